@@ -288,6 +288,15 @@ TEST_F(NodeTest, ControlsJsonKindsAndFailedRunsKeepTheDefinition) {
   EXPECT_TRUE(read.GetControls()[1].value.GetAsBool());
   EXPECT_NE(S(read.WriteControls()).find("\"valueType\":1,\"value\":7"), std::string::npos);
   EXPECT_FALSE(read.ReadControls(TXString("{\"data\": [")));
+  // Ports: a nameless one is dropped, any positive "input" makes an input.
+  ASSERT_TRUE(read.ReadPorts(TXString(
+      "{\"data\":[{\"name\":\"a\",\"input\":0.5,\"valSize\":2.9},{\"name\":\"\",\"input\":1},"
+      "{\"name\":\"o\",\"input\":0},{\"name\":\"p\"}]}")));
+  ASSERT_EQ(read.GetInputPorts().size(), 1u);
+  EXPECT_EQ(read.GetInputPorts()[0].valSize, 2);
+  ASSERT_EQ(read.GetOutputPorts().size(), 2u);
+  EXPECT_EQ(S(read.GetOutputPorts()[1].name), "p");
+  EXPECT_EQ(read.GetOutputPorts()[1].valSize, 0);
   // A script that fails in its definition run leaves the ports as they were.
   SetNodeScript(n, TXString("\tclass Params:\n\t\tthis = Threadle.Node('Broken')\n\t\traise ValueError('no')\n"));
   Session("dialog-script for ThreadleException cancel");
@@ -296,6 +305,41 @@ TEST_F(NodeTest, ControlsJsonKindsAndFailedRunsKeepTheDefinition) {
     CNodeParam(n).GetDefinition().Rebuild();
   }
   EXPECT_EQ(Param(n, "NodeDef_OIPControls"), controls);
+}
+
+// A refresh keeps a control's value when the new script declares a control
+// of the same variable name, in any letter case, and kind; a renamed control
+// or one of another kind starts from the script's default.
+TEST_F(NodeTest, ARefreshKeepsValuesByNameAndKind) {
+  KDObjectHandle n = PlaceNodeWithScript(
+      "sizes", 0, 0,
+      "\tclass Params:\n\t\tthis = Threadle.Node('Sizes', linksObjects=False)\n"
+      "\t\tWidth = Threadle.OIPReal('W', 1.0, '')\n\t\tDepth = Threadle.OIPReal('D', 2.0, '')\n"
+      "\t\tCount = Threadle.OIPReal('C', 3.0, '')\n"
+      "\tdef RunNode(self):\n\t\tpass\n");
+  ASSERT_TRUE(n);
+  {
+    CNodeDataAccessorContext scope;
+    CNodeParam node(n);
+    ASSERT_EQ(node.GetControls().size(), 3u);
+    for (size_t i = 0; i < 3; ++i) node.SetControlValue(i, YDVariant(double(10 + i)));
+  }
+  SetNodeScript(n, TXString("\tclass Params:\n\t\tthis = Threadle.Node('Sizes', linksObjects=False)\n"
+                            "\t\twidth = Threadle.OIPReal('W', 1.0, '')\n\t\tLength = Threadle.OIPReal('D', 2.0, '')\n"
+                            "\t\tCount = Threadle.OIPInt('C', 4, '')\n"
+                            "\tdef RunNode(self):\n\t\tpass\n"));
+  CNodeDataAccessorContext scope;
+  Data::CNodeDefinition& def = CNodeParam(n).GetDefinition();
+  def.RefreshKeepingValues();
+  ASSERT_EQ(def.GetControls().size(), 3u);
+  EXPECT_EQ(S(def.GetControls()[0].varName), "width");
+  EXPECT_EQ(def.GetControls()[0].value.GetAsReal(), 10.0);
+  EXPECT_EQ(def.GetControls()[1].value.GetAsReal(), 2.0);
+  EXPECT_EQ(def.GetControls()[2].value.GetAsInteger(), 4);
+  // What the refresh made is stored: a new definition reads it back.
+  Data::CNodeDefinition stored(n);
+  ASSERT_EQ(stored.GetControls().size(), 3u);
+  EXPECT_EQ(stored.GetControls()[0].value.GetAsReal(), 10.0);
 }
 
 // Within one context every look-up of a node answers the entry built at the
@@ -427,6 +471,40 @@ TEST_F(NodeTest, ErrorsMapToScriptLines) {
     EXPECT_EQ(sessionOutput.find("view fitted by the fitview command 1 times") != std::string::npos, select)
         << sessionOutput;
   }
+}
+
+// The report of a hand-made code map: class code counts the lines of the
+// node's script, call code those of the program; a new file's header follows
+// the entry before it directly; a last line without a line end has no number.
+TEST_F(NodeTest, ExceptionReportEntriesByRangeAndFile) {
+  Data::SScriptCodeMap map;
+  map.programText = TXString("l1\nl2\n  l3 \nl4");
+  KDObjectHandle a = reinterpret_cast<KDObjectHandle>(uintptr_t(0x10));
+  KDObjectHandle b = reinterpret_cast<KDObjectHandle>(uintptr_t(0x20));
+  map.AddNodeCodeRange(3, 7, 0, a);    // program lines 2 and 3
+  map.AddNodeCodeRange(3, 4, 1, b);    // program line 2, as call code
+  map.AddNodeCodeRange(12, 13, 1, b);  // the last line: no number
+  auto line = [](const char* file, int64_t number, const char* function) {
+    Data::SExceptLine l;
+    l.file = file;
+    l.lineNumber = number;
+    l.function = function;
+    return l;
+  };
+  std::vector<KDObjectHandle> nodes;
+  const std::string report = S(BuildExceptionReport(
+      map, {line("<STRING>", 3, " in f"), line("b.py", 2, "none"), line("b.py", 4, "none")}, nodes));
+  EXPECT_EQ(report,
+            "File: none\nFunction:  in f    Line: 2\n  l3"
+            "File: b.py\nFunction: none    Line: 1\n  l2"
+            "\nFunction: none    Line: 2\n  l2")
+      << report;
+  EXPECT_EQ(nodes, (std::vector<KDObjectHandle>{a, a, b}));
+  EXPECT_EQ(map.ranges[2].startLine, -1);
+  // No line that lies in a range: no report at all.
+  nodes.clear();
+  EXPECT_TRUE(BuildExceptionReport(map, {line("x", 4, "none"), line("x", 0, "none")}, nodes).IsEmpty());
+  EXPECT_TRUE(nodes.empty());
 }
 
 TEST_F(NodeTest, WiresByCursorEvents) {

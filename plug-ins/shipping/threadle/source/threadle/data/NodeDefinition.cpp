@@ -288,7 +288,7 @@ bool CNodeDefinition::ReadPorts(const TXString& text) {
     p.description = StringOf(e, "description");
     p.valSize = IntegerOf(e, "valSize");
     if (p.name.IsEmpty()) continue;
-    (IntegerOf(e, "input") > 0 ? fInputs : fOutputs).push_back(std::move(p));
+    (NumberOf(e, "input") > 0 ? fInputs : fOutputs).push_back(std::move(p));
   }
   return true;
 }

@@ -8,6 +8,7 @@
 
 #include "TXString.h"
 #include "YDTypes.h"
+#include "threadle/controller/ChartData.h"
 #include "threadle/data/RunContexts.h"
 #include "threadle/data/ScriptCodeMap.h"
 #include "ydfc/objects/YDParametricObj.h"
@@ -64,6 +65,9 @@ class CNodeDefinition {
   int32_t GetPortValueSize(bool input, size_t index);
   void SetStoredControlValue(size_t index, uint32_t value);
   SScriptCodeMap& GetCodeMap() { return fCodeMap; }
+  // Chart records that travel with the definition; the definition run
+  // leaves them to the chart code.
+  std::vector<Controller::NodeChartData>& GetChartRecords() { return fChartRecords; }
 
  private:
   void Run(bool controls, bool ports, bool refresh);
@@ -73,6 +77,7 @@ class CNodeDefinition {
   TXString fNodeType, fNodeLocalizedType, fNodeHelp;
   std::vector<SOIPControl> fControls;
   std::vector<SPortDefinition> fInputs, fOutputs;
+  std::vector<Controller::NodeChartData> fChartRecords;
   SScriptCodeMap fCodeMap;
 };
 
