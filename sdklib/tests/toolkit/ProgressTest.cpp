@@ -293,6 +293,7 @@ TEST_F(ProgressTest, StepperFinishAndShareNames) {
   EXPECT_EQ(single.StepShare(), 100.0);
   EXPECT_EQ(single.StepShare(), 0.0);  // past the last step
   EXPECT_EQ(single.CurrentStepShare(), 100.0);
+  EXPECT_EQ(single.PeekStepAmount(), 0.0);  // the next step would add nothing
   bar.End();
   EXPECT_FALSE(Bar().shown);
 }

@@ -54,6 +54,7 @@ class CSavedSettingsManager {
 
    private:
     TXString fInitialName;
+    TXString fUnused;
     TXString fTitle;
     TXString fEnteredName;
   };

@@ -94,8 +94,11 @@ bool CProgressStepper::AllAtOne() const {
 }
 
 double CProgressStepper::PeekStepAmount() const {
-  return AllAtOne() ? fShare : 0.0;
+  if (uint64_t(fCount) >= fSteps) return 0.0;
+  return CurrentStepShare();
 }
+
+double CProgressStepper::CurrentStepShare() const { return AllAtOne() ? fShare : 0.0; }
 
 double CProgressStepper::TakeStepAmount() {
   ++fCount;
