@@ -195,6 +195,26 @@ TEST_F(ProgressTest, DelayedOpenAndTextLines) {
   }
   EXPECT_TRUE(State().dialogs.empty());  // ended within the delay: never shown
 
+  {
+    // Ending a range with nothing to move does not look at the delayed
+    // opening: the next range start only starts the delay's clock.
+    CProgressDlg idle;
+    idle.OpenDelayed(TXString("Idle"), false, 0);
+    idle.EndRange();
+    now += 10;
+    idle.BeginRange(100, 10);
+    EXPECT_TRUE(State().dialogs.empty());
+    EXPECT_TRUE(idle.IsOpenPending());
+    now += 1;
+    idle.Increment(1);
+    ASSERT_EQ(State().dialogs.size(), 1u);
+    // Shown by the delayed path: the bar is advanced by what the range holds (0).
+    EXPECT_EQ(State().dialogs[0]->advances.size(), 1u);
+    EXPECT_EQ(State().dialogs[0]->position, 0);
+    idle.Close();
+    State().dialogs.clear();
+  }
+
   CProgressDlg dlg;
   dlg.SetTextLine1(TXString("one"));
   dlg.OpenDelayed(TXString("Slow"), true, 1000);
@@ -266,6 +286,14 @@ TEST_F(ProgressTest, StepperFinishAndShareNames) {
   EXPECT_EQ(outer.CurrentStepShare(), 1.0);
   EXPECT_EQ(outer.StepShare(), 1.0);
   EXPECT_EQ(outer.StepShare(), 0.0);
+
+  // The current share asks only where the groups stand, not how many steps
+  // are left: a one-step stepper stays at the end of its group.
+  CProgressStepper single(bar, 100, 1);
+  EXPECT_EQ(single.StepShare(), 100.0);
+  EXPECT_EQ(single.StepShare(), 0.0);  // past the last step
+  EXPECT_EQ(single.CurrentStepShare(), 100.0);
+  EXPECT_EQ(single.PeekStepAmount(), 0.0);  // the next step would add nothing
   bar.End();
   EXPECT_FALSE(Bar().shown);
 }

@@ -104,7 +104,7 @@ class YDMeshCreator {
   uint64_t GetFaceMaterial(size_t i) const { return fFaces[i].material; }
   size_t GetFaceVertexCount(size_t i) const { return fFaces[i].indices.GetSize(); }
   uint64_t GetFaceVertex(size_t i, size_t k) const { return fFaces[i].indices.GetAt(k); }
-  int16_t GetSmoothingMode() const { return fSmoothing; }
+  int32_t GetSmoothingMode() const { return fSmoothing; }
   double GetCreaseAngle() const { return fCreaseAngle; }
 
  private:
@@ -124,7 +124,7 @@ class YDMeshCreator {
   std::deque<Face> fFaces;  // faces never move once added
   std::vector<int32_t> fMaterials{0, 0, 0, 0};
   bool fUseNormals = false;
-  int16_t fSmoothing = 1;
+  int32_t fSmoothing = 1;
   double fCreaseAngle = 50.0;
   std::map<int32_t, uint64_t> fMaterialOf{{0, kNoMaterial}};
   Face fFace;

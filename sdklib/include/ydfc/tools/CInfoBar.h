@@ -58,7 +58,9 @@ class CProgressStepper {
   void Finish() { StepRemaining(); }
   // Without counting a step: the share the next step would add.
   double PeekStepAmount() const;
-  double CurrentStepShare() const { return PeekStepAmount(); }
+  // Without counting a step: the step share when this stepper and all its
+  // parents stand at the end of their groups, else 0.
+  double CurrentStepShare() const;
   // Counts a step and answers the share it would have added to the bar.
   double TakeStepAmount();
   double StepShare() { return TakeStepAmount(); }

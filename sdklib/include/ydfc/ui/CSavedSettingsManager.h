@@ -16,11 +16,11 @@
 namespace YDFC::YDUI {
 
 // One change the user made in the manage dialog.
-struct SSettingsSetChange {
+struct SSetChange {
   static constexpr int32_t kRename = 2;
   static constexpr int32_t kDelete = 3;
   TXString name;
-  int32_t kind = 0;
+  int32_t action = 0;
   TXString newName;  // empty for a deletion
 };
 
@@ -67,7 +67,7 @@ class CSavedSettingsManager {
     void SetSetNames(const std::vector<TXString>& names) { fNames = names; }
     void SetSecondColumnValues(const std::vector<TXString>& values) { fValues = values; }
     void SetSecondColumnTitle(const TXString& title) { fSecondTitle = title; }
-    void GetChanges(std::vector<SSettingsSetChange>& out) const { out = fChanges; }
+    void GetChanges(std::vector<SSetChange>& out) const { out = fChanges; }
     const std::vector<TXString>& GetSetNames() const { return fNames; }
     void RefreshList();
     void OnInitializeContent() override;
@@ -87,7 +87,7 @@ class CSavedSettingsManager {
     std::vector<TXString> fNames;
     std::vector<TXString> fValues;
     TXString fSecondTitle;
-    std::vector<SSettingsSetChange> fChanges;
+    std::vector<SSetChange> fChanges;
   };
 };
 

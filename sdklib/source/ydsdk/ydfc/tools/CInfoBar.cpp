@@ -66,7 +66,7 @@ CProgressStepper::CProgressStepper(CInfoBar* bar, double range, uint64_t steps)
 }
 
 CProgressStepper::CProgressStepper(CProgressStepper* parent, uint64_t steps)
-    : fBar(parent ? parent->fBar : nullptr), fParent(parent) {
+    : fBar(parent ? parent->fBar : nullptr), fParent(parent), fRange(parent ? parent->fShare : 0.0) {
   ComputeShare(parent ? parent->fShare : 0.0, steps);
 }
 
@@ -95,8 +95,10 @@ bool CProgressStepper::AllAtOne() const {
 
 double CProgressStepper::PeekStepAmount() const {
   if (uint64_t(fCount) >= fSteps) return 0.0;
-  return AllAtOne() ? fShare : 0.0;
+  return CurrentStepShare();
 }
+
+double CProgressStepper::CurrentStepShare() const { return AllAtOne() ? fShare : 0.0; }
 
 double CProgressStepper::TakeStepAmount() {
   ++fCount;

@@ -77,7 +77,7 @@ void CProgressDlg::CheckPendingOpen() {
         fDialog->SetBarMaximum(65535);
       } else {
         fDialog->SetBarMaximum(100);
-        if (fPosition) fDialog->Advance(fPosition, 0);
+        fDialog->Advance(fPosition, 0);
       }
       fDialog->Update();
       for (size_t i = 0; i < 3; ++i)
@@ -118,8 +118,8 @@ bool CProgressDlg::IsCancelled() {
   return cancelled;
 }
 
+// Also run when no range is active: the fields are then at rest and nothing moves.
 void CProgressDlg::FinishRange() {
-  if (!fRangeActive) return;
   // Steps counted past the announced ones do not push the bar past the share.
   int32_t target = RangeTarget(std::min(fRangeCount, fRangeSteps), fRangeSteps, fRangeShare);
   if (fPosition < target) {
@@ -137,7 +137,7 @@ void CProgressDlg::FinishRange() {
 }
 
 void CProgressDlg::BeginRange(double share, int32_t steps) {
-  FinishRange();
+  if (fRangeActive) FinishRange();
   if (share >= 0) fRangeShare = share;
   if (steps > 0) fRangeSteps = steps;
   fRangeCount = 0;
@@ -146,10 +146,8 @@ void CProgressDlg::BeginRange(double share, int32_t steps) {
   CheckPendingOpen();
 }
 
-void CProgressDlg::EndRange() {
-  CheckPendingOpen();
-  FinishRange();
-}
+// A pending delayed opening is looked at only when the bar has to move.
+void CProgressDlg::EndRange() { FinishRange(); }
 
 void CProgressDlg::Increment(int32_t n) {
   CheckPendingOpen();

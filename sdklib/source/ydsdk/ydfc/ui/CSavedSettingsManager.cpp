@@ -69,8 +69,8 @@ void CSavedSettingsManager::SaveSettings(NameTest exists, SaveFunction save) {
     defaultName.Replace(TXString("#N#"), number, false);
     if (!exists || !exists(defaultName) || n == 65535) break;
   }
+  CSaveSettingsDefaultDlg dlg;
   for (;;) {
-    CSaveSettingsDefaultDlg dlg;
     dlg.SetSettingsName(defaultName);
     if (dlg.RunDialogLayout(TXString("SaveSettings")) != 1) return;
     TXString name = dlg.GetSettingsName();
@@ -89,12 +89,12 @@ void CSavedSettingsManager::ManageSets(const std::vector<TXString>& names, Renam
   dlg.SetSecondColumnValues(secondColumn);
   dlg.SetSecondColumnTitle(secondColumnTitle);
   if (dlg.RunDialogLayout(TXString("SaveSettings")) != 1) return;
-  std::vector<SSettingsSetChange> changes;
+  std::vector<SSetChange> changes;
   dlg.GetChanges(changes);
-  for (const SSettingsSetChange& c : changes) {
-    if (c.kind == SSettingsSetChange::kDelete && !(remove && remove(c.name)))
+  for (const SSetChange& c : changes) {
+    if (c.action == SSetChange::kDelete && !(remove && remove(c.name)))
       Alert(Text(kManagerStrings, "errorDeletingSet"));
-    if (c.kind == SSettingsSetChange::kRename && !(rename && rename(c.name, c.newName)))
+    if (c.action == SSetChange::kRename && !(rename && rename(c.name, c.newName)))
       Alert(Text(kManagerStrings, "errorRenamingSet"));
   }
 }
@@ -117,8 +117,8 @@ bool CSavedSettingsManager::CSaveSettingsDefaultDlg::CreateDialogLayout() {
 
 void CSavedSettingsManager::CSaveSettingsDefaultDlg::OnInitializeContent() {
   YDDialog::OnInitializeContent();
-  fEnteredName = fInitialName;
   if (!fTitle.IsEmpty()) YDDialog::SetDialogTitle(fTitle);
+  if (YDEditTextCtrl* field = GetEditTextCtrlByID(kNameField)) field->SetText(fInitialName);
 }
 
 void CSavedSettingsManager::CSaveSettingsDefaultDlg::OnDDXInitialize() { AddDDX_EditText(kNameField, &fEnteredName); }
@@ -187,9 +187,9 @@ void CSavedSettingsManager::CManageSetsDefaultDlg::OnRenameButton(TControlID, YD
   for (const TXString& oldName : selected) {
     TXString newName;
     bool entered = false;
+    CSaveSettingsDefaultDlg dlg;
+    dlg.SetDialogTitle(Text(kSaveStrings, "dialog_title_Rename"));
     for (;;) {
-      CSaveSettingsDefaultDlg dlg;
-      dlg.SetDialogTitle(Text(kSaveStrings, "dialog_title_Rename"));
       dlg.SetSettingsName(oldName);
       if (dlg.RunDialogLayout(TXString("SaveSettings")) != 1) break;
       newName = dlg.GetSettingsName();
@@ -202,13 +202,13 @@ void CSavedSettingsManager::CManageSetsDefaultDlg::OnRenameButton(TControlID, YD
     size_t old = FindName(fNames, oldName);
     if (old == fNames.size()) continue;
     if (existing == fNames.size()) {
-      fChanges.push_back({fNames[old], SSettingsSetChange::kRename, newName});
+      fChanges.push_back({fNames[old], SSetChange::kRename, newName});
       fNames[old] = newName;
       continue;
     }
     if (!AskReplace()) continue;
-    fChanges.push_back({fNames[existing], SSettingsSetChange::kDelete, TXString()});
-    fChanges.push_back({oldName, SSettingsSetChange::kRename, newName});
+    fChanges.push_back({fNames[existing], SSetChange::kDelete, TXString()});
+    fChanges.push_back({oldName, SSetChange::kRename, newName});
     fNames[old] = newName;
     fNames.erase(fNames.begin() + long(existing));
     if (existing < fValues.size()) fValues.erase(fValues.begin() + long(existing));
@@ -217,15 +217,15 @@ void CSavedSettingsManager::CManageSetsDefaultDlg::OnRenameButton(TControlID, YD
 }
 
 void CSavedSettingsManager::CManageSetsDefaultDlg::OnDeleteButton(TControlID, YDDialogEventArgs&) {
+  const TXString advice = Text(kManageStrings, "adviceAboutChange");
   std::vector<TXString> selected;
   if (!SelectedNames(selected)) return;
   for (const TXString& name : selected) {
     TXString question = Text(kManageStrings, "questionAboutDeleting");
     question.Replace(TXString("#setname#"), name, false);
-    if (AlertQuestion(question, Text(kManageStrings, "adviceAboutChange"), 0, TXString(), TXString(), TXString(),
-                      TXString()) != 1)
+    if (AlertQuestion(question, advice, 0, TXString(), TXString(), TXString(), TXString()) != 1)
       continue;
-    fChanges.push_back({name, SSettingsSetChange::kDelete, TXString()});
+    fChanges.push_back({name, SSetChange::kDelete, TXString()});
     size_t at = FindName(fNames, name);
     if (at == fNames.size()) continue;
     fNames.erase(fNames.begin() + long(at));
