@@ -1,5 +1,6 @@
 // The dialogs by the scripted user: the CRS look-up over the EPSG database,
 // the shapefile import dialog and the error dialog's log.
+#include <algorithm>
 #include <fstream>
 #include <sstream>
 #include <tuple>
@@ -659,6 +660,149 @@ TEST_F(LabelWidthTest, TheUsersProjectionsAreListedBehindASeparator) {
     // What comes before is the application's last projection.
     EXPECT_NE(listed.items[listed.items.size() - c.tail.size() - 1].front(), '-') << c.standard;
   }
+  std::filesystem::remove(user);
+  Data::CGeoRefProjectionRepository::Discard();
+}
+
+// How the catalogue's elements count: what a user copy's projections yield
+// through the repository's getters.
+TEST_F(LabelWidthTest, TheCatalogueReadsParametersAndEditingDescriptionsByItsRules) {
+  const std::string user = PathOf(Data::OpenProjectionsFile(true).Get());
+  ASSERT_FALSE(user.empty());
+  std::filesystem::create_directories(std::filesystem::path(user).parent_path());
+  std::ofstream(user)
+      << "<GeoRef><Projections>"
+         "<Projection name=\"Mine\"><LocalizedName>My own</LocalizedName><Params>"
+         "<Param name=\"Function\" enabled=\"TRUE\">SetTM</Param><Param name=\"Scale\" enabled=\"1\">1</Param>"
+         "<Param name=\"StdP1\" enabled=\"\">2</Param><Param name=\"Zone\">3</Param>"
+         "<Param name=\"zone\">4</Param></Params>"
+         "<UI param=\"Function\" type=\"List\">"
+         "<Value type=\"popup\" param=\"Zone\"><LocalizedName>Zone</LocalizedName><HelpText>h</HelpText>"
+         "<Items>North</Items><Items>South</Items></Value>"
+         "<Value type=\"slider\" param=\"Scale\"><LocalizedName>S</LocalizedName><HelpText>h</HelpText></Value>"
+         "<Value type=\"angle\" param=\"StdP1\"><LocalizedName>P</LocalizedName></Value>"
+         "<Value type=\"ANGLE\" param=\"StdP1\"><LocalizedName>Parallel</LocalizedName><HelpText/></Value>"
+         "</UI></Projection>"
+         // Element names are looked up exactly: this one has no label.
+         "<Projection name=\"Lower\"><localizedname>Lower</localizedname></Projection>"
+         "<Projection name=\"Twice\"><LocalizedName>Standard</LocalizedName>"
+         "<Params><Param name=\"Function\">SetCS</Param></Params></Projection>"
+         // The primary copy's name wins over the user copy's.
+         "<Projection name=\"utm\"><LocalizedName>Not the primary</LocalizedName></Projection>"
+         "</Projections><CustomProjections>"
+         "<Projection name=\"Bare\"><Params><Param name=\"WKT\">x</Param></Params>"
+         "<UI param=\"Other\" type=\"EditBox\"><Value type=\"double\" param=\"WKT\">"
+         "<LocalizedName>W</LocalizedName><HelpText>h</HelpText></Value></UI></Projection>"
+         "<Projection name=\"Typed\"><LocalizedName>Typed</LocalizedName><Params><Param name=\"WKT\">y</Param>"
+         "</Params><UI param=\"WKT\" type=\"List\"><Value type=\"double\" param=\"WKT\">"
+         "<LocalizedName>W</LocalizedName><HelpText>h</HelpText><Items>z</Items></Value></UI></Projection>"
+         "<Delimiter name=\"AfterFirst\"/>"
+         "<Projection name=\"Twice\"><LocalizedName>Custom</LocalizedName></Projection>"
+         "</CustomProjections></GeoRef>";
+  Data::CGeoRefProjectionRepository::Discard();
+  auto& repository = Data::CGeoRefProjectionRepository::Instance();
+
+  // Parameters: the first of a name (ignoring case) wins; "enabled" is on
+  // without the attribute and for "true" in any case only.
+  std::vector<TXString> names{TXString("kept")}, values{TXString("kept")};
+  ASSERT_TRUE(repository.GetParams(TXString("MINE"), names, values));
+  std::vector<std::string> pairs;
+  for (size_t i = 0; i < names.size(); ++i) pairs.push_back(names[i].GetStdString() + "=" + values[i].GetStdString());
+  EXPECT_EQ(pairs, (std::vector<std::string>{"kept=kept", "Function=SetTM", "Scale=1", "StdP1=2", "Zone=3"}));
+  const std::pair<const char*, bool> enabled[] = {{"Function", true}, {"Scale", false}, {"StdP1", false}, {"Zone", true}};
+  for (const auto& [param, on] : enabled) {
+    bool flag = !on;
+    EXPECT_TRUE(repository.IsParamEnabled(TXString("Mine"), TXString(param), flag)) << param;
+    EXPECT_EQ(flag, on) << param;
+  }
+
+  // Editing descriptions: an unknown type or a missing help text drops a
+  // value; the pop-up keeps its items in file order.
+  TXString value;
+  std::vector<Data::ParamUIValue> ui;
+  ASSERT_TRUE(repository.GetParamUI(TXString("Mine"), TXString("Function"), value, ui));
+  EXPECT_EQ(value.GetStdString(), "SetTM");
+  ASSERT_EQ(ui.size(), 2u);
+  EXPECT_EQ(ui[0].kind, 2);
+  EXPECT_EQ(ui[0].param.GetStdString(), "Zone");
+  ASSERT_EQ(ui[0].items.size(), 2u);
+  EXPECT_EQ(ui[0].items[1].GetStdString(), "South");
+  EXPECT_EQ(ui[1].kind, 1);
+  EXPECT_EQ(ui[1].localizedName.GetStdString(), "Parallel");
+  EXPECT_EQ(repository.IsEditBoxUI(TXString("Mine")), 0);
+  EXPECT_FALSE(repository.GetParamUI(TXString("Mine"), TXString("Ellipsoid"), value, ui));
+  EXPECT_EQ(ui.size(), 2u);  // untouched
+
+  TXString localized("untouched");
+  EXPECT_FALSE(repository.GetLocalizedName(TXString("Lower"), localized));
+  EXPECT_EQ(localized.GetStdString(), "untouched");
+  ASSERT_TRUE(repository.GetLocalizedName(TXString("UTM"), localized));
+  EXPECT_NE(localized.GetStdString(), "Not the primary");
+  ASSERT_TRUE(repository.GetLocalizedName(TXString("twice"), localized));
+  EXPECT_EQ(localized.GetStdString(), "Standard");
+
+  // Custom systems: found without a label; a UI naming no parameter still
+  // sets the edit-box flag; every value is a text value without items.
+  ASSERT_TRUE(repository.GetLocalizedName(TXString("Bare"), localized));
+  EXPECT_TRUE(localized.IsEmpty());
+  EXPECT_EQ(repository.IsEditBoxUI(TXString("Bare")), 1);
+  ASSERT_TRUE(repository.GetParamUI(TXString("Bare"), TXString("WKT"), value, ui));
+  EXPECT_TRUE(ui.empty());
+  ASSERT_TRUE(repository.GetParamUI(TXString("Typed"), TXString("WKT"), value, ui));
+  ASSERT_EQ(ui.size(), 1u);
+  EXPECT_EQ(ui[0].kind, 3);
+  EXPECT_TRUE(ui[0].items.empty());
+
+  // Listing: the unlabelled standard projection is left out, the custom
+  // section's children after its first projection count whatever their name.
+  ListRecorder listed;
+  repository.ListProjections(&listed);
+  const std::vector<std::string> tail(listed.items.end() - 9, listed.items.end());
+  EXPECT_EQ(tail, (std::vector<std::string>{"-", "Mine=My own", "Twice=Standard", "utm=Not the primary", "-",
+                                            "Bare=Bare", "Typed=Typed", "AfterFirst=AfterFirst", "Twice=Twice"}));
+  std::filesystem::remove(user);
+  Data::CGeoRefProjectionRepository::Discard();
+}
+
+// A saved system is a text parameter under "Function" = "SetWKT"; removing
+// it writes the copy but keeps what was looked up before.
+TEST_F(LabelWidthTest, CustomSystemsAreAppendedAndRemovedInTheUsersCopy) {
+  const std::string user = PathOf(Data::OpenProjectionsFile(true).Get());
+  ASSERT_FALSE(user.empty());
+  std::filesystem::create_directories(std::filesystem::path(user).parent_path());
+  std::filesystem::remove(user);
+  Data::CGeoRefProjectionRepository::Discard();
+  auto& repository = Data::CGeoRefProjectionRepository::Instance();
+  ASSERT_TRUE(repository.AddCustomProjection(TXString("Site"), TXString("PROJCS[\"one\"]")));
+  ASSERT_TRUE(repository.AddCustomProjection(TXString("site"), TXString("PROJCS[\"two\"]")));
+  ASSERT_TRUE(std::filesystem::exists(user));
+  std::vector<TXString> names, values;
+  ASSERT_TRUE(repository.GetParams(TXString("SITE"), names, values));
+  ASSERT_EQ(names.size(), 2u);
+  EXPECT_EQ(names[0].GetStdString() + "=" + values[0].GetStdString(), "Function=SetWKT");
+  EXPECT_EQ(names[1].GetStdString() + "=" + values[1].GetStdString(), "WKT=PROJCS[\"one\"]");
+  EXPECT_EQ(repository.IsEditBoxUI(TXString("Site")), 1);
+  TXString value;
+  std::vector<Data::ParamUIValue> ui;
+  ASSERT_TRUE(repository.GetParamUI(TXString("Site"), TXString("Function"), value, ui));
+  ASSERT_EQ(ui.size(), 1u);
+  EXPECT_EQ(ui[0].param.GetStdString(), "WKT");
+  EXPECT_EQ(ui[0].kind, 3);
+
+  std::ifstream in(user);
+  const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  EXPECT_NE(text.find("<GeoRef>"), std::string::npos) << text;
+  EXPECT_NE(text.find("two"), std::string::npos) << text;
+
+  EXPECT_TRUE(repository.RemoveCustomProjection(TXString("SITE")));
+  EXPECT_TRUE(repository.RemoveCustomProjection(TXString("absent")));  // written all the same
+  TXString localized;
+  EXPECT_TRUE(repository.GetLocalizedName(TXString("Site"), localized));  // looked up before
+  Data::CGeoRefProjectionRepository::Discard();
+  ListRecorder listed;
+  Data::CGeoRefProjectionRepository::Instance().ListProjections(&listed);
+  EXPECT_EQ(std::count(listed.items.begin(), listed.items.end(), "site=site"), 1);
+  EXPECT_EQ(std::count(listed.items.begin(), listed.items.end(), "Site=Site"), 0);
   std::filesystem::remove(user);
   Data::CGeoRefProjectionRepository::Discard();
 }

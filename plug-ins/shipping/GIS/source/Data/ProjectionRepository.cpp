@@ -60,20 +60,20 @@ Node Next(IXMLFileNode* node) {
   if (node) node->GetNextSiblingNode(&out);
   return out;
 }
-// The first child element of that name, compared ignoring case.
-Node Child(IXMLFileNode* node, const char* name) {
+// The n-th child element of that name. The catalogue's children are looked
+// up by their exact name, as the host's path reads find them; the NTv2
+// settings compare their element names ignoring case.
+Node NthChild(IXMLFileNode* node, const char* name, size_t n, bool anyCase = false) {
   TXString wanted(name);
-  for (Node c = FirstChild(node); c; c = Next(c.Get()))
-    if (NameOf(c.Get()).EqualNoCase(wanted)) return c;
+  for (Node c = FirstChild(node); c; c = Next(c.Get())) {
+    const TXString found = NameOf(c.Get());
+    if ((anyCase ? found.EqualNoCase(wanted) : found.Equal(wanted)) && n-- == 0) return c;
+  }
   return Node();
 }
-// The n-th child element of that name.
-Node NthChild(IXMLFileNode* node, const char* name, size_t n) {
-  TXString wanted(name);
-  for (Node c = FirstChild(node); c; c = Next(c.Get()))
-    if (NameOf(c.Get()).EqualNoCase(wanted) && n-- == 0) return c;
-  return Node();
-}
+// The first child element of that name.
+Node Child(IXMLFileNode* node, const char* name) { return NthChild(node, name, 0); }
+Node ChildAnyCase(IXMLFileNode* node, const char* name) { return NthChild(node, name, 0, true); }
 Node Root(IXMLFile* document) {
   Node root;
   if (document) document->GetRootNode(&root);
@@ -124,7 +124,8 @@ ProjectionEntry ParseProjection(IXMLFileNode* projection, const TXString& name, 
     ParamUIValue v;
     if (!custom)
       for (Node c = FirstChild(value.Get()); c; c = Next(c.Get()))
-        if (NameOf(c.Get()).EqualNoCase(TXString("Items"))) v.items.push_back(ValueOf(c.Get()));
+        if (TXString item; NameOf(c.Get()).Equal(TXString("Items")) && c->GetNodeValue(item) == kFilingOK)
+          v.items.push_back(item);
     TXString type, param;
     Node label = Child(value.Get(), "LocalizedName"), help = Child(value.Get(), "HelpText");
     if (!Attribute(value.Get(), "type", type) || !Attribute(value.Get(), "param", param) || !label || !help) continue;
@@ -266,7 +267,7 @@ bool CGeoRefProjectionRepository::GetMaxValueLabelWidths(uint64_t& otherWidth, u
   for (IXMLFile* document : {fPrimary.Get(), fUser.Get()}) {
     // The labels are found by paths that start at the root "GeoRef".
     Node root = Root(document);
-    if (!(NameOf(root.Get()) == TXString("GeoRef"))) continue;
+    if (!NameOf(root.Get()).Equal(TXString("GeoRef"))) continue;
     Node projections = Child(root.Get(), "Projections");
     for (size_t n = 0;; ++n) {
       Node projection = NthChild(projections.Get(), "Projection", n);
@@ -344,27 +345,30 @@ bool CGeoRefProjectionRepository::AddCustomProjection(const TXString& name, cons
   Node custom = Child(root.Get(), "CustomProjections");
   if (!custom) root->AddChildNode(TXString("CustomProjections"), &custom);
   if (!custom) return false;
+  // An element the host could not make leaves its children out (and the
+  // attributes of a missing element unset) rather than failing half-way.
   auto add = [](IXMLFileNode* parent, const char* element, const TXString& text) {
     Node child;
-    parent->AddChildNode(TXString(element), &child);
+    if (parent) parent->AddChildNode(TXString(element), &child);
     if (child && !text.IsEmpty()) child->SetNodeValue(text);
     return child;
   };
+  auto set = [](IXMLFileNode* node, const char* attribute, const TXString& value) {
+    if (node) node->SetNodeAttributeValue(TXString(attribute), value);
+  };
   Node projection = add(custom.Get(), "Projection", TXString());
   if (!projection) return false;
-  projection->SetNodeAttributeValue(TXString("name"), name);
+  set(projection.Get(), "name", name);
   add(projection.Get(), "LocalizedName", name);
   Node params = add(projection.Get(), "Params", TXString());
-  Node function = add(params.Get(), "Param", TXString(Keys::kSetWKT));
-  function->SetNodeAttributeValue(TXString("name"), TXString(Keys::kFunction));
-  Node text = add(params.Get(), "Param", wkt);
-  text->SetNodeAttributeValue(TXString("name"), TXString(Keys::kWKT));
+  set(add(params.Get(), "Param", TXString(Keys::kSetWKT)).Get(), "name", TXString(Keys::kFunction));
+  set(add(params.Get(), "Param", wkt).Get(), "name", TXString(Keys::kWKT));
   Node ui = add(projection.Get(), "UI", TXString());
-  ui->SetNodeAttributeValue(TXString("param"), TXString(Keys::kFunction));
-  ui->SetNodeAttributeValue(TXString("type"), TXString("EditBox"));
+  set(ui.Get(), "param", TXString(Keys::kFunction));
+  set(ui.Get(), "type", TXString("EditBox"));
   Node value = add(ui.Get(), "Value", TXString());
-  value->SetNodeAttributeValue(TXString("param"), TXString(Keys::kWKT));
-  value->SetNodeAttributeValue(TXString("type"), TXString("text"));
+  set(value.Get(), "param", TXString(Keys::kWKT));
+  set(value.Get(), "type", TXString("text"));
   add(value.Get(), "LocalizedName", ResourceText(kListDocGeoref, 142));
   add(value.Get(), "HelpText", ResourceText(kListDocGeoref, 139));
   return fUser->WriteFile(file.Get(), 0) == kFilingOK;
@@ -395,7 +399,7 @@ void CGeoRefProjectionRepository::LoadNTv2Settings() {
     parent->GetFullPath(folder);
     parent->Release();
   }
-  Node first = Child(Root(document.Get()).Get(), "StateName");
+  Node first = ChildAnyCase(Root(document.Get()).Get(), "StateName");
   for (Node state = first; state; state = Next(state.Get())) {
     TXString stateName;
     if (!Attribute(state.Get(), "State", stateName)) continue;
@@ -407,7 +411,7 @@ void CGeoRefProjectionRepository::LoadNTv2Settings() {
       bool there = false;
       YCOMPtr<IFileIdentifier> gridFile = FileOnPath(gridPath);
       if (!grid.fileName.IsEmpty() && gridFile && gridFile->ExistsOnDisk(there) == kFilingOK && there) {
-        for (Node source = Child(fileNode.Get(), "SourceCRS"); source; source = Next(source.Get())) {
+        for (Node source = ChildAnyCase(fileNode.Get(), "SourceCRS"); source; source = Next(source.Get())) {
           if (!NameOf(source.Get()).EqualNoCase(TXString("SourceCRS"))) continue;
           TXString epsg;
           if (!Attribute(source.Get(), "EPSG", epsg)) continue;
@@ -467,7 +471,7 @@ Node ChildWithAttribute(IXMLFileNode* parent, const char* element, const char* a
 }
 
 Node ChildOrAppend(IXMLFileNode* parent, const char* element) {
-  if (Node found = Child(parent, element)) return found;
+  if (Node found = ChildAnyCase(parent, element)) return found;
   Node added;
   if (parent) parent->AddChildNode(TXString(element), &added);
   return added;
