@@ -249,7 +249,7 @@ class Handler(http.server.BaseHTTPRequestHandler):
         if path == "/sharing/rest/community/groups":
             query = q.get("q", "")
             groups = ([{"id": "g1"}, {"id": ""}, {"id": "g2"}] if "Basemaps" in query else
-                      [{"id": "atlas"}] if "Living Atlas" in query else [])
+                      [{"id": "atlas"}, {"id": 7}, {"id": "never"}] if "Living Atlas" in query else [])
             return self.send(200, json.dumps({"total": len(groups), "results": groups}).encode())
         if path == "/sharing/rest/search" and q.get("q", "").startswith("group:"):
             host = "http://%s" % self.headers.get("Host")

@@ -1134,6 +1134,75 @@ TEST_F(OnlineTest, ServiceFactsTilingAndLayers) {
   EXPECT_EQ(wms.tileFormat, 1);
 }
 
+// A text expected where the answer has a number, or is missing, is a type
+// error that ends its list; what came before it stays, the other lists of
+// the same answer are still read.
+TEST(ServiceCatalogueReaders, TextsOfTheWrongKindEndTheirList) {
+  std::vector<TXString> folders;
+  std::vector<ESRI::Data::SServiceEntry> services;
+  EXPECT_EQ(CListServices::ReadDirectory(R"({"folders": ["A", 7, "B"],
+      "services": [{"name": "S", "type": "MapServer"}, {"name": 5, "type": "MapServer"},
+                   {"name": "T", "type": "MapServer"}]})",
+                                         TXString("http://s"), folders, services, nullptr),
+            1);
+  ASSERT_EQ(folders.size(), 1u);
+  EXPECT_EQ(folders[0].GetStdString(), "A");
+  ASSERT_EQ(services.size(), 1u);
+  EXPECT_EQ(services[0].url.GetStdString(), "http://s/arcgis/rest/services/S/MapServer");
+  services.clear();
+  CListServices::ReadDirectory(R"({"services": [{"name": "S", "type": 4}, {"name": "T", "type": "MapServer"}]})",
+                               TXString("http://s"), folders, services, nullptr);
+  EXPECT_TRUE(services.empty());
+
+  struct Row {
+    const char* layers;
+    size_t read;
+  } rows[] = {
+      {R"([{"id": 1, "name": "Roads"}, {"id": 2, "name": "Rivers"}])", 2},
+      {R"([{"id": 1, "name": "Roads"}, {"id": 2, "name": 3}, {"id": 4, "name": "X"}])", 1},
+      {R"([{"id": 1}, {"id": 2, "name": "Rivers"}])", 0},
+  };
+  for (const Row& r : rows) {
+    SServiceInfo info;
+    ASSERT_TRUE(CListServices::ReadServiceInfo(std::string(R"({"allowRasterFunction": true, "layers": )") +
+                                                   r.layers + "}",
+                                               info, nullptr));
+    EXPECT_EQ(info.layers.size(), r.read) << r.layers;
+    EXPECT_TRUE(info.allowRasterFunction);
+  }
+}
+
+// A failed request writes its three lines whether or not the verbose log
+// is on: Execute names the address it was given, a download the full
+// address with its query.
+TEST_F(OnlineTest, FailedRequestsLogTheirAddressStatusAndCode) {
+  CWebContext context;
+  CCurlRequest request(&context);
+  TParams params;
+  params[TXString("f")] = TXString("json");
+  const std::string url = server.base + "/_s/notfound/arcgis/rest/services/World_Imagery/MapServer";
+  std::string body;
+  EXPECT_FALSE(request.Execute(TXString(url), params, nullptr, body).ok);
+  std::vector<char> bytes;
+  EXPECT_FALSE(request.DownloadURL(TXString(url), params, bytes));
+  // Each line without its time stamp and line end.
+  std::vector<std::string> lines;
+  std::istringstream in(RequestLogText(context));
+  for (std::string line; std::getline(in, line);) {
+    while (!line.empty() && (line.back() == '\r' || line.back() == '\n')) line.pop_back();
+    const size_t at = line.find("curl_easy_perform() ");
+    if (at != std::string::npos) lines.push_back(line.substr(at));
+  }
+  const std::vector<std::string> expected{
+      "curl_easy_perform() RequestURL: " + url,
+      "curl_easy_perform() HTTP Result: 404",
+      "curl_easy_perform() CURL failed (CURLcode=22): HTTP response code said error",
+      "curl_easy_perform() RequestURL: " + url + "?f=json",
+      "curl_easy_perform() HTTP Result: 404",
+      "curl_easy_perform() CURL failed (CURLcode=22): HTTP response code said error"};
+  EXPECT_EQ(lines, expected);
+}
+
 // A map service answering arrays nested 250, 1,001 and 100,000 deep: every
 // reader of its answers takes that as no answer, and the session goes on.
 TEST_F(OnlineTest, DeeplyNestedAnswersAreNoAnswer) {
@@ -1372,6 +1441,10 @@ TEST_F(OnlineTest, ContentSearchesTheirQueriesAndTheirTypes) {
   EXPECT_EQ(total, 4u);
   std::string log = Requests();
   EXPECT_NE(log.find("/sharing/rest/content/groups/atlas/search?"), std::string::npos) << log;
+  // A group id that is a number ends the group list: neither it nor the
+  // groups after it are searched.
+  EXPECT_EQ(log.find("/sharing/rest/content/groups/7/"), std::string::npos) << log;
+  EXPECT_EQ(log.find("/sharing/rest/content/groups/never/"), std::string::npos) << log;
   EXPECT_NE(log.find("q=elevation%20%28type%3A%22Image%20Service%22%29"), std::string::npos) << log;
   EXPECT_NE(log.find("start=5"), std::string::npos);
 

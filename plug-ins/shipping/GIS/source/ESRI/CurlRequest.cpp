@@ -307,7 +307,9 @@ SRequestResult CCurlRequest::Execute(const TXString& url, const TParams& params,
       sink.Restart();
       continue;
     }
-    LogFailure(address, status, code);
+    // The request's own address names it here (a download names the full
+    // address it last asked).
+    LogFailure(url.GetStdString(), status, code);
     break;
   }
   curl_easy_setopt(fHandle, CURLOPT_HTTPHEADER, nullptr);

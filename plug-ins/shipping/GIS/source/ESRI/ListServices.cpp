@@ -39,6 +39,13 @@ std::string RequiredText(const Json::Value& object, const char* key) {
   return v.asString();
 }
 
+// A list element that must be text: a number or flag where a text is
+// expected is a type error, as a member of the wrong kind is.
+std::string ElementText(const Json::Value& v) {
+  if (!v.isString()) throw std::runtime_error("a list element that is not a text");
+  return v.asString();
+}
+
 // The text of a member when it exists and is text, else empty.
 TXString TextMember(const Json::Value& object, const char* key) {
   if (!object.isObject() || !object.isMember(key)) return TXString();
@@ -202,7 +209,7 @@ int CListServices::ReadDirectory(const std::string& text, const TXString& server
   if (!ParseJSON(text, answer)) return -1;
   if (!answer.isObject() || (!answer.isMember("folders") && !answer.isMember("services"))) return 0;
   try {
-    for (const Json::Value& folder : answer["folders"]) folders.push_back(T(folder.asString()));
+    for (const Json::Value& folder : answer["folders"]) folders.push_back(T(ElementText(folder)));
   } catch (const std::exception& e) {
     LogError(logger, e);
   }
@@ -210,9 +217,9 @@ int CListServices::ReadDirectory(const std::string& text, const TXString& server
     for (const Json::Value& service : answer["services"]) {
       if (!service.isMember("name") || !service.isMember("type")) continue;
       SServiceEntry entry;
-      entry.name = T(service["name"].asString());
+      entry.name = T(RequiredText(service, "name"));
       entry.title = entry.name;
-      const std::string type = service["type"].asString();
+      const std::string type = RequiredText(service, "type");
       entry.type = SServiceRef::TypeFromName(T(type));
       entry.url = serverURL + TXString(kServicesPath) + entry.name + TXString("/") + T(type);
       services.push_back(entry);
@@ -300,7 +307,7 @@ bool CListServices::ReadServiceInfo(const std::string& text, SServiceInfo& info,
     for (const Json::Value& layer : answer["layers"]) {
       SServiceLayer entry;
       entry.id = entry.id2 = layer["id"].asInt();
-      entry.name = T(layer["name"].asString());
+      entry.name = T(RequiredText(layer, "name"));
       info.layers.push_back(entry);
     }
   } catch (const std::exception& e) {
@@ -552,8 +559,12 @@ bool CListServices::FindGroupIds(CCurlRequest& request, const TXString& query, s
   if (Get(request, portal + PortalConfiguration().communityGroups, params, text) && ParseJSON(text, answer)) {
     try {
       for (const Json::Value& group : answer["results"]) {
-        const std::string id = group["id"].asString();
-        if (!id.empty()) ids.push_back(T(id));
+        // A group without an id is passed over; an id that is not a text
+        // ends the list.
+        const Json::Value& id = group["id"];
+        if (id.isNull()) continue;
+        const std::string text = ElementText(id);
+        if (!text.empty()) ids.push_back(T(text));
       }
     } catch (const std::exception& e) {
       LogError(Logger(), e);
