@@ -58,7 +58,7 @@ class CBaseMapToolImplementation : public IBaseMapToolImplementation {
     int pixelWidth = 0, pixelHeight = 0;
     int compressionQuality = 0;
     TXString rasterFunction;
-    double scaleUp = 1;
+    double scaleUp = 0;
   };
   struct SJobResult {
     int kind = 0;
@@ -159,7 +159,7 @@ class CBaseMapToolImplementation : public IBaseMapToolImplementation {
 // last (not owned).
 class CBaseMapToolContext {
  public:
-  static CBaseMapToolContext& Instance();
+  static CBaseMapToolContext& GetInstance();
   virtual ~CBaseMapToolContext() = default;
   void Push(CBaseMapToolImplementation* implementation);
   // Takes the last one off; the count left (0, and no change, when empty).
