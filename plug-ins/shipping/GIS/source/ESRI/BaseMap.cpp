@@ -159,7 +159,7 @@ bool CBaseMapToolImplementation::OnSetup(bool restore) {
   return true;
 }
 
-void CBaseMapToolImplementation::OnSetDown(bool restore) {
+void CBaseMapToolImplementation::OnSetDown(bool restore, YDFC::ExtensionSupport::IToolModeBarInitProvider*) {
   CBaseMapToolContext::GetInstance().Pop();
   if (!restore) {
     if (fImageObject) {

@@ -29,6 +29,10 @@
 #include "ydfc/math/YDPoint2D.h"
 #include "ydfc/math/YDTransformMatrix.h"
 
+namespace YDFC::ExtensionSupport {
+class IToolModeBarInitProvider;
+}
+
 namespace ESRI {
 
 class IBaseMapToolImplementation {
@@ -85,7 +89,9 @@ class CBaseMapToolImplementation : public IBaseMapToolImplementation {
   void ReplaceImageObject() override;
   void DeselectImage() override;
   virtual bool OnSetup(bool restore);
-  virtual void OnSetDown(bool restore);
+  // The second argument is the tool's set-down provider, unused here: with
+  // it the sink's own set-down handler takes this one's place.
+  virtual void OnSetDown(bool restore, YDFC::ExtensionSupport::IToolModeBarInitProvider* = nullptr);
   virtual void ProcessDownloads();
 
   void SetDownloadOptions(bool autoResolution, int resolution, int compressionQuality, const TXString& rasterFunction,
