@@ -918,7 +918,7 @@ TEST_F(MapToolsTest, UpdateAndUpdateAllDownloadAgain) {
 // The registry of active map tools: the last one pushed is current; a pop
 // answers how many are left; popping an empty registry changes nothing.
 TEST(BaseMapToolContext, TheToolActivatedLastIsCurrent) {
-  ESRI::CBaseMapToolContext& registry = ESRI::CBaseMapToolContext::Instance();
+  ESRI::CBaseMapToolContext& registry = ESRI::CBaseMapToolContext::GetInstance();
   ASSERT_EQ(registry.GetCurrent(), nullptr);
   EXPECT_EQ(registry.Pop(), 0u);
   EXPECT_EQ(registry.GetCurrent(), nullptr);

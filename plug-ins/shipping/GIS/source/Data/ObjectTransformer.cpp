@@ -28,7 +28,7 @@ using YDFC::Math::YDPolygon3D;
 using YDFC::Math::YDTransformMatrix;
 using YDFC::YDObjects::YDObject;
 
-KDObjectHandle gBaseMapImageHandle = nullptr;
+KDObjectHandle gBaseMapImageObject = nullptr;
 
 namespace {
 
@@ -342,7 +342,7 @@ void CYDObjectTransformer::AddContainerObjects(KDObjectHandle container) {
   for (KDObjectHandle h = JD_FirstMemberObject(gHostCallBack, container); h; h = JD_NextObject(gHostCallBack, h)) {
     if (TypeOf(h) == 0) break;
     KDObjectHandle parent = JD_GetParentObject(gHostCallBack, h);
-    if (TypeOf(parent) != 11 && h != gBaseMapImageHandle) fObjects.push_back(h);
+    if (TypeOf(parent) != 11 && h != gBaseMapImageObject) fObjects.push_back(h);
   }
 }
 

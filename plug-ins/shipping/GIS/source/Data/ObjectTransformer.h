@@ -22,7 +22,7 @@
 namespace Data {
 
 // The image object the base-map tool last placed; a transformer leaves it.
-extern KDObjectHandle gBaseMapImageHandle;
+extern KDObjectHandle gBaseMapImageObject;
 
 class CYDObjectTransformer : public CGDALBase {
  public:

@@ -86,7 +86,7 @@ void PlaceOverlayPicture(KDObjectHandle object, IHostImageFiles* picture, const 
 
 }  // namespace
 
-CBaseMapToolContext& CBaseMapToolContext::Instance() {
+CBaseMapToolContext& CBaseMapToolContext::GetInstance() {
   static CBaseMapToolContext instance;
   return instance;
 }
@@ -117,7 +117,7 @@ CBaseMapToolImplementation::~CBaseMapToolImplementation() {
   // The pool stops its transfers and joins its workers.
   fPool.reset();
   // Left in the registry it would be reached after it is gone.
-  CBaseMapToolContext::Instance().Forget(this);
+  CBaseMapToolContext::GetInstance().Forget(this);
 }
 
 void CBaseMapToolImplementation::SetDownloadOptions(bool autoResolution, int resolution, int compressionQuality,
@@ -155,17 +155,17 @@ bool CBaseMapToolImplementation::OnSetup(bool restore) {
     fImageObject = FindImageObject();
     if (!fImageObject) CreateImageObject();
   }
-  CBaseMapToolContext::Instance().Push(this);
+  CBaseMapToolContext::GetInstance().Push(this);
   return true;
 }
 
-void CBaseMapToolImplementation::OnSetDown(bool restore) {
-  CBaseMapToolContext::Instance().Pop();
+void CBaseMapToolImplementation::OnSetDown(bool restore, YDFC::ExtensionSupport::IToolModeBarInitProvider*) {
+  CBaseMapToolContext::GetInstance().Pop();
   if (!restore) {
     if (fImageObject) {
       SetShort(fImageObject, kPropertyKeep, 10);
       gSDK->DeleteObject(fImageObject, false);
-      if (::Data::gBaseMapImageHandle == fImageObject) ::Data::gBaseMapImageHandle = nullptr;
+      if (::Data::gBaseMapImageObject == fImageObject) ::Data::gBaseMapImageObject = nullptr;
       fImageObject = nullptr;
       fImageObjectUUID.Clear();
     }
@@ -251,7 +251,7 @@ void CBaseMapToolImplementation::CreateImageObject() {
   SetBool(made, kPropertyMade, true);
   gSDK->GetObjectUuid(made, fImageObjectUUID);
   PutBackIntoLayer();
-  ::Data::gBaseMapImageHandle = made;
+  ::Data::gBaseMapImageObject = made;
 }
 
 void CBaseMapToolImplementation::PutBackIntoLayer(bool markKept) {
@@ -295,7 +295,7 @@ void CBaseMapToolImplementation::ReplaceImageObject() {
   gSDK->DeleteObject(fImageObject, false);
   fImageObject = copy;
   gSDK->GetObjectUuid(copy, fImageObjectUUID);
-  ::Data::gBaseMapImageHandle = copy;
+  ::Data::gBaseMapImageObject = copy;
 }
 
 void CBaseMapToolImplementation::DeselectImage() {
@@ -593,7 +593,7 @@ int32_t CResetSupport::Init(Yardlow::Extension::IObjUpdateRegistration* context)
 }
 
 void CResetSupport::Forward(uint32_t code) {
-  CBaseMapToolImplementation* top = CBaseMapToolContext::Instance().GetCurrent();
+  CBaseMapToolImplementation* top = CBaseMapToolContext::GetInstance().GetCurrent();
   if (!top) return;
   switch (code) {
     case kReplaced: top->ReplaceImageObject(); break;
@@ -613,7 +613,7 @@ void CResetSupport::OnNotification(Yardlow::Extension::IObjUpdateNotification* n
 }
 
 void CResetSupport::Slot12() {
-  if (CBaseMapToolImplementation* top = CBaseMapToolContext::Instance().GetCurrent()) top->RequestRestart();
+  if (CBaseMapToolImplementation* top = CBaseMapToolContext::GetInstance().GetCurrent()) top->RequestRestart();
 }
 
 // ---- the save cleaner ----

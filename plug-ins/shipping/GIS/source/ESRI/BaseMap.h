@@ -29,6 +29,10 @@
 #include "ydfc/math/YDPoint2D.h"
 #include "ydfc/math/YDTransformMatrix.h"
 
+namespace YDFC::ExtensionSupport {
+class IToolModeBarInitProvider;
+}
+
 namespace ESRI {
 
 class IBaseMapToolImplementation {
@@ -58,7 +62,7 @@ class CBaseMapToolImplementation : public IBaseMapToolImplementation {
     int pixelWidth = 0, pixelHeight = 0;
     int compressionQuality = 0;
     TXString rasterFunction;
-    double scaleUp = 1;
+    double scaleUp = 0;
   };
   struct SJobResult {
     int kind = 0;
@@ -85,7 +89,9 @@ class CBaseMapToolImplementation : public IBaseMapToolImplementation {
   void ReplaceImageObject() override;
   void DeselectImage() override;
   virtual bool OnSetup(bool restore);
-  virtual void OnSetDown(bool restore);
+  // The second argument is the tool's set-down provider, unused here: with
+  // it the sink's own set-down handler takes this one's place.
+  virtual void OnSetDown(bool restore, YDFC::ExtensionSupport::IToolModeBarInitProvider* = nullptr);
   virtual void ProcessDownloads();
 
   void SetDownloadOptions(bool autoResolution, int resolution, int compressionQuality, const TXString& rasterFunction,
@@ -159,7 +165,7 @@ class CBaseMapToolImplementation : public IBaseMapToolImplementation {
 // last (not owned).
 class CBaseMapToolContext {
  public:
-  static CBaseMapToolContext& Instance();
+  static CBaseMapToolContext& GetInstance();
   virtual ~CBaseMapToolContext() = default;
   void Push(CBaseMapToolImplementation* implementation);
   // Takes the last one off; the count left (0, and no change, when empty).

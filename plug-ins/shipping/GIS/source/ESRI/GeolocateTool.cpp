@@ -174,7 +174,7 @@ bool CToolGeoLocate_EventSink::OnSetup(bool restore, IToolModeBarInitProvider* p
                     TXString("CToolGeoLocate_EventSink"), TXString("ToolInfo"),
                     TXModuleStringResource("144 *", "15", 0));
   YDTool_EventSink::OnSetup(restore, provider);
-  fBaseMap.OnSetup(restore);
+  CBaseMapToolImplementation::OnSetup(restore);
   if (!restore) ApplyGeolocatePreferences();
   const char* const modes[] = {"GIS/Images/Locate_Button.png", "GIS/Images/Rotate_Button.png"};
   const char* const maps[] = {"GIS/Images/RoadsMode_Button.png", "GIS/Images/SatMode_Button.png"};
@@ -199,13 +199,13 @@ bool CToolGeoLocate_EventSink::OnSetup(bool restore, IToolModeBarInitProvider* p
 
 void CToolGeoLocate_EventSink::OnSetDown(bool restore, IToolModeBarInitProvider* provider) {
   YDTool_EventSink::OnSetDown(restore, provider);
-  fBaseMap.OnSetDown(restore);
+  CBaseMapToolImplementation::OnSetDown(restore);
   fDataBar.SetDown(restore);
 }
 
 int32_t CToolGeoLocate_EventSink::OnOtherEvent(Yardlow::Extension::ToolMessage* message) {
   if (message && message->fAction == 112) {
-    fBaseMap.ProcessDownloads();
+    CBaseMapToolImplementation::ProcessDownloads();
     return 0;
   }
   return YDTool_EventSink::OnOtherEvent(message);
@@ -213,14 +213,14 @@ int32_t CToolGeoLocate_EventSink::OnOtherEvent(Yardlow::Extension::ToolMessage* 
 
 void CToolGeoLocate_EventSink::ApplyGeolocatePreferences() {
   ReloadGeolocatePreferences();
-  fBaseMap.SetService(fMapMode == 1 ? fPreferences.satelliteService : fPreferences.mapService);
+  SetService(fMapMode == 1 ? fPreferences.satelliteService : fPreferences.mapService);
 }
 
 // The preferences read again and their download options given to the base
 // map, its service left as it is.
 void CToolGeoLocate_EventSink::ReloadGeolocatePreferences() {
   fPreferences = LoadGeolocatePreferences();
-  fBaseMap.SetDownloadOptions(fPreferences.autoResolution, fPreferences.resolution, fPreferences.compressionQuality,
+  SetDownloadOptions(fPreferences.autoResolution, fPreferences.resolution, fPreferences.compressionQuality,
                               TXString(), fPreferences.minWidthForScaleUp);
 }
 
@@ -232,7 +232,7 @@ void CToolGeoLocate_EventSink::EditGeolocatePreferences() {
   dialog.GetValues(fPreferences);
   gSDK->BeginUndoEvent(kUndoMode);
   SaveGeolocatePreferences(fPreferences);
-  fBaseMap.SetDownloadOptions(fPreferences.autoResolution, fPreferences.resolution, fPreferences.compressionQuality,
+  SetDownloadOptions(fPreferences.autoResolution, fPreferences.resolution, fPreferences.compressionQuality,
                               TXString(), fPreferences.minWidthForScaleUp);
   gSDK->EndUndoEvent();
   ApplyGeolocatePreferences();
@@ -296,7 +296,7 @@ void CToolGeoLocate_EventSink::OnEvent100() {
 // The turn's rubber bands: centre to cursor, and centre to the start
 // direction once it is clicked.
 void CToolGeoLocate_EventSink::OnDraw(IToolDrawProvider* provider) {
-  fBaseMap.Refresh(false);
+  Refresh(false);
   YDPoint2D c;
   if (!provider || fMode != 1 || !GetCurrentToolPoint2D(c)) return;
   const int32_t n = GetToolPointCount();
@@ -312,20 +312,20 @@ void CToolGeoLocate_EventSink::OnEvent101() {
   const int32_t n = GetToolPointCount();
   YDPoint2D c;
   if (n < 1 || !GetCurrentToolPoint2D(c)) {
-    if (fMode == 1 && n == 1) fBaseMap.SaveImageMatrix();
+    if (fMode == 1 && n == 1) SaveImageMatrix();
     return;
   }
   const YDPoint2D p0 = GetToolPoint2D(0, false);
   if (fMode == 0) {
-    fBaseMap.MoveImagePreview(c.x - p0.x, c.y - p0.y, true);
+    MoveImagePreview(c.x - p0.x, c.y - p0.y, true);
     return;
   }
   if (n == 1) {
-    fBaseMap.SaveImageMatrix();
+    SaveImageMatrix();
     return;
   }
   const YDPoint2D p1 = GetToolPoint2D(1, false);
-  fBaseMap.RotateImagePreview(p0, Angle360(YDPoint2D(p1.x - p0.x, p1.y - p0.y)) -
+  RotateImagePreview(p0, Angle360(YDPoint2D(p1.x - p0.x, p1.y - p0.y)) -
                                       Angle360(YDPoint2D(c.x - p0.x, c.y - p0.y)));
 }
 
@@ -357,17 +357,17 @@ void CToolGeoLocate_EventSink::OnComplete() {
     }
     UpdateGeoreference(&g, 0);
     // The map is asked for in the georeferencing just stored.
-    fBaseMap.RefreshGeoreference();
+    RefreshGeoreference();
     fDataBar.ForgetGeoreference();
     // The clicked place stays where it was on screen; the map picture moves
     // with the new origin (by the click), or stays where the drag left it.
     if (click) {
-      fBaseMap.ResetOriginMarker();
-      fBaseMap.ShiftImage(-p0.x, -p0.y, false);
+      ResetOriginMarker();
+      ShiftImage(-p0.x, -p0.y, false);
       const WorldPt c = ViewCenter();
       gSDK->SetViewCenter(*YDPoint2D(c.x - p0.x, c.y - p0.y).AsHostPoint());
     } else {
-      fBaseMap.ShiftImage(p1.x - p0.x, p1.y - p0.y, true);
+      ShiftImage(p1.x - p0.x, p1.y - p0.y, true);
     }
     return;
   }
@@ -385,9 +385,9 @@ void CToolGeoLocate_EventSink::OnComplete() {
     if (ToGeographic(data, o, g)) moved = &g;
   }
   UpdateGeoreference(moved, delta);
-  fBaseMap.RefreshGeoreference();
+  RefreshGeoreference();
   // North turned under the same view: the picture is asked for anew.
-  fBaseMap.Refresh(true);
+  Refresh(true);
 }
 
 // The found places in view: the view centred on their middle; one place
@@ -419,10 +419,10 @@ void CToolGeoLocate_EventSink::ShowFoundLocation(const std::vector<Yardlow::Exte
     // Places on one spot, or a view of no size, leave the zoom alone.
     if (std::isfinite(ratio) && ratio > 0) SetViewZoom(ViewZoom() / ratio);
   }
-  fBaseMap.RemoveLocationMarkers();
-  for (const YDPoint2D& p : points) fBaseMap.AddLocationMarker(*p.AsHostPoint());
-  fBaseMap.PlaceLocationMarkers();
-  fBaseMap.Refresh(true);
+  RemoveLocationMarkers();
+  for (const YDPoint2D& p : points) AddLocationMarker(*p.AsHostPoint());
+  PlaceLocationMarkers();
+  Refresh(true);
 }
 
 void CToolGeoLocate_EventSink::SearchLocation() {
@@ -435,13 +435,13 @@ void CToolGeoLocate_EventSink::SearchLocation() {
   dialog.SetSelectionCallback(
       [this, keptZoom](const std::vector<Yardlow::Extension::SGISCoord>& places) { ShowFoundLocation(places, keptZoom); });
   // The base map's pictures keep arriving while the dialog is open.
-  dialog.SetTimerCallback([this] { fBaseMap.ProcessDownloads(); });
+  dialog.SetTimerCallback([this] { CBaseMapToolImplementation::ProcessDownloads(); });
   dialog.SetSearchState(fSearchState);
   dialog.SetLocationMode(fSearchLocationMode);
   dialog.SetResultAction(fSearchResultAction);
   const int32_t result = dialog.RunDialogLayout(TXString("SearchForLocation"));
   // The markers of the places the dialog showed go with it.
-  fBaseMap.RemoveLocationMarkers();
+  RemoveLocationMarkers();
   dialog.GetSearchState(fSearchState);
   dialog.GetLocationMode(fSearchLocationMode);
   dialog.GetResultAction(fSearchResultAction);
@@ -455,11 +455,11 @@ void CToolGeoLocate_EventSink::SearchLocation() {
     moved.SetOrgLon(r.longitude);
     moved.Save();
     gSDK->EndUndoEvent();
-    fBaseMap.RefreshGeoreference();
+    RefreshGeoreference();
     fDataBar.ForgetGeoreference();
     // The found place is the origin now: the view centres on it.
     gSDK->SetViewCenter(WorldPt{0, 0});
-    fBaseMap.Refresh(true);
+    Refresh(true);
     return;
   }
   // Cancelled or nothing chosen: a view the shown places moved or zoomed
@@ -475,7 +475,7 @@ void CToolGeoLocate_EventSink::SearchLocation() {
     SetViewZoom(keptZoom);
     refresh = true;
   }
-  if (refresh) fBaseMap.Refresh(true);
+  if (refresh) Refresh(true);
 }
 
 CToolGeoLocate::CToolGeoLocate(CallBackBlock* block) : YDExtensionTool(block, kTool) {}

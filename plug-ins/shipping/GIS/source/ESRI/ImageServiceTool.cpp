@@ -147,36 +147,36 @@ void CToolImageService_EventSink::EnableGroups() {
 // services are read again for it.
 void CToolImageService_EventSink::ApplyMapMode() {
   fPreferences = LoadGeolocatePreferences();
-  fBaseMap.SetDownloadOptions(fPreferences.autoResolution, fPreferences.resolution, fPreferences.compressionQuality,
+  SetDownloadOptions(fPreferences.autoResolution, fPreferences.resolution, fPreferences.compressionQuality,
                               TXString(), fPreferences.minWidthForScaleUp);
   switch (fMapMode) {
     case 1: {
       const SGeoimageToolSettings settings = LoadToolSettings();
-      fBaseMap.SetDownloadOptions(settings.autoResolution, settings.resolution, settings.compressionQuality,
+      SetDownloadOptions(settings.autoResolution, settings.resolution, settings.compressionQuality,
                                   EffectiveRenderFunction(settings), settings.minWidthForScaleUp);
-      fBaseMap.SetSuppressed(false);
-      fBaseMap.SetService(settings.service);
+      SetSuppressed(false);
+      SetService(settings.service);
       break;
     }
     case 2:
     case 3:
-      fBaseMap.SetSuppressed(false);
-      fBaseMap.SetService(fMapMode == 2 ? fPreferences.mapService : fPreferences.satelliteService);
+      SetSuppressed(false);
+      SetService(fMapMode == 2 ? fPreferences.mapService : fPreferences.satelliteService);
       break;
     default:
-      fBaseMap.SetSuppressed(true);
-      fBaseMap.HideImage();
+      SetSuppressed(true);
+      HideImage();
       break;
   }
 }
 
 // The draw is the base map's: the host's polygon drawing shows itself, and
 // the rectangle's rubber band is the tool overlay's.
-void CToolImageService_EventSink::OnDraw(YDFC::ExtensionSupport::IToolDrawProvider*) { fBaseMap.Refresh(false); }
+void CToolImageService_EventSink::OnDraw(YDFC::ExtensionSupport::IToolDrawProvider*) { Refresh(false); }
 
 int32_t CToolImageService_EventSink::OnOtherEvent(Yardlow::Extension::ToolMessage* message) {
   if (message && message->fAction == 112) {
-    fBaseMap.ProcessDownloads();
+    CBaseMapToolImplementation::ProcessDownloads();
     return 0;
   }
   return YDToolDefault2DPoly_EventSink::OnOtherEvent(message);
@@ -184,7 +184,7 @@ int32_t CToolImageService_EventSink::OnOtherEvent(Yardlow::Extension::ToolMessag
 
 bool CToolImageService_EventSink::OnSetup(bool restore, IToolModeBarInitProvider* provider) {
   YDToolDefault2DPoly_EventSink::OnSetup(restore, provider);
-  fBaseMap.OnSetup(restore);
+  CBaseMapToolImplementation::OnSetup(restore);
   if (!restore) ApplyMapMode();
   const char* const draw[] = {"GIS/Images/DefineByRect_Button.png", "GIS/Images/DefineByPoly_Button.png"};
   const char* const vertices[] = {"Yardlow/ModeViewBar/2DReshape_Mode1.png",  "Yardlow/ModeViewBar/2DReshape_Mode2.png",
@@ -223,7 +223,7 @@ bool CToolImageService_EventSink::OnSetup(bool restore, IToolModeBarInitProvider
 }
 
 void CToolImageService_EventSink::OnSetDown(bool restore, IToolModeBarInitProvider* provider) {
-  fBaseMap.OnSetDown(restore);
+  CBaseMapToolImplementation::OnSetDown(restore);
   fDataBar.SetDown(restore);
   YDToolDefault2DPoly_EventSink::OnSetDown(restore, provider);
 }

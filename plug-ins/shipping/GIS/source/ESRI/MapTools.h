@@ -18,7 +18,8 @@
 
 namespace ESRI {
 
-class CToolGeoLocate_EventSink : public YDFC::ExtensionSupport::YDTool_EventSink {
+class CToolGeoLocate_EventSink : public YDFC::ExtensionSupport::YDTool_EventSink,
+                                   public CBaseMapToolImplementation {
  public:
   explicit CToolGeoLocate_EventSink(IYDUnknown* owner);
 
@@ -35,7 +36,7 @@ class CToolGeoLocate_EventSink : public YDFC::ExtensionSupport::YDTool_EventSink
   int32_t OnGetStatus(YDFC::ExtensionSupport::IToolStatusProvider* provider) override;
   void OnEvent100() override;
   void OnPointRemoved(bool flag) override {
-    fBaseMap.Refresh(true);
+    Refresh(true);
     UpdateDataBarState();
   }
   void OnDraw(YDFC::ExtensionSupport::IToolDrawProvider* provider) override;
@@ -46,7 +47,7 @@ class CToolGeoLocate_EventSink : public YDFC::ExtensionSupport::YDTool_EventSink
 
   int32_t GetMode() const { return fMode; }
   int32_t GetMapMode() const { return fMapMode; }
-  CBaseMapToolImplementation& BaseMap() { return fBaseMap; }
+  CBaseMapToolImplementation& BaseMap() { return *this; }
 
  private:
   void ApplyGeolocatePreferences();
@@ -59,7 +60,6 @@ class CToolGeoLocate_EventSink : public YDFC::ExtensionSupport::YDTool_EventSink
 
   int32_t fMode = 0;     // 0 Locate, 1 Rotate
   int32_t fMapMode = 1;  // 0 Roads, 1 Satellite
-  CBaseMapToolImplementation fBaseMap;
   CGeoDataBar fDataBar;
   SSearchLocationState fSearchState;
   int32_t fSearchLocationMode = 0;
@@ -78,7 +78,8 @@ class CToolGeoLocate : public YDFC::ExtensionSupport::YDExtensionTool {
   TXString fUniversalName;
 };
 
-class CExtGISStakeTool_EventSink : public YDFC::ExtensionSupport::YDToolDefaultPoint_EventSink {
+class CExtGISStakeTool_EventSink : public YDFC::ExtensionSupport::YDToolDefaultPoint_EventSink,
+                                   public CBaseMapToolImplementation {
  public:
   explicit CExtGISStakeTool_EventSink(IYDUnknown* owner);
 
@@ -109,7 +110,7 @@ class CExtGISStakeTool_EventSink : public YDFC::ExtensionSupport::YDToolDefaultP
   }
 
   double GetElevation() const { return fElevation; }
-  CBaseMapToolImplementation& BaseMap() { return fBaseMap; }
+  CBaseMapToolImplementation& BaseMap() { return *this; }
   int32_t GetPlacementMode() const { return fPlacementMode; }
 
  private:
@@ -128,7 +129,6 @@ class CExtGISStakeTool_EventSink : public YDFC::ExtensionSupport::YDToolDefaultP
   double fLayerScale = 0;  // the active layer's scale at the last draw
   uint8_t fAbsoluteElevation = 0;
   uint8_t fKeptHostValue = 0;
-  CBaseMapToolImplementation fBaseMap;
   CGeoDataBar fDataBar;
   SGeolocatePreferences fPreferences;
   std::map<std::string, TXString> fSavedObjectDefaults;
@@ -170,7 +170,8 @@ bool ChooseMapService(SGeoimageToolSettings& settings);
 // the active layer) span; 0 without a view.
 int32_t ViewPixelSpan(const YDFC::Math::YDPoint2D& a, const YDFC::Math::YDPoint2D& b);
 
-class CToolImageService_EventSink : public YDFC::ExtensionSupport::YDToolDefault2DPoly_EventSink {
+class CToolImageService_EventSink : public YDFC::ExtensionSupport::YDToolDefault2DPoly_EventSink,
+                                   public CBaseMapToolImplementation {
  public:
   explicit CToolImageService_EventSink(IYDUnknown* owner);
 
@@ -195,7 +196,7 @@ class CToolImageService_EventSink : public YDFC::ExtensionSupport::YDToolDefault
 
   int32_t GetDrawMode() const { return fDrawMode; }
   int32_t GetMapMode() const { return fMapMode; }
-  CBaseMapToolImplementation& BaseMap() { return fBaseMap; }
+  CBaseMapToolImplementation& BaseMap() { return *this; }
 
  private:
   void ApplyMapMode();
@@ -204,7 +205,6 @@ class CToolImageService_EventSink : public YDFC::ExtensionSupport::YDToolDefault
   int32_t fDrawMode = 0;    // 0 rectangle, 1 polygon
   int32_t fVertexMode = 0;
   int32_t fMapMode = 1;     // 0 no map, 1 the tool's service, 2 roads, 3 satellite
-  CBaseMapToolImplementation fBaseMap;
   CGeoDataBar fDataBar;
   SGeolocatePreferences fPreferences;
 };

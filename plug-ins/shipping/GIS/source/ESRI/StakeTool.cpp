@@ -108,7 +108,7 @@ void CExtGISStakeTool_EventSink::SetToolName(const TXString& name) {
 
 bool CExtGISStakeTool_EventSink::OnSetup(bool restore, IToolModeBarInitProvider* provider) {
   const bool answer = YDToolDefaultPoint_EventSink::OnSetup(restore, provider);
-  fBaseMap.OnSetup(restore);
+  CBaseMapToolImplementation::OnSetup(restore);
   if (!restore) ApplyMapMode();
   const char* const placements[] = {"Yardlow/ModeViewBar/SymbolsObjectPlugIn_Mode6.png",
                                     "Yardlow/ModeViewBar/2DReshape_Mode1.png"};
@@ -160,25 +160,25 @@ bool CExtGISStakeTool_EventSink::OnSetup(bool restore, IToolModeBarInitProvider*
 
 void CExtGISStakeTool_EventSink::OnSetDown(bool restore, IToolModeBarInitProvider*) {
   gSDK->SetHostVariable(476, &fKeptHostValue);
-  fBaseMap.OnSetDown(restore);
+  CBaseMapToolImplementation::OnSetDown(restore);
   fDataBar.SetDown(restore);
 }
 
 void CExtGISStakeTool_EventSink::ApplyMapMode() {
   fPreferences = LoadGeolocatePreferences();
-  fBaseMap.SetDownloadOptions(fPreferences.autoResolution, fPreferences.resolution, fPreferences.compressionQuality,
+  SetDownloadOptions(fPreferences.autoResolution, fPreferences.resolution, fPreferences.compressionQuality,
                               TXString(), fPreferences.minWidthForScaleUp);
   if (fMapMode == 1 || fMapMode == 2) {
-    fBaseMap.SetSuppressed(false);
-    fBaseMap.SetService(fMapMode == 1 ? fPreferences.mapService : fPreferences.satelliteService);
+    SetSuppressed(false);
+    SetService(fMapMode == 1 ? fPreferences.mapService : fPreferences.satelliteService);
   } else {
-    fBaseMap.SetSuppressed(true);
-    fBaseMap.HideImage();
+    SetSuppressed(true);
+    HideImage();
   }
 }
 
 void CExtGISStakeTool_EventSink::OnDraw(YDFC::ExtensionSupport::IToolDrawProvider* provider) {
-  fBaseMap.Refresh(false);
+  Refresh(false);
   if (fPlacementMode == 1 && provider) {
     // The clicked points joined in click order, the last one to the cursor.
     const int32_t n = GetToolPointCount();
@@ -202,7 +202,7 @@ void CExtGISStakeTool_EventSink::OnDraw(YDFC::ExtensionSupport::IToolDrawProvide
 
 int32_t CExtGISStakeTool_EventSink::OnOtherEvent(Yardlow::Extension::ToolMessage* message) {
   if (message && message->fAction == 112) {
-    fBaseMap.ProcessDownloads();
+    CBaseMapToolImplementation::ProcessDownloads();
     return 0;
   }
   return YDToolDefaultPoint_EventSink::OnOtherEvent(message);
