@@ -45,7 +45,7 @@ IIFCSupportHidden* HiddenIfc() {
   YCOMPtr<IIFCSupport> ifc = QueryHostInterface<IIFCSupport>(IID_IIFCSupport);
   if (!ifc) return nullptr;
   void* out = nullptr;
-  if (JD_YDQueryInterface(IID_IIFCSupportHidden, &out) != 0 || !out) return nullptr;
+  if (ifc->QueryInterface(IID_IIFCSupportHidden, &out) != 0 || !out) return nullptr;
   return static_cast<IIFCSupportHidden*>(out);
 }
 
