@@ -114,4 +114,12 @@ class YD_EXPORT_TYPE IIFCSupport : public IYDUnknown {
     (void)entity, (void)out;
     return 1;
   }
+  // Another interface of the IFC support by its identifier (the hidden one
+  // with the IFC data of objects): 0 with a counted reference the caller
+  // releases; non-zero, with out null, when the support has no such one.
+  virtual int32_t QueryInterface(const YDIID& id, void** out) {
+    (void)id;
+    if (out) *out = nullptr;
+    return 1;
+  }
 };

@@ -74,6 +74,14 @@ struct Bound {
 
 class IFCSupport final : public HostCounted<IIFCSupport> {
  public:
+  // The hidden interface is the host's schema and object-data service.
+  int32_t QueryInterface(const YDIID& id, void** out) override {
+    Host::Current()->Record("service", "IIFCSupport::QueryInterface");
+    if (!out) return 1;
+    *out = nullptr;
+    if (!(id == IID_IIFCSupportHidden)) return 1;
+    return Host::Current()->Query(id, out) == 0 && *out ? 0 : 1;
+  }
   int32_t GetFormatKind(const TXString& formatName, int32_t& kind) override {
     kind = IFCKindOfName(Text(formatName));
     return 0;

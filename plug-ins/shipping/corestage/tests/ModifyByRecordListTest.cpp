@@ -501,9 +501,13 @@ TEST_F(ModifyByRecordListTest, IfcEntitiesAndPropertySetsAreChoicesWithValues) {
   };
   KDObjectHandle a = wall("North", "F30", "0.2"), b = wall("South", "F90", "0.8");
   KDObjectHandle plain = Box(7);
-  // The host's hidden interface tells objects with IFC data apart.
-  void* out = nullptr;
-  ASSERT_EQ(JD_YDQueryInterface(IID_IIFCSupportHidden, &out), 0);
+  // The IFC support hands out its hidden interface, which tells objects
+  // with IFC data apart; it has no other.
+  void* out = &out;
+  EXPECT_NE(ifc->QueryInterface(IID_IIFCSupport, &out), 0);
+  EXPECT_EQ(out, nullptr);
+  ASSERT_EQ(ifc->QueryInterface(IID_IIFCSupportHidden, &out), 0);
+  ASSERT_TRUE(out);
   auto* hidden = static_cast<IIFCSupportHidden*>(out);
   bool has = false;
   EXPECT_EQ(hidden->HasIfcData(a, has), 0);
@@ -513,8 +517,11 @@ TEST_F(ModifyByRecordListTest, IfcEntitiesAndPropertySetsAreChoicesWithValues) {
   EXPECT_NE(hidden->HasIfcData(nullptr, has), 0);
   hidden->Release();
   CSelectionContext context;
+  host.Log().Clear();
   context.Collect(SProcessOptions{0, true, true});
   ASSERT_EQ(context.GetObjects().size(), 3u);
+  // The hidden interface is asked of the IFC support, not of the host.
+  EXPECT_GT(host.Log().Count("IIFCSupport::QueryInterface"), 0u);
   std::vector<SRecordChoice> choices;
   context.CollectRecordChoices(choices, false);
   ASSERT_EQ(choices.size(), 3u);

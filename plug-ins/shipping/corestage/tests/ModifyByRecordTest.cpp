@@ -416,6 +416,27 @@ TEST_F(ModifyByRecordTest, AMissingGradientIsMadeInteractivelyOnlyAfterAYes) {
 }
 
 TEST_F(ModifyByRecordTest, MultipliersReadAndResizeScalesAboutEachCentre) {
+  // Each geometric operation reads its own key, 1 when absent, and an
+  // unchanged one stores nothing.
+  {
+    CSavedSetData set;
+    // Texts that a store would write otherwise.
+    set.SetString(TXString("Extrude"), TXString("ExtrudeMultiplier"), TXString("4 "));
+    set.SetString(TXString("Elevate"), TXString("ElevateMultiplier"), TXString("05"));
+    set.SetInt(TXString("Resize"), TXString("ElevateMultiplier"), 6);
+    const CSavedSetData before = set;
+    COperationResize r(nullptr, &set, 56);
+    COperationExtrude x(nullptr, &set, 56);
+    COperationElevate e(nullptr, &set, 56);
+    for (COperation* op : std::initializer_list<COperation*>{&r, &x, &e}) {
+      op->LoadSettings(false);
+      op->StoreSettings();
+    }
+    EXPECT_EQ(r.GetMultiplier(), 1);
+    EXPECT_EQ(x.GetMultiplier(), 4);
+    EXPECT_EQ(e.GetMultiplier(), 5);
+    EXPECT_TRUE(set.GetValues() == before.GetValues());
+  }
   CSavedSetData store;
   COperationResize resize(nullptr, &store, 56);
   resize.LoadSettings(false);

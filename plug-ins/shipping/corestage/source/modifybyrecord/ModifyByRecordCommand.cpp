@@ -108,7 +108,7 @@ void CModifyByRecDlg::OnUpdateUI() {
   YDDialog::OnUpdateUI();
   const bool any = !fRecordChoices.empty();
   for (TControlID id : {TControlID(11), TControlID(12), TControlID(15), TControlID(29)}) EnableControl(id, any);
-  EnableControl(1, any && fOperation && fOperation->IsReady());
+  if (fOperation) EnableControl(1, any && fOperation->IsReady());
 }
 
 void CModifyByRecDlg::PreDispatchEvent(TControlID controlID, YDDialogEventArgs& eventArgs) {

@@ -318,44 +318,54 @@ bool COperationColorGradient::ApplyNumber(KDObjectHandle object, double x) {
   return false;
 }
 
-// ---- the multiplier operations
+// ---- the multiplier of the geometric operations
 
-CMultiplierOperation::CMultiplierOperation(YDDialog* dialog, CSavedSetData* store, int32_t multiplierID,
-                                           const char* section, const char* key)
-    : COperation(dialog, store), fMultiplierID(multiplierID), fSection(section), fKey(key) {
-  if (fDialog) fMultiplierControl = fDialog->GetEditIntegerCtrlByID(multiplierID);
+CMultiplierParameter::CMultiplierParameter(YDDialog* dialog, int32_t controlID, const char* section,
+                                           const char* key)
+    : fControlID(controlID), fSection(section), fKey(key) {
+  if (dialog) fControl = dialog->GetEditIntegerCtrlByID(controlID);
 }
 
-void CMultiplierOperation::LoadSettings(bool) { fMultiplier = fStore->GetInt(TXString(fSection), TXString(fKey), 1); }
-
-void CMultiplierOperation::StoreSettings() {
-  if (fChanged) fStore->SetInt(TXString(fSection), TXString(fKey), fMultiplier);
+void CMultiplierParameter::Load(const CSavedSetData& store) {
+  fValue = store.GetInt(TXString(fSection), TXString(fKey), 1);
 }
 
-void CMultiplierOperation::UpdateControls() {
-  if (fMultiplierControl) fMultiplierControl->SetEditInteger(fMultiplier);
+void CMultiplierParameter::Store(CSavedSetData& store) const { store.SetInt(TXString(fSection), TXString(fKey), fValue); }
+
+void CMultiplierParameter::Show() const {
+  if (fControl) fControl->SetEditInteger(fValue);
 }
 
-void CMultiplierOperation::OnControlEvent(int32_t controlID, YDDialogEventArgs*) {
-  if (controlID != fMultiplierID || !fMultiplierControl) return;
-  int32_t v = fMultiplierControl->GetEditInteger();
+bool CMultiplierParameter::OnControlEvent(int32_t controlID) {
+  if (controlID != fControlID || !fControl) return false;
+  int32_t v = fControl->GetEditInteger();
   if (v == 0) v = 1;
-  if (v != fMultiplier) fChanged = true;
-  fMultiplier = v;
+  const bool changed = v != fValue;
+  fValue = v;
+  return changed;
 }
 
 // ---- resize
 
 COperationResize::COperationResize(YDDialog* dialog, CSavedSetData* store, int32_t multiplierID)
-    : CMultiplierOperation(dialog, store, multiplierID, "Resize", "ResizeMultiplier") {}
+    : COperation(dialog, store), fMultiplier(dialog, multiplierID, "Resize", "ResizeMultiplier") {}
+
+void COperationResize::LoadSettings(bool) { fMultiplier.Load(*fStore); }
+void COperationResize::StoreSettings() {
+  if (fChanged) fMultiplier.Store(*fStore);
+}
+void COperationResize::UpdateControls() { fMultiplier.Show(); }
+void COperationResize::OnControlEvent(int32_t controlID, YDDialogEventArgs*) {
+  if (fMultiplier.OnControlEvent(controlID)) fChanged = true;
+}
 
 bool COperationResize::ApplyToValue(KDObjectHandle object, const SObjectPlacement&, const TXString& text) {
-  return ApplyFactor(object, fMultiplier * text.atof());
+  return ApplyFactor(object, fMultiplier.Get() * text.atof());
 }
 
 bool COperationResize::ApplyToRecord(KDObjectHandle object, const SObjectPlacement&, KDObjectHandle record,
                                      const TXString& fieldName) {
-  return ApplyFactor(object, fMultiplier * FieldValueAsNumber(record, fieldName));
+  return ApplyFactor(object, fMultiplier.Get() * FieldValueAsNumber(record, fieldName));
 }
 
 bool COperationResize::ApplyFactor(KDObjectHandle object, double factor) {
@@ -470,9 +480,12 @@ void COperationResize::ScaleObject(KDObjectHandle object, double f) {
   }
 }
 
-// ---- the replacing operations
+// ---- what Extrude and Elevate share
 
-void CReplacingOperation::Finish(std::vector<SContainerEntry>& containers) {
+namespace {
+
+// The containers whose objects were replaced go with them.
+void DeleteChangedContainers(const std::vector<SContainerEntry>& containers) {
   for (const SContainerEntry& entry : containers) {
     if (!entry.changed || !entry.container) continue;
     gSDK->RecordObjectBeforeDelete(entry.container);
@@ -480,24 +493,38 @@ void CReplacingOperation::Finish(std::vector<SContainerEntry>& containers) {
   }
 }
 
-KDObjectHandle CReplacingOperation::WorkingObject(KDObjectHandle object, const SObjectPlacement& placement) {
+// The object to work on: a moved copy for one inside a symbol definition.
+KDObjectHandle WorkingObject(KDObjectHandle object, const SObjectPlacement& placement) {
   if (!placement.inSymbol) return object;
   KDObjectHandle copy = gSDK->DuplicateObject(object);
   if (copy) gSDK->MoveObject(copy, placement.offsetX, placement.offsetY);
   return copy;
 }
 
-void CReplacingOperation::CopyRecords(KDObjectHandle from, KDObjectHandle to) {
+// The records of one object attached as copies to another.
+void CopyRecords(KDObjectHandle from, KDObjectHandle to) {
   for (KDObjectHandle aux = gSDK->GetFirstAuxObject(from); aux; aux = gSDK->GetNextObject(aux)) {
     if (gSDK->GetObjectType(aux) != kRecord) continue;
     if (KDObjectHandle copy = gSDK->DuplicateObject(aux)) gSDK->AttachAuxObject(copy, to);
   }
 }
 
+}  // namespace
+
 // ---- extrude
 
 COperationExtrude::COperationExtrude(YDDialog* dialog, CSavedSetData* store, int32_t multiplierID)
-    : CReplacingOperation(dialog, store, multiplierID, "Extrude", "ExtrudeMultiplier") {}
+    : COperation(dialog, store), fMultiplier(dialog, multiplierID, "Extrude", "ExtrudeMultiplier") {}
+
+void COperationExtrude::LoadSettings(bool) { fMultiplier.Load(*fStore); }
+void COperationExtrude::StoreSettings() {
+  if (fChanged) fMultiplier.Store(*fStore);
+}
+void COperationExtrude::UpdateControls() { fMultiplier.Show(); }
+void COperationExtrude::OnControlEvent(int32_t controlID, YDDialogEventArgs*) {
+  if (fMultiplier.OnControlEvent(controlID)) fChanged = true;
+}
+void COperationExtrude::Finish(std::vector<SContainerEntry>& containers) { DeleteChangedContainers(containers); }
 
 bool COperationExtrude::ApplyToValue(KDObjectHandle object, const SObjectPlacement& placement, const TXString& text) {
   return ApplyHeight(object, placement, TextAsLength(text));
@@ -509,7 +536,7 @@ bool COperationExtrude::ApplyToRecord(KDObjectHandle object, const SObjectPlacem
 }
 
 bool COperationExtrude::ApplyHeight(KDObjectHandle original, SObjectPlacement placement, const double& value) {
-  const double height = fMultiplier * value;
+  const double height = fMultiplier.Get() * value;
   if (!std::isfinite(height)) return false;
   KDObjectHandle object = WorkingObject(original, placement);
   if (!object) return false;
@@ -573,15 +600,25 @@ bool COperationExtrude::ApplyHeight(KDObjectHandle original, SObjectPlacement pl
 // ---- elevate
 
 COperationElevate::COperationElevate(YDDialog* dialog, CSavedSetData* store, int32_t multiplierID)
-    : CReplacingOperation(dialog, store, multiplierID, "Elevate", "ElevateMultiplier") {}
+    : COperation(dialog, store), fMultiplier(dialog, multiplierID, "Elevate", "ElevateMultiplier") {}
+
+void COperationElevate::LoadSettings(bool) { fMultiplier.Load(*fStore); }
+void COperationElevate::StoreSettings() {
+  if (fChanged) fMultiplier.Store(*fStore);
+}
+void COperationElevate::UpdateControls() { fMultiplier.Show(); }
+void COperationElevate::OnControlEvent(int32_t controlID, YDDialogEventArgs*) {
+  if (fMultiplier.OnControlEvent(controlID)) fChanged = true;
+}
+void COperationElevate::Finish(std::vector<SContainerEntry>& containers) { DeleteChangedContainers(containers); }
 
 bool COperationElevate::ApplyToValue(KDObjectHandle object, const SObjectPlacement& placement, const TXString& text) {
-  return ApplyHeight(object, placement, TextAsLength(text) * fMultiplier);
+  return ApplyHeight(object, placement, TextAsLength(text) * fMultiplier.Get());
 }
 
 bool COperationElevate::ApplyToRecord(KDObjectHandle object, const SObjectPlacement& placement, KDObjectHandle record,
                                       const TXString& fieldName) {
-  return ApplyHeight(object, placement, FieldValueAsLength(record, fieldName) * fMultiplier);
+  return ApplyHeight(object, placement, FieldValueAsLength(record, fieldName) * fMultiplier.Get());
 }
 
 bool COperationElevate::ApplyHeight(KDObjectHandle original, SObjectPlacement placement, const double& value) {

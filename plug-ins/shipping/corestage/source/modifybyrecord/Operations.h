@@ -239,67 +239,81 @@ class COperationColorValue : public COperation {
   bool fLookupStale = true;
 };
 
-// The three geometric operations share one integer multiplier (control 56).
-class CMultiplierOperation : public COperation {
+// The integer multiplier the three geometric operations each keep under
+// their own section and key, shown in the control they share (56).
+class CMultiplierParameter {
  public:
-  CMultiplierOperation(YDFC::YDUI::YDDialog* dialog, CSavedSetData* store, int32_t multiplierID, const char* section,
-                       const char* key);
+  CMultiplierParameter(YDFC::YDUI::YDDialog* dialog, int32_t controlID, const char* section, const char* key);
+  void Load(const CSavedSetData& store);
+  void Store(CSavedSetData& store) const;
+  void Show() const;
+  // Takes the control's value when the event is the multiplier's (0 reads
+  // as 1); true when that changed the value.
+  bool OnControlEvent(int32_t controlID);
+  int32_t Get() const { return fValue; }
+
+ private:
+  YDFC::YDUI::YDEditIntegerCtrl* fControl = nullptr;
+  int32_t fControlID;
+  const char* fSection;
+  const char* fKey;
+  int32_t fValue = 1;
+};
+
+class COperationResize : public COperation {
+ public:
+  COperationResize(YDFC::YDUI::YDDialog* dialog, CSavedSetData* store, int32_t multiplierID);
   void LoadSettings(bool interactive) override;
   void StoreSettings() override;
   void UpdateControls() override;
   void OnControlEvent(int32_t controlID, YDFC::YDUI::YDDialogEventArgs* event) override;
-  int32_t GetMultiplier() const { return fMultiplier; }
-
- protected:
-  YDFC::YDUI::YDEditIntegerCtrl* fMultiplierControl = nullptr;
-  int32_t fMultiplierID;
-  const char* fSection;
-  const char* fKey;
-  int32_t fMultiplier = 1;
-};
-
-class COperationResize : public CMultiplierOperation {
- public:
-  COperationResize(YDFC::YDUI::YDDialog* dialog, CSavedSetData* store, int32_t multiplierID);
   bool ApplyToValue(KDObjectHandle object, const SObjectPlacement& placement, const TXString& valueText) override;
   bool ApplyToRecord(KDObjectHandle object, const SObjectPlacement& placement, KDObjectHandle record,
                      const TXString& fieldName) override;
+  int32_t GetMultiplier() const { return fMultiplier.Get(); }
   static void ScaleObject(KDObjectHandle object, double factor);
 
  private:
   bool ApplyFactor(KDObjectHandle object, double factor);
+  CMultiplierParameter fMultiplier;
 };
 
 // Elevate and Extrude replace objects and delete the containers whose
 // objects they replaced.
-class CReplacingOperation : public CMultiplierOperation {
- public:
-  using CMultiplierOperation::CMultiplierOperation;
-  void Finish(std::vector<SContainerEntry>& containers) override;
-
- protected:
-  // The object to work on: a moved copy for one inside a symbol definition.
-  static KDObjectHandle WorkingObject(KDObjectHandle object, const SObjectPlacement& placement);
-  // The records of one object attached as copies to another.
-  static void CopyRecords(KDObjectHandle from, KDObjectHandle to);
-};
-
-class COperationExtrude : public CReplacingOperation {
+class COperationExtrude : public COperation {
  public:
   COperationExtrude(YDFC::YDUI::YDDialog* dialog, CSavedSetData* store, int32_t multiplierID);
+  void LoadSettings(bool interactive) override;
+  void StoreSettings() override;
+  void UpdateControls() override;
+  void OnControlEvent(int32_t controlID, YDFC::YDUI::YDDialogEventArgs* event) override;
   bool ApplyToValue(KDObjectHandle object, const SObjectPlacement& placement, const TXString& valueText) override;
   bool ApplyToRecord(KDObjectHandle object, const SObjectPlacement& placement, KDObjectHandle record,
                      const TXString& fieldName) override;
+  void Finish(std::vector<SContainerEntry>& containers) override;
   virtual bool ApplyHeight(KDObjectHandle object, SObjectPlacement placement, const double& value);
+  int32_t GetMultiplier() const { return fMultiplier.Get(); }
+
+ private:
+  CMultiplierParameter fMultiplier;
 };
 
-class COperationElevate : public CReplacingOperation {
+class COperationElevate : public COperation {
  public:
   COperationElevate(YDFC::YDUI::YDDialog* dialog, CSavedSetData* store, int32_t multiplierID);
+  void LoadSettings(bool interactive) override;
+  void StoreSettings() override;
+  void UpdateControls() override;
+  void OnControlEvent(int32_t controlID, YDFC::YDUI::YDDialogEventArgs* event) override;
   bool ApplyToValue(KDObjectHandle object, const SObjectPlacement& placement, const TXString& valueText) override;
   bool ApplyToRecord(KDObjectHandle object, const SObjectPlacement& placement, KDObjectHandle record,
                      const TXString& fieldName) override;
+  void Finish(std::vector<SContainerEntry>& containers) override;
   virtual bool ApplyHeight(KDObjectHandle object, SObjectPlacement placement, const double& value);
+  int32_t GetMultiplier() const { return fMultiplier.Get(); }
+
+ private:
+  CMultiplierParameter fMultiplier;
 };
 
 // Whether the set holds any of these values of a group: a numbered entry

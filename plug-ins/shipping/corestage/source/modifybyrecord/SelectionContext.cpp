@@ -39,13 +39,16 @@ bool SpecialName(const TXString& name) {
 
 std::u16string Key(const TXString& s) { return std::u16string(s.GetData(), s.GetLength()); }
 
+// The module's cached IFC support (borrowed; null without the service).
+IIFCSupport* IfcSupport() { return QueryCachedInterface_E2B50992_2(&gIFCSupport); }
+
 // The host's hidden IFC interface, reached only while its IFC support
 // service is there; the caller releases it.
 IIFCSupportHidden* HiddenIfc() {
-  YCOMPtr<IIFCSupport> ifc = QueryHostInterface<IIFCSupport>(IID_IIFCSupport);
+  IIFCSupport* ifc = IfcSupport();
   if (!ifc) return nullptr;
   void* out = nullptr;
-  if (JD_YDQueryInterface(IID_IIFCSupportHidden, &out) != 0 || !out) return nullptr;
+  if (ifc->QueryInterface(IID_IIFCSupportHidden, &out) != 0 || !out) return nullptr;
   return static_cast<IIFCSupportHidden*>(out);
 }
 
@@ -53,7 +56,7 @@ IIFCSupportHidden* HiddenIfc() {
 // data in: those are listed as IFC entities and property sets, with their
 // values, not a second time as record formats.
 bool IsIfcFormat(const TXString& formatName) {
-  YCOMPtr<IIFCSupport> ifc = QueryHostInterface<IIFCSupport>(IID_IIFCSupport);
+  IIFCSupport* ifc = IfcSupport();
   int32_t kind = 0;
   return ifc && ifc->GetFormatKind(formatName, kind) == 0 && kind != 0;
 }
