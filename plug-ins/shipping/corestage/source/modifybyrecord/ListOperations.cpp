@@ -41,12 +41,6 @@ TXString Key(const char* format, int i, const char* suffix) {
   return TXString(buffer) + TXString(suffix);
 }
 
-void FillApplyTo(YDPullDownMenuCtrl* menu) {
-  if (!menu) return;
-  menu->DeleteAllItems();
-  for (int16_t i = 1; i <= 4; ++i) menu->AddItem(Text(kColumns, i));
-}
-
 // A cell that shows a colour: display kind 1 and all four colours alike.
 void ShowColor(YDListBrowserCtrl& list, int16_t row, int16_t column, const CRGBColor& color) {
   YDListBrowserCell cell = list.EnsureRow(row, column);
@@ -87,7 +81,7 @@ COperationColorRanges::COperationColorRanges(YDDialog* dialog, CSavedSetData* st
 
 void COperationColorRanges::LoadSettings(bool) {
   fApplyTo = ReadApplyTo("ColorRanges");
-  FillApplyTo(fApplyToControl);
+  FillApplyToMenu(fApplyToControl);
   if (fList && fList->GetNumColumns() == 0) {
     fList->Set934(false);
     fList->AddColumn(Text(kColumns, 5), 80);
@@ -267,7 +261,7 @@ TXString COperationColorValue::KeyPrefix(const TXString& value) const {
 
 void COperationColorValue::LoadSettings(bool) {
   fApplyTo = ReadApplyTo("ColorValues");
-  FillApplyTo(fApplyToControl);
+  FillApplyToMenu(fApplyToControl);
   if (!fList || fList->GetNumColumns() != 0) return;
   fList->Set934(false);
   fBlankImage = fList->AddStandardImage(1);

@@ -66,12 +66,6 @@ CRGBColor ColorFromReals(double r, double g, double b) {
   return CRGBColor(byte(r), byte(g), byte(b));
 }
 
-void FillApplyToMenu(YDPullDownMenuCtrl* menu) {
-  if (!menu) return;
-  menu->DeleteAllItems();
-  for (int16_t i = 1; i <= 4; ++i) menu->AddItem(TXIndexedResourceString(kColorList, i, 2));
-}
-
 double UnitsPerInch() {
   double u = 1;
   gSDK->GetHostVariable(152, &u);
@@ -773,6 +767,12 @@ double FieldValueAsLength(KDObjectHandle record, const TXString& fieldName) {
     }
   }
   return ByType(rec, fieldName, type, true);
+}
+
+void FillApplyToMenu(YDPullDownMenuCtrl* menu) {
+  if (!menu) return;
+  menu->DeleteAllItems();
+  for (int16_t i = 1; i <= 4; ++i) menu->AddItem(TXIndexedResourceString(kColorList, i, 2));
 }
 
 }  // namespace ModifyByRecord::Data

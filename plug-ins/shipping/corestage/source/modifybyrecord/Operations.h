@@ -332,4 +332,8 @@ double TextAsLength(const TXString& text);
 // whose ends coincide gives 0 (its start colour), never a division by zero.
 double GradientPercent(double start, double end, double t);
 
+// The "apply to" pull-down's four choices (the attribute an operation
+// colours), in their list order.
+void FillApplyToMenu(YDFC::YDUI::YDPullDownMenuCtrl* menu);
+
 }  // namespace ModifyByRecord::Data
