@@ -730,21 +730,31 @@ TEST_F(ChartRecordTest, StoredValuesReadLeniently) {
     EXPECT_TRUE(r.showTitle);  // a missing flag reads as true
   }
   Store("{\"data\": [{\"Colors\": [{\"R\": 200, \"G\": 65535, \"B\": 1e300}], \"layoutIndex\": 70000, "
-        "\"nodeID\": 3e10, \"Series\": [{\"Serie 0\": \"A\"}, {\"Serie 0\": \"B\"}, 7]}]}");
+        "\"chartDimIndex\": -1.7, \"nodeID\": 3e10, \"Series\": [{\"Serie 0\": \"A\"}, {\"Serie 0\": \"B\"}, 7]}]}");
   NodeChartData r;
   ASSERT_TRUE(node.ReadChartData(r, false));
   ASSERT_EQ(r.Colors.size(), 1u);
   EXPECT_EQ(r.Colors[0].GetRed(), 200);
   EXPECT_EQ(r.Colors[0].GetGreen(), 255);
   EXPECT_EQ(r.Colors[0].GetBlue(), 0);
-  EXPECT_EQ(r.nodeID, 0);
+  EXPECT_EQ(r.nodeID, -64771072);  // the low 32 bits of 30000000000
   ASSERT_EQ(r.Series.size(), 3u);
   EXPECT_EQ(S(r.Series[0]), "A");
   EXPECT_EQ(S(r.Series[1]), "");  // its key names another position
   EXPECT_EQ(S(r.Series[2]), "");
   NodeChartData f;
   ASSERT_TRUE(node.ReadChartData(f, true));
-  EXPECT_EQ(f.layoutIndex, 0);  // past 16 bits
+  EXPECT_EQ(f.layoutIndex, 4464);    // the low 16 bits of 70000
+  EXPECT_EQ(f.chartDimIndex, -1);    // cut toward zero
+  // An element that is no object reads as one without members: the
+  // scalars before it take their defaults.
+  Store("{\"data\": [{\"depth\": 5, \"title\": \"T\", \"showTitle\": false, \"layoutIndex\": 3}, 7]}");
+  NodeChartData reset;
+  ASSERT_TRUE(node.ReadChartData(reset, true));
+  EXPECT_DOUBLE_EQ(reset.depth, 10000);
+  EXPECT_EQ(S(reset.title), "");
+  EXPECT_TRUE(reset.showTitle);
+  EXPECT_EQ(reset.layoutIndex, 0);
   // Two elements: the second's scalars, both elements' list entries.
   Store("{\"data\": [{\"width\": 1, \"Series\": [{\"Serie 0\": \"A\"}]}, {\"width\": 2, \"Series\": [{\"Serie 0\": \"B\"}]}]}");
   NodeChartData two;

@@ -1,7 +1,7 @@
 // The chart configuration record as JSON: one element in the array "data",
 // its members in a fixed order. Readers are lenient: a member that is
-// missing or of another kind takes its default, integers outside their
-// member's width read as 0.
+// missing or of another kind takes its default; an integer is cut toward
+// zero and kept in its member's width as the low bits of the whole number.
 #include <cmath>
 #include <string>
 
@@ -14,8 +14,14 @@ namespace Threadle::Controller {
 
 namespace {
 
-int32_t Int32Of(const Json& e, const char* key) { return int32_t(JsonIntegerMember(e, key, INT32_MIN, INT32_MAX)); }
-int16_t Int16Of(const Json& e, const char* key) { return int16_t(JsonIntegerMember(e, key, INT16_MIN, INT16_MAX)); }
+// The number cut toward zero; one past 64 bits (or none) reads as 0.
+int64_t WholeOf(const Json& e, const char* key) {
+  const double v = JsonNumberMember(e, key);
+  return v > -9.2e18 && v < 9.2e18 ? int64_t(v) : 0;
+}
+
+int32_t Int32Of(const Json& e, const char* key) { return int32_t(uint32_t(uint64_t(WholeOf(e, key)))); }
+int16_t Int16Of(const Json& e, const char* key) { return int16_t(uint16_t(uint64_t(WholeOf(e, key)))); }
 
 TXString StringOf(const Json& e, const char* key) {
   const auto it = e.find(key);
@@ -30,7 +36,7 @@ bool BoolOf(const Json& e, const char* key) {
 // A colour component as stored: the host's 16-bit value; its low byte is
 // the 8-bit component.
 uint8_t ComponentOf(const Json& e, const char* key) {
-  return uint8_t(uint64_t(JsonIntegerMember(e, key, INT32_MIN, INT32_MAX)) & 0xFF);
+  return uint8_t(uint64_t(WholeOf(e, key)) & 0xFF);
 }
 
 Json NumberJson(double v) { return std::isfinite(v) ? Json(v) : Json(0.0); }
@@ -124,8 +130,10 @@ bool ParseChartData(const TXString& text, NodeChartData& record, bool full) {
   if (!ReadJsonText(text, root) || !root.is_object()) return false;
   const auto data = root.find("data");
   if (data != root.end() && data->is_array())
-    for (const Json& e : *data) {
-      if (!e.is_object()) continue;
+    for (const Json& element : *data) {
+      // An element of another kind reads as an object without members.
+      const Json none = Json::object();
+      const Json& e = element.is_object() ? element : none;
       if (full)
         ReadFull(e, record);
       else
