@@ -101,11 +101,30 @@ TEST_F(ReferencedFileTest, AMissingWritableFileIsWrittenWhenTheUserSaysYes) {
   EXPECT_TRUE(yes.differs);
   EXPECT_FALSE(yes.readOnly);
   ASSERT_TRUE(fs::exists(path));  // its folder made first
-  EXPECT_EQ(ReadFile(path), "#COMMAND;REFFILE;" + path + ";\n\tpass\n");
+  // Written with the file's line ends, in the caller's text too.
+  EXPECT_EQ(ReadFile(path), "#COMMAND;REFFILE;" + path + ";\r\n\tpass\r\n");
+  EXPECT_EQ(yes.script, ReadFile(path));
   // The file now holds the script: read back through the record.
   TXString text;
   EXPECT_TRUE(ReadReferencedFile(TXString(script.c_str()), text));
   EXPECT_EQ(S(text), ReadFile(path));
+}
+
+// Without the host's file service the check fails and asks nothing, for a
+// missing file as for an existing one.
+TEST_F(ReferencedFileTest, NoFileServiceFailsTheCheckSilently) {
+  const std::string existing = StandardPath(2, "Refs/Offset.py");
+  WriteFile(existing, "old\r\n");
+  const std::string missing = StandardPath(2, "Refs/Nowhere/Offset.py");
+  host->RemoveFactory(IID_IRawOSFile);
+  Session("alert-answer 1");
+  const size_t before = Alerts();
+  for (const std::string& path : {existing, missing}) {
+    EXPECT_FALSE(Run("#COMMAND;REFFILE;" + path + ";\n\tnew\n").answer) << path;
+    EXPECT_FALSE(Run("#COMMAND;READONLYREFFILE;" + path + ";\n\tnew\n").answer) << path;
+  }
+  EXPECT_EQ(Alerts(), before);
+  EXPECT_EQ(ReadFile(existing), "old\r\n");
 }
 
 TEST_F(ReferencedFileTest, AMissingReadOnlyFileKeepsTheScriptFromBeingAccepted) {

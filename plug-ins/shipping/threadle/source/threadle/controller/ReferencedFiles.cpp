@@ -48,6 +48,12 @@ bool AskWrite() {
                                  TXString("RefFileInfoAlert"), ThreadleString("ReffileSuppressDlg")) != 0;
 }
 
+// Line ends become "\r\n" once: a script that has them already keeps them.
+void UseFileLineEnds(TXString& script) {
+  script.Replace(TXString("\r\n"), TXString("\n"));
+  script.Replace(TXString("\n"), TXString("\r\n"));
+}
+
 bool WriteOrTell(IFileIdentifier* file, const TXString& script) {
   file->AddRef();
   if (WriteTextFile(file, script)) return true;
@@ -111,7 +117,9 @@ bool CheckReferencedFileRecord(KDObjectHandle node, const std::vector<TXString>&
   const bool writable = kind.EqualNoCase(TXString("REFFILE"));
   if (!gSDK || fields.size() < 3) return false;
   YCOMPtr<IFileIdentifier> file = FileNamed(fields[2]);
-  if (!file) return false;
+  // Without the host's file service nothing can be read or written: the
+  // check fails before any question.
+  if (!file || !QueryHost<IRawOSFile>(IID_IRawOSFile)) return false;
 
   if (!Exists(file.Get())) {
     if (writable) {
@@ -123,6 +131,8 @@ bool CheckReferencedFileRecord(KDObjectHandle node, const std::vector<TXString>&
         if (folder->ExistsOnDisk(exists) == 0 && !exists) folder->CreateOnDisk();
         folder->Release();
       }
+      // The file takes the script with the line ends it keeps.
+      UseFileLineEnds(script);
       differs = WriteOrTell(file.Get(), script);
       return differs;
     }
@@ -141,9 +151,7 @@ bool CheckReferencedFileRecord(KDObjectHandle node, const std::vector<TXString>&
   const TXString nodeType = YDFC::YDObjects::YDParametricObj(node).GetParamString(TXString("NodeType"));
   const bool typeNamed = ResolveLibraryPathAlias(fields[2]).Find(nodeType + TXString(".py")) >= 0;
 
-  // Line ends become "\r\n" once: a script that has them already keeps them.
-  script.Replace(TXString("\r\n"), TXString("\n"));
-  script.Replace(TXString("\n"), TXString("\r\n"));
+  UseFileLineEnds(script);
   UnindentScript(text);
   IndentScript(text);
   differs = !script.EqualNoCase(text);
