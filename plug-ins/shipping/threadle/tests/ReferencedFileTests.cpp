@@ -78,11 +78,17 @@ class ReferencedFileTest : public ThreadleHostTest {
   KDObjectHandle node = nullptr;
 };
 
+// Also a script copied from a node: its record names no file.
 TEST_F(ReferencedFileTest, AScriptWithoutARecordIsKept) {
-  const Check c = Run("\tdef RunNode(self):\n\t\tpass\n");
-  EXPECT_TRUE(c.answer);
-  EXPECT_FALSE(c.readOnly);
-  EXPECT_TRUE(c.differs);
+  for (const char* script : {"\tdef RunNode(self):\n\t\tpass\n", "#COMMAND;DOCUMENT;Lib B;\n\tpass\n",
+                             "#COMMAND;FILE;2;Commands/lib.ydd;Lib B;0;\n\tpass\n"}) {
+    Session("alert-answer 1");
+    const Check c = Run(script);
+    EXPECT_TRUE(c.answer) << script;
+    EXPECT_FALSE(c.readOnly) << script;
+    EXPECT_TRUE(c.differs) << script;
+    EXPECT_EQ(c.script, script);
+  }
   EXPECT_EQ(Alerts(), 0u);
 }
 

@@ -106,6 +106,9 @@ bool CheckReferencedFile(KDObjectHandle node, bool interactive, TXString& script
   if (!HasCommandRecord(script)) return true;
   const std::vector<TXString> fields = SplitCommandRecord(script);
   if (fields.size() < 3) return true;
+  // A script copied from a node names no file: it is checked as one without
+  // a record, and no question about a missing file is asked.
+  if (fields[1].EqualNoCase(TXString("DOCUMENT")) || fields[1].EqualNoCase(TXString("FILE"))) return true;
   return CheckReferencedFileRecord(node, fields, script, interactive, readOnly, differs);
 }
 
