@@ -589,10 +589,12 @@ constexpr YDIID kLibraryClass = YDIID::FromString("{6E770000-0000-4000-8000-0000
 constexpr YDIID kEmptyLibraryClass = YDIID::FromString("{6E770000-0000-4000-8000-000000000022}");
 
 const char kShared[] = "Shared";
+// The same text at another address.
+const char kSharedCopy[] = "Shared";
 const SFunctionDef kTable[] = {
     {"Proc", kShared, "A procedure", 1700, 0, 0, {{nullptr, 0}}},
     {"Value", kShared, kShared, 2600, 3, 1, {{"RETURN", kArgLong}, {nullptr, 0}}},
-    {"Both", "Cat", "Two in, one out", 2500, 0, 1, {{"a", kArgReal}, {"b", kArgReal}, {"RESULT", kArgReal}, {nullptr, 0}}},
+    {"Both", kSharedCopy, "Two in, one out", 2500, 0, 1, {{"a", kArgReal}, {"b", kArgReal}, {"RESULT", kArgReal}, {nullptr, 0}}},
     {nullptr, nullptr, nullptr, 0, 0, 0, {{nullptr, 0}}},
 };
 const SFunctionDef kEmptyTable[] = {{nullptr, "x", "y", 0, 0, 0, {{nullptr, 0}}}};
@@ -614,14 +616,22 @@ class TagRoutine : public YDPluginLibraryRoutine {
 
 std::vector<std::string> gRoutineLog;
 TagRoutine gKept("kept", gRoutineLog);
+int gSinkRequests = 0;
+int gRegistrations = 0;
+bool gRefuseSink = false;
 
 class TestLibrary : public YDExtensionYSFunctions {
  public:
   TestLibrary(CallBackBlock* block, const SFunctionDef* table) : YDExtensionYSFunctions(block, table), fName("TestLibrary") {}
   const TXString& GetUniversalName() override { return fName; }
   int32_t GetFixedValue() override { return 1; }
-  IYSFunctionsEventSink* CreateEventSink(IYDUnknown* owner) override { return new YDYSFunctions_EventSink(owner); }
+  // A refused sink is counted as asked for and registers nothing.
+  IYSFunctionsEventSink* CreateEventSink(IYDUnknown* owner) override {
+    ++gSinkRequests;
+    return gRefuseSink ? nullptr : new YDYSFunctions_EventSink(owner);
+  }
   void RegisterRoutines() override {
+    ++gRegistrations;
     auto* sink = dynamic_cast<YDYSFunctions_EventSink*>(GetCachedSink());
     sink->AddRoutines(&gKept, true);
     sink->AddRoutines(new TagRoutine("owned", gRoutineLog), false);
@@ -653,6 +663,8 @@ TEST_F(FunctionLibrary, DefinitionsAsTheHostReadsThem) {
     // object; equal texts elsewhere are not.
     EXPECT_EQ(&lib->GetFunctionName(1), &lib->GetFunctionName(1));
     EXPECT_EQ(&lib->GetFunctionCategory(1), &lib->GetFunctionDescription(1));
+    EXPECT_NE(&lib->GetFunctionCategory(2), &lib->GetFunctionCategory(1));
+    EXPECT_EQ(U(lib->GetFunctionCategory(2)), U(lib->GetFunctionCategory(1)));
     EXPECT_EQ(U(lib->GetParameterName(2, 1)), u"b");
     EXPECT_EQ(lib->GetLibraryOption(), 0);
   });
@@ -665,11 +677,24 @@ TEST_F(FunctionLibrary, DefinitionsAsTheHostReadsThem) {
 TEST_F(FunctionLibrary, SinkRunsEveryRoutineNewestFirstAndOwnsOnlyItsOwn) {
   auto* lib = Create<TestLibrary>(kLibraryClass);
   gRoutineLog.clear();
+  gSinkRequests = gRegistrations = 0;
   AsModule([&] {
+    // Another interface creates nothing; a refused sink is not kept, and the
+    // next request asks again.
     EXPECT_EQ(lib->GetEventSink(YDIID{}), nullptr);
+    EXPECT_EQ(gSinkRequests, 0);
+    gRefuseSink = true;
+    EXPECT_EQ(lib->GetEventSink(IID_IYSFunctionsEventSink), nullptr);
+    gRefuseSink = false;
+    EXPECT_EQ(gSinkRequests, 1);
+    EXPECT_EQ(gRegistrations, 0);
     IEventSink* sink = lib->GetEventSink(IID_IYSFunctionsEventSink);
     ASSERT_NE(sink, nullptr);
+    EXPECT_EQ(gSinkRequests, 2);
+    EXPECT_EQ(gRegistrations, 1);
     EXPECT_EQ(lib->GetEventSink(IID_IYSFunctionsEventSink), sink);
+    EXPECT_EQ(gSinkRequests, 2);
+    EXPECT_EQ(gRegistrations, 1);
     auto* ys = dynamic_cast<YDYSFunctions_EventSink*>(sink);
     EXPECT_EQ(ys->GetRefCount(), 1);
     EXPECT_EQ(U(ys->GetLibraryName()), u"TestLibrary");

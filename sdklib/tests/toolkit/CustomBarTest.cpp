@@ -169,5 +169,25 @@ TEST_F(CustomBarTest, HotSpotsRegisterAndReregister) {
   EXPECT_TRUE(Bars().hotSpots.empty());
 }
 
+// An owner that forgets to remove them leaves the bar and the hot spot in the
+// host: neither destructor calls it.
+TEST_F(CustomBarTest, DestructorsLeaveTheHostCopies) {
+  int64_t barID = 0, spotID = 0;
+  {
+    CParametricCustomBar bar;
+    bar.AddItem(TXString("X"));
+    ASSERT_TRUE(bar.Create());
+    barID = bar.GetID();
+    CParametricHotSpot spot(1, WorldPt3{1, 2, 3}, TXString("Tip"), 9);
+    spot.Register();
+    spotID = spot.GetID();
+  }
+  EXPECT_EQ(Calls("ISDK::DeleteCustomBar") + Calls("ISDK::RemoveHotSpot"), 0u);
+  EXPECT_TRUE(Bars().bars.count(barID));
+  EXPECT_TRUE(Bars().hotSpots.count(spotID));
+  gSDK->DeleteCustomBar(barID);
+  gSDK->RemoveHotSpot(spotID);
+}
+
 }  // namespace
 }  // namespace toolkittest
