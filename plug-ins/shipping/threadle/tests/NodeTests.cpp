@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <map>
+#include <memory>
 #include <sstream>
 #include <cstdio>
 #include <cmath>
@@ -1424,6 +1425,84 @@ TEST_F(NodeTest, CallBlocksByPortShape) {
   EXPECT_NE(threeInputs.find("\telse:\n\t\t" + S(CNodeParam(three).GetUniqueName()) + ".Params.o.blocked = True\n"),
             std::string::npos)
       << threeInputs;
+}
+
+// The method call of a node runs only the named method (with the lifted
+// values copied in); a run call reports debug values only in a debug run
+// after a cached run and to the debug target's port; the blocked branch
+// takes the downstream node's linked result away while the text is built.
+TEST_F(NodeTest, MethodCallsDebugLinesBlockedResultsAndLiftedNames) {
+  KDObjectHandle two = PlaceNodeWithScript(
+      "two", 0, 0,
+      "\tclass Params:\n\t\tthis = Threadle.Node('Shape')\n\t\ta = Threadle.InPort('A')\n"
+      "\t\to = Threadle.OutPort('O')\n\t\tx = Threadle.OIPReal('Size_A', 3.0)\n\t\ty = Threadle.OIPReal('Y', 4.0)\n"
+      "\tdef RunNode(self):\n\t\tpass\n\tdef Go(self):\n\t\tpass\n");
+  KDObjectHandle solo = PlaceNodeWithScript(
+      "solo", 0, 300,
+      "\tclass Params:\n\t\tthis = Threadle.Node('Shape')\n\t\tx = Threadle.OIPReal('X', 3.0)\n"
+      "\tdef RunNode(self):\n\t\tpass\n");
+  KDObjectHandle down = PlaceNode("down", 3000, 0, "Print.py");
+  YDFC::YDObjects::YDParametricObj(two).SetParamTextValue(TXString("NodeName"), TXString("My_Node"));
+  YDFC::YDObjects::YDParametricObj(solo).SetParamTextValue(TXString("NodeName"), TXString("Solo_One"));
+  KDObjectHandle result = gSDK->CreateLocus(WorldPt{});
+  ASSERT_TRUE(result);
+  ASSERT_EQ(gSDK->SetObjectName(result, TXString("DownResult")), 0);
+  YDFC::YDObjects::YDParametricObj(down).SetParamTextValue(TXString("LinkedObj"), TXString("DownResult"));
+  CNodeDataAccessorContext scope;
+  ASSERT_TRUE(Controller::ConnectPorts(two, 0, down, 0));
+  CNodeParamExecution node(two);
+  const std::string N = S(node.GetUniqueName());
+  const std::string D = S(CNodeParam(down).GetUniqueName()) + ".Params." + S(CNodeParam(down).GetInputPorts()[0].name);
+  ASSERT_EQ(node.GetControls().size(), 2u);
+
+  // Names: the parameter part only with more than one parameter.
+  EXPECT_EQ(S(node.GetLiftedParamName(node.GetControls()[0])), N + "_x_Lifted");
+  EXPECT_EQ(S(node.GetLiftedParamDisplayName(node.GetControls()[0])), "My Node Size A");
+  EXPECT_EQ(S(node.GetWrapperPortName(TXString("in a"))), "My_Node_in_a");
+  CNodeParamExecution single(solo);
+  ASSERT_EQ(single.GetControls().size(), 1u);
+  EXPECT_EQ(S(single.GetLiftedParamName(single.GetControls()[0])), S(single.GetUniqueName()) + "_Lifted");
+  EXPECT_EQ(S(single.GetLiftedParamDisplayName(single.GetControls()[0])), "Solo One");
+  EXPECT_EQ(S(single.GetWrapperPortName(TXString())), "Solo_One");
+
+  // The method call: guard, lifted values, the method, the blocked branch.
+  node.MethodName = TXString("Go");
+  const std::string method = S(node.EmitMethodCall(1, true));
+  EXPECT_EQ(method, "\tif not " + N + ".Params.a.blocked:\n" +                                  //
+                        "\t\t" + N + ".Params.x.value = self.Params." + N + "_x_Lifted.value \n" +  //
+                        "\t\t" + N + ".Params.y.value = self.Params." + N + "_y_Lifted.value \n" +  //
+                        "\t\t" + N + ".Go(" + N + ") \n" +                                          //
+                        "\telse:\n\t\t" + N + ".Params.o.blocked = True\n" +                        //
+                        "\t\t" + D + ".value = Threadle.OutputMerge( " + D + ".value, " + N + ".Params.o )\n" +
+                        "\t\t" + D + ".blocked = True\n" + std::string(73, '#') + "\n");
+  // Building the blocked branch removed the downstream node's result.
+  EXPECT_FALSE(gSDK->GetNamedObject(TXString("DownResult")));
+
+  // Debug lines of the run call.
+  const std::string notify = "\tThreadle.NotifyForOutValue( " + N + ", 0, " + N + ".Params.o ) \n";
+  const std::string cached = "\tThreadle.NotifyDebugValue2( " + N + ", 0, " + N + ".Params.o ) \n";
+  const std::string target = "\tThreadle.NotifyDebugValue( " + N + ", 0, " + N + ".Params.o ) \n";
+  struct Case {
+    const char* level;
+    const char* lastCached;
+    int64_t debugPort;  // -1: no debug target
+    bool wantCached, wantTarget;
+  } cases[] = {
+      {"0", "true", -1, false, false}, {"1", "false", -1, false, false}, {"1", "true", -1, true, false},
+      {"2", "true", 0, true, true},    {"0", "false", 0, false, true},   {"0", "false", 1, false, false},
+  };
+  for (const auto& c : cases) {
+    SetThreadleSetting("DebugLevel", TXString(c.level));
+    SetThreadleSetting("LastRunCashed", TXString(c.lastCached));
+    std::unique_ptr<Data::CNodeDebugContext> debug;
+    if (c.debugPort >= 0) debug = std::make_unique<Data::CNodeDebugContext>(two, c.debugPort);
+    const std::string run = S(node.EmitRunCall(1, false, false));
+    EXPECT_NE(run.find(notify), std::string::npos) << c.level << c.lastCached << c.debugPort;
+    EXPECT_EQ(run.find(cached) != std::string::npos, c.wantCached) << c.level << c.lastCached << c.debugPort;
+    EXPECT_EQ(run.find(target) != std::string::npos, c.wantTarget) << c.level << c.lastCached << c.debugPort;
+  }
+  SetThreadleSetting("DebugLevel", TXString("0"));
+  SetThreadleSetting("LastRunCashed", TXString(""));
 }
 
 TEST_F(NodeTest, ProgramHeadersByMode) {

@@ -14,6 +14,7 @@
 #include "threadle/controller/NetworkRun.h"
 #include "threadle/controller/NodeRegeneration.h"
 #include "threadle/controller/WrapperBuilder.h"
+#include "threadle/data/ModuleStrings.h"
 #include "threadle/data/ScriptText.h"
 #include "IProviderAlignObject.h"
 #include "ydhost/Document.h"
@@ -753,4 +754,51 @@ TEST_F(WrapperTest, WrappingGivesAChartWithoutConfigurationItsDefaults) {
   Controller::NodeChartData read;
   EXPECT_TRUE(CNodeParam(chart).ReadChartData(read, true));
   EXPECT_EQ(S(read.chartType), "Bar");
+}
+
+// A wrapper's value reaches an inner node whose lifted display name matches
+// the wrapper control's name once both are normalised, letter case aside;
+// an inner node with inputs, without a name or of another name keeps its
+// own. A description without name and help takes the wrapper defaults.
+TEST_F(WrapperTest, WrapperValuesReachOnlyMatchingNamedNodesWithoutInputs) {
+  auto script = [](const std::string& ports) {
+    return "\tclass Params:\n\t\tthis = Threadle.Node('Shape')\n" + ports +
+           "\t\tv = Threadle.OIPReal('V', 1.0)\n\tdef RunNode(self):\n\t\tpass\n";
+  };
+  KDObjectHandle wrapper = PlaceNodeWithScript(
+      "wrapper", 0, 0,
+      "\tclass Params:\n\t\tthis = Threadle.Node('Shape')\n\t\ts = Threadle.OIPReal('SIZE_ONE', 7.0)\n"
+      "\tdef RunNode(self):\n\t\tpass\n");
+  struct Case {
+    const char* name;
+    bool input;
+    double after;
+  } cases[] = {
+      {"size one", false, 7.0},
+      {"", false, 1.0},
+      {"size one", true, 1.0},
+      {"other", false, 1.0},
+  };
+  double y = 500;
+  for (const auto& c : cases) {
+    KDObjectHandle member = PlaceNodeWithScript("m", 0, y += 500, script(c.input ? "\t\ta = Threadle.InPort('A')\n" : ""));
+    SetName(member, c.name);
+    {
+      CNodeDataAccessorContext scope;
+      CNodeParam view(wrapper);
+      Controller::CopyWrapperParamValues(view, member, wrapper);
+    }
+    CNodeDataAccessorContext scope;
+    ASSERT_EQ(CNodeParam(member).GetControls().size(), 1u) << c.name;
+    EXPECT_DOUBLE_EQ(CNodeParam(member).GetControls()[0].value.GetAsReal(), c.after) << c.name << c.input;
+  }
+  CNodeDataAccessorContext scope;
+  CNodeParamExecution view(wrapper);
+  view.SetWrapperDescription(TXString(), TXString());
+  EXPECT_FALSE(Param(wrapper, "NodeName").empty());
+  EXPECT_EQ(Param(wrapper, "NodeName"), S(ThreadleString("WrapperDefaultNodeName")));
+  EXPECT_EQ(Param(wrapper, "NodeHelp"), S(ThreadleString("WrapperDefaultNodeType")));
+  view.SetWrapperDescription(TXString("Named"), TXString("Helpful"));
+  EXPECT_EQ(Param(wrapper, "NodeName"), "Named");
+  EXPECT_EQ(Param(wrapper, "NodeHelp"), "Helpful");
 }
