@@ -85,6 +85,31 @@ TEST_F(LeaderLinesSelectionTest, LeaderLinePointsWhereTheyLand) {
                {{{80, 50}, {100, 60}, {70, 30}}, {{220, 20}, {200, 30}, {170, 0}}, {{100, 30}, {90, 50}, {120, 20}}});
 }
 
+// Only parametric objects with leader information are taken; any other
+// selected object is left out and reported. Nothing selected takes nothing
+// and reports nothing.
+TEST_F(LeaderLinesSelectionTest, ObjectsWithoutALeaderAreLeftOutAndReported) {
+  Run("place \"Leader Line\" 100 50 as first");
+  Run("rect box 0 0 10 10");
+  Run("place \"Leader Line\" 200 20 as second");
+  Run("select none");
+  bool skipped = true;
+  EXPECT_FALSE(GetLeaderLinesSelection().Collect(skipped));
+  EXPECT_FALSE(skipped);
+  EXPECT_EQ(GetLeaderLinesSelection().GetEntryCount(), 0u);
+  Run("select first box second");
+  ASSERT_TRUE(GetLeaderLinesSelection().Collect(skipped));
+  EXPECT_TRUE(skipped);
+  ASSERT_EQ(GetLeaderLinesSelection().GetEntryCount(), 2u);
+  EXPECT_EQ(GetLeaderLinesSelection().GetEntry(0).handle, Labelled("first"));
+  EXPECT_EQ(GetLeaderLinesSelection().GetEntry(1).handle, Labelled("second"));
+  // Collecting again starts afresh.
+  Run("select box");
+  EXPECT_FALSE(GetLeaderLinesSelection().Collect(skipped));
+  EXPECT_TRUE(skipped);
+  EXPECT_EQ(GetLeaderLinesSelection().GetEntryCount(), 0u);
+}
+
 // Moving the label moves the object: the label lands on the point while
 // the shoulder and the leader start keep their places in the drawing.
 TEST_F(LeaderLinesSelectionTest, LeaderLineLabelMovesTheObject) {

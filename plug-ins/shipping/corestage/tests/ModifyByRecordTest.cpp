@@ -561,6 +561,115 @@ TEST_F(ModifyByRecordTest, ElevateLiftsALineIntoA3DPolygon) {
   EXPECT_EQ(Doc().Find(ydhost::Document::IdOf(lh)), nullptr);
 }
 
+// Elevate by kind: a rectangle becomes a closed four-corner 3D polygon, a 2D
+// locus a 3D locus, a 3D polygon is raised from where it is; any other kind
+// (a text) is moved up in place and counts as not replaced.
+TEST_F(ModifyByRecordTest, ElevateTakesEachKindByItsOwnRule) {
+  CSavedSetData store;
+  COperationElevate elevate(nullptr, &store, 56);
+  elevate.LoadSettings(false);
+  const double v = TextAsLength(TXString("3"));
+  auto only = [&](int16_t type) {
+    std::vector<const ydhost::Object*> all = All(type);
+    EXPECT_EQ(all.size(), 1u);
+    return all.empty() ? nullptr : all[0];
+  };
+
+  KDObjectHandle box = Box(0, 0, 10, 4, 3);
+  ASSERT_TRUE(elevate.ApplyToRecord(box, SObjectPlacement{}, RecordOf(box), TXString("Value")));
+  const ydhost::Object* flat = only(ydhost::kPoly3DNode);
+  ASSERT_TRUE(flat);
+  EXPECT_TRUE(flat->closed);
+  ASSERT_EQ(flat->verts3.size(), 4u);
+  double minX = 1e9, maxX = -1e9, minY = 1e9, maxY = -1e9;
+  for (const WorldPt3& p : flat->verts3) {
+    minX = std::min(minX, p.x), maxX = std::max(maxX, p.x), minY = std::min(minY, p.y), maxY = std::max(maxY, p.y);
+    EXPECT_DOUBLE_EQ(p.z, v);
+  }
+  EXPECT_DOUBLE_EQ(minX, 0);
+  EXPECT_DOUBLE_EQ(maxX, 10);
+  EXPECT_DOUBLE_EQ(minY, 0);
+  EXPECT_DOUBLE_EQ(maxY, 4);
+  Doc().Delete(flat->id);
+
+  ydhost::Object& locus = Doc().NewObject(ydhost::kLocusNode);
+  locus.location = WorldPt3{4, 7, 0};
+  const ydhost::ObjectId locusId = locus.id;
+  ASSERT_TRUE(elevate.ApplyToValue(ydhost::Document::HandleOf(locusId), SObjectPlacement{}, TXString("3")));
+  EXPECT_EQ(Doc().Find(locusId), nullptr);
+  const ydhost::Object* raised = only(ydhost::kLocus3DNode);
+  ASSERT_TRUE(raised);
+  EXPECT_DOUBLE_EQ(raised->location.x, 4);
+  EXPECT_DOUBLE_EQ(raised->location.y, 7);
+  EXPECT_DOUBLE_EQ(raised->location.z, v);
+
+  ydhost::Object& poly = Doc().NewObject(ydhost::kPoly3DNode);
+  poly.verts3 = {WorldPt3{0, 0, 1}, WorldPt3{5, 0, 2}, WorldPt3{5, 5, 1}};
+  poly.closed = true;
+  const ydhost::ObjectId polyId = poly.id;
+  ASSERT_TRUE(elevate.ApplyToValue(ydhost::Document::HandleOf(polyId), SObjectPlacement{}, TXString("3")));
+  EXPECT_EQ(Doc().Find(polyId), nullptr);
+  const ydhost::Object* lifted = only(ydhost::kPoly3DNode);
+  ASSERT_TRUE(lifted);
+  ASSERT_EQ(lifted->verts3.size(), 3u);
+  EXPECT_DOUBLE_EQ(lifted->verts3[0].z, 1 + v);
+  EXPECT_DOUBLE_EQ(lifted->verts3[1].z, 2 + v);
+  EXPECT_DOUBLE_EQ(lifted->verts3[2].z, 1 + v);
+  EXPECT_TRUE(lifted->closed);
+
+  const ydhost::ObjectId textId = Doc().NewObject(ydhost::kTextNode).id;
+  EXPECT_FALSE(elevate.ApplyToValue(ydhost::Document::HandleOf(textId), SObjectPlacement{}, TXString("3")));
+  EXPECT_NE(Doc().Find(textId), nullptr);
+  EXPECT_EQ(All(ydhost::kPoly3DNode).size(), 1u);
+}
+
+// Extrude of a 3D polygon starts at its first vertex's height; an outline
+// that converts to fewer than three vertices (a line) makes no extrude and
+// keeps the object. Resize of a group scales each member about its own
+// centre; an object of a kind it does not scale (a text) still counts.
+TEST_F(ModifyByRecordTest, ExtrudeBaseAndResizeOfGroupsAndOtherKinds) {
+  CSavedSetData store;
+  COperationExtrude extrude(nullptr, &store, 56);
+  extrude.LoadSettings(false);
+  ydhost::Object& poly = Doc().NewObject(ydhost::kPoly3DNode);
+  poly.verts3 = {WorldPt3{0, 0, 5}, WorldPt3{5, 0, 6}, WorldPt3{5, 5, 5}};
+  poly.closed = true;
+  ASSERT_TRUE(extrude.ApplyToValue(ydhost::Document::HandleOf(poly.id), SObjectPlacement{}, TXString("2")));
+  std::vector<const ydhost::Object*> extrudes = All(ydhost::kExtrudeNode);
+  ASSERT_EQ(extrudes.size(), 1u);
+  EXPECT_DOUBLE_EQ(extrudes[0]->bottom, 5);
+  EXPECT_NEAR(extrudes[0]->top, 5 + TextAsLength(TXString("2")), 1e-9);
+
+  ydhost::Object& line = Doc().NewObject(ydhost::kLineNode);
+  line.verts = {ydhost::Vertex{WorldPt{0, 0}}, ydhost::Vertex{WorldPt{0, 10}}};
+  const ydhost::ObjectId lineId = line.id;
+  const size_t polygons = All(ydhost::kPolygonNode).size();  // the first extrude's profile
+  EXPECT_FALSE(extrude.ApplyToValue(ydhost::Document::HandleOf(lineId), SObjectPlacement{}, TXString("2")));
+  EXPECT_NE(Doc().Find(lineId), nullptr);
+  EXPECT_EQ(All(ydhost::kExtrudeNode).size(), 1u);
+  EXPECT_EQ(All(ydhost::kPolygonNode).size(), polygons);  // the converted outline is gone
+
+  COperationResize resize(nullptr, &store, 56);
+  resize.LoadSettings(false);
+  const ydhost::ObjectId group = Doc().NewObject(ydhost::kGroupNode).id;
+  KDObjectHandle a = Box(0, 0, 2, 2, 2, group);
+  KDObjectHandle b = Box(10, 0, 12, 2, 2, group);
+  EXPECT_TRUE(resize.ApplyToValue(ydhost::Document::HandleOf(group), SObjectPlacement{}, TXString("2")));
+  EXPECT_DOUBLE_EQ(O(a)->box.left, -1);
+  EXPECT_DOUBLE_EQ(O(a)->box.right, 3);
+  EXPECT_DOUBLE_EQ(O(a)->box.top, 3);
+  EXPECT_DOUBLE_EQ(O(b)->box.left, 9);
+  EXPECT_DOUBLE_EQ(O(b)->box.right, 13);
+  EXPECT_DOUBLE_EQ(O(b)->box.bottom, -1);
+
+  ydhost::Object& text = Doc().NewObject(ydhost::kTextNode);
+  text.location = WorldPt3{3, 4, 0};
+  KDObjectHandle th = ydhost::Document::HandleOf(text.id);
+  EXPECT_TRUE(resize.ApplyToValue(th, SObjectPlacement{}, TXString("2")));
+  EXPECT_DOUBLE_EQ(O(th)->location.x, 3);
+  EXPECT_DOUBLE_EQ(O(th)->location.y, 4);
+}
+
 TEST_F(ModifyByRecordTest, TheContextReachesIntoGroupsAndExtrudeReplacesThem) {
   const ydhost::ObjectId group = Doc().NewObject(ydhost::kGroupNode).id;
   Box(0, 0, 1, 1, 1, group);

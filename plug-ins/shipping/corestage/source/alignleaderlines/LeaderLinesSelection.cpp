@@ -13,6 +13,7 @@
 #include "YCOMPtr.h"
 #include "ydfc/math/YDPoint3D.h"
 #include "ydfc/objects/YDObject.h"
+#include "ydfc/objects/YDObjectIterator.h"
 #include "ydfc/objects/YDParametricObj.h"
 #include "ydfc/pluginsupport/ExtensionInterfaces.h"
 
@@ -185,7 +186,8 @@ bool CLeaderLinesSelection::Collect(bool& skipped) {
   const TransformMatrix identity;
   bool isFirst = true;
   for (KDObjectHandle container : Containers())
-    for (KDObjectHandle h = gSDK->GetFirstMemberObject(container); h; h = gSDK->GetNextObject(h)) {
+    for (YDFC::YDObjects::YDObjectIterator it(gSDK->GetFirstMemberObject(container)); KDObjectHandle h = it.GetHandle();
+         it.Next()) {
       if (!JD_IsObjectSelected(gHostCallBack, h)) continue;
       SLeaderLineEntry entry;
       entry.handle = h;

@@ -637,19 +637,15 @@ bool COperationElevate::ApplyHeight(KDObjectHandle original, SObjectPlacement pl
       break;
     }
     case kLocus2D: {
-      WorldPt p;
-      gSDK->GetVertex(object, 1, p);
+      const YDPoint2D p = YDLocus2DObj(object).GetPosition();
       vertices = {YDPoint3D(p.x, p.y, 0)};
       break;
     }
-    case kRectangle: {
-      WorldRect r = EmptyRect();
-      gSDK->GetObjectBounds(object, r);
-      vertices = {YDPoint3D(r.left, r.top, 0), YDPoint3D(r.right, r.top, 0), YDPoint3D(r.right, r.bottom, 0),
-                  YDPoint3D(r.left, r.bottom, 0)};
+    case kRectangle:
+      // The rectangle's own polygon, always closed.
+      takePolygon(object);
       closed = true;
       break;
-    }
     case kPolygon: takePolygon(object); break;
     case kOval:
     case kArc:
