@@ -244,6 +244,9 @@ class YD_EXPORT_TYPE IStdFile : public IYDUnknown {
   virtual YDError ReadUnicodeStringLine(TXString& out) { return kFilingUnavailable; }
   // Every line from the read position on.
   virtual YDError ReadLines(TXStringArray& out) { return kFilingUnavailable; }
+  // The whole text from the read position to the end, in the encoding of the
+  // reads, its line ends as they are.
+  virtual YDError ReadText(TXString& out) { return kFilingUnavailable; }
   // Adds the lines at the end of the file (created when missing), each with
   // a line end; needs no open file and leaves this one as it was.
   virtual YDError AppendLines(IFileIdentifier* file, int32_t flag, const TXStringArray& lines) {

@@ -217,6 +217,19 @@ class StdFile final : public HostObject<IStdFile> {
     SetText(out, LineUTF16());
     return kFilingOK;
   }
+  YDError ReadText(TXString& out) override {
+    if (!fReading) return kFilingNotOpen;
+    std::u16string text;
+    if (fEncoding == kStdFileEncodingUTF16LE) {
+      for (; fPos + 1 < fData.size(); fPos += 2)
+        text += char16_t(uint8_t(fData[fPos]) | (uint8_t(fData[fPos + 1]) << 8));
+    } else if (fPos < fData.size()) {
+      text = Decode(fData.substr(fPos));
+    }
+    fPos = fData.size();
+    SetText(out, text);
+    return kFilingOK;
+  }
   YDError ReadLines(TXStringArray& out) override {
     if (!fReading) return kFilingNotOpen;
     TXString line;

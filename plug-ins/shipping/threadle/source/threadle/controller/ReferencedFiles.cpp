@@ -63,14 +63,21 @@ bool WriteOrTell(IFileIdentifier* file, const TXString& script) {
 
 }  // namespace
 
+// Through the host's standard file: open, the whole text, close; a text
+// longer than the module reads is refused.
 bool ReadTextFile(IFileIdentifier* file, TXString& text) {
   text.Clear();
   if (!file) return false;
-  std::string bytes;
-  const bool read = ReadFileWhole(file, bytes);
+  YCOMPtr<IStdFile> in = QueryHost<IStdFile>(IID_IStdFile);
+  bool read = false;
+  if (in && in->OpenRead(file, true) == 0) {
+    read = in->ReadText(text) == 0;
+    read = in->Close() == 0 && read;
+  }
   file->Release();
-  if (read) text = TXString(bytes.data(), bytes.size());
-  return read;
+  if (read && size_t(text.GetLength()) <= kMaxTextFile) return true;
+  text.Clear();
+  return false;
 }
 
 bool WriteTextFile(IFileIdentifier* file, const TXString& text) {
