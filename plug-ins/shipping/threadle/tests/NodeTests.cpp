@@ -1570,3 +1570,177 @@ TEST_F(NodeTest, TitleStandsCentredBetweenThePortLabels) {
     }
   }
 }
+
+// The script functions that hand a run's information back: each calls what
+// the slot of its kind holds and does nothing (or its own fallback) with an
+// empty slot; nested contexts of one kind do not restore the outer one.
+class RunContextTest : public ThreadleHostTest {
+ protected:
+  void Run(const std::string& program) {
+    Data::CPyExecuteScript run;
+    run.Execute(TXString(program.c_str()));
+    EXPECT_TRUE(run.GetErrorText().IsEmpty()) << S(run.GetErrorText()) << "\n" << program;
+  }
+  size_t Loci() { return CountOfType(*host, 17); }
+};
+
+TEST_F(RunContextTest, OutsideAnyRunTheFunctionsDoNothingAndDisposeDeletesAtOnce) {
+  Run("ys.Thrdl_NodeDefinition('N', 'n', 'h', True)\n"
+      "ys.Thrdl_PortDefinition(True, 'a', 'A', 'd')\n"
+      "ys.Thrdl_PortValueSz(None, True, 0, 3)\n"
+      "ys.Thrdl_DbgReportAdd('dropped')\n"
+      "ys.Thrdl_DbgReportShow(None, 0, False)\n"
+      "ys.Thrdl_DbgReportAdd2(None, 0, 'x')\n"
+      "ys.Thrdl_OIPCtrlRegStr('v', 'V', 1, 'a', 'd')\n"
+      "ys.Thrdl_OIPCtrlModifyValue('v', 'V', 1, 'a', 'd')\n"
+      "ys.Thrdl_ControlPoint(None, 1.0, 2.0, 3.0, False)\n"
+      "ys.Thrdl_ExceptReport('nothing to report')\n"
+      "ys.Threadle_DisposeObj(None)\n"
+      "ys.Locus(0, 0)\n");
+  ASSERT_EQ(Loci(), 1u);
+  Run("ys.Threadle_DisposeObj(ys.LNewObj())\n");
+  EXPECT_EQ(Loci(), 0u);
+  // A text added while nobody listened is not kept for a later report.
+  std::vector<std::vector<std::string>> shown;
+  Data::CDebugReportRegisterContext report(
+      [&shown](KDObjectHandle, int32_t, const std::vector<TXString>& lines, bool) {
+        shown.emplace_back();
+        for (const TXString& l : lines) shown.back().push_back(S(l));
+      });
+  Run("ys.Thrdl_DbgReportShow(None, 0, False)\nys.Thrdl_DbgReportAdd('a')\nys.Thrdl_DbgReportAdd('b')\n"
+      "ys.Thrdl_DbgReportShow(None, 0, False)\nys.Thrdl_DbgReportShow(None, 0, True)\n");
+  const std::vector<std::vector<std::string>> expected{{}, {"a", "b"}, {}};
+  EXPECT_EQ(shown, expected);
+}
+
+TEST_F(RunContextTest, NestedContextsAndOtherKindsSlots) {
+  std::vector<std::string> calls;
+  Data::CDataPortRegisterContext ports([&calls](bool input, const TXString& name, const TXString&, const TXString&) {
+    calls.push_back(std::string(input ? "in " : "out ") + S(name));
+  });
+  {
+    Data::CNodeDefinitionRegisterContext outer(
+        [&calls](const TXString& name, const TXString&, const TXString&, bool) { calls.push_back("outer " + S(name)); });
+    Run("ys.Thrdl_NodeDefinition('one', '', '', False)\n");
+    {
+      Data::CNodeDefinitionRegisterContext inner([&calls](const TXString& name, const TXString& loc,
+                                                         const TXString& help, bool absorb) {
+        calls.push_back("inner " + S(name) + "/" + S(loc) + "/" + S(help) + (absorb ? "/absorb" : ""));
+      });
+      Run("ys.Thrdl_NodeDefinition('two', 'Two', 'Help', True)\n");
+    }
+    // The inner one's end emptied the slot: the outer one is not back.
+    Run("ys.Thrdl_NodeDefinition('three', '', '', False)\nys.Thrdl_PortDefinition(False, 'p', '', '')\n");
+  }
+  const std::vector<std::string> expected{"outer one", "inner two/Two/Help/absorb", "out p"};
+  EXPECT_EQ(calls, expected);
+}
+
+TEST_F(RunContextTest, ExceptionLinesWaitForAReportUnderAnInstalledCallback) {
+  std::vector<std::string> reports;
+  Run("ys.Thrdl_ExceptAdd('a.py', 7, 'f', 'x = 1')\nys.Thrdl_ExceptReport('lost?')\n");
+  {
+    Data::CExceptionRegisterContext context([&reports](const TXString& value, const std::vector<Data::SExceptLine>& lines) {
+      std::string r = S(value);
+      for (const auto& l : lines)
+        r += " | " + S(l.message) + "," + S(l.file) + "," + std::to_string(l.lineNumber) + "," + S(l.function) + "," +
+             S(l.lineText);
+      reports.push_back(r);
+    });
+    Run("ys.Thrdl_ExceptAdd('b.py', -2, 'g', 'y')\nys.Thrdl_ExceptReport('Boom')\n"
+        "ys.Thrdl_ExceptReport('none pending')\n");
+  }
+  const std::vector<std::string> expected{"Boom | ,a.py,7,f,x = 1 | ,b.py,-2,g,y"};
+  EXPECT_EQ(reports, expected);
+}
+
+TEST_F(RunContextTest, TheRecordsHandedToTheCallbacks) {
+  std::vector<Data::SOIPControlCallbackData> registered, modified;
+  std::vector<Data::SControlPoint> points;
+  std::vector<std::string> sizes, cached;
+  std::vector<KDObjectHandle> disposed;
+  Data::COIPControlRegisterContext reg([&](const Data::SOIPControlCallbackData& d) { registered.push_back(d); });
+  Data::COIPControlModifyValueContext mod([&](const Data::SOIPControlCallbackData& d) { modified.push_back(d); });
+  Data::CControlPointsContext cp([&](const Data::SControlPoint& p) { points.push_back(p); });
+  Data::CPortValueListSizeRegisterContext sz([&](KDObjectHandle h, bool input, int32_t port, int32_t count) {
+    sizes.push_back(std::to_string(uintptr_t(h)) + (input ? " in " : " out ") + std::to_string(port) + " " +
+                    std::to_string(count));
+  });
+  Data::CDebugCasheRegisterContext cache([&](KDObjectHandle h, int32_t port, const TXString& v) {
+    cached.push_back(std::to_string(uintptr_t(h)) + " " + std::to_string(port) + " " + S(v));
+  });
+  Data::CLazyDisposeObjectRegisterContext lazy([&](KDObjectHandle h) { disposed.push_back(h); });
+  Run("ys.Locus(0, 0)\n"
+      "ys.Thrdl_OIPCtrlRegStr('s', 'S', 1, 'txt', 'ds')\n"
+      "ys.Thrdl_OIPCtrlRegInt('i', 'I', -2, -5, 'di')\n"
+      "ys.Thrdl_OIPCtrlRegReal('r', 'R', 3, 1.5, 'dr')\n"
+      "ys.Thrdl_OIPCtrlRegPup('p', 'P', 4, 'b', 'a;b', 'dp')\n"
+      "ys.Thrdl_OIPCtrlRegSlid('l', 'L', 5, 2.5, 'dl', 1.0, 9.0)\n"
+      "ys.Thrdl_OIPCtrlModifyValue('m', 'M', 6, 'new', 'dm')\n"
+      "ys.Thrdl_ControlPoint(77, 1.0, -2.0, 3.5, True)\n"
+      "ys.Thrdl_PortValueSz(78, False, -3, 4)\n"
+      "ys.Thrdl_DbgReportAdd2(79, 2, 'v')\n"
+      "ys.Threadle_DisposeObj(None)\nys.Threadle_DisposeObj(ys.LNewObj())\n");
+  // The value's kind and width: text, a 16-bit signed integer or a real.
+  struct Case {
+    const char *varName, *text, *description;
+    int32_t type;
+    int32_t valueKind;
+    uint64_t valueSize;
+    const char* textValue;
+    double number;
+    const char* choices;
+    bool limits;
+  };
+  const Case cases[] = {
+      {"s", "S", "ds", 1, YDVariant::kText, 3, "txt", 0, "", false},
+      {"i", "I", "di", -2, YDVariant::kSigned, 2, "", -5, "", false},
+      {"r", "R", "dr", 3, YDVariant::kReal, 8, "", 1.5, "", false},
+      {"p", "P", "dp", 4, YDVariant::kText, 1, "b", 0, "a;b", false},
+      {"l", "L", "dl", 5, YDVariant::kReal, 8, "", 2.5, "", true},
+  };
+  ASSERT_EQ(registered.size(), std::size(cases));
+  for (size_t i = 0; i < std::size(cases); ++i) {
+    const Case& c = cases[i];
+    const Data::SOIPControlCallbackData& d = registered[i];
+    SCOPED_TRACE(c.varName);
+    EXPECT_EQ(S(d.varName), c.varName);
+    EXPECT_EQ(S(d.text), c.text);
+    EXPECT_EQ(S(d.description), c.description);
+    EXPECT_EQ(d.type, c.type);
+    EXPECT_EQ(d.value.GetType(), c.valueKind);
+    EXPECT_EQ(d.value.GetSize(), c.valueSize);
+    if (c.valueKind == YDVariant::kText) EXPECT_EQ(S(d.value.GetAsString()), c.textValue);
+    if (c.valueKind == YDVariant::kSigned) EXPECT_EQ(d.value.GetAsInt16(), int16_t(c.number));
+    if (c.valueKind == YDVariant::kReal) EXPECT_EQ(d.value.GetAsReal(), c.number);
+    EXPECT_EQ(S(d.choices), c.choices);
+    EXPECT_EQ(d.minValue.GetType(), c.limits ? int32_t(YDVariant::kReal) : int32_t(YDVariant::kEmpty));
+    EXPECT_EQ(d.maxValue.GetType(), c.limits ? int32_t(YDVariant::kReal) : int32_t(YDVariant::kEmpty));
+    if (c.limits) {
+      EXPECT_EQ(d.minValue.GetAsReal(), 1.0);
+      EXPECT_EQ(d.maxValue.GetAsReal(), 9.0);
+    }
+  }
+  // The value change goes to its own slot, never to the registration.
+  ASSERT_EQ(modified.size(), 1u);
+  EXPECT_EQ(S(modified[0].varName), "m");
+  EXPECT_EQ(modified[0].type, 6);
+  EXPECT_EQ(modified[0].value.GetType(), int32_t(YDVariant::kText));
+  EXPECT_EQ(S(modified[0].value.GetAsString()), "new");
+  EXPECT_EQ(S(modified[0].description), "dm");
+  EXPECT_TRUE(modified[0].choices.IsEmpty());
+  ASSERT_EQ(points.size(), 1u);
+  EXPECT_EQ(uintptr_t(points[0].hObj), 77u);
+  EXPECT_EQ(points[0].nodeID, 0);
+  EXPECT_TRUE(points[0].is2DOnly);
+  EXPECT_EQ(points[0].coordX, 1.0);
+  EXPECT_EQ(points[0].coordY, -2.0);
+  EXPECT_EQ(points[0].coordZ, 3.5);
+  EXPECT_EQ(sizes, std::vector<std::string>{"78 out -3 4"});
+  EXPECT_EQ(cached, std::vector<std::string>{"79 2 v"});
+  // With a lazy-dispose call-back nothing is deleted, a null handle included.
+  ASSERT_EQ(disposed.size(), 2u);
+  EXPECT_EQ(disposed[0], nullptr);
+  EXPECT_NE(disposed[1], nullptr);
+  EXPECT_EQ(Loci(), 1u);
+}

@@ -522,6 +522,34 @@ TEST_F(NodeToolTest, ACachedRunShowsASecondPortsValuesFromTheKeep) {
   SetThreadleSetting("DebugLevel", TXString("0"));
 }
 
+// Every report the run makes while the tool listens is shown as it comes,
+// whatever node and port it names: a node's own report of a port nobody
+// hovered shows beside the hovered port's values.
+TEST_F(NodeToolTest, EachReportOfTheRunShowsItsOwnDialog) {
+  SetThreadleSetting("DebugLevel", TXString("1"));
+  SetThreadleSetting("LastRunCashed", TXString("false"));
+  const std::string noted =
+      "\tclass Params:\n\t\tthis = Threadle.Node('Noted', linksObjects=False)\n"
+      "\t\tout = Threadle.OutPort('Out')\n"
+      "\tdef RunNode(self):\n\t\tself.Params.out.value = 8\n"
+      "\t\tys.Thrdl_DbgReportAdd('own note')\n\t\tys.Thrdl_DbgReportShow(self.Handle, 5, False)\n";
+  ASSERT_TRUE(PlaceNodeWithScript("noted", 0, 0, noted));
+  ASSERT_TRUE(PlaceNode("rect", 100, 0, "Rectangle.py"));
+  const auto on = Wire("noted", 0, "rect");
+  Session("tool Threadle");
+  const size_t before = ydhost::UIModel::Of(*host).Dialogs().size();
+  Session("dialog-script for ThreadleDebugValue ok");
+  Session("dialog-script for ThreadleDebugValue ok");
+  DebugClickAt(on);
+  ASSERT_EQ(Sink()->GetHoveredPort(), 0);
+  EXPECT_EQ(ydhost::UIModel::Of(*host).Dialogs().size(), before + 2);
+  sessionOutput.clear();
+  Session("dialog-dump all");
+  EXPECT_TRUE(Has(sessionOutput, "own note")) << sessionOutput;
+  EXPECT_TRUE(Has(sessionOutput, "\"8")) << sessionOutput;
+  SetThreadleSetting("DebugLevel", TXString("0"));
+}
+
 // A port its node blocked passed no values: the click says so in an alert
 // and shows no values.
 TEST_F(NodeToolTest, ADebugClickOnABlockedPortTellsTheUser) {

@@ -537,6 +537,21 @@ TEST_F(ObjectNodeTest, HandlesOfAnObjectThatIsNoWrapperChangeNothing) {
     EXPECT_EQ(ProviderOf<Yardlow::Extension::IProviderAlignObject>(kind, Yardlow::Extension::IID_IProviderAlignObject),
               nullptr)
         << kind;
+  // A provider is made once per extension: a second request answers the
+  // same object with a reference of its own.
+  auto& extensions = ydhost::Extensions::Of(*host);
+  ydhost::Extensions::Entry* entry = extensions.FindByName(IID_ExtensionKindParametric, u"ThreadleObject2D");
+  ASSERT_TRUE(entry && entry->extension);
+  Yardlow::Extension::IEventSink* first = entry->extension->GetEventSink(Yardlow::Extension::IID_IProviderSpecialGroups);
+  ASSERT_TRUE(first);
+  const uint32_t held = first->AddRef();
+  first->Release();
+  Yardlow::Extension::IEventSink* second = entry->extension->GetEventSink(Yardlow::Extension::IID_IProviderSpecialGroups);
+  EXPECT_EQ(second, first);
+  EXPECT_EQ(second->AddRef(), held + 1);
+  second->Release();
+  second->Release();
+  first->Release();
 }
 
 TEST_F(ObjectNodeTest, AWrapperPaneShowsItsNameAndRecalcBox) {

@@ -272,37 +272,39 @@ void CThreadleNodeTool_EventSink::OnComplete() {
 
 void CThreadleNodeTool_EventSink::DebugClick() {
   Data::CNodeDebugContext debug(fHoveredNode, fHoveredPort);
+  // The run reports the hovered port's values as they leave it: they are
+  // shown there and then, each report in its own dialog.
+  bool shownByRun = false;
   Data::CDebugReportRegisterContext report(
-      [this](KDObjectHandle node, int32_t port, const std::vector<TXString>& lines, bool blocked) {
+      [&shownByRun](KDObjectHandle, int32_t, const std::vector<TXString>& lines, bool blocked) {
         // A port the run blocked has no values to show: the user is told why.
         if (blocked) {
           gSDK->ShowAlert(ThreadleString("DebugBlockedValueReport"), TXString(), false, TXString(), TXString(),
                           TXString());
           return;
         }
-        Controller::CNodeParam p(node);
-        auto& values = fDebugValues[{p.GetNodeID(), int16_t(port)}];
-        values.insert(values.end(), lines.begin(), lines.end());
+        if (lines.empty()) return;
+        UI::CDlgDebugValue(lines).Run();
+        shownByRun = true;
       });
   Data::CNodeDataAccessorContext accessor;
   if (Controller::IsEditingWrappedNetwork()) {
     gSDK->ShowAlert(ThreadleString("NoRunInWrapperGrpMssg"), TXString(), false, TXString(), TXString(), TXString());
-  } else {
+  } else if (IsLastRunCached()) {
     const std::pair<int32_t, int16_t> key{Controller::CNodeParam(fHoveredNode).GetNodeID(), int16_t(fHoveredPort)};
-    if (IsLastRunCached()) {
-      fDebugValues.clear();
-      LoadDebugValues(fDebugValues);
-      if (fDebugValues.empty()) {
-        Controller::CNodeParamExecution::RunNetwork(fHoveredNode, true, false);
-        LoadDebugValues(fDebugValues);
-      }
-    } else {
-      fDebugValues.clear();
-      ClearDebugValues();
+    fDebugValues.clear();
+    LoadDebugValues(fDebugValues);
+    if (fDebugValues.empty()) {
       Controller::CNodeParamExecution::RunNetwork(fHoveredNode, true, false);
+      LoadDebugValues(fDebugValues);
     }
+    // Values the run just showed are not shown a second time from the keep.
     auto it = fDebugValues.find(key);
-    if (it != fDebugValues.end() && !it->second.empty()) UI::CDlgDebugValue(it->second).Run();
+    if (!shownByRun && it != fDebugValues.end() && !it->second.empty()) UI::CDlgDebugValue(it->second).Run();
+  } else {
+    fDebugValues.clear();
+    ClearDebugValues();
+    Controller::CNodeParamExecution::RunNetwork(fHoveredNode, true, false);
   }
   gSDK->DefaultToolGetCursor();
 }

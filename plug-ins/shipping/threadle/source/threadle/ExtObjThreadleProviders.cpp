@@ -2,6 +2,8 @@
 // network node, the special groups of every node (its profile group holds a
 // wrapped network), the control-point handles of a 2D object node and the
 // shape pane (ExtObjThreadleShapePane).
+#include <new>
+
 #include <algorithm>
 
 #include "HostRoutines.h"
@@ -116,13 +118,21 @@ class CThreadleObjCursorHandles final : public YCOMImpl<IProviderCursorHandles> 
 
 void CExtObjThreadleBase::CreateProvider() {
   const YDIID& iid = GetRequestedProviderID();
-  // Only network nodes align by their box; object nodes align by what they draw.
-  if (iid == IID_IProviderAlignObject && GetKind() == NodeKind::Node)
-    SetProducedProvider(new CExtObjThreadleNode_AlignObject(this));
-  if (iid == IID_IProviderSpecialGroups) SetProducedProvider(new ExtObjThreadleNode_SpecialGroups(this));
-  if (iid == IID_IProviderShapePane) SetProducedProvider(CreateShapePane(this));
-  if (iid == IID_IProviderCursorHandles && GetKind() == NodeKind::Object2D)
-    SetProducedProvider(new CThreadleObjCursorHandles(this));
+  // A provider that cannot be had produces nothing: the host hears null and
+  // asks again next time, and no exception reaches it.
+  IEventSink* provider = nullptr;
+  try {
+    // Only network nodes align by their box; object nodes align by what they draw.
+    if (iid == IID_IProviderAlignObject && GetKind() == NodeKind::Node)
+      provider = new (std::nothrow) CExtObjThreadleNode_AlignObject(this);
+    if (iid == IID_IProviderSpecialGroups) provider = new (std::nothrow) ExtObjThreadleNode_SpecialGroups(this);
+    if (iid == IID_IProviderShapePane) provider = CreateShapePane(this);
+    if (iid == IID_IProviderCursorHandles && GetKind() == NodeKind::Object2D)
+      provider = new (std::nothrow) CThreadleObjCursorHandles(this);
+  } catch (...) {
+    provider = nullptr;
+  }
+  if (provider) SetProducedProvider(provider);
 }
 
 }  // namespace Threadle

@@ -4,6 +4,8 @@
 // name, the recalculation check box, Update Chart and, with exactly one
 // chart, Chart Settings, then its lifted controls. Widget values go to and
 // from the definition's stored control list.
+#include <new>
+
 #include "threadle/ExtObjThreadleShapePane.h"
 
 #include <algorithm>
@@ -670,6 +672,6 @@ class CExtObjThreadleNode_ShapePane final : public YCOMImpl<IProviderShapePane> 
 
 }  // namespace
 
-IEventSink* CreateShapePane(IYDUnknown* extension) { return new CExtObjThreadleNode_ShapePane(extension); }
+IEventSink* CreateShapePane(IYDUnknown* extension) { return new (std::nothrow) CExtObjThreadleNode_ShapePane(extension); }
 
 }  // namespace Threadle

@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <functional>
 #include <list>
+#include <utility>
 #include <vector>
 
 #include "TXString.h"
@@ -69,45 +70,34 @@ struct RunSlots {
 };
 RunSlots& Slots();
 
-template <class Fn, Fn RunSlots::*Slot>
-class TRunContext {
- public:
-  explicit TRunContext(Fn callback) { Slots().*Slot = std::move(callback); }
-  virtual ~TRunContext() { Slots().*Slot = nullptr; }
-  TRunContext(const TRunContext&) = delete;
-  TRunContext& operator=(const TRunContext&) = delete;
-};
+// Each context class stands alone: no base, no members, a virtual
+// destructor. Installing copies the call-back and exchanges it with the
+// slot's content, so the call-back the slot held before goes with the
+// temporary; ending empties the slot. The call-back replaced by a nested
+// context of the same kind is not put back.
+#define THREADLE_RUN_CONTEXT(Name, Callback, slot)          \
+  class Name {                                              \
+   public:                                                  \
+    explicit Name(Callback callback) {                      \
+      Callback installed(callback);                         \
+      std::swap(installed, Slots().slot);                   \
+    }                                                       \
+    virtual ~Name() { Slots().slot = nullptr; }             \
+    Name(const Name&) = delete;                             \
+    Name& operator=(const Name&) = delete;                  \
+  }
 
-class CNodeDefinitionRegisterContext
-    : public TRunContext<NodeDefinitionCallback, &RunSlots::nodeDefinition> {
-  using TRunContext::TRunContext;
-};
-class COIPControlRegisterContext : public TRunContext<OIPControlCallback, &RunSlots::oipControl> {
-  using TRunContext::TRunContext;
-};
-class CDataPortRegisterContext : public TRunContext<DataPortCallback, &RunSlots::dataPort> {
-  using TRunContext::TRunContext;
-};
-class CPortValueListSizeRegisterContext : public TRunContext<PortValueSizeCallback, &RunSlots::portValueSize> {
-  using TRunContext::TRunContext;
-};
-class CDebugReportRegisterContext : public TRunContext<DebugReportCallback, &RunSlots::debugReport> {
-  using TRunContext::TRunContext;
-};
-class CDebugCasheRegisterContext : public TRunContext<DebugCacheCallback, &RunSlots::debugCache> {
-  using TRunContext::TRunContext;
-};
-class COIPControlModifyValueContext : public TRunContext<OIPControlCallback, &RunSlots::oipModifyValue> {
-  using TRunContext::TRunContext;
-};
-class CExceptionRegisterContext : public TRunContext<ExceptionCallback, &RunSlots::exception> {
-  using TRunContext::TRunContext;
-};
-class CLazyDisposeObjectRegisterContext : public TRunContext<LazyDisposeCallback, &RunSlots::lazyDispose> {
-  using TRunContext::TRunContext;
-};
-class CControlPointsContext : public TRunContext<ControlPointCallback, &RunSlots::controlPoint> {
-  using TRunContext::TRunContext;
-};
+THREADLE_RUN_CONTEXT(CNodeDefinitionRegisterContext, NodeDefinitionCallback, nodeDefinition);
+THREADLE_RUN_CONTEXT(COIPControlRegisterContext, OIPControlCallback, oipControl);
+THREADLE_RUN_CONTEXT(CDataPortRegisterContext, DataPortCallback, dataPort);
+THREADLE_RUN_CONTEXT(CPortValueListSizeRegisterContext, PortValueSizeCallback, portValueSize);
+THREADLE_RUN_CONTEXT(CDebugReportRegisterContext, DebugReportCallback, debugReport);
+THREADLE_RUN_CONTEXT(CDebugCasheRegisterContext, DebugCacheCallback, debugCache);
+THREADLE_RUN_CONTEXT(COIPControlModifyValueContext, OIPControlCallback, oipModifyValue);
+THREADLE_RUN_CONTEXT(CExceptionRegisterContext, ExceptionCallback, exception);
+THREADLE_RUN_CONTEXT(CLazyDisposeObjectRegisterContext, LazyDisposeCallback, lazyDispose);
+THREADLE_RUN_CONTEXT(CControlPointsContext, ControlPointCallback, controlPoint);
+
+#undef THREADLE_RUN_CONTEXT
 
 }  // namespace Threadle::Data
