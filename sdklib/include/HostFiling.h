@@ -357,6 +357,9 @@ class YD_EXPORT_TYPE IXMLFile : public IYDUnknown {
   // an attribute): the element's text, or the attribute's value. Non-zero
   // with an empty text when nothing is there.
   virtual YDError GetSimpleValue(const TXString& path, TXString& out) { return kFilingUnavailable; }
+  // The same path takes the value, its missing elements made (an index one
+  // past the last element of that name adds one).
+  virtual YDError SetSimpleValue(const TXString& path, const TXString& value) { return kFilingUnavailable; }
 };
 
 }  // namespace Yardlow::Filing

@@ -185,6 +185,18 @@ TEST_F(FileServices, StandardFileReadsLinesInTheirEncoding) {
     EXPECT_EQ(lines, (std::vector<std::u16string>{u"caf\u00E9", u"no end", u"last"}));
     in->Close();
 
+    // The whole text from the read position on, its line ends as they are.
+    ASSERT_EQ(in->OpenRead(file.Get(), false), kFilingOK);
+    encoding = kStdFileEncodingSystem;
+    in->ReadBOM(encoding);
+    TXString whole;
+    ASSERT_EQ(in->ReadText(whole), kFilingOK);
+    EXPECT_EQ(whole.GetStdWString(), u"caf\u00E9\r\nno end\r\nlast\r\n");
+    ASSERT_EQ(in->ReadText(whole), kFilingOK);
+    EXPECT_TRUE(whole.IsEmpty()) << "nothing is left after the whole text";
+    in->Close();
+    EXPECT_EQ(in->ReadText(whole), kFilingNotOpen);
+
     // Without a mark the assumed encoding holds: here the system code page.
     WriteFileBytes(path, "caf\xE9\nx");
     ASSERT_EQ(in->OpenRead(file.Get(), false), kFilingOK);
@@ -229,6 +241,32 @@ TEST_F(FileServices, XMLNodesAndAttributes) {
     EXPECT_EQ(first->GetNextSiblingNode(&next), kFilingOK);
     EXPECT_FALSE(next);
     EXPECT_NE(first->GetFirstChildNode(&next), kFilingOK) << "a value element has no child element";
+
+    // Values by path: missing elements are made, an index one past the last
+    // adds one, a further index or a wrong root is refused.
+    auto paths = Query<IXMLFile>(IID_IXMLFile);
+    ASSERT_EQ(paths->CreateNew(TXString("Root")), kFilingOK);
+    EXPECT_EQ(paths->SetSimpleValue(TXString("Root/Grid/Spacing"), TXString("0.5")), kFilingOK);
+    EXPECT_EQ(paths->SetSimpleValue(TXString("Root/Grid/Spacing"), TXString("0.25")), kFilingOK);
+    EXPECT_EQ(paths->SetSimpleValue(TXString("Root/Grid/Line[0]"), TXString("a")), kFilingOK);
+    EXPECT_EQ(paths->SetSimpleValue(TXString("Root/Grid/Line[1]"), TXString("b")), kFilingOK);
+    EXPECT_EQ(paths->SetSimpleValue(TXString("Root/Grid/Line[3]"), TXString("d")), kXMLChildMissing);
+    EXPECT_EQ(paths->SetSimpleValue(TXString("Root/Grid/$unit"), TXString("deg")), kFilingOK);
+    EXPECT_EQ(paths->SetSimpleValue(TXString("Other/Grid"), TXString("x")), kXMLChildMissing);
+    const std::pair<const char*, const char*> read[] = {
+        {"Root/Grid/Spacing", "0.25"}, {"Root/Grid/Line[0]", "a"}, {"Root/Grid/Line[1]", "b"}, {"Root/Grid/$unit", "deg"}};
+    for (const auto& [at, value] : read) {
+      EXPECT_EQ(paths->GetSimpleValue(TXString(at), text), kFilingOK) << at;
+      EXPECT_EQ(text, value) << at;
+    }
+    EXPECT_EQ(paths->GetSimpleValue(TXString("Root/Grid/Line[2]"), text), kXMLChildMissing);
+    YCOMPtr<IXMLFileNode> pr, grid, spacing, spacing2;
+    paths->GetRootNode(&pr);
+    ASSERT_EQ(pr->GetChildNode(TXString("Grid"), &grid), kFilingOK);
+    ASSERT_EQ(grid->GetFirstChildNode(&spacing), kFilingOK);
+    EXPECT_EQ(spacing->GetNextSiblingNode(&spacing2), kFilingOK);
+    spacing2->GetNodeName(text);
+    EXPECT_EQ(text, "Line") << "one Spacing element, set twice";
 
     WriteFileBytes(path, "<?xml version=\"1.0\"?><!DOCTYPE r [<!ENTITY e SYSTEM \"file:///etc/hostname\">]><r>&e;</r>");
     EXPECT_EQ(again->ReadFile(File(path).Get()), kFilingBadData) << "no DTD, no external entity";

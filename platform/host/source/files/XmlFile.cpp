@@ -364,7 +364,49 @@ class XmlFile final : public HostObject<IXMLFile> {
   YDError GetSimpleValue(const TXString& path, TXString& out) override {
     out.Clear();
     xmlNodePtr node = nullptr;
-    const std::string text = Utf8(path);
+    std::string attribute;
+    if (YDError e = Walk(Utf8(path), false, node, attribute)) return e;
+    if (!attribute.empty()) {
+      xmlChar* value = xmlGetProp(node, X(attribute));
+      if (!value) return kXMLChildMissing;
+      out = TXString(reinterpret_cast<const char*>(value));
+      xmlFree(value);
+      return kFilingOK;
+    }
+    xmlChar* content = xmlNodeGetContent(node);
+    out = TXString(content ? reinterpret_cast<const char*>(content) : "");
+    if (content) xmlFree(content);
+    return kFilingOK;
+  }
+  // The same path, its missing elements made (an index one past the last
+  // element of that name adds one), takes the value as its element's text
+  // or as the attribute.
+  YDError SetSimpleValue(const TXString& path, const TXString& value) override {
+    xmlNodePtr node = nullptr;
+    std::string attribute;
+    if (YDError e = Walk(Utf8(path), true, node, attribute)) return e;
+    if (!attribute.empty()) {
+      if (!ValidName(attribute)) return kFilingBadArgument;
+      return xmlSetProp(node, X(attribute), X(Utf8(value))) ? kFilingOK : kFilingIOError;
+    }
+    Node element(fDoc, node);
+    return element.SetNodeValue(value);
+  }
+
+ private:
+  YDError Adopt(const std::string& bytes) {
+    DocRef parsed;
+    if (YDError e = Parse(bytes, parsed)) return e;
+    fDoc = std::move(parsed);
+    return kFilingOK;
+  }
+  // Follows a path of element names from the root ("a/b[2]/c", an index
+  // counting the elements of that name from 0); a last step "$name" names an
+  // attribute of the element reached. With make, a missing element is added
+  // when its index is the count of those already there.
+  YDError Walk(const std::string& text, bool make, xmlNodePtr& node, std::string& attribute) {
+    node = nullptr;
+    attribute.clear();
     size_t start = 0;
     bool first = true;
     while (start <= text.size()) {
@@ -374,10 +416,7 @@ class XmlFile final : public HostObject<IXMLFile> {
       start = end + 1;
       if (!step.empty() && step[0] == '$') {
         if (!node || end != text.size()) return kXMLChildMissing;
-        xmlChar* value = xmlGetProp(node, X(step.substr(1)));
-        if (!value) return kXMLChildMissing;
-        out = TXString(reinterpret_cast<const char*>(value));
-        xmlFree(value);
+        attribute = step.substr(1);
         return kFilingOK;
       }
       long index = 0;
@@ -401,24 +440,17 @@ class XmlFile final : public HostObject<IXMLFile> {
             found = c;
             break;
           }
+        // index now counts what was missing past the last one of that name.
+        if (!found && make && index == 0 && ValidName(step)) {
+          found = xmlNewDocNode(fDoc->doc, nullptr, X(step), nullptr);
+          if (!found || !xmlAddChild(node, found)) return kFilingIOError;
+        }
         if (!found) return kXMLChildMissing;
         node = found;
       }
       if (end == text.size()) break;
     }
-    if (!node) return kXMLChildMissing;
-    xmlChar* content = xmlNodeGetContent(node);
-    out = TXString(content ? reinterpret_cast<const char*>(content) : "");
-    if (content) xmlFree(content);
-    return kFilingOK;
-  }
-
- private:
-  YDError Adopt(const std::string& bytes) {
-    DocRef parsed;
-    if (YDError e = Parse(bytes, parsed)) return e;
-    fDoc = std::move(parsed);
-    return kFilingOK;
+    return node ? kFilingOK : kXMLChildMissing;
   }
   YDError Dump(std::string& out) const {
     if (!fDoc) return kFilingNotSet;

@@ -52,29 +52,6 @@ TXString Decimal(int32_t value) {
 
 bool Differs(double a, double b) { return std::fabs(a - b) > 1e-13 * std::max(std::fabs(a), std::fabs(b)); }
 
-// A path of elements below the root, made where missing, takes the value.
-void SetSimpleValue(IXMLFile* xml, const char* path, const TXString& value) {
-  YCOMPtr<IXMLFileNode> node;
-  if (xml->GetRootNode(&node) != kFilingOK || !node) return;
-  std::string rest(path);
-  // The first step names the root itself.
-  size_t slash = rest.find('/');
-  if (slash == std::string::npos) return;
-  rest = rest.substr(slash + 1);
-  while (!rest.empty()) {
-    slash = rest.find('/');
-    std::string step = rest.substr(0, slash);
-    rest = slash == std::string::npos ? std::string() : rest.substr(slash + 1);
-    YCOMPtr<IXMLFileNode> child;
-    if (node->FindChildNode(TXString(step.c_str()), &child) != kFilingOK || !child) {
-      child = nullptr;
-      if (node->AddChildNode(TXString(step.c_str()), &child) != kFilingOK || !child) return;
-    }
-    node = child;
-  }
-  node->SetNodeValue(value);
-}
-
 }  // namespace
 
 bool CGraticuleData::ParseColor(const TXString& text, CRGBColor& color) {
@@ -281,7 +258,7 @@ void CGraticuleData::WriteDefaultsFile() {
   YCOMPtr<IXMLFile> xml = QueryHostInterface<IXMLFile>(IID_IXMLFile);
   if (!xml) return;
   if (xml->ReadFile(file.Get()) != kFilingOK && xml->CreateNew(TXString("GraticuleDefaults")) != kFilingOK) return;
-  auto set = [&](const char* path, const TXString& value) { SetSimpleValue(xml.Get(), path, value); };
+  auto set = [&](const char* path, const TXString& value) { xml->SetSimpleValue(TXString(path), value); };
   auto flag = [](bool b) { return TXString(b ? "true" : "false"); };
   set("GraticuleDefaults/GridSpacing/Type", TXString(spacingType == 0 ? "ByAngle" : "ByDistance"));
   set("GraticuleDefaults/GridSpacing/Latitude", Printf("%f", spacingLat));
