@@ -489,6 +489,42 @@ TEST_F(PluginTest, ScriptFunctionsAnswerForTheDocument) {
   EXPECT_TRUE(violations.empty()) << (violations.empty() ? "" : violations.front());
 }
 
+// The document georeferenced from the user origin and an EPSG code: the
+// drawing's internal origin sits where the negated user origin lies in that
+// coordinate system, with no angle to north. A code of 0 or one the library
+// rejects keeps the coordinate system and still moves the origin.
+TEST_F(PluginTest, ScriptFunctionsGeoreferenceTheDocumentFromTheUserOrigin) {
+  std::ostringstream out;
+  ydhost::Session session(host, out, YD_PLUGIN_DIR, YD_BINARY_DIR);
+  struct Case {
+    double northing;
+    std::string code;
+  } cases[] = {{5700000, "25832"}, {5800000, "0"}, {5650000, "-1"}};
+  for (const Case& c : cases) {
+    // The user origin in the document's millimetres; its negation is the
+    // internal origin's easting 500 km and the case's northing in metres.
+    host.Doc().ChangeState().userOrigin = WorldPt{-c.northing * 1000, -500000.0 * 1000};
+    ASSERT_EQ(session.RunLine("function SetDocGeoRefByUsrOrg " + c.code), 0) << c.code;
+    out.str("");
+    ASSERT_EQ(session.RunLine("function GetGISOrigin"), 0);
+    double lat = 0, lon = 0, angle = 1;
+    ASSERT_EQ(std::sscanf(out.str().c_str(), "GetGISOrigin outLat=%lf outLon=%lf outAngleToNorth=%lf", &lat, &lon,
+                          &angle),
+              3)
+        << out.str();
+    auto expected = Numbers("echo '500000 " + std::to_string(int(c.northing)) +
+                            "' | cs2cs -f %.9f EPSG:25832 EPSG:4258");
+    ASSERT_GE(expected.size(), 2u);
+    EXPECT_NEAR(lat, expected[0], 1e-4) << c.code;  // the host prints six digits
+    EXPECT_NEAR(lon, 9.0, 1e-4) << c.code;
+    EXPECT_EQ(angle, 0.0) << c.code;
+    out.str("");
+    ASSERT_EQ(session.RunLine("function GetProjectionWKT nil 1"), 0);
+    EXPECT_NE(out.str().find("ETRS_1989_UTM_Zone_32N"), std::string::npos) << c.code << ": " << out.str();
+  }
+  EXPECT_TRUE(violations.empty()) << (violations.empty() ? "" : violations.front());
+}
+
 }  // namespace
 
 namespace {
