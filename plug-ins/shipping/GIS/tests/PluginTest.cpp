@@ -172,6 +172,16 @@ TEST_F(PluginTest, SeveralChosenShapefilesAreAllImported) {
   const size_t once = import(shapefile);
   ASSERT_GE(once, 2u);
   EXPECT_EQ(import(shapefile + " " + shapefile), 2 * once);
+  // Each import made its own layer, named after the file: the second one
+  // with "-1" after the name the first has taken.
+  std::vector<std::string> layers;
+  for (size_t id = 1; id < host.Doc().SlotCount(); ++id) {
+    const ydhost::Object* o = host.Doc().Find(ydhost::ObjectId(id));
+    if (o && o->type == ydhost::kLayerNode && o->links.list != ydhost::ListKind::None)
+      layers.push_back(ydhost::ToUtf8(o->name));
+  }
+  EXPECT_EQ(std::count(layers.begin(), layers.end(), "parcels"), 1) << ::testing::PrintToString(layers);
+  EXPECT_EQ(std::count(layers.begin(), layers.end(), "parcels-1"), 1) << ::testing::PrintToString(layers);
 }
 
 // The import menu asks the host's permission (operation 47) before its
