@@ -496,6 +496,27 @@ TEST_F(PluginTest, ScriptFunctionsAnswerForTheDocument) {
   ASSERT_EQ(session.RunLine("function GetProjectionWKT nil 1"), 0);
   EXPECT_NE(out.str().find("ETRS_1989_UTM_Zone_32N"), std::string::npos) << out.str();
   EXPECT_NE(out.str().find("result=true"), std::string::npos) << out.str();
+  // A layer without a georeferencing of its own: the plain functions fail
+  // on it, the N variants answer from what it resolves to (the document),
+  // as the projection texts do; a handle that is no layer sets the document.
+  ASSERT_TRUE(RunLines(session, out, {"new-layer plain", "rect box 0 0 10 10"}));
+  Call layered[] = {
+      {"function IsGeoreferenced plain", "IsGeoreferenced result=false\n"},
+      {"function GetGISOrigin", "GetGISOrigin outLat=0 outLon=0 outAngleToNorth=0 result=false\n"},
+      {"function GetGISOriginN", "GetGISOriginN outLat=51.45 outLon=9 outAngleToNorth=0 result=true\n"},
+      {"function GetAngleToNorth", "GetAngleToNorth result=0\n"},
+      {"function SetGISLayer box", "SetGISLayer result=true\n"},
+      {"function GetGISOrigin", "GetGISOrigin outLat=51.45 outLon=9 outAngleToNorth=0 result=true\n"},
+  };
+  for (const Call& c : layered) {
+    out.str("");
+    ASSERT_EQ(session.RunLine(c.line), 0) << c.line;
+    EXPECT_EQ(out.str(), c.printed) << c.line;
+  }
+  out.str("");
+  ASSERT_EQ(session.RunLine("function GetProjectionWKT plain 0"), 0);
+  EXPECT_NE(out.str().find("ETRS89 / UTM zone 32N"), std::string::npos) << out.str();
+  EXPECT_NE(out.str().find("result=true"), std::string::npos) << out.str();
   EXPECT_TRUE(violations.empty()) << (violations.empty() ? "" : violations.front());
 }
 
