@@ -290,18 +290,24 @@ TEST_F(NTv2CommandTest, TheGridTransformationTakesTheCurrentContainerOnly) {
   ASSERT_NE(group, nullptr);
   service.SetGISLayer(layer);
 
+  // A grid file that does not exist, or a text of 2000 characters or more
+  // (the WKT padded with blanks), change nothing either.
+  const TXString padded(wkt.GetStdString() + std::string(2000, ' '));
   struct Case {
     bool inGroup;
     int32_t result;
     int32_t epsg;
     bool moved;
+    bool missingGrid = false, longText = false;
   };
-  for (const Case& c : {Case{true, 1, 31466, false}, Case{false, 0, 25832, true}}) {
-    SCOPED_TRACE(c.inGroup);
+  for (const Case& c : {Case{true, 1, 31466, false}, Case{false, 1, 31466, false, true},
+                        Case{false, 1, 31466, false, false, true}, Case{false, 0, 25832, true}}) {
+    SCOPED_TRACE(::testing::Message() << c.inGroup << c.missingGrid << c.longText);
     if (c.inGroup) {
       ASSERT_TRUE(gSDK->EnterGroup(group));
     }
-    EXPECT_EQ(service.TransformLayerByGrid(wkt, TXString(grid.string())), c.result);
+    const std::filesystem::path path = c.missingGrid ? folder / "missing.gsb" : grid;
+    EXPECT_EQ(service.TransformLayerByGrid(c.longText ? padded : wkt, TXString(path.string())), c.result);
     if (c.inGroup) gSDK->ExitGroup();
     WorldPt at{};
     JD_GetLocusPosition(gHostCallBack, locus, &at);

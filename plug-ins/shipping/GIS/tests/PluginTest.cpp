@@ -172,6 +172,16 @@ TEST_F(PluginTest, SeveralChosenShapefilesAreAllImported) {
   const size_t once = import(shapefile);
   ASSERT_GE(once, 2u);
   EXPECT_EQ(import(shapefile + " " + shapefile), 2 * once);
+  // Each import made its own layer, named after the file: the second one
+  // with "-1" after the name the first has taken.
+  std::vector<std::string> layers;
+  for (size_t id = 1; id < host.Doc().SlotCount(); ++id) {
+    const ydhost::Object* o = host.Doc().Find(ydhost::ObjectId(id));
+    if (o && o->type == ydhost::kLayerNode && o->links.list != ydhost::ListKind::None)
+      layers.push_back(ydhost::ToUtf8(o->name));
+  }
+  EXPECT_EQ(std::count(layers.begin(), layers.end(), "parcels"), 1) << ::testing::PrintToString(layers);
+  EXPECT_EQ(std::count(layers.begin(), layers.end(), "parcels-1"), 1) << ::testing::PrintToString(layers);
 }
 
 // The import menu asks the host's permission (operation 47) before its
@@ -486,6 +496,63 @@ TEST_F(PluginTest, ScriptFunctionsAnswerForTheDocument) {
   ASSERT_EQ(session.RunLine("function GetProjectionWKT nil 1"), 0);
   EXPECT_NE(out.str().find("ETRS_1989_UTM_Zone_32N"), std::string::npos) << out.str();
   EXPECT_NE(out.str().find("result=true"), std::string::npos) << out.str();
+  // A layer without a georeferencing of its own: the plain functions fail
+  // on it, the N variants answer from what it resolves to (the document),
+  // as the projection texts do; a handle that is no layer sets the document.
+  ASSERT_TRUE(RunLines(session, out, {"new-layer plain", "rect box 0 0 10 10"}));
+  Call layered[] = {
+      {"function IsGeoreferenced plain", "IsGeoreferenced result=false\n"},
+      {"function GetGISOrigin", "GetGISOrigin outLat=0 outLon=0 outAngleToNorth=0 result=false\n"},
+      {"function GetGISOriginN", "GetGISOriginN outLat=51.45 outLon=9 outAngleToNorth=0 result=true\n"},
+      {"function GetAngleToNorth", "GetAngleToNorth result=0\n"},
+      {"function SetGISLayer box", "SetGISLayer result=true\n"},
+      {"function GetGISOrigin", "GetGISOrigin outLat=51.45 outLon=9 outAngleToNorth=0 result=true\n"},
+  };
+  for (const Call& c : layered) {
+    out.str("");
+    ASSERT_EQ(session.RunLine(c.line), 0) << c.line;
+    EXPECT_EQ(out.str(), c.printed) << c.line;
+  }
+  out.str("");
+  ASSERT_EQ(session.RunLine("function GetProjectionWKT plain 0"), 0);
+  EXPECT_NE(out.str().find("ETRS89 / UTM zone 32N"), std::string::npos) << out.str();
+  EXPECT_NE(out.str().find("result=true"), std::string::npos) << out.str();
+  EXPECT_TRUE(violations.empty()) << (violations.empty() ? "" : violations.front());
+}
+
+// The document georeferenced from the user origin and an EPSG code: the
+// drawing's internal origin sits where the negated user origin lies in that
+// coordinate system, with no angle to north. A code of 0 or one the library
+// rejects keeps the coordinate system and still moves the origin.
+TEST_F(PluginTest, ScriptFunctionsGeoreferenceTheDocumentFromTheUserOrigin) {
+  std::ostringstream out;
+  ydhost::Session session(host, out, YD_PLUGIN_DIR, YD_BINARY_DIR);
+  struct Case {
+    double northing;
+    std::string code;
+  } cases[] = {{5700000, "25832"}, {5800000, "0"}, {5650000, "-1"}};
+  for (const Case& c : cases) {
+    // The user origin in the document's millimetres; its negation is the
+    // internal origin's easting 500 km and the case's northing in metres.
+    host.Doc().ChangeState().userOrigin = WorldPt{-c.northing * 1000, -500000.0 * 1000};
+    ASSERT_EQ(session.RunLine("function SetDocGeoRefByUsrOrg " + c.code), 0) << c.code;
+    out.str("");
+    ASSERT_EQ(session.RunLine("function GetGISOrigin"), 0);
+    double lat = 0, lon = 0, angle = 1;
+    ASSERT_EQ(std::sscanf(out.str().c_str(), "GetGISOrigin outLat=%lf outLon=%lf outAngleToNorth=%lf", &lat, &lon,
+                          &angle),
+              3)
+        << out.str();
+    auto expected = Numbers("echo '500000 " + std::to_string(int(c.northing)) +
+                            "' | cs2cs -f %.9f EPSG:25832 EPSG:4258");
+    ASSERT_GE(expected.size(), 2u);
+    EXPECT_NEAR(lat, expected[0], 1e-4) << c.code;  // the host prints six digits
+    EXPECT_NEAR(lon, 9.0, 1e-4) << c.code;
+    EXPECT_EQ(angle, 0.0) << c.code;
+    out.str("");
+    ASSERT_EQ(session.RunLine("function GetProjectionWKT nil 1"), 0);
+    EXPECT_NE(out.str().find("ETRS_1989_UTM_Zone_32N"), std::string::npos) << c.code << ": " << out.str();
+  }
   EXPECT_TRUE(violations.empty()) << (violations.empty() ? "" : violations.front());
 }
 

@@ -1,8 +1,10 @@
 // The GIS support service's result codes, conversions and formatting.
+#include <cpl_conv.h>
 #include <ogr_spatialref.h>
 
 #include "GISTest.h"
 #include "ydhost/Meshes.h"
+#include "Data/GISConstants.h"
 #include "Data/GeoRefData.h"
 #include "Interface/GISSupport.h"
 #include "UI/CRSLookUpDlg.h"
@@ -282,6 +284,68 @@ TEST_F(ServiceTest, SystemTextsComeFromTheFirstLayerOrTheCurrentContainer) {
     EXPECT_NE(wkt.GetStdString().find(c.wkt), std::string::npos) << wkt.GetStdString();
     EXPECT_NE(proj4.GetStdString().find(c.proj4), std::string::npos) << proj4.GetStdString();
   }
+}
+
+// Giving layers a coordinate system: mode 1 follows the document, 2 keeps
+// the text's system with the document's origin (the origin in use only
+// when the system is the document's own), 3 makes it the document's too
+// and carries the other following layers along; any other mode changes no
+// record and still succeeds.
+TEST_F(ServiceTest, AssignLayerCRSModes) {
+  Georeference(25832, 51.45, 9.0);
+  auto wktOf = [](int epsg) {
+    OGRSpatialReference crs;
+    char* text = nullptr;
+    EXPECT_EQ(crs.importFromEPSG(epsg), OGRERR_NONE);
+    crs.exportToWkt(&text);
+    TXString out(text ? text : "");
+    CPLFree(text);
+    return out;
+  };
+  const TXString own = CGeoRefData().GetParam(TXString(Data::Keys::kWKT)), other = wktOf(25833);
+  ASSERT_FALSE(own.IsEmpty());
+  struct Case {
+    const char* name;
+    int32_t mode;
+    const TXString& wkt;
+    bool stored, useDoc, useOrigin;
+    const char* projection;  // nullptr: the document's
+  } cases[] = {
+      {"follow", 1, other, true, true, true, nullptr},
+      {"own system", 2, other, true, false, false, "WKT"},
+      {"the document's system", 2, own, true, false, true, "WKT"},
+      {"unknown mode", 4, other, false, true, true, nullptr},
+  };
+  CGISSupport service(nullptr);
+  const TXString documentProjection = CGeoRefData().GetProjectionName();
+  for (const Case& c : cases) {
+    KDObjectHandle layer = JD_CreateLayer(gHostCallBack, TXString(c.name), 1);
+    ASSERT_TRUE(layer) << c.name;
+    EXPECT_EQ(service.AssignLayerCRS({layer}, c.wkt, c.mode, false), 0) << c.name;
+    ASSERT_EQ(CGeoRefData::IsLayerGeoreferenced(layer), c.stored) << c.name;
+    if (!c.stored) continue;
+    CGeoRefData record(layer);
+    EXPECT_EQ(record.GetUseDoc() != 0, c.useDoc) << c.name;
+    EXPECT_EQ(record.GetUseOrigin(), c.useOrigin) << c.name;
+    EXPECT_NEAR(record.GetOrgLat(), 51.45, 1e-12) << c.name;
+    EXPECT_NEAR(record.GetOrgLon(), 9.0, 1e-12) << c.name;
+    EXPECT_EQ(record.GetProjectionName().GetStdString(),
+              (c.projection ? TXString(c.projection) : documentProjection).GetStdString())
+        << c.name;
+    if (c.projection) EXPECT_EQ(record.GetParam(TXString(Data::Keys::kWKT)).GetStdString(), c.wkt.GetStdString());
+  }
+  // Mode 3: the document takes the text's system, and so does the layer
+  // that followed it before, though it was not named.
+  KDObjectHandle follower = JD_CreateLayer(gHostCallBack, TXString("follower"), 1);
+  KDObjectHandle named = JD_CreateLayer(gHostCallBack, TXString("named"), 1);
+  ASSERT_EQ(service.AssignLayerCRS({follower}, TXString(), 1, false), 0);
+  ASSERT_EQ(service.AssignLayerCRS({named}, other, 3, false), 0);
+  for (const CGeoRefData& record : {CGeoRefData(), CGeoRefData(named), CGeoRefData(follower)}) {
+    EXPECT_EQ(record.GetProjectionName().GetStdString(), "WKT");
+    EXPECT_EQ(record.GetParam(TXString(Data::Keys::kWKT)).GetStdString(), other.GetStdString());
+    EXPECT_NEAR(record.GetOrgLat(), 51.45, 1e-12);
+  }
+  EXPECT_EQ(CGeoRefData(named).GetUseDoc(), 1);
 }
 
 TEST_F(ServiceTest, LongWKTIsRefused) {

@@ -109,12 +109,9 @@ void CMyYSRoutines::Execute(int32_t index, YDPluginLibraryArgTable& table) {
   auto answerBool = [&result](bool value) {
     if (result.GetRecord()) result.SetBool(value);
   };
-  auto setLayer = [this, &table]() {
-    KDObjectHandle layer = table.GetArgument(0).GetHandle();
-    // A handle the host no longer knows is no layer: the document.
-    if (layer && gSDK && gSDK->GetObjectType(layer) == 0) layer = nullptr;
-    fService->SetGISLayer(layer);
-  };
+  // The service keeps the handle only when it is a layer: NIL, another
+  // object or a handle the host no longer knows leaves the document.
+  auto setLayer = [this, &table]() { return fService->SetGISLayer(table.GetArgument(0).GetHandle()); };
   if (is("LegacyShapefileImp")) {
     if (gSDK) gSDK->HostRequest(kLegacyShapefileRequest, reinterpret_cast<void*>(intptr_t(-1)), nullptr);
     return;
@@ -154,9 +151,7 @@ void CMyYSRoutines::Execute(int32_t index, YDPluginLibraryArgTable& table) {
     fService->IsGeoreferenced(georeferenced);
     answerBool(georeferenced);
   } else if (is("SetGISLayer")) {
-    KDObjectHandle layer = table.GetArgument(0).GetHandle();
-    if (layer && gSDK && gSDK->GetObjectType(layer) == 0) layer = nullptr;
-    answerBool(fService->SetGISLayer(layer) == 0);
+    answerBool(setLayer() == 0);
   } else if (is("GetAngleToNorth")) {
     double lat = 0, lon = 0, angle = 0.0;
     fService->GetGISOrigin(lat, lon, angle, false);
