@@ -163,6 +163,16 @@ KDObjectHandle CreateImageObjectOp(IYDUnknown* source) {
     std::vector<uint8_t> rgba(pixels.get(), pixels.get() + size_t(w) * h * 4);
     return NewImageObject(uint32_t(w), uint32_t(h), rgba);
   }
+  // A host image read from a file holds its pixels already.
+  if (const std::shared_ptr<const BitmapPixels> read = PixelsOfHostImage(source)) {
+    if (read->width <= 0 || read->height <= 0 || read->rgb.size() != size_t(read->width) * read->height * 3)
+      return nullptr;
+    std::vector<uint8_t> rgba;
+    rgba.reserve(size_t(read->width) * read->height * 4);
+    for (size_t i = 0; i < read->rgb.size(); i += 3)
+      rgba.insert(rgba.end(), {read->rgb[i], read->rgb[i + 1], read->rgb[i + 2], 255});
+    return NewImageObject(uint32_t(read->width), uint32_t(read->height), rgba);
+  }
   return nullptr;
 }
 

@@ -131,18 +131,27 @@ class HostImage : public Owned<IHostImageFiles> {
   // A PNG or JPEG file decoded into RGB pixels; a file too large, damaged or
   // of another kind loads nothing.
   int32_t LoadFromFile(Yardlow::Filing::IFileIdentifier* file) override {
+    // The image is now the file's: bytes loaded before no longer stand for it.
     fPixels = nullptr;
+    fData.clear();
+    fBytes = 0;
+    fValid = false;
     const std::string path = PathOf(file).string();
     int width = 0, height = 0, channels = 0;
     if (path.empty() || !stbi_info(path.c_str(), &width, &height, &channels)) return 1;
     if (width <= 0 || height <= 0 || uint64_t(width) * uint64_t(height) > kMaxImagePixels) return 1;
-    unsigned char* rgb = stbi_load(path.c_str(), &width, &height, &channels, 3);
-    if (!rgb) return 1;
+    // A partly transparent pixel is laid on white, as pictures made from
+    // loaded bytes are.
+    unsigned char* rgba = stbi_load(path.c_str(), &width, &height, &channels, 4);
+    if (!rgba) return 1;
     auto pixels = std::make_shared<BitmapPixels>();
     pixels->width = width;
     pixels->height = height;
-    pixels->rgb.assign(rgb, rgb + size_t(width) * size_t(height) * 3);
-    stbi_image_free(rgb);
+    pixels->rgb.resize(size_t(width) * size_t(height) * 3);
+    for (size_t i = 0, j = 0; j < pixels->rgb.size(); i += 4, j += 3)
+      for (int c = 0; c < 3; ++c)
+        pixels->rgb[j + c] = uint8_t((rgba[i + c] * rgba[i + 3] + 255 * (255 - rgba[i + 3])) / 255);
+    stbi_image_free(rgba);
     fPixels = std::move(pixels);
     return 0;
   }

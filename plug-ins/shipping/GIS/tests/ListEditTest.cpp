@@ -1,5 +1,7 @@
 // The server-list editor's records over the servers list's
 // entries: add, edit, delete and drag, http and https addresses only.
+#include <algorithm>
+
 #include <gtest/gtest.h>
 
 #include "ESRI/ListEdit.h"
@@ -64,6 +66,39 @@ TEST(ListEditTest, DeleteAndDragKeepTheSelectionOnARecord) {
   EXPECT_TRUE(editor.Records().empty());
   EXPECT_EQ(editor.Selected(), CListEditRecords<TDef>::kNone);
   EXPECT_EQ(editor.IndexOf(TXString("https://a.example")), CListEditRecords<TDef>::kNone);
+}
+
+// The rows' texts after the host moved one or several rows: the records
+// follow them; equal texts keep their records' old order, so a record with
+// its own name survives; anything but a rearrangement changes nothing.
+TEST(ListEditTest, RecordsFollowTheRowsTheHostReordered) {
+  const std::vector<TDef> four = {{TXString("a"), TXString("https://a.example")},
+                                  {TXString("b1"), TXString("https://b.example")},
+                                  {TXString("b2"), TXString("https://B.example")},
+                                  {TXString("d"), TXString("https://d.example")}};
+  struct SCase {
+    std::vector<const char*> rows;
+    bool moved;
+    std::vector<const char*> names;  // the records' names afterwards
+  } const cases[] = {
+      {{"https://b.example", "https://a.example", "https://B.example", "https://d.example"}, true, {"b1", "a", "b2", "d"}},
+      // two rows dragged to the end at once
+      {{"https://B.example", "https://d.example", "https://a.example", "https://b.example"}, true, {"b1", "d", "a", "b2"}},
+      {{"https://d.example", "https://b.example", "https://b.example", "https://a.example"}, true, {"d", "b1", "b2", "a"}},
+      {{"https://a.example", "https://a.example", "https://b.example", "https://d.example"}, false, {"a", "b1", "b2", "d"}},
+      {{"https://a.example", "https://b.example", "https://b.example"}, false, {"a", "b1", "b2", "d"}},
+      {{"https://x.example", "https://a.example", "https://b.example", "https://b.example"}, false, {"a", "b1", "b2", "d"}},
+  };
+  for (const SCase& c : cases) {
+    auto editor = Editor(four, 1);
+    std::vector<TXString> rows;
+    for (const char* r : c.rows) rows.emplace_back(r);
+    EXPECT_EQ(editor.ReorderByTexts(rows), c.moved) << c.rows.front();
+    std::vector<std::string> names;
+    for (const TDef& d : editor.Records()) names.push_back(d.name.GetStdString());
+    EXPECT_EQ(names, std::vector<std::string>(c.names.begin(), c.names.end())) << c.rows.front();
+    if (c.moved) EXPECT_EQ(editor.IndexOf(TXString("https://d.example")), size_t(std::find(c.rows.begin(), c.rows.end(), std::string("https://d.example")) - c.rows.begin()));
+  }
 }
 
 // ---------------------------------------------------------------------------

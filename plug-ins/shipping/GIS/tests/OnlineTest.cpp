@@ -35,6 +35,7 @@
 #include "ESRI/WebContext.h"
 #include "ESRI/MapTools.h"
 #include "Interface/GISSupport.h"
+#include "ydhost/Files.h"
 #include "ydhost/ImageObjects.h"
 #include "ydfc/objects/YDGroupObj.h"
 #include "ydfc/objects/YDLine2DObj.h"
@@ -470,6 +471,52 @@ TEST_F(OnlineTest, APictureTaskAsksTheHostNothingUntilItMakesTheImage) {
   EXPECT_EQ(host.Log().Records().size(), calls);
 }
 
+// The area is asked first, one corner after the other; the picture passes
+// through the one temporary file of the user's temporary folder, gone
+// afterwards; a refusal keeps its text, an answer that is neither a picture
+// nor JSON leaves the text of the last refusal.
+TEST_F(OnlineTest, AnImageObjectIsMadeThroughTheTemporaryFile) {
+  CWebContext context;
+  ESRI::Data::CExportWebMapTask task(&context);
+  task.SetImageSize(32, 24);
+  std::vector<std::string> asked;
+  ESRI::Data::SMapAreaSource area;
+  area.corner1 = [&] { asked.push_back("corner1"); return YDFC::Math::YDPoint2D(0, 0); };
+  area.corner2 = [&] { asked.push_back("corner2"); return YDFC::Math::YDPoint2D(300, 200); };
+  area.wkt = [&] { asked.push_back("wkt"); return TXString("PROJCS[\"x\"]"); };
+  area.epsg = [&] { asked.push_back("epsg"); return 3857; };
+  for (int type : {1, 5}) {
+    asked.clear();
+    TXString address;
+    TParams params;
+    task.BuildRequest(SServiceRef(Url(""), TXString("World"), type), area, 72, TXString(), address, params);
+    ASSERT_GE(asked.size(), 3u) << type;
+    EXPECT_EQ(asked[0], "corner1") << type;
+    EXPECT_EQ(asked[1], "corner2") << type;
+  }
+  const std::filesystem::path temp = ydhost::StandardFolder(host, 3, true, u"") / "ESRITempImage.png";
+  KDObjectHandle made = task.CreateImageObject(SServiceRef(Url(""), TXString("World"), 1), area, 72, TXString());
+  ASSERT_NE(made, nullptr);
+  const ydhost::Object* picture = host.Doc().Find(ydhost::Document::IdOf(made));
+  ASSERT_NE(picture, nullptr);
+  EXPECT_EQ(picture->type, ydhost::kImageNode);
+  auto pixels = ydhost::ImagePixelsOf(host, picture->id);
+  ASSERT_TRUE(pixels);
+  EXPECT_EQ(pixels->width, 32);
+  EXPECT_EQ(pixels->height, 24);
+  EXPECT_FALSE(std::filesystem::exists(temp));
+  EXPECT_TRUE(task.GetErrorText().IsEmpty());
+
+  EXPECT_EQ(task.CreateImageObject(SServiceRef(Url("/_s/always499"), TXString("World"), 1), area, 72, TXString()),
+            nullptr);
+  const std::string refusal = task.GetErrorText().GetStdString();
+  EXPECT_NE(refusal.find("Token Required"), std::string::npos) << refusal;
+  EXPECT_EQ(task.CreateImageObject(SServiceRef(Url("/_s/malformed"), TXString("World"), 1), area, 72, TXString()),
+            nullptr);
+  EXPECT_EQ(task.GetErrorText().GetStdString(), refusal);
+  EXPECT_FALSE(std::filesystem::exists(temp));
+}
+
 TEST_F(OnlineTest, PictureRequestsNameTheAreaAsTheServiceWantsIt) {
   CWebContext context;
   ESRI::Data::CExportWebMapTask task(&context);
@@ -490,6 +537,12 @@ TEST_F(OnlineTest, PictureRequestsNameTheAreaAsTheServiceWantsIt) {
   EXPECT_EQ(params[TXString("renderingRule")].GetStdString(), "{\"rasterFunction\":\"NaturalColor\"}");
   EXPECT_EQ(params[TXString("imageSR")].GetStdString(), "{\"wkt\":\"PROJCS[\\\"x\\\"]\"}");
   EXPECT_EQ(params.count(TXString("WIDTH")), 0u);
+  Json::Value named(Json::objectValue);
+  named["wkt"] = "PROJCS[\"Z\xC3\xBCrich\"]";
+  named["n"] = Json::Value(Json::arrayValue);
+  named["n"].append(1.5);
+  named["n"].append(Json::Value());
+  EXPECT_EQ(ESRI::Data::ToCompactJson(named).GetStdString(), "{\"n\":[1.5,null],\"wkt\":\"PROJCS[\\\"Z\\u00fcrich\\\"]\"}");
   task.BuildRequest(SServiceRef(TXString("http://s"), TXString("W"), 2), area, 72, TXString("Hillshade"), address,
                     params);
   EXPECT_EQ(address.GetStdString(), "http://s/arcgis/rest/services/W/ImageServer/exportImage");

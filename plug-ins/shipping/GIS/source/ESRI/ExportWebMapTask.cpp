@@ -5,6 +5,7 @@
 #include <memory>
 
 #include "HostDrawing.h"
+#include "HostFiling.h"
 #include "HostQuery.h"
 #include "HostServices.h"
 #include "ISDK.h"
@@ -17,15 +18,15 @@ using YDFC::Math::YDPoint2D;
 
 TXString ToCompactJson(const Json::Value& value) {
   Json::StreamWriterBuilder builder;
+  // The fast writer's form: one line, and letters beyond ASCII escaped.
   builder["indentation"] = "";
-  builder["emitUTF8"] = true;
+  builder["emitUTF8"] = false;
   return TXString(Json::writeString(builder, value));
 }
 
 namespace {
 
-TXString Box(const SMapAreaSource& area) {
-  const YDPoint2D a = area.corner1(), b = area.corner2();
+TXString Box(const YDPoint2D& a, const YDPoint2D& b) {
   char text[160];
   std::snprintf(text, sizeof text, "%f,%f,%f,%f", std::min(a.x, b.x), std::min(a.y, b.y), std::max(a.x, b.x),
                 std::max(a.y, b.y));
@@ -51,6 +52,8 @@ void CExportWebMapTask::SetImageSize(int width, int height) {
 void CExportWebMapTask::BuildRequest(const SServiceRef& service, const SMapAreaSource& area, int compressionQuality,
                                      const TXString& rasterFunction, TXString& address, TParams& params) const {
   params.clear();
+  // The area is asked first, one corner after the other.
+  const YDPoint2D a = area.corner1(), b = area.corner2();
   if (service.GetType() == kWMS) {
     address = service.GetURL();
     // WMS 1.3.0 boxes follow the axis order of the coordinate system: for
@@ -58,13 +61,12 @@ void CExportWebMapTask::BuildRequest(const SServiceRef& service, const SMapAreaS
     TXString box;
     const int epsg = area.epsg();
     if (epsg == 4326) {
-      const YDPoint2D a = area.corner1(), b = area.corner2();
       char text[160];
       std::snprintf(text, sizeof text, "%f,%f,%f,%f", std::min(a.y, b.y), std::min(a.x, b.x), std::max(a.y, b.y),
                     std::max(a.x, b.x));
       box = TXString(text);
     } else {
-      box = Box(area);
+      box = Box(a, b);
     }
     params[TXString("SERVICE")] = TXString("WMS");
     params[TXString("REQUEST")] = TXString("GetMap");
@@ -88,7 +90,7 @@ void CExportWebMapTask::BuildRequest(const SServiceRef& service, const SMapAreaS
   params[TXString("format")] = TXString("png");
   params[TXString("compressionQuality")] = Number(compressionQuality);
   params[TXString("renderingRule")] = ToCompactJson(rule);
-  params[TXString("bbox")] = Box(area);
+  params[TXString("bbox")] = Box(a, b);
   params[TXString("imageSR")] = ToCompactJson(sr);
   params[TXString("bboxSR")] = params[TXString("imageSR")];
   params[TXString("size")] = Number(fWidth) + TXString(",") + Number(fHeight);
@@ -118,15 +120,27 @@ KDObjectHandle CExportWebMapTask::CreateImageObject(const SServiceRef& service, 
   BuildRequest(service, area, compressionQuality, rasterFunction, address, params);
   std::vector<char> bytes;
   KDObjectHandle made = nullptr;
-  // The picture is decoded from memory: no shared temporary file, so two
-  // downloads cannot overwrite each other's picture.
-  if (!fImageService) fImageService = QueryHostInterface<IHostImage>(IID_IHostImage);
-  if (fRequest.DownloadURL(address, params, bytes) && fImageService && !bytes.empty()) {
-    SHostImageData data;
-    data.buffer1 = bytes.data();
-    data.size1 = bytes.size();
-    data.format = 2;
-    if (fImageService->Load(data) == 0) made = gSDK->CreateImageObject(fImageService.Get());
+  if (!fImageService) fImageService = QueryHostInterface<IHostImageFiles>(IID_IHostImage);
+  if (fRequest.DownloadURL(address, params, bytes)) {
+    // The host reads pictures from files: the answer passes through one
+    // temporary file of the user's temporary folder, deleted at once. Only
+    // the host's thread makes image objects, so the one name is enough.
+    using namespace Yardlow::Filing;
+    YCOMPtr<IFileIdentifier> file = QueryHostInterface<IFileIdentifier>(IID_IFileIdentifier);
+    if (file && file->SetInStandardFolder(3, true, TXString("ESRITempImage.png")) == kFilingOK) {
+      YCOMPtr<IFolderIdentifier> folder;
+      bool exists = false;
+      if (file->GetFolder(&folder) == kFilingOK && folder && folder->ExistsOnDisk(exists) == kFilingOK && !exists)
+        folder->CreateOnDisk();
+      YCOMPtr<IRawOSFile> raw = QueryHostInterface<IRawOSFile>(IID_IRawOSFile);
+      if (raw && raw->Open(file.Get(), false, true, false, true) == kFilingOK) {
+        raw->Write(0, bytes.size(), bytes.data());
+        raw->Close();
+      }
+      if (fImageService && fImageService->LoadFromFile(file.Get()) == 0)
+        made = gSDK->CreateImageObject(fImageService.Get());
+      file->DeleteOnDisk();
+    }
   }
   if (!made && !bytes.empty()) {
     Json::Value value;

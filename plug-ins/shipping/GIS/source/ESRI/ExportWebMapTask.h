@@ -52,7 +52,7 @@ class CExportWebMapTask {
   int fHeight = 400;
   CCurlRequest fRequest;
   TXString fErrorText;
-  YCOMPtr<IHostImage> fImageService;
+  YCOMPtr<IHostImageFiles> fImageService;
 };
 
 }  // namespace ESRI::Data

@@ -72,6 +72,30 @@ class CListEditRecords {
     RebuildTextIndex();
     return true;
   }
+  // The records brought into the order of the texts the list's rows show
+  // after the host moved them (one or several rows at once). Records with
+  // equal texts are taken in their old order, so none is lost or doubled;
+  // texts that are not a rearrangement of the records' texts change nothing.
+  bool ReorderByTexts(const std::vector<TXString>& rows) {
+    if (rows.size() != fRecords.size()) return false;
+    std::vector<TXString> texts;
+    for (const T& record : fRecords) texts.push_back(fToText(record));
+    std::vector<bool> taken(fRecords.size(), false);
+    std::vector<size_t> order;
+    for (const TXString& text : rows) {
+      size_t from = 0;
+      while (from < texts.size() && (taken[from] || !texts[from].EqualNoCase(text))) ++from;
+      if (from == texts.size()) return false;
+      taken[from] = true;
+      order.push_back(from);
+    }
+    std::vector<T> reordered;
+    reordered.reserve(fRecords.size());
+    for (size_t from : order) reordered.push_back(fRecords[from]);
+    fRecords.swap(reordered);
+    RebuildTextIndex();
+    return true;
+  }
 
  private:
   void RebuildTextIndex() {

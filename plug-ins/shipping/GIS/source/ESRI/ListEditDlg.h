@@ -144,21 +144,18 @@ class CDlgGenericListEdit : public YDFC::YDUI::YDDialog {
     fRecords.Select(TRecords::kNone);
     FillList();
   }
-  // The list follows the host's drag of a row; on the drop the host has moved
-  // the row and selected it where it landed, and the drag record told the row
-  // it came from. Its record moves the same way, so every record stays once
-  // even when two show the same text.
+  // The list follows the host's drag of rows; on the drop the list already
+  // shows the rows in their new order, and the records follow the texts of
+  // the rows. The record at the row selected after the drop stays selected
+  // under its new number.
   void OnListEvent(YDFC::YDUI::YDDialogEventArgs& args) {
-    if (fList.HandleDragReorder(args)) {
-      const auto& drag = YDFC::YDUI::YDListBrowserCtrl::DragState(fList.GetControlID());
-      const int16_t landed = fList.GetFirstSelectedRow();
-      if (landed >= 0 && drag.sourceRow >= 0) {
-        fRecords.Move(size_t(drag.sourceRow), size_t(landed));
-        FillList();
-        return;
-      }
-    }
     SelectFirstRow();
+    if (!fList.HandleDragReorder(args)) return;
+    std::vector<TXString> shown;
+    for (int16_t row = 0; row < fList.GetNumRows(); ++row) shown.push_back(fList.EnsureRow(row, 1).GetItemText());
+    fRecords.ReorderByTexts(shown);
+    SelectFirstRow();
+    FillList();
   }
 
   TRecords fRecords;
