@@ -146,7 +146,8 @@ TEST_F(GraticuleTest, TheDegreeSpacingOfADrawingUnitSpacing) {
 
 // A file by hand: type texts in any case, a start given, and bad values
 // that keep the built-in ones (a spacing of 0 or below divides the grid by
-// zero; a colour of two parts; an unknown precision).
+// zero; a colour of two parts; a line weight past 16 bits; an unknown
+// precision).
 TEST_F(GraticuleTest, BadValuesInTheDefaultsFileKeepTheBuiltInOnes) {
   CGraticuleData seed(KDObjectHandle(nullptr));
   seed.Save();  // where the user's copy goes
@@ -161,7 +162,7 @@ TEST_F(GraticuleTest, BadValuesInTheDefaultsFileKeepTheBuiltInOnes) {
   std::ofstream(path) << "<GraticuleDefaults><GridStartsAt><Type>bydistance</Type><Latitude>12.5</Latitude>"
                          "<Longitude>-3</Longitude></GridStartsAt><GridSpacing><Type>BYANGLE</Type>"
                          "<Latitude>0</Latitude><Longitude>-2</Longitude></GridSpacing><MajorLinesCnt>"
-                         "<Latitude>0</Latitude></MajorLinesCnt><MajorLines><Color>1,2</Color></MajorLines>"
+                         "<Latitude>0</Latitude></MajorLinesCnt><MajorLines><Color>1,2</Color><LineWeight>70000</LineWeight></MajorLines>"
                          "<Labels><Style>decimaldegrees</Style><Precision>d0</Precision></Labels>"
                          "</GraticuleDefaults>";
   CGraticuleData read(KDObjectHandle(nullptr));
@@ -173,6 +174,7 @@ TEST_F(GraticuleTest, BadValuesInTheDefaultsFileKeepTheBuiltInOnes) {
   EXPECT_DOUBLE_EQ(read.spacingLon, CGraticuleData::kBuiltInSpacing);
   EXPECT_EQ(read.latMajorCount, 1);
   EXPECT_EQ(CGraticuleData::ColorText(read.majorColor), TXString("0,0,0"));
+  EXPECT_EQ(read.majorLineWeight, 28);  // past 16 bits: kept, not wrapped
   EXPECT_EQ(read.labelStyle, 1);
   EXPECT_EQ(read.labelPrecision, 4);
 }

@@ -5,6 +5,7 @@
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <limits>
 #include <type_traits>
 
 #include "HostFiling.h"
@@ -222,10 +223,14 @@ void CGraticuleData::ReadDefaultsFile() {
     double d = std::strtod(s.c_str(), &end);
     if (end != s.c_str() && std::isfinite(d)) field = d;
   };
+  // A number outside the field's own range (a 16-bit line weight too)
+  // keeps the field rather than wrapping round.
   auto integer = [&](const char* path, auto& field) {
+    using Field = std::remove_reference_t<decltype(field)>;
     double d = double(field);
     real(path, d);
-    if (d >= -2147483648.0 && d <= 2147483647.0) field = std::remove_reference_t<decltype(field)>(std::lround(d));
+    if (d >= double(std::numeric_limits<Field>::min()) && d <= double(std::numeric_limits<Field>::max()))
+      field = Field(std::lround(d));
   };
   auto boolean = [&](const char* path, bool& field) {
     TXString v;
