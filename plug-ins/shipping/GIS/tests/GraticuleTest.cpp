@@ -177,6 +177,11 @@ TEST_F(GraticuleTest, BadValuesInTheDefaultsFileKeepTheBuiltInOnes) {
   EXPECT_EQ(read.majorLineWeight, 28);  // past 16 bits: kept, not wrapped
   EXPECT_EQ(read.labelStyle, 1);
   EXPECT_EQ(read.labelPrecision, 4);
+  // A file with another root is written anew, and what is saved reads back.
+  std::ofstream(path) << "<Other><GridSpacing><Type>ByAngle</Type></GridSpacing></Other>";
+  read.spacingLat = 0.125;
+  read.Save();
+  EXPECT_DOUBLE_EQ(CGraticuleData(KDObjectHandle(nullptr)).spacingLat, 0.125);
 }
 
 // Parameters: "__ver" 2020 reads everything (the two inverted flags

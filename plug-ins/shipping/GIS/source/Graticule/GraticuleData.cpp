@@ -285,7 +285,16 @@ void CGraticuleData::WriteDefaultsFile() {
   if (!file || file->SetInStandardFolder(::Data::kFolderModuleSupport, true, TXString(kFileName)) != kFilingOK) return;
   YCOMPtr<IXMLFile> xml = QueryHostInterface<IXMLFile>(IID_IXMLFile);
   if (!xml) return;
-  if (xml->ReadFile(file.Get()) != kFilingOK && xml->CreateNew(TXString("GraticuleDefaults")) != kFilingOK) return;
+  // A file whose root is another element is no defaults file: what went
+  // below it would never be read back.
+  auto ours = [&] {
+    YCOMPtr<IXMLFileNode> root;
+    TXString name;
+    return xml->GetRootNode(&root) == kFilingOK && root && root->GetNodeName(name) == kFilingOK &&
+           name == TXString("GraticuleDefaults");
+  };
+  if ((xml->ReadFile(file.Get()) != kFilingOK || !ours()) && xml->CreateNew(TXString("GraticuleDefaults")) != kFilingOK)
+    return;
   auto set = [&](const char* path, const TXString& value) { SetSimpleValue(xml.Get(), path, value); };
   auto flag = [](bool b) { return TXString(b ? "true" : "false"); };
   set("GraticuleDefaults/GridSpacing/Type", TXString(spacingType == 0 ? "ByAngle" : "ByDistance"));
