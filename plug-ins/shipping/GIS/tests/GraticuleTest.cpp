@@ -102,11 +102,52 @@ TEST_F(GraticuleTest, TheDefaultsFileRoundTrips) {
   EXPECT_EQ(read.minorLineWeight, 3);
   EXPECT_EQ(read.startType, 0);
   EXPECT_EQ(read.GetLabelDecimals(), 8);
+  // A precision outside the seven choices goes into the file as the
+  // default one and reads back as its index.
+  written.labelPrecision = 9;
+  written.Save();
+  EXPECT_EQ(CGraticuleData(KDObjectHandle(nullptr)).labelPrecision, 4);
+  written.labelPrecision = -1;
+  written.Save();
+  EXPECT_EQ(CGraticuleData(KDObjectHandle(nullptr)).labelPrecision, 4);
+}
+
+// A start and spacing by drawing units on a layer with no angle to north:
+// the degree spacing is the geographic distance from the start to the start
+// moved by one spacing, as PROJ has it.
+TEST_F(GraticuleTest, TheDegreeSpacingOfADrawingUnitSpacing) {
+  ASSERT_NO_FATAL_FAILURE(UseUtm32(51.45, 9.0));
+  std::istringstream origin(Run("echo '51.45 9.0' | cs2cs -f %.6f EPSG:4326 EPSG:25832"));
+  double e0 = 0, n0 = 0;
+  origin >> e0 >> n0;
+  char command[160];
+  std::snprintf(command, sizeof command, "echo '%.6f %.6f' | cs2cs -f %%.12f EPSG:25832 EPSG:4326", e0 + 700, n0 + 400);
+  std::istringstream moved(Run(command));
+  double lat1 = 0, lon1 = 0;
+  moved >> lat1 >> lon1;
+  ASSERT_GT(lat1, 51.45);
+  CGraticuleData settings(KDObjectHandle(nullptr));
+  settings.startType = 1;
+  settings.startLat = 0;
+  settings.startLon = 0;
+  settings.spacingType = 1;
+  settings.spacingLon = 700000;  // drawing units are millimetres
+  settings.spacingLat = 400000;
+  Graticule::SGraticuleAngles angles;
+  Graticule::SGraticuleDistances distances;
+  ASSERT_TRUE(settings.ComputeGrid(angles, distances));
+  EXPECT_NEAR(angles.startLat, 51.45, 1e-7);
+  EXPECT_NEAR(angles.startLon, 9.0, 1e-7);
+  EXPECT_DOUBLE_EQ(distances.spacingX, 700000);
+  EXPECT_DOUBLE_EQ(distances.spacingY, 400000);
+  EXPECT_NEAR(angles.spacingLon, lon1 - angles.startLon, 1e-8);
+  EXPECT_NEAR(angles.spacingLat, lat1 - angles.startLat, 1e-8);
 }
 
 // A file by hand: type texts in any case, a start given, and bad values
 // that keep the built-in ones (a spacing of 0 or below divides the grid by
-// zero; a colour of two parts; an unknown precision).
+// zero; a colour of two parts; a line weight past 16 bits; an unknown
+// precision).
 TEST_F(GraticuleTest, BadValuesInTheDefaultsFileKeepTheBuiltInOnes) {
   CGraticuleData seed(KDObjectHandle(nullptr));
   seed.Save();  // where the user's copy goes
@@ -121,7 +162,7 @@ TEST_F(GraticuleTest, BadValuesInTheDefaultsFileKeepTheBuiltInOnes) {
   std::ofstream(path) << "<GraticuleDefaults><GridStartsAt><Type>bydistance</Type><Latitude>12.5</Latitude>"
                          "<Longitude>-3</Longitude></GridStartsAt><GridSpacing><Type>BYANGLE</Type>"
                          "<Latitude>0</Latitude><Longitude>-2</Longitude></GridSpacing><MajorLinesCnt>"
-                         "<Latitude>0</Latitude></MajorLinesCnt><MajorLines><Color>1,2</Color></MajorLines>"
+                         "<Latitude>0</Latitude></MajorLinesCnt><MajorLines><Color>1,2</Color><LineWeight>70000</LineWeight></MajorLines>"
                          "<Labels><Style>decimaldegrees</Style><Precision>d0</Precision></Labels>"
                          "</GraticuleDefaults>";
   CGraticuleData read(KDObjectHandle(nullptr));
@@ -133,8 +174,14 @@ TEST_F(GraticuleTest, BadValuesInTheDefaultsFileKeepTheBuiltInOnes) {
   EXPECT_DOUBLE_EQ(read.spacingLon, CGraticuleData::kBuiltInSpacing);
   EXPECT_EQ(read.latMajorCount, 1);
   EXPECT_EQ(CGraticuleData::ColorText(read.majorColor), TXString("0,0,0"));
+  EXPECT_EQ(read.majorLineWeight, 28);  // past 16 bits: kept, not wrapped
   EXPECT_EQ(read.labelStyle, 1);
   EXPECT_EQ(read.labelPrecision, 4);
+  // A file with another root is written anew, and what is saved reads back.
+  std::ofstream(path) << "<Other><GridSpacing><Type>ByAngle</Type></GridSpacing></Other>";
+  read.spacingLat = 0.125;
+  read.Save();
+  EXPECT_DOUBLE_EQ(CGraticuleData(KDObjectHandle(nullptr)).spacingLat, 0.125);
 }
 
 // Parameters: "__ver" 2020 reads everything (the two inverted flags
@@ -225,6 +272,16 @@ TEST_F(GraticuleTest, TheSettingsDialogKeepsDegreesAndDrawingUnitsInStep) {
     EXPECT_NEAR(dialog.GetDistances().startY, 0, 1e-3);
     Script(std::string("set 11 ") + typed + "; set 12 9.01; set 12 9.01; click 13; ok");
     ASSERT_EQ(dialog.RunDialogLayout(TXString("GraticulePreferences")), 1);
+    // The start by drawing units now, the spacing still by degrees: the
+    // drawing-unit fields are the host's dimension fields (edit type 3).
+    ASSERT_FALSE(UI().Dialogs().empty());
+    const ydhost::UIDialog& shown = *UI().Dialogs().back();
+    for (int32_t id : {11, 12, 14, 15, 19, 20, 22, 23}) {
+      const ydhost::UIControl* c = shown.Find(id);
+      ASSERT_NE(c, nullptr) << id;
+      EXPECT_EQ(c->enabled, id == 14 || id == 15 || id == 19 || id == 20) << id;
+      if (id == 14 || id == 15 || id == 22 || id == 23) EXPECT_EQ(c->editKind, 3) << id;
+    }
     EXPECT_NEAR(dialog.GetDegrees().startLat, 51.46, 1e-12) << typed;
     EXPECT_NEAR(dialog.GetDistances().startX, (e1 - e0) * 1000, 1.0) << typed;
     EXPECT_NEAR(dialog.GetDistances().startY, (n1 - n0) * 1000, 1.0) << typed;

@@ -640,6 +640,8 @@ TEST_F(PluginTest, TheGraticuleToolDrawsTheGridWhereProjPutsIt) {
   ASSERT_EQ(session.RunLine("pane grid edit 6 0.0004"), 0) << out.str();
   ASSERT_EQ(session.RunLine("pane grid"), 0) << out.str();
   EXPECT_NE(out.str().find("\"0.00040000°\""), std::string::npos) << out.str();
+  // A change of any widget is answered as handled, not only the button's.
+  EXPECT_EQ(ydhost::EditShapePane(host, grid->id, 12, u"1"), 1);
   ASSERT_EQ(session.RunLine("param grid labelStyle deg_min"), 0) << out.str();
   ASSERT_TRUE(ydhost::ShowShapePane(host, grid->id));
   EXPECT_FALSE(ydhost::ShapePaneWidgets(host, grid->id)->Find(15)->record.flag1);

@@ -5,6 +5,7 @@
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <limits>
 #include <type_traits>
 
 #include "HostFiling.h"
@@ -199,10 +200,14 @@ void CGraticuleData::ReadDefaultsFile() {
     double d = std::strtod(s.c_str(), &end);
     if (end != s.c_str() && std::isfinite(d)) field = d;
   };
+  // A number outside the field's own range (a 16-bit line weight too)
+  // keeps the field rather than wrapping round.
   auto integer = [&](const char* path, auto& field) {
+    using Field = std::remove_reference_t<decltype(field)>;
     double d = double(field);
     real(path, d);
-    if (d >= -2147483648.0 && d <= 2147483647.0) field = std::remove_reference_t<decltype(field)>(std::lround(d));
+    if (d >= double(std::numeric_limits<Field>::min()) && d <= double(std::numeric_limits<Field>::max()))
+      field = Field(std::lround(d));
   };
   auto boolean = [&](const char* path, bool& field) {
     TXString v;
@@ -257,7 +262,16 @@ void CGraticuleData::WriteDefaultsFile() {
   if (!file || file->SetInStandardFolder(::Data::kFolderModuleSupport, true, TXString(kFileName)) != kFilingOK) return;
   YCOMPtr<IXMLFile> xml = QueryHostInterface<IXMLFile>(IID_IXMLFile);
   if (!xml) return;
-  if (xml->ReadFile(file.Get()) != kFilingOK && xml->CreateNew(TXString("GraticuleDefaults")) != kFilingOK) return;
+  // A file whose root is another element is no defaults file: what went
+  // below it would never be read back.
+  auto ours = [&] {
+    YCOMPtr<IXMLFileNode> root;
+    TXString name;
+    return xml->GetRootNode(&root) == kFilingOK && root && root->GetNodeName(name) == kFilingOK &&
+           name.Equal(TXString("GraticuleDefaults"));
+  };
+  if ((xml->ReadFile(file.Get()) != kFilingOK || !ours()) && xml->CreateNew(TXString("GraticuleDefaults")) != kFilingOK)
+    return;
   auto set = [&](const char* path, const TXString& value) { xml->SetSimpleValue(TXString(path), value); };
   auto flag = [](bool b) { return TXString(b ? "true" : "false"); };
   set("GraticuleDefaults/GridSpacing/Type", TXString(spacingType == 0 ? "ByAngle" : "ByDistance"));

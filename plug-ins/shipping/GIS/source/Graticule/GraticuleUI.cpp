@@ -100,10 +100,12 @@ void CGraticuleSettingsDlg::OnDDXInitialize() {
   AddDDX_EditTextValue(12, &fDegrees.startLon, toText, fromText);
   AddDDX_EditTextValue(19, &fDegrees.spacingLat, toText, fromText);
   AddDDX_EditTextValue(20, &fDegrees.spacingLon, toText, fromText);
-  AddDDX_EditReal(14, &fDistances.startY, YDEditRealCtrl::kEditControlCoordinateX);
-  AddDDX_EditReal(15, &fDistances.startX, YDEditRealCtrl::kEditControlCoordinateX);
-  AddDDX_EditReal(22, &fDistances.spacingY, YDEditRealCtrl::kEditControlCoordinateX);
-  AddDDX_EditReal(23, &fDistances.spacingX, YDEditRealCtrl::kEditControlCoordinateX);
+  // Lengths in document units from the georeference origin, both axes
+  // alike: the host's dimension fields (edit type 3).
+  AddDDX_EditReal(14, &fDistances.startY, YDEditRealCtrl::kEditControlDimension);
+  AddDDX_EditReal(15, &fDistances.startX, YDEditRealCtrl::kEditControlDimension);
+  AddDDX_EditReal(22, &fDistances.spacingY, YDEditRealCtrl::kEditControlDimension);
+  AddDDX_EditReal(23, &fDistances.spacingX, YDEditRealCtrl::kEditControlDimension);
   AddDDX_EditInteger(26, &fLatMajorCount);
   AddDDX_EditInteger(27, &fLonMajorCount);
   AddDDX_CheckButton(29, &fLabelMajor);
@@ -229,7 +231,8 @@ void CShapePaneGraticule::UpdateWidgets(YDFC::ExtensionSupport::IWidgetProvider*
 }
 
 bool CShapePaneGraticule::OnWidgetChange(const Yardlow::Extension::ShapePaneWidgetChange& change, bool&, bool&) {
-  if (change.widgetID != 1 || !fSettings || !fObject) return false;
+  // Every change is answered as handled; only the settings button acts.
+  if (change.widgetID != 1 || !fSettings || !fObject) return true;
   CGraticuleSettingsDlg dialog(false, *fSettings);
   if (dialog.RunDialogLayout(TXString("GraticuleSettings")) == 1) {
     dialog.StoreInto(*fSettings);
