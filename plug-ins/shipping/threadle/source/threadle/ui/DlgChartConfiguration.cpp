@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "HostScopes.h"
 #include "ISDK.h"
 #include "ModuleLink.h"
 #include "TXStringArray.h"
@@ -42,28 +43,6 @@ void Fill(YDFC::YDUI::YDPullDownMenuCtrl* menu, const TXStringArray& names) {
   for (size_t i = 0; i < names.GetSize(); ++i) menu->AddItem(names.GetAt(i));
 }
 
-// The host's line-type conversions run inside one bracket.
-struct ConversionScope {
-  ConversionScope() {
-    if (gSDK) gSDK->BeginScopeBracket();
-  }
-  ~ConversionScope() {
-    if (gSDK) gSDK->EndScopeBracket();
-  }
-};
-
-int32_t LineStyleFromDash(int32_t dash) {
-  int32_t style = 0;
-  if (gSDK && gSDK->ConvertFromShortValue(int16_t(dash), style)) return style;
-  return int16_t(dash);
-}
-
-int32_t DashFromLineStyle(int32_t style) {
-  int16_t dash = 0;
-  if (gSDK && gSDK->ConvertToShortValue(style, dash)) return dash;
-  return style;
-}
-
 // The position of the last entry of the list with the name (case ignored);
 // keep when none has it.
 void IndexOfName(const TXStringArray& names, const TXString& name, int16_t& index) {
@@ -76,7 +55,8 @@ void IndexOfName(const TXStringArray& names, const TXString& name, int16_t& inde
 CDlgChartConfiguration::CDlgChartConfiguration(const TXString& chartKind) : fChartKind(chartKind) {}
 
 void CDlgChartConfiguration::LoadFromChartData(const Controller::NodeChartData& r) {
-  ConversionScope scope;
+  // The host's line-type conversions run inside one bracket.
+  THostScopeBracket scope;
   fTitle = r.title;
   fDimension = r.chartDim;
   fLayout = r.layout;
@@ -102,12 +82,13 @@ void CDlgChartConfiguration::LoadFromChartData(const Controller::NodeChartData& 
   fShowAxesTitles = r.showAxesTitles;
   fAxisNameX = r.axisNameX;
   fAxisNameY = r.axisNameY;
-  fInnerLineStyle = LineStyleFromDash(r.InnerObjectsLineStyleDashIndex);
-  fGridLineStyle = LineStyleFromDash(r.GridLinesLineStyleDashIndex);
+  fInnerLineStyle = ConvertFromShortValue(int16_t(r.InnerObjectsLineStyleDashIndex));
+  fGridLineStyle = ConvertFromShortValue(int16_t(r.GridLinesLineStyleDashIndex));
 }
 
 void CDlgChartConfiguration::SaveToChartData(Controller::NodeChartData& r) const {
-  ConversionScope scope;
+  // The host's line-type conversions run inside one bracket.
+  THostScopeBracket scope;
   r.title = fTitle;
   r.chartDim = fDimension;
   r.chartDimIndex = int16_t(fDimensionIndex);
@@ -133,10 +114,10 @@ void CDlgChartConfiguration::SaveToChartData(Controller::NodeChartData& r) const
   r.axisNameY = fAxisNameY;
   r.InnerObjectsLineStyle = fInnerLineStyle;
   r.InnerObjectsLineWeight = fInnerLineWeight;
-  r.InnerObjectsLineStyleDashIndex = DashFromLineStyle(fInnerLineStyle);
+  r.InnerObjectsLineStyleDashIndex = ConvertToShortValue(fInnerLineStyle);
   r.GridLinesLineStyle = fGridLineStyle;
   r.GridLinesLineWeight = fGridLineWeight;
-  r.GridLinesLineStyleDashIndex = DashFromLineStyle(fGridLineStyle);
+  r.GridLinesLineStyleDashIndex = ConvertToShortValue(fGridLineStyle);
 }
 
 bool CDlgChartConfiguration::CreateDialogLayout() {
