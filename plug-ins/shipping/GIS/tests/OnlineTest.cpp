@@ -1931,16 +1931,8 @@ TEST_F(OnlineTest, TheDetailsPageShowsAServicesDescriptionEscaped) {
   using ESRI::UI::CESRIDlgSelService;
   WritePortalConfiguration(kPortalConfiguration);
   Run("web-page close");
-  // The user's temporary folder (standard folder 3) as a host has it.
-  {
-    TXString folder;
-    YCOMPtr<Yardlow::Filing::IFileIdentifier> place =
-        QueryHostInterface<Yardlow::Filing::IFileIdentifier>(IID_IFileIdentifier);
-    ASSERT_TRUE(place);
-    place->SetInStandardFolder(3, true, TXString("x"));
-    place->GetFileFullPath(folder);
-    std::filesystem::create_directories(std::filesystem::path(folder.GetStdString()).parent_path());
-  }
+  // The user's temporary folder (standard folder 3) need not be there yet:
+  // the dialog makes it for the page.
   Run("dialog-script for SelectService lbselect 21 0; click 45; ok");
   CESRIDlgSelService dialog{SServiceRef()};
   ASSERT_EQ(dialog.RunDialogLayout(TXString("SelectService")), 1) << out.str();

@@ -6,6 +6,7 @@
 #include <cstring>
 #include <iterator>
 
+#include "Data/GDALBase.h"
 #include "HostDrawing.h"
 #include "HostFiling.h"
 #include "HostQuery.h"
@@ -354,6 +355,8 @@ void CESRIDlgSelService::ShowDetails(const TXString& text) {
   using namespace Yardlow::Filing;
   YCOMPtr<IFileIdentifier> file = QueryHostInterface<IFileIdentifier>(IID_IFileIdentifier);
   if (!file || file->SetInStandardFolder(3, true, TXString("_Temp_Details.html")) != kFilingOK) return;
+  // The user's folder may not be there yet.
+  ::Data::MakeFolderOf(file.Get());
   YCOMPtr<IRawOSFile> raw = QueryHostInterface<IRawOSFile>(IID_IRawOSFile);
   if (!raw || raw->Open(file.Get(), false, true, false, true) != kFilingOK) return;
   const std::string page = DetailsPage(text.GetStdString());
