@@ -72,7 +72,9 @@ constexpr ProgramVariable kVariables[] = {
     {227, K::Bool, 0, nullptr, 1},
     {250, K::Int32, 0, nullptr, 2},           // feedback drawing mode, also preference 250
     {258, K::Byte, 0, nullptr, 1},            // a colour index KX code hands the host
-    {406, K::Int64, 0, nullptr, 8},
+    // The tools hand a 16-bit value; the KX presets a 64-bit one, whose low
+    // two bytes are read.
+    {406, K::Int16, 0, nullptr, 2},
     {590, K::Int16, 0, nullptr, 2},           // raised by a plug-in object's object-info set-up
     {6705, K::Text, 0, u"", 0},             // GeoRef XML of the objects last copied
     {6770, K::Bool, 0, nullptr, 1},           // raised by a tool once its mode bar is set up
