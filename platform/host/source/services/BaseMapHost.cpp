@@ -85,18 +85,24 @@ bool ViewZoom(double& zoom) {
   zoom = double(width) / (r.right - r.left);
   return std::isfinite(zoom);
 }
+// The view rectangle placed about a centre, its half sizes scaled by f;
+// false (nothing changed) when the result is not finite.
+bool PlaceView(double cx, double cy, double f) {
+  const WorldRect& now = Doc().State().viewRect;
+  const double hw = (now.right - now.left) / 2 * f, hh = (now.top - now.bottom) / 2 * f;
+  if (!std::isfinite(cx - hw) || !std::isfinite(cx + hw) || !std::isfinite(cy - hh) || !std::isfinite(cy + hh))
+    return false;
+  WorldRect r = now;
+  r.left = cx - hw, r.right = cx + hw, r.bottom = cy - hh, r.top = cy + hh;
+  Doc().ChangeState().viewRect = r;
+  return true;
+}
 // A new zoom keeps the view's centre and its proportions.
 bool SetViewZoom(double zoom) {
   double now = 0;
   if (!std::isfinite(zoom) || !(zoom > 0) || !ViewZoom(now)) return false;
-  WorldRect r = Doc().State().viewRect;
-  const double f = now / zoom;
-  const double cx = (r.left + r.right) / 2, cy = (r.top + r.bottom) / 2;
-  const double hw = (r.right - r.left) / 2 * f, hh = (r.top - r.bottom) / 2 * f;
-  if (!std::isfinite(hw) || !std::isfinite(hh)) return false;
-  r.left = cx - hw, r.right = cx + hw, r.bottom = cy - hh, r.top = cy + hh;
-  Doc().ChangeState().viewRect = r;
-  return true;
+  const WorldRect& r = Doc().State().viewRect;
+  return PlaceView((r.left + r.right) / 2, (r.top + r.bottom) / 2, now / zoom);
 }
 constexpr int16_t kZoomVariable = 500;
 
@@ -107,13 +113,7 @@ void InstallBaseMapHost(Host& host) {
     out.x = (r.left + r.right) / 2;
     out.y = (r.top + r.bottom) / 2;
   });
-  sdk.On<Op::SetViewCenter>([](const WorldPt& c) {
-    if (!std::isfinite(c.x) || !std::isfinite(c.y)) return;
-    WorldRect r = Doc().State().viewRect;
-    const double hw = (r.right - r.left) / 2, hh = (r.top - r.bottom) / 2;
-    r.left = c.x - hw, r.right = c.x + hw, r.bottom = c.y - hh, r.top = c.y + hh;
-    Doc().ChangeState().viewRect = r;
-  });
+  sdk.On<Op::SetViewCenter>([](const WorldPt& c) { PlaceView(c.x, c.y, 1); });
   SDKHandlers::Handler<Op::GetHostVariable> getBefore;
   if (const auto* previous = sdk.Get<Op::GetHostVariable>()) getBefore = *previous;
   sdk.On<Op::GetHostVariable>([getBefore](int16_t number, void* value) {

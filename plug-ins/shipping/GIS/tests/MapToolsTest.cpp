@@ -71,6 +71,23 @@ std::vector<double> Geodesic(double lat1, double lon1, double lat2, double lon2,
   return Numbers(command.str());
 }
 
+// The distance the search dialog shows from a reference place to the
+// loopback geocoder's "Kassel" (51.3127 N, 9.4797 E), in kilometres as
+// GeodSolve measures it; empty when GeodSolve gives nothing.
+std::string KilometresToKassel(double lat, double lon) {
+  const auto geod = Geodesic(lat, lon, 51.3127, 9.4797, 6);
+  if (geod.size() < 3) return std::string();
+  char km[64];
+  std::snprintf(km, sizeof km, "%.2f km", geod[2] / 1000);
+  return km;
+}
+// Whether a result row names "Kassel" with that distance.
+bool ShowsKasselAt(const std::vector<std::vector<std::string>>& rows, const std::string& km) {
+  for (const auto& r : rows)
+    if (r.size() > 2 && r[0] == "Kassel" && r[2] == km) return true;
+  return false;
+}
+
 // The drawing point (millimetres) of a latitude and longitude in the same
 // set-up, by cs2cs.
 std::pair<double, double> DrawingPoint(double lat, double lon) {
@@ -644,10 +661,8 @@ TEST_F(MapToolsTest, ASearchedPlaceBecomesTheOrigin) {
   const auto rows = LastList("SearchForLocation", 8);
   ASSERT_GE(rows.size(), 3u) << out.str();
   // Sorted by distance from 51.45 N 9.0 E: the town's centre is nearest.
-  auto geod = Numbers("echo '51.45 9.0 51.3127 9.4797' | GeodSolve -i -p 6");
-  ASSERT_GE(geod.size(), 3u);
-  char km[64];
-  std::snprintf(km, sizeof km, "%.2f km", geod[2] / 1000);
+  const std::string km = KilometresToKassel(51.45, 9.0);
+  ASSERT_FALSE(km.empty());
   EXPECT_EQ(rows[0][0], "Kassel");
   EXPECT_EQ(rows[0][2], km);
   EXPECT_NEAR(moved.lat, 51.3127, 1e-9);
@@ -696,13 +711,9 @@ TEST_F(MapToolsTest, TheViewCentreMeasuresFromThePlaceUnderTheMiddlePixel) {
   const auto rows = LastList("SearchForLocation", 8);
   ASSERT_GE(rows.size(), 3u) << out.str();
   const auto centre = Geographic(20000000, 30000000);
-  const auto geod = Geodesic(centre.first, centre.second, 51.3127, 9.4797, 6);
-  ASSERT_GE(geod.size(), 3u);
-  char km[64];
-  std::snprintf(km, sizeof km, "%.2f km", geod[2] / 1000);
-  bool found = false;
-  for (const auto& r : rows) found = found || (r.size() > 2 && r[0] == "Kassel" && r[2] == km);
-  EXPECT_TRUE(found) << km;
+  const std::string km = KilometresToKassel(centre.first, centre.second);
+  ASSERT_FALSE(km.empty());
+  EXPECT_TRUE(ShowsKasselAt(rows, km)) << km;
   Run({"map-server stop"});
 }
 
@@ -845,13 +856,9 @@ TEST_F(MapToolsTest, TheDeviceLocationsAnswersAndOutOfRangeCoordinates) {
        "dialog-script for SearchForLocation click 13; set 5 Kassel; click 6; cancel", "modebar click 2"});
   auto rows = LastList("SearchForLocation", 8);
   ASSERT_GE(rows.size(), 3u);
-  auto geod = Numbers("echo '51.0 9.5 51.3127 9.4797' | GeodSolve -i -p 6");
-  ASSERT_GE(geod.size(), 3u);
-  char km[64];
-  std::snprintf(km, sizeof km, "%.2f km", geod[2] / 1000);
-  bool found = false;
-  for (const auto& r : rows) found = found || (r.size() > 2 && r[0] == "Kassel" && r[2] == km);
-  EXPECT_TRUE(found) << km;
+  const std::string km = KilometresToKassel(51.0, 9.5);
+  ASSERT_FALSE(km.empty());
+  EXPECT_TRUE(ShowsKasselAt(rows, km)) << km;
   Run({"dialog-script for SearchForLocation set 5 \"95 200\"; click 6; cancel", "modebar click 2"});
   EXPECT_TRUE(LastList("SearchForLocation", 8).empty());
   bool range = false;

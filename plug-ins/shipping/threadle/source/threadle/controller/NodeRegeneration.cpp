@@ -477,13 +477,8 @@ void CNodeParamRegeneration::DrawMovePreview(Yardlow::Extension::IToolPreview* p
   }
   const double H = GetParamReal(TXString("NodeHeight")), W = GetParamReal(TXString("NodeWidth"));
   const double r = 0.15 * fBaseUnit;
-  WorldPt cursor{}, first{};
-  gSDK->GetCursorPoint(cursor);
-  gSDK->GetToolPoint(0, first);
-  const YDPoint2D d(cursor.x - first.x, cursor.y - first.y);
-  YDTransformMatrix m;
-  GetEntityMatrix(m);
-  const YDPoint2D q = m.TransformPoint2D(d);
+  YDPoint2D d;
+  const YDPoint2D q = CursorMoveInNode(d);
   // The body where the node lands.
   if (KDObjectHandle body = PreviewPolyline(preview, counter)) {
     YDFC::YDObjects::YDPolygon2DObj(body).SetPolygon(Body(q.x, q.y, W, H, r));
@@ -667,15 +662,20 @@ void CNodeParamRegeneration::SetConnectionEnd(int32_t port, int32_t wire, const 
   links[size_t(wire)].endY = local.y;
 }
 
-void CNodeParamRegeneration::ReattachWireEnds() {
-  using namespace YDFC::Math;
+YDFC::Math::YDPoint2D CNodeParamRegeneration::CursorMoveInNode(YDFC::Math::YDPoint2D& worldMove) {
   WorldPt cursor{}, first{};
   gSDK->GetCursorPoint(cursor);
   gSDK->GetToolPoint(0, first);
-  const YDPoint2D d(cursor.x - first.x, cursor.y - first.y);
-  YDTransformMatrix m;
+  worldMove = YDFC::Math::YDPoint2D(cursor.x - first.x, cursor.y - first.y);
+  YDFC::Math::YDTransformMatrix m;
   GetEntityMatrix(m);
-  const YDPoint2D q = m.TransformPoint2D(d);
+  return m.TransformPoint2D(worldMove);
+}
+
+void CNodeParamRegeneration::ReattachWireEnds() {
+  using namespace YDFC::Math;
+  YDPoint2D d;
+  const YDPoint2D q = CursorMoveInNode(d);
   auto& inputs = GetInputPorts();
   for (size_t j = 0; j < inputs.size(); ++j) {
     for (const Data::SInputLink& link : inputs[j].links) {

@@ -65,6 +65,9 @@ class CNodeParamRegeneration : public CNodeParamExecution {
   // The end of output wire (port, wire) at a drawing point; nothing for a
   // wire the port lacks.
   void SetConnectionEnd(int32_t port, int32_t wire, const YDFC::Math::YDPoint2D& world);
+  // How far the cursor moved since the tool's first point, in the node's
+  // own frame; worldMove takes the same move in the drawing.
+  YDFC::Math::YDPoint2D CursorMoveInNode(YDFC::Math::YDPoint2D& worldMove);
 
   // One host control point per output port (identifier ((port + 1) << 8) |
   // 0xFF) at the port, and one per wire (low byte: wire + 1) at its end, in
