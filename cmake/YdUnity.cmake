@@ -3,9 +3,10 @@
 # that includes its members. About half of a compile here is parsing the
 # headers (the standard library's, GoogleTest's, the SDK's and the host's),
 # and a batch parses them once for all its members: a cold build of the
-# tree takes about half the processor time. CI builds this way
-# (`.ci/run` sets YD_UNITY=ON); a developer's build compiles every source
-# alone unless configured with -DYD_UNITY=ON.
+# tree takes about half the processor time. CI's sanitizer builds are made
+# this way (`.ci/run` sets YD_UNITY=ON for them); its first stage, like a
+# developer's build, compiles every source alone unless configured with
+# -DYD_UNITY=ON.
 #
 # The generated sources include their members by paths relative to
 # themselves (build/<preset>/yd_unity/ sits inside the tree), so a clone at
@@ -27,7 +28,7 @@ set(_yd_unity_default OFF)
 if(DEFINED ENV{YD_UNITY} AND "$ENV{YD_UNITY}")
   set(_yd_unity_default ON)
 endif()
-option(YD_UNITY "Compile each target's sources in batches (CI does)" ${_yd_unity_default})
+option(YD_UNITY "Compile each target's sources in batches (CI's sanitizer builds do)" ${_yd_unity_default})
 set(YD_UNITY_BATCH 8 CACHE STRING "Most sources in one batch")
 # A batch also closes once its members' own text passes this many bytes, so
 # that no batch of large test files needs a compiler several times the
