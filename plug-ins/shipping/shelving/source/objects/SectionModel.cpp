@@ -743,9 +743,10 @@ void SectionModel::ReadFields(YDDataObjectReader& r) {
   }
   if (fColumns.empty()) fColumns.resize(1);
   if (size_t(fActiveCount) > fColumns.size()) fActiveCount = int32_t(fColumns.size());
-  // Records before version 4 store no gaps; later ones keep what was stored,
-  // so a gap edited for a front survives the next regeneration.
-  if (version < 4) ResetFrontGaps();
+  // The gaps a front gets are the reset gaps, whatever the record stores:
+  // stored gaps (version 4 on) are read past and never kept. Records before
+  // version 4 store none and come out the same, so one reset serves both.
+  ResetFrontGaps();
 }
 
 namespace {
