@@ -257,6 +257,21 @@ TEST_F(SectionTest, GroupMaterialsOfShelvesDoorsDrawersAndPartitions) {
   EXPECT_DOUBLE_EQ(m.GetBox(BoxAddress(2, 0))->GetPartMaterial().GetTotalThickness(), 30);
   EXPECT_TRUE(m.HasConstructionGroup(10));
   EXPECT_FALSE(m.HasConstructionGroup(4));
+
+  // Columns beyond the active count are left alone and come back with the
+  // materials they had.
+  m.SetColumnFrontKind(2, 4);
+  m.SetColumnCount(2);
+  m.SetConstructionGroupMaterial(7, Material(9));
+  m.SetConstructionGroupMaterial(10, Material(25));
+  m.SetConstructionGroupMaterial(5, Material(31));
+  m.SetColumnCount(3);
+  EXPECT_DOUBLE_EQ(m.GetColumn(1)->GetFrontMaterial().GetTotalThickness(), 9);
+  EXPECT_DOUBLE_EQ(m.GetColumn(2)->GetFrontMaterial().GetTotalThickness(), 20);
+  EXPECT_DOUBLE_EQ(m.GetColumnPartThickness(1), 25);
+  EXPECT_DOUBLE_EQ(m.GetColumnPartThickness(2), 20);
+  EXPECT_DOUBLE_EQ(m.GetBox(BoxAddress(1, 0))->GetPartMaterial().GetTotalThickness(), 31);
+  EXPECT_DOUBLE_EQ(m.GetBox(BoxAddress(2, 0))->GetPartMaterial().GetTotalThickness(), 30);
 }
 
 // ---- stored record ----
