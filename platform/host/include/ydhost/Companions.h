@@ -2,7 +2,8 @@
 // interfaces of IFurnitureCompanions.h). They are absent until enabled; each
 // call is logged (channel "companion") and kept in order, and answers come
 // from a script of "Service.slot" keys (for example "PartNaming.7" for the
-// unique name, "CabinetNotification.12" for "tracking active", as "true").
+// unique name, "CabinetNotification.12" for "tracking active", as "true";
+// "ViewDependentCabinets.2" for the count its release answers).
 #pragma once
 
 #include <string>

@@ -243,6 +243,13 @@ class NCPartData final : public Companion<INCPartData> {
 class ViewDependentCabinets final : public Companion<IViewDependentCabinets> {
  public:
   uint32_t CabinetWithViewDimensions(KDObjectHandle o) override { return Log("ViewDependentCabinets.3", o), 0; }
+  // Its callers pass on what a release answers: a script may give that
+  // answer ("ViewDependentCabinets.2", a count); the count is kept either way.
+  uint32_t Release() override {
+    const uint32_t left = Companion::Release();
+    const std::string scripted = Answer("ViewDependentCabinets.2");
+    return scripted.empty() ? left : uint32_t(std::strtoul(scripted.c_str(), nullptr, 10));
+  }
 };
 
 // Texture resources of the document: a named object of the texture type.

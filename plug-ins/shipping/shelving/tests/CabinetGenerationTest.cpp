@@ -150,6 +150,13 @@ TEST_F(CabinetGenerationTest, TheShapeServiceHearsOfACabinetOnlyWhenItsSizeFits)
   reference.limit = 600;
   EXPECT_TRUE(object.NotifyShapeServiceIfFits(reference, 0, 0));
   EXPECT_EQ(CallsOf("ViewDependentCabinets.3").size(), 1u);
+  // The answer is the release's: a release that leaves no reference answers
+  // false, though the service heard of the object.
+  companions::SetAnswer(host(), "ViewDependentCabinets.2", "0");
+  EXPECT_FALSE(object.NotifyShapeServiceIfFits(reference, 0, 0));
+  EXPECT_EQ(CallsOf("ViewDependentCabinets.3").size(), 2u);
+  companions::SetAnswer(host(), "ViewDependentCabinets.2", "3");
+  EXPECT_TRUE(object.NotifyShapeServiceIfFits(reference, 0, 0));
   companions::Disable(host(), "ViewDependentCabinets");
   EXPECT_FALSE(object.NotifyShapeServiceIfFits(reference, 0, 0));
   EXPECT_FALSE(CabinetPluginObject().NotifyShapeServiceIfFits(reference, 0, 0));

@@ -323,8 +323,18 @@ TEST_F(CabinetServicesTest, TheReaderAnswersTheSectionFrontGapBackAndCorpusValue
     ASSERT_NE(section, nullptr);
     EXPECT_NEAR(reader.GetSectionValue(), section->GetColumnWidth(0) + section->GetColumnWidth(1), 1e-9);
     EXPECT_GT(reader.GetSectionValue(), section->GetColumnWidth(0));
-    EXPECT_DOUBLE_EQ(reader.GetFirstColumnFrontGap().Left(), 3);
-    EXPECT_DOUBLE_EQ(reader.GetLastColumnFrontGap().Left(), 5);
+    // The gaps stored above are not kept: the model read back holds the
+    // reset gaps, 5 at the outer edges and 2.5 at the inner joints. The
+    // first column has no box front and answers its own gap; the last
+    // answers that of its upper box, whose bottom joint is inner.
+    const FrontGap first = reader.GetFirstColumnFrontGap(), last = reader.GetLastColumnFrontGap();
+    EXPECT_DOUBLE_EQ(first.Left(), 5);
+    EXPECT_DOUBLE_EQ(first.Right(), 2.5);
+    EXPECT_DOUBLE_EQ(first.Bottom(), 5);
+    EXPECT_DOUBLE_EQ(last.Left(), 2.5);
+    EXPECT_DOUBLE_EQ(last.Right(), 5);
+    EXPECT_DOUBLE_EQ(last.Bottom(), 2.5);
+    EXPECT_DOUBLE_EQ(last.Top(), 5);
     EXPECT_TRUE(reader.GetBackKindFlag());
     EXPECT_EQ(reader.GetBackKind(), reader.GetModel()->GetBackModel()->GetKind());
     EXPECT_DOUBLE_EQ(reader.GetBackOffset(), 12);

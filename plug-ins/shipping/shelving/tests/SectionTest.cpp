@@ -257,6 +257,21 @@ TEST_F(SectionTest, GroupMaterialsOfShelvesDoorsDrawersAndPartitions) {
   EXPECT_DOUBLE_EQ(m.GetBox(BoxAddress(2, 0))->GetPartMaterial().GetTotalThickness(), 30);
   EXPECT_TRUE(m.HasConstructionGroup(10));
   EXPECT_FALSE(m.HasConstructionGroup(4));
+
+  // Columns beyond the active count are left alone and come back with the
+  // materials they had.
+  m.SetColumnFrontKind(2, 4);
+  m.SetColumnCount(2);
+  m.SetConstructionGroupMaterial(7, Material(9));
+  m.SetConstructionGroupMaterial(10, Material(25));
+  m.SetConstructionGroupMaterial(5, Material(31));
+  m.SetColumnCount(3);
+  EXPECT_DOUBLE_EQ(m.GetColumn(1)->GetFrontMaterial().GetTotalThickness(), 9);
+  EXPECT_DOUBLE_EQ(m.GetColumn(2)->GetFrontMaterial().GetTotalThickness(), 20);
+  EXPECT_DOUBLE_EQ(m.GetColumnPartThickness(1), 25);
+  EXPECT_DOUBLE_EQ(m.GetColumnPartThickness(2), 20);
+  EXPECT_DOUBLE_EQ(m.GetBox(BoxAddress(1, 0))->GetPartMaterial().GetTotalThickness(), 31);
+  EXPECT_DOUBLE_EQ(m.GetBox(BoxAddress(2, 0))->GetPartMaterial().GetTotalThickness(), 30);
 }
 
 // ---- stored record ----
@@ -307,25 +322,30 @@ TEST_F(SectionTest, ANewModelWritesOneColumnWithOneBoxAndReadsBackEqual) {
   SectionModel copy = RoundTrip(fresh);
   EXPECT_EQ(copy.GetColumnCount(), 1);
   EXPECT_EQ(copy.GetBoxCount(0), 1);
-  EXPECT_TRUE(copy.GetColumn(0)->GetFrontGap() == FrontGap());
-  EXPECT_EQ(StreamBytes(copy), bytes);
+  // The gaps come back as the reset gap (5 on every edge and between, 1.5
+  // deep), not as the stored default 3; everything else as it was.
+  EXPECT_TRUE(copy.GetColumn(0)->GetFrontGap() == FrontGap(5, 1.5));
+  EXPECT_TRUE(copy.GetBox(BoxAddress(0, 0))->GetFrontGap() == FrontGap(5, 1.5));
+  fresh.ResetFrontGaps();
+  EXPECT_EQ(StreamBytes(copy), StreamBytes(fresh));
 }
 
 TEST_F(SectionTest, RecordsOfEveryVersionReadWithTheirFields) {
   struct Row {
     int version;
-    double gapLeft;        // of the single column's first box
     double horizontalInset;
     int mounting;
     int configuration;
     bool handleKept;
   };
-  // The box's own gap at index 0 of 2 boxes in 1 column after a reset is
-  // 5 left; stored gaps (version 4 on) are kept.
   const Row rows[] = {
-      {1, 5, 50, 0, 2, false}, {2, 5, 50, 0, 2, true}, {3, 5, 11, 0, 2, true},
-      {4, 1, 11, 0, 2, true},  {5, 1, 11, 1, 2, true}, {6, 1, 11, 1, 3, true},
+      {1, 50, 0, 2, false}, {2, 50, 0, 2, true}, {3, 11, 0, 2, true},
+      {4, 11, 0, 2, true},  {5, 11, 1, 2, true}, {6, 11, 1, 3, true},
   };
+  // The first of two boxes in one column, whatever the record stores (the
+  // stream's gaps from version 4 on are 1, 2, 3, 4, 6 and 0.5): the reset
+  // gap, its top joint to the box above halved.
+  const FrontGap resetGap(5, 5, 2.5, 5, 5, 1.5);
   for (const Row& row : rows) {
     SectionModel m;
     ASSERT_TRUE(ReadBytes(m, OneColumnStream(row.version, 1, 2))) << row.version;
@@ -334,7 +354,8 @@ TEST_F(SectionTest, RecordsOfEveryVersionReadWithTheirFields) {
     const SectionBox& box = *m.GetBox(BoxAddress(0, 0));
     EXPECT_DOUBLE_EQ(box.GetSize(), 500) << row.version;
     EXPECT_EQ(box.GetFrontKind(), 1) << row.version;
-    EXPECT_DOUBLE_EQ(box.GetFrontGap().Left(), row.gapLeft) << row.version;
+    EXPECT_TRUE(box.GetFrontGap() == resetGap) << row.version;
+    EXPECT_TRUE(m.GetColumn(0)->GetFrontGap() == FrontGap(5, 1.5)) << row.version;
     EXPECT_DOUBLE_EQ(box.Handle().GetHorizontalInset(), row.horizontalInset) << row.version;
     EXPECT_EQ(box.GetMounting(), row.mounting) << row.version;
     EXPECT_EQ(box.GetBoardConfiguration(), row.configuration) << row.version;
@@ -342,17 +363,22 @@ TEST_F(SectionTest, RecordsOfEveryVersionReadWithTheirFields) {
     EXPECT_EQ(m.GetColumn(0)->GetPartitionConfiguration(), 4) << row.version;
     EXPECT_DOUBLE_EQ(m.GetColumnWidth(0), 450) << row.version;
   }
-  // The reset gaps of a version-3 record: inner joints halved.
-  SectionModel m;
-  ASSERT_TRUE(ReadBytes(m, OneColumnStream(3, 2, 3)));
-  const FrontGap g = m.GetBox(BoxAddress(0, 1))->GetFrontGap();
-  EXPECT_DOUBLE_EQ(g.Left(), 5);
-  EXPECT_DOUBLE_EQ(g.Right(), 2.5);
-  EXPECT_DOUBLE_EQ(g.Bottom(), 2.5);
-  EXPECT_DOUBLE_EQ(g.Top(), 2.5);
-  EXPECT_DOUBLE_EQ(g.FrontDistance(), 1.5);
-  EXPECT_DOUBLE_EQ(m.GetBox(BoxAddress(1, 2))->GetFrontGap().Top(), 5);
-  EXPECT_DOUBLE_EQ(m.GetColumn(1)->GetFrontGap().Left(), 2.5);
+  // Two columns of three boxes, with stored gaps (version 6) or without
+  // (version 3): inner joints halved, outer edges 5.
+  for (int version : {3, 6}) {
+    SectionModel m;
+    ASSERT_TRUE(ReadBytes(m, OneColumnStream(version, 2, 3))) << version;
+    const FrontGap g = m.GetBox(BoxAddress(0, 1))->GetFrontGap();
+    EXPECT_DOUBLE_EQ(g.Left(), 5) << version;
+    EXPECT_DOUBLE_EQ(g.Right(), 2.5) << version;
+    EXPECT_DOUBLE_EQ(g.Bottom(), 2.5) << version;
+    EXPECT_DOUBLE_EQ(g.Top(), 2.5) << version;
+    EXPECT_DOUBLE_EQ(g.Between(), 5) << version;
+    EXPECT_DOUBLE_EQ(g.FrontDistance(), 1.5) << version;
+    EXPECT_DOUBLE_EQ(m.GetBox(BoxAddress(1, 2))->GetFrontGap().Top(), 5) << version;
+    EXPECT_DOUBLE_EQ(m.GetColumn(1)->GetFrontGap().Left(), 2.5) << version;
+    EXPECT_DOUBLE_EQ(m.GetColumn(1)->GetFrontGap().Right(), 5) << version;
+  }
 }
 
 TEST_F(SectionTest, StoredValuesOutsideTheirRangesAreRepaired) {

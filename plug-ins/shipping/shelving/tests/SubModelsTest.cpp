@@ -130,6 +130,10 @@ TEST_F(SubModelsTest, HandleSettingsFollowTheFrontKind) {
     std::vector<uint8_t> bytes(sizer.GetSize());
     YDDataObjectWriter writer(bytes.data(), bytes.data() + bytes.size());
     source.Write(writer);
+    // The name in Mac Roman: five bytes, the u-umlaut one byte (0x9F).
+    ASSERT_GE(bytes.size(), 9u);
+    EXPECT_EQ(std::vector<uint8_t>(bytes.begin(), bytes.begin() + 9),
+              (std::vector<uint8_t>{0, 0, 0, 5, 'B', 0x9F, 'g', 'e', 'l'}));
     HandleSettings read;
     YDDataObjectReader reader(bytes.data(), bytes.data() + bytes.size());
     read.Read(reader);

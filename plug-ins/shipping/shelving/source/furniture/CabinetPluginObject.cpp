@@ -26,10 +26,12 @@ bool CabinetPluginObject::GetShow3DDetails() const {
 }
 
 bool CabinetPluginObject::NotifyShapeServiceIfFits(const ISizePairTest& reference, int32_t a, int32_t b) const {
-  KDObjectHandle h = GetObjectHandle();
-  if (!h || !reference.Fits(GetWidth(), GetHeight(), a, b)) return false;
-  return WithCompanion<IViewDependentCabinets>(IID_IViewDependentCabinets,
-                                               [&](IViewDependentCabinets& s) { s.CabinetWithViewDimensions(h); });
+  if (!reference.Fits(GetWidth(), GetHeight(), a, b)) return false;
+  YCOMPtr<IViewDependentCabinets> service = QueryHostInterface<IViewDependentCabinets>(IID_IViewDependentCabinets);
+  if (!service) return false;
+  service->CabinetWithViewDimensions(GetObjectHandle());
+  // The answer is what the release answers: whether references remain.
+  return service.Detach()->Release() != 0;
 }
 
 namespace {

@@ -30,8 +30,9 @@ class CabinetPluginObject : public FurniturePluginObject {
   void AfterCreate() override;
   bool HasParameter(const TXString& name) const;
   // When the reference accepts the object's width and height, the view
-  // dependent cabinets service is told of the object. False when the pair
-  // does not fit, the object is unbound or the host has no such service.
+  // dependent cabinets service is told of the object; the answer is then
+  // the result of releasing the service (true while references to it
+  // remain). False when the pair does not fit or the host has no service.
   bool NotifyShapeServiceIfFits(const ISizePairTest& reference, int32_t a, int32_t b) const;
 
  private:

@@ -17,17 +17,16 @@ bool BoardMaterialAccess::IsInCatalogue(const TXString& name) const {
   return known;
 }
 
-void CoveringMaterialAccessBase::LookUpInCatalogue(const TXString& name, double& thickness,
-                                                   TXString& textureName) const {
+void MaterialAccess::LookUpCovering(const TXString& name, double& thickness, TXString& textureName) const {
   if (Catalogue()) Catalogue()->LookUpCovering(name, thickness, textureName);
 }
-bool CoveringMaterialAccessBase::IsInCatalogue(const TXString& name) const {
+bool MaterialAccess::IsCoveringKnown(const TXString& name) const {
   bool known = false;
   if (Catalogue()) Catalogue()->IsCoveringKnown(name, known);
   return known;
 }
 
-void FinishingMaterialAccess::LookUpInCatalogue(const TXString& name, double&, TXString& textureName) const {
+void FinishingMaterialAccess::LookUpFinishing(const TXString& name, TXString& textureName) const {
   if (Catalogue()) Catalogue()->LookUpFinishing(name, textureName);
 }
 bool FinishingMaterialAccess::IsInCatalogue(const TXString& name) const {

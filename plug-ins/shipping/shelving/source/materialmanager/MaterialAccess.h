@@ -12,8 +12,20 @@
 
 namespace Shelving {
 
-// The kind of a slot's texture entry.
-enum TextureKind : int32_t { kTextureMixed = -1, kTextureNone = 0, kTextureDefault = 1, kTextureNamed = 2 };
+// The kind of a slot's texture entry: None no texture (empty name), Default
+// no texture of its own (what a fresh entry holds), Named the texture
+// resource of the entry's name, Mixed the textures of a merged
+// multi-selection differ.
+//
+// A mixed slot is named two ways: the description of these kinds has its
+// name read "---", while the merge of a material's texture slots, which is
+// what makes a mixed slot, names it "-". The merge and the slot values it
+// leaves belong to the texture slots themselves, so they decide: a
+// merged slot carries "-" (MaterialTextures::Merge). "---" is stored only
+// where a choice says so, the texture pull-down's keep-mixed entry. Whether a
+// slot is mixed is read from its kind alone, so either name reads as mixed
+// and neither is ever applied to an object.
+enum class TextureKind : int32_t { Mixed = -1, None = 0, Default = 1, Named = 2 };
 
 class MaterialAccess {
  public:
@@ -44,6 +56,9 @@ class MaterialAccess {
   virtual bool IsInCatalogue(const TXString& name) const = 0;
 
  protected:
+  // The catalogue's covering operations, shared by both coverings.
+  void LookUpCovering(const TXString& name, double& thickness, TXString& textureName) const;
+  bool IsCoveringKnown(const TXString& name) const;
   MaterialDetails& Parts() const { return *fPartMaterials; }
   TextureSlot& Entry(int i) const { return fTextureEntries->Slot(i); }
   Yardlow::Furniture::IMaterialCatalogue* Catalogue() const { return fCatalogue.Get(); }
@@ -54,57 +69,57 @@ class MaterialAccess {
   YCOMPtr<Yardlow::Furniture::IMaterialCatalogue> fCatalogue;
 };
 
-// A slot with a name field, a thickness field and a texture entry.
-class LayerMaterialAccess : public MaterialAccess {
+// The board: its name and thickness and texture entry 0.
+class BoardMaterialAccess : public MaterialAccess {
  public:
-  TXString GetMaterialName() const override { return Name(); }
-  void SetMaterialName(const TXString& name) override { Name() = name; }
-  TXString GetTextureName() const override { return Entry(TextureSlotIndex()).name; }
-  void SetTextureName(const TXString& name) override { Entry(TextureSlotIndex()).name = name; }
-  int32_t GetTextureKind() const override { return Entry(TextureSlotIndex()).mode; }
-  void SetTextureKind(int32_t kind) override { Entry(TextureSlotIndex()).mode = kind; }
-  double GetThickness() const override { return Thickness(); }
-  void SetThickness(double thickness) override { Thickness() = thickness; }
-
- protected:
-  virtual TXString& Name() const = 0;
-  virtual double& Thickness() const = 0;
-  virtual int TextureSlotIndex() const = 0;
-};
-
-class BoardMaterialAccess : public LayerMaterialAccess {
- public:
-  void LookUpInCatalogue(const TXString& name, double& thickness, TXString& textureName) const override;
-  bool IsInCatalogue(const TXString& name) const override;
-
- protected:
-  TXString& Name() const override { return Parts().boardName; }
-  double& Thickness() const override { return Parts().boardThickness; }
-  int TextureSlotIndex() const override { return 0; }
-};
-
-class CoveringMaterialAccessBase : public LayerMaterialAccess {
- public:
+  TXString GetMaterialName() const override { return Parts().boardName; }
+  void SetMaterialName(const TXString& name) override { Parts().boardName = name; }
+  TXString GetTextureName() const override { return Entry(0).name; }
+  void SetTextureName(const TXString& name) override { Entry(0).name = name; }
+  int32_t GetTextureKind() const override { return Entry(0).mode; }
+  void SetTextureKind(int32_t kind) override { Entry(0).mode = kind; }
+  double GetThickness() const override { return Parts().boardThickness; }
+  void SetThickness(double thickness) override { Parts().boardThickness = thickness; }
   void LookUpInCatalogue(const TXString& name, double& thickness, TXString& textureName) const override;
   bool IsInCatalogue(const TXString& name) const override;
 };
 
-class Covering1MaterialAccess : public CoveringMaterialAccessBase {
- protected:
-  TXString& Name() const override { return Parts().covering1Name; }
-  double& Thickness() const override { return Parts().covering1Thickness; }
-  int TextureSlotIndex() const override { return 1; }
+// The first covering: texture entry 1.
+class Covering1MaterialAccess : public MaterialAccess {
+ public:
+  TXString GetMaterialName() const override { return Parts().covering1Name; }
+  void SetMaterialName(const TXString& name) override { Parts().covering1Name = name; }
+  TXString GetTextureName() const override { return Entry(1).name; }
+  void SetTextureName(const TXString& name) override { Entry(1).name = name; }
+  int32_t GetTextureKind() const override { return Entry(1).mode; }
+  void SetTextureKind(int32_t kind) override { Entry(1).mode = kind; }
+  double GetThickness() const override { return Parts().covering1Thickness; }
+  void SetThickness(double thickness) override { Parts().covering1Thickness = thickness; }
+  void LookUpInCatalogue(const TXString& name, double& thickness, TXString& textureName) const override {
+    LookUpCovering(name, thickness, textureName);
+  }
+  bool IsInCatalogue(const TXString& name) const override { return IsCoveringKnown(name); }
 };
 
-class Covering2MaterialAccess : public CoveringMaterialAccessBase {
- protected:
-  TXString& Name() const override { return Parts().covering2Name; }
-  double& Thickness() const override { return Parts().covering2Thickness; }
-  int TextureSlotIndex() const override { return 2; }
+// The second covering: texture entry 2.
+class Covering2MaterialAccess : public MaterialAccess {
+ public:
+  TXString GetMaterialName() const override { return Parts().covering2Name; }
+  void SetMaterialName(const TXString& name) override { Parts().covering2Name = name; }
+  TXString GetTextureName() const override { return Entry(2).name; }
+  void SetTextureName(const TXString& name) override { Entry(2).name = name; }
+  int32_t GetTextureKind() const override { return Entry(2).mode; }
+  void SetTextureKind(int32_t kind) override { Entry(2).mode = kind; }
+  double GetThickness() const override { return Parts().covering2Thickness; }
+  void SetThickness(double thickness) override { Parts().covering2Thickness = thickness; }
+  void LookUpInCatalogue(const TXString& name, double& thickness, TXString& textureName) const override {
+    LookUpCovering(name, thickness, textureName);
+  }
+  bool IsInCatalogue(const TXString& name) const override { return IsCoveringKnown(name); }
 };
 
 // The edges of a part share one material: the first edge is read, every
-// edge is written.
+// edge is written. Texture entry 3.
 class EdgeMaterialAccess : public MaterialAccess {
  public:
   TXString GetMaterialName() const override;
@@ -119,39 +134,57 @@ class EdgeMaterialAccess : public MaterialAccess {
   bool IsInCatalogue(const TXString& name) const override;
 };
 
-// Finishings have no thickness: 0.0, and a new one is ignored.
+// Finishings have no thickness: 0.0, and a new one is ignored. The name and
+// texture operations are each finishing's own; so is the look-up, which
+// here does nothing.
 class FinishingMaterialAccess : public MaterialAccess {
  public:
-  TXString GetMaterialName() const override { return Name(); }
-  void SetMaterialName(const TXString& name) override { Name() = name; }
-  TXString GetTextureName() const override { return Entry(TextureSlotIndex()).name; }
-  void SetTextureName(const TXString& name) override { Entry(TextureSlotIndex()).name = name; }
-  int32_t GetTextureKind() const override { return Entry(TextureSlotIndex()).mode; }
-  void SetTextureKind(int32_t kind) override { Entry(TextureSlotIndex()).mode = kind; }
   double GetThickness() const override { return 0.0; }
   void SetThickness(double) override {}
-  void LookUpInCatalogue(const TXString& name, double& thickness, TXString& textureName) const override;
+  void LookUpInCatalogue(const TXString&, double&, TXString&) const override {}
   bool IsInCatalogue(const TXString& name) const override;
 
  protected:
-  virtual TXString& Name() const = 0;
-  virtual int TextureSlotIndex() const = 0;
+  // The catalogue's finishing look-up: a texture name, no thickness.
+  void LookUpFinishing(const TXString& name, TXString& textureName) const;
 };
 
+// Finishing 1 to 3: texture entries 4 to 6.
 class Finishing1MaterialAccess : public FinishingMaterialAccess {
- protected:
-  TXString& Name() const override { return Parts().finishing1; }
-  int TextureSlotIndex() const override { return 4; }
+ public:
+  TXString GetMaterialName() const override { return Parts().finishing1; }
+  void SetMaterialName(const TXString& name) override { Parts().finishing1 = name; }
+  TXString GetTextureName() const override { return Entry(4).name; }
+  void SetTextureName(const TXString& name) override { Entry(4).name = name; }
+  int32_t GetTextureKind() const override { return Entry(4).mode; }
+  void SetTextureKind(int32_t kind) override { Entry(4).mode = kind; }
+  void LookUpInCatalogue(const TXString& name, double&, TXString& textureName) const override {
+    LookUpFinishing(name, textureName);
+  }
 };
 class Finishing2MaterialAccess : public FinishingMaterialAccess {
- protected:
-  TXString& Name() const override { return Parts().finishing2; }
-  int TextureSlotIndex() const override { return 5; }
+ public:
+  TXString GetMaterialName() const override { return Parts().finishing2; }
+  void SetMaterialName(const TXString& name) override { Parts().finishing2 = name; }
+  TXString GetTextureName() const override { return Entry(5).name; }
+  void SetTextureName(const TXString& name) override { Entry(5).name = name; }
+  int32_t GetTextureKind() const override { return Entry(5).mode; }
+  void SetTextureKind(int32_t kind) override { Entry(5).mode = kind; }
+  void LookUpInCatalogue(const TXString& name, double&, TXString& textureName) const override {
+    LookUpFinishing(name, textureName);
+  }
 };
 class Finishing3MaterialAccess : public FinishingMaterialAccess {
- protected:
-  TXString& Name() const override { return Parts().finishing3; }
-  int TextureSlotIndex() const override { return 6; }
+ public:
+  TXString GetMaterialName() const override { return Parts().finishing3; }
+  void SetMaterialName(const TXString& name) override { Parts().finishing3 = name; }
+  TXString GetTextureName() const override { return Entry(6).name; }
+  void SetTextureName(const TXString& name) override { Entry(6).name = name; }
+  int32_t GetTextureKind() const override { return Entry(6).mode; }
+  void SetTextureKind(int32_t kind) override { Entry(6).mode = kind; }
+  void LookUpInCatalogue(const TXString& name, double&, TXString& textureName) const override {
+    LookUpFinishing(name, textureName);
+  }
 };
 
 // The free note: no texture (an empty name of kind 2), no thickness, not in
@@ -162,7 +195,7 @@ class NoteMaterialAccess : public MaterialAccess {
   void SetMaterialName(const TXString& name) override { Parts().note = name; }
   TXString GetTextureName() const override { return TXString(); }
   void SetTextureName(const TXString&) override {}
-  int32_t GetTextureKind() const override { return kTextureNamed; }
+  int32_t GetTextureKind() const override { return int32_t(TextureKind::Named); }
   void SetTextureKind(int32_t) override {}
   double GetThickness() const override { return 0.0; }
   void SetThickness(double) override {}

@@ -98,7 +98,7 @@ bool MaterialDetailsWithTexturePopupComponentPresenter::IsCurrentTextureMixed() 
   Material material = fSnapshot->GetMaterial(fModel->GetCurrentGroup());
   std::unique_ptr<MaterialAccess> access = CreateAccess();
   access->Attach(material);
-  return access->GetTextureKind() == kTextureMixed;
+  return access->GetTextureKind() == int32_t(TextureKind::Mixed);
 }
 
 void MaterialDetailsWithTexturePopupComponentPresenter::FillTexturePopup() {
@@ -125,12 +125,18 @@ void MaterialDetailsWithTexturePopupComponentPresenter::SetTexture(const TXStrin
 
 void MaterialDetailsWithTexturePopupComponentPresenter::OnTextureChosen(int32_t index) {
   switch (fTexturePopup->GetItemAction(index)) {
-    case TexturePopupAction::SelectNone: SetTexture(fTexturePopup->GetTextureNameAt(index), kTextureNone); break;
-    case TexturePopupAction::SelectDefault:
-      SetTexture(fTexturePopup->GetTextureNameAt(index), kTextureDefault);
+    case TexturePopupAction::SelectNone:
+      SetTexture(fTexturePopup->GetTextureNameAt(index), int32_t(TextureKind::None));
       break;
-    case TexturePopupAction::SelectTexture: SetTexture(fTexturePopup->GetTextureNameAt(index), kTextureNamed); break;
-    case TexturePopupAction::KeepMixed: SetTexture(TXString("---"), kTextureMixed); break;
+    case TexturePopupAction::SelectDefault:
+      SetTexture(fTexturePopup->GetTextureNameAt(index), int32_t(TextureKind::Default));
+      break;
+    case TexturePopupAction::SelectTexture:
+      SetTexture(fTexturePopup->GetTextureNameAt(index), int32_t(TextureKind::Named));
+      break;
+    // The choice's own marker name; a merge names a mixed slot "-" (see
+    // TextureKind): the kind alone makes the slot read as mixed.
+    case TexturePopupAction::KeepMixed: SetTexture(TXString("---"), int32_t(TextureKind::Mixed)); break;
     case TexturePopupAction::ChooseOther: {
       YCOMPtr<Yardlow::Furniture::ITextureChooser> chooser =
           QueryHostInterface<Yardlow::Furniture::ITextureChooser>(IID_ITextureChooser);
@@ -142,7 +148,7 @@ void MaterialDetailsWithTexturePopupComponentPresenter::OnTextureChosen(int32_t 
       Material material = fModel->GetMaterial(group);
       MaterialAccess& access = GetAccessFor(material);
       access.SetTextureName(name);
-      access.SetTextureKind(kTextureNamed);
+      access.SetTextureKind(int32_t(TextureKind::Named));
       StoreMaterial(material, group);
       break;
     }

@@ -70,7 +70,7 @@ void ClearUnusedSlots(Material& material) {
     access->Attach(material);
     if (!access->GetMaterialName().IsEmpty()) continue;
     access->SetTextureName(TXString());
-    access->SetTextureKind(kTextureNone);
+    access->SetTextureKind(int32_t(TextureKind::None));
   }
 }
 }  // namespace

@@ -47,7 +47,7 @@ void MaterialSearcherAndReplacer::ApplyCatalogueTexture() {
   fAccess->LookUpInCatalogue(name, thickness, texture);
   fAccess->SetThickness(thickness);
   fAccess->SetTextureName(texture);
-  if (!texture.IsEmpty()) fAccess->SetTextureKind(kTextureNamed);
+  if (!texture.IsEmpty()) fAccess->SetTextureKind(int32_t(TextureKind::Named));
 }
 
 void MaterialSearcherAndReplacer::Replace() {

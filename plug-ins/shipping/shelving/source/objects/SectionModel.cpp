@@ -314,7 +314,10 @@ bool SectionModel::HasConstructionGroup(int32_t g) const { return g == 5 || g ==
 Material SectionModel::GetConstructionGroupMaterial(int32_t g) const {
   if (g == 6) return fDoorMaterial;
   if (g == 7) return fDrawerMaterial;
-  for (const SectionColumn& c : fColumns) {
+  // The active columns only: those beyond the count are not part of the
+  // furniture until the count is raised again.
+  for (int32_t i = 0; i < GetColumnCount(); ++i) {
+    const SectionColumn& c = fColumns[size_t(i)];
     if (g == GetFrontConstructionGroup(c.GetFrontKind())) return c.GetFrontMaterial();
     if (g == 10) return c.GetPartMaterial();
     for (const SectionBox& b : c.Boxes()) {
@@ -328,7 +331,10 @@ Material SectionModel::GetConstructionGroupMaterial(int32_t g) const {
 void SectionModel::SetConstructionGroupMaterial(int32_t g, const Material& m) {
   if (g == 6) fDoorMaterial = m;
   if (g == 7) fDrawerMaterial = m;
-  for (SectionColumn& c : fColumns) {
+  // The active columns only (as above): a column beyond the count comes
+  // back with the materials it had.
+  for (int32_t i = 0; i < GetColumnCount(); ++i) {
+    SectionColumn& c = fColumns[size_t(i)];
     if (g == GetFrontConstructionGroup(c.GetFrontKind())) {
       c.SetFrontMaterial(m);
     } else if (g == 10) {
@@ -743,9 +749,10 @@ void SectionModel::ReadFields(YDDataObjectReader& r) {
   }
   if (fColumns.empty()) fColumns.resize(1);
   if (size_t(fActiveCount) > fColumns.size()) fActiveCount = int32_t(fColumns.size());
-  // Records before version 4 store no gaps; later ones keep what was stored,
-  // so a gap edited for a front survives the next regeneration.
-  if (version < 4) ResetFrontGaps();
+  // The gaps a front gets are the reset gaps, whatever the record stores:
+  // stored gaps (version 4 on) are read past and never kept. Records before
+  // version 4 store none and come out the same, so one reset serves both.
+  ResetFrontGaps();
 }
 
 namespace {
