@@ -65,8 +65,6 @@ void TessellationMgr::ProcessJob(TessellationJob& job)
 
     if (keep->fCancelled || !fHost || !keep->fObject)
         return;
-    if (const int32_t sleep = EngineSettings::Get().tessSleepMS; sleep > 0)
-        std::this_thread::sleep_for(std::chrono::milliseconds(sleep));
     GraphicObject& object = *keep->fObject;
     void* meshData = fHost->AcquireMeshData(object.fHostID);
     if (!meshData)
@@ -171,7 +169,7 @@ void TessellationMgr::CancelObjectJobs(GraphicObject& object, bool suspend, bool
         object.fTessellationJobs.clear();
     }
     // A pool paused from the debug console stays paused.
-    if (suspend && !fKeepSuspended && !EngineSettings::Get().paused) {
+    if (suspend && !EngineSettings::Get().paused) {
         std::lock_guard<std::mutex> api(fGroup->fAPILock);
         fGroup->Resume();
     }
