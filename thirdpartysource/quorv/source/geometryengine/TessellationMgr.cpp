@@ -160,14 +160,8 @@ void TessellationMgr::CancelObjectJobs(GraphicObject& object, bool suspend, bool
 {
     if (suspend)
         Suspend();
-    if (cancel) {
-        std::lock_guard<std::mutex> jobs(object.fTessellationJobsLock);
-        for (auto& [key, job] : object.fTessellationJobs) {
-            job->fCancelled = true;
-            job->fObject = nullptr;
-        }
-        object.fTessellationJobs.clear();
-    }
+    if (cancel)
+        object.CancelTessellation();
     // A pool paused from the debug console stays paused.
     if (suspend && !EngineSettings::Get().paused) {
         std::lock_guard<std::mutex> api(fGroup->fAPILock);
