@@ -1373,8 +1373,9 @@ TEST_F(DebugEngineTest, SectionsAreTimedByTheModuleClockAndTheEngineOwnsOne)
     EXPECT_TRUE(debug->GetFlag());
     const double before = ModuleClock();
     EXPECT_GE(ModuleClock(), before) << "monotonic";
-    int64_t first = static_cast<int64_t>(debug->BeginSection(11));
-    int64_t second = static_cast<int64_t>(debug->BeginSection(12));
+    static const char* const kFirst = "first";
+    int64_t first = static_cast<int64_t>(debug->BeginSection(kFirst));
+    int64_t second = static_cast<int64_t>(debug->BeginSection("second"));
     EXPECT_EQ(first, 0);
     EXPECT_EQ(second, 1);
     const int32_t end = debug->EndSection(&second);
@@ -1386,7 +1387,7 @@ TEST_F(DebugEngineTest, SectionsAreTimedByTheModuleClockAndTheEngineOwnsOne)
     EXPECT_EQ(wild, 1000);
     const auto sections = owned->Sections();
     ASSERT_EQ(sections.size(), 2u);
-    EXPECT_EQ(sections[0].fLabel, 11u);
+    EXPECT_EQ(sections[0].fLabel, kFirst) << "the label itself, not a copy";
     EXPECT_EQ(sections[1].fEnd, end);
     // Renewed by a second Initialize, gone after Deinitialize.
     ASSERT_EQ(engine.Initialize(&client), 0);
