@@ -580,7 +580,11 @@ IYDUnknown* Host::CreateExtension(const YDIID& classID, int* result) {
   IYDUnknown* object = nullptr;
   int answer = Entry(reg->module, kYDActionCreate, classID, object);
   if (result) *result = answer;
-  if (answer != 0 || object == nullptr) return nullptr;
+  // What the module stored is the object: a module stores null when it
+  // cannot create one, while the answer of a made object is not always 0
+  // (the graphics module's debug menu answers 12 when the in/out object was
+  // empty before the call), so the host does not rely on it.
+  if (object == nullptr) return nullptr;
   fLive[object] = LiveObject{reg->module, classID};
   ModuleScope scope(*this, reg->module);
   object->AddRef();

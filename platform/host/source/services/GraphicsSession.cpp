@@ -27,6 +27,7 @@
 #include "gl/GLWrappers.h"
 #include "platform/GLContext.h"
 #include "text/HostText.h"
+#include "services/SceneReading.h"
 #include "ydhost/Extensions.h"
 #include "ydhost/Host.h"
 #include "ydhost/ModelView.h"
@@ -748,8 +749,8 @@ class EngineImport final : public ISceneImportHandler {
   int32_t fViewport[4];
 };
 
-// gfx-import <archive>: an archive read by the exchange module straight
-// into the engine.
+// gfx-import <archive>: an archive read by the host's scene import (with
+// the exchange module's archive code) straight into the engine.
 int CmdImport(Session& s, const std::vector<std::string>& args) {
   if (args.size() != 1) {
     s.Fail("usage: gfx-import <archive>");
@@ -757,16 +758,11 @@ int CmdImport(Session& s, const std::vector<std::string>& args) {
   }
   if (!NeedEngine(s)) return 1;
   GraphicsState& g = State(s.host);
-  const Registration* reg = s.host.FindRegistration(kSceneImportClassID);
-  void* out = nullptr;
-  {
-    ModuleScope scope(s.host, nullptr);
-    if (!reg || s.host.Query(kSceneImportClassID, &out) != 0 || !out) {
-      s.Fail("no module offers the scene import");
-      return 1;
-    }
+  SceneReading import(s);
+  if (!import.object) {
+    s.Fail(import.error);
+    return 1;
   }
-  auto* import = static_cast<ISceneImport*>(static_cast<IYDUnknown*>(out));
   std::filesystem::path source(args[0]);
   if (source.is_relative()) source = std::filesystem::path(s.outDir) / source;
   if (g.context) g.context->MakeCurrent();
@@ -778,13 +774,11 @@ int CmdImport(Session& s, const std::vector<std::string>& args) {
     ModuleScope engineScope(s.host, g.reg->module);
     g.engine->NewScene(1);
     {
-      ModuleScope scope(s.host, reg->module);
-      code = import->Import(source.string().c_str(), &handler);
-      import->Release();
+      ModuleScope scope(s.host, import.module);
+      code = import.object->Import(source.string().c_str(), &handler);
     }
     g.engine->ProcessChanges();
   }
-  s.host.CollectReleased();
   s.out << "gfx-import " << args[0] << ": code " << code << ", " << handler.results.size() << " objects, "
         << handler.cameras << " cameras\n";
   return 0;

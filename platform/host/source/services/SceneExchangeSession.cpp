@@ -1,8 +1,8 @@
 // `ydhost run` commands of the scene exchange: they lay out what the scene
 // shows beside the document (extrudes, symbols, camera, lights, background,
 // textures, custom streams), export the document through the exchange
-// module's object and import an archive back through the module's import
-// object into a JSON dump of what arrived.
+// module's object and read an archive back through the host's own scene
+// import (services/SceneReading.h) into a JSON dump of what arrived.
 #include <nlohmann/json.hpp>
 #include <stb/stb_image.h>
 
@@ -17,6 +17,7 @@
 #include "ydhost/Extensions.h"
 #include "ydhost/ObjectUpdates.h"
 #include "ydhost/Session.h"
+#include "services/SceneReading.h"
 
 namespace ydhost {
 namespace {
@@ -261,10 +262,7 @@ struct ModuleObject {
   Interface* object = nullptr;
 };
 
-void InstallFresh(Host& host) {
-  host.AddFreshProvider(kSceneexchangeClassID);
-  host.AddFreshProvider(kSceneImportClassID);
-}
+void InstallFresh(Host& host) { host.AddFreshProvider(kSceneexchangeClassID); }
 HostPart freshPart("scene exchange objects", &InstallFresh);
 
 // exchange-export <target> [version <n>] [prepare] [normals] [full-size] [all-dirty]
@@ -296,6 +294,7 @@ int CmdExport(Session& s, const std::vector<std::string>& args) {
     ISceneexchange* x = exchange.object;
     done = x->Initialize(version) && x->SetPrepareTextures(prepare) && x->SetWriteNormals(normals) &&
            x->SetFullSizeTextures(fullSize) && x->SetAllObjectsDirty(allDirty);
+    NoteExchangeOptions(s.host, exchange.reg->module, prepare, allDirty);
     done = done && x->ExportScene(target.c_str(), source.get());
     x->Deinitialize();
   }
@@ -362,7 +361,14 @@ class MeshRecorder : public IMeshAccess {
       if (fMaterials->GetColor(rgb)) mat["color"] = {rgb[0], rgb[1], rgb[2]};
       mat["opacity"] = fMaterials->GetOpacity();
       TextureImage t;
-      if (fMaterials->GetColorTexture(t)) mat["texture"] = {t.width, t.height, t.channels};
+      if (fMaterials->GetColorTexture(t)) {
+        mat["texture"] = {t.width, t.height, t.channels};
+        // Its first texel as the provider hands it, to show the channel order.
+        if (t.pixels && t.channels > 0) {
+          const auto* texel = static_cast<const uint8_t*>(t.pixels);
+          mat["firstTexel"] = std::vector<int>(texel, texel + t.channels);
+        }
+      }
       const void* px = nullptr;
       int32_t w = 0, hh = 0, bpp = 0, row = 0;
       bool transparent = true, opaque = false;
@@ -445,9 +451,9 @@ int CmdImport(Session& s, const std::vector<std::string>& args) {
     s.Fail("usage: exchange-import <target> <dump file> [objects <n>] [custom <n>]");
     return 1;
   }
-  ModuleObject<ISceneImport> import(s.host, kSceneImportClassID);
+  SceneReading import(s);
   if (!import.object) {
-    s.Fail("no module offers the scene import");
+    s.Fail(import.error);
     return 1;
   }
   const std::string target = OutPath(s, args[0]);
@@ -457,7 +463,7 @@ int CmdImport(Session& s, const std::vector<std::string>& args) {
   DumpHandler handler;
   int32_t code;
   {
-    ModuleScope scope(s.host, import.reg->module);
+    ModuleScope scope(s.host, import.module);
     code = customOnly ? import.object->ImportCustomStreams(target.c_str(), &handler, custom)
            : limited  ? import.object->ImportWithLimit(target.c_str(), &handler, objects)
                       : import.object->Import(target.c_str(), &handler);

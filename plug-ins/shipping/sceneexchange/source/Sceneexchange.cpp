@@ -11,10 +11,9 @@ Sceneexchange::~Sceneexchange() { delete fDriver; }
 bool Sceneexchange::Initialize(int32_t version)
 {
     if (fDriver) return true;
-    fDriver = new (std::nothrow) Brol();
-    if (!fDriver) return false;
     Options().versionIndex = version;
-    return true;
+    fDriver = new (std::nothrow) Brol();
+    return fDriver != nullptr;
 }
 
 // The option setters act on the low byte of their argument only.
@@ -53,21 +52,6 @@ bool Sceneexchange::Deinitialize()
     delete fDriver;
     fDriver = nullptr;
     return true;
-}
-
-int32_t SceneImport::Import(const char* target, ISceneImportHandler* handler)
-{
-    return fDriver.Import(target ? target : "", handler);
-}
-
-int32_t SceneImport::ImportWithLimit(const char* target, ISceneImportHandler* handler, int32_t objectLimit)
-{
-    return fDriver.Import(target ? target : "", handler, objectLimit);
-}
-
-int32_t SceneImport::ImportCustomStreams(const char* target, ISceneImportHandler* handler, int32_t customLimit)
-{
-    return fDriver.ImportCustomStreams(target ? target : "", handler, customLimit);
 }
 
 }  // namespace Quorv

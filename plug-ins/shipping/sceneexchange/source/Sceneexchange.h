@@ -1,6 +1,5 @@
 #pragma once
-// The exchange object the host creates by class identifier, and the import
-// object beside it.
+// The exchange object the host creates by class identifier.
 
 #include <memory>
 
@@ -25,16 +24,6 @@ public:
 
 private:
     IBrol* fDriver = nullptr;
-};
-
-class SceneImport : public YCOMImpl<ISceneImport> {
-public:
-    int32_t Import(const char* target, ISceneImportHandler* handler) override;
-    int32_t ImportWithLimit(const char* target, ISceneImportHandler* handler, int32_t objectLimit) override;
-    int32_t ImportCustomStreams(const char* target, ISceneImportHandler* handler, int32_t customLimit) override;
-
-private:
-    Brol fDriver;
 };
 
 }  // namespace Quorv

@@ -1,5 +1,4 @@
-// The exchange module's entry: the exchange object, and the import object
-// through which the host reads archives back.
+// The exchange module's entry: its one class, the exchange object.
 #include <new>
 
 #include "ModuleLink.h"
@@ -17,15 +16,10 @@ YD_ENTRY_POINT int plugin_module_main(int action, void* moduleInfo, const YDIID&
     switch (action) {
     case kYDActionRegister:
         RegisterProvider(kSceneexchangeClassID, moduleInfo, true);
-        RegisterProvider(kSceneImportClassID, moduleInfo, true);
         return 0;
     case kYDActionCreate:
         if (iid == kSceneexchangeClassID) {
             inOut = new (std::nothrow) Sceneexchange();
-            return inOut ? 0 : kYDEntryFailed;
-        }
-        if (iid == kSceneImportClassID) {
-            inOut = new (std::nothrow) SceneImport();
             return inOut ? 0 : kYDEntryFailed;
         }
         // Not one of ours: the in/out object stays as it is; 12 only tells
@@ -34,12 +28,6 @@ YD_ENTRY_POINT int plugin_module_main(int action, void* moduleInfo, const YDIID&
     case kYDActionDelete:
         if (iid == kSceneexchangeClassID) {
             auto* object = dynamic_cast<Sceneexchange*>(inOut);
-            if (!object) return kYDEntryFailed;
-            delete object;
-            return 0;
-        }
-        if (iid == kSceneImportClassID) {
-            auto* object = dynamic_cast<SceneImport*>(inOut);
             if (!object) return kYDEntryFailed;
             delete object;
             return 0;

@@ -80,8 +80,17 @@ class Module : public ::testing::Test {
   std::string folder;
 };
 
+// An object of a class the module does not have.
+struct Foreign : IYDUnknown {
+  uint32_t AddRef() override { return 1; }
+  uint32_t Release() override { return 0; }
+};
+
 TEST_F(Module, EntryProtocol) {
-  ASSERT_EQ(module->registrations.size(), 2u);
+  // One class, the exchange object, registered as a provider.
+  ASSERT_EQ(module->registrations.size(), 1u);
+  EXPECT_EQ(module->registrations[0].classID, kSceneexchangeClassID);
+  EXPECT_TRUE(module->registrations[0].provider);
   const YDIID foreign = YDIID::FromString("{00000000-1111-2222-3333-444444444444}");
   IYDUnknown* object = nullptr;
   EXPECT_EQ(host->Entry(module, -4, foreign, object), 12);  // no in/out object given
@@ -90,12 +99,16 @@ TEST_F(Module, EntryProtocol) {
   EXPECT_EQ(given, reinterpret_cast<IYDUnknown*>(uintptr_t(0x10)));
   EXPECT_EQ(host->Entry(module, -5, foreign, given), 0);
   EXPECT_EQ(host->Entry(module, 7, foreign, given), 0);
+  // The host's own scene import is no class of the module: nothing made.
+  const YDIID hostImport = YDIID::FromString("{4B0E7F2C-9A51-4D3B-8E62-1F0C7D5A3B91}");
+  IYDUnknown* none = nullptr;
+  EXPECT_EQ(host->Entry(module, -4, hostImport, none), 12);
+  EXPECT_EQ(none, nullptr);
   // Deleting an object of another class as an exchange object is refused.
-  IYDUnknown* import = nullptr;
-  ASSERT_EQ(host->Entry(module, -4, kSceneImportClassID, import), 0);
-  IYDUnknown* wrong = import;
+  Foreign other;
+  IYDUnknown* wrong = &other;
   EXPECT_EQ(host->Entry(module, -5, kSceneexchangeClassID, wrong), 12);
-  EXPECT_EQ(host->Entry(module, -5, kSceneImportClassID, import), 0);
+  EXPECT_EQ(host->Entry(module, -5, hostImport, wrong), 0);
   // Counting: a release at zero stays at zero and never deletes.
   ISceneexchange* x = Create();
   ASSERT_NE(x, nullptr);
@@ -182,6 +195,34 @@ TEST_F(Module, SessionExportsAndImportsTheDocument) {
   EXPECT_FALSE(fs::exists(folder + "bkrndImg.png"));
   EXPECT_FALSE(fs::exists(folder + ".ydscene"));
   EXPECT_EQ(host->LiveExtensionCount(), 0u);
+}
+
+// The host reads an archive back with the module's options as its export
+// left them: a texture prepared on export (its red and blue channels
+// swapped) comes back in its own channel order, as one exported unprepared.
+TEST_F(Module, ASessionReadsPreparedTexturesBackInTheirOwnOrder) {
+  std::ostringstream out;
+  ydhost::Session session(*host, out, YD_PLUGIN_DIR, folder);
+  const std::string lines[] = {"rect floor 0 0 200 100", "scene-fill floor 1 35",
+                               std::string("scene-texture floor ") + YD_TEST_DATA_DIR + "/checker.png",
+                               "scene-camera 100 -300 200 100 50 0 perspective",
+                               "exchange-export prepared.brol version 2 prepare",
+                               "exchange-import prepared.brol prepared.json",
+                               "exchange-export plain.brol version 2",
+                               "exchange-import plain.brol plain.json"};
+  for (const std::string& line : lines) ASSERT_EQ(session.RunLine(line), 0) << line << "\n" << out.str();
+  auto texel = [&](const std::string& name) {
+    std::ifstream dump(folder + name);
+    std::stringstream text;
+    text << dump.rdbuf();
+    const std::string json = text.str();
+    const size_t at = json.find("\"firstTexel\"");
+    return at == std::string::npos ? std::string() : json.substr(at, json.find(']', at) - at);
+  };
+  const std::string prepared = texel("prepared.json"), plain = texel("plain.json");
+  ASSERT_FALSE(plain.empty());
+  EXPECT_NE(plain.find("180,"), std::string::npos) << plain << ": the picture's first pixel, red 180 first";
+  EXPECT_EQ(prepared, plain);
 }
 
 // An import of a file that is not there fails the line with the module's

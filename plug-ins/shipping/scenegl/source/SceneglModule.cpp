@@ -31,21 +31,24 @@ YD_ENTRY_POINT int plugin_module_main(int action, void* moduleInfo, const YDIID&
             menu->AddCommand(kSceneglDebugMenuClassID);
         return 0;
     }
-    case kYDActionCreate:
+    case kYDActionCreate: {
         if (iid == kGraphicsEngineClassID) {
             auto* engine = new (std::nothrow) YDGraphicsEngine();
             inOut = engine;
             return engine != nullptr ? 0 : kYDEntryFailed;
         }
+        // Any other class first answers as a class that is not the engine's:
+        // 0 only when the in/out object already held one.
+        const int answer = inOut != nullptr ? 0 : kYDEntryFailed;
         if (iid == kSceneglDebugMenuClassID) {
-            // The menu is stored either way. Created, it answers 0 (the
-            // in/out object held one before or not); only a failed creation
-            // answers 12.
+            // The menu is stored either way; a menu that cannot be made
+            // answers 12, a made one keeps the answer above.
             auto* menu = new (std::nothrow) SceneglDebugMenu(block);
             inOut = menu;
-            return menu != nullptr ? 0 : kYDEntryFailed;
+            return menu != nullptr ? answer : kYDEntryFailed;
         }
-        return inOut != nullptr ? 0 : kYDEntryFailed;
+        return answer;
+    }
     case kYDActionDelete:
         if (iid == kGraphicsEngineClassID) {
             auto* engine = dynamic_cast<YDGraphicsEngine*>(inOut);

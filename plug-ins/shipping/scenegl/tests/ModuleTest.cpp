@@ -83,10 +83,16 @@ TEST_F(Module, EntryRegistersBothClassesAndCreatesAndDeletesTheirObjects) {
   IYDUnknown* engine = nullptr;
   ASSERT_EQ(host->Entry(module, -4, kGraphicsEngineClassID, engine), 0);
   ASSERT_NE(engine, nullptr);
-  // The menu is created into a null in/out object: 0, it was made.
+  // The menu is stored whatever the in/out object held: made into a null
+  // one it answers 12, into one that held an object 0.
   IYDUnknown* menu = nullptr;
-  EXPECT_EQ(host->Entry(module, -4, kSceneglDebugMenuClassID, menu), 0);
+  EXPECT_EQ(host->Entry(module, -4, kSceneglDebugMenuClassID, menu), 12);
   ASSERT_NE(menu, nullptr);
+  IYDUnknown* second = engine;
+  EXPECT_EQ(host->Entry(module, -4, kSceneglDebugMenuClassID, second), 0);
+  ASSERT_NE(second, nullptr);
+  ASSERT_NE(second, engine) << "the new menu took the object's place";
+  EXPECT_EQ(host->Entry(module, -5, kSceneglDebugMenuClassID, second), 0);
   const YDIID foreign = YDIID::FromString("{00000000-1111-2222-3333-444444444444}");
   IYDUnknown* none = nullptr;
   EXPECT_EQ(host->Entry(module, -4, foreign, none), 12);

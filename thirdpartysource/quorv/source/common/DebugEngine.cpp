@@ -11,7 +11,7 @@ double ModuleClock()
     return static_cast<double>(duration_cast<milliseconds>(steady_clock::now() - start).count()) / 1000.0;
 }
 
-uint64_t DebugEngine::BeginSection(uint64_t label)
+uint64_t DebugEngine::BeginSection(const char* label)
 {
     std::lock_guard<std::mutex> lock(fLock);
     fSections.push_back({label, static_cast<int32_t>(ModuleClock()), 0});

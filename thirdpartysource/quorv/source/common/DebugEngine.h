@@ -17,7 +17,7 @@ double ModuleClock();
 // a section, end one, switch on, query the switch.
 class IDebugEngine {
 public:
-    virtual uint64_t BeginSection(uint64_t label) = 0;
+    virtual uint64_t BeginSection(const char* label) = 0;
     virtual int32_t EndSection(int64_t* index) = 0;
     virtual void SetFlag() = 0;
     virtual bool GetFlag() const = 0;
@@ -29,7 +29,7 @@ protected:
 class DebugEngine : public IDebugEngine {
 public:
     struct Section {
-        uint64_t fLabel = 0;
+        const char* fLabel = nullptr;  // the caller's text, not owned
         int32_t fStart = 0;  // whole seconds of the module clock
         int32_t fEnd = 0;
     };
@@ -37,7 +37,7 @@ public:
     explicit DebugEngine(Systems* systems) : fSystems(systems) {}
 
     // Appends a section started now; answers its index.
-    uint64_t BeginSection(uint64_t label) override;
+    uint64_t BeginSection(const char* label) override;
     // Ends the section `*index` names now, sets the index to -1 and answers
     // the end time (0 for an index that names no section).
     int32_t EndSection(int64_t* index) override;

@@ -28,7 +28,10 @@ public:
 // "<line> in <file> issued an out of memory exception". The position is the
 // source name as the allocation handler passes it, unchanged: the render
 // engine's passes give the engine's own source name, other handlers their
-// __FILE__ (the handler macro below has no portable function name to give).
+// __FILE__. The module entry's description of the two exceptions speaks of
+// the qualified function name in that place; the description of the engine
+// exceptions themselves, which specifies the message, and every raising
+// pass's give the source name, so the source name holds.
 std::string MemoryExceptionText(int line, const char* file);
 // Throws Quorv_MemoryException with that text.
 [[noreturn]] void RaiseMemoryException(int line, const char* file);

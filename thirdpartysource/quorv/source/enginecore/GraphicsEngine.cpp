@@ -513,10 +513,11 @@ void GraphicsEngine::ReleaseMeshData(void* meshData)
 bool GraphicsEngine::BuildGraphicObject(GraphicObject& object, void* meshData, uint16_t displayMode,
                                         int64_t meshIndex, int32_t level, bool workerThread)
 {
-    (void)workerThread;
+    // A worker's whole-class build leaves each mesh's level 0 to the level
+    // requests, as any deferred build does.
     const uint64_t meshID = meshIndex < 0 ? kAllMeshes : static_cast<uint64_t>(meshIndex);
     return NewBuildGraphicObject(object, static_cast<IObjectProvider*>(meshData), displayMode, meshID, level,
-                                 false) == 0;
+                                 workerThread) == 0;
 }
 
 void GraphicsEngine::ReportFailedInstance(uint64_t hostID, const void* sourcePtr)

@@ -123,14 +123,9 @@ bool GraphicsEngine::SyncInstances(GraphicObject& object, IObjectProvider* provi
             std::memcpy(object.fTransform, record.transform, sizeof object.fTransform);
         const InstanceMapKey key = KeyOf(record);
         auto found = object.fInstances.find(key);
-        InstanceMetaData* instance;
-        bool fresh = false;
-        if (found == object.fInstances.end()) {
-            instance = &object.fInstances.try_emplace(key).first->second;
-            fresh = true;
-        } else {
-            instance = &found->second;
-        }
+        InstanceMetaData* instance = found != object.fInstances.end()
+                                         ? &found->second
+                                         : &object.fInstances.try_emplace(key).first->second;
         ReleaseTransform(instance->fTransformPtr);
         instance->fKind = record.vis;
         instance->fDisplayFlags = record.instanceWords[0];
@@ -138,9 +133,10 @@ bool GraphicsEngine::SyncInstances(GraphicObject& object, IObjectProvider* provi
         instance->fFlags |= static_cast<int32_t>(changes);
         instance->fSceneKey = record.reserved[0];
         instance->fTransformPtr = InternTransform(record.transform);
-        if (fresh) {
-            instance->fGroupKey = TransformHash(record.reserved[0], record.transform);
-            object.fInstanceGroups[instance->fGroupKey].push_back(instance);
+        if (!instance->fGrouped) {
+            instance->fGrouped = 1;
+            instance->fTransformHash = TransformHash(record.reserved[0], record.transform);
+            object.fInstanceGroups[instance->fTransformHash].push_back(instance);
         }
     }
     return shown;

@@ -23,19 +23,6 @@ namespace {
 constexpr int32_t kReady = 8;
 constexpr const char* kProcess = "Quorv::GeometryEngine::ProcessChangeSet";
 
-// The object's meshes of its ready classes, in class order 0, 1, 3, 2; the
-// visit answers false to stop.
-void ForEachReadyMesh(GraphicObject& object, const std::function<bool(Mesh*)>& visit)
-{
-    for (uint32_t meshClass : {kSolidClass, kWireClass, kPointClass, kPlanarClass}) {
-        if (object.ClassState(meshClass) != kReady)
-            continue;
-        for (Mesh& mesh : object.MeshesOfClass(meshClass))
-            if (!visit(&mesh))
-                return;
-    }
-}
-
 bool FirstSolidIsUnfilled(GraphicObject& object)
 {
     return !object.fSolid.empty() && object.fSolid.front().fKind == 2;
@@ -63,12 +50,18 @@ struct StopRecord {
     }
 };
 
-void ForgetTransform(GraphicObject& object, InstanceMetaData& instance)
+// A grouped instance leaves its transform group: its first occurrence takes
+// the group's last member, so the group's order changes.
+void LeaveTransformGroup(GraphicObject& object, InstanceMetaData& instance)
 {
-    auto group = object.fInstanceGroups.find(instance.fGroupKey);
-    if (group != object.fInstanceGroups.end())
-        group->second.remove(&instance);
-    instance.fTransformPtr = nullptr;
+    if (!instance.fGrouped)
+        return;
+    std::vector<InstanceMetaData*>& group = object.fInstanceGroups[instance.fTransformHash];
+    const auto found = std::find(group.begin(), group.end(), &instance);
+    if (found == group.end())
+        return;
+    *found = group.back();
+    group.pop_back();
 }
 
 // The octrees an instance of the object goes into, in insertion order: an
@@ -144,8 +137,10 @@ void GeometryEngine::UpdateInstanceInOctrees(GraphicObject& object, InstanceMeta
     const std::vector<Octree*> octrees = PlacementOctrees(SceneFor(instance.fSceneKey), object, instance);
     for (Octree* octree : octrees) {
         const uint32_t meshClass = DisplayModeToMeshClass(octree->fDisplayMode);
-        if (meshClass >= kNoClass || object.ClassState(meshClass) != kReady)
+        if (meshClass >= kNoClass || object.ClassState(meshClass) != kReady) {
+            octree->fNeedsUpdate = 1;
             continue;
+        }
         for (Mesh& mesh : object.MeshesOfClass(meshClass)) {
             if (!instance.HasRenderData(mesh))
                 continue;
@@ -215,6 +210,8 @@ void GeometryEngine::ProcessChangeSet(const ObjectChangeSet& changes, bool alrea
                 instance.fTransformPtr = nullptr;
             }
             object->fInstanceGroups.clear();
+            for (auto& [key, instance] : object->fInstances)
+                instance.VERIFYEmptyRenderData();
             object->fInstances.clear();
             continue;
         }
@@ -226,9 +223,10 @@ void GeometryEngine::ProcessChangeSet(const ObjectChangeSet& changes, bool alrea
                 deleted.push_back(it);
             }
         for (auto it : deleted) {
+            LeaveTransformGroup(*object, it->second);
             if (fReleaseTransform)
                 fReleaseTransform(it->second.fTransformPtr);
-            ForgetTransform(*object, it->second);
+            it->second.fTransformPtr = nullptr;
             object->fInstances.erase(it);
         }
     }
@@ -289,7 +287,6 @@ void GeometryEngine::ProcessChangeSet(const ObjectChangeSet& changes, bool alrea
                 queue = bound = true;
             }
             queue = queue || (f & 0x04) || (f & 0x08);
-            const bool sceneExists = fScenes.count(instance.fSceneKey) != 0;
             if (queue) {
                 if (!interactive)
                     stop.Stop(object);
@@ -299,15 +296,16 @@ void GeometryEngine::ProcessChangeSet(const ObjectChangeSet& changes, bool alrea
                 RemoveInstanceFromOctrees(*object, instance);
             if (insert)
                 InsertInstanceIntoOctrees(*object, instance);
-            if ((f & 0x04) && sceneExists)
+            // The scene is looked for after the insertion, which may have made it.
+            if ((f & 0x04) && fScenes.count(instance.fSceneKey) != 0)
                 UpdateInstanceInOctrees(*object, instance);
-            if ((f & 0x08) && sceneExists)
+            if ((f & 0x08) && fScenes.count(instance.fSceneKey) != 0)
                 RefreshInstanceBatches(*object, instance);
             if (bound && interactive) {
                 bool any = false;
                 // A structured binding cannot be captured by older compilers: name it.
                 auto& bound_instance = instance;
-                ForEachReadyMesh(*object, [&](Mesh* mesh) {
+                object->ForEachReadyMesh([&](Mesh* mesh) {
                     if (bound_instance.HasRenderData(*mesh))
                         if (auto* node = static_cast<OctNode*>(bound_instance.RenderData(*mesh)->fOctNode)) {
                             rebound.insert(node);
@@ -329,10 +327,11 @@ void GeometryEngine::ProcessChangeSet(const ObjectChangeSet& changes, bool alrea
     auto job = std::make_shared<FramerateJob>();
     job->fStaticFrame = fShadingOptions.staticFrame;
     job->fShadingValue = 1.0;
+    job->fScene = kNullKey;  // no scene
     job->fFactor = 0.1;
     job->fSequence = ~uint64_t(0);
     for (const auto& [object, instance] : queued)
-        ForEachReadyMesh(*object, [&, instance = instance](Mesh* mesh) {
+        object->ForEachReadyMesh([&, instance = instance](Mesh* mesh) {
             if (instance->HasRenderData(*mesh) && instance->RenderData(*mesh)->fOctNode != nullptr)
                 job->fInstances.emplace_back(mesh, instance);
             return true;

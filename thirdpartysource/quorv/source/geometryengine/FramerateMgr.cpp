@@ -71,8 +71,10 @@ void FramerateMgr::CancelAllAndWait(bool notify)
     for (auto& [scene, entry] : fScenes) {
         (void)scene;
         Cancel(entry, notify);
-        if (entry.fGroup)
+        if (entry.fGroup) {
+            std::lock_guard<std::mutex> api(entry.fGroup->fAPILock);
             entry.fGroup->WaitForAll();
+        }
     }
 }
 
@@ -80,8 +82,10 @@ void FramerateMgr::WaitForAll()
 {
     for (auto& [scene, entry] : fScenes) {
         (void)scene;
-        if (entry.fGroup)
+        if (entry.fGroup) {
+            std::lock_guard<std::mutex> api(entry.fGroup->fAPILock);
             entry.fGroup->WaitForAll();
+        }
         entry.fCurrent.reset();
     }
 }
@@ -111,8 +115,10 @@ void FramerateMgr::Resume()
 {
     for (auto& [scene, entry] : fScenes) {
         (void)scene;
-        if (entry.fGroup)
-            entry.fGroup->Resume();
+        if (!entry.fGroup)
+            continue;
+        std::lock_guard<std::mutex> api(entry.fGroup->fAPILock);
+        entry.fGroup->Resume();
     }
 }
 
@@ -147,8 +153,10 @@ void FramerateMgr::Submit(FramerateJobPtr job)
         entry.fCurrent = job;
         entry.fGroup->AddJobAndWakeOne(job);
     } else {
-        // The others are cancelled before this job becomes current, or the
-        // cancellation would stop the job itself.
+        // The others are cancelled before this job becomes current: made
+        // current first, the cancellation would set its own first flag, and
+        // with the threaded switch off no job would ever stream anything
+        // (only its short path would run, sending nothing).
         CancelAllAndWait(false);
         entry.fCurrent = job;
         ManageFramerate(job);
@@ -190,34 +198,33 @@ bool FramerateMgr::ProcessWorkLists(FramerateJob& job, OctNode& node, IRenderEng
     // The node's culling context of every camera of the job: a copy of its
     // culling record, taken under the node's lock (the host thread may grow
     // the node's table while the job runs), and the camera the box test
-    // needs: the job's copy, else the one rebuilt from the record. None
-    // where the node has no record for the camera (it was never culled for
-    // it).
+    // needs: the job's copy, else the one rebuilt from the record.
+    std::map<uint64_t, OctNodeCulling> records;
+    std::map<uint64_t, Camera> rebuilt;
+    CalculateOctnodeData(node, job.fCameraCullingIDs, records, rebuilt);
+    CalculateOctnodeData(node, job.fScreenCameraCullingIDs, records, rebuilt);
+    // A pair is visited for the camera of its instance: the camera whose key
+    // the instance carries (0, the main camera, unless it belongs to a crop),
+    // looked up in the view or the screen map by the instance's screen byte.
+    // A camera not in that map has the culling identifier -1 and no context
+    // (nor has one the node was never culled for), so its visit asks for no
+    // level chosen by a camera.
     struct Context {
         uint64_t cullingID;  // also the key of the levels chosen per camera
         const Camera* camera;
         const OctNodeCulling* culling;
     };
-    std::map<uint64_t, OctNodeCulling> records;
-    std::map<uint64_t, Camera> rebuilt;
-    CalculateOctnodeData(node, job.fCameraCullingIDs, records, rebuilt);
-    CalculateOctnodeData(node, job.fScreenCameraCullingIDs, records, rebuilt);
-    auto contexts = [&](const std::map<uint64_t, uint64_t>& map) {
-        std::vector<Context> out;
-        for (const auto& [key, id] : map) {
-            (void)key;
-            auto own = rebuilt.find(id);
-            if (own == rebuilt.end()) {
-                out.push_back({id, nullptr, nullptr});
-                continue;
-            }
-            auto camera = job.fCullingCameras.find(id);
-            out.push_back({id, camera != job.fCullingCameras.end() ? &camera->second : &own->second, &records.at(id)});
-        }
-        return out;
+    auto contextOf = [&](const InstanceMetaData& instance) -> Context {
+        const std::map<uint64_t, uint64_t>& map =
+            instance.fOctreeSelector != 0 ? job.fScreenCameraCullingIDs : job.fCameraCullingIDs;
+        const auto found = map.find(instance.fShareTag);
+        const uint64_t id = found != map.end() ? found->second : kNullKey;
+        const auto own = rebuilt.find(id);
+        if (own == rebuilt.end())
+            return {id, nullptr, nullptr};
+        const auto camera = job.fCullingCameras.find(id);
+        return {id, camera != job.fCullingCameras.end() ? &camera->second : &own->second, &records.at(id)};
     };
-    const std::vector<Context> views = contexts(job.fCameraCullingIDs);
-    const std::vector<Context> screens = contexts(job.fScreenCameraCullingIDs);
 
     bool finished = true;
     auto process = [&](std::vector<MeshInstancePair>& list, size_t& cursor) {
@@ -238,17 +245,16 @@ bool FramerateMgr::ProcessWorkLists(FramerateJob& job, OctNode& node, IRenderEng
             visit.fNode = &node;
             visit.fTessellation = tessellation;
             visit.fTouched = &touched;
+            visit.fVisitLock = &fJobLock;
             visit.fStampLevel = true;
-            for (const Context& context : instance->fOctreeSelector != 0 ? screens : views) {
-                visit.fCamera = context.camera;
-                visit.fCulling = context.culling;
-                visit.fCameraID = context.cullingID;
-                VisitMesh(visit);
-            }
+            const Context context = contextOf(*instance);
+            visit.fCamera = context.camera;
+            visit.fCulling = context.culling;
+            visit.fCameraID = context.cullingID;
+            VisitMesh(visit);
         }
         cursor = 0;
     };
-    std::lock_guard<std::mutex> lock(job.fStreamLock);
     process(node.fObjects, node.fObjectsCursor);
     if (finished)
         process(node.fBigObjects, node.fBigObjectsCursor);
@@ -299,7 +305,7 @@ void FramerateMgr::ManageFramerate(FramerateJobPtr& jobPtr)
     const int64_t start = SteadyNanoseconds();
     if (!pending.empty()) {
         StreamStatus status;
-        HighPriorityStream(pending, engine, status, start, {}, job.fStreamLock, job.fFirst, touched);
+        HighPriorityStream(pending, engine, status, start, {}, fJobLock, job.fFirst, touched);
     }
     const int64_t grace = EngineSettings::Get().supersededJobGraceMs;
     for (OctNode* node : pending) {
@@ -340,6 +346,7 @@ void FramerateMgr::ManageFramerate(FramerateJobPtr& jobPtr)
             visit.fNode = static_cast<OctNode*>(rd->fOctNode);
             visit.fTessellation = geometry != nullptr ? geometry->fTessellationMgr : nullptr;
             visit.fTouched = &touched;
+            visit.fVisitLock = &fJobLock;
             VisitMesh(visit);
             // The pair's blocks sit in its backing; publishing that backing
             // brings the pair's pending data to video memory.
@@ -348,6 +355,8 @@ void FramerateMgr::ManageFramerate(FramerateJobPtr& jobPtr)
                 exhausted = true;
             loaded.insert(mesh->fGraphicObject);
         }
+        // The backings apply their changes as on the GL thread: this is the
+        // owner thread.
         ChangeOptions options;
         options.onGLThread = true;
         for (BatchBacking* backing : touched)

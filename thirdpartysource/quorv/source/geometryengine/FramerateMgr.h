@@ -49,7 +49,6 @@ struct FramerateJob {
     // Pairs loaded on the GL thread within the time slice.
     std::vector<std::pair<Mesh*, InstanceMetaData*>> fInstances;
     double fFactor = 0.1;                // time slice, seconds
-    std::mutex fStreamLock;              // held while the high-priority stream places pairs
 };
 using FramerateJobPtr = std::shared_ptr<FramerateJob>;
 
@@ -79,8 +78,9 @@ public:
     // The job function of every scene's group.
     void ManageFramerate(FramerateJobPtr& job);
     // Visits the node's two work lists (its leaf and its large objects)
-    // from their cursors for the job's cameras; answers whether both lists
-    // were gone through to their ends (the job was not stopped).
+    // from their cursors, each pair for its instance's camera; answers
+    // whether both lists were gone through to their ends (the job was not
+    // stopped).
     bool ProcessWorkLists(FramerateJob& job, OctNode& node, IRenderEngine* engine, std::set<BatchBacking*>& touched);
 
     struct SceneEntry {
@@ -88,6 +88,9 @@ public:
         FramerateJobPtr fCurrent;
     };
 
+    // Held while a job places pairs, by the high-priority stream and by each
+    // level request of the visits: the jobs of one manager, whatever their
+    // scene, never place pairs at the same time.
     std::mutex fJobLock;
     std::map<uint64_t, SceneEntry> fScenes;
     uint8_t fWorkerThreads;

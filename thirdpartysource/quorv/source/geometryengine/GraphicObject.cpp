@@ -5,6 +5,7 @@
 #include "common/Verify.h"
 #include "geometryengine/Batch.h"
 #include "geometryengine/ShaderFill.h"
+#include "geometryengine/TessellationMgr.h"
 #include "graphicsengine/Material.h"
 
 #include <algorithm>
@@ -229,7 +230,7 @@ RenderData* Mesh::FindReusableRenderData(InstanceMetaData& instance)
     instance.RenderData(*this);
     if (!fGraphicObject)
         return nullptr;
-    std::list<InstanceMetaData*>& group = fGraphicObject->fInstanceGroups[instance.fGroupKey];
+    std::vector<InstanceMetaData*>& group = fGraphicObject->fInstanceGroups[instance.fTransformHash];
     for (InstanceMetaData* other : group) {
         if (other == &instance || !other->HasRenderData(*this))
             continue;
@@ -260,7 +261,8 @@ InstanceMetaData::InstanceMetaData(const InstanceMetaData& other)
       fShareTag(other.fShareTag),
       fSourcePtr(other.fSourcePtr),
       fOpacity(other.fOpacity),
-      fGroupKey(other.fGroupKey),
+      fTransformHash(other.fTransformHash),
+      fGrouped(other.fGrouped),
       fGroupInVertexID(other.fGroupInVertexID),
       fStackingOrder(other.fStackingOrder),
       fPresence(other.fPresence),
@@ -283,6 +285,19 @@ bool InstanceMetaData::HasRenderData(const Mesh& mesh) const
 {
     VERIFYMSG("Quorv::InstanceMetaData::HasRenderData", __LINE__, mesh.fID < kMaxMeshIDs, "unexpected");
     return fRenderData.Contains(mesh.fID);
+}
+
+void InstanceMetaData::VERIFYEmptyRenderData()
+{
+    bool empty = true;
+    for (auto it = fRenderData.begin(); it != fRenderData.end() && empty; ++it) {
+        class RenderData& rd = *it;
+        std::lock_guard<std::recursive_mutex> lock(rd.fLevelLock);
+        empty = rd.fOctNode == nullptr && rd.fBatch == nullptr && rd.fBacking == nullptr;
+        for (uint64_t level = 0; empty && level < rd.fLevels.Size(); ++level)
+            empty = LevelOf(rd, level) == nullptr;
+    }
+    VERIFYMSG("Quorv::InstanceMetaData::VERIFYEmptyRenderData", __LINE__, empty, "render data not empty");
 }
 
 void InstanceMetaData::SetDetailLevel(Mesh& mesh, uint64_t camera, uint64_t level)
@@ -441,7 +456,8 @@ InstanceMetaData& GraphicObject::AddInstance(const InstanceMapKey& key, const In
     auto [position, inserted] = fInstances.try_emplace(key, instance);
     InstanceMetaData& added = position->second;
     if (inserted) {
-        fInstanceGroups[added.fGroupKey].push_back(&added);
+        added.fGrouped = 1;
+        fInstanceGroups[added.fTransformHash].push_back(&added);
         if (first && added.fTransformPtr)
             std::copy(added.fTransformPtr, added.fTransformPtr + 16, fTransform);
     }
@@ -454,6 +470,28 @@ void GraphicObject::ForEachMesh(const std::function<bool(Mesh*)>& visit)
         for (Mesh& mesh : *list)
             if (!visit(&mesh))
                 return;
+}
+
+void GraphicObject::ForEachReadyMesh(const std::function<bool(Mesh*)>& visit)
+{
+    for (uint32_t meshClass : {kSolidClass, kWireClass, kPointClass, kPlanarClass}) {
+        if (ClassState(meshClass) != 8)
+            continue;
+        for (Mesh& mesh : MeshesOfClass(meshClass))
+            if (!visit(&mesh))
+                return;
+    }
+}
+
+void GraphicObject::CancelTessellation()
+{
+    std::lock_guard<std::mutex> jobs(fTessellationJobsLock);
+    for (auto& [key, job] : fTessellationJobs) {
+        (void)key;
+        job->fCancelled = true;
+        job->fObject = nullptr;
+    }
+    fTessellationJobs.clear();
 }
 
 int32_t GraphicObject::ClassState(uint32_t meshClass)

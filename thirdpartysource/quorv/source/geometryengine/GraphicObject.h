@@ -185,6 +185,9 @@ public:
     // The record for the mesh, made when absent; never null.
     class RenderData* RenderData(const Mesh& mesh);
     bool HasRenderData(const Mesh& mesh) const;
+    // Checks, before the instance is destroyed, that none of its records
+    // still holds render data (a node, a batch, a backing or a level).
+    void VERIFYEmptyRenderData();
     void SetDetailLevel(Mesh& mesh, uint64_t camera, uint64_t level);
     const double* Transform() const { return fTransformPtr; }
 
@@ -199,7 +202,11 @@ public:
     double fOpacity = 1.0;
     CompactKeyTable<class RenderData> fRenderData;
     std::mutex fLock;
-    uint64_t fGroupKey = 0;
+    // The key of the instance's transform group: the hash of its scene
+    // group and transform, and whether it was filed under it (set the first
+    // time synchronisation applies the instance).
+    uint64_t fTransformHash = 0;
+    uint8_t fGrouped = 0;
     uint8_t fGroupInVertexID = 0;
     int32_t fStackingOrder = 0;
     // Bit 4: change handling leaves the instance alone.
@@ -232,6 +239,13 @@ public:
     // gives the object its transform.
     InstanceMetaData& AddInstance(const InstanceMapKey& key, const InstanceMetaData& instance);
     void ForEachMesh(const std::function<bool(Mesh*)>& visit);
+    // The meshes of the classes whose state is ready (8), in class order 0,
+    // 1, 3, 2; each state is read under the class-state lock, which is not
+    // held while visiting. A visit that answers false stops the walk.
+    void ForEachReadyMesh(const std::function<bool(Mesh*)>& visit);
+    // Under the tessellation lock: every pending tessellation job of the
+    // object is marked cancelled and detached from it, and the set emptied.
+    void CancelTessellation();
     int32_t ClassState(uint32_t meshClass);
     void SetClassState(uint32_t meshClass, int32_t state);
 
@@ -258,7 +272,7 @@ public:
     int32_t fClassState[4] = {1, 1, 1, 1};
     MeshList fSolid, fWire, fPoint, fPlanar;
     std::map<InstanceMapKey, InstanceMetaData> fInstances;
-    std::map<uint64_t, std::list<InstanceMetaData*>> fInstanceGroups;
+    std::map<uint64_t, std::vector<InstanceMetaData*>> fInstanceGroups;
     std::mutex fIDLock;
     uint64_t fNextID = 0;
     std::vector<uint64_t> fFreeIDs;

@@ -79,6 +79,9 @@ bool VisitMesh(const MeshVisit& visit)
                                    visit.fEngine->PointSize(), streaming);
         }
     }
+    if (visit.fVisitLock == nullptr)
+        return RequestMeshLOD(visit, position);
+    std::lock_guard<std::mutex> lock(*visit.fVisitLock);
     return RequestMeshLOD(visit, position);
 }
 

@@ -5,6 +5,7 @@
 // the caller publishes the touched backings on the GL thread) or shown.
 
 #include <cstdint>
+#include <mutex>
 #include <set>
 
 namespace Quorv {
@@ -30,6 +31,9 @@ struct MeshVisit {
     OctNode* fNode = nullptr;
     TessellationMgr* fTessellation = nullptr;
     std::set<BatchBacking*>* fTouched = nullptr;
+    // The frame-rate manager's job lock: the level request runs holding it
+    // (none: the caller needs no such lock).
+    std::mutex* fVisitLock = nullptr;
     // The texture resolution is chosen only when the first is clear or the
     // second set.
     bool fFirstFlag = false;

@@ -65,8 +65,6 @@ void TessellationMgr::ProcessJob(TessellationJob& job)
 
     if (keep->fCancelled || !fHost || !keep->fObject)
         return;
-    if (const int32_t sleep = EngineSettings::Get().tessSleepMS; sleep > 0)
-        std::this_thread::sleep_for(std::chrono::milliseconds(sleep));
     GraphicObject& object = *keep->fObject;
     void* meshData = fHost->AcquireMeshData(object.fHostID);
     if (!meshData)
@@ -162,16 +160,10 @@ void TessellationMgr::CancelObjectJobs(GraphicObject& object, bool suspend, bool
 {
     if (suspend)
         Suspend();
-    if (cancel) {
-        std::lock_guard<std::mutex> jobs(object.fTessellationJobsLock);
-        for (auto& [key, job] : object.fTessellationJobs) {
-            job->fCancelled = true;
-            job->fObject = nullptr;
-        }
-        object.fTessellationJobs.clear();
-    }
+    if (cancel)
+        object.CancelTessellation();
     // A pool paused from the debug console stays paused.
-    if (suspend && !fKeepSuspended && !EngineSettings::Get().paused) {
+    if (suspend && !EngineSettings::Get().paused) {
         std::lock_guard<std::mutex> api(fGroup->fAPILock);
         fGroup->Resume();
     }

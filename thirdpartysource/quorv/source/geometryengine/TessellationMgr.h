@@ -86,8 +86,6 @@ public:
     int32_t JobState();
 
     Group& ThreadGroupOf() { return *fGroup; }
-    // Keeps the pool suspended after cancelling (a settings flag of the engine core).
-    bool fKeepSuspended = false;
 
     std::mutex fLock;
     uint64_t fValue = 3;

@@ -3,7 +3,7 @@
 // providers of their kinds; interactive objects build solid and planar at
 // once; single levels are requested by their number from the end; level 0
 // follows the class build unless deferred. The tessellation workers build
-// through the same step.
+// through the same step, deferring level 0.
 #include "../gl/GLTestContext.h"
 
 #include "common/ClientServices.h"
@@ -219,6 +219,11 @@ TEST_F(BuildObjectTest, TessellationWorkersBuildThroughTheEngine)
     EXPECT_EQ(client.acquired, (std::vector<uint64_t>{5}));
     EXPECT_EQ(client.released, 1);
     EXPECT_EQ(target.fClassState[kSolidClass], 8);
+    // A worker builds the class and leaves the mesh's level 0 to the level
+    // requests: the solid provider ran once, and level 0 still waits.
+    EXPECT_EQ(provider.journal.kinds, (std::vector<int32_t>{0}));
+    ASSERT_EQ(target.fSolid.size(), 1u);
+    EXPECT_EQ(target.fSolid[0].fDetailLevels.back().fState, 1);
     engine.Deinitialize();
     // Every worker has started (and been joined) by now.
     EXPECT_EQ(client.setups, EngineSettings::Get().numTessellationThreads.load());

@@ -711,6 +711,7 @@ TEST_F(CullingTest, DeleteAndReinsertPutsTheObjectBackWhereItIsSeen)
 
 }  // namespace
 
+#include "geometryengine/FramerateMgr.h"
 #include "geometryengine/GeometryEngine.h"
 
 namespace {
@@ -857,6 +858,85 @@ TEST_F(ChangeSetTest, DeletedObjectsAndInstancesLeaveTheTreesAndResyncingPlacesT
     fGeometry->ProcessChangeSet({&object}, false);
     ASSERT_NE(again.RenderData(mesh)->fOctNode, nullptr);
     EXPECT_EQ(static_cast<OctNode*>(again.RenderData(mesh)->fOctNode)->fOctree, &solid);
+}
+
+// A deleted instance leaves its transform group: the group's last member
+// takes its place. One never filed under a group leaves the groups alone;
+// one whose group has no entry gets an empty one.
+TEST_F(ChangeSetTest, ADeletedInstanceLeavesItsTransformGroupToItsLastMember)
+{
+    GraphicObject& object = Object(kSolidClass, 0);
+    InstanceMetaData* first = &object.fInstances.begin()->second;
+    InstanceMetaData& second = AddPlacedInstance(object, 2, 500);
+    InstanceMetaData& third = AddPlacedInstance(object, 3, -500);
+    fGeometry->ProcessChangeSet({&object}, false);
+    ASSERT_EQ(object.fInstanceGroups[0], (std::vector<InstanceMetaData*>{first, &second, &third}));
+    first->fFlags = 0x20;
+    fGeometry->ProcessChangeSet({&object}, false);
+    EXPECT_EQ(object.fInstanceGroups[0], (std::vector<InstanceMetaData*>{&third, &second}));
+
+    second.fGrouped = 0;
+    second.fFlags = 0x20;
+    third.fTransformHash = 42;
+    third.fFlags = 0x20;
+    fGeometry->ProcessChangeSet({&object}, false);
+    EXPECT_TRUE(object.fInstances.empty());
+    EXPECT_EQ(object.fInstanceGroups[0].size(), 2u) << "neither was found in group 0";
+    ASSERT_EQ(object.fInstanceGroups.count(42), 1u) << "an empty entry for the group looked for";
+    EXPECT_TRUE(object.fInstanceGroups[42].empty());
+    object.fInstanceGroups.clear();
+}
+
+// The instances of a deleted object are destroyed only once they hold no
+// render data: one that still does is reported.
+TEST_F(ChangeSetTest, ADeletedObjectsInstancesMustHoldNoRenderData)
+{
+    GraphicObject& object = Object(kSolidClass, 0);
+    fGeometry->ProcessChangeSet({&object}, false);
+    object.fChangeFlags |= 0x40;
+    {
+        QuorvTest::LogCapture log;
+        fGeometry->ProcessChangeSet({&object}, false);
+        EXPECT_EQ(log.Text().find("render data not empty"), std::string::npos) << "out of the trees: empty";
+    }
+    GraphicObject& held = Object(kSolidClass, 10);
+    // Never filed in a tree, yet its record holds a level.
+    held.fChangeFlags = 0x40;
+    InstanceMetaData& instance = held.fInstances.begin()->second;
+    instance.RenderData(held.fSolid.front())->fLevels[0] = std::make_shared<LODIndexedData>();
+    QuorvTest::LogCapture log;
+    fGeometry->ProcessChangeSet({&held}, false);
+    EXPECT_NE(log.Text().find("render data not empty"), std::string::npos);
+    EXPECT_TRUE(held.fInstances.empty());
+}
+
+// The scene of a new instance is made by its insertion: an appearance change
+// that comes with it refreshes its batches in that new scene.
+TEST_F(ChangeSetTest, TheSceneIsLookedForAfterTheInsertionThatMadeIt)
+{
+    GraphicObject& wire = Object(kWireClass, 30);
+    InstanceMetaData& instance = wire.fInstances.begin()->second;
+    instance.fSceneKey = 5;
+    instance.fFlags = 0x80 | 0x08;
+    ASSERT_EQ(fGeometry->fScenes.count(5), 0u);
+    fEngine().takenOut.clear();
+    fGeometry->ProcessChangeSet({&wire}, false);
+    ASSERT_EQ(fGeometry->fScenes.count(5), 1u);
+    ASSERT_EQ(fEngine().takenOut.size(), 1u) << "its batches refreshed in the scene just made";
+    EXPECT_EQ(fEngine().takenOut[0].instance, &instance);
+}
+
+// The load job of a change set belongs to no scene: all bits of its scene key
+// set, also when none of its pairs lay in a node and it is queued.
+TEST_F(ChangeSetTest, TheLoadJobOfAChangeSetHasNoScene)
+{
+    GraphicObject& object = Object(kSolidClass, 0);
+    object.SetClassState(kSolidClass, 1);  // not ready: the insertion fails, the instance is queued all the same
+    fGeometry->ProcessChangeSet({&object}, false);
+    FramerateMgr& framerate = *fGeometry->GetFramerateMgr();
+    framerate.WaitForAll();
+    EXPECT_EQ(framerate.fScenes.count(kNullKey), 1u);
+    EXPECT_EQ(framerate.fScenes.count(0), 0u);
 }
 
 TEST_F(ChangeSetTest, AReinsertPutsEveryInstanceBackAndHidingLeavesTheVisibleList)
@@ -1293,8 +1373,9 @@ TEST_F(DebugEngineTest, SectionsAreTimedByTheModuleClockAndTheEngineOwnsOne)
     EXPECT_TRUE(debug->GetFlag());
     const double before = ModuleClock();
     EXPECT_GE(ModuleClock(), before) << "monotonic";
-    int64_t first = static_cast<int64_t>(debug->BeginSection(11));
-    int64_t second = static_cast<int64_t>(debug->BeginSection(12));
+    static const char* const kFirst = "first";
+    int64_t first = static_cast<int64_t>(debug->BeginSection(kFirst));
+    int64_t second = static_cast<int64_t>(debug->BeginSection("second"));
     EXPECT_EQ(first, 0);
     EXPECT_EQ(second, 1);
     const int32_t end = debug->EndSection(&second);
@@ -1306,7 +1387,7 @@ TEST_F(DebugEngineTest, SectionsAreTimedByTheModuleClockAndTheEngineOwnsOne)
     EXPECT_EQ(wild, 1000);
     const auto sections = owned->Sections();
     ASSERT_EQ(sections.size(), 2u);
-    EXPECT_EQ(sections[0].fLabel, 11u);
+    EXPECT_EQ(sections[0].fLabel, kFirst) << "the label itself, not a copy";
     EXPECT_EQ(sections[1].fEnd, end);
     // Renewed by a second Initialize, gone after Deinitialize.
     ASSERT_EQ(engine.Initialize(&client), 0);

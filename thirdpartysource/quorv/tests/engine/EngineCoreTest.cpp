@@ -20,7 +20,11 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
+#include <chrono>
+#include <functional>
 #include <mutex>
+#include <string>
 #include <thread>
 #include <vector>
 
@@ -131,6 +135,40 @@ TEST_F(FramerateTest, CancellingAQueuedJobNotifiesOnlyWhenAsked)
             EXPECT_EQ(requests[1].fFinal[0], 0);
         }
     }
+}
+
+// Resuming and the two waits go through each group under its lock: while
+// another thread holds it, none of them returns.
+TEST_F(FramerateTest, ResumeAndTheWaitsTakeEachGroupsLock)
+{
+    FramerateMgr manager(&systems, 1, false);
+    manager.Submit(Job(6));
+    manager.WaitForAll();
+    FramerateMgr::Group& group = *manager.fScenes.at(6).fGroup;
+    struct Case {
+        const char* name;
+        std::function<void()> call;
+    } cases[] = {
+        {"Resume", [&] { manager.Resume(); }},
+        {"WaitForAll", [&] { manager.WaitForAll(); }},
+        {"CancelAllAndWait", [&] { manager.CancelAllAndWait(false); }},
+    };
+    for (const Case& c : cases) {
+        if (std::string(c.name) == "Resume")
+            manager.Pause();
+        std::atomic<bool> returned{false};
+        std::unique_lock<std::mutex> held(group.fAPILock);
+        std::thread caller([&] {
+            c.call();
+            returned = true;
+        });
+        std::this_thread::sleep_for(std::chrono::milliseconds(100));
+        EXPECT_FALSE(returned) << c.name << " waits for the group's lock";
+        held.unlock();
+        caller.join();
+        EXPECT_TRUE(returned) << c.name;
+    }
+    EXPECT_FALSE(group.IsSuspended()) << "resumed";
 }
 
 TEST_F(FramerateTest, DroppedJobsLeaveNoSceneEntry)

@@ -73,7 +73,7 @@ protected:
         transforms.push_back(Translation(x, 0, 0));
         InstanceMetaData data;
         data.fTransformPtr = transforms.back().data();
-        data.fGroupKey = group;
+        data.fTransformHash = group;
         data.fSourcePtr = &transforms.back();
         InstanceMapKey key;
         key.words[1] = ++fNextKey;
@@ -159,7 +159,7 @@ TEST_F(RenderBackingsTest, EqualInstancesShareTheLevelAndTheWriterRunsOnce)
     transforms.push_back(transforms.back());
     InstanceMetaData data;
     data.fTransformPtr = transforms.back().data();
-    data.fGroupKey = 7;
+    data.fTransformHash = 7;
     data.fSourcePtr = &transforms.back();
     InstanceMapKey key;
     key.words[1] = 99;

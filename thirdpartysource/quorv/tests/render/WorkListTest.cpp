@@ -1,8 +1,10 @@
 // The frame-rate jobs' work lists over the render engine's real backings:
-// every pair of a job's octnodes is visited for the job's cameras (the view
-// cameras for instances drawn in the scene, the screen cameras for those
-// drawn in screen space), from the node's cursor on, oldest nodes first, and
-// a superseded job stops between nodes; the mesh lock of the render engine.
+// every pair of a job's octnodes is visited once, for the camera of its
+// instance (from the view cameras for instances drawn in the scene, from the
+// screen cameras for those drawn in screen space), from the node's cursor on,
+// oldest nodes first, and a superseded job stops between nodes; the jobs of
+// one manager place pairs under its job lock; the mesh lock of the render
+// engine.
 #include "RenderFixture.h"
 
 #include "geometryengine/FramerateMgr.h"
@@ -15,17 +17,20 @@
 #include "gl/ImageTexture.h"
 #include "graphicsengine/Material.h"
 
+#include <chrono>
 #include <cmath>
 #include <cstdlib>
+#include <mutex>
+#include <thread>
 
 using namespace Quorv;
 using namespace QuorvTest;
 
 namespace {
 
-constexpr uint64_t kViewKey = 77;   // the host's camera key
+constexpr uint64_t kViewKey = 0;    // the main camera's key, which the instances carry
 constexpr uint64_t kViewID = 5;     // its culling identifier
-constexpr uint64_t kScreenKey = 78;
+constexpr uint64_t kScreenKey = 0;  // screen camera 0's
 constexpr uint64_t kScreenID = 6;
 
 // Keeps the redraw requests; can supersede the running job at its first
@@ -221,6 +226,68 @@ TEST_F(WorkListTest, AScreenInstanceTakesTheScreenCamerasAndNoneWithoutThem)
     Run(Job({node}, true));
     EXPECT_TRUE(FinePlaced(1));
     EXPECT_TRUE(FinePlaced(2));
+}
+
+// A crop's instance carries the crop's key: its pairs are visited for the
+// crop's camera only, the others' for the main camera only.
+TEST_F(WorkListTest, EachPairIsVisitedOnceForTheCameraOfItsInstance)
+{
+    constexpr uint64_t kCropKey = 9;
+    constexpr uint64_t kCropID = 7;
+    AddBoxes(2);
+    objects.at(2).fInstances.begin()->second.fShareTag = kCropKey;
+    OctNode* node = octree->fRoots.at(0).root;
+    node->fObjectsCursor = 0;
+    auto job = [&] {
+        Camera main = view, crop = view;
+        main.fCameraID = kViewKey;
+        main.fCullingID = kViewID;
+        crop.fCameraID = kCropKey;
+        crop.fCullingID = kCropID;
+        FramerateJobPtr made = geometry->NewCameraJob(3, {node}, {main, crop}, {});
+        node->GetCulling(kViewID) = record;
+        node->GetCulling(kCropID) = record;
+        return made;
+    };
+    Run(job());  // places the levels the cameras need
+    ASSERT_TRUE(FinePlaced(1));
+    ASSERT_TRUE(FinePlaced(2));
+    Run(job());  // and shows them, each for its camera
+    EXPECT_EQ(DataOf(1).GetCameraDetailLevel(kViewID), 1);
+    EXPECT_EQ(DataOf(1).GetCameraDetailLevel(kCropID), -1) << "not visited for the crop's camera";
+    EXPECT_EQ(DataOf(2).GetCameraDetailLevel(kCropID), 1);
+    EXPECT_EQ(DataOf(2).GetCameraDetailLevel(kViewID), -1) << "not visited for the main camera";
+}
+
+// While the manager's job lock is held elsewhere, a job on the worker
+// places nothing: neither the high-priority pairs nor the levels its visits
+// request.
+TEST_F(WorkListTest, AJobPlacesPairsOnlyUnderItsManagersJobLock)
+{
+    AddBoxes(2);
+    OctNode* node = octree->fRoots.at(0).root;
+    ASSERT_FALSE(node->fHighPriorityStreamToVRAM.empty());
+    node->fObjectsCursor = 0;
+    FramerateMgr framerate(&systems, 1, false);
+    {
+        std::lock_guard<std::mutex> held(framerate.fJobLock);
+        framerate.Submit(Job({node}));
+        std::this_thread::sleep_for(std::chrono::milliseconds(100));
+        EXPECT_FALSE(node->fHighPriorityStreamToVRAM.empty()) << "the stream waits for the lock";
+    }
+    framerate.WaitForAll();
+    EXPECT_TRUE(node->fHighPriorityStreamToVRAM.empty());
+    ASSERT_TRUE(FinePlaced(1));
+    {
+        std::lock_guard<std::mutex> held(framerate.fJobLock);
+        framerate.Submit(Job({node}));
+        std::this_thread::sleep_for(std::chrono::milliseconds(100));
+        EXPECT_EQ(DataOf(1).GetCameraDetailLevel(kViewID), -1) << "the level request waits for the lock";
+    }
+    framerate.WaitForAll();
+    EXPECT_EQ(DataOf(1).GetCameraDetailLevel(kViewID), 1);
+    engine->GetBatchBackings()->UpdateBackings(objects);
+    engine->GetBatchBackings()->FlushAllBackings();
 }
 
 TEST_F(WorkListTest, ACursorAtTheEndRestartsAtARandomPlaceAndEndsAtZero)

@@ -62,7 +62,7 @@ struct SceneObject {
         transforms.push_back(transform);
         Quorv::InstanceMetaData instance;
         instance.fTransformPtr = transforms.back().data();
-        instance.fGroupKey = groupKey;
+        instance.fTransformHash = groupKey;
         instance.fSourcePtr = source ? source : reinterpret_cast<const void*>(instances.size() + 1);
         Quorv::InstanceMapKey key;
         key.words[0] = instances.size() + 1;
