@@ -117,6 +117,9 @@ class YD_EXPORT_TYPE IFolderIdentifier : public IYDUnknown {
   virtual YDError CreateOnDisk() = 0;
   // Only an empty folder.
   virtual YDError DeleteOnDisk() = 0;
+  // Tells the host that the folder's content changed on disk: what it keeps
+  // of the folder is read anew. Its place is between the delete and the copy.
+  virtual YDError Refresh() = 0;
   virtual YDError DuplicateOnDisk(IFolderIdentifier* destination, bool overwrite, bool flag) = 0;
 };
 

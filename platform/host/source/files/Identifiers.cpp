@@ -323,6 +323,12 @@ class FolderIdentifier final : public HostObject<IFolderIdentifier> {
     if (!fs::is_directory(fPath, ec)) return kFilingNotFound;
     return DeleteFolderTree(*Host::Current(), fPath);
   }
+  YDError Refresh() override {
+    if (fPath.empty()) return kFilingNotSet;
+    NoteFolderChange();
+    if (Host* host = Host::Current()) host->Record("files", "folder refreshed: " + fPath.generic_string());
+    return kFilingOK;
+  }
   YDError DuplicateOnDisk(IFolderIdentifier* destination, bool overwrite, bool) override {
     fs::path target = PathOf(destination);
     std::error_code ec;
