@@ -40,6 +40,7 @@ YDError AttributesOf(const fs::path& p, SFileAttributes& out) {
   out.readOnly = (st.st_mode & S_IWUSR) == 0;
   out.directory = S_ISDIR(st.st_mode);
   out.archive = !out.directory;
+  out.writable = out.archive && !out.readOnly;
   out.size = int64_t(st.st_size);
   out.modified = int64_t(st.st_mtime);
   return kFilingOK;
