@@ -34,7 +34,8 @@ enum : YDError {
 };
 
 // The host's file attribute record. The first byte is the read-only flag and
-// the ninth the flag that writing sets; the rest are the host's.
+// the ninth the flag that writing sets; the eighth and the ninth are both set
+// when the file may be written; the rest are the host's.
 struct SFileAttributes {
   bool readOnly = false;    // 0
   bool hidden = false;      // 1
@@ -43,7 +44,7 @@ struct SFileAttributes {
   bool reserved4 = false;   // 4
   bool reserved5 = false;   // 5
   bool locked = false;      // 6: the file is held by another program
-  bool reserved7 = false;   // 7
+  bool writable = false;    // 7: the file may be written (with byte 8)
   bool archive = false;     // 8: set when the file is written
   uint8_t reserved[7] = {};
   int64_t size = 0;         // bytes
@@ -117,6 +118,9 @@ class YD_EXPORT_TYPE IFolderIdentifier : public IYDUnknown {
   virtual YDError CreateOnDisk() = 0;
   // Only an empty folder.
   virtual YDError DeleteOnDisk() = 0;
+  // Tells the host that the folder's content changed on disk: what it keeps
+  // of the folder is read anew. Its place is between the delete and the copy.
+  virtual YDError Refresh() = 0;
   virtual YDError DuplicateOnDisk(IFolderIdentifier* destination, bool overwrite, bool flag) = 0;
 };
 

@@ -55,7 +55,9 @@ int16_t TextBackground() {
 enum class TextOp { Long, DH, DV, DHDV };
 
 int16_t TextOpcode(TextOp op, int skip) {
-  if (int16_t st = TextBackground()) return st;
+  // The background is a symbol: in skip mode only the data is read.
+  if (!skip)
+    if (int16_t st = TextBackground()) return st;
   ConvStream* in = gPict.in;
   uint8_t dh = 0, dv = 0, count = 0;
   switch (op) {

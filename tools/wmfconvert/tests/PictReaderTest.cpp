@@ -700,6 +700,28 @@ TEST(PictImages, CompressedRawImagesAndTheFallbackThatFollows) {
   }
 }
 
+TEST(PictImages, TextAfterACompressedImageIsReadWithoutBackgroundOrLabel) {
+  Bytes rgb = {255, 0, 0, 0, 255, 0};
+  Bytes rec = QuickTimeRecord("raw ", 2, 1, 24, rgb, 7, 9);
+  Pict p(2);
+  p.Op(0x1A).W16(0xFFFF).W16(0).W16(0);  // red foreground
+  p.Op(0x05).W16(4);                     // a text mode that erases behind the text
+  p.Op(0x8200).W32(uint32_t(rec.size())).Raw(rec);
+  if (rec.size() & 1) p.U8(0);
+  // The fallback that follows is read in skip mode: the text opcode reads
+  // its data (the location moves) and makes no symbol, not its background.
+  p.Op(0x28).Pt(20, 30).U8(1).U8('a');
+  p.End();
+  ReadPict r(p.b);
+  auto bm = r.Of(kBitmap);
+  ASSERT_EQ(bm.size(), 1u);
+  EXPECT_NE(bm[0]->fillColour, 0x0000FFu);
+  EXPECT_TRUE(r.Of(kRectangle).empty());
+  EXPECT_TRUE(r.Of(kLabel).empty());
+  EXPECT_EQ(gPict.textLocH, 30);
+  EXPECT_EQ(gPict.textLocV, 20);
+}
+
 TEST(PictImages, TruncatedImagesNeverReadPastTheData) {
   Pict p(2);
   p.Op(0x98);

@@ -17,7 +17,14 @@ def quoted(text):
     return '"' + text.replace("\\", "\\\\").replace('"', '\\"') + '"'
 
 
+def host_path(text):
+    # The host's paths may use either separator.
+    return text.replace("\\", "/")
+
+
 def register(client_root, test_file, contact):
+    client_root = host_path(client_root)
+    test_file = host_path(test_file)
     header = os.path.join(client_root, HEADER)
     if not os.path.isfile(header):
         return "The list of generated image tests is not in the client: " + header

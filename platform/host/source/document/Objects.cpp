@@ -626,9 +626,17 @@ KDObjectHandle GetGroupOwnerObject(KDObjectHandle group) {
 //   128 the contents of symbol definitions as well
 // 256 changes nothing here. Every layer is walked. A member of a group
 // counts as selected or locked when an enclosing group is.
+// One whole value has a meaning of its own: 35 is the walk the commands take
+// to reach every object of a kind in the document (every guide, irrigation
+// object or grade), so it takes every object, locked and hidden ones too,
+// into groups.
 namespace traverse {
 constexpr int16_t kEditable = 1, kWholeDocument = 2, kHiddenToo = 4, kIntoGroups = 32, kEveryContainer = 64,
                   kSymbolDefinitions = 128;
+constexpr int16_t kEveryObjectOfAKind = 35;
+int16_t Bits(int16_t options) {
+  return options == kEveryObjectOfAKind ? int16_t(kWholeDocument | kHiddenToo | kIntoGroups) : options;
+}
 }
 struct Inherited {
   bool selected = false, locked = false;
@@ -705,6 +713,7 @@ std::map<ObjectId, std::vector<ObjectId>> SelectedTops(Document& doc) {
 }
 void ForEachObject(int16_t options, YDObjectCallback fn, void* env, CallBackBlock* block) {
   if (!fn) return;
+  options = traverse::Bits(options);
   Document& doc = Doc();
   if (!(options & traverse::kWholeDocument)) {
     // Only selected objects are chosen: the walk of the layers' members that
@@ -733,6 +742,7 @@ void ForEachObjectInList(KDObjectHandle first, YDObjectCallback fn, void* env) {
 // gives for the rectangle (a group's members follow it as they do there).
 bool ForEachObjectNear(int16_t options, const WorldRect& rect, YDObjectCallback fn, void* env, CallBackBlock* block) {
   if (!fn) return true;
+  options = traverse::Bits(options);
   Document& doc = Doc();
   for (ObjectId layer : doc.ListOf(0, ListKind::Layers))
     if (doc.Find(layer)) WalkMembers(doc.MembersNear(layer, rect), options, {}, fn, env, block);

@@ -40,6 +40,7 @@ YDError AttributesOf(const fs::path& p, SFileAttributes& out) {
   out.readOnly = (st.st_mode & S_IWUSR) == 0;
   out.directory = S_ISDIR(st.st_mode);
   out.archive = !out.directory;
+  out.writable = out.archive && !out.readOnly;
   out.size = int64_t(st.st_size);
   out.modified = int64_t(st.st_mtime);
   return kFilingOK;
@@ -322,6 +323,12 @@ class FolderIdentifier final : public HostObject<IFolderIdentifier> {
     if (fPath.empty()) return kFilingNotSet;
     if (!fs::is_directory(fPath, ec)) return kFilingNotFound;
     return DeleteFolderTree(*Host::Current(), fPath);
+  }
+  YDError Refresh() override {
+    if (fPath.empty()) return kFilingNotSet;
+    NoteFolderChange();
+    if (Host* host = Host::Current()) host->Record("files", "folder refreshed: " + fPath.generic_string());
+    return kFilingOK;
   }
   YDError DuplicateOnDisk(IFolderIdentifier* destination, bool overwrite, bool) override {
     fs::path target = PathOf(destination);

@@ -90,7 +90,7 @@ TEST_F(CatalogueTest, TraversalOptionsChooseByTheirBits) {
       {3, {a, g, plain}},                                   // shown and editable
       {6, {a, locked, hidden, inClass, g, plain}},          // every object
       {38, {a, locked, hidden, inClass, g, member, plain}}, // every object, into groups
-      {35, {a, g, member, plain}},                          // shown, editable, into groups
+      {35, {a, locked, hidden, inClass, g, member, plain}}, // every object of a kind: a value of its own
       {134, {a, locked, hidden, inClass, g, plain, inDef}}, // and the definitions' contents
       {70, {a, locked, hidden, inClass, g, member, plain}},  // 64 over the whole document: groups too
       {326, {a, locked, hidden, inClass, g, member, plain}},
@@ -103,8 +103,8 @@ TEST_F(CatalogueTest, TraversalOptionsChooseByTheirBits) {
   // A locked group locks its members for the editable traversals.
   JD_SetObjectLocked(cb, g, true);
   Visit v;
-  JD_ForEachObject(cb, 35, &Collect, &v);
-  EXPECT_EQ(v.seen, (std::vector<KDObjectHandle>{a, plain}));
+  JD_ForEachObject(cb, 1 | 2 | 4 | 32, &Collect, &v);
+  EXPECT_EQ(v.seen, (std::vector<KDObjectHandle>{a, hidden, inClass, plain}));
 }
 
 // The walk of one list starts at the object it is given and takes every

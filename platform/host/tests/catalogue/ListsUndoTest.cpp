@@ -52,9 +52,11 @@ TEST_F(CatalogueTest, ForEachObjectChoosesByOptions) {
     std::vector<KDObjectHandle> expected;
   };
   // 2: the whole document, else the selection; 1: editable only (a locked
-  // group locks its members); 4: hidden objects too; 32: into groups.
+  // group locks its members); 4: hidden objects too; 32: into groups. 35 is a
+  // value of its own: every object, locked ones too, into groups.
   const Case cases[] = {{0, {a}},  {6, {a, g}}, {38, {a, g, inside}}, {32, {a}},
-                        {5, {a}},  {3, {a}},    {35, {a}},            {34, {a, g, inside}}};
+                        {5, {a}},  {3, {a}},    {35, {a, g, inside}}, {34, {a, g, inside}},
+                        {39, {a}}};
   for (const auto& c : cases) {
     Visit v;
     JD_ForEachObject(cb, c.options, &Collect, &v);

@@ -130,13 +130,13 @@ TEST_F(CatalogTest, TheMenuCommandShowsTheOutcome) {
   const auto& alerts = ydhost::UIModel::Of(host).Alerts();
   ASSERT_EQ(alerts.size(), 2u);
   EXPECT_EQ(ydhost::ToUtf8(alerts[0].texts[0]), "The catalogue was built.");
-  // The host's answer for a missing folder (-1) gets the one failure message.
-  EXPECT_EQ(ydhost::ToUtf8(alerts[1].texts[0]), "The catalogue could not be built.");
+  // The host's answer for a missing folder (-1) gets its own message.
+  EXPECT_EQ(ydhost::ToUtf8(alerts[1].texts[0]), "The library root folder was not found.");
   struct Key {
     int32_t output;
     const char* key;
   };
-  for (Key k : {Key{1, "success_msg"}, Key{-1, "fail_unknown"}, Key{-2, "fail_unknown"}, Key{-3, "fail_unknown"},
+  for (Key k : {Key{1, "success_msg"}, Key{-1, "fail_msg1"}, Key{-2, "fail_msg2"}, Key{-3, "fail_msg3"},
                 Key{7, "fail_unknown"}, Key{-4, "fail_unknown"}})
     EXPECT_STREQ(ResourcesCatalogBuilder::MessageKeyOf(k.output), k.key) << k.output;
   EXPECT_EQ(ResourcesCatalogBuilder::MessageKeyOf(0), nullptr);

@@ -195,7 +195,8 @@ class ImageTestGeneration : public ImageTestRuns {
     ASSERT_EQ(folders->GetUserFolder(base.Get()), 0);
     TXString path;
     base->GetFullPath(path);
-    clientRoot = fs::path(path.GetStdString()) / "autoGenPerforce";
+    basePath = path.GetStdString();
+    clientRoot = fs::path(basePath) / "autoGenPerforce";
     std::ofstream(server / "clients.json") << "{\"testAutoImageGen\": {\"Root\": \"" << clientRoot.string() << "\"}}";
     setenv("P4STANDIN_ROOT", server.c_str(), 1);
     setenv("COMPUTERNAME", "testbox", 1);
@@ -216,7 +217,14 @@ class ImageTestGeneration : public ImageTestRuns {
     if (p) pclose(p);
     return out;
   }
+  // The variables the scripts were handed, as the host's log has them.
+  bool Handed(const std::string& name, const std::string& value) {
+    for (const auto& record : host.Log().Records())
+      if (record.name == "IPythonEngine variable " + name + "=" + value) return true;
+    return false;
+  }
   fs::path server, clientRoot;
+  std::string basePath;  // ends with its separator
 };
 
 TEST_F(ImageTestGeneration, TheTestIsCopiedImagedRegisteredAndSubmitted) {
@@ -224,6 +232,12 @@ TEST_F(ImageTestGeneration, TheTestIsCopiedImagedRegisteredAndSubmitted) {
       << Read(server / "log.txt") << (UI().Alerts().empty() ? "" : LastAlert());
   const fs::path tests = clientRoot / "depot/Engineering/Documents/Tests/YD25/AutomatedSystemTests/ImageComparisonTests";
   EXPECT_TRUE(fs::exists(tests / "test.ydx"));
+  // The client root follows the base folder's path directly; the copy is
+  // the target folder's text followed by the file name.
+  EXPECT_TRUE(Handed("clientRoot", basePath + "autoGenPerforce"));
+  EXPECT_TRUE(Handed("testFilePath", basePath +
+                                         "autoGenPerforce\\depot\\Engineering\\Documents\\Tests\\YD25\\"
+                                         "AutomatedSystemTests\\ImageComparisonTests\\test.ydx"));
   EXPECT_TRUE(fs::exists(tests / "test/Front_base.png"));
   const std::string changes = Read(server / "changes.json");
   EXPECT_NE(changes.find("Generated image comparison test for test.ydx"), std::string::npos) << changes;
@@ -252,6 +266,15 @@ TEST_F(ImageTestGeneration, AWrongPasswordStopsBeforeAnythingIsOpened) {
   EXPECT_NE(AutoGenerateImageTest(TXString("tester"), TXString("wrong"), File(document).Get(), TXString("qa@example.com")), 0);
   EXPECT_FALSE(fs::exists(server / "changes.json"));
   EXPECT_EQ(Read(server / "log.txt").find("edit"), std::string::npos);
+}
+
+TEST_F(ImageTestGeneration, AFolderThatCannotBeMadeEndsTheRunWithItsCode) {
+  // A file where the client root's folder belongs: the target folder cannot
+  // be made, and nothing is copied or opened.
+  std::ofstream(clientRoot) << "in the way";
+  EXPECT_EQ(AutoGenerateImageTest(TXString("tester"), TXString("right-pw"), File(document).Get(), TXString("qa@example.com")),
+            Yardlow::Filing::kFilingIOError);
+  EXPECT_FALSE(fs::exists(server / "log.txt") && Read(server / "log.txt").find("edit") != std::string::npos);
 }
 
 TEST_F(ImageTestGeneration, AnErrorOfTheRegistrationScriptIsShownOnce) {

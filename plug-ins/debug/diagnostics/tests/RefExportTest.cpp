@@ -892,7 +892,20 @@ TEST_F(RefExport, TheStubModuleTheDefinitionListAndThePythonList) {
       << defs;
   EXPECT_EQ(defs.find("#Pi"), std::string::npos);
 
+  // The host's folder of kind 2 in the user's tree, which the export
+  // writes into and refreshes afterwards (it does not make the folder).
+  auto plugins = QueryHostInterface<Yardlow::Filing::IFolderIdentifier>(IID_IFolderIdentifier);
+  ASSERT_EQ(plugins->SetBySpecifier(2, true, TXString()), 0);
+  TXString pluginsPath;
+  plugins->GetFullPath(pluginsPath);
+  fs::path pluginsFolder(pluginsPath.GetStdString());
   exporter.ExportPythonOut(db);
+  EXPECT_FALSE(fs::exists(pluginsFolder / "python.out"));
+  ASSERT_EQ(plugins->CreateOnDisk(), 0);
+  const std::string refreshed = "folder refreshed: " + pluginsFolder.parent_path().generic_string();
+  const size_t refreshes = host.Log().Count(refreshed);
+  exporter.ExportPythonOut(db);
+  EXPECT_EQ(host.Log().Count(refreshed), refreshes + 1);
   fs::path out;
   for (const auto& e : fs::recursive_directory_iterator(folder / "User"))
     if (e.path().filename() == "python.out") out = e.path();

@@ -184,6 +184,10 @@ TEST_F(SetFileTest, ListingRenamingAndDeleting) {
   EXPECT_TRUE(RenameSettingsSet(TXString("old"), TXString("new")));
   EXPECT_TRUE(fs::exists(SetFolder() / "new.xml"));
   EXPECT_FALSE(fs::exists(SetFolder() / "old.xml"));
+  // What the save asks before it overwrites: the renamed set is there, the
+  // old name no longer.
+  EXPECT_TRUE(SettingsSetExists(TXString("new")));
+  EXPECT_FALSE(SettingsSetExists(TXString("old")));
   // The mode bar's list: the unsaved entry first, built-in sets bracketed.
   ASSERT_TRUE(WriteDefaultSettingsSet(BuiltInSetName(true), true));
   const std::vector<TXString> entries = SettingsSetEntries();

@@ -22,11 +22,10 @@ const MenuChunkItemByIndex kItems[] = {
     {11001, 5, 10004, "GuidesDeleteAllGuides"}, {0, 0, 0, nullptr},
 };
 constexpr int16_t kUndoMode = 21;
-// Traversals: 37 the selected editable objects, 2 every object, 6 every
-// object hidden ones too. Deleting every guide goes into groups and takes
-// locked and hidden objects too (38): every guide is locked, and hidden
-// guides are guides all the same.
-constexpr int16_t kSelectedObjects = 37, kEveryObject = 2, kEveryObjectHiddenToo = 6, kEveryGuide = 38;
+// Traversals: 37 the selected objects, 2 every object, 6 every object
+// hidden ones too, 35 every object of a kind (every guide, locked as every
+// guide is, hidden or in a group).
+constexpr int16_t kSelectedObjects = 37, kEveryObject = 2, kEveryObjectHiddenToo = 6, kEveryGuide = 35;
 
 enum EItem : int32_t { kMakeGuide = 1, kSelectGuides, kShowGuides, kHideGuides, kDeleteAllGuides };
 

@@ -103,10 +103,15 @@ TEST_F(GuidesTest, DeleteAllGuidesDeletesGuidesInGroupsTooAndUndoBringsThemBack)
   Run("undo");
   EXPECT_NE(Labelled("g1"), nullptr);
   EXPECT_NE(Labelled("g2"), nullptr);
-  // None left to delete: the empty step still refreshes.
-  ASSERT_EQ(Item(kDeleteAll), 0);
+  // Hidden guides are guides all the same: hiding them first changes nothing.
+  ASSERT_EQ(Item(kHide), 0);
   EXPECT_EQ(Item(kDeleteAll), 0);
-  EXPECT_EQ(ydhost::DisplayRefreshes(host), refreshes + 3);
+  EXPECT_EQ(Labelled("g1"), nullptr);
+  EXPECT_EQ(Labelled("g2"), nullptr);
+  EXPECT_NE(Labelled("keep"), nullptr);
+  // None left to delete: the empty step still refreshes.
+  EXPECT_EQ(Item(kDeleteAll), 0);
+  EXPECT_EQ(ydhost::DisplayRefreshes(host), refreshes + 4);
 }
 
 }  // namespace

@@ -71,7 +71,7 @@ WSResult CWorkspaceFile::CreateNew(const TXString& fileName) {
   return Frame([&]() -> WSResult {
     if (fOpen) return kStatusFailed;
     if (!fDocument || !fFile) return kStatusFailed;
-    if (fileName.IsEmpty() || !PlainFileName(fileName)) {
+    if (!PlainFileName(fileName)) {
       fStatus = kStatusNotLocatable;
       return kStatusFailed;
     }
@@ -92,7 +92,8 @@ WSResult CWorkspaceFile::CreateNew(const TXString& fileName) {
     TXString rootName = fileName;
     {
       Held<IIdentifierService> ids{Query<IIdentifierService>(IID_IIdentifierService)};
-      if (ids.p) ids.p->ToStoredName(rootName);
+      if (!ids.p) return kStatusFailed;
+      if (WSResult r = ids.p->ToStoredName(rootName)) return r;
     }
     if (WSResult r = fDocument->CreateNew(rootName)) return r;
     fOpen = true;
@@ -114,29 +115,36 @@ WSResult CWorkspaceFile::CreateNew(const TXString& fileName) {
       WSResult idResult = ItemIdentifier(kWorkspaceItemPalette, *p.name, id);
       if (idResult && p.required) return fail(idResult);
       if (WSResult r = AddPalette(id, true)) return fail(r);
+      // Each palette that gets a setting is fetched, set and released; a
+      // failing fetch or setter ends the creation, the zoom state's excepted.
+      WSResult r = 0;
       if (p.what == 1) {
         IWorkspaceAttributesPalette* a = nullptr;
-        if (GetAttributesPalette(&a) == 0 && a) a->SetZoomState(true);
+        r = GetAttributesPalette(&a);
+        if (r == 0 && a) a->SetZoomState(true);
         WS::ReleaseOut(&a);
       } else if (p.what == 2) {
         IWorkspaceObjectInfoPalette* o = nullptr;
-        if (GetObjectInfoPalette(&o) == 0 && o) {
-          o->SetSeparatorOneOffset(25);
-          o->SetActivePanel(0);
-        }
+        r = GetObjectInfoPalette(&o);
+        if (r == 0 && o) r = o->SetSeparatorOneOffset(25);
+        if (r == 0 && o) r = o->SetActivePanel(0);
         WS::ReleaseOut(&o);
-      } else if (p.what == 3) {
+      } else if (p.what == 3 && p.name == &kNavigation) {
         IWorkspaceNavigationPalette* n = nullptr;
-        IWorkspaceVisualizationPalette* v = nullptr;
-        if (p.name == &kNavigation && GetNavigationPalette(&n) == 0 && n) n->SetActivePanel(0);
-        if (p.name == &kVisualization && GetVisualizationPalette(&v) == 0 && v) v->SetActivePanel(0);
+        r = GetNavigationPalette(&n);
+        if (r == 0 && n) r = n->SetActivePanel(0);
         WS::ReleaseOut(&n);
+      } else if (p.what == 3) {
+        IWorkspaceVisualizationPalette* v = nullptr;
+        r = GetVisualizationPalette(&v);
+        if (r == 0 && v) r = v->SetActivePanel(0);
         WS::ReleaseOut(&v);
       } else if (p.what == 4) {
         IWorkspaceResourceManagerPalette* rm = nullptr;
-        GetResourceManagerPalette(&rm);
+        r = GetResourceManagerPalette(&rm);
         WS::ReleaseOut(&rm);
       }
+      if (r) return fail(r);
     }
     for (const TXString* name : {&kDocumentContext, &kObjectContext}) {
       TXString id;
@@ -191,7 +199,7 @@ WSResult CWorkspaceFile::Open(const TXString& fileName, int32_t mode) {
     }
     SFileAttributes attributes;
     if (WSResult r = fFile->GetAttributes(attributes)) return r;
-    if ((mode & 3) && attributes.readOnly) {
+    if ((mode & 3) && (!attributes.writable || !attributes.archive)) {
       fStatus = kStatusReadOnly;
       return kStatusFailed;
     }

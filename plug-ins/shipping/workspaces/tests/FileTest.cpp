@@ -22,7 +22,10 @@ class RefusingIdentifiers final : public IIdentifierService {
     return kind == kWorkspaceItemPalette && name.GetStdString() == fRefused ? 7 : r;
   }
   uint32_t GetItemTitle(const TXString& id, TXString& title) override { return fReal->GetItemTitle(id, title); }
-  uint32_t ToStoredName(TXString& name) override { return fReal->ToStoredName(name); }
+  uint32_t ToStoredName(TXString& name) override {
+    uint32_t r = fReal->ToStoredName(name);
+    return fRefused == "ToStoredName" ? 9 : r;
+  }
   uint32_t FromStoredName(TXString& name) override { return fReal->FromStoredName(name); }
   uint32_t GetExcludedExtensionCount(int64_t& count) override { return fReal->GetExcludedExtensionCount(count); }
   uint32_t GetExcludedExtension(int64_t i, SExcludedExtension& e) override { return fReal->GetExcludedExtension(i, e); }
@@ -37,16 +40,19 @@ class RefusingIdentifiers final : public IIdentifierService {
 };
 }  // namespace
 
-// Only the constraints and working-plane palettes need their identifier; a
-// failure there ends the creation and leaves the file closed.
-TEST_F(WorkspacesTest, CreateNewNeedsOnlyTwoPaletteIdentifiers) {
+// Only the constraints and working-plane palettes need their identifier
+// when they are added; a palette that is fetched afterwards to be set (or
+// only fetched) asks for it again, and a failing fetch ends the creation
+// as well. A failure that ends it leaves the file closed; so does a failing
+// conversion of the name to its stored form.
+TEST_F(WorkspacesTest, CreateNewEndsAtTheFirstFailingStep) {
   const struct {
     const char* refused;
     WSResult result;
     bool open;
-  } rows[] = {{"Attributes", 0, true},    {"Object_Info", 0, true},        {"Message", 0, true},
-              {"Navigation", 0, true},    {"Visualization", 0, true},      {"Resource_Manager", 0, true},
-              {"Constraints", 7, false},  {"Working_Plane", 7, false}};
+  } rows[] = {{"Attributes", 7, false},   {"Object_Info", 7, false},       {"Message", 0, true},
+              {"Navigation", 7, false},   {"Visualization", 7, false},     {"Resource_Manager", 7, false},
+              {"Constraints", 7, false},  {"Working_Plane", 7, false},     {"ToStoredName", 9, false}};
   void* raw = nullptr;
   ASSERT_EQ(host->Query(IID_IIdentifierService, &raw), 0);
   auto* real = static_cast<IIdentifierService*>(static_cast<IYDUnknown*>(raw));

@@ -28,9 +28,13 @@ const char* MessageKeyOf(int32_t output) {
       return nullptr;
     case 1:
       return "success_msg";
+    case -1:
+      return "fail_msg1";
+    case -2:
+      return "fail_msg2";
+    case -3:
+      return "fail_msg3";
     default:
-      // The host's failures (-1, -2, -3 among them) are the host's to tell
-      // apart: the command shows one message for all of them.
       return "fail_unknown";
   }
 }

@@ -237,31 +237,34 @@ int AutoGenerateImageTest(const TXString& user, const TXString& password, IFileI
   YCOMPtr<IFolderIdentifier> base = Service<IFolderIdentifier>(IID_IFolderIdentifier);
   if (!folders || !base || !document) return kNoService;
   int result = folders->GetBaseFolder(base.Get(), true);
+  TXString basePath;
+  if (result == 0) result = base->GetFullPath(basePath);
   if (result != 0) return result;
   TXString fileName;
   if ((result = document->GetFileName(fileName)) != 0) return result;
-  // The client root and, under it, the depot's folder of image tests.
-  YCOMPtr<IFolderIdentifier> target = Service<IFolderIdentifier>(IID_IFolderIdentifier);
-  if ((result = target->SetFromParent(base.Get(), TXString("autoGenPerforce"))) != 0) return result;
-  TXString clientRoot;
-  target->GetFullPath(clientRoot);
+  // The base folder's path ends with its separator: the client root follows
+  // it directly, and the depot's folder of image tests lies below the root.
+  TXString clientRoot = basePath;
+  clientRoot += "autoGenPerforce";
+  TXString targetPath = clientRoot;
   for (const char* part : {"depot", "Engineering", "Documents", "Tests", "YD25", "AutomatedSystemTests",
                            "ImageComparisonTests"}) {
-    YCOMPtr<IFolderIdentifier> next = Service<IFolderIdentifier>(IID_IFolderIdentifier);
-    if ((result = next->SetFromParent(target.Get(), TXString(part))) != 0) return result;
-    target = next;
+    targetPath += "\\";
+    targetPath += part;
   }
-  if ((result = target->CreateOnDisk()) != 0) {
-    bool exists = false;
-    if (target->ExistsOnDisk(exists) != 0 || !exists) return result;
-  }
-  YCOMPtr<IFileIdentifier> copy = FileIn(target.Get(), fileName);
+  targetPath += "\\";
+  YCOMPtr<IFolderIdentifier> target = Service<IFolderIdentifier>(IID_IFolderIdentifier);
+  if (!target) return kNoService;
+  if ((result = target->Set(targetPath)) != 0) return result;
+  if ((result = target->CreateOnDisk()) != 0) return result;
+  TXString copyPath = targetPath;
+  copyPath += fileName;
+  YCOMPtr<IFileIdentifier> copy = Service<IFileIdentifier>(IID_IFileIdentifier);
   if (!copy) return kNoService;
+  if ((result = copy->Set(copyPath)) != 0) return result;
   if ((result = document->DuplicateOnDisk(copy.Get(), true)) != 0) return result;
   if ((result = GenerateBaseImages(copy.Get())) != 0) return result;
   if ((result = PerforceOpenImageTestHeader(user, password)) != 0) return result;
-  TXString copyPath;
-  copy->GetFileFullPath(copyPath);
   if ((result = RunAutogenerateImageTestsScript(clientRoot, copyPath, email)) != 0) return result;
   return PerforceSubmitImageTest(copy.Get());
 }

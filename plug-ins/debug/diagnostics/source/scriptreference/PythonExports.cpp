@@ -118,8 +118,6 @@ void CYSExport::WritePythonOutFile(CItemsProvider& database) {
   if (!folder || !file || folder->SetBySpecifier(2, true, TXString()) != 0 ||
       file->SetInFolder(folder.Get(), TXString("python.out")) != 0)
     return;
-  bool exists = false;
-  if (folder->ExistsOnDisk(exists) == 0 && !exists) folder->CreateOnDisk();
   CStdFileWrapper writer;
   IFileIdentifier* id = file.Get();
   id->AddRef();
@@ -135,6 +133,11 @@ void CYSExport::WritePythonOutFile(CItemsProvider& database) {
   }
   writer.WriteLine(text);
   writer.Close();
+  // The export ends with the folder's argument-less operation that follows
+  // its delete. The folder interface's own layout keeps one operation
+  // between the delete and the copy (which takes a destination): that is
+  // the refresh, so the host sees the new file.
+  folder->Refresh();
 }
 
 }  // namespace YSFR::Data
