@@ -6,6 +6,8 @@
 #include "ydhost/Meshes.h"
 #include "Data/GISConstants.h"
 #include "Data/GeoRefData.h"
+#include "Data/ObjectTransformer.h"
+#include "Data/SpatialReference.h"
 #include "Interface/GISSupport.h"
 #include "UI/CRSLookUpDlg.h"
 #include "HostQuery.h"
@@ -82,6 +84,90 @@ TEST_F(ServiceTest, GeographicConversionsRoundTrip) {
   TXString xml;
   EXPECT_EQ(service.GetGeoRefXML(xml, false), 0);
   EXPECT_NE(xml.GetStdString().find("SetWKT"), std::string::npos);
+}
+
+TEST_F(ServiceTest, KeptConversionsFollowEveryChangeOfTheGeoreferencing) {
+  // One service converts point after point while the georeferencing changes
+  // under it (through other service objects, the records themselves and the
+  // document's units): each answer is, bit for bit, that of a conversion
+  // prepared afresh from the georeferencing as it stands.
+  Georeference(25832, 51.4, 7.0);
+  CGISSupport service(nullptr);
+  KDObjectHandle layer = JD_CreateLayer(gHostCallBack, TXString("survey"), 1);
+  KDObjectHandle context = nullptr;
+  auto expectFresh = [&](const char* step) {
+    SCOPED_TRACE(step);
+    for (const SGeoPosition& g : {SGeoPosition{51.41, 7.02}, SGeoPosition{51.2, 6.5}, SGeoPosition{-33.9, 151.2}}) {
+      Data::CYDSpatialReference reference(context);
+      Data::CYDObjectTransformer fresh(&reference, Data::CYDObjectTransformer::kGeographic, true, 0, 0);
+      YDFC::Math::YDPoint2D p(g.lon, g.lat);
+      const bool converted = fresh.TransformPoint(p);
+      WorldPt kept{1e100, 1e100};
+      ASSERT_EQ(service.GeogCoordToYD(g, kept, true), converted ? 0 : 2) << g.lat;
+      if (!converted) continue;
+      EXPECT_EQ(kept.x, p.x) << g.lat;
+      EXPECT_EQ(kept.y, p.y) << g.lat;
+      for (bool wgs84 : {false, true}) {
+        Data::CYDSpatialReference again(context);
+        Data::CYDObjectTransformer back(
+            &again, wgs84 ? Data::CYDObjectTransformer::kWGS84 : Data::CYDObjectTransformer::kGeographic, false, 0, 0);
+        YDFC::Math::YDPoint2D q(kept.x, kept.y);
+        ASSERT_TRUE(back.TransformPoint(q));
+        SGeoPosition keptBack{0, 0};
+        ASSERT_EQ(service.YDCoordToGeog(kept, keptBack, true, wgs84), 0);
+        EXPECT_EQ(keptBack.lat, q.y) << g.lat << " " << wgs84;
+        EXPECT_EQ(keptBack.lon, q.x) << g.lat << " " << wgs84;
+      }
+    }
+  };
+  expectFresh("as made");
+  expectFresh("unchanged");
+  {
+    CGISSupport other(nullptr);
+    ASSERT_EQ(other.SetGISOrigin(51.5, 7.1, 10, false), 0);
+  }
+  expectFresh("origin and angle to north changed");
+  {
+    CGISSupport other(nullptr);
+    ASSERT_EQ(other.SetProjectionByEPSG(31467), 0);
+  }
+  expectFresh("another system");
+  service.SetGISLayer(layer);
+  context = layer;
+  expectFresh("a layer without a record of its own");
+  {
+    CGISSupport other(nullptr);
+    other.SetGISLayer(layer);
+    ASSERT_EQ(other.SetProjectionByEPSG(25833), 0);
+  }
+  expectFresh("the layer's own record");
+  {
+    CGeoRefData record(layer);
+    record.SetOrgLon(15.5);
+    ASSERT_TRUE(record.Save());
+  }
+  expectFresh("the layer's record saved again");
+  {
+    CGeoRefData document;
+    document.SetOrgLat(48.0);
+    document.SetLayer(nullptr);
+    ASSERT_TRUE(document.Save());
+  }
+  expectFresh("the document's record changed under the layer's");
+  CGeoRefData::RemoveStoredGeoRef(layer);
+  expectFresh("the layer's record removed");
+  for (double unitsPerInch : {1.0, 1.0 / 12}) {
+    std::vector<uint8_t> bytes(sizeof(double));
+    std::memcpy(bytes.data(), &unitsPerInch, sizeof(double));
+    host.Doc().ChangeState().preferences[152] = bytes;
+    expectFresh("other document units");
+  }
+  CGeoRefData::RemoveStoredGeoRef(nullptr);
+  expectFresh("no record: the defaults");
+  service.SetGISLayer(nullptr);
+  context = nullptr;
+  Georeference(32633, 10.0, 15.0);
+  expectFresh("the document georeferenced again");
 }
 
 TEST_F(ServiceTest, PointAtBearingWalksAlongTheGeodesic) {

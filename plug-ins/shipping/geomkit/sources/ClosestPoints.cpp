@@ -1,6 +1,9 @@
 #include "ClosestPoints.h"
 
+#include <algorithm>
 #include <cmath>
+#include <cstdint>
+#include <limits>
 
 #include "HostRoutines.h"
 #include "ISDK.h"
@@ -400,6 +403,263 @@ void CompareElements(const SDistanceElement& e1, const SDistanceElement& e2, SCl
     SegmentArc(a, b, r);
   else if (a.kind == 3 && b.kind == 3)
     ArcArc(e1, e2, r);
+}
+
+void CompareEveryPair(const std::vector<SDistanceElement>& e1, const std::vector<SDistanceElement>& e2,
+                      SClosestResult& r) {
+  for (const auto& a : e1)
+    for (const auto& b : e2) CompareElements(a, b, r);
+}
+
+namespace {
+
+// An element's box (an arc's is its circle's) and what the bounds need of it.
+struct SExtent {
+  double minX = 0, maxX = 0, minY = 0, maxY = 0;
+  double size = 0;       // the diagonal
+  double magnitude = 0;  // the largest coordinate
+};
+
+constexpr double kLargestCoordinate = 1e75;
+double Square(double v) { return v * v; }
+
+// Only points, segments and arcs take part in a comparison.
+bool Compared(const SDistanceElement& e) { return e.kind >= 1 && e.kind <= 3; }
+
+bool ExtentOf(const SDistanceElement& e, SExtent& out) {
+  switch (e.kind) {
+    case 1:
+      out.minX = out.maxX = e.pt1.x;
+      out.minY = out.maxY = e.pt1.y;
+      break;
+    case 2:
+      out.minX = std::min(e.pt1.x, e.pt2.x), out.maxX = std::max(e.pt1.x, e.pt2.x);
+      out.minY = std::min(e.pt1.y, e.pt2.y), out.maxY = std::max(e.pt1.y, e.pt2.y);
+      break;
+    case 3: {
+      const double r = std::fabs(e.radius);
+      out.minX = e.pt1.x - r, out.maxX = e.pt1.x + r;
+      out.minY = e.pt1.y - r, out.maxY = e.pt1.y + r;
+      break;
+    }
+    default:
+      return false;
+  }
+  out.magnitude = std::max({std::fabs(out.minX), std::fabs(out.maxX), std::fabs(out.minY), std::fabs(out.maxY)});
+  // Coordinates up to this size square and add without overflow.
+  if (!(out.magnitude <= kLargestCoordinate)) return false;
+  out.size = std::sqrt(Square(out.maxX - out.minX) + Square(out.maxY - out.minY));
+  return true;
+}
+
+double BoxDistanceSquared(const SExtent& a, const SExtent& b) {
+  const double dx = std::max({0.0, a.minX - b.maxX, b.minX - a.maxX});
+  const double dy = std::max({0.0, a.minY - b.maxY, b.minY - a.maxY});
+  return dx * dx + dy * dy;
+}
+double BoxDistance(const SExtent& a, const SExtent& b) { return std::sqrt(BoxDistanceSquared(a, b)); }
+
+// Further from parallel than the overlap case of two segments takes (1
+// degree), with room for rounding: sin 1.5 degrees.
+bool FarFromParallel(const SDistanceElement& a, const SDistanceElement& b) {
+  const double ax = a.pt2.x - a.pt1.x, ay = a.pt2.y - a.pt1.y, bx = b.pt2.x - b.pt1.x, by = b.pt2.y - b.pt1.y;
+  return Square(ax * by - ay * bx) > Square(0.0262) * (ax * ax + ay * ay) * (bx * bx + by * by);
+}
+
+// No comparison of a with b changes a result whose distance is below this.
+// Every point a comparison offers lies within 0.001 of its element's box
+// (feet are taken only within eps of a segment, points of arcs within the
+// arc tests' 0.001 of the circle), and crossings are taken only where the
+// boxes meet; the exception is the overlap of two segments within 1 degree
+// of parallel, whose middle points drift along the lines by up to sin 1
+// degree of their distance and of the segments' length: a weaker bound
+// there. The slack covers the rounding of the angle-based feet.
+double LowerBound(const SDistanceElement& a, const SExtent& ea, const SDistanceElement& b, const SExtent& eb) {
+  const double d = BoxDistance(ea, eb);
+  const double rounding = 1e-6 * (d + ea.size + eb.size) + 1e-9 * (ea.magnitude + eb.magnitude);
+  if (a.kind != 2 || b.kind != 2 || FarFromParallel(a, b)) return d - 0.011 - rounding;
+  return 0.98 * d - 0.01 * (ea.size + eb.size) - 0.011 - rounding;
+}
+
+// The elements of a list by cells of a grid over their boxes: those whose
+// boxes come within a distance of a box, in list order.
+class CElementGrid {
+ public:
+  CElementGrid(const std::vector<SExtent>& extents, const std::vector<uint32_t>& members)
+      : fMembers(members), fStamps(extents.size(), 0) {
+    for (size_t m = 0; m < members.size(); ++m) {
+      const SExtent& e = extents[members[m]];
+      if (m == 0) fAll = e;
+      fAll.minX = std::min(fAll.minX, e.minX), fAll.maxX = std::max(fAll.maxX, e.maxX);
+      fAll.minY = std::min(fAll.minY, e.minY), fAll.maxY = std::max(fAll.maxY, e.maxY);
+      fLargest = std::max(fLargest, e.size);
+      fLargestMagnitude = std::max(fLargestMagnitude, e.magnitude);
+    }
+    fAll.size = std::sqrt(Square(fAll.maxX - fAll.minX) + Square(fAll.maxY - fAll.minY));
+    fAll.magnitude = std::max({std::fabs(fAll.minX), std::fabs(fAll.maxX), std::fabs(fAll.minY), std::fabs(fAll.maxY)});
+    // About one element a cell; coarser when long elements would fill many.
+    size_t side = std::max<size_t>(1, size_t(std::sqrt(double(members.size()))));
+    for (;;) {
+      Lay(side);
+      size_t entries = 0;
+      for (uint32_t j : members) entries += Cells(extents[j], 0);
+      if (side == 1 || entries <= 8 * members.size() + 64) break;
+      side = std::max<size_t>(1, side / 2);
+    }
+    fFirst.assign(fColumns * fRows + 1, 0);
+    for (uint32_t j : members) Each(extents[j], 0, [&](size_t cell) { ++fFirst[cell + 1]; });
+    for (size_t c = 0; c + 1 < fFirst.size(); ++c) fFirst[c + 1] += fFirst[c];
+    fItems.resize(fFirst.back());
+    std::vector<size_t> fill(fFirst.begin(), fFirst.end() - 1);
+    for (uint32_t j : members) Each(extents[j], 0, [&](size_t cell) { fItems[fill[cell]++] = j; });
+  }
+
+  const SExtent& All() const { return fAll; }
+  double Largest() const { return fLargest; }
+  double LargestMagnitude() const { return fLargestMagnitude; }
+
+  // Every member whose box lies within reach of box (and maybe more), in
+  // ascending order.
+  void Near(const SExtent& box, double reach, std::vector<uint32_t>& out) {
+    out.clear();
+    if (reach < std::numeric_limits<double>::max() && BoxDistance(box, fAll) > reach) return;
+    if (!(reach < std::numeric_limits<double>::max()) || Cells(box, reach) >= fColumns * fRows) {
+      out = fMembers;
+      return;
+    }
+    if (++fStamp == 0) {
+      std::fill(fStamps.begin(), fStamps.end(), 0);
+      fStamp = 1;
+    }
+    Each(box, reach, [&](size_t cell) {
+      for (size_t k = fFirst[cell]; k < fFirst[cell + 1]; ++k)
+        if (fStamps[fItems[k]] != fStamp) {
+          fStamps[fItems[k]] = fStamp;
+          out.push_back(fItems[k]);
+        }
+    });
+    std::sort(out.begin(), out.end());
+  }
+
+ private:
+  void Lay(size_t side) {
+    fColumns = fRows = side;
+    fWidth = (fAll.maxX - fAll.minX) / double(side);
+    fHeight = (fAll.maxY - fAll.minY) / double(side);
+    if (!(fWidth > 0) || !std::isfinite(fWidth)) fColumns = 1, fWidth = 1;
+    if (!(fHeight > 0) || !std::isfinite(fHeight)) fRows = 1, fHeight = 1;
+  }
+  static size_t Place(double at, double from, double step, size_t count) {
+    const double k = std::floor((at - from) / step);
+    if (!(k > 0)) return 0;
+    if (k >= double(count - 1)) return count - 1;
+    return size_t(k);
+  }
+  size_t Cells(const SExtent& b, double reach) const {
+    return (Place(b.maxX + reach, fAll.minX, fWidth, fColumns) - Place(b.minX - reach, fAll.minX, fWidth, fColumns) + 1) *
+           (Place(b.maxY + reach, fAll.minY, fHeight, fRows) - Place(b.minY - reach, fAll.minY, fHeight, fRows) + 1);
+  }
+  template <class Fn>
+  void Each(const SExtent& b, double reach, Fn fn) const {
+    const size_t c0 = Place(b.minX - reach, fAll.minX, fWidth, fColumns), c1 = Place(b.maxX + reach, fAll.minX, fWidth, fColumns);
+    const size_t r0 = Place(b.minY - reach, fAll.minY, fHeight, fRows), r1 = Place(b.maxY + reach, fAll.minY, fHeight, fRows);
+    for (size_t row = r0; row <= r1; ++row)
+      for (size_t column = c0; column <= c1; ++column) fn(row * fColumns + column);
+  }
+
+  std::vector<uint32_t> fMembers;
+  SExtent fAll;
+  double fLargest = 0, fLargestMagnitude = 0;
+  size_t fColumns = 1, fRows = 1;
+  double fWidth = 1, fHeight = 1;
+  std::vector<size_t> fFirst;
+  std::vector<uint32_t> fItems;
+  std::vector<uint32_t> fStamps;
+  uint32_t fStamp = 0;
+};
+
+// Below this many pairs the plain walk costs less than the grid.
+constexpr size_t kPlainWalkPairs = 1024;
+
+}  // namespace
+
+// Pairs are passed over only when they cannot change the walk's result: a
+// pair whose lower bound exceeds the walk's final distance offers nothing
+// that would replace the result at any point of the walk (the distance only
+// falls, a replaced result is replaced again by the pair that reaches the
+// final distance, which is compared, and from there on the pruned and the
+// full walk run alike). The bound used is the running distance, or a lower
+// upper bound known beforehand: the result of a pair compared on its own,
+// from nothing to beat, which the walk's result cannot exceed once the walk
+// has compared that pair. The first pair is always compared: it makes the
+// offer of the unset result.
+void CompareAllElements(const std::vector<SDistanceElement>& e1, const std::vector<SDistanceElement>& e2,
+                        SClosestResult& r) {
+  if (e1.size() * e2.size() <= kPlainWalkPairs || e1.size() > UINT32_MAX || e2.size() > UINT32_MAX)
+    return CompareEveryPair(e1, e2, r);
+  std::vector<SExtent> x1(e1.size()), x2(e2.size());
+  std::vector<uint32_t> firsts, seconds;
+  for (size_t i = 0; i < e1.size(); ++i) {
+    if (!Compared(e1[i])) continue;
+    if (!ExtentOf(e1[i], x1[i])) return CompareEveryPair(e1, e2, r);
+    firsts.push_back(uint32_t(i));
+  }
+  for (size_t j = 0; j < e2.size(); ++j) {
+    if (!Compared(e2[j])) continue;
+    if (!ExtentOf(e2[j], x2[j])) return CompareEveryPair(e1, e2, r);
+    seconds.push_back(uint32_t(j));
+  }
+  if (firsts.empty() || seconds.empty()) return;
+  CElementGrid grid(x2, seconds);
+  if (!std::isfinite(grid.All().size)) return CompareEveryPair(e1, e2, r);
+
+  // The upper bound: for the few elements of the first list nearest to the
+  // second's whole box, each with the element nearest to it by box.
+  double upper = std::numeric_limits<double>::infinity();
+  {
+    std::vector<std::pair<double, uint32_t>> nearest;
+    for (uint32_t i : firsts) nearest.emplace_back(BoxDistance(x1[i], grid.All()), i);
+    const size_t few = std::min<size_t>(8, nearest.size());
+    std::partial_sort(nearest.begin(), nearest.begin() + long(few), nearest.end());
+    std::vector<uint32_t> near;
+    const double cell = grid.All().size / std::sqrt(double(seconds.size()));
+    for (size_t k = 0; k < few; ++k) {
+      const uint32_t i = nearest[k].second;
+      double reach = nearest[k].first + cell;
+      for (int widen = 0; widen < 64; ++widen, reach = 2 * reach + cell) {
+        grid.Near(x1[i], reach, near);
+        uint32_t best = UINT32_MAX;
+        double bestDistance = 0;
+        for (uint32_t j : near) {
+          const double d = BoxDistance(x1[i], x2[j]);
+          if (d <= reach && (best == UINT32_MAX || d < bestDistance)) best = j, bestDistance = d;
+        }
+        if (best == UINT32_MAX) continue;
+        SClosestResult alone;
+        alone.distance = std::numeric_limits<double>::infinity();
+        CompareElements(e1[i], e2[best], alone);
+        upper = std::min(upper, alone.distance);
+        break;
+      }
+    }
+  }
+
+  const uint32_t i0 = firsts.front(), j0 = seconds.front();
+  CompareElements(e1[i0], e2[j0], r);
+  std::vector<uint32_t> near;
+  for (uint32_t i : firsts) {
+    const double bound = std::min(r.distance, upper);
+    const double reach = (bound + 0.011 + 0.010001 * (x1[i].size + grid.Largest()) +
+                          1e-9 * (x1[i].magnitude + grid.LargestMagnitude())) /
+                         (0.98 - 1e-6);
+    grid.Near(x1[i], reach, near);
+    for (uint32_t j : near) {
+      if (i == i0 && j <= j0) continue;
+      if (BoxDistanceSquared(x1[i], x2[j]) > reach * reach) continue;
+      if (LowerBound(e1[i], x1[i], e2[j], x2[j]) > std::min(r.distance, upper)) continue;
+      CompareElements(e1[i], e2[j], r);
+    }
+  }
 }
 
 }  // namespace Geomkit

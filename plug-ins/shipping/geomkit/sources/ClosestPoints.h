@@ -2,6 +2,7 @@
 // segments and arcs, every pair compared.
 #pragma once
 
+#include <cstddef>
 #include <vector>
 
 #include "HostTypes.h"
@@ -27,5 +28,14 @@ struct SClosestResult {
 };
 
 void CompareElements(const SDistanceElement& e1, const SDistanceElement& e2, SClosestResult& r);
+
+// Every element of the first list compared with every element of the
+// second, in that order (CompareElements for each pair), with the result
+// of that walk; pairs too far apart to change it are passed over.
+void CompareAllElements(const std::vector<SDistanceElement>& e1, const std::vector<SDistanceElement>& e2,
+                        SClosestResult& r);
+// The same walk over every pair without passing any over.
+void CompareEveryPair(const std::vector<SDistanceElement>& e1, const std::vector<SDistanceElement>& e2,
+                      SClosestResult& r);
 
 }  // namespace Geomkit

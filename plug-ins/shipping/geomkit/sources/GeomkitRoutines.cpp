@@ -300,8 +300,7 @@ void ClosestPoints(CGeomkitRoutines&, YDPluginLibraryArgTable& t) {
   ExtractElements(h1, e1);
   ExtractElements(h2, e2);
   SClosestResult r;
-  for (const auto& a : e1)
-    for (const auto& b : e2) CompareElements(a, b, r);
+  CompareAllElements(e1, e2, r);
   const double factor = DocumentToMillimetres(1);
   if (read) JD_SetPreference(gHostCallBack, 55, saved);
   if (r.distance >= 0) {

@@ -5,6 +5,7 @@
 #include <cmath>
 #include <random>
 
+#include "ClosestPoints.h"
 #include "GeomkitTestHost.h"
 #include "HostRoutines.h"
 
@@ -160,3 +161,155 @@ TEST_F(ClosestTest, AnOpenPolygonHasNoClosingEdge) {
 }
 
 }  // namespace
+
+namespace {
+
+using Geomkit::SClosestResult;
+using Geomkit::SDistanceElement;
+
+SDistanceElement Segment(double x0, double y0, double x1, double y1) {
+  SDistanceElement e;
+  e.kind = 2;
+  e.pt1 = WorldPt{y0, x0};
+  e.pt2 = WorldPt{y1, x1};
+  return e;
+}
+SDistanceElement Point(double x, double y) {
+  SDistanceElement e;
+  e.kind = 1;
+  e.pt1 = WorldPt{y, x};
+  return e;
+}
+SDistanceElement Arc(double cx, double cy, double r, double start, double sweep) {
+  SDistanceElement e;
+  e.kind = 3;
+  e.pt1 = WorldPt{cy, cx};
+  e.radius = r;
+  e.startAngle = start;
+  e.sweepAngle = sweep;
+  return e;
+}
+
+// The outline of a wavy ring as n segments.
+std::vector<SDistanceElement> WavyOutline(int n, double cx, double cy, double size) {
+  std::vector<SDistanceElement> out;
+  auto at = [&](int i, double& x, double& y) {
+    const double a = 2 * M_PI * (i % n) / n, r = size * (1 + 0.1 * std::sin(7 * a));
+    x = cx + r * std::cos(a), y = cy + r * std::sin(a);
+  };
+  for (int i = 0; i < n; ++i) {
+    double x0, y0, x1, y1;
+    at(i, x0, y0);
+    at(i + 1, x1, y1);
+    out.push_back(Segment(x0, y0, x1, y1));
+  }
+  return out;
+}
+
+// Points, segments and arcs anywhere in a square of side 2 * spread about
+// (cx, cy), some switched off or of no kind the comparison knows.
+std::vector<SDistanceElement> Soup(std::mt19937& rng, int n, double cx, double cy, double spread, double length) {
+  std::uniform_real_distribution<double> at(-spread, spread), step(-length, length), angle(-360, 360);
+  std::vector<SDistanceElement> out;
+  for (int i = 0; i < n; ++i) {
+    const double y = cy + at(rng);
+    const double x = cx + at(rng);
+    switch (i % 7) {
+      case 0:
+        out.push_back(Point(x, y));
+        break;
+      case 1: {
+        const double r = std::fabs(step(rng)) + 0.01;
+        const double start = angle(rng);
+        out.push_back(Arc(x, y, r, start, angle(rng) / 2));
+        break;
+      }
+      case 2: {
+        SDistanceElement off = Segment(x, y, x + 1, y);
+        off.kind = i % 2 ? 0 : 5;
+        out.push_back(off);
+        break;
+      }
+      default: {
+        const double dy = step(rng);
+        const double dx = step(rng);
+        out.push_back(Segment(x, y, x + dx, y + dy));
+      }
+    }
+  }
+  return out;
+}
+
+// Many segments within a degree or so of horizontal, overlapping each
+// other along their length: the overlap case of the segment comparison.
+std::vector<SDistanceElement> Hatching(std::mt19937& rng, int n, double y0, double gap) {
+  std::uniform_real_distribution<double> tilt(-0.03, 0.03), from(-20, 20), len(1, 8);
+  std::vector<SDistanceElement> out;
+  for (int i = 0; i < n; ++i) {
+    const double l = len(rng), t = tilt(rng), x = from(rng);
+    const double y = y0 + gap * (i % 5);
+    out.push_back(Segment(x, y, x + l, y + t * l));
+  }
+  return out;
+}
+
+TEST_F(ClosestTest, PairsPassedOverNeverChangeTheResult) {
+  // The walk that passes over pairs far apart ends with the result of the
+  // walk over every pair, bit for bit: the same two points from the same
+  // comparison, also where several pairs tie, cross or overlap.
+  std::mt19937 rng(167);
+  struct Case {
+    const char* what;
+    std::vector<SDistanceElement> first, second;
+  };
+  std::vector<Case> cases;
+  for (double dx : {30.0, 21.0, 19.99, 12.0, 3.0, 0.0})
+    cases.push_back({"rings apart, touching, crossing", WavyOutline(120, 0, 0, 10), WavyOutline(90, dx, 1, 10)});
+  cases.push_back({"ring inside ring", WavyOutline(100, 0, 0, 10), WavyOutline(100, 0.5, 0, 5)});
+  // The second list's first elements far away, its nearest last.
+  auto farFirst = WavyOutline(80, 100, 0, 10);
+  const auto nearLast = WavyOutline(80, 25, 0, 10);
+  farFirst.insert(farFirst.end(), nearLast.begin(), nearLast.end());
+  cases.push_back({"nearest last", WavyOutline(60, 0, 0, 10), farFirst});
+  for (int k = 0; k < 6; ++k) {
+    const double spread = 5 + 10 * k;
+    cases.push_back({"soups", Soup(rng, 60 + 10 * k, 0, 0, spread, 3), Soup(rng, 50 + 15 * k, 4, -2, spread, 3)});
+  }
+  cases.push_back({"soups far apart", Soup(rng, 80, 0, 0, 10, 3), Soup(rng, 80, 40, 0, 10, 3)});
+  cases.push_back({"soups far from the origin", Soup(rng, 80, 1e6, 1e6, 10, 3), Soup(rng, 80, 1e6 + 5, 1e6, 10, 3)});
+  for (double gap : {0.0, 0.05, 0.5, 3.0})
+    cases.push_back({"hatching", Hatching(rng, 60, 0, gap), Hatching(rng, 70, gap / 3 + 0.2, gap)});
+  {
+    // Concentric arcs, and a copy of every element of the first list.
+    std::vector<SDistanceElement> a, b;
+    for (int i = 0; i < 50; ++i) a.push_back(Arc(0, 0, 10 + 0.1 * i, 7.0 * i, 45));
+    for (int i = 0; i < 40; ++i) b.push_back(Arc(0, 0, 12.05 + 0.1 * i, 11.0 * i, -60));
+    cases.push_back({"concentric arcs", a, b});
+    std::vector<SDistanceElement> copy = a;
+    copy.insert(copy.begin(), Point(50, 50));
+    cases.push_back({"copies", a, copy});
+  }
+  {
+    // Every element switched off but a few at the end.
+    auto a = WavyOutline(60, 0, 0, 10), b = WavyOutline(60, 25, 0, 10);
+    for (size_t i = 0; i + 3 < a.size(); ++i) a[i].kind = 0;
+    for (size_t i = 0; i + 5 < b.size(); ++i) b[i].kind = 0;
+    cases.push_back({"switched off", a, b});
+  }
+  for (const Case& c : cases) {
+    SClosestResult walked, every;
+    Geomkit::CompareAllElements(c.first, c.second, walked);
+    Geomkit::CompareEveryPair(c.first, c.second, every);
+    EXPECT_EQ(walked.distance, every.distance) << c.what;
+    EXPECT_EQ(walked.a.x, every.a.x) << c.what;
+    EXPECT_EQ(walked.a.y, every.a.y) << c.what;
+    EXPECT_EQ(walked.a.z, every.a.z) << c.what;
+    EXPECT_EQ(walked.b.x, every.b.x) << c.what;
+    EXPECT_EQ(walked.b.y, every.b.y) << c.what;
+    EXPECT_EQ(walked.b.z, every.b.z) << c.what;
+    EXPECT_GE(every.distance, 0) << c.what;
+  }
+}
+
+}  // namespace
+

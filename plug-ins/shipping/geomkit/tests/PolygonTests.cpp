@@ -340,4 +340,109 @@ TEST_F(PolygonTest, RandomPairsAgreeWithClipperAndBoostGeometry) {
   EXPECT_GT(checked, singleRing);
 }
 
+// --- the indexed searches against the full walks
+
+// A wavy ring of n vertices about (cx, cy), as the benchmark's.
+CPolygon3D WavyRing(int n, double cx, double cy) {
+  CPolygon3D p;
+  for (int i = 0; i < n; ++i) {
+    const double a = 2 * M_PI * i / n, r = 10 + std::sin(7 * a);
+    p.AddVertex(Pt(cx + r * std::cos(a), cy + r * std::sin(a)));
+  }
+  return p;
+}
+
+// The ring with its vertices on a grid of step: repeated vertices, edges
+// along each other and crossings through vertices.
+CPolygon3D Snapped(const CPolygon3D& p, double step) {
+  CPolygon3D out;
+  for (size_t i = 0; i < p.GetVertexCount(); ++i)
+    out.AddVertex(Pt(std::round(p.GetVertex(i).x / step) * step, std::round(p.GetVertex(i).y / step) * step));
+  return out;
+}
+
+std::vector<std::pair<CPolygon3D, CPolygon3D>> LargePairs() {
+  std::mt19937 rng(167);
+  std::uniform_real_distribution<double> offset(-8, 8);
+  std::vector<std::pair<CPolygon3D, CPolygon3D>> pairs;
+  for (int k = 0; k < 12; ++k) {
+    const CPolygon3D a = RandomRing(rng, 0, 0, 40 + 23 * k);
+    const double dy = offset(rng);
+    const double dx = offset(rng);
+    const CPolygon3D b = RandomRing(rng, dx, dy, 35 + 31 * k);
+    pairs.emplace_back(a, b);
+    pairs.emplace_back(Snapped(a, 1), Snapped(b, 1));
+  }
+  pairs.emplace_back(WavyRing(500, 0, 0), WavyRing(500, 6, 1));
+  pairs.emplace_back(WavyRing(200, 0, 0), WavyRing(300, 0.5, 0));
+  // The same ring twice, and shifted along one of its own edges.
+  pairs.emplace_back(WavyRing(120, 0, 0), WavyRing(120, 0, 0));
+  pairs.emplace_back(Snapped(WavyRing(90, 0, 0), 2), Snapped(WavyRing(90, 2, 0), 2));
+  pairs.emplace_back(Comb(12, false), Comb(12, true));
+  return pairs;
+}
+
+TEST_F(PolygonTest, CrossingsAmongMeetingBoxesAreThoseOfEveryPair) {
+  // The crossings found among the edge pairs whose boxes meet splice the
+  // same nodes in the same order as the scan of every pair: the same rings,
+  // bit for bit.
+  using Run = bool (CPolygonOperation::*)(CPolygon3D&, CPolygon3D, CPolygon3D, double);
+  const std::pair<Run, const char*> runs[] = {{&CPolygonOperation::Intersect, "intersect"},
+                                              {&CPolygonOperation::Unite, "unite"},
+                                              {&CPolygonOperation::Subtract, "subtract"}};
+  int crossed = 0;
+  const auto pairs = LargePairs();
+  for (size_t k = 0; k < pairs.size(); ++k)
+    for (const auto& [run, what] : runs)
+      for (double tol : {1e-9, 0.01}) {
+        const auto& [a, b] = pairs[k];
+        CPolygonOperation indexed, every;
+        every.SetEveryPair(true);
+        CPolygon3D fast = Ring({{1, 1}}), full = Ring({{1, 1}});
+        const bool madeFast = (indexed.*run)(fast, a, b, tol), madeFull = (every.*run)(full, a, b, tol);
+        EXPECT_EQ(madeFast, madeFull) << what << " pair " << k;
+        EXPECT_EQ(indexed.GetCrossingCount(), every.GetCrossingCount()) << what << " pair " << k;
+        EXPECT_EQ(Points(fast), Points(full)) << what << " pair " << k << " tol " << tol;
+        if (every.GetCrossingCount() > 0) ++crossed;
+      }
+  EXPECT_GT(crossed, 100);
+}
+
+TEST_F(PolygonTest, InsideTestByBandsAnswersAsTheFullWalk) {
+  // Points of every kind: vertices and edge midpoints of the ring itself
+  // (on the boundary), points just off them, the other ring's vertices and
+  // points far outside, at tolerances of none, a little and much.
+  std::mt19937 rng(1670);
+  std::uniform_real_distribution<double> anywhere(-15, 15);
+  int insides = 0, outsides = 0;
+  const auto pairs = LargePairs();
+  for (size_t k = 0; k < pairs.size(); ++k) {
+    const auto& [ring, other] = pairs[k];
+    std::vector<WorldPt> points;
+    const size_t n = ring.GetVertexCount();
+    for (size_t i = 0; i < n; ++i) {
+      const WorldPt v = ring.GetVertex2D(i), w = ring.GetVertex2D((i + 1) % n);
+      const WorldPt m = Pt((v.x + w.x) / 2, (v.y + w.y) / 2);
+      for (const WorldPt& p : {v, m, Pt(m.x + 1e-7, m.y), Pt(m.x, m.y - 0.3), Pt(v.x, v.y + 1e-12)}) points.push_back(p);
+    }
+    for (size_t i = 0; i < other.GetVertexCount(); ++i) points.push_back(other.GetVertex2D(i));
+    for (int i = 0; i < 200; ++i) {
+      const double y = anywhere(rng);
+      points.push_back(Pt(anywhere(rng), y));
+    }
+    points.push_back(Pt(0, 1e6));
+    points.push_back(Pt(-1e6, 0));
+    for (double tol : {0.0, 1e-9, 0.01, 0.5, -1.0}) {
+      const CInsideTest test(ring, tol);
+      for (const WorldPt& p : points) {
+        const bool full = ring.IsPointInside(p, tol);
+        ASSERT_EQ(test.IsPointInside(p), full) << "ring " << k << " at " << p.x << "," << p.y << " tol " << tol;
+        (full ? insides : outsides)++;
+      }
+    }
+  }
+  EXPECT_GT(insides, 10000);
+  EXPECT_GT(outsides, 10000);
+}
+
 }  // namespace

@@ -7,6 +7,7 @@
 
 #include <cstdint>
 #include <map>
+#include <vector>
 
 #include "TXString.h"
 #include "YDTypes.h"
@@ -67,7 +68,8 @@ class CGeoRefData {
   const ParamMap& GetParams() const { return fParams; }
 
   void ResetToDefaults();
-  bool Differs(const CGeoRefData& other) const;
+  // Texts (projection name, parameters) compare ignoring case, or exactly.
+  bool Differs(const CGeoRefData& other, bool exactTexts = false) const;
 
   // Storage.
   void WriteTree();
@@ -83,6 +85,24 @@ class CGeoRefData {
   static int32_t GetRecordTag() { return kRecordTag; }
 
   YDFC::Tools::YDDataSerializer& GetSerializer() { return fSerializer; }
+
+  // What a record of a layer (or of the document, for null or a handle that
+  // is no layer) is read from, so that a caller can tell cheaply that a
+  // record read again would read the same: the stored bytes it is parsed
+  // from. Unknown when it would come from the defaults file.
+  class CStoredSource {
+   public:
+    static CStoredSource Of(KDObjectHandle layer);
+    // A record of this layer read now would read what it read then (false
+    // tells nothing).
+    bool StillReads(KDObjectHandle layer) const;
+
+   private:
+    bool fKnown = false;
+    KDObjectHandle fLayer = nullptr;
+    bool fFromLayer = false;
+    std::vector<uint8_t> fLayerBytes, fDocumentBytes;
+  };
 
  private:
   // Every field but the layer and the serializer.

@@ -155,38 +155,52 @@ CYDObjectTransformer::CYDObjectTransformer(CYDSpatialReference* source, CYDSpati
   fTransformation.reset(OGRCreateCoordinateTransformation(fSource->GetCRS(), fTarget->GetCRS(), options));
 }
 
+namespace {
+
+// The reference derived from another by kind (owned by the caller), or null.
+CYDSpatialReference* Derive(CYDSpatialReference* reference, int32_t kind, double lat, double lon) {
+  if (!reference || !reference->GetCRS()) return nullptr;
+  switch (kind) {
+    case CYDObjectTransformer::kSameCRS: {
+      auto* derived = new CYDSpatialReference(static_cast<const CGeoRefData&>(*reference));
+      derived->SetDrawingCoordinates(false);
+      return derived;
+    }
+    case CYDObjectTransformer::kGeographic:
+    case CYDObjectTransformer::kAzimuthal: {
+      std::unique_ptr<OGRSpatialReference> geographic(reference->GetCRS()->CloneGeogCS());
+      if (!geographic) return nullptr;
+      UseGISAxisOrder(*geographic);
+      if (kind == CYDObjectTransformer::kAzimuthal) geographic->SetAE(lat, lon, 0, 0);
+      return new CYDSpatialReference(geographic.get());
+    }
+    case CYDObjectTransformer::kWGS84: {
+      OGRSpatialReference wgs84;
+      wgs84.SetWellKnownGeogCS("WGS84");
+      UseGISAxisOrder(wgs84);
+      auto* derived = new CYDSpatialReference(&wgs84);
+      derived->SetDrawingCoordinates(false);
+      return derived;
+    }
+    default:
+      return nullptr;
+  }
+}
+
+std::shared_ptr<OGRCoordinateTransformation> Prepare(CYDSpatialReference* source, CYDSpatialReference* target) {
+  if (!source || !target || !source->GetCRS() || !target->GetCRS()) return nullptr;
+  UseGISAxisOrder(*source->GetCRS());
+  UseGISAxisOrder(*target->GetCRS());
+  return std::shared_ptr<OGRCoordinateTransformation>(
+      OGRCreateCoordinateTransformation(source->GetCRS(), target->GetCRS()));
+}
+
+}  // namespace
+
 CYDObjectTransformer::CYDObjectTransformer(CYDSpatialReference* reference, int32_t kind, bool replaceSource,
                                            double lat, double lon)
     : fSource(reference), fTarget(reference) {
-  CYDSpatialReference* derived = nullptr;
-  if (reference && reference->GetCRS()) {
-    switch (kind) {
-      case kSameCRS:
-        derived = new CYDSpatialReference(static_cast<const CGeoRefData&>(*reference));
-        derived->SetDrawingCoordinates(false);
-        break;
-      case kGeographic:
-      case kAzimuthal: {
-        std::unique_ptr<OGRSpatialReference> geographic(reference->GetCRS()->CloneGeogCS());
-        if (!geographic) break;
-        UseGISAxisOrder(*geographic);
-        if (kind == kAzimuthal) geographic->SetAE(lat, lon, 0, 0);
-        derived = new CYDSpatialReference(geographic.get());
-        break;
-      }
-      case kWGS84: {
-        OGRSpatialReference wgs84;
-        wgs84.SetWellKnownGeogCS("WGS84");
-        UseGISAxisOrder(wgs84);
-        derived = new CYDSpatialReference(&wgs84);
-        derived->SetDrawingCoordinates(false);
-        break;
-      }
-      default:
-        break;
-    }
-  }
-  if (derived) {
+  if (CYDSpatialReference* derived = Derive(reference, kind, lat, lon)) {
     if (replaceSource) {
       fSource = derived;
       fOwnsSource = true;
@@ -198,18 +212,37 @@ CYDObjectTransformer::CYDObjectTransformer(CYDSpatialReference* reference, int32
   CreateTransformation();
 }
 
+CYDObjectTransformer::CYDObjectTransformer(const CYDPreparedConversion& prepared)
+    : fSource(prepared.GetSource()), fTarget(prepared.GetTarget()), fTransformation(prepared.GetTransformation()) {}
+
+CYDPreparedConversion::CYDPreparedConversion(const CGeoRefData& record, int32_t kind, bool replaceSource, double lat,
+                                             double lon)
+    : fRecord(record),
+      fKind(kind),
+      fReplaceSource(replaceSource),
+      fLat(lat),
+      fLon(lon),
+      fReference(std::make_unique<CYDSpatialReference>(record)) {
+  // GDAL's errors while deriving and preparing go where a transformer's
+  // own making sends them.
+  CTransformErrorContext errors;
+  fDerived.reset(Derive(fReference.get(), kind, lat, lon));
+  fSource = fTarget = fReference.get();
+  if (fDerived) (replaceSource ? fSource : fTarget) = fDerived.get();
+  fTransformation = Prepare(fSource, fTarget);
+}
+
+bool CYDPreparedConversion::IsFor(const CGeoRefData& record, double lat, double lon) const {
+  return !fRecord.Differs(record, true) && fLat == lat && fLon == lon;
+}
+
 CYDObjectTransformer::~CYDObjectTransformer() {
   fTransformation.reset();
   if (fOwnsTarget) delete fTarget;
   if (fOwnsSource) delete fSource;
 }
 
-void CYDObjectTransformer::CreateTransformation() {
-  if (!fSource || !fTarget || !fSource->GetCRS() || !fTarget->GetCRS()) return;
-  UseGISAxisOrder(*fSource->GetCRS());
-  UseGISAxisOrder(*fTarget->GetCRS());
-  fTransformation.reset(OGRCreateCoordinateTransformation(fSource->GetCRS(), fTarget->GetCRS()));
-}
+void CYDObjectTransformer::CreateTransformation() { fTransformation = Prepare(fSource, fTarget); }
 
 YDPoint2D CYDObjectTransformer::OffsetInCRS() const {
   YDPoint2D offset(fOffset.x, fOffset.y);

@@ -317,11 +317,27 @@ int32_t CGISSupport::IsGeoreferenced(bool& out) {
   return 0;
 }
 
+const Data::CYDPreparedConversion& CGISSupport::Prepared(int32_t kind, bool toDrawing) {
+  auto kept = std::find_if(fPrepared.begin(), fPrepared.end(),
+                           [&](const SPrepared& p) { return p.conversion->IsOf(kind, toDrawing); });
+  // The same stored bytes read the same record: nothing to read or compare.
+  if (kept != fPrepared.end() && kept->source.StillReads(FirstLayer())) return *kept->conversion;
+  const CGeoRefData record(FirstLayer());
+  if (kept == fPrepared.end() || !kept->conversion->IsFor(record, 0, 0)) {
+    auto made = std::make_unique<Data::CYDPreparedConversion>(record, kind, toDrawing, 0, 0);
+    if (kept == fPrepared.end())
+      kept = fPrepared.insert(fPrepared.end(), SPrepared{{}, std::move(made)});
+    else
+      kept->conversion = std::move(made);
+  }
+  kept->source = CGeoRefData::CStoredSource::Of(FirstLayer());
+  return *kept->conversion;
+}
+
 int32_t CGISSupport::YDCoordToGeog(const WorldPt& in, SGeoPosition& out, bool force, bool wgs84) {
   if (!force && !Stored()) return 2;
-  CYDSpatialReference reference(FirstLayer());
-  CYDObjectTransformer transformer(&reference, wgs84 ? CYDObjectTransformer::kWGS84 : CYDObjectTransformer::kGeographic,
-                                   false, 0, 0);
+  CYDObjectTransformer transformer(
+      Prepared(wgs84 ? CYDObjectTransformer::kWGS84 : CYDObjectTransformer::kGeographic, false));
   YDPoint2D p(in.x, in.y);
   if (!Transform(transformer, p)) return 2;
   out.lat = p.y;
@@ -331,8 +347,7 @@ int32_t CGISSupport::YDCoordToGeog(const WorldPt& in, SGeoPosition& out, bool fo
 
 int32_t CGISSupport::GeogCoordToYD(const SGeoPosition& in, WorldPt& out, bool force) {
   if (!force && !Stored()) return 2;
-  CYDSpatialReference reference(FirstLayer());
-  CYDObjectTransformer transformer(&reference, CYDObjectTransformer::kGeographic, true, 0, 0);
+  CYDObjectTransformer transformer(Prepared(CYDObjectTransformer::kGeographic, true));
   YDPoint2D p(in.lon, in.lat);
   if (!Transform(transformer, p)) return 2;
   out = WorldPt{p.y, p.x};
@@ -343,8 +358,7 @@ int32_t CGISSupport::GeogCoordsToYD(const TXGenericArray<SGeoPosition>& in, TXGe
                                     bool force) {
   if (!force && !Stored()) return 2;
   out.Clear();
-  CYDSpatialReference reference(FirstLayer());
-  CYDObjectTransformer transformer(&reference, CYDObjectTransformer::kGeographic, true, 0, 0);
+  CYDObjectTransformer transformer(Prepared(CYDObjectTransformer::kGeographic, true));
   int32_t result = 0;
   for (size_t i = 0; i < in.GetSize(); ++i) {
     YDPoint2D p(in[i].lon, in[i].lat);
@@ -360,8 +374,7 @@ int32_t CGISSupport::YDCoordsToGeog(const TXGenericArray<WorldPt>& in, TXGeneric
                                     bool force) {
   if (!force && !Stored()) return 2;
   out.Clear();
-  CYDSpatialReference reference(FirstLayer());
-  CYDObjectTransformer transformer(&reference, CYDObjectTransformer::kGeographic, false, 0, 0);
+  CYDObjectTransformer transformer(Prepared(CYDObjectTransformer::kGeographic, false));
   int32_t result = 0;
   for (size_t i = 0; i < in.GetSize(); ++i) {
     YDPoint2D p(in[i].x, in[i].y);

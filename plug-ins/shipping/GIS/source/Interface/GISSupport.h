@@ -3,12 +3,14 @@
 // and the changes that carry drawing content along.
 #pragma once
 
+#include <memory>
 #include <vector>
 
 #include "IGISSupport.h"
 #include "IYDUnknown.h"
 #include "Data/GDALBase.h"
 #include "Data/GeoRefData.h"
+#include "Data/ObjectTransformer.h"
 
 namespace Interface {
 
@@ -96,7 +98,18 @@ class CGISSupport : public YCOMImpl<Yardlow::Extension::IGISSupport>, public Dat
   int32_t SetEach(bool force, Change change);
 
   int32_t EditLayersWithUI();
+  // The conversion of the first layer's (or the document's) georeferencing
+  // to or from the system derived by kind (CYDObjectTransformer's kinds),
+  // kept prepared from one call to the next while that georeferencing reads
+  // the same, so that converting point after point prepares it once.
+  const Data::CYDPreparedConversion& Prepared(int32_t kind, bool toDrawing);
+
   std::vector<KDObjectHandle> fLayers;
+  struct SPrepared {
+    Data::CGeoRefData::CStoredSource source;
+    std::unique_ptr<Data::CYDPreparedConversion> conversion;
+  };
+  std::vector<SPrepared> fPrepared;
 };
 
 // The text of a WKT handed in from outside: accepted as it is (no fixed

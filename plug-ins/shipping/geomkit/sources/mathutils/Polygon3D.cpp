@@ -177,28 +177,107 @@ double CPolygon3D::GetSignedArea() const {
   return a;
 }
 
+namespace {
+
+// One edge prev -> cur of the even-odd walk for pt: 1 when pt lies on the
+// edge, 0 when the edge decides that it is outside, -1 to go on (the
+// crossing count updated).
+int InsideStep(const WorldPt& pt, const WorldPt& prev, const WorldPt& cur, double tol, int& c) {
+  const double lo = std::min(prev.x, cur.x), hi = std::max(prev.x, cur.x);
+  const bool inRange = (pt.x >= lo || AreNearlyEqual(pt.x, lo)) && (pt.x <= hi || AreNearlyEqual(pt.x, hi));
+  if (inRange && IsPointOnSegment(pt, cur, prev, tol)) return 1;
+  const bool prevUp = prev.y >= pt.y, curUp = cur.y >= pt.y;
+  if (prevUp != curUp) {
+    const bool prevRight = prev.x >= pt.x, curRight = cur.x >= pt.x;
+    if (prevRight && curRight) {
+      if (prev.x == pt.x && cur.x == pt.x) return 0;
+      ++c;
+    } else if (prevRight || curRight) {
+      const double x = (pt.y - prev.y) * (cur.x - prev.x) / (cur.y - prev.y) + prev.x;
+      if (x >= pt.x) ++c;
+    }
+  }
+  return -1;
+}
+
+}  // namespace
+
 bool CPolygon3D::IsPointInside(const WorldPt& pt, double tol) const {
   const size_t n = vertices.size();
   if (n < 2) return false;
-  WorldPt prev = GetVertex2D(n - 1);
   int c = 0;
   for (size_t i = 0; i < n; ++i) {
-    const WorldPt cur = GetVertex2D(i);
-    const double lo = std::min(prev.x, cur.x), hi = std::max(prev.x, cur.x);
-    const bool inRange = (pt.x >= lo || AreNearlyEqual(pt.x, lo)) && (pt.x <= hi || AreNearlyEqual(pt.x, hi));
-    if (inRange && IsPointOnSegment(pt, cur, prev, tol)) return true;
-    const bool prevUp = prev.y >= pt.y, curUp = cur.y >= pt.y;
-    if (prevUp != curUp) {
-      const bool prevRight = prev.x >= pt.x, curRight = cur.x >= pt.x;
-      if (prevRight && curRight) {
-        if (prev.x == pt.x && cur.x == pt.x) return false;
-        ++c;
-      } else if (prevRight || curRight) {
-        const double x = (pt.y - prev.y) * (cur.x - prev.x) / (cur.y - prev.y) + prev.x;
-        if (x >= pt.x) ++c;
-      }
+    const int step = InsideStep(pt, GetVertex2D(i == 0 ? n - 1 : i - 1), GetVertex2D(i), tol, c);
+    if (step >= 0) return step == 1;
+  }
+  return c % 2 == 1;
+}
+
+CInsideTest::CInsideTest(const CPolygon3D& ring, double tol) : fRing(ring), fTol(tol) {
+  const size_t n = ring.GetVertexCount();
+  if (n < kMinEdges || n > UINT32_MAX) return;
+  // How far from an edge a point can still lie on it: the edge test takes
+  // up to tol across the edge and half of tol beyond its ends, and rounds.
+  const double reach = tol > 0 ? tol : 0;
+  if (!std::isfinite(reach)) return;
+  std::vector<double> lows(n), highs(n);
+  double bottom = 0, top = 0;
+  for (size_t i = 0; i < n; ++i) {
+    const WorldPt prev = ring.GetVertex2D(i == 0 ? n - 1 : i - 1), cur = ring.GetVertex2D(i);
+    const double magnitude = std::max({std::fabs(prev.x), std::fabs(prev.y), std::fabs(cur.x), std::fabs(cur.y)});
+    const double pad = 2 * reach + 1e-6 * Distance(prev, cur) + 1e-9 * magnitude;
+    lows[i] = std::min(prev.y, cur.y) - pad;
+    highs[i] = std::max(prev.y, cur.y) + pad;
+    if (!std::isfinite(lows[i]) || !std::isfinite(highs[i])) return;
+    bottom = i == 0 ? lows[i] : std::min(bottom, lows[i]);
+    top = i == 0 ? highs[i] : std::max(top, highs[i]);
+  }
+  // Bands of equal height; fewer when long edges would fill too many.
+  size_t bands = n;
+  for (;;) {
+    fBottom = bottom;
+    fBandHeight = (top - bottom) / double(bands);
+    if (!(fBandHeight > 0) || !std::isfinite(fBandHeight)) {
+      bands = 1;
+      fBandHeight = 1;
     }
-    prev = cur;
+    fBands = bands;
+    size_t entries = 0;
+    for (size_t i = 0; i < n; ++i) entries += Band(highs[i]) - Band(lows[i]) + 1;
+    if (bands == 1 || entries <= 16 * n) break;
+    bands = std::max<size_t>(1, bands / 4);
+  }
+  fFirst.assign(fBands + 1, 0);
+  for (size_t i = 0; i < n; ++i)
+    for (size_t b = Band(lows[i]), last = Band(highs[i]); b <= last; ++b) ++fFirst[b + 1];
+  for (size_t b = 0; b < fBands; ++b) fFirst[b + 1] += fFirst[b];
+  fEdges.resize(fFirst[fBands]);
+  std::vector<size_t> fill(fFirst.begin(), fFirst.end() - 1);
+  // Edges in ring order within each band, so that the walk below takes
+  // them in the order the full walk would.
+  for (size_t i = 0; i < n; ++i)
+    for (size_t b = Band(lows[i]), last = Band(highs[i]); b <= last; ++b) fEdges[fill[b]++] = uint32_t(i);
+  fIndexed = true;
+}
+
+size_t CInsideTest::Band(double y) const {
+  const double at = std::floor((y - fBottom) / fBandHeight);
+  if (!(at > 0)) return 0;
+  if (at >= double(fBands - 1)) return fBands - 1;
+  return size_t(at);
+}
+
+bool CInsideTest::IsPointInside(const WorldPt& pt) const {
+  if (!fIndexed || !std::isfinite(pt.x) || !std::isfinite(pt.y)) return fRing.IsPointInside(pt, fTol);
+  // Only the edges that span the point's y or come near it can count a
+  // crossing or hold the point; the others leave the walk as it is.
+  const size_t n = fRing.GetVertexCount();
+  const size_t b = Band(pt.y);
+  int c = 0;
+  for (size_t k = fFirst[b]; k < fFirst[b + 1]; ++k) {
+    const size_t i = fEdges[k];
+    const int step = InsideStep(pt, fRing.GetVertex2D(i == 0 ? n - 1 : i - 1), fRing.GetVertex2D(i), fTol, c);
+    if (step >= 0) return step == 1;
   }
   return c % 2 == 1;
 }

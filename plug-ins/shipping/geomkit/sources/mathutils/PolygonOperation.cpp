@@ -1,10 +1,14 @@
 // Polygon booleans by a node walk: both rings become linked chains, their
 // crossings are spliced into both, nodes that must not appear are disabled
 // and one walk collects the result ring.
+#include <algorithm>
 #include <cstring>
+#include <utility>
+#include <vector>
 
 #include "HostRoutines.h"
 #include "mathutils/mathutils.h"
+#include "ydfc/math/SegmentSweep.h"
 
 namespace MathUtils {
 
@@ -106,46 +110,120 @@ CPolygonOperation::Ref CPolygonOperation::AddCrossing(const WorldPt& pt) {
   return Ref{2, int32_t(crossingCount++)};
 }
 
+CPolygonOperation::Splicing CPolygonOperation::Splice(Ref q, Ref r, Ref s, Ref p) {
+  WorldPt x;
+  const WorldPt rp = At(r).pt, sp = At(s).pt, qp = At(q).pt, pp = At(p).pt;
+  if (!IntersectSegments(rp, sp, qp, pp, &x) || EqualsAny(x, {rp, sp, qp, pp})) return Splicing::kNone;
+  const Ref n = AddCrossing(x);
+  if (n.list < 0) return Splicing::kFull;
+  Node& nn = At(n);
+  Node& qn = At(q);
+  if (qn.next1 >= 0)
+    nn.next1 = qn.next1;
+  else
+    nn.nextCrossing = qn.nextCrossing;
+  qn.nextCrossing = n.index;
+  qn.next1 = -1;
+  Node& rn = At(r);
+  int32_t& rCross = r.list == 2 ? rn.nextCrossing2 : rn.nextCrossing;
+  if (rn.next2 >= 0)
+    nn.next2 = rn.next2;
+  else
+    nn.nextCrossing2 = rCross;
+  rCross = n.index;
+  rn.next2 = -1;
+  return Splicing::kSpliced;
+}
+
+namespace {
+
+using YDFC::Math::Sweep::Box;
+
+Box BoxOf(const WorldPt& s, const WorldPt& t) {
+  return Box{std::min(s.x, t.x), std::max(s.x, t.x), std::min(s.y, t.y), std::max(s.y, t.y)};
+}
+Box Widened(const Box& b) { return YDFC::Math::Sweep::Widened(b.minX, b.maxX, b.minY, b.maxY); }
+bool Holds(const Box& b, const WorldPt& p) { return p.x >= b.minX && p.x <= b.maxX && p.y >= b.minY && p.y <= b.maxY; }
+
+}  // namespace
+
+// The scan takes list 1's chain edge by edge and, for each, the first edge
+// of list 2's chain (in chain order) that it crosses; after a crossing the
+// shortened edge is scanned again. Only edges whose widened boxes meet can
+// cross, so each edge of list 1 scans the list-2 edges whose boxes meet its
+// own, in chain order, with the crossings already spliced into them: the
+// same first crossing as a scan of the whole chain, found among a few.
+// Crossings lie on both edges within the widening; the boxes of the pairing
+// are widened twice, so that the pieces of an edge between its crossings
+// stay within it. A crossing that strays outside (or boxes that are not
+// finite) sends the rest of the scan over the whole chain.
 void CPolygonOperation::FindCrossings() {
   if (!list1 || !list2) return;
+  std::vector<Box> near1(count1), near2(count2), boxes;
+  boxes.reserve(count1 + count2);
+  for (size_t j = 0; j < count1; ++j) {
+    near1[j] = Widened(BoxOf(list1[j].pt, list1[(j + 1) % count1].pt));
+    boxes.push_back(Widened(near1[j]));
+  }
+  for (size_t k = 0; k < count2; ++k) {
+    near2[k] = Widened(BoxOf(list2[k].pt, list2[(k + 1) % count2].pt));
+    boxes.push_back(Widened(near2[k]));
+  }
+  std::vector<std::pair<uint32_t, uint32_t>> pairs;
+  bool everyPair = fEveryPair || count1 + count2 > UINT32_MAX;
+  if (!everyPair)
+    everyPair = !YDFC::Math::Sweep::ForEachMeetingPair(boxes, [&](uint32_t a, uint32_t b) {
+      if ((a < count1) != (b < count1)) pairs.emplace_back(std::min(a, b), uint32_t(std::max(a, b) - count1));
+      return false;
+    });
+  std::sort(pairs.begin(), pairs.end());
+  std::vector<size_t> first(count1 + 1, 0);
+  for (const auto& pr : pairs) ++first[pr.first + 1];
+  for (size_t j = 0; j < count1; ++j) first[j + 1] += first[j];
+
   Ref q{0, 0};
+  size_t j = 0;  // the list-1 edge that q's edge is a piece of
   for (;;) {
     bool inserted = false;
-    Ref r{1, 0};
-    for (;;) {
-      const Ref p = Successor(q, 1), s = Successor(r, 2);
-      if (p.list < 0 || s.list < 0) break;
-      WorldPt x;
-      const WorldPt rp = At(r).pt, sp = At(s).pt, qp = At(q).pt, pp = At(p).pt;
-      if (IntersectSegments(rp, sp, qp, pp, &x) && !EqualsAny(x, {rp, sp, qp, pp})) {
-        const Ref n = AddCrossing(x);
-        if (n.list < 0) return;
-        Node& nn = At(n);
-        Node& qn = At(q);
-        if (qn.next1 >= 0)
-          nn.next1 = qn.next1;
-        else
-          nn.nextCrossing = qn.nextCrossing;
-        qn.nextCrossing = n.index;
-        qn.next1 = -1;
-        Node& rn = At(r);
-        int32_t& rCross = r.list == 2 ? rn.nextCrossing2 : rn.nextCrossing;
-        if (rn.next2 >= 0)
-          nn.next2 = rn.next2;
-        else
-          nn.nextCrossing2 = rCross;
-        rCross = n.index;
-        rn.next2 = -1;
-        inserted = true;
-        break;
+    if (everyPair) {
+      Ref r{1, 0};
+      for (;;) {
+        const Ref p = Successor(q, 1), s = Successor(r, 2);
+        if (p.list < 0 || s.list < 0) break;
+        const Splicing spliced = Splice(q, r, s, p);
+        if (spliced == Splicing::kFull) return;
+        if (spliced == Splicing::kSpliced) {
+          inserted = true;
+          break;
+        }
+        if (s.list == 1 && s.index == 0) break;
+        r = s;
       }
-      if (s.list == 1 && s.index == 0) break;
-      r = s;
+    } else {
+      const Ref p = Successor(q, 1);
+      for (size_t c = first[j]; p.list >= 0 && c < first[j + 1] && !inserted; ++c) {
+        const uint32_t k = pairs[c].second;
+        for (Ref r{1, int32_t(k)};;) {
+          const Ref s = Successor(r, 2);
+          if (s.list < 0) break;
+          const Splicing spliced = Splice(q, r, s, p);
+          if (spliced == Splicing::kFull) return;
+          if (spliced == Splicing::kSpliced) {
+            inserted = true;
+            const WorldPt& x = crossings[crossingCount - 1].pt;
+            if (!Holds(near1[j], x) || !Holds(near2[k], x)) everyPair = true;
+            break;
+          }
+          if (s.list == 1) break;
+          r = s;
+        }
+      }
     }
     if (inserted) continue;
     const Ref p = Successor(q, 1);
     if (p.list < 0 || (p.list == 0 && p.index == 0)) break;
     q = p;
+    if (p.list == 0) j = size_t(p.index);
   }
 }
 
@@ -202,13 +280,14 @@ bool CPolygonOperation::Run(Kind kind, CPolygon3D& result, CPolygon3D& a, CPolyg
   if (!list1 || !list2) return false;
   FindCrossings();
   if (kind == Kind::kSubtract) ReverseList1();
+  const CInsideTest insideA(a, tol), insideB(b, tol);
   for (size_t j = 0; j < count1; ++j) {
-    const bool inside = a.IsPointInside(list1[j].pt, tol);
+    const bool inside = insideA.IsPointInside(list1[j].pt);
     if (kind == Kind::kUnite ? inside : !inside) list1[j].enabled = false;
   }
   size_t firstOutside = count2;
   for (size_t k = 0; k < count2; ++k) {
-    const bool inside = b.IsPointInside(list2[k].pt, tol);
+    const bool inside = insideB.IsPointInside(list2[k].pt);
     if (kind == Kind::kIntersect ? !inside : inside) list2[k].enabled = false;
     if (!inside && firstOutside == count2) firstOutside = k;
   }

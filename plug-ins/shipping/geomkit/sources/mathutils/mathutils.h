@@ -182,6 +182,30 @@ class CPolygon3D : public tag3DPolygon {
   bool IsZDistinctFromFirst(double tol) const;
 };
 
+// CPolygon3D::IsPointInside of one ring for many points: the edges are
+// kept per band of y, so that a point walks the few edges that span its y
+// or come near enough to hold it, in ring order, instead of all of them.
+// The answers are those of the full walk; the ring must outlive the test and
+// stay unchanged.
+class CInsideTest {
+ public:
+  CInsideTest(const CPolygon3D& ring, double tol);
+  bool IsPointInside(const WorldPt& pt) const;
+
+ private:
+  // Below this many edges the full walk costs less than the bands.
+  static constexpr size_t kMinEdges = 32;
+  size_t Band(double y) const;
+
+  const CPolygon3D& fRing;
+  double fTol;
+  bool fIndexed = false;
+  double fBottom = 0, fBandHeight = 1;
+  size_t fBands = 1;
+  std::vector<size_t> fFirst;
+  std::vector<uint32_t> fEdges;
+};
+
 // Attempts GetRandomInteriorPoint makes before it gives up.
 inline constexpr int kRandomPointAttempts = 10000;
 
@@ -216,6 +240,9 @@ class CPolygonOperation {
   void CollectContour(CPolygon3D& result, int list, size_t index);
   void Clear();
   size_t GetCrossingCount() const { return crossingCount; }
+  // Every edge of list 1 against every edge of list 2 instead of the pairs
+  // whose boxes meet (the same crossings; tests compare the two).
+  void SetEveryPair(bool on) { fEveryPair = on; }
 
  private:
   enum class Kind { kIntersect, kUnite, kSubtract };
@@ -230,6 +257,10 @@ class CPolygonOperation {
   Node& At(Ref r) { return r.list == 0 ? list1[r.index] : r.list == 1 ? list2[r.index] : crossings[r.index]; }
   // The successor of r in chain 1 or chain 2.
   Ref Successor(Ref r, int chain);
+  // Tests q's edge (to p) against r's edge (to s) and splices their crossing
+  // into both chains: kNone, kSpliced, or kFull when the store cannot grow.
+  enum class Splicing { kNone, kSpliced, kFull };
+  Splicing Splice(Ref q, Ref r, Ref s, Ref p);
   Ref AddCrossing(const WorldPt& pt);
 
   size_t count1 = 0;
@@ -239,6 +270,7 @@ class CPolygonOperation {
   size_t crossingCount = 0;
   Node* crossings = nullptr;
   size_t crossingCapacity = 0;
+  bool fEveryPair = false;
 };
 
 bool IntersectPolygon3D(CPolygon3D& result, const CPolygon3D& a, const CPolygon3D& b, double tol);

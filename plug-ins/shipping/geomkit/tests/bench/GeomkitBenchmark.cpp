@@ -1,7 +1,7 @@
-// The three polygon booleans at 10, 100 and 1,000 vertices beside Clipper
-// and Boost.Geometry on the same pairs, and ClosestPoints' element
-// comparison at 100 and 1,000 elements beside GEOS; the height at a plan
-// point over a layer of 100 and 1,000 level 3D polygons.
+// The three polygon booleans at 10, 100, 1,000 and 10,000 vertices beside
+// Clipper and Boost.Geometry on the same pairs, and ClosestPoints' element
+// comparison at 100, 1,000 and 10,000 elements beside GEOS; the height at a
+// plan point over a layer of 100 and 1,000 level 3D polygons.
 #include <benchmark/benchmark.h>
 #include <geos_c.h>
 #include <polyclipping/clipper.hpp>
@@ -117,17 +117,18 @@ void BM_Boost(benchmark::State& state) {
   }
 }
 
-BENCHMARK(BM_Ours<0>)->Name("IntersectOurs")->Arg(10)->Arg(100)->Arg(1000);
-BENCHMARK(BM_Clipper<0>)->Name("IntersectClipper")->Arg(10)->Arg(100)->Arg(1000);
-BENCHMARK(BM_Boost<0>)->Name("IntersectBoost")->Arg(10)->Arg(100)->Arg(1000);
-BENCHMARK(BM_Ours<1>)->Name("UniteOurs")->Arg(10)->Arg(100)->Arg(1000);
-BENCHMARK(BM_Clipper<1>)->Name("UniteClipper")->Arg(10)->Arg(100)->Arg(1000);
-BENCHMARK(BM_Boost<1>)->Name("UniteBoost")->Arg(10)->Arg(100)->Arg(1000);
-BENCHMARK(BM_Ours<2>)->Name("SubtractOurs")->Arg(10)->Arg(100)->Arg(1000);
-BENCHMARK(BM_Clipper<2>)->Name("SubtractClipper")->Arg(10)->Arg(100)->Arg(1000);
-BENCHMARK(BM_Boost<2>)->Name("SubtractBoost")->Arg(10)->Arg(100)->Arg(1000);
+BENCHMARK(BM_Ours<0>)->Name("IntersectOurs")->Arg(10)->Arg(100)->Arg(1000)->Arg(10000);
+BENCHMARK(BM_Clipper<0>)->Name("IntersectClipper")->Arg(10)->Arg(100)->Arg(1000)->Arg(10000);
+BENCHMARK(BM_Boost<0>)->Name("IntersectBoost")->Arg(10)->Arg(100)->Arg(1000)->Arg(10000);
+BENCHMARK(BM_Ours<1>)->Name("UniteOurs")->Arg(10)->Arg(100)->Arg(1000)->Arg(10000);
+BENCHMARK(BM_Clipper<1>)->Name("UniteClipper")->Arg(10)->Arg(100)->Arg(1000)->Arg(10000);
+BENCHMARK(BM_Boost<1>)->Name("UniteBoost")->Arg(10)->Arg(100)->Arg(1000)->Arg(10000);
+BENCHMARK(BM_Ours<2>)->Name("SubtractOurs")->Arg(10)->Arg(100)->Arg(1000)->Arg(10000);
+BENCHMARK(BM_Clipper<2>)->Name("SubtractClipper")->Arg(10)->Arg(100)->Arg(1000)->Arg(10000);
+BENCHMARK(BM_Boost<2>)->Name("SubtractBoost")->Arg(10)->Arg(100)->Arg(1000)->Arg(10000);
 
-// Two outlines of n/2 segments each, apart: every pair compared.
+// Two outlines of n/2 segments each, apart: every pair compared, in order,
+// as ClosestPoints compares them.
 std::vector<Geomkit::SDistanceElement> Segments(int n, double dx) {
   std::vector<Geomkit::SDistanceElement> out;
   const auto r = Ring(n, dx, 0);
@@ -147,8 +148,7 @@ void BM_ClosestOurs(benchmark::State& state) {
   const auto a = Segments(n, 0), b = Segments(n, 30);
   for (auto _ : state) {
     Geomkit::SClosestResult r;
-    for (const auto& x : a)
-      for (const auto& y : b) Geomkit::CompareElements(x, y, r);
+    Geomkit::CompareAllElements(a, b, r);
     benchmark::DoNotOptimize(r.distance);
   }
 }
@@ -224,8 +224,8 @@ void BM_RoundWallZ(benchmark::State& state) {
 
 BENCHMARK(BM_LayerZ)->Name("LayerZ")->Arg(100)->Arg(1000);
 BENCHMARK(BM_RoundWallZ)->Name("RoundWallZ");
-BENCHMARK(BM_ClosestOurs)->Name("ClosestOurs")->Arg(100)->Arg(1000);
-BENCHMARK(BM_ClosestGeos)->Name("ClosestGeos")->Arg(100)->Arg(1000);
+BENCHMARK(BM_ClosestOurs)->Name("ClosestOurs")->Arg(100)->Arg(1000)->Arg(10000);
+BENCHMARK(BM_ClosestGeos)->Name("ClosestGeos")->Arg(100)->Arg(1000)->Arg(10000);
 
 }  // namespace
 
