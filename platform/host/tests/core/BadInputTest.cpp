@@ -239,69 +239,76 @@ TEST_F(BadInputTest, ALinkLabelTooLongToStoreIsSaid) {
   EXPECT_NE(o.out.find("A text is too long to be stored (at most 14998 characters; this one has 15000)."),
             std::string::npos)
       << o.out.substr(0, 2000);
-  // Set as the object's parameter, the label the object cannot store falls
-  // back to the one it had: the host says the object did not keep it, a
-  // failure under --strict.
-  const std::string placed =
-      "load urlmarker\n"
-      "rect frame 0 0 80 20\ntext placeholder 5 15 [Label]\nscene-symbol \"Hyperlink Button\" frame placeholder\n"
-      "dialog-script for KXHyperlinkDialogHelpID ok\n"
-      "tool KXHyperlink\ntool-mode 0 0\ntool-click 200 0\ntool-complete as link\ntool-end\n";
-  for (bool strict : {false, true}) {
-    const Outcome set = Run(placed + "param link EditableLabel \"" + label + "\"\n", strict);
-    EXPECT_EQ(set.status, strict ? 3 : 0) << set.err;
-    EXPECT_NE(set.err.find("param: link did not keep EditableLabel = \"xxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxx...\" "
-                           "(15000 characters): after its regeneration it holds \"Link\""),
-              std::string::npos)
-        << set.err;
-  }
-  // A label it stores is kept, and nothing is said.
-  const Outcome kept = Run(placed + "param link EditableLabel \"Home page\"\n", true);
-  EXPECT_EQ(kept.status, 0) << kept.err;
-  EXPECT_EQ(kept.err.find("did not keep"), std::string::npos) << kept.err;
 }
 
-// A module unloaded while a tool runs with points it was given: the tool is
-// set down first and the host says its points made nothing, a failure under
-// --strict; a tool that was ended before goes unremarked.
-TEST_F(BadInputTest, AnUnloadWhileAToolRunsSaysSo) {
-  const std::string running = "load balustrade\ntool KXRailings\ntool-click 0 0\ntool-click 1000 0\n";
-  for (const char* unload : {"unload balustrade\n", "unload *\n"})
+const char* const kLink =
+    "load urlmarker\n"
+    "rect frame 0 0 80 20\ntext placeholder 5 15 [Label]\nscene-symbol \"Hyperlink Button\" frame placeholder\n"
+    "dialog-script for KXHyperlinkDialogHelpID ok\n"
+    "tool KXHyperlink\ntool-mode 0 0\ntool-click 200 0\ntool-complete as link\ntool-end\n";
+
+const char* const kRailingRunning = "load balustrade\ntool KXRailings\ntool-click 0 0\ntool-click 1000 0\n";
+
+// What the host can only see after the module has acted is a violation: a
+// warning on standard error, a failure under --strict. A text parameter the
+// object did not keep (a link label too long to store falls back to the one
+// it had); a module unloaded while its tool holds points (the tool is set
+// down first, its points made nothing).
+TEST_F(BadInputTest, WhatTheHostSeesAfterTheModuleActedFailsTheStrictRun) {
+  const Case cases[] = {
+      {"a link label too long to store", std::string(kLink) + "param link EditableLabel \"" + std::string(15000, 'x') +
+                                             "\"\n",
+       "param: link did not keep EditableLabel = \"xxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxx...\" (15000 characters): "
+       "after its regeneration it holds \"Link\""},
+      {"an unload of the tool's module", std::string(kRailingRunning) + "unload balustrade\n",
+       "unload balustrade: the tool KXRailings of balustrade was still running; it is set down first and its points "
+       "made nothing"},
+      {"an unload of every module", std::string(kRailingRunning) + "unload *\n",
+       "unload *: the tool KXRailings of balustrade was still running; it is set down first and its points made "
+       "nothing"},
+  };
+  for (const Case& c : cases)
     for (bool strict : {false, true}) {
-      SCOPED_TRACE(std::string(unload) + (strict ? " strict" : ""));
-      const Outcome o = Run(running + unload, strict);
+      SCOPED_TRACE(std::string(c.what) + (strict ? " strict" : ""));
+      const Outcome o = Run(c.session, strict);
       EXPECT_EQ(o.status, strict ? 3 : 0) << o.err;
-      EXPECT_NE(o.err.find(": the tool KXRailings of balustrade was still running; it is set down first and its "
-                           "points made nothing"),
-                std::string::npos)
-          << o.err;
+      EXPECT_NE(o.err.find(c.error), std::string::npos) << o.err;
     }
-  // A tool that completed what it was given and stayed chosen loses
-  // nothing: a note says it was set down.
-  const Outcome completed = Run(
-      "load balustrade\ntool KXRailings\ntool-click 0 0\ntool-click 1000 0\ntool-complete as railing\n"
-      "unload balustrade\n",
-      true);
-  EXPECT_EQ(completed.status, 0) << completed.err;
-  EXPECT_NE(completed.err.find("note: unload balustrade: the tool KXRailings of balustrade was still running; it is "
-                               "set down first\n"),
-            std::string::npos)
-      << completed.err;
-  const Outcome ended = Run(std::string(kRailing) + "unload balustrade\n", true);
-  EXPECT_EQ(ended.status, 0) << ended.err;
-  EXPECT_EQ(ended.err.find("still running"), std::string::npos) << ended.err;
 }
 
-// A script saved with Windows line endings runs as it reads.
-TEST_F(BadInputTest, AScriptWithWindowsLineEndingsRuns) {
+// Their counterparts pass under --strict: a label the object stores, a tool
+// that completed its points and stayed chosen (a note says it was set down),
+// a tool ended before the unload, and a script saved with Windows line
+// endings, which runs as it reads.
+TEST_F(BadInputTest, TheSameInputDoneRightPassesTheStrictRun) {
   std::string crlf;
   for (char c : std::string(kRailing) + "param railing \"Height Rail\" 1000\necho done\n")
     crlf += c == '\n' ? std::string("\r\n") : std::string(1, c);
-  const Outcome o = Run(crlf, true);
-  EXPECT_EQ(o.status, 0) << o.err;
-  EXPECT_NE(o.out.find("loaded balustrade"), std::string::npos) << o.out;
-  EXPECT_NE(o.out.find("param railing Height Rail = 1000\n"), std::string::npos) << o.out;
-  EXPECT_NE(o.out.find("\ndone\n"), std::string::npos) << o.out;
+  struct Passing {
+    const char* what;
+    std::string session;
+    const char* out;  // on standard output
+    const char* err;  // on standard error, or null for no word of the cases above
+  } cases[] = {
+      {"a link label it stores", std::string(kLink) + "param link EditableLabel \"Home page\"\n",
+       "param link EditableLabel = Home page\n", nullptr},
+      {"a completed tool that stayed chosen", std::string(kRailingRunning) + "tool-complete as railing\nunload balustrade\n",
+       "unloaded balustrade\n",
+       "note: unload balustrade: the tool KXRailings of balustrade was still running; it is set down first\n"},
+      {"a tool ended before the unload", std::string(kRailing) + "unload balustrade\n", "unloaded balustrade\n",
+       nullptr},
+      {"Windows line endings", crlf, "param railing Height Rail = 1000\ndone\n", nullptr},
+  };
+  for (const Passing& c : cases) {
+    SCOPED_TRACE(c.what);
+    const Outcome o = Run(c.session, true);
+    EXPECT_EQ(o.status, 0) << o.err;
+    EXPECT_NE(o.out.find(c.out), std::string::npos) << o.out.substr(0, 3000);
+    if (c.err)
+      EXPECT_NE(o.err.find(c.err), std::string::npos) << o.err;
+    for (const char* word : {"did not keep", "its points made nothing", "error", "violation"})
+      EXPECT_EQ(o.err.find(word), std::string::npos) << word << "\n" << o.err;
+  }
 }
 
 // A session that ends with a tool still running says so: its clicks made
