@@ -418,11 +418,16 @@ Module* Host::Load(const std::string& path, std::string* error) {
     if (error) *error = why;
     return nullptr;
   };
+  // A module is loaded once: the same library opened again is the same
+  // code with the same globals, whose registrations would all clash.
+  const std::string name = std::filesystem::path(path).stem().string();
+  if (const Module* loaded = FindModule(name))
+    return fail("the module " + name + " is already loaded (from " + loaded->path + "); a module is loaded once");
   void* library = dlopen(path.c_str(), RTLD_NOW | RTLD_LOCAL);
   if (!library) return fail(std::string("cannot load ") + path + ": " + dlerror());
   auto module = std::make_unique<Module>();
   module->path = std::filesystem::absolute(path).string();
-  module->name = std::filesystem::path(path).stem().string();
+  module->name = name;
   module->library = library;
   module->main = reinterpret_cast<PluginModuleMainFn>(dlsym(library, "plugin_module_main"));
   module->version = reinterpret_cast<int32_t (*)()>(dlsym(library, "plugin_module_ver"));
@@ -550,8 +555,13 @@ int Host::OnRegisterExtension(void* moduleInfo, const YDIID& classID, const YDII
     Violation("registration with unknown module information");
     return 1;
   }
-  if (FindRegistration(classID)) {
-    Violation("class " + GuidText(classID) + " registered twice");
+  if (const Registration* earlier = FindRegistration(classID)) {
+    // Named by the modules: a class identifier alone says nothing to the
+    // user who loaded them.
+    Violation(earlier->module == module
+                  ? "the class " + GuidText(classID) + " registered twice by the module " + module->name
+                  : "the class " + GuidText(classID) + " registered twice: by the module " + module->name +
+                        ", and before by the module " + earlier->module->name);
     return 1;
   }
   module->registrations.push_back(Registration{module, classID, kind, provider});

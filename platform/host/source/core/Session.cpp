@@ -1,6 +1,8 @@
 #include "ydhost/Session.h"
 #include "ydhost/RunningSession.h"
 #include "ydhost/Files.h"
+#include "ydhost/Extensions.h"
+#include "ydhost/UIToolState.h"
 
 #include <algorithm>
 #include <cctype>
@@ -240,6 +242,9 @@ int Session::RunFile(const std::string& path) {
   lineNumber = 0;
   while (std::getline(in, line)) {
     ++lineNumber;
+    // A script saved with Windows line endings reads as it shows: the
+    // carriage return ends the line, it is no part of its last word.
+    if (!line.empty() && line.back() == '\r') line.pop_back();
     if (int rc = RunLine(line)) return rc;
   }
   // What the script queued for the user and nothing took: the script meant
@@ -279,8 +284,10 @@ int CmdLoad(Session& s, const std::vector<std::string>& args) {
   std::vector<std::string> paths;
   std::string hint;
   if (args[0] == "*") {
+    // Every module not loaded yet: one loaded by name before stays as it is.
     for (const auto& entry : std::filesystem::directory_iterator(s.pluginDir))
-      if (entry.path().extension() == ".so") paths.push_back(entry.path().string());
+      if (entry.path().extension() == ".so" && !s.host.FindModule(entry.path().stem().string()))
+        paths.push_back(entry.path().string());
     std::sort(paths.begin(), paths.end());
   } else {
     paths.push_back(s.ResolvePlugin(args[0], &hint));
@@ -370,12 +377,32 @@ int CmdQuery(Session& s, const std::vector<std::string>& args) {
   return 0;
 }
 
+// A tool still running when a module goes is set down first (the unload
+// cannot leave it running on code that is gone), which is said. Points it
+// was given since its last completion never became an object, which the
+// script did not mean; a tool that completed what it was given and merely
+// stayed chosen loses nothing.
+void NoteRunningTool(Session& s, const std::string& unloading) {
+  const ToolSession& tool = Extensions::Of(s.host).Tool();
+  if (!tool.Running()) return;
+  const Extensions::Entry* entry = tool.Current();
+  const std::string name = entry ? ToUtf8(entry->universalName) : std::string("?");
+  const std::string owner = entry && entry->module ? entry->module->name : std::string("?");
+  const std::string what = "unload " + unloading + ": the tool " + name + " of " + owner + " was still running";
+  if (!ToolState::Of(s.host).points.empty())
+    s.host.Violation(what + "; it is set down first and its points made nothing (no tool-complete or tool-end "
+                            "before the unload)");
+  else
+    (s.err ? *s.err : s.out) << "note: " << what << "; it is set down first\n";
+}
+
 int CmdUnload(Session& s, const std::vector<std::string>& args) {
   if (args.size() != 1) {
     s.Fail("usage: unload <module>|*");
     return 1;
   }
   if (args[0] == "*") {
+    NoteRunningTool(s, args[0]);
     s.host.UnloadAll();
     s.out << "unloaded all\n";
     return 0;
@@ -385,6 +412,7 @@ int CmdUnload(Session& s, const std::vector<std::string>& args) {
     s.Fail("no module " + args[0]);
     return 1;
   }
+  NoteRunningTool(s, args[0]);
   s.host.Unload(m);
   s.out << "unloaded " << args[0] << "\n";
   return 0;

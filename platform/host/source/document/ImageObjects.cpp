@@ -5,6 +5,7 @@
 // folders, and `pdf-place`, which puts a page of a PDF file in the drawing.
 #include "ydhost/ImageObjects.h"
 
+#include <algorithm>
 #include <atomic>
 #include <cmath>
 #include <cstring>
@@ -318,6 +319,18 @@ int CmdPdfPlace(Session& s, const std::vector<std::string>& args) {
   if (bytes.empty()) {
     s.Fail("cannot read " + a[0]);
     return 1;
+  }
+  // Without the PDF library nothing reads the page, but a PDF document is
+  // known by its header (within its first 1,024 bytes): bytes without one
+  // are no PDF, whichever modules are loaded.
+  {
+    const size_t looked = std::min<size_t>(bytes.size(), 1024);
+    static const char kHeader[] = "%PDF-";
+    if (std::search(bytes.begin(), bytes.begin() + std::ptrdiff_t(looked), kHeader, kHeader + 5) ==
+        bytes.begin() + std::ptrdiff_t(looked)) {
+      s.Fail("pdf-place: " + a[0] + " is no PDF document (no \"%PDF-\" header in its first 1,024 bytes); nothing placed");
+      return 1;
+    }
   }
   Extensions& ext = Extensions::Of(s.host);
   KDObjectHandle object = ext.PlaceParametric(u"__PDF", WorldPt3{x, y, 0}, 0);

@@ -129,7 +129,18 @@ int CmdPlace(Session& s, const std::vector<std::string>& args) {
     s.Fail("usage: place <universal name> <x> <y> [rotation] [as <label>]");
     return 1;
   }
-  KDObjectHandle object = Ext(s).PlaceParametric(Wide(args[0]), at, rotation);
+  // A type no loaded module declares and the host does not have would make
+  // an object nothing regenerates: an empty object where the script meant
+  // one of a module it did not load, or a name it mistyped.
+  const std::u16string type = Wide(args[0]);
+  if (!Ext(s).FindByName(IID_ExtensionKindParametric, type) && !Ext(s).builtInTypes.count(FoldCase(type)) &&
+      !Ext(s).builtInParameters.count(FoldCase(type))) {
+    s.Fail("place: no object type \"" + args[0] +
+           "\": neither a loaded module nor the host has one of that name (`extensions` lists the loaded modules' "
+           "object types)");
+    return 1;
+  }
+  KDObjectHandle object = Ext(s).PlaceParametric(type, at, rotation);
   if (!object) {
     s.Fail("could not place \"" + args[0] + "\"");
     return 1;

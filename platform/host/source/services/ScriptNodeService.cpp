@@ -3,6 +3,7 @@
 // host keeps elsewhere; and the session commands that give a node its script
 // and set a parameter of a parametric object.
 #include <algorithm>
+#include <cstdint>
 #include <filesystem>
 #include <iterator>
 #include <fstream>
@@ -204,6 +205,19 @@ bool WriteParameter(Host& host, KDObjectHandle object, const std::u16string& nam
     if (error) *error = "parameter " + ToUtf8(name) + " takes a number, not '" + value + "'";
     return false;
   }
+  // A number typed in quotes is the same number: it meets the document's
+  // range as an unquoted one does where the line enters, and a whole
+  // number field holds what fits its 32 bits.
+  if (numeric && !InDocumentRange(parsed)) {
+    if (error)
+      *error = "parameter " + ToUtf8(name) + ": " + typed +
+               " lies outside the document's range (at most 1e12 from the origin)";
+    return false;
+  }
+  if (type == kFieldInteger && (parsed < INT32_MIN || parsed > INT32_MAX)) {
+    if (error) *error = "parameter " + ToUtf8(name) + " takes a whole number of 32 bits, not " + typed;
+    return false;
+  }
   static const char* const kStates[] = {"true", "True", "1", "false", "False", "0"};
   if (type == kFieldBoolean && std::find(std::begin(kStates), std::end(kStates), value) == std::end(kStates)) {
     if (error) *error = "parameter " + ToUtf8(name) + " takes true or false, not '" + value + "'";
@@ -214,7 +228,8 @@ bool WriteParameter(Host& host, KDObjectHandle object, const std::u16string& nam
   double number = 0;
   if (ParseNumber(numeric ? typed : value, number)) {
     field->real = number;
-    field->integer = int32_t(number);
+    // A text that reads as a number beyond 32 bits has no whole number.
+    field->integer = number >= INT32_MIN && number <= INT32_MAX ? int32_t(number) : 0;
   }
   field->boolean = value == "true" || value == "True" || value == "1";
   return true;
@@ -229,6 +244,12 @@ bool SetParameter(Session& s, KDObjectHandle object, const std::string& name, co
   return false;
 }
 
+// A value as a message shows it: a long one by its start and its length.
+std::string Shown(const std::string& value) {
+  if (value.size() <= 60) return "\"" + value + "\"";
+  return "\"" + value.substr(0, 40) + "...\" (" + std::to_string(value.size()) + " characters)";
+}
+
 // param <object> <name> <value>: sets a parameter of a parametric object and
 // recalculates it.
 // Further pairs change several parameters before the one recalculation, as
@@ -239,9 +260,41 @@ int CmdParam(Session& s, const std::vector<std::string>& args) {
     s.Fail("usage: param <object> <name> <value> [<name> <value>]...");
     return 1;
   }
+  // What the parameters held, for an object that refuses the new values.
+  std::vector<std::pair<std::u16string, FieldValue>> before;
+  for (size_t i = 1; i + 1 < args.size(); i += 2) {
+    int16_t type = kFieldText;
+    const std::u16string name = Text(TXString(args[i].c_str()));
+    if (const FieldValue* field = ParameterField(s.host, object, name, &type)) before.emplace_back(name, *field);
+  }
   for (size_t i = 1; i + 1 < args.size(); i += 2)
     if (!SetParameter(s, object, args[i], args[i + 1])) return 1;
-  Extensions::Of(s.host).Recalculate(object);
+  Extensions& extensions = Extensions::Of(s.host);
+  const int32_t answer = extensions.Recalculate(object);
+  // A regeneration the object refuses (sizes it rejects answer -2) builds
+  // nothing: the values go back and it is regenerated from them, so that it
+  // keeps the geometry it had, and the line fails with the object's answer.
+  if (answer != 0 && answer != kNoExtension) {
+    for (const auto& [name, value] : before) {
+      int16_t type = kFieldText;
+      if (FieldValue* field = ParameterField(s.host, object, name, &type)) *field = value;
+    }
+    extensions.Recalculate(object);
+    std::string set;
+    for (size_t i = 1; i + 1 < args.size(); i += 2) set += (i > 1 ? ", " : " ") + args[i] + " = " + Shown(args[i + 1]);
+    s.Fail("param: " + args[0] + " refused" + set + " (its regeneration answered " + std::to_string(answer) +
+           "); the value is taken back and the object keeps its geometry");
+    return 1;
+  }
+  // A text the object did not keep: it stored another in its place (one it
+  // cannot store falls back to what it had), which the script did not mean.
+  for (size_t i = 1; i + 1 < args.size(); i += 2) {
+    int16_t type = kFieldText;
+    const FieldValue* field = ParameterField(s.host, object, Text(TXString(args[i].c_str())), &type);
+    if (!field || type != kFieldText || ToUtf8(field->text) == args[i + 1]) continue;
+    s.host.Violation("param: " + args[0] + " did not keep " + args[i] + " = " + Shown(args[i + 1]) +
+                     ": after its regeneration it holds " + Shown(ToUtf8(field->text)));
+  }
   s.out << "param " << args[0];
   for (size_t i = 1; i + 1 < args.size(); i += 2) s.out << (i > 1 ? "," : "") << " " << args[i] << " = " << args[i + 1];
   s.out << "\n";

@@ -1,6 +1,11 @@
 // File and folder choosers answered from a queue.
 #include "ydhost/Choosers.h"
 
+#include <cctype>
+#include <cstdio>
+#include <fstream>
+#include <set>
+
 #include "HostChoosers.h"
 #include "text/HostText.h"
 #include "ydhost/Document.h"
@@ -19,6 +24,72 @@ struct ChooserState {
   std::vector<ChooserRun> runs;
 };
 ChooserState& State(Host& host) { return PartStateOf<ChooserState>(host, "ui.choosers"); }
+
+// The extensions a chooser's filters ask for ("rvt;rfa" is two), folded.
+std::set<std::string> FilterExtensions(const ChooserRun& run) {
+  std::set<std::string> extensions;
+  for (const auto& [type, label] : run.filters) {
+    std::string word;
+    for (char c : ToUtf8(type) + ";") {
+      if (c == ';' || c == ',' || c == ' ') {
+        while (!word.empty() && (word.front() == '*' || word.front() == '.')) word.erase(0, 1);
+        if (!word.empty()) extensions.insert(word);
+        word.clear();
+      } else {
+        word += char(std::tolower(static_cast<unsigned char>(c)));
+      }
+    }
+  }
+  return extensions;
+}
+
+// Why a file handed out to be opened is no file of the kind its chooser
+// asked for, or nothing. The host tells an empty file of any kind, and from
+// their first bytes the kinds it knows: an OBJ file is text, a ZMD scene
+// file begins with its header, a building model is a compound document
+// or a text model. A kind it cannot tell is taken as it is.
+std::string NotOfItsKind(const std::filesystem::path& file, const std::set<std::string>& asked) {
+  std::error_code error;
+  if (std::filesystem::is_regular_file(file, error) && std::filesystem::file_size(file, error) == 0 && !error)
+    return "which is empty";
+  std::string extension = file.extension().string();
+  if (!extension.empty()) extension.erase(0, 1);
+  for (char& c : extension) c = char(std::tolower(static_cast<unsigned char>(c)));
+  if (!asked.count(extension)) return {};
+  constexpr size_t kLooked = 64 * 1024;  // the first bytes tell the kind
+  std::string head(kLooked, '\0');
+  std::ifstream in(file, std::ios::binary);
+  in.read(head.data(), std::streamsize(head.size()));
+  head.resize(size_t(in.gcount()));
+  // The first byte that no text holds, as "0x00 at 12", or nothing.
+  auto notText = [&head]() -> std::string {
+    for (size_t i = 0; i < head.size(); ++i) {
+      const auto b = static_cast<unsigned char>(head[i]);
+      if (b < 0x20 && b != '\t' && b != '\n' && b != '\r' && b != '\f' && b != '\v') {
+        char text[32];
+        std::snprintf(text, sizeof text, "0x%02X at %zu", b, i);
+        return text;
+      }
+    }
+    return {};
+  };
+  if (extension == "obj")
+    if (const std::string byte = notText(); !byte.empty())
+      return "which is no OBJ file: an OBJ file is text, and it holds the byte " + byte;
+  if (extension == "zmd") {
+    const bool header = head.size() >= 8 && head.compare(1, 3, "ZMD") == 0 &&
+                        std::string("68AQXY").find(head[0]) != std::string::npos;
+    if (!header) return "which is no ZMD scene file: it does not begin with a scene file's header";
+  }
+  if (extension == "rvt" || extension == "rfa") {
+    static const char kCompound[] = "\xD0\xCF\x11\xE0\xA1\xB1\x1A\xE1";
+    const bool compound = head.compare(0, 8, std::string(kCompound, 8)) == 0;
+    if (const std::string byte = notText(); !compound && !byte.empty())
+      return "which is no building model: it is neither a compound document nor a text model (it holds the byte " +
+             byte + ")";
+  }
+  return {};
+}
 
 // Takes the next answer for a run that the chooser has set up.
 const ChooserRun& TakeAnswer(ChooserRun run) {
@@ -140,11 +211,16 @@ class FileChooser final : public HostObject<IFileChooserDialog> {
         if (!p.has_extension() && p.has_filename()) p += u"." + fDefaultExtension;
     // A file to open that is not there is the script's mistake (a path from
     // the wrong folder), whatever the module makes of it.
+    // So is one that is empty, or that is plainly no file of the kind the
+    // chooser asked for: the module's own answer to it (an alert, a wrong
+    // reason, or nothing at all) would leave the script passing.
     if (fRun.kind == std::string("open"))
       for (const std::filesystem::path& p : fChosen) {
         std::error_code error;
-        if (std::filesystem::exists(p, error)) continue;
-        const std::string why = "the file chooser was answered with " + p.string() + ", which does not exist";
+        const std::string notOfItsKind =
+            std::filesystem::exists(p, error) ? NotOfItsKind(p, FilterExtensions(fRun)) : "which does not exist";
+        if (notOfItsKind.empty()) continue;
+        const std::string why = "the file chooser was answered with " + p.string() + ", " + notOfItsKind;
         if (Session* session = RunningSession())
           session->FailLater(why);
         else

@@ -21,7 +21,9 @@ struct UIModel::RunState {
   int32_t result = 0;
   bool ended = false;
   std::set<int32_t> typedNumbers;  // number fields the scripted user typed into
+  std::set<int32_t> typedOverNumbers;  // text fields showing a number the scripted user typed into
   bool okRefused = false;           // the scripted user's OK left the dialog open
+  std::set<std::pair<int32_t, std::string>> wordsAtOk;  // words in number fields as OK was pressed
 };
 
 namespace {
@@ -125,6 +127,24 @@ void UIModel::Send(RunState& run, int32_t code, int32_t value, void* data, const
   }
 }
 
+namespace {
+
+// The number fields the scripted user typed into that hold a word (a number
+// may have a unit after it), with the word.
+std::vector<std::pair<int32_t, std::string>> WordsIn(const UIDialog& d, const std::set<int32_t>& typedNumbers) {
+  std::vector<std::pair<int32_t, std::string>> words;
+  for (int32_t id : typedNumbers) {
+    const UIControl* c = d.Find(id);
+    const std::string text = c ? ToUtf8(c->text) : std::string();
+    char* end = nullptr;
+    (void)std::strtod(text.c_str(), &end);
+    if (c && !text.empty() && end == text.c_str()) words.emplace_back(id, text);
+  }
+  return words;
+}
+
+}  // namespace
+
 bool UIModel::UserChange(RunState& run, UIControl& c, const std::string& value) {
   UIDialog& d = run.dialog;
   auto refuse = [&](const std::string& why) {
@@ -174,9 +194,19 @@ bool UIModel::UserChange(RunState& run, UIControl& c, const std::string& value) 
       run.typedNumbers.insert(c.id);
       c.text = FromUtf8(value);
       break;
-    case UIControlKind::EditText:
+    case UIControlKind::EditText: {
+      // A text field that shows a number (one the module put there) may be
+      // a number field the module reads itself, as the layout-manager
+      // dialogs do, or a field that takes letters too (a numbering's start
+      // "A"): a word typed over its number is named only when the module
+      // then refuses OK.
+      const std::string shown = ToUtf8(c.text);
+      char* end = nullptr;
+      (void)std::strtod(shown.c_str(), &end);
+      if (!shown.empty() && end != shown.c_str() && *end == 0) run.typedOverNumbers.insert(c.id);
       c.text = FromUtf8(value);
       break;
+    }
     case UIControlKind::PullDown:
     case UIControlKind::ListBox: {
       std::vector<int32_t> indexes;
@@ -272,6 +302,11 @@ bool UIModel::Perform(RunState& run, const UIStep& step) {
                       (hidden ? "hidden" : "disabled"));
       return false;
     }
+    // The words in number fields as OK is pressed: a module that refuses
+    // them may put its field right before the dialog ends.
+    if (item == kUIItemOK)
+      for (const std::set<int32_t>* typed : {&run.typedNumbers, &run.typedOverNumbers})
+        for (const auto& word : WordsIn(d, *typed)) run.wordsAtOk.insert(word);
     Send(run, item, 0, nullptr, run.ended ? "" : "");
     if (!run.ended) d.events.back().note = "kept open";
     if (!run.ended && item == kUIItemOK) run.okRefused = true;
@@ -511,7 +546,19 @@ int32_t UIModel::Run(int32_t dialogID, EventCallback callback, void* environment
     Send(run, kUIItemCancel, 0, nullptr, "after the last step");
     // The script confirmed the dialog and the module refused what it held
     // (a word in a number field, a width of 0, with its alert): the script
-    // ends cancelled, not as it meant, which fails the run.
+    // ends cancelled, not as it meant, which fails the run. A word in a
+    // number field as OK was pressed (the module read it as 0, or as what
+    // the field had) is named first, in the host's own words: the module
+    // may have put the field right since.
+    if (run.okRefused)
+      for (const auto& [id, text] : run.wordsAtOk) {
+        const std::string why = "scripted user: dialog " + std::to_string(dialogID) + " was given OK with '" + text +
+                                "' in its number field " + std::to_string(id) + ", which takes a number";
+        if (Session* session = RunningSession())
+          session->FailLater(why);
+        else
+          fHost.Violation(why);
+      }
     if (run.okRefused)
       if (Session* session = RunningSession()) {
         // What the module said while the dialog was open is the reason.
@@ -530,15 +577,9 @@ int32_t UIModel::Run(int32_t dialogID, EventCallback callback, void* environment
   }
   // A number field the scripted user typed a word into, confirmed with OK
   // and not mended by the module: the module goes on as if a number had
-  // been typed (0, or what it had), which is the script's mistake. A number
-  // may have a unit after it.
+  // been typed (0, or what it had), which is the script's mistake.
   if (run.result == kUIItemOK)
-    for (int32_t id : run.typedNumbers) {
-      const UIControl* c = d->Find(id);
-      const std::string text = c ? ToUtf8(c->text) : std::string();
-      char* end = nullptr;
-      (void)std::strtod(text.c_str(), &end);
-      if (!c || text.empty() || end != text.c_str()) continue;
+    for (const auto& [id, text] : WordsIn(*d, run.typedNumbers)) {
       const std::string why = "scripted user: dialog " + std::to_string(dialogID) + " was confirmed with '" + text +
                               "' in its number field " + std::to_string(id);
       if (Session* session = RunningSession())

@@ -188,7 +188,15 @@ TEST_F(AlignLeaderLinesTest, ToolFeedbackAndSetDownBeforeUnload) {
   Run("tool-log");
   EXPECT_NE(out.str().find("draw default"), std::string::npos) << out.str();
   EXPECT_EQ(out.str().find("draw default3d"), std::string::npos) << out.str();
+  // The tool is set down before a module goes; its point made nothing, which
+  // the host says.
   Run("unload ydsupport_fixture");
+  ASSERT_EQ(violations.size(), 1u);
+  EXPECT_NE(violations[0].find("unload ydsupport_fixture: the tool AlignLeaderLinesTool of corestage was still "
+                               "running; it is set down first and its points made nothing"),
+            std::string::npos)
+      << violations[0];
+  violations.clear();
   Run("unload corestage");
 }
 

@@ -36,6 +36,7 @@
 #include "ydfc/pluginsupport/ExtensionMessages.h"
 #include "ydhost/TypeProperties.h"
 #include "ydhost/Meshes.h"
+#include "ydhost/ObjectUpdates.h"
 #include "ydhost/ProvidersWidgets.h"
 #include "ydhost/UIToolState.h"
 
@@ -288,22 +289,25 @@ TEST_F(ObjectPluginsTest, HelixRefusesWithoutARadiusAndSendsTheAngleInRadians) {
   ASSERT_EQ(helixes.size(), 1u) << LastAlert();
   Label(*helixes[0], "h");
   // Turns or pitch not above 0 and both radii 0 are refused before the
-  // host is asked.
-  struct Refused {
-    const char* params;
-    const char* restore;
+  // host is asked: the regeneration answers -2, the host's `param` takes
+  // the values back and regenerates the helix from them (one request).
+  const char* const refused[] = {
+      "param h Turns 0",
+      "param h Use Pitch Pitch 0",
+      "param h \"Start Radius\" 0 \"End Radius\" 0",
   };
-  const Refused refused[] = {
-      {"param h Turns 0\n", "param h Turns 4\n"},
-      {"param h Use Pitch\nparam h Pitch 0\n", "param h Pitch 50\nparam h Use Turns\n"},
-      {"param h \"Start Radius\" 0\nparam h \"End Radius\" 0\n", "param h \"Start Radius\" 10\n"},
-  };
-  for (const Refused& r : refused) {
-    Run(r.params);
+  for (const char* line : refused) {
     const size_t sent = Requests("3475").size();
-    EXPECT_EQ(Recalc(*host.Doc().Find(helixes[0]->id)), -2) << r.params;
-    EXPECT_EQ(Requests("3475").size(), sent) << "nothing asked of the host: " << r.params;
-    Run(r.restore);
+    std::ostringstream out;
+    ydhost::Session session(host, out, YD_PLUGIN_DIR, outDir);
+    {
+      ydhost::ModuleScope asHost(host, nullptr);
+      EXPECT_EQ(session.RunLine(line), 1) << line;
+    }
+    EXPECT_NE(session.lastError.find("(its regeneration answered -2); the value is taken back"), std::string::npos)
+        << session.lastError;
+    EXPECT_EQ(Requests("3475").size(), sent + 1) << "asked only for the values taken back: " << line;
+    EXPECT_EQ(Recalc(*host.Doc().Find(helixes[0]->id)), 0) << line;
   }
   Run("param h \"Start Radius\" 0\n");
   // A spiral from the axis outward is built; the start angle of 180 goes
@@ -546,7 +550,20 @@ TEST_F(ObjectPluginsTest, TaperRegenerationDropsAZeroHeightAndRefusesAScreenPlan
   const ydhost::Object* t = Labelled("t");
   ASSERT_NE(t, nullptr);
   ASSERT_EQ(Members(*t, ydhost::kNurbsSurfaceNode).size(), 1u) << "the default angle and height build";
-  Run("param t Height 0\n");
+  {
+    // A height of 0 typed by the user: the regeneration refuses it, the
+    // host's `param` takes it back and the taper keeps its surface.
+    std::ostringstream out;
+    ydhost::Session session(host, out, YD_PLUGIN_DIR, outDir);
+    ydhost::ModuleScope asHost(host, nullptr);
+    EXPECT_EQ(session.RunLine("param t Height 0"), 1);
+    EXPECT_NE(session.lastError.find("param: t refused Height = \"0\" (its regeneration answered -2)"),
+              std::string::npos)
+        << session.lastError;
+    EXPECT_EQ(Members(*Labelled("t"), ydhost::kNurbsSurfaceNode).size(), 1u);
+    // Set without the palette's regeneration, the height of 0 is dropped.
+    ASSERT_TRUE(ydhost::SetSessionParameter(session, Handle(*Labelled("t")), "Height", "0"));
+  }
   EXPECT_EQ(Recalc(*Labelled("t")), -2);
   EXPECT_TRUE(Members(*Labelled("t"), ydhost::kNurbsSurfaceNode).empty());
   // Without a profile group there is nothing to taper.
@@ -646,7 +663,7 @@ class TaperEditTest : public ObjectPluginsTest {
   void Make(double angle, double height, double width = 100, double depth = 40) {
     std::ostringstream session;
     session << "poly3d p 0 0 0 " << width << " 0 0 " << width << " " << depth << " 0 0 " << depth
-            << " 0\npath-object Taperextrude - p as t\nparam t Angle " << angle << "\nparam t Height " << height << "\n";
+            << " 0\npath-object Taperextrude - p as t\nparam t Angle " << angle << " Height " << height << "\n";
     Run(session.str());
   }
   std::vector<std::string> Lines(const std::string& out, const std::string& prefix) {

@@ -1583,11 +1583,15 @@ TEST_F(TextureImportTest, TheMenuCommandWrapsTheImportInAnUndoEventAndTellsOfNew
   EXPECT_NE(Named(u"Scene"), nullptr);
   EXPECT_NE(Named(u"Oak"), nullptr);
   EXPECT_EQ(ydhost::ZMDTextures(host).resourcesChanged, 2);
-  // A file that is no scene: an empty folder.
+  // A file that is no scene: an empty folder, and nothing said by the
+  // module; the host says the chosen file is no scene file.
   const fs::path junk = scene / "Junk.zmd";
   std::ofstream(junk) << "junk";
   Choose(junk);
   ydhost::Extensions::Of(host).RunMenu(*menu);
+  ASSERT_EQ(violations.size(), 1u);
+  EXPECT_NE(violations[0].find("Junk.zmd, which is no ZMD scene file"), std::string::npos) << violations[0];
+  violations.clear();
   ydhost::Object* folder = Named(u"Junk");
   ASSERT_NE(folder, nullptr);
   EXPECT_EQ(ydhost::ZMDTextures(host).fills.size(), 3u);

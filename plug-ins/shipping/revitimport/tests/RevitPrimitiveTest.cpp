@@ -9,6 +9,8 @@
 
 #include <gtest/gtest.h>
 
+#include "ydfc/tools/StringConv.h"
+
 #include <cmath>
 #include <filesystem>
 #include <fstream>

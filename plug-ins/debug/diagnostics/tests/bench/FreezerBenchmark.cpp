@@ -1,6 +1,8 @@
 // The document freezer and the object inspector's tree (built and painted) over a document of
-// 10,000 objects, against the host's own JSON dump walk of the same
-// document (scripts/bench rows).
+// 10,000 objects (scripts/bench rows). Freezing is set against the host's own
+// JSON dump walk of the same document, which serialises every object as the
+// freezer does; comparing and the inspector's tree have no peer doing their
+// work, and their rows show their own times.
 #include <benchmark/benchmark.h>
 
 #include <filesystem>

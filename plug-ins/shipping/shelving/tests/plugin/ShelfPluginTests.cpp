@@ -334,6 +334,36 @@ TEST_F(ShelfPluginTest, TheSizeRulesRejectTooSmallShelvesAndStoreNothing) {
   }
 }
 
+// A size the shelf refuses, set as a parameter by the user: the host takes
+// the value back and the shelf regenerates from the one it had, so it keeps
+// its parts, and the line fails with the shelf's answer.
+TEST_F(ShelfPluginTest, AWidthTheShelfRefusesIsTakenBackAndTheShelfKeepsItsParts) {
+  KDObjectHandle shelf = PlaceWithTool("shelf", 0);
+  ASSERT_NE(shelf, nullptr);
+  Run("param shelf Width 1200");
+  auto types = [&] {
+    std::vector<int16_t> out;
+    for (const ydhost::Object* m : Members(shelf)) out.push_back(m->type);
+    return out;
+  };
+  const std::vector<int16_t> before = types();
+  const size_t parts = Members(shelf, ydhost::kExtrudeNode).size();
+  ASSERT_GT(parts, 0u);
+  for (const char* width : {"-1", "0", "49.9"}) {
+    SCOPED_TRACE(width);
+    std::ostringstream out;
+    ydhost::Session session(*host, out, YD_PLUGIN_DIR, ".");
+    EXPECT_EQ(session.RunLine(std::string("param shelf Width ") + width), 1);
+    EXPECT_NE(session.lastError.find(std::string("param: shelf refused Width = \"") + width +
+                                     "\" (its regeneration answered -2)"),
+              std::string::npos)
+        << session.lastError;
+    EXPECT_EQ(types(), before);
+    EXPECT_EQ(Members(shelf, ydhost::kExtrudeNode).size(), parts);
+    EXPECT_DOUBLE_EQ(ShelfPluginObject<ShelfUniversalName>(shelf).GetWidth(), 1200);
+  }
+}
+
 TEST_F(ShelfPluginTest, TheDisplayModeChoosesPlanAnd3DParts) {
   struct Case {
     int mode;

@@ -107,7 +107,10 @@ void SendToEngine(benchmark::State& state) {
   state.SetBytesProcessed(bytes);
   BaseDocument::Free(doc);
 }
-BENCHMARK(SendToEngine)->Arg(100)->Arg(1000)->Unit(benchmark::kMillisecond)->Iterations(2);
+// The larger document is the largest the stand-in engine takes in one
+// request (it refuses more than 256 MiB unread, as a cap on what a peer may
+// make it hold); a bigger one would measure a refusal.
+BENCHMARK(SendToEngine)->Arg(100)->Arg(200)->Unit(benchmark::kMillisecond)->Iterations(2);
 
 // A plain loopback connection: one thread reads and drops, the other sends.
 void PlainTransfer(int64_t total, bool serverSends) {
@@ -153,7 +156,7 @@ void PlainSend(benchmark::State& state) {
   for (auto _ : state) PlainTransfer(state.range(0) * 1000000, false);
   state.SetBytesProcessed(state.iterations() * state.range(0) * 1000000);
 }
-BENCHMARK(PlainSend)->Arg(100)->Arg(1000)->Unit(benchmark::kMillisecond)->Iterations(2);
+BENCHMARK(PlainSend)->Arg(100)->Arg(200)->Unit(benchmark::kMillisecond)->Iterations(2);
 
 constexpr int kW = 3840, kH = 2160;
 
