@@ -5,7 +5,6 @@
 // and a shape; in the plan what encloses a filled area becomes a polygon
 // where the curve runs, tessellated at 0.003 feet, and the rest nothing.
 #include "RevitTestFixture.h"
-#include "ydfc/tools/StringConv.h"
 
 #include <gtest/gtest.h>
 
