@@ -706,9 +706,12 @@ TEST_F(KXLayoutDialogTest, ResourceNamePopupRecordsTheSourceOfEachEntry) {
 TEST_F(KXLayoutDialogTest, PullDownsWithHiddenEntriesKeepTheirIndices) {
   FixtureDialog d;
   d.set_definition(FixtureDefinition());
-  int32_t index = -1, readBack = -1, hiddenSelected = 0, count = 0;
+  int32_t index = -1, readBack = -1, hiddenSelected = 0, count = 0, belowFirst = 0, first = -1;
   d.atSetup = [&](FixtureDialog& f) {
     index = f.register_table_pulldown(kChoice, 14002, -1);
+    // Items are counted from 1: item 0 is refused, item 1 registered next.
+    belowFirst = f.register_pulldown(0, TXString());
+    first = f.register_pulldown(1, TXString());
     f.set_entry_shown(index, 1, false);
     f.refill_pulldown(index);
     int16_t n = 0;
@@ -726,6 +729,8 @@ TEST_F(KXLayoutDialogTest, PullDownsWithHiddenEntriesKeepTheirIndices) {
   Script("select 6 \"Delta\"; ok");
   EXPECT_EQ(d.run(), 1);
   EXPECT_EQ(index, 0);
+  EXPECT_EQ(belowFirst, -1);
+  EXPECT_EQ(first, 1);
   EXPECT_EQ(count, 3);
   EXPECT_EQ(readBack, 2);
   EXPECT_EQ(hiddenSelected, -1);

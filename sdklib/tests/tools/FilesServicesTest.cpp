@@ -157,6 +157,26 @@ TEST_F(FileServices, StandardFileLineOutputChoosesTheLineEnd) {
   });
 }
 
+// A text the disk refuses, also one still buffered when the file is
+// closed, fails the close: a caller must not take the file as written.
+TEST_F(FileServices, StandardFileCloseFailsWhenTheDiskRefusedTheText) {
+  InModule([&] {
+    auto full = File(fs::path("/dev/full"));
+    ASSERT_TRUE(full);
+    auto out = Query<IStdFile>(IID_IStdFile);
+    ASSERT_EQ(out->OpenWrite(full.Get(), false, true), kFilingOK);
+    out->WriteString(TXString("a short text the stream holds back"), 0);
+    EXPECT_EQ(out->Close(), kFilingIOError);
+    // The same file service writes a good file afterwards.
+    fs::path path = Sandbox() / "after.txt";
+    auto file = File(path);
+    ASSERT_EQ(out->OpenWrite(file.Get(), false, true), kFilingOK);
+    EXPECT_EQ(out->WriteString(TXString("ok"), 0), kFilingOK);
+    EXPECT_EQ(out->Close(), kFilingOK);
+    EXPECT_EQ(ReadFileBytes(path), "ok");
+  });
+}
+
 TEST_F(FileServices, StandardFileReadsLinesInTheirEncoding) {
   InModule([&] {
     fs::path path = Sandbox() / "lines.txt";

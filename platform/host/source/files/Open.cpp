@@ -115,14 +115,23 @@ class StdFile final : public HostObject<IStdFile> {
     return OpenOut(file, append ? std::ios::app : std::ios::trunc);
   }
   YDError OpenNewWrite(IFileIdentifier* file) override { return OpenOut(file, std::ios::trunc); }
+  // A write the disk refused, also one still buffered at the close, makes
+  // the close fail: the caller must not take the file as written.
   YDError Close() override {
     if (!IsOpen()) return kFilingNotOpen;
-    if (fOut.is_open()) NoteFolderChange();
-    fOut.close();
+    bool failed = false;
+    if (fOut.is_open()) {
+      NoteFolderChange();
+      fOut.flush();
+      failed = !fOut;
+      fOut.close();
+      failed = failed || fOut.fail();
+      fOut.clear();
+    }
     fReading = false;
     fData.clear();
     fPos = 0;
-    return kFilingOK;
+    return failed ? kFilingIOError : kFilingOK;
   }
   YDError GetEOF(bool& atEnd) override {
     if (!IsOpen()) return kFilingNotOpen;

@@ -326,6 +326,10 @@ class IFCSupport final : public HostCounted<IIFCSupport> {
   int32_t IFC_SetPsetProp(KDObjectHandle object, const TXString& pset, const TXString& prop,
                           const TXString& value) override {
     Host::Current()->Record("service", "IIFCSupport::IFC_SetPsetProp");
+    // The entity's own name stands for the set of its attributes.
+    Object* entity = EntityRecord(object);
+    if (entity && FoldCase(Doc().Find(entity->definition)->name) == FoldCase(Text(pset)))
+      return SetField(entity, Text(prop), Text(value));
     return SetField(PsetRecord(object, pset), Text(prop), Text(value));
   }
   int32_t IFC_DetachPset(KDObjectHandle object, const TXString& pset) override {
@@ -440,22 +444,26 @@ class IFCSupport final : public HostCounted<IIFCSupport> {
     if (!add || name.empty()) return -1;
     FieldDef field;
     field.name = name;
-    data.fields.push_back(field);
+    // A field added is a change of the format and of its records.
+    FormatData& changed = Own(Change(&format).format);
+    changed.fields.push_back(field);
     // Records of the format get the new field's default.
     Document& doc = Doc();
     for (size_t id = 1; id < doc.SlotCount(); ++id) {
       Object* r = doc.Find(ObjectId(id));
-      if (r && r->type == kRecordNode && r->definition == format.id) Own(r->record).values.push_back(field.defaultValue);
+      if (r && r->type == kRecordNode && r->definition == format.id)
+        Own(Change(r).record).values.push_back(field.defaultValue);
     }
-    return int32_t(data.fields.size() - 1);
+    return int32_t(changed.fields.size() - 1);
   }
+  // A value written is a change of the record that undo takes back.
   static int32_t SetField(Object* record, const std::u16string& name, const std::u16string& value) {
     if (!record) return 1;
     Object* format = Doc().Find(record->definition);
     if (!format) return 1;
     const int32_t index = FieldIndex(*format, name, true);
     if (index < 0) return 1;
-    RecordData& data = Own(record->record);
+    RecordData& data = Own(Change(record).record);
     if (data.values.size() <= size_t(index)) data.values.resize(size_t(index) + 1);
     // The value as text, and as a number for the numeric field types.
     FieldValue& v = data.values[size_t(index)];

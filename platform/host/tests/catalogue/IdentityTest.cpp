@@ -58,6 +58,8 @@ TEST_F(CatalogueTest, TaggedDataItemsByTagIdAndType) {
   EXPECT_EQ(count, 5) << "bytes for type 1";
   EXPECT_TRUE(JD_Routine1246(cb, o, int32_t(tag), 1, 4));
   EXPECT_FALSE(JD_GetTaggedDataCount(cb, o, tag, 1, 4, &count));
+  // A value the object does not hold (any more) is refused.
+  EXPECT_FALSE(JD_Routine1246(cb, o, int32_t(tag), 1, 4));
   EXPECT_TRUE(JD_RemoveTaggedData(cb, o, int32_t(tag), 3));
   EXPECT_FALSE(JD_GetTaggedDataCount(cb, o, tag, 6, 3, &count));
   EXPECT_FALSE(JD_RemoveTaggedData(cb, o, int32_t(tag), 3));

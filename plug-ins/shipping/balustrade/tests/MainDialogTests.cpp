@@ -1015,6 +1015,13 @@ TEST_F(MainDialogTest, AnOwn3DPostSymbolGivesThePostItsHeight) {
       {"Tall post", "lbselect 4 2; ok", 0, 0, 0, 0},
       {"No such post", "lbselect 4 2; event 116; ok", 0, 0, 0, 0},
   };
+  // The heights land in their own fields: the handrail's end switch beside
+  // the handrail height keeps its title.
+  gelaender_zaun plain = Defaults();
+  Edit(plain, "ok");
+  ASSERT_NE(Dialog(), nullptr);
+  ASSERT_NE(Dialog()->Find(65), nullptr);
+  const auto switchTitle = Dialog()->Find(65)->text;
   for (const Case& c : cases) {
     SCOPED_TRACE(std::string(c.symbol) + ": " + c.steps);
     gelaender_zaun s = Defaults();
@@ -1027,6 +1034,9 @@ TEST_F(MainDialogTest, AnOwn3DPostSymbolGivesThePostItsHeight) {
     s.m_pop_pfosten_hoehe = 1;
     const gelaender_zaun before = s;
     Edit(s, c.steps);
+    ASSERT_NE(Dialog(), nullptr);
+    ASSERT_NE(Dialog()->Find(65), nullptr);
+    EXPECT_EQ(Dialog()->Find(65)->text, switchTitle);
     if (c.post > 0) {
       EXPECT_NEAR(s.m_hoehe_pfosten, c.post, 1e-9);
       EXPECT_NEAR(s.m_et_hoehe_handlauf, c.rail + gz_handrail_height(s), 1e-9);

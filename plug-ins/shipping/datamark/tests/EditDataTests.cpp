@@ -21,6 +21,8 @@
 #include "ydhost/Extensions.h"
 #include "HostServices.h"
 #include "IIFCSupport.h"
+#include "IParametricChoiceService.h"
+#include "TXStringArray.h"
 #include "ydhost/UI.h"
 
 namespace {
@@ -151,7 +153,12 @@ TEST_F(EditDataTest, IfcValuesAreEditedInTheirRowsAndWrittenBackOnOk) {
     service->Release();
     return answer == 0 ? Utf8(value) : std::string("(none)");
   };
+  const size_t entityCalls = host->Log().Count("IIFCSupport::IFC_SetEntityProp"),
+               propertyCalls = host->Log().Count("IIFCSupport::IFC_SetPsetProp");
   EditData("set 3000 R-2; set 3001 \"Small kitchen\"; ok");
+  // Both go through the property call, the entity's attribute too.
+  EXPECT_EQ(host->Log().Count("IIFCSupport::IFC_SetEntityProp"), entityCalls);
+  EXPECT_EQ(host->Log().Count("IIFCSupport::IFC_SetPsetProp"), propertyCalls + 2);
   // The set's property and the entity's attribute were written; a property
   // the room lacks stays a row that cannot be edited.
   EXPECT_EQ(ifc("Pset_SpaceCommon", "Reference"), "R-2");
@@ -358,8 +365,10 @@ TEST(IncrementCodeTest, ACodeSplitsIntoStartIncrementAndValueOrNotAtAll) {
 }
 
 // A typed value belongs to its sequence from the start on in the direction
-// of the increment; a sequence that does not move takes its start only.
-TEST(IncrementCodeTest, AValueLiesInItsSequenceFromTheStartInTheIncrementsDirection) {
+// of the increment; a sequence that does not move takes its start only. A
+// refused value beeps once and puts the focus on the row's value field.
+class SequenceValueTest : public DatamarkHostTest {};
+TEST_F(SequenceValueTest, AValueLiesInItsSequenceFromTheStartInTheIncrementsDirection) {
   const struct {
     int32_t kind;
     const char *value, *start;
@@ -375,6 +384,7 @@ TEST(IncrementCodeTest, AValueLiesInItsSequenceFromTheStartInTheIncrementsDirect
       {Datamark::Utilities::eIntegerSequence, "2", "1", 0, false},
       {Datamark::Utilities::eLowerCaseSequence, "C", "a", 1, true},  // put in the sequence's case
       {Datamark::Utilities::eLowerCaseSequence, "a", "c", 1, false},
+      {Datamark::Utilities::eUpperCaseSequence, "b1", "A", 1, false},  // no letter text
   };
   for (const auto& c : cases) {
     Datamark::UI::STagDataRow row;
@@ -382,34 +392,45 @@ TEST(IncrementCodeTest, AValueLiesInItsSequenceFromTheStartInTheIncrementsDirect
     row.value.text = TXString(c.value);
     row.startText = TXString(c.start);
     row.increment = c.increment;
-    EXPECT_EQ(Datamark::UI::IsSequenceValueValid(row), c.valid) << c.value << " from " << c.start << " by " << c.increment;
+    std::vector<Datamark::UI::STagDataRow> rows{Datamark::UI::STagDataRow(), row};
+    const size_t beeps = host->Log().Count("ISDK::Beep"), focus = host->Log().Count("ISDK::SetFocusOnControl");
+    EXPECT_EQ(Datamark::UI::ValidateSequenceRow(0, rows, 1), c.valid)
+        << c.value << " from " << c.start << " by " << c.increment;
+    // The focus goes to the dialog the row belongs to; none is open here.
+    std::erase(violations, std::string("no dialog 0"));
+    EXPECT_EQ(host->Log().Count("ISDK::Beep"), beeps + (c.valid ? 0 : 1)) << c.value;
+    EXPECT_EQ(host->Log().Count("ISDK::SetFocusOnControl"), focus + (c.valid ? 0 : 1)) << c.value;
   }
 }
 
-// A typed value goes into the row's own code where it was read; a code that
-// does not split or no longer stands there keeps the formula.
-TEST(IncrementCodeTest, TheValueIsWrittenIntoTheCodeOnlyWhereItWasRead) {
+// The tag form puts the row's value after the code's last '_'; the style
+// form writes the kind the style's code holds (whatever the row's own code
+// is) with the row's start, increment and next value, and leaves any other
+// token, also one in other letter case, as it is.
+TEST(IncrementCodeTest, TheTagFormCarriesTheValueAndTheStyleFormTheSettings) {
+  using Datamark::UI::eStyleForm;
+  using Datamark::UI::eTagForm;
   const struct {
-    const char *text, *code;
-    int64_t start, end;
-    const char* after;
+    const char* token;
+    Datamark::UI::IncrementForm form;
+    const char* code;
   } cases[] = {
-      {"No. #INC_INT_3_1_5# of", "#INC_INT_3_1_5#", 4, 19, "No. #INC_INT_3_1_7# of"},
-      {"No. #INC_INT_3_1_5# of", "#INC_INT_3_1_5#", 5, 20, "No. #INC_INT_3_1_5# of"},  // moved
-      {"No. #INC_INT_3_1_5# of", "#INC_INT_3_1_5#", 4, 30, "No. #INC_INT_3_1_5# of"},  // past the end
-      {"No. #INC_INT_3_1_5# of", "#INC_INT_3_1_5#", 19, 4, "No. #INC_INT_3_1_5# of"},  // reversed
-      {"No. #INCINT315# of", "#INCINT315#", 4, 15, "No. #INCINT315# of"},              // no '_'
+      {"#INC_INT_3_1_5#", eTagForm, "#INC_INT_3_1_7#"},
+      {"#INC_UC_B_1_C#", eTagForm, "#INC_UC_B_1_7#"},
+      {"#INC_INT_1_1_1#", eStyleForm, "#INC_INT_a_-2_x#"},
+      {"#INC_LC_a_1_a#", eStyleForm, "#INC_LC_a_-2_x#"},
+      {"#INC_UC_A_1_A#", eStyleForm, "#INC_UC_a_-2_x#"},
+      {"#N#", eStyleForm, "#N#"},
+      {"#inc_int_1_1_1#", eStyleForm, "#inc_int_1_1_1#"},
   };
-  for (const auto& c : cases) {
-    const std::string text = c.text;
-    Datamark::UI::STagDataRow row;
-    row.ownCode = TXString(c.code);
-    row.codeStart = c.start;
-    row.codeEnd = c.end;
-    row.value.text = TXString("7");
-    EXPECT_EQ(Utf8(Datamark::UI::RewriteIncrementCode(TXString(text.c_str()), row)), c.after)
-        << c.code << " " << c.start << " " << c.end;
-  }
+  Datamark::UI::STagDataRow row;
+  row.sequenceKind = Datamark::Utilities::eIntegerSequence;
+  row.value.text = TXString("7");
+  row.startText = TXString("a");
+  row.increment = -2;
+  row.nextValueText = TXString("x");
+  for (const auto& c : cases)
+    EXPECT_EQ(Utf8(Datamark::UI::NewIncrementCode(TXString(c.token), row, c.form)), c.code) << c.token;
 }
 
 // A sequence row always has its manage button; without a style text to
@@ -602,6 +623,113 @@ TEST_F(EditDataTest, APluginObjectsPopUpOffersItsDefinitionsChoices) {
   EXPECT_EQ(shown, (std::vector<std::string>{"Oak wood", "Ash wood"}));
 }
 
+// A format the host's definition service serves stores the string before
+// the last one of its key and display list that equals the chosen text: of
+// two choices showing the same text, the later one's key.
+TEST_F(EditDataTest, AServedPopUpStoresTheKeyBeforeTheLastStringEqualToTheChoice) {
+  class Served final : public IParametricChoiceService {
+   public:
+    uint32_t AddRef() override { return 1; }
+    uint32_t Release() override { return 1; }
+    bool GetChoices(int16_t id, size_t, TXStringArray& out, bool) override {
+      if (id != 7) return false;
+      out.Clear();
+      for (const char* s : {"k-office", "Office", "k-store", "Storage", "k-late", "Office"}) out.Append(TXString(s));
+      return true;
+    }
+    void GetObjectTypes(std::vector<PluginObjectTypeEntry>& out) override { out.clear(); }
+    void GetTypeParameters(int32_t, std::vector<PluginParameterEntry>& out) override { out.clear(); }
+    bool GetFolderPath(int32_t, int32_t, const TXString&, TXString&) override { return false; }
+    void SetScriptProgressShown(bool) override {}
+    int32_t ServesFormat(const TXString& name, int16_t& id) override {
+      if (!name.EqualNoCase(TXString("Room"))) return 1;
+      id = 7;
+      return 0;
+    }
+  };
+  static Served served;
+  Session("record room Room Use popup k-store");
+  KDObjectHandle tag = Tag("tag", 6000);
+  KDObjectHandle use = LayoutText("tag", "use", "#Room#.#Use#");
+  host->AddService(IID_IParametricChoiceService, &served);
+  std::vector<Datamark::UI::STagDataRow> rows = Datamark::UI::BuildTagDataRows(tag, Labelled("room"));
+  size_t found = 0;
+  for (auto& row : rows)
+    if (row.text == use) {
+      ++found;
+      ASSERT_EQ(row.kind, Datamark::Utilities::ePopupRow);
+      EXPECT_EQ(Utf8(row.value.text), "Storage");  // the stored key shown by its text
+      row.value.text = TXString("office");
+    }
+  ASSERT_EQ(found, 1u);
+  ASSERT_TRUE(Datamark::UI::WriteTagData(tag, Labelled("room"), rows));
+  EXPECT_EQ(RoomField("Use"), "k-late");
+}
+
+// Only the rows the user changed go into records: an untouched number was
+// read back from the rounded text the tag shows, and writing it would put
+// that rounding into the record in place of the stored value.
+TEST_F(EditDataTest, AnUntouchedRecordNumberKeepsItsStoredValue) {
+  Session("record room Room Ratio real 2.3456789");
+  KDObjectHandle tag = Tag("tag", 6000);
+  KDObjectHandle ratio = LayoutText("tag", "ratio", "#Room#.#Ratio#");
+  KDObjectHandle name = LayoutText("tag", "name", "#Room#.#Name#");
+  const std::string stored = RoomField("Ratio");
+  std::vector<Datamark::UI::STagDataRow> rows = Datamark::UI::BuildTagDataRows(tag, Labelled("room"));
+  for (auto& row : rows) {
+    if (row.text == ratio) {
+      ASSERT_EQ(row.kind, Datamark::Utilities::eRealRow);
+      EXPECT_NE(Utf8(row.value.text), stored) << "the tag shows the number rounded";
+    }
+    if (row.text == name) row.value.text = TXString("Pantry");
+  }
+  ASSERT_TRUE(Datamark::UI::WriteTagData(tag, Labelled("room"), rows));
+  EXPECT_EQ(RoomField("Name"), "Pantry");
+  EXPECT_EQ(RoomField("Ratio"), stored);
+}
+
+// The change test compares the class chooser's selection itself: a class
+// row whose chooser was set counts as changed and is written, also with
+// the text it had (here one the record no longer holds).
+TEST_F(EditDataTest, AClassRowWhoseChooserWasSetCountsAsChanged) {
+  Session("record room Room Zone class Other");
+  KDObjectHandle tag = Tag("tag", 6000);
+  Datamark::UI::STagDataRow row;
+  row.text = LayoutText("tag", "zone", "#Room#.#Zone#");
+  row.kind = Datamark::Utilities::eClassRow;
+  row.source = Datamark::UI::eRecordSource;
+  row.record = TXString("Room");
+  row.field = TXString("Zone");
+  row.initial.text = row.value.text = TXString("None");
+  row.value.classSelection = 3;
+  EXPECT_TRUE(Datamark::UI::IsRowChanged(row));
+  std::vector<Datamark::UI::STagDataRow> rows{row};
+  ASSERT_TRUE(Datamark::UI::WriteTagData(tag, Labelled("room"), rows));
+  EXPECT_EQ(RoomField("Zone"), "None");
+}
+
+// A scale of zero is no scale: the viewport whose annotations hold the tag
+// keeps its own; a scale above zero is written.
+TEST_F(EditDataTest, AScaleOfZeroLeavesTheViewportsScale) {
+  KDObjectHandle tag = Tag("tag", 6000);
+  Datamark::UI::STagDataRow row;
+  row.text = LayoutText("tag", "scale", "#SCALE#");
+  Session("viewport vp 0 0 50");
+  Session("annotate tag vp");
+  const double scale = Datamark::Utilities::GetObjectScale(tag);
+  ASSERT_GT(scale, 0);
+  row.element = Datamark::Formula::CFormulaLexer(TXString("#SCALE#")).GetElements(nullptr, nullptr).front();
+  row.kind = Datamark::Utilities::eRealRow;
+  row.source = Datamark::UI::eFunctionSource;
+  row.initial.real = scale;
+  for (const double typed : {0.0, 25.0}) {
+    row.value.real = typed;
+    std::vector<Datamark::UI::STagDataRow> rows{row};
+    ASSERT_TRUE(Datamark::UI::WriteTagData(tag, nullptr, rows));
+    EXPECT_DOUBLE_EQ(Datamark::Utilities::GetObjectScale(tag), typed > 0 ? typed : scale) << typed;
+  }
+}
+
 // "Space" is compared exactly: a format "space" keeps the host's type.
 TEST_F(EditDataTest, OnlyTheFormatNamedSpaceExactlyTakesTheSpaceFieldTypes) {
   Session("record room space Area text 12.5");
@@ -741,7 +869,8 @@ TEST_F(EditDataTest, RealsAreWrittenInTheDocumentsUnitsWithThePrecisionOfTheirPl
       row.text = user;
       row.source = Datamark::UI::eNoSource;
     }
-    ASSERT_TRUE(Datamark::UI::WriteTagData(tag, Labelled("room"), {row})) << c.definition;
+    std::vector<Datamark::UI::STagDataRow> rows{row};
+    ASSERT_TRUE(Datamark::UI::WriteTagData(tag, Labelled("room"), rows)) << c.definition;
     EXPECT_EQ(c.field ? RoomField(c.field) : Value("width"), c.stored) << c.definition;
   }
   // A length typed in a document measured in inches is stored in inches.
@@ -753,7 +882,8 @@ TEST_F(EditDataTest, RealsAreWrittenInTheDocumentsUnitsWithThePrecisionOfTheirPl
   row.source = Datamark::UI::eNoSource;
   row.value.style = 5;
   row.value.real = 254;
-  ASSERT_TRUE(Datamark::UI::WriteTagData(tag, Labelled("room"), {row}));
+  std::vector<Datamark::UI::STagDataRow> rows{row};
+  ASSERT_TRUE(Datamark::UI::WriteTagData(tag, Labelled("room"), rows));
   EXPECT_EQ(Value("width"), "10");
 }
 
@@ -1021,6 +1151,23 @@ TEST_F(ManageSequenceTest, RowsDroppedOntoThemselvesStayWhereTheyAre) {
   EXPECT_NE(sessionOutput.find("row 3: \"4\" colour 255,0,0 | \"3 (missing)\""), std::string::npos) << sessionOutput;
 }
 
+// The style's code keeps the kind it holds, whatever kind the edited tag's
+// own code counts in.
+TEST_F(ManageSequenceTest, TheStylesCodeKeepsTheKindItHolds) {
+  KDObjectHandle style = Datamark::UI::GetStyleText(Texts(tags[1])[0]);
+  ASSERT_NE(style, nullptr);
+  {
+    CDatamarkText link(style);
+    link.SetFormula(TXString("#INC_UC_A_1_A#"));
+    link.Save();
+  }
+  Session("dialog-script for EditTagData ok");
+  Session("context-menu placed1 0");
+  Session("dialog-dump last");
+  EXPECT_NE(sessionOutput.find("closed, result 1"), std::string::npos) << sessionOutput;
+  EXPECT_EQ(Formula(style), "#INC_UC_A_1_A#");
+}
+
 // Every OK rewrites the other members of the sequence and regenerates them,
 // whether or not a value changed.
 TEST_F(ManageSequenceTest, OkRegeneratesTheOtherMembersEvenWhenNothingChanged) {
@@ -1032,6 +1179,73 @@ TEST_F(ManageSequenceTest, OkRegeneratesTheOtherMembersEvenWhenNothingChanged) {
   // At least the edited tag itself and its two fellow members (a
   // regeneration may reset more on its own).
   EXPECT_GE(host->Log().Count("datamark", "JD_ResetObject"), 3u);
+}
+
+}  // namespace
+
+namespace {
+
+// A sequence whose definition relates a record field of the tagged object:
+// the relation belongs to the reference only where the object has the
+// record. The first and last tags tag a hut without it, the middle one the
+// room; the hut's tags find their codes at another element of their own
+// split.
+class RelatedSequenceTest : public TagLayoutTest {
+ protected:
+  static constexpr const char* kDefinition = "#Room#.#Name#->#Room#.#Name# #INC_INT_1_1_";
+  void SetUp() override {
+    TagLayoutTest::SetUp();
+    for (const char* line : {"rect shed 6000 0 9000 2500", "record shed Room Name text Shed", "rect barn 10000 0 13000 2500",
+                             "record barn Room Name text Barn", "rect hut 20000 0 23000 2500"})
+      Session(line);
+    KDObjectHandle inStyle = Tag("instyle", 6000);
+    LayoutText("instyle", "seq", std::string(kDefinition) + "1#");
+    Session("plugin-style \"Data Tag\" \"Room Tags\" instyle");
+    KDObjectHandle style = gSDK->GetParentObject(inStyle);
+    ASSERT_NE(style, nullptr);
+    SetLayoutByStyle(style);
+    // One tag on each object that has the record; the first and the last
+    // are then moved onto the hut, which has none.
+    const char* targets[] = {"7500 1250", "2000 1250", "11500 1250"};
+    for (int i = 0; i < 3; ++i) {
+      const std::string label = "placed" + std::to_string(i);
+      for (std::string line : {std::string("tool {95AF9142-6FA6-4F73-BEC5-250607BD044C}"), std::string("tool-mode 2 2"),
+                               "tool-click " + std::to_string(7000 + 2000 * i) + " 3000",
+                               "tool-click " + std::string(targets[i]), "tool-complete as " + label,
+                               std::string("tool-end")})
+        Session(line);
+      tags.push_back(Labelled(label));
+    }
+    for (size_t i : {size_t(0), size_t(2)}) {
+      const KDObjectHandle was = Datamark::Data::CObjDatamark(tags[i]).GetAssociatedObject(nullptr, false, false);
+      ASSERT_NE(was, nullptr);
+      Datamark::Data::UnlinkTagFromObject(was, tags[i]);
+      Datamark::Data::LinkTagToObject(Labelled("hut"), tags[i]);
+    }
+    for (size_t i = 0; i < 3; ++i) {
+      ASSERT_FALSE(Texts(tags[i]).empty()) << i;
+      CDatamarkText link(Texts(tags[i])[0]);
+      link.SetFormula(TXString((std::string(kDefinition) + (i == 2 ? "5#" : "2#")).c_str()));
+      link.Save();
+    }
+  }
+  std::string Code(size_t tag) { return Formula(Texts(tags[tag])[0]); }
+  std::vector<KDObjectHandle> tags;
+};
+
+// The members' codes are found where the edited tag finds its own, so the
+// renumbered values reach the tags of the hut as well.
+TEST_F(RelatedSequenceTest, MembersOnOtherObjectsAreRenumberedWhereTheEditedTagFindsItsCode) {
+  ASSERT_EQ(Datamark::Data::CObjDatamark(tags[1]).GetAssociatedObject(nullptr, false, false), Labelled("room"));
+  ASSERT_EQ(Datamark::Data::CObjDatamark(tags[2]).GetAssociatedObject(nullptr, false, false), Labelled("hut"));
+  Session("dialog-script for ManageSequence ok");
+  Session("dialog-script for EditTagData click 4002; ok");
+  Session("context-menu placed1 0");
+  Session("dialog-dump last");
+  EXPECT_NE(sessionOutput.find("closed, result 1"), std::string::npos) << sessionOutput;
+  EXPECT_EQ(Code(0), std::string(kDefinition) + "2#");
+  EXPECT_EQ(Code(1), std::string(kDefinition) + "3#");
+  EXPECT_EQ(Code(2), std::string(kDefinition) + "4#");
 }
 
 }  // namespace

@@ -187,7 +187,8 @@ TEST_F(IrrigationTest, TagDataRowsOfAnIrrigationSizeAreStoredInTheRecordsOwnUnit
     row.initial.integer = 25;
     row.value.text = TXString(c.typed);
     row.value.integer = 40;
-    ASSERT_TRUE(Datamark::UI::WriteTagData(nullptr, Labelled("pipe"), {row}));
+    std::vector<Datamark::UI::STagDataRow> rows{row};
+    ASSERT_TRUE(Datamark::UI::WriteTagData(nullptr, Labelled("pipe"), rows));
     KDObjectHandle record = YDFC::YDObjects::YDRecordObj::FindRecordByFormatName(Labelled("pipe"), TXString("IrrigationPipe"));
     ASSERT_NE(record, nullptr);
     EXPECT_DOUBLE_EQ(YDFC::YDObjects::YDRecordObj(record, YDFC::YDObjects::kRecordKindOrdinary).GetFieldReal(TXString("Size")),
@@ -200,10 +201,13 @@ TEST_F(IrrigationTest, ATypedIrrigationNumberIsStoredInTheRecordsOwnUnit) {
   // Without the service nothing is converted.
   EXPECT_FALSE(ConvertIrrigationText(TXString("IrrigationPipe"), TXString("Size"), TXString("40"), out));
   Offer();
-  // 40 in the user's size unit (the fixture's tenths) is 4 in the record.
+  // 40 in the user's size unit (the fixture's tenths) is 4 in the record,
+  // written as the host's plain number text.
+  const size_t formatted = host->Log().Count("ISDK::FormatNumber");
   ASSERT_TRUE(ConvertIrrigationText(TXString("IrrigationPipe"), TXString("Size"), TXString("40"), out));
   EXPECT_EQ(Utf8(out), "4");
   EXPECT_EQ(units.parses, 1);
+  EXPECT_EQ(host->Log().Count("ISDK::FormatNumber"), formatted + 1);
   // A percent field has no irrigation unit; neither has another format.
   EXPECT_FALSE(ConvertIrrigationText(TXString("IrrigationPipe"), TXString("Slope"), TXString("40"), out));
   EXPECT_FALSE(ConvertIrrigationText(TXString("Room"), TXString("Size"), TXString("40"), out));

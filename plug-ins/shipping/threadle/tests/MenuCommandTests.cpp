@@ -15,6 +15,7 @@
 #include "threadle/controller/NetworkRun.h"
 #include "threadle/controller/NodeRegeneration.h"
 #include "threadle/data/CommandLibrary.h"
+#include "threadle/data/HostQuery.h"
 #include "HostServices.h"
 #include "ydfc/pluginsupport/ExtensionMessages.h"
 #include "ydhost/Document.h"
@@ -200,6 +201,14 @@ TEST_F(MenuCommandTest, TheLibraryIsMadeAsAnEmptyDocument) {
     EXPECT_EQ(JD_YDQueryInterface(IID_IFileIdentifier, &out), 0);
     return static_cast<Yardlow::Filing::IFileIdentifier*>(out);
   };
+  // The library lies below the user's standard folder 14.
+  {
+    YCOMPtr<Yardlow::Filing::IFolderIdentifier> data =
+        QueryHost<Yardlow::Filing::IFolderIdentifier>(IID_IFolderIdentifier);
+    TXString expected;
+    ASSERT_TRUE(data && data->SetBySpecifier(14, true, TXString()) == 0 && data->GetFullPath(expected) == 0);
+    EXPECT_EQ(S(GetUserDataFolder()), S(expected));
+  }
   ASSERT_FALSE(std::filesystem::exists(LibraryPath()));
   EXPECT_FALSE(CommandLibraryFileExists(file()));
   EXPECT_TRUE(CreateCommandLibraryFile(file()));

@@ -1147,6 +1147,8 @@ TEST_F(NodeTest, RefreshingALibraryNodeNamesItsDefinition) {
   EXPECT_EQ(S(name), localized);
 }
 
+// The Python home's entries come first, the user's externals among them,
+// then the application's and the user's plug-in folders.
 TEST_F(NodeTest, TheSearchPathsEndWithTheApplicationsAndThenTheUsersPlugInFolder) {
   auto folder = [](int32_t kind, bool user) {
     YCOMPtr<Yardlow::Filing::IFolderIdentifier> f =
@@ -1171,6 +1173,9 @@ TEST_F(NodeTest, TheSearchPathsEndWithTheApplicationsAndThenTheUsersPlugInFolder
   EXPECT_EQ(first.substr(first.size() - 13, 8), "Python35") << first;
   EXPECT_TRUE(first[first.size() - 5] == '/' || first[first.size() - 5] == '\\') << first;
   EXPECT_EQ(first.substr(first.size() - 4), "DLLs") << first;
+  // The user's externals lie in the user's standard folder 0.
+  ASSERT_FALSE(folder(0, true).empty());
+  EXPECT_EQ(S(paths[4]), folder(0, true) + "Python Externals");
   EXPECT_EQ(S(paths[paths.GetSize() - 2]), folder(2, false));
   EXPECT_EQ(S(paths[paths.GetSize() - 1]), folder(2, true));
 }

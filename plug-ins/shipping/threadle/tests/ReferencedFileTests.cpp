@@ -116,13 +116,13 @@ TEST_F(ReferencedFileTest, AMissingWritableFileIsWrittenWhenTheUserSaysYes) {
   EXPECT_EQ(S(text), ReadFile(path));
 }
 
-// Without the host's file service the check fails and asks nothing, for a
-// missing file as for an existing one.
+// Without the host's text-file service the check fails and asks nothing,
+// for a missing file as for an existing one.
 TEST_F(ReferencedFileTest, NoFileServiceFailsTheCheckSilently) {
   const std::string existing = StandardPath(2, "Refs/Offset.py");
   WriteFile(existing, "old\r\n");
   const std::string missing = StandardPath(2, "Refs/Nowhere/Offset.py");
-  host->RemoveFactory(IID_IRawOSFile);
+  host->RemoveFactory(IID_IStdFile);
   Session("alert-answer 1");
   const size_t before = Alerts();
   for (const std::string& path : {existing, missing}) {
@@ -131,6 +131,85 @@ TEST_F(ReferencedFileTest, NoFileServiceFailsTheCheckSilently) {
   }
   EXPECT_EQ(Alerts(), before);
   EXPECT_EQ(ReadFile(existing), "old\r\n");
+}
+
+namespace {
+
+// The host's text-file service, whose writes the disk refuses after the
+// open: the file opened for writing is made (and emptied) as the host's is.
+class RefusingStdFile final : public Yardlow::Filing::IStdFile {
+ public:
+  uint32_t AddRef() override { return ++fCount; }
+  uint32_t Release() override {
+    const uint32_t left = --fCount;
+    if (left == 0) delete this;
+    return left;
+  }
+  Yardlow::Filing::YDError OpenRead(Yardlow::Filing::IFileIdentifier*, bool) override { return 2; }
+  Yardlow::Filing::YDError OpenWrite(Yardlow::Filing::IFileIdentifier* file, bool, bool) override {
+    TXString path;
+    if (!file || file->GetFileFullPath(path) != 0) return 4;
+    std::ofstream(S(path), std::ios::binary | std::ios::trunc);
+    ++opened;
+    return 0;
+  }
+  Yardlow::Filing::YDError OpenNewWrite(Yardlow::Filing::IFileIdentifier* file) override {
+    return OpenWrite(file, false, false);
+  }
+  Yardlow::Filing::YDError Close() override { return 0; }
+  Yardlow::Filing::YDError GetEOF(bool& atEnd) override {
+    atEnd = true;
+    return 0;
+  }
+  Yardlow::Filing::YDError WriteString(const TXString&, int32_t flag) override {
+    flags.push_back(flag);
+    return 3;
+  }
+  Yardlow::Filing::YDError ReadBOM(int32_t&) override { return 6; }
+  Yardlow::Filing::YDError WriteUTF8Marker() override { return 3; }
+  Yardlow::Filing::YDError ReadStringLine(TXString&) override { return 6; }
+  Yardlow::Filing::YDError WriteStringLine(const TXString&) override { return 3; }
+  Yardlow::Filing::YDError WriteNewLine() override { return 3; }
+  static inline int opened = 0;
+  static inline std::vector<int32_t> flags;
+
+ private:
+  uint32_t fCount = 1;
+};
+
+}  // namespace
+
+// The script goes into its file through the host's text-file service, the
+// text written as a whole (second argument 0); the file is replaced only
+// once the text is in whole, so a refused write leaves the old file, and
+// no text-file service writes nothing at all.
+TEST_F(ReferencedFileTest, AScriptIsWrittenThroughTheTextFileServiceAndReplacesTheFileOnlyWhole) {
+  const std::string path = StandardPath(2, "Refs/Whole.py");
+  ASSERT_FALSE(path.empty());
+  auto file = [&] {
+    YCOMPtr<Yardlow::Filing::IFileIdentifier> f = QueryHost<Yardlow::Filing::IFileIdentifier>(IID_IFileIdentifier);
+    EXPECT_TRUE(f);
+    EXPECT_EQ(f->Set(TXString(path.c_str())), 0);
+    f->AddRef();
+    return f.Get();
+  };
+  WriteFile(path, "old\r\n");
+  EXPECT_TRUE(WriteTextFile(file(), TXString(u"new\r\n\u00E9")));
+  EXPECT_EQ(ReadFile(path), "new\r\n\xC3\xA9");
+  EXPECT_FALSE(fs::exists(path + ".tmp"));
+
+  RefusingStdFile::opened = 0;
+  RefusingStdFile::flags.clear();
+  host->AddFactory(IID_IStdFile, [] { return static_cast<IYDUnknown*>(new RefusingStdFile); });
+  EXPECT_FALSE(WriteTextFile(file(), TXString("cut short")));
+  EXPECT_EQ(RefusingStdFile::opened, 1);
+  EXPECT_EQ(RefusingStdFile::flags, std::vector<int32_t>{0});
+  EXPECT_EQ(ReadFile(path), "new\r\n\xC3\xA9");
+  EXPECT_FALSE(fs::exists(path + ".tmp"));
+
+  host->RemoveFactory(IID_IStdFile);
+  EXPECT_FALSE(WriteTextFile(file(), TXString("no service")));
+  EXPECT_EQ(ReadFile(path), "new\r\n\xC3\xA9");
 }
 
 TEST_F(ReferencedFileTest, AMissingReadOnlyFileKeepsTheScriptFromBeingAccepted) {

@@ -219,8 +219,12 @@ struct Box {
   }
 };
 
-// The user origin as the host answers it, an (x, y) point like every other:
-// X results subtract its x, Y results its y; heights are not corrected.
+// The user origin. The host's routine that answers it defines its result as
+// an (x, y) point, x first, the offset that is subtracted from a point to
+// give user coordinates; the description of the tag's position functions
+// reads the two doubles the other way round (X minus the second, Y minus
+// the first). The routine that specifies the value settles it: X results
+// subtract its x, Y results its y; heights are not corrected.
 WorldPt UserOrigin() {
   WorldPt origin{1e100, 1e100};
   JD_GetUserOrigin(gHostCallBack, &origin);

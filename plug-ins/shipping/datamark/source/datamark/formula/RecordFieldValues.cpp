@@ -522,9 +522,10 @@ bool ConvertIrrigationText(const TXString& formatName, const TXString& fieldName
   int32_t group = 0;
   if (!units || !units->GetParamUnitKind(kind->second, fieldName, group) || group < 4 || group > 8) return false;
   const double internal = units.Parse(group, units.CurrentUnit(group), text);
-  char buffer[64];
-  std::snprintf(buffer, sizeof buffer, "%.15g", internal);
-  out = TXString(buffer);
+  // The record keeps the module's internal value as the host's plain
+  // number text.
+  out.Clear();
+  if (gSDK) gSDK->FormatNumber(0, 0, 0, internal, out);
   return true;
 }
 

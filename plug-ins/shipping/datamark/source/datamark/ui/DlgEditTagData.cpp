@@ -247,13 +247,9 @@ void CDlgEditTagData::OnDefaultButtonEvent() {
   // refused: a beep, the focus there, nothing written, the dialog stays open.
   for (size_t i = 0; i < fRows.size(); ++i) {
     STagDataRow& row = fRows[i];
-    if (row.editable && row.kind == eIncrementingRow && !IsSequenceValueValid(row)) {
-      // A value outside its sequence (or no letters for a letter sequence).
-      gSDK->Beep(1);
-      for (auto& c : fControls)
-        if (c->GetControlID() == kValueBase + TControlID(i)) c->SetFocus();
-      return;
-    }
+    // A value outside its sequence (or no letters for a letter sequence)
+    // has beeped and taken the focus.
+    if (row.editable && row.kind == eIncrementingRow && !ValidateSequenceRow(GetDialogID(), fRows, i)) return;
     if (!row.editable || (row.kind != eIntegerRow && row.kind != eRealRow)) continue;
     YDControl* control = nullptr;
     for (auto& c : fControls)
@@ -281,7 +277,7 @@ void CDlgEditTagData::OnDefaultButtonEvent() {
     row.value.classSelection = int16_t(fClassChoices[i] + 1);
     if (row.value.classSelection == 1) row.value.text.Clear();
   }
-  RewriteSequenceSources(fRows);
+  RewriteSequenceSources(fTag, fTagged, fRows);
   WriteTagData(fTag, fTagged, fRows);
   YDDialog::OnDefaultButtonEvent();
 }

@@ -19,7 +19,7 @@ class CDlgEditTagData : public YDFC::YDUI::YDDialog {
 
   const std::vector<STagDataRow>& GetRows() const { return fRows; }
 
-  static constexpr TControlID kLabelBase = 1000, kGroupBase = 2000, kValueBase = 3000, kManageBase = 4000;
+  static constexpr TControlID kLabelBase = 1000, kGroupBase = 2000, kValueBase = kTagDataValueControl, kManageBase = 4000;
 
  protected:
   bool CreateDialogLayout() override;

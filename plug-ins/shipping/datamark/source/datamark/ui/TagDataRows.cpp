@@ -3,7 +3,6 @@
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
-#include <functional>
 #include <string>
 
 #include "HostRoutines.h"
@@ -22,6 +21,7 @@
 #include "datamark/formula/formulalexer.h"
 #include "datamark/formula/formulaparser.h"
 #include "datamark/interfaces/DatamarkText.h"
+#include "datamark/utilities/FieldCodes.h"
 #include "datamark/utilities/FieldRelations.h"
 #include "datamark/utilities/ObjectComponents.h"
 #include "datamark/utilities/ProfileGroupChecker.h"
@@ -76,6 +76,8 @@ void WriteFunctionRow(KDObjectHandle tag, KDObjectHandle tagged, const STagDataR
   const TXString code = row.element.Tokens().empty() ? TXString() : row.element.Tokens().front().Text();
   auto is = [&](const char* text) { return code.EqualNoCase(TXString(text)); };
   if (is("#SCALE#")) {
+    // A scale of zero or below is no scale: stored in a viewport, every
+    // size drawn through it would divide by it.
     if (row.value.real > 0) SetObjectScale(tag, row.value.real);
   } else if (is("#SHEET#") || is("#SHEETNUM#")) {
     KDObjectHandle layer = tag ? YDFC::YDObjects::YDObject(tag).GetParentLayer() : nullptr;
@@ -149,26 +151,56 @@ void AddUserRow(std::vector<STagDataRow>& rows, KDObjectHandle text, const Inter
   rows.push_back(std::move(row));
 }
 
+// The (key, display text) list of a record's pop-up field, as one list of
+// strings, when the host's definition service serves the format (a
+// plug-in object's); false when it does not.
+bool ServedChoiceList(const TXString& format, const TXString& field, TXStringArray& list) {
+  KDObjectHandle formatHandle = gSDK->GetNamedObject(format);
+  if (!formatHandle) return false;
+  YCOMPtr<IParametricChoiceService> definitions =
+      QueryHostInterface<IParametricChoiceService>(IID_IParametricChoiceService);
+  int16_t formatID = 0;
+  const int64_t index =
+      YDFC::YDObjects::YDRecordFormatObj(formatHandle, YDFC::YDObjects::kRecordKindOrdinary).GetFieldIndexUncached(field);
+  if (!definitions || index < 0 || definitions->ServesFormat(format, formatID) != 0) return false;
+  definitions->GetChoices(formatID, size_t(index), list, false);
+  return true;
+}
+
 // The choices of a record's pop-up field as (key, display text) pairs: the
 // plug-in object's own list when the host's definition service holds the
 // format, else the format's.
 void RecordFieldChoices(const TXString& format, const TXString& field,
                         std::vector<std::pair<TXString, TXString>>& out) {
   out.clear();
-  KDObjectHandle formatHandle = gSDK->GetNamedObject(format);
-  if (!formatHandle) return;
-  YDFC::YDObjects::YDRecordFormatObj f(formatHandle, YDFC::YDObjects::kRecordKindOrdinary);
-  YCOMPtr<IParametricChoiceService> definitions =
-      QueryHostInterface<IParametricChoiceService>(IID_IParametricChoiceService);
-  int16_t formatID = 0;
-  const int64_t index = f.GetFieldIndexUncached(field);
-  if (definitions && index >= 0 && definitions->ServesFormat(format, formatID) == 0) {
-    TXStringArray list;
-    if (definitions->GetChoices(formatID, size_t(index), list, false))
-      for (size_t i = 0; i + 1 < list.GetSize(); i += 2) out.emplace_back(list.GetAt(i), list.GetAt(i + 1));
+  TXStringArray list;
+  if (ServedChoiceList(format, field, list)) {
+    for (size_t i = 0; i + 1 < list.GetSize(); i += 2) out.emplace_back(list.GetAt(i), list.GetAt(i + 1));
     return;
   }
-  f.GetFieldChoices(field, out, true);
+  if (KDObjectHandle formatHandle = gSDK->GetNamedObject(format))
+    YDFC::YDObjects::YDRecordFormatObj(formatHandle, YDFC::YDObjects::kRecordKindOrdinary)
+        .GetFieldChoices(field, out, true);
+}
+
+// What a pop-up row stores: from the served list, searched from its end,
+// the string before the last one equal to the value (a display text's
+// key); else the key of the first of the format's own choices that shows
+// the value; else the value itself.
+TXString RecordPopupText(const STagDataRow& row) {
+  TXStringArray list;
+  if (ServedChoiceList(row.record, row.field, list)) {
+    for (size_t i = list.GetSize(); i-- > 0;)
+      if (list.GetAt(i).EqualNoCase(row.value.text)) return i > 0 ? list.GetAt(i - 1) : row.value.text;
+    return row.value.text;
+  }
+  std::vector<std::pair<TXString, TXString>> choices;
+  if (KDObjectHandle formatHandle = gSDK->GetNamedObject(row.record))
+    YDFC::YDObjects::YDRecordFormatObj(formatHandle, YDFC::YDObjects::kRecordKindOrdinary)
+        .GetFieldChoices(row.field, choices, true);
+  for (const auto& [key, shown] : choices)
+    if (shown.EqualNoCase(row.value.text)) return key;
+  return row.value.text;
 }
 
 void ReadRecordRow(STagDataRow& row, KDObjectHandle object, const TXString (&names)[3]) {
@@ -263,9 +295,6 @@ void ReadIfcRow(STagDataRow& row, KDObjectHandle object, KDObjectHandle tag, KDO
 void ReadIncrementingRow(STagDataRow& row) {
   row.kind = eIncrementingRow;
   const TXString code = row.element.Tokens().empty() ? TXString() : row.element.Tokens().front().Text();
-  row.ownCode = code;
-  row.codeStart = row.element.Tokens().empty() ? -1 : row.element.Tokens().front().GetStart();
-  row.codeEnd = row.element.Tokens().empty() ? -1 : row.element.Tokens().front().GetEnd();
   // The settings come from the style text's code, else from the tag's own.
   TXString incrementText;
   bool split = !row.styleElement.Tokens().empty() &&
@@ -416,7 +445,8 @@ TXString RecordRealText(const STagDataRow& row, KDObjectHandle record) {
     row.element.SplitUnitFormat(unit, precisionText, markText);
     // The angle units carry their own text; the others the mark of their
     // units resource.
-    const TXString mark = format.unit >= 31 ? unit : Formula::UnitMark(format.unit);
+    const TXString mark = format.unit >= 31 && format.unit <= 33 ? unit : Formula::UnitMark(format.unit);
+    // A unit whose resource is missing has no mark: the text stays as typed.
     if (!mark.IsEmpty()) typed.value.text = row.value.text + TXString(" ") + mark;
   }
   return RealText(typed, int16_t(format.precision + (format.unit == 31 ? 1 : 4)), true);
@@ -438,36 +468,86 @@ bool SplitIncrementCode(const TXString& code, TXString& start, TXString& increme
   return true;
 }
 
-bool IsSequenceValueValid(STagDataRow& row) {
-  int32_t value = 0, start = 0;
-  if (row.sequenceKind == eIntegerSequence) {
-    value = LeadingInteger(row.value.text);
-    start = LeadingInteger(row.startText);
-  } else {
-    const bool upper = row.sequenceKind == eUpperCaseSequence;
-    if (upper)
-      row.value.text.MakeUpper();
-    else
-      row.value.text.MakeLower();
-    value = SequenceNumberOf(row.value.text, row.sequenceKind);
-    if (value == 0) return false;
-    start = SequenceNumberOf(row.startText, row.sequenceKind);
+bool CheckSequenceValue(int32_t dialog, int32_t start, int32_t increment, int32_t value, size_t r) {
+  if (Utilities::IsInSequenceRange(start, increment, value)) return true;
+  if (gSDK) {
+    gSDK->Beep(1);
+    gSDK->SetFocusOnControl(dialog, kTagDataValueControl + int32_t(r));
   }
-  return (row.increment == 0 && value == start) || (row.increment > 0 && value >= start) ||
-         (row.increment < 0 && value <= start);
+  return false;
 }
 
-TXString RewriteIncrementCode(const TXString& formula, const STagDataRow& row, int64_t shift) {
-  const int64_t length = int64_t(formula.GetLength());
-  const int64_t last = row.ownCode.ReverseFind(u'_');
-  const int64_t start = row.codeStart < 0 ? -1 : row.codeStart + shift, end = row.codeEnd + shift;
-  // A code that does not split, or that no longer stands where it was
-  // read, keeps the formula as it is.
-  if (last < 0 || start < 0 || end < start || end > length ||
-      !formula.Mid(size_t(start), size_t(end - start)).Equal(row.ownCode))
-    return formula;
-  const TXString code = row.ownCode.Left(size_t(last) + 1) + row.value.text + TXString("#");
-  return formula.Left(size_t(start)) + code + formula.Mid(size_t(end));
+bool ValidateSequenceRow(int32_t dialog, std::vector<STagDataRow>& rows, size_t r) {
+  STagDataRow& row = rows[r];
+  switch (row.sequenceKind) {
+    case eIntegerSequence:
+      return CheckSequenceValue(dialog, LeadingInteger(row.startText), row.increment, LeadingInteger(row.value.text), r);
+    case eLowerCaseSequence:
+    case eUpperCaseSequence: {
+      // The text written later is the one put in the sequence's case here.
+      if (row.sequenceKind == eUpperCaseSequence)
+        row.value.text.MakeUpper();
+      else
+        row.value.text.MakeLower();
+      const int32_t value = SequenceNumberOf(row.value.text, row.sequenceKind);
+      if (value == 0) {
+        // No letter text: refused as a value outside the sequence is.
+        if (gSDK) {
+          gSDK->Beep(1);
+          gSDK->SetFocusOnControl(dialog, kTagDataValueControl + int32_t(r));
+        }
+        return false;
+      }
+      return CheckSequenceValue(dialog, SequenceNumberOf(row.startText, row.sequenceKind), row.increment, value, r);
+    }
+    default:
+      return true;
+  }
+}
+
+TXString NewIncrementCode(const TXString& token, const STagDataRow& row, IncrementForm form) {
+  if (form == eTagForm) {
+    const int64_t last = token.ReverseFind(u'_');
+    return (last < 0 ? TXString() : token.Left(size_t(last) + 1)) + row.value.text + TXString("#");
+  }
+  const TXString settings =
+      row.startText + TXString("_") + Decimal(row.increment) + TXString("_") + row.nextValueText + TXString("#");
+  if (token.Find(TXString("#INC_INT")) >= 0) return TXString("#INC_INT_") + settings;
+  if (token.Find(TXString("#INC_LC_")) >= 0) return TXString("#INC_LC_") + settings;
+  if (token.Find(TXString("#INC_UC_")) >= 0) return TXString("#INC_UC_") + settings;
+  return token;
+}
+
+namespace {
+
+// The formula with the characters from start to end replaced; positions
+// outside the formula leave it as it is rather than cut it at random.
+bool ReplaceSpan(TXString& formula, int64_t start, int64_t end, const TXString& code) {
+  if (start < 0 || end < start || end > int64_t(formula.GetLength())) return false;
+  formula = formula.Left(size_t(start)) + code + formula.Mid(size_t(end));
+  return true;
+}
+
+}  // namespace
+
+void RewriteIncrementToken(std::vector<STagDataRow>& rows, size_t r, KDObjectHandle linkText, IncrementForm form) {
+  if (r >= rows.size() || !linkText) return;
+  STagDataRow& row = rows[r];
+  Formula::CFormulaElement& element = form == eTagForm ? row.element : row.styleElement;
+  if (element.Tokens().empty()) return;
+  const Formula::CLexerToken token = element.Tokens().front();
+  const int64_t oldLength = int64_t(token.Text().GetLength());
+  const TXString code = NewIncrementCode(token.Text(), row, form);
+  element.SetTokenText(code, 0, true);
+  const int64_t delta = int64_t(code.GetLength()) - oldLength, from = element.GetEnd();
+  const KDObjectHandle text = row.text;
+  for (STagDataRow& other : rows)
+    if (other.text == text) (form == eTagForm ? other.element : other.styleElement).ShiftPositions(delta, from);
+  Interfaces::CDatamarkText link(linkText);
+  TXString formula = link.GetFormula();
+  if (!ReplaceSpan(formula, token.GetStart(), token.GetEnd(), code)) return;
+  link.SetFormula(formula);
+  link.Save();
 }
 
 KDObjectHandle GetStyleText(KDObjectHandle text) {
@@ -477,60 +557,31 @@ KDObjectHandle GetStyleText(KDObjectHandle text) {
   return style && style != text && gSDK->GetObjectType(style) == Data::kTextType ? style : nullptr;
 }
 
-namespace {
-
-// The code at the element index of a text's formula replaced: the style's
-// settings (style form) or a member's value.
-bool RewriteCodeAt(KDObjectHandle text, KDObjectHandle tag, KDObjectHandle tagged, int64_t index,
-                   const std::function<TXString(const TXString&)>& newCode) {
-  Interfaces::CDatamarkText link(text);
-  if (!link.IsCalculated() || index < 0) return false;
-  const TXString formula = link.GetFormula();
-  const auto elements = Formula::CFormulaLexer(formula).GetElements(tag, tagged);
-  if (size_t(index) >= elements.size() || elements[size_t(index)].Tokens().empty()) return false;
-  const Formula::CLexerToken& token = elements[size_t(index)].Tokens().front();
-  const int64_t start = token.GetStart(), end = token.GetEnd(), length = int64_t(formula.GetLength());
-  if (start < 0 || end < start || end > length || !formula.Mid(size_t(start), size_t(end - start)).Equal(token.Text()))
-    return false;
-  const TXString code = newCode(token.Text());
-  if (code.IsEmpty()) return false;
-  // A code that already reads so needs no write; its tag is regenerated all
-  // the same.
-  if (code.Equal(token.Text())) return true;
-  link.SetFormula(formula.Left(size_t(start)) + code + formula.Mid(size_t(end)));
-  link.Save();
-  return true;
-}
-
-}  // namespace
-
-void RewriteSequenceSources(const std::vector<STagDataRow>& rows) {
-  for (const STagDataRow& row : rows) {
-    if (row.source != eIncrementingSource || !row.editable || !Interfaces::CDatamarkText(row.text).IsCalculated())
+void RewriteSequenceSources(KDObjectHandle tag, KDObjectHandle tagged, std::vector<STagDataRow>& rows) {
+  for (size_t r = 0; r < rows.size(); ++r) {
+    if (rows[r].source != eIncrementingSource || !rows[r].editable ||
+        !Interfaces::CDatamarkText(rows[r].text).IsCalculated())
       continue;
-    const int64_t index = row.sequence.elementIndex;
-    if (KDObjectHandle style = GetStyleText(row.text)) {
-      const char* prefix = row.sequenceKind == eIntegerSequence   ? "#INC_INT_"
-                           : row.sequenceKind == eLowerCaseSequence ? "#INC_LC_"
-                                                                    : "#INC_UC_";
-      char increment[16];
-      std::snprintf(increment, sizeof increment, "%d", row.increment);
-      const TXString code = TXString(prefix) + row.startText + TXString("_") + TXString(increment) + TXString("_") +
-                            row.nextValueText + TXString("#");
-      KDObjectHandle styleTag = gSDK->GetParentObject(gSDK->GetParentObject(style));
-      if (styleTag) gSDK->RecordObjectBeforeChange(styleTag);
-      RewriteCodeAt(style, styleTag, nullptr, index,
-                    [&](const TXString& old) { return KindOfCode(old) >= 0 ? code : TXString(); });
-    }
+    if (KDObjectHandle style = GetStyleText(rows[r].text)) RewriteIncrementToken(rows, r, style, eStyleForm);
+    const STagDataRow& row = rows[r];
     for (const SequenceEntry& e : row.sequence.entries) {
-      if (e.missing || !e.tag || !e.text || e.text == row.text) continue;
-      const TXString value = e.currentText;
-      const bool written = RewriteCodeAt(e.text, e.tag, Data::CObjDatamark(e.tag).GetAssociatedObject(nullptr, false, false),
-                                         index, [&](const TXString& old) {
-                                           const int64_t last = old.ReverseFind(u'_');
-                                           return last < 0 ? TXString() : old.Left(size_t(last) + 1) + value + TXString("#");
-                                         });
-      if (written) YDFC::YDObjects::YDObject::ResetObject(e.tag);
+      if (e.missing || !e.text || e.text == row.text) continue;
+      Interfaces::CDatamarkText link(e.text);
+      if (!link.IsCalculated()) continue;
+      TXString formula = link.GetFormula();
+      // The members' codes stand where the dialog's tag finds its own.
+      const Formula::ElementList elements = Formula::CFormulaLexer(formula).GetElements(tag, tagged);
+      if (row.elementIndex < 0 || size_t(row.elementIndex) >= elements.size() ||
+          elements[size_t(row.elementIndex)].Tokens().empty())
+        continue;
+      const Formula::CLexerToken& token = elements[size_t(row.elementIndex)].Tokens().front();
+      const int64_t last = token.Text().ReverseFind(u'_');
+      const TXString code =
+          (last < 0 ? TXString() : token.Text().Left(size_t(last) + 1)) + e.currentText + TXString("#");
+      if (!ReplaceSpan(formula, token.GetStart(), token.GetEnd(), code)) continue;
+      link.SetFormula(formula);
+      link.Save();
+      if (e.tag) YDFC::YDObjects::YDObject::ResetObject(e.tag);
     }
   }
 }
@@ -567,102 +618,104 @@ bool HasEditableRow(const std::vector<STagDataRow>& rows) {
 
 bool IsRowChanged(const STagDataRow& row) {
   const STagDataValue &a = row.initial, &b = row.value;
-  // An undefined value the user set counts as changed whatever the state
-  // the user chose.
-  return a.boolean != b.boolean || (a.classSelection == 1) != (b.classSelection == 1) || a.integer != b.integer ||
+  // An undefined value the user set counts as changed whatever state the
+  // user chose: else setting it to off, the state it shows as, would be
+  // dropped on OK while the dialog reports success.
+  return a.boolean != b.boolean || a.classSelection != b.classSelection || a.integer != b.integer ||
          a.defined != b.defined || !SameReal(a.real, b.real) || !a.text.Equal(b.text);
 }
 
-bool WriteTagData(KDObjectHandle tag, KDObjectHandle tagged, const std::vector<STagDataRow>& rows) {
+namespace {
+
+// A user-entered field stores its value in its own text link, in the form
+// of its data type.
+void WriteUserRow(const STagDataRow& row) {
+  Interfaces::CDatamarkText link(row.text);
+  TXString text;
+  switch (row.kind) {
+    case eIntegerRow: text = Decimal(row.value.integer); break;
+    case eBooleanRow: text = TXString(row.value.boolean ? "True" : "False"); break;
+    case eRealRow: text = RealText(row, int16_t(link.GetFieldAccuracy()), false); break;
+    default: text = row.value.text; break;
+  }
+  link.SetValue(text);
+  link.Save();
+}
+
+// A record field of the tagged object (or of its associated object), else
+// of the tag. An untouched row is not written: its value was read back from
+// the text the tag shows, so writing it would put the shown rounding and
+// format into the record in place of the stored value.
+void WriteRecordRow(KDObjectHandle tag, KDObjectHandle tagged, const STagDataRow& row) {
+  KDObjectHandle record = FindRecordOf(tagged, row.record);
+  if (!record && tag) record = YDRecordObj::FindRecordByFormatName(tag, row.record);
+  if (!record || !IsRowChanged(row)) return;  // a record that is not there receives nothing
+  TXString text;
+  switch (row.kind) {
+    case eTextRow: {
+      // A number of an irrigation field is typed in the user's irrigation
+      // unit and stored in the record's own.
+      TXString converted;
+      text = Formula::ConvertIrrigationText(row.record, row.field, row.value.text, converted) ? converted
+                                                                                               : row.value.text;
+      break;
+    }
+    case eIntegerRow: text = Decimal(row.value.integer); break;
+    case eBooleanRow: text = TXString(row.value.boolean ? "True" : "False"); break;
+    case eRealRow: text = RecordRealText(row, record); break;
+    case ePopupRow: text = RecordPopupText(row); break;
+    case eClassRow: text = row.value.classSelection == 1 ? TXString() : row.value.text; break;
+    default: text = row.value.text; break;
+  }
+  YDRecordObj(record, YDFC::YDObjects::kRecordKindOrdinary).SetFieldString(row.field, text);
+}
+
+// An IFC value of the object the row was read from (the tagged object, or
+// the tag where only the tag holds it). An untouched row is not written,
+// for the reason record rows are not: a real would come back as "%f".
+void WriteIfcRow(KDObjectHandle tag, KDObjectHandle tagged, const STagDataRow& row) {
+  if (!IsRowChanged(row)) return;
+  KDObjectHandle object = row.onTag ? tag : tagged;
+  TXString text;
+  switch (row.kind) {
+    case eIntegerRow: text = Decimal(row.value.integer); break;
+    // An undefined value the user did not set stays undefined.
+    case eBooleanRow: text = row.value.defined ? TXString(row.value.boolean ? "1" : "0") : TXString(); break;
+    case eRealRow: {
+      char buffer[64];
+      std::snprintf(buffer, sizeof buffer, "%f", row.value.real);
+      text = TXString(buffer);
+      break;
+    }
+    case ePopupRow: text = row.value.text.EqualNoCase(UndefinedText()) ? TXString() : row.value.text; break;
+    default: text = row.value.text; break;
+  }
+  WriteObjectIfcValue(object, row.pset, row.field, text);
+}
+
+}  // namespace
+
+bool WriteTagData(KDObjectHandle tag, KDObjectHandle tagged, std::vector<STagDataRow>& rows) {
   bool any = false;
   for (const auto& row : rows)
     if (row.editable && IsRowChanged(row)) any = true;
   if (!any) return false;
   if (tagged) gSDK->RecordObjectBeforeChange(tagged);
-  struct CodeShift {
-    KDObjectHandle text;
-    int64_t end, delta;  // where the rewritten code ended as read
-  };
-  std::vector<CodeShift> shifts;
-  for (const auto& row : rows) {
+  for (size_t r = 0; r < rows.size(); ++r) {
     // A field the user enters is always stored back; a calculated one only
-    // where its row may be edited.
-    if (!row.editable && Interfaces::CDatamarkText(row.text).IsCalculated()) continue;
-    TXString text;
-    switch (row.kind) {
-      case eIntegerRow: text = Decimal(row.value.integer); break;
-      case eBooleanRow: text = TXString(row.value.boolean ? "True" : "False"); break;
-      default: text = row.value.text; break;
-    }
-    if (!Interfaces::CDatamarkText(row.text).IsCalculated()) {
-      Interfaces::CDatamarkText link(row.text);
-      if (row.kind == eRealRow) text = RealText(row, int16_t(link.GetFieldAccuracy()), false);
-      link.SetValue(text);
-      link.Save();
+    // where its row may be edited, to the place its value comes from.
+    if (!Interfaces::CDatamarkText(rows[r].text).IsCalculated()) {
+      WriteUserRow(rows[r]);
       continue;
     }
-    if (row.source == eIncrementingSource) {
-      // A rewritten code of another length moves the codes after it in the
-      // same formula.
-      int64_t shift = 0;
-      for (const CodeShift& s : shifts)
-        if (s.text == row.text && s.end <= row.codeStart) shift += s.delta;
-      Interfaces::CDatamarkText link(row.text);
-      const TXString before = link.GetFormula();
-      const TXString formula = RewriteIncrementCode(before, row, shift);
-      if (!formula.Equal(before)) {
-        link.SetFormula(formula);
-        link.Save();
-        shifts.push_back({row.text, row.codeEnd, int64_t(formula.GetLength()) - int64_t(before.GetLength())});
-      }
-      continue;
+    if (!rows[r].editable) continue;
+    switch (rows[r].source) {
+      case eRecordSource: WriteRecordRow(tag, tagged, rows[r]); break;
+      case eIfcSource: WriteIfcRow(tag, tagged, rows[r]); break;
+      case eIncrementingSource: RewriteIncrementToken(rows, r, rows[r].text, eTagForm); break;
+      case eFunctionSource: WriteFunctionRow(tag, tagged, rows[r]); break;
+      default: break;
     }
-    if (row.source == eFunctionSource) {
-      WriteFunctionRow(tag, tagged, row);
-      continue;
-    }
-    if (row.source == eIfcSource) {
-      if (!IsRowChanged(row)) continue;
-      KDObjectHandle object = row.onTag ? tag : tagged;
-      // An undefined value the user did not set stays undefined.
-      if (row.kind == eBooleanRow) text = row.value.defined ? TXString(row.value.boolean ? "1" : "0") : TXString();
-      if (row.kind == eRealRow) {
-        char buffer[64];
-        std::snprintf(buffer, sizeof buffer, "%f", row.value.real);
-        text = TXString(buffer);
-      }
-      if (row.kind == ePopupRow && text.EqualNoCase(UndefinedText())) text = TXString();
-      // The record that holds the value is kept for undo.
-      if (KDObjectHandle record = object ? FindRecordOf(object, row.pset.EqualNoCase(row.record) ? row.record : row.pset)
-                                         : nullptr)
-        gSDK->RecordObjectBeforeChange(record);
-      WriteObjectIfcValue(object, row.record, row.pset, row.field, text);
-      continue;
-    }
-    if (row.source != eRecordSource || !IsRowChanged(row)) continue;
-    KDObjectHandle record = FindRecordOf(tagged, row.record);
-    if (!record) record = FindRecordOf(tag, row.record);
-    if (!record) continue;  // a record that is not there receives nothing
-    // A number of an irrigation field is shown in the user's irrigation unit
-    // and stored in the record's own.
-    TXString typed = row.kind == eRealRow && (row.value.style == 0 || row.value.style == 5 || row.value.style == 6)
-                         ? TXString(std::to_string(row.value.real).c_str())
-                         : text;
-    TXString converted;
-    if ((row.kind == eRealRow || row.kind == eTextRow) &&
-        Formula::ConvertIrrigationText(row.record, row.field, typed, converted))
-      text = converted;
-    else if (row.kind == eRealRow)
-      text = RecordRealText(row, record);
-    if (row.kind == eClassRow && row.value.classSelection == 1) text.Clear();
-    if (row.kind == ePopupRow)
-      for (const auto& [key, shown] : row.keyedChoices)
-        if (shown.EqualNoCase(row.value.text)) {
-          text = key;
-          break;
-        }
-    gSDK->RecordObjectBeforeChange(record);
-    YDRecordObj(record, YDFC::YDObjects::kRecordKindOrdinary).SetFieldString(row.field, text);
   }
   if (tagged) YDFC::YDObjects::YDObject::ResetObject(tagged);
   return true;

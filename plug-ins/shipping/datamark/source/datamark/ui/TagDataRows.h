@@ -59,10 +59,8 @@ struct STagDataRow {
   std::vector<std::pair<TXString, TXString>> keyedChoices;  // (key, display) of a record pop-up
   STagDataValue value, initial;
   bool editable = true;
-  // An incrementing value: the code in the text's formula (its place there)
-  // and the pieces of the sequence it belongs to.
-  TXString ownCode;
-  int64_t codeStart = -1, codeEnd = -1;
+  // An incrementing value: the pieces of the sequence it belongs to (its
+  // code is token 0 of the element, the style's of the style element).
   int32_t sequenceKind = 2;  // Utilities::SequenceKind
   TXString startText, nextValueText;
   int32_t increment = 1;
@@ -75,19 +73,38 @@ struct STagDataRow {
 // The pieces of an incrementing code "#INC_<kind>_<start>_<increment>_<value>#":
 // false (and the pieces untouched) when it does not split.
 bool SplitIncrementCode(const TXString& code, TXString& start, TXString& increment, TXString& value);
-// Whether the typed value lies in the row's sequence (at or past its start
-// in the increment's direction); a letter value is first put in the
-// sequence's case. False for a letter sequence's value that is no letters.
-bool IsSequenceValueValid(STagDataRow& row);
+// The value control of row r of the edit-tag-data dialog.
+inline constexpr int32_t kTagDataValueControl = 3000;
+// Whether the typed value of incrementing row r lies in its sequence (at or
+// past its start in the increment's direction); a letter value is first put
+// in the sequence's case. A refused value (also a letter sequence's value
+// that is no letters) beeps and puts the focus on the row's value control
+// of the dialog.
+bool ValidateSequenceRow(int32_t dialog, std::vector<STagDataRow>& rows, size_t r);
+// The range test of a sequence value, with the same refusal.
+bool CheckSequenceValue(int32_t dialog, int32_t start, int32_t increment, int32_t value, size_t r);
 // The style text a tag text was made from; null when there is none.
 KDObjectHandle GetStyleText(KDObjectHandle text);
-// After a sequence was managed: the style text's code carries the
-// sequence's settings, every other member's code its value.
-void RewriteSequenceSources(const std::vector<STagDataRow>& rows);
-// The formula with the row's code carrying the row's value; the code stands
-// `shift` characters from where it was read (an earlier code of the same
-// formula was rewritten to another length).
-TXString RewriteIncrementCode(const TXString& formula, const STagDataRow& row, int64_t shift = 0);
+// On every OK: the style text's code carries the sequence's settings, every
+// other member's code its current value (the members' formulas split as the
+// dialog's tag and tagged object split them), and those members are
+// regenerated.
+void RewriteSequenceSources(KDObjectHandle tag, KDObjectHandle tagged, std::vector<STagDataRow>& rows);
+
+// Which code of a row an incrementing rewrite edits: the row's own in the
+// tag's text (its value), or its style element's in the style text (the
+// sequence's settings).
+enum IncrementForm : int32_t { eTagForm = 0, eStyleForm = 1 };
+// The new code for the token text: the tag form puts the row's value after
+// the token's last '_'; the style form writes the kind the token holds
+// ("#INC_INT", "#INC_LC_", "#INC_UC_") with the row's start, increment and
+// next value, and keeps any other token as it is.
+TXString NewIncrementCode(const TXString& token, const STagDataRow& row, IncrementForm form);
+// Rewrites that code in the formula of the text link on linkText; the rows
+// of the same text object have the positions of their elements (or style
+// elements) after it moved by the change in length, so later codes of the
+// formula are still found where they stand.
+void RewriteIncrementToken(std::vector<STagDataRow>& rows, size_t r, KDObjectHandle linkText, IncrementForm form);
 
 // The rows of every field of the tag, in layout order.
 std::vector<STagDataRow> BuildTagDataRows(KDObjectHandle tag, KDObjectHandle tagged);
@@ -95,8 +112,8 @@ std::vector<STagDataRow> BuildTagDataRows(KDObjectHandle tag, KDObjectHandle tag
 bool HasEditableRow(const std::vector<STagDataRow>& rows);
 // Whether an editable row's value differs from the one it was read with.
 bool IsRowChanged(const STagDataRow& row);
-// Writes the changed rows back; false (and nothing written, nothing recorded
-// for undo) when no editable row changed.
-bool WriteTagData(KDObjectHandle tag, KDObjectHandle tagged, const std::vector<STagDataRow>& rows);
+// Writes the rows back once an editable row changed; false (and nothing
+// written, nothing recorded for undo) when none did.
+bool WriteTagData(KDObjectHandle tag, KDObjectHandle tagged, std::vector<STagDataRow>& rows);
 
 }  // namespace Datamark::UI

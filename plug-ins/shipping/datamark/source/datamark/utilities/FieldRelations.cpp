@@ -284,10 +284,9 @@ bool WriteRelationValue(KDObjectHandle target, KDObjectHandle tag, const Formula
     text = value;
   }
   if (current.Equal(text)) return true;
-  if (n.t2.EqualNoCase(n.t0))
-    ifc->IFC_SetEntityProp(target, n.t4, text);
-  else
-    ifc->IFC_SetPsetProp(target, n.t2, n.t4, text);
+  // An entity attribute is read with its own call but written with the
+  // property call, the entity standing for its set.
+  ifc->IFC_SetPsetProp(target, n.t2, n.t4, text);
   return true;
 }
 
@@ -323,13 +322,12 @@ std::vector<TXString> IfcPropertyChoices(const TXString& pset, const TXString& p
   return out;
 }
 
-bool WriteObjectIfcValue(KDObjectHandle object, const TXString& entity, const TXString& pset,
-                         const TXString& property, const TXString& value) {
+bool WriteObjectIfcValue(KDObjectHandle object, const TXString& pset, const TXString& property,
+                         const TXString& value) {
   IIFCSupport* ifc = QueryCachedInterface_E2B50992(&gRelationIfc);
   if (!ifc || !object) return false;
-  // This host keeps an entity's attributes apart from its sets: an entity
-  // attribute goes through the entity's own call, or it would be dropped.
-  if (pset.EqualNoCase(entity)) return ifc->IFC_SetEntityProp(object, property, value) == 0;
+  // An entity attribute (the set named as the entity) goes through the
+  // property call as well.
   return ifc->IFC_SetPsetProp(object, pset, property, value) == 0;
 }
 

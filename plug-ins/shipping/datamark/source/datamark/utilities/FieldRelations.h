@@ -49,9 +49,10 @@ bool ReadObjectIfcValue(KDObjectHandle object, const TXString& entity, const TXS
 // The values an IFC property may take (the IFC service's choices), in order;
 // empty without the service.
 std::vector<TXString> IfcPropertyChoices(const TXString& pset, const TXString& property);
-// Writes it: an entity attribute, or a property of a set the object has.
-bool WriteObjectIfcValue(KDObjectHandle object, const TXString& entity, const TXString& pset,
-                         const TXString& property, const TXString& value);
+// Writes it with the property call: a property of a set the object has, or
+// an attribute of its entity when the set named is the entity.
+bool WriteObjectIfcValue(KDObjectHandle object, const TXString& pset, const TXString& property,
+                         const TXString& value);
 
 struct RelationCheck {
   bool valid = false;

@@ -80,10 +80,16 @@ bool ReadTextFile(IFileIdentifier* file, TXString& text) {
   return false;
 }
 
+// Through the host's standard file: open for writing, the text as it
+// stands, close; the file is replaced only once the text is in whole.
 bool WriteTextFile(IFileIdentifier* file, const TXString& text) {
   if (!file) return false;
-  const std::string bytes = text.GetStdString();
-  const bool written = WriteFileWhole(file, bytes.data(), bytes.size());
+  YCOMPtr<IStdFile> out = QueryHost<IStdFile>(IID_IStdFile);
+  const bool written = out && ReplaceFileWhole(file, [&](IFileIdentifier* temporary) {
+                         if (out->OpenWrite(temporary, false, true) != 0) return false;
+                         const bool wrote = out->WriteString(text, 0) == 0;
+                         return out->Close() == 0 && wrote;
+                       });
   file->Release();
   return written;
 }
@@ -127,9 +133,9 @@ bool CheckReferencedFileRecord(KDObjectHandle node, const std::vector<TXString>&
   const bool writable = kind.EqualNoCase(TXString("REFFILE"));
   if (!gSDK || fields.size() < 3) return false;
   YCOMPtr<IFileIdentifier> file = FileNamed(fields[2]);
-  // Without the host's file service nothing can be read or written: the
-  // check fails before any question.
-  if (!file || !QueryHost<IRawOSFile>(IID_IRawOSFile)) return false;
+  // Without the host's text-file service nothing can be read or written:
+  // the check fails before any question.
+  if (!file || !QueryHost<IStdFile>(IID_IStdFile)) return false;
 
   if (!Exists(file.Get())) {
     if (writable) {

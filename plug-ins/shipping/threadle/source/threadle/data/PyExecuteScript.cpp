@@ -75,28 +75,34 @@ void InstallThreadleModule() {
   }
 }
 
-bool WriteFileWhole(IFileIdentifier* file, const void* bytes, size_t size) {
+bool ReplaceFileWhole(IFileIdentifier* file, const std::function<bool(IFileIdentifier*)>& write) {
   TXString path;
   if (!file || file->GetFileFullPath(path) != 0 || path.IsEmpty()) return false;
   TXString name;
   file->GetFileName(name);
-  // The file is written beside its place and takes it only when whole.
+  // A write cut short must not leave a truncated file in the file's place.
   YCOMPtr<IFileIdentifier> temporary = QueryHost<IFileIdentifier>(IID_IFileIdentifier);
-  YCOMPtr<IRawOSFile> raw = QueryHost<IRawOSFile>(IID_IRawOSFile);
-  if (!temporary || !raw) return false;
-  if (temporary->Set(path + TXString(".tmp")) != 0) return false;
+  if (!temporary || temporary->Set(path + TXString(".tmp")) != 0) return false;
   bool leftOver = false;
   if (temporary->ExistsOnDisk(leftOver) == 0 && leftOver) temporary->DeleteOnDisk();
-  if (raw->Open(temporary.Get(), false, true, false, true) != 0) return false;
-  const bool written = raw->Write(0, size, bytes) == 0;
-  const bool closed = raw->Close() == 0;
-  if (!written || !closed) {
-    temporary->DeleteOnDisk();
+  if (!write(temporary.Get())) {
+    bool made = false;
+    if (temporary->ExistsOnDisk(made) == 0 && made) temporary->DeleteOnDisk();
     return false;
   }
   bool exists = false;
   if (file->ExistsOnDisk(exists) == 0 && exists) file->DeleteOnDisk();
   return temporary->RenameOnDisk(name) == 0;
+}
+
+bool WriteFileWhole(IFileIdentifier* file, const void* bytes, size_t size) {
+  YCOMPtr<IRawOSFile> raw = QueryHost<IRawOSFile>(IID_IRawOSFile);
+  if (!raw) return false;
+  return ReplaceFileWhole(file, [&](IFileIdentifier* temporary) {
+    if (raw->Open(temporary, false, true, false, true) != 0) return false;
+    const bool written = raw->Write(0, size, bytes) == 0;
+    return raw->Close() == 0 && written;
+  });
 }
 
 bool ReadFileWhole(IFileIdentifier* file, std::string& bytes) {
@@ -114,8 +120,6 @@ bool ReadFileWhole(IFileIdentifier* file, std::string& bytes) {
   if (!read || !closed) bytes.clear();
   return read && closed;
 }
-
-namespace Data {
 
 UserOriginScope::UserOriginScope() {
   if (!gSDK) return;
@@ -135,6 +139,8 @@ UserOriginScope::~UserOriginScope() {
   origin.y = fY;
   gSDK->SetUserOrigin(origin);
 }
+
+namespace Data {
 
 bool EditInScriptEditor(TXString& text, const TXString& sourceName) {
   YCOMPtr<Yardlow::Scripting::IScriptEditor> editor =
@@ -162,7 +168,10 @@ void ReleaseCachedEngine() {
 
 void CPyExecuteScript::Execute(const TXString& program) {
   CThreadleExceptionLogger logger;
-  const bool haveEditor = bool(QueryHost<Yardlow::Scripting::IScriptEditor>(IID_IScriptEditor));
+  // Held for the run, released with the logger at its end.
+  YCOMPtr<Yardlow::Scripting::IScriptEditor> editor =
+      QueryHost<Yardlow::Scripting::IScriptEditor>(IID_IScriptEditor);
+  const bool haveEditor = bool(editor);
   if (!gEngine) {
     void* out = nullptr;
     if (JD_YDQueryInterface(IID_IPythonEngine, &out) == 0) gEngine = static_cast<Yardlow::Scripting::IPythonEngine*>(out);
@@ -189,10 +198,15 @@ void CPyExecuteScript::SetUpSearchPaths() {
       if (!f || f->SetBySpecifier(kind, user, sub) != 0) return false;
       return f->GetFullPath(out) == 0;
     };
+    // The user root (standard folder 0 of the user's tree); the identifier
+    // is cleared once its path is read.
     TXString userRoot;
     if (YCOMPtr<IApplicationFolders> folders = QueryHost<IApplicationFolders>(IID_IApplicationFolders)) {
       YCOMPtr<IFolderIdentifier> f = QueryHost<IFolderIdentifier>(IID_IFolderIdentifier);
-      if (f && folders->GetUserFolder(f.Get()) == 0) f->GetFullPath(userRoot);
+      if (f && folders->GetStandardFolderInUserRoot(0, f.Get()) == 0) {
+        f->GetFullPath(userRoot);
+        f->Clear();
+      }
     }
     // The Python home below the application's folder; a home that is not on
     // disk goes to the host's path resolver first, which may know where it

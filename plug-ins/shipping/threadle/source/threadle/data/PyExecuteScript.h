@@ -3,6 +3,7 @@
 // the run, and the output and error texts the engine reported.
 #pragma once
 
+#include <functional>
 #include <string>
 
 #include "HostFiling.h"
@@ -11,11 +12,15 @@
 
 namespace Threadle {
 
-// A file read or written whole as bytes. A write goes to a temporary file
-// beside it that replaces the file only when written whole; a read refuses
-// files over kMaxTextFile bytes.
-inline constexpr uint64_t kMaxTextFile = 64u << 20;
+// A file replaced only when written whole: the writer fills a temporary
+// file beside it (true when every write and the close succeeded), which
+// then takes the file's place; a failed write leaves the file as it was.
+bool ReplaceFileWhole(Yardlow::Filing::IFileIdentifier* file,
+                      const std::function<bool(Yardlow::Filing::IFileIdentifier* temporary)>& write);
+// The bytes written whole through the host's raw file service.
 bool WriteFileWhole(Yardlow::Filing::IFileIdentifier* file, const void* bytes, size_t size);
+// A file read whole as bytes; files over kMaxTextFile bytes are refused.
+inline constexpr uint64_t kMaxTextFile = 64u << 20;
 bool ReadFileWhole(Yardlow::Filing::IFileIdentifier* file, std::string& bytes);
 
 }  // namespace Threadle
@@ -44,18 +49,6 @@ class CPyExecuteScript {
   TXStringArray fSearchPaths;
 };
 
-// Sets the user origin to (0,0) while it lives.
-class UserOriginScope {
- public:
-  UserOriginScope();
-  ~UserOriginScope();
-  UserOriginScope(const UserOriginScope&) = delete;
-  UserOriginScope& operator=(const UserOriginScope&) = delete;
-
- private:
-  double fX = 1e100, fY = 1e100;
-};
-
 // Hands a program to the host's script editor as a Python text (kind 2)
 // under the source name; true, with the edited text in text, when the
 // user changed it. A host without the editor changes nothing.
@@ -67,6 +60,18 @@ void ReleaseCachedEngine();
 }  // namespace Threadle::Data
 
 namespace Threadle {
+
+// Sets the user origin to (0,0) while it lives.
+class UserOriginScope {
+ public:
+  UserOriginScope();
+  ~UserOriginScope();
+  UserOriginScope(const UserOriginScope&) = delete;
+  UserOriginScope& operator=(const UserOriginScope&) = delete;
+
+ private:
+  double fX = 1e100, fY = 1e100;
+};
 
 // Writes "Threadle/Threadle.py" below the user's search folder from the
 // module's resource, through a temporary file that replaces the old one only
