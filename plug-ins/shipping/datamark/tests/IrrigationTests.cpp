@@ -208,10 +208,15 @@ TEST_F(IrrigationTest, ATypedIrrigationNumberIsStoredInTheRecordsOwnUnit) {
   EXPECT_EQ(Utf8(out), "4");
   EXPECT_EQ(units.parses, 1);
   EXPECT_EQ(host->Log().Count("ISDK::FormatNumber"), formatted + 1);
+  // A value the plain text would round is kept whole: 40.5 tenths are
+  // 4.05, not 4.
+  ASSERT_TRUE(ConvertIrrigationText(TXString("IrrigationPipe"), TXString("Size"), TXString("40.5"), out));
+  EXPECT_EQ(Utf8(out), "4.05");
+  EXPECT_EQ(host->Log().Count("ISDK::FormatNumber"), formatted + 2);
   // A percent field has no irrigation unit; neither has another format.
   EXPECT_FALSE(ConvertIrrigationText(TXString("IrrigationPipe"), TXString("Slope"), TXString("40"), out));
   EXPECT_FALSE(ConvertIrrigationText(TXString("Room"), TXString("Size"), TXString("40"), out));
-  EXPECT_EQ(Utf8(out), "4");
+  EXPECT_EQ(Utf8(out), "4.05");
 }
 
 

@@ -2,6 +2,7 @@
 // members or the document, and reading the stored text by the field's type.
 #include <map>
 
+#include <cmath>
 #include <cstdio>
 
 #include "IIrrigationUnits.h"
@@ -523,9 +524,16 @@ bool ConvertIrrigationText(const TXString& formatName, const TXString& fieldName
   if (!units || !units->GetParamUnitKind(kind->second, fieldName, group) || group < 4 || group > 8) return false;
   const double internal = units.Parse(group, units.CurrentUnit(group), text);
   // The record keeps the module's internal value as the host's plain
-  // number text.
+  // number text. Where that text rounds the value (a plain number without
+  // decimals), the record would keep another value than the one typed:
+  // the shortest text that reads back to the value is written instead.
   out.Clear();
   if (gSDK) gSDK->FormatNumber(0, 0, 0, internal, out);
+  double back = 0;
+  if (std::isfinite(internal) && (!out.ToDouble(back) || back != internal)) {
+    out = TXString::FromDouble(internal, 15, false);
+    if (!out.ToDouble(back) || back != internal) out = TXString::FromDouble(internal, 17, false);
+  }
   return true;
 }
 
