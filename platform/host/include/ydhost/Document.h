@@ -450,6 +450,8 @@ class YDHOST_API Document {
   bool RecordDelete(ObjectId id);
   bool RecordedForDelete(ObjectId id) const;
   bool OpenEventHasChanges() const { return fOpen && !fOpen->steps.empty(); }
+  // Whether the open event has changed or created the object.
+  bool OpenEventTouched(ObjectId id) const { return fOpen && fOpen->touched.count(id) > 0; }
   // Reverts the last closed event; false when there is none.
   bool Undo();
   size_t UndoDepth() const { return fHistory.size(); }

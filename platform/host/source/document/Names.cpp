@@ -7,6 +7,7 @@
 
 #include "document/Geometry.h"
 #include "ISDK.h"
+#include "Win32Locale.h"
 #include "document/Routines.h"
 #include "text/HostText.h"
 #include "ydhost/Resources.h"
@@ -224,19 +225,35 @@ bool AngleTextToNumber(const TXString& text, double* degrees) {
   Put(degrees, v);
   return true;
 }
+// The decimal separator of the user's number format; '.' when the system
+// names none the host can write.
+char16_t DecimalSeparator() {
+  char separator[8] = {};
+  if (GetLocaleInfoA(LOCALE_USER_DEFAULT, LOCALE_SDECIMAL, separator, int(sizeof separator)) == 2 &&
+      separator[0] > ' ' && static_cast<unsigned char>(separator[0]) < 0x80)
+    return char16_t(separator[0]);
+  return u'.';
+}
 // Kinds: 11 fixed with b2 decimals, 12 dimension text, any other general
-// (b2 decimals at most, trailing zeros dropped).
+// (b2 decimals at most, trailing zeros dropped); the decimal point is the
+// user's separator.
 void FormatNumber(uint8_t kind, uint8_t decimals, uint8_t, double value, TXString& out) {
   int d = std::min<int>(decimals, 15);
+  std::u16string text;
   if (kind == 12) {
     NumberToDimensionText(&value, out);
+    text = Text(out);
   } else if (kind == 11) {
     char buffer[64];
     std::snprintf(buffer, sizeof buffer, "%.*f", d, value);
-    SetText(out, Ascii(buffer));
+    text = Ascii(buffer);
   } else {
-    SetText(out, Ascii(Trimmed(value, d)));
+    text = Ascii(Trimmed(value, d));
   }
+  const char16_t separator = DecimalSeparator();
+  for (char16_t& c : text)
+    if (c == u'.') c = separator;
+  SetText(out, text);
 }
 
 void InstallNames(Host& host) {

@@ -233,6 +233,7 @@ int32_t ToolSession::CallDefaultTool(int32_t kind, bool useHostModeBar, ToolMess
       auto* complete = dynamic_cast<ToolCompleteMessage*>(message);
       const size_t needed = kind == kDefaultToolPoint ? 1 : 2;
       if (!complete || state.points.size() < needed || tool.objectName.empty()) return 0;
+      Document& doc = host.Doc();
       // Like the host's own drawing, the new object is the selection.
       const auto select = [&host](KDObjectHandle made) {
         if (!made) return;
@@ -244,11 +245,18 @@ int32_t ToolSession::CallDefaultTool(int32_t kind, bool useHostModeBar, ToolMess
       };
       if (kind == kDefaultTool2DPoly) {
         // The polygon tool draws a path: a polyline through every click
-        // becomes the path of a new object of the named type. Finished for
-        // the sink (-104), it is only the polyline, which the sink uses.
+        // becomes the path of a new object of the named type. Finished at
+        // the sink's request (-104), it does the same when the sink has just
+        // prepared that type's default parameters (its default record
+        // changed in the undo step now open); otherwise it hands back only
+        // the polyline, from which the sink builds its object itself.
         if (message->fAction == -104) {
-          complete->fObject = int64_t(PlaceFreePolyline(state.points));
-          return 0;
+          const ObjectId defaults = doc.FindNamed(tool.objectName);
+          const Object* format = defaults ? doc.Find(defaults) : nullptr;
+          if (!format || format->type != kFormatNode || !doc.OpenEventTouched(defaults)) {
+            complete->fObject = int64_t(PlaceFreePolyline(state.points));
+            return 0;
+          }
         }
         KDObjectHandle made = PlaceOnPath(tool.objectName, state.points);
         select(made);

@@ -2,6 +2,7 @@
 #include "Fixture.h"
 #include "TXString.h"
 #include "TaggedValueRecord.h"
+#include "Win32Text.h"
 #include "ydhost/DocDump.h"
 
 namespace {
@@ -179,6 +180,26 @@ TEST_F(CatalogueTest, NumbersAsTextRoundTrip) {
   EXPECT_EQ(degrees, 45);
   JD_FormatNumber(cb, 11, 2, 0, 3.14159, out);
   EXPECT_TRUE(out.Equal(TXString("3.14")));
+}
+
+// The host's numbers take the decimal separator of the user's number format.
+TEST_F(CatalogueTest, FormattedNumbersUseTheUsersDecimalSeparator) {
+  struct Case {
+    const char* locale;
+    uint8_t kind, decimals;
+    double value;
+    const char* text;
+  };
+  const Case cases[] = {{"en_US", 1, 2, 0.01, "0.01"}, {"de_DE", 1, 2, 0.01, "0,01"}, {"de_DE", 1, 3, 2.5, "2,5"},
+                        {"de_DE", 11, 2, 3.14159, "3,14"}, {"de_DE", 1, 0, 12, "12"},   {"fr_FR", 11, 1, -1.26, "-1,3"}};
+  const std::string saved = YDWin32::UserLocale();
+  for (const Case& c : cases) {
+    YDWin32::SetUserLocale(c.locale);
+    TXString out;
+    JD_FormatNumber(cb, c.kind, c.decimals, 0, c.value, out);
+    EXPECT_EQ(out.GetStdString(), c.text) << c.locale << " " << c.value;
+  }
+  YDWin32::SetUserLocale(saved.c_str());
 }
 
 TEST_F(CatalogueTest, TaggedValueRecordTextIsCutAt255Units) {

@@ -2,10 +2,12 @@
 // scripted user: what they show from the units service, how the controls
 // move the copy, and what OK, Cancel and Reset leave in the service.
 #include <functional>
+#include <map>
 #include <string>
 #include <vector>
 
 #include "SprinklerFixture.h"
+#include "Win32Text.h"
 #include "data/IrrigationUnits.h"
 #include "menu/IrrigationMenu.h"
 #include "ui/DlgCustomUnits.h"
@@ -145,6 +147,31 @@ TEST_F(DialogsTest, AnglePrecisionMapsBothWays) {
   Script("IrrigationSettings", "select 21 3; ok");
   ASSERT_TRUE(RunSettings());
   EXPECT_EQ(AsModule([&] { return Units().GetPrecision(Data::kUnitAngleDeg); }), 3);
+}
+
+// The precision pull-downs hold 1, 0.1, … 0.0000000001, the i-th with i
+// decimals, in the host's number format: its decimal separator is the
+// user's. The stored precision is the selected item.
+TEST_F(DialogsTest, PrecisionItemsAreTheHostsNumbersWithItsSeparator) {
+  const std::string saved = YDWin32::UserLocale();
+  for (auto [locale, separator] : {std::pair{"en_US", "."}, std::pair{"de_DE", ","}}) {
+    YDWin32::SetUserLocale(locale);
+    AsModule([&] { Units().SetPrecision(Data::kUnitFlow, 3); });
+    std::vector<std::string> expected{"1"};
+    for (int i = 1; i <= 10; ++i) expected.push_back("0" + std::string(separator) + std::string(size_t(i - 1), '0') + "1");
+    std::map<int32_t, std::vector<std::string>> items;
+    int16_t flowChoice = -1;
+    Script("IrrigationSettings", "cancel", [&](ydhost::UIDialog& d) {
+      for (int32_t id : {12, 18, 28, 34, 40})
+        for (const auto& t : Control(d, id).choices) items[id].push_back(ydhost::ToUtf8(t));
+      flowChoice = Control(d, 34).SelectedChoice();
+    });
+    EXPECT_FALSE(RunSettings());
+    for (const auto& [id, texts] : items) EXPECT_EQ(texts, expected) << locale << " control " << id;
+    EXPECT_EQ(items.size(), 5u);
+    EXPECT_EQ(flowChoice, 3) << locale;
+  }
+  YDWin32::SetUserLocale(saved.c_str());
 }
 
 // A custom-unit button is enabled only while its kind's custom unit is

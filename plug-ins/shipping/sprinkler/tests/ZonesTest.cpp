@@ -627,6 +627,56 @@ TEST_F(ZonesTest, TheToolsPullDownEntryOfAList) {
   for (const auto& [text, entry] : cases) EXPECT_EQ(CExtZoneDesignTool_EventSink::EntryOf(TXString(text)), entry) << text;
 }
 
+// The tool's sink holds a reference to the units service from its
+// construction and gives it back when it goes.
+TEST_F(ZonesTest, TheToolsSinkHoldsTheUnitsService) {
+  Irrigation::Data::CIrrigationUnitsImpl& u = Units();
+  const int32_t before = u.GetRefCount();
+  AsModule([&] {
+    auto* sink = new Irrigation::Extensions::CExtZoneDesignTool_EventSink(nullptr);
+    EXPECT_EQ(u.GetRefCount(), before + 1);
+    delete sink;
+  });
+  EXPECT_EQ(u.GetRefCount(), before);
+}
+
+// Rotors chosen: the completion asks the polygon tool to complete once the
+// defaults hold the types and the next identifier, so the one zone it makes
+// is "Rotor" with identifier "1" and takes only the rotor inside; the zone,
+// its identifier and the assignment are one undo step.
+TEST_F(ZonesTest, TheToolsCompletionMakesOneZoneFromItsDefaults) {
+  KDObjectHandle rotor = Outlet(3000, 3000, 1, 1, "Rotor");
+  KDObjectHandle spray = Outlet(2000, 2000, 1, 1, "Spray");
+  ASSERT_TRUE(rotor && spray);
+  ydhost::Document& doc = host->Doc();
+  const size_t onLayer = doc.ListOf(doc.State().activeLayer, ydhost::ListKind::Members).size();
+  auto& t = ydhost::Extensions::Of(*host).Tool();
+  ASSERT_TRUE(t.Begin(u"IrrigationDesignZoneTool"));
+  t.Mode(1, 2);  // "Rotor"
+  for (const WorldPt3& p : kSquare) t.Click(p);
+  t.Click(kSquare.front());
+  const size_t depth = doc.UndoDepth();
+  t.builtInCalls.clear();
+  KDObjectHandle made = nullptr;
+  t.Complete(&made);
+  const std::vector<int32_t> handed = t.builtInCalls;
+  t.End();
+  ASSERT_TRUE(made);
+  EXPECT_EQ(handed, std::vector<int32_t>{-104});
+  EXPECT_EQ(doc.ListOf(doc.State().activeLayer, ydhost::ListKind::Members).size(), onLayer + 1);
+  EXPECT_EQ(Text(made, "Outlet Types"), "Rotor");
+  EXPECT_EQ(Text(made, "Zone ID"), "1");
+  EXPECT_EQ(Long(made, "Outlets Assigned"), 1);
+  EXPECT_EQ(Text(rotor, "Zone ID"), "1");
+  EXPECT_EQ(Text(spray, "Zone ID"), "");
+  EXPECT_EQ(AsModule([] { return gSDK->GetFirstSelectedObject(); }), made);
+  EXPECT_EQ(doc.UndoDepth(), depth + 1);
+  AsModule([&] { return doc.Undo(); });
+  EXPECT_FALSE(doc.IsValid(made));
+  EXPECT_EQ(Text(rotor, "Zone ID"), "");
+  EXPECT_EQ(doc.ListOf(doc.State().activeLayer, ydhost::ListKind::Members).size(), onLayer);
+}
+
 // --- hydrozones ---
 
 class HydrozoneTest : public ZonesTest {
@@ -948,24 +998,44 @@ TEST_F(ZoneDialogsTest, ReassignTakesTheFirstSelectedIdentifier) {
 
 // The tool's last entry opens the filter: Spray and Emitter give
 // "Spray;Emitter;" with entry 4, the several-types entry, in the rebuilt
-// pull-down; Emitter alone selects entry 2; Cancel keeps the list.
+// pull-down; Emitter alone selects entry 2; Cancel keeps the list. Every
+// choice rebuilds the pull-down and has the host redraw the mode bar; only
+// the filter's OK selects an entry.
 TEST_F(ZoneDialogsTest, TheToolsSelectTypesEntryOpensTheFilter) {
   auto& t = ydhost::Extensions::Of(*host).Tool();
   ASSERT_TRUE(t.Begin(u"IrrigationDesignZoneTool"));
   auto pullDown = [&] { return t.modeBar.at(0); };
+  auto selections = [&] { return host->Log().Count("ISDK::SetModeBarPullDownIndex"); };
   // The label, then the entries; the value is the entry selected.
+  EXPECT_EQ(pullDown().items.size(), 7u);
+  ASSERT_EQ(t.modeBar.size(), 3u);
+  EXPECT_EQ(t.modeBar[1].items.size(), 6u);
+  EXPECT_EQ(t.modeBar[2].items, (std::vector<std::u16string>{u"Yardlow/ModeViewBar/Options.png", u""}));
+  size_t selected = selections();
+  int32_t redrawn = t.refreshes;
+  t.Mode(1, 1);  // "Spray"
+  EXPECT_EQ(selections(), selected);
+  EXPECT_EQ(t.refreshes, ++redrawn);
   EXPECT_EQ(pullDown().items.size(), 7u);
   Script("SelectOutletTypes", {std::string("lbclick 5 2 0; ok")});
   t.Mode(1, 6);  // "Select Types…"
   EXPECT_EQ(pullDown().value, 4);
   ASSERT_EQ(pullDown().items.size(), 8u);
   EXPECT_EQ(ydhost::ToUtf8(pullDown().items[5]), "Multiple");
+  EXPECT_EQ(selections(), ++selected);
+  EXPECT_EQ(t.refreshes, ++redrawn);
   Script("SelectOutletTypes", {std::string("lbclick 5 0 0; ok")});
   t.Mode(1, 7);
   EXPECT_EQ(pullDown().value, 2);  // "Emitter"
+  EXPECT_EQ(selections(), ++selected);
+  EXPECT_EQ(t.refreshes, ++redrawn);
+  // "Emitter;" is no whole single type: the several-types entry stays.
+  EXPECT_EQ(pullDown().items.size(), 8u);
   Script("SelectOutletTypes", {std::string("lbclick 5 1 0; cancel")});
   t.Mode(1, 7);
-  EXPECT_EQ(pullDown().value, 4);  // "Emitter;" is no whole single type
+  EXPECT_EQ(selections(), selected);
+  EXPECT_EQ(t.refreshes, ++redrawn);
+  EXPECT_EQ(pullDown().items.size(), 8u);
   const std::vector<WorldPt3> square = kSquare;
   for (const WorldPt3& p : square) t.Click(p);
   t.Click(square.front());
@@ -1005,10 +1075,12 @@ TEST_F(ZoneDialogsTest, DrawingHighlightsTheOutletsInsideTheMessagesPolygon) {
   t.Click(WorldPt3{0, 0, 0});
   t.Click(WorldPt3{5000, 0, 0});
   const size_t before = polygons();
+  const size_t walks = host->Log().Count("ISDK::ForEachObjectFn");
   std::ostringstream out;
   ydhost::Session session(*host, out, "", "");
   ASSERT_EQ(session.RunLine("tool-hover 5000 5000"), 0) << out.str();
   EXPECT_EQ(lit(), (std::set<ydhost::ObjectId>{Id(inside), Id(onEdge)}));
+  EXPECT_EQ(host->Log().Count("ISDK::ForEachObjectFn"), walks + 1);  // one walk of the document
   // The cursor elsewhere: the other triangle, which leaves the edge point out.
   ASSERT_EQ(session.RunLine("tool-hover 0 5000"), 0) << out.str();
   EXPECT_EQ(lit(), (std::set<ydhost::ObjectId>{Id(inside), Id(corner)}));

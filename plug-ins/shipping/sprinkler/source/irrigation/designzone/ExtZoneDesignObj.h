@@ -10,6 +10,7 @@
 #include <functional>
 #include <vector>
 
+#include "IIrrigationUnits.h"
 #include "ObjectProviders.h"
 #include "TXString.h"
 #include "ydfc/math/YDPolygon2D.h"
@@ -92,12 +93,15 @@ class CExtZoneDesignTool : public YDFC::ExtensionSupport::YDExtensionTool {
 class CExtZoneDesignTool_EventSink : public YDFC::ExtensionSupport::YDToolDefault2DPoly_EventSink {
  public:
   explicit CExtZoneDesignTool_EventSink(IYDUnknown* owner);
-  void SetToolName(const TXString& name) override;
+  ~CExtZoneDesignTool_EventSink() override;
   bool OnSetup(bool restore, YDFC::ExtensionSupport::IToolModeBarInitProvider* provider) override;
-  void OnModeChanged(size_t group, size_t low, size_t high) override;
   void OnPointRemoved(bool flag) override;
   void OnEvent101() override;
   void OnComplete() override;
+  void OnModeChanged(size_t group, size_t low, size_t high) override;
+  // Fills the outlet-type pull-down; the host then redraws the mode bar.
+  bool OnUpdateModeBar(YDFC::ExtensionSupport::IToolModeBarProvider* provider, int32_t a, int32_t b) override;
+  void SetToolName(const TXString& name) override;
 
   const TXString& GetOutletTypes() const { return fOutletTypes; }
   // The pull-down entry of a list: 0 to 3 for one type (the whole text,
@@ -106,8 +110,9 @@ class CExtZoneDesignTool_EventSink : public YDFC::ExtensionSupport::YDToolDefaul
   TXStringArray PullDownEntries() const;
 
  private:
+  Yardlow::Extension::IIrrigationUnits* fUnits = nullptr;  // counted; null without the service
   int64_t fPolygonMode = 0;
-  bool fGuard = false;
+  bool fGuard = false;  // set while the tool itself changes the outlet-type pull-down
   TXString fOutletTypes{"Spray"};
 };
 

@@ -63,17 +63,6 @@ KDObjectHandle Defaults() {
   return format;
 }
 
-struct Walk {
-  const std::vector<TXString>* types;
-  const YDPolygon2D* polygon;
-};
-void HighlightInside(KDObjectHandle h, CallBackBlock*, void* env) {
-  const Walk& w = *static_cast<Walk*>(env);
-  const TXString type = OutletTypeOf(h);
-  if (type.IsEmpty() || !HasOutletType(*w.types, type)) return;
-  if (w.polygon->IsPointInsideOrOnBoundary(YDParametricObj(h).GetLocation(), 1e-7)) gSDK->HighlightObject(h);
-}
-
 }  // namespace
 
 CExtZoneDesignTool::CExtZoneDesignTool(CallBackBlock* block)
@@ -84,7 +73,15 @@ Yardlow::Extension::IToolEventSink* CExtZoneDesignTool::CreateEventSink(IYDUnkno
 }
 
 CExtZoneDesignTool_EventSink::CExtZoneDesignTool_EventSink(IYDUnknown* owner)
-    : YDToolDefault2DPoly_EventSink(owner, TXString(kZoneDesignName)) {}
+    : YDToolDefault2DPoly_EventSink(owner, TXString(kZoneDesignName)) {
+  void* service = nullptr;
+  if (JD_YDQueryInterface(IID_IIrrigationUnits, &service) == 0)
+    fUnits = static_cast<Yardlow::Extension::IIrrigationUnits*>(service);
+}
+
+CExtZoneDesignTool_EventSink::~CExtZoneDesignTool_EventSink() {
+  if (fUnits) fUnits->Release();
+}
 
 void CExtZoneDesignTool_EventSink::SetToolName(const TXString& name) {
   SetModeBarData(kModeBarData);
@@ -108,10 +105,16 @@ TXStringArray CExtZoneDesignTool_EventSink::PullDownEntries() const {
   return entries;
 }
 
+// The pull-down's entries, whole; the host keeps the entry it shows.
+bool CExtZoneDesignTool_EventSink::OnUpdateModeBar(IToolModeBarProvider*, int32_t, int32_t) {
+  gSDK->SetModeBarPullDownChoices(int16_t(HostGroupNumber(0)), PullDownEntries());
+  return true;
+}
+
 bool CExtZoneDesignTool_EventSink::OnSetup(bool restore, IToolModeBarInitProvider* provider) {
   DoDefault();
   gSDK->AddModeBarPullDown(Text("ToolMode_OutletType_Name"));
-  gSDK->SetModeBarPullDownChoices(1, PullDownEntries());
+  OnUpdateModeBar(provider, 0, 0);
   if (provider) {
     TXStringArray modes;
     for (const char* image : {"Yardlow/ModeViewBar/2DReshape_Mode1.png", "Yardlow/ModeViewBar/2DReshape_Mode2.png",
@@ -119,7 +122,7 @@ bool CExtZoneDesignTool_EventSink::OnSetup(bool restore, IToolModeBarInitProvide
                               "Yardlow/ModeViewBar/2DPolyline_Mode5.png", "Yardlow/ModeViewBar/2DReshape_Mode6.png"})
       modes.Append(TXString(image));
     provider->AddRadioGroup(int16_t(fPolygonMode), modes, 0);
-    provider->AddButton(TXString("Yardlow/ModeViewBar/Options.png"), Text("ToolMode_Preferences_Help"), 0);
+    provider->AddButton(TXString("Yardlow/ModeViewBar/Options.png"), TXString(), 0);
   }
   const std::pair<const char*, const char*> help[] = {
       {"ToolMode_OutletType_Name", "ToolMode_OutletType_Help"}, {"ToolMode_Corner_Name", "ToolMode_Corner_Help"},
@@ -130,8 +133,10 @@ bool CExtZoneDesignTool_EventSink::OnSetup(bool restore, IToolModeBarInitProvide
   for (const auto& [name, tip] : help) texts.push_back({Text(name), Text(tip), 0});
   texts.back().kind = 2;
   gSDK->SetModeBarHelpTexts(texts.data(), int32_t(texts.size()));
+  // The host reports the selection back as a mode change, which the guard
+  // keeps from opening the filter.
   fGuard = true;
-  gSDK->SetModeBarPullDownIndex(1, EntryOf(fOutletTypes));
+  gSDK->SetModeBarPullDownIndex(int16_t(HostGroupNumber(0)), EntryOf(fOutletTypes));
   fGuard = false;
   return true;
 }
@@ -139,26 +144,22 @@ bool CExtZoneDesignTool_EventSink::OnSetup(bool restore, IToolModeBarInitProvide
 void CExtZoneDesignTool_EventSink::OnModeChanged(size_t group, size_t low, size_t) {
   DoDefault();
   if (group == 0) {
-    int16_t entry = EntryOf(fOutletTypes);
     if (low < 4) {
       fOutletTypes = TXString(kSingleTypes[low]);
-      entry = int16_t(low);
     } else if (!fGuard) {
       // The entries past the four types open the filter dialog; Cancel keeps
-      // the list.
+      // the list. The entry chosen here comes back as a mode change, which
+      // the guard lets through without a second dialog.
       fGuard = true;
       UI::CDlgOutletTypeFilter dialog(TXString(), fOutletTypes);
       if (dialog.RunDialogLayout(TXString("SelectOutletTypes")) == 1) {
         fOutletTypes = dialog.GetOutletTypes();
         const std::vector<TXString> pieces = SplitOutletTypes(fOutletTypes);
-        entry = pieces.size() == 1 ? EntryOf(pieces.front()) : int16_t(4);
+        gSDK->SetModeBarPullDownIndex(int16_t(HostGroupNumber(0)),
+                                      pieces.size() == 1 ? EntryOf(pieces.front()) : int16_t(4));
       }
       fGuard = false;
     }
-    gSDK->SetModeBarPullDownChoices(1, PullDownEntries());
-    fGuard = true;
-    gSDK->SetModeBarPullDownIndex(1, entry);
-    fGuard = false;
     UpdateModeBar(0, 0);
   } else if (group == 1) {
     fPolygonMode = int64_t(low);
@@ -192,31 +193,41 @@ void CExtZoneDesignTool_EventSink::OnEvent101() {
   YDFC::YDObjects::YDPolygon2DObj(converted).GetPolygon(outline);
   outline.SetClosed(true);
   const std::vector<TXString> types = SplitOutletTypes(fOutletTypes);
-  Walk w{&types, &outline};
-  JD_ForEachObject(gHostCallBack, 6, &HighlightInside, &w);
+  gSDK->ForEachObjectFn(6, [&](KDObjectHandle h) {
+    const TXString type = OutletTypeOf(h);
+    if (type.IsEmpty() || !HasOutletType(types, type)) return;
+    if (outline.IsPointInsideOrOnBoundary(YDParametricObj(h).GetLocation(), 1e-7)) gSDK->HighlightObject(h);
+  });
   gSDK->DeleteObject(converted, false);
 }
 
+// Unlike the other handlers this one does not hand the completion to the
+// polygon tool first: the polygon tool completes a message handed to it by
+// creating the object from the default parameters, so the zone would be made
+// before its outlet types and identifier are written into them, outside the
+// tool's undo step, and the request below would complete it a second time.
+// The zone is made once, by that request, from the prepared defaults.
 void CExtZoneDesignTool_EventSink::OnComplete() {
   gSDK->ClearHighlight();
   JD_EndPreviousUndoEvent(gHostCallBack);
   JD_BeginUndoEvent(gHostCallBack, 21);
   KDObjectHandle defaults = Defaults();
-  TXString zoneID;
   if (defaults) {
     YDFC::YDObjects::YDRecordFormatObj format(defaults, YDFC::YDObjects::kRecordKindOrdinary);
     format.SetFieldTextValue(TXString("Outlet Types"), fOutletTypes);
     AssignNextZoneID(defaults);
-    zoneID = format.GetFieldString(TXString("Zone ID"));
   }
   gSDK->DeselectAllObjects();
-  DoDefault();
+  // The host makes the zone from the polygon and the defaults and selects it.
+  SendComplete();
   // Regenerated before and after the assignment, so that its totals count
   // the outlets it has just taken.
-  KDObjectHandle zone = reinterpret_cast<KDObjectHandle>(GetTopMessageValue());
-  if (!zone) zone = gSDK->GetFirstSelectedObject();
-  if (zone) {
+  if (KDObjectHandle zone = gSDK->GetFirstSelectedObject()) {
     gSDK->ResetObject(zone);
+    const TXString zoneID =
+        defaults ? YDFC::YDObjects::YDRecordFormatObj(defaults, YDFC::YDObjects::kRecordKindOrdinary)
+                       .GetFieldString(TXString("Zone ID"))
+                 : TXString();
     AssignOutletsToZone(zoneID, fOutletTypes);
     gSDK->ResetObject(zone);
   }

@@ -12,6 +12,7 @@
 #include "menu/IrrigationMenu.h"
 #include "ui/DlgCustomUnits.h"
 #include "ydfc/objects/YDClass.h"
+#include "ydfc/tools/StringConv.h"
 #include "ydfc/ui/YDAttributeControls.h"
 #include "ydfc/ui/YDControls.h"
 #include "ydfc/ui/YDListBrowserCtrl.h"
@@ -25,6 +26,9 @@ using YDFC::YDUI::YDPullDownMenuCtrl;
 namespace {
 
 constexpr int32_t kListClickEvent = -2;
+// Where each of the five kinds with a unit (size, distance, pressure, flow,
+// velocity) sits among the six with a precision, angles third.
+constexpr size_t kGroupSlot[5] = {0, 1, 3, 4, 5};
 constexpr int32_t kPrecisionItems = 11;
 const char* const kKindKeys[CDlgIrrigationSettings::kObjectKinds] = {
     "Controller",  "Hydrozone",         "IrrigationZone",       "OutletDripLine",       "OutletDripNozzle",
@@ -91,6 +95,11 @@ TXString CDlgIrrigationSettings::Str(const char* key) {
 }
 
 CDlgIrrigationSettings::CDlgIrrigationSettings() {
+  if (fUnits) {
+    const int32_t groups[6] = {Data::kUnitDimSize,  Data::kUnitDimDistance, Data::kUnitAngleDeg,
+                               Data::kUnitPressure, Data::kUnitFlow,        Data::kUnitVelocity};
+    for (size_t g = 0; g < 6; ++g) fUnitGroups[g] = &fUnits->GetUnitGroup(groups[g]);
+  }
   SetSavedSettingsTag(TXString("sprinkler"), TXString("DlgIrrigationSettings"));
   AddSavedTabSelection(kTabs, TXString("kTabControl"));
   AddSavedTabSelection(kLineTabs, TXString("kPipesLinesTabCtrl"));
@@ -197,8 +206,7 @@ void CDlgIrrigationSettings::OnInitializeContent() {
 void CDlgIrrigationSettings::OnSetUpEvent() {
   YDDialog::OnSetUpEvent();
   for (size_t k = 0; k < 5; ++k) FillUnitPopup(k);
-  const int32_t precisionSlot[5] = {0, 1, 3, 4, 5};
-  for (size_t k = 0; k < 5; ++k) FillPrecisionPopup(kKinds[k].precision, kKinds[k].group, fPrecision[precisionSlot[k]]);
+  for (size_t k = 0; k < 5; ++k) FillPrecisionPopup(kKinds[k].precision, fPrecision[kGroupSlot[k]]);
   FillAnglePrecisionPopup();
   TXString label = Str("kSelectAutoClassCheck");
   label.Replace(TXString("%0"), TXString());
@@ -207,23 +215,25 @@ void CDlgIrrigationSettings::OnSetUpEvent() {
 
 void CDlgIrrigationSettings::FillUnitPopup(size_t kind) {
   YDPullDownMenuCtrl* popup = GetPullDownMenuCtrlByID(kKinds[kind].unit);
-  if (!popup || !fUnits) return;
+  const Data::CUnitGroup* group = fUnitGroups[kGroupSlot[kind]];
+  if (!popup || !group) return;
   popup->DeleteAllItems();
-  for (const Data::CUnitDef& unit : fUnits->GetUnitGroup(kKinds[kind].group).units)
+  for (const Data::CUnitDef& unit : group->units)
     popup->AddItem(unit.isCustom ? Str("CustomUnitOption") : unit.name);
   popup->SelectItem(int16_t(fCurrentUnit[kind]));
 }
 
-void CDlgIrrigationSettings::FillPrecisionPopup(TControlID control, int32_t group, int32_t selected) {
+// 1, 0.1, … 0.0000000001 in the host's number format (its decimal
+// separator), the i-th with i decimals.
+void CDlgIrrigationSettings::FillPrecisionPopup(TControlID control, int32_t selected) {
   YDPullDownMenuCtrl* popup = GetPullDownMenuCtrlByID(control);
   if (!popup) return;
   popup->DeleteAllItems();
   double value = 1;
   for (int32_t i = 0; i < kPrecisionItems; ++i) {
-    popup->AddItem(TXString::FromDouble(value, i, true));
+    popup->AddItem(YDFC::Tools::YDStringConv(value).GetText(1, uint8_t(i), 0));
     value /= 10;
   }
-  (void)group;
   popup->SelectItem(int16_t(selected));
 }
 
@@ -502,17 +512,15 @@ void CDlgIrrigationSettings::OnPrecisionChanged(TControlID id, YDDialogEventArgs
   YDPullDownMenuCtrl* popup = GetPullDownMenuCtrlByID(id);
   const int16_t index = popup ? popup->GetSelectedIndex() : -1;
   if (index < 0) return;
-  const int32_t slot[5] = {0, 1, 3, 4, 5};
   if (id == kAnglePrecision) fPrecision[2] = index;
   for (size_t k = 0; k < 5; ++k)
-    if (kKinds[k].precision == id) fPrecision[slot[k]] = index;
+    if (kKinds[k].precision == id) fPrecision[kGroupSlot[k]] = index;
 }
 
 void CDlgIrrigationSettings::OnCustomUnitButton(TControlID id, YDDialogEventArgs&) {
-  if (!fUnits) return;
   for (size_t k = 0; k < 5; ++k) {
-    if (kKinds[k].custom != id) continue;
-    CDlgCustomUnits dialog(fUnits->GetUnitGroup(kKinds[k].group), fCustomUnits[k]);
+    if (kKinds[k].custom != id || !fUnitGroups[kGroupSlot[k]]) continue;
+    CDlgCustomUnits dialog(*fUnitGroups[kGroupSlot[k]], fCustomUnits[k]);
     if (dialog.RunDialogLayout(TXString("CustomUnits")) == 1) dialog.GetResult(fCustomUnits[k]);
   }
 }

@@ -92,7 +92,7 @@ class CDlgIrrigationSettings : public YDFC::YDUI::YDDialog {
 
   void LoadFromSettings();
   void FillUnitPopup(size_t kind);
-  void FillPrecisionPopup(TControlID control, int32_t group, int32_t selected);
+  void FillPrecisionPopup(TControlID control, int32_t selected);
   void FillAnglePrecisionPopup();
   void FillPipeLines();
   void FillPipeTypePopup(TControlID control, SPipeLineSettings& line);
@@ -126,6 +126,9 @@ class CDlgIrrigationSettings : public YDFC::YDUI::YDDialog {
   TXString fCoverageClasses[5];
   int16_t fCoverageChoice[5] = {};
   Data::CUnitsServiceRef fUnits;
+  // dimSize, dimDistance, angleDeg, pressure, flow, velocity: the service's
+  // own groups (null without the service).
+  const Data::CUnitGroup* fUnitGroups[6] = {};
   int32_t fCurrentUnit[5] = {};  // dimSize, dimDistance, pressure, flow, velocity
   int32_t fPrecision[6] = {};    // dimSize, dimDistance, angle (pull-down index), pressure, flow, velocity
   Data::CUnitDef fCustomUnits[5];
