@@ -25,6 +25,7 @@
 #include "document/Roofs.h"
 #include "document/Values.h"
 #include "document/ViewGeometry.h"
+#include "document/Viewports.h"
 #include "ydhost/Extensions.h"
 #include "ydhost/ObjectUpdates.h"
 #include "ydhost/Session.h"
@@ -386,6 +387,10 @@ bool SnapOnly(const Object& o) {
 }
 constexpr int16_t kRoofObjectType = 83;       // a roof of faces
 constexpr int16_t kViewportObjectType = 122;  // a viewport on a sheet layer
+// Two faces of a roof whose planes differ by more than this meet at a line
+// of the roof plan (the faces of a round roof of 32 sides differ by about 5
+// degrees at 25 degrees of slope); less is the split of one face.
+constexpr double kRoofCreaseDegrees = 0.5;
 
 struct Svg {
   Svg(const Document& d, double unitsPerPx, double minTextPx) : doc(d), px(unitsPerPx), minText(minTextPx) {}
@@ -445,8 +450,92 @@ struct Svg {
   }
   // The angle the placement turns by, in degrees.
   double PlacedAngle() const { return std::atan2(placement.mat[0][1], placement.mat[0][0]) / geom::kDegToRad; }
+  // How much the placement enlarges what it places (a viewport shrinks its
+  // view and its annotations by its scale).
+  double PlacedScale() const {
+    const double k = std::hypot(placement.mat[0][0], placement.mat[0][1]);
+    return k > 0 && std::isfinite(k) ? k : 1;
+  }
   // The size of marks on the page: at least the smallest text's half.
   double MarkPx() const { return std::max(kLocusMarkPx, minText / 2); }
+
+  // With a window the picture is cut to it: paths that leave the window by
+  // more than a tenth of its size are cut there (a page renderer loses a
+  // line that runs far beyond its page, and draws stray ones), closed rings
+  // as areas, open ones as lines; what lies within is written as it is.
+  bool clipping = false;
+  WorldRect clip{};
+  struct Ring {
+    std::vector<WorldPt> points;  // document coordinates
+    bool closed = false;
+  };
+  bool Inside(const WorldPt& p) const {
+    return p.x >= clip.left && p.x <= clip.right && p.y >= clip.bottom && p.y <= clip.top;
+  }
+  std::vector<Ring> Clipped(const std::vector<Ring>& rings) const {
+    constexpr double kGrid = 1000;  // Clipper works on integers: a thousandth of a unit
+    auto toPath = [](const std::vector<WorldPt>& points) {
+      ClipperLib::Path path;
+      for (const WorldPt& p : points)
+        if (std::isfinite(p.x) && std::isfinite(p.y))
+          path.emplace_back(ClipperLib::cInt(std::llround(std::clamp(p.x, -1e15, 1e15) * kGrid)),
+                            ClipperLib::cInt(std::llround(std::clamp(p.y, -1e15, 1e15) * kGrid)));
+      return path;
+    };
+    auto toRing = [](const ClipperLib::Path& path, bool closed) {
+      Ring r;
+      r.closed = closed;
+      for (const ClipperLib::IntPoint& q : path) r.points.push_back(WorldPt{.y = double(q.Y) / kGrid, .x = double(q.X) / kGrid});
+      return r;
+    };
+    const ClipperLib::Path window = toPath({WorldPt{.y = clip.bottom, .x = clip.left}, WorldPt{.y = clip.bottom, .x = clip.right},
+                                            WorldPt{.y = clip.top, .x = clip.right}, WorldPt{.y = clip.top, .x = clip.left}});
+    std::vector<Ring> out;
+    ClipperLib::Clipper areas, lines;
+    bool anyArea = false, anyLine = false;
+    for (const Ring& ring : rings) {
+      const ClipperLib::Path path = toPath(ring.points);
+      if (path.size() < 2) continue;
+      if (ring.closed) anyArea = areas.AddPath(path, ClipperLib::ptSubject, true) || anyArea;
+      else anyLine = lines.AddPath(path, ClipperLib::ptSubject, false) || anyLine;
+    }
+    if (anyArea) {
+      areas.AddPath(window, ClipperLib::ptClip, true);
+      ClipperLib::Paths kept;
+      areas.Execute(ClipperLib::ctIntersection, kept, ClipperLib::pftEvenOdd, ClipperLib::pftNonZero);
+      for (const ClipperLib::Path& path : kept) out.push_back(toRing(path, true));
+    }
+    if (anyLine) {
+      lines.AddPath(window, ClipperLib::ptClip, true);
+      ClipperLib::PolyTree tree;
+      lines.Execute(ClipperLib::ctIntersection, tree, ClipperLib::pftNonZero, ClipperLib::pftNonZero);
+      ClipperLib::Paths kept;
+      ClipperLib::OpenPathsFromPolyTree(tree, kept);
+      for (const ClipperLib::Path& path : kept) out.push_back(toRing(path, false));
+    }
+    return out;
+  }
+  // The path data of rings in document coordinates, cut to the window.
+  std::string PathData(const std::vector<Ring>& rings) {
+    bool cut = false;
+    for (const Ring& ring : rings)
+      for (const WorldPt& p : ring.points) cut = cut || (clipping && !Inside(p));
+    const std::vector<Ring> kept = cut ? Clipped(rings) : rings;
+    std::string d;
+    for (const Ring& ring : kept) {
+      if (ring.points.size() < 2) continue;
+      for (size_t i = 0; i < ring.points.size(); ++i) d += (i ? " L" : d.empty() ? "M" : " M") + At(ring.points[i]);
+      if (ring.closed) d += " Z";
+    }
+    return d;
+  }
+  // A ring of the content drawn now, in document coordinates.
+  Ring PlacedRing(const std::vector<WorldPt>& local, bool closed) const {
+    Ring r;
+    r.closed = closed;
+    for (const WorldPt& p : local) r.points.push_back(Placed(p));
+    return r;
+  }
 
   // The profile of an extrude that has no height, placed by the extrude's
   // matrix, filled and stroked as the extrude.
@@ -458,67 +547,206 @@ struct Svg {
       if (!member) continue;
       const geom::Path path = geom::Outline(doc, *member);
       if (path.points.size() < 2) continue;
-      std::string d;
-      for (size_t i = 0; i < path.points.size(); ++i) d += (i ? " L" : "M") + Pt(path.points[i]);
-      if (path.closed) d += " Z";
-      Line("<path" + id + " d=\"" + d + "\" " + Style(extrude, path.closed) + "/>");
+      const std::string d = PathData({PlacedRing(path.points, path.closed)});
+      if (!d.empty()) Line("<path" + id + " d=\"" + d + "\" " + Style(extrude, path.closed) + "/>");
       break;
     }
     placement = outer;
   }
 
-  void Members(ObjectId owner) {
+  // A viewport on a sheet shows the model its view looks at, at its scale
+  // where it stands (the design layers, not the viewports among them), and
+  // over it its annotations (the drawing it was handed, its notes and tags),
+  // shrunk by its scale about where it stands.
+  bool inView = false;
+  std::string idPrefix;  // of what a viewport's view draws again: "v<viewport>-"
+  std::string Oid(ObjectId object) const { return idPrefix + "o" + std::to_string(object); }
+  void Viewport(const Object& o, const std::string& id) {
+    ViewportPlacement where;
+    const TransformMatrix outer = placement;
+    Line("<g" + id + ">");
+    ++indent;
+    if (ViewportOnSheet(o, where)) {
+      if (where.plan && !inView) {
+        placement = view::Then(where.model, outer);
+        inView = true;
+        idPrefix = "v" + std::to_string(o.id) + "-";
+        Line("<g id=\"o" + std::to_string(o.id) + "-view\">");
+        ++indent;
+        const std::vector<ObjectId> layers = doc.ListOf(0, ListKind::Layers);
+        auto design = [this](ObjectId l) {
+          const Object* layer = doc.Find(l);
+          return layer && !(layer->layer && layer->layer->layerType == 2);
+        };
+        for (ObjectId l : layers)
+          if (design(l)) Members(l, LayerPart::Slabs);
+        for (ObjectId l : layers)
+          if (design(l)) Members(l, LayerPart::Rest);
+        --indent;
+        Line("</g>");
+        inView = false;
+        idPrefix.clear();
+      }
+      placement = view::Then(where.annotations, outer);
+    }
+    Members(o.id);
+    placement = outer;
+    --indent;
+    Line("</g>");
+  }
+
+  // Which of a layer's members are drawn: its slabs, the rest, or both
+  // (its slabs first).
+  enum class LayerPart { All, Slabs, Rest };
+  void Members(ObjectId owner, LayerPart part = LayerPart::All) {
     const std::vector<ObjectId> members = doc.ListOf(owner, ListKind::Members);
     // A layer's slabs lie beneath what stands on them: the plan draws them
     // first, so that their fill never hides the layer's walls, doors and
     // furniture; the rest keeps its stacking order.
     const Object* o = doc.Find(owner);
     if (o && o->type == kLayerNode) {
-      for (ObjectId id : members)
-        if (IsSlab(doc, *doc.Find(id))) Draw(*doc.Find(id));
-      for (ObjectId id : members)
-        if (!IsSlab(doc, *doc.Find(id))) Draw(*doc.Find(id));
+      if (part != LayerPart::Rest)
+        for (ObjectId id : members)
+          if (IsSlab(doc, *doc.Find(id))) Draw(*doc.Find(id));
+      if (part != LayerPart::Slabs)
+        for (ObjectId id : members)
+          if (!IsSlab(doc, *doc.Find(id))) Draw(*doc.Find(id));
       return;
     }
     for (ObjectId id : members) Draw(*doc.Find(id));
   }
+  // The whole plan, layer by layer. The floors of every level lie beneath
+  // what stands on any of them: the slabs of all design layers are drawn
+  // first (a group of their own per layer that holds any), so that an upper
+  // level's slab never hides the walls, doors and windows of the level under
+  // it; then each design layer's other objects in the layers' order; then
+  // the sheet layers, whose viewports, title blocks and notes are drawn over
+  // the model as a sheet shows them.
+  void Layers() {
+    const std::vector<ObjectId> layers = doc.ListOf(0, ListKind::Layers);
+    auto isSheet = [this](ObjectId id) {
+      const Object* l = doc.Find(id);
+      return l && l->layer && l->layer->layerType == 2;
+    };
+    auto group = [this](ObjectId id, const std::string& suffix, LayerPart part) {
+      const Object& layer = *doc.Find(id);
+      indent = 2;
+      Line("<g id=\"layer-" + std::to_string(id) + suffix + "\" data-name=\"" + Escape(ToUtf8(layer.name)) + "\">");
+      indent = 3;
+      Members(id, part);
+      indent = 2;
+      Line("</g>");
+    };
+    for (ObjectId id : layers) {
+      if (isSheet(id)) continue;
+      const std::vector<ObjectId> members = doc.ListOf(id, ListKind::Members);
+      if (std::any_of(members.begin(), members.end(), [this](ObjectId m) { return IsSlab(doc, *doc.Find(m)); }))
+        group(id, "-slabs", LayerPart::Slabs);
+    }
+    for (ObjectId id : layers)
+      if (!isSheet(id)) group(id, "", LayerPart::Rest);
+    for (ObjectId id : layers)
+      if (isSheet(id)) group(id, "", LayerPart::All);
+  }
   // The text's box is the one its bounds use: its top-left corner where the
-  // justification and alignment put it from the anchor, the baseline at 0.8
-  // of the height below it, stretched to the box's width. A monospaced face
-  // is drawn, whose characters are as wide as the host measures them (0.6
-  // of their size), so that what the bounds keep apart stays apart. With a smallest
-  // size on the page, a smaller text is drawn larger about its anchor.
+  // justification and alignment put it from the anchor, each line's
+  // baseline at 0.8 of its height below the line's top, stretched to the
+  // line's width. A monospaced face is drawn, whose characters are as wide
+  // as the host measures them (0.6 of their size), so that what the bounds
+  // keep apart stays apart; spaces are kept as they are. A text of several
+  // lines is a group of one text per line. With a smallest size on the
+  // page, a text whose largest characters are smaller is drawn larger about
+  // its anchor; a text that continues another on its line (its box starts
+  // where the other's first line ends, both turned alike) then starts where
+  // the enlarged other ends, so that the two stay one line of text.
+  struct DrawnText {
+    WorldPt end, drawnEnd;  // the first line's top right, as it is and as drawn
+    double angle = 0, height = 0;
+  };
+  std::vector<DrawnText> drawnTexts;
   void Text(const Object& o, const std::string& id) {
     if (!o.text) return;
     geom::TextExtent e = geom::TextBox(o);
     if (e.width <= 0) return;
-    const WorldPt anchor = Placed(WorldPt{o.location.y, o.location.x});
+    const std::vector<geom::TextLine> lines = geom::TextLines(o);
+    double largest = 0;
+    for (const geom::TextLine& line : lines) largest = std::max(largest, line.height);
+    const WorldPt placedAnchor = Placed(WorldPt{o.location.y, o.location.x});
+    WorldPt anchor = placedAnchor;
     const double angle = o.text->angle + PlacedAngle();
-    const double scale = minText > 0 && e.height < minText * px ? minText * px / e.height : 1;
+    // The model's texts in a viewport's view are as small as the view makes
+    // them: the model itself shows them enlarged.
+    const double placed = PlacedScale(), smallest = inView ? 0 : minText;
+    const double scale =
+        placed * (smallest > 0 && largest * placed < smallest * px ? smallest * px / (largest * placed) : 1);
     const WorldPt corner = geom::TextBoxCorner(o);
-    {
-      // The box's corners count for the bounds.
-      const double a = angle * geom::kDegToRad, c = std::cos(a), s = std::sin(a);
-      for (auto [bx, by] : {std::pair{0.0, 0.0}, {e.width, 0.0}, {e.width, -e.height}, {0.0, -e.height}}) {
-        const double x = (corner.x + bx) * scale, y = (corner.y + by) * scale;
-        geom::Include(bounds, WorldPt{anchor.y + x * s + y * c, anchor.x + x * c - y * s}, any);
-      }
+    const double a = angle * geom::kDegToRad, c = std::cos(a), s = std::sin(a);
+    // A point of the box (x right, y up from the anchor) in the document,
+    // at a scale about an anchor.
+    auto boxPoint = [c, s](const WorldPt& from, double k, double x, double y) {
+      return WorldPt{.y = from.y + k * (x * s + y * c), .x = from.x + k * (x * c - y * s)};
+    };
+    const WorldPt start = boxPoint(placedAnchor, placed, corner.x, corner.y);
+    for (const DrawnText& before : drawnTexts) {
+      const double tolerance = 1e-3 * std::max(before.height, largest * placed);
+      if (std::fabs(before.angle - angle) > 1e-9 || std::hypot(start.x - before.end.x, start.y - before.end.y) > tolerance)
+        continue;
+      anchor = boxPoint(before.drawnEnd, scale, -corner.x, -corner.y);
+      break;
     }
+    drawnTexts.push_back(DrawnText{boxPoint(placedAnchor, placed, corner.x + lines.front().width, corner.y),
+                                   boxPoint(anchor, scale, corner.x + lines.front().width, corner.y), angle,
+                                   lines.front().height * placed});
+    // The box's corners count for the bounds.
+    for (auto [bx, by] : {std::pair{0.0, 0.0}, {e.width, 0.0}, {e.width, -e.height}, {0.0, -e.height}})
+      geom::Include(bounds, boxPoint(anchor, scale, corner.x + bx, corner.y + by), any);
     std::string transform = "translate(" + Num(anchor.x) + " " + Num(anchor.y) + ") rotate(" + Num(angle) + ")";
     if (scale != 1) transform += " scale(" + Num(scale) + ")";
     if (corner.x != 0 || corner.y != 0) transform += " translate(" + Num(corner.x) + " " + Num(corner.y) + ")";
-    Line("<text" + id + " transform=\"" + transform + " scale(1 -1)\" y=\"" + Num(0.8 * e.height) +
-         "\" font-family=\"monospace\" font-size=\"" + Num(e.height) + "\" textLength=\"" + Num(e.width) +
-         "\" lengthAdjust=\"spacingAndGlyphs\" fill=\"" + Color(doc.EffectiveAttributes(o).colors.penFore) + "\">" +
-         Runs(*o.text) + "</text>");
+    const std::string fill = Color(doc.EffectiveAttributes(o).colors.penFore);
+    auto textLine = [&](const std::string& lineId, double top, const geom::TextLine& line, size_t first, size_t count) {
+      const std::u16string chars = o.text->chars.substr(std::min(first, o.text->chars.size()), count);
+      Line("<text" + lineId + (Collapses(chars) ? " xml:space=\"preserve\"" : "") + " transform=\"" + transform +
+           " scale(1 -1)\" y=\"" + Num(top + 0.8 * line.height) + "\" font-family=\"monospace\" font-size=\"" +
+           Num(line.height) + "\" textLength=\"" + Num(line.width) + "\" lengthAdjust=\"spacingAndGlyphs\" fill=\"" +
+           fill + "\">" + Runs(*o.text, first, count) + "</text>");
+    };
+    if (lines.size() == 1) {
+      textLine(id, 0, lines.front(), 0, o.text->chars.size());
+      return;
+    }
+    Line("<g" + id + ">");
+    ++indent;
+    double top = 0;
+    for (size_t i = 0; i < lines.size(); ++i) {
+      if (lines[i].count > 0 && lines[i].width > 0)
+        textLine(" id=\"" + Oid(o.id) + "-line" + std::to_string(i + 1) + "\"", top, lines[i],
+                 lines[i].first, lines[i].count);
+      top += lines[i].height;
+    }
+    --indent;
+    Line("</g>");
   }
-  // Characters of one size and colour go into one span.
-  static std::string Runs(const TextData& t) {
-    if (t.runs.size() != t.chars.size()) return Escape(ToUtf8(t.chars));
+  // Whether the page would lose some of the spaces of a text (leading,
+  // trailing or repeated ones) unless told to keep them.
+  static bool Collapses(const std::u16string& chars) {
+    if (chars.empty()) return false;
+    auto blank = [](char16_t ch) { return ch == u' ' || ch == u'\t' || ch == u'\n' || ch == u'\r'; };
+    if (blank(chars.front()) || blank(chars.back())) return true;
+    for (size_t i = 1; i < chars.size(); ++i)
+      if (blank(chars[i]) && (blank(chars[i - 1]) || chars[i] != u' ')) return true;
+    return false;
+  }
+  // Characters of one size and colour go into one span (those from `first`
+  // on, `count` of them).
+  static std::string Runs(const TextData& t, size_t first, size_t count) {
+    first = std::min(first, t.chars.size());
+    count = std::min(count, t.chars.size() - first);
+    if (t.runs.size() != t.chars.size()) return Escape(ToUtf8(t.chars.substr(first, count)));
     std::string out;
-    for (size_t i = 0; i < t.runs.size();) {
+    for (size_t i = first; i < first + count;) {
       size_t end = i + 1;
-      while (end < t.runs.size() && t.runs[end].size == t.runs[i].size && t.runs[end].color == t.runs[i].color) ++end;
+      while (end < first + count && t.runs[end].size == t.runs[i].size && t.runs[end].color == t.runs[i].color) ++end;
       out += "<tspan font-size=\"" + Num(t.runs[i].size) + "\" fill=\"" + Color(t.runs[i].color) + "\">" +
              Escape(ToUtf8(t.chars.substr(i, end - i))) + "</tspan>";
       i = end;
@@ -534,7 +762,7 @@ struct Svg {
       if (!geom::WallPoint(o, b.offset, at, across)) continue;
       double h = std::max(o.wall->thickness / 2, MarkPx() * px);
       WorldPt p{at.y - across.y * h, at.x - across.x * h}, q{at.y + across.y * h, at.x + across.x * h};
-      Line("<path id=\"o" + std::to_string(o.id) + "-break" + std::to_string(i + 1) + "\" data-kind=\"" +
+      Line("<path id=\"" + Oid(o.id) + "-break" + std::to_string(i + 1) + "\" data-kind=\"" +
            std::to_string(b.kind) + "\" d=\"M" + Pt(p) + " L" + Pt(q) + "\" fill=\"none\" " +
            Stroke(doc.EffectiveAttributes(o)) + "/>");
       // The symbol a symbol break holds, when the wall holds it.
@@ -557,15 +785,17 @@ struct Svg {
       auto at2 = [&](double u, double v) {
         return WorldPt{at.y + along.y * u + across.y * v * side, at.x + along.x * u + across.x * v * side};
       };
-      Line("<path id=\"o" + std::to_string(o.id) + "-symbol" + std::to_string(i + 1) + "\" d=\"M" +
+      Line("<path id=\"" + Oid(o.id) + "-symbol" + std::to_string(i + 1) + "\" d=\"M" +
            Pt(at2(box.left, box.top)) + " L" + Pt(at2(box.right, box.top)) + " L" + Pt(at2(box.right, box.bottom)) +
            " L" + Pt(at2(box.left, box.bottom)) + " Z\" fill=\"none\" " + Stroke(doc.EffectiveAttributes(o)) + "/>");
     }
   }
   // A 3D object from above: the outline of its faces projected (one path,
   // holes as the even-odd rule makes them), then the edges of the faces
-  // that face up.
-  void Surface(const Object& o, const std::string& id) {
+  // that face up, where the faces beside them differ by more than
+  // `creaseDegrees`. As line work the outline is not filled, so that what
+  // stands under the object shows through it.
+  void Surface(const Object& o, const std::string& id, bool lineWork = false, double creaseDegrees = 20) {
     view::Surface s;
     if (!view::SurfaceOf(doc, o, placement, s)) return;
     const Attributes a = doc.EffectiveAttributes(o);
@@ -606,19 +836,18 @@ struct Svg {
     std::sort(outline.begin(), outline.end(), [&less](const ClipperLib::Path& a, const ClipperLib::Path& b) {
       return std::lexicographical_compare(a.begin(), a.end(), b.begin(), b.end(), less);
     });
-    std::string d;
+    std::vector<Ring> rings;
     for (const ClipperLib::Path& ring : outline) {
-      for (size_t i = 0; i < ring.size(); ++i)
-        d += (i ? " L" : d.empty() ? "M" : " M") +
-             At(WorldPt{double(ring[i].Y) / kGrid, double(ring[i].X) / kGrid});
-      d += " Z";
+      rings.push_back(Ring{{}, true});
+      for (const ClipperLib::IntPoint& q : ring) rings.back().points.push_back(WorldPt{double(q.Y) / kGrid, double(q.X) / kGrid});
     }
+    const std::string d = PathData(rings);
     const WorldPt3 up{0, 0, 1};
     // The edges, each from its lesser end, in order of their ends (for the
     // same reason).
     std::vector<std::pair<WorldPt, WorldPt>> upEdges;
     auto before = [](const WorldPt& a, const WorldPt& b) { return a.x != b.x ? a.x < b.x : a.y < b.y; };
-    for (const auto& [p, q] : view::FeatureEdges(s, 20, &up)) {
+    for (const auto& [p, q] : view::FeatureEdges(s, creaseDegrees, &up)) {
       const WorldPt3 &a3 = s.vertices[p], &b3 = s.vertices[q];
       if (std::hypot(a3.x - b3.x, a3.y - b3.y) < 1e-9) continue;  // upright: a point from above
       WorldPt a{a3.y, a3.x}, b{b3.y, b3.x};
@@ -628,14 +857,16 @@ struct Svg {
     std::sort(upEdges.begin(), upEdges.end(), [&before](const auto& e, const auto& f) {
       return before(e.first, f.first) || (!before(f.first, e.first) && before(e.second, f.second));
     });
-    std::string edges;
-    for (const auto& [a, b] : upEdges) edges += (edges.empty() ? "M" : " M") + At(a) + " L" + At(b);
+    std::vector<Ring> edgeRings;
+    for (const auto& [a, b] : upEdges) edgeRings.push_back(Ring{{a, b}, false});
+    const std::string edges = PathData(edgeRings);
     if (d.empty() && edges.empty()) return;
     Line("<g" + id + " data-type=\"" + NodeTypeName(o.type) + "\">");
     ++indent;
     if (!d.empty())
       Line("<path d=\"" + d + "\" fill-rule=\"evenodd\" fill=\"" +
-           (a.fillPattern != 0 ? Color(a.colors.fillFore) : std::string("none")) + "\" " + Stroke(a) + "/>");
+           (a.fillPattern != 0 && !lineWork ? Color(a.colors.fillFore) : std::string("none")) + "\" " + Stroke(a) +
+           "/>");
     if (!edges.empty()) Line("<path d=\"" + edges + "\" fill=\"none\" " + Stroke(a) + "/>");
     --indent;
     Line("</g>");
@@ -668,7 +899,9 @@ struct Svg {
     if (!o.visible || (cls && cls->classData && !cls->classData->visible)) return;
     if (planarOwner && o.type == kPoly3DNode && o.links.owner == planarOwner) return;
     if (StandsOnFrontPlane(o.id)) return;
-    std::string id = " id=\"o" + std::to_string(o.id) + "\"";
+    // A view of the model shows no viewport (nor the view in it).
+    if (inView && o.type == kViewportObjectType) return;
+    std::string id = " id=\"" + Oid(o.id) + "\"";
     if (view::IsSurfaceObject(o)) {
       view::Surface shape;
       // An extrude of no height encloses nothing, but its profile still
@@ -689,16 +922,18 @@ struct Svg {
       Line("</g>");
       return;
     }
-    // A roof from above: the outline of its faces and their edges (ridges,
-    // hips, valleys), as its 3D shape projects.
+    // A roof in plan is its line work: the outline of its faces and every
+    // edge between two faces that are not one plane (ridges, hips, valleys,
+    // the hips of a round roof's many faces up to its apex), unfilled, so
+    // that the walls and rooms under it show.
     if (o.type == kRoofObjectType) {
-      Surface(o, id);
+      Surface(o, id, true, kRoofCreaseDegrees);
       return;
     }
     switch (o.type) {
-      // A viewport on a sheet shows what it was handed to show (its
-      // annotation group and the drawing in it), where it stands.
       case kViewportObjectType:
+        Viewport(o, id);
+        return;
       case kGroupNode:
         Line("<g" + id + ">");
         ++indent;
@@ -742,7 +977,7 @@ struct Svg {
         for (ObjectId aux : doc.ListOf(o.id, ListKind::Aux)) {
           const Object* c = doc.Find(aux);
           if (!c || c->tag != 'Crop' || (c->type != kPolygonNode && c->type != kPolylineNode) || c->verts.size() < 3) continue;
-          clip = "crop" + std::to_string(o.id);
+          clip = idPrefix + "crop" + std::to_string(o.id);
           std::string d;
           for (size_t i = 0; i < c->verts.size(); ++i) d += (i ? " L" : "M") + At(Placed(Own(c->verts[i].pt)));
           d += " Z";
@@ -793,14 +1028,11 @@ struct Svg {
           path.points.push_back(WorldPt{.y = (o.box.top + o.box.bottom) / 2, .x = (o.box.left + o.box.right) / 2});
           path.closed = true;
         }
-        std::string d;
-        for (size_t i = 0; i < path.points.size(); ++i) d += (i ? " L" : "M") + Pt(path.points[i]);
-        if (path.closed) d += " Z";
+        std::vector<Ring> rings{PlacedRing(path.points, path.closed)};
         const std::vector<geom::Path> holes = path.closed ? Holes(o) : std::vector<geom::Path>{};
-        for (const geom::Path& hole : holes) {
-          for (size_t i = 0; i < hole.points.size(); ++i) d += (i ? " L" : " M") + Pt(hole.points[i]);
-          d += " Z";
-        }
+        for (const geom::Path& hole : holes) rings.push_back(PlacedRing(hole.points, true));
+        const std::string d = PathData(rings);
+        if (d.empty()) return;
         if (path.shown.empty()) {
           Line("<path" + id + " d=\"" + d + "\"" + (holes.empty() ? "" : " fill-rule=\"evenodd\"") + " " +
                Style(o, path.closed) + "/>");
@@ -808,18 +1040,16 @@ struct Svg {
           // Hidden edges: the area is filled whole, only the shown edges are
           // stroked (the holes' edges all show).
           Attributes a = doc.EffectiveAttributes(o);
-          std::string edges;
+          std::vector<Ring> shownEdges;
           size_t n = path.points.size(), segments = path.closed ? n : n - 1;
           for (size_t i = 0; i < segments; ++i) {
             if (!path.shown[i]) continue;
             bool joined = i > 0 && path.shown[i - 1];
-            if (!joined) edges += (edges.empty() ? "M" : " M") + Pt(path.points[i]);
-            edges += " L" + Pt(path.points[(i + 1) % n]);
+            if (!joined) shownEdges.push_back(PlacedRing({path.points[i]}, false));
+            shownEdges.back().points.push_back(Placed(path.points[(i + 1) % n]));
           }
-          for (const geom::Path& hole : holes) {
-            for (size_t i = 0; i < hole.points.size(); ++i) edges += (i || !edges.empty() ? " " : "") + std::string(i ? "L" : "M") + Pt(hole.points[i]);
-            edges += " Z";
-          }
+          for (const geom::Path& hole : holes) shownEdges.push_back(PlacedRing(hole.points, true));
+          const std::string edges = PathData(shownEdges);
           Line("<g" + id + ">");
           ++indent;
           if (path.closed && a.fillPattern != 0)
@@ -851,7 +1081,7 @@ struct Svg {
       const double ux = dx / segment, uy = dy / segment, c = std::cos(half), sn = std::sin(half);
       const WorldPt left{.y = t.y + length * (uy * c + ux * sn), .x = t.x + length * (ux * c - uy * sn)};
       const WorldPt right{.y = t.y + length * (uy * c - ux * sn), .x = t.x + length * (ux * c + uy * sn)};
-      Line("<path id=\"o" + std::to_string(o.id) + "-" + end + "\" d=\"M" + At(left) + " L" + At(t) + " L" +
+      Line("<path id=\"" + Oid(o.id) + "-" + end + "\" d=\"M" + At(left) + " L" + At(t) + " L" +
            At(right) + "\" fill=\"none\" " + Stroke(a) + "/>");
     };
     head(a.beginMarker, path.points[0], path.points[1], "begin");
@@ -958,7 +1188,7 @@ std::string DumpSvg(const Document& doc, const SvgOptions& options) {
   auto measure = [&](double unitsPerPx, WorldRect& all) {
     Svg svg(doc, unitsPerPx, options.minTextPx);
     svg.measuring = true;
-    for (ObjectId id : doc.ListOf(0, ListKind::Layers)) svg.Members(id);
+    svg.Layers();
     all = svg.bounds;
     return svg.any;
   };
@@ -982,21 +1212,18 @@ std::string DumpSvg(const Document& doc, const SvgOptions& options) {
   }
   double w = all.right - all.left + 2 * margin, h = all.top - all.bottom + 2 * margin;
   Svg svg(doc, unitsPerPx, options.minTextPx);
+  if (windowed) {
+    const double cut = std::max(w, h) * 0.1;
+    svg.clipping = true;
+    svg.clip = WorldRect{all.top + cut, all.left - cut, all.bottom - cut, all.right + cut};
+  }
   svg.out << "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"" << Svg::Num(kSvgWidthPx) << "\" height=\""
           << Svg::Num(std::ceil(h / unitsPerPx)) << "\" viewBox=\"" << Svg::Num(all.left - margin) << " "
           << Svg::Num(-all.top - margin) << " " << Svg::Num(w) << " " << Svg::Num(h) << "\">\n";
   svg.out << "  <rect x=\"" << Svg::Num(all.left - margin) << "\" y=\"" << Svg::Num(-all.top - margin)
           << "\" width=\"" << Svg::Num(w) << "\" height=\"" << Svg::Num(h) << "\" fill=\"#ffffff\"/>\n";
   svg.out << "  <g transform=\"scale(1 -1)\">\n";
-  for (ObjectId id : doc.ListOf(0, ListKind::Layers)) {
-    const Object& layer = *doc.Find(id);
-    svg.indent = 2;
-    svg.Line("<g id=\"layer-" + std::to_string(id) + "\" data-name=\"" + Svg::Escape(ToUtf8(layer.name)) + "\">");
-    svg.indent = 3;
-    svg.Members(id);
-    svg.indent = 2;
-    svg.Line("</g>");
-  }
+  svg.Layers();
   svg.out << "  </g>\n</svg>\n";
   return svg.out.str();
 }

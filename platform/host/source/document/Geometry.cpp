@@ -421,11 +421,14 @@ std::vector<TextLine> TextLines(const Object& o) {
     if (i < t.chars.size() && t.chars[i] == u'\r') {
       // A line of no characters is as high as the break that ends it.
       if (lines.back().height <= 0) lines.back().height = size;
+      if (i + 1 < t.runs.size() && i + 1 < t.chars.size() && t.chars[i + 1] == u'\n') ++i;
       lines.emplace_back();
+      lines.back().first = i + 1;
       continue;
     }
     lines.back().width += 0.6 * size;
     lines.back().height = std::max(lines.back().height, size);
+    lines.back().count = i + 1 - lines.back().first;
   }
   if (lines.back().height <= 0) lines.back().height = size;
   return lines;

@@ -112,9 +112,12 @@ TextExtent TextBox(const Object& text);
 // first baseline, its middle, its last baseline or its bottom (1 to 5).
 WorldPt TextBoxCorner(const Object& text);
 // The lines of a text, top to bottom; the baseline of a line lies at 0.8 of
-// its height below its top.
+// its height below its top. A line holds the characters from `first` on,
+// `count` of them, without the break that ends it (a carriage return, with
+// the line feed that may follow it: "\r\n" is one break).
 struct TextLine {
   double width = 0, height = 0;
+  size_t first = 0, count = 0;
 };
 std::vector<TextLine> TextLines(const Object& text);
 

@@ -1,8 +1,8 @@
 // The host's side of the section, interior-elevation and callout markers,
 // whose plug-in object types hand every event here: a plain marker is drawn
 // at each recalculation (the section line between its two control points with
-// a circle of the marker size at each end and the drawing and sheet numbers
-// in the first; the interior marker as a circle with its detail number and
+// a circle of the marker size (a size on paper: times the layer's scale) at
+// each end and the drawing and sheet numbers in the first; the interior marker as a circle with its detail number and
 // sheet; the callout as its boundary with a numbered circle beside it),
 // every other event (the callout sink's own -1 and -2 among them) is
 // answered 0. The choice texts each sink hands
@@ -78,9 +78,23 @@ void Label(const std::u16string& text, const WorldPt& at, double width, double h
   if (auto align = r.Get<YDFC::Routines::Info::SetTextVerticalAlignment>()) align(h, 3);
 }
 
+// A marker is a symbol of the sheet: its size is a size on paper, which the
+// layer's scale (50 for 1:50) makes a size in the drawing, as it does a
+// text's. The radius of its circle, in the drawing.
+double MarkerRadius(const Object& o) {
+  double scale = 1;
+  const Object* at = &o;
+  for (int depth = 0; at && depth < 64; ++depth, at = Doc().Find(at->links.owner))
+    if (at->type == kLayerNode) {
+      if (at->layer && std::isfinite(at->layer->scale) && at->layer->scale > 0) scale = at->layer->scale;
+      break;
+    }
+  return std::max(Real(o, u"fMarkerSize", 12.7), 1.0) / 2 * scale;
+}
+
 // The plain markers, in the object's own frame.
 void DrawSection(const Object& o) {
-  const double r = std::max(Real(o, u"fMarkerSize", 12.7), 1.0) / 2;
+  const double r = MarkerRadius(o);
   WorldPt a, b;
   a.x = Real(o, u"ControlPoint01X"), a.y = Real(o, u"ControlPoint01Y");
   b.x = Real(o, u"ControlPoint02X"), b.y = Real(o, u"ControlPoint02Y");
@@ -90,7 +104,7 @@ void DrawSection(const Object& o) {
   Label(TextOf(o, u"fItemName") + u"/" + TextOf(o, u"fSheetName"), a, 1.4 * r, 0.8 * r);
 }
 void DrawInterior(const Object& o) {
-  const double r = std::max(Real(o, u"fMarkerSize", 12.7), 1.0) / 2;
+  const double r = MarkerRadius(o);
   WorldPt c;
   Circle(c, r);
   // The detail number over the sheet, each in its half of the circle.
@@ -132,7 +146,7 @@ void DrawCallout(const Object& o) {
       if (bounds && bounds(Document::HandleOf(id), &box)) right = box.right, middle = (box.top + box.bottom) / 2;
     }
   }
-  const double r = std::max(Real(o, u"fMarkerSize", 12.7), 1.0) / 2;
+  const double r = MarkerRadius(o);
   WorldPt c;
   c.x = right + r, c.y = middle;
   Circle(c, r);

@@ -2,7 +2,7 @@
 // extrudes and solids from the host's solid meshes, meshes from their
 // committed faces, sweeps from the profile at every step of their turn,
 // lofts as ruled surfaces between their outlines, bilinear surfaces as their
-// patch, 3D polygons as lines; straight walls as blocks whose top and
+// patch, 3D polygons as lines (a textured one as its face too); straight walls as blocks whose top and
 // bottom follow their heights and peaks, roofs as their faces.
 #include "document/ViewGeometry.h"
 
@@ -255,6 +255,55 @@ bool SlabShape(const Document& doc, const Object& slab, Surface& s) {
   return true;
 }
 
+// Whether an object holds the mapping of a texture onto itself (the
+// host's texture-space object among its auxiliary objects).
+bool MapsATexture(const Document& doc, const Object& o) {
+  constexpr int16_t kTextureSpaceNode = 91;
+  for (ObjectId id : doc.ListOf(o.id, ListKind::Aux))
+    if (const Object* a = doc.Find(id); a && a->type == kTextureSpaceNode) return true;
+  return false;
+}
+
+// The triangles of a closed polygon that lies in one plane (within a
+// thousandth of its size), in that plane; nothing for a bent or degenerate
+// one.
+void PlanarFace(const std::vector<WorldPt3>& points, Surface& s) {
+  if (points.size() < 3) return;
+  // The polygon's normal by Newell's sums, and its size.
+  double n[3] = {0, 0, 0}, size = 0;
+  for (size_t i = 0; i < points.size(); ++i) {
+    const WorldPt3 &a = points[i], &b = points[(i + 1) % points.size()];
+    n[0] += (a.y - b.y) * (a.z + b.z);
+    n[1] += (a.z - b.z) * (a.x + b.x);
+    n[2] += (a.x - b.x) * (a.y + b.y);
+    size = std::max({size, std::fabs(a.x - points[0].x), std::fabs(a.y - points[0].y), std::fabs(a.z - points[0].z)});
+  }
+  const double length = std::sqrt(n[0] * n[0] + n[1] * n[1] + n[2] * n[2]);
+  if (!(length > 0) || !(size > 0) || !std::isfinite(length)) return;
+  for (double& k : n) k /= length;
+  const WorldPt3& o = points[0];
+  for (const WorldPt3& p : points)
+    if (std::fabs((p.x - o.x) * n[0] + (p.y - o.y) * n[1] + (p.z - o.z) * n[2]) > 1e-3 * size) return;
+  // Two directions in the plane: u across the normal's largest part.
+  double u[3] = {0, 0, 0};
+  if (std::fabs(n[2]) < 0.9) u[0] = -n[1], u[1] = n[0];
+  else u[1] = -n[2], u[2] = n[1];
+  const double ul = std::sqrt(u[0] * u[0] + u[1] * u[1] + u[2] * u[2]);
+  for (double& k : u) k /= ul;
+  const double v[3] = {n[1] * u[2] - n[2] * u[1], n[2] * u[0] - n[0] * u[2], n[0] * u[1] - n[1] * u[0]};
+  std::vector<WorldPt> flat;
+  for (const WorldPt3& p : points) {
+    const double d[3] = {p.x - o.x, p.y - o.y, p.z - o.z};
+    flat.push_back(WorldPt{.y = d[0] * v[0] + d[1] * v[1] + d[2] * v[2], .x = d[0] * u[0] + d[1] * u[1] + d[2] * u[2]});
+  }
+  for (const auto& triangle : geom::TriangulateWithHoles(flat, {})) {
+    const uint32_t base = uint32_t(s.vertices.size());
+    for (const WorldPt& q : triangle)
+      s.vertices.push_back(WorldPt3{o.x + q.x * u[0] + q.y * v[0], o.y + q.x * u[1] + q.y * v[1], o.z + q.x * u[2] + q.y * v[2]});
+    s.triangles.insert(s.triangles.end(), {base, base + 1, base + 2});
+  }
+}
+
 bool Shape(const Document& doc, const Object& o, Surface& s) {
   switch (o.type) {
     case 71:
@@ -329,6 +378,10 @@ bool Shape(const Document& doc, const Object& o, Surface& s) {
       std::vector<WorldPt3> line = o.verts3;
       if (o.closed) line.push_back(line.front());
       s.lines.push_back(std::move(line));
+      // A closed 3D polygon that carries a texture (an image prop's plane) is
+      // the face its picture is mapped onto, when it lies in one plane: the
+      // face shows in its fill colour (the headless host keeps no pixels).
+      if (o.closed && doc.EffectiveAttributes(o).fillPattern != 0 && MapsATexture(doc, o)) PlanarFace(o.verts3, s);
       return true;
     }
     default:

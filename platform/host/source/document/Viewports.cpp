@@ -56,7 +56,7 @@ enum : int32_t {
 // point shown at the viewport's sheet location, the view's turn on the
 // sheet, its tilt out of the plan (about the model's x axis), the codes it
 // answers and its annotation group.
-struct ViewData {
+struct ViewportView {
   double centreX = 0, centreY = 0;
   double rotation = 0;
   double tilt = 0;
@@ -65,10 +65,10 @@ struct ViewData {
   ObjectId annotations = 0;
 };
 
-bool ReadView(const Object& o, ViewData& out) {
+bool ReadView(const Object& o, ViewportView& out) {
   return o.type == kViewportType && values::ReadTaggedRecord(o, kViewTag, kViewItem, out);
 }
-void WriteView(ObjectId id, const ViewData& view) { values::WriteTaggedRecord(Doc(), id, kViewTag, kViewItem, view); }
+void WriteView(ObjectId id, const ViewportView& view) { values::WriteTaggedRecord(Doc(), id, kViewTag, kViewItem, view); }
 double PlanRotation(const Object& o) {
   double degrees = 0;
   return values::ReadTaggedRecord(o, kViewTag, kPlanRotationItem, degrees) && std::isfinite(degrees) ? degrees : 0;
@@ -95,20 +95,34 @@ double Scale(KDObjectHandle viewport) {
   return scale;
 }
 
-// Model to sheet: about the centre, turned by the view's rotation, shrunk by
-// the viewport's scale and placed at its location.
-void SheetMatrix(const Object& viewport, const ViewData& view, double out[12]) {
-  const double s = Scale(H(&viewport));
-  const double k = s != 0 && std::isfinite(s) ? 1 / s : 0;
-  const double a = view.rotation * M_PI / 180, c = std::cos(a) * k, n = std::sin(a) * k;
-  const double rows[12] = {c,  n, 0, -n, c, 0, 0, 0, k,
+// The viewport's annotations lie over its view at the viewport's scale, as
+// a design layer at that scale lies over its paper: a length among them is
+// a length of the model (a tag's texts and offsets, given on paper, are
+// made that scale times larger there), and the sheet shows them shrunk by
+// the scale about the viewport's location. The view's matrix carries the
+// model there: about the view's centre, turned by the view's rotation, the
+// centre at the viewport's location. The sheet shows the model through both,
+// shrunk by the scale.
+void SheetMatrix(const Object& viewport, const ViewportView& view, double out[12]) {
+  const double a = view.rotation * M_PI / 180, c = std::cos(a), n = std::sin(a);
+  const double rows[12] = {c,  n, 0, -n, c, 0, 0, 0, 1,
                            viewport.location.x - (view.centreX * c - view.centreY * n),
                            viewport.location.y - (view.centreX * n + view.centreY * c), 0};
   std::memcpy(out, rows, sizeof rows);
 }
+// The annotations onto the sheet: shrunk by the viewport's scale about its
+// location.
+TransformMatrix AnnotationsToSheet(const Object& viewport, double scale) {
+  const double k = scale > 0 && std::isfinite(scale) ? 1 / scale : 1;
+  TransformMatrix m;
+  const double rows[4][3] = {{k, 0, 0}, {0, k, 0}, {0, 0, k},
+                             {viewport.location.x * (1 - k), viewport.location.y * (1 - k), 0}};
+  std::memcpy(m.mat, rows, sizeof rows);
+  return m;
+}
 // The view's own orientation: a turn about the model's x axis (none for a
 // plan view) and no offset.
-void SecondMatrix(const ViewData& view, double out[12]) {
+void SecondMatrix(const ViewportView& view, double out[12]) {
   const double a = view.tilt * M_PI / 180, c = std::cos(a), s = std::sin(a);
   const double rows[12] = {1, 0, 0, 0, c, s, 0, -s, c, 0, 0, 0};
   std::memcpy(out, rows, sizeof rows);
@@ -116,7 +130,7 @@ void SecondMatrix(const ViewData& view, double out[12]) {
 
 bool PlanRotationMatrix(KDObjectHandle viewport, TransformMatrix& out) {
   const Object* o = Obj(viewport);
-  ViewData view;
+  ViewportView view;
   if (!o || !ReadView(*o, view)) return false;
   const double a = PlanRotation(*o) * M_PI / 180, c = std::cos(a), s = std::sin(a);
   out = TransformMatrix{};
@@ -128,6 +142,28 @@ bool PlanRotationMatrix(KDObjectHandle viewport, TransformMatrix& out) {
 }  // namespace
 
 bool ViewportPlanRotation(KDObjectHandle viewport, TransformMatrix& out) { return PlanRotationMatrix(viewport, out); }
+
+bool ViewportOnSheet(const Object& viewport, ViewportPlacement& out) {
+  ViewportView view;
+  if (!ReadView(viewport, view) || !Host::Current()) return false;
+  const double scale = Scale(H(&viewport));
+  out.annotations = AnnotationsToSheet(viewport, scale);
+  double m[12];
+  SheetMatrix(viewport, view, m);
+  TransformMatrix toAnnotations;
+  for (int r = 0; r < 4; ++r)
+    for (int k = 0; k < 3; ++k) toAnnotations.mat[r][k] = m[3 * r + k];
+  // The model through the annotations' space onto the sheet.
+  for (int r = 0; r < 4; ++r)
+    for (int k = 0; k < 3; ++k) {
+      double v = r == 3 ? out.annotations.mat[3][k] : 0;
+      for (int j = 0; j < 3; ++j) v += toAnnotations.mat[r][j] * out.annotations.mat[j][k];
+      out.model.mat[r][k] = v;
+    }
+  out.annotationGroup = view.annotations;
+  out.plan = std::fabs(view.tilt) < 1e-9;
+  return true;
+}
 
 namespace {
 
@@ -147,7 +183,7 @@ bool ViewRequest(Host& host, void* in, void* out) {
   const int32_t op = r[0].integer;
   if (op == kAcquire) {
     Object* o = block->count >= 2 ? ObjOf(r[1].Handle(), {kViewportType}) : nullptr;
-    ViewData view;
+    ViewportView view;
     if (!o || !ReadView(*o, view)) return false;
     views.open[++views.next] = o->id;
     if (answer) {
@@ -168,7 +204,7 @@ bool ViewRequest(Host& host, void* in, void* out) {
     return true;
   }
   const Object* o = host.Doc().Find(it->second);
-  ViewData view;
+  ViewportView view;
   if (!o || !ReadView(*o, view)) return false;
   if (op == kSheetMatrix || op == kSecondMatrix) {
     if (block->count < 13) return false;
@@ -215,7 +251,7 @@ void InstallViewports(Host& host) {
     Object* g = ObjOf(group, {kGroupNode});
     if (!g || g->links.list != ListKind::Members) return nullptr;
     Object* owner = Doc().Find(g->links.owner);
-    ViewData view;
+    ViewportView view;
     return owner && ReadView(*owner, view) && view.annotations == g->id ? H(owner) : nullptr;
   });
   // A viewport on a sheet layer (type 2) at the sheet's origin, at scale 1,
@@ -225,7 +261,7 @@ void InstallViewports(Host& host) {
     if (!sheet || !sheet->layer || sheet->layer->layerType != 2) return nullptr;
     Document& doc = Doc();
     const ObjectId id = doc.NewObject(kViewportType, sheet->id).id;
-    ViewData view;
+    ViewportView view;
     view.annotations = doc.NewObject(kGroupNode, id).id;
     WriteView(id, view);
     SetProperty(H(id), 1003, Record(kTaggedReal, 1.0));
@@ -235,7 +271,7 @@ void InstallViewports(Host& host) {
   // Kind 2: the group drawn over the view.
   host.SDK().On<YDFC::SDKOps::GetViewportGroup>([](KDObjectHandle viewport, int16_t kind) -> KDObjectHandle {
     const Object* o = Obj(viewport);
-    ViewData view;
+    ViewportView view;
     return kind == 2 && o && ReadView(*o, view) && Doc().Find(view.annotations) ? H(view.annotations) : nullptr;
   });
   host.SDK().On<YDFC::SDKOps::SelectAllOnActiveLayer>([]() {
@@ -285,7 +321,7 @@ int CmdViewport(Session& s, const std::vector<std::string>& args) {
     s.Fail(usage);
     return 1;
   }
-  ViewData view;
+  ViewportView view;
   bool topPlan = false;
   std::u16string title, number;
   for (size_t i = 4; i < args.size(); ++i) {
@@ -344,7 +380,7 @@ int CmdAnnotate(Session& s, const std::vector<std::string>& args) {
   };
   Object* o = args.size() == 2 ? labelled(args[0]) : nullptr;
   Object* vp = args.size() == 2 ? labelled(args[1]) : nullptr;
-  ViewData view;
+  ViewportView view;
   if (!o || !vp || !ReadView(*vp, view) || !s.host.Doc().Find(view.annotations)) {
     s.Fail("usage: annotate <object label> <viewport label>");
     return 1;
@@ -363,7 +399,7 @@ int CmdViewports(Session& s, const std::vector<std::string>&) {
   const Document& doc = s.host.Doc();
   for (ObjectId id = 1; id < doc.SlotCount(); ++id) {
     const Object* o = doc.Find(id);
-    ViewData view;
+    ViewportView view;
     if (!o || !ReadView(*o, view)) continue;
     s.out << "viewport " << id << " scale " << Scale(H(id)) << " at " << o->location.x << " " << o->location.y
           << " centre " << view.centreX << " " << view.centreY << " rotation " << view.rotation << " projection "

@@ -3,6 +3,7 @@
 
 #include "HostTypes.h"
 #include "YDTypes.h"
+#include "ydhost/Document.h"
 
 namespace ydhost {
 
@@ -10,5 +11,19 @@ namespace ydhost {
 // before the view's own orientation, with no offset. False for anything that
 // is not a viewport; a viewport without a plan rotation gives the identity.
 bool ViewportPlanRotation(KDObjectHandle viewport, TransformMatrix& out);
+
+// Where a viewport puts what it shows on its sheet: the model its view
+// shows (about the view's centre, turned by the view's rotation, shrunk by
+// the viewport's scale, the centre at the viewport's location) and its
+// annotations, which lie over the view at the viewport's scale (shrunk by
+// it about the viewport's location). `plan` is false for a view that does
+// not look straight down, whose model a plan cannot show. False for
+// anything that is not a viewport.
+struct ViewportPlacement {
+  TransformMatrix model, annotations;
+  ObjectId annotationGroup = 0;
+  bool plan = true;
+};
+bool ViewportOnSheet(const Object& viewport, ViewportPlacement& out);
 
 }  // namespace ydhost

@@ -8,12 +8,15 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <map>
+#include <memory>
 #include <regex>
 #include <sstream>
 
 #include "Fixture.h"
 #include "TXString.h"
 #include "ydhost/DocDump.h"
+#include "ydhost/Extensions.h"
 #include "ydhost/ModelView.h"
 #include "ydhost/Pictures.h"
 #include "ydhost/Session.h"
@@ -445,6 +448,199 @@ TEST_F(CatalogueTest, RenderedViewOfAPlanWindowShowsTheObjectsOverIt) {
   for (const char* bad : {"dump-view w.png iso --window 0 0 10", "dump-view w.png iso --window 0 0 -10 10",
                           "dump-view w.png --window 0 0 10 10 iso"})
     EXPECT_NE(session.RunLine(bad), 0) << bad;
+}
+
+// A session over the test's host whose lines must all pass, and the ids its
+// labels name.
+struct Lines {
+  ydhost::Host& host;
+  std::ostringstream log;
+  std::unique_ptr<ydhost::Session> session;
+  explicit Lines(ydhost::Host& h) : host(h) {
+    const fs::path out = fs::path(YD_BINARY_DIR) / "picture-views";
+    fs::create_directories(out);
+    session = std::make_unique<ydhost::Session>(host, log, YD_PLUGIN_DIR, out.string());
+  }
+  void Run(std::initializer_list<const char*> lines) {
+    for (const char* line : lines) EXPECT_EQ(session->RunLine(line), 0) << line << ": " << log.str();
+  }
+  std::string Id(const std::string& label) {
+    return "o" + std::to_string(ydhost::Document::IdOf(ydhost::Extensions::Of(host).named.at(label)));
+  }
+};
+size_t At(const std::string& svg, const std::string& id) { return svg.find("id=\"" + id + "\""); }
+
+// The order of a plan of several levels and a sheet: the slabs of every
+// design layer first (an upper level's slab beneath the walls of the level
+// under it), then the other objects of each design layer, then the sheet
+// layers over the model.
+TEST_F(CatalogueTest, PlanViewDrawsEveryLevelsSlabsBeneathAndTheSheetsOverTheModel) {
+  Lines s(host);
+  s.Run({"wall lower 0 0 4000 0 thickness 200", "new-layer upper", "active-layer upper",
+         "slab floor 0 -1000 2000 -1000 2000 1000 0 1000 top 3000", "new-layer sheet sheet", "active-layer sheet",
+         "text note 500 0 Note", "active-layer Layer-1", "rect later 3000 -500 3500 500"});
+  const std::string svg = ydhost::DumpSvg(doc());
+  const size_t floor = At(svg, s.Id("floor")), lower = At(svg, s.Id("lower")), later = At(svg, s.Id("later")),
+               note = At(svg, s.Id("note"));
+  ASSERT_NE(floor, std::string::npos) << svg;
+  ASSERT_NE(lower, std::string::npos) << svg;
+  ASSERT_NE(note, std::string::npos) << svg;
+  EXPECT_LT(floor, lower) << svg;
+  EXPECT_LT(lower, later) << svg;
+  EXPECT_LT(later, note) << svg;
+  // The upper layer's slab in a group of that layer's slabs.
+  const size_t slabs = svg.rfind("<g id=\"layer-", floor);
+  ASSERT_NE(slabs, std::string::npos);
+  EXPECT_NE(svg.substr(slabs, 40).find("-slabs\""), std::string::npos) << svg.substr(slabs, 80);
+}
+
+// A roof in plan is its line work: its faces' outline unfilled, whatever
+// their fill, and every edge where two faces are not one plane, also where
+// they meet at a slight angle (a roof of many faces has a hip between each
+// two).
+TEST_F(CatalogueTest, PlanViewDrawsARoofsLineWorkUnfilledWithEveryHip) {
+  Lines s(host);
+  s.Run({"roof low 0 0 10000 0 10000 6000 0 6000 bottom 2800",
+         "roof-face south low axis 0 0 10000 0 up 5000 3000 slope 1 20 elevation 2800 values 0 1 outline 0 0 10000 0 "
+         "10000 3000 0 3000",
+         "roof-face north low axis 10000 6000 0 6000 up 5000 3000 slope 1 20 elevation 2800 values 0 1 outline 0 3000 "
+         "10000 3000 10000 6000 0 6000"});
+  const std::string svg = ydhost::DumpSvg(doc());
+  const size_t roof = At(svg, s.Id("low"));
+  ASSERT_NE(roof, std::string::npos) << svg;
+  const std::string part = svg.substr(roof, svg.find("</g>", roof) - roof);
+  EXPECT_NE(part.find("fill-rule=\"evenodd\" fill=\"none\""), std::string::npos) << part;
+  // The ridge where the two faces, 2.9 degrees from the level each, meet.
+  EXPECT_NE(part.find("M0 3000 L10000 3000"), std::string::npos) << part;
+}
+
+// A text of several lines is drawn line by line ("\r\n" is one break), all
+// lines enlarged alike by the smallest size on the page; a text that goes
+// on where another's line ends goes on where that enlarged line ends; the
+// spaces a text starts with are kept.
+TEST_F(CatalogueTest, PlanViewDrawsTextsLineByLineAndRunOnTextsAfterEachOther) {
+  JD_CreateLine(cb, P(0, 0), P(6000, 0));
+  KDObjectHandle label = JD_CreateText(cb, TXString("  Wall"), P(1000, 500), false, 0);
+  JD_SetTextSize(cb, label, 0, 6, 10);
+  JD_SetTextVerticalAlignment(cb, label, 1);
+  const double width = 6 * 0.6 * 10;
+  KDObjectHandle value = JD_CreateText(cb, TXString("  Type\r\nFire\r\n"), P(1000 + width, 500), false, 0);
+  JD_SetTextSize(cb, value, 0, 14, 10);
+  JD_SetTextVerticalAlignment(cb, value, 1);
+  ydhost::SvgOptions options;
+  options.minTextPx = 12;
+  const std::string svg = ydhost::DumpSvg(doc(), options);
+  const std::string v = Id(doc(), value), l = Id(doc(), label);
+  ASSERT_NE(At(svg, v), std::string::npos) << svg;
+  EXPECT_NE(At(svg, v + "-line1"), std::string::npos) << svg;
+  EXPECT_NE(At(svg, v + "-line2"), std::string::npos) << svg;
+  EXPECT_EQ(At(svg, v + "-line3"), std::string::npos) << svg;  // the empty line after the last break
+  // No line keeps a break's characters.
+  EXPECT_NE(svg.find(">Fire</tspan>"), std::string::npos) << svg;
+  EXPECT_EQ(svg.find("\nFire"), std::string::npos) << svg;
+  const std::regex drawn("id=\"(o[0-9]+)(?:-line([0-9]))?\"( xml:space=\"preserve\")? transform=\"translate\\(([0-9.e+-]+) "
+                         "([0-9.e+-]+)\\) rotate\\(0\\) scale\\(([0-9.e+-]+)\\) scale\\(1 -1\\)\" y=\"([0-9.e+-]+)\"");
+  std::map<std::string, std::smatch> found;
+  for (auto it = std::sregex_iterator(svg.begin(), svg.end(), drawn); it != std::sregex_iterator(); ++it)
+    found[(*it)[1].str() + ((*it)[2].matched ? "-" + (*it)[2].str() : "")] = *it;
+  ASSERT_TRUE(found.count(l) && found.count(v + "-1") && found.count(v + "-2")) << svg;
+  const double k = std::stod(found[l][6]);
+  EXPECT_GT(k, 1);
+  for (const char* line : {"-1", "-2"}) {
+    const std::smatch& m = found[v + line];
+    EXPECT_NEAR(std::stod(m[6]), k, 1e-9 * k) << line;
+    // After the enlarged label, on its line.
+    EXPECT_NEAR(std::stod(m[4]), 1000 + width * k, 1e-6 * k) << line;
+    EXPECT_NEAR(std::stod(m[5]), 500, 1e-9) << line;
+  }
+  // The second line's baseline one line below the first's.
+  EXPECT_NEAR(std::stod(found[v + "-2"][7]) - std::stod(found[v + "-1"][7]), 10, 1e-9);
+  EXPECT_TRUE(found[l][3].matched) << "the label's leading blanks";
+  EXPECT_TRUE(found[v + "-1"][3].matched) << "the value's leading blanks";
+  EXPECT_FALSE(found[v + "-2"][3].matched);
+}
+
+// A window's picture cuts what runs far beyond it: the numbers of a path
+// stay within the window and a tenth of its size around it, and the part
+// inside is still drawn, a line as a line and an area as an area.
+TEST_F(CatalogueTest, PlanViewWindowCutsPathsThatRunFarBeyondIt) {
+  KDObjectHandle line = JD_CreateLine(cb, P(-20000, -20000), P(120000, 120000));
+  KDObjectHandle area = JD_CreateRectangle(cb, WorldRect{80000, -90000, -50000, 90000});
+  JD_CreateRectangle(cb, WorldRect{30, 10, 10, 30});
+  ydhost::SvgOptions options;
+  options.window = WorldRect{80, 0, 0, 80};
+  const std::string svg = ydhost::DumpSvg(doc(), options);
+  for (KDObjectHandle h : {line, area}) {
+    const Range r = PathBounds(svg, Id(doc(), h));
+    EXPECT_GE(r.minX, -8 - 1e-6) << Id(doc(), h);
+    EXPECT_LE(r.maxX, 88 + 1e-6) << Id(doc(), h);
+    EXPECT_GE(r.minY, -8 - 1e-6) << Id(doc(), h);
+    EXPECT_LE(r.maxY, 88 + 1e-6) << Id(doc(), h);
+    EXPECT_LT(r.minX, 0) << Id(doc(), h);
+    EXPECT_GT(r.maxX, 80) << Id(doc(), h);
+  }
+  // The area is still closed, the line still open.
+  EXPECT_NE(svg.find("Z", At(svg, Id(doc(), area))), std::string::npos);
+  const size_t l = At(svg, Id(doc(), line));
+  EXPECT_EQ(svg.substr(l, svg.find('>', l) - l).find('Z'), std::string::npos);
+  // What lies inside is written as it is.
+  EXPECT_NE(svg.find("d=\"M10 10 L30 10 L30 30 L10 30 Z\""), std::string::npos) << svg;
+}
+
+// A sheet's viewport shows the model its view looks at, shrunk by its scale
+// about the view's centre placed at the viewport's location, and over it
+// its annotations, which lie at the viewport's scale and are shrunk by it
+// about the viewport's location.
+TEST_F(CatalogueTest, PlanViewDrawsAViewportsViewOfTheModelAndItsAnnotationsAtItsScale) {
+  Lines s(host);
+  s.Run({"rect room 0 0 1000 1000", "new-layer sheet sheet", "active-layer sheet",
+         "viewport vp 5000 0 10 centre 500 500", "rect note 6000 0 7000 1000", "annotate note vp",
+         "active-layer Layer-1"});
+  const std::string svg = ydhost::DumpSvg(doc());
+  const std::string vp = s.Id("vp");
+  // The model itself, where it stands.
+  const Range model = PathBounds(svg, s.Id("room"));
+  EXPECT_NEAR(model.minX, 0, 1e-9);
+  EXPECT_NEAR(model.maxX, 1000, 1e-9);
+  // The viewport's view of it: 100 wide about (5000, 0).
+  const Range view = PathBounds(svg, "v" + vp.substr(1) + "-" + s.Id("room"));
+  EXPECT_NEAR(view.minX, 4950, 1e-9) << svg;
+  EXPECT_NEAR(view.maxX, 5050, 1e-9);
+  EXPECT_NEAR(view.minY, -50, 1e-9);
+  EXPECT_NEAR(view.maxY, 50, 1e-9);
+  // The annotation: 1000 right of the location among the annotations, 100
+  // on the sheet.
+  const Range note = PathBounds(svg, s.Id("note"));
+  EXPECT_NEAR(note.minX, 5100, 1e-9) << svg;
+  EXPECT_NEAR(note.maxX, 5200, 1e-9);
+  EXPECT_NEAR(note.minY, 0, 1e-9);
+  EXPECT_NEAR(note.maxY, 100, 1e-9);
+  // The view draws no viewport: the sheet's own viewport is not drawn in it.
+  EXPECT_EQ(At(svg, "v" + vp.substr(1) + "-" + vp), std::string::npos);
+}
+
+// A closed 3D polygon that carries a texture (an image prop's plane) is a
+// face in the rendered view, in its fill colour; a plain one stays lines.
+TEST_F(CatalogueTest, RenderedViewFillsATexturedPolygonsFace) {
+  for (bool textured : {true, false}) {
+    SCOPED_TRACE(textured);
+    for (ydhost::ObjectId id : doc().ListOf(doc().State().activeLayer, ydhost::ListKind::Members))
+      JD_DeleteObject(cb, ydhost::Document::HandleOf(id), false);
+    KDObjectHandle poly = JD_Create3DPolygon(cb);
+    for (const WorldPt3& p : {WorldPt3{0, 0, 0}, WorldPt3{1000, 0, 0}, WorldPt3{1000, 1000, 0}, WorldPt3{0, 1000, 0}})
+      JD_Add3DPolyVertex(cb, poly, p, false);
+    JD_SetPolyClosed(cb, poly, true);
+    JD_SetFillPattern(cb, poly, 1);
+    JD_SetColors(cb, poly, ColorRecord{5, 0, 0, 0});
+    if (textured) {
+      ASSERT_NE(JD_GetTextureMapping(cb, poly, 0), nullptr);
+    }
+    ydhost::ViewPicture picture;
+    std::string error;
+    ASSERT_TRUE(ydhost::RenderView(doc(), ydhost::ViewSide::Top, 120, 90, picture, error)) << error;
+    const uint8_t* mid = &picture.rgba[(size_t(picture.height / 2) * size_t(picture.width) + size_t(picture.width / 2)) * 4];
+    EXPECT_EQ(mid[0] == 255 && mid[1] == 255 && mid[2] == 255, !textured);
+  }
 }
 
 TEST_F(CatalogueTest, RenderedCubeCoversThePixelsItsCameraProjectsItTo) {

@@ -136,13 +136,15 @@ TEST_F(CollectorTest, AViewportShowsOnlyItsVisibleClassesAndLayers) {
 }
 
 TEST_F(CollectorTest, AViewportsCropTakesCentresAndForTagsAlsoCorners) {
-  // Sheet = model / 50: the room's centre (2000, 1250) is (40, 25) on the
-  // sheet, the hall (30, 80) lies above the crop, the porch's centre (85,
-  // 44) right of it with its corner (50, 30) inside.
+  // The annotations lie over the view at its scale, the view's centre (the
+  // origin) at the viewport's location (the origin): the room's centre
+  // (2000, 1250) lies in the crop, the hall (1500, 4000) above it, the
+  // porch's centre (4250, 2200) right of it with its corner (2500, 1500)
+  // inside.
   Session("rect porch 2500 1500 6000 2900");
   Session("record porch Room Name text Porch");
   Session("viewport vp 0 0 50");
-  Session("rect crop 0 0 60 50");
+  Session("rect crop 0 0 3000 2500");
   Session("viewport-show vp crop crop");
   EditAnnotationsOf("vp");
   const size_t objects = host->Doc().SlotCount();

@@ -109,11 +109,12 @@ TEST_F(PlacementTest, AViewportsViewAnswersItsMatricesAndCodes) {
   {
     ScopedViewportView view(vp);
     ASSERT_NE(view.Get(), 0u);
-    // Model to sheet: the centre lands on the location, 50 model units make
-    // one sheet unit, turned a quarter turn.
+    // Model to the annotations, which lie over the view at its scale: the
+    // centre lands on the location, turned a quarter turn, and a length of
+    // the model keeps its length there (the sheet shows both shrunk by 50).
     const YDTransformMatrix sheet = GetViewMatrix(view.Get());
     ExpectPoint(sheet.TransformPoint(YDPoint3D(1000, 500, 0)), 100, 200, "centre");
-    ExpectPoint(sheet.TransformPoint(YDPoint3D(1050, 500, 0)), 100, 201, "along x");
+    ExpectPoint(sheet.TransformPoint(YDPoint3D(1050, 500, 0)), 100, 250, "along x");
     const YDTransformMatrix second = GetViewSecondMatrix(view.Get());
     EXPECT_NEAR(second.GetVVector().y, std::cos(30 * M_PI / 180), 1e-12);
     EXPECT_EQ(GetViewProjectionCode(view.Get()), 3);
@@ -244,7 +245,8 @@ TEST_F(PlacementTest, InAViewportsAnnotationsItsScaleApplies) {
   Session("annotate other vp");
   EXPECT_TRUE(GetCrossViewportSheetMatrix(Labelled("other"), note).IsIdentity());
   EXPECT_TRUE(GetCrossViewportSheetMatrix(note, room).IsIdentity());
-  ExpectPoint(GetCrossViewportSheetMatrix(room, note).TransformPoint(YDPoint3D(100, 50, 0)), 4, 2, "model to sheet");
+  ExpectPoint(GetCrossViewportSheetMatrix(room, note).TransformPoint(YDPoint3D(100, 50, 0)), 100, 50,
+              "model to the annotations");
 }
 
 TEST_F(PlacementTest, APlaneIsHorizontalWithinItsTolerance) {
@@ -266,15 +268,17 @@ TEST_F(PlacementTest, TagsInAViewportsAnnotationsShowItsDrawingCodesAndSeeTheMod
   KDObjectHandle tag = Tag("tag", 6000);
   LayoutText("tag", "codes", "#DRAWING#|#DRAWNUM#");
   EXPECT_EQ(BodyChars(tag), "|");
-  Session("viewport vp 0 0 50 title \"Ground floor\" number A-101");
+  Session("viewport vp 100 200 50 centre 1000 500 title \"Ground floor\" number A-101");
   Session("annotate tag vp");
   Regenerate(tag);
   EXPECT_EQ(BodyChars(tag), "Ground floor|A-101");
   EXPECT_DOUBLE_EQ(Datamark::Data::GetTagDrawingScale(tag), 50);
-  // The room's centre (2000, 1250) as the tag sees it on the sheet.
+  // The room's centre (2000, 1250) as the tag sees it among the
+  // annotations: 1000 right of and 750 above the view's centre, which
+  // stands at the viewport's location.
   YDPoint3D at;
   ASSERT_EQ(CObjDatamark(tag).GetAssociatedObject(&at, false, false), Labelled("room"));
-  ExpectPoint(at, 40, 25, "reference");
+  ExpectPoint(at, 1100, 950, "reference");
 }
 
 TEST_F(PlacementTest, TheHostsTextMetricsMeasureFromTheFirstBaselineDown) {

@@ -168,6 +168,46 @@ TEST_F(SectionmarkTest, TheMarkersNumbersStandInsideTheirCircles) {
   }
 }
 
+// A marker's size is a size on paper: the host draws its circle that size
+// times the scale of the marker's layer (as it does a text's), with the
+// numbers inside.
+TEST_F(SectionmarkTest, TheMarkersCirclesAreTheirPaperSizeTimesTheLayersScale) {
+  struct Case {
+    double layerScale, markerSize, diameter;
+  };
+  const Case cases[] = {{1, 10, 10}, {4, 10, 40}, {4, 40, 160}, {0.5, 30, 15}};
+  auto bounds = host.Routines().Get<YDFC::Routines::Info::GetObjectBounds>();
+  ASSERT_NE(bounds, nullptr);
+  int n = 0;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.layerScale);
+    SCOPED_TRACE(c.markerSize);
+    const std::string cut = "cut" + std::to_string(n), room = "room" + std::to_string(n);
+    ++n;
+    Run("layer-scale " + std::to_string(c.layerScale) + "\nplace HRX_ArchSection 0 0 as " + cut +
+        "\nplace HRX_ArchInteriorElevation 100 0 as " + room + "\nparam " + cut + " fItemName 1 fSheetName A1 fMarkerSize " +
+        std::to_string(c.markerSize) + "\nparam " + room + " fDetailNum 7 fSheetName A5 fMarkerSize " +
+        std::to_string(c.markerSize) + "\n");
+    for (const std::string& label : {cut, room}) {
+      const ydhost::Object* marker = Labelled(label.c_str());
+      ASSERT_NE(marker, nullptr);
+      size_t circles = 0;
+      for (ydhost::ObjectId id : host.Doc().ListOf(marker->id, ydhost::ListKind::Members)) {
+        WorldRect box{};
+        ASSERT_TRUE(bounds(ydhost::Document::HandleOf(id), &box));
+        if (host.Doc().Find(id)->type == ydhost::kOvalNode) {
+          EXPECT_NEAR(box.right - box.left, c.diameter, 1e-9) << label;
+          EXPECT_NEAR(box.top - box.bottom, c.diameter, 1e-9) << label;
+          ++circles;
+        } else if (host.Doc().Find(id)->type == ydhost::kTextNode) {
+          EXPECT_LE(box.top - box.bottom, c.diameter) << label;
+        }
+      }
+      EXPECT_GE(circles, 1u) << label;
+    }
+  }
+}
+
 TEST_F(SectionmarkTest, TheSectionToolsConstrainedModeIsTheHostsAndTheOtherTheDefaultTool) {
   auto& tool = ydhost::Extensions::Of(host).Tool();
   Run("tool \"Section Elevation Marker Tool\"\n");
