@@ -34,8 +34,9 @@ constexpr int16_t kUndoHostVariable = 41;
 constexpr int16_t kStateRequest = 4244;
 constexpr int16_t kFavoritesRefreshRequest = 5608;
 
-// The host's standard folder of the workspaces.
-constexpr int32_t kWorkspacesFolder = 3;
+// The host's standard folder of the workspaces: the application's copy holds
+// the default workspaces, the user's copy the user's own.
+constexpr int32_t kWorkspacesFolder = 4;
 constexpr const char* kResourceBrowser = "net.yardlow.workspaceitem.palette.Resource_Browser";
 constexpr const char* kResourceManager = "net.yardlow.workspaceitem.palette.Resource_Manager";
 
