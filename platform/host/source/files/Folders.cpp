@@ -128,6 +128,11 @@ class ApplicationFolders final : public HostCounted<IApplicationFolders> {
     return any ? kFilingOK : kFilingNotFound;
   }
   YDError GetStandardFolderInUserRoot(int32_t folderSpec, IFolderIdentifier* inOut) override {
+    if (!inOut) return kFilingBadArgument;
+    // The user's workspaces folder is always there: new workspaces are
+    // written into it.
+    Host* host = Host::Current();
+    if (host && folderSpec == kWorkspacesFolderSpec) return SetPath(inOut, UserWorkspacesFolder(*host));
     return SetTo(inOut, folderSpec, true);
   }
   YDError GetStandardFolderInApplicationRoot(int32_t folderSpec, IFolderIdentifier* inOut) override {
@@ -205,9 +210,13 @@ void SetRoots(Host& host, const fs::path& application, const fs::path& user, con
 }
 
 std::string StandardFolderName(int32_t folderSpec) {
+  // Folder 4 is the workspaces folder: the user's copy is where new and
+  // migrated workspaces are made, the same folder the user's workspace
+  // location names, and the application's copy holds the default
+  // workspaces. Folder 3 keeps the modules' settings and data files.
   static const std::map<int32_t, std::string> names = {
-      {1, "Settings"},  {2, "Plug-ins"},   {3, "Workspaces"}, {4, "Templates"},  {5, "Libraries"},
-      {6, "Textures"},  {7, "Symbols"},    {8, "Objects"},    {9, "Favorites"}, {10, "Help"},
+      {1, "Settings"},  {2, "Plug-ins"},   {3, "Data"},    {4, "Workspaces"}, {5, "Libraries"},
+      {6, "Textures"},  {7, "Symbols"},    {8, "Objects"}, {9, "Favorites"},  {10, "Help"},
       {217, "Catalogs"}};
   int32_t n = folderSpec < 0 ? -folderSpec : folderSpec;
   auto it = names.find(n);

@@ -11,9 +11,6 @@ namespace fs = std::filesystem;
 using namespace Yardlow::Filing;
 
 namespace {
-// The host's folder specifier of its workspace folders.
-constexpr int32_t kWorkspacesFolderSpec = 3;
-
 // A plain file name: no folder part, no drive, no parent step.
 bool PlainName(const std::u16string& name) {
   if (name.empty() || name == u"." || name.find(u"..") != std::u16string::npos) return false;
@@ -23,6 +20,16 @@ bool PlainName(const std::u16string& name) {
 }
 }  // namespace
 
+fs::path UserWorkspacesFolder(Host& host) {
+  fs::path folder = StandardFolder(host, kWorkspacesFolderSpec, true, u"");
+  std::error_code ec;
+  if (!fs::is_directory(folder, ec)) {
+    NoteFolderChange();
+    fs::create_directories(folder, ec);
+  }
+  return folder;
+}
+
 YDError FileInLocation(int32_t location, const TXString& fileName, IFileIdentifier** out) {
   if (!out) return kFilingBadArgument;
   *out = nullptr;
@@ -31,7 +38,7 @@ YDError FileInLocation(int32_t location, const TXString& fileName, IFileIdentifi
   if (!host || !PlainName(name)) return kFilingBadArgument;
   fs::path folder;
   if (location == kLocationUserWorkspaces)
-    folder = StandardFolder(*host, kWorkspacesFolderSpec, true, u"");
+    folder = UserWorkspacesFolder(*host);
   else if (location == kLocationDefaultWorkspace)
     folder = Roots(*host).application;
   else

@@ -2,9 +2,18 @@
 // default workspace beside the application.
 #pragma once
 
+#include <filesystem>
+
 #include "HostFiling.h"
 
 namespace ydhost {
+
+class Host;
+
+// The standard folder of the workspaces.
+inline constexpr int32_t kWorkspacesFolderSpec = 4;
+// The user's copy of it, made when missing.
+std::filesystem::path UserWorkspacesFolder(Host& host);
 
 Yardlow::Filing::YDError FileInLocation(int32_t location, const TXString& fileName,
                                         Yardlow::Filing::IFileIdentifier** out);

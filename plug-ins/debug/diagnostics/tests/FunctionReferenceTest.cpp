@@ -13,6 +13,7 @@
 #include <sstream>
 
 #include "DiagnosticsTest.h"
+#include "ydhost/Files.h"
 #include "ydhost/Session.h"
 #include "ydhost/UI.h"
 
@@ -26,10 +27,12 @@ class FunctionReferenceTest : public DiagnosticsTest {
   void SetUp() override {
     DiagnosticsTest::SetUp();
     reference = folder / "Application" / "Source" / "CoreYardscript" / "Source" / "Pascal.ProcCalls.Defs.xml";
-    locale = folder / "Application" / "Workspaces" / "Yardscript Reference.de-de.xml";
     LoadPlugin();
     session = std::make_unique<ydhost::Session>(host, out, YD_PLUGIN_DIR, folder.string());
     Say("folders " + (folder / "Application").string() + " " + (folder / "User").string());
+    // The locale files' folder is the host's standard folder 3.
+    locale = ydhost::StandardFolder(host, 3, false, u"") / "Yardscript Reference.de-de.xml";
+    userLocale = ydhost::StandardFolder(host, 3, true, u"") / "Yardscript Reference.de-de.xml";
     const fs::path data = fs::path(YD_DIAGNOSTICS_TEST_DATA) / "scriptreference";
     fs::create_directories(reference.parent_path());
     fs::create_directories(locale.parent_path());
@@ -68,7 +71,7 @@ class FunctionReferenceTest : public DiagnosticsTest {
 
   std::ostringstream out;
   std::unique_ptr<ydhost::Session> session;
-  fs::path reference, locale;
+  fs::path reference, locale, userLocale;
   std::string referenceBefore, localeBefore;
 };
 
@@ -142,7 +145,7 @@ TEST_F(FunctionReferenceTest, CancelLeavesEveryFileUntouched) {
   Say("menu YSFuntionReferenceMenu");
   EXPECT_EQ(Read(reference), referenceBefore);
   EXPECT_EQ(Read(locale), localeBefore);
-  EXPECT_FALSE(fs::exists(folder / "User" / "Workspaces" / "Yardscript Reference.de-de.xml"));
+  EXPECT_FALSE(fs::exists(userLocale));
   ExpectNoViolations();
 }
 

@@ -9,6 +9,10 @@ using namespace Yardlow::Filing;
 
 namespace {
 
+// The host's standard folder of the workspaces; the user's copy is the
+// location of the user's workspaces that Open looks names up in.
+constexpr int32_t kWorkspacesFolder = 4;
+
 // A name joined to the user's workspace folder: a plain file name only, so
 // that no caller reaches outside that folder.
 bool PlainFileName(const TXString& name) {
@@ -76,12 +80,14 @@ WSResult CWorkspaceFile::CreateNew(const TXString& fileName) {
       return kStatusFailed;
     }
     {
+      // The new file goes into the user's copy of the standard workspaces
+      // folder; the file identity is pointed at it in place.
       Held<IApplicationFolders> folders{Query<IApplicationFolders>(IID_IApplicationFolders)};
       if (!folders.p) return kStatusFailed;
-      IFileIdentifier* located = nullptr;
-      if (WSResult r = folders.p->GetFileInLocation(kLocationUserWorkspaces, fileName, &located)) return r;
-      fFile->Release();
-      fFile = located;
+      Held<IFolderIdentifier> folder{Query<IFolderIdentifier>(IID_IFolderIdentifier)};
+      if (!folder.p) return kStatusFailed;
+      if (WSResult r = folders.p->GetStandardFolderInUserRoot(kWorkspacesFolder, folder.p)) return r;
+      if (WSResult r = fFile->SetInFolder(folder.p, fileName)) return r;
     }
     bool exists = false;
     if (WSResult r = fFile->ExistsOnDisk(exists)) return r;
@@ -235,10 +241,11 @@ WSResult CWorkspaceFile::Save(const TXString& fileName) {
         fStatus = kStatusNotLocatable;
         return kStatusFailed;
       }
-      Held<IApplicationFolders> folders{Query<IApplicationFolders>(IID_IApplicationFolders)};
-      if (!folders.p) return kStatusFailed;
-      Held<IFileIdentifier> target;
-      if (WSResult e = folders.p->GetFileInLocation(kLocationUserWorkspaces, fileName, &target.p)) return e;
+      // A file of that name in the user's workspaces folder, named by an
+      // identity of its own: the object stays bound to its own file.
+      Held<IFileIdentifier> target{Query<IFileIdentifier>(IID_IFileIdentifier)};
+      if (!target.p) return kStatusFailed;
+      if (WSResult e = target.p->SetInStandardFolder(kWorkspacesFolder, true, fileName)) return e;
       if (WSResult e = target.p->ExistsOnDisk(existed)) return e;
       r = fDocument->WriteFile(target.p, 0);
     }

@@ -1,5 +1,8 @@
 #include <sys/stat.h>
 
+#include <string>
+#include <vector>
+
 #include "IIdentifierService.h"
 #include "WorkspacesFixture.h"
 
@@ -37,6 +40,47 @@ class RefusingIdentifiers final : public IIdentifierService {
  private:
   IIdentifierService* fReal;
   std::string fRefused;
+};
+
+// The host's folder service, noting what a workspace file asks of it.
+class RecordingFolders final : public Yardlow::Filing::IApplicationFolders {
+ public:
+  using YDError = Yardlow::Filing::YDError;
+  using IFolderIdentifier = Yardlow::Filing::IFolderIdentifier;
+  using IFileIdentifier = Yardlow::Filing::IFileIdentifier;
+  explicit RecordingFolders(IApplicationFolders* real) : fReal(real) {}
+  uint32_t AddRef() override { return 1; }
+  uint32_t Release() override { return 1; }
+  YDError GetFolderName(int32_t spec, TXString& out) override { return fReal->GetFolderName(spec, out); }
+  YDError EnumerateFolder(int32_t spec, const TXString& sub, bool flag,
+                          Yardlow::Filing::IFolderContentListener* listener) override {
+    return fReal->EnumerateFolder(spec, sub, flag, listener);
+  }
+  YDError GetStandardFolderInUserRoot(int32_t spec, IFolderIdentifier* inOut) override {
+    calls.push_back("GetStandardFolderInUserRoot " + std::to_string(spec));
+    return fReal->GetStandardFolderInUserRoot(spec, inOut);
+  }
+  YDError GetStandardFolderInApplicationRoot(int32_t spec, IFolderIdentifier* inOut) override {
+    calls.push_back("GetStandardFolderInApplicationRoot " + std::to_string(spec));
+    return fReal->GetStandardFolderInApplicationRoot(spec, inOut);
+  }
+  YDError GetApplicationFolder(IFolderIdentifier* inOut) override { return fReal->GetApplicationFolder(inOut); }
+  YDError GetUserFolder(IFolderIdentifier* inOut) override { return fReal->GetUserFolder(inOut); }
+  YDError GetWorkgroupFolderCount(int32_t& count) override { return fReal->GetWorkgroupFolderCount(count); }
+  YDError GetWorkgroupFolder(int32_t n, IFolderIdentifier* inOut) override { return fReal->GetWorkgroupFolder(n, inOut); }
+  YDError GetFileInLocation(int32_t location, const TXString& name, IFileIdentifier** out) override {
+    calls.push_back("GetFileInLocation " + std::to_string(location));
+    return fReal->GetFileInLocation(location, name, out);
+  }
+  YDError NotifyNewFileInLocation(int32_t location) override {
+    calls.push_back("NotifyNewFileInLocation " + std::to_string(location));
+    return fReal->NotifyNewFileInLocation(location);
+  }
+
+  std::vector<std::string> calls;
+
+ private:
+  IApplicationFolders* fReal;
 };
 }  // namespace
 
@@ -238,4 +282,35 @@ TEST_F(WorkspacesTest, EmptyNameOpensTheDefaultWorkspace) {
   EXPECT_EQ(file->Open(TXString(), 0), 1u);
   EXPECT_EQ(StatusOf(file.p), 4);
   EXPECT_TRUE(std::filesystem::exists(root / "Application" / "Default.ydw"));
+}
+
+// A new workspace is made in the user's copy of the standard workspaces
+// folder (kind 4), and a copy saved under another name is a file of that
+// folder named by an identity of its own; the file object stays bound to the
+// file it was made for. Only opening looks files up by location.
+TEST_F(WorkspacesTest, NewAndCopiedFilesLieInTheStandardWorkspacesFolder) {
+  void* raw = nullptr;
+  ASSERT_EQ(host->Query(IID_IApplicationFolders, &raw), 0);
+  auto* real = static_cast<Yardlow::Filing::IApplicationFolders*>(static_cast<IYDUnknown*>(raw));
+  RecordingFolders recording(real);
+  host->AddService(IID_IApplicationFolders, &recording);
+  {
+    Ref<IWorkspaceFile> file;
+    NewFile(file);
+    ASSERT_EQ(file->CreateNew(TXString("Fresh.ydw")), 0u);
+    EXPECT_EQ(recording.calls, std::vector<std::string>{"GetStandardFolderInUserRoot 4"});
+    recording.calls.clear();
+    ASSERT_EQ(file->Save(TXString("Fresh Copy.ydw")), 0u);
+    EXPECT_EQ(recording.calls, std::vector<std::string>{"NotifyNewFileInLocation 4"});
+    EXPECT_TRUE(std::filesystem::exists(UserFolder() / "Fresh Copy.ydw"));
+    EXPECT_FALSE(std::filesystem::exists(UserFolder() / "Fresh.ydw"));
+    ASSERT_EQ(file->Save(TXString()), 0u);
+    EXPECT_TRUE(std::filesystem::exists(UserFolder() / "Fresh.ydw"));
+    recording.calls.clear();
+    EXPECT_EQ(file->Close(), 0u);
+    ASSERT_EQ(file->Open(TXString("Fresh Copy.ydw"), 0), 0u);
+    EXPECT_EQ(recording.calls, std::vector<std::string>{"GetFileInLocation 4"});
+  }
+  host->AddService(IID_IApplicationFolders, real);
+  real->Release();
 }

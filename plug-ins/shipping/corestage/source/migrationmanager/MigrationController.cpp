@@ -34,8 +34,9 @@ constexpr int16_t kUndoHostVariable = 41;
 constexpr int16_t kStateRequest = 4244;
 constexpr int16_t kFavoritesRefreshRequest = 5608;
 
-// The host's standard folder of the workspaces.
-constexpr int32_t kWorkspacesFolder = 3;
+// The host's standard folder of the workspaces: the application's copy holds
+// the default workspaces, the user's copy the user's own.
+constexpr int32_t kWorkspacesFolder = 4;
 constexpr const char* kResourceBrowser = "net.yardlow.workspaceitem.palette.Resource_Browser";
 constexpr const char* kResourceManager = "net.yardlow.workspaceitem.palette.Resource_Manager";
 
@@ -107,6 +108,21 @@ void RemoveRetiredBelow(IXMLFileNode* start, const std::vector<PluginItem>& reti
     level = std::move(next);
   }
 }
+
+// Collects the names of the workspace files of a folder.
+class CDefaultWorkspaceFolderReader final : public IFolderContentListener {
+ public:
+  int32_t OnFolder(IFolderIdentifier*, intptr_t, intptr_t) override { return 0; }
+  int32_t OnFile(IFileIdentifier* file, intptr_t, intptr_t) override {
+    TXString extension, name;
+    if (file && file->GetFileExtension(extension) == 0 && extension.EqualNoCase(TXString("ydw")) &&
+        file->GetFileName(name) == 0)
+      names.push_back(name);
+    return 0;
+  }
+
+  std::vector<TXString> names;
+};
 
 }  // namespace
 
@@ -475,17 +491,7 @@ void CMigrationController::KeepResourceManagerPalette(IXMLFile* xml) {
 
 void CMigrationController::ReadDefaultWorkspaces() {
   // The running version's default workspaces, in the application's tree.
-  struct Reader : IFolderContentListener {
-    std::vector<TXString> names;
-    int32_t OnFolder(IFolderIdentifier*, intptr_t, intptr_t) override { return 0; }
-    int32_t OnFile(IFileIdentifier* file, intptr_t, intptr_t) override {
-      TXString extension, name;
-      if (file && file->GetFileExtension(extension) == 0 && extension.EqualNoCase(TXString("ydw")) &&
-          file->GetFileName(name) == 0)
-        names.push_back(name);
-      return 0;
-    }
-  } reader;
+  CDefaultWorkspaceFolderReader reader;
   YCOMPtr<IFolderIdentifier> folder = QueryHostInterface<IFolderIdentifier>(IID_IFolderIdentifier);
   if (folder && folder->SetBySpecifier(kWorkspacesFolder, false, TXString()) == 0)
     folder->EnumerateContents(&reader, false);
@@ -531,7 +537,9 @@ void CMigrationController::ReadDefaultWorkspaces() {
 }
 
 uint32_t CMigrationController::EnsureCloudMenu(Yardlow::Workspaces::IWorkspaceFile* file) {
-  // Found or made: the workspaces library's lookup alone makes nothing.
+  // Found or made. The migration asks for the menu found or created, but the
+  // workspaces library's menu lookup only finds one; its find-or-create
+  // operation is the one that answers for both.
   const TXString id("net.yardlow.workspaceitem.menu.Cloud");
   YCOMPtr<Yardlow::Workspaces::IWorkspaceMenu> menu;
   uint32_t e = file->CreateMenu(id, &menu);
@@ -541,7 +549,8 @@ uint32_t CMigrationController::EnsureCloudMenu(Yardlow::Workspaces::IWorkspaceFi
   YCOMPtr<Yardlow::Workspaces::IWorkspaceMenuBar> bar;
   e = file->GetMenuBar(&bar);
   if (e != 0 || !bar) return e != 0 ? e : 1;
-  // A bar that already shows the menu keeps it once.
+  // A bar that already shows the menu keeps it once: the bar appends every
+  // reference it is given, and a second would show the menu twice.
   int16_t count = 0;
   if (bar->GetMenuCount(count) == 0)
     for (int16_t i = 0; i < count; ++i) {
@@ -675,10 +684,7 @@ int32_t CMigrationController::MigrateWorkspace(const MigrationItem& entry) {
       e = workspace->SetMiscellaneousKey(16, dotTaken ? 255 : '.');
     }
     if (e == 0) e = workspace->Save(TXString());
-    if (workspace) {
-      const uint32_t closed = workspace->Close();
-      if (e == 0) e = closed;
-    }
+    if (e == 0) e = workspace->Close();
   }
   if (e == 0) RenumberChunkResourceIds(temp.Get());
   YCOMPtr<IFileIdentifier> result = QueryHostInterface<IFileIdentifier>(IID_IFileIdentifier);
