@@ -265,13 +265,13 @@ void CDlgIrrigationSettings::SetUpSizingList(TControlID id, const char* prefix) 
       .Set1036(Str("SizingListHelpToolTip_ColPipeSizes"), TXString());
   list->AddColumn(Str("ColName_Available"), p + TXString("ColName_Available"), 180)
       .Set1036(Str("SizingListHelpToolTip_ColAvailable"), TXString());
-  fBlankImage[line] = list->AddStandardImage(1);
-  fCheckImage[line] = list->AddStandardImage(6, 7);
+  fLines[line].blankImage = list->AddStandardImage(1);
+  fLines[line].checkImage = list->AddStandardImage(6, 7);
   YDFC::YDUI::YDListBrowserColumn use = list->GetColumn(0);
   use.Set931(3);
   use.Set943(1);
-  use.InsertDataItem(TXString("Yes"), fBlankImage[line]);
-  use.InsertDataItem(TXString("No"), fCheckImage[line]);
+  use.InsertDataItem(TXString("Yes"), fLines[line].blankImage);
+  use.InsertDataItem(TXString("No"), fLines[line].checkImage);
 }
 
 void CDlgIrrigationSettings::FillPipeTypePopup(TControlID control, SPipeLineSettings& line) {
@@ -336,14 +336,13 @@ void CDlgIrrigationSettings::BuildSizingRows(SPipeLineSettings& line) {
 void CDlgIrrigationSettings::FillSizingList(TControlID id, const SPipeLineSettings& line) {
   YDListBrowserCtrl* list = GetListBrowserCtrlByID(id);
   if (!list) return;
-  const int32_t l = LineOf(id);
   list->DeleteAllRows();
   for (const SSizingRow& r : line.rows) {
     TXString size;
     if (fUnits) fUnits->FormatValue(Data::kUnitDimSize, r.size, size, true);
     const int16_t row = list->AddRow(TXString());
     list->EnsureRow(row, 1).SetItemText(size);
-    list->EnsureRow(row, 0).SetItemImage(r.use ? fCheckImage[l] : fBlankImage[l]);
+    list->EnsureRow(row, 0).SetItemImage(r.use ? line.checkImage : line.blankImage);
     list->EnsureRow(row, 2).SetItemText(Holds(line.pipeTypeSizes, r.size) ? Str("Item_AvailableInPipeType")
                                                                           : TXString());
   }
@@ -358,12 +357,12 @@ void CDlgIrrigationSettings::OnPipeTypeChanged(TControlID id, YDDialogEventArgs&
 void CDlgIrrigationSettings::OnSizingListClick(TControlID id, YDDialogEventArgs& args) {
   int64_t row = -1, column = -1;
   const int32_t type = args.GetListBrowserEventInfo(row, column);
-  const int32_t line = LineOf(id);
-  std::vector<SSizingRow>& rows = fLines[line].rows;
+  SPipeLineSettings& line = fLines[LineOf(id)];
+  std::vector<SSizingRow>& rows = line.rows;
   if (type != kListClickEvent || column != 0 || row < 0 || size_t(row) >= rows.size()) return;
   rows[size_t(row)].use = !rows[size_t(row)].use;
   if (YDListBrowserCtrl* list = GetListBrowserCtrlByID(id))
-    list->EnsureRow(int16_t(row), 0).SetItemImage(rows[size_t(row)].use ? fCheckImage[line] : fBlankImage[line]);
+    list->EnsureRow(int16_t(row), 0).SetItemImage(rows[size_t(row)].use ? line.checkImage : line.blankImage);
 }
 
 void CDlgIrrigationSettings::OnUseAllSizes(TControlID id, YDDialogEventArgs&) {
@@ -388,13 +387,13 @@ void CDlgIrrigationSettings::SetUpClassList() {
   list->AddColumn(Str("ColName_Use"), TXString("UseColumn"), 40);
   list->AddColumn(Str("ColName_ObjName"), TXString("ObjColumn"), 250);
   list->AddColumn(Str("ColName_ClassName"), TXString("ClassColumn"), 250);
-  fBlankImage[2] = list->AddStandardImage(1);
-  fCheckImage[2] = list->AddStandardImage(6, 7);
+  fClassBlankImage = list->AddStandardImage(1);
+  fClassCheckImage = list->AddStandardImage(6, 7);
   YDFC::YDUI::YDListBrowserColumn use = list->GetColumn(0);
   use.Set931(3);
   use.Set943(1);
-  use.InsertDataItem(TXString("Yes"), fBlankImage[2]);
-  use.InsertDataItem(TXString("No"), fCheckImage[2]);
+  use.InsertDataItem(TXString("Yes"), fClassBlankImage);
+  use.InsertDataItem(TXString("No"), fClassCheckImage);
   FillClassList();
 }
 
@@ -402,7 +401,7 @@ void CDlgIrrigationSettings::SetClassRow(int16_t row) {
   YDListBrowserCtrl* list = GetListBrowserCtrlByID(kClassList);
   if (!list || row < 0 || size_t(row) >= fAutoClasses.size()) return;
   const SAutoClassEntry& e = fAutoClasses[size_t(row)];
-  list->EnsureRow(row, 0).SetItemImage(e.use ? fCheckImage[2] : fBlankImage[2]);
+  list->EnsureRow(row, 0).SetItemImage(e.use ? fClassCheckImage : fClassBlankImage);
   list->EnsureRow(row, 1).SetItemText(e.displayName);
   list->EnsureRow(row, 2).SetItemText(e.className.Find(TXString("%"), 0, false) >= 0 ? TXString() : e.className);
 }

@@ -29,6 +29,10 @@ struct SPipeLineSettings {
   std::vector<double> storedSizes;   // ascending; empty: every size
   std::vector<double> pipeTypeSizes; // the sizes the current pipe type offers
   std::vector<SSizingRow> rows;      // ascending by size
+  // The sizing list's images, set when the list is set up (drip tubing has
+  // no list).
+  int32_t blankImage = 0;
+  int32_t checkImage = 0;
   // The stored sizing list from the rows: the sizes in use, empty when all
   // are (or there are none).
   std::vector<double> SizingList() const;
@@ -134,8 +138,9 @@ class CDlgIrrigationSettings : public YDFC::YDUI::YDDialog {
   Data::CUnitDef fCustomUnits[5];
   TXStringArray fExtraClassItems;
   std::vector<SAutoClassEntry> fAutoClasses;
-  int32_t fBlankImage[3] = {};
-  int32_t fCheckImage[3] = {};
+  // The class list's images.
+  int32_t fClassBlankImage = 0;
+  int32_t fClassCheckImage = 0;
 };
 
 // Runs the settings dialog; after OK applies it and regenerates every
