@@ -688,6 +688,37 @@ TEST_F(EditDataTest, AnUntouchedRecordNumberKeepsItsStoredValue) {
   EXPECT_EQ(RoomField("Ratio"), stored);
 }
 
+// Nor does an untouched IFC real: it would go back as "%f", six decimals,
+// and lose the digits beyond them.
+TEST_F(EditDataTest, AnUntouchedIfcRealKeepsItsStoredValue) {
+  for (const char* line : {"record room IfcSpace LongName text Big kitchen",
+                           "record room Pset_SpaceCommon GrossPlannedArea real 2.3456789"})
+    Session(line);
+  KDObjectHandle tag = Tag("tag", 6000);
+  KDObjectHandle area = LayoutText("tag", "area", "#IfcSpace#.#Pset_SpaceCommon#.#GrossPlannedArea#");
+  KDObjectHandle name = LayoutText("tag", "name", "#Room#.#Name#");
+  const std::string stored = RoomIfcProperty("Pset_SpaceCommon", "GrossPlannedArea");
+  ASSERT_EQ(stored, "2.3456789");
+  std::vector<Datamark::UI::STagDataRow> rows = Datamark::UI::BuildTagDataRows(tag, Labelled("room"));
+  size_t found = 0;
+  for (auto& row : rows) {
+    if (row.text == area) {
+      ++found;
+      EXPECT_EQ(row.source, Datamark::UI::eIfcSource);
+      EXPECT_EQ(row.kind, Datamark::Utilities::eRealRow);
+      EXPECT_TRUE(row.editable);
+    }
+    if (row.text == name) {
+      ++found;
+      row.value.text = TXString("Pantry");
+    }
+  }
+  ASSERT_EQ(found, 2u);
+  ASSERT_TRUE(Datamark::UI::WriteTagData(tag, Labelled("room"), rows));
+  EXPECT_EQ(RoomField("Name"), "Pantry");
+  EXPECT_EQ(RoomIfcProperty("Pset_SpaceCommon", "GrossPlannedArea"), stored);
+}
+
 // The change test compares the class chooser's selection itself: a class
 // row whose chooser was set counts as changed and is written, also with
 // the text it had (here one the record no longer holds).

@@ -671,8 +671,9 @@ void WriteRecordRow(KDObjectHandle tag, KDObjectHandle tagged, const STagDataRow
 }
 
 // An IFC value of the object the row was read from (the tagged object, or
-// the tag where only the tag holds it). An untouched row is not written,
-// for the reason record rows are not: a real would come back as "%f".
+// the tag where only the tag holds it). An untouched row is not written
+// when another row changed: its real would go back as "%f", six decimals,
+// and a stored 2.3456789 would become 2.345679.
 void WriteIfcRow(KDObjectHandle tag, KDObjectHandle tagged, const STagDataRow& row) {
   if (!IsRowChanged(row)) return;
   KDObjectHandle object = row.onTag ? tag : tagged;
