@@ -222,14 +222,14 @@ TEST_F(KXDiagnosticsTest, IFCDumpOfEntityEntriesAndPropertySets) {
   const std::vector<std::string> expected = {
       "IFC-Objekt: <IfcWall> (name = <W-1>), ifc_entries_count = 1\n",
       "Entry 0 = <IfcWall>, out_field_counts = 2\n",
-      " 0:  Name: <W-1> (4)\n",
-      " 1:  GlobalId: <G1> (4)\n",
+      " 0:  Name: <W-1> (7)\n",
+      " 1:  GlobalId: <G1> (7)\n",
       "num_Psets = 2\n",
       "<Pset_WallCommon>: anz_props = 2, custom = 0\n",
-      "IsExternal: <True> (2)\n",
-      "FireRating: <F90> (4)\n",
+      "IsExternal: <True> (3)\n",
+      "FireRating: <F90> (7)\n",
       "<MyProps>: anz_props = 1, custom = 1\n",
-      "Owner: <KX> (4)\n",
+      "Owner: <KX> (7)\n",
   };
   EXPECT_EQ(out.lines, expected);
 

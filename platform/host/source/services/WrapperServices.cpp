@@ -522,13 +522,49 @@ class IFCSupport final : public HostCounted<IIFCSupport> {
       if (FoldCase(f->fields[i].name) == FoldCase(Text(name))) return f->disabledParams.count(int16_t(i)) ? 1 : 0;
     return 0;
   }
-  // A field of a record by name (case ignored): its text and its type.
+  // The IFC value type of a property the schema file names: an entity's
+  // attribute, or a property of the set of that name (under any entity);
+  // 0 when the schema does not name it.
+  static int16_t SchemaValueType(const std::u16string& format, const TXString& property) {
+    const bool entity = IFCKindOfName(format) == 1;
+    const std::u16string wantedOwner = FoldCase(format), wantedProperty = FoldCase(Text(property));
+    bool inside = false;
+    int16_t found = 0;
+    ForEachSchemaLine([&](const std::string& kind, const std::string& name, std::istringstream& words) {
+      if (found) return;
+      if (kind == "entity" || kind == "pset") {
+        inside = (kind == "entity") == entity && FoldCase(FromUtf8(name)) == wantedOwner;
+      } else if (inside && (kind == "attribute" || kind == "property") &&
+                 FoldCase(FromUtf8(name)) == wantedProperty) {
+        int type = 0;
+        if (words >> type) found = int16_t(type);
+      }
+    });
+    return found;
+  }
+  // The IFC value type of a record field the schema does not name (a set
+  // the user defined): the IFC type of its kind of value.
+  static int16_t ValueTypeOfField(int16_t fieldType) {
+    switch (fieldType) {
+      case kFieldInteger: return 4;
+      case kFieldBoolean: return 3;
+      case kFieldReal: return 2;
+      case kFieldAngle: case kFieldArea: case kFieldVolume: return 5;
+      case kFieldCoordDisp: case kFieldCoordX: case kFieldCoordY: return 256;
+      case kFieldPopup: case kFieldRadio: return 8;
+      default: return 7;
+    }
+  }
+  // A field of a record by name (case ignored): its text and its IFC value
+  // type (the schema's, else the one of the field's kind of value).
   int32_t FieldOf(Object* record, const TXString& name, TXString& value, int16_t& type) {
     if (!record) return 1;
-    const FormatData* f = Doc().Find(record->definition)->format.get();
+    const Object* format = Doc().Find(record->definition);
+    const FormatData* f = format->format.get();
     for (size_t i = 0; f && i < f->fields.size(); ++i)
       if (FoldCase(f->fields[i].name) == FoldCase(Text(name))) {
-        type = f->fields[i].defaultValue.type;
+        type = SchemaValueType(format->name, name);
+        if (!type) type = ValueTypeOfField(f->fields[i].defaultValue.type);
         return GetFieldValueText(H(record), int32_t(i), value, 0);
       }
     return 1;

@@ -72,7 +72,13 @@ TEST_F(RelationTest, TheCheckAcceptsTargetsThatTakeTheValueAndRefusesTheOthers) 
       {Labelled("door"), "#IfcDoor#.#IfcDoor#.#OverallHeight#", true, false},  // a length
       {wall, "#IfcWall#.#Pset_WallCommon#.#IsExternal#", false, false},  // Boolean property
       {room, "#IfcWall#.#Pset_WallCommon#.#Reference#", false, false},   // not the room's entity
+      // A set of the user's: the value types the host answers for its
+      // fields decide.
+      {room, "#IfcSpace#.#Costs#.#Rate#", true, false},     // a real
+      {room, "#IfcSpace#.#Costs#.#Checked#", false, false}, // a Boolean
   };
+  for (const char* line : {"record room Costs Rate real 2.5", "record room Costs Checked boolean False"})
+    Session(line);
   for (const auto& c : cases) {
     const auto check = Datamark::Utilities::CheckRelationTarget(nullptr, c.object, Target(c.target));
     EXPECT_EQ(check.valid, c.valid) << c.target;
@@ -112,6 +118,15 @@ TEST_F(RelationTest, ARecalculatedTagWritesEachRelatedValueInTheTargetsForm) {
   elements[0].AddTokens(target.begin(), target.end(), false);
   EXPECT_TRUE(Datamark::Utilities::WriteRelationValue(Labelled("door"), tag, elements[0]));
   EXPECT_EQ(Field("door", "IfcDoor", "OverallHeight"), "2100.000000");
+  // A Boolean property met by the write (the check refuses it, so only a
+  // relation accepted on another object gets here) takes the value as it
+  // is shown.
+  auto open = Datamark::Formula::CFormulaLexer(TXString("#Room#.#Open#")).GetElements(tag, Labelled("room"));
+  ASSERT_EQ(open.size(), 1u);
+  const auto external = Target("#IfcWall#.#Pset_WallCommon#.#IsExternal#");
+  open[0].AddTokens(external.begin(), external.end(), false);
+  EXPECT_TRUE(Datamark::Utilities::WriteRelationValue(Labelled("wall"), tag, open[0]));
+  EXPECT_EQ(Field("wall", "Pset_WallCommon", "IsExternal"), "False");
   // The arrow and its target are the relation, not shown text.
   const std::string shown = Utf8(YDFC::YDObjects::YDTextBlockObj(Labelled("label")).GetText());
   EXPECT_EQ(shown.find("->"), std::string::npos) << shown;
@@ -173,6 +188,23 @@ TEST_F(RelationTest, ATaggedObjectWrittenByTheTagIsResetAfterTheBody) {
   const size_t reading = resets();
   EXPECT_EQ(writing, reading + 1) << writing << " " << reading;
   (void)tag;
+}
+
+}  // namespace
+
+namespace {
+
+// Every recalculation stores each related value again, also one the target
+// already holds.
+TEST_F(RelationTest, EveryRecalculationStoresTheRelatedValuesAgain) {
+  Tag("tag", 6000);
+  LayoutText("tag", "ifc", "#Room#.#Name#->#IfcSpace#.#Pset_SpaceCommon#.#Reference#");
+  Session("recalc tag");
+  ASSERT_EQ(Field("room", "Pset_SpaceCommon", "Reference"), "Kitchen");
+  const size_t before = host->Log().Count("IIFCSupport::IFC_SetPsetProp");
+  Session("recalc tag");
+  EXPECT_EQ(host->Log().Count("IIFCSupport::IFC_SetPsetProp"), before + 1);
+  EXPECT_EQ(Field("room", "Pset_SpaceCommon", "Reference"), "Kitchen");
 }
 
 }  // namespace

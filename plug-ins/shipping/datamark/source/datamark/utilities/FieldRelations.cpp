@@ -62,28 +62,9 @@ KDObjectHandle FindRecord(KDObjectHandle object, const TXString& format) {
   return associated ? YDRecordObj::FindRecordByFormatName(associated, format) : nullptr;
 }
 
-// The schema's value type of an IFC property (or entity attribute); 0 when
-// the schema does not name it.
-int16_t IfcSchemaType(const TXString& entity, const TXString& pset, const TXString& property) {
-  static IfcNameTable table;
-  if (table.empty()) LoadIfcNameTable(table);
-  for (const auto& e : table) {
-    if (!e.name.EqualNoCase(entity)) continue;
-    if (pset.EqualNoCase(entity)) {
-      for (const auto& p : e.properties)
-        if (p.name.EqualNoCase(property)) return p.valueType;
-      return 0;
-    }
-    for (const auto& s : e.propertySets)
-      if (s.name.EqualNoCase(pset))
-        for (const auto& p : s.properties)
-          if (p.name.EqualNoCase(property)) return p.valueType;
-  }
-  return 0;
-}
-
-// The property's current value on the object: its type, or false when the
-// object carries no such property.
+// The property's current value on the object and the value type the host
+// answers with it; false when the object carries no such property (the type
+// then stays 0).
 bool ReadIfcValue(IIFCSupport* ifc, KDObjectHandle object, const Names& n, int16_t& type,
                   TXString* current = nullptr, int32_t* state = nullptr) {
   TXString value;
@@ -91,10 +72,12 @@ bool ReadIfcValue(IIFCSupport* ifc, KDObjectHandle object, const Names& n, int16
   int32_t kept = 0;
   const int32_t answer = n.t2.EqualNoCase(n.t0) ? ifc->IFC_GetEntityPropState(object, n.t4, value, type, kept)
                                                : ifc->IFC_GetPsetPropState(object, n.t2, n.t4, value, type, kept);
-  if (answer != 0) return false;
+  if (answer != 0) {
+    type = 0;
+    return false;
+  }
   if (current) *current = value;
   if (state) *state = kept;
-  if (const int16_t schema = IfcSchemaType(n.t0, n.t2, n.t4)) type = schema;
   return true;
 }
 
@@ -198,8 +181,9 @@ RelationCheck CheckRelationTarget(KDObjectHandle tag, KDObjectHandle taggedObjec
   RelationCheck check;
   if (kind == 2) {
     IIFCSupport* ifc = QueryCachedInterface_E2B50992(&gRelationIfc);
+    if (!ifc) return check;
     int16_t type = 0;
-    if (!ifc || !ReadIfcValue(ifc, object, n, type)) return check;
+    ReadIfcValue(ifc, object, n, type);
     check.valid = GetIfcRowKind(type, n.t4).kind != eBooleanRow;
     return check;
   }
@@ -251,21 +235,19 @@ bool WriteRelationValue(KDObjectHandle target, KDObjectHandle tag, const Formula
       }
       default: break;  // kinds no relation is accepted for: an empty text
     }
-    // Each recalculation writes again: a value already there is left alone,
-    // so that the write tells the host of no change.
-    if (!r.GetFieldString(n.t2).Equal(text)) r.SetFieldString(n.t2, text);
+    r.SetFieldString(n.t2, text);
     return true;
   }
   if (n.count != 3) return false;
   IIFCSupport* ifc = QueryCachedInterface_E2B50992(&gRelationIfc);
   if (!ifc) return false;
-  int16_t type = 0;
-  TXString current;
   // A property the object does not carry is not attached for the value.
-  const bool ok = Classify(tag, target, element.RelationTokens()) == 2 && ReadIfcValue(ifc, target, n, type, &current);
+  const bool ok = Classify(tag, target, element.RelationTokens()) == 2;
+  // Only the type of the current value counts.
+  int16_t type = 0;
+  ReadIfcValue(ifc, target, n, type);
   if (!ok) return false;
   const RowKind row = GetIfcRowKind(type, n.t4);
-  if (row.kind == eBooleanRow) return false;
   TXString text;
   if (row.kind == eIntegerRow) {
     text = IntegerText(element, value);
@@ -283,7 +265,6 @@ bool WriteRelationValue(KDObjectHandle target, KDObjectHandle tag, const Formula
   } else {
     text = value;
   }
-  if (current.Equal(text)) return true;
   // An entity attribute is read with its own call but written with the
   // property call, the entity standing for its set.
   ifc->IFC_SetPsetProp(target, n.t2, n.t4, text);
