@@ -191,8 +191,9 @@ TEST_F(MenuCommandTest, AStoredCommandIsListedOnceAndRuns) {
   EXPECT_TRUE(Items().empty());
 }
 
-// The library is made as a new empty document saved under its path; the
-// user's document is the active one again afterwards.
+// The library is made as a new empty document saved under its path, also
+// in a user tree that lacks the module's folder; the user's document is the
+// active one again afterwards.
 TEST_F(MenuCommandTest, TheLibraryIsMadeAsAnEmptyDocument) {
   KDObjectHandle number = PlaceNode("number", 0, 0, "Number.py");
   ASSERT_TRUE(number);
@@ -209,7 +210,9 @@ TEST_F(MenuCommandTest, TheLibraryIsMadeAsAnEmptyDocument) {
     ASSERT_TRUE(data && data->SetBySpecifier(14, true, TXString()) == 0 && data->GetFullPath(expected) == 0);
     EXPECT_EQ(S(GetUserDataFolder()), S(expected));
   }
-  ASSERT_FALSE(std::filesystem::exists(LibraryPath()));
+  const std::filesystem::path folder = std::filesystem::path(LibraryPath()).parent_path();
+  std::filesystem::remove_all(folder);
+  ASSERT_FALSE(std::filesystem::exists(folder));
   EXPECT_FALSE(CommandLibraryFileExists(file()));
   EXPECT_TRUE(CreateCommandLibraryFile(file()));
   ASSERT_TRUE(std::filesystem::exists(LibraryPath()));

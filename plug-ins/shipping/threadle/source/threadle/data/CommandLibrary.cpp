@@ -45,7 +45,11 @@ bool CreateCommandLibraryFile(IFileIdentifier* file) {
   bool made = false;
   IFolderIdentifier* folder = nullptr;
   if (!path.IsEmpty() && file->Set(path) == 0) {
-    // The module's folder below the user's data may not be there yet.
+    // Nothing else makes the module's folder below the user's data, and a
+    // fresh user tree lacks it. A document cannot be saved into a folder
+    // that is not there: without the folder the library could never be
+    // made, and converting a network into a menu command would end, every
+    // time, without storing it and without a word.
     if (file->GetFolder(&folder) == 0 && folder) {
       bool exists = false;
       if (folder->ExistsOnDisk(exists) == 0 && !exists) folder->CreateOnDisk();
