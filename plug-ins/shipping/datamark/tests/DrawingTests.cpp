@@ -196,6 +196,41 @@ TEST_F(DrawingTest, ObjectAndGeneralFunctions) {
   EXPECT_EQ(Text("[#N#][#LD#]"), "[][]");
 }
 
+// Positions in the plan are measured from the user origin the wide
+// interface reads: X less its x, Y less its y; heights are not corrected.
+TEST_F(DrawingTest, PlanPositionsAreMeasuredFromTheUserOrigin) {
+  WorldPt origin;
+  origin.x = 100;
+  origin.y = 30;
+  gSDK->SetUserOrigin(origin);
+  host->Log().Clear();
+  EXPECT_EQ(Text("#XCTR#, #YCTR#"), "1900, 1220");
+  EXPECT_GE(host->Log().Count("ISDK::GetUserOrigin"), 2u);
+  EXPECT_EQ(host->Log().Count("JD_GetUserOrigin"), 0u);
+  EXPECT_EQ(Text("#IPX#, #IPY#"), "1900, 1220");
+  EXPECT_EQ(Text("#ΔX# x #ΔY#"), "4000 x 2500");
+  EXPECT_EQ(Text("#ZCTR#, #IPZ#"), "0, 0");
+}
+
+// "#OSTYLE#" asks the host for the name of index 0 where no rule finds a
+// style, and shows what the host names it.
+TEST_F(DrawingTest, AnObjectWithoutAStyleRuleShowsTheHostsNameOfIndexZero) {
+  using NameFn = ydhost::SDKHandlers::Handler<YDFC::SDKOps::GetNameByIndex>;
+  const NameFn* get = host->SDK().Get<YDFC::SDKOps::GetNameByIndex>();
+  const NameFn previous = get ? *get : NameFn();
+  host->SDK().On<YDFC::SDKOps::GetNameByIndex>([previous](int32_t index, TXString& out) {
+    if (index == 0)
+      out = TXString("(no style)");
+    else if (previous)
+      previous(index, out);
+  });
+  CFormulaParser parser(CFormulaLexer(TXString("[#OSTYLE#]")), Labelled("tag"));
+  EXPECT_EQ(Utf8(parser.GetText()), "[(no style)]");
+  // Without a tagged object nothing is asked.
+  EXPECT_EQ(Text("[#OSTYLE#]", nullptr), "[]");
+  host->SDK().On<YDFC::SDKOps::GetNameByIndex>(previous);
+}
+
 // A plug-in object is measured by its path; an open path as if closed, on a
 // copy the document does not keep.
 TEST_F(DrawingTest, APluginObjectIsMeasuredByItsPath) {

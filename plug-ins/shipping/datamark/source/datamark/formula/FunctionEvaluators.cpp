@@ -142,13 +142,20 @@ bool StyleIndex(KDObjectHandle h, int32_t& index) {
   return false;
 }
 
+// The name of the index is asked in every case: where no rule applies, of
+// index 0, and the value keeps no kind with the host's name of it.
 CFormulaValue ObjectStyle(const CFunctionRequest& r) {
   if (!r.overrideText.IsEmpty()) return TextValue(r.overrideText);
+  if (!r.taggedObject || !gSDK) return CFormulaValue();
   int32_t index = 0;
-  if (!r.taggedObject || !StyleIndex(r.taggedObject, index)) return CFormulaValue();
+  const bool applies = StyleIndex(r.taggedObject, index);
+  if (!applies) index = 0;
   TXString name;
   gSDK->GetNameByIndex(index, name);
-  return TextValue(name);
+  if (applies) return TextValue(name);
+  CFormulaValue none;
+  none.text = name;
+  return none;
 }
 
 // ---------------------------------------------------------------------------
@@ -219,20 +226,20 @@ struct Box {
   }
 };
 
-// The user origin. The host's routine that answers it defines its result as
-// an (x, y) point, x first, the offset that is subtracted from a point to
-// give user coordinates; the description of the tag's position functions
-// reads the two doubles the other way round (X minus the second, Y minus
-// the first). The routine that specifies the value settles it: X results
-// subtract its x, Y results its y; heights are not corrected.
+// The user origin: the two doubles the host fills, both preset to 1e100.
+// X results subtract the second of them and Y results the first; the host's
+// point holds y first, then x, so the second double is the origin's x and
+// the first its y. Heights are not corrected.
 WorldPt UserOrigin() {
-  WorldPt origin{1e100, 1e100};
-  JD_GetUserOrigin(gHostCallBack, &origin);
+  WorldPt origin;
+  origin.y = 1e100;
+  origin.x = 1e100;
+  if (gSDK) gSDK->GetUserOrigin(origin);
   return origin;
 }
 double OriginCorrection(int axis) {
   if (axis == 2) return 0;
-  WorldPt o = UserOrigin();
+  const WorldPt o = UserOrigin();
   return axis == 0 ? o.x : o.y;
 }
 
