@@ -825,18 +825,62 @@ TEST_F(HydrozoneTest, AnUnreadableWaterUseFileIsNotOverwritten) {
 }
 
 // The tool's water use reaches the new hydrozone with its value.
+// The completion asks the polygon tool to complete once the defaults hold
+// the chosen water use: the one hydrozone it makes has that use and value,
+// and it is one undo step.
 TEST_F(HydrozoneTest, TheToolsWaterUseGoesIntoTheNewZone) {
+  ydhost::Document& doc = host->Doc();
+  const size_t onLayer = doc.ListOf(doc.State().activeLayer, ydhost::ListKind::Members).size();
   auto& t = ydhost::Extensions::Of(*host).Tool();
   ASSERT_TRUE(t.Begin(u"IrrigationHydroZoneTool"));
   t.Mode(1, 2);  // the second water use, "Low"
+  for (WorldPt3 p : std::vector<WorldPt3>{{0, 0, 0}, {4000, 0, 0}, {4000, 3000, 0}, {0, 0, 0}}) t.Click(p);
+  const size_t depth = doc.UndoDepth();
+  t.builtInCalls.clear();
+  KDObjectHandle made = nullptr;
+  t.Complete(&made);
+  const std::vector<int32_t> handed = t.builtInCalls;
+  t.End();
+  ASSERT_TRUE(made);
+  EXPECT_EQ(handed, std::vector<int32_t>{-104});
+  EXPECT_EQ(doc.ListOf(doc.State().activeLayer, ydhost::ListKind::Members).size(), onLayer + 1);
+  EXPECT_EQ(Text(made, "Water Use"), "Low");
+  EXPECT_NEAR(Real(made, "Water Use Value"), 0.3, 1e-12);
+  EXPECT_NEAR(Real(made, "Area"), 6e6, 1e-3);
+  EXPECT_EQ(doc.UndoDepth(), depth + 1);
+  AsModule([&] { return doc.Undo(); });
+  EXPECT_FALSE(doc.IsValid(made));
+  EXPECT_EQ(doc.ListOf(doc.State().activeLayer, ydhost::ListKind::Members).size(), onLayer);
+}
+
+// Set up in a document without hydrozones, the tool takes its water use
+// from the defaults the type is defined with ("High"), in an undo event it
+// reverts: the document holds no defaults afterwards, and the first zone
+// defines them again.
+TEST_F(HydrozoneTest, TheToolsFirstSetUpTakesTheWaterUseOfTheFreshDefaults) {
+  const auto defaults = [&] {
+    return AsModule([] { return JD_GetNamedObject(gHostCallBack, TXString("IrrigationHydroZone")); });
+  };
+  ASSERT_FALSE(defaults());
+  ydhost::Document& doc = host->Doc();
+  const size_t depth = doc.UndoDepth();
+  auto& t = ydhost::Extensions::Of(*host).Tool();
+  ASSERT_TRUE(t.Begin(u"IrrigationHydroZoneTool"));
+  ASSERT_FALSE(t.modeBar.empty());
+  // The pull-down selects the fourth entry, "High" (the host keeps the
+  // index as the tool gave it, from 0).
+  ASSERT_EQ(t.modeBar[0].items.size(), 5u);
+  EXPECT_EQ(t.modeBar[0].value, 3);
+  EXPECT_EQ(ydhost::ToUtf8(t.modeBar[0].items[4]), "High");
+  EXPECT_FALSE(defaults());
+  EXPECT_EQ(doc.UndoDepth(), depth);
   for (WorldPt3 p : std::vector<WorldPt3>{{0, 0, 0}, {4000, 0, 0}, {4000, 3000, 0}, {0, 0, 0}}) t.Click(p);
   KDObjectHandle made = nullptr;
   t.Complete(&made);
   t.End();
   ASSERT_TRUE(made);
-  EXPECT_EQ(Text(made, "Water Use"), "Low");
-  EXPECT_NEAR(Real(made, "Water Use Value"), 0.3, 1e-12);
-  EXPECT_NEAR(Real(made, "Area"), 6e6, 1e-3);
+  EXPECT_EQ(Text(made, "Water Use"), "High");
+  EXPECT_NEAR(Real(made, "Water Use Value"), 0.9, 1e-12);
 }
 
 

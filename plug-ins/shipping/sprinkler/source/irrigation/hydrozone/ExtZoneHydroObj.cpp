@@ -304,10 +304,10 @@ void CExtZoneHydroTool_EventSink::OnInitProperties(IToolPropertiesProvider* prov
 
 bool CExtZoneHydroTool_EventSink::OnSetup(bool restore, IToolModeBarInitProvider* provider) {
   DoDefault();
-  // The defaults are only looked at, inside an event that is reverted; a
-  // type not defined yet is left alone, since reverting its first
-  // definition would take the format the tool creates its objects from.
-  if (!restore && JD_GetNamedObject(gHostCallBack, TXString(kZoneHydroName))) {
+  // The defaults are only looked at, inside an event that is reverted: a
+  // type defined here for the look is gone again afterwards, and the
+  // completion defines it anew.
+  if (!restore) {
     JD_EndPreviousUndoEvent(gHostCallBack);
     JD_BeginUndoEvent(gHostCallBack, 21);
     KDObjectHandle format = JD_DefineCustomObject(gHostCallBack, TXString(kZoneHydroName), 0);
@@ -375,11 +375,17 @@ void CExtZoneHydroTool_EventSink::OnModeChanged(size_t group, size_t low, size_t
   }
 }
 
+// Unlike the other handlers this one does not hand the completion to the
+// polygon tool first: the polygon tool completes a message handed to it by
+// creating the object from the default parameters, so the hydrozone would be
+// made before its water use is written into them, outside the tool's undo
+// step, and the request below would complete it a second time. The zone is
+// made once, by that request, from the prepared defaults.
 void CExtZoneHydroTool_EventSink::OnComplete() {
   JD_EndPreviousUndoEvent(gHostCallBack);
   JD_BeginUndoEvent(gHostCallBack, 21);
   StoreWaterUseInDefaults(Defaults());
-  DoDefault();
+  SendComplete();
   JD_EndUndoEvent(gHostCallBack);
 }
 
