@@ -109,23 +109,23 @@ TEST_F(RelationTest, ARecalculatedTagWritesEachRelatedValueInTheTargetsForm) {
   EXPECT_EQ(Field("room", "Room", "Seats"), "12");
   EXPECT_EQ(Field("room", "Pset_SpaceCommon", "Reference"), "Kitchen");
   EXPECT_EQ(Field("room", "Pset_SpaceCommon", "OccupancyNumber"), "12");
+  // A value of the room written straight into a target of another object.
+  Datamark::Formula::CFormulaParser::SetTaggedObjectFinder(&TaggedOf);
+  const auto writes = [&](const char* shown, const char* path, const std::string& object) {
+    auto elements = Datamark::Formula::CFormulaLexer(TXString(shown)).GetElements(tag, Labelled("room"));
+    if (elements.size() != 1) return false;
+    const auto target = Target(path);
+    elements[0].AddTokens(target.begin(), target.end(), false);
+    return Datamark::Utilities::WriteRelationValue(Labelled(object), tag, elements[0]);
+  };
   // An IFC length is the number with six decimals: the room's door height
   // written into the door's entity attribute.
-  Datamark::Formula::CFormulaParser::SetTaggedObjectFinder(&TaggedOf);
-  auto elements = Datamark::Formula::CFormulaLexer(TXString("#Door#.#Height#")).GetElements(tag, Labelled("room"));
-  ASSERT_EQ(elements.size(), 1u);
-  const auto target = Target("#IfcDoor#.#IfcDoor#.#OverallHeight#");
-  elements[0].AddTokens(target.begin(), target.end(), false);
-  EXPECT_TRUE(Datamark::Utilities::WriteRelationValue(Labelled("door"), tag, elements[0]));
+  EXPECT_TRUE(writes("#Door#.#Height#", "#IfcDoor#.#IfcDoor#.#OverallHeight#", "door"));
   EXPECT_EQ(Field("door", "IfcDoor", "OverallHeight"), "2100.000000");
   // A Boolean property met by the write (the check refuses it, so only a
   // relation accepted on another object gets here) takes the value as it
   // is shown.
-  auto open = Datamark::Formula::CFormulaLexer(TXString("#Room#.#Open#")).GetElements(tag, Labelled("room"));
-  ASSERT_EQ(open.size(), 1u);
-  const auto external = Target("#IfcWall#.#Pset_WallCommon#.#IsExternal#");
-  open[0].AddTokens(external.begin(), external.end(), false);
-  EXPECT_TRUE(Datamark::Utilities::WriteRelationValue(Labelled("wall"), tag, open[0]));
+  EXPECT_TRUE(writes("#Room#.#Open#", "#IfcWall#.#Pset_WallCommon#.#IsExternal#", "wall"));
   EXPECT_EQ(Field("wall", "Pset_WallCommon", "IsExternal"), "False");
   // The arrow and its target are the relation, not shown text.
   const std::string shown = Utf8(YDFC::YDObjects::YDTextBlockObj(Labelled("label")).GetText());
