@@ -66,10 +66,16 @@ TEST_F(SerializerFiles, EveryValueKindRoundTripsThroughXMLText) {
     Fill(s);
     TXString xml;
     ASSERT_TRUE(s.WriteXMLString(xml));
-    EXPECT_NE(xml.Find(TXString("<Layer>")), -1);
+    // Each element carries its group's own name, a repeated one too.
+    std::string text = xml.GetStdString();
+    size_t layers = 0;
+    for (size_t at = text.find("<Layer>"); at != std::string::npos; at = text.find("<Layer>", at + 1)) ++layers;
+    EXPECT_EQ(layers, 2u) << text;
+    EXPECT_EQ(text.find("<Layer1>"), std::string::npos) << text;
     YDDataSerializer back;
     ASSERT_TRUE(back.ReadXMLString(xml));
     Check(back);
+    EXPECT_EQ(back.GetGroupAt(1)->GetName(), "Layer") << "the second group reads back under its own name";
     EXPECT_TRUE(back.GetGroupAt(0)->FindValue(0)->IsFromText());
     EXPECT_EQ(back.GetGroupAt(0)->GetID(), 0) << "groups read from XML have id 0";
   });

@@ -46,17 +46,15 @@ void YDDataSerializer::WriteGroupToXMLNode(const CGroup& group, IXMLFileNode* no
     YCOMPtr<IXMLFileNode> child;
     if (node->AddChildNode(value->GetName(), &child) == kFilingOK && child) child->SetNodeValue(value->ToText());
   }
+  // Every element is named exactly as its group, repeated names included:
+  // two groups "Layer" give two elements <Layer>, which read back as two
+  // groups "Layer". (The georeferencing document numbers its repeated
+  // parameter groups, Param, Param1, ...; that document names its groups so
+  // itself before it is written, and the serializer adds nothing.)
   for (size_t i = 0; i < group.GetGroupCount(); ++i) {
     const CGroup* sub = group.GetGroupAt(i);
-    // Sibling groups of one name: the first keeps it, each later one has
-    // its number appended (Param, Param1, Param2, ...).
-    size_t earlier = 0;
-    for (size_t j = 0; j < i; ++j)
-      if (group.GetGroupAt(j)->GetName() == sub->GetName()) ++earlier;
-    TXString name = sub->GetName();
-    if (earlier) name += TXString::FromInt64(int64_t(earlier));
     YCOMPtr<IXMLFileNode> child;
-    if (node->AddChildNode(name, &child) == kFilingOK && child) WriteGroupToXMLNode(*sub, child.Get());
+    if (node->AddChildNode(sub->GetName(), &child) == kFilingOK && child) WriteGroupToXMLNode(*sub, child.Get());
   }
 }
 
