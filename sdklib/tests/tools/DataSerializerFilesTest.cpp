@@ -7,6 +7,7 @@
 #include "HostRoutines.h"
 #include "ToolsFixture.h"
 #include "ydfc/tools/DataSerializer.h"
+#include "ydhost/Faults.h"
 
 using YDFC::Tools::CDataSerializerString;
 using YDFC::Tools::YDDataSerializer;
@@ -202,6 +203,12 @@ TEST_F(SerializerFiles, RawFileHoldsExactlyTheBinaryForm) {
     ASSERT_TRUE(back.ReadRawFile(File(path)));
     EXPECT_EQ(back.GetGroupCount(), 2u);
     EXPECT_EQ(back.GetGroupAt(0)->FindValue(1)->GetDouble(), 2.25);
+    // A host that cannot tell the size: nothing is read, and the failed
+    // parse leaves the tree empty.
+    ydhost::FailRawFileSizes(*host, 1);
+    EXPECT_FALSE(back.ReadRawFile(File(path)));
+    EXPECT_EQ(back.GetGroupCount(), 0u) << "a size the host cannot report reads as no tree";
+    ASSERT_TRUE(back.ReadRawFile(File(path))) << "the fault was made once";
 
     WriteFileBytes(path, bytes.substr(0, bytes.size() - 3));
     EXPECT_FALSE(back.ReadRawFile(File(path)));

@@ -199,10 +199,13 @@ void YDDataSerializer::WriteRawFile(YCOMPtr<IFileIdentifier> file) {
 bool YDDataSerializer::ReadRawFile(YCOMPtr<IFileIdentifier> file) {
   YCOMPtr<IRawOSFile> raw = QueryHostInterface<IRawOSFile>(IID_IRawOSFile);
   if (!raw || raw->Open(file.Get(), true, false, false, false) != kFilingOK) return false;
+  // A host that cannot tell the size leaves it at 0: nothing is read, and the
+  // parse of no bytes fails and leaves the tree empty, as any failed parse.
   uint64_t size = 0;
+  raw->GetFileSize(size);
   bool ok = false;
   // A file larger than its 32-bit length field can describe is no tree.
-  if (raw->GetFileSize(size) == kFilingOK && size != UINT64_MAX && size <= UINT32_MAX) {
+  if (size != UINT64_MAX && size <= UINT32_MAX) {
     std::vector<uint8_t> buffer;
     try {
       buffer.resize(size_t(size) + 1);
