@@ -3,6 +3,10 @@
 // diagnostic names.
 #include <gtest/gtest.h>
 
+#include <atomic>
+#include <functional>
+#include <vector>
+
 #include "HostServices.h"
 #include "ISDK.h"
 #include "KXTest.h"
@@ -106,6 +110,160 @@ TEST_F(KXXmlTest, NumbersAtPathsAndMissingElements) {
   TXString name;
   node->GetNodeName(name);
   EXPECT_EQ(Utf8(name), "Root");
+}
+
+// The count of a counted object as it stands (the stand-in's AddRef and
+// Release answer the count).
+int32_t CountOf(IYDUnknown* object) {
+  object->AddRef();
+  return int32_t(object->Release());
+}
+
+// A document or element handed to a routine in place of the host's own,
+// forwarding every operation to it and noting its own count at each one: a
+// routine that holds a reference of its own is seen at more than the
+// caller's one.
+struct Seen {
+  std::atomic<int32_t> count{1};
+  std::vector<int32_t> counts;
+  void Note() { counts.push_back(count.load()); }
+};
+
+#define KX_SEEN(call) \
+  Note();             \
+  return fInner->call;
+
+class SeenNode final : public IXMLFileNode, public Seen {
+ public:
+  explicit SeenNode(IXMLFileNode* inner) : fInner(inner) {}
+  uint32_t AddRef() override { return uint32_t(++count); }
+  uint32_t Release() override { return uint32_t(--count); }
+  YDError GetNodeName(TXString& out) override { KX_SEEN(GetNodeName(out)) }
+  YDError GetNodeValue(TXString& out) override { KX_SEEN(GetNodeValue(out)) }
+  YDError SetNodeValue(const TXString& value) override { KX_SEEN(SetNodeValue(value)) }
+  YDError DeleteNode() override { KX_SEEN(DeleteNode()) }
+  YDError AddChildNode(const TXString& name, IXMLFileNode** out) override { KX_SEEN(AddChildNode(name, out)) }
+  YDError CreateChildNode(const TXString& name, IXMLFileNode** out) override { KX_SEEN(CreateChildNode(name, out)) }
+  YDError GetChildNode(const TXString& name, IXMLFileNode** out) override { KX_SEEN(GetChildNode(name, out)) }
+  YDError GetFirstChildNode(IXMLFileNode** out) override { KX_SEEN(GetFirstChildNode(out)) }
+  YDError GetNextSiblingNode(IXMLFileNode** out) override { KX_SEEN(GetNextSiblingNode(out)) }
+  YDError GetNodeAttributeValue(const TXString& name, TXString& out) override {
+    KX_SEEN(GetNodeAttributeValue(name, out))
+  }
+  YDError SetNodeAttributeValue(const TXString& name, const TXString& value) override {
+    KX_SEEN(SetNodeAttributeValue(name, value))
+  }
+  YDError GetParentNode(IXMLFileNode** out) override { KX_SEEN(GetParentNode(out)) }
+  YDError DeleteNodeAttribute(const TXString& name) override { KX_SEEN(DeleteNodeAttribute(name)) }
+  YDError GetNodeBinaryValue(void* buffer, size_t& n) override { KX_SEEN(GetNodeBinaryValue(buffer, n)) }
+  YDError SetNodeBinaryValue(const void* data, size_t n) override { KX_SEEN(SetNodeBinaryValue(data, n)) }
+  YDError GetFirstChildNodeForRemoval(IXMLFileNode** out) override { KX_SEEN(GetFirstChildNodeForRemoval(out)) }
+  YDError GetNextChildNodeForRemoval(IXMLFileNode** inOut) override { KX_SEEN(GetNextChildNodeForRemoval(inOut)) }
+  YDError FindChildNode(const TXString& name, IXMLFileNode** out) override { KX_SEEN(FindChildNode(name, out)) }
+  YDError GetLastError(int32_t& code) override { KX_SEEN(GetLastError(code)) }
+  YDError InsertChildNode(const TXString& name, int16_t at, IXMLFileNode** out) override {
+    KX_SEEN(InsertChildNode(name, at, out))
+  }
+  YDError StepToNextSibling(IXMLFileNode** inOut) override { KX_SEEN(StepToNextSibling(inOut)) }
+
+ private:
+  IXMLFileNode* fInner;
+};
+
+class SeenDocument final : public IXMLFile, public Seen {
+ public:
+  explicit SeenDocument(IXMLFile* inner) : fInner(inner) {}
+  uint32_t AddRef() override { return uint32_t(++count); }
+  uint32_t Release() override { return uint32_t(--count); }
+  YDError CreateNew(const TXString& rootName) override { KX_SEEN(CreateNew(rootName)) }
+  YDError ReadFile(IFileIdentifier* file) override {
+    fileCounts.push_back(CountOf(file));
+    KX_SEEN(ReadFile(file))
+  }
+  YDError ReadBuffer(IXMLFileIOBuffer* buffer, int32_t flag) override { KX_SEEN(ReadBuffer(buffer, flag)) }
+  YDError WriteFile(IFileIdentifier* file, int32_t flag) override {
+    fileCounts.push_back(CountOf(file));
+    KX_SEEN(WriteFile(file, flag))
+  }
+  YDError WriteBuffer(IXMLFileIOBuffer* buffer, int32_t flag) override { KX_SEEN(WriteBuffer(buffer, flag)) }
+  YDError GetRootNode(IXMLFileNode** out) override { KX_SEEN(GetRootNode(out)) }
+
+  std::vector<int32_t> fileCounts;
+
+ private:
+  IXMLFile* fInner;
+};
+#undef KX_SEEN
+
+// Each XML routine holds the document, element and file it is given by a
+// reference of its own while it works on them, and gives it back.
+TEST_F(KXXmlTest, RoutinesHoldWhatTheyAreGivenByAReferenceOfTheirOwn) {
+  YCOMPtr<IXMLFile> host;
+  ASSERT_EQ(JD_YDQueryInterface(IID_IXMLFile, host.AsOut()), 0);
+  ASSERT_EQ(host->CreateNew(TXString("Root")), 0);
+  kx_xml_node hostRoot;
+  ASSERT_EQ(host->GetRootNode(&hostRoot), 0);
+  kx_xml_node hostChild;
+  ASSERT_EQ(hostRoot->CreateChildNode(TXString("A"), &hostChild), 0);
+  hostChild->SetNodeValue(TXString("5"));
+  SeenDocument document(host.Get());
+  SeenNode node(hostChild.Get());
+  SeenNode root(hostRoot.Get());
+  kx_xml_path path;
+  path.set_text("Root/A");
+
+  struct Row {
+    const char* routine;
+    Seen* given;
+    std::function<kxerror()> call;
+  };
+  CallBackBlock* cb = gHostCallBack;
+  int32_t number = 0;
+  TXString text;
+  kx_xml_node out;
+  const Row rows[] = {
+      {"kx_xml_path::set", &document, [&] { kx_xml_path p; return p.set(&document); }},
+      {"get_xml_sub_node", &document, [&] { return get_xml_sub_node(cb, &document, &path, out, false); }},
+      {"get_xml_long", &document, [&] { return get_xml_long(cb, &document, &path, number); }},
+      {"set_xml_long", &document, [&] { return set_xml_long(cb, &document, &path, 6); }},
+      {"get_xml_child_node", &root, [&] { return get_xml_child_node(cb, &root, TXString("A"), out, false); }},
+      {"get_xml_cs", &node, [&] { return get_xml_cs(cb, &node, text); }},
+      {"set_xml_cs", &node, [&] { return set_xml_cs(cb, &node, TXString("7")); }},
+      {"get_xml_long_of_node", &node, [&] { return get_xml_long_of_node(cb, &node, number); }},
+      {"set_xml_long_of_node", &node, [&] { return set_xml_long_of_node(cb, &node, 8); }},
+      {"get_xml_cs_of_node", &node, [&] { return get_xml_cs_of_node(cb, &node, text); }},
+      {"set_xml_cs_of_node", &node, [&] { return set_xml_cs_of_node(cb, &node, TXString("9")); }},
+      {"delete_xml_node", &document, [&] {
+         kx_xml_path b;
+         b.set_text("Root/B");
+         return delete_xml_node(cb, &document, &b);
+       }},
+  };
+  for (const Row& row : rows) {
+    row.given->counts.clear();
+    out.Reset();
+    kxerror error = row.call();
+    EXPECT_TRUE(error.is_ok()) << row.routine << ": " << Describe(error);
+    ASSERT_FALSE(row.given->counts.empty()) << row.routine << " did not use what it was given";
+    for (int32_t seen : row.given->counts) EXPECT_GE(seen, 2) << row.routine << " borrowed the caller's reference";
+    EXPECT_EQ(row.given->count.load(), 1) << row.routine << " gave back every reference it took";
+  }
+
+  // The file and the document of a read that creates the file.
+  const fs::path file = Standard(15, true) / "Counted.xml";
+  fs::create_directories(file.parent_path());
+  YCOMPtr<IFileIdentifier> id;
+  ASSERT_EQ(JD_YDQueryInterface(IID_IFileIdentifier, id.AsOut()), 0);
+  id->Set(TXString(file.string()));
+  const int32_t before = CountOf(id.Get());
+  document.counts.clear();
+  kxerror error = read_xml_file(id.Get(), &document, true, TXString("Counted"));
+  ASSERT_TRUE(error.is_ok()) << Describe(error);
+  ASSERT_EQ(document.fileCounts.size(), 3u) << "read, write, read again";
+  for (int32_t seen : document.fileCounts) EXPECT_GT(seen, before) << "the file is held by the routine";
+  for (int32_t seen : document.counts) EXPECT_GE(seen, 2) << "the document is held by the routine";
+  EXPECT_EQ(CountOf(id.Get()), before);
+  EXPECT_EQ(document.count.load(), 1);
 }
 
 class KXDialogsTest : public KXTest {

@@ -26,10 +26,16 @@ TXString Numbered(const char* name, int32_t n) { return TXString(name) + TXStrin
 
 }  // namespace
 
+// Every routine below holds a counted reference of its own to each host
+// object it is given (document, node, file identifier) until it returns, so
+// the object stays valid for the whole call whatever the caller's reference
+// does meanwhile.
+
 // ---- paths ----
 
-kxerror kx_xml_path::set(IXMLFile* document) {
+kxerror kx_xml_path::set(IXMLFile* given) {
   const char* routine = "kx_xml_path::set(IXMLFile)";
+  YCOMPtr<IXMLFile> document(given);
   if (!document) return FileError(55, routine, "f_xml", "NULL");
   kx_xml_node root;
   YDError code = document->GetRootNode(&root);
@@ -86,10 +92,12 @@ int32_t kx_xml_path::level_count() const { return SlashCount(m_text); }
 
 // ---- documents and nodes ----
 
-kxerror read_xml_file(IFileIdentifier* file, IXMLFile* document, bool create, const TXString& rootName) {
+kxerror read_xml_file(IFileIdentifier* givenFile, IXMLFile* givenDocument, bool create, const TXString& rootName) {
   const char* routine = "read_xml_file";
+  YCOMPtr<IFileIdentifier> file(givenFile);
+  YCOMPtr<IXMLFile> document(givenDocument);
   if (!file || !document) return FileError(55, routine, "f && f_xml", "NULL");
-  YDError code = document->ReadFile(file);
+  YDError code = document->ReadFile(file.Get());
   if (code == kFilingOK) return kxerror();
   bool exists = false;
   file->ExistsOnDisk(exists);
@@ -98,16 +106,17 @@ kxerror read_xml_file(IFileIdentifier* file, IXMLFile* document, bool create, co
   if (!create || rootName.IsEmpty() || exists) return HostFailure(routine, "IXMLFile->ReadFile (1)", code);
   code = document->CreateNew(rootName);
   if (code != kFilingOK) return HostFailure(routine, "IXMLFile->CreateNew", code);
-  code = document->WriteFile(file, 0);
+  code = document->WriteFile(file.Get(), 0);
   if (code != kFilingOK) return HostFailure(routine, "IXMLFile->WriteFile", code);
-  code = document->ReadFile(file);
+  code = document->ReadFile(file.Get());
   if (code != kFilingOK) return HostFailure(routine, "IXMLFile->ReadFile (2)", code);
   return kxerror();
 }
 
-kxerror get_xml_child_node(CallBackBlock*, IXMLFileNode* node, const TXString& name, kx_xml_node& out,
+kxerror get_xml_child_node(CallBackBlock*, IXMLFileNode* given, const TXString& name, kx_xml_node& out,
                            bool create) {
   const char* routine = "get_xml_child_node";
+  kx_xml_node node(given);
   if (!node) return FileError(55, routine, "node_root", "NULL");
   kx_xml_node child;
   YDError code = node->GetChildNode(name, &child);
@@ -122,8 +131,9 @@ kxerror get_xml_child_node(CallBackBlock*, IXMLFileNode* node, const TXString& n
   return kxerror();
 }
 
-kxerror get_xml_sub_node(CallBackBlock* ctx, IXMLFile* document, const kx_xml_path* path, kx_xml_node& out,
+kxerror get_xml_sub_node(CallBackBlock* ctx, IXMLFile* given, const kx_xml_path* path, kx_xml_node& out,
                          bool create) {
+  YCOMPtr<IXMLFile> document(given);
   if (!document || !path) return FileError(55, "get_xml_sub_node", "f_xml && p", "NULL");
   const int32_t levels = path->level_count();
   kx_xml_node node;
@@ -142,7 +152,8 @@ kxerror get_xml_sub_node(CallBackBlock* ctx, IXMLFile* document, const kx_xml_pa
   return kxerror();
 }
 
-kxerror get_xml_cs(CallBackBlock*, IXMLFileNode* node, TXString& out) {
+kxerror get_xml_cs(CallBackBlock*, IXMLFileNode* given, TXString& out) {
+  kx_xml_node node(given);
   if (!node) return FileError(55, "get_xml_cs", "node", "NULL");
   TXString value;
   YDError code = node->GetNodeValue(value);
@@ -151,53 +162,63 @@ kxerror get_xml_cs(CallBackBlock*, IXMLFileNode* node, TXString& out) {
   return kxerror();
 }
 
-kxerror set_xml_cs(CallBackBlock*, IXMLFileNode* node, const TXString& text) {
+kxerror set_xml_cs(CallBackBlock*, IXMLFileNode* given, const TXString& text) {
+  kx_xml_node node(given);
   if (!node) return FileError(55, "set_xml_cs", "node", "NULL");
   YDError code = node->SetNodeValue(text);
   if (code != kFilingOK) return HostFailure("set_xml_cs", "SetNodeValue", code);
   return kxerror();
 }
 
-kxerror get_xml_long_of_node(CallBackBlock* ctx, IXMLFileNode* node, int32_t& out) {
+kxerror get_xml_long_of_node(CallBackBlock* ctx, IXMLFileNode* given, int32_t& out) {
+  kx_xml_node node(given);
   TXString text;
-  kxerror error = get_xml_cs(ctx, node, text);
+  kxerror error = get_xml_cs(ctx, node.Get(), text);
   if (error.is_ok()) out = text.atoi();
   return error;
 }
 
-kxerror set_xml_long_of_node(CallBackBlock* ctx, IXMLFileNode* node, int32_t value) {
-  return set_xml_cs(ctx, node, TXString::FromInt64(value));
+kxerror set_xml_long_of_node(CallBackBlock* ctx, IXMLFileNode* given, int32_t value) {
+  kx_xml_node node(given);
+  return set_xml_cs(ctx, node.Get(), TXString::FromInt64(value));
 }
 
-kxerror get_xml_cs_of_node(CallBackBlock* ctx, IXMLFileNode* node, TXString& out) { return get_xml_cs(ctx, node, out); }
-
-kxerror set_xml_cs_of_node(CallBackBlock* ctx, IXMLFileNode* node, const TXString& text) {
-  return set_xml_cs(ctx, node, text);
+kxerror get_xml_cs_of_node(CallBackBlock* ctx, IXMLFileNode* given, TXString& out) {
+  kx_xml_node node(given);
+  return get_xml_cs(ctx, node.Get(), out);
 }
 
-kxerror get_xml_long(CallBackBlock* ctx, IXMLFile* document, const kx_xml_path* path, int32_t& out) {
+kxerror set_xml_cs_of_node(CallBackBlock* ctx, IXMLFileNode* given, const TXString& text) {
+  kx_xml_node node(given);
+  return set_xml_cs(ctx, node.Get(), text);
+}
+
+kxerror get_xml_long(CallBackBlock* ctx, IXMLFile* given, const kx_xml_path* path, int32_t& out) {
+  YCOMPtr<IXMLFile> document(given);
   if (!document) return FileError(55, "get_xml_long", "f_xml", "NULL");
   if (!path) return FileError(55, "get_xml_long", "p", "NULL");
   kx_xml_node node;
-  kxerror error = get_xml_sub_node(ctx, document, path, node, false);
+  kxerror error = get_xml_sub_node(ctx, document.Get(), path, node, false);
   if (error.failed()) return error;
   return get_xml_long_of_node(ctx, node.Get(), out);
 }
 
-kxerror set_xml_long(CallBackBlock* ctx, IXMLFile* document, const kx_xml_path* path, int32_t value) {
+kxerror set_xml_long(CallBackBlock* ctx, IXMLFile* given, const kx_xml_path* path, int32_t value) {
+  YCOMPtr<IXMLFile> document(given);
   if (!document) return FileError(55, "set_xml_long", "f_xml", "NULL");
   if (!path) return FileError(55, "set_xml_long", "p", "NULL");
   kx_xml_node node;
-  kxerror error = get_xml_sub_node(ctx, document, path, node, true);
+  kxerror error = get_xml_sub_node(ctx, document.Get(), path, node, true);
   if (error.failed()) return error;
   return set_xml_long_of_node(ctx, node.Get(), value);
 }
 
-kxerror delete_xml_node(CallBackBlock* ctx, IXMLFile* document, const kx_xml_path* path) {
+kxerror delete_xml_node(CallBackBlock* ctx, IXMLFile* given, const kx_xml_path* path) {
+  YCOMPtr<IXMLFile> document(given);
   if (!document) return FileError(55, "delete_xml_node", "f_xml", "NULL");
   if (!path) return FileError(55, "delete_xml_node", "p", "NULL");
   kx_xml_node node;
-  kxerror error = get_xml_sub_node(ctx, document, path, node, true);
+  kxerror error = get_xml_sub_node(ctx, document.Get(), path, node, true);
   if (error.failed()) return error;
   YDError code = node->DeleteNode();
   if (code != kFilingOK) return HostFailure("delete_xml_node", "DeleteNode()", code);

@@ -44,6 +44,24 @@ TEST(HostValues, RoundingAndRanges) {
   EXPECT_FALSE(IsInCoordinateRange(RealRect{0, 0, 40000, 0}, 1));
 }
 
+// Default-built host values hold zeros; "not set" (1e100) is always a
+// preset of the caller's own.
+TEST(HostValues, DefaultBuiltValuesHoldZeros) {
+  const WorldPt pt;
+  EXPECT_EQ(pt.x, 0);
+  EXPECT_EQ(pt.y, 0);
+  const RealQuad quad;
+  for (const WorldPt& corner : {quad.p0, quad.p1, quad.p2, quad.p3}) {
+    EXPECT_EQ(corner.x, 0);
+    EXPECT_EQ(corner.y, 0);
+  }
+  const RealRect rect;
+  for (double v : {rect.lowY, rect.lowX, rect.highY, rect.highX}) EXPECT_EQ(v, 0);
+  const ShortPoint sp;
+  const LongPoint lp;
+  for (int32_t v : {int32_t(sp.v), int32_t(sp.h), lp.h, lp.v}) EXPECT_EQ(v, 0);
+}
+
 TEST(HostValues, PointsAndConversions) {
   EXPECT_EQ(ShortPointLength(ShortPoint{3, 4}), 5);
   EXPECT_EQ(ShortPointLength(ShortPoint{1, 1}), 1) << "truncated";

@@ -7,6 +7,7 @@
 #include "HostRoutines.h"
 #include "ToolsFixture.h"
 #include "ydfc/tools/DataSerializer.h"
+#include "ydhost/Faults.h"
 
 using YDFC::Tools::CDataSerializerString;
 using YDFC::Tools::YDDataSerializer;
@@ -66,10 +67,16 @@ TEST_F(SerializerFiles, EveryValueKindRoundTripsThroughXMLText) {
     Fill(s);
     TXString xml;
     ASSERT_TRUE(s.WriteXMLString(xml));
-    EXPECT_NE(xml.Find(TXString("<Layer>")), -1);
+    // Each element carries its group's own name, a repeated one too.
+    std::string text = xml.GetStdString();
+    size_t layers = 0;
+    for (size_t at = text.find("<Layer>"); at != std::string::npos; at = text.find("<Layer>", at + 1)) ++layers;
+    EXPECT_EQ(layers, 2u) << text;
+    EXPECT_EQ(text.find("<Layer1>"), std::string::npos) << text;
     YDDataSerializer back;
     ASSERT_TRUE(back.ReadXMLString(xml));
     Check(back);
+    EXPECT_EQ(back.GetGroupAt(1)->GetName(), "Layer") << "the second group reads back under its own name";
     EXPECT_TRUE(back.GetGroupAt(0)->FindValue(0)->IsFromText());
     EXPECT_EQ(back.GetGroupAt(0)->GetID(), 0) << "groups read from XML have id 0";
   });
@@ -196,6 +203,12 @@ TEST_F(SerializerFiles, RawFileHoldsExactlyTheBinaryForm) {
     ASSERT_TRUE(back.ReadRawFile(File(path)));
     EXPECT_EQ(back.GetGroupCount(), 2u);
     EXPECT_EQ(back.GetGroupAt(0)->FindValue(1)->GetDouble(), 2.25);
+    // A host that cannot tell the size: nothing is read, and the failed
+    // parse leaves the tree empty.
+    ydhost::FailRawFileSizes(*host, 1);
+    EXPECT_FALSE(back.ReadRawFile(File(path)));
+    EXPECT_EQ(back.GetGroupCount(), 0u) << "a size the host cannot report reads as no tree";
+    ASSERT_TRUE(back.ReadRawFile(File(path))) << "the fault was made once";
 
     WriteFileBytes(path, bytes.substr(0, bytes.size() - 3));
     EXPECT_FALSE(back.ReadRawFile(File(path)));

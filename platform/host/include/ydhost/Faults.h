@@ -1,7 +1,9 @@
 // Faults the stand-in can be told to make, so that a plug-in's handling of a
 // failing host call can be tested: the next creations of attached data
 // records of one tag fail (the host answers no record), as when the host
-// runs out of memory for a record.
+// runs out of memory for a record; the next size queries of open raw files
+// fail (the size is left as the caller preset it), as on a file whose size
+// the system cannot report.
 #pragma once
 
 #include <cstdint>
@@ -14,5 +16,8 @@ namespace ydhost {
 YDHOST_API void FailAttachedDataCreations(Host& host, int32_t tag, int32_t count);
 // How many creations of records of `tag` have failed so far.
 YDHOST_API int32_t FailedAttachedDataCreations(Host& host, int32_t tag);
+// The next `count` calls of `IRawOSFile::GetFileSize` on an open file answer
+// an error without writing the size; 0 ends the fault.
+YDHOST_API void FailRawFileSizes(Host& host, int32_t count);
 
 }  // namespace ydhost

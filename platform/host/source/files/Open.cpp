@@ -14,7 +14,9 @@
 
 #include "text/HostText.h"
 #include "Win32Text.h"
+#include "ydhost/CachedStates.h"
 #include "ydhost/Document.h"
+#include "ydhost/Faults.h"
 #include "ydhost/Files.h"
 
 namespace ydhost {
@@ -22,6 +24,15 @@ namespace fs = std::filesystem;
 using namespace Yardlow::Filing;
 
 namespace {
+
+// Size queries of raw files made to fail, for the host as a whole.
+struct RawFileFaults {
+  int32_t failSizes = 0;
+};
+RawFileFaults& RawFileFaultsOf(Host& host) {
+  thread_local CachedState<RawFileFaults> state("files.raw.faults");
+  return state.Part(host);
+}
 
 class RawFile final : public HostObject<IRawOSFile> {
  public:
@@ -56,6 +67,11 @@ class RawFile final : public HostObject<IRawOSFile> {
   YDError GetFileSize(uint64_t& size) override {
     struct stat st{};
     if (fFd < 0) return kFilingNotOpen;
+    if (Host* host = Host::Current())
+      if (auto& faults = RawFileFaultsOf(*host); faults.failSizes > 0) {
+        --faults.failSizes;
+        return kFilingIOError;
+      }
     if (::fstat(fFd, &st) != 0) return kFilingIOError;
     size = uint64_t(st.st_size);
     return kFilingOK;
@@ -337,4 +353,7 @@ void InstallOpen(Host& host) {
 HostPart partOpen("raw and standard files", &InstallOpen);
 
 }  // namespace
+
+void FailRawFileSizes(Host& host, int32_t count) { RawFileFaultsOf(host).failSizes = count < 0 ? 0 : count; }
+
 }  // namespace ydhost

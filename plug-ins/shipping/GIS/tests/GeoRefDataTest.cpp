@@ -159,6 +159,12 @@ TEST_F(GeoRefDataTest, XMLRoundTripKeepsEveryParameterWithNumberedGroups) {
   EXPECT_NE(text.find("<Param1>"), std::string::npos) << text;
   EXPECT_NE(text.find("<Param2>"), std::string::npos) << text;
   EXPECT_NE(text.find("<TransferMode>All_</TransferMode>"), std::string::npos) << text;
+  // Only the document numbers them: the stored tree names every group Param.
+  record.WriteTree();
+  const auto* params = record.GetSerializer().FindGroup(0x1301, "Params");
+  ASSERT_NE(params, nullptr);
+  ASSERT_EQ(params->GetGroupCount(), record.GetParams().size());
+  for (size_t i = 0; i < params->GetGroupCount(); ++i) EXPECT_EQ(params->GetGroupAt(i)->GetName(), "Param") << i;
   CGeoRefData back(KDObjectHandle(nullptr));
   back.ReadXML(xml);
   EXPECT_FALSE(back.Differs(record)) << text;

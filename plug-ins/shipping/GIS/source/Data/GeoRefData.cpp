@@ -236,7 +236,9 @@ bool CGeoRefData::Differs(const CGeoRefData& other, bool exactTexts) const {
 
 KDObjectHandle CGeoRefData::Owner() const { return OwnerOf(fLayer); }
 
-void CGeoRefData::WriteTree() {
+void CGeoRefData::WriteTree() { WriteTree(false); }
+
+void CGeoRefData::WriteTree(bool documentNames) {
   CGroup* root = fSerializer.GetRoot();
   root->Clear();
   YDFC::Tools::YDDataSerializerContext* context = root->GetContext();
@@ -253,8 +255,16 @@ void CGeoRefData::WriteTree() {
   CGroup* projection = root->AddGroup(kGroupProjection, "Projection");
   projection->AddValue(CValue(context, fProjectionName), 0, "Name");
   CGroup* params = root->AddGroup(kGroupParams, "Params");
+  int64_t earlier = 0;
   for (const auto& [name, value] : fParams) {
-    CGroup* param = params->AddGroup(kGroupParam, "Param");
+    // The GeoRef document numbers the later parameter groups (Param, Param1,
+    // Param2, ...), while the serializer writes every element under its
+    // group's own name; so the document's names are given here, and only
+    // to the tree that is written as a document.
+    TXString groupName("Param");
+    if (documentNames && earlier) groupName += TXString::FromInt64(earlier);
+    ++earlier;
+    CGroup* param = params->AddGroup(kGroupParam, groupName.GetStdString(kTXEncodingUTF8).c_str());
     param->AddValue(CValue(context, name), 0, "Name");
     param->AddValue(CValue(context, value), 1, "Value");
   }
@@ -337,7 +347,7 @@ void CGeoRefData::ReadXML(const TXString& text) {
 }
 
 bool CGeoRefData::WriteXML(TXString& out) {
-  WriteTree();
+  WriteTree(true);
   return fSerializer.WriteXMLString(out);
 }
 

@@ -46,17 +46,15 @@ void YDDataSerializer::WriteGroupToXMLNode(const CGroup& group, IXMLFileNode* no
     YCOMPtr<IXMLFileNode> child;
     if (node->AddChildNode(value->GetName(), &child) == kFilingOK && child) child->SetNodeValue(value->ToText());
   }
+  // Every element is named exactly as its group, repeated names included:
+  // two groups "Layer" give two elements <Layer>, which read back as two
+  // groups "Layer". (The georeferencing document numbers its repeated
+  // parameter groups, Param, Param1, ...; that document names its groups so
+  // itself before it is written, and the serializer adds nothing.)
   for (size_t i = 0; i < group.GetGroupCount(); ++i) {
     const CGroup* sub = group.GetGroupAt(i);
-    // Sibling groups of one name: the first keeps it, each later one has
-    // its number appended (Param, Param1, Param2, ...).
-    size_t earlier = 0;
-    for (size_t j = 0; j < i; ++j)
-      if (group.GetGroupAt(j)->GetName() == sub->GetName()) ++earlier;
-    TXString name = sub->GetName();
-    if (earlier) name += TXString::FromInt64(int64_t(earlier));
     YCOMPtr<IXMLFileNode> child;
-    if (node->AddChildNode(name, &child) == kFilingOK && child) WriteGroupToXMLNode(*sub, child.Get());
+    if (node->AddChildNode(sub->GetName(), &child) == kFilingOK && child) WriteGroupToXMLNode(*sub, child.Get());
   }
 }
 
@@ -201,10 +199,13 @@ void YDDataSerializer::WriteRawFile(YCOMPtr<IFileIdentifier> file) {
 bool YDDataSerializer::ReadRawFile(YCOMPtr<IFileIdentifier> file) {
   YCOMPtr<IRawOSFile> raw = QueryHostInterface<IRawOSFile>(IID_IRawOSFile);
   if (!raw || raw->Open(file.Get(), true, false, false, false) != kFilingOK) return false;
+  // A host that cannot tell the size leaves it at 0: nothing is read, and the
+  // parse of no bytes fails and leaves the tree empty, as any failed parse.
   uint64_t size = 0;
+  raw->GetFileSize(size);
   bool ok = false;
   // A file larger than its 32-bit length field can describe is no tree.
-  if (raw->GetFileSize(size) == kFilingOK && size != UINT64_MAX && size <= UINT32_MAX) {
+  if (size != UINT64_MAX && size <= UINT32_MAX) {
     std::vector<uint8_t> buffer;
     try {
       buffer.resize(size_t(size) + 1);
