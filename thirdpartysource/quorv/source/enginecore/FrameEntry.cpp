@@ -1131,15 +1131,14 @@ void GraphicsEngine::Pause()
 {
     std::lock_guard<std::recursive_mutex> lock(fEngineLock);
     // The tessellation pool stops starting jobs (the manager before its
-    // pool), then the frame-rate managers.
+    // pool), then the background frame-rate manager. The interactive one
+    // has no workers to pause: its jobs run on the thread that submits them.
     if (!fPaused && fTessellationMgr) {
         std::lock_guard<std::mutex> manager(fTessellationMgr->fLock);
         fTessellationMgr->Suspend();
     }
-    if (!fPaused && fGeometryEngine) {
+    if (!fPaused && fGeometryEngine)
         fGeometryEngine->GetFramerateMgr()->Pause();
-        fGeometryEngine->GetInteractiveFramerateMgr()->Pause();
-    }
     fPaused = true;
     EngineSettings::Get().paused = true;
 }
@@ -1152,10 +1151,8 @@ void GraphicsEngine::Resume()
         std::lock_guard<std::mutex> pool(fTessellationMgr->ThreadGroupOf().fAPILock);
         fTessellationMgr->ThreadGroupOf().Resume();
     }
-    if (fPaused && fGeometryEngine) {
+    if (fPaused && fGeometryEngine)
         fGeometryEngine->GetFramerateMgr()->Resume();
-        fGeometryEngine->GetInteractiveFramerateMgr()->Resume();
-    }
     fPaused = false;
     EngineSettings::Get().paused = false;
 }

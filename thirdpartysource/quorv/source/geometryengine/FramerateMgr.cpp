@@ -348,31 +348,28 @@ void FramerateMgr::ManageFramerate(FramerateJobPtr& jobPtr)
             visit.fTouched = &touched;
             visit.fVisitLock = &fJobLock;
             VisitMesh(visit);
-            // The pair's blocks sit in its backing; publishing that backing
-            // brings the pair's pending data to video memory.
-            touched.insert(rd->fBacking);
             if (NowMs() - loadStart >= budget)
                 exhausted = true;
             loaded.insert(mesh->fGraphicObject);
         }
-        // The backings apply their changes as on the GL thread: this is the
-        // owner thread.
-        ChangeOptions options;
-        options.onGLThread = true;
-        for (BatchBacking* backing : touched)
-            backing->HandleChanges(options);
+        // The touched backings apply their pending changes through the render
+        // engine's change processing, immediate for the interactive manager.
+        if (engine != nullptr)
+            for (BatchBacking* backing : touched)
+                engine->ProcessBackingChanges(backing, fInteractive);
         if (job.fEnabled)
             for (GraphicObject* object : loaded)
                 Redraw(job, reinterpret_cast<uint64_t>(object), job.fIdleJob ? job.fIdleJob.load() : exhausted, 1);
         return;
     }
     // Off the GL thread the placed pairs reach video memory only through a
-    // background context; without one the owner thread publishes them.
+    // background context, which swaps them in here; without one the owner
+    // thread publishes them.
     bool changed = false;
     if (scope.Acquired() && fSystems->HasBackgroundContext()) {
-        ChangeOptions options;
+        const ChangeOptions options;
         for (BatchBacking* backing : touched)
-            changed = backing->HandleChanges(options) || changed;
+            changed = backing->SwapIn(options) || changed;
     }
     if (job.fEnabled || changed)
         Redraw(job, job.fScene, job.fIdleJob, 1);

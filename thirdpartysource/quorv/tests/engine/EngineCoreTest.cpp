@@ -185,14 +185,24 @@ TEST_F(FramerateTest, DroppedJobsLeaveNoSceneEntry)
         AdvancedPath path(c.shaderPath);
         EngineSettings::Get().framerateMgrEnabled = c.settingOn;
         FramerateMgr manager(&systems, 1, false);
+        IFramerateMgr& api = manager;  // callers may hold the manager by its interface
         if (!c.enabled)
-            manager.Disable();
-        manager.Submit(Job(2));
+            api.Disable();
+        api.Submit(Job(2));
         EXPECT_TRUE(manager.fScenes.empty()) << c.name;
-        EXPECT_FALSE(manager.IsBusy()) << c.name;
+        EXPECT_FALSE(api.IsBusy()) << c.name;
         EngineSettings::Get().framerateMgrEnabled = true;
     }
     EXPECT_TRUE(client.Requests().empty());
+    // Enabled again, a job is taken.
+    FramerateMgr manager(&systems, 1, false);
+    IFramerateMgr& api = manager;
+    api.Disable();
+    api.Enable();
+    api.Submit(Job(2));
+    api.WaitForAll();
+    EXPECT_EQ(manager.fScenes.count(2), 1u);
+    EXPECT_EQ(client.Requests().size(), 1u);
 }
 
 TEST_F(FramerateTest, UnthreadedJobsRunOnTheSubmittingThread)
@@ -381,6 +391,27 @@ TEST_F(EngineTest, PauseHoldsTheTessellationPoolAndResumeLetsItRun)
     EXPECT_EQ(engine.Debug("quorvResume"), "ok");
     EXPECT_FALSE(pool.IsSuspended());
     EXPECT_FALSE(EngineSettings::Get().paused);
+    engine.Deinitialize();
+}
+
+// The console's pause holds the background frame-rate manager's groups; the
+// interactive manager's jobs run on the thread that submits them and are
+// never held.
+TEST_F(EngineTest, PauseHoldsOnlyTheBackgroundFramerateManager)
+{
+    GraphicsEngine engine;
+    ASSERT_EQ(engine.Initialize(&client), 0);
+    FramerateMgr* background = engine.GetGeometryEngine()->GetFramerateMgr();
+    FramerateMgr* interactive = engine.GetGeometryEngine()->GetInteractiveFramerateMgr();
+    for (FramerateMgr* manager : {background, interactive})
+        manager->fScenes[1].fGroup = std::make_unique<FramerateMgr::Group>(
+            [](FramerateJobPtr&) {}, static_cast<int32_t>(manager->fWorkerThreads));
+    EXPECT_EQ(engine.Debug("quorvPause"), "ok");
+    EXPECT_TRUE(background->fScenes[1].fGroup->IsSuspended());
+    EXPECT_FALSE(interactive->fScenes[1].fGroup->IsSuspended());
+    EXPECT_EQ(engine.Debug("quorvResume"), "ok");
+    EXPECT_FALSE(background->fScenes[1].fGroup->IsSuspended());
+    EXPECT_FALSE(interactive->fScenes[1].fGroup->IsSuspended());
     engine.Deinitialize();
 }
 

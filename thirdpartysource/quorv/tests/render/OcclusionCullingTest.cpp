@@ -226,22 +226,56 @@ TEST_F(StreamTest, APartOfAMillisecondPastTheBudgetEndsThePass)
 }  // namespace
 
 #include "geometryengine/FramerateMgr.h"
+#include "platform/GLContext.h"
 
 namespace {
 
+// A host whose background context is a real context sharing the test's.
+class SharedContextClient : public QuietClient {
+public:
+    SharedContextClient() : fBackground(Platform::HeadlessGLContext::Create(nullptr, &QuorvTest::SharedContext())) {}
+    bool OffersBackgroundContext() override { return true; }
+    bool ActivateBackgroundContext(bool release) override
+    {
+        if (release)
+            return Platform::HeadlessGLContext::ReleaseCurrent();
+        return fBackground && fBackground->MakeCurrent();
+    }
+
+private:
+    std::unique_ptr<Platform::HeadlessGLContext> fBackground;
+};
+
 // The frame-rate manager's job streams its octnodes' queued pairs: on the
-// GL thread the placed pairs are published at once; on a worker without a
-// background context they are placed in RAM only and wait for the GL thread.
+// GL thread the placed pairs are published at once, through the render
+// engine's change processing (immediate for the interactive manager, which
+// the streaming two-phase backings need); on a worker without a background
+// context they are placed in RAM only and wait for the GL thread; with one,
+// the worker swaps them in itself.
 TEST_F(StreamTest, AFramerateJobStreamsItsOctnodesQueuedPairs)
 {
     struct Case {
         uint8_t workers;
-        bool first;
-        bool placed, published;
-    } cases[] = {{0, false, true, true}, {1, false, true, false}, {0, true, false, false}};
+        bool interactive, first, twoPhase, background;
+        bool placed, published, ready;
+    } cases[] = {
+        {0, false, false, false, false, true, true, true},
+        {0, true, false, false, false, true, true, true},
+        {0, true, false, true, false, true, true, true},
+        {1, false, false, false, false, true, false, false},
+        {1, false, false, false, true, true, true, true},
+        {1, false, false, true, true, true, true, true},
+        {0, false, true, false, false, false, false, false},
+    };
+    SharedContextClient shared;
     for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << int(c.workers) << c.interactive << c.first << c.twoPhase << c.background);
         objects.clear();
         octree = std::make_unique<Octree>(&systems, 0x1001, 0, 0);
+        systems.SetTwoPhaseBackingChanges(c.twoPhase);
+        systems.SetStreaming(c.twoPhase);
+        systems.SetBackgroundContextAvailable(c.background);
+        systems.SetClientServices(c.background ? static_cast<ClientServices*>(&shared) : &client);
         AddBox(1, {0, 0, 0}, {1, 1, 1}, {1, 0, 0, 1});
         AddBox(2, {2, 0, 0}, {5, 3, 3}, {0, 1, 0, 1});
         File();
@@ -249,18 +283,21 @@ TEST_F(StreamTest, AFramerateJobStreamsItsOctnodesQueuedPairs)
         ASSERT_EQ(node->fHighPriorityStreamToVRAM.size(), 2u);
         const uint64_t vramBefore = *engine->GetVramBytesCounter();
         {
-            FramerateMgr framerate(&systems, c.workers, false);
+            FramerateMgr framerate(&systems, c.workers, c.interactive);
             auto job = std::make_shared<FramerateJob>();
             job->fOctNodes = {node, nullptr};
             job->fFirst = c.first ? 1 : 0;
             framerate.Submit(job);
             framerate.WaitForAll();
         }
-        SCOPED_TRACE(testing::Message() << int(c.workers) << c.first);
         EXPECT_EQ(node->fHighPriorityStreamToVRAM.empty(), c.placed);
         EXPECT_EQ(!node->fBatches.empty(), c.placed);
-        for (uint64_t id : {1, 2})
-            EXPECT_EQ(InstanceOf(id).RenderData(MeshOf(id))->fBatch != nullptr, c.placed) << id;
+        for (uint64_t id : {1, 2}) {
+            RenderData* rd = InstanceOf(id).RenderData(MeshOf(id));
+            EXPECT_EQ(rd->fBatch != nullptr, c.placed) << id;
+            std::lock_guard<std::recursive_mutex> lock(rd->fLevelLock);
+            EXPECT_EQ(LevelOf(*rd, 0) != nullptr && LevelOf(*rd, 0)->Ready(), c.ready) << id;
+        }
         EXPECT_EQ(*engine->GetVramBytesCounter() > vramBefore, c.published);
         {
             LogCapture log;
@@ -273,6 +310,10 @@ TEST_F(StreamTest, AFramerateJobStreamsItsOctnodesQueuedPairs)
         QuorvTest::RemoveAllPairs(objects, *engine);
         octree.reset();
     }
+    systems.SetTwoPhaseBackingChanges(false);
+    systems.SetStreaming(false);
+    systems.SetBackgroundContextAvailable(false);
+    systems.SetClientServices(&client);
 }
 
 }  // namespace
