@@ -498,6 +498,9 @@ public:
         std::lock_guard<std::mutex> lock(fMeshMutex);
         return visit ? visit(ownerThread) : true;
     }
+    // The engine's data lock: the mesh lock the visits above run under,
+    // also held while a level request has a pair's render data created.
+    std::mutex& DataLock() { return fMeshMutex; }
 
 private:
     std::mutex fMeshMutex;

@@ -9,6 +9,7 @@
 #include "geometryengine/Camera.h"
 #include "geometryengine/EvictionMgr.h"
 #include "geometryengine/FramerateMgr.h"
+#include "geometryengine/VertexStreamJob.h"
 
 #include <array>
 #include <cstdint>
@@ -341,6 +342,10 @@ public:
     // The graphics engine's tessellation manager, paused while a change set
     // removes what its workers could read; none in a bare geometry engine.
     TessellationMgr* fTessellationMgr = nullptr;
+    // The graphics engine's vertex-stream pool, with which a level that
+    // arrives on the host thread has its vertex-attribute stream updated;
+    // none in a bare geometry engine.
+    std::shared_ptr<VertexStreamGroup>* fVertexStreamPool = nullptr;
     // Gives an interned instance matrix back to the graphics engine's cache
     // when a change set erases an instance of a live object; none in a bare
     // geometry engine.

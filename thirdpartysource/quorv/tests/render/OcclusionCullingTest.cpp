@@ -379,17 +379,62 @@ TEST_F(StreamTest, TheMeshVisitRequestsBuildsPlacesAndSwitchesTheLevelTheCameraN
     EXPECT_TRUE(VisitMesh(visit));
     ASSERT_NE(LevelOf(*rd, 1), nullptr);
     EXPECT_NE(LevelOf(*rd, 1)->fIndexBlock, nullptr);
-    EXPECT_EQ(touched.count(rd->fBacking), 1u) << "the caller publishes its backing";
+    EXPECT_EQ(touched.count(rd->fBacking), 1u) << "filed in the caller's update set";
     EXPECT_FALSE(node->fBatches.empty());
 
-    EXPECT_TRUE(VisitMesh(visit)) << "placed: shown to the camera";
+    // Placed is not shown: the camera keeps what it had until the backing
+    // has published the level.
+    EXPECT_FALSE(LevelOf(*rd, 1)->Ready());
+    EXPECT_FALSE(VisitMesh(visit)) << "placed, waiting to be published";
+    EXPECT_EQ(rd->GetCameraDetailLevel(0), -1);
+    auto publish = [&] {
+        for (BatchBacking* backing : touched)
+            engine->FlushBacking(backing);
+        touched.clear();
+    };
+    publish();
+    EXPECT_TRUE(LevelOf(*rd, 1)->Ready());
+    EXPECT_TRUE(VisitMesh(visit)) << "published: shown to the camera";
     EXPECT_EQ(rd->GetCameraDetailLevel(0), 1);
-    EXPECT_FALSE(VisitMesh(visit)) << "already shown";
 
-    // A small view of it (8 pixels) needs the coarse level, which is placed.
+    // The level the camera waited for arrives: shown once, and, only when
+    // the caller asks for it, filed for publishing with its vertex stream
+    // brought up to date.
+    visit.fStampLevel = false;
+    for (const bool asked : {false, true}) {
+        SCOPED_TRACE(asked);
+        rd->SetCameraDetailLevel(0, 15);  // shows nothing
+        touched.clear();
+        rd->AddWaitingCamera(1, 0);
+        std::shared_ptr<VertexStreamGroup> pool;
+        visit.fStreamPool = asked ? &pool : nullptr;
+        object.fDirectBuild = 1;
+        mesh.fDetailLevels[1].fUpdateFlags = 0x01;  // positions to write
+        mesh.fDetailLevels[1].fChangedRanges[0] = {{0, 1}};
+        EXPECT_TRUE(VisitMesh(visit));
+        EXPECT_EQ(rd->GetCameraDetailLevel(0), 1);
+        EXPECT_EQ(touched.count(rd->fBacking), asked ? 1u : 0u);
+        EXPECT_EQ(rd->fBacking->ChangedVertexRanges().empty(), !asked) << "the stream update records its range";
+        EXPECT_EQ(pool != nullptr, asked) << "the update runs on the engine's pool";
+        rd->AddWaitingCamera(1, 0);
+        EXPECT_FALSE(VisitMesh(visit)) << "already shown";
+        visit.fStreamPool = nullptr;
+        object.fDirectBuild = 0;
+        mesh.fDetailLevels[1].fUpdateFlags = 0;
+        mesh.fDetailLevels[1].fChangedRanges[0].clear();
+        engine->FlushBacking(rd->fBacking);
+    }
+    touched.clear();
+
+    // A small view of it (8 pixels) needs the coarse level, which is placed,
+    // and shown once published.
     record.fViewportWidth = record.fViewportHeight = 10;
     EXPECT_TRUE(VisitMesh(visit));
     EXPECT_NE(LevelOf(*rd, 0), nullptr);
+    EXPECT_EQ(rd->GetCameraDetailLevel(0), 1);
+    publish();
+    VisitMesh(visit);
+    EXPECT_EQ(rd->GetCameraDetailLevel(0), 0);
 
     // A level of a mesh whose type has no display mode is never asked for.
     mesh.fDetailLevels[1].fState = 1;
@@ -400,21 +445,37 @@ TEST_F(StreamTest, TheMeshVisitRequestsBuildsPlacesAndSwitchesTheLevelTheCameraN
     EXPECT_EQ(host.builds.size(), 1u) << "type 4: nothing requested";
     mesh.fRenderType = 0;
 
+    // The job a request posts carries the request's object provider.
+    int provider = 0;
+    visit.fProvider = &provider;
+    pool.Suspend();
+    EXPECT_FALSE(VisitMesh(visit));
+    {
+        std::lock_guard<std::mutex> lock(object.fTessellationJobsLock);
+        ASSERT_EQ(object.fTessellationJobs.size(), 1u);
+        EXPECT_EQ(object.fTessellationJobs.begin()->second->fCreatorData, &provider);
+    }
+    pool.Resume();
+    pool.WaitForAll();
+    visit.fProvider = nullptr;
+    ASSERT_EQ(host.builds.size(), 2u);
+
     // Hidden instances and a visit without a camera request nothing.
     instance.fKind = 3;
     EXPECT_FALSE(VisitMesh(visit));
     instance.fKind = 0;
     visit.fCulling = nullptr;
     EXPECT_FALSE(VisitMesh(visit));
-    EXPECT_EQ(host.builds.size(), 1u);
+    EXPECT_EQ(host.builds.size(), 2u);
 
     // The box measured is the box data's own unless it names the mesh's;
     // a forcing value gives the finest level unmeasured; without box data
-    // the level is 0.
+    // the level is 0. Both levels are published: one visit shows the level
+    // chosen.
     visit.fCulling = &record;
     mesh.fDetailLevels[1].fState = 8;
     record.fViewportWidth = record.fViewportHeight = 10;
-    EXPECT_TRUE(VisitMesh(visit));
+    VisitMesh(visit);
     EXPECT_EQ(rd->GetCameraDetailLevel(0), 0);
     record.fViewportWidth = record.fViewportHeight = 100;
     MeshBoxData small;
@@ -422,8 +483,8 @@ TEST_F(StreamTest, TheMeshVisitRequestsBuildsPlacesAndSwitchesTheLevelTheCameraN
     small.fHalfSize[0] = small.fHalfSize[1] = 2;  // 4 pixels
     small.fHalfSize[2] = 0.5;
     mesh.fBoxData = small;
-    EXPECT_FALSE(VisitMesh(visit)) << "the small box needs the coarse level it has";
-    EXPECT_EQ(rd->GetCameraDetailLevel(0), 0);
+    VisitMesh(visit);
+    EXPECT_EQ(rd->GetCameraDetailLevel(0), 0) << "the small box needs the coarse level it has";
     mesh.fBoxData->fForceLastLevel = 1;
     EXPECT_TRUE(VisitMesh(visit));
     EXPECT_EQ(rd->GetCameraDetailLevel(0), 1) << "forced: the finest level";
@@ -440,6 +501,7 @@ TEST_F(StreamTest, TheMeshVisitRequestsBuildsPlacesAndSwitchesTheLevelTheCameraN
     for (bool stamping : {false, true}) {
         LevelOf(*rd, 1)->fInsertTime = 0;
         visit.fStampLevel = stamping;
+        rd->AddWaitingCamera(1, 0);  // shown and waited for: nothing is placed again
         VisitMesh(visit);
         EXPECT_EQ(LevelOf(*rd, 1)->fInsertTime > 0, stamping);
     }

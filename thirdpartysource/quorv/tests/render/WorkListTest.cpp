@@ -278,6 +278,8 @@ TEST_F(WorkListTest, AJobPlacesPairsOnlyUnderItsManagersJobLock)
     framerate.WaitForAll();
     EXPECT_TRUE(node->fHighPriorityStreamToVRAM.empty());
     ASSERT_TRUE(FinePlaced(1));
+    // The worker has no context: the GL thread publishes what it placed.
+    engine->GetBatchBackings()->FlushAllBackings();
     {
         std::lock_guard<std::mutex> held(framerate.fJobLock);
         framerate.Submit(Job({node}));
