@@ -32,6 +32,9 @@ class Scene;
 class Systems;
 class TessellationMgr;
 
+// The source name the geometry engine's memory exceptions carry.
+inline constexpr const char* kGeometryEngineSource = "geometryengine";
+
 // The objects synchronisation touched since the last hand-over; what changed
 // is in the objects' and instances' change flags.
 using ObjectChangeSet = std::set<GraphicObject*>;
@@ -142,7 +145,9 @@ public:
     // Brings the scenes' octrees in line with the objects of the set: deleted
     // instances out and destroyed, changed ones moved, new ones placed, and
     // one frame-rate job for what moved. `alreadySynchronised`: the set of
-    // finished tessellation results (no tessellation stop, no job).
+    // finished tessellation results (no tessellation stop, no job). Memory
+    // running out leaves as Quorv_MemoryException; what was changed before
+    // stays.
     void ProcessChangeSet(const ObjectChangeSet& changes, bool alreadySynchronised);
     // The scene of the key, made when missing.
     Scene& SceneFor(uint64_t key);
@@ -352,6 +357,8 @@ public:
     std::function<void(const double*)> fReleaseTransform;
 
 private:
+    void ApplyChangeSet(const ObjectChangeSet& changes, bool alreadySynchronised);
+
     uint64_t fNextCullingID = 0;
     std::vector<uint64_t> fFreeCullingIDs;
     std::mutex fIDLock;

@@ -7,6 +7,9 @@
 // engine.
 #include "RenderFixture.h"
 
+#include "AllocationCounter.h"
+#include "common/EngineExceptions.h"
+
 #include "geometryengine/FramerateMgr.h"
 #include "geometryengine/GeometryEngine.h"
 #include "geometryengine/GraphicObject.h"
@@ -599,6 +602,33 @@ TEST_F(WorkListTest, AVisitOfATexturedTextMeshMovesItsTextureCountersWithThePoin
     EXPECT_EQ(mesh.fTextureMediumCounter, 5);
     engine->SetPointSize(1);
     mesh.fMaterialRecord = nullptr;
+}
+
+// A change set that runs out of memory leaves with the engine's memory
+// exception, naming the geometry engine; the next set runs as usual.
+TEST_F(WorkListTest, AChangeSetThatRunsOutOfMemoryRaisesTheEnginesMemoryException)
+{
+    if (!kAllocationsCounted)
+        GTEST_SKIP() << "allocations are not replaced under AddressSanitizer";
+    GraphicObject object;
+    object.AddInstance(InstanceMapKey(), InstanceMetaData());
+    object.AddInstance(InstanceMapKey{2, 0}, InstanceMetaData());
+    object.fInstances.begin()->second.fFlags |= 0x20;  // deleted
+    const ObjectChangeSet changes{&object};
+    std::string text;
+    gFailNextAllocation = true;
+    try {
+        geometry->ProcessChangeSet(changes, false);
+    } catch (const Quorv_MemoryException& e) {
+        text = e.what();
+    }
+    gFailNextAllocation = false;
+    const std::string tail = " in geometryengine issued an out of memory exception";
+    ASSERT_GT(text.size(), tail.size()) << text;
+    EXPECT_EQ(text.substr(text.size() - tail.size()), tail);
+    EXPECT_GT(std::stoi(text), 0) << "the source line comes first";
+    EXPECT_NO_THROW(geometry->ProcessChangeSet(changes, false)) << "the next set runs as usual";
+    EXPECT_EQ(object.fInstances.size(), 1u);
 }
 
 }  // namespace
