@@ -89,9 +89,9 @@ std::vector<Octree*> PlacementOctrees(Scene& scene, GraphicObject& object, const
 
 Scene& GeometryEngine::SceneFor(uint64_t key)
 {
-    std::unique_ptr<Scene>& scene = fScenes[key];
+    std::shared_ptr<Scene>& scene = fScenes[key];
     if (!scene)
-        scene = std::make_unique<Scene>(fSystems, fMainCullingID, fScreenCullingID, key);
+        scene = std::make_shared<Scene>(fSystems, fMainCullingID, fScreenCullingID, key);
     return *scene;
 }
 

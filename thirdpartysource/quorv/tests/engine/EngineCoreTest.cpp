@@ -306,7 +306,7 @@ TEST_F(FramerateTest, GeometryEngineRegistersItselfAndVisitsOctreesInOrder)
 
         geometry.fScenes[11] = std::make_unique<Scene>(&systems, 1, 2, 11);
         std::vector<Octree*> seen;
-        geometry.ForEachOctree(11, [&](Octree& octree) { seen.push_back(&octree); });
+        geometry.ForEachOctree(11, [&](Octree* octree) { seen.push_back(octree); });
         const Scene& scene = *geometry.fScenes[11];
         const std::vector<Octree*> expected = {
             scene.fSolidOctree.get(),   scene.fLargeSolidOctree.get(),  scene.fWireFrameOctree.get(),
@@ -315,7 +315,7 @@ TEST_F(FramerateTest, GeometryEngineRegistersItselfAndVisitsOctreesInOrder)
             scene.fScreenOctree.get(),  scene.fLargeScreenOctree.get(), scene.fPointOctree.get()};
         EXPECT_EQ(seen, expected);
         seen.clear();
-        geometry.ForEachOctree(12, [&](Octree& octree) { seen.push_back(&octree); });
+        geometry.ForEachOctree(12, [&](Octree* octree) { seen.push_back(octree); });
         EXPECT_TRUE(seen.empty());
 
         // Most recently released first, else the next number.

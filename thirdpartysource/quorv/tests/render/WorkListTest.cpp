@@ -631,4 +631,42 @@ TEST_F(WorkListTest, AChangeSetThatRunsOutOfMemoryRaisesTheEnginesMemoryExceptio
     EXPECT_EQ(object.fInstances.size(), 1u);
 }
 
+// Memory running out while the camera is set, while a crop's clip planes
+// are stored and in the clip-plane step of the frame's camera lists leaves
+// as the engine's memory exception, naming the geometry engine.
+TEST_F(WorkListTest, CamerasAndCropPlanesThatRunOutOfMemoryRaiseTheEnginesMemoryException)
+{
+    if (!kAllocationsCounted)
+        GTEST_SKIP() << "allocations are not replaced under AddressSanitizer";
+    const std::vector<std::vector<std::array<double, 4>>> sets = {{{1, 0, 0, 0}}};
+    struct Case {
+        const char* name;
+        std::function<void()> prepare;
+        std::function<void()> call;
+    } cases[] = {
+        {"SetCamera", [] {}, [&] { geometry->SetCamera(view); }},
+        {"SetCropClipPlanes", [] {}, [&] { geometry->SetCropClipPlanes(CropClipPlaneRecord{&sets, 5, 0, 3, false}); }},
+        {"PrepareCameras",
+         [&] {
+             geometry->SetCamera(view);
+             geometry->SetClipVolume({{-1, -1, -1}, {1, 1, 1}}, {{1, 0, 0, 1}});
+         },
+         [&] { geometry->PrepareCameras(); }},
+    };
+    const std::string tail = " in geometryengine issued an out of memory exception";
+    for (const Case& c : cases) {
+        c.prepare();
+        std::string text;
+        gFailNextAllocation = true;
+        try {
+            c.call();
+        } catch (const Quorv_MemoryException& e) {
+            text = e.what();
+        }
+        gFailNextAllocation = false;
+        ASSERT_GT(text.size(), tail.size()) << c.name << ": " << text;
+        EXPECT_EQ(text.substr(text.size() - tail.size()), tail) << c.name;
+    }
+}
+
 }  // namespace
