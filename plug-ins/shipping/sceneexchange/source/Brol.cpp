@@ -42,9 +42,19 @@ std::string ReadFile(const std::string& path, bool& opened)
     return std::string((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
 }
 
-size_t ReadFromFile(char* buffer, size_t size, size_t count, void* file)
+// The upload's read call-back over the open archive; it notes when the
+// transfer has read the archive to its end.
+struct UploadSource {
+    FILE* file = nullptr;
+    bool ended = false;
+};
+
+size_t ReadFromFile(char* buffer, size_t size, size_t count, void* data)
 {
-    return std::fread(buffer, size, count, static_cast<FILE*>(file));
+    auto* source = static_cast<UploadSource*>(data);
+    const size_t read = std::fread(buffer, size, count, source->file);
+    if (read == 0 && std::feof(source->file)) source->ended = true;
+    return read;
 }
 
 // What every transfer sets: only HTTP and HTTPS, also after a redirect, with
@@ -60,24 +70,6 @@ void CommonOptions(CURL* curl, const std::string& url)
     curl_easy_setopt(curl, CURLOPT_CONNECTTIMEOUT, timeouts.connect);
     curl_easy_setopt(curl, CURLOPT_TIMEOUT, timeouts.transfer);
     curl_easy_setopt(curl, CURLOPT_NOSIGNAL, 1L);
-}
-
-// The user is told why an archive was refused, with the caps that refused it.
-void AlertTooLarge(const ArchiveCaps& caps)
-{
-    if (!gSDK) return;
-    TXString advice = TXModuleStringResource("Sceneexchange", "archiveTooLargeAdvice", 0);
-    advice += TXString(" (" + std::to_string(caps.entryBytes) + " / " + std::to_string(caps.totalBytes) + ")");
-    gSDK->ShowErrorAlert(TXModuleStringResource("Sceneexchange", "archiveTooLarge", 0), advice);
-}
-
-// An archive that could not be read (an empty file, random bytes, a broken
-// scene stream) is said to the user, not only answered as a code.
-void AlertUnreadable()
-{
-    if (!gSDK) return;
-    gSDK->ShowErrorAlert(TXModuleStringResource("Sceneexchange", "archiveUnreadable", 0),
-                         TXModuleStringResource("Sceneexchange", "archiveUnreadableAdvice", 0));
 }
 
 zip_fileinfo EntryInfo()
@@ -209,6 +201,8 @@ int32_t Brol::BuildArchiveAt(const std::string& path, ISceneSource* source, cons
     const std::string disk = DiskPath(path);
     struct stat info;
     const bool exists = !fresh && ::stat(disk.c_str(), &info) == 0;
+    // An archive that cannot be made (a target in a folder that does not
+    // exist) adds no entry: 7, not done, for nothing was written.
     zipFile archive = zipOpen64(disk.c_str(), exists ? APPEND_STATUS_ADDINZIP : APPEND_STATUS_CREATE);
     const char* comment = VersionComment();
     for (const auto& [name, file] : entries) {
@@ -245,9 +239,8 @@ int32_t Brol::Export(const std::string& target, ISceneSource* source)
         break;
     }
     // A web target's archive is made afresh in a private folder for this
-    // upload alone and goes with it, whatever the upload answered: nothing
-    // of an earlier export is ever sent again. An archive that could not be
-    // built whole is not uploaded.
+    // export alone: nothing of an earlier export is ever sent again. It goes
+    // once it was sent; after a failure it stays there.
     WorkFolder work;
     if (!work.Made()) return kBrolUploadFailed;
     const std::string temporary = work.Path() + "test.brol";
@@ -255,22 +248,29 @@ int32_t Brol::Export(const std::string& target, ISceneSource* source)
     // are none (they are looked for in the private folder, where none is).
     const std::string home = HomeFolder();
     const int32_t code = BuildArchiveAt(temporary, source, home.empty() ? work.Path() : home, true);
-    if (code != kBrolDone) return code;
-    FILE* file = std::fopen(temporary.c_str(), "rb");
+    bool kept = false;
+    const int32_t answer = Upload(temporary, target, code, kept);
+    if (kept) work.Keep();
+    return answer;
+}
+
+int32_t Brol::Upload(const std::string& archive, const std::string& target, int32_t buildCode, bool& kept)
+{
+    kept = true;
+    FILE* file = std::fopen(archive.c_str(), "rb");
     CURL* curl = file ? curl_easy_init() : nullptr;
     if (!file || !curl) {
         if (file) std::fclose(file);
-        return kBrolUploadFailed;
+        // Nothing was sent: a build that answered 0 must not make the export
+        // look done.
+        return buildCode != kBrolDone ? buildCode : kBrolUploadFailed;
     }
     CommonOptions(curl, target);
+    // The archive's size is not announced beforehand.
+    UploadSource upload{file};
     curl_easy_setopt(curl, CURLOPT_READFUNCTION, &ReadFromFile);
-    curl_easy_setopt(curl, CURLOPT_READDATA, file);
+    curl_easy_setopt(curl, CURLOPT_READDATA, &upload);
     curl_easy_setopt(curl, CURLOPT_UPLOAD, 1L);
-    // The archive's length goes with it, so that what was sent can be
-    // compared with what there was to send.
-    std::error_code ec;
-    const auto size = std::filesystem::file_size(temporary, ec);
-    if (!ec) curl_easy_setopt(curl, CURLOPT_INFILESIZE_LARGE, curl_off_t(size));
     // The server's answer to an upload is not kept; it is capped all the same.
     std::string answer;
     YDFC::Transfer::CCappedSink sink(uint64_t(1) << 20);
@@ -279,17 +279,16 @@ int32_t Brol::Export(const std::string& target, ISceneSource* source)
     const CURLcode result = curl_easy_perform(curl);
     long status = 0;
     curl_easy_getinfo(curl, CURLINFO_RESPONSE_CODE, &status);
-    curl_off_t sent = -1;
-    curl_easy_getinfo(curl, CURLINFO_SIZE_UPLOAD_T, &sent);
     curl_easy_cleanup(curl);
     std::fclose(file);
-    // A server that refused the archive (status 400 or above) did not take it.
-    // One that took all of it and then answered beyond the cap took it all
-    // the same: its answer is not kept in any case.
-    const bool whole = !ec && sent >= 0 && uint64_t(sent) == uint64_t(size);
-    const bool answered = result == CURLE_OK || (sink.StoppedByCap(result) && whole && status >= 200);
+    // A server that refused the archive (status 400 or above) did not take it:
+    // reported as done, the export would claim a failure as success. One that
+    // took all of it and then answered beyond the cap took it all the same:
+    // its answer is not kept in any case.
+    const bool answered = result == CURLE_OK || (sink.StoppedByCap(result) && upload.ended && status >= 200);
     if (!answered || status >= 400) return kBrolUploadFailed;
-    return kBrolDone;
+    kept = false;
+    return buildCode;
 }
 
 int32_t Brol::Import(const std::string& target, ISceneImportHandler* handler)
@@ -322,8 +321,6 @@ int32_t Brol::ImportWith(const std::string& target, ISceneImportHandler* handler
         code = Download(target, handler, objectLimit, customLimit, caps);
         break;
     }
-    if (code == kBrolTooLarge) AlertTooLarge(caps);
-    if (code == kBrolNotAZip || code == kBrolBadJson) AlertUnreadable();
     return code;
 }
 

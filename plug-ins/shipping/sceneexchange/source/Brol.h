@@ -54,6 +54,12 @@ public:
     // appended to an existing archive at the path).
     static int32_t BuildArchiveAt(const std::string& path, ISceneSource* source, const std::string& customFolder,
                                   bool fresh);
+    // A web export's upload of the archive built at `archive`, whose build
+    // answered `buildCode`: the build's code once the upload succeeded, 1
+    // when it failed. An archive that cannot be opened, or a transfer that
+    // cannot be made, sends nothing and answers the build's code, or 1 where
+    // the build had answered 0. `kept` tells whether the archive is to stay.
+    static int32_t Upload(const std::string& archive, const std::string& target, int32_t buildCode, bool& kept);
     // The caps come from the settings, or are given.
     static int32_t ReadArchive(const std::string& path, ISceneImportHandler* handler, int32_t objectLimit,
                                int32_t customLimit);

@@ -51,7 +51,7 @@ WorkFolder::WorkFolder()
 
 WorkFolder::~WorkFolder()
 {
-    if (fPath.empty()) return;
+    if (fPath.empty() || fKeep) return;
     std::error_code ec;
     std::filesystem::remove_all(fPath, ec);
 }

@@ -24,7 +24,8 @@ bool IsStreamEntry(const std::string& name);
 extern const char* const kStreamNames[4];
 
 // A folder of its own for one operation: made with mkdtemp (mode 0700) in the
-// temporary folder, removed with everything in it when this ends.
+// temporary folder, removed with everything in it when this ends, unless it
+// is to be kept.
 class WorkFolder {
 public:
     WorkFolder();
@@ -34,9 +35,12 @@ public:
     bool Made() const { return !fPath.empty(); }
     // With its trailing "/".
     const std::string& Path() const { return fPath; }
+    // The folder and what it holds stay when this ends.
+    void Keep() { fKeep = true; }
 
 private:
     std::string fPath;
+    bool fKeep = false;
 };
 
 // What an archive may unpack to (saved settings "Sceneexchange" /

@@ -468,6 +468,34 @@ TEST_F(Exchange, ResultCodes) {
   EXPECT_EQ(r.custom.size(), 2u);
 }
 
+// The upload of a web export: an archive that cannot be opened sends
+// nothing and never answers done; an archive is sent whatever its build
+// answered, and kept when the upload fails.
+TEST_F(Exchange, UploadCodes) {
+  struct Case {
+    bool archive;
+    int32_t build;
+    int32_t answer;
+  } cases[] = {
+      {false, kBrolDone, kBrolUploadFailed},
+      {false, kBrolEntryNotAdded, kBrolEntryNotAdded},
+      {true, kBrolDone, kBrolUploadFailed},
+      {true, kBrolEntryNotAdded, kBrolUploadFailed},  // sent (and refused) all the same
+  };
+  fixture::Source source;
+  Scene(source);
+  ASSERT_EQ(Brol().Export(Archive(), &source), 0);
+  for (const Case& c : cases) {
+    bool kept = false;
+    const std::string archive = c.archive ? Archive() : folder + "none.brol";
+    // Nothing listens there: a transfer is made, its upload fails.
+    EXPECT_EQ(Brol::Upload(archive, "http://127.0.0.1:1/scene.brol", c.build, kept), c.answer)
+        << c.archive << " " << c.build;
+    EXPECT_TRUE(kept);
+    EXPECT_EQ(fs::exists(archive), c.archive);
+  }
+}
+
 // A planar provider that hands over no mesh when first asked, then two
 // levels of detail with their thresholds.
 struct LateLevels : fixture::MeshList {
@@ -816,7 +844,12 @@ TEST_F(Exchange, WebExportTakesCustomFilesOnlyFromTheHomeFolder) {
     EXPECT_EQ(fs::exists(folder + "home/notes.txt"), c.homeFileLeft) << c.home;  // packed ones are deleted
     EXPECT_EQ(Slurp(folder + "cwd/notes.txt"), "the user's") << c.home;
     EXPECT_EQ(Slurp(folder + "tmp/notes.txt"), "the user's");
-    EXPECT_EQ(Listing(folder + "tmp"), std::vector<std::string>{"notes.txt"});  // the private folder went
+    // The failed upload's archive stays in its private folder, alone.
+    const std::vector<std::string> left = Listing(folder + "tmp");
+    ASSERT_EQ(left.size(), 2u);
+    EXPECT_EQ(left[0], "notes.txt");
+    EXPECT_EQ(Listing(folder + "tmp/" + left[1]), std::vector<std::string>{"test.brol"});
+    fs::remove_all(folder + "tmp/" + left[1]);
     fs::remove(folder + "tmp/notes.txt");
   }
   fs::current_path(previous);

@@ -161,7 +161,7 @@ public:
     // The engine's worker activity is paused (engine Pause/Resume).
     Relaxed<bool> paused = false;
     // Levels of detail switch dynamically.
-    Relaxed<bool> dynamicLODSwitching = true;
+    Relaxed<bool> dynamicSwitching = true;
     std::map<std::string, NamedLog> namedLogs;
     std::ofstream logFile;
 

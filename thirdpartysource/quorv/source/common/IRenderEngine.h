@@ -452,6 +452,14 @@ public:
     virtual std::vector<RenderQueueEntry>* GetRenderQueue() { return nullptr; }
     // The engine's batch backings; null for an engine without them.
     virtual RenderBackings* GetBatchBackings() { return nullptr; }
+    // A backing's change processing: its change handling run until nothing
+    // is pending, in one immediate pass at a time when `immediate` (the
+    // engine core's interactive work); answers whether anything was done.
+    virtual bool ProcessBackingChanges(BatchBacking* backing, bool immediate)
+    {
+        (void)backing, (void)immediate;
+        return false;
+    }
     // The occlusion box of an octree node (centre and half extents) with its
     // GL objects made; null where the engine draws no queries. Freed with
     // FreeOcclusionBox.
@@ -490,6 +498,9 @@ public:
         std::lock_guard<std::mutex> lock(fMeshMutex);
         return visit ? visit(ownerThread) : true;
     }
+    // The engine's data lock: the mesh lock the visits above run under,
+    // also held while a level request has a pair's render data created.
+    std::mutex& DataLock() { return fMeshMutex; }
 
 private:
     std::mutex fMeshMutex;

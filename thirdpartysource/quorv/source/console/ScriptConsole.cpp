@@ -991,7 +991,7 @@ void AddStateDumps(ScriptCommands& commands, Systems* systems)
     };
     commands["lod"] = [engineOf](const std::string& name, ScriptParams& params) -> std::string {
         EngineSettings& settings = EngineSettings::Get();
-        std::string answer = settings.dynamicLODSwitching ? "1" : "0";
+        std::string answer = settings.dynamicSwitching ? "1" : "0";
         for (const auto& entry : params) {
             if (entry.first == "lock") {
                 const long value = std::labs(std::atol(FirstValue(entry.second).c_str()));
@@ -1017,7 +1017,7 @@ void AddStateDumps(ScriptCommands& commands, Systems* systems)
                 }
                 answer = "ok";
             } else if (entry.first == "dynamicSwitching") {
-                settings.dynamicLODSwitching = std::atol(FirstValue(entry.second).c_str()) != 0;
+                settings.dynamicSwitching = std::atol(FirstValue(entry.second).c_str()) != 0;
                 answer = "ok";
             } else if (entry.first == "?" || entry.first == "help") {
                 answer = "   " + name +

@@ -253,13 +253,8 @@ bool GeometryEngine::RenderHiddenLinePostProcess(IRenderEngine& engine, uint16_t
 
 void GeometryEngine::SendSectionCapParameters(IRenderEngine& engine)
 {
-    // The host's cap colours are 0..255 per channel.
-    float colors[2][4];
-    for (int c = 0; c < 2; ++c)
-        for (int i = 0; i < 4; ++i)
-            colors[c][i] = static_cast<float>(fClipVolume.colors[c][i]) / 255.0f;
     engine.SetSectionCapParameters(fClipVolume.points, fClipVolume.planes, fClipVolume.center, fClipVolume.halfSize,
-                                   colors[0], colors[1]);
+                                   fClipVolume.colors[0], fClipVolume.colors[1]);
 }
 
 void GeometryEngine::SetSectionCapMarks(bool on)
@@ -437,8 +432,8 @@ int64_t GeometryEngine::DrawPass(IRenderEngine& engine, std::vector<Camera>& cam
             continue;
         if (pass.fOffset && !offsetOn) {
             engine.PushDepthRender(pass.fOffsetDepthOnly);
-            engine.SetPolygonOffset(2.0f, 16.0f);
-            fMainFacing.fCamera = &fCameras.front();
+            engine.SetPolygonOffset(pass.fOffsetValues[0], pass.fOffsetValues[1]);
+            fMainFacing.fCamera = !fCameras.empty() ? &fCameras.front() : &cameras.front();
             engine.PushAutoRotatingCamera(&fMainFacing);
             offsetOn = true;
         }
@@ -508,7 +503,8 @@ int64_t GeometryEngine::OpaquePass(IRenderEngine& engine, uint16_t flags)
 }
 
 int64_t GeometryEngine::FilledAndOffsetPass(IRenderEngine& engine, bool points, bool planar, bool wire,
-                                            bool unfilled, bool transparentFirst, bool depthOnly)
+                                            bool unfilled, bool transparentFirst, bool depthOnly,
+                                            const OffsetPassCall& call)
 {
     Scene* scene = CurrentScene();
     if (scene == nullptr)
@@ -527,13 +523,16 @@ int64_t GeometryEngine::FilledAndOffsetPass(IRenderEngine& engine, bool points, 
     if (unfilled)
         for (Octree* octree : {scene->fLargeUnfilledSolidOctree.get(), scene->fUnfilledSolidOctree.get()})
             pass.fOctrees.push_back(octree);
-    pass.fQueueFlag = 1;
+    pass.fQueueFlag = call.fQueueByte;
     pass.fEveryCamera = true;
     pass.fOffset = true;
     pass.fOffsetDepthOnly = depthOnly;
+    pass.fOffsetValues[0] = call.fOffset[0];
+    pass.fOffsetValues[1] = call.fOffset[1];
     pass.fFlags[0] =
         static_cast<uint8_t>(kOpaqueStep | (wire || unfilled ? kLineStep : 0) | (planar ? kPlanarStep : 0));
     pass.fFlags[1] = kPointStep;
+    pass.fFlags[2] = call.fPassBits;
     const uint8_t transparent[3] = {kTransparentStep | kUnsortedStep, 0, 0};
     if (transparentFirst)
         pass.fAlsoDrawn = transparent;
@@ -546,7 +545,7 @@ int64_t GeometryEngine::FilledAndOffsetPass(IRenderEngine& engine, bool points, 
     engine.PushTransparentQueues();
     int64_t total = 0;
     try {
-        total = DrawPass(engine, fCameras, pass);
+        total = DrawPass(engine, call.fCameras != nullptr ? *call.fCameras : fCameras, pass);
     } catch (...) {
         engine.PopTransparentQueues();
         throw;
@@ -758,7 +757,7 @@ bool GeometryEngine::RenderForCameras(std::vector<Camera>& cameras, uint32_t fla
     for (Octree* octree : {scene->fLargeSolidOctree.get(), scene->fSolidOctree.get()}) {
         octree->Culling(main.fCullingID).fOcclusionCullingEnabled = 0;
         CullResult result;
-        OctreeCulling* culling = octree->ViewFrustumCull(main, result);
+        OctreeCulling* culling = octree->ViewFrustumCull(main, result, flags != 0);
         if (culling == nullptr)
             continue;
         regular.insert(culling->fRenderQueue.begin(), culling->fRenderQueue.end());
@@ -780,40 +779,16 @@ bool GeometryEngine::RenderForCameras(std::vector<Camera>& cameras, uint32_t fla
     }
     if (engine == nullptr)
         return true;
-    // The filled drawing of the points and solids with a deeper offset than
-    // the frame's own: the transparent and unsorted transparent steps first,
-    // then the opaque and the point steps. The culling takes no mode flags
-    // here, so they select nothing yet.
-    static constexpr uint8_t kTransparentSteps[3] = {0x10 | 0x20, 0, 0};
-    static constexpr uint8_t kFilled[3] = {0x02, 0x08, 0};
-    (void)flags;
-    engine->PushTransparentQueues();
-    engine->PushDepthRender(true);
-    engine->SetPolygonOffset(5.0f, 14.0f);
-    for (Camera& camera : cameras) {
-        if (&camera != &main) {
-            camera.UpdateCombinedMatrix();
-            UpdateFrustumPlanes(camera);
-        }
-        for (Octree* octree : {scene->fPointOctree.get(), scene->fLargeSolidOctree.get(), scene->fSolidOctree.get()}) {
-            if (&camera != &main || octree == scene->fPointOctree.get()) {
-                CullResult result;
-                if (octree->ViewFrustumCull(camera, result) == nullptr)
-                    continue;
-            }
-            int32_t request[2] = {-1, -1};
-            octree->QueueGeometry(camera, 1, request, 3);
-        }
-        if (!ShaderPathInUse())
-            continue;
-        engine->PushCamera(&camera);
-        engine->Render(kTransparentSteps);
-        engine->Render(kFilled);
-        engine->PopCamera();
-    }
-    engine->SetPolygonOffset(0.0f, 0.0f);
-    engine->PopDepthRender();
-    engine->PopTransparentQueues();
+    // The frame's filled-and-offset pass over the points and solids of the
+    // given cameras, with a deeper offset than the frame's own, the
+    // transparent steps first and the flags as its pass bits.
+    OffsetPassCall call;
+    call.fCameras = &cameras;
+    call.fOffset[0] = 5.0f;
+    call.fOffset[1] = 14.0f;
+    call.fQueueByte = 1;
+    call.fPassBits = static_cast<uint8_t>(flags);
+    FilledAndOffsetPass(*engine, true, false, false, false, true, true, call);
     engine->ClearRenderQueues();
     return true;
 }
@@ -1018,7 +993,7 @@ int32_t GraphicsEngine::RenderScene(const int32_t viewport[4], int32_t clientFra
                                         fTileRender.flag);
         renderEngine->SetShadingOptions(shading);
         if (fGeometryEngine)
-            fGeometryEngine->fShadingOptions = shading;
+            fGeometryEngine->SetShadingOptions(shading);
         if (fLightingEngine)
             fLightingEngine->CopyShadingOptions(shading);
         if (width > 0 && height > 0 && fGeometryEngine) {
@@ -1131,15 +1106,14 @@ void GraphicsEngine::Pause()
 {
     std::lock_guard<std::recursive_mutex> lock(fEngineLock);
     // The tessellation pool stops starting jobs (the manager before its
-    // pool), then the frame-rate managers.
+    // pool), then the background frame-rate manager. The interactive one
+    // has no workers to pause: its jobs run on the thread that submits them.
     if (!fPaused && fTessellationMgr) {
         std::lock_guard<std::mutex> manager(fTessellationMgr->fLock);
         fTessellationMgr->Suspend();
     }
-    if (!fPaused && fGeometryEngine) {
+    if (!fPaused && fGeometryEngine)
         fGeometryEngine->GetFramerateMgr()->Pause();
-        fGeometryEngine->GetInteractiveFramerateMgr()->Pause();
-    }
     fPaused = true;
     EngineSettings::Get().paused = true;
 }
@@ -1152,10 +1126,8 @@ void GraphicsEngine::Resume()
         std::lock_guard<std::mutex> pool(fTessellationMgr->ThreadGroupOf().fAPILock);
         fTessellationMgr->ThreadGroupOf().Resume();
     }
-    if (fPaused && fGeometryEngine) {
+    if (fPaused && fGeometryEngine)
         fGeometryEngine->GetFramerateMgr()->Resume();
-        fGeometryEngine->GetInteractiveFramerateMgr()->Resume();
-    }
     fPaused = false;
     EngineSettings::Get().paused = false;
 }

@@ -96,6 +96,7 @@ int32_t GraphicsEngine::Initialize(ClientServices* clientServices)
     fGeometryEngine = std::make_unique<GeometryEngine>(&fSystems);
     fGeometryEngine->fEvictionMgr->SetHost(this);
     fGeometryEngine->fTessellationMgr = fTessellationMgr.get();
+    fGeometryEngine->fVertexStreamPool = &fVertexStreamPool;
     fGeometryEngine->fReleaseTransform = [this](const double* matrix) { ReleaseTransform(matrix); };
     fRenderEngine = std::make_unique<RenderEngine>(&fSystems);  // registers itself
     fLightingEngine = std::make_unique<LightingEngine>(&fSystems);

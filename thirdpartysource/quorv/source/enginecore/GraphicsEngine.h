@@ -194,7 +194,7 @@ public:
     // the provider's meshes, or removed with a null provider.
     void SyncCrop(IMeshDataProvider* provider, uint64_t cropKey, uint64_t sceneKey);
     int32_t SyncClipPlanes(const ClipPlaneSet* record);
-    int32_t SyncClipVolume(const ClipVolume* volume, const int32_t first[4], const int32_t second[4]);
+    int32_t SyncClipVolume(const ClipVolume* volume, const float first[4], const float second[4]);
     int32_t InitTileRender(const int64_t tileFrame[4], const int32_t values[6], bool flag);
     int32_t GetTileRenderData(int64_t tileFrame[4], int32_t values[6], bool* flag);
     // The visible-object bounds of the scene, made current for the call. 1,

@@ -201,8 +201,8 @@ int32_t GraphicsEngineTable::SyncHorizonColors()
     return entry.Proceed() ? 1 : 0;
 }
 
-int32_t GraphicsEngineTable::SyncClipVolume(const ClipVolume* volume, const void* volumeData, const int32_t first[4],
-                                            const int32_t second[4])
+int32_t GraphicsEngineTable::SyncClipVolume(const ClipVolume* volume, const void* volumeData, const float first[4],
+                                            const float second[4])
 {
     (void)volumeData;
     return fEngine.SyncClipVolume(volume, first, second);

@@ -4,6 +4,7 @@
 #include "enginecore/GraphicsEngine.h"
 #include "syncengine/MeshAccess.h"
 
+#include "common/EngineExceptions.h"
 #include "common/IOptionsProvider.h"
 #include "common/IRenderEngine.h"
 #include "common/SceneProviders.h"
@@ -13,11 +14,13 @@
 #include "geometryengine/GeometryEngine.h"
 #include "geometryengine/Octree.h"
 #include "graphicsengine/MaterialMgr.h"
+#include "renderengine/ClipGenerator.h"
 #include "renderengine/LightingEngine.h"
 
 #include <algorithm>
 #include <cmath>
 #include <limits>
+#include <new>
 
 namespace Quorv {
 
@@ -26,7 +29,11 @@ namespace Quorv {
 
 Camera* GeometryEngine::SetCamera(const Camera& camera)
 {
-    fCameras.assign(1, camera);
+    try {
+        fCameras.assign(1, camera);
+    } catch (const std::bad_alloc&) {
+        RaiseMemoryException(__LINE__, kGeometryEngineSource);
+    }
     fCameras[0].fPrimary = true;
     fCameras[0].fCullingID = fMainCullingID;
     return &fCameras[0];
@@ -111,15 +118,18 @@ void GeometryEngine::SetClipVolume(const std::vector<std::array<double, 3>>& poi
         fClipVolume.center[axis] = fClipVolume.halfSize[axis] = 0;
     // Every scene's crops are cut again by the new volume.
     const auto recut = [this] {
-        fClippedCropClipPlanes.clear();
-        if (fClipVolume.planes.empty())
-            return;
-        for (const auto& scene : fCropClipPlanes)
-            for (const auto& crop : scene.second) {
-                auto clipped = ClipToVolume(crop.second.sets);
+        for (auto& [key, scene] : fScenes) {
+            if (!scene)
+                continue;
+            scene->fClippedCropClipPlanes.clear();
+            if (fClipVolume.planes.empty())
+                continue;
+            for (const auto& [crop, entry] : scene->fCropClipPlanes) {
+                auto clipped = ClipToVolume(entry.sets);
                 if (!clipped.empty())
-                    fClippedCropClipPlanes[scene.first][crop.first] = {std::move(clipped), crop.second.flag};
+                    scene->fClippedCropClipPlanes[crop] = {std::move(clipped), entry.flag};
             }
+        }
     };
     if (points.empty() || planes.empty()) {
         recut();
@@ -142,6 +152,56 @@ void GeometryEngine::SetClipVolume(const std::vector<std::array<double, 3>>& poi
     recut();
 }
 
+std::vector<std::vector<std::array<double, 4>>> GeometryEngine::ClipToVolume(
+    const std::vector<std::vector<std::array<double, 4>>>& sets) const
+{
+    try {
+        std::vector<std::vector<std::array<double, 4>>> result;
+        const double* c = fClipVolume.center;
+        const double* h = fClipVolume.halfSize;
+        // The clip volume's box as a hexahedron: corners 0-3 on its low z
+        // face, 4-7 above them, faces facing inwards.
+        const double lo[3] = {c[0] - h[0], c[1] - h[1], c[2] - h[2]};
+        const double hi[3] = {c[0] + h[0], c[1] + h[1], c[2] + h[2]};
+        ClipPolyhedron box;
+        std::copy(c, c + 3, box.fCenter);
+        std::copy(h, h + 3, box.fHalfSize);
+        box.fCorners = {{lo[0], lo[1], lo[2]}, {hi[0], lo[1], lo[2]}, {hi[0], hi[1], lo[2]}, {lo[0], hi[1], lo[2]},
+                        {lo[0], lo[1], hi[2]}, {hi[0], lo[1], hi[2]}, {hi[0], hi[1], hi[2]}, {lo[0], hi[1], hi[2]}};
+        box.fPlanes = {{0, 1, 0, -lo[1]}, {0, -1, 0, hi[1]}, {1, 0, 0, -lo[0]},
+                       {-1, 0, 0, hi[0]}, {0, 0, 1, -lo[2]}, {0, 0, -1, hi[2]}};
+        for (const auto& set : sets) {
+            std::vector<ClipPlane> kept;
+            bool allBelow = true, allUnder = true;
+            for (const auto& plane : set) {
+                const double length = std::sqrt(plane[0] * plane[0] + plane[1] * plane[1] + plane[2] * plane[2]);
+                const double n[3] = {plane[0] / length, plane[1] / length, plane[2] / length};
+                const double d = -plane[3] / length;
+                const double dist = n[0] * c[0] + n[1] * c[1] + n[2] * c[2];
+                const double radius = std::fabs(n[0]) * h[0] + std::fabs(n[1]) * h[1] + std::fabs(n[2]) * h[2];
+                const bool below = d <= dist - radius;
+                const bool under = d < radius + dist;
+                allBelow = allBelow && below;
+                allUnder = allUnder && under;
+                if (under && !below)
+                    kept.push_back({n[0], n[1], n[2], plane[3] / length});
+            }
+            if (allBelow) {
+                result.push_back(fClipVolume.planes);
+            } else if (allUnder) {
+                // Some plane is not wholly below: the box straddles it.
+                ClipGenerator generator(&box, &kept);
+                generator.IntersectPlanesWithHexahedron();
+                for (const std::vector<ClipPlane>& cell : generator.Cells())
+                    result.push_back(cell);
+            }
+        }
+        return result;
+    } catch (const std::bad_alloc&) {
+        RaiseMemoryException(__LINE__, kGeometryEngineSource);
+    }
+}
+
 // ---------------------------------------------------------------------------
 // The engine's operations.
 
@@ -150,10 +210,7 @@ bool GraphicsEngine::NewScene(uint64_t scene)
     Entry entry(*this, "Quorv::GraphicsEngine::NewScene", __LINE__, true);
     if (!entry.Proceed() || !fGeometryEngine)
         return false;
-    if (fGeometryEngine->fScenes.count(scene) != 0)
-        return false;
-    fGeometryEngine->SceneFor(scene);
-    return true;
+    return fGeometryEngine->NewScene(scene);
 }
 
 bool GraphicsEngine::DeleteScene(uint64_t scene)
@@ -161,20 +218,7 @@ bool GraphicsEngine::DeleteScene(uint64_t scene)
     Entry entry(*this, "Quorv::GraphicsEngine::DeleteScene", __LINE__, true);
     if (!entry.Proceed() || !fGeometryEngine)
         return false;
-    auto found = fGeometryEngine->fScenes.find(scene);
-    if (found == fGeometryEngine->fScenes.end())
-        return false;
-    // The scene's instances leave its octrees before the octrees go.
-    for (auto& [id, object] : fObjects) {
-        (void)id;
-        for (auto& [key, instance] : object.fInstances) {
-            (void)key;
-            if (instance.fSceneKey == scene)
-                fGeometryEngine->RemoveInstanceFromOctrees(object, instance);
-        }
-    }
-    fGeometryEngine->fScenes.erase(found);
-    return true;
+    return fGeometryEngine->DeleteScene(scene);
 }
 
 namespace {
@@ -341,10 +385,12 @@ int32_t GraphicsEngine::SyncClipPlanes(const ClipPlaneSet* record)
     if (!entry.Proceed() || record == nullptr || !fGeometryEngine)
         return 0;
     if (!record->planeSets.empty())
-        fGeometryEngine->SetCropClipPlanes(record->planeSets, record->cropKey, record->cropFlag ? 1 : 0,
-                                           record->sceneKey, record->allScenes);
+        fGeometryEngine->SetCropClipPlanes(CropClipPlaneRecord{&record->planeSets, record->cropKey,
+                                                               uint8_t(record->cropFlag ? 1 : 0), record->sceneKey,
+                                                               record->allScenes});
     else
-        fGeometryEngine->RemoveCropClipPlanes(record->cropKey, record->sceneKey, record->allScenes);
+        fGeometryEngine->RemoveCropClipPlanes(CropClipPlaneRemoval{record->cropKey, record->sceneKey,
+                                                                   record->allScenes});
     return 0;
 }
 
@@ -395,7 +441,7 @@ int32_t GraphicsEngine::SyncDepthOffset(double factor, double units)
     return 0;
 }
 
-int32_t GraphicsEngine::SyncClipVolume(const ClipVolume* volume, const int32_t first[4], const int32_t second[4])
+int32_t GraphicsEngine::SyncClipVolume(const ClipVolume* volume, const float first[4], const float second[4])
 {
     Entry entry(*this, "Quorv::GraphicsEngine::SyncClipVolume", __LINE__, true);
     if (!entry.Proceed() || !fGeometryEngine)

@@ -467,6 +467,29 @@ void BatchBacking::CopyChangedRanges()
     fChangedIndexRanges.clear();
 }
 
+bool BatchBacking::SwapIn(const ChangeOptions& options)
+{
+    std::lock_guard<std::recursive_mutex> change(fChangeLock);
+    if (!fSwapPending) {
+        const bool bothMapped = fVertices.DataStore().IsMapped() && fIndices.DataStore().IsMapped();
+        if (fFlushed || bothMapped) {
+            // Mapped (and perhaps flushed) by the GL thread's steps of the
+            // single-thread mode: finish the flush here.
+            if (options.beforeGL)
+                options.beforeGL();
+            if (!fFlushed)
+                FlushBoth();
+            UnmapBoth();
+            fFlushed = false;
+            fSwapPending = true;
+        } else if (!fModified || !FlushPhase(options)) {
+            return false;  // nothing pending, or another thread is flushing
+        }
+    }
+    SwapAndMarkReady(!TwoPhase());
+    return true;
+}
+
 bool BatchBacking::HandleChanges(bool onGLThread, bool respectDelay, bool force)
 {
     ChangeOptions options;

@@ -96,6 +96,11 @@ public:
     // The same for callers outside the engine: the three option bytes given
     // one by one and nothing to run before the GL work.
     bool HandleChanges(bool onGLThread, bool respectDelay, bool force);
+    // Off the GL thread, on a thread whose current context shares the GL
+    // thread's buffers (a worker's background context): swaps the pending
+    // changes in at once (flushed first where they are still only in the RAM
+    // copies), so their levels are ready. Answers whether anything changed.
+    bool SwapIn(const ChangeOptions& options);
     bool Unregister();
 
     // In-place attribute updates of shown levels (first entity, end entity).

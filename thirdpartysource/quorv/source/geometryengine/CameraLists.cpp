@@ -3,7 +3,10 @@
 // and the additional cameras the host keeps per crop.
 #include "geometryengine/GeometryEngine.h"
 
+#include "common/EngineExceptions.h"
 #include "geometryengine/Octree.h"
+
+#include <new>
 
 namespace Quorv {
 
@@ -39,7 +42,7 @@ void DeriveViewClipPlanes(Camera& camera)
     }
 }
 
-bool GeometryEngine::PrepareCameras(uint64_t sceneKey)
+bool GeometryEngine::PrepareCameras()
 {
     if (fCameras.empty())
         return false;
@@ -54,14 +57,18 @@ bool GeometryEngine::PrepareCameras(uint64_t sceneKey)
         fCameras.assign(1, main);
     }
     fCameras[0].fCullingID = fMainCullingID;
+    // The screen list starts from its main camera too: the crops' screen
+    // cameras below are appended every frame, and without this they would
+    // pile up frame after frame (each crop drawn once more per frame) until
+    // the host set the screen camera again.
     if (fScreenCameras.size() > 1)
         fScreenCameras.resize(1);
 
-    const bool haveScene = fScenes.count(sceneKey) != 0 && fScenes.at(sceneKey) != nullptr;
+    const Scene* scene = CurrentScene();
     const CropPlaneMap none;
-    const CropPlaneMap& cropPlanes = haveScene && fCropClipPlanes.count(sceneKey) ? fCropClipPlanes.at(sceneKey) : none;
-    const CropPlaneMap& clippedPlanes =
-        haveScene && fClippedCropClipPlanes.count(sceneKey) ? fClippedCropClipPlanes.at(sceneKey) : none;
+    const CropPlaneMap& cropPlanes = scene != nullptr ? scene->fCropClipPlanes : none;
+    const CropPlaneMap& clippedPlanes = scene != nullptr ? scene->fClippedCropClipPlanes : none;
+    const bool haveScene = scene != nullptr;
 
     // The template of a crop's camera: the additional camera stored under
     // its key, else a copy of the list's first camera.
@@ -97,32 +104,38 @@ bool GeometryEngine::PrepareCameras(uint64_t sceneKey)
                 fScreenCameras.push_back(screen);
         }
 
-    if (!fClipVolume.planes.empty()) {
-        Camera& main = fCameras[0];
-        main.fClipPlanes = fClipVolume.planes;
-        DeriveViewClipPlanes(main);
-    }
-    // Crops with clip planes: one camera per plane set (a crop is the union
-    // of its convex sets), cut by the clip volume when there is one.
-    const CropPlaneMap& planes = fClipVolume.planes.empty() ? cropPlanes : clippedPlanes;
-    const bool screens = !fScreenCameras.empty();
-    for (const auto& [key, entry] : planes) {
-        Camera view = viewTemplate(key);
-        view.fClipPlanesInShadows = entry.flag != 0;
-        for (const auto& set : entry.sets) {
-            view.fClipPlanes = set;
-            DeriveViewClipPlanes(view);
-            fCameras.push_back(view);
+    // The clip-plane step; memory running out here leaves as the engine's
+    // memory exception.
+    try {
+        if (!fClipVolume.planes.empty()) {
+            Camera& main = fCameras[0];
+            main.fClipPlanes = fClipVolume.planes;
+            DeriveViewClipPlanes(main);
         }
-        Camera screen;
-        if (screens && screenTemplate(key, screen)) {
-            screen.fClipPlanesInShadows = entry.flag != 0;
+        // Crops with clip planes: one camera per plane set (a crop is the
+        // union of its convex sets), cut by the clip volume when there is one.
+        const CropPlaneMap& planes = fClipVolume.planes.empty() ? cropPlanes : clippedPlanes;
+        const bool screens = !fScreenCameras.empty();
+        for (const auto& [key, entry] : planes) {
+            Camera view = viewTemplate(key);
+            view.fClipPlanesInShadows = entry.flag != 0;
             for (const auto& set : entry.sets) {
-                screen.fClipPlanes = set;
-                DeriveViewClipPlanes(screen);
-                fScreenCameras.push_back(screen);
+                view.fClipPlanes = set;
+                DeriveViewClipPlanes(view);
+                fCameras.push_back(view);
+            }
+            Camera screen;
+            if (screens && screenTemplate(key, screen)) {
+                screen.fClipPlanesInShadows = entry.flag != 0;
+                for (const auto& set : entry.sets) {
+                    screen.fClipPlanes = set;
+                    DeriveViewClipPlanes(screen);
+                    fScreenCameras.push_back(screen);
+                }
             }
         }
+    } catch (const std::bad_alloc&) {
+        RaiseMemoryException(__LINE__, kGeometryEngineSource);
     }
     // A crop under the null key stands for the whole view: the main camera
     // is not drawn.

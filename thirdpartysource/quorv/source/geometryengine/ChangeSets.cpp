@@ -4,6 +4,7 @@
 // instances' change flags; the pairs that moved are handed to the frame-rate
 // manager in one job so their render data is rebuilt over the next frames.
 
+#include "common/EngineExceptions.h"
 #include "common/IRenderEngine.h"
 #include "common/Systems.h"
 #include "common/Verify.h"
@@ -15,6 +16,7 @@
 #include "geometryengine/TessellationMgr.h"
 
 #include <algorithm>
+#include <new>
 
 namespace Quorv {
 
@@ -87,9 +89,9 @@ std::vector<Octree*> PlacementOctrees(Scene& scene, GraphicObject& object, const
 
 Scene& GeometryEngine::SceneFor(uint64_t key)
 {
-    std::unique_ptr<Scene>& scene = fScenes[key];
+    std::shared_ptr<Scene>& scene = fScenes[key];
     if (!scene)
-        scene = std::make_unique<Scene>(fSystems, fMainCullingID, fScreenCullingID, key);
+        scene = std::make_shared<Scene>(fSystems, fMainCullingID, fScreenCullingID, key);
     return *scene;
 }
 
@@ -190,6 +192,15 @@ void GeometryEngine::RefreshInstanceBatches(GraphicObject& object, InstanceMetaD
 }
 
 void GeometryEngine::ProcessChangeSet(const ObjectChangeSet& changes, bool alreadySynchronised)
+{
+    try {
+        ApplyChangeSet(changes, alreadySynchronised);
+    } catch (const std::bad_alloc&) {
+        RaiseMemoryException(__LINE__, kGeometryEngineSource);
+    }
+}
+
+void GeometryEngine::ApplyChangeSet(const ObjectChangeSet& changes, bool alreadySynchronised)
 {
     if (changes.empty())
         return;

@@ -3,6 +3,7 @@
 // clip volume.
 #include "geometryengine/GeometryEngine.h"
 
+#include "common/EngineExceptions.h"
 #include "common/EngineSettings.h"
 #include "common/IRenderEngine.h"
 #include "common/Systems.h"
@@ -10,7 +11,7 @@
 #include "geometryengine/GraphicObject.h"
 #include "geometryengine/Octree.h"
 
-#include <cmath>
+#include <new>
 
 namespace Quorv {
 
@@ -37,72 +38,40 @@ void GeometryEngine::RemoveCrop(uint64_t cropKey)
     fCrops.erase(found);
 }
 
-std::vector<std::vector<std::array<double, 4>>> GeometryEngine::ClipToVolume(
-    const std::vector<std::vector<std::array<double, 4>>>& sets) const
+void GeometryEngine::SetCropClipPlanes(const CropClipPlaneRecord& record)
 {
-    std::vector<std::vector<std::array<double, 4>>> result;
-    const double* c = fClipVolume.center;
-    const double* h = fClipVolume.halfSize;
-    for (const auto& set : sets) {
-        std::vector<std::array<double, 4>> kept;
-        bool allBelow = !set.empty(), allAbove = !set.empty(), anyStraddles = false;
-        for (const auto& plane : set) {
-            const double length = std::sqrt(plane[0] * plane[0] + plane[1] * plane[1] + plane[2] * plane[2]);
-            if (length == 0)
-                continue;
-            const double n[3] = {plane[0] / length, plane[1] / length, plane[2] / length};
-            const double d = -plane[3] / length;
-            const double dist = n[0] * c[0] + n[1] * c[1] + n[2] * c[2];
-            const double radius = std::fabs(n[0]) * h[0] + std::fabs(n[1]) * h[1] + std::fabs(n[2]) * h[2];
-            const bool below = d <= dist - radius;
-            const bool under = d < radius + dist;
-            allBelow = allBelow && below;
-            allAbove = allAbove && under;
-            if (under && !below) {
-                anyStraddles = true;
-                kept.push_back(plane);
+    try {
+        const std::vector<std::vector<std::array<double, 4>>> sets =
+            record.sets != nullptr ? *record.sets : std::vector<std::vector<std::array<double, 4>>>();
+        std::vector<Scene*> scenes;
+        if (record.allScenes) {
+            for (const auto& [key, scene] : fScenes)
+                if (scene)
+                    scenes.push_back(scene.get());
+        } else {
+            scenes.push_back(&SceneFor(record.sceneKey));
+        }
+        for (Scene* scene : scenes) {
+            scene->fCropClipPlanes[record.cropKey] = {sets, record.flag};
+            scene->fClippedCropClipPlanes.erase(record.cropKey);
+            if (!fClipVolume.planes.empty()) {
+                auto clipped = ClipToVolume(sets);
+                if (!clipped.empty())
+                    scene->fClippedCropClipPlanes[record.cropKey] = {std::move(clipped), record.flag};
             }
         }
-        if (allBelow) {
-            result.push_back(fClipVolume.planes);
-        } else if (allAbove && anyStraddles) {
-            // Both are convex: their intersection is the union of their planes.
-            kept.insert(kept.end(), fClipVolume.planes.begin(), fClipVolume.planes.end());
-            result.push_back(std::move(kept));
-        }
-    }
-    return result;
-}
-
-void GeometryEngine::SetCropClipPlanes(const std::vector<std::vector<std::array<double, 4>>>& given,
-                                       uint64_t cropKey, uint8_t flag, uint64_t sceneKey, bool allScenes)
-{
-    const std::vector<std::vector<std::array<double, 4>>> sets = given;
-    std::vector<uint64_t> keys;
-    if (allScenes) {
-        for (const auto& scene : fScenes)
-            keys.push_back(scene.first);
-    } else {
-        SceneFor(sceneKey);
-        keys.push_back(sceneKey);
-    }
-    for (uint64_t key : keys) {
-        fCropClipPlanes[key][cropKey] = {sets, flag};
-        fClippedCropClipPlanes[key].erase(cropKey);
-        if (!fClipVolume.planes.empty()) {
-            auto clipped = ClipToVolume(sets);
-            if (!clipped.empty())
-                fClippedCropClipPlanes[key][cropKey] = {std::move(clipped), flag};
-        }
+    } catch (const std::bad_alloc&) {
+        RaiseMemoryException(__LINE__, kGeometryEngineSource);
     }
 }
 
-void GeometryEngine::RemoveCropClipPlanes(uint64_t cropKey, uint64_t sceneKey, bool allScenes)
+void GeometryEngine::RemoveCropClipPlanes(const CropClipPlaneRemoval& record)
 {
-    for (auto* maps : {&fCropClipPlanes, &fClippedCropClipPlanes})
-        for (auto& entry : *maps)
-            if (allScenes || entry.first == sceneKey)
-                entry.second.erase(cropKey);
+    for (auto& [key, scene] : fScenes)
+        if (scene && (record.allScenes || key == record.sceneKey)) {
+            scene->fCropClipPlanes.erase(record.cropKey);
+            scene->fClippedCropClipPlanes.erase(record.cropKey);
+        }
 }
 
 Camera* GeometryEngine::CropScreenCamera(uint64_t cropKey)

@@ -188,6 +188,13 @@ size_t ReseededCursor(size_t length)
     return static_cast<size_t>(std::floor(r / 32767.0 * static_cast<double>(length)));
 }
 
+// The object provider a job's level requests hand on to the tessellation
+// jobs they post: the job's scene, as the frame's own class requests carry it.
+void* ProviderOf(const FramerateJob& job)
+{
+    return reinterpret_cast<void*>(static_cast<uintptr_t>(job.fScene));
+}
+
 }  // namespace
 
 bool FramerateMgr::ProcessWorkLists(FramerateJob& job, OctNode& node, IRenderEngine* engine,
@@ -195,6 +202,11 @@ bool FramerateMgr::ProcessWorkLists(FramerateJob& job, OctNode& node, IRenderEng
 {
     GeometryEngine* geometry = fSystems != nullptr ? fSystems->GeometryEngineIfAny() : nullptr;
     TessellationMgr* tessellation = geometry != nullptr ? geometry->fTessellationMgr : nullptr;
+    // On the owner thread the engine's lock is held: a level that arrives
+    // there also gets its vertex-attribute stream update.
+    const bool ownerThread = fSystems != nullptr && std::this_thread::get_id() == fSystems->GetOwnerThread();
+    std::shared_ptr<VertexStreamGroup>* streamPool =
+        ownerThread && geometry != nullptr ? geometry->fVertexStreamPool : nullptr;
     // The node's culling context of every camera of the job: a copy of its
     // culling record, taken under the node's lock (the host thread may grow
     // the node's table while the job runs), and the camera the box test
@@ -244,7 +256,9 @@ bool FramerateMgr::ProcessWorkLists(FramerateJob& job, OctNode& node, IRenderEng
             visit.fEngine = engine;
             visit.fNode = &node;
             visit.fTessellation = tessellation;
+            visit.fProvider = ProviderOf(job);
             visit.fTouched = &touched;
+            visit.fStreamPool = streamPool;
             visit.fVisitLock = &fJobLock;
             visit.fStampLevel = true;
             const Context context = contextOf(*instance);
@@ -345,34 +359,33 @@ void FramerateMgr::ManageFramerate(FramerateJobPtr& jobPtr)
             visit.fEngine = engine;
             visit.fNode = static_cast<OctNode*>(rd->fOctNode);
             visit.fTessellation = geometry != nullptr ? geometry->fTessellationMgr : nullptr;
+            visit.fProvider = ProviderOf(job);
             visit.fTouched = &touched;
+            visit.fStreamPool = geometry != nullptr ? geometry->fVertexStreamPool : nullptr;
             visit.fVisitLock = &fJobLock;
             VisitMesh(visit);
-            // The pair's blocks sit in its backing; publishing that backing
-            // brings the pair's pending data to video memory.
-            touched.insert(rd->fBacking);
             if (NowMs() - loadStart >= budget)
                 exhausted = true;
             loaded.insert(mesh->fGraphicObject);
         }
-        // The backings apply their changes as on the GL thread: this is the
-        // owner thread.
-        ChangeOptions options;
-        options.onGLThread = true;
-        for (BatchBacking* backing : touched)
-            backing->HandleChanges(options);
+        // The touched backings apply their pending changes through the render
+        // engine's change processing, immediate for the interactive manager.
+        if (engine != nullptr)
+            for (BatchBacking* backing : touched)
+                engine->ProcessBackingChanges(backing, fInteractive);
         if (job.fEnabled)
             for (GraphicObject* object : loaded)
                 Redraw(job, reinterpret_cast<uint64_t>(object), job.fIdleJob ? job.fIdleJob.load() : exhausted, 1);
         return;
     }
     // Off the GL thread the placed pairs reach video memory only through a
-    // background context; without one the owner thread publishes them.
+    // background context, which swaps them in here; without one the owner
+    // thread publishes them.
     bool changed = false;
     if (scope.Acquired() && fSystems->HasBackgroundContext()) {
-        ChangeOptions options;
+        const ChangeOptions options;
         for (BatchBacking* backing : touched)
-            changed = backing->HandleChanges(options) || changed;
+            changed = backing->SwapIn(options) || changed;
     }
     if (job.fEnabled || changed)
         Redraw(job, job.fScene, job.fIdleJob, 1);

@@ -52,28 +52,47 @@ struct FramerateJob {
 };
 using FramerateJobPtr = std::shared_ptr<FramerateJob>;
 
-class FramerateMgr {
+// The frame-rate manager's operations, in slot order; all run on the
+// caller's thread.
+class IFramerateMgr {
+public:
+    virtual ~IFramerateMgr() = default;
+    // While disabled, submitted jobs are dropped.
+    virtual void Disable() = 0;
+    virtual void Enable() = 0;
+    // Takes the job over.
+    virtual void Submit(FramerateJobPtr job) = 0;
+    // Cancels every scene's current job; `notify` keeps it enabled, so a
+    // still-queued cancelled job sends its one redraw request.
+    virtual void CancelAll(bool notify) = 0;
+    virtual void CancelAllAndWait(bool notify) = 0;
+    virtual void WaitForAll() = 0;
+    // A queued or running job in any scene's group.
+    virtual bool IsBusy() = 0;
+    virtual void Pause() = 0;
+    virtual void Resume() = 0;
+};
+
+class FramerateMgr : public IFramerateMgr {
 public:
     using Group = ThreadGroup<FramerateJobPtr>;
 
     // workerThreads: 1 for the background manager, 0 for the interactive one
     // (its jobs run on the submitting thread).
     FramerateMgr(Systems* systems, uint8_t workerThreads, bool interactive);
-    ~FramerateMgr();
+    ~FramerateMgr() override;
     FramerateMgr(const FramerateMgr&) = delete;
     FramerateMgr& operator=(const FramerateMgr&) = delete;
 
-    void Disable() { fEnabled = false; }
-    void Enable() { fEnabled = true; }
-    void Submit(FramerateJobPtr job);
-    // Cancels every scene's current job; `notify` keeps it enabled, so a
-    // still-queued cancelled job sends its one redraw request.
-    void CancelAll(bool notify);
-    void CancelAllAndWait(bool notify);
-    void WaitForAll();
-    bool IsBusy();
-    void Pause();
-    void Resume();
+    void Disable() override { fEnabled = false; }
+    void Enable() override { fEnabled = true; }
+    void Submit(FramerateJobPtr job) override;
+    void CancelAll(bool notify) override;
+    void CancelAllAndWait(bool notify) override;
+    void WaitForAll() override;
+    bool IsBusy() override;
+    void Pause() override;
+    void Resume() override;
 
     // The job function of every scene's group.
     void ManageFramerate(FramerateJobPtr& job);

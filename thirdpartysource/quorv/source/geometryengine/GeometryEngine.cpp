@@ -7,42 +7,58 @@
 
 namespace Quorv {
 
-GeometryEngine::GeometryEngine(Systems* systems)
-    : fSystems(systems),
-      fFramerateMgr(std::make_unique<FramerateMgr>(systems, 1, false)),
-      fInteractvieFramerateMgr(std::make_unique<FramerateMgr>(systems, 0, true)),
-      fEvictionMgr(std::make_unique<EvictionMgr>(systems))
+bool GeometryEngine::NewScene(uint64_t sceneKey)
 {
-    if (fSystems)
-        fSystems->SetGeometryEngine(this);
-    fMainCullingID = NewCullingID();
-    fScreenCullingID = NewCullingID();
-    fEvictionMgr->Start();
+    if (fScenes.count(sceneKey) != 0)
+        return false;
+    SceneFor(sceneKey);
+    return true;
 }
 
-GeometryEngine::~GeometryEngine()
+bool GeometryEngine::DeleteScene(uint64_t sceneKey)
 {
-    // No eviction pass and no frame-rate job may outlive the scenes.
-    fEvictionMgr->Stop();
+    auto found = fScenes.find(sceneKey);
+    if (found == fScenes.end())
+        return false;
+    // The frame-rate workers read these trees: their jobs end first.
     fFramerateMgr->CancelAllAndWait(true);
-    fInteractvieFramerateMgr->CancelAllAndWait(true);
-    fFramerateMgr.reset();
-    fInteractvieFramerateMgr.reset();
-    DeleteCullingID(fScreenCullingID);
-    DeleteCullingID(fMainCullingID);
-    fScenes.clear();
-    if (fSystems && fSystems->GeometryEngineIfAny() == this)
-        fSystems->SetGeometryEngine(nullptr);
+    if (found->second) {
+        // Every pair leaves the nodes that hold it, node by node from the
+        // roots, before the trees go.
+        for (Octree* octree : found->second->Octrees()) {
+            if (octree == nullptr)
+                continue;
+            std::vector<OctNode*> nodes;
+            for (const Octree::RootEntry& entry : octree->fRoots)
+                if (entry.root != nullptr)
+                    nodes.push_back(entry.root);
+            for (size_t next = 0; next < nodes.size(); ++next) {
+                OctNode* node = nodes[next];
+                for (std::vector<MeshInstancePair>* list : {&node->fObjects, &node->fBigObjects}) {
+                    const std::vector<MeshInstancePair> pairs = *list;
+                    for (const MeshInstancePair& pair : pairs)
+                        if (pair.first != nullptr && pair.second != nullptr)
+                            node->RemoveMesh(*pair.first, *pair.second);
+                }
+                if (node->fHasChildren)
+                    for (OctNode* child : node->fChildren)
+                        if (child != nullptr)
+                            nodes.push_back(child);
+            }
+        }
+    }
+    fScenes.erase(found);
+    return true;
 }
 
-void GeometryEngine::ForEachOctree(uint64_t sceneKey, const std::function<void(Octree&)>& visit)
+void GeometryEngine::ForEachOctree(uint64_t sceneKey, const std::function<void(Octree*)>& visit)
 {
     auto found = fScenes.find(sceneKey);
     if (found == fScenes.end() || !found->second)
         return;
     for (Octree* octree : found->second->Octrees())
         if (octree)
-            visit(*octree);
+            visit(octree);
 }
 
 uint64_t GeometryEngine::NewCullingID()
@@ -57,14 +73,8 @@ uint64_t GeometryEngine::NewCullingID()
 
 void GeometryEngine::DeleteCullingID(uint64_t id)
 {
-    // The records go from every scene, not only the current one: a released
-    // identifier is handed out again, and the next camera that takes it
-    // must not inherit another scene's occlusion switch and node marks.
-    for (auto& [key, scene] : fScenes)
-        if (scene)
-            for (Octree* octree : scene->Octrees())
-                if (octree != nullptr)
-                    octree->RemoveCulling(id);
+    // The current scene's records go; other scenes keep theirs.
+    ForEachOctreeInCurrentScene([id](Octree* octree) { octree->RemoveCulling(id); });
     if (id >= fNextCullingID)
         return;
     if (id == fNextCullingID - 1)

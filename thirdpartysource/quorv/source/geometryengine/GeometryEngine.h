@@ -9,6 +9,8 @@
 #include "geometryengine/Camera.h"
 #include "geometryengine/EvictionMgr.h"
 #include "geometryengine/FramerateMgr.h"
+#include "geometryengine/IGeometryEngine.h"
+#include "geometryengine/VertexStreamJob.h"
 
 #include <array>
 #include <cstdint>
@@ -31,72 +33,70 @@ class Scene;
 class Systems;
 class TessellationMgr;
 
-// The objects synchronisation touched since the last hand-over; what changed
-// is in the objects' and instances' change flags.
-using ObjectChangeSet = std::set<GraphicObject*>;
+// The source name the geometry engine's memory exceptions carry.
+inline constexpr const char* kGeometryEngineSource = "geometryengine";
 
 // The camera's clip planes in its eye space, as GL takes them.
 void DeriveViewClipPlanes(Camera& camera);
 
-class GeometryEngine {
+// What a caller other than the frame changes in the filled-and-offset pass:
+// the cameras (else the frame's), the polygon offset, the shading byte handed
+// to the queueing and the pass bits of the third flag byte.
+struct OffsetPassCall {
+    std::vector<Camera>* fCameras = nullptr;
+    float fOffset[2] = {2.0f, 16.0f};
+    uint8_t fQueueByte = 1;
+    uint8_t fPassBits = 0;
+};
+
+class GeometryEngine : public IGeometryEngine {
 public:
     // Registers itself with `systems` as the geometry engine.
     explicit GeometryEngine(Systems* systems);
-    ~GeometryEngine();
+    ~GeometryEngine() override;
     GeometryEngine(const GeometryEngine&) = delete;
     GeometryEngine& operator=(const GeometryEngine&) = delete;
 
+    // A scene for a new key (false for a known one); a scene's deletion
+    // first takes every pair out of its octrees' nodes (false for an
+    // unknown key).
+    bool NewScene(uint64_t sceneKey) override;
+    bool DeleteScene(uint64_t sceneKey) override;
+
     // Camera 0 is the view camera.
+    void GetCameras(std::vector<Camera>** cameras) override { *cameras = &fCameras; }
     std::vector<Camera>& GetCameras() { return fCameras; }
-    FramerateMgr* GetFramerateMgr() { return fFramerateMgr.get(); }
+    void GetScreenCameras(std::vector<Camera>** cameras) override { *cameras = &fScreenCameras; }
+    FramerateMgr* GetFramerateMgr() override { return fFramerateMgr.get(); }
     FramerateMgr* GetInteractiveFramerateMgr() { return fInteractvieFramerateMgr.get(); }
-    IEvictionMgr* GetEvictionMgr() { return fEvictionMgr.get(); }
+    IEvictionMgr* GetEvictionMgr() override { return fEvictionMgr.get(); }
+    // The frame's shading options, copied into the frame-rate jobs made after.
+    void SetShadingOptions(const RenderOptions& options) override { fShadingOptions = options; }
 
     // The scene's eleven octrees, solid first and point last; nothing when no
     // scene has the key.
-    void ForEachOctree(uint64_t sceneKey, const std::function<void(Octree&)>& visit);
-    void ForEachOctreeInCurrentScene(const std::function<void(Octree&)>& visit);
-    // Every scene in key order.
-    void ForEachScene(const std::function<void(uint64_t key, Scene& scene)>& visit);
+    void ForEachOctree(uint64_t sceneKey, const std::function<void(Octree*)>& visit) override;
+    void ForEachOctreeInCurrentScene(const std::function<void(Octree*)>& visit) override;
+    // Every scene in key order, as its entry of the scene map.
+    void ForEachScene(const std::function<void(const SceneEntry&)>& visit) override;
 
-    // Makes a scene current until the returned record goes, which brings
-    // the scene current before back (on every way out of the caller).
-    class SceneSelection {
-    public:
-        SceneSelection(uint64_t previous, uint64_t* current) : fPrevious(previous), fCurrent(current) {}
-        SceneSelection(SceneSelection&& other) noexcept : fPrevious(other.fPrevious), fCurrent(other.fCurrent)
-        {
-            other.fCurrent = nullptr;
-        }
-        SceneSelection(const SceneSelection&) = delete;
-        SceneSelection& operator=(const SceneSelection&) = delete;
-        SceneSelection& operator=(SceneSelection&&) = delete;
-        ~SceneSelection()
-        {
-            if (fCurrent != nullptr)
-                *fCurrent = fPrevious;
-        }
-
-    private:
-        uint64_t fPrevious;
-        uint64_t* fCurrent;
-    };
-    [[nodiscard]] SceneSelection SelectScene(uint64_t sceneKey);
+    using SceneSelection = Quorv::SceneSelection;
+    [[nodiscard]] SceneSelection SelectScene(uint64_t sceneKey) override;
     // The scene of fCurrentSceneKey; null when there is none.
     Scene* CurrentScene() const;
 
     // The bounds of the current scene's octrees of one kind, large twins
     // included: the outputs widen by each tree's bounds and stay as they
     // were without a current scene (or where the trees hold nothing).
-    void GetSolidBounds(double minimum[3], double maximum[3]);
-    void GetUnfilledSolidBounds(double minimum[3], double maximum[3]);
-    void GetWireFrameBounds(double minimum[3], double maximum[3]);
-    void GetPlanarBounds(double minimum[3], double maximum[3]);
-    void GetPointBounds(double minimum[3], double maximum[3]);
+    void GetSolidBounds(double minimum[3], double maximum[3]) override;
+    void GetUnfilledSolidBounds(double minimum[3], double maximum[3]) override;
+    void GetWireFrameBounds(double minimum[3], double maximum[3]) override;
+    void GetPlanarBounds(double minimum[3], double maximum[3]) override;
+    void GetPointBounds(double minimum[3], double maximum[3]) override;
     // The current scene's bounds over every kind but the screen objects,
     // the trees' bounds brought up to date first. An empty scene (or none)
     // answers the inverted extremes: minimum +max double, maximum -max.
-    void GetSceneBounds(double minimum[3], double maximum[3]);
+    void GetSceneBounds(double minimum[3], double maximum[3]) override;
 
     // The ray test behind picking and the scene ray: for each instance in
     // the normal state the ray goes into the object's space (the rigid
@@ -111,22 +111,23 @@ public:
     static inline bool sRayBoxTest = true;
     // The ray from the screen point through camera 0 (none: false), tested
     // as above; a hit would give the point along the ray.
-    bool Pick(std::map<uint64_t, GraphicObject>& objects, const int32_t point[2], double hit[3], void* hitObject);
+    bool Pick(std::map<uint64_t, GraphicObject>& objects, const int32_t point[2], double hit[3],
+              void* hitObject) override;
 
     // One culling pass of the current scene's solid trees (large first) for
     // camera 0 of `cameras`, the streaming it needs (the interactive part
     // waited for), then the filled-and-offset drawing of the cameras; false
     // without a current scene.
-    bool RenderForCameras(std::vector<Camera>& cameras, uint32_t flags);
+    bool RenderForCameras(std::vector<Camera>& cameras, uint32_t flags) override;
     // The frame's last step before drawing: whether the render engine still
     // has meshes to visit. False without GL rendering, and (reported) when
     // the current scene does not exist. The object table is not read.
-    bool FinalizeChanges(const std::map<uint64_t, GraphicObject>& objects);
+    bool FinalizeChanges(const std::map<uint64_t, GraphicObject>& objects) override;
     // The console's debug and statistics texts.
-    std::string GetDebugString() const { return std::string(); }
-    std::string GetStats() const { return "GeometryEngine stats\n"; }
-    // The clip volume's two colours (null: zero).
-    void SetClipVolumeColors(const int32_t first[4], const int32_t second[4]);
+    std::string GetDebugString() const override { return std::string(); }
+    std::string GetStats() const override { return "GeometryEngine stats\n"; }
+    // The clip volume's two colours, four floats each (null: zero).
+    void SetClipVolumeColors(const float first[4], const float second[4]) override;
     // The scenes in key order (for the node-address check).
     std::vector<Scene*> Scenes() const;
 
@@ -141,15 +142,17 @@ public:
     // Brings the scenes' octrees in line with the objects of the set: deleted
     // instances out and destroyed, changed ones moved, new ones placed, and
     // one frame-rate job for what moved. `alreadySynchronised`: the set of
-    // finished tessellation results (no tessellation stop, no job).
-    void ProcessChangeSet(const ObjectChangeSet& changes, bool alreadySynchronised);
+    // finished tessellation results (no tessellation stop, no job). Memory
+    // running out leaves as Quorv_MemoryException; what was changed before
+    // stays.
+    void ProcessChangeSet(const ObjectChangeSet& changes, bool alreadySynchronised) override;
     // The scene of the key, made when missing.
     Scene& SceneFor(uint64_t key);
     // The view options (geometryengine/SceneOptions.cpp): the provider's
     // sixteen options into the scene it names, made when missing; always
     // true. A scene never synchronised (or unknown) has all-zero options.
-    bool SyncOptions(IOptionsProvider* options);
-    SceneOptions GetOptions(uint64_t sceneKey) const;
+    bool SyncOptions(IOptionsProvider* options) override;
+    SceneOptions GetOptions(uint64_t sceneKey) const override;
     // One instance in and out of its scene's octrees; an occluder's instances
     // live in the large twins.
     void RemoveInstanceFromOctrees(GraphicObject& object, InstanceMetaData& instance);
@@ -169,13 +172,13 @@ public:
     // The engine's idle step: nothing while the background jobs run (busy
     // stays set); else the trees merge sparse nodes, empty scenes go and
     // every scene gets an idle job.
-    void Idle(bool& busy);
+    void Idle(bool& busy) override;
 
     // Culling identifiers, the keys of a camera's culling records in every
     // octree: a released one first, else the next. Deleting one erases its
-    // records from the octrees of every scene.
-    uint64_t NewCullingID();
-    void DeleteCullingID(uint64_t id);
+    // records from the octrees of the current scene; other scenes keep theirs.
+    uint64_t NewCullingID() override;
+    void DeleteCullingID(uint64_t id) override;
 
     // Identifiers: the most recently released first, else the next number.
     uint64_t NewID();
@@ -185,32 +188,30 @@ public:
     // element 0 of fCameras; additional cameras stay in their map until
     // removed and join the list when a frame prepares its cameras.
     // The list becomes the one camera; answers the stored copy.
-    Camera* SetCamera(const Camera& camera);
+    Camera* SetCamera(const Camera& camera) override;
     // The screen list becomes the one camera; answers its culling identifier.
-    uint64_t SetScreenCamera(const Camera& camera);
+    uint64_t SetScreenCamera(const Camera& camera) override;
     // Answer the stored camera's culling identifier.
-    uint64_t SetAdditionalCamera(uint64_t key, const Camera& camera);
-    uint64_t SetAdditionalScreenCamera(uint64_t key, const Camera& camera);
-    void RemoveAdditionalCamera(uint64_t key);
-    void RemoveAdditionalScreenCamera(uint64_t key);
-    void SetBackgroundCamera(const Camera& camera) { fBackgroundCamera = camera; }
+    uint64_t SetAdditionalCamera(uint64_t key, const Camera& camera) override;
+    uint64_t SetAdditionalScreenCamera(uint64_t key, const Camera& camera) override;
+    void RemoveAdditionalCamera(uint64_t key) override;
+    void RemoveAdditionalScreenCamera(uint64_t key) override;
+    void SetBackgroundCamera(const Camera& camera) override { fBackgroundCamera = camera; }
     // The clip volume's points and planes and the box around the points
     // (zero when either list is empty).
     void SetClipVolume(const std::vector<std::array<double, 3>>& points,
-                       const std::vector<std::array<double, 4>>& planes);
+                       const std::vector<std::array<double, 4>>& planes) override;
     // Crops (geometryengine/Crops.cpp): a crop object borrowed by key, and
-    // per scene the crop clip planes, also as cut by the clip volume.
-    struct CropClipPlanes {
-        std::vector<std::vector<std::array<double, 4>>> sets;
-        uint8_t flag = 0;
-    };
-    using CropPlaneMap = std::map<uint64_t, CropClipPlanes>;
-    void AddCrop(uint64_t cropKey, GraphicObject* object);
-    void RemoveCrop(uint64_t cropKey);
-    void SetCropClipPlanes(const std::vector<std::vector<std::array<double, 4>>>& sets, uint64_t cropKey,
-                           uint8_t flag, uint64_t sceneKey, bool allScenes);
-    void RemoveCropClipPlanes(uint64_t cropKey, uint64_t sceneKey, bool allScenes);
-    // The plane sets cut by the clip volume's box and planes; empty when none remains.
+    // per scene the crop clip planes, also as cut by the clip volume (kept
+    // in the scene).
+    void AddCrop(uint64_t cropKey, GraphicObject* object) override;
+    void RemoveCrop(uint64_t cropKey) override;
+    void SetCropClipPlanes(const CropClipPlaneRecord& record) override;
+    void RemoveCropClipPlanes(const CropClipPlaneRemoval& record) override;
+    // The plane sets cut by the clip volume (enginecore/ViewState.cpp): a set
+    // wholly inside its box gives the volume's planes, one that the box
+    // straddles gives the cells of its kept planes within the box, the
+    // others nothing; empty when none remains.
     std::vector<std::vector<std::array<double, 4>>> ClipToVolume(
         const std::vector<std::vector<std::array<double, 4>>>& sets) const;
     // A screen crop drawn around one camera's passes: the crop object and
@@ -232,8 +233,6 @@ public:
     // not set up) and the one the scene-relative operations work on.
     uint64_t fCurrentSceneKey = 0;
     std::map<uint64_t, std::pair<GraphicObject*, std::vector<uint64_t>>> fCrops;
-    std::map<uint64_t, CropPlaneMap> fCropClipPlanes;
-    std::map<uint64_t, CropPlaneMap> fClippedCropClipPlanes;
 
     // Appends the additional cameras whose keys the view list does not hold yet.
     void AddAdditionalCameras();
@@ -242,13 +241,13 @@ public:
     // crop of the scene (per plane set where the crop has clip planes) and
     // the screen cameras likewise, then the remaining additional cameras;
     // false, changing nothing, without a camera.
-    bool PrepareCameras(uint64_t sceneKey);
+    bool PrepareCameras() override;
     // One frame of every scene (enginecore/FrameEntry.cpp): the cameras'
     // planes, culling and the passes the flags select; false without a camera.
-    bool RenderScene(uint16_t flags, bool changed, int64_t& indices);
+    bool RenderScene(uint16_t flags, bool changed, int64_t& indices) override;
     // The same culling and level placement without queueing or drawing:
     // the next frame's data on its way before it is drawn.
-    bool PreemptiveRenderScene(uint16_t flags, bool changed);
+    bool PreemptiveRenderScene(uint16_t flags, bool changed) override;
     // The frame's camera list: the main camera and the additional ones.
     void PrepareFrameCameras();
     // The shared first step of both: every camera's planes, the culling of
@@ -270,6 +269,7 @@ public:
         // Drawn with a polygon offset behind the frame (depth only when asked).
         bool fOffset = false;
         bool fOffsetDepthOnly = true;
+        float fOffsetValues[2] = {2.0f, 16.0f};
         // Draws one camera in place of Render with fFlags.
         std::function<int64_t(Camera&)> fDraw;
         std::function<void()> fAfterCamera;
@@ -278,7 +278,7 @@ public:
     // The pass family; each answers the indices it drew.
     int64_t OpaquePass(IRenderEngine& engine, uint16_t flags);
     int64_t FilledAndOffsetPass(IRenderEngine& engine, bool points, bool planar, bool wire, bool unfilled,
-                                bool transparentFirst, bool depthOnly);
+                                bool transparentFirst, bool depthOnly, const OffsetPassCall& call = OffsetPassCall());
     int64_t PlanarPassWithOffset(IRenderEngine& engine);
     int64_t PlanarPassWithCrops(IRenderEngine& engine, uint16_t flags);
     int64_t PlanarPassWithoutOffset(IRenderEngine& engine);
@@ -322,9 +322,9 @@ public:
         std::vector<std::array<double, 4>> planes;
         double center[3] = {0, 0, 0};
         double halfSize[3] = {0, 0, 0};
-        // The section colours in the host's 0..255 form: a translucent red
-        // (0.8, 0, 0, 0.4) and an opaque black until the host sets its own.
-        int32_t colors[2][4] = {{204, 0, 0, 102}, {0, 0, 0, 255}};
+        // The section colours: a translucent red and an opaque black until
+        // the host sets its own.
+        float colors[2][4] = {{0.8f, 0.0f, 0.0f, 0.4f}, {0.0f, 0.0f, 0.0f, 1.0f}};
     } fClipVolume;
 
     Systems* fSystems;
@@ -334,19 +334,25 @@ public:
     std::vector<Camera> fCameras;
     double fSceneMin[3] = {0, 0, 0};
     double fSceneMax[3] = {0, 0, 0};
-    std::map<uint64_t, std::unique_ptr<Scene>> fScenes;
+    std::map<uint64_t, std::shared_ptr<Scene>> fScenes;
     // The culling keys a new scene gives its main and screen octrees.
     uint64_t fMainCullingID = 0;
     uint64_t fScreenCullingID = 1;
     // The graphics engine's tessellation manager, paused while a change set
     // removes what its workers could read; none in a bare geometry engine.
     TessellationMgr* fTessellationMgr = nullptr;
+    // The graphics engine's vertex-stream pool, with which a level that
+    // arrives on the host thread has its vertex-attribute stream updated;
+    // none in a bare geometry engine.
+    std::shared_ptr<VertexStreamGroup>* fVertexStreamPool = nullptr;
     // Gives an interned instance matrix back to the graphics engine's cache
     // when a change set erases an instance of a live object; none in a bare
     // geometry engine.
     std::function<void(const double*)> fReleaseTransform;
 
 private:
+    void ApplyChangeSet(const ObjectChangeSet& changes, bool alreadySynchronised);
+
     uint64_t fNextCullingID = 0;
     std::vector<uint64_t> fFreeCullingIDs;
     std::mutex fIDLock;

@@ -79,18 +79,47 @@ bool VisitMesh(const MeshVisit& visit)
                                    visit.fEngine->PointSize(), streaming);
         }
     }
-    if (visit.fVisitLock == nullptr)
-        return RequestMeshLOD(visit, position);
-    std::lock_guard<std::mutex> lock(*visit.fVisitLock);
     return RequestMeshLOD(visit, position);
 }
+
+namespace {
+
+// Has the render data of the pair's level created by the render engine (its
+// blocks in a backing, its place in one of the node's batches, its vertex
+// stream written), under the engine's data lock, and files its backing in
+// the caller's update set. The requesting camera now waits for the level.
+bool CreateLevel(const MeshVisit& visit, RenderData& rd, uint64_t position)
+{
+    OctNode* node = visit.fNode;
+    IRenderEngine* engine = visit.fEngine;
+    if (engine == nullptr || node == nullptr)
+        return false;
+    Mesh& mesh = *visit.fMesh;
+    InstanceMetaData& instance = *visit.fInstance;
+    const bool point = node->fOctree != nullptr && node->fOctree->fIsPointOctree != 0;
+    std::lock_guard<std::mutex> data(engine->DataLock());
+    {
+        // The node's batch lists are also walked by the frame's queueing.
+        std::lock_guard<std::mutex> queue(node->fQueueLock);
+        engine->AddMesh(mesh, instance, position, point, node->fHasChildren ? node->fBigBatches : node->fBatches);
+    }
+    rd.AddWaitingCamera(position, visit.fCameraID);
+    if (visit.fTouched != nullptr && rd.fBacking != nullptr)
+        visit.fTouched->insert(rd.fBacking);
+    // The allocator's follow-up step.
+    if (rd.fBacking != nullptr)
+        engine->OnBackingUpdated(rd.fBacking, true);
+    return true;
+}
+
+}  // namespace
 
 bool RequestMeshLOD(const MeshVisit& visit, uint64_t position)
 {
     Mesh& mesh = *visit.fMesh;
     InstanceMetaData& instance = *visit.fInstance;
     RenderData* rd = instance.RenderData(mesh);
-    if (!EngineSettings::Get().dynamicLODSwitching) {
+    if (!EngineSettings::Get().dynamicSwitching) {
         const int64_t current = rd->GetCameraDetailLevel(visit.fCameraID);
         if (current >= 0 && static_cast<uint64_t>(current) < mesh.fLODThresholds.size())
             position = static_cast<uint64_t>(current);
@@ -112,6 +141,26 @@ bool RequestMeshLOD(const MeshVisit& visit, uint64_t position)
                 data->fInsertTime = SteadyNanoseconds();
         }
     } stamp{visit, rd, position};
+
+    std::unique_lock<std::mutex> visitLock;
+    if (visit.fVisitLock != nullptr)
+        visitLock = std::unique_lock<std::mutex>(*visit.fVisitLock);
+    // The pair's entry for the level: whether it has its record, whether it
+    // has its stream (its blocks), whether it is ready (published), and
+    // whether this camera was waiting for it.
+    bool hasEntry = false;
+    bool hasStream = false;
+    bool ready = false;
+    bool waiting = false;
+    {
+        std::lock_guard<std::recursive_mutex> lock(rd->fLevelLock);
+        if (LODIndexedData* data = LevelOf(*rd, position)) {
+            hasEntry = true;
+            hasStream = data->fIndexBlock != nullptr;
+            ready = data->Ready();
+        }
+        waiting = rd->TakeWaitingCamera(position, visit.fCameraID);
+    }
     const int32_t state = LevelState(mesh, position);
     if (state == kNotBuilt) {
         // The mode follows the mesh's own type; a type without one (reported)
@@ -124,6 +173,7 @@ bool RequestMeshLOD(const MeshVisit& visit, uint64_t position)
             return false;
         auto job = std::make_shared<TessellateGeometryJob>();
         job->fObject = object;
+        job->fCreatorData = visit.fProvider;
         job->fMeshIndex = static_cast<int64_t>(mesh.fHandle);
         job->fLevel = static_cast<int32_t>(mesh.fDetailLevels.size() - 1 - position);
         job->fDisplayMode = mode;
@@ -132,28 +182,29 @@ bool RequestMeshLOD(const MeshVisit& visit, uint64_t position)
     }
     if (state != kBuilt)
         return false;
-    bool placed;
-    {
-        std::lock_guard<std::recursive_mutex> lock(rd->fLevelLock);
-        LODIndexedData* data = LevelOf(*rd, position);
-        placed = data != nullptr && data->fIndexBlock != nullptr;
+    if (ready && waiting) {
+        // The level the camera waited for has arrived.
+        bool changed = false;
+        if (rd->GetCameraDetailLevel(visit.fCameraID) != static_cast<int64_t>(position)) {
+            rd->SetCameraDetailLevel(visit.fCameraID, position);
+            changed = true;
+        }
+        if (visit.fStreamPool != nullptr) {
+            if (visit.fTouched != nullptr && rd->fBacking != nullptr)
+                visit.fTouched->insert(rd->fBacking);
+            UpdateVertexAttributeStream(mesh, instance, position, *visit.fStreamPool);
+        }
+        return changed;
     }
-    if (placed) {
-        if (rd->GetCameraDetailLevel(visit.fCameraID) == static_cast<int64_t>(position))
-            return false;
-        rd->SetCameraDetailLevel(visit.fCameraID, position);
-        return true;
-    }
-    OctNode* node = visit.fNode;
-    if (visit.fEngine == nullptr || node == nullptr)
+    if (!hasEntry)
+        return CreateLevel(visit, *rd, position);
+    // Placed and waiting to be published: nothing to do until it is ready.
+    if (hasStream && waiting)
         return false;
-    const bool point = node->fOctree != nullptr && node->fOctree->fIsPointOctree != 0;
-    {
-        std::lock_guard<std::mutex> lock(node->fQueueLock);
-        visit.fEngine->AddMesh(mesh, instance, position, point, node->fHasChildren ? node->fBigBatches : node->fBatches);
-    }
-    if (visit.fTouched != nullptr && rd->fBacking != nullptr)
-        visit.fTouched->insert(rd->fBacking);
+    if (!CreateLevel(visit, *rd, position))
+        return false;
+    if (ready)
+        rd->SetCameraDetailLevel(visit.fCameraID, position);
     return true;
 }
 

@@ -2,9 +2,13 @@
 // The frame-rate job's per-pair step: the detail level a camera needs of a
 // mesh, and the request for it. A level not built yet goes to the
 // tessellation pool; a built one is placed into its node's batches (in RAM;
-// the caller publishes the touched backings on the GL thread) or shown.
+// the caller publishes the backings of its update set), and the camera is
+// switched to it once the backing has published it (the level is ready).
+
+#include "geometryengine/VertexStreamJob.h"
 
 #include <cstdint>
+#include <memory>
 #include <mutex>
 #include <set>
 
@@ -30,7 +34,17 @@ struct MeshVisit {
     IRenderEngine* fEngine = nullptr;
     OctNode* fNode = nullptr;
     TessellationMgr* fTessellation = nullptr;
+    // The object provider of the request, handed on to the tessellation job
+    // it posts.
+    void* fProvider = nullptr;
+    // The caller's update set: the backings of the render data the request
+    // creates (and, when the caller asks for the stream update, of a level
+    // that arrived), which the caller then publishes.
     std::set<BatchBacking*>* fTouched = nullptr;
+    // Set when the caller asks for it (it holds the engine's lock): a level
+    // that arrived for the camera also gets its vertex-attribute stream
+    // update, on this pool (made on first use).
+    std::shared_ptr<VertexStreamGroup>* fStreamPool = nullptr;
     // The frame-rate manager's job lock: the level request runs holding it
     // (none: the caller needs no such lock).
     std::mutex* fVisitLock = nullptr;

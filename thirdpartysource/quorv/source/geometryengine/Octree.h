@@ -8,6 +8,7 @@
 
 #include "common/IOptionsProvider.h"
 #include "common/KeyTable.h"
+#include "geometryengine/IGeometryEngine.h"
 #include "geometryengine/RenderData.h"
 
 #include <array>
@@ -292,7 +293,8 @@ private:
     OctNode* NewRoot(const double center[3], const double halfSize[3]);
 };
 
-// One scene's eleven octrees with their parameters.
+// One scene: its key, its eleven octrees with their parameters, its view
+// options and its crops' clip planes, as given and as cut by the clip volume.
 class Scene {
 public:
     Scene(Systems* systems, uint64_t mainCullingKey, uint64_t screenCullingKey, uint64_t sceneKey);
@@ -305,6 +307,7 @@ public:
     // large screen, point.
     std::array<Octree*, 11> Octrees() const;
 
+    uint64_t fKey = 0;
     std::unique_ptr<Octree> fSolidOctree;
     std::unique_ptr<Octree> fLargeSolidOctree;
     std::unique_ptr<Octree> fUnfilledSolidOctree;
@@ -316,8 +319,10 @@ public:
     std::unique_ptr<Octree> fScreenOctree;
     std::unique_ptr<Octree> fLargeScreenOctree;
     std::unique_ptr<Octree> fPointOctree;
-    uint64_t fKey = 0;
     SceneOptions fOptions;
+    CropPlaneMap fCropClipPlanes;
+    // Written only while the clip volume has planes.
+    CropPlaneMap fClippedCropClipPlanes;
 };
 
 // One object of the stacking-order overlap query, ordered by stacking order.

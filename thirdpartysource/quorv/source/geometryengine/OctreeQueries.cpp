@@ -60,8 +60,8 @@ void ForEachPlanOverlap(Systems* systems, GraphicObject& object, InstanceMetaDat
                     stack.push_back(child);
         }
     };
-    geometry->ForEachOctree(instance.fSceneKey, [&](Octree& octree) {
-        for (Octree::RootEntry& entry : octree.fRoots)
+    geometry->ForEachOctree(instance.fSceneKey, [&](Octree* octree) {
+        for (Octree::RootEntry& entry : octree->fRoots)
             query(entry.root);
     });
 }

@@ -49,4 +49,21 @@ int64_t RenderData::HighestReadyLevel()
     return -1;
 }
 
+void RenderData::AddWaitingCamera(uint64_t level, uint64_t camera)
+{
+    std::lock_guard<std::recursive_mutex> lock(fLevelLock);
+    fWaitingCameras[level].insert(camera);
+}
+
+bool RenderData::TakeWaitingCamera(uint64_t level, uint64_t camera)
+{
+    std::lock_guard<std::recursive_mutex> lock(fLevelLock);
+    const auto found = fWaitingCameras.find(level);
+    if (found == fWaitingCameras.end() || found->second.erase(camera) == 0)
+        return false;
+    if (found->second.empty())
+        fWaitingCameras.erase(found);
+    return true;
+}
+
 }  // namespace Quorv

@@ -6,6 +6,7 @@
 #include "common/KeyTable.h"
 
 #include <cstdint>
+#include <map>
 #include <memory>
 #include <mutex>
 #include <set>
@@ -43,6 +44,11 @@ public:
     MemBlock* GetIndexBlock(uint64_t level);
     // The largest level whose record exists and is ready; -1 when none.
     int64_t HighestReadyLevel();
+    // A camera asked for the level to be placed and waits to be shown it.
+    // Taking answers whether it was waiting, and takes it off the level's
+    // waiting set. Both under fLevelLock.
+    void AddWaitingCamera(uint64_t level, uint64_t camera);
+    bool TakeWaitingCamera(uint64_t level, uint64_t camera);
 
     uint64_t fHighPriorityIndex = kNullKey;
     CompactKeyTable<CameraIndexedData> fCameraData;
@@ -61,6 +67,8 @@ public:
     uint32_t fRangeIndex = 0xFFFFFFFFu;
     uint8_t fOctreeFlags = 0x08;
     uint64_t fTextureSlot : 2 = 3;
+    // Per level, the cameras waiting for it (guarded by fLevelLock).
+    std::map<uint64_t, std::set<uint64_t>> fWaitingCameras;
 };
 
 inline constexpr uint32_t kNoIndex32 = 0xFFFFFFFFu;

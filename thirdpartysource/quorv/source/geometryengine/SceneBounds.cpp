@@ -26,16 +26,15 @@ Scene* GeometryEngine::CurrentScene() const
     return found != fScenes.end() ? found->second.get() : nullptr;
 }
 
-void GeometryEngine::ForEachOctreeInCurrentScene(const std::function<void(Octree&)>& visit)
+void GeometryEngine::ForEachOctreeInCurrentScene(const std::function<void(Octree*)>& visit)
 {
     ForEachOctree(fCurrentSceneKey, visit);
 }
 
-void GeometryEngine::ForEachScene(const std::function<void(uint64_t key, Scene& scene)>& visit)
+void GeometryEngine::ForEachScene(const std::function<void(const SceneEntry&)>& visit)
 {
-    for (auto& [key, scene] : fScenes)
-        if (scene)
-            visit(key, *scene);
+    for (const SceneEntry& entry : fScenes)
+        visit(entry);
 }
 
 namespace {
@@ -106,7 +105,7 @@ void GeometryEngine::GetSceneBounds(double minimum[3], double maximum[3])
     GetPointBounds(minimum, maximum);
 }
 
-void GeometryEngine::SetClipVolumeColors(const int32_t first[4], const int32_t second[4])
+void GeometryEngine::SetClipVolumeColors(const float first[4], const float second[4])
 {
     for (int i = 0; i < 4; ++i) {
         fClipVolume.colors[0][i] = first != nullptr ? first[i] : 0;

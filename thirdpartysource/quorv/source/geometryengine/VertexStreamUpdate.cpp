@@ -8,6 +8,8 @@
 #include <algorithm>
 #include <cstring>
 #include <mutex>
+#include <utility>
+#include <vector>
 
 namespace Quorv {
 
@@ -37,6 +39,10 @@ bool UpdateVertexAttributeStream(Mesh& mesh, InstanceMetaData& instance, uint64_
     const bool normals = kLayoutSlots[layout][2] >= 0 && (detail.fUpdateFlags & 0x02) != 0;
     const uint64_t base = vertexBlock->fBlockOffset;
 
+    // The written ranges are recorded with the backing once the store's lock
+    // is given back: the backing's change handling takes its own lock and
+    // then the stores', never the other way round.
+    std::vector<std::pair<uint64_t, uint64_t>> vertexRanges, indexRanges;
     if (positions || normals) {
         VBODataStore& store = backing->Vertices().DataStore();
         std::lock_guard<std::recursive_mutex> storeLock(store.Lock());
@@ -56,7 +62,7 @@ bool UpdateVertexAttributeStream(Mesh& mesh, InstanceMetaData& instance, uint64_
             if (first > end)
                 continue;
             // An empty range is recorded too; it makes no job.
-            backing->AddChangedVertexRange(base + first, base + end);
+            vertexRanges.emplace_back(base + first, base + end);
             if (data && first < end)
                 WriteVertexStreams(*pool, detail, first, end, layout, data + kLayoutStrides[layout] * (base + first),
                                    positions, normals, w);
@@ -86,7 +92,7 @@ bool UpdateVertexAttributeStream(Mesh& mesh, InstanceMetaData& instance, uint64_
                 storedEnd = std::max(storedEnd, stored(i) + 1);
             }
             if (storedEnd > storedFirst)
-                backing->AddChangedIndexRange(firstIndex + storedFirst, firstIndex + storedEnd);
+                indexRanges.emplace_back(firstIndex + storedFirst, firstIndex + storedEnd);
             if (!indices)
                 continue;
             for (uint64_t i = first; i < end; ++i) {
@@ -104,6 +110,10 @@ bool UpdateVertexAttributeStream(Mesh& mesh, InstanceMetaData& instance, uint64_
         detail.fUpdateFlags &= static_cast<uint8_t>(~0x08);
         detail.fAppliedState = detail.fState;
     }
+    for (auto [first, end] : vertexRanges)
+        backing->AddChangedVertexRange(first, end);
+    for (auto [first, end] : indexRanges)
+        backing->AddChangedIndexRange(first, end);
     return true;
 }
 

@@ -10,6 +10,13 @@
 
 namespace Quorv {
 
+bool RenderEngine::ProcessBackingChanges(BatchBacking* backing, bool immediate)
+{
+    if (backing == nullptr || fBackings == nullptr)
+        return false;
+    return fBackings->ProcessChanges(*backing, immediate);
+}
+
 bool RenderEngine::FlushBacking(BatchBacking* backing)
 {
     if (backing == nullptr || fBackings == nullptr)

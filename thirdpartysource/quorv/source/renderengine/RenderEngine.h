@@ -392,6 +392,7 @@ public:
     uint64_t* GetVramBytesCounter() override { return &fVRAMBytes; }
     ShaderMgr* GetShaderMgr() override { return fShaderPath != 0 ? fShaderMgr.get() : nullptr; }
     RenderBackings* GetBatchBackings() override { return fBackings.get(); }
+    bool ProcessBackingChanges(BatchBacking* backing, bool immediate) override;
     bool RemoveMesh(Mesh& mesh, InstanceMetaData& instance, uint64_t level, bool freeData) override;
     bool RemoveLODMeshes(Mesh& mesh, InstanceMetaData& instance, bool final) override;
 

@@ -187,8 +187,16 @@ void SyncEngine::ProcessChanges()
 
 void SyncEngine::ProcessQueuedOperations(QueuedOperationPtr& op)
 {
-    // The scene tables belong to whoever holds the listener mutex: the caller
-    // between its synchronisation calls, the worker for one operation.
+    // The listener mutex is held for the whole operation, not only around the
+    // dispatch. The operation reads the object and light tables and the
+    // material tables (record lookup, material lists, tessellation work),
+    // and the host's next synchronisation calls change those maps while the
+    // worker still drains the previous update: unguarded, a lookup would run
+    // into a map being rebalanced, reading freed nodes or crashing. So the
+    // scene tables belong to whoever holds the listener mutex: the caller for
+    // each synchronisation call that changes them (SyncObject, DeleteObject,
+    // SyncCamera), the worker for one operation. The order stays listener
+    // mutex, block mutex, group mutexes.
     std::lock_guard<std::recursive_mutex> scene(fListenerMutex);
     std::shared_ptr<ObjectRecord> record;
     if (auto found = fObjects.find(op->objectHandle); found != fObjects.end())

@@ -185,6 +185,7 @@ int32_t SyncEngine::SyncCamera(ICameraProvider* camera, ViewKey view, uint64_t s
     (void)remove;
     if (!camera || fChangeCounter == fLastCameraChange)
         return 0;
+    // The scene tables, as in SyncObject.
     std::lock_guard<std::recursive_mutex> scenes(fListenerMutex);
     CameraRecord record;
     double eye[3], target[3], up[3], bounds[4], nearFar[2];

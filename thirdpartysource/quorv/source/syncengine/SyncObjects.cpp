@@ -125,6 +125,8 @@ int32_t SyncEngine::SyncObject(IObjectProvider* provider)
 {
     if (!provider)
         return 1;
+    // Changes the scene tables, which the worker reads under this mutex
+    // (ProcessQueuedOperations says why).
     std::lock_guard<std::recursive_mutex> scene(fListenerMutex);
     BeginChangeBlock(kAllScenes);
     const uint64_t handle = reinterpret_cast<uint64_t>(provider->GetObjectId());
@@ -295,6 +297,7 @@ void SyncEngine::QueueSceneChanges(ObjectRecord& record, const IdPair& scene, Sc
 
 void SyncEngine::DeleteObject(uint64_t handle)
 {
+    // The scene tables, as in SyncObject.
     std::unique_lock<std::recursive_mutex> scene(fListenerMutex);
     bool isLight = false;
     auto found = fObjects.find(handle);

@@ -34,6 +34,7 @@ protected:
     {
         geometry = std::make_unique<GeometryEngine>(&systems);
         geometry->SceneFor(kScene);
+        geometry->fCurrentSceneKey = kScene;
         main.fCameraID = 100;
         main.fViewMatrix[14] = -10;  // the eye at z = 10 looking down
         screen.fCameraID = 200;
@@ -44,7 +45,7 @@ protected:
         std::vector<std::vector<std::array<double, 4>>> sets;
         for (int i = 0; i < count; ++i)
             sets.push_back({{{1, 0, 0, -(i + 1.0)}}});
-        geometry->SetCropClipPlanes(sets, key, 1, kScene, false);
+        geometry->SetCropClipPlanes(CropClipPlaneRecord{&sets, key, 1, kScene, false});
     }
 
     Systems systems;
@@ -54,7 +55,7 @@ protected:
 
 TEST_F(CameraListTest, WithoutACameraNothingIsPrepared)
 {
-    EXPECT_FALSE(geometry->PrepareCameras(kScene));
+    EXPECT_FALSE(geometry->PrepareCameras());
     EXPECT_TRUE(geometry->fCameras.empty());
     EXPECT_TRUE(geometry->fScreenCameras.empty());
 }
@@ -63,7 +64,7 @@ TEST_F(CameraListTest, ThreeCamerasBecomeTheMainOneWithItsCullingIdentifier)
 {
     geometry->fCameras = {main, main, main};
     geometry->fCameras[0].fClipPlanes = {{0, 0, 1, 0}};
-    ASSERT_TRUE(geometry->PrepareCameras(kScene));
+    ASSERT_TRUE(geometry->PrepareCameras());
     ASSERT_EQ(geometry->fCameras.size(), 1u);
     EXPECT_TRUE(geometry->fCameras[0].fPrimary);
     EXPECT_EQ(geometry->fCameras[0].fCullingID, geometry->fMainCullingID);
@@ -139,10 +140,12 @@ TEST_F(CameraListTest, CropsGetAViewAndAScreenCameraEachOrOnePerPlaneSet)
     geometry->SetAdditionalCamera(11, stored);
     const uint64_t storedID = geometry->fAdditionalCameras.at(11).fCullingID;
     for (int frame = 0; frame < 2; ++frame) {
-        ASSERT_TRUE(geometry->PrepareCameras(kScene));
+        ASSERT_TRUE(geometry->PrepareCameras());
         const std::vector<Camera>& views = geometry->fCameras;
         const std::vector<Camera>& screens = geometry->fScreenCameras;
         ASSERT_EQ(views.size(), 5u) << "main, crop 11, three for crop 12; frame " << frame;
+        // The second frame too: the screen list starts again from its main
+        // camera, or each frame would add the crops' screen cameras again.
         ASSERT_EQ(screens.size(), 5u) << "the same beside them; frame " << frame;
         EXPECT_EQ(views[1].fCameraID, 11u);
         EXPECT_EQ(views[1].fViewMatrix[12], 7) << "the crop's own camera";
@@ -165,7 +168,7 @@ TEST_F(CameraListTest, TheClipVolumeGoesToTheMainCameraInItsEyeSpace)
     geometry->SetCamera(main);
     // The plane z = 5 seen from z = 10 lies 5 in front of the eye.
     geometry->SetClipVolume({{0, 0, 0}, {1, 1, 1}}, {{0, 0, 1, -5}});
-    ASSERT_TRUE(geometry->PrepareCameras(kScene));
+    ASSERT_TRUE(geometry->PrepareCameras());
     const Camera& camera = geometry->fCameras.at(0);
     ASSERT_EQ(camera.fViewClipPlanes.size(), 1u);
     const auto& p = camera.fViewClipPlanes[0];
@@ -180,7 +183,7 @@ TEST_F(CameraListTest, ACropUnderTheNullKeyDropsTheMainCamera)
     GraphicObject crop;
     geometry->AddCrop(0, &crop);
     CropPlanes(0, 1);
-    ASSERT_TRUE(geometry->PrepareCameras(kScene));
+    ASSERT_TRUE(geometry->PrepareCameras());
     ASSERT_EQ(geometry->fCameras.size(), 1u);
     EXPECT_EQ(geometry->fCameras[0].fCameraID, 0u) << "the crop's camera";
     EXPECT_FALSE(geometry->fCameras[0].fPrimary);
@@ -611,7 +614,7 @@ protected:
         const std::vector<std::array<double, 4>> planes = {{1, 0, 0, 1}, {-1, 0, 0, 1}, {0, 1, 0, 1},
                                                            {0, -1, 0, 1}, {0, 0, 1, 1}, {0, 0, -1, 1}};
         geometry->SetClipVolume(corners, planes);
-        const int32_t first[4] = {204, 0, 0, 102}, second[4] = {0, 0, 0, 255};
+        const float first[4] = {0.8f, 0, 0, 0.4f}, second[4] = {0, 0, 0, 1};
         geometry->SetClipVolumeColors(first, second);
     }
 

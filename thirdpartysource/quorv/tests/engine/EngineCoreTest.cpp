@@ -185,14 +185,24 @@ TEST_F(FramerateTest, DroppedJobsLeaveNoSceneEntry)
         AdvancedPath path(c.shaderPath);
         EngineSettings::Get().framerateMgrEnabled = c.settingOn;
         FramerateMgr manager(&systems, 1, false);
+        IFramerateMgr& api = manager;  // callers may hold the manager by its interface
         if (!c.enabled)
-            manager.Disable();
-        manager.Submit(Job(2));
+            api.Disable();
+        api.Submit(Job(2));
         EXPECT_TRUE(manager.fScenes.empty()) << c.name;
-        EXPECT_FALSE(manager.IsBusy()) << c.name;
+        EXPECT_FALSE(api.IsBusy()) << c.name;
         EngineSettings::Get().framerateMgrEnabled = true;
     }
     EXPECT_TRUE(client.Requests().empty());
+    // Enabled again, a job is taken.
+    FramerateMgr manager(&systems, 1, false);
+    IFramerateMgr& api = manager;
+    api.Disable();
+    api.Enable();
+    api.Submit(Job(2));
+    api.WaitForAll();
+    EXPECT_EQ(manager.fScenes.count(2), 1u);
+    EXPECT_EQ(client.Requests().size(), 1u);
 }
 
 TEST_F(FramerateTest, UnthreadedJobsRunOnTheSubmittingThread)
@@ -296,7 +306,7 @@ TEST_F(FramerateTest, GeometryEngineRegistersItselfAndVisitsOctreesInOrder)
 
         geometry.fScenes[11] = std::make_unique<Scene>(&systems, 1, 2, 11);
         std::vector<Octree*> seen;
-        geometry.ForEachOctree(11, [&](Octree& octree) { seen.push_back(&octree); });
+        geometry.ForEachOctree(11, [&](Octree* octree) { seen.push_back(octree); });
         const Scene& scene = *geometry.fScenes[11];
         const std::vector<Octree*> expected = {
             scene.fSolidOctree.get(),   scene.fLargeSolidOctree.get(),  scene.fWireFrameOctree.get(),
@@ -305,7 +315,7 @@ TEST_F(FramerateTest, GeometryEngineRegistersItselfAndVisitsOctreesInOrder)
             scene.fScreenOctree.get(),  scene.fLargeScreenOctree.get(), scene.fPointOctree.get()};
         EXPECT_EQ(seen, expected);
         seen.clear();
-        geometry.ForEachOctree(12, [&](Octree& octree) { seen.push_back(&octree); });
+        geometry.ForEachOctree(12, [&](Octree* octree) { seen.push_back(octree); });
         EXPECT_TRUE(seen.empty());
 
         // Most recently released first, else the next number.
@@ -381,6 +391,27 @@ TEST_F(EngineTest, PauseHoldsTheTessellationPoolAndResumeLetsItRun)
     EXPECT_EQ(engine.Debug("quorvResume"), "ok");
     EXPECT_FALSE(pool.IsSuspended());
     EXPECT_FALSE(EngineSettings::Get().paused);
+    engine.Deinitialize();
+}
+
+// The console's pause holds the background frame-rate manager's groups; the
+// interactive manager's jobs run on the thread that submits them and are
+// never held.
+TEST_F(EngineTest, PauseHoldsOnlyTheBackgroundFramerateManager)
+{
+    GraphicsEngine engine;
+    ASSERT_EQ(engine.Initialize(&client), 0);
+    FramerateMgr* background = engine.GetGeometryEngine()->GetFramerateMgr();
+    FramerateMgr* interactive = engine.GetGeometryEngine()->GetInteractiveFramerateMgr();
+    for (FramerateMgr* manager : {background, interactive})
+        manager->fScenes[1].fGroup = std::make_unique<FramerateMgr::Group>(
+            [](FramerateJobPtr&) {}, static_cast<int32_t>(manager->fWorkerThreads));
+    EXPECT_EQ(engine.Debug("quorvPause"), "ok");
+    EXPECT_TRUE(background->fScenes[1].fGroup->IsSuspended());
+    EXPECT_FALSE(interactive->fScenes[1].fGroup->IsSuspended());
+    EXPECT_EQ(engine.Debug("quorvResume"), "ok");
+    EXPECT_FALSE(background->fScenes[1].fGroup->IsSuspended());
+    EXPECT_FALSE(interactive->fScenes[1].fGroup->IsSuspended());
     engine.Deinitialize();
 }
 

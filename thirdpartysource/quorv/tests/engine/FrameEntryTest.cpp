@@ -683,5 +683,12 @@ TEST_F(PreparedFrameTest, APreparedFramePlacesTheLevelsTheCameraSeesWithoutDrawi
     // The prepared frame's placement runs on the frame-rate worker; the
     // frame does not wait for it.
     engine.GetGeometryEngine()->GetFramerateMgr()->WaitForAll();
-    EXPECT_EQ(instance.RenderData(mesh)->GetCameraDetailLevel(cullingID), 0) << "the level is placed ahead";
+    RenderData* rd = instance.RenderData(mesh);
+    {
+        std::lock_guard<std::recursive_mutex> lock(rd->fLevelLock);
+        ASSERT_NE(LevelOf(*rd, 0), nullptr);
+        EXPECT_NE(LevelOf(*rd, 0)->fIndexBlock, nullptr) << "the level is placed ahead";
+    }
+    // Shown only once the GL thread has published it.
+    EXPECT_LT(rd->GetCameraDetailLevel(cullingID), 0);
 }

@@ -156,14 +156,15 @@ TEST_F(GeometrySceneTest, ScenesAreVisitedInKeyOrderAndTheCurrentScenesOctreesIn
     for (uint64_t key : {9u, 2u, 5u})
         fGeometry->SceneFor(key);
     std::vector<uint64_t> keys;
-    fGeometry->ForEachScene([&](uint64_t key, Scene& scene) {
-        keys.push_back(key);
-        EXPECT_EQ(scene.fKey, key);
+    fGeometry->ForEachScene([&](const SceneEntry& entry) {
+        keys.push_back(entry.first);
+        ASSERT_NE(entry.second, nullptr);
+        EXPECT_EQ(entry.second->fKey, entry.first);
     });
     EXPECT_EQ(keys, (std::vector<uint64_t>{2, 5, 9}));
 
     std::vector<Octree*> visited;
-    auto collect = [&](Octree& octree) { visited.push_back(&octree); };
+    auto collect = [&](Octree* octree) { visited.push_back(octree); };
     fGeometry->fCurrentSceneKey = 7;  // no such scene
     fGeometry->ForEachOctreeInCurrentScene(collect);
     EXPECT_TRUE(visited.empty());
@@ -355,8 +356,90 @@ TEST_F(GeometrySceneTest, RenderingForCamerasCullsTheSolidsOnceAndDrawsFilledWit
     EXPECT_EQ(fEngine->offsets[1], std::make_pair(0.0f, 0.0f)) << "the offset is lifted after the cameras";
     ASSERT_EQ(fEngine->passes.size(), 2u);
     EXPECT_EQ(fEngine->passes[0], (std::vector<uint8_t>{0x30, 0, 0})) << "transparent steps first";
-    EXPECT_EQ(fEngine->passes[1], (std::vector<uint8_t>{0x02, 0x08, 0})) << "then opaque and points";
+    EXPECT_EQ(fEngine->passes[1], (std::vector<uint8_t>{0x02, 0x08, 1})) << "then opaque and points, with the flags";
     EXPECT_EQ(fEngine->depth, (std::vector<bool>{true, false}));
+}
+
+// Through its interface: scenes made and deleted by key, the camera lists
+// by address, the frame's shading options, the scene walk over the map's
+// entries with their shared scenes.
+TEST_F(GeometrySceneTest, TheInterfaceMakesAndDeletesScenesAndHandsOutItsLists)
+{
+    IGeometryEngine& api = *fGeometry;
+    EXPECT_TRUE(api.NewScene(3));
+    EXPECT_FALSE(api.NewScene(3)) << "a known key";
+    EXPECT_TRUE(api.NewScene(1));
+    std::vector<std::pair<uint64_t, long>> seen;
+    api.ForEachScene([&](const SceneEntry& entry) { seen.emplace_back(entry.first, entry.second.use_count()); });
+    EXPECT_EQ(seen, (std::vector<std::pair<uint64_t, long>>{{1, 1}, {3, 1}})) << "held by the map alone";
+    EXPECT_TRUE(api.DeleteScene(3));
+    EXPECT_FALSE(api.DeleteScene(3)) << "an unknown key";
+    EXPECT_EQ(fGeometry->fScenes.count(3), 0u);
+
+    std::vector<Camera>* list = nullptr;
+    api.GetCameras(&list);
+    EXPECT_EQ(list, &fGeometry->fCameras);
+    api.GetScreenCameras(&list);
+    EXPECT_EQ(list, &fGeometry->fScreenCameras);
+    RenderOptions options;
+    options.staticFrame = 1;
+    options.shadingValue = 0.25;
+    api.SetShadingOptions(options);
+    api.Reserved38();
+    api.Reserved39();
+    const std::vector<OctNode*> none;
+    FramerateJobPtr job = fGeometry->NewCameraJob(1, none, {}, {});
+    EXPECT_EQ(job->fStaticFrame, 1);
+    EXPECT_EQ(job->fShadingValue, 0.25);
+}
+
+// A deleted scene's pairs leave its octrees' nodes, whatever their object's
+// state; its crop clip planes go with it, so a scene made again under the
+// key has none.
+TEST_F(GeometrySceneTest, DeletingASceneEmptiesItsNodesAndTakesItsCropsPlanesAlong)
+{
+    Scene& scene = fGeometry->SceneFor(8);
+    const double inside[3] = {0, 0, 0}, large[3] = {2, 2, 0};
+    InstanceMetaData& small = Add(*scene.fSolidOctree, inside, 1);
+    InstanceMetaData& big = Add(*scene.fLargeSolidOctree, large, 1);
+    Mesh& smallMesh = fObjects[0]->fSolid.front();
+    Mesh& bigMesh = fObjects[1]->fSolid.front();
+    fObjects[1]->fClassState[0] = 4;  // a class still being built
+    ASSERT_NE(small.RenderData(smallMesh)->fOctNode, nullptr);
+    ASSERT_NE(big.RenderData(bigMesh)->fOctNode, nullptr);
+    const std::vector<std::vector<std::array<double, 4>>> sets = {{{1, 0, 0, 0}}};
+    fGeometry->SetCropClipPlanes(CropClipPlaneRecord{&sets, 5, 1, 8, false});
+    ASSERT_EQ(scene.fCropClipPlanes.count(5), 1u);
+
+    EXPECT_TRUE(fGeometry->DeleteScene(8));
+    EXPECT_EQ(small.RenderData(smallMesh)->fOctNode, nullptr);
+    EXPECT_EQ(big.RenderData(bigMesh)->fOctNode, nullptr) << "taken out by its node, not by its object";
+    EXPECT_TRUE(fGeometry->NewScene(8));
+    EXPECT_TRUE(fGeometry->SceneFor(8).fCropClipPlanes.empty());
+    fGeometry->fCurrentSceneKey = 8;
+    fGeometry->SetCamera(DownCamera(fGeometry->fMainCullingID));
+    fGeometry->AddCrop(5, nullptr);
+    ASSERT_TRUE(fGeometry->PrepareCameras());
+    ASSERT_EQ(fGeometry->fCameras.size(), 2u) << "the crop's one camera, no plane set of the old scene";
+    EXPECT_TRUE(fGeometry->fCameras[1].fClipPlanes.empty());
+}
+
+// A released culling identifier takes its records out of the current
+// scene's octrees only.
+TEST_F(GeometrySceneTest, ACullingIdentifiersRecordsGoFromTheCurrentSceneOnly)
+{
+    const uint64_t id = fGeometry->NewCullingID();
+    for (uint64_t key : {1u, 2u}) {
+        fGeometry->SceneFor(key);
+        fGeometry->ForEachOctree(key, [id](Octree* octree) { octree->Culling(id).fOcclusionCullingEnabled = 1; });
+    }
+    fGeometry->fCurrentSceneKey = 1;
+    fGeometry->DeleteCullingID(id);
+    for (uint64_t key : {1u, 2u}) {
+        size_t records = 0;
+        fGeometry->ForEachOctree(key, [&](Octree* octree) { records += octree->fCullings.Contains(id) ? 1 : 0; });
+        EXPECT_EQ(records, key == 1 ? 0u : 11u) << key;
+    }
 }
 
 TEST_F(GeometrySceneTest, ANodesCullingRecordsBecomeCamerasAndAnUnknownOneIsReported)
@@ -438,7 +521,7 @@ TEST_F(GeometrySceneTest, TheConsoleTextsAndTheClipVolumeColours)
 {
     EXPECT_EQ(fGeometry->GetDebugString(), "");
     EXPECT_EQ(fGeometry->GetStats(), "GeometryEngine stats\n");
-    const int32_t first[4] = {1, 2, 3, 4}, second[4] = {5, 6, 7, 8};
+    const float first[4] = {0.1f, 0.2f, 0.3f, 0.4f}, second[4] = {0.5f, 0.6f, 0.7f, 0.8f};
     fGeometry->SetClipVolumeColors(first, second);
     for (int i = 0; i < 4; ++i) {
         EXPECT_EQ(fGeometry->fClipVolume.colors[0][i], first[i]);

@@ -317,10 +317,10 @@ TEST_F(GraphicsModuleTest, BackgroundCameraClearValuesClipVolumeAndTileDataAreSt
     ClipVolume volume;
     volume.points = {{-2, 0, 1}, {4, 6, 3}};
     volume.planes = {{1, 0, 0, 0}};
-    const int32_t first[4] = {1, 2, 3, 4}, second[4] = {5, 6, 7, 8};
+    const float first[4] = {0.1f, 0.2f, 0.3f, 0.4f}, second[4] = {0.5f, 0.6f, 0.7f, 0.8f};
     // Before the host sets them, the section colours are a translucent red
     // and an opaque black.
-    const int32_t firstDefault[4] = {204, 0, 0, 102}, secondDefault[4] = {0, 0, 0, 255};
+    const float firstDefault[4] = {0.8f, 0, 0, 0.4f}, secondDefault[4] = {0, 0, 0, 1};
     for (int i = 0; i < 4; ++i) {
         EXPECT_EQ(Geometry().fClipVolume.colors[0][i], firstDefault[i]) << i;
         EXPECT_EQ(Geometry().fClipVolume.colors[1][i], secondDefault[i]) << i;
@@ -331,7 +331,7 @@ TEST_F(GraphicsModuleTest, BackgroundCameraClearValuesClipVolumeAndTileDataAreSt
     EXPECT_EQ(clip.halfSize[0], 3.0);
     EXPECT_EQ(clip.halfSize[1], 3.0);
     EXPECT_EQ(clip.center[2], 2.0);
-    EXPECT_EQ(clip.colors[1][3], 8);
+    EXPECT_EQ(clip.colors[1][3], 0.8f);
     volume.planes.clear();
     table.SyncClipVolume(&volume, nullptr, first, second);
     EXPECT_EQ(clip.halfSize[0], 0.0) << "no planes: a zero box";
@@ -1467,8 +1467,8 @@ TEST_F(GraphicsModuleTest, ValidateMeshRefsFindsAReferenceThatNoObjectOwns)
 
     OctNode* node = nullptr;
     std::string octreeLabel;
-    Geometry().ForEachOctree(1, [&node](Octree& octree) {
-        octree.ForEachNode([&node](OctNode* n) {
+    Geometry().ForEachOctree(1, [&node](Octree* octree) {
+        octree->ForEachNode([&node](OctNode* n) {
             if (node == nullptr)
                 node = n;
         });
@@ -1796,19 +1796,22 @@ TEST_F(GraphicsModuleTest, CropClipPlanesAreKeptPerSceneAndCutByTheClipVolume)
     record.sceneKey = 5;
     record.allScenes = false;
     // Each plane keeps n.x >= -d/|n|. Set 1 cuts the box (x >= 0.5, a
-    // scaled normal); set 2 misses it (x >= 4); set 3 holds it (x >= -4).
-    record.planeSets = {{{2, 0, 0, -1}}, {{1, 0, 0, -4}}, {{1, 0, 0, 4}}};
+    // scaled normal); set 2 misses it (x >= 4); set 3 holds it (x >= -4);
+    // set 4's plane has no normal and keeps nothing.
+    record.planeSets = {{{2, 0, 0, -1}}, {{1, 0, 0, -4}}, {{1, 0, 0, 4}}, {{0, 0, 0, 1}}};
     EXPECT_EQ(table.SyncClipPlanes(&record), 0);
-    ASSERT_EQ(Geometry().fCropClipPlanes.count(5), 1u);
-    EXPECT_EQ(Geometry().fCropClipPlanes[5][9].sets.size(), 3u);
-    EXPECT_EQ(Geometry().fCropClipPlanes[5][9].flag, 1);
-    const auto& clipped = Geometry().fClippedCropClipPlanes[5][9].sets;
+    ASSERT_EQ(Geometry().fScenes.count(5), 1u);
+    Scene& scene = Geometry().SceneFor(5);
+    EXPECT_EQ(scene.fCropClipPlanes[9].sets.size(), 4u);
+    EXPECT_EQ(scene.fCropClipPlanes[9].flag, 1);
+    const auto& clipped = scene.fClippedCropClipPlanes[9].sets;
     ASSERT_EQ(clipped.size(), 2u);
-    // The straddling set keeps its plane and gains the box's six.
-    ASSERT_EQ(clipped[0].size(), 7u);
-    EXPECT_EQ(clipped[0][0], (Plane{2, 0, 0, -1}));
-    EXPECT_EQ(clipped[0][1], box[0]);
-    // The set that holds the whole box contributes the box's planes.
+    // The straddling set is cut out of the clip volume's box: one cell, the
+    // box with its normalised plane x >= 0.5 in place of the face x >= -1.
+    ASSERT_EQ(clipped[0].size(), 6u);
+    EXPECT_NE(std::find(clipped[0].begin(), clipped[0].end(), Plane{1, 0, 0, -0.5}), clipped[0].end());
+    EXPECT_NE(std::find(clipped[0].begin(), clipped[0].end(), Plane{-1, 0, 0, 1}), clipped[0].end());
+    // The set that holds the whole box contributes the volume's planes.
     EXPECT_EQ(clipped[1], box);
 
     // A new clip volume cuts again: moved to x in [10, 12] (its planes
@@ -1818,15 +1821,15 @@ TEST_F(GraphicsModuleTest, CropClipPlanesAreKeptPerSceneAndCutByTheClipVolume)
     std::vector<Plane> moved = box;
     moved[0][3] = -12, moved[1][3] = 10;
     Geometry().SetClipVolume(corners, moved);
-    const auto& recut = Geometry().fClippedCropClipPlanes[5][9].sets;
+    const auto& recut = scene.fClippedCropClipPlanes[9].sets;
     ASSERT_EQ(recut.size(), 3u);
     EXPECT_EQ(recut[2], moved);
 
     // An empty list removes the crop's planes from that scene.
     record.planeSets.clear();
     EXPECT_EQ(table.SyncClipPlanes(&record), 0);
-    EXPECT_EQ(Geometry().fCropClipPlanes[5].count(9), 0u);
-    EXPECT_EQ(Geometry().fClippedCropClipPlanes[5].count(9), 0u);
+    EXPECT_EQ(scene.fCropClipPlanes.count(9), 0u);
+    EXPECT_EQ(scene.fClippedCropClipPlanes.count(9), 0u);
 }
 
 TEST_F(GraphicsModuleTest, TheMaterialsDumpWritesEveryEntryWithItsImagesInPointerNotation)

@@ -339,8 +339,8 @@ TEST_F(ObjectSyncTest, DeletedObjectsLeaveTheOctreesTheTablesAndTheTransformCach
     EXPECT_TRUE(engine.fTransformCache.empty());
     engine.ProcessChanges();
     bool anyPair = false;
-    engine.GetGeometryEngine()->ForEachOctree(0, [&](Octree& octree) {
-        octree.ForEachNode([&](OctNode* n) {
+    engine.GetGeometryEngine()->ForEachOctree(0, [&](Octree* octree) {
+        octree->ForEachNode([&](OctNode* n) {
             anyPair = anyPair || !n->fVisUnbatchableObjects.empty() || !n->fBatches.empty();
         });
     });

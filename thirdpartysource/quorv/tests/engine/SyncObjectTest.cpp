@@ -166,6 +166,36 @@ TEST(SyncObjectTest, DeletingAnObjectRemovesEveryInstanceThenItsMaterialsThenIts
     EXPECT_TRUE(f.engine.MaterialTables().colourMaterials.empty()) << "no scene uses the colour any more";
 }
 
+// The host synchronises the next objects while the worker still delivers
+// the earlier updates: the worker's lookups in the scene tables never meet
+// the caller's changes to them, and every update arrives whole, in order.
+TEST(SyncObjectTest, SynchronisingWhileTheWorkerDrainsEarlierUpdatesKeepsEveryUpdateWhole)
+{
+    Fixture f;
+    constexpr uint64_t kFirst = 100, kCount = 300;
+    for (uint64_t handle = kFirst; handle < kFirst + kCount; ++handle) {
+        HostObject box = Box(handle, {Instance(1, 5, kNew)});
+        box.solids.front().color[0] = static_cast<float>(handle - kFirst) / kCount;  // a material of its own
+        f.host.Put(box);
+    }
+    for (uint64_t handle = kFirst; handle < kFirst + kCount; ++handle) {
+        std::unique_ptr<FakeObject> provider = f.host.Provider(handle);
+        ASSERT_EQ(f.engine.SyncObject(provider.get()), 0);
+        f.engine.ProcessChanges();  // no wait: the next call races the worker
+    }
+    f.engine.WaitForCompletion();
+    const std::vector<Event> got = f.a.Take();
+    size_t begins = 0, ends = 0, adds = 0;
+    for (const Event& e : got) {
+        begins += e.kind == Event_ChangeBlockBegin;
+        ends += e.kind == Event_ChangeBlockEnd;
+        adds += e.kind == Event_ObjectAdd;
+    }
+    EXPECT_EQ(begins, ends);
+    EXPECT_EQ(adds, kCount) << "one object per synchronised object";
+    EXPECT_EQ(f.engine.Objects().size(), kCount);
+}
+
 TEST(SyncObjectTest, ObjectsWithoutASolidMeshOrBeingEditedAreSkipped)
 {
     Fixture f;

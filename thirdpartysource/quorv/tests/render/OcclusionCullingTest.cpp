@@ -226,22 +226,56 @@ TEST_F(StreamTest, APartOfAMillisecondPastTheBudgetEndsThePass)
 }  // namespace
 
 #include "geometryengine/FramerateMgr.h"
+#include "platform/GLContext.h"
 
 namespace {
 
+// A host whose background context is a real context sharing the test's.
+class SharedContextClient : public QuietClient {
+public:
+    SharedContextClient() : fBackground(Platform::HeadlessGLContext::Create(nullptr, &QuorvTest::SharedContext())) {}
+    bool OffersBackgroundContext() override { return true; }
+    bool ActivateBackgroundContext(bool release) override
+    {
+        if (release)
+            return Platform::HeadlessGLContext::ReleaseCurrent();
+        return fBackground && fBackground->MakeCurrent();
+    }
+
+private:
+    std::unique_ptr<Platform::HeadlessGLContext> fBackground;
+};
+
 // The frame-rate manager's job streams its octnodes' queued pairs: on the
-// GL thread the placed pairs are published at once; on a worker without a
-// background context they are placed in RAM only and wait for the GL thread.
+// GL thread the placed pairs are published at once, through the render
+// engine's change processing (immediate for the interactive manager, which
+// the streaming two-phase backings need); on a worker without a background
+// context they are placed in RAM only and wait for the GL thread; with one,
+// the worker swaps them in itself.
 TEST_F(StreamTest, AFramerateJobStreamsItsOctnodesQueuedPairs)
 {
     struct Case {
         uint8_t workers;
-        bool first;
-        bool placed, published;
-    } cases[] = {{0, false, true, true}, {1, false, true, false}, {0, true, false, false}};
+        bool interactive, first, twoPhase, background;
+        bool placed, published, ready;
+    } cases[] = {
+        {0, false, false, false, false, true, true, true},
+        {0, true, false, false, false, true, true, true},
+        {0, true, false, true, false, true, true, true},
+        {1, false, false, false, false, true, false, false},
+        {1, false, false, false, true, true, true, true},
+        {1, false, false, true, true, true, true, true},
+        {0, false, true, false, false, false, false, false},
+    };
+    SharedContextClient shared;
     for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << int(c.workers) << c.interactive << c.first << c.twoPhase << c.background);
         objects.clear();
         octree = std::make_unique<Octree>(&systems, 0x1001, 0, 0);
+        systems.SetTwoPhaseBackingChanges(c.twoPhase);
+        systems.SetStreaming(c.twoPhase);
+        systems.SetBackgroundContextAvailable(c.background);
+        systems.SetClientServices(c.background ? static_cast<ClientServices*>(&shared) : &client);
         AddBox(1, {0, 0, 0}, {1, 1, 1}, {1, 0, 0, 1});
         AddBox(2, {2, 0, 0}, {5, 3, 3}, {0, 1, 0, 1});
         File();
@@ -249,18 +283,21 @@ TEST_F(StreamTest, AFramerateJobStreamsItsOctnodesQueuedPairs)
         ASSERT_EQ(node->fHighPriorityStreamToVRAM.size(), 2u);
         const uint64_t vramBefore = *engine->GetVramBytesCounter();
         {
-            FramerateMgr framerate(&systems, c.workers, false);
+            FramerateMgr framerate(&systems, c.workers, c.interactive);
             auto job = std::make_shared<FramerateJob>();
             job->fOctNodes = {node, nullptr};
             job->fFirst = c.first ? 1 : 0;
             framerate.Submit(job);
             framerate.WaitForAll();
         }
-        SCOPED_TRACE(testing::Message() << int(c.workers) << c.first);
         EXPECT_EQ(node->fHighPriorityStreamToVRAM.empty(), c.placed);
         EXPECT_EQ(!node->fBatches.empty(), c.placed);
-        for (uint64_t id : {1, 2})
-            EXPECT_EQ(InstanceOf(id).RenderData(MeshOf(id))->fBatch != nullptr, c.placed) << id;
+        for (uint64_t id : {1, 2}) {
+            RenderData* rd = InstanceOf(id).RenderData(MeshOf(id));
+            EXPECT_EQ(rd->fBatch != nullptr, c.placed) << id;
+            std::lock_guard<std::recursive_mutex> lock(rd->fLevelLock);
+            EXPECT_EQ(LevelOf(*rd, 0) != nullptr && LevelOf(*rd, 0)->Ready(), c.ready) << id;
+        }
         EXPECT_EQ(*engine->GetVramBytesCounter() > vramBefore, c.published);
         {
             LogCapture log;
@@ -273,6 +310,10 @@ TEST_F(StreamTest, AFramerateJobStreamsItsOctnodesQueuedPairs)
         QuorvTest::RemoveAllPairs(objects, *engine);
         octree.reset();
     }
+    systems.SetTwoPhaseBackingChanges(false);
+    systems.SetStreaming(false);
+    systems.SetBackgroundContextAvailable(false);
+    systems.SetClientServices(&client);
 }
 
 }  // namespace
@@ -338,17 +379,62 @@ TEST_F(StreamTest, TheMeshVisitRequestsBuildsPlacesAndSwitchesTheLevelTheCameraN
     EXPECT_TRUE(VisitMesh(visit));
     ASSERT_NE(LevelOf(*rd, 1), nullptr);
     EXPECT_NE(LevelOf(*rd, 1)->fIndexBlock, nullptr);
-    EXPECT_EQ(touched.count(rd->fBacking), 1u) << "the caller publishes its backing";
+    EXPECT_EQ(touched.count(rd->fBacking), 1u) << "filed in the caller's update set";
     EXPECT_FALSE(node->fBatches.empty());
 
-    EXPECT_TRUE(VisitMesh(visit)) << "placed: shown to the camera";
+    // Placed is not shown: the camera keeps what it had until the backing
+    // has published the level.
+    EXPECT_FALSE(LevelOf(*rd, 1)->Ready());
+    EXPECT_FALSE(VisitMesh(visit)) << "placed, waiting to be published";
+    EXPECT_EQ(rd->GetCameraDetailLevel(0), -1);
+    auto publish = [&] {
+        for (BatchBacking* backing : touched)
+            engine->FlushBacking(backing);
+        touched.clear();
+    };
+    publish();
+    EXPECT_TRUE(LevelOf(*rd, 1)->Ready());
+    EXPECT_TRUE(VisitMesh(visit)) << "published: shown to the camera";
     EXPECT_EQ(rd->GetCameraDetailLevel(0), 1);
-    EXPECT_FALSE(VisitMesh(visit)) << "already shown";
 
-    // A small view of it (8 pixels) needs the coarse level, which is placed.
+    // The level the camera waited for arrives: shown once, and, only when
+    // the caller asks for it, filed for publishing with its vertex stream
+    // brought up to date.
+    visit.fStampLevel = false;
+    for (const bool asked : {false, true}) {
+        SCOPED_TRACE(asked);
+        rd->SetCameraDetailLevel(0, 15);  // shows nothing
+        touched.clear();
+        rd->AddWaitingCamera(1, 0);
+        std::shared_ptr<VertexStreamGroup> pool;
+        visit.fStreamPool = asked ? &pool : nullptr;
+        object.fDirectBuild = 1;
+        mesh.fDetailLevels[1].fUpdateFlags = 0x01;  // positions to write
+        mesh.fDetailLevels[1].fChangedRanges[0] = {{0, 1}};
+        EXPECT_TRUE(VisitMesh(visit));
+        EXPECT_EQ(rd->GetCameraDetailLevel(0), 1);
+        EXPECT_EQ(touched.count(rd->fBacking), asked ? 1u : 0u);
+        EXPECT_EQ(rd->fBacking->ChangedVertexRanges().empty(), !asked) << "the stream update records its range";
+        EXPECT_EQ(pool != nullptr, asked) << "the update runs on the engine's pool";
+        rd->AddWaitingCamera(1, 0);
+        EXPECT_FALSE(VisitMesh(visit)) << "already shown";
+        visit.fStreamPool = nullptr;
+        object.fDirectBuild = 0;
+        mesh.fDetailLevels[1].fUpdateFlags = 0;
+        mesh.fDetailLevels[1].fChangedRanges[0].clear();
+        engine->FlushBacking(rd->fBacking);
+    }
+    touched.clear();
+
+    // A small view of it (8 pixels) needs the coarse level, which is placed,
+    // and shown once published.
     record.fViewportWidth = record.fViewportHeight = 10;
     EXPECT_TRUE(VisitMesh(visit));
     EXPECT_NE(LevelOf(*rd, 0), nullptr);
+    EXPECT_EQ(rd->GetCameraDetailLevel(0), 1);
+    publish();
+    VisitMesh(visit);
+    EXPECT_EQ(rd->GetCameraDetailLevel(0), 0);
 
     // A level of a mesh whose type has no display mode is never asked for.
     mesh.fDetailLevels[1].fState = 1;
@@ -359,21 +445,37 @@ TEST_F(StreamTest, TheMeshVisitRequestsBuildsPlacesAndSwitchesTheLevelTheCameraN
     EXPECT_EQ(host.builds.size(), 1u) << "type 4: nothing requested";
     mesh.fRenderType = 0;
 
+    // The job a request posts carries the request's object provider.
+    int provider = 0;
+    visit.fProvider = &provider;
+    pool.Suspend();
+    EXPECT_FALSE(VisitMesh(visit));
+    {
+        std::lock_guard<std::mutex> lock(object.fTessellationJobsLock);
+        ASSERT_EQ(object.fTessellationJobs.size(), 1u);
+        EXPECT_EQ(object.fTessellationJobs.begin()->second->fCreatorData, &provider);
+    }
+    pool.Resume();
+    pool.WaitForAll();
+    visit.fProvider = nullptr;
+    ASSERT_EQ(host.builds.size(), 2u);
+
     // Hidden instances and a visit without a camera request nothing.
     instance.fKind = 3;
     EXPECT_FALSE(VisitMesh(visit));
     instance.fKind = 0;
     visit.fCulling = nullptr;
     EXPECT_FALSE(VisitMesh(visit));
-    EXPECT_EQ(host.builds.size(), 1u);
+    EXPECT_EQ(host.builds.size(), 2u);
 
     // The box measured is the box data's own unless it names the mesh's;
     // a forcing value gives the finest level unmeasured; without box data
-    // the level is 0.
+    // the level is 0. Both levels are published: one visit shows the level
+    // chosen.
     visit.fCulling = &record;
     mesh.fDetailLevels[1].fState = 8;
     record.fViewportWidth = record.fViewportHeight = 10;
-    EXPECT_TRUE(VisitMesh(visit));
+    VisitMesh(visit);
     EXPECT_EQ(rd->GetCameraDetailLevel(0), 0);
     record.fViewportWidth = record.fViewportHeight = 100;
     MeshBoxData small;
@@ -381,8 +483,8 @@ TEST_F(StreamTest, TheMeshVisitRequestsBuildsPlacesAndSwitchesTheLevelTheCameraN
     small.fHalfSize[0] = small.fHalfSize[1] = 2;  // 4 pixels
     small.fHalfSize[2] = 0.5;
     mesh.fBoxData = small;
-    EXPECT_FALSE(VisitMesh(visit)) << "the small box needs the coarse level it has";
-    EXPECT_EQ(rd->GetCameraDetailLevel(0), 0);
+    VisitMesh(visit);
+    EXPECT_EQ(rd->GetCameraDetailLevel(0), 0) << "the small box needs the coarse level it has";
     mesh.fBoxData->fForceLastLevel = 1;
     EXPECT_TRUE(VisitMesh(visit));
     EXPECT_EQ(rd->GetCameraDetailLevel(0), 1) << "forced: the finest level";
@@ -399,6 +501,7 @@ TEST_F(StreamTest, TheMeshVisitRequestsBuildsPlacesAndSwitchesTheLevelTheCameraN
     for (bool stamping : {false, true}) {
         LevelOf(*rd, 1)->fInsertTime = 0;
         visit.fStampLevel = stamping;
+        rd->AddWaitingCamera(1, 0);  // shown and waited for: nothing is placed again
         VisitMesh(visit);
         EXPECT_EQ(LevelOf(*rd, 1)->fInsertTime > 0, stamping);
     }

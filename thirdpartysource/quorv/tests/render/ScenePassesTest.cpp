@@ -344,7 +344,7 @@ TEST_F(ScenePassesTest, AClippedFrameWithoutCapsShowsWhatItKeepsInItsColours)
     geometry->SetCamera(view);
     // The plane x = 3 keeps x <= 3: the box whole, the quad but its right edge.
     geometry->SetClipVolume({{-4, -4, -4}, {4, 4, 4}}, {{-1, 0, 0, 3}});
-    ASSERT_TRUE(geometry->PrepareCameras(0));
+    ASSERT_TRUE(geometry->PrepareCameras());
     ASSERT_EQ(geometry->fCameras[0].fViewClipPlanes.size(), 1u);
     ASSERT_TRUE(geometry->fCameras[0].fPrimary);
     // A band colour none of the scene's colours nor the clear colour is: a

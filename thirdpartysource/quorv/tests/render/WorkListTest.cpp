@@ -7,6 +7,9 @@
 // engine.
 #include "RenderFixture.h"
 
+#include "AllocationCounter.h"
+#include "common/EngineExceptions.h"
+
 #include "geometryengine/FramerateMgr.h"
 #include "geometryengine/GeometryEngine.h"
 #include "geometryengine/GraphicObject.h"
@@ -278,6 +281,8 @@ TEST_F(WorkListTest, AJobPlacesPairsOnlyUnderItsManagersJobLock)
     framerate.WaitForAll();
     EXPECT_TRUE(node->fHighPriorityStreamToVRAM.empty());
     ASSERT_TRUE(FinePlaced(1));
+    // The worker has no context: the GL thread publishes what it placed.
+    engine->GetBatchBackings()->FlushAllBackings();
     {
         std::lock_guard<std::mutex> held(framerate.fJobLock);
         framerate.Submit(Job({node}));
@@ -597,6 +602,71 @@ TEST_F(WorkListTest, AVisitOfATexturedTextMeshMovesItsTextureCountersWithThePoin
     EXPECT_EQ(mesh.fTextureMediumCounter, 5);
     engine->SetPointSize(1);
     mesh.fMaterialRecord = nullptr;
+}
+
+// A change set that runs out of memory leaves with the engine's memory
+// exception, naming the geometry engine; the next set runs as usual.
+TEST_F(WorkListTest, AChangeSetThatRunsOutOfMemoryRaisesTheEnginesMemoryException)
+{
+    if (!kAllocationsCounted)
+        GTEST_SKIP() << "allocations are not replaced under AddressSanitizer";
+    GraphicObject object;
+    object.AddInstance(InstanceMapKey(), InstanceMetaData());
+    object.AddInstance(InstanceMapKey{2, 0}, InstanceMetaData());
+    object.fInstances.begin()->second.fFlags |= 0x20;  // deleted
+    const ObjectChangeSet changes{&object};
+    std::string text;
+    gFailNextAllocation = true;
+    try {
+        geometry->ProcessChangeSet(changes, false);
+    } catch (const Quorv_MemoryException& e) {
+        text = e.what();
+    }
+    gFailNextAllocation = false;
+    const std::string tail = " in geometryengine issued an out of memory exception";
+    ASSERT_GT(text.size(), tail.size()) << text;
+    EXPECT_EQ(text.substr(text.size() - tail.size()), tail);
+    EXPECT_GT(std::stoi(text), 0) << "the source line comes first";
+    EXPECT_NO_THROW(geometry->ProcessChangeSet(changes, false)) << "the next set runs as usual";
+    EXPECT_EQ(object.fInstances.size(), 1u);
+}
+
+// Memory running out while the camera is set, while a crop's clip planes
+// are stored and in the clip-plane step of the frame's camera lists leaves
+// as the engine's memory exception, naming the geometry engine.
+TEST_F(WorkListTest, CamerasAndCropPlanesThatRunOutOfMemoryRaiseTheEnginesMemoryException)
+{
+    if (!kAllocationsCounted)
+        GTEST_SKIP() << "allocations are not replaced under AddressSanitizer";
+    const std::vector<std::vector<std::array<double, 4>>> sets = {{{1, 0, 0, 0}}};
+    struct Case {
+        const char* name;
+        std::function<void()> prepare;
+        std::function<void()> call;
+    } cases[] = {
+        {"SetCamera", [] {}, [&] { geometry->SetCamera(view); }},
+        {"SetCropClipPlanes", [] {}, [&] { geometry->SetCropClipPlanes(CropClipPlaneRecord{&sets, 5, 0, 3, false}); }},
+        {"PrepareCameras",
+         [&] {
+             geometry->SetCamera(view);
+             geometry->SetClipVolume({{-1, -1, -1}, {1, 1, 1}}, {{1, 0, 0, 1}});
+         },
+         [&] { geometry->PrepareCameras(); }},
+    };
+    const std::string tail = " in geometryengine issued an out of memory exception";
+    for (const Case& c : cases) {
+        c.prepare();
+        std::string text;
+        gFailNextAllocation = true;
+        try {
+            c.call();
+        } catch (const Quorv_MemoryException& e) {
+            text = e.what();
+        }
+        gFailNextAllocation = false;
+        ASSERT_GT(text.size(), tail.size()) << c.name << ": " << text;
+        EXPECT_EQ(text.substr(text.size() - tail.size()), tail) << c.name;
+    }
 }
 
 }  // namespace

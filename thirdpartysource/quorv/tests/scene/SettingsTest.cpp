@@ -71,7 +71,7 @@ TEST(EngineSettingsRecord, DefaultsOfAFreshRecord)
     EXPECT_EQ(s.numTessellationThreads, 3);
     EXPECT_EQ(s.meshBoundsExpandPercent, 0.3);
     EXPECT_FALSE(s.paused);
-    EXPECT_TRUE(s.dynamicLODSwitching);
+    EXPECT_TRUE(s.dynamicSwitching);
     EXPECT_TRUE(s.namedLogs.empty());
 }
 

@@ -141,6 +141,5 @@ for folder in (work, out):
     for name in (".ydscene", ".ydmaterials", ".ydcameras", ".ydcustom", "T_1.png"):
         c.expect(not os.path.exists(os.path.join(folder, name)), f"{name} left in {folder}")
 c.expect(os.listdir(tmp) == [], f"the private folders are gone: {os.listdir(tmp)}")
-refusals = [line for line in log.splitlines() if line.startswith("alert error") and "larger than" in line]
-c.expect(len(refusals) == 2, "each refused archive has its alert:\n" + log)
+c.expect("alert error" not in log, "a refused archive is answered by its code alone:\n" + log)
 c.done()

@@ -4,8 +4,9 @@ the stored archive is fetched again with the curl CLI and tested with unzip.
 Under a fake home folder holding the user's own dot-file: the temporary
 archives live in private folders that are gone afterwards, an archive left
 in the home folder is never sent, a link planted where the old fixed name
-lay is not followed, and a download beyond its cap is refused with its
-alert."""
+lay is not followed, an archive whose upload failed stays in its private
+folder, uploads go without their size announced, and a download beyond its
+cap is refused by its code."""
 import json
 import os
 import shutil
@@ -29,6 +30,7 @@ canary = b"# the user's own, unchanged\n"
 with open(os.path.join(home, ".bashrc"), "wb") as f:
     f.write(canary)
 stored = {}
+chunked_puts = []
 STATUS = {"forbidden": 403, "broken": 500, "missing": 404}
 
 
@@ -43,6 +45,8 @@ class Handler(BaseHTTPRequestHandler):
         if self.path.startswith("/slow/"):
             time.sleep(4)
         body = b""
+        chunked_puts.append(self.headers.get("Transfer-Encoding", "").lower() == "chunked"
+                            and self.headers.get("Content-Length") is None)
         if self.headers.get("Transfer-Encoding", "").lower() == "chunked":
             while True:
                 size = int(self.rfile.readline().strip(), 16)
@@ -123,6 +127,18 @@ def clean(what):
     c.expect(os.listdir(tmp) == [], f"{what}: private folders left: {os.listdir(tmp)}")
 
 
+def kept(what):
+    """The archive of a failed upload stays in its private folder, alone."""
+    folders = os.listdir(tmp)
+    c.expect(len(folders) == 1 and os.listdir(os.path.join(tmp, folders[0])) == ["test.brol"],
+             f"{what}: the failed upload's archive is kept: {folders}")
+    if len(folders) == 1:
+        t = subprocess.run(["unzip", "-t", os.path.join(tmp, folders[0], "test.brol")], capture_output=True, text=True)
+        c.expect(t.returncode == 0, f"{what}: the kept archive tests good:\n" + t.stdout)
+    for folder in folders:
+        shutil.rmtree(os.path.join(tmp, folder))
+
+
 
 scene = ["rect a 0 0 10 10", "scene-camera 0 -10 10 0 0 0", "scene-custom note over the wire"]
 
@@ -131,6 +147,7 @@ log = run_session(ydhost, plugins, os.path.join(out, "ok"), scene + [
     f"exchange-import {base}/scenes/a.brol a.json"], env)
 c.expect(f"exchange-export {base}/scenes/a.brol: done" in log, "upload answered 201 is done:\n" + log)
 c.expect("/scenes/a.brol" in stored, "the server holds the archive")
+c.expect(chunked_puts and all(chunked_puts), "the upload announced no size beforehand")
 dump = json.load(open(os.path.join(out, "ok", "a.json")))
 c.expect(dump["code"] == 0 and len(dump["objects"]) == 1 and len(dump["cameras"]) == 1, f"download: {dump}")
 clean("after a good upload and its import")
@@ -143,6 +160,7 @@ for name in ("forbidden", "broken"):
     log = run_session(ydhost, plugins, os.path.join(out, name), scene + [
         f"exchange-export {base}/{name}/a.brol version 2"], env)
     c.expect(f"exchange-export {base}/{name}/a.brol: failed" in log, f"upload answered {STATUS[name]} fails:\n{log}")
+    kept(f"after an upload answered {STATUS[name]}")
     clean(f"after an upload answered {STATUS[name]}")
 
 # A server that took the whole archive and then answers at length beyond
@@ -186,7 +204,7 @@ os.remove(os.path.join(tmp, "test.brol"))
 clean("without HOME")
 
 # A download beyond the archive cap of the settings, announced or not, is
-# refused with its alert and keeps nothing.
+# refused by its code and keeps nothing.
 log = run_session(ydhost, plugins, os.path.join(out, "huge"), [
     "setting Sceneexchange MaxArchiveBytes 1000000",
     f"exchange-import {base}/huge/a.brol announced.json",
@@ -195,7 +213,7 @@ log = run_session(ydhost, plugins, os.path.join(out, "huge"), [
 for name in ("announced", "chunked"):
     dump = json.load(open(os.path.join(out, "huge", name + ".json")))
     c.expect(dump["code"] == 8, f"{name}: a download beyond the cap answers 8, not {dump['code']}")
-c.expect(log.count("alert error") == 2 and "larger than" in log, "each refusal has its alert:\n" + log)
+c.expect("alert error" not in log, "a refusal is answered by its code alone:\n" + log)
 clean("after the refused downloads")
 
 log = run_session(ydhost, plugins, os.path.join(out, "get"), [
@@ -208,6 +226,7 @@ for name in ("missing", "broken", "file"):
     c.expect(dump["code"] == 2, f"{name}: download code {dump['code']}")
 c.expect("escaped.brol?http://x: failed" in log, "a file URL is not uploaded to:\n" + log)
 c.expect(not os.path.exists(os.path.join(out, "escaped.brol")), "nothing was written through file://")
+kept("after an upload to a file URL")
 # The transfer time-out is a saved setting of the module.
 started = time.monotonic()
 log = run_session(ydhost, plugins, os.path.join(out, "slow"), scene + [
@@ -215,6 +234,7 @@ log = run_session(ydhost, plugins, os.path.join(out, "slow"), scene + [
     f"exchange-export {base}/slow/a.brol version 2"], env)
 c.expect(f"exchange-export {base}/slow/a.brol: failed" in log, "a transfer past its time-out fails:\n" + log)
 c.expect(time.monotonic() - started < 3.5, "the time-out of the setting cut the transfer short")
+kept("after an upload past its time-out")
 clean("at the end")
 server.shutdown()
 c.done()
