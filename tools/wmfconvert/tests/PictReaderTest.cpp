@@ -839,37 +839,55 @@ TEST(PictImages, TruncatedImagesNeverReadPastTheData) {
   EXPECT_TRUE(r.Of(kBitmap).empty());
 }
 
-TEST(PictPixPat, TwoColourPatternSetsPenAndColours) {
-  Pict p(2);
+namespace {
+
+// PnPixPat with a full pixel pattern of one byte per row, eight rows and
+// two colours: red as entry 0 (the background), blue as entry 1.
+Pict& TwoColourPenPixPat(Pict& p) {
   p.Op(0x13).W16(1).W32(0).W32(0);
   PutPixMap(p, 1, 8, 8, 0, 0, 1, 1, 1);
   p.W32(0).W16(0).W16(1);
-  p.W16(0).W16(0xFFFF).W16(0).W16(0);  // entry 0 red: background
-  p.W16(1).W16(0).W16(0).W16(0xFFFF);  // entry 1 blue: foreground
-  p.Raw({0x81, 0x42, 0x24, 0x18, 0x18, 0x24, 0x42, 0x81});
-  p.Op(0x31).Rect(0, 0, 8, 8).End();
-  ReadPict r(p.b);
-  auto s = r.Of(kRectangle);
-  ASSERT_EQ(s.size(), 1u);
-  EXPECT_EQ(s[0]->penPattern[0], 0x81);
-  EXPECT_EQ(+s[0]->fgColour, 0xFF0000u);
-  EXPECT_EQ(+s[0]->bkColour, 0x0000FFu);
+  p.W16(0).W16(0xFFFF).W16(0).W16(0);
+  p.W16(1).W16(0).W16(0).W16(0xFFFF);
+  return p.Raw({0x81, 0x42, 0x24, 0x18, 0x18, 0x24, 0x42, 0x81});
 }
 
-// A compressed image's fallback is read in skip mode: a pixel pattern
-// still sets the pen pattern, but neither its colours nor the comments'
-// rotation and ignore flags change.
-TEST(PictPixPat, SkipModeSetsThePatternAndLeavesColoursAndCommentState) {
+}  // namespace
+
+// The pattern is the pen pattern in either mode; its colours become the
+// background and foreground only outside skip mode (a compressed image's
+// fallback is read in skip mode).
+TEST(PictPixPat, TwoColourPatternSetsPenAndColoursOutsideSkipMode) {
+  Bytes rec = QuickTimeRecord("raw ", 2, 1, 24, Bytes{255, 0, 0, 0, 255, 0}, 7, 9);
+  struct Case {
+    bool skip;
+    uint32_t fg, bk;
+  } cases[] = {{false, 0xFF0000, 0x0000FF}, {true, 0x000000, 0xFFFFFF}};
+  for (const Case& c : cases) {
+    Pict p(2);
+    if (c.skip) {
+      p.Op(0x8200).W32(uint32_t(rec.size())).Raw(rec);
+      if (rec.size() & 1) p.U8(0);
+    }
+    TwoColourPenPixPat(p);
+    if (c.skip) p.Op(0x00);  // the fallback ends
+    p.Op(0x31).Rect(0, 0, 8, 8).End();
+    ReadPict r(p.b);
+    auto s = r.Of(kRectangle);
+    ASSERT_EQ(s.size(), 1u) << c.skip;
+    EXPECT_EQ(s[0]->penPattern[0], 0x81) << c.skip;
+    EXPECT_EQ(+s[0]->fgColour, c.fg) << c.skip;
+    EXPECT_EQ(+s[0]->bkColour, c.bk) << c.skip;
+  }
+}
+
+// Comments read in skip mode change neither the text rotation nor the
+// ignore flags of shapes and lines.
+TEST(PictComments, SkipModeLeavesRotationAndIgnoreFlags) {
   Bytes rec = QuickTimeRecord("raw ", 2, 1, 24, Bytes{255, 0, 0, 0, 255, 0}, 7, 9);
   Pict p(2);
   p.Op(0x8200).W32(uint32_t(rec.size())).Raw(rec);
   if (rec.size() & 1) p.U8(0);
-  p.Op(0x13).W16(1).W32(0).W32(0);
-  PutPixMap(p, 1, 8, 8, 0, 0, 1, 1, 1);
-  p.W32(0).W16(0).W16(1);
-  p.W16(0).W16(0xFFFF).W16(0).W16(0);  // entry 0 red
-  p.W16(1).W16(0).W16(0).W16(0xFFFF);  // entry 1 blue
-  p.Raw({0x81, 0x42, 0x24, 0x18, 0x18, 0x24, 0x42, 0x81});
   p.Op(0xA1).W16(150).W16(4).U8(0).U8(0).W16(90);  // TextBegin 90 degrees
   p.Op(0xA1).W16(200).W16(0);                      // shapes ignored (A)
   p.Op(0xA1).W16(216).W16(0);                      // shapes ignored (B)
@@ -882,9 +900,6 @@ TEST(PictPixPat, SkipModeSetsThePatternAndLeavesColoursAndCommentState) {
   ReadPict r(p.b);
   auto labels = r.Of(kLabel);
   ASSERT_EQ(labels.size(), 1u);
-  EXPECT_EQ(labels[0]->penPattern[0], 0x81);
-  EXPECT_EQ(+labels[0]->fgColour, 0x000000u);
-  EXPECT_EQ(+labels[0]->bkColour, 0xFFFFFFu);
   EXPECT_EQ(labels[0]->angle, 0);
   EXPECT_EQ(r.Of(kRectangle).size(), 1u);
   EXPECT_EQ(r.Of(kLine).size(), 1u);
