@@ -280,6 +280,10 @@ class YD_EXPORT_TYPE IStdFile : public IYDUnknown {
   // (WriteUTF8Marker): the text in the marker's encoding, then the line end.
   virtual YDError WriteMarkedStringLine(const TXString& text) { return kFilingUnavailable; }
   virtual YDError WriteMarkedNewLine() { return kFilingUnavailable; }
+  // Every line of the file, without its line end, in place of what the
+  // array held; needs no open file and leaves this one as it was. A
+  // byte-order mark at the start sets the encoding of the lines.
+  virtual YDError ReadAllLines(IFileIdentifier* file, TXStringArray& out) { return kFilingUnavailable; }
 };
 
 // A byte buffer plug-in code hands to the XML service; not counted.
@@ -292,53 +296,72 @@ class YD_EXPORT_TYPE IXMLFileIOBuffer {
 };
 
 // An element of an XML document; counted, and valid while its document
-// lives.
+// lives. Slots are part of the boundary (the number after each operation);
+// the placeholders keep them.
+//
+// Two accounts of this service give GetNextSiblingNode different meanings:
+// the SDK's data serializer and the dialog-layout serializer call on an
+// element and take its following sibling out (null after the last), while
+// the workspace library's account of the host XML service names so the step
+// in place of slot 24 (the element passed in replaced by its sibling,
+// failing after the last). Both take the same argument, so one name cannot
+// carry both: the name keeps the meaning of the SDK, whose framework holds
+// this boundary, and the step in place is StepToNextSibling, in the slot the
+// workspace account gives it.
+//
+// The operations record the document's last error, which GetLastError
+// answers (kXMLLastErrorMissing when the element, attribute or child looked
+// for does not exist, kXMLLastErrorFailed for another failure, 0 after a
+// success), except GetNodeName, GetNodeValue, SetNodeValue, DeleteNode,
+// SetNodeAttributeValue, AddChildNode, CreateChildNode and GetChildNode.
 class YD_EXPORT_TYPE IXMLFileNode : public IYDUnknown {
  public:
-  virtual YDError GetNodeName(TXString& out) = 0;
-  // The element's text.
-  virtual YDError GetNodeValue(TXString& out) = 0;
-  virtual YDError SetNodeValue(const TXString& value) = 0;
-  // Removes the element from its document (not the root).
-  virtual YDError DeleteNode() = 0;
-  // Appends a new child element.
-  virtual YDError AddChildNode(const TXString& name, IXMLFileNode** out) = 0;
-  virtual YDError CreateChildNode(const TXString& name, IXMLFileNode** out) = 0;
-  // The first child element of that name.
-  virtual YDError GetChildNode(const TXString& name, IXMLFileNode** out) = 0;
-  // Nonzero when the element has no child element.
-  virtual YDError GetFirstChildNode(IXMLFileNode** out) = 0;
-  // *out null at the end.
-  virtual YDError GetNextSiblingNode(IXMLFileNode** out) = 0;
-  virtual YDError GetNodeAttributeValue(const TXString& name, TXString& out) = 0;
-  virtual YDError SetNodeAttributeValue(const TXString& name, const TXString& value) = 0;
-  // The operations below record the document's last error, which GetLastError
-  // answers: kXMLLastErrorMissing when the element, attribute or child looked
-  // for does not exist, kXMLLastErrorFailed for another failure, 0 after a
-  // success.
-  virtual YDError GetParentNode(IXMLFileNode** out) = 0;
-  virtual YDError DeleteNodeAttribute(const TXString& name) = 0;
-  // Bytes kept as the element's content; count in: the buffer's size, out:
-  // the bytes copied (with a null buffer: the bytes stored).
-  virtual YDError GetNodeBinaryValue(void* buffer, size_t& count) = 0;
-  virtual YDError SetNodeBinaryValue(const void* data, size_t count) = 0;
-  // A walk over the child elements that may delete the current one after it
-  // fetched the next: the element passed in is replaced by its next sibling
-  // and not released (the caller holds it).
-  virtual YDError GetFirstChildNodeForRemoval(IXMLFileNode** out) = 0;
-  virtual YDError GetNextChildNodeForRemoval(IXMLFileNode** inOut) = 0;
-  // The first child element of that name; kXMLChildMissing when none.
-  virtual YDError FindChildNode(const TXString& name, IXMLFileNode** out) = 0;
-  virtual YDError GetLastError(int32_t& code) = 0;
-  // A new child element before the child element at position (from 0); a
-  // position past the last or below 0 appends.
-  virtual YDError InsertChildNode(const TXString& name, int16_t position, IXMLFileNode** out) = 0;
-  // Moves to the next sibling element in place: the element passed in is
-  // released; fails (last error missing) after the last, leaving it.
-  virtual YDError StepToNextSibling(IXMLFileNode** inOut) = 0;
+  virtual YDError Unused3() = 0;                                                   // 3
+  virtual YDError GetNodeName(TXString& out) = 0;                                  // 4
   // Gives the element another name, keeping its attributes, children and
   // place; a name that is not a valid element name is refused.
-  virtual YDError SetNodeName(const TXString& name) { return kFilingUnavailable; }
+  virtual YDError SetNodeName(const TXString& name) = 0;                           // 5
+  // The element's text.
+  virtual YDError GetNodeValue(TXString& out) = 0;                                 // 6
+  virtual YDError SetNodeValue(const TXString& value) = 0;                         // 7
+  // Removes the element from its document (not the root).
+  virtual YDError DeleteNode() = 0;                                                // 8
+  virtual YDError GetNodeAttributeValue(const TXString& name, TXString& out) = 0;  // 9
+  virtual YDError SetNodeAttributeValue(const TXString& name, const TXString& value) = 0;  // 10
+  virtual YDError DeleteNodeAttribute(const TXString& name) = 0;                   // 11
+  // Bytes kept as the element's content; count in: the buffer's size, out:
+  // the bytes copied (with a null buffer: the bytes stored).
+  virtual YDError GetNodeBinaryValue(void* buffer, size_t& count) = 0;             // 12
+  virtual YDError Unused13() = 0;                                                  // 13
+  virtual YDError SetNodeBinaryValue(const void* data, size_t count) = 0;          // 14
+  virtual YDError Unused15() = 0;                                                  // 15
+  // Appends a new child element.
+  virtual YDError AddChildNode(const TXString& name, IXMLFileNode** out) = 0;      // 16
+  virtual YDError CreateChildNode(const TXString& name, IXMLFileNode** out) = 0;   // 17
+  // The first child element of that name.
+  virtual YDError GetChildNode(const TXString& name, IXMLFileNode** out) = 0;      // 18
+  virtual YDError Unused19() = 0;                                                  // 19
+  virtual YDError Unused20() = 0;                                                  // 20
+  virtual YDError GetParentNode(IXMLFileNode** out) = 0;                           // 21
+  // Nonzero when the element has no child element.
+  virtual YDError GetFirstChildNode(IXMLFileNode** out) = 0;                       // 22
+  // A walk over the child elements that may delete the current one after it
+  // fetched the next (its step: GetNextChildNodeForRemoval).
+  virtual YDError GetFirstChildNodeForRemoval(IXMLFileNode** out) = 0;             // 23
+  // Moves to the next sibling element in place: the element passed in is
+  // released; fails (last error missing) after the last, leaving it.
+  virtual YDError StepToNextSibling(IXMLFileNode** inOut) = 0;                     // 24
+  // The element passed in is replaced by its next sibling and not released
+  // (the caller holds it).
+  virtual YDError GetNextChildNodeForRemoval(IXMLFileNode** inOut) = 0;            // 25
+  // The first child element of that name; kXMLChildMissing when none.
+  virtual YDError FindChildNode(const TXString& name, IXMLFileNode** out) = 0;     // 26
+  virtual YDError GetLastError(int32_t& code) = 0;                                 // 27
+  // The element's following sibling element; 0 with *out null at the end.
+  virtual YDError GetNextSiblingNode(IXMLFileNode** out) = 0;                      // 28
+  // A new child element before the child element at position (from 0); a
+  // position past the last or below 0 appends.
+  virtual YDError InsertChildNode(const TXString& name, int16_t position, IXMLFileNode** out) = 0;  // 29
 };
 
 // Codes of the node operations above.

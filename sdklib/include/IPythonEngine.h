@@ -14,6 +14,7 @@
 #include "IYDUnknown.h"
 #include "TXString.h"
 #include "YDTypes.h"
+#include "ydfc/tools/YDVariant.h"
 
 
 namespace Yardlow::Scripting {
@@ -22,9 +23,10 @@ using Yardlow::Filing::YDError;
 
 
 // Slots: 0 destructor, 1 AddRef, 2 Release, 3 run a text, 4 and 5 text
-// variables in and out, 6 the checked run, 7 a call-back function, 16 program,
-// 17 search folder, 22 run. A run may start another one from inside (a script function that
-// runs a script): each run keeps its own program and logger.
+// variables in and out, 6 the checked run, 7 a call-back function, 16 script,
+// 17 search folder, 22 run with a logger. A run may start another one from
+// inside (a script function that runs a script): each run keeps its own
+// program and logger.
 class YD_EXPORT_TYPE IPythonEngine : public IYDUnknown {
  public:
   // Runs a text in the engine's main scope (flags: the host's; 0 is the
@@ -33,12 +35,14 @@ class YD_EXPORT_TYPE IPythonEngine : public IYDUnknown {
   // A text variable that the next program run finds in its main scope.
   // Variables are kept only until that run ends, then forgotten.
   virtual YDError SetStringVariable(const TXString& name, const TXString& value) = 0;
-  // A variable the last run left in its main scope, as text (str of its
-  // value); non-zero when the run left no such variable.
-  virtual YDError GetVariable(const TXString& name, TXString& out) = 0;
-  // Runs the program set last, its output going nowhere: 0 when it ran to
+  // A variable the last run left in its main scope: its kind (a YDVariant
+  // type code: 1 an integer, 3 a real, 5 a boolean as "1" or "0", 6 a text;
+  // other values come as their text) and its text form. Non-zero when the
+  // run left no such variable. Callers read it with GetVariable below.
+  virtual YDError GetVariableValue(const TXString& name, int32_t& kind, TXString& text) = 0;
+  // Runs the script set last, its output going nowhere: 0 when it ran to
   // its end without an exception (SystemExit with 0 or None included).
-  virtual YDError RunChecked() = 0;
+  virtual YDError Run() = 0;
   // Calls a function that a running program handed to a plug-in routine as
   // a call-back argument (code 37), with an argument block of the plug-in
   // library layout: records 0, 1, ... up to the first untyped one are its
@@ -57,18 +61,36 @@ class YD_EXPORT_TYPE IPythonEngine : public IYDUnknown {
   virtual YDError Unused13() = 0;
   virtual YDError Unused14() = 0;
   virtual YDError Unused15() = 0;
-  // The program the next run takes (the two numbers are 0).
-  virtual YDError SetProgram(const TXString& program, int32_t first, int32_t second) = 0;
+  // The script the next run takes, whichever run it is (the two numbers
+  // are 0); 0 when accepted.
+  virtual YDError SetScript(const TXString& script, int32_t first, int32_t second) = 0;
   // A folder searched by imports; a folder already searched is not added again.
   virtual YDError AddSearchFolder(const TXString& folder) = 0;
   virtual YDError Unused18() = 0;
   virtual YDError Unused19() = 0;
   virtual YDError Unused20() = 0;
   virtual YDError Unused21() = 0;
-  // Runs the program set last; every write of the program to its output or
+  // Runs the script set last; every write of the program to its output or
   // error stream goes to the logger as one piece. 0 when it ran (also when
   // the program failed: the failure is in the error pieces).
   virtual YDError Run(IPythonLogger* logger) = 0;
+
+  // A variable the last run left, as a typed value. The value is made here,
+  // in the caller's module, because a variant's buffers come from its own
+  // module's allocator. `out` is left alone when there is no such variable.
+  YDError GetVariable(const TXString& name, YDVariant& out) {
+    int32_t kind = YDVariant::kText;
+    TXString text;
+    const YDError err = GetVariableValue(name, kind, text);
+    if (err != 0) return err;
+    switch (kind) {
+      case YDVariant::kSigned: out = int32_t(text.atoi()); break;
+      case YDVariant::kReal: out = double(text.atof()); break;
+      case YDVariant::kBool: out = text.atoi() != 0; break;
+      default: out = text; break;
+    }
+    return 0;
+  }
 };
 
 // Slots: 3 identifier of a node, 4 node of an identifier, 5 objects at a

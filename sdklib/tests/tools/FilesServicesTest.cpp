@@ -228,6 +228,35 @@ TEST_F(FileServices, StandardFileReadsLinesInTheirEncoding) {
   });
 }
 
+// The whole file as lines in one call: no open, the marked encoding read,
+// the array's earlier lines replaced, an open read of the same service left
+// where it was.
+TEST_F(FileServices, StandardFileReadsAllLinesWithoutAnOpen) {
+  InModule([&] {
+    fs::path path = Sandbox() / "all.txt";
+    WriteFileBytes(path, "\xEF\xBB\xBF" "caf\xC3\xA9\r\nno end\nlast\r\n");
+    auto file = File(path);
+    auto in = Query<IStdFile>(IID_IStdFile);
+    ASSERT_EQ(in->OpenRead(file.Get(), false), kFilingOK);
+    int32_t encoding = kStdFileEncodingUTF8;
+    in->ReadBOM(encoding);
+    TXString line;
+    ASSERT_EQ(in->ReadStringLine(line), kFilingOK);
+    TXStringArray all;
+    all.Append(TXString("stale"));
+    ASSERT_EQ(in->ReadAllLines(file.Get(), all), kFilingOK);
+    std::vector<std::u16string> lines;
+    for (size_t i = 0; i < all.GetSize(); ++i) lines.push_back(all.GetAt(i).GetStdWString());
+    EXPECT_EQ(lines, (std::vector<std::u16string>{u"caf\u00E9", u"no end", u"last"}));
+    ASSERT_EQ(in->ReadStringLine(line), kFilingOK);
+    EXPECT_EQ(line, "no end");
+    in->Close();
+    EXPECT_EQ(in->ReadAllLines(File(Sandbox() / "none.txt").Get(), all), kFilingNotFound);
+    EXPECT_EQ(all.GetSize(), 3u) << "a failed read leaves the lines";
+    EXPECT_EQ(in->ReadAllLines(nullptr, all), kFilingBadArgument);
+  });
+}
+
 TEST_F(FileServices, XMLNodesAndAttributes) {
   InModule([&] {
     auto xml = Query<IXMLFile>(IID_IXMLFile);

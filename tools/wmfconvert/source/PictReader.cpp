@@ -210,12 +210,16 @@ int16_t OpPixPat(int skip) {
     if (rowBytes == 1 && rows == 8 && entries == 2) {
       uint8_t bits[8];
       if (!ReadBytes(gPict.in, bits, 8)) return kShortData;
+      // The pattern is read straight into the pen pattern, also in skip
+      // mode; the colours, like every colour opcode's, only outside it.
       std::memcpy(gPict.penPat, bits, 8);
-      gPict.bg = uint32_t(palette[0] << 16 | palette[1] << 8 | palette[2]);
-      gPict.fg = uint32_t(palette[4] << 16 | palette[5] << 8 | palette[6]);
-      gPict.fgRed = palette[6];
-      gPict.fgGreen = palette[5];
-      gPict.fgBlue = palette[4];
+      if (!skip) {
+        gPict.bg = uint32_t(palette[0] << 16 | palette[1] << 8 | palette[2]);
+        gPict.fg = uint32_t(palette[4] << 16 | palette[5] << 8 | palette[6]);
+        gPict.fgRed = palette[6];
+        gPict.fgGreen = palette[5];
+        gPict.fgBlue = palette[4];
+      }
       return 0;
     }
     return Skip(gPict.in, long(rows) * rowBytes) ? 0 : kShortData;
@@ -265,6 +269,9 @@ int16_t OpDefHilite(int skip) {
   return 0;
 }
 
+// The text and shape state a comment sets; in skip mode a comment is only
+// read, as the opcodes read there change no state but patterns, modes,
+// locations and the clip-empty flag.
 void ApplyComment(uint16_t kind, const uint8_t* data, uint32_t length) {
   auto byte = [&](uint32_t i) -> uint8_t { return i < length ? data[i] : 0; };
   switch (kind) {
@@ -311,7 +318,7 @@ bool KeepComments(int skip) {
 int16_t OpShortComment(int skip) {
   uint16_t kind;
   if (!ReadBE16(gPict.in, &kind)) return kShortData;
-  ApplyComment(kind, nullptr, 0);
+  if (!skip) ApplyComment(kind, nullptr, 0);
   if (KeepComments(skip)) {
     HGLOBAL b = AllocBlock(3);
     if (!b) return kNoMemory;
@@ -344,7 +351,7 @@ int16_t OpLongComment(int skip) {
       FreeBlock(b);
       return kShortData;
     }
-    ApplyComment(kind, l.data(), length);
+    if (!skip) ApplyComment(kind, l.data(), length);
   }
   if (padded > length && !Skip(gPict.in, padded - length)) {
     FreeBlock(b);
@@ -602,7 +609,6 @@ void ResetReaderState() {
   FreeFontName();
   p.extra = 0;
   p.rotationBlock = false;
-  p.continuation = false;
   p.stringInRotation = p.polyBlock = false;
   p.ignoreA = p.ignoreD = false;
   p.progressLast = -1;

@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <memory>
+#include <new>
 
 #include "PictReader.h"
 
@@ -31,9 +33,12 @@ const char* FontNameOf(int16_t id) {
   return nullptr;
 }
 
-void SetFontName(const char* name) {
+// A copy of the name becomes the current font name; 64 when no block is
+// given for it (then no name is held).
+int16_t SetFontName(const char* name) {
   FreeFontName();
   gPict.fontName = CopyTextBlock(name, std::strlen(name));
+  return gPict.fontName ? 0 : kNoMemory;
 }
 
 // Paints the text background for the modes that erase behind the text.
@@ -127,12 +132,17 @@ int16_t TextOpcode(TextOp op, int skip) {
   uint16_t m = gPict.textMode;
   s->penColour = ((m >= 3 && m <= 7) || (m >= 11 && m <= 15)) ? gPict.bg : gPict.fg;
   Set<HGLOBAL>(s, off::kText, text);
+  // The label is kept without a font name when its copy finds no memory;
+  // the opcode then reports the failure.
+  int16_t status = 0;
   if (gPict.fontName) {
     Locked f(gPict.fontName);
     HGLOBAL copy = AllocBlock(f.size());
     if (copy) {
       Locked c(copy);
       std::memcpy(c.data(), f.data(), f.size());
+    } else {
+      status = kNoMemory;
     }
     Set<HGLOBAL>(s, off::kFontName, copy);
   }
@@ -159,7 +169,7 @@ int16_t TextOpcode(TextOp op, int skip) {
   s->right = ax + gPict.extra;
   s->bottom = ay + int16_t(gPict.textSize);
   gPict.continuation = true;
-  return 0;
+  return status;
 }
 
 }  // namespace
@@ -175,9 +185,9 @@ int16_t OpTxFont(int skip) {
   const char* name = FontNameOf(int16_t(id));
   if (!name || skip) return 0;
   if (gPict.fontName && int16_t(id) == gPict.rememberedFontId) return 0;
-  SetFontName(name);
+  const int16_t status = SetFontName(name);
   gPict.rememberedFontId = int16_t(id);
-  return 0;
+  return status;
 }
 
 int16_t OpFontName(int skip) {
@@ -187,24 +197,26 @@ int16_t OpFontName(int skip) {
   if (gPict.version == 2) length = uint16_t((length + 1) & ~1);
   if (length < 3 || Remaining(gPict.in) < length) return kShortData;
   if (!ReadBE16(gPict.in, &id) || !ReadU8(gPict.in, &nameLength)) return kShortData;
-  char name[256]{};
-  uint16_t n = uint16_t(length - 3);
-  size_t keep = std::min<size_t>(n, sizeof name - 1);
-  if (!ReadBytes(gPict.in, name, keep) || !Skip(gPict.in, long(n - keep))) return kShortData;
-  name[keep] = 0;
+  // The whole name (the length word bounds it, and the data was checked to
+  // be there), zero-terminated.
+  const uint16_t n = uint16_t(length - 3);
+  std::unique_ptr<char[]> name(new (std::nothrow) char[size_t(n) + 1]());
+  if (!name) return Skip(gPict.in, n) ? kNoMemory : kShortData;
+  if (!ReadBytes(gPict.in, name.get(), n)) return kShortData;
   if (skip) return 0;
   gPict.rememberedFontId = int16_t(id);
   FreeFontName();
-  size_t len = std::strlen(name);
+  size_t len = std::strlen(name.get());
   if (len == 0) return 0;
-  gPict.fontName = CopyTextBlock(name, len);
+  gPict.fontName = CopyTextBlock(name.get(), len);
+  const int16_t status = gPict.fontName ? 0 : kNoMemory;
   for (const PictFont& f : gPict.fonts)
-    if (f.id == int16_t(id)) return 0;
+    if (f.id == int16_t(id)) return status;
   PictFont f{int16_t(id), {}};
   // Table entries hold 63 characters; a longer name is cut there.
-  std::memcpy(f.name, name, std::min<size_t>(len, sizeof f.name - 1));
+  std::memcpy(f.name, name.get(), std::min<size_t>(len, sizeof f.name - 1));
   gPict.fonts.push_back(f);
-  return 0;
+  return status;
 }
 
 int16_t OpTxFace(int skip) {

@@ -489,6 +489,113 @@ TEST(PictText, RotationBlock) {
   EXPECT_EQ(labels[1]->angle, 0);
 }
 
+// A font name opcode's whole name becomes the current font name; only the
+// table entry has a fixed width.
+TEST(PictText, ALongFontNameIsKeptWhole) {
+  std::string name(300, 'n');
+  name[0] = 'L';
+  Pict p(2);
+  p.Op(0x2C).W16(uint16_t(name.size() + 3)).W16(400).U8(255).Raw(Bytes(name.begin(), name.end()));
+  if ((name.size() + 3) & 1) p.U8(0);
+  p.Op(0x28).Pt(20, 0).U8(1).U8('a');
+  p.Op(0x03).W16(21);
+  p.Op(0x03).W16(400);  // from the table
+  p.Op(0x28).Pt(40, 0).U8(1).U8('b');
+  p.End();
+  ReadPict r(p.b);
+  auto labels = r.Of(kLabel);
+  ASSERT_EQ(labels.size(), 2u);
+  EXPECT_EQ(BlockText(Get<HGLOBAL>(labels[0], off::kFontName)), name);
+  EXPECT_EQ(BlockText(Get<HGLOBAL>(labels[1], off::kFontName)), name.substr(0, 63));
+}
+
+namespace {
+
+// Runs one handler on its data alone, as the loop would, with every block
+// above limit bytes refused (0: no limit).
+int16_t RunHandler(OpHandler handler, const Bytes& data, size_t limit) {
+  ConvFileRef ref = MemoryRef(data);
+  ConvStream* s = StreamOpen(&ref, "rbm");
+  ConvStream* held = gPict.in;
+  gPict.in = s;
+  YDWin32::SetGlobalAllocLimit(limit);
+  const int16_t status = handler(0);
+  YDWin32::SetGlobalAllocLimit(0);
+  gPict.in = held;
+  StreamRelease(s);
+  GlobalFree(reinterpret_cast<ConvMemoryRef*>(&ref)->block);
+  return status;
+}
+
+}  // namespace
+
+TEST(PictText, CopiesWithoutMemoryAnswer64) {
+  gConv = Conversion{};
+  ResetReaderState();
+  gPict.version = 2;
+  gPict.textMode = 0;
+  gPict.angle = 0;
+  // "Bookman Old Style" (id 131) needs a block of 18 bytes.
+  EXPECT_EQ(RunHandler(OpTxFont, {0, 131}, 8), kNoMemory);
+  EXPECT_EQ(gPict.fontName, nullptr);
+  const std::string name = "Futura Condensed";
+  Pict fn(2);
+  fn.b.clear();
+  fn.W16(uint16_t(name.size() + 3)).W16(300).U8(uint8_t(name.size())).Raw(Bytes(name.begin(), name.end()));
+  if ((name.size() + 3) & 1) fn.U8(0);
+  EXPECT_EQ(RunHandler(OpFontName, fn.b, 8), kNoMemory);
+  EXPECT_EQ(gPict.fontName, nullptr);
+  // The table entry needs no block: the id selects the name later.
+  EXPECT_EQ(RunHandler(OpTxFont, {0x01, 0x2C}, 0), 0);
+  EXPECT_EQ(BlockText(gPict.fontName), name);
+  // The label whose font-name copy finds no memory is kept without a name.
+  EXPECT_EQ(RunHandler(OpLongText, {0, 20, 0, 10, 1, 'a'}, 8), kNoMemory);
+  ASSERT_NE(gConv.tail, nullptr);
+  EXPECT_EQ(gConv.tail->kind, kLabel);
+  EXPECT_EQ(BlockText(Get<HGLOBAL>(gConv.tail, off::kText)), "a");
+  EXPECT_EQ(Get<HGLOBAL>(gConv.tail, off::kFontName), nullptr);
+  // With memory the same opcodes answer 0.
+  EXPECT_EQ(RunHandler(OpLongText, {0, 20, 0, 10, 1, 'a'}, 0), 0);
+  EXPECT_EQ(BlockText(Get<HGLOBAL>(gConv.tail, off::kFontName)), name);
+  EXPECT_EQ(RunHandler(OpTxFont, {0, 131}, 0), 0);
+  FreeSymbols(gConv.head);
+  gConv = Conversion{};
+  FreeFontName();
+}
+
+// The rotation and the continuation flag outlive a picture: a DHDVText of
+// the next picture moves the text centre as it would in the same picture.
+TEST(PictText, ContinuationOutlivesThePicture) {
+  Pict first(2);
+  first.Op(0xA1).W16(150).W16(4).U8(0).U8(0).W16(90);                    // TextBegin 90 degrees
+  first.Op(0xA1).W16(154).W16(8).W16(10).U8(0).U8(0).W16(20).U8(0).U8(0);  // centre dv 10, dh 20
+  first.Op(0x28).Pt(20, 10).U8(1).U8('a');
+  first.End();
+  Pict next(2);
+  next.Op(0x0D).W16(12);
+  next.Op(0x2B).U8(4).U8(6).U8(1).U8('x');
+  next.End();
+  // The same text with the moved centre given outright.
+  Pict moved(2);
+  moved.Op(0xA1).W16(150).W16(4).U8(0).U8(0).W16(90);
+  moved.Op(0xA1).W16(154).W16(8).W16(4).U8(0).U8(0).W16(16).U8(0).U8(0);
+  moved.Op(0x0D).W16(12);
+  moved.Op(0x2B).U8(4).U8(6).U8(1).U8('x');
+  moved.Op(0xA0).W16(151);  // TextEnd: nothing of the rotation stays
+  moved.End();
+  { ReadPict r(first.b); }
+  ReadPict b(next.b);
+  ReadPict c(moved.b);
+  auto got = b.Of(kLabel), want = c.Of(kLabel);
+  ASSERT_EQ(got.size(), 1u);
+  ASSERT_EQ(want.size(), 1u);
+  EXPECT_EQ(got[0]->angle, 2700);
+  EXPECT_EQ(got[0]->anchorX, want[0]->anchorX);
+  EXPECT_EQ(got[0]->anchorY, want[0]->anchorY);
+  EXPECT_EQ(gPict.angle, 0);
+  EXPECT_FALSE(gPict.continuation);
+}
+
 namespace {
 
 // A 1-bit bitmap opcode: rows of rowBytes, packed when above 7.
@@ -732,21 +839,73 @@ TEST(PictImages, TruncatedImagesNeverReadPastTheData) {
   EXPECT_TRUE(r.Of(kBitmap).empty());
 }
 
-TEST(PictPixPat, TwoColourPatternSetsPenAndColours) {
-  Pict p(2);
+namespace {
+
+// PnPixPat with a full pixel pattern of one byte per row, eight rows and
+// two colours: red as entry 0 (the background), blue as entry 1.
+Pict& TwoColourPenPixPat(Pict& p) {
   p.Op(0x13).W16(1).W32(0).W32(0);
   PutPixMap(p, 1, 8, 8, 0, 0, 1, 1, 1);
   p.W32(0).W16(0).W16(1);
-  p.W16(0).W16(0xFFFF).W16(0).W16(0);  // entry 0 red: background
-  p.W16(1).W16(0).W16(0).W16(0xFFFF);  // entry 1 blue: foreground
-  p.Raw({0x81, 0x42, 0x24, 0x18, 0x18, 0x24, 0x42, 0x81});
-  p.Op(0x31).Rect(0, 0, 8, 8).End();
+  p.W16(0).W16(0xFFFF).W16(0).W16(0);
+  p.W16(1).W16(0).W16(0).W16(0xFFFF);
+  return p.Raw({0x81, 0x42, 0x24, 0x18, 0x18, 0x24, 0x42, 0x81});
+}
+
+}  // namespace
+
+// The pattern is the pen pattern in either mode; its colours become the
+// background and foreground only outside skip mode (a compressed image's
+// fallback is read in skip mode).
+TEST(PictPixPat, TwoColourPatternSetsPenAndColoursOutsideSkipMode) {
+  Bytes rec = QuickTimeRecord("raw ", 2, 1, 24, Bytes{255, 0, 0, 0, 255, 0}, 7, 9);
+  struct Case {
+    bool skip;
+    uint32_t fg, bk;
+  } cases[] = {{false, 0xFF0000, 0x0000FF}, {true, 0x000000, 0xFFFFFF}};
+  for (const Case& c : cases) {
+    Pict p(2);
+    if (c.skip) {
+      p.Op(0x8200).W32(uint32_t(rec.size())).Raw(rec);
+      if (rec.size() & 1) p.U8(0);
+    }
+    TwoColourPenPixPat(p);
+    if (c.skip) p.Op(0x00);  // the fallback ends
+    p.Op(0x31).Rect(0, 0, 8, 8).End();
+    ReadPict r(p.b);
+    auto s = r.Of(kRectangle);
+    ASSERT_EQ(s.size(), 1u) << c.skip;
+    EXPECT_EQ(s[0]->penPattern[0], 0x81) << c.skip;
+    EXPECT_EQ(+s[0]->fgColour, c.fg) << c.skip;
+    EXPECT_EQ(+s[0]->bkColour, c.bk) << c.skip;
+  }
+}
+
+// Comments read in skip mode change neither the text rotation nor the
+// ignore flags of shapes and lines.
+TEST(PictComments, SkipModeLeavesRotationAndIgnoreFlags) {
+  Bytes rec = QuickTimeRecord("raw ", 2, 1, 24, Bytes{255, 0, 0, 0, 255, 0}, 7, 9);
+  Pict p(2);
+  p.Op(0x8200).W32(uint32_t(rec.size())).Raw(rec);
+  if (rec.size() & 1) p.U8(0);
+  p.Op(0xA1).W16(150).W16(4).U8(0).U8(0).W16(90);  // TextBegin 90 degrees
+  p.Op(0xA1).W16(200).W16(0);                      // shapes ignored (A)
+  p.Op(0xA1).W16(216).W16(0);                      // shapes ignored (B)
+  p.Op(0xA1).W16(164).W16(0);                      // lines ignored (C)
+  p.Op(0x00);                                      // the fallback ends
+  p.Op(0x31).Rect(0, 0, 8, 8);
+  p.Op(0x20).Pt(0, 0).Pt(5, 5);
+  p.Op(0x28).Pt(20, 10).U8(1).U8('a');
+  p.End();
   ReadPict r(p.b);
-  auto s = r.Of(kRectangle);
-  ASSERT_EQ(s.size(), 1u);
-  EXPECT_EQ(s[0]->penPattern[0], 0x81);
-  EXPECT_EQ(+s[0]->fgColour, 0xFF0000u);
-  EXPECT_EQ(+s[0]->bkColour, 0x0000FFu);
+  auto labels = r.Of(kLabel);
+  ASSERT_EQ(labels.size(), 1u);
+  EXPECT_EQ(labels[0]->angle, 0);
+  EXPECT_EQ(r.Of(kRectangle).size(), 1u);
+  EXPECT_EQ(r.Of(kLine).size(), 1u);
+  // Not kept for the next picture either.
+  EXPECT_FALSE(gPict.ignoreB);
+  EXPECT_FALSE(gPict.ignoreC);
 }
 
 TEST(PictProgress, HookStopsReadingAndKeepsSymbols) {

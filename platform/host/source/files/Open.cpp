@@ -261,6 +261,17 @@ class StdFile final : public HostObject<IStdFile> {
     while (ReadStringLine(line) == kFilingOK) out.Append(line);
     return kFilingOK;
   }
+  YDError ReadAllLines(IFileIdentifier* file, TXStringArray& out) override {
+    StdFile reader;
+    YDError e = reader.OpenRead(file, true);
+    if (e != kFilingOK) return e;
+    int32_t encoding = kStdFileEncodingUTF8;
+    reader.ReadBOM(encoding);
+    out.Clear();
+    e = reader.ReadLines(out);
+    reader.Close();
+    return e;
+  }
   YDError AppendLines(IFileIdentifier* file, int32_t, const TXStringArray& lines) override {
     fs::path p = PathOf(file);
     if (p.empty()) return kFilingBadArgument;

@@ -92,6 +92,13 @@ class Node final : public HostObject<IXMLFileNode> {
  public:
   Node(DocRef doc, xmlNodePtr node) : fDoc(std::move(doc)), fNode(node) {}
 
+  // The slots no caller has asked for.
+  YDError Unused3() override { return Unused(3); }
+  YDError Unused13() override { return Unused(13); }
+  YDError Unused15() override { return Unused(15); }
+  YDError Unused19() override { return Unused(19); }
+  YDError Unused20() override { return Unused(20); }
+
   YDError GetNodeName(TXString& out) override {
     SetText(out, FromX(fNode->name));
     return kFilingOK;
@@ -276,6 +283,10 @@ class Node final : public HostObject<IXMLFileNode> {
   }
 
  private:
+  static YDError Unused(int slot) {
+    if (Host* host = Host::Current()) host->Unimplemented("IXMLFileNode slot " + std::to_string(slot));
+    return kFilingUnavailable;
+  }
   YDError Done() {
     fDoc->lastError = 0;
     return kFilingOK;

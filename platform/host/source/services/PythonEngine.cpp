@@ -13,6 +13,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <cstdint>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
@@ -601,8 +602,9 @@ PyObject* YsGetAttr(PyObject*, PyObject* args) {
   return fn;
 }
 
-// Values a program hands back by name ("Rpstr_SetValueStr"): kept by the
-// engine until the caller reads them with GetVariable, then forgotten.
+// Values a program hands back by name ("Rpstr_SetValueStr", texts): kept by
+// the engine until the caller reads them with GetVariableValue, then
+// forgotten.
 std::map<std::string, std::string>& StoredValues() {
   static std::map<std::string, std::string> values;
   return values;
@@ -713,20 +715,22 @@ class PythonEngine final : public HostCounted<Yardlow::Scripting::IPythonEngine>
     fVariables[key] = ToUtf8(Text(value));
     return 0;
   }
-  YDError GetVariable(const TXString& name, TXString& out) override {
+  YDError GetVariableValue(const TXString& name, int32_t& kind, TXString& text) override {
     const std::string key = ToUtf8(Text(name));
     auto stored = StoredValues().find(key);
     if (stored != StoredValues().end()) {
-      out = TXString(stored->second.c_str());
+      kind = kKindText;
+      text = TXString(stored->second.c_str());
       StoredValues().erase(stored);
       return 0;
     }
     auto it = fResults.find(key);
     if (it == fResults.end()) return -1;
-    out = TXString(it->second.c_str());
+    kind = it->second.kind;
+    text = TXString(it->second.text.c_str());
     return 0;
   }
-  YDError RunChecked() override {
+  YDError Run() override {
     Host::Current()->RecordFixed("service", "IPythonEngine checked run");
     return Execute(nullptr, true);
   }
@@ -753,9 +757,9 @@ class PythonEngine final : public HostCounted<Yardlow::Scripting::IPythonEngine>
   YDError Unused20() override { return Unused(20); }
   YDError Unused21() override { return Unused(21); }
 
-  YDError SetProgram(const TXString& program, int32_t, int32_t) override {
+  YDError SetScript(const TXString& script, int32_t, int32_t) override {
     Host::Current()->RecordFixed("service", "IPythonEngine program");
-    fProgram = ToUtf8(Text(program));
+    fProgram = ToUtf8(Text(script));
     return 0;
   }
 
@@ -848,11 +852,11 @@ class PythonEngine final : public HostCounted<Yardlow::Scripting::IPythonEngine>
       while (PyDict_Next(globals, &pos, &key, &value)) {
         if (!PyUnicode_Check(key) || PyModule_Check(value) || PyCallable_Check(value)) continue;
         const char* k = PyUnicode_AsUTF8(key);
-        PyObject* text = PyObject_Str(value);
-        const char* v = text ? PyUnicode_AsUTF8(text) : nullptr;
         // The inputs are not kept: a secret handed in is gone with the run.
-        if (k && v && k[0] != '_' && !variables.count(k)) fResults[k] = v;
-        Py_XDECREF(text);
+        if (k && k[0] != '_' && !variables.count(k)) {
+          Result r;
+          if (ResultOf(value, r)) fResults[k] = std::move(r);
+        }
         PyErr_Clear();
       }
     }
@@ -868,9 +872,50 @@ class PythonEngine final : public HostCounted<Yardlow::Scripting::IPythonEngine>
     Host::Current()->Unimplemented("IPythonEngine slot " + std::to_string(slot));
     return -1;
   }
+  // A value left in the main scope, by the type codes of a variant.
+  static constexpr int32_t kKindInteger = 1, kKindReal = 3, kKindBool = 5, kKindText = 6;
+  struct Result {
+    int32_t kind = kKindText;
+    std::string text;
+  };
+  // Booleans as "1" or "0", integers of 32 bits in decimal, reals in their
+  // shortest exact form; anything else (larger integers too) as its str().
+  static bool ResultOf(PyObject* value, Result& out) {
+    if (PyBool_Check(value)) {
+      out.kind = kKindBool;
+      out.text = value == Py_True ? "1" : "0";
+      return true;
+    }
+    if (PyLong_Check(value)) {
+      int overflow = 0;
+      const long long v = PyLong_AsLongLongAndOverflow(value, &overflow);
+      if (!overflow && v >= INT32_MIN && v <= INT32_MAX) {
+        out.kind = kKindInteger;
+        out.text = std::to_string(v);
+        return true;
+      }
+    } else if (PyFloat_Check(value)) {
+      char* repr = PyOS_double_to_string(PyFloat_AsDouble(value), 'r', 0, 0, nullptr);
+      if (repr) {
+        out.kind = kKindReal;
+        out.text = repr;
+        PyMem_Free(repr);
+        return true;
+      }
+    }
+    PyObject* text = PyObject_Str(value);
+    const char* v = text ? PyUnicode_AsUTF8(text) : nullptr;
+    if (v) {
+      out.kind = kKindText;
+      out.text = v;
+    }
+    Py_XDECREF(text);
+    return v != nullptr;
+  }
+
   std::string fProgram;
   std::map<std::string, std::string> fVariables;  // for the next run
-  std::map<std::string, std::string> fResults;    // what the last checked run left
+  std::map<std::string, Result> fResults;         // what the last checked run left
 };
 
 PythonEngine& Engine() {

@@ -116,8 +116,7 @@ TEST_F(ImageTestRuns, TheComparisonScriptPassesTheBaseImageAndFailsAMissingTempl
   const fs::path images = folder / "test";
   // The default entry: the base image searched in itself and compared whole.
   UI().QueueAnswer(2);
-  EXPECT_TRUE(RunReferenceImageComparison(Folder(images).Get(), File(images / "Front_base.png").Get(),
-                                          TXString("Front_base")));
+  RunReferenceImageComparison(Folder(images).Get(), File(images / "Front_base.png").Get(), TXString("Front_base"));
   EXPECT_EQ(LastAlert(),
             "Image comparison  passed!  Would you like to see the results?  These reflect the actual values generated "
             "from the comparison.");
@@ -134,14 +133,12 @@ TEST_F(ImageTestRuns, TheComparisonScriptPassesTheBaseImageAndFailsAMissingTempl
   missing.fBaseImage = TXString("Front_base.png");
   WriteImageTestSettingsFile(Folder(images).Get(), TXString("Front_base"), TXString(), {missing});
   UI().QueueAnswer(2);
-  EXPECT_FALSE(RunReferenceImageComparison(Folder(images).Get(), File(images / "Front_base.png").Get(),
-                                           TXString("Front_base")));
+  RunReferenceImageComparison(Folder(images).Get(), File(images / "Front_base.png").Get(), TXString("Front_base"));
   EXPECT_EQ(LastAlert().substr(0, 25), "Image comparison  failed!");
   // A reference image that cannot be read: the script fails, nothing is shown.
   const size_t alerts = UI().Alerts().size();
   Write("test/broken.png", "not an image");
-  EXPECT_FALSE(RunReferenceImageComparison(Folder(images).Get(), File(images / "broken.png").Get(),
-                                           TXString("Front_base")));
+  RunReferenceImageComparison(Folder(images).Get(), File(images / "broken.png").Get(), TXString("Front_base"));
   EXPECT_EQ(UI().Alerts().size(), alerts);
 }
 
@@ -149,14 +146,14 @@ TEST_F(ImageTestRuns, ScriptVariablesAreKeptOutOfTheTextAndTheLog) {
   YCOMPtr<Yardlow::Scripting::IPythonEngine> engine =
       QueryHostInterface<Yardlow::Scripting::IPythonEngine>(IID_IPythonEngine);
   ASSERT_TRUE(engine);
-  ASSERT_EQ(engine->SetProgram(TXString("out = user + '/' + str(len(password))\n"), 0, 0), 0);
+  ASSERT_EQ(engine->SetScript(TXString("out = user + '/' + str(len(password))\n"), 0, 0), 0);
   // A value that would end a quoted literal and run code stays a value.
   engine->SetStringVariable(TXString("user"), TXString("a'); import os; os._exit(3) #"));
   engine->SetStringVariable(TXString("password"), TXString("s3cret-word"));
-  EXPECT_EQ(engine->RunChecked(), 0);
-  TXString out;
+  EXPECT_EQ(engine->Run(), 0);
+  YDVariant out;
   ASSERT_EQ(engine->GetVariable(TXString("out"), out), 0);
-  EXPECT_EQ(out.GetStdString(), "a'); import os; os._exit(3) #/11");
+  EXPECT_EQ(out.GetAsString().GetStdString(), "a'); import os; os._exit(3) #/11");
   // The inputs are gone with the run, the secret never reached the log.
   EXPECT_NE(engine->GetVariable(TXString("password"), out), 0);
   std::ostringstream log;
@@ -164,12 +161,41 @@ TEST_F(ImageTestRuns, ScriptVariablesAreKeptOutOfTheTextAndTheLog) {
   EXPECT_EQ(log.str().find("s3cret-word"), std::string::npos);
   EXPECT_NE(log.str().find("variable password=***"), std::string::npos);
   // A raising program fails the checked run; a plain exit does not.
-  engine->SetProgram(TXString("raise ValueError('x')\n"), 0, 0);
-  EXPECT_NE(engine->RunChecked(), 0);
-  engine->SetProgram(TXString("import sys\nsys.exit(0)\n"), 0, 0);
-  EXPECT_EQ(engine->RunChecked(), 0);
-  engine->SetProgram(TXString("import sys\nsys.exit(2)\n"), 0, 0);
-  EXPECT_NE(engine->RunChecked(), 0);
+  engine->SetScript(TXString("raise ValueError('x')\n"), 0, 0);
+  EXPECT_NE(engine->Run(), 0);
+  engine->SetScript(TXString("import sys\nsys.exit(0)\n"), 0, 0);
+  EXPECT_EQ(engine->Run(), 0);
+  engine->SetScript(TXString("import sys\nsys.exit(2)\n"), 0, 0);
+  EXPECT_NE(engine->Run(), 0);
+}
+
+// A variable comes back as a typed value whose text is its value's.
+TEST_F(ImageTestRuns, ScriptVariablesComeBackTyped) {
+  YCOMPtr<Yardlow::Scripting::IPythonEngine> engine =
+      QueryHostInterface<Yardlow::Scripting::IPythonEngine>(IID_IPythonEngine);
+  ASSERT_TRUE(engine);
+  ASSERT_EQ(engine->SetScript(TXString("n = 42\nneg = -7\nyes = True\nr = 2.5\nt = 'text'\nbig = 2 ** 40\nnone = None\n"),
+                              0, 0),
+            0);
+  ASSERT_EQ(engine->Run(), 0);
+  struct Case {
+    const char* name;
+    int32_t type;
+    const char* text;
+  } cases[] = {{"n", YDVariant::kSigned, "42"},          {"neg", YDVariant::kSigned, "-7"},
+               {"yes", YDVariant::kBool, "1"},           {"r", YDVariant::kReal, "2.500000"},
+               {"t", YDVariant::kText, "text"},          {"big", YDVariant::kText, "1099511627776"},
+               {"none", YDVariant::kText, "None"}};
+  for (const Case& c : cases) {
+    YDVariant value;
+    ASSERT_EQ(engine->GetVariable(TXString(c.name), value), 0) << c.name;
+    EXPECT_EQ(value.GetType(), c.type) << c.name;
+    EXPECT_EQ(value.GetAsString().GetStdString(), c.text) << c.name;
+  }
+  // A missing variable leaves the value as it was.
+  YDVariant kept(TXString("kept"));
+  EXPECT_NE(engine->GetVariable(TXString("missing"), kept), 0);
+  EXPECT_EQ(kept.GetAsString().GetStdString(), "kept");
 }
 
 // Python reads its environment once, when the host first starts it: the

@@ -278,11 +278,12 @@ TEST_F(RefExport, PythonLiteralsAndCheckoutArgumentsArriveUnchanged) {
   auto engine = QueryHostInterface<Yardlow::Scripting::IPythonEngine>(IID_IPythonEngine);
   ASSERT_TRUE(engine);
   for (const std::string& h : hostile) {
-    engine->SetProgram(TXString("value = ") + PythonLiteral(TXString(h)) + TXString("\n"), 0, 0);
-    ASSERT_EQ(engine->RunChecked(), 0) << h;
-    TXString back;
+    engine->SetScript(TXString("value = ") + PythonLiteral(TXString(h)) + TXString("\n"), 0, 0);
+    ASSERT_EQ(engine->Run(), 0) << h;
+    YDVariant back;
     ASSERT_EQ(engine->GetVariable(TXString("value"), back), 0);
-    EXPECT_EQ(S(back), h);
+    EXPECT_EQ(back.GetType(), YDVariant::kText);
+    EXPECT_EQ(S(back.GetAsString()), h);
   }
   // Each path is one argument of p4 edit, and the connection reaches the
   // stand-in through the child's environment.

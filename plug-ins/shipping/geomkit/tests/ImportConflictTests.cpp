@@ -208,12 +208,12 @@ class PythonImportTest : public ImportConflictTest {
                                 "h = ys.ImportResToCurFileN(" + std::to_string(list) + ", " + std::to_string(index) +
                                 ", on_conflict)\n"
                                 "asked = ','.join(asked)\n";
-    python->SetProgram(TXString(program.c_str()), 0, 0);
-    EXPECT_EQ(python->RunChecked(), 0) << program;
-    TXString h, asked;
+    python->SetScript(TXString(program.c_str()), 0, 0);
+    EXPECT_EQ(python->Run(), 0) << program;
+    YDVariant h, asked;
     python->GetVariable(TXString("h"), h);
     python->GetVariable(TXString("asked"), asked);
-    return {Utf8(h), Utf8(asked)};
+    return {Utf8(h.GetAsString()), Utf8(asked.GetAsString())};
   }
   std::string HandleText(ObjectId id) {
     return std::to_string(uint64_t(reinterpret_cast<uintptr_t>(Document::HandleOf(id))));

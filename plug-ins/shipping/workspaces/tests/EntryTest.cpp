@@ -1,6 +1,8 @@
 #include <cstring>
 #include <set>
 
+#include "HostFiling.h"
+#include "IIdentifierService.h"
 #include "Keys.h"
 #include "ModuleLink.h"
 #include "WorkspacesFixture.h"
@@ -99,6 +101,46 @@ TEST_F(WorkspacesTest, InterfacesKeepTheirSlots) {
   EXPECT_EQ(SlotOf(&IWorkspaceNavigationPalette::GetActivePanel), 16u);
   EXPECT_EQ(SlotOf(&IWorkspaceResourceManagerPalette::GetPreviewViewHeight), 26u);
   EXPECT_EQ(SlotOf(&IWorkspaceToolPalette::GetTearOffToolPaletteStatus), 33u);
+}
+
+// The host services the library reaches its documents and identifiers
+// through keep the slots of their boundary.
+TEST(WorkspaceHostServices, KeepTheirSlots) {
+  using Yardlow::Filing::IXMLFile;
+  using Yardlow::Filing::IXMLFileNode;
+  using Yardlow::Workspaces::IIdentifierService;
+  struct Row {
+    const char* name;
+    size_t slot, expected;
+  };
+  const Row slots[] = {
+      {"IXMLFile::CreateNew", SlotOf(&IXMLFile::CreateNew), 3},
+      {"IXMLFile::ReadFile", SlotOf(&IXMLFile::ReadFile), 4},
+      {"IXMLFile::WriteFile", SlotOf(&IXMLFile::WriteFile), 6},
+      {"IXMLFile::GetRootNode", SlotOf(&IXMLFile::GetRootNode), 8},
+      {"IXMLFileNode::GetNodeName", SlotOf(&IXMLFileNode::GetNodeName), 4},
+      {"IXMLFileNode::GetNodeValue", SlotOf(&IXMLFileNode::GetNodeValue), 6},
+      {"IXMLFileNode::SetNodeValue", SlotOf(&IXMLFileNode::SetNodeValue), 7},
+      {"IXMLFileNode::DeleteNode", SlotOf(&IXMLFileNode::DeleteNode), 8},
+      {"IXMLFileNode::GetNodeAttributeValue", SlotOf(&IXMLFileNode::GetNodeAttributeValue), 9},
+      {"IXMLFileNode::SetNodeAttributeValue", SlotOf(&IXMLFileNode::SetNodeAttributeValue), 10},
+      {"IXMLFileNode::DeleteNodeAttribute", SlotOf(&IXMLFileNode::DeleteNodeAttribute), 11},
+      {"IXMLFileNode::GetNodeBinaryValue", SlotOf(&IXMLFileNode::GetNodeBinaryValue), 12},
+      {"IXMLFileNode::SetNodeBinaryValue", SlotOf(&IXMLFileNode::SetNodeBinaryValue), 14},
+      {"IXMLFileNode::CreateChildNode", SlotOf(&IXMLFileNode::CreateChildNode), 17},
+      {"IXMLFileNode::GetParentNode", SlotOf(&IXMLFileNode::GetParentNode), 21},
+      {"IXMLFileNode::GetFirstChildNode", SlotOf(&IXMLFileNode::GetFirstChildNode), 22},
+      {"IXMLFileNode::GetFirstChildNodeForRemoval", SlotOf(&IXMLFileNode::GetFirstChildNodeForRemoval), 23},
+      {"IXMLFileNode::StepToNextSibling", SlotOf(&IXMLFileNode::StepToNextSibling), 24},
+      {"IXMLFileNode::GetNextChildNodeForRemoval", SlotOf(&IXMLFileNode::GetNextChildNodeForRemoval), 25},
+      {"IXMLFileNode::FindChildNode", SlotOf(&IXMLFileNode::FindChildNode), 26},
+      {"IXMLFileNode::GetLastError", SlotOf(&IXMLFileNode::GetLastError), 27},
+      {"IXMLFileNode::InsertChildNode", SlotOf(&IXMLFileNode::InsertChildNode), 29},
+      {"IIdentifierService::GetItemIdentifier", SlotOf(&IIdentifierService::GetItemIdentifier), 4},
+      {"IIdentifierService::ToStoredName", SlotOf(&IIdentifierService::ToStoredName), 6},
+      {"IIdentifierService::FromStoredName", SlotOf(&IIdentifierService::FromStoredName), 7},
+  };
+  for (const Row& r : slots) EXPECT_EQ(r.slot, r.expected) << r.name;
 }
 
 TEST(WorkspaceKeys, VocabularyAndIndexTables) {

@@ -71,10 +71,10 @@ struct ScriptRun {
     if (!engine) return kNoService;
     TXResourceString text(path);
     if (text.GetText().IsEmpty()) return kNoService;
-    return engine->SetProgram(text.GetText(), 0, 0);
+    return engine->SetScript(text.GetText(), 0, 0);
   }
   void Set(const char* name, const TXString& value) { engine->SetStringVariable(TXString(name), value); }
-  int Run() { return engine->RunChecked(); }
+  int Run() { return engine->Run(); }
 };
 
 }  // namespace
@@ -139,27 +139,24 @@ int GenerateBaseImages(IFileIdentifier* document) {
   return GenerateViewImages(document, [](IFileIdentifier* image) { return Exists(image); });
 }
 
-bool RunReferenceImageComparison(IFolderIdentifier* folder, IFileIdentifier* referenceImage,
+void RunReferenceImageComparison(IFolderIdentifier* folder, IFileIdentifier* referenceImage,
                                  const TXString& settingsName) {
-  if (!folder || !referenceImage) return false;
+  if (!folder || !referenceImage) return;
   TXString dirPath, testFilePath;
   folder->GetFullPath(dirPath);
   referenceImage->GetFileFullPath(testFilePath);
   ScriptRun script;
-  if (script.Load(kCompareScript) != 0) return false;
+  if (script.Load(kCompareScript) != 0) return;
   script.Set("testFilePath", testFilePath);
   script.Set("dirPath", dirPath);
   script.Set("settingsfile", settingsName);
-  if (script.Run() != 0) return false;
+  if (script.Run() != 0) return;
   TXString resultsName = settingsName;
   resultsName += "_results.csv";
   YCOMPtr<IFileIdentifier> results = FileIn(folder, resultsName);
   YCOMPtr<IStdFile> reader = Service<IStdFile>(IID_IStdFile);
-  if (!Exists(results.Get()) || !reader || reader->OpenRead(results.Get(), true) != 0) return false;
   TXStringArray lines;
-  const int read = reader->ReadLines(lines);
-  reader->Close();
-  if (read != 0) return false;
+  if (!Exists(results.Get()) || !reader || reader->ReadAllLines(results.Get(), lines) != 0) return;
   const bool passed = EvaluateImageTestResults(lines).fAllPassed;
   TXString text("Image comparison ");
   text += passed ? " passed" : " failed";
@@ -171,7 +168,6 @@ bool RunReferenceImageComparison(IFolderIdentifier* folder, IFileIdentifier* ref
     imageName += "_result.png";
     if (YCOMPtr<IFileIdentifier> image = FileIn(folder, imageName)) image->OpenInDefaultApplication();
   }
-  return passed;
 }
 
 int RunAutogenerateImageTestsScript(const TXString& clientRoot, const TXString& documentPath, const TXString& email) {
@@ -182,9 +178,9 @@ int RunAutogenerateImageTestsScript(const TXString& clientRoot, const TXString& 
   script.Set("testFilePath", documentPath);
   script.Set("email", email);
   result = script.Run();
-  TXString error;
-  if (script.engine->GetVariable(TXString("autoGenError"), error) == 0 && !error.IsEmpty())
-    gSDK->ShowErrorAlert(error, TXString());
+  YDVariant error;
+  if (script.engine->GetVariable(TXString("autoGenError"), error) == 0 && !error.GetAsString().IsEmpty())
+    gSDK->ShowErrorAlert(error.GetAsString(), TXString());
   return result;
 }
 

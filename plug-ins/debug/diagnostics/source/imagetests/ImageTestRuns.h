@@ -30,9 +30,9 @@ int GenerateBaseImages(Filing::IFileIdentifier* document);
 int ImageFolderOf(Filing::IFileIdentifier* document, Filing::IFolderIdentifier** out);
 
 // Runs the comparison script on the reference image with its saved settings
-// and asks whether to show the results; nothing is shown when the script or
-// the results file fails. Answers whether the comparison passed.
-bool RunReferenceImageComparison(Filing::IFolderIdentifier* folder, Filing::IFileIdentifier* referenceImage,
+// and asks whether to show the results, saying whether it passed; nothing is
+// shown when the script or the results file fails.
+void RunReferenceImageComparison(Filing::IFolderIdentifier* folder, Filing::IFileIdentifier* referenceImage,
                                  const TXString& settingsName);
 
 int AutoGenerateImageTest(const TXString& user, const TXString& password, Filing::IFileIdentifier* document,

@@ -83,9 +83,9 @@ CDlgListOfPerforceClients::CDlgListOfPerforceClients(const SConnInfo& info)
   auto engine = QueryHostInterface<Yardlow::Scripting::IPythonEngine>(IID_IPythonEngine);
   if (!engine) return;
   engine->RunScriptText(ClientListScript(info), 0);
-  TXString text;
-  if (engine->GetVariable(TXString("perforceClientList"), text) != 0) return;
-  fLines = SplitParts(text, TXString("\n"));
+  YDVariant value;
+  if (engine->GetVariable(TXString("perforceClientList"), value) != 0) return;
+  fLines = SplitParts(value.GetAsString(), TXString("\n"));
 }
 
 void CDlgListOfPerforceClients::OnDDXInitialize() {

@@ -178,7 +178,7 @@ void CPyExecuteScript::Execute(const TXString& program) {
   }
   if (!gEngine) return;
   InstallThreadleModule();
-  gEngine->SetProgram(program, 0, 0);
+  gEngine->SetScript(program, 0, 0);
   gEngine->AddSearchFolder(ModuleFolderPath());
   // With the host's script editor its own list of folders governs, which
   // the module's folder has joined.
