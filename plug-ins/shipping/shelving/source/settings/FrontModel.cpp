@@ -159,7 +159,9 @@ void CreateHandleFitting(FurnitureFittingList& fittings, const FrontDescription&
   if (!front.HasHandle() || !front.HasHandleName()) return;
   YDSymbolInspector inspector;
   inspector.Inspect(front.Handle().GetSymbolName());
-  const YDPoint3D size = inspector.GetSize();
+  // The handle's width and height: its 3D extents when it has a 3D part,
+  // else its plan extents.
+  const YDPoint3D size = inspector.Has3D() ? inspector.GetSize() : inspector.Get2DSize();
   const HandlePlacement fit(front.Handle(), part.GetShape(), front.kind, 0);
   if (!fit.HandleFits(size.x, size.y)) return;
   const HandlePlacement placement(front.Handle(), part.GetShape(), front.kind, leaf);
