@@ -349,7 +349,8 @@ class SubModelsReader : public SubModelsAction {
  public:
   // conditional: the size conditions of a partial reload decide whether the
   // scribe, the plinth and the sections are read; the object's own model is
-  // read whole, so the size rules of the regeneration see what it stores.
+  // read whole (see the constructor from an object: under the conditions a
+  // regeneration would store default sub-models over the object's own).
   SubModelsReader(FurnitureModel& model, IFurniturePluginBase& object, const KeepFlags& flags,
                   bool conditional = true)
       : SubModelsAction(model, &object, flags), fConditional(conditional) {}
