@@ -236,6 +236,9 @@ class FurnitureModel {
   // Refit and clean up after a size change (the recalculation's steps).
   void FitLayoutToSize();
   void RemoveUnfittingFronts();
+  // The depth a front may take: the outer depth, less the back's thickness
+  // and setback where there is a back.
+  double GetLengthForFronts() const;
 
   // ---- size predicates ----
   bool AreColumnWidthsValid() const;
