@@ -628,10 +628,14 @@ void FurnitureSettingsFrontView::PlaceHandleControls() {
   fDialog->AddRightControl(fRotationLabel, fRotation, 0, 0);
 }
 
-void FurnitureSettingsFrontView::AlignFieldsLeft(uint16_t group, int16_t mode) {
+void FurnitureSettingsFrontView::AlignLeftEdges(std::initializer_list<YDControl*> controls, uint16_t group,
+                                                int16_t mode) {
   if (!fDialog || !gSDK) return;
-  for (YDControl* c : std::initializer_list<YDControl*>{&fPosition, &fXInset, &fYInset, &fRotation})
-    gSDK->AlignControlEdge(fDialog->GetDialogID(), c->GetControlID(), int16_t(group), mode);
+  for (YDControl* c : controls) gSDK->AlignControlEdge(fDialog->GetDialogID(), c->GetControlID(), int16_t(group), mode);
+}
+
+void FurnitureSettingsFrontView::AlignFieldsLeft(uint16_t group, int16_t mode) {
+  AlignLeftEdges({&fPosition, &fXInset, &fYInset, &fRotation}, group, mode);
 }
 
 void FurnitureSettingsFrontView::SetKindHelpTexts() {
@@ -747,9 +751,7 @@ void ShelfSettingsFrontView::PlaceHandleControls() {
 }
 
 void ShelfSettingsFrontView::AlignFieldsLeft(uint16_t group, int16_t mode) {
-  if (!fDialog || !gSDK) return;
-  for (YDControl* c : std::initializer_list<YDControl*>{&fHandle, &fPosition})
-    gSDK->AlignControlEdge(fDialog->GetDialogID(), c->GetControlID(), int16_t(group), mode);
+  AlignLeftEdges({&fHandle, &fPosition}, group, mode);
 }
 
 void ShelfSettingsFrontView::SetKindHelpTexts() { fKind.SetHelpText(Text(kHelpTexts, 3)); }

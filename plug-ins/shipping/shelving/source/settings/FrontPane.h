@@ -307,6 +307,8 @@ class FurnitureSettingsFrontView : public IFurnitureSettingsFrontView, public Di
  protected:
   // The keyboard focus in the field, its text selected.
   void Focus(YDFC::YDUI::YDEditRealCtrl& field);
+  // The host's left-edge alignment of each control with the group.
+  void AlignLeftEdges(std::initializer_list<YDFC::YDUI::YDControl*> controls, uint16_t group, int16_t mode);
 
   ViewBasedDialog& fOwner;
   YDHeaderBoxCtrl fHeader;
