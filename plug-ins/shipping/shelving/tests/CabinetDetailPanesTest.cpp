@@ -1004,6 +1004,68 @@ TEST_F(CabinetDetailPanesTest, TheFrontViewsFocusShowAndNameTheirControls) {
   EXPECT_FALSE(made);
 }
 
+// The pane's texts (list 11005), help texts (list 11041), widths and edit
+// types, control by control, on the full view and the shelf's view (which
+// has no help texts, and no controls, of the cabinet's).
+TEST_F(CabinetDetailPanesTest, TheFrontViewsTextsHelpTextsAndFields) {
+  struct Row {
+    TControlID offset;  // from the front-kind pull-down
+    int16_t text, help, width, edit;
+    bool shelf;
+  };
+  const Row rows[] = {
+      {0, 0, 3, 42, 0, true},     // front-kind pull-down
+      {1, 68, 27, 0, 0, false},   // front-gap button
+      {2, 78, 30, 0, 0, false},   // option 1
+      {3, 79, 31, 0, 0, false},   // option 2
+      {4, 0, 32, 15, 3, false},   // distance field
+      {5, 16, 0, -1, 0, true},    // handle label
+      {6, 0, 4, 0, 0, true},      // handle thumbnails
+      {7, 18, 0, -1, 0, true},    // position label
+      {8, 0, 5, 15, 0, true},     // position pull-down
+      {9, 59, 0, -1, 0, false},   // X-inset label
+      {10, 0, 21, 15, 3, false},  // X-inset field
+      {11, 60, 0, -1, 0, false},  // Y-inset label
+      {12, 0, 22, 15, 3, false},  // Y-inset field
+      {13, 66, 0, -1, 0, false},  // rotation label
+      {14, 0, 23, 15, 2, false},  // rotation field
+  };
+  auto text = [](int16_t list, int16_t index) {
+    return StringResLoader::GetLoader(uint16_t(list))->LoadString(index).GetStdString();
+  };
+  for (bool shelfView : {false, true}) {
+    SCOPED_TRACE(shelfView ? "shelf" : "full");
+    FurnitureModel model(900, 720, 560);
+    std::unique_ptr<FurnitureSettingsDialogComponents> components;
+    if (shelfView)
+      components = std::make_unique<ShelfSettingsDialogComponents>(model);
+    else
+      components = std::make_unique<CabinetSettingsDialogComponents>(), components->Build(model, false);
+    const TControlID kind = components->FrontView().KindID();
+    std::vector<std::string> problems;
+    Script("look; cancel", {[&](ydhost::UIDialog& d) {
+             for (const Row& r : rows) {
+               const ydhost::UIControl* c = d.Find(kind + r.offset);
+               const std::string at = std::to_string(r.offset) + ": ";
+               if (shelfView && !r.shelf) {
+                 if (c) problems.push_back(at + "made");
+                 continue;
+               }
+               if (!c) {
+                 problems.push_back(at + "missing");
+                 continue;
+               }
+               if (r.text && ydhost::ToUtf8(c->text) != text(11005, r.text)) problems.push_back(at + "text");
+               if (ydhost::ToUtf8(c->help) != (r.help ? text(11041, r.help) : std::string())) problems.push_back(at + "help");
+               if (r.width && c->widthChars != r.width) problems.push_back(at + "width");
+               if (r.edit && c->editKind != r.edit) problems.push_back(at + "edit type");
+             }
+           }});
+    components->Run();
+    EXPECT_EQ(problems, std::vector<std::string>());
+  }
+}
+
 // Where the back page's fields stand: each against the control it follows,
 // with its indent and spacing.
 TEST_F(CabinetDetailPanesTest, TheBackPagesFieldsStandWhereTheyBelong) {
