@@ -141,7 +141,7 @@ class YD_EXPORT_TYPE IMaterialCatalogue : public IYDUnknown {
   virtual uint32_t LookUpCovering(const TXString& name, double& thickness, TXString& textureName) = 0;  // 4
   virtual uint32_t LookUpFinishing(const TXString& name, TXString& textureName) = 0;                    // 5
   virtual uint32_t LookUpEdge(const TXString& name, double& thickness, TXString& textureName) = 0;      // 6
-  virtual double CoveringThickness(const TXString& coveringName) = 0;                                   // 7
+  virtual double GetCoveringThickness(const TXString& coveringName) = 0;                                // 7
   virtual uint32_t IsBoardKnown(const TXString& name, bool& known) = 0;                                 // 8
   virtual uint32_t IsCoveringKnown(const TXString& name, bool& known) = 0;                              // 9
   virtual uint32_t IsFinishingKnown(const TXString& name, bool& known) = 0;                             // 10

@@ -277,7 +277,7 @@ class MaterialCatalogue final : public Companion<IMaterialCatalogue> {
   }
   uint32_t LookUpFinishing(const TXString& n, TXString& x) override { return LookUp(5, "finishing", n, nullptr, x); }
   uint32_t LookUpEdge(const TXString& n, double& t, TXString& x) override { return LookUp(6, "edge", n, &t, x); }
-  double CoveringThickness(const TXString& name) override {
+  double GetCoveringThickness(const TXString& name) override {
     Log("MaterialCatalogue.7", name);
     std::string key = "MaterialCatalogue.7." + name.GetStdString();
     std::string text = Answer(key.c_str());

@@ -27,6 +27,7 @@
 #include "ydfc/objects/YDParametricObj.h"
 #include "ydfc/objects/YDRecordFormatObj.h"
 #include "ydhost/DocDump.h"
+#include "ydhost/ShelfDialogRows.h"
 #include "ydhost/UI.h"
 #include "ydhost/UIExtra.h"
 
@@ -785,8 +786,9 @@ class AnsweredGapPresenter : public CabinetSettingsFrontPresenter {
 class AnsweredGapComponents : public CabinetSettingsDialogComponents {
  protected:
   std::unique_ptr<FurnitureSettingsFrontPresenter> CreateFrontPresenter(
-      FurnitureModel& model, IResourceList& handles, AttributesConstructionGroupPresenter* groups) override {
-    return std::make_unique<AnsweredGapPresenter>(model, handles, groups);
+      FurnitureModel& model, IResourceList& handles, AttributesConstructionGroupPresenter* groups,
+      MaterialListPresenter* materialList) override {
+    return std::make_unique<AnsweredGapPresenter>(model, handles, groups, materialList);
   }
 };
 
@@ -901,6 +903,167 @@ TEST_F(CabinetDetailPanesTest, FrontsWithoutAHandleLeaveTheHandleValuesOff) {
          }});
   cabinet.Run();
   EXPECT_FALSE(anyEnabled);
+}
+
+// Every control event of the front pane first commits the value typed into
+// another field, a field's event that is not a change too: the width typed
+// here is committed by the distance field's event, before the depth typed
+// next would replace the pending edit.
+TEST_F(CabinetDetailPanesTest, AFrontPaneEventCommitsTheValueTypedElsewhere) {
+  FurnitureModel model(900, 720, 560);
+  CabinetSettingsDialogComponents cabinet;
+  cabinet.Build(model, false);
+  FurnitureSettingsFrontView* view = FullFrontView(cabinet);
+  ASSERT_NE(view, nullptr);
+  GeneralDimensionView& dims = cabinet.DimensionView();
+  Script("set " + Id(dims.WidthID()) + " 750; event " + Id(view->DistanceID()) + " 1; set " + Id(dims.DepthID()) +
+         " 500; event " + Id(dims.DepthID()) + " 1; ok");
+  EXPECT_EQ(cabinet.Run(), 1);
+  EXPECT_NEAR(model.GetWidth(), 750, 1e-9);
+  EXPECT_NEAR(model.GetDepth(), 500, 1e-9);
+}
+
+// The cabinet offers five kinds: with picked fronts of different kinds its
+// blank entry is the sixth (index 5), selected; choosing it is no kind (not
+// two drawers) and changes no front.
+TEST_F(CabinetDetailPanesTest, TheCabinetsBlankKindEntryChangesNoFront) {
+  FurnitureModel model(900, 720, 560);
+  TwoDoors(model);
+  SectionModel* section = model.GetSectionModel();
+  SetFrontKind(section, 1, 2);
+  CabinetSettingsDialogComponents cabinet;
+  cabinet.Build(model, false);
+  FurnitureSettingsFrontView* view = FullFrontView(cabinet);
+  ASSERT_NE(view, nullptr);
+  size_t choices = 0;
+  int selected = -1;
+  Script("look; set " + Id(view->KindID()) + " 5; ok", {[&](ydhost::UIDialog& d) {
+           cabinet.Selection().SetSelectedColumns({0, 1});
+           cabinet.FrontPresenter().RefreshControls();
+           choices = d.Find(view->KindID())->choices.size();
+           selected = d.Find(view->KindID())->SelectedChoice();
+         }});
+  EXPECT_EQ(cabinet.Run(), 1);
+  EXPECT_EQ(choices, 6u);
+  EXPECT_EQ(selected, 5);
+  EXPECT_EQ(GetFrontKind(section, 0), 1);
+  EXPECT_EQ(GetFrontKind(section, 1), 2);
+}
+
+// The view's operations on its own controls: focus with the text selected,
+// show, identifiers; the shelf's view makes none of the cabinet's controls
+// and answers 0 for their identifiers.
+TEST_F(CabinetDetailPanesTest, TheFrontViewsFocusShowAndNameTheirControls) {
+  FurnitureModel model(900, 720, 560);
+  CabinetSettingsDialogComponents cabinet;
+  cabinet.Build(model, false);
+  FurnitureSettingsFrontView* view = FullFrontView(cabinet);
+  ASSERT_NE(view, nullptr);
+  EXPECT_EQ(view->DistanceControlId(), view->DistanceID());
+  EXPECT_EQ(view->XInsetControlId(), view->XInsetID());
+  EXPECT_EQ(view->YInsetControlId(), view->YInsetID());
+  EXPECT_EQ(view->XInsetID(), view->KindID() + 10);  // fifteen consecutive identifiers
+  int64_t focused = 0, focusedAfter = 0;
+  bool gapVisible = true, distanceVisible = true, labelEnabled = true;
+  std::string label;
+  Script("look; cancel", {[&](ydhost::UIDialog& d) {
+           view->FocusXInset();
+           focused = d.values[ydhost::kFocusedControlValue];
+           view->FocusRotation();
+           focusedAfter = d.values[ydhost::kFocusedControlValue];
+           view->ShowGapButton(false);
+           view->ShowDistance(false);
+           gapVisible = d.Find(view->GapButtonID())->visible;
+           distanceVisible = d.Find(view->DistanceID())->visible;
+           view->EnableRotationLabel(false);
+           view->SetXInsetLabelText(TXString("Inset"));
+           labelEnabled = d.Find(view->RotationID() - 1)->enabled;
+           label = ydhost::ToUtf8(d.Find(view->XInsetID() - 1)->text);
+         }});
+  cabinet.Run();
+  EXPECT_EQ(focused, view->XInsetID());
+  EXPECT_EQ(focusedAfter, view->RotationID());
+  EXPECT_FALSE(gapVisible);
+  EXPECT_FALSE(distanceVisible);
+  EXPECT_FALSE(labelEnabled);
+  EXPECT_EQ(label, "Inset");
+
+  FurnitureModel shelfModel(900, 720, 560);
+  ShelfSettingsDialogComponents shelf(shelfModel);
+  FurnitureSettingsFrontView& front = shelf.FrontView();
+  EXPECT_EQ(front.DistanceControlId(), 0);
+  EXPECT_EQ(front.XInsetControlId(), 0);
+  EXPECT_EQ(front.YInsetControlId(), 0);
+  bool made = true;
+  Script("look; cancel", {[&](ydhost::UIDialog& d) {
+           front.FocusXInset();  // nothing to focus
+           made = d.Find(front.GapButtonID()) || d.Find(front.DistanceID()) || d.Find(front.XInsetID()) ||
+                  d.Find(front.RotationID());
+         }});
+  shelf.Run();
+  EXPECT_FALSE(made);
+}
+
+// The pane's texts (list 11005), help texts (list 11041), widths and edit
+// types, control by control, on the full view and the shelf's view (which
+// has no help texts, and no controls, of the cabinet's).
+TEST_F(CabinetDetailPanesTest, TheFrontViewsTextsHelpTextsAndFields) {
+  struct Row {
+    TControlID offset;  // from the front-kind pull-down
+    int16_t text, help, width, edit;
+    bool shelf;
+  };
+  const Row rows[] = {
+      {0, 0, 3, 42, 0, true},     // front-kind pull-down
+      {1, 68, 27, 0, 0, false},   // front-gap button
+      {2, 78, 30, 0, 0, false},   // option 1
+      {3, 79, 31, 0, 0, false},   // option 2
+      {4, 0, 32, 15, 3, false},   // distance field
+      {5, 16, 0, -1, 0, true},    // handle label
+      {6, 0, 4, 0, 0, true},      // handle thumbnails
+      {7, 18, 0, -1, 0, true},    // position label
+      {8, 0, 5, 15, 0, true},     // position pull-down
+      {9, 59, 0, -1, 0, false},   // X-inset label
+      {10, 0, 21, 15, 3, false},  // X-inset field
+      {11, 60, 0, -1, 0, false},  // Y-inset label
+      {12, 0, 22, 15, 3, false},  // Y-inset field
+      {13, 66, 0, -1, 0, false},  // rotation label
+      {14, 0, 23, 15, 2, false},  // rotation field
+  };
+  auto text = [](int16_t list, int16_t index) {
+    return StringResLoader::GetLoader(uint16_t(list))->LoadString(index).GetStdString();
+  };
+  for (bool shelfView : {false, true}) {
+    SCOPED_TRACE(shelfView ? "shelf" : "full");
+    FurnitureModel model(900, 720, 560);
+    std::unique_ptr<FurnitureSettingsDialogComponents> components;
+    if (shelfView)
+      components = std::make_unique<ShelfSettingsDialogComponents>(model);
+    else
+      components = std::make_unique<CabinetSettingsDialogComponents>(), components->Build(model, false);
+    const TControlID kind = components->FrontView().KindID();
+    std::vector<std::string> problems;
+    Script("look; cancel", {[&](ydhost::UIDialog& d) {
+             for (const Row& r : rows) {
+               const ydhost::UIControl* c = d.Find(kind + r.offset);
+               const std::string at = std::to_string(r.offset) + ": ";
+               if (shelfView && !r.shelf) {
+                 if (c) problems.push_back(at + "made");
+                 continue;
+               }
+               if (!c) {
+                 problems.push_back(at + "missing");
+                 continue;
+               }
+               if (r.text && ydhost::ToUtf8(c->text) != text(11005, r.text)) problems.push_back(at + "text");
+               if (ydhost::ToUtf8(c->help) != (r.help ? text(11041, r.help) : std::string())) problems.push_back(at + "help");
+               if (r.width && c->widthChars != r.width) problems.push_back(at + "width");
+               if (r.edit && c->editKind != r.edit) problems.push_back(at + "edit type");
+             }
+           }});
+    components->Run();
+    EXPECT_EQ(problems, std::vector<std::string>());
+  }
 }
 
 // Where the back page's fields stand: each against the control it follows,

@@ -2,13 +2,17 @@
 // columns picked in the preview: the kind, handle and position it writes
 // into the section model, the rule that a column's front and its boxes'
 // fronts never exist together, and the controls it switches on and off.
+#include <cmath>
+#include <map>
 #include <string>
+#include <vector>
 
 #include "FurnitureModel.h"
 #include "PickedElements.h"
 #include "SectionModel.h"
 #include "SettingsDialog.h"
 #include "SettingsDialogStarter.h"
+#include "StringResLoader.h"
 #include "ShelvingFixture.h"
 #include "ydhost/Companions.h"
 #include "ydhost/UI.h"
@@ -54,7 +58,7 @@ TEST_F(FrontPaneTest, APickedColumnTakesTheKindHandleAndPosition) {
   ShelfSettingsDialogComponents components;
   components.SetResources(fResources.get());
   components.Build(model, false);
-  ShelfSettingsFrontView& front = components.FrontView();
+  FurnitureSettingsFrontView& front = components.FrontView();
   // Double door, the first handle, handle on top.
   ScriptWithPick(components, 0,
                  "set " + Id(front.KindID()) + " 3; set " + Id(front.HandleID()) + " 1; set " + Id(front.PositionID()) +
@@ -123,24 +127,94 @@ TEST_F(FrontPaneTest, AColumnFrontClearsItsBoxFronts) {
 }
 
 
-// What the presenter tells a view of the pane's handle values.
-struct HandleValuesView : IFurnitureSettingsFrontView {
-  void SelectFrontKind(int32_t) override {}
-  int32_t SetFrontKinds(const TXStringArray& t) override { return int32_t(t.GetSize()); }
-  void EnableFrontKind(bool) override {}
-  void EnableHandleLabel(bool) override {}
-  void SelectHandle(int32_t) override {}
-  void SetHandleList(int32_t) override {}
-  void EnableHandle(bool) override {}
-  void EnablePositionLabel(bool) override {}
-  void SelectPosition(int32_t) override {}
-  int32_t SetPositions(const TXStringArray& t) override { return int32_t(t.GetSize()); }
-  void EnablePosition(bool) override {}
-  void AddPosition(const TXString&) override {}
-  void SetXInsetField(double v) override { xInset = v; }
-  void EnableXInset(bool e) override { xInsetEnabled = e; }
-  double xInset = -1;
-  bool xInsetEnabled = false;
+// What the presenter tells a view: the last value, text and enable state
+// per control, by the control's name.
+struct RecordingFrontView : IFurnitureSettingsFrontView {
+  std::map<std::string, double> values;
+  std::map<std::string, std::string> texts;
+  std::map<std::string, bool> enabled;
+  std::vector<std::string> kinds, positions;
+  int32_t selectedKind = -1, selectedHandle = -1, selectedPosition = -1;
+  int32_t handleList = -1;
+
+  void SelectFrontKind(int32_t i) override { selectedKind = i; }
+  int32_t SetFrontKinds(const TXStringArray& t) override {
+    kinds.clear();
+    for (size_t i = 0; i < t.GetSize(); ++i) kinds.push_back(t[i].GetStdString());
+    return int32_t(t.GetSize());
+  }
+  void EnableFrontKind(bool e) override { enabled["kind"] = e; }
+  void EnableGapButton(bool e) override { enabled["gap"] = e; }
+  void ShowGapButton(bool) override {}
+  void SetOption1(bool on) override { values["option1"] = on; }
+  void EnableOption1(bool e) override { enabled["option1"] = e; }
+  void SetOption2(bool on) override { values["option2"] = on; }
+  void EnableOption2(bool e) override { enabled["option2"] = e; }
+  void SetDistanceField(double v) override { Value("distance", v); }
+  void SetDistanceText(const TXString& t) override { Text("distance", t); }
+  void FocusDistance() override {}
+  void EnableDistance(bool e) override { enabled["distance"] = e; }
+  void ShowDistance(bool) override {}
+  TControlID DistanceControlId() const override { return 0; }
+  void EnableHandleLabel(bool e) override { enabled["handleLabel"] = e; }
+  void SetHandleLabelText(const TXString&) override {}
+  void SelectHandle(int32_t i) override { selectedHandle = i; }
+  void SetHandleList(int32_t id) override { handleList = id; }
+  void EnableHandle(bool e) override { enabled["handle"] = e; }
+  void EnablePositionLabel(bool e) override { enabled["positionLabel"] = e; }
+  void SetPositionLabelText(const TXString&) override {}
+  void SelectPosition(int32_t i) override { selectedPosition = i; }
+  int32_t SetPositions(const TXStringArray& t) override {
+    positions.clear();
+    for (size_t i = 0; i < t.GetSize(); ++i) positions.push_back(t[i].GetStdString());
+    return int32_t(t.GetSize());
+  }
+  void EnablePosition(bool e) override { enabled["position"] = e; }
+  void EnableXInsetLabel(bool e) override { enabled["xLabel"] = e; }
+  void SetXInsetLabelText(const TXString&) override {}
+  void SetXInsetField(double v) override { Value("x", v); }
+  void SetXInsetText(const TXString& t) override { Text("x", t); }
+  void FocusXInset() override {}
+  void EnableXInset(bool e) override { enabled["x"] = e; }
+  void ShowXInset(bool) override {}
+  TControlID XInsetControlId() const override { return 0; }
+  void EnableYInsetLabel(bool e) override { enabled["yLabel"] = e; }
+  void SetYInsetLabelText(const TXString&) override {}
+  void SetYInsetField(double v) override { Value("y", v); }
+  void SetYInsetText(const TXString& t) override { Text("y", t); }
+  void FocusYInset() override {}
+  void EnableYInset(bool e) override { enabled["y"] = e; }
+  void ShowYInset(bool) override {}
+  TControlID YInsetControlId() const override { return 0; }
+  void EnableRotationLabel(bool e) override { enabled["rotationLabel"] = e; }
+  void SetRotationLabelText(const TXString&) override {}
+  void SetRotationField(double v) override { Value("rotation", v); }
+  void SetRotationText(const TXString& t) override { Text("rotation", t); }
+  void FocusRotation() override {}
+  void EnableRotation(bool e) override { enabled["rotation"] = e; }
+  void ShowFrontKinds(const TXStringArray& t) override { SetFrontKinds(t); }
+  void ShowFrontKindsMixed(const TXStringArray& t) override {
+    SetFrontKinds(t);
+    kinds.push_back(" ");
+  }
+  void AddPosition(const TXString& t) override { positions.push_back(t.GetStdString()); }
+
+  // A field shows a value or a text: setting one clears the other.
+  void Value(const std::string& field, double v) {
+    values[field] = v;
+    texts.erase(field);
+  }
+  void Text(const std::string& field, const TXString& t) {
+    texts[field] = t.GetStdString();
+    values.erase(field);
+  }
+};
+
+// A preview that counts the updates it is sent.
+struct CountingPreview : DialogPresenter {
+  void UpdateView() override {}
+  void OnModelChanged(const PresenterUpdateNotice&) override { ++updates; }
+  int updates = 0;
 };
 
 // Choosing a handle for a door without one switches the handle values on
@@ -151,18 +225,20 @@ TEST_F(FrontPaneTest, AChosenHandleShowsItsValuesAndAnUnfittingKindGoes) {
   SectionModel* section = model.GetSectionModel();
   ASSERT_NE(section, nullptr);
   SectionSelectionModel pick;
-  HandleValuesView view;
+  RecordingFrontView view;
   FurnitureSettingsFrontPresenter front(model, fResources->handles, nullptr);
   front.SetView(&view);
   front.SetSelection(&pick);
   SetFrontKind(section, 0, 1);
   pick.SelectColumn(0);
   front.RefreshControls();
-  EXPECT_FALSE(view.xInsetEnabled);
+  EXPECT_FALSE(view.enabled["x"]);
+  EXPECT_FALSE(view.enabled["xLabel"]);
   front.ChooseHandle(fResources->handles.FindIndex(TXString("Knob")));
   EXPECT_EQ(GetHandleName(section, 0).GetStdString(), "Knob");
-  EXPECT_TRUE(view.xInsetEnabled);
-  EXPECT_NEAR(view.xInset, 50, 1e-9);
+  // Label and field each switched on.
+  for (const char* c : {"x", "xLabel", "y", "yLabel", "rotation", "rotationLabel"}) EXPECT_TRUE(view.enabled[c]) << c;
+  EXPECT_NEAR(view.values["x"], 50, 1e-9);
 
   model.SetBoxCount(0, 2);
   model.SetBoxHeight(BoxAddress(0, 0), 100);
@@ -172,6 +248,227 @@ TEST_F(FrontPaneTest, AChosenHandleShowsItsValuesAndAnUnfittingKindGoes) {
     front.SetFrontKind(kind);
     EXPECT_EQ(GetFrontKind(section, BoxAddress(0, 0)), kept) << kind;
   }
+}
+
+// The pull-downs act on the value their event carries, not on what the
+// control happens to show.
+TEST_F(FrontPaneTest, KindAndPositionTakeTheirEventsValue) {
+  FurnitureModel model(600, 1800, 400);
+  ShelfSettingsDialogComponents components(model);
+  FurnitureSettingsFrontView& front = components.FrontView();
+  ScriptWithPick(components, 0, "event " + Id(front.KindID()) + " 4; event " + Id(front.PositionID()) + " 2; ok");
+  EXPECT_EQ(components.Run(), 1);
+  SectionModel* section = model.GetSectionModel();
+  EXPECT_EQ(GetFrontKind(section, 0), 4);
+  EXPECT_EQ(GetHandlePosition(section, 0), 2);
+}
+
+// The three check classes: every picked front's value against the first
+// picked column's (else the first picked box's), exactly; a NaN differs
+// from everything, a front the model does not hold reads 0, and nothing
+// picked differs in nothing. A differing value shows an empty field.
+TEST_F(FrontPaneTest, HandleValueChecksCompareEveryPickedFrontWithTheFirst) {
+  FurnitureModel model(900, 1800, 400);
+  model.SetColumnCount(3);
+  model.SetBoxCount(2, 2);
+  SectionModel* section = model.GetSectionModel();
+  ResolveElement(section, 0)->Handle().SetInsetPoint(YDPoint2D(30, 10));
+  ResolveElement(section, 0)->Handle().SetRotation(5);
+  ResolveElement(section, 1)->Handle().SetInsetPoint(YDPoint2D(30, 12));
+  ResolveElement(section, 1)->Handle().SetRotation(5);
+  ResolveElement(section, BoxAddress(2, 1))->Handle().SetInsetPoint(YDPoint2D(30 + 1e-12, 10));
+  ResolveElement(section, BoxAddress(2, 1))->Handle().SetRotation(std::nan(""));
+  struct Case {
+    std::vector<int32_t> columns;
+    std::vector<BoxAddress> boxes;
+    bool x, y, rotation;
+  } cases[] = {
+      {{}, {}, false, false, false},
+      {{0}, {}, false, false, false},
+      {{0, 1}, {}, false, true, false},
+      {{0}, {BoxAddress(2, 1)}, true, false, true},
+      {{}, {BoxAddress(2, 1)}, false, false, true},
+      {{0}, {BoxAddress(2, 5)}, true, true, true},
+      {{}, {BoxAddress(2, 0), BoxAddress(2, 5)}, false, false, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::PrintToString(c.columns) + " " + std::to_string(c.boxes.size()));
+    SectionSelectionModel pick;
+    for (const BoxAddress& b : c.boxes) pick.ToggleBox(b);
+    pick.SetSelectedColumns(c.columns);
+    EXPECT_EQ(IsHandleXInsetHeterogenousHelper().IsHeterogenous(model, &pick), c.x);
+    EXPECT_EQ(IsHandleYInsetHeterogenousHelper().IsHeterogenous(model, &pick), c.y);
+    EXPECT_EQ(IsHandleRotationHeterogenousHelper().IsHeterogenous(model, &pick), c.rotation);
+  }
+  EXPECT_FALSE(IsHandleXInsetHeterogenousHelper().IsHeterogenous(model, nullptr));
+
+  SectionSelectionModel pick;
+  pick.SetSelectedColumns({0, 1});
+  RecordingFrontView view;
+  FurnitureSettingsFrontPresenter front(model, fResources->handles, nullptr);
+  front.SetView(&view);
+  front.SetSelection(&pick);
+  front.RefreshHandleValues();
+  EXPECT_NEAR(view.values["x"], 30, 1e-9);
+  EXPECT_EQ(view.texts.count("y"), 1u);
+  EXPECT_EQ(view.texts["y"], "");
+  EXPECT_NEAR(view.values["rotation"], 5, 1e-9);
+}
+
+// Picked fronts of different kinds: the kinds with one blank entry after
+// them, the blank selected; choosing it changes no front.
+TEST_F(FrontPaneTest, DifferentKindsShowABlankEntryThatChangesNothing) {
+  FurnitureModel model(900, 1800, 400);
+  model.SetColumnCount(2);
+  SectionModel* section = model.GetSectionModel();
+  SetFrontKind(section, 0, 1);
+  SetFrontKind(section, 1, 4);
+  SectionSelectionModel pick;
+  pick.SetSelectedColumns({0, 1});
+  RecordingFrontView view;
+  FurnitureSettingsFrontPresenter front(model, fResources->handles, nullptr);
+  front.SetView(&view);
+  front.SetSelection(&pick);
+  front.RefreshControls();
+  ASSERT_EQ(view.kinds.size(), 10u);
+  EXPECT_EQ(view.kinds.back(), " ");
+  EXPECT_EQ(view.selectedKind, 9);
+  front.SetFrontKind(9);
+  EXPECT_EQ(GetFrontKind(section, 0), 1);
+  EXPECT_EQ(GetFrontKind(section, 1), 4);
+  // The same kind again: the nine kinds alone, the kind selected.
+  SetFrontKind(section, 1, 1);
+  front.RefreshControls();
+  EXPECT_EQ(view.kinds.size(), 9u);
+  EXPECT_EQ(view.selectedKind, 1);
+}
+
+// Picked fronts with different handles: the different-handles placeholder
+// joins the handle list and is selected; choosing it writes nothing; once
+// the fronts agree it leaves the list again.
+TEST_F(FrontPaneTest, DifferentHandlesShowTheirPlaceholderWhileTheyDiffer) {
+  gSDK->AddObjectToContainer(gSDK->CreateSymbolDefinition(TXString("Bar")), gSDK->GetNamedObject(TXString("Handles")));
+  fResources->handles.ReleaseList();
+  fResources->handles.BuildFromDocument();
+  const TXString different = StringResLoader::GetLoader(11027)->LoadString(2);
+  auto listed = [&] {
+    TXStringArray names;
+    fResources->handles.CollectNames(names);
+    for (size_t i = 0; i < names.GetSize(); ++i)
+      if (names[i].Equal(different)) return true;
+    return false;
+  };
+  FurnitureModel model(900, 1800, 400);
+  model.SetColumnCount(2);
+  SectionModel* section = model.GetSectionModel();
+  for (int32_t c : {0, 1}) SetFrontKind(section, c, 1);
+  SetHandleName(section, 0, TXString("Knob"));
+  SetHandleName(section, 1, TXString("Bar"));
+  SectionSelectionModel pick;
+  pick.SetSelectedColumns({0, 1});
+  RecordingFrontView view;
+  FurnitureSettingsFrontPresenter front(model, fResources->handles, nullptr);
+  front.SetView(&view);
+  front.SetSelection(&pick);
+  front.RefreshControls();
+  ASSERT_TRUE(listed());
+  const int32_t placeholder = fResources->handles.FindIndex(different);
+  EXPECT_EQ(view.selectedHandle, placeholder);
+  EXPECT_EQ(view.handleList, fResources->handles.GetListId());
+  front.ChooseHandle(placeholder);
+  EXPECT_EQ(GetHandleName(section, 0).GetStdString(), "Knob");
+  EXPECT_EQ(GetHandleName(section, 1).GetStdString(), "Bar");
+  SetHandleName(section, 1, TXString("Knob"));
+  front.RefreshControls();
+  EXPECT_FALSE(listed());
+  EXPECT_EQ(view.selectedHandle, fResources->handles.FindIndex(TXString("Knob")));
+}
+
+// A handle list whose first entry is named like the no-handle placeholder
+// in other letters: the placeholders are known by their exact names only.
+class CaseVariantHandles : public YDSymbolsResourceList {
+ public:
+  CaseVariantHandles() : YDSymbolsResourceList(Handles()) {}
+  TXString GetItemName(int32_t index) const override {
+    return index == 0 ? TXString("<no handle>") : YDSymbolsResourceList::GetItemName(index);
+  }
+  TXString Import(int32_t index) override {
+    imported.push_back(index);
+    return GetItemName(index);
+  }
+  std::vector<int32_t> imported;
+};
+
+TEST_F(FrontPaneTest, PlaceholdersAreKnownByTheirExactNamesAndNoEntryImportsNothing) {
+  FurnitureModel model(600, 1800, 400);
+  SectionModel* section = model.GetSectionModel();
+  SetFrontKind(section, 0, 1);
+  SetHandleName(section, 0, TXString("Knob"));
+  SectionSelectionModel pick;
+  pick.SelectColumn(0);
+  CaseVariantHandles handles;
+  handles.BuildFromDocument();
+  RecordingFrontView view;
+  FurnitureSettingsFrontPresenter front(model, handles, nullptr);
+  front.SetView(&view);
+  front.SetSelection(&pick);
+  // No entry before the first (a pop-up event of 0): nothing imported, the
+  // handle kept.
+  front.ChooseHandle(-1);
+  EXPECT_TRUE(handles.imported.empty());
+  EXPECT_EQ(GetHandleName(section, 0).GetStdString(), "Knob");
+  front.ChooseHandle(0);
+  EXPECT_EQ(handles.imported, (std::vector<int32_t>{0}));
+  EXPECT_EQ(GetHandleName(section, 0).GetStdString(), "<no handle>");
+  // The placeholder's own name empties the handle.
+  class Exact : public CaseVariantHandles {
+    TXString GetItemName(int32_t index) const override {
+      return index == 0 ? HandleSettings::NoHandleName() : YDSymbolsResourceList::GetItemName(index);
+    }
+  } exact;
+  exact.BuildFromDocument();
+  FurnitureSettingsFrontPresenter second(model, exact, nullptr);
+  second.SetView(&view);
+  second.SetSelection(&pick);
+  second.ChooseHandle(0);
+  EXPECT_TRUE(exact.imported.empty());
+  EXPECT_TRUE(GetHandleName(section, 0).IsEmpty());
+}
+
+// The front-gap button with nothing picked: the dialog starts from the
+// default gap, no front changes, and the preview is told all the same.
+class RecordedGapPresenter : public FurnitureSettingsFrontPresenter {
+ public:
+  using FurnitureSettingsFrontPresenter::FurnitureSettingsFrontPresenter;
+  bool RunFrontGapDialog(FrontGap& gap, int32_t) override {
+    given.push_back(gap);
+    gap.SetTop(9);
+    return true;
+  }
+  std::vector<FrontGap> given;
+};
+
+TEST_F(FrontPaneTest, TheGapButtonTellsThePreviewEvenWithNothingPicked) {
+  FurnitureModel model(600, 1800, 400);
+  SectionModel* section = model.GetSectionModel();
+  SetFrontKind(section, 0, 1);
+  const FrontGap before = ResolveElement(section, 0)->GetFrontGap();
+  SectionSelectionModel pick;
+  CountingPreview preview;
+  RecordingFrontView view;
+  RecordedGapPresenter front(model, fResources->handles, nullptr);
+  front.SetView(&view);
+  front.SetSelection(&pick);
+  front.SetPreviewPresenter(&preview);
+  front.OnFrontGapButton();
+  ASSERT_EQ(front.given.size(), 1u);
+  EXPECT_TRUE(front.given[0] == FrontGap());
+  EXPECT_TRUE(ResolveElement(section, 0)->GetFrontGap() == before);
+  EXPECT_EQ(preview.updates, 1);
+  pick.SelectColumn(0);
+  front.OnFrontGapButton();
+  EXPECT_DOUBLE_EQ(ResolveElement(section, 0)->GetFrontGap().Top(), 9);
+  EXPECT_EQ(preview.updates, 2);
 }
 }  // namespace
 

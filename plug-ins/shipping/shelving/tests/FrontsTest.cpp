@@ -72,10 +72,24 @@ TEST_F(FrontsTest, ADoubleDoorSplitsItsOpening) {
   EXPECT_DOUBLE_EQ(right.GetRight(), 797);
   EXPECT_DOUBLE_EQ(left.GetBottom(), 3);
   EXPECT_DOUBLE_EQ(right.GetTop(), 697);
-  EXPECT_EQ(door.GetFrontPartName(f, 0), TXString("Column1DoubleDoorLeft1"));
-  EXPECT_EQ(door.GetFrontPartName(f, 1), TXString("Column1DoubleDoorRight1"));
-  EXPECT_EQ(door.GetFrontPartName(Opening(2, 1, 1), 0), TXString("Column1Door1"));
-  EXPECT_EQ(DrawerModel().GetFrontPartName(f, 1), TXString("Column1Drawer1"));
+  EXPECT_EQ(door.GetFrontPartName(f, f.GetCell(), 0), TXString("Column1DoubleDoorLeft1"));
+  EXPECT_EQ(door.GetFrontPartName(f, f.GetCell(), 1), TXString("Column1DoubleDoorRight1"));
+  EXPECT_EQ(door.GetFrontPartName(Opening(2, 1, 1), f.GetCell(), 0), TXString("Column1Door1"));
+  EXPECT_EQ(DrawerModel().GetFrontPartName(f, f.GetCell(), 1), TXString("Column1Drawer1"));
+  // The name comes from the cell given; the kind of the leaf from the front.
+  EXPECT_EQ(door.GetFrontPartName(f, BoxAddress(2, 0), 1), TXString("Column2DoubleDoorRight1"));
+
+  // Each strategy names a part through the namer with that name.
+  struct Namer : IFrontPartNamer {
+    std::vector<std::string> names;
+    void NamePart(FurniturePart&, const TXString& name) override { names.push_back(name.GetStdString()); }
+  } namer;
+  FurnitureFrontPart part(f.shape, EdgesConfiguration(), TXString(), 6, Material(19));
+  const FrontModel& doors = door;
+  doors.NameFrontPart(part, f, 0, namer, BoxAddress(1, 2));
+  const FrontModel& drawers = DrawerModel();
+  drawers.NameFrontPart(part, Opening(5, 400, 600), 1, namer, BoxAddress(0, -1));
+  EXPECT_EQ(namer.names, (std::vector<std::string>{"Column1DoubleDoorLeft3", "Column0Drawer0"}));
 }
 
 TEST_F(FrontsTest, FrontPartsStandInFrontOfTheCorpusOverTheirLeaves) {
@@ -224,6 +238,21 @@ TEST_F(FrontsTest, GapLookupsOutsideTheGridAnswerTheDefaultGap) {
   EXPECT_TRUE(m.GetBoxGap(BoxAddress(0, 2)) == FrontGap());
   EXPECT_TRUE(m.GetBoxGap(BoxAddress(3, 0)) == FrontGap());
   EXPECT_TRUE(m.GetColumnGap(5) == FrontGap());
+
+  // The column list answers with what the accessor reads out of a record:
+  // the column's for row -1, the box's for a box, the default elsewhere.
+  m.GetColumn(0)->SetFrontGap(FrontGap(4, 1));
+  const FrontGapAccessor doubled = [](const SectionBoxBase& e) {
+    const FrontGap g = e.GetFrontGap();
+    return FrontGap(2 * g.Left(), g.Right(), g.Top(), g.Bottom(), g.Between(), g.FrontDistance());
+  };
+  const SectionColumnList& columns = m.GetColumns();
+  EXPECT_DOUBLE_EQ(columns.GetColumnGap(0, doubled).Left(), 8);
+  EXPECT_DOUBLE_EQ(columns.GetBoxGap(BoxAddress(0, -1), doubled).Left(), 8);
+  EXPECT_DOUBLE_EQ(columns.GetBoxGap(BoxAddress(0, 1), doubled).Left(), 14);
+  EXPECT_TRUE(columns.GetBoxGap(BoxAddress(0, 2), doubled) == FrontGap());
+  EXPECT_TRUE(columns.GetBoxGap(BoxAddress(0, -2), doubled) == FrontGap());
+  EXPECT_TRUE(columns.GetColumnGap(-1, doubled) == FrontGap());
 }
 
 // ---- the fixture shelf ----

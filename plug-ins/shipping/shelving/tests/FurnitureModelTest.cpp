@@ -210,9 +210,47 @@ TEST_F(FurnitureModelTest, SectionsTooNarrowForTheWidthAreNotRead) {
   FurnitureModel reloaded(120, 2000, 400);
   reloaded.ReadFromObject(object, NoKeepFlags());
   EXPECT_EQ(reloaded.GetSectionModel()->GetColumnCount(), 1);
-  // ...the object's own model is read whole, for the size rules to judge.
+  // ...the object's own model is read whole: the regeneration fits it to
+  // the sizes instead of storing a default section over it.
   FurnitureModel own(object, nullptr, nullptr);
   EXPECT_EQ(own.GetSectionModel()->GetColumnCount(), 3);
+}
+
+// A corpus record of the first stream version: two side kinds, and the
+// depth it implies lies 21.5 beyond the model's.
+class FirstVersionCorpus : public CorpusModel {
+ public:
+  int GetVersion() const override { return 1; }
+  void WriteFields(YDDataObjectStreamer& s) override { s.WriteInt16(2), s.WriteInt16(2); }
+};
+
+TEST_F(FurnitureModelTest, RecordFormatDefaultsGoOntoTheObjectAndLeaveTheModelsSizes) {
+  KDObjectHandle format = NewOwner();
+  JD_SetObjectName(gHostCallBack, format, TXString("Shelf Defaults"));
+  {
+    FurnitureModel defaults(800, 1500, 350);
+    Grid(defaults, 2, 3);
+    defaults.GetSectionModel()->SaveToObject(format);
+    FirstVersionCorpus().SaveToObject(format);
+  }
+  KDObjectHandle object = NewOwner();
+  FurnitureModel model(1000, 2000, 300);
+  model.LoadRecordFormatDefaults(object, TXString("Shelf Defaults"));
+  EXPECT_EQ(model.GetSectionModel()->GetColumnCount(), 2);
+  SectionModel stored;
+  stored.LoadFromObject(object);
+  EXPECT_EQ(stored.GetColumnCount(), 2);
+  EXPECT_TRUE(CorpusModel().HasDataOnObject(object));
+  // What the format does not carry is neither loaded nor written.
+  EXPECT_FALSE(PlinthModel().HasDataOnObject(object));
+  // The model keeps its sizes, the corpus its model's width and height.
+  EXPECT_DOUBLE_EQ(model.GetDepth(), 300);
+  EXPECT_DOUBLE_EQ(model.GetWidth(), 1000);
+  EXPECT_DOUBLE_EQ(model.GetCorpusModel()->GetWidth(), 1000);
+  // A missing format changes nothing.
+  KDObjectHandle untouched = NewOwner();
+  model.LoadRecordFormatDefaults(untouched, TXString("No Such Format"));
+  EXPECT_FALSE(SectionModel().HasDataOnObject(untouched));
 }
 
 TEST_F(FurnitureModelTest, BoxesRedistributeFromTheLastAndVanishingBoxesGo) {

@@ -157,6 +157,15 @@ TEST_F(SectionTest, ColumnCountsGrowTheListAndHideColumnsWithoutDeletingThem) {
   EXPECT_EQ(RoundTrip(m).GetListSize(), 2u);  // only active columns are written
   m.RemoveColumn(0);
   EXPECT_EQ(m.GetColumnCount(), 4);  // re-activates the hidden ones
+  {
+    // The only column removed leaves one default column, in use.
+    SectionModel single;
+    single.SetColumnWidth(0, 120);
+    single.RemoveColumn(0);
+    EXPECT_EQ(single.GetListSize(), 1u);
+    EXPECT_EQ(single.GetColumnCount(), 1);
+    EXPECT_DOUBLE_EQ(single.GetColumnWidth(0), 0);
+  }
   m.SetColumnCount(2);
   m.TrimColumns();
   EXPECT_EQ(m.GetListSize(), 2u);
@@ -168,6 +177,13 @@ TEST_F(SectionTest, ColumnCountsGrowTheListAndHideColumnsWithoutDeletingThem) {
   m.RemoveBox(BoxAddress(0, 0));
   EXPECT_EQ(m.GetBoxCount(0), 1);
   EXPECT_EQ(m.GetShelfCount(0), 0);
+  // A box list given whole is taken as it is, an empty one too.
+  m.SetColumnBoxes(1, std::vector<SectionBox>(3));
+  EXPECT_EQ(m.GetBoxCount(1), 3);
+  m.SetColumnBoxes(1, {});
+  EXPECT_EQ(m.GetBoxCount(1), 0);
+  EXPECT_EQ(m.GetShelfCount(1), 0);
+  EXPECT_EQ(m.GetLastBoxIndex(1), -1);
   // Out-of-range indices do nothing and answer the neutral value.
   m.RemoveBox(BoxAddress(0, 3));
   m.SetBoxHeight(BoxAddress(7, 0), 10);

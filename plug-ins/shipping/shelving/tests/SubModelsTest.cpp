@@ -204,6 +204,9 @@ TEST_F(SubModelsTest, HandlePlacementOnDoorsAndDrawers) {
       {2, 0, 0, 0, 0, true},    {2, 0, 0, -10, 0, false},   // left (a door placed from the right)
       {1, 0, 0, 380, 0, true},  {1, 0, 0, 390, 0, false},   // the inset pushes it out on the left
       {1, 0, 1, 50, 600, true}, {1, 0, 1, 50, 610, false},  // the inset pushes it out at the bottom
+      // Containment is exact: a hair past an edge is past it.
+      {1, 0, 0, -5e-10, 0, false}, {2, 0, 0, -5e-10, 0, false}, {1, 0, 1, 50, -5e-10, false},
+      {1, 0, 2, 50, -5e-10, false},
   };
   for (const Edge& e : edges) {
     h.SetPosition(e.position);

@@ -5,6 +5,7 @@
 #include "SymbolAccess.h"
 #include "ydfc/objects/YDExtrudeObj.h"
 #include "ydfc/objects/YDParametricObj.h"
+#include "ydfc/objects/YDPolygonObj.h"
 #include "ydfc/objects/YDRecordFormatObj.h"
 
 using namespace Shelving;
@@ -61,6 +62,29 @@ TEST_F(SymbolAccessTest, TheInspectorMeasuresASymbolAndItsDrillings) {
   JD_SetObjectName(gHostCallBack, locus, TXString("Not a symbol"));
   other.Inspect(TXString("Not a symbol"));
   EXPECT_DOUBLE_EQ(other.GetSize().y, 0);
+}
+
+TEST_F(SymbolAccessTest, TheInspectorTellsPlanOnlySymbolsAndTheirPlanExtents) {
+  MakeSymbol("Solid");
+  KDObjectHandle flat = gSDK->CreateSymbolDefinition(TXString("Flat"));
+  YDPolygon2D outline;
+  outline.AddVertex(-15, 5), outline.AddVertex(15, 5), outline.AddVertex(15, 85), outline.AddVertex(-15, 85);
+  outline.SetClosed(true);
+  gSDK->AddObjectToContainer(YDFC::YDObjects::YDPolygon2DObj(outline).GetHandle(), flat);
+
+  YDSymbolInspector solid, plan, none;
+  solid.Inspect(TXString("Solid"));
+  plan.Inspect(TXString("Flat"));
+  none.Inspect(TXString("Nothing"));
+  EXPECT_TRUE(solid.Has3D());
+  EXPECT_FALSE(plan.Has3D());
+  EXPECT_FALSE(none.Has3D());
+  EXPECT_DOUBLE_EQ(solid.Get2DSize().x, 40);
+  EXPECT_DOUBLE_EQ(solid.Get2DSize().y, 60);
+  EXPECT_DOUBLE_EQ(plan.Get2DSize().x, 30);
+  EXPECT_DOUBLE_EQ(plan.Get2DSize().y, 80);
+  EXPECT_DOUBLE_EQ(plan.Get2DSize().z, 0);
+  EXPECT_DOUBLE_EQ(none.Get2DSize().x, 0);
 }
 
 TEST_F(SymbolAccessTest, DrillingMarkersGiveTheDrillingBox) {

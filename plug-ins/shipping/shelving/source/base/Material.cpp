@@ -375,7 +375,7 @@ bool Material::operator==(const Material& other) const {
 double Material::LookupCoveringThickness(const TXString& name) {
   double thickness = 0;
   WithCompanion<Yardlow::Furniture::IMaterialCatalogue>(
-      IID_IMaterialCatalogue, [&](Yardlow::Furniture::IMaterialCatalogue& s) { thickness = s.CoveringThickness(name); });
+      IID_IMaterialCatalogue, [&](Yardlow::Furniture::IMaterialCatalogue& s) { thickness = s.GetCoveringThickness(name); });
   return thickness;
 }
 

@@ -21,8 +21,9 @@ void CabinetSettingsFrontPresenter::FillFrontKinds(TXStringArray& texts) const {
 CabinetSettingsDialogComponents::~CabinetSettingsDialogComponents() = default;
 
 std::unique_ptr<FurnitureSettingsFrontPresenter> CabinetSettingsDialogComponents::CreateFrontPresenter(
-    FurnitureModel& model, IResourceList& handles, AttributesConstructionGroupPresenter* groups) {
-  return std::make_unique<CabinetSettingsFrontPresenter>(model, handles, groups);
+    FurnitureModel& model, IResourceList& handles, AttributesConstructionGroupPresenter* groups,
+      MaterialListPresenter* materialList) {
+  return std::make_unique<CabinetSettingsFrontPresenter>(model, handles, groups, materialList);
 }
 
 std::unique_ptr<FurnitureSettingsDialog> CabinetSettingsDialogComponents::CreateDialog(
@@ -90,7 +91,7 @@ std::unique_ptr<GeneralDimensionView> CabinetSettingsDialogComponents::CreateGen
   return std::make_unique<CabinetGeneralDimensionView>(dialog, presenter);
 }
 
-std::unique_ptr<ShelfSettingsFrontView> CabinetSettingsDialogComponents::CreateFrontView(
+std::unique_ptr<FurnitureSettingsFrontView> CabinetSettingsDialogComponents::CreateFrontView(
     ViewBasedDialog& dialog, FurnitureSettingsFrontPresenter* presenter) {
   return std::make_unique<FurnitureSettingsFrontView>(dialog, presenter);
 }

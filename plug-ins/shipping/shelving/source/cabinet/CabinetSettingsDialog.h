@@ -79,7 +79,8 @@ class CabinetSettingsDialogComponents : public FurnitureSettingsDialogComponents
   std::unique_ptr<ISymbolDefinition> CreateSymbolDefinition(FurnitureModel& model) override;
   std::unique_ptr<FurnitureSettingsSwapControllerPresenter> CreateSwapControllerPresenter() override;
   std::unique_ptr<FurnitureSettingsFrontPresenter> CreateFrontPresenter(
-      FurnitureModel& model, IResourceList& handles, AttributesConstructionGroupPresenter* groups) override;
+      FurnitureModel& model, IResourceList& handles, AttributesConstructionGroupPresenter* groups,
+      MaterialListPresenter* materialList) override;
   std::unique_ptr<FurnitureSettingsShelfBackView> CreateKindView(ViewBasedDialog& dialog,
                                                                  FurnitureSettingsShelfBackPresenter* presenter) override;
   std::unique_ptr<FurnitureSettingsScribePresenter> CreateScribePresenter(FurnitureModel& model,
@@ -100,7 +101,7 @@ class CabinetSettingsDialogComponents : public FurnitureSettingsDialogComponents
       FurnitureSettingsGeneralSwapPanePresenter* presenter) override;
   std::unique_ptr<CorpusDesignView> CreateCorpusDesignView(CorpusDesignPresenter* presenter,
                                                            ViewBasedDialog& dialog) override;
-  std::unique_ptr<ShelfSettingsFrontView> CreateFrontView(ViewBasedDialog& dialog,
+  std::unique_ptr<FurnitureSettingsFrontView> CreateFrontView(ViewBasedDialog& dialog,
                                                           FurnitureSettingsFrontPresenter* presenter) override;
   std::unique_ptr<ShelfSettingsPartView> CreatePartView(FurnitureSettingsPartPresenter* presenter,
                                                         ViewBasedDialog& dialog) override;

@@ -247,6 +247,13 @@ Material FurnitureModel::GetSectionSecondMaterial() const {
   return s ? s->GetDrawerMaterial() : Material(20.0);
 }
 
+double FurnitureModel::GetLengthForFronts() const {
+  double length = fDepth;
+  if (const BackModel* back = GetBackModel(); back && back->HasBack())
+    length -= back->GetThickness() + back->GetSetback();
+  return length;
+}
+
 YDPolygon2D FurnitureModel::GetFrontViewDimensionOutline() const {
   const ViewDependentDimensionsModel* d = GetViewDependentDimensionsModel();
   if (!d) return CutOutline(fWidth, fHeight, 0, 0, 0, 0);

@@ -28,6 +28,15 @@ FurnitureModel::FurnitureModel(IFurniturePluginObject& object, IPartIDRegistry* 
   fDepth = object.GetDepth();
   fShow3DDetails = object.GetShow3DDetails();
   SubModelsAdder(*this, NoKeepFlags()).Run();
+  // The object's own sub-models are read whole, without the reader's size
+  // conditions. Under them, an object whose sizes were changed past what its
+  // stored sections, scribe or plinth allow (a width narrowed in its
+  // parameters below 50 per column) would be given the default sub-model in
+  // their place, and the regeneration, which stores the model back, would
+  // replace the shelf's whole stored layout (boxes, fronts, handles,
+  // materials) by the default one. Read whole, they are fitted to the new
+  // sizes by the regeneration, which keeps what still fits, or the sizes are
+  // refused. The conditions stay for the partial reload of the updaters.
   LoadFrom(object, NoKeepFlags(), false, true, false);
 }
 
@@ -175,7 +184,6 @@ TXStringArray FurnitureModel::GetPlinthSymbolNames() const {
 void FurnitureModel::AdoptLegacyDepth() {
   if (CorpusModel* corpus = GetCorpusModel(); corpus && corpus->HasLegacyDepth()) corpus->TakeLegacyDepth(fDepth);
   UpdateCorpusSize();
-  if (BackModel* back = GetBackModel()) back->SetCorpusDimensions(fWidth, GetCorpusHeight(), fDepth);
 }
 
 void FurnitureModel::LoadFrom(IFurniturePluginBase& object, const KeepFlags& flags, bool dimensions,
@@ -242,7 +250,6 @@ void FurnitureModel::LoadRecordFormatDefaults(KDObjectHandle object, const TXStr
     fPartAttributes.LoadFromObject(format);
     fPartAttributes.SaveToObject(object);
   }
-  AdoptLegacyDepth();
 }
 
 bool FurnitureModel::LacksFurnitureData(KDObjectHandle object) const {

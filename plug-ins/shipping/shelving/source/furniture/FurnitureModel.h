@@ -236,6 +236,9 @@ class FurnitureModel {
   // Refit and clean up after a size change (the recalculation's steps).
   void FitLayoutToSize();
   void RemoveUnfittingFronts();
+  // The depth a front may take: the outer depth, less the back's thickness
+  // and setback where there is a back.
+  double GetLengthForFronts() const;
 
   // ---- size predicates ----
   bool AreColumnWidthsValid() const;
@@ -349,7 +352,8 @@ class SubModelsReader : public SubModelsAction {
  public:
   // conditional: the size conditions of a partial reload decide whether the
   // scribe, the plinth and the sections are read; the object's own model is
-  // read whole, so the size rules of the regeneration see what it stores.
+  // read whole (see the constructor from an object: under the conditions a
+  // regeneration would store default sub-models over the object's own).
   SubModelsReader(FurnitureModel& model, IFurniturePluginBase& object, const KeepFlags& flags,
                   bool conditional = true)
       : SubModelsAction(model, &object, flags), fConditional(conditional) {}

@@ -147,25 +147,96 @@ void SectionColumn::Mirror() {
   }
 }
 
-// ---- the model ----
+// ---- the column list ----
 
-SectionModel::SectionModel(IPartIDRegistry* registry)
-    : SubModel(kSectionModelTag), fColumns(1), fRegistry(registry), fDoorMaterial(NamedMaterial("Door")),
-      fDrawerMaterial(NamedMaterial("Drawer")) {}
-
-void SectionModel::SetColumnCount(int32_t n) {
+void SectionColumnList::SetActiveCount(int32_t n) {
   if (n <= 0) n = 1;
   if (fColumns.size() < size_t(n)) fColumns.resize(size_t(n));
   fActiveCount = n;
 }
-int32_t SectionModel::GetColumnCount() const { return int32_t(std::min(fColumns.size(), size_t(std::max(fActiveCount, 0)))); }
-void SectionModel::TrimColumns() { fColumns.resize(size_t(std::max(fActiveCount, 1))); }
-void SectionModel::RemoveColumn(int32_t i) {
+int32_t SectionColumnList::GetActiveCount() const {
+  return int32_t(std::min(fColumns.size(), size_t(std::max(fActiveCount, 0))));
+}
+void SectionColumnList::Trim() { fColumns.resize(size_t(std::max(fActiveCount, 1))); }
+void SectionColumnList::Remove(int32_t i) {
   if (!InList(i)) return;
   fColumns.erase(fColumns.begin() + i);
+  // Removing the only column leaves one default column, active. The
+  // removal operation makes the active count the new list size, which for
+  // the last column would be 0; the column list itself holds at least one
+  // active column, and the list's own description is the one that settles
+  // what a column list holds.
   if (fColumns.empty()) fColumns.resize(1);
   fActiveCount = int32_t(fColumns.size());
 }
+void SectionColumnList::Reverse() { std::reverse(fColumns.begin(), fColumns.end()); }
+
+void SectionColumnList::Write(YDDataObjectStreamer& s) const {
+  const int32_t n = GetActiveCount();
+  s.WriteInt32(n);
+  for (int32_t i = 0; i < n; ++i) {
+    const SectionColumn& c = fColumns[size_t(i)];
+    s.WriteInt16(c.GetPartitionConfiguration());
+    c.WriteRecord(s);
+    s.WriteCount(c.Boxes().size());
+    for (const SectionBox& b : c.Boxes()) b.WriteRecord(s);
+    s.WriteDouble(c.GetWidth());
+  }
+}
+
+void SectionColumnList::Read(YDDataObjectReader& r, int version) {
+  fColumns.clear();
+  int32_t count = 1;
+  r.ReadInt32(count);
+  if (count <= 0) count = 1;
+  fActiveCount = count;
+  // Every column takes bytes: a count beyond what is left stops at the end.
+  // Room for the columns and boxes is made first (bounded by the bytes
+  // left): a column grown into a new place is copied with its boxes.
+  fColumns.reserve(std::min<size_t>(size_t(count), r.Remaining() / 8 + 1));
+  for (int32_t i = 0; i < count && !r.Failed() && r.Remaining() > 0; ++i) {
+    SectionColumn& c = fColumns.emplace_back();
+    int16_t configuration = 2;
+    r.ReadInt16(configuration);
+    c.SetPartitionConfiguration(configuration < 0 ? 2 : configuration);
+    c.ReadRecord(r, version);
+    int64_t boxes = 0;
+    r.ReadCount(boxes);
+    if (boxes <= 0) boxes = 1;
+    c.Boxes().clear();
+    c.Boxes().reserve(size_t(boxes));
+    for (int64_t j = 0; j < boxes && !r.Failed(); ++j) c.Boxes().emplace_back().ReadRecord(r, version);
+    if (c.Boxes().empty()) c.Boxes().resize(1);
+    double width = c.GetWidth();
+    r.ReadDouble(width);
+    c.SetWidth(width);
+  }
+  if (fColumns.empty()) fColumns.resize(1);
+  if (size_t(fActiveCount) > fColumns.size()) fActiveCount = int32_t(fColumns.size());
+}
+
+FrontGap SectionColumnList::GetColumnGap(int32_t column, const FrontGapAccessor& gapOf) const {
+  const SectionColumn* c = Get(column);
+  return c ? gapOf(*c) : FrontGap();
+}
+FrontGap SectionColumnList::GetBoxGap(const BoxAddress& a, const FrontGapAccessor& gapOf) const {
+  const SectionColumn* c = Get(a.GetColumn());
+  if (!c) return FrontGap();
+  if (a.GetRow() == -1) return gapOf(*c);
+  if (a.GetRow() >= 0 && size_t(a.GetRow()) < c->Boxes().size()) return gapOf(c->Boxes()[size_t(a.GetRow())]);
+  return FrontGap();
+}
+
+// ---- the model ----
+
+SectionModel::SectionModel(IPartIDRegistry* registry)
+    : SubModel(kSectionModelTag), fRegistry(registry), fDoorMaterial(NamedMaterial("Door")),
+      fDrawerMaterial(NamedMaterial("Drawer")) {}
+
+void SectionModel::SetColumnCount(int32_t n) { fColumns.SetActiveCount(n); }
+int32_t SectionModel::GetColumnCount() const { return fColumns.GetActiveCount(); }
+void SectionModel::TrimColumns() { fColumns.Trim(); }
+void SectionModel::RemoveColumn(int32_t i) { fColumns.Remove(i); }
 double SectionModel::GetColumnWidth(int32_t i) const { return InList(i) ? fColumns[size_t(i)].GetWidth() : 0; }
 void SectionModel::SetColumnWidth(int32_t i, double w) {
   if (InList(i)) fColumns[size_t(i)].SetWidth(w);
@@ -182,8 +253,8 @@ int32_t SectionModel::GetPartitionConfiguration(int32_t i) const {
 void SectionModel::SetPartitionConfiguration(int32_t i, int32_t c) {
   if (i > 0 && InList(i)) fColumns[size_t(i)].SetPartitionConfiguration(c);
 }
-SectionColumn* SectionModel::GetColumn(int32_t i) { return InList(i) ? &fColumns[size_t(i)] : nullptr; }
-const SectionColumn* SectionModel::GetColumn(int32_t i) const { return InList(i) ? &fColumns[size_t(i)] : nullptr; }
+SectionColumn* SectionModel::GetColumn(int32_t i) { return fColumns.Get(i); }
+const SectionColumn* SectionModel::GetColumn(int32_t i) const { return fColumns.Get(i); }
 SectionBox* SectionModel::GetBox(const BoxAddress& a) {
   return const_cast<SectionBox*>(std::as_const(*this).GetBox(a));
 }
@@ -205,7 +276,6 @@ std::vector<SectionBox> SectionModel::GetColumnBoxes(int32_t i) const {
 void SectionModel::SetColumnBoxes(int32_t i, const std::vector<SectionBox>& boxes) {
   if (!InList(i)) return;
   fColumns[size_t(i)].Boxes() = boxes;
-  if (boxes.empty()) fColumns[size_t(i)].Boxes().resize(1);
 }
 int32_t SectionModel::GetBoardConfiguration(const BoxAddress& a) const {
   const SectionBoxBase* e = GetElement(a);
@@ -349,12 +419,12 @@ void SectionModel::SetConstructionGroupMaterial(int32_t g, const Material& m) {
 }
 
 void SectionModel::MirrorSections() {
-  std::reverse(fColumns.begin(), fColumns.end());
+  fColumns.Reverse();
   if (fColumns.size() > 1) {
-    const int32_t last = fColumns.back().GetPartitionConfiguration();
+    const int32_t last = fColumns[fColumns.size() - 1].GetPartitionConfiguration();
     for (size_t k = fColumns.size() - 1; k > 0; --k)
       fColumns[k].SetPartitionConfiguration(fColumns[k - 1].GetPartitionConfiguration());
-    fColumns.front().SetPartitionConfiguration(last);
+    fColumns[0].SetPartitionConfiguration(last);
   }
   for (SectionColumn& c : fColumns) c.Mirror();
 }
@@ -695,60 +765,18 @@ void SectionModel::GetBoxFrontDescriptions(int32_t column, const std::vector<int
   }
 }
 
-FrontGap SectionModel::GetColumnGap(int32_t column) const {
-  const SectionColumn* c = GetColumn(column);
-  return c ? c->GetFrontGap() : FrontGap();
-}
-FrontGap SectionModel::GetBoxGap(const BoxAddress& a) const {
-  const SectionBoxBase* e = GetElement(a);
-  return e ? e->GetFrontGap() : FrontGap();
-}
+namespace {
+FrontGap RecordGap(const SectionBoxBase& e) { return e.GetFrontGap(); }
+}  // namespace
+FrontGap SectionModel::GetColumnGap(int32_t column) const { return fColumns.GetColumnGap(column, &RecordGap); }
+FrontGap SectionModel::GetBoxGap(const BoxAddress& a) const { return fColumns.GetBoxGap(a, &RecordGap); }
 
 // ---- stream and host object ----
 
-void SectionModel::WriteFields(YDDataObjectStreamer& s) {
-  const int32_t n = GetColumnCount();
-  s.WriteInt32(n);
-  for (int32_t i = 0; i < n; ++i) {
-    const SectionColumn& c = fColumns[size_t(i)];
-    s.WriteInt16(c.GetPartitionConfiguration());
-    c.WriteRecord(s);
-    s.WriteCount(c.Boxes().size());
-    for (const SectionBox& b : c.Boxes()) b.WriteRecord(s);
-    s.WriteDouble(c.GetWidth());
-  }
-}
+void SectionModel::WriteFields(YDDataObjectStreamer& s) { fColumns.Write(s); }
 
 void SectionModel::ReadFields(YDDataObjectReader& r) {
-  const int version = r.GetVersion();
-  fColumns.clear();
-  int32_t count = 1;
-  r.ReadInt32(count);
-  if (count <= 0) count = 1;
-  fActiveCount = count;
-  // Every column takes bytes: a count beyond what is left stops at the end.
-  // Room for the columns and boxes is made first (bounded by the bytes
-  // left): a column grown into a new place is copied with its boxes.
-  fColumns.reserve(std::min<size_t>(size_t(count), r.Remaining() / 8 + 1));
-  for (int32_t i = 0; i < count && !r.Failed() && r.Remaining() > 0; ++i) {
-    SectionColumn& c = fColumns.emplace_back();
-    int16_t configuration = 2;
-    r.ReadInt16(configuration);
-    c.SetPartitionConfiguration(configuration < 0 ? 2 : configuration);
-    c.ReadRecord(r, version);
-    int64_t boxes = 0;
-    r.ReadCount(boxes);
-    if (boxes <= 0) boxes = 1;
-    c.Boxes().clear();
-    c.Boxes().reserve(size_t(boxes));
-    for (int64_t j = 0; j < boxes && !r.Failed(); ++j) c.Boxes().emplace_back().ReadRecord(r, version);
-    if (c.Boxes().empty()) c.Boxes().resize(1);
-    double width = c.GetWidth();
-    r.ReadDouble(width);
-    c.SetWidth(width);
-  }
-  if (fColumns.empty()) fColumns.resize(1);
-  if (size_t(fActiveCount) > fColumns.size()) fActiveCount = int32_t(fColumns.size());
+  fColumns.Read(r, r.GetVersion());
   // The gaps a front gets are the reset gaps, whatever the record stores:
   // stored gaps (version 4 on) are read past and never kept. Records before
   // version 4 store none and come out the same, so one reset serves both.

@@ -147,6 +147,59 @@ class SectionColumn : public SectionBoxBase {
   double fWidth = 0;
 };
 
+// Reads the front gap of a column or a box record.
+using FrontGapAccessor = std::function<FrontGap(const SectionBoxBase&)>;
+
+// The section's columns from left to right, and how many of them are in
+// use: the active columns are the first min(size, active count). The count
+// is at least 1, and changing it only grows the list, so columns beyond it
+// keep their content and come back when the count is raised again.
+class SectionColumnList {
+ public:
+  // One default column, active.
+  SectionColumnList() : fColumns(1) {}
+
+  // n <= 0 counts as 1; the list grows to at least n columns.
+  void SetActiveCount(int32_t n);
+  int32_t GetActiveCount() const;
+  size_t size() const { return fColumns.size(); }
+  bool InList(int32_t i) const { return i >= 0 && size_t(i) < fColumns.size(); }
+  bool IsActive(int32_t i) const { return i >= 0 && i < GetActiveCount(); }
+  SectionColumn* Get(int32_t i) { return InList(i) ? &fColumns[size_t(i)] : nullptr; }
+  const SectionColumn* Get(int32_t i) const { return InList(i) ? &fColumns[size_t(i)] : nullptr; }
+  SectionColumn& operator[](size_t i) { return fColumns[i]; }
+  const SectionColumn& operator[](size_t i) const { return fColumns[i]; }
+  std::vector<SectionColumn>::iterator begin() { return fColumns.begin(); }
+  std::vector<SectionColumn>::iterator end() { return fColumns.end(); }
+  std::vector<SectionColumn>::const_iterator begin() const { return fColumns.begin(); }
+  std::vector<SectionColumn>::const_iterator end() const { return fColumns.end(); }
+
+  // The list cut (or grown) to the active count.
+  void Trim();
+  // Column i goes, the ones behind it move forward; all that remain are
+  // active.
+  void Remove(int32_t i);
+  // The whole list in reverse order, hidden columns included.
+  void Reverse();
+
+  // The active columns, each with its boxes and width.
+  void Write(YDDataObjectStreamer& s) const;
+  // Destroys every column held, then builds the stored number of columns
+  // with the record of that version, repairing what the record allows.
+  void Read(YDDataObjectReader& r, int version);
+
+  // The accessor's gap of the column; a default gap for a column the list
+  // does not hold.
+  FrontGap GetColumnGap(int32_t column, const FrontGapAccessor& gapOf) const;
+  // Row -1 the column's gap, a row below its box count that box's gap; a
+  // default gap for anything else.
+  FrontGap GetBoxGap(const BoxAddress& a, const FrontGapAccessor& gapOf) const;
+
+ private:
+  std::vector<SectionColumn> fColumns;
+  int32_t fActiveCount = 1;
+};
+
 class SectionModel : public SubModel {
  public:
   explicit SectionModel(IPartIDRegistry* registry = nullptr);
@@ -255,9 +308,11 @@ class SectionModel : public SubModel {
   FrontDescription GetBoxFrontDescriptionInColumn(const BoxAddress& a, const CorpusSpace& s) const;
   void GetBoxFrontDescriptions(int32_t column, const std::vector<int32_t>& kinds, const CorpusSpace& s,
                                std::vector<FrontDescription>& out) const;
-  // The gap of a column or box front; the default gap out of range.
+  // The gap of a column or box front, as the record holds it; the default
+  // gap out of range.
   FrontGap GetColumnGap(int32_t column) const;
   FrontGap GetBoxGap(const BoxAddress& a) const;
+  const SectionColumnList& GetColumns() const { return fColumns; }
 
   void WriteFields(YDDataObjectStreamer& s) override;
   void ReadFields(YDDataObjectReader& r) override;
@@ -266,8 +321,8 @@ class SectionModel : public SubModel {
   void LoadFromObject(KDObjectHandle owner) override;
 
  private:
-  bool InList(int32_t i) const { return i >= 0 && size_t(i) < fColumns.size(); }
-  bool Active(int32_t i) const { return i >= 0 && i < GetColumnCount(); }
+  bool InList(int32_t i) const { return fColumns.InList(i); }
+  bool Active(int32_t i) const { return fColumns.IsActive(i); }
   double PartThickness(int32_t i) const;
   double ShelfThickness(int32_t c, int32_t r) const;
   double SumWidths(int32_t last) const;
@@ -277,8 +332,7 @@ class SectionModel : public SubModel {
   // here, so their materials are attached without looking for old ones).
   void WalkMaterials(KDObjectHandle owner, bool save, KDObjectHandle newRecord = nullptr);
 
-  std::vector<SectionColumn> fColumns;
-  int32_t fActiveCount = 1;
+  SectionColumnList fColumns;
   IPartIDRegistry* fRegistry;
   Material fDoorMaterial;
   Material fDrawerMaterial;

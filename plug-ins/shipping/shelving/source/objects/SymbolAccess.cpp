@@ -105,6 +105,19 @@ YDSymbolInspector::~YDSymbolInspector() {
   if (fDefinition && fName.IsEmpty()) YDFC::YDObjects::YDObject::DeleteObject(fDefinition, false);
 }
 
+bool YDSymbolInspector::Has3D() const {
+  // Kind 0 is a symbol without a 3D part; 1 and 2 have one.
+  return fDefinition && gSDK && gSDK->GetSymbolDefinitionKind(fDefinition) > 0;
+}
+
+YDPoint3D YDSymbolInspector::Get2DSize() const {
+  if (!fDefinition || !gSDK) return {0, 0, 0};
+  WorldRect box{-DBL_MAX, DBL_MAX, DBL_MAX, -DBL_MAX};
+  gSDK->GetObjectBounds(fDefinition, box);
+  if (box.left > box.right || box.bottom > box.top) return {0, 0, 0};
+  return {box.right - box.left, box.top - box.bottom, 0};
+}
+
 void YDSymbolInspector::Inspect(const TXString& name) {
   if (!YDIsSymbolDefObj().IsSymbolDefinition(name)) return;
   fDefinition = Named(name);

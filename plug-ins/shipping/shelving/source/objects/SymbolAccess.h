@@ -1,7 +1,8 @@
 // Symbol definitions and symbol folders of the document, as the furniture
 // code reaches them: a definition held by name, folder listings and
-// creation, and the inspector that measures a symbol (its 3D box and the box
-// of the drilling markers inside it) and makes turned copies of it.
+// creation, and the inspector that measures a symbol (its 3D box, its plan
+// extents, whether it has a 3D part, and the box of the drilling markers
+// inside it) and makes turned copies of it.
 #pragma once
 
 #include <memory>
@@ -97,6 +98,11 @@ class YDSymbolInspector : public ISymbolInspector {
   YDPoint3D GetDrillingSize() const override;
   SymbolBox GetDrillingBox() const override { return fDrillingBox; }
   TXString CreateRotatedCopy(double degrees) override;
+  // Whether the held definition has a 3D part; false when none is held.
+  bool Has3D() const;
+  // The held definition's extents in plan (x, y, 0); (0, 0, 0) when none is
+  // held or it has no plan extent.
+  YDPoint3D Get2DSize() const;
 
  private:
   SymbolBox fBox;

@@ -8,8 +8,8 @@
 
 namespace Shelving {
 namespace {
-TXString FrontName(const FrontDescription& f, const char* word) {
-  return ColumnPartName(f.GetCell().GetColumn(), word, int64_t(f.GetCell().GetRow()) + 1);
+TXString FrontName(const BoxAddress& cell, const char* word) {
+  return ColumnPartName(cell.GetColumn(), word, int64_t(cell.GetRow()) + 1);
 }
 }  // namespace
 
@@ -37,7 +37,7 @@ void FrontModel::CreateFrontParts(FurniturePartList& parts, FurnitureFittingList
       front.shape = PartShape(CreateFrontOutline(leaf), GetFrontTransform(leaf, front, i),
                               front.GetMaterial().GetTotalThickness());
       FrontPartCreator creator(registry, &parts);
-      creator.CreateNamedPart(GetFrontPartName(front, i), front.shape, kind, EdgesConfiguration().AllEdges(),
+      creator.CreateNamedPart(GetFrontPartName(front, front.GetCell(), i), front.shape, kind, EdgesConfiguration().AllEdges(),
                               front.GetMaterial());
       if (registry) registry->SetID(TXString("Handle"), -1);
       if (front.HasHandleName() && front.kind != 0) CreateHandleFitting(fittings, front, i, registry, *parts.back());
@@ -89,10 +89,14 @@ int16_t DoorModel::DivideFront(FrontDivision& d, const YDPolygon2D& outline, int
   d.start2 += i * d.extent2;
   return i;
 }
-TXString DoorModel::GetFrontPartName(const FrontDescription& f, int16_t leaf) const {
-  if (IsDoubleDoorLeftLeaf(f.kind, leaf)) return FrontName(f, "DoubleDoorLeft");
-  if (IsDoubleDoorRightLeaf(f.kind, leaf)) return FrontName(f, "DoubleDoorRight");
-  return FrontName(f, "Door");
+void DoorModel::NameFrontPart(FurniturePart& part, const FrontDescription& front, int16_t leaf,
+                              IFrontPartNamer& namer, const BoxAddress& context) const {
+  namer.NamePart(part, GetFrontPartName(front, context, leaf));
+}
+TXString DoorModel::GetFrontPartName(const FrontDescription& f, const BoxAddress& context, int16_t leaf) const {
+  if (IsDoubleDoorLeftLeaf(f.kind, leaf)) return FrontName(context, "DoubleDoorLeft");
+  if (IsDoubleDoorRightLeaf(f.kind, leaf)) return FrontName(context, "DoubleDoorRight");
+  return FrontName(context, "Door");
 }
 void DoorModel::RegisterFrontPartIDs(IPartIDRegistry& registry) const { registry.SetID(TXString("Handle"), -1); }
 double DoorModel::GetLeftGap(const FrontGap& g, int16_t n, int16_t i) const {
@@ -126,7 +130,13 @@ int16_t DrawerModel::DivideFront(FrontDivision& d, const YDPolygon2D& outline, i
   d.start1 += i * d.extent1;
   return i;
 }
-TXString DrawerModel::GetFrontPartName(const FrontDescription& f, int16_t) const { return FrontName(f, "Drawer"); }
+void DrawerModel::NameFrontPart(FurniturePart& part, const FrontDescription& front, int16_t leaf,
+                                IFrontPartNamer& namer, const BoxAddress& context) const {
+  namer.NamePart(part, GetFrontPartName(front, context, leaf));
+}
+TXString DrawerModel::GetFrontPartName(const FrontDescription&, const BoxAddress& context, int16_t) const {
+  return FrontName(context, "Drawer");
+}
 double DrawerModel::GetTopGap(const FrontGap& g, int16_t n, int16_t i) const {
   return n > 1 && i < n - 1 ? g.Between() / 2 : g.Top();
 }
@@ -149,7 +159,9 @@ void CreateHandleFitting(FurnitureFittingList& fittings, const FrontDescription&
   if (!front.HasHandle() || !front.HasHandleName()) return;
   YDSymbolInspector inspector;
   inspector.Inspect(front.Handle().GetSymbolName());
-  const YDPoint3D size = inspector.GetSize();
+  // The handle's width and height: its 3D extents when it has a 3D part,
+  // else its plan extents.
+  const YDPoint3D size = inspector.Has3D() ? inspector.GetSize() : inspector.Get2DSize();
   const HandlePlacement fit(front.Handle(), part.GetShape(), front.kind, 0);
   if (!fit.HandleFits(size.x, size.y)) return;
   const HandlePlacement placement(front.Handle(), part.GetShape(), front.kind, leaf);

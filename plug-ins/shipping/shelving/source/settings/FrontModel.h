@@ -32,12 +32,14 @@ class FrontModel {
   virtual int32_t GetPartKind() const = 0;
   virtual TXStringArray GetPartNames() const = 0;
   // The leaf's part named through the namer with the strategy's part name.
+  // context: the cell whose name the part takes (the front's own cell for
+  // the furniture's parts).
   virtual void NameFrontPart(FurniturePart& part, const FrontDescription& front, int16_t leaf,
-                             IFrontPartNamer& namer) const {
-    namer.NamePart(part, GetFrontPartName(front, leaf));
-  }
+                             IFrontPartNamer& namer, const BoxAddress& context) const = 0;
   virtual int16_t DivideFront(FrontDivision& out, const YDPolygon2D& outline, int16_t count, int16_t index) const = 0;
-  virtual TXString GetFrontPartName(const FrontDescription& front, int16_t leaf) const = 0;
+  // "Column", the cell and the strategy's word for the leaf of that front.
+  virtual TXString GetFrontPartName(const FrontDescription& front, const BoxAddress& context,
+                                    int16_t leaf) const = 0;
   virtual void RegisterFrontPartIDs(IPartIDRegistry& registry) const = 0;
   virtual double GetLeftGap(const FrontGap& g, int16_t count, int16_t index) const = 0;
   virtual double GetRightGap(const FrontGap& g, int16_t count, int16_t index) const = 0;
@@ -69,8 +71,10 @@ class DoorModel : public FrontModel {
  public:
   int32_t GetPartKind() const override { return 6; }
   TXStringArray GetPartNames() const override;
+  void NameFrontPart(FurniturePart& part, const FrontDescription& front, int16_t leaf, IFrontPartNamer& namer,
+                     const BoxAddress& context) const override;
   int16_t DivideFront(FrontDivision& out, const YDPolygon2D& outline, int16_t count, int16_t index) const override;
-  TXString GetFrontPartName(const FrontDescription& front, int16_t leaf) const override;
+  TXString GetFrontPartName(const FrontDescription& front, const BoxAddress& context, int16_t leaf) const override;
   void RegisterFrontPartIDs(IPartIDRegistry& registry) const override;
   double GetLeftGap(const FrontGap& g, int16_t count, int16_t index) const override;
   double GetRightGap(const FrontGap& g, int16_t count, int16_t index) const override;
@@ -85,8 +89,10 @@ class DrawerModel : public FrontModel {
  public:
   int32_t GetPartKind() const override { return 7; }
   TXStringArray GetPartNames() const override { return TXStringArray{TXString("Drawer")}; }
+  void NameFrontPart(FurniturePart& part, const FrontDescription& front, int16_t leaf, IFrontPartNamer& namer,
+                     const BoxAddress& context) const override;
   int16_t DivideFront(FrontDivision& out, const YDPolygon2D& outline, int16_t count, int16_t index) const override;
-  TXString GetFrontPartName(const FrontDescription& front, int16_t leaf) const override;
+  TXString GetFrontPartName(const FrontDescription& front, const BoxAddress& context, int16_t leaf) const override;
   void RegisterFrontPartIDs(IPartIDRegistry&) const override {}
   double GetLeftGap(const FrontGap& g, int16_t, int16_t) const override { return g.Left(); }
   double GetRightGap(const FrontGap& g, int16_t, int16_t) const override { return g.Right(); }

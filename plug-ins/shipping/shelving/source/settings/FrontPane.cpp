@@ -4,7 +4,6 @@
 #include <cmath>
 #include <set>
 
-#include "BackModel.h"
 #include "FrontGapDialog.h"
 #include "FrontKinds.h"
 #include "Geometry.h"
@@ -40,6 +39,13 @@ size_t Distinct(const PickedElements& picked, SectionModel* section, Value (*col
   return values.size();
 }
 
+// Whether an entry of the list bears the name, case ignored.
+bool Lists(const IResourceList& list, const TXString& name) {
+  for (int32_t i = 0, n = list.EntryCount(); i < n; ++i)
+    if (list.GetItemName(i).EqualNoCase(name)) return true;
+  return false;
+}
+
 struct CaseBlindLess {
   bool operator()(const TXString& a, const TXString& b) const {
     TXString x = a, y = b;
@@ -49,12 +55,6 @@ struct CaseBlindLess {
   }
 };
 }  // namespace
-
-void IFurnitureSettingsFrontView::ShowFrontKindsMixed(const TXStringArray& texts) {
-  TXStringArray mixed = texts;
-  mixed.Append(TXString(" "));
-  SetFrontKinds(mixed);
-}
 
 TXStringArray FurnitureSettingsFrontPresenter::FrontKindTexts() {
   TXStringArray texts;
@@ -109,8 +109,11 @@ void FurnitureSettingsFrontPresenter::Initialise() {
     fView->SetXInsetField(0);
     fView->SetYInsetField(0);
     fView->SetRotationField(0);
+    fView->EnableXInsetLabel(false);
     fView->EnableXInset(false);
+    fView->EnableYInsetLabel(false);
     fView->EnableYInset(false);
+    fView->EnableRotationLabel(false);
     fView->EnableRotation(false);
     fView->EnableGapButton(false);
     fView->SetOption1(true);
@@ -133,68 +136,83 @@ void FurnitureSettingsFrontPresenter::RefreshControls() {
   RefreshOptions();
 }
 
-namespace {
+// ---- heterogeneity checks ----
 
-// The value of the first picked column's front, else of the first picked
-// box's, else 0.
-double FirstValue(const PickedElements& picked, const SectionModel* section,
-                  double (*value)(const SectionBoxBase&)) {
-  const SectionBoxBase* e = !picked.columns.empty() ? ResolveElement(section, picked.columns.front())
-                            : !picked.boxes.empty()  ? ResolveElement(section, picked.boxes.front())
-                                                     : nullptr;
-  return e ? value(*e) : 0;
-}
-
-// Whether a handle value differs among the picked fronts; compared exactly,
-// a NaN differs from everything.
-bool IsHeterogenous(const PickedElements& picked, const SectionModel* section,
-                    double (*value)(const SectionBoxBase&)) {
-  const double first = FirstValue(picked, section, value);
-  auto differs = [&](const SectionBoxBase* e) {
-    const double v = e ? value(*e) : 0;
-    return !(v == first);
-  };
-  for (int32_t c : picked.columns)
-    if (differs(ResolveElement(section, c))) return true;
-  for (const BoxAddress& b : picked.boxes)
-    if (differs(ResolveElement(section, b))) return true;
+bool IsHandlePropertyHeterogenousHelper::IsHeterogenous(const FurnitureModel& model,
+                                                        const SectionSelectionModel* selection) const {
+  if (!selection) return false;
+  const std::vector<int32_t> columns = selection->GetSelectedColumns();
+  const std::vector<BoxAddress> boxes = selection->GetSelectedBoxes();
+  const double first = !columns.empty() ? ColumnValue(model, columns.front())
+                       : !boxes.empty()  ? BoxValue(model, boxes.front())
+                                         : 0;
+  // Not equal: a NaN on either side counts as different.
+  auto differs = [first](double v) { return !(v == first); };
+  for (int32_t c : columns)
+    if (differs(ColumnValue(model, c))) return true;
+  for (const BoxAddress& b : boxes)
+    if (differs(BoxValue(model, b))) return true;
   return false;
 }
 
-double XInsetOf(const SectionBoxBase& e) { return e.Handle().GetHorizontalInset(); }
-double YInsetOf(const SectionBoxBase& e) { return e.Handle().GetVerticalInset(); }
-double RotationOf(const SectionBoxBase& e) { return e.Handle().GetRotation(); }
-
-// The depth a front may take inside the carcass: in front of the back.
-double FrontLengthLimit(const FurnitureModel& model) {
-  double limit = model.GetDepth();
-  if (const BackModel* back = model.GetBackModel(); back && back->HasBack())
-    limit -= back->GetThickness() + back->GetSetback();
-  return limit;
+namespace {
+const HandleSettings* HandleOf(const FurnitureModel& model, int32_t column) {
+  const SectionBoxBase* e = ResolveElement(model.GetSectionModel(), column);
+  return e ? &e->Handle() : nullptr;
 }
-
+const HandleSettings* HandleOf(const FurnitureModel& model, const BoxAddress& box) {
+  const SectionBoxBase* e = ResolveElement(model.GetSectionModel(), box);
+  return e ? &e->Handle() : nullptr;
+}
 }  // namespace
+
+double IsHandleInsetHeterogenousHelper::ColumnValue(const FurnitureModel& model, int32_t column) const {
+  const HandleSettings* h = HandleOf(model, column);
+  return Component(h ? h->GetInsetPoint() : YDPoint2D(0, 0));
+}
+double IsHandleInsetHeterogenousHelper::BoxValue(const FurnitureModel& model, const BoxAddress& box) const {
+  const HandleSettings* h = HandleOf(model, box);
+  return Component(h ? h->GetInsetPoint() : YDPoint2D(0, 0));
+}
+double IsHandleRotationHeterogenousHelper::ColumnValue(const FurnitureModel& model, int32_t column) const {
+  const HandleSettings* h = HandleOf(model, column);
+  return h ? h->GetRotation() : 0;
+}
+double IsHandleRotationHeterogenousHelper::BoxValue(const FurnitureModel& model, const BoxAddress& box) const {
+  const HandleSettings* h = HandleOf(model, box);
+  return h ? h->GetRotation() : 0;
+}
 
 void FurnitureSettingsFrontPresenter::RefreshHandleValues() {
   if (!fView) return;
   const PickedElements picked = Picked();
   const bool withHandle = SomethingPicked() && AnyHasHandle(picked, fModel);
+  fView->EnableXInsetLabel(withHandle);
   fView->EnableXInset(withHandle);
+  fView->EnableYInsetLabel(withHandle);
   fView->EnableYInset(withHandle);
+  fView->EnableRotationLabel(withHandle);
   fView->EnableRotation(withHandle);
+  // The first picked front's values: the first picked column's, else the
+  // first picked box's; 0 with nothing picked.
   const SectionModel* section = fModel.GetSectionModel();
-  if (IsHeterogenous(picked, section, &XInsetOf))
+  const SectionBoxBase* first = !picked.columns.empty() ? ResolveElement(section, picked.columns.front())
+                                : !picked.boxes.empty()  ? ResolveElement(section, picked.boxes.front())
+                                                         : nullptr;
+  const YDPoint2D inset = first ? first->Handle().GetInsetPoint() : YDPoint2D(0, 0);
+  const double rotation = first ? first->Handle().GetRotation() : 0;
+  if (IsHandleXInsetHeterogenousHelper().IsHeterogenous(fModel, fSelection))
     fView->SetXInsetText(TXString());
   else
-    fView->SetXInsetField(FirstValue(picked, section, &XInsetOf));
-  if (IsHeterogenous(picked, section, &YInsetOf))
+    fView->SetXInsetField(inset.x);
+  if (IsHandleYInsetHeterogenousHelper().IsHeterogenous(fModel, fSelection))
     fView->SetYInsetText(TXString());
   else
-    fView->SetYInsetField(FirstValue(picked, section, &YInsetOf));
-  if (IsHeterogenous(picked, section, &RotationOf))
+    fView->SetYInsetField(inset.y);
+  if (IsHandleRotationHeterogenousHelper().IsHeterogenous(fModel, fSelection))
     fView->SetRotationText(TXString());
   else
-    fView->SetRotationField(FirstValue(picked, section, &RotationOf));
+    fView->SetRotationField(rotation);
 }
 
 void FurnitureSettingsFrontPresenter::RefreshGapButton() {
@@ -252,7 +270,7 @@ void FurnitureSettingsFrontPresenter::SetOption(int32_t option) {
 
 void FurnitureSettingsFrontPresenter::SetDistance(double value) {
   const PickedElements picked = Picked();
-  const double limit = FrontLengthLimit(fModel) - MaxFrontThickness(picked, fModel);
+  const double limit = fModel.GetLengthForFronts() - MaxFrontThickness(picked, fModel);
   if (value >= limit && !RJCompare::Equal(value, limit, 1e-13)) {
     RefreshDistance();
     return;
@@ -317,8 +335,9 @@ void FurnitureSettingsFrontPresenter::OnFrontGapButton() {
     const SectionBoxBase* e = ResolveElement(section, b);
     gaps.push_back(e ? e->GetFrontGap() : FrontGap());
   }
-  if (gaps.empty()) return;
-  FrontGap merged = gaps.front();
+  // With nothing picked the dialog starts from the default gap and its
+  // answer goes to no front.
+  FrontGap merged = gaps.empty() ? FrontGap() : gaps.front();
   for (size_t i = 1; i < gaps.size(); ++i) merged.MarkDifferences(gaps[i]);
   if (RunFrontGapDialog(merged, FirstOption())) {
     // Each front keeps its own value where the dialog left one undefined;
@@ -347,7 +366,11 @@ void FurnitureSettingsFrontPresenter::RefreshFrontKind() {
   const int32_t kind = CurrentFrontKind();
   TXStringArray kinds;
   FillFrontKinds(kinds);
-  // Mixed kinds show the blank entry after the kinds offered.
+  // Mixed kinds show the blank entry after the kinds offered and select it.
+  // That entry is index 9 only where all nine kinds are offered: a list of
+  // fewer kinds (the cabinet's five) has it right after its last kind, and
+  // index 9 would select nothing there, while the blank's own index taken
+  // for a kind would give every picked front a kind the user never chose.
   if (kind == kMixedKinds) {
     fView->ShowFrontKindsMixed(kinds);
     fView->SelectFrontKind(int32_t(kinds.GetSize()));
@@ -367,13 +390,15 @@ void FurnitureSettingsFrontPresenter::RefreshHandle() {
     else
       name = FirstHandleName(picked, fModel);
     if (name.IsEmpty()) name = HandleSettings::NoHandleName();
-    TXString lower = name, different = DifferentHandles();
-    lower.MakeLower();
-    different.MakeLower();
-    if (lower == different)
-      fHandles->AddByName(DifferentHandles());
-    else
-      fHandles->RemoveByName(DifferentHandles());
+    // The different-handles entry is listed while the picked fronts'
+    // handles differ, once, and not otherwise. The run's handle list may hold
+    // it from the start (it lists the handle folders, where the placeholder
+    // lies): adding it again would leave that copy behind, offered for
+    // fronts that agree, so every copy goes before it is added.
+    const TXString different = DifferentHandles();
+    for (int32_t n = fHandles->EntryCount(); n > 0 && Lists(*fHandles, different); --n)
+      fHandles->RemoveByName(different);
+    if (name.EqualNoCase(different)) fHandles->AddByName(different);
     if (fView) {
       fView->SetHandleList(fHandles->GetListId());
       fView->SelectHandle(fHandles->FindIndex(name));
@@ -420,6 +445,8 @@ void FurnitureSettingsFrontPresenter::SetFrontKind(int32_t index) {
   SectionModel* section = fModel.GetSectionModel();
   TXStringArray kinds;
   FillFrontKinds(kinds);
+  // The blank entry of mixed kinds (after the kinds offered, see
+  // RefreshFrontKind) changes nothing.
   if (index != int32_t(kinds.GetSize()) && section) {
     const int32_t kind = index >= 0 && index <= 8 ? index : 0;
     const PickedElements picked = Picked();
@@ -456,10 +483,13 @@ void FurnitureSettingsFrontPresenter::ChooseHandle(int32_t index) {
     for (int32_t c : picked.columns) SetHandleName(section, c, handle);
     for (const BoxAddress& b : picked.boxes) SetHandleName(section, b, handle);
   };
-  if (name == HandleSettings::NoHandleName()) {
+  // The placeholders are recognised by their exact names. An index without
+  // an entry (no name) imports nothing: taken as an entry, its empty name
+  // would clear the handle of every picked front.
+  if (name.Equal(HandleSettings::NoHandleName())) {
     setAll(TXString());
     ApplyChange();
-  } else if (name != DifferentHandles() && !name.IsEmpty()) {
+  } else if (!name.Equal(DifferentHandles()) && !name.IsEmpty()) {
     const TXString imported = fHandles->Import(index);
     fHandles->SetSymbolProperty(imported, 9);
     setAll(imported);
@@ -481,132 +511,111 @@ void FurnitureSettingsFrontPresenter::ChoosePosition(int32_t index) {
 // ---- view ----
 
 namespace {
-// The pane takes fifteen identifiers whether or not the kind shows the
-// control, so the panes after it number their controls alike for every kind.
-TControlID Reserve(ViewBasedDialog& dialog, int n) {
-  const TControlID first = TControlID(dialog.NextControlID());
-  for (int i = 1; i < n; ++i) dialog.NextControlID();
-  return first;
-}
+constexpr int16_t kDimensionEdit = YDEditRealCtrl::kEditControlDimension;
+constexpr int16_t kAngleEdit = YDEditRealCtrl::kEditControlAngle;
+TControlID Next(ViewBasedDialog& dialog) { return TControlID(dialog.NextControlID()); }
 }  // namespace
 
-ShelfSettingsFrontView::ShelfSettingsFrontView(ViewBasedDialog& dialog, FurnitureSettingsFrontPresenter* presenter)
+FurnitureSettingsFrontView::FurnitureSettingsFrontView(ViewBasedDialog& dialog,
+                                                       FurnitureSettingsFrontPresenter* presenter)
     : fOwner(dialog),
       fHeader(dialog),
-      fKind(Reserve(dialog, 15)),
-      fHandleLabel(fKind.GetControlID() + 5),
-      fHandle(fKind.GetControlID() + 6),
-      fPositionLabel(fKind.GetControlID() + 7),
-      fPosition(fKind.GetControlID() + 8),
+      fKind(Next(dialog)),
+      fGapButton(Next(dialog)),
+      fOption1(Next(dialog)),
+      fOption2(Next(dialog)),
+      fDistance(Next(dialog)),
+      fHandleLabel(Next(dialog)),
+      fHandle(Next(dialog)),
+      fPositionLabel(Next(dialog)),
+      fPosition(Next(dialog)),
+      fXInsetLabel(Next(dialog)),
+      fXInset(Next(dialog)),
+      fYInsetLabel(Next(dialog)),
+      fYInset(Next(dialog)),
+      fRotationLabel(Next(dialog)),
+      fRotation(Next(dialog)),
       fPresenter(presenter) {
   if (fPresenter) fPresenter->SetView(this);
 }
 
-bool ShelfSettingsFrontView::CreateControls(YDDialog* dialog) {
-  fDialog = dialog;
-  return fHeader.CreateControl(dialog, Text(kDialogTexts, 8), true) && fKind.CreateControl(dialog, 42, false, 0) &&
-         fHandleLabel.CreateControl(dialog, Text(kDialogTexts, 16), -1) && fHandle.Create(dialog) &&
-         fPositionLabel.CreateControl(dialog, Text(kDialogTexts, 18), -1) &&
-         fPosition.CreateControl(dialog, 15, false, 0);
-}
-
-void ShelfSettingsFrontView::ArrangeControls() {
-  if (!fDialog) return;
-  fHeader.AddFirstGroupControl(fKind);
-  fDialog->AddBelowControl(fKind, fHandleLabel, 0, 0);
-  fDialog->AddRightControl(fHandleLabel, fHandle, 0, 0);
-  fDialog->AddBelowControl(fHandleLabel, fPositionLabel, 0, 0);
-  fDialog->AddRightControl(fPositionLabel, fPosition, 0, 0);
-}
-
-void ShelfSettingsFrontView::AlignExtraEdges(uint16_t group, int16_t mode) {
-  if (!fDialog || !gSDK) return;
-  for (YDControl* c : std::initializer_list<YDControl*>{&fHandle, &fPosition})
-    gSDK->AlignControlEdge(fDialog->GetDialogID(), c->GetControlID(), int16_t(group), mode);
-}
-
-void ShelfSettingsFrontView::SetHelpTexts() {
-  fKind.SetHelpText(Text(kHelpTexts, 3));
-  fHandle.SetHelpText(Text(kHelpTexts, 4));
-  fPosition.SetHelpText(Text(kHelpTexts, 5));
-}
-
-int32_t ShelfSettingsFrontView::SetFrontKinds(const TXStringArray& texts) {
+int32_t FurnitureSettingsFrontView::SetFrontKinds(const TXStringArray& texts) {
   fKind.DeleteAllItems();
   for (size_t i = 0; i < texts.GetSize(); ++i) fKind.AddItem(texts[i]);
   return int32_t(texts.GetSize());
 }
 
-int32_t ShelfSettingsFrontView::SetPositions(const TXStringArray& texts) {
+void FurnitureSettingsFrontView::ShowFrontKindsMixed(const TXStringArray& texts) {
+  SetFrontKinds(texts);
+  fKind.AddItem(TXString(" "));
+}
+
+int32_t FurnitureSettingsFrontView::SetPositions(const TXStringArray& texts) {
   fPosition.DeleteAllItems();
   for (size_t i = 0; i < texts.GetSize(); ++i) fPosition.AddItem(texts[i]);
   return int32_t(texts.GetSize());
 }
 
-void ShelfSettingsFrontView::SetHandleList(int32_t listId) {
+void FurnitureSettingsFrontView::SetHandleList(int32_t listId) {
   fHandle.RemoveAllItems();
   fHandle.AddResourceList(listId);
 }
 
-bool ShelfSettingsFrontView::RouteEvent(TControlID id, int32_t eventData) {
-  if (id != fKind.GetControlID() && id != fHandle.GetControlID() && id != fPosition.GetControlID()) return false;
-  fOwner.FireFocusLostAction(id);
-  if (!fPresenter) return true;
-  if (id == fKind.GetControlID())
-    fPresenter->SetFrontKind(fKind.GetSelectedIndex());
-  else if (id == fHandle.GetControlID())
-    fPresenter->ChooseHandle(eventData - 1);  // the host counts entries from 1
-  else
-    fPresenter->ChoosePosition(fPosition.GetSelectedIndex());
-  fPresenter->NotifyChildrenModelChanged(PresenterUpdateNotice(0));
-  return true;
+void FurnitureSettingsFrontView::SetDistanceField(double value) { fDistance.SetEditReal(value, kDimensionEdit); }
+void FurnitureSettingsFrontView::SetXInsetField(double value) { fXInset.SetEditReal(value, kDimensionEdit); }
+void FurnitureSettingsFrontView::SetYInsetField(double value) { fYInset.SetEditReal(value, kDimensionEdit); }
+void FurnitureSettingsFrontView::SetRotationField(double value) { fRotation.SetEditReal(value, kAngleEdit); }
+
+void FurnitureSettingsFrontView::Focus(YDEditRealCtrl& field) {
+  if (!fDialog || !gSDK) return;
+  gSDK->ActivateEditField(fDialog->GetDialogID(), field.GetControlID());
+  field.SelectText();
 }
 
-// ---- the full view ----
+// ---- the view's own steps ----
 
-namespace {
-constexpr int16_t kDimensionEdit = YDEditRealCtrl::kEditControlDimension;
-constexpr int16_t kAngleEdit = YDEditRealCtrl::kEditControlAngle;
-}  // namespace
+bool FurnitureSettingsFrontView::CreateHeader(YDDialog* dialog) {
+  return fHeader.CreateControl(dialog, Text(kDialogTexts, 8), true);
+}
 
-FurnitureSettingsFrontView::FurnitureSettingsFrontView(ViewBasedDialog& dialog,
-                                                       FurnitureSettingsFrontPresenter* presenter)
-    : ShelfSettingsFrontView(dialog, presenter),
-      fGapButton(fKind.GetControlID() + 1),
-      fOption1(fKind.GetControlID() + 2),
-      fOption2(fKind.GetControlID() + 3),
-      fDistance(fKind.GetControlID() + 4),
-      fXInsetLabel(fKind.GetControlID() + 9),
-      fXInset(fKind.GetControlID() + 10),
-      fYInsetLabel(fKind.GetControlID() + 11),
-      fYInset(fKind.GetControlID() + 12),
-      fRotationLabel(fKind.GetControlID() + 13),
-      fRotation(fKind.GetControlID() + 14) {}
-
-bool FurnitureSettingsFrontView::CreateControls(YDDialog* dialog) {
-  fDialog = dialog;
-  return fHeader.CreateControl(dialog, Text(kDialogTexts, 8), true) && fKind.CreateControl(dialog, 42, false, 0) &&
-         fGapButton.CreateControl(dialog, Text(kDialogTexts, 68)) &&
-         fOption1.CreateControl(dialog, Text(kDialogTexts, 78)) &&
+bool FurnitureSettingsFrontView::CreateOptionControls(YDDialog* dialog) {
+  return fOption1.CreateControl(dialog, Text(kDialogTexts, 78)) &&
          fOption2.CreateControl(dialog, Text(kDialogTexts, 79)) &&
-         fDistance.CreateControl(dialog, 0, 15, kDimensionEdit) &&
-         fHandleLabel.CreateControl(dialog, Text(kDialogTexts, 16), -1) &&
-         fXInsetLabel.CreateControl(dialog, Text(kDialogTexts, 59), -1) &&
-         fYInsetLabel.CreateControl(dialog, Text(kDialogTexts, 60), -1) && fHandle.Create(dialog) &&
-         fPositionLabel.CreateControl(dialog, Text(kDialogTexts, 18), -1) &&
-         fPosition.CreateControl(dialog, 15, false, 0) && fXInset.CreateControl(dialog, 0, 15, kDimensionEdit) &&
-         fYInset.CreateControl(dialog, 0, 15, kDimensionEdit) &&
-         fRotationLabel.CreateControl(dialog, Text(kDialogTexts, 66), -1) &&
-         fRotation.CreateControl(dialog, 0, 15, kAngleEdit);
+         fDistance.CreateControl(dialog, 0, 15, kDimensionEdit);
 }
 
-void FurnitureSettingsFrontView::ArrangeControls() {
+void FurnitureSettingsFrontView::SetOptionHelpTexts() {
+  fOption1.SetHelpText(Text(kHelpTexts, 30));
+  fOption2.SetHelpText(Text(kHelpTexts, 31));
+  fDistance.SetHelpText(Text(kHelpTexts, 32));
+}
+
+bool FurnitureSettingsFrontView::CreateKindControls(YDDialog* dialog) {
+  return fKind.CreateControl(dialog, 42, false, 0) && CreateGapButton(dialog) && CreateOptionControls(dialog);
+}
+
+bool FurnitureSettingsFrontView::CreateGapButton(YDDialog* dialog) {
+  return fGapButton.CreateControl(dialog, Text(kDialogTexts, 68));
+}
+
+void FurnitureSettingsFrontView::ArrangeUpper() {
+  PlaceOptionControls();
+  PlaceGapButton();
+}
+
+void FurnitureSettingsFrontView::PlaceGapButton() {
+  if (fDialog) fDialog->AddBelowControl(fOption2, fGapButton, 0, 0);
+}
+
+void FurnitureSettingsFrontView::PlaceOptionControls() {
   if (!fDialog) return;
-  fHeader.AddFirstGroupControl(fKind);
   fDialog->AddBelowControl(fKind, fOption1, 0, 0);
   fDialog->AddBelowControl(fOption1, fOption2, 0, 0);
   fDialog->AddRightControl(fOption2, fDistance, 0, 0);
-  fDialog->AddBelowControl(fOption2, fGapButton, 0, 0);
+}
+
+void FurnitureSettingsFrontView::PlaceHandleControls() {
+  if (!fDialog) return;
   fDialog->AddBelowControl(fGapButton, fHandleLabel, 0, 0);
   fDialog->AddBelowControl(fHandleLabel, fHandle, 0, 0);
   fDialog->AddRightControl(fHandle, fPositionLabel, 0, 0);
@@ -619,62 +628,107 @@ void FurnitureSettingsFrontView::ArrangeControls() {
   fDialog->AddRightControl(fRotationLabel, fRotation, 0, 0);
 }
 
-void FurnitureSettingsFrontView::AlignExtraEdges(uint16_t group, int16_t mode) {
+void FurnitureSettingsFrontView::AlignLeftEdges(std::initializer_list<YDControl*> controls, uint16_t group,
+                                                int16_t mode) {
   if (!fDialog || !gSDK) return;
-  for (YDControl* c : std::initializer_list<YDControl*>{&fPosition, &fXInset, &fYInset, &fRotation})
-    gSDK->AlignControlEdge(fDialog->GetDialogID(), c->GetControlID(), int16_t(group), mode);
+  for (YDControl* c : controls) gSDK->AlignControlEdge(fDialog->GetDialogID(), c->GetControlID(), int16_t(group), mode);
+}
+
+void FurnitureSettingsFrontView::AlignFieldsLeft(uint16_t group, int16_t mode) {
+  AlignLeftEdges({&fPosition, &fXInset, &fYInset, &fRotation}, group, mode);
+}
+
+void FurnitureSettingsFrontView::SetKindHelpTexts() {
+  fKind.SetHelpText(Text(kHelpTexts, 3));
+  SetGapButtonHelpText();
+  SetOptionHelpTexts();
+}
+
+void FurnitureSettingsFrontView::SetGapButtonHelpText() { fGapButton.SetHelpText(Text(kHelpTexts, 27)); }
+
+void FurnitureSettingsFrontView::SetHandleHelpTexts() {
+  fHandle.SetHelpText(Text(kHelpTexts, 4));
+  fPosition.SetHelpText(Text(kHelpTexts, 5));
+  fXInset.SetHelpText(Text(kHelpTexts, 21));
+  fYInset.SetHelpText(Text(kHelpTexts, 22));
+  fRotation.SetHelpText(Text(kHelpTexts, 23));
+}
+
+bool FurnitureSettingsFrontView::CreateHandleControls(YDDialog* dialog) {
+  return fHandleLabel.CreateControl(dialog, Text(kDialogTexts, 16), -1) &&
+         fXInsetLabel.CreateControl(dialog, Text(kDialogTexts, 59), -1) &&
+         fYInsetLabel.CreateControl(dialog, Text(kDialogTexts, 60), -1) && fHandle.Create(dialog) &&
+         fPositionLabel.CreateControl(dialog, Text(kDialogTexts, 18), -1) &&
+         fPosition.CreateControl(dialog, 15, false, 0) && fXInset.CreateControl(dialog, 0, 15, kDimensionEdit) &&
+         fYInset.CreateControl(dialog, 0, 15, kDimensionEdit) &&
+         fRotationLabel.CreateControl(dialog, Text(kDialogTexts, 66), -1) &&
+         fRotation.CreateControl(dialog, 0, 15, kAngleEdit);
+}
+
+// ---- the layout ----
+
+bool FurnitureSettingsFrontView::CreateControls(YDDialog* dialog) {
+  fDialog = dialog;
+  return CreateHeader(dialog) && CreateKindControls(dialog) && CreateHandleControls(dialog);
+}
+
+void FurnitureSettingsFrontView::ArrangeControls() {
+  if (!fDialog) return;
+  AttachFirstControl(fKind);
+  ArrangeUpper();
+  PlaceHandleControls();
+}
+
+void FurnitureSettingsFrontView::AlignExtraEdges(uint16_t group, int16_t mode) {
+  AlignmentHook1(group, mode);
+  AlignmentHook2(group, mode);
+  AlignFieldsLeft(group, mode);
 }
 
 void FurnitureSettingsFrontView::SetHelpTexts() {
-  ShelfSettingsFrontView::SetHelpTexts();
-  const std::pair<YDControl*, int16_t> help[] = {{&fGapButton, 27}, {&fOption1, 30}, {&fOption2, 31},
-                                                 {&fDistance, 32},  {&fXInset, 21},  {&fYInset, 22},
-                                                 {&fRotation, 23}};
-  for (const auto& [control, index] : help) control->SetHelpText(Text(kHelpTexts, index));
+  SetKindHelpTexts();
+  SetHandleHelpTexts();
 }
 
-void FurnitureSettingsFrontView::SetDistanceField(double value) { fDistance.SetEditReal(value, kDimensionEdit); }
-void FurnitureSettingsFrontView::SetXInsetField(double value) { fXInset.SetEditReal(value, kDimensionEdit); }
-void FurnitureSettingsFrontView::SetYInsetField(double value) { fYInset.SetEditReal(value, kDimensionEdit); }
-void FurnitureSettingsFrontView::SetRotationField(double value) { fRotation.SetEditReal(value, kAngleEdit); }
-
-void FurnitureSettingsFrontView::EnableXInset(bool enable) {
-  fXInsetLabel.Enable(enable);
-  fXInset.Enable(enable);
-}
-void FurnitureSettingsFrontView::EnableYInset(bool enable) {
-  fYInsetLabel.Enable(enable);
-  fYInset.Enable(enable);
-}
-void FurnitureSettingsFrontView::EnableRotation(bool enable) {
-  fRotationLabel.Enable(enable);
-  fRotation.Enable(enable);
-}
+// ---- events ----
 
 bool FurnitureSettingsFrontView::RouteEvent(TControlID id, int32_t eventData) {
-  if (id == fGapButton.GetControlID()) {
-    fOwner.FireFocusLostAction(id);
-    if (fPresenter) fPresenter->OnFrontGapButton();
-    return true;
-  }
-  if (id == fOption1.GetControlID() || id == fOption2.GetControlID()) {
-    fOwner.FireFocusLostAction(id);
-    YDRadioButtonCtrl& option = id == fOption1.GetControlID() ? fOption1 : fOption2;
-    if (fPresenter && option.GetState()) fPresenter->SetOption(&option == &fOption1 ? 0 : 1);
-    return true;
-  }
-  YDEditRealCtrl* field = id == fDistance.GetControlID() ? &fDistance
-                          : id == fXInset.GetControlID()  ? &fXInset
-                          : id == fYInset.GetControlID()  ? &fYInset
+  YDEditRealCtrl* field = id == fDistance.GetControlID()   ? &fDistance
+                          : id == fXInset.GetControlID()   ? &fXInset
+                          : id == fYInset.GetControlID()   ? &fYInset
                           : id == fRotation.GetControlID() ? &fRotation
-                                                            : nullptr;
-  if (!field) return ShelfSettingsFrontView::RouteEvent(id, eventData);
-  // Only while the user types.
-  if (eventData != 0) return true;
+                                                           : nullptr;
+  const bool pullDownOrPopup = id == fKind.GetControlID() || id == fHandle.GetControlID() ||
+                               id == fPosition.GetControlID();
+  const bool button = id == fGapButton.GetControlID() || id == fOption1.GetControlID() ||
+                      id == fOption2.GetControlID();
+  if (!field && !pullDownOrPopup && !button) return false;
+  // A value typed elsewhere is committed before this control acts.
   fOwner.FireFocusLostAction(id);
+  if (!fPresenter) return true;
+  if (pullDownOrPopup) {
+    if (id == fKind.GetControlID())
+      fPresenter->SetFrontKind(eventData);
+    else if (id == fHandle.GetControlID())
+      fPresenter->ChooseHandle(eventData - 1);  // the host counts entries from 1
+    else
+      fPresenter->ChoosePosition(eventData);
+    fPresenter->NotifyChildrenModelChanged(PresenterUpdateNotice(0));
+    return true;
+  }
+  if (id == fGapButton.GetControlID()) {
+    fPresenter->OnFrontGapButton();
+    return true;
+  }
+  if (!field) {
+    YDRadioButtonCtrl& option = id == fOption1.GetControlID() ? fOption1 : fOption2;
+    if (option.GetState()) fPresenter->SetOption(&option == &fOption1 ? 0 : 1);
+    return true;
+  }
+  // A field acts on a changed value only.
+  if (eventData != 0) return true;
   double value = 0;
   if (!field->GetEditReal(field == &fRotation ? kAngleEdit : kDimensionEdit, value) || !std::isfinite(value)) value = 0;
-  if (!fPresenter) return true;
   if (field == &fDistance)
     fPresenter->SetDistance(value);
   else if (field == &fXInset)
@@ -684,6 +738,33 @@ bool FurnitureSettingsFrontView::RouteEvent(TControlID id, int32_t eventData) {
   else
     fPresenter->SetHandleRotation(value);
   return true;
+}
+
+// ---- the shelf's view ----
+
+void ShelfSettingsFrontView::PlaceHandleControls() {
+  if (!fDialog) return;
+  fDialog->AddBelowControl(fKind, fHandleLabel, 0, 0);
+  fDialog->AddRightControl(fHandleLabel, fHandle, 0, 0);
+  fDialog->AddBelowControl(fHandleLabel, fPositionLabel, 0, 0);
+  fDialog->AddRightControl(fPositionLabel, fPosition, 0, 0);
+}
+
+void ShelfSettingsFrontView::AlignFieldsLeft(uint16_t group, int16_t mode) {
+  AlignLeftEdges({&fHandle, &fPosition}, group, mode);
+}
+
+void ShelfSettingsFrontView::SetKindHelpTexts() { fKind.SetHelpText(Text(kHelpTexts, 3)); }
+
+void ShelfSettingsFrontView::SetHandleHelpTexts() {
+  fHandle.SetHelpText(Text(kHelpTexts, 4));
+  fPosition.SetHelpText(Text(kHelpTexts, 5));
+}
+
+bool ShelfSettingsFrontView::CreateHandleControls(YDDialog* dialog) {
+  return fHandleLabel.CreateControl(dialog, Text(kDialogTexts, 16), -1) && fHandle.Create(dialog) &&
+         fPositionLabel.CreateControl(dialog, Text(kDialogTexts, 18), -1) &&
+         fPosition.CreateControl(dialog, 15, false, 0);
 }
 
 }  // namespace Shelving

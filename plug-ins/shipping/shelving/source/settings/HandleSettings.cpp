@@ -108,9 +108,11 @@ bool HandlePlacement::HandleFits(double width, double height) const {
   double W = 0, H = 0;
   Footprint(width, height, W, H);
   const YDPoint3D p = HandlePosition(width, height);
-  const double eps = 1e-9;
-  return p.x - W / 2 >= fBox.minX - eps && p.x + W / 2 <= fBox.maxX + eps && p.z - H / 2 >= fBox.minZ - eps &&
-         p.z + H / 2 <= fBox.maxZ + eps;
+  // The footprint centred at the handle's position, inside the front's x and
+  // z ranges; a footprint flush with an edge fits.
+  const YDRectangle2D front(fBox.minX, fBox.maxX, fBox.minZ, fBox.maxZ);
+  const YDRectangle2D handle(p.x - W / 2, p.x + W / 2, p.z - H / 2, p.z + H / 2);
+  return front.Contains(handle);
 }
 
 }  // namespace Shelving

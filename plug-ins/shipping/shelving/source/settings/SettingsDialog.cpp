@@ -500,8 +500,9 @@ FurnitureSettingsDialogComponents::CreateSwapControllerPresenter() {
 }
 
 std::unique_ptr<FurnitureSettingsFrontPresenter> FurnitureSettingsDialogComponents::CreateFrontPresenter(
-    FurnitureModel& model, IResourceList& handles, AttributesConstructionGroupPresenter* groups) {
-  return std::make_unique<FurnitureSettingsFrontPresenter>(model, handles, groups);
+    FurnitureModel& model, IResourceList& handles, AttributesConstructionGroupPresenter* groups,
+      MaterialListPresenter* materialList) {
+  return std::make_unique<FurnitureSettingsFrontPresenter>(model, handles, groups, materialList);
 }
 
 std::unique_ptr<FurnitureSettingsScribePresenter> FurnitureSettingsDialogComponents::CreateScribePresenter(
@@ -540,7 +541,7 @@ std::unique_ptr<GeneralDimensionView> FurnitureSettingsDialogComponents::CreateG
   return std::make_unique<ShelfGeneralDimensionView>(dialog, presenter);
 }
 
-std::unique_ptr<ShelfSettingsFrontView> FurnitureSettingsDialogComponents::CreateFrontView(
+std::unique_ptr<FurnitureSettingsFrontView> FurnitureSettingsDialogComponents::CreateFrontView(
     ViewBasedDialog& dialog, FurnitureSettingsFrontPresenter* presenter) {
   return std::make_unique<ShelfSettingsFrontView>(dialog, presenter);
 }
@@ -788,7 +789,11 @@ void FurnitureSettingsDialogComponents::Build(FurnitureModel& model, bool defaul
   fDesignPresenter->AddObserver(fPreviewPresenter.get());
   // The front pane over the picked columns and boxes; the sections tell it
   // when the picks change.
-  fFrontPresenter = CreateFrontPresenter(model, fResources->handles, fGroupPresenter.get());
+  // The material list's presenter first (its view comes with the material
+  // pane's): the front presenter is handed it.
+  fListPresenter = std::make_unique<MaterialListPresenter>(fMaterials);
+  ConfigureMaterialList(*fListPresenter);
+  fFrontPresenter = CreateFrontPresenter(model, fResources->handles, fGroupPresenter.get(), fListPresenter.get());
   fFrontView = CreateFrontView(d, fFrontPresenter.get());
   fFrontPresenter->SetFittings(fittings);
   fFrontPresenter->SetPreviewPresenter(fPreviewPresenter.get());
@@ -803,8 +808,6 @@ void FurnitureSettingsDialogComponents::Build(FurnitureModel& model, bool defaul
   fDetailsPresenter = std::make_unique<MaterialDetailsPresenter>(fMaterials);
   fDetailsView = std::make_unique<MaterialDetailsView>(d, fDetailsPresenter.get());
   fMaterialPaneView->SetDetailsView(fDetailsView.get());
-  fListPresenter = std::make_unique<MaterialListPresenter>(fMaterials);
-  ConfigureMaterialList(*fListPresenter);
   fListView = std::make_unique<MaterialListView>(d, fListPresenter.get());
   fMaterialPaneView->SetListView(fListView.get());
   fListPresenter->SetDetailsPresenter(fDetailsPresenter.get());

@@ -238,7 +238,7 @@ class FurnitureSettingsDialog : public ViewBasedDialog, public DialogView {
   void SetPlinthView(FurnitureSettingsPlinthView* v) { fPlinthView = v; }
   void SetAttributesView(ShelfAttributesView* v) { fAttributesView = v; }
   void SetKindView(FurnitureSettingsShelfBackView* v) { fKindView = v; }
-  void SetFrontView(ShelfSettingsFrontView* v) { fFrontView = v; }
+  void SetFrontView(FurnitureSettingsFrontView* v) { fFrontView = v; }
   // The custom defaults pane is laid out by the general pane that holds it;
   // the dialog only knows it, like every other pane.
   void SetCustomDefaultsView(CustomDefaultsView* v) { fCustomDefaultsView = v; }
@@ -305,7 +305,7 @@ class FurnitureSettingsDialog : public ViewBasedDialog, public DialogView {
   FurnitureSettingsPlinthView* fPlinthView = nullptr;
   ShelfAttributesView* fAttributesView = nullptr;
   FurnitureSettingsShelfBackView* fKindView = nullptr;
-  ShelfSettingsFrontView* fFrontView = nullptr;
+  FurnitureSettingsFrontView* fFrontView = nullptr;
   CustomDefaultsView* fCustomDefaultsView = nullptr;
   DialogView* fBackDetailsView = nullptr;
   DialogView* fPlinthScribeDetailsView = nullptr;
@@ -388,7 +388,7 @@ class FurnitureSettingsDialogComponents {
   ShelfAttributesPresenter& AttributesPresenter() { return *fAttributesPresenter; }
   ConstructionGroupSelection& GroupSelection() { return *fGroupSelection; }
   AttributesConstructionGroupView& GroupView() { return *fGroupView; }
-  ShelfSettingsFrontView& FrontView() { return *fFrontView; }
+  FurnitureSettingsFrontView& FrontView() { return *fFrontView; }
   FurnitureSettingsFrontPresenter& FrontPresenter() { return *fFrontPresenter; }
   MaterialListView& MaterialList() { return *fListView; }
   MaterialListPresenter& MaterialListPresenterOf() { return *fListPresenter; }
@@ -434,7 +434,8 @@ class FurnitureSettingsDialogComponents {
   virtual std::unique_ptr<ISymbolDefinition> CreateSymbolDefinition(FurnitureModel& model);
   virtual std::unique_ptr<FurnitureSettingsSwapControllerPresenter> CreateSwapControllerPresenter();
   virtual std::unique_ptr<FurnitureSettingsFrontPresenter> CreateFrontPresenter(
-      FurnitureModel& model, IResourceList& handles, AttributesConstructionGroupPresenter* groups);
+      FurnitureModel& model, IResourceList& handles, AttributesConstructionGroupPresenter* groups,
+      MaterialListPresenter* materialList);
   virtual std::unique_ptr<FurnitureSettingsShelfBackView> CreateKindView(ViewBasedDialog& dialog,
                                                                          FurnitureSettingsShelfBackPresenter* presenter) = 0;
   virtual std::unique_ptr<FurnitureSettingsScribePresenter> CreateScribePresenter(FurnitureModel& model,
@@ -461,7 +462,7 @@ class FurnitureSettingsDialogComponents {
                                                                               IResourceList& textures);
   virtual std::unique_ptr<GeneralDimensionView> CreateGeneralDimensionView(ViewBasedDialog& dialog,
                                                                            GeneralDimensionPresenter* presenter);
-  virtual std::unique_ptr<ShelfSettingsFrontView> CreateFrontView(ViewBasedDialog& dialog,
+  virtual std::unique_ptr<FurnitureSettingsFrontView> CreateFrontView(ViewBasedDialog& dialog,
                                                                   FurnitureSettingsFrontPresenter* presenter);
   virtual std::unique_ptr<FurnitureSettingsPartPresenter> CreatePartPresenter(FurnitureModel& model,
                                                                               SectionSelectionModel* selection);
@@ -572,7 +573,7 @@ class FurnitureSettingsDialogComponents {
   std::unique_ptr<FurnitureSettingsShelfBackPresenter> fKindPresenter;
   std::unique_ptr<FurnitureSettingsShelfBackView> fKindView;
   std::unique_ptr<FurnitureSettingsFrontPresenter> fFrontPresenter;
-  std::unique_ptr<ShelfSettingsFrontView> fFrontView;
+  std::unique_ptr<FurnitureSettingsFrontView> fFrontView;
   // Pane 3, the back page: its kind and detail panes and symbol preview.
   std::unique_ptr<SymbolPreviewPresenter> fBackPreviewPresenter;
   std::unique_ptr<SymbolPreviewView> fBackPreviewView;

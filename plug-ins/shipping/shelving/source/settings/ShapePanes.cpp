@@ -6,6 +6,7 @@
 #include <cstring>
 #include <string>
 
+#include "CabinetPluginObject.h"
 #include "HostQuery.h"
 #include "HostServices.h"
 #include "IFurnitureCompanions.h"
@@ -40,10 +41,6 @@ bool ParseSize(const TXString& text, double& out) {
 }
 
 }  // namespace
-
-bool LinkedObjectServiceAvailable() {
-  return bool(QueryHostInterface<Yardlow::Furniture::ILinkedObjectService>(IID_ILinkedObjectService));
-}
 
 // ---- the common pane ----
 
@@ -144,7 +141,7 @@ void CProviderShelfBaseShapePane::RefreshWidgetStates(const ShapePaneWidgetEvent
   CProviderCommonShapePane::RefreshWidgetStates(event);
   IWidgetProvider* widgets = event.access ? event.access->GetWidgetProvider() : nullptr;
   if (WidgetRecord* second = Widget(widgets, fSecondButton))
-    second->flag2 = LinkedObjectServiceAvailable() && event.object != event.record;
+    second->flag2 = IsCompanionShapeServiceAvailable() && event.object != event.record;
 }
 
 bool CProviderShelfBaseShapePane::RunSettingsDialog(IFurniturePluginBase& object, const RJTransformMatrix& matrix,

@@ -117,7 +117,4 @@ class CProviderWardrobeShapePane
   using CProviderKindShapePane::CProviderKindShapePane;
 };
 
-// Whether the linked-object service is offered by the host.
-bool LinkedObjectServiceAvailable();
-
 }  // namespace Shelving

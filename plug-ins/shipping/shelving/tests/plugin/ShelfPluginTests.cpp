@@ -364,6 +364,34 @@ TEST_F(ShelfPluginTest, AWidthTheShelfRefusesIsTakenBackAndTheShelfKeepsItsParts
   }
 }
 
+// A width narrowed below 50 per stored column: the regeneration fits the
+// shelf's own sections to it (the first column takes the width and keeps its
+// boxes and door) and stores them; no default section replaces them.
+TEST_F(ShelfPluginTest, ANarrowedShelfKeepsTheSectionsItStores) {
+  KDObjectHandle shelf = PlaceWithTool("shelf", 0);
+  ASSERT_NE(shelf, nullptr);
+  Run("param shelf Width 1200");
+  {
+    ShelfPluginObject<ShelfUniversalName> object(shelf);
+    FurnitureModel model(1200, object.GetHeight(), object.GetDepth());
+    SectionModel& section = *model.GetSectionModel();
+    section.SetColumnCount(3);
+    section.SetAllColumnWidths(400);
+    section.SetBoxCount(0, 4);
+    section.SetColumnBoxHeights(0, model.GetCorpusHeight() / 4);
+    section.SetColumnFrontKind(0, 1);
+    model.SaveToObject(object);
+  }
+  ASSERT_EQ(Regenerate(shelf), 0);
+  Run("param shelf Width 120");
+  SectionModel stored;
+  stored.LoadFromObject(shelf);
+  EXPECT_EQ(stored.GetColumnCount(), 1);
+  EXPECT_EQ(stored.GetBoxCount(0), 4);
+  EXPECT_EQ(stored.GetColumnFrontKind(0), 1);
+  EXPECT_NEAR(stored.GetColumnWidth(0), 120, 1e-9);
+}
+
 TEST_F(ShelfPluginTest, TheDisplayModeChoosesPlanAnd3DParts) {
   struct Case {
     int mode;
