@@ -138,7 +138,14 @@ class SeenNode final : public IXMLFileNode, public Seen {
   explicit SeenNode(IXMLFileNode* inner) : fInner(inner) {}
   uint32_t AddRef() override { return uint32_t(++count); }
   uint32_t Release() override { return uint32_t(--count); }
+  YDError Unused3() override { KX_SEEN(Unused3()) }
+  YDError Unused13() override { KX_SEEN(Unused13()) }
+  YDError Unused15() override { KX_SEEN(Unused15()) }
+  YDError Unused19() override { KX_SEEN(Unused19()) }
+  YDError Unused20() override { KX_SEEN(Unused20()) }
+  YDError Unused28() override { KX_SEEN(Unused28()) }
   YDError GetNodeName(TXString& out) override { KX_SEEN(GetNodeName(out)) }
+  YDError SetNodeName(const TXString& name) override { KX_SEEN(SetNodeName(name)) }
   YDError GetNodeValue(TXString& out) override { KX_SEEN(GetNodeValue(out)) }
   YDError SetNodeValue(const TXString& value) override { KX_SEEN(SetNodeValue(value)) }
   YDError DeleteNode() override { KX_SEEN(DeleteNode()) }
@@ -164,7 +171,6 @@ class SeenNode final : public IXMLFileNode, public Seen {
   YDError InsertChildNode(const TXString& name, int16_t at, IXMLFileNode** out) override {
     KX_SEEN(InsertChildNode(name, at, out))
   }
-  YDError StepToNextSibling(IXMLFileNode** inOut) override { KX_SEEN(StepToNextSibling(inOut)) }
 
  private:
   IXMLFileNode* fInner;

@@ -299,15 +299,10 @@ class YD_EXPORT_TYPE IXMLFileIOBuffer {
 // lives. Slots are part of the boundary (the number after each operation);
 // the placeholders keep them.
 //
-// Two accounts of this service give GetNextSiblingNode different meanings:
-// the SDK's data serializer and the dialog-layout serializer call on an
-// element and take its following sibling out (null after the last), while
-// the workspace library's account of the host XML service names so the step
-// in place of slot 24 (the element passed in replaced by its sibling,
-// failing after the last). Both take the same argument, so one name cannot
-// carry both: the name keeps the meaning of the SDK, whose framework holds
-// this boundary, and the step in place is StepToNextSibling, in the slot the
-// workspace account gives it.
+// GetNextSiblingNode serves both ways it is called: the serializers call it
+// on an element with an empty out pointer and take that element's sibling,
+// the workspace library passes the current element itself and has it
+// replaced in place.
 //
 // The operations record the document's last error, which GetLastError
 // answers (kXMLLastErrorMissing when the element, attribute or child looked
@@ -348,17 +343,18 @@ class YD_EXPORT_TYPE IXMLFileNode : public IYDUnknown {
   // A walk over the child elements that may delete the current one after it
   // fetched the next (its step: GetNextChildNodeForRemoval).
   virtual YDError GetFirstChildNodeForRemoval(IXMLFileNode** out) = 0;             // 23
-  // Moves to the next sibling element in place: the element passed in is
-  // released; fails (last error missing) after the last, leaving it.
-  virtual YDError StepToNextSibling(IXMLFileNode** inOut) = 0;                     // 24
+  // The next sibling element. With an element passed in, that element is
+  // replaced by its sibling in place (the one passed in released); with
+  // *inOut null, this element's sibling is put out. After the last it fails
+  // (last error missing) and leaves *inOut as it was.
+  virtual YDError GetNextSiblingNode(IXMLFileNode** inOut) = 0;                    // 24
   // The element passed in is replaced by its next sibling and not released
   // (the caller holds it).
   virtual YDError GetNextChildNodeForRemoval(IXMLFileNode** inOut) = 0;            // 25
   // The first child element of that name; kXMLChildMissing when none.
   virtual YDError FindChildNode(const TXString& name, IXMLFileNode** out) = 0;     // 26
   virtual YDError GetLastError(int32_t& code) = 0;                                 // 27
-  // The element's following sibling element; 0 with *out null at the end.
-  virtual YDError GetNextSiblingNode(IXMLFileNode** out) = 0;                      // 28
+  virtual YDError Unused28() = 0;                                                  // 28
   // A new child element before the child element at position (from 0); a
   // position past the last or below 0 appends.
   virtual YDError InsertChildNode(const TXString& name, int16_t position, IXMLFileNode** out) = 0;  // 29

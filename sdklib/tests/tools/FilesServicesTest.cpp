@@ -316,6 +316,22 @@ TEST_F(FileServices, XMLNodesAndAttributes) {
     EXPECT_EQ(spacing->GetNextSiblingNode(&spacing2), kFilingOK);
     spacing2->GetNodeName(text);
     EXPECT_EQ(text, "Line") << "one Spacing element, set twice";
+    // Passed in, the element is replaced by its sibling in place; after the
+    // last one the step fails and leaves it.
+    IXMLFileNode* at = spacing.Get();
+    at->AddRef();
+    ASSERT_EQ(at->GetNextSiblingNode(&at), kFilingOK);
+    at->GetNodeName(text);
+    EXPECT_EQ(text, "Line");
+    while (at->GetNextSiblingNode(&at) == kFilingOK) {
+    }
+    int32_t lastError = 0;
+    at->GetLastError(lastError);
+    EXPECT_EQ(lastError, kXMLLastErrorMissing);
+    IXMLFileNode* none = nullptr;
+    EXPECT_NE(at->GetNextSiblingNode(&none), kFilingOK);
+    EXPECT_EQ(none, nullptr);
+    at->Release();
 
     WriteFileBytes(path, "<?xml version=\"1.0\"?><!DOCTYPE r [<!ENTITY e SYSTEM \"file:///etc/hostname\">]><r>&e;</r>");
     EXPECT_EQ(again->ReadFile(File(path).Get()), kFilingBadData) << "no DTD, no external entity";

@@ -98,6 +98,7 @@ class Node final : public HostObject<IXMLFileNode> {
   YDError Unused15() override { return Unused(15); }
   YDError Unused19() override { return Unused(19); }
   YDError Unused20() override { return Unused(20); }
+  YDError Unused28() override { return Unused(28); }
 
   YDError GetNodeName(TXString& out) override {
     SetText(out, FromX(fNode->name));
@@ -168,13 +169,6 @@ class Node final : public HostObject<IXMLFileNode> {
     if (!c) return Missing(kFilingNotFound);
     *out = new Node(fDoc, c);
     return Done();
-  }
-  YDError GetNextSiblingNode(IXMLFileNode** out) override {
-    if (!out) return kFilingBadArgument;
-    xmlNodePtr c = fNode->parent ? NextElement(fNode->next) : nullptr;
-    *out = c ? new Node(fDoc, c) : nullptr;
-    fDoc->lastError = c ? 0 : kXMLLastErrorMissing;
-    return kFilingOK;
   }
   YDError GetNodeAttributeValue(const TXString& name, TXString& out) override {
     xmlChar* v = xmlGetProp(fNode, X(Utf8(name)));
@@ -267,8 +261,14 @@ class Node final : public HostObject<IXMLFileNode> {
     xmlNodeSetName(fNode, X(n));
     return Done();
   }
-  YDError StepToNextSibling(IXMLFileNode** inOut) override {
-    if (!inOut || !*inOut) return Failed(kFilingBadArgument);
+  YDError GetNextSiblingNode(IXMLFileNode** inOut) override {
+    if (!inOut) return Failed(kFilingBadArgument);
+    if (!*inOut) {
+      xmlNodePtr c = fNode->parent ? NextElement(fNode->next) : nullptr;
+      if (!c) return Missing(kFilingNotFound);
+      *inOut = new Node(fDoc, c);
+      return Done();
+    }
     auto* current = dynamic_cast<Node*>(*inOut);
     if (!current || current->fDoc != fDoc) return Failed(kFilingBadArgument);
     xmlNodePtr c = current->fNode->parent ? NextElement(current->fNode->next) : nullptr;

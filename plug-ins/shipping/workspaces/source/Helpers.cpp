@@ -40,7 +40,7 @@ WSResult FirstChild(IXMLFileNode* parent, NodePtr& out) { return parent->GetFirs
 
 WSResult StepNext(NodePtr& current) {
   IXMLFileNode* raw = current.Detach();
-  WSResult r = raw->StepToNextSibling(&raw);
+  WSResult r = raw->GetNextSiblingNode(&raw);
   current.Attach(raw);
   return r;
 }

@@ -131,7 +131,7 @@ TEST(WorkspaceHostServices, KeepTheirSlots) {
       {"IXMLFileNode::GetParentNode", SlotOf(&IXMLFileNode::GetParentNode), 21},
       {"IXMLFileNode::GetFirstChildNode", SlotOf(&IXMLFileNode::GetFirstChildNode), 22},
       {"IXMLFileNode::GetFirstChildNodeForRemoval", SlotOf(&IXMLFileNode::GetFirstChildNodeForRemoval), 23},
-      {"IXMLFileNode::StepToNextSibling", SlotOf(&IXMLFileNode::StepToNextSibling), 24},
+      {"IXMLFileNode::GetNextSiblingNode", SlotOf(&IXMLFileNode::GetNextSiblingNode), 24},
       {"IXMLFileNode::GetNextChildNodeForRemoval", SlotOf(&IXMLFileNode::GetNextChildNodeForRemoval), 25},
       {"IXMLFileNode::FindChildNode", SlotOf(&IXMLFileNode::FindChildNode), 26},
       {"IXMLFileNode::GetLastError", SlotOf(&IXMLFileNode::GetLastError), 27},
