@@ -287,7 +287,7 @@ TEST_F(FileServices, XMLNodesAndAttributes) {
     EXPECT_EQ(text, "x < y");
     first->GetNodeAttributeValue(TXString("kind"), text);
     EXPECT_EQ(text, "\"q\"");
-    EXPECT_EQ(first->GetNextSiblingNode(&next), kFilingOK);
+    EXPECT_NE(first->GetNextSiblingNode(&next), kFilingOK) << "the last element has no sibling";
     EXPECT_FALSE(next);
     EXPECT_NE(first->GetFirstChildNode(&next), kFilingOK) << "a value element has no child element";
 

@@ -150,7 +150,8 @@ TEST_F(BadInputTest, ValuesAModuleOrTheHostCannotTakeFailTheRun) {
 
 // Files that are empty or random bytes are refused where they enter: the
 // texture picture and the PDF page fail the run, with and without --strict,
-// and nothing is placed; the scene archive is refused by its module.
+// and nothing is placed; the scene archive's import answers its code, which
+// the host names.
 TEST_F(BadInputTest, EmptyAndRandomFilesAreRefused) {
   for (size_t bytes : {size_t(0), size_t(3000)}) {
     const std::string kind = bytes ? "random" : "empty";
@@ -158,7 +159,7 @@ TEST_F(BadInputTest, EmptyAndRandomFilesAreRefused) {
                       pdf = File(kind + ".pdf", bytes);
     const std::string headed = (dir / (kind + "-headed.pdf")).string();
     std::ofstream(headed, std::ios::binary) << "%PDF-1.4\n" << Read(pdf);
-    // The scene archive: the module's alert, and a violation (a failure
+    // The scene archive: a violation naming the import's code (a failure
     // under --strict).
     for (bool strict : {false, true}) {
       const Case c{"a scene archive", "load sceneexchange\nexchange-import " + archive + " import.json\nalerts\n",
@@ -166,9 +167,6 @@ TEST_F(BadInputTest, EmptyAndRandomFilesAreRefused) {
       const Outcome o = Run(c.session, strict);
       EXPECT_EQ(o.status, strict ? 3 : 0) << kind << "\n" << o.err;
       EXPECT_NE(o.err.find(c.error), std::string::npos) << kind << "\n" << o.err;
-      EXPECT_NE(o.out.find("The scene archive was not imported: the file is empty or is no scene archive."),
-                std::string::npos)
-          << kind << "\n" << o.out;
     }
     const Case cases[] = {
         {"a texture picture", "scene-extrude box 0 100 0 0 100 0 100 100\nscene-texture box " + picture + "\n",
