@@ -534,6 +534,33 @@ TEST(KXSeidel, TrapezoidsTellInsideFromOutsideAndOrderLevelPoints) {
   EXPECT_NEAR(kxtri::Seidel::pseudo_angle(o, east, pt(300, -100)), -2, 1e-15);
 }
 
+// An outline that crosses itself (a bow tie) can end an edge's walk through
+// the trapezoids before it reaches the edge's lower end: no last trapezoid
+// is found on the right, and the structure is not built on such a bound;
+// the run fails instead. The same order on a simple outline builds.
+TEST(KXSeidel, AWalkEndedEarlyFailsTheRun) {
+  auto pt = [](double x, double y) {
+    WorldPt p;
+    p.x = x;
+    p.y = y;
+    return p;
+  };
+  const struct {
+    std::vector<WorldPt> outline;
+    bool builds;
+  } cases[] = {{{pt(0, 19), pt(12, 16), pt(13, 1), pt(13, 7)}, false},
+               {{pt(0, 19), pt(12, 16), pt(13, 7), pt(13, 1)}, true}};
+  for (const auto& c : cases) {
+    kxtri::Seidel seidel;
+    std::minstd_rand random(2);
+    const int32_t n = int32_t(c.outline.size());
+    seidel.load(c.outline.data(), n);
+    seidel.shuffle_segments(n, random);
+    EXPECT_EQ(seidel.build_trapezoids(n), c.builds) << c.builds;
+    EXPECT_EQ(seidel.failed(), !c.builds);
+  }
+}
+
 // The indexed crossing test gives the answer of the edge-by-edge one: for
 // random segments, for every diagonal and edge of the outline itself
 // (shared ends, touching corners), for segments along its edges, a long
