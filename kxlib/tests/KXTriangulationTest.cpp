@@ -497,17 +497,20 @@ TEST_F(KXTriangulationTest, ArraysKeepFieldsTogether) {
 
 }  // namespace
 
+// A point of the trapezoidation's tests.
+static WorldPt SeidelPoint(double x, double y) {
+  WorldPt p;
+  p.x = x;
+  p.y = y;
+  return p;
+}
+
 // The trapezoidation on its own: a U-shaped outline off the origin is cut
 // into n - 2 triangles, and its trapezoids tell inside from outside (the
 // notch between the two arms included); heights within 1e-7 compare by x; the pseudo angle falls
 // from 1 to -3 around the turn.
 TEST(KXSeidel, TrapezoidsTellInsideFromOutsideAndOrderLevelPoints) {
-  auto pt = [](double x, double y) {
-    WorldPt p;
-    p.x = x;
-    p.y = y;
-    return p;
-  };
+  auto* const pt = &SeidelPoint;
   const std::vector<WorldPt> outline = {pt(1000, 500),  pt(4000, 500),  pt(4000, 4000), pt(3000, 4000),
                                         pt(3000, 2000), pt(2000, 2000), pt(2000, 4000), pt(1000, 4000)};
   kxtri::Seidel seidel;
@@ -539,12 +542,7 @@ TEST(KXSeidel, TrapezoidsTellInsideFromOutsideAndOrderLevelPoints) {
 // is found on the right, and the structure is not built on such a bound;
 // the run fails instead. The same order on a simple outline builds.
 TEST(KXSeidel, AWalkEndedEarlyFailsTheRun) {
-  auto pt = [](double x, double y) {
-    WorldPt p;
-    p.x = x;
-    p.y = y;
-    return p;
-  };
+  auto* const pt = &SeidelPoint;
   const struct {
     std::vector<WorldPt> outline;
     bool builds;
