@@ -25,7 +25,11 @@ TEST_F(KXObjectArrayTest, CollectsByTraversalOptions) {
   kx_object_array list;
   EXPECT_EQ(list.kind_filter(), -1);
   kxerror err;
+  // The traversal is the wide interface's, not the numbered routine's.
+  const size_t wide = host.Log().Count("ISDK::ForEachObject"), routine = host.Log().Count("JD_ForEachObject");
   list.collect_objects(err, 2);  // the whole document
+  EXPECT_EQ(host.Log().Count("ISDK::ForEachObject"), wide + 1);
+  EXPECT_EQ(host.Log().Count("JD_ForEachObject"), routine);
   EXPECT_TRUE(err.is_ok());
   EXPECT_EQ(list.size(), 3);
   EXPECT_EQ(list.index_of(c), 2);

@@ -91,6 +91,11 @@ TEST_F(KXObjectQueriesTest, PointsOfObjects) {
   EXPECT_EQ(count, 1);
   EXPECT_EQ(pts[0].x, 6);
   EXPECT_EQ(pts[0].y, 7);
+  // Without room a locus still answers, with nothing read: count 0.
+  pts[0] = WorldPt{3, 3};
+  EXPECT_TRUE(kx_get_object_points(locus, 0, pts, user, count));
+  EXPECT_EQ(count, 0);
+  EXPECT_EQ(pts[0].x, 3);
   EXPECT_FALSE(kx_get_object_points(JD_CreateLine(cb(), WorldPt{0, 0}, WorldPt{1, 1}), 4, pts, user, count));
   EXPECT_FALSE(kx_get_object_points(nullptr, 4, pts, user, count));
 }

@@ -209,7 +209,8 @@ TEST_F(KXStyleButtonsTest, StatesCarriedFromASupport) {
 
 // The style's own symbol (kind 0: plan objects only) is what the host
 // provides; the call reaches the dialog only for a button above 0, while the
-// style is edited and when the kind asked for is the symbol's.
+// style is edited and when the kind asked for is the symbol's, whether or not
+// the style could be read from it.
 TEST_F(KXStyleButtonsTest, AStyleSymbolReachesTheDialogOnlyForItsKind) {
   Run(true, [&](StyleDialog& d, YDStyleSupport&) {
     struct Case {
@@ -232,6 +233,19 @@ TEST_F(KXStyleButtonsTest, AStyleSymbolReachesTheDialogOnlyForItsKind) {
       EXPECT_EQ(d.symbols[0].object, own.GetStyleObject());
       EXPECT_EQ(gSDK->GetObjectType(d.symbols[0].object), 86);
     }
+    // A style symbol whose style cannot be read (two styled objects in it)
+    // still reaches the dialog, with an empty support and no object.
+    KDObjectHandle second = YDParametricObj(TXString("KXBench"), YDFC::Math::YDPoint2D(5, 0), 0).GetHandle();
+    JD_AddObjectToContainer(gHostCallBack, second, style);
+    YDStyleSupport broken;
+    ASSERT_FALSE(broken.LoadFromStyle(style));
+    d.symbols.clear();
+    d.style_symbol(kLengthBtn, 0, 9, 3, 4);
+    ASSERT_EQ(d.symbols.size(), 1u);
+    EXPECT_EQ(d.symbols[0].object, nullptr);
+    EXPECT_EQ(d.symbols[0].value, 9);
+    EXPECT_FALSE(d.symbols[0].hasLength);
+    JD_DeleteObject(gHostCallBack, second, false);
   });
   Run(false, [&](StyleDialog& d, YDStyleSupport&) {
     d.style_symbol(kLengthBtn, 0, 7, 3, 4);

@@ -497,17 +497,20 @@ TEST_F(KXTriangulationTest, ArraysKeepFieldsTogether) {
 
 }  // namespace
 
+// A point of the trapezoidation's tests.
+static WorldPt SeidelPoint(double x, double y) {
+  WorldPt p;
+  p.x = x;
+  p.y = y;
+  return p;
+}
+
 // The trapezoidation on its own: a U-shaped outline off the origin is cut
 // into n - 2 triangles, and its trapezoids tell inside from outside (the
 // notch between the two arms included); heights within 1e-7 compare by x; the pseudo angle falls
 // from 1 to -3 around the turn.
 TEST(KXSeidel, TrapezoidsTellInsideFromOutsideAndOrderLevelPoints) {
-  auto pt = [](double x, double y) {
-    WorldPt p;
-    p.x = x;
-    p.y = y;
-    return p;
-  };
+  auto* const pt = &SeidelPoint;
   const std::vector<WorldPt> outline = {pt(1000, 500),  pt(4000, 500),  pt(4000, 4000), pt(3000, 4000),
                                         pt(3000, 2000), pt(2000, 2000), pt(2000, 4000), pt(1000, 4000)};
   kxtri::Seidel seidel;
@@ -532,6 +535,28 @@ TEST(KXSeidel, TrapezoidsTellInsideFromOutsideAndOrderLevelPoints) {
   EXPECT_NEAR(kxtri::Seidel::pseudo_angle(o, east, pt(300, 700)), 0, 1e-15);
   EXPECT_DOUBLE_EQ(kxtri::Seidel::pseudo_angle(o, east, pt(100, 200)), -1);
   EXPECT_NEAR(kxtri::Seidel::pseudo_angle(o, east, pt(300, -100)), -2, 1e-15);
+}
+
+// An outline that crosses itself (a bow tie) can end an edge's walk through
+// the trapezoids before it reaches the edge's lower end: no last trapezoid
+// is found on the right, and the structure is not built on such a bound;
+// the run fails instead. The same order on a simple outline builds.
+TEST(KXSeidel, AWalkEndedEarlyFailsTheRun) {
+  auto* const pt = &SeidelPoint;
+  const struct {
+    std::vector<WorldPt> outline;
+    bool builds;
+  } cases[] = {{{pt(0, 19), pt(12, 16), pt(13, 1), pt(13, 7)}, false},
+               {{pt(0, 19), pt(12, 16), pt(13, 7), pt(13, 1)}, true}};
+  for (const auto& c : cases) {
+    kxtri::Seidel seidel;
+    std::minstd_rand random(2);
+    const int32_t n = int32_t(c.outline.size());
+    seidel.load(c.outline.data(), n);
+    seidel.shuffle_segments(n, random);
+    EXPECT_EQ(seidel.build_trapezoids(n), c.builds) << c.builds;
+    EXPECT_EQ(seidel.failed(), !c.builds);
+  }
 }
 
 // The indexed crossing test gives the answer of the edge-by-edge one: for

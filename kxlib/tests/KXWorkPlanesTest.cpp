@@ -122,8 +122,12 @@ TEST_F(KXWorkPlanesTest, PlaneStatesAndPlanarKinds) {
   // A layer whose property 154 is the short 2 puts the object on the layer
   // plane and answers false.
   Property(layer, 154, kTaggedShort, 2);
+  gSDK->SetPlanarRef(rect, 77);
+  const size_t toLayer = host.Log().Count("ISDK::SetPlanarToLayerPlane");
   EXPECT_FALSE(kx_copy_plane_from_container(rect));
-  EXPECT_EQ(kx_get_plane_state(rect), 2);
+  EXPECT_EQ(gSDK->GetPlanarRef(rect), kLayerPlanarRef);
+  EXPECT_EQ(host.Log().Count("ISDK::SetPlanarToLayerPlane"), toLayer);
+  EXPECT_EQ(kx_get_plane_state(rect), 1);  // on the layer plane: property 710 answers
   // Without a plane the yes/no property 710 answers: a line is plan
   // geometry, an extrude is not.
   EXPECT_EQ(kx_get_plane_state(New(2)), 1);
@@ -255,14 +259,16 @@ TEST_F(KXWorkPlanesTest, FeedbackPolylinesPointsAndArcs) {
   // A locus gets a closed square of 8 pixels either side.
   KDObjectHandle locus = JD_CreateLocus(cb(), WorldPt{20, 10});
   double half = 0;
-  JD_Routine188(cb(), 8, &half);
+  JD_PixelsToWorldLength(cb(), 8, &half);  // the length of 8 pixels at the view
   ASSERT_GT(half, 0);
+  const size_t asked = host.Log().Count("ISDK::PixelsToWorld");
   kx_feedback_object(locus);
   ASSERT_EQ(Polylines().size(), 1u);
   EXPECT_TRUE(Polylines()[0].flag);
   ASSERT_EQ(Polylines()[0].points.size(), 4u);
   EXPECT_NEAR(Polylines()[0].points[0].x, 10 - half, 1e-9);
   EXPECT_NEAR(Polylines()[0].points[2].y, 20 + half, 1e-9);
+  EXPECT_EQ(host.Log().Count("ISDK::PixelsToWorld"), asked + 1);
   kx_feedback_object(JD_CreateRectangle(cb(), WorldRect{10, 0, 0, 10}));
   EXPECT_EQ(Polylines().size(), 1u);  // highlighted, not drawn
 }

@@ -62,9 +62,13 @@ struct TransformMatrix {
 };
 static_assert(sizeof(TransformMatrix) == 96);
 
+// The host's fixed working-plane reference of the layer plane: an object
+// given it lies on the plane of its layer.
+inline constexpr int32_t kLayerPlanarRef = 0;
+
 // The current working plane as the host hands it out and takes it back: its
-// matrix (rows U, V, W and the origin) and the plane's id, 0 for the layer
-// plane.
+// matrix (rows U, V, W and the origin) and the plane's id, kLayerPlanarRef
+// for the layer plane.
 struct WorkingPlaneRecord {
   TransformMatrix matrix;
   int32_t planarRef = 0;

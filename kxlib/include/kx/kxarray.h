@@ -144,7 +144,11 @@ class kxarray {
     }
     return ok;
   }
-  // Inserts before index; an index at or past the end appends there.
+  // Inserts before index: room for max(count, index) + 1, the count one
+  // more, the items from index on one place up. An index past the end would
+  // leave the item beyond the count, lost while true is answered; it is
+  // stored at its index as set_item stores, the places between holding
+  // default items.
   bool insert_item(int index, const T* item) {
     if (!item || index < 0) return false;
     if (index >= size()) return set_item(index, item);

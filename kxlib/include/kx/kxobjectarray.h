@@ -36,6 +36,7 @@ class kx_object_array : public kxarray<kx_obj> {
 
  private:
   static void Collect(KDObjectHandle h, CallBackBlock* block, void* env);
+  void traverse(int16_t options);
   kxerror m_collection;
   int32_t m_kind = -1;
 };

@@ -1,8 +1,9 @@
 // The trapezoidation of a simple polygon by randomized incremental
 // insertion of its edges, with its point-location graph, and the monotone
 // pieces cut from it and their triangles. Private to the triangulation.
-// All tables live on the heap and are sized once per context; every limit
-// of the tables ends the run with a failure, never an index out of range.
+// The tables live on the heap and are sized once per context, the random
+// order of the edges and the counters once per module; every limit of the
+// tables ends the run with a failure, never an index out of range.
 #pragma once
 
 #include <cstdint>
@@ -166,7 +167,6 @@ class Seidel {
   std::vector<segment_rec> fSegments;
   std::vector<trapezoid_rec> fTrapezoids;
   std::vector<query_node> fNodes;
-  std::vector<int32_t> fOrder;
   std::vector<vertex_rec> fVertices;
   std::vector<chain_link> fLinks;
   std::vector<int32_t> fPieceStart;
@@ -176,7 +176,10 @@ class Seidel {
   trapezoid_rec fScratchTrapezoid;
   query_node fScratchNode;
   int32_t fCount = 0;
-  int32_t fNextNode = 1, fNextTrapezoid = 1, fOrderPos = 1;
+  // The random order of the edges and the counters of the next free node
+  // and trapezoid and of the position in that order are module-wide, as the
+  // structure's building has them: one triangulation at a time, a second
+  // one starts them afresh.
   int32_t fLinkCount = 0, fPieceCount = 0;
   int32_t fRoot = 0;
   mutable bool fFailed = false;

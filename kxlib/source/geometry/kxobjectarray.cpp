@@ -1,7 +1,7 @@
 // The object-handle list.
 #include "kx/kxobjectarray.h"
 
-#include "HostRoutines.h"
+#include "ISDK.h"
 #include "ModuleLink.h"
 #include "kx/kxpiotable.h"
 
@@ -71,10 +71,16 @@ void kx_object_array::Collect(KDObjectHandle h, CallBackBlock*, void* env) {
   list->m_collection = fresh;
 }
 
+// The host's traversal calls Collect once per object the options choose,
+// with this list as the context.
+void kx_object_array::traverse(int16_t options) {
+  if (gSDK) gSDK->ForEachObject(options, &kx_object_array::Collect, this);
+}
+
 kxerror& kx_object_array::collect_objects(kxerror& err, int16_t options) {
   err.clear();
   m_collection.reset_code();
-  JD_ForEachObject(gHostCallBack, options, &kx_object_array::Collect, this);
+  traverse(options);
   err = m_collection;
   return err;
 }
@@ -84,7 +90,7 @@ kxerror& kx_object_array::collect_objects_of_kind(kxerror& err, int32_t kind, in
   if (kind <= 0) return err;
   m_kind = kind;
   m_collection.reset_code();
-  JD_ForEachObject(gHostCallBack, options, &kx_object_array::Collect, this);
+  traverse(options);
   err = m_collection;
   return err;
 }

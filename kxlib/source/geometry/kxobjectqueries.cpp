@@ -51,8 +51,9 @@ bool kx_get_object_points(KDObjectHandle object, int16_t capacity, WorldPt* poin
       break;
     }
     case 17:
-      if (capacity < 1) return false;
-      JD_GetLocusPosition(Cb(), object, &points[0]);
+      // Without room for the position nothing is read (it would be written
+      // past the caller's arrays); the count is then limited to 0 below.
+      if (capacity >= 1) JD_GetLocusPosition(Cb(), object, &points[0]);
       count = 1;
       break;
     default:

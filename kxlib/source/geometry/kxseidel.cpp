@@ -18,6 +18,13 @@ constexpr int kFromAbove = 1, kFromBelow = 2;
 
 bool Level(double a, double b) { return std::fabs(a - b) <= kEps; }
 
+// Module-wide: the random order of the segment numbers (entry 0 unused), the
+// next free node and trapezoid, and the position in the order. Reset only
+// by shuffle_segments (the position) and by starting the structure (the
+// counters).
+int32_t gOrder[kMaxVertices + 1];
+int32_t gNextNode = 1, gNextTrapezoid = 1, gOrderPos = 1;
+
 WorldPt Pt(double x, double y) {
   WorldPt p;
   p.x = x;
@@ -254,7 +261,6 @@ Seidel::Seidel()
     : fSegments(size_t(kMaxVertices + 1)),
       fTrapezoids(size_t(kTrapezoidSlots)),
       fNodes(size_t(kNodeSlots)),
-      fOrder(size_t(kMaxVertices + 1)),
       fVertices(size_t(kMaxVertices + 1)),
       fLinks(size_t(kLinkSlots)),
       fPieceStart(size_t(kPieceSlots)),
@@ -290,21 +296,21 @@ query_node& Seidel::Q(int32_t q) {
 // Entries are cleared as they are handed out, which leaves every entry of a
 // run as the cleared tables would.
 int32_t Seidel::new_node() {
-  if (fNextNode <= kNodeSlots - 1) {
-    fNodes[size_t(fNextNode)] = query_node{};
-    return fNextNode++;
+  if (gNextNode <= kNodeSlots - 1) {
+    fNodes[size_t(gNextNode)] = query_node{};
+    return gNextNode++;
   }
   fFailed = true;
   return -1;
 }
 
 int32_t Seidel::new_trapezoid() {
-  if (fNextTrapezoid <= kTrapezoidSlots - 1) {
-    trapezoid_rec& t = fTrapezoids[size_t(fNextTrapezoid)];
+  if (gNextTrapezoid <= kTrapezoidSlots - 1) {
+    trapezoid_rec& t = fTrapezoids[size_t(gNextTrapezoid)];
     t = trapezoid_rec{};
     t.left_edge = t.right_edge = -1;
     t.status = 1;
-    return fNextTrapezoid++;
+    return gNextTrapezoid++;
   }
   fFailed = true;
   return -1;
@@ -327,11 +333,11 @@ void Seidel::shuffle_segments(int32_t n, std::minstd_rand& random) {
   for (int32_t i = 1; i <= n; ++i) {
     uint32_t left = uint32_t(n + 1 - i);
     size_t r = size_t(random() % left);
-    fOrder[size_t(i)] = list[start + r + 1];
+    gOrder[size_t(i)] = list[start + r + 1];
     if (r != 0) list[start + r + 1] = list[start + 1];
     ++start;
   }
-  fOrderPos = 1;
+  gOrderPos = 1;
 }
 
 bool Seidel::point_left_of_segment(int32_t s, const WorldPt& p) const {
@@ -388,7 +394,7 @@ int32_t Seidel::locate_point(const WorldPt& p, const WorldPt& other, int32_t sta
 }
 
 int32_t Seidel::start_structure(int32_t s) {
-  fNextNode = fNextTrapezoid = 1;
+  gNextNode = gNextTrapezoid = 1;
   segment_rec& g = fSegments[size_t(s)];
   int32_t r1 = new_node(), r2 = new_node(), r3 = new_node(), r4 = new_node(), r5 = new_node(), r6 = new_node(),
           r7 = new_node();
@@ -451,16 +457,16 @@ void Seidel::refresh_roots(int32_t s) {
 
 bool Seidel::build_trapezoids(int32_t n) {
   fFailed = false;
-  int32_t first = fOrder[size_t(fOrderPos++)];
+  int32_t first = gOrder[size_t(gOrderPos++)];
   fRoot = start_structure(first);
   for (int32_t i = 1; i <= n; ++i) fSegments[size_t(i)].from_root = fSegments[size_t(i)].to_root = fRoot;
   int32_t levels = LogStar(n);
   for (int32_t h = 1; h <= levels && !fFailed; ++h) {
     for (int32_t i = PhaseEnd(n, h - 1) + 1; i <= PhaseEnd(n, h) && !fFailed; ++i)
-      insert_segment(fOrder[size_t(fOrderPos++)]);
+      insert_segment(gOrder[size_t(gOrderPos++)]);
     for (int32_t i = 1; i <= n && !fFailed; ++i) refresh_roots(i);
   }
-  for (int32_t i = PhaseEnd(n, levels) + 1; i <= n && !fFailed; ++i) insert_segment(fOrder[size_t(fOrderPos++)]);
+  for (int32_t i = PhaseEnd(n, levels) + 1; i <= n && !fFailed; ++i) insert_segment(gOrder[size_t(gOrderPos++)]);
   return !fFailed;
 }
 
@@ -562,6 +568,7 @@ bool Seidel::insert_segment(int32_t segnum) {
     T(tn).leaf = i2;
     int32_t tSaved = t, tnSaved = tn;
 
+    // A trapezoid with no lower neighbour ends the walk.
     if (T(t).down1 <= 0 && T(t).down2 <= 0) break;
 
     // The upper side: the same whichever way the edge leaves below.
@@ -687,6 +694,11 @@ bool Seidel::insert_segment(int32_t segnum) {
     T(tnSaved).left_edge = segnum;
   }
   if (fFailed) return false;
+  // A walk ended before the lower end's height (an outline that crosses
+  // itself) leaves no last trapezoid on the right: merging down to one that
+  // does not exist would take entry 0, never a trapezoid, as the bound and
+  // merge by whatever it holds. The run fails instead.
+  if (tlastRight <= 0) return fFailed = true, false;
   merge_split_trapezoids(segnum, tfirst, tlast, kLeft);
   merge_split_trapezoids(segnum, tfirstRight, tlastRight, kRight);
   fSegments[size_t(segnum)].inserted = 1;
@@ -815,11 +827,11 @@ int32_t Seidel::split_into_monotone(int32_t n) {
   // Only the entries this run can reach: vertices and links 1..n (later
   // links are set when made), the trapezoids handed out, the pieces.
   std::fill(fVertices.begin(), fVertices.begin() + n + 1, vertex_rec{});
-  std::fill(fVisited.begin(), fVisited.begin() + fNextTrapezoid, 0);
+  std::fill(fVisited.begin(), fVisited.begin() + gNextTrapezoid, 0);
   std::fill(fLinks.begin(), fLinks.begin() + n + 1, chain_link{});
   std::fill(fPieceStart.begin(), fPieceStart.end(), 0);
   int32_t start = -1;
-  for (int32_t t = 1; t < fNextTrapezoid && t < kTrapezoidSlots; ++t)
+  for (int32_t t = 1; t < gNextTrapezoid && t < kTrapezoidSlots; ++t)
     if (inside(t)) {
       start = t;
       break;

@@ -243,7 +243,7 @@ bool kx_copy_plane_from_container(KDObjectHandle object) {
   }
   TaggedValueRecord r;
   if (ReadProperty(container, 154, r) && r.type == kTaggedShort && ShortOf(r) == 2) {
-    gSDK->SetPlanarToLayerPlane(object);
+    gSDK->SetPlanarRef(object, kLayerPlanarRef);
     return false;
   }
   const int16_t type = TypeOf(object);
@@ -267,8 +267,8 @@ void kx_feedback_object(KDObjectHandle object) {
   }
   WorldPt at{};
   JD_GetLocusPosition(Cb(), object, &at);
-  double half = 0;
-  JD_Routine188(Cb(), 8, &half);
+  // Eight screen pixels in drawing units.
+  const double half = gSDK->PixelsToWorld(8);
   const WorldPt square[4] = {{at.y - half, at.x - half}, {at.y - half, at.x + half}, {at.y + half, at.x + half},
                              {at.y + half, at.x - half}};
   Polyline(square, nullptr, nullptr, 4, true);

@@ -78,14 +78,17 @@ void kx_lm_dlg::toggle_group_state(int32_t id) {
 }
 
 void kx_lm_dlg::clear_linked_parameters(int32_t id) {
+  EventGuard guard(*this);
   if (YDStyleButtonCtrl* b = StyleButton(*this, id)) b->ClearLinkedParameters();
 }
 
 void kx_lm_dlg::clear_linked_controls(int32_t id) {
+  EventGuard guard(*this);
   if (YDStyleButtonCtrl* b = StyleButton(*this, id)) b->ClearLinkedControls();
 }
 
 void kx_lm_dlg::clear_style_links(int32_t id) {
+  EventGuard guard(*this);
   clear_linked_parameters(id);
   clear_linked_controls(id);
 }
@@ -181,7 +184,9 @@ void kx_lm_dlg::style_symbol(int32_t button, int16_t type, int32_t value, int32_
   YDFC::YDObjects::YDSymbolDefObj definition(gSDK->GetObjectByIndex(index));
   if (!YDFC::YDObjects::YDSymbolDefObj::IsSymbolDefObject(definition.GetHandle()) ||
       gSDK->GetSymbolDefinitionKind(definition.GetHandle()) != type) return;
+  // The dialog hears of the symbol whether or not its style could be read;
+  // a support that did not load holds no parameters.
   YDStyleSupport loaded;
-  if (!loaded.LoadFromStyle(definition.GetHandle())) return;
+  loaded.LoadFromStyle(definition.GetHandle());
   on_style_symbol(button, loaded.GetStyleObject(), loaded, value);
 }

@@ -100,6 +100,13 @@ struct OdCmEntityColor {
 // The kit's arrays.
 template <class T>
 using OdArray = std::vector<T>;
+// The entry of a kit array at an index; past its end the kit raises
+// OdError_InvalidIndex.
+template <class T>
+const T& odArrayAt(const OdArray<T>& array, size_t index) {
+  if (index >= array.size()) throw OdError_InvalidIndex();
+  return array[index];
+}
 
 // A colour of a model element; its packed value is red | green << 8 |
 // blue << 16.
@@ -411,6 +418,27 @@ class OdBmElement : public OdBmObject {
   std::vector<OdGiPrimitive> fPrimitives;
 };
 
+// A text parameter of an element: its id and value.
+class OdBmParamValueAString {
+ public:
+  OdBmObjectId getParamId() const { return id; }
+  const OdString& getValue() const { return value; }
+  OdBmObjectId id;
+  OdString value;
+};
+// The text parameters of an element, in the model's order.
+class OdBmStringParams {
+ public:
+  void getParamSet(OdArray<OdBmParamValueAString>& out) const { out = params; }
+  std::vector<OdBmParamValueAString> params;
+};
+// What a symbol (a type) of the model says of itself.
+class OdBmSymbolInfo {
+ public:
+  const OdString& getName() const { return name; }
+  OdString name;
+};
+
 // One layer of a wall's or floor's type: its width (feet) and material.
 struct OdBmCompoundStructureLayer {
   double width = 0;
@@ -426,8 +454,11 @@ class OdBmHostObjAttr : public OdBmObject {
   bool floorType = false, curtain = false;
   std::vector<OdBmCompoundStructureLayer> layers;
   int32_t structuralLayer = 0;
-  // Its text parameters by parameter id (built-in ids are negative).
-  std::map<int64_t, std::string> stringParams;
+  // Its text parameters (built-in ids are negative), each id once.
+  OdBmStringParams stringParams;
+  const OdBmStringParams& getStringParams() const { return stringParams; }
+  // Its name as a symbol of the model.
+  OdBmSymbolInfo getSymbolInfo() const { return OdBmSymbolInfo{name}; }
   double totalWidth() const {
     double sum = 0;
     for (const OdBmCompoundStructureLayer& l : layers) sum += l.width;
@@ -762,6 +793,13 @@ class OdBmCurveElem : public OdBmElement {
   OdBmGCurve getCurve() const;
 };
 
+// One run of a text's rich text.
+class OdBmRichTextFragment {
+ public:
+  const OdString& getText() const { return text; }
+  OdString text;
+};
+
 class OdBmTextNote : public OdBmElement {
  public:
   static OdRxClass* desc();
@@ -769,7 +807,15 @@ class OdBmTextNote : public OdBmElement {
   void subWorldDraw(OdGiGeometrySimplifier& out, bool in3D) const override;
   bool getGeometry() const override { return true; }
   OdGePoint3d position;
-  OdString text;
+  // The text as runs of rich text, in order; none for an empty note.
+  std::vector<OdBmRichTextFragment> fragments;
+  void getTextFragments(OdArray<OdBmRichTextFragment>& out) const { out = fragments; }
+  // The whole text, every run in order.
+  OdString getText() const {
+    std::string all;
+    for (const OdBmRichTextFragment& f : fragments) all += f.text.str();
+    return OdString(std::move(all));
+  }
   double height = 0;  // the font size on the sheet, feet
   OdGeVector3d baseDirection{1, 0, 0};
   uint32_t flags = 0;  // justification bits: 0x40/0x80/0x100 across, 0x200/0x400/0x800 up
@@ -783,15 +829,29 @@ class OdBmTextNote : public OdBmElement {
   bool showBox = false;
 };
 
+// What a tag names as tagged: the element (of the model itself or of a
+// linked one).
+class OdBmRoomBoundingItem {
+ public:
+  OdBmObjectId getLinkInstOrHostId() const { return host; }
+  OdBmObjectId host;
+};
+
 // A tag in a plan view showing data of another element: the tagged element,
-// the tag's family type (its label and parameter layout) and its head.
+// the tag's family type (its label and parameter layout) and its head. The
+// view it was placed in is its owner view.
 class OdBmIndependentTag : public OdBmElement {
  public:
   static OdRxClass* desc();
   OdRxClass* isA() const override { return desc(); }
   void subWorldDraw(OdGiGeometrySimplifier& out, bool in3D) const override;
   bool getGeometry() const override { return true; }
-  OdBmObjectId ownerView, taggedElement, tagType;
+  const OdBmRoomBoundingItem& getTaggedElementId() const { return tagged; }
+  OdBmObjectId getSymbolId() const { return tagType; }
+  // The head's position, model feet.
+  const OdGePoint3d& getAbsHeadPos() const { return head; }
+  OdBmRoomBoundingItem tagged;
+  OdBmObjectId tagType;
   OdGePoint3d head;
 };
 
@@ -1148,6 +1208,24 @@ class OdBmFamily : public OdBmFamilyBase {
   OdBmFamilyTypeTable familyTypes;
 };
 
+// One entry of a tag's value layout: a sample text, a prefix, a suffix and
+// the parameter shown.
+class OdBmTagNoteParamDataFormatting {
+ public:
+  const OdString& getSampleText() const { return sample; }
+  const OdString& getPrefix() const { return prefix; }
+  const OdString& getSuffix() const { return suffix; }
+  OdBmObjectId getParamId() const { return paramId; }
+  OdString sample, prefix, suffix;
+  OdBmObjectId paramId;
+};
+// A tag's value layout, its entries in order.
+class OdBmTagNoteData {
+ public:
+  void getParamDataFormattingArr(OdArray<OdBmTagNoteParamDataFormatting>& out) const { out = formatting; }
+  std::vector<OdBmTagNoteParamDataFormatting> formatting;
+};
+
 class OdBmFamilySymbol : public OdBmFamilyBase {
  public:
   static OdRxClass* desc();
@@ -1158,15 +1236,12 @@ class OdBmFamilySymbol : public OdBmFamilyBase {
   OdBmObjectId getFamilyId() const { return familyId; }
   OdBmObjectId familyId;
   std::vector<OdBmShell> shells;  // in the family's own coordinates
-  // A tag family's label (its text and text attributes) and the layout of
-  // the values it shows: per entry a sample text, prefix, suffix and the
-  // parameter id shown.
-  struct TagParam {
-    OdString sample, prefix, suffix;
-    int64_t paramId = 0;
-  };
-  std::shared_ptr<OdBmTextNote> label;
-  std::vector<TagParam> tagParams;
+  // A tag family's labels (text elements: their texts and text attributes)
+  // and its tag notes (the layouts of the values it shows).
+  void getTextNoteData(OdArray<std::shared_ptr<OdBmTextNote>>& out) const { out = textNotes; }
+  void getTagNoteData(OdArray<OdBmTagNoteData>& out) const { out = tagNotes; }
+  std::vector<std::shared_ptr<OdBmTextNote>> textNotes;
+  std::vector<OdBmTagNoteData> tagNotes;
   // Draws the type's geometry in the family's own coordinates.
   void subWorldDraw(OdGiGeometrySimplifier& out, bool in3D) const;
 };

@@ -177,8 +177,21 @@ OdBmGCurve ReadCurve(const json& e) {
 }
 
 // The text attributes of a note or a tag's label.
+// Its text is one run ("text"), or the runs of its rich text in order
+// ("fragments", a list of texts).
+constexpr size_t kMaxFragments = 256;
 void ReadTextAttributes(const json& e, OdBmTextNote& note) {
-  note.text = Text(e, "text");
+  if (e.contains("fragments")) {
+    if (e.contains("text")) Bad("a text is given by its text or by its fragments");
+    const json& runs = Array(e, "fragments");
+    if (runs.size() > kMaxFragments) Bad("a text has too many fragments");
+    for (const json& run : runs) {
+      if (!run.is_string()) Bad("a text's fragment is a text");
+      note.fragments.push_back(OdBmRichTextFragment{run.get<std::string>()});
+    }
+  } else if (const std::string text = Text(e, "text"); !text.empty()) {
+    note.fragments.push_back(OdBmRichTextFragment{text});
+  }
   note.height = Number(e, "height", 0);
   if (note.height < 0) Bad("a text's size is not negative");
   if (e.contains("direction")) note.baseDirection = Vector(e.at("direction"));
@@ -259,7 +272,13 @@ OdGiPrimitive ReadPrimitive(const json& j) {
 void ReadElementCommon(const json& e, OdBmElement& element) {
   element.fLevel = OdBmObjectId(Id(e, "level", false));
   element.fMaterial = OdBmObjectId(Id(e, "material", false));
-  element.fOwnerView = OdBmObjectId(Id(e, "ownerView", false));
+  // A tag names the view it was placed in, its owner view, as "view".
+  int64_t owner = Id(e, "ownerView", false);
+  if (element.isKindOf(OdBmIndependentTag::desc()) && e.contains("view")) {
+    if (owner != 0) Bad("a tag names its view once");
+    owner = Id(e, "view", false);
+  }
+  element.fOwnerView = OdBmObjectId(owner);
   element.fFamily = OdBmObjectId(Id(e, "familyId", false));
   element.fCategory = Text(e, "category");
   auto params = e.find("params");
@@ -631,8 +650,7 @@ OdBmElement* ReadElement(const json& e) {
     element = std::move(note);
   } else if (cls == "IndependentTag") {
     auto tag = std::make_unique<OdBmIndependentTag>();
-    tag->ownerView = OdBmObjectId(Id(e, "view", false));
-    tag->taggedElement = OdBmObjectId(Id(e, "tagged", false));
+    tag->tagged.host = OdBmObjectId(Id(e, "tagged", false));
     tag->tagType = OdBmObjectId(Id(e, "tagType", false));
     tag->head = Point(e.at("head"));
     element = std::move(tag);
@@ -1047,22 +1065,31 @@ OdBmDatabasePtr OdExBimHostAppServices::readText(const std::string& text, const 
     symbol->categoryId = int64_t(category);
     ReadFamilyData(f, *symbol, paramElements);
     for (const json& s : Array(f, "shells")) symbol->shells.push_back(Shell(s));
+    // A tag type's label ("label") is its text element; its value layout
+    // ("tagParams", present even when empty) its tag note.
     if (auto label = f.find("label"); label != f.end()) {
       if (!label->is_object()) Bad("a tag's label is an object");
-      symbol->label = std::make_shared<OdBmTextNote>();
-      ReadTextAttributes(*label, *symbol->label);
-      Check<OdBmMaterial>(*db, symbol->label->getMaterialId(), "label material");
+      auto note = std::make_shared<OdBmTextNote>();
+      ReadTextAttributes(*label, *note);
+      Check<OdBmMaterial>(*db, note->getMaterialId(), "label material");
+      symbol->textNotes.push_back(std::move(note));
     }
-    for (const json& t : Array(f, "tagParams")) {
-      if (!t.is_object()) Bad("a tag parameter is an object");
-      OdBmFamilySymbol::TagParam param;
-      param.sample = Text(t, "sample");
-      param.prefix = Text(t, "prefix");
-      param.suffix = Text(t, "suffix");
-      const double id = Number(t, "param", 0);
-      if (id < -1e9 || id > 1e9) Bad("a parameter id lies outside the kit's range");
-      param.paramId = int64_t(id);
-      symbol->tagParams.push_back(param);
+    if (f.contains("tagParams")) {
+      const json& entries = Array(f, "tagParams");
+      if (entries.size() > 4096) Bad("a tag has too many parameters");
+      OdBmTagNoteData layout;
+      for (const json& t : entries) {
+        if (!t.is_object()) Bad("a tag parameter is an object");
+        OdBmTagNoteParamDataFormatting entry;
+        entry.sample = Text(t, "sample");
+        entry.prefix = Text(t, "prefix");
+        entry.suffix = Text(t, "suffix");
+        const double id = Number(t, "param", 0);
+        if (id < -1e9 || id > 1e9) Bad("a parameter id lies outside the kit's range");
+        entry.paramId = OdBmObjectId(int64_t(id));
+        layout.formatting.push_back(entry);
+      }
+      symbol->tagNotes.push_back(std::move(layout));
     }
     // The id first: an object released into a call that then throws would be lost.
     const int64_t id = Id(f, "id", true);
@@ -1091,13 +1118,14 @@ OdBmDatabasePtr OdExBimHostAppServices::readText(const std::string& text, const 
     type->structuralLayer = int32_t(structural);
     if (auto params = t.find("params"); params != t.end()) {
       if (!params->is_object()) Bad("a type's parameters are an object");
+      if (params->size() > 4096) Bad("a type has too many parameters");
       for (auto it = params->begin(); it != params->end(); ++it) {
         char* end = nullptr;
         const long long id = std::strtoll(it.key().c_str(), &end, 10);
         if (it.key().empty() || !end || *end || id < -1000000000LL || id > 1000000000LL)
           Bad("a parameter is named by its id");
         if (!it.value().is_string()) Bad("a type's parameter values are texts");
-        type->stringParams[int64_t(id)] = it.value().get<std::string>();
+        type->stringParams.params.push_back({OdBmObjectId(int64_t(id)), it.value().get<std::string>()});
       }
     }
     const int64_t id = Id(t, "id", true);
@@ -1176,8 +1204,8 @@ OdBmDatabasePtr OdExBimHostAppServices::readText(const std::string& text, const 
     if (e->isKindOf(OdBmFloor::desc())) Check<OdBmHostObjAttr>(*db, static_cast<OdBmFloor*>(e)->floorType, "floor type");
     if (e->isKindOf(OdBmIndependentTag::desc())) {
       const auto* tag = static_cast<OdBmIndependentTag*>(e);
-      Check<OdBmDBView>(*db, tag->ownerView, "tag's view");
-      Check<OdBmElement>(*db, tag->taggedElement, "tagged element");
+      Check<OdBmDBView>(*db, tag->getOwnerDBViewId(), "tag's view");
+      Check<OdBmElement>(*db, tag->getTaggedElementId().getLinkInstOrHostId(), "tagged element");
       Check<OdBmFamilySymbol>(*db, tag->tagType, "tag type");
     }
     if (e->isKindOf(OdBmWallOpening::desc()))

@@ -269,9 +269,9 @@ std::vector<OdGePoint3d> OdBmGCurve::tessellate() const {
 void OdBmIndependentTag::subWorldDraw(OdGiGeometrySimplifier& out, bool) const {
   Traits(*this, out);
   const OdBmFamilySymbol* type = database() ? database()->get<OdBmFamilySymbol>(tagType) : nullptr;
-  if (type && type->label && !type->label->text.isEmpty())
-    out.textProc(head, type->label->baseDirection, type->label->text, type->label->height,
-                 OdGiTextStyle(type->label->font));
+  const OdBmTextNote* label = type && !type->textNotes.empty() ? type->textNotes.front().get() : nullptr;
+  if (label && !label->getText().isEmpty())
+    out.textProc(head, label->baseDirection, label->getText(), label->height, OdGiTextStyle(label->font));
 }
 
 void OdBmCurveElem::subWorldDraw(OdGiGeometrySimplifier& out, bool) const {
@@ -310,7 +310,7 @@ void OdBmCurveElem::subWorldDraw(OdGiGeometrySimplifier& out, bool) const {
 
 void OdBmTextNote::subWorldDraw(OdGiGeometrySimplifier& out, bool) const {
   Traits(*this, out);
-  out.textProc(position, baseDirection, text, height, OdGiTextStyle(font));
+  out.textProc(position, baseDirection, getText(), height, OdGiTextStyle(font));
 }
 
 bool OdGsBaseMaterialView::shows(const OdBmElement& element) const {
@@ -323,7 +323,7 @@ bool OdGsBaseMaterialView::shows(const OdBmElement& element) const {
     case kCeilingView:
       // A tag belongs to the view it was placed in.
       if (element.isKindOf(OdBmIndependentTag::desc())) {
-        const OdBmObjectId owner = static_cast<const OdBmIndependentTag&>(element).ownerView;
+        const OdBmObjectId owner = element.getOwnerDBViewId();
         return owner.isNull() || owner == fView->objectId();
       }
       return fView->level.isNull() || element.getLevelId() == fView->level;

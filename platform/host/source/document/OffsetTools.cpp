@@ -215,10 +215,12 @@ void GetObjectLength(KDObjectHandle obj, double* length) {
   Put(length, sum);
 }
 
-void PixelsToWorldLength(int16_t pixels, double* length) {
+// The view shows its width on 1000 screen pixels.
+double WorldLengthOfPixels(double pixels) {
   const WorldRect& view = Doc().State().viewRect;
-  Put(length, pixels * (view.right - view.left) / 1000.0);
+  return pixels * (view.right - view.left) / 1000.0;
 }
+void PixelsToWorldLength(int16_t pixels, double* length) { Put(length, WorldLengthOfPixels(pixels)); }
 
 UIFeedback& Feedback(const char* op) {
   auto& list = ToolState::Of(*Host::Current()).feedback;
@@ -734,6 +736,7 @@ void InstallOffsetTools(Host& host) {
   YD_ROUTINE_SET(host, JoinWalls, JoinWalls);
 
   SDKHandlers& sdk = host.SDK();
+  sdk.On<Op::PixelsToWorld>([](double pixels) { return WorldLengthOfPixels(pixels); });
   sdk.On<Op::JoinWalls>([](KDObjectHandle first, KDObjectHandle second, const WorldPt& firstPoint,
                            const WorldPt& secondPoint, int16_t mode, bool, bool) {
     return JoinWallsAt(first, second, firstPoint, secondPoint, nullptr, mode);

@@ -130,7 +130,7 @@ kxerror tag_positionen_base<Entry, Array, kCurrent, kTag>::transfer(ft12& t, ft1
     for (int32_t j = 1; j <= m_gz_anz_pos_pkte && e.is_ok(); ++j) {
       Fresh(temp);
       TransferEntry(temp, t, io, v, e);
-      if (e.is_ok()) list.add_item(&temp);
+      if (e.is_ok()) list.append(&temp);
     }
     // The count is what was read: a negative stored count is an empty list.
     m_gz_anz_pos_pkte = list.size();

@@ -61,6 +61,10 @@ struct position_wandbef {
 template <class Entry>
 class gz_position_array : public kxarray<Entry> {
  public:
+  // A copy of the entry at the end; false for a null entry or while the
+  // list holds an error, nothing stored then. The railing's name for the
+  // list's own add_item.
+  bool append(const Entry* entry) { return this->add_item(entry); }
   // Appends the entries in order as one add_item each would (none while the
   // list holds an error); into an empty list they are moved, not copied.
   bool append_all(std::vector<Entry>&& entries) {
@@ -102,7 +106,7 @@ class tag_positionen_base {
   int count() const { return list.size(); }
   Entry* at(int i) { return list.item_at(i); }
   bool append(const Entry& e) {
-    if (!list.add_item(&e)) return false;
+    if (!list.append(&e)) return false;
     m_gz_anz_pos_pkte = list.size();
     return true;
   }

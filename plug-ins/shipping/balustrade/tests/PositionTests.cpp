@@ -4,6 +4,8 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <type_traits>
+#include <utility>
 
 #include "HostRoutines.h"
 #include "RailingTestHost.h"
@@ -571,6 +573,60 @@ TEST(Division, SharesGoToTheWidestSpacingTheEarlierOnTies) {
   EXPECT_EQ(t.item_at(0)->m_anzahl, 2);
   EXPECT_EQ(t.item_at(1)->m_anzahl, 1);
   EXPECT_EQ(t.item_at(2)->m_anzahl, 1);
+}
+
+// The list operations of both position lists: append, get, set and insert,
+// with the list's own error refusing growth.
+template <class Array>
+void ListOperations(const char* name) {
+  SCOPED_TRACE(name);
+  using Entry = std::remove_pointer_t<decltype(std::declval<Array&>().item_at(0))>;
+  auto entry = [](double x) {
+    Entry e;
+    e.m_position_pkt = P(x, 0);
+    return e;
+  };
+  auto xs = [](Array& a) {
+    std::vector<double> out;
+    for (int i = 0; i < a.size(); ++i) out.push_back(a.item_at(i)->m_position_pkt.x);
+    return out;
+  };
+  Array a;
+  const Entry one = entry(1), two = entry(2), three = entry(3), nine = entry(9);
+  EXPECT_FALSE(a.append(nullptr));
+  EXPECT_TRUE(a.append(&one));
+  EXPECT_TRUE(a.append(&three));
+  // Insert before an index: the entries from there on move up one place.
+  EXPECT_TRUE(a.insert_item(1, &two));
+  EXPECT_EQ(xs(a), (std::vector<double>{1, 2, 3}));
+  // At the count it appends.
+  EXPECT_TRUE(a.insert_item(3, &nine));
+  EXPECT_EQ(xs(a), (std::vector<double>{1, 2, 3, 9}));
+  EXPECT_FALSE(a.insert_item(-1, &nine));
+  EXPECT_FALSE(a.insert_item(0, nullptr));
+  // Past the end the entry is kept at its index, not lost beyond the count.
+  EXPECT_TRUE(a.insert_item(6, &one));
+  ASSERT_EQ(a.size(), 7);
+  EXPECT_EQ(a.item_at(6)->m_position_pkt.x, 1);
+  Entry out = entry(-5);
+  EXPECT_TRUE(a.get_item(6, &out));
+  EXPECT_EQ(out.m_position_pkt.x, 1);
+  EXPECT_FALSE(a.get_item(7, &out));
+  EXPECT_FALSE(a.get_item(-1, &out));
+  EXPECT_TRUE(a.set_item(8, &three));
+  EXPECT_EQ(a.size(), 9);
+  EXPECT_FALSE(a.set_item(-1, &three));
+  // While the list holds an error nothing grows.
+  a.list_error().set(kKXErrors, 3);
+  EXPECT_FALSE(a.append(&one));
+  EXPECT_FALSE(a.insert_item(0, &one));
+  EXPECT_FALSE(a.set_item(9, &one));
+  EXPECT_EQ(a.size(), 9);
+}
+
+TEST(PositionLists, AppendGetSetAndInsert) {
+  ListOperations<position_pfosten_array>("posts");
+  ListOperations<position_wandbef_array>("wall attachments");
 }
 
 TEST(CornerRule, RotateAtCorner) {

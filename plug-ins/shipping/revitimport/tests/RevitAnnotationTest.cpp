@@ -42,6 +42,9 @@ constexpr const char* kTypes = R"(
                "trueWidth": 1, "lineWidth": 2, "boxHeight": 0.5, "leaderOffset": 0.1},
      "tagParams": [{"sample": "type NAME", "prefix": "T: "}, {"sample": "Fire", "param": -1001, "prefix": "[", "suffix": "]"},
                    {"sample": "None", "param": -999, "prefix": "x"}]},
+    {"id": 36, "family": "Wall Tag", "name": "Two Runs",
+     "label": {"fragments": ["Wall", " type"], "height": 0.01, "material": 5}, "tagParams": []},
+    {"id": 37, "family": "Wall Tag", "name": "No Layout", "label": {"text": "Wall", "height": 0.01}},
     {"id": 31, "family": "Chair", "name": "Oak",
      "shells": [{"points": [[0, 0, 0], [1, 0, 0], [0, 1, 0], [0, 0, 1]], "faces": [[0, 2, 1], [0, 1, 3], [1, 2, 3], [2, 0, 3]]}]},
     {"id": 32, "family": "Door", "name": "Single", "category": -2000023,
@@ -80,11 +83,29 @@ constexpr const char* kTaggedWall =
 // A wall tag in a plan of scale 1: the label "  Wall" at the tag's head and
 // the type's values beside it (its name, its parameter, nothing for the one
 // it lacks), both styled as the label (size, the first justification flag,
-// italic set last, the colour), spaced 1.02, and the label's box.
+// italic set last, the colour), each step given to the label and then to
+// the values, spaced 1.02, and the label's box; texts and box made through
+// the wide interface.
 TEST_F(RevitAnnotationTest, WallTagWritesLabelAndTypeValues) {
   const std::string path = Model("tag", Views(1), std::string(kTaggedWall) +
       R"({"id": 210, "class": "IndependentTag", "view": 100, "tagged": 200, "tagType": 30, "head": [5, 2]})");
+  host.Log().Clear();
   ASSERT_TRUE(ImportPath(path, All3D2D(true)));
+  EXPECT_EQ(host.Log().Count("ISDK::CreateText"), 2u);
+  EXPECT_EQ(host.Log().Count("JD_CreateText"), 0u);
+  EXPECT_EQ(host.Log().Count("ISDK::CreatePolygon"), 1u);
+  EXPECT_EQ(host.Log().Count("ISDK::AddPolylineVertex"), 5u);
+  // The styling calls of the module, in order: every step twice in a row.
+  std::vector<std::string> steps;
+  for (const ydhost::CallRecord& r : host.Log().Records())
+    if (r.channel == "routine" &&
+        (r.name == "JD_SetTextColor" || r.name == "JD_SetTextSize" || r.name == "JD_SetTextJustification" ||
+         r.name == "JD_SetTextStyle" || r.name == "JD_Routine543"))
+      steps.push_back(r.name);
+  EXPECT_EQ(steps, (std::vector<std::string>{"JD_SetTextColor", "JD_SetTextColor", "JD_SetTextSize", "JD_SetTextSize",
+                                             "JD_SetTextJustification", "JD_SetTextJustification", "JD_SetTextStyle",
+                                             "JD_SetTextStyle", "JD_SetTextStyle", "JD_SetTextStyle", "JD_Routine543",
+                                             "JD_Routine543"}));
   auto texts = Texts();
   ASSERT_EQ(texts.size(), 2u);
   const ydhost::Object* label = texts[0];
@@ -147,6 +168,10 @@ TEST_F(RevitTagScaleTest, PlanScale) {
   Check("scaled", R"({"id": 210, "class": "IndependentTag", "view": 100, "tagged": 200, "tagType": 30, "head": [5, 2]})",
         2, 0.01 * kFt * 0.01 * 1.378, 0.01);
 }
+TEST_F(RevitTagScaleTest, OwnerView) {
+  Check("owner", R"({"id": 210, "class": "IndependentTag", "ownerView": 100, "tagged": 200, "tagType": 30, "head": [5, 2]})",
+        2, 0.01 * kFt * 0.01 * 1.378, 0.01);
+}
 TEST_F(RevitTagScaleTest, NoView) {
   Check("viewless", R"({"id": 210, "class": "IndependentTag", "tagged": 200, "tagType": 30, "head": [5, 2]})", 2,
         0.01 * kFt * 1.378, 0.01);
@@ -158,13 +183,32 @@ TEST_F(RevitTagScaleTest, DoorTagIsDrawn) {
 }
 
 TEST(RevitTagValues, LayoutEntriesInOrder) {
-  OdBmFamilySymbol tag;
+  OdBmTagNoteData layout;
   OdBmHostObjAttr type;
   type.name = "Brick";
-  type.stringParams[-5] = "60 min";
-  EXPECT_EQ(TagValueText(tag, type), "  ");  // an empty layout
-  tag.tagParams = {{"Type Name", "(", "", 0}, {"other", "", "!", -6}, {"Fire", "F ", " R", -5}};
-  EXPECT_EQ(TagValueText(tag, type), "  (Brick\r\nF 60 min R\r\n");
+  type.stringParams.params = {{OdBmObjectId(-7), "other"}, {OdBmObjectId(-5), "60 min"}};
+  EXPECT_EQ(TagValueText(layout, type), "  ");  // an empty layout
+  layout.formatting = {{"Type Name", "(", "", OdBmObjectId()},
+                       {"other", "", "!", OdBmObjectId(-6)},
+                       {"Fire", "F ", " R", OdBmObjectId(-5)}};
+  EXPECT_EQ(TagValueText(layout, type), "  (Brick\r\nF 60 min R\r\n");
+}
+
+// The label is the first run of the tag type's first text element; a tag
+// type without a value layout is a kit error that ends the import; the
+// view a tag lies in is its element's owner view, whichever key the model
+// names it by.
+TEST_F(RevitAnnotationTest, WallTagLabelRunAndMissingLayout) {
+  ASSERT_TRUE(ImportPath(Model("runs", Views(1), std::string(kTaggedWall) +
+      R"({"id": 210, "class": "IndependentTag", "view": 100, "tagged": 200, "tagType": 36, "head": [5, 2]})"),
+                         All3D2D(true)));
+  auto texts = Texts();
+  ASSERT_EQ(texts.size(), 2u);
+  EXPECT_EQ(Chars(texts[0]), "  Wall");
+  EXPECT_EQ(Chars(texts[1]), "  ");
+  EXPECT_FALSE(ImportPath(Model("nolayout", Views(1), std::string(kTaggedWall) +
+      R"({"id": 211, "class": "IndependentTag", "view": 100, "tagged": 200, "tagType": 37, "head": [5, 2]})"),
+                          All3D2D(true)));
 }
 
 // Text notes: their font, colour and size, wrapping as the note says, a box

@@ -25,19 +25,6 @@ constexpr const char* kToolSetsPalette = "net.yardlow.workspaceitem.palette.Tool
 constexpr const char* kNewToolsSet = "net.yardlow.workspaceitem.toolset.NewTools";
 constexpr const char* kDefaultToolIcon = "Yardlow/Tools/DefaultToolIcon.png";
 
-// A name or number the workspace entry lacks reads as empty (a tool
-// without one names no new tool, a palette or set without one is the
-// location of none); any other failure is passed on.
-template <class Item, class Value>
-uint32_t ReadOptional(Item* item, uint32_t (Item::*get)(Value&), Value& value) {
-  if (uint32_t e = (item->*get)(value)) {
-    int32_t status = 0;
-    value = Value();
-    return item->GetLastError(status) == 0 && status == kItemMissing ? 0 : e;
-  }
-  return 0;
-}
-
 void ReportNewTool(CMigrationData& data, const TXString& title, const TXString& toolSet) {
   data.AppendReportLine(Reports("New tool") + TXString(" '") + title + TXString("': ") + Reports("Added to ") +
                         TXString("'") + toolSet + TXString("'"));
@@ -175,8 +162,8 @@ uint32_t CWorkspaceToolMerger::CollectToolLocations(IWorkspaceFile* file, std::v
   if (!file) return 1;
   // The first new tool of this name and number gets the location.
   auto record = [&tools](IWorkspaceTool* tool, ToolLocation location) -> uint32_t {
-    if (uint32_t e = ReadOptional(tool, &IWorkspaceTool::GetUniversalName, location.universalName)) return e;
-    if (uint32_t e = ReadOptional(tool, &IWorkspaceTool::GetResourceManagerID, location.typeCode)) return e;
+    if (uint32_t e = tool->GetUniversalName(location.universalName)) return e;
+    if (uint32_t e = tool->GetResourceManagerID(location.typeCode)) return e;
     for (PluginItem& entry : tools)
       if (entry.name.EqualNoCase(location.universalName) && entry.typeCode == location.typeCode) {
         location.title = entry.title;
@@ -192,15 +179,13 @@ uint32_t CWorkspaceToolMerger::CollectToolLocations(IWorkspaceFile* file, std::v
     ToolLocation location;
     int16_t sets = 0;
     if (uint32_t e = file->GetToolPaletteAt(p, &palette)) return e;
-    if (uint32_t e = ReadOptional<IWorkspaceToolPalette>(palette.Get(), &IWorkspaceToolPalette::GetDisplayName,
-                                                          location.paletteName))
-      return e;
+    if (uint32_t e = palette->GetDisplayName(location.paletteName)) return e;
     if (uint32_t e = palette->GetToolSetCount(sets)) return e;
     for (int16_t s = 0; s < sets; ++s) {
       YCOMPtr<IWorkspaceToolSet> set;
       int16_t count = 0;
       if (uint32_t e = palette->GetToolSet(s, &set)) return e;
-      if (uint32_t e = ReadOptional(set.Get(), &IWorkspaceToolSet::GetDisplayName, location.toolSetName)) return e;
+      if (uint32_t e = set->GetDisplayName(location.toolSetName)) return e;
       if (uint32_t e = set->GetToolCount(count)) return e;
       for (int16_t t = 0; t < count; ++t) {
         YCOMPtr<IWorkspaceTool> tool;
@@ -235,15 +220,17 @@ void CWorkspaceToolMerger::PlaceToolAtLocation(IWorkspaceFile* file, PluginItem&
     YCOMPtr<IWorkspaceToolPalette> palette;
     TXString name;
     int16_t sets = 0;
-    if (file->GetToolPaletteAt(p, &palette) != 0 || !palette || palette->GetDisplayName(name) != 0 ||
-        !name.EqualNoCase(location.paletteName))
-      continue;
+    // A failing call ends the look at this location; a palette whose name
+    // cannot be read is passed over.
+    if (file->GetToolPaletteAt(p, &palette) != 0 || !palette) return;
+    if (palette->GetDisplayName(name) != 0 || !name.EqualNoCase(location.paletteName)) continue;
     if (palette->GetToolSetCount(sets) != 0) return;
     for (int16_t s = 0; s < sets && !target; ++s) {
       YCOMPtr<IWorkspaceToolSet> set;
       TXString setName;
       if (palette->GetToolSet(s, &set) != 0 || !set) return;
-      if (set->GetDisplayName(setName) == 0 && setName.EqualNoCase(location.toolSetName)) target = set;
+      if (set->GetDisplayName(setName) != 0) return;
+      if (setName.EqualNoCase(location.toolSetName)) target = set;
     }
   }
   if (!target) return;

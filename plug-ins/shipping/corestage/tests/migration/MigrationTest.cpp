@@ -1222,11 +1222,15 @@ void WriteToolWorkspace(const std::string& name, const std::vector<std::pair<std
   YCOMPtr<IWorkspaceToolPalette> palette;
   YCOMPtr<IWorkspaceToolSet> set;
   ASSERT_EQ(file->CreateToolPalette(TXString("net.yardlow.workspaceitem.palette.Basic"), &palette), 0u);
+  ASSERT_EQ(palette->SetDisplayName(TXString("Basic")), 0u);
   ASSERT_EQ(file->CreateToolSet(TXString("net.yardlow.workspaceitem.toolset.Draw"), &set), 0u);
+  ASSERT_EQ(set->SetDisplayName(TXString("Draw")), 0u);
   ASSERT_EQ(palette->AddToolSet(set.Get()), 0u);
   for (const auto& [id, key] : tools) {
     YCOMPtr<IWorkspaceTool> tool;
     ASSERT_EQ(file->CreateTool(TXString("net.yardlow.workspaceitem.tool." + id), &tool), 0u);
+    ASSERT_EQ(tool->SetUniversalName(TXString(id)), 0u);
+    ASSERT_EQ(tool->SetResourceManagerID(0), 0u);
     if (key) ASSERT_EQ(tool->SetShortcut(char(key), 1), 0u);
     ASSERT_EQ(set->AddTool(tool.Get()), 0u);
   }
@@ -1251,8 +1255,7 @@ TEST_F(MigrationTest, ToolShortcutsBackToTheDefaults) {
   controller.data.ScanSourceFolder();
   controller.data.keepCustomShortcuts = false;
   controller.ReadDefaultWorkspaces();
-  // Tools without a universal name or number (as here) name no new tool:
-  // the reading went through and the copy of the default workspace is gone.
+  // The reading went through and the copy of the default workspace is gone.
   EXPECT_FALSE(fs::exists(user / "Workspaces" / "Default.ydw.MM.tmp"));
   // "L" went to the first tool that has it.
   const std::string tool = "net.yardlow.workspaceitem.tool.";
@@ -2021,6 +2024,71 @@ TEST_F(WorkspaceMergeTest, NewToolsAtTheirDefaultPlaces) {
   EXPECT_EQ(Count(report, "Ramp Tool"), 0u) << report;
   EXPECT_EQ(Count(report, "Tool 'Curtain': New shortcut"), 1u) << report;
   EXPECT_EQ(Count(report, "Tool 'Stair': New shortcut"), 0u) << report;
+}
+
+// Collecting the default places ends at the first read that fails: a tool
+// without a universal name stops the walk, so the tools after it get no
+// place.
+TEST_F(WorkspaceMergeTest, CollectingToolPlacesEndsAtAFailingRead) {
+  WorkspaceBuilder d("Default.ydw");
+  auto set = d.MakeToolSet("Basic", "Basic", "Draw", "Draw");
+  d.Tool(set, "Line");
+  YCOMPtr<Yardlow::Workspaces::IWorkspaceTool> bare;
+  d.ok = d.ok && d.file->CreateTool(TXString("net.yardlow.workspaceitem.tool.Bare"), &bare) == 0 &&
+         set->AddTool(bare.Get()) == 0;
+  d.Tool(set, "Stair", 3);
+  ASSERT_TRUE(d.ok);
+  CMigrationController controller;
+  std::vector<PluginItem> tools = {NewCommand("Line", "Line Tool"), NewCommand("Stair", "Stair Tool", 3)};
+  d.file->AddRef();
+  EXPECT_NE(controller.toolMerger.CollectToolLocations(d.file.Get(), tools), 0u);
+  EXPECT_EQ(tools[0].toolLocations.size(), 1u);
+  EXPECT_TRUE(tools[1].toolLocations.empty());
+  d.file->Close();
+}
+
+// Placing at a location ends when a tool set's name cannot be read: the
+// tool set of the location's name after it is not looked at, and the tool
+// stays unplaced.
+TEST_F(WorkspaceMergeTest, PlacingEndsAtAToolSetWithoutName) {
+  WorkspaceBuilder w("Studio.ydw");
+  w.MakeToolSet("Basic", "Basic", "Draw", "Draw");
+  YCOMPtr<Yardlow::Workspaces::IWorkspaceToolSet> unnamed;
+  w.ok = w.ok && w.file->CreateToolSet(TXString("net.yardlow.workspaceitem.toolset.Unnamed"), &unnamed) == 0;
+  ASSERT_TRUE(w.ok);
+  CMigrationController controller;
+  PluginItem stair = NewCommand("Stair", "Stair Tool", 3);
+  ToolLocation at;
+  at.paletteName = TXString("Basic");
+  at.toolSetName = TXString("Draw");
+  at.anchorId = TXString("net.yardlow.workspaceitem.tool.Stair");
+  at.universalName = TXString("Stair");
+  at.typeCode = 3;
+  at.title = stair.title;
+  // With the named set first the tool is placed there; with a set without
+  // name before it the look ends.
+  controller.toolMerger.PlaceToolAtLocation(w.file.Get(), stair, at);
+  EXPECT_TRUE(stair.placed);
+  PluginItem ramp = NewCommand("Ramp", "Ramp Tool");
+  at.anchorId = TXString("net.yardlow.workspaceitem.tool.Ramp");
+  at.universalName = TXString("Ramp");
+  at.typeCode = 0;
+  at.title = ramp.title;
+  YCOMPtr<Yardlow::Workspaces::IWorkspaceToolPalette> front;
+  YCOMPtr<Yardlow::Workspaces::IWorkspaceToolSet> draw;
+  ASSERT_EQ(w.file->CreateToolPalette(TXString("net.yardlow.workspaceitem.palette.Front"), &front), 0u);
+  ASSERT_EQ(front->SetDisplayName(TXString("Front")), 0u);
+  ASSERT_EQ(front->AddToolSet(unnamed.Get()), 0u);
+  ASSERT_EQ(w.file->CreateToolSet(TXString("net.yardlow.workspaceitem.toolset.FrontDraw"), &draw), 0u);
+  ASSERT_EQ(draw->SetDisplayName(TXString("Draw")), 0u);
+  ASSERT_EQ(front->AddToolSet(draw.Get()), 0u);
+  at.paletteName = TXString("Front");
+  controller.toolMerger.PlaceToolAtLocation(w.file.Get(), ramp, at);
+  EXPECT_FALSE(ramp.placed);
+  int16_t count = -1;
+  ASSERT_EQ(draw->GetToolCount(count), 0u);
+  EXPECT_EQ(count, 0);
+  w.file->Close();
 }
 
 // A palette named "Tool Sets" under another identifier and its tool set

@@ -4,6 +4,11 @@
 #include <algorithm>
 #include <cctype>
 #include <cmath>
+#include <initializer_list>
+#include <memory>
+#include <string>
+#include <utility>
+#include <vector>
 
 #include "HostRoutines.h"
 #include "ISDK.h"
@@ -28,28 +33,39 @@ bool TextColor(const OdBmTextNote& attributes, const OdBmDatabase* db, uint16_t&
   return true;
 }
 
-// The attributes of a note (or a tag's label) on a host text: font, colour,
-// size at the scale, justification, alignment, styles and wrapping.
-void StyleText(KDObjectHandle h, const OdBmTextNote& a, const OdBmDatabase* db, double scale) {
-  const int32_t length = JD_GetTextLength(gHostCallBack, h);
+// The attributes of a note (or a tag's label) on host texts: font, colour,
+// size at the scale, justification, alignment, styles and wrapping, each
+// step given to every text in turn.
+void StyleTexts(std::initializer_list<KDObjectHandle> texts, const OdBmTextNote& a, const OdBmDatabase* db,
+                double scale) {
+  std::vector<std::pair<KDObjectHandle, int32_t>> all;
+  for (KDObjectHandle h : texts) all.emplace_back(h, JD_GetTextLength(gHostCallBack, h));
   if (!a.font.isEmpty() && gSDK) {
     const int16_t font = gSDK->GetFontIndexByName(TXString(a.font.c_str()));
-    if (font >= 0) JD_SetTextFont(gHostCallBack, h, 0, length, font);
+    if (font >= 0)
+      for (const auto& [h, length] : all) JD_SetTextFont(gHostCallBack, h, 0, length, font);
   }
   uint16_t color = 0;
-  if (TextColor(a, db, color)) {
-    JD_SetTextColor(gHostCallBack, h, 0, length, int16_t(color));
-    JD_SetColors(gHostCallBack, h, ColorRecord{color, color, color, color});
-  }
+  if (TextColor(a, db, color))
+    for (const auto& [h, length] : all) {
+      JD_SetTextColor(gHostCallBack, h, 0, length, int16_t(color));
+      JD_SetColors(gHostCallBack, h, ColorRecord{color, color, color, color});
+    }
   const double size = a.height * kPointsPerSheetFoot * scale;
-  if (size > 0) JD_SetTextSize(gHostCallBack, h, 0, length, size);
+  if (size > 0)
+    for (const auto& [h, length] : all) JD_SetTextSize(gHostCallBack, h, 0, length, size);
   const uint32_t f = a.flags;
-  if (int16_t across = f & 0x40 ? 1 : f & 0x80 ? 2 : f & 0x100 ? 3 : 0) JD_SetTextJustification(gHostCallBack, h, across);
-  if (int16_t up = f & 0x200 ? 1 : f & 0x400 ? 3 : f & 0x800 ? 5 : 0) JD_SetTextVerticalAlignment(gHostCallBack, h, up);
-  if (a.bold) JD_SetTextStyle(gHostCallBack, h, 0, length, 1);
-  if (a.italic) JD_SetTextStyle(gHostCallBack, h, 0, length, 2);
-  if (a.underline) JD_SetTextStyle(gHostCallBack, h, 0, length, 4);
-  JD_Routine543(gHostCallBack, h, !a.noWrapping);  // word wrapping
+  if (int16_t across = f & 0x40 ? 1 : f & 0x80 ? 2 : f & 0x100 ? 3 : 0)
+    for (const auto& [h, length] : all) JD_SetTextJustification(gHostCallBack, h, across);
+  if (int16_t up = f & 0x200 ? 1 : f & 0x400 ? 3 : f & 0x800 ? 5 : 0)
+    for (const auto& [h, length] : all) JD_SetTextVerticalAlignment(gHostCallBack, h, up);
+  if (a.bold)
+    for (const auto& [h, length] : all) JD_SetTextStyle(gHostCallBack, h, 0, length, 1);
+  if (a.italic)
+    for (const auto& [h, length] : all) JD_SetTextStyle(gHostCallBack, h, 0, length, 2);
+  if (a.underline)
+    for (const auto& [h, length] : all) JD_SetTextStyle(gHostCallBack, h, 0, length, 4);
+  for (const auto& [h, length] : all) JD_Routine543(gHostCallBack, h, !a.noWrapping);  // word wrapping
 }
 
 // The box a note's type shows around it: from the corner up and back from
@@ -71,9 +87,10 @@ void TextBox(const OdBmTextNote& a, const OdGePoint3d& origin, const OdBmDatabas
                                 {cx + b.x * w - ux * ht, cy + b.y * w - uy * ht},
                                 {cx - ux * ht, cy - uy * ht},
                                 {cx, cy}};
-  KDObjectHandle box = JD_CreatePolygon(gHostCallBack);
+  if (!gSDK) return;
+  KDObjectHandle box = gSDK->CreatePolygon();
   if (!box) return;
-  for (const auto& c : corners) JD_AddPolyVertex(gHostCallBack, box, Pt(ToMm(c[0]), ToMm(c[1])), 0, 0, false);
+  for (const auto& c : corners) gSDK->AddPolylineVertex(box, Pt(ToMm(c[0]), ToMm(c[1])), 0, 0, false);
   JD_SetFillPattern(gHostCallBack, box, 0);
   uint16_t color = 0;
   if (TextColor(a, db, color)) {
@@ -104,7 +121,7 @@ bool CRvtTextNote_Reader::ReadElement(const OdBmElement& element) {
     throw OdError_NotThatKindOfClass(element.isA()->name(), OdBmTextNote::desc()->name());
   if (!fState || !fState->optNative) return false;
   const auto& note = static_cast<const OdBmTextNote&>(element);
-  if (note.text.isEmpty()) return false;
+  if (note.getText().isEmpty()) return false;
   // The scale before anything else: the level's layer may be another.
   const double scale = LayerScale();
   if (!fState->batchImport && !note.getLevelId().isNull() && fState->is3DView) {
@@ -112,24 +129,32 @@ bool CRvtTextNote_Reader::ReadElement(const OdBmElement& element) {
     ActivateLevelLayer(layerName);
   }
   const double angle = VectorAngleDeg(note.baseDirection.x, note.baseDirection.y);
-  KDObjectHandle h = JD_CreateText(gHostCallBack, TXString(CutUtf8(note.text.str(), 2047).c_str()),
+  KDObjectHandle h = JD_CreateText(gHostCallBack, TXString(CutUtf8(note.getText().str(), 2047).c_str()),
                                    Pt(ToMm(note.position.x), ToMm(note.position.y)), false, angle);
   if (!h) return false;
-  StyleText(h, note, element.database(), scale);
+  StyleTexts({h}, note, element.database(), scale);
   TextBox(note, note.position, element.database(), scale);
   JD_SetObjectSelected(gHostCallBack, h, false);
   return true;
 }
 
-std::string TagValueText(const OdBmFamilySymbol& tagType, const OdBmHostObjAttr& wallType) {
+std::string TagValueText(const OdBmTagNoteData& layout, const OdBmHostObjAttr& wallType) {
   std::string text = "  ";
-  for (const OdBmFamilySymbol::TagParam& entry : tagType.tagParams) {
-    if (SameTextIgnoringCase(entry.sample.str(), "Type Name")) {
-      text += entry.prefix.str() + wallType.name.str() + entry.suffix.str() + "\r\n";
+  OdArray<OdBmTagNoteParamDataFormatting> entries;
+  layout.getParamDataFormattingArr(entries);
+  OdArray<OdBmParamValueAString> values;
+  wallType.getStringParams().getParamSet(values);
+  for (const OdBmTagNoteParamDataFormatting& entry : entries) {
+    if (SameTextIgnoringCase(entry.getSampleText().str(), "Type Name")) {
+      text += entry.getPrefix().str() + wallType.getSymbolInfo().getName().str() + entry.getSuffix().str() + "\r\n";
       continue;
     }
-    auto value = wallType.stringParams.find(entry.paramId);
-    if (value != wallType.stringParams.end()) text += entry.prefix.str() + value->second + entry.suffix.str() + "\r\n";
+    // The first text parameter of that id; none adds nothing.
+    for (const OdBmParamValueAString& value : values)
+      if (value.getParamId() == entry.getParamId()) {
+        text += entry.getPrefix().str() + value.getValue().str() + entry.getSuffix().str() + "\r\n";
+        break;
+      }
   }
   return text;
 }
@@ -137,48 +162,64 @@ std::string TagValueText(const OdBmFamilySymbol& tagType, const OdBmHostObjAttr&
 bool CRvtIndependentTag_Reader::ReadElement(const OdBmElement& element) {
   if (!element.isKindOf(OdBmIndependentTag::desc()))
     throw OdError_NotThatKindOfClass(element.isA()->name(), OdBmIndependentTag::desc()->name());
-  if (!fState || !fState->optNative || !element.database()) return false;
+  if (!fState || !fState->optNative || !element.database() || !gSDK) return false;
   const auto& tag = static_cast<const OdBmIndependentTag&>(element);
   const OdBmDatabase& db = *element.database();
-  // The plan view's scale becomes the layer's.
+  // The owner view, a plan, gives the scale, which becomes the current
+  // layer's.
   double scale = 1;
-  if (!tag.ownerView.isNull()) {
-    const OdBmDBView* view = db.get<OdBmDBView>(tag.ownerView);
-    if (view->kind != kPlanView && view->kind != kCeilingView) throw OdError_NotThatKindOfClass("OdBmDBView", "OdBmDBViewPlan");
-    scale = 1.0 / view->scale;
-    JD_SetLayerScale(gHostCallBack, JD_GetActiveLayer(gHostCallBack), scale);
+  if (const OdBmObjectId viewId = tag.getOwnerDBViewId(); !viewId.isNull()) {
+    const OdBmDBView* view = db.get<OdBmDBView>(viewId);
+    if (!view || (view->kind != kPlanView && view->kind != kCeilingView))
+      throw OdError_NotThatKindOfClass(view ? view->isA()->name() : OdString("null"), "OdBmDBViewPlan");
+    scale = 1.0 / view->getScale();
+    // Setting a layer's scale is host routine 200 in the SDK's catalogue of
+    // host routines, which owns it; the readers' list of host services names
+    // it a wide-interface operation. The layer is the container new objects
+    // go to.
+    JD_SetLayerScale(gHostCallBack, gSDK->GetCurrentContainer(), scale);
   }
-  if (tag.taggedElement.isNull() || tag.tagType.isNull()) return false;
-  const OdBmObject* tagged = db.getObject(tag.taggedElement);
+  const OdBmObjectId taggedId = tag.getTaggedElementId().getLinkInstOrHostId();
+  const OdBmObjectId typeId = tag.getSymbolId();
+  if (taggedId.isNull() || typeId.isNull()) return false;
+  const OdBmObject* tagged = db.getObject(taggedId);
   if (!tagged || !tagged->isKindOf(OdBmSWall::desc())) return false;
   const auto& wall = static_cast<const OdBmSWall&>(*tagged);
-  if (wall.wallType.isNull()) return false;
-  const OdBmHostObjAttr* wallType = db.get<OdBmHostObjAttr>(wall.wallType);
-  const OdBmFamilySymbol* type = db.get<OdBmFamilySymbol>(tag.tagType);
+  if (wall.getWallAttrId().isNull()) return false;
+  const OdBmHostObjAttr* wallType = db.get<OdBmHostObjAttr>(wall.getWallAttrId());
+  const OdBmFamilySymbol* type = db.get<OdBmFamilySymbol>(typeId);
   if (!wallType || !type) return false;
-  // The tag type's label: its text and the attributes of both texts.
-  if (!type->label) throw OdError_InvalidIndex();
-  const OdBmTextNote& label = *type->label;
-  const std::string labelText = "  " + label.text.str();
-  KDObjectHandle first = JD_CreateText(gHostCallBack, TXString(CutUtf8(labelText, 2047).c_str()),
-                                       Pt(ToMm(tag.head.x), ToMm(tag.head.y)), false, 0);
+  // The label: the tag type's first text element (the kit raises for
+  // none), two blanks and its first fragment's text, at the head.
+  OdArray<std::shared_ptr<OdBmTextNote>> labels;
+  type->getTextNoteData(labels);
+  const std::shared_ptr<OdBmTextNote>& labelElement = odArrayAt(labels, 0);
+  if (!labelElement) throw OdError_InvalidIndex();
+  const OdBmTextNote& label = *labelElement;
+  OdArray<OdBmRichTextFragment> fragments;
+  label.getTextFragments(fragments);
+  const std::string labelText = "  " + (fragments.empty() ? std::string() : fragments.front().getText().str());
+  const OdGePoint3d& head = tag.getAbsHeadPos();
+  KDObjectHandle first = gSDK->CreateText(TXString(CutUtf8(labelText, 2047).c_str()), Pt(ToMm(head.x), ToMm(head.y)), 0, 0);
   if (!first) return false;
-  KDObjectHandle values = JD_CreateText(gHostCallBack, TXString(CutUtf8(TagValueText(*type, *wallType), 2047).c_str()),
-                                        Pt(0, 0), false, 0);
+  // The values: the layout of the tag type's first tag note (the kit raises
+  // for none).
+  OdArray<OdBmTagNoteData> layouts;
+  type->getTagNoteData(layouts);
+  const OdBmTagNoteData& layout = odArrayAt(layouts, 0);
+  KDObjectHandle values = gSDK->CreateText(TXString(CutUtf8(TagValueText(layout, *wallType), 2047).c_str()), Pt(0, 0), 0, 0);
   if (!values) return false;
-  StyleText(first, label, &db, scale);
-  StyleText(values, label, &db, scale);
+  StyleTexts({first, values}, label, &db, scale);
   // Each turned about its own origin.
   const double angle = VectorAngleDeg(label.baseDirection.x, label.baseDirection.y);
   YDFC::YDObjects::YDTextBlockObj firstText(first), valueText(values);
   for (YDFC::YDObjects::YDTextBlockObj* t : {&firstText, &valueText})
     if (angle != 0) t->RotateObject(t->GetTextOrigin(), angle);
-  for (KDObjectHandle h : {values, first})
-    if (gSDK) gSDK->SetTextLineSpacing(h, 0, JD_GetTextLength(gHostCallBack, h), 1.02f);
+  for (KDObjectHandle h : {values, first}) gSDK->SetTextLineSpacing(h, 0, JD_GetTextLength(gHostCallBack, h), 1.02f);
   // The values follow the label on its line.
   const YDFC::Math::YDPoint2D origin = firstText.GetTextOrigin();
   valueText.SetTextOrigin(YDFC::Math::YDPoint2D(origin.x + firstText.GetTextWidth(), origin.y));
-  TextBox(label, tag.head, &db, scale);
+  TextBox(label, head, &db, scale);
   JD_SetObjectSelected(gHostCallBack, first, false);
   JD_SetObjectSelected(gHostCallBack, values, false);
   return true;

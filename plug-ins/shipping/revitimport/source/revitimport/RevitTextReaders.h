@@ -30,6 +30,6 @@ class CRvtIndependentTag_Reader : public CRevitElement_Reader {
 // The value text of a wall tag: two blanks, then per layout entry its
 // prefix, the value and its suffix and "\r\n"; an entry whose parameter the
 // type does not have adds nothing.
-std::string TagValueText(const OdBmFamilySymbol& tagType, const OdBmHostObjAttr& wallType);
+std::string TagValueText(const OdBmTagNoteData& layout, const OdBmHostObjAttr& wallType);
 
 }  // namespace RevitImport
