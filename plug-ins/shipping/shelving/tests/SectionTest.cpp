@@ -154,6 +154,18 @@ TEST_F(SectionTest, ColumnCountsGrowTheListAndHideColumnsWithoutDeletingThem) {
   EXPECT_DOUBLE_EQ(m.GetColumnWidth(4), 77);
   EXPECT_EQ(m.GetBoxCount(4), 0);  // not active
   EXPECT_EQ(m.GetLastBoxIndex(4), -1);
+  {
+    // A hidden column's front is kept for later but is not asked now.
+    SectionModel h;
+    h.SetColumnCount(3);
+    h.SetColumnFrontKind(2, 4);
+    h.SetColumnCount(2);
+    EXPECT_EQ(h.GetColumnFrontKind(2), 0);
+    EXPECT_EQ(h.GetFrontKind(BoxAddress(2, -1)), 0);
+    h.SetColumnCount(3);
+    EXPECT_EQ(h.GetColumnFrontKind(2), 4);
+    EXPECT_EQ(h.GetFrontKind(BoxAddress(2, -1)), 4);
+  }
   EXPECT_EQ(RoundTrip(m).GetListSize(), 2u);  // only active columns are written
   m.RemoveColumn(0);
   EXPECT_EQ(m.GetColumnCount(), 4);  // re-activates the hidden ones

@@ -318,8 +318,10 @@ void SectionModel::SetColumnFrontKind(int32_t column, int32_t kind) {
   c->SetFrontKind(kind);
   if (kind == 0) c->Handle().SetSymbolName(TXString());
 }
+// The front queries answer for the columns in use only: a column hidden by a
+// lower column count keeps its settings for later, but has no front now.
 int32_t SectionModel::GetColumnFrontKind(int32_t column) const {
-  const SectionColumn* c = GetColumn(column);
+  const SectionColumn* c = Active(column) ? GetColumn(column) : nullptr;
   return c ? c->GetFrontKind() : 0;
 }
 void SectionModel::SetBoxFrontKind(const BoxAddress& a, int32_t kind) {
@@ -329,7 +331,7 @@ void SectionModel::SetBoxFrontKind(const BoxAddress& a, int32_t kind) {
   if (kind == 0) b->Handle().SetSymbolName(TXString());
 }
 int32_t SectionModel::GetFrontKind(const BoxAddress& a) const {
-  const SectionBoxBase* e = GetElement(a);
+  const SectionBoxBase* e = Active(a.GetColumn()) ? GetElement(a) : nullptr;
   return e ? e->GetFrontKind() : 0;
 }
 void SectionModel::LiftBoxFrontToColumn(int32_t boxCount, int32_t column) {
@@ -375,7 +377,7 @@ void SectionModel::SetColumnPartMaterial(int32_t column, const Material& m) {
   if (SectionColumn* c = GetColumn(column)) c->SetPartMaterial(m);
 }
 Material SectionModel::GetBoxFrontMaterial(const BoxAddress& a) const {
-  const SectionBox* b = GetBox(a);
+  const SectionBox* b = Active(a.GetColumn()) ? GetBox(a) : nullptr;
   return b ? b->GetFrontMaterial() : Material(20.0);
 }
 
