@@ -1,10 +1,12 @@
 // Faults the stand-in can be told to make, so that a plug-in's handling of a
 // failing host call can be tested: the next creations of attached data
 // records of one tag fail (the host answers no record), as when the host
-// runs out of memory for a record.
+// runs out of memory for a record; XML files of one name fail to read or to
+// be written, as on a full or failing disk.
 #pragma once
 
 #include <cstdint>
+#include <string>
 
 #include "ydhost/Host.h"
 
@@ -14,5 +16,11 @@ namespace ydhost {
 YDHOST_API void FailAttachedDataCreations(Host& host, int32_t tag, int32_t count);
 // How many creations of records of `tag` have failed so far.
 YDHOST_API int32_t FailedAttachedDataCreations(Host& host, int32_t tag);
+
+// Reads (writes: false) or writes (true) through the XML file service of a
+// file named `fileName` (its last path component): the next `skip` pass,
+// the `count` after them fail with an I/O error; a count of 0 ends the fault.
+YDHOST_API void FailXmlFileOperations(Host& host, bool writes, const std::string& fileName, int32_t skip,
+                                      int32_t count);
 
 }  // namespace ydhost
