@@ -83,7 +83,8 @@ fz_document* OpenDoc(fz_context* ctx, const unsigned char* data, size_t size) {
 // 0 drawn, 1 failed, 2 stopped. bgr: the pixels' bytes blue first; clip:
 // only these pixels change (or all).
 int DrawPage(fz_context* ctx, fz_document* doc, int index, const Matrix* toDevice, int width, int height, int alpha,
-             int annots, int bgr, unsigned char* buffer, int stride, const fz_irect* clip, fz_cookie* cookie) {
+             int annots, int bgr, unsigned char* buffer, int stride, const fz_irect* clip, fz_cookie* cookie,
+             int32_t smoothing = kSmoothAll) {
   fz_page* page = nullptr;
   fz_pixmap* pix = nullptr;
   fz_device* dev = nullptr;
@@ -104,6 +105,7 @@ int DrawPage(fz_context* ctx, fz_document* doc, int index, const Matrix* toDevic
     pix = fz_new_pixmap_with_data(ctx, bgr ? fz_device_bgr(ctx) : fz_device_rgb(ctx), width, height, nullptr, alpha,
                                   stride, buffer);
     dev = clip ? fz_new_draw_device_with_bbox(ctx, fz_identity, pix, clip) : fz_new_draw_device(ctx, fz_identity, pix);
+    if (!(smoothing & kSmoothImages)) fz_enable_device_hints(ctx, dev, FZ_DONT_INTERPOLATE_IMAGES);
     fz_run_page_contents(ctx, page, dev, transform, cookie);
     if (annots && !cookie->abort) fz_run_page_annots(ctx, page, dev, transform, cookie);
     fz_close_device(ctx, dev);
@@ -204,15 +206,39 @@ void ReleaseThreadContext() {
 
 bool Document::Render(int page, const Matrix& toDevice, int width, int height, bool alpha, bool annotations,
                       uint8_t* buffer, size_t stride, const std::function<bool()>& cancel) const {
+  ProgressPoll poll;
+  if (cancel) poll = [&cancel](int32_t, int32_t, int32_t) { return cancel(); };
+  return Render(page, toDevice, width, height, alpha, annotations, kSmoothAll, buffer, stride, poll);
+}
+
+bool Document::Render(int page, const Matrix& toDevice, int width, int height, bool alpha, bool annotations,
+                      int32_t smoothing, uint8_t* buffer, size_t stride, const ProgressPoll& cancel) const {
   if (page < 1 || page > PageCount() || width <= 0 || height <= 0 || !buffer) return false;
   const size_t bpp = alpha ? 4 : 3;
   if (stride < size_t(width) * bpp || stride > size_t(INT32_MAX)) return false;
   if (!EnsureRenderDocument(*fImpl)) return false;
   fz_cookie cookie{};
-  const int result = DrawPolled(cancel, cookie, [&] {
-    return DrawPage(Ctx(), fImpl->render, page - 1, &toDevice, width, height, alpha ? 1 : 0, annotations ? 1 : 0, 0,
-                    buffer, int(stride), nullptr, &cookie);
+  std::function<bool()> poll;
+  if (cancel)
+    poll = [&] {
+      // The drawing thread moves these on while the poll reads them.
+      const size_t total = __atomic_load_n(&cookie.progress_max, __ATOMIC_RELAXED);
+      return cancel(__atomic_load_n(&cookie.progress, __ATOMIC_RELAXED),
+                    total == size_t(-1) ? 0 : int32_t(std::min<size_t>(total, INT32_MAX)),
+                    __atomic_load_n(&cookie.errors, __ATOMIC_RELAXED));
+    };
+  // Edges are smoothed by the context's anti-aliasing, set for this draw
+  // and put back after it.
+  fz_context* ctx = Ctx();
+  const int textBits = fz_text_aa_level(ctx), graphicsBits = fz_graphics_aa_level(ctx);
+  fz_set_text_aa_level(ctx, (smoothing & kSmoothText) ? 8 : 0);
+  fz_set_graphics_aa_level(ctx, (smoothing & kSmoothLineArt) ? 8 : 0);
+  const int result = DrawPolled(poll, cookie, [&] {
+    return DrawPage(ctx, fImpl->render, page - 1, &toDevice, width, height, alpha ? 1 : 0, annotations ? 1 : 0, 0,
+                    buffer, int(stride), nullptr, &cookie, smoothing);
   });
+  fz_set_text_aa_level(ctx, textBits);
+  fz_set_graphics_aa_level(ctx, graphicsBits);
   return result == 0;
 }
 

@@ -16,6 +16,11 @@
 // WaitForSingleObject drives it with poll until the time-out. CancelIoEx
 // drops a pending operation; GetOverlappedResult then fails with
 // ERROR_OPERATION_ABORTED.
+//
+// A test host may cap every wait (WaitNamedPipeW, WaitForSingleObject) with
+// $YDWIN32_PIPE_WAIT_MS, a positive number of milliseconds, so that the
+// time-outs of a silent or busy peer come quickly; callers still ask for
+// their own times.
 #pragma once
 
 #include <cstdint>
@@ -88,4 +93,6 @@ std::string PipeSocketPath(const std::u16string& pipeName);
 std::string PipeFolder();
 // Handles of this thread's pipes and events still open (for tests).
 int OpenPipeHandles();
+// The milliseconds this thread's last wait asked for (for tests).
+DWORD LastPipeWaitAsked();
 }  // namespace ydwin32

@@ -9,6 +9,7 @@
 #include <sys/un.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <chrono>
 #include <cstdlib>
@@ -169,6 +170,20 @@ BOOL StartIO(HANDLE file, bool write, const void* out, void* in, DWORD count, DW
 
 std::u16string Text16(const char16_t* s) { return s ? std::u16string(s) : std::u16string(); }
 
+thread_local DWORD tLastWaitAsked = 0;
+
+// The deadline of a wait: as asked, or sooner under the test host's cap.
+Clock::time_point WaitDeadline(DWORD milliseconds) {
+  tLastWaitAsked = milliseconds;
+  long long ms = milliseconds == INFINITE ? 0x7fffffff : milliseconds;
+  if (const char* cap = std::getenv("YDWIN32_PIPE_WAIT_MS")) {
+    char* end = nullptr;
+    const long long v = std::strtoll(cap, &end, 10);
+    if (end != cap && *end == 0 && v > 0) ms = std::min(ms, v);
+  }
+  return Clock::now() + std::chrono::milliseconds(ms);
+}
+
 }  // namespace
 
 namespace ydwin32 {
@@ -203,6 +218,8 @@ std::string PipeSocketPath(const std::u16string& pipeName) {
   return dir + "/" + name;
 }
 
+DWORD LastPipeWaitAsked() { return tLastWaitAsked; }
+
 int OpenPipeHandles() { return int(tTable.objects.size()); }
 
 }  // namespace ydwin32
@@ -234,7 +251,7 @@ BOOL WaitNamedPipeW(const char16_t* name, DWORD milliseconds) {
     SetLastError(ERROR_FILE_NOT_FOUND);
     return 0;
   }
-  auto deadline = Clock::now() + std::chrono::milliseconds(milliseconds == INFINITE ? 0x7fffffff : milliseconds);
+  auto deadline = WaitDeadline(milliseconds);
   for (;;) {
     int fd = -1;
     uint32_t error = Connect(path, fd);
@@ -291,7 +308,7 @@ DWORD WaitForSingleObject(HANDLE object, DWORD milliseconds) {
     SetLastError(ERROR_INVALID_HANDLE);
     return WAIT_FAILED;
   }
-  auto deadline = Clock::now() + std::chrono::milliseconds(milliseconds == INFINITE ? 0x7fffffff : milliseconds);
+  auto deadline = WaitDeadline(milliseconds);
   for (;;) {
     if (e->signalled) {
       if (!e->manualReset) e->signalled = false;

@@ -414,6 +414,11 @@ class YDHOST_API Document {
   ObjectId LastOf(ObjectId owner, ListKind list) const;
   std::vector<ObjectId> ListOf(ObjectId owner, ListKind list) const;
   ObjectId Header() const { return fHeader; }
+  // The object of type 0 that ends a list: an empty folder's member list
+  // holds it alone, so that a walk meets a present member of type 0 where the
+  // list ends. Made on first use outside any undo event, never linked, never
+  // deleted.
+  ObjectId ListEnd();
 
   // Names: unique in the document (compared without case); an empty name is
   // none. SetName answers false when another object holds the name.
@@ -490,6 +495,7 @@ class YDHOST_API Document {
   ObjectId fLayersFirst = 0, fLayersLast = 0;
   ObjectId fResourcesFirst = 0, fResourcesLast = 0;
   ObjectId fHeader = 0;
+  ObjectId fListEnd = 0;
   DocState fState;
   std::map<std::u16string, ObjectId> fNames;  // folded name -> object
   std::unique_ptr<UndoEvent> fOpen;

@@ -3,10 +3,12 @@
 // records of one tag fail (the host answers no record), as when the host
 // runs out of memory for a record; the next size queries of open raw files
 // fail (the size is left as the caller preset it), as on a file whose size
-// the system cannot report.
+// the system cannot report; XML files of one name fail to read or to be
+// written, as on a full or failing disk.
 #pragma once
 
 #include <cstdint>
+#include <string>
 
 #include "ydhost/Host.h"
 
@@ -19,5 +21,11 @@ YDHOST_API int32_t FailedAttachedDataCreations(Host& host, int32_t tag);
 // The next `count` calls of `IRawOSFile::GetFileSize` on an open file answer
 // an error without writing the size; 0 ends the fault.
 YDHOST_API void FailRawFileSizes(Host& host, int32_t count);
+
+// Reads (writes: false) or writes (true) through the XML file service of a
+// file named `fileName` (its last path component): the next `skip` pass,
+// the `count` after them fail with an I/O error; a count of 0 ends the fault.
+YDHOST_API void FailXmlFileOperations(Host& host, bool writes, const std::string& fileName, int32_t skip,
+                                      int32_t count);
 
 }  // namespace ydhost

@@ -145,6 +145,16 @@ ObjectId Document::Allocate(int16_t type) {
   return id;
 }
 
+ObjectId Document::ListEnd() {
+  if (fListEnd && Find(fListEnd)) return fListEnd;
+  auto object = std::make_unique<Object>();
+  object->type = 0;
+  object->id = ObjectId(fSlots.size());
+  fListEnd = object->id;
+  fSlots.push_back(std::move(object));
+  return fListEnd;
+}
+
 void Document::NoteMaybeSelected(ObjectId id) {
   if (fMaybeSelectedListed.size() <= id) fMaybeSelectedListed.resize(size_t(id) + 1 + fMaybeSelectedListed.size() / 2);
   if (fMaybeSelectedListed[id]) return;
@@ -458,7 +468,7 @@ Object* Document::Duplicate(ObjectId id) {
 }
 
 void Document::Delete(ObjectId id) {
-  if (!Find(id) || id == fHeader) return;
+  if (!Find(id) || id == fHeader || id == fListEnd) return;
   // A class goes through the class table, which keeps "None" and moves the
   // class's objects to it.
   if (Find(id)->type == kClassDefNode) {

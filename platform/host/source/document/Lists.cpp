@@ -73,8 +73,10 @@ KDObjectHandle GetParentObject(KDObjectHandle obj) {
   Object* o = Obj(obj);
   return o && o->links.list == ListKind::Members ? H(o->links.owner) : nullptr;
 }
+// An empty folder's list is its end object alone.
 KDObjectHandle FirstMemberObject(KDObjectHandle container) {
   Object* c = Obj(container);
+  if (c && c->type == kFolderNode && !c->links.first) return H(Doc().ListEnd());
   return c ? H(c->links.first) : nullptr;
 }
 KDObjectHandle LastMemberObject(KDObjectHandle container) {

@@ -13,6 +13,7 @@
 #include "text/HostText.h"
 #include "TaggedValueRecord.h"
 #include "document/WrapperHelpers.h"
+#include "ydhost/LibraryFiles.h"
 #include "ydhost/Resources.h"
 #include "ydhost/UserFrame.h"
 
@@ -199,7 +200,9 @@ void InstallObjectWrappers(Host& host) {
   sdk.On<GetFirstMemberObject>([](KDObjectHandle h) {
     Object* o = Obj(h);
     if (!o) return KDObjectHandle(nullptr);
-    // The document's root holds the layers.
+    // The document's root holds the layers; an empty folder's list is its
+    // end object alone.
+    if (o->type == kFolderNode && !o->links.first) return H(Doc().ListEnd());
     return o->type == kHeaderNode ? H(Doc().FirstOf(0, ListKind::Layers)) : H(o->links.first);
   });
   sdk.On<GetLastMemberObject>([](KDObjectHandle h) {

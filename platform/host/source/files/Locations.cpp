@@ -11,9 +11,10 @@ namespace fs = std::filesystem;
 using namespace Yardlow::Filing;
 
 namespace {
-// A plain file name: no folder part, no drive, no parent step.
+// A plain file name: no folder part, no drive, no parent step (dots inside a
+// name, as in "Plan..ydw", are no step).
 bool PlainName(const std::u16string& name) {
-  if (name.empty() || name == u"." || name.find(u"..") != std::u16string::npos) return false;
+  if (name.empty() || name == u"." || name == u"..") return false;
   for (char16_t c : name)
     if (c == u'/' || c == u'\\' || c == u':' || c == 0) return false;
   return true;

@@ -10,12 +10,15 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <map>
 #include <memory>
 #include <string>
 #include <vector>
 
 #include "text/HostText.h"
+#include "ydhost/CachedStates.h"
 #include "ydhost/Document.h"
+#include "ydhost/Faults.h"
 #include "ydhost/Files.h"
 
 namespace ydhost {
@@ -318,6 +321,32 @@ YDError Parse(const std::string& bytes, DocRef& out) {
   return kFilingOK;
 }
 
+// Faults asked for by tests: by operation and file name, the calls still to
+// pass and the calls to fail after them.
+struct XmlFaults {
+  struct Fault {
+    int32_t skip = 0, count = 0;
+  };
+  std::map<std::pair<bool, std::string>, Fault> faults;
+};
+XmlFaults& XmlFaultsOf(Host& host) {
+  thread_local CachedState<XmlFaults> state("files.xml.faults");
+  return state.Part(host);
+}
+bool FaultHere(bool writes, const fs::path& p) {
+  Host* host = Host::Current();
+  if (!host) return false;
+  auto& faults = XmlFaultsOf(*host).faults;
+  auto it = faults.find({writes, p.filename().string()});
+  if (it == faults.end() || it->second.count <= 0) return false;
+  if (it->second.skip > 0) {
+    --it->second.skip;
+    return false;
+  }
+  --it->second.count;
+  return true;
+}
+
 class XmlFile final : public HostObject<IXMLFile> {
  public:
   YDError CreateNew(const TXString& rootName) override {
@@ -335,6 +364,7 @@ class XmlFile final : public HostObject<IXMLFile> {
   YDError ReadFile(IFileIdentifier* file) override {
     fs::path p = PathOf(file);
     if (p.empty()) return kFilingBadArgument;
+    if (FaultHere(false, p)) return kFilingIOError;
     std::ifstream in(p, std::ios::binary);
     if (!in) return kFilingNotFound;
     std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
@@ -354,6 +384,7 @@ class XmlFile final : public HostObject<IXMLFile> {
     std::string bytes;
     if (p.empty()) return kFilingBadArgument;
     if (YDError e = Dump(bytes)) return e;
+    if (FaultHere(true, p)) return kFilingIOError;
     // Through a temporary file and a rename: a write that fails half-way
     // keeps the file's earlier content.
     return ReplaceFileContent(p, bytes) ? kFilingOK : kFilingIOError;
@@ -483,4 +514,9 @@ void InstallXmlFile(Host& host) {
 HostPart partXmlFile("XML files", &InstallXmlFile);
 
 }  // namespace
+
+void FailXmlFileOperations(Host& host, bool writes, const std::string& fileName, int32_t skip, int32_t count) {
+  XmlFaultsOf(host).faults[{writes, fileName}] = XmlFaults::Fault{skip < 0 ? 0 : skip, count < 0 ? 0 : count};
+}
+
 }  // namespace ydhost

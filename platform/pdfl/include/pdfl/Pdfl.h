@@ -66,6 +66,10 @@ struct DeviceRect {
   int left = 0, top = 0, right = 0, bottom = 0;
 };
 enum class DrawResult : int { kDrawn = 0, kFailed = 1, kStopped = 2 };
+// Smoothing flags of a draw into memory: edges of text, of line art, and
+// images scaled with interpolation.
+inline constexpr int32_t kSmoothText = 1, kSmoothLineArt = 2, kSmoothImages = 4;
+inline constexpr int32_t kSmoothAll = kSmoothText | kSmoothLineArt | kSmoothImages;
 
 // The drawing setting device-context draws are made under. MuPDF has no
 // counterpart: the value is kept for whoever asks.
@@ -121,6 +125,13 @@ class Document {
   // The buffer is drawn over, not cleared. cancel: polled, true stops.
   bool Render(int page, const Matrix& toDevice, int width, int height, bool alpha, bool annotations,
               uint8_t* buffer, size_t stride, const std::function<bool()>& cancel = {}) const;
+  // The same with smoothing flags (kSmoothText, kSmoothLineArt,
+  // kSmoothImages; Render above smooths all three) and a poll that is handed
+  // the draw's progress: work done, work in all (0 while not known) and the
+  // errors met so far.
+  using ProgressPoll = std::function<bool(int32_t done, int32_t total, int32_t errors)>;
+  bool Render(int page, const Matrix& toDevice, int width, int height, bool alpha, bool annotations,
+              int32_t smoothing, uint8_t* buffer, size_t stride, const ProgressPoll& cancel) const;
   // Draws the page into the bitmap selected into a memory device context
   // (`dc`, an HDC): user space goes through `toDevice` to the context's
   // pixels (x right, y down from the top row as the bitmap shows it, whatever

@@ -30,20 +30,10 @@ CPreparation* gPreparation = nullptr;
 namespace {
 
 constexpr char16_t kPipeName[] = u"\\\\.\\pipe\\YCS";
-constexpr uint32_t kDefaultWait = 2000;
 
 std::string Utf8(const TXString& text) { return text.GetStdString(kTXEncodingUTF8); }
 
 }  // namespace
-
-uint32_t WaitMilliseconds() {
-  if (const char* v = std::getenv("YD_CLOUD_TEST_WAIT_MS")) {
-    char* end = nullptr;
-    long ms = std::strtol(v, &end, 10);
-    if (end != v && *end == 0 && ms > 0 && ms <= int32_t(kDefaultWait)) return uint32_t(ms);
-  }
-  return kDefaultWait;
-}
 
 const Json::Value& Member(const Json::Value& v, const char* key) {
   static const Json::Value null;
@@ -92,7 +82,7 @@ HANDLE CPreparation::OpenPipe(PipeOpenResult& out) {
       return h;
     }
     // A busy pipe is waited for as long as each wait succeeds.
-    if (error == ERROR_PIPE_BUSY && WaitNamedPipeW(kPipeName, WaitMilliseconds())) continue;
+    if (error == ERROR_PIPE_BUSY && WaitNamedPipeW(kPipeName, kWaitMilliseconds)) continue;
     out.opened = false;
     out.lastError = GetLastError();
     return INVALID_HANDLE_VALUE;
@@ -148,18 +138,18 @@ Json::Value CPreparation::SendRequest(const Json::Value& request) {
   HANDLE pipe = OpenPipe(open);
   TXString replyText;
   if (open.opened) {
-    if (WriteMessage(pipe, text.c_str(), int(WaitMilliseconds()))) replyText = ReadMessage(pipe, int(WaitMilliseconds()));
+    if (WriteMessage(pipe, text.c_str(), int(kWaitMilliseconds))) replyText = ReadMessage(pipe, int(kWaitMilliseconds));
     else replyText = TXString(kTimeoutMarker);
   } else if (open.lastError == ERROR_PIPE_BUSY || open.lastError == ERROR_SEM_TIMEOUT) {
     replyText = TXString(kTimeoutMarker);
   }
   if (pipe != INVALID_HANDLE_VALUE) CloseHandle(pipe);
-  // A reply that does not parse whole is no reply: what the reader built
-  // before it stopped (nested too deep, broken off, cut at the read limit)
-  // is never taken for the application's word, so a "signed in" member
-  // ahead of the fault counts for nothing.
+  // What the reader built is the reply, also when the text broke off (cut
+  // at the read limit, nested past the bound) or held no JSON (null).
   std::string replyBytes = Utf8(replyText);
-  if (!YDFC::Tools::ReadJsonCpp(replyBytes, reply)) reply = Json::Value();
+  YDFC::Tools::JsonCppOptions options;
+  options.collectComments = true;
+  YDFC::Tools::ReadJsonCpp(replyBytes, reply, nullptr, options);
   return reply;
 }
 
@@ -170,7 +160,7 @@ void CPreparation::SendNotification(Json::Value request, const TXString& method)
   PipeOpenResult open;
   HANDLE pipe = OpenPipe(open);
   if (open.opened) {
-    WriteMessage(pipe, text.c_str(), int(WaitMilliseconds()));
+    WriteMessage(pipe, text.c_str(), int(kWaitMilliseconds));
     CloseHandle(pipe);
   }
 }

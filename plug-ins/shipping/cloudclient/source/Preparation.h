@@ -24,9 +24,8 @@ inline constexpr const char* kTimeoutMarker = "{\"timeout\":true}\n";
 // The bytes one read of a reply may fill, and the buffer they land in.
 inline constexpr uint32_t kReplyLimit = 51198;
 inline constexpr uint32_t kReplyBuffer = 51200;
-// Milliseconds of each wait: the busy pipe, the write, the read. A test
-// setting (the environment's YD_CLOUD_TEST_WAIT_MS) shortens it.
-uint32_t WaitMilliseconds();
+// Milliseconds of each wait: the busy pipe, the write, the read.
+inline constexpr uint32_t kWaitMilliseconds = 2000;
 
 // Reply members as the client reads them: a missing member, or one of
 // another kind, is false, 0 or the empty text.

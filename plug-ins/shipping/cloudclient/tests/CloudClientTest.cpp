@@ -58,7 +58,7 @@ class CloudClient : public ModuleTestHost {
     pipeDir = pattern;
     fs::permissions(pipeDir, fs::perms::owner_all, fs::perm_options::replace);
     setenv("YDWIN32_PIPE_DIR", pipeDir.c_str(), 1);
-    setenv("YD_CLOUD_TEST_WAIT_MS", std::to_string(kWaitMs).c_str(), 1);
+    setenv("YDWIN32_PIPE_WAIT_MS", std::to_string(kWaitMs).c_str(), 1);
     ydwin32::ClearForegroundCalls();
   }
   void TearDown() override {
@@ -69,7 +69,7 @@ class CloudClient : public ModuleTestHost {
   }
   void AfterUnload() override {
     fs::remove_all(pipeDir);
-    unsetenv("YD_CLOUD_TEST_WAIT_MS");
+    unsetenv("YDWIN32_PIPE_WAIT_MS");
   }
   void Serve(const std::string& scriptText) {
     skyport::Script script;
@@ -101,21 +101,19 @@ class CloudClient : public ModuleTestHost {
   std::unique_ptr<skyport::Server> server;
 };
 
-TEST(CloudWaits, TestSettingOnlyShortensThem) {
-  const char* kept = std::getenv("YD_CLOUD_TEST_WAIT_MS");
-  std::string saved = kept ? kept : "";
-  struct Case {
-    const char* value;
-    uint32_t ms;
-  };
-  for (const Case& c : {Case{nullptr, 2000}, Case{"150", 150}, Case{"0", 2000}, Case{"-5", 2000},
-                        Case{"5000", 2000}, Case{"2000", 2000}, Case{"12ms", 2000}, Case{"1", 1}}) {
-    if (c.value) setenv("YD_CLOUD_TEST_WAIT_MS", c.value, 1);
-    else unsetenv("YD_CLOUD_TEST_WAIT_MS");
-    EXPECT_EQ(WaitMilliseconds(), c.ms) << (c.value ? c.value : "unset");
-  }
-  if (kept) setenv("YD_CLOUD_TEST_WAIT_MS", saved.c_str(), 1);
-  else unsetenv("YD_CLOUD_TEST_WAIT_MS");
+// Every wait the client makes asks for 2000 ms; the fixture's pipe stand-in
+// caps them (YDWIN32_PIPE_WAIT_MS), whatever else the environment holds.
+TEST_F(CloudClient, EveryWaitAsksForTwoSeconds) {
+  setenv("YD_CLOUD_TEST_WAIT_MS", "1", 1);
+  Serve("mode silent\n");
+  CPreparation& p = Preparation();
+  EXPECT_EQ(ydwin32::LastPipeWaitAsked(), 2000u);  // the read's
+  EXPECT_FALSE(p.IsResponding());
+  unsetenv("YD_CLOUD_TEST_WAIT_MS");
+  server->Stop();
+  Serve("mode busy\n");
+  p.Refresh();
+  EXPECT_EQ(ydwin32::LastPipeWaitAsked(), 2000u);  // the busy pipe's
 }
 
 TEST_F(CloudClient, NoApplicationRunning) {
@@ -220,11 +218,11 @@ TEST_F(CloudClient, RepliesThatAreNoJsonOrTooLong) {
     bool running, loggedIn;
   };
   // A reply that is no JSON from its start is null: not running. A reply
-  // that breaks off, or is cut at the read limit, is no reply either:
-  // nothing read before the break counts.
+  // that breaks off, or is cut at the read limit, is what was read before
+  // the break: the application runs, signed in when that member came whole.
   for (const Case& c : {Case{"reply getProcessInfo garbage\n", false, false},
-                        Case{"mode bad-json\n", false, false},
-                        Case{"mode over-long\nlogged-in true\n", false, false},
+                        Case{"mode bad-json\n", true, false},
+                        Case{"mode over-long\nlogged-in true\n", true, true},
                         Case{"mode close\n", false, false}}) {
     SCOPED_TRACE(c.script);
     Serve(c.script);
@@ -240,21 +238,24 @@ TEST_F(CloudClient, RepliesThatAreNoJsonOrTooLong) {
 }
 
 // A reply nested 250, 1,001 or 100,000 deep (cut at the read limit) stops
-// being read where it passes the bound, and is then no reply at all: the
-// "signed in" member and the process id ahead of the nesting are not used,
-// and nothing is thrown out of the client. Within the bound the same reply
-// is read whole.
-TEST_F(CloudClient, DeeplyNestedRepliesStopAtTheBound) {
-  for (size_t depth : {20u, 250u, 1001u, 100000u}) {
-    SCOPED_TRACE(depth);
-    Serve("reply getProcessInfo {\"result\":{\"is_logged_in\":true,\"process_id\":7,\"x\":" +
-          std::string(depth, '[') + std::string(depth, ']') + ",\"y\":1}}\n");
+// being read where it passes the bound, and one that breaks off stops
+// there: what the reader built before, the "signed in" member and the
+// process id, is the application's reply, and nothing is thrown out of the
+// client. Within the bound the same reply is read whole.
+TEST_F(CloudClient, RepliesThatBreakOffKeepWhatWasReadBefore) {
+  const std::string head = "reply getProcessInfo {\"result\":{\"is_logged_in\":true,\"process_id\":7,\"x\":";
+  std::vector<std::string> scripts;
+  for (size_t depth : {20u, 250u, 1001u, 100000u})
+    scripts.push_back(head + std::string(depth, '[') + std::string(depth, ']') + ",\"y\":1}}\n");
+  scripts.push_back(head + "[1, 2\n");  // broken off
+  for (const std::string& script : scripts) {
+    SCOPED_TRACE(script.substr(0, 90));
+    Serve(script);
     ReleasePreparation();
     CPreparation& p = Preparation();
-    const bool whole = depth == 20u;
-    EXPECT_EQ(p.IsRunning(), whole);
-    EXPECT_EQ(p.IsLoggedIn(), whole);
-    EXPECT_EQ(p.GetLastPid() == 7, whole);
+    EXPECT_TRUE(p.IsRunning());
+    EXPECT_TRUE(p.IsLoggedIn());
+    EXPECT_EQ(p.GetLastPid(), 7);
     EXPECT_TRUE(p.IsResponding());
     server->Stop();
   }

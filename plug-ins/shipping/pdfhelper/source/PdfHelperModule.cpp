@@ -271,7 +271,7 @@ class CAdobePDFServices : public YCOMImmediateImpl<IPDFServices> {
       q.update = updateRect;
     }
     q.smoothing = smoothing;
-    if (cancel) q.cancel = [cancel] { return cancel->ShouldCancel(0, 0, 0); };
+    if (cancel) q.cancel = [cancel](int32_t a, int32_t b, int32_t c) { return cancel->ShouldCancel(a, b, c); };
     q.annotationFaces = annotationFaces;
     q.alpha = true;
     return RenderPageToBuffer(*doc, q) ? 0 : 1;

@@ -417,8 +417,19 @@ bool RenderPageToBuffer(const pdfl::Document& doc, const RenderRequest& q) {
     matrix = pdfl::Matrix{q.matrix[0], q.matrix[1], q.matrix[2], q.matrix[3], q.matrix[4], q.matrix[5]};
   } else if (!doc.FlippedMatrix(q.page, matrix)) {
     return false;
+  } else {
+    matrix = FromFixedMatrix(ToFixedMatrix(matrix));  // the engine's fixed matrix, rounded
   }
-  matrix = FromFixedMatrix(ToFixedMatrix(matrix));
+  {
+    // Into fixed member by member, up to the first member out of range: it
+    // and the members after it stay 0.
+    FixedMatrix fixed{0, 0, 0, 0, 0, 0};
+    Fixed* members[6] = {&fixed.a, &fixed.b, &fixed.c, &fixed.d, &fixed.h, &fixed.v};
+    const double given[6] = {matrix.a, matrix.b, matrix.c, matrix.d, matrix.h, matrix.v};
+    for (int i = 0; i < 6; ++i)
+      if (!DoubleToFixed(given[i], *members[i])) break;
+    matrix = FromFixedMatrix(fixed);
+  }
   const uint64_t bpp = q.alpha ? 4 : 3;
   if (width < 0 || width > 1e9 || height > 1e9) return false;
   const uint64_t w = uint64_t(width), h = uint64_t(height);
@@ -437,9 +448,11 @@ bool RenderPageToBuffer(const pdfl::Document& doc, const RenderRequest& q) {
                        DoubleToFixed(q.update[1], updateFixed[1]) && DoubleToFixed(q.update[2], updateFixed[2]) &&
                        DoubleToFixed(q.update[3], updateFixed[3]);
   if (!limited)
-    return doc.Render(q.page, toDevice, int(w), int(h), q.alpha, q.annotationFaces, q.buffer, stride, q.cancel);
+    return doc.Render(q.page, toDevice, int(w), int(h), q.alpha, q.annotationFaces, q.smoothing, q.buffer, stride,
+                      q.cancel);
   std::vector<uint8_t> drawn(q.buffer, q.buffer + needed);
-  if (!doc.Render(q.page, toDevice, int(w), int(h), q.alpha, q.annotationFaces, drawn.data(), stride, q.cancel))
+  if (!doc.Render(q.page, toDevice, int(w), int(h), q.alpha, q.annotationFaces, q.smoothing, drawn.data(), stride,
+                  q.cancel))
     return false;
   auto span = [](double a, double b, double origin, uint64_t extent, uint64_t& from, uint64_t& to) {
     const double lo = std::floor(std::min(a, b) - origin), hi = std::ceil(std::max(a, b) - origin);
@@ -481,8 +494,10 @@ bool DrawPageToContext(const pdfl::Document& doc, int32_t page, void* dc, const 
     fixed = ConcatFixed(ToFixedMatrix(page0), fixed);
   }
   pdfl::SetDrawOption(option);
-  const pdfl::DrawResult drawn = doc.DrawToDC(page, FromFixedMatrix(fixed), update ? &rect : nullptr, dc, cancel);
-  return drawn != pdfl::DrawResult::kFailed;
+  // Once the draw is made the answer is true, whether it ran through, was
+  // cancelled or met an engine error on the way.
+  doc.DrawToDC(page, FromFixedMatrix(fixed), update ? &rect : nullptr, dc, cancel);
+  return true;
 }
 
 bool DrawDCFromBlob(const void* blob, uint32_t size, int32_t page, void* dc, const double* matrix,

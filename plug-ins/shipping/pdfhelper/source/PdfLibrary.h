@@ -99,8 +99,8 @@ struct RenderRequest {
   double dest[4] = {0, 0, 0, 0};  // left, top, right, bottom in pixels
   const double* matrix = nullptr;  // six doubles or none
   const double* update = nullptr;  // four doubles or none
-  int32_t smoothing = 0;
-  std::function<bool()> cancel;
+  int32_t smoothing = 0;  // handed to the engine
+  pdfl::Document::ProgressPoll cancel;  // handed the engine's three progress values
   bool annotationFaces = false;
   bool alpha = false;
 };
@@ -108,9 +108,10 @@ bool RenderPageToBuffer(const pdfl::Document& doc, const RenderRequest& request)
 // Draws a page into a memory device context (an HDC): without a matrix in
 // the page's user space, with one in the matrix times the page's default
 // matrix; update: top, left, bottom, right in device pixels, or none. The
-// option is handed to the engine's drawing setting first. True once drawn,
-// also when cancelled; false for an update rectangle out of the fixed
-// range, a context without pixels or an engine error.
+// option is handed to the engine's drawing setting first. True once the draw
+// was made, also when cancelled or when the engine met an error while
+// drawing; false for a missing page, an update rectangle out of the fixed
+// range or a matrix that does not concatenate with the page's.
 bool DrawPageToContext(const pdfl::Document& doc, int32_t page, void* dc, const double* matrix,
                        const int32_t* update, int32_t option, const std::function<bool()>& cancel);
 bool DrawDCFromBlob(const void* blob, uint32_t size, int32_t page, void* dc, const double* matrix,

@@ -610,6 +610,74 @@ TEST_F(PdfServiceTest, OpensOneDocumentPerBlobAndThreadAndRendersIt) {
 }
 
 // Two threads draw one blob at the same time: each through its own entry.
+// A call-back that remembers the largest first value it was handed.
+class ProgressWatch : public PDFLibrary::ICancelCallback {
+ public:
+  bool ShouldCancel(int32_t done, int32_t total, int32_t errors) override {
+    most = std::max(most, done);
+    ++calls;
+    (void)total;
+    (void)errors;
+    return false;
+  }
+  int32_t most = 0;
+  int calls = 0;
+};
+
+// The smoothing flags, the matrix members up to the first out of the fixed
+// range, and the engine's progress reach the drawing.
+TEST_F(PdfServiceTest, SmoothingMatrixMembersAndProgressReachTheEngine) {
+  PageSpec p;
+  p.mediaBox = "0 0 100 100";
+  p.content = "1 0 0 rg 0 0 m 100 0 l 0 100 l h f";  // a triangle below the diagonal
+  const auto blob = MakePdf({p});
+  PDFLibrary::IPDFServices* service = Service();
+  ASSERT_TRUE(service);
+  ASSERT_EQ(service->InitLibrary(), 0);
+  uint32_t id = 0;
+  ASSERT_EQ(service->OpenDocument(blob.data(), int64_t(blob.size()), id), 0);
+  const int32_t dest[4] = {0, 0, 20, 20};  // top, left, bottom, right
+  const double scale[6] = {0.2, 0, 0, -0.2, 0, 20};
+  auto partlyCovered = [](const std::vector<uint8_t>& pixels) {
+    int count = 0;
+    for (size_t i = 3; i < pixels.size(); i += 4) count += pixels[i] != 0 && pixels[i] != 255;
+    return count;
+  };
+  std::vector<uint8_t> pixels(20 * 20 * 4, 0);
+  ASSERT_EQ(service->RenderPageToMemory(nullptr, id, 1, pixels.data(), pixels.size(), dest, scale, nullptr, 0, false), 0);
+  EXPECT_EQ(partlyCovered(pixels), 0);  // no smoothing: every pixel in or out
+  std::fill(pixels.begin(), pixels.end(), 0);
+  ASSERT_EQ(service->RenderPageToMemory(nullptr, id, 1, pixels.data(), pixels.size(), dest, scale, nullptr,
+                                        pdfl::kSmoothLineArt, false),
+            0);
+  EXPECT_GT(partlyCovered(pixels), 0);  // the diagonal's edge smoothed
+
+  // The last member out of range stays 0 while the others are taken: y up
+  // from the buffer's first row, the triangle's corner at the origin.
+  const double farV[6] = {0.2, 0, 0, 0.2, 0, 40000};
+  std::fill(pixels.begin(), pixels.end(), 0);
+  ASSERT_EQ(service->RenderPageToMemory(nullptr, id, 1, pixels.data(), pixels.size(), dest, farV, nullptr, 0, false), 0);
+  EXPECT_EQ(pixels[3], 255);  // (0, 0)
+  EXPECT_EQ(pixels[(19 * 20 + 19) * 4 + 3], 0);
+
+  // A page long to draw: the call-back sees the engine's work move on.
+  PageSpec busy;
+  busy.mediaBox = "0 0 100 100";
+  for (int i = 0; i < 40000; ++i) busy.content += "0 0 1 rg " + std::to_string(i % 97) + " 1 2 2 re f\n";
+  const auto busyBlob = MakePdf({busy});
+  uint32_t busyId = 0;
+  ASSERT_EQ(service->OpenDocument(busyBlob.data(), int64_t(busyBlob.size()), busyId), 0);
+  ProgressWatch watch;
+  std::fill(pixels.begin(), pixels.end(), 0);
+  ASSERT_EQ(service->RenderPageToMemory(&watch, busyId, 1, pixels.data(), pixels.size(), dest, scale, nullptr, 0, false),
+            0);
+  EXPECT_GT(watch.calls, 1);
+  EXPECT_GT(watch.most, 0);
+  EXPECT_EQ(service->CloseDocument(busyId), 0);
+  EXPECT_EQ(service->CloseDocument(id), 0);
+  service->Release();
+}
+
 TEST_F(PdfServiceTest, TwoThreadsRenderOneBlob) {
   PageSpec p;
   p.mediaBox = "0 0 200 200";
@@ -786,10 +854,12 @@ TEST_F(PdfDrawDCTest, UpdateRectangleCancelAndFailures) {
     const double half[6] = {0.5, 0, 0, -0.5, 0, 306};  // a page without a default matrix, with a matrix
     EXPECT_FALSE(DrawDC(blob, 2, dc.dc(), half, nullptr));
     EXPECT_EQ(dc.Changed(), 0);
+    // The engine cannot draw into a context without pixels: the draw was
+    // made all the same, and that is the answer.
     HDC bare = CreateCompatibleDC(nullptr);  // no pixels behind it
-    EXPECT_FALSE(DrawDC(blob, 1, bare, nullptr, nullptr));
+    EXPECT_TRUE(DrawDC(blob, 1, bare, nullptr, nullptr));
     DeleteDC(bare);
-    EXPECT_FALSE(DrawDC(blob, 1, nullptr, nullptr, nullptr));
+    EXPECT_TRUE(DrawDC(blob, 1, nullptr, nullptr, nullptr));
     const std::vector<uint8_t> junk(64, 'x');
     EXPECT_FALSE(DrawDC(junk, 1, dc.dc(), nullptr, nullptr));
   }

@@ -207,15 +207,16 @@ void PurgeSymbols() {
   }
 }
 
-// Folders left empty, innermost first. A folder of this host that holds
-// nothing has no first member at all (its lists carry no end object of type
-// 0), so an absent first member is what marks it empty here.
+// Folders left empty, innermost first: an empty folder's list holds only its
+// end object, a present member of type 0. A folder whose first member is
+// absent stays.
 void PurgeFolders(KDObjectHandle first) {
   for (KDObjectHandle h = first; h;) {
     KDObjectHandle next = JD_NextObject(gHostCallBack, h);
     if (TypeOf(h) == kFolder) {
       PurgeFolders(JD_FirstMemberObject(gHostCallBack, h));
-      if (TypeOf(JD_FirstMemberObject(gHostCallBack, h)) == kEnd) JD_DeleteObject(gHostCallBack, h, false);
+      KDObjectHandle firstMember = JD_FirstMemberObject(gHostCallBack, h);
+      if (firstMember && TypeOf(firstMember) == kEnd) JD_DeleteObject(gHostCallBack, h, false);
     }
     h = next;
   }

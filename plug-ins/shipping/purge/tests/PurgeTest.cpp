@@ -176,6 +176,30 @@ TEST_F(PurgeTest, EmptySymbolFoldersGoInnermostFirst) {
   EXPECT_TRUE(Exists(u"S"));
 }
 
+// The host's answer for a folder whose first member is absent; every other
+// container keeps the stand-in's own answer.
+Info::FirstMemberObject::Fn gOwnFirstMember = nullptr;
+KDObjectHandle gWithoutFirstMember = nullptr;
+KDObjectHandle FirstMemberAbsentFor(KDObjectHandle container) {
+  return container == gWithoutFirstMember ? nullptr : gOwnFirstMember(container);
+}
+
+TEST_F(PurgeTest, AFolderWhoseFirstMemberIsAbsentStays) {
+  Run("new-resource folder Empty\nnew-resource folder Absent");
+  Document& doc = host.Doc();
+  // An empty folder's list ends in an object of type 0.
+  KDObjectHandle end = host.Routines().Get<Info::FirstMemberObject>()(Document::HandleOf(Id(u"Empty")));
+  ASSERT_NE(end, nullptr);
+  EXPECT_EQ(doc.Find(Document::IdOf(end))->type, 0);
+  gOwnFirstMember = host.Routines().Get<Info::FirstMemberObject>();
+  gWithoutFirstMember = Document::HandleOf(Id(u"Absent"));
+  host.Routines().Set<Info::FirstMemberObject>(&FirstMemberAbsentFor);
+  PurgeOnly({kFoldersBox});
+  host.Routines().Set<Info::FirstMemberObject>(gOwnFirstMember);
+  EXPECT_FALSE(Exists(u"Empty"));
+  EXPECT_TRUE(Exists(u"Absent"));
+}
+
 TEST_F(PurgeTest, ClassesStayWhenAnObjectOrAWallStyleUsesThem) {
   Run("new-resource class Walls\nnew-resource class Furniture\nnew-resource class Unused\n"
       "new-resource wallstyle Brick\nrect a 0 0 1 1\nobject-class a Furniture");

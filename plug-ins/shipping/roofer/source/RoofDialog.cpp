@@ -65,6 +65,8 @@ void ShowSlope(int32_t d, const CreateRoofDialogData& data) {
 void FillControls(int32_t d, CreateRoofDialogData& data) {
   CallBackBlock* cb = gHostCallBack;
   ShowSlope(d, data);
+  // The controls are filled again after an OK that keeps the dialog open:
+  // without emptying the pop-up first it would hold its entries twice.
   JD_DeleteAllItems(cb, d, kHoleCut);
   JD_InsertChoice(cb, d, kHoleCut, Text(kDialogTexts, 39), 0);
   JD_InsertChoice(cb, d, kHoleCut, Text(kDialogTexts, 105), 1);
@@ -112,8 +114,8 @@ void RefreshThickness(int32_t d, CreateRoofDialogData& data) {
   KDObjectHandle defaults = gSDK->GetCurrentRoofStyle();
   if (defaults) data.styleIndex = gSDK->GetCurrentRoofStyleIndex();
   double thickness = data.block.thickness;
-  if (JD_HostRequest(cb, 5603, nullptr, &thickness) && std::isfinite(thickness) && thickness >= 0)
-    data.block.thickness = thickness;
+  JD_HostRequest(cb, 5603, nullptr, &thickness);
+  data.block.thickness = thickness;
   JD_SetEditReal(cb, d, kThickness, kLengthEdit, data.block.thickness);
   const bool own = data.styleIndex == 0 && defaults && gSDK->GetComponentCount(defaults) == 1;
   JD_EnableItem(cb, d, kThicknessLabel, own);
@@ -357,7 +359,7 @@ void Handler(int32_t d, int32_t* item, void*, void* environment) {
     default:
       break;
   }
-  if (*item != 0) UpdateStates(d, data);
+  UpdateStates(d, data);
 }
 
 }  // namespace

@@ -349,6 +349,57 @@ TEST_F(RooferTest, TheStylePopUpChoosesAndClearsTheRoofStyle) {
   EXPECT_EQ(defaults, 250);
 }
 
+// An OK that keeps the dialog open fills its controls again and updates
+// the states: the miter style the slope check settled on shows its picture,
+// and the hole-cut pop-up holds its three entries once.
+TEST_F(RooferTest, AnOkKeptOpenShowsTheSettledMiterAndFillsTheHoleCutsOnce) {
+  Session("rect r 0 0 4000 3000");
+  Session("select r");
+  CreateRoofSettings settings;
+  settings.block.miterStyle = 0;  // none yet: the slope check makes it 1
+  RoofDialogOutputs outputs;
+  // What the dialog shows right after the refused OK, before any other event.
+  std::string picture;
+  size_t holeCuts = 0;
+  ydhost::UIDialogScript script;
+  script.match = "CreateRoof";
+  std::string error;
+  ASSERT_TRUE(ydhost::UIModel::ParseSteps("set 23 85; ok", script.steps, &error)) << error;
+  script.steps.push_back(ydhost::UIStep{"call", {}, [&](ydhost::UIDialog&) {
+    picture = ydhost::ToUtf8(ydhost::UIExtra::Of(*host).Texts(LastDialog(), 44)[1414]);
+    sessionOutput.clear();
+    Session("dialog-dump last");
+    const size_t at = sessionOutput.find("control 39 ");
+    const std::string line = at == std::string::npos ? "" : sessionOutput.substr(at, sessionOutput.find('\n', at) - at);
+    holeCuts = size_t(std::count(line.begin(), line.end(), '"')) / 2;
+  }});
+  ASSERT_TRUE(ydhost::UIModel::ParseSteps("cancel", script.steps, &error)) << error;
+  ydhost::UIModel::Of(*host).QueueScript(std::move(script));
+  EXPECT_FALSE(RunCreateRoofDialog(settings, outputs));
+  EXPECT_EQ(picture, "YDEdifex/RoofStub/128.png");
+  EXPECT_EQ(holeCuts, 3u);
+}
+
+// The thickness field takes the host's answer for the current defaults as
+// it comes.
+TEST_F(RooferTest, TheThicknessFieldTakesTheHostsAnswer) {
+  Session("rect r 0 0 4000 3000");
+  Session("select r");
+  host->Requests()[5603] = [](void*, void* out) {
+    const double t = -5;
+    std::memcpy(out, &t, sizeof t);
+    return true;
+  };
+  Session("dialog-script for CreateRoof cancel");
+  Session("menu Roofer");
+  sessionOutput.clear();
+  Session("dialog-dump last");
+  const size_t at = sessionOutput.find("  control 17 ");
+  ASSERT_NE(at, std::string::npos) << sessionOutput;
+  const std::string line = sessionOutput.substr(at, sessionOutput.find('\n', at) - at);
+  EXPECT_NE(line.find("-5"), std::string::npos) << line;
+}
+
 TEST_F(RooferTest, TheMiterPictureFollowsTheStyleAndANewLayerTakesTheRoof) {
   Session("rect r 0 0 4000 3000");
   Session("select r");

@@ -5,6 +5,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <set>
@@ -230,6 +231,27 @@ TEST_F(EngineTest, TwoWritersMergeTheirWords) {
   ASSERT_EQ(SpellAddWord(ctx, first, u"gamma", 'i', nullptr), 0);
   SpellCloseContext(other);
   EXPECT_EQ(ReadAll(path), Utf16Be("#LID 30840\nalpha\ti\nbeta\ti\ngamma\ti\n"));
+}
+
+// A text lexicon past 64 MB is not read in part: it does not open, and one
+// that grew past it since it was opened is not written over, so none of the
+// file is lost.
+TEST_F(EngineTest, ALexiconFilePastTheCapIsRefusedAndKeptWhole) {
+  constexpr std::uintmax_t kPast = 64u * 1024 * 1024 + 2;
+  const std::string big = Path("big.txt");
+  std::ofstream(big, std::ios::binary) << Utf16Be("#LID 30840\nalpha\ti\n");
+  std::filesystem::resize_file(big, kPast);
+  EXPECT_EQ(SpellOpenLexicon(ctx, big.c_str(), 0), SPELL_ERR_OPEN);
+
+  const std::string grows = Path("grows.txt");
+  std::ofstream(grows, std::ios::binary) << Utf16Be("#LID 30840\nalpha\ti\n");
+  short lex = SpellOpenLexicon(ctx, grows.c_str(), 0);
+  ASSERT_GE(lex, 0);
+  std::filesystem::resize_file(grows, kPast);  // another writer made it big
+  EXPECT_EQ(SpellAddWord(ctx, lex, u"beta", 'i', nullptr), SPELL_ERR_OPEN);
+  EXPECT_EQ(std::filesystem::file_size(grows), kPast);
+  char16_t rep[64];
+  EXPECT_EQ(SpellLookupWord(ctx, lex, u"beta", rep, 64), SPELL_ERR_NOT_FOUND);  // rolled back
 }
 
 TEST_F(EngineTest, MergeTakesTheHeaderOfTheFileAsWritten) {

@@ -14,14 +14,15 @@ namespace {
 constexpr int32_t kWorkspacesFolder = 4;
 
 // A name joined to the user's workspace folder: a plain file name only, so
-// that no caller reaches outside that folder.
+// that no caller reaches outside that folder. Only a separator (or a drive's
+// colon, or a NUL that would end the path) or the parent step ".." itself
+// can lead out; dots inside a name ("Plan..ydw") cannot.
 bool PlainFileName(const TXString& name) {
   for (size_t i = 0; i < name.GetLength(); ++i) {
     char16_t c = name[i];
     if (c == u'/' || c == u'\\' || c == u':' || c == 0) return false;
-    if (c == u'.' && i + 1 < name.GetLength() && name[i + 1] == u'.') return false;
   }
-  return true;
+  return !(name.GetLength() == 2 && name[0] == u'.' && name[1] == u'.');
 }
 
 template <class T>

@@ -269,6 +269,18 @@ TEST_F(WorkspacesTest, NamesThatLeaveTheWorkspaceFolderAreRefused) {
   EXPECT_EQ(file->Save(TXString("../evil.ydw")), 1u);
   EXPECT_EQ(StatusOf(file.p), 6);
   EXPECT_FALSE(std::filesystem::exists(root / "User" / "evil.ydw"));
+  // Dots inside a name lead nowhere: such files are made, saved and opened.
+  for (const char* name : {"Plan..ydw", "v1..2.ydw", "...ydw"}) {
+    Ref<IWorkspaceFile> made;
+    NewFile(made);
+    EXPECT_EQ(made->CreateNew(TXString(name)), 0u) << name;
+    EXPECT_EQ(made->Save(TXString()), 0u) << name;
+    EXPECT_EQ(file->Save(TXString(name)), 0u) << name;
+    EXPECT_TRUE(std::filesystem::exists(UserFolder() / name)) << name;
+    Ref<IWorkspaceFile> opened;
+    NewFile(opened);
+    EXPECT_EQ(opened->Open(TXString(name), 0), 0u) << name;
+  }
 }
 
 TEST_F(WorkspacesTest, EmptyNameOpensTheDefaultWorkspace) {

@@ -382,10 +382,9 @@ int32_t CMigrationController::WalkWorkspaceElements(IXMLFileNode* root, const TX
 int32_t CMigrationController::RenumberChunkResourceIds(IFileIdentifier* file) {
   YCOMPtr<IXMLFile> xml = QueryHostInterface<IXMLFile>(IID_IXMLFile);
   if (!xml || !file) return 1;
-  int32_t e = xml->ReadFile(file);
-  if (e != 0) return e;
+  const int32_t e = xml->ReadFile(file);
   YCOMPtr<IXMLFileNode> root, items, item;
-  if (xml->GetRootNode(&root) == 0 && root && root->GetChildNode(TXString("MenuItems"), &items) == 0 && items &&
+  if (e == 0 && xml->GetRootNode(&root) == 0 && root && root->GetChildNode(TXString("MenuItems"), &items) == 0 && items &&
       items->GetFirstChildNode(&item) == 0) {
     int32_t counter = 200;
     while (item) {
@@ -404,7 +403,10 @@ int32_t CMigrationController::RenumberChunkResourceIds(IFileIdentifier* file) {
       item = next;
     }
   }
-  return xml->WriteFile(file, 0);
+  // Written back in every case; the service writes no document it does not
+  // hold, so a copy that could not be read stays as it is.
+  const int32_t written = xml->WriteFile(file, 0);
+  return e != 0 ? e : written;
 }
 
 void CMigrationController::RemoveLegacyMenuItems(IXMLFile* xml) {
@@ -596,7 +598,7 @@ void CMigrationController::MigrateWorkspaces() {
   Counts counts = RunSelected(data.workspaceItems, w, Misc("Workspace file %d of %d..."), false,
                               [this](const MigrationItem& item) {
                                 data.AppendReportLine(Reports("Migration started: ") + item.name);
-                                return MigrateWorkspace(item);
+                                return MigrateWorkspace(size_t(&item - data.workspaceItems.data()));
                               });
   if (!cancelled) {
     data.ReportCounts(counts.migrated, counts.failed);
@@ -605,7 +607,9 @@ void CMigrationController::MigrateWorkspaces() {
   progress.EndRange();
 }
 
-int32_t CMigrationController::MigrateWorkspace(const MigrationItem& entry) {
+int32_t CMigrationController::MigrateWorkspace(size_t index) {
+  if (index >= data.workspaceItems.size()) return 1;
+  const MigrationItem& entry = data.workspaceItems[index];
   // A workspace's file name comes from the source folder: one that is not a
   // plain name (a separator or "..") has no place in the destination.
   if (!IsContainedRelativePath(entry.name) || entry.name.Find('/') >= 0 || entry.name.Find('\\') >= 0) return 1;
@@ -683,8 +687,14 @@ int32_t CMigrationController::MigrateWorkspace(const MigrationItem& entry) {
         dotTaken = dotTaken || (record.isSingleKey && record.modifiers == 1 && record.key == '.');
       e = workspace->SetMiscellaneousKey(16, dotTaken ? 255 : '.');
     }
-    if (e == 0) e = workspace->Save(TXString());
-    if (e == 0) e = workspace->Close();
+    if (e == 0) {
+      // A copy whose merges could not be saved is no migrated workspace:
+      // Save's failure is the workspace's result (the file is closed all the
+      // same), so that it is not reported and copied as migrated.
+      const int32_t saved = workspace->Save(TXString());
+      e = workspace->Close();
+      if (saved != 0) e = saved;
+    }
   }
   if (e == 0) RenumberChunkResourceIds(temp.Get());
   YCOMPtr<IFileIdentifier> result = QueryHostInterface<IFileIdentifier>(IID_IFileIdentifier);

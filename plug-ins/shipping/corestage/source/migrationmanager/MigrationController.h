@@ -38,7 +38,7 @@ class CMigrationController {
   void WriteWorkspaceOptions();
   void MigratePreferences();
   void MigrateWorkspaces();
-  int32_t MigrateWorkspace(const MigrationItem& entry);
+  int32_t MigrateWorkspace(size_t index);  // into data.workspaceItems
   // XML clean-ups of a workspace copy.
   int32_t WalkWorkspaceElements(Yardlow::Filing::IXMLFileNode* root, const TXString& name);
   int32_t FixWorkspaceNode(Yardlow::Filing::IXMLFileNode* node);

@@ -42,6 +42,7 @@
 #include "workspaces/IWorkspaceToolPalette.h"
 #include "workspaces/IWorkspaceToolSet.h"
 #include "ydhost/Files.h"
+#include "ydhost/Faults.h"
 #include "ydhost/Host.h"
 #include "ydhost/Progress.h"
 #include "ydhost/UI.h"
@@ -726,6 +727,43 @@ TEST_F(MigrationTest, CancelStopsAfterTheEntryInHand) {
   EXPECT_EQ(variableAfter, variableBefore);
 }
 
+// The migrated copy's merges could not be saved: the workspace failed and no
+// copy goes to the destination. The copy could not be read again for its
+// resource numbers: it goes as it was saved.
+TEST_F(MigrationTest, AFailedSaveFailsTheWorkspaceAndAFailedRereadKeepsTheCopy) {
+  MakeSource();
+  Write(source / "Workspaces" / "Studio.ydw",
+        "<Workspace><ModeBarKeys/><ConstraintsKeys/><Palettes/><Menus/>"
+        "<MenuItems><A><ResourceManagerID>5</ResourceManagerID></A></MenuItems></Workspace>");
+  struct Case {
+    const char* what;
+    bool writes;
+    int32_t skip;
+    bool migrated;
+    const char* id;
+  } cases[] = {
+      {"the save fails", true, 1, false, ""},   // the clean-up's write passes, the save's fails
+      {"the reread fails", false, 2, true, "5"},  // the clean-up's and the open's reads pass
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    fs::remove_all(user / "Workspaces");
+    CMigrationController controller;
+    controller.data.ScanSourceFolder();
+    ydhost::FailXmlFileOperations(host, c.writes, "Studio.ydw.MM.Tmp", c.skip, 1);
+    EXPECT_EQ(controller.MigrateWorkspace(0) == 0, c.migrated);
+    ydhost::FailXmlFileOperations(host, c.writes, "Studio.ydw.MM.Tmp", 0, 0);
+    const fs::path out = user / "Workspaces" / "Studio.ydw";
+    EXPECT_EQ(fs::exists(out), c.migrated);
+    EXPECT_FALSE(fs::exists(user / "Workspaces" / "Studio.ydw.MM.Tmp"));
+    if (c.migrated) {
+      const std::string text = ReadFile(out);
+      EXPECT_NE(text.find(std::string("<ResourceManagerID>") + c.id + "<"), std::string::npos) << text;
+      EXPECT_NE(text.find("EnableMultipleviewpanes"), std::string::npos) << text;
+    }
+  }
+}
+
 // ---- workspace clean-ups ----
 
 TEST_F(MigrationTest, WorkspaceDisplayNamesAndChunkResourceIds) {
@@ -753,7 +791,7 @@ TEST_F(MigrationTest, WorkspaceDisplayNamesAndChunkResourceIds) {
     CMigrationController controller;
     controller.data.ScanSourceFolder();
     controller.data.sourceVersionYear = c.year;
-    ASSERT_EQ(controller.MigrateWorkspace(controller.data.workspaceItems.at(0)), 0);
+    ASSERT_EQ(controller.MigrateWorkspace(0), 0);
     const std::string out = ReadFile(user / "Workspaces" / "Studio.ydw");
     EXPECT_NE(out.find(c.displayName), std::string::npos) << c.year << "\n" << out.substr(0, 300);
     EXPECT_NE(out.find("<ChunkItem>A </ChunkItem>"), std::string::npos) << c.year;
@@ -851,7 +889,7 @@ TEST_F(MigrationTest, LegacyMenuItemsAndTheMenusTheyEmpty) {
     controller.data.ScanSourceFolder();
     controller.data.removeLegacyItems = c.removeLegacy;
     controller.plugins.retiredMenuCommands = {Retired("oldcmd", "Old Command"), Retired("Gone", "Gone")};
-    ASSERT_EQ(controller.MigrateWorkspace(controller.data.workspaceItems.at(0)), 0);
+    ASSERT_EQ(controller.MigrateWorkspace(0), 0);
     WorkspaceXml out(user / "Workspaces" / "Studio.ydw");
     ASSERT_TRUE(out.read);
     const std::string report = controller.data.GetDetailedReport().GetStdString();
@@ -883,7 +921,7 @@ TEST_F(MigrationTest, LegacyToolsLeaveTheirToolSets) {
   CMigrationController controller;
   controller.data.ScanSourceFolder();
   controller.plugins.retiredTools = {Retired("OldTool", "Old Tool")};
-  ASSERT_EQ(controller.MigrateWorkspace(controller.data.workspaceItems.at(0)), 0);
+  ASSERT_EQ(controller.MigrateWorkspace(0), 0);
   WorkspaceXml out(user / "Workspaces" / "Studio.ydw");
   ASSERT_TRUE(out.read);
   EXPECT_FALSE(out.Has("ToolSets/Set1/Tools/" + tool + "OldTool"));
@@ -919,7 +957,7 @@ TEST_F(MigrationTest, RenamedItemsAndTheResourceManagerPalette) {
   EXPECT_EQ(controller.resourceManagerEntries[1].first.GetStdString(), "Docked");
   controller.specialCaseIds = {{TXString("net.yardlow.workspaceitem.menuitem.Old_Name"),
                                 TXString("net.yardlow.workspaceitem.menuitem.New_Name")}};
-  ASSERT_EQ(controller.MigrateWorkspace(controller.data.workspaceItems.at(0)), 0);
+  ASSERT_EQ(controller.MigrateWorkspace(0), 0);
   WorkspaceXml out(user / "Workspaces" / "Studio.ydw");
   ASSERT_TRUE(out.read);
   const std::string renamed = "MenuItems/net.yardlow.workspaceitem.menuitem.New_Name";
@@ -1116,7 +1154,7 @@ TEST_F(MigrationTest, SpecialKeysAndTheViewPanesKey) {
     EXPECT_EQ(controller.shortcutTable.count(SpecialKeyIdentifier(2)), 0u);
     // The default workspace's copy is gone.
     EXPECT_FALSE(fs::exists(user / "Workspaces" / "Default.ydw.MM.tmp"));
-    ASSERT_EQ(controller.MigrateWorkspace(controller.data.workspaceItems.at(0)), 0);
+    ASSERT_EQ(controller.MigrateWorkspace(0), 0);
     WorkspaceXml out(user / "Workspaces" / "Studio.ydw");
     ASSERT_TRUE(out.read);
     EXPECT_EQ(out.Value("MiscellaniousKeys/GroupMode1"), c.group1);
@@ -1262,7 +1300,7 @@ TEST_F(MigrationTest, ToolShortcutsBackToTheDefaults) {
   ASSERT_EQ(controller.shortcutTable.count(TXString(tool + "Line")), 1u);
   EXPECT_EQ(controller.shortcutTable.count(TXString(tool + "Wall")), 0u);
   EXPECT_EQ(controller.shortcutTable.count(TXString(tool + "Box")), 0u);
-  ASSERT_EQ(controller.MigrateWorkspace(controller.data.workspaceItems.at(0)), 0);
+  ASSERT_EQ(controller.MigrateWorkspace(0), 0);
   YCOMPtr<Yardlow::Workspaces::IWorkspaceFile> file =
       QueryHostInterface<Yardlow::Workspaces::IWorkspaceFile>(IID_IWorkspaceFile);
   ASSERT_EQ(file->Open(TXString("Studio.ydw"), 0), 0u);
@@ -1298,7 +1336,7 @@ TEST_F(MigrationTest, ViewPanesKeyLeftFreeForATool) {
     fs::rename(user / "Workspaces" / "Studio.ydw", source / "Workspaces" / "Studio.ydw");
     CMigrationController controller;
     controller.data.ScanSourceFolder();
-    ASSERT_EQ(controller.MigrateWorkspace(controller.data.workspaceItems.at(0)), 0);
+    ASSERT_EQ(controller.MigrateWorkspace(0), 0);
     WorkspaceXml out(user / "Workspaces" / "Studio.ydw");
     ASSERT_TRUE(out.read);
     EXPECT_EQ(out.Value("MiscellaniousKeys/EnableMultipleviewpanes"), dot ? "0xff" : "0x2e");
@@ -1330,7 +1368,10 @@ TEST_F(MigrationTest, PathsOutsideTheirFoldersAreSkippedAndReported) {
   EXPECT_EQ(outside, 2);
   // A workspace entry whose name is a path is not migrated.
   CMigrationController controller;
-  EXPECT_NE(controller.MigrateWorkspace({TXString("../Evil.ydw"), TXString((source / "Workspaces" / "Studio.ydw").string()), true, 7}), 0);
+  controller.data.workspaceItems.push_back(
+      {TXString("../Evil.ydw"), TXString((source / "Workspaces" / "Studio.ydw").string()), true, 7});
+  EXPECT_NE(controller.MigrateWorkspace(controller.data.workspaceItems.size() - 1), 0);
+  EXPECT_NE(controller.MigrateWorkspace(controller.data.workspaceItems.size()), 0);  // no such entry
   EXPECT_FALSE(fs::exists(user / "Evil.ydw"));
 }
 
@@ -1684,7 +1725,7 @@ TEST_F(WorkspaceMergeTest, NewMenuCommandsAtTheirDefaultPlaces) {
   // The default shortcuts of the menu items.
   EXPECT_EQ(controller.shortcutTable.count(TXString(std::string(kItem) + "NewCmd")), 1u);
 
-  ASSERT_EQ(controller.MigrateWorkspace(controller.data.workspaceItems.at(0)), 0);
+  ASSERT_EQ(controller.MigrateWorkspace(0), 0);
   auto file = OpenMigrated();
   ASSERT_TRUE(file);
   // NewCmd after the later "Undo" with a separator in front and no key (Cut
@@ -1735,7 +1776,7 @@ TEST_F(WorkspaceMergeTest, NewMenuCommandsAtTheirDefaultPlaces) {
     ASSERT_TRUE(w.ok);
     Place("Studio.ydw", false);
   }
-  ASSERT_EQ(controller.MigrateWorkspace(controller.data.workspaceItems.at(0)), 0);
+  ASSERT_EQ(controller.MigrateWorkspace(0), 0);
   file = OpenMigrated();
   ASSERT_TRUE(file);
   EXPECT_EQ(BarNames(file.Get()), (std::vector<std::string>{"NEW"}));
@@ -1768,7 +1809,7 @@ TEST_F(WorkspaceMergeTest, RegularChunksRefreshedWithTheirShortcuts) {
   controller.data.addNewCommandsAndTools = false;  // the chunks are refreshed all the same
   controller.plugins.menuChunkCommands = {NewCommand("palettes", "Palettes", 0, 1, {"First", "Resource Manager", "Second"}),
                                           NewCommand("Recent", "Recent", 0, 2, {"Z"})};
-  ASSERT_EQ(controller.MigrateWorkspace(controller.data.workspaceItems.at(0)), 0);
+  ASSERT_EQ(controller.MigrateWorkspace(0), 0);
   auto file = OpenMigrated();
   ASSERT_TRUE(file);
   auto itemsOf = [&](const std::string& name) {
@@ -1821,7 +1862,7 @@ TEST_F(WorkspaceMergeTest, NewChunkItemsGetTheirFreeDefaultShortcuts) {
   controller.plugins.newMenuCommands = {NewCommand("Palettes", "Palettes", 0, 1, {"First", "Second", "Third"})};
   controller.ReadDefaultWorkspaces();
   ASSERT_EQ(controller.plugins.newMenuCommands[0].menuLocations.size(), 1u);
-  ASSERT_EQ(controller.MigrateWorkspace(controller.data.workspaceItems.at(0)), 0);
+  ASSERT_EQ(controller.MigrateWorkspace(0), 0);
   auto file = OpenMigrated();
   ASSERT_TRUE(file);
   EXPECT_EQ(EntriesOf(BarMenu(file.Get(), "View").Get()), (std::vector<std::string>{"Zoom:J", "#Palettes"}));
@@ -1877,7 +1918,7 @@ TEST_F(WorkspaceMergeTest, MenuShortcutsBackToTheDefaults) {
   controller.ReadDefaultWorkspaces();
   EXPECT_EQ(controller.shortcutTable.count(TXString(std::string(kItem) + "Again")), 0u);
   EXPECT_EQ(controller.shortcutTable.count(TXString("net.yardlow.workspaceitem.menuchunk.Palettes.1")), 1u);
-  ASSERT_EQ(controller.MigrateWorkspace(controller.data.workspaceItems.at(0)), 0);
+  ASSERT_EQ(controller.MigrateWorkspace(0), 0);
   auto file = OpenMigrated();
   ASSERT_TRUE(file);
   EXPECT_EQ(EntriesOf(BarMenu(file.Get(), "Edit").Get()),
@@ -1953,7 +1994,7 @@ TEST_F(WorkspaceMergeTest, NewToolsAtTheirDefaultPlaces) {
   EXPECT_FALSE(tools[2].toolLocations[0].inPopup);
   EXPECT_EQ(tools[2].toolLocations[0].typeCode, 3);
   EXPECT_TRUE(tools[3].toolLocations.empty());  // the name alone does not match
-  ASSERT_EQ(controller.MigrateWorkspace(controller.data.workspaceItems.at(0)), 0);
+  ASSERT_EQ(controller.MigrateWorkspace(0), 0);
 
   auto file = OpenMigrated();
   ASSERT_TRUE(file);
@@ -2106,7 +2147,7 @@ TEST_F(WorkspaceMergeTest, ExistingToolSetsPaletteIsReused) {
   CMigrationController controller;
   controller.data.ScanSourceFolder();
   controller.plugins.newTools = {NewCommand("Orphan", "Orphan Tool")};
-  ASSERT_EQ(controller.MigrateWorkspace(controller.data.workspaceItems.at(0)), 0);
+  ASSERT_EQ(controller.MigrateWorkspace(0), 0);
   auto file = OpenMigrated();
   ASSERT_TRUE(file);
   int16_t palettes = 0;

@@ -106,7 +106,11 @@ PlaceholderSymbols::~PlaceholderSymbols() {
   }
   // Only an empty folder goes: a handle or leg symbol brought in while the
   // dialog was open may sit in it, and the confirmed furniture names it.
-  auto removable = [](KDObjectHandle folder) { return !gSDK->GetFirstMemberObject(folder); };
+  // An empty folder's list holds only its end object, of type 0.
+  auto removable = [](KDObjectHandle folder) {
+    KDObjectHandle first = gSDK->GetFirstMemberObject(folder);
+    return !first || gSDK->GetObjectType(first) == 0;
+  };
   for (auto it = fFolders.rbegin(); it != fFolders.rend(); ++it)
     if (removable(*it)) gSDK->DeleteObject(*it, true);
   if (fRootMade)

@@ -101,6 +101,8 @@ int TakeSlot(SpellContext& c) {
   return SpellTableAppend(c.lexicons, &free);
 }
 
+// A path that does not fit is refused rather than cut: the cut path would
+// name another file, and the lexicon's writes would go there.
 bool PathFits(const char* path) { return std::strlen(path) <= static_cast<std::size_t>(SPELL_MAX_PATH); }
 
 }  // namespace

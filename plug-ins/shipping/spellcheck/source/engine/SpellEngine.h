@@ -75,7 +75,8 @@ enum : short {
 };
 
 // Longest lexicon path the engine keeps, in bytes of UTF-8; longer paths are
-// refused (SPELL_ERR_RANGE), never cut.
+// refused (SPELL_ERR_RANGE), never cut: a cut path names another file, which
+// the lexicon would then be read from and written to.
 constexpr int SPELL_MAX_PATH = 515;
 
 // Context and options.

@@ -91,17 +91,24 @@ bool ReadFileStamp(const char* path, SpellFileStamp& out) {
   return true;
 }
 
+// The whole file, or false. A file past the cap is refused whole: read in
+// part, its next write would keep only that part and lose the rest.
 bool ReadFileBytes(const char* path, std::vector<unsigned char>& bytes) {
   std::FILE* f = std::fopen(path, "rb");
   if (!f) return false;
   unsigned char chunk[4096];
   std::size_t got;
+  bool whole = true;
   while ((got = std::fread(chunk, 1, sizeof chunk, f)) > 0) {
-    if (bytes.size() + got > static_cast<std::size_t>(kMaxTextLexiconBytes)) break;
+    if (bytes.size() + got > static_cast<std::size_t>(kMaxTextLexiconBytes)) {
+      whole = false;
+      break;
+    }
     bytes.insert(bytes.end(), chunk, chunk + got);
   }
   std::fclose(f);
-  return true;
+  if (!whole) bytes.clear();
+  return whole;
 }
 
 void PutUnit(std::string& out, char16_t c) {
@@ -272,7 +279,9 @@ short SpellMergeTextLexicon(SpellEditableLexicon& lex) {
   SpellFileStamp now;
   if (!ReadFileStamp(lex.path, now) || now == lex.fileStamp) return 0;
   std::vector<unsigned char> bytes;
-  if (!ReadFileBytes(lex.path, bytes)) return 0;
+  // A file that can no longer be read whole (grown past the cap) is not
+  // written over with this lexicon's part of it.
+  if (!ReadFileBytes(lex.path, bytes)) return SPELL_ERR_OPEN;
   // The file is read as on open, header included: a language another writer
   // set, or a header it dropped, is taken over with its entries.
   SpellReadTextLexiconBytes(lex, bytes.data(), bytes.size());
