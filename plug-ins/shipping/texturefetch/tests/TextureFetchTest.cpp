@@ -119,6 +119,14 @@ TEST_F(TextureFetchTest, DialogIsSetUpAndTheFolderGoes) {
   EXPECT_NE(log.find("web: title Pellumo Textures"), std::string::npos) << log;
   EXPECT_NE(log.find("web: text Choose a texture"), std::string::npos) << log;
   EXPECT_NE(log.find("web: button 1 \"\""), std::string::npos) << log;
+  // Three display switches on, the text, and then the fourth switch off.
+  size_t at = 0;
+  for (const char* step : {"web: option 21 on", "web: option 23 on", "web: option 24 on", "web: text Choose a texture",
+                           "web: option 25 off"}) {
+    const size_t found = log.find(step, at);
+    ASSERT_NE(found, std::string::npos) << step << "\n" << log;
+    at = found;
+  }
   EXPECT_NE(log.find("web: navigate https://www.pellumo.example/textures/: followed"), std::string::npos) << log;
   EXPECT_FALSE(fs::exists(DownloadFolder()));
 }
@@ -354,13 +362,24 @@ TEST_F(TextureFetchTest, CancelledOrBrokenTransfersImportNothing) {
         << log;
     EXPECT_FALSE(fs::exists(DownloadFolder() / "pellumo-package.zip"));
   }
-  // The progress window was shown and closed for each transfer.
+  // The progress window was shown and closed for each transfer; its bar
+  // was set to the percentages reported, from 0 to where it stopped.
   const auto& dialogs = ydhost::Progress(host).dialogs;
   ASSERT_EQ(dialogs.size(), 2u);
-  for (const auto& d : dialogs) {
+  const std::string log = WebLog();
+  const char* stops[] = {" cancelled at ", " broke off at "};
+  for (size_t i = 0; i < dialogs.size(); ++i) {
+    const auto& d = dialogs[i];
     EXPECT_EQ(ydhost::ToUtf8(d->title), "Downloading");
     EXPECT_TRUE(d->canCancel);
     EXPECT_TRUE(d->ended);
+    const size_t at = log.find(stops[i]);
+    ASSERT_NE(at, std::string::npos) << log;
+    const int stopped = std::atoi(log.c_str() + at + std::strlen(stops[i]));
+    ASSERT_FALSE(d->positions.empty());
+    EXPECT_EQ(d->positions.front(), 0);
+    EXPECT_EQ(d->positions.back(), stopped);
+    EXPECT_EQ(d->position, stopped);
   }
 }
 
