@@ -174,13 +174,28 @@ TEST_F(TextureFetchTest, ModesMakeTextureImageOrBoth) {
     int mode;
     bool texture, image;
   } cases[] = {{5, true, false}, {6, false, true}, {7, true, true}};
+  // The unnamed images of the colour map's size: colour maps read.
+  auto readImages = [&] {
+    size_t n = 0;
+    for (ObjectId id : host.Doc().ListOf(0, ListKind::Resources)) {
+      const Object* o = host.Doc().Find(id);
+      ydhost::ImageInfo info;
+      n += o && o->type == ydhost::kImageNode && o->name.empty() && ydhost::ImageOf(*o, info) && info.width == 64 &&
+           info.height == 32;
+    }
+    return n;
+  };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.mode);
     for (const char* name : {"Oak Rough (123) T", "Oak Rough (123) I"})
       if (ObjectId id = host.Doc().FindNamed(ydhost::FromUtf8(name))) host.Doc().Delete(id);
     Settings(c.mode, true);
     Download("oak-rough.zip");
+    const size_t before = readImages();
     Command();
+    // The colour map read for the image resource stays in the document
+    // (the texture's goes into its bitmap).
+    EXPECT_EQ(readImages() - before, size_t(c.image));
     const Object* texture = Resource(u"Oak Rough (123) T");
     const Object* image = Resource(u"Oak Rough (123) I");
     EXPECT_EQ(texture != nullptr, c.texture);
@@ -288,6 +303,9 @@ TEST_F(TextureFetchTest, SizeFromTheDescription) {
       {"proportion.zip", 4 * 25.4},
       // Neither given: one metre.
       {"nosize.zip", 1000},
+      // Width 0, height 2 on an image 65536 pixels high, a height of 0 as a
+      // 16-bit value: the width is the height, 2 inches.
+      {"tall.zip", 2 * 25.4},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.package);
