@@ -16,7 +16,7 @@
 #include "ydfc/pluginsupport/YDExtensionTool.h"
 
 namespace Yardlow::Extension {
-class IPickService;
+class IHostUtilityService;
 }
 
 namespace Datamark {
@@ -134,7 +134,8 @@ class CToolDatamark_EventSink : public YDFC::ExtensionSupport::YDTool_EventSink 
   // style cannot serve.
   void RefreshEligibleObjects(bool silent);
 
-  Yardlow::Extension::IPickService* fPick = nullptr;
+  // The host's pick service.
+  Yardlow::Extension::IHostUtilityService* fPick = nullptr;
   KDObjectHandle fTarget = nullptr;
   YDFC::Math::YDPoint3D fTargetPoint;
   bool fTargetLocked = false;
