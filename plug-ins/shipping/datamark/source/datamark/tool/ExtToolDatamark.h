@@ -59,7 +59,6 @@ class CToolDatamark_EventSink : public YDFC::ExtensionSupport::YDTool_EventSink 
   void OnPointRemoved(bool flag) override;
   void OnEvent101() override;
   void OnEvent117() override;
-  void OnDraw(YDFC::ExtensionSupport::IToolDrawProvider* provider) override;
   void OnModeChanged(size_t group, size_t low, size_t high) override;
   void OnComplete() override;
 
@@ -85,7 +84,6 @@ class CToolDatamark_EventSink : public YDFC::ExtensionSupport::YDTool_EventSink 
   double xScale = 1.0, yScale = 1.0;
 
  private:
-  KDObjectHandle PickAt(const YDFC::Math::YDPoint3D& point);
   bool IsValidTarget(KDObjectHandle object);
   void Restart(bool alert);
   KDObjectHandle CreateTag(const YDFC::Math::YDPoint3D& at, double angle);
