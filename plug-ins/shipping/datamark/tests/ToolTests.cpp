@@ -193,6 +193,20 @@ TEST_F(ToolTest, TheStylesLayoutIsPreviewedAtTheShoulderEndAndMirroredOnTheLeft)
   for (const auto& v : left) maxX = std::max(maxX, v.pt.x);
   EXPECT_LE(maxX, 985 + 1e-9);
   Session("tool-end");
+  // Towards the tag, before the click that places it: no line, and the
+  // layout hangs from the cursor's shoulder along +x.
+  Session(kTool);
+  Session("tool-mode 2 1");
+  Session("tool-mode 4 2");
+  Session("tool-hover 3000 1000");
+  EXPECT_FALSE(Line(0).found);
+  EXPECT_TRUE(Preview(2, 1).empty());
+  const auto hanging = Preview(21, 2);
+  ASSERT_FALSE(hanging.empty());
+  double from = 1e300;
+  for (const auto& v : hanging) from = std::min(from, v.pt.x);
+  EXPECT_GE(from, 3015 - 1e-9);
+  Session("tool-end");
 }
 
 // Without a leader, placed by its first click and turned by the second: after

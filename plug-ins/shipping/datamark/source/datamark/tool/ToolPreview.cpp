@@ -285,29 +285,24 @@ void CToolDatamark_EventSink::DrawPreview(const YDPoint3D& p) {
   YDPoint3D tagPoint = anchor;
   YDPoint3D shoulderEnd = anchor;
   YDPoint2D direction = useLeader ? YDPoint2D(1, 0) : YDPoint2D(0, 1);
-  bool layoutPlaced = true;
   if (useLeader) {
+    // Towards the tag no line is drawn before the click that places it; the
+    // layout still hangs from the anchor's shoulder along +x.
+    const bool lines = clicks >= 1 || leaderDirection == 0;
     if (clicks >= 1) {
       Utilities::DrawPreviewLine(0, first, p);
       tagPoint = leaderDirection == 1 ? p : first;
       direction = GetShoulderDirection(tagPoint, leaderDirection == 1 ? first : p);
-    } else if (leaderDirection == 0) {
-      tagPoint = p;
     } else {
-      layoutPlaced = false;  // nothing before the click that places the tag
+      tagPoint = p;
     }
-    if (layoutPlaced) {
-      const double length = shoulderLength * s;
-      shoulderEnd = Turned(YDPoint3D(tagPoint.x + direction.x * length, tagPoint.y + direction.y * length, tagPoint.z),
-                           tagPoint, turn);
-      Utilities::DrawPreviewLine(1, tagPoint, shoulderEnd);
-      // The layout hangs from the shoulder's end before turning.
-      shoulderEnd = YDPoint3D(tagPoint.x + direction.x * length, tagPoint.y + direction.y * length, tagPoint.z);
-    }
+    const double length = shoulderLength * s;
+    // The layout hangs from the shoulder's end before turning.
+    shoulderEnd = YDPoint3D(tagPoint.x + direction.x * length, tagPoint.y + direction.y * length, tagPoint.z);
+    if (lines) Utilities::DrawPreviewLine(1, tagPoint, Turned(shoulderEnd, tagPoint, turn));
   } else if (placement == 1) {
     tagPoint = clicks >= 1 ? (leaderDirection == 1 ? p : first) : p;
   }
-  if (!layoutPlaced) return;
   // Without a leader the layout stands up along (0, 1); a wall's tag in
   // plan stands along the shoulder direction between the two points, and
   // its height follows that direction's y.
