@@ -9,18 +9,19 @@
 #include <vector>
 
 #include "DatamarkTagFixture.h"
-#include "datamark/tool/ExtToolDatamark.h"
-#include "datamark/utilities/WallPlacement.h"
-#include "ydfc/math/YDArc2D.h"
-#include "ydfc/objects/YDWallObj.h"
-#include "datamark/data/AssociatedObj.h"
-#include "datamark/data/ObjDatamark.h"
 #include "DatamarkTestHost.h"
 #include "HostRoutines.h"
 #include "ISDK.h"
+#include "datamark/data/AssociatedObj.h"
+#include "datamark/data/ObjDatamark.h"
+#include "datamark/tool/ExtToolDatamark.h"
+#include "datamark/utilities/WallPlacement.h"
+#include "ydfc/math/YDArc2D.h"
 #include "ydfc/objects/YDParametricObj.h"
 #include "ydfc/objects/YDRecordFormatObj.h"
 #include "ydfc/objects/YDRecordObj.h"
+#include "ydfc/objects/YDWallObj.h"
+#include "ydfc/pluginsupport/ExtensionMessages.h"
 #include "ydfc/tools/StyleSupport.h"
 #include "ydhost/Document.h"
 #include "ydhost/Extensions.h"
@@ -600,6 +601,10 @@ TEST_F(ToolTest, OnAWallTheFirstPointPlacesTheTagAndTheCursorsSideTurnsTheLayout
   Session("tool-mode 3 1");
   Session("tool-hover 950 1000");
   Session("tool-click 950 1000");
+  // The wall is not locked yet: the tool asks for the click that takes the
+  // side (status 6).
+  Yardlow::Extension::ToolMessage status(105);
+  EXPECT_EQ(ydhost::Extensions::Of(*host).Tool().Send(status), 6);
   // The layout's middle across the wall, with the cursor on either side.
   auto across = [&](double x) {
     Session("tool-hover " + std::to_string(x) + " 1500");
