@@ -87,6 +87,19 @@ TEST_F(KXLayerListsTest, LayerListsByKindOrderAndTitle) {
   EXPECT_EQ(sheets.size(), 5);
   sheets.insert_with_name(-1, TXString("never"));
   EXPECT_EQ(sheets.size(), 5);
+
+  // A fill that takes design layers reverses the whole list, entries that
+  // stood in it before the fill included; one of sheet layers only keeps
+  // them in front.
+  layer_array kept;
+  kept.add_name(TXString("earlier"));
+  kept.fill(cb());
+  EXPECT_EQ(Names(kept), (std::vector<std::string>{"S1", "D2", first.GetStdString(), "earlier"}));
+  kept.reset();
+  kept.add_name(TXString("earlier"));
+  kept.m_design_layers = false;
+  kept.fill(cb());
+  EXPECT_EQ(Names(kept), (std::vector<std::string>{"earlier", "S1"}));
 }
 
 TEST_F(KXLayerListsTest, SavedViewNamesSortInTheHostsOrder) {
@@ -137,16 +150,43 @@ TEST_F(KXLayerListsTest, TaggedRecordsGoIntoTheirBlockAtByte84) {
     blocks += JD_FindTaggedAuxData(cb(), o, OSType(tag)) == a;
   EXPECT_EQ(blocks, 1);
 
-  // A record with fields of its own: they follow the size and tag.
-  const int32_t other = int32_t(MakeOSType("KXt2"));
-  const uint8_t fields[4] = {1, 2, 3, 4};
-  ASSERT_TRUE(tag_setzen(cb(), o, kx_tag_record{20, other}, fields, sizeof fields));
+  // A record with a field of its own: it follows the size and tag, stored
+  // in the byte order the record's hook gives it; the record keeps its own.
+  struct FieldTag : kx_tag {
+    FieldTag() { FieldTag::init(); }
+    void init() override {
+      size = 20;  // the 8-byte header, size, tag and the field
+      tag = int32_t(MakeOSType("KXt2"));
+    }
+    void swap_byte_order() override {
+      field = int32_t(((uint32_t(field) & 0xFFu) << 24) | ((uint32_t(field) & 0xFF00u) << 8) |
+                      ((uint32_t(field) >> 8) & 0xFF00u) | (uint32_t(field) >> 24));
+      ++swaps;
+    }
+    int32_t field = 0x04030201;
+    int swaps = 0;
+  };
+  FieldTag record;
+  const int32_t other = record.tag;
+  ASSERT_TRUE(tag_setzen(cb(), o, record));
   b = bytesOf(o, other);
   ASSERT_EQ(b.size(), 100u);
-  EXPECT_EQ(std::vector<uint8_t>(b.begin() + 92, b.begin() + 96), std::vector<uint8_t>(fields, fields + 4));
-  EXPECT_FALSE(tag_setzen(cb(), o, kx_tag_record{0, int32_t(MakeOSType("KXt3"))}));
+  int32_t header[2] = {};
+  std::memcpy(header, &b[84], 8);
+  EXPECT_EQ(header[0], 20);
+  EXPECT_EQ(header[1], other);
+  EXPECT_EQ(std::vector<uint8_t>(b.begin() + 92, b.begin() + 96), (std::vector<uint8_t>{4, 3, 2, 1}));
+  EXPECT_EQ(record.swaps, 2);
+  EXPECT_EQ(record.field, 0x04030201);
+  kx_tag none;
+  none.tag = int32_t(MakeOSType("KXt3"));
+  EXPECT_FALSE(tag_setzen(cb(), o, none));
   EXPECT_EQ(JD_FindTaggedAuxData(cb(), o, MakeOSType("KXt3")), nullptr);
   EXPECT_FALSE(kx_set_cleanup_lock(cb(), nullptr));
+  // The cleanup-lock tag itself.
+  const aufraeumen_sperren_tag lock;
+  EXPECT_EQ(lock.size, 16);
+  EXPECT_EQ(lock.tag, tag);
 }
 
 TEST(KXUnitCodes, TheVolumeTableAndLengthCodesAroundTheBounds) {

@@ -198,7 +198,8 @@ TEST_F(KXObjectTreeTest, ReversingAndMeasuring) {
 
 TEST_F(KXObjectTreeTest, TaggedBlocksAndAuxiliaryObjects) {
   KDObjectHandle o = JD_CreateLocus(cb(), WorldPt{0, 0});
-  kx_tag_record r;
+  kx_tag r;
+  EXPECT_EQ(r.size, 0);  // none in the base
   kx_tag_init(r);
   EXPECT_EQ(r.size, 8);
   EXPECT_FALSE(kx_tag_refresh(r, cb(), o));

@@ -44,4 +44,6 @@ class YD_EXPORT_TYPE IProgressDialog : public IYDUnknown {
   virtual void Update() = 0;
   // Moves the bar by delta; previous is the position before, when known.
   virtual void Advance(uint16_t delta, uint16_t previous) = 0;
+  // Puts the bar at the position, forwards or back.
+  virtual void SetPosition(uint16_t position) = 0;
 };

@@ -27,7 +27,7 @@ class layer_array : public kx_ps_array {
   void insert_with_name(int index, const TXString& name) override { kx_ps_array::insert_with_name(index, name); }
 
   // Appends the layers that pass the flags, in document order; a list that
-  // takes design layers comes out reversed (the first layer last).
+  // takes design layers is then reversed as a whole (its first entry last).
   void fill(CallBackBlock* doc);
   void reset();
   // The layer of entry i; null outside the list or for an entry of a name only.
@@ -53,7 +53,5 @@ class view_ps_array : public kx_ps_array {
 // Stores a tagged record on an object: the object's block of the record's
 // tag (made with size + 80 bytes when it has none) holds, from byte 84, the
 // record's size and tag and then its own fields, size - 8 bytes in all.
-// `fields` are the subclass's bytes after the size and tag (null for none).
 // False for a record of no size or when the block cannot be had.
-bool tag_setzen(CallBackBlock* doc, KDObjectHandle object, const kx_tag_record& record, const void* fields = nullptr,
-                size_t fieldBytes = 0);
+bool tag_setzen(CallBackBlock* doc, KDObjectHandle object, kx_tag& record);

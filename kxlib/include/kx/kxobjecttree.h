@@ -45,18 +45,45 @@ void kx_reverse_poly(CallBackBlock* doc, KDObjectHandle object);
 void kx_reverse_point_array(WorldPt* points, int32_t n);
 void kx_swap_point_arrays(WorldPt* a, int32_t& na, WorldPt* b, int32_t& nb, int32_t capacity);
 
-// The record of an object's tagged block: its size and tag; (8, 'KX9D').
-struct kx_tag_record {
-  int32_t size;
-  int32_t tag;
+// A small data record that lives on a host object as the tagged block of
+// its tag. The size is the byte size of the record object, the 8-byte
+// header in front of the size field (its table of virtual operations)
+// counted; the subclass's fields follow the tag. A subclass's init sets
+// size and tag; a record whose fields are stored in another byte order
+// converts them in its byte-order hook, which is applied before the record
+// is stored and again afterwards (and after it is loaded).
+class kx_tag {
+ public:
+  kx_tag() = default;
+  virtual ~kx_tag() = default;
+  kx_tag(const kx_tag&) = default;
+  kx_tag& operator=(const kx_tag&) = default;
+  virtual void init() {}
+  virtual void hook() {}
+  virtual void call_hook() { hook(); }
+  virtual void swap_byte_order() {}
+
+  int32_t size = 0;
+  int32_t tag = 0;
 };
-void kx_tag_init(kx_tag_record& r);
-void kx_tag_set(kx_tag_record& r, int32_t tag);
-bool kx_tag_refresh(kx_tag_record& r, CallBackBlock* doc, KDObjectHandle object);
-bool kx_tag_ensure(kx_tag_record& r, CallBackBlock* doc, KDObjectHandle object);
-// The cleanup-lock tag (16, 'KXas') that keeps a definition from the
-// host's clean-up of unused resources; an existing block is reused and
-// holds the record's size and tag from byte 84 (tag_setzen).
+static_assert(sizeof(kx_tag) == 16, "the record header, size and tag");
+
+// The cleanup-lock tag that keeps a definition from the host's clean-up of
+// unused resources: size 16, tag 'KXas', no fields of its own.
+class aufraeumen_sperren_tag : public kx_tag {
+ public:
+  aufraeumen_sperren_tag() { aufraeumen_sperren_tag::init(); }
+  void init() override;
+};
+static_assert(sizeof(aufraeumen_sperren_tag) == 16, "the cleanup-lock tag has no fields");
+
+// (8, 'KX9D').
+void kx_tag_init(kx_tag& r);
+void kx_tag_set(kx_tag& r, int32_t tag);
+bool kx_tag_refresh(kx_tag& r, CallBackBlock* doc, KDObjectHandle object);
+bool kx_tag_ensure(kx_tag& r, CallBackBlock* doc, KDObjectHandle object);
+// Stores the cleanup-lock tag on the object (tag_setzen): an existing block
+// is reused.
 bool kx_set_cleanup_lock(CallBackBlock* doc, KDObjectHandle object);
 bool kx_has_kx9d_data(CallBackBlock* doc, KDObjectHandle object);
 KDObjectHandle kx_find_kx9d_aux_object(CallBackBlock* doc, KDObjectHandle object);

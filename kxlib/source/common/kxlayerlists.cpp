@@ -41,7 +41,6 @@ void layer_array::fill(CallBackBlock* doc) {
   JD_ForEachLayer(
       Cb(doc), [](KDObjectHandle h, CallBackBlock*, void* env) { static_cast<std::vector<KDObjectHandle>*>(env)->push_back(h); },
       &layers);
-  const int first = size();
   for (KDObjectHandle layer : layers) {
     if (gSDK->GetObjectType(layer) != kLayerType) continue;
     bool ok = false;
@@ -63,8 +62,9 @@ void layer_array::fill(CallBackBlock* doc) {
     m_work.m_extra = int64_t(reinterpret_cast<intptr_t>(layer));
     add_item(&m_work);
   }
+  // The whole list, entries from before this fill included.
   if (m_design_layers)
-    for (int a = first, b = size() - 1; a < b; ++a, --b) swap_items(a, b);
+    for (int a = 0, b = size() - 1; a < b; ++a, --b) swap_items(a, b);
 }
 
 KDObjectHandle layer_array::get_layer(int index) {
@@ -77,11 +77,9 @@ int view_ps_array::compare(const kx_ps* a, const kx_ps* b) {
   return kx_compare_strings(a->m_name, b->m_name, true);
 }
 
-bool tag_setzen(CallBackBlock* doc, KDObjectHandle object, const kx_tag_record& record, const void* fields,
-                size_t fieldBytes) {
+bool tag_setzen(CallBackBlock* doc, KDObjectHandle object, kx_tag& record) {
   if (record.size < 1 || !object) return false;
-  kx_tag_record r = record;
-  if (!kx_tag_ensure(r, doc, object)) return false;
+  if (!kx_tag_ensure(record, doc, object)) return false;
   KDObjectHandle block = gSDK->FindAttachedData(object, record.tag);
   size_t bytes = 0;
   if (block) gSDK->GetObjectMemorySize(block, bytes);
@@ -89,11 +87,10 @@ bool tag_setzen(CallBackBlock* doc, KDObjectHandle object, const kx_tag_record& 
   // A record of fewer than its own header's bytes has only part of them.
   const size_t length = size_t(record.size) > kRecordHeader ? size_t(record.size) - kRecordHeader : 0;
   if (!data || bytes < kRecordOffset + length || bytes < kBlockHeader) return false;
-  uint8_t image[kRecordHeader];
-  std::memcpy(image, &record.size, 4);
-  std::memcpy(image + 4, &record.tag, 4);
-  std::memset(data + kRecordOffset, 0, length);
-  std::memcpy(data + kRecordOffset, image, std::min(length, kRecordHeader));
-  if (fields && length > kRecordHeader) std::memcpy(data + kRecordOffset + kRecordHeader, fields, std::min(fieldBytes, length - kRecordHeader));
+  // The record's bytes from its size field on, in the stored byte order;
+  // the hook then gives the record back its own.
+  record.swap_byte_order();
+  std::memcpy(data + kRecordOffset, &record.size, length);
+  record.swap_byte_order();
   return true;
 }

@@ -233,26 +233,31 @@ void kx_swap_point_arrays(WorldPt* a, int32_t& na, WorldPt* b, int32_t& nb, int3
   std::swap(na, nb);
 }
 
-void kx_tag_init(kx_tag_record& r) {
+void aufraeumen_sperren_tag::init() {
+  size = 16;
+  tag = int32_t(MakeOSType("KXas"));
+}
+
+void kx_tag_init(kx_tag& r) {
   r.size = 8;
   r.tag = kKX9D;
 }
-void kx_tag_set(kx_tag_record& r, int32_t tag) { r.tag = tag; }
+void kx_tag_set(kx_tag& r, int32_t tag) { r.tag = tag; }
 
-bool kx_tag_refresh(kx_tag_record& r, CallBackBlock* doc, KDObjectHandle object) {
+bool kx_tag_refresh(kx_tag& r, CallBackBlock* doc, KDObjectHandle object) {
   if (r.size < 1 || !JD_FindTaggedAuxData(Cb(doc), object, OSType(r.tag))) return false;
   kx_tag_init(r);
   return true;
 }
 
-bool kx_tag_ensure(kx_tag_record& r, CallBackBlock* doc, KDObjectHandle object) {
+bool kx_tag_ensure(kx_tag& r, CallBackBlock* doc, KDObjectHandle object) {
   if (r.size < 1) return false;
   if (JD_FindTaggedAuxData(Cb(doc), object, OSType(r.tag))) return true;
   return JD_NewTaggedAuxData(Cb(doc), object, OSType(r.tag), size_t(r.size) + 80) != nullptr;
 }
 
 bool kx_set_cleanup_lock(CallBackBlock* doc, KDObjectHandle object) {
-  kx_tag_record lock{16, int32_t(MakeOSType("KXas"))};
+  aufraeumen_sperren_tag lock;
   return object && tag_setzen(doc, object, lock);
 }
 

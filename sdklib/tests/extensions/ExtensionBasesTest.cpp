@@ -520,22 +520,22 @@ TEST_F(MenuExtension, TextsItemsAndContextualHelp) {
   Release(menu);
 }
 
-TEST_F(MenuExtension, SinkOnceBothReferencedPerRequestAndTheFinalRelease) {
+TEST_F(MenuExtension, SinkReferencedOnceChunkPerRequestAndTheFinalRelease) {
   auto* menu = Create<TestMenu>(kMenuClass);
   TestMenuSink::deleted = 0;
   AsModule([&] {
     IEventSink* sink = menu->GetEventSink(IID_IMenuEventSink);
     EXPECT_EQ(dynamic_cast<TestMenuSink*>(sink)->GetRefCount(), 1);
-    // The same sink, with a reference for each request.
+    // The same sink; its count rose only once.
     EXPECT_EQ(menu->GetEventSink(IID_IMenuEventSink), sink);
-    EXPECT_EQ(dynamic_cast<TestMenuSink*>(sink)->GetRefCount(), 2);
-    EXPECT_EQ(sink->Release(), 1u);
+    EXPECT_EQ(dynamic_cast<TestMenuSink*>(sink)->GetRefCount(), 1);
+    // The chunk provider takes a reference for each request.
     IEventSink* chunk = menu->GetEventSink(IID_IMenuChunkProvider);
     EXPECT_EQ(menu->GetEventSink(IID_IMenuChunkProvider), chunk);
     EXPECT_EQ(chunk->Release(), 1u);
     EXPECT_EQ(chunk->Release(), 0u);
     EXPECT_EQ(menu->GetEventSink(YDIID{}), nullptr);
-    sink->Release();
+    EXPECT_EQ(sink->Release(), 0u);
   });
   EXPECT_EQ(menu->GetRefCount(), 1);
   {
@@ -550,6 +550,33 @@ TEST_F(MenuExtension, SinkOnceBothReferencedPerRequestAndTheFinalRelease) {
     EXPECT_EQ(Logged("NotifyReleased"), 1u);
   }
   EXPECT_EQ(host->LiveExtensionCount(), 0u);
+}
+
+// Deleting the command (as the module entry does) destroys its own texts
+// and items only: a sink its holder still has is the final release's to
+// delete, and is left alone.
+TEST_F(MenuExtension, DeletingTheCommandLeavesAHeldSinkAlone) {
+  class HeldSink : public TestMenuSink {
+   public:
+    using TestMenuSink::TestMenuSink;
+    void ForgetOwner() { fOwner = nullptr; }
+  };
+  class Command : public TestMenu {
+   public:
+    using TestMenu::TestMenu;
+    IMenuEventSink* CreateMenuEventSink(IYDUnknown* owner) override { return new HeldSink(owner); }
+  };
+  TestMenuSink::deleted = 0;
+  AsModule([&] {
+    auto* command = new Command(gHostCallBack, kItems);
+    auto* sink = dynamic_cast<HeldSink*>(command->GetEventSink(IID_IMenuEventSink));
+    ASSERT_NE(sink, nullptr);
+    delete command;
+    ASSERT_EQ(TestMenuSink::deleted, 0);
+    sink->ForgetOwner();
+    delete sink;
+  });
+  EXPECT_EQ(TestMenuSink::deleted, 1);
 }
 
 TEST_F(MenuExtension, NoChunkWithoutItems) {

@@ -107,6 +107,11 @@ YDHOST_API const ScreenRefreshState& ScreenRefresh();
 YDHOST_API int16_t ModeBarGroupValue(int16_t group);
 YDHOST_API std::u16string ToolMessage();
 
+// A resource list of the active document's resources of one type (the
+// list ID; its entries counted into count), as the main interface's list
+// builder makes it for folder 0 without a sub-folder.
+YDHOST_API int32_t BuildDocumentResourceList(int16_t type, int32_t& count);
+
 // The resource folder a module named with request 3602, by module name.
 YDHOST_API std::string AnnouncedResourceFolder(const std::string& module);
 

@@ -164,6 +164,16 @@ class PickService final : public HostCounted<IPickService> {
     }
     return false;
   }
+  // Folder scope 1 is the active document; the stand-in knows no other.
+  int32_t BuildResourceList(int16_t type, int16_t folderScope, int32_t& count) override {
+    if (folderScope != kUtilityScopeDocument) {
+      Host::Current()->Unimplemented("IHostUtilityService::BuildResourceList folder scope " +
+                                     std::to_string(folderScope));
+      count = 0;
+      return 0;
+    }
+    return BuildDocumentResourceList(type, count);
+  }
   bool HasViewMatrix(KDObjectHandle viewport) override {
     TransformMatrix m;
     if (!ViewportPlanRotation(viewport, m)) return false;

@@ -87,6 +87,10 @@ class ProgressDialog : public HostFresh<IProgressDialog, LiveProgressDialogs> {
     fRecord->position += delta;
     fRecord->advances.emplace_back(delta, previous);
   }
+  void SetPosition(uint16_t position) override {
+    fRecord->position = position;
+    fRecord->positions.push_back(position);
+  }
 
  private:
   void Line(int n, const TXString& text) {

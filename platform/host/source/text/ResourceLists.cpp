@@ -327,6 +327,8 @@ SessionCommand resourceListCmd("resource-list", "resource-list <object type> <fi
 
 }  // namespace
 
+int32_t BuildDocumentResourceList(int16_t type, int32_t& count) { return NewList(DocumentResources(type), count); }
+
 // Lists the current host holds, and lists deleted so far (tests).
 YDHOST_API size_t LiveResourceLists() { return State().lists.size(); }
 YDHOST_API size_t DeletedResourceLists() { return State().deleted; }

@@ -1324,6 +1324,7 @@ class CancelAtAsk : public YCOMImpl<IProgressDialog> {
   void IsCancelled(bool& cancelled) override { cancelled = ++fAsked >= fAt && fAt > 0; }
   void Update() override {}
   void Advance(uint16_t, uint16_t) override {}
+  void SetPosition(uint16_t) override {}
   int fAsked = 0;
 
  private:

@@ -304,7 +304,7 @@ TEST_F(AssociationTest, OutlineHitInsideOnAndOutside) {
   YDFC::Math::YDPolygon2D hull;
   ASSERT_TRUE(Datamark::ComputeConvexHull({{0, 0}, {10, 0}, {10, 5}, {0, 5}, {5, 2}}, hull));
   ASSERT_EQ(hull.GetVertexCount(), 4u);
-  EXPECT_GT(Datamark::HullArea(hull), 0);
+  EXPECT_GT(hull.GetSignedArea(), 0);  // counter-clockwise
   EXPECT_TRUE(Datamark::HullContains(hull, YDPoint2D(5, 2), 1e-13));
   EXPECT_TRUE(Datamark::HullContains(hull, YDPoint2D(10, 5), 1e-13));
   // On an edge counts as inside.
@@ -351,9 +351,9 @@ TEST_F(AssociationTest, OutlineHullStartsLowAndDropsFlatTurns) {
   }
 }
 
-// Of nested outlines under the cursor the innermost (smallest) one is
-// picked, wherever it stands in the list; of equal ones the first stays.
-TEST_F(AssociationTest, TheSmallestOutlineUnderTheCursorIsPicked) {
+// The outlines are visited in their order and the first that holds the
+// point gives the object, nested or not; none gives null.
+TEST_F(AssociationTest, TheFirstOutlineUnderTheCursorIsPicked) {
   using YDFC::Math::YDPoint3D;
   int a = 0, b = 0, c = 0;
   auto box = [](double x0, double y0, double x1, double y1) {
@@ -361,17 +361,21 @@ TEST_F(AssociationTest, TheSmallestOutlineUnderTheCursorIsPicked) {
                                   {x0, y0, 300}, {x1, y0, 300}, {x0, y1, 300}, {x1, y1, 300}};
   };
   auto h = [](int& i) { return reinterpret_cast<KDObjectHandle>(&i); };
-  const std::vector<Datamark::OutlineCandidate> nested = {
+  const std::vector<Datamark::OutlineCandidate> outerFirst = {
       {h(a), box(1000, 2000, 9000, 7000)}, {h(b), box(3000, 3000, 5000, 4500)}, {h(c), box(8000, 500, 9500, 900)}};
-  EXPECT_EQ(Datamark::PickInnermostOutline(nested, YDPoint2D(4000, 3500)), h(b));
-  EXPECT_EQ(Datamark::PickInnermostOutline(nested, YDPoint2D(2000, 6000)), h(a));
-  EXPECT_EQ(Datamark::PickInnermostOutline(nested, YDPoint2D(100, 100)), nullptr);
-  const std::vector<Datamark::OutlineCandidate> equal = {{h(c), box(3000, 3000, 5000, 4500)},
-                                                          {h(b), box(3000, 3000, 5000, 4500)}};
-  EXPECT_EQ(Datamark::PickInnermostOutline(equal, YDPoint2D(5000, 4000)), h(c));
+  EXPECT_EQ(Datamark::PickFirstOutline(outerFirst, YDPoint2D(4000, 3500)), h(a));
+  EXPECT_EQ(Datamark::PickFirstOutline(outerFirst, YDPoint2D(2000, 6000)), h(a));
+  EXPECT_EQ(Datamark::PickFirstOutline(outerFirst, YDPoint2D(9000, 700)), h(c));
+  EXPECT_EQ(Datamark::PickFirstOutline(outerFirst, YDPoint2D(100, 100)), nullptr);
+  const std::vector<Datamark::OutlineCandidate> innerFirst = {{h(b), box(3000, 3000, 5000, 4500)},
+                                                              {h(a), box(1000, 2000, 9000, 7000)}};
+  EXPECT_EQ(Datamark::PickFirstOutline(innerFirst, YDPoint2D(4000, 3500)), h(b));
+  EXPECT_EQ(Datamark::PickFirstOutline(innerFirst, YDPoint2D(2000, 6000)), h(a));
+  // On the edge of the first outline counts as inside it.
+  EXPECT_EQ(Datamark::PickFirstOutline(innerFirst, YDPoint2D(5000, 4000)), h(b));
   YDFC::Math::YDPolygon2D box2d;
   ASSERT_TRUE(Datamark::ComputeConvexHull({{1000, 2000}, {9000, 2000}, {9000, 7000}, {1000, 7000}}, box2d));
-  EXPECT_DOUBLE_EQ(Datamark::HullArea(box2d), 8000.0 * 5000.0);
+  EXPECT_DOUBLE_EQ(box2d.GetSignedArea(), 8000.0 * 5000.0);
 }
 
 }  // namespace

@@ -26,7 +26,8 @@ class TagLayoutTest : public DatamarkHostTest {
   }
   KDObjectHandle Tag(const std::string& label, int x) {
     for (std::string line : {std::string("tool {95AF9142-6FA6-4F73-BEC5-250607BD044C}"), std::string("tool-mode 2 2"),
-                             "tool-click " + std::to_string(x) + " 3000", std::string("tool-click 2000 1250"),
+                             "tool-hover " + std::to_string(x) + " 3000", "tool-click " + std::to_string(x) + " 3000",
+                             std::string("tool-hover 2000 1250"), std::string("tool-click 2000 1250"),
                              "tool-complete as " + label, std::string("tool-end")})
       Session(line);
     return Labelled(label);
@@ -35,8 +36,8 @@ class TagLayoutTest : public DatamarkHostTest {
   KDObjectHandle Label(const std::string& label, int x) {
     const std::string a = std::to_string(x), b = std::to_string(x + 10);
     for (std::string line : {std::string("tool {95AF9142-6FA6-4F73-BEC5-250607BD044C}"), std::string("tool-mode 2 1"),
-                             "tool-click " + a + " " + a, "tool-click " + b + " " + b, "tool-complete as " + label,
-                             std::string("tool-end")})
+                             "tool-hover " + a + " " + a, "tool-click " + a + " " + a, "tool-hover " + b + " " + b,
+                             "tool-click " + b + " " + b, "tool-complete as " + label, std::string("tool-end")})
       Session(line);
     return Labelled(label);
   }

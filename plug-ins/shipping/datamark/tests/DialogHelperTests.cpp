@@ -2,10 +2,16 @@
 // (object parameter, record field, IFC property, function or incrementing
 // code, none), plain and with decorated names, and the keys it reads back
 // from display texts.
+#include <cctype>
 #include <string>
 
 #include "DatamarkTestHost.h"
+#include "HostRoutines.h"
+#include "IPickService.h"
+#include "datamark/formula/FunctionCodes.h"
 #include "datamark/ui/DataParamsDialogHelper.h"
+#include "ydfc/ui/YDAttributeControls.h"
+#include "ydfc/ui/YDDialog.h"
 
 namespace {
 
@@ -106,6 +112,84 @@ TEST_F(DialogHelperTest, TheHostsChooserOffersAnEntityOfTheCatalogue) {
   EXPECT_FALSE(helper.ChooseNewIfcEntity(35, 37, 39, entity, entityResult, psetResult, propertyResult));
   EXPECT_EQ(Utf8(entity), "IfcWall");
   EXPECT_EQ(Utf8(entityResult), "IfcWall");
+}
+
+// The document's record formats come from the host's utility service (the
+// document's folder scope); without the service there are none.
+TEST_F(DialogHelperTest, TheRecordFormatsAreTheUtilityServicesListAndNoneWithoutIt) {
+  auto names = [](const CDataParamsDialogHelper& helper) {
+    std::string out;
+    for (const auto& [name, shown] : helper.GetRecordFormats()) out += Utf8(name) + "=" + Utf8(shown) + " ";
+    return out;
+  };
+  CDataParamsDialogHelper listed;
+  listed.Initialize(nullptr, TXString(), TXString());
+  EXPECT_NE(names(listed).find("Room=Room "), std::string::npos) << names(listed);
+  EXPECT_TRUE(violations.empty());
+  host->RemoveService(IID_IHostUtilityService);
+  CDataParamsDialogHelper none;
+  none.Initialize(nullptr, TXString(), TXString());
+  EXPECT_EQ(names(none), "");
+}
+
+// With no property set of any entity (an empty IFC catalogue) the
+// property pull-down of "AnyIFCEntity" is empty, and so is its result.
+TEST_F(DialogHelperTest, AnyEntityWithoutPropertiesEmptiesThePropertyResult) {
+  host->RemoveService(IID_IIFCSupport);
+  CDataParamsDialogHelper helper;
+  TXString psetResult("Pset_SpaceCommon"), propertyResult("Reference");
+  helper.FillAnyEntityPsets(37, 39, TXString("Pset_SpaceCommon"), TXString("Reference"), psetResult, propertyResult);
+  EXPECT_EQ(Utf8(psetResult), "");
+  EXPECT_EQ(Utf8(propertyResult), "");
+}
+
+// A dialog of one searchable pull-down that the helper fills with the
+// object functions while the dialog sets up its content.
+class FunctionsDialog : public YDFC::YDUI::YDDialog {
+ public:
+  FunctionsDialog(CDataParamsDialogHelper& helper, const TXString& selection)
+      : fHelper(helper), fSelection(selection) {}
+  bool CreateDialogLayout() override {
+    if (!CreateLayout(TXString("Functions"), TXString("OK"), TXString("Cancel"), true, false, false)) return false;
+    GetSearchablePulldownCtrlByID(kPulldown)->CreateControl(this, 20);
+    return JD_CheckDialogLayout(gHostCallBack, GetDialogID());
+  }
+  void OnDDXInitialize() override { AddDDX_SearchablePulldownMenu(kPulldown, &result); }
+  void OnInitializeContent() override {
+    fHelper.Initialize(this, TXString(" - "), TXString("#"));
+    fHelper.FillFunctions(kPulldown, true, fSelection, result);
+    filled = result;
+    GetSearchablePulldownCtrlByID(kPulldown)->GetSelectedItem(shown);
+  }
+  static constexpr TControlID kPulldown = 20;
+  // The bound variable; what the fill wrote there; what the pull-down
+  // showed selected after the fill.
+  TXString result, filled, shown;
+
+ private:
+  CDataParamsDialogHelper& fHelper;
+  TXString fSelection;
+};
+
+// The function the pull-down shows selected is the result, whatever the
+// caller wrote.
+TEST_F(DialogHelperTest, TheFunctionResultIsWhatThePulldownShowsSelected) {
+  const auto choices = Datamark::Formula::GetObjectFunctionChoices(true);
+  ASSERT_GE(choices.size(), 2u);
+  const TXString code = choices[1].first;
+  const TXString key = code.Mid(1, code.GetLength() - 2);
+  std::string lower = Utf8(key);
+  for (char& c : lower) c = char(std::tolower(static_cast<unsigned char>(c)));
+  ASSERT_NE(lower, Utf8(key));
+  for (const TXString& selection : {key, TXString(lower.c_str()), TXString("NoSuchFunction")}) {
+    SCOPED_TRACE(Utf8(selection));
+    CDataParamsDialogHelper helper;
+    FunctionsDialog dialog(helper, selection);
+    Session("dialog-script for Functions ok");
+    dialog.RunDialogLayout(TXString("Functions"));
+    EXPECT_EQ(Utf8(dialog.filled), Utf8(dialog.shown));
+    if (Utf8(selection) == Utf8(key)) EXPECT_EQ(Utf8(dialog.shown), Utf8(key));
+  }
 }
 
 }  // namespace

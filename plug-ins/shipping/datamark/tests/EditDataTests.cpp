@@ -1240,10 +1240,11 @@ class RelatedSequenceTest : public TagLayoutTest {
     const char* targets[] = {"7500 1250", "2000 1250", "11500 1250"};
     for (int i = 0; i < 3; ++i) {
       const std::string label = "placed" + std::to_string(i);
-      for (std::string line : {std::string("tool {95AF9142-6FA6-4F73-BEC5-250607BD044C}"), std::string("tool-mode 2 2"),
-                               "tool-click " + std::to_string(7000 + 2000 * i) + " 3000",
-                               "tool-click " + std::string(targets[i]), "tool-complete as " + label,
-                               std::string("tool-end")})
+      for (std::string line :
+           {std::string("tool {95AF9142-6FA6-4F73-BEC5-250607BD044C}"), std::string("tool-mode 2 2"),
+            "tool-hover " + std::to_string(7000 + 2000 * i) + " 3000",
+            "tool-click " + std::to_string(7000 + 2000 * i) + " 3000", "tool-hover " + std::string(targets[i]),
+            "tool-click " + std::string(targets[i]), "tool-complete as " + label, std::string("tool-end")})
         Session(line);
       tags.push_back(Labelled(label));
     }

@@ -237,8 +237,9 @@ TEST_F(FeedbackTest, AStyleThatFixesTheShoulderLengthLetsItsEndTurnTheTagOnly) {
   }
   Session("rect hall 0 3000 3000 5000");
   Session("record hall Room Name text Hall");
-  for (const char* line : {"tool {95AF9142-6FA6-4F73-BEC5-250607BD044C}", "tool-mode 2 2", "tool-click 10000 3000",
-                           "tool-click 1500 4000", "tool-complete as tag", "tool-end"})
+  for (const char* line :
+       {"tool {95AF9142-6FA6-4F73-BEC5-250607BD044C}", "tool-mode 2 2", "tool-hover 10000 3000",
+        "tool-click 10000 3000", "tool-hover 1500 4000", "tool-click 1500 4000", "tool-complete as tag", "tool-end"})
     Session(line);
   KDObjectHandle tag = Labelled("tag");
   ASSERT_NE(tag, nullptr);

@@ -56,8 +56,8 @@ class DatamarkObjectTest : public DatamarkHostTest {
   // One tag on the room in single-object mode: the tag at (6000, 3000), the
   // leader end where the room was clicked, (2000, 1250).
   KDObjectHandle TagTheRoom() {
-    for (const char* line : {kTool, "tool-mode 2 2", "tool-click 6000 3000", "tool-click 2000 1250",
-                             "tool-complete as tag", "tool-end"})
+    for (const char* line : {kTool, "tool-mode 2 2", "tool-hover 6000 3000", "tool-click 6000 3000",
+                             "tool-hover 2000 1250", "tool-click 2000 1250", "tool-complete as tag", "tool-end"})
       Session(line);
     return Labelled("tag");
   }
@@ -157,12 +157,15 @@ TEST_F(DatamarkObjectTest, SingleObjectModeTagsThePickedObjectBothWays) {
 
 TEST_F(DatamarkObjectTest, ClickSequencesOfEachMode) {
   // Single object: a second click on empty space is refused and restarts.
-  for (const char* line : {kTool, "tool-mode 2 2", "tool-click 6000 3000", "tool-click 9000 9000", "alerts"}) Session(line);
+  for (const char* line : {kTool, "tool-mode 2 2", "tool-hover 6000 3000", "tool-click 6000 3000",
+                           "tool-hover 9000 9000", "tool-click 9000 9000", "alerts"})
+    Session(line);
   EXPECT_NE(sessionOutput.find("Click an object that the tag can describe."), std::string::npos);
   Session("tool-complete as none");
   EXPECT_EQ(Labelled("none"), nullptr);
   // Label mode: the tag ties to nothing and keeps its leader end itself.
-  for (const char* line : {"tool-mode 2 1", "tool-click 100 100", "tool-click 106 108", "tool-complete as label"})
+  for (const char* line : {"tool-mode 2 1", "tool-hover 100 100", "tool-click 100 100", "tool-hover 106 108",
+                           "tool-click 106 108", "tool-complete as label"})
     Session(line);
   KDObjectHandle label = Labelled("label");
   ASSERT_NE(label, nullptr);
@@ -177,7 +180,9 @@ TEST_F(DatamarkObjectTest, ModesTheStyleCannotServeAreRefused) {
   // A style whose fields read nothing of an object cannot tag "eligible"
   // objects; single-object mode stays.
   EXPECT_NE(sessionOutput.find("The fields of this style read no data of an object."), std::string::npos);
-  for (const char* line : {"tool-click 6000 3000", "tool-click 2000 1250", "tool-complete as tag"}) Session(line);
+  for (const char* line : {"tool-hover 6000 3000", "tool-click 6000 3000", "tool-hover 2000 1250",
+                           "tool-click 2000 1250", "tool-complete as tag"})
+    Session(line);
   ASSERT_NE(Labelled("tag"), nullptr);
   EXPECT_EQ(TaggedOf(Labelled("tag")), nullptr) << "label mode stayed active";
 }
@@ -218,7 +223,9 @@ TEST_F(DatamarkObjectTest, BezierFactorsOutsideTheLeaderAreReplacedAndStored) {
 }
 
 TEST_F(DatamarkObjectTest, ArcLeaderShorterThanItsChordTakesTheChord) {
-  for (const char* line : {kTool, "tool-click 100 100", "tool-click 106 108", "tool-complete as label"}) Session(line);
+  for (const char* line : {kTool, "tool-hover 100 100", "tool-click 100 100", "tool-hover 106 108",
+                           "tool-click 106 108", "tool-complete as label"})
+    Session(line);
   KDObjectHandle tag = Labelled("label");
   CObjDatamark d(tag);
   for (double radius : {4.0, -4.0}) {
@@ -236,7 +243,9 @@ TEST_F(DatamarkObjectTest, ArcLeaderShorterThanItsChordTakesTheChord) {
 
 TEST_F(DatamarkObjectTest, AutoPutsTheShoulderAwayFromTheLeaderEnd) {
   // The leader end to the right of the tag: the shoulder runs left.
-  for (const char* line : {kTool, "tool-click 100 100", "tool-click 300 100", "tool-complete as label"}) Session(line);
+  for (const char* line : {kTool, "tool-hover 100 100", "tool-click 100 100", "tool-hover 300 100",
+                           "tool-click 300 100", "tool-complete as label"})
+    Session(line);
   KDObjectHandle tag = Labelled("label");
   EXPECT_DOUBLE_EQ(Point(tag, 2).position.x, -15);
   CObjDatamark(tag).SetParamString("Horizontal Position", "Right");
@@ -248,7 +257,9 @@ TEST_F(DatamarkObjectTest, AutoPutsTheShoulderAwayFromTheLeaderEnd) {
 // a leader end to the right in the drawing lies to the left in the plane,
 // and the shoulder stays on the right.
 TEST_F(DatamarkObjectTest, AutoDecidesTheSideInTheTagsWorkingPlane) {
-  for (const char* line : {kTool, "tool-click 100 100", "tool-click 300 100", "tool-complete as label"}) Session(line);
+  for (const char* line : {kTool, "tool-hover 100 100", "tool-click 100 100", "tool-hover 300 100",
+                           "tool-click 300 100", "tool-complete as label"})
+    Session(line);
   KDObjectHandle tag = Labelled("label");
   ASSERT_DOUBLE_EQ(Point(tag, 2).position.x, -15);
   const TransformMatrix planeMatrix{{{-1, 0, 0}, {0, -1, 0}, {0, 0, 1}, {0, 0, 0}}};
@@ -261,7 +272,9 @@ TEST_F(DatamarkObjectTest, AutoDecidesTheSideInTheTagsWorkingPlane) {
 // to the right in the drawing puts the shoulder on the plane's right, so
 // the shoulder dragged to the drawing's left points along the plane's X.
 TEST_F(DatamarkObjectTest, TheDraggedShoulderTakesItsSideInTheWorkingPlane) {
-  for (const char* line : {kTool, "tool-click 100 100", "tool-click 300 100", "tool-complete as label"}) Session(line);
+  for (const char* line : {kTool, "tool-hover 100 100", "tool-click 100 100", "tool-hover 300 100",
+                           "tool-click 300 100", "tool-complete as label"})
+    Session(line);
   KDObjectHandle tag = Labelled("label");
   const TransformMatrix planeMatrix{{{-1, 0, 0}, {0, -1, 0}, {0, 0, 1}, {0, 0, 0}}};
   OnWorkingPlane(tag, planeMatrix, [&] { Session("control-point label 2 70 100"); });
@@ -275,7 +288,9 @@ TEST_F(DatamarkObjectTest, TheDraggedShoulderTakesItsSideInTheWorkingPlane) {
 // A tag without a body aligns by its shoulder's free end; on a rotated
 // plan that point is turned as the host turns the tag's layer.
 TEST_F(DatamarkObjectTest, ATagWithoutABodyAlignsByItsShoulderEnd) {
-  for (const char* line : {kTool, "tool-click 100 100", "tool-click 300 100", "tool-complete as label"}) Session(line);
+  for (const char* line : {kTool, "tool-hover 100 100", "tool-click 100 100", "tool-hover 300 100",
+                           "tool-click 300 100", "tool-complete as label"})
+    Session(line);
   KDObjectHandle tag = Labelled("label");
   std::unique_ptr<Yardlow::Extension::IEventSink> sink(
       Datamark::CreateDatamarkProvider(Yardlow::Extension::IID_IProviderAlignObject, nullptr));
@@ -310,7 +325,9 @@ TEST_F(DatamarkObjectTest, ATagWithoutABodyAlignsByItsShoulderEnd) {
 // filled.
 TEST_F(DatamarkObjectTest, LeaderAndShoulderFollowTheLeaderClass) {
   host->Doc().NewClass(u"Leaders");
-  for (const char* line : {kTool, "tool-click 100 100", "tool-click 300 100", "tool-complete as label"}) Session(line);
+  for (const char* line : {kTool, "tool-hover 100 100", "tool-click 100 100", "tool-hover 300 100",
+                           "tool-click 300 100", "tool-complete as label"})
+    Session(line);
   KDObjectHandle tag = Labelled("label");
   CObjDatamark d(tag);
   for (const char* cls : {"Leaders", ""}) {
@@ -408,7 +425,8 @@ TEST_F(DatamarkObjectTest, ATagOnARoofShowsTheRoofsData) {
 
 TEST_F(DatamarkObjectTest, TextsOfABodyOnTheLeftSwapTheirJustification) {
   // The leader end to the right: the shoulder and the body go left.
-  for (const char* line : {kTool, "tool-click 100 100", "tool-click 300 100", "tool-complete as tag", "tool-end"})
+  for (const char* line : {kTool, "tool-hover 100 100", "tool-click 100 100", "tool-hover 300 100",
+                           "tool-click 300 100", "tool-complete as tag", "tool-end"})
     Session(line);
   KDObjectHandle text = AddLayoutText("name");
   JD_Routine541(gHostCallBack, text, 40);
@@ -536,7 +554,9 @@ TEST_F(DatamarkObjectTest, ControlPointDragsWriteTheTag) {
 }
 
 TEST_F(DatamarkObjectTest, MirroringATagWithLeaderTurnsItInstead) {
-  for (const char* line : {kTool, "tool-click 100 100", "tool-click 106 108", "tool-complete as label"}) Session(line);
+  for (const char* line : {kTool, "tool-hover 100 100", "tool-click 100 100", "tool-hover 106 108",
+                           "tool-click 106 108", "tool-complete as label"})
+    Session(line);
   KDObjectHandle tag = Labelled("label");
   auto send = [&](const TransformMatrix& m) {
     Yardlow::Extension::ObjectCommand command(42, tag);
@@ -570,7 +590,9 @@ TEST_F(DatamarkObjectTest, MirroringATagWithLeaderTurnsItInstead) {
 // plane, 150 in the world. Seen in the world instead, the end would change
 // sides and the tag turn by 180 degrees more, to -30.
 TEST_F(DatamarkObjectTest, MirroringOnAWorkingPlaneTurnsTheTagInThePlane) {
-  for (const char* line : {kTool, "tool-click 100 100", "tool-click 106 108", "tool-complete as label"}) Session(line);
+  for (const char* line : {kTool, "tool-hover 100 100", "tool-click 100 100", "tool-hover 106 108",
+                           "tool-click 106 108", "tool-complete as label"})
+    Session(line);
   KDObjectHandle tag = Labelled("label");
   const double c = std::cos(M_PI / 6), s = std::sin(M_PI / 6);
   const TransformMatrix planeMatrix{{{c, s, 0}, {-s, c, 0}, {0, 0, 1}, {0, 0, 0}}};
@@ -693,8 +715,8 @@ TEST_F(DatamarkObjectTest, ShapePaneSwitchesOffWhatTheTagsStyleFixes) {
     ASSERT_TRUE(s.SetParamSetting(TXString("Shoulder Length"), 2));
     ASSERT_TRUE(s.SaveToStyle());
   }
-  for (const char* line : {kTool, "tool-mode 2 2", "tool-click 7000 3000", "tool-click 2000 1250",
-                           "tool-complete as styled", "tool-end"})
+  for (const char* line : {kTool, "tool-mode 2 2", "tool-hover 7000 3000", "tool-click 7000 3000",
+                           "tool-hover 2000 1250", "tool-click 2000 1250", "tool-complete as styled", "tool-end"})
     Session(line);
   Session("plugin-style \"Data Tag\" none");
   KDObjectHandle styled = Labelled("styled");
@@ -868,9 +890,10 @@ TEST_F(DatamarkObjectTest, ARoutineIndexPastTheTableDoesNothing) {
 }
 
 TEST_F(DatamarkObjectTest, TheFirstLiveLinkOfKind37NamesTheTaggedObject) {
-  for (const char* line : {kTool, "tool-click 100 100", "tool-click 106 108", "tool-complete as label",
-                           "rect ghost 0 0 1 1", "rect hall 0 3000 3000 5000", "link label 12 room",
-                           "link label 37 ghost", "link label 37 hall"})
+  for (const char* line :
+       {kTool, "tool-hover 100 100", "tool-click 100 100", "tool-hover 106 108", "tool-click 106 108",
+        "tool-complete as label", "rect ghost 0 0 1 1", "rect hall 0 3000 3000 5000", "link label 12 room",
+        "link label 37 ghost", "link label 37 hall"})
     Session(line);
   KDObjectHandle label = Labelled("label");
   EXPECT_EQ(TaggedOf(label), Labelled("ghost"));
@@ -910,8 +933,8 @@ TEST_F(DatamarkObjectTest, SelectSimilarHasOneCriterionAndAnswersForTagsOnly) {
   EXPECT_EQ(similar->GetSimilarityKey(Labelled("room"), key), 1);
   // A tag of a plug-in style: the style's name.
   Session("plugin-style \"Data Tag\" \"Room Names\"");
-  for (const char* line : {kTool, "tool-mode 2 2", "tool-click 6000 1000", "tool-click 2000 1250",
-                           "tool-complete as styled", "tool-end"})
+  for (const char* line : {kTool, "tool-mode 2 2", "tool-hover 6000 1000", "tool-click 6000 1000",
+                           "tool-hover 2000 1250", "tool-click 2000 1250", "tool-complete as styled", "tool-end"})
     Session(line);
   ASSERT_GT(YDFC::YDObjects::YDParametricObj(Labelled("styled")).GetPluginStyleIndex(), 0);
   EXPECT_EQ(similar->GetSimilarityKey(Labelled("styled"), key), 0);

@@ -82,8 +82,9 @@ class PlacementTest : public TagLayoutTest {
   void TagOnWall(KDObjectHandle& wall, KDObjectHandle& tag) {
     wall = YDFC::YDObjects::YDWallObj(YDPoint2D(1000, 0), YDPoint2D(1000, 4000), 200).GetHandle();
     ASSERT_NE(wall, nullptr);
-    for (const char* line : {"tool {95AF9142-6FA6-4F73-BEC5-250607BD044C}", "tool-mode 2 2", "tool-click 3000 3000",
-                             "tool-click 950 1000", "tool-complete as walltag", "tool-end"})
+    for (const char* line :
+         {"tool {95AF9142-6FA6-4F73-BEC5-250607BD044C}", "tool-mode 2 2", "tool-hover 3000 3000",
+          "tool-click 3000 3000", "tool-hover 950 1000", "tool-click 950 1000", "tool-complete as walltag", "tool-end"})
       Session(line);
     tag = Labelled("walltag");
     ASSERT_EQ(CObjDatamark(tag).GetAssociatedObject(nullptr, false, false), wall);
@@ -552,8 +553,9 @@ TEST_F(PlacementTest, AnEditedStyleUpdatesTheOtherTagsOfIt) {
   Session("rect hall 0 3000 3000 5000");
   Session("record hall Room Name text Hall");
   KDObjectHandle first = Tag("first", 8000);
-  for (const char* line : {"tool {95AF9142-6FA6-4F73-BEC5-250607BD044C}", "tool-mode 2 2", "tool-click 10000 3000",
-                           "tool-click 1500 4000", "tool-complete as second", "tool-end"})
+  for (const char* line :
+       {"tool {95AF9142-6FA6-4F73-BEC5-250607BD044C}", "tool-mode 2 2", "tool-hover 10000 3000",
+        "tool-click 10000 3000", "tool-hover 1500 4000", "tool-click 1500 4000", "tool-complete as second", "tool-end"})
     Session(line);
   KDObjectHandle second = Labelled("second");
   Session("plugin-style \"Data Tag\" none");

@@ -517,8 +517,8 @@ TEST_F(TagLayoutTest, EligibleObjectsModeTagsWhatTheStylesFieldsCanRead) {
   LayoutText("instyle", "name", "#Room#.#Name#");
   Session("plugin-style \"Data Tag\" \"Room Names\" instyle");
   SetLayoutByStyle(gSDK->GetParentObject(inStyle));
-  for (const char* line : {"tool {95AF9142-6FA6-4F73-BEC5-250607BD044C}", "tool-mode 2 3", "tool-click 2000 1250",
-                           "tool-complete as first", "tool-end"})
+  for (const char* line : {"tool {95AF9142-6FA6-4F73-BEC5-250607BD044C}", "tool-mode 2 3", "tool-hover 2000 1250",
+                           "tool-click 2000 1250", "tool-complete as first", "tool-end"})
     Session(line);
   auto tagsOf = [](KDObjectHandle h) {
     int tags = 0;
@@ -538,11 +538,12 @@ TEST_F(TagLayoutTest, EligibleObjectsModeTagsWhatTheStylesFieldsCanRead) {
   Session("rect pantry 0 6000 1000 7000");
   Session("record pantry Room Name text Pantry");
   sessionOutput.clear();
-  for (const char* line : {"tool {95AF9142-6FA6-4F73-BEC5-250607BD044C}", "tool-mode 2 3", "tool-click 2000 1250",
-                           "alerts"})
+  for (const char* line : {"tool {95AF9142-6FA6-4F73-BEC5-250607BD044C}", "tool-mode 2 3", "tool-hover 2000 1250",
+                           "tool-click 2000 1250", "alerts"})
     Session(line);
   EXPECT_NE(sessionOutput.find("Click an object that the tag can describe."), std::string::npos) << sessionOutput;
-  for (const char* line : {"tool-click 500 6500", "tool-complete as second", "tool-end"}) Session(line);
+  for (const char* line : {"tool-hover 500 6500", "tool-click 500 6500", "tool-complete as second", "tool-end"})
+    Session(line);
   EXPECT_EQ(tagsOf(Labelled("room")), 1);
   EXPECT_EQ(tagsOf(Labelled("hall")), 1);
   EXPECT_EQ(tagsOf(Labelled("pantry")), 1);
@@ -671,8 +672,9 @@ TEST_F(TagLayoutTest, ALeaderEndOnAWallKeepsItsPlaceAlongTheWall) {
   using YDFC::Math::YDPoint2D;
   KDObjectHandle wall = YDFC::YDObjects::YDWallObj(YDPoint2D(1000, 0), YDPoint2D(1000, 4000), 200).GetHandle();
   ASSERT_NE(wall, nullptr);
-  for (const char* line : {"tool {95AF9142-6FA6-4F73-BEC5-250607BD044C}", "tool-mode 2 2", "tool-click 3000 3000",
-                           "tool-click 950 1000", "tool-complete as walltag", "tool-end"})
+  for (const char* line :
+       {"tool {95AF9142-6FA6-4F73-BEC5-250607BD044C}", "tool-mode 2 2", "tool-hover 3000 3000", "tool-click 3000 3000",
+        "tool-hover 950 1000", "tool-click 950 1000", "tool-complete as walltag", "tool-end"})
     Session(line);
   KDObjectHandle tag = Labelled("walltag");
   ASSERT_NE(tag, nullptr);

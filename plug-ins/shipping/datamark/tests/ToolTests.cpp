@@ -9,18 +9,19 @@
 #include <vector>
 
 #include "DatamarkTagFixture.h"
-#include "datamark/tool/ExtToolDatamark.h"
-#include "datamark/utilities/WallPlacement.h"
-#include "ydfc/math/YDArc2D.h"
-#include "ydfc/objects/YDWallObj.h"
-#include "datamark/data/AssociatedObj.h"
-#include "datamark/data/ObjDatamark.h"
 #include "DatamarkTestHost.h"
 #include "HostRoutines.h"
 #include "ISDK.h"
+#include "datamark/data/AssociatedObj.h"
+#include "datamark/data/ObjDatamark.h"
+#include "datamark/tool/ExtToolDatamark.h"
+#include "datamark/utilities/WallPlacement.h"
+#include "ydfc/math/YDArc2D.h"
 #include "ydfc/objects/YDParametricObj.h"
 #include "ydfc/objects/YDRecordFormatObj.h"
 #include "ydfc/objects/YDRecordObj.h"
+#include "ydfc/objects/YDWallObj.h"
+#include "ydfc/pluginsupport/ExtensionMessages.h"
 #include "ydfc/tools/StyleSupport.h"
 #include "ydhost/Document.h"
 #include "ydhost/Extensions.h"
@@ -132,9 +133,10 @@ TEST_F(ToolTest, TheLeaderAndShoulderFollowTheCursorAndTheShoulderTurnsAwayFromT
   };
   Session(kTool);
   Session("tool-mode 2 1");
+  Session("tool-hover 100 100");
   Session("tool-click 100 100");
   for (const Case& c : cases) {
-    Session("tool-move " + std::to_string(c.x) + " " + std::to_string(c.y));
+    Session("tool-hover " + std::to_string(c.x) + " " + std::to_string(c.y));
     const Segment shoulder = Line(1);
     ASSERT_TRUE(shoulder.found) << c.x << "," << c.y;
     EXPECT_DOUBLE_EQ(shoulder.x0, 100) << c.x << "," << c.y;
@@ -155,7 +157,7 @@ TEST_F(ToolTest, TheLeaderAndShoulderFollowTheCursorAndTheShoulderTurnsAwayFromT
 TEST_F(ToolTest, BeforeTheFirstClickOnlyTheShoulderShowsAndTowardsTheTagNothing) {
   Session(kTool);
   Session("tool-mode 2 1");
-  Session("tool-move 500 400");
+  Session("tool-hover 500 400");
   const Segment shoulder = Line(1);
   ASSERT_TRUE(shoulder.found);
   EXPECT_DOUBLE_EQ(shoulder.x0, 500);
@@ -163,7 +165,7 @@ TEST_F(ToolTest, BeforeTheFirstClickOnlyTheShoulderShowsAndTowardsTheTagNothing)
   EXPECT_FALSE(Line(0).found);
   // Leader towards the tag: before the click that places it nothing.
   Session("tool-mode 4 2");
-  Session("tool-move 700 400");
+  Session("tool-hover 700 400");
   EXPECT_TRUE(Preview(2, 1).empty());
   Session("tool-end");
 }
@@ -174,9 +176,10 @@ TEST_F(ToolTest, TheStylesLayoutIsPreviewedAtTheShoulderEndAndMirroredOnTheLeft)
   ASSERT_EQ(gSDK->GetObjectByIndex(DefaultStyle()), style);
   Session(kTool);
   Session("tool-mode 2 1");
+  Session("tool-hover 1000 1000");
   Session("tool-click 1000 1000");
   // The leader goes left: the layout hangs to the right of the shoulder.
-  Session("tool-move 500 1000");
+  Session("tool-hover 500 1000");
   const auto right = Preview(21, 2);
   ASSERT_FALSE(right.empty());
   EXPECT_EQ(right.size(), 4u);  // the layout text's outline: its four corners
@@ -184,12 +187,26 @@ TEST_F(ToolTest, TheStylesLayoutIsPreviewedAtTheShoulderEndAndMirroredOnTheLeft)
   for (const auto& v : right) minX = std::min(minX, v.pt.x);
   EXPECT_GE(minX, 1015 - 1e-9);
   // The leader goes right: the shoulder turns left and the layout with it.
-  Session("tool-move 1500 1000");
+  Session("tool-hover 1500 1000");
   const auto left = Preview(21, 2);
   ASSERT_FALSE(left.empty());
   double maxX = -1e300;
   for (const auto& v : left) maxX = std::max(maxX, v.pt.x);
   EXPECT_LE(maxX, 985 + 1e-9);
+  Session("tool-end");
+  // Towards the tag, before the click that places it: no line, and the
+  // layout hangs from the cursor's shoulder along +x.
+  Session(kTool);
+  Session("tool-mode 2 1");
+  Session("tool-mode 4 2");
+  Session("tool-hover 3000 1000");
+  EXPECT_FALSE(Line(0).found);
+  EXPECT_TRUE(Preview(2, 1).empty());
+  const auto hanging = Preview(21, 2);
+  ASSERT_FALSE(hanging.empty());
+  double from = 1e300;
+  for (const auto& v : hanging) from = std::min(from, v.pt.x);
+  EXPECT_GE(from, 3015 - 1e-9);
   Session("tool-end");
 }
 
@@ -205,8 +222,9 @@ TEST_F(ToolTest, WithoutALeaderTheSecondPlacementKeepsTheLayoutAtTheFirstClick) 
   Session(kTool);
   Session("tool-mode 2 1");
   Session("tool-mode 3 2");
+  Session("tool-hover 1000 1000");
   Session("tool-click 1000 1000");
-  Session("tool-move 5000 1000");
+  Session("tool-hover 5000 1000");
   const auto layout = Preview(21, 2);
   ASSERT_FALSE(layout.empty());
   for (const auto& v : layout) {
@@ -284,8 +302,8 @@ TEST_F(ToolTest, AStyleCarryingTheRecordItsFieldsNeedAllowsLabelMode) {
 // Towards the tag: the first click picks the target, the second places
 // the tag, and the tag is tied to the first click's object.
 TEST_F(ToolTest, TowardsTheTagTheFirstClickPicksTheTarget) {
-  for (const char* line : {kTool, "tool-mode 2 2", "tool-mode 4 2", "tool-click 2000 1250", "tool-move 6000 3000",
-                           "tool-click 6000 3000", "tool-complete as towards", "tool-end"})
+  for (const char* line : {kTool, "tool-mode 2 2", "tool-mode 4 2", "tool-hover 2000 1250", "tool-click 2000 1250",
+                           "tool-hover 6000 3000", "tool-click 6000 3000", "tool-complete as towards", "tool-end"})
     Session(line);
   KDObjectHandle tag = Labelled("towards");
   ASSERT_NE(tag, nullptr);
@@ -298,21 +316,30 @@ TEST_F(ToolTest, HoveringInSingleObjectModeHighlightsTheTargetAndAGroupCountsAsA
   Session("group sheds shed");
   Session(kTool);
   Session("tool-mode 2 2");
+  Session("tool-hover 8000 3000");
   Session("tool-click 8000 3000");
   // Over the room: the room is the target and the click tags it.
-  Session("tool-move 2000 1250");
+  Session("tool-hover 2000 1250");
   EXPECT_EQ(Highlighted(), std::vector<ydhost::ObjectId>{Id("room")});
   // Over the grouped shed: the group is highlighted, not its member.
-  Session("tool-move 5500 500");
+  Session("tool-hover 5500 500");
   EXPECT_EQ(Highlighted(), std::vector<ydhost::ObjectId>{Id("sheds")});
   // Over nothing: no highlight.
-  Session("tool-move 20000 20000");
+  Session("tool-hover 20000 20000");
   EXPECT_TRUE(Highlighted().empty());
-  Session("tool-move 2000 1250");
+  Session("tool-hover 2000 1250");
   Session("tool-click 2000 1250");
-  // The click locked the room: moving off it before completion keeps it.
-  Session("tool-move 20000 20000");
   Session("tool-complete as tag");
+  // After the first click the target is what lies under the cursor, also
+  // after a click took one.
+  Session("tool-hover 8000 3000");
+  Session("tool-click 8000 3000");
+  Session("tool-hover 2000 1250");
+  Session("tool-click 2000 1250");
+  Session("tool-hover 20000 20000");
+  EXPECT_TRUE(Highlighted().empty());
+  Session("tool-complete as off");
+  EXPECT_EQ(Labelled("off"), nullptr);
   Session("tool-end");
   ASSERT_NE(Labelled("tag"), nullptr);
   int16_t kind = 0;
@@ -332,13 +359,14 @@ TEST_F(ToolTest, EligibleObjectsModeHighlightsEveryObjectTheStyleCanTag) {
   SetLayoutByStyle(gSDK->GetParentObject(Labelled("instyle")));
   Session(kTool);
   Session("tool-mode 2 3");
-  Session("tool-move 20000 20000");
+  Session("tool-hover 20000 20000");
   std::vector<ydhost::ObjectId> lit = Highlighted();
   std::sort(lit.begin(), lit.end());
   std::vector<ydhost::ObjectId> expected{Id("room"), Id("hall")};
   std::sort(expected.begin(), expected.end());
   EXPECT_EQ(lit, expected);
   // A click inside the hall's outline tags what the style serves.
+  Session("tool-hover 1500 4000");
   Session("tool-click 1500 4000");
   Session("tool-complete as first");
   Session("tool-end");
@@ -368,8 +396,9 @@ TEST_F(ToolTest, ChoosingAStyleInThePopupMakesItTheStyleOfNewTagsWithItsFixedVal
   EXPECT_DOUBLE_EQ(defaults.GetFieldReal(TXString("Shoulder Length")), 40);
   // The preview's shoulder takes the new length at once.
   Session("tool-mode 2 1");
+  Session("tool-hover 100 100");
   Session("tool-click 100 100");
-  Session("tool-move 100 300");
+  Session("tool-hover 100 300");
   EXPECT_NEAR(Line(1).x1, 140, 1e-9);
   Session("tool-end");
 }
@@ -409,7 +438,8 @@ TEST_F(ToolTest, EligibleObjectsModePlacesTagsAtTheDefinitionRecordsOffsetAndLea
   defaults.SetFieldReal(TXString("Y Offset"), -20);
   defaults.SetFieldReal(TXString("Leader Length"), 100);
   defaults.SetFieldReal(TXString("Leader Angle"), 90);
-  for (const char* line : {kTool, "tool-mode 2 3", "tool-click 2000 1250", "tool-complete as first", "tool-end"})
+  for (const char* line :
+       {kTool, "tool-mode 2 3", "tool-hover 2000 1250", "tool-click 2000 1250", "tool-complete as first", "tool-end"})
     Session(line);
   std::vector<KDObjectHandle> tags = Datamark::Data::TagsLinkedTo(Labelled("room"));
   ASSERT_EQ(tags.size(), 1u);
@@ -434,7 +464,8 @@ TEST_F(ToolTest, EligibleObjectsModePlacesTagsAtTheDefinitionRecordsOffsetAndLea
     out = turned;
     return true;
   });
-  for (const char* line : {kTool, "tool-mode 2 3", "tool-click 2000 1250", "tool-complete as second", "tool-end"})
+  for (const char* line :
+       {kTool, "tool-mode 2 3", "tool-hover 2000 1250", "tool-click 2000 1250", "tool-complete as second", "tool-end"})
     Session(line);
   sdk.On<YDFC::SDKOps::GetActivePlanarRef>(activeRef);
   sdk.On<YDFC::SDKOps::GetPlanarRefMatrix>(planeOf);
@@ -464,7 +495,8 @@ TEST_F(ToolTest, EligibleObjectsModeStartsFromTheMiddleOfEachObjectsBox) {
   defaults.SetFieldReal(TXString("Y Offset"), -20);
   defaults.SetFieldReal(TXString("Leader Length"), 100);
   defaults.SetFieldReal(TXString("Leader Angle"), 90);
-  for (const char* line : {kTool, "tool-mode 2 3", "tool-click 2000 1250", "tool-complete as first", "tool-end"})
+  for (const char* line :
+       {kTool, "tool-mode 2 3", "tool-hover 2000 1250", "tool-click 2000 1250", "tool-complete as first", "tool-end"})
     Session(line);
   std::vector<KDObjectHandle> tags = Datamark::Data::TagsLinkedTo(Labelled("door"));
   ASSERT_EQ(tags.size(), 1u);
@@ -527,6 +559,77 @@ TEST_F(ToolTest, APointSnapsToTheWallsChosenEdge) {
   }
 }
 
+// A click takes the target the cursor's movement found: clicked where the
+// cursor was not seen over the room, the click finds no eligible object,
+// says so and starts the sequence again.
+TEST_F(ToolTest, AClickTakesTheTargetTheCursorFoundAndWithoutOneRestarts) {
+  Session(kTool);
+  Session("tool-mode 2 2");
+  Session("tool-hover 8000 3000");
+  Session("tool-click 8000 3000");
+  Session("tool-hover 20000 20000");
+  Session("tool-click 2000 1250");
+  sessionOutput.clear();
+  Session("alerts");
+  EXPECT_NE(sessionOutput.find("Click an object that the tag can describe."), std::string::npos) << sessionOutput;
+  EXPECT_EQ(ydhost::ToolState::Of(*host).points.size(), 0u);
+  Session("tool-complete as none");
+  EXPECT_EQ(Labelled("none"), nullptr);
+  Session("tool-end");
+}
+
+// One point without a leader, aligned to a wall in plan: the first click
+// picks the wall and its point, the second only chooses the side. The tag
+// stands where the first click snapped to the wall, and the previewed
+// layout turns over with the side of the wall the cursor is on.
+TEST_F(ToolTest, OnAWallTheFirstPointPlacesTheTagAndTheCursorsSideTurnsTheLayout) {
+  MakeStyle();
+  Session("plugin-style \"Data Tag\" \"Room Tags\" instyle");
+  // A wall up the y axis at x = 1000 that the style can tag.
+  Session("wall wall 1000 0 1000 4000 thickness 200");
+  Session("record wall Room Name text Partition");
+  KDObjectHandle wall = Labelled("wall");
+  ASSERT_NE(wall, nullptr);
+  KDObjectHandle format = YDFC::YDObjects::YDObject::GetDefinitionHandle(TXString("Data Tag"));
+  ASSERT_NE(format, nullptr);
+  YDFC::YDObjects::YDRecordFormatObj defaults(format, YDFC::YDObjects::kRecordKindOrdinary);
+  defaults.SetFieldBool(TXString("Use Leader"), false);
+  defaults.SetFieldBool(TXString("Align to Walls"), true);
+  defaults.SetFieldString(TXString("Wall Alignment"), TXString("Center Line"));
+  Session(kTool);
+  Session("tool-mode 2 2");
+  Session("tool-mode 3 1");
+  Session("tool-hover 950 1000");
+  Session("tool-click 950 1000");
+  // The wall is not locked yet: the tool asks for the click that takes the
+  // side (status 6).
+  Yardlow::Extension::ToolMessage status(105);
+  EXPECT_EQ(ydhost::Extensions::Of(*host).Tool().Send(status), 6);
+  // The layout's middle across the wall, with the cursor on either side.
+  auto across = [&](double x) {
+    Session("tool-hover " + std::to_string(x) + " 1500");
+    const auto layout = Preview(21, 2);
+    double sum = 0;
+    for (const auto& v : layout) sum += v.pt.x;
+    return layout.empty() ? 1000.0 : sum / double(layout.size());
+  };
+  // The layout stands along the shoulder direction, which turns over with
+  // the side: it is mirrored across the wall.
+  const double right = across(1600), left = across(400);
+  EXPECT_GT(std::fabs(right - 1000), 1) << right;
+  EXPECT_NEAR(right - 1000, 1000 - left, 1e-6) << right << " " << left;
+  Session("tool-hover 1600 2500");
+  Session("tool-click 1600 2500");
+  Session("tool-complete as walltag");
+  Session("tool-end");
+  KDObjectHandle tag = Labelled("walltag");
+  ASSERT_NE(tag, nullptr);
+  EXPECT_EQ(Datamark::Data::CObjDatamark(tag).GetAssociatedObject(nullptr, false, false), wall);
+  const auto at = Datamark::Data::MatrixOf(tag).GetOffset();
+  EXPECT_NEAR(at.x, 1000, 1e-6);
+  EXPECT_NEAR(at.y, 1000, 1e-6);
+}
+
 TEST_F(ToolTest, InsideASlabTheMemberIsTheTargetInsideOtherPlugInObjectsTheObjectItself) {
   // Two plug-in objects of no extension, each holding a rectangle.
   auto holder = [this](const char* name, const std::string& part, int x) {
@@ -541,10 +644,11 @@ TEST_F(ToolTest, InsideASlabTheMemberIsTheTargetInsideOtherPlugInObjectsTheObjec
   ASSERT_NE(plinth, nullptr);
   Session(kTool);
   Session("tool-mode 2 2");
+  Session("tool-hover 8000 3000");
   Session("tool-click 8000 3000");
-  Session("tool-move 10500 500");
+  Session("tool-hover 10500 500");
   EXPECT_EQ(Highlighted(), std::vector<ydhost::ObjectId>{Id("slabpart")});
-  Session("tool-move 20500 500");
+  Session("tool-hover 20500 500");
   EXPECT_EQ(Highlighted(), std::vector<ydhost::ObjectId>{ydhost::Document::IdOf(plinth)});
   Session("tool-end");
 }
@@ -587,17 +691,18 @@ TEST_F(ToolTest, InAViewportsAnnotationsTheObjectSeenThroughItIsOutlinedAndTagge
   sdk.On<YDFC::SDKOps::GetCurrentContainer>([annotations]() { return annotations; });
   Session(kTool);
   Session("tool-mode 2 2");
+  Session("tool-hover 40000 40000");
   Session("tool-click 40000 40000");
   const size_t before = ydhost::ToolState::Of(*host).feedback.size();
   // Nothing under the cursor: the room, seen through the viewport, is the
-  // target; it is outlined by its box, not highlighted by the host.
-  Session("tool-move 50000 50000");
+  // target the click takes; as a candidate found outside the viewport it
+  // is neither outlined nor highlighted by the host.
+  Session("tool-hover 50000 50000");
   size_t outlines = 0;
   const auto& records = ydhost::ToolState::Of(*host).feedback;
   for (size_t i = before; i < records.size(); ++i)
     outlines += records[i].op == "line3d";
-  // The four edges of its plan rectangle.
-  EXPECT_EQ(outlines, 4u);
+  EXPECT_EQ(outlines, 0u);
   EXPECT_TRUE(Highlighted().empty());
   Session("tool-click 50000 50000");
   Session("tool-complete as seen");

@@ -106,11 +106,8 @@ void Filter(const From& from, To& to, const TXString& a, const TXString& b, cons
 // The first stored text of the key list equal to t becomes the display
 // text of the same index.
 bool Translate(TXString& t, int16_t keys, int16_t shown, int16_t count) {
-  // A list shorter than its count ends with its end marker.
   for (int16_t i = 1; i <= count; ++i) {
-    const TXString key = StringOf(keys, i);
-    if (key.IsEmpty()) break;
-    if (t.Compare(key) == 0) {
+    if (t.Compare(StringOf(keys, i)) == 0) {
       t = StringOf(shown, i);
       return true;
     }
@@ -185,11 +182,13 @@ void TransferList(List& list, int16_t& count, const char* suffix, ft12& t, ft12_
       io.transfer_cs(e.m_tx_file_name, t, key("m_tx_file_name"), r);
       if (e.m_tx_file_name.GetLength() > size_t(kPFFixedLength)) e.m_tx_file_name.Truncate(size_t(kPFFixedLength));
     }
-    io.transfer_cs(e.m_str_kompl, t, key("m_str_kompl"), r);
-    io.transfer_cs(e.m_name, t, key("m_name"), r);
-    io.transfer_cs(e.m_size, t, key("m_size"), r);
-    io.transfer_cs(e.m_resolution, t, key("m_resolution"), r);
-    io.transfer_cs(e.m_season, t, key("m_season"), r);
+    // The file name is a fixed-length string; the other texts are strings,
+    // which a table of an older format holds in its old string form.
+    io.transfer_string(e.m_str_kompl, t, key("m_str_kompl"), kTXEncodingUTF8, r);
+    io.transfer_string(e.m_name, t, key("m_name"), kTXEncodingUTF8, r);
+    io.transfer_string(e.m_size, t, key("m_size"), kTXEncodingUTF8, r);
+    io.transfer_string(e.m_resolution, t, key("m_resolution"), kTXEncodingUTF8, r);
+    io.transfer_string(e.m_season, t, key("m_season"), kTXEncodingUTF8, r);
     io.transfer_f64(e.m_x, t, key("m_x"), r);
     io.transfer_f64(e.m_y, t, key("m_y"), r);
     io.transfer_f64(e.m_z, t, key("m_z"), r);

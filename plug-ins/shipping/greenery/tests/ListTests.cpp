@@ -1,6 +1,7 @@
 // Plant entries, the mode-bar filter, the display texts and sort, the
 // plant lists file, the discovery of plant symbols and their import.
 #include <algorithm>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -164,6 +165,49 @@ TEST_F(ListTest, ListsTableVersions) {
     if (c.defaults) EXPECT_EQ(S(read.defaults.at(0).m_tx_file_name), c.file);
     EXPECT_EQ(reader.version, 2);
   }
+}
+
+// A lists table of a format before long strings holds the entry texts
+// after the file name in the old string form; they are read from there.
+TEST_F(ListTest, AnOlderTableGivesItsEntryTextsFromTheOldStrings) {
+  pflanzen_3d_fr context;
+  ft12 t;
+  ASSERT_TRUE(context.prepare_table(t).is_ok());
+  t.m_version = 46;
+  t.set_format_from_version();
+  ASSERT_FALSE(t.m_long_strings);
+  ft12_io w;
+  w.set_write_mode();
+  kxerror e;
+  const TXString k("k");
+  int16_t version = 2, none = 0, one = 1;
+  w.transfer_version(version, t, e);
+  w.transfer_si16(none, t, k, e);  // the current document's list
+  w.transfer_si16(one, t, k, e);   // the defaults: one entry
+  TXString file("Trees.ydx");
+  w.transfer_cs(file, t, k, e);
+  for (const char* text : {"Maple_5m_high_summer_4_4_5", "Maple", "5m", "high", "summer"}) {
+    unsigned char ps[256];
+    ps[0] = uint8_t(std::strlen(text));
+    std::memcpy(ps + 1, text, ps[0]);
+    w.transfer_pstring(ps, t, k, kTXEncodingUTF8, e);
+  }
+  for (double d : {4.0, 4.5, 5.0}) w.transfer_f64(d, t, k, e);
+  w.transfer_si16(none, t, k, e);
+  w.transfer_si16(none, t, k, e);
+  w.apply_counts(&t);
+  ASSERT_TRUE(e.is_ok());
+  pflanze_3d_fr_lists read;
+  pflanzen_3d_fr reader;
+  EXPECT_TRUE(reader.read_lists_table(t, read).is_ok());
+  ASSERT_EQ(read.defaults.size(), 1);
+  const pflanze_3d_fr_entry& got = read.defaults.at(0);
+  EXPECT_EQ(S(got.m_tx_file_name), "Trees.ydx");
+  EXPECT_EQ(S(got.m_str_kompl), "Maple_5m_high_summer_4_4_5");
+  EXPECT_EQ(S(got.m_name) + "/" + S(got.m_size) + "/" + S(got.m_resolution) + "/" + S(got.m_season),
+            "Maple/5m/high/summer");
+  EXPECT_DOUBLE_EQ(got.m_y, 4.5);
+  EXPECT_DOUBLE_EQ(got.m_z, 5.0);
 }
 
 // A fixture plant folder: two plant documents, one whose extension is in

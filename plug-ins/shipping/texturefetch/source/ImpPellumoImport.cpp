@@ -342,8 +342,12 @@ double TextureSize(const kx_import_record& r, int32_t imageWidth, int32_t imageH
   const double height = h.atof();
   if (std::abs(width) <= 1e-8) {
     if (std::abs(height) <= 1e-8) return kx_metres_to_document_units(1.0);
-    // An image without a height keeps the given height as its width.
-    width = imageHeight != 0 ? height * double(int16_t(imageWidth)) / double(int16_t(imageHeight)) : height;
+    // The image's proportions, its sizes taken as 16-bit values. A height
+    // that comes out 0 (none, or 65536 pixels) would make the size infinite
+    // or not a number and the texture unusable: the given height is then
+    // taken as the width too.
+    const int16_t high = int16_t(imageHeight);
+    width = high != 0 ? height * double(int16_t(imageWidth)) / double(high) : height;
   }
   return kx_mm_to_document_units(kx_inch_to_mm(width));
 }
@@ -373,8 +377,6 @@ bool Import(kx_import_record& r) {
         gSDK->RecordNewObjectForUndo(resource);
         gSDK->SetResourceTags(resource, tags);
         last = resource;
-        // The resource is a named copy: the image read for it goes again.
-        if (resource != image) JD_DeleteObject(gHostCallBack, image, false);
       }
     }
   }

@@ -3,6 +3,7 @@
 // lands on the same path in a download folder of its own and is imported
 // into the active document when its transfer completed; the folder goes
 // before and after every run and after every import.
+#include <algorithm>
 #include <cctype>
 #include <new>
 #include <string>
@@ -31,10 +32,9 @@ const MenuDefinitionByName kMenu{1, 0, kTitleFile, "1", kTitleFile, "2", "Balloo
 constexpr int16_t kUndoList = 11475, kWebList = 11479;
 
 // The progress window of the transfers in one run of the dialog, shared
-// across the progress reports, with the position last shown.
+// across the progress reports.
 struct Transfer {
   YCOMPtr<IProgressDialog> window;
-  int32_t shown = 0;
 };
 Transfer gTransfer;
 
@@ -137,7 +137,6 @@ int32_t OnDownloadProgress(const TXString&, bool, bool completed, bool brokenOff
   Transfer& t = gTransfer;
   if (!t.window) {
     t.window = QueryHostInterface<IProgressDialog>(IID_IProgressDialog);
-    t.shown = 0;
     if (t.window) {
       t.window->SetTitle(ListText(kWebList, 5));
       t.window->SetTextLine1(ListText(kWebList, 6));
@@ -148,9 +147,7 @@ int32_t OnDownloadProgress(const TXString&, bool, bool completed, bool brokenOff
   bool cancelled = false;
   if (t.window) {
     t.window->IsCancelled(cancelled);
-    const int32_t position = percentage < 0 ? 0 : percentage;
-    if (position > t.shown) t.window->Advance(uint16_t(position - t.shown), uint16_t(t.shown));
-    t.shown = position;
+    t.window->SetPosition(uint16_t(std::clamp(percentage, 0, 65535)));
     t.window->Update();
   }
   if (completed || completed != brokenOff) {
@@ -181,8 +178,11 @@ void RunWebDialog() {
   YCOMPtr<Yardlow::UI::IWebDialog> dialog = QueryHostInterface<Yardlow::UI::IWebDialog>(IID_IWebDialog);
   if (!dialog) return;
   dialog->SetTitle(title);
-  dialog->SetPresentationSwitches(true, true, true, false);
+  dialog->SetOption(21, true);
+  dialog->SetOption(23, true);
+  dialog->SetOption(24, true);
   dialog->SetText(text, true);
+  dialog->SetOption(25, false);
   dialog->LoadURL(start, true);
   dialog->AddButton(1, &OnSettingsButton, TXString(), false);
   dialog->SetAddressHandler(&OnNavigate);

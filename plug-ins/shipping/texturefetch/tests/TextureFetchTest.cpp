@@ -119,6 +119,14 @@ TEST_F(TextureFetchTest, DialogIsSetUpAndTheFolderGoes) {
   EXPECT_NE(log.find("web: title Pellumo Textures"), std::string::npos) << log;
   EXPECT_NE(log.find("web: text Choose a texture"), std::string::npos) << log;
   EXPECT_NE(log.find("web: button 1 \"\""), std::string::npos) << log;
+  // Three display switches on, the text, and then the fourth switch off.
+  size_t at = 0;
+  for (const char* step : {"web: option 21 on", "web: option 23 on", "web: option 24 on", "web: text Choose a texture",
+                           "web: option 25 off"}) {
+    const size_t found = log.find(step, at);
+    ASSERT_NE(found, std::string::npos) << step << "\n" << log;
+    at = found;
+  }
   EXPECT_NE(log.find("web: navigate https://www.pellumo.example/textures/: followed"), std::string::npos) << log;
   EXPECT_FALSE(fs::exists(DownloadFolder()));
 }
@@ -166,13 +174,28 @@ TEST_F(TextureFetchTest, ModesMakeTextureImageOrBoth) {
     int mode;
     bool texture, image;
   } cases[] = {{5, true, false}, {6, false, true}, {7, true, true}};
+  // The unnamed images of the colour map's size: colour maps read.
+  auto readImages = [&] {
+    size_t n = 0;
+    for (ObjectId id : host.Doc().ListOf(0, ListKind::Resources)) {
+      const Object* o = host.Doc().Find(id);
+      ydhost::ImageInfo info;
+      n += o && o->type == ydhost::kImageNode && o->name.empty() && ydhost::ImageOf(*o, info) && info.width == 64 &&
+           info.height == 32;
+    }
+    return n;
+  };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.mode);
     for (const char* name : {"Oak Rough (123) T", "Oak Rough (123) I"})
       if (ObjectId id = host.Doc().FindNamed(ydhost::FromUtf8(name))) host.Doc().Delete(id);
     Settings(c.mode, true);
     Download("oak-rough.zip");
+    const size_t before = readImages();
     Command();
+    // The colour map read for the image resource stays in the document
+    // (the texture's goes into its bitmap).
+    EXPECT_EQ(readImages() - before, size_t(c.image));
     const Object* texture = Resource(u"Oak Rough (123) T");
     const Object* image = Resource(u"Oak Rough (123) I");
     EXPECT_EQ(texture != nullptr, c.texture);
@@ -280,6 +303,9 @@ TEST_F(TextureFetchTest, SizeFromTheDescription) {
       {"proportion.zip", 4 * 25.4},
       // Neither given: one metre.
       {"nosize.zip", 1000},
+      // Width 0, height 2 on an image 65536 pixels high, a height of 0 as a
+      // 16-bit value: the width is the height, 2 inches.
+      {"tall.zip", 2 * 25.4},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.package);
@@ -354,13 +380,24 @@ TEST_F(TextureFetchTest, CancelledOrBrokenTransfersImportNothing) {
         << log;
     EXPECT_FALSE(fs::exists(DownloadFolder() / "pellumo-package.zip"));
   }
-  // The progress window was shown and closed for each transfer.
+  // The progress window was shown and closed for each transfer; its bar
+  // was set to the percentages reported, from 0 to where it stopped.
   const auto& dialogs = ydhost::Progress(host).dialogs;
   ASSERT_EQ(dialogs.size(), 2u);
-  for (const auto& d : dialogs) {
+  const std::string log = WebLog();
+  const char* stops[] = {" cancelled at ", " broke off at "};
+  for (size_t i = 0; i < dialogs.size(); ++i) {
+    const auto& d = dialogs[i];
     EXPECT_EQ(ydhost::ToUtf8(d->title), "Downloading");
     EXPECT_TRUE(d->canCancel);
     EXPECT_TRUE(d->ended);
+    const size_t at = log.find(stops[i]);
+    ASSERT_NE(at, std::string::npos) << log;
+    const int stopped = std::atoi(log.c_str() + at + std::strlen(stops[i]));
+    ASSERT_FALSE(d->positions.empty());
+    EXPECT_EQ(d->positions.front(), 0);
+    EXPECT_EQ(d->positions.back(), stopped);
+    EXPECT_EQ(d->position, stopped);
   }
 }
 

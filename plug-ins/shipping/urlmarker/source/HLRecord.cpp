@@ -655,10 +655,13 @@ void ApplyParameters(const parameter_values& v, button_record& r) {
       break;
     }
   if (r.m_function == kFunctionApplication || r.m_function == kFunctionDocument || r.m_function == kFunctionFolder) {
-    TXString path = v.texts[5];
-    Backslashes(path);
+    // The path as typed; its name is the last component of the path.
+    kx_file_path typed;
+    typed.set_text(v.texts[5]);
+    TXString path, name;
+    typed.get_text(path);
+    typed.get_file_name(name);
     TargetField(r) = path;
-    const TXString name = GetPathName(path);
     if (r.m_function == kFunctionApplication) r.m_app_Dateiname = name;
     if (r.m_function == kFunctionDocument) r.m_name = name;
     if (r.m_function == kFunctionFolder) r.m_ordner = name;

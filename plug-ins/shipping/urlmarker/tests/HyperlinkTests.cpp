@@ -580,6 +580,14 @@ TEST_F(HyperlinkTest, EditableParametersFlowBackIntoTheRecord) {
       {kFunctionDocument, "Open document", "C:\\Docs\\a.pdf", "no such mode", true, kFunctionDocument, 1,
        "C:\\Docs\\a.pdf", "a.pdf"},
       {kFunctionQRCode, "QR Code", "some text", "", false, kFunctionQRCode, 1, "some text", ""},
+      // The path is kept as typed; the name is its last component after a
+      // backslash (a final one left out).
+      {kFunctionWebPage, "Open Folder", "C:/Work/Plans", "", false, kFunctionFolder, 1, "C:/Work/Plans",
+       "C:/Work/Plans"},
+      {kFunctionDocument, "Open document", "..\\Docs/a.pdf", "", false, kFunctionDocument, 1, "..\\Docs/a.pdf",
+       "Docs/a.pdf"},
+      {kFunctionWebPage, "Open Folder", "C:\\Work\\Plans\\", "", false, kFunctionFolder, 1, "C:\\Work\\Plans\\",
+       "Plans"},
   };
   for (const Case& c : cases) {
     button_record r = stored;
@@ -711,8 +719,11 @@ TEST_F(HyperlinkTest, RegenerationWithMissingSymbolAndEditableParameters) {
   ASSERT_TRUE(ReadFromObject(r, o).is_ok());
   EXPECT_EQ(Utf8(r.m_label), "Plans");
   EXPECT_EQ(r.m_function, kFunctionFolder);
+  // The typed path is stored as typed (a reader of the record turns each
+  // "/" into a backslash); its name is the path's last component after a
+  // backslash, here the whole text.
   EXPECT_EQ(Utf8(r.m_ordnername), "C:\\P\\Job\\plans");
-  EXPECT_EQ(Utf8(r.m_ordner), "plans");
+  EXPECT_EQ(Utf8(r.m_ordner), "C:\\P\\Job\\plans");
   EXPECT_EQ(r.m_relative, 1);
   EXPECT_TRUE(r.m_error.is_ok());
   // The drawn button's symbol is copied into the object's profile group once;

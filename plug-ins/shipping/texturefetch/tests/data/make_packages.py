@@ -51,6 +51,9 @@ def package(name, fields=None, files=None, extra=()):
 package("oak-rough.zip", OAK)
 package("proportion.zip", dict(OAK, width="0", height="2", bumpmap="", reflectionmap="", alphamap=""))
 package("nosize.zip", dict(OAK, width="0", height="0"))
+# 65536 pixels high: a height of 0 taken as a 16-bit value.
+package("tall.zip", dict(OAK, width="0", height="2", bumpmap="", reflectionmap="", alphamap=""),
+        files={"oak.png": png(1, 65536, (176, 120, 64))})
 package("longname.zip", dict(OAK, name="N" * 70))
 package("longvariant.zip", dict(OAK, name="Oak", variant="V" * 70))
 package("longid.zip", dict(OAK, id="9" * 70))

@@ -73,7 +73,9 @@ YDExtensionMenu::YDExtensionMenu(const MenuDefinitionByIndex& d, CallBackBlock* 
   }
 }
 
-YDExtensionMenu::~YDExtensionMenu() { OnFinalRelease(); }
+// The sink and the chunk provider go with the final release, not here: an
+// object the module entry deletes without one leaves them to their holder.
+YDExtensionMenu::~YDExtensionMenu() = default;
 
 void YDExtensionMenu::OnFinalRelease() {
   delete fEventSink;
@@ -84,16 +86,15 @@ void YDExtensionMenu::OnFinalRelease() {
 
 IEventSink* YDExtensionMenu::GetEventSink(const YDIID& iid) {
   if (iid == IID_IMenuEventSink) {
-    // Made once and kept; every request takes a reference of its own, so a
-    // host that gives one back after each request never runs the count out.
-    if (!fEventSink) {
-      IMenuEventSink* sink = CreateMenuEventSink(this);
-      if (!sink) return nullptr;
-      if (auto* base = dynamic_cast<YDMenu_EventSink*>(sink)) base->SetUniversalName(GetUniversalName());
-      fEventSink = sink;
-    }
-    fEventSink->AddRef();
-    return fEventSink;
+    // Made once, referenced once and kept; later requests get the same
+    // sink without a reference of their own.
+    if (fEventSink) return fEventSink;
+    IMenuEventSink* sink = CreateMenuEventSink(this);
+    if (!sink) return nullptr;
+    sink->AddRef();
+    if (auto* base = dynamic_cast<YDMenu_EventSink*>(sink)) base->SetUniversalName(GetUniversalName());
+    fEventSink = sink;
+    return sink;
   }
   if (iid == IID_IMenuChunkProvider) {
     if (fItems.empty() && fChunkValue == 0) return nullptr;

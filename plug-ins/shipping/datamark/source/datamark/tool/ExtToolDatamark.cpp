@@ -463,16 +463,6 @@ int32_t CToolDatamark_EventSink::OnGetStatus(IToolStatusProvider*) {
   return 9;
 }
 
-KDObjectHandle CToolDatamark_EventSink::PickAt(const YDPoint3D& point) {
-  if (!fPick) return nullptr;
-  Yardlow::Extension::PickResult hit;
-  WorldPt3 at{point.x, point.y, point.z};
-  if (!fPick->PickObject(at, true, hit) || !hit.hit) return nullptr;
-  KDObjectHandle target = Data::ChooseTaggedObject(hit.hit, hit.innerFound ? hit.inner : nullptr);
-  if (hit.temporary) YDObject::DeleteObject(hit.temporary, false);
-  return target;
-}
-
 bool CToolDatamark_EventSink::IsValidTarget(KDObjectHandle object) {
   // The active style's data (none here) with both checks off.
   return object && CAssociatedObj(object).IsValidIncludingTag(fTagData, ActiveStyle(), false, false);
@@ -490,50 +480,53 @@ void CToolDatamark_EventSink::OnEvent100() {
   const int32_t clicks = GetToolPointCount();
   if (clicks <= 0) return;
   const YDPoint3D last = GetToolPoint3D(clicks - 1, false);
+  // The click takes the target the cursor's movement found there.
   if (contentMode == 1) {
-    const bool counting = (useLeader || placement == 1) ? (leaderDirection == 1 ? clicks == 1 : clicks >= 2) : true;
+    const bool twoPoint = useLeader || placement == 1;
+    const bool counting = twoPoint ? (leaderDirection == 1 ? clicks == 1 : clicks >= 2) : true;
     if (!counting) return;
-    // The target found under the cursor; the click's own point when the
-    // cursor was not seen there.
-    KDObjectHandle picked = fTarget && IsValidTarget(fTarget) ? fTarget : PickAt(last);
-    if (!picked) {
+    if (!fTarget) {
       Restart(true);
       return;
     }
-    if (!IsValidTarget(picked)) return;  // ignored without alert
-    fTarget = picked;
-    fTargetPoint = last;
-    // Towards the tag the first click picks the target; the next cursor
-    // movement locks it.
-    fTargetLocked = !((useLeader || placement == 1) && leaderDirection == 1);
-    // One point, no leader, along a wall in plan: a second click chooses
-    // the wall's side.
-    const int16_t type = Data::TypeOf(picked);
-    if (!useLeader && placement == 0 && alignToWalls && clicks == 1 && IsPlanCheck() &&
-        (type == Data::kWallType || type == Data::kRoundWallType))
+    if (!IsValidTarget(fTarget)) return;  // ignored without alert
+    if (twoPoint && leaderDirection == 1) {
+      // Towards the tag the first click keeps the target at its point; the
+      // next cursor movement locks it.
+      fTargetPoint = GetToolPoint3D(0, false);
       fTargetLocked = false;
+    } else if (twoPoint) {
+      fTargetPoint = last;
+      fTargetLocked = true;
+    } else {
+      fTargetPoint = GetToolPoint3D(0, false);
+      fTargetLocked = true;
+      // One point, no leader, along a wall in plan: a second click chooses
+      // the wall's side.
+      const int16_t type = Data::TypeOf(fTarget);
+      if (alignToWalls && clicks == 1 && IsPlanCheck() && (type == Data::kWallType || type == Data::kRoundWallType))
+        fTargetLocked = false;
+    }
   } else if (contentMode == 2) {
-    KDObjectHandle picked = fTarget ? fTarget : PickPlain(last);
     KDObjectHandle style = ActiveStyle();
     auto serves = [&](KDObjectHandle h) {
       return h && CAssociatedObj(h).IsValid(fTagData, true, false) && !Utilities::HasTagOfStyle(h, style);
     };
+    KDObjectHandle picked = fTarget;
     if (!serves(picked)) {
-      // The outlines of the eligible objects, first hull that holds the point.
-      KDObjectHandle viewport = Utilities::GetAnnotationViewport(nullptr);
-      if (ToolModuleState::Get().candidatesStale || fOutlineCache.empty() ||
-          ToolModuleState::Get().builtInViewport != (viewport != nullptr))
-        RebuildOutlineCache(viewport);
-      picked = FindOutlineHit(last);
+      // The first outline of the eligible objects that holds the point.
+      YDPoint3D at = last;
+      GetCurrentToolPoint3D(at);
+      picked = FindOutlineHit(at);
       if (!serves(picked)) picked = nullptr;
     }
-    if (!picked) {
+    if (picked) {
+      fTarget = picked;
+      fTargetPoint = last;
+      fTargetLocked = true;
+    } else {
       Restart(true);
-      return;
     }
-    fTarget = picked;
-    fTargetPoint = last;
-    fTargetLocked = true;
     InvalidateCandidates(true);
   }
 }
@@ -541,6 +534,7 @@ void CToolDatamark_EventSink::OnEvent100() {
 void CToolDatamark_EventSink::OnPointRemoved(bool flag) {
   if (contentMode == 0 || !flag) return;
   if (gSDK) gSDK->ClearHighlight();
+  fOutlineCache.clear();
   fTarget = nullptr;
   fTargetLocked = false;
   InvalidateCandidates(true);

@@ -16,7 +16,7 @@
 #include "ydfc/pluginsupport/YDExtensionTool.h"
 
 namespace Yardlow::Extension {
-class IPickService;
+class IHostUtilityService;
 }
 
 namespace Datamark {
@@ -59,7 +59,6 @@ class CToolDatamark_EventSink : public YDFC::ExtensionSupport::YDTool_EventSink 
   void OnPointRemoved(bool flag) override;
   void OnEvent101() override;
   void OnEvent117() override;
-  void OnDraw(YDFC::ExtensionSupport::IToolDrawProvider* provider) override;
   void OnModeChanged(size_t group, size_t low, size_t high) override;
   void OnComplete() override;
 
@@ -85,7 +84,6 @@ class CToolDatamark_EventSink : public YDFC::ExtensionSupport::YDTool_EventSink 
   double xScale = 1.0, yScale = 1.0;
 
  private:
-  KDObjectHandle PickAt(const YDFC::Math::YDPoint3D& point);
   bool IsValidTarget(KDObjectHandle object);
   void Restart(bool alert);
   KDObjectHandle CreateTag(const YDFC::Math::YDPoint3D& at, double angle);
@@ -134,7 +132,8 @@ class CToolDatamark_EventSink : public YDFC::ExtensionSupport::YDTool_EventSink 
   // style cannot serve.
   void RefreshEligibleObjects(bool silent);
 
-  Yardlow::Extension::IPickService* fPick = nullptr;
+  // The host's pick service.
+  Yardlow::Extension::IHostUtilityService* fPick = nullptr;
   KDObjectHandle fTarget = nullptr;
   YDFC::Math::YDPoint3D fTargetPoint;
   bool fTargetLocked = false;

@@ -5,7 +5,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <limits>
 
 namespace Datamark {
 
@@ -94,29 +93,14 @@ bool HullContains(const YDFC::Math::YDPolygon2D& hull, const YDPoint2D& p, doubl
   return hull.GetVertexCount() > 0 && hull.IsPointInsideOrOnBoundary(p, tolerance);
 }
 
-double HullArea(const YDFC::Math::YDPolygon2D& hull) { return hull.GetSignedArea(); }
-
-KDObjectHandle PickInnermostOutline(const std::vector<OutlineCandidate>& candidates, const YDPoint2D& p) {
-  // Areas that agree within 1e-13 (relative once both are larger) are one
-  // area: the earlier candidate keeps it.
-  auto same = [](double a, double b) {
-    const double x = std::fabs(a), y = std::fabs(b);
-    return std::fabs(a - b) <= (x > 1e-13 && y > 1e-13 ? 1e-13 * std::max(x, y) : 1e-13);
-  };
-  KDObjectHandle picked = nullptr;
-  double best = std::numeric_limits<double>::max();
+KDObjectHandle PickFirstOutline(const std::vector<OutlineCandidate>& candidates, const YDPoint2D& p) {
   for (const auto& [object, corners] : candidates) {
     std::vector<YDPoint2D> flat;
     for (const auto& c : corners) flat.emplace_back(c.x, c.y);
     YDFC::Math::YDPolygon2D hull;
-    if (!ComputeConvexHull(flat, hull) || !HullContains(hull, p, 1e-13)) continue;
-    const double area = HullArea(hull);
-    if (area < best && !same(area, best)) {
-      picked = object;
-      best = area;
-    }
+    if (ComputeConvexHull(flat, hull) && HullContains(hull, p, 1e-13)) return object;
   }
-  return picked;
+  return nullptr;
 }
 
 }  // namespace Datamark

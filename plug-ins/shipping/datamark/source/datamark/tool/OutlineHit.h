@@ -17,13 +17,10 @@ namespace Datamark {
 bool ComputeConvexHull(const std::vector<YDFC::Math::YDPoint2D>& points, YDFC::Math::YDPolygon2D& hull);
 // Inside or on the hull, within the tolerance.
 bool HullContains(const YDFC::Math::YDPolygon2D& hull, const YDFC::Math::YDPoint2D& p, double tolerance);
-// The hull's signed area (positive: it runs counter-clockwise).
-double HullArea(const YDFC::Math::YDPolygon2D& hull);
-
-// The object whose outline (the hull of its corner points, seen from above)
-// holds the point; of nested outlines the one with the smallest area, of
-// equal ones the first. Null when no outline holds it.
+// The object of the first candidate, in their order, whose outline (the
+// hull of its corner points, seen from above) holds the point; null when
+// none does.
 using OutlineCandidate = std::pair<KDObjectHandle, std::vector<YDFC::Math::YDPoint3D>>;
-KDObjectHandle PickInnermostOutline(const std::vector<OutlineCandidate>& candidates, const YDFC::Math::YDPoint2D& p);
+KDObjectHandle PickFirstOutline(const std::vector<OutlineCandidate>& candidates, const YDFC::Math::YDPoint2D& p);
 
 }  // namespace Datamark

@@ -94,9 +94,6 @@ bool CToolDatamark_EventSink::IsEditingStyleLayout() const {
 
 void CToolDatamark_EventSink::OnEvent101() { CursorMoved(); }
 
-// This host sends only the draw message after the cursor moves.
-void CToolDatamark_EventSink::OnDraw(YDFC::ExtensionSupport::IToolDrawProvider*) { CursorMoved(); }
-
 void CToolDatamark_EventSink::CursorMoved() {
   YDPoint3D p;
   if (!gSDK || !GetCurrentToolPoint3D(p)) return;
@@ -110,9 +107,9 @@ void CToolDatamark_EventSink::CursorMoved() {
       ToolModuleState::Get().styleChanged = false;
     }
     if (leaderDirection == 0 && (useLeader || placement == 1)) {
-      // The first click places the tag; the target is the object under a
-      // later click, and stays once a click has locked it.
-      if (clicks >= 1 && !fTargetLocked) PickUnderCursor(p, viewport);
+      // The first click places the tag; the target is the object under the
+      // cursor after it.
+      if (clicks >= 1) PickUnderCursor(p, viewport);
     } else if (fTarget && clicks >= 1) {
       fTargetLocked = true;
     } else {
@@ -185,7 +182,6 @@ void CToolDatamark_EventSink::PickUnderCursor(const YDPoint3D& p, KDObjectHandle
   if (!fTarget && viewport) {
     // What lies outside the viewport is found by its box through it.
     fTarget = Utilities::FindAcceptedEligibleObject(fOutsideCandidates, fTagData, ActiveStyle(), nullptr);
-    if (fTarget) HighlightTarget(viewport, fTarget);
   }
   if (hit.temporary) YDObject::DeleteObject(hit.temporary, false);
 }
@@ -237,7 +233,7 @@ void CToolDatamark_EventSink::RebuildOutlineCache(KDObjectHandle viewport) {
 }
 
 KDObjectHandle CToolDatamark_EventSink::FindOutlineHit(const YDPoint3D& point) const {
-  return PickInnermostOutline(fOutlineCache, YDPoint2D(point.x, point.y));
+  return PickFirstOutline(fOutlineCache, YDPoint2D(point.x, point.y));
 }
 
 YDPoint2D CToolDatamark_EventSink::GetWallDirectionAt(KDObjectHandle wall, const YDPoint3D& at) const {
@@ -289,29 +285,29 @@ void CToolDatamark_EventSink::DrawPreview(const YDPoint3D& p) {
   YDPoint3D tagPoint = anchor;
   YDPoint3D shoulderEnd = anchor;
   YDPoint2D direction = useLeader ? YDPoint2D(1, 0) : YDPoint2D(0, 1);
-  bool layoutPlaced = true;
   if (useLeader) {
+    // Towards the tag no line is drawn before the click that places it; the
+    // layout still hangs from the anchor's shoulder along +x.
+    const bool lines = clicks >= 1 || leaderDirection == 0;
     if (clicks >= 1) {
       Utilities::DrawPreviewLine(0, first, p);
       tagPoint = leaderDirection == 1 ? p : first;
       direction = GetShoulderDirection(tagPoint, leaderDirection == 1 ? first : p);
-    } else if (leaderDirection == 0) {
-      tagPoint = p;
     } else {
-      layoutPlaced = false;  // nothing before the click that places the tag
+      tagPoint = p;
     }
-    if (layoutPlaced) {
-      const double length = shoulderLength * s;
-      shoulderEnd = Turned(YDPoint3D(tagPoint.x + direction.x * length, tagPoint.y + direction.y * length, tagPoint.z),
-                           tagPoint, turn);
-      Utilities::DrawPreviewLine(1, tagPoint, shoulderEnd);
-      // The layout hangs from the shoulder's end before turning.
-      shoulderEnd = YDPoint3D(tagPoint.x + direction.x * length, tagPoint.y + direction.y * length, tagPoint.z);
-    }
+    const double length = shoulderLength * s;
+    // The layout hangs from the shoulder's end before turning.
+    shoulderEnd = YDPoint3D(tagPoint.x + direction.x * length, tagPoint.y + direction.y * length, tagPoint.z);
+    if (lines) Utilities::DrawPreviewLine(1, tagPoint, Turned(shoulderEnd, tagPoint, turn));
   } else if (placement == 1) {
-    tagPoint = leaderDirection == 1 && clicks >= 1 ? p : (clicks >= 1 ? anchor : p);
+    tagPoint = clicks >= 1 ? (leaderDirection == 1 ? p : first) : p;
   }
-  if (!layoutPlaced) return;
+  // Without a leader the layout stands up along (0, 1); a wall's tag in
+  // plan stands along the shoulder direction between the two points, and
+  // its height follows that direction's y.
+  if (!useLeader && alignToWalls && IsWall(fTarget) && IsPlanCheck())
+    direction = GetShoulderDirection(tagPoint, placement == 1 && leaderDirection == 1 && clicks >= 1 ? first : p);
 
   // The layout of the active style, when the style owns it.
   KDObjectHandle style = ActiveStyle();
@@ -333,8 +329,9 @@ void CToolDatamark_EventSink::DrawPreview(const YDPoint3D& p) {
   if (useLeader) {
     if (direction.x < 0) sx = -sx;
     origin = shoulderEnd;
-  } else if (IsBubbleFlipped(p, tagPoint)) {
-    sx = -sx;
+  } else {
+    if (IsBubbleFlipped(p, tagPoint)) sx = -sx;
+    sy *= direction.y;
   }
   Utilities::CMemberOutlines outlines;
   Utilities::CollectGroupOutlines(layout, outlines);

@@ -4,6 +4,7 @@
 
 #include "HostServices.h"
 #include "IIFCSupport.h"
+#include "IPickService.h"
 #include "ISDK.h"
 #include "ModuleLink.h"
 #include "TXResourceString.h"
@@ -74,9 +75,15 @@ void CDataParamsDialogHelper::Initialize(YDFC::YDUI::YDDialog* dialog, const TXS
 
 void CDataParamsDialogHelper::BuildRecordFormats() {
   if (!gSDK) return;
+  // The document's record formats, listed by the host's utility service;
+  // none without it.
+  void* out = nullptr;
+  if (JD_YDQueryInterface(IID_IHostUtilityService, &out) != 0 || !out) return;
+  auto* utility = static_cast<Yardlow::Extension::IHostUtilityService*>(out);
   int32_t count = 0;
-  // The document's own record formats (the host's folder scope 0).
-  const int32_t list = gSDK->BuildResourceList(kRecordFormatResource, 0, TXString(), count);
+  const int32_t list =
+      utility->BuildResourceList(kRecordFormatResource, Yardlow::Extension::kUtilityScopeDocument, count);
+  utility->Release();
   for (int32_t i = 1; i <= count; ++i) {
     TXString name, shown;
     gSDK->GetResourceListItemName(list, i, name);
@@ -84,7 +91,7 @@ void CDataParamsDialogHelper::BuildRecordFormats() {
     if (fDecorated && name.Find(TXString("#")) >= 0) continue;
     KDObjectHandle format = gSDK->GetNamedObject(name);
     if (format && YDRecordFormatObj(format, YDFC::YDObjects::kRecordKindOrdinary).IsParametricFormat()) continue;
-    fRecordFormats.emplace_back(name, shown.IsEmpty() ? name : shown);
+    fRecordFormats.emplace_back(name, shown);
   }
   if (list) gSDK->DeleteResourceList(list);
 }
@@ -231,9 +238,10 @@ void CDataParamsDialogHelper::FillAnyEntityPsets(int32_t psetControl, int32_t pr
     properties->ClearItems();
   psetResult = Fill(psetControl, fPsetChoices, true, psetSelection, Form::kDecorated);
   Update(psetControl);
-  const TXString any(kAnyEntity);
-  if (CollectProperties(any, psetResult))
-    propertyResult = Fill(propertyControl, fPropertyChoices, true, propertySelection, Form::kDecorated);
+  // Without properties of the chosen set the property pull-down stays
+  // empty, and so does its result.
+  CollectProperties(TXString(kAnyEntity), psetResult);
+  propertyResult = Fill(propertyControl, fPropertyChoices, true, propertySelection, Form::kDecorated);
   Update(propertyControl);
 }
 
@@ -293,8 +301,14 @@ void CDataParamsDialogHelper::FillFunctions(int32_t control, bool keep, const TX
   TXString chosen = Fill(control, list, true, selection, Form::kAsIs);
   if (keep && !selection.IsEmpty() && !chosen.EqualNoCase(selection)) chosen.Clear();
   if (!keep || selection.IsEmpty()) chosen = list.empty() ? TXString() : list.front().first;
-  if (auto* pulldown = fDialog ? fDialog->GetSearchablePulldownCtrlByID(control) : nullptr) pulldown->SelectItem(chosen);
-  result = chosen;
+  // The result is what the pull-down shows selected.
+  if (auto* pulldown = fDialog ? fDialog->GetSearchablePulldownCtrlByID(control) : nullptr) {
+    pulldown->SelectItem(chosen);
+    result.Clear();
+    pulldown->GetSelectedItem(result);
+  } else {
+    result = chosen;
+  }
   Update(control);
 }
 
