@@ -1618,6 +1618,29 @@ TEST_F(RunContextTest, OutsideAnyRunTheFunctionsDoNothingAndDisposeDeletesAtOnce
   EXPECT_EQ(shown, expected);
 }
 
+TEST_F(RunContextTest, PendingListsAreEmptiedAfterTheCallback) {
+  // What a call-back adds while it runs belongs to the report it is showing, so it is gone afterwards.
+  std::vector<std::vector<std::string>> shown;
+  Data::CDebugReportRegisterContext report(
+      [this, &shown](KDObjectHandle, int32_t, const std::vector<TXString>& lines, bool) {
+        shown.emplace_back();
+        for (const TXString& l : lines) shown.back().push_back(S(l));
+        if (shown.size() == 1) Run("ys.Thrdl_DbgReportAdd('late')\n");
+      });
+  std::vector<std::string> reports;
+  Data::CExceptionRegisterContext context(
+      [this, &reports](const TXString& value, const std::vector<Data::SExceptLine>& lines) {
+        reports.push_back(S(value) + " " + std::to_string(lines.size()));
+        if (reports.size() == 1) Run("ys.Thrdl_ExceptAdd('late.py', 1, 'f', 'x')\n");
+      });
+  Run("ys.Thrdl_DbgReportAdd('a')\nys.Thrdl_DbgReportShow(None, 0, False)\nys.Thrdl_DbgReportShow(None, 0, False)\n"
+      "ys.Thrdl_ExceptAdd('a.py', 7, 'f', 'x = 1')\nys.Thrdl_ExceptReport('one')\nys.Thrdl_ExceptReport('two')\n");
+  const std::vector<std::vector<std::string>> expectedShown{{"a"}, {}};
+  EXPECT_EQ(shown, expectedShown);
+  const std::vector<std::string> expectedReports{"one 1"};
+  EXPECT_EQ(reports, expectedReports);
+}
+
 TEST_F(RunContextTest, NestedContextsAndOtherKindsSlots) {
   std::vector<std::string> calls;
   Data::CDataPortRegisterContext ports([&calls](bool input, const TXString& name, const TXString&, const TXString&) {
