@@ -365,6 +365,19 @@ TEST_F(NodeTest, LookUpsInOneContextShareOneEntry) {
   EXPECT_EQ(&CNodeDataAccessorContext::GetNodePorts(fallback, n), &first);
 }
 
+TEST_F(NodeTest, ControlValuesAreWrittenUnderTheControlsOwnName) {
+  KDObjectHandle n = PlaceNodeWithScript(
+      "odd", 0, 0,
+      "\tclass Params:\n\t\tthis = Threadle.Node('Odd', linksObjects=False)\n"
+      "\t\tlocals()['a-b'] = Threadle.OIPReal('A', 1.0, '')\n"
+      "\tdef RunNode(self):\n\t\tpass\n");
+  ASSERT_TRUE(n);
+  CNodeDataAccessorContext scope;
+  const std::string program = S(CNodeParamExecution(n).ExportProgramText());
+  const std::string name = S(CNodeParam(n).GetUniqueName());
+  EXPECT_NE(program.find("\t" + name + ".Params.a-b.value = 1.000000 \n"), std::string::npos) << program;
+}
+
 TEST_F(NodeTest, ProgramOfASmallNetworkCompiles) {
   KDObjectHandle number = PlaceNode("number", 0, 0, "Number.py");
   KDObjectHandle rect = PlaceNode("rect", 4000, 0, "Rectangle.py");
