@@ -53,7 +53,35 @@ struct SMapImageResult {
   int32_t pixelWidth = 0;
 };
 
-using TFileIdentifierArray = TXGenericArray<Yardlow::Filing::IFileIdentifier*>;
+// The chosen files, one reference held per element: a copy adds its own
+// references, clearing (or the end of the array) gives them back.
+class TFileIdentifierArray : public TXGenericArray<Yardlow::Filing::IFileIdentifier*> {
+  using Base = TXGenericArray<Yardlow::Filing::IFileIdentifier*>;
+
+ public:
+  using Base::Base;
+  TFileIdentifierArray(const TFileIdentifierArray& other) : Base(other) { AddReferences(); }
+  TFileIdentifierArray& operator=(const TFileIdentifierArray& other) {
+    if (this != &other) {
+      Clear();
+      Base::operator=(other);
+      AddReferences();
+    }
+    return *this;
+  }
+  ~TFileIdentifierArray() override { Clear(); }
+  void Clear() {
+    for (size_t i = 0; i < GetSize(); ++i)
+      if ((*this)[i]) (*this)[i]->Release();
+    Base::Clear();
+  }
+
+ private:
+  void AddReferences() {
+    for (size_t i = 0; i < GetSize(); ++i)
+      if ((*this)[i]) (*this)[i]->AddRef();
+  }
+};
 
 class YD_EXPORT_TYPE IGISSupport : public IYDUnknown {
  public:

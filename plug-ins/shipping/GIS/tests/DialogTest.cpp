@@ -234,6 +234,48 @@ TEST_F(DialogTest, ACoordinateSystemIsSavedUnderANewNameOnly) {
   EXPECT_TRUE(refused);
 }
 
+// The catalogue's list in the projection pull-down: Plate Carree, a break,
+// UTM, a break, Transverse Mercator and three more, WKT.
+constexpr int kUTMItem = 2, kTMItem = 4, kWKTItem = 8;
+
+// The save operation of the dialog, on a system text of the test's choosing.
+struct SaveProbe : UI::CDocGeorefDlg {
+  SaveProbe() : UI::CDocGeorefDlg(Data::CGeoRefData(), true) {}
+  void Save(const char* wkt) {
+    fWKT = TXString(wkt);
+    SaveCRS();
+  }
+};
+
+TEST_F(DialogTest, AnUnreadableTextIsOfferedForSavingWithNoNameProposed) {
+  for (const auto& [wkt, name] : {std::pair{"not a coordinate system", "Odd"}, {"", "Blank"}}) {
+    SCOPED_TRACE(name);
+    std::string proposed = "?";
+    ydhost::UIDialogScript save;
+    save.match = "SaveCRS";
+    ydhost::UIStep look;
+    look.verb = "call";
+    look.call = [&](ydhost::UIDialog& d) {
+      const ydhost::UIControl* c = d.Find(5);
+      ASSERT_NE(c, nullptr);
+      proposed = ydhost::ToUtf8(c->text);
+    };
+    save.steps.push_back(look);
+    std::string error;
+    ASSERT_TRUE(ydhost::UIModel::ParseSteps(std::string("set 5 ") + name + "; ok", save.steps, &error)) << error;
+    UI().QueueScript(std::move(save));
+    SaveProbe().Save(wkt);
+    EXPECT_EQ(proposed, "");
+    std::vector<TXString> names, values;
+    EXPECT_TRUE(Data::CGeoRefProjectionRepository::Instance().GetParams(TXString(name), names, values));
+    Data::CGeoRefProjectionRepository::Instance().RemoveCustomProjection(TXString(name));
+  }
+  // The probe's own dialog is never built, so its list refresh finds no
+  // dialog; that is all the stand-in complains of.
+  for (const std::string& v : violations) EXPECT_EQ(v, "no dialog 0");
+  violations.clear();
+}
+
 // The origin fields show plain decimals only for degrees shown whole or
 // with decimals of seconds (host variables 174 and 120); otherwise the
 // host's angle text, read back by the host.
@@ -291,9 +333,6 @@ TEST_F(DialogTest, TheDocumentDialogTakesTheOriginInTheHostsAngleText) {
   EXPECT_EQ(latitude->text, u"52\u00B0 7'");
 }
 
-// The catalogue's list in the projection pull-down: Plate Carree, a break,
-// UTM, a break, Transverse Mercator and three more, WKT.
-constexpr int kUTMItem = 2, kTMItem = 4, kWKTItem = 8;
 
 TEST_F(DialogTest, NumberRowsAreStoredWithTenDecimals) {
   Script("click 20; select 36 " + std::to_string(kTMItem) + "; set 62 0.9996; set 48 12.5; ok", "Georeferencing");
@@ -388,6 +427,39 @@ TEST_F(DialogTest, PopUpRowsSelectTheStoredIndexOrAddOne) {
   EXPECT_EQ(hemisphereSelected, 2);
   // The row's choice (zone 33) is stored as its index.
   EXPECT_EQ(Data::CGeoRefData().GetParam(TXString("Zone")).GetStdString(), "32");
+}
+
+TEST_F(DialogTest, ANegativeStoredIndexAddsNoItem) {
+  Interface::CGISSupport service(nullptr);
+  Data::CGeoRefData record;
+  record.SetProjectionName(TXString("UTM"));
+  record.SetParam(TXString("Zone"), TXString("-1"));
+  record.SetParam(TXString("Hemisphere"), TXString("-1"));
+  record.SetLayer(nullptr);
+  ASSERT_TRUE(record.Save());
+  std::vector<std::string> zone, hemisphere;
+  int16_t zoneSelected = 0, hemisphereSelected = 0;
+  ydhost::UIDialogScript script;
+  script.match = "Georeferencing";
+  ydhost::UIStep look;
+  look.verb = "call";
+  look.call = [&](ydhost::UIDialog& d) {
+    for (auto [id, items, selected] : {std::tuple{44, &zone, &zoneSelected}, {52, &hemisphere, &hemisphereSelected}}) {
+      const ydhost::UIControl* c = d.Find(id);
+      ASSERT_NE(c, nullptr);
+      for (const auto& item : c->choices) items->push_back(ydhost::ToUtf8(item));
+      *selected = c->selection.empty() ? int16_t(-1) : *c->selection.begin();
+    }
+  };
+  script.steps.push_back(look);
+  std::string error;
+  ASSERT_TRUE(ydhost::UIModel::ParseSteps("cancel", script.steps, &error)) << error;
+  UI().QueueScript(std::move(script));
+  EXPECT_EQ(service.EditWithUI(), 2);
+  EXPECT_EQ(zone.size(), 60u);
+  EXPECT_EQ(zoneSelected, -1);
+  EXPECT_EQ(hemisphere, (std::vector<std::string>{"North", "South"}));
+  EXPECT_EQ(hemisphereSelected, -1);
 }
 
 TEST_F(DialogTest, TheTextParameterTakesTheTypedText) {

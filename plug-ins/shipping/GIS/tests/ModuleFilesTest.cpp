@@ -39,6 +39,9 @@ TEST_F(ModuleFilesTest, TheSettingsFileOfTheHostsLanguageIsChosen) {
       {u"YDLFR2500", "GeoRefSettings_CH_fr.xml", "GeoRefSettings_CH_fr.xml"},
       {u"YDLFR2500", "GeoRefSettings_FRA.xml", "GeoRefSettings.xml"},
       {u"YDL", "GeoRefSettings_DE.xml", "GeoRefSettings.xml"},
+      // A product code too short for a language gives the empty code, which
+      // an empty "_" part matches.
+      {u"YDL", "GeoRefSettings__X.xml", "GeoRefSettings__X.xml"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.file);
@@ -59,9 +62,9 @@ TEST_F(ModuleFilesTest, GDALsDataFolderIsHandedOverOnce) {
   EXPECT_FALSE(Data::CGDALBase::IsConfigured());
   { Data::CGDALBase first; }
   ASSERT_TRUE(Data::CGDALBase::IsConfigured());
-  std::string folder = Data::GetGDALDataFolder().GetStdString();
+  // The folder as the host gives it, separator at the end and all.
+  const std::string folder = Data::GetGDALDataFolder().GetStdString();
   ASSERT_FALSE(folder.empty());
-  while (folder.size() > 1 && folder.back() == '/') folder.pop_back();
   EXPECT_EQ(std::string(CPLGetConfigOption("GDAL_DATA", "")), folder);
   CPLSetConfigOption("GDAL_DATA", "/elsewhere");
   { Data::CGDALBase second; }

@@ -288,6 +288,21 @@ TEST_F(ServiceTest, SearchStatementsKeepQuotesInsideTheLiteral) {
   EXPECT_EQ(statement.find("d'Or"), std::string::npos);
 }
 
+TEST_F(ServiceTest, TheFileArrayHoldsOneReferencePerElement) {
+  void* raw = nullptr;
+  ASSERT_EQ(JD_YDQueryInterface(IID_IFileIdentifier, &raw), 0);
+  auto* file = static_cast<Yardlow::Filing::IFileIdentifier*>(raw);
+  file->AddRef();  // the test's own reference
+  {
+    Yardlow::Extension::TFileIdentifierArray local;
+    local.Append(file);  // takes the first reference over
+    Yardlow::Extension::TFileIdentifierArray copy(local);
+    copy.Clear();
+  }
+  // The copy's reference and the local one are both given back.
+  EXPECT_EQ(file->Release(), 0u);
+}
+
 TEST_F(ServiceTest, AShapefileWithoutCoordinateSystemAsksAndDecliningLeavesNothing) {
   std::string geojson = Write("plain.geojson", R"({"type":"FeatureCollection","features":[)"
                                                R"({"type":"Feature","properties":{"A":1},"geometry":{"type":"Point","coordinates":[1,2]}}]})");

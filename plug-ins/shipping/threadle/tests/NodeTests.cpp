@@ -365,6 +365,19 @@ TEST_F(NodeTest, LookUpsInOneContextShareOneEntry) {
   EXPECT_EQ(&CNodeDataAccessorContext::GetNodePorts(fallback, n), &first);
 }
 
+TEST_F(NodeTest, ControlValuesAreWrittenUnderTheControlsOwnName) {
+  KDObjectHandle n = PlaceNodeWithScript(
+      "odd", 0, 0,
+      "\tclass Params:\n\t\tthis = Threadle.Node('Odd', linksObjects=False)\n"
+      "\t\tlocals()['a-b'] = Threadle.OIPReal('A', 1.0, '')\n"
+      "\tdef RunNode(self):\n\t\tpass\n");
+  ASSERT_TRUE(n);
+  CNodeDataAccessorContext scope;
+  const std::string program = S(CNodeParamExecution(n).ExportProgramText());
+  const std::string name = S(CNodeParam(n).GetUniqueName());
+  EXPECT_NE(program.find("\t" + name + ".Params.a-b.value = 1.000000 \n"), std::string::npos) << program;
+}
+
 TEST_F(NodeTest, ProgramOfASmallNetworkCompiles) {
   KDObjectHandle number = PlaceNode("number", 0, 0, "Number.py");
   KDObjectHandle rect = PlaceNode("rect", 4000, 0, "Rectangle.py");
@@ -1616,6 +1629,29 @@ TEST_F(RunContextTest, OutsideAnyRunTheFunctionsDoNothingAndDisposeDeletesAtOnce
       "ys.Thrdl_DbgReportShow(None, 0, False)\nys.Thrdl_DbgReportShow(None, 0, True)\n");
   const std::vector<std::vector<std::string>> expected{{}, {"a", "b"}, {}};
   EXPECT_EQ(shown, expected);
+}
+
+TEST_F(RunContextTest, PendingListsAreEmptiedAfterTheCallback) {
+  // What a call-back adds while it runs belongs to the report it is showing, so it is gone afterwards.
+  std::vector<std::vector<std::string>> shown;
+  Data::CDebugReportRegisterContext report(
+      [this, &shown](KDObjectHandle, int32_t, const std::vector<TXString>& lines, bool) {
+        shown.emplace_back();
+        for (const TXString& l : lines) shown.back().push_back(S(l));
+        if (shown.size() == 1) Run("ys.Thrdl_DbgReportAdd('late')\n");
+      });
+  std::vector<std::string> reports;
+  Data::CExceptionRegisterContext context(
+      [this, &reports](const TXString& value, const std::vector<Data::SExceptLine>& lines) {
+        reports.push_back(S(value) + " " + std::to_string(lines.size()));
+        if (reports.size() == 1) Run("ys.Thrdl_ExceptAdd('late.py', 1, 'f', 'x')\n");
+      });
+  Run("ys.Thrdl_DbgReportAdd('a')\nys.Thrdl_DbgReportShow(None, 0, False)\nys.Thrdl_DbgReportShow(None, 0, False)\n"
+      "ys.Thrdl_ExceptAdd('a.py', 7, 'f', 'x = 1')\nys.Thrdl_ExceptReport('one')\nys.Thrdl_ExceptReport('two')\n");
+  const std::vector<std::vector<std::string>> expectedShown{{"a"}, {}};
+  EXPECT_EQ(shown, expectedShown);
+  const std::vector<std::string> expectedReports{"one 1"};
+  EXPECT_EQ(reports, expectedReports);
 }
 
 TEST_F(RunContextTest, NestedContextsAndOtherKindsSlots) {

@@ -18,6 +18,8 @@
 #include "ISDK.h"
 #include "ModuleLink.h"
 #include "TXResourceString.h"
+#include "TXStringArray.h"
+#include "ydfc/ui/TextUtils.h"
 #include "Data/GISConstants.h"
 
 namespace Data {
@@ -145,23 +147,14 @@ class SettingsListener final : public IStandardFileListener {
     if (!extension.EqualNoCase(TXString("xml")) || !name.Left(14).EqualNoCase(TXString("GeoRefSettings")) ||
         name.GetLength() < 14)
       return 0;
-    std::vector<TXString> parts;
-    size_t start = 0;
-    for (;;) {
-      int64_t at = name.Find(u'_', start);
-      if (at < 0) {
-        parts.push_back(name.Mid(start));
-        break;
-      }
-      parts.push_back(name.Mid(start, size_t(at) - start));
-      start = size_t(at) + 1;
-    }
-    if (parts.size() == 1) {
+    TXStringArray parts;
+    TokenizeString(name, parts, TXString("_"));
+    if (parts.GetSize() == 1) {
       if (fChosen.IsEmpty()) fChosen = FullPathOf(file);
       return 0;
     }
-    for (const TXString& part : parts)
-      if (!fCode.IsEmpty() && part.EqualNoCase(fCode)) {
+    for (size_t i = 0; i < parts.GetSize(); ++i)
+      if (parts[i].EqualNoCase(fCode)) {
         fChosen = FullPathOf(file);
         return 1;
       }
@@ -305,9 +298,7 @@ int64_t RefusedOutsideRequests() { return gRefused.load(); }
 CGDALBase::CGDALBase() {
   ShutGDALOutsideAccess();
   if (gGDALConfigured) return;
-  std::string folder = GetGDALDataFolder().GetStdString(kTXEncodingUTF8);
-  // The host's folder path ends with a separator, which GDAL does not want.
-  while (folder.size() > 1 && folder.back() == '/') folder.pop_back();
+  const std::string folder = GetGDALDataFolder().GetStdString(kTXEncodingUTF8);
   CPLSetConfigOption("GDAL_DATA", folder.c_str());
   gGDALConfigured = true;
 }

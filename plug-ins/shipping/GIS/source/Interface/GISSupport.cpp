@@ -752,14 +752,10 @@ int32_t CGISSupport::TransformLayerByGrid(const TXString& wkt, const TXString& g
 }
 
 int32_t CGISSupport::ImportShapefile(Yardlow::Extension::TFileIdentifierArray& files) {
-  // The array is the service's now: its references go back at the end.
+  // The array is the service's now: it is emptied at the end.
   struct Release {
     Yardlow::Extension::TFileIdentifierArray& files;
-    ~Release() {
-      for (size_t i = 0; i < files.GetSize(); ++i)
-        if (files[i]) files[i]->Release();
-      files.Clear();
-    }
+    ~Release() { files.Clear(); }
   } release{files};
   YCOMPtr<IEditPermission> permission = QueryHostInterface<IEditPermission>(IID_IEditPermission);
   if ((permission && !permission->MayRunOperation(47, true)) || files.GetSize() == 0) return 3;

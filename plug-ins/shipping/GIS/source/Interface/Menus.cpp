@@ -78,12 +78,13 @@ void CMenuImportShape_EventSink::OnMenuCommand() {
     }
     YCOMPtr<Yardlow::Extension::IGISSupport> service =
         QueryHostInterface<Yardlow::Extension::IGISSupport>(IID_IGISSupport);
-    if (!service) {
-      for (size_t i = 0; i < files.GetSize(); ++i) files[i]->Release();
-      return;
-    }
-    // The service takes the files over (and releases them).
-    int32_t answer = service->ImportShapefile(files);
+    if (!service) return;
+    // The service takes the copy over and empties it; the local references
+    // go back when the local array is cleared.
+    Yardlow::Extension::TFileIdentifierArray copy(files);
+    int32_t answer = service->ImportShapefile(copy);
+    service.Reset();
+    files.Clear();
     if (answer != 2) return;
   }
 }

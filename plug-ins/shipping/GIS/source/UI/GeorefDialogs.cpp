@@ -30,14 +30,12 @@ namespace UI {
 using Data::CGeoRefData;
 using Data::CYDSpatialReference;
 
-namespace {
-
 // The projections in the searchable pull-down, each group of the list under
 // a heading of its localized name, with the names (and the pull-down's keys)
 // beside them and an empty entry at each group break.
-class ProjectionNames final : public Data::IProjectionListener {
+class CGeoRefBase::CProjNameListener final : public Data::IProjectionListener {
  public:
-  ProjectionNames(std::vector<TXString>& names, std::vector<TXString>& keys,
+  CProjNameListener(std::vector<TXString>& names, std::vector<TXString>& keys,
                   YDFC::YDUI::YDSearchablePulldownCtrl* control)
       : fNames(names), fKeys(keys), fControl(control) {}
   void OnDelimiter(const TXString& group) override {
@@ -83,9 +81,9 @@ class ProjectionNames final : public Data::IProjectionListener {
 };
 
 // The ellipsoid names beside the control's items, a separator at each break.
-class EllipsoidNames final : public Data::IEllipsoidListener {
+class CGeoRefBase::CEllipsoidNameListener final : public Data::IEllipsoidListener {
  public:
-  EllipsoidNames(std::vector<TXString>& names, YDFC::YDUI::YDPullDownMenuCtrl* control)
+  CEllipsoidNameListener(std::vector<TXString>& names, YDFC::YDUI::YDPullDownMenuCtrl* control)
       : fNames(names), fControl(control) {}
   void OnDelimiter() override {
     if (fNames.empty()) return;
@@ -102,6 +100,8 @@ class EllipsoidNames final : public Data::IEllipsoidListener {
   std::vector<TXString>& fNames;
   YDFC::YDUI::YDPullDownMenuCtrl* fControl;
 };
+
+namespace {
 
 // A number written for the record: fixed notation, ten decimals.
 TXString Fixed10(double value) {
@@ -213,7 +213,7 @@ void CGeoRefBase::FillProjectionList() {
   fProjectionNames.clear();
   fProjectionKeys.clear();
   fCustomProjection = false;
-  ProjectionNames listener(fProjectionNames, fProjectionKeys, list);
+  CProjNameListener listener(fProjectionNames, fProjectionKeys, list);
   Data::CGeoRefProjectionRepository::Instance().ListProjections(&listener);
   int16_t selected = -1;
   for (size_t i = 0; i < fProjectionNames.size(); ++i)
@@ -253,7 +253,7 @@ void CGeoRefBase::OnProjectionSelected(TControlID trigger) {
   YDFC::YDUI::YDPullDownMenuCtrl* ellipsoids = GetPullDownMenuCtrlByID(fIDs.ellipsoid);
   if (ellipsoids && ellipsoids->GetItemCount() == 0) {
     fEllipsoidNames.clear();
-    EllipsoidNames listener(fEllipsoidNames, ellipsoids);
+    CEllipsoidNameListener listener(fEllipsoidNames, ellipsoids);
     repository.ListEllipsoids(&listener);
   }
   int16_t ellipsoid = 0;
@@ -346,13 +346,14 @@ void CGeoRefBase::ShowParameters(TControlID trigger) {
       popUp->DeleteAllItems();
       // A second row whose description has several item lists follows the
       // choice of the row above it.
-      size_t e = 0;
+      // Without a choice above (-1) there is no item list to use.
+      int32_t e = 0;
       if (j > 0 && d.items.size() > 1 && fRowPopUp[j - 1])
         if (YDFC::YDUI::YDPullDownMenuCtrl* above = GetPullDownMenuCtrlByID(fIDs.popUps[j - 1]))
-          e = size_t(std::max<int16_t>(0, above->GetSelectedIndex()));
+          e = above->GetSelectedIndex();
       int16_t count = 0;
-      if (e < d.items.size()) {
-        const std::string items = d.items[e].GetStdString(kTXEncodingUTF8);
+      if (e >= 0 && size_t(e) < d.items.size()) {
+        const std::string items = d.items[size_t(e)].GetStdString(kTXEncodingUTF8);
         size_t from = 0;
         while (from <= items.size()) {
           size_t comma = items.find(',', from);
@@ -366,7 +367,7 @@ void CGeoRefBase::ShowParameters(TControlID trigger) {
         }
       }
       int32_t selected = value.atoi();
-      if (selected < 0 || selected >= count) {
+      if (selected >= count) {
         // A stored index beyond the list adds one item and selects it.
         popUp->AddItem(size_t(count) < d.items.size() ? d.items[size_t(count)] : value);
         selected = count;
@@ -508,11 +509,12 @@ void CGeoRefBase::LookUpCRS() {
 }
 
 void CGeoRefBase::SaveCRS() {
-  // Texts of 2000 characters or more are not kept, as before.
+  // Texts of 2000 characters or more are not kept, as before. A text GDAL
+  // cannot read still offers the save dialog, with no name proposed.
   if (fWKT.GetLength() >= 2000) return;
   OGRSpatialReference crs;
   std::string text = fWKT.GetStdString(kTXEncodingUTF8);
-  if (text.empty() || crs.importFromWkt(text.c_str()) != OGRERR_NONE) return;
+  if (!text.empty()) crs.importFromWkt(text.c_str());
   const char* proposed = crs.GetAttrValue("PROJCS");
   if (!proposed || !*proposed) proposed = crs.GetAttrValue("GEOGCS");
   CSaveCRSDlg dialog(TXString(proposed ? proposed : ""));

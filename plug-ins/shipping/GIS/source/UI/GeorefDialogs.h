@@ -61,6 +61,11 @@ class CGeoRefBase : public YDFC::YDUI::YDDialog, public Data::CGDALBase {
   static double TextToNumber(const TXString& text);
 
  protected:
+  // What the repository's listings are gathered by: the projection names
+  // with their group breaks, and the ellipsoid names.
+  class CProjNameListener;
+  class CEllipsoidNameListener;
+
   void FillProjectionList();
   void OnProjectionSelected(TControlID trigger);
   void ShowParameters(TControlID trigger);

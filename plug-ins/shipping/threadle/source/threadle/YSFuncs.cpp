@@ -209,9 +209,8 @@ void CMyYSRoutines::Execute(int32_t index, YDPluginLibraryArgTable& t) {
     if (slots.debugReport) fDebugLines.push_back(t.GetArgument(0).GetText());
   } else if (is("Thrdl_DbgReportShow")) {
     if (!slots.debugReport) return;
-    const std::vector<TXString> lines = std::move(fDebugLines);
+    slots.debugReport(t.GetArgument(0).GetHandle(), Short(t, 1), fDebugLines, t.GetArgument(2).GetBool());
     fDebugLines.clear();
-    slots.debugReport(t.GetArgument(0).GetHandle(), Short(t, 1), lines, t.GetArgument(2).GetBool());
   } else if (is("Thrdl_GetNodeHandle")) {
     const int32_t id = Short(t, 0);
     KDObjectHandle h = nullptr;
@@ -234,9 +233,8 @@ void CMyYSRoutines::Execute(int32_t index, YDPluginLibraryArgTable& t) {
     fExceptLines.push_back(line);
   } else if (is("Thrdl_ExceptReport")) {
     if (!slots.exception || fExceptLines.empty()) return;
-    const std::vector<Data::SExceptLine> lines = std::move(fExceptLines);
+    slots.exception(t.GetArgument(0).GetText(), fExceptLines);
     fExceptLines.clear();
-    slots.exception(t.GetArgument(0).GetText(), lines);
   } else if (is("Thrdl_ExportLocalizeFile")) {
     // An empty path updates the default content folder.
     Tools::CContentFilesUpdater updater;

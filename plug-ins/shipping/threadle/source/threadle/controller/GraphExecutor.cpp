@@ -91,7 +91,7 @@ void CGraphExecutor::EmitNodeCall(CNodeParamExecution& node) {
     fBody += "\t";
     fBody += name;
     fBody += ".Params.";
-    fBody += MakeValidIdentifier(c.varName);
+    fBody += c.varName;
     fBody += ".value = ";
     fBody += ParameterValueText(c.value);
     fBody += " \n";

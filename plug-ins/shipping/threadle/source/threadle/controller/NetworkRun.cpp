@@ -58,16 +58,7 @@ bool IsDebugRun(KDObjectHandle node, CGraphExecutor& executor) {
 void CGraphCollector::Visit(CNodeParam* node) {
   if (!node) return;
   m_nodes.push_back(node->GetHandle());
-  const YDFC::Math::YDRectangle2D r = node->GetObjectBounds();
-  if (!m_hasBounds) {
-    m_bounds = r;
-    m_hasBounds = true;
-    return;
-  }
-  const double left = std::min(m_bounds.GetLeft(), r.GetLeft()), right = std::max(m_bounds.GetRight(), r.GetRight());
-  const double top = std::max(m_bounds.GetTop(), r.GetTop());
-  const double bottom = std::min(m_bounds.GetBottomRight().y, r.GetBottomRight().y);
-  m_bounds.Set(left, right, top, bottom);
+  m_bounds.Unite(node->GetObjectBounds());
 }
 
 void GraphConditionalCollector::Visit(CNodeParam* node) {

@@ -137,7 +137,6 @@ class CGraphCollector : public INodeVisitor {
   void Visit(CNodeParam* node) override;
   std::vector<KDObjectHandle> m_nodes;
   YDFC::Math::YDRectangle2D m_bounds;
-  bool m_hasBounds = false;
 };
 
 class GraphConditionalCollector : public INodeVisitor {

@@ -4,6 +4,8 @@
 
 #include "ISDK.h"
 #include "ModuleLink.h"
+#include "TXStringArray.h"
+#include "ydfc/ui/TextUtils.h"
 #include "ydfc/tools/TaggedData.h"
 
 namespace Threadle::Data {
@@ -45,22 +47,19 @@ bool GetDebugTarget(KDObjectHandle& node, int64_t& port) {
 
 namespace {
 
-// Pieces of a text cut at every separator; an empty last piece is dropped.
-std::vector<TXString> SplitAt(const TXString& text, char16_t separator) {
+// Pieces of a text cut at every separator; empty inner pieces count, an
+// empty last piece is dropped.
+std::vector<TXString> SplitAt(const TXString& text, const char* separator) {
+  TXStringArray parts;
+  TokenizeString(text, parts, TXString(separator));
   std::vector<TXString> pieces;
-  size_t start = 0;
-  for (size_t i = 0; i < text.GetLength(); ++i)
-    if (text[i] == separator) {
-      pieces.push_back(text.Mid(start, i - start));
-      start = i + 1;
-    }
-  if (start < text.GetLength()) pieces.push_back(text.Mid(start));
+  for (size_t i = 0; i < parts.GetSize(); ++i) pieces.push_back(parts[i]);
   return pieces;
 }
 
 }  // namespace
 
-std::vector<TXString> SplitErrorLines(const TXString& text) { return SplitAt(text, u'\n'); }
+std::vector<TXString> SplitErrorLines(const TXString& text) { return SplitAt(text, "\n"); }
 
 int64_t DigitsNumber(const TXString& text) {
   constexpr int64_t kMax = std::numeric_limits<int64_t>::max();
@@ -85,7 +84,7 @@ TXString FileNameOf(const TXString& piece) {
   return name;
 }
 
-std::vector<TXString> CommaPieces(const TXString& line) { return SplitAt(line, u','); }
+std::vector<TXString> CommaPieces(const TXString& line) { return SplitAt(line, ","); }
 
 SExceptLine RecordOf(const TXString& line) {
   SExceptLine record;
