@@ -34,6 +34,23 @@ namespace {
 
 class DialogTest : public GISTest {};
 
+// A dialog step that reads the UTM rows' pop-ups: the zone (44) and the
+// hemisphere (52), their items and their selection (-1 for none).
+ydhost::UIStep ReadUTMPopUps(std::vector<std::string>& zone, int16_t& zoneSelected,
+                             std::vector<std::string>& hemisphere, int16_t& hemisphereSelected) {
+  ydhost::UIStep look;
+  look.verb = "call";
+  look.call = [&](ydhost::UIDialog& d) {
+    for (auto [id, items, selected] : {std::tuple{44, &zone, &zoneSelected}, {52, &hemisphere, &hemisphereSelected}}) {
+      const ydhost::UIControl* c = d.Find(id);
+      ASSERT_NE(c, nullptr);
+      for (const auto& item : c->choices) items->push_back(ydhost::ToUtf8(item));
+      *selected = c->selection.empty() ? int16_t(-1) : *c->selection.begin();
+    }
+  };
+  return look;
+}
+
 TEST_F(DialogTest, LookUpByCodeChoosesTheRow) {
   Script("set 5 25832; lbselect 7 0; ok");
   UI::CCRSLookUpDlg dialog;
@@ -404,17 +421,7 @@ TEST_F(DialogTest, PopUpRowsSelectTheStoredIndexOrAddOne) {
   int16_t zoneSelected = -1, hemisphereSelected = -1;
   ydhost::UIDialogScript script;
   script.match = "Georeferencing";
-  ydhost::UIStep look;
-  look.verb = "call";
-  look.call = [&](ydhost::UIDialog& d) {
-    for (auto [id, items, selected] : {std::tuple{44, &zone, &zoneSelected}, {52, &hemisphere, &hemisphereSelected}}) {
-      const ydhost::UIControl* c = d.Find(id);
-      ASSERT_NE(c, nullptr);
-      for (const auto& item : c->choices) items->push_back(ydhost::ToUtf8(item));
-      *selected = c->selection.empty() ? int16_t(-1) : *c->selection.begin();
-    }
-  };
-  script.steps.push_back(look);
+  script.steps.push_back(ReadUTMPopUps(zone, zoneSelected, hemisphere, hemisphereSelected));
   std::string error;
   ASSERT_TRUE(ydhost::UIModel::ParseSteps("click 20; select 44 33; ok", script.steps, &error)) << error;
   UI().QueueScript(std::move(script));
@@ -441,17 +448,7 @@ TEST_F(DialogTest, ANegativeStoredIndexAddsNoItem) {
   int16_t zoneSelected = 0, hemisphereSelected = 0;
   ydhost::UIDialogScript script;
   script.match = "Georeferencing";
-  ydhost::UIStep look;
-  look.verb = "call";
-  look.call = [&](ydhost::UIDialog& d) {
-    for (auto [id, items, selected] : {std::tuple{44, &zone, &zoneSelected}, {52, &hemisphere, &hemisphereSelected}}) {
-      const ydhost::UIControl* c = d.Find(id);
-      ASSERT_NE(c, nullptr);
-      for (const auto& item : c->choices) items->push_back(ydhost::ToUtf8(item));
-      *selected = c->selection.empty() ? int16_t(-1) : *c->selection.begin();
-    }
-  };
-  script.steps.push_back(look);
+  script.steps.push_back(ReadUTMPopUps(zone, zoneSelected, hemisphere, hemisphereSelected));
   std::string error;
   ASSERT_TRUE(ydhost::UIModel::ParseSteps("cancel", script.steps, &error)) << error;
   UI().QueueScript(std::move(script));
