@@ -40,10 +40,10 @@ struct ListState {
   int32_t lastID = 0;
   size_t deleted = 0;
 };
-ListState& State() { return PartStateOf<ListState>(*Host::Current(), "resource.lists"); }
+ListState& ListsState() { return PartStateOf<ListState>(*Host::Current(), "resource.lists"); }
 
 std::vector<Entry>* ListOf(int32_t id) {
-  auto& lists = State().lists;
+  auto& lists = ListsState().lists;
   auto it = lists.find(id);
   return it == lists.end() ? nullptr : &it->second;
 }
@@ -53,7 +53,7 @@ Entry* EntryOf(int32_t id, int32_t index1) {
 }
 
 int32_t NewList(std::vector<Entry> entries, int32_t& count) {
-  ListState& s = State();
+  ListState& s = ListsState();
   count = int32_t(entries.size());
   s.lists[++s.lastID] = std::move(entries);
   return s.lastID;
@@ -261,8 +261,8 @@ void InstallResourceLists(Host& host) {
     return NewList(std::move(entries), count);
   });
   sdk.On<DeleteResourceList>([](int32_t id) {
-    if (State().lists.erase(id))
-      ++State().deleted;
+    if (ListsState().lists.erase(id))
+      ++ListsState().deleted;
     else if (Host* h = Host::Current())
       h->Violation("DeleteResourceList of an unknown list " + std::to_string(id));
   });
@@ -330,7 +330,7 @@ SessionCommand resourceListCmd("resource-list", "resource-list <object type> <fi
 int32_t BuildDocumentResourceList(int16_t type, int32_t& count) { return NewList(DocumentResources(type), count); }
 
 // Lists the current host holds, and lists deleted so far (tests).
-YDHOST_API size_t LiveResourceLists() { return State().lists.size(); }
-YDHOST_API size_t DeletedResourceLists() { return State().deleted; }
+YDHOST_API size_t LiveResourceLists() { return ListsState().lists.size(); }
+YDHOST_API size_t DeletedResourceLists() { return ListsState().deleted; }
 
 }  // namespace ydhost

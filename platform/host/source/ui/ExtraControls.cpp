@@ -143,9 +143,9 @@ bool UIExtra::CallTreeItemNotify(int32_t dialog, int32_t control, int32_t item) 
 
 namespace {
 
-UIModel& UI() { return UIModel::Of(*Host::Current()); }
+UIModel& ControlsUI() { return UIModel::Of(*Host::Current()); }
 UIExtra& Extra() { return UIExtra::Of(*Host::Current()); }
-UIControl* C(int32_t d, int32_t c) { return UI().Control(d, c); }
+UIControl* C(int32_t d, int32_t c) { return ControlsUI().Control(d, c); }
 
 UIControl* OfKind(int32_t d, int32_t c, UIControlKind kind) {
   UIControl* x = C(d, c);
@@ -183,7 +183,7 @@ UITreeItem* TreeItem(int32_t d, int32_t c, int32_t item) {
 
 UIControl* Make(int32_t d, int32_t c, UIControlKind kind, const UIText& text = {}, int16_t width = 0,
                 int16_t height = 0) {
-  return uiops::Create(UI(), d, c, kind, text, width, height);
+  return uiops::Create(ControlsUI(), d, c, kind, text, width, height);
 }
 
 int64_t Stored(const UIControl& x, int32_t key, int64_t dflt = 0) {
@@ -220,7 +220,7 @@ void InstallControls(Host& host) {
   // The dialog.
   // A control that is disabled or hidden does not take the focus.
   sdk.On<Op::SetControlFocus>([](int32_t d, int32_t c) -> int32_t {
-    UIDialog* dialog = UI().Live(d);
+    UIDialog* dialog = ControlsUI().Live(d);
     UIControl* x = dialog ? C(d, c) : nullptr;
     if (!x || !x->enabled || !x->visible) return 0;
     dialog->values[527] = c;
@@ -229,7 +229,7 @@ void InstallControls(Host& host) {
   // Focusing a control this way selects its whole text, as the host's own
   // tab key does; SetControlFocus only moves the focus.
   sdk.On<Op::SetFocusOnControl>([](int32_t d, int32_t c) -> int32_t {
-    UIDialog* dialog = UI().Live(d);
+    UIDialog* dialog = ControlsUI().Live(d);
     UIControl* x = dialog ? C(d, c) : nullptr;
     if (!x) return 0;
     dialog->values[527] = c;
@@ -243,7 +243,7 @@ void InstallControls(Host& host) {
     if (!in) return false;
     int32_t ids[2];
     std::memcpy(ids, in, sizeof ids);
-    UIDialog* dialog = UI().Live(ids[0]);
+    UIDialog* dialog = ControlsUI().Live(ids[0]);
     if (!dialog || !C(ids[0], ids[1])) return false;
     dialog->values[3901] = ids[1];
     return true;
@@ -255,7 +255,7 @@ void InstallControls(Host& host) {
     if (!in) return false;
     int32_t ids[2];
     std::memcpy(ids, in, sizeof ids);
-    UIDialog* dialog = UI().Live(ids[0]);
+    UIDialog* dialog = ControlsUI().Live(ids[0]);
     if (!dialog || !C(ids[0], ids[1])) return false;
     auto it = dialog->values.find(527);
     if (it != dialog->values.end() && it->second == ids[1]) dialog->values.erase(it);
@@ -264,34 +264,34 @@ void InstallControls(Host& host) {
   // No key is held while a scripted user works the dialogs.
   sdk.On<Op::GetKeyFlags>([](bool& a, bool& b, bool& c) { a = b = c = false; });
   sdk.On<Op::GetFocusedControl>([](int32_t d) -> int32_t {
-    UIDialog* dialog = UI().Live(d);
+    UIDialog* dialog = ControlsUI().Live(d);
     if (!dialog) return 0;
     auto it = dialog->values.find(527);
     return it == dialog->values.end() ? 0 : int32_t(it->second);
   });
   sdk.On<Op::AlignControlEdge>([](int32_t d, int32_t c, int16_t reference, int16_t mode) -> int32_t {
-    return uiops::AlignItemEdge(UI(), d, c, 'R', reference, mode) ? 1 : 0;
+    return uiops::AlignItemEdge(ControlsUI(), d, c, 'R', reference, mode) ? 1 : 0;
   });
   sdk.On<Op::StartDialogTimer>([](int32_t d, int32_t interval, void*) -> int32_t {
-    UIDialog* dialog = UI().Live(d);
+    UIDialog* dialog = ControlsUI().Live(d);
     if (!dialog) return 0;
     dialog->values[-1] = interval;
     return 1;
   });
   sdk.On<Op::StopDialogTimer>([](int32_t d, int32_t, int32_t) -> int32_t {
-    UIDialog* dialog = UI().Find(d);
+    UIDialog* dialog = ControlsUI().Find(d);
     if (!dialog) return 0;
     return dialog->values.erase(-1) ? 1 : 0;
   });
   sdk.On<Op::AlertInformEx>([](const TXString& text, const TXString& advice, int32_t a, int32_t, int32_t) {
-    return UI().Alert(UIAlert{"inform", {Text(text), Text(advice)}, a});
+    return ControlsUI().Alert(UIAlert{"inform", {Text(text), Text(advice)}, a});
   });
   sdk.On<Op::AlertQuestionEx>([](const TXString& text, const TXString& advice, int32_t a, int32_t, int32_t, bool,
                                  const TXString&, const TXString&, const TXString&) {
-    return UI().Alert(UIAlert{"question", {Text(text), Text(advice)}, a});
+    return ControlsUI().Alert(UIAlert{"question", {Text(text), Text(advice)}, a});
   });
   sdk.On<Op::GetListBrowserColumnWidth>([](int32_t d, int32_t c, int16_t column, int16_t& width) {
-    UIListBrowser* l = UI().List(d, c);
+    UIListBrowser* l = ControlsUI().List(d, c);
     if (!l || !l->ValidColumn(column)) return false;
     width = l->columns[size_t(column)].width;
     return true;
@@ -318,13 +318,13 @@ void InstallControls(Host& host) {
     if (!x) return;
     state = x->state ? 1 : (Stored(*x, kThreeState) == 2 ? 2 : 0);
   });
-  sdk.On<Op::EnableControl>([](int32_t d, int32_t c, bool enable) { uiops::EnableItem(UI(), d, c, enable); });
+  sdk.On<Op::EnableControl>([](int32_t d, int32_t c, bool enable) { uiops::EnableItem(ControlsUI(), d, c, enable); });
   sdk.On<Op::IsControlEnabled>([](int32_t d, int32_t c) {
     UIControl* x = C(d, c);
     return x && x->enabled;
   });
   sdk.On<Op::SetControlHelpText>(
-      [](int32_t d, int32_t c, const TXString& text) { uiops::SetHelpText(UI(), d, c, Text(text)); });
+      [](int32_t d, int32_t c, const TXString& text) { uiops::SetHelpText(ControlsUI(), d, c, Text(text)); });
   // Control data records: a flag byte at 16 (1 slider, 0 static text) and the
   // value at 24.
   sdk.On<Op::GetControlData>([](int32_t d, int32_t c, void* record) {
@@ -442,7 +442,7 @@ void InstallControls(Host& host) {
     UIControl* x = C(d, c);
     if (!x || !x->IsChoiceControl()) return;
     Extra().Texts(d, c)[10000 + int32_t(x->choices.size())] = Text(image);
-    uiops::InsertChoice(UI(), d, c, Text(text), Count(x->choices));
+    uiops::InsertChoice(ControlsUI(), d, c, Text(text), Count(x->choices));
   });
   // Entries from..to (clipped to the list) go at once; the images of the
   // entries after them move down with them.
@@ -458,7 +458,7 @@ void InstallControls(Host& host) {
       else
         texts.erase(10000 + i);
     }
-    for (int32_t i = last; i >= from; --i) uiops::DeleteChoice(UI(), d, c, int16_t(i));
+    for (int32_t i = last; i >= from; --i) uiops::DeleteChoice(ControlsUI(), d, c, int16_t(i));
     return true;
   });
   sdk.On<Op::GetNextSelectedChoice>([](int32_t d, int32_t c, int16_t start, int16_t& index) {
@@ -472,7 +472,7 @@ void InstallControls(Host& host) {
   // List images.
   sdk.On<Op::AddListBrowserImage>(
       [](int32_t d, int32_t c, const TXString& image, const TXString& selected) -> int32_t {
-        if (!UI().List(d, c)) return -1;
+        if (!ControlsUI().List(d, c)) return -1;
         auto& texts = Extra().Texts(d, c);
         int32_t index = 0;
         while (texts.count(kTextFirstListImage + 2 * index)) ++index;
@@ -594,22 +594,22 @@ void InstallControls(Host& host) {
   // (when asked for their count) and layers (when made); the plug-in may
   // add entries of its own.
   sdk.On<Op::CreateClassPopup>(
-      [](int32_t d, int32_t c, int16_t width) { uiops::CreateClassChooser(UI(), d, c, width); });
+      [](int32_t d, int32_t c, int16_t width) { uiops::CreateClassChooser(ControlsUI(), d, c, width); });
   sdk.On<Op::CreateLayerPopupKind0>(MakeLayerChooser);
   sdk.On<Op::CreateLayerPopupKind1>(MakeLayerChooser);
   sdk.On<Op::CreateLayerPopupKind2>(MakeLayerChooser);
   sdk.On<Op::GetChoiceIndexByText>([](int32_t d, int32_t c, const TXString& text, int16_t& index) {
-    index = uiops::ChoiceIndex(UI(), d, c, Text(text));
+    index = uiops::ChoiceIndex(ControlsUI(), d, c, Text(text));
   });
   sdk.On<Op::GetChoiceText>([](int32_t d, int32_t c, int16_t index, TXString& out) {
     UIText t;
-    if (uiops::ChoiceText(UI(), d, c, index, t)) SetText(out, t);
+    if (uiops::ChoiceText(ControlsUI(), d, c, index, t)) SetText(out, t);
   });
   sdk.On<Op::AddChoiceWithImage>([](int32_t d, int32_t c, const TXString& text, const TXString&) {
-    uiops::InsertChoice(UI(), d, c, Text(text), -1);
+    uiops::InsertChoice(ControlsUI(), d, c, Text(text), -1);
   });
   // A class chooser takes the document's classes it lacks first.
-  sdk.On<Op::GetPopupChoiceCount>([](int32_t d, int32_t c) -> int32_t { return uiops::RefreshClassChooser(UI(), d, c); });
+  sdk.On<Op::GetPopupChoiceCount>([](int32_t d, int32_t c) -> int32_t { return uiops::RefreshClassChooser(ControlsUI(), d, c); });
 
   // Searchable pull-downs: items with names beside the choices they show.
   sdk.On<Op::CreateSearchablePulldown>(
@@ -631,7 +631,7 @@ void InstallControls(Host& host) {
       }
     }
     items.insert(items.begin() + std::ptrdiff_t(at), item);
-    uiops::InsertChoice(UI(), d, c, item.text, int16_t(at));
+    uiops::InsertChoice(ControlsUI(), d, c, item.text, int16_t(at));
     return 1;
   };
   sdk.On<Op::AddSearchablePulldownItem>([add](int32_t d, int32_t c, const TXString& name, const TXString& text,
@@ -649,11 +649,11 @@ void InstallControls(Host& host) {
   sdk.On<Op::ClearSearchablePulldown>([](int32_t d, int32_t c, bool) -> int32_t {
     if (!OfKind(d, c, UIControlKind::PullDown)) return 0;
     Extra().Searchable(d, c).clear();
-    uiops::DeleteAllChoices(UI(), d, c);
+    uiops::DeleteAllChoices(ControlsUI(), d, c);
     return 1;
   });
   sdk.On<Op::GetSearchablePulldownSelection>([](TXString& out, int32_t d, int32_t c) {
-    int16_t index = uiops::SelectedChoice(UI(), d, c);
+    int16_t index = uiops::SelectedChoice(ControlsUI(), d, c);
     auto& items = Extra().Searchable(d, c);
     if (index >= 0 && size_t(index) < items.size()) SetText(out, items[size_t(index)].name);
   });
@@ -661,7 +661,7 @@ void InstallControls(Host& host) {
     auto& items = Extra().Searchable(d, c);
     for (size_t i = 0; i < items.size(); ++i)
       if (items[i].name == Text(name)) {
-        uiops::SelectChoice(UI(), d, c, int16_t(i), true);
+        uiops::SelectChoice(ControlsUI(), d, c, int16_t(i), true);
         return true;
       }
     return false;

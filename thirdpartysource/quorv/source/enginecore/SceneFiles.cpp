@@ -44,7 +44,7 @@ void WriteList(std::ostream& out, const std::vector<float>& list)
         out << list[i] << ' ' << list[i + 1] << ' ' << list[i + 2] << '\n';
 }
 
-void WriteMatrix(std::ostream& out, const double* m)
+void WriteMatrixLine(std::ostream& out, const double* m)
 {
     for (int i = 0; i < 16; ++i)
         out << m[i] << ' ';
@@ -93,9 +93,9 @@ void WriteCamera(std::ostream& out, const Camera& c)
     out << c.fLateralBounds[0] << ' ' << c.fLateralBounds[1] << ' ' << c.fLateralBounds[2] << ' '
         << c.fLateralBounds[3] << '\n';
     out << c.fNear << ' ' << c.fFar << '\n';
-    WriteMatrix(out, c.fViewMatrix);
-    WriteMatrix(out, c.fProjectionMatrix);
-    WriteMatrix(out, c.fPostProjectionMatrix);
+    WriteMatrixLine(out, c.fViewMatrix);
+    WriteMatrixLine(out, c.fProjectionMatrix);
+    WriteMatrixLine(out, c.fPostProjectionMatrix);
     out << c.fViewport[0] << ' ' << c.fViewport[1] << ' ' << c.fViewport[2] << ' ' << c.fViewport[3] << '\n';
 }
 
@@ -355,7 +355,7 @@ void WriteSceneStream(std::ostream& out, std::map<uint64_t, GraphicObject>& obje
             const InstanceMetaData& data = instance.second;
             out << 0 << '\n' << 0 << '\n' << instance.first.words[1] << '\n' << 0 << '\n'
                 << instance.first.words[2] << '\n' << data.fKind << '\n';
-            WriteMatrix(out, data.fTransformPtr != nullptr ? data.fTransformPtr : kIdentity);
+            WriteMatrixLine(out, data.fTransformPtr != nullptr ? data.fTransformPtr : kIdentity);
         }
     }
     WriteCamera(out, camera);

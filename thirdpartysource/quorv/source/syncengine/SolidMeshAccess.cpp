@@ -11,7 +11,7 @@ namespace Quorv {
 
 namespace {
 
-constexpr const char* kAddWithLOD = "Quorv::SolidMeshAccess::AddMeshWithLOD";
+constexpr const char* kSolidAddWithLOD = "Quorv::SolidMeshAccess::AddMeshWithLOD";
 constexpr const char* kCreate = "Quorv::SolidMeshAccess::CreateMaterial";
 constexpr const char* kSubpart = "Quorv::SolidMeshAccess::GetOrCreateTessSubpart";
 
@@ -138,7 +138,7 @@ int32_t SolidMeshAccess::AddMeshWithLOD(const std::vector<IMeshData*>& lods, con
     IMeshData& mesh = *lods[0];
     if (fMeshFlags == 0)
         fMeshFlags = mesh.GetFlags();
-    if (!VERIFYMSG(kAddWithLOD, __LINE__, mesh.GetMeshType() != kMeshPoint,
+    if (!VERIFYMSG(kSolidAddWithLOD, __LINE__, mesh.GetMeshType() != kMeshPoint,
                    "Pointmeshes are not supported by Sketa at the moment. TODO: Support PointMeshes in Sketa."))
         return 1;
     const uint32_t layers = mesh.GetLayerCount();
