@@ -116,6 +116,11 @@ TEST(HostValues, ShortRectangles) {
   EXPECT_TRUE((ShortRect{0, 0, 10, 10}.Contains(ShortPoint{5, 5})));
   EXPECT_FALSE((ShortRect{0, 0, 10, 10}.Contains(ShortPoint{0, 5})));
   EXPECT_TRUE((ShortRect{5, 0, 5, 10}.IsEmpty()));
+  ShortRect freeForm{1, 1, 1, 1};
+  ShortRectSetFromPoints(ShortPoint{10, 2}, ShortPoint{4, 8}, freeForm);
+  EXPECT_TRUE((freeForm.IsEqual(ShortRect{4, 2, 10, 8})));
+  EXPECT_TRUE(ShortRectContains(ShortPoint{5, 5}, ShortRect{0, 0, 10, 10}));
+  EXPECT_FALSE(ShortRectContains(ShortPoint{5, 10}, ShortRect{0, 0, 10, 10})) << "strict on the right edge";
   ShortRect o{0, 0, 10, 10};
   o.Offset(32767, 1);
   EXPECT_EQ(o.left, 32767);

@@ -26,6 +26,10 @@ bool IsInCoordinateRange(const WorldPt& p, int kind);
 bool IsInCoordinateRange(const RealRect& r, int kind);
 bool IsInCoordinateRange(const RealQuad& q, int kind);
 
+// Free forms of the rectangle members, for callers that hold plain values.
+void ShortRectSetFromPoints(const ShortPoint& p, const ShortPoint& q, ShortRect& out);
+bool ShortRectContains(const ShortPoint& point, const ShortRect& rect);
+
 // Length truncated to an integer.
 int32_t ShortPointLength(const ShortPoint& p);
 double Vector2Length(double a, double b);

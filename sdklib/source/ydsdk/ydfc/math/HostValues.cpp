@@ -211,6 +211,10 @@ ShortPoint ShortRect::Center() const {
 
 bool ShortRect::Contains(const ShortPoint& p) const { return top < p.v && p.v < bottom && left < p.h && p.h < right; }
 
+void YDFC::Math::ShortRectSetFromPoints(const ShortPoint& p, const ShortPoint& q, ShortRect& out) { out.SetFromPoints(p, q); }
+
+bool YDFC::Math::ShortRectContains(const ShortPoint& point, const ShortRect& rect) { return rect.Contains(point); }
+
 bool ShortRect::IsEqual(const ShortRect& o) const {
   return top == o.top && left == o.left && bottom == o.bottom && right == o.right;
 }
