@@ -72,7 +72,7 @@ bool GeometryEngine::RenderScene(uint16_t flags, bool changed, int64_t& indices)
     CullAndSchedule(flags, changed, true);
 
     const EngineSettings& settings = EngineSettings::Get();
-    const SceneOptions options = GetOptions(fCurrentSceneKey);
+    const SceneOptions& options = *GetOptions(fCurrentSceneKey);
     bool drawn = true;
     if (settings.hiddenLinePostProcessEnabled != 0 && (flags & 0x0400) != 0 &&
         (options.screenFilter != 0 || options.edges != 0 || options.ambientOcclusion != 0)) {
@@ -974,7 +974,7 @@ int32_t GraphicsEngine::RenderScene(const int32_t viewport[4], int32_t clientFra
         std::optional<GeometryEngine::SceneSelection> current;
         if (fGeometryEngine) {
             current.emplace(fGeometryEngine->SelectScene(scene));
-            renderEngine->SetPlanarDimming(fGeometryEngine->GetOptions(scene).deEmphasisFactor);
+            renderEngine->SetPlanarDimming(fGeometryEngine->GetOptions(scene)->deEmphasisFactor);
         }
         if (fLightingEngine)
             fLightingEngine->SetSceneKey(scene);

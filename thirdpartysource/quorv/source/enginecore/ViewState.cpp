@@ -400,7 +400,7 @@ int32_t GraphicsEngine::SyncOptions(IOptionsProvider* options)
     if (!entry.Proceed() || options == nullptr || !fGeometryEngine)
         return 0;
     fGeometryEngine->SyncOptions(options);
-    const SceneOptions o = fGeometryEngine->GetOptions(options->GetSceneKey());
+    const SceneOptions& o = *fGeometryEngine->GetOptions(options->GetSceneKey());
     // Each effect is switched on only where the GPU allows it; the render
     // engine decides that.
     if (IRenderEngine* render = fSystems.RenderEngineIfAny()) {

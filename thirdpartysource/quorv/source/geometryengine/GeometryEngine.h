@@ -152,7 +152,7 @@ public:
     // sixteen options into the scene it names, made when missing; always
     // true. A scene never synchronised (or unknown) has all-zero options.
     bool SyncOptions(IOptionsProvider* options) override;
-    SceneOptions GetOptions(uint64_t sceneKey) const override;
+    const SceneOptions* GetOptions(uint64_t sceneKey) const override;
     // One instance in and out of its scene's octrees; an occluder's instances
     // live in the large twins.
     void RemoveInstanceFromOctrees(GraphicObject& object, InstanceMetaData& instance);

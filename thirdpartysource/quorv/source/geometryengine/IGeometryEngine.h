@@ -122,7 +122,7 @@ public:
     virtual void Reserved38() {}                                                                       // 38
     virtual void Reserved39() {}                                                                       // 39
     [[nodiscard]] virtual SceneSelection SelectScene(uint64_t sceneKey) = 0;                           // 40
-    virtual SceneOptions GetOptions(uint64_t sceneKey) const = 0;                                      // 41
+    virtual const SceneOptions* GetOptions(uint64_t sceneKey) const = 0;                               // 41
     virtual bool SyncOptions(IOptionsProvider* options) = 0;                                           // 42
     virtual std::string GetDebugString() const = 0;                                                    // 43
     virtual std::string GetStats() const = 0;                                                          // 44

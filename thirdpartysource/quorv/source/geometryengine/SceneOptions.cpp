@@ -32,14 +32,16 @@ bool GeometryEngine::SyncOptions(IOptionsProvider* options)
     return true;
 }
 
-SceneOptions GeometryEngine::GetOptions(uint64_t sceneKey) const
+const SceneOptions* GeometryEngine::GetOptions(uint64_t sceneKey) const
 {
+    // An unknown scene is reported and answers the one all-zero options
+    // record of the process, so a caller always has options to read.
+    static const SceneOptions kNoOptions{};
     auto found = fScenes.find(sceneKey);
-    // An unknown scene is reported; it has the all-zero options.
     if (!VERIFYMSG("Quorv::GeometryEngine::GetOptions", __LINE__, found != fScenes.end() && found->second,
                    "unexpected"))
-        return SceneOptions();
-    return found->second->fOptions;
+        return &kNoOptions;
+    return &found->second->fOptions;
 }
 
 }  // namespace Quorv

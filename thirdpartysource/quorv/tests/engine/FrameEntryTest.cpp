@@ -530,14 +530,14 @@ TEST_F(FrameEntryTest, SyncOptionsStoresTheSceneOptionsSetsTheEffectsAndMakesThe
 {
     Options options;
     ASSERT_EQ(table.SyncOptions(&options), 0);
-    const SceneOptions stored = Engine().GetGeometryEngine()->GetOptions(5);
+    const SceneOptions& stored = *Engine().GetGeometryEngine()->GetOptions(5);
     EXPECT_EQ(stored.blackBackground, 0);
     EXPECT_EQ(stored.blackAndWhite, 1) << "getter 8 into the second of the four bytes";
     EXPECT_EQ(stored.creaseAngle, -45);
     EXPECT_EQ(stored.shadowQuality, 3);
     EXPECT_EQ(stored.ambientColor[1], 0.25);
     EXPECT_EQ(stored.pointSize, 4.5);
-    EXPECT_EQ(Engine().GetGeometryEngine()->GetOptions(6).pointSize, 0.0) << "another scene keeps zero options";
+    EXPECT_EQ(Engine().GetGeometryEngine()->GetOptions(6)->pointSize, 0.0) << "another scene keeps zero options";
     const std::vector<std::string> effects = {"filter 1", "edges 1 -45 2", "black 0", "ao 1 100 7", "bw 1"};
     EXPECT_EQ(render->calls, effects) << "in this order";
     EXPECT_EQ(render->pointSize, 4.5);

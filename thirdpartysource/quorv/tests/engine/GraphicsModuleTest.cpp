@@ -471,13 +471,15 @@ TEST_F(GraphicsModuleTest, TheOptionsOfAnUnknownSceneAreReportedAndZero)
     Geometry().SceneFor(3).fOptions.deEmphasisFactor = 0.5f;
     {
         LogCapture log;
-        EXPECT_EQ(Geometry().GetOptions(3).deEmphasisFactor, 0.5f);
+        EXPECT_EQ(Geometry().GetOptions(3), &Geometry().SceneFor(3).fOptions) << "the scene's own options";
         EXPECT_EQ(log.Text().find("unexpected"), std::string::npos);
     }
     LogCapture log;
-    const SceneOptions unknown = Geometry().GetOptions(12345);
-    EXPECT_EQ(unknown.deEmphasisFactor, 0.0f);
-    EXPECT_EQ(unknown.pointSize, 0.0);
+    const SceneOptions* unknown = Geometry().GetOptions(12345);
+    ASSERT_NE(unknown, nullptr);
+    EXPECT_EQ(unknown->deEmphasisFactor, 0.0f);
+    EXPECT_EQ(unknown->pointSize, 0.0);
+    EXPECT_EQ(Geometry().GetOptions(54321), unknown) << "one all-zero record for every unknown scene";
     EXPECT_NE(log.Text().find("unexpected Quorv::GeometryEngine::GetOptions#"), std::string::npos);
 }
 
