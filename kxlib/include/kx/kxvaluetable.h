@@ -36,6 +36,10 @@ class kx_named_objects;
 
 // The string file of the table, cursor and tag errors.
 inline constexpr const char* kKXTagErrors = "RUZovededIzedodizu1/Strings/14571 kKXTagErrors.ydstrings";
+// The longest text a table stores whole (its field holds one more byte, the
+// terminating zero); a longer one fails with the tag errors' entry 26
+// unless the table cuts long strings.
+inline constexpr int32_t kKXLongestStoredText = 14998;
 // The format version of tables written now.
 inline constexpr int32_t kft12_current_version = 60;
 

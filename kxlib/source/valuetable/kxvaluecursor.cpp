@@ -275,13 +275,13 @@ void ft12_io::transfer_long_text(char* buffer, int32_t n, ft12& t, const TXStrin
 
 void ft12_io::transfer_cs(TXString& text, ft12& t, const TXString& key, kxerror& e) {
   if (e.failed()) return;
-  constexpr int32_t kBuffer = 14999;
+  constexpr int32_t kBuffer = kKXLongestStoredText + 1;
   if (!reading()) {
     std::string utf8;
-    if (text.GetLength() >= 14999) {
+    if (text.GetLength() > size_t(kKXLongestStoredText)) {
       if (!t.m_cut_long_strings) {
         e.set(kKXTagErrors, 26);
-        e.add_param(int32_t(14998));
+        e.add_param(kKXLongestStoredText);
         e.add_param(int32_t(text.GetLength()));
         return;
       }

@@ -222,21 +222,39 @@ TEST_F(BadInputTest, FilesThatAreEmptyOrOfNoKindFailTheLineThatHandsThemOut) {
   }
 }
 
-// A link label too long to be stored gets the module's alert instead of a
-// silent default label.
-TEST_F(BadInputTest, ALinkLabelTooLongToStoreIsSaid) {
+// A link label too long to be stored is refused while the dialog is open:
+// the module keeps the dialog open with its alert, so the scripted user's OK
+// fails the line, in a strict run as in any other, and no link is placed
+// with a silent default label.
+TEST_F(BadInputTest, ALinkLabelTooLongToStoreIsRefusedInTheDialog) {
   const std::string label(15000, 'x');
-  const Outcome o = Run(
+  const std::string said = "A text is too long to be stored (at most 14998 characters; this one has 15000).";
+  for (bool strict : {false, true}) {
+    SCOPED_TRACE(strict ? "strict" : "not strict");
+    const Outcome o = Run(
+        "load urlmarker\n"
+        "rect frame 0 0 80 20\ntext placeholder 5 15 [Label]\nscene-symbol \"Hyperlink Button\" frame placeholder\n"
+        "dialog-script for KXHyperlinkDialogHelpID set 12 \"" +
+            label +
+            "\"; ok\n"
+            "tool KXHyperlink\ntool-mode 0 0\ntool-click 200 0\ntool-complete as link\ntool-end\n"
+            "echo after the refusal\n",
+        strict);
+    EXPECT_NE(o.status, 0) << o.err.substr(0, 2000);
+    EXPECT_NE(o.err.find("refused OK"), std::string::npos) << o.err.substr(0, 2000);
+    EXPECT_NE(o.err.find(said), std::string::npos) << o.err.substr(0, 2000);
+    EXPECT_EQ(o.out.find("after the refusal"), std::string::npos);
+  }
+  // A label of the longest length stored is taken.
+  const Outcome kept = Run(
       "load urlmarker\n"
       "rect frame 0 0 80 20\ntext placeholder 5 15 [Label]\nscene-symbol \"Hyperlink Button\" frame placeholder\n"
       "dialog-script for KXHyperlinkDialogHelpID set 12 \"" +
-          label +
+          std::string(14998, 'y') +
           "\"; ok\n"
-          "tool KXHyperlink\ntool-mode 0 0\ntool-click 200 0\ntool-complete as link\ntool-end\nalerts\n",
-      false);
-  EXPECT_NE(o.out.find("A text is too long to be stored (at most 14998 characters; this one has 15000)."),
-            std::string::npos)
-      << o.out.substr(0, 2000);
+          "tool KXHyperlink\ntool-mode 0 0\ntool-click 200 0\ntool-complete as link\ntool-end\n",
+      true);
+  EXPECT_EQ(kept.status, 0) << kept.err.substr(0, 2000);
 }
 
 const char* const kLink =

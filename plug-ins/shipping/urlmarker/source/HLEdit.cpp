@@ -11,6 +11,7 @@
 #include "HostServices.h"
 #include "IResourceManagerContent.h"
 #include "kx/kxalerts.h"
+#include "kx/kxvaluetable.h"
 #include "kx/kxcorebridge.h"
 #include "kx/kxfiledialogs.h"
 #include "kx/kxlayerlists.h"
@@ -523,6 +524,15 @@ class TBADlg_modern : public kx_lm_dlg {
   kxerror ReadBack() {
     kxerror e;
     get_item_text(kLabel, m_record.m_label);
+    // A label the link's record cannot store would be lost when the link
+    // is saved (it would come back as the default label): said here, while
+    // the user can still shorten it.
+    if (m_record.m_label.GetLength() > size_t(kKXLongestStoredText)) {
+      e.set(TXString(kKXTagErrors), 26);
+      e.add_param(kKXLongestStoredText);
+      e.add_param(int32_t(m_record.m_label.GetLength()));
+      return e;
+    }
     const int32_t chosen = get_selected_choice(kFunction);
     if (chosen >= 0) m_record.m_function = int16_t(chosen + 1);
     TXString text;
