@@ -354,7 +354,7 @@ class FailingRenames final : public IFileIdentifier {
   }
   YDError Clear() override { return f->Clear(); }
   YDError IsValid(bool& v) override { return f->IsValid(v); }
-  YDError Set(const TXString& p) override { return f->Set(p); }
+  YDError SetFullPath(const TXString& p) override { return f->SetFullPath(p); }
   YDError SetInFolder(IFolderIdentifier* d, const TXString& n) override { return f->SetInFolder(d, n); }
   YDError SetInStandardFolder(int32_t s, bool u, const TXString& r) override { return f->SetInStandardFolder(s, u, r); }
   YDError ExistsOnDisk(bool& e) override { return f->ExistsOnDisk(e); }

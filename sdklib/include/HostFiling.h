@@ -69,8 +69,10 @@ class YD_EXPORT_TYPE IFileIdentifier : public IYDUnknown {
  public:
   virtual YDError Clear() = 0;
   virtual YDError IsValid(bool& valid) = 0;
-  // The full path of the file (also known as SetFullPath).
-  virtual YDError Set(const TXString& fullPath) = 0;
+  // The identifier names the file at that full path.
+  virtual YDError SetFullPath(const TXString& fullPath) = 0;
+  // The same operation under the shorter name some callers give it.
+  YDError Set(const TXString& fullPath) { return SetFullPath(fullPath); }
   virtual YDError SetInFolder(IFolderIdentifier* folder, const TXString& fileName) = 0;
   // The file in a standard folder of the application (or the user's copy).
   virtual YDError SetInStandardFolder(int32_t folderSpec, bool inUserFolder, const TXString& relativePath) = 0;

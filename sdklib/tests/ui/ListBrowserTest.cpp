@@ -244,7 +244,10 @@ TEST_F(ListBrowserTest, EventsReachTheListHandlers) {
     seen.push_back("click " + std::to_string(type) + " " + std::to_string(row) + "," + std::to_string(column));
   };
   dialog.onListEvent = [&](CodeDialog&, TControlID id, YDListBrowserEventArgs& args) {
-    if (args.GetEventKind() == kListBrowserValueChanged) {
+    if (args.GetEventKind() == kListBrowserValueChanged && args.GetRow() == 1) {
+      // Left alone: the result is not touched, so nothing refuses the edit.
+      seen.push_back("edit left alone 1");
+    } else if (args.GetEventKind() == kListBrowserValueChanged) {
       CJDStringValueChange* change = args.GetStringValueChange();
       bool accept = Utf8(change->fFirst) != "refused";
       args.SetResult(accept ? 1 : 0);
@@ -260,11 +263,14 @@ TEST_F(ListBrowserTest, EventsReachTheListHandlers) {
   list->EnsureRow(2, 0).SetItemText(TXString("old"));
   // The layout was made before: the dialog runs it as it stands.
   Script({Step("lbclick 10 1 0"), Step("lbedit 10 2 0 accepted"), Step("lbedit 10 2 0 refused"),
-          Step("lbchoices 10 0 0"), Step("ok")});
+          Step("lbedit 10 1 0 unrefused"), Step("lbchoices 10 0 0"), Step("ok")});
   EXPECT_EQ(Run(), 1);
-  EXPECT_EQ(seen, (std::vector<std::string>{"click -2 1,0", "edit accepted 2", "edit refused 2", "choices"}));
+  EXPECT_EQ(seen, (std::vector<std::string>{"click -2 1,0", "edit accepted 2", "edit refused 2", "edit left alone 1",
+                                            "choices"}));
   ydhost::UIControl* hostList = Control(dialog.GetDialogID(), 10);
   EXPECT_EQ(Utf8(hostList->list->rows[2].cells[0].text), "accepted");
+  // The host shows an edit that no handler refused.
+  EXPECT_EQ(Utf8(hostList->list->rows[1].cells[0].text), "unrefused");
   EXPECT_EQ(hostList->list->choices.size(), 2u);
   ExpectNoViolations();
 }

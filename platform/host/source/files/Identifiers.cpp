@@ -121,7 +121,7 @@ class FileIdentifier final : public HostObject<IFileIdentifier> {
     valid = !fPath.empty() && !fPath.filename().empty();
     return kFilingOK;
   }
-  YDError Set(const TXString& fullPath) override {
+  YDError SetFullPath(const TXString& fullPath) override {
     fs::path p = DiskPath(Text(fullPath));
     if (p.empty() || p.filename().empty()) return kFilingBadArgument;
     fPath = p;

@@ -594,9 +594,11 @@ int32_t UIModel::Run(int32_t dialogID, EventCallback callback, void* environment
   return run.result;
 }
 
-// A cell event with a record: a changed value the handler accepts by
-// answering 1 (the host then shows it), or a request for the choices of a
-// cell, which the handler fills into the collection it is handed.
+// A cell event with a record: a changed value, which the host shows unless
+// a handler refused it by writing 0 into the record's result (a module with
+// no handler for the list, or one that leaves the result alone, lets the
+// user's edit stand), or a request for the choices of a cell, which the
+// handler fills into the collection it is handed.
 bool UIModel::ListRecordEvent(RunState& run, UIControl& c, const std::string& verb, int32_t row, int32_t column,
                               const std::string& text) {
   const UIText before = c.list->Cell(row, column)->text;
@@ -610,6 +612,7 @@ bool UIModel::ListRecordEvent(RunState& run, UIControl& c, const std::string& ve
       verb == "lbedit" ? values::NewStringValueChange(value, before) : values::NewMenuItemCollection(),
       &values::Delete);
   record.container = container.get();
+  if (record.kind == kUIListValueChange) record.result = 1;
   c.list->event = UIListEvent{record.kind, row, column, true};
   Send(run, kUIEventListBrowser, record.kind, &record, verb);
   c.list->event = UIListEvent{};

@@ -399,6 +399,9 @@ TEST_F(RecordFormatTest, SplitRefusesBadChoices) {
       {"set 9 Tree; lbedit 7 1 0 Yes; ok; cancel", "This name is already in use. Type another name."},
       {"lbedit 7 1 0 Yes; ok; cancel", "Type a name for the new record format."},
       {"set 9 Label; ok; cancel", "Mark at least one field to move into the new record format."},
+      // A mark cell holding any text but "Yes" leaves its field unmarked.
+      {"set 9 Label; lbedit 7 1 0 Yes; lbedit 7 1 0 Maybe; ok; cancel",
+       "Mark at least one field to move into the new record format."},
       {"set 9 Label; lbedit 7 0 0 Yes; lbedit 7 1 0 yes; lbedit 7 2 0 YES; ok; cancel",
        "At least one field must stay in the source record format."},
   };

@@ -257,7 +257,7 @@ int AutoGenerateImageTest(const TXString& user, const TXString& password, IFileI
   copyPath += fileName;
   YCOMPtr<IFileIdentifier> copy = Service<IFileIdentifier>(IID_IFileIdentifier);
   if (!copy) return kNoService;
-  if ((result = copy->Set(copyPath)) != 0) return result;
+  if ((result = copy->SetFullPath(copyPath)) != 0) return result;
   if ((result = document->DuplicateOnDisk(copy.Get(), true)) != 0) return result;
   if ((result = GenerateBaseImages(copy.Get())) != 0) return result;
   if ((result = PerforceOpenImageTestHeader(user, password)) != 0) return result;

@@ -237,13 +237,6 @@ void CSplitRecordDlg::OnSourceFormatChanged(TControlID, YDFC::YDUI::YDDialogEven
   FillFieldList(fSourceIndex);
 }
 
-void CSplitRecordDlg::OnFieldsEvent(TControlID, YDFC::YDUI::YDListBrowserEventArgs& args) {
-  if (args.GetEventKind() != YDFC::YDUI::kListBrowserValueChanged) return;
-  const TXString typed = args.GetStringValueChange()->fFirst;
-  const bool choice = typed.EqualNoCase(TXString("Yes")) || typed.EqualNoCase(TXString("No"));
-  if (args.GetColumn() != 0 || !choice) args.SetResult(0);
-}
-
 size_t CSplitRecordDlg::CollectChosenFields() {
   fList->CopyFieldsTo(fChosenFields);
   YDFC::YDUI::YDListBrowserCtrl* fields = GetListBrowserCtrlByID(kFields);
@@ -282,7 +275,6 @@ void CSplitRecordDlg::OnDefaultButtonEvent() {
 
 EVENT_DISPATCH_MAP_BEGIN(CSplitRecordDlg)
 ADD_DISPATCH_EVENT(kSource, OnSourceFormatChanged)
-ADD_DISPATCH_LIST_BROWSER_EVENT(kFields, OnFieldsEvent)
 EVENT_DISPATCH_MAP_END
 
 }  // namespace SplitRecordFormat

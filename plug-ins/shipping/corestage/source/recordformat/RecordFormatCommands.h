@@ -92,8 +92,6 @@ class CSplitRecordDlg : public YDFC::YDUI::YDDialog {
   void OnDDXInitialize() override;
   void OnDefaultButtonEvent() override;
   void OnSourceFormatChanged(TControlID id, YDFC::YDUI::YDDialogEventArgs& args);
-  // The mark column holds one of two choices, "Yes" and "No".
-  void OnFieldsEvent(TControlID id, YDFC::YDUI::YDListBrowserEventArgs& args);
   void FillFieldList(int16_t position);
   size_t CollectChosenFields();
 
