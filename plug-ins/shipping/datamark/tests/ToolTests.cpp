@@ -58,6 +58,21 @@ class ToolTest : public TagLayoutTest {
     s = Segment{v[0].pt.x, v[0].pt.y, v[1].pt.x, v[1].pt.y, true};
     return s;
   }
+  // A wall up the y axis at x = 1000, 200 thick, that the style of new
+  // tags can tag.
+  KDObjectHandle WallTheStyleCanTag() {
+    MakeStyle();
+    Session("plugin-style \"Data Tag\" \"Room Tags\" instyle");
+    Session("wall wall 1000 0 1000 4000 thickness 200");
+    Session("record wall Room Name text Partition");
+    return Labelled("wall");
+  }
+  // The tool's preferences: the defaults of the tag's own format.
+  YDFC::YDObjects::YDRecordFormatObj ToolDefaults() {
+    KDObjectHandle format = YDFC::YDObjects::YDObject::GetDefinitionHandle(TXString("Data Tag"));
+    EXPECT_NE(format, nullptr);
+    return YDFC::YDObjects::YDRecordFormatObj(format, YDFC::YDObjects::kRecordKindOrdinary);
+  }
   // The ids the host highlights.
   std::vector<ydhost::ObjectId> Highlighted() {
     sessionOutput.clear();
@@ -574,13 +589,8 @@ TEST_F(ToolTest, APointSnapsToTheWallsChosenEdge) {
 // wall's chosen edge when walls align tags and the alignment is
 // constrained, else where the wall was clicked.
 TEST_F(ToolTest, AOnePointTagOnAWallStandsOnTheChosenEdge) {
-  MakeStyle();
-  Session("plugin-style \"Data Tag\" \"Room Tags\" instyle");
-  Session("wall wall 1000 0 1000 4000 thickness 200");
-  Session("record wall Room Name text Partition");
-  KDObjectHandle format = YDFC::YDObjects::YDObject::GetDefinitionHandle(TXString("Data Tag"));
-  ASSERT_NE(format, nullptr);
-  YDFC::YDObjects::YDRecordFormatObj defaults(format, YDFC::YDObjects::kRecordKindOrdinary);
+  ASSERT_NE(WallTheStyleCanTag(), nullptr);
+  YDFC::YDObjects::YDRecordFormatObj defaults = ToolDefaults();
   defaults.SetFieldBool(TXString("Use Leader"), false);
   struct Case {
     bool align;
@@ -634,16 +644,9 @@ TEST_F(ToolTest, AClickTakesTheTargetTheCursorFoundAndWithoutOneRestarts) {
 // stands where the first click snapped to the wall, and the previewed
 // layout turns over with the side of the wall the cursor is on.
 TEST_F(ToolTest, OnAWallTheFirstPointPlacesTheTagAndTheCursorsSideTurnsTheLayout) {
-  MakeStyle();
-  Session("plugin-style \"Data Tag\" \"Room Tags\" instyle");
-  // A wall up the y axis at x = 1000 that the style can tag.
-  Session("wall wall 1000 0 1000 4000 thickness 200");
-  Session("record wall Room Name text Partition");
-  KDObjectHandle wall = Labelled("wall");
+  KDObjectHandle wall = WallTheStyleCanTag();
   ASSERT_NE(wall, nullptr);
-  KDObjectHandle format = YDFC::YDObjects::YDObject::GetDefinitionHandle(TXString("Data Tag"));
-  ASSERT_NE(format, nullptr);
-  YDFC::YDObjects::YDRecordFormatObj defaults(format, YDFC::YDObjects::kRecordKindOrdinary);
+  YDFC::YDObjects::YDRecordFormatObj defaults = ToolDefaults();
   defaults.SetFieldBool(TXString("Use Leader"), false);
   defaults.SetFieldBool(TXString("Align to Walls"), true);
   defaults.SetFieldString(TXString("Wall Alignment"), TXString("Center Line"));
