@@ -66,6 +66,15 @@ TEST_F(KXLayerListsTest, LayerListsByKindOrderAndTitle) {
   sheets.fill(cb());
   EXPECT_EQ(Names(sheets), (std::vector<std::string>{"Site plan", ""}));
   EXPECT_EQ(sheets.get_layer(0), s1);
+  // Design layers in the same list are named by their titles as well.
+  TaggedValueRecord ground;
+  ground.SetText(TXString("Ground floor"));
+  ASSERT_TRUE(gSDK->SetObjectProperty(d2, 162, &ground));
+  layer_array titled;
+  titled.m_sheet_titles = true;
+  titled.fill(cb());
+  EXPECT_EQ(Names(titled), (std::vector<std::string>{"", "Site plan", "Ground floor", ""}));
+  EXPECT_EQ(titled.get_layer(2), d2);
 
   Run("exclude-layer S2");
   sheets.reset();

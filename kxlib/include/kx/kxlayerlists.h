@@ -12,8 +12,8 @@
 
 struct CallBackBlock;
 
-// The document's layers by name (or, for sheet layers, by title), each entry
-// keeping its layer. A new list, and one after reset, takes design and sheet
+// The document's layers by name (or, with sheet layers named by their
+// titles, every entry by its title), each entry keeping its layer. A new list, and one after reset, takes design and sheet
 // layers, names them by their names and leaves out the layers the host keeps
 // out of dialog lists; callers set the flags they need before filling.
 class layer_array : public kx_ps_array {

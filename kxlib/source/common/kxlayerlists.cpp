@@ -51,7 +51,9 @@ void layer_array::fill(CallBackBlock* doc) {
     if (!m_excluded_layers && gSDK->IsLayerExcludedFromLists(layer)) continue;
     m_work = kx_ps();
     TXString name;
-    if (m_sheet_layers && m_sheet_titles && type == kSheetLayer) {
+    // With sheet layers named by their titles every entry takes its title,
+    // a design layer taken into the same list too.
+    if (m_sheet_layers && m_sheet_titles) {
       TaggedValueRecord v;
       v.type = kTaggedText;
       if (gSDK->GetObjectProperty(layer, kTitleProperty, &v)) v.GetText(name);

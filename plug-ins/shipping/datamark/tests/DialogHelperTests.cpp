@@ -93,6 +93,8 @@ TEST_F(DialogHelperTest, TheHostsChooserOffersAnEntityOfTheCatalogue) {
     return false;
   };
   TXString entity("IfcSpace"), entityResult, psetResult, propertyResult;
+  // The host's IFC service is the module's cached one: asked for once.
+  const size_t queries = host->Log().Count("QueryInterface IIFCSupport");
   // Chosen: the entity is offered and becomes the choice, with its own
   // properties.
   Session("ifc-choose IfcWall");
@@ -112,6 +114,25 @@ TEST_F(DialogHelperTest, TheHostsChooserOffersAnEntityOfTheCatalogue) {
   EXPECT_FALSE(helper.ChooseNewIfcEntity(35, 37, 39, entity, entityResult, psetResult, propertyResult));
   EXPECT_EQ(Utf8(entity), "IfcWall");
   EXPECT_EQ(Utf8(entityResult), "IfcWall");
+  EXPECT_LE(host->Log().Count("QueryInterface IIFCSupport") - queries, 1u);
+}
+
+// The fields of a record format found by its name through the numbered
+// host routine; an unknown format gives no fields and an empty result.
+TEST_F(DialogHelperTest, TheFieldsOfARecordFormatFoundByItsName) {
+  CDataParamsDialogHelper helper;
+  helper.Initialize(nullptr, TXString(), TXString());
+  const size_t routine = host->Log().Count("JD_GetNamedObject");
+  const size_t wide = host->Log().Count("ISDK::GetNamedObject");
+  TXString result;
+  helper.FillRecordFields(20, TXString("Room"), true, TXString("seats"), result);
+  EXPECT_EQ(Utf8(result), "seats");
+  helper.FillRecordFields(20, TXString("Room"), false, TXString("Seats"), result);
+  EXPECT_EQ(Utf8(result), "Name");
+  helper.FillRecordFields(20, TXString("Nowhere"), false, TXString(), result);
+  EXPECT_EQ(Utf8(result), "");
+  EXPECT_EQ(host->Log().Count("JD_GetNamedObject") - routine, 3u);
+  EXPECT_EQ(host->Log().Count("ISDK::GetNamedObject"), wide);
 }
 
 // The document's record formats come from the host's utility service (the

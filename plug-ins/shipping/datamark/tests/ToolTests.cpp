@@ -58,6 +58,21 @@ class ToolTest : public TagLayoutTest {
     s = Segment{v[0].pt.x, v[0].pt.y, v[1].pt.x, v[1].pt.y, true};
     return s;
   }
+  // A wall up the y axis at x = 1000, 200 thick, that the style of new
+  // tags can tag.
+  KDObjectHandle WallTheStyleCanTag() {
+    MakeStyle();
+    Session("plugin-style \"Data Tag\" \"Room Tags\" instyle");
+    Session("wall wall 1000 0 1000 4000 thickness 200");
+    Session("record wall Room Name text Partition");
+    return Labelled("wall");
+  }
+  // The tool's preferences: the defaults of the tag's own format.
+  YDFC::YDObjects::YDRecordFormatObj ToolDefaults() {
+    KDObjectHandle format = YDFC::YDObjects::YDObject::GetDefinitionHandle(TXString("Data Tag"));
+    EXPECT_NE(format, nullptr);
+    return YDFC::YDObjects::YDRecordFormatObj(format, YDFC::YDObjects::kRecordKindOrdinary);
+  }
   // The ids the host highlights.
   std::vector<ydhost::ObjectId> Highlighted() {
     sessionOutput.clear();
@@ -546,16 +561,62 @@ TEST_F(ToolTest, APointSnapsToTheWallsChosenEdge) {
     double x, y;
   } cases[] = {
       {wall, "Center Line", 1000, 1000}, {wall, "Left Edge", 900, 1000},   {wall, "Right Edge", 1100, 1000},
-      {wall, "left edge", 900, 1000},    {wall, "Unconstrained", 950, 1000}, {round, "Center Line", 1000, 0},
-      {round, "Left Edge", 900, 0},      {round, "Right Edge", 1100, 0},    {nullptr, "Left Edge", 950, 1000},
+      {wall, "left edge", 900, 1000},    {round, "Center Line", 1000, 0},  {round, "Left Edge", 900, 0},
+      {round, "Right Edge", 1100, 0},
   };
+  // The straight and the round form, each with the wall's line or arc in
+  // the point's space.
+  Datamark::CToolDatamark_EventSink sink(nullptr);
   for (const Case& c : cases) {
-    const YDPoint3D from = c.wall == round ? YDPoint3D(1500, 0, 7) : YDPoint3D(950, 1000, 7);
-    const YDPoint3D to = Datamark::Utilities::SnapToWallAlignment(c.wall, from, TXString(c.alignment),
-                                                                  YDFC::Math::YDTransformMatrix());
+    sink.wallAlignment = TXString(c.alignment);
+    const YDPoint3D to =
+        c.wall == round
+            ? sink.OffsetRoundWallPoint(YDPoint3D(1500, 0, 7), YDFC::YDObjects::YDWallObj(round).GetArc(true), round)
+            : sink.OffsetStraightWallPoint(YDPoint3D(950, 1000, 7), YDFC::YDObjects::YDWallObj(wall).GetLine(), wall);
     EXPECT_NEAR(to.x, c.x, 1e-9) << c.alignment;
     EXPECT_NEAR(to.y, c.y, 1e-9) << c.alignment;
     EXPECT_EQ(to.z, 7) << c.alignment;
+  }
+  // Without a target the point stays where it is.
+  sink.alignToWalls = true;
+  sink.wallAlignment = TXString("Left Edge");
+  const YDPoint3D kept = sink.SnapToWallAlignment(YDPoint3D(950, 1000, 7));
+  EXPECT_EQ(kept.x, 950);
+  EXPECT_EQ(kept.y, 1000);
+}
+
+// One point without a leader on a wall in plan: the tag stands on the
+// wall's chosen edge when walls align tags and the alignment is
+// constrained, else where the wall was clicked.
+TEST_F(ToolTest, AOnePointTagOnAWallStandsOnTheChosenEdge) {
+  ASSERT_NE(WallTheStyleCanTag(), nullptr);
+  YDFC::YDObjects::YDRecordFormatObj defaults = ToolDefaults();
+  defaults.SetFieldBool(TXString("Use Leader"), false);
+  struct Case {
+    bool align;
+    const char* alignment;
+    double x;
+  } cases[] = {{true, "Left Edge", 900}, {true, "Unconstrained", 950}, {false, "Left Edge", 950}};
+  int n = 0;
+  for (const Case& c : cases) {
+    defaults.SetFieldBool(TXString("Align to Walls"), c.align);
+    defaults.SetFieldString(TXString("Wall Alignment"), TXString(c.alignment));
+    const std::string label = "tag" + std::to_string(++n);
+    for (const std::string& line : {std::string(kTool), std::string("tool-mode 2 2"), std::string("tool-mode 3 1"),
+                                    std::string("tool-hover 950 1000"), std::string("tool-click 950 1000")})
+      Session(line);
+    // Aligned to walls the second click only chooses the side.
+    if (c.align) {
+      Session("tool-hover 1600 2500");
+      Session("tool-click 1600 2500");
+    }
+    Session("tool-complete as " + label);
+    Session("tool-end");
+    KDObjectHandle tag = Labelled(label);
+    ASSERT_NE(tag, nullptr) << c.alignment;
+    const auto at = Datamark::Data::MatrixOf(tag).GetOffset();
+    EXPECT_NEAR(at.x, c.x, 1e-6) << c.align << " " << c.alignment;
+    EXPECT_NEAR(at.y, 1000, 1e-6) << c.align << " " << c.alignment;
   }
 }
 
@@ -583,16 +644,9 @@ TEST_F(ToolTest, AClickTakesTheTargetTheCursorFoundAndWithoutOneRestarts) {
 // stands where the first click snapped to the wall, and the previewed
 // layout turns over with the side of the wall the cursor is on.
 TEST_F(ToolTest, OnAWallTheFirstPointPlacesTheTagAndTheCursorsSideTurnsTheLayout) {
-  MakeStyle();
-  Session("plugin-style \"Data Tag\" \"Room Tags\" instyle");
-  // A wall up the y axis at x = 1000 that the style can tag.
-  Session("wall wall 1000 0 1000 4000 thickness 200");
-  Session("record wall Room Name text Partition");
-  KDObjectHandle wall = Labelled("wall");
+  KDObjectHandle wall = WallTheStyleCanTag();
   ASSERT_NE(wall, nullptr);
-  KDObjectHandle format = YDFC::YDObjects::YDObject::GetDefinitionHandle(TXString("Data Tag"));
-  ASSERT_NE(format, nullptr);
-  YDFC::YDObjects::YDRecordFormatObj defaults(format, YDFC::YDObjects::kRecordKindOrdinary);
+  YDFC::YDObjects::YDRecordFormatObj defaults = ToolDefaults();
   defaults.SetFieldBool(TXString("Use Leader"), false);
   defaults.SetFieldBool(TXString("Align to Walls"), true);
   defaults.SetFieldString(TXString("Wall Alignment"), TXString("Center Line"));
@@ -618,6 +672,33 @@ TEST_F(ToolTest, OnAWallTheFirstPointPlacesTheTagAndTheCursorsSideTurnsTheLayout
   const double right = across(1600), left = across(400);
   EXPECT_GT(std::fabs(right - 1000), 1) << right;
   EXPECT_NEAR(right - 1000, 1000 - left, 1e-6) << right << " " << left;
+  // After the click the snapped point is taken onto the working plane: on
+  // a level plane 300 up the y axis the layout moves with it.
+  auto middle = [&] {
+    Session("tool-hover 1600 1500");
+    const auto layout = Preview(21, 2);
+    YDFC::Math::YDPoint2D sum(0, 0);
+    for (const auto& v : layout) sum = sum + YDFC::Math::YDPoint2D(v.pt.x, v.pt.y);
+    return layout.empty() ? sum : sum * (1.0 / double(layout.size()));
+  };
+  const YDFC::Math::YDPoint2D onGround = middle();
+  {
+    auto& sdk = host->SDK();
+    const auto activeRef = *sdk.Get<YDFC::SDKOps::GetActivePlanarRef>();
+    const auto planeOf = *sdk.Get<YDFC::SDKOps::GetPlanarRefMatrix>();
+    const TransformMatrix raised{{{1, 0, 0}, {0, 1, 0}, {0, 0, 1}, {0, 300, 0}}};
+    sdk.On<YDFC::SDKOps::GetActivePlanarRef>([]() -> int32_t { return 7; });
+    sdk.On<YDFC::SDKOps::GetPlanarRefMatrix>([planeOf, raised](int32_t ref, TransformMatrix& out) {
+      if (ref != 7) return planeOf(ref, out);
+      out = raised;
+      return true;
+    });
+    const YDFC::Math::YDPoint2D onPlane = middle();
+    sdk.On<YDFC::SDKOps::GetActivePlanarRef>(activeRef);
+    sdk.On<YDFC::SDKOps::GetPlanarRefMatrix>(planeOf);
+    EXPECT_NEAR(onPlane.x - onGround.x, 0, 1e-6);
+    EXPECT_NEAR(onPlane.y - onGround.y, 300, 1e-6);
+  }
   Session("tool-hover 1600 2500");
   Session("tool-click 1600 2500");
   Session("tool-complete as walltag");

@@ -16,7 +16,13 @@ namespace {
 
 TXString Dash() { return TXString("-"); }
 
-TXString StringOf(int16_t list, int16_t index) { return pflanze_3d_fr_string(list, index); }
+// A missing entry reads as the loader's not-found text, so an empty stored
+// text matches no missing entry and a missing display text shows as missing.
+TXString StringOf(int16_t list, int16_t index) {
+  TXString s;
+  kx_get_string_ids(gHostCallBack, s, list, index);
+  return s;
+}
 
 // A real part: "," read as ".", then the leading number (0 when none).
 double RealOf(const TXString& part) {
@@ -71,15 +77,15 @@ void pflanze_3d_fr_entry::copy_to(pflanzen_3d_fr& r) const {
   r.m_z = m_z;
 }
 
-template <class Tag>
-int pflanze_3d_fr_list<Tag>::compare(const pflanze_3d_fr_entry* a, const pflanze_3d_fr_entry* b) {
+template <class Element>
+int pflanze_3d_fr_list<Element>::compare(const Element* a, const Element* b) {
   const int byName = kx_compare_strings(a->m_name, b->m_name, true);
   return byName != 0 ? byName : kx_compare_strings(a->m_size, b->m_size, true);
 }
-template class pflanze_3d_fr_list<pflanze_3d_fr_akt_doku_alle_tag>;
-template class pflanze_3d_fr_list<pflanze_3d_fr_vorgabe_alle_tag>;
-template class pflanze_3d_fr_list<pflanze_3d_fr_akt_doku_mode_bar_tag>;
-template class pflanze_3d_fr_list<pflanze_3d_fr_vorgabe_mode_bar_tag>;
+template class pflanze_3d_fr_list<pflanze_3d_fr_akt_doku_alle>;
+template class pflanze_3d_fr_list<pflanze_3d_fr_vorgabe_alle>;
+template class pflanze_3d_fr_list<pflanze_3d_fr_akt_doku_mode_bar>;
+template class pflanze_3d_fr_list<pflanze_3d_fr_vorgabe_mode_bar>;
 
 int popup_info_palette_array::compare(const popup_info_palette* a, const popup_info_palette* b) {
   return kx_compare_strings(a->text, b->text, true);
@@ -124,18 +130,21 @@ void Localize(List& list) {
     Translate(e.m_resolution, 11011, 11012, 2);
     Translate(e.m_name, 12005, 12006, 89);
     Translate(e.m_size, 12007, 12008, 45);
-    list.set_item(i, &e);
+    list.put(i, e);
   }
 }
 }  // namespace
 
-void pflanze_3d_fr_build_mode_bar_lists(pflanze_3d_fr_lists& l) {
+void pflanzen_3d_fr::build_mode_bar_lists(const pflanze_3d_fr_akt_doku_alle_array& document,
+                                          const pflanze_3d_fr_vorgabe_alle_array& defaults,
+                                          pflanze_3d_fr_akt_doku_mode_bar_array& documentModeBar,
+                                          pflanze_3d_fr_vorgabe_mode_bar_array& defaultsModeBar) {
   const TXString a = StringOf(11002, 1), b = StringOf(11002, 2), c = StringOf(11002, 3);
-  Filter(l.document, l.document_mode_bar, a, b, c);
-  Filter(l.defaults, l.defaults_mode_bar, a, b, c);
+  Filter(document, documentModeBar, a, b, c);
+  Filter(defaults, defaultsModeBar, a, b, c);
 }
 
-void pflanze_3d_fr_localize_and_sort_lists(pflanze_3d_fr_lists& l) {
+void pflanzen_3d_fr::localize_and_sort_lists(pflanze_3d_fr_lists& l) {
   Localize(l.document);
   Localize(l.defaults);
   Localize(l.document_mode_bar);
@@ -192,7 +201,7 @@ void TransferList(List& list, int16_t& count, const char* suffix, ft12& t, ft12_
     io.transfer_f64(e.m_x, t, key("m_x"), r);
     io.transfer_f64(e.m_y, t, key("m_y"), r);
     io.transfer_f64(e.m_z, t, key("m_z"), r);
-    if (io.reading() && r.is_ok()) list.set_item(i, &e);
+    if (io.reading() && r.is_ok()) list.put(i, e);
   }
 }
 }  // namespace
@@ -262,8 +271,8 @@ kxerror pflanzen_3d_fr::update_lists() {
   l.document_mode_bar.reinit();
   l.defaults_mode_bar.reinit();
   rebuild_lists(l.document, l.defaults);
-  pflanze_3d_fr_build_mode_bar_lists(l);
-  pflanze_3d_fr_localize_and_sort_lists(l);
+  build_mode_bar_lists(l.document, l.defaults, l.document_mode_bar, l.defaults_mode_bar);
+  localize_and_sort_lists(l);
   kx_file_id f;
   result = kx_open_pref_file_write_nr(gHostCallBack, kPFListsFileEntry, &f);
   if (result.failed()) return result;

@@ -19,28 +19,55 @@ struct pflanze_3d_fr_entry {
   void copy_to(pflanzen_3d_fr& record) const;
 };
 
-// Lists ordered by name, then size; appends are skipped while the list's
-// error is set.
-template <class Tag>
-class pflanze_3d_fr_list : public kxarray<pflanze_3d_fr_entry> {
- public:
-  ~pflanze_3d_fr_list() override = default;
-  int compare(const pflanze_3d_fr_entry* a, const pflanze_3d_fr_entry* b) override;
-  void append(const pflanze_3d_fr_entry& e) {
-    if (list_error().is_ok()) add_item(&e);
-  }
-  bool read(int index, pflanze_3d_fr_entry& out) const { return get_item(index, &out); }
-  const pflanze_3d_fr_entry& at(int index) const { return *item_at(index); }
+// The element of each of the four lists: a plant entry under the list's
+// own name.
+struct pflanze_3d_fr_akt_doku_alle : pflanze_3d_fr_entry {
+  pflanze_3d_fr_akt_doku_alle() = default;
+  explicit pflanze_3d_fr_akt_doku_alle(const pflanze_3d_fr_entry& e) : pflanze_3d_fr_entry(e) {}
+};
+struct pflanze_3d_fr_vorgabe_alle : pflanze_3d_fr_entry {
+  pflanze_3d_fr_vorgabe_alle() = default;
+  explicit pflanze_3d_fr_vorgabe_alle(const pflanze_3d_fr_entry& e) : pflanze_3d_fr_entry(e) {}
+};
+struct pflanze_3d_fr_akt_doku_mode_bar : pflanze_3d_fr_entry {
+  pflanze_3d_fr_akt_doku_mode_bar() = default;
+  explicit pflanze_3d_fr_akt_doku_mode_bar(const pflanze_3d_fr_entry& e) : pflanze_3d_fr_entry(e) {}
+};
+struct pflanze_3d_fr_vorgabe_mode_bar : pflanze_3d_fr_entry {
+  pflanze_3d_fr_vorgabe_mode_bar() = default;
+  explicit pflanze_3d_fr_vorgabe_mode_bar(const pflanze_3d_fr_entry& e) : pflanze_3d_fr_entry(e) {}
 };
 
-struct pflanze_3d_fr_akt_doku_alle_tag {};
-struct pflanze_3d_fr_vorgabe_alle_tag {};
-struct pflanze_3d_fr_akt_doku_mode_bar_tag {};
-struct pflanze_3d_fr_vorgabe_mode_bar_tag {};
-class pflanze_3d_fr_akt_doku_alle_array : public pflanze_3d_fr_list<pflanze_3d_fr_akt_doku_alle_tag> {};
-class pflanze_3d_fr_vorgabe_alle_array : public pflanze_3d_fr_list<pflanze_3d_fr_vorgabe_alle_tag> {};
-class pflanze_3d_fr_akt_doku_mode_bar_array : public pflanze_3d_fr_list<pflanze_3d_fr_akt_doku_mode_bar_tag> {};
-class pflanze_3d_fr_vorgabe_mode_bar_array : public pflanze_3d_fr_list<pflanze_3d_fr_vorgabe_mode_bar_tag> {};
+// Lists ordered by name, then size; appends are skipped while the list's
+// error is set.
+template <class Element>
+class pflanze_3d_fr_list : public kxarray<Element> {
+ public:
+  using element = Element;
+  ~pflanze_3d_fr_list() override = default;
+  int compare(const Element* a, const Element* b) override;
+  void append(const pflanze_3d_fr_entry& e) {
+    const Element item(e);
+    if (this->list_error().is_ok()) this->add_item(&item);
+  }
+  bool read(int index, pflanze_3d_fr_entry& out) const {
+    Element item;
+    if (!this->get_item(index, &item)) return false;
+    out = item;
+    return true;
+  }
+  // The entry at an index, the list growing to it when needed.
+  bool put(int index, const pflanze_3d_fr_entry& e) {
+    const Element item(e);
+    return this->set_item(index, &item);
+  }
+  const Element& at(int index) const { return *this->item_at(index); }
+};
+
+class pflanze_3d_fr_akt_doku_alle_array : public pflanze_3d_fr_list<pflanze_3d_fr_akt_doku_alle> {};
+class pflanze_3d_fr_vorgabe_alle_array : public pflanze_3d_fr_list<pflanze_3d_fr_vorgabe_alle> {};
+class pflanze_3d_fr_akt_doku_mode_bar_array : public pflanze_3d_fr_list<pflanze_3d_fr_akt_doku_mode_bar> {};
+class pflanze_3d_fr_vorgabe_mode_bar_array : public pflanze_3d_fr_list<pflanze_3d_fr_vorgabe_mode_bar> {};
 
 struct pflanze_3d_fr_lists {
   pflanze_3d_fr_akt_doku_alle_array document;
@@ -70,11 +97,6 @@ class popup_info_palette_array : public kxarray<popup_info_palette> {
   const TXString& text(int index) const { return item_at(index)->text; }
 };
 
-// The entries of the two full lists whose resolution is filter value C or B
-// and whose season is C or A (entries 1 to 3 of list 11002).
-void pflanze_3d_fr_build_mode_bar_lists(pflanze_3d_fr_lists& lists);
-// Stored texts into display texts, then every list sorted.
-void pflanze_3d_fr_localize_and_sort_lists(pflanze_3d_fr_lists& lists);
 // A displayed season or resolution back to its stored text.
 void pflanze_3d_fr_text_to_key(TXString& text);
 // The four lists of the plant lists file, read through a record.

@@ -83,6 +83,15 @@ class pflanzen_3d_fr {
   kxerror read_lists_table(ft12& t, pflanze_3d_fr_lists& lists);
   kxerror write_lists_table(ft12& t, pflanze_3d_fr_lists& lists);
   kxerror transfer_lists(ft12& t, ft12_io& io, int16_t version, pflanze_3d_fr_lists& lists);
+  // Appends the entries of the two full lists whose resolution is filter
+  // value C or B and whose season is C or A (entries 1 to 3 of list 11002)
+  // to the two mode-bar lists.
+  void build_mode_bar_lists(const pflanze_3d_fr_akt_doku_alle_array& document,
+                            const pflanze_3d_fr_vorgabe_alle_array& defaults,
+                            pflanze_3d_fr_akt_doku_mode_bar_array& documentModeBar,
+                            pflanze_3d_fr_vorgabe_mode_bar_array& defaultsModeBar);
+  // Stored texts into display texts, then every list sorted.
+  void localize_and_sort_lists(pflanze_3d_fr_lists& lists);
 
   // ---- symbols (PFSymbols.cpp) ----
   void rebuild_lists(pflanze_3d_fr_akt_doku_alle_array& document, pflanze_3d_fr_vorgabe_alle_array& defaults);

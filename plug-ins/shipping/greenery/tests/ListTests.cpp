@@ -67,7 +67,8 @@ TEST_F(ListTest, ModeBarTakesResolutionBOrCAndSeasonAOrC) {
     l.document.append(Entry(k));
   l.defaults.append(Entry("Maple_5m_high_summer_4_4_5", "Trees.ydx"));
   l.defaults.append(Entry("Maple_5m_high_autumn_4_4_5", "Trees.ydx"));
-  pflanze_3d_fr_build_mode_bar_lists(l);
+  pflanzen_3d_fr context;
+  context.build_mode_bar_lists(l.document, l.defaults, l.document_mode_bar, l.defaults_mode_bar);
   std::vector<std::string> kept;
   for (int i = 0; i < l.document_mode_bar.size(); ++i) kept.push_back(S(l.document_mode_bar.at(i).m_str_kompl));
   EXPECT_EQ(kept,
@@ -76,18 +77,23 @@ TEST_F(ListTest, ModeBarTakesResolutionBOrCAndSeasonAOrC) {
   EXPECT_EQ(S(l.defaults_mode_bar.at(0).m_str_kompl), "Maple_5m_high_summer_4_4_5");
 }
 
+// The lists' texts are read as the loader gives them: a name list's entry
+// that the plug-in's lists lack reads as its not-found text, and a stored
+// name of that text shows as the display list's not-found text.
 TEST_F(ListTest, ListsAreTranslatedThenSortedByDisplayNameAndSize) {
   pflanze_3d_fr_lists l;
-  for (const char* k : {"Rose_5m_high_summer_1", "Birch_8m_low_winter_1", "Rose_1m_high_autumn_1", "Abies_2m"})
+  for (const char* k : {"Rose_5m_high_summer_1", "Birch_8m_low_winter_1", "Rose_1m_high_autumn_1", "Abies_2m",
+                        "STRING '12005','6' not found_STRING '12007','9' not found_high_summer_1"})
     l.defaults.append(Entry(k));
-  pflanze_3d_fr_localize_and_sort_lists(l);
+  pflanzen_3d_fr().localize_and_sort_lists(l);
   std::vector<std::string> got;
   for (int i = 0; i < l.defaults.size(); ++i) {
     const pflanze_3d_fr_entry& e = l.defaults.at(i);
     got.push_back(S(e.m_name) + "/" + S(e.m_size) + "/" + S(e.m_resolution) + "/" + S(e.m_season));
   }
   EXPECT_EQ(got, (std::vector<std::string>{"Abies/-/-/-", "Birch/8 m/Low/Winter", "Rose/1 m/High/Autumn",
-                                           "Rose/5 m/High/Summer"}));
+                                           "Rose/5 m/High/Summer",
+                                           "STRING '12006','6' not found/STRING '12008','9' not found/High/Summer"}));
   TXString season("Winter"), resolution("High"), other("Rose");
   pflanze_3d_fr_text_to_key(season);
   pflanze_3d_fr_text_to_key(resolution);

@@ -389,7 +389,7 @@ bool Import(kx_import_record& r) {
         const int32_t h = kx_get_object_variable_long(gHostCallBack, image, 531);
         r.size = TextureSize(r, w, h);
         kx_set_object_variable_real(gHostCallBack, texture, 511, r.size);
-        JD_SetObjectName(gHostCallBack, texture, r.texture_name);
+        gSDK->SetObjectName(texture, r.texture_name);
         AttachMap(texture, image, 1, 15);
         kx_file_path map;
         if (!r.map_3.IsEmpty() && FileInFolder(r.map_3, map) && ConvertMap(map)) AttachMap(texture, ReadImage(map), 3, 12);

@@ -192,7 +192,12 @@ TEST_F(TextureFetchTest, ModesMakeTextureImageOrBoth) {
     Settings(c.mode, true);
     Download("oak-rough.zip");
     const size_t before = readImages();
+    const size_t named = host.Log().Count("texturefetch", "ISDK::SetObjectName");
+    const size_t namedByRoutine = host.Log().Count("texturefetch", "JD_SetObjectName");
     Command();
+    // The texture is named through the wide interface.
+    EXPECT_EQ(host.Log().Count("texturefetch", "ISDK::SetObjectName") - named, size_t(c.texture));
+    EXPECT_EQ(host.Log().Count("texturefetch", "JD_SetObjectName"), namedByRoutine);
     // The colour map read for the image resource stays in the document
     // (the texture's goes into its bitmap).
     EXPECT_EQ(readImages() - before, size_t(c.image));

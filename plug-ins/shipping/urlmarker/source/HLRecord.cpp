@@ -14,11 +14,12 @@
 #include "kx/kxchoices.h"
 #include "kx/kxfileid.h"
 #include "kx/kxpreffiles.h"
+#include "kx/kxrecords.h"
 #include "kx/kxstringfiles.h"
 #include "kx/kxvaluetable.h"
 #include "kx/kxfilepath.h"
+#include "kx/kxpiotable.h"
 #include "ydfc/objects/YDObject.h"
-#include "ydfc/objects/YDParametricObj.h"
 
 namespace urlmarker {
 
@@ -609,8 +610,9 @@ void parameter_values::clear() {
 
 namespace {
 
-const char* const kParameterNames[8] = {"function",       "target",           "linkstate",      "EditableLabel",
-                                        "EditableFunction", "EditableTarget", "EditableSaveAs", "LaunchDoubleClick"};
+// The value list of the object's parameters: seven texts, the flag and a
+// ninth value left unset.
+constexpr int16_t kParameterValueCount = 9;
 
 // Choice i (1-based) of the object type's pop-up parameter (4 the
 // functions, 6 the path modes), as its parameters provider lists it, so
@@ -677,23 +679,28 @@ void ApplyParameters(const parameter_values& v, button_record& r) {
   r.mFlag = v.flag ? (r.mFlag | 1u) : (r.mFlag & ~1u);
 }
 
+// The object's parametric record as a value list in field order: the seven
+// texts in fields 1 to 7, the flag in field 8, every value taken over.
 bool WriteParameters(const parameter_values& v, KDObjectHandle object) {
-  if (!object || YDFC::YDObjects::YDObject(object).GetType() != 86) return false;
-  YDFC::YDObjects::YDParametricObj p(object);
-  if (p.GetParamCount() < 8) return false;
-  for (int i = 0; i < 7; ++i)
-    if (!p.GetParamTextValue(TXString(kParameterNames[i])).Equal(v.texts[i]))
-      p.SetParamTextValue(TXString(kParameterNames[i]), v.texts[i]);
-  if (p.GetParamBool(TXString(kParameterNames[7])) != v.flag) p.SetParamBool(TXString(kParameterNames[7]), v.flag);
+  KDObjectHandle record = nullptr, format = nullptr;
+  if (!kx_find_parametric_record(gHostCallBack, object, record, format)) return false;
+  db_wert_arr list;
+  list.clear();
+  list.set_size(kParameterValueCount);
+  for (int16_t i = 0; i < kParameterValueCount; ++i) list.set_item_flag(i, true);
+  for (int16_t i = 0; i < 7; ++i) list.set_text(i, v.texts[i]);
+  list.set_bool(7, v.flag);
+  db_wert_arr::write_to_record(gHostCallBack, record, &list);
   return true;
 }
 
 bool ReadEditables(parameter_values& v, KDObjectHandle object) {
-  if (!object || YDFC::YDObjects::YDObject(object).GetType() != 86) return false;
-  YDFC::YDObjects::YDParametricObj p(object);
-  if (p.GetParamCount() < 8) return false;
-  for (int i = 3; i < 7; ++i) v.texts[i] = p.GetParamTextValue(TXString(kParameterNames[i]));
-  v.flag = p.GetParamBool(TXString(kParameterNames[7]));
+  KDObjectHandle record = nullptr, format = nullptr;
+  if (!kx_find_parametric_record(gHostCallBack, object, record, format)) return false;
+  db_wert_arr list;
+  if (!db_wert_arr::read_from_record(gHostCallBack, record, &list)) return false;
+  for (int16_t i = 3; i < 7; ++i) list.get_text(i, v.texts[i]);
+  list.get_bool(7, v.flag);
   return true;
 }
 

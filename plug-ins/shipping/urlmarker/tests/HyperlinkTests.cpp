@@ -36,6 +36,7 @@
 #include "ydhost/Choosers.h"
 #include "kx/kxcorebridge.h"
 #include "kx/kxobjecttree.h"
+#include "kx/kxpiotable.h"
 
 using namespace urlmarker;
 namespace fs = std::filesystem;
@@ -614,6 +615,44 @@ TEST_F(HyperlinkTest, EditableParametersFlowBackIntoTheRecord) {
     EXPECT_EQ(Utf8(fields[k].first), c.wantPath) << c.functionText;
     EXPECT_EQ(Utf8(fields[k].second), c.wantName) << c.functionText;
   }
+}
+
+// The parameters are the object's parametric record in field order: a
+// format whose fields stand in another order than their names gets the
+// values by position, and the editable values are read back by position.
+TEST_F(HyperlinkTest, ParameterValuesGoByFieldPosition) {
+  LoadPlugin();
+  KDObjectHandle o = ParametricObject();
+  ASSERT_NE(o, nullptr);
+  button_record w = Filled();
+  ASSERT_TRUE(WriteToObject(w, o, true).is_ok());
+  KDObjectHandle record = nullptr, format = nullptr;
+  ASSERT_TRUE(kx_find_parametric_record(gHostCallBack, o, record, format));
+  ydhost::FormatData& fields = *host->Doc().Get(format)->format;
+  ASSERT_GE(fields.fields.size(), 8u);
+  std::swap(fields.fields[3].name, fields.fields[5].name);
+  parameter_values v;
+  for (int i = 0; i < 7; ++i) v.texts[i] = TXString(("value " + std::to_string(i)).c_str());
+  v.flag = true;
+  EXPECT_TRUE(WriteParameters(v, o));
+  const ydhost::RecordData& values = *host->Doc().Get(record)->record;
+  for (int i = 0; i < 7; ++i)
+    if (fields.fields[size_t(i)].defaultValue.type == 4 || fields.fields[size_t(i)].defaultValue.type == 14)
+      EXPECT_EQ(ydhost::ToUtf8(values.values[size_t(i)].text), "value " + std::to_string(i)) << i;
+  EXPECT_TRUE(values.values[7].boolean);
+  host->Doc().Get(record)->record->values[3].text = u"typed label";
+  host->Doc().Get(record)->record->values[5].text = u"typed target";
+  host->Doc().Get(record)->record->values[7].boolean = false;
+  parameter_values read;
+  EXPECT_TRUE(ReadEditables(read, o));
+  EXPECT_EQ(Utf8(read.texts[3]), "typed label");
+  EXPECT_EQ(Utf8(read.texts[5]), "typed target");
+  EXPECT_FALSE(read.flag);
+  EXPECT_TRUE(read.texts[0].IsEmpty());
+  // Without a parametric record nothing is written or read.
+  Session("rect plain 0 0 10 10");
+  EXPECT_FALSE(WriteParameters(v, Labelled("plain")));
+  EXPECT_FALSE(ReadEditables(read, Labelled("plain")));
 }
 
 // ---- the object, its tool and its service through urlmarker.so ----

@@ -25,7 +25,6 @@
 #include "datamark/utilities/ParametersData.h"
 #include "datamark/utilities/PlanesAndScales.h"
 #include "datamark/utilities/TagAlignment.h"
-#include "datamark/utilities/WallPlacement.h"
 #include "datamark/utilities/ProfileGroupUpdater.h"
 #include "datamark/utilities/TagStyles.h"
 #include "ydfc/tools/StyleSupport.h"
@@ -641,31 +640,6 @@ void StoreComponent(KDObjectHandle tag, KDObjectHandle container, KDObjectHandle
   if (container && picked && Utilities::GetComponentIdOf(container, picked, id)) CObjDatamark(tag).SetComponentID(id);
 }
 
-// Where a tag of the eligible-objects mode starts from: the middle of a
-// wall's line (of a round wall's arc) on the wall's alignment, else the
-// centre of the object's 3D box (the origin when the box is empty) carried
-// through the providing container; then seen through the object's view.
-YDPoint3D EligibleReference(KDObjectHandle e, KDObjectHandle container, const TXString& alignment) {
-  YDPoint3D r;
-  const int16_t type = Data::TypeOf(e);
-  if (type == Data::kWallType || type == Data::kRoundWallType) {
-    const YDFC::YDObjects::YDWallObj wall(e);
-    const YDPoint2D middle = type == Data::kWallType ? (wall.GetStartPoint() + wall.GetEndPoint()) * 0.5
-                                                     : wall.GetArc(true).GetMidPoint();
-    r = Utilities::SnapToWallAlignment(e, YDPoint3D(middle, 0), alignment, YDTransformMatrix());
-  } else {
-    WorldCube cube;
-    const double big = 1.7976931348623157e308;
-    cube.minX = cube.minY = cube.minZ = big;
-    cube.maxX = cube.maxY = cube.maxZ = -big;
-    JD_GetObjectCube(gHostCallBack, e, &cube);
-    if (cube.minX <= cube.maxX && cube.minY <= cube.maxY && cube.minZ <= cube.maxZ)
-      r = YDPoint3D((cube.minX + cube.maxX) / 2, (cube.minY + cube.maxY) / 2, (cube.minZ + cube.maxZ) / 2);
-    if (container) r = Data::MatrixOf(container).TransformPoint(r);
-  }
-  return Utilities::GetTagViewTransform(e, gSDK ? gSDK->GetCurrentContainer() : nullptr).TransformPoint(r);
-}
-
 }  // namespace
 
 void CopyStyleData(int32_t styleIndex, KDObjectHandle tag) {
@@ -705,6 +679,34 @@ void UpdateTagFromStyle(KDObjectHandle tag) {
   const int32_t styleIndex = DefaultStyleIndex();
   if (KDObjectHandle style = styleIndex ? gSDK->GetObjectByIndex(styleIndex) : nullptr)
     Utilities::CProfileGroupUpdater(style, tag, true, false, true).Update();
+}
+
+// Where a tag of the eligible-objects mode starts from: the middle of a
+// wall's line (of a round wall's arc) on the wall's alignment, else the
+// centre of the object's 3D box (the origin when the box is empty) carried
+// through the providing container; then seen through the object's view.
+YDPoint3D CToolDatamark_EventSink::EligibleReference(KDObjectHandle e, KDObjectHandle container) const {
+  YDPoint3D r;
+  const int16_t type = Data::TypeOf(e);
+  if (type == Data::kWallType || type == Data::kRoundWallType) {
+    const YDFC::YDObjects::YDWallObj wall(e);
+    if (type == Data::kWallType) {
+      r = OffsetStraightWallPoint(YDPoint3D((wall.GetStartPoint() + wall.GetEndPoint()) * 0.5, 0), wall.GetLine(), e);
+    } else {
+      const YDFC::Math::YDArc2D arc = wall.GetArc(true);
+      r = OffsetRoundWallPoint(YDPoint3D(arc.GetMidPoint(), 0), arc, e);
+    }
+  } else {
+    WorldCube cube;
+    const double big = 1.7976931348623157e308;
+    cube.minX = cube.minY = cube.minZ = big;
+    cube.maxX = cube.maxY = cube.maxZ = -big;
+    JD_GetObjectCube(gHostCallBack, e, &cube);
+    if (cube.minX <= cube.maxX && cube.minY <= cube.maxY && cube.minZ <= cube.maxZ)
+      r = YDPoint3D((cube.minX + cube.maxX) / 2, (cube.minY + cube.maxY) / 2, (cube.minZ + cube.maxZ) / 2);
+    if (container) r = Data::MatrixOf(container).TransformPoint(r);
+  }
+  return Utilities::GetTagViewTransform(e, gSDK ? gSDK->GetCurrentContainer() : nullptr).TransformPoint(r);
 }
 
 bool CToolDatamark_EventSink::FinishTag(KDObjectHandle h) {
@@ -751,7 +753,7 @@ void CToolDatamark_EventSink::OnComplete() {
         KDObjectHandle container = ProviderContainer(e);
         if (container) gSDK->RecordObjectBeforeChange(container);
         KDObjectHandle tagged = container ? container : e;
-        const YDPoint3D reference = EligibleReference(e, container, wallAlignment);
+        const YDPoint3D reference = EligibleReference(e, container);
         YDPoint3D location;
         CAssociatedObj(e).GetLocation(location, YDTransformMatrix(), false);
         // Turned clockwise by the view, and along the object's own angle
@@ -805,9 +807,7 @@ void CToolDatamark_EventSink::OnComplete() {
         const bool wall = IsWallType(Data::TypeOf(picked));
         YDPoint3D tagPoint = GetToolPoint3D(tagIndex, false);
         if (!useLeader && placement == 0 && plan && wall)
-          tagPoint = Utilities::SnapToWallAlignment(
-              picked, fTargetPoint, wallAlignment,
-              Utilities::GetTagViewTransform(picked, gSDK->GetCurrentContainer()));
+          tagPoint = SnapToWallAlignment(fTargetPoint);
         YDPoint3D reference;
         CAssociatedObj(picked).GetLocation(reference, YDTransformMatrix(), false);
         const YDPoint3D offset = fTargetPoint - reference;

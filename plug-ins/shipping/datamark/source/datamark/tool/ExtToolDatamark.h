@@ -11,6 +11,8 @@
 #include "TXString.h"
 #include "YCOMPtr.h"
 #include "datamark/data/ObjDatamark.h"
+#include "ydfc/math/YDArc2D.h"
+#include "ydfc/math/YDLine2D.h"
 #include "ydfc/math/YDPoint3D.h"
 #include "ydfc/objects/YDRecordFormatObj.h"
 #include "ydfc/pluginsupport/YDExtensionTool.h"
@@ -83,6 +85,19 @@ class CToolDatamark_EventSink : public YDFC::ExtensionSupport::YDTool_EventSink 
   TXString scaling = "None";
   double xScale = 1.0, yScale = 1.0;
 
+  // The point on the target wall's chosen edge, the wall seen in the space
+  // of the tag (its view transforms); the point itself unless walls align
+  // tags, a target is set, it is a wall and the alignment is constrained.
+  YDFC::Math::YDPoint3D SnapToWallAlignment(const YDFC::Math::YDPoint3D& point) const;
+  // The point projected onto the line of a straight wall (the arc of a
+  // round wall), both in the same space, then moved by half the wall's
+  // thickness to the wall's left ("Left Edge") or right ("Right Edge") seen
+  // along its direction; "Center Line" keeps the projection.
+  YDFC::Math::YDPoint3D OffsetStraightWallPoint(const YDFC::Math::YDPoint3D& point, const YDFC::Math::YDLine2D& line,
+                                                KDObjectHandle wall) const;
+  YDFC::Math::YDPoint3D OffsetRoundWallPoint(const YDFC::Math::YDPoint3D& point, const YDFC::Math::YDArc2D& arc,
+                                             KDObjectHandle wall) const;
+
  private:
   bool IsValidTarget(KDObjectHandle object);
   void Restart(bool alert);
@@ -106,7 +121,9 @@ class CToolDatamark_EventSink : public YDFC::ExtensionSupport::YDTool_EventSink 
   // Eligible-objects mode: the member under the cursor when it serves the
   // style, else the hit (or what is inserted in a wall there).
   KDObjectHandle PickPlain(const YDFC::Math::YDPoint3D& at);
-  void HighlightTarget(KDObjectHandle viewport, KDObjectHandle show);
+  // The target highlighted, or cleared when it cannot be tagged; container
+  // is where the tag would go.
+  void HighlightTarget(KDObjectHandle viewport, KDObjectHandle show, KDObjectHandle container);
   void RebuildOutlineCache(KDObjectHandle viewport);
   // The first cached outline (convex hull) that holds the point.
   KDObjectHandle FindOutlineHit(const YDFC::Math::YDPoint3D& point) const;
@@ -114,6 +131,8 @@ class CToolDatamark_EventSink : public YDFC::ExtensionSupport::YDTool_EventSink 
   YDFC::Math::YDPoint2D GetShoulderDirection(const YDFC::Math::YDPoint3D& tagPoint,
                                              const YDFC::Math::YDPoint3D& other) const;
   bool IsBubbleFlipped(const YDFC::Math::YDPoint3D& click, const YDFC::Math::YDPoint3D& tagPoint) const;
+  // Where a tag of the eligible-objects mode starts from on an object.
+  YDFC::Math::YDPoint3D EligibleReference(KDObjectHandle object, KDObjectHandle container) const;
   YDFC::Math::YDPoint2D GetWallDirectionAt(KDObjectHandle wall, const YDFC::Math::YDPoint3D& at) const;
 
   // The style pop-up (group 0): the chosen style, brought into the document

@@ -17,9 +17,9 @@
 #include "datamark/utilities/PlanesAndScales.h"
 #include "datamark/utilities/TagAlignment.h"
 #include "datamark/utilities/TagStyles.h"
-#include "datamark/utilities/WallPlacement.h"
 #include "ydfc/objects/YDObject.h"
 #include "ydfc/objects/YDParametricObj.h"
+#include "ydfc/objects/YDWallObj.h"
 #include "ydfc/tools/StyleSupport.h"
 
 namespace Datamark {
@@ -178,7 +178,7 @@ void CToolDatamark_EventSink::PickUnderCursor(const YDPoint3D& p, KDObjectHandle
   }
   gSDK->ClearHighlight();
   fOutlineCache.clear();
-  HighlightTarget(viewport, show);
+  HighlightTarget(viewport, show, gSDK->GetCurrentContainer());
   if (!fTarget && viewport) {
     // What lies outside the viewport is found by its box through it.
     fTarget = Utilities::FindAcceptedEligibleObject(fOutsideCandidates, fTagData, ActiveStyle(), nullptr);
@@ -186,7 +186,8 @@ void CToolDatamark_EventSink::PickUnderCursor(const YDPoint3D& p, KDObjectHandle
   if (hit.temporary) YDObject::DeleteObject(hit.temporary, false);
 }
 
-void CToolDatamark_EventSink::HighlightTarget(KDObjectHandle viewport, KDObjectHandle show) {
+void CToolDatamark_EventSink::HighlightTarget(KDObjectHandle viewport, KDObjectHandle show,
+                                              KDObjectHandle container) {
   if (fTarget && (!IsValidTarget(fTarget) || IsEditingStyleLayout())) fTarget = nullptr;
   if (!fTarget) return;
   if (viewport && Utilities::GetAnnotationViewport(fTarget) != viewport) {
@@ -194,8 +195,7 @@ void CToolDatamark_EventSink::HighlightTarget(KDObjectHandle viewport, KDObjectH
       fTarget = nullptr;
       return;
     }
-    const YDTransformMatrix transform =
-        ContainerMatrix(fTarget) * Utilities::GetTagViewTransform(fTarget, gSDK->GetCurrentContainer());
+    const YDTransformMatrix transform = ContainerMatrix(fTarget) * Utilities::GetTagViewTransform(fTarget, container);
     // The host's drawing state is off while the outline is drawn (the
     // feedback pool switches it) and comes back after.
     Utilities::HighlightInViewport(fTarget, transform, Utilities::GetViewportProjection(viewport) == kTopView, nullptr,
@@ -267,6 +267,58 @@ bool CToolDatamark_EventSink::IsBubbleFlipped(const YDPoint3D& click, const YDPo
   return placement == 1 ? tag.x > turned.x : tag.x < turned.x;
 }
 
+YDPoint3D CToolDatamark_EventSink::SnapToWallAlignment(const YDPoint3D& point) const {
+  if (!alignToWalls || !IsWall(fTarget) || wallAlignment.EqualNoCase(TXString("Unconstrained"))) return point;
+  const YDTransformMatrix m = Utilities::GetTagViewTransform(fTarget, gSDK ? gSDK->GetCurrentContainer() : nullptr);
+  const YDFC::YDObjects::YDWallObj wall(fTarget);
+  if (Data::TypeOf(fTarget) == kWallType) {
+    const YDFC::Math::YDLine2D line = wall.GetLine();
+    const YDPoint3D start = m.TransformPoint(YDPoint3D(line.GetStart(), 0));
+    const YDPoint3D end = m.TransformPoint(YDPoint3D(line.GetEnd(), 0));
+    return OffsetStraightWallPoint(point, YDFC::Math::YDLine2D(YDPoint2D(start.x, start.y), YDPoint2D(end.x, end.y)),
+                                   fTarget);
+  }
+  // Of the arc only its centre moves with the transforms: the offset needs
+  // its centre, radius and turning sense.
+  YDFC::Math::YDArc2D arc = wall.GetArc(true);
+  const YDPoint3D centre = m.TransformPoint(YDPoint3D(arc.GetCenter(), 0));
+  arc.GetCenter() = YDPoint2D(centre.x, centre.y);
+  return OffsetRoundWallPoint(point, arc, fTarget);
+}
+
+namespace {
+// +1 to the wall's left, -1 to its right, 0 on its line.
+double AlignmentSide(const TXString& alignment) {
+  return alignment.EqualNoCase(TXString("Left Edge"))    ? 1
+         : alignment.EqualNoCase(TXString("Right Edge")) ? -1
+                                                          : 0;
+}
+double HalfThickness(KDObjectHandle wall) { return wall ? YDFC::YDObjects::YDWallObj(wall).GetThickness() / 2 : 0; }
+}  // namespace
+
+YDPoint3D CToolDatamark_EventSink::OffsetStraightWallPoint(const YDPoint3D& point, const YDFC::Math::YDLine2D& line,
+                                                           KDObjectHandle wall) const {
+  const YDPoint2D d = line.GetDirection();
+  // Minus the right-hand normal (the direction turned by -90 degrees).
+  const YDPoint2D left(-d.y, d.x);
+  const YDPoint2D snapped =
+      line.ProjectPoint(YDPoint2D(point.x, point.y)) + left * (HalfThickness(wall) * AlignmentSide(wallAlignment));
+  return YDPoint3D(snapped.x, snapped.y, point.z);
+}
+
+YDPoint3D CToolDatamark_EventSink::OffsetRoundWallPoint(const YDPoint3D& point, const YDFC::Math::YDArc2D& arc,
+                                                        KDObjectHandle wall) const {
+  const YDPoint2D centre = arc.GetCenter();
+  const YDPoint2D out = YDPoint2D(point.x, point.y) - centre;
+  const double length = std::hypot(out.x, out.y);
+  const YDPoint2D unit = length > 0 ? YDPoint2D(out.x / length, out.y / length) : YDPoint2D(1, 0);
+  const YDPoint2D foot = centre + unit * arc.GetRadius();
+  // Walking a counter-clockwise arc, its centre lies to the left.
+  const double turn = arc.GetSweepAngle() >= 0 ? 1 : -1;
+  const YDPoint2D snapped = foot - unit * (HalfThickness(wall) * AlignmentSide(wallAlignment) * turn);
+  return YDPoint3D(snapped.x, snapped.y, point.z);
+}
+
 void CToolDatamark_EventSink::DrawPreview(const YDPoint3D& p) {
   if (contentMode == 2 || !gSDK) return;
   const int32_t clicks = GetToolPointCount();
@@ -274,10 +326,12 @@ void CToolDatamark_EventSink::DrawPreview(const YDPoint3D& p) {
   const double v = alignToWalls && fTarget ? 0 : ViewAngle();
   const YDPoint3D first = clicks >= 1 ? GetToolPoint3D(0, false) : p;
   YDPoint3D anchor = first;
-  // Without leader a wall's tag sits on the wall's chosen edge.
-  if (!useLeader && IsWall(fTarget) && IsPlanCheck() && alignToWalls)
-    anchor = Utilities::SnapToWallAlignment(fTarget, anchor, wallAlignment,
-                                            Utilities::GetTagViewTransform(fTarget, gSDK->GetCurrentContainer()));
+  // Without leader a wall's tag sits on the wall's chosen edge; once
+  // clicked, that point is taken onto the working plane.
+  if (!useLeader && IsWall(fTarget) && IsPlanCheck()) {
+    anchor = SnapToWallAlignment(anchor);
+    if (clicks >= 1) anchor = Utilities::ConvertPlanePoint(gSDK->GetActivePlanarRef(), anchor, true);
+  }
   const double a =
       Utilities::GetTagAlignmentAngle(fTarget, nullptr, alignToWalls, useLeader, YDPoint2D(anchor.x, anchor.y), true);
   const double turn = a - v;

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "HostRoutines.h"
 #include "HostServices.h"
 #include "IIFCSupport.h"
 #include "IPickService.h"
@@ -146,7 +147,7 @@ void CDataParamsDialogHelper::FillRecordFormats(int32_t control, bool keep, cons
 
 void CDataParamsDialogHelper::FillRecordFields(int32_t control, const TXString& formatName, bool keep,
                                                const TXString& selection, TXString& result) {
-  KDObjectHandle format = gSDK ? gSDK->GetNamedObject(formatName) : nullptr;
+  KDObjectHandle format = gHostCallBack ? JD_GetNamedObject(gHostCallBack, formatName) : nullptr;
   Choices list;
   if (format) {
     YDRecordFormatObj f(format, YDFC::YDObjects::kRecordKindOrdinary);
@@ -269,15 +270,11 @@ bool CDataParamsDialogHelper::ChooseNewIfcEntity(int32_t entityControl, int32_t 
                                                  TXString& entity, TXString& entityResult, TXString& psetResult,
                                                  TXString& propertyResult) {
   // The host's chooser: an entity of the catalogue is offered and chosen,
-  // with its own properties; one the catalogue lacks changes nothing.
-  void* out = nullptr;
+  // with its own properties; one the catalogue lacks changes nothing. The
+  // service is the module's cached one.
   TXString chosen;
   bool answered = false;
-  if (JD_YDQueryInterface(IID_IIFCSupport, &out) == 0 && out) {
-    auto* ifc = static_cast<IIFCSupport*>(out);
-    answered = ifc->ChooseEntity(chosen) == 0;
-    ifc->Release();
-  }
+  if (IIFCSupport* ifc = QueryCachedInterface_E2B50992(&gIFCSupport)) answered = ifc->ChooseEntity(chosen) == 0;
   if (answered) {
     if (OfferEntity(chosen)) {
       entity = chosen;

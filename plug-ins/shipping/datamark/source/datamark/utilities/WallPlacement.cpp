@@ -5,7 +5,6 @@
 #include "datamark/data/ObjDatamark.h"
 #include "datamark/utilities/PlanesAndScales.h"
 
-#include "ydfc/math/YDArc2D.h"
 #include "ydfc/math/YDLine2D.h"
 #include "ydfc/objects/YDWallObj.h"
 
@@ -92,40 +91,6 @@ YDPoint3D GetWallOffsetPoint(KDObjectHandle wall, double along, bool leftSide, d
   const YDPoint2D n = leftSide ? YDPoint2D(-d.y, d.x) : YDPoint2D(d.y, -d.x);
   const YDPoint2D p = line.GetStart() + d * along + n * distance;
   return YDPoint3D(p.x, p.y, 0);
-}
-
-YDPoint3D SnapToWallAlignment(KDObjectHandle wall, const YDPoint3D& point, const TXString& alignment,
-                              const YDTransformMatrix& m) {
-  const int16_t type = wall ? YDFC::YDObjects::YDObject(wall).GetType() : 0;
-  if ((type != Data::kWallType && type != Data::kRoundWallType) || alignment.EqualNoCase(TXString("Unconstrained")))
-    return point;
-  const YDFC::YDObjects::YDWallObj w(wall);
-  const double half = w.GetThickness() / 2;
-  // +1 to the wall's left, -1 to its right, 0 on its line.
-  const double side = alignment.EqualNoCase(TXString("Left Edge"))    ? 1
-                      : alignment.EqualNoCase(TXString("Right Edge")) ? -1
-                                                                       : 0;
-  const YDPoint2D p = Flat(point);
-  YDPoint2D snapped;
-  if (type == Data::kWallType) {
-    const YDLine2D line = LineThrough(wall, m);
-    const YDPoint2D d = line.GetDirection();
-    // Minus the right-hand normal (the direction turned by -90 degrees).
-    const YDPoint2D left(-d.y, d.x);
-    snapped = line.ProjectPoint(p) + left * (half * side);
-  } else {
-    const YDFC::Math::YDArc2D arc = w.GetArc(true);
-    const YDPoint2D centre = Flat(m.TransformPoint(YDPoint3D(arc.GetCenter(), 0)));
-    const double radius = arc.GetRadius();
-    const YDPoint2D out = p - centre;
-    const double length = std::hypot(out.x, out.y);
-    const YDPoint2D unit = length > 0 ? YDPoint2D(out.x / length, out.y / length) : YDPoint2D(1, 0);
-    const YDPoint2D foot = centre + unit * radius;
-    // Walking a counter-clockwise arc, its centre lies to the left.
-    const double turn = arc.GetSweepAngle() >= 0 ? 1 : -1;
-    snapped = foot - unit * (half * side * turn);
-  }
-  return YDPoint3D(snapped.x, snapped.y, point.z);
 }
 
 }  // namespace Datamark::Utilities

@@ -5,7 +5,6 @@
 #pragma once
 
 #include "HostTypes.h"
-#include "TXString.h"
 #include "ydfc/math/YDPoint2D.h"
 #include "ydfc/math/YDPoint3D.h"
 #include "ydfc/math/YDTransformMatrix.h"
@@ -38,13 +37,5 @@ void ProjectOnWall(KDObjectHandle wall, const YDFC::Math::YDPoint2D& point, cons
 // The point back from its place relative to the wall.
 YDFC::Math::YDPoint3D GetWallOffsetPoint(KDObjectHandle wall, double along, bool leftSide, double distance,
                                          const YDFC::Math::YDTransformMatrix& m);
-
-// The point moved onto the wall's line (a round wall's arc), both taken
-// through the matrix, then by half the wall's thickness to the wall's left
-// ("Left Edge") or right ("Right Edge") seen along its direction; "Center
-// Line" keeps the projection. "Unconstrained" (in any case) and anything
-// that is no wall keep the point.
-YDFC::Math::YDPoint3D SnapToWallAlignment(KDObjectHandle wall, const YDFC::Math::YDPoint3D& point,
-                                          const TXString& alignment, const YDFC::Math::YDTransformMatrix& m);
 
 }  // namespace Datamark::Utilities
