@@ -368,11 +368,12 @@ void FramerateMgr::ManageFramerate(FramerateJobPtr& jobPtr)
                 exhausted = true;
             loaded.insert(mesh->fGraphicObject);
         }
-        // The touched backings apply their pending changes through the render
-        // engine's change processing, immediate for the interactive manager.
-        if (engine != nullptr)
-            for (BatchBacking* backing : touched)
-                engine->ProcessBackingChanges(backing, fInteractive);
+        // Each touched backing takes one step of its change handling, as on
+        // the GL thread only for the interactive manager, whose jobs run on
+        // the thread that draws; the render engine's next update of its
+        // backings carries the publication on from there.
+        for (BatchBacking* backing : touched)
+            backing->HandleChanges(fInteractive, false, false);
         if (job.fEnabled)
             for (GraphicObject* object : loaded)
                 Redraw(job, reinterpret_cast<uint64_t>(object), job.fIdleJob ? job.fIdleJob.load() : exhausted, 1);

@@ -247,11 +247,12 @@ private:
 };
 
 // The frame-rate manager's job streams its octnodes' queued pairs: on the
-// GL thread the placed pairs are published at once, through the render
-// engine's change processing (immediate for the interactive manager, which
-// the streaming two-phase backings need); on a worker without a background
-// context they are placed in RAM only and wait for the GL thread; with one,
-// the worker swaps them in itself.
+// GL thread each touched backing takes one step of its change handling (as
+// on the GL thread for the interactive manager: its stores are mapped, or in
+// the two-phase mode flushed; the other's step finds nothing mapped to
+// flush), and none is swapped before the frame publishes them; on a worker
+// without a background context they are placed in RAM only and wait for the
+// GL thread; with one, the worker swaps them in itself.
 TEST_F(StreamTest, AFramerateJobStreamsItsOctnodesQueuedPairs)
 {
     struct Case {
@@ -259,9 +260,9 @@ TEST_F(StreamTest, AFramerateJobStreamsItsOctnodesQueuedPairs)
         bool interactive, first, twoPhase, background;
         bool placed, published, ready;
     } cases[] = {
-        {0, false, false, false, false, true, true, true},
-        {0, true, false, false, false, true, true, true},
-        {0, true, false, true, false, true, true, true},
+        {0, false, false, false, false, true, false, false},
+        {0, true, false, false, false, true, true, false},
+        {0, true, false, true, false, true, true, false},
         {1, false, false, false, false, true, false, false},
         {1, false, false, false, true, true, true, true},
         {1, false, false, true, true, true, true, true},
@@ -303,6 +304,13 @@ TEST_F(StreamTest, AFramerateJobStreamsItsOctnodesQueuedPairs)
             LogCapture log;
             EXPECT_EQ(VerifyBatchMembership(objects), 0) << "every streamed pair is a member of its batch";
             EXPECT_EQ(log.Text().find("fail"), std::string::npos);
+        }
+        // What a drawn frame does: the render engine publishes what was placed.
+        engine->GetBatchBackings()->FlushAllBackings();
+        for (uint64_t id : {1, 2}) {
+            RenderData* rd = InstanceOf(id).RenderData(MeshOf(id));
+            std::lock_guard<std::recursive_mutex> lock(rd->fLevelLock);
+            EXPECT_EQ(LevelOf(*rd, 0) != nullptr && LevelOf(*rd, 0)->Ready(), c.placed) << "after a frame " << id;
         }
         // Whatever the job left, the GL thread publishes.
         engine->GetBatchBackings()->UpdateBackings(objects);

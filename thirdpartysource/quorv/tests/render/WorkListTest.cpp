@@ -117,16 +117,25 @@ protected:
         }
         return job;
     }
-    void Run(const FramerateJobPtr& job, uint8_t workers = 0)
+    void Run(const FramerateJobPtr& job, uint8_t workers = 0, bool interactive = false)
     {
-        FramerateMgr framerate(&systems, workers, false);
+        FramerateMgr framerate(&systems, workers, interactive);
         framerate.Submit(job);
         framerate.WaitForAll();
     }
+    // What a drawn frame does with what the jobs placed before it queues the
+    // batches: the render engine publishes every backing's pending changes.
+    void Frame() { engine->GetBatchBackings()->FlushAllBackings(); }
     RenderData& DataOf(uint64_t id)
     {
         GraphicObject& object = objects.at(id);
         return *object.fInstances.begin()->second.RenderData(object.fSolid.front());
+    }
+    static bool Ready(RenderData& rd, uint64_t level)
+    {
+        std::lock_guard<std::recursive_mutex> lock(rd.fLevelLock);
+        LODIndexedData* data = LevelOf(rd, level);
+        return data != nullptr && data->Ready();
     }
     bool FinePlaced(uint64_t id)
     {
@@ -154,6 +163,7 @@ TEST_F(WorkListTest, AJobVisitsEveryPairForItsCamerasAndTheNextShowsWhatWasPlace
     EXPECT_EQ(node->fObjectsCursor, 0u) << "gone through to the end";
     EXPECT_GT(node->fWorkCompletedTime, 0);
     const int64_t stamp = node->fWorkCompletedTime;
+    Frame();
     Run(Job({node}));
     for (uint64_t id : {1, 2, 3})
         EXPECT_EQ(DataOf(id).GetCameraDetailLevel(kViewID), 1) << id;
@@ -255,6 +265,7 @@ TEST_F(WorkListTest, EachPairIsVisitedOnceForTheCameraOfItsInstance)
     Run(job());  // places the levels the cameras need
     ASSERT_TRUE(FinePlaced(1));
     ASSERT_TRUE(FinePlaced(2));
+    Frame();     // publishes them
     Run(job());  // and shows them, each for its camera
     EXPECT_EQ(DataOf(1).GetCameraDetailLevel(kViewID), 1);
     EXPECT_EQ(DataOf(1).GetCameraDetailLevel(kCropID), -1) << "not visited for the crop's camera";
@@ -367,8 +378,8 @@ TEST_F(WorkListTest, ASupersededJobStopsBeforeThePairsAndBetweenNodesOldestFirst
     other.fInstances.begin()->second.RenderData(mesh)->fOctNode = nullptr;
 }
 
-// A load job's pairs on the GL thread (pairs placed before, as after a
-// change): a pair whose finest level is built again is shown; one whose
+// A load job's pairs on the GL thread (pairs placed and published before,
+// as after a change): a pair whose finest level is built again is shown; one whose
 // finest level waits to be built asks the geometry engine's tessellation
 // manager for it.
 TEST_F(WorkListTest, ALoadOnTheGLThreadAsksTheTessellationManagerForALevelNotBuilt)
@@ -379,6 +390,7 @@ TEST_F(WorkListTest, ALoadOnTheGLThreadAsksTheTessellationManagerForALevelNotBui
     Run(Job({node}));
     ASSERT_TRUE(FinePlaced(1));
     ASSERT_TRUE(FinePlaced(2));
+    Frame();
     Mesh& waiting = objects.at(2).fSolid.front();
     waiting.fDetailLevels[1].fState = 1;  // the finer level is to be built again
     LevelHost host;
@@ -397,6 +409,66 @@ TEST_F(WorkListTest, ALoadOnTheGLThreadAsksTheTessellationManagerForALevelNotBui
     EXPECT_EQ(host.builds[0].meshIndex, static_cast<int64_t>(waiting.fHandle));
     EXPECT_EQ(host.builds[0].level, 0) << "position 1 of two levels is level number 0";
     EXPECT_EQ(host.builds[0].mode, 0x0001) << "the solid class";
+}
+
+// The load of an instance list on the GL thread gives each backing it
+// touched one step of its change handling, as on the GL thread only for the
+// interactive manager: in single-thread mode that one maps the stores and
+// takes the levels for the swap, the other's step flushes nothing (nothing is
+// mapped yet); the two-phase mode flushes and unmaps for both. Neither swaps,
+// so no loaded level is shown before the render engine's next update of the
+// backings, which publishes them.
+TEST_F(WorkListTest, AnInstanceLoadTakesOneStepOfEachTouchedBackingsChanges)
+{
+    struct Case {
+        bool interactive, twoPhase;
+        bool modified, mapped, taken, swapPending;
+    } cases[] = {
+        {false, false, true, false, false, false},
+        {true, false, false, true, true, false},
+        {false, true, false, false, true, true},
+        {true, true, false, false, true, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << "interactive " << c.interactive << ", two-phase " << c.twoPhase);
+        systems.SetTwoPhaseBackingChanges(c.twoPhase);
+        systems.SetStreaming(c.twoPhase);
+        octree = std::make_unique<Octree>(&systems, 0x1001, 0, 0);
+        AddBoxes(1);
+        GraphicObject& object = objects.at(1);
+        Mesh& mesh = object.fSolid.front();
+        InstanceMetaData& instance = object.fInstances.begin()->second;
+        OctNode* node = octree->fRoots.at(0).root;
+        // The coarse level is drawn already; the load brings the fine one.
+        ASSERT_TRUE(engine->AddMesh(mesh, instance, 0, false, node->fBatches));
+        Frame();
+        RenderData& rd = DataOf(1);
+        ASSERT_NE(rd.fBacking, nullptr);
+        BatchBacking& backing = *rd.fBacking;
+        ASSERT_FALSE(backing.IsModified());
+        ASSERT_FALSE(FinePlaced(1));
+
+        auto job = std::make_shared<FramerateJob>();
+        job->fFactor = 10;
+        job->fInstances = {{&mesh, &instance}};
+        Run(job, 0, c.interactive);
+        ASSERT_TRUE(FinePlaced(1)) << "loaded into the backing";
+        EXPECT_EQ(backing.IsModified(), c.modified);
+        EXPECT_EQ(backing.Vertices().DataStore().IsMapped(), c.mapped);
+        EXPECT_EQ(backing.Indices().DataStore().IsMapped(), c.mapped);
+        EXPECT_EQ(backing.ReadyFlags().size(), c.taken ? 1u : 0u) << "the loaded level waits for the swap";
+        EXPECT_EQ(backing.IsSwapPending(), c.swapPending);
+        EXPECT_FALSE(Ready(rd, 1)) << "not swapped in by the load";
+        EXPECT_TRUE(Ready(rd, 0));
+        Frame();
+        EXPECT_TRUE(Ready(rd, 1)) << "the frame publishes it";
+        EXPECT_FALSE(backing.IsModified());
+        EXPECT_FALSE(backing.IsSwapPending());
+        QuorvTest::RemoveAllPairs(objects, *engine);
+        objects.clear();
+    }
+    systems.SetTwoPhaseBackingChanges(false);
+    systems.SetStreaming(false);
 }
 
 TEST_F(WorkListTest, AWorkerWithoutAContextSaysWorkRemainsForTheGLThread)
