@@ -37,7 +37,7 @@ enum ETyped { kStart, kSweep, kRadius, kWidth, kLength };
 const char* const kNames[] = {"kCtrlPtID_ArcStart", "kCtrlPtID_ArcEnd", "kCtrlPtID_ArcCenter", "kCtrlPtID_RectWidth",
                               "kCtrlPtID_RectHeight"};
 
-TXString Label(const char* key) { return TXString(TXModuleStringResource("ExtOutlet", key, 1)); }
+TXString Label(const char* key) { return TXString(TXModuleStringResource("ExtOutlet", key, 2)); }
 
 // Degrees of a direction in [0, 360).
 double AngleOf(const YDPoint2D& p) {

@@ -113,7 +113,7 @@ TXString CShapePaneWidgetAttachTag::GetTagSymbolFile(KDObjectHandle object) {
     default:
       break;
   }
-  return TXString(TXModuleStringResource("ExtTagLabel", key, 1));
+  return TXString(TXModuleStringResource("ExtTagLabel", key, 2));
 }
 
 bool CShapePaneWidgetAttachTag::HasAttachedTag(KDObjectHandle object) { return !AttachedTags(object).empty(); }

@@ -41,7 +41,7 @@ KDObjectHandle ImportTagSymbol(YDFC::Tools::YDResourceList& list, int64_t index)
 
 void MoveToTagSymbolFolder(KDObjectHandle definition) {
   if (!definition) return;
-  const TXString name(TXModuleStringResource("ContentInfo", "Tag Symbols Resource Folder Name", 1));
+  const TXString name(TXModuleStringResource("ContentInfo", "Tag Symbols Resource Folder Name", 2));
   KDObjectHandle folder = name.IsEmpty() ? nullptr : gSDK->GetNamedObject(name);
   if (!folder && !name.IsEmpty()) {
     folder = gSDK->CreateSymbolFolder(name);
