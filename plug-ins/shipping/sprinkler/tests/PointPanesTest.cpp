@@ -1062,6 +1062,49 @@ TEST_F(PointPanesTest, OutletRowsFollowTypeDataAndConnections) {
   EXPECT_EQ(ShownRows(outlet, {kBodyEdit}), std::vector<bool>{true});
 }
 
+// A strip's radius row is its width and length as one pair: shown as the
+// two values joined by the delimiter, and the same text typed back stores
+// both. With an arc the row shows and takes the radius alone.
+TEST_F(PointPanesTest, AStripOutletsRadiusRowIsItsWidthAndLength) {
+  KDObjectHandle outlet = Place(u"IrrigationOutletTool", 0);
+  ASSERT_TRUE(outlet);
+  ASSERT_NE(Pane(outlet), nullptr);
+  auto* pane = static_cast<Yardlow::Extension::IProviderShapePane*>(
+      ydhost::ObjectProvider(*host, ydhost::Document::IdOf(outlet), Yardlow::Extension::IID_IProviderShapePane));
+  ASSERT_NE(pane, nullptr);
+  auto shown = [&] {
+    return AsModule([&] {
+      TextPaneValue value;
+      Yardlow::Extension::ShapePaneWidgetEvent event;
+      event.query = true;
+      event.object = outlet;
+      event.value = &value;
+      event.widgetID = kRadiusStat;
+      EXPECT_TRUE(pane->OnWidgetEvent(event));
+      return value.text.GetStdString();
+    });
+  };
+  const std::string delimiter = AsModule(
+      [] { return TXString(TXModuleStringResource("ExtOutlet", "RaidusOrArcValueDelimiterPair", 2)).GetStdString(); });
+  ASSERT_FALSE(delimiter.empty());
+  Set(outlet, "Nozzle Arc Pattern", "Strip Side");
+  Set(outlet, "Radius", "4");
+  Set(outlet, "Radius2", "10");
+  const std::string pair = shown();
+  EXPECT_NE(pair.find(delimiter), std::string::npos) << pair;
+  Set(outlet, "Radius", "1");
+  Set(outlet, "Radius2", "1");
+  Press(outlet, kRadiusStat, ydhost::FromUtf8(pair));
+  EXPECT_NEAR(std::stod(Get(outlet, "Radius")), 4, 1e-9);
+  EXPECT_NEAR(std::stod(Get(outlet, "Radius2")), 10, 1e-9);
+  Set(outlet, "Nozzle Arc Pattern", "Arc");
+  const std::string single = shown();
+  EXPECT_EQ(single.find(delimiter), std::string::npos) << single;
+  Press(outlet, kRadiusStat, ydhost::FromUtf8(single));
+  EXPECT_NEAR(std::stod(Get(outlet, "Radius")), 4, 1e-9);
+  EXPECT_NEAR(std::stod(Get(outlet, "Radius2")), 10, 1e-9) << "the second value is left alone";
+}
+
 // "Edit Data" makes the nozzle the outlet's own: no table, and each name
 // that is not empty marked as modified; an empty one stays empty.
 TEST_F(PointPanesTest, OutletEditDataMarksTheNozzleNames) {
