@@ -101,15 +101,16 @@ class TagLabelTest : public SprinklerTest {
     Tool().Move(p);
   }
 
-  // A content file of the tag symbols' folder (the user's copy of folder
-  // 199) holding one symbol definition per name.
-  void WriteTagSymbolFile(const char* file, std::initializer_list<const char16_t*> names) {
+  // A content file of the tag symbols' folder (the application's copy of
+  // folder 199, or the folder given) holding one symbol definition per name.
+  void WriteTagSymbolFile(const char* file, std::initializer_list<const char16_t*> names,
+                          std::filesystem::path folder = {}) {
     ydhost::Document library;
     for (const char16_t* name : names) {
       ydhost::Object& def = library.NewResource(ydhost::kSymDefNode, name);
       library.NewObject(ydhost::kLocusNode, def.id);
     }
-    const std::filesystem::path folder = ydhost::StandardFolder(*host, 199, false, u"");
+    if (folder.empty()) folder = ydhost::StandardFolder(*host, 199, false, u"");
     std::filesystem::create_directories(folder);
     std::string error;
     ASSERT_TRUE(ydhost::WriteLibraryFile(folder / file, library, error)) << error;
@@ -1249,6 +1250,19 @@ TEST_F(TagLabelTest, AttachedLabelsTakeTheKindsTagSymbolFile) {
     EXPECT_EQ(W::GetTagSymbolFile(valve).GetStdString(), "Irrigation Valve Tags");
     return 0;
   });
+}
+
+
+// A tag symbol file that only a workgroup folder holds is found as well.
+TEST_F(TagLabelTest, AttachedLabelsFindTheWorkgroupsTagSymbolFile) {
+  KDObjectHandle pipe = UseTool(u"IrrigationPipeTool", {{0, 0}, {10000, 0}});
+  ASSERT_TRUE(pipe);
+  const std::filesystem::path workgroup = ydhost::Roots(*host).sandbox / "Workgroup";
+  ydhost::SetWorkgroupRoot(*host, workgroup);
+  WriteTagSymbolFile("Irrigation Tags", {u"WorkgroupTag"}, workgroup / ydhost::StandardFolderName(199));
+  KDObjectHandle label = AsModule([&] { return Data::CShapePaneWidgetAttachTag::AttachNewTag(pipe); });
+  ASSERT_NE(label, nullptr);
+  EXPECT_EQ(NameOf(DesignOf(label)), "WorkgroupTag");
 }
 
 
