@@ -115,10 +115,12 @@ class TagLabelTest : public SprinklerTest {
     std::string error;
     ASSERT_TRUE(ydhost::WriteLibraryFile(folder / file, library, error)) << error;
   }
-  // The symbol definition a label's profile group places; null without one.
+  // The symbol definition a label's profile group places (the group is an
+  // instance itself, or holds one); null without one.
   KDObjectHandle DesignOf(KDObjectHandle label) {
     return AsModule([&] {
       KDObjectHandle design = JD_GetCustomObjectProfileGroup(gHostCallBack, label);
+      if (design && gSDK->GetObjectType(design) == 15) return gSDK->GetObjectDefinition(design);
       for (KDObjectHandle m = design ? gSDK->GetFirstMemberObject(design) : nullptr; m; m = gSDK->GetNextObject(m))
         if (gSDK->GetObjectType(m) == 15) return gSDK->GetObjectDefinition(m);
       return KDObjectHandle(nullptr);
@@ -1229,6 +1231,20 @@ TEST_F(TagLabelTest, AttachedLabelsTakeTheKindsTagSymbolFile) {
   KDObjectHandle a = AsModule([&] { return Data::CShapePaneWidgetAttachTag::AttachNewTag(first); });
   ASSERT_NE(a, nullptr);
   EXPECT_EQ(symbolOf(a), "TagA");
+  // The label's profile group is one instance of the symbol at its origin,
+  // and the label draws what the symbol holds.
+  AsModule([&] {
+    KDObjectHandle design = JD_GetCustomObjectProfileGroup(gHostCallBack, a);
+    ASSERT_NE(design, nullptr);
+    EXPECT_EQ(gSDK->GetObjectType(design), 15);
+    TransformMatrix m{};
+    gSDK->GetObjectMatrix(design, m);
+    EXPECT_EQ(m.mat[3][0], 0);
+    EXPECT_EQ(m.mat[3][1], 0);
+    EXPECT_EQ(m.mat[0][0], 1);
+  });
+  EXPECT_EQ(Members(a, ydhost::kLocusNode).size(), 1u);
+  EXPECT_TRUE(Texts(a).empty()) << "no sign of a missing symbol";
   const size_t size = Doc().Size();
   KDObjectHandle b = AsModule([&] { return Data::CShapePaneWidgetAttachTag::AttachNewTag(second); });
   ASSERT_NE(b, nullptr);

@@ -90,15 +90,19 @@ struct Expansion {
   double halfTurn;
   int copied = 0;
 
+  // The drawing of a symbol instance: its definition's, where it stands.
+  void ExpandSymbol(KDObjectHandle instance, bool left) {
+    KDObjectHandle d = YDFC::YDObjects::YDSymbolObj(instance).GetDefinition();
+    if (d && gSDK->GetObjectType(d) == kSymbolDefinitionType) {
+      const YDPoint3D at = EntityMatrix(instance).GetOffset();
+      Expand(d, YDPoint2D(at.x, at.y), left);
+    }
+  }
   void Expand(KDObjectHandle container, const YDPoint2D& offset, bool left) {
     for (KDObjectHandle m = gSDK->GetFirstMemberObject(container); m; m = gSDK->GetNextObject(m)) {
       const int16_t type = gSDK->GetObjectType(m);
       if (type == kSymbolType) {
-        KDObjectHandle d = YDFC::YDObjects::YDSymbolObj(m).GetDefinition();
-        if (d && gSDK->GetObjectType(d) == kSymbolDefinitionType) {
-          const YDPoint3D at = EntityMatrix(m).GetOffset();
-          Expand(d, YDPoint2D(at.x, at.y), left);
-        }
+        ExpandSymbol(m, left);
         continue;
       }
       if (type == 0) continue;
@@ -235,8 +239,6 @@ void DrawLeader(CDatamarkLabel& label, const YDPoint2D& e, bool& bezier, YDPoint
 
 }  // namespace
 
-constexpr int16_t kSymbolInstanceType = 15;
-
 // --- field texts ---
 
 namespace {
@@ -339,8 +341,13 @@ void RegenerateTagLabel(KDObjectHandle h) {
   }
 
   Expansion expansion{h, label, tagged, scale, mirrored, mirrored ? 180.0 : 0.0};
-  if (KDObjectHandle design = JD_GetCustomObjectProfileGroup(gHostCallBack, h))
-    expansion.Expand(design, YDPoint2D(0, 0), left);
+  // The label's design: a symbol instance, or a group of what it draws.
+  if (KDObjectHandle design = JD_GetCustomObjectProfileGroup(gHostCallBack, h)) {
+    if (gSDK->GetObjectType(design) == kSymbolType)
+      expansion.ExpandSymbol(design, left);
+    else
+      expansion.Expand(design, YDPoint2D(0, 0), left);
+  }
   if (expansion.copied == 0) {
     YDFC::YDObjects::YDTextBlockObj none(Text("NoTagLabelSymbol"), YDPoint2D(0, 0));
   }
@@ -364,14 +371,10 @@ void RegenerateTagLabel(KDObjectHandle h) {
     if (format.IsForUpdate()) {
       format.UpdateFromLabel(label);
       format.SetShoulderOffset(YDPoint2D(-a2.x, -a2.y));
-      if (KDObjectHandle design = JD_GetCustomObjectProfileGroup(gHostCallBack, h)) {
-        for (KDObjectHandle m = gSDK->GetFirstMemberObject(design); m; m = gSDK->GetNextObject(m)) {
-          if (gSDK->GetObjectType(m) != kSymbolInstanceType) continue;
-          TXString name;
-          gSDK->GetObjectName(YDFC::YDObjects::YDSymbolObj(m).GetDefinition(), name);
-          format.SetSymbolName(name);
-          break;
-        }
+      if (KDObjectHandle instance = Data::GetTagLabelSymbolInstance(h)) {
+        TXString name;
+        gSDK->GetObjectName(YDFC::YDObjects::YDSymbolObj(instance).GetDefinition(), name);
+        format.SetSymbolName(name);
       }
     }
   }
