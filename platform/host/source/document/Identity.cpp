@@ -72,12 +72,10 @@ KDObjectHandle FirstAuxObject(KDObjectHandle owner) {
   if (o && o->id == Doc().Header() && !o->links.auxFirst) return H(Doc().FirstOf(0, ListKind::Resources));
   return o ? H(o->links.auxFirst) : nullptr;
 }
-// A plug-in object's path and profile groups (a profile may be one symbol
-// instance) are the host's own keeping, not auxiliary objects of the
-// plug-in's: a search for groups or symbols passes them.
+// A plug-in object's path and profile groups are the host's own keeping, not
+// auxiliary objects of the plug-in's: a search for groups passes them.
 bool IsOwnGroup(const Object& o) {
-  return (o.type == kGroupNode && (o.tag == MakeOSType("patg") || o.tag == MakeOSType("prog"))) ||
-         (o.type == kSymbolNode && o.tag == MakeOSType("prog"));
+  return o.type == kGroupNode && (o.tag == MakeOSType("patg") || o.tag == MakeOSType("prog"));
 }
 KDObjectHandle FindNextAuxObject(KDObjectHandle from, int16_t type) {
   Document& doc = Doc();

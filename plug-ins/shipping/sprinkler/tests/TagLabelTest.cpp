@@ -1231,14 +1231,18 @@ TEST_F(TagLabelTest, AttachedLabelsTakeTheKindsTagSymbolFile) {
   KDObjectHandle a = AsModule([&] { return Data::CShapePaneWidgetAttachTag::AttachNewTag(first); });
   ASSERT_NE(a, nullptr);
   EXPECT_EQ(symbolOf(a), "TagA");
-  // The label's profile group is one instance of the symbol at its origin,
-  // and the label draws what the symbol holds.
+  // The label's profile is one instance of the symbol at its origin (the
+  // host keeps it in the profile group), and the label draws what the
+  // symbol holds.
   AsModule([&] {
     KDObjectHandle design = JD_GetCustomObjectProfileGroup(gHostCallBack, a);
     ASSERT_NE(design, nullptr);
-    EXPECT_EQ(gSDK->GetObjectType(design), 15);
+    KDObjectHandle instance = gSDK->GetFirstMemberObject(design);
+    ASSERT_NE(instance, nullptr);
+    EXPECT_EQ(gSDK->GetObjectType(instance), 15);
+    EXPECT_EQ(gSDK->GetNextObject(instance), nullptr);
     TransformMatrix m{};
-    gSDK->GetObjectMatrix(design, m);
+    gSDK->GetObjectMatrix(instance, m);
     EXPECT_EQ(m.mat[3][0], 0);
     EXPECT_EQ(m.mat[3][1], 0);
     EXPECT_EQ(m.mat[0][0], 1);
