@@ -46,14 +46,20 @@ TEST_F(KXSymbolsAndSolidsTest, ASymbolKeptInTheProfileGroup) {
   Definition("Post B");
   KDObjectHandle pio = New(86);
   kxerror e;
-  // Without a profile group the instance is offered as the group; this host
-  // takes only groups as profile groups and refuses.
+  // Without a profile group the instance is offered as the group; the host
+  // takes it (keeping it in a group of its own), and a second call finds it
+  // and adds nothing.
   symbol_in_profile_group_kopieren(e, pio, TXString("Post A"), false);
-  EXPECT_EQ(Describe(e), std::string(kKXErrors) +
-                             "|28|symbol_in_profile_group_kopieren|<Return value of SetCustomObjectProfileGroup>|false");
-  EXPECT_EQ(JD_GetCustomObjectProfileGroup(cb(), pio), nullptr);
-  EXPECT_EQ(kx_find_labelled_symbol(pio, TXString("Post A")), nullptr);
-  // The refused instance does not stay behind in the drawing.
+  ASSERT_TRUE(e.is_ok()) << Describe(e);
+  KDObjectHandle first = JD_GetCustomObjectProfileGroup(cb(), pio);
+  ASSERT_NE(first, nullptr);
+  ASSERT_EQ(Members(first).size(), 1u);
+  EXPECT_EQ(DefinitionName(Members(first)[0]), "Post A");
+  EXPECT_EQ(kx_find_labelled_symbol(pio, TXString("Post A")), Members(first)[0]);
+  symbol_in_profile_group_kopieren(e, pio, TXString("Post A"), false);
+  EXPECT_TRUE(e.is_ok()) << Describe(e);
+  EXPECT_EQ(Members(first).size(), 1u);
+  // The instance is the object's, not left on the layer to be drawn there.
   for (KDObjectHandle m : Members(Document::HandleOf(host.Doc().State().activeLayer)))
     EXPECT_NE(gSDK->GetObjectType(m), 15) << "a symbol instance was left on the layer";
 

@@ -45,3 +45,10 @@ struct HostRequestAnswer {
   uint64_t reference = 0;
 };
 static_assert(sizeof(HostRequestAnswer) == 32 && offsetof(HostRequestAnswer, done) == 16, "a record's first 32 bytes");
+
+// Request 21010: the host's reference number of an object, a positive number
+// unique in its document that ISDK::GetObjectByIndex turns back into the
+// object. The request block holds one argument, the object; the host writes
+// the number into the answer record's integer. 0 when the host answers none.
+inline constexpr int16_t kObjectReferenceRequest = 21010;
+int32_t RequestObjectReference(KDObjectHandle object);

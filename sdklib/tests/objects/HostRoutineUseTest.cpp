@@ -3,6 +3,8 @@
 // accuracy bytes of record fields.
 #include <cstdint>
 
+#include "HostRequestBlock.h"
+#include "ISDK.h"
 #include "ObjectsFixture.h"
 #include "ydfc/math/YDPolygon2D.h"
 #include "ydfc/objects/YDPolygonObj.h"
@@ -74,6 +76,24 @@ TEST_F(HostRoutineUseTest, NumberStyleAndAccuracyKeepTheirWholeByteAndEachOther)
   format.SetFieldAccuracy(width, 16);  // and the style stays
   EXPECT_EQ(format.GetFieldNumStyle(width), 127);
   EXPECT_EQ(format.GetFieldAccuracy(width), 16);
+}
+
+// Request 21010 carries the object in the first record of a request block
+// and answers in the answer record: a positive number for each object,
+// which the object-by-index query turns back into it.
+TEST_F(HostRoutineUseTest, AReferenceNumberLeadsBackToItsObject) {
+  YDPolygon2D square;
+  square.AddVertex(0, 0);
+  square.AddVertex(10, 0);
+  square.AddVertex(10, 10);
+  YDPolygon2DObj a(square), b(square);
+  const int32_t na = RequestObjectReference(a.GetHandle()), nb = RequestObjectReference(b.GetHandle());
+  EXPECT_GT(na, 0);
+  EXPECT_GT(nb, 0);
+  EXPECT_NE(na, nb);
+  EXPECT_EQ(gSDK->GetObjectByIndex(na), a.GetHandle());
+  EXPECT_EQ(gSDK->GetObjectByIndex(nb), b.GetHandle());
+  EXPECT_EQ(RequestObjectReference(nullptr), 0);
 }
 
 }  // namespace

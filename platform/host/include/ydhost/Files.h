@@ -36,6 +36,9 @@ YDHOST_API const FolderRoots& Roots(Host& host);
 // is removed.
 YDHOST_API void SetRoots(Host& host, const std::filesystem::path& application, const std::filesystem::path& user,
                          const std::filesystem::path& workgroup = {});
+// Gives the host a workgroup folder (created), or none for an empty path;
+// the other roots stay as they are.
+YDHOST_API void SetWorkgroupRoot(Host& host, const std::filesystem::path& workgroup);
 
 // Whether a path lies inside the host's roots (or its sandbox). The last
 // component is not resolved, so a link inside the roots counts as inside

@@ -589,15 +589,26 @@ bool SetCustomObjectPath(KDObjectHandle obj, KDObjectHandle path) {
   doc.LinkAtEnd(pathId, groupId, ListKind::Members);
   return true;
 }
-// The profile group itself replaces the old one. Without a group the old one
-// is removed and the object is left with none (a pipe whose fittings are all
-// gone must lose their markers).
+// The profile group itself replaces the old one. A symbol instance given in
+// its place is what the object draws: this host keeps it in a profile group
+// of its own making, so that the profile group is always a group and a walk
+// of its members finds the instance. Without a group the old one is removed
+// and the object is left with none (a pipe whose fittings are all gone must
+// lose their markers).
 bool SetCustomObjectProfileGroup(KDObjectHandle obj, KDObjectHandle profile) {
   Object* o = ObjOf(obj, {kParametricNode});
-  Object* g = profile ? ObjOf(profile, {kGroupNode}) : nullptr;
+  Object* g = profile ? ObjOf(profile, {kGroupNode, kSymbolNode}) : nullptr;
   if (!o || (profile && !g)) return false;
   Document& doc = Doc();
-  ObjectId owner = o->id, groupId = g ? g->id : 0;
+  const ObjectId owner = o->id;
+  ObjectId groupId = g ? g->id : 0;
+  if (g && g->type == kSymbolNode) {
+    const ObjectId instance = groupId;
+    groupId = doc.NewObject(kGroupNode, 0).id;
+    doc.Unlink(groupId);
+    doc.Unlink(instance);
+    doc.LinkAtEnd(instance, groupId, ListKind::Members);
+  }
   if (Object* old = TaggedGroup(owner, kProfileGroupTag))
     if (old->id != groupId) doc.Delete(old->id);
   if (!g) return true;

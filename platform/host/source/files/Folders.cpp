@@ -209,6 +209,13 @@ void SetRoots(Host& host, const fs::path& application, const fs::path& user, con
     if (!p.empty()) fs::create_directories(p, ec);
 }
 
+void SetWorkgroupRoot(Host& host, const fs::path& workgroup) {
+  StateOf(host).roots.workgroup = workgroup;
+  NoteFolderChange();
+  std::error_code ec;
+  if (!workgroup.empty()) fs::create_directories(workgroup, ec);
+}
+
 std::string StandardFolderName(int32_t folderSpec) {
   // Folder 4 is the workspaces folder: the user's copy is where new and
   // migrated workspaces are made, the same folder the user's workspace

@@ -205,11 +205,12 @@ class HostCatalog final : public ICatalog, public ICatalogSchema, public ICatalo
     for (const CatalogRow& row : fRows)
       if (BelongsTo(*fParent, catalogueRow, row)) matches.push_back(row);
   }
-  void GetPressureUnit(const TXString& column, int32_t& unit) override { unit = UnitOf(column); }
-  void GetFlowUnit(const TXString& column, int32_t& unit) override { unit = UnitOf(column); }
-  void GetDistanceUnit(const TXString& column, int32_t& unit) override { unit = UnitOf(column); }
-  void GetSizeUnit(const TXString& column, int32_t& unit) override { unit = UnitOf(column); }
-  void GetVelocityUnit(const TXString& column, int32_t& unit) override { unit = UnitOf(column); }
+  // Logged: a reader asks a table's column units once, not row by row.
+  void GetPressureUnit(const TXString& column, int32_t& unit) override { unit = LoggedUnitOf(column); }
+  void GetFlowUnit(const TXString& column, int32_t& unit) override { unit = LoggedUnitOf(column); }
+  void GetDistanceUnit(const TXString& column, int32_t& unit) override { unit = LoggedUnitOf(column); }
+  void GetSizeUnit(const TXString& column, int32_t& unit) override { unit = LoggedUnitOf(column); }
+  void GetVelocityUnit(const TXString& column, int32_t& unit) override { unit = LoggedUnitOf(column); }
   void ReadRecordValues(CatalogRow& values, YDFC::Tools::CParamProviderAbstract& record) override {
     values.assign(fColumns.size(), TXString());
     for (const SCatalogColumn& c : fColumns)
@@ -382,6 +383,10 @@ class HostCatalog final : public ICatalog, public ICatalogSchema, public ICatalo
   int32_t UnitOf(const TXString& column) {
     int64_t i = FindColumn(column);
     return i < 0 ? 0 : fColumns[size_t(i)].unit;
+  }
+  int32_t LoggedUnitOf(const TXString& column) {
+    fHost.RecordFixed("service", "ICatalog column unit");
+    return UnitOf(column);
   }
   static std::string Escaped(const std::u16string& s) {
     std::string out;

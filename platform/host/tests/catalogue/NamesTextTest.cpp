@@ -92,14 +92,47 @@ TEST_F(CatalogueTest, ParametricObjectsNeedTheirTypeAndCarryTheirRecord) {
   EXPECT_EQ(JD_GetGroupOwnerObject(cb, profile), onPath);
 }
 
+// A "Railing" object made on a path of two points; null when the host makes
+// none.
+KDObjectHandle RailingOnPath(CallBackBlock* cb, KDObjectHandle& path) {
+  if (!JD_DefineCustomObject(cb, TXString("Railing"), 0)) return nullptr;
+  path = JD_CreatePolygon(cb);
+  JD_AddPolyVertex(cb, path, P(0, 0), 0, 0, true);
+  JD_AddPolyVertex(cb, path, P(5, 0), 0, 0, true);
+  return JD_Routine658(cb, TXString("Railing"), path, nullptr);
+}
+
+// A symbol instance given as the profile group is what the object draws:
+// the host keeps it in a profile group of its own, which a group given later
+// replaces (the instance goes with it); other objects are refused.
+TEST_F(CatalogueTest, ASymbolInstanceGivenAsTheProfileGroupIsKeptInOne) {
+  KDObjectHandle path = nullptr;
+  KDObjectHandle onPath = RailingOnPath(cb, path);
+  ASSERT_NE(onPath, nullptr);
+  KDObjectHandle def = JD_CreateSymbolDefinition(cb, TXString("Post"));
+  ASSERT_NE(def, nullptr);
+  KDObjectHandle instance = JD_PlaceSymbol(cb, TXString("Post"), P(0, 0), 0);
+  ASSERT_NE(instance, nullptr);
+  EXPECT_TRUE(JD_SetCustomObjectProfileGroup(cb, onPath, instance));
+  KDObjectHandle profile = JD_GetCustomObjectProfileGroup(cb, onPath);
+  ASSERT_NE(profile, nullptr);
+  EXPECT_EQ(obj(profile)->type, 11);
+  EXPECT_EQ(JD_GetParentObject(cb, instance), profile);
+  EXPECT_EQ(JD_GetGroupOwnerObject(cb, profile), onPath);
+  EXPECT_EQ(JD_GetCustomObjectPath(cb, onPath), path);
+  EXPECT_FALSE(JD_SetCustomObjectProfileGroup(cb, onPath, JD_CreateLocus(cb, P(1, 1))));
+  EXPECT_EQ(JD_GetCustomObjectProfileGroup(cb, onPath), profile);
+  KDObjectHandle group = JD_CreateGroup(cb);
+  EXPECT_TRUE(JD_SetCustomObjectProfileGroup(cb, onPath, group));
+  EXPECT_EQ(JD_GetCustomObjectProfileGroup(cb, onPath), group);
+  EXPECT_FALSE(doc().IsValid(instance));
+}
+
 // A profile group given as null takes the old group away and leaves the
 // object with none; undo brings the old group back.
 TEST_F(CatalogueTest, AProfileGroupClearedWithNullIsRemoved) {
-  ASSERT_NE(JD_DefineCustomObject(cb, TXString("Railing"), 0), nullptr);
-  KDObjectHandle path = JD_CreatePolygon(cb);
-  JD_AddPolyVertex(cb, path, P(0, 0), 0, 0, true);
-  JD_AddPolyVertex(cb, path, P(5, 0), 0, 0, true);
-  KDObjectHandle onPath = JD_Routine658(cb, TXString("Railing"), path, nullptr);
+  KDObjectHandle path = nullptr;
+  KDObjectHandle onPath = RailingOnPath(cb, path);
   ASSERT_NE(onPath, nullptr);
   KDObjectHandle profile = JD_CreateGroup(cb);
   KDObjectHandle marker = JD_CreateLocus(cb, P(2, 0));

@@ -1,8 +1,11 @@
 // The outlet and controller records: type, effective radii, coverage, the
 // nozzle table and its hydraulics, the synthetic default table.
 #include <cmath>
+#include <new>
+#include <vector>
 
 #include "SprinklerFixture.h"
+#include "data/CatalogRecords.h"
 #include "data/DataController.h"
 #include "data/DataOutlet.h"
 #include "data/DataOutletSearchContext.h"
@@ -147,12 +150,36 @@ TEST_F(OutletRecordsTest, TheNozzleTableIsSortedByArcThenPressure) {
     setup.SetType(CDataOutlet::kRotor);
     setup.SetText("Nozzle Performance", kRotorTable);
     CDataOutlet o(outlet);
+    const size_t asked = host->Log().Count("ICatalog column unit");
     const auto& rows = o.GetRows();
     ASSERT_EQ(rows.size(), 3u);
     EXPECT_EQ(rows[0].pressure, 200);
     EXPECT_EQ(rows[1].pressure, 300);
     EXPECT_EQ(rows[2].arc, 180);
     EXPECT_EQ(rows[0].radius2, rows[0].radius);
+    // The units of the five columns are asked once for the whole table.
+    EXPECT_EQ(host->Log().Count("ICatalog column unit"), asked + 5);
+  });
+}
+
+// A row that fails ends the reading there: the rows read before it stay,
+// and nothing escapes to the record.
+TEST_F(OutletRecordsTest, ARowThatFailsKeepsTheRowsBeforeIt) {
+  AsModule([&] {
+    CDataOutlet setup(outlet);
+    setup.SetType(CDataOutlet::kRotor);
+    setup.SetText("Nozzle Performance", kRotorTable);
+    int columns = 0;
+    std::vector<TXString> pressures;
+    EXPECT_NO_THROW(ReadPerformanceTable(
+        setup, "Nozzle Performance", GetCatalog(kCatalogOutletRotors), [&](ICatalog&) { ++columns; },
+        [&](const PerformanceJson& row, ICatalog&, CIrrigationUnitsImpl&) {
+          if (pressures.size() == 2) throw std::bad_alloc();
+          pressures.push_back(GetMemberText(row, "Pressure", "0"));
+        }));
+    EXPECT_EQ(columns, 1);
+    ASSERT_EQ(pressures.size(), 2u);
+    EXPECT_EQ(pressures[1].GetStdString(), "250");
   });
 }
 

@@ -852,6 +852,40 @@ TEST_F(OutletCatalogueToolTest, TheDragsDataBarShowsItsValuesAsTexts) {
   EXPECT_EQ(shown, (std::vector<std::string>{"Sweep=180\u00B0", "Radius=4600"}));
 }
 
+// A value typed into the data bar is the record's typed value of its kind:
+// the drag takes it in place of the cursor's, stores the snapped value it
+// used, and clearing the typed values lets the cursor lead again.
+TEST_F(OutletCatalogueToolTest, TheDataBarWritesTheRecordsTypedValues) {
+  KDObjectHandle quarter = PlaceWith(2, 2, {{10000, 0}, {10000, 1000}});
+  ASSERT_TRUE(quarter);
+  AsModule([&] {
+    using R = Data::CDataOutlet;
+    R record(quarter);
+    ASSERT_TRUE(record.BeginControlPointDrag(2));
+    EXPECT_TRUE(record.GetSearchContext());
+    EXPECT_FALSE(record.GetArcKey()) << "the end's drag keeps no arc";
+    record.SetCustomBarValue(2, 1, TXString("5500"));
+    EXPECT_TRUE(record.GetTypedValue(R::kTypedRadius).set);
+    EXPECT_NEAR(record.GetTypedValue(R::kTypedRadius).value, 5500, 1e-9);
+    EXPECT_FALSE(record.GetTypedValue(R::kTypedSweep).set);
+    ASSERT_TRUE(record.ShowDragPreview(2, YDFC::Math::YDPoint2D(-3800, -1)));
+    EXPECT_NEAR(record.GetTypedValue(R::kTypedRadius).value, 5500, 1e-9);
+    EXPECT_GE(record.GetTypedValue(R::kTypedSweep).value, 180) << "the cursor's sweep, snapped";
+    record.ClearTypedValues();
+    EXPECT_FALSE(record.GetTypedValue(R::kTypedRadius).set);
+    ASSERT_TRUE(record.ShowDragPreview(2, YDFC::Math::YDPoint2D(-3800, -1)));
+    EXPECT_LT(record.GetTypedValue(R::kTypedRadius).value, 5500);
+    record.EndControlPointDrag();
+    // A new drag starts with nothing typed and the arc of the outlet as key.
+    ASSERT_TRUE(record.BeginControlPointDrag(3));
+    EXPECT_FALSE(record.GetTypedValue(R::kTypedRadius).set);
+    EXPECT_EQ(record.GetTypedValue(R::kTypedRadius).value, 0);
+    ASSERT_TRUE(record.GetArcKey());
+    EXPECT_NEAR(record.GetArcKey()->first, 90, 1e-9);
+    record.EndControlPointDrag();
+  });
+}
+
 // Dragging a strip's length handle turns the strip so that its length runs
 // towards the cursor: the preview shows the strip where the drop puts it.
 // A drag needs a nozzle search with keys: the strip is drawn by hand, then

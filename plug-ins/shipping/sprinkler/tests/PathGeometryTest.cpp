@@ -78,6 +78,13 @@ TEST_F(PathGeometryTest, NearestPointAndPointAtDistance) {
     ASSERT_TRUE(PointAtPathDistance(h, along, at));
     EXPECT_NEAR(at.x, 10, 1e-12);
     EXPECT_NEAR(at.y, 5, 1e-12);
+    // A station past the path's end (30 long) gives no point; its end does.
+    along = 30.5;
+    at = YDPoint2D(-1, -1);
+    EXPECT_FALSE(PointAtPathDistance(h, along, at));
+    along = 30;
+    ASSERT_TRUE(PointAtPathDistance(h, along, at));
+    EXPECT_NEAR(at.y, 20, 1e-12);
     // No polygon object: false.
     EXPECT_FALSE(NearestPointOnObject(nullptr, {0, 0}, at, d));
   });

@@ -83,6 +83,26 @@ class PointPanesTest : public SprinklerTest {
     }
     return out;
   }
+  // A widget event as the host sends one to the pane of a placed object's
+  // kind, about an object (the placed one, or the kind's defaults): a query
+  // for what to show, or a typed text. Answers the value's text after it.
+  std::string SendPaneEvent(KDObjectHandle placed, KDObjectHandle object, uint32_t id, const std::string& text,
+                            bool query) {
+    auto* pane = static_cast<Yardlow::Extension::IProviderShapePane*>(
+        ydhost::ObjectProvider(*host, ydhost::Document::IdOf(placed), Yardlow::Extension::IID_IProviderShapePane));
+    if (!pane) return "<no pane>";
+    return AsModule([&] {
+      TextPaneValue value;
+      value.text = TXString(text.c_str());
+      Yardlow::Extension::ShapePaneWidgetEvent event;
+      event.query = query;
+      event.object = object;
+      event.value = &value;
+      event.widgetID = id;
+      EXPECT_TRUE(pane->OnWidgetEvent(event));
+      return value.text.GetStdString();
+    });
+  }
   int32_t Press(KDObjectHandle h, uint32_t id, const std::u16string& value = u"") {
     std::string error;
     const int32_t answer = ydhost::EditShapePane(*host, ydhost::Document::IdOf(h), id, value, &error);
@@ -1062,6 +1082,35 @@ TEST_F(PointPanesTest, OutletRowsFollowTypeDataAndConnections) {
   EXPECT_EQ(ShownRows(outlet, {kBodyEdit}), std::vector<bool>{true});
 }
 
+// A strip's radius row is its width and length as one pair: shown as the
+// two values joined by the delimiter, and the same text typed back stores
+// both. With an arc the row shows and takes the radius alone.
+TEST_F(PointPanesTest, AStripOutletsRadiusRowIsItsWidthAndLength) {
+  KDObjectHandle outlet = Place(u"IrrigationOutletTool", 0);
+  ASSERT_TRUE(outlet);
+  ASSERT_NE(Pane(outlet), nullptr);
+  auto shown = [&] { return SendPaneEvent(outlet, outlet, kRadiusStat, "", true); };
+  const std::string delimiter = AsModule(
+      [] { return TXString(TXModuleStringResource("ExtOutlet", "RaidusOrArcValueDelimiterPair", 2)).GetStdString(); });
+  ASSERT_FALSE(delimiter.empty());
+  Set(outlet, "Nozzle Arc Pattern", "Strip Side");
+  Set(outlet, "Radius", "4");
+  Set(outlet, "Radius2", "10");
+  const std::string pair = shown();
+  EXPECT_NE(pair.find(delimiter), std::string::npos) << pair;
+  Set(outlet, "Radius", "1");
+  Set(outlet, "Radius2", "1");
+  Press(outlet, kRadiusStat, ydhost::FromUtf8(pair));
+  EXPECT_NEAR(std::stod(Get(outlet, "Radius")), 4, 1e-9);
+  EXPECT_NEAR(std::stod(Get(outlet, "Radius2")), 10, 1e-9);
+  Set(outlet, "Nozzle Arc Pattern", "Arc");
+  const std::string single = shown();
+  EXPECT_EQ(single.find(delimiter), std::string::npos) << single;
+  Press(outlet, kRadiusStat, ydhost::FromUtf8(single));
+  EXPECT_NEAR(std::stod(Get(outlet, "Radius")), 4, 1e-9);
+  EXPECT_NEAR(std::stod(Get(outlet, "Radius2")), 10, 1e-9) << "the second value is left alone";
+}
+
 // "Edit Data" makes the nozzle the outlet's own: no table, and each name
 // that is not empty marked as modified; an empty one stays empty.
 TEST_F(PointPanesTest, OutletEditDataMarksTheNozzleNames) {
@@ -1154,19 +1203,7 @@ TEST_F(PointPanesTest, OutletDefaultsShowTheArraySettings) {
     for (uint32_t id : ids) out.push_back(rows->Find(id)->record.flag2);
     return out;
   };
-  auto send = [&](uint32_t id, const char* text, bool query) {
-    return AsModule([&] {
-      TextPaneValue value;
-      value.text = TXString(text);
-      Yardlow::Extension::ShapePaneWidgetEvent event;
-      event.query = query;
-      event.object = defaults;
-      event.value = &value;
-      event.widgetID = id;
-      EXPECT_TRUE(provider->OnWidgetEvent(event));
-      return value.text.GetStdString();
-    });
-  };
+  auto send = [&](uint32_t id, const char* text, bool query) { return SendPaneEvent(outlet, defaults, id, text, query); };
   AsModule([&] { Units().SetArrayMode(4); });
   send(kArrayInt, "6", false);
   EXPECT_EQ(AsModule([&] { return Units().GetArrayModeValue(4); }), 6);

@@ -536,14 +536,19 @@ TEST_F(RecordsTest, ParameterTablesEndWithTheirTerminator) {
       EXPECT_EQ(d.choiceListID != 0, d.fieldType == Yardlow::Extension::kFieldPopUp) << d.universalName.GetStdString();
     }
   }
-  // Each result of the source is labelled as itself.
-  for (const auto& [name, key] : {std::pair{"Pressure Diff", "param_PressureDiff"}, {"Flow Diff", "param_DesFlowDiff"},
+  // The label keys of the source's results. The pressure difference shares
+  // its key with the flow-difference rows of the source's pane, so that
+  // key's text names no quantity.
+  for (const auto& [name, key] : {std::pair{"Pressure Diff", "param_FlowDiff"}, {"Flow Diff", "param_DesFlowDiff"},
                                   {"Calc Flow Diff", "param_CalcFlowDiff"}}) {
     const SParamDef* d = gPOCParamDefs;
     while (!d->universalName.IsEmpty() && d->universalName.GetStdString() != name) ++d;
     ASSERT_FALSE(d->universalName.IsEmpty()) << name;
     EXPECT_STREQ(d->key, key) << name;
   }
+  const std::string shared = AsModule([] { return TXString(TXModuleStringResource("ExtPOC", "param_FlowDiff", 2)).GetStdString(); });
+  EXPECT_EQ(shared.find("Flow"), std::string::npos) << shared;
+  EXPECT_EQ(shared.find("Pressure"), std::string::npos) << shared;
   EXPECT_EQ(gOutletParamDefs[57].universalName.GetStdString(), "Body Performance");
   EXPECT_EQ(gOutletParamDefs[22].defaultImperial.GetStdString(), "310.264");
   EXPECT_EQ(gOutletParamDefs[22].defaultMetric.GetStdString(), "310");

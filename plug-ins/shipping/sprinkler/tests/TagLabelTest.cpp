@@ -101,23 +101,26 @@ class TagLabelTest : public SprinklerTest {
     Tool().Move(p);
   }
 
-  // A content file of the tag symbols' folder (the user's copy of folder
-  // 199) holding one symbol definition per name.
-  void WriteTagSymbolFile(const char* file, std::initializer_list<const char16_t*> names) {
+  // A content file of the tag symbols' folder (the application's copy of
+  // folder 199, or the folder given) holding one symbol definition per name.
+  void WriteTagSymbolFile(const char* file, std::initializer_list<const char16_t*> names,
+                          std::filesystem::path folder = {}) {
     ydhost::Document library;
     for (const char16_t* name : names) {
       ydhost::Object& def = library.NewResource(ydhost::kSymDefNode, name);
       library.NewObject(ydhost::kLocusNode, def.id);
     }
-    const std::filesystem::path folder = ydhost::StandardFolder(*host, 199, false, u"");
+    if (folder.empty()) folder = ydhost::StandardFolder(*host, 199, false, u"");
     std::filesystem::create_directories(folder);
     std::string error;
     ASSERT_TRUE(ydhost::WriteLibraryFile(folder / file, library, error)) << error;
   }
-  // The symbol definition a label's profile group places; null without one.
+  // The symbol definition a label's profile group places (the group is an
+  // instance itself, or holds one); null without one.
   KDObjectHandle DesignOf(KDObjectHandle label) {
     return AsModule([&] {
       KDObjectHandle design = JD_GetCustomObjectProfileGroup(gHostCallBack, label);
+      if (design && gSDK->GetObjectType(design) == 15) return gSDK->GetObjectDefinition(design);
       for (KDObjectHandle m = design ? gSDK->GetFirstMemberObject(design) : nullptr; m; m = gSDK->GetNextObject(m))
         if (gSDK->GetObjectType(m) == 15) return gSDK->GetObjectDefinition(m);
       return KDObjectHandle(nullptr);
@@ -1228,6 +1231,24 @@ TEST_F(TagLabelTest, AttachedLabelsTakeTheKindsTagSymbolFile) {
   KDObjectHandle a = AsModule([&] { return Data::CShapePaneWidgetAttachTag::AttachNewTag(first); });
   ASSERT_NE(a, nullptr);
   EXPECT_EQ(symbolOf(a), "TagA");
+  // The label's profile is one instance of the symbol at its origin (the
+  // host keeps it in the profile group), and the label draws what the
+  // symbol holds.
+  AsModule([&] {
+    KDObjectHandle design = JD_GetCustomObjectProfileGroup(gHostCallBack, a);
+    ASSERT_NE(design, nullptr);
+    KDObjectHandle instance = gSDK->GetFirstMemberObject(design);
+    ASSERT_NE(instance, nullptr);
+    EXPECT_EQ(gSDK->GetObjectType(instance), 15);
+    EXPECT_EQ(gSDK->GetNextObject(instance), nullptr);
+    TransformMatrix m{};
+    gSDK->GetObjectMatrix(instance, m);
+    EXPECT_EQ(m.mat[3][0], 0);
+    EXPECT_EQ(m.mat[3][1], 0);
+    EXPECT_EQ(m.mat[0][0], 1);
+  });
+  EXPECT_EQ(Members(a, ydhost::kLocusNode).size(), 1u);
+  EXPECT_TRUE(Texts(a).empty()) << "no sign of a missing symbol";
   const size_t size = Doc().Size();
   KDObjectHandle b = AsModule([&] { return Data::CShapePaneWidgetAttachTag::AttachNewTag(second); });
   ASSERT_NE(b, nullptr);
@@ -1249,6 +1270,19 @@ TEST_F(TagLabelTest, AttachedLabelsTakeTheKindsTagSymbolFile) {
     EXPECT_EQ(W::GetTagSymbolFile(valve).GetStdString(), "Irrigation Valve Tags");
     return 0;
   });
+}
+
+
+// A tag symbol file that only a workgroup folder holds is found as well.
+TEST_F(TagLabelTest, AttachedLabelsFindTheWorkgroupsTagSymbolFile) {
+  KDObjectHandle pipe = UseTool(u"IrrigationPipeTool", {{0, 0}, {10000, 0}});
+  ASSERT_TRUE(pipe);
+  const std::filesystem::path workgroup = ydhost::Roots(*host).sandbox / "Workgroup";
+  ydhost::SetWorkgroupRoot(*host, workgroup);
+  WriteTagSymbolFile("Irrigation Tags", {u"WorkgroupTag"}, workgroup / ydhost::StandardFolderName(199));
+  KDObjectHandle label = AsModule([&] { return Data::CShapePaneWidgetAttachTag::AttachNewTag(pipe); });
+  ASSERT_NE(label, nullptr);
+  EXPECT_EQ(NameOf(DesignOf(label)), "WorkgroupTag");
 }
 
 

@@ -313,6 +313,29 @@ TEST_F(UnitsServiceTest, SettingsComeFromBuiltInDefaultsAndTheFile) {
   });
 }
 
+// The two files are found where the host finds its files: a workgroup's
+// copy before the application's, the user's before both.
+TEST_F(UnitsServiceTest, TheFilesAreFoundInTheWorkgroupFolderToo) {
+  const fs::path workgroup = ydhost::Roots(*host).sandbox / "Workgroup";
+  ydhost::SetWorkgroupRoot(*host, workgroup);
+  const fs::path folder = workgroup / ydhost::StandardFolderName(198);
+  fs::create_directories(folder);
+  std::ofstream(folder / "IrrigationSettings.xml")
+      << "<IrrigationSettings><PipeSizing><ErrorFactor>10</ErrorFactor></PipeSizing></IrrigationSettings>";
+  std::ofstream(folder / "IrrigationUnits.xml") << R"(<Units>
+  <Group type="real"><UnitDef name="real"><UnitsPerX>1</UnitsPerX></UnitDef></Group>
+  <Group type="dimSize" precision="3"><UnitDef name="mm"><UnitsPerX>1</UnitsPerX></UnitDef></Group></Units>)";
+  WriteUserFile("IrrigationSettings.xml",
+                "<IrrigationSettings><PipeSizing><MaxPressVariation>3</MaxPressVariation></PipeSizing></IrrigationSettings>");
+  CIrrigationUnitsImpl& u = Units();
+  AsModule([&] {
+    EXPECT_EQ(u.GetUnitGroup(kUnitDimSize).precision, 3);
+    // The user's copy is the one read: the workgroup's factor is not.
+    EXPECT_EQ(u.GetMaxPressVariation(), 3.0);
+    EXPECT_EQ(u.GetErrorFactor(), 5.0);
+  });
+}
+
 TEST_F(UnitsServiceTest, ASparseSettingsFileResetsListsIdStyleAndArrayMode) {
   WriteUserFile("IrrigationSettings.xml", R"(<IrrigationSettings>
   <PipeSizing><ErrorFactor>10</ErrorFactor>

@@ -19,6 +19,9 @@ class CXMLPathReader {
   // False when the file is in neither copy of the folder, or the host has
   // no file services; a file that does not parse reads as empty.
   bool Open(int32_t folderSpec, const TXString& fileName);
+  // Reads a file the caller has found; false without one, or when the host
+  // has no XML service.
+  bool Open(Yardlow::Filing::IFileIdentifier* file);
   bool IsOpen() const { return bool(fXML); }
 
   // The element (not an attribute) at an absolute path.

@@ -96,10 +96,16 @@ bool CXMLPathReader::Open(int32_t folderSpec, const TXString& fileName) {
       break;
     }
   }
-  if (!found) return false;
+  return found && Open(file.Get());
+}
+
+bool CXMLPathReader::Open(IFileIdentifier* file) {
+  fXML.Reset();
+  fRoot.Reset();
+  if (!file) return false;
   fXML = QueryHostInterface<IXMLFile>(IID_IXMLFile);
   if (!fXML) return false;
-  fXML->ReadFile(file.Get());
+  fXML->ReadFile(file);
   fXML->GetRootNode(&fRoot);
   return true;
 }

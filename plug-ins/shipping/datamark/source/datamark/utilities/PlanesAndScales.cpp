@@ -5,6 +5,7 @@
 #include <cmath>
 
 #include "HostQuery.h"
+#include "HostRequestBlock.h"
 #include "HostRoutines.h"
 #include "HostServices.h"
 #include "IPickService.h"
@@ -232,10 +233,6 @@ void SetObjectTransform(KDObjectHandle object, const double rows[4][3]) {
   TransformObjectOrText(object, gSDK->GetObjectType(object) == 10, m, true, true);
 }
 
-int32_t RequestObjectUpdate21010(KDObjectHandle object) {
-  int32_t answer = 0;
-  if (gSDK && object && !gSDK->HostRequest(21010, &object, &answer)) answer = 0;
-  return answer;
-}
+int32_t RequestObjectUpdate21010(KDObjectHandle object) { return RequestObjectReference(object); }
 
 }  // namespace Datamark::Utilities

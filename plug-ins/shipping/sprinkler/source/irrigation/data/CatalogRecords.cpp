@@ -31,7 +31,7 @@ void SelectRowByKey(ICatalog* catalog, const TXString& key, Tools::CStoredParamP
 }
 
 void ReadPerformanceTable(Tools::CStoredParamProvider& record, const char* parameter, ICatalog* catalog,
-                          const PerformanceRowReader& reader) {
+                          const PerformanceColumnsReader& columns, const PerformanceRowReader& reader) {
   TXString text = record.GetText(parameter);
   if (!HasPerformanceText(text)) return;
   PerformanceJson table;
@@ -40,17 +40,24 @@ void ReadPerformanceTable(Tools::CStoredParamProvider& record, const char* param
   if (!units || !catalog) return;
   ICatalog* data = catalog->GetPerformanceCatalog();
   if (!data) return;
-  for (const PerformanceJson& row : GetPerformanceRows(table)) reader(row, *data, *units.Get());
+  try {
+    columns(*data);
+    for (const PerformanceJson& row : GetPerformanceRows(table)) reader(row, *data, *units.Get());
+  } catch (...) {
+    // A table that fails half-way keeps the rows read before the failure.
+  }
 }
 
 std::vector<SPipeSizeRow> ReadPipeSizes(Tools::CStoredParamProvider& record, ICatalog* catalog) {
   std::vector<SPipeSizeRow> sizes;
+  int32_t us = 0, ui = 0, uo = 0;
   ReadPerformanceTable(record, "Pipe Performance", catalog,
-                       [&sizes](const PerformanceJson& row, ICatalog& data, CIrrigationUnitsImpl& units) {
-                         int32_t us = 0, ui = 0, uo = 0;
+                       [&](ICatalog& data) {
                          data.GetSizeUnit("Size", us);
                          data.GetSizeUnit("Avg ID", ui);
                          data.GetSizeUnit("Pipe OD", uo);
+                       },
+                       [&](const PerformanceJson& row, ICatalog&, CIrrigationUnitsImpl& units) {
                          SPipeSizeRow r;
                          r.size = units.ParseSize(us, GetMemberText(row, "Size", "0"));
                          r.insideDiameter = units.ParseSize(ui, GetMemberText(row, "Avg ID", "0"));
@@ -106,11 +113,13 @@ int64_t FirstKeyColumn(ICatalogSchema& schema) {
 
 std::vector<SLossRow> ReadLossTable(Tools::CStoredParamProvider& record, const char* parameter, ICatalog* catalog) {
   std::vector<SLossRow> rows;
+  int32_t uf = 0, up = 0;
   ReadPerformanceTable(record, parameter, catalog,
-                       [&rows](const PerformanceJson& row, ICatalog& data, CIrrigationUnitsImpl& units) {
-                         int32_t uf = 0, up = 0;
+                       [&](ICatalog& data) {
                          data.GetFlowUnit("Flow", uf);
                          data.GetPressureUnit("Pressure Loss", up);
+                       },
+                       [&](const PerformanceJson& row, ICatalog&, CIrrigationUnitsImpl& units) {
                          rows.push_back({units.ParseFlow(uf, GetMemberText(row, "Flow", "0")),
                                          units.ParsePressure(up, GetMemberText(row, "Pressure Loss", "0"))});
                        });

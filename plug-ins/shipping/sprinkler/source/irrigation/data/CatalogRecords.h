@@ -25,13 +25,17 @@ void WriteCatalogValues(ICatalog* catalog, const CatalogRow& row, Tools::CStored
 // non-empty catalogue.
 void SelectRowByKey(ICatalog* catalog, const TXString& key, Tools::CStoredParamProvider& record);
 
-// Reads the table text of a parameter and hands each element of its "data"
-// to the reader with the performance-data catalogue and the units service;
-// nothing when the text is absent or invalid, or the catalogue, its
-// performance-data catalogue or the units service is missing.
+// Reads the table text of a parameter: first hands the performance-data
+// catalogue to the columns reader, once per table, to ask the unit of each
+// column the rows need; then hands each element of its "data" to the row
+// reader with that catalogue and the units service. Nothing when the text is
+// absent or invalid, or the catalogue, its performance-data catalogue or the
+// units service is missing. An error raised by a row ends the rows there:
+// what was appended before it stays for the caller to sort.
+using PerformanceColumnsReader = std::function<void(ICatalog& data)>;
 using PerformanceRowReader = std::function<void(const PerformanceJson& row, ICatalog& data, CIrrigationUnitsImpl& units)>;
 void ReadPerformanceTable(Tools::CStoredParamProvider& record, const char* parameter, ICatalog* catalog,
-                          const PerformanceRowReader& reader);
+                          const PerformanceColumnsReader& columns, const PerformanceRowReader& reader);
 
 // A row of a pipe's size table, in millimetres.
 struct SPipeSizeRow {

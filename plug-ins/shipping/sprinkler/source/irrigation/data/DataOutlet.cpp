@@ -181,31 +181,37 @@ void CDataOutlet::LoadPerformance() {
   fLoaded = true;
   fRows.clear();
   bool sprayOrRotor = fType != kEmitter;
+  int32_t up = 0, uf = 0, ud = 0, ut = 0, ur = 0;
+  ICatalogSchema* schema = nullptr;
+  int64_t pc = -1, rc = -1;
   ReadPerformanceTable(*this, "Nozzle Performance", NozzleCatalog(),
-                       [&](const PerformanceJson& cells, ICatalog& data, CIrrigationUnitsImpl& units) {
-                         int32_t up = 0, uf = 0, ud = 0, ut = 0, ur = 0;
+                       [&](ICatalog& data) {
                          data.GetPressureUnit("Pressure", up);
                          data.GetFlowUnit("Flow", uf);
-                         ICatalogSchema* schema = data.GetSchema();
+                         if (sprayOrRotor) {
+                           data.GetDistanceUnit("Radius", ud);
+                           data.GetVelocityUnit("Prec. Rate-tri", ut);
+                           data.GetVelocityUnit("Prec. Rate-rect", ur);
+                         }
+                         schema = data.GetSchema();
+                         pc = schema ? schema->FindColumn("Pressure") : -1;
+                         rc = schema && sprayOrRotor ? schema->FindColumn("Radius") : -1;
+                       },
+                       [&](const PerformanceJson& cells, ICatalog&, CIrrigationUnitsImpl& units) {
                          SPerformanceRow row;
                          bool pressurePair = false;
                          double second = 0;
                          TXString pressure = GetMemberText(cells, "Pressure", "0");
-                         int64_t pc = schema ? schema->FindColumn("Pressure") : -1;
                          if (!schema || !schema->ParseValuePair(pressure, 0, pc, pressurePair, row.pressure, second)) {
                            pressurePair = false;
                            row.pressure = units.ParsePressure(up, pressure);
                          }
                          row.flow = units.ParseFlow(uf, GetMemberText(cells, "Flow", "0"));
                          if (sprayOrRotor) {
-                           data.GetDistanceUnit("Radius", ud);
-                           data.GetVelocityUnit("Prec. Rate-tri", ut);
-                           data.GetVelocityUnit("Prec. Rate-rect", ur);
                            row.arc = units.ParseValue(kUnitAngleDeg, GetMemberText(cells, "Arc", "0"));
                            row.precipitationTri = units.ParseVelocity(ut, GetMemberText(cells, "Prec. Rate-tri", "0"));
                            row.precipitationRect = units.ParseVelocity(ur, GetMemberText(cells, "Prec. Rate-rect", "0"));
                            TXString radius = GetMemberText(cells, "Radius", "0");
-                           int64_t rc = schema ? schema->FindColumn("Radius") : -1;
                            if (!schema ||
                                !schema->ParseValuePair(radius, 0, rc, row.radiusIsPair, row.radius, row.radius2)) {
                              row.radiusIsPair = false;

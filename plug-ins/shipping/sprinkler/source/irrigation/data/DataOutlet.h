@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "data/CatalogRecords.h"
+#include "data/DataOutletSearchContext.h"
 #include "ydfc/objects/YDObject.h"
 #include "ydfc/pluginsupport/CParametricCustomBar.h"
 
@@ -109,14 +110,18 @@ class CDataOutlet : public Tools::CStoredParamProvider {
 
   const std::map<int32_t, int32_t>& GetControlPointIndex() const { return fControlPointIndex; }
 
-  // The drag state of a control-point drag: the tool bar that shows its
-  // numbers, and the five values typed into it, each unset until typed. The
-  // record removes a bar it still shows when it goes.
+  // The drag state of a control-point drag: the catalogue family the drag
+  // snaps to, the nozzle's arc as a search key, the tool bar that shows its
+  // numbers, and the five values typed into it (start in the object's
+  // orientation, sweep, radius, width, length), each unset until typed or
+  // used. The record removes a bar it still shows when it goes.
   enum ETypedValue : int32_t { kTypedStart, kTypedSweep, kTypedRadius, kTypedWidth, kTypedLength, kTypedCount };
   struct STypedValue {
     double value = 0;
     bool set = false;
   };
+  const std::shared_ptr<CDataOutletSearchContext>& GetSearchContext() const { return fSearchContext; }
+  const std::shared_ptr<CDataOutletSearchContext::SSearchKey>& GetArcKey() const { return fArcKey; }
   YDFC::ExtensionSupport::CParametricCustomBar& GetCustomBar() { return fCustomBar; }
   STypedValue& GetTypedValue(ETypedValue which) { return fEdits[which]; }
 
@@ -129,14 +134,17 @@ class CDataOutlet : public Tools::CStoredParamProvider {
   bool fLoaded = false;
   std::vector<SPerformanceRow> fRows;
   std::map<int32_t, int32_t> fControlPointIndex;
-  struct SDragState;
   // The coverage being computed from a drag (the cursor in the object's
   // frame): what the preview draws and the release writes.
   struct SDragShape {
     double radius = 0, sweep = 0, start = 0, width = 0, length = 0, turn = 0;
   };
   bool ComputeDrag(int32_t id, const YDFC::Math::YDPoint2D& cursor, SDragShape& shape);
-  std::shared_ptr<SDragState> fDrag;
+  // The typed value of a kind, or the cursor's when none was typed; either
+  // way the value used becomes the typed value.
+  double UseTyped(ETypedValue which, double fromCursor);
+  std::shared_ptr<CDataOutletSearchContext> fSearchContext;
+  std::shared_ptr<CDataOutletSearchContext::SSearchKey> fArcKey;
   YDFC::ExtensionSupport::CParametricCustomBar fCustomBar;
   STypedValue fEdits[kTypedCount];
 };

@@ -22,11 +22,13 @@ void CDataOutletDrip::LoadPerformance() {
   if (fPerformanceLoaded) return;
   fPerformanceLoaded = true;
   fPerformance.clear();
+  int32_t ud = 0, up = 0;
   ReadPerformanceTable(*this, "Performance", DripCatalog(),
-                       [this](const PerformanceJson& row, ICatalog& data, CIrrigationUnitsImpl& units) {
-                         int32_t ud = 0, up = 0;
+                       [&](ICatalog& data) {
                          data.GetDistanceUnit("Max Run Length", ud);
                          data.GetPressureUnit("Pressure", up);
+                       },
+                       [&](const PerformanceJson& row, ICatalog&, CIrrigationUnitsImpl& units) {
                          SPerformanceRow r;
                          r.runLength = units.ParseDistance(ud, GetMemberText(row, "Max Run Length", "0")) * 1000;
                          r.pressure = units.ParsePressure(up, GetMemberText(row, "Pressure", "0"));

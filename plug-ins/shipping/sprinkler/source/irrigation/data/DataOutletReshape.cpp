@@ -20,24 +20,16 @@ using Key = CDataOutletSearchContext::SSearchKey;
 using YDFC::Math::YDPoint2D;
 using YDFC::Math::YDTransformMatrix;
 
-struct CDataOutlet::SDragState {
-  std::unique_ptr<CDataOutletSearchContext> search;
-  bool hasArcKey = false;
-  Key arcKey;
-  // Typed values and whether each was typed: start, sweep, radius, width,
-  // length.
-  double typed[5] = {0, 0, 0, 0, 0};
-  bool isTyped[5] = {false, false, false, false, false};
-};
-
 namespace {
 
-enum ETyped { kStart, kSweep, kRadius, kWidth, kLength };
+constexpr CDataOutlet::ETypedValue kStart = CDataOutlet::kTypedStart, kSweep = CDataOutlet::kTypedSweep,
+                                   kRadius = CDataOutlet::kTypedRadius, kWidth = CDataOutlet::kTypedWidth,
+                                   kLength = CDataOutlet::kTypedLength;
 
 const char* const kNames[] = {"kCtrlPtID_ArcStart", "kCtrlPtID_ArcEnd", "kCtrlPtID_ArcCenter", "kCtrlPtID_RectWidth",
                               "kCtrlPtID_RectHeight"};
 
-TXString Label(const char* key) { return TXString(TXModuleStringResource("ExtOutlet", key, 1)); }
+TXString Label(const char* key) { return TXString(TXModuleStringResource("ExtOutlet", key, 2)); }
 
 // Degrees of a direction in [0, 360).
 double AngleOf(const YDPoint2D& p) {
@@ -47,7 +39,7 @@ double AngleOf(const YDPoint2D& p) {
 
 // The fields of each handle's data bar: (typed value, label key).
 struct SField {
-  ETyped value;
+  CDataOutlet::ETypedValue value;
   const char* label;
 };
 std::vector<SField> FieldsOf(int32_t id) {
@@ -77,20 +69,18 @@ bool CDataOutlet::GetControlPointName(int32_t id, TXString& out) {
 }
 
 bool CDataOutlet::BeginControlPointDrag(int32_t id) {
-  fDrag.reset();
+  fSearchContext.reset();
+  fArcKey.reset();
   if (!IsOwnControlPoint(id)) return false;
-  fDrag = std::make_shared<SDragState>();
-  fDrag->search = std::make_unique<CDataOutletSearchContext>();
-  if (!fDrag->search->Initialize(fObject.GetHandle())) fDrag->search.reset();
+  fSearchContext = std::make_shared<CDataOutletSearchContext>();
+  if (!fSearchContext->Initialize(fObject.GetHandle())) fSearchContext.reset();
   fCustomBar.ClearItems();
   for (const SField& f : FieldsOf(id)) fCustomBar.AddItem(Label(f.label));
-  if ((id == 1 || id == 3) && !GetText("Nozzle Model").IsEmpty()) {
-    fDrag->hasArcKey = true;
-    fDrag->arcKey = Key::Single(std::fabs(GetNormalizedArc()));
-  }
+  if ((id == 1 || id == 3) && !GetText("Nozzle Model").IsEmpty())
+    fArcKey = std::make_shared<Key>(Key::Single(std::fabs(GetNormalizedArc())));
   if (fCustomBar.IsCreated()) fCustomBar.Remove();
   if (fCustomBar.Create()) fCustomBar.Show();
-  ClearTypedValues();
+  for (STypedValue& typed : fEdits) typed = STypedValue();
   YDTransformMatrix m;
   fObject.GetEntityMatrix(m);
   const auto origin = m.GetOffset();
@@ -100,25 +90,25 @@ bool CDataOutlet::BeginControlPointDrag(int32_t id) {
 }
 
 void CDataOutlet::ClearTypedValues() {
-  if (!fDrag) return;
-  for (bool& b : fDrag->isTyped) b = false;
+  for (STypedValue& typed : fEdits) typed.set = false;
+}
+
+double CDataOutlet::UseTyped(ETypedValue which, double fromCursor) {
+  STypedValue& typed = fEdits[which];
+  if (!typed.set) typed.value = fromCursor;
+  return typed.value;
 }
 
 bool CDataOutlet::ComputeDrag(int32_t id, const YDPoint2D& cursor, SDragShape& shape) {
-  if (!fDrag || !fDrag->search) return false;
-  const CDataOutletSearchContext& search = *fDrag->search;
-  SDragState& d = *fDrag;
-  auto use = [&](ETyped which, double fromCursor) {
-    const double v = d.isTyped[which] ? d.typed[which] : fromCursor;
-    d.typed[which] = v;
-    return v;
-  };
+  if (!fSearchContext) return false;
+  const CDataOutletSearchContext& search = *fSearchContext;
+  auto use = [this](ETypedValue which, double fromCursor) { return UseTyped(which, fromCursor); };
   if (id <= 3) {
-    shape.radius = search.SnapRadius(use(kRadius, std::hypot(cursor.x, cursor.y)), d.hasArcKey ? &d.arcKey : nullptr);
-    d.typed[kRadius] = shape.radius;
+    shape.radius = search.SnapRadius(use(kRadius, std::hypot(cursor.x, cursor.y)), fArcKey.get());
+    fEdits[kRadius].value = shape.radius;
     if (id == 2) {
       shape.sweep = search.SnapArc(use(kSweep, AngleOf(cursor)), nullptr);
-      d.typed[kSweep] = shape.sweep;
+      fEdits[kSweep].value = shape.sweep;
       shape.start = 0;
     } else {
       shape.sweep = GetNormalizedArc();
@@ -182,7 +172,7 @@ bool CDataOutlet::CommitControlPointDrag(int32_t id, const YDPoint2D& cursor) {
     fCustomBar.Remove();
     return false;
   }
-  const CDataOutletSearchContext& search = *fDrag->search;
+  const CDataOutletSearchContext& search = *fSearchContext;
   const bool catalogue = !GetText("Nozzle Model").IsEmpty();
   YDTransformMatrix m;
   fObject.GetEntityMatrix(m);
@@ -219,20 +209,20 @@ bool CDataOutlet::CommitControlPointDrag(int32_t id, const YDPoint2D& cursor) {
 }
 
 bool CDataOutlet::EndControlPointDrag() {
-  const bool had = fDrag && fDrag->search;
+  const bool had = bool(fSearchContext);
   if (had) Tools::ClearToolFeedback();
   if (fCustomBar.IsCreated()) fCustomBar.Remove();
   return had;
 }
 
 void CDataOutlet::ShowCustomBarValues(int32_t id) {
-  if (!fDrag || !fCustomBar.IsCreated()) return;
+  if (!fCustomBar.IsCreated()) return;
   const std::vector<SField> fields = FieldsOf(id);
   const double turn = ObjectRotation(fObject.GetHandle());
   // The labels first: writing the fields whole would blank their values.
   fCustomBar.UpdateItems();
   for (size_t i = 0; i < fields.size(); ++i) {
-    double v = fDrag->typed[fields[i].value];
+    double v = fEdits[fields[i].value].value;
     if (fields[i].value == kStart) v += turn;
     // Angles in the drawing's angle units, distances in its length units.
     TXString text;
@@ -246,10 +236,9 @@ void CDataOutlet::ShowCustomBarValues(int32_t id) {
 }
 
 void CDataOutlet::SetCustomBarValue(int32_t id, int32_t field, const TXString& text) {
-  if (!fDrag) return;
   const std::vector<SField> fields = FieldsOf(id);
   if (field < 0 || size_t(field) >= fields.size()) return;
-  const ETyped which = fields[size_t(field)].value;
+  const ETypedValue which = fields[size_t(field)].value;
   double v = 0;
   const bool angle = which == kStart || which == kSweep;
   if (text.IsEmpty()) return;
@@ -259,8 +248,7 @@ void CDataOutlet::SetCustomBarValue(int32_t id, int32_t field, const TXString& t
   // The start is typed in the drawing's orientation and kept in the
   // object's.
   if (which == kStart) v -= ObjectRotation(fObject.GetHandle());
-  fDrag->typed[which] = v;
-  fDrag->isTyped[which] = true;
+  fEdits[which] = {v, true};
 }
 
 }  // namespace Irrigation::Data

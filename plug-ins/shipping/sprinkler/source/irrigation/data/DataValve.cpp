@@ -85,11 +85,13 @@ void CDataValve::LoadPerformance() {
   if (fTableLoaded) return;
   fTableLoaded = true;
   fLosses.clear();
+  int32_t uf = 0, up = 0;
   ReadPerformanceTable(*this, "Performance", Catalog(),
-                       [this](const PerformanceJson& row, ICatalog& data, CIrrigationUnitsImpl& units) {
-                         int32_t uf = 0, up = 0;
+                       [&](ICatalog& data) {
                          data.GetFlowUnit("Flow", uf);
                          data.GetPressureUnit("Pressure Loss", up);
+                       },
+                       [&](const PerformanceJson& row, ICatalog&, CIrrigationUnitsImpl& units) {
                          SLossRow r;
                          r.configuration = GetMemberText(row, "Configuration", "");
                          r.control = GetMemberText(row, "Control", "0");

@@ -12,34 +12,56 @@ namespace Irrigation::Data {
 using YDFC::YDObjects::YDParametricObj;
 using YDFC::YDObjects::YDRecordFormatObj;
 
+namespace TagLabelNames {
+const TXString kFormatName("__HRX_Document_TagLabel_Format");
+const TXString kHorizontalPosition("Horizontal Position");
+const TXString kLeaderType("Leader Type");
+const TXString kCustomLeaderLength("Custom Leader Length");
+const TXString kLeaderLength("Leader Length");
+const TXString kLeaderRadius("Leader Radius");
+const TXString kAssociationOffX("AssociationOffX");
+const TXString kAssociationOffY("AssociationOffY");
+const TXString kAssociationOffZ("AssociationOffZ");
+const TXString kBezierLenFactor1("BezierLenFactor1");
+const TXString kBezierLenFactor2("BezierLenFactor2");
+const TXString kBezierOffset1("BezierOffset1");
+const TXString kBezierOffset2("BezierOffset2");
+const TXString kShoulderOffX("ShoulderOffX");
+const TXString kShoulderOffY("ShoulderOffY");
+const TXString kIsForUpdate("IsForUpdate");
+const TXString kSymbolName("SymbolName");
+}  // namespace TagLabelNames
+
+using namespace TagLabelNames;
+
 namespace {
 constexpr int32_t kPlainFormat = 1;
 }
 
 CDocumentTagLabelFormat::CDocumentTagLabelFormat(const TXString& kindKey)
-    : fFormatName(TXString("__HRX_Document_TagLabel_Format") + kindKey) {
+    : fFormatName(kFormatName + kindKey) {
   fFormat = gSDK->GetNamedObject(fFormatName);
   if (!fFormat) fFormat = CreateFormat();
 }
 
 KDObjectHandle CDocumentTagLabelFormat::CreateFormat() {
   YDRecordFormatObj format(fFormatName, kPlainFormat);
-  format.AddFieldText(TXString("Horizontal Position"), TXString("Auto"), true);
-  format.AddFieldText(TXString("Leader Type"), TXString("Line"), true);
-  format.AddFieldBoolean(TXString("Custom Leader Length"), false, true);
-  format.AddFieldReal(TXString("Leader Length"), 0, true);
-  format.AddFieldReal(TXString("Leader Radius"), 0, true);
-  format.AddFieldCoordDisp(TXString("AssociationOffX"), 0, true);
-  format.AddFieldCoordDisp(TXString("AssociationOffY"), 0, true);
-  format.AddFieldReal(TXString("BezierLenFactor1"), -1, true);
-  format.AddFieldReal(TXString("BezierLenFactor2"), -1, true);
-  format.AddFieldCoordDisp(TXString("BezierOffset1"), 0, true);
-  format.AddFieldCoordDisp(TXString("BezierOffset2"), 0, true);
-  format.AddFieldCoordDisp(TXString("ShoulderOffX"), 0, true);
-  format.AddFieldCoordDisp(TXString("ShoulderOffY"), 0, true);
-  format.AddFieldBoolean(TXString("IsForUpdate"), true, true);
-  format.AddFieldText(TXString("SymbolName"), TXString(), true);
-  format.AddFieldCoordDisp(TXString("AssociationOffZ"), 0, true);
+  format.AddFieldText(kHorizontalPosition, TXString("Auto"), true);
+  format.AddFieldText(kLeaderType, TXString("Line"), true);
+  format.AddFieldBoolean(kCustomLeaderLength, false, true);
+  format.AddFieldReal(kLeaderLength, 0, true);
+  format.AddFieldReal(kLeaderRadius, 0, true);
+  format.AddFieldCoordDisp(kAssociationOffX, 0, true);
+  format.AddFieldCoordDisp(kAssociationOffY, 0, true);
+  format.AddFieldReal(kBezierLenFactor1, -1, true);
+  format.AddFieldReal(kBezierLenFactor2, -1, true);
+  format.AddFieldCoordDisp(kBezierOffset1, 0, true);
+  format.AddFieldCoordDisp(kBezierOffset2, 0, true);
+  format.AddFieldCoordDisp(kShoulderOffX, 0, true);
+  format.AddFieldCoordDisp(kShoulderOffY, 0, true);
+  format.AddFieldBoolean(kIsForUpdate, true, true);
+  format.AddFieldText(kSymbolName, TXString(), true);
+  format.AddFieldCoordDisp(kAssociationOffZ, 0, true);
   format.SetFormatOption(false);
   format.SetFormatVariable900(false);
   return JD_GetNamedObject(gHostCallBack, fFormatName);
@@ -69,30 +91,30 @@ void CDocumentTagLabelFormat::UpdateFromLabel(YDParametricObj& label) {
 
 YDFC::Math::YDPoint2D CDocumentTagLabelFormat::GetShoulderOffset() {
   if (!fFormat) return {};
-  return {YDRecordFormatObj(fFormat, kPlainFormat).GetFieldReal(TXString("ShoulderOffX")),
-          YDRecordFormatObj(fFormat, kPlainFormat).GetFieldReal(TXString("ShoulderOffY"))};
+  return {YDRecordFormatObj(fFormat, kPlainFormat).GetFieldReal(kShoulderOffX),
+          YDRecordFormatObj(fFormat, kPlainFormat).GetFieldReal(kShoulderOffY)};
 }
 
 void CDocumentTagLabelFormat::SetShoulderOffset(const YDFC::Math::YDPoint2D& offset) {
   if (!fFormat) return;
-  YDRecordFormatObj(fFormat, kPlainFormat).SetFieldReal(TXString("ShoulderOffX"), offset.x);
-  YDRecordFormatObj(fFormat, kPlainFormat).SetFieldReal(TXString("ShoulderOffY"), offset.y);
+  YDRecordFormatObj(fFormat, kPlainFormat).SetFieldReal(kShoulderOffX, offset.x);
+  YDRecordFormatObj(fFormat, kPlainFormat).SetFieldReal(kShoulderOffY, offset.y);
 }
 
 bool CDocumentTagLabelFormat::IsForUpdate() {
-  return fFormat && YDRecordFormatObj(fFormat, kPlainFormat).GetFieldBool(TXString("IsForUpdate"));
+  return fFormat && YDRecordFormatObj(fFormat, kPlainFormat).GetFieldBool(kIsForUpdate);
 }
 
 void CDocumentTagLabelFormat::SetForUpdate(bool on) {
-  if (fFormat) YDRecordFormatObj(fFormat, kPlainFormat).SetFieldBool(TXString("IsForUpdate"), on);
+  if (fFormat) YDRecordFormatObj(fFormat, kPlainFormat).SetFieldBool(kIsForUpdate, on);
 }
 
 TXString CDocumentTagLabelFormat::GetSymbolName() {
-  return fFormat ? YDRecordFormatObj(fFormat, kPlainFormat).GetFieldTextValue(TXString("SymbolName")) : TXString();
+  return fFormat ? YDRecordFormatObj(fFormat, kPlainFormat).GetFieldTextValue(kSymbolName) : TXString();
 }
 
 void CDocumentTagLabelFormat::SetSymbolName(const TXString& name) {
-  if (fFormat) YDRecordFormatObj(fFormat, kPlainFormat).SetFieldTextValue(TXString("SymbolName"), name);
+  if (fFormat) YDRecordFormatObj(fFormat, kPlainFormat).SetFieldTextValue(kSymbolName, name);
 }
 
 TXString CDocumentTagLabelFormat::KindKeyOf(KDObjectHandle tagged) {

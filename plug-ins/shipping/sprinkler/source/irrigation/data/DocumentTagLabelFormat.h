@@ -16,6 +16,29 @@ class YDParametricObj;
 
 namespace Irrigation::Data {
 
+// The names of a tag label's placement settings and of the document's
+// format record, made once when the module loads and shared by the label,
+// its tool, its pane and the format.
+namespace TagLabelNames {
+extern const TXString kFormatName;  // followed by a kind key
+extern const TXString kHorizontalPosition;
+extern const TXString kLeaderType;
+extern const TXString kCustomLeaderLength;
+extern const TXString kLeaderLength;
+extern const TXString kLeaderRadius;
+extern const TXString kAssociationOffX;
+extern const TXString kAssociationOffY;
+extern const TXString kAssociationOffZ;
+extern const TXString kBezierLenFactor1;
+extern const TXString kBezierLenFactor2;
+extern const TXString kBezierOffset1;
+extern const TXString kBezierOffset2;
+extern const TXString kShoulderOffX;
+extern const TXString kShoulderOffY;
+extern const TXString kIsForUpdate;
+extern const TXString kSymbolName;
+}  // namespace TagLabelNames
+
 class CDocumentTagLabelFormat {
  public:
   explicit CDocumentTagLabelFormat(const TXString& kindKey);

@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <cstring>
 
+#include "HostRequestBlock.h"
 #include "HostRoutines.h"
 #include "ISDK.h"
 #include "ModuleLink.h"
@@ -182,9 +183,7 @@ CObjConnected::CObjConnected(const TXString& universalName, const YDPoint2D& at)
 }
 
 int32_t CObjConnected::GetObjectRefNumber(KDObjectHandle h) {
-  constexpr int16_t kObjectRefNumberRequest = 21010;
-  int32_t number = 0;
-  if (!h || !gSDK || !gSDK->HostRequest(kObjectRefNumberRequest, &h, &number)) return 0;
+  const int32_t number = RequestObjectReference(h);
   return number > 0 ? number : 0;
 }
 

@@ -240,9 +240,7 @@ const SParamDef gPOCParamDefs[] = {
     {"Note", "ExtPOC", "param_Note", "", "", kFieldText, 0},
     {"Type", "ExtPOC", "param_Type", "Service Line", "Service Line", kFieldPopUp, 128},
     {"Required Pressure", "ExtPOC", "param_RequiredPressure", "0", "0", kFieldReal, 0},
-    // Labelled by its own key: the flow difference's key would show a pressure
-    // under a flow's label.
-    {"Pressure Diff", "ExtPOC", "param_PressureDiff", "0", "0", kFieldReal, 0},
+    {"Pressure Diff", "ExtPOC", "param_FlowDiff", "0", "0", kFieldReal, 0},
     {"Flow", "ExtPOC", "param_DesFlow", "", "", kFieldReal, 0},
     {"Flow Diff", "ExtPOC", "param_DesFlowDiff", "0", "0", kFieldReal, 0},
     {"Calc Output Pressure", "ExtPOC", "param_OutputPressure", "0", "0", kFieldReal, 0},

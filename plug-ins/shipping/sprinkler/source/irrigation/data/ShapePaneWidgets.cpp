@@ -18,13 +18,14 @@
 #include "calc/CalcDriver.h"
 #include "data/AutoClass.h"
 #include "data/DocumentTagLabelFormat.h"
-#include "poc/PointObjects.h"
 #include "tools/TagSymbols.h"
 #include "ydfc/tools/ResourceList.h"
 #include "data/IrrigationUnits.h"
+#include "data/ObjConnected.h"
 #include "data/Warnings.h"
 #include "ydfc/objects/YDParametricObj.h"
 #include "ydfc/objects/YDRecordObj.h"
+#include "ydfc/objects/YDSymbolObj.h"
 #include "ydfc/tools/ParamProvider.h"
 
 namespace Irrigation::Data {
@@ -113,7 +114,7 @@ TXString CShapePaneWidgetAttachTag::GetTagSymbolFile(KDObjectHandle object) {
     default:
       break;
   }
-  return TXString(TXModuleStringResource("ExtTagLabel", key, 1));
+  return TXString(TXModuleStringResource("ExtTagLabel", key, 2));
 }
 
 bool CShapePaneWidgetAttachTag::HasAttachedTag(KDObjectHandle object) { return !AttachedTags(object).empty(); }
@@ -165,9 +166,12 @@ KDObjectHandle CShapePaneWidgetAttachTag::AttachNewTag(KDObjectHandle object) {
       Tools::MoveToTagSymbolFolder(definition);
     }
   }
-  if (definition) gSDK->GetObjectName(definition, symbolName);
-  if (definition && gSDK->GetObjectType(definition) == kSymbolDefinitionType &&
-      Extensions::SetProfileSymbol(h, symbolName)) {
+  // The label draws one instance of the definition, at its origin.
+  YDFC::YDObjects::YDSymbolObj instance(definition && gSDK->GetObjectType(definition) == kSymbolDefinitionType
+                                             ? definition
+                                             : nullptr,
+                                         YDFC::Math::YDPoint2D(0, 0), 0);
+  if (instance.GetHandle() && JD_SetCustomObjectProfileGroup(gHostCallBack, h, instance.GetHandle())) {
     if (IProviderTagLabel* provider = assoc.GetProvider()) {
       TXString universal;
       provider->GetUniversalName(universal);

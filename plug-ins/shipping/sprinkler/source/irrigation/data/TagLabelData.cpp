@@ -82,6 +82,15 @@ void RemoveTagLabelAssociation(KDObjectHandle tagged, KDObjectHandle label) {
   AssociationRequest(kDissociateOperation, tagged, label);
 }
 
+KDObjectHandle GetTagLabelSymbolInstance(KDObjectHandle label) {
+  constexpr int16_t kSymbolInstanceType = 15;
+  KDObjectHandle design = label ? JD_GetCustomObjectProfileGroup(gHostCallBack, label) : nullptr;
+  if (!design || gSDK->GetObjectType(design) == kSymbolInstanceType) return design;
+  for (KDObjectHandle m = gSDK->GetFirstMemberObject(design); m; m = gSDK->GetNextObject(m))
+    if (gSDK->GetObjectType(m) == kSymbolInstanceType) return m;
+  return nullptr;
+}
+
 // --- the tagged object's view ---
 
 CObjTagLabelAssoc::~CObjTagLabelAssoc() {

@@ -43,6 +43,10 @@ class IProviderTagLabel : public Yardlow::Extension::IEventSink {
 void AddTagLabelAssociation(KDObjectHandle tagged, KDObjectHandle label);
 void RemoveTagLabelAssociation(KDObjectHandle tagged, KDObjectHandle label);
 
+// The symbol instance that draws a label: its profile group when that is an
+// instance itself, else the first instance the group holds; null for none.
+KDObjectHandle GetTagLabelSymbolInstance(KDObjectHandle label);
+
 class CObjTagLabelAssoc {
  public:
   // Serves every plug-in object: its listed parameters, with irrigation

@@ -6,6 +6,7 @@
 #include "ModuleLink.h"
 #include "TXResourceString.h"
 #include "data/IrrigationUnits.h"
+#include "tools/ConfigValues.h"
 #include "tools/DocumentUnits.h"
 #include "ydfc/tools/XMLPathReader.h"
 
@@ -52,7 +53,7 @@ double PlainNumber(const TXString& text) {
 
 bool CIrrigationUnitsImpl::ReadUnitsFile() {
   YDFC::Tools::CXMLPathReader file;
-  if (!file.Open(kSettingsFolder, "IrrigationUnits.xml")) return false;
+  if (!file.Open(Tools::FindApplicationFile(kSettingsFolder, "IrrigationUnits.xml").Get())) return false;
   bool taken = false;
   for (int g = 0;; ++g) {
     YCOMPtr<Yardlow::Filing::IXMLFileNode> group;
@@ -124,7 +125,7 @@ bool CIrrigationUnitsImpl::ReadUnitsFile() {
 
 bool CIrrigationUnitsImpl::ReadSettingsFile() {
   YDFC::Tools::CXMLPathReader file;
-  if (!file.Open(kSettingsFolder, "IrrigationSettings.xml")) return false;
+  if (!file.Open(Tools::FindApplicationFile(kSettingsFolder, "IrrigationSettings.xml").Get())) return false;
   auto value = [&file](const TXString& path) { return file.GetValue(path, ""); };
   TXString t = value("IrrigationSettings/PipeSizing/ErrorFactor");
   if (!t.IsEmpty()) fSettings.errorFactor = ParseValue(kUnitPercent, t);

@@ -233,6 +233,10 @@ class CExtOutletObj_ShapePane final : public CPointObjShapePane {
   void ReplaceSymbolOf(KDObjectHandle object, const TXString& name) override {
     ReplaceOutletSymbol(object, name, true);
   }
+  // A strip's radius rows are its width and length as one pair.
+  bool PairMode(KDObjectHandle object) const override {
+    return object && CDataOutlet(object).GetArcPatternKind() > 0;
+  }
 
  private:
   CShapePaneWidgetUnit* Add(CRows& rows, const char* name, int32_t kind, const char* param, const char* label,

@@ -174,7 +174,7 @@ bool CPointObjShapePane::OnWidgetEvent(const ShapePaneWidgetEvent& event) {
     fContent->SelectByName(name, found);
     return true;
   }
-  return fWidgets.DispatchWidgetEvent(false, copy);
+  return fWidgets.DispatchWidgetEvent(PairMode(copy.object), copy);
 }
 
 bool CPointObjShapePane::OnSymbolOrSave(const ShapePaneWidgetChange& change) {

@@ -107,6 +107,9 @@ class CPointObjShapePane : public YCOMImpl<Yardlow::Extension::IProviderShapePan
   // The names that "ButtonEnableEditData" marks as no longer the
   // catalogue's.
   virtual std::vector<const char*> ModifiedNameFields() const { return {"Manufacturer", "Series", "Model"}; }
+  // Whether the rows of an object show and take value pairs (a first and a
+  // second value in one text); no kind but the outlet's has them.
+  virtual bool PairMode(KDObjectHandle object) const { return false; }
   bool Is(const Yardlow::Extension::ShapePaneWidgetChange& change, const char* name) const;
   void Show(Data::IWidgetProvider* widgets, const char* name, bool visible) const;
   // The type's defaults are shown (a record format).

@@ -35,6 +35,7 @@ using namespace YDFC::ExtensionSupport;
 using Data::CDataParamAssociation;
 using Data::CDatamarkLabel;
 using Data::CObjTagLabelAssoc;
+using namespace Data::TagLabelNames;
 using YDFC::Math::YDArc2D;
 using YDFC::Math::YDLine2D;
 using YDFC::Math::YDPoint2D;
@@ -76,7 +77,7 @@ YDTransformMatrix EntityMatrix(KDObjectHandle h) {
 }
 
 YDPoint2D Offset2D(YDParametricObj& label) {
-  return YDPoint2D(label.GetParamReal("AssociationOffX"), label.GetParamReal("AssociationOffY"));
+  return YDPoint2D(label.GetParamReal(kAssociationOffX), label.GetParamReal(kAssociationOffY));
 }
 
 // The copy of the design's members into the label.
@@ -89,15 +90,19 @@ struct Expansion {
   double halfTurn;
   int copied = 0;
 
+  // The drawing of a symbol instance: its definition's, where it stands.
+  void ExpandSymbol(KDObjectHandle instance, bool left) {
+    KDObjectHandle d = YDFC::YDObjects::YDSymbolObj(instance).GetDefinition();
+    if (d && gSDK->GetObjectType(d) == kSymbolDefinitionType) {
+      const YDPoint3D at = EntityMatrix(instance).GetOffset();
+      Expand(d, YDPoint2D(at.x, at.y), left);
+    }
+  }
   void Expand(KDObjectHandle container, const YDPoint2D& offset, bool left) {
     for (KDObjectHandle m = gSDK->GetFirstMemberObject(container); m; m = gSDK->GetNextObject(m)) {
       const int16_t type = gSDK->GetObjectType(m);
       if (type == kSymbolType) {
-        KDObjectHandle d = YDFC::YDObjects::YDSymbolObj(m).GetDefinition();
-        if (d && gSDK->GetObjectType(d) == kSymbolDefinitionType) {
-          const YDPoint3D at = EntityMatrix(m).GetOffset();
-          Expand(d, YDPoint2D(at.x, at.y), left);
-        }
+        ExpandSymbol(m, left);
         continue;
       }
       if (type == 0) continue;
@@ -134,26 +139,26 @@ struct Expansion {
 // The leader from the label's origin to the leader end e (label frame);
 // the Bezier control points come back through q1 and q2.
 void DrawLeader(CDatamarkLabel& label, const YDPoint2D& e, bool& bezier, YDPoint2D& q1, YDPoint2D& q2) {
-  const TXString type = label.GetParamString("Leader Type");
+  const TXString type = label.GetParamString(kLeaderType);
   const double d = e.Length();
-  const bool custom = label.GetParamBool("Custom Leader Length");
-  double L = std::fabs(label.GetParamReal("Leader Length"));
+  const bool custom = label.GetParamBool(kCustomLeaderLength);
+  double L = std::fabs(label.GetParamReal(kLeaderLength));
   const YDPoint2D u = e / d;
   KDObjectHandle leader = nullptr;
   bool markerAtBeginning = false;
   if (type.EqualNoCase("Line")) {
     if (!(custom && !Nearly(L, 0) && (L < d || Nearly(L, d)))) {
-      label.SetParamReal("Leader Length", d);
+      label.SetParamReal(kLeaderLength, d);
       L = d;
     }
     const YDPoint2D end = u * L;
     if (!Nearly(end.x, 0) || !Nearly(end.y, 0)) leader = JD_CreateLine(gHostCallBack, WorldPt{}, W(end));
   } else if (type.EqualNoCase("Arc")) {
-    const double r0 = label.GetParamReal("Leader Radius");
+    const double r0 = label.GetParamReal(kLeaderRadius);
     const bool neg = r0 < 0 && !Nearly(r0, 0);
     double r = std::fabs(r0);
     if (d > r) {
-      label.SetParamReal("Leader Radius", neg ? -d : d);
+      label.SetParamReal(kLeaderRadius, neg ? -d : d);
       r = d;
     }
     const double h = std::sqrt(std::max(0.0, r * r - d * d * 0.25));
@@ -168,17 +173,17 @@ void DrawLeader(CDatamarkLabel& label, const YDPoint2D& e, bool& bezier, YDPoint
       const double shorter = w * L / len;
       if (std::fabs(w) > std::fabs(w - shorter) && !Nearly(w, shorter)) w = shorter;
     } else {
-      label.SetParamReal("Leader Length", len);
+      label.SetParamReal(kLeaderLength, len);
     }
     leader = JD_CreateArc(gHostCallBack, WorldRect{c.y + r, c.x - r, c.y - r, c.x + r}, a0, w);
     markerAtBeginning = !flip;
   } else if (type.EqualNoCase("Bezier")) {
-    double f1 = label.GetParamReal("BezierLenFactor1"), f2 = label.GetParamReal("BezierLenFactor2");
-    if (OutOfUnitRange(f1)) label.SetParamReal("BezierLenFactor1", f1 = 0.25);
-    if (OutOfUnitRange(f2)) label.SetParamReal("BezierLenFactor2", f2 = 0.75);
-    double o1 = label.GetParamReal("BezierOffset1"), o2 = label.GetParamReal("BezierOffset2");
-    if (Nearly(o1, 0)) label.SetParamReal("BezierOffset1", o1 = d * 0.25);
-    if (Nearly(o2, 0)) label.SetParamReal("BezierOffset2", o2 = d * -0.25);
+    double f1 = label.GetParamReal(kBezierLenFactor1), f2 = label.GetParamReal(kBezierLenFactor2);
+    if (OutOfUnitRange(f1)) label.SetParamReal(kBezierLenFactor1, f1 = 0.25);
+    if (OutOfUnitRange(f2)) label.SetParamReal(kBezierLenFactor2, f2 = 0.75);
+    double o1 = label.GetParamReal(kBezierOffset1), o2 = label.GetParamReal(kBezierOffset2);
+    if (Nearly(o1, 0)) label.SetParamReal(kBezierOffset1, o1 = d * 0.25);
+    if (Nearly(o2, 0)) label.SetParamReal(kBezierOffset2, o2 = d * -0.25);
     const YDPoint2D n = u.Perpendicular();
     q1 = u * (f1 * d) + n * o1;
     q2 = u * (f2 * d) + n * o2;
@@ -213,7 +218,7 @@ void DrawLeader(CDatamarkLabel& label, const YDPoint2D& e, bool& bezier, YDPoint
             }
           }
         } else {
-          label.SetParamReal("Leader Length", length);
+          label.SetParamReal(kLeaderLength, length);
         }
         gSDK->RecordObjectBeforeDelete(flat);
         gSDK->DeleteObject(flat, false);
@@ -233,8 +238,6 @@ void DrawLeader(CDatamarkLabel& label, const YDPoint2D& e, bool& bezier, YDPoint
 }
 
 }  // namespace
-
-constexpr int16_t kSymbolInstanceType = 15;
 
 // --- field texts ---
 
@@ -316,12 +319,12 @@ void RegenerateTagLabel(KDObjectHandle h) {
 
   YDPoint3D A(0, 0, 0);
   KDObjectHandle tagged = label.GetTaggedObject(&A, false);
-  const YDPoint3D E(A.x + label.GetParamReal("AssociationOffX"), A.y + label.GetParamReal("AssociationOffY"),
-                    A.z + label.GetParamReal("AssociationOffZ"));
+  const YDPoint3D E(A.x + label.GetParamReal(kAssociationOffX), A.y + label.GetParamReal(kAssociationOffY),
+                    A.z + label.GetParamReal(kAssociationOffZ));
 
   // Side: a leader end to the right of the label puts the label on its left.
   bool left = false;
-  const TXString side = label.GetParamString("Horizontal Position");
+  const TXString side = label.GetParamString(kHorizontalPosition);
   if (side.EqualNoCase("Left")) {
     left = true;
   } else if (side.EqualNoCase("Right")) {
@@ -338,8 +341,13 @@ void RegenerateTagLabel(KDObjectHandle h) {
   }
 
   Expansion expansion{h, label, tagged, scale, mirrored, mirrored ? 180.0 : 0.0};
-  if (KDObjectHandle design = JD_GetCustomObjectProfileGroup(gHostCallBack, h))
-    expansion.Expand(design, YDPoint2D(0, 0), left);
+  // The label's design: a symbol instance, or a group of what it draws.
+  if (KDObjectHandle design = JD_GetCustomObjectProfileGroup(gHostCallBack, h)) {
+    if (gSDK->GetObjectType(design) == kSymbolType)
+      expansion.ExpandSymbol(design, left);
+    else
+      expansion.Expand(design, YDPoint2D(0, 0), left);
+  }
   if (expansion.copied == 0) {
     YDFC::YDObjects::YDTextBlockObj none(Text("NoTagLabelSymbol"), YDPoint2D(0, 0));
   }
@@ -352,7 +360,7 @@ void RegenerateTagLabel(KDObjectHandle h) {
   }
   bool bezier = false;
   YDPoint2D q1(0, 0), q2(0, 0);
-  const TXString leaderType = label.GetParamString("Leader Type");
+  const TXString leaderType = label.GetParamString(kLeaderType);
   if (tagged && e2.Length() > 1e-7 && !leaderType.IsEmpty() && !leaderType.EqualNoCase("None"))
     DrawLeader(label, e2, bezier, q1, q2);
 
@@ -363,14 +371,10 @@ void RegenerateTagLabel(KDObjectHandle h) {
     if (format.IsForUpdate()) {
       format.UpdateFromLabel(label);
       format.SetShoulderOffset(YDPoint2D(-a2.x, -a2.y));
-      if (KDObjectHandle design = JD_GetCustomObjectProfileGroup(gHostCallBack, h)) {
-        for (KDObjectHandle m = gSDK->GetFirstMemberObject(design); m; m = gSDK->GetNextObject(m)) {
-          if (gSDK->GetObjectType(m) != kSymbolInstanceType) continue;
-          TXString name;
-          gSDK->GetObjectName(YDFC::YDObjects::YDSymbolObj(m).GetDefinition(), name);
-          format.SetSymbolName(name);
-          break;
-        }
+      if (KDObjectHandle instance = Data::GetTagLabelSymbolInstance(h)) {
+        TXString name;
+        gSDK->GetObjectName(YDFC::YDObjects::YDSymbolObj(instance).GetDefinition(), name);
+        format.SetSymbolName(name);
       }
     }
   }
@@ -436,7 +440,7 @@ int32_t CExtTagLabelObj_EventSink::OnEvent69(Yardlow::Extension::ParametricMessa
   if (!label.GetTaggedObject(&anchor, false)) return 0;
   const bool drawing = gSDK->GetInteractiveDrawFlag();
   gSDK->SetInteractiveDrawFlag(false);
-  const YDPoint2D end(anchor.x + label.GetParamReal("AssociationOffX"), anchor.y + label.GetParamReal("AssociationOffY"));
+  const YDPoint2D end(anchor.x + label.GetParamReal(kAssociationOffX), anchor.y + label.GetParamReal(kAssociationOffY));
   Tools::ClearToolFeedback();
   WorldPt cursor{1e100, 1e100}, start{1e100, 1e100};
   gSDK->GetCursorPoint(cursor);
@@ -477,9 +481,9 @@ YDPoint2D Shoulder(KDObjectHandle h) {
 
 // Where a dragged Bezier point stands along the leader (f) and beside it (g).
 void BezierPlace(CDatamarkLabel& label, const YDPoint3D& anchorInFrame, const YDPoint2D& q, double& f, double& g) {
-  const YDPoint3D e3(anchorInFrame.x + label.GetParamReal("AssociationOffX"),
-                     anchorInFrame.y + label.GetParamReal("AssociationOffY"),
-                     anchorInFrame.z + label.GetParamReal("AssociationOffZ"));
+  const YDPoint3D e3(anchorInFrame.x + label.GetParamReal(kAssociationOffX),
+                     anchorInFrame.y + label.GetParamReal(kAssociationOffY),
+                     anchorInFrame.z + label.GetParamReal(kAssociationOffZ));
   const YDPoint2D E(e3.x, e3.y);
   const double L = std::sqrt(e3.x * e3.x + e3.y * e3.y + e3.z * e3.z);
   const YDPoint2D u = E.GetNormalized();
@@ -564,14 +568,14 @@ bool CTagLablelCursorHandles::TrackDrag(const Yardlow::Extension::CursorHandleMe
       const YDPoint3D q3 = m.InverseTransformPoint(YDPoint3D(Q.x, Q.y, 0));
       double f = 0, g = 0;
       BezierPlace(label, A, YDPoint2D(q3.x, q3.y), f, g);
-      const YDPoint2D E(A.x + label.GetParamReal("AssociationOffX"), A.y + label.GetParamReal("AssociationOffY"));
+      const YDPoint2D E(A.x + label.GetParamReal(kAssociationOffX), A.y + label.GetParamReal(kAssociationOffY));
       const double L = E.Length();
       const YDPoint2D u = E.GetNormalized(), n = u.Perpendicular();
       auto point = [&](double factor, double offset) { return u * (factor * L) + n * offset; };
       const YDPoint2D c1 = id == kTagBezier1 ? point(f, g)
-                                             : point(label.GetParamReal("BezierLenFactor1"), label.GetParamReal("BezierOffset1"));
+                                             : point(label.GetParamReal(kBezierLenFactor1), label.GetParamReal(kBezierOffset1));
       const YDPoint2D c2 = id == kTagBezier2 ? point(f, g)
-                                             : point(label.GetParamReal("BezierLenFactor2"), label.GetParamReal("BezierOffset2"));
+                                             : point(label.GetParamReal(kBezierLenFactor2), label.GetParamReal(kBezierOffset2));
       YDPolygon2D preview;
       for (auto [p, type] : {std::pair{YDPoint2D(0, 0), YDFC::Math::kVertexCorner}, std::pair{c1, YDFC::Math::kVertexBezier},
                              std::pair{c2, YDFC::Math::kVertexBezier}, std::pair{E, YDFC::Math::kVertexCorner}}) {
@@ -606,15 +610,15 @@ bool CTagLablelCursorHandles::CompleteDrag(const Yardlow::Extension::CursorHandl
       if (T) Data::RemoveTagLabelAssociation(T, h);
       Data::AddTagLabelAssociation(fCandidate, h);
       const YDPoint3D a = CObjTagLabelAssoc(fCandidate).GetAnchorPoint();
-      label.SetParamReal("AssociationOffX", D.x - a.x);
-      label.SetParamReal("AssociationOffY", D.y - a.y);
+      label.SetParamReal(kAssociationOffX, D.x - a.x);
+      label.SetParamReal(kAssociationOffY, D.y - a.y);
       changed = true;
     };
     auto moveLeaderEnd = [&] {
       if (!T) return;
       const YDPoint3D a = CObjTagLabelAssoc(T).GetAnchorPoint();
-      label.SetParamReal("AssociationOffX", D.x - a.x);
-      label.SetParamReal("AssociationOffY", D.y - a.y);
+      label.SetParamReal(kAssociationOffX, D.x - a.x);
+      label.SetParamReal(kAssociationOffY, D.y - a.y);
       changed = true;
     };
     if (id == kTagAnchor && !fAnchorDrag) {
@@ -649,8 +653,8 @@ bool CTagLablelCursorHandles::CompleteDrag(const Yardlow::Extension::CursorHandl
       const YDPoint3D q3 = EntityMatrix(h).InverseTransformPoint(YDPoint3D(D.x, D.y, 0));
       double f = 0, g = 0;
       BezierPlace(label, A, YDPoint2D(q3.x, q3.y), f, g);
-      label.SetParamReal(id == kTagBezier1 ? "BezierLenFactor1" : "BezierLenFactor2", f);
-      label.SetParamReal(id == kTagBezier1 ? "BezierOffset1" : "BezierOffset2", g);
+      label.SetParamReal(id == kTagBezier1 ? kBezierLenFactor1 : kBezierLenFactor2, f);
+      label.SetParamReal(id == kTagBezier1 ? kBezierOffset1 : kBezierOffset2, g);
       YDObject(h).ResetObject();
     }
   }

@@ -16,6 +16,7 @@
 #include "HostQuery.h"
 #include "HostServices.h"
 #include "IInteractiveDraw.h"
+#include "data/DocumentTagLabelFormat.h"
 #include "poc/PointObjects.h"
 #include "tools/ConfigValues.h"
 #include "tools/TagSymbols.h"
@@ -32,6 +33,7 @@ namespace Irrigation::Extensions {
 
 using namespace YDFC::ExtensionSupport;
 using Data::CDataParamAssociation;
+using namespace Data::TagLabelNames;
 using YDFC::Math::YDPoint2D;
 using YDFC::Math::YDPoint3D;
 
@@ -249,11 +251,11 @@ void CExtTagLabelTool_EventSink::OnComplete() {
       JD_UndoAndDiscardEvent(gHostCallBack);
     } else {
       YDFC::YDObjects::YDParametricObj params(label);
-      params.SetParamReal("Leader Length", x);
-      params.SetParamReal("Leader Radius", x * 2 / 3);
-      params.SetParamReal("AssociationOffX", fFirst3D.x - anchor.x);
-      params.SetParamReal("AssociationOffY", fFirst3D.y - anchor.y);
-      params.SetParamReal("AssociationOffZ", fFirst3D.z - anchor.z);
+      params.SetParamReal(kLeaderLength, x);
+      params.SetParamReal(kLeaderRadius, x * 2 / 3);
+      params.SetParamReal(kAssociationOffX, fFirst3D.x - anchor.x);
+      params.SetParamReal(kAssociationOffY, fFirst3D.y - anchor.y);
+      params.SetParamReal(kAssociationOffZ, fFirst3D.z - anchor.z);
       Data::AddTagLabelAssociation(fPicked, label);
       TXString designName;
       gSDK->GetObjectName(design, designName);

@@ -6,6 +6,7 @@
 #include "ISDK.h"
 #include "ModuleLink.h"
 #include "TXResourceString.h"
+#include "data/DocumentTagLabelFormat.h"
 #include "data/ShapePaneWidgets.h"
 #include "taglabel/ExtTagLabelObj.h"
 #include "ui/DlgTagLabelEdit.h"
@@ -15,6 +16,7 @@
 namespace Irrigation::Extensions {
 
 using namespace Irrigation::Data;
+using namespace Irrigation::Data::TagLabelNames;
 using YDFC::ExtensionSupport::CWidgetsEditProvider;
 using YDFC::ExtensionSupport::IWidgetProvider;
 
@@ -33,16 +35,16 @@ class CExtTagLabelObj_ShapePane final : public YCOMImpl<Yardlow::Extension::IPro
   void InitWidgets(int32_t codeRef, IExtendedProps* props) override {
     CWidgetsEditProvider provider(props, codeRef, -1);
     CWidgetsEditProvider::CWidget row;
-    auto add = [&](const char* name, CAbstractShapePaneWidgetBase* widget) {
-      fWidgets.AddWidget(row, provider, 0, TXString(name), widget, 0);
+    auto add = [&](const TXString& name, CAbstractShapePaneWidgetBase* widget) {
+      fWidgets.AddWidget(row, provider, 0, name, widget, 0);
     };
-    for (const char* n : {"Horizontal Position", "Leader Type", "Custom Leader Length"})
-      add(n, new CShapePaneWidgetParam(TXString(n)));
-    add("Leader Length Text",
-        new CShapePaneWidgetParam(kWidgetStatic, TXString("Leader Length"), Label("param_LeaderLength")));
-    add("Leader Length Edit", new CShapePaneWidgetParam(TXString("Leader Length")));
-    add("Leader Radius", new CShapePaneWidgetParam(TXString("Leader Radius")));
-    add("edit_button", new CShapePaneWidgetRaw(kButtonRow, Label("edit_button")));
+    for (const TXString* n : {&kHorizontalPosition, &kLeaderType, &kCustomLeaderLength})
+      add(*n, new CShapePaneWidgetParam(*n));
+    add(TXString("Leader Length Text"),
+        new CShapePaneWidgetParam(kWidgetStatic, kLeaderLength, Label("param_LeaderLength")));
+    add(TXString("Leader Length Edit"), new CShapePaneWidgetParam(kLeaderLength));
+    add(kLeaderRadius, new CShapePaneWidgetParam(kLeaderRadius));
+    add(TXString("edit_button"), new CShapePaneWidgetRaw(kButtonRow, Label("edit_button")));
   }
   void Activate(KDObjectHandle object, const uint8_t*) override { fObject = object; }
   void Deactivate() override { fObject = nullptr; }
@@ -51,13 +53,13 @@ class CExtTagLabelObj_ShapePane final : public YCOMImpl<Yardlow::Extension::IPro
     if (!widgets || !fObject) return;
     fWidgets.UpdateWidgets(fObject, widgets);
     YDFC::Tools::CGenericParamProvider params(fObject);
-    const bool custom = params.GetParamBool(TXString("Custom Leader Length"));
-    const bool arc = params.GetParamString(TXString("Leader Type")).EqualNoCase(TXString("Arc"));
+    const bool custom = params.GetParamBool(kCustomLeaderLength);
+    const bool arc = params.GetParamString(kLeaderType).EqualNoCase(TXString("Arc"));
     const bool placed = gSDK->GetObjectType(fObject) == kParametricType;
-    Show(widgets, "Leader Length Text", !custom && placed);
-    Show(widgets, "Leader Length Edit", custom);
-    Show(widgets, "Leader Radius", arc);
-    Show(widgets, "edit_button", placed);
+    Show(widgets, TXString("Leader Length Text"), !custom && placed);
+    Show(widgets, TXString("Leader Length Edit"), custom);
+    Show(widgets, kLeaderRadius, arc);
+    Show(widgets, TXString("edit_button"), placed);
   }
 
   bool OnWidgetChange(const Yardlow::Extension::ShapePaneWidgetChange& change, bool&, bool&) override {
@@ -74,8 +76,8 @@ class CExtTagLabelObj_ShapePane final : public YCOMImpl<Yardlow::Extension::IPro
   }
 
  private:
-  void Show(IWidgetProvider* widgets, const char* name, bool visible) const {
-    if (auto* row = fWidgets.GetWidgetRow(widgets, TXString(name))) row->flag2 = visible;
+  void Show(IWidgetProvider* widgets, const TXString& name, bool visible) const {
+    if (auto* row = fWidgets.GetWidgetRow(widgets, name)) row->flag2 = visible;
   }
 
   KDObjectHandle fObject = nullptr;

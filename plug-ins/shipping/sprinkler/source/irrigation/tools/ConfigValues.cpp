@@ -1,9 +1,21 @@
 #include "tools/ConfigValues.h"
 
+#include "HostQuery.h"
 #include "ModuleLink.h"
 #include "TXResourceString.h"
 
 namespace Irrigation::Tools {
+
+YCOMPtr<Yardlow::Filing::IFileIdentifier> FindApplicationFile(int32_t folder, const TXString& fileName) {
+  using namespace Yardlow::Filing;
+  YCOMPtr<IFileIdentifier> file;
+  if (fileName.IsEmpty()) return file;
+  YCOMPtr<IApplicationFolders> folders = QueryHostInterface<IApplicationFolders>(IID_IApplicationFolders);
+  IFileIdentifier* found = nullptr;
+  if (folders && folders->FindFileInFolders(folder, fileName, &found) == kFilingOK && found) file.Attach(found);
+  else if (found) found->Release();
+  return file;
+}
 
 CConfigValues::CConfigValues(const char* fileName) {
   fPath = GetPluginResourceFolder();

@@ -1,9 +1,18 @@
 // Named strings of one configuration string file of the module's resources.
 #pragma once
 
+#include <cstdint>
+
+#include "HostFiling.h"
 #include "TXString.h"
+#include "YCOMPtr.h"
 
 namespace Irrigation::Tools {
+
+// A file of one of the host's standard folders as the host finds it: the
+// user's copy, a workgroup's, then the application's. Empty when no folder
+// holds it or the host has no folder service.
+YCOMPtr<Yardlow::Filing::IFileIdentifier> FindApplicationFile(int32_t folder, const TXString& fileName);
 
 class CConfigValues {
  public:

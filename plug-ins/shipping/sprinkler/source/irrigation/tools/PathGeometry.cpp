@@ -255,7 +255,7 @@ bool PointAtPathDistance(KDObjectHandle h, double& distance, YDPoint2D& point, c
   const YDPolygon2D& flat = PathOr(path, h, scratch);
   if (flat.GetVertexCount() < 2) return false;
   YDPoint2D at;
-  flat.PointAtDistance(distance, at);
+  if (!flat.PointAtDistance(distance, at)) return false;  // beyond the path's end
   double gap = 0;
   return NearestPointOnObject(h, at, point, gap, &flat);
 }

@@ -62,7 +62,8 @@ void ResetProfileSymbolMatrix(KDObjectHandle object);
 
 bool NearestPointOnObject(KDObjectHandle h, const YDFC::Math::YDPoint2D& point, YDFC::Math::YDPoint2D& nearest,
                           double& distance, const YDFC::Math::YDPolygon2D* path = nullptr);
-// The point at the distance from the path's start, snapped onto the object.
+// The point at the distance from the path's start, snapped onto the object;
+// false for a distance beyond the path's end.
 bool PointAtPathDistance(KDObjectHandle h, double& distance, YDFC::Math::YDPoint2D& point,
                          const YDFC::Math::YDPolygon2D* path = nullptr);
 // Where two objects cross, never at an end of either (nor at any vertex of

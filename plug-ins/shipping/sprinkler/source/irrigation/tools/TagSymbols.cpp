@@ -7,6 +7,7 @@
 #include "ModuleLink.h"
 #include "TXResourceString.h"
 #include "YCOMPtr.h"
+#include "tools/ConfigValues.h"
 #include "ydfc/tools/ResourceList.h"
 
 namespace Irrigation::Tools {
@@ -17,19 +18,8 @@ constexpr int16_t kSymbolDefinitionType = 16;
 }  // namespace
 
 bool ListTagSymbolFile(const TXString& fileName, YDFC::Tools::YDResourceList& list) {
-  if (fileName.IsEmpty()) return false;
-  using namespace Yardlow::Filing;
-  YCOMPtr<IFolderIdentifier> folder = QueryHostInterface<IFolderIdentifier>(IID_IFolderIdentifier);
-  YCOMPtr<IFileIdentifier> file = QueryHostInterface<IFileIdentifier>(IID_IFileIdentifier);
-  if (!folder || !file) return false;
-  bool exists = false;
-  for (bool user : {true, false}) {
-    if (folder->SetBySpecifier(kTagSymbolFolder, user, TXString()) != 0) continue;
-    if (file->SetInFolder(folder.Get(), fileName) != 0) continue;
-    if (file->ExistsOnDisk(exists) == 0 && exists) break;
-  }
-  if (!exists) return false;
-  return list.BuildFromContent(kSymbolDefinitionType, file.Get()) > 0;
+  YCOMPtr<Yardlow::Filing::IFileIdentifier> file = FindApplicationFile(kTagSymbolFolder, fileName);
+  return file && list.BuildFromContent(kSymbolDefinitionType, file.Get()) > 0;
 }
 
 KDObjectHandle ImportTagSymbol(YDFC::Tools::YDResourceList& list, int64_t index) {
@@ -41,7 +31,7 @@ KDObjectHandle ImportTagSymbol(YDFC::Tools::YDResourceList& list, int64_t index)
 
 void MoveToTagSymbolFolder(KDObjectHandle definition) {
   if (!definition) return;
-  const TXString name(TXModuleStringResource("ContentInfo", "Tag Symbols Resource Folder Name", 1));
+  const TXString name(TXModuleStringResource("ContentInfo", "Tag Symbols Resource Folder Name", 2));
   KDObjectHandle folder = name.IsEmpty() ? nullptr : gSDK->GetNamedObject(name);
   if (!folder && !name.IsEmpty()) {
     folder = gSDK->CreateSymbolFolder(name);

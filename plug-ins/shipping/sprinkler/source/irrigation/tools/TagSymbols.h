@@ -1,5 +1,5 @@
 // Where tag and label symbols live: the content files of folder 199 (the
-// user's copy first) and, once brought into the drawing, the tag symbols'
+// user's copy, a workgroup's, then the application's) and, once brought into the drawing, the tag symbols'
 // folder named by "Tag Symbols Resource Folder Name".
 #pragma once
 

@@ -62,13 +62,10 @@ void ResetTagLabelsUsing(const TXString& name) {
       [](KDObjectHandle h, CallBackBlock*, void* env) {
         auto* w = static_cast<Walk*>(env);
         if (!YDParametricObj::GetParametricRecordFormat(h, TXString(Data::kTagLabelName))) return;
-        KDObjectHandle design = JD_GetCustomObjectProfileGroup(gHostCallBack, h);
-        for (KDObjectHandle m = design ? gSDK->GetFirstMemberObject(design) : nullptr; m; m = gSDK->GetNextObject(m)) {
-          if (gSDK->GetObjectType(m) != kSymbolInstanceType) continue;
+        if (KDObjectHandle instance = Data::GetTagLabelSymbolInstance(h)) {
           TXString used;
-          gSDK->GetObjectName(gSDK->GetObjectDefinition(m), used);
+          gSDK->GetObjectName(gSDK->GetObjectDefinition(instance), used);
           if (used.EqualNoCase(w->name)) w->labels.push_back(h);
-          break;
         }
       },
       &walk);
@@ -495,12 +492,8 @@ bool EditTagLabel(KDObjectHandle label) {
   if (!label) return false;
   Data::CDatamarkLabel data(label);
   TXString symbolName;
-  if (KDObjectHandle design = JD_GetCustomObjectProfileGroup(gHostCallBack, label))
-    for (KDObjectHandle m = gSDK->GetFirstMemberObject(design); m; m = gSDK->GetNextObject(m))
-      if (gSDK->GetObjectType(m) == kSymbolInstanceType) {
-        gSDK->GetObjectName(gSDK->GetObjectDefinition(m), symbolName);
-        break;
-      }
+  if (KDObjectHandle instance = Data::GetTagLabelSymbolInstance(label))
+    gSDK->GetObjectName(gSDK->GetObjectDefinition(instance), symbolName);
   CDlgTagLabelEdit dialog(symbolName, data);
   if (dialog.RunDialogLayout(TXString("TagLabelEdit")) != 1) return false;
   data.Save();
