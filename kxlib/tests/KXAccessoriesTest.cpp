@@ -1,6 +1,8 @@
 // Accessory lists over the host's resource lists, the clean-up after an
 // import, the CodeRef file, the name-conflict rule and replacement
 // resources.
+#include <functional>
+
 #include "KXTest.h"
 #include "HostRoutines.h"
 #include "ISDK.h"
@@ -39,6 +41,44 @@ TEST_F(KXAccessoriesTest, CollectingRefusesATypeWithoutObjects) {
   kxerror g;
   list.collect_from_default_content(g, 0);
   EXPECT_EQ(Describe(g), std::string(kKXErrors) + "|28|zubehoerliste::collect_from_default_content|objekttyp|0");
+}
+
+// An error the caller already holds stays, and the operation does nothing.
+TEST_F(KXAccessoriesTest, AHeldErrorIsKeptAndNothingIsDone) {
+  Resource(66, u"Oak");
+  Write(Pref(0) / "KX Railings.txt", "CodeRef = 4\nMG = 2\n");
+  zubehoerliste list;
+  kx_coderef_datei file;
+  file.m_mg = 9.5;
+  file.m_coderef = 3;
+  int32_t index = 7;
+  struct Case {
+    const char* what;
+    std::function<void(kxerror&)> run;
+  };
+  const Case cases[] = {
+      {"current document", [&](kxerror& e) { list.collect_from_current_document(e, 66); }},
+      {"default content", [&](kxerror& e) { list.collect_from_default_content(e, 66); }},
+      {"folder", [&](kxerror& e) { list.collect_from_yd_folder_and_subfolder(e, 66, 105, TXString("Rail")); }},
+      {"import all", [&](kxerror& e) { list.import_all(e); }},
+      {"import by name", [&](kxerror& e) { list.import_by_name(e, TXString("Oak"), &index); }},
+      {"read", [&](kxerror& e) { file.read(e, 131); }},
+      {"write", [&](kxerror& e) { file.write(e, 131); }},
+      {"apply", [&](kxerror& e) { file.apply(e, 1); }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    const size_t calls = host.Log().Size();
+    kxerror e(TXString(kKXErrors), int16_t(40));
+    c.run(e);
+    EXPECT_EQ(Describe(e), std::string(kKXErrors) + "|40");
+    EXPECT_EQ(host.Log().Size(), calls);
+  }
+  EXPECT_FALSE(list.has_list());
+  EXPECT_EQ(index, 7);
+  EXPECT_EQ(file.m_mg, 9.5);
+  EXPECT_EQ(file.m_coderef, 3);
+  EXPECT_EQ(Read(Pref(0) / "KX Railings.txt"), "CodeRef = 4\nMG = 2\n");
 }
 
 TEST_F(KXAccessoriesTest, DocumentListsAndInternalIndexes) {
@@ -184,6 +224,7 @@ TEST_F(KXAccessoriesTest, CodeRefFileRoundTripAndLooseReading) {
   EXPECT_EQ(back.m_mg, 75.0);
   EXPECT_EQ(back.m_coderef, 4);
   Write(Pref(0) / "KX Railings.txt", "CodeRef = 5\n");
+  e.clear();
   back.read(e, 131);
   EXPECT_EQ(Describe(e), std::string(kKXErrors) + "|27");
 }

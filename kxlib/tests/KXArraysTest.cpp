@@ -139,6 +139,24 @@ TEST_F(KXArraysTest, NameIndexFindsOnlyUniqueNames) {
   EXPECT_FALSE(a.build_name_index());
   EXPECT_EQ(a.find_by_name("Beta"), -1);
 
+  // A list derived from the named-entry list gives its own entry names, and
+  // the list's key text (and so its name index) follows them.
+  struct Prefixed : kx_ps_array {
+    TXString& entry_name(int i, TXString& n) override {
+      TXString p("K ");
+      p += kx_ps_array::entry_name(i, n);
+      return n = p;
+    }
+  } prefixed;
+  prefixed.add_name("Alpha");
+  prefixed.add_name("Beta");
+  kxarray<kx_ps>& list = prefixed;
+  TXString key;
+  EXPECT_EQ(Utf8(list.get_name(1, key)), "K Beta");
+  ASSERT_TRUE(prefixed.build_name_index());
+  EXPECT_EQ(prefixed.find_by_name("K Beta"), 1);
+  EXPECT_EQ(prefixed.find_by_name("Beta"), -1);
+
   kx_string_hash_index index;
   index.resize(31);
   EXPECT_EQ(index.bucket_of(TXString("A")), 16);

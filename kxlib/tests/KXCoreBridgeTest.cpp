@@ -170,6 +170,19 @@ TEST_F(KXCoreTest, ConfirmingAndCancellingComeFromTheQueuesAndEditTheRecords) {
   EXPECT_FALSE(kx_generic_alert_swapped(gHostCallBack, TXString("Title"), TXString("Keep?"), true, &check));
   Answer("KX_AlarmDialog no");
   EXPECT_TRUE(kx_generic_alert_swapped(gHostCallBack, TXString("Title"), TXString("Keep?"), true, &check));
+  // The second entry points answer as the full forms do.
+  Answer("KX_AlarmDialog yes");
+  EXPECT_FALSE(kx_generic_alert_swapped_2(gHostCallBack, TXString("Title"), TXString("Twin?"), TXString(), true,
+                                          &check));
+  Answer("KX_AlarmDialog no");
+  EXPECT_FALSE(kx_generic_alert_2(gHostCallBack, TXString("Title"), TXString("Twin?"), TXString(), true, &check));
+  Answer("KX_AlarmDialog yes int@284=3");
+  check = false;
+  int16_t out = 0;
+  EXPECT_TRUE(kx_alarm_check_2(gHostCallBack, TXString("Title"), TXString("Twin?"), TXString("A"), TXString("B"), 0,
+                               &out, true, &check));
+  EXPECT_TRUE(check);
+  EXPECT_EQ(out, -1);
 
   // Yes, no or always.
   Answer("KX_YesNoAlwaysdialog yes byte@741=1");
@@ -193,6 +206,29 @@ TEST_F(KXCoreTest, ConfirmingAndCancellingComeFromTheQueuesAndEditTheRecords) {
   Answer("KX_Sym12Dialog no text@8=Bench");
   EXPECT_EQ(kx_choose_symbol(gHostCallBack), nullptr);
 
+  // Naming and placing: the named container, else the host's fallback (the
+  // active layer here); both through the wide interface.
+  KDObjectHandle side = JD_GetNamedObject(gHostCallBack, TXString("Bench"));
+  KDObjectHandle active = JD_GetActiveLayer(gHostCallBack);
+  KDObjectHandle locus = gSDK->CreateLocus(WorldPt{0, 0});
+  ASSERT_NE(locus, nullptr);
+  const size_t named = host.Log().Count("ISDK::SetObjectName"), placed = host.Log().Count("ISDK::AddObjectToContainer");
+  Answer("KX_Sym12Dialog yes text@8=Marker text@64=Bench");
+  kx_sym12_dialog_par place;
+  EXPECT_TRUE(kx_name_and_place(place, gHostCallBack, locus));
+  EXPECT_EQ(JD_GetNamedObject(gHostCallBack, TXString("Marker")), locus);
+  EXPECT_EQ(gSDK->GetParentObject(locus), side);
+  Answer("KX_Sym12Dialog yes text@8=Marker2 text@64=Nowhere");
+  EXPECT_TRUE(kx_name_and_place(place, gHostCallBack, locus));
+  EXPECT_EQ(JD_GetNamedObject(gHostCallBack, TXString("Marker2")), locus);
+  EXPECT_EQ(gSDK->GetParentObject(locus), active);
+  EXPECT_EQ(host.Log().Count("ISDK::SetObjectName"), named + 2);
+  EXPECT_EQ(host.Log().Count("ISDK::AddObjectToContainer"), placed + 2);
+  Answer("KX_Sym12Dialog no text@8=Marker3");
+  EXPECT_FALSE(kx_name_and_place(place, gHostCallBack, locus));
+  EXPECT_EQ(JD_GetNamedObject(gHostCallBack, TXString("Marker2")), locus);
+  EXPECT_FALSE(kx_name_and_place(place, gHostCallBack, nullptr));
+
   // Entries read back: out integers and texts.
   Answer("KX_LineThicknessDialog yes arg0=25");
   int16_t thickness = 0;
@@ -211,10 +247,16 @@ TEST_F(KXCoreTest, ConfirmingAndCancellingComeFromTheQueuesAndEditTheRecords) {
             "KX_AlarmDialog 0=3 1=record 2=flag text=\"Delete?\" -> yes\n"
             "KX_AlarmDialog 0=3 1=record 2=flag text=\"Keep?\" -> yes\n"
             "KX_AlarmDialog 0=3 1=record 2=flag text=\"Keep?\" -> no\n"
+            "KX_AlarmDialog 0=3 1=record 2=flag text=\"Twin?\" -> yes\n"
+            "KX_AlarmDialog 0=3 1=record 2=flag text=\"Twin?\" -> no\n"
+            "KX_AlarmDialog 0=3 1=record 2=flag text=\"Twin?\" -> yes\n"
             "KX_YesNoAlwaysdialog 0=3 1=record 2=flag text=\"Replace?\" -> yes\n"
             "KX_YesNoAlwaysdialog 0=3 1=record 2=flag text=\"Replace?\" -> no\n"
             "KX_Sym12Dialog 0=4 1=2 2=record 3=flag -> yes\n"
             "KX_Sym12Dialog 0=4 1=2 2=record 3=flag -> no\n"
+            "KX_Sym12Dialog 0=4 1=4 2=record 3=flag -> yes\n"
+            "KX_Sym12Dialog 0=4 1=4 2=record 3=flag -> yes\n"
+            "KX_Sym12Dialog 0=4 1=4 2=record 3=flag -> no\n"
             "KX_LineThicknessDialog 0=&12 1=flag -> yes\n"
             "KX_LineThicknessDialog 0=&12 1=flag -> no\n"
             "KX_GetRecordField 0=\"Rail.Width\" 1=3 2=&\"a\" 3=&\"b\" 4=flag -> yes\n");
@@ -341,7 +383,17 @@ TEST_F(KXCoreTest, TheSelectionQuestionCountsObjectsOfItsKind) {
   q.set_current(current);
   EXPECT_EQ(q.count(), 2);
   q.set_current(one);
+  // Asked through the wide interface, not the numbered routines.
+  const auto& log = host.Log();
+  const size_t wide = log.Count("ISDK::GetSelectionCount") + log.Count("ISDK::ForEachObject"),
+               selected = log.Count("ISDK::IsObjectSelected"),
+               numbered = log.Count("JD_GetSelectionCount") + log.Count("JD_ForEachObject") +
+                          log.Count("JD_IsObjectSelected");
   EXPECT_EQ(q.count(), 1);
+  EXPECT_EQ(log.Count("ISDK::GetSelectionCount") + log.Count("ISDK::ForEachObject"), wide + 2);
+  EXPECT_GE(log.Count("ISDK::IsObjectSelected"), selected + 2);
+  EXPECT_EQ(log.Count("JD_GetSelectionCount") + log.Count("JD_ForEachObject") + log.Count("JD_IsObjectSelected"),
+            numbered);
 
   Pio(u"Window KX", true);
   Pio(u"Window KX", true);
@@ -401,6 +453,21 @@ TEST_F(KXCoreTest, MessageRecordsShowTheirEntriesByModeAndKind) {
     EXPECT_EQ(AlertText(before), c.text);
     if (Alerts().back().texts.size() > 1) EXPECT_EQ(AlertText(before, 1), c.advice);
   }
+  // A reused record: reset keeps mode and kind, init brings both back to 0.
+  kx_message_par reused;
+  reused.set_mode(1);
+  reused.set_kind(1);
+  reused.add(file, 1);
+  reused.reset();
+  EXPECT_EQ(reused.m_count, 0);
+  reused.add(file, 1);
+  reused.show(gHostCallBack);
+  EXPECT_EQ(Alerts().back().flag, 510);
+  reused.init();
+  EXPECT_EQ(reused.m_count, 0);
+  reused.add(file, 1);
+  reused.show(gHostCallBack);
+  EXPECT_EQ(Alerts().back().kind, "error");
 }
 
 // ---- the retirement warning ----

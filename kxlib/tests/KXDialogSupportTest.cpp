@@ -350,6 +350,8 @@ TEST_F(KXDialogSupportTest, TheBenchmarkDialogChoosesTestsAndCountsAndTheRunSkip
   EXPECT_EQ(bench.ran, (std::vector<std::string>{"Alpha id 1 x3 stamps 4 kx_benchmark_test_results Alpha: 3 x",
                                                  "Beta id 2 x5 stamps 6 kx_benchmark_test_results Beta: 5 x"}));
   EXPECT_EQ(Alerts().size(), 1u);
+  // The dialog's place is kept under its own category and name.
+  EXPECT_NE(Stored("MiscUtilityDialogsKX/KXBenchmarkDlg", "width"), "<none>");
   // The layout: count fields right of their boxes, one alignment column.
   UIDialog* ui = UI().Last();
   ASSERT_NE(ui, nullptr);

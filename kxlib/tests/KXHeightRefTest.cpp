@@ -84,7 +84,11 @@ TEST_F(KXHeightRefTest, HeightsOfALayerByKind) {
 
 TEST_F(KXHeightRefTest, OffsetsAndTheFallbackToTheCurrentContainer) {
   kx_hoehenbezug r = Ref(0, 0, "", 0.5);
+  // The layer is asked for by name through the wide interface.
+  const size_t asked = host.Log().Count("ISDK::GetLayerByName"), numbered = host.Log().Count("JD_GetLayerByName");
   EXPECT_NEAR(r.height_with_offset(TXString("Floor 1")), 3.5, 1e-12);
+  EXPECT_EQ(host.Log().Count("ISDK::GetLayerByName"), asked + 1);
+  EXPECT_EQ(host.Log().Count("JD_GetLayerByName"), numbered);
   // A name of no layer falls back to the current container: the active
   // layer (elevation 0), or a group edited in place, which has no height.
   EXPECT_NEAR(r.height_of_layer(TXString("No such layer")), 0.0, 1e-12);
@@ -132,8 +136,12 @@ TEST_F(KXHeightRefTest, HeightsForAnObject) {
   kx_set_height_override_layer(JD_GetLayerByName(gHostCallBack, TXString("Ground floor")));
   kx_hoehenbezug elevation = Ref(0, 0, "", 0);
   EXPECT_NEAR(elevation.height_for_object(object, &height, &relative), 0.0, 1e-9);
+  // The relative height too: "Top 1" has no height value, "Floor 1" 2.8.
+  kx_set_height_override_layer(JD_GetLayerByName(gHostCallBack, TXString("Top 1")));
+  EXPECT_NEAR(layerTop.height_relative_to_object(object), 0.0, 1e-9);
   kx_set_height_override_layer(nullptr);
   EXPECT_NEAR(elevation.height_for_object(object, &height, &relative), 3.0, 1e-9);
+  EXPECT_NEAR(layerTop.height_relative_to_object(object), 2.8, 1e-9);
 }
 
 TEST_F(KXHeightRefTest, LayerNamesAndLevelsThatExist) {
@@ -155,6 +163,10 @@ TEST_F(KXHeightRefTest, LayerNamesAndLevelsThatExist) {
   EXPECT_TRUE(Ref(2, 0, "Top", 0).level_exists(object, false, out));
   EXPECT_EQ(out[0] + out[1], 0);
   EXPECT_FALSE(Ref(2, 0, "Roof", 0).level_exists(object, false, out));
+  EXPECT_EQ(out[1], 1);
+  // Level names are compared exactly.
+  out[1] = 0;
+  EXPECT_FALSE(Ref(2, 0, "top", 0).level_exists(object, false, out));
   EXPECT_EQ(out[1], 1);
   EXPECT_FALSE(Ref(2, 2, "Slab", 0).level_exists(object, false, out));
   EXPECT_EQ(out[0], 1);

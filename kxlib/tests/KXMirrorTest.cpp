@@ -177,5 +177,32 @@ TEST_F(KXMirrorTest, LociTexts3DPolygonsAndGroups) {
   EXPECT_TRUE(e.is_ok());
 }
 
+// The plain 2D and 3D mirrors: about the lines given; an error the caller
+// already holds stays and nothing is done.
+TEST_F(KXMirrorTest, PlainMirrorsAndAHeldError) {
+  KDObjectHandle line = JD_CreateLine(cb(), P(0, 0), P(10, 0));
+  WorldPt a, b;
+  kxerror e;
+  kx_mirror_2d(e, cb(), line, 5, U);
+  JD_GetEndPoints(cb(), line, &a, &b);
+  EXPECT_EQ(a.x, 10);
+  EXPECT_EQ(b.x, 0);
+  const size_t calls = host.Log().Size();
+  kx_mirror_2d(e, cb(), line, U, U);
+  EXPECT_EQ(host.Log().Size(), calls);
+  using Mirror = void (*)(kxerror&, CallBackBlock*, KDObjectHandle, double, double);
+  for (Mirror mirror : {Mirror(&kx_mirror_2d), Mirror(&kx_mirror_3d)}) {
+    kxerror held(TXString(kKXErrors), int16_t(40));
+    const size_t before = host.Log().Size();
+    mirror(held, cb(), line, 5, 1);
+    EXPECT_EQ(host.Log().Size(), before);
+    EXPECT_TRUE(held.failed());
+    EXPECT_EQ(held.get_index(), 40);
+  }
+  JD_GetEndPoints(cb(), line, &a, &b);
+  EXPECT_EQ(a.x, 10);
+  EXPECT_EQ(a.y, 0);
+}
+
 }  // namespace
 }  // namespace kxtest

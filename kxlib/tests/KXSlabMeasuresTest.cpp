@@ -20,7 +20,9 @@
 #include "kx/kxstampunit.h"
 #include "kx/kxunit.h"
 #include "ydhost/Extensions.h"
+#include "ydhost/Document.h"
 #include "ydhost/Session.h"
+#include "ydhost/UIToolState.h"
 
 namespace kxtest {
 namespace {
@@ -147,9 +149,20 @@ TEST_F(KXSlabMeasuresTest, SlopedSlabMeasuresAgainstAHandCalculation) {
 
   // Heights through the object's own set; not sloped: -1.
   EXPECT_DOUBLE_EQ(kx_slab_type::slab_height_at(cb(), f, Pt(0, 1000), 0), 600);
-  // Written back with a miter type, the parts follow.
+  // Written back with a miter type, the parts follow; the slab is drawn
+  // with its own selection state.
+  auto& drawn = ydhost::ToolState::Of(host).feedback;
+  JD_SetObjectSelected(cb(), f, false);
+  drawn.clear();
   s.miter_type = 2;
   s.write_to_object(cb(), f);
+  ASSERT_FALSE(drawn.empty());
+  EXPECT_EQ(drawn.back().op, "object");
+  EXPECT_EQ(drawn.back().object, f);
+  EXPECT_FALSE(drawn.back().flag);
+  JD_SetObjectSelected(cb(), f, true);
+  s.write_to_object(cb(), f);
+  EXPECT_TRUE(drawn.back().flag);
   const double c = std::cos(std::atan2(1.0, 2.0));
   EXPECT_EQ(kx_slab_type::thickness_part(cb(), f, 2), 0);
   EXPECT_DOUBLE_EQ(kx_slab_type::thickness_part(cb(), f, 1), 200 / c);
@@ -187,9 +200,16 @@ TEST_F(KXSlabMeasuresTest, MemberPolygons) {
   EXPECT_EQ(member, -1);
   EXPECT_EQ(edge, -1);
 
-  // The member rewritten as a triangle: exactly its three points.
+  // The member rewritten as a triangle: exactly its three points; the slab
+  // drawn with its selection state.
   const WorldPt triangle[3] = {Pt(0, 0), Pt(2000, 0), Pt(1000, 1500)};
+  auto& drawn = ydhost::ToolState::Of(host).feedback;
+  JD_SetObjectSelected(cb(), f, false);
+  drawn.clear();
   ASSERT_TRUE(s.set_member_polygon(cb(), 0, triangle, 3));
+  ASSERT_FALSE(drawn.empty());
+  EXPECT_EQ(drawn.back().object, f);
+  EXPECT_FALSE(drawn.back().flag);
   KDObjectHandle poly = gSDK->GetFirstMemberObject(f);
   ASSERT_EQ(JD_GetPolyVertexCount(cb(), poly), 3);
   for (int16_t k = 1; k <= 3; ++k) {
@@ -205,6 +225,23 @@ TEST_F(KXSlabMeasuresTest, MemberPolygons) {
   kx_slab_type_ext again;
   again.read_from_object(cb(), f);
   EXPECT_EQ(again.member_point_count(0), 3);
+
+  // A member that cannot be made a polygon (a polyline without points)
+  // ends the walk: the member after it keeps no points.
+  {
+    ydhost::Document& doc = host.Doc();
+    const ydhost::ObjectId slab = ydhost::Document::IdOf(f);
+    doc.NewObject(ydhost::kPolylineNode, slab);
+    const ydhost::ObjectId later = doc.NewObject(ydhost::kPolylineNode, slab).id;
+    for (const WorldPt& p : triangle) doc.Change(later).verts.push_back(ydhost::Vertex{p});
+    doc.Change(later).closed = true;
+    kx_slab_type_ext walk;
+    walk.read_from_object(cb(), f);
+    ASSERT_EQ(walk.member_count(), 3);
+    EXPECT_EQ(walk.member_point_count(0), 3);
+    EXPECT_EQ(walk.member_point_count(1), 0);
+    EXPECT_EQ(walk.member_point_count(2), 0);
+  }
 
   // Not sloped: no members read.
   Run("roof-face g r axis 0 0 4000 0 up 0 1000 slope 1 2 values 200 2 outline 0 0 10 0 10 10");

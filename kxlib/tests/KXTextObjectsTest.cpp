@@ -7,6 +7,7 @@
 
 #include "HostRoutines.h"
 #include "KXTest.h"
+#include "ydhost/Resources.h"
 #include "ModuleLink.h"
 #include "kx/kxbuilder.h"
 #include "kx/kxcomplexstring.h"
@@ -126,6 +127,18 @@ TEST_F(KXTextObjectsTest, ReplacingAnObjectsText) {
   EXPECT_EQ(O(t)->text->chars, u" ");  // never an empty text object
   text_durch_ps_ersetzen(err, cb(), t, TXString("new"), 0);
   EXPECT_EQ(O(t)->text->chars, u"new");
+  // With redraw the object goes to the host's redraw with its selection
+  // state, which it keeps.
+  JD_SetObjectSelected(cb(), t, true);
+  const size_t redraws = host.Log().Count("ISDK::SetObjectSelectionState"),
+               selects = host.Log().Count("JD_SetObjectSelected");
+  text_durch_cs_ersetzen(err, cb(), t, TXString("newer"), 0, true);
+  EXPECT_EQ(O(t)->text->chars, u"newer");
+  EXPECT_EQ(host.Log().Count("ISDK::SetObjectSelectionState"), redraws + 1);
+  EXPECT_EQ(host.Log().Count("JD_SetObjectSelected"), selects);
+  EXPECT_TRUE(O(t)->selected);
+  text_durch_ps_ersetzen(err, cb(), t, TXString("new"), 0);
+  EXPECT_EQ(host.Log().Count("ISDK::SetObjectSelectionState"), redraws + 1);
   KDObjectHandle none = nullptr;
   text_durch_ps_ersetzen(err, cb(), none, TXString("x"), 0);
   EXPECT_EQ(Describe(err), E(55) + "|text_durch_ps_ersetzen|h");
@@ -139,18 +152,29 @@ TEST_F(KXTextObjectsTest, ReplacingAnObjectsText) {
   JDHandle h = JD_NewHandle(cb(), chars.size() * 2);
   std::memcpy(*reinterpret_cast<void**>(h), chars.data(), chars.size() * 2);
   KDObjectHandle target = Text("12345678");
+  // The handle is locked while the host reads it (an unlocked one is a
+  // host violation) and unlocked again afterwards.
   text_durch_handle_ersetzen(err, cb(), target, h, 5);
   EXPECT_TRUE(err.is_ok());
   EXPECT_EQ(O(target)->text->chars, chars);
+  EXPECT_FALSE(ydhost::IsMemoryHandleLocked(h));
+  // Refused by the host (no text object): 58, and the handle unlocked too.
+  KDObjectHandle notText = JD_CreateLine(cb(), WorldPt{0, 0}, WorldPt{2, 2});
+  text_durch_handle_ersetzen(err, cb(), notText, h, 0);
+  EXPECT_EQ(Describe(err), E(58));
+  EXPECT_FALSE(ydhost::IsMemoryHandleLocked(h));
   text_durch_handle_ersetzen(err, cb(), target, nullptr, 0);
   EXPECT_EQ(Describe(err), E(55) + "|text_durch_handle_ersetzen|paus");
   JD_DisposeHandle(cb(), h);
 
-  // Anchor 9 puts the box's bottom right on the point; 0 acts as 1.
+  // Anchor 9 puts the box's bottom right on the point; 0 acts as 1. The box
+  // is the KX one: a text's from its four corners.
   KDObjectHandle a = Text("Post");
   WorldPt p;
   p.x = 100, p.y = 50;
+  const size_t corners = host.Log().Count("JD_Routine1254");
   text_an_punkt_setzen(cb(), a, 9, p);
+  EXPECT_EQ(host.Log().Count("JD_Routine1254"), corners + 1);
   WorldRect b;
   gSDK->GetObjectBounds(a, b);
   EXPECT_NEAR(b.right, 100, 1e-9);

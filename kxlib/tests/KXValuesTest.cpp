@@ -498,6 +498,14 @@ TEST_F(KXValuesTest, BuffersAndBlanks) {
   EXPECT_EQ(len, 4);
   EXPECT_EQ(p[0], 4);
   EXPECT_EQ(std::string(reinterpret_cast<char*>(p + 1), 4), "xyzx");
+  // A full length byte stops the text even in a larger buffer.
+  unsigned char full[301] = {};
+  int fullLength = 0;
+  for (int i = 0; i < 260; ++i) kx_pstr_append_char('q', 300, full, &fullLength);
+  EXPECT_EQ(fullLength, 255);
+  EXPECT_EQ(full[0], 255);
+  EXPECT_EQ(full[255], 'q');
+  EXPECT_EQ(full[256], 0);
 
   TXString t("Ab ab AB");
   kx_replace_all(t, TXString("ab"), TXString("c"));
@@ -650,16 +658,34 @@ TEST(KXLineFields, Values) {
   EXPECT_TRUE(f.field_is_blank(7, line));
   EXPECT_TRUE(f.field_is_blank(99, line));
   EXPECT_FALSE(f.field_is_blank(0, line));
-  // Positions outside the fields in use read -1 and write nothing.
+  // Positions outside the two tables read -1 and write nothing.
   EXPECT_EQ(f.field_start(-1), -1);
-  EXPECT_EQ(f.field_end(9), -1);
-  f.set_field_start(9, 3);
+  EXPECT_EQ(f.field_end(50), -1);
+  f.set_field_start(50, 3);
   f.set_field_end(-2, 3);
-  EXPECT_EQ(f.field_start(9), -1);
+  EXPECT_EQ(f.field_start(50), -1);
+  EXPECT_EQ(f.field_end(-2), -1);
   f.set_field_start(1, 0);
   TXString t;
   f.field_text(line, 1, t);
   EXPECT_EQ(Utf8(t), "  3,5 ;1e3");
+  // Inside the tables the positions are the caller's whatever the count:
+  // stored beyond it, they are there once the count is raised.
+  kx_line_fields g;
+  g.set_field_count(2);
+  g.set_field_start(9, 4);
+  g.set_field_end(9, 6);
+  EXPECT_EQ(g.field_start(9), 4);
+  EXPECT_EQ(g.field_end(9), 6);
+  g.field_text(TXString("abcdefgh"), 9, t);
+  EXPECT_EQ(Utf8(t), "");
+  g.set_field_count(10);
+  g.field_text(TXString("abcdefgh"), 9, t);
+  EXPECT_EQ(Utf8(t), "efg");
+  // A count beyond the tables reads no field past them.
+  g.set_field_count(60);
+  g.field_text(TXString("abcdefgh"), 55, t);
+  EXPECT_EQ(Utf8(t), "");
 }
 
 }  // namespace

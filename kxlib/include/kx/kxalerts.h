@@ -50,6 +50,9 @@ bool kx_alarm(CallBackBlock* cb, const TXString& title, const TXString& text, co
               const TXString& button2, uint8_t value, int16_t* out);
 bool kx_alarm_check(CallBackBlock* cb, const TXString& title, const TXString& text, const TXString& button1,
                     const TXString& button2, uint8_t value, int16_t* out, bool withCheck, bool* check);
+// A second entry point of the check-box form, answering as it does.
+bool kx_alarm_check_2(CallBackBlock* cb, const TXString& title, const TXString& text, const TXString& button1,
+                      const TXString& button2, uint8_t value, int16_t* out, bool withCheck, bool* check);
 bool kx_alarm_advice(CallBackBlock* cb, const TXString& title, const TXString& text, const TXString& advice,
                      const TXString& button1, const TXString& button2, uint8_t value, int16_t* out);
 bool kx_alarm_untitled(CallBackBlock* cb, const TXString& text, const TXString& advice, const TXString& button1,
@@ -67,8 +70,13 @@ bool kx_generic_alert(CallBackBlock* cb, const TXString& title, const TXString& 
 bool kx_generic_alert(CallBackBlock* cb, const TXString& title, const TXString& text);
 bool kx_generic_alert(CallBackBlock* cb, const TXString& title, const TXString& text, const TXString& advice);
 bool kx_generic_alert(CallBackBlock* cb, const TXString& title, const TXString& text, bool withCheck, bool* check);
+// Second entry points of the two full forms, answering as they do.
+bool kx_generic_alert_2(CallBackBlock* cb, const TXString& title, const TXString& text, const TXString& advice,
+                        bool withCheck, bool* check);
 bool kx_generic_alert_swapped(CallBackBlock* cb, const TXString& title, const TXString& text, const TXString& advice,
                               bool withCheck, bool* check);
+bool kx_generic_alert_swapped_2(CallBackBlock* cb, const TXString& title, const TXString& text,
+                                const TXString& advice, bool withCheck, bool* check);
 bool kx_generic_alert_swapped(CallBackBlock* cb, const TXString& title, const TXString& text);
 bool kx_generic_alert_swapped(CallBackBlock* cb, const TXString& title, const TXString& text,
                               const TXString& advice);
@@ -164,7 +172,10 @@ struct kx_message_par {
   int16_t m_mode = 0;
   int16_t m_kind = 0;
 
-  // Texts and count cleared; mode and kind kept (a new record has 0 for both).
+  kx_message_par() { init(); }
+  // Texts and count cleared, mode and kind back to 0.
+  void init();
+  // Texts and count cleared; mode and kind kept.
   void reset();
   void add(const TXString& file, const TXString& key);
   void add(const TXString& file, int32_t index);

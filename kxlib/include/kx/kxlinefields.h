@@ -19,7 +19,8 @@ class kx_line_fields {
   // Unchecked: the count is the caller's (the position accessors still keep
   // to the tables).
   void set_field_count(int16_t count) { m_count = count; }
-  // An index outside 0 to count - 1 reads -1 and writes nothing.
+  // Any position of the tables, whatever the count; an index outside 0 to
+  // 49 reads -1 and writes nothing.
   int16_t field_start(int16_t index) const;
   int16_t field_end(int16_t index) const;
   void set_field_start(int16_t index, int16_t value);
@@ -33,6 +34,7 @@ class kx_line_fields {
 
  private:
   bool in_use(int16_t index) const;
+  static bool in_table(int16_t index);
   void split_at(const int16_t* positions, int16_t n, int16_t length);
   void trimmed_field(const TXString& line, int16_t index, TXString& out) const;
   int16_t m_start[kMaxFields];

@@ -52,8 +52,10 @@ class kx_ps_array : public kxarray<kx_ps> {
 
   void spare1() override {}
   int compare(const kx_ps* a, const kx_ps* b) override;
-  // The entry's name; the empty text for an index outside the list.
+  // The list's key text of an entry: its name, through entry_name.
   TXString& get_name(int index, TXString& name) override;
+  // The entry's name; the empty text for an index outside the list.
+  virtual TXString& entry_name(int index, TXString& name);
   // An index past the end grows the list with new entries up to it.
   virtual bool set_name(int index, const TXString& name);
   virtual void insert_with_name(int index, const TXString& name);

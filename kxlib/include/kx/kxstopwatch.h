@@ -7,6 +7,7 @@
 #pragma once
 
 #include <cstdint>
+#include <utility>
 #include <vector>
 
 #include "TXString.h"
@@ -98,10 +99,12 @@ class kx_benchmark_dialog : public kx_lm_dlg {
   bool on_setup() override;
   bool on_item_event(kx_dlg_event& event) override;
   bool on_ok(kx_dlg_event& event) override;
-  static int32_t check_box_id(size_t k) { return 7 + 2 * int32_t(k); }
-  static int32_t count_id(size_t k) { return 8 + 2 * int32_t(k); }
+  // Test k's check box and count field (filled by create_layout).
+  int32_t check_box_id(size_t k) const { return m_item_ids[k].first; }
+  int32_t count_id(size_t k) const { return m_item_ids[k].second; }
 
   kx_benchmark_params m_params;
+  std::vector<std::pair<int32_t, int32_t>> m_item_ids;
   int32_t m_header_test = 5, m_header_count = 6;
 
  private:

@@ -16,7 +16,9 @@ int kx_ps_array::compare(const kx_ps* a, const kx_ps* b) {
   return kx_compare_strings(a->m_name, b->m_name, true);
 }
 
-TXString& kx_ps_array::get_name(int index, TXString& name) {
+TXString& kx_ps_array::get_name(int index, TXString& name) { return entry_name(index, name); }
+
+TXString& kx_ps_array::entry_name(int index, TXString& name) {
   const kx_ps* entry = item_at(index);
   if (entry)
     name = entry->m_name;

@@ -80,6 +80,7 @@ void zubehoerliste::init() {
 
 void zubehoerliste::collect(kxerror& error, int16_t type, int16_t folder, const TXString& subfolder,
                             const char* routine) {
+  if (error.failed()) return;
   if (type <= 0) {
     error.set(kKXErrors, 28);
     error.add_param(routine);
@@ -104,6 +105,7 @@ void zubehoerliste::collect_from_current_document(kxerror& error, int16_t type) 
 
 void zubehoerliste::collect_from_yd_folder_and_subfolder(kxerror& error, int16_t type, int16_t folder,
                                                          const TXString& subfolder) {
+  if (error.failed()) return;
   if (type <= 0) {
     collect(error, type, folder, subfolder, "zubehoerliste::collect_from_yd_folder_and_subfolder");
     return;
@@ -159,11 +161,13 @@ KDObjectHandle zubehoerliste::import_entry(int32_t i) {
   return imported;
 }
 
-void zubehoerliste::import_all(kxerror&) {
+void zubehoerliste::import_all(kxerror& error) {
+  if (error.failed()) return;
   for (int32_t i = 1; i <= m_count; ++i) import_entry(i);
 }
 
-void zubehoerliste::import_by_name(kxerror&, const TXString& name, int32_t* index) {
+void zubehoerliste::import_by_name(kxerror& error, const TXString& name, int32_t* index) {
+  if (error.failed()) return;
   if (index) *index = 0;
   if (m_count == 0 || name.IsEmpty() || !gSDK) return;
   for (int32_t i = 1; i <= m_count; ++i) {
@@ -252,6 +256,7 @@ void kx_zubehoer_satz::note_imported(const TXString& name) {
 // --- the CodeRef file ------------------------------------------------------------
 
 void kx_coderef_datei::read(kxerror& error, int32_t fileNumber) {
+  if (error.failed()) return;
   reset();
   kx_file_id file;
   error = kx_open_pref_file_read_nr(Cb(), fileNumber, &file, true);
@@ -285,6 +290,7 @@ void kx_coderef_datei::read(kxerror& error, int32_t fileNumber) {
 }
 
 void kx_coderef_datei::write(kxerror& error, int32_t fileNumber) const {
+  if (error.failed()) return;
   kx_file_id file;
   error = kx_open_pref_file_write_nr(Cb(), fileNumber, &file);
   if (error.failed()) return;
@@ -368,7 +374,7 @@ KDObjectHandle kx_get_replacement_resource(CallBackBlock* cb, const TXString& na
 }
 
 void kx_coderef_datei::apply(kxerror& error, int32_t kxObjectId) const {
-  error.clear();
+  if (error.failed()) return;
   if (!(m_mg > 0)) return;
   set_object_property_double(error, gHostCallBack, m_coderef, 16, m_mg);
   if (!error.is_ok() || kxObjectId <= 0) return;

@@ -114,6 +114,11 @@ bool kx_alarm_check(CallBackBlock* cb, const TXString& title, const TXString& te
   return kx_alarm(cb, title, text, TXString(), button1, button2, value, out, withCheck, check);
 }
 
+bool kx_alarm_check_2(CallBackBlock* cb, const TXString& title, const TXString& text, const TXString& button1,
+                      const TXString& button2, uint8_t value, int16_t* out, bool withCheck, bool* check) {
+  return kx_alarm_check(cb, title, text, button1, button2, value, out, withCheck, check);
+}
+
 bool kx_alarm_advice(CallBackBlock* cb, const TXString& title, const TXString& text, const TXString& advice,
                      const TXString& button1, const TXString& button2, uint8_t value, int16_t* out) {
   return kx_alarm(cb, title, text, advice, button1, button2, value, out, false, nullptr);
@@ -145,6 +150,11 @@ bool kx_generic_alert(CallBackBlock* cb, const TXString& title, const TXString& 
   return kx_generic_alert(cb, title, text, TXString(), withCheck, check);
 }
 
+bool kx_generic_alert_2(CallBackBlock* cb, const TXString& title, const TXString& text, const TXString& advice,
+                        bool withCheck, bool* check) {
+  return kx_generic_alert(cb, title, text, advice, withCheck, check);
+}
+
 bool kx_generic_alert_swapped(CallBackBlock* cb, const TXString& title, const TXString& text,
                               const TXString& advice, bool withCheck, bool* check) {
   TXString one, two;
@@ -163,6 +173,10 @@ bool kx_generic_alert_swapped(CallBackBlock* cb, const TXString& title, const TX
 bool kx_generic_alert_swapped(CallBackBlock* cb, const TXString& title, const TXString& text, bool withCheck,
                               bool* check) {
   return kx_generic_alert_swapped(cb, title, text, TXString(), withCheck, check);
+}
+bool kx_generic_alert_swapped_2(CallBackBlock* cb, const TXString& title, const TXString& text,
+                                const TXString& advice, bool withCheck, bool* check) {
+  return kx_generic_alert_swapped(cb, title, text, advice, withCheck, check);
 }
 
 // ---- alerts from string files ----
@@ -271,12 +285,12 @@ void kx_selection_question::set_kx_object_id(int32_t id) {
 int32_t kx_selection_question::count() {
   m_count = 0;
   m_current_found = false;
-  if (JD_GetSelectionCount(gHostCallBack) < 1) return m_count;
-  JD_ForEachObject(
-      gHostCallBack, 64,
+  if (!gSDK || gSDK->GetSelectionCount() < 1) return m_count;
+  gSDK->ForEachObject(
+      64,
       [](KDObjectHandle object, CallBackBlock*, void* env) {
         auto* q = static_cast<kx_selection_question*>(env);
-        if (!gSDK || gSDK->GetObjectType(object) != 86 || !JD_IsObjectSelected(gHostCallBack, object)) return;
+        if (!gSDK || gSDK->GetObjectType(object) != 86 || !gSDK->IsObjectSelected(object)) return;
         if (gSDK->Slot1376(object)) return;
         bool ofKind = !q->m_universal_name.IsEmpty() ? kx_pio_has_name(object, q->m_universal_name)
                                                      : q->m_kx_object_id >= 0 && kx_is_kx_pio(object, q->m_kx_object_id);
@@ -314,6 +328,12 @@ void kx_selection_question::ask(CallBackBlock* cb) {
 }
 
 // ---- messages from string files ----
+
+void kx_message_par::init() {
+  reset();
+  m_mode = 0;
+  m_kind = 0;
+}
 
 void kx_message_par::reset() {
   for (int i = 0; i < kEntries; ++i) {

@@ -93,7 +93,7 @@ int32_t kx_table_weight_points(CallBackBlock* doc, int16_t index) {
 double kx_table_weight_mm(CallBackBlock* doc, int16_t index) { return TableEntry(doc, index) * 25.4 / 1000; }
 double kx_table_weight_host(CallBackBlock* doc, int16_t index) {
   if (index < 0) return 0;
-  return JD_ConvertLineWeight(Cb(doc), int16_t(TableEntry(doc, index))) * 0.01;
+  return JD_Routine556(Cb(doc), int16_t(TableEntry(doc, index))) * 0.01;
 }
 int32_t kx_table_weight_mils(CallBackBlock* doc, int16_t number) {
   return number >= 1 && number <= 99 ? TableEntry(doc, number - 1) : 0;

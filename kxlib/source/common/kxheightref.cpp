@@ -105,7 +105,7 @@ KDObjectHandle kx_hoehenbezug::adjusted_story(KDObjectHandle layer, KDObjectHand
 double kx_hoehenbezug::height_of_layer(const TXString& layerName, double* extra) const {
   double result = kUndefined;
   if (extra) *extra = 0;
-  KDObjectHandle layer = JD_GetLayerByName(gHostCallBack, layerName);
+  KDObjectHandle layer = gSDK ? gSDK->GetLayerByName(layerName) : nullptr;
   // Without a layer of that name, the container new objects go into; a
   // group being edited there is no layer and has no height.
   if (!layer && gSDK) layer = gSDK->GetCurrentContainer();
@@ -148,7 +148,7 @@ double kx_hoehenbezug::height_with_offset(const TXString& layerName) const {
 
 double kx_hoehenbezug::height_relative_to_object(KDObjectHandle object) const {
   if (!object) return 0;
-  KDObjectHandle layer = kx_find_owning_container(gHostCallBack, object);
+  KDObjectHandle layer = LayerOf(object);
   if (!IsLayer(layer)) return 0;
   const double b = M(Elevation(layer));
   double d = 0;
@@ -240,7 +240,7 @@ bool kx_hoehenbezug::level_exists(KDObjectHandle object, bool flag, uint8_t out[
   TXStringArray names;
   gSDK->GetStoryLevelNames(a, flag, names);
   for (size_t i = 0; i < names.GetSize(); ++i)
-    if (names.GetAt(i) == m_level) return true;
+    if (names.GetAt(i).Equal(m_level)) return true;
   out[1] = 1;
   return false;
 }

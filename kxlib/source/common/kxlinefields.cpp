@@ -31,16 +31,21 @@ void kx_line_fields::clear_fields() {
   m_separator = 9;
 }
 
-// An index outside the fields in use reads -1 and writes nothing, so a
-// caller's bad index never reaches past the two position tables.
+// The count is the caller's (set_field_count takes any value), so the
+// fields read keep to the two position tables as well: a count above 50
+// must not read past them.
 bool kx_line_fields::in_use(int16_t index) const { return index >= 0 && index < m_count && index < kMaxFields; }
-int16_t kx_line_fields::field_start(int16_t index) const { return in_use(index) ? m_start[index] : int16_t(-1); }
-int16_t kx_line_fields::field_end(int16_t index) const { return in_use(index) ? m_end[index] : int16_t(-1); }
+// The positions are read and written whatever the count, so that a caller
+// may store them before raising the count. Only an index outside the two
+// tables reads -1 and writes nothing: it would reach past them.
+bool kx_line_fields::in_table(int16_t index) { return index >= 0 && index < kMaxFields; }
+int16_t kx_line_fields::field_start(int16_t index) const { return in_table(index) ? m_start[index] : int16_t(-1); }
+int16_t kx_line_fields::field_end(int16_t index) const { return in_table(index) ? m_end[index] : int16_t(-1); }
 void kx_line_fields::set_field_start(int16_t index, int16_t value) {
-  if (in_use(index)) m_start[index] = value;
+  if (in_table(index)) m_start[index] = value;
 }
 void kx_line_fields::set_field_end(int16_t index, int16_t value) {
-  if (in_use(index)) m_end[index] = value;
+  if (in_table(index)) m_end[index] = value;
 }
 
 void kx_line_fields::split_at(const int16_t* positions, int16_t n, int16_t length) {

@@ -137,21 +137,20 @@ void kx_apply_texture_mapping(const kx_texture_mapping& mapping, KDObjectHandle 
   if (object && gSDK) gSDK->ApplyTextureMapping(object, 3, &mapping);
 }
 
-// Written as 32-bit values; the host keeps the two low bytes.
 kx_pref_override::kx_pref_override(int16_t a, int16_t b) {
   m_saved82 = kx_get_preference_short(gHostCallBack, 82);
   m_saved83 = kx_get_preference_short(gHostCallBack, 83);
   if (m_saved82 != a) {
-    kx_set_host_variable_int(82, a, true);
+    kx_set_host_variable_short(82, a, true);
     m_changed82 = true;
   }
   if (m_saved83 != b) {
-    kx_set_host_variable_int(83, b, true);
+    kx_set_host_variable_short(83, b, true);
     m_changed83 = true;
   }
 }
 
 kx_pref_override::~kx_pref_override() {
-  if (m_changed82) kx_set_host_variable_int(82, m_saved82, true);
-  if (m_changed83) kx_set_host_variable_int(83, m_saved83, true);
+  if (m_changed82) kx_set_host_variable_short(82, m_saved82, true);
+  if (m_changed83) kx_set_host_variable_short(83, m_saved83, true);
 }

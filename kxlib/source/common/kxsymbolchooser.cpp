@@ -110,11 +110,11 @@ bool kx_name_and_place(kx_sym12_dialog_par& record, CallBackBlock* cb, KDObjectH
   if (!object) return false;
   record.m_kind = 4;
   bool answer = kx_sym12_dialog(cb, 4, &record);
-  if (!answer) return false;
-  JD_SetObjectName(gHostCallBack, object, record.m_name);
+  if (!answer || !gSDK) return answer;
+  gSDK->SetObjectName(object, record.m_name);
   KDObjectHandle container = record.container_object();
-  if (!container && gSDK) container = gSDK->Slot930();
-  if (container) JD_AddObjectToContainer(gHostCallBack, object, container);
+  if (!container) container = gSDK->Slot930();
+  if (container) gSDK->AddObjectToContainer(object, container);
   return answer;
 }
 

@@ -65,6 +65,9 @@ int kx_codepage_table::mac_to_win(int code) const {
 }
 
 void kx_pstr_append_char(char c, int capacity, unsigned char* buffer, int* length) {
+  // The length byte counts at most 255: a 256th character in a larger
+  // buffer would leave it at 0 and lose the whole text, so the text stops
+  // growing there whatever the capacity.
   if (!buffer || !length || *length >= capacity || *length >= 255) return;
   *length += 1;
   buffer[*length] = static_cast<unsigned char>(c);

@@ -4,6 +4,8 @@
 #include <chrono>
 #include <cstdarg>
 #include <cstdio>
+#include <memory>
+#include <new>
 #include <string>
 
 #include "ISDK.h"
@@ -167,14 +169,24 @@ void kx_benchmark_params::add_test(const TXString& n, int32_t id, bool enabled, 
 }
 
 bool kx_benchmark_params::edit() {
+  // The layout is built in code (create_layout below): no layout, text or
+  // help table of a resource; the saved settings go under the dialog's own
+  // category and name.
   kx_dlg_def def;
-  def.set_layout(TXString("MiscUtilityDialogsKX"));
+  def.set_layout(-1);
+  def.set_text_table(-1);
+  def.set_help_table(-1);
+  def.set_settings_category(TXString("MiscUtilityDialogsKX"));
   def.set_settings_name(TXString("KXBenchmarkDlg"));
-  kx_benchmark_dialog dialog;
-  dialog.set_definition(def);
-  dialog.m_params.tests = tests;
-  if (dialog.run() != 1) return false;
-  tests = dialog.m_params.tests;
+  std::unique_ptr<kx_benchmark_dialog> dialog(new (std::nothrow) kx_benchmark_dialog);
+  if (!dialog) {
+    kx_show_dialog_alloc_error(def);
+    return false;
+  }
+  dialog->set_definition(def);
+  dialog->m_params.tests = tests;
+  if (dialog->run() != 1) return false;
+  tests = dialog->m_params.tests;
   return true;
 }
 
@@ -214,7 +226,9 @@ bool kx_benchmark_dialog::create_layout(CallBackBlock* host, const TXString& lay
   AddFirstLayoutControl(*test);
   AddRightControl(*test, *count, 0, 0);
   YDControl* above = test;
+  m_item_ids.clear();
   for (size_t k = 0; k < m_params.tests.size(); ++k) {
+    m_item_ids.emplace_back(7 + 2 * int32_t(k), 8 + 2 * int32_t(k));
     auto* box = new YDCheckButtonCtrl(check_box_id(k));
     auto* field = new YDEditIntegerCtrl(count_id(k));
     box->CreateControl(this, m_params.tests[k].name, false);
@@ -229,23 +243,23 @@ bool kx_benchmark_dialog::create_layout(CallBackBlock* host, const TXString& lay
 }
 
 void kx_benchmark_dialog::enable_counts() {
-  for (size_t k = 0; k < m_params.tests.size(); ++k) enable_item(count_id(k), m_params.tests[k].enabled);
+  for (size_t k = 0; k < m_item_ids.size(); ++k) enable_item(count_id(k), m_params.tests[k].enabled);
 }
 
 bool kx_benchmark_dialog::on_setup() {
   // The count fields in one column (the greatest left edge), the count
   // header centred over the first of them.
   int32_t column = -1;
-  for (size_t k = 0; k < m_params.tests.size(); ++k) {
+  for (size_t k = 0; k < m_item_ids.size(); ++k) {
     int32_t left = -1;
     if (get_item_rect(count_id(k), &left, nullptr, nullptr, nullptr)) column = std::max(column, left);
   }
-  for (size_t k = 0; k < m_params.tests.size() && column >= 0; ++k) {
+  for (size_t k = 0; k < m_item_ids.size() && column >= 0; ++k) {
     int32_t left = -1;
     if (get_item_rect(count_id(k), &left, nullptr, nullptr, nullptr)) move_item_by(count_id(k), column - left, 0);
   }
-  if (!m_params.tests.empty()) center_horizontally(m_header_count, count_id(0));
-  for (size_t k = 0; k < m_params.tests.size(); ++k) {
+  if (!m_item_ids.empty()) center_horizontally(m_header_count, count_id(0));
+  for (size_t k = 0; k < m_item_ids.size(); ++k) {
     set_item_int(count_id(k), m_params.tests[k].count);
     set_item_bool(check_box_id(k), m_params.tests[k].enabled);
   }
@@ -254,7 +268,7 @@ bool kx_benchmark_dialog::on_setup() {
 }
 
 bool kx_benchmark_dialog::on_item_event(kx_dlg_event& event) {
-  for (size_t k = 0; k < m_params.tests.size(); ++k)
+  for (size_t k = 0; k < m_item_ids.size(); ++k)
     if (event.item == check_box_id(k)) {
       m_params.tests[k].enabled = get_item_bool(event.item);
       enable_counts();
@@ -263,7 +277,7 @@ bool kx_benchmark_dialog::on_item_event(kx_dlg_event& event) {
 }
 
 bool kx_benchmark_dialog::on_ok(kx_dlg_event&) {
-  for (size_t k = 0; k < m_params.tests.size(); ++k) m_params.tests[k].count = get_item_int(count_id(k));
+  for (size_t k = 0; k < m_item_ids.size(); ++k) m_params.tests[k].count = get_item_int(count_id(k));
   return true;
 }
 

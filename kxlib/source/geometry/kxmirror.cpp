@@ -69,15 +69,13 @@ void kx_mirror_angle_horizontal(double& a) {
 }
 
 void kx_mirror_2d(kxerror& e, CallBackBlock*, KDObjectHandle object, double x, double y) {
-  e.clear();
-  if (!object || !gSDK) return;
+  if (e.failed() || !object || !gSDK) return;
   if (Def(x)) gSDK->MirrorObject2D(object, false, kx_point(x, -100), kx_point(x, 100));
   if (Def(y)) gSDK->MirrorObject2D(object, false, kx_point(-100, y), kx_point(100, y));
 }
 
 void kx_mirror_3d(kxerror& e, CallBackBlock* cb, KDObjectHandle object, double x, double y) {
-  e.clear();
-  if (!object) return;
+  if (e.failed() || !object) return;
   auto axis = [&](double v, int k) {
     double dx = k == 0 ? -v : 0, dy = k == 1 ? -v : 0, z = 0;
     if (!kx_is_zero(v)) JD_MoveObject3D(cb, object, dx, dy, z);

@@ -119,7 +119,7 @@ void kx_slab_type::write_to_object(CallBackBlock* cb, KDObjectHandle h) const {
   kx_set_object_variable_short(cb, h, kMiter, miter_type);
   kx_set_object_variable_real(cb, h, kVEdge, v_edge);
   JD_ResetObject(Cb(cb), h);
-  JD_DrawObject(Cb(cb), h, true);
+  JD_DrawObject(Cb(cb), h, JD_IsObjectSelected(Cb(cb), h));
 }
 
 void kx_slab_type::update_parts() {
@@ -152,11 +152,13 @@ void kx_slab_type::update_parts() {
 }
 
 double kx_slab_type::height_at(CallBackBlock*, KDObjectHandle, const WorldPt& pt, int16_t side) const {
-  double nx = -(p2.y - p1.y), ny = p2.x - p1.x;
-  if (!(kx_is_zero(nx) && kx_is_zero(ny))) {
-    const double n = std::hypot(nx, ny);
-    nx /= n, ny /= n;
-  }
+  // A bearing line shorter than the SDK's near-zero tolerance keeps its
+  // normal unscaled.
+  WorldPt normal;
+  normal.x = -(p2.y - p1.y);
+  normal.y = p2.x - p1.x;
+  kx_normalize_2d_nearly(normal);
+  double nx = normal.x, ny = normal.y;
   // Turned towards the upslope point.
   if ((upsl.x - p1.x) * nx + (upsl.y - p1.y) * ny < 0) nx = -nx, ny = -ny;
   const double s = side == 1 ? -lower_part : side == 2 ? upper_part : 0;
@@ -350,7 +352,11 @@ void kx_slab_type_ext::read_from_object(CallBackBlock* cb, KDObjectHandle h) {
   }
   for (int16_t i = 0; i < member_count(); ++i) {
     std::vector<WorldPt> v;
+    // A member that is no polygon gives its vertices through a conversion:
+    // none at all means the conversion failed, which ends the walk as an
+    // unconvertible type does.
     if (!kx_polygon_vertices(cb, m_members[i].handle, v)) return;
+    if (v.empty() && TypeOf(m_members[i].handle) != 5) return;
     const size_t n = v.size();
     if (n < 1 || n > 19) continue;
     if (kx_is_equal_tol(v.back().x, v.front().x, 1e-8) && kx_is_equal_tol(v.back().y, v.front().y, 1e-8) && n > 1)
@@ -410,7 +416,7 @@ bool kx_slab_type_ext::set_member_polygon(CallBackBlock* cb, int16_t i, const Wo
   kx_restore_shape_aux(cb, saved, member);
   if (m_slab) {
     JD_ResetObject(Cb(cb), m_slab);
-    JD_DrawObject(Cb(cb), m_slab, true);
+    JD_DrawObject(Cb(cb), m_slab, JD_IsObjectSelected(Cb(cb), m_slab));
   }
   if (saved) JD_DeleteObject(Cb(cb), saved, false);
   return true;

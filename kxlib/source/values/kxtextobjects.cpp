@@ -7,6 +7,8 @@
 #include "HostRoutines.h"
 #include "ISDK.h"
 #include "ModuleLink.h"
+#include "ydfc/objects/YDTextBlockObj.h"
+#include "kx/kxbounds.h"
 #include "kx/kxdebug.h"
 #include "kx/kxhostvars.h"
 #include "kx/kxobjects.h"
@@ -21,6 +23,13 @@ bool IsText(KDObjectHandle h) { return h && gSDK && gSDK->GetObjectType(h) == kT
 WorldRect Bounds(KDObjectHandle h) {
   WorldRect r{-DBL_MAX, DBL_MAX, DBL_MAX, -DBL_MAX};
   if (h && gSDK) gSDK->GetObjectBounds(h, r);
+  return r;
+}
+// The KX box of the object, with its own path while the host asks for
+// computed boxes (preference 92).
+WorldRect KXBounds(CallBackBlock* c, KDObjectHandle h) {
+  WorldRect r{-DBL_MAX, DBL_MAX, DBL_MAX, -DBL_MAX};
+  if (h) kx_get_object_bounds(c, h, r, true);
   return r;
 }
 bool Empty(const WorldRect& r) { return r.left > r.right || r.bottom > r.top; }
@@ -77,15 +86,20 @@ kxerror& text_durch_cs_ersetzen(kxerror& err, CallBackBlock* cb, KDObjectHandle&
     err.set(kKXErrors, 56);
     return err;
   }
-  int32_t n = JD_GetTextLength(c, h);
+  YDFC::YDObjects::YDTextBlockObj object(h);
+  const int32_t n = object.GetCharCount();
   TXString replacement = text.IsEmpty() ? TXString(" ") : text;
-  if (!JD_InsertTextCharacters(c, h, n, replacement, 0)) {
+  // The wrapper makes a text without characters anew, under a new handle;
+  // the replacement keeps the object itself (its identity, place and
+  // attributes), so an empty one gets its characters directly.
+  const bool appended = n > 0 ? object.AddText(replacement) : JD_InsertTextCharacters(c, h, 0, replacement, 0);
+  if (!appended) {
     err.set(kKXErrors, 57);
     return err;
   }
-  if (n > 0) JD_DeleteTextCharacters(c, h, 0, n);
+  if (n > 0) object.DeleteChars(0, n);
   JD_ResetObject(c, h);
-  if (redraw) JD_SetObjectSelected(c, h, JD_IsObjectSelected(c, h));
+  if (redraw && gSDK) gSDK->SetObjectSelectionState(h, gSDK->IsObjectSelected(h));
   return err;
 }
 
@@ -113,6 +127,14 @@ kxerror& text_durch_handle_ersetzen(kxerror& err, CallBackBlock* cb, KDObjectHan
   JD_ResetObject(c, h);
   int32_t old = JD_GetTextLength(c, h);
   int32_t n = count < 1 ? old : count;
+  // The handle stays locked while the host reads it, and is unlocked on
+  // every way out.
+  JD_LockHandle(c, chars);
+  struct Unlock {
+    CallBackBlock* c;
+    JDHandle chars;
+    ~Unlock() { JD_UnlockHandle(c, chars); }
+  } unlock{c, chars};
   // The number of characters the handle holds (up to a zero unit).
   size_t bytes = 0;
   JD_GetHandleSize(c, chars, &bytes);
@@ -124,9 +146,13 @@ kxerror& text_durch_handle_ersetzen(kxerror& err, CallBackBlock* cb, KDObjectHan
     return err;
   }
   JD_ResetObject(c, h);
-  // A host that inserted the characters at n leaves the old ones around
-  // them and the first n go; one that replaced the text leaves only the new
-  // ones, and nothing of them is cut.
+  // The replacement's own steps treat routine 250 as an insertion at n,
+  // followed by deleting the first n characters; the routine itself is
+  // described as replacing the whole text by the handle's characters. The
+  // routine's description settles what it does, so only what is left
+  // beside the new characters is deleted: a host that inserted them at n
+  // loses the first n (the old text), and one that replaced the text keeps
+  // the new text whole, which deleting n characters regardless would cut.
   int32_t now = JD_GetTextLength(c, h);
   if (now > added) JD_DeleteTextCharacters(c, h, 0, std::min(n, now - added));
   JD_ResetObject(c, h);
@@ -150,7 +176,7 @@ void text_an_punkt_setzen(CallBackBlock* cb, KDObjectHandle h, int16_t anchor, c
   JD_ResetObject(c, h);
   JD_SetTextVerticalAlignment(c, h, alignment);
   JD_ResetObject(c, h);
-  WorldRect b = Bounds(h);
+  WorldRect b = KXBounds(c, h);
   double x = justification == 1 ? b.left : (justification == 2 ? (b.left + b.right) / 2 : b.right);
   double y = alignment == 1 ? b.top : (alignment == 3 ? (b.top + b.bottom) / 2 : b.bottom);
   JD_MoveObject(c, h, point.x - x, point.y - y);

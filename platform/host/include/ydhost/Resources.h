@@ -90,6 +90,8 @@ YDHOST_API size_t SavedSettingCount();
 YDHOST_API size_t LiveMemoryHandles();
 YDHOST_API size_t LiveMemoryBlocks();
 YDHOST_API bool IsMemoryHandle(const void* handle);
+// Whether a handle the host handed out is locked (routine 382).
+YDHOST_API bool IsMemoryHandleLocked(const void* handle);
 // A new handle holding a copy of the bytes (resource files are handed out so).
 YDHOST_API JDHandle NewMemoryHandle(const void* bytes, size_t size);
 

@@ -372,7 +372,7 @@ void InstallAttributes(Host& host) {
   YD_ROUTINE_SET(host, SetObjEndMarker, SetObjEndMarker);
   YD_ROUTINE_SET(host, GetPolyVertexVisible, GetPolyVertexVisible);
   YD_ROUTINE_SET(host, SetPolyVertexVisible, SetPolyVertexVisible);
-  YD_ROUTINE_SET(host, ConvertLineWeight, LineWeightToHundredthsMM);
+  YD_ROUTINE_SET(host, Routine556, LineWeightToHundredthsMM);
   host.SDK().On<YDFC::SDKOps::LineWeightToHundredths>([](int16_t mils, bool) { return LineWeightToHundredthsMM(mils); });
   host.SDK().On<YDFC::SDKOps::LineWeightToSixteenths>([](int16_t mils, bool) { return LineWeightToSixteenthsPoint(mils); });
   YD_ROUTINE_SET(host, GetPreference, GetPreference);

@@ -413,6 +413,12 @@ void InstallIdentity(Host& host) {
   YD_ROUTINE_SET(host, IsObjectVisible, IsObjectVisible);
   YD_ROUTINE_SET(host, SetObjectLocked, SetObjectLocked);
   YD_ROUTINE_SET(host, SetObjectSelected, SetObjectSelected);
+  host.SDK().On<YDFC::SDKOps::IsObjectSelected>(&IsObjectSelected);
+  // The redraw with a selection state shows the object as the state says:
+  // the document's selection follows it.
+  host.SDK().On<YDFC::SDKOps::SetObjectSelectionState>([](KDObjectHandle h, bool selected) {
+    if (Object* o = Obj(h); o && o->selected != selected) Change(o).selected = selected;
+  });
   YD_ROUTINE_SET(host, SetObjectVisible, SetObjectVisible);
   YD_ROUTINE_SET(host, AttachAuxObject, AttachAuxObject);
   YD_ROUTINE_SET(host, RemoveAuxObject, DetachAuxObject);

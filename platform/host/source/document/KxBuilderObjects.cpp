@@ -12,9 +12,11 @@
 #include <cstring>
 
 #include "HostRoutines.h"
+#include "document/Geometry.h"
 #include "document/Routines.h"
 #include "document/SolidMeshes.h"
 #include "text/HostText.h"
+#include "ydhost/Resources.h"
 
 namespace ydhost {
 uint32_t KindTraits(int16_t type);
@@ -49,7 +51,8 @@ bool LoadValue(const Object* o, int16_t number, T& out) {
 bool SolidLike(const Object* o) { return o && (o->type == kExtrudeNode || o->type == kCSGTreeNode); }
 
 // The four corners of an object's box, turned with a text: top-left,
-// top-right, bottom-right, bottom-left.
+// top-right, bottom-right, bottom-left. A text's box is the one its bounds
+// and the plan view use (placed by its justification and alignment).
 Info::GetObjectBounds::Fn gBounds = nullptr;
 bool BoxCorners(KDObjectHandle h, void* extent) {
   Object* o = Obj(h);
@@ -61,11 +64,12 @@ bool BoxCorners(KDObjectHandle h, void* extent) {
     return p;
   };
   if (o->type == kTextNode) {
-    double size = (o->text && !o->text->runs.empty()) ? o->text->runs[0].size : 10;
-    double width = 0.6 * size * double(o->text ? o->text->chars.size() : 0);
+    const geom::TextExtent e = geom::TextBox(*o);
+    const WorldPt k = geom::TextBoxCorner(*o);
     double a = (o->text ? o->text->angle : 0) * M_PI / 180, c = std::cos(a), s = std::sin(a);
     const WorldPt at = pt(o->location.x, o->location.y);
-    const WorldPt local[4] = {pt(0, 0), pt(width, 0), pt(width, -size), pt(0, -size)};
+    const WorldPt local[4] = {pt(k.x, k.y), pt(k.x + e.width, k.y), pt(k.x + e.width, k.y - e.height),
+                              pt(k.x, k.y - e.height)};
     for (int i = 0; i < 4; ++i)
       corners[i] = pt(at.x + local[i].x * c - local[i].y * s, at.y + local[i].x * s + local[i].y * c);
     return true;
@@ -79,12 +83,15 @@ bool BoxCorners(KDObjectHandle h, void* extent) {
 
 // Routine 250 replaces the whole text of a text object by the UTF-16 units
 // of a memory handle (the count is not used); false for a null handle or a
-// non-text object.
+// non-text object. The caller locks the handle first: one that is not
+// locked could move while the host reads it, which the log reports.
 Info::InsertTextCharacters::Fn gInsertChars = nullptr;
 Info::DeleteTextCharacters::Fn gDeleteChars = nullptr;
 bool SetTextFromHandle(KDObjectHandle h, int32_t, JDHandle chars) {
   Object* o = ObjOf(h, {kTextNode});
   if (!o || !chars || !gInsertChars || !gDeleteChars) return false;
+  if (IsMemoryHandle(chars) && !IsMemoryHandleLocked(chars))
+    Host::Current()->Violation("routine 250 with a memory handle the caller has not locked");
   const auto* units = static_cast<const char16_t*>(*reinterpret_cast<void**>(chars));
   size_t bytes = 0;
   if (auto size = Host::Current()->Routines().Get<Info::GetHandleSize>()) size(chars, &bytes);

@@ -296,6 +296,7 @@ void InstallNames(Host& host) {
   YD_ROUTINE_SET(host, InternalIndexToName, InternalIndexToName);
   YD_ROUTINE_SET(host, HandleFromInternalIndex, HandleFromInternalIndex);
   YD_ROUTINE_SET(host, GetLayerByName, GetLayerByName);
+  host.SDK().On<YDFC::SDKOps::GetLayerByName>(&GetLayerByName);
   YD_ROUTINE_SET(host, CreateLayer, CreateLayer);
   YD_ROUTINE_SET(host, CreateSymbolDefinition, CreateSymbolDefinition);
   YD_ROUTINE_SET(host, PlaceSymbol, PlaceSymbol);

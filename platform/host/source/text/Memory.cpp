@@ -155,6 +155,10 @@ HostPart partMemory("memory", &InstallMemory);
 size_t LiveMemoryHandles() { return Memory().handles.size(); }
 size_t LiveMemoryBlocks() { return Memory().blocks.size(); }
 bool IsMemoryHandle(const void* handle) { return Find(handle) != nullptr; }
+bool IsMemoryHandleLocked(const void* handle) {
+  const HandleRecord* record = Find(handle);
+  return record && record->locked;
+}
 
 JDHandle NewMemoryHandle(const void* bytes, size_t size) {
   JDHandle h = NewHandle(size);

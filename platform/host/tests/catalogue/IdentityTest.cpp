@@ -107,7 +107,7 @@ TEST_F(CatalogueTest, LengthAndPointConversionsArePairs) {
   EXPECT_TRUE(JD_Routine189(cb, length, &weight));
   EXPECT_EQ(weight, 72);
   EXPECT_FALSE(JD_Routine189(cb, 1e12, &weight));
-  EXPECT_EQ(JD_ConvertLineWeight(cb, 10), 25);
+  EXPECT_EQ(JD_Routine556(cb, 10), 25);
   HostUnitsRecord units;
   JD_GetUnits(cb, &units);
   EXPECT_EQ(units.unitsPerInch, 25.4);
