@@ -853,6 +853,10 @@ TEST_F(PdfDrawDCTest, UpdateRectangleCancelAndFailures) {
     EXPECT_FALSE(DrawDC(blob, 2, dc.dc(), nullptr, nullptr));
     const double half[6] = {0.5, 0, 0, -0.5, 0, 306};  // a page without a default matrix, with a matrix
     EXPECT_FALSE(DrawDC(blob, 2, dc.dc(), half, nullptr));
+    // Every member in range, but the default matrix times it is not: its
+    // v would be 612 x 100.
+    const double tall[6] = {1, 0, 0, 100, 0, 0};
+    EXPECT_FALSE(DrawDC(blob, 1, dc.dc(), tall, nullptr));
     EXPECT_EQ(dc.Changed(), 0);
     // The engine cannot draw into a context without pixels: the draw was
     // made all the same, and that is the answer.
@@ -889,6 +893,9 @@ TEST_F(PdfDrawDCTest, TheServiceDrawsACachedDocument) {
   EXPECT_EQ(dc.At(199, 120), kGrey);
   EXPECT_EQ(dc.Changed(), 10 * 50);
   EXPECT_EQ(service->DrawPageToDC(id, 1, dc.dc(), nullptr, update, 0), 1);
+  const double tall[6] = {1, 0, 0, 100, 0, 0};  // out of range after the default matrix
+  EXPECT_EQ(service->DrawPageToDC(id, 1, dc.dc(), tall, update, 0), 1);
+  EXPECT_EQ(dc.Changed(), 10 * 50);
   EXPECT_EQ(service->DrawPageToDC(id, 2, dc.dc(), up, nullptr, 0), 1);
   EXPECT_EQ(service->DrawPageToDC(id + 1000, 1, dc.dc(), up, nullptr, 0), 1);
   EXPECT_EQ(service->CloseDocument(id), 0);
@@ -934,6 +941,50 @@ TEST_F(PdfHelperTest, ThePageImageIsPlacedOverThePageObject) {
     double v = 0;
     std::memcpy(&v, r.value, sizeof v);
     EXPECT_NEAR(v, expected[n - 536], 1e-3) << n;
+  }
+}
+
+// A crop box without width still makes an image, none wide, and hands it
+// to the host's bitmap service, which decides whether an object comes of
+// it (this host makes none of an image without pixels); a resolution that
+// asks for more pixels than one image can hold makes nothing and hands
+// nothing over. The page object is placed from a whole page and then
+// given the row's document.
+TEST_F(PdfHelperTest, AnEmptyCropBoxIsHandedOverAndAnOversizedImageIsNot) {
+  ASSERT_TRUE(LoadPlugin("pdfsheet"));
+  PageSpec whole;
+  whole.content = "0 0 1 rg 100 200 50 30 re f";
+  const auto placed = MakePdf({whole});
+  const std::string path = Scratch("whole.pdf");
+  std::ofstream(path, std::ios::binary)
+      .write(reinterpret_cast<const char*>(placed.data()), std::streamsize(placed.size()));
+  Run("pdf-place " + path + " 1 as page");
+  const ydhost::Object* page = Labelled("page");
+  ASSERT_TRUE(page);
+  constexpr OSType kTag = ('p' << 24) | ('d' << 16) | ('f' << 8) | '_';
+  const struct {
+    const char* cropBox;
+    int32_t dpi;
+    const char* handed;  // the size the bitmap service is given, or none
+    bool made;
+  } rows[] = {{"", 144, "1224x1584", true}, {"100 100 100 500", 72, "0x400", false}, {"", 72000, nullptr, false}};
+  for (const auto& row : rows) {
+    SCOPED_TRACE(row.dpi);
+    PageSpec p = whole;
+    p.cropBox = row.cropBox;
+    host.Doc().Change(page->id).tagged[kTag].items[1].bytes = MakePdf({p});
+    std::vector<uint8_t> dpi(sizeof row.dpi);
+    std::memcpy(dpi.data(), &row.dpi, sizeof row.dpi);
+    host.Doc().ChangeState().preferences[270] = dpi;
+    host.Log().Clear();
+    YDPluginLibraryArgTable t;
+    t.GetArgument(0).SetHandle(ydhost::Document::HandleOf(page->id));
+    ASSERT_TRUE(Call("PDF_SetPageImage", t));
+    EXPECT_EQ(t.GetResult().GetBool(), row.made);
+    std::vector<std::string> handed;
+    for (const ydhost::CallRecord& r : host.Log().Records())
+      if (r.channel == "service" && r.name.rfind("IBitmapImage::SetPixels ", 0) == 0) handed.push_back(r.name.substr(24));
+    EXPECT_EQ(handed, row.handed ? std::vector<std::string>{row.handed} : std::vector<std::string>{});
   }
 }
 
