@@ -13,7 +13,10 @@
 #include <fstream>
 #include <thread>
 
+#include "HostDrawing.h"
+#include "IBitmapImage.h"
 #include "IPDFServices.h"
+#include "InterfaceSlots.h"
 #include "TaggedValueRecord.h"
 #include "DcFixture.h"
 #include "PdfFixture.h"
@@ -986,6 +989,13 @@ TEST_F(PdfHelperTest, AnEmptyCropBoxIsHandedOverAndAnOversizedImageIsNot) {
       if (r.channel == "service" && r.name.rfind("IBitmapImage::SetPixels ", 0) == 0) handed.push_back(r.name.substr(24));
     EXPECT_EQ(handed, row.handed ? std::vector<std::string>{row.handed} : std::vector<std::string>{});
   }
+}
+
+// The image services keep the slots the page image reaches them through.
+TEST(PdfHostServices, KeepTheirSlots) {
+  ExpectSlots({{SlotOf(&IBitmapImage::SetPixels), 4},
+               {SlotOf(&IImageObjectBuilder::SetImage), 7},
+               {SlotOf(&IImageObjectBuilder::CreateObject), 17}});
 }
 
 }  // namespace
