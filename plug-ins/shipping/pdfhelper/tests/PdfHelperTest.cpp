@@ -92,6 +92,15 @@ class PdfHelperTest : public ToolSessionTest {
     static const ScratchFolder folder("pdfhelper_tests_");
     return folder.File(name);
   }
+  // The pages written to a scratch file of that name and placed by the host
+  // as a page object under the label; the session's output.
+  std::string PlacePdf(const std::vector<PageSpec>& pages, const std::string& file, const std::string& label) {
+    const auto bytes = MakePdf(pages);
+    const std::string path = Scratch(file);
+    std::ofstream(path, std::ios::binary)
+        .write(reinterpret_cast<const char*>(bytes.data()), std::streamsize(bytes.size()));
+    return Run("pdf-place " + path + " 1 as " + label);
+  }
   KDObjectHandle NewGroup() {
     ydhost::Object& g = host.Doc().NewObject(ydhost::kGroupNode);
     return ydhost::Document::HandleOf(g.id);
@@ -917,10 +926,7 @@ TEST_F(PdfHelperTest, ThePageImageIsPlacedOverThePageObject) {
   ASSERT_TRUE(LoadPlugin("pdfsheet"));
   PageSpec p;
   p.content = "0 0 1 rg 100 200 50 30 re f";
-  const auto bytes = MakePdf({p});
-  const std::string path = Scratch("placed.pdf");
-  std::ofstream(path, std::ios::binary).write(reinterpret_cast<const char*>(bytes.data()), std::streamsize(bytes.size()));
-  const std::string out = Run("pdf-place " + path + " 1 as page");
+  const std::string out = PlacePdf({p}, "placed.pdf", "page");
   EXPECT_NE(out.find("page image: made"), std::string::npos) << out;
   const ydhost::Object* page = Labelled("page");
   ASSERT_TRUE(page);
@@ -957,11 +963,7 @@ TEST_F(PdfHelperTest, AnEmptyCropBoxIsHandedOverAndAnOversizedImageIsNot) {
   ASSERT_TRUE(LoadPlugin("pdfsheet"));
   PageSpec whole;
   whole.content = "0 0 1 rg 100 200 50 30 re f";
-  const auto placed = MakePdf({whole});
-  const std::string path = Scratch("whole.pdf");
-  std::ofstream(path, std::ios::binary)
-      .write(reinterpret_cast<const char*>(placed.data()), std::streamsize(placed.size()));
-  Run("pdf-place " + path + " 1 as page");
+  PlacePdf({whole}, "whole.pdf", "page");
   const ydhost::Object* page = Labelled("page");
   ASSERT_TRUE(page);
   constexpr OSType kTag = ('p' << 24) | ('d' << 16) | ('f' << 8) | '_';
