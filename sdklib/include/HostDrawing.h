@@ -134,46 +134,49 @@ class YD_EXPORT_TYPE IHostFileImage : public IYDUnknown {
   virtual int32_t LoadFromMemory(const void* bytes, size_t count, int32_t, int32_t) = 0;  // 7: 0 on success
 };
 
-// A host image made from pixel data, drawable by the drawing interface.
-class YD_EXPORT_TYPE IHostImage : public IYDUnknown {
- public:
-  virtual bool IsValid() = 0;                              // 3
-  virtual int32_t Load(const SHostImageData& data) = 0;  // 4: 0 on success
-};
-
-// The same service as the list of image file formats the host reads and
-// writes. Formats are numbered by the host; 0 answers success.
-class YD_EXPORT_TYPE IImageFileFormats : public IHostImage {
- public:
-  virtual int32_t GetFormatCount(bool forImport, int32_t& count) = 0;                    // 5
-  virtual int32_t GetFormat(bool forImport, int32_t index, int32_t& format) = 0;         // 6
-  // The file extensions of a format without dots, separated by ';'.
-  virtual int32_t GetFormatExtensions(int32_t format, TXString& extensions) = 0;         // 7
-};
-
 class IBitmapImage;
-// The same service as the builder of image objects: an image is set, then
-// objects are made of it.
-class YD_EXPORT_TYPE IImageObjectBuilder : public IImageFileFormats {
- public:
-  // format 1: a bitmap image; format 2: the image processor's result. 0 when taken.
-  virtual int32_t SetImage(IBitmapImage* image, int32_t format) = 0;                      // 8
-  // A new image object of the image set (null when none), not yet in a list.
-  virtual int32_t CreateObject(KDObjectHandle& out, int32_t options, int32_t format) = 0;  // 9
-};
-
 namespace Yardlow::Filing {
 class IFileIdentifier;
 }
-// The same service as an image read from and written to files: a PNG or
-// JPEG file is decoded into pixels, and the pixels (loaded, or set from a
-// bitmap image or the image processor) are written in the format the file's
-// extension names (PNG otherwise).
-class YD_EXPORT_TYPE IHostImageFiles : public IImageObjectBuilder {
+// A host image made from pixel data (loaded, or set from a bitmap image or
+// the image processor), drawable by the drawing interface; the same service
+// reads PNG and JPEG files into pixels and writes the pixels in the format
+// the file's extension names (PNG otherwise), makes image objects of them,
+// and lists the image file formats the host reads and writes. Its callers
+// know it by the names below for the use they make of it. Slots as the host
+// counts them; those marked unused hold operations of the host's own and
+// answer 1 here. 0 answers success.
+class YD_EXPORT_TYPE IHostImage : public IYDUnknown {
  public:
-  virtual int32_t LoadFromFile(Yardlow::Filing::IFileIdentifier* file) = 0;  // 0 on success
-  virtual int32_t SaveToFile(Yardlow::Filing::IFileIdentifier* file) = 0;    // 0 on success
+  virtual bool IsValid() = 0;                                                 // 3
+  virtual int32_t Load(const SHostImageData& data) = 0;                       // 4
+  virtual int32_t Unused5() { return 1; }                                     // 5
+  virtual int32_t LoadFromFile(Yardlow::Filing::IFileIdentifier* file) = 0;  // 6
+  // format 1: a bitmap image; format 2: the image processor's result.
+  virtual int32_t SetImage(IBitmapImage* image, int32_t format) = 0;  // 7
+  virtual int32_t Unused8() { return 1; }                             // 8
+  virtual int32_t Unused9() { return 1; }                             // 9
+  virtual int32_t Unused10() { return 1; }                            // 10
+  virtual int32_t Unused11() { return 1; }                            // 11
+  virtual int32_t Unused12() { return 1; }                            // 12
+  virtual int32_t Unused13() { return 1; }                            // 13
+  virtual int32_t Unused14() { return 1; }                            // 14
+  virtual int32_t Unused15() { return 1; }                            // 15
+  virtual int32_t SaveToFile(Yardlow::Filing::IFileIdentifier* file) = 0;  // 16
+  // A new image object of the image set (null when none), not yet in a list.
+  virtual int32_t CreateObject(KDObjectHandle& out, int32_t options, int32_t format) = 0;  // 17
+  // Formats are numbered by the host.
+  virtual int32_t GetFormatCount(bool forImport, int32_t& count) = 0;             // 18
+  virtual int32_t GetFormat(bool forImport, int32_t index, int32_t& format) = 0;  // 19
+  // The file extensions of a format without dots, separated by ';'.
+  virtual int32_t GetFormatExtensions(int32_t format, TXString& extensions) = 0;  // 20
   // The image (decoded from what was loaded) becomes the picture of an
-  // image object, such as one of the tool overlay's; 0 on success.
-  virtual int32_t PutIntoObject(KDObjectHandle object, int32_t flags) = 0;
+  // image object, such as one of the tool overlay's.
+  virtual int32_t PutIntoObject(KDObjectHandle object, int32_t flags) = 0;  // 21
 };
+// The list of image file formats.
+using IImageFileFormats = IHostImage;
+// The builder of image objects: an image is set, then objects are made of it.
+using IImageObjectBuilder = IHostImage;
+// Images read from and written to files.
+using IHostImageFiles = IHostImage;

@@ -65,39 +65,40 @@ class YD_EXPORT_TYPE IFolderContentListener {
   virtual int32_t OnFile(IFileIdentifier* file, intptr_t value1, intptr_t value2) = 0;
 };
 
+// Slots as the host counts them: 0 the destructor, 1 AddRef, 2 Release.
 class YD_EXPORT_TYPE IFileIdentifier : public IYDUnknown {
  public:
-  virtual YDError Clear() = 0;
-  virtual YDError IsValid(bool& valid) = 0;
+  virtual YDError SetInFolder(IFolderIdentifier* folder, const TXString& fileName) = 0;  // 3
+  // The file in a standard folder of the application (or the user's copy).
+  virtual YDError SetInStandardFolder(int32_t folderSpec, bool inUserFolder, const TXString& relativePath) = 0;  // 4
   // The identifier names the file at that full path.
-  virtual YDError SetFullPath(const TXString& fullPath) = 0;
+  virtual YDError SetFullPath(const TXString& fullPath) = 0;  // 5
   // The same operation under the shorter name some callers give it.
   YDError Set(const TXString& fullPath) { return SetFullPath(fullPath); }
-  virtual YDError SetInFolder(IFolderIdentifier* folder, const TXString& fileName) = 0;
-  // The file in a standard folder of the application (or the user's copy).
-  virtual YDError SetInStandardFolder(int32_t folderSpec, bool inUserFolder, const TXString& relativePath) = 0;
-  virtual YDError ExistsOnDisk(bool& exists) = 0;
-  virtual YDError GetFileFullPath(TXString& out) = 0;
-  virtual YDError GetFileName(TXString& out) = 0;
-  virtual YDError GetFileNameWithoutExtension(TXString& out) = 0;
+  virtual YDError Clear() = 0;                       // 6
+  virtual YDError IsValid(bool& valid) = 0;          // 7
+  virtual YDError ExistsOnDisk(bool& exists) = 0;    // 8
+  virtual YDError GetFileFullPath(TXString& out) = 0;  // 9
+  virtual YDError GetFileName(TXString& out) = 0;      // 10
   // Without the dot.
-  virtual YDError GetFileExtension(TXString& out) = 0;
+  virtual YDError GetFileExtension(TXString& out) = 0;  // 11
   // Replace the last component, keeping the folder.
-  virtual YDError SetFileName(const TXString& name) = 0;
-  virtual YDError SetFileExtension(const TXString& extension) = 0;
+  virtual YDError SetFileName(const TXString& name) = 0;             // 12
+  virtual YDError SetFileExtension(const TXString& extension) = 0;   // 13
+  virtual YDError GetFileNameWithoutExtension(TXString& out) = 0;    // 14
   // A new counted folder identifier of the file's folder.
-  virtual YDError GetFolder(IFolderIdentifier** out) = 0;
-  virtual YDError GetAttributes(SFileAttributes& out) = 0;
-  virtual YDError SetAttributes(const SFileAttributes& attributes) = 0;
-  virtual YDError DeleteOnDisk() = 0;
+  virtual YDError GetFolder(IFolderIdentifier** out) = 0;                // 15
+  virtual YDError GetAttributes(SFileAttributes& out) = 0;               // 16
+  virtual YDError SetAttributes(const SFileAttributes& attributes) = 0;  // 17
+  virtual YDError DeleteOnDisk() = 0;                                    // 18
   // The file gets the new name in its folder; the identifier keeps its path.
-  virtual YDError RenameOnDisk(const TXString& newName) = 0;
-  virtual YDError DuplicateOnDisk(IFileIdentifier* destination, bool overwrite) = 0;
+  virtual YDError RenameOnDisk(const TXString& newName) = 0;                          // 19
+  virtual YDError DuplicateOnDisk(IFileIdentifier* destination, bool overwrite) = 0;  // 20
   // Hands the file to the program the system opens it with.
-  virtual YDError OpenInDefaultApplication() = 0;
+  virtual YDError OpenInDefaultApplication() = 0;  // 21
   // Starts the file itself as a program, with no arguments; the host does
   // not wait for it.
-  virtual YDError LaunchApplication() { return kFilingUnavailable; }
+  virtual YDError LaunchApplication() { return kFilingUnavailable; }  // 22
 };
 
 class YD_EXPORT_TYPE IFolderIdentifier : public IYDUnknown {
@@ -135,66 +136,84 @@ class YD_EXPORT_TYPE IStandardFileListener {
 };
 
 // The application's standard folders: each folder specifier names a folder
-// below the application's root and its copy below the user's root.
+// below the application's root and its copy below the user's root. Slots as
+// the host counts them; those marked unused hold operations of the host's
+// own and answer kFilingUnavailable here.
 class YD_EXPORT_TYPE IApplicationFolders : public IYDUnknown {
  public:
-  virtual YDError GetFolderName(int32_t folderSpec, TXString& out) = 0;
+  virtual YDError GetFolderName(int32_t folderSpec, TXString& out) = 0;  // 3
   // Enumerates the folder of the specifier and sub-folder in the
   // application's tree, then in the user's (where it exists).
   virtual YDError EnumerateFolder(int32_t folderSpec, const TXString& subFolder, bool flag,
-                                  IFolderContentListener* listener) = 0;
-  virtual YDError GetStandardFolderInUserRoot(int32_t folderSpec, IFolderIdentifier* inOut) = 0;
-  virtual YDError GetStandardFolderInApplicationRoot(int32_t folderSpec, IFolderIdentifier* inOut) = 0;
-  virtual YDError GetApplicationFolder(IFolderIdentifier* inOut) = 0;
-  virtual YDError GetUserFolder(IFolderIdentifier* inOut) = 0;
-  virtual YDError GetWorkgroupFolderCount(int32_t& count) = 0;
-  virtual YDError GetWorkgroupFolder(int32_t number, IFolderIdentifier* inOut) = 0;
-  // Locations of single files: kLocationUserWorkspaces, the user's workspace
-  // folder, and kLocationDefaultWorkspace, the folder of the default
-  // workspace in the application's root. A new counted identity of the file.
-  // Folder services without locations answer kFilingUnavailable.
-  virtual YDError GetFileInLocation(int32_t location, const TXString& fileName, IFileIdentifier** out) {
-    if (out) *out = nullptr;
-    return kFilingUnavailable;
-  }
-  // A new file has appeared in the location.
-  virtual YDError NotifyNewFileInLocation(int32_t location) { return kFilingUnavailable; }
-  // Every copy of a file named by a path relative to the standard folder, in
-  // each location that holds one (kLocationApplication, then the
-  // workgroup's, then kLocationUser); the listener answers 1 to stop.
-  virtual YDError ForEachFileInStandardFolder(int32_t folderSpec, const TXString& relativePath,
-                                              IStandardFileListener* listener) {
-    return kFilingUnavailable;
-  }
-  // Every file of a sub-folder of the standard folder, location by location
-  // as above; the listener answers 1 to stop the walk.
-  virtual YDError ForEachFileInFolder(int32_t folderSpec, const TXString& subFolder, int32_t flags,
-                                      IStandardFileListener* listener) {
-    return kFilingUnavailable;
-  }
-  // The copy of a file the host uses: the user's, else a workgroup's, else
-  // the application's. A new counted identifier, null when there is none.
+                                  IFolderContentListener* listener) = 0;  // 4
+  virtual YDError Unused5() { return kFilingUnavailable; }  // 5
+  virtual YDError Unused6() { return kFilingUnavailable; }  // 6
+  virtual YDError Unused7() { return kFilingUnavailable; }  // 7
+  virtual YDError Unused8() { return kFilingUnavailable; }  // 8
+  // The file of a name in a folder the host knows by a code, as a new
+  // counted identifier (null when there is none). For a standard folder: the
+  // copy the host uses, the user's, else a workgroup's, else the
+  // application's; kFilingNotFound when no copy holds it. For the locations
+  // of single files, kLocationUserWorkspaces (the user's workspace folder)
+  // and kLocationDefaultWorkspace (the folder of the default workspace in
+  // the application's root): the file of that name there, whether it exists
+  // yet or not. Folder services without locations answer kFilingUnavailable.
   virtual YDError GetStandardFolderFile(int32_t folderSpec, const TXString& relativePath, IFileIdentifier** out) {
     if (out) *out = nullptr;
     return kFilingUnavailable;
+  }  // 9
+  // The same operation, by the name its callers for a location give it.
+  YDError GetFileInLocation(int32_t location, const TXString& fileName, IFileIdentifier** out) {
+    return GetStandardFolderFile(location, fileName, out);
   }
-  // The folder the host's own tools work in (here the root of the user's
-  // tree); its full path ends with a separator.
-  virtual YDError GetBaseFolder(IFolderIdentifier* inOut, bool inUserFolder) { return kFilingUnavailable; }
-  // A file named by a path relative to the standard folder, searched in the
-  // user's folder, the workgroup folders and the application's folder: the
-  // same copy GetStandardFolderFile answers. A new counted identifier, null
-  // when no folder holds it.
-  virtual YDError FindFileInFolders(int32_t folderSpec, const TXString& relativePath, IFileIdentifier** out) {
-    return GetStandardFolderFile(folderSpec, relativePath, out);
-  }
+  virtual YDError Unused10() { return kFilingUnavailable; }  // 10
+  virtual YDError Unused11() { return kFilingUnavailable; }  // 11
+  virtual YDError GetStandardFolderInUserRoot(int32_t folderSpec, IFolderIdentifier* inOut) = 0;         // 12
+  virtual YDError GetStandardFolderInApplicationRoot(int32_t folderSpec, IFolderIdentifier* inOut) = 0;  // 13
+  virtual YDError GetApplicationFolder(IFolderIdentifier* inOut) = 0;  // 14
+  virtual YDError GetUserFolder(IFolderIdentifier* inOut) = 0;         // 15
+  // A new file has appeared in the location.
+  virtual YDError NotifyNewFileInLocation(int32_t location) { return kFilingUnavailable; }  // 16
+  virtual YDError GetWorkgroupFolderCount(int32_t& count) = 0;                   // 17
+  virtual YDError GetWorkgroupFolder(int32_t number, IFolderIdentifier* inOut) = 0;  // 18
+  virtual YDError Unused19() { return kFilingUnavailable; }  // 19
   // A file named by a path relative to the host's own folders (the user's,
   // the workgroup's, the application's root), whatever standard folder it
   // lies in. A new counted identifier, null when none holds it.
   virtual YDError FindFileInHostFolders(const TXString& relativePath, IFileIdentifier** out) {
     if (out) *out = nullptr;
     return kFilingUnavailable;
-  }
+  }  // 20
+  // Every copy of a file named by a path relative to the standard folder, in
+  // each location that holds one (kLocationApplication, then the
+  // workgroup's, then kLocationUser); the listener answers 1 to stop.
+  virtual YDError ForEachFileInStandardFolder(int32_t folderSpec, const TXString& relativePath,
+                                              IStandardFileListener* listener) {
+    return kFilingUnavailable;
+  }  // 21
+  // Every file of a sub-folder of the standard folder, location by location
+  // as above; the listener answers 1 to stop the walk.
+  virtual YDError ForEachFileInFolder(int32_t folderSpec, const TXString& subFolder, int32_t flags,
+                                      IStandardFileListener* listener) {
+    return kFilingUnavailable;
+  }  // 22
+  // The folder the host's own tools work in (here the root of the user's
+  // tree); its full path ends with a separator.
+  virtual YDError GetBaseFolder(IFolderIdentifier* inOut, bool inUserFolder) { return kFilingUnavailable; }  // 23
+  virtual YDError Unused24() { return kFilingUnavailable; }  // 24
+  virtual YDError Unused25() { return kFilingUnavailable; }  // 25
+  virtual YDError Unused26() { return kFilingUnavailable; }  // 26
+  virtual YDError Unused27() { return kFilingUnavailable; }  // 27
+  virtual YDError Unused28() { return kFilingUnavailable; }  // 28
+  virtual YDError Unused29() { return kFilingUnavailable; }  // 29
+  virtual YDError Unused30() { return kFilingUnavailable; }  // 30
+  // A file named by a path relative to the standard folder, searched in the
+  // user's folder, the workgroup folders and the application's folder: the
+  // copy the host uses. A new counted identifier, null when no folder holds
+  // it.
+  virtual YDError FindFileInFolders(int32_t folderSpec, const TXString& relativePath, IFileIdentifier** out) {
+    return GetStandardFolderFile(folderSpec, relativePath, out);
+  }  // 31
 };
 
 // Location codes of the copies the folder walks report.

@@ -1,5 +1,6 @@
 // The host's file services as plug-in code reaches them: identifiers, the
 // standard folders of the sandbox, raw and standard files, XML documents.
+#include "InterfaceSlots.h"
 #include "ToolsFixture.h"
 
 using namespace Yardlow::Filing;
@@ -8,6 +9,83 @@ namespace fs = std::filesystem;
 namespace {
 
 class FileServices : public ToolsHostTest {};
+
+// The file identifier and the standard folders keep the host's slots,
+// those the callers name and the ones between them in their order.
+TEST(FileServiceSlots, EveryOperationInItsSlot) {
+  ExpectSlotOrder<IFileIdentifier>({{SlotOf(&IFileIdentifier::SetInFolder), 3},
+                                    {SlotOf(&IFileIdentifier::SetInStandardFolder), 4},
+                                    {SlotOf(&IFileIdentifier::SetFullPath), 5},
+                                    {SlotOf(&IFileIdentifier::Clear), 6},
+                                    {SlotOf(&IFileIdentifier::IsValid), 7},
+                                    {SlotOf(&IFileIdentifier::ExistsOnDisk), 8},
+                                    {SlotOf(&IFileIdentifier::GetFileFullPath), 9},
+                                    {SlotOf(&IFileIdentifier::GetFileName), 10},
+                                    {SlotOf(&IFileIdentifier::GetFileExtension), 11},
+                                    {SlotOf(&IFileIdentifier::SetFileName), 12},
+                                    {SlotOf(&IFileIdentifier::SetFileExtension), 13},
+                                    {SlotOf(&IFileIdentifier::GetFileNameWithoutExtension), 14},
+                                    {SlotOf(&IFileIdentifier::GetFolder), 15},
+                                    {SlotOf(&IFileIdentifier::GetAttributes), 16},
+                                    {SlotOf(&IFileIdentifier::SetAttributes), 17},
+                                    {SlotOf(&IFileIdentifier::DeleteOnDisk), 18},
+                                    {SlotOf(&IFileIdentifier::RenameOnDisk), 19},
+                                    {SlotOf(&IFileIdentifier::DuplicateOnDisk), 20}});
+  ExpectSlotOrder<IApplicationFolders>({{SlotOf(&IApplicationFolders::GetFolderName), 3},
+                                        {SlotOf(&IApplicationFolders::EnumerateFolder), 4},
+                                        {SlotOf(&IApplicationFolders::GetStandardFolderFile), 9},
+                                        {SlotOf(&IApplicationFolders::GetStandardFolderInUserRoot), 12},
+                                        {SlotOf(&IApplicationFolders::GetStandardFolderInApplicationRoot), 13},
+                                        {SlotOf(&IApplicationFolders::GetApplicationFolder), 14},
+                                        {SlotOf(&IApplicationFolders::GetUserFolder), 15},
+                                        {SlotOf(&IApplicationFolders::NotifyNewFileInLocation), 16},
+                                        {SlotOf(&IApplicationFolders::GetWorkgroupFolderCount), 17},
+                                        {SlotOf(&IApplicationFolders::GetWorkgroupFolder), 18},
+                                        {SlotOf(&IApplicationFolders::FindFileInHostFolders), 20},
+                                        {SlotOf(&IApplicationFolders::FindFileInFolders), 31}});
+}
+
+// The file of a name by a code: for a location of single files, the file
+// there whether it exists yet or not; for a standard folder, the copy that
+// holds it. The search of every copy of a standard folder finds a workspace
+// that only the application's copy holds.
+TEST_F(FileServices, FilesByLocationAndByStandardFolder) {
+  InModule([&] {
+    auto folders = Query<IApplicationFolders>(IID_IApplicationFolders);
+    ASSERT_TRUE(folders);
+    const fs::path user = ydhost::Roots(*host).user;
+    WriteFileBytes(AppRoot() / "Workspaces" / "Shipped.ydw", "<Shipped/>");
+    WriteFileBytes(AppRoot() / "Data" / "only.txt", "d");
+    const struct {
+      const char* how;
+      int32_t code;
+      const char* name;
+      YDError answer;
+      fs::path path;  // empty: none
+      bool exists;
+    } rows[] = {{"slot 9", kLocationUserWorkspaces, "Shipped.ydw", kFilingOK, user / "Workspaces" / "Shipped.ydw", false},
+                {"search", 4, "Shipped.ydw", kFilingOK, AppRoot() / "Workspaces" / "Shipped.ydw", true},
+                {"slot 9", 3, "only.txt", kFilingOK, AppRoot() / "Data" / "only.txt", true},
+                {"slot 9", 3, "none.txt", kFilingNotFound, fs::path(), false}};
+    for (const auto& row : rows) {
+      SCOPED_TRACE(std::string(row.how) + " " + row.name);
+      IFileIdentifier* file = nullptr;
+      const TXString name(row.name);
+      const YDError answer = std::string(row.how) == "search" ? folders->FindFileInFolders(row.code, name, &file)
+                                                              : folders->GetStandardFolderFile(row.code, name, &file);
+      EXPECT_EQ(answer, row.answer);
+      ASSERT_EQ(file != nullptr, !row.path.empty());
+      if (!file) continue;
+      TXString path;
+      file->GetFileFullPath(path);
+      EXPECT_EQ(fs::path(path.GetStdString()), row.path);
+      bool exists = !row.exists;
+      file->ExistsOnDisk(exists);
+      EXPECT_EQ(exists, row.exists);
+      file->Release();
+    }
+  });
+}
 
 TEST_F(FileServices, FileIdentifierNamesAndDiskOperations) {
   InModule([&] {

@@ -66,7 +66,10 @@ class HostBitmapImage final : public IImageProcessor {
     return fPixels != nullptr;
   }
   // 24-bit rows of rowBytes each (at least 3 x width); the pixels are copied.
+  // The size handed over is noted; an image without pixels is refused.
   int32_t SetPixels(const BitmapImageDescriptor& d) override {
+    Host::Current()->Record("service", "IBitmapImage::SetPixels " + std::to_string(d.width) + "x" +
+                                           std::to_string(d.height));
     if (!d.pixels || d.width <= 0 || d.height <= 0 || d.bitsPerPixel != 24) return 1;
     const uint64_t rowBytes = uint64_t(d.rowBytes);
     if (rowBytes < uint64_t(d.width) * 3 || rowBytes * uint64_t(d.height) > d.byteCount) return 1;

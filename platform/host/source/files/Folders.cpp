@@ -127,6 +127,13 @@ class ApplicationFolders final : public HostCounted<IApplicationFolders> {
     }
     return any ? kFilingOK : kFilingNotFound;
   }
+  // The locations of single files (files/Locations.cpp), else the copy of a
+  // standard folder (files/FolderWalks.cpp).
+  YDError GetStandardFolderFile(int32_t folderSpec, const TXString& relativePath, IFileIdentifier** out) override {
+    if (folderSpec == kLocationUserWorkspaces || folderSpec == kLocationDefaultWorkspace)
+      return FileInLocation(folderSpec, relativePath, out);
+    return FindStandardFolderFile(folderSpec, relativePath, out);
+  }
   YDError GetStandardFolderInUserRoot(int32_t folderSpec, IFolderIdentifier* inOut) override {
     if (!inOut) return kFilingBadArgument;
     // The user's workspaces folder is always there: new workspaces are
@@ -140,6 +147,7 @@ class ApplicationFolders final : public HostCounted<IApplicationFolders> {
   }
   YDError GetApplicationFolder(IFolderIdentifier* inOut) override { return SetPath(inOut, Roots(*Host::Current()).application); }
   YDError GetUserFolder(IFolderIdentifier* inOut) override { return SetPath(inOut, Roots(*Host::Current()).user); }
+  YDError NotifyNewFileInLocation(int32_t location) override { return NotifyNewFileIn(location); }
   YDError GetWorkgroupFolderCount(int32_t& count) override {
     count = Roots(*Host::Current()).workgroup.empty() ? 0 : 1;
     return kFilingOK;
@@ -148,6 +156,26 @@ class ApplicationFolders final : public HostCounted<IApplicationFolders> {
     const FolderRoots& r = Roots(*Host::Current());
     if (number != 1 || r.workgroup.empty()) return kFilingNotFound;
     return SetPath(inOut, r.workgroup);
+  }
+  YDError FindFileInHostFolders(const TXString& relativePath, IFileIdentifier** out) override {
+    return FindFileBelowRoots(relativePath, out);
+  }
+  // The walks of the standard folders by location (files/FolderWalks.cpp).
+  YDError ForEachFileInStandardFolder(int32_t folderSpec, const TXString& relativePath,
+                                      IStandardFileListener* listener) override {
+    return WalkStandardFileCopies(folderSpec, relativePath, listener);
+  }
+  YDError ForEachFileInFolder(int32_t folderSpec, const TXString& subFolder, int32_t flags,
+                              IStandardFileListener* listener) override {
+    return WalkStandardFolderFiles(folderSpec, subFolder, flags, listener);
+  }
+  YDError GetBaseFolder(IFolderIdentifier* inOut, bool inUserFolder) override {
+    const FolderRoots& r = Roots(*Host::Current());
+    return SetPath(inOut, inUserFolder ? r.user : r.application);
+  }
+  // A search of the standard folder's copies, whatever the code.
+  YDError FindFileInFolders(int32_t folderSpec, const TXString& relativePath, IFileIdentifier** out) override {
+    return FindStandardFolderFile(folderSpec, relativePath, out);
   }
 
  private:
@@ -159,31 +187,6 @@ class ApplicationFolders final : public HostCounted<IApplicationFolders> {
     if (!inOut || p.empty()) return kFilingBadArgument;
     // Only the host's own identifiers can be pointed at a folder here.
     return SetPathOf(inOut, p) ? kFilingOK : kFilingBadArgument;
-  }
-  // The locations of single files (files/Locations.cpp).
-  YDError GetFileInLocation(int32_t location, const TXString& fileName, IFileIdentifier** out) override {
-    return FileInLocation(location, fileName, out);
-  }
-  YDError NotifyNewFileInLocation(int32_t location) override { return NotifyNewFileIn(location); }
-
-  // The walks of the standard folders by location (files/FolderWalks.cpp).
-  YDError ForEachFileInStandardFolder(int32_t folderSpec, const TXString& relativePath,
-                                      IStandardFileListener* listener) override {
-    return WalkStandardFileCopies(folderSpec, relativePath, listener);
-  }
-  YDError ForEachFileInFolder(int32_t folderSpec, const TXString& subFolder, int32_t flags,
-                              IStandardFileListener* listener) override {
-    return WalkStandardFolderFiles(folderSpec, subFolder, flags, listener);
-  }
-  YDError GetStandardFolderFile(int32_t folderSpec, const TXString& relativePath, IFileIdentifier** out) override {
-    return FindStandardFolderFile(folderSpec, relativePath, out);
-  }
-  YDError FindFileInHostFolders(const TXString& relativePath, IFileIdentifier** out) override {
-    return FindFileBelowRoots(relativePath, out);
-  }
-  YDError GetBaseFolder(IFolderIdentifier* inOut, bool inUserFolder) override {
-    const FolderRoots& r = Roots(*Host::Current());
-    return SetPath(inOut, inUserFolder ? r.user : r.application);
   }
 };
 

@@ -113,20 +113,6 @@ class FileIdentifier final : public HostObject<IFileIdentifier> {
   const fs::path& Path() const { return fPath; }
   void SetPath(fs::path p) { fPath = std::move(p); }
 
-  YDError Clear() override {
-    fPath.clear();
-    return kFilingOK;
-  }
-  YDError IsValid(bool& valid) override {
-    valid = !fPath.empty() && !fPath.filename().empty();
-    return kFilingOK;
-  }
-  YDError SetFullPath(const TXString& fullPath) override {
-    fs::path p = DiskPath(Text(fullPath));
-    if (p.empty() || p.filename().empty()) return kFilingBadArgument;
-    fPath = p;
-    return kFilingOK;
-  }
   YDError SetInFolder(IFolderIdentifier* folder, const TXString& fileName) override {
     fs::path dir = PathOf(folder);
     fs::path name = DiskPath(Text(fileName));
@@ -153,6 +139,20 @@ class FileIdentifier final : public HostObject<IFileIdentifier> {
     fPath = p;
     return kFilingOK;
   }
+  YDError SetFullPath(const TXString& fullPath) override {
+    fs::path p = DiskPath(Text(fullPath));
+    if (p.empty() || p.filename().empty()) return kFilingBadArgument;
+    fPath = p;
+    return kFilingOK;
+  }
+  YDError Clear() override {
+    fPath.clear();
+    return kFilingOK;
+  }
+  YDError IsValid(bool& valid) override {
+    valid = !fPath.empty() && !fPath.filename().empty();
+    return kFilingOK;
+  }
   YDError ExistsOnDisk(bool& exists) override {
     if (fPath.empty()) return kFilingNotSet;
     std::error_code ec;
@@ -161,7 +161,6 @@ class FileIdentifier final : public HostObject<IFileIdentifier> {
   }
   YDError GetFileFullPath(TXString& out) override { return Put(out, PathText(fPath)); }
   YDError GetFileName(TXString& out) override { return Put(out, PathText(fPath.filename())); }
-  YDError GetFileNameWithoutExtension(TXString& out) override { return Put(out, PathText(fPath.stem())); }
   YDError GetFileExtension(TXString& out) override {
     std::string ext = fPath.extension().generic_string();
     if (!ext.empty()) ext.erase(0, 1);
@@ -181,6 +180,7 @@ class FileIdentifier final : public HostObject<IFileIdentifier> {
     fPath.replace_extension(ext);
     return kFilingOK;
   }
+  YDError GetFileNameWithoutExtension(TXString& out) override { return Put(out, PathText(fPath.stem())); }
   YDError GetFolder(IFolderIdentifier** out) override {
     if (!out) return kFilingBadArgument;
     *out = nullptr;

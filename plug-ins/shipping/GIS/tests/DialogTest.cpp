@@ -2,6 +2,7 @@
 // the shapefile import dialog and the error dialog's log.
 #include <algorithm>
 #include <fstream>
+#include <set>
 #include <sstream>
 #include <tuple>
 
@@ -457,6 +458,54 @@ TEST_F(DialogTest, ANegativeStoredIndexAddsNoItem) {
   EXPECT_EQ(zoneSelected, -1);
   EXPECT_EQ(hemisphere, (std::vector<std::string>{"North", "South"}));
   EXPECT_EQ(hemisphereSelected, -1);
+}
+
+// An empty "Ellipsoid" parameter is looked up like any other: it finds the
+// first group break of the ellipsoid list, whose "-" item is shown; an
+// empty projection name finds the first group break of the projection
+// list, so no item of the record's own system is added and nothing that
+// can be chosen is shown selected.
+TEST_F(DialogTest, EmptyNamesFindTheFirstGroupBreak) {
+  Interface::CGISSupport service(nullptr);
+  for (const char* projection : {"UTM", ""}) {
+    SCOPED_TRACE(projection);
+    Data::CGeoRefData record;
+    record.SetProjectionName(TXString(projection));
+    record.SetParam(TXString("Ellipsoid"), TXString());
+    record.SetLayer(nullptr);
+    ASSERT_TRUE(record.Save());
+    std::vector<std::string> ellipsoids;
+    int16_t ellipsoid = -1;
+    std::vector<ydhost::UISearchableItem> items;
+    std::set<int16_t> chosen;
+    ydhost::UIDialogScript script;
+    script.match = "Georeferencing";
+    ydhost::UIStep look;
+    look.verb = "call";
+    look.call = [&](ydhost::UIDialog& d) {
+      const ydhost::UIControl* c = d.Find(40);
+      ASSERT_NE(c, nullptr);
+      for (const auto& item : c->choices) ellipsoids.push_back(ydhost::ToUtf8(item));
+      ellipsoid = c->selection.empty() ? int16_t(-1) : *c->selection.begin();
+      items = ydhost::SearchableItems(host, d.id, 36);
+      chosen = d.Find(36)->selection;
+    };
+    script.steps.push_back(look);
+    std::string error;
+    ASSERT_TRUE(ydhost::UIModel::ParseSteps("cancel", script.steps, &error)) << error;
+    UI().QueueScript(std::move(script));
+    EXPECT_EQ(service.EditWithUI(), 2);
+    const auto firstBreak = std::find(ellipsoids.begin(), ellipsoids.end(), "-");
+    ASSERT_NE(firstBreak, ellipsoids.end());
+    EXPECT_EQ(ellipsoid, int16_t(firstBreak - ellipsoids.begin()));
+    // The record's own system would come behind a separator of empty key.
+    ASSERT_GT(items.size(), size_t(kWKTItem));
+    EXPECT_EQ(std::count_if(items.begin(), items.end(), [](const auto& i) { return i.name.empty(); }), 0);
+    if (*projection)
+      EXPECT_EQ(chosen, (std::set<int16_t>{int16_t(kUTMItem)}));
+    else
+      EXPECT_TRUE(chosen.empty());
+  }
 }
 
 TEST_F(DialogTest, TheTextParameterTakesTheTypedText) {

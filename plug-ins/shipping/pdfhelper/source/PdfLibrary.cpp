@@ -63,11 +63,22 @@ pdfl::Matrix FromFixedMatrix(const FixedMatrix& m) {
                       FixedToDoubleRounded(m.d), FixedToDoubleRounded(m.h), FixedToDoubleRounded(m.v)};
 }
 
-FixedMatrix ConcatFixed(const FixedMatrix& first, const FixedMatrix& second) {
+bool ConcatFixed(const FixedMatrix& first, const FixedMatrix& second, FixedMatrix& out) {
   auto d = [](Fixed f) { return double(f) / 65536.0; };
   const pdfl::Matrix a{d(first.a), d(first.b), d(first.c), d(first.d), d(first.h), d(first.v)};
   const pdfl::Matrix b{d(second.a), d(second.b), d(second.c), d(second.d), d(second.h), d(second.v)};
-  return ToFixedMatrix(pdfl::Concat(a, b));
+  const pdfl::Matrix product = pdfl::Concat(a, b);
+  out = ToFixedMatrix(product);
+  Fixed unused = 0;
+  for (double member : {product.a, product.b, product.c, product.d, product.h, product.v})
+    if (!DoubleToFixed(member, unused)) return false;
+  return true;
+}
+
+FixedMatrix ConcatFixed(const FixedMatrix& first, const FixedMatrix& second) {
+  FixedMatrix product;
+  ConcatFixed(first, second, product);
+  return product;
 }
 
 // --- start-up ---------------------------------------------------------------
@@ -491,7 +502,7 @@ bool DrawPageToContext(const pdfl::Document& doc, int32_t page, void* dc, const 
       if (!DoubleToFixed(matrix[i], *members[i])) break;
     pdfl::Matrix page0;
     if (!doc.DefaultMatrix(page, page0)) return false;
-    fixed = ConcatFixed(ToFixedMatrix(page0), fixed);
+    if (!ConcatFixed(ToFixedMatrix(page0), fixed, fixed)) return false;
   }
   pdfl::SetDrawOption(option);
   // Once the draw is made the answer is true, whether it ran through, was
@@ -557,7 +568,11 @@ bool SetPageImage(KDObjectHandle object) {
   GetPageBoxInDefaultSpace(*access.Doc(), page, 1, box);
   const double s = dpi / 72.0;
   const double wd = std::ceil((box[2] - box[0]) * s), hd = std::ceil((box[1] - box[3]) * s);
-  if (!(wd > 0 && hd > 0 && wd < 1e6 && hd < 1e6)) return false;
+  // The box comes from the document and the resolution from the user: an
+  // image of more bytes than one image holds (the descriptor's sizes are 32
+  // bits) is refused before anything is allocated. An empty box still makes
+  // its (empty) image; the bitmap service decides what comes of it.
+  if (!(wd >= 0 && hd >= 0 && wd < 1e9 && hd < 1e9)) return false;
   const int64_t width = int64_t(wd), height = int64_t(hd);
   const int64_t rowBytes = ((width * 24 + 31) / 32) * 4;
   const int64_t total = rowBytes * height;

@@ -34,8 +34,12 @@ struct FixedMatrix {
 };
 FixedMatrix ToFixedMatrix(const pdfl::Matrix& m);
 pdfl::Matrix FromFixedMatrix(const FixedMatrix& m);
-// The library's concatenation: first, then second, in fixed point.
+// The library's concatenation: first, then second, in fixed point; a member
+// of the product outside the fixed range is clamped.
 FixedMatrix ConcatFixed(const FixedMatrix& first, const FixedMatrix& second);
+// The same, failing (false) when a member of the product lies outside the
+// fixed range; out then holds the clamped product.
+bool ConcatFixed(const FixedMatrix& first, const FixedMatrix& second, FixedMatrix& out);
 
 // --- start-up ---------------------------------------------------------------
 bool StartPDFLibrary();

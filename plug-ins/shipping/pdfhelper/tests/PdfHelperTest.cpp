@@ -13,7 +13,10 @@
 #include <fstream>
 #include <thread>
 
+#include "HostDrawing.h"
+#include "IBitmapImage.h"
 #include "IPDFServices.h"
+#include "InterfaceSlots.h"
 #include "TaggedValueRecord.h"
 #include "DcFixture.h"
 #include "PdfFixture.h"
@@ -88,6 +91,15 @@ class PdfHelperTest : public ToolSessionTest {
   std::string Scratch(const std::string& name) {
     static const ScratchFolder folder("pdfhelper_tests_");
     return folder.File(name);
+  }
+  // The pages written to a scratch file of that name and placed by the host
+  // as a page object under the label; the session's output.
+  std::string PlacePdf(const std::vector<PageSpec>& pages, const std::string& file, const std::string& label) {
+    const auto bytes = MakePdf(pages);
+    const std::string path = Scratch(file);
+    std::ofstream(path, std::ios::binary)
+        .write(reinterpret_cast<const char*>(bytes.data()), std::streamsize(bytes.size()));
+    return Run("pdf-place " + path + " 1 as " + label);
   }
   KDObjectHandle NewGroup() {
     ydhost::Object& g = host.Doc().NewObject(ydhost::kGroupNode);
@@ -853,6 +865,10 @@ TEST_F(PdfDrawDCTest, UpdateRectangleCancelAndFailures) {
     EXPECT_FALSE(DrawDC(blob, 2, dc.dc(), nullptr, nullptr));
     const double half[6] = {0.5, 0, 0, -0.5, 0, 306};  // a page without a default matrix, with a matrix
     EXPECT_FALSE(DrawDC(blob, 2, dc.dc(), half, nullptr));
+    // Every member in range, but the default matrix times it is not: its
+    // v would be 612 x 100.
+    const double tall[6] = {1, 0, 0, 100, 0, 0};
+    EXPECT_FALSE(DrawDC(blob, 1, dc.dc(), tall, nullptr));
     EXPECT_EQ(dc.Changed(), 0);
     // The engine cannot draw into a context without pixels: the draw was
     // made all the same, and that is the answer.
@@ -889,6 +905,9 @@ TEST_F(PdfDrawDCTest, TheServiceDrawsACachedDocument) {
   EXPECT_EQ(dc.At(199, 120), kGrey);
   EXPECT_EQ(dc.Changed(), 10 * 50);
   EXPECT_EQ(service->DrawPageToDC(id, 1, dc.dc(), nullptr, update, 0), 1);
+  const double tall[6] = {1, 0, 0, 100, 0, 0};  // out of range after the default matrix
+  EXPECT_EQ(service->DrawPageToDC(id, 1, dc.dc(), tall, update, 0), 1);
+  EXPECT_EQ(dc.Changed(), 10 * 50);
   EXPECT_EQ(service->DrawPageToDC(id, 2, dc.dc(), up, nullptr, 0), 1);
   EXPECT_EQ(service->DrawPageToDC(id + 1000, 1, dc.dc(), up, nullptr, 0), 1);
   EXPECT_EQ(service->CloseDocument(id), 0);
@@ -907,10 +926,7 @@ TEST_F(PdfHelperTest, ThePageImageIsPlacedOverThePageObject) {
   ASSERT_TRUE(LoadPlugin("pdfsheet"));
   PageSpec p;
   p.content = "0 0 1 rg 100 200 50 30 re f";
-  const auto bytes = MakePdf({p});
-  const std::string path = Scratch("placed.pdf");
-  std::ofstream(path, std::ios::binary).write(reinterpret_cast<const char*>(bytes.data()), std::streamsize(bytes.size()));
-  const std::string out = Run("pdf-place " + path + " 1 as page");
+  const std::string out = PlacePdf({p}, "placed.pdf", "page");
   EXPECT_NE(out.find("page image: made"), std::string::npos) << out;
   const ydhost::Object* page = Labelled("page");
   ASSERT_TRUE(page);
@@ -935,6 +951,53 @@ TEST_F(PdfHelperTest, ThePageImageIsPlacedOverThePageObject) {
     std::memcpy(&v, r.value, sizeof v);
     EXPECT_NEAR(v, expected[n - 536], 1e-3) << n;
   }
+}
+
+// A crop box without width still makes an image, none wide, and hands it
+// to the host's bitmap service, which decides whether an object comes of
+// it (this host makes none of an image without pixels); a resolution that
+// asks for more pixels than one image can hold makes nothing and hands
+// nothing over. The page object is placed from a whole page and then
+// given the row's document.
+TEST_F(PdfHelperTest, AnEmptyCropBoxIsHandedOverAndAnOversizedImageIsNot) {
+  ASSERT_TRUE(LoadPlugin("pdfsheet"));
+  PageSpec whole;
+  whole.content = "0 0 1 rg 100 200 50 30 re f";
+  PlacePdf({whole}, "whole.pdf", "page");
+  const ydhost::Object* page = Labelled("page");
+  ASSERT_TRUE(page);
+  constexpr OSType kTag = ('p' << 24) | ('d' << 16) | ('f' << 8) | '_';
+  const struct {
+    const char* cropBox;
+    int32_t dpi;
+    const char* handed;  // the size the bitmap service is given, or none
+    bool made;
+  } rows[] = {{"", 144, "1224x1584", true}, {"100 100 100 500", 72, "0x400", false}, {"", 72000, nullptr, false}};
+  for (const auto& row : rows) {
+    SCOPED_TRACE(row.dpi);
+    PageSpec p = whole;
+    p.cropBox = row.cropBox;
+    host.Doc().Change(page->id).tagged[kTag].items[1].bytes = MakePdf({p});
+    std::vector<uint8_t> dpi(sizeof row.dpi);
+    std::memcpy(dpi.data(), &row.dpi, sizeof row.dpi);
+    host.Doc().ChangeState().preferences[270] = dpi;
+    host.Log().Clear();
+    YDPluginLibraryArgTable t;
+    t.GetArgument(0).SetHandle(ydhost::Document::HandleOf(page->id));
+    ASSERT_TRUE(Call("PDF_SetPageImage", t));
+    EXPECT_EQ(t.GetResult().GetBool(), row.made);
+    std::vector<std::string> handed;
+    for (const ydhost::CallRecord& r : host.Log().Records())
+      if (r.channel == "service" && r.name.rfind("IBitmapImage::SetPixels ", 0) == 0) handed.push_back(r.name.substr(24));
+    EXPECT_EQ(handed, row.handed ? std::vector<std::string>{row.handed} : std::vector<std::string>{});
+  }
+}
+
+// The image services keep the slots the page image reaches them through.
+TEST(PdfHostServices, KeepTheirSlots) {
+  ExpectSlots({{SlotOf(&IBitmapImage::SetPixels), 4},
+               {SlotOf(&IImageObjectBuilder::SetImage), 7},
+               {SlotOf(&IImageObjectBuilder::CreateObject), 17}});
 }
 
 }  // namespace

@@ -211,6 +211,17 @@ TEST_F(RevitAnnotationTest, WallTagLabelRunAndMissingLayout) {
                           All3D2D(true)));
 }
 
+// The tagged wall's type is a basic wall type: a wall whose type is a
+// floor type is a kit error at the tag, before any of its texts is made
+// (the tag comes first in the model, so nothing of the wall is read yet).
+TEST_F(RevitAnnotationTest, AWallTagOfAWallWithAFloorTypeIsAKitError) {
+  EXPECT_FALSE(ImportPath(Model("floortype", Views(1), R"(
+    {"id": 210, "class": "IndependentTag", "view": 100, "tagged": 200, "tagType": 30, "head": [5, 2]},
+    {"id": 200, "class": "Wall", "start": [0, 0], "end": [10, 0], "height": 10, "wallType": 42, "level": 1})"),
+                          All3D2D(true)));
+  EXPECT_TRUE(Texts().empty());
+}
+
 // Text notes: their font, colour and size, wrapping as the note says, a box
 // when the note's type shows one, and the layer's scale in the size.
 TEST_F(RevitAnnotationTest, TextNoteStyleAndBox) {

@@ -106,6 +106,8 @@ TEST_F(WorkspacesTest, InterfacesKeepTheirSlots) {
 // The host services the library reaches its documents and identifiers
 // through keep the slots of their boundary.
 TEST(WorkspaceHostServices, KeepTheirSlots) {
+  using Yardlow::Filing::IApplicationFolders;
+  using Yardlow::Filing::IFileIdentifier;
   using Yardlow::Filing::IXMLFile;
   using Yardlow::Filing::IXMLFileNode;
   using Yardlow::Workspaces::IIdentifierService;
@@ -114,6 +116,16 @@ TEST(WorkspaceHostServices, KeepTheirSlots) {
     size_t slot, expected;
   };
   const Row slots[] = {
+      {"IFileIdentifier::SetInFolder", SlotOf(&IFileIdentifier::SetInFolder), 3},
+      {"IFileIdentifier::SetInStandardFolder", SlotOf(&IFileIdentifier::SetInStandardFolder), 4},
+      {"IFileIdentifier::Clear", SlotOf(&IFileIdentifier::Clear), 6},
+      {"IFileIdentifier::ExistsOnDisk", SlotOf(&IFileIdentifier::ExistsOnDisk), 8},
+      {"IFileIdentifier::GetFileName", SlotOf(&IFileIdentifier::GetFileName), 10},
+      {"IFileIdentifier::GetAttributes", SlotOf(&IFileIdentifier::GetAttributes), 16},
+      {"IApplicationFolders file in location", SlotOf(&IApplicationFolders::GetStandardFolderFile), 9},
+      {"IApplicationFolders::GetStandardFolderInUserRoot", SlotOf(&IApplicationFolders::GetStandardFolderInUserRoot),
+       12},
+      {"IApplicationFolders::NotifyNewFileInLocation", SlotOf(&IApplicationFolders::NotifyNewFileInLocation), 16},
       {"IXMLFile::CreateNew", SlotOf(&IXMLFile::CreateNew), 3},
       {"IXMLFile::ReadFile", SlotOf(&IXMLFile::ReadFile), 4},
       {"IXMLFile::WriteFile", SlotOf(&IXMLFile::WriteFile), 6},

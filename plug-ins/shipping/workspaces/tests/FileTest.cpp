@@ -68,9 +68,9 @@ class RecordingFolders final : public Yardlow::Filing::IApplicationFolders {
   YDError GetUserFolder(IFolderIdentifier* inOut) override { return fReal->GetUserFolder(inOut); }
   YDError GetWorkgroupFolderCount(int32_t& count) override { return fReal->GetWorkgroupFolderCount(count); }
   YDError GetWorkgroupFolder(int32_t n, IFolderIdentifier* inOut) override { return fReal->GetWorkgroupFolder(n, inOut); }
-  YDError GetFileInLocation(int32_t location, const TXString& name, IFileIdentifier** out) override {
+  YDError GetStandardFolderFile(int32_t location, const TXString& name, IFileIdentifier** out) override {
     calls.push_back("GetFileInLocation " + std::to_string(location));
-    return fReal->GetFileInLocation(location, name, out);
+    return fReal->GetStandardFolderFile(location, name, out);
   }
   YDError NotifyNewFileInLocation(int32_t location) override {
     calls.push_back("NotifyNewFileInLocation " + std::to_string(location));

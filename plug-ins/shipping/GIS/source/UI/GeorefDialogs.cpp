@@ -37,7 +37,7 @@ class CGeoRefBase::CProjNameListener final : public Data::IProjectionListener {
  public:
   CProjNameListener(std::vector<TXString>& names, std::vector<TXString>& keys,
                   YDFC::YDUI::YDSearchablePulldownCtrl* control)
-      : fNames(names), fKeys(keys), fControl(control) {}
+      : fNames(names), fControl(control), fKeys(keys) {}
   void OnDelimiter(const TXString& group) override {
     fGroupOpen = true;
     YDFC::Tools::YDUUID uuid;
@@ -73,11 +73,12 @@ class CGeoRefBase::CProjNameListener final : public Data::IProjectionListener {
   }
 
   std::vector<TXString>& fNames;
-  std::vector<TXString>& fKeys;
   YDFC::YDUI::YDSearchablePulldownCtrl* fControl;
   bool fGroupOpen = false;
   TXString fGroupKey;
   TXString fGroupName;
+  // The pull-down's key of each name, kept beside the names.
+  std::vector<TXString>& fKeys;
 };
 
 // The ellipsoid names beside the control's items, a separator at each break.
@@ -217,7 +218,7 @@ void CGeoRefBase::FillProjectionList() {
   Data::CGeoRefProjectionRepository::Instance().ListProjections(&listener);
   int16_t selected = -1;
   for (size_t i = 0; i < fProjectionNames.size(); ++i)
-    if (!fProjectionNames[i].IsEmpty() && fProjectionNames[i].EqualNoCase(fRecord.GetProjectionName())) {
+    if (fProjectionNames[i].EqualNoCase(fRecord.GetProjectionName())) {
       selected = int16_t(i);
       break;
     }
@@ -259,7 +260,7 @@ void CGeoRefBase::OnProjectionSelected(TControlID trigger) {
   int16_t ellipsoid = 0;
   const TXString current = fRecord.GetParam(TXString(Data::Keys::kEllipsoid));
   for (size_t i = 0; i < fEllipsoidNames.size(); ++i)
-    if (!fEllipsoidNames[i].IsEmpty() && fEllipsoidNames[i].EqualNoCase(current)) {
+    if (fEllipsoidNames[i].EqualNoCase(current)) {
       ellipsoid = int16_t(i);
       break;
     }

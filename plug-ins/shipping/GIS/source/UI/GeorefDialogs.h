@@ -99,15 +99,9 @@ class CGeoRefBase : public YDFC::YDUI::YDDialog, public Data::CGDALBase {
   bool fCoordSysMode = false;
   Data::CGeoRefData fRecord;
   std::vector<TXString> fProjectionNames;
-  // The pull-down's key of each entry of fProjectionNames (empty at a
-  // group break).
-  std::vector<TXString> fProjectionKeys;
-  // The entry of fProjectionNames the pull-down shows chosen (-1: none).
-  int16_t SelectedProjection();
   bool fCustomProjection = false;
-  TXString fWKT;
-  int16_t fProjectionIndex = 0;
   std::vector<TXString> fEllipsoidNames;
+  TXString fWKT;
   std::vector<Data::ParamUIValue> fDescriptions;
   bool fEllipsoidEnabled = true;
   bool fEllipsoidShown = true;
@@ -120,6 +114,12 @@ class CGeoRefBase : public YDFC::YDUI::YDDialog, public Data::CGDALBase {
   TControlID fLatID = -1, fLonID = -1, fAngleID = -1, fUseOriginID = -1;
   TControlID fNoneID = -1, fAllID = -1, fMoveID = -1;
   TControlID fLookUpID = -1, fSaveID = -1, fDeleteID = -1;
+  // The pull-down's key of each entry of fProjectionNames (empty at a
+  // group break).
+  std::vector<TXString> fProjectionKeys;
+  // The entry of fProjectionNames the pull-down shows chosen (-1: none).
+  int16_t SelectedProjection();
+  int16_t fProjectionIndex = 0;
 };
 
 class CDocGeorefDlg : public CGeoRefBase {

@@ -304,7 +304,9 @@ uint32_t CWorkspaceToolMerger::MergeNewTools(IWorkspaceFile* file, std::vector<P
     YCOMPtr<IWorkspaceToolPalette> one;
     TXString name;
     if (uint32_t e = file->GetToolPaletteAt(p, &one)) return e;
-    if (one && one->GetDisplayName(name) == 0 && name.EqualNoCase(paletteName)) palette = one;
+    if (!one) continue;
+    if (uint32_t e = one->GetDisplayName(name)) return e;
+    if (name.EqualNoCase(paletteName)) palette = one;
   }
   if (!palette) {
     if (uint32_t e = file->CreateToolPalette(TXString(kToolSetsPalette), &palette)) return e;
@@ -318,7 +320,9 @@ uint32_t CWorkspaceToolMerger::MergeNewTools(IWorkspaceFile* file, std::vector<P
     YCOMPtr<IWorkspaceToolSet> one;
     TXString id;
     if (uint32_t e = palette->GetToolSet(s, &one)) return e;
-    if (one && one->GetName(id) == 0 && id.EqualNoCase(TXString(kNewToolsSet))) set = one;
+    if (!one) continue;
+    if (uint32_t e = one->GetName(id)) return e;
+    if (id.EqualNoCase(TXString(kNewToolsSet))) set = one;
   }
   if (!set) {
     if (uint32_t e = file->CreateToolSet(TXString(kNewToolsSet), &set)) return e;

@@ -2132,6 +2132,28 @@ TEST_F(WorkspaceMergeTest, PlacingEndsAtAToolSetWithoutName) {
   w.file->Close();
 }
 
+// Looking for the fallback palette ends at a palette whose name cannot be
+// read, with that read's code: no "Tool Sets" palette is made and the tool
+// is neither added nor reported.
+TEST_F(WorkspaceMergeTest, MergingEndsAtAPaletteWithoutName) {
+  WorkspaceBuilder w("Nameless.ydw");
+  YCOMPtr<Yardlow::Workspaces::IWorkspaceToolPalette> nameless;
+  w.ok = w.ok && w.file->CreateToolPalette(TXString("net.yardlow.workspaceitem.palette.Nameless"), &nameless) == 0;
+  ASSERT_TRUE(w.ok);
+  TXString unreadable;
+  const uint32_t code = nameless->GetDisplayName(unreadable);
+  ASSERT_NE(code, 0u);
+  CMigrationController controller;
+  std::vector<PluginItem> tools = {NewCommand("Orphan", "Orphan Tool")};
+  w.file->AddRef();
+  EXPECT_EQ(controller.toolMerger.MergeNewTools(w.file.Get(), tools), code);
+  int16_t palettes = 0;
+  ASSERT_EQ(w.file->GetToolPaletteCount(palettes), 0u);
+  EXPECT_EQ(palettes, 1);
+  EXPECT_EQ(Count(controller.data.GetDetailedReport().GetStdString(), "Orphan Tool"), 0u);
+  w.file->Close();
+}
+
 // A palette named "Tool Sets" under another identifier and its tool set
 // "New Tools" found by identifier are used; nothing is made twice.
 TEST_F(WorkspaceMergeTest, ExistingToolSetsPaletteIsReused) {

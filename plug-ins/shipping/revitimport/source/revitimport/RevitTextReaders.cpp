@@ -186,7 +186,8 @@ bool CRvtIndependentTag_Reader::ReadElement(const OdBmElement& element) {
   if (!tagged || !tagged->isKindOf(OdBmSWall::desc())) return false;
   const auto& wall = static_cast<const OdBmSWall&>(*tagged);
   if (wall.getWallAttrId().isNull()) return false;
-  const OdBmHostObjAttr* wallType = db.get<OdBmHostObjAttr>(wall.getWallAttrId());
+  // A type of another class is the kit's class error.
+  const OdBmBasicWallType* wallType = db.get<OdBmBasicWallType>(wall.getWallAttrId());
   const OdBmFamilySymbol* type = db.get<OdBmFamilySymbol>(typeId);
   if (!wallType || !type) return false;
   // The label: the tag type's first text element (the kit raises for
