@@ -830,8 +830,7 @@ TEST_F(KXObjAttr14Test, TheSetCarriesTheDocumentsSketchStyle) {
   objattrkram14 set;
   set.skizzenstil.set_from_index(cb(), cross);
   set.write_to_document(cb());
-  EXPECT_EQ(JD_GetDocumentSketchStyle(cb(), 1), cross);
-  EXPECT_EQ(JD_GetDocumentSketchStyle(cb(), 2), 0);
+  EXPECT_EQ(JD_Routine976(cb()), cross);
 
   objattrkram14 read;
   read.read_from_document(cb(), true);
@@ -841,22 +840,22 @@ TEST_F(KXObjAttr14Test, TheSetCarriesTheDocumentsSketchStyle) {
   // The document's own style writes nothing; no style is written as none.
   objattrkram14 own;
   own.write_to_document(cb());
-  EXPECT_EQ(JD_GetDocumentSketchStyle(cb(), 1), cross);
+  EXPECT_EQ(JD_Routine976(cb()), cross);
   {
     kx_default_attr_guard guard(kx_default_attr_guard::kAll);
     objattrkram14 none;
     none.skizzenstil.set_from_index(cb(), -2);
     none.write_to_document(cb());
-    EXPECT_EQ(JD_GetDocumentSketchStyle(cb(), 1), 0);
+    EXPECT_EQ(JD_Routine976(cb()), 0);
   }
-  EXPECT_EQ(JD_GetDocumentSketchStyle(cb(), 1), 0);
+  EXPECT_EQ(JD_Routine976(cb()), 0);
 
   // Without its switch the set neither reads nor writes the style.
   objattrkram14 off;
   off.skizzenstil.set_from_index(cb(), cross);
   kx_set_flags(off.skizzenstil.flags, kxsketchstyle14::kUsed, false);
   off.write_to_document(cb());
-  EXPECT_EQ(JD_GetDocumentSketchStyle(cb(), 1), 0);
+  EXPECT_EQ(JD_Routine976(cb()), 0);
   off.read_from_document(cb(), false);
   EXPECT_EQ(Utf8(off.skizzenstil.name), "Cross");
 }

@@ -160,7 +160,7 @@ TEST_F(KXSettingsAccessoriesTest, AnotherClassKindOrAClassTakenFromTheObjectList
 class KXProfileGroupSymbolsTest : public KXTest {
  protected:
   static KDObjectHandle H(ObjectId id) { return ydhost::Document::HandleOf(id); }
-  KDObjectHandle Place(const char* symbol) { return JD_PlaceSymbolByName(gHostCallBack, TXString(symbol), WorldPt{}, 0); }
+  KDObjectHandle Place(const char* symbol) { return JD_Routine107(gHostCallBack, TXString(symbol), WorldPt{}, 0); }
   std::vector<std::string> Placed() {
     std::vector<std::string> out;
     KDObjectHandle profile = JD_GetCustomObjectProfileGroup(gHostCallBack, pio);

@@ -183,7 +183,7 @@ TEST_F(KXSymbolsAndSolidsTest, TreeWalksAndLineCoordinates) {
   EXPECT_NEAR(p.x, 1, 1e-9);
 
   Definition("Tag");
-  KDObjectHandle tag = JD_PlaceSymbolByName(cb(), TXString("Tag"), WorldPt{0, 0}, 0);
+  KDObjectHandle tag = JD_Routine107(cb(), TXString("Tag"), WorldPt{0, 0}, 0);
   JD_AddObjectToContainer(cb(), tag, inner);
   kx_set_profile_symbol_label(tag, TXString("north"));
   EXPECT_EQ(kx_find_symbol_by_label(g, TXString("north")), tag);

@@ -151,7 +151,7 @@ TEST_F(KXWorkPlanesTest, PlaneStatesAndPlanarKinds) {
   KDObjectHandle def = JD_CreateSymbolDefinition(cb(), TXString("Flat Mark"));
   ASSERT_NE(def, nullptr);
   New(5, def);
-  KDObjectHandle symbol = JD_PlaceSymbolByName(cb(), TXString("Flat Mark"), WorldPt{0, 0}, 0);
+  KDObjectHandle symbol = JD_Routine107(cb(), TXString("Flat Mark"), WorldPt{0, 0}, 0);
   ASSERT_NE(symbol, nullptr);
   EXPECT_EQ(kx_is_planar_kind(symbol), 1);
   New(24, def);

@@ -26,6 +26,11 @@ YDMM::Partition* StringPartition();
 // A block from the string partition; null when there is none.
 void* AllocateStringBlock(size_t bytes);
 void FreeStringBlock(void* block);
+// Whether the system's text converters can take this many units: they count
+// in a signed 32-bit int and are handed the count with room for the zero
+// unit, so a larger count would wrap to a negative or a short size and the
+// conversion would read or write past the text's blocks.
+constexpr bool FitsConverterCount(uint64_t units) { return units < uint64_t(INT32_MAX); }
 }  // namespace YDFC::Memory
 
 // Standard-library allocator over the string partition.

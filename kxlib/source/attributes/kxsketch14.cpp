@@ -61,7 +61,7 @@ int32_t kxsketchstyle14::get_index(CallBackBlock*) const {
   return index;
 }
 void kxsketchstyle14::read_from_document(CallBackBlock* cb) {
-  if (kx_has_flag(flags, kUsed)) set_from_index(cb, JD_GetDocumentSketchStyle(Cb(cb), 1));
+  if (kx_has_flag(flags, kUsed)) set_from_index(cb, JD_Routine976(Cb(cb)));
 }
 void kxsketchstyle14::write_to_document(CallBackBlock* cb) const {
   if (!kx_has_flag(flags, kUsed) || !gSDK) return;

@@ -172,7 +172,7 @@ void symbol_in_profile_group_kopieren(kxerror& error, KDObjectHandle pio, const 
     return;
   }
   // The host places an instance of a definition by the definition's name.
-  KDObjectHandle instance = JD_PlaceSymbolByName(cb, symbol, WorldPt{}, 0);
+  KDObjectHandle instance = JD_Routine107(cb, symbol, WorldPt{}, 0);
   if (!instance) {
     error.set(TXString(kKXErrors), int16_t(29));
     error.add_param(kCopyRoutine);
@@ -205,7 +205,7 @@ KDObjectHandle kx_place_symbol_instance(CallBackBlock* cb, const TXString& symbo
                                         double rotation, bool) {
   if (!gSDK) return nullptr;
   ISDK* saved = gSDK;
-  KDObjectHandle h = JD_PlaceSymbolByName(cb ? cb : gHostCallBack, symbol, location, rotation);
+  KDObjectHandle h = JD_Routine107(cb ? cb : gHostCallBack, symbol, location, rotation);
   if (!gSDK) gSDK = saved;
   return h;
 }

@@ -229,7 +229,7 @@ bool kx_object_is_circular(CallBackBlock* cb, KDObjectHandle h) {
     }
     case kRoundRect: {
       double horizontal = 0, vertical = 0;
-      JD_GetRoundRectDiameters(cb, h, &horizontal, &vertical);
+      JD_Routine218(cb, h, &horizontal, &vertical);
       return kx_is_equal(horizontal, vertical);
     }
     case kPolyline:

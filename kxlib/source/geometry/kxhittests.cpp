@@ -180,7 +180,7 @@ bool kante_an_punkt(KDObjectHandle h, double t, const WorldPt& x, kanten_treffer
     double c = 0, d = 0;
     if (type == kRoundRect) {
       double dx = 0, dy = 0;
-      JD_GetRoundRectDiameters(Cb(), h, &dx, &dy);
+      JD_Routine218(Cb(), h, &dx, &dy);
       c = dx / 2, d = dy / 2;
     }
     const double T = r.top, L = r.left, B = r.bottom, R = r.right;

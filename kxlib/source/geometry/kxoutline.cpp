@@ -173,7 +173,7 @@ bool kanten::rundrechteck_zerlegen() {
   WorldRect b{};
   kx_get_object_bounds(Cb(), m_object, b, false);
   double dx = 0, dy = 0;
-  JD_GetRoundRectDiameters(Cb(), m_object, &dx, &dy);
+  JD_Routine218(Cb(), m_object, &dx, &dy);
   const double rx = dx / 2, ry = dy / 2;
   const double T = b.top, L = b.left, B = b.bottom, R = b.right;
   bool ok = true;
@@ -247,7 +247,7 @@ bool set_obj(kanten& k, CallBackBlock* cb, KDObjectHandle h, const kanten_genaui
   if (!convert && (type == kOval || type == kArc || type == kQuarterArc || type == kRoundRect)) {
     double rx = 0, ry = 0;
     if (type == kRoundRect) {
-      JD_GetRoundRectDiameters(cb ? cb : Cb(), h, &rx, &ry);
+      JD_Routine218(cb ? cb : Cb(), h, &rx, &ry);
     } else {
       kx_arc_extent e;
       e.read_object(cb ? cb : Cb(), h);

@@ -208,6 +208,9 @@ TEST_F(ModuleLink, CachedServicesAndTheirRelease) {
   plugin_module_deinit();
   EXPECT_EQ(records.RefCount(), 1);
   EXPECT_EQ(gRecordObjectFactory, nullptr);
+  // Only the services go: the block and the wide interface stay as they are.
+  EXPECT_EQ(gHostCallBack, &module->block);
+  EXPECT_EQ(gSDK, static_cast<ISDK*>(module->sdk.get()));
   plugin_module_deinit();  // nothing cached: nothing happens
   EXPECT_EQ(records.RefCount(), 1);
 

@@ -92,7 +92,8 @@ TEST_F(FormatTest, FollowsTheWindowsPrintWhereItDiffers) {
       {"a Windows unsigned long", Formatted("%lu", TXWinULong{4000000000u}), "4000000000"},
       {"%d of a 64-bit value", Formatted("%d", int64_t(-1)), "-1"},
       {"%lld of a 32-bit value", Formatted("%lld", -1), "4294967295"},
-      {"%I64d splits at the I", Formatted("%I64d", int64_t(5)), "%I64d"},
+      {"%I64d reads 64 bits", Formatted("%I64d", int64_t(-5000000000)), "-5000000000"},
+      {"%I64u of a 64-bit value", Formatted("%I64u", int64_t(-1)), "18446744073709551615"},
       {"pointer", Formatted("%p", reinterpret_cast<const void*>(uintptr_t(0x1234))), "0000000000001234"},
       {"pointer width", Formatted("[%18p]", static_cast<const void*>(nullptr)), "[  0000000000000000]"},
       {"hexadecimal real", Formatted("%a", 1.0), "0x1.0000000000000p+0"},
@@ -138,6 +139,7 @@ TEST_F(FormatTest, WalksTheFormatAsTheSDKDoes) {
       {"a width from the arguments is refused", Formatted("%*d|%d", 5, 3), "%*d|3"},
       {"%s of a number is refused", Formatted("%s", 12), "%s"},
       {"an unknown letter", Formatted("%D", 7), "%D"},
+      {"an unknown letter spends no argument", Formatted("%D %d", 7), "%D7"},
       {"a short", Formatted("%d", int16_t(-2)), "-2"},
       {"an unsigned short", Formatted("%d", uint16_t(65535)), "65535"},
   };

@@ -198,6 +198,35 @@ TEST_F(TXStringTest, UnmappableCharactersBecomeQuestionMarks) {
   EXPECT_EQ(text.GetStdString(kTXEncodingUTF16), "\xE2\x82\xAC \xCE\xA9 \xF0\x9F\x98\x80");
 }
 
+// The system converters count in a signed 32-bit int, with room for the
+// zero unit: a count they cannot take converts to nothing instead of
+// wrapping. A narrow text of 2^29 units is too large for a test; its
+// limit is the same rule, four bytes a unit.
+TEST_F(TXStringTest, CountsTheConvertersCannotTakeConvertToNothing) {
+  struct Row {
+    uint64_t units;
+    bool fits;
+  } rows[] = {
+      {0, true},
+      {uint64_t(INT32_MAX) - 1, true},
+      {uint64_t(INT32_MAX), false},
+      {4 * uint64_t(536870911), true},  // the longest text with a narrow copy
+      {4 * uint64_t(536870912), false},
+      {uint64_t(UINT32_MAX) + 2, false},
+  };
+  for (const auto& r : rows) EXPECT_EQ(YDFC::Memory::FitsConverterCount(r.units), r.fits) << r.units;
+
+  // A count past the limit over three bytes: nothing is read beyond them.
+  const char bytes[] = "abc";
+  for (TXStringEncoding encoding : {kTXEncodingMac, kTXEncodingANSI}) {
+    TXString text("before");
+    text.AssignEncoded(bytes, size_t(INT32_MAX), encoding);
+    EXPECT_TRUE(text.IsEmpty()) << encoding;
+    text.AssignEncoded(bytes, 3, encoding);
+    EXPECT_EQ(Units(text), u"abc") << encoding;
+  }
+}
+
 TEST_F(TXStringTest, AnsiCodePageIsTheHostSetting) {
   YDWin32::SetAnsiCodePage(1251);
   EXPECT_EQ(Units(TXString("\xC0\xFF", kTXEncodingANSI)), u"\x0410\x044F");

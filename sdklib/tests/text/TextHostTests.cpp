@@ -151,6 +151,18 @@ TEST_F(TextHostTest, RawResourceFilesAreHandlesDecodedOnce) {
   EXPECT_EQ(host->Log().Count("textfixture", "ISDK::FreeResourceHandle"), 3u);
 }
 
+// A numbered file whose size the code page converter cannot count (its count
+// is a signed 32-bit int) stays empty; nothing is read past the bytes.
+TEST_F(TextHostTest, ANumberedFileTooLargeToConvertStaysEmpty) {
+  host->SDK().On<YDFC::SDKOps::GetObjectMemorySize>([](const void*, size_t& bytes) { bytes = size_t(INT32_MAX); });
+  char text[128] = "unchanged";
+  size_t bytes = 0;
+  EXPECT_TRUE(InModule([&] { return api->indexedFile("DialogLayout", 128, text, sizeof text, &bytes); }));
+  EXPECT_STREQ(text, "");
+  EXPECT_EQ(bytes, size_t(INT32_MAX));
+  EXPECT_EQ(ydhost::LiveMemoryHandles(), 0u);
+}
+
 TEST_F(TextHostTest, DialogLayoutPathAnnouncesTheFolder) {
   EXPECT_EQ(Text([&](char* o, size_t n) { api->dialogLayoutPath(128, o, n); }), "TextFixture/DialogLayout/128 *");
   EXPECT_EQ(ydhost::AnnouncedResourceFolder("textfixture"), "TextFixture");

@@ -310,8 +310,8 @@ void InstallAttributes(Host& host) {
   YD_ROUTINE_SET(host, SetClassUseAttributes, SetClassUseAttributes);
   YD_ROUTINE_SET(host, Routine404, GetClassValues404);
   YD_ROUTINE_SET(host, Routine414, SetClassValues404);
-  YD_ROUTINE_SET(host, GetClassShortValue, GetClassValue963);
-  YD_ROUTINE_SET(host, SetClassShortValue, SetClassValue963);
+  YD_ROUTINE_SET(host, Routine963, GetClassValue963);
+  YD_ROUTINE_SET(host, Routine964, SetClassValue963);
   YD_ROUTINE_SET(host, Routine402, GetClassValue402);
   YD_ROUTINE_SET(host, Routine412, SetClassValue402);
   YD_ROUTINE_SET(host, Routine419, SetClassFlag419);

@@ -154,7 +154,13 @@ bool CallNamed(const char* name, YDFC::ExtensionSupport::YDPluginLibraryArgTable
   return find && call && find(routine) && call(routine, table.GetData(), 0);
 }
 
-KDObjectHandle CreateEllipse(const WorldPt& center, const WorldPt& axis, double major, double minor) {
+// The centre and the major axis's direction (WorldPt), the major and the
+// minor diameter (double), each by address; the new ellipse's handle.
+void* CreateEllipse(void* centerAt, void* axisAt, void* majorAt, void* minorAt) {
+  if (!centerAt || !axisAt || !majorAt || !minorAt) return nullptr;
+  const WorldPt& center = *static_cast<const WorldPt*>(centerAt);
+  const WorldPt& axis = *static_cast<const WorldPt*>(axisAt);
+  const double major = *static_cast<const double*>(majorAt), minor = *static_cast<const double*>(minorAt);
   // The host keeps an ellipse as its outline: 72 corners.
   const double len = std::hypot(axis.x, axis.y);
   const double ux = len > 0 ? axis.x / len : 1, uy = len > 0 ? axis.y / len : 0;
@@ -170,7 +176,7 @@ KDObjectHandle CreateEllipse(const WorldPt& center, const WorldPt& axis, double 
 
 void InstallImageObjects(Host& host) {
   host.AddFactory(IID_IBitmapImage, [] { return static_cast<IYDUnknown*>(new HostBitmapImage); });
-  YD_ROUTINE_SET(host, CreateEllipse, CreateEllipse);
+  YD_ROUTINE_SET(host, Routine1382, CreateEllipse);
   auto& sdk = host.SDK();
   sdk.On<YDFC::SDKOps::CreateRectangleFromBox>(
       [](const WorldRect& box) { return R<Info::CreateRectangle>()(box); });

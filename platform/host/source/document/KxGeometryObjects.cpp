@@ -129,7 +129,7 @@ void InstallKxGeometryObjects(Host& host) {
   gBounds = host.Routines().Get<Info::GetObjectBounds>();
   YD_ROUTINE_SET(host, GetObjectBounds, GetObjectBoundsR);
   YD_ROUTINE_SET(host, GetQuarterArcQuadrant, GetQuarterArcQuadrant);
-  YD_ROUTINE_SET(host, GetRoundRectDiameters, GetRoundRectDiameters);
+  YD_ROUTINE_SET(host, Routine218, GetRoundRectDiameters);
   SDKHandlers& sdk = host.SDK();
   sdk.On<GetPolygonOrientation>([](KDObjectHandle h) -> int16_t {
     const std::vector<Vertex>* v = Outline(h);

@@ -300,7 +300,7 @@ void InstallNames(Host& host) {
   YD_ROUTINE_SET(host, CreateLayer, CreateLayer);
   YD_ROUTINE_SET(host, CreateSymbolDefinition, CreateSymbolDefinition);
   YD_ROUTINE_SET(host, PlaceSymbol, PlaceSymbol);
-  YD_ROUTINE_SET(host, PlaceSymbolByName, PlaceSymbol);
+  YD_ROUTINE_SET(host, Routine107, PlaceSymbol);
   YD_ROUTINE_SET(host, DefineCustomObject, DefineCustomObject);
   YD_ROUTINE_SET(host, CreateCustomObject, CreateCustomObject);
   YD_ROUTINE_SET(host, CreateCustomObjectWithMatrix, CreateCustomObjectWithMatrix);

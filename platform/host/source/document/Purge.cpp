@@ -102,7 +102,7 @@ int32_t GetPartTexture(KDObjectHandle obj, int16_t part, bool resolveClass) {
 }
 int32_t GetCurrentSketchStyle() { return State().currentSketchStyle; }
 // The document's sketch style is the current one the purge keeps.
-int32_t GetDocumentSketchStyle(int16_t which) { return which == 1 ? State().currentSketchStyle : 0; }
+int32_t GetDocumentSketchStyle() { return State().currentSketchStyle; }
 
 void InstallPurge(Host& host) {
   YD_ROUTINE_SET(host, PurgeAllowed, PurgeAllowed);
@@ -125,7 +125,7 @@ void InstallPurge(Host& host) {
   YD_ROUTINE_SET(host, GetClassTexturesB, GetClassTexturesB);
   YD_ROUTINE_SET(host, GetPartTexture, GetPartTexture);
   YD_ROUTINE_SET(host, GetCurrentSketchStyle, GetCurrentSketchStyle);
-  YD_ROUTINE_SET(host, GetDocumentSketchStyle, GetDocumentSketchStyle);
+  YD_ROUTINE_SET(host, Routine976, GetDocumentSketchStyle);
 
   SDKHandlers& sdk = host.SDK();
   sdk.On<YDFC::SDKOps::SetDocumentSketchStyle>(

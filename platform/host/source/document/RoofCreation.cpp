@@ -1,4 +1,4 @@
-// Roofs made from an outline. A new roof (JD_CreateRoof) takes one edge
+// Roofs made from an outline. A new roof (JD_Routine511) takes one edge
 // record per outline vertex (host request 2015): the vertex and the slope,
 // run and foot height of the edge that starts there. When its maker has
 // handed all edges it asks the host to rebuild the roof (request 3500): the
@@ -153,7 +153,7 @@ bool AddRoofEdge(void* in) {
   return true;
 }
 
-void SetRoofAccessories(KDObjectHandle roof, bool attic, bool soffit, bool fascia, double* fasciaA, double* fasciaB,
+void SetRoofAccessories(KDObjectHandle roof, uint8_t attic, uint8_t soffit, uint8_t fascia, double* fasciaA, double* fasciaB,
                         double* atticValue, double* soffitA, double* fourth, double* soffitB) {
   const Object* o = ObjOf(roof, {kRoofNode});
   if (!o) return;
@@ -308,7 +308,7 @@ void InstallRoofCreation(Host& host) {
     const Object* roof = in ? ObjOf(*static_cast<KDObjectHandle*>(in), {kRoofNode}) : nullptr;
     return roof && BuildSkeletonFaces(Doc(), roof->id);
   };
-  YD_ROUTINE_SET(host, SetRoofAccessories, SetRoofAccessories);
+  YD_ROUTINE_SET(host, Routine1056, SetRoofAccessories);
   SDKHandlers& sdk = host.SDK();
   sdk.On<YDFC::SDKOps::GetCurrentRoofStyleIndex>([]() -> int32_t {
     const Object* style = CurrentStyle() > 0 ? Doc().Find(ObjectId(CurrentStyle())) : nullptr;

@@ -375,7 +375,7 @@ void InstallSlabs(Host& host) {
 }
 
 void InstallRoofs(Host& host) {
-  YD_ROUTINE_SET(host, CreateRoof, CreateRoof);
+  YD_ROUTINE_SET(host, Routine511, CreateRoof);
   host.Requests()[5601] = [](void* in, void* out) {
     return in && out && SetRoofStyleIndex(*static_cast<KDObjectHandle*>(in), *static_cast<int32_t*>(out));
   };
@@ -385,7 +385,7 @@ void InstallRoofs(Host& host) {
   YD_ROUTINE_SET(host, GetObjectCube, GetObjectCube);
   YD_ROUTINE_SET(host, GetObjectBounds, GetObjectBounds);
   YD_ROUTINE_SET(host, GetPolyVertexCount, GetPolyVertexCount);
-  YD_ROUTINE_SET(host, GetRoofAttributes, GetRoofAttributes);
+  YD_ROUTINE_SET(host, Routine512, GetRoofAttributes);
   YD_ROUTINE_SET(host, GetRoofEdge, GetRoofEdge);
 
   SDKHandlers& sdk = host.SDK();

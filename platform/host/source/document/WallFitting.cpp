@@ -413,7 +413,7 @@ void InstallWallFitting(Host& host) {
     return true;
   });
 
-  YD_ROUTINE_SET(host, ForEach3DVertex, ForEach3DVertex);
+  YD_ROUTINE_SET(host, Routine677, ForEach3DVertex);
   host.Requests()[kSelectedWallsOutline] = [](void* in, void* out) {
     return in && *static_cast<int16_t*>(in) == 12 && SelectedWallsOutline(out);
   };

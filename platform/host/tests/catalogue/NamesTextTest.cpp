@@ -2,6 +2,7 @@
 #include "Fixture.h"
 #include "TXString.h"
 #include "TaggedValueRecord.h"
+#include "TextSettingsRecord.h"
 #include "Win32Text.h"
 #include "ydhost/DocDump.h"
 
@@ -254,6 +255,18 @@ TEST_F(CatalogueTest, TaggedValueRecordTextIsCutAt255Units) {
   EXPECT_TRUE(JD_GetObjectVariable(cb, o, 80, &read));
   EXPECT_TRUE(read.GetText(back));
   EXPECT_TRUE(back.Equal(TXString("Sheet title")));
+}
+
+TEST(TextSettingsRecord, StartsWithAnEmptyTextAndItsFirstValues) {
+  TextSettingsRecord r;
+  EXPECT_TRUE(r.text.IsEmpty());
+  EXPECT_EQ(r.value1, 0);
+  EXPECT_EQ(r.size, 12.0);
+  EXPECT_EQ(r.value2, 2);
+  EXPECT_EQ(r.value3, 0);
+  EXPECT_EQ(r.value4, 0x10001);
+  EXPECT_EQ(r.value5, 0);
+  EXPECT_EQ(r.value6, 0);
 }
 
 }  // namespace

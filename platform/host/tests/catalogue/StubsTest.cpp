@@ -12,7 +12,7 @@ struct MissingCase {
 };
 
 const MissingCase kMissing[] = {
-    {"JD_GetClassShortValue", 963, [](CallBackBlock* cb) -> int64_t { return JD_GetClassShortValue(cb, 1); }, 999},
+    {"JD_Routine963", 963, [](CallBackBlock* cb) -> int64_t { return JD_Routine963(cb, 1); }, 999},
     {"JD_Routine540", 540, [](CallBackBlock* cb) -> int64_t { return JD_Routine540(cb, nullptr); }, -1},
     {"JD_Routine222", 222, [](CallBackBlock* cb) -> int64_t { return JD_Routine222(cb, nullptr); }, -1},
     {"JD_Routine138", 138, [](CallBackBlock* cb) -> int64_t { return JD_Routine138(cb, nullptr); }, 0x20202020},
@@ -108,6 +108,26 @@ TEST_F(CatalogueTest, StubsAddTheirConstantBlockAndByAddressCopies) {
   host.Routines().SetRaw(660, reinterpret_cast<void*>(&SpyGroupProfile));
   JD_GetCustomObjectProfileGroup(cb, nullptr);
   EXPECT_TRUE(gSeenFlag);
+}
+
+// Byte settings reach the routine as the bytes given, not cut to a flag;
+// the numbers as addresses of the stub's copies.
+uint8_t gSeenBytes[3];
+double gSeenNumbers[6];
+void SpyRoofSettings(KDObjectHandle, uint8_t a, uint8_t b, uint8_t c, double* n1, double* n2, double* n3, double* n4,
+                     double* n5, double* n6) {
+  gSeenBytes[0] = a, gSeenBytes[1] = b, gSeenBytes[2] = c;
+  double* numbers[] = {n1, n2, n3, n4, n5, n6};
+  for (int i = 0; i < 6; ++i) gSeenNumbers[i] = *numbers[i];
+}
+
+TEST_F(CatalogueTest, ByteArgumentsReachTheRoutineWhole) {
+  host.Routines().Set<YDFC::Routines::Info::Routine1056>(&SpyRoofSettings);
+  JD_Routine1056(cb, nullptr, 2, 0, 255, 1.5, 2.5, 3.5, 4.5, 5.5, 6.5);
+  EXPECT_EQ(gSeenBytes[0], 2);
+  EXPECT_EQ(gSeenBytes[1], 0);
+  EXPECT_EQ(gSeenBytes[2], 255);
+  for (int i = 0; i < 6; ++i) EXPECT_EQ(gSeenNumbers[i], 1.5 + i) << i;
 }
 
 TEST_F(CatalogueTest, StubsKeepTheCallersBlockAcrossTheRoutine) {

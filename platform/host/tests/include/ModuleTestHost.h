@@ -41,6 +41,10 @@ class ModuleTestHost : public ::testing::Test {
     scope.reset();
     host->UnloadAll();
     host.reset();
+    // The program is the module: its link ends with the host, so code the
+    // next test runs without one finds no host rather than a freed one.
+    gHostCallBack = nullptr;
+    gSDK = nullptr;
     AfterUnload();
     for (const auto& v : violations) ADD_FAILURE() << "host violation: " << v;
   }

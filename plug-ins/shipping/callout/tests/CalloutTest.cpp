@@ -307,11 +307,11 @@ TEST_F(CalloutToolTest, ARoundedRectangleMarkerWithSymmetricAndProportionalCorne
   const ydhost::Object* second = PathOf(*markers[1]);
   ASSERT_NE(second, nullptr);
   KDObjectHandle h = ydhost::Document::HandleOf(second->id);
-  host.Routines().Get<YDFC::Routines::Info::GetRoundRectDiameters>()(h, &dx, &dy);
+  host.Routines().Get<YDFC::Routines::Info::Routine218>()(h, &dx, &dy);
   EXPECT_DOUBLE_EQ(dx, 30);
   EXPECT_DOUBLE_EQ(dy, 10);
   KDObjectHandle first = ydhost::Document::HandleOf(PathOf(*markers[0])->id);
-  host.Routines().Get<YDFC::Routines::Info::GetRoundRectDiameters>()(first, &dx, &dy);
+  host.Routines().Get<YDFC::Routines::Info::Routine218>()(first, &dx, &dy);
   EXPECT_DOUBLE_EQ(dx, 25.4);
   EXPECT_DOUBLE_EQ(dy, 25.4);
 }
@@ -369,7 +369,7 @@ TEST_F(CalloutToolTest, TheFilletButtonHandsTheToolsOwnRadiusToTheHostsSettingsA
   Run("tool-click 0 0\ntool-hover 100 50\ntool-complete\n");
   ASSERT_EQ(Markers().size(), 1u);
   double dx = 0, dy = 0;
-  host.Routines().Get<YDFC::Routines::Info::GetRoundRectDiameters>()(
+  host.Routines().Get<YDFC::Routines::Info::Routine218>()(
       ydhost::Document::HandleOf(PathOf(*Markers()[0])->id), &dx, &dy);
   EXPECT_DOUBLE_EQ(dx, 12);
   EXPECT_DOUBLE_EQ(dy, 12);

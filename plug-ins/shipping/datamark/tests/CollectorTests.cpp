@@ -98,9 +98,9 @@ TEST_F(CollectorTest, VisibleLayersAreWalkedAndHiddenOnesAndClassesAreNot) {
   EXPECT_EQ(Collect(), (Handles{Labelled("room"), Labelled("hall")}));
   // A class whose visibility value is not 0 hides its objects.
   const int32_t cls = JD_GetObjectClass(gHostCallBack, Labelled("hall"));
-  JD_SetClassShortValue(gHostCallBack, cls, -1);
+  JD_Routine964(gHostCallBack, cls, -1);
   EXPECT_EQ(Collect(), Handles{});
-  JD_SetClassShortValue(gHostCallBack, cls, 0);
+  JD_Routine964(gHostCallBack, cls, 0);
   EXPECT_EQ(Collect(), (Handles{Labelled("room"), Labelled("hall")}));
 }
 

@@ -90,7 +90,7 @@ void CollectFaces(KDObjectHandle obj, double zOffset, double x, double y, std::v
       return;
     case 25: {
       YDPolygon3D face;
-      JD_ForEach3DVertex(gHostCallBack, obj, &Vertex3D, &face);
+      JD_Routine677(gHostCallBack, obj, &Vertex3D, &face);
       face.RemoveDuplicateVertices(kTol);
       if (!face.HasThreeDistinctVertices(kTol)) return;
       if (std::fabs(zOffset) > kTol) face.MoveBy(0, 0, zOffset);

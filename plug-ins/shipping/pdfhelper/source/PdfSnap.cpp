@@ -305,7 +305,8 @@ KDObjectHandle PolygonsToObjects(std::vector<YDPolygon2D> polygons) {
         WorldRect box{center.y + D / 2, center.x - D / 2, center.y - D / 2, center.x + D / 2};
         add(JD_CreateArc(gHostCallBack, box, 0, 360));
       } else {
-        add(JD_CreateEllipse(gHostCallBack, WorldPt{.y = center.y, .x = center.x}, WorldPt{.y = axis.y, .x = axis.x}, D, d));
+        WorldPt hostCenter{.y = center.y, .x = center.x}, hostAxis{.y = axis.y, .x = axis.x};
+        add(static_cast<KDObjectHandle>(JD_Routine1382(gHostCallBack, &hostCenter, &hostAxis, &D, &d)));
       }
       continue;
     }

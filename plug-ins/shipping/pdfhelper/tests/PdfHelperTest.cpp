@@ -408,6 +408,26 @@ TEST_F(PdfSnapTest, AClosedOutlineWithTooFewCornersStaysAsDrawn) {
   }
 }
 
+// An ellipse of four curves, 200 wide and 80 high about (100, 150): the
+// host makes an ellipse of its centre, its major axis and both diameters,
+// which it keeps as its 72-corner outline.
+TEST_F(PdfSnapTest, AWideClosedCurveBecomesAnEllipse) {
+  PageSpec p;
+  p.content = "200 150 m 200 172.09 155.23 190 100 190 c 44.77 190 0 172.09 0 150 c "
+              "0 127.91 44.77 110 100 110 c 155.23 110 200 127.91 200 150 c h S";
+  const SnapResult r = Snap(p, 612, 792);  // one point a unit, y from -396
+  EXPECT_EQ(r.arcs, 0u);
+  ASSERT_EQ(r.polygons.size(), 1u);
+  ASSERT_EQ(r.polygons[0].size(), 72u);
+  double minX = 1e9, minY = 1e9, maxX = -1e9, maxY = -1e9;
+  for (const WorldPt& v : r.polygons[0])
+    minX = std::min(minX, v.x), minY = std::min(minY, v.y), maxX = std::max(maxX, v.x), maxY = std::max(maxY, v.y);
+  EXPECT_NEAR(minX, 0, 0.5);
+  EXPECT_NEAR(maxX, 200, 0.5);
+  EXPECT_NEAR(minY, 110 - 396, 0.5);
+  EXPECT_NEAR(maxY, 190 - 396, 0.5);
+}
+
 TEST_F(PdfSnapTest, AClipTrimsThePathWhereItLands) {
   PageSpec p;
   p.content = "q 10 10 20 20 re W n 0 0 100 100 re f Q";

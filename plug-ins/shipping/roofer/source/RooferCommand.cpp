@@ -252,7 +252,7 @@ bool CreateRoofFrom(CreateRoofSettings& s, KDObjectHandle src, bool fromWalls) {
   if (s.layer) JD_SetActiveLayer(cb, s.layer);
 
   KDObjectHandle roof =
-      JD_CreateRoof(cb, true, s.block.bearing, s.block.thickness, s.block.miterStyle, s.block.secondMiter);
+      JD_Routine511(cb, true, s.block.bearing, s.block.thickness, s.block.miterStyle, s.block.secondMiter);
   const int32_t n = int32_t(match.outline.size());
   if (roof) {
     int32_t style = out.styleIndex;
@@ -277,7 +277,7 @@ bool CreateRoofFrom(CreateRoofSettings& s, KDObjectHandle src, bool fromWalls) {
   }
   JD_SetObjectClass(cb, roof, s.classIndex);
   const RoofAccessories& a = s.block.accessories;
-  JD_SetRoofAccessories(cb, roof, a.attic, a.soffit, a.fascia, a.fasciaA, a.fasciaB, a.atticValue, a.soffitA,
+  JD_Routine1056(cb, roof, a.attic, a.soffit, a.fascia, a.fasciaA, a.fasciaB, a.atticValue, a.soffitA,
                         a.fourth, a.soffitB);
   JD_RecordNewObjectForUndo(cb, roof);
   if (JD_GetActiveLayer(cb)) s.edge.lowerHeight += LayerElevation(s.layer ? s.layer : JD_GetActiveLayer(cb));

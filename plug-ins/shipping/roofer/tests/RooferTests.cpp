@@ -48,7 +48,7 @@ class RooferTest : public ModuleTestHost {
     KDObjectHandle copy = gSDK->DuplicateObject(ydhost::Document::HandleOf(roof.id));
     KDObjectHandle group = gSDK->ConvertTo3DPolygons(copy, false);
     for (KDObjectHandle m = gSDK->GetFirstMemberObject(group); m; m = gSDK->GetNextObject(m))
-      JD_ForEach3DVertex(
+      JD_Routine677(
           gHostCallBack, m,
           [](const WorldPt3& v, void* env) {
             static_cast<std::vector<WorldPt3>*>(env)->push_back(v);
@@ -168,7 +168,7 @@ TEST_F(RooferTest, FourWallsGiveOneWallPerEdgeLinkedToTheRoof) {
   bool flag = false;
   double bearing = 0, thickness = 0, miter = 0;
   int16_t style = 0;
-  ASSERT_TRUE(JD_GetRoofAttributes(gHostCallBack, ydhost::Document::HandleOf(roof.id), &flag, &bearing, &thickness,
+  ASSERT_TRUE(JD_Routine512(gHostCallBack, ydhost::Document::HandleOf(roof.id), &flag, &bearing, &thickness,
                                    &style, &miter));
   EXPECT_EQ(bearing, 200);
   EXPECT_EQ(thickness, 200);
@@ -253,7 +253,7 @@ TEST_F(RooferTest, ANegativeThicknessReturnsToThePreviousValue) {
   bool flag = false;
   double bearing = 0, thickness = 0, miter = 0;
   int16_t style = 0;
-  ASSERT_TRUE(JD_GetRoofAttributes(gHostCallBack, ydhost::Document::HandleOf(Roofs()[0]->id), &flag, &bearing,
+  ASSERT_TRUE(JD_Routine512(gHostCallBack, ydhost::Document::HandleOf(Roofs()[0]->id), &flag, &bearing,
                                    &thickness, &style, &miter));
   // The dialog shows the roof defaults' thickness (200); the negative one
   // typed returns to it.
@@ -289,7 +289,7 @@ TEST_F(RooferTest, RoofStyleComponentsGiveTheBearingEstimate) {
     bool flag = false;
     double bearing = 0, thickness = 0, miter = 0;
     int16_t style = 0;
-    ASSERT_TRUE(JD_GetRoofAttributes(gHostCallBack, ydhost::Document::HandleOf(Roofs().back()->id), &flag, &bearing,
+    ASSERT_TRUE(JD_Routine512(gHostCallBack, ydhost::Document::HandleOf(Roofs().back()->id), &flag, &bearing,
                                      &thickness, &style, &miter));
     EXPECT_NEAR(bearing, c.expected, 1e-9) << c.style;
     EXPECT_EQ(thickness, 200) << c.style;  // the style's components: 20 + 150 + 30
@@ -328,7 +328,7 @@ TEST_F(RooferTest, TheStylePopUpChoosesAndClearsTheRoofStyle) {
   bool flag = false;
   double bearing = 0, thickness = 0, miter = 0;
   int16_t style = 0;
-  ASSERT_TRUE(JD_GetRoofAttributes(gHostCallBack, ydhost::Document::HandleOf(Roofs()[0]->id), &flag, &bearing,
+  ASSERT_TRUE(JD_Routine512(gHostCallBack, ydhost::Document::HandleOf(Roofs()[0]->id), &flag, &bearing,
                                    &thickness, &style, &miter));
   EXPECT_EQ(gSDK->GetRoofStyle(ydhost::Document::HandleOf(Roofs()[0]->id)), int32_t(StyleId("Tile")));
   EXPECT_EQ(thickness, 200);
@@ -339,7 +339,7 @@ TEST_F(RooferTest, TheStylePopUpChoosesAndClearsTheRoofStyle) {
   Session("dialog-script for CreateRoof click 55; set 17 250; ok; ok");
   Session("menu Roofer");
   ASSERT_EQ(Roofs().size(), 2u);
-  ASSERT_TRUE(JD_GetRoofAttributes(gHostCallBack, ydhost::Document::HandleOf(Roofs()[1]->id), &flag, &bearing,
+  ASSERT_TRUE(JD_Routine512(gHostCallBack, ydhost::Document::HandleOf(Roofs()[1]->id), &flag, &bearing,
                                    &thickness, &style, &miter));
   EXPECT_EQ(gSDK->GetRoofStyle(ydhost::Document::HandleOf(Roofs()[1]->id)), 0);
   EXPECT_EQ(thickness, 250);

@@ -375,7 +375,7 @@ TEST_F(ScriptsharedTest, SetRRDiamSetsBothDiameters) {
   double h = 0, v = 0;
   {
     ydhost::ModuleScope asHost(host, nullptr);
-    host.Routines().Get<YDFC::Routines::Info::GetRoundRectDiameters>()(rr, &h, &v);
+    host.Routines().Get<YDFC::Routines::Info::Routine218>()(rr, &h, &v);
   }
   EXPECT_EQ(h, 6);
   EXPECT_EQ(v, 9);

@@ -611,7 +611,7 @@ KDObjectHandle DrawHeightPoints(hoehenpunkte& r, pio_erzeugen_par& b, KDObjectHa
     if (named) {
       // A named symbol that is no definition: neither symbol nor text.
       if (!definition) continue;
-      KDObjectHandle instance = JD_PlaceSymbolByName(gHostCallBack, r.m_sym_darst_pkte_name, W(e.at->x, e.at->y), 0);
+      KDObjectHandle instance = JD_Routine107(gHostCallBack, r.m_sym_darst_pkte_name, W(e.at->x, e.at->y), 0);
       ConvertFirstBoxMember(definition);
       KDObjectHandle group = instance ? kx_symbol_to_group(gHostCallBack, instance) : nullptr;
       if (instance) YDFC::YDObjects::YDObject::DeleteObject(instance, false);

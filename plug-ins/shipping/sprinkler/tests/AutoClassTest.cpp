@@ -66,15 +66,15 @@ TEST_F(AutoClassTest, CoverageLevelsAndPairVisibility) {
     classes.SetClassPairVisibility(true, kClassReportInfoDesign, kClassReportInfoCalculated);
     d = YDClass::GetClassIndex("Irrigation-Report-Design");
     int32_t c = YDClass::GetClassIndex("Irrigation-Report-Calculated");
-    EXPECT_EQ(JD_GetClassShortValue(gHostCallBack, c), -1);
-    JD_SetClassShortValue(gHostCallBack, d, -1);
+    EXPECT_EQ(JD_Routine963(gHostCallBack, c), -1);
+    JD_Routine964(gHostCallBack, d, -1);
     classes.SetClassPairVisibility(true, kClassReportInfoDesign, kClassReportInfoCalculated);
-    EXPECT_EQ(JD_GetClassShortValue(gHostCallBack, d), 0);  // both hidden: the designed one shows
-    JD_SetClassShortValue(gHostCallBack, c, 2);
-    JD_SetClassShortValue(gHostCallBack, d, -1);
+    EXPECT_EQ(JD_Routine963(gHostCallBack, d), 0);  // both hidden: the designed one shows
+    JD_Routine964(gHostCallBack, c, 2);
+    JD_Routine964(gHostCallBack, d, -1);
     classes.SetClassPairVisibility(true, kClassReportInfoDesign, kClassReportInfoCalculated);
-    EXPECT_EQ(JD_GetClassShortValue(gHostCallBack, c), -1);
-    EXPECT_EQ(JD_GetClassShortValue(gHostCallBack, d), 2);
+    EXPECT_EQ(JD_Routine963(gHostCallBack, c), -1);
+    EXPECT_EQ(JD_Routine963(gHostCallBack, d), 2);
   });
 }
 

@@ -168,7 +168,7 @@ TEST_F(PipeControlPointsTest, LabelsReadAlongThePipeOnItsTwoSides) {
   AsModule([&] {
     const int32_t index = YDFC::YDObjects::YDClass::GetClassIndex(TXString("Irrigation-Report-Calculated"));
     ASSERT_NE(index, -1);
-    EXPECT_EQ(JD_GetClassShortValue(gHostCallBack, index), -1);
+    EXPECT_EQ(JD_Routine963(gHostCallBack, index), -1);
     EXPECT_FALSE(JD_GetClassVisibility(gHostCallBack, index));
   });
 }

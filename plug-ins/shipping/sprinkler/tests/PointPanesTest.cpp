@@ -461,7 +461,7 @@ TEST_F(PointPanesTest, InfoLabelsStandBesideTheSymbolInTheirClasses) {
                                          std::pair{"Irrigation-Report-Calculated", false}}) {
         const int32_t index = YDFC::YDObjects::YDClass::GetClassIndex(TXString(cls));
         ASSERT_NE(index, -1) << cls;
-        EXPECT_EQ(JD_GetClassShortValue(gHostCallBack, index) != -1, visible) << name << " " << cls;
+        EXPECT_EQ(JD_Routine963(gHostCallBack, index) != -1, visible) << name << " " << cls;
       }
     });
     ASSERT_LT(symbol.left, symbol.right) << name;

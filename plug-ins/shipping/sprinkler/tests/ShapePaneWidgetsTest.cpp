@@ -295,7 +295,7 @@ TEST_F(ShapePaneWidgetsTest, ParameterDisplayAndResourceRowsAnswerTheHost) {
     container.AddWidget(row, provider, 0, TXString("Info Display"), display);
     auto shown = [](const char* name) {
       const int32_t c = YDClass::GetClassIndex(TXString(name));
-      return c != -1 && JD_GetClassShortValue(gHostCallBack, c) != -1;
+      return c != -1 && JD_Routine963(gHostCallBack, c) != -1;
     };
     struct Case {
       const char* chosen;

@@ -287,8 +287,8 @@ void Converted(KDObjectHandle object, double offset, std::vector<WallDefinition>
   gConverting = true;
   const int32_t cls = JD_GetObjectClass(cb, object);
   const bool valid = JD_IsValidClassIndex(cb, cls);
-  const int16_t visibility = valid ? JD_GetClassShortValue(cb, cls) : 0;
-  if (valid && visibility != 0) JD_SetClassShortValue(cb, cls, 0);
+  const int16_t visibility = valid ? JD_Routine963(cb, cls) : 0;
+  if (valid && visibility != 0) JD_Routine964(cb, cls, 0);
   if (KDObjectHandle copy = gSDK->DuplicateObject(object)) {
     gSDK->InsertObjectAt(copy, object);
     TaggedValueRecord skip;
@@ -302,7 +302,7 @@ void Converted(KDObjectHandle object, double offset, std::vector<WallDefinition>
       gSDK->DeleteObject(copy, false);
     }
   }
-  if (valid && visibility != 0) JD_SetClassShortValue(cb, cls, visibility);
+  if (valid && visibility != 0) JD_Routine964(cb, cls, visibility);
   gConverting = wasConverting;
 }
 
@@ -346,7 +346,7 @@ void CollectObject(KDObjectHandle object, double offset, std::vector<WallDefinit
   switch (type) {
     case 25: {
       CFitPolygon3D polygon;
-      JD_ForEach3DVertex(cb, object, &AddVertex, &polygon);
+      JD_Routine677(cb, object, &AddVertex, &polygon);
       TakePolygon(polygon, offset, walls, sides, topList, bottomList, flags, heights, wallSet);
       return;
     }

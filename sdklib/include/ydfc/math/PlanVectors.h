@@ -36,7 +36,7 @@ double UnsignedTriangleArea2D(const WorldPt& a, const WorldPt& b, const WorldPt&
 void TriangleCentroidViaHost(WorldPt& out, CallBackBlock* cb, const WorldPt& a, const WorldPt& b, const WorldPt& c);
 void MidPointWorldPt(WorldPt& out, const WorldPt& a, const WorldPt& b);
 // p1 + (p2 - p1) wb / (wa + wb); the midpoint when the weights are equal or
-// sum to 0.
+// sum to 0 (the division would give a point at infinity).
 void PointAtRatio(WorldPt& out, double wa, const WorldPt& p1, double wb, const WorldPt& p2);
 double MaxDistanceFromFirst(const WorldPt& p, const WorldPt& a, const WorldPt& b, const WorldPt& c);
 // Exact, ends included.

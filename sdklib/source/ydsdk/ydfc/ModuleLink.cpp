@@ -22,21 +22,10 @@ void JD_SetHostCallBack(CallBackBlock* block) { gHostCallBack = block; }
 YD_ENTRY_POINT __attribute__((weak)) int32_t plugin_module_ver() { return kYDSDKVersion; }
 __attribute__((weak)) const char* GetPluginResourceFolder() { return ""; }
 
-namespace {
-void ReleaseAllCachedServices() {
+YD_ENTRY_POINT void plugin_module_deinit() {
   ReleaseCachedInterface(&gIFCSupport);
   ReleaseCachedInterface(&gDatamarkSupport);
   ReleaseCachedInterface(&gRecordObjectFactory);
-}
-}  // namespace
-
-YD_ENTRY_POINT void plugin_module_deinit() {
-  ReleaseAllCachedServices();
-  // The host's call-back block and interface end with the module's link:
-  // code run afterwards (a test program's next test, say) sees no host
-  // rather than one already gone.
-  gHostCallBack = nullptr;
-  gSDK = nullptr;
 }
 
 void ReleaseCachedServices(int action) {
@@ -48,7 +37,7 @@ void ReleaseCachedServices(int action) {
 int ModuleInit(CallBackBlock* block) {
   // The services go, the link stays: the handshake below keeps and puts back
   // the block of the previous entry call.
-  ReleaseAllCachedServices();
+  plugin_module_deinit();
 
   int32_t version = plugin_module_ver();
   // The stub keeps gHostCallBack across the call, as the handshake needs.

@@ -129,6 +129,9 @@ void TriangleCentroidViaHost(WorldPt& out, CallBackBlock* cb, const WorldPt& a, 
 void MidPointWorldPt(WorldPt& out, const WorldPt& a, const WorldPt& b) { out = Pt((a.x + b.x) / 2, (a.y + b.y) / 2); }
 
 void PointAtRatio(WorldPt& out, double wa, const WorldPt& p1, double wb, const WorldPt& p2) {
+  // Weights that cancel (1 and -1, say) would divide by zero and give a
+  // point at infinity, or no number at all, which every caller would go on
+  // drawing with: the midpoint stands in, as it does for equal weights.
   if (wa == wb || wa + wb == 0) {
     MidPointWorldPt(out, p1, p2);
     return;

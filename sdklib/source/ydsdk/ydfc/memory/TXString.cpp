@@ -471,7 +471,9 @@ TXString& TXString::AssignEncoded(const char* bytes, size_t count, TXStringEncod
     fWide.resize(DecodeUTF8(bytes, count, fWide.data()));
     return *this;
   }
-  if (count >= size_t(INT_MAX)) {
+  // A byte count the converter cannot take gives the empty text of a failed
+  // conversion instead of a wrapped count read past the bytes.
+  if (!YDFC::Memory::FitsConverterCount(count)) {
     fWide.clear();
     return *this;
   }
@@ -485,11 +487,15 @@ TXString& TXString::AssignEncoded(const char* bytes, size_t count, TXStringEncod
 
 bool TXString::PrepareCharBuffer(TXStringEncoding encoding) const {
   uint32_t codePage = CodePageOf(encoding);
-  int64_t needed = 4 * int64_t(fWide.size()) + 1;
-  if (needed > INT32_MAX) {
+  // Four bytes a unit and the zero byte, a signed 32-bit size for the
+  // converter. A text too long for that size would wrap it and the
+  // conversion would write past the block: it converts to an empty narrow
+  // text instead (a fault only a text of 2^29 units shows).
+  if (!YDFC::Memory::FitsConverterCount(4 * uint64_t(fWide.size()))) {
     if (fNarrow) fNarrow[0] = 0;
     return fNarrow != nullptr;
   }
+  const int64_t needed = 4 * int64_t(fWide.size()) + 1;
   if (fNarrowCapacity < needed) {
     FreeNarrow();
     fNarrow = static_cast<char*>(YDFC::Memory::AllocateStringBlock(size_t(needed)));

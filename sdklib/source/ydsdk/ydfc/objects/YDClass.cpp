@@ -81,8 +81,8 @@ void YDClass::MakeActive() const { JD_SetActiveClass(gHostCallBack, fIndex); }
 void YDClass::DeleteClass() const { JD_DeleteClass(gHostCallBack, GetClassName()); }
 bool YDClass::GetUseAttributes() const { return JD_GetClassUseAttributes(gHostCallBack, fIndex); }
 void YDClass::SetUseAttributes(bool use) const { JD_SetClassUseAttributes(gHostCallBack, fIndex, use); }
-int16_t YDClass::GetShortValue() const { return JD_GetClassShortValue(gHostCallBack, fIndex); }
-void YDClass::SetShortValue(int16_t value) const { JD_SetClassShortValue(gHostCallBack, fIndex, value); }
+int16_t YDClass::GetShortValue() const { return JD_Routine963(gHostCallBack, fIndex); }
+void YDClass::SetShortValue(int16_t value) const { JD_Routine964(gHostCallBack, fIndex, value); }
 
 namespace {
 // The class definition object of an index; null when the index names none.

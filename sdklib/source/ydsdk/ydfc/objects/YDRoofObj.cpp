@@ -94,7 +94,7 @@ bool FaceAxes(const YDLine2D& base, const YDPoint2D& slope, double rise, double 
 
 YDRoofObj::YDRoofObj(KDObjectHandle roof) : YDObject(roof) {
   int16_t split = 0;
-  JD_GetRoofAttributes(gHostCallBack, roof, &fFlag, &fValueA, &fValueB, &split, &fValueC);
+  JD_Routine512(gHostCallBack, roof, &fFlag, &fValueA, &fValueB, &split, &fValueC);
   fDigitLow = split % 10;
   fDigitHigh = split / 10;
   const int16_t n = JD_GetPolyVertexCount(gHostCallBack, roof);

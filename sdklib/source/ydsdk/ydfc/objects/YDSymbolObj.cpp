@@ -33,7 +33,7 @@ KDObjectHandle YDSymbolObj::PlaceWithMatrix(KDObjectHandle definition, const YDT
 }
 
 YDSymbolObj::YDSymbolObj(const TXString& definitionName, const YDPoint2D& location, double angle)
-    : YDObject(JD_PlaceSymbolByName(gHostCallBack, definitionName, HostPt(location), angle)) {}
+    : YDObject(JD_Routine107(gHostCallBack, definitionName, HostPt(location), angle)) {}
 YDSymbolObj::YDSymbolObj(const YDSymbolDefObj& definition, const YDPoint2D& location, double angle)
     : YDObject(Place(definition.GetHandle(), location, angle)) {}
 YDSymbolObj::YDSymbolObj(KDObjectHandle definition, const YDPoint2D& location, double angle)

@@ -6,16 +6,21 @@
 
 namespace {
 
-// The conversion letters that complete a directive; a letter matches in
-// either case, so %C and %S complete one as %c and %s do.
+// The conversion letters that complete a directive, matched exactly: other
+// letters (length letters such as the I of %I64d) are collected on to the
+// conversion that follows them.
 constexpr char16_t kConversionChars[] = u"diuoxXfFeEgGaAcspn";
+// The wide print also takes %C and %S (a character and a text), and their
+// expansions stand for %c and %s. Without them a %C would run on into the
+// text after it and its argument would go to the next directive, shifting
+// every argument after it.
+constexpr char16_t kWidePrintConversionChars[] = u"CS";
 
 bool IsConversionChar(char16_t u) {
-  char16_t lower = (u >= u'A' && u <= u'Z') ? char16_t(u + 32) : u;
-  for (const char16_t* c = kConversionChars; *c; ++c) {
-    char16_t l = (*c >= u'A' && *c <= u'Z') ? char16_t(*c + 32) : *c;
-    if (l == lower) return true;
-  }
+  for (const char16_t* c = kConversionChars; *c; ++c)
+    if (*c == u) return true;
+  for (const char16_t* c = kWidePrintConversionChars; *c; ++c)
+    if (*c == u) return true;
   return false;
 }
 

@@ -105,7 +105,9 @@ TXString& TXIndexedResourceString::GetText() {
   const char* data = GetData();
   if (data && IsEmpty()) {
     size_t size = GetSize();
-    if (size && data[0] && size < size_t(INT32_MAX)) {
+    // A size the converter cannot count (its int would wrap and the
+    // conversion read past the resource) leaves the text empty.
+    if (size && data[0] && YDFC::Memory::FitsConverterCount(size)) {
       TXWideString& text = GetStdWStringRef();
       text.assign(size + 1, char16_t(0));
       int n = MultiByteToWideChar(CP_MACCP, MB_PRECOMPOSED, data, int(size), text.data(), int(size + 1));

@@ -183,7 +183,7 @@ struct Collector {
 
   bool IsVisibleInView(KDObjectHandle o) {
     const int32_t classIndex = JD_GetObjectClass(gHostCallBack, o);
-    if (!inViewport) return JD_GetClassShortValue(gHostCallBack, classIndex) == 0;
+    if (!inViewport) return JD_Routine963(gHostCallBack, classIndex) == 0;
     int16_t visibility = 0;
     if (!gSDK->GetViewportClassVisibility(viewport, classIndex, visibility) || visibility != 0) return false;
     const WorldCube box = BoxOf(o);

@@ -176,13 +176,13 @@ void CAutomatricClass::SetClassPairVisibility(bool designed, int32_t a, int32_t 
   SClassPair pa, pb;
   int32_t ca = KindPair(a, pa) ? GetOrCreateClass(pa, TXString()) : ActiveClass();
   int32_t cb = KindPair(b, pb) ? GetOrCreateClass(pb, TXString()) : ActiveClass();
-  int16_t va = JD_GetClassShortValue(gHostCallBack, ca), vb = JD_GetClassShortValue(gHostCallBack, cb);
+  int16_t va = JD_Routine963(gHostCallBack, ca), vb = JD_Routine963(gHostCallBack, cb);
   if (designed) {
-    JD_SetClassShortValue(gHostCallBack, cb, -1);
-    if (va == -1) JD_SetClassShortValue(gHostCallBack, ca, vb == va ? int16_t(0) : vb);
+    JD_Routine964(gHostCallBack, cb, -1);
+    if (va == -1) JD_Routine964(gHostCallBack, ca, vb == va ? int16_t(0) : vb);
   } else {
-    JD_SetClassShortValue(gHostCallBack, ca, -1);
-    if (vb == -1) JD_SetClassShortValue(gHostCallBack, cb, va == vb ? int16_t(0) : va);
+    JD_Routine964(gHostCallBack, ca, -1);
+    if (vb == -1) JD_Routine964(gHostCallBack, cb, va == vb ? int16_t(0) : va);
   }
 }
 

@@ -90,7 +90,7 @@ YDPolygon2D GetBoundsPolygon(KDObjectHandle object, bool inObjectFrame) {
     const int16_t type = gSDK->GetObjectType(m);
     if (type == 0 || type == 90) continue;
     // What a hidden class keeps out of sight takes no room.
-    if (JD_GetClassShortValue(gHostCallBack, YDObject(m).GetObjectClass().GetIndex()) == -1) continue;
+    if (JD_Routine963(gHostCallBack, YDObject(m).GetObjectClass().GetIndex()) == -1) continue;
     WorldRect r;
     r.top = -DBL_MAX;
     r.left = DBL_MAX;
