@@ -578,7 +578,9 @@ int CmdClear(Session& s, const std::vector<std::string>& args) {
 int CmdRender(Session& s, const std::vector<std::string>& args) {
   int32_t flags = 0x0001 | 0x0004;
   int32_t scene = 1;
-  RenderOptions options;
+  // The session draws moving frames: the detail the streams have reached.
+  ShadingOptions options;
+  options.staticFrame = 1;
   if (args.empty() || args.size() > 4 || (args.size() >= 2 && !ParseInteger(args[1], flags)) ||
       (args.size() >= 3 && !ParseInteger(args[2], scene)) || (args.size() == 4 && args[3] != "complete")) {
     s.Fail("usage: gfx-render <file.png> [<flags> [<scene> [complete]]]");

@@ -620,14 +620,18 @@ TEST_F(ToolTest, AOnePointTagOnAWallStandsOnTheChosenEdge) {
   }
 }
 
-// A click takes the target the cursor's movement found: clicked where the
-// cursor was not seen over the room, the click finds no eligible object,
-// says so and starts the sequence again.
+// A click takes the target the cursor's movement found, at the point the
+// host reports clicked: clicked where the cursor was not seen over the room,
+// the click finds no eligible object, says so and starts the sequence again.
 TEST_F(ToolTest, AClickTakesTheTargetTheCursorFoundAndWithoutOneRestarts) {
   Session(kTool);
   Session("tool-mode 2 2");
   Session("tool-hover 8000 3000");
+  const size_t clicked = host->Log().Count("ISDK::GetClickedPoint3D");
+  const size_t toolPoints = host->Log().Count("JD_GetToolPoint3D");
   Session("tool-click 8000 3000");
+  EXPECT_GT(host->Log().Count("ISDK::GetClickedPoint3D"), clicked) << "the target point is the clicked point";
+  EXPECT_EQ(host->Log().Count("JD_GetToolPoint3D"), toolPoints) << "not the tool point";
   Session("tool-hover 20000 20000");
   Session("tool-click 2000 1250");
   sessionOutput.clear();

@@ -16,14 +16,6 @@ namespace {
 
 TXString Dash() { return TXString("-"); }
 
-// A missing entry reads as the loader's not-found text, so an empty stored
-// text matches no missing entry and a missing display text shows as missing.
-TXString StringOf(int16_t list, int16_t index) {
-  TXString s;
-  kx_get_string_ids(gHostCallBack, s, list, index);
-  return s;
-}
-
 // A real part: "," read as ".", then the leading number (0 when none).
 double RealOf(const TXString& part) {
   TXString t = part;
@@ -33,6 +25,14 @@ double RealOf(const TXString& part) {
 }
 
 }  // namespace
+
+// A missing entry reads as the loader's not-found text, so an empty stored
+// text matches no missing entry and a missing display text shows as missing.
+TXString pflanze_3d_fr_list_string(int16_t list, int16_t index) {
+  TXString s;
+  kx_get_string_ids(gHostCallBack, s, list, index);
+  return s;
+}
 
 void pflanze_3d_fr_entry::reset() {
   m_tx_file_name = m_str_kompl = m_name = m_size = m_resolution = m_season = Dash();
@@ -113,8 +113,8 @@ void Filter(const From& from, To& to, const TXString& a, const TXString& b, cons
 // text of the same index.
 bool Translate(TXString& t, int16_t keys, int16_t shown, int16_t count) {
   for (int16_t i = 1; i <= count; ++i) {
-    if (t.Compare(StringOf(keys, i)) == 0) {
-      t = StringOf(shown, i);
+    if (t.Compare(pflanze_3d_fr_list_string(keys, i)) == 0) {
+      t = pflanze_3d_fr_list_string(shown, i);
       return true;
     }
   }
@@ -139,7 +139,8 @@ void pflanzen_3d_fr::build_mode_bar_lists(const pflanze_3d_fr_akt_doku_alle_arra
                                           const pflanze_3d_fr_vorgabe_alle_array& defaults,
                                           pflanze_3d_fr_akt_doku_mode_bar_array& documentModeBar,
                                           pflanze_3d_fr_vorgabe_mode_bar_array& defaultsModeBar) {
-  const TXString a = StringOf(11002, 1), b = StringOf(11002, 2), c = StringOf(11002, 3);
+  const TXString a = pflanze_3d_fr_list_string(11002, 1), b = pflanze_3d_fr_list_string(11002, 2),
+                 c = pflanze_3d_fr_list_string(11002, 3);
   Filter(document, documentModeBar, a, b, c);
   Filter(defaults, defaultsModeBar, a, b, c);
 }

@@ -401,7 +401,7 @@ int32_t TPFRegenSink::OnObjectStateChanged(Yardlow::Extension::ObjectState* stat
   const int32_t widget = *static_cast<const int32_t*>(state->fData);
   pflanze_3d_fr_lists l;
   pflanze_3d_fr_load_lists(l, false, &s.current);
-  const TXString p = StringOf(11002, 3), sep = StringOf(11003, 2);
+  const TXString p = pflanze_3d_fr_list_string(11002, 3), sep = StringOf(11003, 2);
   bool resolve = true;
   if (widget == int32_t(kFirstWidget) + 1) {
     const pflanze_3d_fr_texts before = s.key;
@@ -421,8 +421,8 @@ int32_t TPFRegenSink::OnObjectStateChanged(Yardlow::Extension::ObjectState* stat
         return false;
       };
       if (key.t[3].Compare(p) == 0 && !firstSize(l.document, key.t[3])) firstSize(l.defaults, key.t[3]);
-      if (key.t[4].Compare(p) == 0) key.t[4] = StringOf(11002, 2);
-      if (key.t[5].Compare(p) == 0) key.t[5] = StringOf(11002, 1);
+      if (key.t[4].Compare(p) == 0) key.t[4] = pflanze_3d_fr_list_string(11002, 2);
+      if (key.t[5].Compare(p) == 0) key.t[5] = pflanze_3d_fr_list_string(11002, 1);
       // Each of height, resolution and season that no entry of the name
       // has becomes the first other value the catalogue holds for it.
       bool has[3] = {false, false, false};

@@ -133,6 +133,10 @@ bool pflanze_3d_fr_is_plant_error(const kxerror& error);
 // Entry n of one of the plug-in's numbered string lists; empty where the
 // list has none.
 TXString pflanze_3d_fr_string(int16_t list, int16_t index);
+// Entry n of one of the plant lists (the plant folders, the mode-bar values,
+// the display texts and the built-in catalogue) as the KX loader gives it: a
+// missing entry reads as its not-found text, the end marker as itself.
+TXString pflanze_3d_fr_list_string(int16_t list, int16_t index);
 
 // A name from a stored record or a list file used as a file of the plant
 // folder: only a plain file name (no separator, not "." or "..", not

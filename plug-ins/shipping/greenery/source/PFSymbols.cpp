@@ -22,7 +22,7 @@ constexpr int16_t kSymbolFolder = 92;
 constexpr int32_t kPlantStandardFolder = 14;
 constexpr int16_t kCatalogueSize = 189;
 
-TXString StringOf(int16_t list, int16_t index) { return pflanze_3d_fr_string(list, index); }
+TXString StringOf(int16_t list, int16_t index) { return pflanze_3d_fr_list_string(list, index); }
 
 YCOMPtr<Yardlow::Filing::IFileIdentifier> FileIdOf(const kx_file_path& path) {
   YCOMPtr<Yardlow::Filing::IFileIdentifier> id =
@@ -118,7 +118,6 @@ void pflanzen_3d_fr::build_defaults(pflanze_3d_fr_vorgabe_alle_array& defaults,
   defaults.clear_and_reset();
   for (int16_t u = 1; u <= kCatalogueSize; ++u) {
     const TXString kompl = StringOf(12009, u);
-    if (kompl.IsEmpty()) break;  // a shorter catalogue ends with its end marker
     if (HoldsKompl(document, kompl) || HoldsKompl(defaults, kompl)) continue;
     pflanze_3d_fr_entry e;
     e.m_str_kompl = kompl;

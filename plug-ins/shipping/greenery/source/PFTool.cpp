@@ -250,8 +250,8 @@ class TPFGlobals_ToolSink : public YDToolDefaultPoint_EventSink {
       l.document_mode_bar.read(0, e);
     } else {
       if (l.defaults_mode_bar.size() > 1) l.defaults_mode_bar.read(1, e);
-      const int n = int(StringOf(11002, 4).atoi());
-      if (n >= 0 && n < l.defaults_mode_bar.size() && !StringOf(11002, 4).IsEmpty()) l.defaults_mode_bar.read(n, e);
+      const int n = int(pflanze_3d_fr_list_string(11002, 4).atoi());
+      if (n >= 0 && n < l.defaults_mode_bar.size()) l.defaults_mode_bar.read(n, e);
     }
     e.copy_to(fRecord);
   }

@@ -77,23 +77,31 @@ TEST_F(ListTest, ModeBarTakesResolutionBOrCAndSeasonAOrC) {
   EXPECT_EQ(S(l.defaults_mode_bar.at(0).m_str_kompl), "Maple_5m_high_summer_4_4_5");
 }
 
-// The lists' texts are read as the loader gives them: a name list's entry
-// that the plug-in's lists lack reads as its not-found text, and a stored
-// name of that text shows as the display list's not-found text.
+// The display texts of every place of the name and size lists, the last
+// ones included. The lists' texts are read as the loader gives them: with
+// lists that lack an entry, that entry reads as its not-found text, and a
+// stored name of that text shows as the display list's not-found text.
 TEST_F(ListTest, ListsAreTranslatedThenSortedByDisplayNameAndSize) {
-  pflanze_3d_fr_lists l;
-  for (const char* k : {"Rose_5m_high_summer_1", "Birch_8m_low_winter_1", "Rose_1m_high_autumn_1", "Abies_2m",
-                        "STRING '12005','6' not found_STRING '12007','9' not found_high_summer_1"})
-    l.defaults.append(Entry(k));
-  pflanzen_3d_fr().localize_and_sort_lists(l);
-  std::vector<std::string> got;
-  for (int i = 0; i < l.defaults.size(); ++i) {
-    const pflanze_3d_fr_entry& e = l.defaults.at(i);
-    got.push_back(S(e.m_name) + "/" + S(e.m_size) + "/" + S(e.m_resolution) + "/" + S(e.m_season));
-  }
-  EXPECT_EQ(got, (std::vector<std::string>{"Abies/-/-/-", "Birch/8 m/Low/Winter", "Rose/1 m/High/Autumn",
-                                           "Rose/5 m/High/Summer",
-                                           "STRING '12006','6' not found/STRING '12008','9' not found/High/Summer"}));
+  auto displayed = [](std::initializer_list<const char*> kompl) {
+    pflanze_3d_fr_lists l;
+    for (const char* k : kompl) l.defaults.append(Entry(k));
+    pflanzen_3d_fr().localize_and_sort_lists(l);
+    std::vector<std::string> got;
+    for (int i = 0; i < l.defaults.size(); ++i) {
+      const pflanze_3d_fr_entry& e = l.defaults.at(i);
+      got.push_back(S(e.m_name) + "/" + S(e.m_size) + "/" + S(e.m_resolution) + "/" + S(e.m_season));
+    }
+    return got;
+  };
+  EXPECT_EQ(displayed({"Rose_5m_high_summer_1", "Birch_8m_low_winter_1", "Rose_1m_high_autumn_1", "Abies_2m",
+                       "Clematis_45m_high_summer_1"}),
+            (std::vector<std::string>{"Abies/-/-/-", "Birch/8 m/Low/Winter", "Clematis/45 m/High/Summer",
+                                      "Rose/1 m/High/Autumn", "Rose/5 m/High/Summer"}));
+  UseStringLists({{12005, {{1, "Rose"}}}, {12006, {{1, "Rose"}}}, {12007, {{1, "1m"}}}, {12008, {{1, "1 m"}}}});
+  EXPECT_EQ(displayed({"Rose_1m_high_summer_1",
+                       "STRING '12005','6' not found_STRING '12007','9' not found_high_summer_1"}),
+            (std::vector<std::string>{"Rose/1 m/High/Summer",
+                                      "STRING '12006','6' not found/STRING '12008','9' not found/High/Summer"}));
   TXString season("Winter"), resolution("High"), other("Rose");
   pflanze_3d_fr_text_to_key(season);
   pflanze_3d_fr_text_to_key(resolution);
@@ -254,6 +262,25 @@ TEST_F(ListTest, DiscoveryOverThePlantFolderAndTheDocument) {
                          "Rose_1m_high_winter_1_1_1 in Roses.ydx", "Rose_2m_high_summer_1,5_1,5_2 in Roses.ydx",
                          "Lavender_1m_low_summer_0,8_0,8_0,6 in Lavender.ydx", "Maple_5m_high_summer_4_4_5 in Trees.ydx",
                          "Maple_5m_high_autumn_4_4_5 in Trees.ydx", "Birch_8m_high_summer_3_3_8 in Trees.ydx"}));
+}
+
+// The catalogue is every one of its 189 places as the loader reads them: a
+// place the lists leave out gives its not-found texts, and the end marker is
+// a place like any other; a place beyond is not read.
+TEST_F(ListTest, TheCatalogueIsEveryPlaceOfItsListsAsTheLoaderReadsThem) {
+  UseStringLists({{12009, {{1, "Rose_1m_high_summer_1_1_1"}, {3, "KXENDE"}, {189, "Oak_9m_high_summer_5_5_9"},
+                           {190, "Elm_9m_high_summer_5_5_9"}}},
+                  {12010, {{1, "Roses.ydx"}, {3, "KXENDE"}, {189, "Oaks.ydx"}, {190, "Elms.ydx"}}}});
+  pflanzen_3d_fr context;
+  pflanze_3d_fr_akt_doku_alle_array document;
+  pflanze_3d_fr_vorgabe_alle_array defaults;
+  context.build_defaults(defaults, document);
+  ASSERT_EQ(defaults.size(), 189);
+  auto offered = [&](int i) { return S(defaults.at(i).m_str_kompl) + " in " + S(defaults.at(i).m_tx_file_name); };
+  EXPECT_EQ(offered(0), "Rose_1m_high_summer_1_1_1 in Roses.ydx");
+  EXPECT_EQ(offered(1), "STRING '12009','2' not found in STRING '12010','2' not found");
+  EXPECT_EQ(offered(2), "KXENDE in KXENDE");
+  EXPECT_EQ(offered(188), "Oak_9m_high_summer_5_5_9 in Oaks.ydx");
 }
 
 TEST_F(ListTest, DocumentPlantsOnlyInsidePlantSymbolFolders) {

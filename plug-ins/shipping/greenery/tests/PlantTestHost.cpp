@@ -1,5 +1,6 @@
 #include "PlantTestHost.h"
 
+#include <fstream>
 #include <sstream>
 
 #include "HostRoutines.h"
@@ -7,6 +8,7 @@
 #include "ydfc/objects/YDObject.h"
 #include "ydhost/Extensions.h"
 #include "ydhost/Files.h"
+#include "ydhost/Resources.h"
 #include "ydhost/Session.h"
 
 extern "C" int32_t plugin_module_ver() { return kYDSDKVersion; }
@@ -33,6 +35,22 @@ fs::path PlantTest::Fixture(const std::string& file) const {
 void PlantTest::FillPlantFolder(const std::vector<std::string>& files) {
   fs::create_directories(PlantFolder());
   for (const std::string& f : files) fs::copy_file(Fixture(f), PlantFolder() / f, fs::copy_options::overwrite_existing);
+}
+
+void PlantTest::UseStringLists(const std::map<int, std::map<int, std::string>>& lists) {
+  const fs::path root = roots / "resources";
+  const fs::path strings = root / "greenery" / "Strings";
+  fs::create_directories(root);
+  fs::copy(fs::path(host->ResourceRoot()) / "greenery", root / "greenery", fs::copy_options::recursive);
+  for (const auto& [list, texts] : lists) {
+    fs::path file;
+    for (const auto& entry : fs::directory_iterator(strings))
+      if (entry.path().filename().string().rfind(std::to_string(list) + " ", 0) == 0) file = entry.path();
+    ASSERT_FALSE(file.empty()) << "no list " << list;
+    std::ofstream out(file, std::ios::trunc);
+    for (const auto& [index, text] : texts) out << '"' << index << "\" = \"" << text << "\";\n";
+  }
+  ydhost::Resources() = ydhost::ResourceStore(root.string());
 }
 
 KDObjectHandle PlantTest::MakeSymbol(const std::string& name, double half, double height, KDObjectHandle folder) {

@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <map>
 #include <memory>
 #include <string>
 #include <vector>
@@ -28,6 +29,10 @@ class PlantTest : public ModuleTestHost {
   void FillPlantFolder(const std::vector<std::string>& files);
   std::filesystem::path PlantFolder() const;
   std::filesystem::path Fixture(const std::string& file) const;
+  // From here on the host reads the plug-in's resources from a copy of its
+  // own resource folder in which each given string list holds just the
+  // texts given (index to text); the host's other resources are not there.
+  void UseStringLists(const std::map<int, std::map<int, std::string>>& lists);
   // A symbol definition of a name holding a box (mm) of the height.
   KDObjectHandle MakeSymbol(const std::string& name, double half, double height, KDObjectHandle folder = nullptr);
 

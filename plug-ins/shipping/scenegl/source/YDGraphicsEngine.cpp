@@ -48,7 +48,7 @@ bool YDGraphicsEngine::NewScene(SceneKey scene) { FORWARD(NewScene(scene), false
 bool YDGraphicsEngine::DeleteScene(SceneKey scene) { FORWARD(DeleteScene(scene), false); }
 
 int32_t YDGraphicsEngine::RenderScene(const int32_t viewport[4], int32_t clientFramebuffer, int32_t clientA,
-                                      int32_t clientB, const RenderOptions* options, uint16_t flags, SceneKey scene)
+                                      int32_t clientB, const ShadingOptions* options, uint16_t flags, SceneKey scene)
 {
     FORWARD(RenderScene(viewport, clientFramebuffer, clientA, clientB, options, flags, scene), 1);
 }

@@ -27,7 +27,7 @@ public:
     bool NewScene(Quorv::SceneKey scene) override;
     bool DeleteScene(Quorv::SceneKey scene) override;
     int32_t RenderScene(const int32_t viewport[4], int32_t clientFramebuffer, int32_t clientA, int32_t clientB,
-                        const Quorv::RenderOptions* options, uint16_t flags, Quorv::SceneKey scene) override;
+                        const Quorv::ShadingOptions* options, uint16_t flags, Quorv::SceneKey scene) override;
     bool PreemptiveRenderScene(uint16_t flags, Quorv::SceneKey scene) override;
     bool TestSceneRay(const double origin[3], const double direction[3], double* distance) override;
     int32_t SerializeScene(const std::string& path) override;

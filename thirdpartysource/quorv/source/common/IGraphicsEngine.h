@@ -26,7 +26,7 @@ class IBackgroundProvider;
 class IOptionsProvider;
 class IConsoleDirectory;
 struct RenderingCapabilities;
-struct RenderOptions;
+struct ShadingOptions;
 struct ClipPlaneSet;
 struct ClipVolume;
 struct DeSerializedCamera;
@@ -44,7 +44,7 @@ public:
     virtual bool NewScene(SceneKey scene) = 0;
     virtual bool DeleteScene(SceneKey scene) = 0;
     virtual int32_t RenderScene(const int32_t viewport[4], int32_t clientFramebuffer, int32_t clientA, int32_t clientB,
-                                const RenderOptions* options, uint16_t flags, SceneKey scene) = 0;
+                                const ShadingOptions* options, uint16_t flags, SceneKey scene) = 0;
     virtual bool PreemptiveRenderScene(uint16_t flags, SceneKey scene) = 0;
     virtual bool TestSceneRay(const double origin[3], const double direction[3], double* distance) = 0;
     virtual int32_t SerializeScene(const std::string& path) = 0;

@@ -32,7 +32,7 @@ class GraphicObject;
 class Mesh;
 class ShaderMgr;
 struct LightList;
-struct RenderOptions;
+struct ShadingOptions;
 
 // The camera that turns auto-rotating symbols towards the viewer: the
 // rotation (3 x 3, column-major like the model matrices it multiplies) that
@@ -402,7 +402,7 @@ public:
     // Every program again from its sources.
     virtual void ReloadPrograms() {}  // 96
     // The frame's shading options.
-    virtual void SetShadingOptions(const RenderOptions& options) { (void)options; }  // 97
+    virtual void SetShadingOptions(const ShadingOptions& options) { (void)options; }  // 97
     // The cap planes follow the camera on top of the camera stack.
     virtual void UpdateSectionCapClipPlanes() {}  // 98
     // Bytes of textures and buffers the engine has in video memory.

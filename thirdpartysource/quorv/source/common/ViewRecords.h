@@ -30,18 +30,20 @@ struct ClipPlaneSet {
 
 // The frame's shading options, 24 bytes as the host passes them: byte 0 is 0
 // in a static frame (the passes then draw at full detail), byte 20 asks for
-// complete data (every stream and tessellation drained before the frame). A
-// frame without a record uses the defaults.
-struct RenderOptions {
-    uint8_t staticFrame = 1;
+// complete data (every stream and tessellation drained before the frame).
+// Every copy kept by the engines starts all zero until the first frame hands
+// its record on; a frame the host gives no record is drawn as a moving frame
+// (see GraphicsEngine::RenderScene).
+struct ShadingOptions {
+    uint8_t staticFrame = 0;
     uint8_t reserved[7] = {0, 0, 0, 0, 0, 0, 0};
     double shadingValue = 0;
     int32_t effectMode = 0;
     uint8_t completeData = 0;
     uint8_t padding[3] = {0, 0, 0};
 };
-static_assert(sizeof(RenderOptions) == 24);
-static_assert(offsetof(RenderOptions, completeData) == 20);
+static_assert(sizeof(ShadingOptions) == 24);
+static_assert(offsetof(ShadingOptions, completeData) == 20);
 
 // The camera stored with a scene file.
 struct DeSerializedCamera {

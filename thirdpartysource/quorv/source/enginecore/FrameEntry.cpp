@@ -945,14 +945,20 @@ bool GraphicsEngine::PreemptiveRenderScene(uint16_t flags, uint64_t scene)
 }
 
 int32_t GraphicsEngine::RenderScene(const int32_t viewport[4], int32_t clientFramebuffer, int32_t clientColorTexture,
-                                    int32_t clientDepthTexture, const RenderOptions* options, uint16_t flags,
+                                    int32_t clientDepthTexture, const ShadingOptions* options, uint16_t flags,
                                     uint64_t scene)
 {
     Entry entry(*this, "Quorv::GraphicsEngine::RenderScene", __LINE__, true);
     if (!entry.Proceed())
         return 0;
-    static const RenderOptions kDefaultOptions;
-    const RenderOptions& shading = options != nullptr ? *options : kDefaultOptions;
+    // Without a record from the host the frame is a moving one, drawn at
+    // the detail the streams have reached.
+    static const ShadingOptions kMovingFrame = [] {
+        ShadingOptions moving;
+        moving.staticFrame = 1;
+        return moving;
+    }();
+    const ShadingOptions& shading = options != nullptr ? *options : kMovingFrame;
     if (!EngineSettings::Get().staticFrameRenderEnabled && shading.staticFrame == 0)
         return 0;
     IRenderEngine* renderEngine = fSystems.RenderEngineIfAny();

@@ -46,7 +46,7 @@ class IObjectProvider;
 class IOptionsProvider;
 class MaterialMgr;
 class Resources;
-struct RenderOptions;
+struct ShadingOptions;
 struct Camera;
 struct ClipPlaneSet;
 class IMaterialsHandler;
@@ -85,7 +85,7 @@ public:
     // while the engine is switched off), 1 without a render engine, 2 when
     // main or video memory ran out on the way.
     int32_t RenderScene(const int32_t viewport[4], int32_t clientFramebuffer, int32_t clientColorTexture,
-                        int32_t clientDepthTexture, const RenderOptions* options, uint16_t flags, uint64_t scene);
+                        int32_t clientDepthTexture, const ShadingOptions* options, uint16_t flags, uint64_t scene);
 
     // Prepares the next frame without drawing: the pre-frame step. Answers
     // true when there is no camera to prepare for.

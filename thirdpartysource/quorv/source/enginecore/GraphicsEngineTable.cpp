@@ -39,7 +39,7 @@ bool GraphicsEngineTable::NewScene(SceneKey scene) { return fEngine.NewScene(sce
 bool GraphicsEngineTable::DeleteScene(SceneKey scene) { return fEngine.DeleteScene(scene); }
 
 int32_t GraphicsEngineTable::RenderScene(const int32_t viewport[4], int32_t clientFramebuffer, int32_t clientA,
-                                         int32_t clientB, const RenderOptions* options, uint16_t flags,
+                                         int32_t clientB, const ShadingOptions* options, uint16_t flags,
                                          SceneKey scene)
 {
     return fEngine.RenderScene(viewport, clientFramebuffer, clientA, clientB, options, flags, scene);

@@ -25,7 +25,7 @@ public:
     bool NewScene(SceneKey scene) override;
     bool DeleteScene(SceneKey scene) override;
     int32_t RenderScene(const int32_t viewport[4], int32_t clientFramebuffer, int32_t clientA, int32_t clientB,
-                        const RenderOptions* options, uint16_t flags, SceneKey scene) override;
+                        const ShadingOptions* options, uint16_t flags, SceneKey scene) override;
     bool PreemptiveRenderScene(uint16_t flags, SceneKey scene) override;
     bool TestSceneRay(const double origin[3], const double direction[3], double* distance) override;
     int32_t SerializeScene(const std::string& path) override;

@@ -71,7 +71,7 @@ public:
     FramerateMgr* GetInteractiveFramerateMgr() { return fInteractvieFramerateMgr.get(); }
     IEvictionMgr* GetEvictionMgr() override { return fEvictionMgr.get(); }
     // The frame's shading options, copied into the frame-rate jobs made after.
-    void SetShadingOptions(const RenderOptions& options) override { fShadingOptions = options; }
+    void SetShadingOptions(const ShadingOptions& options) override { fShadingOptions = options; }
 
     // The scene's eleven octrees, solid first and point last; nothing when no
     // scene has the key.
@@ -86,16 +86,18 @@ public:
     Scene* CurrentScene() const;
 
     // The bounds of the current scene's octrees of one kind, large twins
-    // included: the outputs widen by each tree's bounds and stay as they
-    // were without a current scene (or where the trees hold nothing).
+    // included: the outputs get the smallest of the trees' minima and the
+    // largest of their maxima (the inverted extremes where the trees hold
+    // nothing); without a current scene they stay as they were.
     void GetSolidBounds(double minimum[3], double maximum[3]) override;
     void GetUnfilledSolidBounds(double minimum[3], double maximum[3]) override;
     void GetWireFrameBounds(double minimum[3], double maximum[3]) override;
     void GetPlanarBounds(double minimum[3], double maximum[3]) override;
     void GetPointBounds(double minimum[3], double maximum[3]) override;
     // The current scene's bounds over every kind but the screen objects,
-    // the trees' bounds brought up to date first. An empty scene (or none)
-    // answers the inverted extremes: minimum +max double, maximum -max.
+    // the trees' bounds brought up to date first. An empty scene answers the
+    // inverted extremes (minimum +max double, maximum -max); without a
+    // current scene the outputs stay as they were.
     void GetSceneBounds(double minimum[3], double maximum[3]) override;
 
     // The ray test behind picking and the scene ray: for each instance in
@@ -304,10 +306,11 @@ public:
     CameraAutoRotation fMainFacing;
     CameraAutoRotation fScreenFacing;
     // The frame's render-mode flags, whether it draws section caps, and the
-    // host's shading options of the frame (byte 0 is 0 in a static frame).
+    // host's shading options of the frame (byte 0 is 0 in a static frame),
+    // all zero until the first frame's record arrives.
     uint16_t fFrameFlags = 0;
     bool fSectionCapsOn = false;
-    RenderOptions fShadingOptions;
+    ShadingOptions fShadingOptions;
     // The debug views a drawn frame ends with, as the settings ask: the
     // frame's depth for the main camera, one shadow map's depth, and the
     // failed-check square while a failed check is recent enough.

@@ -112,7 +112,7 @@ public:
     virtual void SetClipVolume(const std::vector<std::array<double, 3>>& points,                       // 29
                                const std::vector<std::array<double, 4>>& planes) = 0;
     virtual void SetClipVolumeColors(const float first[4], const float second[4]) = 0;                 // 30
-    virtual void SetShadingOptions(const RenderOptions& options) = 0;                                  // 31
+    virtual void SetShadingOptions(const ShadingOptions& options) = 0;                                  // 31
     virtual void Idle(bool& busy) = 0;                                                                 // 32
     virtual FramerateMgr* GetFramerateMgr() = 0;                                                       // 33
     virtual IEvictionMgr* GetEvictionMgr() = 0;                                                        // 34

@@ -39,18 +39,36 @@ void GeometryEngine::ForEachScene(const std::function<void(const SceneEntry&)>& 
 
 namespace {
 
-// Widens the outputs by the bounds of each tree that holds something.
-void UniteBounds(std::initializer_list<const Octree*> octrees, double minimum[3], double maximum[3])
+constexpr double kHuge = std::numeric_limits<double>::max();
+
+void Invert(double minimum[3], double maximum[3])
 {
+    for (int a = 0; a < 3; ++a) {
+        minimum[a] = kHuge;
+        maximum[a] = -kHuge;
+    }
+}
+
+void Unite(const double lo[3], const double hi[3], double minimum[3], double maximum[3])
+{
+    for (int a = 0; a < 3; ++a) {
+        minimum[a] = std::min(minimum[a], lo[a]);
+        maximum[a] = std::max(maximum[a], hi[a]);
+    }
+}
+
+// The box of the trees together, written over the outputs: whatever the
+// caller held there is not part of it. Trees that hold nothing leave the
+// inverted extremes.
+void TreesBounds(std::initializer_list<const Octree*> octrees, double minimum[3], double maximum[3])
+{
+    Invert(minimum, maximum);
     for (const Octree* octree : octrees) {
         if (octree == nullptr)
             continue;
         double lo[3], hi[3];
         octree->GetBounds(lo, hi);
-        for (int a = 0; a < 3; ++a) {
-            minimum[a] = std::min(minimum[a], lo[a]);
-            maximum[a] = std::max(maximum[a], hi[a]);
-        }
+        Unite(lo, hi, minimum, maximum);
     }
 }
 
@@ -59,50 +77,49 @@ void UniteBounds(std::initializer_list<const Octree*> octrees, double minimum[3]
 void GeometryEngine::GetSolidBounds(double minimum[3], double maximum[3])
 {
     if (const Scene* scene = CurrentScene())
-        UniteBounds({scene->fSolidOctree.get(), scene->fLargeSolidOctree.get()}, minimum, maximum);
+        TreesBounds({scene->fSolidOctree.get(), scene->fLargeSolidOctree.get()}, minimum, maximum);
 }
 
 void GeometryEngine::GetUnfilledSolidBounds(double minimum[3], double maximum[3])
 {
     if (const Scene* scene = CurrentScene())
-        UniteBounds({scene->fUnfilledSolidOctree.get(), scene->fLargeUnfilledSolidOctree.get()}, minimum, maximum);
+        TreesBounds({scene->fUnfilledSolidOctree.get(), scene->fLargeUnfilledSolidOctree.get()}, minimum, maximum);
 }
 
 void GeometryEngine::GetWireFrameBounds(double minimum[3], double maximum[3])
 {
     if (const Scene* scene = CurrentScene())
-        UniteBounds({scene->fWireFrameOctree.get(), scene->fLargeWireFrameOctree.get()}, minimum, maximum);
+        TreesBounds({scene->fWireFrameOctree.get(), scene->fLargeWireFrameOctree.get()}, minimum, maximum);
 }
 
 void GeometryEngine::GetPlanarBounds(double minimum[3], double maximum[3])
 {
     if (const Scene* scene = CurrentScene())
-        UniteBounds({scene->fPlanarOctree.get(), scene->fLargePlanarOctree.get()}, minimum, maximum);
+        TreesBounds({scene->fPlanarOctree.get(), scene->fLargePlanarOctree.get()}, minimum, maximum);
 }
 
 void GeometryEngine::GetPointBounds(double minimum[3], double maximum[3])
 {
     if (const Scene* scene = CurrentScene())
-        UniteBounds({scene->fPointOctree.get()}, minimum, maximum);
+        TreesBounds({scene->fPointOctree.get()}, minimum, maximum);
 }
 
 void GeometryEngine::GetSceneBounds(double minimum[3], double maximum[3])
 {
-    for (int a = 0; a < 3; ++a) {
-        minimum[a] = std::numeric_limits<double>::max();
-        maximum[a] = -std::numeric_limits<double>::max();
-    }
     Scene* scene = CurrentScene();
     if (scene == nullptr)
         return;
     for (Octree* octree : scene->Octrees())
         if (octree != nullptr)
             octree->UpdateNodes();
-    GetSolidBounds(minimum, maximum);
-    GetUnfilledSolidBounds(minimum, maximum);
-    GetWireFrameBounds(minimum, maximum);
-    GetPlanarBounds(minimum, maximum);
-    GetPointBounds(minimum, maximum);
+    Invert(minimum, maximum);
+    for (auto kind : {&GeometryEngine::GetSolidBounds, &GeometryEngine::GetUnfilledSolidBounds,
+                      &GeometryEngine::GetWireFrameBounds, &GeometryEngine::GetPlanarBounds,
+                      &GeometryEngine::GetPointBounds}) {
+        double lo[3], hi[3];
+        (this->*kind)(lo, hi);
+        Unite(lo, hi, minimum, maximum);
+    }
 }
 
 void GeometryEngine::SetClipVolumeColors(const float first[4], const float second[4])

@@ -140,7 +140,7 @@ void LightingEngine::Pack(int32_t limit)
     }
 }
 
-void LightingEngine::CopyShadingOptions(const RenderOptions& options)
+void LightingEngine::CopyShadingOptions(const ShadingOptions& options)
 {
     if (fShadowMgr != nullptr)
         fShadowMgr->fShadingOptions = options;

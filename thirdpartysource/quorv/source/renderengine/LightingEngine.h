@@ -66,7 +66,7 @@ public:
     // shadow manager.
     void SetSceneKey(uint64_t scene) { fSceneKey = scene; }
     uint64_t SceneKey() const { return fSceneKey; }
-    void CopyShadingOptions(const RenderOptions& options);
+    void CopyShadingOptions(const ShadingOptions& options);
 
     const LightList& SpotLights() const { return fSpotGroup; }
     const LightList& DirectionalLights() const { return fDirGroup; }

@@ -169,7 +169,7 @@ void RenderEngine::SetEffectViewport(const double viewRect[4], int32_t tileWidth
     post.fTileGrid[1] = tileRows;
 }
 
-void RenderEngine::SetShadingOptions(const RenderOptions& options)
+void RenderEngine::SetShadingOptions(const ShadingOptions& options)
 {
     fShadingOptions = options;
     // Its first byte is 0 in a static frame: only moving frames reduce detail.

@@ -452,8 +452,8 @@ public:
     // The frame's shading options (copied whole): byte 0 is 0 in a static
     // frame, else the passes reduce detail; mode 2 turns the screen-space
     // effects off.
-    void SetShadingOptions(const RenderOptions& options) override;
-    const RenderOptions& GetShadingOptions() const { return fShadingOptions; }
+    void SetShadingOptions(const ShadingOptions& options) override;
+    const ShadingOptions& GetShadingOptions() const { return fShadingOptions; }
     // Which part of the whole picture the coming frame (or tile) covers.
     void SetEffectViewport(const double viewRect[4], int32_t tileWidth, int32_t tileHeight, int32_t tileColumn,
                            int32_t tileRow, int32_t tileColumns, int32_t tileRows, bool wholeImage) override;
@@ -691,7 +691,7 @@ private:
     // Levels pushed by the two target stacks, so that an unmatched pop
     // never takes a level of someone else's.
     int32_t fDepthStencilPushes = 0;
-    RenderOptions fShadingOptions;
+    ShadingOptions fShadingOptions;
     // The program the mesh-edit overlay's units were reserved for, and the first unit.
     const ShaderProgram* fOverlayProgram = nullptr;
     int32_t fOverlayUnit = -1;

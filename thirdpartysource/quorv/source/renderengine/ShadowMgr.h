@@ -187,7 +187,7 @@ public:
     double fNextRegenTime = 0;
     bool fForceRegen = false;
     // The frame's shading options, copied by the lighting engine.
-    RenderOptions fShadingOptions;
+    ShadingOptions fShadingOptions;
     bool fShadowsEnabled = false;
     bool fUseGroundPlane = false;
     GraphicObject fGroundPlane;

@@ -187,7 +187,7 @@ public:
     int32_t Deinitialize() override { return 0; }
     bool NewScene(SceneKey) override { return false; }
     bool DeleteScene(SceneKey) override { return false; }
-    int32_t RenderScene(const int32_t[4], int32_t, int32_t, int32_t, const RenderOptions*, uint16_t, SceneKey) override
+    int32_t RenderScene(const int32_t[4], int32_t, int32_t, int32_t, const ShadingOptions*, uint16_t, SceneKey) override
     {
         return 0;
     }

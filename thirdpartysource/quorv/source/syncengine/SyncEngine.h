@@ -197,7 +197,7 @@ public:
     void DeleteProxyObject(const std::string& name, uint64_t sceneId, UUID proxy) override;
 
     // The operations this engine answers with a constant.
-    int32_t RenderScene(const int32_t[4], int32_t, int32_t, int32_t, const RenderOptions*, uint16_t,
+    int32_t RenderScene(const int32_t[4], int32_t, int32_t, int32_t, const ShadingOptions*, uint16_t,
                         SceneKey) override { return 0; }
     bool PreemptiveRenderScene(uint16_t, SceneKey) override { return false; }
     bool TestSceneRay(const double[3], const double[3], double*) override { return false; }

@@ -351,6 +351,10 @@ protected:
         geometry->fCurrentSceneKey = kScene;
         geometry->SetCamera(main);
         geometry->SetScreenCamera(screen);
+        // The frames drawn here are moving ones unless a test says so.
+        ShadingOptions moving;
+        moving.staticFrame = 1;
+        geometry->SetShadingOptions(moving);
     }
     void TearDown() override
     {

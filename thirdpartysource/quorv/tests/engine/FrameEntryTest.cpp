@@ -57,7 +57,7 @@ public:
         return factor;
     }
     void SetPointSize(double size) override { pointSize = size; }
-    void SetShadingOptions(const RenderOptions& options) override { shading = options; }
+    void SetShadingOptions(const ShadingOptions& options) override { shading = options; }
     void SetEffectViewport(const double viewport[4], int32_t tileWidth, int32_t tileHeight, int32_t column,
                            int32_t row, int32_t columns, int32_t rows, bool whole) override
     {
@@ -128,7 +128,7 @@ public:
     std::vector<Draw> drawn;
     float dimming = -1;
     double pointSize = -1;
-    RenderOptions shading;
+    ShadingOptions shading;
 };
 
 class ProgressServices : public ClientServices {
@@ -209,7 +209,7 @@ protected:
 TEST_F(FrameEntryTest, EveryFrameHandsOnTheTileTheDimmingAndTheShadingOptions)
 {
     AddCamera();
-    RenderOptions shading;
+    ShadingOptions shading;
     shading.effectMode = 2;
     ASSERT_EQ(table.RenderScene(viewport, 9, 0, 0, &shading, 0x0004, 5), 0);
     EXPECT_TRUE(Called("tile 0 0 0 0 0 0 -1 -1 0 0")) << "the state right after construction";
@@ -383,12 +383,17 @@ TEST_F(FrameEntryTest, AStaticFrameIsSkippedWhileStaticFramesAreSwitchedOff)
 {
     AddCamera();
     EngineSettings::Get().staticFrameRenderEnabled = false;
-    RenderOptions still;
+    ShadingOptions still;
     still.staticFrame = 0;
     EXPECT_EQ(table.RenderScene(viewport, 9, 0, 0, &still, 0x0004, 1), 0);
     EXPECT_TRUE(render->calls.empty()) << "nothing reached the render engine";
-    RenderOptions moving;
+    ShadingOptions moving;
+    moving.staticFrame = 1;
     EXPECT_EQ(table.RenderScene(viewport, 9, 0, 0, &moving, 0x0004, 1), 0);
+    EXPECT_TRUE(Called("fbo 9 32x24"));
+    // A frame without a record is a moving one.
+    render->calls.clear();
+    EXPECT_EQ(table.RenderScene(viewport, 9, 0, 0, nullptr, 0x0004, 1), 0);
     EXPECT_TRUE(Called("fbo 9 32x24"));
     EngineSettings::Get().staticFrameRenderEnabled = true;
     render->calls.clear();
@@ -453,7 +458,7 @@ TEST_F(FrameEntryTest, TheCompleteDataRequestPreparesTwiceAndLeavesNoTessellatio
         object.fHalfSize[0] = double(id);
         Engine().fDeferredTessellation[0].insert(&object);
     }
-    RenderOptions complete;
+    ShadingOptions complete;
     complete.completeData = 1;
     const int64_t before = Engine().fPreemptiveFrames;
     ASSERT_EQ(table.RenderScene(viewport, 9, 0, 0, &complete, 0x0001, 1), 0);

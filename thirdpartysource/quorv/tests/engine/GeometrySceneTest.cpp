@@ -228,15 +228,21 @@ TEST_F(GeometrySceneTest, EachKindsBoundsAreItsTreesBoxesAndTheSceneBoundsLeaveT
         EXPECT_EQ(hi[1], 3.0) << c.name;
         EXPECT_EQ(lo[2], 1.0) << c.name;
         EXPECT_EQ(hi[2], 5.0) << c.name;
-        // The outputs only widen: a box already larger stays.
+        // The trees' box is written over the outputs: a larger box the
+        // caller held there is not kept.
         double wideLo[3] = {-5000, -5000, -5000}, wideHi[3] = {5000, 5000, 5000};
         (fGeometry.get()->*c.getter)(wideLo, wideHi);
-        EXPECT_EQ(wideLo[0], -5000.0) << c.name;
-        EXPECT_EQ(wideHi[2], 5000.0) << c.name;
+        EXPECT_EQ(wideLo[0], c.offset) << c.name;
+        EXPECT_EQ(wideHi[2], 5.0) << c.name;
     }
+    // The scene's bounds are the trees' too, whatever the outputs held.
+    double wideLo[3] = {-5000, -5000, -5000}, wideHi[3] = {5000, 5000, 5000};
+    fGeometry->GetSceneBounds(wideLo, wideHi);
+    EXPECT_EQ(wideLo[0], 0.0);
+    EXPECT_EQ(wideHi[0], 412.0);
 }
 
-TEST_F(GeometrySceneTest, AnEmptySceneOrNoneHasTheInvertedExtremesAndTheFamilyLeavesItsOutputs)
+TEST_F(GeometrySceneTest, AnEmptySceneHasTheInvertedExtremesAndWithoutASceneNothingIsWritten)
 {
     double lo[3] = {1, 1, 1}, hi[3] = {2, 2, 2};
     fGeometry->fCurrentSceneKey = 3;  // no scene
@@ -244,8 +250,8 @@ TEST_F(GeometrySceneTest, AnEmptySceneOrNoneHasTheInvertedExtremesAndTheFamilyLe
     EXPECT_EQ(lo[0], 1.0);
     EXPECT_EQ(hi[0], 2.0);
     fGeometry->GetSceneBounds(lo, hi);
-    EXPECT_EQ(lo[0], kBig);
-    EXPECT_EQ(hi[0], -kBig);
+    EXPECT_EQ(lo[0], 1.0);
+    EXPECT_EQ(hi[0], 2.0);
     fGeometry->SceneFor(3);
     double a[3] = {0, 0, 0}, b[3] = {0, 0, 0};
     fGeometry->GetSceneBounds(a, b);
@@ -253,6 +259,10 @@ TEST_F(GeometrySceneTest, AnEmptySceneOrNoneHasTheInvertedExtremesAndTheFamilyLe
         EXPECT_EQ(a[i], kBig);
         EXPECT_EQ(b[i], -kBig);
     }
+    // A kind whose trees hold nothing answers the inverted extremes too.
+    fGeometry->GetPlanarBounds(lo, hi);
+    EXPECT_EQ(lo[2], kBig);
+    EXPECT_EQ(hi[2], -kBig);
 }
 
 TEST_F(GeometrySceneTest, ARotatedInstancesBoxLandsWhereItsTransformPutsIt)
@@ -381,7 +391,7 @@ TEST_F(GeometrySceneTest, TheInterfaceMakesAndDeletesScenesAndHandsOutItsLists)
     EXPECT_EQ(list, &fGeometry->fCameras);
     api.GetScreenCameras(&list);
     EXPECT_EQ(list, &fGeometry->fScreenCameras);
-    RenderOptions options;
+    ShadingOptions options;
     options.staticFrame = 1;
     options.shadingValue = 0.25;
     api.SetShadingOptions(options);

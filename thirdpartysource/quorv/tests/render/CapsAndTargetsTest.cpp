@@ -470,7 +470,7 @@ TEST_F(CapsTest, ShadingOptionsSetTheReducedDetailFlagAndModeTwoTurnsTheEffectsO
     Publish();
     PushTopCamera(kSize, kSize);
     auto frame = [&](uint8_t interactive, int32_t mode) {
-        RenderOptions options;
+        ShadingOptions options;
         options.staticFrame = interactive;
         options.effectMode = mode;
         engine->SetShadingOptions(options);
@@ -499,7 +499,7 @@ TEST_F(CapsTest, ShadingOptionsSetTheReducedDetailFlagAndModeTwoTurnsTheEffectsO
     EXPECT_GT(edgedChanged, 40) << "the outline is drawn";
     EXPECT_EQ(modeTwoChanged, 0) << "mode 2 draws no effect";
     engine->SetEdges(false, 70, 1);
-    engine->SetShadingOptions(RenderOptions());
+    engine->SetShadingOptions(ShadingOptions());
 }
 
 TEST_F(CapsTest, TheMeshEditOverlayReachesItsProgramWithItsTwoRampsOnReservedUnits)

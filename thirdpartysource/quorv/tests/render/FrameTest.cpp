@@ -2308,7 +2308,7 @@ double Dot(const std::array<double, 3>& a, const std::array<double, 3>& b)
 TEST_F(FrameTest, TheLightingEngineHandsTheShadingOptionsToTheShadowManager)
 {
     LightingEngine lighting(&systems);
-    RenderOptions options;
+    ShadingOptions options;
     options.effectMode = 3;
     lighting.CopyShadingOptions(options);
     EXPECT_EQ(engine->GetShadowMgr().fShadingOptions.effectMode, 3);

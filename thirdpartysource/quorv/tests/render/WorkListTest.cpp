@@ -190,6 +190,10 @@ TEST_F(WorkListTest, AJobVisitsEveryPairForItsCamerasAndTheNextShowsWhatWasPlace
 // every job the geometry engine makes takes it, with the shading value.
 TEST_F(WorkListTest, AJobTakesTheFramesStaticFrameByteAndShadingValue)
 {
+    // Before the first frame the options are all zero.
+    const FramerateJobPtr early = geometry->NewCameraJob(3, {}, {}, {});
+    EXPECT_EQ(early->fStaticFrame, 0);
+    EXPECT_EQ(early->fShadingValue, 0.0);
     for (const uint8_t still : {uint8_t(0), uint8_t(1)}) {
         geometry->fShadingOptions.staticFrame = still;
         geometry->fShadingOptions.shadingValue = 0.25 + still;
@@ -197,7 +201,7 @@ TEST_F(WorkListTest, AJobTakesTheFramesStaticFrameByteAndShadingValue)
         EXPECT_EQ(job->fStaticFrame, still);
         EXPECT_EQ(job->fShadingValue, 0.25 + still);
     }
-    geometry->fShadingOptions = RenderOptions();
+    geometry->fShadingOptions = ShadingOptions();
 }
 
 TEST_F(WorkListTest, HiddenAndNeverDeemphasizedPairsAreNotVisited)

@@ -42,12 +42,6 @@ constexpr double kPi = 3.14159265358979323846;
 
 YDPoint3D Preset() { return YDPoint3D(1e100, 1e100, 1e100); }
 
-YDPoint3D ClickedPoint(int16_t index) {
-  WorldPt3 p{1e100, 1e100, 1e100};
-  if (gSDK) gSDK->GetClickedPoint3D(index, p);
-  return YDPoint3D(p);
-}
-
 using Data::IsSlab;
 using Data::MatrixOf;
 
@@ -232,7 +226,7 @@ class CObjDatamark_CursorHandles final : public CProvider<IProviderCursorHandles
     Utilities::ClearFeedbackObjects();
     KDObjectHandle tag = m.object;
     CObjDatamark d(tag);
-    const YDPoint3D M = ClickedPoint(1);
+    const YDPoint3D M = Utilities::GetClickedPoint(1);
     const YDTransformMatrix matrix = MatrixOf(tag);
     const YDPoint3D origin = matrix.GetOffset();
     YDPoint3D reference;

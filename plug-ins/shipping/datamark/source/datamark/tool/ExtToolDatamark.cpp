@@ -478,7 +478,7 @@ void CToolDatamark_EventSink::Restart(bool alert) {
 void CToolDatamark_EventSink::OnEvent100() {
   const int32_t clicks = GetToolPointCount();
   if (clicks <= 0) return;
-  const YDPoint3D last = GetToolPoint3D(clicks - 1, false);
+  const YDPoint3D last = Utilities::GetClickedPoint(int16_t(clicks - 1));
   // The click takes the target the cursor's movement found there.
   if (contentMode == 1) {
     const bool twoPoint = useLeader || placement == 1;
@@ -492,13 +492,13 @@ void CToolDatamark_EventSink::OnEvent100() {
     if (twoPoint && leaderDirection == 1) {
       // Towards the tag the first click keeps the target at its point; the
       // next cursor movement locks it.
-      fTargetPoint = GetToolPoint3D(0, false);
+      fTargetPoint = Utilities::GetClickedPoint(0);
       fTargetLocked = false;
     } else if (twoPoint) {
       fTargetPoint = last;
       fTargetLocked = true;
     } else {
-      fTargetPoint = GetToolPoint3D(0, false);
+      fTargetPoint = Utilities::GetClickedPoint(0);
       fTargetLocked = true;
       // One point, no leader, along a wall in plan: a second click chooses
       // the wall's side.

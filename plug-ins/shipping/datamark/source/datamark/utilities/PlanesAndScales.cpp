@@ -123,6 +123,12 @@ void SetObjectScale(KDObjectHandle object, double scale) {
   if (KDObjectHandle layer = ScaleLayer(object)) JD_SetLayerScale(gHostCallBack, layer, scale);
 }
 
+YDPoint3D GetClickedPoint(int16_t index) {
+  WorldPt3 p{1e100, 1e100, 1e100};
+  if (gSDK) gSDK->GetClickedPoint3D(index, p);
+  return YDPoint3D(p);
+}
+
 YDPoint3D ConvertPlanePoint(int32_t planarRef, const YDPoint3D& point, bool toWorld) {
   const YDTransformMatrix m = PlaneMatrix(planarRef);
   if (toWorld) return m.TransformPoint(point);

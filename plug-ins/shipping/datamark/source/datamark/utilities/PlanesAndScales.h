@@ -28,6 +28,11 @@ double GetObjectScale(KDObjectHandle object);
 // In a viewport's annotations only the viewport's scale is written.
 void SetObjectScale(KDObjectHandle object, double scale);
 
+// The index-th (0-based) point clicked in the running click sequence, as the
+// host answers it into the undefined point (1e100 in every coordinate); that
+// point where the host has none.
+YDFC::Math::YDPoint3D GetClickedPoint(int16_t index);
+
 YDFC::Math::YDPoint3D ConvertPlanePoint(int32_t planarRef, const YDFC::Math::YDPoint3D& point, bool toWorld);
 YDFC::Math::YDPoint3D ConvertObjectPlanePoint(KDObjectHandle object, const YDFC::Math::YDPoint3D& point, bool toWorld);
 // The matrix of the working plane the object lies on (the identity for the
