@@ -6,17 +6,19 @@
 #pragma once
 
 #include "FurniturePluginObject.h"
+#include "KindParameters.h"
 #include "TXString.h"
 #include "ydfc/pluginsupport/YDExtensionParametric.h"
 
 namespace Shelving {
 
-template <class Kind>
+// Kind: the universal name; Table: the kind's parameter table; Name: its item
+// in the furniture objects' string list (the shelf's is item 1).
+template <class Kind, const ParamEntryByIndex* (*Table)(), int16_t Name>
 class FurnitureKindExtension : public YDFC::ExtensionSupport::YDExtensionParametric {
  public:
-  FurnitureKindExtension(CallBackBlock* callBack, const YDFC::ExtensionSupport::ParametricDefinitionByIndex& definition,
-                         const YDFC::ExtensionSupport::ParamEntryByIndex* table)
-      : YDExtensionParametric(callBack, definition, table, nullptr) {}
+  explicit FurnitureKindExtension(CallBackBlock* callBack)
+      : YDExtensionParametric(callBack, {11000, Name, 0, false, false, false, false, false, false}, Table(), nullptr) {}
   const TXString& GetUniversalName() override {
     fUniversalName = TXString(Kind::Name());
     return fUniversalName;
@@ -31,31 +33,19 @@ class FurnitureKindExtension : public YDFC::ExtensionSupport::YDExtensionParamet
 
 }  // namespace Shelving
 
+// The cabinet's text is item 2 of the list; the others follow it.
 namespace Cabinet {
-class CExtCabinet : public Shelving::FurnitureKindExtension<Shelving::CabinetUniversalName> {
- public:
-  explicit CExtCabinet(CallBackBlock* callBack);
-};
-}  // namespace Cabinet
-
+using CExtCabinet = Shelving::FurnitureKindExtension<Shelving::CabinetUniversalName, &Shelving::CabinetParameters, 2>;
+}
 namespace Cupboard {
-class CExtCupboard : public Shelving::FurnitureKindExtension<Shelving::CupboardUniversalName> {
- public:
-  explicit CExtCupboard(CallBackBlock* callBack);
-};
-}  // namespace Cupboard
-
+using CExtCupboard =
+    Shelving::FurnitureKindExtension<Shelving::CupboardUniversalName, &Shelving::CupboardParameters, 3>;
+}
 namespace SlimCabinetForPreview {
-class CExtSlimCabinetForPreview
-    : public Shelving::FurnitureKindExtension<Shelving::SlimCabinetForPreviewUniversalName> {
- public:
-  explicit CExtSlimCabinetForPreview(CallBackBlock* callBack);
-};
-}  // namespace SlimCabinetForPreview
-
+using CExtSlimCabinetForPreview = Shelving::FurnitureKindExtension<Shelving::SlimCabinetForPreviewUniversalName,
+                                                                   &Shelving::SlimCabinetForPreviewParameters, 4>;
+}
 namespace Wardrobe {
-class CExtWardrobe : public Shelving::FurnitureKindExtension<Shelving::WardrobeUniversalName> {
- public:
-  explicit CExtWardrobe(CallBackBlock* callBack);
-};
-}  // namespace Wardrobe
+using CExtWardrobe =
+    Shelving::FurnitureKindExtension<Shelving::WardrobeUniversalName, &Shelving::WardrobeParameters, 5>;
+}
