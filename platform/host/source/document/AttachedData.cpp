@@ -164,18 +164,21 @@ void ForgetDeleted(const std::vector<ObjectId>& nodes) {
     if (!Doc().Find(id)) Forget(id);
 }
 
-void DeleteAttachedData(KDObjectHandle record, KDObjectHandle owner) {
+// Answers the owner whose list lost the record, null when the record was
+// not one of the owner's (nothing is deleted then).
+KDObjectHandle DeleteAttachedData(KDObjectHandle record, KDObjectHandle owner) {
   ObjectId node = NodeOf(record);
   Object* o = Obj(DocHandle(owner));
-  if (!node || !o) return;
+  if (!node || !o) return nullptr;
   Object* n = Doc().Find(node);
-  if (n->links.list != ListKind::Aux || n->links.owner != o->id) return;
+  if (n->links.list != ListKind::Aux || n->links.owner != o->id) return nullptr;
   // Inside an undo event the nodes can come back (same ids): their bytes
   // stay with them, as with an object deleted with undo.
   const bool keep = Doc().EventOpen();
   const std::vector<ObjectId> handled = keep ? std::vector<ObjectId>() : HandledNodesOf(node);
   Doc().Delete(node);
   ForgetDeleted(handled);
+  return owner;
 }
 
 void InstallAttachedData(Host& host) {
@@ -280,6 +283,18 @@ void InstallDuplicate(Host& host) {
   if (gDuplicateBefore) host.Routines().Set<Info::DuplicateObject>(&DuplicateKeepingRecords);
 }
 HostPart duplicatePart("attached data records of duplicates", &InstallDuplicate, 2);
+
+// A record taken out of its owner's auxiliary list by its record handle, as
+// an object is by its own: the record stays, outside any list.
+Info::RemoveAuxObject::Fn gRemoveAuxBefore = nullptr;
+void RemoveAuxRecord(KDObjectHandle aux, KDObjectHandle owner) {
+  if (gRemoveAuxBefore) gRemoveAuxBefore(DocHandle(aux), DocHandle(owner));
+}
+void InstallAuxRemoval(Host& host) {
+  gRemoveAuxBefore = host.Routines().Get<Info::RemoveAuxObject>();
+  if (gRemoveAuxBefore) host.Routines().Set<Info::RemoveAuxObject>(&RemoveAuxRecord);
+}
+HostPart auxRemovalPart("attached data records leaving an auxiliary list", &InstallAuxRemoval, 2);
 
 // Walks of an attached list go on from a record handle as from the node.
 void InstallWalk(Host& host) {

@@ -50,9 +50,6 @@ void InstallFurnitureFittings(Host& host) {
     if (host.Doc().IsValid(h)) ReportObjectChanged(host, Document::IdOf(h), 0);
   });
   sdk.On<YDFC::SDKOps::GetFittingsContainer>([]() { return H(Doc().State().activeLayer); });
-  sdk.On<YDFC::SDKOps::ObjectAttributesChanged>([&host](KDObjectHandle h) {
-    if (host.Doc().IsValid(h)) ReportObjectChanged(host, Document::IdOf(h), 0);
-  });
 }
 
 HostPart partFurnitureFittings("furniture fitting operations", &InstallFurnitureFittings, 2);

@@ -88,6 +88,10 @@ TEST_F(CabinetSettingsDialogTest, TheFactoryMakesTheCabinetsPieces) {
   EXPECT_EQ(dynamic_cast<NullScribePresenter*>(&shelf.ScribePresenter()), nullptr);
   EXPECT_NE(dynamic_cast<CabinetPlinthPresenter*>(&cabinet.PlinthPresenter()), nullptr);
   EXPECT_EQ(dynamic_cast<CabinetPlinthPresenter*>(&shelf.PlinthPresenter()), nullptr);
+  // Both kinds' plinth presenters are built with the components' material
+  // list presenter.
+  EXPECT_EQ(cabinet.PlinthPresenter().GetMaterialListPresenter(), &cabinet.MaterialListPresenterOf());
+  EXPECT_EQ(shelf.PlinthPresenter().GetMaterialListPresenter(), &shelf.MaterialListPresenterOf());
   EXPECT_NE(dynamic_cast<CabinetCustomDefaultsPresenter*>(&cabinet.CustomDefaults()), nullptr);
   // The cabinet's designs are kept with the wardrobe's.
   EXPECT_EQ(cabinet.CustomDefaults().Paths().KindFolderName().GetStdString(), "WARDROBE");

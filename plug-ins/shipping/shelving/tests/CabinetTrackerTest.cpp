@@ -209,6 +209,62 @@ TEST_F(CabinetTrackerTest, EndOfUndoReportsChangedRestoredAndRemovedCabinets) {
   EXPECT_TRUE(companions::Calls(host()).empty());
 }
 
+// The removal counterpart of the modify-and-restore step: the cabinets'
+// records go, then the custom-part data service's slot 4 hears of the parts.
+TEST_F(CabinetTrackerTest, TheRemovalStepDropsTheRecordsAndReportsTheParts) {
+  companions::Enable(host(), "all");
+  KDObjectHandle a = Place("RJ Cabinet", 1);
+  CabinetWrappers wrappers = WrapCabinets({a});
+  EndOfUndoRemoveProcessor processor;
+  processor.Process(KDObjectHandles(std::vector<KDObjectHandle>{a}), wrappers);
+  EXPECT_EQ(Slots(), (std::vector<std::string>{"PartDataTracking.28", "PartDataTracking.38", "PartDataTracking.37",
+                                               "CustomPartData.4"}));
+  companions::Disable(host(), "all");
+  companions::ClearCalls(host());
+  processor.Process(KDObjectHandles(std::vector<KDObjectHandle>{a}), wrappers);
+  EXPECT_TRUE(companions::Calls(host()).empty());
+  DeleteWrappers(wrappers);
+}
+
+// The internal-state listener: two notifications hand the receiver a
+// cabinet end-of-undo processor made for the call, the third nothing.
+TEST_F(CabinetTrackerTest, TheInternalStateListenerHandsOutTheCabinetProcessor) {
+  struct Receiver : IEndOfUndoReceiver {
+    std::vector<bool> cabinet;
+    void HandEndOfUndo(EndOfUndoListProcessor& p) override {
+      cabinet.push_back(dynamic_cast<CabinetEndOfUndoProcessor*>(&p) != nullptr);
+      p.ObjectRemoved(removed);
+    }
+    KDObjectHandle removed = nullptr;
+  } receiver;
+  companions::Enable(host(), "all");
+  receiver.removed = Place("RJ Cabinet", 4);
+  YardlowCabinetInternalStateListener listener(receiver);
+  IYDNotifications& notifications = listener;
+  companions::ClearCalls(host());
+  notifications.OnNotification1();
+  notifications.OnNotification3();
+  notifications.OnNotification2();
+  EXPECT_EQ(receiver.cabinet, (std::vector<bool>{true, true}));
+  // What the processor did for the receiver, once for each.
+  EXPECT_EQ(Slots(), (std::vector<std::string>{"PartDataTracking.38", "PartDataTracking.45", "PartDataTracking.38",
+                                               "PartDataTracking.45"}));
+}
+
+// The tracker's identifier collection refreshes each wrapper from its
+// object and appends its identifier, in wrapper order.
+TEST_F(CabinetTrackerTest, CollectIdsAppendsEachWrappersStoredIdentifier) {
+  KDObjectHandle first = Place("RJ Cabinet", 1), second = Place("RJ Cabinet", 2);
+  CabinetWrappers wrappers = WrapCabinets({second, first});
+  TXStringArray ids{TXString("kept")};
+  CabinetDataTracker().CollectIds(wrappers, ids);
+  ASSERT_EQ(ids.GetSize(), 3u);
+  EXPECT_EQ(ids[0].GetStdString(), "kept");
+  EXPECT_EQ(ids[1], Id(2));
+  EXPECT_EQ(ids[2], Id(1));
+  DeleteWrappers(wrappers);
+}
+
 TEST_F(CabinetTrackerTest, DescriptionFallsBackAndIsKept) {
   const std::string first = CabinetPartDescription().GetStdString();
   EXPECT_FALSE(first.empty());

@@ -86,9 +86,8 @@ std::vector<uint8_t> Written(YDNamedDataObject& object) {
   YDDataObjectSizer sizer;
   object.Write(sizer);
   std::vector<uint8_t> out(sizer.GetSize());
-  YDDataObjectWriter writer(out.data(), out.data() + out.size());
+  YDDataObjectWriter writer(out.data());
   object.Write(writer);
-  EXPECT_FALSE(writer.Overflowed());
   EXPECT_EQ(writer.Position(), out.data() + out.size());
   return out;
 }
@@ -120,6 +119,8 @@ TEST_F(ShelvingTest, PrimitivesWriteBigEndianBytes) {
       {"bool", [](auto& s) { s.WriteBool(1); }, Bytes({1})},
       {"byte", [](auto& s) { s.WriteByte(0xFE); }, Bytes({0xFE})},
       {"count keeps the low 32 bits", [](auto& s) { s.WriteCount(0x100000002ull); }, Bytes({0, 0, 0, 2})},
+      {"3D vector x, y, z", [](auto& s) { WriteVector3D(s, WorldPt3{1.0, -2.0, 0.0}); },
+       Bytes({0x3F, 0xF0, 0, 0, 0, 0, 0, 0, 0xC0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0})},
       {"empty string", [](auto& s) { s.WriteString(TXString(), kStreamMacRoman); }, Bytes({0, 0, 0, 0})},
       {"Mac Roman e-acute", [](auto& s) { s.WriteString(TXString("\xc3\xa9"), kStreamMacRoman); },
        Bytes({0, 0, 0, 1, 0x8E})},
@@ -140,6 +141,15 @@ TEST_F(ShelvingTest, PrimitivesWriteBigEndianBytes) {
        Bytes({0, 0, 0, 3, 'a', 0xC3, 0xA9})},
   };
   for (const Case& c : cases) EXPECT_EQ(FieldBytes(c.write), c.bytes) << c.what;
+  // The vector reads back in the order it was written.
+  std::vector<uint8_t> vector = FieldBytes([](auto& s) { WriteVector3D(s, WorldPt3{0.5, 7, -3}); });
+  YDDataObjectReader reader(vector.data(), vector.data() + vector.size());
+  WorldPt3 read;
+  ReadVector3D(reader, read);
+  EXPECT_EQ(reader.Remaining(), 0u);
+  EXPECT_EQ(read.x, 0.5);
+  EXPECT_EQ(read.y, 7);
+  EXPECT_EQ(read.z, -3);
 }
 
 TEST_F(ShelvingTest, BarePositionReadersTakeBigEndianValuesAndStopAtTheEnd) {
@@ -357,11 +367,25 @@ TEST_F(ShelvingTest, SaveReplacesTheFirstMatchAndRemoveAllTakesBoth) {
   ASSERT_TRUE(read.LoadFromRecord(second));
   EXPECT_EQ(read.i32, 9);
 
-  EXPECT_TRUE(c.RemoveFromObject(owner));
+  // The removal answers what the host's deletion answered.
+  using DeleteFn = ydhost::SDKHandlers::Handler<YDFC::SDKOps::DeleteAttachedData>;
+  const DeleteFn host_delete = *host().SDK().Get<YDFC::SDKOps::DeleteAttachedData>();
+  KDObjectHandle answer = nullptr;
+  host().SDK().On<YDFC::SDKOps::DeleteAttachedData>([&, host_delete](KDObjectHandle record, KDObjectHandle from) {
+    host_delete(record, from);
+    return answer;
+  });
+  KDObjectHandle sentinel = NewOwner();
+  answer = sentinel;
+  EXPECT_EQ(c.RemoveFromObject(owner), sentinel);
   EXPECT_EQ(AuxTags(owner).size(), 2u);
+  // Whatever the host answers, every record of the name goes.
+  answer = nullptr;
+  c.AttachToObject(owner);
   c.AttachToObject(owner);
   c.RemoveAllFromObject(owner);
   EXPECT_EQ(AuxTags(owner), std::vector<uint32_t>{FourCC("RJSB")});
+  answer = sentinel;
   EXPECT_EQ(c.RemoveFromObject(owner), nullptr);
 }
 
@@ -394,7 +418,7 @@ TEST_F(ShelvingTest, UnsupportedEncodingThrowsBeforeWritingOrReading) {
     }
     EXPECT_EQ(sizer.GetSize(), 0u);
     uint8_t buffer[16] = {};
-    YDDataObjectWriter writer(buffer, buffer + sizeof buffer);
+    YDDataObjectWriter writer(buffer);
     EXPECT_THROW(writer.WriteString(TXString("a"), encoding), std::logic_error);
     EXPECT_EQ(writer.Position(), buffer);
     uint8_t stream[] = {0, 0, 0, 1, 'a'};
@@ -480,20 +504,25 @@ TEST_F(ShelvingTest, ARecordTooShortOnTheHostIsReadAsTruncated) {
   EXPECT_EQ(read.i32, 7);
 }
 
-TEST_F(ShelvingTest, TheWriterStopsAtTheBufferEnd) {
+// The writer takes a position only and checks no bound: it fills exactly
+// the bytes the sizer counted, and nothing after them.
+TEST_F(ShelvingTest, TheWriterFillsWhatTheSizerCounted) {
   Probe probe(TXString("Probe"));
-  std::vector<uint8_t> full = Written(probe);
-  for (size_t room : {size_t(0), size_t(3), size_t(13), full.size() - 1}) {
-    std::vector<uint8_t> buffer(room + 8, 0xEE);
-    YDDataObjectWriter writer(buffer.data(), buffer.data() + room);
-    probe.Write(writer);
-    EXPECT_TRUE(writer.Overflowed()) << room;
-    EXPECT_LE(writer.Position(), buffer.data() + room);
-    for (size_t i = room; i < buffer.size(); ++i) EXPECT_EQ(buffer[i], 0xEE) << room;
-    // What was written is the start of the full stream.
-    size_t written = size_t(writer.Position() - buffer.data());
-    EXPECT_TRUE(std::equal(buffer.begin(), buffer.begin() + written, full.begin())) << room;
-  }
+  probe.mac = TXString("Gr\xC3\xBC\xC3\x9F");  // two characters beyond ASCII
+  YDDataObjectSizer sizer;
+  probe.Write(sizer);
+  std::vector<uint8_t> buffer(sizer.GetSize() + 8, 0xEE);
+  YDDataObjectWriter writer(buffer.data());
+  probe.Write(writer);
+  EXPECT_EQ(writer.Position(), buffer.data() + sizer.GetSize());
+  for (size_t i = sizer.GetSize(); i < buffer.size(); ++i) EXPECT_EQ(buffer[i], 0xEE) << i;
+  Probe read;
+  YDDataObjectReader reader(buffer.data(), buffer.data() + sizer.GetSize());
+  ASSERT_TRUE(read.Read(reader));
+  EXPECT_EQ(read.mac, probe.mac);
+  EXPECT_EQ(read.GetName().GetStdString(), "Probe");
+  YDDataObjectWriter unplaced;
+  EXPECT_EQ(unplaced.Position(), nullptr);
 }
 
 TEST_F(ShelvingTest, SaveInPlaceRewritesOrRecreatesALongerStream) {

@@ -32,9 +32,9 @@ std::vector<uint8_t> RecordBytes(const Record& r) {
   YDDataObjectSizer sizer;
   r.Write(sizer);
   std::vector<uint8_t> out(sizer.GetSize());
-  YDDataObjectWriter writer(out.data(), out.data() + out.size());
+  YDDataObjectWriter writer(out.data());
   r.Write(writer);
-  EXPECT_FALSE(writer.Overflowed());
+  EXPECT_EQ(writer.Position(), out.data() + out.size());
   return out;
 }
 template <class Record>

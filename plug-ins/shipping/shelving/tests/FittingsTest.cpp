@@ -248,28 +248,30 @@ TEST_F(FittingsTest, WithoutTheServiceAnObjectTakesItsOwnClassAgainWithItsAttrib
   YDFC::YDObjects::YDObjectAttr attributes(object);
   ASSERT_FALSE(attributes.IsFillColorByClass());
   host().Log().Clear();
-  AssignClassForCode(object, 32, TXString("unread"));
+  YDObject(object).AssignClassForCode(32, TXString("unread"));
   EXPECT_EQ(YDObject(object).GetObjectClass().GetIndex(), own);
   // The attributes follow the class in the order the host expects, then
-  // the host is told once.
+  // the host is told once, at wide-interface slot 220.
   std::vector<std::string> order;
   for (const ydhost::CallRecord& r : host().Log().Records())
-    if (r.name.find("ByClass") != std::string::npos || r.name == "ISDK::ObjectAttributesChanged")
+    if (r.name.find("ByClass") != std::string::npos || r.name == "ISDK::SetObjectExtraFlag") {
       order.push_back(r.name);
+      if (r.name == "ISDK::SetObjectExtraFlag") EXPECT_EQ(r.selector, 220);
+    }
   EXPECT_EQ(order, (std::vector<std::string>{"ISDK::SetPenPatternByClass", "ISDK::SetFillColorByClass",
                                              "ISDK::SetFillPatternByClass", "ISDK::SetPenColorByClass",
-                                             "ISDK::SetLineStyleByClass", "ISDK::ObjectAttributesChanged"}));
+                                             "ISDK::SetLineStyleByClass", "ISDK::SetObjectExtraFlag"}));
   EXPECT_TRUE(attributes.IsFillColorByClass());
   EXPECT_TRUE(attributes.IsPenColorByClass());
   EXPECT_TRUE(attributes.IsFillPatternByClass());
   EXPECT_TRUE(attributes.IsPenPatternByClass());
   EXPECT_TRUE(attributes.IsLineStyleByClass());
-  EXPECT_EQ(host().Log().Count("ISDK::ObjectAttributesChanged"), 1u);
+  EXPECT_EQ(host().Log().Count("ISDK::SetObjectExtraFlag"), 1u);
 
   const int32_t other = JD_GetClassByName(gHostCallBack, TXString("Fronts"));
   AssignClass(object, YDClass(other));
   EXPECT_EQ(YDObject(object).GetObjectClass().GetIndex(), other);
-  EXPECT_EQ(host().Log().Count("ISDK::ObjectAttributesChanged"), 2u);
+  EXPECT_EQ(host().Log().Count("ISDK::SetObjectExtraFlag"), 2u);
 }
 
 TEST_F(FittingsTest, CustomPartTextsComeFromTheServiceOrStayEmpty) {

@@ -268,7 +268,7 @@ TEST_F(FurnitureModelTest, BoxesRedistributeFromTheLastAndVanishingBoxesGo) {
     Grid(model, 1, 3);
     model.GetSectionModel()->SetBoxHeight(BoxAddress(0, 1), c.middle);
     BoxesResizer resizer(model);
-    resizer.Redistribute({1});
+    resizer.Fit({1});
     ASSERT_EQ(model.GetSectionModel()->GetBoxCount(0), int32_t(c.after.size())) << c.middle;
     for (size_t i = 0; i < c.after.size(); ++i)
       EXPECT_DOUBLE_EQ(model.GetSectionModel()->GetBoxHeight(BoxAddress(0, int32_t(i))), c.after[i]) << c.middle;
@@ -287,20 +287,20 @@ class RowResizer : public ElementResizer {
     calls.push_back({double(i), size, oldSize});
     row[size_t(i)] = size;
   }
-  double SizeSum() const override {
+  double OccupiedSize() const override {
     double sum = 0;
     for (double v : row) sum += v;
     return sum;
   }
-  double AvailableSize() const override { return target; }
+  double TargetSize() const override { return target; }
   void RemoveElements(std::vector<int32_t> indices) override {
     for (int32_t i : indices) RemoveElement(i);
   }
   int32_t ElementCount() const override { return int32_t(row.size()); }
-  int32_t LastIndex() const override { return std::max(int32_t(row.size()) - 1, 0); }
+  int32_t LastElementIndex() const override { return std::max(int32_t(row.size()) - 1, 0); }
   void RemoveElement(int32_t i) override { row.erase(row.begin() + i); }
   void SetTotalSize(double size) override { target = size; }
-  void SetAllSizes(double size) override { row.assign(row.size(), size); }
+  void SetAllElementSizes(double size) override { row.assign(row.size(), size); }
   std::vector<double> row;
   double target;
   std::vector<std::vector<double>> calls;
@@ -335,7 +335,7 @@ TEST_F(FurnitureModelTest, TheLastElementsAbsorbTheDifferenceAndTheSmallOnesGo) 
     if (c.minimum)
       resizer.Fit();
     else
-      resizer.Redistribute(c.kept);
+      resizer.Fit(c.kept);
     EXPECT_EQ(resizer.row, c.after) << c.what;
     EXPECT_EQ(resizer.RemovedElements(), c.removed) << c.what;
     EXPECT_EQ(resizer.calls, c.calls) << c.what;
@@ -349,7 +349,7 @@ TEST_F(FurnitureModelTest, ABoxAsLargeAsTheReductionGoesWithinTheRelativeToleran
   Grid(model, 1, 3);
   model.GetSectionModel()->SetBoxHeight(BoxAddress(0, 1), 600 - 1e-11);
   BoxesResizer resizer(model);
-  resizer.Redistribute({1});
+  resizer.Fit({1});
   ASSERT_EQ(model.GetSectionModel()->GetBoxCount(0), 2);
   EXPECT_NEAR(model.GetSectionModel()->GetBoxHeight(BoxAddress(0, 0)), 300, 1e-9);
   EXPECT_NEAR(model.GetSectionModel()->GetBoxHeight(BoxAddress(0, 1)), 600, 1e-9);
@@ -419,7 +419,7 @@ TEST_F(FurnitureModelTest, AUniformBoxResizeMovesTheHeightAndRefitsTheOtherColum
   Grid(model, 2, 4);
   BoxesResizer resizer(model);
   resizer.SetColumn(0);
-  resizer.Resize(200);
+  resizer.ResizeUniformly(200);
   EXPECT_DOUBLE_EQ(model.GetHeight(), 900);
   EXPECT_DOUBLE_EQ(model.GetCorpusHeight(), 800);
   double sum = 0;

@@ -2,6 +2,7 @@
 // through the host's identity lookup with the service present and absent,
 // identity lists and the part-name table.
 #include <set>
+#include <type_traits>
 
 #include "DataObject.h"
 #include "IUUIDLookup.h"
@@ -115,6 +116,17 @@ TEST_F(ShelvingTest, IdentityListsCarryTheStoredUUIDs) {
   ASSERT_EQ(copies.size(), 3u);
   EXPECT_NE(copies[0], list[0]);
   EXPECT_EQ(copies[2]->GetUUID().GetStdString(), "{A}");
+  // The same copies from a handle array of the identities.
+  HandleArray<IYDPluginObject*> array;
+  for (IYDPluginObject* o : list) array.Append(o);
+  PluginObjectList fromArray = CopyIdentities(array);
+  ASSERT_EQ(fromArray.size(), 3u);
+  for (size_t i = 0; i < 3; ++i) {
+    EXPECT_NE(fromArray[i], list[i]);
+    EXPECT_EQ(fromArray[i]->GetHandle(), list[i]->GetHandle());
+    EXPECT_EQ(fromArray[i]->GetUUID(), list[i]->GetUUID());
+  }
+  DeleteIdentities(fromArray);
   RenewIdentity(*copies[2]);
   EXPECT_NE(copies[2]->GetUUID().GetStdString(), "{A}");
   DeleteIdentities(list);
@@ -134,10 +146,26 @@ TEST_F(ShelvingTest, DataObjectOwnerTestsForRecords) {
   EXPECT_TRUE(owner.HasAttachedData(kObjectWithIDTag));
   EXPECT_EQ(owner.GetHandle(), a);
   EXPECT_EQ(owner.GetContainer(), YDFC::YDObjects::YDObject(a).GetParentObject());
+  // Detaching takes the first record of the tag out of the list and leaves
+  // the record itself in the document; a second one stays attached.
+  EmptyNamedDataObject(TXString("second"), kObjectWithIDTag).AttachToObject(a);
+  KDObjectHandle first = gSDK->FindAttachedData(a, int32_t(kObjectWithIDTag));
+  ASSERT_TRUE(first);
+  owner.DetachAttachedData(kObjectWithIDTag);
+  EXPECT_EQ(AuxTags(a), std::vector<uint32_t>{kObjectWithIDTag});
+  KDObjectHandle left = gSDK->FindAttachedData(a, int32_t(kObjectWithIDTag));
+  ASSERT_TRUE(left);
+  EXPECT_NE(left, first);
+  EXPECT_GT(RecordSize(first), kRecordHeaderSize);
+  EXPECT_EQ(EmptyNamedDataObject(TXString(), 0).ReadRecordName(first).GetStdString(), "");
+  owner.DetachAttachedData(kObjectWithIDTag);
+  EXPECT_TRUE(AuxTags(a).empty());
+  owner.DetachAttachedData(kObjectWithIDTag);  // none left: nothing happens
   DataObjectOwner none;
   EXPECT_FALSE(none.IsValid());
   EXPECT_FALSE(none.HasAttachedData(kObjectWithIDTag));
   EXPECT_EQ(none.GetContainer(), nullptr);
+  none.DetachAttachedData(kObjectWithIDTag);
 }
 
 TEST_F(ShelvingTest, PartsTableRulesAndStream) {
@@ -150,6 +178,8 @@ TEST_F(ShelvingTest, PartsTableRulesAndStream) {
   EXPECT_EQ(model.ValueOfKey(TXString("Left")).GetStdString(), "NoValueFound");
   EXPECT_EQ(model.KeyOfValue(TXString("{2}")).GetStdString(), "Back");  // first in key order
   EXPECT_EQ(model.KeyOfValue(TXString("{9}")).GetStdString(), "NoKeyFound");
+  static_assert(std::is_same_v<decltype(model.Keys()), RJTXStringArray>);
+  static_assert(std::is_same_v<decltype(MapKeys(model.Map())), RJTXStringArray>);
   TXStringArray keys = model.Keys();
   ASSERT_EQ(keys.GetSize(), 3u);
   EXPECT_EQ(keys[0].GetStdString(), "Back");

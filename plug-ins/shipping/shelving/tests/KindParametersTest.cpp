@@ -3,11 +3,14 @@
 // walk that counts up to the empty row.
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <string>
 
 #include "../source/cabinet/CabinetSettingsDialog.h"
+#include "../source/shelf/FurnitureKindExtensions.h"
 #include "KindParameters.h"
 #include "ShapePanes.h"
+#include "ShelvingFixture.h"
 
 using namespace Shelving;
 
@@ -79,4 +82,53 @@ TEST(KindParametersTest, EachKindsShapePaneWalksItsOwnTable) {
     ASSERT_NE(object, nullptr);
     EXPECT_EQ(object->GetUniversalName().GetStdString(), c.universalName);
   }
+}
+
+// The kinds the module carries without registering them are parametric
+// extensions of their own, each serving the host's parameter questions from
+// its kind's table.
+TEST_F(ShelvingTest, TheUnregisteredKindsServeTheirOwnTables) {
+  using YDFC::ExtensionSupport::YDExtensionParametric;
+  struct Case {
+    const char* universalName;
+    std::unique_ptr<YDExtensionParametric> extension;
+    const ParamEntryByIndex* table;
+  };
+  Case cases[] = {
+      {"RJ Cabinet", std::make_unique<Cabinet::CExtCabinet>(gHostCallBack), CabinetParameters()},
+      {"RJ KX Cupboard", std::make_unique<Cupboard::CExtCupboard>(gHostCallBack), CupboardParameters()},
+      {"RJ Slim Cabinet For Preview",
+       std::make_unique<SlimCabinetForPreview::CExtSlimCabinetForPreview>(gHostCallBack),
+       SlimCabinetForPreviewParameters()},
+      {"RJ KX Wardrobe", std::make_unique<Wardrobe::CExtWardrobe>(gHostCallBack), WardrobeParameters()},
+  };
+  for (Case& c : cases) {
+    SCOPED_TRACE(c.universalName);
+    EXPECT_EQ(c.extension->GetUniversalName().GetStdString(), c.universalName);
+    EXPECT_EQ(c.extension->CreateEventSink(nullptr), nullptr);
+    auto* provider = dynamic_cast<Yardlow::Extension::IParametricParamsProvider*>(
+        c.extension->GetEventSink(IID_IParametricParamsProvider));
+    ASSERT_NE(provider, nullptr);
+    ASSERT_EQ(provider->GetParameterCount(), size_t(CountParameters(c.table)));
+    for (size_t i = 0; i < provider->GetParameterCount(); ++i) {
+      TXString name;
+      int32_t type = 0;
+      provider->GetParameterInfo(i, name, type);
+      EXPECT_EQ(name, c.table[i].universalName) << i;
+      EXPECT_EQ(type, c.table[i].fieldType) << i;
+      TXString metric, imperial;
+      provider->GetParameterDefaultMetric(i, metric);
+      provider->GetParameterDefaultImperial(i, imperial);
+      EXPECT_EQ(metric, c.table[i].defaultMetric) << i;
+      EXPECT_EQ(imperial, c.table[i].defaultImperial) << i;
+    }
+  }
+  // The cabinet's fourth parameter is its 3D-detail switch.
+  auto* cabinet = dynamic_cast<Yardlow::Extension::IParametricParamsProvider*>(
+      cases[0].extension->GetEventSink(IID_IParametricParamsProvider));
+  TXString name;
+  int32_t type = 0;
+  cabinet->GetParameterInfo(3, name, type);
+  EXPECT_EQ(name.GetStdString(), "Show3DDetails");
+  EXPECT_EQ(type, 2);
 }

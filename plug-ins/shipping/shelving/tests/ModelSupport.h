@@ -19,9 +19,9 @@ inline std::vector<uint8_t> StreamBytes(Shelving::YDNamedDataObject& object) {
   Shelving::YDDataObjectSizer sizer;
   object.Write(sizer);
   std::vector<uint8_t> out(sizer.GetSize());
-  Shelving::YDDataObjectWriter writer(out.data(), out.data() + out.size());
+  Shelving::YDDataObjectWriter writer(out.data());
   object.Write(writer);
-  EXPECT_FALSE(writer.Overflowed());
+  EXPECT_EQ(writer.Position(), out.data() + out.size());
   return out;
 }
 

@@ -59,8 +59,7 @@ TEST_F(PlinthScribePanesTest, AnAcceptedPlinthChangeRefreshesTheGroupList) {
   ASSERT_NE(model.GetPlinthModel(), nullptr);
   model.GetPlinthModel()->SetEnabled(false);
   YDSymbolsResourceList legs = YDSymbolsResourceList::Legs();
-  FurnitureSettingsPlinthPresenter presenter(model, legs);
-  presenter.SetConstructionGroupPresenter(&groups);
+  FurnitureSettingsPlinthPresenter presenter(model, legs, &groups);
   presenter.OnPlinthToggled(true);
   ASSERT_TRUE(model.GetPlinthModel()->IsEnabled());
   EXPECT_FALSE(Listed(selection).empty());

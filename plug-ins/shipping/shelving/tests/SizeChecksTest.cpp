@@ -331,24 +331,51 @@ TEST_F(SizeChecksTest, TheValidatorBaseRunsItsChecksInItsOrder) {
   FurnitureModel model(600, 1000, 400);
   FurnitureValidatorBase base(model);
   EXPECT_FALSE(base.ValidateAll(100));
-  EXPECT_FALSE(base.Validate(100));
+  for (double x : {0.0, 100.0}) {
+    EXPECT_FALSE(base.CheckOne(x));
+    EXPECT_FALSE(base.CheckTwo(x));
+    EXPECT_FALSE(base.CheckThree(x));
+    EXPECT_FALSE(base.CheckFour(x));
+  }
   struct Recording : FurnitureValidatorBase {
     using FurnitureValidatorBase::FurnitureValidatorBase;
     std::string asked;
     char failAt = 0;
     bool Note(char c) { return asked.push_back(c), c != failAt; }
-    bool IsWithinLimits(double) override { return Note('1'); }
-    bool FitsInFurniture(double) override { return Note('2'); }
-    bool RestCanAdapt(double) override { return Note('3'); }
-    bool MatchesSingleElement(double) override { return Note('4'); }
+    bool CheckOne(double) override { return Note('1'); }
+    bool CheckTwo(double) override { return Note('2'); }
+    bool CheckThree(double) override { return Note('3'); }
+    bool CheckFour(double) override { return Note('4'); }
   };
   for (const auto& [failAt, asked, result] : std::vector<std::tuple<char, std::string, bool>>{
            {0, "1423", true}, {'1', "1", false}, {'4', "14", false}, {'2', "142", false}, {'3', "1423", false}}) {
     Recording r(model);
     r.failAt = failAt;
-    EXPECT_EQ(r.Validate(1), result) << failAt;
+    EXPECT_EQ(r.ValidateAll(1), result) << failAt;
     EXPECT_EQ(r.asked, asked) << failAt;
   }
+  // The validators answer the numbered checks with the named ones: the
+  // limits, the furniture, the rest, a single element.
+  const BoxAddresses lone{BoxAddress(0, 0)};
+  const ColumnIndexList first = [] {
+    ColumnIndexList l;
+    l.Add(0);
+    return l;
+  }();
+  for (double x : {40.0, 300.0, 999.0, 1000.0, 1200.0}) {
+    BoxHeightValidator boxes(model, &lone);
+    FurnitureValidatorBase& b = boxes;
+    EXPECT_EQ(b.CheckOne(x), boxes.IsWithinLimits(x)) << x;
+    EXPECT_EQ(b.CheckTwo(x), boxes.FitsInFurniture(x)) << x;
+    EXPECT_EQ(b.CheckFour(x), boxes.MatchesSingleBox(x)) << x;
+    ColumnWidthValidator columns(model, &first);
+    FurnitureValidatorBase& c = columns;
+    EXPECT_EQ(c.CheckOne(x), columns.IsWithinLimits(x)) << x;
+    EXPECT_EQ(c.CheckTwo(x), columns.FitsInFurniture(x)) << x;
+    EXPECT_EQ(c.CheckFour(x), columns.MatchesSingleColumn(x)) << x;
+  }
+  BoxHeightValidator low(model, &lone), named(model, &lone);
+  EXPECT_EQ(static_cast<FurnitureValidatorBase&>(low).CheckThree(300), named.RestCanAdapt(300));
   EXPECT_TRUE(IsAtMost(50, 50 + 1e-12));
   EXPECT_TRUE(IsAtMost(49, 50));
   EXPECT_FALSE(IsAtMost(51, 50));

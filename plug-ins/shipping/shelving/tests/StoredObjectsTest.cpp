@@ -2,6 +2,7 @@
 // older versions, and the rules of their lookups and merges.
 #include <algorithm>
 #include <sstream>
+#include <type_traits>
 
 #include "ConstructionGroup.h"
 #include "EdgesConfiguration.h"
@@ -16,7 +17,7 @@ std::vector<uint8_t> Stream(YDNamedDataObject& o) {
   YDDataObjectSizer sizer;
   o.Write(sizer);
   std::vector<uint8_t> out(sizer.GetSize());
-  YDDataObjectWriter writer(out.data(), out.data() + out.size());
+  YDDataObjectWriter writer(out.data());
   o.Write(writer);
   return out;
 }
@@ -72,7 +73,10 @@ TEST_F(ShelvingTest, NCProgramInfosStreamKeysOneTwoZero) {
 
 TEST_F(ShelvingTest, SlaveMasterNamesReadBothLayouts) {
   KDObjectHandle owner = NewOwner();
-  CabinetSlaveMasterNames names(TXStringArray{TXString("Top Side"), TXString("Left Side"), TXString("Back")});
+  // The names are the module's string list, in the record and in a slave.
+  static_assert(std::is_same_v<decltype(CabinetSlaveMasterNames().GetMasterNames()), RJTXStringArray>);
+  static_assert(std::is_same_v<decltype(CabinetSlaveObject().GetMasterNames()), RJTXStringArray>);
+  CabinetSlaveMasterNames names(RJTXStringArray{TXString("Top Side"), TXString("Left Side"), TXString("Back")});
   names.SaveToObject(owner);
   CabinetSlaveMasterNames read;
   read.LoadFromObject(owner);
@@ -668,18 +672,27 @@ TEST_F(ShelvingTest, EdgesConfigurationFactories) {
 }
 
 TEST_F(ShelvingTest, SixteenBitArraysAndSlotRulesOfMerges) {
-  std::vector<int16_t> values = {1, -2, 0x7FFF};
+  auto arrayOf = [](std::vector<int16_t> v, int mode = 2) {
+    HandleArray<int16_t> a(mode);
+    for (int16_t x : v) a.Append(x);
+    return a;
+  };
+  auto valuesOf = [](const HandleArray<int16_t>& a) { return std::vector<int16_t>(a.begin(), a.end()); };
+  const std::vector<int16_t> values = {1, -2, 0x7FFF};
   YDDataObjectSizer sizer;
-  WriteInt16Array(sizer, values);
+  WriteInt16Array(sizer, arrayOf(values));
   EXPECT_EQ(sizer.GetSize(), 8u);
   std::vector<uint8_t> bytes(8);
-  YDDataObjectWriter writer(bytes.data(), bytes.data() + bytes.size());
-  WriteInt16Array(writer, values);
+  YDDataObjectWriter writer(bytes.data());
+  WriteInt16Array(writer, arrayOf(values));
   EXPECT_EQ(bytes, Bytes({0, 3, 0, 1, 0xFF, 0xFE, 0x7F, 0xFF}));
-  std::vector<int16_t> read = {9, 9, 9, 9, 9};
+  // The reader empties the array first; the array keeps its own growth
+  // rule (exact here: the capacity follows the count).
+  HandleArray<int16_t> read = arrayOf({9, 9, 9, 9, 9}, 0);
   YDDataObjectReader reader(bytes.data(), bytes.data() + bytes.size());
   ReadInt16Array(reader, read);
-  EXPECT_EQ(read, values);
+  EXPECT_EQ(valuesOf(read), values);
+  EXPECT_EQ(read.Capacity(), 3);
   EXPECT_EQ(reader.Remaining(), 0u);
   EXPECT_FALSE(reader.Failed());
   // A count past the end: what was there is read, then the read stops.
@@ -687,7 +700,21 @@ TEST_F(ShelvingTest, SixteenBitArraysAndSlotRulesOfMerges) {
   YDDataObjectReader short_(cut.data(), cut.data() + cut.size());
   ReadInt16Array(short_, read);
   EXPECT_TRUE(short_.Failed());
-  EXPECT_EQ(read, std::vector<int16_t>{1});
+  EXPECT_EQ(valuesOf(read), std::vector<int16_t>{1});
+  // The most a 16-bit count can hold fills the array to its limit.
+  HandleArray<int16_t> full(1);
+  for (int i = 0; i < HandleArray<int16_t>::kLimit; ++i) full.Append(int16_t(i));
+  EXPECT_FALSE(full.Append(1));
+  YDDataObjectSizer fullSize;
+  WriteInt16Array(fullSize, full);
+  std::vector<uint8_t> fullBytes(fullSize.GetSize());
+  YDDataObjectWriter fullWriter(fullBytes.data());
+  WriteInt16Array(fullWriter, full);
+  HandleArray<int16_t> again;
+  YDDataObjectReader fullReader(fullBytes.data(), fullBytes.data() + fullBytes.size());
+  ReadInt16Array(fullReader, again);
+  EXPECT_EQ(again.Count(), HandleArray<int16_t>::kLimit);
+  EXPECT_EQ(again.At(again.Count() - 1), int16_t(HandleArray<int16_t>::kLimit - 1));
 
   // Equal thicknesses survive a merge; a slot marked only by its mode is not applied.
   Material a(18.0), b(18.0);

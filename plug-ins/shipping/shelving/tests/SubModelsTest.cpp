@@ -128,7 +128,7 @@ TEST_F(SubModelsTest, HandleSettingsFollowTheFrontKind) {
     YDDataObjectSizer sizer;
     source.Write(sizer);
     std::vector<uint8_t> bytes(sizer.GetSize());
-    YDDataObjectWriter writer(bytes.data(), bytes.data() + bytes.size());
+    YDDataObjectWriter writer(bytes.data());
     source.Write(writer);
     // The name in Mac Roman: five bytes, the u-umlaut one byte (0x9F).
     ASSERT_GE(bytes.size(), 9u);

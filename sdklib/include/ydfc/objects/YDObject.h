@@ -138,6 +138,11 @@ class YDObject {
   static bool IsSelected(KDObjectHandle h);
   YDClass GetObjectClass() const;
   void SetObjectClass(const YDClass& objectClass);
+  // The class the host's class service names for the code; without the
+  // service the object's own class again, its attributes following it. The
+  // text is not read. Defined by the furniture module, the one that asks:
+  // its fallback is the furniture's own attribute refresh.
+  void AssignClassForCode(int32_t code, TXString text);
   int32_t GetInternalIndex() const;
   // 0 for a null handle without asking the host.
   static int32_t GetInternalIndex(KDObjectHandle h);

@@ -76,10 +76,6 @@ void SwapDouble(void* bytes) { Swap8(bytes); }
 void YDDataObjectSizer::WriteString(const TXString& text, int encoding) { fSize += 4 + EncodedSize(text, encoding); }
 
 void YDDataObjectWriter::Put(const void* bytes, size_t count) {
-  if (fOverflow || !fPos || size_t(fEnd - fPos) < count) {
-    fOverflow = true;
-    return;
-  }
   std::memcpy(fPos, bytes, count);
   fPos += count;
 }
@@ -110,10 +106,6 @@ void YDDataObjectWriter::WriteString(const TXString& text, int encoding) {
   if (IsPlainAscii(text)) {
     // Written straight from the text's units: no copy of it is made.
     const size_t length = text.GetLength();
-    if (fOverflow || !fPos || size_t(fEnd - fPos) < 4 + length) {
-      fOverflow = true;
-      return;
-    }
     WriteInt32(int(uint32_t(length)));
     const char16_t* units = text.GetData();
     for (size_t i = 0; i < length; ++i) fPos[i] = uint8_t(units[i]);
@@ -121,11 +113,6 @@ void YDDataObjectWriter::WriteString(const TXString& text, int encoding) {
     return;
   }
   std::string bytes = Encoded(text, encoding);
-  // Length and text go in together or not at all.
-  if (fOverflow || !fPos || size_t(fEnd - fPos) < 4 + bytes.size()) {
-    fOverflow = true;
-    return;
-  }
   WriteInt32(int(uint32_t(bytes.size())));
   Put(bytes.data(), bytes.size());
 }
@@ -265,6 +252,16 @@ void ReadPoint3D(YDDataObjectReader& r, YDFC::Math::YDPoint3D& p) {
   r.ReadDouble(p.y);
   r.ReadDouble(p.z);
 }
+void WriteVector3D(YDDataObjectStreamer& s, const WorldPt3& v) {
+  s.WriteDouble(v.x);
+  s.WriteDouble(v.y);
+  s.WriteDouble(v.z);
+}
+void ReadVector3D(YDDataObjectReader& r, WorldPt3& v) {
+  r.ReadDouble(v.x);
+  r.ReadDouble(v.y);
+  r.ReadDouble(v.z);
+}
 void WriteMatrix(YDDataObjectStreamer& s, const YDFC::Math::YDTransformMatrix& m) {
   for (const auto& row : m.GetHostMatrix()->mat)
     for (double v : row) s.WriteDouble(v);
@@ -307,20 +304,19 @@ void ReadStringVector(YDDataObjectReader& r, std::vector<TXString>& list, int en
     if (!r.Failed()) list.push_back(t);
   }
 }
-void WriteInt16Array(YDDataObjectStreamer& s, const std::vector<int16_t>& values) {
-  s.WriteInt16(int(values.size()));
+void WriteInt16Array(YDDataObjectStreamer& s, const HandleArray<int16_t>& values) {
+  s.WriteInt16(values.Count());
   for (int16_t v : values) s.WriteInt16(v);
 }
-void ReadInt16Array(YDDataObjectReader& r, std::vector<int16_t>& values) {
-  constexpr size_t kLimit = 32767;
+void ReadInt16Array(YDDataObjectReader& r, HandleArray<int16_t>& values) {
   int16_t count = 0;
   r.ReadInt16(count);
   if (r.Failed()) return;
-  values.clear();
+  values.Clear();
   for (int i = 0; i < count && !r.Failed(); ++i) {
     int16_t v = 0;
     r.ReadInt16(v);
-    if (!r.Failed() && values.size() < kLimit) values.push_back(v);
+    if (!r.Failed()) values.Append(v);
   }
 }
 void WriteTextMap(YDDataObjectStreamer& s, const std::map<TXString, TXString>& map) {
@@ -474,12 +470,14 @@ KDObjectHandle YDNamedDataObject::RemoveFromObject(KDObjectHandle owner) {
   KDObjectHandle record = FindDataBlob(owner);
   if (!record) return nullptr;
   if (fUndo) gSDK->RecordObjectBeforeDelete(record);
-  gSDK->DeleteAttachedData(record, owner);
-  return record;
+  return gSDK->DeleteAttachedData(record, owner);
 }
 
 void YDNamedDataObject::RemoveAllFromObject(KDObjectHandle owner) {
-  while (RemoveFromObject(owner)) {
+  // Until no record is found, whatever the host answers for each deletion.
+  while (KDObjectHandle record = FindDataBlob(owner)) {
+    if (fUndo) gSDK->RecordObjectBeforeDelete(record);
+    gSDK->DeleteAttachedData(record, owner);
   }
 }
 
@@ -493,8 +491,7 @@ KDObjectHandle YDNamedDataObject::AttachRecord(KDObjectHandle owner) {
   KDObjectHandle record = gSDK->CreateAttachedData(owner, int32_t(fTag), size_t(size + kRecordHeaderSize));
   if (!record) return nullptr;
   if (fUndo) gSDK->RecordNewObjectForUndo(record);
-  uint8_t* bytes = RecordBytes(record);
-  YDDataObjectWriter writer(bytes + kRecordHeaderSize, bytes + RecordSize(record));
+  YDDataObjectWriter writer(RecordBytes(record) + kRecordHeaderSize);
   Write(writer);
   return record;
 }
@@ -509,9 +506,9 @@ bool YDNamedDataObject::WriteInPlace(KDObjectHandle record) {
   uint8_t* bytes = RecordBytes(record);
   size_t size = RecordSize(record);
   if (!bytes || size < kRecordHeaderSize || GetStreamSize() > size - kRecordHeaderSize) return false;
-  YDDataObjectWriter writer(bytes + kRecordHeaderSize, bytes + size);
+  YDDataObjectWriter writer(bytes + kRecordHeaderSize);
   Write(writer);
-  return !writer.Overflowed();
+  return true;
 }
 
 bool YDNamedDataObject::RecordHolds(KDObjectHandle record) {
@@ -519,10 +516,9 @@ bool YDNamedDataObject::RecordHolds(KDObjectHandle record) {
   const size_t size = RecordSize(record);
   if (!bytes || size < kRecordHeaderSize || GetStreamSize() != size - kRecordHeaderSize) return false;
   std::vector<uint8_t> stream(size - kRecordHeaderSize);
-  YDDataObjectWriter writer(stream.data(), stream.data() + stream.size());
+  YDDataObjectWriter writer(stream.data());
   Write(writer);
-  return !writer.Overflowed() && writer.Position() == stream.data() + stream.size() &&
-         std::memcmp(stream.data(), bytes + kRecordHeaderSize, stream.size()) == 0;
+  return std::memcmp(stream.data(), bytes + kRecordHeaderSize, stream.size()) == 0;
 }
 
 KDObjectHandle YDNamedDataObject::SaveIfChanged(KDObjectHandle owner) {

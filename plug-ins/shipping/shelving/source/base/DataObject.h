@@ -21,9 +21,10 @@
 #include <utility>
 #include <vector>
 
+#include "HandleArray.h"
+#include "HostTypes.h"
 #include "TXString.h"
 #include "TXStringArray.h"
-#include "HostTypes.h"
 #include "YDTypes.h"
 
 namespace YDFC::Math {
@@ -88,13 +89,13 @@ class YDDataObjectSizer : public YDDataObjectStreamer {
   uint64_t fSize = 0;
 };
 
-// Writes into a caller's buffer. A primitive that does not fit before the
-// buffer's end is not written and marks the writer overflowed; every later
-// one is dropped too.
+// Writes into a caller's buffer from the position on. It checks no bound:
+// the caller hands it a buffer of the size a sizer counted for the same
+// writes (the two visit the same primitives in the same order).
 class YDDataObjectWriter : public YDDataObjectStreamer {
  public:
   YDDataObjectWriter() = default;
-  YDDataObjectWriter(uint8_t* position, uint8_t* end) : fPos(position), fEnd(end) {}
+  explicit YDDataObjectWriter(uint8_t* position) : fPos(position) {}
   void WriteDouble(double value) override;
   void WriteInt16(int value) override;
   void WriteInt32(int value) override;
@@ -105,14 +106,12 @@ class YDDataObjectWriter : public YDDataObjectStreamer {
   void WriteBool(uint8_t value) override { Put(&value, 1); }
   void WriteByte(uint8_t value) override { Put(&value, 1); }
   void WriteUInt16(int value) override { WriteInt16(value); }
-  bool Overflowed() const { return fOverflow; }
+  // Where the next byte goes.
   uint8_t* Position() const { return fPos; }
 
  private:
   void Put(const void* bytes, size_t count);
   uint8_t* fPos = nullptr;
-  uint8_t* fEnd = nullptr;
-  bool fOverflow = false;
 };
 
 // Readers on a bare position, for code that walks a block of bytes of its
@@ -168,6 +167,9 @@ void WriteHostPoint2D(YDDataObjectStreamer& s, const WorldPt& p);
 void ReadHostPoint2D(YDDataObjectReader& r, WorldPt& p);
 void WritePoint3D(YDDataObjectStreamer& s, const YDFC::Math::YDPoint3D& p);
 void ReadPoint3D(YDDataObjectReader& r, YDFC::Math::YDPoint3D& p);
+// A 3D vector: x, y, z.
+void WriteVector3D(YDDataObjectStreamer& s, const WorldPt3& v);
+void ReadVector3D(YDDataObjectReader& r, WorldPt3& v);
 void WriteMatrix(YDDataObjectStreamer& s, const YDFC::Math::YDTransformMatrix& m);
 void ReadMatrix(YDDataObjectReader& r, YDFC::Math::YDTransformMatrix& m);
 // The minimum corner, then the maximum; read back as the box of the two
@@ -178,9 +180,11 @@ void WriteStringArray(YDDataObjectStreamer& s, const TXStringArray& list, int en
 void ReadStringArray(YDDataObjectReader& r, TXStringArray& list, int encoding);
 void WriteStringVector(YDDataObjectStreamer& s, const std::vector<TXString>& list);
 void ReadStringVector(YDDataObjectReader& r, std::vector<TXString>& list, int encoding);
-// 16-bit values: count and values as WriteInt16; at most 32767 kept.
-void WriteInt16Array(YDDataObjectStreamer& s, const std::vector<int16_t>& values);
-void ReadInt16Array(YDDataObjectReader& r, std::vector<int16_t>& values);
+// 16-bit values in a handle array: count and values as WriteInt16. The
+// reader empties the array first; values past the array's limit are read
+// and dropped.
+void WriteInt16Array(YDDataObjectStreamer& s, const HandleArray<int16_t>& values);
+void ReadInt16Array(YDDataObjectReader& r, HandleArray<int16_t>& values);
 // Text -> text maps in key order: count, then key and value (Mac Roman).
 void WriteTextMap(YDDataObjectStreamer& s, const std::map<TXString, TXString>& map);
 void ReadTextMap(YDDataObjectReader& r, std::map<TXString, TXString>& map);
@@ -212,7 +216,7 @@ class YDNamedDataObject : public YDDataObject {
   // malformed (what was read before stays read).
   virtual bool Read(YDDataObjectReader& reader);
   virtual void LoadFromObject(KDObjectHandle owner);
-  // The record that was deleted, or null.
+  // What the host's deletion answered; null when there was no record.
   virtual KDObjectHandle RemoveFromObject(KDObjectHandle owner);
   virtual void AttachToObject(KDObjectHandle owner);
   // AttachToObject answering the record made (null when none was).

@@ -317,6 +317,11 @@ bool RJPolygon2D::LineCrossesInterior(const YDLine2D& line) const {
   if (points.size() != 2) return false;
   YDPoint2D a = points.front(), b = points.back();
   double length = std::hypot(b.x - a.x, b.y - a.y);
+  // Both ends are pulled 0.1 towards each other and tested against the
+  // boundary. On a stretch of 0.2 or less the pulled points pass each other
+  // and leave it, so two outlines that only share a short piece of edge
+  // would count as overlapping: such a stretch does not cross the interior
+  // (OverlapCases).
   if (length <= 0.2) return false;
   YDPoint2D d((b.x - a.x) / length * 0.1, (b.y - a.y) / length * 0.1);
   YDPoint2D pa(a.x + d.x, a.y + d.y), pb(b.x - d.x, b.y - d.y);

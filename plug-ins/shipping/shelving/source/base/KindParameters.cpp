@@ -9,41 +9,32 @@ ParamEntryByIndex Size(const char* name, int16_t index, const char* inches, cons
   return {TXString(name), 11001, index, TXString(inches), TXString(metric), 7, 0};
 }
 ParamEntryByIndex End() { return {TXString(), 0, 0, TXString(), TXString(), 0, 0}; }
+
+// The tables live in static storage for the module's lifetime: made when
+// the module is loaded, before its entry is first called, and gone at
+// unload. The parametric extensions keep pointers to them.
+const ParamEntryByIndex kCabinetTable[] = {Size("Height", 1, "30\"", "720mm"), Size("Width", 2, "24\"", "600mm"),
+                                           Size("Depth", 3, "22\"", "550mm"),
+                                           {TXString("Show3DDetails"), 11001, 9, TXString("FALSE"), TXString("FALSE"),
+                                            2, 0},
+                                           End()};
+const ParamEntryByIndex kCupboardTable[] = {Size("Height", 1, "33\"", "850mm"), Size("Width", 2, "59\"", "1500mm"),
+                                            Size("Depth", 3, "20\"", "500mm"), End()};
+const ParamEntryByIndex kShelfTable[] = {Size("Height", 1, "71\"", "1800mm"), Size("Width", 2, "24\"", "600mm"),
+                                         Size("Depth", 3, "16\"", "400mm"), End()};
+// The same values as the shelf's, in a table of its own.
+const ParamEntryByIndex kSlimCabinetForPreviewTable[] = {Size("Height", 1, "71\"", "1800mm"),
+                                                         Size("Width", 2, "24\"", "600mm"),
+                                                         Size("Depth", 3, "16\"", "400mm"), End()};
+const ParamEntryByIndex kWardrobeTable[] = {Size("Height", 1, "79\"", "2000mm"), Size("Width", 2, "32\"", "800mm"),
+                                            Size("Depth", 3, "24\"", "600mm"), End()};
 }  // namespace
 
-const ParamEntryByIndex* CabinetParameters() {
-  static const ParamEntryByIndex table[] = {Size("Height", 1, "30\"", "720mm"), Size("Width", 2, "24\"", "600mm"),
-                                            Size("Depth", 3, "22\"", "550mm"),
-                                            {TXString("Show3DDetails"), 11001, 9, TXString("FALSE"),
-                                             TXString("FALSE"), 2, 0},
-                                            End()};
-  return table;
-}
-
-const ParamEntryByIndex* CupboardParameters() {
-  static const ParamEntryByIndex table[] = {Size("Height", 1, "33\"", "850mm"), Size("Width", 2, "59\"", "1500mm"),
-                                            Size("Depth", 3, "20\"", "500mm"), End()};
-  return table;
-}
-
-const ParamEntryByIndex* ShelfParameters() {
-  static const ParamEntryByIndex table[] = {Size("Height", 1, "71\"", "1800mm"), Size("Width", 2, "24\"", "600mm"),
-                                            Size("Depth", 3, "16\"", "400mm"), End()};
-  return table;
-}
-
-// The same values as the shelf's, in a table of its own.
-const ParamEntryByIndex* SlimCabinetForPreviewParameters() {
-  static const ParamEntryByIndex table[] = {Size("Height", 1, "71\"", "1800mm"), Size("Width", 2, "24\"", "600mm"),
-                                            Size("Depth", 3, "16\"", "400mm"), End()};
-  return table;
-}
-
-const ParamEntryByIndex* WardrobeParameters() {
-  static const ParamEntryByIndex table[] = {Size("Height", 1, "79\"", "2000mm"), Size("Width", 2, "32\"", "800mm"),
-                                            Size("Depth", 3, "24\"", "600mm"), End()};
-  return table;
-}
+const ParamEntryByIndex* CabinetParameters() { return kCabinetTable; }
+const ParamEntryByIndex* CupboardParameters() { return kCupboardTable; }
+const ParamEntryByIndex* ShelfParameters() { return kShelfTable; }
+const ParamEntryByIndex* SlimCabinetForPreviewParameters() { return kSlimCabinetForPreviewTable; }
+const ParamEntryByIndex* WardrobeParameters() { return kWardrobeTable; }
 
 int32_t CountParameters(const ParamEntryByIndex* table) {
   int32_t n = 0;

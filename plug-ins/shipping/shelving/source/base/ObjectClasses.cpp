@@ -18,7 +18,7 @@ void RJYDObjectAttributes::RefreshFromClass() {
   SetFillPatternByClass();
   SetPenColorByClass();
   SetLineStyleByClass();
-  if (gSDK) gSDK->ObjectAttributesChanged(GetHandle());
+  if (gSDK) gSDK->SetObjectExtraFlag(GetHandle());
 }
 
 void AssignClass(KDObjectHandle object, const YDClass& objectClass) {
@@ -27,20 +27,29 @@ void AssignClass(KDObjectHandle object, const YDClass& objectClass) {
   RJYDObjectAttributes(object).RefreshFromClass();
 }
 
-void AssignClassForCode(KDObjectHandle object, int32_t code, TXString) {
+}  // namespace Shelving
+
+namespace YDFC::YDObjects {
+
+void YDObject::AssignClassForCode(int32_t code, TXString) {
+  const KDObjectHandle object = fHandle;
   if (!object) return;
-  const bool served = WithCompanion<Yardlow::Furniture::IClassForCode>(
+  const bool served = Shelving::WithCompanion<Yardlow::Furniture::IClassForCode>(
       IID_IClassForCode, [&](Yardlow::Furniture::IClassForCode& service) {
         service.SelectCode(code);
         TXString name;
         service.GetClassName(code, name);
         service.AssignClass(object, YDClass(name).GetIndex());
       });
-  if (!served) AssignClass(object, YDObject(object).GetObjectClass());
+  if (!served) Shelving::AssignClass(object, GetObjectClass());
 }
 
+}  // namespace YDFC::YDObjects
+
+namespace Shelving {
+
 void SetStandardClassOfFitting(KDObjectHandle object, int32_t fittingType) {
-  AssignClassForCode(object, StandardClassCodeOfFitting(fittingType), TXString());
+  YDObject(object).AssignClassForCode(StandardClassCodeOfFitting(fittingType), TXString());
 }
 
 bool ReadCustomPartTexts(CustomPartTexts& record, KDObjectHandle part) {

@@ -22,16 +22,15 @@ class RJYDObjectAttributes : public YDFC::YDObjects::YDObjectAttr {
   explicit RJYDObjectAttributes(KDObjectHandle h) : YDObjectAttr(h) {}
   ~RJYDObjectAttributes() override = default;
   // After a class change: pen pattern, fill colour, fill pattern, pen colour
-  // and line style follow the class again, then the host is told.
+  // and line style follow the class again, then the host is told (slot 220,
+  // the extra flag's setter).
   void RefreshFromClass();
 };
 
 // The object goes into the class and takes its attributes.
 void AssignClass(KDObjectHandle object, const YDFC::YDObjects::YDClass& objectClass);
-// With the host's class service: the class it names for the code. Without
-// it: the object's own class again, with its attributes. The text is not
-// read.
-void AssignClassForCode(KDObjectHandle object, int32_t code, TXString text);
+// (The class of a class code is YDObject::AssignClassForCode, defined with
+// these.)
 // The class of the fitting type's class code (-1 for a type without one).
 void SetStandardClassOfFitting(KDObjectHandle object, int32_t fittingType);
 // The part's custom texts from the part-text service; without the service

@@ -85,7 +85,9 @@ PluginObjectList IdentitiesOf(const std::vector<KDObjectHandle>& handles) {
   return out;
 }
 
-PluginObjectList CopyIdentities(const PluginObjectList& objects) {
+namespace {
+template <class List>
+PluginObjectList CopiesOf(const List& objects) {
   PluginObjectList out;
   for (IYDPluginObject* o : objects) {
     auto* identity = new ObjectWithID(o->GetHandle(), o->GetUUID());
@@ -94,6 +96,10 @@ PluginObjectList CopyIdentities(const PluginObjectList& objects) {
   }
   return out;
 }
+}  // namespace
+
+PluginObjectList CopyIdentities(const PluginObjectList& objects) { return CopiesOf(objects); }
+PluginObjectList CopyIdentities(const HandleArray<IYDPluginObject*>& objects) { return CopiesOf(objects); }
 
 void DeleteIdentities(PluginObjectList& objects) {
   for (auto it = objects.rbegin(); it != objects.rend(); ++it) delete *it;
@@ -109,13 +115,19 @@ bool DataObjectOwner::HasAttachedData(uint32_t tag) const {
   return fObject.GetHandle() && gSDK && gSDK->FindAttachedData(fObject.GetHandle(), int32_t(tag));
 }
 
+void DataObjectOwner::DetachAttachedData(uint32_t tag) {
+  if (!fObject.GetHandle() || !gSDK) return;
+  if (KDObjectHandle record = gSDK->FindAttachedData(fObject.GetHandle(), int32_t(tag)))
+    fObject.DetachAuxObject(record);
+}
+
 TXString MapValueOf(const TextMap& map, const TXString& key) {
   auto it = map.find(key);
   return it == map.end() ? TXString(kNoValueFound) : it->second;
 }
 
-TXStringArray MapKeys(const TextMap& map) {
-  TXStringArray keys;
+RJTXStringArray MapKeys(const TextMap& map) {
+  RJTXStringArray keys;
   for (const auto& entry : map) keys.Append(entry.first);
   return keys;
 }

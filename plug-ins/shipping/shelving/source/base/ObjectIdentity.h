@@ -7,6 +7,8 @@
 #include <vector>
 
 #include "DataObject.h"
+#include "HandleArray.h"
+#include "TextUtils.h"
 #include "TXStringArray.h"
 #include "ydfc/objects/YDObject.h"
 
@@ -85,6 +87,7 @@ using PluginObjectList = std::vector<IYDPluginObject*>;
 PluginObjectList IdentitiesOf(KDObjectHandle handle);
 PluginObjectList IdentitiesOf(const std::vector<KDObjectHandle>& handles);
 PluginObjectList CopyIdentities(const PluginObjectList& objects);
+PluginObjectList CopyIdentities(const HandleArray<IYDPluginObject*>& objects);
 void DeleteIdentities(PluginObjectList& objects);
 
 class DataObjectOwner : public IYDObjectHandle {
@@ -96,6 +99,9 @@ class DataObjectOwner : public IYDObjectHandle {
   KDObjectHandle GetContainer() override;
   bool IsValid() const { return fObject.GetHandle() != nullptr; }
   bool HasAttachedData(uint32_t tag) const;
+  // The first record of the tag leaves the object's attached list; the
+  // record itself is not deleted. Nothing without a handle or a record.
+  void DetachAttachedData(uint32_t tag);
   void SetObject(KDObjectHandle h) { fObject = YDFC::YDObjects::YDObject(h); }
 
  private:
@@ -106,7 +112,7 @@ using TextMap = std::map<TXString, TXString>;
 inline constexpr const char* kNoValueFound = "NoValueFound";
 inline constexpr const char* kNoKeyFound = "NoKeyFound";
 TXString MapValueOf(const TextMap& map, const TXString& key);
-TXStringArray MapKeys(const TextMap& map);
+RJTXStringArray MapKeys(const TextMap& map);
 TXString MapKeyOfValue(const TextMap& map, const TXString& value);
 void MapReplaceValue(TextMap& map, const TXString& oldValue, const TXString& newValue);
 
@@ -121,7 +127,7 @@ class PIOContainerPartsUUIDModel : public YDNamedDataObject {
   int GetVersion() const override { return 2; }
   TextMap& Map() { return fMap; }
   TXString ValueOfKey(const TXString& key) const { return MapValueOf(fMap, key); }
-  TXStringArray Keys() const { return MapKeys(fMap); }
+  RJTXStringArray Keys() const { return MapKeys(fMap); }
   TXString KeyOfValue(const TXString& value) const { return MapKeyOfValue(fMap, value); }
   void ReplaceValue(const TXString& oldValue, const TXString& newValue) { MapReplaceValue(fMap, oldValue, newValue); }
 

@@ -192,49 +192,15 @@ void GPCPolygon::SimplifyFirstContour() {
 
 // --- point array -------------------------------------------------------------------
 
-HandlePointArray::HandlePointArray(int growthMode, bool autoShrink) : fGrowth(growthMode), fAutoShrink(autoShrink) {
-  fPoints.reserve(size_t(fCapacity));
-}
-
-bool HandlePointArray::Append(const WorldPt& point) {
-  int count = Count() + 1;
-  if (count > kLimit) return false;
-  if (count > fCapacity) {
-    int capacity = count;
-    switch (fGrowth) {
-      case 0: capacity = count; break;
-      case 1: capacity = (count / 10 + 1) * 10; break;
-      case 2: capacity = std::max({int(std::ceil(1.2 * fCapacity)), Count() + 10, count}); break;
-      case 3: capacity = int(std::min<double>(double(fCapacity) * fCapacity, kLimit)); break;
-      default: break;
-    }
-    fCapacity = std::min(std::max(capacity, count), kLimit);
-  }
-  fPoints.push_back(point);
-  return true;
-}
-
-bool HandlePointArray::Delete(int index, int count) {
-  if (index < 0 || count <= 0 || index + count > Count()) return false;
-  int old = Count();
-  fPoints.erase(fPoints.begin() + index, fPoints.begin() + index + count);
-  if (fAutoShrink) {
-    if (Count() / 10 < old / 10) fCapacity = (Count() / 10 + 1) * 10;
-  } else {
-    fCapacity = Count();
-  }
-  return true;
-}
-
 bool HandlePointArray::MakeClockwiseByFirstTurn() {
-  if (fPoints.empty()) return false;
-  size_t last = fPoints.size() - 1;
-  const WorldPt& p0 = fPoints[0];
-  const WorldPt& p1 = fPoints[std::min<size_t>(1, last)];
-  const WorldPt& p2 = fPoints[std::min<size_t>(2, last)];
+  if (fElements.empty()) return false;
+  size_t last = fElements.size() - 1;
+  const WorldPt& p0 = fElements[0];
+  const WorldPt& p1 = fElements[std::min<size_t>(1, last)];
+  const WorldPt& p2 = fElements[std::min<size_t>(2, last)];
   double cross = (p0.x - p1.x) * (p2.y - p1.y) - (p0.y - p1.y) * (p2.x - p1.x);
   if (cross >= 0) return false;
-  std::reverse(fPoints.begin(), fPoints.end());
+  std::reverse(fElements.begin(), fElements.end());
   return true;
 }
 

@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <vector>
 
+#include "HandleArray.h"
 #include "gpc.h"
 #include "ydfc/math/YDPolygon2D.h"
 
@@ -64,26 +65,11 @@ class GPCPolygon {
   gpc_polygon* fPolygon = nullptr;
 };
 
-// A growable array of points (y then x) of at most 32767 elements, with the
-// growth modes of the host's handle arrays: 0 exact, 1 the next multiple of
-// 10 above the count, 2 the largest of 1.2 x capacity, count + 10 and the
-// count, 3 the capacity squared.
-class HandlePointArray {
+// The handle array of points (y then x).
+class HandlePointArray : public HandleArray<WorldPt> {
  public:
-  static constexpr int kLimit = 32767;
-  explicit HandlePointArray(int growthMode = 2, bool autoShrink = false);
-  bool Append(const WorldPt& point);
-  bool Delete(int index, int count = 1);
-  int Count() const { return int(fPoints.size()); }
-  int Capacity() const { return fCapacity; }
-  const WorldPt& At(int i) const { return fPoints[size_t(i)]; }
+  using HandleArray<WorldPt>::HandleArray;
   bool MakeClockwiseByFirstTurn();
-
- private:
-  std::vector<WorldPt> fPoints;
-  int fCapacity = 10;
-  int fGrowth;
-  bool fAutoShrink;
 };
 
 GPCPolygon ToGPCPolygon(const YDPolygon2D& polygon);

@@ -12,6 +12,7 @@
 
 #include "ConstructionGroup.h"
 #include "DataObject.h"
+#include "TextUtils.h"
 
 namespace Shelving {
 
@@ -51,7 +52,7 @@ class CabinetNCProgramInfos : public YDNamedDataObject {
 class CabinetSlaveMasterNames : public YDNamedDataObject {
  public:
   CabinetSlaveMasterNames() : YDNamedDataObject(kSlaveMasterNamesTag) {}
-  explicit CabinetSlaveMasterNames(const TXStringArray& names)
+  explicit CabinetSlaveMasterNames(const RJTXStringArray& names)
       : YDNamedDataObject(kSlaveMasterNamesTag), fNames(names) {}
   CabinetSlaveMasterNames(const TXString& first, const TXString& second)
       : YDNamedDataObject(kSlaveMasterNamesTag), fNames{first, second} {}
@@ -61,14 +62,14 @@ class CabinetSlaveMasterNames : public YDNamedDataObject {
   int GetVersion() const override { return 2; }
   void ReadNameList(YDDataObjectReader& r);
   void ReadNamePair(YDDataObjectReader& r);
-  TXStringArray GetMasterNames() const { return fNames; }
+  RJTXStringArray GetMasterNames() const { return fNames; }
   TXString GetFirstMasterName() const { return fNames.GetSize() ? fNames[0] : TXString(); }
   void AddMasterName(const TXString& name) { fNames.Append(name); }
   // The same names in the same order, compared without case.
   bool operator==(const CabinetSlaveMasterNames& other) const;
 
  private:
-  TXStringArray fNames;
+  RJTXStringArray fNames;
 };
 
 // A dependent object and the parts it belongs to. Only the handle is in its
@@ -76,7 +77,7 @@ class CabinetSlaveMasterNames : public YDNamedDataObject {
 class CabinetSlaveObject : public YDNamedDataObject {
  public:
   CabinetSlaveObject() : YDNamedDataObject(kSlaveObjectTag) {}
-  CabinetSlaveObject(KDObjectHandle h, const TXStringArray& names)
+  CabinetSlaveObject(KDObjectHandle h, const RJTXStringArray& names)
       : YDNamedDataObject(kSlaveObjectTag), fHandle(h), fNames(names) {}
   CabinetSlaveObject(KDObjectHandle h, const TXString& name)
       : YDNamedDataObject(kSlaveObjectTag), fHandle(h), fNames(name, TXString()) {}
@@ -85,7 +86,7 @@ class CabinetSlaveObject : public YDNamedDataObject {
   void WriteFields(YDDataObjectStreamer& s) override { s.WriteSize(uint64_t(reinterpret_cast<uintptr_t>(fHandle))); }
   void ReadFields(YDDataObjectReader& r) override;
   KDObjectHandle GetHandle() const { return fHandle; }
-  TXStringArray GetMasterNames() const { return fNames.GetMasterNames(); }
+  RJTXStringArray GetMasterNames() const { return fNames.GetMasterNames(); }
   TXString GetFirstMasterName() const { return fNames.GetFirstMasterName(); }
   void AddMasterName(const TXString& name) { fNames.AddMasterName(name); }
   bool SameObject(const CabinetSlaveObject& other) const { return fHandle == other.fHandle; }

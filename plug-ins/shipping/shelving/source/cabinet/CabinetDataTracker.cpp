@@ -110,7 +110,7 @@ bool InsideSymbolDefinition(KDObjectHandle object) {
 
 // --- tracker -------------------------------------------------------------------------------
 
-void ITracker::CollectKeys(const CabinetWrappers& wrappers, TXStringArray& keys) {
+void ITracker::CollectIds(const CabinetWrappers& wrappers, TXStringArray& keys) {
   for (ObjectWithID* w : wrappers) {
     if (!w) continue;
     if (w->HasHandle())
@@ -139,7 +139,7 @@ void CabinetDataTracker::TrackObjects(const CabinetWrappers& wrappers) {
 
 void CabinetDataTracker::RemoveObjects(const CabinetWrappers& wrappers) {
   TXStringArray keys;
-  CollectKeys(wrappers, keys);
+  CollectIds(wrappers, keys);
   WithCompanion<IPartDataTracking>(IID_IPartDataTracking, [&](IPartDataTracking& t) {
     OpenRecords(t, keys);
     t.RemoveDeleted(keys);
@@ -160,13 +160,13 @@ void CabinetDataTracker::RemoveWithService(IPartDataTracking& tracking, const TX
 
 void CabinetDataTracker::RemoveObjectsByKeys(const CabinetWrappers& wrappers) {
   TXStringArray keys;
-  CollectKeys(wrappers, keys);
+  CollectIds(wrappers, keys);
   RemoveKeys(keys);
 }
 
 void CabinetDataTracker::UpdateRecords(const CabinetWrappers& wrappers) {
   TXStringArray keys;
-  CollectKeys(wrappers, keys);
+  CollectIds(wrappers, keys);
   if (keys.IsEmpty() || !CompanionAvailable(IID_IPartDataTracking)) return;
   WithCompanion<IPartDataTracking>(IID_IPartDataTracking, [&](IPartDataTracking& t) { OpenRecords(t, keys); });
   UpdateRecordsForKeys(keys, wrappers);

@@ -43,7 +43,7 @@ int32_t CCabinetDataTracker::GetTrackingText(const KDObjectHandles& objects, TXS
   HostCallBackScope scope(fCallBack);
   CabinetWrappers wrappers = WrapHandles(objects);
   TXStringArray keys;
-  CabinetDataTracker().CollectKeys(wrappers, keys);
+  CabinetDataTracker().CollectIds(wrappers, keys);
   DeleteWrappers(wrappers);
   if (keys.GetSize() > 0) text = keys[0];
   return 0;
@@ -52,7 +52,7 @@ int32_t CCabinetDataTracker::GetTrackingText(const KDObjectHandles& objects, TXS
 int32_t CCabinetDataTracker::GetTrackingTexts(const KDObjectHandles& objects, TXStringArray& texts) {
   HostCallBackScope scope(fCallBack);
   CabinetWrappers wrappers = WrapHandles(objects);
-  CabinetDataTracker().CollectKeys(wrappers, texts);
+  CabinetDataTracker().CollectIds(wrappers, texts);
   DeleteWrappers(wrappers);
   KDObjectHandles parts;
   for (KDObjectHandle h : objects) {

@@ -51,8 +51,9 @@ std::unique_ptr<FurnitureSettingsScribePresenter> CabinetSettingsDialogComponent
 }
 
 std::unique_ptr<FurnitureSettingsPlinthPresenter> CabinetSettingsDialogComponents::CreatePlinthPresenter(
-    FurnitureModel& model, IResourceList& legs, IFurnitureFittingsModel* fittings) {
-  return std::make_unique<CabinetPlinthPresenter>(model, legs, fittings);
+    FurnitureModel& model, IResourceList& legs, AttributesConstructionGroupPresenter* groups,
+    MaterialListPresenter* materialList) {
+  return std::make_unique<CabinetPlinthPresenter>(model, legs, groups, materialList);
 }
 
 std::unique_ptr<CustomDefaultsPresenter> CabinetSettingsDialogComponents::CreateCustomDefaultsPresenter(

@@ -85,8 +85,9 @@ class CabinetSettingsDialogComponents : public FurnitureSettingsDialogComponents
                                                                  FurnitureSettingsShelfBackPresenter* presenter) override;
   std::unique_ptr<FurnitureSettingsScribePresenter> CreateScribePresenter(FurnitureModel& model,
                                                                           IFurnitureFittingsModel* fittings) override;
-  std::unique_ptr<FurnitureSettingsPlinthPresenter> CreatePlinthPresenter(FurnitureModel& model, IResourceList& legs,
-                                                                          IFurnitureFittingsModel* fittings) override;
+  std::unique_ptr<FurnitureSettingsPlinthPresenter> CreatePlinthPresenter(
+      FurnitureModel& model, IResourceList& legs, AttributesConstructionGroupPresenter* groups,
+      MaterialListPresenter* materialList) override;
   std::unique_ptr<CustomDefaultsPresenter> CreateCustomDefaultsPresenter(FurnitureModel& model,
                                                                          ClassModel& classes) override;
   void ConfigureMaterialList(MaterialListPresenter& presenter) override;

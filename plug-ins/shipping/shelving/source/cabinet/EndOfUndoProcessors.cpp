@@ -12,6 +12,11 @@ void EndOfUndoModifyRestoreProcessor::Process(const KDObjectHandles& customParts
   WithCompanion<ICustomPartData>(IID_ICustomPartData, [&](ICustomPartData& s) { s.TrackAgain(&customParts); });
 }
 
+void EndOfUndoRemoveProcessor::Process(const KDObjectHandles& customParts, const CabinetWrappers& wrappers) {
+  CabinetDataTracker().RemoveObjects(wrappers);
+  WithCompanion<ICustomPartData>(IID_ICustomPartData, [&](ICustomPartData& s) { s.Refreshed(&customParts); });
+}
+
 void ProcessCabinetsAtEndOfUndo(IEndOfUndoProcessor& processor, const TXStringArray& identifiers) {
   const std::vector<KDObjectHandle> cabinets = CabinetsOfIdentifiers(identifiers);
   KDObjectHandles parts;
@@ -39,6 +44,16 @@ void CabinetEndOfUndoProcessor::ObjectsModified(const TXStringArray& identifiers
 void CabinetEndOfUndoProcessor::ObjectsRestored(const TXStringArray& identifiers) {
   EndOfUndoModifyRestoreProcessor processor;
   ProcessCabinetsAtEndOfUndo(processor, identifiers);
+}
+
+void YardlowCabinetInternalStateListener::OnNotification1() {
+  CabinetEndOfUndoProcessor processor;
+  fReceiver.HandEndOfUndo(processor);
+}
+
+void YardlowCabinetInternalStateListener::OnNotification2() {
+  CabinetEndOfUndoProcessor processor;
+  fReceiver.HandEndOfUndo(processor);
 }
 
 }  // namespace Shelving

@@ -5,6 +5,7 @@
 #pragma once
 
 #include "CabinetDataTracker.h"
+#include "CabinetObjectListener.h"
 #include "CustomPartProcessor.h"
 #include "HostTypes.h"
 
@@ -17,6 +18,14 @@ class IEndOfUndoProcessor {
 };
 
 class EndOfUndoModifyRestoreProcessor : public IEndOfUndoProcessor {
+ public:
+  void Process(const KDObjectHandles& customParts, const CabinetWrappers& wrappers) override;
+};
+
+// Its counterpart for cabinets the undo took away: their tracking records
+// go, and the custom-part data service hears of their custom parts.
+// Nothing uses it yet.
+class EndOfUndoRemoveProcessor : public IEndOfUndoProcessor {
  public:
   void Process(const KDObjectHandles& customParts, const CabinetWrappers& wrappers) override;
 };
@@ -39,5 +48,28 @@ class CabinetEndOfUndoProcessor : public EndOfUndoListProcessor {
 // The cabinets the texts name, their custom parts in cabinet order, and the
 // processor run on them.
 void ProcessCabinetsAtEndOfUndo(IEndOfUndoProcessor& processor, const TXStringArray& identifiers);
+
+// What the internal-state listener hands the end of an undo step to: the
+// receiver tells the processor what the step removed, modified and restored.
+class IEndOfUndoReceiver {
+ public:
+  virtual ~IEndOfUndoReceiver() = default;
+  virtual void HandEndOfUndo(EndOfUndoListProcessor& processor) = 0;
+};
+
+// The cabinet kind's listener to the host's internal state. Two of its
+// notifications each build the cabinet's end-of-undo processor for that one
+// call and hand it to the receiver; the third has nothing for the cabinets.
+// The module creates none (the cabinet kind is not registered).
+class YardlowCabinetInternalStateListener : public IYDNotifications {
+ public:
+  explicit YardlowCabinetInternalStateListener(IEndOfUndoReceiver& receiver) : fReceiver(receiver) {}
+  void OnNotification1() override;
+  void OnNotification2() override;
+  void OnNotification3() override {}
+
+ private:
+  IEndOfUndoReceiver& fReceiver;
+};
 
 }  // namespace Shelving

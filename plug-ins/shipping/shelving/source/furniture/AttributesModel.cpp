@@ -126,7 +126,7 @@ void AttributesModel::SetClassModel(const ClassModel& model) {
   YDDataObjectSizer sizer;
   const_cast<ClassModel&>(model).WriteFields(sizer);
   std::vector<uint8_t> bytes(sizer.GetSize());
-  YDDataObjectWriter writer(bytes.data(), bytes.data() + bytes.size());
+  YDDataObjectWriter writer(bytes.data());
   const_cast<ClassModel&>(model).WriteFields(writer);
   YDDataObjectReader reader(bytes.data(), bytes.data() + bytes.size());
   fClass.ReadFields(reader);

@@ -43,8 +43,8 @@ class SlimCabinetPluginObject : public FurniturePluginObject {
  public:
   SlimCabinetPluginObject() : SlimCabinetPluginObject(nullptr) {}
   explicit SlimCabinetPluginObject(KDObjectHandle handle)
-      : FurniturePluginObject(handle, TXString("RJ Slim Cabinet For Preview"), TXString("Width"), TXString("Height"),
-                              TXString("Depth")) {}
+      : FurniturePluginObject(handle, TXString(SlimCabinetForPreviewUniversalName::Name()), TXString("Width"),
+                              TXString("Height"), TXString("Depth")) {}
   void AfterCreate() override;
 };
 

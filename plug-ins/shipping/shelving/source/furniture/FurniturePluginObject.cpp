@@ -84,11 +84,4 @@ void FurniturePluginObject::LoadDefaults(const TXString& universalName, Furnitur
 
 RecordFormatNode::RecordFormatNode(const TXString& name) : DataObjectOwner(YDObject::GetNamedObject(name)) {}
 
-void RecordFormatNode::DetachAttachedData(uint32_t tag) {
-  const KDObjectHandle format = GetHandle();
-  if (!format) return;
-  // Every record of the tag goes: taken out of the list and deleted.
-  while (KDObjectHandle record = gSDK->FindAttachedData(format, int32_t(tag))) gSDK->DeleteAttachedData(record, format);
-}
-
 }  // namespace Shelving

@@ -96,6 +96,9 @@ struct CabinetUniversalName {
 struct CupboardUniversalName {
   static const char* Name() { return "RJ KX Cupboard"; }
 };
+struct SlimCabinetForPreviewUniversalName {
+  static const char* Name() { return "RJ Slim Cabinet For Preview"; }
+};
 struct WardrobeUniversalName {
   static const char* Name() { return "RJ KX Wardrobe"; }
 };
@@ -113,9 +116,6 @@ class ShelfPluginObject : public FurniturePluginObject {
 class RecordFormatNode : public DataObjectOwner {
  public:
   explicit RecordFormatNode(const TXString& name);
-  // Deletes every record of the tag (a detached record would stay in the
-  // document as an orphan).
-  void DetachAttachedData(uint32_t tag);
 };
 
 }  // namespace Shelving

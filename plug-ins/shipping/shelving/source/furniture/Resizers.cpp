@@ -9,17 +9,17 @@ namespace Shelving {
 
 SectionModel* ElementResizer::Section() const { return fModel.GetSectionModel(); }
 
-void ElementResizer::Resize(double size) {
+void ElementResizer::ResizeUniformly(double size) {
   const int32_t n = ElementCount();
   SetTotalSize(n * size);
-  SetAllSizes(size);
+  SetAllElementSizes(size);
 }
 
-void ElementResizer::Redistribute(const std::vector<int32_t>& fixed) {
-  double free = AvailableSize() - SizeSum();
+void ElementResizer::Fit(const std::vector<int32_t>& kept) {
+  double free = TargetSize() - OccupiedSize();
   std::vector<int32_t> remove;
   for (int32_t i = ElementCount() - 1; i >= 0; --i) {
-    if (std::find(fixed.begin(), fixed.end(), i) != fixed.end()) continue;
+    if (std::find(kept.begin(), kept.end(), i) != kept.end()) continue;
     // The first element larger than the reduction takes the whole
     // difference; after it the reduction is 0 and every later element is set
     // to its own size again. One as large as the reduction (nearly, relative
@@ -42,12 +42,12 @@ void ElementResizer::Redistribute(const std::vector<int32_t>& fixed) {
 }
 
 void ElementResizer::Fit() {
-  Redistribute({});
-  const int32_t last = LastIndex();
+  Fit({});
+  const int32_t last = LastElementIndex();
   if (last > 0 && !SizeAtLeast(ElementSize(last), kMinimumSize)) {
     RemoveElement(last);
     // The removed indexes are those of this last fit.
-    Redistribute({});
+    Fit({});
   }
 }
 
@@ -57,29 +57,29 @@ double ColumnsResizer::ElementSize(int32_t index) const { return Section() ? Sec
 void ColumnsResizer::SetElementSize(int32_t index, double size, double) {
   if (Section()) Section()->SetColumnWidth(index, size);
 }
-double ColumnsResizer::SizeSum() const {
+double ColumnsResizer::OccupiedSize() const {
   double sum = 0;
   for (int32_t i = 0; i < ElementCount(); ++i) sum += ElementSize(i);
   return sum;
 }
-double ColumnsResizer::AvailableSize() const { return fModel.GetWidth(); }
+double ColumnsResizer::TargetSize() const { return fModel.GetWidth(); }
 void ColumnsResizer::RemoveElements(std::vector<int32_t> indices) {
   for (int32_t i : indices) RemoveElement(i);
 }
 int32_t ColumnsResizer::ElementCount() const { return Section() ? Section()->GetColumnCount() : 0; }
-int32_t ColumnsResizer::LastIndex() const { return ElementCount() - 1; }
+int32_t ColumnsResizer::LastElementIndex() const { return ElementCount() - 1; }
 void ColumnsResizer::RemoveElement(int32_t index) {
   if (Section()) Section()->RemoveColumn(index);
 }
 void ColumnsResizer::SetTotalSize(double size) { fModel.SetWidth(size); }
-void ColumnsResizer::SetAllSizes(double size) {
+void ColumnsResizer::SetAllElementSizes(double size) {
   if (Section()) Section()->SetAllColumnWidths(size);
 }
 
 // ---- boxes ----
 
-void BoxesResizer::Resize(double size) {
-  ElementResizer::Resize(size);
+void BoxesResizer::ResizeUniformly(double size) {
+  ElementResizer::ResizeUniformly(size);
   const int32_t keep = fColumn;
   const int32_t columns = Section() ? Section()->GetColumnCount() : 0;
   for (int32_t i = 0; i < columns; ++i) {
@@ -95,19 +95,19 @@ double BoxesResizer::ElementSize(int32_t index) const {
 void BoxesResizer::SetElementSize(int32_t index, double size, double) {
   if (Section()) Section()->SetBoxHeight(BoxAddress(fColumn, index), size);
 }
-double BoxesResizer::SizeSum() const {
+double BoxesResizer::OccupiedSize() const {
   double sum = 0;
   for (int32_t i = 0; i < ElementCount(); ++i) sum += ElementSize(i);
   return sum;
 }
-double BoxesResizer::AvailableSize() const {
+double BoxesResizer::TargetSize() const {
   return fModel.GetHeight() - fModel.GetPlinthHeight() - fModel.GetScribeHeight();
 }
 void BoxesResizer::RemoveElements(std::vector<int32_t> indices) {
   for (int32_t i : indices) RemoveElement(i);
 }
 int32_t BoxesResizer::ElementCount() const { return Section() ? Section()->GetBoxCount(fColumn) : 0; }
-int32_t BoxesResizer::LastIndex() const {
+int32_t BoxesResizer::LastElementIndex() const {
   if (!Section() || fColumn < 0 || fColumn >= Section()->GetColumnCount()) return -1;
   return ElementCount() - 1;
 }
@@ -117,7 +117,7 @@ void BoxesResizer::RemoveElement(int32_t index) {
 void BoxesResizer::SetTotalSize(double size) {
   fModel.SetHeight(fModel.GetPlinthHeight() + size + fModel.GetScribeHeight());
 }
-void BoxesResizer::SetAllSizes(double size) {
+void BoxesResizer::SetAllElementSizes(double size) {
   if (Section()) Section()->SetColumnBoxHeights(fColumn, size);
 }
 void BoxesResizer::FitColumn(int32_t column) {

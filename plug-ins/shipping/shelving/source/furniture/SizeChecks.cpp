@@ -79,10 +79,6 @@ bool CorpusElementSelectionModel::HasPartitionSelected(int32_t columns) const {
 
 // ---- validators ----
 
-bool CorpusValidator::Validate(double x) {
-  return IsWithinLimits(x) && MatchesSingleElement(x) && FitsInFurniture(x) && RestCanAdapt(x);
-}
-
 bool BoxHeightValidator::IsWithinLimits(double x) {
   return SizeAtMost(x, fScratch.GetHeight()) && IsAtLeastMinimum(x);
 }
@@ -94,7 +90,7 @@ bool BoxHeightValidator::RestCanAdapt(double x) {
   for (const BoxAddress& a : *fSelection) section->SetBoxHeight(a, x);
   BoxesResizer resizer(fScratch);
   resizer.SetColumn(fSelection->First().GetColumn());
-  resizer.Redistribute(fSelection->GetRows());
+  resizer.Fit(fSelection->GetRows());
   return fScratch.AreBoxHeightsValid();
 }
 
@@ -137,7 +133,7 @@ bool ColumnWidthValidator::RestCanAdapt(double x) {
   if (SectionModel* section = fScratch.GetSectionModel())
     for (int32_t i : fixed) section->SetColumnWidth(i, x);
   ColumnsResizer resizer(fScratch);
-  resizer.Redistribute(fixed);
+  resizer.Fit(fixed);
   return fScratch.AreColumnWidthsValid();
 }
 

@@ -91,31 +91,22 @@ class ColumnDataObject : public YDNamedDataObject {
 class CorpusValidator {
  public:
   virtual ~CorpusValidator() = default;
-  virtual bool IsWithinLimits(double x) = 0;
-  virtual bool FitsInFurniture(double x) = 0;
-  virtual bool RestCanAdapt(double x) = 0;
-  virtual bool MatchesSingleElement(double x) = 0;
-  // The four checks in order, stopping at the first that fails.
-  virtual bool Validate(double x);
 };
 
 // The four checks answer false here; a validator replaces them. Checked in
-// the order one (the limits), four (a single element), two (the furniture),
-// three (the rest), stopping at the first that fails.
+// the order one, four, two, three, stopping at the first that fails. The
+// validators name what each of their checks asks (the limits, the
+// furniture, the rest, a single element) and answer the numbered ones with
+// them.
 class FurnitureValidatorBase : public CorpusValidator {
  public:
   explicit FurnitureValidatorBase(const FurnitureModel& model) : fScratch(model) {}
   FurnitureModelForValidation& Scratch() { return fScratch; }
-  bool IsWithinLimits(double) override { return false; }
-  bool FitsInFurniture(double) override { return false; }
-  bool RestCanAdapt(double) override { return false; }
-  bool MatchesSingleElement(double) override { return false; }
-  bool CheckOne(double x) { return IsWithinLimits(x); }
-  bool CheckTwo(double x) { return FitsInFurniture(x); }
-  bool CheckThree(double x) { return RestCanAdapt(x); }
-  bool CheckFour(double x) { return MatchesSingleElement(x); }
+  virtual bool CheckOne(double) { return false; }
+  virtual bool CheckTwo(double) { return false; }
+  virtual bool CheckThree(double) { return false; }
+  virtual bool CheckFour(double) { return false; }
   bool ValidateAll(double x) { return CheckOne(x) && CheckFour(x) && CheckTwo(x) && CheckThree(x); }
-  bool Validate(double x) override { return ValidateAll(x); }
 
  protected:
   FurnitureModelForValidation fScratch;
@@ -127,16 +118,20 @@ class BoxHeightValidator : public FurnitureValidatorBase {
  public:
   BoxHeightValidator(const FurnitureModel& model, const BoxAddresses* selection)
       : FurnitureValidatorBase(model), fSelection(selection) {}
-  bool IsWithinLimits(double x) override;
-  bool FitsInFurniture(double x) override;
+  bool CheckOne(double x) override { return IsWithinLimits(x); }
+  bool CheckTwo(double x) override { return FitsInFurniture(x); }
+  bool CheckThree(double x) override { return RestCanAdapt(x); }
+  bool CheckFour(double x) override { return MatchesSingleBox(x); }
+  bool IsWithinLimits(double x);
+  bool FitsInFurniture(double x);
   // The other boxes of the column absorb the difference; every box of every
   // column must stay between 50 and the total height. False without a
   // selection.
-  bool RestCanAdapt(double x) override;
+  bool RestCanAdapt(double x);
   // A column of one box takes only the total height; true without a
   // selection.
-  bool MatchesSingleElement(double x) override { return MatchesSingleBox(x); }
   bool MatchesSingleBox(double x);
+  virtual bool Validate(double x) { return ValidateAll(x); }
   bool ValidateUniformHeight(int32_t column, double x);
   void SetFirstSelectedHeight(double x);
   bool AllBoxesWithinLimits();
@@ -150,13 +145,17 @@ class ColumnWidthValidator : public FurnitureValidatorBase {
  public:
   ColumnWidthValidator(const FurnitureModel& model, const ColumnIndexList* selection)
       : FurnitureValidatorBase(model), fSelection(selection) {}
-  bool IsWithinLimits(double x) override;
-  bool FitsInFurniture(double x) override;
-  bool RestCanAdapt(double x) override;
-  bool MatchesSingleElement(double x) override { return MatchesSingleColumn(x); }
+  bool CheckOne(double x) override { return IsWithinLimits(x); }
+  bool CheckTwo(double x) override { return FitsInFurniture(x); }
+  bool CheckThree(double x) override { return RestCanAdapt(x); }
+  bool CheckFour(double x) override { return MatchesSingleColumn(x); }
+  bool IsWithinLimits(double x);
+  bool FitsInFurniture(double x);
+  bool RestCanAdapt(double x);
   bool MatchesSingleColumn(double x);
   bool ValidateUniformWidth(double x);
   void SetSelectedWidths(const ColumnIndexList& list, double x);
+  virtual bool Validate(double x) { return ValidateAll(x); }
 
  private:
   int32_t SelectedCount() const { return fSelection ? fSelection->Count() : 0; }

@@ -108,7 +108,7 @@ void SectionSelectionModel::ShiftBoxesAbove(int32_t row) {
 // ---- resizing ----
 
 void SelectedColumnsResizer::ResizeAroundSelection(const std::vector<int32_t>& selection) {
-  Redistribute(selection);
+  Fit(selection);
   fAdjusted = selection;
   for (int32_t removed : RemovedElements())
     for (int32_t& s : fAdjusted)

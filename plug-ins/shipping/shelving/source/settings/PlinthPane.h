@@ -17,6 +17,8 @@
 
 namespace Shelving {
 
+class MaterialListPresenter;
+
 class IFurnitureSettingsPlinthView {
  public:
   virtual ~IFurnitureSettingsPlinthView() = default;
@@ -36,13 +38,19 @@ class IFurnitureSettingsPlinthView {
 
 class FurnitureSettingsPlinthPresenter : public DialogPresenter {
  public:
+  // groups: told the model's construction groups after every accepted
+  // change. materials: the material list presenter the components hand the
+  // panes; this pane keeps it without reading it.
   FurnitureSettingsPlinthPresenter(FurnitureModel& model, IResourceList& legs,
-                                   IFurnitureFittingsModel* fittings = nullptr)
-      : fLegs(legs), fModel(model), fFittings(fittings) {}
+                                   AttributesConstructionGroupPresenter* groups,
+                                   MaterialListPresenter* materials = nullptr)
+      : fLegs(legs), fModel(model), fGroups(groups), fMaterials(materials) {}
   void SetView(IFurnitureSettingsPlinthView* view) { fView = view; }
   void SetSelection(SectionSelectionModel* selection) { fSelection = selection; }
-  // Told the model's construction groups after every accepted change.
+  // The fittings that move with the plinth's parts (none: nothing moves).
+  void SetFittings(IFurnitureFittingsModel* fittings) { fFittings = fittings; }
   void SetConstructionGroupPresenter(AttributesConstructionGroupPresenter* groups) { fGroups = groups; }
+  MaterialListPresenter* GetMaterialListPresenter() const { return fMaterials; }
   void UpdateView() override;
   void OnModelChanged(const PresenterUpdateNotice&) override { UpdateView(); }
   // Closing: a plinth of height 0 goes (height 100, off).
@@ -69,10 +77,11 @@ class FurnitureSettingsPlinthPresenter : public DialogPresenter {
   void AfterChange();
   IResourceList& fLegs;
   FurnitureModel& fModel;
-  IFurnitureFittingsModel* fFittings;
   IFurnitureSettingsPlinthView* fView = nullptr;
   SectionSelectionModel* fSelection = nullptr;
-  AttributesConstructionGroupPresenter* fGroups = nullptr;
+  AttributesConstructionGroupPresenter* fGroups;
+  MaterialListPresenter* fMaterials;
+  IFurnitureFittingsModel* fFittings = nullptr;
 };
 
 class FurnitureSettingsPlinthView : public DialogView, public IFurnitureSettingsPlinthView, public IRoutedView {

@@ -511,8 +511,9 @@ std::unique_ptr<FurnitureSettingsScribePresenter> FurnitureSettingsDialogCompone
 }
 
 std::unique_ptr<FurnitureSettingsPlinthPresenter> FurnitureSettingsDialogComponents::CreatePlinthPresenter(
-    FurnitureModel& model, IResourceList& legs, IFurnitureFittingsModel* fittings) {
-  return std::make_unique<FurnitureSettingsPlinthPresenter>(model, legs, fittings);
+    FurnitureModel& model, IResourceList& legs, AttributesConstructionGroupPresenter* groups,
+    MaterialListPresenter* materialList) {
+  return std::make_unique<FurnitureSettingsPlinthPresenter>(model, legs, groups, materialList);
 }
 
 std::unique_ptr<CustomDefaultsPresenter> FurnitureSettingsDialogComponents::CreateCustomDefaultsPresenter(
@@ -839,9 +840,9 @@ void FurnitureSettingsDialogComponents::Build(FurnitureModel& model, bool defaul
   fScribePresenter->AddChild(fPreviewPresenter.get());
   // The plinth pane's after the scribe pane's.
   fLegs.BuildFull();
-  fPlinthPresenter = CreatePlinthPresenter(model, fLegs, fittings);
+  fPlinthPresenter = CreatePlinthPresenter(model, fLegs, fGroupPresenter.get(), fListPresenter.get());
+  fPlinthPresenter->SetFittings(fittings);
   fPlinthPresenter->SetSelection(&fSelection);
-  fPlinthPresenter->SetConstructionGroupPresenter(fGroupPresenter.get());
   fPlinthView = std::make_unique<FurnitureSettingsPlinthView>(d, fPlinthPresenter.get());
   fPlinthPresenter->AddChild(fSectionPresenter.get());
   fPlinthPresenter->AddChild(fPreviewPresenter.get());
@@ -980,9 +981,10 @@ void FurnitureSettingsDialogComponents::BuildPlinthScribeDetails(FurnitureModel&
   fDetailsPanePresenter = std::make_unique<PlinthScribeDetailsSwapPanePresenter>(model);
   fDetailsPaneView = CreatePlinthScribeDetailsSwapPaneView(fDetailsPanePresenter.get());
   fDetailsPaneView->SetSymbolPreviewView(fDetailsPreviewView.get());
-  fDetailsPlinthPresenter = std::make_unique<FurnitureSettingsPlinthPresenter>(model, fLegs, fittings);
+  fDetailsPlinthPresenter = std::make_unique<FurnitureSettingsPlinthPresenter>(model, fLegs, fGroupPresenter.get(),
+                                                                              fListPresenter.get());
+  fDetailsPlinthPresenter->SetFittings(fittings);
   fDetailsPlinthPresenter->SetSelection(&fSelection);
-  fDetailsPlinthPresenter->SetConstructionGroupPresenter(fGroupPresenter.get());
   fDetailsPlinthView = CreateDetailsPlinthView(d, fDetailsPlinthPresenter.get());
   fDetailsPaneView->SetPlinthDetailsView(fDetailsPlinthView.get());
   fDetailsScribePresenter = std::make_unique<FurnitureSettingsScribePresenter>(model, fittings);

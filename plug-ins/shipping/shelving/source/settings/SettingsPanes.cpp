@@ -612,7 +612,7 @@ void FurnitureSettingsSectionPresenter::OnColumnWidthChanged(double width) {
   }
   if (all && SizeAtLeast(n * width, kMinimumSize)) {
     PartitionFittings(fModel, fFittings, fSelection->GetSelectedColumns()).MovePartitionsTo(width);
-    ColumnsResizer(fModel).Resize(width);
+    ColumnsResizer(fModel).ResizeUniformly(width);
     UpdatePreview();
   } else if (ColumnWidthValidator(fModel, &fSelection->Columns()).Validate(width)) {
     PartitionFittings(fModel, fFittings, fSelection->GetSelectedColumns()).MovePartitionsTo(width);
@@ -648,14 +648,14 @@ void FurnitureSettingsSectionPresenter::OnBoxHeightChanged(double height) {
   BoxesResizer resizer(fModel);
   resizer.SetColumn(column);
   if (uniform) {
-    resizer.Resize(height);
+    resizer.ResizeUniformly(height);
   } else {
     std::vector<int32_t> fixed;
     for (const BoxAddress& b : fSelection->GetSelectedBoxes()) {
       fModel.SetBoxHeight(b, height);
       fixed.push_back(b.GetRow());
     }
-    resizer.Redistribute(fixed);
+    resizer.Fit(fixed);
     for (int32_t removed : resizer.RemovedElements()) fSelection->ShiftBoxesAbove(removed);
   }
   fModel.RemoveUnfittingFronts();

@@ -63,8 +63,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   YDDataObjectSizer sizer;
   object->Write(sizer);
   std::vector<uint8_t> out(sizer.GetSize());
-  YDDataObjectWriter writer(out.data(), out.data() + out.size());
+  YDDataObjectWriter writer(out.data());
   object->Write(writer);
-  if (writer.Overflowed() || writer.Position() != out.data() + out.size()) __builtin_trap();
+  // The writer checks no bound: a write past the sized buffer shows up here
+  // (or under the address sanitizer before).
+  if (writer.Position() != out.data() + out.size()) __builtin_trap();
   return 0;
 }

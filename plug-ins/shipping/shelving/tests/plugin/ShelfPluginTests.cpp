@@ -2214,7 +2214,7 @@ TEST_F(PlinthPaneTest, ATypedHeightMustLeaveTheCarcassFiftyMillimetres) {
   for (const Case& c : {Case{750, true}, Case{750.001, false}, Case{120, true}, Case{-3, false}, Case{0, true}}) {
     SCOPED_TRACE(c.typed);
     FurnitureModel model = Model();
-    FurnitureSettingsPlinthPresenter presenter(model, legs);
+    FurnitureSettingsPlinthPresenter presenter(model, legs, nullptr);
     PlinthViewRecord view;
     presenter.SetView(&view);
     EXPECT_NEAR(presenter.MaxPlinthHeight(), 750, 1e-9);
@@ -2228,7 +2228,7 @@ TEST_F(PlinthPaneTest, ATypedHeightMustLeaveTheCarcassFiftyMillimetres) {
   FurnitureModel scribed = Model();
   scribed.GetScribeModel()->SetHeight(200);
   scribed.GetScribeModel()->SetEnabled(true);
-  EXPECT_NEAR(FurnitureSettingsPlinthPresenter(scribed, legs).MaxPlinthHeight(), 550, 1e-9);
+  EXPECT_NEAR(FurnitureSettingsPlinthPresenter(scribed, legs, nullptr).MaxPlinthHeight(), 550, 1e-9);
 }
 
 TEST_F(PlinthPaneTest, SwitchingOnFitsTheBoardCutsItDownAndRefusesLegsTooTall) {
@@ -2253,7 +2253,7 @@ TEST_F(PlinthPaneTest, SwitchingOnFitsTheBoardCutsItDownAndRefusesLegsTooTall) {
     model.GetPlinthModel()->SetHeight(c.stored);
     model.GetPlinthModel()->SetKind(c.kind);
     if (c.kind == 1) model.GetPlinthModel()->SetLegSymbolName(TXString("Leg 120"));
-    FurnitureSettingsPlinthPresenter presenter(model, legs);
+    FurnitureSettingsPlinthPresenter presenter(model, legs, nullptr);
     PlinthViewRecord view;
     view.checked = true;
     presenter.SetView(&view);
@@ -2264,7 +2264,7 @@ TEST_F(PlinthPaneTest, SwitchingOnFitsTheBoardCutsItDownAndRefusesLegsTooTall) {
   }
   // Height 0 is taken; closing turns it into a removed plinth of 100.
   FurnitureModel model = Model();
-  FurnitureSettingsPlinthPresenter presenter(model, legs);
+  FurnitureSettingsPlinthPresenter presenter(model, legs, nullptr);
   presenter.OnHeightTyped(0);
   presenter.Finish();
   EXPECT_NEAR(model.GetPlinthModel()->GetPlinthHeight(), 100, 1e-12);
@@ -2273,7 +2273,7 @@ TEST_F(PlinthPaneTest, SwitchingOnFitsTheBoardCutsItDownAndRefusesLegsTooTall) {
   FurnitureModel low = Model(150);
   low.GetPlinthModel()->SetEnabled(true);
   low.GetPlinthModel()->SetLegSymbolName(TXString("Leg 120"));
-  FurnitureSettingsPlinthPresenter lowPresenter(low, legs);
+  FurnitureSettingsPlinthPresenter lowPresenter(low, legs, nullptr);
   PlinthViewRecord lowView;
   lowPresenter.SetView(&lowView);
   lowPresenter.OnKindChosen(1);
