@@ -1058,4 +1058,34 @@ TEST_F(ChartTest, TheViewAndTheLayerViewComeBackAfterTheChart) {
   EXPECT_EQ(JD_GetLayerView(gHostCallBack, layer), 2);
 }
 
+// A host that fills no view centre and gives no zoom: the chart leaves the
+// view where it is rather than writing the unset centre or a zoom of 0.
+TEST_F(ChartTest, AViewTheHostDidNotGiveIsNotWrittenBack) {
+  const WorldRect before{70, -50, -20, 40};
+  JD_SetViewRect(gHostCallBack, before);
+  host->SDK().On<YDFC::SDKOps::GetViewCenter>([](WorldPt&) {});
+  std::vector<WorldPt> centres;
+  host->SDK().On<YDFC::SDKOps::SetViewCenter>([&centres](const WorldPt& c) { centres.push_back(c); });
+  const auto* getBefore = host->SDK().Get<YDFC::SDKOps::GetHostVariable>();
+  ASSERT_NE(getBefore, nullptr);
+  auto get = *getBefore;
+  host->SDK().On<YDFC::SDKOps::GetHostVariable>(
+      [get](int16_t number, void* value) { return number == 500 ? false : get(number, value); });
+  const auto* setBefore = host->SDK().Get<YDFC::SDKOps::SetHostVariable>();
+  ASSERT_NE(setBefore, nullptr);
+  auto set = *setBefore;
+  int zoomWrites = 0;
+  host->SDK().On<YDFC::SDKOps::SetHostVariable>([set, &zoomWrites](short number, const void* value) {
+    if (number == 500) ++zoomWrites;
+    return set(number, value);
+  });
+  { Controller::ChartViewState state; }
+  EXPECT_TRUE(centres.empty());
+  EXPECT_EQ(zoomWrites, 0);
+  WorldRect after{};
+  JD_GetViewRect(gHostCallBack, &after);
+  EXPECT_NEAR(after.left, before.left, 1e-9);
+  EXPECT_NEAR(after.bottom, before.bottom, 1e-9);
+}
+
 }  // namespace

@@ -122,8 +122,10 @@ ChartViewState::ChartViewState() {
 ChartViewState::~ChartViewState() {
   if (!gSDK) return;
   // The view record (its centre and its zoom) first, then the active layer's
-  // view settings, view and render mode. A centre the host did not fill and
-  // a zoom it did not give are not written back.
+  // view settings, view and render mode. A centre the host did not fill is
+  // still the "not set" preset, and a zoom it did not give is no zoom at all:
+  // writing either back would move the view far off the drawing or set a
+  // zoom of 0, so those two are skipped and the view stays as the host has it.
   if (fRecord.centre.x != 1e100 || fRecord.centre.y != 1e100) gSDK->SetViewCenter(fRecord.centre);
   if (fHaveVariable500) gSDK->SetHostVariable(500, &fRecord.zoom);
   if (!fHaveLayer) return;
