@@ -631,6 +631,24 @@ TEST_F(ChartTest, BarLabelsAboveOrBelowAndNoneForZero) {
   EXPECT_TRUE(OfType(all, {kOval}).size() == 2u) << "no tick markers without axes: only the key's swatches";
 }
 
+// A label whose box the host leaves unset keeps next to its bar: the offset
+// from the box's lower edge counts as 0 for the alignments that use it.
+TEST_F(ChartTest, ALabelWithoutABoxKeepsByItsBar) {
+  YDFC::YDObjects::YDTextBlockObj text(TXString("12"));
+  ASSERT_NE(text.GetHandle(), nullptr);
+  host->SDK().On<YDFC::SDKOps::GetTextBoxCorners>([](KDObjectHandle, WorldPt*) {});
+  const double h = CNodeChartRegeneration::GetTextExtent(text, 0);
+  const struct {
+    int16_t alignment, position;
+    double want;
+  } rows[] = {{2, 0, 0}, {2, 1, -h}, {4, 0, 0}, {4, 1, 0}, {1, 0, h}, {5, 1, -h}};
+  for (const auto& row : rows) {
+    text.SetVerticalAlignment(row.alignment);
+    EXPECT_NEAR(Controller::CBarChartRegeneration::GetLabelOffset(text, row.position), row.want, 1e-9)
+        << row.alignment << " " << row.position;
+  }
+}
+
 TEST_F(ChartTest, ThreeDimensionalBarsAreExtrudedSquares) {
   NodeChartData r = Record("Bar", "BarChL1", {{TXString("a"), {2, -1}}});
   r.chartDim = ThreadleString("VT2");

@@ -1051,7 +1051,10 @@ double CBarChartRegeneration::GetLabelOffset(const YDTextBlockObj& text, int16_t
   YDFC::Math::HostBox2D box;
   YDFC::Math::HostBoxSetUnset(box);
   text.GetTextBoxCorners(&box.p0);
-  // The lower edge: the mean of the two bottom corners.
+  // The lower edge: the mean of the two bottom corners. A text whose box the
+  // host leaves unset has no lower edge to measure: its corners are the
+  // "not set" value, which would throw the label far off the chart, so the
+  // offset from the edge is taken as 0 there.
   const double a = HostBoxIsUnset(box) ? 0 : text.GetTextOrigin().y - (box.p2.y + box.p3.y) / 2;
   const int16_t alignment = text.GetVerticalAlignment();
   const bool above = position == 0;
