@@ -676,18 +676,25 @@ KDObjectHandle SliceOutline(KDObjectHandle arc, const YDPoint2D& center) {
   return poly;
 }
 
-// The 3D body of a slice: its outline extruded to the chart's depth.
-void ExtrudeSlice(KDObjectHandle profile, const CRGBColor& c, double depth, KDObjectHandle group) {
+// The 3D body of a slice: its outline, closed and coloured, extruded to the
+// chart's depth. A ring's profile is reset before it is extruded, a pie's
+// body after. The body takes the slice's colours as well: the host makes an
+// extrusion with the document's attributes and draws it with its own, so a
+// body coloured only through its profile would stand in the default colours
+// beside a key that shows the slice's.
+enum class SliceReset { Body, Profile };
+void ExtrudeSlice(KDObjectHandle profile, const CRGBColor& c, double depth, KDObjectHandle group, SliceReset reset) {
   if (!profile) return;
   JD_SetPolyClosed(gHostCallBack, profile, true);
   FillColor(profile, c);
   YDObjectAttr(profile).SetLineStyle(2);
   PenColor(profile, c);
+  if (reset == SliceReset::Profile) YDObject::ResetObject(profile);
   YDFC::YDObjects::YDExtrudeObj body(profile, 0, depth);
   if (KDObjectHandle h = body.GetHandle()) {
     FillColor(h, c);
     PenColor(h, c);
-    body.ResetObject();
+    if (reset == SliceReset::Body) body.ResetObject();
     body.AddToContainer(group);
   }
 }
@@ -752,7 +759,7 @@ void CPieChartRegeneration::DrawPie(bool half) {
       KDObjectHandle source = insideWrapper ? JD_DuplicateObject(gHostCallBack, h) : h;
       KDObjectHandle profile = SliceOutline(source, center);
       if (source != h && source) gSDK->DeleteObject(source, false);
-      ExtrudeSlice(profile, c, data.depth, group);
+      ExtrudeSlice(profile, c, data.depth, group, SliceReset::Body);
     }
     start += sweep;
   }
@@ -803,13 +810,11 @@ void CPieChartRegeneration::DrawRing(bool full) {
     DrawLabels(row, fraction, inside, outside);
     if (IsChart3D(data)) {
       // The body's profile is a polyline of the segment (of a copy inside a
-      // wrapper, whose plan keeps the flat segment), reset before it is
-      // extruded.
+      // wrapper, whose plan keeps the flat segment).
       KDObjectHandle source = insideWrapper ? JD_DuplicateObject(gHostCallBack, segment) : segment;
       KDObjectHandle profile = source ? JD_ConvertToPolyline(gHostCallBack, source, false) : nullptr;
       if (source != segment && source) gSDK->DeleteObject(source, false);
-      if (profile) YDObject::ResetObject(profile);
-      ExtrudeSlice(profile, c, data.depth, group);
+      ExtrudeSlice(profile, c, data.depth, group, SliceReset::Profile);
     }
     start += sweep;
   }
