@@ -148,7 +148,10 @@ bool CNodeParam::ReadChartData(NodeChartData& record, bool full) {
   if (record.chartType.IsEmpty()) {
     record.chartType = GetParamString(TXString("NodeType"));
     const int64_t p = record.chartType.Find(TXString("Chart"), 0, true);
-    // The kind is what precedes "Chart", without the blanks between.
+    // The kind is what precedes "Chart", without the blanks between. Cutting
+    // one character more, as for "Pie Chart", would take the kind's last
+    // letter from a type written without a blank ("PieChart" is no "Pi"
+    // chart) and leave a blank on one written with two.
     if (p > 0) record.chartType = record.chartType.Left(size_t(p)).TrimRight();
   }
   const std::string type = record.chartType.GetStdString();
