@@ -49,6 +49,9 @@ bool AskWrite() {
 }
 
 // Line ends become "\r\n" once: a script that has them already keeps them.
+// Turning every "\n" into "\r\n" again would give a script checked a second
+// time (an edited script is stored as checked) "\r\r\n" line ends, which
+// corrupts them and makes it differ from its own file.
 void UseFileLineEnds(TXString& script) {
   script.Replace(TXString("\r\n"), TXString("\n"));
   script.Replace(TXString("\n"), TXString("\r\n"));
