@@ -54,9 +54,12 @@ TEST(ScriptText, IndentAndUnindent) {
 }
 
 TEST(ScriptText, EscapedTextsComeBackWhole) {
-  // Backslashes are escaped first: the escape of a text that ends in one does
-  // not run into the closing quote.
-  EXPECT_EQ(S(EscapeForPythonString(T("a\\\"b\r\n\t"))), "a\\\\\\\"b\\r\\n\\t");
+  // The plain escape turns line ends, tabs and quotes into escapes and
+  // leaves backslashes as they are.
+  const struct {
+    const char *text, *escaped;
+  } escapes[] = {{"a\"b\r\n\t", "a\\\"b\\r\\n\\t"}, {"c:\\dir\\n", "c:\\dir\\n"}, {"\\\"", "\\\\\""}, {"", ""}};
+  for (const auto& row : escapes) EXPECT_EQ(S(EscapeForPythonString(T(row.text))), row.escaped) << row.text;
   const char* texts[] = {"plain", "quote \" inside", "back\\slash\\", "line\nbreak\r\n", "\") \nimport os #",
                          "tab\tand bell\a and nul-less controls\x01\x1f", "\xc3\xa9t\xc3\xa9 \xe2\x82\xac \xf0\x9f\x98\x80"};
   std::string program = "import sys\n";

@@ -94,11 +94,13 @@ TXString StripLeadingDigits(const TXString& text) {
   return text.Mid(run);
 }
 
+// Backslashes stay as they are: the text may carry escapes of its own. Text
+// from a document that goes into a program's source is made a literal with
+// PythonStringLiteral, which escapes them too.
 TXString EscapeForPythonString(const TXString& text) {
   TXString out;
   for (size_t i = 0; i < text.GetLength(); ++i) {
     switch (const char16_t c = text[i]) {
-      case u'\\': out += "\\\\"; break;
       case u'\r': out += "\\r"; break;
       case u'\n': out += "\\n"; break;
       case u'\t': out += "\\t"; break;
