@@ -116,7 +116,10 @@ bool ExpandFileRecord(const std::vector<TXString>& fields, TXString& script) {
   KDObjectHandle held = JD_GetNamedObject(gHostCallBack, fields[4]);
   KDObjectHandle fetched = list.CallForResource(index, 2);
   if (!fetched) return false;
-  // The fetched resource may be the node, or a definition holding it.
+  // The fetched resource may be the node, or a definition holding it: the
+  // list holds symbol definitions, so what an import answers is always a
+  // definition, and a record that expanded only a fetched node would never
+  // follow its file.
   KDObjectHandle source = fetched;
   if (gSDK->GetObjectType(source) == kSymbolDefinitionType) source = gSDK->GetFirstMemberObject(source);
   bool expanded = false;
