@@ -168,7 +168,7 @@ bool CNodeParam::ReadChartData(NodeChartData& record, bool full) {
   record.layoutIndex = record.chartDimIndex = 0;
   record.chartDim = ThreadleString("VT1");
   record.TitleTextStyleIndex = record.DataLabelsTextStyleIndex = 0;
-  record.TitleTextStyleName = record.DataLabelsTextStyleName = TXIndexedResourceString(1296, 78, 0).GetText();
+  record.TitleTextStyleName = record.DataLabelsTextStyleName = TXIndexedResourceString(1296, 78, 2).GetText();
   record.positionTitleIndex = record.positionLabelsIndex = 0;
   record.axisNameX = record.axisNameY = TXString();
   record.InnerObjectsLineStyle = record.GridLinesLineStyle = -2;

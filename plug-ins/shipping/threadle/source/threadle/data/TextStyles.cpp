@@ -28,8 +28,8 @@ struct StyleList : YDFC::Tools::YDResourceList {
 
 }  // namespace
 
-TXString TextStyleChoice1() { return TXIndexedResourceString(1296, 78, 0).GetText(); }
-TXString TextStyleChoice2() { return TXIndexedResourceString(1296, 83, 0).GetText(); }
+TXString TextStyleChoice1() { return TXIndexedResourceString(1296, 78, 2).GetText(); }
+TXString TextStyleChoice2() { return TXIndexedResourceString(1296, 83, 2).GetText(); }
 
 void GetTextStyleNames(TXStringArray& names) {
   names.Append(TextStyleChoice1());
