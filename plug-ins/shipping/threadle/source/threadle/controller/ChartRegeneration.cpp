@@ -606,7 +606,7 @@ void CNodeChartRegeneration::DrawSeriesKey() {
         PopChartWorkingPlane();
       }
       FillColor(swatch, c);
-      YDObjectAttr(swatch).SetLineStyle(2);
+      YDObjectAttr(swatch).SetPenSolid();
       PenColor(swatch, c);
       Add(swatch);
     }
@@ -687,7 +687,7 @@ void ExtrudeSlice(KDObjectHandle profile, const CRGBColor& c, double depth, KDOb
   if (!profile) return;
   JD_SetPolyClosed(gHostCallBack, profile, true);
   FillColor(profile, c);
-  YDObjectAttr(profile).SetLineStyle(2);
+  YDObjectAttr(profile).SetPenSolid();
   PenColor(profile, c);
   if (reset == SliceReset::Profile) YDObject::ResetObject(profile);
   YDFC::YDObjects::YDExtrudeObj body(profile, 0, depth);
@@ -803,7 +803,7 @@ void CPieChartRegeneration::DrawRing(bool full) {
     YDObjectAttr(segment).SetFillNone();
     LineAttributes(styles, segment, data.InnerObjectsLineStyleDashIndex, data.InnerObjectsLineWeight);
     FillColor(segment, c);
-    YDObjectAttr(segment).SetLineStyle(2);
+    YDObjectAttr(segment).SetPenSolid();
     PenColor(segment, c);
     YDObject::ResetObject(segment);
     Add(segment);
