@@ -750,6 +750,22 @@ TEST_F(ChartTest, AGanttChartDrawsOnlyItsTitle) {
   EXPECT_EQ(TextOf(all[0].h), "Plan");
 }
 
+// A legend swatch shows its colour in both fill colours and keeps the fill
+// pattern the document gives new objects.
+TEST_F(ChartTest, LegendSwatchesTakeTheDocumentsFillPattern) {
+  NodeChartData r = Record("Legend", nullptr, {});
+  r.Series = {TXString("A")};
+  r.Colors = {CRGBColor(200, 10, 10)};
+  gSDK->SetDefaultFillPattern(3);
+  auto chart = Draw(r);
+  const auto swatches = OfType(Members(chart->GetGroup()), {kPolygon});
+  ASSERT_EQ(swatches.size(), 1u);
+  EXPECT_EQ(gSDK->GetFillPattern(swatches[0].h), 3);
+  EXPECT_TRUE(SameColor(FillOf(swatches[0].h), r.Colors[0]));
+  EXPECT_TRUE(SameColor(YDFC::YDObjects::YDObjectAttr(swatches[0].h).GetFillForeColor(), r.Colors[0]));
+  gSDK->SetDefaultFillPattern(1);
+}
+
 TEST_F(ChartTest, LegendEntriesStackUpFromTheCentre) {
   NodeChartData r = Record("Legend", nullptr, {});
   r.Series = {TXString("A"), TXString(""), TXString("C")};

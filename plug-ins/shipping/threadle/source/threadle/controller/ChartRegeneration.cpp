@@ -1261,7 +1261,11 @@ double LegendEntry::Draw() {
   swatch.AddArcVertex(YDPoint2D(point.x + s, point.y), 1, true);
   if (KDObjectHandle sw = swatch.GetHandle()) {
     swatch.SetClosed(true);
-    FillColor(sw, color);
+    // The swatch keeps the document's fill pattern and shows the entry's
+    // colour in both fill colours.
+    YDObjectAttr attr(sw);
+    attr.SetFillForeColor(color);
+    attr.SetFillBackColor(color);
     if (is3D) {
       CNodeChartRegeneration::PushChartWorkingPlane(point.y, 0);
       OnFrontPlane(sw);
