@@ -23,9 +23,14 @@ class YD_EXPORT_TYPE IPolygonCollection : public IYDUnknown {
 
 class YD_EXPORT_TYPE IPolygonSubtraction : public IYDUnknown {
  public:
-  // The subject minus the clip into out (replacing its content): 0 on
-  // success, any other value when an argument is missing or the operation
-  // fails (out is then left empty). Arcs count as their chords.
+  // The host's three polygon operations, in its order: the union, the
+  // intersection and the difference of the subject and the clip, into out
+  // (replacing its content): 0 on success, any other value when an argument
+  // is missing or the operation fails (out is then left empty). Arcs count
+  // as their chords.
+  virtual int32_t Unite(IPolygonDefinition* subject, IPolygonDefinition* clip, IPolygonCollection* out) = 0;
+  virtual int32_t Intersect(IPolygonDefinition* subject, IPolygonDefinition* clip, IPolygonCollection* out) = 0;
+  // The subject minus the clip.
   virtual int32_t Subtract(IPolygonDefinition* subject, IPolygonDefinition* clip, IPolygonCollection* out) = 0;
   // The curve moved sideways by a signed distance (positive to the left of
   // its direction) into out as one curve of the same openness, corners

@@ -95,7 +95,18 @@ ClipperLib::Path PathOf(IPolygonDefinition* polygon) {
 
 class PolygonSubtraction final : public Counted<IPolygonSubtraction> {
  public:
+  int32_t Unite(IPolygonDefinition* subject, IPolygonDefinition* clip, IPolygonCollection* out) override {
+    return Combine(ClipperLib::ctUnion, subject, clip, out);
+  }
+  int32_t Intersect(IPolygonDefinition* subject, IPolygonDefinition* clip, IPolygonCollection* out) override {
+    return Combine(ClipperLib::ctIntersection, subject, clip, out);
+  }
   int32_t Subtract(IPolygonDefinition* subject, IPolygonDefinition* clip, IPolygonCollection* out) override {
+    return Combine(ClipperLib::ctDifference, subject, clip, out);
+  }
+
+  int32_t Combine(ClipperLib::ClipType operation, IPolygonDefinition* subject, IPolygonDefinition* clip,
+                  IPolygonCollection* out) {
     auto* collection = dynamic_cast<PolygonCollection*>(out);
     if (collection) collection->Clear();
     if (!subject || !clip || !collection) return 1;
@@ -106,7 +117,7 @@ class PolygonSubtraction final : public Counted<IPolygonSubtraction> {
     try {
       clipper.AddPath(a, ClipperLib::ptSubject, true);
       clipper.AddPath(b, ClipperLib::ptClip, true);
-      if (!clipper.Execute(ClipperLib::ctDifference, pieces, ClipperLib::pftNonZero, ClipperLib::pftNonZero)) return 3;
+      if (!clipper.Execute(operation, pieces, ClipperLib::pftNonZero, ClipperLib::pftNonZero)) return 3;
     } catch (const ClipperLib::clipperException&) {
       return 3;
     }

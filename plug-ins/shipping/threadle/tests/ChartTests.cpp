@@ -533,7 +533,7 @@ TEST_F(ChartTest, ThreeDimensionalPieSlicesStandAsBodiesOfTheDepth) {
   EXPECT_TRUE(SameColor(FillOf(rings[1].h), 0, 255, 255));
 }
 
-TEST_F(ChartTest, ThePolygonOperationSubtractsTheSecondFromTheFirst) {
+TEST_F(ChartTest, ThePolygonOperationsUniteIntersectAndSubtract) {
   YDFC::YDObjects::YDPolygon2DObj a, b;
   for (auto [x, y] : {std::pair{0.0, 0.0}, {0.0, 10.0}, {10.0, 10.0}, {10.0, 0.0}}) a.AddCornerVertex(x, y);
   for (auto [x, y] : {std::pair{5.0, -1.0}, {5.0, 11.0}, {11.0, 11.0}, {11.0, -1.0}}) b.AddCornerVertex(x, y);
@@ -546,11 +546,24 @@ TEST_F(ChartTest, ThePolygonOperationSubtractsTheSecondFromTheFirst) {
   EXPECT_NEAR(bg::area(Outline(kept)), 50, 1e-9);
   const BBox box = Envelope(kept);
   EXPECT_NEAR(box.max_corner().x(), 5, 1e-9);
+  // The three operations: the union, the intersection and the difference.
+  const struct {
+    int operation;
+    double area, minX, maxX;
+  } rows[] = {{1, 122, 0, 11}, {2, 50, 5, 10}, {3, 50, 0, 5}};
+  for (const auto& row : rows) {
+    KDObjectHandle subject = a.GetHandle();
+    KDObjectHandle made = Controller::PolygonBooleanOp(row.operation, subject, b.GetHandle(), false);
+    ASSERT_TRUE(made) << row.operation;
+    EXPECT_NEAR(bg::area(Outline(made)), row.area, 1e-9) << row.operation;
+    EXPECT_NEAR(Envelope(made).min_corner().x(), row.minX, 1e-9) << row.operation;
+    EXPECT_NEAR(Envelope(made).max_corner().x(), row.maxX, 1e-9) << row.operation;
+  }
   KDObjectHandle replaced = Controller::PolygonBooleanOp(3, first, b.GetHandle(), true);
   EXPECT_EQ(first, replaced);
   KDObjectHandle none = nullptr;
   EXPECT_EQ(Controller::PolygonBooleanOp(3, none, b.GetHandle(), true), nullptr);
-  EXPECT_EQ(Controller::PolygonBooleanOp(1, first, b.GetHandle(), false), nullptr) << "only the difference is offered";
+  EXPECT_EQ(Controller::PolygonBooleanOp(4, first, b.GetHandle(), false), nullptr) << "no fourth operation";
 }
 
 // ---------------------------------------------------------------------------

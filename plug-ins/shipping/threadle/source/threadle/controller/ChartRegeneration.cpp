@@ -842,8 +842,12 @@ KDObjectHandle PolygonBooleanOp(int operation, KDObjectHandle& first, KDObjectHa
   bool produced = false;
   if (converter && operations && a && b && pieces && converter->ObjectToPolygon(first, a) &&
       converter->ObjectToPolygon(second, b)) {
-    // Only the difference of the first and the second is offered.
-    if (operation == 3 && operations->Subtract(a, b, pieces) == 0) {
+    // 1 the union, 2 the intersection, 3 the first less the second.
+    const int32_t answer = operation == 1   ? operations->Unite(a, b, pieces)
+                           : operation == 2 ? operations->Intersect(a, b, pieces)
+                           : operation == 3 ? operations->Subtract(a, b, pieces)
+                                            : -1;
+    if (answer == 0) {
       produced = true;
       // The piece of the largest positive signed area (the first of equal
       // ones); the first piece when none is positive.
