@@ -99,6 +99,9 @@ class YD_EXPORT_TYPE IFileIdentifier : public IYDUnknown {
   // Starts the file itself as a program, with no arguments; the host does
   // not wait for it.
   virtual YDError LaunchApplication() { return kFilingUnavailable; }  // 22
+  // One of the file's dates as six numbers: year, month, day, hour, minute
+  // and second. Selector 2 is the date of its last change.
+  virtual YDError GetFileDate(int32_t selector, uint32_t (&date)[6]) { return kFilingUnavailable; }  // 23
 };
 
 class YD_EXPORT_TYPE IFolderIdentifier : public IYDUnknown {

@@ -5,6 +5,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <ctime>
 #include <filesystem>
 #include <system_error>
 #include <vector>
@@ -189,6 +190,19 @@ class FileIdentifier final : public HostObject<IFileIdentifier> {
     return kFilingOK;
   }
   YDError GetAttributes(SFileAttributes& out) override { return AttributesOf(fPath, out); }
+  // The date of the last change, in universal time; the host keeps no
+  // other date of a file.
+  YDError GetFileDate(int32_t selector, uint32_t (&date)[6]) override {
+    if (selector != 2) return kFilingUnavailable;
+    SFileAttributes attributes;
+    if (const YDError e = AttributesOf(fPath, attributes); e != kFilingOK) return e;
+    const time_t when = time_t(attributes.modified);
+    struct tm parts {};
+    if (!gmtime_r(&when, &parts)) return kFilingBadData;
+    date[0] = uint32_t(parts.tm_year + 1900), date[1] = uint32_t(parts.tm_mon + 1), date[2] = uint32_t(parts.tm_mday);
+    date[3] = uint32_t(parts.tm_hour), date[4] = uint32_t(parts.tm_min), date[5] = uint32_t(parts.tm_sec);
+    return kFilingOK;
+  }
   YDError SetAttributes(const SFileAttributes& attributes) override {
     bool exists = false;
     if (ExistsOnDisk(exists) != kFilingOK || !exists) return kFilingNotFound;

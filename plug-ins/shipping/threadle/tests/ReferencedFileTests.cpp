@@ -325,6 +325,20 @@ TEST_F(FileRecordTest, AChangedFileGivesTheNodesScriptAndLeavesNothingBehind) {
   ASSERT_NE(end, std::string::npos);
   const std::string stamp = script.substr(head.size(), end - head.size());
   EXPECT_NE(stamp, "0.0.0-0.0.0");
+  // The stamp is the six numbers of the file's date of last change.
+  {
+    YCOMPtr<Yardlow::Filing::IFileIdentifier> file =
+        QueryHost<Yardlow::Filing::IFileIdentifier>(IID_IFileIdentifier);
+    ASSERT_TRUE(file);
+    file->SetInStandardFolder(2, true, TXString("Commands/lib.ydd"));
+    bool exists = false;
+    if (file->ExistsOnDisk(exists) == 0 && !exists) file->SetInStandardFolder(2, false, TXString("Commands/lib.ydd"));
+    uint32_t date[6] = {};
+    ASSERT_EQ(file->GetFileDate(2, date), 0);
+    std::string want;
+    for (int i = 0; i < 6; ++i) want += std::to_string(date[i]) + (i == 2 ? "-" : i < 5 ? "." : "");
+    EXPECT_EQ(stamp, want);
+  }
   EXPECT_EQ(script.substr(end + 2), kSource);
   // The fetched resource is gone again.
   EXPECT_EQ(JD_GetNamedObject(gHostCallBack, TXString("Lib B")), nullptr);

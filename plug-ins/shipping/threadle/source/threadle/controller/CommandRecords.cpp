@@ -79,17 +79,14 @@ namespace {
 
 using namespace Yardlow::Filing;
 
-// The file's date as the record keeps it: year, month, day, hour, minute
-// and second of its last change.
+// The file's date as the record keeps it: the six numbers of the date of
+// its last change (year, month, day, hour, minute and second) as the host
+// gives them.
 TXString FileDateStamp(IFileIdentifier* file) {
-  SFileAttributes attributes;
-  if (file->GetAttributes(attributes) != 0) return TXString();
-  const time_t when = time_t(attributes.modified);
-  struct tm parts {};
-  if (!gmtime_r(&when, &parts)) return TXString();
+  uint32_t date[6] = {};
+  if (file->GetFileDate(2, date) != 0) return TXString();
   char stamp[96];
-  std::snprintf(stamp, sizeof stamp, "%u.%u.%u-%u.%u.%u", unsigned(parts.tm_year + 1900), unsigned(parts.tm_mon + 1),
-                unsigned(parts.tm_mday), unsigned(parts.tm_hour), unsigned(parts.tm_min), unsigned(parts.tm_sec));
+  std::snprintf(stamp, sizeof stamp, "%u.%u.%u-%u.%u.%u", date[0], date[1], date[2], date[3], date[4], date[5]);
   return TXString(stamp);
 }
 
