@@ -12,7 +12,9 @@ inline constexpr YDIID IID_IProviderAlignObject = YDIID::FromString("{9D139CCF-8
 
 class YD_EXPORT_TYPE IProviderAlignObject : public IEventSink {
  public:
-  virtual int32_t GetAlignRect(KDObjectHandle object, WorldRect& out) { return 0; }
+  // The box that stands for the object when the host aligns it: 0 when out
+  // was filled, another value when the provider does not answer.
+  virtual int32_t GetAlignBox(KDObjectHandle object, WorldRect& out) { return 1; }
 };
 
 }  // namespace Yardlow::Extension

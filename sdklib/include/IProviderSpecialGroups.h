@@ -65,8 +65,8 @@ class YD_EXPORT_TYPE IProviderSpecialGroups : public IEventSink {
   virtual bool HasGroupChanged() { return false; }
   // The user asked to edit the object's special group: true leaves the
   // editing to the host, false tells it the provider has done (or refused)
-  // what was to be done.
-  virtual bool OnEditGroup(KDObjectHandle object) { return true; }
+  // what was to be done. A provider that does not answer refuses.
+  virtual bool OnEditGroup(KDObjectHandle object) { return false; }
   // Whether the host may let the user edit the object's path in place.
   virtual bool CanEditPath() { return false; }
   // Whether the host may leave the edited group without asking.

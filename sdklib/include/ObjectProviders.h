@@ -121,17 +121,18 @@ class YD_EXPORT_TYPE IProviderShapePane : public IEventSink {
   virtual void UpdateWidgets(YDFC::ExtensionSupport::IWidgetProvider* widgets) {}
   // After the update, the widgets whose values the object's style fixes:
   // marked, and hidden rather than disabled when the host hides them.
-  virtual bool UpdateStyleMarks(YDFC::ExtensionSupport::IWidgetProvider* widgets, bool hideFixed) { return false; }
+  virtual bool UpdateStyleMarks(YDFC::ExtensionSupport::IWidgetProvider* widgets, bool hideFixed) { return false; }  // 7
+  virtual void Unused8() {}                                                                                          // 8
   // first: the object is to be regenerated; second: the pane is to be rebuilt.
-  virtual bool OnWidgetChange(const ShapePaneWidgetChange& change, bool& first, bool& second) { return false; }
-  virtual bool OnWidgetEvent(const ShapePaneWidgetEvent& event) { return false; }
-  virtual void GetPaneText(TXString& out) {}
+  virtual bool OnWidgetChange(const ShapePaneWidgetChange& change, bool& first, bool& second) { return false; }  // 9
+  virtual bool OnWidgetEvent(const ShapePaneWidgetEvent& event) { return false; }                                // 10
   // Whether the last build added or removed widgets.
-  virtual bool HasWidgetsChanged() { return false; }
+  virtual bool HasWidgetsChanged() { return false; }  // 11
   // The pane's widgets dropped and built afresh.
-  virtual void ResetWidgets() {}
+  virtual void ResetWidgets() {}  // 12
+  virtual bool Unused13() { return false; }  // 13
   // The name the palette shows for the object.
-  virtual void GetObjectLabel(KDObjectHandle object, TXString& out) {}
+  virtual void GetObjectLabel(KDObjectHandle object, TXString& out) {}  // 14
 };
 
 // ---------------------------------------------------------------------------

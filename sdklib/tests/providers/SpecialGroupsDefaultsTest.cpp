@@ -84,7 +84,7 @@ TEST(SpecialGroupsDefaults, YesNoAnswersOfTheBase) {
   Bare bare;
   EXPECT_FALSE(bare.AsksBeforeExit());
   EXPECT_FALSE(bare.HasGroupChanged());
-  EXPECT_TRUE(bare.OnEditGroup(nullptr));
+  EXPECT_FALSE(bare.OnEditGroup(nullptr));
   EXPECT_FALSE(bare.CanEditPath());
   EXPECT_FALSE(bare.CanExitGroup());
   EXPECT_FALSE(bare.KeepsGroupSelection());

@@ -297,7 +297,7 @@ TEST_F(DatamarkObjectTest, ATagWithoutABodyAlignsByItsShoulderEnd) {
   auto* align = dynamic_cast<Yardlow::Extension::IProviderAlignObject*>(sink.get());
   ASSERT_NE(align, nullptr);
   WorldRect r{};
-  EXPECT_EQ(align->GetAlignRect(tag, r), 0);
+  EXPECT_EQ(align->GetAlignBox(tag, r), 0);
   // The shoulder runs 15 to the left of the origin (the leader end lies
   // to the right).
   EXPECT_DOUBLE_EQ(r.left, 85);
@@ -312,7 +312,7 @@ TEST_F(DatamarkObjectTest, ATagWithoutABodyAlignsByItsShoulderEnd) {
     out = TransformMatrix{{{0, 1, 0}, {-1, 0, 0}, {0, 0, 1}, {0, 0, 0}}};
   });
   WorldRect turned{};
-  align->GetAlignRect(tag, turned);
+  align->GetAlignBox(tag, turned);
   sdk.On<YDFC::SDKOps::IsLayerMatrixActive>(active);
   sdk.On<YDFC::SDKOps::GetLayerMatrix>(layerMatrix);
   // A quarter turn counter-clockwise about the world origin.

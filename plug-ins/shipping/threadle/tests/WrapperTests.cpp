@@ -680,7 +680,7 @@ TEST_F(WrapperTest, AlignBoxOfANetworkNode) {
     auto* provider = entry ? dynamic_cast<Yardlow::Extension::IProviderAlignObject*>(
                                  extensions.EventSink(*entry, Yardlow::Extension::IID_IProviderAlignObject))
                            : nullptr;
-    return provider ? provider->GetAlignRect(object, rect) : -1;
+    return provider ? provider->GetAlignBox(object, rect) : -1;
   };
   WorldRect rect{};
   ASSERT_EQ(align("ThreadleNode", n, rect), 0);

@@ -30,7 +30,7 @@ constexpr int16_t kNetworkNodeTypeID = 527;
 class CExtObjThreadleNode_AlignObject final : public YCOMImpl<IProviderAlignObject> {
  public:
   explicit CExtObjThreadleNode_AlignObject(IYDUnknown* extension) : YCOMImpl<IProviderAlignObject>(extension) {}
-  int32_t GetAlignRect(KDObjectHandle object, WorldRect& out) override {
+  int32_t GetAlignBox(KDObjectHandle object, WorldRect& out) override {
     if (!YDFC::YDObjects::YDParametricObj::HasObjectProperty1165(object, kNetworkNodeTypeID)) return 1;
     Data::CNodeDataAccessorContext scope;
     Controller::CNodeParam node(object);

@@ -343,7 +343,6 @@ class CExtObjThreadleNode_ShapePane final : public YCOMImpl<IProviderShapePane> 
     return true;
   }
 
-  void GetPaneText(TXString& out) override { GetObjectLabel(fNode, out); }
   bool HasWidgetsChanged() override { return fWidgetsChanged; }
 
   void ResetWidgets() override {

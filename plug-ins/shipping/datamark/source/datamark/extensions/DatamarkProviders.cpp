@@ -513,7 +513,7 @@ class CExtObjDatamark_LeaderLine final : public CProvider<ILeaderLineProvider> {
 class CExtObjDatamark_AlignObject final : public CProvider<IProviderAlignObject> {
  public:
   using CProvider::CProvider;
-  int32_t GetAlignRect(KDObjectHandle tag, WorldRect& out) override {
+  int32_t GetAlignBox(KDObjectHandle tag, WorldRect& out) override {
     if (!Data::IsDatamark(tag)) return 0;
     const YDTransformMatrix m = AlignMatrix(tag);
     KDObjectHandle body = nullptr, lastLine = nullptr;
