@@ -54,6 +54,10 @@ class YDObjectAttr {
   void SetPenPattern(int16_t pattern);
   uint8_t GetByteAttr() const;
   void SetByteAttr(uint8_t value);
+  // Where the object's fill pattern starts and where its first axis ends;
+  // nothing without an object.
+  void SetFillOrigin(const Math::YDPoint2D& point);
+  void SetFillAxisEnd(const Math::YDPoint2D& point);
 
   // Line-end markers: shown at the start and at the end, and the style (the
   // result). The short size goes to the host unchanged.

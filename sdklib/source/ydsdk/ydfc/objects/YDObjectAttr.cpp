@@ -122,6 +122,12 @@ void YDObjectAttr::SetByteAttr(uint8_t value) {
   else
     YD_SDK_DO(SetDefaultByteAttr(value));
 }
+void YDObjectAttr::SetFillOrigin(const Math::YDPoint2D& point) {
+  if (fHandle) YD_SDK_DO(SetFillMappingPoint1(fHandle, *point.AsHostPoint()));
+}
+void YDObjectAttr::SetFillAxisEnd(const Math::YDPoint2D& point) {
+  if (fHandle) YD_SDK_DO(SetFillMappingPoint2(fHandle, *point.AsHostPoint()));
+}
 
 int32_t YDObjectAttr::GetMarkers(bool& start, bool& end, void* size) const {
   int32_t style = 0;
