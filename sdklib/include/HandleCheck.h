@@ -6,3 +6,5 @@
 #include <cstdint>
 
 bool JD_CheckHandle(const void* handle, int64_t kind);
+// The same check under the name the object callers give it.
+inline bool JD_CheckObjectHandle(const void* handle, int64_t kind) { return JD_CheckHandle(handle, kind); }

@@ -1,7 +1,7 @@
 // Whether the user may change a part of the document: asked before an
 // attended import changes the active layer. The host may tell the user why
 // not. The same service is known as IHostOperationPermission,
-// IHostImportScope and IDocumentEditRights.
+// IHostImportScope, IDocumentEditRights and IEditPermissionService.
 #pragma once
 
 #include "HostServices.h"
@@ -35,3 +35,5 @@ class YD_EXPORT_TYPE IEditPermission : public IYDUnknown {
 using IHostOperationPermission = IEditPermission;
 using IHostImportScope = IEditPermission;
 using IDocumentEditRights = IEditPermission;
+using IEditPermissionService = IEditPermission;
+inline constexpr YDIID IID_IEditPermissionService = IID_IEditPermission;

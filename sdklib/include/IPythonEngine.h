@@ -119,6 +119,10 @@ class YD_EXPORT_TYPE IScriptNodeService : public IYDUnknown {
   virtual void HandOverGroup(KDObjectHandle group) = 0;
   virtual void HandOver(intptr_t first, intptr_t second, intptr_t third) = 0;
 };
+// The same service under the name the visual-scripting module gives it (its
+// identifier keeps the name IID_IScriptNodeService: the tag tool's
+// IPickService is another service).
+using IPickService = IScriptNodeService;
 
 // Slot 3: makes a folder identifier that names a folder missing on disk name
 // the folder the host uses in its place. Slot 4 (the same service as the

@@ -39,6 +39,7 @@ class YD_EXPORT_TYPE IResourceManagerContent : public IYDUnknown {
   virtual void AddLibraryFolder(int32_t folderSpec) = 0;
   // The text the pop-up shows as its title or when nothing can be chosen.
   virtual void SetPromptText(const TXString& text) = 0;
+  void SetTitle(const TXString& text) { SetPromptText(text); }
   virtual void SetFilter(Filter filter, void* context) = 0;
   virtual void SetCallback(ChoiceCallback callback, void* context) = 0;
   // Gathers the list again (after a change of the document or a folder).
@@ -59,6 +60,7 @@ class YD_EXPORT_TYPE IResourceManagerContent : public IYDUnknown {
   virtual KDObjectHandle GetSelectedResource(int16_t mode) = 0;
   // True when the chosen resource already lives in the active document.
   virtual bool IsSelectionInDocument() = 0;
+  bool IsSelectedLocal() { return IsSelectionInDocument(); }
 
   // The resources of a content code (an object type: 16 symbol definitions)
   // in one of the host's variants of it, which the host keeps as given.

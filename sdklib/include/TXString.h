@@ -236,6 +236,12 @@ class TXString : public TDebugObject {
   TXString Mid(size_t start, size_t count = npos) const;
   TXString Left(size_t count) const;
   TXString Right(size_t count) const;
+  // The pieces between the characters of delimiters (out emptied first, no
+  // trimming): empty inner pieces count, an empty last piece is dropped.
+  void SplitAtAny(TXStringArray& out, const TXString& delimiters) const;
+  // The lines of the text: CR, LF, CR LF and LF CR each end one; a last
+  // line without an end counts when it is not empty.
+  void SplitLines(TXStringArray& out) const;
 
   // Transformations in place.
   TXString& MakeUpper();

@@ -138,7 +138,7 @@ bool CThreadleNodeTool_EventSink::OnSetup(bool restore, IToolModeBarInitProvider
 
   if (fContent) {
     fContent->SetResourceType(kNodeResourceType);
-    fContent->SetPromptText(ThreadleString("tool_SelectResValue"));
+    fContent->SetTitle(ThreadleString("tool_SelectResValue"));
     gSDK->SetModeBarResourceContent(HostGroupNumber(0), fContent.Get());
   }
   double tolerance = 1.0;
@@ -335,7 +335,7 @@ void CThreadleNodeTool_EventSink::InsertClick() {
       gSDK->MoveObject(copy, at.x - origin.x, at.y - origin.y);
     }
   }
-  if (resource && !fContent->IsSelectionInDocument()) {
+  if (resource && !fContent->IsSelectedLocal()) {
     gSDK->RecordObjectBeforeDelete(resource);
     gSDK->DeleteObject(resource, true);
   }

@@ -147,7 +147,7 @@ void CMyYSRoutines::Execute(int32_t index, YDPluginLibraryArgTable& t) {
     // Objects are linked only while the host's object-id lookup is there.
     void* out = nullptr;
     if (JD_YDQueryInterface(IID_IScriptNodeService, &out) == 0 && out) {
-      auto* service = static_cast<Yardlow::Scripting::IScriptNodeService*>(out);
+      auto* service = static_cast<Yardlow::Scripting::IPickService*>(out);
       if (node && object && IsNodeObject(node)) {
         Data::CNodeDataAccessorContext scope;
         linked = Controller::CNodeParamExecution(node).LinkObject(object);
@@ -217,7 +217,7 @@ void CMyYSRoutines::Execute(int32_t index, YDPluginLibraryArgTable& t) {
     if (id != 0) {
       void* out = nullptr;
       if (JD_YDQueryInterface(IID_IScriptNodeService, &out) == 0 && out) {
-        auto* service = static_cast<Yardlow::Scripting::IScriptNodeService*>(out);
+        auto* service = static_cast<Yardlow::Scripting::IPickService*>(out);
         h = service->GetNodeHandle(id);
         service->Release();
       }

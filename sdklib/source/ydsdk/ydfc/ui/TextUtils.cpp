@@ -74,6 +74,9 @@ void SplitLines(const TXString& text, TXStringArray& out) {
   if (!line.IsEmpty()) out.Append(line);
 }
 
+void TXString::SplitAtAny(TXStringArray& out, const TXString& delimiters) const { TokenizeString(*this, out, delimiters); }
+void TXString::SplitLines(TXStringArray& out) const { ::SplitLines(*this, out); }
+
 bool IsWhitespaceChar(char16_t c) { return c == 9 || c == 10 || c == 13 || c == 32; }
 bool IsDigitChar(char16_t c) { return c >= '0' && c <= '9'; }
 bool IsAlphaChar(char16_t c) { return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z'); }

@@ -150,7 +150,7 @@ bool CNodeParamExecution::RunNetwork(KDObjectHandle node, bool withUndo, bool si
       for (KDObjectHandle h : *list)
         // A handle the script handed over may name an object the run
         // already removed: the host confirms it before it is deleted.
-        if (h && JD_CheckHandle(h, kAnyObjectKind)) DeleteWithUndo(h);
+        if (h && JD_CheckObjectHandle(h, kAnyObjectKind)) DeleteWithUndo(h);
     objects.clear();
     groups.clear();
     start.RefreshLinkedResults();

@@ -33,7 +33,7 @@ double Centre(double lo, double hi) { return lo > hi ? 0.0 : (lo + hi) / 2; }
 bool ChangeType(KDObjectHandle node, const char* universalName) {
   void* out = nullptr;
   if (JD_YDQueryInterface(IID_IScriptNodeService, &out) != 0 || !out) return false;
-  auto* service = static_cast<Yardlow::Scripting::IScriptNodeService*>(out);
+  auto* service = static_cast<Yardlow::Scripting::IPickService*>(out);
   const bool changed = service->ChangeParametricType(node, TXString(universalName));
   service->Release();
   return changed;

@@ -29,7 +29,7 @@ void CNodeParamExecution::EditNode() {
   KDObjectHandle node = GetHandle();
   if (!node || !gSDK) return;
   // A node the host does not let the user edit now is left as it is.
-  if (YCOMPtr<IEditPermission> permission = QueryHost<IEditPermission>(IID_IEditPermission))
+  if (YCOMPtr<IEditPermissionService> permission = QueryHost<IEditPermissionService>(IID_IEditPermissionService))
     if (!permission->MayEditObject(node, true, true)) return;
   gSDK->BeginUndoEvent(21);
   if (HasWrappedNetwork(node)) {
@@ -74,7 +74,7 @@ void EditControlGeometry(KDObjectHandle node) {
   void* out = nullptr;
   if (group && gSDK->GetObjectType(group) == kGroupObjectType &&
       JD_YDQueryInterface(IID_IScriptNodeService, &out) == 0 && out) {
-    auto* service = static_cast<Yardlow::Scripting::IScriptNodeService*>(out);
+    auto* service = static_cast<Yardlow::Scripting::IPickService*>(out);
     service->EnterGroup(group);
     service->Release();
     gSDK->DeselectAllObjects();

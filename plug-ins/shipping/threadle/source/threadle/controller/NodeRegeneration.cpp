@@ -606,8 +606,8 @@ int32_t CNodeParamRegeneration::DropControlPoint(int32_t id) {
   WorldPt pick{};
   gSDK->GetCursorPickPoint(pick);
   std::vector<KDObjectHandle> candidates;
-  if (YCOMPtr<Yardlow::Scripting::IScriptNodeService> service =
-          QueryHost<Yardlow::Scripting::IScriptNodeService>(IID_IScriptNodeService))
+  if (YCOMPtr<Yardlow::Scripting::IPickService> service =
+          QueryHost<Yardlow::Scripting::IPickService>(IID_IScriptNodeService))
     service->GetObjectsAt(pick, candidates);
   bool hit = false;
   for (KDObjectHandle candidate : candidates) {

@@ -5,7 +5,6 @@
 #include "ISDK.h"
 #include "ModuleLink.h"
 #include "TXStringArray.h"
-#include "ydfc/ui/TextUtils.h"
 #include "ydfc/tools/TaggedData.h"
 
 namespace Threadle::Data {
@@ -51,7 +50,7 @@ namespace {
 // empty last piece is dropped.
 std::vector<TXString> SplitAt(const TXString& text, const char* separator) {
   TXStringArray parts;
-  TokenizeString(text, parts, TXString(separator));
+  text.SplitAtAny(parts, TXString(separator));
   std::vector<TXString> pieces;
   for (size_t i = 0; i < parts.GetSize(); ++i) pieces.push_back(parts[i]);
   return pieces;

@@ -13,7 +13,7 @@ namespace {
 
 struct Cache {
   std::map<KDObjectHandle, std::unique_ptr<SNodeData>> entries;
-  Yardlow::Scripting::IScriptNodeService* service = nullptr;
+  Yardlow::Scripting::IPickService* service = nullptr;
 };
 
 Cache* gCache = nullptr;
@@ -29,7 +29,7 @@ CNodeDataAccessorContext::CNodeDataAccessorContext() {
   gCache = new Cache;
   void* out = nullptr;
   if (JD_YDQueryInterface(IID_IScriptNodeService, &out) == 0)
-    gCache->service = static_cast<Yardlow::Scripting::IScriptNodeService*>(out);
+    gCache->service = static_cast<Yardlow::Scripting::IPickService*>(out);
   gContexts = 1;
 }
 
