@@ -91,8 +91,6 @@ void RenderEngine::CreatePBO()
         ImageTexture*& target = shadows.fAutotuneTexture;
         if (target != nullptr && (target->textureName == 0 || glIsTexture(target->textureName) != GL_TRUE))
             DeleteTargetTexture(target);
-        // The frame about to be drawn writes the target afresh.
-        shadows.fAutotuneReady = false;
         if (target == nullptr) {
             // A readback of the target it replaces (or of one GL lost) is not used.
             shadows.fAutotunePBOFilled = false;

@@ -1484,8 +1484,10 @@ int64_t RenderEngine::Render(const uint8_t flags[3])
     } catch (const std::bad_alloc&) {
         RaiseMemoryException(853, kRenderEngineSource);
     }
+    // A lit pass has written the autotune target: the frame's end may read
+    // it back and a later frame use what it read.
     if (!fShadowMgr->fShadowPass && shadowMode != 0)
-        fShadowMgr->fAutotuneReady = true;
+        fShadowMgr->fAutotunePBOFilled = true;
     std::memset(fPassFlags, 0, sizeof fPassFlags);
     fActiveProgram.reset();
     return fDrawCounter;

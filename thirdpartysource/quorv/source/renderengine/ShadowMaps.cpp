@@ -690,8 +690,10 @@ bool ShadowMgr::GetAutotuneShadowData(const double inverseProjection[16], double
     return true;
 }
 
+// An allocation that fails inside the shadow steps leaves as the engine's
+// memory exception, which the frame entry answers as out of memory.
 bool ShadowMgr::BeginShadows()
-{
+try {
     GeometryEngine* geometry = fSystems != nullptr ? fSystems->GeometryEngineIfAny() : nullptr;
     if (geometry == nullptr || geometry->fCameras.empty())
         return true;
@@ -767,10 +769,12 @@ bool ShadowMgr::BeginShadows()
     if (fUseGroundPlane)
         UpdateGroundPlane();
     return false;
+} catch (const std::bad_alloc&) {
+    RaiseMemoryException(__LINE__, __FILE__);
 }
 
 void ShadowMgr::EndShadows()
-{
+try {
     GeometryEngine* geometry = fSystems != nullptr ? fSystems->GeometryEngineIfAny() : nullptr;
     if (fAutotuneRefresh) {
         fAutotuneRefresh = false;
@@ -786,10 +790,12 @@ void ShadowMgr::EndShadows()
         fAtlasResolutions.clear();
         fPublishedSubViewFrustums = 1;
     }
+} catch (const std::bad_alloc&) {
+    RaiseMemoryException(__LINE__, __FILE__);
 }
 
 void ShadowMgr::ReleaseShadowMaps()
-{
+try {
     if (fShadowsEnabled)
         return;
     fShadowMode = 0;
@@ -803,6 +809,8 @@ void ShadowMgr::ReleaseShadowMaps()
     fAtlases.clear();
     fAtlasSizes.clear();
     ReleaseGroundPlane();
+} catch (const std::bad_alloc&) {
+    RaiseMemoryException(__LINE__, __FILE__);
 }
 
 }  // namespace Quorv

@@ -1707,9 +1707,9 @@ TEST_F(FrameTest, GroundShadowsClampDepthInTheOpaqueAndPointStepsOnly)
         shadows.fShadowMode = c.mode;
         glEnablei(GL_BLEND, 1);
         const uint8_t flags[3] = {RenderEngine::kOpaque | RenderEngine::kLines, RenderEngine::kPoints, 0};
-        shadows.fAutotuneReady = false;
+        shadows.fAutotunePBOFilled = false;
         Frame(flags);
-        EXPECT_EQ(shadows.fAutotuneReady, c.mode != 0) << "a shadowed frame has written the autotune target";
+        EXPECT_EQ(shadows.fAutotunePBOFilled, c.mode != 0) << "a shadowed frame has written the autotune target";
         shadows.fShadowMode = 0;
         ASSERT_EQ(clamped.size(), 3u) << c.mode;
         EXPECT_EQ(clamped[0], c.clamp) << "solids, mode " << c.mode;
@@ -1722,10 +1722,10 @@ TEST_F(FrameTest, GroundShadowsClampDepthInTheOpaqueAndPointStepsOnly)
     ASSERT_EQ(QueueAll(), 3);
     shadows.fShadowMode = 1;
     shadows.fShadowPass = true;
-    shadows.fAutotuneReady = false;
+    shadows.fAutotunePBOFilled = false;
     const uint8_t opaque[3] = {RenderEngine::kOpaque, 0, 0};
     Frame(opaque);
-    EXPECT_FALSE(shadows.fAutotuneReady);
+    EXPECT_FALSE(shadows.fAutotunePBOFilled);
     shadows.fShadowPass = false;
     shadows.fShadowMode = 0;
     engine->ClearRenderQueues();

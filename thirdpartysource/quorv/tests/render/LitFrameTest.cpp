@@ -358,9 +358,9 @@ TEST_F(LitFrameTest, TheAutotuneTargetIsReadBackWithoutWaitingAndTunesTheNextSpl
     glBindTexture(GL_TEXTURE_2D, target->textureName);
     glTexSubImage2D(GL_TEXTURE_2D, 0, 0, 0, kSize, kSize, GL_RGBA, GL_FLOAT, texels.data());
     glBindTexture(GL_TEXTURE_2D, static_cast<GLuint>(previous));
-    shadows->fAutotunePBOFilled = false;
+    // As a lit pass that wrote the target leaves it.
+    shadows->fAutotunePBOFilled = true;
     ASSERT_TRUE(shadows->ReadAutotuneAsync());
-    EXPECT_TRUE(shadows->fAutotunePBOFilled);
     // The top camera's orthographic depth runs from 1 to 20: window depths
     // 0.25 and 0.75 lie 5.75 and 15.25 in front of the eye.
     double inverse[16];
@@ -463,6 +463,8 @@ TEST_F(LitFrameTest, TheGroundPlaneShowsTheShadowTheBoxCastsOnIt)
     EXPECT_EQ(shadows->fShadowMode, 0) << "the lit passes take no shadows";
     ASSERT_FALSE(shadows->fGroundPlane.fSolid.empty());
     EXPECT_NEAR(shadows->fGroundPlaneCenter[2], -0.001 * kBoxHeight, 1e-12) << "just under the scene";
+    EXPECT_EQ(shadows->fGroundPlaneRef, &shadows->fGroundPlane) << "published once queued";
+    EXPECT_EQ(shadows->fGroundPlaneInstanceRef, &shadows->fGroundPlaneInstance);
     glViewport(0, 0, kSize, kSize);
     geometry->CullAndDraw(geometry->fCameras, false);
     engine->PushCamera(&geometry->fCameras[0]);
@@ -509,6 +511,8 @@ TEST_F(LitFrameTest, TheGroundPlaneShowsTheShadowTheBoxCastsOnIt)
     lighting->SetShadowQuality(false, 1, false);
     lighting->BeginShadowFrame();
     EXPECT_TRUE(shadows->fGroundBatches.empty()) << "shadows off: the ground plane leaves its batches";
+    EXPECT_EQ(shadows->fGroundPlaneRef, nullptr);
+    EXPECT_EQ(shadows->fGroundPlaneInstanceRef, nullptr);
 }
 
 }  // namespace

@@ -1295,9 +1295,9 @@ TEST_F(RenderEngineTest, TheAutotuneReadBackBufferFollowsTheFrameSizeWhileShadow
     const int64_t base = engine->GetVramBytesCounter()[0];
 
     shadows.fShadowMode = 1;
-    shadows.fAutotuneReady = true;
+    shadows.fAutotunePBOFilled = true;
     frame(64, 64);
-    EXPECT_FALSE(shadows.fAutotuneReady) << "the frame's targets were prepared afresh";
+    EXPECT_FALSE(shadows.fAutotunePBOFilled) << "a new buffer holds no lit pass's records";
     ASSERT_NE(shadows.fAutotunePBO, 0u);
     EXPECT_EQ(bufferBytes(shadows.fAutotunePBO), 64 * 64 * 16);
     ASSERT_NE(shadows.fAutotuneTexture, nullptr);

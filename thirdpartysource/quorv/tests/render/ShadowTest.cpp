@@ -5,6 +5,7 @@
 // the depth computed here from the split and the light's orthographic range.
 #include "RenderFixture.h"
 
+#include "common/EngineExceptions.h"
 #include "common/EngineSettings.h"
 #include "geometryengine/GeometryEngine.h"
 #include "gl/FrameBuffer.h"
@@ -105,6 +106,32 @@ TEST_F(ShadowTest, DefaultSplitsAreExponentialFromNearToFar)
     ASSERT_EQ(shadows->fSplits.size(), 5u);
     for (int i = 0; i < 5; ++i)
         EXPECT_NEAR(shadows->fSplits[static_cast<size_t>(i)], std::pow(2.0, i / 4.0) - 1, 1e-12) << i;
+}
+
+double ExhaustedClock()
+{
+    throw std::bad_alloc();
+}
+
+TEST_F(ShadowTest, AFreshManagerHasNoUnitsReservedAndAFailedAllocationIsTheMemoryException)
+{
+    EXPECT_EQ(shadows->fDataTextureUnits, (std::array<int32_t, 3>{0, 0, 0}));
+    EXPECT_EQ(shadows->fFirstAtlasUnit, -1);
+    EXPECT_EQ(shadows->fGroundPlaneRef, nullptr);
+    EXPECT_EQ(shadows->fGroundPlaneInstanceRef, nullptr);
+    MakeScene();
+    DirectionalLight(0, 0, 1);
+    // Memory runs out in the middle of the step.
+    shadows->fClock = &ExhaustedClock;
+    try {
+        shadows->BeginShadows();
+        ADD_FAILURE() << "no exception";
+    } catch (const Quorv_MemoryException& e) {
+        EXPECT_NE(std::string(e.what()).find("ShadowMaps.cpp"), std::string::npos) << e.what();
+    } catch (...) {
+        ADD_FAILURE() << "not the memory exception";
+    }
+    shadows->fClock = &TestClock;
 }
 
 TEST_F(ShadowTest, TheReadBackTimeHoldsTheClockOnEntryWhenThereIsNothingToRead)
