@@ -1329,7 +1329,7 @@ int64_t RenderEngine::Render(const uint8_t flags[3])
         uint32_t planes = 0;
         // A camera may keep its planes out of the shadow maps.
         if (const Camera* camera = CurrentCamera(); camera != nullptr && !camera->fViewClipPlanes.empty() &&
-                                                    !(fShadowMgr->fShadowPass && !camera->fClipPlanesInShadows)) {
+                                                    !(fShadowMgr->fGeneratingShadowMaps && !camera->fClipPlanesInShadows)) {
             const size_t count = camera->fViewClipPlanes.size();
             VERIFYMSG(kRender, __LINE__, count <= states.fClipPlaneCount, "Too Many Clipping planes");
             planes = static_cast<uint32_t>(std::min<size_t>(count, states.fClipPlaneCount));
@@ -1440,7 +1440,7 @@ int64_t RenderEngine::Render(const uint8_t flags[3])
             if (!depthOnly) {
                 if (capsDrawn)
                     caps.DrawCaps(2);
-                if ((b0 & kTransparent) != 0 && !fShadowMgr->fShadowPass) {
+                if ((b0 & kTransparent) != 0 && !fShadowMgr->fGeneratingShadowMaps) {
                     RenderDeEmphasizedGeometry();
                     RenderDeEmphasizedBatches();
                 }
@@ -1453,7 +1453,7 @@ int64_t RenderEngine::Render(const uint8_t flags[3])
             RenderOcclusionObjects();
 
         // The 2D groups, each with its normal and its de-emphasized half.
-        if (!fShadowMgr->fShadowPass) {
+        if (!fShadowMgr->fGeneratingShadowMaps) {
             const bool hidden = (b1 & kHiddenLine) != 0;
             auto group = [&](std::vector<DrawList2DData>& normal, std::vector<Batch*>* normalBatches,
                              std::vector<DrawList2DData>& grey, std::vector<Batch*>* greyBatches, bool dimming) {
@@ -1486,7 +1486,7 @@ int64_t RenderEngine::Render(const uint8_t flags[3])
     }
     // A lit pass has written the autotune target: the frame's end may read
     // it back and a later frame use what it read.
-    if (!fShadowMgr->fShadowPass && shadowMode != 0)
+    if (!fShadowMgr->fGeneratingShadowMaps && shadowMode != 0)
         fShadowMgr->fAutotunePBOFilled = true;
     std::memset(fPassFlags, 0, sizeof fPassFlags);
     fActiveProgram.reset();

@@ -481,11 +481,14 @@ int32_t ShadowMgr::GenerateShadowMaps(const std::array<std::array<double, 4>, 8>
     // The passes the culled drawing runs attach and push on the engine's
     // current target: that is the shadow framebuffer while the tiles draw.
     engine->SetRenderTarget(fShadowFBO.get());
+    // The passes draw for the shadow maps while this is set: transparent
+    // objects cast with the shadow-map program, nearly clear ones not at all.
     fGeneratingShadowMaps = true;
-    engine->PushDepthRender(true);
-    // The depth drawn into the tiles lies a little behind the surfaces, so
-    // that a lit surface does not shadow itself where the tile's texels are
-    // coarser than the view's pixels.
+    // Without an offset the depth a tile holds equals the depth of the very
+    // surface the lit pass compares against, and a surface facing the light
+    // comes out shadowed by itself over nearly all its pixels (a plainly
+    // wrong picture, which the lit-box test shows): the tiles' depth is drawn
+    // a little behind the surfaces.
     engine->SetPolygonOffset(5.0f, 14.0f);
     int32_t attached = static_cast<int32_t>(fAtlases.size()) - 1;
     for (size_t s = 0; s < fSubViewFrustums.size(); ++s) {
@@ -554,12 +557,12 @@ int32_t ShadowMgr::GenerateShadowMaps(const std::array<std::array<double, 4>, 8>
                     cameras.push_back(shadow);
                 }
                 glViewport(slot.fX, slot.fY, slot.fSize, slot.fSize);
-                geometry->CullAndDraw(cameras, false);  // the light views keep no occlusion state
+                // Every draw kind; the light views keep no occlusion state.
+                geometry->CullAndDraw(cameras, false, 0xFF);
             }
         }
     }
     engine->SetPolygonOffset(0.0f, 0.0f);
-    engine->PopDepthRender();
     fGeneratingShadowMaps = false;
     // The shadow step comes before the frame picks its targets: none is
     // current afterwards (the client's framebuffer is bound).

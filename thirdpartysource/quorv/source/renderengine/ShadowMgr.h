@@ -156,7 +156,6 @@ public:
     std::vector<SubViewFrustum> fSubViewFrustums;
     ShadowOptions fShadowOptions;
     std::array<const std::vector<float>*, 3> fPublishedData{};
-    bool fGeneratingShadowMaps = false;
     int32_t fPublishedSubViewFrustums = 0;
     std::vector<std::pair<float, float>> fAtlasResolutions;
     std::vector<ImageTexture*> fAtlasTextures;
@@ -204,7 +203,7 @@ public:
     int32_t fAutotuneState = 0;
     // 0 off, 1 shadow-mapped lighting, 2 ground shadows.
     int32_t fShadowMode = 0;
-    bool fShadowPass = false;
+    bool fGeneratingShadowMaps = false;
     bool fGroundPlaneActive = false;
 };
 

@@ -1721,12 +1721,12 @@ TEST_F(FrameTest, GroundShadowsClampDepthInTheOpaqueAndPointStepsOnly)
     // A shadow-map pass writes no autotune record.
     ASSERT_EQ(QueueAll(), 3);
     shadows.fShadowMode = 1;
-    shadows.fShadowPass = true;
+    shadows.fGeneratingShadowMaps = true;
     shadows.fAutotunePBOFilled = false;
     const uint8_t opaque[3] = {RenderEngine::kOpaque, 0, 0};
     Frame(opaque);
     EXPECT_FALSE(shadows.fAutotunePBOFilled);
-    shadows.fShadowPass = false;
+    shadows.fGeneratingShadowMaps = false;
     shadows.fShadowMode = 0;
     engine->ClearRenderQueues();
     engine->PopBatchFilter();

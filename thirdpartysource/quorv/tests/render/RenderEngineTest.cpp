@@ -261,7 +261,7 @@ TEST_F(SceneTest, MoreClipPlanesThanGLHasAreReportedAndOnlyTheFirstArePushed)
 
     // In a shadow-map pass the planes count only for a camera that keeps them there.
     ShadowMgr& shadows = engine->GetShadowMgr();
-    shadows.fShadowPass = true;
+    shadows.fGeneratingShadowMaps = true;
     for (const bool inShadows : {false, true}) {
         SCOPED_TRACE(inShadows ? "planes in shadows" : "planes not in shadows");
         camera.fClipPlanesInShadows = inShadows;
@@ -270,7 +270,7 @@ TEST_F(SceneTest, MoreClipPlanesThanGLHasAreReportedAndOnlyTheFirstArePushed)
         EXPECT_EQ(shadowLog.Text().find("Too Many Clipping planes") != std::string::npos, inShadows);
         EXPECT_EQ(StackDepths(states), before);
     }
-    shadows.fShadowPass = false;
+    shadows.fGeneratingShadowMaps = false;
     engine->PopGLState(false);
 }
 

@@ -492,6 +492,34 @@ TEST_F(ShadowTest, TheFarTileHoldsTheAnalyticDepthOfThePlaneAndTheBoxTop)
     shadows->EndShadows();
 }
 
+TEST_F(ShadowTest, TransparentObjectsCastUnlessNearlyClear)
+{
+    AddQuad(1, -4, -4, 4, 4, 0, {0.5f, 0.5f, 0.5f, 1});
+    AddBox(2, {-3, -1, 0}, {-1, 1, 1}, {0.8f, 0.2f, 0.2f, 0.5f});
+    AddBox(3, {1, -1, 0}, {3, 1, 1}, {0.2f, 0.2f, 0.8f, 0.1f});
+    MakeScene();
+    geometry->fSceneMin[0] = geometry->fSceneMin[1] = -4;
+    geometry->fSceneMax[0] = geometry->fSceneMax[1] = 4;
+    geometry->fSceneMin[2] = 0;
+    geometry->fSceneMax[2] = 1;
+    DirectionalLight(0, 0, 1);
+    shadows->fShadowMapSize = 64;
+    shadows->fShadowOptions.fAutotuneMode = 3;
+    engine->PushGLState(0, false);
+    ASSERT_FALSE(shadows->BeginShadows());
+    engine->PopGLState(false);
+    ASSERT_EQ(shadows->fAtlases.size(), 1u);
+    EXPECT_FALSE(shadows->fGeneratingShadowMaps) << "only while the tiles draw";
+    const std::vector<float> depth = ReadDepth(*shadows->fAtlases[0]);
+    const double split = 9 - 19 * (std::sqrt(2.0) - 1);
+    auto expected = [&](double z) { return (split - z) / (split + 10); };
+    auto at = [&](int x, int y) { return depth[static_cast<size_t>(y * 128 + x)]; };
+    EXPECT_NEAR(at(64 + 16, 32), expected(1.0), 2e-4) << "the half-clear box's top";
+    EXPECT_NEAR(at(64 + 48, 32), expected(0.0), 2e-4) << "the nearly clear box casts nothing: the plane";
+    EXPECT_NEAR(at(64 + 32, 32), expected(0.0), 2e-4) << "the plane between them";
+    shadows->EndShadows();
+}
+
 TEST_F(ShadowTest, TheShadowPassIsTheEnginesTargetWhileItDrawsAndNoneIsAfterwards)
 {
     AddQuad(1, -4, -4, 4, 4, 0, {0.5f, 0.5f, 0.5f, 1});
