@@ -393,7 +393,7 @@ void RenderEngine::ClearTransparentQueues()
     fPlanarBatches[3].clear();
     fSectionCapMgr->fTransparentBatchesClosed.back().clear();
     fTransparentDrawList.back().clear();
-    fDeEmphasizedGeometry.back().clear();
+    fDeEmphasizedTransparentDrawList.back().clear();
 }
 
 void RenderEngine::PushTransparentQueues()
@@ -402,7 +402,7 @@ void RenderEngine::PushTransparentQueues()
     fDeEmphasizedBatches.emplace_back();
     fSectionCapMgr->fTransparentBatchesClosed.emplace_back();
     fTransparentDrawList.emplace_back();
-    fDeEmphasizedGeometry.emplace_back();
+    fDeEmphasizedTransparentDrawList.emplace_back();
 }
 
 void RenderEngine::PopTransparentQueues()
@@ -416,8 +416,8 @@ void RenderEngine::PopTransparentQueues()
     fDeEmphasizedBatches.pop_back();
     if (fTransparentDrawList.size() > 1)
         fTransparentDrawList.pop_back();
-    if (fDeEmphasizedGeometry.size() > 1)
-        fDeEmphasizedGeometry.pop_back();
+    if (fDeEmphasizedTransparentDrawList.size() > 1)
+        fDeEmphasizedTransparentDrawList.pop_back();
     if (fSectionCapMgr->fTransparentBatchesClosed.size() > 1)
         fSectionCapMgr->fTransparentBatchesClosed.pop_back();
 }
@@ -448,7 +448,7 @@ bool RenderEngine::AreQueuesEmpty(const uint8_t mask[3]) const
         empty = empty && fLineGeometry.empty() && fLineBatches.empty() && fDeEmphasizedLineBatches.empty();
     if (mask[0] & 0x50)
         empty = empty && top(fUnsortedTransparentBatches) && top(fTransparentDrawList) &&
-                top(fDeEmphasizedGeometry) && top(fDeEmphasizedBatches);
+                top(fDeEmphasizedTransparentDrawList) && top(fDeEmphasizedBatches);
     if (mask[1] & 0x10)
         empty = empty && fOcclusionObjects.empty();
     if ((mask[0] & 0x80) || (mask[1] & 0x02) || (mask[2] & 0x01))

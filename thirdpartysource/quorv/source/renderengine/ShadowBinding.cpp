@@ -309,14 +309,12 @@ bool ShadowMgr::RenderGroundShadows(RenderEngine& engine)
     Camera* camera = engine.CurrentCamera();
     if (fUseGroundPlane && !fGroundPlane.fSolid.empty() && camera != nullptr &&
         engine.QueueGeometry(fGroundPlane.fSolid.front(), fGroundPlaneInstance, 0x1001, camera)) {
-        const int32_t previous = fShadowMode;
-        const int32_t state = fAutotuneState;
         fShadowMode = 2;
         fAutotuneState = 2;
         const uint8_t opaque[3] = {RenderEngine::kOpaque, 0, 0};
         engine.Render(opaque);
-        fShadowMode = previous;
-        fAutotuneState = state;
+        fShadowMode = 0;
+        fAutotuneState = 0;
     }
     GL::FrameStats::PopGroup();
     return GL::frameStats.groupDepth >= 1;

@@ -104,8 +104,9 @@ protected:
         engine->SetClearColor(clear);
         engine->SetClientFBO(0, 0, 0, kSize, kSize);
         engine->PushGLState(0, false);
-        engine->BeginFrame(0, true);
+        // As the engine's frame: the shadow step decides the frame's targets.
         lighting->BeginShadowFrame();
+        engine->BeginFrame(0, true);
         shadowModeDuringFrame = shadows->fShadowMode;
         glViewport(0, 0, kSize, kSize);
         // Every pass gives back the units it bound the maps on.
@@ -415,7 +416,9 @@ TEST_F(LitFrameTest, TheAutotuneTargetIsUnfilteredFloatAndARemadeOneLeavesNothin
     shadows->fAutotunePBOFilled = true;
     GLuint lost = target->textureName;
     glDeleteTextures(1, &lost);
+    shadows->fAutotuneState = 1;  // as in a frame whose lit passes write it
     engine->CreatePBO();
+    shadows->fAutotuneState = 0;
     ASSERT_NE(shadows->fAutotuneTexture, nullptr);
     EXPECT_EQ(glIsTexture(shadows->fAutotuneTexture->textureName), GL_TRUE) << "made again";
     EXPECT_FALSE(shadows->fAutotunePBOFilled) << "the buffer holds the lost texture's pixels";
@@ -471,6 +474,8 @@ TEST_F(LitFrameTest, TheGroundPlaneShowsTheShadowTheBoxCastsOnIt)
     // The pass is one group of the call stream, its GL calls inside it.
     GL::frameStats = GL::FrameStats{};
     GL::logGLCalls = true;
+    // Whatever the states were, the pass leaves both off.
+    shadows->fAutotuneState = 1;
     EXPECT_TRUE(engine->RenderGroundShadows());
     GL::logGLCalls = false;
     const std::vector<GL::CallStreamEntry> stream = GL::frameStats.callStream;
@@ -482,6 +487,7 @@ TEST_F(LitFrameTest, TheGroundPlaneShowsTheShadowTheBoxCastsOnIt)
     EXPECT_TRUE(std::all_of(stream.begin() + 1, stream.end(), [](const GL::CallStreamEntry& e) { return e.depth == 2; }));
     engine->PopCamera();
     EXPECT_EQ(shadows->fShadowMode, 0);
+    EXPECT_EQ(shadows->fAutotuneState, 0);
     lighting->EndShadowFrame();
     engine->PopGLState(false);
     engine->BindOutputFrameBuffer(false);
