@@ -533,6 +533,49 @@ TEST_F(ObjectInfoTest, PlanBandIsCutAtTheAngle) {
   }
 }
 
+// In the position dialogs' preview every post is drawn and the chosen one
+// stands out: solid, in the preview's red pen and fill, twice its size
+// about its centre; every symbol lies on planar reference 0.
+TEST_F(ObjectInfoTest, ThePreviewHighlightsItsChosenPost) {
+  KDObjectHandle h = PlaceRailing({{0, 0}, {4000, 0}});
+  Regenerate(h, [](gelaender_zaun& s) {
+    s.m_pop_prof_pfosten = 2;
+    s.m_et_breite_rechteck_pfosten = 0.06;
+    s.m_et_hoehe_rechteck_pfosten = 0.06;
+    s.set(GZ_POSTS_IN_PLAN, false);
+    s.set(GZ_NO_ATTRIBUTES, true);
+    s.m_d_akt_eintr_liste = 2;
+    s.m_pop_basis_anzeigeart = 1;
+  });
+  tag_positionen_class posts;
+  ASSERT_TRUE(posts.read_from_object(h).is_ok());
+  ASSERT_GE(posts.count(), 4);
+  farbkram14 red;
+  red.init_fill();
+  kx_set_color_from_rgb(red, 65535, 16383, 16383);
+  KDObjectHandle plan = JD_FirstMemberObject(gHostCallBack, h);
+  std::vector<KDObjectHandle> squares;
+  for (KDObjectHandle g = JD_FirstMemberObject(gHostCallBack, plan); g; g = JD_NextObject(gHostCallBack, g))
+    for (KDObjectHandle m = JD_FirstMemberObject(gHostCallBack, g); m; m = JD_NextObject(gHostCallBack, m))
+      if (gSDK->GetObjectType(m) == 5 && Vertices(m).size() == 4) squares.push_back(m);
+  ASSERT_EQ(squares.size(), size_t(posts.count()));
+  for (size_t i = 0; i < squares.size(); ++i) {
+    SCOPED_TRACE(i);
+    WorldRect box{};
+    ASSERT_TRUE(JD_GetObjectBounds(gHostCallBack, squares[i], &box));
+    const double size = i == 2 ? 120 : 60;
+    EXPECT_NEAR(box.right - box.left, size, 1e-6);
+    EXPECT_NEAR(box.top - box.bottom, size, 1e-6);
+    EXPECT_NEAR((box.left + box.right) / 2, posts.at(int(i))->m_position_pkt.x, 1e-6);
+    EXPECT_EQ(gSDK->GetPlanarRef(squares[i]), 0);
+    farbkram14 fill;
+    fill.init_fill();
+    fill.read_fill(gHostCallBack, squares[i], true);
+    EXPECT_EQ(fill.FC == red.FC, i == 2);
+    if (i == 2) EXPECT_EQ(gSDK->GetFillPattern(squares[i]), 1);
+  }
+}
+
 // The end posts are cut with the band; a closed railing is never cut.
 TEST_F(ObjectInfoTest, EndPostsAreCutAndClosedPathsAreNot) {
   KDObjectHandle h = PlaceRailing({{0, 0}, {4000, 0}});
