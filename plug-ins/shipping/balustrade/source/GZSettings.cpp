@@ -584,28 +584,33 @@ void gz_default_folders(TXString& railings, TXString& fences) {
   kx_get_string_ids(gHostCallBack, fences, 12005, 10);
 }
 
+KDObjectHandle gz_find_preset(const TXString& name, const TXString& subFolder, bool& imported) {
+  imported = false;
+  if (!gSDK) return nullptr;
+  int32_t count = 0;
+  const int32_t list = gSDK->BuildResourceList(16, kGZDefaultFolderCode, subFolder, count);
+  KDObjectHandle found = nullptr;
+  for (int32_t i = 1; i <= count && !found; ++i) {
+    TXString entry;
+    gSDK->GetResourceListItemName(list, i, entry);
+    if (!entry.Equal(name)) continue;
+    found = JD_GetNamedObject(gHostCallBack, name);
+    if (!found) {
+      found = gSDK->ImportResourceListItem(list, i);
+      imported = found != nullptr;
+    }
+  }
+  if (list) gSDK->DeleteResourceList(list);
+  return found;
+}
+
 KDObjectHandle gz_find_default(const TXString& name, bool& imported) {
   imported = false;
   if (name.IsEmpty() || !gSDK) return nullptr;
   if (KDObjectHandle own = JD_GetNamedObject(gHostCallBack, name)) return own;
   TXString folders[2];
   gz_default_folders(folders[0], folders[1]);
-  for (const TXString& subFolder : folders) {
-    int32_t count = 0;
-    const int32_t list = gSDK->BuildResourceList(16, kGZDefaultFolderCode, subFolder, count);
-    KDObjectHandle found = nullptr;
-    for (int32_t i = 1; i <= count && !found; ++i) {
-      TXString entry;
-      gSDK->GetResourceListItemName(list, i, entry);
-      if (!entry.Equal(name)) continue;
-      found = JD_GetNamedObject(gHostCallBack, name);
-      if (!found) {
-        found = gSDK->ImportResourceListItem(list, i);
-        imported = found != nullptr;
-      }
-    }
-    if (list) gSDK->DeleteResourceList(list);
-    if (found) return found;
-  }
+  for (const TXString& subFolder : folders)
+    if (KDObjectHandle found = gz_find_preset(name, subFolder, imported)) return found;
   return nullptr;
 }

@@ -73,6 +73,11 @@ bool gz_is_railing_object(KDObjectHandle h);
 // fences) that has it, imported for the caller; imported tells whether it
 // was brought in (the caller deletes it again).
 KDObjectHandle gz_find_default(const TXString& name, bool& imported);
+// The preset of that name in one library sub-folder of the railing defaults:
+// at the first entry of the name there, the document's symbol definition of
+// it when there is one, else the entry imported (imported set); null when
+// the sub-folder lists none.
+KDObjectHandle gz_find_preset(const TXString& name, const TXString& subFolder, bool& imported);
 // The two library sub-folders of the railing defaults (folder code 207).
 void gz_default_folders(TXString& railings, TXString& fences);
 inline constexpr int32_t kGZDefaultFolderCode = 207;

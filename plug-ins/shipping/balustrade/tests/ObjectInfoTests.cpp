@@ -280,6 +280,26 @@ TEST_F(ObjectInfoTest, PresetFromTheLibraryGivesTheNextRailingItsSettings) {
   EXPECT_DOUBLE_EQ(DefaultOf("Height Rail"), 1350);
 }
 
+// A preset is looked for in the library sub-folders only: a symbol of the
+// chosen name that the document holds but no library lists gives no
+// settings, and stays.
+TEST_F(ObjectInfoTest, ASymbolOfThePresetsNameOutsideTheLibraryIsNoPreset) {
+  KDObjectHandle model = Railing("model", {{0, 0}, {1000, 0}});
+  Regenerate(model, [](gelaender_zaun& s) { s.m_et_hoehe_handlauf = 1.35; });
+  Session("scene-symbol Tall model");
+  ASSERT_NE(JD_GetNamedObject(gHostCallBack, TXString("Tall")), nullptr);
+  Session("tool KXRailings");
+  Session("resource-content choose 5 Tall");
+  Session("tool-click 0 3000");
+  Session("tool-click 4000 3000");
+  Session("tool-complete as made");
+  Session("tool-end");
+  KDObjectHandle made = Labelled("made");
+  ASSERT_NE(made, nullptr);
+  EXPECT_DOUBLE_EQ(Stored(made).m_et_hoehe_handlauf, 0.9);
+  EXPECT_NE(JD_GetNamedObject(gHostCallBack, TXString("Tall")), nullptr);
+}
+
 // A record a newer version wrote cannot be written back, so its railing's
 // parameters are switched off; other railings keep theirs.
 TEST_F(ObjectInfoTest, NewerRecordSwitchesItsParametersOff) {

@@ -78,7 +78,10 @@ TEST_F(PluginTest, RegistersTheToolAndTheObject) {
   ASSERT_EQ(host->Entry(plugin, -4, kToolClass, t), 0);
   ASSERT_NE(t, nullptr);
   EXPECT_EQ(host->Entry(plugin, -5, kObjectClass, t), 12);
+  // Deleting it leaves the caller's in/out object as it was.
+  IYDUnknown* const created = t;
   EXPECT_EQ(host->Entry(plugin, -5, kToolClass, t), 0);
+  EXPECT_EQ(t, created);
   EXPECT_EQ(plugin->version(), 2500);
 }
 
@@ -1155,6 +1158,12 @@ TEST_F(PluginTest, LineModeTakesTheClickedHeights) {
   EXPECT_TRUE(s.has(GZ_SLOPED));
   EXPECT_DOUBLE_EQ(s.m_et_hoehe_1, 1.5);
   EXPECT_DOUBLE_EQ(s.m_et_hoehe_2, 2.1);
+  // Its path: an open polyline of the two clicks.
+  KDObjectHandle path = JD_GetCustomObjectPath(gHostCallBack, h);
+  ASSERT_NE(path, nullptr);
+  EXPECT_EQ(gSDK->GetObjectType(path), ydhost::kPolylineNode);
+  EXPECT_EQ(JD_GetPolyVertexCount(gHostCallBack, path), 2);
+  EXPECT_FALSE(JD_GetPolyClosed(gHostCallBack, path));
   // The railing is made in one undo step named after the tool.
   ASSERT_NE(host->Doc().LastEvent(), nullptr);
   EXPECT_EQ(ydhost::ToUtf8(host->Doc().LastEvent()->name), "Railing Tool");
