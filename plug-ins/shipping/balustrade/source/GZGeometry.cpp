@@ -654,7 +654,7 @@ gz_infill_bays gz_lay_out_infill(const gelaender_zaun& s, const gz_path& path, t
 
 // ---- groups ----
 
-void railing_group_set::delete_all() {
+void gz_part_groups::delete_groups() {
   KDObjectHandle* order[] = {&plan_infill, &plan_path, &plan_attachments, &plan_ends, &plan_posts, &plan_handrail,
                              &plan,        &infill,    &frame,            &model_brackets, &model_posts,
                              &model_handrail, &model};
@@ -683,7 +683,7 @@ bool PruneEmpty(KDObjectHandle h) {
 }
 }  // namespace
 
-void railing_group_set::remove_empty_plan_groups() {
+void gz_part_groups::prune_empty_groups() {
   KDObjectHandle* subs[] = {&plan_handrail, &plan_posts, &plan_ends, &plan_attachments, &plan_path, &plan_infill};
   for (KDObjectHandle* h : subs)
     if (*h && PruneEmpty(*h)) *h = nullptr;
@@ -692,11 +692,11 @@ void railing_group_set::remove_empty_plan_groups() {
 
 // ---- checks ----
 
-kxerror& gz_check(const gelaender_zaun& s, kxerror& out, const regen_context* context, regen_check_record* record) {
+kxerror& gz_check(const gelaender_zaun& s, kxerror& out, const regen_context* context, kx_regen_status* record) {
   out.clear();
   if (record) {
-    record->clear();
-    record->unit_length = kx_paper_length_at_layer_scale(1.0);
+    record->reset();
+    record->value = kx_paper_length_at_layer_scale(1.0);
   }
   if (context && context->run_check) {
     kxerror_list list;
@@ -705,8 +705,8 @@ kxerror& gz_check(const gelaender_zaun& s, kxerror& out, const regen_context* co
     out = gz_check_settings(s, list);
   }
   if (out.is_ok() && record) {
-    record->state = 0;
-    record->ok = true;
+    record->index = 0;
+    record->computed = 1;
   }
   return out;
 }
@@ -747,9 +747,9 @@ struct Model {
   const gelaender_zaun& s;
   pio_erzeugen_par& b;
   const gz_path& path;
-  railing_group_set& g;
+  gz_part_groups& g;
   kxerror& err;
-  railing_group_set& g_ = g;
+  gz_part_groups& g_ = g;
   CallBackBlock* cb = gHostCallBack;
 
   double hw() const { return gz_mm(gz_handrail_width(s)); }
@@ -1401,8 +1401,8 @@ regen_context gz_regen_context(KDObjectHandle object) {
 kxerror& gz_regenerate(gelaender_zaun& s, kxerror& result, regen_context& context, KDObjectHandle object) {
   result.clear();
   CallBackBlock* cb = gHostCallBack;
-  regen_check_record record;
-  record.clear();
+  kx_regen_status record;
+  record.reset();
   const RailingMarkerDefaults markers;
   pio_erzeugen_par b;
   b.reset();
@@ -1435,8 +1435,8 @@ kxerror& gz_regenerate(gelaender_zaun& s, kxerror& result, regen_context& contex
   // Host variable 9 goes back as it was once the drawing is done.
   const kx_saved_host_variable flag9(9);
   s.import_missing_symbols();
-  railing_group_set g;
-  g.clear();
+  gz_part_groups g;
+  g.init();
   g.object = object;
   const gz_path path = gz_path::of_object(object);
   kxerror r;
@@ -1536,7 +1536,7 @@ kxerror& gz_regenerate(gelaender_zaun& s, kxerror& result, regen_context& contex
   }
 
   if (r.failed() || context.failed) {
-    g.delete_all();
+    g.delete_groups();
     // A failed check drew nothing: the placeholder says the railing could
     // not be drawn, and the caller gets the check's own error.
     kxerror shown = r;
@@ -1561,6 +1561,6 @@ kxerror& gz_regenerate(gelaender_zaun& s, kxerror& result, regen_context& contex
     for (const auto& p : parts) s.m_attr[p.set].apply(cb, p.h);
     if (g.infill && s.m_pop_form_staebe_rahmen_scheibe == 1) JD_SetFillPattern(cb, g.infill, 0);
   }
-  g.remove_empty_plan_groups();
+  g.prune_empty_groups();
   return result;
 }

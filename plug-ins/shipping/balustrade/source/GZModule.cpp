@@ -290,14 +290,13 @@ class TGZRegenSink : public YDParametric_EventSink {
     KDObjectHandle path = JD_GetCustomObjectPath(gHostCallBack, o);
     KDObjectHandle pathCopy = path ? JD_DuplicateObject(gHostCallBack, path) : nullptr;
     // A preview's duplicate (property 9752 set) is drawn without undo
-    // records; a real railing's old members are recorded.
+    // records; a real railing's old members are recorded. Members of types
+    // 0, 16 and 90 stay.
     TaggedValueRecord preview{};
     const bool isPreview = gSDK->GetObjectProperty(o, 9752, &preview) && preview.type == 0 && preview.value[0] != 0;
-    if (!isPreview)
-      for (KDObjectHandle m = JD_FirstMemberObject(gHostCallBack, o); m; m = JD_NextObject(gHostCallBack, m))
-        if (YDObject(m).GetType() != 0) JD_RecordObjectBeforeDelete(gHostCallBack, m);
-    kx_delete_members(o, !isPreview);
+    kx_delete_group_members(o, !isPreview);
     if (pathCopy) JD_SetCustomObjectPath(gHostCallBack, o, pathCopy);
+    JD_SetObjectSelected(gHostCallBack, o, true);
     bool pendingWarning = false;
     if (read.is_ok()) {
       fB = fA;

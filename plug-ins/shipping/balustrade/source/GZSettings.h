@@ -11,6 +11,7 @@
 #include "kx/kxattrrecords.h"
 #include "kx/kxerror.h"
 #include "kx/kxklassenkram.h"
+#include "kx/kxnumeric.h"
 #include "kx/kxobjattr14.h"
 #include "kx/kxtexture14.h"
 #include "kx/kxvaluetable.h"
@@ -143,7 +144,7 @@ class gelaender_zaun {
   void to_parameter_values(railing_parameter_values& v) const;
   void from_parameter_values(const railing_parameter_values& v);
   void take_class(const klassenkram14* given);
-  bool has(int32_t bit) const { return flags >= 0 && (flags & bit) != 0; }
+  bool has(int32_t bit) const { return kx_has_flag(flags, bit); }
   void set(int32_t bit, bool on);
 
   // ---- outside the keyed list ----

@@ -998,6 +998,15 @@ TEST_F(PluginTest, WithoutItsParameterRecordARailingStaysEmpty) {
   EXPECT_EQ(JD_FirstMemberObject(gHostCallBack, h), nullptr);
 }
 
+// A regeneration leaves the railing selected.
+TEST_F(PluginTest, RegenerationSelectsTheRailing) {
+  KDObjectHandle h = PlaceRailing({{0, 0}, {5000, 0}});
+  gSDK->DeselectAllObjects();
+  ASSERT_FALSE(JD_IsObjectSelected(gHostCallBack, h));
+  RecalculateAsHost(h);
+  EXPECT_TRUE(JD_IsObjectSelected(gHostCallBack, h));
+}
+
 TEST_F(PluginTest, ANewerRecordIsNeverOverwritten) {
   KDObjectHandle h = PlaceRailing({{0, 0}, {5000, 0}});
   {
