@@ -596,6 +596,45 @@ TEST_F(ObjectInfoTest, ThePreviewHighlightsItsChosenPost) {
   }
 }
 
+// A highlighted end post cut at an angled start keeps its highlight: the
+// cut piece is the post's own copy.
+TEST_F(ObjectInfoTest, ACutEndPostKeepsItsHighlight) {
+  KDObjectHandle h = PlaceRailing({{0, 0}, {4000, 0}});
+  Regenerate(h, [](gelaender_zaun& s) {
+    s.m_pop_prof_pfosten = 2;
+    s.m_et_breite_rechteck_pfosten = 0.06;
+    s.m_et_hoehe_rechteck_pfosten = 0.06;
+    s.set(GZ_NO_ATTRIBUTES, true);
+    s.set(GZ_HANDRAIL_ENDS_AT_POSTS, false);
+    s.m_et_winkel_anfang_anfang_ende = 45;
+    s.m_d_akt_eintr_liste = 0;
+    s.m_pop_basis_anzeigeart = 1;
+  });
+  tag_positionen_class posts;
+  ASSERT_TRUE(posts.read_from_object(h).is_ok());
+  ASSERT_GE(posts.count(), 2);
+  farbkram14 red;
+  red.init_fill();
+  kx_set_color_from_rgb(red, 65535, 16383, 16383);
+  const WorldPt first = posts.at(0)->m_position_pkt;
+  int cut = 0;
+  KDObjectHandle plan = JD_FirstMemberObject(gHostCallBack, h);
+  for (KDObjectHandle g = JD_FirstMemberObject(gHostCallBack, plan); g; g = JD_NextObject(gHostCallBack, g))
+    for (KDObjectHandle m = JD_FirstMemberObject(gHostCallBack, g); m; m = JD_NextObject(gHostCallBack, m)) {
+      WorldRect box{};
+      if (gSDK->GetObjectType(m) != 5 || !JD_GetObjectBounds(gHostCallBack, m, &box)) continue;
+      if (box.right - box.left > 200 || first.x < box.left || first.x > box.right) continue;
+      // The post, twice its size, lost its corner beyond the cut.
+      EXPECT_NE(Vertices(m).size(), 4u);
+      farbkram14 fill;
+      fill.init_fill();
+      fill.read_fill(gHostCallBack, m, true);
+      EXPECT_EQ(fill.FC, red.FC);
+      ++cut;
+    }
+  EXPECT_EQ(cut, 1);
+}
+
 // The end posts are cut with the band; a closed railing is never cut.
 TEST_F(ObjectInfoTest, EndPostsAreCutAndClosedPathsAreNot) {
   KDObjectHandle h = PlaceRailing({{0, 0}, {4000, 0}});
