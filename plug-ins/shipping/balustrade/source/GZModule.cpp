@@ -240,36 +240,41 @@ class TGZRegenSink : public YDParametric_EventSink {
     return 0;
   }
 
-  // The path moved so that its first vertex is the local origin, the
-  // object's matrix compensating; then the defaults and the positions.
+  // A copy of the path moved so that its first vertex is the local origin
+  // becomes the path, the object's matrix compensating; then the defaults
+  // and the positions.
   void FirstSetUp(KDObjectHandle o) {
-    KDObjectHandle path = JD_GetCustomObjectPath(gHostCallBack, o);
-    if (path) {
-      const int16_t n = JD_GetPolyVertexCount(gHostCallBack, path);
-      if (n >= 1) {
-        WorldPt first{};
+    CallBackBlock* cb = gHostCallBack;
+    KDObjectHandle path = JD_GetCustomObjectPath(cb, o);
+    if (!path) return;
+    const int16_t n = JD_GetPolyVertexCount(cb, path);
+    KDObjectHandle copy = gSDK->CreatePolyline();
+    if (copy && n >= 1) {
+      for (int16_t i = 1; i <= n; ++i) {
+        WorldPt p{};
         int16_t kind = 0;
         double radius = 0;
-        JD_GetPolyVertex(gHostCallBack, path, 1, &first, &kind, &radius);
-        if (first.x != 0 || first.y != 0) {
-          for (int16_t i = 1; i <= n; ++i) {
-            WorldPt p{};
-            JD_GetPolyVertex(gHostCallBack, path, i, &p, &kind, &radius);
-            p.x -= first.x;
-            p.y -= first.y;
-            JD_SetPolyVertex(gHostCallBack, path, i, p, kind, radius, true);
-          }
-        }
-        // Even a path that starts at the origin stands on its layer: the
-        // object's height is the layer's.
-        TransformMatrix m;
-        JD_GetEntityMatrix(gHostCallBack, o, &m);
-        m.mat[3][0] += first.x;
-        m.mat[3][1] += first.y;
-        KDObjectHandle layer = YDObject(o).GetParentLayer();
-        if (layer) m.mat[3][2] -= YDFC::YDObjects::YDLayerObj(layer).GetElevation();
-        JD_SetEntityMatrix(gHostCallBack, o, m);
+        JD_GetPolyVertex(cb, path, i, &p, &kind, &radius);
+        gSDK->AddPolylineVertex(copy, p, kind, radius, false);
       }
+      gSDK->SetPolyClosed(copy, JD_GetPolyClosed(cb, path));
+      WorldPt first{};
+      int16_t kind = 0;
+      double radius = 0;
+      JD_GetPolyVertex(cb, path, 1, &first, &kind, &radius);
+      JD_MoveObject(cb, copy, -first.x, -first.y);
+      JD_SetCustomObjectPath(cb, o, copy);
+      // Even a path that starts at the origin stands on its layer: the
+      // object's height is the layer's.
+      TransformMatrix m;
+      JD_GetEntityMatrix(cb, o, &m);
+      m.mat[3][0] += first.x;
+      m.mat[3][1] += first.y;
+      KDObjectHandle layer = YDObject(o).GetParentLayer();
+      if (layer) m.mat[3][2] -= YDFC::YDObjects::YDLayerObj(layer).GetElevation();
+      JD_SetEntityMatrix(cb, o, m);
+    } else if (copy) {
+      JD_DeleteObject(cb, copy, false);
     }
     fA.read_settings_file(true);
     fA.set(GZ_SET_UP, true);
