@@ -185,22 +185,6 @@ KDObjectHandle PathObject(const gz_path& path, bool vertexSetting) {
   return h;
 }
 
-struct PolyVertex {
-  WorldPt pt;
-  int16_t kind;
-  double radius;
-};
-std::vector<PolyVertex> PolyVertices(KDObjectHandle h) {
-  std::vector<PolyVertex> out;
-  const int16_t n = h ? JD_GetPolyVertexCount(gHostCallBack, h) : 0;
-  for (int16_t i = 1; i <= n; ++i) {
-    PolyVertex v{};
-    JD_GetPolyVertex(gHostCallBack, h, i, &v.pt, &v.kind, &v.radius);
-    out.push_back(v);
-  }
-  return out;
-}
-
 // The band object of a band path and width, or the path itself as a line
 // (isLine) without a width; null when nothing can be drawn.
 KDObjectHandle Band(const gz_path& band, double width, bool vertexSetting, bool& isLine) {
@@ -258,16 +242,15 @@ KDObjectHandle gz_band_outline(const gz_path& band, double width, bool vertexSet
     return plus;
   }
   // The outer offset on, then the inner one back, closed.
-  std::vector<PolyVertex> ring = PolyVertices(plus);
-  const std::vector<PolyVertex> back = PolyVertices(minus);
-  ring.insert(ring.end(), back.rbegin(), back.rend());
+  gz_path ring = gz_path::of_poly(plus);
+  const gz_path back = gz_path::of_poly(minus);
+  ring.pts.insert(ring.pts.end(), back.pts.rbegin(), back.pts.rend());
+  ring.kinds.insert(ring.kinds.end(), back.kinds.rbegin(), back.kinds.rend());
+  ring.radii.insert(ring.radii.end(), back.radii.rbegin(), back.radii.rend());
+  ring.closed = true;
   drop(plus);
   drop(minus);
-  KDObjectHandle out = gSDK->CreatePolyline();
-  if (!out) return nullptr;
-  for (const PolyVertex& v : ring) gSDK->AddPolylineVertex(out, v.pt, v.kind, v.radius, false);
-  gSDK->SetPolyClosed(out, true);
-  return out;
+  return PathObject(ring, false);
 }
 
 gz_path gz_band_path(const gelaender_zaun& s, const gz_path& path, tag_positionen_class* posts, bool handrail) {
@@ -318,10 +301,11 @@ gz_path gz_band_path(const gelaender_zaun& s, const gz_path& path, tag_positione
   return out;
 }
 
-KDObjectHandle gz_handrail_outline(const gelaender_zaun& s, KDObjectHandle object, const WorldPt* firstPost,
-                                   const WorldPt* lastPost, WorldPt& start, WorldPt& end) {
-  start = end = kGZNoPoint;
-  const gz_path path = gz_path::of_object(object);
+namespace {
+// The band path of a band trimmed at the first and the last post, when both
+// are given.
+gz_path BandPath(const gelaender_zaun& s, const gz_path& path, const WorldPt* firstPost, const WorldPt* lastPost,
+                 bool handrail) {
   tag_positionen_class ends;
   if (firstPost && lastPost) {
     position_pfosten p;
@@ -331,7 +315,15 @@ KDObjectHandle gz_handrail_outline(const gelaender_zaun& s, KDObjectHandle objec
     p.m_position_pkt = *lastPost;
     ends.append(p);
   }
-  gz_path band = gz_band_path(s, path, firstPost && lastPost ? &ends : nullptr, true);
+  return gz_band_path(s, path, firstPost && lastPost ? &ends : nullptr, handrail);
+}
+}  // namespace
+
+KDObjectHandle gz_handrail_outline(const gelaender_zaun& s, KDObjectHandle object, const WorldPt* firstPost,
+                                   const WorldPt* lastPost, WorldPt& start, WorldPt& end) {
+  start = end = kGZNoPoint;
+  const gz_path path = gz_path::of_object(object);
+  gz_path band = BandPath(s, path, firstPost, lastPost, true);
   const bool trimmed = !path.closed && s.has(GZ_HANDRAIL_ENDS_AT_POSTS) && s.m_pop_pfosten_groubbox == 2 && firstPost;
   gz_end_cuts cuts;
   gz_band_cut_decision(s, true, band.closed, cuts);
@@ -363,16 +355,7 @@ KDObjectHandle gz_infill_outline(const gelaender_zaun& s, KDObjectHandle object,
                                  const WorldPt* lastPost, bool& isLine, WorldPt& start, WorldPt& end) {
   start = end = kGZNoPoint;
   const gz_path path = gz_path::of_object(object);
-  tag_positionen_class ends;
-  if (firstPost && lastPost) {
-    position_pfosten p;
-    p.reset();
-    p.m_position_pkt = *firstPost;
-    ends.append(p);
-    p.m_position_pkt = *lastPost;
-    ends.append(p);
-  }
-  gz_path band = gz_band_path(s, path, firstPost && lastPost ? &ends : nullptr, false);
+  gz_path band = BandPath(s, path, firstPost, lastPost, false);
   gz_end_cuts cuts;
   gz_band_cut_decision(s, false, band.closed, cuts);
   if (!band.closed) {

@@ -139,14 +139,26 @@ kxerror tag_positionen_base<Entry, Array, kCurrent, kTag>::size_table(ft12& t) {
   return e;
 }
 
-template <class Entry, class Array, int16_t kCurrent, int32_t kTag>
-kxerror tag_positionen_base<Entry, Array, kCurrent, kTag>::load_from_table(ft12& t) {
-  kxerror result;
+namespace {
+// A cursor over a list's table, reading or writing; a missing value is
+// position error 5.
+ft12_io ListCursor(bool reading) {
   ft12_io io;
-  io.set_read_mode();
+  if (reading)
+    io.set_read_mode();
+  else
+    io.set_write_mode();
   kxerror preset;
   gz_set_position_error(preset, 5);
   io.set_preset_error(preset);
+  return io;
+}
+}  // namespace
+
+template <class Entry, class Array, int16_t kCurrent, int32_t kTag>
+kxerror tag_positionen_base<Entry, Array, kCurrent, kTag>::load_from_table(ft12& t) {
+  kxerror result;
+  ft12_io io = ListCursor(true);
   int16_t stored = 0;
   io.transfer_si16(stored, t, TXString(), result);
   if (result.is_ok()) {
@@ -170,11 +182,7 @@ kxerror tag_positionen_base<Entry, Array, kCurrent, kTag>::load_from_table(ft12&
 template <class Entry, class Array, int16_t kCurrent, int32_t kTag>
 kxerror tag_positionen_base<Entry, Array, kCurrent, kTag>::store_to_table(ft12& t) {
   kxerror result;
-  ft12_io io;
-  io.set_write_mode();
-  kxerror preset;
-  gz_set_position_error(preset, 5);
-  io.set_preset_error(preset);
+  ft12_io io = ListCursor(false);
   int16_t v = kCurrent;
   io.transfer_si16(v, t, TXString(), result);
   if (result.is_ok()) result = transfer(t, io, kCurrent);
@@ -280,15 +288,8 @@ bool gz_path::converted(gz_path& out) const {
   KDObjectHandle polygon = gSDK->ConvertToPolygon(scratch, false);
   gSDK->DeleteObject(scratch, false);
   if (!polygon) return false;
-  const int16_t n = JD_GetPolyVertexCount(gHostCallBack, polygon);
-  for (int16_t i = 1; i <= n; ++i) {
-    WorldPt pt{};
-    int16_t kind = 0;
-    double radius = 0;
-    JD_GetPolyVertex(gHostCallBack, polygon, i, &pt, &kind, &radius);
-    out.pts.push_back(pt);
-    out.kinds.push_back(0);
-  }
+  out.pts = of_poly(polygon).pts;
+  out.kinds.assign(out.pts.size(), 0);
   out.closed = closed;
   gSDK->DeleteObject(polygon, false);
   return !out.pts.empty();
@@ -1094,24 +1095,27 @@ void gz_migrate_post_alignment(const gelaender_zaun& s, KDObjectHandle object) {
 
 namespace {
 
-// One kind's list by one division mode on the scratch path, written to the
-// object (its write errors are not reported); the calculation's error.
-kxerror PostsBy(int16_t mode, gelaender_zaun s, KDObjectHandle object, const gz_path& path) {
-  s.m_pop_abst_pfosten = mode;
-  tag_positionen_class list;
+// One kind's list computed on the scratch path and written to the object
+// (its write errors are not reported); the calculation's error.
+template <class List>
+kxerror WriteComputed(const gelaender_zaun& s, KDObjectHandle object, const gz_path& path,
+                      void (*compute)(const gelaender_zaun&, const gz_path&, List&, kxerror&)) {
+  List list;
   kxerror error;
-  gz_compute_posts(s, path, list, error);
+  compute(s, path, list, error);
   list.write_to_object(object);
   return error;
 }
 
+// The list by one division mode.
+kxerror PostsBy(int16_t mode, gelaender_zaun s, KDObjectHandle object, const gz_path& path) {
+  s.m_pop_abst_pfosten = mode;
+  return WriteComputed<tag_positionen_class>(s, object, path, &gz_compute_posts);
+}
+
 kxerror WallAttachmentsBy(int16_t mode, gelaender_zaun s, KDObjectHandle object, const gz_path& path) {
   s.m_pop_abst_wandbef_pfosten = mode;
-  tag_positionen_wandbef_class list;
-  kxerror error;
-  gz_compute_wall_attachments(s, path, list, error);
-  list.write_to_object(object);
-  return error;
+  return WriteComputed<tag_positionen_wandbef_class>(s, object, path, &gz_compute_wall_attachments);
 }
 
 }  // namespace

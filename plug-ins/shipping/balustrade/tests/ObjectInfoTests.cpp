@@ -28,6 +28,24 @@ class ObjectInfoTest : public RailingTest {
     RailingTest::SetUp();
     LoadPlugin();
   }
+  // A straight railing of 60 mm square posts drawn as the position dialogs'
+  // preview draws it, the entry chosen highlighted, its start cut at the
+  // angle.
+  KDObjectHandle PreviewRailing(int16_t chosen, double startAngle) {
+    KDObjectHandle h = PlaceRailing({{0, 0}, {4000, 0}});
+    Regenerate(h, [&](gelaender_zaun& s) {
+      s.m_pop_prof_pfosten = 2;
+      s.m_et_breite_rechteck_pfosten = 0.06;
+      s.m_et_hoehe_rechteck_pfosten = 0.06;
+      s.set(GZ_POSTS_IN_PLAN, false);
+      s.set(GZ_NO_ATTRIBUTES, true);
+      s.set(GZ_HANDRAIL_ENDS_AT_POSTS, false);
+      s.m_et_winkel_anfang_anfang_ende = startAngle;
+      s.m_d_akt_eintr_liste = chosen;
+      s.m_pop_basis_anzeigeart = 1;
+    });
+    return h;
+  }
   KDObjectHandle Railing(const std::string& label, const std::vector<std::pair<double, double>>& pts) {
     KDObjectHandle h = PlaceRailing(pts);
     ydhost::Extensions::Of(*host).named[label] = h;
@@ -556,23 +574,19 @@ TEST_F(ObjectInfoTest, PlanBandIsCutAtTheAngle) {
 // In the position dialogs' preview every post is drawn and the chosen one
 // stands out: solid, in the preview's red pen and fill, twice its size
 // about its centre; every symbol lies on planar reference 0.
-TEST_F(ObjectInfoTest, ThePreviewHighlightsItsChosenPost) {
-  KDObjectHandle h = PlaceRailing({{0, 0}, {4000, 0}});
-  Regenerate(h, [](gelaender_zaun& s) {
-    s.m_pop_prof_pfosten = 2;
-    s.m_et_breite_rechteck_pfosten = 0.06;
-    s.m_et_hoehe_rechteck_pfosten = 0.06;
-    s.set(GZ_POSTS_IN_PLAN, false);
-    s.set(GZ_NO_ATTRIBUTES, true);
-    s.m_d_akt_eintr_liste = 2;
-    s.m_pop_basis_anzeigeart = 1;
-  });
-  tag_positionen_class posts;
-  ASSERT_TRUE(posts.read_from_object(h).is_ok());
-  ASSERT_GE(posts.count(), 4);
+// The preview's red, as a colour index.
+int16_t PreviewRed() {
   farbkram14 red;
   red.init_fill();
   kx_set_color_from_rgb(red, 65535, 16383, 16383);
+  return red.FC;
+}
+
+TEST_F(ObjectInfoTest, ThePreviewHighlightsItsChosenPost) {
+  KDObjectHandle h = PreviewRailing(2, 0);
+  tag_positionen_class posts;
+  ASSERT_TRUE(posts.read_from_object(h).is_ok());
+  ASSERT_GE(posts.count(), 4);
   KDObjectHandle plan = JD_FirstMemberObject(gHostCallBack, h);
   std::vector<KDObjectHandle> squares;
   for (KDObjectHandle g = JD_FirstMemberObject(gHostCallBack, plan); g; g = JD_NextObject(gHostCallBack, g))
@@ -591,7 +605,7 @@ TEST_F(ObjectInfoTest, ThePreviewHighlightsItsChosenPost) {
     farbkram14 fill;
     fill.init_fill();
     fill.read_fill(gHostCallBack, squares[i], true);
-    EXPECT_EQ(fill.FC == red.FC, i == 2);
+    EXPECT_EQ(fill.FC == PreviewRed(), i == 2);
     if (i == 2) EXPECT_EQ(gSDK->GetFillPattern(squares[i]), 1);
   }
 }
@@ -599,23 +613,10 @@ TEST_F(ObjectInfoTest, ThePreviewHighlightsItsChosenPost) {
 // A highlighted end post cut at an angled start keeps its highlight: the
 // cut piece is the post's own copy.
 TEST_F(ObjectInfoTest, ACutEndPostKeepsItsHighlight) {
-  KDObjectHandle h = PlaceRailing({{0, 0}, {4000, 0}});
-  Regenerate(h, [](gelaender_zaun& s) {
-    s.m_pop_prof_pfosten = 2;
-    s.m_et_breite_rechteck_pfosten = 0.06;
-    s.m_et_hoehe_rechteck_pfosten = 0.06;
-    s.set(GZ_NO_ATTRIBUTES, true);
-    s.set(GZ_HANDRAIL_ENDS_AT_POSTS, false);
-    s.m_et_winkel_anfang_anfang_ende = 45;
-    s.m_d_akt_eintr_liste = 0;
-    s.m_pop_basis_anzeigeart = 1;
-  });
+  KDObjectHandle h = PreviewRailing(0, 45);
   tag_positionen_class posts;
   ASSERT_TRUE(posts.read_from_object(h).is_ok());
   ASSERT_GE(posts.count(), 2);
-  farbkram14 red;
-  red.init_fill();
-  kx_set_color_from_rgb(red, 65535, 16383, 16383);
   const WorldPt first = posts.at(0)->m_position_pkt;
   int cut = 0;
   KDObjectHandle plan = JD_FirstMemberObject(gHostCallBack, h);
@@ -629,7 +630,7 @@ TEST_F(ObjectInfoTest, ACutEndPostKeepsItsHighlight) {
       farbkram14 fill;
       fill.init_fill();
       fill.read_fill(gHostCallBack, m, true);
-      EXPECT_EQ(fill.FC, red.FC);
+      EXPECT_EQ(fill.FC, PreviewRed());
       ++cut;
     }
   EXPECT_EQ(cut, 1);
