@@ -932,9 +932,12 @@ void gz_compute_posts(const gelaender_zaun& s, const gz_path& path, tag_position
     gz_set_error(error, 30);
     return;
   }
-  // Room for them all at once: the list grows by a fixed step.
-  out.list.reserve(int(placed.posts.size()));
-  for (const position_pfosten& p : placed.posts) out.append(p);
+  // Counted once and filled in place: added one by one, the list would
+  // grow by a fixed step.
+  const int n = int(placed.posts.size());
+  out.list.set_size(n);
+  for (int i = 0; i < n && i < out.list.size(); ++i) *out.list.item_at(i) = placed.posts[size_t(i)];
+  out.m_gz_anz_pos_pkte = out.list.size();
 }
 
 void gz_compute_wall_attachments(const gelaender_zaun& s, const gz_path& path, tag_positionen_wandbef_class& out,
@@ -945,13 +948,14 @@ void gz_compute_wall_attachments(const gelaender_zaun& s, const gz_path& path, t
     gz_set_error(error, 30);
     return;
   }
-  out.list.reserve(int(placed.posts.size()));
-  for (const position_pfosten& p : placed.posts) {
-    position_wandbef w;
+  const int n = int(placed.posts.size());
+  out.list.set_size(n);
+  for (int i = 0; i < n && i < out.list.size(); ++i) {
+    position_wandbef& w = *out.list.item_at(i);
     w.reset();
-    w.m_position_pkt = p.m_position_pkt;
-    out.append(w);
+    w.m_position_pkt = placed.posts[size_t(i)].m_position_pkt;
   }
+  out.m_gz_anz_pos_pkte = out.list.size();
 }
 
 // ---- clean-up and rotation ----
