@@ -849,7 +849,7 @@ struct Model {
       KDObjectHandle body = gz_sweep_cut(Path3D(pts), profile, c, top + c, cutter);
       // The outer posts of an open path take the angled end cuts.
       if (body && !axis.closed && (i == 0 || i == posts.count() - 1))
-        body = gz_cut_free_ends(s, body, axis, i != 0 || std::fabs(s.m_et_winkel_anfang_anfang_ende) < 1e-8,
+        body = gz_cut_free_ends(s, g.object, body, axis, i != 0 || std::fabs(s.m_et_winkel_anfang_anfang_ende) < 1e-8,
                                 i != posts.count() - 1 || std::fabs(s.m_et_winkel_ende_anfang_ende) < 1e-8);
       Put(body, g.model_posts);
     }
@@ -985,7 +985,7 @@ struct Model {
         outline.insert(outline.end(), B.rbegin(), B.rend());
         KDObjectHandle body = b.add_prism(cb, g.frame, outline.data(), int32_t(outline.size()), gf, H - gh, true, err);
         if (body && (angledStart || angledEnd)) {
-          KDObjectHandle cut = gz_cut_free_ends(s, body, axis, !angledStart, !angledEnd);
+          KDObjectHandle cut = gz_cut_free_ends(s, g.object, body, axis, !angledStart, !angledEnd);
           if (cut && cut != body) JD_AddObjectToContainer(cb, cut, g.frame);
         }
         continue;
@@ -1156,7 +1156,7 @@ struct Model {
   KDObjectHandle CutAtFreeEnds(KDObjectHandle body, const gz_infill_bays& bays, size_t i, size_t n,
                                const gz_handrail_axis& axis) const {
     if (!body || !Open() || !(AngledStart(bays, i) || AngledEnd(bays, i, n))) return body;
-    return gz_cut_free_ends(s, body, axis, i > 0 || SquareStart(), i + 1 < n || SquareEnd());
+    return gz_cut_free_ends(s, g.object, body, axis, i > 0 || SquareStart(), i + 1 < n || SquareEnd());
   }
 
   // The frame members of every panel: top and bottom along the panel, a side

@@ -154,8 +154,10 @@ KDObjectHandle gz_cut_ends(const gelaender_zaun& s, KDObjectHandle object, KDObj
     if (solid) {
       WorldCube cube{};
       JD_GetObjectCube(cb, current.back(), &cube);
-      // Over the body's own heights, where it stands (see the free ends of
-      // the railing's solids).
+      // The cutter stands over the body's own heights: the body is built
+      // where it stands (a handrail at its height), so a cutter lifted by
+      // the start height less the handrail height and three handrail
+      // heights tall would pass below it and leave the end square.
       current.back() = gz_cut_solid_end(s, current.back(), e.p, e.into, e.rotation, e.J, cube.minZ - 1, cube.maxZ + 1);
       continue;
     }

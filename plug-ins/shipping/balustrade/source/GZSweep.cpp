@@ -240,23 +240,10 @@ gz_handrail_axis gz_make_handrail_axis(const gelaender_zaun& s, KDObjectHandle o
   return axis;
 }
 
-KDObjectHandle gz_cut_free_ends(const gelaender_zaun& s, KDObjectHandle body, const gz_handrail_axis& axis,
-                                bool skipStart, bool skipEnd) {
+KDObjectHandle gz_cut_free_ends(const gelaender_zaun& s, KDObjectHandle object, KDObjectHandle body,
+                                const gz_handrail_axis& axis, bool skipStart, bool skipEnd) {
   if (!body || axis.closed || axis.pts.size() < 2 || (skipStart && skipEnd)) return body;
-  WorldCube cube{};
-  JD_GetObjectCube(gHostCallBack, body, &cube);
-  // The cutter stands over the body's own heights: the body is built where
-  // it stands (a handrail at its height), so a cutter lifted by the start
-  // height less the handrail height and three handrail heights tall would
-  // pass below it and leave the end square.
-  const double z0 = cube.minZ - 1, z1 = cube.maxZ + 1;
-  if (!skipStart)
-    body = gz_cut_solid_end(s, body, axis.axis_start, axis.start_into, 90 - s.m_et_winkel_anfang_anfang_ende,
-                            gz_cut_shape_size(s, s.m_et_winkel_anfang_anfang_ende), z0, z1);
-  if (!skipEnd)
-    body = gz_cut_solid_end(s, body, axis.axis_end, axis.end_into, s.m_et_winkel_ende_anfang_ende - 90,
-                            gz_cut_shape_size(s, s.m_et_winkel_ende_anfang_ende), z0, z1);
-  return body;
+  return gz_cut_ends(s, object, body, axis.axis_start, axis.axis_end, true, skipStart, skipEnd);
 }
 
 KDObjectHandle gz_cut_solid_end(const gelaender_zaun&, KDObjectHandle body, const WorldPt& p, const WorldPt& into,
@@ -392,7 +379,7 @@ KDObjectHandle gz_build_handrail_body(const gelaender_zaun& s, KDObjectHandle ob
     gz_set_error(err, 1);
     return nullptr;
   }
-  body = gz_cut_free_ends(s, body, axis, axis.square_start, axis.square_end);
+  body = gz_cut_free_ends(s, object, body, axis, axis.square_start, axis.square_end);
   // The body is the group's only member: lifting it lifts the group.
   JD_MoveObject3D(gHostCallBack, body, 0, 0, lift);
   JD_AddObjectToContainer(gHostCallBack, body, group);

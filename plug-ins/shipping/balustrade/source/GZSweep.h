@@ -48,10 +48,11 @@ KDObjectHandle gz_handrail_piece(const gelaender_zaun& s, const gz_handrail_axis
 KDObjectHandle gz_sweep_cut(KDObjectHandle path, KDObjectHandle profile, double pathLift, double profileLift,
                             KDObjectHandle cutter);
 
-// A body cut at the free ends of an open path by the end angles (a square
-// end, or one skipped, is not cut); answers the cut body.
-KDObjectHandle gz_cut_free_ends(const gelaender_zaun& s, KDObjectHandle body, const gz_handrail_axis& axis,
-                                bool skipStart, bool skipEnd);
+// A body cut at the free ends of the object's open path by the end angles
+// through the axis ends (a square end, or one skipped, is not cut); answers
+// the cut body.
+KDObjectHandle gz_cut_free_ends(const gelaender_zaun& s, KDObjectHandle object, KDObjectHandle body,
+                                const gz_handrail_axis& axis, bool skipStart, bool skipEnd);
 
 // A solid cut at one end: the end's cutter (gz_end_cutter of p, into, the
 // rotation and the size J) extruded from z0 to z1 and taken from the body;
