@@ -227,6 +227,20 @@ TEST_F(RevitImportTest, WithoutNativeWallsAreMeshes) {
   EXPECT_NEAR(low.z, 0, 1e-9);
 }
 
+// An import without options takes the default set: the model through a 3D
+// view of its own, its geometry as meshes (neither 3D polygons nor solids),
+// textures and native objects on.
+TEST_F(RevitImportTest, AnImportWithoutOptionsTakesTheDefaultSet) {
+  CRevitImporter importer;
+  ASSERT_TRUE(importer.ImportFileWithOptions(TXString(Data("house.rvt").c_str()), nullptr));
+  // ("3D Model" the driver turns into the 3D view it makes for the model.)
+  const CRevitFileImport& s = importer.State();
+  EXPECT_FALSE(s.optAll3D2D);
+  const bool taken[] = {s.opt3DPolygons, s.optSolids, s.optMeshes, s.optTextures, s.optNative};
+  const bool defaults[] = {false, false, true, true, true};
+  for (size_t i = 0; i < 5; ++i) EXPECT_EQ(taken[i], defaults[i]) << "option " << i + 3;
+}
+
 TEST_F(RevitImportTest, NamesThatAreTakenGetTheNextFreeOne) {
   JD_CreateLayer(gHostCallBack, TXString("Level 2"), 1);
   JD_CreateLayer(gHostCallBack, TXString("Level 2-1"), 1);
