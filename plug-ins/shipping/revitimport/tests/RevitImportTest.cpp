@@ -62,9 +62,10 @@ TEST_F(RevitImportTest, PlanAnd3DViewGiveLayersWallsAndEntities) {
     ASSERT_TRUE(layer) << name;
     EXPECT_EQ(layer->type, ydhost::kLayerNode);
     ASSERT_TRUE(layer->tagged.count(kRevitLayerTag)) << name;
-    // One value of data type 1: the character '1'.
+    // One value of data type 1 and id 1: the character '1'.
     const ydhost::TaggedArray& marker = layer->tagged.at(kRevitLayerTag);
     ASSERT_EQ(marker.items.size(), 1u) << name;
+    EXPECT_EQ(marker.items.begin()->first, 1) << name;
     EXPECT_EQ(marker.items.begin()->second.dataType, 1) << name;
     ASSERT_FALSE(marker.items.begin()->second.bytes.empty()) << name;
     EXPECT_EQ(marker.items.begin()->second.bytes[0], 0x31) << name;

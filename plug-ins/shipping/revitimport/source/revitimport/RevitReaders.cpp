@@ -90,8 +90,8 @@ TXString CRevitFileImport::FileStem() const {
 void MarkImportLayer(KDObjectHandle layer) {
   // The marker's one value is the character '1'.
   const char one = '1';
-  if (layer && gSDK && gSDK->PrepareTaggedData(layer, kRevitLayerTag, 1, 0, 1))
-    gSDK->SetTaggedDataValue(layer, kRevitLayerTag, 1, 0, 0, &one);
+  if (layer && gSDK && gSDK->PrepareTaggedData(layer, kRevitLayerTag, 1, 1, 1))
+    gSDK->SetTaggedDataValue(layer, kRevitLayerTag, 1, 1, 0, &one);
 }
 
 void DeleteWithUndo(KDObjectHandle object) {
