@@ -164,7 +164,7 @@ void CDlgMigrationManager::Next() {
         c->SetText(Page("Step6_Title1"));
         c->Enable(true);
       }
-      if (YDEditTextCtrl* summary = GetEditTextCtrlByID(kSummary)) summary->SetText(fData->summaryReport);
+      if (YDEditTextCtrl* summary = GetEditTextCtrlByID(kSummary)) summary->SetEditText(fData->summaryReport);
       WriteReportFile();
       break;
     case 5:
@@ -324,7 +324,7 @@ void CDlgMigrationManager::OnTreeEvent(TControlID, YDDialogEventArgs& args) {
 }
 
 void CDlgMigrationManager::OnSummaryEdited(TControlID, YDDialogEventArgs&) {
-  if (YDEditTextCtrl* summary = GetEditTextCtrlByID(kSummary)) summary->SetText(fData->summaryReport);
+  if (YDEditTextCtrl* summary = GetEditTextCtrlByID(kSummary)) summary->SetEditText(fData->summaryReport);
 }
 
 TXString CDlgMigrationManager::ReportFilePath() const {
