@@ -187,33 +187,14 @@ bool PointInPlanPolygon(const WorldPt& p, const std::vector<WorldPt>& polygon, d
   return inside;
 }
 
-void InstanceMatrix(const OdBmFamilyInstance& instance, double levelElevation, double m[12]) {
-  const double flip = instance.mirrored ? -1 : 1;
-  const OdGeVector3d axes[3] = {instance.xAxis, {instance.yAxis.x * flip, instance.yAxis.y * flip, instance.yAxis.z * flip},
-                                instance.zAxis};
-  for (int r = 0; r < 3; ++r) {
-    m[3 * r] = axes[r].x;
-    m[3 * r + 1] = axes[r].y;
-    m[3 * r + 2] = axes[r].z;
-  }
-  m[9] = ToMm(instance.origin.x);
-  m[10] = ToMm(instance.origin.y);
-  m[11] = ToMm(levelElevation + instance.origin.z);
-}
-
-TransformMatrix InverseMatrix(const double m[12]) {
-  // p' = p A + O with A's rows the axes: p = (p' - O) A^-1.
-  const double a = m[0], b = m[1], c = m[2], d = m[3], e = m[4], f = m[5], g = m[6], h = m[7], i = m[8];
-  const double det = a * (e * i - f * h) - b * (d * i - f * g) + c * (d * h - e * g);
-  TransformMatrix inverse;
-  if (!std::isfinite(det) || std::fabs(det) < 1e-12) return inverse;
-  const double inv[3][3] = {{(e * i - f * h) / det, (c * h - b * i) / det, (b * f - c * e) / det},
-                            {(f * g - d * i) / det, (a * i - c * g) / det, (c * d - a * f) / det},
-                            {(d * h - e * g) / det, (b * g - a * h) / det, (a * e - b * d) / det}};
-  for (int r = 0; r < 3; ++r)
-    for (int k = 0; k < 3; ++k) inverse.mat[r][k] = inv[r][k];
-  for (int k = 0; k < 3; ++k) inverse.mat[3][k] = -(m[9] * inv[0][k] + m[10] * inv[1][k] + m[11] * inv[2][k]);
-  return inverse;
+YDFC::Math::YDTransformMatrix InstanceMatrix(const OdBmFamilyInstance& instance, double levelElevation) {
+  using YDFC::Math::YDPoint3D;
+  auto axis = [](const OdGeVector3d& v) { return YDPoint3D(v.x, v.y, v.z); };
+  YDFC::Math::YDTransformMatrix m(
+      axis(instance.xAxis), axis(instance.yAxis), axis(instance.zAxis),
+      YDPoint3D(ToMm(instance.origin.x), ToMm(instance.origin.y), ToMm(levelElevation + instance.origin.z)), false);
+  if (instance.mirrored) m.SetVVector(m.GetVVector() * -1.0);
+  return m;
 }
 
 // ---- styles ----
@@ -858,9 +839,8 @@ KDObjectHandle CRvtSWall_Reader::MakeInsert(const OdBmSWall& wall, const OdBmFam
   const double z = ToMm(LevelElevation(insert) + insert.origin.z);
   if (insert.insert == OdBmFamilyInstance::kOtherInsert) {
     if (!definition) return nullptr;
-    double m[12];
-    InstanceMatrix(insert, LevelElevation(insert), m);
-    return HostMatrixRequest21126(m, definition);
+    const YDFC::Math::YDTransformMatrix m = InstanceMatrix(insert, LevelElevation(insert));
+    return HostMatrixRequest21126(*m.GetHostMatrix(), definition);
   }
   const bool door = insert.insert == OdBmFamilyInstance::kDoorInsert;
   if (!gSDK) return nullptr;

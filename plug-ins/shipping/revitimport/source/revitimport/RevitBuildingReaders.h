@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "HostWalls.h"
+#include "ydfc/math/YDTransformMatrix.h"
 #include "revitimport/RevitImport.h"
 
 namespace RevitImport {
@@ -102,10 +103,7 @@ bool WallTakesInserts(const CRevitFileImport* state, const OdBmFamilyInstance& i
 // A family instance's transform as the host's placing request takes it: its
 // x, y and z axes (the y axis reversed for a mirrored symbol) and its origin
 // in millimetres, its z above its level of that elevation (feet).
-void InstanceMatrix(const OdBmFamilyInstance& instance, double levelElevation, double m[12]);
-// The inverse of such a matrix (three axis rows, then the offset), as a
-// host matrix; the identity for axes that span no space.
-TransformMatrix InverseMatrix(const double m[12]);
+YDFC::Math::YDTransformMatrix InstanceMatrix(const OdBmFamilyInstance& instance, double levelElevation);
 
 // An ellipse (feet) as a host oval set up through the host's oval service;
 // null without the service or for an ellipse of no size.

@@ -736,16 +736,19 @@ class CRvtFamilyInstance_Reader : public CRevitElement_Reader {
       definition = DefinitionForFamilyType(*symbol, element, name, false, &done);
     }
     if (definition) {
-      double m[12];
-      InstanceMatrix(instance, LevelElevation(element), m);
-      if (KDObjectHandle placed = HostMatrixRequest21126(m, definition)) {
+      const YDFC::Math::YDTransformMatrix m = InstanceMatrix(instance, LevelElevation(element));
+      if (KDObjectHandle placed = HostMatrixRequest21126(*m.GetHostMatrix(), definition)) {
         JD_AddObjectToContainer(gHostCallBack, placed, JD_GetActiveLayer(gHostCallBack));
         JD_SetObjectSelected(gHostCallBack, placed, false);
         fState->placedSymbols.push_back(placed);
       }
       // An instance with parameters of its own is drawn where it stands:
       // its geometry is mapped back into the definition.
-      if (!instance.getInstanceParams().empty()) fState->importMatrix = InverseMatrix(m);
+      if (!instance.getInstanceParams().empty()) {
+        YDFC::Math::YDTransformMatrix inverse(m);
+        inverse.Invert();
+        fState->importMatrix = *inverse.GetHostMatrix();
+      }
     }
     // The host's import-symbol container (none when no definition was made).
     if (gSDK) gSDK->SetImportSymbolContainer(definition);
