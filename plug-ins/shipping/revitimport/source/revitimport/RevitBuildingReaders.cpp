@@ -18,10 +18,12 @@
 #include "revitimport/RevitView.h"
 #include "ydfc/math/MathUtils.h"
 #include "ydfc/math/YDArc2D.h"
+#include "ydfc/math/YDPolygon2D.h"
 #include "ydfc/math/YDTransformMatrix.h"
 #include "ydfc/objects/YDExtrudeObj.h"
 #include "ydfc/objects/YDLine2DObj.h"
 #include "ydfc/objects/YDParametricObj.h"
+#include "ydfc/objects/YDPolygonObj.h"
 #include "ydfc/tools/StringConv.h"
 
 namespace RevitImport {
@@ -36,16 +38,6 @@ bool Contains(const std::vector<int64_t>& list, int64_t id) {
   for (int64_t v : list)
     if (v == id) return true;
   return false;
-}
-
-// A closed polygon on the active layer: corner vertices, or the types given.
-KDObjectHandle NewPolygon(const std::vector<WorldPt>& points, const std::vector<int16_t>& types = {}) {
-  KDObjectHandle h = JD_CreatePolygon(gHostCallBack);
-  if (!h) return nullptr;
-  for (size_t i = 0; i < points.size(); ++i)
-    JD_AddPolyVertex(gHostCallBack, h, points[i], i < types.size() ? types[i] : 0, 0, false);
-  JD_SetPolyClosed(gHostCallBack, h, true);
-  return h;
 }
 
 constexpr int16_t kCornerVertex = 0, kBezierVertex = 1;
@@ -64,20 +56,33 @@ struct LoopPoints {
 
 }  // namespace
 
+KDObjectHandle NewPolygon(const std::vector<WorldPt>& points, const std::vector<int16_t>& types) {
+  YDFC::YDObjects::YDPolygon2DObj polygon;
+  if (!polygon.GetHandle()) return nullptr;
+  for (size_t i = 0; i < points.size(); ++i) {
+    const YDFC::Math::YDPoint2D p(points[i]);
+    if (i < types.size() && types[i] == kBezierVertex)
+      polygon.AddBezierVertex(p);
+    else
+      polygon.AddCornerVertex(p);
+  }
+  polygon.SetClosed(true);
+  return polygon.GetHandle();
+}
+
 std::vector<WorldPt> ConvertedVertices(KDObjectHandle object) {
   std::vector<WorldPt> out;
   if (!object) return out;
-  if (KDObjectHandle polygon = JD_ConvertToPolygon(gHostCallBack, object, false)) {
-    // The host counts a polygon's vertices from 1.
-    const int16_t n = JD_GetPolyVertexCount(gHostCallBack, polygon);
-    for (int16_t i = 1; i <= n; ++i) {
-      WorldPt p{};
-      int16_t type = 0;
-      double radius = 0;
-      JD_GetPolyVertex(gHostCallBack, polygon, i, &p, &type, &radius);
-      out.push_back(p);
+  YDFC::YDObjects::YDPolygon2DObj converted(object);
+  converted.ConvertToPolygon();
+  if (KDObjectHandle polygon = converted.GetHandle()) {
+    YDFC::Math::YDPolygon2D vertices;
+    converted.GetPolygon(vertices);
+    for (size_t i = 0; i < vertices.GetVertexCount(); ++i) {
+      const YDFC::Math::YDPoint2D& p = vertices.GetVertexAt(i);
+      out.push_back(Pt(p.x, p.y));
     }
-    JD_DeleteObject(gHostCallBack, polygon, false);
+    if (polygon != object) JD_DeleteObject(gHostCallBack, polygon, false);
   }
   JD_DeleteObject(gHostCallBack, object, false);
   return out;

@@ -112,6 +112,9 @@ KDObjectHandle MakeOval(const OdGePoint3d& center, double radiusX, double radius
 // resolution); the object and the polygon are deleted. Empty when the host
 // cannot convert it.
 std::vector<WorldPt> ConvertedVertices(KDObjectHandle object);
+// A closed polygon on the active layer: corner vertices, or the types given
+// (0 corner, 1 bezier); null when the host made none.
+KDObjectHandle NewPolygon(const std::vector<WorldPt>& points, const std::vector<int16_t>& types = {});
 
 // A profile's corner points in millimetres, each once (coordinates equal
 // within the relative tolerance 1e-13).
