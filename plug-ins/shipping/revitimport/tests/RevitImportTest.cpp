@@ -315,6 +315,25 @@ TEST_F(RevitImportTest, ReadersAreFoundAfterTheKitRestarts) {
   EXPECT_TRUE(Named("Level 1-1"));  // the second import's level layer
 }
 
+// The reader class gone from the kit while the readers are attached: taking
+// them down removes them and raises the kit's not-found error.
+TEST_F(RevitImportTest, ReadersWithoutTheirClassRaiseOnRemoval) {
+  ASSERT_TRUE(Import("house.rvt", SRevitImportOptions()));
+  ASSERT_TRUE(RvtProtocolExtension::IsInitialized());
+  OdRxClass* readerClass = odrxGetClass("CRevitElement_Reader");
+  ASSERT_TRUE(readerClass);
+  deleteOdRxClass(readerClass);
+  try {
+    RvtProtocolExtension::Uninitialize();
+    ADD_FAILURE() << "no error";
+  } catch (const OdError& e) {
+    EXPECT_EQ(e.code(), eKeyNotFound);
+  }
+  EXPECT_FALSE(RvtProtocolExtension::IsInitialized());
+  EXPECT_NO_THROW(RvtProtocolExtension::Uninitialize());  // nothing left to remove
+  CRevitServices::Stop();
+}
+
 TEST_F(RevitImportTest, UnsupportedVersionAndKitErrorsAlert) {
   EXPECT_FALSE(Import("compound.rvt", SRevitImportOptions()));
   EXPECT_FALSE(Import("broken.rvt", SRevitImportOptions()));

@@ -814,8 +814,11 @@ void RvtProtocolExtension::Uninitialize() {
   if (gReaders.empty()) return;
   OdRxClass* readerClass = odrxGetClass("CRevitElement_Reader");
   for (const ReaderRow& row : kReaders) row.elementClass()->delX(readerClass);
-  gReaders.clear();
-  if (readerClass) deleteOdRxClass(readerClass);
+  while (!gReaders.empty()) gReaders.pop_back();  // last first
+  // The class went elsewhere while the readers were attached: the kit's
+  // shut-down reports it.
+  if (!readerClass) throw OdError(eKeyNotFound, "CRevitElement_Reader");
+  deleteOdRxClass(readerClass);
 }
 
 bool RvtProtocolExtension::IsInitialized() { return !gReaders.empty(); }
