@@ -1056,10 +1056,10 @@ bool CRvtRamp_Reader::ReadElement(const OdBmElement& element) {
 // ---- openings ----
 
 bool CRvtSWallRectOpening_Reader::ReadElement(const OdBmElement& element) {
-  if (!element.isKindOf(OdBmWallOpening::desc()))
-    throw OdError_NotThatKindOfClass(element.isA()->name(), OdBmWallOpening::desc()->name());
+  if (!element.isKindOf(OdBmSWallRectOpening::desc()))
+    throw OdError_NotThatKindOfClass(element.isA()->name(), OdBmSWallRectOpening::desc()->name());
   if (!fState || !fState->optNative || !fState->is3DView) return false;
-  const auto& opening = static_cast<const OdBmWallOpening&>(element);
+  const auto& opening = static_cast<const OdBmSWallRectOpening&>(element);
   // Once per opening, in the first 3D view.
   if (Contains(fState->markedOpenings, element.objectId().getHandle())) return false;
   fState->markedOpenings.push_back(element.objectId().getHandle());

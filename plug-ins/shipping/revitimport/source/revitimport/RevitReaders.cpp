@@ -770,7 +770,7 @@ const ReaderRow kReaders[] = {
     {&OdBmTextNote::desc, &Make<CRvtTextNote_Reader>},
     {&OdBmSWall::desc, &Make<CRvtSWall_Reader>},
     {&OdBmArcWall::desc, &Make<CRvtArcWall_Reader>},
-    {&OdBmWallOpening::desc, &Make<CRvtSWallRectOpening_Reader>},
+    {&OdBmSWallRectOpening::desc, &Make<CRvtSWallRectOpening_Reader>},
     {&OdBmArcWallRectOpening::desc, &Make<CRvtArcWallRectOpening_Reader>},
     {&OdBmDimWithSegRefs::desc, &Make<CRvtLinearDimension_Reader>},
     {&OdBmAngularDim::desc, &Make<CRvtAngularDimension_Reader>},
