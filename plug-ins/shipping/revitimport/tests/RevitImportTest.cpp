@@ -475,24 +475,21 @@ TEST(RevitExportPass, LowerCaseExtension) {
 // class index is not valid is exported.
 TEST_F(RevitImportTest, ExportPassRenderModeAndInvisibleClasses) {
   ASSERT_TRUE(Import("house.rvt", SRevitImportOptions()));
-  std::vector<int16_t> modes;
-  host.SDK().On<YDFC::SDKOps::GetLayerRenderMode>([](KDObjectHandle) -> int16_t { return 4; });
-  host.SDK().On<YDFC::SDKOps::SetLayerRenderMode>(
-      [&](KDObjectHandle, int16_t mode, bool redraw, bool record) {
-        EXPECT_TRUE(redraw);
-        EXPECT_FALSE(record);
-        modes.push_back(mode);
-      });
-  // A layer's view is the top view while it is exported, its own after.
+  // A layer's view is the top view while it is exported, its own after;
+  // the same for its render mode (host routines 181 and 276), 0 while
+  // exported.
   std::vector<KDObjectHandle> layers;
   for (ydhost::ObjectId id : Doc().ListOf(0, ydhost::ListKind::Layers)) {
     layers.push_back(ydhost::Document::HandleOf(id));
     JD_SetLayerView(gHostCallBack, layers.back(), 3, false, false);
+    JD_Routine276(gHostCallBack, layers.back(), 4, false, false);
   }
-  std::vector<int16_t> viewsWhileExported;
+  std::vector<int16_t> viewsWhileExported, modesWhileExported;
   host.SDK().On<YDFC::SDKOps::GetObjectName>([&](KDObjectHandle h, TXString& out) {
     const ydhost::Object* o = Doc().Find(ydhost::Document::IdOf(h));
-    viewsWhileExported.push_back(o ? JD_GetLayerView(gHostCallBack, ydhost::Document::HandleOf(o->links.owner)) : -2);
+    const KDObjectHandle layer = o ? ydhost::Document::HandleOf(o->links.owner) : nullptr;
+    viewsWhileExported.push_back(o ? JD_GetLayerView(gHostCallBack, layer) : -2);
+    modesWhileExported.push_back(o ? JD_Routine181(gHostCallBack, layer) : -2);
     out = TXString("shape");
   });
   const auto path = std::filesystem::temp_directory_path() / "revit-export-pass.rvt";
@@ -509,11 +506,9 @@ TEST_F(RevitImportTest, ExportPassRenderModeAndInvisibleClasses) {
   EXPECT_EQ(state.dialogs.back()->title, u"Exporting revit-export-pass.rvt");
   EXPECT_EQ(state.dialogs.back()->position, 100);
   EXPECT_TRUE(state.dialogs.back()->ended);
-  ASSERT_FALSE(modes.empty());
-  for (size_t k = 0; k + 1 < modes.size(); k += 2) {
-    EXPECT_EQ(modes[k], 0);
-    EXPECT_EQ(modes[k + 1], 4);
-  }
+  ASSERT_FALSE(modesWhileExported.empty());
+  for (int16_t m : modesWhileExported) EXPECT_EQ(m, 0);
+  for (KDObjectHandle layer : layers) EXPECT_EQ(JD_Routine181(gHostCallBack, layer), 4);
   // One wall into a class that is then hidden; another into no valid class.
   std::vector<const ydhost::Object*> walls = All(68);
   ASSERT_GE(walls.size(), 2u);

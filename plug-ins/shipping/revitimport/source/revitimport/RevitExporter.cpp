@@ -205,8 +205,8 @@ bool CRevitExporter::ExportLayers(OdBmDatabase& db) {
     // Every layer is exported in its top view and without rendering.
     const int16_t view = JD_GetLayerView(gHostCallBack, layer);
     JD_SetLayerView(gHostCallBack, layer, 0, false, false);
-    const int16_t mode = gSDK->GetLayerRenderMode(layer);
-    gSDK->SetLayerRenderMode(layer, 0, true, false);
+    const int16_t mode = JD_Routine181(gHostCallBack, layer);
+    JD_Routine276(gHostCallBack, layer, 0, true, false);
     for (KDObjectHandle o = JD_FirstMemberObject(gHostCallBack, layer); o; o = JD_NextObject(gHostCallBack, o)) {
       ExportObject(o, db);
       if (gProgressController) {
@@ -215,7 +215,7 @@ bool CRevitExporter::ExportLayers(OdBmDatabase& db) {
         else gProgressController->Step();
       }
     }
-    gSDK->SetLayerRenderMode(layer, mode, true, false);
+    JD_Routine276(gHostCallBack, layer, mode, true, false);
     JD_SetLayerView(gHostCallBack, layer, view, false, false);
   }
   return true;
@@ -226,7 +226,7 @@ void CRevitExporter::ExportObject(KDObjectHandle object, OdBmDatabase& db) {
   const int16_t type = gSDK->GetObjectType(object);
   if (type == 0 || type == 76 || type == 90) return;
   const int32_t classIndex = JD_GetObjectClass(gHostCallBack, object);
-  if (JD_IsValidClassIndex(gHostCallBack, classIndex) && int8_t(gSDK->GetClassVisibility(classIndex)) == -1 &&
+  if (JD_IsValidClassIndex(gHostCallBack, classIndex) && JD_Routine963(gHostCallBack, classIndex) == -1 &&
       !ExportedInAnyClass(object))
     return;
   CRevitGeometryCreater creator;
