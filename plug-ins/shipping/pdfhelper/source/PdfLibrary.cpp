@@ -606,7 +606,8 @@ bool SetPageImage(KDObjectHandle object) {
   request.buffer = packed.data();
   request.size = packed.size();
   if (!RenderPageToBuffer(*access.Doc(), request)) return false;
-  for (int64_t y = 0; y < height; ++y)
+  // An empty page image has no rows to spread (and no packed bytes).
+  for (int64_t y = 0; width > 0 && y < height; ++y)
     std::memcpy(pixels.get() + y * rowBytes, packed.data() + y * width * 3, size_t(width * 3));
   packed.clear();
   IBitmapImage* bitmap = Query<IBitmapImage>(IID_IBitmapImage);
