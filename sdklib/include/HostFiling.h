@@ -241,7 +241,7 @@ class YD_EXPORT_TYPE IRawOSFile : public IYDUnknown {
 enum EStdFileEncoding : int32_t {
   kStdFileEncodingSystem = 0,  // the system's ANSI code page
   kStdFileEncodingUTF8 = 5,
-  kStdFileEncodingUTF16LE = 6,
+  kStdFileEncodingUTF16LE = 4,
 };
 
 // A file read and written as texts, lines and small numbers.

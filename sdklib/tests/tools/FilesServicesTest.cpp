@@ -303,6 +303,17 @@ TEST_F(FileServices, StandardFileReadsLinesInTheirEncoding) {
     TXString line;
     in->ReadStringLine(line);
     EXPECT_TRUE(line.Equal(TXString(u"caf\u00E9")));
+    in->Close();
+
+    // A UTF-16 mark reports encoding 4, the number callers test for.
+    WriteFileBytes(path, std::string("\xFF\xFE" "a\0\xE9\0\n\0", 8));
+    ASSERT_EQ(in->OpenRead(file.Get(), false), kFilingOK);
+    encoding = 2;
+    in->ReadBOM(encoding);
+    EXPECT_EQ(encoding, 4);
+    ASSERT_EQ(in->ReadUnicodeStringLine(line), kFilingOK);
+    EXPECT_TRUE(line.Equal(TXString(u"a\u00E9")));
+    in->Close();
   });
 }
 
