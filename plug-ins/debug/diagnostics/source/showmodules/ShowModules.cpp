@@ -52,14 +52,6 @@ TXString Braced(const YDIID& id) {
   return YDFC::Tools::UUIDToText(uuid, true);
 }
 
-TXString PathOfModule(const YDIID& id) {
-  const size_t n = CallOpsSlot10(id, nullptr, 0);
-  if (n == 0) return TXString();
-  std::vector<char> buffer(n + 1, 0);
-  CallOpsSlot10(id, buffer.data(), buffer.size());
-  return TXString(std::string(buffer.data(), n));
-}
-
 const YDFC::ExtensionSupport::MenuDefinitionByIndex kMenu{0, 0, 14000, 1, 14000, 2, 14000, 16, 0, 0, ""};
 
 }  // namespace
@@ -93,7 +85,7 @@ void CShowModulesDlg::OnInitializeContent() {
       if (auto* extension = dynamic_cast<Ext::IExtension*>(object)) {
         int16_t row = control->AddRow(extension->GetUniversalName());
         control->EnsureRow(row, 1).SetItemText(Braced(id));
-        control->EnsureRow(row, 2).SetItemText(PathOfModule(id));
+        control->EnsureRow(row, 2).SetItemText(ModulePath(id));
       }
       object->Release();
     }
@@ -121,17 +113,20 @@ void CShowModulesDlg::OnYSFunctionListEvent(TControlID, YDFC::YDUI::YDDialogEven
   OnListEvent(kPropertiesOfLists[3], eventArgs);
 }
 
-void CShowModulesDlg::OnExportButton(TControlID, YDFC::YDUI::YDDialogEventArgs&) {
+int32_t CShowModulesDlg::GetSelectedPane() {
   YDFC::YDUI::YDTabCtrl* panes = GetTabCtrlByID(kPanes);
-  const int32_t pane = panes ? panes->GetSelectedTabPane() : 0;
-  if (pane != kToolList) {
-    ExportModuleLists({pane < 0 ? int32_t(kMenuList) : pane}, true);
+  return panes ? panes->GetSelectedTabPane() : -1;
+}
+
+void CShowModulesDlg::OnExportButton(TControlID, YDFC::YDUI::YDDialogEventArgs&) {
+  if (GetSelectedPane() != kToolList) {
+    ExportModuleLists(*this, true);
     return;
   }
   const int32_t answer = AlertQuestion(TXString("Export Tools list or Tools images?"), TXString(), 1,
                                        TXString("Export List"), TXString("Cancel"), TXString("Export Images"), TXString());
   if (answer == kExportListAnswer)
-    ExportModuleLists({kToolList}, true);
+    ExportModuleLists(*this, true);
   else if (answer == kExportImagesAnswer)
     ExportToolImages();
 }
@@ -163,7 +158,7 @@ void CShowModulesDlg::OnListEvent(const PropertiesOfList& list, YDFC::YDUI::YDDi
   properties.RunDialogLayout(TXString(list.runName));
 }
 
-void CShowModulesDlg::ExportHelpIDs() { ExportModuleLists({kMenuList, kToolList}, false); }
+void CShowModulesDlg::ExportHelpIDs() { ExportModuleLists(*this, false); }
 
 void CMenuShowModules_EventSink::DoInterface() {
   CShowModulesDlg dialog;

@@ -16,6 +16,8 @@ class CShowModulesDlg : public YDFC::YDUI::YDDialog {
   CShowModulesDlg();
   // The help-id lists (menu commands and tools), without the dialog.
   void ExportHelpIDs();
+  // The pane of the tab control 18; -1 without one.
+  int32_t GetSelectedPane();
 
  protected:
   bool CreateDialogLayout() override;
