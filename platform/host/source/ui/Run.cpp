@@ -407,7 +407,8 @@ bool UIModel::Perform(RunState& run, const UIStep& step) {
   }
   auto event = [&](int32_t type, int32_t row, int32_t column) {
     list.event = UIListEvent{type, row, column, true};
-    Send(run, c->id, type);
+    // A double-click on a row comes with the negated control id.
+    Send(run, type == kUIListDoubleClick ? -c->id : c->id, type);
     list.event = UIListEvent{};
   };
   // The start of a drag of rows and the event that carries its record; the
