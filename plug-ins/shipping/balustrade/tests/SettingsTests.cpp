@@ -264,6 +264,10 @@ TEST(SettingsFileName, AnEmptyNameIsRailingErrorEight) {
     EXPECT_TRUE(s.write_settings_file().is_error(TXString(kGZAlerts), 8));
     host.UnloadAll();
   }
+  // The program is the module: its link ends with the host, so the next
+  // test, run without one, finds no host rather than a freed one.
+  gHostCallBack = nullptr;
+  gSDK = nullptr;
   fs::remove_all(root);
 }
 
