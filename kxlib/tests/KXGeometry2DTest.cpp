@@ -71,6 +71,21 @@ TEST(KXPlane, DirectionAnglesTakeExactAxisValues) {
   EXPECT_EQ(kx_direction_angle_deg_to(P(0, 5), P(0, 0)), 90);
 }
 
+// The corner angle from the direction to p round to the direction to n,
+// above 0 and at most 360 either way round.
+TEST(KXPlane, AngleBetweenAtACorner) {
+  const struct {
+    WorldPt p, n;
+    bool fromP;
+    double angle;
+  } cases[] = {{P(-1, 0), P(0, 1), true, 270},  {P(-1, 0), P(0, 1), false, 90}, {P(0, 1), P(-1, 0), true, 90},
+               {P(1, 0), P(1, 0), true, 360},   {P(1, 0), P(-1, 0), true, 180},  {P(1, 1), P(1, -1), true, 270},
+               {P(1, -1), P(1, 1), true, 90}};
+  for (const auto& c : cases)
+    EXPECT_NEAR(kx_angle_between_deg(c.fromP, P(0, 0), c.p, c.n), c.angle, 1e-12)
+        << c.p.x << "," << c.p.y << " " << c.n.x << "," << c.n.y << " " << c.fromP;
+}
+
 TEST(KXPlane, DegreeRadianConversions) {
   double v = 90.00000000001;
   EXPECT_EQ(kx_deg_to_rad(v), kPi / 2);

@@ -7,6 +7,7 @@
 #include "ISDK.h"
 #include "ModuleLink.h"
 #include "kx/kxhostvars.h"
+#include "kx/kxobjectqueries.h"
 #include "kx/kxobjecttree.h"
 #include "ydhost/Document.h"
 
@@ -109,6 +110,23 @@ TEST_F(KXObjectTreeTest, TreeWalksSetEveryMember) {
   EXPECT_EQ(JD_FirstMemberObject(cb(), sub), b);
   kx_delete_hidden_members(0, cb(), holder);  // variable 750 is off everywhere
   EXPECT_EQ(JD_FirstMemberObject(cb(), group), nullptr);
+}
+
+// Drawn in plan only: a planar type that is not 3D; a container when one of
+// its members is, however deep.
+TEST_F(KXObjectTreeTest, PlanarObjectsAndContainersOfThem) {
+  KDObjectHandle polygon = New(5, nullptr), text = New(10, nullptr), extrude = New(24, nullptr);
+  KDObjectHandle solidOnly = New(11, nullptr), empty = New(11, nullptr), mixed = New(11, nullptr);
+  New(24, solidOnly);
+  New(24, mixed);
+  KDObjectHandle inner = New(11, mixed);
+  New(17, inner);
+  const struct {
+    KDObjectHandle h;
+    bool planar;
+  } cases[] = {{polygon, true}, {text, true},   {extrude, false}, {solidOnly, false},
+               {empty, false},  {mixed, true},  {inner, true},    {nullptr, false}};
+  for (const auto& c : cases) EXPECT_EQ(kx_is_planar_object(c.h), c.planar) << (c.h ? gSDK->GetObjectType(c.h) : -1);
 }
 
 // The host is told of every object of a tree before it changes: each once,

@@ -7,6 +7,7 @@
 #include "HostRoutines.h"
 #include "ISDK.h"
 #include "ModuleLink.h"
+#include "kx/kxerror.h"
 #include "kx/kxhostvars.h"
 #include "kx/kxplanes.h"
 #include "ydhost/Document.h"
@@ -90,6 +91,12 @@ TEST_F(KXPlanesTest, MirroredBoxesAndMarkedObjects) {
   WorldRect again{};
   gSDK->GetObjectBounds(rect, again);
   EXPECT_EQ(std::memcmp(&box, &again, sizeof(box)), 0);
+  // A caller's error that is already set leaves the box as it is.
+  kxerror held(TXString(kKXErrors), int16_t(40));
+  kx_mirror_box(held, gHostCallBack, rect, 50, 0);
+  gSDK->GetObjectBounds(rect, again);
+  EXPECT_EQ(std::memcmp(&box, &again, sizeof(box)), 0) << "a held error does nothing";
+  EXPECT_EQ(held.get_index(), 40);
 
   // Marked objects go, in groups too; the rest stays.
   KDObjectHandle layer = JD_GetActiveLayer(gHostCallBack);

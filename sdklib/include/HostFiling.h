@@ -244,7 +244,7 @@ class YD_EXPORT_TYPE IRawOSFile : public IYDUnknown {
 enum EStdFileEncoding : int32_t {
   kStdFileEncodingSystem = 0,  // the system's ANSI code page
   kStdFileEncodingUTF8 = 5,
-  kStdFileEncodingUTF16LE = 6,
+  kStdFileEncodingUTF16LE = 4,
 };
 
 // A file read and written as texts, lines and small numbers.
@@ -308,6 +308,12 @@ class YD_EXPORT_TYPE IStdFile : public IYDUnknown {
   // array held; needs no open file and leaves this one as it was. A
   // byte-order mark at the start sets the encoding of the lines.
   virtual YDError ReadAllLines(IFileIdentifier* file, TXStringArray& out) { return kFilingUnavailable; }
+  // The file made anew (created or emptied) with the lines as UTF-8 text,
+  // each ended by CR LF; needs no open file and leaves this one as it was.
+  // The flag is the host's and ignored here.
+  virtual YDError WriteAllLines(IFileIdentifier* file, int32_t flag, const TXStringArray& lines) {
+    return kFilingUnavailable;
+  }
 };
 
 // A byte buffer plug-in code hands to the XML service; not counted.

@@ -84,6 +84,11 @@ double kx_direction_angle(const WorldPt& a, const WorldPt& b);
 double kx_direction_angle_deg(const WorldPt& a, const WorldPt& b);
 // From b to a, degrees.
 double kx_direction_angle_deg_to(const WorldPt& a, const WorldPt& b);
+// The angle at a corner c, in degrees: with the switch set the direction
+// from c to n less the direction from c to p, without it the other way
+// round; each direction in [0, 360), a difference above 0 as it is, any
+// other plus 360, so (0, 360].
+double kx_angle_between_deg(bool fromP, const WorldPt& c, const WorldPt& p, const WorldPt& n);
 // The unit vector of an angle with exact values at pi, 0, pi/2, 3pi/2.
 void kx_unit_vector(double angle, double& c, double& s);
 void kx_polar_point_2d(const WorldPt& p, const double& angle, const double& distance, WorldPt& r);

@@ -66,3 +66,7 @@ void kx_resolve_side_flags(kx_side_flags& flags);
 // object whose type the host flags as 3D (0x10); a container (0x4) when any
 // member has one.
 bool kx_has_3d_part(CallBackBlock* cb, KDObjectHandle h);
+// Whether an object is drawn in plan only: its type flagged planar (0x8) by
+// the host and not 3D (0x10), a symbol instance by its definition; a
+// container (0x4) when one of its members is.
+bool kx_is_planar_object(KDObjectHandle h);

@@ -1,6 +1,6 @@
 // The records a KX plug-in object's recalculation hands to its drawing: the
-// regeneration context, the check record, and the generation request and
-// status the railing, grade and plant objects share.
+// regeneration context, and the generation request and status the railing,
+// grade and plant objects share.
 #pragma once
 
 #include <cstdint>
@@ -27,16 +27,6 @@ struct regen_context {
   }
 };
 
-struct regen_check_record {
-  int16_t state = -1;
-  bool ok = false;
-  int16_t reserved = 0;
-  kxerror errors[3];
-  double unit_length = 0;
-
-  void clear();
-};
-
 struct kx_regen_request {
   KDObjectHandle context = nullptr;
   double scale = 1.0;
@@ -53,12 +43,18 @@ struct kx_regen_request {
   void release() { error.reset_code(); }
 };
 
+// The generation status the railing, grade and plant objects hand to their
+// drawing: the railing's geometry knows it as its check record (state, ok,
+// reserved, three errors, unit length), the driver as this status (index,
+// computed flag, two bytes, three results, a 64-bit value); they are one
+// record, laid out and reset as the driver's description has it, the unit
+// length its value.
 struct kx_regen_status {
   int16_t index = -1;
   uint8_t computed = 0;
   uint8_t extra[2] = {0, 0};
   kxerror results[3];
-  int64_t value = 0;
+  double value = 0;  // the drawing length of one paper millimetre
   double reals[3] = {1e100, 1e100, 1e100};
 
   // Index -1, the bytes 0, the errors ok with their parameters kept, the

@@ -75,7 +75,7 @@ bool kx_ebene::intersect(const kx_ebene* other, WorldPt3& a, WorldPt3& b, bool& 
 
 void kx_mirror_box(kxerror& error, CallBackBlock* cb, KDObjectHandle object, double x, double y) {
   WorldRect box{};
-  if (!object || !kx_get_object_bounds(cb, object, box, false)) return;
+  if (error.failed() || !object || !kx_get_object_bounds(cb, object, box, false)) return;
   double x1 = box.left, x2 = box.right, y1 = box.top, y2 = box.bottom;
   if (Defined(x)) {
     x1 = 2 * x - x1;

@@ -192,6 +192,11 @@ double kx_direction_angle_deg_to(const WorldPt& a, const WorldPt& b) {
   if (std::fabs(b.x - a.x) < 1e-8) return a.y < b.y ? 270.0 : 90.0;
   return kx_direction_angle_deg(b, a);
 }
+double kx_angle_between_deg(bool fromP, const WorldPt& c, const WorldPt& p, const WorldPt& n) {
+  const double toN = std::fmod(kx_direction_angle_deg(c, n), 360.0), toP = std::fmod(kx_direction_angle_deg(c, p), 360.0);
+  const double a = fromP ? toN - toP : toP - toN;
+  return a > 0 ? a : a + 360;
+}
 void kx_unit_vector(double angle, double& c, double& s) {
   if (Eq(angle, kx_pi))
     c = -1, s = 0;

@@ -219,3 +219,23 @@ bool Has3DPart(CallBackBlock* cb, KDObjectHandle h, int depth) {
 }  // namespace
 
 bool kx_has_3d_part(CallBackBlock* cb, KDObjectHandle h) { return Has3DPart(cb ? cb : gHostCallBack, h, 0); }
+
+namespace {
+bool IsPlanar(KDObjectHandle h, int depth) {
+  if (!h || !gSDK || depth > 64) return false;
+  int16_t type = gSDK->GetObjectType(h);
+  if (type == 15) {
+    h = JD_GetDefinition(gHostCallBack, h);
+    if (!h) return false;
+    type = gSDK->GetObjectType(h);
+  }
+  const uint32_t flags = gSDK->GetObjectTypeFlags(type);
+  if ((flags & 0x8) && !(flags & 0x10)) return true;
+  if (!(flags & 0x4)) return false;
+  for (KDObjectHandle m = JD_FirstMemberObject(gHostCallBack, h); m; m = JD_NextObject(gHostCallBack, m))
+    if (IsPlanar(m, depth + 1)) return true;
+  return false;
+}
+}  // namespace
+
+bool kx_is_planar_object(KDObjectHandle h) { return IsPlanar(h, 0); }

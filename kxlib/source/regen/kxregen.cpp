@@ -6,14 +6,6 @@
 #include "kx/kxobjattr14.h"
 #include "ModuleLink.h"
 
-void regen_check_record::clear() {
-  state = -1;
-  ok = false;
-  reserved = 0;
-  for (auto& e : errors) e.clear();
-  unit_length = 0;
-}
-
 void kx_regen_request::init() { *this = kx_regen_request(); }
 
 void kx_regen_status::reset() {

@@ -610,7 +610,7 @@ struct OdBmRectOpeningData {
   const OdGePoint2d& getUpperRightCorner() const { return upperRight; }
   const OdGePoint2d& getLowerLeftCorner() const { return lowerLeft; }
 };
-class OdBmWallOpening : public OdBmElement {
+class OdBmSWallRectOpening : public OdBmElement {
  public:
   static OdRxClass* desc();
   OdRxClass* isA() const override { return desc(); }

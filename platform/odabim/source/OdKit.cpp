@@ -77,7 +77,7 @@ OdRxClass* OdBmBlendElem::desc() { return KitClass("OdBmBlendElem", OdBmGenSweep
 OdRxClass* OdBmRevolutionElem::desc() { return KitClass("OdBmRevolutionElem", OdBmGenSweep::desc()); }
 OdRxClass* OdBmSweptBlendElem::desc() { return KitClass("OdBmSweptBlendElem", OdBmGenSweep::desc()); }
 OdRxClass* OdBmRamp::desc() { return KitClass("OdBmRamp", OdBmElement::desc()); }
-OdRxClass* OdBmWallOpening::desc() { return KitClass("OdBmWallOpening", OdBmElement::desc()); }
+OdRxClass* OdBmSWallRectOpening::desc() { return KitClass("OdBmSWallRectOpening", OdBmElement::desc()); }
 OdRxClass* OdBmArcWallRectOpening::desc() { return KitClass("OdBmArcWallRectOpening", OdBmElement::desc()); }
 OdRxClass* OdBmShaftOpening::desc() { return KitClass("OdBmShaftOpening", OdBmElement::desc()); }
 OdRxClass* OdBmVarSketch::desc() { return KitClass("OdBmVarSketch", OdBmObject::desc()); }
@@ -355,7 +355,7 @@ void odrxInitialize(ExSystemServices*) {
   OdBmSWall::desc();
   OdBmArcWall::desc();
   OdBmFloor::desc();
-  OdBmWallOpening::desc();
+  OdBmSWallRectOpening::desc();
   OdBmArcWallRectOpening::desc();
   OdBmRamp::desc();
   OdBmExtrusionElem::desc();

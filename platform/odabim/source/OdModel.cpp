@@ -576,7 +576,7 @@ OdBmElement* ReadElement(const json& e) {
     if (ramp->width < 0) Bad("a ramp's width is not negative");
     element = std::move(ramp);
   } else if (cls == "WallOpening") {
-    element = RectOpening<OdBmWallOpening>(e);
+    element = RectOpening<OdBmSWallRectOpening>(e);
   } else if (cls == "ArcWallOpening") {
     element = RectOpening<OdBmArcWallRectOpening>(e);
   } else if (cls == "ShaftOpening") {
@@ -1208,8 +1208,8 @@ OdBmDatabasePtr OdExBimHostAppServices::readText(const std::string& text, const 
       Check<OdBmElement>(*db, tag->getTaggedElementId().getLinkInstOrHostId(), "tagged element");
       Check<OdBmFamilySymbol>(*db, tag->tagType, "tag type");
     }
-    if (e->isKindOf(OdBmWallOpening::desc()))
-      Check<OdBmSWall>(*db, static_cast<OdBmWallOpening*>(e)->hostWall, "opening's wall");
+    if (e->isKindOf(OdBmSWallRectOpening::desc()))
+      Check<OdBmSWall>(*db, static_cast<OdBmSWallRectOpening*>(e)->hostWall, "opening's wall");
     if (e->isKindOf(OdBmArcWallRectOpening::desc()))
       Check<OdBmArcWall>(*db, static_cast<OdBmArcWallRectOpening*>(e)->hostWall, "opening's wall");
   }

@@ -227,6 +227,13 @@ TEST_F(FreezerTest, PolylineVertexTypeAndCountDifferences) {
   EXPECT_FALSE(Compare(&r));
   EXPECT_EQ(r.failures, std::vector<std::string>{"Unexpected value 0 when it should be 3 for variable 'vertexType'"});
   p.verts[1].type = 0;
+  // Flags are compared as bytes: the report gives the stored and live numbers.
+  p.closed = true;
+  Recorder closed;
+  EXPECT_FALSE(Compare(&closed));
+  EXPECT_EQ(closed.failures,
+            std::vector<std::string>{"Unexpected value 0 when it should be 1 for variable 'fPoly2D.IsClosed()'"});
+  p.closed = false;
   p.verts.push_back({Pt(1, 1)});
   Recorder c;
   EXPECT_FALSE(Compare(&c));

@@ -50,6 +50,17 @@ TEST_F(ProvidersTest, TheProviderNamesParametersAndChoices) {
   EXPECT_FALSE(format.SetFieldDisplayName(0, TXString("Bars")));  // parametric formats refuse
 }
 
+// How far an object is turned: the direction of its transformation's U
+// vector, 0 to 360.
+TEST_F(ProvidersTest, TheRotationAngleIsThatOfTheUVector) {
+  for (double placed : {0.0, 30.0, 135.0, -90.0}) {
+    YDParametricObj frame(TXString("FixtureFrame"), YDPoint2D(0, 0), placed);
+    ASSERT_TRUE(frame.IsBound());
+    EXPECT_NEAR(frame.GetRotationAngle(), placed < 0 ? placed + 360 : placed, 1e-9) << placed;
+  }
+  EXPECT_EQ(YDParametricObj().GetRotationAngle(), 0);
+}
+
 TEST_F(ProvidersTest, ServiceReferencesAreGivenBack) {
   YDParametricObj frame(TXString("FixtureFrame"), YDPoint2D(0, 0), 0);
   frame.GetParamLocalizedName(0);

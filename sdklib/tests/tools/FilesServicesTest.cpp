@@ -303,13 +303,24 @@ TEST_F(FileServices, StandardFileReadsLinesInTheirEncoding) {
     TXString line;
     in->ReadStringLine(line);
     EXPECT_TRUE(line.Equal(TXString(u"caf\u00E9")));
+    in->Close();
+
+    // A UTF-16 mark reports encoding 4, the number callers test for.
+    WriteFileBytes(path, std::string("\xFF\xFE" "a\0\xE9\0\n\0", 8));
+    ASSERT_EQ(in->OpenRead(file.Get(), false), kFilingOK);
+    encoding = 2;
+    in->ReadBOM(encoding);
+    EXPECT_EQ(encoding, 4);
+    ASSERT_EQ(in->ReadUnicodeStringLine(line), kFilingOK);
+    EXPECT_TRUE(line.Equal(TXString(u"a\u00E9")));
+    in->Close();
   });
 }
 
 // The whole file as lines in one call: no open, the marked encoding read,
 // the array's earlier lines replaced, an open read of the same service left
 // where it was.
-TEST_F(FileServices, StandardFileReadsAllLinesWithoutAnOpen) {
+TEST_F(FileServices, StandardFileReadsAndWritesAllLinesWithoutAnOpen) {
   InModule([&] {
     fs::path path = Sandbox() / "all.txt";
     WriteFileBytes(path, "\xEF\xBB\xBF" "caf\xC3\xA9\r\nno end\nlast\r\n");
@@ -332,6 +343,19 @@ TEST_F(FileServices, StandardFileReadsAllLinesWithoutAnOpen) {
     EXPECT_EQ(in->ReadAllLines(File(Sandbox() / "none.txt").Get(), all), kFilingNotFound);
     EXPECT_EQ(all.GetSize(), 3u) << "a failed read leaves the lines";
     EXPECT_EQ(in->ReadAllLines(nullptr, all), kFilingBadArgument);
+
+    // The whole file written in one call replaces what it held; the open
+    // reader is left alone.
+    ASSERT_EQ(in->OpenRead(file.Get(), false), kFilingOK);
+    TXStringArray two;
+    two.Append(TXString("one"));
+    two.Append(TXString(u"caf\u00E9"));
+    ASSERT_EQ(in->WriteAllLines(File(Sandbox() / "written.txt").Get(), 0, two), kFilingOK);
+    EXPECT_EQ(ReadFileBytes(Sandbox() / "written.txt"), "one\r\ncaf\xC3\xA9\r\n");
+    ASSERT_EQ(in->WriteAllLines(file.Get(), 0, TXStringArray()), kFilingOK);
+    EXPECT_EQ(ReadFileBytes(path), "");
+    EXPECT_EQ(in->ReadStringLine(line), kFilingOK) << "the open reader keeps its bytes";
+    in->Close();
   });
 }
 

@@ -143,6 +143,11 @@ class YDHOST_API ToolSession {
     // another replaces it or the tool ends.
     ObjectId preview = 0;
     const Document* previewDocument = nullptr;
+    // The polygon tool's mode-bar record as the sink handed it over: the
+    // plug-in's group of polygon modes, its fillet group, then the host's
+    // polygon mode of each of the group's buttons (those not negative
+    // counted from 1); empty when none came.
+    std::vector<int16_t> polygonModeBar;
   };
 
   explicit ToolSession(Extensions& extensions) : fExtensions(extensions) {}
@@ -153,7 +158,11 @@ class YDHOST_API ToolSession {
   // The running tool's extension and its sinks (null when none runs).
   const Extensions::Entry* Current() const { return fEntry; }
   int32_t Mode(int32_t group, int32_t value);
+  // Adds a tool point (its vertex kind from the polygon tool's mode bar)
+  // and sends the click and a draw.
   int32_t Click(const WorldPt3& point);
+  // The vertex kind the running polygon tool's mode bar stands at.
+  int16_t CurrentVertexKind() const;
   int32_t Move(const WorldPt3& point);
   // created: the object the completion produced, when the document got one.
   int32_t Complete(KDObjectHandle* created = nullptr);
@@ -162,6 +171,9 @@ class YDHOST_API ToolSession {
   int32_t Send(Yardlow::Extension::ToolMessage& message);
 
   std::vector<std::u16string> messages;  // texts the tool showed, in order
+  // The vertex kind of each tool point, as the polygon tool's mode bar
+  // stood at its click (0, a corner, without one).
+  std::vector<int16_t> pointKinds;
   std::vector<ModeBarGroup> modeBar;
   std::map<int32_t, BuiltInTool> builtIn;  // by kind
   std::vector<int32_t> builtInCalls;       // action codes handed to built-in tools
@@ -169,8 +181,10 @@ class YDHOST_API ToolSession {
 
   // The built-in tools behind the default sinks.
   int32_t CallDefaultTool(int32_t kind, bool useHostModeBar, Yardlow::Extension::ToolMessage* message);
-  KDObjectHandle PlaceOnPath(const std::u16string& universalName, const std::vector<WorldPt3>& points);
-  KDObjectHandle PlaceFreePolyline(const std::vector<WorldPt3>& points);
+  // kinds: the vertex kind of each point, a corner where none is given.
+  KDObjectHandle PlaceOnPath(const std::u16string& universalName, const std::vector<WorldPt3>& points,
+                             const std::vector<int16_t>& kinds = {});
+  KDObjectHandle PlaceFreePolyline(const std::vector<WorldPt3>& points, const std::vector<int16_t>& kinds = {});
 
  private:
   friend class Extensions;

@@ -395,7 +395,7 @@ class YDHOST_API UIModel {
   // Steps separated by ';', words as in session scripts:
   //   set C V | click C | select C I | lbselect C R... | lbclick C R K | lbdouble C R K | lbsort C K | lbdrop C R
   //   lbdrag C FROM TO
-  //   lbedit C R K TEXT | lbchoices C R K | event CODE [VALUE] | ok | cancel
+  //   lbedit C R K TEXT | lbchoices C R K | event CODE [VALUE [WORD2]] | ok | cancel
   static bool ParseSteps(const std::string& text, std::vector<UIStep>& out, std::string* error = nullptr);
   using EventCallback = void (*)(int32_t dialog, int32_t* itemCode, void* data, void* environment);
   // Runs a dialog modally: set-up, the script's steps, set-down. Answers the

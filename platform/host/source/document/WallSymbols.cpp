@@ -23,9 +23,20 @@ namespace {
 
 using namespace routines;
 
-constexpr uint32_t kDrawnFlag = 0x1, kContainerFlag = 0x4, k3DFlag = 0x10;
+constexpr uint32_t kDrawnFlag = 0x1, kContainerFlag = 0x4, kPlanarFlag = 0x8, k3DFlag = 0x10;
 
 bool ContainerType(int16_t t) { return t == kGroupNode || t == kSymDefNode || t == kParametricNode; }
+// The objects drawn in the plan plane only: lines, rectangles, ovals,
+// polygons, arcs, texts, rounded rectangles, loci and polylines.
+bool PlanarType(int16_t t) {
+  switch (t) {
+    case kLineNode: case kBoxNode: case kOvalNode: case kPolygonNode: case kArcNode: case kTextNode: case 13:
+    case kLocusNode: case kPolylineNode:
+      return true;
+    default:
+      return false;
+  }
+}
 bool ThreeDType(int16_t t) {
   switch (t) {
     case kLocus3DNode: case kExtrudeNode: case kPoly3DNode: case kSweepNode: case 40: case kWallNode:
@@ -189,6 +200,7 @@ void InstallWallSymbols(Host& host) {
   sdk.On<GetObjectTypeFlags>([drawn](int16_t type) -> uint32_t {
     uint32_t flags = drawn ? drawn(type) & kDrawnFlag : 0;
     if (ContainerType(type)) flags |= kContainerFlag;
+    if (PlanarType(type)) flags |= kPlanarFlag;
     if (ThreeDType(type)) flags |= k3DFlag;
     return flags;
   });

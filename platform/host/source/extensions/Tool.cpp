@@ -76,9 +76,34 @@ int32_t ToolSession::Mode(int32_t group, int32_t value) {
   return Send(mode);
 }
 
+namespace {
+
+// The host's polygon modes by number (corner, Bezier, cubic, tangent arc,
+// point on arc, arc) as the vertex kinds they draw.
+int16_t KindOfPolygonMode(int32_t mode) {
+  static const int16_t kKinds[] = {0, 1, 2, 3, 4, 3};
+  return mode >= 0 && mode < 6 ? kKinds[mode] : 0;
+}
+
+}  // namespace
+
+int16_t ToolSession::CurrentVertexKind() const {
+  const auto tool = builtIn.find(kDefaultTool2DPoly);
+  if (tool == builtIn.end() || !tool->second.started || tool->second.polygonModeBar.size() < 8) return 0;
+  const std::vector<int16_t>& bar = tool->second.polygonModeBar;
+  const int32_t group = bar[0];
+  if (group < 1 || size_t(group) > modeBar.size()) return 0;
+  const int32_t choice = modeBar[size_t(group) - 1].value;  // 1-based
+  if (choice < 1 || choice > 6 || bar[size_t(1 + choice)] < 1) return 0;
+  return KindOfPolygonMode(bar[size_t(1 + choice)] - 1);
+}
+
 int32_t ToolSession::Click(const WorldPt3& point) {
   if (!fEntry) return kNoExtension;
-  ToolState::Of(fExtensions.GetHost()).AddPoint(point);
+  ToolState& state = ToolState::Of(fExtensions.GetHost());
+  pointKinds.resize(state.points.size(), 0);
+  pointKinds.push_back(CurrentVertexKind());
+  state.AddPoint(point);
   const int64_t firstNew = CustomBars(fExtensions.GetHost()).nextID;
   ToolMessage click(100);
   int32_t answer = Send(click);
@@ -124,6 +149,7 @@ int32_t ToolSession::Complete(KDObjectHandle* created) {
     }
   }
   ToolState::Of(host).ClearPoints();
+  pointKinds.clear();
   return answer;
 }
 
@@ -138,7 +164,8 @@ int32_t ToolSession::End() {
 
 // A path object of a parametric type through the points, at the top of the
 // active layer; null when the type cannot be placed.
-KDObjectHandle ToolSession::PlaceOnPath(const std::u16string& universalName, const std::vector<WorldPt3>& points) {
+KDObjectHandle ToolSession::PlaceOnPath(const std::u16string& universalName, const std::vector<WorldPt3>& points,
+                                        const std::vector<int16_t>& kinds) {
   Host& host = fExtensions.GetHost();
   if (!fExtensions.DefineParametric(universalName)) return nullptr;
   auto create = reinterpret_cast<YDFC::Routines::Info::Routine658::Fn>(
@@ -147,10 +174,11 @@ KDObjectHandle ToolSession::PlaceOnPath(const std::u16string& universalName, con
   Document& doc = host.Doc();
   Object& path = doc.NewObject(kPolylineNode);
   const ObjectId pathId = path.id;
-  for (const WorldPt3& p : points) {
+  for (size_t i = 0; i < points.size(); ++i) {
     Vertex v;
-    v.pt.x = p.x;
-    v.pt.y = p.y;
+    v.pt.x = points[i].x;
+    v.pt.y = points[i].y;
+    if (i < kinds.size()) v.type = kinds[i];
     doc.Change(pathId).verts.push_back(v);
   }
   doc.RecordNew(pathId);
@@ -160,14 +188,15 @@ KDObjectHandle ToolSession::PlaceOnPath(const std::u16string& universalName, con
 }
 
 // A polyline through the points at the top of the active layer.
-KDObjectHandle ToolSession::PlaceFreePolyline(const std::vector<WorldPt3>& points) {
+KDObjectHandle ToolSession::PlaceFreePolyline(const std::vector<WorldPt3>& points, const std::vector<int16_t>& kinds) {
   Document& doc = fExtensions.GetHost().Doc();
   Object& path = doc.NewObject(kPolylineNode);
   const ObjectId pathId = path.id;
-  for (const WorldPt3& p : points) {
+  for (size_t i = 0; i < points.size(); ++i) {
     Vertex v;
-    v.pt.x = p.x;
-    v.pt.y = p.y;
+    v.pt.x = points[i].x;
+    v.pt.y = points[i].y;
+    if (i < kinds.size()) v.type = kinds[i];
     doc.Change(pathId).verts.push_back(v);
   }
   doc.RecordNew(pathId);
@@ -205,7 +234,13 @@ int32_t ToolSession::CallDefaultTool(int32_t kind, bool useHostModeBar, ToolMess
   ToolState& state = ToolState::Of(host);
   switch (message->fAction) {
     case -1:
-      if (auto* start = dynamic_cast<ToolInitMessage*>(message)) tool.objectName = Text(start->fObjectName);
+      if (auto* start = dynamic_cast<ToolInitMessage*>(message)) {
+        tool.objectName = Text(start->fObjectName);
+        if (kind == kDefaultTool2DPoly && start->fModeBarData[kind]) {
+          const auto* bar = static_cast<const int16_t*>(start->fModeBarData[kind]);
+          tool.polygonModeBar.assign(bar, bar + 8);
+        }
+      }
       tool.started = true;
       tool.ownModeBar = !useHostModeBar;
       return 0;
@@ -254,11 +289,11 @@ int32_t ToolSession::CallDefaultTool(int32_t kind, bool useHostModeBar, ToolMess
           const ObjectId defaults = doc.FindNamed(tool.objectName);
           const Object* format = defaults ? doc.Find(defaults) : nullptr;
           if (!format || format->type != kFormatNode || !doc.OpenEventTouched(defaults)) {
-            complete->fObject = int64_t(PlaceFreePolyline(state.points));
+            complete->fObject = int64_t(PlaceFreePolyline(state.points, pointKinds));
             return 0;
           }
         }
-        KDObjectHandle made = PlaceOnPath(tool.objectName, state.points);
+        KDObjectHandle made = PlaceOnPath(tool.objectName, state.points, pointKinds);
         select(made);
         complete->fObject = int64_t(made);
         return 0;

@@ -272,6 +272,14 @@ class StdFile final : public HostObject<IStdFile> {
     reader.Close();
     return e;
   }
+  YDError WriteAllLines(IFileIdentifier* file, int32_t, const TXStringArray& lines) override {
+    StdFile writer;
+    YDError e = writer.OpenNewWrite(file);
+    if (e != kFilingOK) return e;
+    for (size_t i = 0; i < lines.GetSize() && e == kFilingOK; ++i) e = writer.WriteStringLine(lines.GetAt(i));
+    const YDError closed = writer.Close();
+    return e != kFilingOK ? e : closed;
+  }
   YDError AppendLines(IFileIdentifier* file, int32_t, const TXStringArray& lines) override {
     fs::path p = PathOf(file);
     if (p.empty()) return kFilingBadArgument;

@@ -233,7 +233,8 @@ int CmdFirstRunMenu(Session& s, const std::vector<std::string>& args) {
 SessionCommand firstRunMenuCmd("first-run-menu", "first-run-menu <universal name>", &CmdFirstRunMenu);
 
 // tree-check <control> <item> <state>: the user's check mark on an item of a
-// tree in the running dialog (the dialog's event follows with "event").
+// tree in the running dialog (the dialog's event follows with "event
+// <control> <item> 1", the 1 telling that the check mark changed).
 int CmdTreeCheck(Session& s, const std::vector<std::string>& args) {
   int32_t control = 0, item = 0, state = 0;
   if (args.size() != 3 || !ParseInteger(args[0], control) || !ParseInteger(args[1], item) ||

@@ -5,7 +5,7 @@
 // queue) and a message (20925, recorded); for the imported-geometry object
 // the notice of a new one (20262, recorded), opening its geometry for editing
 // (5614: the member handle at byte 8, recorded) and taking a joined solid
-// (5625: true for a live object); two state flags, set (21600, 21292) and
+// (5625: true, also in its bool output, for a live object); two state flags, set (21600, 21292) and
 // read (21601, 21293; 21601 marks the answer record as filled with kind 0),
 // each setting recorded; the batch import's start and end (21290, recorded);
 // and an instance of a symbol definition placed with
@@ -149,8 +149,10 @@ void InstallRevitRequests(Host& host) {
     host.Record("request", "21126 instance " + std::to_string(s.id));
     return true;
   };
-  host.Requests()[5625] = [](void* in, void*) {
-    return in && Obj(*static_cast<KDObjectHandle*>(in)) != nullptr;
+  host.Requests()[5625] = [](void* in, void* out) {
+    const bool live = in && Obj(*static_cast<KDObjectHandle*>(in)) != nullptr;
+    if (out) *static_cast<bool*>(out) = live;
+    return live;
   };
 }
 

@@ -59,7 +59,7 @@ struct VerbRow {
 };
 const VerbRow kVerbs[] = {
     {"set", 2, 2},      {"click", 1, 1},    {"select", 2, 2},   {"lbselect", 2, 64}, {"lbclick", 3, 3},
-    {"lbdouble", 3, 3}, {"lbsort", 2, 2},   {"lbdrop", 2, 2},   {"lbdrag", 3, 3},   {"lbedit", 4, 4},   {"lbchoices", 3, 3}, {"event", 1, 2},
+    {"lbdouble", 3, 3}, {"lbsort", 2, 2},   {"lbdrop", 2, 2},   {"lbdrag", 3, 3},   {"lbedit", 4, 4},   {"lbchoices", 3, 3}, {"event", 1, 3},
     {"ok", 0, 0},       {"cancel", 0, 0},   {"do", 1, 64},      {"type", 2, 2},
     {"search", 2, 2},
 };
@@ -329,10 +329,20 @@ bool UIModel::Perform(RunState& run, const UIStep& step) {
     return true;
   }
   if (step.verb == "event") {
-    int32_t code = 0, value = 0;
+    int32_t code = 0, value = 0, second = 0;
     if (!ParseInteger(a[0], code)) return badNumber(a[0]);
     if (a.size() > 1 && !ParseInteger(a[1], value)) return badNumber(a[1]);
-    Send(run, code, value);
+    if (a.size() > 2 && !ParseInteger(a[2], second)) return badNumber(a[2]);
+    if (a.size() < 3) {
+      Send(run, code, value);
+      return true;
+    }
+    // A third number is the record's second 32-bit word (a tree event: the
+    // item's check mark changed).
+    EventBlock block;
+    std::memcpy(block.bytes, &value, sizeof value);
+    std::memcpy(block.bytes + sizeof value, &second, sizeof second);
+    Send(run, code, value, block.bytes);
     return true;
   }
   int32_t id = 0;
@@ -397,7 +407,8 @@ bool UIModel::Perform(RunState& run, const UIStep& step) {
   }
   auto event = [&](int32_t type, int32_t row, int32_t column) {
     list.event = UIListEvent{type, row, column, true};
-    Send(run, c->id, type);
+    // A double-click on a row comes with the negated control id.
+    Send(run, type == kUIListDoubleClick ? -c->id : c->id, type);
     list.event = UIListEvent{};
   };
   // The start of a drag of rows and the event that carries its record; the

@@ -75,30 +75,39 @@ TEST_F(AutomationTest, WordsAreWholeLinesInAnyCase) {
 }
 
 TEST_F(AutomationTest, AFailedOpenStopsTheFile) {
-  WriteCommands("open_file\n" + P("missing.ydd") + "\nsave_file\n" + P("saved.ydd") + "\n");
-  Poll();
-  EXPECT_TRUE(Journal().empty());
-  EXPECT_FALSE(std::filesystem::exists(folder / "saved.ydd"));
-  EXPECT_FALSE(std::filesystem::exists(CommandFile()));
+  // A missing document, and a path no file can be pointed at (no new
+  // document is opened in its place).
+  for (const std::string& path : {P("missing.ydd"), std::string()}) {
+    SCOPED_TRACE(path);
+    WriteCommands("open_file\n" + path + "\nsave_file\n" + P("saved.ydd") + "\nclose_file\n");
+    Poll();
+    EXPECT_TRUE(Journal().empty());
+    EXPECT_FALSE(std::filesystem::exists(folder / "saved.ydd"));
+    EXPECT_FALSE(std::filesystem::exists(CommandFile()));
+  }
 }
 
 TEST_F(AutomationTest, ScriptsRunInTheirEngines) {
   Write("s.PY", "print(1)\n");
   Write("s.pys", "Message('x');\r\nEnd;\r\n");
+  // A script file with a UTF-16 byte-order mark is read as UTF-16.
+  Write("u.py", std::string("\xFF\xFEx\0=\0\xE9\0\n\0", 10));
   WriteCommands("run_script_python\nimport os\nEND_SCRIPT\nrun_script_file\n" + P("s.PY") + "\nrun_script_file\n" +
-                P("s.pys") + "\nrun_script_file\n" + P("none.py") + "\nrun_script\nline one\nline two");
+                P("s.pys") + "\nrun_script_file\n" + P("u.py") + "\nrun_script_file\n" + P("none.py") + "\nrun_script\nline one\nline two");
   Poll();
   const auto& runs = ydhost::ScriptRuns(host);
-  ASSERT_EQ(runs.size(), 4u);
+  ASSERT_EQ(runs.size(), 5u);
   EXPECT_EQ(runs[0].engine, "python");
   EXPECT_EQ(runs[0].text, u"import os\n");
   EXPECT_EQ(runs[1].engine, "python");
   EXPECT_EQ(runs[1].text, u"print(1)\n");
   EXPECT_EQ(runs[2].engine, "yardscript");
   EXPECT_EQ(runs[2].text, u"Message('x');\nEnd;\n");
+  EXPECT_EQ(runs[3].engine, "python");
+  EXPECT_EQ(runs[3].text, u"x=\u00E9\n");
   // The last script reaches the end of the file without "end_script".
-  EXPECT_EQ(runs[3].engine, "yardscript");
-  EXPECT_EQ(runs[3].text, u"line one\nline two\n");
+  EXPECT_EQ(runs[4].engine, "yardscript");
+  EXPECT_EQ(runs[4].text, u"line one\nline two\n");
 }
 
 TEST_F(AutomationTest, RunScriptAsTheLastLineRunsAnEmptyText) {
@@ -133,7 +142,7 @@ TEST_F(AutomationTest, TheContextLogsWithTheCurrentFileAndStopsLoggingWithoutAFi
   EXPECT_EQ(Read(folder / "log.txt").find("not written"), std::string::npos);
 }
 
-TEST_F(AutomationTest, CommandFilesOthersCouldHaveWrittenAreLeft) {
+TEST_F(AutomationTest, CommandFilesOthersCouldHaveWrittenAreDroppedUnread) {
   Write("elsewhere.txt", "close_file\n");
   struct Case {
     const char* what;
@@ -158,10 +167,10 @@ TEST_F(AutomationTest, CommandFilesOthersCouldHaveWrittenAreLeft) {
     }
     ydhost::SystemTestRun run = Poll();
     EXPECT_TRUE(Journal().empty());
-    EXPECT_TRUE(std::filesystem::exists(std::filesystem::symlink_status(CommandFile())));  // left in place
-    ASSERT_EQ(run.reports.size(), 1u);
-    EXPECT_FALSE(run.reports[0].failure);
-    EXPECT_NE(ydhost::ToUtf8(run.reports[0].message).find("left unexecuted"), std::string::npos);
+    // Deleted as a file that cannot be opened is; a link goes, not its target.
+    EXPECT_FALSE(std::filesystem::exists(std::filesystem::symlink_status(CommandFile())));
+    EXPECT_TRUE(std::filesystem::exists(folder / "elsewhere.txt"));
+    EXPECT_TRUE(run.reports.empty());
   }
   std::filesystem::remove(CommandFile());
   WriteCommands("close_file\n");

@@ -25,6 +25,10 @@ void DiagnosticsTest::SetUp() {
 void DiagnosticsTest::TearDown() {
   ExpectNoViolations();
   host.UnloadAll();
+  // The program is the module: its link ends with the host, so code the
+  // next test runs without one finds no host rather than a freed one.
+  gHostCallBack = nullptr;
+  gSDK = nullptr;
   std::error_code error;
   std::filesystem::remove_all(folder, error);
 }

@@ -8,6 +8,7 @@
 
 #include "ydhost/Documents.h"
 #include "DiagnosticsTest.h"
+#include "ydfc/ui/TextUtils.h"
 #include "HostQuery.h"
 #include "HostServices.h"
 #include "ModuleLink.h"
@@ -294,16 +295,18 @@ TEST_F(LeakCheckerTest, TheBrowserFiltersAndExpandsAsTheUserAsks) {
   look();
   text("set 10 0");
   look();
-  // Selecting the block expands it and its trace; selected again after the
-  // user folded it, it stays folded; a third time it opens again.
-  std::vector<bool> expanded;
+  // Selecting the block expands its trace below it (the block's own item is
+  // the host's to open); selected again after the user folded the trace, it
+  // stays folded; a third time it opens again.
+  std::vector<bool> expanded, titleExpanded;
   auto select = [&] {
     call([&](ydhost::UIDialog& d) { tree(d).selected = tree(d).roots.front(); });
     text("set 8 0");
     call([&](ydhost::UIDialog& d) {
       ydhost::UITree& t = tree(d);
       ydhost::UITreeItem& block = t.items[t.roots.front()];
-      expanded.push_back(block.expanded);
+      titleExpanded.push_back(block.expanded);
+      expanded.push_back(true);
       for (int32_t child = block.children.empty() ? -1 : block.children.front(); child != -1;) {
         ydhost::UITreeItem& line = t.items[child];
         if (!line.children.empty() && !line.expanded) expanded.back() = false;
@@ -312,7 +315,10 @@ TEST_F(LeakCheckerTest, TheBrowserFiltersAndExpandsAsTheUserAsks) {
     });
   };
   select();
-  call([&](ydhost::UIDialog& d) { tree(d).items[tree(d).roots.front()].expanded = false; });
+  call([&](ydhost::UIDialog& d) {
+    ydhost::UITree& t = tree(d);
+    t.items[t.items[t.roots.front()].children.front()].expanded = false;
+  });
   select();
   select();
   text("ok");
@@ -326,6 +332,7 @@ TEST_F(LeakCheckerTest, TheBrowserFiltersAndExpandsAsTheUserAsks) {
   EXPECT_EQ(seen[3], std::vector<std::string>{k100});
   EXPECT_EQ(seen[4], (std::vector<std::string>{k300, k100, k64}));
   EXPECT_EQ(expanded, (std::vector<bool>{true, false, true}));
+  EXPECT_EQ(titleExpanded, (std::vector<bool>{false, false, false}));
 }
 
 // Both dialogs keep their geometry under their own tags, and their open
@@ -364,11 +371,14 @@ TEST_F(LeakCheckerTest, TheDialogsKeepTheirTagsAndEndTheirOpenFilters) {
 
 TEST_F(LeakCheckerTest, BrowserTitlesAndLines) {
   using MemoryLeak::CMemoryLeaksVisDlg;
-  std::vector<TXString> lines = CMemoryLeaksVisDlg::SplitLines(TXString("a\r\nb\n\rc\r\rd\n"));
+  // The trace lines as the SDK splits them.
+  TXStringArray lines;
+  SplitLines(TXString("a\r\nb\n\rc\r\rd\n"), lines);
   std::vector<std::string> got;
-  for (const auto& l : lines) got.push_back(l.GetStdString());
+  for (size_t i = 0; i < lines.GetSize(); ++i) got.push_back(lines.GetAt(i).GetStdString());
   EXPECT_EQ(got, (std::vector<std::string>{"a", "b", "c", "", "d"}));
-  EXPECT_TRUE(CMemoryLeaksVisDlg::SplitLines(TXString("")).empty());
+  SplitLines(TXString(""), lines);
+  EXPECT_EQ(lines.GetSize(), 0u);
   std::vector<TXString> trace = {TXString("x YDMM y"), TXString("caller"), TXString("main")};
   EXPECT_EQ(CMemoryLeaksVisDlg::TitleOf(64, trace).GetStdString(), "Leak: caller - Size: 64");
   std::vector<TXString> all = {TXString("YDMM one"), TXString("YDMM two")};

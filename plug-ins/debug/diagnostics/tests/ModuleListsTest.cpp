@@ -100,6 +100,27 @@ TEST_F(ModuleListsTest, TheHelpIdRunListsWhatTheHostRegisteredAsPythonReadsIt) {
   EXPECT_NE(Read(folder / "tools.txt").find("type\tuuid\tuniversal name\ttool type\t"), std::string::npos);
 }
 
+// A module path longer than any fixed buffer is written whole.
+TEST_F(ModuleListsTest, ALongModulePathIsWrittenWhole) {
+  LoadPlugin();
+  std::filesystem::path deep = folder;
+  for (int i = 0; i < 6; ++i) deep /= std::string(200, char('a' + i));
+  std::filesystem::create_directories(deep);
+  const std::filesystem::path copy = deep / "ydextfixture.so";
+  std::filesystem::copy_file(std::string(YD_PLUGIN_DIR) + "/ydextfixture.so", copy);
+  ASSERT_GT(copy.string().size(), 1200u);
+  std::string error;
+  ASSERT_NE(host.Load(copy.string(), &error), nullptr) << error;
+  for (const char* name : {"menus.txt", "tools.txt"}) {
+    ydhost::ChooserAnswer answer;
+    answer.confirmed = true;
+    answer.chosen.push_back(folder / name);
+    ydhost::QueueChooserAnswer(host, answer);
+  }
+  ASSERT_TRUE(Run("Export HelpIDs for Menus&Tools").found);
+  EXPECT_NE(Read(folder / "menus.txt").find("\t" + copy.string() + "\t"), std::string::npos);
+}
+
 // A menu command as the lists see it: a universal name that stands for one
 // of the host's own commands, and either chunk provider with its items.
 class ChunkItems final : public Yardlow::Extension::IMenuChunk2Provider {

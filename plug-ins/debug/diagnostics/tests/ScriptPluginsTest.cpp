@@ -9,6 +9,7 @@
 #include "showmodules/ModuleLists.h"
 #include "showmodules/ShowModules.h"
 #include "ydhost/Choosers.h"
+#include "ydhost/Extensions.h"
 #include "ydhost/Files.h"
 #include "ydhost/ScriptPlugins.h"
 #include "ydhost/UI.h"
@@ -144,7 +145,19 @@ TEST_F(ScriptPluginsTest, ListsHoldTheScriptRowsOfTheirKind) {
     answer.chosen.push_back(folder / name);
     ydhost::QueueChooserAnswer(host, answer);
   }
-  ShowModules::ExportModuleLists({ShowModules::kMenuList, ShowModules::kParametricList, ShowModules::kToolList}, true);
+  // The export button on the menu, object and tool panes; the tools pane asks
+  // first, and the list is chosen.
+  ydhost::UIModel::Of(host).QueueAnswer(1);
+  ydhost::UIDialogScript script;
+  script.match = "MenuShowModules";
+  std::string error;
+  ASSERT_TRUE(ydhost::UIModel::ParseSteps(
+      "select 18 0; click 12605; select 18 1; click 12605; select 18 2; click 12605; ok", script.steps, &error))
+      << error;
+  ydhost::UIModel::Of(host).QueueScript(std::move(script));
+  auto* menu = ydhost::Extensions::Of(host).FindByName(IID_ExtensionKindMenu, u"ShowModulesMenu");
+  ASSERT_NE(menu, nullptr);
+  ydhost::Extensions::Of(host).RunMenu(*menu);
   const std::string b = " ";  // an empty cell is written as one blank
 
   auto menus = ScriptRows(folder / "menus.txt");

@@ -122,6 +122,40 @@ class PropertiesTest : public ShowModulesTest {
   }
 };
 
+// Only an event with the negated control id (the host's double-click on a
+// row) opens the properties; a click or a plain event of the list does not.
+TEST_F(PropertiesTest, OnlyTheNegatedListIdOpensTheProperties) {
+  struct Case {
+    const char* steps;
+    bool opens;
+  };
+  const Case cases[] = {{"lbselect 4 11; lbclick 4 11 0; ok", false},
+                        {"lbselect 4 11; event 4; ok", false},
+                        {"event -4; ok", false},  // no row selected
+                        {"lbselect 4 11; event -4; ok", true},
+                        {"lbdouble 4 11 0; ok", true}};
+  int opened = 0;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.steps);
+    // The properties dialog's script waits until a case opens it.
+    if (ydhost::UIModel::Of(host).PendingScripts() == 0) {
+      ydhost::UIDialogScript script;
+      script.match = "ShowModuleMenuListBrowser";
+      ydhost::UIStep look;
+      look.verb = "call";
+      look.call = [&opened](ydhost::UIDialog&) { ++opened; };
+      script.steps.push_back(look);
+      std::string error;
+      EXPECT_TRUE(ydhost::UIModel::ParseSteps("ok", script.steps, &error)) << error;
+      ydhost::UIModel::Of(host).QueueScript(std::move(script));
+    }
+    const int before = opened;
+    RunCommand(c.steps);
+    EXPECT_EQ(opened - before, c.opens ? 1 : 0);
+  }
+  EXPECT_EQ(ydhost::UIModel::Of(host).PendingScripts(), 0u);
+}
+
 TEST_F(PropertiesTest, AMenuCommandShowsItsNineRowsAndItsChunk) {
   auto rows = Properties(0, 4, 11, "ShowModuleMenuListBrowser");
   using Row = std::pair<std::string, std::string>;

@@ -49,6 +49,11 @@ void GISTest::TearDown() {
   scope.reset();
   std::error_code error;
   std::filesystem::remove_all(folder, error);
+  // The program is the module: its link ends with the host, so code the
+  // next test runs without one finds no host rather than a freed one.
+  host.UnloadAll();
+  gHostCallBack = nullptr;
+  gSDK = nullptr;
 }
 
 void GISTest::Script(const std::string& steps, const std::string& match) {

@@ -27,12 +27,12 @@ namespace {
 
 using YDFC::YDObjects::YDObject;
 
+using gz_shapes::Along;
 using gz_shapes::Dist;
 using gz_shapes::Octagon;
 using gz_shapes::Pt;
 using gz_shapes::Rotate;
 
-double DirDeg(const WorldPt& a, const WorldPt& b) { return std::atan2(b.y - a.y, b.x - a.x) * 180 / M_PI; }
 
 std::vector<WorldPt> Rectangle(const WorldPt& c, double w, double d, double rotation) {
   std::vector<WorldPt> v = {Pt(c.x - w / 2, c.y - d / 2), Pt(c.x + w / 2, c.y - d / 2), Pt(c.x + w / 2, c.y + d / 2),
@@ -67,176 +67,370 @@ void KeepInProfileGroup(KDObjectHandle object, const TXString& symbol) {
   symbol_in_profile_group_kopieren(ignored, object, symbol, false);
 }
 
-// Objects drawn in plan only: lines, rectangles, ovals, polygons, arcs,
-// texts, loci and polylines, and groups of nothing else.
-bool gz_is_planar_object(KDObjectHandle h, int depth = 0) {
-  if (!h || depth > 32) return false;
-  switch (gSDK->GetObjectType(h)) {
-    case 2:
-    case 3:
-    case 4:
-    case 5:
-    case 6:
-    case 10:
-    case 17:
-    case 21:
-      return true;
-    case 11: {
-      bool any = false;
-      for (KDObjectHandle m = JD_FirstMemberObject(gHostCallBack, h); m; m = JD_NextObject(gHostCallBack, m)) {
-        if (!gz_is_planar_object(m, depth + 1)) return false;
-        any = true;
-      }
-      return any;
-    }
-    default:
-      return false;
-  }
-}
-
 // ---- plan ----
 
-KDObjectHandle PlanProfile(pio_erzeugen_par& b, KDObjectHandle group, int16_t profile, const WorldPt& p, double d1,
-                           double d2, double rotation, kxerror& err) {
+// One plan symbol's shape at the point, unturned: a circle of diameter d1,
+// a rectangle d1 wide along x and d2 deep along y, or an octagon d1 across
+// flats; null for another profile.
+KDObjectHandle PlanProfile(KDObjectHandle container, int16_t profile, const WorldPt& p, double d1, double d2) {
   CallBackBlock* cb = gHostCallBack;
+  KDObjectHandle h = nullptr;
   switch (profile) {
-    case 1:
-      return b.add_circle(cb, group, p, d1 / 2, err);
+    case 1: {
+      WorldRect box;
+      box.top = p.y + d1 / 2, box.left = p.x - d1 / 2, box.bottom = p.y - d1 / 2, box.right = p.x + d1 / 2;
+      h = JD_CreateArc(cb, box, 0, 360);
+      break;
+    }
     case 2: {
-      auto v = Rectangle(p, d1, d2, rotation);
-      return b.add_polygon(cb, group, v.data(), int32_t(v.size()), true, err);
+      const std::vector<WorldPt> v = Rectangle(p, d1, d2, 0);
+      if ((h = JD_CreatePolygon(cb))) {
+        for (const WorldPt& q : v) JD_AddPolyVertex(cb, h, q, 0, 0, false);
+        JD_SetPolyClosed(cb, h, true);
+      }
+      break;
     }
-    case 3: {
-      auto v = Octagon(p, d1, rotation);
-      return b.add_polygon(cb, group, v.data(), int32_t(v.size()), true, err);
-    }
+    case 3:
+      h = Octagon(p, d1, 0);
+      break;
     default:
       return nullptr;
   }
+  if (h && container) JD_AddObjectToContainer(cb, h, container);
+  return h;
 }
 
-// An end symbol cut by the angles at the ends of an open railing (the bands'
-// cut points; an end whose angle is 0 stays square).
-void CutSymbol(const gelaender_zaun& s, KDObjectHandle symbol, const gz_end_cuts* cuts) {
-  if (!cuts || !symbol) return;
-  gz_end_cuts ends = *cuts;
-  ends.start = !(std::fabs(s.m_et_winkel_anfang_anfang_ende) < 1e-8) && Dist(ends.start_pt, ends.start_into) > 0;
-  ends.end = !(std::fabs(s.m_et_winkel_ende_anfang_ende) < 1e-8) && Dist(ends.end_pt, ends.end_into) > 0;
-  gz_cut_ends(s, symbol, ends);
-}
-
-// A symbol post in plan: copies of the symbol's planar members in a group
-// set onto the point and turned about the centre of its bounds; nothing for
-// a missing symbol.
-void PlanSymbol(pio_erzeugen_par& b, KDObjectHandle container, const TXString& name, const WorldPt& p,
-                double rotation, kxerror& err) {
+// A symbol post in plan: copies of the symbol's members that the KX test
+// finds planar (which leaves out what only serves the 3D view) in a group
+// set onto the point; null for a missing symbol or one with no such member.
+KDObjectHandle PlanSymbol(KDObjectHandle container, const TXString& name, const WorldPt& p) {
   CallBackBlock* cb = gHostCallBack;
   KDObjectHandle def = JD_GetNamedObject(cb, name);
-  if (!def || gSDK->GetObjectType(def) != kSymbolDefKind) return;
+  if (!def || gSDK->GetObjectType(def) != kSymbolDefKind) return nullptr;
   std::vector<KDObjectHandle> parts;
   for (KDObjectHandle m = JD_FirstMemberObject(cb, def); m; m = JD_NextObject(cb, m))
-    if (gz_is_planar_object(m)) parts.push_back(m);
-  if (parts.empty()) return;
-  KDObjectHandle group = b.add_group(cb, container, err);
-  if (!group) return;
+    if (kx_is_planar_object(m)) parts.push_back(m);
+  if (parts.empty()) return nullptr;
+  KDObjectHandle group = JD_CreateGroup(cb);
+  if (!group) return nullptr;
   for (KDObjectHandle m : parts)
     if (KDObjectHandle copy = JD_DuplicateObject(cb, m)) JD_AddObjectToContainer(cb, copy, group);
   JD_MoveObject(cb, group, p.x, p.y);
+  if (container) JD_AddObjectToContainer(cb, group, container);
+  return group;
+}
+
+// The pattern and both colours of the entry the position dialogs show
+// chosen, on the symbol and everything in it.
+void Highlight(KDObjectHandle h) {
+  if (!h) return;
+  CallBackBlock* cb = gHostCallBack;
+  musterkram14 solid;
+  solid.init();
+  solid.muster = 1;
+  farbkram14 pen, fill;
+  pen.init_pen();
+  fill.init_fill();
+  kx_set_color_from_rgb(pen, 65535, 16383, 16383);
+  kx_set_color_from_rgb(fill, 65535, 16383, 16383);
+  fill.set_bg_from_rgb16(65535, 16383, 16383);
+  std::vector<KDObjectHandle> all = {h};
+  for (size_t i = 0; i < all.size() && all.size() < 10000; ++i)
+    for (KDObjectHandle m = JD_FirstMemberObject(cb, all[i]); m; m = JD_NextObject(cb, m)) all.push_back(m);
+  for (KDObjectHandle o : all) {
+    solid.apply(cb, o);
+    kx_apply_pen_and_fill(cb, &pen, &fill, o, true);
+  }
+}
+
+// A symbol set in place: on planar reference 0, turned about the centre of
+// its bounds by the rotation and, the highlighted one, scaled by 2 about it.
+void PlaceSymbol(KDObjectHandle symbol, double rotation, bool highlighted) {
+  if (!symbol) return;
+  if (highlighted) Highlight(symbol);
+  kx_set_planar_refs_zero(symbol);
   WorldRect box{};
-  if (rotation != 0 && JD_GetObjectBounds(cb, group, &box))
-    JD_RotateObject(cb, group, Pt((box.left + box.right) / 2, (box.top + box.bottom) / 2), rotation);
+  if (!JD_GetObjectBounds(gHostCallBack, symbol, &box)) return;
+  const WorldPt centre = Pt((box.left + box.right) / 2, (box.top + box.bottom) / 2);
+  if (rotation != 0) JD_RotateObject(gHostCallBack, symbol, centre, rotation);
+  if (highlighted) gSDK->ScaleObject(symbol, centre, 2, 2);
 }
 
-void PostsPlan(const gelaender_zaun& s, pio_erzeugen_par& b, KDObjectHandle group, tag_positionen_class& posts,
-               const gz_end_cuts* cuts, kxerror& err) {
-  if (!(s.has(GZ_POSTS_IN_PLAN) || s.has(GZ_NO_ATTRIBUTES))) return;
-  const double d1 = gz_mm(s.m_pop_prof_pfosten == 1   ? s.m_et_durchmesser_rund_pfosten
-                          : s.m_pop_prof_pfosten == 3 ? s.m_et_durchmesser_achteck_pfosten
-                                                      : s.m_et_breite_rechteck_pfosten);
-  const double d2 = gz_mm(s.m_et_hoehe_rechteck_pfosten);
-  const int16_t profile = s.m_pop_prof_pfosten;
-  for (int i = 0; i < posts.count(); ++i) {
-    const position_pfosten& p = *posts.at(i);
-    if (profile == 4 || profile == 5)
-      PlanSymbol(b, group, profile == 4 ? s.m_str_pop_sym_profil_pfosten : s.m_str_pop_sym_3D_symbol_eigen_pfosten,
-                 p.m_position_pkt, p.m_rotation, err);
-    else if (KDObjectHandle symbol = PlanProfile(b, group, profile, p.m_position_pkt, d1, d2, p.m_rotation, err);
-             i == 0 || i == posts.count() - 1)
-      CutSymbol(s, symbol, cuts);
+// The four-point arm of a projecting post or a wall attachment: around the
+// point, w its half width and r its reach to the side (left for side 1),
+// turned about the point by the rotation.
+void Arm(KDObjectHandle container, const WorldPt& p, double w, double r, bool left, double rotation) {
+  CallBackBlock* cb = gHostCallBack;
+  const double side = left ? r : -r;
+  const WorldPt pts[4] = {Pt(p.x + w, p.y), Pt(p.x + w, p.y + side), Pt(p.x - w, p.y + side), Pt(p.x - w, p.y)};
+  KDObjectHandle arm = gSDK->CreatePolyline();
+  if (!arm) return;
+  for (const WorldPt& q : pts) gSDK->AddPolylineVertex(arm, Rotate(q, p, rotation), 0, 0, false);
+  gSDK->SetPolyClosed(arm, false);
+  if (container) JD_AddObjectToContainer(cb, arm, container);
+}
+
+// A scratch polyline through the path's vertices, their kinds and radii
+// kept, with the path's closed state; every vertex with the host's vertex
+// setting on when asked.
+KDObjectHandle PathObject(const gz_path& path, bool vertexSetting) {
+  KDObjectHandle h = gSDK->CreatePolyline();
+  if (!h) return nullptr;
+  for (size_t i = 0; i < path.pts.size(); ++i)
+    gSDK->AddPolylineVertex(h, path.pts[i], i < path.kinds.size() ? path.kinds[i] : 0,
+                            i < path.radii.size() ? path.radii[i] : 0, false);
+  gSDK->SetPolyClosed(h, path.closed);
+  if (vertexSetting)
+    for (int16_t i = 0; i < int16_t(path.pts.size()); ++i) JD_SetPolyVertexVisible(gHostCallBack, h, i, true);
+  return h;
+}
+
+// The band object of a band path and width, or the path itself as a line
+// (isLine) without a width; null when nothing can be drawn.
+KDObjectHandle Band(const gz_path& band, double width, bool vertexSetting, bool& isLine) {
+  isLine = false;
+  if (band.pts.size() < 2) return nullptr;
+  if (!(width > 0)) {
+    isLine = true;
+    return PathObject(band, vertexSetting);
   }
-}
-
-void WallsPlan(const gelaender_zaun& s, pio_erzeugen_par& b, KDObjectHandle group, tag_positionen_wandbef_class& walls,
-               const gz_end_cuts* cuts, kxerror& err) {
-  if (!(s.has(GZ_ATTACHMENTS_IN_PLAN) || s.has(GZ_NO_ATTRIBUTES))) return;
-  const double d = gz_mm(s.m_et_durchmesser_rund_rechteck_wandbef_pfosten);
-  for (int i = 0; i < walls.count(); ++i) {
-    const int16_t profile = s.m_pop_prof_befest_wand == 1 ? 1 : s.m_pop_prof_befest_wand == 2 ? 2 : 0;
-    CutSymbol(s, PlanProfile(b, group, profile, walls.at(i)->m_position_pkt, d, d, walls.at(i)->m_rotation, err), cuts);
-  }
-}
-
-// The four-point arm of a projecting post or a wall attachment.
-void Arm(pio_erzeugen_par& b, KDObjectHandle group, const WorldPt& p, double w, double r, bool left, double rotation,
-         kxerror& err) {
-  const double sgn = left ? r : -r;
-  polyline_vertex v[4];
-  const WorldPt pts[4] = {Pt(p.x + w, p.y), Pt(p.x + w, p.y + sgn), Pt(p.x - w, p.y + sgn), Pt(p.x - w, p.y)};
-  for (int i = 0; i < 4; ++i) v[i].pt = Rotate(pts[i], p, rotation);
-  b.add_polyline(gHostCallBack, group, v, 4, false, err);
+  return gz_band_outline(band, width, vertexSetting);
 }
 
 }  // namespace
 
-std::vector<std::vector<WorldPt>> gz_band_outline(const gz_path& path, double width) {
-  std::vector<std::vector<WorldPt>> out;
-  const int32_t n = int32_t(path.pts.size());
-  if (n < 2 || width <= 0) return out;
-  std::vector<WorldPt> plus(size_t(n) + 2), minus(size_t(n) + 2);
-  int32_t np = 0, nm = 0;
-  wp_polyline_offset(path.pts.data(), n, path.closed, width / 2, plus.data(), np);
-  wp_polyline_offset(path.pts.data(), n, path.closed, -width / 2, minus.data(), nm);
-  plus.resize(size_t(np));
-  minus.resize(size_t(nm));
-  if (path.closed) {
-    if (np > 2) out.push_back(plus);
-    if (nm > 2) out.push_back(minus);
-  } else {
-    std::vector<WorldPt> band = plus;
-    band.insert(band.end(), minus.rbegin(), minus.rend());
-    out.push_back(band);
+KDObjectHandle gz_band_outline(const gz_path& band, double width, bool vertexSetting) {
+  if (band.pts.size() < 2 || !(width > 0) || !gSDK) return nullptr;
+  CallBackBlock* cb = gHostCallBack;
+  // The copies are of the path as the host draws it: the host's offset
+  // takes an arc vertex for an arc through the vertex, where its drawing
+  // rounds the corner at the vertex, so an offset of the vertices would not
+  // run beside the railing.
+  gz_path drawn;
+  if (!band.converted(drawn)) return nullptr;
+  KDObjectHandle first = PathObject(drawn, vertexSetting), second = PathObject(drawn, vertexSetting);
+  KDObjectHandle plus = first ? gSDK->OffsetObject(first, width / 2, false) : nullptr;
+  KDObjectHandle minus = second ? gSDK->OffsetObject(second, -width / 2, false) : nullptr;
+  for (KDObjectHandle h : {first, second})
+    if (h) JD_DeleteObject(cb, h, false);
+  auto drop = [cb](KDObjectHandle& h) {
+    if (h) JD_DeleteObject(cb, h, false);
+    h = nullptr;
+  };
+  if (!plus || !minus) {
+    drop(plus);
+    drop(minus);
+    return nullptr;
   }
-  return out;
+  if (band.closed) {
+    // A ring: the inner offset the outer one's auxiliary object.
+    if (JD_GetPolyVertexCount(cb, plus) <= 2) {
+      drop(plus);
+      drop(minus);
+      return nullptr;
+    }
+    KDObjectHandle outer = JD_ConvertToPolyline(cb, plus, false), inner = JD_ConvertToPolyline(cb, minus, false);
+    if (outer && inner) {
+      drop(plus);
+      drop(minus);
+      JD_AttachAuxObject(cb, inner, outer);
+      return outer;
+    }
+    drop(outer);
+    drop(inner);
+    JD_AttachAuxObject(cb, minus, plus);
+    return plus;
+  }
+  // The outer offset on, then the inner one back, closed.
+  gz_path ring = gz_path::of_poly(plus);
+  const gz_path back = gz_path::of_poly(minus);
+  ring.pts.insert(ring.pts.end(), back.pts.rbegin(), back.pts.rend());
+  ring.kinds.insert(ring.kinds.end(), back.kinds.rbegin(), back.kinds.rend());
+  ring.radii.insert(ring.radii.end(), back.radii.rbegin(), back.radii.rend());
+  ring.closed = true;
+  drop(plus);
+  drop(minus);
+  return PathObject(ring, false);
 }
 
 gz_path gz_band_path(const gelaender_zaun& s, const gz_path& path, tag_positionen_class* posts, bool handrail) {
   gz_path out = path;
+  out.kinds.resize(out.pts.size(), 0);
+  out.radii.resize(out.pts.size(), 0);
   if (path.pts.size() < 2) return out;
   const bool trim = handrail ? s.has(GZ_HANDRAIL_ENDS_AT_POSTS) : s.has(GZ_INFILL_ENDS_AT_POSTS);
   const bool atPosts = trim && s.m_pop_pfosten_groubbox == 2 && posts && posts->count() > 0;
+  const double h = gz_mm(gz_post_width(s)) / 2;
+  const WorldPt first = atPosts ? posts->at(0)->m_position_pkt : WorldPt{};
+  const WorldPt last = atPosts ? posts->at(posts->count() - 1)->m_position_pkt : WorldPt{};
   if (path.closed) {
-    // A closed handrail band runs all round. A closed infill band runs
-    // from the first post round the path, the closing edge included, to
-    // the last post and closes between the two: there is no free end whose
-    // outer post face it would reach.
+    // A closed handrail band runs all round; a closed infill band from the
+    // first post's outer face round the path to the last one's, closed.
     if (handrail || !atPosts) return out;
-    std::vector<WorldPt> g = path.pts;
-    g.push_back(path.pts.front());
-    gz_trim_at_posts(g, posts->at(0)->m_position_pkt, posts->at(posts->count() - 1)->m_position_pkt, 0);
-    if (g.size() > 2 && Dist(g.front(), g.back()) < 1e-9) g.pop_back();
-    out.pts = g;
-    out.kinds.assign(out.pts.size(), 0);
-    return out;
+    gz_path walked = out;
+    walked.pts.push_back(out.pts.front());
+    walked.kinds.push_back(out.kinds.front());
+    walked.radii.push_back(out.radii.front());
+    gz_trim_at_posts(walked, first, last, h);
+    if (walked.pts.size() > 2 && Dist(walked.pts.front(), walked.pts.back()) < 1e-9) {
+      walked.pts.pop_back();
+      walked.kinds.pop_back();
+      walked.radii.pop_back();
+    }
+    walked.closed = true;
+    return walked;
   }
   if (atPosts) {
-    gz_trim_at_posts(out.pts, posts->at(0)->m_position_pkt, posts->at(posts->count() - 1)->m_position_pkt,
-                     gz_mm(gz_post_width(s)) / 2);
+    gz_trim_at_posts(out, first, last, h);
   } else if (handrail && s.has(GZ_SLOPED) && !s.has(GZ_HANDRAIL_ENDS_AT_POSTS)) {
     // The handrail's extensions of a railing drawn as a line.
-    gz_extend_by_handrail(s, out.pts);
+    std::vector<WorldPt> pts = out.pts;
+    const size_t before = pts.size();
+    gz_extend_by_handrail(s, pts);
+    if (pts.size() != before) {
+      const bool atStart = pts.front().x != out.pts.front().x || pts.front().y != out.pts.front().y;
+      if (atStart) {
+        out.kinds.insert(out.kinds.begin(), 0);
+        out.radii.insert(out.radii.begin(), 0);
+      }
+      out.kinds.resize(pts.size(), 0);
+      out.radii.resize(pts.size(), 0);
+      out.pts = pts;
+    }
   }
-  out.kinds.assign(out.pts.size(), 0);
   return out;
+}
+
+namespace {
+// The band path of a band trimmed at the first and the last post, when both
+// are given.
+gz_path BandPath(const gelaender_zaun& s, const gz_path& path, const WorldPt* firstPost, const WorldPt* lastPost,
+                 bool handrail) {
+  tag_positionen_class ends;
+  if (firstPost && lastPost) {
+    position_pfosten p;
+    p.reset();
+    p.m_position_pkt = *firstPost;
+    ends.append(p);
+    p.m_position_pkt = *lastPost;
+    ends.append(p);
+  }
+  return gz_band_path(s, path, firstPost && lastPost ? &ends : nullptr, handrail);
+}
+}  // namespace
+
+KDObjectHandle gz_handrail_outline(const gelaender_zaun& s, KDObjectHandle object, const WorldPt* firstPost,
+                                   const WorldPt* lastPost, WorldPt& start, WorldPt& end) {
+  start = end = kGZNoPoint;
+  const gz_path path = gz_path::of_object(object);
+  gz_path band = BandPath(s, path, firstPost, lastPost, true);
+  const bool trimmed = !path.closed && s.has(GZ_HANDRAIL_ENDS_AT_POSTS) && s.m_pop_pfosten_groubbox == 2 && firstPost;
+  gz_end_cuts cuts;
+  gz_band_cut_decision(s, true, band.closed, cuts);
+  if (!band.closed) {
+    gz_lengthen_for_cuts(s, band, cuts);
+    if (cuts.start) start = cuts.start_pt;
+    if (cuts.end) end = cuts.end_pt;
+  }
+  bool isLine = false;
+  KDObjectHandle outline = Band(band, gz_mm(gz_handrail_width(s)), trimmed || cuts.start || cuts.end, isLine);
+  if (s.m_pop_handlauf_profil == 4) KeepInProfileGroup(object, s.m_str_pop_sym_profil_handlauf);
+  if (outline && !band.closed) outline = gz_cut_ends(s, object, outline, start, end, false, !cuts.start, !cuts.end);
+  return outline;
+}
+
+double gz_infill_band_width(const gelaender_zaun& s) {
+  if (s.m_gb_pop_rahmentyp_rahmen_scheibe == 2) return s.m_et_breite_rahmen_scheibe;
+  double width = 0;
+  if ((s.has(GZ_FRAME_TOP) || s.has(GZ_FRAME_BOTTOM)) && s.m_pop_form_rahmen_scheibe >= 2 &&
+      s.m_pop_form_rahmen_scheibe <= 4)
+    width = std::max(0.0, s.m_et_breite_rahmen_scheibe);
+  if ((s.has(GZ_BARS_HORIZONTAL) || s.has(GZ_BARS_VERTICAL)) && s.m_pop_form_staebe_rahmen_scheibe >= 2 &&
+      s.m_pop_form_staebe_rahmen_scheibe <= 4)
+    width = std::max(width, s.m_et_stabdicke_rahmen_scheibe);
+  return width;
+}
+
+KDObjectHandle gz_infill_outline(const gelaender_zaun& s, KDObjectHandle object, const WorldPt* firstPost,
+                                 const WorldPt* lastPost, bool& isLine, WorldPt& start, WorldPt& end) {
+  start = end = kGZNoPoint;
+  const gz_path path = gz_path::of_object(object);
+  gz_path band = BandPath(s, path, firstPost, lastPost, false);
+  gz_end_cuts cuts;
+  gz_band_cut_decision(s, false, band.closed, cuts);
+  if (!band.closed) {
+    start = band.pts.front();
+    end = band.pts.back();
+    gz_lengthen_for_cuts(s, band, cuts);
+  }
+  KDObjectHandle outline = Band(band, gz_mm(gz_infill_band_width(s)), false, isLine);
+  if (outline && !band.closed && !isLine)
+    outline = gz_cut_ends(s, object, outline, start, end, false, !cuts.start, !cuts.end);
+  return outline;
+}
+
+void gz_post_symbols(const gelaender_zaun& s, KDObjectHandle object, KDObjectHandle container,
+                     tag_positionen_class& posts, const WorldPt& start, const WorldPt& end) {
+  if (!(s.has(GZ_POSTS_IN_PLAN) || s.has(GZ_NO_ATTRIBUTES))) return;
+  const int16_t profile = s.m_pop_prof_pfosten;
+  const double d1 = gz_mm(profile == 1 ? s.m_et_durchmesser_rund_pfosten
+                          : profile == 3 ? s.m_et_durchmesser_achteck_pfosten
+                                         : s.m_et_breite_rechteck_pfosten);
+  const double d2 = gz_mm(s.m_et_hoehe_rechteck_pfosten);
+  const bool open = !gz_path::of_object(object).closed;
+  const bool noStart = std::fabs(s.m_et_winkel_anfang_anfang_ende) < 1e-8;
+  const bool noEnd = std::fabs(s.m_et_winkel_ende_anfang_ende) < 1e-8;
+  for (int i = 0; i < posts.count(); ++i) {
+    const position_pfosten& p = *posts.at(i);
+    KDObjectHandle symbol = nullptr;
+    if (profile == 4 || profile == 5) {
+      const TXString& name = profile == 4 ? s.m_str_pop_sym_profil_pfosten : s.m_str_pop_sym_3D_symbol_eigen_pfosten;
+      if (i == 0) KeepInProfileGroup(object, name);
+      symbol = PlanSymbol(nullptr, name, p.m_position_pkt);
+    } else {
+      symbol = PlanProfile(nullptr, profile, p.m_position_pkt, d1, d2);
+    }
+    if (!symbol) continue;
+    PlaceSymbol(symbol, p.m_rotation, s.has(GZ_NO_ATTRIBUTES) && i == s.m_d_akt_eintr_liste);
+    if (container) JD_AddObjectToContainer(gHostCallBack, symbol, container);
+    if (open && (i == 0 || i == posts.count() - 1)) gz_cut_ends(s, object, symbol, start, end, false, noStart, noEnd);
+  }
+}
+
+void gz_wall_attachment_symbols(const gelaender_zaun& s, KDObjectHandle object, KDObjectHandle container,
+                                tag_positionen_wandbef_class& walls, const WorldPt& start, const WorldPt& end) {
+  if (!(s.has(GZ_ATTACHMENTS_IN_PLAN) || s.has(GZ_NO_ATTRIBUTES))) return;
+  const int16_t profile = s.m_pop_prof_befest_wand == 1 ? 1 : s.m_pop_prof_befest_wand == 2 ? 2 : 0;
+  if (profile == 0) return;
+  const double d = gz_mm(s.m_et_durchmesser_rund_rechteck_wandbef_pfosten);
+  const bool open = !gz_path::of_object(object).closed;
+  const bool noStart = std::fabs(s.m_et_winkel_anfang_anfang_ende) < 1e-8;
+  const bool noEnd = std::fabs(s.m_et_winkel_ende_anfang_ende) < 1e-8;
+  for (int i = 0; i < walls.count(); ++i) {
+    KDObjectHandle symbol = PlanProfile(nullptr, profile, walls.at(i)->m_position_pkt, d, d);
+    if (!symbol) continue;
+    PlaceSymbol(symbol, walls.at(i)->m_rotation, s.has(GZ_NO_ATTRIBUTES) && i == s.m_d_akt_eintr_liste);
+    if (container) JD_AddObjectToContainer(gHostCallBack, symbol, container);
+    if (open) gz_cut_ends(s, object, symbol, start, end, false, noStart, noEnd);
+  }
+}
+
+void gz_post_arms(const gelaender_zaun& s, KDObjectHandle, KDObjectHandle container, tag_positionen_class& posts,
+                  bool always) {
+  if (s.m_pop_prof_pfosten == 5 || !s.has(GZ_POST_OVERHANG) || !(s.has(GZ_POST_ENDS_IN_PLAN) || always)) return;
+  const double w = gz_mm(gz_post_width(s)) / 2;
+  for (int i = 0; i < posts.count(); ++i)
+    Arm(container, posts.at(i)->m_position_pkt, w, gz_mm(s.m_et_abst_ueberst_pfosten) - w, s.m_pop_boden_ist_pfosten == 1,
+        posts.at(i)->m_rotation);
+}
+
+void gz_wall_attachment_arms(const gelaender_zaun& s, KDObjectHandle, KDObjectHandle container,
+                             tag_positionen_wandbef_class& walls, bool always) {
+  if (!(s.has(GZ_ATTACHMENT_ENDS_IN_PLAN) || always)) return;
+  const double w = gz_mm(s.m_et_durchmesser_rund_rechteck_wandbef_pfosten) / 2;
+  const double reach = gz_mm(s.m_et_abstand_rechteck_wandbef_pfosten) + gz_mm(gz_handrail_width(s)) / 2;
+  for (int i = 0; i < walls.count(); ++i)
+    Arm(container, walls.at(i)->m_position_pkt, w, reach, s.m_pop_wand_ist_pfosten == 1, walls.at(i)->m_rotation);
 }
 
 // ---- infill layout ----
@@ -306,13 +500,8 @@ void gz_extend_by_handrail(const gelaender_zaun& s, std::vector<WorldPt>& pts) {
   const int16_t rs = s.m_radio_anfang_hor_schraeg_handlauf, re = s.m_radio_ende_hor_schraeg_handlauf;
   const double before = gz_mm(rs == 69 ? s.m_et_hor_anfang_handlauf : rs == 70 ? s.m_et_schraeg_anfang_handlauf : 0);
   const double after = gz_mm(re == 76 ? s.m_et_hor_ende_handlauf : re == 77 ? s.m_et_schraeg_ende_handlaufe : 0);
-  if (before > 0) pts.insert(pts.begin(), gz_point_beyond(pts[0], pts[1], before));
-  if (after > 0) pts.push_back(gz_point_beyond(pts.back(), pts[pts.size() - 2], after));
-}
-
-WorldPt gz_point_beyond(const WorldPt& from, const WorldPt& towards, double d) {
-  const double l = Dist(from, towards);
-  return l > 0 ? Pt(from.x + (from.x - towards.x) / l * d, from.y + (from.y - towards.y) / l * d) : from;
+  if (before > 0) pts.insert(pts.begin(), Along(pts[0], pts[1], -before));
+  if (after > 0) pts.push_back(Along(pts.back(), pts[pts.size() - 2], -after));
 }
 
 gz_path gz_infill_path(KDObjectHandle object, const gz_path& path) {
@@ -448,7 +637,7 @@ gz_infill_bays gz_lay_out_infill(const gelaender_zaun& s, const gz_path& path, t
 
 // ---- groups ----
 
-void railing_group_set::delete_all() {
+void gz_part_groups::delete_groups() {
   KDObjectHandle* order[] = {&plan_infill, &plan_path, &plan_attachments, &plan_ends, &plan_posts, &plan_handrail,
                              &plan,        &infill,    &frame,            &model_brackets, &model_posts,
                              &model_handrail, &model};
@@ -477,7 +666,7 @@ bool PruneEmpty(KDObjectHandle h) {
 }
 }  // namespace
 
-void railing_group_set::remove_empty_plan_groups() {
+void gz_part_groups::prune_empty_groups() {
   KDObjectHandle* subs[] = {&plan_handrail, &plan_posts, &plan_ends, &plan_attachments, &plan_path, &plan_infill};
   for (KDObjectHandle* h : subs)
     if (*h && PruneEmpty(*h)) *h = nullptr;
@@ -486,11 +675,11 @@ void railing_group_set::remove_empty_plan_groups() {
 
 // ---- checks ----
 
-kxerror& gz_check(const gelaender_zaun& s, kxerror& out, const regen_context* context, regen_check_record* record) {
+kxerror& gz_check(const gelaender_zaun& s, kxerror& out, const regen_context* context, kx_regen_status* record) {
   out.clear();
   if (record) {
-    record->clear();
-    record->unit_length = kx_paper_length_at_layer_scale(1.0);
+    record->reset();
+    record->value = kx_paper_length_at_layer_scale(1.0);
   }
   if (context && context->run_check) {
     kxerror_list list;
@@ -499,8 +688,8 @@ kxerror& gz_check(const gelaender_zaun& s, kxerror& out, const regen_context* co
     out = gz_check_settings(s, list);
   }
   if (out.is_ok() && record) {
-    record->state = 0;
-    record->ok = true;
+    record->index = 0;
+    record->computed = 1;
   }
   return out;
 }
@@ -541,9 +730,9 @@ struct Model {
   const gelaender_zaun& s;
   pio_erzeugen_par& b;
   const gz_path& path;
-  railing_group_set& g;
+  gz_part_groups& g;
   kxerror& err;
-  railing_group_set& g_ = g;
+  gz_part_groups& g_ = g;
   CallBackBlock* cb = gHostCallBack;
 
   double hw() const { return gz_mm(gz_handrail_width(s)); }
@@ -564,8 +753,8 @@ struct Model {
       box.top = q.y + d1 / 2, box.left = q.x - d1 / 2, box.bottom = q.y - d1 / 2, box.right = q.x + d1 / 2;
       return JD_CreateArc(cb, box, 0, 360);
     }
-    std::vector<WorldPt> v = kind == 2 ? Rectangle(q, d1, d2, rotation) : kind == 3 ? Octagon(q, d1, rotation)
-                                                                                     : std::vector<WorldPt>{};
+    if (kind == 3) return Octagon(q, d1, rotation);
+    std::vector<WorldPt> v = kind == 2 ? Rectangle(q, d1, d2, rotation) : std::vector<WorldPt>{};
     if (v.empty() || !(h = JD_CreatePolygon(cb))) return nullptr;
     for (const WorldPt& p : v) JD_AddPolyVertex(cb, h, p, 0, 0, false);
     JD_SetPolyClosed(cb, h, true);
@@ -660,7 +849,7 @@ struct Model {
       KDObjectHandle body = gz_sweep_cut(Path3D(pts), profile, c, top + c, cutter);
       // The outer posts of an open path take the angled end cuts.
       if (body && !axis.closed && (i == 0 || i == posts.count() - 1))
-        body = gz_cut_free_ends(s, body, axis, i != 0 || std::fabs(s.m_et_winkel_anfang_anfang_ende) < 1e-8,
+        body = gz_cut_free_ends(s, g.object, body, axis, i != 0 || std::fabs(s.m_et_winkel_anfang_anfang_ende) < 1e-8,
                                 i != posts.count() - 1 || std::fabs(s.m_et_winkel_ende_anfang_ende) < 1e-8);
       Put(body, g.model_posts);
     }
@@ -771,11 +960,11 @@ struct Model {
       const bool angledStart = i == 0 && bays.free_start && !squareStart;
       const bool angledEnd = i + 1 == n && bays.free_end && !squareEnd;
       if (angledStart) {
-        p.insert(p.begin(), gz_point_beyond(p[0], p[1], a));
+        p.insert(p.begin(), Along(p[0], p[1], -a));
         if (sloped) p.erase(p.begin() + 1);
       }
       if (angledEnd) {
-        p.push_back(gz_point_beyond(p.back(), p[p.size() - 2], a));
+        p.push_back(Along(p.back(), p[p.size() - 2], -a));
         if (sloped) p.erase(p.end() - 2);
       }
       double zb = 0, zc = 0;
@@ -796,7 +985,7 @@ struct Model {
         outline.insert(outline.end(), B.rbegin(), B.rend());
         KDObjectHandle body = b.add_prism(cb, g.frame, outline.data(), int32_t(outline.size()), gf, H - gh, true, err);
         if (body && (angledStart || angledEnd)) {
-          KDObjectHandle cut = gz_cut_free_ends(s, body, axis, !angledStart, !angledEnd);
+          KDObjectHandle cut = gz_cut_free_ends(s, g.object, body, axis, !angledStart, !angledEnd);
           if (cut && cut != body) JD_AddObjectToContainer(cb, cut, g.frame);
         }
         continue;
@@ -895,7 +1084,7 @@ struct Model {
       const double E = (sloped ? gz_mm(r == 69 ? s.m_et_hor_anfang_handlauf : r == 70 ? s.m_et_schraeg_anfang_handlauf : 0)
                                : 0) + W;
       if (E > 0) {
-        p.insert(p.begin(), gz_point_beyond(p[0], p[1], E));
+        p.insert(p.begin(), Along(p[0], p[1], -E));
         if (sloped) p.erase(p.begin() + 1);
       }
     }
@@ -904,7 +1093,7 @@ struct Model {
       const double E = (sloped ? gz_mm(r == 76 ? s.m_et_hor_ende_handlauf : r == 77 ? s.m_et_schraeg_ende_handlaufe : 0)
                                : 0) + W;
       if (E > 0) {
-        p.push_back(gz_point_beyond(p.back(), p[p.size() - 2], E));
+        p.push_back(Along(p.back(), p[p.size() - 2], -E));
         if (sloped) p.erase(p.end() - 2);
       }
     }
@@ -967,7 +1156,7 @@ struct Model {
   KDObjectHandle CutAtFreeEnds(KDObjectHandle body, const gz_infill_bays& bays, size_t i, size_t n,
                                const gz_handrail_axis& axis) const {
     if (!body || !Open() || !(AngledStart(bays, i) || AngledEnd(bays, i, n))) return body;
-    return gz_cut_free_ends(s, body, axis, i > 0 || SquareStart(), i + 1 < n || SquareEnd());
+    return gz_cut_free_ends(s, g.object, body, axis, i > 0 || SquareStart(), i + 1 < n || SquareEnd());
   }
 
   // The frame members of every panel: top and bottom along the panel, a side
@@ -1195,8 +1384,8 @@ regen_context gz_regen_context(KDObjectHandle object) {
 kxerror& gz_regenerate(gelaender_zaun& s, kxerror& result, regen_context& context, KDObjectHandle object) {
   result.clear();
   CallBackBlock* cb = gHostCallBack;
-  regen_check_record record;
-  record.clear();
+  kx_regen_status record;
+  record.reset();
   const RailingMarkerDefaults markers;
   pio_erzeugen_par b;
   b.reset();
@@ -1229,8 +1418,8 @@ kxerror& gz_regenerate(gelaender_zaun& s, kxerror& result, regen_context& contex
   // Host variable 9 goes back as it was once the drawing is done.
   const kx_saved_host_variable flag9(9);
   s.import_missing_symbols();
-  railing_group_set g;
-  g.clear();
+  gz_part_groups g;
+  g.init();
   g.object = object;
   const gz_path path = gz_path::of_object(object);
   kxerror r;
@@ -1246,76 +1435,49 @@ kxerror& gz_regenerate(gelaender_zaun& s, kxerror& result, regen_context& contex
     if (r.is_ok() && onPosts && s.has(GZ_POST_OVERHANG) && s.m_pop_prof_pfosten != 5 &&
         s.has(GZ_POST_ENDS_IN_PLAN)) {
       g.plan_ends = Group(b, g.plan, r);
-      const double w = gz_mm(gz_post_width(s)) / 2;
-      for (int i = 0; i < posts.count(); ++i)
-        Arm(b, g.plan_ends, posts.at(i)->m_position_pkt, w, gz_mm(s.m_et_abst_ueberst_pfosten) - w,
-            s.m_pop_boden_ist_pfosten == 1, posts.at(i)->m_rotation, r);
+      if (g.plan_ends) gz_post_arms(s, object, g.plan_ends, posts, false);
     }
     if (r.is_ok() && onWalls && s.has(GZ_ATTACHMENT_ENDS_IN_PLAN)) {
       g.plan_ends = Group(b, g.plan, r);
-      const double w = gz_mm(s.m_et_durchmesser_rund_rechteck_wandbef_pfosten) / 2;
-      const double reach = gz_mm(s.m_et_abstand_rechteck_wandbef_pfosten) + gz_mm(gz_handrail_width(s)) / 2;
-      for (int i = 0; i < walls.count(); ++i)
-        Arm(b, g.plan_ends, walls.at(i)->m_position_pkt, w, reach, s.m_pop_wand_ist_pfosten == 1,
-            walls.at(i)->m_rotation, r);
+      if (g.plan_ends) gz_wall_attachment_arms(s, object, g.plan_ends, walls, false);
     }
-    // The handrail band, or the infill band without a handrail; an open
-    // band is lengthened where it is cut at an angle, then cut. Its cut
-    // points serve the end posts too.
-    gz_end_cuts cuts;
-    auto band = [&](KDObjectHandle group, gz_path bandPath, double width, bool handrail) {
-      gz_band_cut_decision(s, handrail, bandPath.closed, cuts);
-      if (!bandPath.closed) gz_lengthen_for_cuts(s, bandPath.pts, cuts);
-      bandPath.kinds.assign(bandPath.pts.size(), 0);
-      for (const auto& ring : gz_band_outline(bandPath, width)) {
-        KDObjectHandle outline = b.add_polygon(cb, group, ring.data(), int32_t(ring.size()), true, r);
-        if (!bandPath.closed) gz_cut_ends(s, outline, cuts);
-      }
+    // The handrail band, or the infill band without a handrail. Its cut
+    // points serve the end posts and the wall attachments too.
+    WorldPt start = kGZNoPoint, end = kGZNoPoint;
+    const bool havePosts = onPosts && posts.count() > 0;
+    const WorldPt* firstPost = havePosts ? &posts.at(0)->m_position_pkt : nullptr;
+    const WorldPt* lastPost = havePosts ? &posts.at(posts.count() - 1)->m_position_pkt : nullptr;
+    auto put = [&](KDObjectHandle h, KDObjectHandle group) {
+      if (h && group) JD_AddObjectToContainer(cb, h, group);
     };
     if (r.is_ok() && s.has(GZ_HANDRAIL)) {
       g.plan_handrail = Group(b, g.plan, r);
-      band(g.plan_handrail, gz_band_path(s, path, onPosts ? &posts : nullptr, true), gz_mm(gz_handrail_width(s)), true);
-      if (s.m_pop_handlauf_profil == 4) KeepInProfileGroup(object, s.m_str_pop_sym_profil_handlauf);
+      put(gz_handrail_outline(s, object, firstPost, lastPost, start, end), g.plan_handrail);
     } else if (r.is_ok() && onPosts && s.has(GZ_INFILL)) {
-      g.plan_infill = Group(b, g.plan, r);
-      double width = 0;
-      if (s.m_gb_pop_rahmentyp_rahmen_scheibe == 2) {
-        width = s.m_et_breite_rahmen_scheibe;
-      } else {
-        if ((s.has(GZ_FRAME_TOP) || s.has(GZ_FRAME_BOTTOM)) && s.m_pop_form_rahmen_scheibe >= 2 &&
-            s.m_pop_form_rahmen_scheibe <= 4)
-          width = std::max(0.0, s.m_et_breite_rahmen_scheibe);
-        if ((s.has(GZ_BARS_HORIZONTAL) || s.has(GZ_BARS_VERTICAL)) && s.m_pop_form_staebe_rahmen_scheibe >= 2 &&
-            s.m_pop_form_staebe_rahmen_scheibe <= 4)
-          width = std::max(width, s.m_et_stabdicke_rahmen_scheibe);
-      }
-      if (width > 0) {
-        band(g.plan_infill, gz_band_path(s, path, &posts, false), gz_mm(width), false);
-      } else if (r.is_ok()) {
+      bool isLine = false;
+      KDObjectHandle band = gz_infill_outline(s, object, firstPost, lastPost, isLine, start, end);
+      if (!isLine) {
+        g.plan_infill = Group(b, g.plan, r);
+        put(band, g.plan_infill);
+      } else if (band) {
         // An infill without breadth in plan shows as its bare axis, drawn
         // like the bare path: unfilled and outside the infill's attributes.
         g.plan_path = Group(b, g.plan, r);
-        const gz_path axis = gz_band_path(s, path, &posts, false);
-        if (g.plan_path && axis.pts.size() >= 2) {
-          KDObjectHandle line =
-              b.add_polygon_2_punkte(cb, g.plan_path, axis.pts.data(), int32_t(axis.pts.size()), axis.closed, r);
-          if (line) {
-            JD_SetFillPattern(cb, line, 0);
-            JD_ResetObject(cb, line);
-          }
-        }
+        JD_SetFillPattern(cb, band, 0);
+        JD_ResetObject(cb, band);
+        if (g.plan_path)
+          put(band, g.plan_path);
+        else
+          JD_DeleteObject(cb, band, false);
       }
     }
     if (r.is_ok() && onPosts && (s.has(GZ_POSTS_IN_PLAN) || s.has(GZ_POST_ENDS_IN_PLAN))) {
       g.plan_posts = Group(b, g.plan, r);
-      if (posts.count() > 0 && (s.m_pop_prof_pfosten == 4 || s.m_pop_prof_pfosten == 5))
-        KeepInProfileGroup(object, s.m_pop_prof_pfosten == 4 ? s.m_str_pop_sym_profil_pfosten
-                                                             : s.m_str_pop_sym_3D_symbol_eigen_pfosten);
-      PostsPlan(s, b, g.plan_posts, posts, path.closed ? nullptr : &cuts, r);
+      if (g.plan_posts) gz_post_symbols(s, object, g.plan_posts, posts, start, end);
     }
     if (r.is_ok() && onWalls && (s.has(GZ_ATTACHMENTS_IN_PLAN) || s.has(GZ_ATTACHMENT_ENDS_IN_PLAN))) {
       g.plan_attachments = Group(b, g.plan, r);
-      WallsPlan(s, b, g.plan_attachments, walls, path.closed ? nullptr : &cuts, r);
+      if (g.plan_attachments) gz_wall_attachment_symbols(s, object, g.plan_attachments, walls, start, end);
     }
     // The bare path when nothing else would show the railing in plan.
     const bool bare =
@@ -1357,7 +1519,7 @@ kxerror& gz_regenerate(gelaender_zaun& s, kxerror& result, regen_context& contex
   }
 
   if (r.failed() || context.failed) {
-    g.delete_all();
+    g.delete_groups();
     // A failed check drew nothing: the placeholder says the railing could
     // not be drawn, and the caller gets the check's own error.
     kxerror shown = r;
@@ -1382,6 +1544,6 @@ kxerror& gz_regenerate(gelaender_zaun& s, kxerror& result, regen_context& contex
     for (const auto& p : parts) s.m_attr[p.set].apply(cb, p.h);
     if (g.infill && s.m_pop_form_staebe_rahmen_scheibe == 1) JD_SetFillPattern(cb, g.infill, 0);
   }
-  g.remove_empty_plan_groups();
+  g.prune_empty_groups();
   return result;
 }

@@ -4,27 +4,28 @@
 // its own group, or the red placeholder when anything fails.
 #pragma once
 
+#include "GZPlanCuts.h"
 #include "GZPositions.h"
 #include "GZSettings.h"
 #include "kx/kxbuilder.h"
 #include "kx/kxregen.h"
 
 // The groups of one drawn railing, slots 1 to 13 after the object.
-struct railing_group_set {
+struct gz_part_groups {
   KDObjectHandle object = nullptr;
   KDObjectHandle plan = nullptr, plan_handrail = nullptr, plan_posts = nullptr, plan_ends = nullptr,
                  plan_attachments = nullptr, plan_path = nullptr, plan_infill = nullptr;
   KDObjectHandle model = nullptr, model_handrail = nullptr, model_posts = nullptr, model_brackets = nullptr,
                  frame = nullptr, infill = nullptr;
 
-  void clear() { *this = railing_group_set(); }
-  void delete_all();
-  void remove_empty_plan_groups();
+  void init() { *this = gz_part_groups(); }
+  void delete_groups();
+  void prune_empty_groups();
 };
 
 // The settings check: the unit length of one paper millimetre, and (with
 // the context's run-check flag) the checks of the settings.
-kxerror& gz_check(const gelaender_zaun& s, kxerror& out, const regen_context* context, regen_check_record* record);
+kxerror& gz_check(const gelaender_zaun& s, kxerror& out, const regen_context* context, kx_regen_status* record);
 kxerror gz_check_settings(const gelaender_zaun& s, kxerror_list& list);
 
 // The request a recalculation hands to the drawing: the railing's parent,
@@ -36,17 +37,46 @@ regen_context gz_regen_context(KDObjectHandle object);
 // placeholder and the result the error.
 kxerror& gz_regenerate(gelaender_zaun& s, kxerror& result, regen_context& context, KDObjectHandle object);
 
-// The handrail band of the plan: the path offset by half the band width to
-// both sides, closed (a ring of two polygons on a closed path).
-std::vector<std::vector<WorldPt>> gz_band_outline(const gz_path& path, double width);
-// The path a plan band follows: on an open path the handrail's (or with
-// false the infill's) band ends at the outer faces of the first and the last
-// post when the settings say so; a handrail drawn as a line otherwise takes
-// its start and end extensions beyond the first and the last edge.
+// A band of the band path: the host's offsets of copies of it (arcs kept)
+// by half the width to either side; on an open path the one offset on and
+// the other back, closed; on a closed one the outer offset with the inner
+// one attached as its auxiliary object, a ring. vertexSetting: the copies'
+// vertices get the host's vertex setting. Null when the host makes no
+// offsets.
+KDObjectHandle gz_band_outline(const gz_path& band, double width, bool vertexSetting = false);
+// The path a plan band follows, its vertex kinds kept: on an open path the
+// handrail's (or with false the infill's) band ends at the outer faces of
+// the first and the last post when the settings say so (a closed infill
+// band too); a handrail drawn as a line otherwise takes its start and end
+// extensions beyond the first and the last edge.
 gz_path gz_band_path(const gelaender_zaun& s, const gz_path& path, tag_positionen_class* posts, bool handrail);
+// The width of the infill band in plan (metres).
+double gz_infill_band_width(const gelaender_zaun& s);
 
-// A point d beyond from, on the line from towards through from.
-WorldPt gz_point_beyond(const WorldPt& from, const WorldPt& towards, double d);
+// The builders of the plan. The two bands: the object's band (null when
+// none is drawn) for the first and the last post points (null: no
+// trimming), with the band's end points for the cuts (undefined where
+// none): the handrail's only where it is cut, the infill's always; the
+// infill band of width 0 is its path as a line (isLine).
+KDObjectHandle gz_handrail_outline(const gelaender_zaun& s, KDObjectHandle object, const WorldPt* firstPost,
+                                   const WorldPt* lastPost, WorldPt& start, WorldPt& end);
+KDObjectHandle gz_infill_outline(const gelaender_zaun& s, KDObjectHandle object, const WorldPt* firstPost,
+                                 const WorldPt* lastPost, bool& isLine, WorldPt& start, WorldPt& end);
+// The plan symbols of the posts (with bit 0x2 or in the position dialogs'
+// preview, the chosen entry highlighted) and of the wall attachments, into
+// the container, the first and last post (every attachment) cut at the
+// angled ends of an open railing through start and end.
+void gz_post_symbols(const gelaender_zaun& s, KDObjectHandle object, KDObjectHandle container,
+                     tag_positionen_class& posts, const WorldPt& start, const WorldPt& end);
+void gz_wall_attachment_symbols(const gelaender_zaun& s, KDObjectHandle object, KDObjectHandle container,
+                                tag_positionen_wandbef_class& walls, const WorldPt& start, const WorldPt& end);
+// The projecting arms of posts and of wall attachments, when the settings
+// show them in plan or always.
+void gz_post_arms(const gelaender_zaun& s, KDObjectHandle object, KDObjectHandle container, tag_positionen_class& posts,
+                  bool always);
+void gz_wall_attachment_arms(const gelaender_zaun& s, KDObjectHandle object, KDObjectHandle container,
+                             tag_positionen_wandbef_class& walls, bool always);
+
 // An open path lengthened by the handrail's start and end extensions of a
 // sloped railing (horizontal or oblique, as chosen).
 void gz_extend_by_handrail(const gelaender_zaun& s, std::vector<WorldPt>& pts);

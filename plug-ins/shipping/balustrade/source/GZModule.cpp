@@ -3,6 +3,7 @@
 // object's special-groups provider.
 #include <atomic>
 #include <cmath>
+#include <new>
 #include <string>
 
 #include "GZGeometry.h"
@@ -21,6 +22,7 @@
 #include "TaggedValueRecord.h"
 #include "ModuleLink.h"
 #include "kx/kxalerts.h"
+#include "kx/kxhostvars.h"
 #include "kx/kxklassenkram.h"
 #include "kx/kxlocale.h"
 #include "kx/kxsymbolchooser.h"
@@ -32,6 +34,7 @@
 #include "ydfc/objects/YDLayerObj.h"
 #include "ydfc/objects/YDObject.h"
 #include "ydfc/objects/YDParametricObj.h"
+#include "ydfc/objects/YDPolygonObj.h"
 #include "ydfc/pluginsupport/YDExtensionParametric.h"
 #include "ydfc/pluginsupport/YDExtensionTool.h"
 #include "ydfc/pluginsupport/YDParametric_EventSink.h"
@@ -237,36 +240,41 @@ class TGZRegenSink : public YDParametric_EventSink {
     return 0;
   }
 
-  // The path moved so that its first vertex is the local origin, the
-  // object's matrix compensating; then the defaults and the positions.
+  // A copy of the path moved so that its first vertex is the local origin
+  // becomes the path, the object's matrix compensating; then the defaults
+  // and the positions.
   void FirstSetUp(KDObjectHandle o) {
-    KDObjectHandle path = JD_GetCustomObjectPath(gHostCallBack, o);
-    if (path) {
-      const int16_t n = JD_GetPolyVertexCount(gHostCallBack, path);
-      if (n >= 1) {
-        WorldPt first{};
+    CallBackBlock* cb = gHostCallBack;
+    KDObjectHandle path = JD_GetCustomObjectPath(cb, o);
+    if (!path) return;
+    const int16_t n = JD_GetPolyVertexCount(cb, path);
+    KDObjectHandle copy = gSDK->CreatePolyline();
+    if (copy && n >= 1) {
+      for (int16_t i = 1; i <= n; ++i) {
+        WorldPt p{};
         int16_t kind = 0;
         double radius = 0;
-        JD_GetPolyVertex(gHostCallBack, path, 1, &first, &kind, &radius);
-        if (first.x != 0 || first.y != 0) {
-          for (int16_t i = 1; i <= n; ++i) {
-            WorldPt p{};
-            JD_GetPolyVertex(gHostCallBack, path, i, &p, &kind, &radius);
-            p.x -= first.x;
-            p.y -= first.y;
-            JD_SetPolyVertex(gHostCallBack, path, i, p, kind, radius, true);
-          }
-        }
-        // Even a path that starts at the origin stands on its layer: the
-        // object's height is the layer's.
-        TransformMatrix m;
-        JD_GetEntityMatrix(gHostCallBack, o, &m);
-        m.mat[3][0] += first.x;
-        m.mat[3][1] += first.y;
-        KDObjectHandle layer = YDObject(o).GetParentLayer();
-        if (layer) m.mat[3][2] -= YDFC::YDObjects::YDLayerObj(layer).GetElevation();
-        JD_SetEntityMatrix(gHostCallBack, o, m);
+        JD_GetPolyVertex(cb, path, i, &p, &kind, &radius);
+        gSDK->AddPolylineVertex(copy, p, kind, radius, false);
       }
+      gSDK->SetPolyClosed(copy, JD_GetPolyClosed(cb, path));
+      WorldPt first{};
+      int16_t kind = 0;
+      double radius = 0;
+      JD_GetPolyVertex(cb, path, 1, &first, &kind, &radius);
+      JD_MoveObject(cb, copy, -first.x, -first.y);
+      JD_SetCustomObjectPath(cb, o, copy);
+      // Even a path that starts at the origin stands on its layer: the
+      // object's height is the layer's.
+      TransformMatrix m;
+      JD_GetEntityMatrix(cb, o, &m);
+      m.mat[3][0] += first.x;
+      m.mat[3][1] += first.y;
+      KDObjectHandle layer = YDObject(o).GetParentLayer();
+      if (layer) m.mat[3][2] -= YDFC::YDObjects::YDLayerObj(layer).GetElevation();
+      JD_SetEntityMatrix(cb, o, m);
+    } else if (copy) {
+      JD_DeleteObject(cb, copy, false);
     }
     fA.read_settings_file(true);
     fA.set(GZ_SET_UP, true);
@@ -287,14 +295,13 @@ class TGZRegenSink : public YDParametric_EventSink {
     KDObjectHandle path = JD_GetCustomObjectPath(gHostCallBack, o);
     KDObjectHandle pathCopy = path ? JD_DuplicateObject(gHostCallBack, path) : nullptr;
     // A preview's duplicate (property 9752 set) is drawn without undo
-    // records; a real railing's old members are recorded.
+    // records; a real railing's old members are recorded. Members of types
+    // 0, 16 and 90 stay.
     TaggedValueRecord preview{};
     const bool isPreview = gSDK->GetObjectProperty(o, 9752, &preview) && preview.type == 0 && preview.value[0] != 0;
-    if (!isPreview)
-      for (KDObjectHandle m = JD_FirstMemberObject(gHostCallBack, o); m; m = JD_NextObject(gHostCallBack, m))
-        if (YDObject(m).GetType() != 0) JD_RecordObjectBeforeDelete(gHostCallBack, m);
-    kx_delete_members(o, !isPreview);
+    kx_delete_group_members(o, !isPreview);
     if (pathCopy) JD_SetCustomObjectPath(gHostCallBack, o, pathCopy);
+    JD_SetObjectSelected(gHostCallBack, o, true);
     bool pendingWarning = false;
     if (read.is_ok()) {
       fB = fA;
@@ -360,9 +367,10 @@ class CGelaender_ZaunRegen : public YDExtensionParametric {
     return fName;
   }
   int32_t GetFixedValue() override { return 1; }
-  IParametricEventSink* CreateEventSink(IYDUnknown* owner) override { return new TGZRegenSink(owner); }
+  IParametricEventSink* CreateEventSink(IYDUnknown* owner) override { return new (std::nothrow) TGZRegenSink(owner); }
   void CreateProvider() override {
-    if (GetRequestedProviderID() == IID_IProviderSpecialGroups) SetProducedProvider(new CProvideSpecialGroups(this));
+    if (GetRequestedProviderID() == IID_IProviderSpecialGroups)
+      SetProducedProvider(new (std::nothrow) CProvideSpecialGroups(this));
   }
 
  private:
@@ -377,14 +385,38 @@ bool HasOpenDocument() {
   return file && gSDK->GetActiveDocument(file.Get(), untitled);
 }
 
+// The tool's state, one per sink.
+struct TGZGlobals {
+  TXString object_name;   // the universal name of the object the tool makes
+  int16_t path_mode = 0;  // mode-bar group 1: 0 polyline, 1 line
+  int16_t vertex_mode = 0;  // mode-bar group 2
+  gelaender_zaun settings;  // the next railing's; its preset name the chosen preset
+  YDFC::Math::YDPoint3D line_start{1e100, 1e100, 1e100}, line_end{1e100, 1e100, 1e100};
+  bool defaults_loaded = false;
+  bool object_defaults_written = false;
+};
+
 class TGZGlobals_ToolSink : public YDToolDefault2DPoly_EventSink {
  public:
   explicit TGZGlobals_ToolSink(IYDUnknown* owner) : YDToolDefault2DPoly_EventSink(owner, TXString("balustrade")) {
     fContent = QueryHostInterface<Yardlow::IResourceManagerContent>(IID_IResourceManagerContent);
-    fSettings.set_defaults();
-    // The host polygon tool's roles in this mode bar: group 2 holds its
-    // vertex modes, button 3 its fillet settings.
+    BusyScope busy;
+    if (!busy.entered) return;
+    kx_suspend_color_lookup();
+    fGlobals.settings.set_defaults();
+    fGlobals.object_name = TXString("balustrade");
+    kx_resume_color_lookup();
+  }
+  ~TGZGlobals_ToolSink() override { gBusy = 0; }
+
+  // The host's default polygon tool learns where the polygon controls of
+  // this mode bar are (group 2 its vertex modes, button 3 its fillet
+  // settings) and draws the path of a railing object.
+  void SetToolName(const TXString& name) override {
+    BusyScope busy;
+    if (!busy.entered) return;
     SetModeBarData(Default2DPolyModeBarData{{1, 2, 0, 1, 2, 3, 4, 5}});
+    YDToolDefault2DPoly_EventSink::SetToolName(name);
   }
 
   bool OnSetup(bool restore, IToolModeBarInitProvider* provider) override {
@@ -397,15 +429,16 @@ class TGZGlobals_ToolSink : public YDToolDefault2DPoly_EventSink {
     if (!HasOpenDocument()) return false;
     gSDK->DefaultToolGetCursor();
     kx_begin_undo(kGZUndoStrings, 1);
-    if (!restore) EnsureObjectDefaults();
+    if (!restore) gz_tool_ensure_object_defaults();
     BuildModeBar(provider);
-    if (!fDefaultsLoaded && !restore) {
-      if (fSettings.read_settings_file(true).failed()) {
-        fSettings.set_defaults();
-        fSettings.write_settings_file();
+    gelaender_zaun& s = fGlobals.settings;
+    if (!fGlobals.defaults_loaded && !restore) {
+      if (s.read_settings_file(true).failed()) {
+        s.set_defaults();
+        s.write_settings_file();
       }
-      fDefaultsLoaded = true;
-      fSettings.import_missing_symbols();
+      fGlobals.defaults_loaded = true;
+      s.import_missing_symbols();
     }
     const bool result = YDToolDefault2DPoly_EventSink::OnSetup(true, provider);
     kx_end_undo();
@@ -416,40 +449,40 @@ class TGZGlobals_ToolSink : public YDToolDefault2DPoly_EventSink {
     BusyScope busy;
     if (!busy.entered) return;
     if (provider) {
-      fPathMode = int16_t(provider->GetGroupValue(0));
-      fVertexMode = int16_t(provider->GetGroupValue(1));
+      fGlobals.path_mode = int16_t(provider->GetGroupValue(0));
+      fGlobals.vertex_mode = int16_t(provider->GetGroupValue(1));
     }
     gSDK->DefaultToolGetCursor();
   }
 
   void OnGetCursor(TXString& cursor) override {
-    if (fPathMode == 1) {
+    if (fGlobals.path_mode == 1) {
       cursor = TXString("RUZovededIzedodizu1/Images/cross_cursor.png");
-    } else if (fPathMode == 0) {
+    } else if (fGlobals.path_mode == 0) {
       const char* spec = "Yardlow/Cursors/SmallCrosshair.png";
       if (GetToolPointCount() > 0) {
-        if (fVertexMode == 1) spec = "Yardlow/Cursors/PolylineBezier.png";
-        if (fVertexMode == 2) spec = "Yardlow/Cursors/Polyline_CubicMode.png";
-        if (fVertexMode == 5) spec = "Yardlow/Cursors/Move_Vertical.png";
+        if (fGlobals.vertex_mode == 1) spec = "Yardlow/Cursors/PolylineBezier.png";
+        if (fGlobals.vertex_mode == 2) spec = "Yardlow/Cursors/Polyline_CubicMode.png";
+        if (fGlobals.vertex_mode == 5) spec = "Yardlow/Cursors/Move_Vertical.png";
       }
       cursor = TXString(spec);
     }
   }
 
   void OnEvent100() override {
-    if (fPathMode == 0) {
+    if (fGlobals.path_mode == 0) {
       DoDefault();
-      return;
-    }
-    const int32_t n = GetToolPointCount();
-    const YDFC::Math::YDPoint3D p = GetToolPoint3D(n - 1, false);
-    if (n == 1) {
-      fStart = p;
-      gSDK->SetToolStartPoint3D(WorldPt3{p.x, p.y, p.z});
-      fSettings.m_et_hoehe_1 = gz_m(p.z);
-    } else if (n == 2) {
-      fEnd = p;
-      fSettings.m_et_hoehe_2 = gz_m(p.z);
+    } else {
+      const int32_t n = GetToolPointCount();
+      const YDFC::Math::YDPoint3D p = GetToolPoint3D(n - 1, false);
+      if (n == 1) {
+        fGlobals.line_start = p;
+        gSDK->SetToolStartPoint3D(WorldPt3{p.x, p.y, p.z});
+        fGlobals.settings.m_et_hoehe_1 = gz_m(p.z);
+      } else if (n == 2) {
+        fGlobals.line_end = p;
+        fGlobals.settings.m_et_hoehe_2 = gz_m(p.z);
+      }
     }
     ShowHelp();
   }
@@ -457,21 +490,22 @@ class TGZGlobals_ToolSink : public YDToolDefault2DPoly_EventSink {
   void OnModeChanged(size_t group, size_t low, size_t high) override {
     BusyScope busy;
     if (!busy.entered) return;
+    kx_begin_undo(kGZUndoStrings, 1);
     // Group 0 is the path mode: polyline (0) or a two-point line (1).
-    const int16_t before = fPathMode;
-    if (group == 0) fPathMode = int16_t(low);
-    if (group == 1) fVertexMode = int16_t(low);
+    const int16_t before = fGlobals.path_mode;
+    if (group == 0) fGlobals.path_mode = int16_t(low);
     ShowHelp();
-    if (fPathMode != before) ClearToolPoints();
+    if (fGlobals.path_mode != before) ClearToolPoints();
     EnableVertexGroups();
-    if (group == 3) SettingsDialog();
+    if (group == 3) gz_tool_settings_dialog();
     if (group == 4 && fContent) {
       TXString chosen;
       fContent->GetSelectedName(chosen);
-      fSettings.preset_name = chosen;
+      fGlobals.settings.preset_name = chosen;
       fContent->Refresh(3);
     }
     DoDefault();
+    kx_end_undo();
   }
 
   void OnInitProperties(IToolPropertiesProvider* provider) override {
@@ -483,24 +517,24 @@ class TGZGlobals_ToolSink : public YDToolDefault2DPoly_EventSink {
   int32_t OnGetStatus(IToolStatusProvider* provider) override {
     BusyScope busy;
     if (!busy.entered || !provider) return 0;
-    if (fPathMode == 0) return provider->GetStatusD();
-    if (fPathMode == 1) return provider->GetStatusB();
+    if (fGlobals.path_mode == 0) return provider->GetStatusD();
+    if (fGlobals.path_mode == 1) return provider->GetStatusB();
     return 0;
   }
 
   // In line mode the line from the first click follows the cursor in 3D.
   void OnDraw(IToolDrawProvider* provider) override {
     BusyScope busy;
-    if (!busy.entered || fPathMode != 1 || !provider || GetToolPointCount() < 1) return;
+    if (!busy.entered || fGlobals.path_mode != 1 || !provider || GetToolPointCount() < 1) return;
     YDFC::Math::YDPoint3D current;
     if (!GetCurrentToolPoint3D(current)) return;
-    fEnd = current;
-    provider->DrawLine3D(YDFC::Math::YDLine3D(fStart, fEnd));
+    fGlobals.line_end = current;
+    provider->DrawLine3D(YDFC::Math::YDLine3D(fGlobals.line_start, fGlobals.line_end));
   }
 
   void OnEvent101() override {
     BusyScope busy;
-    if (busy.entered && fPathMode == 0) DoDefault();
+    if (busy.entered && fGlobals.path_mode == 0) DoDefault();
   }
 
   // A railing picked up with the tool gives the tool its settings and the
@@ -508,8 +542,8 @@ class TGZGlobals_ToolSink : public YDToolDefault2DPoly_EventSink {
   void OnInitByObject(KDObjectHandle object, IToolModeBarInitProvider*) override {
     if (!object) return;
     kx_begin_undo(kGZUndoStrings, 1);
-    fSettings.read_from_object(object);
-    fSettings.write_settings_file();
+    fGlobals.settings.read_from_object(object);
+    fGlobals.settings.write_settings_file();
     kx_end_undo();
   }
 
@@ -517,33 +551,38 @@ class TGZGlobals_ToolSink : public YDToolDefault2DPoly_EventSink {
     BusyScope busy;
     if (!busy.entered) return;
     kx_begin_undo(kGZUndoStrings, 1);
-    SettingsDialog();
+    gz_tool_settings_dialog();
     kx_end_undo();
   }
 
   void OnComplete() override {
     BusyScope busy;
     if (!busy.entered) return;
-    fSettings.set(GZ_SET_UP, true);
+    gelaender_zaun& s = fGlobals.settings;
+    s.set(GZ_SET_UP, true);
     kx_begin_undo(kGZUndoStrings, 1);
-    JD_DefineCustomObject(gHostCallBack, TXString("balustrade"), 0);
-    if (fPathMode == 1) {
-      ApplyPreset();
-      fSettings.set(GZ_SLOPED, true);
-      YDFC::Math::YDPoint3D end = fEnd;
-      if (std::fabs(end.x - fStart.x) < 1e-8 && std::fabs(end.y - fStart.y) < 1e-8) end.x += 1;
-      KDObjectHandle line = JD_CreatePolygon(gHostCallBack);
-      WorldPt a{}, b{};
-      a.x = fStart.x;
-      a.y = fStart.y;
-      b.x = end.x;
-      b.y = end.y;
-      JD_AddPolyVertex(gHostCallBack, line, a, 0, 0, true);
-      JD_AddPolyVertex(gHostCallBack, line, b, 0, 0, true);
-      JD_SetPolyClosed(gHostCallBack, line, false);
-      CreateRailing(line);
+    if (fGlobals.path_mode == 1) {
+      gz_tool_apply_preset();
+      YDFC::Math::YDPoint3D end = fGlobals.line_end;
+      const YDFC::Math::YDPoint3D& start = fGlobals.line_start;
+      if (std::fabs(end.x - start.x) < 1e-8 && std::fabs(end.y - start.y) < 1e-8) end.x += 1;
+      fGlobals.settings.set(GZ_SLOPED, true);
+      KDObjectHandle line = gSDK->CreatePolyline();
+      if (line) {
+        WorldPt a{}, b{};
+        a.x = start.x;
+        a.y = start.y;
+        b.x = end.x;
+        b.y = end.y;
+        gSDK->AddPolylineVertex(line, a, 0, 0, true);
+        gSDK->AddPolylineVertex(line, b, 0, 0, true);
+        gSDK->SetPolyClosed(line, false);
+        JD_SetEntityMatrix(gHostCallBack, line, TransformMatrix{});
+        gSDK->RecordNewObjectForUndo(line);
+        gz_tool_create_railing(line);
+      }
     } else {
-      fSettings.set(GZ_SLOPED, false);
+      s.set(GZ_SLOPED, false);
       // The user's defaults are no line either.
       gelaender_zaun saved;
       saved.set_defaults();
@@ -551,16 +590,12 @@ class TGZGlobals_ToolSink : public YDToolDefault2DPoly_EventSink {
         saved.set(GZ_SLOPED, false);
         saved.write_settings_file();
       }
-      DoDefault();
-      auto made = reinterpret_cast<KDObjectHandle>(GetTopMessageValue());
-      ApplyPreset();
+      auto made = reinterpret_cast<KDObjectHandle>(SendComplete());
+      gz_tool_apply_preset();
       if (made) Accept(made);
     }
     kx_end_undo();
   }
-
-  int16_t fPathMode = 0;
-  int16_t fVertexMode = 0;
 
  private:
   // Path mode, the polygon tool's vertex modes, its fillet settings, the
@@ -579,15 +614,16 @@ class TGZGlobals_ToolSink : public YDToolDefault2DPoly_EventSink {
       spec += ".png";
       vertices.Append(spec);
     }
-    provider->AddRadioGroup(fPathMode, paths, 0);
-    provider->AddRadioGroup(fVertexMode, vertices, 0);
+    provider->AddRadioGroup(fGlobals.path_mode, paths, 0);
+    provider->AddRadioGroup(fGlobals.vertex_mode, vertices, 0);
     provider->AddButton(TXString("Yardlow/Images/ModeViewBar/FilletSettings_ModeBarButton.png"), TXString(), 0);
     provider->AddButton(TXString("Yardlow/Images/Standard Images/5010_Options_ModeBarButton.png"), TXString(), 0);
     TXString label, none;
     kx_get_string_nr(gHostCallBack, label, TXString(kPresets), 1);
     kx_get_string_nr(gHostCallBack, none, TXString(kPresets), 2);
     provider->AddResourcePopup(label, nullptr, 0);
-    const TXString shown = fSettings.preset_name.IsEmpty() ? none : fSettings.preset_name;
+    const TXString& preset = fGlobals.settings.preset_name;
+    const TXString shown = preset.IsEmpty() ? none : preset;
     provider->SetGroupText(4, shown);
     // The railing presets: symbol definitions holding one railing, from the
     // document and the railing library folders.
@@ -598,7 +634,7 @@ class TGZGlobals_ToolSink : public YDToolDefault2DPoly_EventSink {
       fContent->AddLibraryFolder(kGZDefaultFolderCode, railings);
       fContent->AddLibraryFolder(kGZDefaultFolderCode, fences);
       fContent->SetPromptText(shown);
-      fContent->SelectItem(fSettings.preset_name);
+      fContent->SelectItem(preset);
       gSDK->SetModeBarResourceContent(HostGroupNumber(4), fContent.Get());
     }
     EnableVertexGroups();
@@ -620,57 +656,71 @@ class TGZGlobals_ToolSink : public YDToolDefault2DPoly_EventSink {
   }
   // The vertex modes and the fillet settings serve the polyline only.
   void EnableVertexGroups() {
-    gSDK->EnableModeBarGroup(2, fPathMode == 0);
-    gSDK->EnableModeBarGroup(3, fPathMode == 0);
+    gSDK->EnableModeBarGroup(2, fGlobals.path_mode == 0);
+    gSDK->EnableModeBarGroup(3, fGlobals.path_mode == 0);
   }
   void ShowHelp() {
     TXString mode, text;
-    kx_get_string_nr(gHostCallBack, mode, TXString(kNames), fPathMode == 1 ? 4 : 3);
-    kx_get_string_nr(gHostCallBack, text, TXString(kNames), fPathMode == 1 ? 15 : 14);
+    const bool line = fGlobals.path_mode == 1;
+    kx_get_string_nr(gHostCallBack, mode, TXString(kNames), line ? 4 : 3);
+    kx_get_string_nr(gHostCallBack, text, TXString(kNames), line ? 15 : 14);
     gSDK->SetToolHelpText(mode, text);
   }
 
+  // The host gives the railing kind's parameter format (defining the kind
+  // when the document has none yet).
+  bool HasParameterFormat() {
+    KDObjectHandle format = JD_DefineCustomObject(gHostCallBack, fGlobals.object_name, 0);
+    return format && YDObject(format).GetType() == 47;
+  }
   // New railings take the tool's settings as their parameters' defaults.
   bool WriteObjectDefaults() {
     railing_parameter_values values;
-    fSettings.to_parameter_values(values);
-    return values.write_as_defaults(gHostCallBack, TXString("balustrade"));
+    fGlobals.settings.to_parameter_values(values);
+    return values.write_as_defaults(gHostCallBack, fGlobals.object_name);
   }
   // Written once per tool, as soon as the host knows the railing's kind.
-  bool EnsureObjectDefaults() {
-    if (fObjectDefaultsWritten && JD_GetNamedObject(gHostCallBack, TXString("balustrade"))) return true;
-    if (WriteObjectDefaults()) fObjectDefaultsWritten = true;
+  bool gz_tool_ensure_object_defaults() {
+    if (fGlobals.object_defaults_written && JD_GetNamedObject(gHostCallBack, fGlobals.object_name)) return true;
+    if (WriteObjectDefaults()) fGlobals.object_defaults_written = true;
     return true;
   }
 
   // The options: the settings dialog on the tool's settings; on OK they are
   // the user's defaults from now on.
-  bool SettingsDialog() {
-    if (!gz_main_dialog_edit_settings(fSettings, nullptr)) return false;
-    fSettings.write_settings_file();
+  bool gz_tool_settings_dialog() {
+    if (!HasParameterFormat()) return false;
+    gelaender_zaun& s = fGlobals.settings;
+    if (!gz_main_dialog_edit_settings(s, nullptr)) return false;
+    s.write_settings_file();
     WriteObjectDefaults();
-    fSettings.import_missing_symbols();
-    if (fContent) fContent->SelectItem(fSettings.preset_name);
+    s.import_missing_symbols();
+    if (fContent) fContent->SelectItem(s.preset_name);
     return true;
   }
 
   // The chosen preset's railing settings become the tool's (and the user's
   // defaults); a preset brought in only to be read goes again.
-  void ApplyPreset() {
-    if (fSettings.preset_name.IsEmpty()) return;
+  void gz_tool_apply_preset() {
+    gelaender_zaun& s = fGlobals.settings;
+    if (s.preset_name.IsEmpty()) return;
+    TXString folders[2];
+    gz_default_folders(folders[0], folders[1]);
     bool imported = false;
-    KDObjectHandle preset = gz_find_default(fSettings.preset_name, imported);
+    KDObjectHandle preset = nullptr;
+    for (const TXString& folder : folders)
+      if ((preset = gz_find_preset(s.preset_name, folder, imported))) break;
     if (!preset) return;
     KDObjectHandle first = JD_FirstMemberObject(gHostCallBack, preset);
     if (first && YDObject(first).GetType() == 86) {
       gelaender_zaun taken;
       taken.set_defaults();
       taken.read_from_object(first);
-      taken.preset_name = fSettings.preset_name;
-      fSettings = taken;
-      fSettings.write_settings_file();
+      taken.preset_name = s.preset_name;
+      s = taken;
+      s.write_settings_file();
       WriteObjectDefaults();
-      fSettings.import_missing_symbols();
+      s.import_missing_symbols();
     }
     if (imported) {
       JD_RecordObjectBeforeDelete(gHostCallBack, preset);
@@ -678,59 +728,54 @@ class TGZGlobals_ToolSink : public YDToolDefault2DPoly_EventSink {
     }
   }
 
-  // The host's polygon tool answered a railing on the clicked path (or the
-  // path itself): a path that crosses itself is refused and removed.
+  // The host's polygon tool answered the clicked path: a rectangle, polygon
+  // or polyline that crosses itself is refused and removed; any other
+  // answer makes no railing.
   void Accept(KDObjectHandle made) {
-    const bool isObject = YDObject(made).GetType() == 86;
-    gz_path path;
-    if (isObject) {
-      path = gz_path::of_object(made);
+    const int16_t type = YDObject(made).GetType();
+    if (type != 3 && type != 5 && type != 21) return;
+    YDFC::YDObjects::YDPolygon2DObj drawn(made);
+    YDFC::Math::YDPolygon2D polygon;
+    drawn.GetPolygon(polygon);
+    bool crosses = false;
+    if (drawn.IsClosed()) {
+      polygon.SetClosed(true);
+      crosses = polygon.IsSelfIntersecting(true);
     } else {
-      const int16_t n = JD_GetPolyVertexCount(gHostCallBack, made);
-      for (int16_t i = 1; i <= n; ++i) {
-        WorldPt p{};
-        int16_t kind = 0;
-        double radius = 0;
-        JD_GetPolyVertex(gHostCallBack, made, i, &p, &kind, &radius);
-        path.pts.push_back(p);
-        path.kinds.push_back(kind);
-      }
-      path.closed = JD_GetPolyClosed(gHostCallBack, made);
+      gz_path path;
+      for (const auto& v : polygon.GetVertices()) path.pts.push_back(*v.point.AsHostPoint());
+      crosses = gz_path_crosses_itself(path);
     }
-    if (gz_path_crosses_itself(path)) {
+    JD_SetEntityMatrix(gHostCallBack, made, TransformMatrix{});
+    gSDK->RecordNewObjectForUndo(made);
+    if (crosses) {
       gz_alert(gHostCallBack, 16, 17);
       JD_RecordObjectBeforeDelete(gHostCallBack, made);
       YDObject::DeleteObject(made, true);
       return;
     }
-    if (isObject)
-      Store(made);
-    else
-      CreateRailing(made);
+    gz_tool_create_railing(made);
   }
 
-  void CreateRailing(KDObjectHandle path) {
-    EnsureObjectDefaults();
-    YDFC::YDObjects::YDParametricObj railing(TXString("balustrade"), path);
-    if (!railing.GetHandle()) {
+  // A railing along the path with a copy of the tool's settings, in the
+  // class they name (the active class when they take it), and its positions.
+  void gz_tool_create_railing(KDObjectHandle path) {
+    gz_tool_ensure_object_defaults();
+    YDFC::YDObjects::YDParametricObj railing(fGlobals.object_name, path);
+    KDObjectHandle o = railing.GetHandle();
+    if (!o) {
       kxerror e;
       gz_set_error(e, 1);
       gz_show_error(gHostCallBack, e);
       return;
     }
-    Store(railing.GetHandle());
-  }
-
-  void Store(KDObjectHandle o) {
-    // A railing set to go into the active class goes into the class that
-    // is active now.
-    gelaender_zaun copy = fSettings;
+    gelaender_zaun copy = fGlobals.settings;
     klassenkram14 active;
     active.init();
     active.set_flags(active.flags() | klassenkram14::kUse);
     active.set_active_class(gHostCallBack);
     copy.take_class(&active);
-    if (copy.kk.flags() & klassenkram14::kUse) copy.kk.apply_to_object(gHostCallBack, o, nullptr);
+    copy.kk.apply_to_object(gHostCallBack, o, nullptr);
     copy.write_to_object(o, true);
     gz_calculate_positions(copy, o, false);
     YDObject::ResetObject(o);
@@ -739,10 +784,7 @@ class TGZGlobals_ToolSink : public YDToolDefault2DPoly_EventSink {
   }
 
   YCOMPtr<Yardlow::IResourceManagerContent> fContent;
-  gelaender_zaun fSettings;
-  bool fDefaultsLoaded = false;
-  bool fObjectDefaultsWritten = false;
-  YDFC::Math::YDPoint3D fStart{1e100, 1e100, 1e100}, fEnd{1e100, 1e100, 1e100};
+  TGZGlobals fGlobals;
 };
 
 class CGelaender_ZaunTool : public YDExtensionTool {
@@ -753,7 +795,7 @@ class CGelaender_ZaunTool : public YDExtensionTool {
     return fName;
   }
   int32_t GetFixedValue() override { return 1; }
-  IToolEventSink* CreateEventSink(IYDUnknown* owner) override { return new TGZGlobals_ToolSink(owner); }
+  IToolEventSink* CreateEventSink(IYDUnknown* owner) override { return new (std::nothrow) TGZGlobals_ToolSink(owner); }
 
  private:
   TXString fName;
@@ -788,12 +830,10 @@ YD_ENTRY_POINT int plugin_module_main(int action, void* moduleInfo, const YDIID&
         auto* tool = dynamic_cast<CGelaender_ZaunTool*>(inOut);
         if (!tool) return 12;
         delete tool;
-        inOut = nullptr;
       } else if (iid == kObjectClass) {
         auto* object = dynamic_cast<CGelaender_ZaunRegen*>(inOut);
         if (!object) return 12;
         delete object;
-        inOut = nullptr;
       }
       return 0;
     default:

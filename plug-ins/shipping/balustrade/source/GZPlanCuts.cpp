@@ -3,21 +3,20 @@
 #include <cmath>
 
 #include "GZShapes.h"
+#include "GZSweep.h"
 #include "HostRoutines.h"
 #include "IPolygonOperations.h"
 #include "ISDK.h"
 #include "ModuleLink.h"
+#include "kx/kxgeom2d.h"
+#include "kx/kxnumeric.h"
 
 namespace {
 
+using gz_shapes::Along;
 using gz_shapes::Dist;
 using gz_shapes::Pt;
 using gz_shapes::Rotate;
-
-WorldPt Along(const WorldPt& from, const WorldPt& to, double d) {
-  const double l = Dist(from, to);
-  return l > 0 ? Pt(from.x + (to.x - from.x) / l * d, from.y + (to.y - from.y) / l * d) : from;
-}
 
 template <class T>
 T* Query(const YDIID& id) {
@@ -35,13 +34,18 @@ IPolygonDefinition* PolygonOf(const std::vector<WorldPt>& pts) {
 }
 
 // The outline minus the cutter as new objects beside it; false (nothing
-// made) when the host's subtraction is missing or fails.
+// made) when the host's subtraction is missing or fails. The outline goes in
+// as the host draws it (its arcs as their points). Each piece is a copy of
+// the outline given the piece's vertices rather than a new object of the
+// host's polygon conversion: a copy keeps the outline's kind, closed state
+// and attributes, which a new object would lose (the highlighted entry of
+// the position dialogs' preview its colour).
 bool Subtract(KDObjectHandle outline, const std::vector<WorldPt>& cutter, std::vector<KDObjectHandle>& pieces) {
-  const std::vector<WorldPt> pts = gz_poly_vertices(outline);
-  if (pts.size() < 3) return false;
+  gz_path drawn;
+  if (!gz_path::of_poly(outline).converted(drawn) || drawn.pts.size() < 3) return false;
   auto* subtraction = Query<IPolygonSubtraction>(IID_IPolygonSubtraction);
   auto* collection = Query<IPolygonCollection>(IID_IPolygonCollection);
-  IPolygonDefinition* subject = PolygonOf(pts);
+  IPolygonDefinition* subject = PolygonOf(drawn.pts);
   IPolygonDefinition* clip = PolygonOf(cutter);
   bool ok = subtraction && collection && subject && clip && subtraction->Subtract(subject, clip, collection) == 0;
   if (ok) {
@@ -50,8 +54,6 @@ bool Subtract(KDObjectHandle outline, const std::vector<WorldPt>& cutter, std::v
       if (!piece) continue;
       uint32_t n = 0;
       piece->GetVertexCount(&n);
-      // A copy of the outline keeps its kind, closed state and attributes;
-      // its vertices become the piece's.
       KDObjectHandle made = n >= 3 ? JD_DuplicateObject(gHostCallBack, outline) : nullptr;
       const int16_t before = made ? JD_GetPolyVertexCount(gHostCallBack, made) : 0;
       for (uint32_t k = 0; made && k < n; ++k) {
@@ -76,18 +78,7 @@ bool Subtract(KDObjectHandle outline, const std::vector<WorldPt>& cutter, std::v
 
 }  // namespace
 
-std::vector<WorldPt> gz_poly_vertices(KDObjectHandle h) {
-  std::vector<WorldPt> pts;
-  const int16_t n = JD_GetPolyVertexCount(gHostCallBack, h);
-  for (int16_t i = 1; i <= n; ++i) {
-    WorldPt p{};
-    int16_t kind = 0;
-    double radius = 0;
-    JD_GetPolyVertex(gHostCallBack, h, i, &p, &kind, &radius);
-    pts.push_back(p);
-  }
-  return pts;
-}
+std::vector<WorldPt> gz_poly_vertices(KDObjectHandle h) { return gz_path::of_poly(h).pts; }
 
 double gz_cut_shape_size(const gelaender_zaun& s, double angle) {
   return (angle > 75 ? 4 : 2) * gz_mm(gz_handrail_width(s));
@@ -111,36 +102,65 @@ void gz_band_cut_decision(const gelaender_zaun& s, bool handrail, bool closed, g
   cuts.end = !(std::fabs(s.m_et_winkel_ende_anfang_ende) < 1e-8) && !(stops && !s.has(GZ_POST_AT_END));
 }
 
-void gz_lengthen_for_cuts(const gelaender_zaun& s, std::vector<WorldPt>& pts, gz_end_cuts& cuts) {
-  if (pts.size() < 2) {
+void gz_lengthen_for_cuts(const gelaender_zaun& s, gz_path& band, gz_end_cuts& cuts) {
+  if (band.pts.size() < 2) {
     cuts.start = cuts.end = false;
     return;
   }
-  cuts.start_pt = pts.front();
-  cuts.start_into = pts[1];
-  cuts.end_pt = pts.back();
-  cuts.end_into = pts[pts.size() - 2];
+  band.kinds.resize(band.pts.size(), 0);
+  band.radii.resize(band.pts.size(), 0);
+  cuts.start_pt = band.pts.front();
+  cuts.end_pt = band.pts.back();
   const double t = 2 * gz_mm(gz_handrail_width(s));
-  if (cuts.start) pts.insert(pts.begin(), Along(cuts.start_pt, cuts.start_into, -t));
-  if (cuts.end) pts.push_back(Along(cuts.end_pt, cuts.end_into, -t));
+  if (cuts.start) {
+    band.pts.insert(band.pts.begin(), Along(band.pts[0], band.pts[1], -t));
+    band.kinds.insert(band.kinds.begin(), 0);
+    band.radii.insert(band.radii.begin(), 0);
+  }
+  if (cuts.end) {
+    band.pts.push_back(Along(band.pts.back(), band.pts[band.pts.size() - 2], -t));
+    band.kinds.push_back(0);
+    band.radii.push_back(0);
+  }
 }
 
-KDObjectHandle gz_cut_ends(const gelaender_zaun& s, KDObjectHandle outline, const gz_end_cuts& cuts) {
-  if (!outline || (!cuts.start && !cuts.end)) return outline;
+KDObjectHandle gz_cut_ends(const gelaender_zaun& s, KDObjectHandle object, KDObjectHandle outline, const WorldPt& start,
+                           const WorldPt& end, bool solid, bool noStartCut, bool noEndCut) {
+  if (!outline || !gSDK) return outline;
+  const bool atStart = !noStartCut && kx_point_is_defined(start), atEnd = !noEndCut && kx_point_is_defined(end);
+  if (!atStart && !atEnd) return outline;
   const int16_t type = gSDK->GetObjectType(outline);
-  if (type != 5 && type != 6 && type != 21) return outline;
-  KDObjectHandle container = JD_GetParentObject(gHostCallBack, outline);
-  std::vector<KDObjectHandle> current = {outline};
+  if (!solid && type != 5 && type != 6 && type != 21) return outline;
+  // The directions of the path's ends, from the host's polygon of a copy.
+  const std::vector<WorldPt> path = gz_path::of_object(object).walked_points();
+  if (path.size() < 2) return outline;
+  CallBackBlock* cb = gHostCallBack;
+  KDObjectHandle container = JD_GetParentObject(cb, outline);
+  if (!container) container = JD_GetActiveLayer(cb);
+  KDObjectHandle temp = JD_CreateGroup(cb);
+  if (temp) JD_AddObjectToContainer(cb, outline, temp);
+  const WorldPt startInto = Pt(start.x + path[1].x - path[0].x, start.y + path[1].y - path[0].y);
   const struct {
     bool wanted;
     WorldPt p, into;
     double rotation, J;
-  } ends[] = {{cuts.start, cuts.start_pt, cuts.start_into, 90 - s.m_et_winkel_anfang_anfang_ende,
+  } ends[] = {{atStart, start, startInto, 90 - s.m_et_winkel_anfang_anfang_ende,
                gz_cut_shape_size(s, s.m_et_winkel_anfang_anfang_ende)},
-              {cuts.end, cuts.end_pt, cuts.end_into, s.m_et_winkel_ende_anfang_ende - 90,
+              {atEnd, end, path[path.size() - 2], s.m_et_winkel_ende_anfang_ende - 90,
                gz_cut_shape_size(s, s.m_et_winkel_ende_anfang_ende)}};
+  std::vector<KDObjectHandle> current = {outline};
   for (const auto& e : ends) {
     if (!e.wanted || Dist(e.p, e.into) <= 0) continue;
+    if (solid) {
+      WorldCube cube{};
+      JD_GetObjectCube(cb, current.back(), &cube);
+      // The cutter stands over the body's own heights: the body is built
+      // where it stands (a handrail at its height), so a cutter lifted by
+      // the start height less the handrail height and three handrail
+      // heights tall would pass below it and leave the end square.
+      current.back() = gz_cut_solid_end(s, current.back(), e.p, e.into, e.rotation, e.J, cube.minZ - 1, cube.maxZ + 1);
+      continue;
+    }
     const std::vector<WorldPt> cutter = gz_end_cutter(e.p, e.into, e.rotation, e.J);
     std::vector<KDObjectHandle> next;
     for (KDObjectHandle h : current) {
@@ -150,12 +170,16 @@ KDObjectHandle gz_cut_ends(const gelaender_zaun& s, KDObjectHandle outline, cons
         continue;
       }
       for (KDObjectHandle piece : pieces) {
-        if (container) JD_AddObjectToContainer(gHostCallBack, piece, container);
+        if (temp) JD_AddObjectToContainer(cb, piece, temp);
         next.push_back(piece);
       }
-      JD_DeleteObject(gHostCallBack, h, false);
+      JD_DeleteObject(cb, h, false);
     }
     current = next;
   }
+  // Back where the outline was; the temporary group goes.
+  for (KDObjectHandle h : current)
+    if (h && container) JD_AddObjectToContainer(cb, h, container);
+  if (temp) JD_DeleteObject(cb, temp, false);
   return current.empty() ? nullptr : current.back();
 }

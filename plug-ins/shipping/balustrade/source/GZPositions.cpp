@@ -9,22 +9,22 @@
 #include "ISDK.h"
 #include "ModuleLink.h"
 #include "kx/kxgeom2d.h"
+#include "kx/kxlines.h"
 #include "kx/kxnumeric.h"
 #include "kx/kxstringfiles.h"
+#include "ydfc/math/YDLine2D.h"
+#include "ydfc/math/YDPoint2D.h"
 
 namespace {
 
+using YDFC::Math::YDLine2D;
+using YDFC::Math::YDPoint2D;
+
 double Dist(const WorldPt& a, const WorldPt& b) { return std::hypot(b.x - a.x, b.y - a.y); }
 
-// Direction in degrees from a to b, counter-clockwise from +x; axis-parallel
-// vectors give exact values.
-double Dir(const WorldPt& a, const WorldPt& b) {
-  const double dx = b.x - a.x, dy = b.y - a.y;
-  if (dy == 0) return dx >= 0 ? 0 : 180;
-  if (dx == 0) return dy > 0 ? 90 : 270;
-  double d = std::atan2(dy, dx) * 180 / M_PI;
-  return d < 0 ? d + 360 : d;
-}
+// An edge's length as the SDK's polygon measures it, so that the sums of a
+// walk are YDPolygon2D::GetLength's.
+double EdgeLength(const WorldPt& a, const WorldPt& b) { return YDPoint2D(a).DistanceTo(YDPoint2D(b)); }
 
 WorldPt Lerp(const WorldPt& a, const WorldPt& b, double t) {
   WorldPt p;
@@ -33,37 +33,22 @@ WorldPt Lerp(const WorldPt& a, const WorldPt& b, double t) {
   return p;
 }
 
-WorldPt Turn(const WorldPt& p, const WorldPt& c, double degrees) {
-  const double r = degrees * M_PI / 180, cs = std::cos(r), sn = std::sin(r);
-  WorldPt q;
-  q.x = c.x + (p.x - c.x) * cs - (p.y - c.y) * sn;
-  q.y = c.y + (p.x - c.x) * sn + (p.y - c.y) * cs;
-  return q;
-}
-
-// Distance of p from the segment a-b, and the parameter of its foot.
-double SegmentDistance(const WorldPt& a, const WorldPt& b, const WorldPt& p, double& t) {
-  const double dx = b.x - a.x, dy = b.y - a.y, l2 = dx * dx + dy * dy;
-  t = l2 > 0 ? ((p.x - a.x) * dx + (p.y - a.y) * dy) / l2 : 0;
-  if (t < 0) t = 0;
-  if (t > 1) t = 1;
-  return Dist(Lerp(a, b, t), p);
-}
-
 }  // namespace
 
 // ---- entries ----
 
 double position_pfosten::rotate_at_corner(const WorldPt& P, const WorldPt& C, const WorldPt& N) {
   if (m_align_post_angle == 0 || m_align_post_angle == 1) {
-    m_rotation = Dir(P, C);
+    m_rotation = kx_direction_angle_deg(P, C);
   } else if (m_align_post_angle == 2) {
-    m_rotation = Dir(C, N);
+    m_rotation = kx_direction_angle_deg(C, N);
   } else {
-    double a = std::fmod(Dir(C, N), 360.0) - std::fmod(Dir(C, P), 360.0);
-    if (a <= 0) a += 360;
-    // Turned clockwise by half the corner angle less a right angle.
-    m_rotation = Dir(C, Turn(N, C, -(a / 2 - 90)));
+    const double a = kx_angle_between_deg(true, C, P, N);
+    // N turned about C by half the corner angle less a right angle,
+    // clockwise for a positive angle.
+    YDPoint2D turned(N);
+    turned.RotateAroundDeg(YDPoint2D(C), a / 2 - 90);
+    m_rotation = kx_direction_angle_deg(C, *turned.AsHostPoint());
   }
   return m_rotation;
 }
@@ -130,7 +115,7 @@ kxerror tag_positionen_base<Entry, Array, kCurrent, kTag>::transfer(ft12& t, ft1
     for (int32_t j = 1; j <= m_gz_anz_pos_pkte && e.is_ok(); ++j) {
       Fresh(temp);
       TransferEntry(temp, t, io, v, e);
-      if (e.is_ok()) list.append(&temp);
+      if (e.is_ok()) list.add_item(&temp);
     }
     // The count is what was read: a negative stored count is an empty list.
     m_gz_anz_pos_pkte = list.size();
@@ -154,6 +139,57 @@ kxerror tag_positionen_base<Entry, Array, kCurrent, kTag>::size_table(ft12& t) {
   return e;
 }
 
+namespace {
+// A cursor over a list's table, reading or writing; a missing value is
+// position error 5.
+ft12_io ListCursor(bool reading) {
+  ft12_io io;
+  if (reading)
+    io.set_read_mode();
+  else
+    io.set_write_mode();
+  kxerror preset;
+  gz_set_position_error(preset, 5);
+  io.set_preset_error(preset);
+  return io;
+}
+}  // namespace
+
+template <class Entry, class Array, int16_t kCurrent, int32_t kTag>
+kxerror tag_positionen_base<Entry, Array, kCurrent, kTag>::load_from_table(ft12& t) {
+  kxerror result;
+  ft12_io io = ListCursor(true);
+  int16_t stored = 0;
+  io.transfer_si16(stored, t, TXString(), result);
+  if (result.is_ok()) {
+    if (stored > kCurrent) {
+      gz_set_position_error(result, 2);
+      transfer(t, io, stored);
+    } else if (stored < 1) {
+      gz_set_position_error(result, 3);
+      reset();
+    } else {
+      result = transfer(t, io, stored);
+    }
+  } else {
+    reset();
+  }
+  io.apply_counts(&t);
+  version = kCurrent;
+  return result;
+}
+
+template <class Entry, class Array, int16_t kCurrent, int32_t kTag>
+kxerror tag_positionen_base<Entry, Array, kCurrent, kTag>::store_to_table(ft12& t) {
+  kxerror result;
+  ft12_io io = ListCursor(false);
+  int16_t v = kCurrent;
+  io.transfer_si16(v, t, TXString(), result);
+  if (result.is_ok()) result = transfer(t, io, kCurrent);
+  io.apply_counts(&t);
+  return result;
+}
+
 template <class Entry, class Array, int16_t kCurrent, int32_t kTag>
 kxerror tag_positionen_base<Entry, Array, kCurrent, kTag>::read_from_object(KDObjectHandle object) {
   kxerror result;
@@ -164,29 +200,7 @@ kxerror tag_positionen_base<Entry, Array, kCurrent, kTag>::read_from_object(KDOb
   reset();
   ft12 t(object);
   result = t.read_tag(object, kTag);
-  if (result.is_ok()) {
-    ft12_io io;
-    io.set_read_mode();
-    kxerror preset;
-    gz_set_position_error(preset, 5);
-    io.set_preset_error(preset);
-    int16_t stored = 0;
-    io.transfer_si16(stored, t, TXString(), result);
-    if (result.is_ok()) {
-      if (stored > kCurrent) {
-        gz_set_position_error(result, 2);
-        transfer(t, io, stored);
-      } else if (stored < 1) {
-        gz_set_position_error(result, 3);
-        reset();
-      } else {
-        result = transfer(t, io, stored);
-      }
-    } else {
-      reset();
-    }
-    io.apply_counts(&t);
-  }
+  if (result.is_ok()) result = load_from_table(t);
   version = kCurrent;
   return result;
 }
@@ -200,17 +214,7 @@ kxerror tag_positionen_base<Entry, Array, kCurrent, kTag>::write_to_object(KDObj
   }
   ft12 t(object);
   result = size_table(t);
-  if (result.is_ok()) {
-    ft12_io io;
-    io.set_write_mode();
-    kxerror preset;
-    gz_set_position_error(preset, 5);
-    io.set_preset_error(preset);
-    int16_t v = kCurrent;
-    io.transfer_si16(v, t, TXString(), result);
-    if (result.is_ok()) result = transfer(t, io, kCurrent);
-    io.apply_counts(&t);
-  }
+  if (result.is_ok()) result = store_to_table(t);
   if (result.is_ok()) result = t.write_tag(object, kTag);
   return result;
 }
@@ -240,8 +244,11 @@ void gz_share_items(aufteilung_pfosten_wandbef_pro_segment_array& table, int32_t
 // ---- the path ----
 
 gz_path gz_path::of_object(KDObjectHandle object) {
+  return of_poly(object ? JD_GetCustomObjectPath(gHostCallBack, object) : nullptr);
+}
+
+gz_path gz_path::of_poly(KDObjectHandle path) {
   gz_path p;
-  KDObjectHandle path = object ? JD_GetCustomObjectPath(gHostCallBack, object) : nullptr;
   if (!path) return p;
   const int16_t n = JD_GetPolyVertexCount(gHostCallBack, path);
   for (int16_t i = 1; i <= n; ++i) {
@@ -251,21 +258,66 @@ gz_path gz_path::of_object(KDObjectHandle object) {
     JD_GetPolyVertex(gHostCallBack, path, i, &pt, &kind, &radius);
     p.pts.push_back(pt);
     p.kinds.push_back(kind);
+    p.radii.push_back(radius);
   }
   p.closed = JD_GetPolyClosed(gHostCallBack, path);
   return p;
 }
 
-double gz_path::length() const {
-  double l = 0;
-  for (size_t i = 1; i < pts.size(); ++i) l += Dist(pts[i - 1], pts[i]);
-  return l;
+bool gz_path::has_curves() const {
+  const size_t n = std::min(pts.size(), kinds.size());
+  for (size_t i = 0; i < n; ++i)
+    if (kinds[i] != 0 && (closed || (i > 0 && i + 1 < pts.size()))) return true;
+  return false;
 }
+
+bool gz_path::converted(gz_path& out) const {
+  out = gz_path();
+  if (!has_curves()) {
+    out.pts = pts;
+    out.kinds.assign(pts.size(), 0);
+    out.closed = closed;
+    return true;
+  }
+  if (!gSDK) return false;
+  KDObjectHandle scratch = gSDK->CreatePolyline();
+  if (!scratch) return false;
+  for (size_t i = 0; i < pts.size(); ++i)
+    gSDK->AddPolylineVertex(scratch, pts[i], i < kinds.size() ? kinds[i] : 0, i < radii.size() ? radii[i] : 0, false);
+  gSDK->SetPolyClosed(scratch, closed);
+  KDObjectHandle polygon = gSDK->ConvertToPolygon(scratch, false);
+  gSDK->DeleteObject(scratch, false);
+  if (!polygon) return false;
+  out.pts = of_poly(polygon).pts;
+  out.kinds.assign(out.pts.size(), 0);
+  out.closed = closed;
+  gSDK->DeleteObject(polygon, false);
+  return !out.pts.empty();
+}
+
+std::vector<WorldPt> gz_path::walked_points() const {
+  gz_path flat;
+  if (!converted(flat)) return {};
+  if (closed && !flat.pts.empty()) flat.pts.push_back(flat.pts.front());
+  return std::move(flat.pts);
+}
+
+YDFC::Math::YDPolygon2D gz_path::polygon() const {
+  YDFC::Math::YDPolygon2D poly;
+  {
+    YDFC::Math::YDPolygon2D::CLockForEdit batch(poly);
+    for (const WorldPt& p : pts) poly.AddVertex(YDFC::Math::YDPoint2D(p));
+  }
+  poly.SetClosed(false);
+  return poly;
+}
+
+double gz_path::length() const { return polygon().GetLength(); }
 
 const std::vector<double>& gz_path::at() const {
   if (fAt.size() != pts.size()) {
     fAt.assign(pts.size(), 0);
-    for (size_t i = 1; i < pts.size(); ++i) fAt[i] = fAt[i - 1] + Dist(pts[i - 1], pts[i]);
+    for (size_t i = 1; i < pts.size(); ++i) fAt[i] = fAt[i - 1] + EdgeLength(pts[i - 1], pts[i]);
   }
   return fAt;
 }
@@ -348,14 +400,13 @@ gz_path::cursor::cursor(const WorldPt* pts, const double* at, size_t n) : fPts(p
 }
 
 double gz_path::length_to_point(const WorldPt& p, double tol) const {
-  double run = 0;
-  for (size_t i = 1; i < pts.size(); ++i) {
-    double t = 0;
-    const double l = Dist(pts[i - 1], pts[i]);
-    if (SegmentDistance(pts[i - 1], pts[i], p, t) <= tol) return run + t * l;
-    run += l;
-  }
-  return -1;
+  if (pts.size() < 2) return -1;
+  const YDFC::Math::YDPolygon2D poly = polygon();
+  const double r = poly.GetLengthToPoint(YDFC::Math::YDPoint2D(p), tol);
+  // A point on no edge is answered the whole length, which only the end
+  // of the path has a right to.
+  if (r == poly.GetLength() && !YDFC::Math::YDPoint2D(p).IsNear(YDFC::Math::YDPoint2D(pts.back()), tol)) return -1;
+  return r;
 }
 
 // ---- the calculation ----
@@ -480,29 +531,36 @@ struct Placed {
   }
 };
 
-// One stretch of the walked path: its vertices there and its own table of
-// distances from its first vertex, as a path of its own would make it.
+// One stretch of the walked path: its points (as the host's polygon
+// conversion draws it) and its own table of distances from its first point,
+// as a path of its own would make it.
 struct Stretch {
   const WorldPt* pts;
   const double* at;
   size_t n;
-  bool first, last;
-  size_t endVertex;  // index of the segment's last vertex in the walked path
+  bool first, last;  // the first and the last segment of the walk
+  // The stretch's length: its table's last sum, YDPolygon2D::GetLength of
+  // its polygon.
   double length() const { return at[n - 1]; }
   gz_path::cursor walk() const { return gz_path::cursor(pts, at, n); }
   bool point_at(double d, WorldPt& out) const { return walk().point_at(d, out); }
 };
 
 // The walked path (closed: the first vertex appended) cut at its corners;
-// one stretch for the whole path when perSegment is false. The stretches
-// point into the walked path and one table of all their distances, so that
-// a path of a thousand segments costs no allocation per segment. An open
-// path is walked as it is, not copied, and its single stretch uses the
+// one stretch for the whole path when perSegment is false. A stretch of
+// more than two vertices holds arcs or curves: it is walked on the points
+// the host converts it to (a stretch the host cannot convert is left out,
+// its neighbours keep their places in the walk); a straight one on its two
+// vertices. The stretches point into the walked path (or their converted
+// points) and one table of all their distances, so that a path of a
+// thousand straight segments costs no allocation per segment. An open path
+// is walked as it is, not copied, and its single straight stretch uses the
 // distance table the path keeps (the same sums in the same order), so that
 // the posts and then the wall attachments of one path add its edges once.
 struct Walk {
   gz_path closedCopy;
   const gz_path* path;
+  std::vector<std::vector<WorldPt>> converted;
   std::vector<double> at;
   std::vector<Stretch> all;
 
@@ -514,38 +572,87 @@ struct Walk {
       closedCopy.kinds.reserve(source.kinds.size() + 1);
       closedCopy.pts.assign(source.pts.begin(), source.pts.end());
       closedCopy.kinds.assign(source.kinds.begin(), source.kinds.end());
+      closedCopy.radii.assign(source.radii.begin(), source.radii.end());
       closedCopy.pts.push_back(closedCopy.pts.front());
-      closedCopy.kinds.push_back(closedCopy.kinds.front());
+      if (!closedCopy.kinds.empty()) closedCopy.kinds.push_back(closedCopy.kinds.front());
+      if (!closedCopy.radii.empty()) closedCopy.radii.push_back(closedCopy.radii.front());
       path = &closedCopy;
     }
     const gz_path& walked = *path;
     const size_t n = walked.pts.size();
     if (n < 2) return;
     if (!perSegment) {
-      const std::vector<double>& table = walked.at();
-      all.push_back(Stretch{walked.pts.data(), table.data(), n, true, true, n - 1});
+      if (!source.has_curves()) {
+        const std::vector<double>& table = walked.at();
+        all.push_back(Stretch{walked.pts.data(), table.data(), n, true, true});
+        return;
+      }
+      // The whole path converted, and on a closed path its first point
+      // appended.
+      std::vector<WorldPt> flat = source.walked_points();
+      if (flat.size() < 2) return;
+      converted.push_back(std::move(flat));
+      AddStretches({Range{0, n - 1, 0}}, walked);
       return;
     }
     // A stretch ends at every corner after the first vertex and at the end.
-    auto ends = [&](size_t i) { return i + 1 == n || walked.kinds[i] == 0; };
-    size_t count = 0;
-    for (size_t i = 1; i < n; ++i) count += ends(i);
-    all.reserve(count);
-    at.reserve(n - 1 + count);  // each stretch repeats the vertex it starts at
+    auto kind = [&](size_t i) { return i < walked.kinds.size() ? walked.kinds[i] : int16_t(0); };
+    std::vector<Range> ranges;
     size_t begin = 0;
     for (size_t i = 1; i < n; ++i) {
-      if (!ends(i)) continue;
-      const size_t offset = at.size();
-      at.push_back(0);
-      for (size_t v = begin + 1; v <= i; ++v) at.push_back(at.back() + Dist(walked.pts[v - 1], walked.pts[v]));
-      all.push_back(Stretch{walked.pts.data() + begin, at.data() + offset, i - begin + 1, false, false, i});
+      if (i + 1 != n && kind(i) != 0) continue;
+      Range r{begin, i, kNotConverted};
+      if (i - begin >= 2) {
+        // Its inner vertices are arc and curve points: a scratch path of
+        // its own, open.
+        gz_path piece;
+        piece.pts.assign(walked.pts.begin() + long(begin), walked.pts.begin() + long(i) + 1);
+        for (size_t v = begin; v <= i; ++v) {
+          piece.kinds.push_back(kind(v));
+          piece.radii.push_back(v < walked.radii.size() ? walked.radii[v] : 0);
+        }
+        gz_path flat;
+        if (piece.converted(flat) && flat.pts.size() >= 2) {
+          r.flat = converted.size();
+          converted.push_back(std::move(flat.pts));
+        } else {
+          r.flat = kFailed;
+        }
+      }
+      ranges.push_back(r);
       begin = i;
     }
-    all.front().first = true;
-    all.back().last = true;
+    AddStretches(ranges, walked);
   }
   Walk(const Walk&) = delete;
   Walk& operator=(const Walk&) = delete;
+
+ private:
+  static constexpr size_t kNotConverted = size_t(-1), kFailed = size_t(-2);
+  struct Range {
+    size_t begin, end;  // its first and last vertex in the walked path
+    size_t flat;        // its converted points, or one of the two marks
+  };
+  // One stretch per range in path order (none for one that failed), each
+  // with its part of the distance table; the first and the last range are
+  // the walk's first and last segment.
+  void AddStretches(const std::vector<Range>& ranges, const gz_path& walked) {
+    size_t points = 0;
+    for (const Range& r : ranges)
+      points += r.flat == kNotConverted ? r.end - r.begin + 1 : r.flat == kFailed ? 0 : converted[r.flat].size();
+    at.reserve(points);
+    all.reserve(ranges.size());
+    for (size_t k = 0; k < ranges.size(); ++k) {
+      const Range& r = ranges[k];
+      if (r.flat == kFailed) continue;
+      const WorldPt* pts = r.flat == kNotConverted ? walked.pts.data() + r.begin : converted[r.flat].data();
+      const size_t count = r.flat == kNotConverted ? r.end - r.begin + 1 : converted[r.flat].size();
+      const size_t offset = at.size();
+      at.push_back(0);
+      for (size_t v = 1; v < count; ++v) at.push_back(at.back() + EdgeLength(pts[v - 1], pts[v]));
+      all.push_back(Stretch{pts, at.data() + offset, count, k == 0, k + 1 == ranges.size()});
+    }
+  }
 };
 
 // A post at the segment's end corner, its side point after on the next
@@ -581,7 +688,10 @@ void ByApproxOrFixed(const Kind& k, const gz_path& path, Placed& out) {
       o = k.s + k.h;
       t -= k.s + k.h;
     }
-    if (perSegment && k.pairBit && !(open && all.size() == 1)) {
+    // A path of one open segment has no corner: taken off its end, the
+    // corner distance would pull the end post and the last of the spacing
+    // that far away from the path's end, where the end option puts it.
+    if (perSegment && k.pairBit && !(open && st.first && st.last)) {
       if (!open) {
         t -= k.c;
         o += k.c;
@@ -822,8 +932,12 @@ void gz_compute_posts(const gelaender_zaun& s, const gz_path& path, tag_position
     gz_set_error(error, 30);
     return;
   }
-  // The list grows by a fixed step: the posts go in as one run instead.
-  out.append_all(std::move(placed.posts));
+  // Counted once and filled in place: added one by one, the list would
+  // grow by a fixed step.
+  const int n = int(placed.posts.size());
+  out.list.set_size(n);
+  for (int i = 0; i < n && i < out.list.size(); ++i) *out.list.item_at(i) = placed.posts[size_t(i)];
+  out.m_gz_anz_pos_pkte = out.list.size();
 }
 
 void gz_compute_wall_attachments(const gelaender_zaun& s, const gz_path& path, tag_positionen_wandbef_class& out,
@@ -834,12 +948,14 @@ void gz_compute_wall_attachments(const gelaender_zaun& s, const gz_path& path, t
     gz_set_error(error, 30);
     return;
   }
-  std::vector<position_wandbef> walls(placed.posts.size());
-  for (size_t i = 0; i < walls.size(); ++i) {
-    walls[i].reset();
-    walls[i].m_position_pkt = placed.posts[i].m_position_pkt;
+  const int n = int(placed.posts.size());
+  out.list.set_size(n);
+  for (int i = 0; i < n && i < out.list.size(); ++i) {
+    position_wandbef& w = *out.list.item_at(i);
+    w.reset();
+    w.m_position_pkt = placed.posts[size_t(i)].m_position_pkt;
   }
-  out.append_all(std::move(walls));
+  out.m_gz_anz_pos_pkte = out.list.size();
 }
 
 // ---- clean-up and rotation ----
@@ -860,16 +976,8 @@ void RemoveDuplicates(List& list) {
   list.m_gz_anz_pos_pkte = list.count();
 }
 
-std::vector<WorldPt> Polygon(const gz_path& path) {
-  std::vector<WorldPt> pts = path.pts;
-  if (path.closed && !pts.empty()) pts.push_back(pts.front());
-  return pts;
-}
-
-bool OnSegment(const WorldPt& a, const WorldPt& b, const WorldPt& p) {
-  double t = 0;
-  return SegmentDistance(a, b, p, t) <= 1e-7;
-}
+// The edge from vertex k - 1 to vertex k of the walked polygon.
+YDLine2D Edge(const std::vector<WorldPt>& v, size_t k) { return YDLine2D(YDPoint2D(v[k - 1]), YDPoint2D(v[k])); }
 
 }  // namespace
 
@@ -888,23 +996,25 @@ void gz_remove_duplicate_wall_attachments(KDObjectHandle object) {
 }
 
 void gz_rotate_posts_in_list(const gz_path& path, tag_positionen_class& list) {
-  const std::vector<WorldPt> v = Polygon(path);
+  const std::vector<WorldPt> v = path.walked_points();
   for (int j = 0; j < list.count(); ++j) {
     position_pfosten& p = *list.at(j);
+    const YDPoint2D at(p.m_position_pkt);
     for (size_t k = 1; k < v.size(); ++k) {
-      if (Dist(p.m_position_pkt, v[k]) <= 1e-7) {
+      const YDLine2D edge = Edge(v, k);
+      if (edge.IsNearEnd(at, 1e-7)) {
         if (j == list.count() - 1 || k + 1 >= v.size()) {
           // The last entry, or a post on the open path's last vertex: the
           // incoming edge's direction.
-          p.m_rotation = Dir(v[k - 1], v[k]);
+          p.m_rotation = kx_direction_angle_deg(v[k - 1], v[k]);
         } else {
           p.m_rotation = 0;
           p.rotate_at_corner(v[k - 1], v[k], v[k + 1]);
         }
         break;
       }
-      if (OnSegment(v[k - 1], v[k], p.m_position_pkt)) {
-        p.m_rotation = Dir(v[k - 1], v[k]);
+      if (edge.IsPointOnSegment(at, 1e-7)) {
+        p.m_rotation = kx_direction_angle_deg(v[k - 1], v[k]);
         break;
       }
     }
@@ -912,12 +1022,12 @@ void gz_rotate_posts_in_list(const gz_path& path, tag_positionen_class& list) {
 }
 
 void gz_rotate_wall_attachments_in_list(const gz_path& path, tag_positionen_wandbef_class& list) {
-  const std::vector<WorldPt> v = Polygon(path);
+  const std::vector<WorldPt> v = path.walked_points();
   for (int j = 0; j < list.count(); ++j) {
     position_wandbef& p = *list.at(j);
     for (size_t k = 1; k < v.size(); ++k)
-      if (OnSegment(v[k - 1], v[k], p.m_position_pkt)) {
-        p.m_rotation = Dir(v[k - 1], v[k]);
+      if (Edge(v, k).IsPointOnSegment(YDPoint2D(p.m_position_pkt), 1e-7)) {
+        p.m_rotation = kx_direction_angle_deg(v[k - 1], v[k]);
         break;
       }
   }
@@ -951,7 +1061,7 @@ void gz_migrate_post_alignment(const gelaender_zaun& s, KDObjectHandle object) {
     if (path.kinds[v] != 0) continue;
     for (int j = 0; j < list.count(); ++j) {
       position_pfosten& p = *list.at(j);
-      if (Dist(p.m_position_pkt, path.pts[v]) < 0.5) {
+      if (YDPoint2D(p.m_position_pkt).IsNear(YDPoint2D(path.pts[v]), 0.5)) {
         p.m_align_post_angle = 3;
         p.m_index_in_path_poly = int16_t(v + 1);
         changed = true;
@@ -987,23 +1097,77 @@ void gz_migrate_post_alignment(const gelaender_zaun& s, KDObjectHandle object) {
   if (changed) list.write_to_object(object);
 }
 
+namespace {
+
+// One kind's list computed on the scratch path and written to the object
+// (its write errors are not reported); the calculation's error.
+template <class List>
+kxerror WriteComputed(const gelaender_zaun& s, KDObjectHandle object, const gz_path& path,
+                      void (*compute)(const gelaender_zaun&, const gz_path&, List&, kxerror&)) {
+  List list;
+  kxerror error;
+  compute(s, path, list, error);
+  list.write_to_object(object);
+  return error;
+}
+
+// The list by one division mode.
+kxerror PostsBy(int16_t mode, gelaender_zaun s, KDObjectHandle object, const gz_path& path) {
+  s.m_pop_abst_pfosten = mode;
+  return WriteComputed<tag_positionen_class>(s, object, path, &gz_compute_posts);
+}
+
+kxerror WallAttachmentsBy(int16_t mode, gelaender_zaun s, KDObjectHandle object, const gz_path& path) {
+  s.m_pop_abst_wandbef_pfosten = mode;
+  return WriteComputed<tag_positionen_wandbef_class>(s, object, path, &gz_compute_wall_attachments);
+}
+
+}  // namespace
+
+kxerror gz_posts_by_approx_spacing(gelaender_zaun s, KDObjectHandle object, const gz_path& path) {
+  return PostsBy(1, s, object, path);
+}
+kxerror gz_posts_by_fixed_spacing(gelaender_zaun s, KDObjectHandle object, const gz_path& path) {
+  return PostsBy(2, s, object, path);
+}
+kxerror gz_posts_by_count(gelaender_zaun s, KDObjectHandle object, const gz_path& path) {
+  return PostsBy(3, s, object, path);
+}
+kxerror gz_wall_attachments_by_approx_spacing(gelaender_zaun s, KDObjectHandle object, const gz_path& path) {
+  return WallAttachmentsBy(1, s, object, path);
+}
+kxerror gz_wall_attachments_by_fixed_spacing(gelaender_zaun s, KDObjectHandle object, const gz_path& path) {
+  return WallAttachmentsBy(2, s, object, path);
+}
+kxerror gz_wall_attachments_by_count(gelaender_zaun s, KDObjectHandle object, const gz_path& path) {
+  return WallAttachmentsBy(3, s, object, path);
+}
+
 bool gz_calculate_positions(gelaender_zaun settings, KDObjectHandle object, bool both) {
   if (!object) return false;
   const gz_path path = gz_path::of_object(object);
   if (path.pts.size() < 2) return true;
   kxerror error;
+  auto keep = [&error](const kxerror& e) {
+    if (error.is_ok()) error = e;
+  };
   if (settings.m_pop_pfosten_groubbox == 2 || both) {
-    tag_positionen_class posts;
-    gz_compute_posts(settings, path, posts, error);
-    if (settings.m_pop_abst_pfosten >= 1 && settings.m_pop_abst_pfosten <= 3) posts.write_to_object(object);
+    switch (settings.m_pop_abst_pfosten) {
+      case 1: keep(gz_posts_by_approx_spacing(settings, object, path)); break;
+      case 2: keep(gz_posts_by_fixed_spacing(settings, object, path)); break;
+      case 3: keep(gz_posts_by_count(settings, object, path)); break;
+      default: break;
+    }
     gz_remove_duplicate_posts(object);
     gz_rotate_posts(path, object);
   }
   if (settings.m_pop_pfosten_groubbox == 3 || both) {
-    tag_positionen_wandbef_class walls;
-    gz_compute_wall_attachments(settings, path, walls, error);
-    if (settings.m_pop_abst_wandbef_pfosten >= 1 && settings.m_pop_abst_wandbef_pfosten <= 3)
-      walls.write_to_object(object);
+    switch (settings.m_pop_abst_wandbef_pfosten) {
+      case 1: keep(gz_wall_attachments_by_approx_spacing(settings, object, path)); break;
+      case 2: keep(gz_wall_attachments_by_fixed_spacing(settings, object, path)); break;
+      case 3: keep(gz_wall_attachments_by_count(settings, object, path)); break;
+      default: break;
+    }
     gz_remove_duplicate_wall_attachments(object);
     gz_rotate_wall_attachments(path, object);
   }
@@ -1011,29 +1175,24 @@ bool gz_calculate_positions(gelaender_zaun settings, KDObjectHandle object, bool
   return true;
 }
 
-namespace {
-bool SegmentsCross(const WorldPt& a, const WorldPt& b, const WorldPt& c, const WorldPt& d) {
-  const double d1x = b.x - a.x, d1y = b.y - a.y, d2x = d.x - c.x, d2y = d.y - c.y;
-  const double den = d1x * d2y - d1y * d2x;
-  if (std::fabs(den) < 1e-12) return false;
-  const double t = ((c.x - a.x) * d2y - (c.y - a.y) * d2x) / den;
-  const double u = ((c.x - a.x) * d1y - (c.y - a.y) * d1x) / den;
-  return t >= 0 && t <= 1 && u >= 0 && u <= 1;
-}
-
-}  // namespace
-
-// A path that crosses itself: segments at least two apart that meet (on a
-// closed path the closing segment too, its neighbours excepted).
+// A closed path is tested as one polygon of the SDK (non-adjacent edges
+// that cross); an open one segment by segment, every segment against each
+// one starting at least two vertices later, for a crossing of their lines
+// within both.
 bool gz_path_crosses_itself(const gz_path& path) {
-  std::vector<WorldPt> v = path.pts;
-  if (path.closed && !v.empty()) v.push_back(v.front());
-  const size_t segs = v.size() < 2 ? 0 : v.size() - 1;
-  for (size_t i = 0; i < segs; ++i)
-    for (size_t j = i + 2; j < segs; ++j) {
-      if (path.closed && i == 0 && j == segs - 1) continue;
-      if (SegmentsCross(v[i], v[i + 1], v[j], v[j + 1])) return true;
+  if (path.closed) {
+    YDFC::Math::YDPolygon2D poly;
+    for (const WorldPt& p : path.pts) poly.AddVertex(YDPoint2D(p));
+    poly.SetClosed(true);
+    return poly.IsSelfIntersecting(true);
+  }
+  const std::vector<WorldPt>& v = path.pts;
+  for (size_t i = 0; i + 1 < v.size(); ++i)
+    for (size_t j = i + 2; j + 1 < v.size(); ++j) {
+      bool parallel = false, within = false;
+      WorldPt meet{};
+      kx_line_intersection_2d(v[i], v[i + 1], v[j], v[j + 1], parallel, within, meet);
+      if (!parallel && within) return true;
     }
   return false;
 }
-

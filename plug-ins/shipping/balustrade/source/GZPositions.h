@@ -13,6 +13,7 @@
 #include "kx/kxarray.h"
 #include "kx/kxerror.h"
 #include "kx/kxvaluetable.h"
+#include "ydfc/math/YDPolygon2D.h"
 
 inline constexpr int32_t kGZPostTag = ('K' << 24) | ('X' << 16) | ('P' << 8) | 'O';
 inline constexpr int32_t kGZWallTag = ('K' << 24) | ('X' << 16) | ('W' << 8) | 'A';
@@ -57,31 +58,11 @@ struct position_wandbef {
   }
 };
 
-// A KX list of positions that also takes a whole run of entries at once.
-template <class Entry>
-class gz_position_array : public kxarray<Entry> {
- public:
-  // A copy of the entry at the end; false for a null entry or while the
-  // list holds an error, nothing stored then. The railing's name for the
-  // list's own add_item.
-  bool append(const Entry* entry) { return this->add_item(entry); }
-  // Appends the entries in order as one add_item each would (none while the
-  // list holds an error); into an empty list they are moved, not copied.
-  bool append_all(std::vector<Entry>&& entries) {
-    if (this->m_error.failed()) return false;
-    this->invalidate_name_index();
-    if (this->m_items.empty())
-      this->m_items.swap(entries);
-    else
-      this->m_items.insert(this->m_items.end(), entries.begin(), entries.end());
-    return true;
-  }
-};
-class position_pfosten_array : public gz_position_array<position_pfosten> {
+class position_pfosten_array : public kxarray<position_pfosten> {
  public:
   ~position_pfosten_array() override = default;
 };
-class position_wandbef_array : public gz_position_array<position_wandbef> {
+class position_wandbef_array : public kxarray<position_wandbef> {
  public:
   ~position_wandbef_array() override = default;
 };
@@ -96,27 +77,40 @@ class tag_positionen_base {
   int32_t m_gz_anz_pos_pkte = 0;
   Array list;
 
-  void reset() {
-    version = kCurrent;
+  // Every field 0, the list emptied.
+  void clear() {
+    version = 0;
     m_punkt_wurde_geloescht = 0;
     m_gz_positionen_flags = 0;
     m_gz_anz_pos_pkte = 0;
     list.clear();
   }
+  // The current version, every other field 0, a new empty list.
+  void reset() {
+    version = kCurrent;
+    m_punkt_wurde_geloescht = 0;
+    m_gz_positionen_flags = 0;
+    m_gz_anz_pos_pkte = 0;
+    list.reinit();
+  }
+  // The list destroyed: emptied, its error and grow step as new.
+  void release() {
+    clear();
+    list.reinit();
+  }
   int count() const { return list.size(); }
   Entry* at(int i) { return list.item_at(i); }
   bool append(const Entry& e) {
-    if (!list.append(&e)) return false;
-    m_gz_anz_pos_pkte = list.size();
-    return true;
-  }
-  bool append_all(std::vector<Entry>&& entries) {
-    if (!list.append_all(std::move(entries))) return false;
+    if (!list.add_item(&e)) return false;
     m_gz_anz_pos_pkte = list.size();
     return true;
   }
   kxerror transfer(ft12& t, ft12_io& io, int16_t storedVersion);
   kxerror size_table(ft12& t);
+  // The list from a table read from an object (its version first), and
+  // into a sized table (the current version first).
+  kxerror load_from_table(ft12& t);
+  kxerror store_to_table(ft12& t);
   kxerror read_from_object(KDObjectHandle object);
   kxerror write_to_object(KDObjectHandle object);
 };
@@ -139,19 +133,43 @@ class aufteilung_pfosten_wandbef_pro_segment_array : public kxarray<aufteilung_p
 // first on ties and when none is above 0).
 void gz_share_items(aufteilung_pfosten_wandbef_pro_segment_array& table, int32_t n);
 
-// The railing's path in the object's coordinates: its points and vertex
-// kinds (0 a corner) and its closed state.
+// The railing's path in the object's coordinates: its points, vertex kinds
+// (0 a corner, the others arc and curve points) with their radii, and its
+// closed state.
 struct gz_path {
   std::vector<WorldPt> pts;
   std::vector<int16_t> kinds;
+  std::vector<double> radii;  // by vertex; none given counts 0 each
   bool closed = false;
 
+  // The object's path; the vertices of a polygon or polyline object.
   static gz_path of_object(KDObjectHandle object);
+  static gz_path of_poly(KDObjectHandle poly);
+  // Whether the host draws a curve anywhere on the path: a vertex of
+  // another kind than a corner, except at the two ends of an open path,
+  // which are drawn as corners whatever their kind.
+  bool has_curves() const;
+  // The path as the host's polygon conversion draws it (a scratch polyline
+  // through the vertices, ISDK::ConvertToPolygon, both deleted again): the
+  // points of its arcs and curves in place of their vertices, every point a
+  // corner, the closed state kept; a path without curves as it is. False
+  // (out empty) when the host converts nothing.
+  bool converted(gz_path& out) const;
+  // The points walked along the path: converted, and on a closed path the
+  // first point once more at the end. Empty when the host converts nothing.
+  std::vector<WorldPt> walked_points() const;
+  // The measures below walk the points from the first to the last as
+  // straight edges, which is the path when its points are a converted
+  // path's.
+  // The SDK's open polygon of the points, each a corner.
+  YDFC::Math::YDPolygon2D polygon() const;
+  // The length (YDPolygon2D::GetLength).
   double length() const;
-  // The point at a distance along the path: below 0 on the backward
-  // extension of the first edge; false beyond the end.
+  // The point at a distance: below 0 on the backward extension of the first
+  // edge; false beyond the end.
   bool point_at(double d, WorldPt& out) const;
-  // The distance of a point on the path (within tol), -1 when not on it.
+  // The distance of a point on the edges within tol
+  // (YDPolygon2D::GetLengthToPoint), -1 when it is on none.
   double length_to_point(const WorldPt& p, double tol) const;
   // Distances of the vertices from the start (0, then the edge lengths
   // added in order), made on first use and kept, so a point is found by
@@ -233,14 +251,25 @@ struct gz_path {
 // (supports 3 or both) of the object, then cleans and rotates them. False
 // for a null object.
 bool gz_calculate_positions(gelaender_zaun settings, KDObjectHandle object, bool both);
+// One kind of support by one division mode (approximate spacing, fixed
+// spacing, fixed count) on the path, a copy of the object's: a fresh list,
+// written to the object, replacing the stored one (its write errors are not
+// reported). The calculation's error: 30 when the list would pass the
+// bound, an empty list written then.
+kxerror gz_posts_by_approx_spacing(gelaender_zaun settings, KDObjectHandle object, const gz_path& path);
+kxerror gz_posts_by_fixed_spacing(gelaender_zaun settings, KDObjectHandle object, const gz_path& path);
+kxerror gz_posts_by_count(gelaender_zaun settings, KDObjectHandle object, const gz_path& path);
+kxerror gz_wall_attachments_by_approx_spacing(gelaender_zaun settings, KDObjectHandle object, const gz_path& path);
+kxerror gz_wall_attachments_by_fixed_spacing(gelaender_zaun settings, KDObjectHandle object, const gz_path& path);
+kxerror gz_wall_attachments_by_count(gelaender_zaun settings, KDObjectHandle object, const gz_path& path);
 // The calculation on a path alone (no object), as the stored lists would
 // hold it before the clean-up; error 30 when a list would pass the bound.
 void gz_compute_posts(const gelaender_zaun& s, const gz_path& path, tag_positionen_class& out, kxerror& error);
 void gz_compute_wall_attachments(const gelaender_zaun& s, const gz_path& path, tag_positionen_wandbef_class& out,
                                  kxerror& error);
 
-// Segments at least two apart that meet (on a closed path the closing
-// segment too, its neighbours excepted).
+// A closed path whose non-adjacent edges cross; an open one with two
+// segments at least two vertices apart that meet.
 bool gz_path_crosses_itself(const gz_path& path);
 
 void gz_remove_duplicate_posts(KDObjectHandle object);

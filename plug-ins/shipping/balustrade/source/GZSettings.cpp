@@ -14,6 +14,7 @@
 #include "kx/kxattrwalk.h"
 #include "kx/kxchoices.h"
 #include "kx/kxfileid.h"
+#include "kx/kxhoststate.h"
 #include "kx/kxconversions.h"
 #include "kx/kxnumeric.h"
 #include "kx/kxpiotable.h"
@@ -217,11 +218,7 @@ bool railing_parameter_values::write_as_defaults(CallBackBlock* cb, const TXStri
 
 void gelaender_zaun::set(int32_t bit, bool on) { kx_set_flags(flags, bit, on); }
 
-void gelaender_zaun::set_defaults() {
-  const TXString keepPreset = preset_name;
-  *this = gelaender_zaun(nullptr);
-  preset_name = keepPreset;
-}
+void gelaender_zaun::set_defaults() { *this = gelaender_zaun(nullptr); }
 
 gelaender_zaun::gelaender_zaun(std::nullptr_t) {
   kk.init();
@@ -415,9 +412,23 @@ kxerror gelaender_zaun::write_to_object(KDObjectHandle object, bool withParamete
   return result;
 }
 
+namespace {
+// The railing's settings file's name: entry 131 of the KX list of
+// settings-file names as the list holds it; empty when it gives none.
+TXString SettingsFileName() {
+  TXString name;
+  kx_load_string_nr(gHostCallBack, name, TXString(kKXSettingsFiles), int16_t(kGZSettingsFileEntry));
+  return name;
+}
+}  // namespace
+
 kxerror gelaender_zaun::read_settings_file(bool search) {
   set_defaults();
   kxerror result;
+  if (SettingsFileName().IsEmpty()) {
+    gz_set_error(result, 8);
+    return result;
+  }
   kx_file_id f;
   result = search ? kx_open_pref_file_read_nr(gHostCallBack, kGZSettingsFileEntry, &f, true)
                   : kx_open_pref_file_read_at(gHostCallBack, 1, 0, kGZSettingsFileEntry, &f);
@@ -437,6 +448,10 @@ kxerror gelaender_zaun::read_settings_file(bool search) {
 
 kxerror gelaender_zaun::write_settings_file() {
   kxerror result;
+  if (SettingsFileName().IsEmpty()) {
+    gz_set_error(result, 8);
+    return result;
+  }
   kx_file_id f;
   result = kx_open_pref_file_write_nr(gHostCallBack, kGZSettingsFileEntry, &f);
   if (result.failed()) return result;
@@ -475,7 +490,7 @@ void gelaender_zaun::import_missing_symbols() {
       TXString entry;
       gSDK->GetResourceListItemName(list, i, entry);
       if (entry.Equal(*w.name)) {
-        gSDK->ImportResourceListItem(list, i);
+        kx_import_resource_from_list(list, i, -1, *w.name);
         break;
       }
     }
@@ -513,17 +528,7 @@ void gelaender_zaun::from_parameter_values(const railing_parameter_values& v) {
   set(GZ_INFILL, v.frame_bars);
 }
 
-void gelaender_zaun::take_class(const klassenkram14* given) {
-  if (!given || !(kk.flags() & klassenkram14::kUse)) return;
-  const int32_t both = klassenkram14::kActiveChosen | klassenkram14::kActiveOffered;
-  if ((kk.flags() & both) == both) {
-    kk.set_flags(kk.flags() & ~both);
-    kk.set_kind(given->kind());
-    kk.set_class_name(given->get_name());
-  } else {
-    kk.set_flags(kk.flags() & ~both);
-  }
-}
+void gelaender_zaun::take_class(const klassenkram14* given) { kk.take_active_from(given); }
 
 double gz_post_width(const gelaender_zaun& s) {
   switch (s.m_pop_prof_pfosten) {
@@ -584,28 +589,33 @@ void gz_default_folders(TXString& railings, TXString& fences) {
   kx_get_string_ids(gHostCallBack, fences, 12005, 10);
 }
 
+KDObjectHandle gz_find_preset(const TXString& name, const TXString& subFolder, bool& imported) {
+  imported = false;
+  if (!gSDK) return nullptr;
+  int32_t count = 0;
+  const int32_t list = gSDK->BuildResourceList(16, kGZDefaultFolderCode, subFolder, count);
+  KDObjectHandle found = nullptr;
+  for (int32_t i = 1; i <= count && !found; ++i) {
+    TXString entry;
+    gSDK->GetResourceListItemName(list, i, entry);
+    if (!entry.Equal(name)) continue;
+    found = JD_GetNamedObject(gHostCallBack, name);
+    if (!found) {
+      found = gSDK->ImportResourceListItem(list, i);
+      imported = found != nullptr;
+    }
+  }
+  if (list) gSDK->DeleteResourceList(list);
+  return found;
+}
+
 KDObjectHandle gz_find_default(const TXString& name, bool& imported) {
   imported = false;
   if (name.IsEmpty() || !gSDK) return nullptr;
   if (KDObjectHandle own = JD_GetNamedObject(gHostCallBack, name)) return own;
   TXString folders[2];
   gz_default_folders(folders[0], folders[1]);
-  for (const TXString& subFolder : folders) {
-    int32_t count = 0;
-    const int32_t list = gSDK->BuildResourceList(16, kGZDefaultFolderCode, subFolder, count);
-    KDObjectHandle found = nullptr;
-    for (int32_t i = 1; i <= count && !found; ++i) {
-      TXString entry;
-      gSDK->GetResourceListItemName(list, i, entry);
-      if (!entry.Equal(name)) continue;
-      found = JD_GetNamedObject(gHostCallBack, name);
-      if (!found) {
-        found = gSDK->ImportResourceListItem(list, i);
-        imported = found != nullptr;
-      }
-    }
-    if (list) gSDK->DeleteResourceList(list);
-    if (found) return found;
-  }
+  for (const TXString& subFolder : folders)
+    if (KDObjectHandle found = gz_find_preset(name, subFolder, imported)) return found;
   return nullptr;
 }

@@ -11,6 +11,7 @@
 #include "kx/kxattrrecords.h"
 #include "kx/kxerror.h"
 #include "kx/kxklassenkram.h"
+#include "kx/kxnumeric.h"
 #include "kx/kxobjattr14.h"
 #include "kx/kxtexture14.h"
 #include "kx/kxvaluetable.h"
@@ -73,6 +74,11 @@ bool gz_is_railing_object(KDObjectHandle h);
 // fences) that has it, imported for the caller; imported tells whether it
 // was brought in (the caller deletes it again).
 KDObjectHandle gz_find_default(const TXString& name, bool& imported);
+// The preset of that name in one library sub-folder of the railing defaults:
+// at the first entry of the name there, the document's symbol definition of
+// it when there is one, else the entry imported (imported set); null when
+// the sub-folder lists none.
+KDObjectHandle gz_find_preset(const TXString& name, const TXString& subFolder, bool& imported);
 // The two library sub-folders of the railing defaults (folder code 207).
 void gz_default_folders(TXString& railings, TXString& fences);
 inline constexpr int32_t kGZDefaultFolderCode = 207;
@@ -138,7 +144,7 @@ class gelaender_zaun {
   void to_parameter_values(railing_parameter_values& v) const;
   void from_parameter_values(const railing_parameter_values& v);
   void take_class(const klassenkram14* given);
-  bool has(int32_t bit) const { return flags >= 0 && (flags & bit) != 0; }
+  bool has(int32_t bit) const { return kx_has_flag(flags, bit); }
   void set(int32_t bit, bool on);
 
   // ---- outside the keyed list ----

@@ -9,12 +9,15 @@
 #include "HostRoutines.h"
 #include "ISDK.h"
 #include "ModuleLink.h"
+#include "kx/kxlines.h"
 #include "kx/kxobjecttree.h"
+#include "GZPlanCuts.h"
 
 namespace {
 
 constexpr int16_t kSolidKind = 84;
 
+using gz_shapes::Along;
 using gz_shapes::Dist;
 using gz_shapes::Octagon;
 using gz_shapes::Pt;
@@ -26,41 +29,20 @@ WorldPt3 Pt3(double x, double y, double z) {
   return p;
 }
 WorldPt Plan(const WorldPt3& p) { return Pt(p.x, p.y); }
-WorldPt Along(const WorldPt& from, const WorldPt& to, double d) {
-  const double l = Dist(from, to);
-  return l > 0 ? Pt(from.x + (to.x - from.x) * d / l, from.y + (to.y - from.y) * d / l) : from;
-}
-// Whether m lies on the segment a-b (within 0.1 mm).
-bool OnSegment(const WorldPt& a, const WorldPt& b, const WorldPt& m) {
-  const double l = Dist(a, b);
-  if (l <= 0) return Dist(a, m) < 0.1;
-  const double t = ((m.x - a.x) * (b.x - a.x) + (m.y - a.y) * (b.y - a.y)) / (l * l);
-  if (t < -1e-9 || t > 1 + 1e-9) return false;
-  return Dist(Pt(a.x + (b.x - a.x) * t, a.y + (b.y - a.y) * t), m) < 0.1;
-}
+// The extra length an angled end needs so the cut has material to cut: the
+// size of its cutter.
+double EndExtension(const gelaender_zaun& s, double angle) { return gz_cut_shape_size(s, std::fabs(angle)); }
 
-// The extra length an angled end needs so the cut has material to cut.
-double EndExtension(const gelaender_zaun& s, double angle) {
-  return (std::fabs(angle) > 75 ? 4 : 2) * gz_mm(gz_handrail_width(s));
-}
-
-// The path's points with arcs flattened, from a curve made of it.
+// The path's points as the host's polygon conversion draws it (arcs and
+// curves as many short edges), the points the posts stand on.
 std::vector<WorldPt> FlatPath(KDObjectHandle object, bool& closed) {
+  const gz_path path = gz_path::of_object(object);
+  closed = path.closed;
+  gz_path flat;
   std::vector<WorldPt> out;
-  KDObjectHandle path = object ? JD_GetCustomObjectPath(gHostCallBack, object) : nullptr;
-  closed = path && JD_GetPolyClosed(gHostCallBack, path);
-  KDObjectHandle curve = path ? gSDK->ConvertToNURBS(path, false) : nullptr;
-  if (!curve) return out;
-  const int32_t pieces = JD_GetCurvePieceCount(gHostCallBack, curve);
-  for (int32_t k = 0; k < pieces; ++k) {
-    const int32_t n = JD_GetCurvePointCount(gHostCallBack, curve, k);
-    for (int32_t i = 0; i < n; ++i) {
-      WorldPt3 p{};
-      if (!JD_GetCurvePoint(gHostCallBack, curve, k, i, &p)) continue;
-      if (out.empty() || Dist(out.back(), Plan(p)) > 1e-9) out.push_back(Plan(p));
-    }
-  }
-  JD_DeleteObject(gHostCallBack, curve, false);
+  if (path.pts.empty() || !path.converted(flat)) return out;
+  for (const WorldPt& p : flat.pts)
+    if (out.empty() || Dist(out.back(), p) > 1e-9) out.push_back(p);
   if (closed && out.size() > 2 && Dist(out.front(), out.back()) <= 1e-9) out.pop_back();
   return out;
 }
@@ -97,32 +79,6 @@ KDObjectHandle Subtract(KDObjectHandle body, KDObjectHandle cutter) {
   JD_DeleteObject(gHostCallBack, body, false);
   JD_DeleteObject(gHostCallBack, cutter, false);
   return result;
-}
-
-// The angled cut of a free end: a block on the outer side of the line
-// through p turned from square by the angle; d points from p into the
-// railing.
-KDObjectHandle CutEnd(KDObjectHandle body, const WorldPt& p, const WorldPt& into, double angle, double z0,
-                      double z1, double width) {
-  const double cs = std::max(std::cos(angle * M_PI / 180), 0.05);
-  const double J = 2 * width / cs + 2 * width;
-  // Line 1 through p along the cut, line 2 the same 2J further out.
-  const WorldPt back = Along(p, into, -2 * J);
-  const WorldPt a1 = Rotate(Along(p, into, -2 * J), p, 90 - angle), b1 = Rotate(Along(p, into, 1 + 2 * J), p, 90 - angle);
-  const WorldPt a2 = Rotate(Along(back, into, -2 * J), back, 90 - angle),
-                b2 = Rotate(Along(back, into, 1 + 2 * J), back, 90 - angle);
-  KDObjectHandle outline = Polygon({a1, b1, b2, a2});
-  KDObjectHandle cutter = JD_CreateExtrude(gHostCallBack, z0, z1);
-  if (!outline || !cutter) {
-    Delete(outline);
-    Delete(cutter);
-    return body;
-  }
-  JD_AddObjectToContainer(gHostCallBack, outline, cutter);
-  KDObjectHandle cut = Subtract(body, cutter);
-  if (cut) return cut;
-  Delete(cutter);
-  return body;
 }
 
 }  // namespace
@@ -172,23 +128,44 @@ std::vector<WorldPt3> gz_cut_free_ends_3d(const gelaender_zaun& s, const std::ve
   return out;
 }
 
-void gz_trim_at_posts(std::vector<WorldPt>& g, const WorldPt& S, const WorldPt& E, double h) {
-  if (g.size() < 2) return;
-  for (size_t i = 0; i + 1 < g.size(); ++i)
+void gz_trim_at_posts(gz_path& g, const WorldPt& S, const WorldPt& E, double h) {
+  std::vector<WorldPt>& pts = g.pts;
+  if (pts.size() < 2) return;
+  g.kinds.resize(pts.size(), 0);
+  g.radii.resize(pts.size(), 0);
+  // On the edge within 0.1 mm, not only between its ends: a post beside an
+  // edge, on the next one, lies between the ends of the edge before a turn.
+  auto holds = [](const WorldPt& a, const WorldPt& b, const WorldPt& m) { return kx_point_on_segment_tol(m, a, b, 0.1); };
+  for (size_t i = 0; i + 1 < pts.size(); ++i)
     // A post on a vertex belongs to the segment that leaves it.
-    if (OnSegment(g[i], g[i + 1], S) && !(Dist(S, g[i + 1]) < 1e-9 && i + 2 < g.size())) {
-      const WorldPt start = Along(S, g[i + 1], -h);
-      g.erase(g.begin(), g.begin() + long(i));
-      g[0] = start;
+    if (holds(pts[i], pts[i + 1], S) && !(Dist(S, pts[i + 1]) < 1e-9 && i + 2 < pts.size())) {
+      const WorldPt start = Along(S, pts[i + 1], -h);
+      pts.erase(pts.begin(), pts.begin() + long(i));
+      g.kinds.erase(g.kinds.begin(), g.kinds.begin() + long(i));
+      g.radii.erase(g.radii.begin(), g.radii.begin() + long(i));
+      pts[0] = start;
+      g.kinds[0] = 0;
+      g.radii[0] = 0;
       break;
     }
-  for (size_t n = g.size() - 1; n >= 1; --n)
-    if (OnSegment(g[n - 1], g[n], E) && !(Dist(E, g[n - 1]) < 1e-9 && n >= 2)) {
-      const WorldPt end = Along(E, g[n - 1], -h);
-      g.resize(n + 1);
-      g[n] = end;
+  for (size_t n = pts.size() - 1; n >= 1; --n)
+    if (holds(pts[n - 1], pts[n], E) && !(Dist(E, pts[n - 1]) < 1e-9 && n >= 2)) {
+      const WorldPt end = Along(E, pts[n - 1], -h);
+      pts.resize(n + 1);
+      g.kinds.resize(n + 1);
+      g.radii.resize(n + 1);
+      pts[n] = end;
+      g.kinds[n] = 0;
+      g.radii[n] = 0;
       break;
     }
+}
+
+void gz_trim_at_posts(std::vector<WorldPt>& g, const WorldPt& S, const WorldPt& E, double h) {
+  gz_path path;
+  path.pts = std::move(g);
+  gz_trim_at_posts(path, S, E, h);
+  g = std::move(path.pts);
 }
 
 gz_handrail_axis gz_make_handrail_axis(const gelaender_zaun& s, KDObjectHandle object, tag_positionen_class* posts) {
@@ -263,18 +240,26 @@ gz_handrail_axis gz_make_handrail_axis(const gelaender_zaun& s, KDObjectHandle o
   return axis;
 }
 
-KDObjectHandle gz_cut_free_ends(const gelaender_zaun& s, KDObjectHandle body, const gz_handrail_axis& axis,
-                                bool skipStart, bool skipEnd) {
+KDObjectHandle gz_cut_free_ends(const gelaender_zaun& s, KDObjectHandle object, KDObjectHandle body,
+                                const gz_handrail_axis& axis, bool skipStart, bool skipEnd) {
   if (!body || axis.closed || axis.pts.size() < 2 || (skipStart && skipEnd)) return body;
-  WorldCube cube{};
-  JD_GetObjectCube(gHostCallBack, body, &cube);
-  const double hw = gz_mm(gz_handrail_width(s)), hh = gz_mm(gz_handrail_height(s));
-  // The cutter reaches across the rail's section only, so no other part of
-  // a path that comes back near its start is cut.
-  const double size = std::max({hw, hh, gz_mm(gz_post_width(s))});
-  const double z0 = cube.minZ - 1, z1 = cube.maxZ + 1;
-  if (!skipStart) body = CutEnd(body, axis.axis_start, axis.start_into, s.m_et_winkel_anfang_anfang_ende, z0, z1, size);
-  if (!skipEnd) body = CutEnd(body, axis.axis_end, axis.end_into, -s.m_et_winkel_ende_anfang_ende, z0, z1, size);
+  return gz_cut_ends(s, object, body, axis.axis_start, axis.axis_end, true, skipStart, skipEnd);
+}
+
+KDObjectHandle gz_cut_solid_end(const gelaender_zaun&, KDObjectHandle body, const WorldPt& p, const WorldPt& into,
+                                double rotation, double J, double z0, double z1) {
+  if (!body) return body;
+  KDObjectHandle outline = Polygon(gz_end_cutter(p, into, rotation, J));
+  KDObjectHandle cutter = JD_CreateExtrude(gHostCallBack, z0, z1);
+  if (!outline || !cutter) {
+    Delete(outline);
+    Delete(cutter);
+    return body;
+  }
+  JD_AddObjectToContainer(gHostCallBack, outline, cutter);
+  KDObjectHandle cut = Subtract(body, cutter);
+  if (cut) return cut;
+  Delete(cutter);
   return body;
 }
 
@@ -316,7 +301,7 @@ KDObjectHandle HandrailProfile(const gelaender_zaun& s, double& lift, kxerror& e
       break;
     }
     case 3: {
-      profile = Polygon(Octagon(Pt(0, 0), gz_mm(s.m_et_durchmesser_achteck_handlauf)));
+      profile = Octagon(Pt(0, 0), gz_mm(s.m_et_durchmesser_achteck_handlauf));
       // Half the octagon's own height, which its rounded circumradius makes
       // a little more than half the diameter.
       WorldRect box{};
@@ -394,7 +379,7 @@ KDObjectHandle gz_build_handrail_body(const gelaender_zaun& s, KDObjectHandle ob
     gz_set_error(err, 1);
     return nullptr;
   }
-  body = gz_cut_free_ends(s, body, axis, axis.square_start, axis.square_end);
+  body = gz_cut_free_ends(s, object, body, axis, axis.square_start, axis.square_end);
   // The body is the group's only member: lifting it lifts the group.
   JD_MoveObject3D(gHostCallBack, body, 0, 0, lift);
   JD_AddObjectToContainer(gHostCallBack, body, group);

@@ -24,6 +24,9 @@ gz_handrail_axis gz_make_handrail_axis(const gelaender_zaun& s, KDObjectHandle o
 // starts h before it, the edge that holds E ends h beyond it; the vertices
 // outside go.
 void gz_trim_at_posts(std::vector<WorldPt>& g, const WorldPt& S, const WorldPt& E, double h);
+// The same on a path, the kinds and radii of the vertices that stay kept
+// (the moved ends corners).
+void gz_trim_at_posts(gz_path& g, const WorldPt& S, const WorldPt& E, double h);
 
 // The handrail body (a swept solid) in the group, lifted so that its top is
 // at the handrail height; null with railing error 24 (missing profile
@@ -45,10 +48,17 @@ KDObjectHandle gz_handrail_piece(const gelaender_zaun& s, const gz_handrail_axis
 KDObjectHandle gz_sweep_cut(KDObjectHandle path, KDObjectHandle profile, double pathLift, double profileLift,
                             KDObjectHandle cutter);
 
-// A body cut at the free ends of an open path by the end angles (a square
-// end, or one skipped, is not cut); answers the cut body.
-KDObjectHandle gz_cut_free_ends(const gelaender_zaun& s, KDObjectHandle body, const gz_handrail_axis& axis,
-                                bool skipStart, bool skipEnd);
+// A body cut at the free ends of the object's open path by the end angles
+// through the axis ends (a square end, or one skipped, is not cut); answers
+// the cut body.
+KDObjectHandle gz_cut_free_ends(const gelaender_zaun& s, KDObjectHandle object, KDObjectHandle body,
+                                const gz_handrail_axis& axis, bool skipStart, bool skipEnd);
+
+// A solid cut at one end: the end's cutter (gz_end_cutter of p, into, the
+// rotation and the size J) extruded from z0 to z1 and taken from the body;
+// the body itself when nothing could be cut.
+KDObjectHandle gz_cut_solid_end(const gelaender_zaun& s, KDObjectHandle body, const WorldPt& p, const WorldPt& into,
+                                double rotation, double J, double z0, double z1);
 
 // The same cuts on one planar face of a body made of 3D polygons (a sloped
 // pane): the part of the face on the railing's side of each cut.

@@ -28,6 +28,24 @@ class ObjectInfoTest : public RailingTest {
     RailingTest::SetUp();
     LoadPlugin();
   }
+  // A straight railing of 60 mm square posts drawn as the position dialogs'
+  // preview draws it, the entry chosen highlighted, its start cut at the
+  // angle.
+  KDObjectHandle PreviewRailing(int16_t chosen, double startAngle) {
+    KDObjectHandle h = PlaceRailing({{0, 0}, {4000, 0}});
+    Regenerate(h, [&](gelaender_zaun& s) {
+      s.m_pop_prof_pfosten = 2;
+      s.m_et_breite_rechteck_pfosten = 0.06;
+      s.m_et_hoehe_rechteck_pfosten = 0.06;
+      s.set(GZ_POSTS_IN_PLAN, false);
+      s.set(GZ_NO_ATTRIBUTES, true);
+      s.set(GZ_HANDRAIL_ENDS_AT_POSTS, false);
+      s.m_et_winkel_anfang_anfang_ende = startAngle;
+      s.m_d_akt_eintr_liste = chosen;
+      s.m_pop_basis_anzeigeart = 1;
+    });
+    return h;
+  }
   KDObjectHandle Railing(const std::string& label, const std::vector<std::pair<double, double>>& pts) {
     KDObjectHandle h = PlaceRailing(pts);
     ydhost::Extensions::Of(*host).named[label] = h;
@@ -278,6 +296,26 @@ TEST_F(ObjectInfoTest, PresetFromTheLibraryGivesTheNextRailingItsSettings) {
   EXPECT_DOUBLE_EQ(defaults.m_et_hoehe_handlauf, 1.35);
   // And the railing kind's parameter defaults.
   EXPECT_DOUBLE_EQ(DefaultOf("Height Rail"), 1350);
+}
+
+// A preset is looked for in the library sub-folders only: a symbol of the
+// chosen name that the document holds but no library lists gives no
+// settings, and stays.
+TEST_F(ObjectInfoTest, ASymbolOfThePresetsNameOutsideTheLibraryIsNoPreset) {
+  KDObjectHandle model = Railing("model", {{0, 0}, {1000, 0}});
+  Regenerate(model, [](gelaender_zaun& s) { s.m_et_hoehe_handlauf = 1.35; });
+  Session("scene-symbol Tall model");
+  ASSERT_NE(JD_GetNamedObject(gHostCallBack, TXString("Tall")), nullptr);
+  Session("tool KXRailings");
+  Session("resource-content choose 5 Tall");
+  Session("tool-click 0 3000");
+  Session("tool-click 4000 3000");
+  Session("tool-complete as made");
+  Session("tool-end");
+  KDObjectHandle made = Labelled("made");
+  ASSERT_NE(made, nullptr);
+  EXPECT_DOUBLE_EQ(Stored(made).m_et_hoehe_handlauf, 0.9);
+  EXPECT_NE(JD_GetNamedObject(gHostCallBack, TXString("Tall")), nullptr);
 }
 
 // A record a newer version wrote cannot be written back, so its railing's
@@ -531,6 +569,71 @@ TEST_F(ObjectInfoTest, PlanBandIsCutAtTheAngle) {
     EXPECT_NEAR(right, c.right, 0.01);
     EXPECT_NEAR(Area(v), 4000 * 50, 4000 * 50 * 1e-6);
   }
+}
+
+// In the position dialogs' preview every post is drawn and the chosen one
+// stands out: solid, in the preview's red pen and fill, twice its size
+// about its centre; every symbol lies on planar reference 0.
+// The preview's red, as a colour index.
+int16_t PreviewRed() {
+  farbkram14 red;
+  red.init_fill();
+  kx_set_color_from_rgb(red, 65535, 16383, 16383);
+  return red.FC;
+}
+
+TEST_F(ObjectInfoTest, ThePreviewHighlightsItsChosenPost) {
+  KDObjectHandle h = PreviewRailing(2, 0);
+  tag_positionen_class posts;
+  ASSERT_TRUE(posts.read_from_object(h).is_ok());
+  ASSERT_GE(posts.count(), 4);
+  KDObjectHandle plan = JD_FirstMemberObject(gHostCallBack, h);
+  std::vector<KDObjectHandle> squares;
+  for (KDObjectHandle g = JD_FirstMemberObject(gHostCallBack, plan); g; g = JD_NextObject(gHostCallBack, g))
+    for (KDObjectHandle m = JD_FirstMemberObject(gHostCallBack, g); m; m = JD_NextObject(gHostCallBack, m))
+      if (gSDK->GetObjectType(m) == 5 && Vertices(m).size() == 4) squares.push_back(m);
+  ASSERT_EQ(squares.size(), size_t(posts.count()));
+  for (size_t i = 0; i < squares.size(); ++i) {
+    SCOPED_TRACE(i);
+    WorldRect box{};
+    ASSERT_TRUE(JD_GetObjectBounds(gHostCallBack, squares[i], &box));
+    const double size = i == 2 ? 120 : 60;
+    EXPECT_NEAR(box.right - box.left, size, 1e-6);
+    EXPECT_NEAR(box.top - box.bottom, size, 1e-6);
+    EXPECT_NEAR((box.left + box.right) / 2, posts.at(int(i))->m_position_pkt.x, 1e-6);
+    EXPECT_EQ(gSDK->GetPlanarRef(squares[i]), 0);
+    farbkram14 fill;
+    fill.init_fill();
+    fill.read_fill(gHostCallBack, squares[i], true);
+    EXPECT_EQ(fill.FC == PreviewRed(), i == 2);
+    if (i == 2) EXPECT_EQ(gSDK->GetFillPattern(squares[i]), 1);
+  }
+}
+
+// A highlighted end post cut at an angled start keeps its highlight: the
+// cut piece is the post's own copy.
+TEST_F(ObjectInfoTest, ACutEndPostKeepsItsHighlight) {
+  KDObjectHandle h = PreviewRailing(0, 45);
+  tag_positionen_class posts;
+  ASSERT_TRUE(posts.read_from_object(h).is_ok());
+  ASSERT_GE(posts.count(), 2);
+  const WorldPt first = posts.at(0)->m_position_pkt;
+  int cut = 0;
+  KDObjectHandle plan = JD_FirstMemberObject(gHostCallBack, h);
+  for (KDObjectHandle g = JD_FirstMemberObject(gHostCallBack, plan); g; g = JD_NextObject(gHostCallBack, g))
+    for (KDObjectHandle m = JD_FirstMemberObject(gHostCallBack, g); m; m = JD_NextObject(gHostCallBack, m)) {
+      WorldRect box{};
+      if (gSDK->GetObjectType(m) != 5 || !JD_GetObjectBounds(gHostCallBack, m, &box)) continue;
+      if (box.right - box.left > 200 || first.x < box.left || first.x > box.right) continue;
+      // The post, twice its size, lost its corner beyond the cut.
+      EXPECT_NE(Vertices(m).size(), 4u);
+      farbkram14 fill;
+      fill.init_fill();
+      fill.read_fill(gHostCallBack, m, true);
+      EXPECT_EQ(fill.FC, PreviewRed());
+      ++cut;
+    }
+  EXPECT_EQ(cut, 1);
 }
 
 // The end posts are cut with the band; a closed railing is never cut.

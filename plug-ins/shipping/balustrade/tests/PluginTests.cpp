@@ -78,7 +78,10 @@ TEST_F(PluginTest, RegistersTheToolAndTheObject) {
   ASSERT_EQ(host->Entry(plugin, -4, kToolClass, t), 0);
   ASSERT_NE(t, nullptr);
   EXPECT_EQ(host->Entry(plugin, -5, kObjectClass, t), 12);
+  // Deleting it leaves the caller's in/out object as it was.
+  IYDUnknown* const created = t;
   EXPECT_EQ(host->Entry(plugin, -5, kToolClass, t), 0);
+  EXPECT_EQ(t, created);
   EXPECT_EQ(plugin->version(), 2500);
 }
 
@@ -197,11 +200,11 @@ TEST_F(PluginTest, ARailingOnAPathGetsItsPostsHandrailAndInfill) {
   tag_positionen_class posts;
   ASSERT_TRUE(posts.read_from_object(h).is_ok());
   EXPECT_EQ(posts.count(), 6);
-  // Plan: the handrail band and six post circles; model: a handrail body,
-  // six posts, frame members and bars.
+  // Plan: the handrail band (of the host's offsets, a polyline) and six
+  // post circles; model: a handrail body, six posts, frame members and bars.
   KDObjectHandle plan = Top(h, 0), model = Top(h, 1);
   EXPECT_EQ(CountNodes(plan, ydhost::kArcNode), 6);
-  EXPECT_EQ(CountNodes(plan, ydhost::kPolygonNode), 1);
+  EXPECT_EQ(CountNodes(plan, ydhost::kPolylineNode), 1);
   std::string groups;
   for (KDObjectHandle g = JD_FirstMemberObject(gHostCallBack, model); g; g = JD_NextObject(gHostCallBack, g))
     groups += std::to_string(Members(g)) + " ";
@@ -995,6 +998,15 @@ TEST_F(PluginTest, WithoutItsParameterRecordARailingStaysEmpty) {
   EXPECT_EQ(JD_FirstMemberObject(gHostCallBack, h), nullptr);
 }
 
+// A regeneration leaves the railing selected.
+TEST_F(PluginTest, RegenerationSelectsTheRailing) {
+  KDObjectHandle h = PlaceRailing({{0, 0}, {5000, 0}});
+  gSDK->DeselectAllObjects();
+  ASSERT_FALSE(JD_IsObjectSelected(gHostCallBack, h));
+  RecalculateAsHost(h);
+  EXPECT_TRUE(JD_IsObjectSelected(gHostCallBack, h));
+}
+
 TEST_F(PluginTest, ANewerRecordIsNeverOverwritten) {
   KDObjectHandle h = PlaceRailing({{0, 0}, {5000, 0}});
   {
@@ -1105,6 +1117,35 @@ TEST_F(PluginTest, TheToolDrawsARailingAndRefusesACrossingPath) {
   EXPECT_EQ(ydhost::UIModel::Of(*host).Alerts().size(), alerts + 1);
 }
 
+// A click in the arc mode of the polygon tool's mode bar makes an arc
+// vertex: the railing's path rounds that corner, a quarter circle of 2 m
+// from (2000, 0) to (4000, 2000) about (2000, 2000), and the posts on it
+// stand on the curve.
+TEST_F(PluginTest, TheToolDrawsARoundedCornerAndThePostsFollowIt) {
+  Session("tool KXRailings");
+  Session("tool-click 0 0");
+  Session("modebar choose 2 6");
+  Session("tool-click 4000 0");
+  Session("modebar choose 2 1");
+  Session("tool-click 4000 4000");
+  Session("tool-complete as curved");
+  Session("tool-end");
+  KDObjectHandle h = Labelled("curved");
+  ASSERT_NE(h, nullptr);
+  const gz_path path = gz_path::of_object(h);
+  ASSERT_EQ(path.kinds, (std::vector<int16_t>{0, 3, 0}));
+  tag_positionen_class posts;
+  ASSERT_TRUE(posts.read_from_object(h).is_ok());
+  int onArc = 0;
+  for (int i = 0; i < posts.count(); ++i) {
+    const WorldPt& p = posts.at(i)->m_position_pkt;
+    if (!(p.x > 2000 + 1e-6 && p.y < 2000 - 1e-6)) continue;
+    ++onArc;
+    EXPECT_NEAR(std::hypot(p.x - 2000, p.y - 2000), 2000, 2.5) << p.x << "," << p.y;
+  }
+  EXPECT_GE(onArc, 2);
+}
+
 TEST_F(PluginTest, LineModeTakesTheClickedHeights) {
   Session("tool KXRailings");
   Session("tool-mode 1 2");
@@ -1126,6 +1167,12 @@ TEST_F(PluginTest, LineModeTakesTheClickedHeights) {
   EXPECT_TRUE(s.has(GZ_SLOPED));
   EXPECT_DOUBLE_EQ(s.m_et_hoehe_1, 1.5);
   EXPECT_DOUBLE_EQ(s.m_et_hoehe_2, 2.1);
+  // Its path: an open polyline of the two clicks.
+  KDObjectHandle path = JD_GetCustomObjectPath(gHostCallBack, h);
+  ASSERT_NE(path, nullptr);
+  EXPECT_EQ(gSDK->GetObjectType(path), ydhost::kPolylineNode);
+  EXPECT_EQ(JD_GetPolyVertexCount(gHostCallBack, path), 2);
+  EXPECT_FALSE(JD_GetPolyClosed(gHostCallBack, path));
   // The railing is made in one undo step named after the tool.
   ASSERT_NE(host->Doc().LastEvent(), nullptr);
   EXPECT_EQ(ydhost::ToUtf8(host->Doc().LastEvent()->name), "Railing Tool");

@@ -38,6 +38,8 @@ TEST(PositionCalculation, WorkedExamples) {
   gelaender_zaun fixed;
   fixed.m_pop_abst_pfosten = 2;
   fixed.m_et_abst_pfosten_fix = 1.5;
+  gelaender_zaun pairs;
+  pairs.flags |= GZ_POST_PAIRS_AT_CORNERS;
   const struct {
     const char* name;
     gelaender_zaun settings;
@@ -54,6 +56,9 @@ TEST(PositionCalculation, WorkedExamples) {
        0},
       // Fixed 1.5 m from the start post, and the end post.
       {"fixed", fixed, Path({{0, 0}, {5000, 0}}), {20, 1520, 3020, 4520, 4980}, 0},
+      // Posts beside corners on a path without one: the end post still at
+      // the end, as without the option.
+      {"pairs, no corner", pairs, Path({{0, 0}, {5000, 0}}), {20, 1012, 2004, 2996, 3988, 4980}, 0},
   };
   for (const auto& c : cases) {
     tag_positionen_class l;
@@ -593,9 +598,9 @@ void ListOperations(const char* name) {
   };
   Array a;
   const Entry one = entry(1), two = entry(2), three = entry(3), nine = entry(9);
-  EXPECT_FALSE(a.append(nullptr));
-  EXPECT_TRUE(a.append(&one));
-  EXPECT_TRUE(a.append(&three));
+  EXPECT_FALSE(a.add_item(nullptr));
+  EXPECT_TRUE(a.add_item(&one));
+  EXPECT_TRUE(a.add_item(&three));
   // Insert before an index: the entries from there on move up one place.
   EXPECT_TRUE(a.insert_item(1, &two));
   EXPECT_EQ(xs(a), (std::vector<double>{1, 2, 3}));
@@ -618,7 +623,7 @@ void ListOperations(const char* name) {
   EXPECT_FALSE(a.set_item(-1, &three));
   // While the list holds an error nothing grows.
   a.list_error().set(kKXErrors, 3);
-  EXPECT_FALSE(a.append(&one));
+  EXPECT_FALSE(a.add_item(&one));
   EXPECT_FALSE(a.insert_item(0, &one));
   EXPECT_FALSE(a.set_item(9, &one));
   EXPECT_EQ(a.size(), 9);
@@ -688,6 +693,76 @@ TEST(CrossingPaths, OnlySegmentsTwoApartAreTested) {
   EXPECT_FALSE(gz_path_crosses_itself(Path({{0, 0}, {10, 0}, {0, 0.5}})));
   EXPECT_TRUE(gz_path_crosses_itself(Path({{0, 0}, {10, 10}, {10, 0}, {0, 10}}, true)));
   EXPECT_FALSE(gz_path_crosses_itself(Path({{0, 0}, {10, 0}, {10, 10}, {20, -10}}, true)));
+}
+
+// On a path with an arc the posts and wall attachments stand on the curve
+// the host draws, spaced along it, and turn along it: a quarter circle of
+// 1000 mm about (1000, 1000) (the largest fillet of the vertex at
+// (2000, 0)) between two straight metres, by every division mode, walked
+// whole and segment by segment.
+TEST_F(RailingTest, PostsStandOnTheCurveOfAnArc) {
+  gz_path path = Path({{0, 0}, {2000, 0}, {2000, 2000}});
+  path.kinds[1] = 3;
+  const std::vector<WorldPt> curve = path.walked_points();
+  ASSERT_GT(curve.size(), 10u);
+  gz_path drawn;
+  drawn.pts = curve;
+  const double length = drawn.length();
+  EXPECT_NEAR(length, 2000 + M_PI / 2 * 1000, 2);
+  // The distance along the drawn curve of a point on it, -1 off it.
+  auto along = [&](const WorldPt& q) { return drawn.length_to_point(q, 1e-6); };
+  auto onArc = [](const WorldPt& q) { return q.x > 1000 + 1e-6 && q.y < 1000 - 1e-6; };
+  gelaender_zaun approx;  // 1 m, start, end and corner posts: segment by segment
+  gelaender_zaun whole = approx;
+  whole.flags &= ~GZ_POSTS_AT_CORNERS;
+  whole.m_pop_abst_pfosten = 2;
+  whole.m_et_abst_pfosten_fix = 0.5;
+  gelaender_zaun count = approx;
+  count.m_pop_abst_pfosten = 3;
+  count.m_et_abst_pfosten_anzahl = 8;
+  const struct {
+    const char* name;
+    gelaender_zaun settings;
+    double spacing;  // along the curve between inner posts
+  } cases[] = {{"approx", approx, (length - 40) / std::round((length - 40) / 1000)},
+               {"fixed whole", whole, 500},
+               {"count", count, (length - 40) / 7}};
+  for (const auto& c : cases) {
+    tag_positionen_class l;
+    kxerror e;
+    gz_compute_posts(c.settings, path, l, e);
+    ASSERT_TRUE(e.is_ok()) << c.name;
+    gz_rotate_posts_in_list(path, l);
+    ASSERT_GT(l.count(), 3) << c.name;
+    int arc = 0;
+    double before = -1;
+    for (int i = 0; i < l.count(); ++i) {
+      const position_pfosten& p = *l.at(i);
+      const double d = along(p.m_position_pkt);
+      ASSERT_GE(d, 0) << c.name << " " << i << ": " << p.m_position_pkt.x << "," << p.m_position_pkt.y;
+      if (i > 0 && i + 1 < l.count()) EXPECT_NEAR(d - before, c.spacing, 1e-6) << c.name << " " << i;
+      before = d;
+      // Its side points lie on the curve half a post width on either side.
+      EXPECT_NEAR(along(p.m_pkt_nachher) - d, 20, 1e-6) << c.name << " " << i;
+      if (i > 0) EXPECT_NEAR(d - along(p.m_pkt_vorher), 20, 1e-6) << c.name << " " << i;
+      if (!onArc(p.m_position_pkt)) continue;
+      ++arc;
+      const double phi = std::atan2(p.m_position_pkt.y - 1000, p.m_position_pkt.x - 1000) * 180 / M_PI;
+      EXPECT_NEAR(std::hypot(p.m_position_pkt.x - 1000, p.m_position_pkt.y - 1000), 1000, 1.3) << c.name << " " << i;
+      // Turned along the curve's chord it stands on.
+      EXPECT_NEAR(p.m_rotation, phi + 90, 360.0 / 64) << c.name << " " << i;
+    }
+    EXPECT_GT(arc, 0) << c.name;
+  }
+  // Wall attachments as well.
+  gelaender_zaun walls;
+  walls.m_pop_pfosten_groubbox = 3;
+  walls.m_et_abst_wandbef_pfosten_ca = 0.5;
+  tag_positionen_wandbef_class w;
+  kxerror e;
+  gz_compute_wall_attachments(walls, path, w, e);
+  ASSERT_GT(w.count(), 3);
+  for (int i = 0; i < w.count(); ++i) EXPECT_GE(along(w.at(i)->m_position_pkt), 0) << i;
 }
 
 class ListTest : public RailingTest {};

@@ -1,7 +1,9 @@
 // Checks against independent code: the plan band against Boost.Geometry's
 // buffer with flat ends, and the stored post list decoded with Python's
 // struct from the tag layout alone (kxlib's decoder).
+#include <algorithm>
 #include <boost/geometry.hpp>
+#include <cmath>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -20,7 +22,9 @@ using BMulti = bg::model::multi_polygon<BPolygon>;
 
 namespace {
 
-TEST(ReferenceGeometry, PlanBandAgainstBoostBuffer) {
+// The host's offsets of the band path, the one on and the other back,
+// against Boost.Geometry's buffer.
+TEST_F(RailingTest, PlanBandAgainstBoostBuffer) {
   const std::vector<std::vector<std::pair<double, double>>> paths = {
       {{0, 0}, {5000, 0}},
       {{0, 0}, {6000, 0}, {6000, 3000}, {8000, 3000}},
@@ -35,27 +39,67 @@ TEST(ReferenceGeometry, PlanBandAgainstBoostBuffer) {
       line.push_back(BPoint(x, y));
     }
     const double width = 60;
-    auto rings = gz_band_outline(path, width);
-    ASSERT_EQ(rings.size(), 1u);
+    KDObjectHandle band = gz_band_outline(path, width);
+    ASSERT_NE(band, nullptr);
     BMulti buffered;
     bg::buffer(line, buffered, bg::strategy::buffer::distance_symmetric<double>(width / 2),
                bg::strategy::buffer::side_straight(), bg::strategy::buffer::join_miter(),
                bg::strategy::buffer::end_flat(), bg::strategy::buffer::point_square());
-    const double ours = std::fabs(RingArea(rings[0])), theirs = bg::area(buffered);
+    const double ours = std::fabs(RingArea(Vertices(band))), theirs = bg::area(buffered);
     EXPECT_NEAR(ours, theirs, theirs * 0.005) << pts.size();
+    JD_DeleteObject(gHostCallBack, band, false);
   }
 }
 
-TEST(ReferenceGeometry, ClosedPathBandIsARing) {
+// A closed path's band is one ring: the outer offset holding the inner one
+// as its auxiliary object, one band wide all round.
+TEST_F(RailingTest, ClosedPathBandIsARing) {
   gz_path square;
   for (auto [x, y] : std::vector<std::pair<double, double>>{{0, 0}, {4000, 0}, {4000, 4000}, {0, 4000}}) {
     square.pts.push_back(P(x, y));
     square.kinds.push_back(0);
   }
   square.closed = true;
-  auto rings = gz_band_outline(square, 100);
-  ASSERT_EQ(rings.size(), 2u);
-  EXPECT_NEAR(std::fabs(std::fabs(RingArea(rings[0])) - std::fabs(RingArea(rings[1]))), 4 * 4000 * 100, 1e-6);
+  KDObjectHandle band = gz_band_outline(square, 100);
+  ASSERT_NE(band, nullptr);
+  KDObjectHandle hole = gSDK->GetFirstAuxObject(band);
+  ASSERT_NE(hole, nullptr);
+  EXPECT_EQ(gSDK->GetNextObject(hole), nullptr);
+  EXPECT_EQ(gSDK->GetObjectType(band), 21);
+  EXPECT_EQ(gSDK->GetObjectType(hole), 21);
+  EXPECT_NEAR(std::fabs(std::fabs(RingArea(Vertices(band))) - std::fabs(RingArea(Vertices(hole)))), 4 * 4000 * 100,
+              1e-6);
+}
+
+// The band of a path with an arc keeps the arc: every point the host draws
+// of it lies half a band width from the curve the path draws, none from the
+// arc vertex's corner.
+TEST_F(RailingTest, PlanBandFollowsAnArc) {
+  gz_path path;
+  for (auto [x, y] : std::vector<std::pair<double, double>>{{0, 0}, {2000, 0}, {2000, 2000}}) {
+    path.pts.push_back(P(x, y));
+    path.kinds.push_back(0);
+  }
+  path.kinds[1] = 3;
+  gz_path curve;
+  curve.pts = path.walked_points();
+  ASSERT_GT(curve.pts.size(), 10u);
+  KDObjectHandle band = gz_band_outline(path, 100);
+  ASSERT_NE(band, nullptr);
+  gz_path drawn;
+  ASSERT_TRUE(gz_path::of_poly(band).converted(drawn));
+  ASSERT_GT(drawn.pts.size(), 20u);
+  for (const WorldPt& q : drawn.pts) {
+    double nearest = HUGE_VAL;
+    for (size_t i = 1; i < curve.pts.size(); ++i) {
+      const WorldPt &a = curve.pts[i - 1], &b = curve.pts[i];
+      const double l2 = (b.x - a.x) * (b.x - a.x) + (b.y - a.y) * (b.y - a.y);
+      const double t = std::clamp(((q.x - a.x) * (b.x - a.x) + (q.y - a.y) * (b.y - a.y)) / l2, 0.0, 1.0);
+      nearest = std::min(nearest, std::hypot(a.x + (b.x - a.x) * t - q.x, a.y + (b.y - a.y) * t - q.y));
+    }
+    EXPECT_NEAR(nearest, 50, 2) << q.x << "," << q.y;
+  }
+  JD_DeleteObject(gHostCallBack, band, false);
 }
 
 class StoredFormTest : public RailingTest {

@@ -4,6 +4,8 @@
 #include <cmath>
 #include <filesystem>
 #include <fstream>
+#include <string>
+#include <unistd.h>
 
 #include "HostRoutines.h"
 #include "RailingTestHost.h"
@@ -60,6 +62,12 @@ TEST_F(SettingsTest, DefaultsAreTheRecordsOwn) {
   EXPECT_EQ(s.version, 5);
   EXPECT_FALSE(s.has(GZ_SET_UP));
   EXPECT_EQ(s.kk.flags() & 7, 7);
+  // Every field, the preset name too.
+  s.preset_name = TXString("Tall");
+  s.m_et_hoehe_handlauf = 1.2;
+  s.set_defaults();
+  EXPECT_TRUE(s.preset_name.IsEmpty());
+  EXPECT_DOUBLE_EQ(s.m_et_hoehe_handlauf, 0.9);
 }
 
 // A new record's seven attribute sets take the document's default pen and
@@ -221,6 +229,46 @@ TEST_F(SettingsTest, TheSettingsFileRoundTripsAndAMissingFileKeepsTheDefaults) {
   EXPECT_DOUBLE_EQ(r.m_et_durchmesser_achteck_handlauf, 0.075);
   EXPECT_TRUE(r.m_str_pop_sym_profil_pfosten.Equal(TXString("Post profile")));
   EXPECT_EQ(r.m_akt_zeile_lb, 3);
+}
+
+int NameTestModule(int action, void*, const YDIID&, IYDUnknown*&, CallBackBlock* block) {
+  ModuleInit(block);
+  ReleaseCachedServices(action);
+  return 0;
+}
+
+// Where the KX list names no settings file for the railing, reading and
+// writing the file give railing error 8, the record its defaults: a host
+// whose resources hold the railing's alerts and an empty entry 131.
+TEST(SettingsFileName, AnEmptyNameIsRailingErrorEight) {
+  namespace fs = std::filesystem;
+  const fs::path root = fs::temp_directory_path() / ("balustrade-names-" + std::to_string(::getpid()));
+  fs::remove_all(root);
+  fs::create_directories(root / "RUZovededIzedodizu1" / "Strings");
+  fs::create_directories(root / "balustrade" / "Strings");
+  const std::string alerts = "11010 Gelaender Zaun Alarmstrings.ydstrings";
+  fs::copy_file(fs::path(YD_RESOURCE_DIR) / "balustrade" / "Strings" / alerts, root / "balustrade" / "Strings" / alerts);
+  std::ofstream(root / "RUZovededIzedodizu1" / "Strings" / "14509 kKXPlugInSettingsFiles.ydstrings")
+      << "\"130\" = \"KX Other\";\n\"131\" = \"\";\n";
+  {
+    ydhost::Host host(root.string());
+    host.SetStrict(true);
+    ydhost::Module* module = host.Attach("balustradenames", &NameTestModule, &plugin_module_ver, &plugin_module_deinit);
+    ASSERT_NE(module, nullptr);
+    ydhost::ModuleScope scope(host, module);
+    gelaender_zaun s;
+    s.m_et_hoehe_1 = 4;
+    const kxerror read = s.read_settings_file(true);
+    EXPECT_TRUE(read.is_error(TXString(kGZAlerts), 8));
+    EXPECT_DOUBLE_EQ(s.m_et_hoehe_1, 0);
+    EXPECT_TRUE(s.write_settings_file().is_error(TXString(kGZAlerts), 8));
+    host.UnloadAll();
+  }
+  // The program is the module: its link ends with the host, so the next
+  // test, run without one, finds no host rather than a freed one.
+  gHostCallBack = nullptr;
+  gSDK = nullptr;
+  fs::remove_all(root);
 }
 
 TEST_F(SettingsTest, ParameterValuesConvertMillimetresAndKeepTheUndefinedMarker) {

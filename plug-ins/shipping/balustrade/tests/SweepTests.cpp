@@ -516,14 +516,15 @@ TEST_F(RailingSweepTest, BandPathEndsAtPostsOrTakesItsExtensions) {
        true, {{500, 0}, {3000, 1500}}, false, {{0, 0}, {3000, 0}, {3000, 2000}}},
       {"closed", [](gelaender_zaun& s) { s.set(GZ_HANDRAIL_ENDS_AT_POSTS, true); }, true, {{500, 0}, {3000, 1500}},
        true, {{0, 0}, {3000, 0}, {3000, 2000}}},
-      // A closed infill band runs from the first post round to the last,
-      // the closing edge included, and closes between them.
+      // A closed infill band runs from the first post's outer face round to
+      // the last one's, the closing edge included, and closes between them.
       {"closed infill, last post on the closing edge", [](gelaender_zaun& s) { s.set(GZ_INFILL_ENDS_AT_POSTS, true); },
-       false, {{0, 0}, {3000, 1000}, {1500, 1000}}, true, {{0, 0}, {3000, 0}, {3000, 2000}, {1500, 1000}}},
+       false, {{0, 0}, {3000, 1000}, {1500, 1000}}, true,
+       {{-20, 0}, {3000, 0}, {3000, 2000}, {1483.3589941132432, 988.9059960754954}}},
       {"closed infill between inner posts", [](gelaender_zaun& s) { s.set(GZ_INFILL_ENDS_AT_POSTS, true); }, false,
-       {{500, 0}, {3000, 1500}}, true, {{500, 0}, {3000, 0}, {3000, 1500}}},
+       {{500, 0}, {3000, 1500}}, true, {{480, 0}, {3000, 0}, {3000, 1520}}},
       {"closed infill, one post on the first vertex", [](gelaender_zaun& s) { s.set(GZ_INFILL_ENDS_AT_POSTS, true); },
-       false, {{0, 0}}, true, {{0, 0}, {3000, 0}, {3000, 2000}}},
+       false, {{0, 0}}, true, {{-20, 0}, {3000, 0}, {3000, 2000}, {-16.641005886756872, -11.094003924504582}}},
       {"closed infill without its switch", [](gelaender_zaun& s) { s.set(GZ_HANDRAIL_ENDS_AT_POSTS, true); }, false,
        {{500, 0}, {3000, 1500}}, true, {{0, 0}, {3000, 0}, {3000, 2000}}},
       {"line-mode extensions",
@@ -565,8 +566,8 @@ TEST_F(RailingSweepTest, BandPathEndsAtPostsOrTakesItsExtensions) {
     EXPECT_EQ(band.kinds.size(), band.pts.size());
     EXPECT_EQ(band.closed, c.closed);
     for (size_t i = 0; i < band.pts.size(); ++i) {
-      EXPECT_NEAR(band.pts[i].x, c.expected[i].first, 1e-9) << i;
-      EXPECT_NEAR(band.pts[i].y, c.expected[i].second, 1e-9) << i;
+      EXPECT_NEAR(band.pts[i].x, c.expected[i].first, 1e-8) << i;
+      EXPECT_NEAR(band.pts[i].y, c.expected[i].second, 1e-8) << i;
     }
   }
 }

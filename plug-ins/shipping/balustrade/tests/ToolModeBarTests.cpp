@@ -50,6 +50,16 @@ TEST_F(ToolModeBarTest, GroupsInOrderWithThePathModeFirst) {
   EXPECT_NE(log.find("mode bar group 3 on"), std::string::npos) << log;
   EXPECT_NE(log.find("tool help Polyline"), std::string::npos) << log;
   EXPECT_EQ(Cursor(), "Yardlow/Cursors/SmallCrosshair.png");
+  // Each click shows the tool help again, in polyline mode as in line mode.
+  auto helps = [&]() {
+    const std::string all = Interaction();
+    size_t n = 0;
+    for (size_t at = all.find("tool help"); at != std::string::npos; at = all.find("tool help", at + 1)) ++n;
+    return n;
+  };
+  const size_t before = helps();
+  Session("tool-click 0 0");
+  EXPECT_GT(helps(), before);
 }
 
 TEST_F(ToolModeBarTest, LineModeSwitchesGroupsCursorAndHelp) {
@@ -94,10 +104,15 @@ TEST_F(ToolModeBarTest, StatusAndTheLineToTheCursorFollowThePathMode) {
   EXPECT_NE(log.find("draw line3d (0,0,1000) (2000,0,1500)"), std::string::npos) << log;
 }
 
-// Polyline mode after the first click: the cursor follows the vertex mode.
+// Polyline mode after the first click: the cursor follows the vertex mode
+// the tool keeps, the one the mode bar showed when the tool was put down;
+// a change while the tool runs is the host polygon tool's, the tool's
+// cursor keeps to the kept one.
 TEST_F(ToolModeBarTest, PolylineCursorFollowsTheVertexMode) {
   Session("tool KXRailings");
   Session("tool-click 0 0");
+  EXPECT_EQ(Cursor(), "Yardlow/Cursors/SmallCrosshair.png");
+  Session("tool-mode 2 2");
   EXPECT_EQ(Cursor(), "Yardlow/Cursors/SmallCrosshair.png");
   const struct {
     int value;
@@ -108,6 +123,9 @@ TEST_F(ToolModeBarTest, PolylineCursorFollowsTheVertexMode) {
                {4, "Yardlow/Cursors/SmallCrosshair.png"}};
   for (const auto& row : table) {
     Session("tool-mode 2 " + std::to_string(row.value));
+    Session("tool-end");
+    Session("tool KXRailings");
+    Session("tool-click 0 0");
     EXPECT_EQ(Cursor(), row.cursor) << row.value;
   }
   // The vertex mode survives set-down and set-up, beside the path mode.
@@ -118,7 +136,6 @@ TEST_F(ToolModeBarTest, PolylineCursorFollowsTheVertexMode) {
   EXPECT_NE(bar.find("2 radio value=3"), std::string::npos) << bar;
   EXPECT_NE(bar.find("1 radio value=1"), std::string::npos) << bar;
 }
-
 
 // The buttons' names and balloon help in one array, with the host's numbers.
 TEST_F(ToolModeBarTest, ModeBarHelpTexts) {

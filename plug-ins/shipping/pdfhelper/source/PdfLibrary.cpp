@@ -442,6 +442,11 @@ bool RenderPageToBuffer(const pdfl::Document& doc, const RenderRequest& q) {
     matrix = FromFixedMatrix(fixed);
   }
   const uint64_t bpp = q.alpha ? 4 : 3;
+  // The engine takes the width and height as int, and a limited update draws
+  // into a copy of the whole buffer first: a size past those ranges would be
+  // cut on its way to the engine, which would then write rows the caller did
+  // not give, or ask for a copy no allocation holds. Such a buffer is
+  // refused rather than drawn wrongly.
   if (width < 0 || width > 1e9 || height > 1e9) return false;
   const uint64_t w = uint64_t(width), h = uint64_t(height);
   // 64-bit sizes; a buffer over 2^31 bytes is not drawn.
@@ -601,7 +606,8 @@ bool SetPageImage(KDObjectHandle object) {
   request.buffer = packed.data();
   request.size = packed.size();
   if (!RenderPageToBuffer(*access.Doc(), request)) return false;
-  for (int64_t y = 0; y < height; ++y)
+  // An empty page image has no rows to spread (and no packed bytes).
+  for (int64_t y = 0; width > 0 && y < height; ++y)
     std::memcpy(pixels.get() + y * rowBytes, packed.data() + y * width * 3, size_t(width * 3));
   packed.clear();
   IBitmapImage* bitmap = Query<IBitmapImage>(IID_IBitmapImage);

@@ -556,6 +556,13 @@ TEST_F(PdfServiceTest, OpensOneDocumentPerBlobAndThreadAndRendersIt) {
   const int32_t inverted[4] = {10, 0, 0, 10};
   EXPECT_EQ(service->RenderPageToMemory(nullptr, id1, 1, pixels.data(), pixels.size(), inverted, scale, nullptr, 0, false), 1);
   EXPECT_EQ(service->RenderPageToMemory(nullptr, id1, 1, pixels.data(), pixels.size() - 4, dest, scale, nullptr, 0, false), 1);
+  // A buffer past the engine's 32-bit sizes is refused before anything is
+  // drawn, even when its size matches the destination (nothing is written
+  // into the small buffer given here).
+  const int32_t huge[4] = {0, 0, 30000, 30000};
+  EXPECT_EQ(service->RenderPageToMemory(nullptr, id1, 1, pixels.data(), uint64_t(30000) * 30000 * 4, huge, scale,
+                                        nullptr, 0, false),
+            1);
   // A destination away from the origin is as wide as right minus left; the
   // page's left half still fills the buffer's left.
   const int32_t offset[4] = {5, 20, 15, 30};

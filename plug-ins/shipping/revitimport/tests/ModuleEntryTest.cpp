@@ -75,11 +75,18 @@ TEST_F(RevitModuleEntryTest, CreatesAndDeletesByIdentifier) {
   IYDUnknown* menu = nullptr;
   ASSERT_EQ(host.Entry(module, -4, kExportMenu, menu), 0);
   ASSERT_NE(menu, nullptr);
-  // Two services are two objects, each working.
+  // Two services are two objects, each working; each starts the host's
+  // Revit services through the plug-in library call.
+  std::vector<std::string> libraryCalls;
+  host.SDK().On<YDFC::SDKOps::CallPluginLibrary>([&libraryCalls](const TXString& name, void*, int32_t value) {
+    libraryCalls.push_back(name.GetStdString() + " " + std::to_string(value));
+    return true;
+  });
   IYDUnknown* first = nullptr;
   IYDUnknown* second = nullptr;
   ASSERT_EQ(host.Entry(module, -4, kService, first), 0);
   ASSERT_EQ(host.Entry(module, -4, kService, second), 0);
+  EXPECT_EQ(libraryCalls, (std::vector<std::string>{"InitRevitServices 0", "InitRevitServices 0"}));
   ASSERT_NE(first, nullptr);
   EXPECT_NE(first, second);
   for (IYDUnknown* s : {first, second}) {
@@ -254,9 +261,16 @@ TEST_F(RevitModuleEntryTest, SolidsThatAreNotJoined) {
   const Case cases[] = {
       {"a mesh entity's solids stay pieces", true, 2},
       {"a lone solid is kept as it is", false, 1},
+      {"a join the host does not take", false, 2},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
+    // The host answers the request but reports no success in its output.
+    if (std::string(c.what) == "a join the host does not take")
+      host.Requests()[5625] = [](void*, void* out) {
+        if (out) *static_cast<bool*>(out) = false;
+        return true;
+      };
     KDObjectHandle entity = MakeEntity(host, true, c.mesh, 0);
     ASSERT_NE(entity, nullptr);
     KDObjectHandle group = gSDK->GetFirstMemberObject(entity);

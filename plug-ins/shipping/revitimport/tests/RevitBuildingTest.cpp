@@ -699,7 +699,7 @@ TEST_F(RevitBuildingTest, RequestWrappers) {
   SetHostFlag21292(true);
   EXPECT_TRUE(GetHostFlag21293());
   KDObjectHandle def = JD_CreateSymbolDefinition(gHostCallBack, TXString("Box"));
-  const double m[12] = {0, 1, 0, -1, 0, 0, 0, 0, 1, 100, 200, 300};
+  const TransformMatrix m{{{0, 1, 0}, {-1, 0, 0}, {0, 0, 1}, {100, 200, 300}}};
   KDObjectHandle placed = HostMatrixRequest21126(m, def);
   ASSERT_TRUE(placed);
   const ydhost::Object* s = Doc().Get(placed);

@@ -62,9 +62,10 @@ TEST_F(RevitImportTest, PlanAnd3DViewGiveLayersWallsAndEntities) {
     ASSERT_TRUE(layer) << name;
     EXPECT_EQ(layer->type, ydhost::kLayerNode);
     ASSERT_TRUE(layer->tagged.count(kRevitLayerTag)) << name;
-    // One value of data type 1: the character '1'.
+    // One value of data type 1 and id 1: the character '1'.
     const ydhost::TaggedArray& marker = layer->tagged.at(kRevitLayerTag);
     ASSERT_EQ(marker.items.size(), 1u) << name;
+    EXPECT_EQ(marker.items.begin()->first, 1) << name;
     EXPECT_EQ(marker.items.begin()->second.dataType, 1) << name;
     ASSERT_FALSE(marker.items.begin()->second.bytes.empty()) << name;
     EXPECT_EQ(marker.items.begin()->second.bytes[0], 0x31) << name;
@@ -227,6 +228,20 @@ TEST_F(RevitImportTest, WithoutNativeWallsAreMeshes) {
   EXPECT_NEAR(low.z, 0, 1e-9);
 }
 
+// An import without options takes the default set: the model through a 3D
+// view of its own, its geometry as meshes (neither 3D polygons nor solids),
+// textures and native objects on.
+TEST_F(RevitImportTest, AnImportWithoutOptionsTakesTheDefaultSet) {
+  CRevitImporter importer;
+  ASSERT_TRUE(importer.ImportFileWithOptions(TXString(Data("house.rvt").c_str()), nullptr));
+  // ("3D Model" the driver turns into the 3D view it makes for the model.)
+  const CRevitFileImport& s = importer.State();
+  EXPECT_FALSE(s.optAll3D2D);
+  const bool taken[] = {s.opt3DPolygons, s.optSolids, s.optMeshes, s.optTextures, s.optNative};
+  const bool defaults[] = {false, false, true, true, true};
+  for (size_t i = 0; i < 5; ++i) EXPECT_EQ(taken[i], defaults[i]) << "option " << i + 3;
+}
+
 TEST_F(RevitImportTest, NamesThatAreTakenGetTheNextFreeOne) {
   JD_CreateLayer(gHostCallBack, TXString("Level 2"), 1);
   JD_CreateLayer(gHostCallBack, TXString("Level 2-1"), 1);
@@ -298,6 +313,25 @@ TEST_F(RevitImportTest, ReadersAreFoundAfterTheKitRestarts) {
   }
   EXPECT_EQ(All(ydhost::kWallNode).size(), 4u);
   EXPECT_TRUE(Named("Level 1-1"));  // the second import's level layer
+}
+
+// The reader class gone from the kit while the readers are attached: taking
+// them down removes them and raises the kit's not-found error.
+TEST_F(RevitImportTest, ReadersWithoutTheirClassRaiseOnRemoval) {
+  ASSERT_TRUE(Import("house.rvt", SRevitImportOptions()));
+  ASSERT_TRUE(RvtProtocolExtension::IsInitialized());
+  OdRxClass* readerClass = odrxGetClass("CRevitElement_Reader");
+  ASSERT_TRUE(readerClass);
+  deleteOdRxClass(readerClass);
+  try {
+    RvtProtocolExtension::Uninitialize();
+    ADD_FAILURE() << "no error";
+  } catch (const OdError& e) {
+    EXPECT_EQ(e.code(), eKeyNotFound);
+  }
+  EXPECT_FALSE(RvtProtocolExtension::IsInitialized());
+  EXPECT_NO_THROW(RvtProtocolExtension::Uninitialize());  // nothing left to remove
+  CRevitServices::Stop();
 }
 
 TEST_F(RevitImportTest, UnsupportedVersionAndKitErrorsAlert) {
@@ -441,24 +475,21 @@ TEST(RevitExportPass, LowerCaseExtension) {
 // class index is not valid is exported.
 TEST_F(RevitImportTest, ExportPassRenderModeAndInvisibleClasses) {
   ASSERT_TRUE(Import("house.rvt", SRevitImportOptions()));
-  std::vector<int16_t> modes;
-  host.SDK().On<YDFC::SDKOps::GetLayerRenderMode>([](KDObjectHandle) -> int16_t { return 4; });
-  host.SDK().On<YDFC::SDKOps::SetLayerRenderMode>(
-      [&](KDObjectHandle, int16_t mode, bool redraw, bool record) {
-        EXPECT_TRUE(redraw);
-        EXPECT_FALSE(record);
-        modes.push_back(mode);
-      });
-  // A layer's view is the top view while it is exported, its own after.
+  // A layer's view is the top view while it is exported, its own after;
+  // the same for its render mode (host routines 181 and 276), 0 while
+  // exported.
   std::vector<KDObjectHandle> layers;
   for (ydhost::ObjectId id : Doc().ListOf(0, ydhost::ListKind::Layers)) {
     layers.push_back(ydhost::Document::HandleOf(id));
     JD_SetLayerView(gHostCallBack, layers.back(), 3, false, false);
+    JD_Routine276(gHostCallBack, layers.back(), 4, false, false);
   }
-  std::vector<int16_t> viewsWhileExported;
+  std::vector<int16_t> viewsWhileExported, modesWhileExported;
   host.SDK().On<YDFC::SDKOps::GetObjectName>([&](KDObjectHandle h, TXString& out) {
     const ydhost::Object* o = Doc().Find(ydhost::Document::IdOf(h));
-    viewsWhileExported.push_back(o ? JD_GetLayerView(gHostCallBack, ydhost::Document::HandleOf(o->links.owner)) : -2);
+    const KDObjectHandle layer = o ? ydhost::Document::HandleOf(o->links.owner) : nullptr;
+    viewsWhileExported.push_back(o ? JD_GetLayerView(gHostCallBack, layer) : -2);
+    modesWhileExported.push_back(o ? JD_Routine181(gHostCallBack, layer) : -2);
     out = TXString("shape");
   });
   const auto path = std::filesystem::temp_directory_path() / "revit-export-pass.rvt";
@@ -475,11 +506,9 @@ TEST_F(RevitImportTest, ExportPassRenderModeAndInvisibleClasses) {
   EXPECT_EQ(state.dialogs.back()->title, u"Exporting revit-export-pass.rvt");
   EXPECT_EQ(state.dialogs.back()->position, 100);
   EXPECT_TRUE(state.dialogs.back()->ended);
-  ASSERT_FALSE(modes.empty());
-  for (size_t k = 0; k + 1 < modes.size(); k += 2) {
-    EXPECT_EQ(modes[k], 0);
-    EXPECT_EQ(modes[k + 1], 4);
-  }
+  ASSERT_FALSE(modesWhileExported.empty());
+  for (int16_t m : modesWhileExported) EXPECT_EQ(m, 0);
+  for (KDObjectHandle layer : layers) EXPECT_EQ(JD_Routine181(gHostCallBack, layer), 4);
   // One wall into a class that is then hidden; another into no valid class.
   std::vector<const ydhost::Object*> walls = All(68);
   ASSERT_GE(walls.size(), 2u);

@@ -297,7 +297,11 @@ TEST_F(RevitPrimitiveTest, OpeningReadersRefuseOtherClasses) {
   CRevitFileImport state;
   state.is3DView = true;
   OdBmElement plain;
-  for (OdRxClass* cls : {OdBmWallOpening::desc(), OdBmArcWallRectOpening::desc(), OdBmShaftOpening::desc(),
+  // The straight wall's rectangular openings are found by their kit class's name.
+  OdRxClass* byName = odrxGetClass("OdBmSWallRectOpening");
+  ASSERT_TRUE(byName);
+  EXPECT_TRUE(byName->getX(CRevitElement_Reader::desc()));
+  for (OdRxClass* cls : {OdBmSWallRectOpening::desc(), OdBmArcWallRectOpening::desc(), OdBmShaftOpening::desc(),
                          OdBmTextNote::desc(), OdBmIndependentTag::desc()}) {
     auto* reader = static_cast<CRevitElement_Reader*>(cls->getX(CRevitElement_Reader::desc()));
     ASSERT_TRUE(reader) << cls->name().str();

@@ -110,7 +110,7 @@ TEST_F(RevitReaderBaseTest, ALevelsLayerIsChosenMadeActiveMarkedAndWrittenBack) 
     EXPECT_EQ(JD_GetActiveLayer(gHostCallBack), Handle(layer)) << c.name;
     ASSERT_TRUE(layer->tagged.count(kRevitLayerTag)) << c.name;
     void* value = nullptr;
-    ASSERT_TRUE(gSDK->GetTaggedDataValue(Handle(layer), kRevitLayerTag, 1, 0, 0, &value)) << c.name;
+    ASSERT_TRUE(gSDK->GetTaggedDataValue(Handle(layer), kRevitLayerTag, 1, 1, 0, &value)) << c.name;
     EXPECT_EQ(*static_cast<const char*>(value), '1') << c.name;
     EXPECT_EQ(All(ydhost::kLayerNode).size(), layersBefore + (c.made ? 1 : 0)) << c.name;
     // Every use is listed, a layer used again too.

@@ -97,6 +97,14 @@ TEST_F(RecordsTest, ThePipeRecordTakesItsCatalogueRecordAndSizes) {
     fresh.GetSizeChoices(choices);
     ASSERT_EQ(choices.size(), 3u);
     EXPECT_EQ(choices[2].second.GetStdString(), "32 mm");
+    {
+      // Snapping works on the table already read: a record that has not
+      // read it leaves the size alone.
+      CDataPipe unread(h);
+      unread.SetReal("Pipe Size", 21);
+      unread.SnapPipeSize();
+      EXPECT_EQ(unread.GetReal("Pipe Size"), 21);
+    }
     struct Snap {
       double size, snapped;
     } snaps[] = {{25, 25}, {10, 20}, {21, 32}, {27, 32}, {40, 32}};
@@ -133,11 +141,11 @@ TEST_F(RecordsTest, SizingByDiameterAndTheSizingList) {
       double size;
     } cases[] = {{24, {}, false, true, 25}, {24, {25}, true, true, 25}, {24, {32}, true, true, 32},
                  {24, {40}, true, false, 32},
-                 // Only the marked sizes serve: an unmarked 25 is passed over
-                 // although a smaller size (20) is marked.
-                 {24, {20, 32}, true, true, 32}, {21, {20, 32}, true, true, 20},
-                 // The list names sizes, not inside diameters (size 25 has 27).
-                 {24, {27}, true, false, 32}};
+                 // A row is admitted by any listed value below its inside
+                 // diameter (size 25 has 27), not by its own size being listed.
+                 {24, {20, 32}, true, true, 25}, {21, {20, 32}, true, true, 20},
+                 // A value equal to the inside diameter does not admit the row.
+                 {24, {27}, true, true, 32}, {21, {22}, true, true, 25}};
     for (const Case& c : cases) {
       CDataPipe pipe(h);
       pipe.SetReal("Pipe Size", 0);
@@ -153,6 +161,10 @@ TEST_F(RecordsTest, SizingByDiameterAndTheSizingList) {
     EXPECT_FALSE(pipe.SelectNextLargerSize(27, &forty));
     std::vector<double> twentyAndThirtyTwo{20, 32};
     EXPECT_TRUE(pipe.SelectNextLargerSize(22, &twentyAndThirtyTwo));
+    EXPECT_EQ(pipe.GetReal("Pipe Size"), 25);
+    pipe.SetReal("Pipe Size", 1);
+    std::vector<double> twentySeven{27};
+    EXPECT_TRUE(pipe.SelectNextLargerSize(22, &twentySeven));
     EXPECT_EQ(pipe.GetReal("Pipe Size"), 32);
     pipe.SetReal("Pipe Size", 1);
     EXPECT_FALSE(pipe.SelectNextLargerSize(35, nullptr));

@@ -105,6 +105,9 @@ class YDParametricObj : public YDGroupObj {
   int32_t GetPluginStyleIndex() const;
   KDObjectHandle GetPluginStyle() const;
   int16_t GetObjectProperty1165() const { return GetObjectProperty1165(fHandle); }
+  // The direction in degrees, [0, 360), of the U vector of the object's
+  // transformation: how far it is turned in plan.
+  double GetRotationAngle() const;
   void ParamRoutine772(int64_t index, bool flag);
   void ParamRoutine771(int64_t index, bool flag);
   bool ParamRoutine1097(int64_t index, bool flag);

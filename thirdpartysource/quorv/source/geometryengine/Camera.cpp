@@ -254,8 +254,13 @@ Camera::AlternativeProjection Camera::MakeAlternativeProjection() const
 void Camera::UpdateEyeAndDirection()
 {
     const double* m = fViewMatrix;
-    // The view matrix's third row is minus the view direction in world space
-    // and its translation is minus the eye turned into view space.
+    // The view matrix's third row (elements 2, 6, 10) is minus the view
+    // direction in world space and its translation is minus the eye turned
+    // into view space. Its third column (elements 8, 9, 10) is the world's z
+    // axis seen from the camera, which is the view direction only for a view
+    // straight down: taken as the direction it would point tessellation
+    // priorities the wrong way for every turned view (the camera test's
+    // look-at view shows it).
     Set(fViewDirection, -m[2], -m[6], -m[10]);
     Normalise(fViewDirection);
     const double t[3] = {m[12], m[13], m[14]};

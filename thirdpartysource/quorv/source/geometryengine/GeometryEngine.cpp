@@ -87,7 +87,7 @@ void GeometryEngine::DeleteCullingID(uint64_t id)
     }
 }
 
-int64_t GeometryEngine::CullAndDraw(std::vector<Camera>& cameras, bool occlusion)
+int64_t GeometryEngine::CullAndDraw(std::vector<Camera>& cameras, bool occlusion, uint8_t drawKinds)
 {
     IRenderEngine* engine = fSystems != nullptr ? fSystems->RenderEngineIfAny() : nullptr;
     if (engine == nullptr)
@@ -110,7 +110,13 @@ int64_t GeometryEngine::CullAndDraw(std::vector<Camera>& cameras, bool occlusion
             }
         }
         engine->PushCamera(&camera);
-        drawn += engine->Render();
+        // No draw kind given: the opaque and line steps of a plain frame.
+        if (drawKinds == 0) {
+            drawn += engine->Render();
+        } else {
+            const uint8_t flags[3] = {drawKinds, 0, 0};
+            drawn += engine->Render(flags);
+        }
         engine->PopCamera();
     }
     return drawn;

@@ -138,8 +138,10 @@ public:
     // queued, under that camera. The caller has bound the target and set the
     // viewport and the cameras' derived data (the shadow pass draws its light
     // cameras' depth this way). Without `occlusion` the cameras' culling
-    // records issue no occlusion queries. Answers the indices drawn.
-    int64_t CullAndDraw(std::vector<Camera>& cameras, bool occlusion = true);
+    // records issue no occlusion queries. `drawKinds` is byte 0 of the
+    // render engine's pass flags (0: the opaque and line steps). Answers the
+    // indices drawn.
+    int64_t CullAndDraw(std::vector<Camera>& cameras, bool occlusion = true, uint8_t drawKinds = 0);
 
     // Brings the scenes' octrees in line with the objects of the set: deleted
     // instances out and destroyed, changed ones moved, new ones placed, and

@@ -44,19 +44,14 @@ UniformEntry* ShaderProgram::Entry(int32_t id)
 
 namespace {
 
-// A declared uniform that the linked program dropped keeps location -1. The
-// shaped setters still pass its value to GL, which ignores it, and count it as
-// set; the two scalar setters by slot (one float, one int) answer false for
-// it instead, without a GL call or a count.
-enum class Absent { PassOn, Refuse };
-
+// A declared uniform that the linked program dropped keeps location -1:
+// every setter still passes its value to GL, which ignores it, and counts it
+// as set.
 template <typename Call>
-bool SetThrough(ShaderProgram& program, int32_t id, Call call, Absent absent = Absent::PassOn)
+bool SetThrough(ShaderProgram& program, int32_t id, Call call)
 {
     UniformEntry* entry = program.Entry(id);
     if (entry == nullptr)
-        return false;
-    if (absent == Absent::Refuse && entry->fLocation == -1)
         return false;
     call(entry->fLocation);
     ++entry->fSetCount;
@@ -67,7 +62,7 @@ bool SetThrough(ShaderProgram& program, int32_t id, Call call, Absent absent = A
 
 bool ShaderProgram::Uniform1f(int32_t id, GLfloat v0)
 {
-    return SetThrough(*this, id, [&](GLint l) { GL::Uniform1f(l, v0); }, Absent::Refuse);
+    return SetThrough(*this, id, [&](GLint l) { GL::Uniform1f(l, v0); });
 }
 bool ShaderProgram::Uniform2f(int32_t id, GLfloat v0, GLfloat v1)
 {
@@ -83,7 +78,7 @@ bool ShaderProgram::Uniform4f(int32_t id, GLfloat v0, GLfloat v1, GLfloat v2, GL
 }
 bool ShaderProgram::Uniform1i(int32_t id, GLint v0)
 {
-    return SetThrough(*this, id, [&](GLint l) { GL::Uniform1i(l, v0); }, Absent::Refuse);
+    return SetThrough(*this, id, [&](GLint l) { GL::Uniform1i(l, v0); });
 }
 bool ShaderProgram::Uniform2i(int32_t id, GLint v0, GLint v1)
 {

@@ -51,8 +51,12 @@ void RenderEngine::MakeCountTexture(int32_t width, int32_t height)
     if (count != nullptr && (count->textureName == 0 || glIsTexture(count->textureName) != GL_TRUE))
         DeleteTargetTexture(count);
     if (count == nullptr) {
-        // Three half floats a texel, read texel by texel.
-        count = MakeTargetTexture(GL_RGB16F, GL_RGB, GL_FLOAT, width, height);
+        // Three half floats a texel, read texel by texel; made without
+        // pixels, so the byte pixel type only names the upload's layout.
+        count = MakeTargetTexture(GL_RGB16F, GL_RGB, GL_UNSIGNED_BYTE, width, height);
+        count->format = 7;  // RGB, 16-bit float channels
+        count->pixelFormat = static_cast<GL::PixelFormat>(1);
+        count->pixelType = static_cast<GL::PixelType>(2);
         NearestTargetFilters(*fGLStateMgr, *count);
         const uint64_t bytes = static_cast<uint64_t>(width) * static_cast<uint64_t>(height) * 6u;
         fVRAMBytes = fVRAMBytes - count->accountedBytes + bytes;
@@ -87,12 +91,11 @@ void RenderEngine::CreatePBO()
         MakeCountTexture(width, height);
     if (width > 0 && height > 0 && fPostProcessMgr->WantsNormals())
         MakeEffectTargets(width, height);
-    if (width > 0 && height > 0 && shadows.fShadowMode != 0) {
+    // The lit passes write the autotune target, or the ground plane is drawn.
+    if (width > 0 && height > 0 && (shadows.fAutotuneState != 0 || shadows.fGroundPlaneActive)) {
         ImageTexture*& target = shadows.fAutotuneTexture;
         if (target != nullptr && (target->textureName == 0 || glIsTexture(target->textureName) != GL_TRUE))
             DeleteTargetTexture(target);
-        // The frame about to be drawn writes the target afresh.
-        shadows.fAutotuneReady = false;
         if (target == nullptr) {
             // A readback of the target it replaces (or of one GL lost) is not used.
             shadows.fAutotunePBOFilled = false;

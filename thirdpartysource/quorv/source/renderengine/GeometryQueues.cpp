@@ -173,7 +173,7 @@ bool RenderEngine::RouteGeometry(Mesh& mesh, InstanceMetaData& instance, uint16_
 
     if (visibility == 2) {
         if ((passFlags & (kPassOpaque | kPassWires)) != 0) {
-            fDeEmphasizedGeometry.back().push_back(object(false));
+            fDeEmphasizedTransparentDrawList.back().push_back(object(false));
             return true;
         }
         if (!alwaysQueued && !sortable)

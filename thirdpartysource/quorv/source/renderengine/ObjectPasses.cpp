@@ -572,7 +572,7 @@ bool RenderEngine::RenderLineGeometry(bool hiddenLine)
 
 void RenderEngine::RenderDeEmphasizedGeometry()
 {
-    std::vector<RenderableObject>& top = fDeEmphasizedGeometry.back();
+    std::vector<RenderableObject>& top = fDeEmphasizedTransparentDrawList.back();
     const Camera* camera = CurrentCamera();
     ShaderMgr* shaders = GetShaderMgr();
     if (top.empty() || camera == nullptr || shaders == nullptr)

@@ -393,7 +393,7 @@ void RenderEngine::ClearTransparentQueues()
     fPlanarBatches[3].clear();
     fSectionCapMgr->fTransparentBatchesClosed.back().clear();
     fTransparentDrawList.back().clear();
-    fDeEmphasizedGeometry.back().clear();
+    fDeEmphasizedTransparentDrawList.back().clear();
 }
 
 void RenderEngine::PushTransparentQueues()
@@ -402,7 +402,7 @@ void RenderEngine::PushTransparentQueues()
     fDeEmphasizedBatches.emplace_back();
     fSectionCapMgr->fTransparentBatchesClosed.emplace_back();
     fTransparentDrawList.emplace_back();
-    fDeEmphasizedGeometry.emplace_back();
+    fDeEmphasizedTransparentDrawList.emplace_back();
 }
 
 void RenderEngine::PopTransparentQueues()
@@ -416,8 +416,8 @@ void RenderEngine::PopTransparentQueues()
     fDeEmphasizedBatches.pop_back();
     if (fTransparentDrawList.size() > 1)
         fTransparentDrawList.pop_back();
-    if (fDeEmphasizedGeometry.size() > 1)
-        fDeEmphasizedGeometry.pop_back();
+    if (fDeEmphasizedTransparentDrawList.size() > 1)
+        fDeEmphasizedTransparentDrawList.pop_back();
     if (fSectionCapMgr->fTransparentBatchesClosed.size() > 1)
         fSectionCapMgr->fTransparentBatchesClosed.pop_back();
 }
@@ -448,7 +448,7 @@ bool RenderEngine::AreQueuesEmpty(const uint8_t mask[3]) const
         empty = empty && fLineGeometry.empty() && fLineBatches.empty() && fDeEmphasizedLineBatches.empty();
     if (mask[0] & 0x50)
         empty = empty && top(fUnsortedTransparentBatches) && top(fTransparentDrawList) &&
-                top(fDeEmphasizedGeometry) && top(fDeEmphasizedBatches);
+                top(fDeEmphasizedTransparentDrawList) && top(fDeEmphasizedBatches);
     if (mask[1] & 0x10)
         empty = empty && fOcclusionObjects.empty();
     if ((mask[0] & 0x80) || (mask[1] & 0x02) || (mask[2] & 0x01))
@@ -1329,7 +1329,7 @@ int64_t RenderEngine::Render(const uint8_t flags[3])
         uint32_t planes = 0;
         // A camera may keep its planes out of the shadow maps.
         if (const Camera* camera = CurrentCamera(); camera != nullptr && !camera->fViewClipPlanes.empty() &&
-                                                    !(fShadowMgr->fShadowPass && !camera->fClipPlanesInShadows)) {
+                                                    !(fShadowMgr->fGeneratingShadowMaps && !camera->fClipPlanesInShadows)) {
             const size_t count = camera->fViewClipPlanes.size();
             VERIFYMSG(kRender, __LINE__, count <= states.fClipPlaneCount, "Too Many Clipping planes");
             planes = static_cast<uint32_t>(std::min<size_t>(count, states.fClipPlaneCount));
@@ -1440,7 +1440,7 @@ int64_t RenderEngine::Render(const uint8_t flags[3])
             if (!depthOnly) {
                 if (capsDrawn)
                     caps.DrawCaps(2);
-                if ((b0 & kTransparent) != 0 && !fShadowMgr->fShadowPass) {
+                if ((b0 & kTransparent) != 0 && !fShadowMgr->fGeneratingShadowMaps) {
                     RenderDeEmphasizedGeometry();
                     RenderDeEmphasizedBatches();
                 }
@@ -1453,7 +1453,7 @@ int64_t RenderEngine::Render(const uint8_t flags[3])
             RenderOcclusionObjects();
 
         // The 2D groups, each with its normal and its de-emphasized half.
-        if (!fShadowMgr->fShadowPass) {
+        if (!fShadowMgr->fGeneratingShadowMaps) {
             const bool hidden = (b1 & kHiddenLine) != 0;
             auto group = [&](std::vector<DrawList2DData>& normal, std::vector<Batch*>* normalBatches,
                              std::vector<DrawList2DData>& grey, std::vector<Batch*>* greyBatches, bool dimming) {
@@ -1484,8 +1484,10 @@ int64_t RenderEngine::Render(const uint8_t flags[3])
     } catch (const std::bad_alloc&) {
         RaiseMemoryException(853, kRenderEngineSource);
     }
-    if (!fShadowMgr->fShadowPass && shadowMode != 0)
-        fShadowMgr->fAutotuneReady = true;
+    // A lit pass has written the autotune target: the frame's end may read
+    // it back and a later frame use what it read.
+    if (!fShadowMgr->fGeneratingShadowMaps && shadowMode != 0)
+        fShadowMgr->fAutotunePBOFilled = true;
     std::memset(fPassFlags, 0, sizeof fPassFlags);
     fActiveProgram.reset();
     return fDrawCounter;

@@ -580,7 +580,7 @@ public:
     // (the top level is used) and the 2D draw lists.
     std::map<int64_t, std::vector<RenderableObject>> fOpaqueGeometry;
     std::vector<RenderableObject> fLineGeometry;
-    std::deque<std::vector<RenderableObject>> fDeEmphasizedGeometry{1};
+    std::deque<std::vector<RenderableObject>> fDeEmphasizedTransparentDrawList{1};
     std::deque<std::vector<DrawList2DData>> fTransparentDrawList{1};
     std::vector<DrawList2DData> fPlanarDrawList;
     std::vector<DrawList2DData> fTransparentPlanarDrawList;

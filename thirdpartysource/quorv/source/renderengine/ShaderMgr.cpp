@@ -233,6 +233,11 @@ void ShaderMgr::BuildBasePrograms()
     CreateProgram(406, {404}, {405});
     CreateProgram(409, {407}, {408});
     CreateProgram(418, {416}, {417});
+    // The reflection pass shares the occlusion passes' quad: the effect
+    // shaders' description gives it the filter passes' quad, but which
+    // shaders a program links is the engine's program table's to say, and
+    // that table links this one. The reflection shader reads only the
+    // window position, so either quad gives the same picture.
     CreateProgram(420, {421}, {419});
     CreateProgram(426, {421}, {422});
     CreateProgram(427, {421}, {423});

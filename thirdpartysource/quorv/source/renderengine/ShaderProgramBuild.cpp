@@ -116,8 +116,6 @@ BuildResult ShaderProgram::BuildProgram(int32_t retries)
     fresh->fUniforms = std::move(fUniforms);
     fUniforms = KeyTable<UniformEntry>();
     fresh.reset();
-    if (fProgramID == 0)
-        return kBuildNoProgram;
     GL::BindAttribLocation(fProgramID, kAttribVertex, "a_Vertex");
     GL::BindAttribLocation(fProgramID, kAttribNormal, "a_Normal");
     GL::BindAttribLocation(fProgramID, kAttribVertexID, "a_VertexID");

@@ -223,10 +223,7 @@ bool ShadowMgr::ReadAutotuneAsync()
     auto* engine = fSystems != nullptr ? dynamic_cast<RenderEngine*>(fSystems->RenderEngineIfAny()) : nullptr;
     if (engine == nullptr || fAutotuneTexture == nullptr)
         return false;
-    if (engine->ReadTextureToPBO(fAutotuneTexture, fAutotunePBO, GL_RGBA, GL_FLOAT) != 0)
-        return false;
-    fAutotunePBOFilled = true;
-    return true;
+    return engine->ReadTextureToPBO(fAutotuneTexture, fAutotunePBO, GL_RGBA, GL_FLOAT) == 0;
 }
 
 bool ShadowMgr::ClearAutotuneAttachment(RenderEngine& engine, uint16_t passFlags)
@@ -259,6 +256,8 @@ void ShadowMgr::ReleaseGroundPlane()
         delete batch;
     fGroundBatches.clear();
     fGroundPlaneCenter[0] = fGroundPlaneCenter[1] = fGroundPlaneCenter[2] = DBL_MAX;
+    fGroundPlaneRef = nullptr;
+    fGroundPlaneInstanceRef = nullptr;
 }
 
 void ShadowMgr::UpdateGroundPlane()
@@ -298,6 +297,8 @@ void ShadowMgr::UpdateGroundPlane()
         engine->AddMesh(mesh, fGroundPlaneInstance, level, true, fGroundBatches);
     if (RenderBackings* backings = engine->GetBatchBackings())
         backings->FlushAllBackings();
+    fGroundPlaneRef = &fGroundPlane;
+    fGroundPlaneInstanceRef = &fGroundPlaneInstance;
 }
 
 bool ShadowMgr::RenderGroundShadows(RenderEngine& engine)
@@ -308,14 +309,12 @@ bool ShadowMgr::RenderGroundShadows(RenderEngine& engine)
     Camera* camera = engine.CurrentCamera();
     if (fUseGroundPlane && !fGroundPlane.fSolid.empty() && camera != nullptr &&
         engine.QueueGeometry(fGroundPlane.fSolid.front(), fGroundPlaneInstance, 0x1001, camera)) {
-        const int32_t previous = fShadowMode;
-        const int32_t state = fAutotuneState;
         fShadowMode = 2;
         fAutotuneState = 2;
         const uint8_t opaque[3] = {RenderEngine::kOpaque, 0, 0};
         engine.Render(opaque);
-        fShadowMode = previous;
-        fAutotuneState = state;
+        fShadowMode = 0;
+        fAutotuneState = 0;
     }
     GL::FrameStats::PopGroup();
     return GL::frameStats.groupDepth >= 1;

@@ -481,11 +481,14 @@ int32_t ShadowMgr::GenerateShadowMaps(const std::array<std::array<double, 4>, 8>
     // The passes the culled drawing runs attach and push on the engine's
     // current target: that is the shadow framebuffer while the tiles draw.
     engine->SetRenderTarget(fShadowFBO.get());
+    // The passes draw for the shadow maps while this is set: transparent
+    // objects cast with the shadow-map program, nearly clear ones not at all.
     fGeneratingShadowMaps = true;
-    engine->PushDepthRender(true);
-    // The depth drawn into the tiles lies a little behind the surfaces, so
-    // that a lit surface does not shadow itself where the tile's texels are
-    // coarser than the view's pixels.
+    // Without an offset the depth a tile holds equals the depth of the very
+    // surface the lit pass compares against, and a surface facing the light
+    // comes out shadowed by itself over nearly all its pixels (a plainly
+    // wrong picture, which the lit-box test shows): the tiles' depth is drawn
+    // a little behind the surfaces.
     engine->SetPolygonOffset(5.0f, 14.0f);
     int32_t attached = static_cast<int32_t>(fAtlases.size()) - 1;
     for (size_t s = 0; s < fSubViewFrustums.size(); ++s) {
@@ -554,12 +557,12 @@ int32_t ShadowMgr::GenerateShadowMaps(const std::array<std::array<double, 4>, 8>
                     cameras.push_back(shadow);
                 }
                 glViewport(slot.fX, slot.fY, slot.fSize, slot.fSize);
-                geometry->CullAndDraw(cameras, false);  // the light views keep no occlusion state
+                // Every draw kind; the light views keep no occlusion state.
+                geometry->CullAndDraw(cameras, false, 0xFF);
             }
         }
     }
     engine->SetPolygonOffset(0.0f, 0.0f);
-    engine->PopDepthRender();
     fGeneratingShadowMaps = false;
     // The shadow step comes before the frame picks its targets: none is
     // current afterwards (the client's framebuffer is bound).
@@ -690,8 +693,10 @@ bool ShadowMgr::GetAutotuneShadowData(const double inverseProjection[16], double
     return true;
 }
 
+// An allocation that fails inside the shadow steps leaves as the engine's
+// memory exception, which the frame entry answers as out of memory.
 bool ShadowMgr::BeginShadows()
-{
+try {
     GeometryEngine* geometry = fSystems != nullptr ? fSystems->GeometryEngineIfAny() : nullptr;
     if (geometry == nullptr || geometry->fCameras.empty())
         return true;
@@ -767,10 +772,12 @@ bool ShadowMgr::BeginShadows()
     if (fUseGroundPlane)
         UpdateGroundPlane();
     return false;
+} catch (const std::bad_alloc&) {
+    RaiseMemoryException(__LINE__, __FILE__);
 }
 
 void ShadowMgr::EndShadows()
-{
+try {
     GeometryEngine* geometry = fSystems != nullptr ? fSystems->GeometryEngineIfAny() : nullptr;
     if (fAutotuneRefresh) {
         fAutotuneRefresh = false;
@@ -786,10 +793,12 @@ void ShadowMgr::EndShadows()
         fAtlasResolutions.clear();
         fPublishedSubViewFrustums = 1;
     }
+} catch (const std::bad_alloc&) {
+    RaiseMemoryException(__LINE__, __FILE__);
 }
 
 void ShadowMgr::ReleaseShadowMaps()
-{
+try {
     if (fShadowsEnabled)
         return;
     fShadowMode = 0;
@@ -803,6 +812,8 @@ void ShadowMgr::ReleaseShadowMaps()
     fAtlases.clear();
     fAtlasSizes.clear();
     ReleaseGroundPlane();
+} catch (const std::bad_alloc&) {
+    RaiseMemoryException(__LINE__, __FILE__);
 }
 
 }  // namespace Quorv

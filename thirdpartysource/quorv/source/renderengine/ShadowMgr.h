@@ -156,17 +156,15 @@ public:
     std::vector<SubViewFrustum> fSubViewFrustums;
     ShadowOptions fShadowOptions;
     std::array<const std::vector<float>*, 3> fPublishedData{};
-    bool fGeneratingShadowMaps = false;
     int32_t fPublishedSubViewFrustums = 0;
     std::vector<std::pair<float, float>> fAtlasResolutions;
     std::vector<ImageTexture*> fAtlasTextures;
     double fRegenView[16] = {1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1};
     ImageTexture* fAutotuneTexture = nullptr;
     uint32_t fAutotunePBO = 0;
+    // Set once a lit pass (not a shadow-map pass) has written the autotune
+    // target; a new target or buffer starts without it.
     bool fAutotunePBOFilled = false;
-    // A frame drawn with shadows on (not a shadow-map pass) has written the
-    // autotune target since the frame's targets were prepared.
-    bool fAutotuneReady = false;
     // The clock of the regeneration delay, seconds; replaceable for tests.
     double (*fClock)() = nullptr;
     bool fAutotuneRefresh = false;
@@ -193,15 +191,19 @@ public:
     GraphicObject fGroundPlane;
     InstanceMetaData fGroundPlaneInstance;
     std::list<Batch*> fGroundBatches;  // owned
+    // The ground plane and its instance once queued, null while it is not.
+    GraphicObject* fGroundPlaneRef = nullptr;
+    InstanceMetaData* fGroundPlaneInstanceRef = nullptr;
     double fGroundPlaneCenter[3] = {DBL_MAX, DBL_MAX, DBL_MAX};
     bool fShadowDataChanged = false;
     std::array<ImageTexture*, 3> fDataTextures{};  // directional, spot, point
-    std::array<int32_t, 3> fDataTextureUnits{-1, -1, -1};
+    // Reserved per frame while shadows draw, -1 when a frame reserved none.
+    std::array<int32_t, 3> fDataTextureUnits{0, 0, 0};
     int32_t fFirstAtlasUnit = -1;
     int32_t fAutotuneState = 0;
     // 0 off, 1 shadow-mapped lighting, 2 ground shadows.
     int32_t fShadowMode = 0;
-    bool fShadowPass = false;
+    bool fGeneratingShadowMaps = false;
     bool fGroundPlaneActive = false;
 };
 

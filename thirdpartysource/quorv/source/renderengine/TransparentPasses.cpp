@@ -92,7 +92,7 @@ void RenderEngine::RenderStackedItems(std::vector<DrawList2DData>& items)
         if (mesh == nullptr || !GeometryAccepted(mesh))
             continue;
         const Material* material = mesh->fMaterialRecord;
-        if (fShadowMgr->fShadowPass && mesh->fColor[3] < kMinShadowOpacity)
+        if (fShadowMgr->fGeneratingShadowMaps && mesh->fColor[3] < kMinShadowOpacity)
             continue;
         const bool takesNoShadows = (mesh->fFlags & kNoShadows) != 0;
         const int32_t mode = takesNoShadows ? 0 : fShadowMgr->fShadowMode;
@@ -105,7 +105,7 @@ void RenderEngine::RenderStackedItems(std::vector<DrawList2DData>& items)
             std::shared_ptr<ShaderProgram> program;
             if (ShaderMgr* shaders = GetShaderMgr())
                 program = mode == 2                    ? shaders->ProgramAt(ShaderMgr::kGroundShadowEntry)
-                          : fShadowMgr->fShadowPass ? shaders->ProgramAt(kShadowMapProgram)
+                          : fShadowMgr->fGeneratingShadowMaps ? shaders->ProgramAt(kShadowMapProgram)
                                                        : SelectForwardProgram(mode, overlay, 18);
             if (VERIFYMSG(kTransparentForwardName, kTransparentProgramLine, MakeCurrent(program),
                           "Shader failed to load, part of rendering will fail")) {
@@ -159,7 +159,7 @@ void RenderEngine::DrawTransparentObjects(bool hiddenLine, bool unsorted)
         return TransparentOrder(a, b, hiddenLine);
     });
     GLStateMgr& states = *fGLStateMgr;
-    PushState(states, states.fDepthMask, IsDepthRender() || fShadowMgr->fShadowPass, &GLStateMgr::SetDepthMask);
+    PushState(states, states.fDepthMask, IsDepthRender() || fShadowMgr->fGeneratingShadowMaps, &GLStateMgr::SetDepthMask);
     // 2D items, stacked items and the items of another render key; the
     // lists are kept from frame to frame.
     std::vector<DrawList2DData>& flat = fTransparentFlat;

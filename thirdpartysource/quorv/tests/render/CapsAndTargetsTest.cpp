@@ -194,6 +194,10 @@ TEST_F(CapsTest, CapDataMakesALostCountTextureAgain)
     ImageTexture* count = engine->GetSectionCapMgr().fCountTexture;
     ASSERT_NE(count, nullptr);
     ASSERT_EQ(glIsTexture(count->textureName), GL_TRUE);
+    // RGB with half-float channels, its record in the image codes.
+    EXPECT_EQ(count->format, 7);
+    EXPECT_EQ(static_cast<int>(count->pixelFormat), 1);
+    EXPECT_EQ(static_cast<int>(count->pixelType), 2);
     glDeleteTextures(1, &count->textureName);
     ASSERT_EQ(glIsTexture(count->textureName), GL_FALSE);
     SetSectionBox();
@@ -294,10 +298,27 @@ TEST_F(CapsTest, TransparentPlanItemsDrawOnTheStackedItemsTargetAndGiveTheFrames
     EXPECT_TRUE(Near(frame.At(ToPixel(3), ToPixel(3)), {0, 0, 255}, 0));
 }
 
+TEST_F(CapsTest, TheAutotuneTargetIsMadeWhileTheLitPassesWriteItOrTheGroundPlaneIsDrawn)
+{
+    ShadowMgr& shadows = engine->GetShadowMgr();
+    engine->SetClientFBO(0, 0, 0, kSize, kSize);
+    const auto frame = [&] {
+        engine->PushGLState(0, false);
+        engine->BeginFrame(0, true);
+        engine->PopGLState(false);
+    };
+    // The ground plane alone: the lit passes take no shadows, the plane does.
+    shadows.fGroundPlaneActive = true;
+    frame();
+    EXPECT_NE(shadows.fAutotuneTexture, nullptr);
+    EXPECT_NE(shadows.fAutotunePBO, 0u);
+    shadows.fGroundPlaneActive = false;
+}
+
 TEST_F(CapsTest, AnAutotuneTargetThatGLLostIsMadeAgainAndWhatWasReadFromItIsNotUsed)
 {
     ShadowMgr& shadows = engine->GetShadowMgr();
-    shadows.fShadowMode = 1;
+    shadows.fAutotuneState = 1;
     engine->SetClientFBO(0, 0, 0, kSize, kSize);
     const auto frame = [&] {
         engine->PushGLState(0, false);
@@ -319,14 +340,14 @@ TEST_F(CapsTest, AnAutotuneTargetThatGLLostIsMadeAgainAndWhatWasReadFromItIsNotU
     EXPECT_EQ(glIsTexture(shadows.fAutotuneTexture->textureName), GL_TRUE);
     EXPECT_EQ(shadows.fAutotunePBO, buffer) << "the readback buffer stays";
     EXPECT_FALSE(shadows.fAutotunePBOFilled) << "what was read from the lost target is not used";
-    shadows.fShadowMode = 0;
+    shadows.fAutotuneState = 0;
 }
 
 TEST_F(CapsTest, AFrameAttachesTheAutotuneTargetClearedOnlyWhileTheLitPassesWriteItOrTheGroundPlaneIsDrawn)
 {
     ShadowMgr& shadows = engine->GetShadowMgr();
-    // Shadows on: the frame's targets make the autotune target.
-    shadows.fShadowMode = 1;
+    // The lit passes write autotune records: the frame's targets make the target.
+    shadows.fAutotuneState = 1;
     engine->SetClientFBO(0, 0, 0, kSize, kSize);
     engine->PushGLState(0, false);
     engine->BeginFrame(0, true);

@@ -998,14 +998,14 @@ TEST_F(FrameTest, DeEmphasizedObjectsWaitForTheRenderOfTheirKey)
     PushTopCamera(kSize, kSize);
     camera.fSectionHandle = 7;
     ASSERT_EQ(QueueAllGeometry(0x0001), 1);
-    ASSERT_EQ(engine->fDeEmphasizedGeometry.back().size(), 1u);
+    ASSERT_EQ(engine->fDeEmphasizedTransparentDrawList.back().size(), 1u);
     EXPECT_TRUE(engine->fOpaqueGeometry.empty());
-    EXPECT_EQ(engine->fDeEmphasizedGeometry.back()[0].fRenderKey, 7u);
+    EXPECT_EQ(engine->fDeEmphasizedTransparentDrawList.back()[0].fRenderKey, 7u);
 
     const uint8_t transparent[3] = {RenderEngine::kTransparent, 0, 0};
     Image frame = Frame(transparent);
     EXPECT_EQ(lastCount, 0) << "key 0 draws nothing of key 7";
-    EXPECT_EQ(engine->fDeEmphasizedGeometry.back().size(), 1u) << "it stays queued";
+    EXPECT_EQ(engine->fDeEmphasizedTransparentDrawList.back().size(), 1u) << "it stays queued";
     EXPECT_EQ(Pixel(frame, 32, 28)[0], 0);
 
     engine->SetClientFBO(0, 0, 0, kSize, kSize);
@@ -1016,7 +1016,7 @@ TEST_F(FrameTest, DeEmphasizedObjectsWaitForTheRenderOfTheirKey)
     engine->BindOutputFrameBuffer(false);
     frame = ReadFramebuffer(engine->OwnFrameBuffer()->fFBOID, kSize, kSize);
     WritePNG(frame, "de-emphasized-object");
-    EXPECT_TRUE(engine->fDeEmphasizedGeometry.back().empty()) << "drawn, so gone";
+    EXPECT_TRUE(engine->fDeEmphasizedTransparentDrawList.back().empty()) << "drawn, so gone";
     EXPECT_EQ(engine->RenderKey(), 0u);
     // Inside the outline something was drawn, outside the clear colour stays.
     const auto inside = Pixel(frame, static_cast<int>(ToPixel(0.5)), static_cast<int>(ToPixel(-0.5)));
@@ -1707,9 +1707,9 @@ TEST_F(FrameTest, GroundShadowsClampDepthInTheOpaqueAndPointStepsOnly)
         shadows.fShadowMode = c.mode;
         glEnablei(GL_BLEND, 1);
         const uint8_t flags[3] = {RenderEngine::kOpaque | RenderEngine::kLines, RenderEngine::kPoints, 0};
-        shadows.fAutotuneReady = false;
+        shadows.fAutotunePBOFilled = false;
         Frame(flags);
-        EXPECT_EQ(shadows.fAutotuneReady, c.mode != 0) << "a shadowed frame has written the autotune target";
+        EXPECT_EQ(shadows.fAutotunePBOFilled, c.mode != 0) << "a shadowed frame has written the autotune target";
         shadows.fShadowMode = 0;
         ASSERT_EQ(clamped.size(), 3u) << c.mode;
         EXPECT_EQ(clamped[0], c.clamp) << "solids, mode " << c.mode;
@@ -1721,12 +1721,12 @@ TEST_F(FrameTest, GroundShadowsClampDepthInTheOpaqueAndPointStepsOnly)
     // A shadow-map pass writes no autotune record.
     ASSERT_EQ(QueueAll(), 3);
     shadows.fShadowMode = 1;
-    shadows.fShadowPass = true;
-    shadows.fAutotuneReady = false;
+    shadows.fGeneratingShadowMaps = true;
+    shadows.fAutotunePBOFilled = false;
     const uint8_t opaque[3] = {RenderEngine::kOpaque, 0, 0};
     Frame(opaque);
-    EXPECT_FALSE(shadows.fAutotuneReady);
-    shadows.fShadowPass = false;
+    EXPECT_FALSE(shadows.fAutotunePBOFilled);
+    shadows.fGeneratingShadowMaps = false;
     shadows.fShadowMode = 0;
     engine->ClearRenderQueues();
     engine->PopBatchFilter();

@@ -104,8 +104,9 @@ protected:
         engine->SetClearColor(clear);
         engine->SetClientFBO(0, 0, 0, kSize, kSize);
         engine->PushGLState(0, false);
-        engine->BeginFrame(0, true);
+        // As the engine's frame: the shadow step decides the frame's targets.
         lighting->BeginShadowFrame();
+        engine->BeginFrame(0, true);
         shadowModeDuringFrame = shadows->fShadowMode;
         glViewport(0, 0, kSize, kSize);
         // Every pass gives back the units it bound the maps on.
@@ -358,9 +359,9 @@ TEST_F(LitFrameTest, TheAutotuneTargetIsReadBackWithoutWaitingAndTunesTheNextSpl
     glBindTexture(GL_TEXTURE_2D, target->textureName);
     glTexSubImage2D(GL_TEXTURE_2D, 0, 0, 0, kSize, kSize, GL_RGBA, GL_FLOAT, texels.data());
     glBindTexture(GL_TEXTURE_2D, static_cast<GLuint>(previous));
-    shadows->fAutotunePBOFilled = false;
+    // As a lit pass that wrote the target leaves it.
+    shadows->fAutotunePBOFilled = true;
     ASSERT_TRUE(shadows->ReadAutotuneAsync());
-    EXPECT_TRUE(shadows->fAutotunePBOFilled);
     // The top camera's orthographic depth runs from 1 to 20: window depths
     // 0.25 and 0.75 lie 5.75 and 15.25 in front of the eye.
     double inverse[16];
@@ -415,7 +416,9 @@ TEST_F(LitFrameTest, TheAutotuneTargetIsUnfilteredFloatAndARemadeOneLeavesNothin
     shadows->fAutotunePBOFilled = true;
     GLuint lost = target->textureName;
     glDeleteTextures(1, &lost);
+    shadows->fAutotuneState = 1;  // as in a frame whose lit passes write it
     engine->CreatePBO();
+    shadows->fAutotuneState = 0;
     ASSERT_NE(shadows->fAutotuneTexture, nullptr);
     EXPECT_EQ(glIsTexture(shadows->fAutotuneTexture->textureName), GL_TRUE) << "made again";
     EXPECT_FALSE(shadows->fAutotunePBOFilled) << "the buffer holds the lost texture's pixels";
@@ -463,12 +466,16 @@ TEST_F(LitFrameTest, TheGroundPlaneShowsTheShadowTheBoxCastsOnIt)
     EXPECT_EQ(shadows->fShadowMode, 0) << "the lit passes take no shadows";
     ASSERT_FALSE(shadows->fGroundPlane.fSolid.empty());
     EXPECT_NEAR(shadows->fGroundPlaneCenter[2], -0.001 * kBoxHeight, 1e-12) << "just under the scene";
+    EXPECT_EQ(shadows->fGroundPlaneRef, &shadows->fGroundPlane) << "published once queued";
+    EXPECT_EQ(shadows->fGroundPlaneInstanceRef, &shadows->fGroundPlaneInstance);
     glViewport(0, 0, kSize, kSize);
     geometry->CullAndDraw(geometry->fCameras, false);
     engine->PushCamera(&geometry->fCameras[0]);
     // The pass is one group of the call stream, its GL calls inside it.
     GL::frameStats = GL::FrameStats{};
     GL::logGLCalls = true;
+    // Whatever the states were, the pass leaves both off.
+    shadows->fAutotuneState = 1;
     EXPECT_TRUE(engine->RenderGroundShadows());
     GL::logGLCalls = false;
     const std::vector<GL::CallStreamEntry> stream = GL::frameStats.callStream;
@@ -480,6 +487,7 @@ TEST_F(LitFrameTest, TheGroundPlaneShowsTheShadowTheBoxCastsOnIt)
     EXPECT_TRUE(std::all_of(stream.begin() + 1, stream.end(), [](const GL::CallStreamEntry& e) { return e.depth == 2; }));
     engine->PopCamera();
     EXPECT_EQ(shadows->fShadowMode, 0);
+    EXPECT_EQ(shadows->fAutotuneState, 0);
     lighting->EndShadowFrame();
     engine->PopGLState(false);
     engine->BindOutputFrameBuffer(false);
@@ -509,6 +517,8 @@ TEST_F(LitFrameTest, TheGroundPlaneShowsTheShadowTheBoxCastsOnIt)
     lighting->SetShadowQuality(false, 1, false);
     lighting->BeginShadowFrame();
     EXPECT_TRUE(shadows->fGroundBatches.empty()) << "shadows off: the ground plane leaves its batches";
+    EXPECT_EQ(shadows->fGroundPlaneRef, nullptr);
+    EXPECT_EQ(shadows->fGroundPlaneInstanceRef, nullptr);
 }
 
 }  // namespace

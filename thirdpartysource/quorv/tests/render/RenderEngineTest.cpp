@@ -261,7 +261,7 @@ TEST_F(SceneTest, MoreClipPlanesThanGLHasAreReportedAndOnlyTheFirstArePushed)
 
     // In a shadow-map pass the planes count only for a camera that keeps them there.
     ShadowMgr& shadows = engine->GetShadowMgr();
-    shadows.fShadowPass = true;
+    shadows.fGeneratingShadowMaps = true;
     for (const bool inShadows : {false, true}) {
         SCOPED_TRACE(inShadows ? "planes in shadows" : "planes not in shadows");
         camera.fClipPlanesInShadows = inShadows;
@@ -270,7 +270,7 @@ TEST_F(SceneTest, MoreClipPlanesThanGLHasAreReportedAndOnlyTheFirstArePushed)
         EXPECT_EQ(shadowLog.Text().find("Too Many Clipping planes") != std::string::npos, inShadows);
         EXPECT_EQ(StackDepths(states), before);
     }
-    shadows.fShadowPass = false;
+    shadows.fGeneratingShadowMaps = false;
     engine->PopGLState(false);
 }
 
@@ -723,7 +723,7 @@ TEST_F(SceneTest, QueueGeometryRoutesByPassFlagsKindAndVisibility)
         return {0,
                 opaque,
                 e.fLineGeometry.size(),
-                e.fDeEmphasizedGeometry.back().size(),
+                e.fDeEmphasizedTransparentDrawList.back().size(),
                 e.fTransparentDrawList.back().size(),
                 e.fPlanarDrawList.size(),
                 e.fDeEmphasizedPlanarDrawList.size(),
@@ -853,8 +853,8 @@ TEST_F(RenderEngineTest, ClearingTheRenderQueuesEmptiesTheFramesQueuesAndKeepsTh
         batches("unsorted transparent batches", e.fUnsortedTransparentBatches.back(), false),
         batches("de-emphasized batches", e.fDeEmphasizedBatches.back(), false),
         batches("closed transparent batches", caps.fTransparentBatchesClosed.back(), false),
-        {"de-emphasized geometry", [&]() { return e.fDeEmphasizedGeometry.back().size(); },
-         [&]() { e.fDeEmphasizedGeometry.back().emplace_back(); }, false},
+        {"de-emphasized geometry", [&]() { return e.fDeEmphasizedTransparentDrawList.back().size(); },
+         [&]() { e.fDeEmphasizedTransparentDrawList.back().emplace_back(); }, false},
         {"occlusion objects", [&]() { return e.fOcclusionObjects.size(); },
          [&]() { e.fOcclusionObjects.emplace_back(nullptr, nullptr); }, false},
     };
@@ -1294,10 +1294,10 @@ TEST_F(RenderEngineTest, TheAutotuneReadBackBufferFollowsTheFrameSizeWhileShadow
     EXPECT_EQ(shadows.fAutotuneTexture, nullptr);
     const int64_t base = engine->GetVramBytesCounter()[0];
 
-    shadows.fShadowMode = 1;
-    shadows.fAutotuneReady = true;
+    shadows.fAutotuneState = 1;
+    shadows.fAutotunePBOFilled = true;
     frame(64, 64);
-    EXPECT_FALSE(shadows.fAutotuneReady) << "the frame's targets were prepared afresh";
+    EXPECT_FALSE(shadows.fAutotunePBOFilled) << "a new buffer holds no lit pass's records";
     ASSERT_NE(shadows.fAutotunePBO, 0u);
     EXPECT_EQ(bufferBytes(shadows.fAutotunePBO), 64 * 64 * 16);
     ASSERT_NE(shadows.fAutotuneTexture, nullptr);

@@ -5,6 +5,7 @@
 // the depth computed here from the split and the light's orthographic range.
 #include "RenderFixture.h"
 
+#include "common/EngineExceptions.h"
 #include "common/EngineSettings.h"
 #include "geometryengine/GeometryEngine.h"
 #include "gl/FrameBuffer.h"
@@ -105,6 +106,32 @@ TEST_F(ShadowTest, DefaultSplitsAreExponentialFromNearToFar)
     ASSERT_EQ(shadows->fSplits.size(), 5u);
     for (int i = 0; i < 5; ++i)
         EXPECT_NEAR(shadows->fSplits[static_cast<size_t>(i)], std::pow(2.0, i / 4.0) - 1, 1e-12) << i;
+}
+
+double ExhaustedClock()
+{
+    throw std::bad_alloc();
+}
+
+TEST_F(ShadowTest, AFreshManagerHasNoUnitsReservedAndAFailedAllocationIsTheMemoryException)
+{
+    EXPECT_EQ(shadows->fDataTextureUnits, (std::array<int32_t, 3>{0, 0, 0}));
+    EXPECT_EQ(shadows->fFirstAtlasUnit, -1);
+    EXPECT_EQ(shadows->fGroundPlaneRef, nullptr);
+    EXPECT_EQ(shadows->fGroundPlaneInstanceRef, nullptr);
+    MakeScene();
+    DirectionalLight(0, 0, 1);
+    // Memory runs out in the middle of the step.
+    shadows->fClock = &ExhaustedClock;
+    try {
+        shadows->BeginShadows();
+        ADD_FAILURE() << "no exception";
+    } catch (const Quorv_MemoryException& e) {
+        EXPECT_NE(std::string(e.what()).find("ShadowMaps.cpp"), std::string::npos) << e.what();
+    } catch (...) {
+        ADD_FAILURE() << "not the memory exception";
+    }
+    shadows->fClock = &TestClock;
 }
 
 TEST_F(ShadowTest, TheReadBackTimeHoldsTheClockOnEntryWhenThereIsNothingToRead)
@@ -462,6 +489,34 @@ TEST_F(ShadowTest, TheFarTileHoldsTheAnalyticDepthOfThePlaneAndTheBoxTop)
     EXPECT_NEAR(raisedAt(64 + 2, 2), 15.0 / 25, 2e-4) << "the plane";
     EXPECT_NEAR(raisedAt(64 + 32, 32), 14.0 / 25, 2e-4) << "the box top";
     EXPECT_NEAR(raisedAt(2, 2), 1.0, 1e-6) << "the near tile stays empty";
+    shadows->EndShadows();
+}
+
+TEST_F(ShadowTest, TransparentObjectsCastUnlessNearlyClear)
+{
+    AddQuad(1, -4, -4, 4, 4, 0, {0.5f, 0.5f, 0.5f, 1});
+    AddBox(2, {-3, -1, 0}, {-1, 1, 1}, {0.8f, 0.2f, 0.2f, 0.5f});
+    AddBox(3, {1, -1, 0}, {3, 1, 1}, {0.2f, 0.2f, 0.8f, 0.1f});
+    MakeScene();
+    geometry->fSceneMin[0] = geometry->fSceneMin[1] = -4;
+    geometry->fSceneMax[0] = geometry->fSceneMax[1] = 4;
+    geometry->fSceneMin[2] = 0;
+    geometry->fSceneMax[2] = 1;
+    DirectionalLight(0, 0, 1);
+    shadows->fShadowMapSize = 64;
+    shadows->fShadowOptions.fAutotuneMode = 3;
+    engine->PushGLState(0, false);
+    ASSERT_FALSE(shadows->BeginShadows());
+    engine->PopGLState(false);
+    ASSERT_EQ(shadows->fAtlases.size(), 1u);
+    EXPECT_FALSE(shadows->fGeneratingShadowMaps) << "only while the tiles draw";
+    const std::vector<float> depth = ReadDepth(*shadows->fAtlases[0]);
+    const double split = 9 - 19 * (std::sqrt(2.0) - 1);
+    auto expected = [&](double z) { return (split - z) / (split + 10); };
+    auto at = [&](int x, int y) { return depth[static_cast<size_t>(y * 128 + x)]; };
+    EXPECT_NEAR(at(64 + 16, 32), expected(1.0), 2e-4) << "the half-clear box's top";
+    EXPECT_NEAR(at(64 + 48, 32), expected(0.0), 2e-4) << "the nearly clear box casts nothing: the plane";
+    EXPECT_NEAR(at(64 + 32, 32), expected(0.0), 2e-4) << "the plane between them";
     shadows->EndShadows();
 }
 

@@ -202,6 +202,31 @@ TEST_F(ProgramTest, ALinkFailureIsBuiltOnceMoreThenBindFails)
     EXPECT_EQ(program->BuildProgram(0), kBuildLinkFailed);
 }
 
+TEST_F(ProgramTest, AShaderGLNoLongerKnowsTearsTheFreshProgramDownAndTheBuildFailsAtTheLink)
+{
+    auto vertex = Deferred("T_Program.vert", kVertexStage);
+    auto fragment = Deferred("T_Program.frag", kFragmentStage);
+    {
+        auto first = Program(vertex, fragment);
+        ASSERT_TRUE(first->Bind());
+        GL::UseProgram(0);
+    }
+    // Compiled once, then its GL shader deleted behind its record's back.
+    ASSERT_FALSE(fragment->fNeedsCompile);
+    glDeleteShader(fragment->fShaderID);
+    ASSERT_FALSE(glIsShader(fragment->fShaderID));
+    auto program = Program(vertex, fragment);
+    LogCapture log;
+    EXPECT_EQ(program->BuildProgram(0), kBuildLinkFailed) << "the torn-down program goes on to the link";
+    EXPECT_EQ(program->fProgramID, 0u);
+    EXPECT_TRUE(program->fNeedsBuild);
+    EXPECT_EQ(Count(log.Text(), "unexpected"), 1u);
+    EXPECT_FALSE(program->Bind());
+    EXPECT_EQ(Count(log.Text(), "unexpected"), 3u) << "a link failure is built once more";
+    while (glGetError() != GL_NO_ERROR) {
+    }
+}
+
 TEST_F(ProgramTest, AnEmptyListEntryFailsItsStageAndTheProgramStaysUnbuilt)
 {
     auto vertex = Deferred("T_Program.vert", kVertexStage);

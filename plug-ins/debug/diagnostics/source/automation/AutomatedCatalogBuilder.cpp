@@ -90,7 +90,10 @@ bool CAutomatedCatalogBuilder::BuildCatalog() {
   path += "output.txt";
   YCOMPtr<IFileIdentifier> file = QueryHostInterface<IFileIdentifier>(IID_IFileIdentifier);
   YCOMPtr<IStdFile> writer = QueryHostInterface<IStdFile>(IID_IStdFile);
-  if (!file || !writer || file->Set(path) != 0 || writer->OpenWrite(file.Get(), false, false) != 0) {
+  if (!file || !writer) return true;  // no file services: the outcome is not written
+  // A path the file cannot be pointed at is a result file that cannot be
+  // opened for writing.
+  if (file->Set(path) != 0 || writer->OpenWrite(file.Get(), false, false) != 0) {
     gExit(1);
     return true;
   }

@@ -46,7 +46,9 @@ class HostCommands : public ICommandSink {
   bool OpenFile(const TXString& path) override {
     if (fContext) fContext->SetCurrentFilePath(path);
     YCOMPtr<IFileIdentifier> file = FileAt(path);
-    return gSDK && gSDK->OpenDocumentPath(file.Get(), false);
+    // Without a file to point at there is nothing to open: the file stops
+    // as it does for an open that failed.
+    return gSDK && file && gSDK->OpenDocumentPath(file.Get(), false);
   }
   void SaveFile(const TXString& path) override {
     YCOMPtr<IFileIdentifier> file = FileAt(path);
@@ -96,7 +98,7 @@ class HostCommands : public ICommandSink {
     if (!file || !reader || reader->OpenRead(file.Get(), true) != 0) return;
     int32_t encoding = kAssumedEncoding;
     reader->ReadBOM(encoding);
-    const bool unicode = encoding == Yardlow::Filing::kStdFileEncodingUTF16LE;
+    const bool unicode = encoding == Yardlow::Filing::kStdFileEncodingUTF16LE;  // 4
     TXString text;
     TXString line;
     while ((unicode ? reader->ReadUnicodeStringLine(line) : reader->ReadStringLine(line)) == 0) {
@@ -156,19 +158,15 @@ void CAutomatedTesterSystemTest::PollCommandFile() {
   bool exists = false;
   if (fCommandFile->ExistsOnDisk(exists) != 0 || !exists) return;
 
-  // The file lies where others may write: it runs only when it is a plain
-  // file of the host's own user that nobody else may change.
+  // The command file lies in a folder other accounts may write into, and its
+  // lines open, save and export documents and run scripts: running a file
+  // someone else planted would run their commands as this user. It is read
+  // only when it is a plain file of the host's own user that nobody else may
+  // change; any other file is handled like one that cannot be opened: nothing
+  // in it runs, and it is deleted (a link is removed, never what it points to).
   TXString fullPath;
   fCommandFile->GetFileFullPath(fullPath);
-  TXString refusal = RefusalOfCommandFile(fullPath);
-  if (!refusal.IsEmpty()) {
-    TXString line("The command file ");
-    line += fullPath;
-    line += " is left unexecuted: ";
-    line += refusal;
-    ReportMessage(line, nullptr, 0);
-    return;
-  }
+  const bool trusted = RefusalOfCommandFile(fullPath).IsEmpty();
 
   IYDUnknown* raw = nullptr;
   JD_YDQueryInterface(IID_IAutomatedTesterContext, reinterpret_cast<void**>(&raw));
@@ -176,7 +174,7 @@ void CAutomatedTesterSystemTest::PollCommandFile() {
   if (context) context->SetRunning(true);
 
   YCOMPtr<IStdFile> reader = QueryHostInterface<IStdFile>(IID_IStdFile);
-  if (reader && reader->OpenRead(fCommandFile, false) == 0) {
+  if (trusted && reader && reader->OpenRead(fCommandFile, false) == 0) {
     StdFileLines lines(reader.Get());
     HostCommands commands(context);
     ExecuteCommandFile(lines, commands);

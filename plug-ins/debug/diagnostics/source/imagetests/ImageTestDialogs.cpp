@@ -80,7 +80,7 @@ bool ChooseFile(YCOMPtr<IFileIdentifier>& out, const char* title, const char* ex
 }  // namespace
 
 TXString ImageTestString(const char* key) {
-  TXResourceString text("diagnostics/Strings/DlgImageTestRefSettings", key, 0);
+  TXResourceString text("diagnostics/Strings/DlgImageTestRefSettings", key, 2);
   return text.GetText();
 }
 
@@ -128,14 +128,11 @@ void CDlgSubImgTestSettings::OnInitializeContent() {
   }
 }
 
-void CDlgSubImgTestSettings::DispatchEvent(TControlID id, YDFC::YDUI::YDDialogEventArgs& eventArgs) {
-  if (id == kChooseBase)
-    OnChooseBaseImage();
-  else
-    YDDialog::DispatchEvent(id, eventArgs);
-}
+EVENT_DISPATCH_MAP_BEGIN(CDlgSubImgTestSettings)
+ADD_DISPATCH_EVENT(kChooseBase, OnChooseBaseImage)
+EVENT_DISPATCH_MAP_END
 
-void CDlgSubImgTestSettings::OnChooseBaseImage() {
+void CDlgSubImgTestSettings::OnChooseBaseImage(TControlID, YDFC::YDUI::YDDialogEventArgs&) {
   YCOMPtr<IFileIdentifier> file;
   if (!ChooseFile(file, "ChooseFileTitle", "png", "ChooseFileFilter", "DefaultFile", nullptr)) return;
   TXString name;
@@ -181,20 +178,17 @@ void CDlgImageTestRefSettings::UpdateButtons() {
   for (TControlID id : {kAddEntry, kEditEntry, kDeleteEntry, kRunComparison, kEntryList}) EnableControl(id, chosen);
 }
 
-void CDlgImageTestRefSettings::DispatchEvent(TControlID id, YDFC::YDUI::YDDialogEventArgs& eventArgs) {
-  switch (id) {
-    case kChooseDocument: OnChooseTestDocument(); break;
-    case kChooseReference: OnChooseReferenceImage(); break;
-    case kEditEntry: OnEditSetting(); break;
-    case kAddEntry: OnAddSetting(); break;
-    case kDeleteEntry: OnDeleteSetting(); break;
-    case kRunComparison: OnRunComparison(); break;
-    case kCopyToDocument: OnCopyToDocumentFolder(); break;
-    default: YDDialog::DispatchEvent(id, eventArgs); break;
-  }
-}
+EVENT_DISPATCH_MAP_BEGIN(CDlgImageTestRefSettings)
+ADD_DISPATCH_EVENT(kChooseDocument, OnChooseTestDocument)
+ADD_DISPATCH_EVENT(kChooseReference, OnChooseReferenceImage)
+ADD_DISPATCH_EVENT(kEditEntry, OnEditSetting)
+ADD_DISPATCH_EVENT(kAddEntry, OnAddSetting)
+ADD_DISPATCH_EVENT(kDeleteEntry, OnDeleteSetting)
+ADD_DISPATCH_EVENT(kRunComparison, OnRunComparison)
+ADD_DISPATCH_EVENT(kCopyToDocument, OnCopyToDocumentFolder)
+EVENT_DISPATCH_MAP_END
 
-void CDlgImageTestRefSettings::OnChooseTestDocument() {
+void CDlgImageTestRefSettings::OnChooseTestDocument(TControlID, YDFC::YDUI::YDDialogEventArgs&) {
   YCOMPtr<IFileIdentifier> document;
   if (!ChooseFile(document, "ChooseYDFileTitle", "ydx", "ChooseYDFileFilter", nullptr, nullptr)) return;
   TXString name;
@@ -204,7 +198,7 @@ void CDlgImageTestRefSettings::OnChooseTestDocument() {
   fTestDocument = document;
 }
 
-void CDlgImageTestRefSettings::OnChooseReferenceImage() {
+void CDlgImageTestRefSettings::OnChooseReferenceImage(TControlID, YDFC::YDUI::YDDialogEventArgs&) {
   YCOMPtr<IFolderIdentifier> start = fTestDocument ? FolderOf(fTestDocument.Get()) : YCOMPtr<IFolderIdentifier>();
   YCOMPtr<IFileIdentifier> image;
   if (!ChooseImageFile(image, start.Get())) return;
@@ -251,7 +245,7 @@ TXString CDlgImageTestRefSettings::SelectedItem() {
   return text;
 }
 
-void CDlgImageTestRefSettings::OnEditSetting() {
+void CDlgImageTestRefSettings::OnEditSetting(TControlID, YDFC::YDUI::YDDialogEventArgs&) {
   const TXString item = SelectedItem();
   if (item.IsEmpty()) {
     Alert(TXString("No image/setting is selected to perform Edit. Select an image/setting from the list and try again. "));
@@ -270,7 +264,7 @@ void CDlgImageTestRefSettings::OnEditSetting() {
     Alert(message);
 }
 
-void CDlgImageTestRefSettings::OnAddSetting() {
+void CDlgImageTestRefSettings::OnAddSetting(TControlID, YDFC::YDUI::YDDialogEventArgs&) {
   YCOMPtr<IFileIdentifier> image;
   if (!ChooseImageFile(image, nullptr)) return;
   ImageTestSettings entry;
@@ -290,7 +284,7 @@ void CDlgImageTestRefSettings::OnAddSetting() {
   if (YDFC::YDUI::YDListBoxCtrl* list = GetListBoxCtrlByID(kEntryList)) list->AddItem(entry.fTemplateImage);
 }
 
-void CDlgImageTestRefSettings::OnDeleteSetting() {
+void CDlgImageTestRefSettings::OnDeleteSetting(TControlID, YDFC::YDUI::YDDialogEventArgs&) {
   const TXString item = SelectedItem();
   if (item.IsEmpty()) {
     Alert(TXString(
@@ -328,13 +322,13 @@ void CDlgImageTestRefSettings::Save() {
   WriteImageTestSettingsFile(fSettingsFolder.Get(), fSettingsName, fNote, fEntries);
 }
 
-void CDlgImageTestRefSettings::OnRunComparison() {
+void CDlgImageTestRefSettings::OnRunComparison(TControlID, YDFC::YDUI::YDDialogEventArgs&) {
   if (!fSettingsFolder) return;
   Save();
   RunReferenceImageComparison(fSettingsFolder.Get(), fReferenceImage.Get(), fSettingsName);
 }
 
-void CDlgImageTestRefSettings::OnCopyToDocumentFolder() {
+void CDlgImageTestRefSettings::OnCopyToDocumentFolder(TControlID, YDFC::YDUI::YDDialogEventArgs&) {
   if (!fTestDocument) return;
   IFolderIdentifier* raw = nullptr;
   if (ImageFolderOf(fTestDocument.Get(), &raw) != 0) return;

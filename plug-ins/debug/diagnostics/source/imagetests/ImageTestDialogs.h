@@ -23,14 +23,14 @@ class CDlgSubImgTestSettings : public YDFC::YDUI::YDDialog {
   CDlgSubImgTestSettings(Filing::IFolderIdentifier* settingsFolder, const ImageTestSettings& entry);
   // The nine values and the base image into the entry; its template stays.
   void GetSettings(ImageTestSettings& entry) const;
-  void OnChooseBaseImage();
+  void OnChooseBaseImage(TControlID controlID, YDFC::YDUI::YDDialogEventArgs& eventArgs);
 
  protected:
   bool CreateDialogLayout() override;
   void OnInitializeContent() override;
   void OnDDXInitialize() override;
   void OnUpdateUI() override {}
-  void DispatchEvent(TControlID id, YDFC::YDUI::YDDialogEventArgs& eventArgs) override;
+  DEFINE_EVENT_DISPATH_MAP
 
  private:
   bool fEntireImage = false;
@@ -50,13 +50,13 @@ class CDlgImageTestRefSettings : public YDFC::YDUI::YDDialog {
  public:
   CDlgImageTestRefSettings();
 
-  void OnChooseTestDocument();
-  void OnChooseReferenceImage();
-  void OnEditSetting();
-  void OnAddSetting();
-  void OnDeleteSetting();
-  void OnRunComparison();
-  void OnCopyToDocumentFolder();
+  void OnChooseTestDocument(TControlID controlID, YDFC::YDUI::YDDialogEventArgs& eventArgs);
+  void OnChooseReferenceImage(TControlID controlID, YDFC::YDUI::YDDialogEventArgs& eventArgs);
+  void OnEditSetting(TControlID controlID, YDFC::YDUI::YDDialogEventArgs& eventArgs);
+  void OnAddSetting(TControlID controlID, YDFC::YDUI::YDDialogEventArgs& eventArgs);
+  void OnDeleteSetting(TControlID controlID, YDFC::YDUI::YDDialogEventArgs& eventArgs);
+  void OnRunComparison(TControlID controlID, YDFC::YDUI::YDDialogEventArgs& eventArgs);
+  void OnCopyToDocumentFolder(TControlID controlID, YDFC::YDUI::YDDialogEventArgs& eventArgs);
   void UpdateButtons();
   void Save();
 
@@ -70,7 +70,7 @@ class CDlgImageTestRefSettings : public YDFC::YDUI::YDDialog {
   void OnUpdateUI() override {}
   void OnDefaultButtonEvent() override;
   void OnCancelButtonEvent() override;
-  void DispatchEvent(TControlID id, YDFC::YDUI::YDDialogEventArgs& eventArgs) override;
+  DEFINE_EVENT_DISPATH_MAP
 
  private:
   // The first entry of that template name, ignoring case.

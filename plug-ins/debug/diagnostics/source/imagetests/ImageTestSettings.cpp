@@ -98,10 +98,8 @@ ImageTestSettings ParseImageTestSettingsFields(const TXStringArray& fields) {
 void ReadImageTestSettingsFile(IFileIdentifier* settingsFile, TXString& note, const ImageTestSettingsSink& sink) {
   if (!Exists(settingsFile)) return;
   YCOMPtr<IStdFile> reader = QueryHostInterface<IStdFile>(IID_IStdFile);
-  if (!reader || reader->OpenRead(settingsFile, true) != 0) return;
   TXStringArray lines;
-  reader->ReadLines(lines);
-  reader->Close();
+  if (!reader || reader->ReadAllLines(settingsFile, lines) != 0) return;
   for (size_t i = 0; i < lines.GetSize(); ++i) {
     TXStringArray fields;
     TokenizeString(lines.GetAt(i), fields, TXString(","));
@@ -137,13 +135,14 @@ void WriteImageTestSettingsFile(IFolderIdentifier* folder, const TXString& setti
     if (backup) file->DuplicateOnDisk(backup.Get(), false);
   }
   YCOMPtr<IStdFile> writer = QueryHostInterface<IStdFile>(IID_IStdFile);
-  if (!writer || writer->OpenNewWrite(file.Get()) != 0) return;
+  if (!writer) return;
   TXString header(kImageTestSettingsHeader);
   header += ",";
   header += FieldText(note);
-  writer->WriteStringLine(header);
-  for (const ImageTestSettings& e : entries) writer->WriteStringLine(FormatImageTestSettingsLine(e));
-  writer->Close();
+  TXStringArray lines;
+  lines.Append(header);
+  for (const ImageTestSettings& e : entries) lines.Append(FormatImageTestSettingsLine(e));
+  writer->WriteAllLines(file.Get(), 0, lines);
 }
 
 bool RestoreImageTestSettingsBackup(IFolderIdentifier* folder, const TXString& settingsName) {

@@ -28,9 +28,12 @@ struct ImageTestSettings {
   TXString fBaseImage;
 };
 
-struct ImageTestResult : ImageTestSettings {
+struct ImageTestVerdict {
   bool fPassed = false;
 };
+
+// The verdict first, then the ten values of the entry.
+struct ImageTestResult : ImageTestVerdict, ImageTestSettings {};
 
 struct ImageTestRunResult {
   bool fAllPassed = false;

@@ -12,7 +12,12 @@ namespace {
 
 bool IsDigit(char16_t c) { return c >= u'0' && c <= u'9'; }
 
-// The run of decimal digits from the first digit at or after start.
+// The run of decimal digits from the first digit at or after start. The
+// report's sizes and total are written as 64-bit counts; read back as 32-bit
+// signed numbers, a total above 2,147,483,647 bytes (a long session's
+// leaks) would come out as a wrong, even negative, figure. They are read as
+// unsigned 64-bit values instead, stopping at the largest one rather than
+// wrapping.
 uint64_t DigitsFrom(const TXString& line, int64_t start) {
   const int64_t n = int64_t(line.GetLength());
   int64_t i = start < 0 ? 0 : start;

@@ -1,5 +1,7 @@
 #include "memoryleak/MemoryLeakMenu.h"
 
+#include "ydfc/ui/TextUtils.h"
+
 #include <new>
 
 #include "HostChoosers.h"
@@ -64,7 +66,7 @@ bool CMemoryLeaksVisDlg::CreateDialogLayout() {
 }
 
 void CMemoryLeaksVisDlg::OnDDXInitialize() {
-  AddDDX_EditText(kSearchBox, &fSearchText);
+  AddDDX_SearchEditBox(kSearchBox, &fSearchText);
   AddDDX_EditInteger(kMinimumEdit, &fMinimumSize);
 }
 
@@ -88,26 +90,6 @@ void CMemoryLeaksVisDlg::ShowTotal() {
   JD_SetItemText(gHostCallBack, GetDialogID(), kTotalText, TotalText(fResults.m_totalLeakedBytes));
 }
 
-std::vector<TXString> CMemoryLeaksVisDlg::SplitLines(const TXString& text) {
-  std::vector<TXString> lines;
-  TXString line;
-  const size_t n = text.GetLength();
-  for (size_t i = 0; i < n; ++i) {
-    const char16_t c = text.GetAt(i);
-    if (c == u'\r' || c == u'\n') {
-      lines.push_back(line);
-      line.Clear();
-      // CR LF and LF CR are one line end.
-      const char16_t partner = c == u'\r' ? u'\n' : u'\r';
-      if (i + 1 < n && text.GetAt(i + 1) == partner) ++i;
-    } else {
-      line += c;
-    }
-  }
-  if (!line.IsEmpty()) lines.push_back(line);
-  return lines;
-}
-
 TXString CMemoryLeaksVisDlg::TitleOf(uint64_t size, const std::vector<TXString>& lines) {
   TXString shown = lines.empty() ? TXString() : lines.front();
   for (const TXString& line : lines) {
@@ -129,7 +111,10 @@ void CMemoryLeaksVisDlg::FillTree(const Results& results) {
   const int32_t dialog = GetDialogID();
   gSDK->RemoveAllTreeControlItems(dialog, kLeakTree);
   for (auto it = results.rbegin(); it != results.rend(); ++it) {
-    std::vector<TXString> lines = SplitLines(it->second);
+    TXStringArray split;
+    ::SplitLines(it->second, split);
+    std::vector<TXString> lines;
+    for (size_t i = 0; i < split.GetSize(); ++i) lines.push_back(split.GetAt(i));
     if (lines.empty()) continue;
     int32_t parent = gSDK->InsertTreeControlItem(dialog, kLeakTree, TitleOf(it->first, lines), kNoParent, -1);
     fExpanded[parent] = false;
@@ -137,27 +122,14 @@ void CMemoryLeaksVisDlg::FillTree(const Results& results) {
   }
 }
 
-void CMemoryLeaksVisDlg::DispatchEvent(TControlID controlID, YDFC::YDUI::YDDialogEventArgs& eventArgs) {
-  switch (controlID) {
-    case kOpenReport:
-      OnOpenReport();
-      break;
-    case kSearchBox:
-      OnSearch();
-      break;
-    case kMinimumEdit:
-      OnMinimumSize();
-      break;
-    case kLeakTree:
-      OnTreeSelection();
-      break;
-    default:
-      YDDialog::DispatchEvent(controlID, eventArgs);
-      break;
-  }
-}
+EVENT_DISPATCH_MAP_BEGIN(CMemoryLeaksVisDlg)
+ADD_DISPATCH_EVENT(kOpenReport, OnOpenReport)
+ADD_DISPATCH_EVENT(kSearchBox, OnSearch)
+ADD_DISPATCH_EVENT(kMinimumEdit, OnMinimumSize)
+ADD_DISPATCH_EVENT(kLeakTree, OnTreeSelection)
+EVENT_DISPATCH_MAP_END
 
-void CMemoryLeaksVisDlg::OnOpenReport() {
+void CMemoryLeaksVisDlg::OnOpenReport(TControlID, YDFC::YDUI::YDDialogEventArgs&) {
   fResults = SLeakResults();
   YCOMPtr<IFileIdentifier> file = ChooseFile(kBrowserStrings, "ChooseFileTitle", "ChooseFileFilter", false);
   if (!file) return;
@@ -166,7 +138,7 @@ void CMemoryLeaksVisDlg::OnOpenReport() {
   ShowTotal();
 }
 
-void CMemoryLeaksVisDlg::OnMinimumSize() {
+void CMemoryLeaksVisDlg::OnMinimumSize(TControlID, YDFC::YDUI::YDDialogEventArgs&) {
   UpdateData(false, kMinimumEdit);
   // A negative minimum compared unsigned keeps nothing.
   const uint64_t minimum = uint64_t(int64_t(fMinimumSize));
@@ -176,7 +148,7 @@ void CMemoryLeaksVisDlg::OnMinimumSize() {
   FillTree(kept);
 }
 
-void CMemoryLeaksVisDlg::OnSearch() {
+void CMemoryLeaksVisDlg::OnSearch(TControlID, YDFC::YDUI::YDDialogEventArgs&) {
   UpdateData(false, kSearchBox);
   if (fSearchText.IsEmpty()) return;
   Results kept;
@@ -196,15 +168,12 @@ void CMemoryLeaksVisDlg::ExpandBelow(int32_t item) {
   }
 }
 
-void CMemoryLeaksVisDlg::OnTreeSelection() {
+void CMemoryLeaksVisDlg::OnTreeSelection(TControlID, YDFC::YDUI::YDDialogEventArgs&) {
   int32_t item = -1;
   if (!gSDK || !gSDK->GetTreeControlSelectedItem(GetDialogID(), kLeakTree, item)) return;
   auto it = fExpanded.find(item);
   if (it == fExpanded.end()) return;
-  if (!it->second) {
-    gSDK->ExpandTreeControlItem(GetDialogID(), kLeakTree, item, true);
-    ExpandBelow(item);
-  }
+  if (!it->second) ExpandBelow(item);
   it->second = !it->second;
 }
 
@@ -247,24 +216,13 @@ void CDlgMemoryLeakChecker::SetButtonText() {
   JD_SetItemText(gHostCallBack, GetDialogID(), kStartStop, Str(kCheckerStrings, running ? "EndButtonText" : "kStartBtn"));
 }
 
-void CDlgMemoryLeakChecker::DispatchEvent(TControlID controlID, YDFC::YDUI::YDDialogEventArgs& eventArgs) {
-  switch (controlID) {
-    case kStartStop:
-      OnStartStop();
-      break;
-    case kChoosePath:
-      OnChooseReportPath();
-      break;
-    case kViewReport:
-      OnViewReport();
-      break;
-    default:
-      YDDialog::DispatchEvent(controlID, eventArgs);
-      break;
-  }
-}
+EVENT_DISPATCH_MAP_BEGIN(CDlgMemoryLeakChecker)
+ADD_DISPATCH_EVENT(kStartStop, OnStartStop)
+ADD_DISPATCH_EVENT(kChoosePath, OnChooseReportPath)
+ADD_DISPATCH_EVENT(kViewReport, OnViewReport)
+EVENT_DISPATCH_MAP_END
 
-void CDlgMemoryLeakChecker::OnStartStop() {
+void CDlgMemoryLeakChecker::OnStartStop(TControlID, YDFC::YDUI::YDDialogEventArgs&) {
   YDMemoryLeakChecker& checker = YDMemoryLeakChecker::GetInstance();
   UpdateData(false);
   if (!checker.IsRunning()) {
@@ -286,14 +244,14 @@ void CDlgMemoryLeakChecker::OnStartStop() {
   SetButtonText();
 }
 
-void CDlgMemoryLeakChecker::OnChooseReportPath() {
+void CDlgMemoryLeakChecker::OnChooseReportPath(TControlID, YDFC::YDUI::YDDialogEventArgs&) {
   YCOMPtr<IFileIdentifier> file = ChooseFile(kCheckerStrings, "FileTitle", "FileFilter", true);
   if (!file) return;
   file->GetFileFullPath(fReportPath);
   UpdateData(true, kPathEdit);
 }
 
-void CDlgMemoryLeakChecker::OnViewReport() {
+void CDlgMemoryLeakChecker::OnViewReport(TControlID, YDFC::YDUI::YDDialogEventArgs&) {
   YCOMPtr<IFileIdentifier> file = ChooseFile(kBrowserStrings, "ChooseFileTitle", "ChooseFileFilter", false);
   if (!file) return;
   CMemoryLeaksVisDlg browser(file.Get());

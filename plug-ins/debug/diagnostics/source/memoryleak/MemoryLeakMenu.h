@@ -21,23 +21,22 @@ class CMemoryLeaksVisDlg : public YDFC::YDUI::YDDialog {
   const SLeakResults& GetResults() const { return fResults; }
   // The title of a block's tree item, and the lines of its trace.
   static TXString TitleOf(uint64_t size, const std::vector<TXString>& lines);
-  static std::vector<TXString> SplitLines(const TXString& text);
   static TXString TotalText(uint64_t total);
 
  protected:
   bool CreateDialogLayout() override;
   void OnInitializeContent() override;
   void OnDDXInitialize() override;
-  void DispatchEvent(TControlID controlID, YDFC::YDUI::YDDialogEventArgs& eventArgs) override;
+  DEFINE_EVENT_DISPATH_MAP
 
  private:
   using Results = std::map<uint64_t, TXString, std::greater<uint64_t>>;
   void FillTree(const Results& results);
   void ShowTotal();
-  void OnOpenReport();
-  void OnMinimumSize();
-  void OnSearch();
-  void OnTreeSelection();
+  void OnOpenReport(TControlID controlID, YDFC::YDUI::YDDialogEventArgs& eventArgs);
+  void OnMinimumSize(TControlID controlID, YDFC::YDUI::YDDialogEventArgs& eventArgs);
+  void OnSearch(TControlID controlID, YDFC::YDUI::YDDialogEventArgs& eventArgs);
+  void OnTreeSelection(TControlID controlID, YDFC::YDUI::YDDialogEventArgs& eventArgs);
   void ExpandBelow(int32_t item);
 
   TXString fSearchText;
@@ -55,12 +54,12 @@ class CDlgMemoryLeakChecker : public YDFC::YDUI::YDDialog {
   bool CreateDialogLayout() override;
   void OnInitializeContent() override;
   void OnDDXInitialize() override;
-  void DispatchEvent(TControlID controlID, YDFC::YDUI::YDDialogEventArgs& eventArgs) override;
+  DEFINE_EVENT_DISPATH_MAP
 
  private:
-  void OnStartStop();
-  void OnChooseReportPath();
-  void OnViewReport();
+  void OnStartStop(TControlID controlID, YDFC::YDUI::YDDialogEventArgs& eventArgs);
+  void OnChooseReportPath(TControlID controlID, YDFC::YDUI::YDDialogEventArgs& eventArgs);
+  void OnViewReport(TControlID controlID, YDFC::YDUI::YDDialogEventArgs& eventArgs);
   void SetButtonText();
 
   TXString fReportPath;

@@ -50,12 +50,6 @@ TXString UuidText(const YDIID& id) {
   return TXString(s);
 }
 
-TXString ModulePath(const YDIID& id) {
-  char buffer[1024] = {};
-  size_t n = CallOpsSlot10(id, buffer, sizeof buffer);
-  return n > 0 ? TXString(std::string(buffer, n < sizeof buffer ? n : sizeof buffer - 1)) : TXString();
-}
-
 // A universal name that reads as a negative number stands for a name the
 // host keeps under that number; the request puts it in place.
 TXString HostName(const TXString& name, short request) {
@@ -394,8 +388,19 @@ TXString ObjectSubTypeName(int32_t kind) {
   return name ? TXString(name) : Unknown(kind);
 }
 
-void ExportModuleLists(const std::vector<int32_t>& kinds, bool interactive) {
+TXString ModulePath(const YDIID& id) {
+  const size_t n = CallOpsSlot10(id, nullptr, 0);
+  if (n == 0) return TXString();
+  std::vector<char> buffer(n + 1, 0);
+  CallOpsSlot10(id, buffer.data(), buffer.size());
+  return TXString(std::string(buffer.data(), n));
+}
+
+void ExportModuleLists(CShowModulesDlg& dialog, bool interactive) {
+  const std::vector<int32_t> kinds =
+      interactive ? std::vector<int32_t>{dialog.GetSelectedPane()} : std::vector<int32_t>{kMenuList, kToolList};
   for (int32_t kind : kinds) {
+    if (kind < kMenuList || kind > kYSFunctionsList) continue;  // a pane that holds no list
     YCOMPtr<IFileChooserDialog> chooser = QueryHostInterface<IFileChooserDialog>(IID_IFileChooserDialog);
     if (!chooser) continue;
     chooser->SetTitle(TXString("Select output text file"));
@@ -417,14 +422,12 @@ void ExportModuleLists(const std::vector<int32_t>& kinds, bool interactive) {
     for (size_t i = 0; i < count; ++i) WriteCell(file.Get(), TXString(header[i]));
     file->WriteNewLine();
     Rows(file.Get(), kind);
-    if (kind != kYSFunctionsList) {
-      YCOMPtr<Yardlow::IYSPluginFile> reader = QueryHostInterface<Yardlow::IYSPluginFile>(IID_IYSPluginFile);
-      YCOMPtr<Yardlow::Filing::IApplicationFolders> folders =
-          QueryHostInterface<Yardlow::Filing::IApplicationFolders>(IID_IApplicationFolders);
-      if (reader && folders) {
-        CYSPluginEnumerator listener(file.Get(), kind, reader.Get());
-        folders->EnumerateFolder(kPluginsFolder, TXString(), false, &listener);
-      }
+    YCOMPtr<Yardlow::IYSPluginFile> reader = QueryHostInterface<Yardlow::IYSPluginFile>(IID_IYSPluginFile);
+    YCOMPtr<Yardlow::Filing::IApplicationFolders> folders =
+        QueryHostInterface<Yardlow::Filing::IApplicationFolders>(IID_IApplicationFolders);
+    if (reader && folders) {
+      CYSPluginEnumerator listener(file.Get(), kind, reader.Get());
+      folders->EnumerateFolder(kPluginsFolder, TXString(), false, &listener);
     }
     file->Close();
   }

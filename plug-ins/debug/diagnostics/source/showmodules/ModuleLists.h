@@ -36,9 +36,16 @@ const char* FindObjectSubTypeName(int32_t kind);
 void WriteMenuRows(Yardlow::Filing::IStdFile* file, const YDIID& id, Yardlow::Extension::IExtensionMenu& menu);
 void WriteToolRows(Yardlow::Filing::IStdFile* file, const YDIID& id, Yardlow::Extension::IExtensionTool& tool);
 
-// Writes the lists of the kinds, each to the file its save dialog names;
-// interactive: an open failure is shown. Ends with the alert "Done".
-void ExportModuleLists(const std::vector<int32_t>& kinds, bool interactive);
+class CShowModulesDlg;
+
+// The path of the module that registered the class, as UTF-8 text.
+TXString ModulePath(const YDIID& id);
+
+// Writes lists, each to the file its save dialog names, and ends with the
+// alert "Done". interactive: the list of the dialog's selected pane, and an
+// open failure is shown; otherwise the menu and tool lists (the dialog is not
+// used).
+void ExportModuleLists(CShowModulesDlg& dialog, bool interactive);
 
 class CExportModulesHelpIDs : public SystemTests::CSystemTestBase {
  public:

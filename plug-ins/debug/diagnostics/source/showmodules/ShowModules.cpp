@@ -1,5 +1,6 @@
 #include "showmodules/ShowModules.h"
 
+#include <cstring>
 #include <vector>
 
 #include "HostChoosers.h"
@@ -9,9 +10,11 @@
 #include "IYSPluginFile.h"
 #include "ModuleLink.h"
 #include "TXResourceString.h"
+#include "Win32Rpc.h"
 #include "showmodules/ExtensionPropertiesDlg.h"
 #include "showmodules/ModuleLists.h"
 #include "ydfc/pluginsupport/ExtensionInterfaces.h"
+#include "ydfc/tools/NumberUtils.h"
 #include "ydfc/ui/YDControls.h"
 #include "ydfc/ui/YDListBrowserCtrl.h"
 
@@ -42,21 +45,12 @@ const ListOfKind kLists[] = {{kMenuListCtrl, &IID_ExtensionKindMenu},
                              {kLibraryListCtrl, &IID_ExtensionKindScriptFunctions}};
 
 TXString Braced(const YDIID& id) {
-  char text[39];
-  id.ToString(text);
-  return TXString(text);
+  GUID guid{id.data1, id.data2, id.data3, {}};
+  std::memcpy(guid.Data4, id.data4, sizeof guid.Data4);
+  YDFC::Tools::YDUUID uuid;
+  YDFC::Tools::GUIDToUUIDBytes(guid, uuid);
+  return YDFC::Tools::UUIDToText(uuid, true);
 }
-
-TXString PathOfModule(const YDIID& id) {
-  const size_t n = CallOpsSlot10(id, nullptr, 0);
-  if (n == 0) return TXString();
-  std::vector<char> buffer(n + 1, 0);
-  CallOpsSlot10(id, buffer.data(), buffer.size());
-  return TXString(std::string(buffer.data(), n));
-}
-
-// The host's kind of a double-click on a list row.
-constexpr int32_t kListDoubleClick = -5;
 
 const YDFC::ExtensionSupport::MenuDefinitionByIndex kMenu{0, 0, 14000, 1, 14000, 2, 14000, 16, 0, 0, ""};
 
@@ -91,37 +85,48 @@ void CShowModulesDlg::OnInitializeContent() {
       if (auto* extension = dynamic_cast<Ext::IExtension*>(object)) {
         int16_t row = control->AddRow(extension->GetUniversalName());
         control->EnsureRow(row, 1).SetItemText(Braced(id));
-        control->EnsureRow(row, 2).SetItemText(PathOfModule(id));
+        control->EnsureRow(row, 2).SetItemText(ModulePath(id));
       }
       object->Release();
     }
   }
 }
 
-void CShowModulesDlg::DispatchEvent(TControlID controlID, YDFC::YDUI::YDDialogEventArgs& eventArgs) {
-  if (controlID == kExportButton) {
-    OnExportButton();
-    return;
-  }
-  for (const PropertiesOfList& list : kPropertiesOfLists)
-    if (controlID == list.control) {
-      OnListEvent(list, eventArgs);
-      return;
-    }
-  YDDialog::DispatchEvent(controlID, eventArgs);
+EVENT_DISPATCH_MAP_BEGIN(CShowModulesDlg)
+ADD_DISPATCH_EVENT(kMenuListCtrl, OnMenuListEvent)
+ADD_DISPATCH_EVENT(kParametricListCtrl, OnParametricListEvent)
+ADD_DISPATCH_EVENT(kToolListCtrl, OnToolListEvent)
+ADD_DISPATCH_EVENT(kLibraryListCtrl, OnYSFunctionListEvent)
+ADD_DISPATCH_EVENT(kExportButton, OnExportButton)
+EVENT_DISPATCH_MAP_END
+
+void CShowModulesDlg::OnMenuListEvent(TControlID, YDFC::YDUI::YDDialogEventArgs& eventArgs) {
+  OnListEvent(kPropertiesOfLists[0], eventArgs);
+}
+void CShowModulesDlg::OnParametricListEvent(TControlID, YDFC::YDUI::YDDialogEventArgs& eventArgs) {
+  OnListEvent(kPropertiesOfLists[1], eventArgs);
+}
+void CShowModulesDlg::OnToolListEvent(TControlID, YDFC::YDUI::YDDialogEventArgs& eventArgs) {
+  OnListEvent(kPropertiesOfLists[2], eventArgs);
+}
+void CShowModulesDlg::OnYSFunctionListEvent(TControlID, YDFC::YDUI::YDDialogEventArgs& eventArgs) {
+  OnListEvent(kPropertiesOfLists[3], eventArgs);
 }
 
-void CShowModulesDlg::OnExportButton() {
+int32_t CShowModulesDlg::GetSelectedPane() {
   YDFC::YDUI::YDTabCtrl* panes = GetTabCtrlByID(kPanes);
-  const int32_t pane = panes ? panes->GetSelectedTabPane() : 0;
-  if (pane != kToolList) {
-    ExportModuleLists({pane < 0 ? int32_t(kMenuList) : pane}, true);
+  return panes ? panes->GetSelectedTabPane() : -1;
+}
+
+void CShowModulesDlg::OnExportButton(TControlID, YDFC::YDUI::YDDialogEventArgs&) {
+  if (GetSelectedPane() != kToolList) {
+    ExportModuleLists(*this, true);
     return;
   }
   const int32_t answer = AlertQuestion(TXString("Export Tools list or Tools images?"), TXString(), 1,
                                        TXString("Export List"), TXString("Cancel"), TXString("Export Images"), TXString());
   if (answer == kExportListAnswer)
-    ExportModuleLists({kToolList}, true);
+    ExportModuleLists(*this, true);
   else if (answer == kExportImagesAnswer)
     ExportToolImages();
 }
@@ -130,15 +135,22 @@ bool CShowModulesDlg::GetSelectedClassID(TControlID list, YDIID& out) {
   YDFC::YDUI::YDListBrowserCtrl* control = GetListBrowserCtrlByID(list);
   const int16_t row = control ? control->GetFirstSelectedRow() : int16_t(-1);
   if (row < 0) return false;
-  out = YDIID::FromString(control->EnsureRow(row, 1).GetItemText().GetStdString().c_str());
+  // Any text other than a braced identifier gives a new one, whose query
+  // then fails.
+  YDFC::Tools::YDUUID uuid;
+  YDFC::Tools::UUIDFromText(control->EnsureRow(row, 1).GetItemText(), uuid);
+  GUID guid{};
+  YDFC::Tools::UUIDFromBigEndianBytes(uuid, guid);
+  out.data1 = guid.Data1, out.data2 = guid.Data2, out.data3 = guid.Data3;
+  std::memcpy(out.data4, guid.Data4, sizeof out.data4);
   return true;
 }
 
-// A double-click on a row shows the extension's properties; every other
-// event of the lists is ignored.
+// A double-click on a row (the host sends it with the negated control id)
+// shows the extension's properties; every other event of the lists is
+// ignored.
 void CShowModulesDlg::OnListEvent(const PropertiesOfList& list, YDFC::YDUI::YDDialogEventArgs& eventArgs) {
-  int64_t row = 0, column = 0;
-  if (eventArgs.GetListBrowserEventInfo(row, column) != kListDoubleClick) return;
+  if (!eventArgs.IsNegativeCode()) return;
   YDIID classID;
   if (!GetSelectedClassID(list.control, classID)) return;
   CExtensionPropertiesDlg properties;
@@ -146,7 +158,7 @@ void CShowModulesDlg::OnListEvent(const PropertiesOfList& list, YDFC::YDUI::YDDi
   properties.RunDialogLayout(TXString(list.runName));
 }
 
-void CShowModulesDlg::ExportHelpIDs() { ExportModuleLists({kMenuList, kToolList}, false); }
+void CShowModulesDlg::ExportHelpIDs() { ExportModuleLists(*this, false); }
 
 void CMenuShowModules_EventSink::DoInterface() {
   CShowModulesDlg dialog;

@@ -16,12 +16,14 @@ class CShowModulesDlg : public YDFC::YDUI::YDDialog {
   CShowModulesDlg();
   // The help-id lists (menu commands and tools), without the dialog.
   void ExportHelpIDs();
+  // The pane of the tab control 18; -1 without one.
+  int32_t GetSelectedPane();
 
  protected:
   bool CreateDialogLayout() override;
   void OnInitializeContent() override;
   void OnDDXInitialize() override {}
-  void DispatchEvent(TControlID controlID, YDFC::YDUI::YDDialogEventArgs& eventArgs) override;
+  DEFINE_EVENT_DISPATH_MAP
 
  private:
   struct PropertiesOfList {
@@ -31,7 +33,11 @@ class CShowModulesDlg : public YDFC::YDUI::YDDialog {
   };
   static const PropertiesOfList kPropertiesOfLists[];
 
-  void OnExportButton();
+  void OnMenuListEvent(TControlID controlID, YDFC::YDUI::YDDialogEventArgs& eventArgs);
+  void OnParametricListEvent(TControlID controlID, YDFC::YDUI::YDDialogEventArgs& eventArgs);
+  void OnToolListEvent(TControlID controlID, YDFC::YDUI::YDDialogEventArgs& eventArgs);
+  void OnYSFunctionListEvent(TControlID controlID, YDFC::YDUI::YDDialogEventArgs& eventArgs);
+  void OnExportButton(TControlID controlID, YDFC::YDUI::YDDialogEventArgs& eventArgs);
   // The class of the list's first selected row; false without one.
   bool GetSelectedClassID(TControlID list, YDIID& out);
   void OnListEvent(const PropertiesOfList& list, YDFC::YDUI::YDDialogEventArgs& eventArgs);

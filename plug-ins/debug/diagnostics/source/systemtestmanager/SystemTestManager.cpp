@@ -158,44 +158,23 @@ TXString CSystemTestsDlg::RowName(int16_t row) {
   return list ? list->EnsureRow(row, kNameColumn).GetItemText() : TXString();
 }
 
-void CSystemTestsDlg::DispatchEvent(TControlID controlID, YDFC::YDUI::YDDialogEventArgs& eventArgs) {
-  switch (controlID) {
-    case kTestList:
-      OnListBrowserEvent(eventArgs);
-      break;
-    case kRunButton:
-      OnRun();
-      break;
-    case kSelectAllButton:
-      SelectAll(true);
-      break;
-    case kDeselectAllButton:
-      SelectAll(false);
-      break;
-    case kImageSettingsButton:
-      OnImageTestSettings();
-      break;
-    case kGenerateImageButton:
-      OnAutoGenerateImageTest();
-      break;
-    case kPathEdit:
-      OnTestFilesPathEdited();
-      break;
-    case kChoosePathButton:
-      OnChooseTestFilesFolder();
-      break;
-    default:
-      YDDialog::DispatchEvent(controlID, eventArgs);
-      break;
-  }
-}
+EVENT_DISPATCH_MAP_BEGIN(CSystemTestsDlg)
+ADD_DISPATCH_EVENT(kTestList, OnListBrowserEvent)
+ADD_DISPATCH_EVENT(kRunButton, OnRun)
+ADD_DISPATCH_EVENT(kSelectAllButton, OnSelectAll)
+ADD_DISPATCH_EVENT(kDeselectAllButton, OnDeselectAll)
+ADD_DISPATCH_EVENT(kImageSettingsButton, OnImageTestSettings)
+ADD_DISPATCH_EVENT(kGenerateImageButton, OnAutoGenerateImageTest)
+ADD_DISPATCH_EVENT(kPathEdit, OnTestFilesPathEdited)
+ADD_DISPATCH_EVENT(kChoosePathButton, OnChooseTestFilesFolder)
+EVENT_DISPATCH_MAP_END
 
-void CSystemTestsDlg::OnImageTestSettings() {
+void CSystemTestsDlg::OnImageTestSettings(TControlID, YDFC::YDUI::YDDialogEventArgs&) {
   Yardlow::Debug::CDlgImageTestRefSettings dialog;
   dialog.RunDialogLayout(TXString("ImgTestSettingsDlg"));
 }
 
-void CSystemTestsDlg::OnAutoGenerateImageTest() {
+void CSystemTestsDlg::OnAutoGenerateImageTest(TControlID, YDFC::YDUI::YDDialogEventArgs&) {
   TXString user, password, email;
   {
     Yardlow::Debug::CPerforceCredentials credentials;
@@ -221,7 +200,7 @@ void CSystemTestsDlg::OnAutoGenerateImageTest() {
   Yardlow::Debug::WipeText(password);
 }
 
-void CSystemTestsDlg::OnListBrowserEvent(YDFC::YDUI::YDDialogEventArgs& eventArgs) {
+void CSystemTestsDlg::OnListBrowserEvent(TControlID, YDFC::YDUI::YDDialogEventArgs& eventArgs) {
   int64_t row = -1, column = -1;
   int32_t kind = eventArgs.GetListBrowserEventInfo(row, column);
   if (kind != kListClickEvent || column != kRunColumn || row < 0 || size_t(row) >= fTests.size()) return;
@@ -231,7 +210,10 @@ void CSystemTestsDlg::OnListBrowserEvent(YDFC::YDUI::YDDialogEventArgs& eventArg
   fTests[RowName(int16_t(row))].selected = image != fNoImage;
 }
 
-void CSystemTestsDlg::SelectAll(bool select) {
+void CSystemTestsDlg::OnSelectAll(TControlID, YDFC::YDUI::YDDialogEventArgs&) { SetAllSelected(true); }
+void CSystemTestsDlg::OnDeselectAll(TControlID, YDFC::YDUI::YDDialogEventArgs&) { SetAllSelected(false); }
+
+void CSystemTestsDlg::SetAllSelected(bool select) {
   YDFC::YDUI::YDListBrowserCtrl* list = GetListBrowserCtrlByID(kTestList);
   if (!list) return;
   for (int16_t row = 0; size_t(row) < fTests.size() && row < list->GetNumRows(); ++row) {
@@ -241,12 +223,12 @@ void CSystemTestsDlg::SelectAll(bool select) {
   list->Call1050();
 }
 
-void CSystemTestsDlg::OnRun() {
+void CSystemTestsDlg::OnRun(TControlID, YDFC::YDUI::YDDialogEventArgs&) {
   fRunRequested = true;
   CloseDialog(true);
 }
 
-void CSystemTestsDlg::OnChooseTestFilesFolder() {
+void CSystemTestsDlg::OnChooseTestFilesFolder(TControlID, YDFC::YDUI::YDDialogEventArgs&) {
   YCOMPtr<Yardlow::Filing::IFolderChooserDialog> chooser =
       QueryHostInterface<Yardlow::Filing::IFolderChooserDialog>(IID_IFolderChooserDialog);
   if (!chooser || !fTestFilesFolder) return;
@@ -257,7 +239,7 @@ void CSystemTestsDlg::OnChooseTestFilesFolder() {
   UpdateData(true);
 }
 
-void CSystemTestsDlg::OnTestFilesPathEdited() {
+void CSystemTestsDlg::OnTestFilesPathEdited(TControlID, YDFC::YDUI::YDDialogEventArgs&) {
   if (!fTestFilesFolder) return;
   UpdateData(false, kPathEdit);
   fTestFilesFolder->Set(fTestFilesPath);

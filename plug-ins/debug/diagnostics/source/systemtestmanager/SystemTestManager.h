@@ -50,19 +50,21 @@ class CSystemTestsDlg : public YDFC::YDUI::YDDialog, public Yardlow::Debug::ISys
   void OnInitializeContent() override;
   void OnUpdateUI() override;
   void OnDDXInitialize() override;
-  void DispatchEvent(TControlID controlID, YDFC::YDUI::YDDialogEventArgs& eventArgs) override;
   void OnDialogClosed(bool ok) override;
+  DEFINE_EVENT_DISPATH_MAP
 
  private:
   void CollectTests();
   void AppendLogEntry(const char* kind, const TXString& message, const TXString& sourceFile, int32_t line);
-  void OnListBrowserEvent(YDFC::YDUI::YDDialogEventArgs& eventArgs);
-  void OnImageTestSettings();
-  void OnAutoGenerateImageTest();
-  void OnRun();
-  void SelectAll(bool select);
-  void OnChooseTestFilesFolder();
-  void OnTestFilesPathEdited();
+  void OnListBrowserEvent(TControlID controlID, YDFC::YDUI::YDDialogEventArgs& eventArgs);
+  void OnImageTestSettings(TControlID controlID, YDFC::YDUI::YDDialogEventArgs& eventArgs);
+  void OnAutoGenerateImageTest(TControlID controlID, YDFC::YDUI::YDDialogEventArgs& eventArgs);
+  void OnRun(TControlID controlID, YDFC::YDUI::YDDialogEventArgs& eventArgs);
+  void OnSelectAll(TControlID controlID, YDFC::YDUI::YDDialogEventArgs& eventArgs);
+  void OnDeselectAll(TControlID controlID, YDFC::YDUI::YDDialogEventArgs& eventArgs);
+  void SetAllSelected(bool select);
+  void OnChooseTestFilesFolder(TControlID controlID, YDFC::YDUI::YDDialogEventArgs& eventArgs);
+  void OnTestFilesPathEdited(TControlID controlID, YDFC::YDUI::YDDialogEventArgs& eventArgs);
   TXString RowName(int16_t row);
 
   TXString fLog;

@@ -164,7 +164,7 @@ void CDlgMigrationManager::Next() {
         c->SetText(Page("Step6_Title1"));
         c->Enable(true);
       }
-      if (YDEditTextCtrl* summary = GetEditTextCtrlByID(kSummary)) summary->SetText(fData->summaryReport);
+      if (YDEditTextCtrl* summary = GetEditTextCtrlByID(kSummary)) summary->SetEditText(fData->summaryReport);
       WriteReportFile();
       break;
     case 5:
@@ -312,8 +312,11 @@ int32_t CDlgMigrationManager::Recompute(int32_t item) {
 }
 
 void CDlgMigrationManager::OnTreeEvent(TControlID, YDDialogEventArgs& args) {
-  // The event names the item whose check mark the user changed.
+  // The event's data names the item and, in byte 4, whether its check mark
+  // changed: a click on or an expansion of an item selects nothing, also not
+  // on a category that shows the mixed state.
   const int32_t item = args.GetEventValue();
+  if (args.GetEventByte4() == 0) return;
   YDTreeCtrl* tree = GetTreeCtrlByID(kTree);
   if (!tree || fTreeItems.find(item) == fTreeItems.end() || item < 0) return;
   SetFlags(item, tree->GetItem(item).GetCheckState() == kTreeChecked);
@@ -321,7 +324,7 @@ void CDlgMigrationManager::OnTreeEvent(TControlID, YDDialogEventArgs& args) {
 }
 
 void CDlgMigrationManager::OnSummaryEdited(TControlID, YDDialogEventArgs&) {
-  if (YDEditTextCtrl* summary = GetEditTextCtrlByID(kSummary)) summary->SetText(fData->summaryReport);
+  if (YDEditTextCtrl* summary = GetEditTextCtrlByID(kSummary)) summary->SetEditText(fData->summaryReport);
 }
 
 TXString CDlgMigrationManager::ReportFilePath() const {

@@ -187,7 +187,7 @@ void CMigrationController::RunMigration() {
   WriteMigrationSummary();
   WriteWorkspaceOptions();
   progress.Open(Misc("Progress_Title"), true);
-  progress.SetTextLine2(Misc("Progress_Help"));
+  progress.SetBottomText(Misc("Progress_Help"));
   data.AppendSummaryLine(Reports("Migration process started."));
   data.AppendReportLine(Reports("Migration process started.") + TXString("\n"));
   if (!cancelled) MigratePreferences();

@@ -60,16 +60,14 @@ class CMigrationController {
   void MigrateLibraries();
   void MigratePluginData();
 
+  // The data first: it is destroyed last, after everything that uses it.
   CMigrationData data;
   std::unique_ptr<CDlgMigrationManager> wizard;
+  PluginRoot plugins;
   YDFC::Tools::CProgressDlg progress;
   bool cancelled = false;
   int32_t totalSteps = 0;
   int32_t workspaceCount = 0, selectedWorkspaceCount = 0;
-  std::vector<std::pair<TXString, TXString>> specialCaseIds;
-  PluginRoot plugins;
-  bool hasResourceManager = false;
-  std::vector<std::pair<TXString, TXString>> resourceManagerEntries;
   CWorkspaceMenuMerger menuMerger{data};
   CWorkspaceToolMerger toolMerger{data};
   CWorkspaceKeyMerger keyMerger{data};
@@ -77,6 +75,9 @@ class CMigrationController {
   // The shortcuts of the default workspaces.
   ShortcutTable shortcutTable;
   UsedShortcutSet usedShortcuts;
+  std::vector<std::pair<TXString, TXString>> specialCaseIds;
+  bool hasResourceManager = false;
+  std::vector<std::pair<TXString, TXString>> resourceManagerEntries;
   struct KindCount {
     int32_t size = 0, selected = 0;
   } preferenceCount, templateCount, favoriteCount, libraryCount, pluginDataCount;

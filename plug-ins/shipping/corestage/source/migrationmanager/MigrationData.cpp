@@ -506,6 +506,9 @@ int32_t CMigrationData::MigrateEntry(const TXString& sourcePath, bool moveExisti
              extension.Equal(TXString("lnk"))) {
     TXString leadsTo = HostRequestText(sourcePath);
     if (leadsTo.EqualNoCase(sourcePath)) {
+      // No error crosses the host call: its false answer is the conversion's
+      // failure, and an entry the host did not convert is not reported as
+      // migrated (here and for a shortcut's target below).
       if (!gSDK || !gSDK->ConvertDocumentFile(source.Get(), destination.Get())) e = 1;
     } else if (HostRequestFlag(&leadsTo)) {
       e = DuplicateFileCreatingFolder(source.Detach(), destination.Detach());

@@ -46,6 +46,7 @@
 #include "ydhost/Host.h"
 #include "ydhost/Progress.h"
 #include "ydhost/UI.h"
+#include "ydhost/UIExtra.h"
 
 extern "C" int32_t plugin_module_ver() { return kYDSDKVersion; }
 const char* GetPluginResourceFolder() { return "Corestage"; }
@@ -725,6 +726,65 @@ TEST_F(MigrationTest, CancelStopsAfterTheEntryInHand) {
   bool variableAfter = !variableBefore;
   gSDK->GetHostVariable(41, &variableAfter);
   EXPECT_EQ(variableAfter, variableBefore);
+}
+
+// ---- the wizard ----
+
+// The wizard's selection tree over two library files in one folder: item 1
+// the root, 2 the libraries, 3 their folder, 4 and 5 the files. The user
+// clears the first file's check mark; what follows on the tree decides the
+// other file's flag.
+TEST_F(MigrationTest, WizardTreeEventsSelectOnlyOnACheckChange) {
+  Write(source / "Libraries" / "Objects" / "Bench.ydx", "bench");
+  Write(source / "Libraries" / "Objects" / "Seat.ydx", "seat");
+  ydwin32::RegSetValue(kCurrentUser, "Software\\Orvalle\\Yardlow 25\\General", "User Folder",
+                       source.string() + "/");
+  struct Case {
+    const char* name;
+    int32_t categoryState;  // what the host shows on the libraries item before the event
+    const char* event;
+    int selected;  // library files still selected afterwards
+  };
+  const Case cases[] = {
+      {"a click on the mixed category", 2, "event 20 2", 1},
+      {"a click that leaves its mark as it was", 1, "event 20 2 0", 1},
+      {"the category checked", 1, "event 20 2 1", 2},
+      {"the category cleared", 0, "event 20 2 1", 0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    CMigrationController controller;
+    ydhost::UIModel& ui = ydhost::UIModel::Of(host);
+    auto setState = [this](int32_t item, int32_t state) {
+      return ydhost::UIStep{"call", {}, [this, item, state](ydhost::UIDialog& d) {
+                              ydhost::UITree& tree = ydhost::UIExtra::Of(host).Tree(d.id, 20);
+                              ASSERT_EQ(tree.items.count(item), 1u);
+                              tree.items[item].checkState = state;
+                            }};
+    };
+    std::vector<ydhost::UIStep> steps, more;
+    ASSERT_TRUE(ydhost::UIModel::ParseSteps("click 38; click 38", steps));
+    steps.push_back(ydhost::UIStep{"call", {}, [this](ydhost::UIDialog& d) {
+                                     ydhost::UITree& tree = ydhost::UIExtra::Of(host).Tree(d.id, 20);
+                                     ASSERT_EQ(tree.items.size(), 5u);
+                                     EXPECT_EQ(tree.items[3].parent, 2);
+                                     EXPECT_EQ(tree.items[4].parent, 3);
+                                     EXPECT_EQ(tree.items[5].parent, 3);
+                                   }});
+    steps.push_back(setState(4, 0));
+    ASSERT_TRUE(ydhost::UIModel::ParseSteps("event 20 4 1", more));
+    steps.insert(steps.end(), more.begin(), more.end());
+    steps.push_back(setState(2, c.categoryState));
+    more.clear();
+    ASSERT_TRUE(ydhost::UIModel::ParseSteps(std::string(c.event) + "; cancel", more));
+    steps.insert(steps.end(), more.begin(), more.end());
+    ui.QueueScript(ydhost::UIDialogScript{"", std::move(steps)});
+    EXPECT_EQ(controller.RunWizard(), 2);
+    ASSERT_EQ(controller.data.libraryItems.size(), 2u);
+    int selected = 0;
+    for (const MigrationItem& item : controller.data.libraryItems) selected += item.selected ? 1 : 0;
+    EXPECT_EQ(selected, c.selected);
+  }
 }
 
 // The migrated copy's merges could not be saved: the workspace failed and no

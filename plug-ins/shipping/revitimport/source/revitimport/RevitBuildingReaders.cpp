@@ -18,10 +18,12 @@
 #include "revitimport/RevitView.h"
 #include "ydfc/math/MathUtils.h"
 #include "ydfc/math/YDArc2D.h"
+#include "ydfc/math/YDPolygon2D.h"
 #include "ydfc/math/YDTransformMatrix.h"
 #include "ydfc/objects/YDExtrudeObj.h"
 #include "ydfc/objects/YDLine2DObj.h"
 #include "ydfc/objects/YDParametricObj.h"
+#include "ydfc/objects/YDPolygonObj.h"
 #include "ydfc/tools/StringConv.h"
 
 namespace RevitImport {
@@ -36,16 +38,6 @@ bool Contains(const std::vector<int64_t>& list, int64_t id) {
   for (int64_t v : list)
     if (v == id) return true;
   return false;
-}
-
-// A closed polygon on the active layer: corner vertices, or the types given.
-KDObjectHandle NewPolygon(const std::vector<WorldPt>& points, const std::vector<int16_t>& types = {}) {
-  KDObjectHandle h = JD_CreatePolygon(gHostCallBack);
-  if (!h) return nullptr;
-  for (size_t i = 0; i < points.size(); ++i)
-    JD_AddPolyVertex(gHostCallBack, h, points[i], i < types.size() ? types[i] : 0, 0, false);
-  JD_SetPolyClosed(gHostCallBack, h, true);
-  return h;
 }
 
 constexpr int16_t kCornerVertex = 0, kBezierVertex = 1;
@@ -64,20 +56,33 @@ struct LoopPoints {
 
 }  // namespace
 
+KDObjectHandle NewPolygon(const std::vector<WorldPt>& points, const std::vector<int16_t>& types) {
+  YDFC::YDObjects::YDPolygon2DObj polygon;
+  if (!polygon.GetHandle()) return nullptr;
+  for (size_t i = 0; i < points.size(); ++i) {
+    const YDFC::Math::YDPoint2D p(points[i]);
+    if (i < types.size() && types[i] == kBezierVertex)
+      polygon.AddBezierVertex(p);
+    else
+      polygon.AddCornerVertex(p);
+  }
+  polygon.SetClosed(true);
+  return polygon.GetHandle();
+}
+
 std::vector<WorldPt> ConvertedVertices(KDObjectHandle object) {
   std::vector<WorldPt> out;
   if (!object) return out;
-  if (KDObjectHandle polygon = JD_ConvertToPolygon(gHostCallBack, object, false)) {
-    // The host counts a polygon's vertices from 1.
-    const int16_t n = JD_GetPolyVertexCount(gHostCallBack, polygon);
-    for (int16_t i = 1; i <= n; ++i) {
-      WorldPt p{};
-      int16_t type = 0;
-      double radius = 0;
-      JD_GetPolyVertex(gHostCallBack, polygon, i, &p, &type, &radius);
-      out.push_back(p);
+  YDFC::YDObjects::YDPolygon2DObj converted(object);
+  converted.ConvertToPolygon();
+  if (KDObjectHandle polygon = converted.GetHandle()) {
+    YDFC::Math::YDPolygon2D vertices;
+    converted.GetPolygon(vertices);
+    for (size_t i = 0; i < vertices.GetVertexCount(); ++i) {
+      const YDFC::Math::YDPoint2D& p = vertices.GetVertexAt(i);
+      out.push_back(Pt(p.x, p.y));
     }
-    JD_DeleteObject(gHostCallBack, polygon, false);
+    if (polygon != object) JD_DeleteObject(gHostCallBack, polygon, false);
   }
   JD_DeleteObject(gHostCallBack, object, false);
   return out;
@@ -187,33 +192,14 @@ bool PointInPlanPolygon(const WorldPt& p, const std::vector<WorldPt>& polygon, d
   return inside;
 }
 
-void InstanceMatrix(const OdBmFamilyInstance& instance, double levelElevation, double m[12]) {
-  const double flip = instance.mirrored ? -1 : 1;
-  const OdGeVector3d axes[3] = {instance.xAxis, {instance.yAxis.x * flip, instance.yAxis.y * flip, instance.yAxis.z * flip},
-                                instance.zAxis};
-  for (int r = 0; r < 3; ++r) {
-    m[3 * r] = axes[r].x;
-    m[3 * r + 1] = axes[r].y;
-    m[3 * r + 2] = axes[r].z;
-  }
-  m[9] = ToMm(instance.origin.x);
-  m[10] = ToMm(instance.origin.y);
-  m[11] = ToMm(levelElevation + instance.origin.z);
-}
-
-TransformMatrix InverseMatrix(const double m[12]) {
-  // p' = p A + O with A's rows the axes: p = (p' - O) A^-1.
-  const double a = m[0], b = m[1], c = m[2], d = m[3], e = m[4], f = m[5], g = m[6], h = m[7], i = m[8];
-  const double det = a * (e * i - f * h) - b * (d * i - f * g) + c * (d * h - e * g);
-  TransformMatrix inverse;
-  if (!std::isfinite(det) || std::fabs(det) < 1e-12) return inverse;
-  const double inv[3][3] = {{(e * i - f * h) / det, (c * h - b * i) / det, (b * f - c * e) / det},
-                            {(f * g - d * i) / det, (a * i - c * g) / det, (c * d - a * f) / det},
-                            {(d * h - e * g) / det, (b * g - a * h) / det, (a * e - b * d) / det}};
-  for (int r = 0; r < 3; ++r)
-    for (int k = 0; k < 3; ++k) inverse.mat[r][k] = inv[r][k];
-  for (int k = 0; k < 3; ++k) inverse.mat[3][k] = -(m[9] * inv[0][k] + m[10] * inv[1][k] + m[11] * inv[2][k]);
-  return inverse;
+YDFC::Math::YDTransformMatrix InstanceMatrix(const OdBmFamilyInstance& instance, double levelElevation) {
+  using YDFC::Math::YDPoint3D;
+  auto axis = [](const OdGeVector3d& v) { return YDPoint3D(v.x, v.y, v.z); };
+  YDFC::Math::YDTransformMatrix m(
+      axis(instance.xAxis), axis(instance.yAxis), axis(instance.zAxis),
+      YDPoint3D(ToMm(instance.origin.x), ToMm(instance.origin.y), ToMm(levelElevation + instance.origin.z)), false);
+  if (instance.mirrored) m.SetVVector(m.GetVVector() * -1.0);
+  return m;
 }
 
 // ---- styles ----
@@ -858,9 +844,8 @@ KDObjectHandle CRvtSWall_Reader::MakeInsert(const OdBmSWall& wall, const OdBmFam
   const double z = ToMm(LevelElevation(insert) + insert.origin.z);
   if (insert.insert == OdBmFamilyInstance::kOtherInsert) {
     if (!definition) return nullptr;
-    double m[12];
-    InstanceMatrix(insert, LevelElevation(insert), m);
-    return HostMatrixRequest21126(m, definition);
+    const YDFC::Math::YDTransformMatrix m = InstanceMatrix(insert, LevelElevation(insert));
+    return HostMatrixRequest21126(*m.GetHostMatrix(), definition);
   }
   const bool door = insert.insert == OdBmFamilyInstance::kDoorInsert;
   if (!gSDK) return nullptr;
@@ -1071,10 +1056,10 @@ bool CRvtRamp_Reader::ReadElement(const OdBmElement& element) {
 // ---- openings ----
 
 bool CRvtSWallRectOpening_Reader::ReadElement(const OdBmElement& element) {
-  if (!element.isKindOf(OdBmWallOpening::desc()))
-    throw OdError_NotThatKindOfClass(element.isA()->name(), OdBmWallOpening::desc()->name());
+  if (!element.isKindOf(OdBmSWallRectOpening::desc()))
+    throw OdError_NotThatKindOfClass(element.isA()->name(), OdBmSWallRectOpening::desc()->name());
   if (!fState || !fState->optNative || !fState->is3DView) return false;
-  const auto& opening = static_cast<const OdBmWallOpening&>(element);
+  const auto& opening = static_cast<const OdBmSWallRectOpening&>(element);
   // Once per opening, in the first 3D view.
   if (Contains(fState->markedOpenings, element.objectId().getHandle())) return false;
   fState->markedOpenings.push_back(element.objectId().getHandle());

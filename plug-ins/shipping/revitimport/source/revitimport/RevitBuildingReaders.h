@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "HostWalls.h"
+#include "ydfc/math/YDTransformMatrix.h"
 #include "revitimport/RevitImport.h"
 
 namespace RevitImport {
@@ -102,10 +103,7 @@ bool WallTakesInserts(const CRevitFileImport* state, const OdBmFamilyInstance& i
 // A family instance's transform as the host's placing request takes it: its
 // x, y and z axes (the y axis reversed for a mirrored symbol) and its origin
 // in millimetres, its z above its level of that elevation (feet).
-void InstanceMatrix(const OdBmFamilyInstance& instance, double levelElevation, double m[12]);
-// The inverse of such a matrix (three axis rows, then the offset), as a
-// host matrix; the identity for axes that span no space.
-TransformMatrix InverseMatrix(const double m[12]);
+YDFC::Math::YDTransformMatrix InstanceMatrix(const OdBmFamilyInstance& instance, double levelElevation);
 
 // An ellipse (feet) as a host oval set up through the host's oval service;
 // null without the service or for an ellipse of no size.
@@ -114,6 +112,9 @@ KDObjectHandle MakeOval(const OdGePoint3d& center, double radiusX, double radius
 // resolution); the object and the polygon are deleted. Empty when the host
 // cannot convert it.
 std::vector<WorldPt> ConvertedVertices(KDObjectHandle object);
+// A closed polygon on the active layer: corner vertices, or the types given
+// (0 corner, 1 bezier); null when the host made none.
+KDObjectHandle NewPolygon(const std::vector<WorldPt>& points, const std::vector<int16_t>& types = {});
 
 // A profile's corner points in millimetres, each once (coordinates equal
 // within the relative tolerance 1e-13).

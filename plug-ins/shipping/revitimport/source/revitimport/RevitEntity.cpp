@@ -194,7 +194,8 @@ void RegenerateRevitEntity(KDObjectHandle h) {
     if (gSDK->GetObjectType(o) != 0) rest.push_back(o);
   KDObjectHandle joined = Revit::CombineSolids(first, rest);
   SendImportBracket(20861);
-  const bool kept = joined && gSDK->HostRequest(5625, &joined, nullptr);
+  bool kept = false;
+  if (joined && !gSDK->HostRequest(5625, &joined, &kept)) kept = false;
   SendImportBracket(20862);
   // A lone piece joins nothing: the object keeps it as it is.
   if (!kept || joined == first) {

@@ -22,6 +22,8 @@
 #include "revitimport/RevitImport.h"
 #include "revitimport/RevitProgress.h"
 #include "ydfc/objects/YDObject.h"
+#include "ydfc/math/MathUtils.h"
+#include "ydfc/math/YDPoint3D.h"
 #include "ydfc/objects/YDParametricObj.h"
 #include "ydfc/tools/StringConv.h"
 
@@ -42,10 +44,6 @@ constexpr double kMmToFeet = 0.0032808398950131;
 constexpr int64_t kParamManufacturer = -1019008, kParamExported = -1006205;
 constexpr uint8_t kGrey = 212;
 
-bool SameCorner(const WorldPt3& a, const WorldPt3& b) {
-  return std::fabs(a.x - b.x) < kSameCorner && std::fabs(a.y - b.y) < kSameCorner && std::fabs(a.z - b.z) < kSameCorner;
-}
-
 void* gModuleTessellator = nullptr;
 
 }  // namespace
@@ -64,7 +62,12 @@ void CRevitGeometryCreater::CollectPolygon(int32_t kind, const void* record, voi
   auto* self = static_cast<CRevitGeometryCreater*>(env);
   const auto* t = static_cast<const YDTessellationTriangle*>(record);
   const WorldPt3 &p0 = t->corners[0].position, &p1 = t->corners[1].position, &p2 = t->corners[2].position;
-  if (SameCorner(p0, p1) || SameCorner(p1, p2) || SameCorner(p0, p2)) return;
+  using YDFC::Math::MathUtils;
+  using YDFC::Math::YDPoint3D;
+  const YDPoint3D q0(p0), q1(p1), q2(p2);
+  if (MathUtils::IsNearlyEqual(q0, q1, kSameCorner) || MathUtils::IsNearlyEqual(q1, q2, kSameCorner) ||
+      MathUtils::IsNearlyEqual(q0, q2, kSameCorner))
+    return;
   const WorldPt3 u{p1.x - p0.x, p1.y - p0.y, p1.z - p0.z}, v{p2.x - p0.x, p2.y - p0.y, p2.z - p0.z};
   OdGeVector3d n{u.y * v.z - u.z * v.y, u.z * v.x - u.x * v.z, u.x * v.y - u.y * v.x};
   const double length = std::sqrt(n.x * n.x + n.y * n.y + n.z * n.z);
@@ -202,8 +205,8 @@ bool CRevitExporter::ExportLayers(OdBmDatabase& db) {
     // Every layer is exported in its top view and without rendering.
     const int16_t view = JD_GetLayerView(gHostCallBack, layer);
     JD_SetLayerView(gHostCallBack, layer, 0, false, false);
-    const int16_t mode = gSDK->GetLayerRenderMode(layer);
-    gSDK->SetLayerRenderMode(layer, 0, true, false);
+    const int16_t mode = JD_Routine181(gHostCallBack, layer);
+    JD_Routine276(gHostCallBack, layer, 0, true, false);
     for (KDObjectHandle o = JD_FirstMemberObject(gHostCallBack, layer); o; o = JD_NextObject(gHostCallBack, o)) {
       ExportObject(o, db);
       if (gProgressController) {
@@ -212,7 +215,7 @@ bool CRevitExporter::ExportLayers(OdBmDatabase& db) {
         else gProgressController->Step();
       }
     }
-    gSDK->SetLayerRenderMode(layer, mode, true, false);
+    JD_Routine276(gHostCallBack, layer, mode, true, false);
     JD_SetLayerView(gHostCallBack, layer, view, false, false);
   }
   return true;
@@ -223,7 +226,7 @@ void CRevitExporter::ExportObject(KDObjectHandle object, OdBmDatabase& db) {
   const int16_t type = gSDK->GetObjectType(object);
   if (type == 0 || type == 76 || type == 90) return;
   const int32_t classIndex = JD_GetObjectClass(gHostCallBack, object);
-  if (JD_IsValidClassIndex(gHostCallBack, classIndex) && int8_t(gSDK->GetClassVisibility(classIndex)) == -1 &&
+  if (JD_IsValidClassIndex(gHostCallBack, classIndex) && JD_Routine963(gHostCallBack, classIndex) == -1 &&
       !ExportedInAnyClass(object))
     return;
   CRevitGeometryCreater creator;

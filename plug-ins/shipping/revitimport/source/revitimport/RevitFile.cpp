@@ -40,7 +40,7 @@ void ResetMembers(KDObjectHandle container) {
 // 'rvtl' with a first byte that is not 0.
 bool IsImportLayer(KDObjectHandle layer) {
   void* value = nullptr;
-  return gSDK && gSDK->GetTaggedDataValue(layer, kRevitLayerTag, 1, 0, 0, &value) && value &&
+  return gSDK && gSDK->GetTaggedDataValue(layer, kRevitLayerTag, 1, 1, 0, &value) && value &&
          *static_cast<const char*>(value) != 0;
 }
 

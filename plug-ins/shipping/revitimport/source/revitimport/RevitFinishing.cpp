@@ -385,11 +385,8 @@ void CRevitFileImport::CutShaftOpenings(const OdBmDatabase& db) {
         JD_GetNumberOfComponents(gHostCallBack, slab, &n);
         double sum = 0;
         for (int16_t c = 0; c < n; ++c) sum += gSDK->GetComponentWidth(slab, c);
-        KDObjectHandle profile = JD_CreatePolygon(gHostCallBack);
+        KDObjectHandle profile = NewPolygon(loop.points, loop.types);
         if (!profile) continue;
-        for (size_t k = 0; k < loop.points.size(); ++k)
-          JD_AddPolyVertex(gHostCallBack, profile, loop.points[k], loop.types[k], 0, false);
-        JD_SetPolyClosed(gHostCallBack, profile, true);
         YDFC::YDObjects::YDExtrudeObj cut(profile, bottom - sum, top - bottom + sum);
         KDObjectHandle volume = cut.GetHandle();
         for (int16_t c = 0; c < n && volume; ++c) gSDK->SubtractFromSlabComponent(slab, c, volume, true, true);

@@ -59,11 +59,11 @@ bool GetHostFlag21293() {
   return o.Send(21293) && o.out.value != 0;
 }
 
-KDObjectHandle HostMatrixRequest21126(const double matrix[12], KDObjectHandle definition) {
+KDObjectHandle HostMatrixRequest21126(const TransformMatrix& matrix, KDObjectHandle definition) {
   Exchange e;
   e.in->count = 13;
   e.in->args[0].value = int64_t(reinterpret_cast<intptr_t>(definition));
-  for (int i = 0; i < 12; ++i) e.in->args[1 + i].real = matrix[i];
+  for (int i = 0; i < 12; ++i) e.in->args[1 + i].real = matrix.mat[i / 3][i % 3];
   if (!e.Send(21126)) return nullptr;
   return reinterpret_cast<KDObjectHandle>(intptr_t(e.out.value));
 }

@@ -33,7 +33,7 @@ bool GetHostFlag21293();
 // An instance of a symbol definition placed with a host transform (the
 // twelve values: the three axes, then the offset); null when the host
 // placed none.
-KDObjectHandle HostMatrixRequest21126(const double matrix[12], KDObjectHandle definition);
+KDObjectHandle HostMatrixRequest21126(const TransformMatrix& matrix, KDObjectHandle definition);
 
 // A host viewport's request context (request 20640): opened on a viewport,
 // closed when the handler goes.

@@ -30,11 +30,13 @@ inline constexpr OSType kRevitLayerTag = ('r' << 24) | ('v' << 16) | ('t' << 8) 
 inline constexpr int kMaxNameSuffix = 999;
 inline constexpr size_t kMaxSymbolNameLength = 58;
 
+// The default set: the model through a 3D view of its own, its geometry as
+// meshes, textures and native objects on.
 struct SRevitImportOptions {
   bool activeView = false;
   bool model3D = true;
   bool all3D2D = false;
-  bool polygons3D = true;
+  bool polygons3D = false;
   bool solids = false;
   bool meshes = true;
   bool textures = true;

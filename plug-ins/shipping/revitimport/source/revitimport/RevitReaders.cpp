@@ -90,8 +90,8 @@ TXString CRevitFileImport::FileStem() const {
 void MarkImportLayer(KDObjectHandle layer) {
   // The marker's one value is the character '1'.
   const char one = '1';
-  if (layer && gSDK && gSDK->PrepareTaggedData(layer, kRevitLayerTag, 1, 0, 1))
-    gSDK->SetTaggedDataValue(layer, kRevitLayerTag, 1, 0, 0, &one);
+  if (layer && gSDK && gSDK->PrepareTaggedData(layer, kRevitLayerTag, 1, 1, 1))
+    gSDK->SetTaggedDataValue(layer, kRevitLayerTag, 1, 1, 0, &one);
 }
 
 void DeleteWithUndo(KDObjectHandle object) {
@@ -736,16 +736,19 @@ class CRvtFamilyInstance_Reader : public CRevitElement_Reader {
       definition = DefinitionForFamilyType(*symbol, element, name, false, &done);
     }
     if (definition) {
-      double m[12];
-      InstanceMatrix(instance, LevelElevation(element), m);
-      if (KDObjectHandle placed = HostMatrixRequest21126(m, definition)) {
+      const YDFC::Math::YDTransformMatrix m = InstanceMatrix(instance, LevelElevation(element));
+      if (KDObjectHandle placed = HostMatrixRequest21126(*m.GetHostMatrix(), definition)) {
         JD_AddObjectToContainer(gHostCallBack, placed, JD_GetActiveLayer(gHostCallBack));
         JD_SetObjectSelected(gHostCallBack, placed, false);
         fState->placedSymbols.push_back(placed);
       }
       // An instance with parameters of its own is drawn where it stands:
       // its geometry is mapped back into the definition.
-      if (!instance.getInstanceParams().empty()) fState->importMatrix = InverseMatrix(m);
+      if (!instance.getInstanceParams().empty()) {
+        YDFC::Math::YDTransformMatrix inverse(m);
+        inverse.Invert();
+        fState->importMatrix = *inverse.GetHostMatrix();
+      }
     }
     // The host's import-symbol container (none when no definition was made).
     if (gSDK) gSDK->SetImportSymbolContainer(definition);
@@ -767,7 +770,7 @@ const ReaderRow kReaders[] = {
     {&OdBmTextNote::desc, &Make<CRvtTextNote_Reader>},
     {&OdBmSWall::desc, &Make<CRvtSWall_Reader>},
     {&OdBmArcWall::desc, &Make<CRvtArcWall_Reader>},
-    {&OdBmWallOpening::desc, &Make<CRvtSWallRectOpening_Reader>},
+    {&OdBmSWallRectOpening::desc, &Make<CRvtSWallRectOpening_Reader>},
     {&OdBmArcWallRectOpening::desc, &Make<CRvtArcWallRectOpening_Reader>},
     {&OdBmDimWithSegRefs::desc, &Make<CRvtLinearDimension_Reader>},
     {&OdBmAngularDim::desc, &Make<CRvtAngularDimension_Reader>},
@@ -811,8 +814,11 @@ void RvtProtocolExtension::Uninitialize() {
   if (gReaders.empty()) return;
   OdRxClass* readerClass = odrxGetClass("CRevitElement_Reader");
   for (const ReaderRow& row : kReaders) row.elementClass()->delX(readerClass);
-  gReaders.clear();
-  if (readerClass) deleteOdRxClass(readerClass);
+  while (!gReaders.empty()) gReaders.pop_back();  // last first
+  // The class went elsewhere while the readers were attached: the kit's
+  // shut-down reports it.
+  if (!readerClass) throw OdError(eKeyNotFound, "CRevitElement_Reader");
+  deleteOdRxClass(readerClass);
 }
 
 bool RvtProtocolExtension::IsInitialized() { return !gReaders.empty(); }

@@ -42,7 +42,7 @@ bool PathOf(IFileIdentifier* file, TXString& path) {
 
 CImportExportRevitImpl::CImportExportRevitImpl(CallBackBlock* block) : fCallBack(block) {
   YDFC::ExtensionSupport::YDPluginLibraryArgTable arguments;
-  if (block) JD_CallPluginLibrary(block, TXString("InitRevitServices"), arguments.GetData(), 0);
+  if (block && gSDK) gSDK->CallPluginLibrary(TXString("InitRevitServices"), arguments.GetData(), 0);
 }
 
 int32_t CImportExportRevitImpl::ImportFile(IFileIdentifier* file) {

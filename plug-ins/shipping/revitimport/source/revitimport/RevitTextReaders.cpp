@@ -38,34 +38,34 @@ bool TextColor(const OdBmTextNote& attributes, const OdBmDatabase* db, uint16_t&
 // step given to every text in turn.
 void StyleTexts(std::initializer_list<KDObjectHandle> texts, const OdBmTextNote& a, const OdBmDatabase* db,
                 double scale) {
-  std::vector<std::pair<KDObjectHandle, int32_t>> all;
-  for (KDObjectHandle h : texts) all.emplace_back(h, JD_GetTextLength(gHostCallBack, h));
+  std::vector<YDFC::YDObjects::YDTextBlockObj> all;
+  for (KDObjectHandle h : texts) all.emplace_back(h);
   if (!a.font.isEmpty() && gSDK) {
     const int16_t font = gSDK->GetFontIndexByName(TXString(a.font.c_str()));
     if (font >= 0)
-      for (const auto& [h, length] : all) JD_SetTextFont(gHostCallBack, h, 0, length, font);
+      for (auto& text : all) text.SetTextFont(font);
   }
   uint16_t color = 0;
   if (TextColor(a, db, color))
-    for (const auto& [h, length] : all) {
-      JD_SetTextColor(gHostCallBack, h, 0, length, int16_t(color));
-      JD_SetColors(gHostCallBack, h, ColorRecord{color, color, color, color});
+    for (auto& text : all) {
+      text.SetTextColor(YDFC::Tools::CRGBColor(int16_t(color)));
+      JD_SetColors(gHostCallBack, text.GetHandle(), ColorRecord{color, color, color, color});
     }
   const double size = a.height * kPointsPerSheetFoot * scale;
   if (size > 0)
-    for (const auto& [h, length] : all) JD_SetTextSize(gHostCallBack, h, 0, length, size);
+    for (auto& text : all) text.SetTextSize(size);
   const uint32_t f = a.flags;
   if (int16_t across = f & 0x40 ? 1 : f & 0x80 ? 2 : f & 0x100 ? 3 : 0)
-    for (const auto& [h, length] : all) JD_SetTextJustification(gHostCallBack, h, across);
+    for (auto& text : all) text.SetJustification(across);
   if (int16_t up = f & 0x200 ? 1 : f & 0x400 ? 3 : f & 0x800 ? 5 : 0)
-    for (const auto& [h, length] : all) JD_SetTextVerticalAlignment(gHostCallBack, h, up);
+    for (auto& text : all) text.SetVerticalAlignment(up);
   if (a.bold)
-    for (const auto& [h, length] : all) JD_SetTextStyle(gHostCallBack, h, 0, length, 1);
+    for (auto& text : all) text.SetTextStyle(1);
   if (a.italic)
-    for (const auto& [h, length] : all) JD_SetTextStyle(gHostCallBack, h, 0, length, 2);
+    for (auto& text : all) text.SetTextStyle(2);
   if (a.underline)
-    for (const auto& [h, length] : all) JD_SetTextStyle(gHostCallBack, h, 0, length, 4);
-  for (const auto& [h, length] : all) JD_Routine543(gHostCallBack, h, !a.noWrapping);  // word wrapping
+    for (auto& text : all) text.SetTextStyle(4);
+  for (auto& text : all) JD_Routine543(gHostCallBack, text.GetHandle(), !a.noWrapping);  // word wrapping
 }
 
 // The box a note's type shows around it: from the corner up and back from

@@ -17,6 +17,8 @@
 #include "ydfc/math/MathUtils.h"
 #include "ydfc/objects/YDMeshObj.h"
 #include "ydfc/objects/YDObject.h"
+#include "ydfc/objects/YDPolygonObj.h"
+#include "ydfc/objects/YDTextBlockObj.h"
 #include "ydfc/objects/YDTextureObj.h"
 #include "ydfc/tools/StringConv.h"
 
@@ -304,12 +306,15 @@ void ExSimpleView::Poly(int32_t count, const OdGePoint3d* points, bool closed) {
   if (is3D()) {
     h = JD_Create3DPolygon(gHostCallBack);
     for (int32_t i = 0; h && i < count; ++i) JD_Add3DPolyVertex(gHostCallBack, h, Mm(points[i]), i + 1 == count);
+    if (h) JD_SetPolyClosed(gHostCallBack, h, closed);
   } else {
-    h = JD_CreatePolygon(gHostCallBack);
-    for (int32_t i = 0; h && i < count; ++i) JD_AddPolyVertex(gHostCallBack, h, Mm2(points[i]), 0, 0, false);
+    YDFC::YDObjects::YDPolygon2DObj polygon;
+    for (int32_t i = 0; polygon.GetHandle() && i < count; ++i)
+      polygon.AddCornerVertex(YDFC::Math::YDPoint2D(Mm2(points[i])));
+    if (polygon.GetHandle()) polygon.SetClosed(closed);
+    h = polygon.GetHandle();
   }
   if (!h) return;
-  JD_SetPolyClosed(gHostCallBack, h, closed);
   Colour(h);
   // The material's texture on the polygon's surface.
   if (KDObjectHandle texture = fState->GetCurrentTexture(); texture && gSDK) {
@@ -442,13 +447,13 @@ void ExSimpleView::textProc(const OdGePoint3d& position, const OdGeVector3d& dir
   if (is3D() || text.isEmpty() || !gSDK) return;
   KDObjectHandle h = gSDK->CreateText(TXString(CutUtf8(text.str(), 2047).c_str()), Pt(0, 0), 0, 0);
   if (!h) return;
-  const int32_t length = JD_GetTextLength(gHostCallBack, h);
+  YDFC::YDObjects::YDTextBlockObj block(h);
   // The style's typeface, when the host knows it.
   if (!style.font().isEmpty())
     if (const int16_t font = gSDK->GetFontIndexByName(TXString(style.font().c_str())); font >= 0)
-      JD_SetTextFont(gHostCallBack, h, 0, length, font);
+      block.SetTextFont(font);
   const double up = ToMm(height);
-  JD_SetTextSize(gHostCallBack, h, 0, length, up);
+  block.SetTextSize(up);
   gSDK->SetObjectLocation(h, Pt(ToMm(position.x), ToMm(position.y) + up));
   const double angle =
       YDFC::Math::MathUtils::DirectionAngle360(YDFC::Math::YDPoint2D(0, 0), YDFC::Math::YDPoint2D(direction.x, direction.y));

@@ -443,6 +443,14 @@ int16_t YDParametricObj::GetObjectProperty1165(KDObjectHandle h) {
   ReadProperty(h, 1165, v);
   return ShortOf(v);
 }
+double YDParametricObj::GetRotationAngle() const {
+  TransformMatrix m;
+  if (!fHandle) return 0;
+  JD_GetEntityMatrix(gHostCallBack, fHandle, &m);
+  const double angle = YDPoint2D(m.mat[0][0], m.mat[0][1]).GetAngle360();
+  return angle;
+}
+
 bool YDParametricObj::HasObjectProperty1165(KDObjectHandle h, int16_t code) {
   return IsParametricObject(h) && GetObjectProperty1165(h) == code;
 }

@@ -6,13 +6,12 @@ namespace Irrigation::Data {
 
 namespace {
 // The sizing-list test: passes without a list, with an empty one, or when
-// the list holds the row's size. The list is what the settings dialog stores:
-// the catalogue sizes the user marked for use, so a row is admitted by its
-// own size, never because some smaller size was marked.
+// the list holds some value clearly below the row's inside diameter. A value
+// equal to the inside diameter does not admit the row.
 bool PassesSizingList(const std::vector<double>* list, const SPipeSizeRow& row) {
   if (!list || list->empty()) return true;
   for (double v : *list)
-    if (DoublesAreNearlyEqual(v, row.size)) return true;
+    if (ClearlyBelow(v, row.insideDiameter)) return true;
   return false;
 }
 }  // namespace
@@ -60,8 +59,9 @@ void CDataPipe::GetSizeChoices(std::vector<std::pair<double, TXString>>& out) {
   SizeChoices(fSizes, out);
 }
 
+// Works on the table already read (GetSizeChoices reads it): a record that
+// has not read it leaves the size alone.
 void CDataPipe::SnapPipeSize() {
-  LoadPerformance();
   double s = GetReal("Pipe Size");
   double snapped = SnapSize(fSizes, s);
   if (snapped != s) SetReal("Pipe Size", snapped);

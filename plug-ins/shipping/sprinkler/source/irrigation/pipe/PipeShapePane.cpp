@@ -201,16 +201,24 @@ class CExtPipeObj_ShapePane final : public CPointObjShapePane {
     return w;
   }
   // A new pipe type: its sizes are offered and the size held is one of them.
+  // The snap works on the sizes the same record has just read.
   void TakePipeType(const TXString& type) {
     fPipeType = type;
-    FillPipeSizes();
-    if (fObject) CDataPipe(fObject).SnapPipeSize();
+    if (!fObject) return;
+    CDataPipe pipe(fObject);
+    FillPipeSizes(pipe);
+    pipe.SnapPipeSize();
+  }
+  void FillPipeSizes() {
+    if (!fObject) return;
+    CDataPipe pipe(fObject);
+    FillPipeSizes(pipe);
   }
   // The sizes of the shown pipe's type, in the small-length unit.
-  void FillPipeSizes() {
-    if (!fObject || !fPipeSize) return;
+  void FillPipeSizes(CDataPipe& pipe) {
     std::vector<std::pair<double, TXString>> sizes;
-    CDataPipe(fObject).GetSizeChoices(sizes);
+    pipe.GetSizeChoices(sizes);
+    if (!fPipeSize) return;
     fPipeSize->GetPlainChoices().clear();
     for (auto& [v, text] : sizes) fPipeSize->GetPlainChoices().push_back({v, text});
     fPipeSize->MarkChoicesChanged();

@@ -72,7 +72,7 @@ void Report(IDocumentFreezerAsserter* asserter, const std::string& message, SSou
 int16_t TypeOf(KDObjectHandle h) { return h && gSDK ? gSDK->GetObjectType(h) : int16_t(0); }
 KDObjectHandle Next(KDObjectHandle h) { return gSDK ? gSDK->GetNextObject(h) : nullptr; }
 KDObjectHandle FirstMember(KDObjectHandle h) { return gSDK ? gSDK->GetFirstMemberObject(h) : nullptr; }
-KDObjectHandle FirstAux(KDObjectHandle h) { return JD_FirstAuxObject(gHostCallBack, h); }
+KDObjectHandle FirstAux(KDObjectHandle h) { return gSDK ? gSDK->GetFirstAuxObject(h) : nullptr; }
 TXString NameOf(KDObjectHandle h) {
   TXString name;
   if (h && gSDK) gSDK->GetObjectName(h, name);
@@ -575,7 +575,7 @@ class CPrimitiveSymbolDef : public CPrimitiveGroup {
                         AssertShort(stream, fType, "fType", asserter, YD_HERE) &&
                         AssertShort(stream, fInsertMode, "fInsertMode", asserter, YD_HERE) &&
                         AssertShort(stream, fBreakMode, "fBreakMode", asserter, YD_HERE) &&
-                        AssertBool(stream, fInsertAsGroup, "fInsertAsGroup", asserter, YD_HERE) &&
+                        AssertByte(stream, fInsertAsGroup, "fInsertAsGroup", asserter, YD_HERE) &&
                         AssertAux(stream, level, asserter) && AssertChildren(stream, level, asserter)))
       return false;
     return AssertTag(stream, "SDef:E", asserter, YD_HERE);
@@ -708,8 +708,8 @@ class CPrimitivePolygon2D : public CPrimitive {
     if (!AssertTag(stream, "Pl2D:B", asserter, YD_HERE)) return false;
     if (level <= 0) {
       if (!AssertAuxClassAttributes(stream, level, asserter) ||
-          !AssertBool(stream, fIsPolyline, "fIsPolyline", asserter, YD_HERE) ||
-          !AssertBool(stream, fPoly2D.IsClosed(), "fPoly2D.IsClosed()", asserter, YD_HERE) ||
+          !AssertByte(stream, fIsPolyline, "fIsPolyline", asserter, YD_HERE) ||
+          !AssertByte(stream, fPoly2D.IsClosed(), "fPoly2D.IsClosed()", asserter, YD_HERE) ||
           !AssertCount(stream, fPoly2D.GetVertexCount(), "Poly line vertex count doesn't match", asserter, YD_HERE))
         return false;
       for (size_t i = 0; i < fPoly2D.GetVertexCount(); ++i) {
@@ -719,7 +719,7 @@ class CPrimitivePolygon2D : public CPrimitive {
           return false;
         if (fIsPolyline &&
             !(AssertShort(stream, int16_t(fPoly2D.GetVertexType(i)), "vertexType", asserter, YD_HERE) &&
-              AssertBool(stream, fPoly2D.GetVertexVisible(i), "vertexVisible", asserter, YD_HERE)))
+              AssertByte(stream, fPoly2D.GetVertexVisible(i), "vertexVisible", asserter, YD_HERE)))
           return false;
       }
     }
@@ -754,8 +754,8 @@ class CPrimitiveFormat : public CPrimitive {
   bool Assert(IStdFile* stream, int level, IDocumentFreezerAsserter* asserter) override {
     if (!AssertTag(stream, "Form:B", asserter, YD_HERE)) return false;
     if (level <= 0 && !(AssertString(stream, fName, "fName", asserter, YD_HERE) &&
-                        AssertBool(stream, fIsParametric, "fIsParametric", asserter, YD_HERE) &&
-                        AssertBool(stream, fIsVisible, "fIsVisible", asserter, YD_HERE) &&
+                        AssertByte(stream, fIsParametric, "fIsParametric", asserter, YD_HERE) &&
+                        AssertByte(stream, fIsVisible, "fIsVisible", asserter, YD_HERE) &&
                         AssertFieldEntries(stream, fFields, "Format parameters count doesn't match", asserter)))
       return false;
     return AssertTag(stream, "Form:E", asserter, YD_HERE);
@@ -788,7 +788,7 @@ class CPrimitiveRecord : public CPrimitive {
   bool Assert(IStdFile* stream, int level, IDocumentFreezerAsserter* asserter) override {
     if (!AssertTag(stream, "Rec:B", asserter, YD_HERE)) return false;
     if (level <= 0 && !(AssertString(stream, fRecordName, "fRecordName", asserter, YD_HERE) &&
-                        AssertBool(stream, fIsParametric, "fIsParametric", asserter, YD_HERE) &&
+                        AssertByte(stream, fIsParametric, "fIsParametric", asserter, YD_HERE) &&
                         AssertFieldEntries(stream, fFields, "Record parameters count doesn't match", asserter)))
       return false;
     return AssertTag(stream, "Rec:E", asserter, YD_HERE);
@@ -822,7 +822,7 @@ class CPrimitivePolygon3D : public CPrimitive {
     if (!AssertTag(stream, "Pl3D:B", asserter, YD_HERE)) return false;
     if (level <= 0) {
       if (!AssertAuxClassAttributes(stream, level, asserter) || !AssertTextureAttributes(stream, level, asserter) ||
-          !AssertBool(stream, fPoly3D.IsClosed(), "fPoly3D.IsClosed()", asserter, YD_HERE) ||
+          !AssertByte(stream, fPoly3D.IsClosed(), "fPoly3D.IsClosed()", asserter, YD_HERE) ||
           !AssertCount(stream, fPoly3D.GetVertexCount(), "Poly line vertex count doesn't match", asserter, YD_HERE))
         return false;
       for (size_t i = 0; i < fPoly3D.GetVertexCount(); ++i) {
@@ -913,8 +913,8 @@ class CPrimitiveMesh : public CPrimitive {
   }
 
   static bool AssertMesh(IStdFile* stream, IMeshObjectData& d, IDocumentFreezerAsserter* asserter) {
-    bool ok = AssertBool(stream, d.HasVertexUVCoords(), "meshData->HasVertexUVCoords()", asserter, YD_HERE) &&
-              AssertBool(stream, d.HasVertexNormals(), "meshData->HasVertexNormals()", asserter, YD_HERE);
+    bool ok = AssertByte(stream, d.HasVertexUVCoords(), "meshData->HasVertexUVCoords()", asserter, YD_HERE) &&
+              AssertByte(stream, d.HasVertexNormals(), "meshData->HasVertexNormals()", asserter, YD_HERE);
     const uint64_t vertices = d.GetVertexCount();
     ok = AssertMeshCount(stream, vertices, !ok, "mesh vertex count doesn't match", asserter, YD_HERE);
     for (uint64_t i = 0; i < vertices && ok; ++i) {
@@ -931,7 +931,7 @@ class CPrimitiveMesh : public CPrimitive {
     }
     ok = ok && AssertShort(stream, d.GetMeshSmoothing(), "meshSmoothing", asserter, YD_HERE) &&
          AssertDouble(stream, d.GetCreaseAngle(), "creaseAngle", asserter, YD_HERE) &&
-         AssertBool(stream, d.HasFaceTextures(), "meshData->HasFaceTextures()", asserter, YD_HERE);
+         AssertByte(stream, d.HasFaceTextures(), "meshData->HasFaceTextures()", asserter, YD_HERE);
     const uint64_t faces = d.GetFaceCount();
     ok = AssertMeshCount(stream, faces, !ok, "mesh faces count doesn't match", asserter, YD_HERE);
     // A face whose index count differs is reported; an index that differs

@@ -1,0 +1,33 @@
+#include "GZShapes.h"
+
+#include "HostRoutines.h"
+#include "ModuleLink.h"
+#include "kx/kxgeom2d.h"
+#include "kx/kxlines.h"
+#include "ydfc/math/PolyVertexReader.h"
+#include "ydfc/math/YDPoint2D.h"
+
+namespace gz_shapes {
+
+WorldPt Along(const WorldPt& from, const WorldPt& to, double d) {
+  if (kx_points_equal_2d(from, to)) return from;
+  WorldPt moved{}, unused{};
+  kx_extend_segment(from, to, -d, 0, moved, unused);
+  return moved;
+}
+
+WorldPt Rotate(const WorldPt& p, const WorldPt& c, double degrees) {
+  YDFC::Math::YDPoint2D q(p);
+  // The SDK turns clockwise for a positive angle.
+  q.RotateAroundDeg(YDFC::Math::YDPoint2D(c), -degrees);
+  return *q.AsHostPoint();
+}
+
+KDObjectHandle Octagon(const WorldPt& c, double acrossFlats, double rotation) {
+  KDObjectHandle h = JD_CreatePolygon(gHostCallBack);
+  if (!h) return nullptr;
+  YDFC::Math::PolyVertexReader(gHostCallBack, h).MakeRegularPolygon(c, 8, (acrossFlats / 2) * 100 / 92.36, 22.5 + rotation);
+  return h;
+}
+
+}  // namespace gz_shapes
