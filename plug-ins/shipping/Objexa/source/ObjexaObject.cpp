@@ -44,11 +44,6 @@ const ParamEntryByName* Parameters() {
   return table;
 }
 
-const ChoiceEntryByName* Choices() {
-  static const ChoiceEntryByName table[] = {{0, "", nullptr, nullptr}};
-  return table;
-}
-
 class CObjObjexa_EventSink : public YDParametric_EventSink {
  public:
   using YDParametric_EventSink::YDParametric_EventSink;
@@ -115,7 +110,7 @@ void CExtObjObjexa::CreateProvider() {
     SetProducedProvider(new (std::nothrow) CExtObjObjexa_ShapePane(this));
 }
 
-CExtObjObjexa::CExtObjObjexa(CallBackBlock* block) : YDExtensionParametric(block, kDefinition, Parameters(), Choices()) {}
+CExtObjObjexa::CExtObjObjexa(CallBackBlock* block) : YDExtensionParametric(block, kDefinition, Parameters(), nullptr) {}
 CExtObjObjexa::~CExtObjObjexa() = default;
 
 const TXString& CExtObjObjexa::GetUniversalName() {

@@ -924,10 +924,9 @@ void CObjexaProvider::UpdatePlacedObjects(TXString& documentName, bool& document
     gSDK->EndUndoEvent();
     return;
   }
-  // The user must confirm a choice; a host that cannot show the dialog at
-  // all (no answer but cancel, again and again) is not asked for ever.
+  // The user must confirm a choice: the dialog comes back until they do.
   int32_t choice = -1;
-  for (int attempt = 0; attempt < 20 && choice < 0; ++attempt) {
+  while (choice < 0) {
     UI::CDlgUpdateObjexas dialog;
     if (dialog.RunDialogLayout(TXString("UpdateObjexas")) == 1) {
       choice = 1;
@@ -943,8 +942,9 @@ void CObjexaProvider::UpdatePlacedObjects(TXString& documentName, bool& document
   if (choice == 2) {
     // "SkipUpdate" = 1 in the document's update options, written once.
     if (KDObjectHandle header = gSDK->GetDrawingHeader()) {
-      YDFC::Tools::YDDataSerializerSimple options(header, kUpdateOptionsTag);
-      if (!options.Load()) {
+      // An existing block stays as it is, readable or not.
+      if (!gSDK->FindAttachedData(header, kUpdateOptionsTag)) {
+        YDFC::Tools::YDDataSerializerSimple options(header, kUpdateOptionsTag);
         options.SetInt32(kUpdateGroup, 0, 1);
         options.Save(true);
         documentChanged = false;
@@ -981,8 +981,14 @@ void CObjexaProvider::UpdatePlacedObjects(TXString& documentName, bool& document
           std::vector<KDObjectHandle> old;
           for (KDObjectHandle m = gSDK->GetFirstMemberObject(o); m; m = gSDK->GetNextObject(m)) old.push_back(m);
           for (KDObjectHandle m : old) DeleteWithUndo(m);
-          // The object's recalculation puts the instance of its geometry
-          // symbol back.
+          const TXString geometry =
+              YDFC::YDObjects::YDParametricObj(o).GetParamString(TXString("__SymbolName")) + TXString("_geom");
+          if (KDObjectHandle instance = JD_PlaceSymbol(gHostCallBack, geometry, WorldPt{0, 0}, 0)) {
+            gSDK->ResetObject(instance);
+            KDObjectHandle group = gSDK->CreateGroup();
+            gSDK->AddObjectToContainer(instance, group);
+            gSDK->AddObjectToContainer(group, o);
+          }
           gSDK->ResetObject(o);
         }
       }

@@ -271,13 +271,17 @@ if found:
 base = PRELUDE + ["tool ObjexaTool"] + browse("chair-01/model", "chair-01/info") + \
        ["tool-click 1000 1000", "tool-complete as chair", "tool-end",
         "format-default Objexa __Version 2200", "format-default Objexa ProductName Chair"]
-for name, script, expect in (("update-all", "ok", 1), ("mark-current", "set 6 false; set 9 true; ok", 3),
-                              ("skip", "set 6 false; set 8 true; ok", 2)):
-    text, dump, out = run("docupdate-" + name, base + [
-        "dialog-script " + script, "tool ObjexaTool", "tool-end", "dialog-script ok",
+# The dialog closed without its confirming button, however often, comes back
+# until the user confirms a choice.
+for name, scripts, expect in (("update-all", ["ok"], 1), ("mark-current", ["set 6 false; set 9 true; ok"], 3),
+                               ("skip", ["set 6 false; set 8 true; ok"], 2),
+                               ("confirm-late", ["cancel"] * 45 + ["ok"], 1)):
+    text, dump, out = run("docupdate-" + name, base + ["dialog-script " + script for script in scripts] + [
+        "tool ObjexaTool", "tool-end", "dialog-script ok",
         "tool ObjexaTool", "tool-end", "dialog-dump all", "dump-json docupdate-%s.json" % name])
     runs = re.findall(r'dialog \d+ "Update Catalogue Objects".*runs (\d+)', text)
-    check(runs == ["1"], "docupdate %s: the question comes once, the current document is not asked: %s" % (name, runs))
+    check(runs == ["1"] * len(scripts),
+          "docupdate %s: the question comes until confirmed, the current document is not asked: %s" % (name, runs))
     fmt = named(dump, "Objexa")
     version = [f["default"] for f in fmt[0].get("fields", []) if f["name"] == "__Version"] if fmt else []
     check(version == ([2200] if expect == 2 else [2300]),
