@@ -183,9 +183,28 @@ OdRxClass* odrxGetClass(const OdString& name);
 
 // ---- life cycle ----
 
+namespace Oda {
+// The access a file is asked for (`accessFile`).
+enum FileAccessMode : uint32_t { kFileRead = 0x80000000u, kFileWrite = 0x40000000u };
+}  // namespace Oda
+
+// The application's system services: file access and module loading.
 class ExSystemServices {
  public:
   virtual ~ExSystemServices() = default;
+  // Whether the file at `path` can be opened with the access asked (a
+  // combination of Oda::FileAccessMode): read needs a readable regular
+  // file, write a writable one or a writable folder to make it in.
+  virtual bool accessFile(const OdString& path, uint32_t access) const;
+};
+
+// A kit object that lives as a static: counting references does nothing.
+template <class T>
+class OdStaticRxObject : public T {
+ public:
+  using T::T;
+  void addRef() {}
+  void release() {}
 };
 
 void odrxInitialize(ExSystemServices* services);
@@ -193,21 +212,62 @@ void odrxUninitialize();
 void odgsInitialize();
 void odgsUninitialize();
 bool odrxIsInitialized();
+// The services handed to the last odrxInitialize; null after odrxUninitialize.
+ExSystemServices* odrxSystemServices();
+// How often the run-time and the graphics system were shut down.
+int odrxUninitializeCount();
+int odgsUninitializeCount();
+// The kit's static data goes: its modules are unloaded. The last thing an
+// application's services object does.
+void odCleanUpStaticData();
 
-// The kit's own modules: "TB_Base", "TB_Loader" and "TB_ExLabelUtils";
-// loading any other name raises OdError.
-class OdRxDynamicLinker {
+// A loaded kit module. The linker holds one reference while it is loaded.
+class OdRxModule : public OdRxObject {
  public:
-  void loadModule(const OdString& name);
-  bool isLoaded(const OdString& name) const;
-  void unloadAll() { fLoaded.clear(); }
+  explicit OdRxModule(OdString name) : fName(std::move(name)) {}
+  const OdString& moduleName() const { return fName; }
 
  private:
-  std::vector<OdString> fLoaded;
+  OdString fName;
+};
+
+// The kit's own modules: "TB_Base", "TB_Loader" and "TB_ExLabelUtils";
+// loading any other name, or one made unavailable, raises OdError. Loading
+// "TB_ExLabelUtils" attaches the label utilities to OdBmObject's class.
+class OdRxDynamicLinker {
+ public:
+  // The module with one more reference, which the caller releases.
+  OdRxModule* loadModule(const OdString& name, bool silent = true);
+  bool isLoaded(const OdString& name) const;
+  // The loaded module (no reference added) and the silent flag of its last load.
+  OdRxModule* loadedModule(const OdString& name) const;
+  bool loadedSilently(const OdString& name) const;
+  void unloadAll();
+  // A module that cannot be found (a kit installed without it).
+  void setAvailable(const OdString& name, bool available);
+
+ private:
+  struct Loaded {
+    OdString name;
+    OdRxModule* module;
+    bool silent;
+  };
+  std::vector<Loaded> fLoaded;
+  std::vector<OdString> fUnavailable;
 };
 OdRxDynamicLinker* odrxDynamicLinker();
 
-// The label utilities take the folder of the host's Revit templates.
+// The label utilities, a protocol extension of OdBmObject's class: they
+// take the folder of the host's Revit templates.
+class OdBmLabelUtilsPE : public OdRxObject {
+ public:
+  static OdRxClass* desc();
+  OdRxClass* isA() const override { return desc(); }
+  // The object as label utilities; OdError_NotThatKindOfClass when it is
+  // none (or null).
+  static OdBmLabelUtilsPE* cast(OdRxObject* object);
+  virtual void setResourceFolder(const OdString& folder);
+};
 void odbmSetLabelUtilsFolder(const OdString& folder);
 OdString odbmLabelUtilsFolder();
 
@@ -1391,9 +1451,16 @@ class OdBmTransaction {
 };
 
 // Reads and writes the kit's model files.
+class OdGiTextStyle;
+
 class OdExBimHostAppServices {
  public:
   virtual ~OdExBimHostAppServices() = default;
+  // The font to draw a text of a missing font in: the font itself.
+  virtual OdString getSubstituteFont(const OdString& fontName, int fontType) const { return fontName; }
+  // The font to draw one character of a style in that its font lacks: the
+  // style's font.
+  virtual OdString getSubstituteFontByChar(const OdGiTextStyle& style, char16_t character, bool& isShx) const;
   // Readable at all (`full` false) or fully supported (`full` true).
   bool isFileVersionSupported(const OdString& path, bool full) const;
   // The database of the file, or null when the file cannot be opened; a
@@ -1401,7 +1468,9 @@ class OdExBimHostAppServices {
   OdBmDatabasePtr readFile(const OdString& path, int shareMode = 64) const;
   // Writes the model to a temporary name beside the path and renames it,
   // so that a failure leaves no half-written file; raises OdError.
-  void writeFile(const OdString& path, const OdBmDatabase& db) const;
+  // `overwriteTemplate` false: a model read from a template is written as a
+  // new file and leaves the template as it was.
+  void writeFile(const OdString& path, const OdBmDatabase& db, bool overwriteTemplate = false) const;
   // A model from memory (the fuzz target and the tests); raises OdError.
   OdBmDatabasePtr readText(const std::string& text, const OdString& folder) const;
   std::string writeText(const OdBmDatabase& db) const;

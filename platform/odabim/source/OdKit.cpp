@@ -38,9 +38,11 @@ std::string TextOf(OdResult code) {
 
 // Every class by name, owned here; the kit's own classes are made on first
 // use and live until the process ends.
+// The class registry and the linker live until the process ends, so that
+// an application's static services object can still clean up after them.
 std::map<std::string, std::unique_ptr<OdRxClass>>& Classes() {
-  static std::map<std::string, std::unique_ptr<OdRxClass>> classes;
-  return classes;
+  static auto* classes = new std::map<std::string, std::unique_ptr<OdRxClass>>;
+  return *classes;
 }
 
 OdRxClass* KitClass(const char* name, OdRxClass* parent) {
@@ -52,6 +54,8 @@ OdRxClass* KitClass(const char* name, OdRxClass* parent) {
 
 bool gRx = false, gGs = false;
 OdString gLabelFolder;
+ExSystemServices* gSystemServices = nullptr;
+int gRxDowns = 0, gGsDowns = 0;
 
 }  // namespace
 
@@ -348,8 +352,9 @@ OdRxClass* odrxGetClass(const OdString& name) {
   return found == classes.end() ? nullptr : found->second.get();
 }
 
-void odrxInitialize(ExSystemServices*) {
+void odrxInitialize(ExSystemServices* services) {
   gRx = true;
+  gSystemServices = services;
   // The element classes exist from start-up on, so that extensions can be
   // attached before the first file is read.
   OdBmSWall::desc();
@@ -418,27 +423,74 @@ bool OdBmFamilyBase::getParam(int64_t paramId, double& number) const {
 
 void odrxUninitialize() {
   gRx = false;
+  gSystemServices = nullptr;
+  ++gRxDowns;
   OdBmDatabase::desc()->delX(OdDbBaseDatabasePE::desc());
   odrxDynamicLinker()->unloadAll();
 }
 void odgsInitialize() { gGs = true; }
-void odgsUninitialize() { gGs = false; }
+void odgsUninitialize() {
+  gGs = false;
+  ++gGsDowns;
+}
 bool odrxIsInitialized() { return gRx; }
+ExSystemServices* odrxSystemServices() { return gSystemServices; }
+int odrxUninitializeCount() { return gRxDowns; }
+int odgsUninitializeCount() { return gGsDowns; }
+void odCleanUpStaticData() { odrxDynamicLinker()->unloadAll(); }
 
-void OdRxDynamicLinker::loadModule(const OdString& name) {
+namespace {
+OdBmLabelUtilsPE gLabelUtils;
+}  // namespace
+
+OdRxModule* OdRxDynamicLinker::loadModule(const OdString& name, bool silent) {
   static const char* const kModules[] = {"TB_Base", "TB_Loader", "TB_ExLabelUtils"};
   if (!gRx) throw OdError(eNotHandled, "kit not initialised");
   bool known = std::any_of(std::begin(kModules), std::end(kModules), [&](const char* m) { return name == m; });
-  if (!known) throw OdError(eFileNotFound, name);
-  if (!isLoaded(name)) fLoaded.push_back(name);
+  if (!known || std::find(fUnavailable.begin(), fUnavailable.end(), name) != fUnavailable.end())
+    throw OdError(eFileNotFound, name);
+  auto found = std::find_if(fLoaded.begin(), fLoaded.end(), [&](const Loaded& l) { return l.name == name; });
+  if (found == fLoaded.end()) {
+    fLoaded.push_back({name, new OdRxModule(name), silent});
+    found = fLoaded.end() - 1;
+    if (name == "TB_ExLabelUtils") OdBmObject::desc()->addX(OdBmLabelUtilsPE::desc(), &gLabelUtils);
+  }
+  found->silent = silent;
+  found->module->addRef();
+  return found->module;
 }
-bool OdRxDynamicLinker::isLoaded(const OdString& name) const {
-  return std::find(fLoaded.begin(), fLoaded.end(), name) != fLoaded.end();
+bool OdRxDynamicLinker::isLoaded(const OdString& name) const { return loadedModule(name) != nullptr; }
+OdRxModule* OdRxDynamicLinker::loadedModule(const OdString& name) const {
+  auto found = std::find_if(fLoaded.begin(), fLoaded.end(), [&](const Loaded& l) { return l.name == name; });
+  return found == fLoaded.end() ? nullptr : found->module;
+}
+bool OdRxDynamicLinker::loadedSilently(const OdString& name) const {
+  auto found = std::find_if(fLoaded.begin(), fLoaded.end(), [&](const Loaded& l) { return l.name == name; });
+  return found != fLoaded.end() && found->silent;
+}
+void OdRxDynamicLinker::unloadAll() {
+  for (Loaded& l : fLoaded) {
+    if (l.name == "TB_ExLabelUtils") OdBmObject::desc()->delX(OdBmLabelUtilsPE::desc());
+    l.module->release();
+  }
+  fLoaded.clear();
+}
+void OdRxDynamicLinker::setAvailable(const OdString& name, bool available) {
+  fUnavailable.erase(std::remove(fUnavailable.begin(), fUnavailable.end(), name), fUnavailable.end());
+  if (!available) fUnavailable.push_back(name);
 }
 OdRxDynamicLinker* odrxDynamicLinker() {
-  static OdRxDynamicLinker linker;
-  return &linker;
+  static auto* linker = new OdRxDynamicLinker;
+  return linker;
 }
+
+OdRxClass* OdBmLabelUtilsPE::desc() { return KitClass("OdBmLabelUtilsPE", OdRxObject::desc()); }
+OdBmLabelUtilsPE* OdBmLabelUtilsPE::cast(OdRxObject* object) {
+  if (!object || !object->isKindOf(desc()))
+    throw OdError_NotThatKindOfClass(object ? object->isA()->name() : OdString("null"), desc()->name());
+  return static_cast<OdBmLabelUtilsPE*>(object);
+}
+void OdBmLabelUtilsPE::setResourceFolder(const OdString& folder) { gLabelFolder = folder; }
 
 void odbmSetLabelUtilsFolder(const OdString& folder) { gLabelFolder = folder; }
 OdString odbmLabelUtilsFolder() { return gLabelFolder; }

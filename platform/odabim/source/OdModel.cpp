@@ -1325,7 +1325,7 @@ std::string OdExBimHostAppServices::writeText(const OdBmDatabase& db) const {
   return model.dump(1);
 }
 
-void OdExBimHostAppServices::writeFile(const OdString& path, const OdBmDatabase& db) const {
+void OdExBimHostAppServices::writeFile(const OdString& path, const OdBmDatabase& db, bool keepBackup) const {
   std::filesystem::path target(path.str());
   std::filesystem::path temporary = target;
   temporary += ".writing";
@@ -1343,9 +1343,37 @@ void OdExBimHostAppServices::writeFile(const OdString& path, const OdBmDatabase&
     }
   }
   std::error_code error;
+  if (keepBackup && std::filesystem::is_regular_file(target, error)) {
+    std::filesystem::path backup = target;
+    backup += ".bak";
+    std::filesystem::copy_file(target, backup, std::filesystem::copy_options::overwrite_existing, error);
+  }
   std::filesystem::rename(temporary, target, error);
   if (error) {
     std::filesystem::remove(temporary, error);
     throw OdError(eFileWriteError, path);
   }
+}
+
+OdString OdExBimHostAppServices::getSubstituteFontByChar(const OdGiTextStyle& style, char16_t, bool& isShx) const {
+  isShx = false;
+  return style.font();
+}
+
+bool ExSystemServices::accessFile(const OdString& path, uint32_t access) const {
+  namespace fs = std::filesystem;
+  std::error_code error;
+  const fs::path file(path.str());
+  if (access & Oda::kFileRead) {
+    if (!fs::is_regular_file(file, error)) return false;
+    std::ifstream in(file, std::ios::binary);
+    if (!in) return false;
+  }
+  if (access & Oda::kFileWrite) {
+    const auto status = fs::status(file, error);
+    const fs::path where = fs::exists(status) ? file : file.parent_path().empty() ? fs::path(".") : file.parent_path();
+    const auto perms = fs::status(where, error).permissions();
+    if (error || (perms & fs::perms::owner_write) == fs::perms::none) return false;
+  }
+  return true;
 }

@@ -1,8 +1,8 @@
 // The Revit module's entry: its import, batch import and export commands,
 // the "RevitEntity" object, its script
 // functions and its service, registered,
-// created and destroyed by class identifier. The kit is shut down when the
-// host shuts the module down.
+// created and destroyed by class identifier. The kit goes with the script
+// library: it is shut down when the host destroys that extension.
 #include <new>
 
 #include "HostServices.h"
@@ -68,9 +68,6 @@ YD_ENTRY_POINT int plugin_module_main(int action, void* moduleInfo, const YDIID&
         if (auto* service = dynamic_cast<RevitImport::CImportExportRevitImpl*>(inOut)) delete service;
         else result = kYDEntryFailed;
       }
-      break;
-    case kYDActionShutDown:
-      RevitImport::CRevitServices::Stop();
       break;
     default:
       break;

@@ -32,6 +32,7 @@
 #include "revitimport/RevitImportOptionsDlg.h"
 #include "revitimport/RevitProgress.h"
 #include "revitimport/RevitScriptFunctions.h"
+#include "revitimport/RevitService.h"
 #include "revitimport/RevitView.h"
 #include "ydhost/Choosers.h"
 #include "ydhost/Clock.h"
@@ -303,6 +304,95 @@ TEST_F(RevitImportTest, TheKitGoesWithTheScriptLibrary) {
     EXPECT_FALSE(RvtProtocolExtension::IsInitialized());
     EXPECT_FALSE(odrxIsInitialized());
   }
+}
+
+// One services object carries both sides of the kit: the system side the
+// run-time was started on, the host side that reads files. Modules load
+// with their silent flags and keep no reference of the start-up's; a
+// character a font lacks is drawn in no other font.
+TEST_F(RevitImportTest, KitStartUpRunsOnTheModulesOneServicesObject) {
+  ASSERT_TRUE(CRevitServices::Start());
+  EXPECT_EQ(odrxSystemServices(), &CRevitServices::SystemServices());
+  EXPECT_EQ(dynamic_cast<ExSystemServices*>(&CRevitServices::HostServices()), &CRevitServices::SystemServices());
+  const struct {
+    const char* module;
+    bool silent;
+  } modules[] = {{"TB_Base", true}, {"TB_Loader", false}, {"TB_ExLabelUtils", true}};
+  for (const auto& m : modules) {
+    OdRxModule* loaded = odrxDynamicLinker()->loadedModule(m.module);
+    ASSERT_TRUE(loaded) << m.module;
+    EXPECT_EQ(loaded->numRefs(), 1) << m.module;  // the linker's own, no other
+    EXPECT_EQ(odrxDynamicLinker()->loadedSilently(m.module), m.silent) << m.module;
+  }
+  bool isShx = true;
+  const OdGiTextStyle style(OdString("Sans"));
+  EXPECT_EQ(OdExBimHostAppServices().getSubstituteFontByChar(style, u'x', isShx).str(), "Sans");
+  EXPECT_EQ(CRevitServices::HostServices().getSubstituteFontByChar(style, u'x', isShx).str(), "");
+}
+
+// A start-up that fails at the label module: one alert with the kit's
+// description, the remaining steps skipped, the library made all the same;
+// its destruction still shuts graphics and run-time down, once each. A
+// second library runs the whole start-up again.
+TEST_F(RevitImportTest, KitStartUpFailureIsShownAndShutDownStillRuns) {
+  CRevitServices::Stop();
+  odrxDynamicLinker()->setAvailable("TB_ExLabelUtils", false);
+  auto* library = new CExtRevitImpInit(gHostCallBack);
+  odrxDynamicLinker()->setAvailable("TB_ExLabelUtils", true);
+  const auto alerts = Alerts();
+  ASSERT_EQ(alerts.size(), 1u);
+  EXPECT_EQ(alerts[0].rfind(u"\nTeigha(R) BIM Error: ", 0), 0u);
+  EXPECT_NE(alerts[0].find(u"TB_ExLabelUtils"), std::u16string::npos);
+  EXPECT_FALSE(CRevitServices::IsStarted());
+  EXPECT_FALSE(RvtProtocolExtension::IsInitialized());
+  EXPECT_TRUE(odrxIsInitialized());  // the steps before the failure stand
+  const int rxDowns = odrxUninitializeCount(), gsDowns = odgsUninitializeCount();
+  delete library;
+  EXPECT_EQ(odrxUninitializeCount(), rxDowns + 1);
+  EXPECT_EQ(odgsUninitializeCount(), gsDowns + 1);
+  EXPECT_FALSE(odrxIsInitialized());
+
+  auto* first = new CExtRevitImpInit(gHostCallBack);
+  odbmSetLabelUtilsFolder(OdString());
+  auto* second = new CExtRevitImpInit(gHostCallBack);
+  EXPECT_FALSE(odbmLabelUtilsFolder().isEmpty());  // the second ran the sequence again
+  EXPECT_TRUE(RvtProtocolExtension::IsInitialized());
+  delete second;
+  delete first;
+}
+
+// The routine set is a second factory of the import/export service: it
+// registers the service, makes it only for the service's identifier and
+// deletes only what is given with that identifier.
+TEST_F(RevitImportTest, RoutineSetMakesAndReleasesTheService) {
+  struct Probe : YCOMImpl<IYDUnknown> {
+    bool* gone;
+    explicit Probe(bool* g) : gone(g) {}
+    ~Probe() override { *gone = true; }
+  };
+  const YDIID service = YDIID::FromString("{683D5C26-3B32-40B0-BFD0-A3EE595C8A4B}");
+  const YDIID other = YDIID::FromString("{00000000-1111-2222-3333-444444444444}");
+  ydhost::Module* own = host.Attach("routineset", &ModuleMain, &plugin_module_ver, &plugin_module_deinit);
+  CRevitImportRoutines routines;
+  EXPECT_EQ(routines.RegisterProviders(own), 0);
+  ASSERT_EQ(own->registrations.size(), 1u);
+  EXPECT_EQ(own->registrations[0].classID, service);
+  EXPECT_TRUE(own->registrations[0].provider);
+
+  bool kept = false;
+  IYDUnknown* sentinel = new Probe(&kept);
+  IYDUnknown* out = sentinel;
+  routines.CreateProvider(other, &out);
+  EXPECT_EQ(out, sentinel);  // another class: left alone
+  routines.CreateProvider(service, nullptr);  // nowhere to put it: nothing
+  routines.CreateProvider(service, &out);
+  ASSERT_NE(out, sentinel);
+  EXPECT_TRUE(dynamic_cast<CImportExportRevitImpl*>(out));
+  routines.ReleaseProvider(other, sentinel);
+  EXPECT_FALSE(kept);  // another identifier deletes nothing
+  routines.ReleaseProvider(service, out);
+  routines.ReleaseProvider(service, sentinel);
+  EXPECT_TRUE(kept);
 }
 
 TEST_F(RevitImportTest, ReadersAreFoundAfterTheKitRestarts) {

@@ -7,6 +7,7 @@
 #include <cstdint>
 
 #include "HostTypes.h"
+#include "IYDUnknown.h"
 #include "TXString.h"
 
 namespace YDFC::ExtensionSupport {
@@ -194,18 +195,22 @@ class YDPluginLibraryArgTable {
 };
 
 // The base of a module's routine object: Execute receives every call of the
-// library's functions with the function's index and the call's table.
+// library's functions with the function's index and the call's table. A
+// routine set may also serve as a factory of its module's providers; the
+// base registers, makes and releases none.
 class YDPluginLibraryRoutine {
  public:
   virtual ~YDPluginLibraryRoutine() = default;
   virtual void Reserved1() {}
   virtual int32_t Reserved2() { return 0; }
   virtual void Execute(int32_t functionIndex, YDPluginLibraryArgTable& table) = 0;
-  virtual int32_t Reserved4() { return 0; }
-  virtual void Reserved5(int64_t value, int64_t* out) {
-    if (out) *out = 0;
-  }
-  virtual void Reserved6() {}
+  // Registers the set's providers with the module information; 0.
+  virtual int32_t RegisterProviders(void* moduleInfo) { return 0; }
+  // A new provider of the class into `out`; `out` is left alone when the set
+  // makes no provider of that class.
+  virtual void CreateProvider(const YDIID& classID, IYDUnknown** out) {}
+  // Deletes a provider this set made for that class.
+  virtual void ReleaseProvider(const YDIID& classID, IYDUnknown* provider) {}
 };
 
 }  // namespace YDFC::ExtensionSupport

@@ -579,7 +579,7 @@ uint32_t CWorkspaceMenuMerger::AssignNewMenuShortcuts(IWorkspaceFile* file, cons
   // The default shortcut, when it has one the workspace leaves free.
   auto freeDefault = [&](const TXString& key) -> const ShortcutRecord* {
     auto at = defaults.find(key);
-    if (at == defaults.end() || !at->second.isAssigned || at->second.keyText.IsEmpty() || used.count(at->second))
+    if (at == defaults.end() || !at->second.isAssigned || used.count(at->second))
       return nullptr;
     return &at->second;
   };

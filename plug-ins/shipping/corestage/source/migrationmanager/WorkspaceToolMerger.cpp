@@ -89,12 +89,14 @@ uint32_t CWorkspaceToolMerger::VisitTools(IWorkspaceFile* file, const std::funct
         if (uint32_t e = set->GetTool(t, &tool, popup)) return e;
         if (uint32_t e = visit(tool.Get())) return e;
         int16_t members = 0;
-        if (popup && set->GetSubToolCount(tool.Get(), members) == 0)
+        if (popup) {
+          if (uint32_t e = set->GetSubToolCount(tool.Get(), members)) return e;
           for (int16_t m = 0; m < members; ++m) {
             YCOMPtr<IWorkspaceTool> member;
             if (uint32_t e = set->GetSubTool(tool.Get(), m, &member)) return e;
             if (uint32_t e = visit(member.Get())) return e;
           }
+        }
       }
     }
   }

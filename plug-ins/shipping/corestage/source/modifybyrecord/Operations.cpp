@@ -113,10 +113,10 @@ int32_t COperation::ReadApplyTo(const char* section) const {
 
 void COperation::SetObjectColor(KDObjectHandle object, int32_t applyTo, const CRGBColor& color) {
   YDObjectAttr attr(object);
-  // Only a colour that is set is recorded for undo; a kind outside 0 to 3
-  // changes nothing, yet the object is regenerated in every case.
+  // The object goes into the undo step and is regenerated whatever the
+  // kind; a kind outside 0 to 3 sets no colour.
+  gSDK->RecordObjectBeforeChange(object);
   if (applyTo >= kFillBack && applyTo <= kPenFore) {
-    gSDK->RecordObjectBeforeChange(object);
     switch (applyTo) {
       case kFillBack: attr.SetFillBackColor(color); break;
       case kFillFore: attr.SetFillForeColor(color); break;

@@ -268,7 +268,7 @@ bool CRevitExporter::ExportToFile(const TXString& path) {
   if (slash != std::string::npos) name = name.substr(slash + 1);
   CProgressController progress(CProgressController::kExport, TXString(name.c_str()));
   progress.Start();
-  if (CRevitServices::Start()) {
+  if (CRevitServices::EnsureStarted()) {
     const TXString templatePath = ExportTemplatePath(extension == "rfa");
     gProgressCancelled = false;
     progress.SetProgress(5, "Exporting");

@@ -44,9 +44,7 @@ bool IsImportLayer(KDObjectHandle layer) {
          *static_cast<const char*>(value) != 0;
 }
 
-struct KitServices : ExSystemServices {};
-KitServices gSystemServices;
-OdExBimHostAppServices gHostServices;
+OdStaticRxObject<CRevitServices> gServices;
 bool gStarted = false;
 
 }  // namespace
@@ -63,14 +61,32 @@ void KitAlert(const TXString& text) {
   if (gSDK) gSDK->ShowAlert(text, TXString(), false, TXString(), TXString(), TXString());
 }
 
+void KitError(const OdError& error) {
+  KitAlert(TXString("\nTeigha(R) BIM Error: ") + TXString(error.description().c_str()) + TXString("\n"));
+}
+void KitError() { KitAlert(TXString("\nTeigha(R) BIM Error: Unknown Error.\n")); }
+
 }  // namespace
 
+CRevitServices::~CRevitServices() { odCleanUpStaticData(); }
+
+OdString CRevitServices::getSubstituteFontByChar(const OdGiTextStyle&, char16_t, bool&) const { return OdString(); }
+
+CRevitServices& CRevitServices::Instance() { return gServices; }
+
 bool CRevitServices::Start() {
-  if (gStarted) return true;
+  gStarted = false;
   try {
-    odrxInitialize(&gSystemServices);
+    odrxInitialize(&SystemServices());
     odgsInitialize();
-    for (const char* module : {"TB_Base", "TB_Loader", "TB_ExLabelUtils"}) odrxDynamicLinker()->loadModule(module);
+    odrxDynamicLinker()->loadModule("TB_Base", true)->release();
+    odrxDynamicLinker()->loadModule("TB_Loader", false)->release();
+    OdRxModule* labelModule = odrxDynamicLinker()->loadModule("TB_ExLabelUtils", true);
+    struct Release {
+      OdRxModule* module;
+      ~Release() { module->release(); }
+    } releaseLabelModule{labelModule};
+    OdBmLabelUtilsPE* labels = OdBmLabelUtilsPE::cast(OdBmObject::desc()->getX(OdBmLabelUtilsPE::desc()));
     // The kit's label resources lie in the application's "Revit" folder;
     // without a folder service the kit keeps its own.
     using Yardlow::Filing::IFolderIdentifier;
@@ -78,39 +94,34 @@ bool CRevitServices::Start() {
       TXString path;
       if (folder->SetBySpecifier(kApplicationFolderSpecifier, false, TXString("Revit")) == 0 &&
           folder->GetFullPath(path) == 0)
-        odbmSetLabelUtilsFolder(OdString(path.GetStdString()));
+        labels->setResourceFolder(OdString(path.GetStdString()));
     }
     RvtProtocolExtension::Initialize();
     gStarted = true;
   } catch (const OdError& error) {
-    KitAlert(TXString("\nBIM Error: ") + TXString(error.description().c_str()) + TXString("\n"));
+    KitError(error);
   } catch (...) {
-    KitAlert(TXString("\nBIM Error: Unknown Error.\n"));
-  }
-  if (!gStarted) {
-    // What did start is shut down again, so that a later start begins afresh.
-    odgsUninitialize();
-    odrxUninitialize();
+    KitError();
   }
   return gStarted;
 }
 
+bool CRevitServices::EnsureStarted() { return gStarted || Start(); }
+
 void CRevitServices::Stop() {
-  if (!gStarted) return;
+  gStarted = false;
   try {
     RvtProtocolExtension::Uninitialize();
+    odgsUninitialize();
+    odrxUninitialize();
   } catch (const OdError& error) {
-    KitAlert(TXString("\nBIM Error: ") + TXString(error.description().c_str()) + TXString("\n"));
+    KitError(error);
   } catch (...) {
-    KitAlert(TXString("\nBIM Error: Unknown Error.\n"));
+    KitError();
   }
-  odgsUninitialize();
-  odrxUninitialize();
-  gStarted = false;
 }
 
 bool CRevitServices::IsStarted() { return gStarted; }
-OdExBimHostAppServices& CRevitServices::HostServices() { return gHostServices; }
 
 // ---- the driver ----
 
@@ -408,7 +419,7 @@ bool CRevitImporter::ImportFile(const TXString& path, const SRevitImportOptions&
   // The family marker: the family's symbol definition is still to be made.
   fState.familyInstancePending = fState.isFamilyFile;
   fState.familyContainer = nullptr;
-  if (!CRevitServices::Start()) return false;
+  if (!CRevitServices::EnsureStarted()) return false;
   CProgressController progress(CProgressController::kImport, TXString(p.filename().string().c_str()));
   // The batch run with its dialog shows each file's progress, and its user
   // may stop the run there.

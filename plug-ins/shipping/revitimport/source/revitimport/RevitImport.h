@@ -273,15 +273,30 @@ class RvtProtocolExtension {
 
 // ---- kit start-up ----
 
-// Starts the kit once (services, modules, readers) and shuts it down.
-class CRevitServices {
+// The module's kit services: the system side the kit runs on and the
+// host-application side that reads and writes databases. One static
+// instance per loaded module; its destruction cleans up the kit's static
+// data.
+class CRevitServices : public ExSystemServices, public OdExBimHostAppServices {
  public:
-  // Starts the kit once: its run-time, graphics, modules, label folder and
-  // the element readers. A kit error is shown and the start undone.
+  ~CRevitServices() override;
+  // Characters a font lacks are drawn in no other font.
+  OdString getSubstituteFontByChar(const OdGiTextStyle& style, char16_t character, bool& isShx) const override;
+
+  // Start-up: the kit's run-time on this object, graphics, its modules, the
+  // label folder and the element readers. A kit error is shown and the
+  // remaining steps skipped. Each call runs the whole sequence; true when
+  // it ran to its end.
   static bool Start();
+  // Starts the kit only when no start-up has run to its end yet.
+  static bool EnsureStarted();
+  // Shut-down: readers detached, graphics and run-time shut down; a kit
+  // error is shown and the remaining steps skipped.
   static void Stop();
   static bool IsStarted();
-  static OdExBimHostAppServices& HostServices();
+  static CRevitServices& Instance();
+  static OdExBimHostAppServices& HostServices() { return Instance(); }
+  static ExSystemServices& SystemServices() { return Instance(); }
 };
 
 // ---- the driver ----

@@ -54,6 +54,20 @@ void CRevitImportRoutines::Execute(int32_t index, YDPluginLibraryArgTable& table
   if (index >= 0 && index < 2 && std::strcmp(kRevitFunctions[index].name, "ImportRevit") == 0) ImportRevit(table);
 }
 
+int32_t CRevitImportRoutines::RegisterProviders(void* moduleInfo) {
+  RegisterProvider(Yardlow::Filing::IID_IImportExportRevit, moduleInfo, true);
+  return 0;
+}
+
+void CRevitImportRoutines::CreateProvider(const YDIID& classID, IYDUnknown** out) {
+  if (out && classID == Yardlow::Filing::IID_IImportExportRevit)
+    *out = new (std::nothrow) CImportExportRevitImpl(gHostCallBack);
+}
+
+void CRevitImportRoutines::ReleaseProvider(const YDIID& classID, IYDUnknown* provider) {
+  if (provider && classID == Yardlow::Filing::IID_IImportExportRevit) delete provider;
+}
+
 void CRevitImportRoutines::ImportRevit(YDPluginLibraryArgTable& table) {
   using namespace Yardlow::Filing;
   // A text argument (type 22), not a string one: read from its record.

@@ -22,9 +22,14 @@ class CExtRevitImpInit : public YDFC::ExtensionSupport::YDExtensionYSFunctions {
   TXString fUniversalName;
 };
 
+// The routine set; it also makes and releases the module's import/export
+// service, as a second factory beside the module's entry.
 class CRevitImportRoutines : public YDFC::ExtensionSupport::YDPluginLibraryRoutine {
  public:
   void Execute(int32_t index, YDFC::ExtensionSupport::YDPluginLibraryArgTable& table) override;
+  int32_t RegisterProviders(void* moduleInfo) override;
+  void CreateProvider(const YDIID& classID, IYDUnknown** out) override;
+  void ReleaseProvider(const YDIID& classID, IYDUnknown* provider) override;
   static void ImportRevit(YDFC::ExtensionSupport::YDPluginLibraryArgTable& table);
 };
 
