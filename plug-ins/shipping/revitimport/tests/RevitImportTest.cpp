@@ -991,13 +991,13 @@ TEST(RevitImportHelpers, TextsAreCutOnCharacterBoundaries) {
   // Symbol names: 58 characters at most, a character outside the basic
   // plane (two UTF-16 units) never split.
   TXString longName(std::string(60, 'a').c_str());
-  CRevitElement_Reader::LimitNameLength(longName);
+  CRevitElement_Reader::TruncateSymbolName(longName);
   EXPECT_EQ(longName.GetLength(), 58u);
   TXString pair((std::string(57, 'b') + "\xF0\x9F\x98\x80" + "cc").c_str());
-  CRevitElement_Reader::LimitNameLength(pair);
+  CRevitElement_Reader::TruncateSymbolName(pair);
   EXPECT_EQ(pair.GetLength(), 57u);
   TXString shortName("Table - Table 1200");
-  CRevitElement_Reader::LimitNameLength(shortName);
+  CRevitElement_Reader::TruncateSymbolName(shortName);
   EXPECT_EQ(shortName, TXString("Table - Table 1200"));
   // Request texts: 2047 bytes at most, never half a character.
   HostRequestArgs record;

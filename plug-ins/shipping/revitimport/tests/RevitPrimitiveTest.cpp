@@ -199,7 +199,7 @@ TEST_F(RevitPrimitiveTest, EveryKindOfDimensionIsTakenAndMakesNothing) {
     OdRxObject* reader = e->queryX(CRevitElement_Reader::desc());
     ASSERT_TRUE(reader);
     EXPECT_NE(reader, OdBmElement::desc()->getX(CRevitElement_Reader::desc()));
-    EXPECT_TRUE(static_cast<CRevitElement_Reader*>(reader)->ReadElement(*e));
+    EXPECT_TRUE(static_cast<CRevitElement_Reader*>(reader)->ImportElement(*e));
     readers.push_back(reader);
   }
   ASSERT_EQ(readers.size(), 5u);
@@ -306,7 +306,7 @@ TEST_F(RevitPrimitiveTest, OpeningReadersRefuseOtherClasses) {
     auto* reader = static_cast<CRevitElement_Reader*>(cls->getX(CRevitElement_Reader::desc()));
     ASSERT_TRUE(reader) << cls->name().str();
     reader->SetImportState(&state);
-    EXPECT_THROW(reader->ReadElement(plain), OdError_NotThatKindOfClass) << cls->name().str();
+    EXPECT_THROW(reader->ImportElement(plain), OdError_NotThatKindOfClass) << cls->name().str();
   }
   EXPECT_TRUE(state.shaftOpeningSketchIds.empty());
 }

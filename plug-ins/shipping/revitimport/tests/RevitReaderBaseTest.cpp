@@ -27,7 +27,7 @@ class RevitReaderBaseTest : public RevitImportTest {
   void SetUp() override {
     RevitImportTest::SetUp();
     ASSERT_TRUE(CRevitServices::Start());
-    reader.SetFileImport(&state);
+    reader.SetImportState(&state);
   }
   OdBmDatabasePtr Read(const std::string& model) {
     OdExBimHostAppServices services;
@@ -103,7 +103,7 @@ TEST_F(RevitReaderBaseTest, ALevelsLayerIsChosenMadeActiveMarkedAndWrittenBack) 
   for (const Case& c : cases) {
     const size_t layersBefore = All(ydhost::kLayerNode).size();
     TXString name(c.name);
-    reader.ActivateLevelLayer(name);
+    reader.UseLayerForName(name);
     EXPECT_EQ(name.GetStdString(), c.layer) << c.name;
     const ydhost::Object* layer = Named(c.layer);
     ASSERT_TRUE(layer) << c.name;
@@ -128,14 +128,14 @@ TEST_F(RevitReaderBaseTest, TheFamilyLayerIsRenamedForTheFirstLevel) {
     CRevitFileImport import;
     import.fullPath = TXString(ours ? "C:\\Families\\Chair.rfa" : "C:\\Families\\Other.rfa");
     CRevitElement_Reader base;
-    base.SetFileImport(&import);
+    base.SetImportState(&import);
     TXString layerName(ours ? "Chair" : "Chair2");
     KDObjectHandle family = JD_CreateLayer(gHostCallBack, layerName, 1);
     JD_SetActiveLayer(gHostCallBack, family);
     import.importLayerNames.push_back(layerName);
     const size_t layers = All(ydhost::kLayerNode).size();
     TXString level(ours ? "Level 1" : "Level 2");
-    base.ActivateLevelLayer(level);
+    base.UseLayerForName(level);
     EXPECT_EQ(JD_GetActiveLayer(gHostCallBack) == family, ours);
     EXPECT_EQ(All(ydhost::kLayerNode).size(), layers + (ours ? 0 : 1));
     EXPECT_EQ(Named(layerName.GetStdString()) == nullptr, ours);
@@ -249,12 +249,12 @@ TEST_F(RevitReaderBaseTest, AFamilyFileMakesItsSymbolDefinitionWithTypeData) {
     CRevitFileImport import;
     import.fullPath = TXString(c.path);
     CRevitElement_Reader base;
-    base.SetFileImport(&import);
+    base.SetImportState(&import);
     for (const char* t : c.taken) {
       JD_SetObjectName(gHostCallBack, JD_CreateGroup(gHostCallBack), TXString(t));
       if (c.ours) import.createdSymbolNames.push_back(TXString(t));
     }
-    KDObjectHandle definition = base.CreateFamilySymbol(*element);
+    KDObjectHandle definition = base.GetFamilySymbolDefinition(*element);
     ASSERT_TRUE(definition) << c.path;
     const ydhost::Object* made = Named(c.definition);
     ASSERT_TRUE(made) << c.path;
@@ -285,8 +285,8 @@ TEST_F(RevitReaderBaseTest, AFamilyFileMakesItsSymbolDefinitionWithTypeData) {
   CRevitFileImport import;
   import.fullPath = TXString("Stool.rfa");
   CRevitElement_Reader base;
-  base.SetFileImport(&import);
-  ASSERT_TRUE(base.CreateFamilySymbol(*bare->get<OdBmElement>(OdBmObjectId(200))));
+  base.SetImportState(&import);
+  ASSERT_TRUE(base.GetFamilySymbolDefinition(*bare->get<OdBmElement>(OdBmObjectId(200))));
   EXPECT_TRUE(Named("Stool"));
   EXPECT_FALSE(Named("Stool _ "));
   EXPECT_EQ(import.createdSymbolNames.size(), 1u);
@@ -325,15 +325,15 @@ TEST_F(RevitReaderBaseTest, AFamilyImportPlacesItsSymbolAndGathersItsGeometry) {
 // recorded.
 TEST_F(RevitReaderBaseTest, DefinitionsByNameRetryTheirSeries) {
   TXString door("Door");
-  KDObjectHandle first = reader.GetOrCreateSymbolDefinition(door);
+  KDObjectHandle first = reader.FindOrCreateDefinition(door);
   ASSERT_TRUE(first);
   EXPECT_EQ(door.GetStdString(), "Door");
   TXString again("DOOR");
-  EXPECT_EQ(reader.GetOrCreateSymbolDefinition(again), first);
+  EXPECT_EQ(reader.FindOrCreateDefinition(again), first);
   EXPECT_EQ(again.GetStdString(), "DOOR");
   JD_SetObjectName(gHostCallBack, JD_CreateGroup(gHostCallBack), TXString("Gate"));
   TXString gate("Gate");
-  ASSERT_TRUE(reader.GetOrCreateSymbolDefinition(gate));
+  ASSERT_TRUE(reader.FindOrCreateDefinition(gate));
   EXPECT_EQ(gate.GetStdString(), "Gate-1");
   // Every name of "Hatch"'s series is another object's but one this import
   // made.
@@ -349,14 +349,14 @@ TEST_F(RevitReaderBaseTest, DefinitionsByNameRetryTheirSeries) {
     }
   }
   TXString hatch("Hatch");
-  EXPECT_EQ(reader.GetOrCreateSymbolDefinition(hatch), ours);
+  EXPECT_EQ(reader.FindOrCreateDefinition(hatch), ours);
   EXPECT_EQ(hatch.GetStdString(), "Hatch-400");
   // Now all taken.
   JD_SetObjectName(gHostCallBack, ours, TXString("Hatch-400 moved"));
   state.readerDefinitionNames.pop_back();
   JD_SetObjectName(gHostCallBack, JD_CreateGroup(gHostCallBack), TXString("Hatch-400"));
   TXString none("Hatch");
-  EXPECT_EQ(reader.GetOrCreateSymbolDefinition(none), nullptr);
+  EXPECT_EQ(reader.FindOrCreateDefinition(none), nullptr);
   EXPECT_EQ(none.GetStdString(), "Hatch-999");
   EXPECT_EQ(state.readerDefinitionNames.back().GetStdString(), "Hatch-999");
 }
@@ -517,7 +517,7 @@ TEST_F(RevitReaderBaseTest, EachKitCurveIsMadeByTheReaderOfItsClass) {
     EXPECT_NE(found, OdBmObject::desc()->getX(CRevitElement_Reader::desc()));
     // The family's base makes nothing; each member its own object.
     OdBmElement plain;
-    EXPECT_FALSE(found->ReadElement(plain));
+    EXPECT_FALSE(found->ImportElement(plain));
     const size_t before = Doc().SlotCount();
     OdBmCurveElem element;
     element.isArc = curve.kind == OdBmGCurve::kArc;
@@ -528,8 +528,8 @@ TEST_F(RevitReaderBaseTest, EachKitCurveIsMadeByTheReaderOfItsClass) {
     element.radiusX = curve.radiusX, element.radiusY = curve.radiusY, element.xDirection = curve.xDirection;
     element.degree = curve.degree, element.controlPoints = curve.controlPoints, element.knots = curve.knots;
     element.curveVisibility = curve.visibility;
-    found->SetFileImport(&state);
-    EXPECT_TRUE(found->ReadElement(element));
+    found->SetImportState(&state);
+    EXPECT_TRUE(found->ImportElement(element));
     return Doc().SlotCount() > before ? Doc().Find(ydhost::ObjectId(Doc().SlotCount() - 1)) : nullptr;
   };
   OdBmGCurve line;

@@ -321,7 +321,7 @@ bool WallTakesInserts(const CRevitFileImport* state, const OdBmFamilyInstance& i
   // A wall whose profile is not plain is left to its geometry, and so are
   // its inserts.
   CRevitElement_Reader base;
-  base.SetFileImport(const_cast<CRevitFileImport*>(state));
+  base.SetImportState(const_cast<CRevitFileImport*>(state));
   return CRvtSWall_Reader::Converts(*state, wall) && base.IsPlainWallProfile(wall) &&
          CRvtSWall_Reader::FollowsProfile(wall);
 }
@@ -547,7 +547,7 @@ void CRvtArcWall_Reader::OpeningArc(const WorldPt& center, const WorldPt& low, c
   sweep = hi - lo;
 }
 
-bool CRvtArcWall_Reader::ReadElement(const OdBmElement& element) {
+bool CRvtArcWall_Reader::ImportElement(const OdBmElement& element) {
   if (!element.isKindOf(OdBmArcWall::desc()))
     throw OdError_NotThatKindOfClass(element.isA()->name(), OdBmArcWall::desc()->name());
   if (!fState) return false;
@@ -555,7 +555,7 @@ bool CRvtArcWall_Reader::ReadElement(const OdBmElement& element) {
   // The level's layer first, as for straight walls.
   if (fState->optNative && fState->is3DView && !fState->isFamilyFile) {
     TXString layerName = LevelName(element);
-    ActivateLevelLayer(layerName);
+    UseLayerForName(layerName);
   }
   if (!Converts(*fState, wall)) return false;
   if (Contains(fState->convertedWallElements, element.objectId().getHandle())) return true;
@@ -756,7 +756,7 @@ void InsertHoleGroup(KDObjectHandle wall, const std::vector<std::vector<WorldPt>
   JD_ResetObject(gHostCallBack, wall);
 }
 
-bool CRvtSWall_Reader::ReadElement(const OdBmElement& element) {
+bool CRvtSWall_Reader::ImportElement(const OdBmElement& element) {
   if (!fState) return false;
   if (fState->isFamilyFile) return true;
   if (!element.isKindOf(OdBmSWall::desc())) throw OdError_NotThatKindOfClass(element.isA()->name(), OdBmSWall::desc()->name());
@@ -765,7 +765,7 @@ bool CRvtSWall_Reader::ReadElement(const OdBmElement& element) {
   // too. In 2D views the wall is drawn as its outline on the view's layer.
   if (fState->optNative && fState->is3DView) {
     TXString layerName = LevelName(element);
-    ActivateLevelLayer(layerName);
+    UseLayerForName(layerName);
   }
   if (!Converts(*fState, wall)) return false;
   // Made once, in the first view that shows the wall.
@@ -872,7 +872,7 @@ KDObjectHandle CRvtSWall_Reader::MakeInsert(const OdBmSWall& wall, const OdBmFam
 
 // ---- floors ----
 
-bool CRvtFloor_Reader::ReadElement(const OdBmElement& element) {
+bool CRvtFloor_Reader::ImportElement(const OdBmElement& element) {
   if (!fState) return false;
   if (fState->isFamilyFile) return true;
   if (!element.isKindOf(OdBmFloor::desc())) throw OdError_NotThatKindOfClass(element.isA()->name(), OdBmFloor::desc()->name());
@@ -880,7 +880,7 @@ bool CRvtFloor_Reader::ReadElement(const OdBmElement& element) {
   const auto& floor = static_cast<const OdBmFloor&>(element);
   if (Contains(fState->convertedFloorElements, element.objectId().getHandle())) return true;
   TXString layerName = LevelName(element);
-  ActivateLevelLayer(layerName);
+  UseLayerForName(layerName);
   // Rebuilt from its outlines only with its top and bottom, or with a
   // shape edit that does nothing; and only from the two steps of a plain
   // slab (the sketch's extrusion and that edit).
@@ -992,7 +992,7 @@ bool CRvtFloor_Reader::ReadElement(const OdBmElement& element) {
 
 // ---- ramps ----
 
-bool CRvtRamp_Reader::ReadElement(const OdBmElement& element) {
+bool CRvtRamp_Reader::ImportElement(const OdBmElement& element) {
   if (!element.isKindOf(OdBmRamp::desc())) throw OdError_NotThatKindOfClass(element.isA()->name(), OdBmRamp::desc()->name());
   if (!fState || !gSDK) return false;
   // In 2D views the ramp is drawn as geometry on the view's layer.
@@ -1000,7 +1000,7 @@ bool CRvtRamp_Reader::ReadElement(const OdBmElement& element) {
   const auto& ramp = static_cast<const OdBmRamp&>(element);
   if (!ramp.getLevelId().isNull()) {
     TXString layerName = LevelName(element);
-    ActivateLevelLayer(layerName);
+    UseLayerForName(layerName);
   }
   if (ramp.runs.size() != 1 || !ramp.runs[0].planar) return false;
   const OdBmRampRun& run = ramp.runs[0];
@@ -1055,7 +1055,7 @@ bool CRvtRamp_Reader::ReadElement(const OdBmElement& element) {
 
 // ---- openings ----
 
-bool CRvtSWallRectOpening_Reader::ReadElement(const OdBmElement& element) {
+bool CRvtSWallRectOpening_Reader::ImportElement(const OdBmElement& element) {
   if (!element.isKindOf(OdBmSWallRectOpening::desc()))
     throw OdError_NotThatKindOfClass(element.isA()->name(), OdBmSWallRectOpening::desc()->name());
   if (!fState || !fState->optNative || !fState->is3DView) return false;
@@ -1070,7 +1070,7 @@ bool CRvtSWallRectOpening_Reader::ReadElement(const OdBmElement& element) {
   return false;
 }
 
-bool CRvtArcWallRectOpening_Reader::ReadElement(const OdBmElement& element) {
+bool CRvtArcWallRectOpening_Reader::ImportElement(const OdBmElement& element) {
   if (!element.isKindOf(OdBmArcWallRectOpening::desc()))
     throw OdError_NotThatKindOfClass(element.isA()->name(), OdBmArcWallRectOpening::desc()->name());
   if (!fState || !fState->optNative || !fState->is3DView) return false;
@@ -1083,7 +1083,7 @@ bool CRvtArcWallRectOpening_Reader::ReadElement(const OdBmElement& element) {
   return false;
 }
 
-bool CRvtShaftOpening_Reader::ReadElement(const OdBmElement& element) {
+bool CRvtShaftOpening_Reader::ImportElement(const OdBmElement& element) {
   if (!element.isKindOf(OdBmShaftOpening::desc()))
     throw OdError_NotThatKindOfClass(element.isA()->name(), OdBmShaftOpening::desc()->name());
   if (!fState) return false;

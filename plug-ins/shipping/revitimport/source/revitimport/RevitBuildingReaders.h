@@ -19,7 +19,7 @@ namespace RevitImport {
 // not converted.
 class CRvtSWall_Reader : public CRevitElement_Reader {
  public:
-  bool ReadElement(const OdBmElement& element) override;
+  bool ImportElement(const OdBmElement& element) override;
   // Whether the wall is one this reader converts in the current import.
   static bool Converts(const CRevitFileImport& state, const OdBmSWall& wall);
   // Whether the reader can follow the wall's profile: a loop of lines whose
@@ -39,7 +39,7 @@ class CRvtSWall_Reader : public CRevitElement_Reader {
 // radius or sweep is drawn.
 class CRvtArcWall_Reader : public CRevitElement_Reader {
  public:
-  bool ReadElement(const OdBmElement& element) override;
+  bool ImportElement(const OdBmElement& element) override;
   static bool Converts(const CRevitFileImport& state, const OdBmArcWall& wall);
   // The length along the wall's arc from its start to the plan point's
   // direction from the centre (counter-clockwise, as the arc runs), mm.
@@ -59,7 +59,7 @@ class CRvtArcWall_Reader : public CRevitElement_Reader {
 // false).
 class CRvtArcWallRectOpening_Reader : public CRevitElement_Reader {
  public:
-  bool ReadElement(const OdBmElement& element) override;
+  bool ImportElement(const OdBmElement& element) override;
 };
 
 // Floors as slabs, in 3D views with "Native" on: the first loop and every
@@ -69,7 +69,7 @@ class CRvtArcWallRectOpening_Reader : public CRevitElement_Reader {
 // in family files (taken).
 class CRvtFloor_Reader : public CRevitElement_Reader {
  public:
-  bool ReadElement(const OdBmElement& element) override;
+  bool ImportElement(const OdBmElement& element) override;
 };
 
 // A rectangular opening of a straight wall leaves a marker group for the
@@ -78,13 +78,13 @@ class CRvtFloor_Reader : public CRevitElement_Reader {
 // "<id>-1", ...). Drawn as geometry too (answers false).
 class CRvtSWallRectOpening_Reader : public CRevitElement_Reader {
  public:
-  bool ReadElement(const OdBmElement& element) override;
+  bool ImportElement(const OdBmElement& element) override;
 };
 
 // A shaft opening is recorded for the shaft pass and never drawn.
 class CRvtShaftOpening_Reader : public CRevitElement_Reader {
  public:
-  bool ReadElement(const OdBmElement& element) override;
+  bool ImportElement(const OdBmElement& element) override;
 };
 
 // A ramp of one planar run becomes the host's "Ramp" along its run: its
@@ -93,7 +93,7 @@ class CRvtShaftOpening_Reader : public CRevitElement_Reader {
 // material's colour and texture. Other ramps are drawn as geometry.
 class CRvtRamp_Reader : public CRevitElement_Reader {
  public:
-  bool ReadElement(const OdBmElement& element) override;
+  bool ImportElement(const OdBmElement& element) override;
 };
 
 // Whether the wall that holds an insert is converted by the wall reader,

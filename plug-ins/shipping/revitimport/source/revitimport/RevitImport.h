@@ -58,7 +58,7 @@ class CRevitFileImport {
   TXString fullPath;  // of the imported file
   // Every layer this import made or took over, in the order of use.
   std::vector<TXString> importLayerNames;
-  // The symbol definitions made by name (GetOrCreateSymbolDefinition).
+  // The symbol definitions made by name (FindOrCreateDefinition).
   std::vector<TXString> readerDefinitionNames;
   bool is3DView = false;
   // The family flag, and the family marker: set with it, cleared once the
@@ -164,7 +164,7 @@ TXString IfcEntityOf(const OdBmFamilySymbol& symbol);
 // ---- element readers ----
 
 // An element reader: a protocol extension of the kit's element classes.
-// ReadElement answers true when the element is handled, false when it is
+// ImportElement answers true when the element is handled, false when it is
 // to be drawn as geometry.
 class CRevitElement_Reader : public OdRxObject {
  public:
@@ -173,21 +173,18 @@ class CRevitElement_Reader : public OdRxObject {
   // Asked for the reader class itself a reader answers itself; else the
   // extensions of the reader class, then the kit's look-up.
   OdRxObject* queryX(const OdRxClass* protocol) const override;
-  virtual bool ReadElement(const OdBmElement& element) { return false; }
-  void SetFileImport(CRevitFileImport* state) { fState = state; }
-  void SetImportState(CRevitFileImport* state) { SetFileImport(state); }
-  bool IsFamilyImport() const { return fState && fState->isFamilyFile; }
-  bool IsFamilySymbolPending() const { return fState && fState->familyInstancePending; }
-  bool IsFamilyFile() const { return IsFamilyImport(); }
-  bool IsFamilyInstancePending() const { return IsFamilySymbolPending(); }
+  virtual bool ImportElement(const OdBmElement& element) { return false; }
+  void SetImportState(CRevitFileImport* state) { fState = state; }
+  bool IsFamilyFile() const { return fState && fState->isFamilyFile; }
+  bool IsFamilyInstancePending() const { return fState && fState->familyInstancePending; }
 
   // Chooses or makes the design layer of a level or view ("Elements Layer"
   // for an empty name; "<name>-1" .. "<name>-999" when another layer has
   // the name), makes it active and marks it as the import's, and writes
   // its actual name back. The layer made for a family file is taken over.
-  void ActivateLevelLayer(TXString& name);
+  void UseLayerForName(TXString& name);
   // Shortens a name to 58 characters.
-  static void LimitNameLength(TXString& name);
+  static void TruncateSymbolName(TXString& name);
   // Fills the record format of that name with the family's type data: the
   // built-in fields ("Type Image", "Keynite", "Model", "Manufacturer",
   // "Type Comments", "URL", "Description", "Assembly Code" as texts,
@@ -197,10 +194,10 @@ class CRevitElement_Reader : public OdRxObject {
   // The symbol definition of a family file's family and its current type
   // (the file's stem), with the type's data attached; null when no name is
   // free.
-  KDObjectHandle CreateFamilySymbol(const OdBmElement& element);
+  KDObjectHandle GetFamilySymbolDefinition(const OdBmElement& element);
   // The definition of that name this import made, or a new one; the name
   // used is written back. Null when no name of the series is free.
-  KDObjectHandle GetOrCreateSymbolDefinition(TXString& name);
+  KDObjectHandle FindOrCreateDefinition(TXString& name);
   // The material's texture while the "Textures" option is on (ImportMaterial);
   // null otherwise or when none can be made.
   KDObjectHandle GetMaterialTexture(const OdBmMaterial& material);

@@ -161,7 +161,7 @@ TXString NameOf(KDObjectHandle object) {
 
 }  // namespace
 
-void CRevitElement_Reader::ActivateLevelLayer(TXString& name) {
+void CRevitElement_Reader::UseLayerForName(TXString& name) {
   // A batch import chooses no layers.
   if (!fState || !gSDK || fState->batchImport) return;
   const KDObjectHandle current = gSDK->GetCurrentContainer();
@@ -294,7 +294,7 @@ void CRevitElement_Reader::ReadTypeParameters(const OdBmFamilyBase& family, cons
   fState->createdSymbolNames.push_back(recordName);
 }
 
-void CRevitElement_Reader::LimitNameLength(TXString& name) { CutToUnits(name, kMaxSymbolNameLength); }
+void CRevitElement_Reader::TruncateSymbolName(TXString& name) { CutToUnits(name, kMaxSymbolNameLength); }
 
 namespace {
 
@@ -304,12 +304,12 @@ TXString Numbered(const TXString& name, const char* separator, int i) {
 
 }  // namespace
 
-KDObjectHandle CRevitElement_Reader::CreateFamilySymbol(const OdBmElement& element) {
+KDObjectHandle CRevitElement_Reader::GetFamilySymbolDefinition(const OdBmElement& element) {
   if (!fState || !gSDK || !element.database()) return nullptr;
   const OdBmFamily* family = element.database()->get<OdBmFamily>(element.getFamId());
   if (!family) throw OdError(eNullObjectId, "family");
   TXString base = fState->FileStem();
-  LimitNameLength(base);
+  TruncateSymbolName(base);
   // Without a free variant of the host's the numbered series below decides.
   const TXString unique = fState->GetUniqueName(base);
   if (!unique.IsEmpty()) base = unique;
@@ -328,7 +328,7 @@ KDObjectHandle CRevitElement_Reader::CreateFamilySymbol(const OdBmElement& eleme
   fState->familyContainer = definition;
   if (!definition) return nullptr;
   TXString recordName = base + TXString(" _ ") + typeName;
-  LimitNameLength(recordName);
+  TruncateSymbolName(recordName);
   if (!typeName.IsEmpty()) {
     if (JD_GetNamedObject(gHostCallBack, recordName)) {
       const TXString wanted = recordName;
@@ -347,7 +347,7 @@ KDObjectHandle CRevitElement_Reader::CreateFamilySymbol(const OdBmElement& eleme
   return definition;
 }
 
-KDObjectHandle CRevitElement_Reader::GetOrCreateSymbolDefinition(TXString& name) {
+KDObjectHandle CRevitElement_Reader::FindOrCreateDefinition(TXString& name) {
   if (!fState) return nullptr;
   auto ours = [&](const TXString& n) { return Contains(fState->readerDefinitionNames, n); };
   if (ours(name)) return JD_GetNamedObject(gHostCallBack, name);
@@ -396,12 +396,12 @@ KDObjectHandle CRevitElement_Reader::DefinitionForFamilyType(const OdBmFamilySym
       return h;
     }
   name = TXString((symbol.familyName.str() + " - " + symbol.typeName.str()).c_str());
-  LimitNameLength(name);
-  KDObjectHandle definition = GetOrCreateSymbolDefinition(name);
+  TruncateSymbolName(name);
+  KDObjectHandle definition = FindOrCreateDefinition(name);
   if (!definition) return nullptr;
   fState->familyDefinitions.emplace_back(symbol.objectId().getHandle(), name);
   TXString dataName((symbol.familyName.str() + " _ " + symbol.typeName.str()).c_str());
-  LimitNameLength(dataName);
+  TruncateSymbolName(dataName);
   if (!dataName.IsEmpty()) {
     ReadTypeParameters(symbol, dataName);
     AttachTypeData(dataName, definition);
@@ -451,7 +451,7 @@ namespace {
 // is taken by a reader of the dimension family.
 class CRvtDimension_Reader : public CRevitElement_Reader {
  public:
-  bool ReadElement(const OdBmElement&) override { return true; }
+  bool ImportElement(const OdBmElement&) override { return true; }
   // No host dimension is made for any kind.
   virtual KDObjectHandle CreateDimension(const OdBmDimension& dimension) { return nullptr; }
 };
@@ -471,7 +471,7 @@ class CRvtArcLengthDimension_Reader : public CRvtDimension_Reader {};
 // that the annotations drawn after it are sized for it.
 class CRvtView_Reader : public CRevitElement_Reader {
  public:
-  bool ReadElement(const OdBmElement& element) override {
+  bool ImportElement(const OdBmElement& element) override {
     if (!element.isKindOf(OdBmDBView::desc()))
       throw OdError_NotThatKindOfClass(element.isA()->name(), OdBmDBView::desc()->name());
     const double scale = static_cast<const OdBmDBView&>(element).getScale();
@@ -488,7 +488,7 @@ class CRvtView_Reader : public CRevitElement_Reader {
 // taken. Only an element of exactly the curve element's class is read so.
 class CRvtCurveElem_Reader : public CRevitElement_Reader {
  public:
-  bool ReadElement(const OdBmElement& element) override {
+  bool ImportElement(const OdBmElement& element) override {
     if (!fState || !fState->optNative) return false;
     if (element.isA() != OdBmCurveElem::desc()) return false;
     const auto& curveElement = static_cast<const OdBmCurveElem&>(element);
@@ -497,12 +497,12 @@ class CRvtCurveElem_Reader : public CRevitElement_Reader {
     // A 2D view keeps its drawing on its own layer.
     if (!fState->batchImport && !curveElement.getLevelId().isNull() && fState->is3DView) {
       TXString layerName = LevelName(element);
-      ActivateLevelLayer(layerName);
+      UseLayerForName(layerName);
     }
     const OdBmGCurve curve = curveElement.getCurve();
     KDObjectHandle h = nullptr;
     if (auto* reader = dynamic_cast<CRvtCurveElem_Reader*>(curve.queryX(CRevitElement_Reader::desc()))) {
-      reader->SetFileImport(fState);
+      reader->SetImportState(fState);
       h = reader->CreateCurveObject(curve);
     }
     // A family's curve goes into the import-symbol container.
@@ -591,7 +591,7 @@ class CRvtGNurbSpline_Reader : public CRvtCurveElem_Reader {
 // decides.
 class CRvtGenSweep_Reader : public CRevitElement_Reader {
  public:
-  bool ReadElement(const OdBmElement& element) override {
+  bool ImportElement(const OdBmElement& element) override {
     if (!element.isKindOf(OdBmGenSweep::desc()))
       throw OdError_NotThatKindOfClass(element.isA()->name(), OdBmGenSweep::desc()->name());
     const OdBmObjectId id = GetSketchId(element);
@@ -605,7 +605,7 @@ class CRvtGenSweep_Reader : public CRevitElement_Reader {
       if (const OdBmDatumPlane* datum =
               db->get<OdBmDatumPlane>(static_cast<const OdBmOnDatumPlaneRef&>(*where).getDatumPlaneId())) {
         TXString layerName(datum->getText().c_str());
-        ActivateLevelLayer(layerName);
+        UseLayerForName(layerName);
       }
     return false;
   }
@@ -665,10 +665,10 @@ class CRvtSweptBlendElem_Reader : public CRvtGenSweep_Reader {
 // stays on the current layer (a family file's own).
 class CRvtElement_Reader : public CRevitElement_Reader {
  public:
-  bool ReadElement(const OdBmElement& element) override {
+  bool ImportElement(const OdBmElement& element) override {
     if (fState && fState->is3DView && !element.getLevelId().isNull()) {
       TXString layerName = LevelName(element);
-      ActivateLevelLayer(layerName);
+      UseLayerForName(layerName);
     }
     return false;
   }
@@ -684,7 +684,7 @@ class CRvtElement_Reader : public CRevitElement_Reader {
 // that the wall reader makes natively is made there, with the wall.
 class CRvtFamilyInstance_Reader : public CRevitElement_Reader {
  public:
-  bool ReadElement(const OdBmElement& element) override {
+  bool ImportElement(const OdBmElement& element) override {
     if (!fState || !fState->currentView) return false;
     const auto& instance = static_cast<const OdBmFamilyInstance&>(element);
     if (instance.insert != OdBmFamilyInstance::kNoInsert && WallTakesInserts(fState, instance)) return true;
@@ -712,7 +712,7 @@ class CRvtFamilyInstance_Reader : public CRevitElement_Reader {
     }
     if (fState->is3DView && !fState->batchImport && !element.getLevelId().isNull()) {
       TXString layerName = LevelName(element);
-      ActivateLevelLayer(layerName);
+      UseLayerForName(layerName);
     }
     TransformMatrix identity;
     fState->importMatrix = identity;

@@ -116,7 +116,7 @@ bool SameTextIgnoringCase(const std::string& a, const char* b) {
 
 }  // namespace
 
-bool CRvtTextNote_Reader::ReadElement(const OdBmElement& element) {
+bool CRvtTextNote_Reader::ImportElement(const OdBmElement& element) {
   if (!element.isKindOf(OdBmTextNote::desc()))
     throw OdError_NotThatKindOfClass(element.isA()->name(), OdBmTextNote::desc()->name());
   if (!fState || !fState->optNative) return false;
@@ -126,7 +126,7 @@ bool CRvtTextNote_Reader::ReadElement(const OdBmElement& element) {
   const double scale = LayerScale();
   if (!fState->batchImport && !note.getLevelId().isNull() && fState->is3DView) {
     TXString layerName = LevelName(element);
-    ActivateLevelLayer(layerName);
+    UseLayerForName(layerName);
   }
   const double angle = VectorAngleDeg(note.baseDirection.x, note.baseDirection.y);
   KDObjectHandle h = JD_CreateText(gHostCallBack, TXString(CutUtf8(note.getText().str(), 2047).c_str()),
@@ -159,7 +159,7 @@ std::string TagValueText(const OdBmTagNoteData& layout, const OdBmHostObjAttr& w
   return text;
 }
 
-bool CRvtIndependentTag_Reader::ReadElement(const OdBmElement& element) {
+bool CRvtIndependentTag_Reader::ImportElement(const OdBmElement& element) {
   if (!element.isKindOf(OdBmIndependentTag::desc()))
     throw OdError_NotThatKindOfClass(element.isA()->name(), OdBmIndependentTag::desc()->name());
   if (!fState || !fState->optNative || !element.database() || !gSDK) return false;

@@ -13,7 +13,7 @@ namespace RevitImport {
 // set holds), wrapped unless the note says not, and its box.
 class CRvtTextNote_Reader : public CRevitElement_Reader {
  public:
-  bool ReadElement(const OdBmElement& element) override;
+  bool ImportElement(const OdBmElement& element) override;
 };
 
 // Tags of straight walls (option "Native"): the tag family's label and the
@@ -24,7 +24,7 @@ class CRvtTextNote_Reader : public CRevitElement_Reader {
 // anything else are drawn as geometry.
 class CRvtIndependentTag_Reader : public CRevitElement_Reader {
  public:
-  bool ReadElement(const OdBmElement& element) override;
+  bool ImportElement(const OdBmElement& element) override;
 };
 
 // The value text of a wall tag: two blanks, then per layout entry its

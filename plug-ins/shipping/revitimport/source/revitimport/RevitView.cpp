@@ -113,16 +113,16 @@ void ExSimpleView::draw(const OdBmElement& element) {
   }
   const bool isInstance = element.isKindOf(OdBmFamilyInstance::desc());
   if (auto* reader = static_cast<CRevitElement_Reader*>(element.queryX(CRevitElement_Reader::desc()))) {
-    reader->SetFileImport(fState);
+    reader->SetImportState(fState);
     // The element's colour and material are current for what its reader
     // makes.
     ElementTraits(element);
     // A family file's first element of its family makes the family's
     // symbol definition; one instance of it stands at the origin.
-    if (reader->IsFamilyImport() && reader->IsFamilySymbolPending() && (!element.getFamId().isNull() || isInstance)) {
+    if (reader->IsFamilyFile() && reader->IsFamilyInstancePending() && (!element.getFamId().isNull() || isInstance)) {
       // A batch into the current document places none: an instance made
       // for no layer would be left in no container.
-      KDObjectHandle definition = reader->CreateFamilySymbol(element);
+      KDObjectHandle definition = reader->GetFamilySymbolDefinition(element);
       const bool place = definition && gSDK && !(fState->batchImport && fState->batchIntoCurrentFile);
       if (KDObjectHandle placed = place ? gSDK->CreateSymbolInstanceFromDef(definition, Pt(0, 0), 0) : nullptr) {
         JD_AddObjectToContainer(gHostCallBack, placed, gSDK->GetCurrentContainer());
@@ -131,7 +131,7 @@ void ExSimpleView::draw(const OdBmElement& element) {
       fState->familyInstancePending = false;
     }
     // With "Native" off only a family instance is read by its reader.
-    if ((fState->optNative || isInstance) && reader->ReadElement(element)) return;
+    if ((fState->optNative || isInstance) && reader->ImportElement(element)) return;
   }
   // The user stopped the import: nothing more is drawn.
   if (gProgressCancelled) {
@@ -150,10 +150,10 @@ void ExSimpleView::draw(const OdBmElement& element) {
     TXString layerName;
     if (!element.getLevelId().isNull()) {
       layerName = base.LevelName(element);
-      base.ActivateLevelLayer(layerName);
+      base.UseLayerForName(layerName);
     } else if (const OdBmDBView* owner = element.database()->get<OdBmDBView>(element.getOwnerDBViewId())) {
       layerName = TXString(owner->name.str().c_str());
-      base.ActivateLevelLayer(layerName);
+      base.UseLayerForName(layerName);
     }
   }
   // The meshes of the element before join its entity before this one
@@ -204,8 +204,8 @@ void ExSimpleView::draw(const OdBmObject& object) {
   // A view is an element of the model: its reader reads it like one.
   if (!object.isKindOf(OdBmElement::desc())) return;
   if (auto* reader = static_cast<CRevitElement_Reader*>(object.queryX(CRevitElement_Reader::desc()))) {
-    reader->SetFileImport(fState);
-    reader->ReadElement(static_cast<const OdBmElement&>(object));
+    reader->SetImportState(fState);
+    reader->ImportElement(static_cast<const OdBmElement&>(object));
   }
 }
 
