@@ -251,10 +251,11 @@ TEST_F(RevitImportTest, NamesThatAreTakenGetTheNextFreeOne) {
   ASSERT_TRUE(layer);
   EXPECT_TRUE(layer->tagged.count(kRevitLayerTag));
   EXPECT_FALSE(Named("Level 2")->tagged.count(kRevitLayerTag));
-  // A texture whose name another object holds: the first free one of its
-  // numbered series.
-  EXPECT_TRUE(Named("Glass - 1"));
-  EXPECT_EQ(Named("Glass - 1")->type, 97);
+  // A texture whose name another object holds: the host reports it taken,
+  // and the name gets "-1".
+  ASSERT_TRUE(Named("Glass-1"));
+  EXPECT_EQ(Named("Glass-1")->type, 97);
+  EXPECT_FALSE(Named("Glass - 1"));
   // The series ends at -999: then no name at all rather than a taken one.
   auto taken = [](const TXString& n) { return n != TXString("a-999"); };
   EXPECT_EQ(FirstFreeName(TXString("a"), taken), TXString("a-999"));
@@ -276,9 +277,13 @@ TEST_F(RevitImportTest, FamilyTypeNamesUsedUp) {
   ASSERT_TRUE(last);
   JD_SetObjectName(gHostCallBack, JD_CreateGroup(gHostCallBack), TXString("x"));
   CRevitFileImport state;
-  EXPECT_TRUE(state.GetUniqueName(TXString("Table - Table 1200")).IsEmpty());  // all taken now
+  // All taken now: the host has no variant, and its empty answer is the result.
+  EXPECT_TRUE(state.GetUniqueName(TXString("Table - Table 1200")).IsEmpty());
   EXPECT_EQ(state.GetUniqueName(TXString("Free name")), TXString("Free name"));
   EXPECT_EQ(state.GetUniqueName(TXString("x")), TXString("x-1"));
+  // The host reports a name a class holds as taken, as it does an object's.
+  Doc().NewClass(u"Furniture");
+  EXPECT_EQ(state.GetUniqueName(TXString("Furniture")), TXString("Furniture-1"));
   // A name this import made comes back unchanged, compared without case.
   JD_SetObjectName(gHostCallBack, JD_CreateGroup(gHostCallBack), TXString("DOOR"));
   EXPECT_EQ(state.GetUniqueName(TXString("DOOR")), TXString("DOOR-1"));

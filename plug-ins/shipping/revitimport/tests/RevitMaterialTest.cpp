@@ -195,24 +195,33 @@ TEST_F(RevitMaterialTest, ShadersFollowTheAssetsProperties) {
   EXPECT_TRUE(image.GetImage());
 }
 
-// A texture this import made is found again by its name; one whose name
-// another object holds goes to the first free name of the numbered series;
-// one the host reports taken (request 5626: a class of that name) gets "-1".
+// The texture name is the material's name, with "-1" when the host reports
+// anything of that name (request 5626: a texture, another object, a class);
+// then a texture this import made under that name is found again, and a
+// name another object holds goes to the first free name of the numbered
+// series.
 TEST_F(RevitMaterialTest, TexturesAreMadeOnceUnderAFreeName) {
   ReadModel(Write(Material(1, "Brick", Color("generic_diffuse", "[0.5, 0.25, 0, 1]")) + "," +
                   Material(2, "Taken", Color("generic_diffuse", "[0.5, 0.25, 0, 1]")) + "," +
                   Material(3, "Classy", Color("generic_diffuse", "[0.5, 0.25, 0, 1]"))));
   KDObjectHandle first = Import("Brick");
   ASSERT_TRUE(first);
+  EXPECT_EQ(NameOf(first), "Brick");
+  // "Brick" is held now (by the texture just made): the next one is "Brick-1",
+  // and that one is found again after.
+  KDObjectHandle second = Import("Brick");
+  ASSERT_TRUE(second);
+  EXPECT_EQ(NameOf(second), "Brick-1");
   const size_t textures = All(97).size();
-  EXPECT_EQ(Import("Brick"), first);
+  EXPECT_EQ(Import("Brick"), second);
   EXPECT_EQ(All(97).size(), textures);
 
   gSDK->SetObjectName(JD_CreateGroup(gHostCallBack), TXString("Taken"));
-  gSDK->SetObjectName(JD_CreateGroup(gHostCallBack), TXString("Taken - 1"));
+  gSDK->SetObjectName(JD_CreateGroup(gHostCallBack), TXString("Taken-1"));
+  gSDK->SetObjectName(JD_CreateGroup(gHostCallBack), TXString("Taken-1 - 1"));
   KDObjectHandle taken = Import("Taken");
   ASSERT_TRUE(taken);
-  EXPECT_EQ(NameOf(taken), "Taken - 2");
+  EXPECT_EQ(NameOf(taken), "Taken-1 - 2");
   EXPECT_EQ(Import("Taken"), taken);
 
   Doc().NewClass(u"Classy");
@@ -220,8 +229,9 @@ TEST_F(RevitMaterialTest, TexturesAreMadeOnceUnderAFreeName) {
   ASSERT_TRUE(classy);
   EXPECT_EQ(NameOf(classy), "Classy-1");
 
+  gSDK->SetObjectName(JD_CreateGroup(gHostCallBack), TXString("Taken - 1"));
   TXString name("Taken");
-  EXPECT_TRUE(CRevitElement_Reader::FindImportedTexture(name, state));
+  EXPECT_FALSE(CRevitElement_Reader::FindImportedTexture(name, state));
   EXPECT_EQ(name.GetStdString(), "Taken - 2");
   TXString fresh("Nothing");
   EXPECT_FALSE(CRevitElement_Reader::FindImportedTexture(fresh, state));
@@ -256,7 +266,13 @@ TEST_F(RevitMaterialTest, AnImportedElementsMeshCarriesItsMaterialsTexture) {
   const ydhost::MeshData* mesh = ydhost::MeshOf(*members[0]);
   ASSERT_TRUE(mesh);
   ASSERT_FALSE(mesh->parts.empty());
-  EXPECT_EQ(mesh->parts.back(), int32_t(texture->id));
+  // The view asks for the material's texture again before the element is
+  // drawn: the host holds "Brick" by then, so the name is "Brick-1", a
+  // texture this import makes once and finds again.
+  const ydhost::Object* drawn = Named("Brick-1");
+  ASSERT_TRUE(drawn);
+  EXPECT_EQ(drawn->type, 97);
+  EXPECT_EQ(mesh->parts.back(), int32_t(drawn->id));
 
   // Without meshes each face is a 3D polygon wearing the texture.
   options.meshes = false;
@@ -267,11 +283,12 @@ TEST_F(RevitMaterialTest, AnImportedElementsMeshCarriesItsMaterialsTexture) {
   const auto faces = Members(again);
   ASSERT_EQ(faces.size(), 1u);
   EXPECT_EQ(faces[0]->type, ydhost::kPoly3DNode);
-  // A second import makes its own texture, the first of the series.
-  const ydhost::Object* second = Named("Brick - 1");
+  // A second import makes its own texture: "Brick-1" is another import's,
+  // so the first of its numbered series.
+  const ydhost::Object* second = Named("Brick-1 - 1");
   ASSERT_TRUE(second);
   EXPECT_EQ(gSDK->GetObjectTexturePart(ydhost::Document::HandleOf(faces[0]->id), 3), int32_t(second->id));
-  EXPECT_EQ(All(97).size(), 2u);
+  EXPECT_EQ(All(97).size(), 3u);
 }
 
 }  // namespace
