@@ -43,13 +43,16 @@ const HostRequestArgs* First(void* in) {
 void InstallRevitRequests(Host& host) {
   // Whether the document holds anything of the name: a named object of any
   // kind (symbol, texture, record format, style, layer, ...) or a class.
+  // Inside a bracketed batch of changes, a name the batch itself gave is not
+  // reported: an import then finds its own texture again under its name
+  // instead of making a second one for every use of a material.
   // The name (a TXString) in, a bool out.
   host.Requests()[5626] = [](void* in, void* out) {
     auto* name = static_cast<const TXString*>(in);
     auto* taken = static_cast<bool*>(out);
     if (!name || !taken) return false;
     const std::u16string text = Text(*name);
-    *taken = Doc().FindNamed(text) != 0 || Doc().ClassIndexOf(text) != 0;
+    *taken = Doc().NameHeldOutsideBatch(text) || Doc().ClassIndexOf(text) != 0;
     return true;
   };
   host.Requests()[20985] = [](void* in, void* out) {

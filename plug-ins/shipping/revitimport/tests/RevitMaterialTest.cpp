@@ -12,6 +12,7 @@
 #include <fstream>
 #include <string>
 
+#include "revitimport/RevitHostRequests.h"
 #include "TaggedValueRecord.h"
 #include "ydfc/objects/YDTextureObj.h"
 #include "ydfc/objects/YDTextureShaders.h"
@@ -196,25 +197,29 @@ TEST_F(RevitMaterialTest, ShadersFollowTheAssetsProperties) {
 }
 
 // The texture name is the material's name, with "-1" when the host reports
-// anything of that name (request 5626: a texture, another object, a class);
-// then a texture this import made under that name is found again, and a
-// name another object holds goes to the first free name of the numbered
-// series.
+// the name taken (request 5626: by anything the running import did not make,
+// a texture, another object, a class); then a texture this import made under
+// that name is found again, and a name another object holds goes to the
+// first free name of the numbered series.
 TEST_F(RevitMaterialTest, TexturesAreMadeOnceUnderAFreeName) {
   ReadModel(Write(Material(1, "Brick", Color("generic_diffuse", "[0.5, 0.25, 0, 1]")) + "," +
                   Material(2, "Taken", Color("generic_diffuse", "[0.5, 0.25, 0, 1]")) + "," +
                   Material(3, "Classy", Color("generic_diffuse", "[0.5, 0.25, 0, 1]"))));
+  SendImportBracket(20861);
   KDObjectHandle first = Import("Brick");
   ASSERT_TRUE(first);
   EXPECT_EQ(NameOf(first), "Brick");
-  // "Brick" is held now (by the texture just made): the next one is "Brick-1",
-  // and that one is found again after.
-  KDObjectHandle second = Import("Brick");
-  ASSERT_TRUE(second);
-  EXPECT_EQ(NameOf(second), "Brick-1");
+  // Within the import the host leaves aside the name the import gave: the
+  // same material finds its texture again, however often it is met.
   const size_t textures = All(97).size();
-  EXPECT_EQ(Import("Brick"), second);
+  EXPECT_EQ(Import("Brick"), first);
+  EXPECT_EQ(Import("Brick"), first);
   EXPECT_EQ(All(97).size(), textures);
+  SendImportBracket(20862);
+  // Outside it, "Brick" is another's: the next import's name is "Brick-1".
+  KDObjectHandle later = Import("Brick");
+  ASSERT_TRUE(later);
+  EXPECT_EQ(NameOf(later), "Brick-1");
 
   gSDK->SetObjectName(JD_CreateGroup(gHostCallBack), TXString("Taken"));
   gSDK->SetObjectName(JD_CreateGroup(gHostCallBack), TXString("Taken-1"));
@@ -267,12 +272,9 @@ TEST_F(RevitMaterialTest, AnImportedElementsMeshCarriesItsMaterialsTexture) {
   ASSERT_TRUE(mesh);
   ASSERT_FALSE(mesh->parts.empty());
   // The view asks for the material's texture again before the element is
-  // drawn: the host holds "Brick" by then, so the name is "Brick-1", a
-  // texture this import makes once and finds again.
-  const ydhost::Object* drawn = Named("Brick-1");
-  ASSERT_TRUE(drawn);
-  EXPECT_EQ(drawn->type, 97);
-  EXPECT_EQ(mesh->parts.back(), int32_t(drawn->id));
+  // drawn: within the import "Brick" is its own, found again, not a second.
+  EXPECT_EQ(mesh->parts.back(), int32_t(texture->id));
+  EXPECT_FALSE(Named("Brick-1"));
 
   // Without meshes each face is a 3D polygon wearing the texture.
   options.meshes = false;
@@ -283,12 +285,12 @@ TEST_F(RevitMaterialTest, AnImportedElementsMeshCarriesItsMaterialsTexture) {
   const auto faces = Members(again);
   ASSERT_EQ(faces.size(), 1u);
   EXPECT_EQ(faces[0]->type, ydhost::kPoly3DNode);
-  // A second import makes its own texture: "Brick-1" is another import's,
-  // so the first of its numbered series.
-  const ydhost::Object* second = Named("Brick-1 - 1");
+  // A second import makes its own texture: "Brick" is the first import's,
+  // so the host reports it taken and the name gets "-1".
+  const ydhost::Object* second = Named("Brick-1");
   ASSERT_TRUE(second);
   EXPECT_EQ(gSDK->GetObjectTexturePart(ydhost::Document::HandleOf(faces[0]->id), 3), int32_t(second->id));
-  EXPECT_EQ(All(97).size(), 3u);
+  EXPECT_EQ(All(97).size(), 2u);
 }
 
 }  // namespace
