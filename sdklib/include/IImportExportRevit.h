@@ -14,12 +14,13 @@ namespace Yardlow::Filing {
 
 inline constexpr YDIID IID_IImportExportRevit = YDIID::FromString("{683D5C26-3B32-40B0-BFD0-A3EE595C8A4B}");
 
-// The options of an import without dialogs (0 off, anything else on).
+// The options of an import without dialogs (0 off, anything else on); the
+// record as made is the default set.
 struct SImportRevitFlags {
   uint8_t activeView = 0;
   uint8_t model3D = 1;
   uint8_t all3D2D = 0;
-  uint8_t polygons3D = 1;
+  uint8_t polygons3D = 0;
   uint8_t solids = 0;
   uint8_t meshes = 1;
   uint8_t textures = 1;

@@ -427,6 +427,13 @@ class YDHOST_API Document {
   // The first of stem-2, stem-3, … that no object holds; a trailing "-N" of
   // the name is not part of the stem.
   std::u16string FreeNameLike(const std::u16string& name) const;
+  // A batch of changes that a module brackets (an import, say): the names
+  // held when the outermost bracket opened are kept, so that the question
+  // "is this name taken" leaves aside what the batch itself named. Outside
+  // a batch every held name counts.
+  void OpenChangeBatch();
+  void CloseChangeBatch();
+  bool NameHeldOutsideBatch(const std::u16string& name) const;
 
   // Classes by index (1 is "None").
   Object* ClassAt(int32_t index) const;
@@ -498,6 +505,8 @@ class YDHOST_API Document {
   ObjectId fListEnd = 0;
   DocState fState;
   std::map<std::u16string, ObjectId> fNames;  // folded name -> object
+  std::map<std::u16string, ObjectId> fNamesBeforeBatch;
+  int fBatchDepth = 0;
   std::unique_ptr<UndoEvent> fOpen;
   std::vector<std::unique_ptr<UndoEvent>> fHistory;
   bool fReverting = false;

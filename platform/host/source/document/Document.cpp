@@ -509,6 +509,21 @@ ObjectId Document::FindNamed(const std::u16string& name) const {
   return it == fNames.end() ? 0 : it->second;
 }
 
+void Document::OpenChangeBatch() {
+  if (fBatchDepth++ == 0) fNamesBeforeBatch = fNames;
+}
+
+void Document::CloseChangeBatch() {
+  if (fBatchDepth > 0 && --fBatchDepth == 0) fNamesBeforeBatch.clear();
+}
+
+bool Document::NameHeldOutsideBatch(const std::u16string& name) const {
+  const ObjectId holder = FindNamed(name);
+  if (!holder || fBatchDepth == 0) return holder != 0;
+  auto it = fNamesBeforeBatch.find(FoldCase(name));
+  return it != fNamesBeforeBatch.end() && it->second == holder;
+}
+
 bool Document::SetName(ObjectId id, const std::u16string& name) {
   Object* object = Find(id);
   if (!object) return false;

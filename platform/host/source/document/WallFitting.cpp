@@ -330,9 +330,19 @@ void InstallWallFitting(Host& host) {
   });
   sdk.On<YDFC::SDKOps::GetWallBound>(&GetWallBound);
   sdk.On<YDFC::SDKOps::SetWallBound>(&SetWallBound);
+  // A bound of kind 0 is an absolute height: the wall's bottom (or top)
+  // moves to it at both ends, as the wall draws and reports it. The other
+  // kinds are bound to a level and keep the heights the wall has.
   sdk.On<YDFC::SDKOps::SetWallBounds>(
       [](KDObjectHandle wall, const WallBoundRecord& bottom, const WallBoundRecord& top) {
-        return SetWallBound(wall, false, bottom) && SetWallBound(wall, true, top);
+        if (!SetWallBound(wall, false, bottom) || !SetWallBound(wall, true, top)) return false;
+        Object* w = Wall(wall);
+        if (w->wall && (bottom.kind == 0 || top.kind == 0)) {
+          WallData& d = Own(Change(w).wall);
+          if (top.kind == 0) d.heights[0] = d.heights[2] = top.offset;
+          if (bottom.kind == 0) d.heights[1] = d.heights[3] = bottom.offset;
+        }
+        return true;
       });
   // Every wall is bound at its top and bottom here; the story of a bound is
   // the byte of its value (0 this story, 1 above, 255 below). Level names

@@ -1,4 +1,4 @@
-// Whether a name is kept for a class (5626), and the numbered requests of the Revit
+// Whether an object of a name exists (5626), and the numbered requests of the Revit
 // import that take blocks of argument records (its bracket 20861/20862 is the change bracket of
 // ChangeRequests.cpp): a free name for a taken one (20985: the first of name-1 .. name-999 the document does not
 // hold, or an empty text), a question (20892: answered from the alert
@@ -41,13 +41,18 @@ const HostRequestArgs* First(void* in) {
 }
 
 void InstallRevitRequests(Host& host) {
-  // Whether the host keeps the name for something that is no object of
-  // the document (a class): the name (a TXString) in, a bool out.
+  // Whether the document holds anything of the name: a named object of any
+  // kind (symbol, texture, record format, style, layer, ...) or a class.
+  // Inside a bracketed batch of changes, a name the batch itself gave is not
+  // reported: an import then finds its own texture again under its name
+  // instead of making a second one for every use of a material.
+  // The name (a TXString) in, a bool out.
   host.Requests()[5626] = [](void* in, void* out) {
     auto* name = static_cast<const TXString*>(in);
     auto* taken = static_cast<bool*>(out);
     if (!name || !taken) return false;
-    *taken = Doc().ClassIndexOf(Text(*name)) != 0;
+    const std::u16string text = Text(*name);
+    *taken = Doc().NameHeldOutsideBatch(text) || Doc().ClassIndexOf(text) != 0;
     return true;
   };
   host.Requests()[20985] = [](void* in, void* out) {

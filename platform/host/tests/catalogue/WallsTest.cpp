@@ -1,5 +1,6 @@
 // Walls: thickness, heights, breaks and the component record.
 #include "Fixture.h"
+#include "ISDK.h"
 
 namespace {
 
@@ -38,6 +39,27 @@ TEST_F(CatalogueTest, WallHeightsAndThicknessRoundTrip) {
   JD_GetWallThickness(cb, w, &t);
   EXPECT_EQ(t, 30);
   EXPECT_FALSE(JD_SetWallThickness(cb, w, -1));
+}
+
+// Bounds of kind 0 are absolute heights the wall takes at both ends; a
+// bound of another kind (bound to a level) leaves that side's heights.
+TEST_F(CatalogueTest, AbsoluteWallBoundsMoveTheWallsHeights) {
+  KDObjectHandle w = JD_CreateWall(cb, P(0, 0), P(100, 0), 20);
+  ASSERT_TRUE(JD_SetWallHeights(cb, w, 3000, 0, 3200, 100));
+  WallBoundRecord bottom, top;
+  bottom.offset = -250;
+  top.offset = 2750;
+  ASSERT_TRUE((*host.SDK().Get<YDFC::SDKOps::SetWallBounds>())(w, bottom, top));
+  double h[4] = {};
+  JD_GetWallHeights(cb, w, &h[0], &h[1], &h[2], &h[3]);
+  EXPECT_EQ((std::vector<double>(h, h + 4)), (std::vector<double>{2750, -250, 2750, -250}));
+  EXPECT_EQ((*host.SDK().Get<YDFC::SDKOps::GetWallBoundElevation>())(w, true), 2750);
+  top.kind = 2;
+  top.offset = 10;
+  bottom.offset = 40;
+  ASSERT_TRUE((*host.SDK().Get<YDFC::SDKOps::SetWallBounds>())(w, bottom, top));
+  JD_GetWallHeights(cb, w, &h[0], &h[1], &h[2], &h[3]);
+  EXPECT_EQ((std::vector<double>(h, h + 4)), (std::vector<double>{2750, 40, 2750, 40}));
 }
 
 TEST_F(CatalogueTest, ComponentRecordReadAndWrittenBackIsUnchanged) {

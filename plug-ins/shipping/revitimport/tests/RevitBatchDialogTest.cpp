@@ -64,7 +64,7 @@ TEST_F(RevitBatchDialogTest, FolderIntoNewDocumentsWithLog) {
   Folder(destination);
   Script("ok; click 10; ok; click 16; ok");
   Script("click 16; click 17");  // the log shown by the host, then close
-  EXPECT_TRUE(BatchImport());
+  EXPECT_TRUE(CRevitImporter().BatchImport());
   EXPECT_EQ(Requests("20925 " + (destination / "RevitBatchImportLog.txt").string()), 1u);
   // The two checks' alerts, in order.
   auto alerts = Alerts();
@@ -108,12 +108,12 @@ TEST_F(RevitBatchDialogTest, RemembersFoldersAndAsksBeforeReplacing) {
   Folder(destination);
   Script("click 10; click 16; ok");
   Script("click 17");
-  ASSERT_TRUE(BatchImport());
+  ASSERT_TRUE(CRevitImporter().BatchImport());
   const auto written = fs::last_write_time(destination / "chair.ydx");
   ydhost::UIModel::Of(host).QueueAnswer(0);  // do not replace
   Script("ok");                             // the remembered folders
   Script("click 16; click 17");             // no log: the button alerts, then close
-  EXPECT_FALSE(BatchImport());
+  EXPECT_FALSE(CRevitImporter().BatchImport());
   EXPECT_EQ(fs::last_write_time(destination / "chair.ydx"), written);
   const auto& dialogs = ydhost::UIModel::Of(host).Dialogs();
   const ydhost::UIDialog& result = *dialogs.back();
@@ -127,12 +127,12 @@ TEST_F(RevitBatchDialogTest, RemembersFoldersAndAsksBeforeReplacing) {
 // current document clear the subfolder choice.
 TEST_F(RevitBatchDialogTest, CancelAndChosenFiles) {
   Script("cancel");
-  EXPECT_TRUE(BatchImport());
+  EXPECT_TRUE(CRevitImporter().BatchImport());
   EXPECT_EQ(Requests("21290 on"), 0u);  // no run begun
   ydhost::QueueChooserAnswer(host, ydhost::ChooserAnswer{true, {Data("families/chair.rfa"), Data("families/lamp.rfa")}});
   Script("set 12 true; set 5 true; click 8; set 14 true; ok");
   Script("click 17");
-  EXPECT_TRUE(BatchImport());
+  EXPECT_TRUE(CRevitImporter().BatchImport());
   EXPECT_TRUE(Named("chair finish"));
   EXPECT_TRUE(Named("lamp finish"));
   // Into the current document: each family's definition, and no instance
@@ -176,7 +176,7 @@ TEST_F(RevitBatchDialogTest, FamiliesImportedTellTheirResourcesWithTheVariableOf
   ydhost::QueueChooserAnswer(host, ydhost::ChooserAnswer{true, {Data("families/chair.rfa"), Data("families/lamp.rfa")}});
   Script("set 12 true; set 5 true; click 8; set 14 true; ok");
   Script("click 17");
-  EXPECT_TRUE(BatchImport());
+  EXPECT_TRUE(CRevitImporter().BatchImport());
   // The chair's own definition, then the lamp's: the object named "lamp"
   // (its family's definition is "lamp-1").
   ASSERT_EQ(notified.size(), 2u);
@@ -210,7 +210,7 @@ TEST_F(RevitBatchDialogTest, ACancelledImportEndsTheRun) {
   Folder(destination);
   Script("click 10; click 16; ok");
   Script("click 17");
-  EXPECT_FALSE(BatchImport());
+  EXPECT_FALSE(CRevitImporter().BatchImport());
   progress.cancelled = false;
   ydhost::SetManualClock(host, false);
   EXPECT_FALSE(gProgressCancelled);
@@ -313,7 +313,7 @@ TEST_F(RevitBatchDialogTest, ATargetInASubfolderIsNotAskedAboutWithoutSubfolders
   Folder(destination);
   Script("click 10; click 16; ok");
   Script("click 17");
-  EXPECT_TRUE(BatchImport());
+  EXPECT_TRUE(CRevitImporter().BatchImport());
   EXPECT_EQ(Questions(host), 0u);
   EXPECT_TRUE(fs::exists(destination / "chair.ydx"));
   EXPECT_EQ(Read(destination / "stool.ydx"), "old");
@@ -328,7 +328,7 @@ TEST_F(RevitBatchDialogTest, ATargetInASubfolderIsAskedAboutWithSubfolders) {
   ydhost::UIModel::Of(host).QueueAnswer(0);  // do not replace
   Script("click 10; set 12 true; click 16; ok");
   Script("click 17");
-  EXPECT_FALSE(BatchImport());
+  EXPECT_FALSE(CRevitImporter().BatchImport());
   EXPECT_EQ(Questions(host), 1u);
   EXPECT_FALSE(fs::exists(destination / "chair.ydx"));
   EXPECT_FALSE(fs::exists(destination / "RevitBatchImportLog.txt"));

@@ -234,13 +234,20 @@ TEST_F(RevitImportTest, WithoutNativeWallsAreMeshes) {
 // textures and native objects on.
 TEST_F(RevitImportTest, AnImportWithoutOptionsTakesTheDefaultSet) {
   CRevitImporter importer;
-  ASSERT_TRUE(importer.ImportFileWithOptions(TXString(Data("house.rvt").c_str()), nullptr));
+  ASSERT_TRUE(ImportWith(importer, Data("house.rvt"), nullptr));
   // ("3D Model" the driver turns into the 3D view it makes for the model.)
   const CRevitFileImport& s = importer.State();
   EXPECT_FALSE(s.optAll3D2D);
   const bool taken[] = {s.opt3DPolygons, s.optSolids, s.optMeshes, s.optTextures, s.optNative};
   const bool defaults[] = {false, false, true, true, true};
   for (size_t i = 0; i < 5; ++i) EXPECT_EQ(taken[i], defaults[i]) << "option " << i + 3;
+  // The service's option record as made holds the same set.
+  const Yardlow::Filing::SImportRevitFlags made;
+  CRevitImporter withRecord;
+  ASSERT_TRUE(withRecord.ImportFileWithOptions(FileOf(Data("house.rvt")).Get(), &made));
+  const CRevitFileImport& r = withRecord.State();
+  const bool recorded[] = {r.opt3DPolygons, r.optSolids, r.optMeshes, r.optTextures, r.optNative};
+  for (size_t i = 0; i < 5; ++i) EXPECT_EQ(recorded[i], defaults[i]) << "recorded option " << i + 3;
 }
 
 TEST_F(RevitImportTest, NamesThatAreTakenGetTheNextFreeOne) {
@@ -252,10 +259,11 @@ TEST_F(RevitImportTest, NamesThatAreTakenGetTheNextFreeOne) {
   ASSERT_TRUE(layer);
   EXPECT_TRUE(layer->tagged.count(kRevitLayerTag));
   EXPECT_FALSE(Named("Level 2")->tagged.count(kRevitLayerTag));
-  // A texture whose name another object holds: the first free one of its
-  // numbered series.
-  EXPECT_TRUE(Named("Glass - 1"));
-  EXPECT_EQ(Named("Glass - 1")->type, 97);
+  // A texture whose name another object holds: the host reports it taken,
+  // and the name gets "-1".
+  ASSERT_TRUE(Named("Glass-1"));
+  EXPECT_EQ(Named("Glass-1")->type, 97);
+  EXPECT_FALSE(Named("Glass - 1"));
   // The series ends at -999: then no name at all rather than a taken one.
   auto taken = [](const TXString& n) { return n != TXString("a-999"); };
   EXPECT_EQ(FirstFreeName(TXString("a"), taken), TXString("a-999"));
@@ -277,9 +285,13 @@ TEST_F(RevitImportTest, FamilyTypeNamesUsedUp) {
   ASSERT_TRUE(last);
   JD_SetObjectName(gHostCallBack, JD_CreateGroup(gHostCallBack), TXString("x"));
   CRevitFileImport state;
-  EXPECT_TRUE(state.GetUniqueName(TXString("Table - Table 1200")).IsEmpty());  // all taken now
+  // All taken now: the host has no variant, and its empty answer is the result.
+  EXPECT_TRUE(state.GetUniqueName(TXString("Table - Table 1200")).IsEmpty());
   EXPECT_EQ(state.GetUniqueName(TXString("Free name")), TXString("Free name"));
   EXPECT_EQ(state.GetUniqueName(TXString("x")), TXString("x-1"));
+  // The host reports a name a class holds as taken, as it does an object's.
+  Doc().NewClass(u"Furniture");
+  EXPECT_EQ(state.GetUniqueName(TXString("Furniture")), TXString("Furniture-1"));
   // A name this import made comes back unchanged, compared without case.
   JD_SetObjectName(gHostCallBack, JD_CreateGroup(gHostCallBack), TXString("DOOR"));
   EXPECT_EQ(state.GetUniqueName(TXString("DOOR")), TXString("DOOR-1"));
@@ -679,7 +691,7 @@ TEST_F(RevitImportTest, ExportThenImportAgain) {
   // Read back: the same box where it was.
   CRevitImporter second;
   SRevitImportOptions back;
-  ASSERT_TRUE(second.ImportFileWithOptions(TXString(path.c_str()), &back));
+  ASSERT_TRUE(ImportWith(second, path, &back));
   WorldPt3 low, high;
   Bounds(Named("RevitEntity-" + std::to_string(shapes[1]->objectId().getHandle())), low, high);
   EXPECT_NEAR(high.x, 30 * kFt, 1e-6);
@@ -707,7 +719,7 @@ TEST_F(RevitImportTest, BatchImportOfAFolder) {
   params.sourceFolder = TXString(Data("families").c_str());
   params.destinationFolder = TXString(destination.string().c_str());
   Yardlow::Filing::SBatchImportResult result;
-  EXPECT_TRUE(BatchImportSilent(params, &result));
+  EXPECT_TRUE(CRevitImporter().BatchImportSilent(&params, &result));
   // Without dialogs no file's progress is shown.
   for (const auto& d : ydhost::Progress(host).dialogs) EXPECT_EQ(d->title, u"");
   EXPECT_EQ(result.fNumExamined, 3u);
@@ -738,7 +750,7 @@ TEST_F(RevitImportTest, BatchImportOfAFolder) {
   EXPECT_NE(definition->dump().find("kMeshNode"), std::string::npos);
   // With the subfolders: the stool too, and the broken family fails.
   params.includeSubfolders = 1;
-  EXPECT_FALSE(BatchImportSilent(params, &result));
+  EXPECT_FALSE(CRevitImporter().BatchImportSilent(&params, &result));
   EXPECT_EQ(result.fNumExamined, 5u);
   EXPECT_EQ(result.fNumImported, 3u);
   EXPECT_EQ(result.fNumFailure, 1u);
@@ -751,7 +763,7 @@ TEST_F(RevitImportTest, BatchImportOfAFolder) {
   current.intoCurrentFile = 1;
   current.files.Append(TXString(Data("families/chair.rfa").c_str()));
   current.files.Append(TXString(Data("families/lamp.rfa").c_str()));
-  EXPECT_TRUE(BatchImportSilent(current, nullptr));
+  EXPECT_TRUE(CRevitImporter().BatchImportSilent(&current, nullptr));
   EXPECT_TRUE(Named("chair finish"));
   EXPECT_TRUE(Named("lamp finish"));
   EXPECT_TRUE(std::filesystem::is_empty(destination));
@@ -772,7 +784,7 @@ TEST_F(RevitImportTest, SilentBatchIsOneUndoEvent) {
   failing.files.Append(TXString(Data("families/chair.rfa").c_str()));
   failing.files.Append(TXString(Data("families/sub/broken.rfa").c_str()));
   Yardlow::Filing::SBatchImportResult result;
-  EXPECT_FALSE(BatchImportSilent(failing, &result));
+  EXPECT_FALSE(CRevitImporter().BatchImportSilent(&failing, &result));
   EXPECT_EQ(result.fNumExamined, 2u);
   EXPECT_EQ(result.fNumImported, 1u);
   EXPECT_EQ(result.fNumFailure, 1u);
@@ -784,7 +796,7 @@ TEST_F(RevitImportTest, SilentBatchIsOneUndoEvent) {
   chair.chosenFiles = 1;
   chair.intoCurrentFile = 1;
   chair.files.Append(TXString(Data("families/chair.rfa").c_str()));
-  EXPECT_TRUE(BatchImportSilent(chair, nullptr));
+  EXPECT_TRUE(CRevitImporter().BatchImportSilent(&chair, nullptr));
   EXPECT_TRUE(Named("chair finish"));
   const ydhost::Object* layer = Named("chair");
   ASSERT_TRUE(layer);
@@ -821,7 +833,7 @@ TEST_F(RevitImportTest, OptionsDialogRemembersItsChoices) {
   // Cancelled: no import.
   Script("cancel");
   CRevitImporter importer;
-  EXPECT_FALSE(importer.ImportFileWithDialog(TXString(Data("house.rvt").c_str())));
+  EXPECT_FALSE(importer.ImportFile(FileOf(Data("house.rvt")).Get()));
   EXPECT_TRUE(All(ydhost::kWallNode).empty());
 }
 
@@ -837,7 +849,7 @@ TEST_F(RevitImportTest, ImportWithChooserIsBracketedByTheHostsRequests) {
     };
   ydhost::QueueChooserAnswer(host, ydhost::ChooserAnswer{});
   CRevitImporter importer;
-  EXPECT_FALSE(importer.Import());
+  EXPECT_FALSE(importer.ImportWithFileChooser());
   EXPECT_EQ(sent, (std::vector<std::pair<short, int64_t>>{{20861, 10}, {20862, 10}}));
 }
 
@@ -870,7 +882,7 @@ TEST_F(RevitImportTest, ProgressAndCancel) {
   {
     Script("ok");
     CRevitImporter importer;
-    ASSERT_TRUE(importer.ImportFileWithDialog(TXString(Data("house.rvt").c_str())));
+    ASSERT_TRUE(importer.ImportFile(FileOf(Data("house.rvt")).Get()));
   }
   EXPECT_EQ(state.dialogs.back()->title, u"Importing house.rvt");
   EXPECT_EQ(state.dialogs.back()->position, 100);

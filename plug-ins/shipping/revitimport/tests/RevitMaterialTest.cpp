@@ -12,6 +12,7 @@
 #include <fstream>
 #include <string>
 
+#include "revitimport/RevitHostRequests.h"
 #include "TaggedValueRecord.h"
 #include "ydfc/objects/YDTextureObj.h"
 #include "ydfc/objects/YDTextureShaders.h"
@@ -80,7 +81,7 @@ class RevitMaterialTest : public RevitImportTest {
   }
   bool ImportFileWithOptionsPath(const std::string& path, SRevitImportOptions options) {
     CRevitImporter importer;
-    return importer.ImportFileWithOptions(TXString(path.c_str()), &options);
+    return ImportWith(importer, path, &options);
   }
   static std::string NameOf(KDObjectHandle h) {
     TXString name;
@@ -195,24 +196,37 @@ TEST_F(RevitMaterialTest, ShadersFollowTheAssetsProperties) {
   EXPECT_TRUE(image.GetImage());
 }
 
-// A texture this import made is found again by its name; one whose name
-// another object holds goes to the first free name of the numbered series;
-// one the host reports taken (request 5626: a class of that name) gets "-1".
+// The texture name is the material's name, with "-1" when the host reports
+// the name taken (request 5626: by anything the running import did not make,
+// a texture, another object, a class); then a texture this import made under
+// that name is found again, and a name another object holds goes to the
+// first free name of the numbered series.
 TEST_F(RevitMaterialTest, TexturesAreMadeOnceUnderAFreeName) {
   ReadModel(Write(Material(1, "Brick", Color("generic_diffuse", "[0.5, 0.25, 0, 1]")) + "," +
                   Material(2, "Taken", Color("generic_diffuse", "[0.5, 0.25, 0, 1]")) + "," +
                   Material(3, "Classy", Color("generic_diffuse", "[0.5, 0.25, 0, 1]"))));
+  SendImportBracket(20861);
   KDObjectHandle first = Import("Brick");
   ASSERT_TRUE(first);
+  EXPECT_EQ(NameOf(first), "Brick");
+  // Within the import the host leaves aside the name the import gave: the
+  // same material finds its texture again, however often it is met.
   const size_t textures = All(97).size();
   EXPECT_EQ(Import("Brick"), first);
+  EXPECT_EQ(Import("Brick"), first);
   EXPECT_EQ(All(97).size(), textures);
+  SendImportBracket(20862);
+  // Outside it, "Brick" is another's: the next import's name is "Brick-1".
+  KDObjectHandle later = Import("Brick");
+  ASSERT_TRUE(later);
+  EXPECT_EQ(NameOf(later), "Brick-1");
 
   gSDK->SetObjectName(JD_CreateGroup(gHostCallBack), TXString("Taken"));
-  gSDK->SetObjectName(JD_CreateGroup(gHostCallBack), TXString("Taken - 1"));
+  gSDK->SetObjectName(JD_CreateGroup(gHostCallBack), TXString("Taken-1"));
+  gSDK->SetObjectName(JD_CreateGroup(gHostCallBack), TXString("Taken-1 - 1"));
   KDObjectHandle taken = Import("Taken");
   ASSERT_TRUE(taken);
-  EXPECT_EQ(NameOf(taken), "Taken - 2");
+  EXPECT_EQ(NameOf(taken), "Taken-1 - 2");
   EXPECT_EQ(Import("Taken"), taken);
 
   Doc().NewClass(u"Classy");
@@ -220,8 +234,9 @@ TEST_F(RevitMaterialTest, TexturesAreMadeOnceUnderAFreeName) {
   ASSERT_TRUE(classy);
   EXPECT_EQ(NameOf(classy), "Classy-1");
 
+  gSDK->SetObjectName(JD_CreateGroup(gHostCallBack), TXString("Taken - 1"));
   TXString name("Taken");
-  EXPECT_TRUE(CRevitElement_Reader::FindImportedTexture(name, state));
+  EXPECT_FALSE(CRevitElement_Reader::FindImportedTexture(name, state));
   EXPECT_EQ(name.GetStdString(), "Taken - 2");
   TXString fresh("Nothing");
   EXPECT_FALSE(CRevitElement_Reader::FindImportedTexture(fresh, state));
@@ -256,7 +271,10 @@ TEST_F(RevitMaterialTest, AnImportedElementsMeshCarriesItsMaterialsTexture) {
   const ydhost::MeshData* mesh = ydhost::MeshOf(*members[0]);
   ASSERT_TRUE(mesh);
   ASSERT_FALSE(mesh->parts.empty());
+  // The view asks for the material's texture again before the element is
+  // drawn: within the import "Brick" is its own, found again, not a second.
   EXPECT_EQ(mesh->parts.back(), int32_t(texture->id));
+  EXPECT_FALSE(Named("Brick-1"));
 
   // Without meshes each face is a 3D polygon wearing the texture.
   options.meshes = false;
@@ -267,8 +285,9 @@ TEST_F(RevitMaterialTest, AnImportedElementsMeshCarriesItsMaterialsTexture) {
   const auto faces = Members(again);
   ASSERT_EQ(faces.size(), 1u);
   EXPECT_EQ(faces[0]->type, ydhost::kPoly3DNode);
-  // A second import makes its own texture, the first of the series.
-  const ydhost::Object* second = Named("Brick - 1");
+  // A second import makes its own texture: "Brick" is the first import's,
+  // so the host reports it taken and the name gets "-1".
+  const ydhost::Object* second = Named("Brick-1");
   ASSERT_TRUE(second);
   EXPECT_EQ(gSDK->GetObjectTexturePart(ydhost::Document::HandleOf(faces[0]->id), 3), int32_t(second->id));
   EXPECT_EQ(All(97).size(), 2u);

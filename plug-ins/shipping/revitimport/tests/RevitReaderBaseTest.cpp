@@ -40,7 +40,7 @@ class RevitReaderBaseTest : public RevitImportTest {
   }
   bool ImportPath(const std::string& path, SRevitImportOptions options = SRevitImportOptions()) {
     importer = std::make_unique<CRevitImporter>();
-    return importer->ImportFileWithOptions(TXString(path.c_str()), &options);
+    return ImportWith(*importer, path, &options);
   }
   size_t Recorded(const std::string& prefix) {
     size_t n = 0;

@@ -12,7 +12,9 @@
 #include <string>
 #include <vector>
 
+#include "HostQuery.h"
 #include "HostRequestArgs.h"
+#include "HostServices.h"
 #include "HostRoutines.h"
 #include "ISDK.h"
 #include "ModuleLink.h"
@@ -39,6 +41,23 @@ inline int ModuleMain(int, void*, const YDIID&, IYDUnknown*&, CallBackBlock* blo
 }
 
 inline std::string Data(const char* name) { return std::string(REVIT_TEST_DATA) + "/" + name; }
+
+// A host file identifier set to a path, as the import operations take it.
+inline YCOMPtr<Yardlow::Filing::IFileIdentifier> FileOf(const std::string& path) {
+  YCOMPtr<Yardlow::Filing::IFileIdentifier> file =
+      QueryHostInterface<Yardlow::Filing::IFileIdentifier>(IID_IFileIdentifier);
+  if (file) file->Set(TXString(path.c_str()));
+  return file;
+}
+// An import without dialogs of a path, with the options given (none: the
+// default set).
+inline bool ImportWith(RevitImport::CRevitImporter& importer, const std::string& path,
+                       const RevitImport::SRevitImportOptions* options) {
+  YCOMPtr<Yardlow::Filing::IFileIdentifier> file = FileOf(path);
+  if (!options) return importer.ImportFileWithOptions(file.Get(), nullptr);
+  const Yardlow::Filing::SImportRevitFlags flags = RevitImport::FlagsOf(*options);
+  return importer.ImportFileWithOptions(file.Get(), &flags);
+}
 
 class RevitImportTest : public ::testing::Test {
  protected:
@@ -100,7 +119,7 @@ class RevitImportTest : public ::testing::Test {
   }
   bool Import(const char* file, SRevitImportOptions options) {
     CRevitImporter importer;
-    return importer.ImportFileWithOptions(TXString(Data(file).c_str()), &options);
+    return ImportWith(importer, Data(file), &options);
   }
   static SRevitImportOptions All3D2D(bool native) {
     SRevitImportOptions o;

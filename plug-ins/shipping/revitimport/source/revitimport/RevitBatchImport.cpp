@@ -172,7 +172,8 @@ bool ImportFamilies(const std::vector<std::string>& files, const SBatchImportPar
       // imports each file as a single file would be.
       importer.SetBatchImport(log != nullptr);
       importer.SetBatchIntoCurrentFile(params.intoCurrentFile);
-      imported = importer.ImportFileWithOptions(TXString(path.c_str()), nullptr);
+      YCOMPtr<IFileIdentifier> source = FileAt(path);
+      imported = source && importer.ImportFileWithOptions(source.Get(), nullptr);
       if (imported) NotifyFamilyResource(fs::path(path).stem().string());
       if (newDocuments) {
         // Only into the destination folder, under the source file's own name.
@@ -254,7 +255,9 @@ int32_t ForEachFileInFolder(FolderFileCallback callback, const TXString& folder,
   return listener.Result();
 }
 
-bool BatchImportSilent(const SBatchImportParams& params, SBatchImportResult* result) {
+bool CRevitImporter::BatchImportSilent(const SBatchImportParams* choices, SBatchImportResult* result) {
+  if (!choices) return false;
+  const SBatchImportParams& params = *choices;
   BeginBatchUndo();
   SBatchImportResult counts;
   const bool ok = ImportFamilies(SourceFiles(params), params, counts, nullptr) && counts.fNumFailure == 0;
@@ -263,7 +266,7 @@ bool BatchImportSilent(const SBatchImportParams& params, SBatchImportResult* res
   return ok;
 }
 
-bool BatchImport() {
+bool CRevitImporter::BatchImport() {
   CBatchRevitImportDlg dialog;
   if (dialog.RunDialogLayout(TXString("RevitBatchImport")) != 1) return true;
   SBatchImportParams params;

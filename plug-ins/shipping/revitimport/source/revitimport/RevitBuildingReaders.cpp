@@ -42,6 +42,15 @@ bool Contains(const std::vector<int64_t>& list, int64_t id) {
 
 constexpr int16_t kCornerVertex = 0, kBezierVertex = 1;
 
+// A wall's bottom and top as absolute heights (mm): bounds of kind 0 with
+// no level.
+void SetAbsoluteBounds(KDObjectHandle wall, double bottom, double top) {
+  WallBoundRecord low, high;
+  low.offset = bottom;
+  high.offset = top;
+  gSDK->SetWallBounds(wall, low, high);
+}
+
 // A loop's vertices in millimetres with their types.
 struct LoopPoints {
   std::vector<WorldPt> points;
@@ -572,7 +581,7 @@ bool CRvtArcWall_Reader::ImportElement(const OdBmElement& element) {
   KDObjectHandle h = JD_CreateRoundWall(gHostCallBack, at(0), at(1), at(0.5), ToMm(thickness));
   if (!h) return false;
   const double bottom = ToMm(LevelElevation(element) + wall.baseOffset), top = bottom + ToMm(wall.height);
-  JD_SetWallHeights(gHostCallBack, h, top, bottom, top, bottom);
+  SetAbsoluteBounds(h, bottom, top);
   // The openings marked before the wall: an arc on its outer face across
   // each; the marker has served. Anything else bearing a marker's name is
   // the user's and stays.
@@ -775,9 +784,8 @@ bool CRvtSWall_Reader::ImportElement(const OdBmElement& element) {
   const WorldPt start = Pt(ToMm(wall.start.x), ToMm(wall.start.y)), end = Pt(ToMm(wall.end.x), ToMm(wall.end.y));
   KDObjectHandle h = JD_CreateWall(gHostCallBack, start, end, thickness);
   if (!h) return false;
-  // Heights: start top, start bottom, end top, end bottom.
   const double bottom = ToMm(LevelElevation(element) + wall.baseOffset), top = bottom + ToMm(wall.height);
-  JD_SetWallHeights(gHostCallBack, h, top, bottom, top, bottom);
+  SetAbsoluteBounds(h, bottom, top);
   double angle = YDFC::Math::MathUtils::DirectionAngle360(YDFC::Math::YDPoint2D(start.x, start.y),
                                                           YDFC::Math::YDPoint2D(end.x, end.y));
   if (std::fabs(angle - 360) <= 0.001) angle = 0;

@@ -405,11 +405,35 @@ void CRevitFile::FinishImportedObjects() {
 
 // ---- the importer ----
 
-bool CRevitImporter::ImportFileWithOptions(const TXString& path, const SRevitImportOptions* options) {
-  return ImportFile(path, options ? *options : SRevitImportOptions(), false);
+Yardlow::Filing::SImportRevitFlags FlagsOf(const SRevitImportOptions& o) {
+  Yardlow::Filing::SImportRevitFlags f;
+  f.activeView = o.activeView, f.model3D = o.model3D, f.all3D2D = o.all3D2D, f.polygons3D = o.polygons3D;
+  f.solids = o.solids, f.meshes = o.meshes, f.textures = o.textures, f.native = o.native;
+  return f;
 }
 
-bool CRevitImporter::ImportFile(const TXString& path, const SRevitImportOptions& options, bool showProgress) {
+SRevitImportOptions OptionsOf(const Yardlow::Filing::SImportRevitFlags& f) {
+  SRevitImportOptions o;
+  o.activeView = f.activeView != 0, o.model3D = f.model3D != 0, o.all3D2D = f.all3D2D != 0;
+  o.polygons3D = f.polygons3D != 0, o.solids = f.solids != 0, o.meshes = f.meshes != 0;
+  o.textures = f.textures != 0, o.native = f.native != 0;
+  return o;
+}
+
+namespace {
+bool FullPathOf(Yardlow::Filing::IFileIdentifier* file, TXString& path) {
+  return file && file->GetFileFullPath(path) == 0 && !path.IsEmpty();
+}
+}  // namespace
+
+bool CRevitImporter::ImportFileWithOptions(Yardlow::Filing::IFileIdentifier* file,
+                                           const Yardlow::Filing::SImportRevitFlags* options) {
+  TXString path;
+  if (!FullPathOf(file, path)) return false;
+  return ImportPath(path, options ? OptionsOf(*options) : SRevitImportOptions(), false);
+}
+
+bool CRevitImporter::ImportPath(const TXString& path, const SRevitImportOptions& options, bool showProgress) {
   fState.SetOptions(options);
   std::string text = path.GetStdString();
   std::filesystem::path p(text);
@@ -445,7 +469,7 @@ void CRevitImporter::MakeFamilyLayer(const TXString& name) {
   MarkImportLayer(layer);
 }
 
-bool CRevitImporter::Import() {
+bool CRevitImporter::ImportWithFileChooser() {
   using namespace Yardlow::Filing;
   SendImportBracket(20861);
   bool result = false;
@@ -459,10 +483,8 @@ bool CRevitImporter::Import() {
     chooser->SetMultipleSelection(false);
     IFileIdentifier* file = nullptr;
     if (chooser->RunOpenDialog() == 0 && chooser->GetSelectedFileName(0, &file) == 0 && file) {
-      TXString path;
-      const bool havePath = file->GetFileFullPath(path) == 0;
+      result = ImportFile(file);
       file->Release();
-      result = havePath && ImportFileWithDialog(path);
     }
   }
   // Sent also when nothing was chosen.
@@ -470,10 +492,12 @@ bool CRevitImporter::Import() {
   return result;
 }
 
-bool CRevitImporter::ImportFileWithDialog(const TXString& path) {
+bool CRevitImporter::ImportFile(Yardlow::Filing::IFileIdentifier* file) {
+  TXString path;
+  if (!FullPathOf(file, path)) return false;
   CRevitImportOptionsDlg dialog;
   if (dialog.RunDialogLayout(TXString("RVTRFAImportOptions")) != 1) return false;
-  return ImportFile(path, dialog.Options(), true);
+  return ImportPath(path, dialog.Options(), true);
 }
 
 }  // namespace RevitImport

@@ -321,21 +321,35 @@ class CRevitFile {
   CRevitFileImport* fState;
 };
 
-// The importer of one service operation.
+// The eight import options as the service's option bytes and back.
+Yardlow::Filing::SImportRevitFlags FlagsOf(const SRevitImportOptions& options);
+SRevitImportOptions OptionsOf(const Yardlow::Filing::SImportRevitFlags& flags);
+
+// The file-import driver of one service operation: each operation imports
+// into its own file import, which the Revit database is linked to.
 class CRevitImporter {
  public:
-  // Without dialogs: the progress display is not opened.
-  bool ImportFileWithOptions(const TXString& path, const SRevitImportOptions* options);
-  // The file chooser, then the options dialog and the import, the whole
-  // bracketed by the host's requests 20861 and 20862.
-  bool Import();
+  virtual ~CRevitImporter() = default;
+  // The file chooser, then the import of the file chosen after the options
+  // dialog, the whole bracketed by the host's requests 20861 and 20862.
+  bool ImportWithFileChooser();
   // The options dialog, then the import; false when it is not confirmed.
-  bool ImportFileWithDialog(const TXString& path);
+  bool ImportFile(Yardlow::Filing::IFileIdentifier* file);
+  // Without dialogs, with the eight option bytes given or, for none, the
+  // default set; the progress display is not opened.
+  bool ImportFileWithOptions(Yardlow::Filing::IFileIdentifier* file, const Yardlow::Filing::SImportRevitFlags* options);
+  // The batch import with its dialogs: the choices, a question before target
+  // documents are replaced, the log of the run beside the documents (in the
+  // user's folder for the current document) and its result; one undo event,
+  // taken back when any file failed. True when the choices were not
+  // confirmed or every file was imported.
+  bool BatchImport();
+  // Family files into the active document or each into a new document saved
+  // as "<file name>.ydx" in the destination folder, without dialogs; counts
+  // into the result record when given. False when any import failed.
+  bool BatchImportSilent(const Yardlow::Filing::SBatchImportParams* params, Yardlow::Filing::SBatchImportResult* result);
   const CRevitFileImport& State() const { return fState; }
- private:
-  bool ImportFile(const TXString& path, const SRevitImportOptions& options, bool showProgress);
 
- public:
   // The import runs inside a batch import: no alerts, no layers chosen by
   // the readers.
   void SetBatchImport(bool batch) { fState.batchImport = batch; }
@@ -344,21 +358,12 @@ class CRevitImporter {
   void SetBatchIntoCurrentFile(bool current) { fState.batchIntoCurrentFile = current; }
 
  private:
+  bool ImportPath(const TXString& path, const SRevitImportOptions& options, bool showProgress);
   void MakeFamilyLayer(const TXString& name);
-  CRevitFileImport fState;
   CRevitFile fFile{&fState};
+  CRevitFileImport fState;
 };
 
-// Family files into the active document or each into a new document saved
-// as "<file name>.ydx" in the destination folder, without dialogs; counts
-// into the result record when given. False when any import failed.
-bool BatchImportSilent(const Yardlow::Filing::SBatchImportParams& params, Yardlow::Filing::SBatchImportResult* result);
-// The batch import with its dialogs: the choices, a question before target
-// documents are replaced, the log of the run beside the documents (in the
-// user's folder for the current document) and its result; one undo event,
-// taken back when any file failed. True when the choices were not
-// confirmed or every file was imported.
-bool BatchImport();
 // The document name a family file's batch import saves under: the file's
 // name without its folder and extension, then ".ydx"; empty for a name that
 // would leave the destination folder.

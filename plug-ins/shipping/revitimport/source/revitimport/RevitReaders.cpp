@@ -28,8 +28,6 @@ namespace RevitImport {
 
 namespace {
 
-bool NameTaken(const TXString& name) { return JD_GetNamedObject(gHostCallBack, name) != nullptr; }
-
 bool Contains(const std::vector<TXString>& list, const TXString& name) {
   for (const TXString& n : list)
     if (n == name) return true;
@@ -64,17 +62,19 @@ void CRevitFileImport::SetOptions(const SRevitImportOptions& o) {
   optNative = o.native;
 }
 
-// A name this import made, or a free one, stays; a taken one is replaced by
-// the host's free variant. A variant equal to the name gets "-1" and is
-// asked for again; no variant (the series used up) is no name at all.
+// A name this import made, or one the host does not hold, stays; a taken
+// one is replaced by the host's free variant. A variant equal to the name
+// gets "-1" and the host is asked again. The host's answer is taken as it
+// is: when it is taken still (or empty, the series used up) the caller's
+// creation fails and the caller goes on with suffixes of its own.
 TXString CRevitFileImport::GetUniqueName(const TXString& name) const {
+  const bool taken = HostNameTaken5626(name);
   // A name this import made is its own, whatever its case.
   const bool own = std::any_of(createdSymbolNames.begin(), createdSymbolNames.end(),
                                [&name](const TXString& n) { return n.EqualNoCase(name); });
-  if (own || !NameTaken(name)) return name;
+  if (!taken || own) return name;
   TXString suggestion = HostTextRequest20985(name);
   if (suggestion.EqualNoCase(name)) suggestion = HostTextRequest20985(name + TXString("-1"));
-  if (suggestion.IsEmpty() || NameTaken(suggestion)) return TXString();
   return suggestion;
 }
 

@@ -33,11 +33,6 @@ int32_t Guarded(CallBackBlock* block, F run) {
   }
 }
 
-bool PathOf(IFileIdentifier* file, TXString& path) {
-  bool exists = false;
-  return file && file->ExistsOnDisk(exists) == 0 && exists && file->GetFileFullPath(path) == 0;
-}
-
 }  // namespace
 
 CImportExportRevitImpl::CImportExportRevitImpl(CallBackBlock* block) : fCallBack(block) {
@@ -45,48 +40,25 @@ CImportExportRevitImpl::CImportExportRevitImpl(CallBackBlock* block) : fCallBack
   if (block && gSDK) gSDK->CallPluginLibrary(TXString("InitRevitServices"), arguments.GetData(), 0);
 }
 
+// Each operation runs on a driver of its own.
 int32_t CImportExportRevitImpl::ImportFile(IFileIdentifier* file) {
-  return Guarded(fCallBack, [&] {
-    TXString path;
-    if (!PathOf(file, path)) return false;
-    CRevitImporter importer;
-    return importer.ImportFileWithDialog(path);
-  });
+  return Guarded(fCallBack, [&] { return CRevitImporter().ImportFile(file); });
 }
 
 int32_t CImportExportRevitImpl::Import() {
-  return Guarded(fCallBack, [&] {
-    CRevitImporter importer;
-    return importer.Import();
-  });
+  return Guarded(fCallBack, [&] { return CRevitImporter().ImportWithFileChooser(); });
 }
 
 int32_t CImportExportRevitImpl::ImportFileWithOptions(IFileIdentifier* file, const SImportRevitFlags* flags) {
-  return Guarded(fCallBack, [&] {
-    TXString path;
-    if (!PathOf(file, path)) return false;
-    SRevitImportOptions options;
-    if (flags) {
-      options.activeView = flags->activeView;
-      options.model3D = flags->model3D;
-      options.all3D2D = flags->all3D2D;
-      options.polygons3D = flags->polygons3D;
-      options.solids = flags->solids;
-      options.meshes = flags->meshes;
-      options.textures = flags->textures;
-      options.native = flags->native;
-    }
-    CRevitImporter importer;
-    return importer.ImportFileWithOptions(path, &options);
-  });
+  return Guarded(fCallBack, [&] { return CRevitImporter().ImportFileWithOptions(file, flags); });
 }
 
 int32_t CImportExportRevitImpl::BatchImport() {
-  return Guarded(fCallBack, [] { return RevitImport::BatchImport(); });
+  return Guarded(fCallBack, [] { return CRevitImporter().BatchImport(); });
 }
 
 int32_t CImportExportRevitImpl::BatchImportWithOptions(const SBatchImportParams* options, SBatchImportResult* result) {
-  return Guarded(fCallBack, [&] { return options && BatchImportSilent(*options, result); });
+  return Guarded(fCallBack, [&] { return CRevitImporter().BatchImportSilent(options, result); });
 }
 
 // The export writes only the path given: a file identifier whose folder
