@@ -117,6 +117,7 @@ class UpdateSupportTest : public CalcTest {
       YDPolygon2D local;
       local.AddVertex(m.InverseTransformPoint2D(a));
       local.AddVertex(m.InverseTransformPoint2D(b));
+      local.SetClosed(false);  // a pipe runs open
       p.SetPathPolygon(local);
     });
     return h;

@@ -492,18 +492,27 @@ bool CObjConnected::HasPolygonPath() const {
 }
 
 namespace {
-void ReadLocalPath(KDObjectHandle h, YDPolygon2D& out) {
+// The path object's polygon; a pipe's with its curves flattened into corner
+// vertices, so that its lengths, stations and segment numbers are those of
+// straight segments. False when the object has no path object.
+bool ReadLocalPath(KDObjectHandle h, YDPolygon2D& out) {
   out = YDPolygon2D();
   KDObjectHandle path = h ? JD_GetCustomObjectPath(gHostCallBack, h) : nullptr;
-  if (!path || !IsPolygonType(gSDK->GetObjectType(path))) return;
+  if (!path) return false;
+  if (!IsPolygonType(gSDK->GetObjectType(path))) return true;
   YDFC::YDObjects::YDPolygon2DObj(path).GetPolygon(out);
+  if (IsPipeObject(h)) {
+    const YDPolygon2D polygon = out;
+    Tools::FlattenedCopy(out, polygon);
+  }
+  return true;
 }
 }  // namespace
 
 const YDPolygon2D& CObjConnected::GetPath() const {
   if (fPathRead) return fPath;
-  fPathRead = true;
-  ReadLocalPath(fHandle, fPath);
+  // Without a path object the empty path is answered but not kept.
+  fPathRead = ReadLocalPath(fHandle, fPath);
   return fPath;
 }
 

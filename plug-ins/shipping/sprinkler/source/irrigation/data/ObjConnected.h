@@ -178,16 +178,18 @@ class CObjConnected {
   // (nothing stored) for an object of another kind.
   bool SetDripConnectionPoint(const YDFC::Math::YDPoint2D& point);
   YDFC::Math::YDPoint2D GetDripConnectionPoint() const { return fDripPoint; }
-  // The path in the object frame, curves as straight segments; read once.
+  // The path in the object frame, curves flattened into corner vertices;
+  // read once (not kept while the object has no path object).
   const YDFC::Math::YDPolygon2D& GetPath() const;
   bool HasPolygonPath() const;
   // Whether a point of the object's frame lies inside its path object, as
   // the host tests it.
   bool IsInsidePath(const YDFC::Math::YDPoint2D& local) const;
-  // Edits of the path object (object frame); the cached path is read again.
+  // Edits of the path object (object frame). The cached path is read again:
+  // kept, it would answer a path the object no longer has after this
+  // wrapper's own edit.
   bool SetPathVertex(size_t i, const YDFC::Math::YDPoint2D& local);
   bool SetPathPolygon(const YDFC::Math::YDPolygon2D& local);
-  void InvalidatePath() { fPathRead = false; }
   YDFC::Math::YDTransformMatrix GetMatrix() const;
   bool IsFlowReversed() const;
   // The world path of a path object, read without its connection data.
