@@ -258,7 +258,7 @@ TEST_F(UpdateSupportTest, RelinkRestoresTheNeighboursEntry) {
     Data::CObjConnected source(n.source);
     bool side = true;
     ASSERT_TRUE(source.FindConnection(main, side));
-    source.RemoveConnectionIndex(main, side);
+    source.RemoveConnection(main, side);
     source.Save();
   });
   ASSERT_FALSE(Lists(n.source, n.main));

@@ -161,9 +161,9 @@ class CObjConnected {
   bool FindConnection(int32_t index, bool& start) const;
   // Appends the number (not this object's own; no test for a repeat).
   void AddConnection(KDObjectHandle h, bool toStart);
-  void AddConnectionIndex(int32_t index, bool toStart);
+  void AddConnection(int32_t index, bool toStart);
   bool RemoveConnection(KDObjectHandle h, bool fromStart);
-  bool RemoveConnectionIndex(int32_t index, bool fromStart);
+  bool RemoveConnection(int32_t index, bool fromStart);
   void ClearConnections(bool fromStart) { GetConnections(fromStart).clear(); }
   // The further objects the neighbour lists where it meets this one join
   // this object's list there; those that list the neighbour list this object
@@ -176,7 +176,7 @@ class CObjConnected {
   YDFC::Math::YDPoint3D GetConnectionPoint(bool start) const;
   // The stored connection point of a drip area, in the object frame; false
   // (nothing stored) for an object of another kind.
-  bool SetDripConnectionPoint(const YDFC::Math::YDPoint2D& point);
+  bool SetDripAreaPoint(const YDFC::Math::YDPoint2D& point);
   YDFC::Math::YDPoint2D GetDripConnectionPoint() const { return fDripPoint; }
   // The path in the object frame, curves flattened into corner vertices;
   // read once (not kept while the object has no path object).
