@@ -217,6 +217,11 @@ class YD_EXPORT_TYPE IApplicationFolders : public IYDUnknown {
   virtual YDError FindFileInFolders(int32_t folderSpec, const TXString& relativePath, IFileIdentifier** out) {
     return GetStandardFolderFile(folderSpec, relativePath, out);
   }  // 31
+  // The same search under the name other callers know it by; not a slot of
+  // its own.
+  YDError FindFile(int32_t folderSpec, const TXString& relativePath, IFileIdentifier** out) {
+    return FindFileInFolders(folderSpec, relativePath, out);
+  }
 };
 
 // Location codes of the copies the folder walks report.

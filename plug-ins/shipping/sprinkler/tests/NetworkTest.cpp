@@ -397,7 +397,7 @@ TEST_F(NetworkTest, TheRecordKeepsItsStoredForm) {
     EXPECT_EQ(data.GetTag(YDFC::Tools::kTaggedDataReal, 18).GetSize(), 0);
     EXPECT_EQ(Data::CObjPipe(a).GetCrossedObjects(), (std::vector<int32_t>{ib, ia}));
     // A drip point is only for drip areas.
-    EXPECT_FALSE(fewer.SetDripConnectionPoint(YDFC::Math::YDPoint2D(1, 2)));
+    EXPECT_FALSE(fewer.SetDripAreaPoint(YDFC::Math::YDPoint2D(1, 2)));
     return 0;
   });
 }

@@ -122,6 +122,37 @@ TEST_F(PipeSleevesHostTest, RegenerationLaysAndStoresTheSleeves) {
   });
 }
 
+// A curved pipe: its path is the path object's with the curve flattened
+// into corner vertices, and the sleeves lie on the path object.
+TEST_F(PipeSleevesHostTest, ACurvedPathIsStraightenedAndSleevesLieOnIt) {
+  KDObjectHandle pipe = UseTool(u"IrrigationPipeTool", {{0, 0}, {1000, 0}}, 1);
+  ASSERT_TRUE(pipe);
+  AsModule([&] {
+    YDFC::Math::YDPolygon2D curved;
+    curved.AddVertex(0, 0);
+    curved.AddVertex(500, 500, YDFC::Math::kVertexBezier);
+    curved.AddVertex(1000, 0);
+    curved.SetClosed(false);
+    ASSERT_TRUE(CObjPipe(pipe).SetPathPolygon(curved));
+    CObjPipe read(pipe);
+    const YDFC::Math::YDPolygon2D& path = read.GetPath();
+    EXPECT_FALSE(path.HasCurveVertices());
+    EXPECT_GT(path.GetVertexCount(), 3u);
+    // The flattened curve is longer than its chord and shorter than its
+    // control polygon.
+    EXPECT_GT(path.GetLength(), 1000.0);
+    EXPECT_LT(path.GetLength(), 1000 * std::sqrt(2.0));
+    YDFC::YDObjects::YDParametricObj(pipe).SetParamLong("Sleeve Quantity", 2);
+    read.LayOutSleeves(100, 50);
+    ASSERT_EQ(read.GetSleeveSegments().size(), 2u);
+    const auto& second = read.GetSleeveSegments()[1];
+    YDFC::Math::YDPoint2D onPath;
+    ASSERT_TRUE(path.PointAtDistance(250, onPath));
+    EXPECT_NEAR(second.end.DistanceTo(onPath), 0, 1.0);
+    EXPECT_GT(second.end.y, 100.0);
+  });
+}
+
 }  // namespace
 
 namespace {

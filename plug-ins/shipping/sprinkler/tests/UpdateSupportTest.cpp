@@ -117,6 +117,7 @@ class UpdateSupportTest : public CalcTest {
       YDPolygon2D local;
       local.AddVertex(m.InverseTransformPoint2D(a));
       local.AddVertex(m.InverseTransformPoint2D(b));
+      local.SetClosed(false);  // a pipe runs open
       p.SetPathPolygon(local);
     });
     return h;
@@ -257,7 +258,7 @@ TEST_F(UpdateSupportTest, RelinkRestoresTheNeighboursEntry) {
     Data::CObjConnected source(n.source);
     bool side = true;
     ASSERT_TRUE(source.FindConnection(main, side));
-    source.RemoveConnectionIndex(main, side);
+    source.RemoveConnection(main, side);
     source.Save();
   });
   ASSERT_FALSE(Lists(n.source, n.main));

@@ -102,8 +102,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   LayOutSleeveIntervals(laid, int32_t(size % 9), pipe.GetPath().GetLength(), true, 25.4, 4);
   if (laid.size() > size_t(kMaxPipeSleeves)) __builtin_trap();
   CObjPipe other(session.pipes[1]);
-  other.AddConnectionIndex(pipe.GetObjectId(), true);
-  pipe.AddConnectionIndex(other.GetObjectId(), false);
+  other.AddConnection(pipe.GetObjectId(), true);
+  pipe.AddConnection(other.GetObjectId(), false);
   pipe.MergeConnections(other);
   pipe.Save();
   other.ClearConnections(true);

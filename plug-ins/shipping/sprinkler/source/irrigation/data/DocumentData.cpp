@@ -163,7 +163,6 @@ void CIrrigationUnitsImpl::SyncWithDocument(bool force, bool reset) {
   }
   if (!force && fDocumentLink && fDocumentLink == header) return;
   fDocumentLink = header;
-  if (!header) return;
   bool needDefaults;
   {
     YDDataSerializerSimple data(header, kDocumentDataTag);

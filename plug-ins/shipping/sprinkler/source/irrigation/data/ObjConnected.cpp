@@ -283,17 +283,17 @@ bool CObjConnected::FindConnection(int32_t index, bool& start) const {
 }
 
 void CObjConnected::AddConnection(KDObjectHandle h, bool toStart) {
-  if (h) AddConnectionIndex(GetObjectRefNumber(h), toStart);
+  if (h) AddConnection(GetObjectRefNumber(h), toStart);
 }
-void CObjConnected::AddConnectionIndex(int32_t index, bool toStart) {
+void CObjConnected::AddConnection(int32_t index, bool toStart) {
   if (index <= 0 || index == fIndex) return;
   std::vector<int32_t>& list = GetConnections(toStart);
   if (std::find(list.begin(), list.end(), index) == list.end()) list.push_back(index);
 }
 bool CObjConnected::RemoveConnection(KDObjectHandle h, bool fromStart) {
-  return h && RemoveConnectionIndex(GetObjectRefNumber(h), fromStart);
+  return h && RemoveConnection(GetObjectRefNumber(h), fromStart);
 }
-bool CObjConnected::RemoveConnectionIndex(int32_t index, bool fromStart) {
+bool CObjConnected::RemoveConnection(int32_t index, bool fromStart) {
   std::vector<int32_t>& list = GetConnections(fromStart);
   auto it = std::find(list.begin(), list.end(), index);
   if (it == list.end()) return false;
@@ -313,7 +313,7 @@ void CObjConnected::MergeConnections(CObjConnected& other) {
     bool side = true;
     if (!neighbour.fHandle || !neighbour.FindConnection(other.fIndex, side)) continue;
     gSDK->RecordObjectBeforeChange(neighbour.fHandle);
-    neighbour.AddConnectionIndex(fIndex, side);
+    neighbour.AddConnection(fIndex, side);
     neighbour.Save();
   }
 }
@@ -492,18 +492,27 @@ bool CObjConnected::HasPolygonPath() const {
 }
 
 namespace {
-void ReadLocalPath(KDObjectHandle h, YDPolygon2D& out) {
+// The path object's polygon; a pipe's with its curves flattened into corner
+// vertices, so that its lengths, stations and segment numbers are those of
+// straight segments. False when the object has no path object.
+bool ReadLocalPath(KDObjectHandle h, YDPolygon2D& out) {
   out = YDPolygon2D();
   KDObjectHandle path = h ? JD_GetCustomObjectPath(gHostCallBack, h) : nullptr;
-  if (!path || !IsPolygonType(gSDK->GetObjectType(path))) return;
+  if (!path) return false;
+  if (!IsPolygonType(gSDK->GetObjectType(path))) return true;
   YDFC::YDObjects::YDPolygon2DObj(path).GetPolygon(out);
+  if (IsPipeObject(h)) {
+    const YDPolygon2D polygon = out;
+    Tools::FlattenedCopy(out, polygon);
+  }
+  return true;
 }
 }  // namespace
 
 const YDPolygon2D& CObjConnected::GetPath() const {
   if (fPathRead) return fPath;
-  fPathRead = true;
-  ReadLocalPath(fHandle, fPath);
+  // Without a path object the empty path is answered but not kept.
+  fPathRead = ReadLocalPath(fHandle, fPath);
   return fPath;
 }
 
@@ -554,7 +563,7 @@ YDPoint3D CObjConnected::GetConnectionPoint(bool start) const {
   return YDPoint3D(world, params.GetParamReal(first ? "Starting Elevation" : "Ending Elevation"));
 }
 
-bool CObjConnected::SetDripConnectionPoint(const YDPoint2D& point) {
+bool CObjConnected::SetDripAreaPoint(const YDPoint2D& point) {
   if (fKind != kKindDrip) return false;
   fDripPoint = point;
   return true;

@@ -161,9 +161,9 @@ class CObjConnected {
   bool FindConnection(int32_t index, bool& start) const;
   // Appends the number (not this object's own; no test for a repeat).
   void AddConnection(KDObjectHandle h, bool toStart);
-  void AddConnectionIndex(int32_t index, bool toStart);
+  void AddConnection(int32_t index, bool toStart);
   bool RemoveConnection(KDObjectHandle h, bool fromStart);
-  bool RemoveConnectionIndex(int32_t index, bool fromStart);
+  bool RemoveConnection(int32_t index, bool fromStart);
   void ClearConnections(bool fromStart) { GetConnections(fromStart).clear(); }
   // The further objects the neighbour lists where it meets this one join
   // this object's list there; those that list the neighbour list this object
@@ -176,18 +176,20 @@ class CObjConnected {
   YDFC::Math::YDPoint3D GetConnectionPoint(bool start) const;
   // The stored connection point of a drip area, in the object frame; false
   // (nothing stored) for an object of another kind.
-  bool SetDripConnectionPoint(const YDFC::Math::YDPoint2D& point);
+  bool SetDripAreaPoint(const YDFC::Math::YDPoint2D& point);
   YDFC::Math::YDPoint2D GetDripConnectionPoint() const { return fDripPoint; }
-  // The path in the object frame, curves as straight segments; read once.
+  // The path in the object frame, curves flattened into corner vertices;
+  // read once (not kept while the object has no path object).
   const YDFC::Math::YDPolygon2D& GetPath() const;
   bool HasPolygonPath() const;
   // Whether a point of the object's frame lies inside its path object, as
   // the host tests it.
   bool IsInsidePath(const YDFC::Math::YDPoint2D& local) const;
-  // Edits of the path object (object frame); the cached path is read again.
+  // Edits of the path object (object frame). The cached path is read again:
+  // kept, it would answer a path the object no longer has after this
+  // wrapper's own edit.
   bool SetPathVertex(size_t i, const YDFC::Math::YDPoint2D& local);
   bool SetPathPolygon(const YDFC::Math::YDPolygon2D& local);
-  void InvalidatePath() { fPathRead = false; }
   YDFC::Math::YDTransformMatrix GetMatrix() const;
   bool IsFlowReversed() const;
   // The world path of a path object, read without its connection data.

@@ -7,6 +7,9 @@
 
 #include "data/IrrigationUnits.h"
 #include "data/ObjConnected.h"
+#include "HostRoutines.h"
+#include "ModuleLink.h"
+#include "tools/PathGeometry.h"
 #include "ydfc/objects/YDParametricObj.h"
 
 namespace Irrigation::Data {
@@ -90,9 +93,13 @@ void CObjPipe::LayOutSleeves(double sleeveLength, double gap) {
   const YDFC::Math::YDPolygon2D& path = GetPath();
   const int32_t wanted = fHandle ? YDFC::YDObjects::YDParametricObj(fHandle).GetParamLong("Sleeve Quantity") : 0;
   LayOutSleeveIntervals(fSleeves, wanted, path.GetLength(), path.GetVertexCount() > 0, sleeveLength, gap);
+  // The points are taken on the path object itself, snapped onto it.
+  KDObjectHandle pathObject = fHandle ? JD_GetCustomObjectPath(gHostCallBack, fHandle) : nullptr;
   for (const SSleeveInterval& sleeve : fSleeves) {
     YDFC::Math::YDPoint2D a, b;
-    if (path.PointAtDistance(sleeve.start, a) && path.PointAtDistance(sleeve.end, b)) fSleeveSegments.push_back({a, b});
+    double start = sleeve.start, end = sleeve.end;
+    if (Tools::PointAtPathDistance(pathObject, start, a, &path) && Tools::PointAtPathDistance(pathObject, end, b, &path))
+      fSleeveSegments.push_back({a, b});
   }
 }
 

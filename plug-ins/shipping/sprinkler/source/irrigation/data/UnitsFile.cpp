@@ -8,6 +8,7 @@
 #include "data/IrrigationUnits.h"
 #include "tools/ConfigValues.h"
 #include "tools/DocumentUnits.h"
+#include "ydfc/tools/StringConv.h"
 #include "ydfc/tools/XMLPathReader.h"
 
 namespace Irrigation::Data {
@@ -42,12 +43,6 @@ TXString UnitName(const TXString& key) {
 
 // A flag text: "true" or "yes", else a non-zero integer.
 bool FlagText(const TXString& text) { return IsYes(text) || text.atoi() != 0; }
-
-double PlainNumber(const TXString& text) {
-  double v = 0;
-  if (gSDK) gSDK->ParseNumber(0, text, v);
-  return v;
-}
 
 }  // namespace
 
@@ -180,7 +175,7 @@ bool CIrrigationUnitsImpl::ReadSettingsFile() {
                  {"ByCount", false}};
   for (int m = 0; m < 5; ++m) {
     TXString v = value(Format("IrrigationSettings/ArrayModes/DefaultValues/Value[$mode='%s']", kValues[m].name));
-    if (!v.IsEmpty()) fSettings.arrayModeValues[m] = kValues[m].dimension ? YDStringConv::GetDimension(v) : PlainNumber(v);
+    if (!v.IsEmpty()) fSettings.arrayModeValues[m] = kValues[m].dimension ? YDStringConv::GetDimension(v) : YDFC::Tools::YDStringConv(v).GetValue(0);
   }
   t = value("IrrigationSettings/DisplayDesignedInfo");
   if (!t.IsEmpty()) fSettings.displayDesignedInfo = FlagText(t);

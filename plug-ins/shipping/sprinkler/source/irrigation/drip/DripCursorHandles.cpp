@@ -155,7 +155,7 @@ bool CProviderOutletDripCursorHandles::OnHandleRelease(KDObjectHandle object, in
     // Joined already: the point moves and the network follows; nothing new
     // is looked for.
     CConnectedObjUpdater moved(object);
-    moved.SetDripConnectionPoint(local);
+    moved.SetDripAreaPoint(local);
     moved.Save();
     moved.UpdateNetwork(fAlongKinds, fEndKinds, false);
     return true;
@@ -172,7 +172,7 @@ bool CProviderOutletDripCursorHandles::OnHandleRelease(KDObjectHandle object, in
     YDObject(object).SetEntityMatrix(m);
   }
   CObjConnected placed(object);
-  o.SetDripConnectionPoint(placed.GetMatrix().InverseTransformPoint2D(YDPoint2D(p.x, p.y)));
+  o.SetDripAreaPoint(placed.GetMatrix().InverseTransformPoint2D(YDPoint2D(p.x, p.y)));
   CConnectedObjMap map;
   bool taken = true;
   for (const SFoundConnection& f : found) ConnectFoundObject(map, o, f, true, taken);

@@ -198,7 +198,7 @@ int32_t CExtOutletDripObj_EventSink::OnRecalculate() {
     length = ComputeDripAreaLength(h, outline, connection);
   } else {
     connection = LocalConnectionPoint(drip, drip.GetConnections(false).empty());
-    drip.SetDripConnectionPoint(connection);
+    drip.SetDripAreaPoint(connection);
     drip.Save();
     YDPolygon3DObj tube(flattened, 0);
     if (tube.GetHandle()) {

@@ -310,7 +310,7 @@ void MoveOntoPoint(CObjConnected& other, int32_t side, const YDPoint3D& point) {
   }
   const YDPoint2D local = m.InverseTransformPoint2D(Flat(point));
   if (other.IsDripArea()) {
-    other.SetDripConnectionPoint(local);
+    other.SetDripAreaPoint(local);
     other.Save();
     return;
   }
@@ -459,7 +459,7 @@ void SplitAndConnect(CConnectedObjMap& map, CObjConnected& object, const SFoundC
     if (!n.GetHandle()) continue;
     gSDK->RecordObjectBeforeChange(n.GetHandle());
     ReplaceConnection(n, first.GetObjectId(), second.GetObjectId());
-    second.AddConnectionIndex(index, false);
+    second.AddConnection(index, false);
   }
   first.ClearConnections(false);
   second.ClearConnections(true);
@@ -468,12 +468,12 @@ void SplitAndConnect(CConnectedObjMap& map, CObjConnected& object, const SFoundC
   auto* secondPipe = dynamic_cast<CObjPipe*>(&second);
   if (firstPipe && secondPipe) SplitPipeData(map, object, *firstPipe, *secondPipe);
 
-  object.AddConnectionIndex(first.GetObjectId(), toStart);
-  object.AddConnectionIndex(second.GetObjectId(), toStart);
-  first.AddConnectionIndex(second.GetObjectId(), false);
-  first.AddConnectionIndex(object.GetObjectId(), false);
-  second.AddConnectionIndex(first.GetObjectId(), true);
-  second.AddConnectionIndex(object.GetObjectId(), true);
+  object.AddConnection(first.GetObjectId(), toStart);
+  object.AddConnection(second.GetObjectId(), toStart);
+  first.AddConnection(second.GetObjectId(), false);
+  first.AddConnection(object.GetObjectId(), false);
+  second.AddConnection(first.GetObjectId(), true);
+  second.AddConnection(object.GetObjectId(), true);
 }
 
 }  // namespace
@@ -488,8 +488,8 @@ void ConnectFoundObject(CConnectedObjMap& map, CObjConnected& object, const SFou
     return;
   }
   CObjConnected& other = map.GetOrCreateTyped(CObjConnected::GetObjectRefNumber(record.object));
-  object.AddConnectionIndex(other.GetObjectId(), toStart);
-  other.AddConnectionIndex(object.GetObjectId(), record.side == kSideStart);
+  object.AddConnection(other.GetObjectId(), toStart);
+  other.AddConnection(object.GetObjectId(), record.side == kSideStart);
   if (object.IsPipe() && !elevationTaken) {
     elevationTaken = true;
     WriteElevation(object, toStart, reversed, record.point.z);

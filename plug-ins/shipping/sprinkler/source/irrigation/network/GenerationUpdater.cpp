@@ -58,8 +58,8 @@ void CConnectedObjGenerationUpdater::CopyConnections(bool toStart, bool fromStar
     CObjConnected& neighbour = map.GetOrCreateTyped(index);
     bool side = true;
     if (!neighbour.GetHandle() || !neighbour.FindConnection(source.GetObjectId(), side)) continue;
-    AddConnectionIndex(index, toStart);
-    neighbour.AddConnectionIndex(fIndex, side);
+    AddConnection(index, toStart);
+    neighbour.AddConnection(fIndex, side);
     MergeConnections(neighbour);
     gSDK->RecordObjectBeforeChange(neighbour.GetHandle());
     neighbour.Save();

@@ -145,7 +145,7 @@ void CConnectedObjUpdater::MoveConnectionEnd(bool start, const YDPoint2D& point)
   }
   const YDPoint2D local = m.InverseTransformPoint2D(point);
   if (IsDripArea()) {
-    SetDripConnectionPoint(local);
+    SetDripAreaPoint(local);
     Save();
     return;
   }
@@ -234,8 +234,8 @@ void CConnectedObjUpdater::DisconnectFromNeighbours() {
       CObjConnected& neighbour = map.GetOrCreateTyped(index);
       if (auto* pipe = dynamic_cast<CObjPipe*>(&neighbour)) pipe->SetUpdateMark(1);
       bool theirSide = true;
-      if (neighbour.FindConnection(fIndex, theirSide) && neighbour.RemoveConnectionIndex(fIndex, theirSide))
-        RemoveConnectionIndex(index, side);
+      if (neighbour.FindConnection(fIndex, theirSide) && neighbour.RemoveConnection(fIndex, theirSide))
+        RemoveConnection(index, side);
     }
   }
   if (IsPipe()) {
@@ -287,7 +287,7 @@ void CConnectedObjUpdater::RelinkConnections() {
         toStart = here.DistanceTo(YDPoint2D(a.x, a.y)) <= here.DistanceTo(YDPoint2D(b.x, b.y));
       }
       gSDK->RecordObjectBeforeChange(neighbour.GetHandle());
-      neighbour.AddConnectionIndex(fIndex, toStart);
+      neighbour.AddConnection(fIndex, toStart);
       neighbour.Save();
     }
   }
@@ -322,7 +322,7 @@ void CConnectedObjUpdater::Detach(bool fromStart) {
     if (!neighbour.GetHandle()) continue;
     if (auto* pipe = dynamic_cast<CObjPipe*>(&neighbour)) pipe->SetUpdateMark(1);
     bool theirSide = true;
-    if (neighbour.FindConnection(fIndex, theirSide)) neighbour.RemoveConnectionIndex(fIndex, theirSide);
+    if (neighbour.FindConnection(fIndex, theirSide)) neighbour.RemoveConnection(fIndex, theirSide);
   }
   ClearConnections(fromStart);
   gSDK->RecordObjectBeforeChange(fHandle);

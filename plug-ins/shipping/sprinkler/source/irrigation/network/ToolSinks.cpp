@@ -218,7 +218,7 @@ void CConnectedPolygonTool_EventSink::OnComplete() {
     for (const SFoundConnection& f : ends) ConnectFoundObject(map, object, f, false, endTaken);
     if (object.GetKind() == Data::kKindDrip) {
       const YDPoint3D& at = ends.empty() ? s : e;
-      object.SetDripConnectionPoint(object.GetMatrix().InverseTransformPoint2D(YDPoint2D(at.x, at.y)));
+      object.SetDripAreaPoint(object.GetMatrix().InverseTransformPoint2D(YDPoint2D(at.x, at.y)));
     }
     object.Save();
     for (auto& [index, other] : map.Objects()) {

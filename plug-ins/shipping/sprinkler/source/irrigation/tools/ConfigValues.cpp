@@ -12,7 +12,7 @@ YCOMPtr<Yardlow::Filing::IFileIdentifier> FindApplicationFile(int32_t folder, co
   if (fileName.IsEmpty()) return file;
   YCOMPtr<IApplicationFolders> folders = QueryHostInterface<IApplicationFolders>(IID_IApplicationFolders);
   IFileIdentifier* found = nullptr;
-  if (folders && folders->FindFileInFolders(folder, fileName, &found) == kFilingOK && found) file.Attach(found);
+  if (folders && folders->FindFile(folder, fileName, &found) == kFilingOK && found) file.Attach(found);
   else if (found) found->Release();
   return file;
 }
