@@ -19,7 +19,7 @@ struct SImportRevitFlags {
   uint8_t activeView = 0;
   uint8_t model3D = 1;
   uint8_t all3D2D = 0;
-  uint8_t polygons3D = 1;
+  uint8_t polygons3D = 0;
   uint8_t solids = 0;
   uint8_t meshes = 1;
   uint8_t textures = 1;
@@ -51,11 +51,11 @@ struct SBatchImportResult {
 class YD_EXPORT_TYPE IImportExportRevit : public IYDUnknown {
  public:
   virtual int32_t ImportFile(IFileIdentifier* file) = 0;
-  virtual int32_t Import() = 0;
+  virtual int32_t ImportWithFileChooser() = 0;
   virtual int32_t BatchImport() = 0;
   virtual int32_t ImportFileWithOptions(IFileIdentifier* file, const SImportRevitFlags* flags) = 0;
   // The result record may be null.
-  virtual int32_t BatchImportWithOptions(const SBatchImportParams* options, SBatchImportResult* result) = 0;
+  virtual int32_t BatchImportSilent(const SBatchImportParams* options, SBatchImportResult* result) = 0;
   virtual int32_t ExportToFile(IFileIdentifier* file) = 0;
   virtual int32_t Export() = 0;
 };

@@ -94,7 +94,7 @@ TEST_F(RevitModuleEntryTest, CreatesAndDeletesByIdentifier) {
     ASSERT_NE(service, nullptr);
     EXPECT_EQ(service->ImportFileWithOptions(nullptr, nullptr), 1);  // no file: failure, not a throw
     EXPECT_EQ(service->ExportToFile(nullptr), 1);
-    EXPECT_EQ(service->BatchImportWithOptions(nullptr, nullptr), 1);
+    EXPECT_EQ(service->BatchImportSilent(nullptr, nullptr), 1);
   }
   struct Case {
     const char* what;
@@ -417,8 +417,10 @@ TEST_F(RevitModuleEntryTest, FileChoosersAreSetUpInOrderWithTheDefaultName) {
   extensions.RunMenu(*import);
   const ydhost::ChooserRun& run = ydhost::ChooserRuns(host).back();
   EXPECT_EQ(run.kind, "open");
-  EXPECT_EQ(run.setUp, (std::vector<std::string>{"title", "filter rvt;rfa", "filter rvt", "filter rfa", "end filters",
-                                                "multiple selection 0"}));
+  // The two set-up calls after the filters: the switch (off), then the end.
+  EXPECT_EQ(run.setUp, (std::vector<std::string>{"title", "filter rvt;rfa", "filter rvt", "filter rfa", "first switch 0",
+                                                "end filters"}));
+  EXPECT_FALSE(run.multipleSelection);
 }
 
 }  // namespace

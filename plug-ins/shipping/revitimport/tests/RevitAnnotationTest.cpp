@@ -71,7 +71,7 @@ class RevitAnnotationTest : public RevitImportTest {
   }
   bool ImportPath(const std::string& path, SRevitImportOptions options) {
     CRevitImporter importer;
-    return importer.ImportFileWithOptions(TXString(path.c_str()), &options);
+    return importer.ImportFileWithOptions(FileId(path).Get(), &options);
   }
   std::vector<const ydhost::Object*> Texts() { return All(ydhost::kTextNode); }
   static std::string Chars(const ydhost::Object* t) { return TXString(t->text->chars.c_str()).GetStdString(); }

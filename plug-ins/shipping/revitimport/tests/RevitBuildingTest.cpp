@@ -85,7 +85,7 @@ class RevitBuildingTest : public RevitImportTest {
   static SRevitImportOptions All3D2DWithPlan() { return All3D2D(true); }
   bool ImportPath(const std::string& path, SRevitImportOptions options = SRevitImportOptions()) {
     CRevitImporter importer;
-    return importer.ImportFileWithOptions(TXString(path.c_str()), &options);
+    return importer.ImportFileWithOptions(FileId(path).Get(), &options);
   }
   static std::vector<WorldPt> Outline(const ydhost::Document& doc, const ydhost::Object& slab) {
     std::vector<WorldPt> out;
@@ -659,7 +659,7 @@ TEST_F(RevitBuildingTest, ImportRestoresWhatItChanges) {
   Script("ok");
   {
     CRevitImporter importer;
-    ASSERT_TRUE(importer.ImportFileWithDialog(TXString(Data("house.rvt").c_str())));
+    ASSERT_TRUE(importer.ImportFile(FileId(Data("house.rvt")).Get()));
   }
   EXPECT_FALSE(ydhost::RevitProgressFlag(host));
   EXPECT_EQ(Recorded("21600 on"), 1u);
@@ -953,7 +953,7 @@ TEST_F(RevitBuildingTest, ViewsByTheirFormatAndAPlanWithoutAViewport) {
   EXPECT_EQ(db->get<OdBmViewport>(db->getViews()[1]->getBaseViewportId())->getDbViewId().getHandle(), 101);
   SRevitImportOptions o = All3D2D(true);
   CRevitImporter importer;
-  ASSERT_TRUE(importer.ImportFileWithOptions(TXString(path.c_str()), &o));
+  ASSERT_TRUE(importer.ImportFileWithOptions(FileId(path).Get(), &o));
   std::filesystem::remove(path);
   auto drawnInto = [&](const char* viewport) {
     const ydhost::Object* v = Named(viewport);

@@ -6,6 +6,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cstring>
+
 #include <nlohmann/json.hpp>
 
 #include <set>
@@ -233,7 +235,7 @@ TEST_F(RevitImportTest, WithoutNativeWallsAreMeshes) {
 // textures and native objects on.
 TEST_F(RevitImportTest, AnImportWithoutOptionsTakesTheDefaultSet) {
   CRevitImporter importer;
-  ASSERT_TRUE(importer.ImportFileWithOptions(TXString(Data("house.rvt").c_str()), nullptr));
+  ASSERT_TRUE(importer.ImportFileWithOptions(FileId(Data("house.rvt")).Get(), nullptr));
   // ("3D Model" the driver turns into the 3D view it makes for the model.)
   const CRevitFileImport& s = importer.State();
   EXPECT_FALSE(s.optAll3D2D);
@@ -307,6 +309,8 @@ TEST_F(RevitImportTest, TheKitGoesWithTheScriptLibrary) {
 
 TEST_F(RevitImportTest, ReadersAreFoundAfterTheKitRestarts) {
   for (int run = 0; run < 2; ++run) {
+    // As the module's script library starts it before an import.
+    CRevitServices::Start();
     ASSERT_TRUE(Import("house.rvt", SRevitImportOptions()));
     CRevitServices::Stop();
     EXPECT_FALSE(RvtProtocolExtension::IsInitialized());
@@ -589,7 +593,7 @@ TEST_F(RevitImportTest, ExportThenImportAgain) {
   // Read back: the same box where it was.
   CRevitImporter second;
   SRevitImportOptions back;
-  ASSERT_TRUE(second.ImportFileWithOptions(TXString(path.c_str()), &back));
+  ASSERT_TRUE(second.ImportFileWithOptions(FileId(path).Get(), &back));
   WorldPt3 low, high;
   Bounds(Named("RevitEntity-" + std::to_string(shapes[1]->objectId().getHandle())), low, high);
   EXPECT_NEAR(high.x, 30 * kFt, 1e-6);
@@ -731,8 +735,24 @@ TEST_F(RevitImportTest, OptionsDialogRemembersItsChoices) {
   // Cancelled: no import.
   Script("cancel");
   CRevitImporter importer;
-  EXPECT_FALSE(importer.ImportFileWithDialog(TXString(Data("house.rvt").c_str())));
+  EXPECT_FALSE(importer.ImportFile(FileId(Data("house.rvt")).Get()));
   EXPECT_TRUE(All(ydhost::kWallNode).empty());
+  // Cancelled after a family file was chosen: its layer, made first, stays
+  // and is the active layer.
+  Script("cancel");
+  CRevitImporter family;
+  EXPECT_FALSE(family.ImportFile(FileId(Data("families/chair.rfa")).Get()));
+  KDObjectHandle chairLayer = JD_GetLayerByName(gHostCallBack, TXString("chair"));
+  ASSERT_NE(chairLayer, nullptr);
+  EXPECT_EQ(JD_GetActiveLayer(gHostCallBack), chairLayer);
+}
+
+// The default options of a caller's record are the default set: the model
+// through its 3D view as meshes, textures and native objects on.
+TEST_F(RevitImportTest, DefaultOptionRecordIsTheDefaultSet) {
+  const Yardlow::Filing::SImportRevitFlags flags;
+  const uint8_t expected[8] = {0, 1, 0, 0, 0, 1, 1, 1};
+  EXPECT_EQ(std::memcmp(&flags, expected, sizeof expected), 0);
 }
 
 // The import with a file chooser is bracketed by the host's requests 20861
@@ -747,7 +767,7 @@ TEST_F(RevitImportTest, ImportWithChooserIsBracketedByTheHostsRequests) {
     };
   ydhost::QueueChooserAnswer(host, ydhost::ChooserAnswer{});
   CRevitImporter importer;
-  EXPECT_FALSE(importer.Import());
+  EXPECT_FALSE(importer.ImportWithFileChooser());
   EXPECT_EQ(sent, (std::vector<std::pair<short, int64_t>>{{20861, 10}, {20862, 10}}));
 }
 
@@ -780,7 +800,7 @@ TEST_F(RevitImportTest, ProgressAndCancel) {
   {
     Script("ok");
     CRevitImporter importer;
-    ASSERT_TRUE(importer.ImportFileWithDialog(TXString(Data("house.rvt").c_str())));
+    ASSERT_TRUE(importer.ImportFile(FileId(Data("house.rvt")).Get()));
   }
   EXPECT_EQ(state.dialogs.back()->title, u"Importing house.rvt");
   EXPECT_EQ(state.dialogs.back()->position, 100);

@@ -80,7 +80,7 @@ class RevitMaterialTest : public RevitImportTest {
   }
   bool ImportFileWithOptionsPath(const std::string& path, SRevitImportOptions options) {
     CRevitImporter importer;
-    return importer.ImportFileWithOptions(TXString(path.c_str()), &options);
+    return importer.ImportFileWithOptions(FileId(path).Get(), &options);
   }
   static std::string NameOf(KDObjectHandle h) {
     TXString name;

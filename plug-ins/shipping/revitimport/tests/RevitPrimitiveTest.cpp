@@ -50,7 +50,7 @@ class RevitPrimitiveTest : public RevitImportTest {
   }
   bool ImportAt(const std::string& path, SRevitImportOptions options) {
     CRevitImporter importer;
-    return importer.ImportFileWithOptions(TXString(path.c_str()), &options);
+    return importer.ImportFileWithOptions(FileId(path).Get(), &options);
   }
   std::vector<std::string> paths;
 };

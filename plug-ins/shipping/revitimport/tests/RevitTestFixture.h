@@ -12,6 +12,8 @@
 #include <string>
 #include <vector>
 
+#include "HostFiling.h"
+#include "HostQuery.h"
 #include "HostRequestArgs.h"
 #include "HostRoutines.h"
 #include "ISDK.h"
@@ -40,6 +42,14 @@ inline int ModuleMain(int, void*, const YDIID&, IYDUnknown*&, CallBackBlock* blo
 
 inline std::string Data(const char* name) { return std::string(REVIT_TEST_DATA) + "/" + name; }
 
+// A host file identifier set to the path (null when the host has none).
+inline YCOMPtr<Yardlow::Filing::IFileIdentifier> FileId(const std::string& path) {
+  using namespace Yardlow::Filing;
+  YCOMPtr<IFileIdentifier> file = QueryHostInterface<IFileIdentifier>(IID_IFileIdentifier);
+  if (file) file->Set(TXString(path.c_str()));
+  return file;
+}
+
 class RevitImportTest : public ::testing::Test {
  protected:
   void SetUp() override {
@@ -47,6 +57,8 @@ class RevitImportTest : public ::testing::Test {
     host.SetViolationHandler([this](const std::string& v) { violations.push_back(v); });
     module = host.Attach("revitimporttest", &ModuleMain, &plugin_module_ver, &plugin_module_deinit);
     scope = std::make_unique<ydhost::ModuleScope>(host, module);
+    // The module's script library starts the kit before any import.
+    CRevitServices::Start();
   }
   void TearDown() override {
     EXPECT_TRUE(violations.empty()) << (violations.empty() ? std::string() : violations.front());
@@ -100,7 +112,7 @@ class RevitImportTest : public ::testing::Test {
   }
   bool Import(const char* file, SRevitImportOptions options) {
     CRevitImporter importer;
-    return importer.ImportFileWithOptions(TXString(Data(file).c_str()), &options);
+    return importer.ImportFileWithOptions(FileId(Data(file)).Get(), &options);
   }
   static SRevitImportOptions All3D2D(bool native) {
     SRevitImportOptions o;

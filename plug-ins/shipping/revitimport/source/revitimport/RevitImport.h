@@ -42,6 +42,8 @@ struct SRevitImportOptions {
   bool textures = true;
   bool native = true;
 };
+// Eight option bytes, as the service's callers pass them.
+static_assert(sizeof(SRevitImportOptions) == 8);
 
 // A colour the geometry is drawn in.
 struct SRevitColor {
@@ -55,6 +57,7 @@ class CRevitFileImport {
   // The names of the named objects this import made: symbol definitions,
   // record formats, textures, wall and slab styles.
   std::vector<TXString> createdSymbolNames;
+  TXString fileName;  // of the imported file, with its extension
   TXString fullPath;  // of the imported file
   // Every layer this import made or took over, in the order of use.
   std::vector<TXString> importLayerNames;
@@ -69,7 +72,7 @@ class CRevitFileImport {
   // finishing pass moves them in).
   KDObjectHandle familyContainer = nullptr;
   bool batchIntoCurrentFile = false;
-  bool optActiveView = false, opt3DModel = true, optAll3D2D = false, opt3DPolygons = true, optSolids = false,
+  bool optActiveView = false, opt3DModel = true, optAll3D2D = false, opt3DPolygons = false, optSolids = false,
        optMeshes = true, optTextures = true, optNative = true;
   bool batchImport = false;
   bool versionPartlySupported = false;
@@ -97,6 +100,9 @@ class CRevitFileImport {
   bool inLayoutSetup = false;
 
   void SetOptions(const SRevitImportOptions& o);
+  // Empties what one import gathered (the names, handles and ids it made or
+  // handled), so that the same state can take another import.
+  void ClearImportLists();
   void SetCurrentColor(const SRevitColor& c) { fColor = c; }
   SRevitColor GetCurrentColor() const { return fColor; }
   void SetCurrentTexture(KDObjectHandle texture) { fTexture = texture; }
@@ -288,8 +294,11 @@ class CRevitServices {
 
 class CRevitFile {
  public:
+  CRevitFile() = default;
   explicit CRevitFile(CRevitFileImport* state) : fState(state) {}
   virtual ~CRevitFile() = default;
+  // The object that receives the elements of the next import.
+  void SetFileImport(CRevitFileImport* state) { fState = state; }
   bool ImportFile(const OdString& path);
   bool ImportViews(OdBmDatabase* db);
   void ImportView(OdBmDatabase* db, OdBmDBView* view);
@@ -306,24 +315,28 @@ class CRevitFile {
   void HandDrawingToViewport();
   void Alert(const TXString& text, const TXString& advice);
   void AfterImport();
-  CRevitFileImport* fState;
+  CRevitFileImport* fState = nullptr;
 };
 
 // The importer of one service operation.
 class CRevitImporter {
  public:
-  // Without dialogs: the progress display is not opened.
-  bool ImportFileWithOptions(const TXString& path, const SRevitImportOptions* options);
+  virtual ~CRevitImporter();
   // The file chooser, then the options dialog and the import, the whole
   // bracketed by the host's requests 20861 and 20862.
-  bool Import();
-  // The options dialog, then the import; false when it is not confirmed.
-  bool ImportFileWithDialog(const TXString& path);
+  bool ImportWithFileChooser();
+  // The options dialog, then the import; false when it is not confirmed
+  // (a family file's layer is made before it and stays).
+  bool ImportFile(Yardlow::Filing::IFileIdentifier* file);
+  // Without dialogs, with the given options or the default set: the
+  // progress display is not opened.
+  bool ImportFileWithOptions(Yardlow::Filing::IFileIdentifier* file, const SRevitImportOptions* options);
+  // One family file of the batch run with its dialog: its progress shown
+  // (its user may stop the run there), the batch settings kept, no layer
+  // made for it.
+  bool ImportBatchFile(Yardlow::Filing::IFileIdentifier* file);
   const CRevitFileImport& State() const { return fState; }
- private:
-  bool ImportFile(const TXString& path, const SRevitImportOptions& options, bool showProgress);
 
- public:
   // The import runs inside a batch import: no alerts, no layers chosen by
   // the readers.
   void SetBatchImport(bool batch) { fState.batchImport = batch; }
@@ -332,9 +345,9 @@ class CRevitImporter {
   void SetBatchIntoCurrentFile(bool current) { fState.batchIntoCurrentFile = current; }
 
  private:
-  void MakeFamilyLayer(const TXString& name);
+  bool ImportGivenFile(Yardlow::Filing::IFileIdentifier* file, bool withDialog, const SRevitImportOptions* options);
+  CRevitFile fFile;
   CRevitFileImport fState;
-  CRevitFile fFile{&fState};
 };
 
 // Family files into the active document or each into a new document saved

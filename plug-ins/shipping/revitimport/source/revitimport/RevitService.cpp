@@ -33,11 +33,6 @@ int32_t Guarded(CallBackBlock* block, F run) {
   }
 }
 
-bool PathOf(IFileIdentifier* file, TXString& path) {
-  bool exists = false;
-  return file && file->ExistsOnDisk(exists) == 0 && exists && file->GetFileFullPath(path) == 0;
-}
-
 }  // namespace
 
 CImportExportRevitImpl::CImportExportRevitImpl(CallBackBlock* block) : fCallBack(block) {
@@ -47,24 +42,20 @@ CImportExportRevitImpl::CImportExportRevitImpl(CallBackBlock* block) : fCallBack
 
 int32_t CImportExportRevitImpl::ImportFile(IFileIdentifier* file) {
   return Guarded(fCallBack, [&] {
-    TXString path;
-    if (!PathOf(file, path)) return false;
     CRevitImporter importer;
-    return importer.ImportFileWithDialog(path);
+    return importer.ImportFile(file);
   });
 }
 
-int32_t CImportExportRevitImpl::Import() {
+int32_t CImportExportRevitImpl::ImportWithFileChooser() {
   return Guarded(fCallBack, [&] {
     CRevitImporter importer;
-    return importer.Import();
+    return importer.ImportWithFileChooser();
   });
 }
 
 int32_t CImportExportRevitImpl::ImportFileWithOptions(IFileIdentifier* file, const SImportRevitFlags* flags) {
   return Guarded(fCallBack, [&] {
-    TXString path;
-    if (!PathOf(file, path)) return false;
     SRevitImportOptions options;
     if (flags) {
       options.activeView = flags->activeView;
@@ -77,7 +68,7 @@ int32_t CImportExportRevitImpl::ImportFileWithOptions(IFileIdentifier* file, con
       options.native = flags->native;
     }
     CRevitImporter importer;
-    return importer.ImportFileWithOptions(path, &options);
+    return importer.ImportFileWithOptions(file, flags ? &options : nullptr);
   });
 }
 
@@ -85,8 +76,8 @@ int32_t CImportExportRevitImpl::BatchImport() {
   return Guarded(fCallBack, [] { return RevitImport::BatchImport(); });
 }
 
-int32_t CImportExportRevitImpl::BatchImportWithOptions(const SBatchImportParams* options, SBatchImportResult* result) {
-  return Guarded(fCallBack, [&] { return options && BatchImportSilent(*options, result); });
+int32_t CImportExportRevitImpl::BatchImportSilent(const SBatchImportParams* options, SBatchImportResult* result) {
+  return Guarded(fCallBack, [&] { return options && RevitImport::BatchImportSilent(*options, result); });
 }
 
 // The export writes only the path given: a file identifier whose folder
@@ -146,7 +137,7 @@ void CRevitImportMenu_EventSink::DoInterface() {
     if (!service) return;
     JD_BeginUndoEvent(gHostCallBack, 21);
     JD_NameUndoEvent(gHostCallBack, TXModuleStringResource("CExtRevitImportMenu", "undo_name", 0));
-    service->Import();
+    service->ImportWithFileChooser();
     JD_EndUndoEvent(gHostCallBack);
     if (gSDK) gSDK->NotifyAfterUndoEvent(true);
   });
