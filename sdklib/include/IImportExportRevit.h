@@ -52,11 +52,11 @@ struct SBatchImportResult {
 class YD_EXPORT_TYPE IImportExportRevit : public IYDUnknown {
  public:
   virtual int32_t ImportFile(IFileIdentifier* file) = 0;
-  virtual int32_t Import() = 0;
+  virtual int32_t ImportWithFileChooser() = 0;
   virtual int32_t BatchImport() = 0;
   virtual int32_t ImportFileWithOptions(IFileIdentifier* file, const SImportRevitFlags* flags) = 0;
   // The result record may be null.
-  virtual int32_t BatchImportWithOptions(const SBatchImportParams* options, SBatchImportResult* result) = 0;
+  virtual int32_t BatchImportSilent(const SBatchImportParams* options, SBatchImportResult* result) = 0;
   virtual int32_t ExportToFile(IFileIdentifier* file) = 0;
   virtual int32_t Export() = 0;
 };

@@ -28,7 +28,8 @@ struct ChooserRun {
   bool multipleSelection = false, filtersEnded = false;
   std::vector<std::pair<std::u16string, std::u16string>> filters;  // type, label
   // The file chooser's set-up calls in the order made: "title",
-  // "default name", "filter TYPE", "end filters", "multiple selection 0|1",
+  // "default name", "clear filters", "filter TYPE", "first switch 0|1",
+  // "end filters", "multiple selection 0|1",
   // "prompt", "select filter N".
   std::vector<std::string> setUp;
   bool answered = true;

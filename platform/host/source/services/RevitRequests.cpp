@@ -85,15 +85,19 @@ void InstallRevitRequests(Host& host) {
     return true;
   };
   host.Requests()[20262] = [&host](void* in, void*) {
+    // The new object's handle comes as the entry's 64-bit value.
     const HostRequestArgs* a = First(in);
-    if (!a || !Obj(static_cast<KDObjectHandle>(a->handle))) return false;
-    host.Record("request", "20262 object " + std::to_string(Document::IdOf(static_cast<KDObjectHandle>(a->handle))));
+    auto* object = a ? reinterpret_cast<KDObjectHandle>(a->value) : nullptr;
+    if (!Obj(object)) return false;
+    host.Record("request", "20262 object " + std::to_string(Document::IdOf(object)));
     return true;
   };
   host.Requests()[5614] = [&host](void* in, void*) {
     if (!in) return false;
     KDObjectHandle member = nullptr;
     std::memcpy(&member, static_cast<const uint8_t*>(in) + 8, sizeof member);
+    // A request for no member is recorded as such and opens nothing.
+    if (!member) host.Record("request", "5614 edit none");
     if (!Obj(member)) return false;
     host.Record("request", "5614 edit " + std::to_string(Document::IdOf(member)));
     return true;

@@ -122,6 +122,7 @@ class FileChooser final : public HostObject<IFileChooserDialog> {
   }
   YDError SetFirstSwitch(bool on) override {
     fRun.firstSwitch = on;
+    fRun.setUp.push_back(on ? "first switch 1" : "first switch 0");
     return kFilingOK;
   }
   YDError SetSecondSwitch(bool on) override {
@@ -143,6 +144,7 @@ class FileChooser final : public HostObject<IFileChooserDialog> {
   YDError ClearFilters() override {
     fRun.filters.clear();
     fRun.showsAllFiles = false;
+    fRun.setUp.push_back("clear filters");
     return kFilingOK;
   }
   YDError ShowAllFiles() override {

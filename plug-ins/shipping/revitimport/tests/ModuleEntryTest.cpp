@@ -94,7 +94,7 @@ TEST_F(RevitModuleEntryTest, CreatesAndDeletesByIdentifier) {
     ASSERT_NE(service, nullptr);
     EXPECT_EQ(service->ImportFileWithOptions(nullptr, nullptr), 1);  // no file: failure, not a throw
     EXPECT_EQ(service->ExportToFile(nullptr), 1);
-    EXPECT_EQ(service->BatchImportWithOptions(nullptr, nullptr), 1);
+    EXPECT_EQ(service->BatchImportSilent(nullptr, nullptr), 1);
   }
   struct Case {
     const char* what;
@@ -323,6 +323,15 @@ TEST_F(RevitModuleEntryTest, PaneButtonAndSpecialEditOpenTheContentGroup) {
   Yardlow::Extension::ParametricSpecialEditMessage edit(7, entity);
   ydhost::Extensions::Of(host).SendParametric(entity, edit);
   EXPECT_EQ(host.Log().Count(opened), 2u);
+  // An object without members still asks the host, naming no member.
+  KDObjectHandle bare = ydhost::Extensions::Of(host).PlaceParametric(u"RevitEntity", WorldPt3{0, 0, 0}, 0);
+  ASSERT_NE(bare, nullptr);
+  while (KDObjectHandle m = gSDK->GetFirstMemberObject(bare)) YDFC::YDObjects::YDObject::DeleteObject(m, false);
+  ydhost::EditShapePane(host, ydhost::Document::IdOf(bare), 1, u"", &error);
+  EXPECT_EQ(host.Log().Count("5614 edit none"), 1u);
+  Yardlow::Extension::ParametricSpecialEditMessage bareEdit(7, bare);
+  ydhost::Extensions::Of(host).SendParametric(bare, bareEdit);
+  EXPECT_EQ(host.Log().Count("5614 edit none"), 2u);
   // The object's list of widgets: the one button, its text from the strings.
   ydhost::WidgetList* widgets = ydhost::ShapePaneWidgets(host, id);
   ASSERT_NE(widgets, nullptr);
@@ -408,8 +417,10 @@ TEST_F(RevitModuleEntryTest, FileChoosersAreSetUpInOrderWithTheDefaultName) {
   extensions.RunMenu(*import);
   const ydhost::ChooserRun& run = ydhost::ChooserRuns(host).back();
   EXPECT_EQ(run.kind, "open");
-  EXPECT_EQ(run.setUp, (std::vector<std::string>{"title", "filter rvt;rfa", "filter rvt", "filter rfa", "end filters",
-                                                "multiple selection 0"}));
+  // The two set-up calls after the filters: the switch (off), then the end.
+  EXPECT_EQ(run.setUp, (std::vector<std::string>{"title", "filter rvt;rfa", "filter rvt", "filter rfa", "first switch 0",
+                                                "end filters"}));
+  EXPECT_FALSE(run.multipleSelection);
 }
 
 }  // namespace

@@ -148,13 +148,23 @@ TEST_F(RevitBatchDialogTest, CancelAndChosenFiles) {
   EXPECT_TRUE(runs.back().multipleSelection);
   // The one filter, then the three file-type codes, the first switch on.
   EXPECT_EQ(runs.back().setUp, (std::vector<std::string>{"title", "filter rfa", "file type TEXT", "file type BINA",
-                                                         "file type RFA ", "end filters", "multiple selection 1"}));
+                                                         "file type RFA ", "first switch 1", "end filters",
+                                                         "multiple selection 1"}));
   EXPECT_TRUE(runs.back().firstSwitch);
   // The selection's text: the count, the text after it, the folder.
   const ydhost::UIDialog& choices = **(ydhost::UIModel::Of(host).Dialogs().end() - 2);
   const std::u16string info = DialogText(choices, 7);
   EXPECT_EQ(info.rfind(u"2", 0), 0u);
   EXPECT_NE(info.find(std::u16string(TXString(Data("families").c_str()).GetData())), std::u16string::npos);
+  // A confirmed choice of no file empties the list chosen before it: OK is
+  // refused until files are chosen again.
+  ydhost::QueueChooserAnswer(host, ydhost::ChooserAnswer{true, {Data("families/chair.rfa")}});
+  ydhost::QueueChooserAnswer(host, ydhost::ChooserAnswer{true, {}});
+  Script("set 5 true; click 8; click 8; set 14 true; ok; cancel");
+  EXPECT_TRUE(CRevitImporter().BatchImport());
+  const auto alerts = Alerts();
+  ASSERT_FALSE(alerts.empty());
+  EXPECT_EQ(alerts.back(), std::u16string(TXModuleStringResource("BatchRevitImportDlg", "kNoSrcFileChosenErrorStr", 0).GetData()));
 }
 
 // The host variable is off while the files are imported and back after;

@@ -6,6 +6,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cstring>
+
 #include <nlohmann/json.hpp>
 
 #include <set>
@@ -409,6 +411,8 @@ TEST_F(RevitImportTest, RoutineSetMakesAndReleasesTheService) {
 
 TEST_F(RevitImportTest, ReadersAreFoundAfterTheKitRestarts) {
   for (int run = 0; run < 2; ++run) {
+    // As the module's script library starts it before an import.
+    CRevitServices::Start();
     ASSERT_TRUE(Import("house.rvt", SRevitImportOptions()));
     CRevitServices::Stop();
     EXPECT_FALSE(RvtProtocolExtension::IsInitialized());
@@ -835,6 +839,22 @@ TEST_F(RevitImportTest, OptionsDialogRemembersItsChoices) {
   CRevitImporter importer;
   EXPECT_FALSE(importer.ImportFile(FileOf(Data("house.rvt")).Get()));
   EXPECT_TRUE(All(ydhost::kWallNode).empty());
+  // Cancelled after a family file was chosen: its layer, made first, stays
+  // and is the active layer.
+  Script("cancel");
+  CRevitImporter family;
+  EXPECT_FALSE(family.ImportFile(FileOf(Data("families/chair.rfa")).Get()));
+  KDObjectHandle chairLayer = JD_GetLayerByName(gHostCallBack, TXString("chair"));
+  ASSERT_NE(chairLayer, nullptr);
+  EXPECT_EQ(JD_GetActiveLayer(gHostCallBack), chairLayer);
+}
+
+// The default options of a caller's record are the default set: the model
+// through its 3D view as meshes, textures and native objects on.
+TEST_F(RevitImportTest, DefaultOptionRecordIsTheDefaultSet) {
+  const Yardlow::Filing::SImportRevitFlags flags;
+  const uint8_t expected[8] = {0, 1, 0, 0, 0, 1, 1, 1};
+  EXPECT_EQ(std::memcmp(&flags, expected, sizeof expected), 0);
 }
 
 // The import with a file chooser is bracketed by the host's requests 20861

@@ -487,9 +487,9 @@ TEST_F(RevitReaderBaseTest, CurvedWallsTakeTheirTypesStyleAndFloorsOnlyFloorType
     EXPECT_EQ(styleOfWall, index);
   }
   EXPECT_FALSE(Named("Brick-1"));
-  bool listed = false;
-  for (const TXString& n : importer->State().createdSymbolNames) listed = listed || n == TXString("Brick");
-  EXPECT_TRUE(listed);
+  // The import's own lists are emptied after it; the style stays.
+  EXPECT_TRUE(Named("Brick"));
+  EXPECT_TRUE(importer->State().createdSymbolNames.empty());
   const std::string wrong = head + R"(
     {"id": 280, "class": "Floor", "level": 1, "floorType": 40, "loops": [[[0,0],[30,0],[30,20],[0,20]]]}]})";
   EXPECT_FALSE(ImportPath(WriteModel("wrong.rvt", wrong)));

@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "HostFiling.h"
 #include "HostQuery.h"
 #include "HostRequestArgs.h"
 #include "HostServices.h"
@@ -66,6 +67,8 @@ class RevitImportTest : public ::testing::Test {
     host.SetViolationHandler([this](const std::string& v) { violations.push_back(v); });
     module = host.Attach("revitimporttest", &ModuleMain, &plugin_module_ver, &plugin_module_deinit);
     scope = std::make_unique<ydhost::ModuleScope>(host, module);
+    // The module's script library starts the kit before any import.
+    CRevitServices::Start();
   }
   void TearDown() override {
     EXPECT_TRUE(violations.empty()) << (violations.empty() ? std::string() : violations.front());

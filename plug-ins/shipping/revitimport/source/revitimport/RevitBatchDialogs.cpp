@@ -67,6 +67,9 @@ CBatchRevitImportDlg::CBatchRevitImportDlg() {
   SetSavedSettingsTag(TXString("BatchRevitImportDlg"), TXString("BatchRevitImportDlg"));
 }
 
+// The members (the texts and the file list) go first, then the base.
+CBatchRevitImportDlg::~CBatchRevitImportDlg() = default;
+
 bool CBatchRevitImportDlg::CreateDialogLayout() {
   return CreateDialogLayoutFromYDR("RevitImport/DialogLayout/BatchRevitImportDlg.ys");
 }
@@ -173,7 +176,7 @@ void CBatchRevitImportDlg::OnUpdateUI() {
 }
 
 void CBatchRevitImportDlg::OnDefaultButtonEvent() {
-  if (fOneOrMoreFiles && fSelectedFiles.empty()) {
+  if (fOneOrMoreFiles && fSelectedFiles.GetSize() == 0) {
     Alert(DlgText("kNoSrcFileChosenErrorStr"));
   } else if (!fOneOrMoreFiles && fAllFilesInFolder && fSourceFolderPath.IsEmpty()) {
     Alert(DlgText("kNoSrcFolderSelectedErrorStr"));
@@ -197,27 +200,30 @@ void CBatchRevitImportDlg::OnChooseFiles(TControlID, YDFC::YDUI::YDDialogEventAr
   if (!chooser) return;
   // The file-type codes: "TEXT", "BINA" and "RFA ", first character highest.
   constexpr uint32_t kText = 0x54455854, kBinary = 0x42494E41, kFamily = 0x52464120;
-  if (chooser->SetTitle(ProgressText("BatchImportDlgName")) != 0 || chooser->ClearFilters() != 0 ||
+  if (chooser->SetTitle(ProgressText("BatchImportDlgName")) != 0 ||
       chooser->AddFilter(TXString("rfa"), DlgText("kFilterName")) != 0 || chooser->AddFileType(kText) != 0 ||
       chooser->AddFileType(kBinary) != 0 || chooser->AddFileType(kFamily) != 0 || chooser->SetFirstSwitch(true) != 0 ||
       chooser->EndFilters() != 0 || chooser->SetMultipleSelection(true) != 0 || chooser->RunOpenDialog() != 0)
     return;  // cancelled: nothing changes
   int32_t count = 0;
-  if (chooser->GetSelectedFileCount(count) != 0 || count <= 0) return;
-  fSelectionInfo = TXString(std::to_string(count).c_str()) + DlgText("kFilesSelectedInFolder") + TXString("\n");
-  fSelectedFiles.clear();
+  if (chooser->GetSelectedFileCount(count) != 0) count = 0;
+  if (count > 0)
+    fSelectionInfo = TXString(std::to_string(count).c_str()) + DlgText("kFilesSelectedInFolder") + TXString("\n");
+  // A confirmed choice replaces the list, also by none.
+  fSelectedFiles.Clear();
   for (int32_t i = 0; i < count; ++i) {
     IFileIdentifier* chosen = nullptr;
     if (chooser->GetSelectedFileName(i, &chosen) != 0 || !chosen) break;
     TXString path;
-    const bool ok = chosen->GetFileFullPath(path) == 0;
-    if (ok) fSelectedFiles.push_back(path);
+    bool ok = chosen->GetFileFullPath(path) == 0;
+    if (ok) fSelectedFiles.Append(path);
     if (ok && i == 0) {
       IFolderIdentifier* folder = nullptr;
       TXString folderPath;
-      if (chosen->GetFolder(&folder) == 0 && folder && folder->GetFullPath(folderPath) == 0) fSelectionInfo += folderPath;
+      ok = chosen->GetFolder(&folder) == 0 && folder && folder->GetFullPath(folderPath) == 0;
+      if (ok) fSelectionInfo += folderPath;
       if (folder) folder->Release();
-      UpdateData(true, kSelectionInfo);
+      if (ok) UpdateData(true, kSelectionInfo);
     }
     chosen->Release();
     if (!ok) break;
@@ -245,7 +251,7 @@ bool CBatchRevitImportDlg::ChooseFolder(const char* titleKey, const char* placeh
 
 void CBatchRevitImportDlg::OnChooseSourceFolder(TControlID, YDFC::YDUI::YDDialogEventArgs&) {
   if (ChooseFolder("SourceFolderName", "kSourcePath", fSourceFolderPath, fSourceFolderText, kSourceFolderText))
-    fSelectedFiles.clear();
+    fSelectedFiles.Clear();
 }
 
 void CBatchRevitImportDlg::OnChooseDestinationFolder(TControlID, YDFC::YDUI::YDDialogEventArgs&) {

@@ -6,6 +6,7 @@
 
 #include <vector>
 
+#include "TXGenericArray.h"
 #include "TXString.h"
 #include "ydfc/ui/YDControl.h"
 #include "ydfc/ui/YDDialog.h"
@@ -28,6 +29,7 @@ class CBatchRevitImportDlg : public YDFC::YDUI::YDDialog {
     kDestinationFolderText = 17,
   };
   CBatchRevitImportDlg();
+  ~CBatchRevitImportDlg() override;
 
   bool CreateDialogLayout() override;
   void OnInitializeContent() override;
@@ -47,7 +49,7 @@ class CBatchRevitImportDlg : public YDFC::YDUI::YDDialog {
   bool GetIncludeSubfolders() const { return fIncludeSubfolders; }
   bool GetCurrentFile() const { return fCurrentFile; }
   bool GetNewFileInFolder() const { return fNewFileInFolder; }
-  std::vector<TXString> GetSelectedFiles() const { return fSelectedFiles; }
+  TXGenericArray<TXString> GetSelectedFiles() const { return fSelectedFiles; }
   TXString GetSourceFolderPath() const { return fSourceFolderPath; }
   TXString GetDestinationFolderPath() const { return fDestinationFolderPath; }
 
@@ -60,7 +62,7 @@ class CBatchRevitImportDlg : public YDFC::YDUI::YDDialog {
 
   bool fOneOrMoreFiles = false, fAllFilesInFolder = false, fIncludeSubfolders = false, fCurrentFile = false,
        fNewFileInFolder = false;
-  std::vector<TXString> fSelectedFiles;
+  TXGenericArray<TXString> fSelectedFiles;
   TXString fSourceFolderPath, fDestinationFolderPath;
   TXString fSelectionInfo, fSourceFolderText, fDestinationFolderText;
 };

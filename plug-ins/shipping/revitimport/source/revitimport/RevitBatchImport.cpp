@@ -30,13 +30,6 @@ using namespace Yardlow::Filing;
 
 namespace {
 
-bool IsFamilyFile(const fs::path& p) {
-  std::string extension = p.extension().string();
-  std::transform(extension.begin(), extension.end(), extension.begin(),
-                 [](unsigned char c) { return char(std::tolower(c)); });
-  return extension == ".rfa";
-}
-
 // Paths from the host may keep the backslash form.
 fs::path Disk(const TXString& text) {
   std::string s = text.GetStdString();
@@ -157,32 +150,39 @@ bool ImportFamilies(const std::vector<std::string>& files, const SBatchImportPar
   }
   for (const std::string& path : files) {
     ++counts.fNumExamined;
-    const bool family = IsFamilyFile(path);
+    YCOMPtr<IFileIdentifier> source = FileAt(path);
+    TXString extension;
+    if (source) source->GetFileExtension(extension);
+    const bool family = extension.EqualNoCase(TXString("rfa"));
     if (!family) ++counts.fNumNotRFA;
-    std::error_code error;
-    if (!family || !fs::is_regular_file(path, error)) continue;
+    bool exists = false;
+    if (!family || !source || source->ExistsOnDisk(exists) != 0 || !exists) continue;
     const std::string name = fs::path(path).filename().string();
     const std::string target = BatchTargetName(path);
-    const std::clock_t start = std::clock();
     bool imported = false;
     gProgressCancelled = false;
+    std::clock_t start = std::clock();
+    // Without a new document the family would go into the active one, which
+    // would then be saved under the family's name and closed: the file fails.
     if (!newDocuments || (!target.empty() && gSDK && gSDK->OpenDocumentPath(nullptr, false))) {
       CRevitImporter importer;
+      importer.SetBatchImport(true);
+      importer.SetBatchIntoCurrentFile(params.intoCurrentFile);
+      start = std::clock();
       // The dialog form imports with the batch settings; the silent form
       // imports each file as a single file would be.
-      importer.SetBatchImport(log != nullptr);
-      importer.SetBatchIntoCurrentFile(params.intoCurrentFile);
-      YCOMPtr<IFileIdentifier> source = FileAt(path);
-      imported = source && importer.ImportFileWithOptions(source.Get(), nullptr);
+      imported = log ? importer.ImportBatchFile(source.Get()) : importer.ImportFileWithOptions(source.Get(), nullptr);
       if (imported) NotifyFamilyResource(fs::path(path).stem().string());
       if (newDocuments) {
-        // Only into the destination folder, under the source file's own name.
+        // Only into the destination folder, under the source file's own name;
+        // a family whose document could not be saved did not arrive there.
         YCOMPtr<IFileIdentifier> file = FileAt((destination / target).string());
         if (!file || !gSDK->SaveDocumentAs(file.Get())) imported = false;
         gSDK->CloseDocument();
       }
     }
-    // Processor seconds, whatever the platform's clock ticks.
+    // Seconds of processor time: the clock's ticks per second are the
+    // platform's (a fixed 1000 would log a millisecond import as a second).
     const double seconds = double(std::clock() - start) / CLOCKS_PER_SEC;
     if (log && gProgressCancelled) {
       // Nothing after the cancelled file is examined.
@@ -275,8 +275,7 @@ bool CRevitImporter::BatchImport() {
   params.includeSubfolders = dialog.GetIncludeSubfolders();
   params.intoCurrentFile = dialog.GetCurrentFile();
   params.newFileInFolder = dialog.GetNewFileInFolder();
-  if (params.chosenFiles)
-    for (const TXString& f : dialog.GetSelectedFiles()) params.files.Append(f);
+  params.files = dialog.GetSelectedFiles();
   params.sourceFolder = dialog.GetSourceFolderPath();
   params.destinationFolder = dialog.GetDestinationFolderPath();
   HostFlagRequest21290(true);
@@ -316,10 +315,12 @@ bool CRevitImporter::BatchImport() {
   } else {
     // The log beside the documents, or in the user's folder for the current file.
     fs::path folder = Disk(params.destinationFolder);
-    if (params.intoCurrentFile || params.destinationFolder.IsEmpty()) {
+    if (params.intoCurrentFile) {
+      YCOMPtr<IApplicationFolders> folders = QueryHostInterface<IApplicationFolders>(IID_IApplicationFolders);
       YCOMPtr<IFolderIdentifier> user = QueryHostInterface<IFolderIdentifier>(IID_IFolderIdentifier);
       TXString path;
-      if (user && user->SetBySpecifier(0, true, TXString()) == 0 && user->GetFullPath(path) == 0) folder = Disk(path);
+      if (folders && user && folders->GetStandardFolderInUserRoot(0, user.Get()) == 0 && user->GetFullPath(path) == 0)
+        folder = Disk(path);
     }
     const std::string name = TXModuleStringResource("ProgressController", "LogFileName", 0).GetStdString() + ".txt";
     const fs::path log = folder / fs::path(name).filename();

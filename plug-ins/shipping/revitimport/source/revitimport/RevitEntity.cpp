@@ -53,7 +53,6 @@ CRevitEntityObject::CRevitEntityObject(const WorldPt& location)
   auto args = std::make_unique<HostRequestArgBlock>();
   args->count = 2;
   args->args[0].value = reinterpret_cast<int64_t>(GetHandle());
-  args->args[0].handle = GetHandle();
   args->args[1].value = 1;
   gSDK->HostRequest(20262, args.get(), nullptr);
 }
@@ -62,8 +61,9 @@ CRevitEntityObject::CRevitEntityObject(KDObjectHandle h) : YDParametricObj(h) {}
 
 void EditEntityGeometry(KDObjectHandle entity) {
   if (!entity || !gSDK) return;
+  // Asked also for an object without members: the host decides what an
+  // empty member opens.
   KDObjectHandle member = gSDK->GetFirstMemberObject(entity);
-  if (!member) return;
   uint8_t in[24] = {};
   std::memcpy(in + 8, &member, sizeof member);
   in[16] = 0;

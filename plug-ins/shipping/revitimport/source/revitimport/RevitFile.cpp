@@ -426,61 +426,106 @@ bool FullPathOf(Yardlow::Filing::IFileIdentifier* file, TXString& path) {
 }
 }  // namespace
 
-bool CRevitImporter::ImportFileWithOptions(Yardlow::Filing::IFileIdentifier* file,
-                                           const Yardlow::Filing::SImportRevitFlags* options) {
-  TXString path;
-  if (!FullPathOf(file, path)) return false;
-  return ImportPath(path, options ? OptionsOf(*options) : SRevitImportOptions(), false);
+CRevitImporter::~CRevitImporter() = default;
+
+void CRevitFileImport::ClearImportLists() {
+  createdSymbolNames.clear();
+  importLayerNames.clear();
+  readerDefinitionNames.clear();
+  createdWalls.clear();
+  createdSlabs.clear();
+  convertedWallElements.clear();
+  convertedFloorElements.clear();
+  shaftOpeningSketchIds.clear();
+  markedOpenings.clear();
+  joinedFirstWalls.clear();
+  joinedSecondWalls.clear();
+  placedSymbols.clear();
+  familyDefinitions.clear();
+  familyContainer = nullptr;
 }
 
-bool CRevitImporter::ImportPath(const TXString& path, const SRevitImportOptions& options, bool showProgress) {
-  fState.SetOptions(options);
-  std::string text = path.GetStdString();
-  std::filesystem::path p(text);
-  std::string extension = p.extension().string();
-  for (char& c : extension) c = char(std::tolower(static_cast<unsigned char>(c)));
-  fState.isFamilyFile = extension == ".rfa";
-  // The family marker: the family's symbol definition is still to be made.
-  fState.familyInstancePending = fState.isFamilyFile;
-  fState.familyContainer = nullptr;
-  if (!CRevitServices::EnsureStarted()) return false;
-  CProgressController progress(CProgressController::kImport, TXString(p.filename().string().c_str()));
-  // The batch run with its dialog shows each file's progress, and its user
-  // may stop the run there.
-  if (showProgress || fState.batchImport) progress.Start();
-  if (fState.isFamilyFile && !fState.batchImport) MakeFamilyLayer(TXString(p.stem().string().c_str()));
+bool CRevitImporter::ImportFile(Yardlow::Filing::IFileIdentifier* file) { return ImportGivenFile(file, true, nullptr); }
+
+bool CRevitImporter::ImportFileWithOptions(Yardlow::Filing::IFileIdentifier* file,
+                                           const Yardlow::Filing::SImportRevitFlags* options) {
+  if (!options) return ImportGivenFile(file, false, nullptr);
+  const SRevitImportOptions given = OptionsOf(*options);
+  return ImportGivenFile(file, false, &given);
+}
+
+bool CRevitImporter::ImportGivenFile(Yardlow::Filing::IFileIdentifier* file, bool withDialog,
+                                     const SRevitImportOptions* options) {
+  TXString path, fileName;
+  if (!FullPathOf(file, path) || !CRevitServices::EnsureStarted()) return false;
+  const OdString kitPath(path.GetStdString());
+  file->GetFileName(fileName);
+  CProgressController progress(CProgressController::kImport, fileName);
+  if (withDialog) progress.Start();
+  fState.fileName = fileName;
+  fState.fullPath = path;
+  TXString ending = fileName.GetLength() >= 4 ? fileName.Mid(fileName.GetLength() - 4) : TXString();
+  if (ending.EqualNoCase(TXString(".rfa"))) {
+    const TXString layerName = fileName.Left(fileName.GetLength() - 4);
+    if (KDObjectHandle layer = JD_CreateLayer(gHostCallBack, layerName, 1)) {
+      JD_SetActiveLayer(gHostCallBack, layer);
+      // The finishing pass knows the import's layers by this mark.
+      MarkImportLayer(layer);
+    }
+    fState.importLayerNames.push_back(layerName);
+    fState.isFamilyFile = true;
+    fState.familyInstancePending = true;
+  } else {
+    fState.isFamilyFile = false;
+  }
+  fFile.SetFileImport(&fState);
   fState.savedFillPattern = JD_GetDefaultFillPattern(gHostCallBack);
-  const bool result = fFile.ImportFile(OdString(text));
+  if (withDialog) {
+    CRevitImportOptionsDlg dialog;
+    // Not confirmed: the family's layer stays, active.
+    if (dialog.RunDialogLayout(TXString("RVTRFAImportOptions")) != 1) return false;
+    fState.SetOptions(dialog.Options());
+  } else {
+    fState.SetOptions(options ? *options : SRevitImportOptions());
+  }
+  fState.batchImport = false;
+  const bool result = fFile.ImportFile(kitPath);
   JD_SetDefaultFillPattern(gHostCallBack, fState.savedFillPattern);
+  fState.ClearImportLists();
   return result;
 }
 
-// A family goes onto a layer named after its file (the first free name of
-// its series when a layer has it), tagged as the import's and active; the
-// first level's layer takes it over.
-void CRevitImporter::MakeFamilyLayer(const TXString& name) {
-  const TXString wanted = name.IsEmpty() ? TXString("Family") : name;
-  const TXString free = FirstFreeName(wanted, [](const TXString& n) { return JD_GetNamedObject(gHostCallBack, n) != nullptr; });
-  if (free.IsEmpty()) return;
-  KDObjectHandle layer = JD_CreateLayer(gHostCallBack, free, 1);
-  if (!layer) return;
-  JD_SetActiveLayer(gHostCallBack, layer);
-  fState.importLayerNames.push_back(free);
-  MarkImportLayer(layer);
+bool CRevitImporter::ImportBatchFile(Yardlow::Filing::IFileIdentifier* file) {
+  TXString path, fileName;
+  if (!FullPathOf(file, path) || !CRevitServices::EnsureStarted()) return false;
+  file->GetFileName(fileName);
+  CProgressController progress(CProgressController::kImport, fileName);
+  progress.Start();
+  fState.optActiveView = false;
+  fState.opt3DModel = true;
+  fState.fileName = fileName;
+  fState.fullPath = path;
+  fState.isFamilyFile = true;
+  fState.familyInstancePending = true;
+  fFile.SetFileImport(&fState);
+  const bool result = fFile.ImportFile(OdString(path.GetStdString()));
+  fState.ClearImportLists();
+  return result;
 }
 
 bool CRevitImporter::ImportWithFileChooser() {
   using namespace Yardlow::Filing;
   SendImportBracket(20861);
   bool result = false;
-  if (YCOMPtr<IFileChooserDialog> chooser = QueryHostInterface<IFileChooserDialog>(IID_IFileChooserDialog)) {
+  YCOMPtr<IFileChooserDialog> chooser = QueryHostInterface<IFileChooserDialog>(IID_IFileChooserDialog);
+  if (chooser) {
     auto text = [](const char* key) { return TXModuleStringResource("CExtRevitImportMenu", key, 0); };
     chooser->SetTitle(text("importChooseFileDialog_title"));
     chooser->AddFilter(TXString("rvt;rfa"), text("importChooseFileDialog_all_filterDescription"));
     chooser->AddFilter(TXString("rvt"), text("importChooseFileDialog_rvt_filterDescription"));
     chooser->AddFilter(TXString("rfa"), text("importChooseFileDialog_rfa_filterDescription"));
+    chooser->SetFirstSwitch(false);
     chooser->EndFilters();
-    chooser->SetMultipleSelection(false);
     IFileIdentifier* file = nullptr;
     if (chooser->RunOpenDialog() == 0 && chooser->GetSelectedFileName(0, &file) == 0 && file) {
       result = ImportFile(file);
@@ -489,15 +534,8 @@ bool CRevitImporter::ImportWithFileChooser() {
   }
   // Sent also when nothing was chosen.
   SendImportBracket(20862);
+  chooser = nullptr;
   return result;
-}
-
-bool CRevitImporter::ImportFile(Yardlow::Filing::IFileIdentifier* file) {
-  TXString path;
-  if (!FullPathOf(file, path)) return false;
-  CRevitImportOptionsDlg dialog;
-  if (dialog.RunDialogLayout(TXString("RVTRFAImportOptions")) != 1) return false;
-  return ImportPath(path, dialog.Options(), true);
 }
 
 }  // namespace RevitImport

@@ -42,6 +42,8 @@ struct SRevitImportOptions {
   bool textures = true;
   bool native = true;
 };
+// Eight option bytes, as the service's callers pass them.
+static_assert(sizeof(SRevitImportOptions) == 8);
 
 // A colour the geometry is drawn in.
 struct SRevitColor {
@@ -55,6 +57,7 @@ class CRevitFileImport {
   // The names of the named objects this import made: symbol definitions,
   // record formats, textures, wall and slab styles.
   std::vector<TXString> createdSymbolNames;
+  TXString fileName;  // of the imported file, with its extension
   TXString fullPath;  // of the imported file
   // Every layer this import made or took over, in the order of use.
   std::vector<TXString> importLayerNames;
@@ -69,7 +72,7 @@ class CRevitFileImport {
   // finishing pass moves them in).
   KDObjectHandle familyContainer = nullptr;
   bool batchIntoCurrentFile = false;
-  bool optActiveView = false, opt3DModel = true, optAll3D2D = false, opt3DPolygons = true, optSolids = false,
+  bool optActiveView = false, opt3DModel = true, optAll3D2D = false, opt3DPolygons = false, optSolids = false,
        optMeshes = true, optTextures = true, optNative = true;
   bool batchImport = false;
   bool versionPartlySupported = false;
@@ -97,6 +100,9 @@ class CRevitFileImport {
   bool inLayoutSetup = false;
 
   void SetOptions(const SRevitImportOptions& o);
+  // Empties what one import gathered (the names, handles and ids it made or
+  // handled), so that the same state can take another import.
+  void ClearImportLists();
   void SetCurrentColor(const SRevitColor& c) { fColor = c; }
   SRevitColor GetCurrentColor() const { return fColor; }
   void SetCurrentTexture(KDObjectHandle texture) { fTexture = texture; }
@@ -300,8 +306,11 @@ class CRevitServices : public ExSystemServices, public OdExBimHostAppServices {
 
 class CRevitFile {
  public:
+  CRevitFile() = default;
   explicit CRevitFile(CRevitFileImport* state) : fState(state) {}
   virtual ~CRevitFile() = default;
+  // The object that receives the elements of the next import.
+  void SetFileImport(CRevitFileImport* state) { fState = state; }
   bool ImportFile(const OdString& path);
   bool ImportViews(OdBmDatabase* db);
   void ImportView(OdBmDatabase* db, OdBmDBView* view);
@@ -318,7 +327,7 @@ class CRevitFile {
   void HandDrawingToViewport();
   void Alert(const TXString& text, const TXString& advice);
   void AfterImport();
-  CRevitFileImport* fState;
+  CRevitFileImport* fState = nullptr;
 };
 
 // The eight import options as the service's option bytes and back.
@@ -329,15 +338,20 @@ SRevitImportOptions OptionsOf(const Yardlow::Filing::SImportRevitFlags& flags);
 // into its own file import, which the Revit database is linked to.
 class CRevitImporter {
  public:
-  virtual ~CRevitImporter() = default;
-  // The file chooser, then the import of the file chosen after the options
-  // dialog, the whole bracketed by the host's requests 20861 and 20862.
+  virtual ~CRevitImporter();
+  // The file chooser, then the options dialog and the import, the whole
+  // bracketed by the host's requests 20861 and 20862.
   bool ImportWithFileChooser();
-  // The options dialog, then the import; false when it is not confirmed.
+  // The options dialog, then the import; false when it is not confirmed
+  // (a family file's layer is made before it and stays).
   bool ImportFile(Yardlow::Filing::IFileIdentifier* file);
   // Without dialogs, with the eight option bytes given or, for none, the
   // default set; the progress display is not opened.
   bool ImportFileWithOptions(Yardlow::Filing::IFileIdentifier* file, const Yardlow::Filing::SImportRevitFlags* options);
+  // One family file of the batch run with its dialog: its progress shown
+  // (its user may stop the run there), the batch settings kept, no layer
+  // made for it.
+  bool ImportBatchFile(Yardlow::Filing::IFileIdentifier* file);
   // The batch import with its dialogs: the choices, a question before target
   // documents are replaced, the log of the run beside the documents (in the
   // user's folder for the current document) and its result; one undo event,
@@ -358,9 +372,8 @@ class CRevitImporter {
   void SetBatchIntoCurrentFile(bool current) { fState.batchIntoCurrentFile = current; }
 
  private:
-  bool ImportPath(const TXString& path, const SRevitImportOptions& options, bool showProgress);
-  void MakeFamilyLayer(const TXString& name);
-  CRevitFile fFile{&fState};
+  bool ImportGivenFile(Yardlow::Filing::IFileIdentifier* file, bool withDialog, const SRevitImportOptions* options);
+  CRevitFile fFile;
   CRevitFileImport fState;
 };
 

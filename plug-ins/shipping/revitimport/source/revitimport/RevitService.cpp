@@ -45,7 +45,7 @@ int32_t CImportExportRevitImpl::ImportFile(IFileIdentifier* file) {
   return Guarded(fCallBack, [&] { return CRevitImporter().ImportFile(file); });
 }
 
-int32_t CImportExportRevitImpl::Import() {
+int32_t CImportExportRevitImpl::ImportWithFileChooser() {
   return Guarded(fCallBack, [&] { return CRevitImporter().ImportWithFileChooser(); });
 }
 
@@ -57,7 +57,7 @@ int32_t CImportExportRevitImpl::BatchImport() {
   return Guarded(fCallBack, [] { return CRevitImporter().BatchImport(); });
 }
 
-int32_t CImportExportRevitImpl::BatchImportWithOptions(const SBatchImportParams* options, SBatchImportResult* result) {
+int32_t CImportExportRevitImpl::BatchImportSilent(const SBatchImportParams* options, SBatchImportResult* result) {
   return Guarded(fCallBack, [&] { return CRevitImporter().BatchImportSilent(options, result); });
 }
 
@@ -118,7 +118,7 @@ void CRevitImportMenu_EventSink::DoInterface() {
     if (!service) return;
     JD_BeginUndoEvent(gHostCallBack, 21);
     JD_NameUndoEvent(gHostCallBack, TXModuleStringResource("CExtRevitImportMenu", "undo_name", 0));
-    service->Import();
+    service->ImportWithFileChooser();
     JD_EndUndoEvent(gHostCallBack);
     if (gSDK) gSDK->NotifyAfterUndoEvent(true);
   });
