@@ -336,6 +336,11 @@ TEST(MigrationUtilities, PathsAndNames) {
   for (const Case& c : cases) EXPECT_EQ(GetFullNameFromPath(TXString(c.in)).GetStdString(), c.name) << c.in;
   EXPECT_FALSE(FileOrFolderExistsAtPath(TXString("")));
   EXPECT_FALSE(FileOrFolderExistsAtPath(TXString("C")));
+  // The stream path: both separators become the system's, a character
+  // beyond 16 bits stays one character.
+  const std::wstring sep(1, wchar_t(fs::path::preferred_separator));
+  EXPECT_EQ(ToStdWidePath(TXString("a/b\\c.txt")), L"a" + sep + L"b" + sep + L"c.txt");
+  EXPECT_EQ(ToStdWidePath(TXString(u"\U0001F333.txt")), std::wstring(L"\U0001F333.txt"));
 }
 
 TEST(MigrationUtilities, DecodesEscapedNames) {
@@ -465,6 +470,16 @@ TEST_F(MigrationTest, FileRoutinesOnDisk) {
   EXPECT_EQ(ListMatchingFiles(TXString((root / "list").string()), TXString("*.xml"), false).GetSize(), 1u);
   EXPECT_EQ(ListMatchingFiles(TXString((root / "list").string()), TXString("*.xml"), true).GetSize(), 2u);
   EXPECT_EQ(ListMatchingFiles(TXString((root / "list").string()), TXString("*"), true).GetSize(), 3u);
+  // A value by its XML path from the root: an indexed element, an attribute;
+  // empty where nothing is or the file is missing.
+  fs::path values = root / "values.xml";
+  Write(values, "<Root><Grid unit=\"deg\"><Line>a</Line><Line>b</Line></Grid></Root>");
+  const std::pair<const char*, const char*> read[] = {
+      {"Root/Grid/Line[1]", "b"}, {"Root/Grid/$unit", "deg"}, {"Root/Grid/Line", "a"}, {"Root/Grid/Line[2]", ""},
+      {"Other/Grid", ""}};
+  for (const auto& [at, value] : read)
+    EXPECT_EQ(ReadXMLValue(TXString(values.string()), TXString(at)).GetStdString(), value) << at;
+  EXPECT_EQ(ReadXMLValue(TXString((root / "none.xml").string()), TXString("Root/Grid/Line")).GetStdString(), "");
 }
 
 TEST_F(MigrationTest, FreeVariantNames) {
@@ -487,6 +502,14 @@ TEST_F(MigrationTest, FreeVariantNames) {
   EXPECT_EQ(name.GetStdString(), "Plan.TXT");
   EXPECT_FALSE(fs::exists(root / "v" / "Plan.TXT"));
   EXPECT_EQ(ReadFile(root / "v" / "Plan - Original.txt"), "new");
+  // An extension that cannot be read ends it with that code, the name kept.
+  Write(root / "v" / "Plan.TXT", "newer");
+  file->Set(TXString((root / "v" / "Plan.TXT").string()));
+  file->AddRef();
+  ydhost::FailFileExtensionReads(host, "Plan.TXT", 1);
+  EXPECT_EQ(MakeFreeVariantName(file.Get(), false), Yardlow::Filing::kFilingIOError);
+  file->GetFileName(name);
+  EXPECT_EQ(name.GetStdString(), "Plan.TXT");
 }
 
 // ---- the report ----
@@ -698,6 +721,18 @@ TEST_F(MigrationTest, FirstFailureFailsTheRestOfTheStep) {
   const std::string summary = controller.data.GetSummaryReport().GetStdString();
   EXPECT_EQ(conversions, 2);  // the third template is not tried
   EXPECT_NE(summary.find("\tNumber of migrated files: 1\n\tNumber of failures: 2\n"), std::string::npos) << summary;
+}
+
+TEST_F(MigrationTest, UnreadableTargetExtensionEndsTheEntry) {
+  MakeSource();
+  CMigrationData data;
+  data.ScanSourceFolder();
+  // The first failing read is the free-name search's, the second the entry's.
+  ydhost::FailFileExtensionReads(host, "Notes.txt", 2);
+  EXPECT_EQ(data.MigrateEntry(TXString((source / "Plants" / "Notes.txt").string()), true),
+            Yardlow::Filing::kFilingIOError);
+  ydhost::FailFileExtensionReads(host, "Notes.txt", 0);
+  EXPECT_FALSE(fs::exists(user / "Plants"));
 }
 
 TEST_F(MigrationTest, CancelStopsAfterTheEntryInHand) {
