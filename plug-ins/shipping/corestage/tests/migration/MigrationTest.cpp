@@ -18,6 +18,7 @@
 
 #include "HostQuery.h"
 #include "HostServices.h"
+#include "IIdentifierService.h"
 #include "IMigrationManagerSupport.h"
 #include "ISDK.h"
 #include "ModuleLink.h"
@@ -1933,6 +1934,75 @@ TEST_F(WorkspaceMergeTest, RegularChunksRefreshedWithTheirShortcuts) {
 // A new regular chunk placed where the default workspace has it gets its
 // items' default shortcuts by position, each only while the migrated
 // workspace leaves its combination free.
+// The host's item-name service, with the identifiers it is asked for by
+// text starting "New Menu" written down: the kind, the text and the
+// identifier handed in.
+class RecordingItemNames final : public ydhost::HostCounted<Yardlow::Workspaces::IIdentifierService> {
+ public:
+  explicit RecordingItemNames(YCOMPtr<Yardlow::Workspaces::IIdentifierService> host) : fHost(std::move(host)) {}
+  std::vector<std::string>* asked = nullptr;
+  uint32_t TranslateItemName(TXString& name) override { return fHost->TranslateItemName(name); }
+  uint32_t GetItemIdentifier(int32_t kind, const TXString& name, TXString& identifier) override {
+    if (name.GetStdString().rfind("New Menu", 0) == 0)
+      asked->push_back(std::to_string(kind) + " " + name.GetStdString() + " " + identifier.GetStdString());
+    return fHost->GetItemIdentifier(kind, name, identifier);
+  }
+  uint32_t GetItemTitle(const TXString& identifier, TXString& title) override {
+    return fHost->GetItemTitle(identifier, title);
+  }
+  uint32_t ToStoredName(TXString& name) override { return fHost->ToStoredName(name); }
+  uint32_t FromStoredName(TXString& name) override { return fHost->FromStoredName(name); }
+  uint32_t GetExcludedExtensionCount(int64_t& count) override { return fHost->GetExcludedExtensionCount(count); }
+  uint32_t GetExcludedExtension(int64_t index, Yardlow::Workspaces::SExcludedExtension& entry) override {
+    return fHost->GetExcludedExtension(index, entry);
+  }
+  uint32_t Register(const int64_t* value, const YDIID* id, int32_t a, int32_t b, int32_t c) override {
+    return fHost->Register(value, id, a, b, c);
+  }
+  uint32_t RunCheck(int64_t* value) override { return fHost->RunCheck(value); }
+
+ private:
+  YCOMPtr<Yardlow::Workspaces::IIdentifierService> fHost;
+};
+
+// A chunk without a place: the wrapper item is named from the chunk's
+// identifier, the submenu from the wrapper's, and the chunk keeps its own.
+TEST_F(WorkspaceMergeTest, ChunkWrapperNamedFromTheChunkIdentifier) {
+  MakeSource();
+  for (const char* name : {"Default.ydw", "Studio.ydw"}) {
+    WorkspaceBuilder b(name);
+    auto view = b.MakeMenu("View", true);
+    b.Item(view, "Zoom");
+    b.Finish();
+    ASSERT_TRUE(b.ok);
+    Place(name, std::string(name) == "Default.ydw");
+  }
+  std::vector<std::string> asked;
+  YCOMPtr<Yardlow::Workspaces::IIdentifierService> real =
+      QueryHostInterface<Yardlow::Workspaces::IIdentifierService>(IID_IIdentifierService);
+  ASSERT_TRUE(real);
+  RecordingItemNames recording(real);
+  recording.asked = &asked;
+  host.AddService(IID_IIdentifierService, &recording);
+  CMigrationController controller;
+  controller.data.ScanSourceFolder();
+  controller.plugins.newMenuCommands = {NewCommand("Palettes", "Palettes", 0, 1, {"First"})};
+  controller.ReadDefaultWorkspaces();
+  ASSERT_EQ(controller.MigrateWorkspace(0), 0);
+  const std::string wrapperId = "net.yardlow.workspaceitem.menuitem.New_x20Menu_x20Chunk_x20Item_x201";
+  EXPECT_EQ(asked, (std::vector<std::string>{"0 New Menu Chunk Item 1 net.yardlow.workspaceitem.menuchunk.Palettes",
+                                             "2 New Menu Chunk Menu 1 " + wrapperId}));
+  auto file = OpenMigrated();
+  ASSERT_TRUE(file);
+  YCOMPtr<Yardlow::Workspaces::IWorkspaceMenuItem> wrapper;
+  YCOMPtr<Yardlow::Workspaces::IWorkspaceMenu> sub;
+  ASSERT_EQ(file->GetMenuItem(TXString(wrapperId), &wrapper), 0u);
+  ASSERT_EQ(wrapper->GetSubmenu(&sub), 0u);
+  EXPECT_EQ(EntriesOf(sub.Get()), (std::vector<std::string>{"#Palettes"}));
+  file->Close();
+  host.AddService(IID_IIdentifierService, real.Get());
+}
+
 TEST_F(WorkspaceMergeTest, NewChunkItemsGetTheirFreeDefaultShortcuts) {
   MakeSource();
   {
