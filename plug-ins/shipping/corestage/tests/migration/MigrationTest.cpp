@@ -10,6 +10,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <map>
 #include <cstring>
 #include <random>
@@ -1655,7 +1656,22 @@ class WorkspaceBuilder {
          (parent ? set->AddSubTool(parent, tool.Get()) : set->AddTool(tool.Get())) == 0;
     return tool;
   }
-  void Finish() { ok = ok && file->Save(TXString()) == 0 && file->Close() == 0; }
+  // A menu item whose shortcut has key 0, as a stored file can hold it:
+  // the workspace takes no such key, so Finish empties a stand-in key in
+  // the file saved at `savedAt`.
+  void KeylessItem(Menu& menu, const std::string& name) { Item(menu, name, 0, kKeylessStandIn); }
+  void Finish() {
+    ok = ok && file->Save(TXString()) == 0 && file->Close() == 0;
+    if (!ok || savedAt.empty()) return;
+    std::ifstream in(savedAt, std::ios::binary);
+    std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    in.close();
+    const std::string standIn = "Key=\"\xC3\xBF\"";
+    for (size_t at; (at = text.find(standIn)) != std::string::npos;) text.replace(at, standIn.size(), "Key=\"\"");
+    std::ofstream(savedAt, std::ios::binary | std::ios::trunc) << text;
+  }
+  static constexpr char kKeylessStandIn = char(0xFF);
+  std::filesystem::path savedAt;
 
   YCOMPtr<Yardlow::Workspaces::IWorkspaceFile> file;
   YCOMPtr<Yardlow::Workspaces::IWorkspaceMenuBar> bar;
@@ -2001,6 +2017,38 @@ TEST_F(WorkspaceMergeTest, ChunkWrapperNamedFromTheChunkIdentifier) {
   EXPECT_EQ(EntriesOf(sub.Get()), (std::vector<std::string>{"#Palettes"}));
   file->Close();
   host.AddService(IID_IIdentifierService, real.Get());
+}
+
+// A default shortcut with key 0 is given like any other the workspace
+// leaves free.
+TEST_F(WorkspaceMergeTest, KeylessDefaultShortcutIsGiven) {
+  MakeSource();
+  {
+    WorkspaceBuilder d("Default.ydw");
+    d.savedAt = user / "Workspaces" / "Default.ydw";
+    auto edit = d.MakeMenu("Edit", true);
+    d.Item(edit, "Undo");
+    d.KeylessItem(edit, "Blank");
+    d.Finish();
+    ASSERT_TRUE(d.ok);
+    ASSERT_EQ(ReadFile(d.savedAt).find("\xC3\xBF"), std::string::npos);
+    Place("Default.ydw", true);
+  }
+  {
+    WorkspaceBuilder w("Studio.ydw");
+    auto edit = w.MakeMenu("Edit", true);
+    w.Item(edit, "Undo");
+    w.Finish();
+    ASSERT_TRUE(w.ok);
+    Place("Studio.ydw", false);
+  }
+  CMigrationController controller;
+  controller.data.ScanSourceFolder();
+  controller.plugins.newMenuCommands = {NewCommand("Blank", "Blank Command")};
+  controller.ReadDefaultWorkspaces();
+  ASSERT_EQ(controller.MigrateWorkspace(0), 0);
+  const std::string report = controller.data.GetDetailedReport().GetStdString();
+  EXPECT_EQ(Count(report, "Menu item 'Blank': New shortcut"), 1u) << report;
 }
 
 TEST_F(WorkspaceMergeTest, NewChunkItemsGetTheirFreeDefaultShortcuts) {
