@@ -4,7 +4,8 @@
 // runs out of memory for a record; the next size queries of open raw files
 // fail (the size is left as the caller preset it), as on a file whose size
 // the system cannot report; XML files of one name fail to read or to be
-// written, as on a full or failing disk.
+// written, as on a full or failing disk; the extension of files of one name
+// cannot be read through their identifiers.
 #pragma once
 
 #include <cstdint>
@@ -27,5 +28,10 @@ YDHOST_API void FailRawFileSizes(Host& host, int32_t count);
 // the `count` after them fail with an I/O error; a count of 0 ends the fault.
 YDHOST_API void FailXmlFileOperations(Host& host, bool writes, const std::string& fileName, int32_t skip,
                                       int32_t count);
+
+// The next `count` calls of `IFileIdentifier::GetFileExtension` on an
+// identifier of a file named `fileName` (its last path component) answer an
+// I/O error and leave the output empty; 0 ends the fault.
+YDHOST_API void FailFileExtensionReads(Host& host, const std::string& fileName, int32_t count);
 
 }  // namespace ydhost

@@ -6,15 +6,18 @@
 
 #include <algorithm>
 #include <ctime>
+#include <map>
 #include <filesystem>
 #include <system_error>
 #include <vector>
 
 #include "text/HostText.h"
+#include "ydhost/CachedStates.h"
 #include "ydhost/Cloud.h"
 #include "ydhost/Hyperlinks.h"
 #include "ydhost/Document.h"
 #include "ydhost/Documents.h"
+#include "ydhost/Faults.h"
 #include "ydhost/Files.h"
 #include "ydhost/Resources.h"
 
@@ -25,6 +28,24 @@ using namespace Yardlow::Filing;
 namespace {
 
 std::u16string PathText(const fs::path& p) { return FromUtf8(p.generic_string()); }
+
+// Extension reads asked by tests to fail: by file name, the calls still to fail.
+struct ExtensionFaults {
+  std::map<std::string, int32_t> counts;
+};
+ExtensionFaults& ExtensionFaultsOf(Host& host) {
+  thread_local CachedState<ExtensionFaults> state("files.extension.faults");
+  return state.Part(host);
+}
+bool ExtensionFaultHere(const fs::path& p) {
+  Host* host = Host::Current();
+  if (!host) return false;
+  auto& counts = ExtensionFaultsOf(*host).counts;
+  auto it = counts.find(p.filename().string());
+  if (it == counts.end() || it->second <= 0) return false;
+  --it->second;
+  return true;
+}
 
 // A folder path without its trailing separators (the root stays "/").
 fs::path FolderPath(fs::path p) {
@@ -163,6 +184,10 @@ class FileIdentifier final : public HostObject<IFileIdentifier> {
   YDError GetFileFullPath(TXString& out) override { return Put(out, PathText(fPath)); }
   YDError GetFileName(TXString& out) override { return Put(out, PathText(fPath.filename())); }
   YDError GetFileExtension(TXString& out) override {
+    if (ExtensionFaultHere(fPath)) {
+      out.Clear();
+      return kFilingIOError;
+    }
     std::string ext = fPath.extension().generic_string();
     if (!ext.empty()) ext.erase(0, 1);
     return Put(out, FromUtf8(ext));
@@ -458,4 +483,10 @@ HostPart partIdentifiers("file and folder identifiers", &InstallIdentifiers);
 
 namespace ydhost {
 const std::vector<std::string>& LaunchedPrograms(Host& host) { return LaunchesOf(host).programs; }
+}  // namespace ydhost
+
+namespace ydhost {
+void FailFileExtensionReads(Host& host, const std::string& fileName, int32_t count) {
+  ExtensionFaultsOf(host).counts[fileName] = count < 0 ? 0 : count;
+}
 }  // namespace ydhost

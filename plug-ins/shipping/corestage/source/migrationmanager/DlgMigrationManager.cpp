@@ -1,5 +1,6 @@
 #include "migrationmanager/DlgMigrationManager.h"
 
+#include <filesystem>
 #include <fstream>
 
 #include "HostChoosers.h"
@@ -334,7 +335,7 @@ TXString CDlgMigrationManager::ReportFilePath() const {
 
 void CDlgMigrationManager::WriteReportFile() const {
   try {
-    std::ofstream out(Utility::ToDiskPath(ReportFilePath()), std::ios::binary | std::ios::trunc);
+    std::ofstream out(std::filesystem::path(Utility::ToStdWidePath(ReportFilePath())), std::ios::binary | std::ios::trunc);
     out << "\xEF\xBB\xBF" << fData->detailedReport.GetStdString();
   } catch (...) {
   }

@@ -486,7 +486,8 @@ int32_t CMigrationData::MigrateEntry(const TXString& sourcePath, bool moveExisti
   destination->AddRef();
   MakeFreeVariantName(destination.Get(), moveExistingAside);
   TXString extension;
-  if (destination->GetFileExtension(extension) != 0) extension.Clear();
+  e = destination->GetFileExtension(extension);
+  if (e != 0) return e;
   extension.MakeLower();
   {
     IFolderIdentifier* folder = nullptr;

@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <ctime>
+#include <filesystem>
 #include <fstream>
 #include <sstream>
 #include <system_error>
@@ -57,12 +58,6 @@ bool ReplaceBytes(const fs::path& path, const std::string& content) {
   return !ec;
 }
 
-TXString LowerExtension(IFileIdentifier* file) {
-  TXString extension;
-  if (file->GetFileExtension(extension) != 0) extension.Clear();
-  extension.MakeLower();
-  return extension;
-}
 
 }  // namespace
 
@@ -118,14 +113,14 @@ std::string ConvertEncodingBytes(std::string bytes, int32_t source, int32_t targ
 }
 
 int32_t ConvertTextFileEncoding(const TXString& path, int32_t source, int32_t target, bool writeMark) {
-  fs::path disk = ToDiskPath(path);
+  fs::path disk = fs::path(ToStdWidePath(path));
   std::string bytes;
   if (!ReadBytes(disk, bytes)) return 1;
   return ReplaceBytes(disk, ConvertEncodingBytes(std::move(bytes), source, target, writeMark)) ? 0 : 1;
 }
 
 void RemoveXMLElement(const TXString& path, const TXString& tag) {
-  fs::path disk = ToDiskPath(path);
+  fs::path disk = fs::path(ToStdWidePath(path));
   std::string content;
   if (!ReadBytes(disk, content)) return;
   std::string name = tag.GetStdString();
@@ -170,11 +165,21 @@ TXString ToBackslashesCopy(const TXString& path) {
   return copy;
 }
 
-fs::path ToDiskPath(const TXString& path) {
-  std::string text = path.GetStdString();
-  for (char& c : text)
-    if (c == '\\') c = '/';
-  return fs::path(text);
+std::wstring ToStdWidePath(const TXString& path) {
+  TXString copy = ToBackslashesCopy(path);
+  std::wstring wide;
+  const auto& units = copy.GetStdWStringRef();
+  wide.reserve(units.size());
+  for (size_t i = 0; i < units.size(); ++i) {
+    char32_t c = units[i];
+    if (c >= 0xD800 && c < 0xDC00 && i + 1 < units.size() && units[i + 1] >= 0xDC00 && units[i + 1] < 0xE000)
+      c = 0x10000 + ((c - 0xD800) << 10) + (units[++i] - 0xDC00);
+    // A stream here reads "\" as part of a file's name, not as a folder
+    // separator, so it takes the system's own separator.
+    if (c == u'\\') c = char32_t(fs::path::preferred_separator);
+    wide.push_back(wchar_t(c));
+  }
+  return wide;
 }
 
 TXString GetFullNameFromPath(const TXString& path) {
@@ -196,11 +201,12 @@ bool FileOrFolderExistsAtPath(const TXString& path) {
   if (!p.IsEmpty() && p.GetLast() == u'\\') p.DeleteLast();
   if (p.IsEmpty()) return false;
   std::error_code ec;
-  return fs::exists(ToDiskPath(p), ec);
+  return fs::exists(fs::path(ToStdWidePath(p)), ec);
 }
 
 bool FilesAreEqual(const TXString& a, const TXString& b) {
-  std::ifstream x(ToDiskPath(a), std::ios::binary | std::ios::ate), y(ToDiskPath(b), std::ios::binary | std::ios::ate);
+  std::ifstream x(fs::path(ToStdWidePath(a)), std::ios::binary | std::ios::ate);
+  std::ifstream y(fs::path(ToStdWidePath(b)), std::ios::binary | std::ios::ate);
   if (!x || !y) return false;
   if (x.tellg() != y.tellg()) return false;
   x.seekg(0);
@@ -216,7 +222,7 @@ bool FilesAreEqual(const TXString& a, const TXString& b) {
 }
 
 bool IsStringInFile(const TXString& path, const TXString& text) {
-  std::ifstream in(ToDiskPath(path), std::ios::binary);
+  std::ifstream in(fs::path(ToStdWidePath(path)), std::ios::binary);
   if (!in) return false;
   std::string wanted = text.GetStdString();
   if (wanted.empty()) return true;
@@ -243,8 +249,9 @@ int32_t MakeFreeVariantName(IFileIdentifier* file, bool original) {
   TXString fullName, name, extension;
   int32_t e = file->GetFileName(fullName);
   if (e == 0) e = file->GetFileNameWithoutExtension(name);
+  if (e == 0) e = file->GetFileExtension(extension);
   if (e == 0) {
-    extension = LowerExtension(file);
+    extension.MakeLower();
     if (!extension.IsEmpty()) extension.Insert(0, '.');
   }
   bool exists = false;
@@ -304,21 +311,8 @@ TXString ReadXMLValue(const TXString& filePath, const TXString& xmlPath) {
   YCOMPtr<IFileIdentifier> file = QueryHostInterface<IFileIdentifier>(IID_IFileIdentifier);
   YCOMPtr<IXMLFile> xml = QueryHostInterface<IXMLFile>(IID_IXMLFile);
   if (!file || !xml || file->Set(filePath) != 0 || xml->ReadFile(file.Get()) != 0) return TXString();
-  YCOMPtr<IXMLFileNode> node;
-  if (xml->GetRootNode(&node) != 0 || !node) return TXString();
-  // The path names the elements below the root, "/" between them.
-  TXString rest = xmlPath;
-  while (!rest.IsEmpty()) {
-    int64_t slash = rest.Find('/');
-    TXString part = slash < 0 ? rest : rest.Left(size_t(slash));
-    rest = slash < 0 ? TXString() : rest.Mid(size_t(slash) + 1);
-    if (part.IsEmpty()) continue;
-    YCOMPtr<IXMLFileNode> child;
-    if (node->GetChildNode(part, &child) != 0 || !child) return TXString();
-    node = child;
-  }
   TXString value;
-  if (node->GetNodeValue(value) != 0) return TXString();
+  if (xml->GetSimpleValue(xmlPath, value) != 0) return TXString();
   return value;
 }
 

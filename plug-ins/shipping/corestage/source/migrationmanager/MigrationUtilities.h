@@ -6,7 +6,7 @@
 #pragma once
 
 #include <cstdint>
-#include <filesystem>
+#include <string>
 
 #include "HostFiling.h"
 #include "TXString.h"
@@ -40,8 +40,8 @@ int32_t CopyFileCreatingFolder(const TXString& source, const TXString& target);
 int32_t DuplicateFileCreatingFolder(IFileIdentifier* source, IFileIdentifier* target);
 void ToBackslashes(TXString& path);
 TXString ToBackslashesCopy(const TXString& path);
-// The disk path of a host path text ("\" becomes "/").
-std::filesystem::path ToDiskPath(const TXString& path);
+// The path as a wide string for opening file streams.
+std::wstring ToStdWidePath(const TXString& path);
 TXString GetFullNameFromPath(const TXString& path);
 // A file's name with its extension and its full path: 0, or the first
 // failure of the two reads (both outputs then stay unreliable).

@@ -1,5 +1,6 @@
 #include "migrationmanager/PreferenceMigrator.h"
 
+#include <filesystem>
 #include <fstream>
 #include <sstream>
 
@@ -222,7 +223,8 @@ int32_t CPreferenceMigrator::MigrateExchangeSettings(const TXString& sourcePath)
 
 int32_t CPreferenceMigrator::RepairSettingsEncoding(const TXString& path) {
   if (owner->sourceVersionYear >= 2018) return 0;
-  std::ifstream in(ToDiskPath(path), std::ios::binary);
+  const std::filesystem::path disk(ToStdWidePath(path));
+  std::ifstream in(disk, std::ios::binary);
   if (!in) return 1;
   std::ostringstream bytes;
   bytes << in.rdbuf();
@@ -234,13 +236,13 @@ int32_t CPreferenceMigrator::RepairSettingsEncoding(const TXString& path) {
   TXString repaired(ansi.data(), ansi.size(), kTXEncodingMac);
   std::string utf8 = repaired.GetStdString(kTXEncodingUTF8);
   // Through a file beside it, as the other rewrites.
-  std::string temp = ToDiskPath(path).string() + ".mmtmp";
+  std::string temp = disk.string() + ".mmtmp";
   {
     std::ofstream out(temp, std::ios::binary | std::ios::trunc);
     out.write(utf8.data(), std::streamsize(utf8.size()));
     if (!out) return 1;
   }
-  return std::rename(temp.c_str(), ToDiskPath(path).c_str()) == 0 ? 0 : 1;
+  return std::rename(temp.c_str(), disk.c_str()) == 0 ? 0 : 1;
 }
 
 // ---- the distributor's data folders ----

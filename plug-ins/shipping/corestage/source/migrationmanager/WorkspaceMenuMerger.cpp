@@ -458,28 +458,39 @@ uint32_t CWorkspaceMenuMerger::MergeNewMenuItems(IWorkspaceFile* file, std::vect
       if (uint32_t e = item->SetResourceManagerID(command.typeCode)) return e;
       if (uint32_t e = newMenu->AddItem(item.Get(), 0)) return e;
     } else {
-      // A chunk stands in a submenu of its own under a wrapper item; the
-      // wrapper and the submenu need identifiers other than the chunk's,
-      // which shares the items' collection.
+      // A chunk stands in a submenu of its own under a wrapper item. The
+      // item-name service names the wrapper from the chunk's identifier and
+      // the submenu from the wrapper's; without it the two get names of
+      // their own, other than the chunk's, which shares the items'
+      // collection.
       ++n;
       const TXString number = TXString::FromInt64(n);
       const TXString itemText = TXString("New Menu Chunk Item ") + number;
       const TXString menuText = TXString("New Menu Chunk Menu ") + number;
-      TXString itemId = TXString("net.yardlow.workspaceitem.menuitem.NewMenuChunkItem") + number;
-      TXString menuId = TXString("net.yardlow.workspaceitem.menu.NewMenuChunkMenu") + number;
+      TXString identifier = id;
       if (names) {
-        if (uint32_t e = names->GetItemIdentifier(kWorkspaceItemMenuItem, itemText, itemId)) return e;
-        if (uint32_t e = names->GetItemIdentifier(kWorkspaceItemMenu, menuText, menuId)) return e;
+        if (uint32_t e = names->GetItemIdentifier(kWorkspaceItemMenuItem, itemText, identifier)) return e;
+      } else {
+        identifier = TXString("net.yardlow.workspaceitem.menuitem.NewMenuChunkItem") + number;
       }
       YCOMPtr<IWorkspaceMenuItem> wrapper;
       YCOMPtr<IWorkspaceMenu> submenu;
       YCOMPtr<IWorkspaceMenuChunk> chunk;
-      if (uint32_t e = file->CreateMenuItem(itemId, &wrapper)) return e;
+      if (uint32_t e = file->CreateMenuItem(identifier, &wrapper)) return e;
       if (uint32_t e = wrapper->SetResourceManagerID(0)) return e;
       if (uint32_t e = wrapper->SetUniversalName(itemText)) return e;
-      if (uint32_t e = file->CreateMenu(menuId, &submenu)) return e;
+      if (names) {
+        if (uint32_t e = names->GetItemIdentifier(kWorkspaceItemMenu, menuText, identifier)) return e;
+      } else {
+        identifier = TXString("net.yardlow.workspaceitem.menu.NewMenuChunkMenu") + number;
+      }
+      if (uint32_t e = file->CreateMenu(identifier, &submenu)) return e;
       if (uint32_t e = submenu->SetDisplayName(Misc("New Menu Chunk"))) return e;
       if (uint32_t e = submenu->SetResourceManagerID(0)) return e;
+      // The chunk keeps the identifier it was built with: later merges find
+      // it at its place by that identifier, and its items' default
+      // shortcuts are keyed by it; under the submenu's name it would be
+      // added to "New" again and its shortcuts never given.
       if (uint32_t e = file->CreateMenuChunk(id, command.chunkKind, &chunk)) return e;
       if (uint32_t e = chunk->SetUniversalName(command.name)) return e;
       if (uint32_t e = chunk->SetResourceManagerID(command.typeCode)) return e;

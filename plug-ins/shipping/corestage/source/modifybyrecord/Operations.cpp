@@ -151,7 +151,12 @@ COperationColorGradient::COperationColorGradient(YDDialog* dialog, CSavedSetData
   if (!fDialog && !name.IsEmpty()) fContent->SelectItem(name);
 }
 
-COperationColorGradient::~COperationColorGradient() = default;
+COperationColorGradient::~COperationColorGradient() {
+  if (fResourceList != 0) gSDK->DeleteResourceList(fResourceList);
+  fResourceList = 0;
+  fItems.clear();
+  fContent.Reset();
+}
 
 KDObjectHandle COperationColorGradient::SelectedGradient() {
   return fContent ? fContent->GetSelectedResource(3) : nullptr;

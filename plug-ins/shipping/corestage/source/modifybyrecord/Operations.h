@@ -130,6 +130,10 @@ class COperationColorGradient : public COperation {
   YDFC::YDUI::YDEditRealCtrl* fUpperControl = nullptr;
   int32_t fGradientPopup;
   YCOMPtr<Yardlow::IResourceManagerContent> fContent;
+  // The items of the resource list the operation fills, and that list's
+  // id (0: none held).
+  std::vector<TXString> fItems;
+  int32_t fResourceList = 0;
   int32_t fApplyTo = 0;
   double fLowerBound = 0;
   double fUpperBound = 100;

@@ -10,6 +10,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <map>
 #include <cstring>
 #include <random>
@@ -18,6 +19,7 @@
 
 #include "HostQuery.h"
 #include "HostServices.h"
+#include "IIdentifierService.h"
 #include "IMigrationManagerSupport.h"
 #include "ISDK.h"
 #include "ModuleLink.h"
@@ -336,6 +338,11 @@ TEST(MigrationUtilities, PathsAndNames) {
   for (const Case& c : cases) EXPECT_EQ(GetFullNameFromPath(TXString(c.in)).GetStdString(), c.name) << c.in;
   EXPECT_FALSE(FileOrFolderExistsAtPath(TXString("")));
   EXPECT_FALSE(FileOrFolderExistsAtPath(TXString("C")));
+  // The stream path: both separators become the system's, a character
+  // beyond 16 bits stays one character.
+  const std::wstring sep(1, wchar_t(fs::path::preferred_separator));
+  EXPECT_EQ(ToStdWidePath(TXString("a/b\\c.txt")), L"a" + sep + L"b" + sep + L"c.txt");
+  EXPECT_EQ(ToStdWidePath(TXString(u"\U0001F333.txt")), std::wstring(L"\U0001F333.txt"));
 }
 
 TEST(MigrationUtilities, DecodesEscapedNames) {
@@ -465,6 +472,16 @@ TEST_F(MigrationTest, FileRoutinesOnDisk) {
   EXPECT_EQ(ListMatchingFiles(TXString((root / "list").string()), TXString("*.xml"), false).GetSize(), 1u);
   EXPECT_EQ(ListMatchingFiles(TXString((root / "list").string()), TXString("*.xml"), true).GetSize(), 2u);
   EXPECT_EQ(ListMatchingFiles(TXString((root / "list").string()), TXString("*"), true).GetSize(), 3u);
+  // A value by its XML path from the root: an indexed element, an attribute;
+  // empty where nothing is or the file is missing.
+  fs::path values = root / "values.xml";
+  Write(values, "<Root><Grid unit=\"deg\"><Line>a</Line><Line>b</Line></Grid></Root>");
+  const std::pair<const char*, const char*> read[] = {
+      {"Root/Grid/Line[1]", "b"}, {"Root/Grid/$unit", "deg"}, {"Root/Grid/Line", "a"}, {"Root/Grid/Line[2]", ""},
+      {"Other/Grid", ""}};
+  for (const auto& [at, value] : read)
+    EXPECT_EQ(ReadXMLValue(TXString(values.string()), TXString(at)).GetStdString(), value) << at;
+  EXPECT_EQ(ReadXMLValue(TXString((root / "none.xml").string()), TXString("Root/Grid/Line")).GetStdString(), "");
 }
 
 TEST_F(MigrationTest, FreeVariantNames) {
@@ -487,6 +504,14 @@ TEST_F(MigrationTest, FreeVariantNames) {
   EXPECT_EQ(name.GetStdString(), "Plan.TXT");
   EXPECT_FALSE(fs::exists(root / "v" / "Plan.TXT"));
   EXPECT_EQ(ReadFile(root / "v" / "Plan - Original.txt"), "new");
+  // An extension that cannot be read ends it with that code, the name kept.
+  Write(root / "v" / "Plan.TXT", "newer");
+  file->Set(TXString((root / "v" / "Plan.TXT").string()));
+  file->AddRef();
+  ydhost::FailFileExtensionReads(host, "Plan.TXT", 1);
+  EXPECT_EQ(MakeFreeVariantName(file.Get(), false), Yardlow::Filing::kFilingIOError);
+  file->GetFileName(name);
+  EXPECT_EQ(name.GetStdString(), "Plan.TXT");
 }
 
 // ---- the report ----
@@ -698,6 +723,18 @@ TEST_F(MigrationTest, FirstFailureFailsTheRestOfTheStep) {
   const std::string summary = controller.data.GetSummaryReport().GetStdString();
   EXPECT_EQ(conversions, 2);  // the third template is not tried
   EXPECT_NE(summary.find("\tNumber of migrated files: 1\n\tNumber of failures: 2\n"), std::string::npos) << summary;
+}
+
+TEST_F(MigrationTest, UnreadableTargetExtensionEndsTheEntry) {
+  MakeSource();
+  CMigrationData data;
+  data.ScanSourceFolder();
+  // The first failing read is the free-name search's, the second the entry's.
+  ydhost::FailFileExtensionReads(host, "Notes.txt", 2);
+  EXPECT_EQ(data.MigrateEntry(TXString((source / "Plants" / "Notes.txt").string()), true),
+            Yardlow::Filing::kFilingIOError);
+  ydhost::FailFileExtensionReads(host, "Notes.txt", 0);
+  EXPECT_FALSE(fs::exists(user / "Plants"));
 }
 
 TEST_F(MigrationTest, CancelStopsAfterTheEntryInHand) {
@@ -1619,7 +1656,22 @@ class WorkspaceBuilder {
          (parent ? set->AddSubTool(parent, tool.Get()) : set->AddTool(tool.Get())) == 0;
     return tool;
   }
-  void Finish() { ok = ok && file->Save(TXString()) == 0 && file->Close() == 0; }
+  // A menu item whose shortcut has key 0, as a stored file can hold it:
+  // the workspace takes no such key, so Finish empties a stand-in key in
+  // the file saved at `savedAt`.
+  void KeylessItem(Menu& menu, const std::string& name) { Item(menu, name, 0, kKeylessStandIn); }
+  void Finish() {
+    ok = ok && file->Save(TXString()) == 0 && file->Close() == 0;
+    if (!ok || savedAt.empty()) return;
+    std::ifstream in(savedAt, std::ios::binary);
+    std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    in.close();
+    const std::string standIn = "Key=\"\xC3\xBF\"";
+    for (size_t at; (at = text.find(standIn)) != std::string::npos;) text.replace(at, standIn.size(), "Key=\"\"");
+    std::ofstream(savedAt, std::ios::binary | std::ios::trunc) << text;
+  }
+  static constexpr char kKeylessStandIn = char(0xFF);
+  std::filesystem::path savedAt;
 
   YCOMPtr<Yardlow::Workspaces::IWorkspaceFile> file;
   YCOMPtr<Yardlow::Workspaces::IWorkspaceMenuBar> bar;
@@ -1898,6 +1950,107 @@ TEST_F(WorkspaceMergeTest, RegularChunksRefreshedWithTheirShortcuts) {
 // A new regular chunk placed where the default workspace has it gets its
 // items' default shortcuts by position, each only while the migrated
 // workspace leaves its combination free.
+// The host's item-name service, with the identifiers it is asked for by
+// text starting "New Menu" written down: the kind, the text and the
+// identifier handed in.
+class RecordingItemNames final : public ydhost::HostCounted<Yardlow::Workspaces::IIdentifierService> {
+ public:
+  explicit RecordingItemNames(YCOMPtr<Yardlow::Workspaces::IIdentifierService> host) : fHost(std::move(host)) {}
+  std::vector<std::string>* asked = nullptr;
+  uint32_t TranslateItemName(TXString& name) override { return fHost->TranslateItemName(name); }
+  uint32_t GetItemIdentifier(int32_t kind, const TXString& name, TXString& identifier) override {
+    if (name.GetStdString().rfind("New Menu", 0) == 0)
+      asked->push_back(std::to_string(kind) + " " + name.GetStdString() + " " + identifier.GetStdString());
+    return fHost->GetItemIdentifier(kind, name, identifier);
+  }
+  uint32_t GetItemTitle(const TXString& identifier, TXString& title) override {
+    return fHost->GetItemTitle(identifier, title);
+  }
+  uint32_t ToStoredName(TXString& name) override { return fHost->ToStoredName(name); }
+  uint32_t FromStoredName(TXString& name) override { return fHost->FromStoredName(name); }
+  uint32_t GetExcludedExtensionCount(int64_t& count) override { return fHost->GetExcludedExtensionCount(count); }
+  uint32_t GetExcludedExtension(int64_t index, Yardlow::Workspaces::SExcludedExtension& entry) override {
+    return fHost->GetExcludedExtension(index, entry);
+  }
+  uint32_t Register(const int64_t* value, const YDIID* id, int32_t a, int32_t b, int32_t c) override {
+    return fHost->Register(value, id, a, b, c);
+  }
+  uint32_t RunCheck(int64_t* value) override { return fHost->RunCheck(value); }
+
+ private:
+  YCOMPtr<Yardlow::Workspaces::IIdentifierService> fHost;
+};
+
+// A chunk without a place: the wrapper item is named from the chunk's
+// identifier, the submenu from the wrapper's, and the chunk keeps its own.
+TEST_F(WorkspaceMergeTest, ChunkWrapperNamedFromTheChunkIdentifier) {
+  MakeSource();
+  for (const char* name : {"Default.ydw", "Studio.ydw"}) {
+    WorkspaceBuilder b(name);
+    auto view = b.MakeMenu("View", true);
+    b.Item(view, "Zoom");
+    b.Finish();
+    ASSERT_TRUE(b.ok);
+    Place(name, std::string(name) == "Default.ydw");
+  }
+  std::vector<std::string> asked;
+  YCOMPtr<Yardlow::Workspaces::IIdentifierService> real =
+      QueryHostInterface<Yardlow::Workspaces::IIdentifierService>(IID_IIdentifierService);
+  ASSERT_TRUE(real);
+  RecordingItemNames recording(real);
+  recording.asked = &asked;
+  host.AddService(IID_IIdentifierService, &recording);
+  CMigrationController controller;
+  controller.data.ScanSourceFolder();
+  controller.plugins.newMenuCommands = {NewCommand("Palettes", "Palettes", 0, 1, {"First"})};
+  controller.ReadDefaultWorkspaces();
+  ASSERT_EQ(controller.MigrateWorkspace(0), 0);
+  const std::string wrapperId = "net.yardlow.workspaceitem.menuitem.New_x20Menu_x20Chunk_x20Item_x201";
+  EXPECT_EQ(asked, (std::vector<std::string>{"0 New Menu Chunk Item 1 net.yardlow.workspaceitem.menuchunk.Palettes",
+                                             "2 New Menu Chunk Menu 1 " + wrapperId}));
+  auto file = OpenMigrated();
+  ASSERT_TRUE(file);
+  YCOMPtr<Yardlow::Workspaces::IWorkspaceMenuItem> wrapper;
+  YCOMPtr<Yardlow::Workspaces::IWorkspaceMenu> sub;
+  ASSERT_EQ(file->GetMenuItem(TXString(wrapperId), &wrapper), 0u);
+  ASSERT_EQ(wrapper->GetSubmenu(&sub), 0u);
+  EXPECT_EQ(EntriesOf(sub.Get()), (std::vector<std::string>{"#Palettes"}));
+  file->Close();
+  host.AddService(IID_IIdentifierService, real.Get());
+}
+
+// A default shortcut with key 0 is given like any other the workspace
+// leaves free.
+TEST_F(WorkspaceMergeTest, KeylessDefaultShortcutIsGiven) {
+  MakeSource();
+  {
+    WorkspaceBuilder d("Default.ydw");
+    d.savedAt = user / "Workspaces" / "Default.ydw";
+    auto edit = d.MakeMenu("Edit", true);
+    d.Item(edit, "Undo");
+    d.KeylessItem(edit, "Blank");
+    d.Finish();
+    ASSERT_TRUE(d.ok);
+    ASSERT_EQ(ReadFile(d.savedAt).find("\xC3\xBF"), std::string::npos);
+    Place("Default.ydw", true);
+  }
+  {
+    WorkspaceBuilder w("Studio.ydw");
+    auto edit = w.MakeMenu("Edit", true);
+    w.Item(edit, "Undo");
+    w.Finish();
+    ASSERT_TRUE(w.ok);
+    Place("Studio.ydw", false);
+  }
+  CMigrationController controller;
+  controller.data.ScanSourceFolder();
+  controller.plugins.newMenuCommands = {NewCommand("Blank", "Blank Command")};
+  controller.ReadDefaultWorkspaces();
+  ASSERT_EQ(controller.MigrateWorkspace(0), 0);
+  const std::string report = controller.data.GetDetailedReport().GetStdString();
+  EXPECT_EQ(Count(report, "Menu item 'Blank': New shortcut"), 1u) << report;
+}
+
 TEST_F(WorkspaceMergeTest, NewChunkItemsGetTheirFreeDefaultShortcuts) {
   MakeSource();
   {
