@@ -1127,6 +1127,14 @@ TEST_F(NodeTest, ScriptFunctionsThroughTheEngine) {
   Data::CPyExecuteScript linked;
   linked.Execute(TXString(link.c_str()));
   EXPECT_EQ(S(linked.GetOutputText()), "True\n") << S(linked.GetErrorText());
+  // Linked again, the object that bears the name already stays and keeps it.
+  const std::string linkedName = Param(number, "LinkedObj");
+  ASSERT_FALSE(linkedName.empty());
+  Data::CPyExecuteScript again;
+  again.Execute(TXString(link.c_str()));
+  EXPECT_EQ(S(again.GetOutputText()), "True\n") << S(again.GetErrorText());
+  EXPECT_EQ(gSDK->GetNamedObject(TXString(linkedName.c_str())), box);
+  EXPECT_EQ(Param(number, "LinkedObj"), linkedName);
   host->RemoveService(IID_IScriptNodeService);
   Data::CPyExecuteScript unlinked;
   unlinked.Execute(TXString((link + "print(ys.Thrdl_GetNodeHandle(" + std::to_string(id) + "))\n").c_str()));

@@ -494,7 +494,7 @@ void CNodeParamRegeneration::DrawMovePreview(Yardlow::Extension::IToolPreview* p
     for (const Data::SInputLink& link : inputs[i].links) {
       KDObjectHandle source = Data::CNodeDataAccessorContext::GetNodeHandle(link.sourceNodeID);
       // A source that moves too draws this wire itself.
-      if (!source || !IsNodeObject(source) || JD_IsObjectSelected(gHostCallBack, source)) continue;
+      if (!source || !IsNodeObject(source) || gSDK->IsObjectSelected(source)) continue;
       CNodeParam upstream(source);
       if (link.sourceOutput >= upstream.GetOutputPorts().size()) continue;
       DrawWirePreview(preview, upstream.GetOutputPortPoint(link.sourceOutput), at, counter);
@@ -511,7 +511,7 @@ void CNodeParamRegeneration::DrawMovePreview(Yardlow::Extension::IToolPreview* p
       CNodeParam downstream(target);
       if (link.targetInput < 0 || size_t(link.targetInput) >= downstream.GetInputPorts().size()) continue;
       YDPoint2D end = downstream.GetInputPortPoint(size_t(link.targetInput));
-      if (JD_IsObjectSelected(gHostCallBack, target)) end = YDPoint2D(end.x + d.x, end.y + d.y);
+      if (gSDK->IsObjectSelected(target)) end = YDPoint2D(end.x + d.x, end.y + d.y);
       DrawWirePreview(preview, at, end, counter);
     }
   }
