@@ -246,6 +246,12 @@ TEST_F(NodeTest, PortStoreRoundTrip) {
   Data::CDataPorts three(n);
   ASSERT_EQ(three.GetInputPorts().size(), 3u);
   EXPECT_EQ(S(three.GetInputPorts()[2].name), "");
+  // Counts from a damaged document: cut at the cap, a negative one is none.
+  YDFC::YDObjects::YDParametricObj(n).SetParamLong(TXString("NumPortsIn"), 50000000);
+  YDFC::YDObjects::YDParametricObj(n).SetParamLong(TXString("NumPortsOut"), -4);
+  Data::CDataPorts damaged(n);
+  EXPECT_EQ(damaged.GetInputPorts().size(), size_t(Data::kMaxStoredPorts));
+  EXPECT_TRUE(damaged.GetOutputPorts().empty());
 }
 
 TEST_F(NodeTest, DefinitionFromNodeDefRun) {
@@ -1451,6 +1457,14 @@ TEST_F(NodeTest, CallBlocksByPortShape) {
   EXPECT_NE(threeInputs.find("\telse:\n\t\t" + S(CNodeParam(three).GetUniqueName()) + ".Params.o.blocked = True\n"),
             std::string::npos)
       << threeInputs;
+  // A stored port name that is no identifier adds no statement of its own.
+  {
+    CNodeParam source(three);
+    source.GetOutputPorts()[0].name = "o = 1\nimport os #";
+  }
+  const std::string stored = S(CNodeParamExecution(three).EmitRunCall(1, false, false));
+  EXPECT_EQ(stored.find("import os"), std::string::npos) << stored;
+  EXPECT_NE(stored.find(".Params.o___1_import_os__.blocked = True\n"), std::string::npos) << stored;
 }
 
 // The method call of a node runs only the named method (with the lifted
