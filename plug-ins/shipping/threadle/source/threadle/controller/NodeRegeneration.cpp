@@ -359,8 +359,8 @@ void CNodeParamRegeneration::DrawWire(const YDFC::Math::YDPoint2D& s, const YDFC
     if (a.GetPenPattern() < 1) a.SetPenPattern(1);
   };
   YDFC::YDObjects::YDPolygon2DObj drawn(wire);
-  if (drawn.GetHandle()) JD_SetObjectVisible(gHostCallBack, drawn.GetHandle(), true);
   shown(drawn.GetHandle());
+  if (drawn.GetHandle()) JD_SetObjectVisible(gHostCallBack, drawn.GetHandle(), true);
   shown(Marker(e.x, e.y, r));
 }
 
@@ -600,7 +600,6 @@ int32_t CNodeParamRegeneration::DropControlPoint(int32_t id) {
           }
       }
       downstream.SaveDataPorts();
-      gSDK->ResetObject(target);
     }
   }
   WorldPt pick{};
@@ -630,7 +629,6 @@ int32_t CNodeParamRegeneration::DropControlPoint(int32_t id) {
       links[size_t(k)] = link;
     else
       links.push_back(link);
-    gSDK->ResetObject(candidate);
     hit = true;
     break;
   }
