@@ -111,8 +111,12 @@ class ScriptNodeService final : public HostCounted<Yardlow::Scripting::IScriptNo
   void Unused19() override { Unused(19); }
   void Unused20() override { Unused(20); }
   void Unused21() override { Unused(21); }
-  // The host has nothing to do with a group handed over before a run.
-  void HandOverGroup(KDObjectHandle) override { Host::Current()->RecordFixed("service", "IScriptNodeService HandOverGroup"); }
+  // A group handed over is opened for editing in place, as EnterGroup does.
+  void HandOverGroup(KDObjectHandle group) override {
+    Host& host = *Host::Current();
+    host.RecordFixed("service", "IScriptNodeService HandOverGroup");
+    if (const auto* enter = host.SDK().Get<YDFC::SDKOps::EnterGroup>()) (*enter)(group);
+  }
   void HandOver(intptr_t, intptr_t, intptr_t) override { Unused(23); }
 
  private:

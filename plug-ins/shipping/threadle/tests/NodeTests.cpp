@@ -246,6 +246,12 @@ TEST_F(NodeTest, PortStoreRoundTrip) {
   Data::CDataPorts three(n);
   ASSERT_EQ(three.GetInputPorts().size(), 3u);
   EXPECT_EQ(S(three.GetInputPorts()[2].name), "");
+  // Counts from a damaged document: cut at the cap, a negative one is none.
+  YDFC::YDObjects::YDParametricObj(n).SetParamLong(TXString("NumPortsIn"), 50000000);
+  YDFC::YDObjects::YDParametricObj(n).SetParamLong(TXString("NumPortsOut"), -4);
+  Data::CDataPorts damaged(n);
+  EXPECT_EQ(damaged.GetInputPorts().size(), size_t(Data::kMaxStoredPorts));
+  EXPECT_TRUE(damaged.GetOutputPorts().empty());
 }
 
 TEST_F(NodeTest, DefinitionFromNodeDefRun) {
@@ -1127,6 +1133,14 @@ TEST_F(NodeTest, ScriptFunctionsThroughTheEngine) {
   Data::CPyExecuteScript linked;
   linked.Execute(TXString(link.c_str()));
   EXPECT_EQ(S(linked.GetOutputText()), "True\n") << S(linked.GetErrorText());
+  // Linked again, the object that bears the name already stays and keeps it.
+  const std::string linkedName = Param(number, "LinkedObj");
+  ASSERT_FALSE(linkedName.empty());
+  Data::CPyExecuteScript again;
+  again.Execute(TXString(link.c_str()));
+  EXPECT_EQ(S(again.GetOutputText()), "True\n") << S(again.GetErrorText());
+  EXPECT_EQ(gSDK->GetNamedObject(TXString(linkedName.c_str())), box);
+  EXPECT_EQ(Param(number, "LinkedObj"), linkedName);
   host->RemoveService(IID_IScriptNodeService);
   Data::CPyExecuteScript unlinked;
   unlinked.Execute(TXString((link + "print(ys.Thrdl_GetNodeHandle(" + std::to_string(id) + "))\n").c_str()));
@@ -1443,6 +1457,14 @@ TEST_F(NodeTest, CallBlocksByPortShape) {
   EXPECT_NE(threeInputs.find("\telse:\n\t\t" + S(CNodeParam(three).GetUniqueName()) + ".Params.o.blocked = True\n"),
             std::string::npos)
       << threeInputs;
+  // A stored port name that is no identifier adds no statement of its own.
+  {
+    CNodeParam source(three);
+    source.GetOutputPorts()[0].name = "o = 1\nimport os #";
+  }
+  const std::string stored = S(CNodeParamExecution(three).EmitRunCall(1, false, false));
+  EXPECT_EQ(stored.find("import os"), std::string::npos) << stored;
+  EXPECT_NE(stored.find(".Params.o___1_import_os__.blocked = True\n"), std::string::npos) << stored;
 }
 
 // The method call of a node runs only the named method (with the lifted

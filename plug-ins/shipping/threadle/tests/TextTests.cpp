@@ -146,5 +146,11 @@ TEST(Json, BoundedReadsAndOrderedMembers) {
   ok += std::string(kMaxJsonDepth, ']');
   EXPECT_TRUE(ReadJsonText(TXString(ok.c_str()), value));
   ASSERT_TRUE(ReadJsonText(TXString("{\"z\": 1, \"a\": \"\xc3\xa9\"}"), value));
-  EXPECT_EQ(S(WriteJsonText(value)), "{\"z\":1,\"a\":\"\xc3\xa9\"}");
+  TXString written("old");
+  ASSERT_TRUE(WriteJsonText(value, written));
+  EXPECT_EQ(S(written), "{\"z\":1,\"a\":\"\xc3\xa9\"}");
+  // A value the writer cannot write answers false and leaves no text.
+  written = TXString("old");
+  EXPECT_FALSE(WriteJsonText(Json{{"a", std::string("\xff")}}, written));
+  EXPECT_TRUE(written.IsEmpty());
 }

@@ -415,12 +415,17 @@ TEST_F(WrapperTest, EditingAWrapperOpensItsNetworkWhenTheHostAllows) {
   for (const bool allowed : {false, true}) {
     ydhost::SetEditPermission(*host, allowed);
     const size_t views = host->Log().Count("HostRequest 3662");
+    const size_t handedOver = host->Log().Count("IScriptNodeService HandOverGroup");
+    const size_t entered = host->Log().Count("ISDK::EnterGroup");
     const size_t undoEvents = host->Log().Count("ISDK::BeginUndoEvent");
     {
       CNodeDataAccessorContext scope;
       CNodeParamExecution(wrapper).EditNode();
     }
     EXPECT_EQ(gSDK->GetCurrentContainer(), allowed ? group : outside) << allowed;
+    // The node data service opens the group; the command does not enter it itself.
+    EXPECT_EQ(host->Log().Count("IScriptNodeService HandOverGroup"), handedOver + (allowed ? 1 : 0)) << allowed;
+    EXPECT_EQ(host->Log().Count("ISDK::EnterGroup"), entered) << allowed;
     EXPECT_EQ(host->Log().Count("HostRequest 3662"), views + (allowed ? 1 : 0)) << allowed;
     EXPECT_EQ(host->Log().Count("ISDK::BeginUndoEvent"), undoEvents + (allowed ? 1 : 0)) << allowed;
   }
@@ -480,6 +485,9 @@ TEST_F(WrapperTest, LegacyScriptUpgrade) {
   } cases[] = {
       {"Old", "#COMMAND;X;\n#COMMAND;Y;\n@Threadle.NodeDefinition\nclass A: pass\n", "\n@Threadle.NodeDefinition\nclass A: pass\n"},
       {"Old", "head\n@Threadle.NodeDefinition\n", "head\n@Threadle.NodeDefinition\n"},
+      // A record after the decorator takes nothing of the node's code.
+      {"Old", "\t@Threadle.NodeDefinition\n\tclass A: pass\n\t#COMMAND;X;\n\tdef RunNode(self): pass\n",
+       "\t@Threadle.NodeDefinition\n\tclass A: pass\n\t#COMMAND;X;\n\tdef RunNode(self): pass\n"},
       // The stored form: each line opens with a tab, the decorator keeps its one.
       {"Old", "\t#COMMAND;DOCUMENT;Lib;\n\t@Threadle.NodeDefinition\n\tclass A: pass\n",
        "\t@Threadle.NodeDefinition\n\tclass A: pass\n"},
@@ -494,6 +502,14 @@ TEST_F(WrapperTest, LegacyScriptUpgrade) {
     CNodeParamExecution(n).UpgradeLegacyScript();
     EXPECT_EQ(Script(n), c.after) << c.before;
   }
+  // A contents node's script is stored even when it has none yet.
+  Session("place ThreadleNode 0 9000 as bare");
+  KDObjectHandle bare = Labelled("bare");
+  YDFC::YDObjects::YDParametricObj(bare).SetParamTextValue(TXString("NodeType"), TXString("Contents"));
+  ASSERT_FALSE(HasScriptRecord(bare));
+  CNodeDataAccessorContext scope;
+  CNodeParamExecution(bare).UpgradeLegacyScript();
+  EXPECT_TRUE(HasScriptRecord(bare));
 }
 
 namespace {
@@ -630,7 +646,7 @@ TEST_F(WrapperTest, ControlPointsOfAnObjectNode) {
   EXPECT_DOUBLE_EQ(wrapper.GetControls()[1].value.GetAsReal(), 12);
 }
 
-TEST_F(WrapperTest, ControlPointRecordsReadLeniently) {
+TEST_F(WrapperTest, ControlPointRecordsReadMembersLenientlyAndShapesStrictly) {
   Session("place ThreadleNode 0 0 as n");
   KDObjectHandle n = Labelled("n");
   struct Case {
@@ -641,8 +657,10 @@ TEST_F(WrapperTest, ControlPointRecordsReadLeniently) {
       {"", false, 0},
       {"{\"data\": [", false, 0},
       {"{}", true, 0},
-      {"{\"data\": 3}", true, 0},
-      {"{\"data\": [{\"CPID\": 767, \"NodeID\": \"x\", \"CoordX\": 1e300}, 4, {\"CPID\": 767}]}", true, 1},
+      {"[]", false, 0},
+      {"{\"data\": 3}", false, 0},
+      {"{\"data\": [{\"CPID\": 767, \"NodeID\": \"x\", \"CoordX\": 1e300}, 4, {\"CPID\": 767}]}", false, 1},
+      {"{\"data\": [{\"CPID\": 767, \"NodeID\": \"x\", \"CoordX\": 1e300}, {\"CPID\": 767}]}", true, 1},
       {"{\"data\": [{\"CPID\": 1279, \"Is2DOnly\": 1}, {\"CPID\": 767}]}", true, 2},
   };
   CNodeDataAccessorContext scope;

@@ -244,7 +244,9 @@ TXString ChartDataText(const NodeChartData& r, int32_t nodeID, bool full) {
   e["Dataset"] = std::move(rows);
   Json root = Json::object();
   root["data"] = Json::array({std::move(e)});
-  return WriteJsonText(root);
+  TXString text;
+  WriteJsonText(root, text);
+  return text;
 }
 
 }  // namespace Threadle::Controller

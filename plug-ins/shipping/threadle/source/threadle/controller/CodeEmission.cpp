@@ -2,7 +2,12 @@
 // inputs, the iteration over input values, the call of the node's run
 // function, the merge of its outputs into downstream inputs, the blocked
 // state, the value notifications and the grouping of created objects.
-// Port and parameter names reach the text as identifiers only.
+// Port, parameter and method names reach the text as identifiers only:
+// they are read from the document's port store and records, not from the
+// node's script, and a stored name holding a line break, a quote or an
+// operator would add statements of its own to the program or break the
+// whole program. A name the script gave is an identifier already and goes
+// through unchanged.
 #include "ISDK.h"
 #include "ModuleLink.h"
 #include "threadle/controller/NetworkRun.h"

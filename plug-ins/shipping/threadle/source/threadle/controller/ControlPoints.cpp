@@ -27,7 +27,9 @@ TXString Controller::ControlPointsRecordText(const ControlPointTable& table) {
   }
   Json root = Json::object();
   root["data"] = std::move(data);
-  return WriteJsonText(root);
+  TXString text;
+  WriteJsonText(root, text);
+  return text;
 }
 
 void Controller::WriteControlPointsRecord(CNodeParamExecution& node) {
@@ -69,11 +71,14 @@ bool ParseControlPointsRecord(const TXString& text, ControlPointTable& table) {
   table.clear();
   Json root;
   if (text.IsEmpty() || !ReadJsonText(text, root)) return false;
-  if (!root.is_object()) return true;
+  // A record of another shape is a broken record: false, with what was read
+  // before the fault left in the table. Only a missing "data" is an empty one.
+  if (!root.is_object()) return false;
   const auto data = root.find("data");
-  if (data == root.end() || !data->is_array()) return true;
+  if (data == root.end()) return true;
+  if (!data->is_array()) return false;
   for (const Json& e : *data) {
-    if (!e.is_object()) continue;
+    if (!e.is_object()) return false;
     Data::SControlPoint point;
     point.nodeID = IntegerOf(e, "NodeID");
     const auto flag = e.find("Is2DOnly");
@@ -111,7 +116,7 @@ void CNodeParamExecution::MoveControlPoint(int32_t id, const YDFC::Math::YDPoint
       const auto local = matrix.InverseTransformPoint(position);
       node.SetControlValue(0, YDVariant(local.x));
       node.SetControlValue(1, YDVariant(local.y));
-      const bool perspective = gSDK && gSDK->GetLayerProjection(JD_GetActiveLayer(gHostCallBack)) == 6;
+      const bool perspective = gSDK && gSDK->GetLayerProjection(gSDK->GetActiveLayer()) == 6;
       node.SetControlValue(2, YDVariant(perspective ? point.coordZ : local.z));
     }
     if (n == 2 || n == 3) {

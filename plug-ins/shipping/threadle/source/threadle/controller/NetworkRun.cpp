@@ -237,9 +237,12 @@ bool CNodeParamExecution::LinkObject(KDObjectHandle object) {
   TXString name = ThreadleString("ResultLinkedObjGroupName");
   if (name.IsEmpty()) name = "%1";
   name.Replace(TXString("%1"), GetUniqueName());
+  // The object that holds the name already is the one being linked again
+  // (a run that answers its earlier result): deleting it would lose the
+  // result and leave a deleted object to be named.
   if (KDObjectHandle old = gSDK->GetNamedObject(name))
     if (old != object) DeleteWithUndo(old);
-  const bool accepted = JD_SetObjectName(gHostCallBack, object, name) == 0;
+  const bool accepted = gSDK->SetObjectName(object, name) == 0;
   TXString stored;
   if (accepted) gSDK->GetObjectName(object, stored);
   SetParamTextValue(TXString("LinkedObj"), stored);

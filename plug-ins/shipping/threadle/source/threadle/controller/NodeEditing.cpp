@@ -37,7 +37,6 @@ void CNodeParamExecution::EditNode() {
     Data::CNodeDataAccessorContext::HandOverGroup(group);
     PushParamsIntoContents(group);
     gSDK->DeselectAllObjects();
-    gSDK->EnterGroup(group);
     uint8_t view[3] = {1, 1, 0};
     gSDK->HostRequest(kGroupEditViewRequest, view, nullptr);
   } else if (EditScript()) {

@@ -359,8 +359,8 @@ void CNodeParamRegeneration::DrawWire(const YDFC::Math::YDPoint2D& s, const YDFC
     if (a.GetPenPattern() < 1) a.SetPenPattern(1);
   };
   YDFC::YDObjects::YDPolygon2DObj drawn(wire);
-  if (drawn.GetHandle()) JD_SetObjectVisible(gHostCallBack, drawn.GetHandle(), true);
   shown(drawn.GetHandle());
+  if (drawn.GetHandle()) JD_SetObjectVisible(gHostCallBack, drawn.GetHandle(), true);
   shown(Marker(e.x, e.y, r));
 }
 
@@ -494,7 +494,7 @@ void CNodeParamRegeneration::DrawMovePreview(Yardlow::Extension::IToolPreview* p
     for (const Data::SInputLink& link : inputs[i].links) {
       KDObjectHandle source = Data::CNodeDataAccessorContext::GetNodeHandle(link.sourceNodeID);
       // A source that moves too draws this wire itself.
-      if (!source || !IsNodeObject(source) || JD_IsObjectSelected(gHostCallBack, source)) continue;
+      if (!source || !IsNodeObject(source) || gSDK->IsObjectSelected(source)) continue;
       CNodeParam upstream(source);
       if (link.sourceOutput >= upstream.GetOutputPorts().size()) continue;
       DrawWirePreview(preview, upstream.GetOutputPortPoint(link.sourceOutput), at, counter);
@@ -511,7 +511,7 @@ void CNodeParamRegeneration::DrawMovePreview(Yardlow::Extension::IToolPreview* p
       CNodeParam downstream(target);
       if (link.targetInput < 0 || size_t(link.targetInput) >= downstream.GetInputPorts().size()) continue;
       YDPoint2D end = downstream.GetInputPortPoint(size_t(link.targetInput));
-      if (JD_IsObjectSelected(gHostCallBack, target)) end = YDPoint2D(end.x + d.x, end.y + d.y);
+      if (gSDK->IsObjectSelected(target)) end = YDPoint2D(end.x + d.x, end.y + d.y);
       DrawWirePreview(preview, at, end, counter);
     }
   }
@@ -600,7 +600,6 @@ int32_t CNodeParamRegeneration::DropControlPoint(int32_t id) {
           }
       }
       downstream.SaveDataPorts();
-      gSDK->ResetObject(target);
     }
   }
   WorldPt pick{};
@@ -630,7 +629,6 @@ int32_t CNodeParamRegeneration::DropControlPoint(int32_t id) {
       links[size_t(k)] = link;
     else
       links.push_back(link);
-    gSDK->ResetObject(candidate);
     hit = true;
     break;
   }

@@ -168,17 +168,16 @@ void CNodeParamExecution::UpgradeLegacyScript() {
   // The records open the script behind its leading tab: everything from the
   // first record up to the decorator goes, the line break and tab before the
   // decorator included, so that the decorator keeps the script's one tab.
+  // A decorator before the first record would make the span one after the
+  // records, taking the node's own code: such a script is left as it is.
   if (a >= 0 && d > a) {
     script.Delete(size_t(a), size_t(d - 1));
     SetNodeScript(script);
   }
   if (GetParamString(TXString("NodeType")) == TXString("Contents")) {
-    // A node without the check keeps its script (and gets no empty record).
     const int64_t check = script.Find(TXString("if self.Params.obj.value != ys.Handle(0):"));
-    if (check >= 0) {
-      script.Delete(size_t(check), script.GetLength() - size_t(check));
-      SetNodeScript(script);
-    }
+    if (check >= 0) script.Delete(size_t(check), script.GetLength() - size_t(check));
+    SetNodeScript(script);
   }
 }
 

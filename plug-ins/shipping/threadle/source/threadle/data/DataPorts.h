@@ -57,7 +57,10 @@ class CDataPorts {
   std::vector<SOutputPort> fOutputs;
 };
 
-// Ports read from a store that says it holds more than this are cut there.
+// The counts come from the document: a damaged or hostile one that says it
+// holds millions of ports (or a negative number) would make the load build
+// that many empty ports. A store that says more is cut here, a negative
+// count reads as none.
 inline constexpr int32_t kMaxStoredPorts = 1024;
 
 }  // namespace Threadle::Data

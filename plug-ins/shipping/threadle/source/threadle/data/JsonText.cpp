@@ -11,9 +11,14 @@ bool ReadJsonText(const TXString& text, Json& out) {
   return YDFC::Tools::ReadNlohmannJson(text.GetStdString(), out, kMaxJsonDepth);
 }
 
-TXString WriteJsonText(const Json& value) {
-  // Invalid UTF-8 cannot come from a TXString; replace keeps the dump total.
-  return TXString(value.dump(-1, ' ', false, Json::error_handler_t::replace));
+bool WriteJsonText(const Json& value, TXString& out) {
+  out.Clear();
+  try {
+    out = TXString(value.dump(-1, ' ', false, Json::error_handler_t::strict));
+  } catch (const nlohmann::json::exception&) {
+    return false;
+  }
+  return true;
 }
 
 TXString JsonString(const Json& value) {

@@ -18,7 +18,9 @@ inline constexpr int kMaxJsonDepth = 64;
 // False, with the value left as it was, when the text is not one JSON value
 // within the bounds.
 bool ReadJsonText(const TXString& text, Json& out);
-TXString WriteJsonText(const Json& value);
+// Clears out and writes the value into it; false, with out left empty, when
+// the writer fails (a text that is no valid UTF-8).
+bool WriteJsonText(const Json& value, TXString& out);
 
 // UTF-8 of a value (empty when it is no string) and back.
 TXString JsonString(const Json& value);

@@ -313,7 +313,9 @@ TXString CNodeDefinition::WriteControls() const {
   }
   Json root = Json::object();
   root["data"] = std::move(data);
-  return WriteJsonText(root);
+  TXString text;
+  WriteJsonText(root, text);
+  return text;
 }
 
 TXString CNodeDefinition::WritePorts() const {
@@ -331,7 +333,9 @@ TXString CNodeDefinition::WritePorts() const {
   for (const SPortDefinition& p : fOutputs) add(p, 0);
   Json root = Json::object();
   root["data"] = std::move(data);
-  return WriteJsonText(root);
+  TXString text;
+  WriteJsonText(root, text);
+  return text;
 }
 
 bool CNodeDefinition::IsListAbsorb() { return fNode.GetParamBool(TXString("ListAbsorb")); }
@@ -358,7 +362,8 @@ void CNodeDefinition::SetStoredControlValue(size_t index, uint32_t value) {
   auto data = root.find("data");
   if (data == root.end() || !data->is_array() || index >= data->size() || !(*data)[index].is_object()) return;
   (*data)[index]["value"] = value;
-  fNode.SetParamTextValue(TXString("NodeDef_OIPControls"), WriteJsonText(root));
+  TXString text;
+  if (WriteJsonText(root, text)) fNode.SetParamTextValue(TXString("NodeDef_OIPControls"), text);
 }
 
 }  // namespace Threadle::Data
