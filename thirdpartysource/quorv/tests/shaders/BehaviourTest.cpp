@@ -1058,3 +1058,43 @@ TEST_F(BehaviourTest, TheAutotuneDownSampleReadsWhereItsMultiplierAndBoxPlaceIt)
 }
 
 }  // namespace
+
+TEST_F(BehaviourTest, APerspectiveDepthEdgeIsFoundByTheEyeSpaceAngleOfAFold)
+{
+    // An off-centre perspective projection (near 1, far 20, the x offset of
+    // the third column 1.5) looking at two planes folded 16.7 degrees along
+    // the rays through column 8: z = -5 + 0.3 x, then z constant. Eye space
+    // turns the neighbours' vectors 0.968 apart at the fold; without the
+    // third column's offset they would come out 0.989 apart.
+    const float n = 1, f = 20, offset = 1.5f, c = -(f + n) / (f - n), t = -2 * f * n / (f - n);
+    const GLfloat projection[16] = {1, 0, 0, 0, 0, 1, 0, 0, offset, 0, c, -1, 0, 0, t, 0};
+    const float slope = 0.3f;
+    auto rayX = [&](int i) { return ((i + 0.5f) * 2 / kSize - 1 + offset); };  // -x / z along column i
+    const float foldX = 5 * rayX(8) / (1 + slope * rayX(8));
+    std::vector<Pixel> depths;
+    for (int j = 0; j < kSize; ++j) {
+        for (int i = 0; i < kSize; ++i) {
+            float z = -5 / (1 + slope * rayX(i));
+            if (-z * rayX(i) >= foldX)
+                z = -5 + slope * foldX;
+            const float d = ((c * z + t) / -z + 1) / 2;
+            depths.push_back({d, 0, 0, 0});
+        }
+    }
+    Texture(1, {1, 0, 0, 1});  // one object, one normal: no object or normal edge
+    Texture(2, depths, kSize);
+    Draw(fManager->ProgramAt(406), {{kAttribUV, {}, {{0, 0, 0, 0}, {2, 0, 0, 0}, {0, 2, 0, 0}}}},
+         [&](ShaderProgram& p) {
+             EXPECT_TRUE(p.Uniform1i(u_VertexIDs, 1));
+             EXPECT_TRUE(p.Uniform1i(u_DepthTex, 2));
+             EXPECT_TRUE(p.UniformMatrix4fv(u_Proj, 1, false, projection));
+             EXPECT_TRUE(p.Uniform1i(u_ProjType, 1));
+             EXPECT_TRUE(p.Uniform4f(u_Viewport, 0, 0, kSize, kSize));
+             EXPECT_TRUE(p.Uniform2f(u_CreaseThresh, 0.5f, 0.98f));
+             EXPECT_TRUE(p.Uniform2f(u_TexSize, 1.0f / kSize, 1.0f / kSize));
+         });
+    for (int i : {3, 7, 8, 9, 12}) {
+        const float edge = i == 8 ? 1.0f : 0.0f;
+        ExpectPixel(At(i, 8), {0, 0, edge, edge}, "column " + std::to_string(i));
+    }
+}
