@@ -74,11 +74,11 @@ RenderEngine::RenderEngine(Systems* systems) : fSystems(systems)
     fSystems->SetRenderEngine(this);
 
     GLfloat depth = 1.0f;
-    glGetFloatv(GL_DEPTH_CLEAR_VALUE, &depth);
+    GL::GetFloatv(GL::GetParameter::DEPTH_CLEAR_VALUE, &depth);
     fClearDepth = depth;
     const float opaqueBlack[4] = {0, 0, 0, 1};
     std::memcpy(fClearColor, opaqueBlack, sizeof fClearColor);
-    glGetFloatv(GL_COLOR_CLEAR_VALUE, fClearColor);
+    GL::GetFloatv(GL::GetParameter::COLOR_CLEAR_VALUE, fClearColor);
 
     fShaderPath = DetectRenderingCapabilities(&fGPUVendor);
     // The buffer-manager self-test starts with the GL smoke test in a
