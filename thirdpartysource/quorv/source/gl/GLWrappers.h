@@ -356,6 +356,9 @@ bool IsTexture(GLuint texture, IsTextureError* error);
 bool IsTexture(GLuint texture);
 TexImage2DError TexImage2D(TextureTarget target, GLint level, InternalFormat internalFormat, GLsizei width,
                            GLsizei height, PixelFormat format, PixelType type, const void* pixels);
+// Replaces a region of an image TexImage2D made; answers as TexImage2D.
+TexImage2DError TexSubImage2D(TextureTarget target, GLint level, GLint x, GLint y, GLsizei width, GLsizei height,
+                              PixelFormat format, PixelType type, const void* pixels);
 GetTexImageError GetTexImage(TextureTarget target, GLint level, PixelFormat format, PixelType type, void* pixels);
 BindFramebufferError BindFramebuffer(FramebufferTarget target, GLuint framebuffer);
 GenFramebuffersError GenFramebuffers(GLsizei n, GLuint* framebuffers);
