@@ -298,6 +298,7 @@ void ShadowMgr::UpdateGroundPlane()
     std::copy(center, center + 3, mesh.fCenter);
     mesh.fHalfSize[0] = mesh.fHalfSize[1] = kReach;
     mesh.fHalfSize[2] = 0;
+    mesh.fMaterialRecord = fGroundPlaneMaterial;
     for (uint64_t level = 0; level < mesh.fDetailLevels.size(); ++level)
         engine->AddMesh(mesh, fGroundPlaneInstance, level, true, fGroundBatches);
     if (RenderBackings* backings = engine->GetBatchBackings())

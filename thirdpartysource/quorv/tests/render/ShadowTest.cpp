@@ -7,7 +7,9 @@
 
 #include "common/EngineExceptions.h"
 #include "common/EngineSettings.h"
+#include "geometryengine/Batch.h"
 #include "geometryengine/GeometryEngine.h"
+#include "graphicsengine/Material.h"
 #include "gl/FrameBuffer.h"
 #include "gl/ImageTexture.h"
 #include "gl/RenderingCapabilities.h"
@@ -15,6 +17,7 @@
 #include "renderengine/ShaderMgr.h"
 #include "renderengine/ShadowMgr.h"
 
+#include <cfloat>
 #include <cmath>
 
 using namespace Quorv;
@@ -908,3 +911,26 @@ TEST_F(RenderTestVerify, EveryBatchedInstanceIsAMemberOfItsBatchAfterPublishing)
 }
 
 }  // namespace
+
+TEST_F(ShadowTest, TheGroundPlaneIsQueuedWithItsMaterial)
+{
+    MakeScene();
+    shadows->UpdateGroundPlane();
+    ASSERT_FALSE(shadows->fGroundBatches.empty());
+    for (const Batch* batch : shadows->fGroundBatches)
+        EXPECT_TRUE(batch->fMaterialIDs.empty()) << "no material by default";
+
+    const float colour[4] = {0.2f, 0.4f, 0.6f, 1.0f};
+    Material material(colour, 77, nullptr, nullptr, false);
+    shadows->fGroundPlaneMaterial = &material;
+    shadows->fGroundPlaneCenter[0] = DBL_MAX;  // queued afresh
+    shadows->UpdateGroundPlane();
+    ASSERT_FALSE(shadows->fGroundBatches.empty());
+    bool carried = false;
+    for (const Batch* batch : shadows->fGroundBatches)
+        carried = carried || batch->fMaterialIDs.count(77) != 0;
+    EXPECT_TRUE(carried);
+    EXPECT_EQ(shadows->fGroundPlaneRef, &shadows->fGroundPlane);
+    shadows->ReleaseGroundPlane();
+    shadows->fGroundPlaneMaterial = nullptr;
+}
