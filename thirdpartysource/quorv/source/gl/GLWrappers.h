@@ -253,6 +253,8 @@ AttachShaderError AttachShader(GLuint program, GLuint shader);
 DetachShaderError DetachShader(GLuint program, GLuint shader);
 BindAttribLocationError BindAttribLocation(GLuint program, GLuint index, const GLchar* name);
 LinkProgramError LinkProgram(GLuint program);
+// Answers as LinkProgram; the outcome is the program's VALIDATE_STATUS.
+LinkProgramError ValidateProgram(GLuint program);
 UseProgramError UseProgram(GLuint program);
 GetProgramivError GetProgramiv(GLuint program, ProgramParameter pname, GLint* params);
 GetProgramInfoLogError GetProgramInfoLog(GLuint program, GLsizei bufSize, GLsizei* length, GLchar* infoLog);
