@@ -250,10 +250,10 @@ void RenderEngine::PopEngineDefaults(GLStateMgr& states)
     GL::PopMatrix();
     states.VerifyInitialState();
     if (ShaderPathInUse()) {
-        glUseProgram(0);
+        GL::UseProgram(0);
         glBindVertexArray(0);
-        glBindBuffer(GL_ARRAY_BUFFER, 0);
-        glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, 0);
+        GL::BindBuffer(GL::BufferTarget::ARRAY_BUFFER, 0);
+        GL::BindBuffer(GL::BufferTarget::ELEMENT_ARRAY_BUFFER, 0);
         glActiveTexture(GL_TEXTURE0);
         // The manager's records follow what was just unbound.
         states.fVAO.back() = 0;
@@ -474,10 +474,14 @@ ImageTexture* RenderEngine::MakeTargetTexture(GLenum internalFormat, GLenum form
     glGenTextures(1, &texture->textureName);
     fGLStateMgr->PushTextureUnit(0, texture->textureName);
     glTexImage2D(GL_TEXTURE_2D, 0, static_cast<GLint>(internalFormat), width, height, 0, format, type, nullptr);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_REPEAT);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_REPEAT);
+    GL::TexParameteri(GL::TextureTarget::TEXTURE_2D, GL::TextureEnumParameter::TEXTURE_MIN_FILTER,
+                      GL::TextureEnumValue::LINEAR);
+    GL::TexParameteri(GL::TextureTarget::TEXTURE_2D, GL::TextureEnumParameter::TEXTURE_MAG_FILTER,
+                      GL::TextureEnumValue::LINEAR);
+    GL::TexParameteri(GL::TextureTarget::TEXTURE_2D, GL::TextureWrapParameter::TEXTURE_WRAP_S,
+                      GL::TextureWrapMode::REPEAT);
+    GL::TexParameteri(GL::TextureTarget::TEXTURE_2D, GL::TextureWrapParameter::TEXTURE_WRAP_T,
+                      GL::TextureWrapMode::REPEAT);
     fGLStateMgr->PopTextureUnit(0);
     texture->uploaded = true;
     texture->accountedBytes = static_cast<uint64_t>(width) * static_cast<uint64_t>(height) * 4u;
@@ -524,14 +528,18 @@ void RenderEngine::SetClientFBO(int32_t framebuffer, int32_t colorTexture, int32
             // The effects read depth texel by texel: no blending of depths,
             // and no wrapping from one border to the other.
             fGLStateMgr->PushTextureUnit(0, fOwnDepthTexture->textureName);
-            glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
-            glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
-            glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
-            glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+            GL::TexParameteri(GL::TextureTarget::TEXTURE_2D, GL::TextureEnumParameter::TEXTURE_MIN_FILTER,
+                              GL::TextureEnumValue::NEAREST);
+            GL::TexParameteri(GL::TextureTarget::TEXTURE_2D, GL::TextureEnumParameter::TEXTURE_MAG_FILTER,
+                              GL::TextureEnumValue::NEAREST);
+            GL::TexParameteri(GL::TextureTarget::TEXTURE_2D, GL::TextureWrapParameter::TEXTURE_WRAP_S,
+                              GL::TextureWrapMode::CLAMP_TO_EDGE);
+            GL::TexParameteri(GL::TextureTarget::TEXTURE_2D, GL::TextureWrapParameter::TEXTURE_WRAP_T,
+                              GL::TextureWrapMode::CLAMP_TO_EDGE);
             fGLStateMgr->PopTextureUnit(0);
             fOwnFrameBuffer = std::make_unique<FrameBuffer>();
             fOwnFrameBuffer->GenerateFBOID();
-            glBindFramebuffer(GL_FRAMEBUFFER, fOwnFrameBuffer->fFBOID);
+            GL::BindFramebuffer(GL::FramebufferTarget::FRAMEBUFFER, fOwnFrameBuffer->fFBOID);
             fOwnFrameBuffer->AttachColor(fOwnColorTexture, 0);
             fOwnFrameBuffer->EnableAttachment(0, true);
             fOwnFrameBuffer->AttachDepth(fOwnDepthTexture);
@@ -560,7 +568,7 @@ void RenderEngine::SetClientFBO(int32_t framebuffer, int32_t colorTexture, int32
     wrap(fClientDepthTexture, depthTexture, GL::PixelFormat::DEPTH_COMPONENT, GL::PixelType::FLOAT);
     fClientFrameBuffer->fFBOID = static_cast<GLuint>(framebuffer);
     if (fClientFrameBuffer->fMaxDrawBuffers > 1) {
-        glBindFramebuffer(GL_FRAMEBUFFER, fClientFrameBuffer->fFBOID);
+        GL::BindFramebuffer(GL::FramebufferTarget::FRAMEBUFFER, fClientFrameBuffer->fFBOID);
         fClientFrameBuffer->AttachColor(fClientColorTexture, 0);
         fClientFrameBuffer->AttachDepth(fClientDepthTexture);
         fClientFrameBuffer->AttachStencil(fClientDepthTexture);
@@ -580,16 +588,16 @@ void RenderEngine::BindOutputFrameBuffer(bool keepLevel)
     FrameBuffer& client = *fClientFrameBuffer;
     if (keepLevel)
         client.PushFramebufferState();
-    glBindFramebuffer(GL_FRAMEBUFFER, client.fFBOID);
+    GL::BindFramebuffer(GL::FramebufferTarget::FRAMEBUFFER, client.fFBOID);
     client.PopFramebufferState();
     // Re-apply the level now on top.
     ApplyTopAttachments(client);
     // The main framebuffer only lends its attachments to the passes that use
     // it: nothing stays attached to it once the output is the target again.
     if (fOffscreenFrameBuffer != nullptr) {
-        glBindFramebuffer(GL_FRAMEBUFFER, fOffscreenFrameBuffer->fFBOID);
+        GL::BindFramebuffer(GL::FramebufferTarget::FRAMEBUFFER, fOffscreenFrameBuffer->fFBOID);
         fOffscreenFrameBuffer->DetachAll();
-        glBindFramebuffer(GL_FRAMEBUFFER, client.fFBOID);
+        GL::BindFramebuffer(GL::FramebufferTarget::FRAMEBUFFER, client.fFBOID);
     }
     fCurrentFrameBuffer = &client;
     ClearColorTextureSelection();
@@ -603,7 +611,7 @@ void RenderEngine::BeginFrame(uint16_t flags, bool clearColor)
         CreatePBO();
     FrameBuffer& target = *fClientFrameBuffer;
     fCurrentFrameBuffer = &target;
-    glBindFramebuffer(GL_FRAMEBUFFER, target.fFBOID);
+    GL::BindFramebuffer(GL::FramebufferTarget::FRAMEBUFFER, target.fFBOID);
     target.ApplyDrawBuffers();
     fGLStateMgr->SetViewport(ViewportState{0, 0, fOutputSize[0], fOutputSize[1]});
     // Clears write through the masks: depth writes and every colour channel on.
@@ -632,7 +640,7 @@ void RenderEngine::PresentOwnTarget(int32_t x, int32_t y, int32_t width, int32_t
 {
     if (fOwnFrameBuffer == nullptr)
         return;
-    glBindFramebuffer(GL_DRAW_FRAMEBUFFER, destination);
+    GL::BindFramebuffer(GL::FramebufferTarget::DRAW_FRAMEBUFFER, destination);
     fOwnFrameBuffer->BindRead();
     fGLStateMgr->SetViewport(ViewportState{0, 0, fOwnTargetSize[0], fOwnTargetSize[1]});
     (void)glCheckFramebufferStatus(GL_DRAW_FRAMEBUFFER);
@@ -641,11 +649,11 @@ void RenderEngine::PresentOwnTarget(int32_t x, int32_t y, int32_t width, int32_t
     if (background == nullptr || background->fType != 0 || fOwnColorTexture == nullptr) {
         glBlitFramebuffer(0, 0, fOwnTargetSize[0], fOwnTargetSize[1], x, y, x + width, y + height,
                           GL_COLOR_BUFFER_BIT, GL_NEAREST);
-        glBindFramebuffer(GL_READ_FRAMEBUFFER, 0);
+        GL::BindFramebuffer(GL::FramebufferTarget::READ_FRAMEBUFFER, 0);
         return;
     }
     BlendOwnTarget();
-    glBindFramebuffer(GL_READ_FRAMEBUFFER, 0);
+    GL::BindFramebuffer(GL::FramebufferTarget::READ_FRAMEBUFFER, 0);
 }
 
 // A background of kind 0 leaves the window's own content to show through:
@@ -666,7 +674,7 @@ void RenderEngine::BlendOwnTarget()
     static const uint16_t kIndices[6] = {0, 1, 2, 0, 2, 3};
     GLStateMgr& states = *fGLStateMgr;
     GLuint vao = 0;
-    glGenVertexArrays(1, &vao);
+    GL::GenVertexArrays(1, &vao);
     PushState(states, states.fVAO, static_cast<uint32_t>(vao), &GLStateMgr::SetVAO);
     auto compile = [](GLenum stage, const char* source) {
         const GLuint shader = glCreateShader(stage);
@@ -684,16 +692,16 @@ void RenderEngine::BlendOwnTarget()
     glLinkProgram(program);
     glValidateProgram(program);
     GLuint buffers[2] = {0, 0};
-    glGenBuffers(2, buffers);
-    glBindBuffer(GL_ARRAY_BUFFER, buffers[0]);
+    GL::GenBuffers(2, buffers);
+    GL::BindBuffer(GL::BufferTarget::ARRAY_BUFFER, buffers[0]);
     glBufferData(GL_ARRAY_BUFFER, sizeof kQuad, kQuad, GL_STATIC_DRAW);
-    glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, buffers[1]);
+    GL::BindBuffer(GL::BufferTarget::ELEMENT_ARRAY_BUFFER, buffers[1]);
     glBufferData(GL_ELEMENT_ARRAY_BUFFER, sizeof kIndices, kIndices, GL_STATIC_DRAW);
     glVertexAttribPointer(0, 4, GL_FLOAT, GL_FALSE, 24, nullptr);
     glEnableVertexAttribArray(0);
     glVertexAttribPointer(1, 2, GL_FLOAT, GL_FALSE, 24, reinterpret_cast<const void*>(16));
     glEnableVertexAttribArray(1);
-    glUseProgram(program);
+    GL::UseProgram(program);
     glUniform1i(glGetUniformLocation(program, "u_Tex"), 0);
     const bool bound = states.PushTextureUnit(0, fOwnColorTexture->textureName);
     PushState(states, states.fDepthTest, false, &GLStateMgr::SetDepthTest);
@@ -708,15 +716,15 @@ void RenderEngine::BlendOwnTarget()
     PopState(states, states.fBlendFunc, &GLStateMgr::SetBlendFunc);
     PopState(states, states.fBlend, &GLStateMgr::SetBlend);
     PopState(states, states.fDepthTest, &GLStateMgr::SetDepthTest);
-    glUseProgram(0);
+    GL::UseProgram(0);
     if (bound)
         states.PopTextureUnit(0);
-    glBindBuffer(GL_ARRAY_BUFFER, 0);
+    GL::BindBuffer(GL::BufferTarget::ARRAY_BUFFER, 0);
     glDeleteShader(vertex);
     glDeleteShader(fragment);
     glDeleteProgram(program);
-    glDeleteVertexArrays(1, &vao);
-    glDeleteBuffers(2, buffers);
+    GL::DeleteVertexArrays(1, &vao);
+    GL::DeleteBuffers(2, buffers);
     PopState(states, states.fVAO, &GLStateMgr::SetVAO);
 }
 
@@ -1031,14 +1039,14 @@ void RenderEngine::CreateOcclusionQuery(OcclusionQuery& query)
 {
     GLStateMgr& states = *fGLStateMgr;
     GLuint vao = 0;
-    glGenVertexArrays(1, &vao);
+    GL::GenVertexArrays(1, &vao);
     PushState(states, states.fVAO, static_cast<uint32_t>(vao), &GLStateMgr::SetVAO);
     auto stop = [&] { PopState(states, states.fVAO, &GLStateMgr::SetVAO); };
     if (!VERIFYMSG("Quorv::RenderEngine::CreateOcclusionQuery", 5510, query.fVerts.size() <= kMaxQueryVertices,
                    "Attempting to create a query object with overly complex geometry!") ||
         query.fVerts.empty()) {
         stop();
-        glDeleteVertexArrays(1, &vao);
+        GL::DeleteVertexArrays(1, &vao);
         return;
     }
     // A flat or thin node still covers pixels: corners 0/1 span x, 1/3 span y,
@@ -1062,24 +1070,24 @@ void RenderEngine::CreateOcclusionQuery(OcclusionQuery& query)
         }
     }
     GLuint buffers[2] = {0, 0};
-    glGenBuffers(1, &buffers[0]);
-    glBindBuffer(GL_ARRAY_BUFFER, buffers[0]);
+    GL::GenBuffers(1, &buffers[0]);
+    GL::BindBuffer(GL::BufferTarget::ARRAY_BUFFER, buffers[0]);
     glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(v.size() * sizeof v[0]), v.data(), GL_STATIC_DRAW);
     glVertexAttribPointer(kAttribVertex, 3, GL_FLOAT, GL_FALSE, 0, nullptr);
     glEnableVertexAttribArray(kAttribVertex);
     if (!query.fIndices.empty()) {
-        glGenBuffers(1, &buffers[1]);
-        glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, buffers[1]);
+        GL::GenBuffers(1, &buffers[1]);
+        GL::BindBuffer(GL::BufferTarget::ELEMENT_ARRAY_BUFFER, buffers[1]);
         glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(query.fIndices.size() * sizeof(uint32_t)),
                      query.fIndices.data(), GL_STATIC_DRAW);
     }
     stop();
-    glBindBuffer(GL_ARRAY_BUFFER, 0);
-    glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, 0);
+    GL::BindBuffer(GL::BufferTarget::ARRAY_BUFFER, 0);
+    GL::BindBuffer(GL::BufferTarget::ELEMENT_ARRAY_BUFFER, 0);
     // Without indices nothing could be drawn: keep no objects either.
     if (query.fIndices.empty()) {
-        glDeleteBuffers(1, &buffers[0]);
-        glDeleteVertexArrays(1, &vao);
+        GL::DeleteBuffers(1, &buffers[0]);
+        GL::DeleteVertexArrays(1, &vao);
         return;
     }
     query.fQueryVBO = buffers[0];
@@ -1097,9 +1105,9 @@ void RenderEngine::DeleteQuery(uint32_t* name)
 
 int32_t RenderEngine::DeleteOcclusionQuery(OcclusionQuery& query)
 {
-    glDeleteVertexArrays(1, &query.fQueryVAO);
-    glDeleteBuffers(1, &query.fIdxVBO);
-    glDeleteBuffers(1, &query.fQueryVBO);
+    GL::DeleteVertexArrays(1, &query.fQueryVAO);
+    GL::DeleteBuffers(1, &query.fIdxVBO);
+    GL::DeleteBuffers(1, &query.fQueryVBO);
     query.fQueryVAO = query.fIdxVBO = query.fQueryVBO = 0;
     return 0;
 }
