@@ -251,10 +251,10 @@ void RenderEngine::PopEngineDefaults(GLStateMgr& states)
     states.VerifyInitialState();
     if (ShaderPathInUse()) {
         GL::UseProgram(0);
-        glBindVertexArray(0);
+        GL::BindVertexArray(0);
         GL::BindBuffer(GL::BufferTarget::ARRAY_BUFFER, 0);
         GL::BindBuffer(GL::BufferTarget::ELEMENT_ARRAY_BUFFER, 0);
-        glActiveTexture(GL_TEXTURE0);
+        GL::ActiveTexture(0);
         // The manager's records follow what was just unbound.
         states.fVAO.back() = 0;
     }
@@ -471,7 +471,7 @@ ImageTexture* RenderEngine::MakeTargetTexture(GLenum internalFormat, GLenum form
     // The layer's enumerations carry GL's own values.
     texture->pixelFormat = static_cast<GL::PixelFormat>(format);
     texture->pixelType = static_cast<GL::PixelType>(type);
-    glGenTextures(1, &texture->textureName);
+    GL::GenTextures(1, &texture->textureName);
     fGLStateMgr->PushTextureUnit(0, texture->textureName);
     glTexImage2D(GL_TEXTURE_2D, 0, static_cast<GLint>(internalFormat), width, height, 0, format, type, nullptr);
     GL::TexParameteri(GL::TextureTarget::TEXTURE_2D, GL::TextureEnumParameter::TEXTURE_MIN_FILTER,
@@ -492,7 +492,7 @@ ImageTexture* RenderEngine::MakeTargetTexture(GLenum internalFormat, GLenum form
 void RenderEngine::ReleaseTargetGLTexture(ImageTexture& texture)
 {
     if (texture.externalTextureName == 0 && texture.textureName != 0) {
-        glDeleteTextures(1, &texture.textureName);
+        GL::DeleteTextures(1, &texture.textureName);
         texture.textureName = 0;
         fVRAMBytes -= texture.accountedBytes;
         texture.accountedBytes = 0;
@@ -676,33 +676,33 @@ void RenderEngine::BlendOwnTarget()
     GLuint vao = 0;
     GL::GenVertexArrays(1, &vao);
     PushState(states, states.fVAO, static_cast<uint32_t>(vao), &GLStateMgr::SetVAO);
-    auto compile = [](GLenum stage, const char* source) {
-        const GLuint shader = glCreateShader(stage);
-        glShaderSource(shader, 1, &source, nullptr);
-        glCompileShader(shader);
+    auto compile = [](GL::ShaderType stage, const char* source) {
+        const GLuint shader = GL::CreateShader(stage);
+        GL::ShaderSource(shader, 1, &source, nullptr);
+        GL::CompileShader(shader);
         return shader;
     };
-    const GLuint vertex = compile(GL_VERTEX_SHADER, kVertex);
-    const GLuint fragment = compile(GL_FRAGMENT_SHADER, kFragment);
-    const GLuint program = glCreateProgram();
-    glAttachShader(program, vertex);
-    glAttachShader(program, fragment);
-    glBindAttribLocation(program, 0, "a_Vertex");
-    glBindAttribLocation(program, 1, "a_UV");
-    glLinkProgram(program);
-    glValidateProgram(program);
+    const GLuint vertex = compile(GL::ShaderType::VERTEX_SHADER, kVertex);
+    const GLuint fragment = compile(GL::ShaderType::FRAGMENT_SHADER, kFragment);
+    const GLuint program = GL::CreateProgram();
+    GL::AttachShader(program, vertex);
+    GL::AttachShader(program, fragment);
+    GL::BindAttribLocation(program, 0, "a_Vertex");
+    GL::BindAttribLocation(program, 1, "a_UV");
+    GL::LinkProgram(program);
+    GL::ValidateProgram(program);
     GLuint buffers[2] = {0, 0};
     GL::GenBuffers(2, buffers);
     GL::BindBuffer(GL::BufferTarget::ARRAY_BUFFER, buffers[0]);
-    glBufferData(GL_ARRAY_BUFFER, sizeof kQuad, kQuad, GL_STATIC_DRAW);
+    GL::BufferData(GL::BufferTarget::ARRAY_BUFFER, sizeof kQuad, kQuad, GL::BufferUsage::STATIC_DRAW);
     GL::BindBuffer(GL::BufferTarget::ELEMENT_ARRAY_BUFFER, buffers[1]);
-    glBufferData(GL_ELEMENT_ARRAY_BUFFER, sizeof kIndices, kIndices, GL_STATIC_DRAW);
-    glVertexAttribPointer(0, 4, GL_FLOAT, GL_FALSE, 24, nullptr);
-    glEnableVertexAttribArray(0);
-    glVertexAttribPointer(1, 2, GL_FLOAT, GL_FALSE, 24, reinterpret_cast<const void*>(16));
-    glEnableVertexAttribArray(1);
+    GL::BufferData(GL::BufferTarget::ELEMENT_ARRAY_BUFFER, sizeof kIndices, kIndices, GL::BufferUsage::STATIC_DRAW);
+    GL::VertexAttribPointer(0, 4, GL::VertexAttribType::FLOAT, false, 24, nullptr);
+    GL::EnableVertexAttribArray(0);
+    GL::VertexAttribPointer(1, 2, GL::VertexAttribType::FLOAT, false, 24, reinterpret_cast<const void*>(16));
+    GL::EnableVertexAttribArray(1);
     GL::UseProgram(program);
-    glUniform1i(glGetUniformLocation(program, "u_Tex"), 0);
+    GL::Uniform1i(GL::GetUniformLocation(program, "u_Tex"), 0);
     const bool bound = states.PushTextureUnit(0, fOwnColorTexture->textureName);
     PushState(states, states.fDepthTest, false, &GLStateMgr::SetDepthTest);
     PushState(states, states.fBlend, true, &GLStateMgr::SetBlend);
@@ -712,7 +712,7 @@ void RenderEngine::BlendOwnTarget()
     const BlendFuncState plain{GL::BlendFactor::SRC_ALPHA, GL::BlendFactor::ONE_MINUS_SRC_ALPHA,
                                GL::BlendFactor::SRC_ALPHA, GL::BlendFactor::ONE_MINUS_SRC_ALPHA};
     PushState(states, states.fBlendFunc, ShaderPathInUse() ? over : plain, &GLStateMgr::SetBlendFunc);
-    glDrawElements(GL_TRIANGLES, 6, GL_UNSIGNED_SHORT, nullptr);
+    GL::DrawElements(GL::PrimitiveMode::TRIANGLES, 6, GL::IndexType::UNSIGNED_SHORT, nullptr);
     PopState(states, states.fBlendFunc, &GLStateMgr::SetBlendFunc);
     PopState(states, states.fBlend, &GLStateMgr::SetBlend);
     PopState(states, states.fDepthTest, &GLStateMgr::SetDepthTest);
@@ -720,9 +720,9 @@ void RenderEngine::BlendOwnTarget()
     if (bound)
         states.PopTextureUnit(0);
     GL::BindBuffer(GL::BufferTarget::ARRAY_BUFFER, 0);
-    glDeleteShader(vertex);
-    glDeleteShader(fragment);
-    glDeleteProgram(program);
+    GL::DeleteShader(vertex);
+    GL::DeleteShader(fragment);
+    GL::DeleteProgram(program);
     GL::DeleteVertexArrays(1, &vao);
     GL::DeleteBuffers(2, buffers);
     PopState(states, states.fVAO, &GLStateMgr::SetVAO);
@@ -775,10 +775,10 @@ void RenderEngine::SetPolygonOffset(float factor, float units)
     const float f = factor + fBaseDepthOffset[0];
     const float u = units + fBaseDepthOffset[1];
     if (f != 0.0f || u != 0.0f)
-        glEnable(GL_POLYGON_OFFSET_FILL);
+        GL::Enable(GL::Capability::POLYGON_OFFSET_FILL);
     else
-        glDisable(GL_POLYGON_OFFSET_FILL);
-    glPolygonOffset(f, u);
+        GL::Disable(GL::Capability::POLYGON_OFFSET_FILL);
+    GL::PolygonOffset(f, u);
 }
 
 void RenderEngine::SetScreenFilter(bool enable)
@@ -1072,14 +1072,16 @@ void RenderEngine::CreateOcclusionQuery(OcclusionQuery& query)
     GLuint buffers[2] = {0, 0};
     GL::GenBuffers(1, &buffers[0]);
     GL::BindBuffer(GL::BufferTarget::ARRAY_BUFFER, buffers[0]);
-    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(v.size() * sizeof v[0]), v.data(), GL_STATIC_DRAW);
-    glVertexAttribPointer(kAttribVertex, 3, GL_FLOAT, GL_FALSE, 0, nullptr);
-    glEnableVertexAttribArray(kAttribVertex);
+    GL::BufferData(GL::BufferTarget::ARRAY_BUFFER, static_cast<GLsizeiptr>(v.size() * sizeof v[0]), v.data(),
+                   GL::BufferUsage::STATIC_DRAW);
+    GL::VertexAttribPointer(kAttribVertex, 3, GL::VertexAttribType::FLOAT, false, 0, nullptr);
+    GL::EnableVertexAttribArray(kAttribVertex);
     if (!query.fIndices.empty()) {
         GL::GenBuffers(1, &buffers[1]);
         GL::BindBuffer(GL::BufferTarget::ELEMENT_ARRAY_BUFFER, buffers[1]);
-        glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(query.fIndices.size() * sizeof(uint32_t)),
-                     query.fIndices.data(), GL_STATIC_DRAW);
+        GL::BufferData(GL::BufferTarget::ELEMENT_ARRAY_BUFFER,
+                       static_cast<GLsizeiptr>(query.fIndices.size() * sizeof(uint32_t)), query.fIndices.data(),
+                       GL::BufferUsage::STATIC_DRAW);
     }
     stop();
     GL::BindBuffer(GL::BufferTarget::ARRAY_BUFFER, 0);
@@ -1099,7 +1101,7 @@ void RenderEngine::DeleteQuery(uint32_t* name)
 {
     if (name == nullptr)
         return;
-    glDeleteQueries(1, name);
+    GL::DeleteQueries(1, name);
     *name = 0;
 }
 
@@ -1278,7 +1280,7 @@ void RenderEngine::RenderOcclusionObjects()
     const double* v = camera != nullptr ? camera->fViewMatrix : kIdentity;
     for (auto& [query, name] : fOcclusionObjects) {
         if (*name == 0)
-            glGenQueries(1, name);
+            GL::GenQueries(1, name);
         float proj[16];
         for (int i = 0; i < 16; ++i)
             proj[i] = static_cast<float>(projection[i]);
@@ -1296,16 +1298,16 @@ void RenderEngine::RenderOcclusionObjects()
                                 static_cast<float>(t[4]), static_cast<float>(t[5]), static_cast<float>(t[6]),
                                 static_cast<float>(t[8]), static_cast<float>(t[9]), static_cast<float>(t[10])};
         program.UniformMatrix3fv(u_Model, 1, false, model);
-        glBeginQuery(GL_SAMPLES_PASSED, *name);
+        GL::BeginQuery(GL::QueryTarget::SAMPLES_PASSED, *name);
         if (!VERIFYMSG("Quorv::RenderEngine::RenderOcclusionObjects", __LINE__, query->fQueryVAO != 0,
                        "query object vao was not created - occlusion query going to give bogus results")) {
-            glEndQuery(GL_SAMPLES_PASSED);
+            GL::EndQuery(GL::QueryTarget::SAMPLES_PASSED);
             continue;
         }
         states.SetVAO(query->fQueryVAO);
         GL::DrawElements(GL::PrimitiveMode::TRIANGLES, static_cast<GLsizei>(query->fIndices.size()),
                          GL::IndexType::UNSIGNED_INT, nullptr);
-        glEndQuery(GL_SAMPLES_PASSED);
+        GL::EndQuery(GL::QueryTarget::SAMPLES_PASSED);
         // The placement went to GL around the caches: what they hold is stale.
         ResetUploadCaches();
     }
@@ -1357,9 +1359,9 @@ int64_t RenderEngine::Render(const uint8_t flags[3])
             if (shadowMode != 2)
                 return;
             if (on)
-                glEnable(GL_DEPTH_CLAMP);
+                GL::Enable(GL::Capability::DEPTH_CLAMP);
             else
-                glDisable(GL_DEPTH_CLAMP);
+                GL::Disable(GL::Capability::DEPTH_CLAMP);
         };
 
         ShaderMgr* shaders = GetShaderMgr();
