@@ -6,6 +6,7 @@
 #include "graphicsengine/Material.h"
 #include "gl/GLHeaders.h"
 #include "gl/GLStateMgr.h"
+#include "gl/GLWrappers.h"
 #include "gl/ImageTexture.h"
 #include "gl/RenderingCapabilities.h"
 #include "renderengine/LightSet.h"
@@ -84,15 +85,15 @@ void FixedFunctionPath::ClearLights()
 
 int32_t FixedFunctionPath::SetupFixedFunctionLights(const double matrix[16])
 {
-    glMatrixMode(GL_PROJECTION);
-    glPushMatrix();
-    glLoadIdentity();
-    glMatrixMode(GL_MODELVIEW);
-    glPushMatrix();
-    glLoadIdentity();
+    GL::MatrixMode(GL::MatrixMode::PROJECTION);
+    GL::PushMatrix();
+    GL::LoadIdentity();
+    GL::MatrixMode(GL::MatrixMode::MODELVIEW);
+    GL::PushMatrix();
+    GL::LoadIdentity();
     glPushAttrib(GL_ALL_ATTRIB_BITS);
     glPushClientAttrib(GL_CLIENT_ALL_ATTRIB_BITS);
-    glShadeModel(GL_SMOOTH);
+    GL::ShadeModel(GL::ShadingModel::SMOOTH);
     glDisable(GL_CULL_FACE);
     if (ShaderPathInUse()) {
         glUseProgram(0);
@@ -200,12 +201,12 @@ void FixedFunctionPath::RenderFixedFunctionObject(GraphicObject& object, Instanc
     double halfSize[3] = {object.fHalfSize[0], object.fHalfSize[1], object.fHalfSize[2]};
     if (ClassifyBox(camera, model, center, halfSize, false) == kBoxOutside)
         return;
-    glMatrixMode(GL_PROJECTION);
-    glLoadMatrixd(camera.fProjectionMatrix);
-    glMatrixMode(GL_MODELVIEW);
+    GL::MatrixMode(GL::MatrixMode::PROJECTION);
+    GL::LoadMatrixd(camera.fProjectionMatrix);
+    GL::MatrixMode(GL::MatrixMode::MODELVIEW);
     double modelView[16];
     Multiply(camera.fViewMatrix, model, modelView);
-    glLoadMatrixd(modelView);
+    GL::LoadMatrixd(modelView);
 
     const int32_t highlight = instance.fFlags & kHighlightMask;
     const HighlightStyle style = highlight != 0 ? fHighlightStyles[highlight] : HighlightStyle{};
@@ -225,8 +226,8 @@ void FixedFunctionPath::RenderFixedFunctionObject(GraphicObject& object, Instanc
         } else {
             glDisable(GL_LIGHTING);
         }
-        glEnableClientState(GL_VERTEX_ARRAY);
-        glEnableClientState(GL_NORMAL_ARRAY);
+        GL::EnableClientState(GL::ClientArray::VERTEX_ARRAY);
+        GL::EnableClientState(GL::ClientArray::NORMAL_ARRAY);
         for (const Mesh& mesh : object.fSolid) {
             const DetailLevel* level = LastLevelWithVertices(mesh);
             if (level == nullptr)
@@ -250,12 +251,12 @@ void FixedFunctionPath::RenderFixedFunctionObject(GraphicObject& object, Instanc
             if (level->fNormals.size() == level->fPositions.size())
                 glNormalPointer(GL_DOUBLE, 0, level->fNormals.data());
             else
-                glDisableClientState(GL_NORMAL_ARRAY);
+                GL::DisableClientState(GL::ClientArray::NORMAL_ARRAY);
             if (object.fMeshDataValue > 0)
                 glEnable(GL_RESCALE_NORMAL);
             DrawIndices(*level, mesh.fKind == 1);
             glDisable(GL_RESCALE_NORMAL);
-            glEnableClientState(GL_NORMAL_ARRAY);
+            GL::EnableClientState(GL::ClientArray::NORMAL_ARRAY);
             if (depthOff)
                 glDepthMask(GL_TRUE);
         }
@@ -267,8 +268,8 @@ void FixedFunctionPath::RenderFixedFunctionObject(GraphicObject& object, Instanc
     Multiply(camera.fProjectionMatrix, camera.fViewMatrix, viewProjection);
     Multiply(viewProjection, model, clip);
     auto unlit = [&](const GraphicObject::MeshList& meshes, bool pointMeshes) {
-        glEnableClientState(GL_VERTEX_ARRAY);
-        glDisableClientState(GL_NORMAL_ARRAY);
+        GL::EnableClientState(GL::ClientArray::VERTEX_ARRAY);
+        GL::DisableClientState(GL::ClientArray::NORMAL_ARRAY);
         glDisable(GL_LIGHTING);
         for (const Mesh& mesh : meshes) {
             if (pointMeshes && !(mesh.fKind != 0 || highlight == 0 || both))
@@ -303,10 +304,10 @@ void FixedFunctionPath::RenderFixedFunctionObject(GraphicObject& object, Instanc
                     homogeneous[i][3] = clip[3] * p[0] + clip[7] * p[1] + clip[11] * p[2] + clip[15];
                 }
                 glVertexPointer(4, GL_DOUBLE, 0, homogeneous.data());
-                for (GLenum matrices : {GL_PROJECTION, GL_MODELVIEW}) {
-                    glMatrixMode(matrices);
-                    glPushMatrix();
-                    glLoadIdentity();
+                for (enum GL::MatrixMode matrices : {GL::MatrixMode::PROJECTION, GL::MatrixMode::MODELVIEW}) {
+                    GL::MatrixMode(matrices);
+                    GL::PushMatrix();
+                    GL::LoadIdentity();
                 }
             } else {
                 glVertexPointer(3, GL_DOUBLE, 0, level->fPositions.data());
@@ -316,12 +317,12 @@ void FixedFunctionPath::RenderFixedFunctionObject(GraphicObject& object, Instanc
             DrawIndices(*level, !pointMeshes || mesh.fKind == 1);
             if (pointMeshes) {
                 glDisable(GL_TEXTURE_2D);
-                glDisableClientState(GL_TEXTURE_COORD_ARRAY);
+                GL::DisableClientState(GL::ClientArray::TEXTURE_COORD_ARRAY);
             }
             if (onCPU) {
-                for (GLenum matrices : {GL_PROJECTION, GL_MODELVIEW}) {
-                    glMatrixMode(matrices);
-                    glPopMatrix();
+                for (enum GL::MatrixMode matrices : {GL::MatrixMode::PROJECTION, GL::MatrixMode::MODELVIEW}) {
+                    GL::MatrixMode(matrices);
+                    GL::PopMatrix();
                 }
             }
         }
@@ -347,7 +348,7 @@ bool FixedFunctionPath::SetFixedFunctionTexCoords(const Mesh& mesh, size_t index
         return false;
     glEnable(GL_TEXTURE_2D);
     glClientActiveTexture(GL_TEXTURE0);
-    glEnableClientState(GL_TEXTURE_COORD_ARRAY);
+    GL::EnableClientState(GL::ClientArray::TEXTURE_COORD_ARRAY);
     glActiveTexture(GL_TEXTURE0);
     texture->Bind();
     // The coordinates are divided by the texture's extent in u and v into a
@@ -370,17 +371,17 @@ bool FixedFunctionPath::SetFixedFunctionTexCoords(const Mesh& mesh, size_t index
 
 void FixedFunctionPath::ResetFixedFunctionState(int32_t lightCount)
 {
-    glDisableClientState(GL_VERTEX_ARRAY);
-    glDisableClientState(GL_NORMAL_ARRAY);
+    GL::DisableClientState(GL::ClientArray::VERTEX_ARRAY);
+    GL::DisableClientState(GL::ClientArray::NORMAL_ARRAY);
     glDisable(GL_LIGHTING);
     for (int32_t i = 0; i < std::min(lightCount, kMaxLights); ++i)
         glDisable(GL_LIGHT0 + static_cast<GLenum>(i));
     glPopClientAttrib();
     glPopAttrib();
-    glMatrixMode(GL_PROJECTION);
-    glPopMatrix();
-    glMatrixMode(GL_MODELVIEW);
-    glPopMatrix();
+    GL::MatrixMode(GL::MatrixMode::PROJECTION);
+    GL::PopMatrix();
+    GL::MatrixMode(GL::MatrixMode::MODELVIEW);
+    GL::PopMatrix();
 }
 
 int32_t RenderEngine::SetupFixedFunctionLights()
