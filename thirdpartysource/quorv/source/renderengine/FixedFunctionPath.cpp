@@ -94,12 +94,12 @@ int32_t FixedFunctionPath::SetupFixedFunctionLights(const double matrix[16])
     glPushAttrib(GL_ALL_ATTRIB_BITS);
     glPushClientAttrib(GL_CLIENT_ALL_ATTRIB_BITS);
     GL::ShadeModel(GL::ShadingModel::SMOOTH);
-    glDisable(GL_CULL_FACE);
+    GL::Disable(GL::Capability::CULL_FACE);
     if (ShaderPathInUse()) {
-        glUseProgram(0);
-        glBindBuffer(GL_ARRAY_BUFFER, 0);
-        glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, 0);
-        glBindVertexArray(0);
+        GL::UseProgram(0);
+        GL::BindBuffer(GL::BufferTarget::ARRAY_BUFFER, 0);
+        GL::BindBuffer(GL::BufferTarget::ELEMENT_ARRAY_BUFFER, 0);
+        GL::BindVertexArray(0);
     }
     for (int i = 0; i < kMaxLights; ++i)
         glDisable(GL_LIGHT0 + static_cast<GLenum>(i));
@@ -170,8 +170,8 @@ int32_t FixedFunctionPath::SetupFixedFunctionLights(const double matrix[16])
         add(fDirectionalList, 1);
         add(fPointList, 2);
     }
-    glDisable(GL_TEXTURE_2D);
-    glDisable(GL_TEXTURE_1D);
+    GL::Disable(GL::Capability::TEXTURE_2D);
+    GL::Disable(GL::Capability::TEXTURE_1D);
     return count;
 }
 
@@ -219,12 +219,12 @@ void FixedFunctionPath::RenderFixedFunctionObject(GraphicObject& object, Instanc
     if (solids) {
         const bool lit = !deEmphasized && highlight == 0;
         if (lit) {
-            glEnable(GL_LIGHTING);
+            GL::Enable(GL::Capability::LIGHTING);
             glLightModeli(GL_LIGHT_MODEL_TWO_SIDE, 1);
             for (int32_t i = 0; i < std::min(lightCount, kMaxLights); ++i)
                 glEnable(GL_LIGHT0 + static_cast<GLenum>(i));
         } else {
-            glDisable(GL_LIGHTING);
+            GL::Disable(GL::Capability::LIGHTING);
         }
         GL::EnableClientState(GL::ClientArray::VERTEX_ARRAY);
         GL::EnableClientState(GL::ClientArray::NORMAL_ARRAY);
@@ -246,19 +246,19 @@ void FixedFunctionPath::RenderFixedFunctionObject(GraphicObject& object, Instanc
                 depthOff = mesh.fColor[3] <= 0.99f;
             }
             if (depthOff)
-                glDepthMask(GL_FALSE);
+                GL::DepthMask(false);
             glVertexPointer(3, GL_DOUBLE, 0, level->fPositions.data());
             if (level->fNormals.size() == level->fPositions.size())
                 glNormalPointer(GL_DOUBLE, 0, level->fNormals.data());
             else
                 GL::DisableClientState(GL::ClientArray::NORMAL_ARRAY);
             if (object.fMeshDataValue > 0)
-                glEnable(GL_RESCALE_NORMAL);
+                GL::Enable(GL::Capability::RESCALE_NORMAL);
             DrawIndices(*level, mesh.fKind == 1);
-            glDisable(GL_RESCALE_NORMAL);
+            GL::Disable(GL::Capability::RESCALE_NORMAL);
             GL::EnableClientState(GL::ClientArray::NORMAL_ARRAY);
             if (depthOff)
-                glDepthMask(GL_TRUE);
+                GL::DepthMask(true);
         }
     }
     // Wires and point meshes: unlit, in the mesh colour or the style's.
@@ -270,7 +270,7 @@ void FixedFunctionPath::RenderFixedFunctionObject(GraphicObject& object, Instanc
     auto unlit = [&](const GraphicObject::MeshList& meshes, bool pointMeshes) {
         GL::EnableClientState(GL::ClientArray::VERTEX_ARRAY);
         GL::DisableClientState(GL::ClientArray::NORMAL_ARRAY);
-        glDisable(GL_LIGHTING);
+        GL::Disable(GL::Capability::LIGHTING);
         for (const Mesh& mesh : meshes) {
             if (pointMeshes && !(mesh.fKind != 0 || highlight == 0 || both))
                 continue;
@@ -278,7 +278,7 @@ void FixedFunctionPath::RenderFixedFunctionObject(GraphicObject& object, Instanc
             if (level == nullptr)
                 continue;
             glLineWidth(mesh.fLineWeight + (highlight != 0 ? style.fExtraLineWidth : 0.0f));
-            glEnable(GL_LINE_SMOOTH);
+            GL::Enable(GL::Capability::LINE_SMOOTH);
             const std::array<float, 4>& chosen =
                 highlight == 0 ? ColourOf(mesh)
                                : ((!pointMeshes || mesh.fKind == 1) ? style.fWireColor : style.fSolidColor);
@@ -316,7 +316,7 @@ void FixedFunctionPath::RenderFixedFunctionObject(GraphicObject& object, Instanc
                 SetFixedFunctionTexCoords(mesh, static_cast<size_t>(level - mesh.fDetailLevels.data()));
             DrawIndices(*level, !pointMeshes || mesh.fKind == 1);
             if (pointMeshes) {
-                glDisable(GL_TEXTURE_2D);
+                GL::Disable(GL::Capability::TEXTURE_2D);
                 GL::DisableClientState(GL::ClientArray::TEXTURE_COORD_ARRAY);
             }
             if (onCPU) {
@@ -326,7 +326,7 @@ void FixedFunctionPath::RenderFixedFunctionObject(GraphicObject& object, Instanc
                 }
             }
         }
-        glDisable(GL_LINE_SMOOTH);
+        GL::Disable(GL::Capability::LINE_SMOOTH);
     };
     if (wires)
         unlit(object.fWire, false);
@@ -346,10 +346,10 @@ bool FixedFunctionPath::SetFixedFunctionTexCoords(const Mesh& mesh, size_t index
     const std::vector<float>& coordinates = mesh.fTexCoords[index];
     if (coordinates.size() < 2 * mesh.fDetailLevels[index].VertexCount())
         return false;
-    glEnable(GL_TEXTURE_2D);
+    GL::Enable(GL::Capability::TEXTURE_2D);
     glClientActiveTexture(GL_TEXTURE0);
     GL::EnableClientState(GL::ClientArray::TEXTURE_COORD_ARRAY);
-    glActiveTexture(GL_TEXTURE0);
+    GL::ActiveTexture(0);
     texture->Bind();
     // The coordinates are divided by the texture's extent in u and v into a
     // scratch copy, which GL reads when the mesh is drawn. An extent of no
@@ -373,7 +373,7 @@ void FixedFunctionPath::ResetFixedFunctionState(int32_t lightCount)
 {
     GL::DisableClientState(GL::ClientArray::VERTEX_ARRAY);
     GL::DisableClientState(GL::ClientArray::NORMAL_ARRAY);
-    glDisable(GL_LIGHTING);
+    GL::Disable(GL::Capability::LIGHTING);
     for (int32_t i = 0; i < std::min(lightCount, kMaxLights); ++i)
         glDisable(GL_LIGHT0 + static_cast<GLenum>(i));
     glPopClientAttrib();
