@@ -108,7 +108,7 @@ int32_t FixedFunctionPath::SetupFixedFunctionLights(const double matrix[16])
         const auto& a = fDirectionalList->fAmbient;
         ambient[0] = a[0] * a[3], ambient[1] = a[1] * a[3], ambient[2] = a[2] * a[3];
     }
-    glLightModelfv(GL_LIGHT_MODEL_AMBIENT, ambient);
+    GL::LightModelfv(GL::LightModelVectorParameter::LIGHT_MODEL_AMBIENT, ambient);
     static const GLfloat kNone[4] = {0, 0, 0, 0};
     auto empty = [](const LightList* list) { return list == nullptr || list->fCount <= 0; };
     int32_t count = 0;
@@ -119,11 +119,11 @@ int32_t FixedFunctionPath::SetupFixedFunctionLights(const double matrix[16])
         const GLfloat* diffuse[2] = {kDiffuse0, kDiffuse1};
         const GLfloat* position[2] = {kPosition0, kPosition1};
         for (int i = 0; i < 2; ++i) {
-            const GLenum light = GL_LIGHT0 + static_cast<GLenum>(i);
-            glLightfv(light, GL_AMBIENT, kNone);
-            glLightfv(light, GL_DIFFUSE, diffuse[i]);
-            glLightfv(light, GL_SPECULAR, kNone);
-            glLightfv(light, GL_POSITION, position[i]);
+            const int light = i;
+            GL::Lightfv(light, GL::LightVectorParameter::AMBIENT, kNone);
+            GL::Lightfv(light, GL::LightVectorParameter::DIFFUSE, diffuse[i]);
+            GL::Lightfv(light, GL::LightVectorParameter::SPECULAR, kNone);
+            GL::Lightfv(light, GL::LightVectorParameter::POSITION, position[i]);
         }
         count = 2;
     } else if (fFixedLightingEnabled) {
@@ -132,37 +132,38 @@ int32_t FixedFunctionPath::SetupFixedFunctionLights(const double matrix[16])
                 return;
             for (int64_t i = 0; i < list->fCount && count < kMaxLights; ++i) {
                 const size_t k = static_cast<size_t>(i);
-                const GLenum light = GL_LIGHT0 + static_cast<GLenum>(count);
+                const int light = static_cast<int>(count);
                 static const GLfloat kAmbient[4] = {0, 0, 0, 1};
-                glLightfv(light, GL_AMBIENT, kAmbient);
+                GL::Lightfv(light, GL::LightVectorParameter::AMBIENT, kAmbient);
                 const std::array<float, 4> c = k < list->fColors.size() ? list->fColors[k] : std::array<float, 4>{};
                 const GLfloat diffuse[4] = {c[0] * c[3], c[1] * c[3], c[2] * c[3], c[3] * c[3]};
-                glLightfv(light, GL_DIFFUSE, diffuse);
-                glLightfv(light, GL_SPECULAR, kNone);
+                GL::Lightfv(light, GL::LightVectorParameter::DIFFUSE, diffuse);
+                GL::Lightfv(light, GL::LightVectorParameter::SPECULAR, kNone);
                 const std::array<double, 4> p = k < list->fPositions.size() ? list->fPositions[k]
                                                                              : std::array<double, 4>{0, 0, 1, 0};
                 GLfloat position[4];
                 for (int r = 0; r < 4; ++r)
                     position[r] = static_cast<GLfloat>(matrix[r] * p[0] + matrix[4 + r] * p[1] + matrix[8 + r] * p[2] +
                                                        matrix[12 + r] * p[3]);
-                glLightfv(light, GL_POSITION, position);
+                GL::Lightfv(light, GL::LightVectorParameter::POSITION, position);
                 if (kind == 0) {
                     const std::array<double, 3> d =
                         k < list->fDirections.size() ? list->fDirections[k] : std::array<double, 3>{0, 0, -1};
                     GLfloat direction[3];
                     for (int r = 0; r < 3; ++r)
                         direction[r] = static_cast<GLfloat>(matrix[r] * d[0] + matrix[4 + r] * d[1] + matrix[8 + r] * d[2]);
-                    glLightfv(light, GL_SPOT_DIRECTION, direction);
+                    GL::Lightfv(light, GL::LightVectorParameter::SPOT_DIRECTION, direction);
                     const float cosine = k < list->fSpotData.size() ? list->fSpotData[k][1] : -1.0f;
-                    glLightf(light, GL_SPOT_CUTOFF, std::acos(std::clamp(cosine, -1.0f, 1.0f)) * 57.295776f);
-                    glLightf(light, GL_SPOT_EXPONENT, 3.0f);
+                    GL::Lightf(light, GL::LightParameter::SPOT_CUTOFF,
+                               std::acos(std::clamp(cosine, -1.0f, 1.0f)) * 57.295776f);
+                    GL::Lightf(light, GL::LightParameter::SPOT_EXPONENT, 3.0f);
                 } else {
-                    glLightf(light, GL_SPOT_CUTOFF, 180.0f);
-                    glLightf(light, GL_SPOT_EXPONENT, 0.0f);
+                    GL::Lightf(light, GL::LightParameter::SPOT_CUTOFF, 180.0f);
+                    GL::Lightf(light, GL::LightParameter::SPOT_EXPONENT, 0.0f);
                 }
                 const bool attenuated = k < list->fAttenuations.size() && list->fAttenuations[k] == 1.0f;
-                glLightf(light, GL_LINEAR_ATTENUATION, attenuated ? 0.001f : 0.0f);
-                glLightf(light, GL_QUADRATIC_ATTENUATION, attenuated ? 0.001f : 0.0f);
+                GL::Lightf(light, GL::LightParameter::LINEAR_ATTENUATION, attenuated ? 0.001f : 0.0f);
+                GL::Lightf(light, GL::LightParameter::QUADRATIC_ATTENUATION, attenuated ? 0.001f : 0.0f);
                 ++count;
             }
         };
