@@ -63,8 +63,8 @@ std::array<float, 4> ColourOf(const Mesh& mesh)
 
 void DrawIndices(const DetailLevel& level, bool lines)
 {
-    glDrawElements(lines ? GL_LINES : GL_TRIANGLES, static_cast<GLsizei>(level.fIndices.size()), GL_UNSIGNED_INT,
-                   level.fIndices.data());
+    GL::DrawElements(lines ? GL::PrimitiveMode::LINES : GL::PrimitiveMode::TRIANGLES,
+                     static_cast<GLsizei>(level.fIndices.size()), GL::IndexType::UNSIGNED_INT, level.fIndices.data());
 }
 
 }  // namespace
@@ -221,7 +221,7 @@ void FixedFunctionPath::RenderFixedFunctionObject(GraphicObject& object, Instanc
         const bool lit = !deEmphasized && highlight == 0;
         if (lit) {
             GL::Enable(GL::Capability::LIGHTING);
-            glLightModeli(GL_LIGHT_MODEL_TWO_SIDE, 1);
+            GL::LightModeli(GL::LightModelParameter::LIGHT_MODEL_TWO_SIDE, 1);
             for (int32_t i = 0; i < std::min(lightCount, kMaxLights); ++i)
                 glEnable(GL_LIGHT0 + static_cast<GLenum>(i));
         } else {
@@ -238,19 +238,19 @@ void FixedFunctionPath::RenderFixedFunctionObject(GraphicObject& object, Instanc
             bool depthOff = false;
             if (instance.fKind == 0) {
                 const GLfloat material[4] = {mesh.fColor[0], mesh.fColor[1], mesh.fColor[2], mesh.fColor[3]};
-                glMaterialfv(GL_FRONT_AND_BACK, GL_AMBIENT_AND_DIFFUSE, material);
+                GL::Materialfv(GL::Face::FRONT_AND_BACK, GL::MaterialVectorParameter::AMBIENT_AND_DIFFUSE, material);
             } else if (instance.fKind == 2) {
                 static const GLfloat kGrey[4] = {1, 1, 1, 0.2f};
-                glMaterialfv(GL_FRONT_AND_BACK, GL_AMBIENT_AND_DIFFUSE, kGrey);
+                GL::Materialfv(GL::Face::FRONT_AND_BACK, GL::MaterialVectorParameter::AMBIENT_AND_DIFFUSE, kGrey);
                 depthOff = true;
             } else {
                 depthOff = mesh.fColor[3] <= 0.99f;
             }
             if (depthOff)
                 GL::DepthMask(false);
-            glVertexPointer(3, GL_DOUBLE, 0, level->fPositions.data());
+            GL::VertexPointer(3, GL::VertexType::DOUBLE, 0, level->fPositions.data());
             if (level->fNormals.size() == level->fPositions.size())
-                glNormalPointer(GL_DOUBLE, 0, level->fNormals.data());
+                GL::NormalPointer(GL::NormalType::DOUBLE, 0, level->fNormals.data());
             else
                 GL::DisableClientState(GL::ClientArray::NORMAL_ARRAY);
             if (object.fMeshDataValue > 0)
@@ -278,7 +278,7 @@ void FixedFunctionPath::RenderFixedFunctionObject(GraphicObject& object, Instanc
             const DetailLevel* level = LastLevelWithVertices(mesh);
             if (level == nullptr)
                 continue;
-            glLineWidth(mesh.fLineWeight + (highlight != 0 ? style.fExtraLineWidth : 0.0f));
+            GL::LineWidth(mesh.fLineWeight + (highlight != 0 ? style.fExtraLineWidth : 0.0f));
             GL::Enable(GL::Capability::LINE_SMOOTH);
             const std::array<float, 4>& chosen =
                 highlight == 0 ? ColourOf(mesh)
@@ -304,14 +304,14 @@ void FixedFunctionPath::RenderFixedFunctionObject(GraphicObject& object, Instanc
                     std::copy(placed[i].begin(), placed[i].end(), homogeneous[i].begin());
                     homogeneous[i][3] = clip[3] * p[0] + clip[7] * p[1] + clip[11] * p[2] + clip[15];
                 }
-                glVertexPointer(4, GL_DOUBLE, 0, homogeneous.data());
+                GL::VertexPointer(4, GL::VertexType::DOUBLE, 0, homogeneous.data());
                 for (enum GL::MatrixMode matrices : {GL::MatrixMode::PROJECTION, GL::MatrixMode::MODELVIEW}) {
                     GL::MatrixMode(matrices);
                     GL::PushMatrix();
                     GL::LoadIdentity();
                 }
             } else {
-                glVertexPointer(3, GL_DOUBLE, 0, level->fPositions.data());
+                GL::VertexPointer(3, GL::VertexType::DOUBLE, 0, level->fPositions.data());
             }
             if (pointMeshes)
                 SetFixedFunctionTexCoords(mesh, static_cast<size_t>(level - mesh.fDetailLevels.data()));
@@ -366,7 +366,7 @@ bool FixedFunctionPath::SetFixedFunctionTexCoords(const Mesh& mesh, size_t index
         scratch.push_back(coordinates[i] / uDivisor);
         scratch.push_back(coordinates[i + 1] / vDivisor);
     }
-    glTexCoordPointer(2, GL_FLOAT, 0, scratch.data());
+    GL::TexCoordPointer(2, GL::TexCoordType::FLOAT, 0, scratch.data());
     return true;
 }
 
