@@ -643,12 +643,12 @@ void RenderEngine::PresentOwnTarget(int32_t x, int32_t y, int32_t width, int32_t
     GL::BindFramebuffer(GL::FramebufferTarget::DRAW_FRAMEBUFFER, destination);
     fOwnFrameBuffer->BindRead();
     fGLStateMgr->SetViewport(ViewportState{0, 0, fOwnTargetSize[0], fOwnTargetSize[1]});
-    (void)glCheckFramebufferStatus(GL_DRAW_FRAMEBUFFER);
-    (void)glCheckFramebufferStatus(GL_READ_FRAMEBUFFER);
+    (void)GL::CheckFramebufferStatus(GL::FramebufferTarget::DRAW_FRAMEBUFFER);
+    (void)GL::CheckFramebufferStatus(GL::FramebufferTarget::READ_FRAMEBUFFER);
     const BackgroundData* background = fBackgroundMgr != nullptr ? fBackgroundMgr->fBackground : nullptr;
     if (background == nullptr || background->fType != 0 || fOwnColorTexture == nullptr) {
-        glBlitFramebuffer(0, 0, fOwnTargetSize[0], fOwnTargetSize[1], x, y, x + width, y + height,
-                          GL_COLOR_BUFFER_BIT, GL_NEAREST);
+        GL::BlitFramebuffer(0, 0, fOwnTargetSize[0], fOwnTargetSize[1], x, y, x + width, y + height, GL::kClearColor,
+                            GL::BlitFilter::NEAREST);
         GL::BindFramebuffer(GL::FramebufferTarget::READ_FRAMEBUFFER, 0);
         return;
     }
@@ -1117,12 +1117,12 @@ int32_t RenderEngine::DeleteOcclusionQuery(OcclusionQuery& query)
 uint32_t RenderEngine::GetQueryResult(OctNodeCulling& record)
 {
     GLuint available = 0;
-    glGetQueryObjectuiv(record.fQueryID, GL_QUERY_RESULT_AVAILABLE, &available);
+    GL::GetQueryObjectuiv(record.fQueryID, GL::QueryObjectParameter::QUERY_RESULT_AVAILABLE, &available);
     record.fResultAvailable = available;
     if (available == 0)
         return 0;
     GLuint samples = 0;
-    glGetQueryObjectuiv(record.fQueryID, GL_QUERY_RESULT, &samples);
+    GL::GetQueryObjectuiv(record.fQueryID, GL::QueryObjectParameter::QUERY_RESULT, &samples);
     record.fPixelsDrawn = samples;
     return record.fPixelsDrawn;
 }
