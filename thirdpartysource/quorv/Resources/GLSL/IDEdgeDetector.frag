@@ -17,7 +17,10 @@ varying vec2 v_SE;
 vec3 EyeAt(vec2 w, float d, float sx, float sy)
 {
     // Projection terms: A, B, C on the diagonal, D and E the x and y offsets of
-    // the third column, F the depth translation.
+    // the third column, F the depth translation. GLSL indexes [column][row]:
+    // read as [row][column], [0][2], [1][2] and [2][3] name these three; read
+    // as GLSL indices they would be the zeros and the -1 of a perspective
+    // matrix and the eye positions would come out sheared.
     float A = u_Proj[0][0];
     float B = u_Proj[1][1];
     float C = u_Proj[2][2];

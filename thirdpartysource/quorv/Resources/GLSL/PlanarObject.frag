@@ -2,7 +2,6 @@
 // Every fill kind of planar objects in one program: solid, four gradients,
 // image, 8x8 bit pattern, hatch and two kinds of distance-field text. The
 // stacking order of 2D objects is written as fragment depth.
-#define Clipping 0  // please redefine this
 #define PLAN 1
 #define DISABLE_DEPTH_WRITING 0
 #define DO_HATCH_MOBILE 0

@@ -54,7 +54,9 @@ bool TraceScreenSpaceRay(vec3 O, vec3 D, out vec2 hitPixel)
     vec3 Q1 = E * k1;
     vec2 P0 = H0.xy * k0;
     vec2 P1 = H1.xy * k1;
-    // From clip space (-res .. res) to pixels.
+    // From clip space (-res .. res) to pixels: the march steps, mirrors and
+    // reads depth in pixels from 0 to res; without this step half the
+    // screen's rays would start outside it and never find their hit.
     P0 = 0.5 * P0 + 0.5 * u_ScreenRes;
     P1 = 0.5 * P1 + 0.5 * u_ScreenRes;
     vec2 delta = P1 - P0;

@@ -116,6 +116,13 @@ LinkProgramError LinkProgram(GLuint program)
     return LinkProgramError::SUCCESS;
 }
 
+LinkProgramError ValidateProgram(GLuint program)
+{
+    QUORV_GL_SCOPE("Quorv::GL::ValidateProgram");
+    glValidateProgram(program);
+    return LinkProgramError::SUCCESS;
+}
+
 UseProgramError UseProgram(GLuint program)
 {
     QUORV_GL_SCOPE("Quorv::GL::UseProgram");

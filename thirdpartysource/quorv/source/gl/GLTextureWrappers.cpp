@@ -55,6 +55,14 @@ TexImage2DError TexImage2D(TextureTarget target, GLint level, InternalFormat int
     return TexImage2DError::SUCCESS;
 }
 
+TexImage2DError TexSubImage2D(TextureTarget target, GLint level, GLint x, GLint y, GLsizei width, GLsizei height,
+                              PixelFormat format, PixelType type, const void* pixels)
+{
+    QUORV_GL_SCOPE("Quorv::GL::TexSubImage2D");
+    glTexSubImage2D(ToGL(target), level, x, y, width, height, ToGL(format), ToGL(type), pixels);
+    return TexImage2DError::SUCCESS;
+}
+
 GetTexImageError GetTexImage(TextureTarget target, GLint level, PixelFormat format, PixelType type, void* pixels)
 {
     QUORV_GL_SCOPE("Quorv::GL::GetTexImage");

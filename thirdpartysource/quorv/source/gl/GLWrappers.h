@@ -253,6 +253,8 @@ AttachShaderError AttachShader(GLuint program, GLuint shader);
 DetachShaderError DetachShader(GLuint program, GLuint shader);
 BindAttribLocationError BindAttribLocation(GLuint program, GLuint index, const GLchar* name);
 LinkProgramError LinkProgram(GLuint program);
+// Answers as LinkProgram; the outcome is the program's VALIDATE_STATUS.
+LinkProgramError ValidateProgram(GLuint program);
 UseProgramError UseProgram(GLuint program);
 GetProgramivError GetProgramiv(GLuint program, ProgramParameter pname, GLint* params);
 GetProgramInfoLogError GetProgramInfoLog(GLuint program, GLsizei bufSize, GLsizei* length, GLchar* infoLog);
@@ -356,6 +358,9 @@ bool IsTexture(GLuint texture, IsTextureError* error);
 bool IsTexture(GLuint texture);
 TexImage2DError TexImage2D(TextureTarget target, GLint level, InternalFormat internalFormat, GLsizei width,
                            GLsizei height, PixelFormat format, PixelType type, const void* pixels);
+// Replaces a region of an image TexImage2D made; answers as TexImage2D.
+TexImage2DError TexSubImage2D(TextureTarget target, GLint level, GLint x, GLint y, GLsizei width, GLsizei height,
+                              PixelFormat format, PixelType type, const void* pixels);
 GetTexImageError GetTexImage(TextureTarget target, GLint level, PixelFormat format, PixelType type, void* pixels);
 BindFramebufferError BindFramebuffer(FramebufferTarget target, GLuint framebuffer);
 GenFramebuffersError GenFramebuffers(GLsizei n, GLuint* framebuffers);

@@ -6,6 +6,7 @@
 #include "geometryengine/Camera.h"
 #include "gl/FrameBuffer.h"
 #include "gl/GLStateMgr.h"
+#include "gl/GLWrappers.h"
 #include "gl/ImageTexture.h"
 #include "gl/RenderingCapabilities.h"
 #include "gl/ShaderProgram.h"
@@ -133,24 +134,24 @@ BackgroundMgr::~BackgroundMgr()
     for (uint64_t key : keys)
         FreeRenderData(key);
     if (fQuadVAO != 0)
-        glDeleteVertexArrays(1, &fQuadVAO);
+        GL::DeleteVertexArrays(1, &fQuadVAO);
     if (fQuadVBO != 0)
-        glDeleteBuffers(1, &fQuadVBO);
+        GL::DeleteBuffers(1, &fQuadVBO);
     if (fSkyboxVAO != 0)
-        glDeleteVertexArrays(1, &fSkyboxVAO);
+        GL::DeleteVertexArrays(1, &fSkyboxVAO);
     if (fSkyboxVBO != 0)
-        glDeleteBuffers(1, &fSkyboxVBO);
+        GL::DeleteBuffers(1, &fSkyboxVBO);
 }
 
 void BackgroundMgr::FreeRenderData(uint64_t key)
 {
     BackgroundRenderData& data = fRenderData[key];
     if (data.fVBO != 0)
-        glDeleteBuffers(1, &data.fVBO);
+        GL::DeleteBuffers(1, &data.fVBO);
     if (data.fIBO != 0)
-        glDeleteBuffers(1, &data.fIBO);
+        GL::DeleteBuffers(1, &data.fIBO);
     if (data.fVAO != 0)
-        glDeleteVertexArrays(1, &data.fVAO);
+        GL::DeleteVertexArrays(1, &data.fVAO);
     fRenderData.Erase(key);
     ReleaseIdentifier(fNextRenderDataKey, fRenderDataKeys, key);
 }
@@ -222,28 +223,30 @@ bool BackgroundMgr::DrawHorizon(RenderEngine& engine, const Camera& camera)
         const std::vector<float> vertices = HorizonVertices(b, n);
         if (data.fVAO == 0) {
             const std::vector<uint32_t> indices = HorizonIndices(n);
-            glGenVertexArrays(1, &data.fVAO);
-            glGenBuffers(1, &data.fVBO);
-            glGenBuffers(1, &data.fIBO);
-            glBindVertexArray(data.fVAO);
-            glBindBuffer(GL_ARRAY_BUFFER, data.fVBO);
-            glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(vertices.size() * sizeof(float)), vertices.data(),
-                         GL_STATIC_DRAW);
-            glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, data.fIBO);
-            glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(indices.size() * sizeof(uint32_t)),
-                         indices.data(), GL_STATIC_DRAW);
-            glEnableVertexAttribArray(kAttribVertex);
-            glVertexAttribPointer(kAttribVertex, 4, GL_FLOAT, GL_FALSE, 32, nullptr);
-            glEnableVertexAttribArray(kAttribColor);
-            glVertexAttribPointer(kAttribColor, 4, GL_FLOAT, GL_FALSE, 32, reinterpret_cast<const void*>(16));
-            glBindVertexArray(0);
+            GL::GenVertexArrays(1, &data.fVAO);
+            GL::GenBuffers(1, &data.fVBO);
+            GL::GenBuffers(1, &data.fIBO);
+            GL::BindVertexArray(data.fVAO);
+            GL::BindBuffer(GL::BufferTarget::ARRAY_BUFFER, data.fVBO);
+            GL::BufferData(GL::BufferTarget::ARRAY_BUFFER, static_cast<GLsizeiptr>(vertices.size() * sizeof(float)),
+                           vertices.data(), GL::BufferUsage::STATIC_DRAW);
+            GL::BindBuffer(GL::BufferTarget::ELEMENT_ARRAY_BUFFER, data.fIBO);
+            GL::BufferData(GL::BufferTarget::ELEMENT_ARRAY_BUFFER,
+                           static_cast<GLsizeiptr>(indices.size() * sizeof(uint32_t)), indices.data(),
+                           GL::BufferUsage::STATIC_DRAW);
+            GL::EnableVertexAttribArray(kAttribVertex);
+            GL::VertexAttribPointer(kAttribVertex, 4, GL::VertexAttribType::FLOAT, false, 32, nullptr);
+            GL::EnableVertexAttribArray(kAttribColor);
+            GL::VertexAttribPointer(kAttribColor, 4, GL::VertexAttribType::FLOAT, false, 32,
+                                    reinterpret_cast<const void*>(16));
+            GL::BindVertexArray(0);
         } else {
             // Only the colours change: rewrite the buffer in place.
-            glBindBuffer(GL_ARRAY_BUFFER, data.fVBO);
-            glBufferSubData(GL_ARRAY_BUFFER, 0, static_cast<GLsizeiptr>(vertices.size() * sizeof(float)),
-                            vertices.data());
+            GL::BindBuffer(GL::BufferTarget::ARRAY_BUFFER, data.fVBO);
+            GL::BufferSubData(GL::BufferTarget::ARRAY_BUFFER, 0,
+                              static_cast<GLsizeiptr>(vertices.size() * sizeof(float)), vertices.data());
         }
-        glBindBuffer(GL_ARRAY_BUFFER, 0);
+        GL::BindBuffer(GL::BufferTarget::ARRAY_BUFFER, 0);
         b.fDirty &= static_cast<uint8_t>(~1u);
     }
 
@@ -279,10 +282,10 @@ bool BackgroundMgr::DrawHorizon(RenderEngine& engine, const Camera& camera)
     program->UniformMatrix4fv(u_View, 1, false, view);
     PushState(states, states.fVAO, states.fVAO.empty() ? 0u : states.fVAO.back(), &GLStateMgr::SetVAO);
     states.SetVAO(data.fVAO);
-    glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(3 * n), GL_UNSIGNED_INT, nullptr);
+    GL::DrawElements(GL::PrimitiveMode::TRIANGLES, static_cast<GLsizei>(3 * n), GL::IndexType::UNSIGNED_INT, nullptr);
     const size_t ground = camera.fEye[2] < 0.0 ? 6u * n : 3u * n;
-    glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(3 * n), GL_UNSIGNED_INT,
-                   reinterpret_cast<const void*>(ground * sizeof(uint32_t)));
+    GL::DrawElements(GL::PrimitiveMode::TRIANGLES, static_cast<GLsizei>(3 * n), GL::IndexType::UNSIGNED_INT,
+                     reinterpret_cast<const void*>(ground * sizeof(uint32_t)));
     PopState(states, states.fVAO, &GLStateMgr::SetVAO);
     engine.SetActiveProgram(std::move(program));
 
@@ -360,23 +363,25 @@ std::vector<float> BackgroundMgr::QuadVertices(const BackgroundData& background)
 void BackgroundMgr::UpdateQuad()
 {
     if (fQuadVAO == 0)
-        glGenVertexArrays(1, &fQuadVAO);
+        GL::GenVertexArrays(1, &fQuadVAO);
     if (fQuadVBO == 0)
-        glGenBuffers(1, &fQuadVBO);
+        GL::GenBuffers(1, &fQuadVBO);
     const std::vector<float> vertices = QuadVertices(*fBackground);
-    glBindVertexArray(fQuadVAO);
-    glBindBuffer(GL_ARRAY_BUFFER, fQuadVBO);
-    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(vertices.size() * sizeof(float)), vertices.data(),
-                 GL_DYNAMIC_DRAW);
+    GL::BindVertexArray(fQuadVAO);
+    GL::BindBuffer(GL::BufferTarget::ARRAY_BUFFER, fQuadVBO);
+    GL::BufferData(GL::BufferTarget::ARRAY_BUFFER, static_cast<GLsizeiptr>(vertices.size() * sizeof(float)),
+                   vertices.data(), GL::BufferUsage::DYNAMIC_DRAW);
     constexpr GLsizei kStride = 8 * sizeof(float);
-    glEnableVertexAttribArray(kAttribVertex);
-    glVertexAttribPointer(kAttribVertex, 2, GL_FLOAT, GL_FALSE, kStride, nullptr);
-    glEnableVertexAttribArray(kAttribUV);
-    glVertexAttribPointer(kAttribUV, 2, GL_FLOAT, GL_FALSE, kStride, reinterpret_cast<const void*>(8));
-    glEnableVertexAttribArray(kAttribColor);
-    glVertexAttribPointer(kAttribColor, 3, GL_FLOAT, GL_FALSE, kStride, reinterpret_cast<const void*>(16));
-    glBindVertexArray(0);
-    glBindBuffer(GL_ARRAY_BUFFER, 0);
+    GL::EnableVertexAttribArray(kAttribVertex);
+    GL::VertexAttribPointer(kAttribVertex, 2, GL::VertexAttribType::FLOAT, false, kStride, nullptr);
+    GL::EnableVertexAttribArray(kAttribUV);
+    GL::VertexAttribPointer(kAttribUV, 2, GL::VertexAttribType::FLOAT, false, kStride,
+                            reinterpret_cast<const void*>(8));
+    GL::EnableVertexAttribArray(kAttribColor);
+    GL::VertexAttribPointer(kAttribColor, 3, GL::VertexAttribType::FLOAT, false, kStride,
+                            reinterpret_cast<const void*>(16));
+    GL::BindVertexArray(0);
+    GL::BindBuffer(GL::BufferTarget::ARRAY_BUFFER, 0);
 }
 
 bool BackgroundMgr::RenderBackground(RenderEngine& engine, const Camera& camera)
@@ -408,9 +413,9 @@ bool BackgroundMgr::RenderBackground(RenderEngine& engine, const Camera& camera)
         program->UniformMatrix4fv(u_View, 1, false, view);
         program->Uniform1i(u_UseBackgroundImage, image ? 1 : 0);
         program->Uniform1i(u_Tex, 0);
-        glBindVertexArray(fQuadVAO);
-        glDrawArrays(GL_TRIANGLE_STRIP, 0, 4);
-        glBindVertexArray(0);
+        GL::BindVertexArray(fQuadVAO);
+        GL::DrawArrays(GL::PrimitiveMode::TRIANGLE_STRIP, 0, 4);
+        GL::BindVertexArray(0);
         engine.SetActiveProgram(std::move(program));
     }
     states.PopTextureUnit(0);
@@ -424,18 +429,18 @@ void BackgroundMgr::CreateSkyboxGeometry()
 {
     if (fSkyboxVAO != 0 || !ShaderPathInUse())
         return;
-    glGenBuffers(1, &fSkyboxVBO);
-    glBindBuffer(GL_ARRAY_BUFFER, fSkyboxVBO);
+    GL::GenBuffers(1, &fSkyboxVBO);
+    GL::BindBuffer(GL::BufferTarget::ARRAY_BUFFER, fSkyboxVBO);
     const GLsizeiptr bytes = static_cast<GLsizeiptr>((fSkyCube.size() * sizeof(float)) & ~size_t(3));
-    glBufferData(GL_ARRAY_BUFFER, bytes, fSkyCube.data(), GL_STREAM_DRAW);
-    glGenVertexArrays(1, &fSkyboxVAO);
-    glBindVertexArray(fSkyboxVAO);
-    glEnableVertexAttribArray(kAttribVertex);
-    glVertexAttribPointer(kAttribVertex, 3, GL_FLOAT, GL_FALSE, 20, nullptr);
-    glEnableVertexAttribArray(kAttribUV);
-    glVertexAttribPointer(kAttribUV, 2, GL_FLOAT, GL_FALSE, 20, reinterpret_cast<const void*>(12));
-    glBindBuffer(GL_ARRAY_BUFFER, 0);
-    glBindVertexArray(0);
+    GL::BufferData(GL::BufferTarget::ARRAY_BUFFER, bytes, fSkyCube.data(), GL::BufferUsage::STREAM_DRAW);
+    GL::GenVertexArrays(1, &fSkyboxVAO);
+    GL::BindVertexArray(fSkyboxVAO);
+    GL::EnableVertexAttribArray(kAttribVertex);
+    GL::VertexAttribPointer(kAttribVertex, 3, GL::VertexAttribType::FLOAT, false, 20, nullptr);
+    GL::EnableVertexAttribArray(kAttribUV);
+    GL::VertexAttribPointer(kAttribUV, 2, GL::VertexAttribType::FLOAT, false, 20, reinterpret_cast<const void*>(12));
+    GL::BindBuffer(GL::BufferTarget::ARRAY_BUFFER, 0);
+    GL::BindVertexArray(0);
 }
 
 
@@ -519,7 +524,7 @@ bool BackgroundMgr::DrawSkybox(RenderEngine& engine, Camera& camera)
     for (int face = 0; face < 6; ++face) {
         states.BindTextureUnit(kUnit, fBackground->fSkyImages[face] != nullptr ? fBackground->fSkyImages[face]->textureName
                                                                                 : 0u);
-        glDrawArrays(GL_TRIANGLES, 6 * face, 6);
+        GL::DrawArrays(GL::PrimitiveMode::TRIANGLES, 6 * face, 6);
     }
     PopState(states, states.fVAO, &GLStateMgr::SetVAO);
     states.PopTextureUnit(kUnit);

@@ -144,7 +144,7 @@ void RenderEngine::RenderPointBatches_Forward(bool deEmphasized)
         if (!VERIFYMSG(kPointsName, 4902, MakeCurrent(program), kShaderFailed))
             return;
         fTextureUnitsInUse = 0;
-        glEnable(GL_PROGRAM_POINT_SIZE);
+        GL::Enable(GL::Capability::PROGRAM_POINT_SIZE);
         program->Uniform1f(u_DeEmphasized, deEmphasized ? 1.0f : 0.0f);
         program->Uniform2f(u_NearFar, static_cast<float>(camera->fNear), static_cast<float>(camera->fFar));
         // Clipped points fade to the colour the opened meshes take along a cut.
@@ -199,7 +199,7 @@ void RenderEngine::RenderPointBatches_Forward(bool deEmphasized)
             });
         }
         PopState(states, states.fVAO, &GLStateMgr::SetVAO);
-        glDisable(GL_PROGRAM_POINT_SIZE);
+        GL::Disable(GL::Capability::PROGRAM_POINT_SIZE);
         ResetUploadCaches();
         queue.clear();
     } catch (const std::bad_alloc&) {

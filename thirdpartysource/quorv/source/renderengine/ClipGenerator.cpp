@@ -11,8 +11,6 @@ namespace {
 
 constexpr double kOnPlane = 1e-6;
 constexpr double kParallel = 1e-5;
-// The most tetrahedra one box is cut into.
-constexpr size_t kMaxTetrahedra = 4096;
 constexpr const char* kNotHexahedron = "Not a hexahedron";
 constexpr const char* kNotTetrahedron = "Not a tetrahedron";
 
@@ -323,13 +321,7 @@ void ClipGenerator::IntersectPlanesWithHexahedron()
                                    hexahedron.fCorners[t[3]]));
     size_t unused = 0;
     // The list grows at its back while it is walked: indices, not iterators.
-    // Splits of nearly flat tetrahedra could go on without end: past a bound
-    // the rest counts as unused (reported) instead of growing the list.
     for (size_t index = 0; index < list.size(); ++index) {
-        if (index >= kMaxTetrahedra) {
-            unused += list.size() - index;
-            break;
-        }
         const ClipPolyhedron tetrahedron = list[index];
         std::vector<PlaneSides> records;
         bool done = false;

@@ -6,6 +6,7 @@
 #include "graphicsengine/Material.h"
 #include "gl/GLHeaders.h"
 #include "gl/GLStateMgr.h"
+#include "gl/GLWrappers.h"
 #include "gl/ImageTexture.h"
 #include "gl/RenderingCapabilities.h"
 #include "renderengine/LightSet.h"
@@ -62,8 +63,8 @@ std::array<float, 4> ColourOf(const Mesh& mesh)
 
 void DrawIndices(const DetailLevel& level, bool lines)
 {
-    glDrawElements(lines ? GL_LINES : GL_TRIANGLES, static_cast<GLsizei>(level.fIndices.size()), GL_UNSIGNED_INT,
-                   level.fIndices.data());
+    GL::DrawElements(lines ? GL::PrimitiveMode::LINES : GL::PrimitiveMode::TRIANGLES,
+                     static_cast<GLsizei>(level.fIndices.size()), GL::IndexType::UNSIGNED_INT, level.fIndices.data());
 }
 
 }  // namespace
@@ -84,21 +85,21 @@ void FixedFunctionPath::ClearLights()
 
 int32_t FixedFunctionPath::SetupFixedFunctionLights(const double matrix[16])
 {
-    glMatrixMode(GL_PROJECTION);
-    glPushMatrix();
-    glLoadIdentity();
-    glMatrixMode(GL_MODELVIEW);
-    glPushMatrix();
-    glLoadIdentity();
+    GL::MatrixMode(GL::MatrixMode::PROJECTION);
+    GL::PushMatrix();
+    GL::LoadIdentity();
+    GL::MatrixMode(GL::MatrixMode::MODELVIEW);
+    GL::PushMatrix();
+    GL::LoadIdentity();
     glPushAttrib(GL_ALL_ATTRIB_BITS);
     glPushClientAttrib(GL_CLIENT_ALL_ATTRIB_BITS);
-    glShadeModel(GL_SMOOTH);
-    glDisable(GL_CULL_FACE);
+    GL::ShadeModel(GL::ShadingModel::SMOOTH);
+    GL::Disable(GL::Capability::CULL_FACE);
     if (ShaderPathInUse()) {
-        glUseProgram(0);
-        glBindBuffer(GL_ARRAY_BUFFER, 0);
-        glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, 0);
-        glBindVertexArray(0);
+        GL::UseProgram(0);
+        GL::BindBuffer(GL::BufferTarget::ARRAY_BUFFER, 0);
+        GL::BindBuffer(GL::BufferTarget::ELEMENT_ARRAY_BUFFER, 0);
+        GL::BindVertexArray(0);
     }
     for (int i = 0; i < kMaxLights; ++i)
         glDisable(GL_LIGHT0 + static_cast<GLenum>(i));
@@ -107,7 +108,7 @@ int32_t FixedFunctionPath::SetupFixedFunctionLights(const double matrix[16])
         const auto& a = fDirectionalList->fAmbient;
         ambient[0] = a[0] * a[3], ambient[1] = a[1] * a[3], ambient[2] = a[2] * a[3];
     }
-    glLightModelfv(GL_LIGHT_MODEL_AMBIENT, ambient);
+    GL::LightModelfv(GL::LightModelVectorParameter::LIGHT_MODEL_AMBIENT, ambient);
     static const GLfloat kNone[4] = {0, 0, 0, 0};
     auto empty = [](const LightList* list) { return list == nullptr || list->fCount <= 0; };
     int32_t count = 0;
@@ -118,11 +119,11 @@ int32_t FixedFunctionPath::SetupFixedFunctionLights(const double matrix[16])
         const GLfloat* diffuse[2] = {kDiffuse0, kDiffuse1};
         const GLfloat* position[2] = {kPosition0, kPosition1};
         for (int i = 0; i < 2; ++i) {
-            const GLenum light = GL_LIGHT0 + static_cast<GLenum>(i);
-            glLightfv(light, GL_AMBIENT, kNone);
-            glLightfv(light, GL_DIFFUSE, diffuse[i]);
-            glLightfv(light, GL_SPECULAR, kNone);
-            glLightfv(light, GL_POSITION, position[i]);
+            const int light = i;
+            GL::Lightfv(light, GL::LightVectorParameter::AMBIENT, kNone);
+            GL::Lightfv(light, GL::LightVectorParameter::DIFFUSE, diffuse[i]);
+            GL::Lightfv(light, GL::LightVectorParameter::SPECULAR, kNone);
+            GL::Lightfv(light, GL::LightVectorParameter::POSITION, position[i]);
         }
         count = 2;
     } else if (fFixedLightingEnabled) {
@@ -131,37 +132,38 @@ int32_t FixedFunctionPath::SetupFixedFunctionLights(const double matrix[16])
                 return;
             for (int64_t i = 0; i < list->fCount && count < kMaxLights; ++i) {
                 const size_t k = static_cast<size_t>(i);
-                const GLenum light = GL_LIGHT0 + static_cast<GLenum>(count);
+                const int light = static_cast<int>(count);
                 static const GLfloat kAmbient[4] = {0, 0, 0, 1};
-                glLightfv(light, GL_AMBIENT, kAmbient);
+                GL::Lightfv(light, GL::LightVectorParameter::AMBIENT, kAmbient);
                 const std::array<float, 4> c = k < list->fColors.size() ? list->fColors[k] : std::array<float, 4>{};
                 const GLfloat diffuse[4] = {c[0] * c[3], c[1] * c[3], c[2] * c[3], c[3] * c[3]};
-                glLightfv(light, GL_DIFFUSE, diffuse);
-                glLightfv(light, GL_SPECULAR, kNone);
+                GL::Lightfv(light, GL::LightVectorParameter::DIFFUSE, diffuse);
+                GL::Lightfv(light, GL::LightVectorParameter::SPECULAR, kNone);
                 const std::array<double, 4> p = k < list->fPositions.size() ? list->fPositions[k]
                                                                              : std::array<double, 4>{0, 0, 1, 0};
                 GLfloat position[4];
                 for (int r = 0; r < 4; ++r)
                     position[r] = static_cast<GLfloat>(matrix[r] * p[0] + matrix[4 + r] * p[1] + matrix[8 + r] * p[2] +
                                                        matrix[12 + r] * p[3]);
-                glLightfv(light, GL_POSITION, position);
+                GL::Lightfv(light, GL::LightVectorParameter::POSITION, position);
                 if (kind == 0) {
                     const std::array<double, 3> d =
                         k < list->fDirections.size() ? list->fDirections[k] : std::array<double, 3>{0, 0, -1};
                     GLfloat direction[3];
                     for (int r = 0; r < 3; ++r)
                         direction[r] = static_cast<GLfloat>(matrix[r] * d[0] + matrix[4 + r] * d[1] + matrix[8 + r] * d[2]);
-                    glLightfv(light, GL_SPOT_DIRECTION, direction);
+                    GL::Lightfv(light, GL::LightVectorParameter::SPOT_DIRECTION, direction);
                     const float cosine = k < list->fSpotData.size() ? list->fSpotData[k][1] : -1.0f;
-                    glLightf(light, GL_SPOT_CUTOFF, std::acos(std::clamp(cosine, -1.0f, 1.0f)) * 57.295776f);
-                    glLightf(light, GL_SPOT_EXPONENT, 3.0f);
+                    GL::Lightf(light, GL::LightParameter::SPOT_CUTOFF,
+                               std::acos(std::clamp(cosine, -1.0f, 1.0f)) * 57.295776f);
+                    GL::Lightf(light, GL::LightParameter::SPOT_EXPONENT, 3.0f);
                 } else {
-                    glLightf(light, GL_SPOT_CUTOFF, 180.0f);
-                    glLightf(light, GL_SPOT_EXPONENT, 0.0f);
+                    GL::Lightf(light, GL::LightParameter::SPOT_CUTOFF, 180.0f);
+                    GL::Lightf(light, GL::LightParameter::SPOT_EXPONENT, 0.0f);
                 }
                 const bool attenuated = k < list->fAttenuations.size() && list->fAttenuations[k] == 1.0f;
-                glLightf(light, GL_LINEAR_ATTENUATION, attenuated ? 0.001f : 0.0f);
-                glLightf(light, GL_QUADRATIC_ATTENUATION, attenuated ? 0.001f : 0.0f);
+                GL::Lightf(light, GL::LightParameter::LINEAR_ATTENUATION, attenuated ? 0.001f : 0.0f);
+                GL::Lightf(light, GL::LightParameter::QUADRATIC_ATTENUATION, attenuated ? 0.001f : 0.0f);
                 ++count;
             }
         };
@@ -169,8 +171,8 @@ int32_t FixedFunctionPath::SetupFixedFunctionLights(const double matrix[16])
         add(fDirectionalList, 1);
         add(fPointList, 2);
     }
-    glDisable(GL_TEXTURE_2D);
-    glDisable(GL_TEXTURE_1D);
+    GL::Disable(GL::Capability::TEXTURE_2D);
+    GL::Disable(GL::Capability::TEXTURE_1D);
     return count;
 }
 
@@ -200,12 +202,12 @@ void FixedFunctionPath::RenderFixedFunctionObject(GraphicObject& object, Instanc
     double halfSize[3] = {object.fHalfSize[0], object.fHalfSize[1], object.fHalfSize[2]};
     if (ClassifyBox(camera, model, center, halfSize, false) == kBoxOutside)
         return;
-    glMatrixMode(GL_PROJECTION);
-    glLoadMatrixd(camera.fProjectionMatrix);
-    glMatrixMode(GL_MODELVIEW);
+    GL::MatrixMode(GL::MatrixMode::PROJECTION);
+    GL::LoadMatrixd(camera.fProjectionMatrix);
+    GL::MatrixMode(GL::MatrixMode::MODELVIEW);
     double modelView[16];
     Multiply(camera.fViewMatrix, model, modelView);
-    glLoadMatrixd(modelView);
+    GL::LoadMatrixd(modelView);
 
     const int32_t highlight = instance.fFlags & kHighlightMask;
     const HighlightStyle style = highlight != 0 ? fHighlightStyles[highlight] : HighlightStyle{};
@@ -218,15 +220,15 @@ void FixedFunctionPath::RenderFixedFunctionObject(GraphicObject& object, Instanc
     if (solids) {
         const bool lit = !deEmphasized && highlight == 0;
         if (lit) {
-            glEnable(GL_LIGHTING);
-            glLightModeli(GL_LIGHT_MODEL_TWO_SIDE, 1);
+            GL::Enable(GL::Capability::LIGHTING);
+            GL::LightModeli(GL::LightModelParameter::LIGHT_MODEL_TWO_SIDE, 1);
             for (int32_t i = 0; i < std::min(lightCount, kMaxLights); ++i)
                 glEnable(GL_LIGHT0 + static_cast<GLenum>(i));
         } else {
-            glDisable(GL_LIGHTING);
+            GL::Disable(GL::Capability::LIGHTING);
         }
-        glEnableClientState(GL_VERTEX_ARRAY);
-        glEnableClientState(GL_NORMAL_ARRAY);
+        GL::EnableClientState(GL::ClientArray::VERTEX_ARRAY);
+        GL::EnableClientState(GL::ClientArray::NORMAL_ARRAY);
         for (const Mesh& mesh : object.fSolid) {
             const DetailLevel* level = LastLevelWithVertices(mesh);
             if (level == nullptr)
@@ -236,28 +238,28 @@ void FixedFunctionPath::RenderFixedFunctionObject(GraphicObject& object, Instanc
             bool depthOff = false;
             if (instance.fKind == 0) {
                 const GLfloat material[4] = {mesh.fColor[0], mesh.fColor[1], mesh.fColor[2], mesh.fColor[3]};
-                glMaterialfv(GL_FRONT_AND_BACK, GL_AMBIENT_AND_DIFFUSE, material);
+                GL::Materialfv(GL::Face::FRONT_AND_BACK, GL::MaterialVectorParameter::AMBIENT_AND_DIFFUSE, material);
             } else if (instance.fKind == 2) {
                 static const GLfloat kGrey[4] = {1, 1, 1, 0.2f};
-                glMaterialfv(GL_FRONT_AND_BACK, GL_AMBIENT_AND_DIFFUSE, kGrey);
+                GL::Materialfv(GL::Face::FRONT_AND_BACK, GL::MaterialVectorParameter::AMBIENT_AND_DIFFUSE, kGrey);
                 depthOff = true;
             } else {
                 depthOff = mesh.fColor[3] <= 0.99f;
             }
             if (depthOff)
-                glDepthMask(GL_FALSE);
-            glVertexPointer(3, GL_DOUBLE, 0, level->fPositions.data());
+                GL::DepthMask(false);
+            GL::VertexPointer(3, GL::VertexType::DOUBLE, 0, level->fPositions.data());
             if (level->fNormals.size() == level->fPositions.size())
-                glNormalPointer(GL_DOUBLE, 0, level->fNormals.data());
+                GL::NormalPointer(GL::NormalType::DOUBLE, 0, level->fNormals.data());
             else
-                glDisableClientState(GL_NORMAL_ARRAY);
+                GL::DisableClientState(GL::ClientArray::NORMAL_ARRAY);
             if (object.fMeshDataValue > 0)
-                glEnable(GL_RESCALE_NORMAL);
+                GL::Enable(GL::Capability::RESCALE_NORMAL);
             DrawIndices(*level, mesh.fKind == 1);
-            glDisable(GL_RESCALE_NORMAL);
-            glEnableClientState(GL_NORMAL_ARRAY);
+            GL::Disable(GL::Capability::RESCALE_NORMAL);
+            GL::EnableClientState(GL::ClientArray::NORMAL_ARRAY);
             if (depthOff)
-                glDepthMask(GL_TRUE);
+                GL::DepthMask(true);
         }
     }
     // Wires and point meshes: unlit, in the mesh colour or the style's.
@@ -267,17 +269,17 @@ void FixedFunctionPath::RenderFixedFunctionObject(GraphicObject& object, Instanc
     Multiply(camera.fProjectionMatrix, camera.fViewMatrix, viewProjection);
     Multiply(viewProjection, model, clip);
     auto unlit = [&](const GraphicObject::MeshList& meshes, bool pointMeshes) {
-        glEnableClientState(GL_VERTEX_ARRAY);
-        glDisableClientState(GL_NORMAL_ARRAY);
-        glDisable(GL_LIGHTING);
+        GL::EnableClientState(GL::ClientArray::VERTEX_ARRAY);
+        GL::DisableClientState(GL::ClientArray::NORMAL_ARRAY);
+        GL::Disable(GL::Capability::LIGHTING);
         for (const Mesh& mesh : meshes) {
             if (pointMeshes && !(mesh.fKind != 0 || highlight == 0 || both))
                 continue;
             const DetailLevel* level = LastLevelWithVertices(mesh);
             if (level == nullptr)
                 continue;
-            glLineWidth(mesh.fLineWeight + (highlight != 0 ? style.fExtraLineWidth : 0.0f));
-            glEnable(GL_LINE_SMOOTH);
+            GL::LineWidth(mesh.fLineWeight + (highlight != 0 ? style.fExtraLineWidth : 0.0f));
+            GL::Enable(GL::Capability::LINE_SMOOTH);
             const std::array<float, 4>& chosen =
                 highlight == 0 ? ColourOf(mesh)
                                : ((!pointMeshes || mesh.fKind == 1) ? style.fWireColor : style.fSolidColor);
@@ -302,30 +304,30 @@ void FixedFunctionPath::RenderFixedFunctionObject(GraphicObject& object, Instanc
                     std::copy(placed[i].begin(), placed[i].end(), homogeneous[i].begin());
                     homogeneous[i][3] = clip[3] * p[0] + clip[7] * p[1] + clip[11] * p[2] + clip[15];
                 }
-                glVertexPointer(4, GL_DOUBLE, 0, homogeneous.data());
-                for (GLenum matrices : {GL_PROJECTION, GL_MODELVIEW}) {
-                    glMatrixMode(matrices);
-                    glPushMatrix();
-                    glLoadIdentity();
+                GL::VertexPointer(4, GL::VertexType::DOUBLE, 0, homogeneous.data());
+                for (enum GL::MatrixMode matrices : {GL::MatrixMode::PROJECTION, GL::MatrixMode::MODELVIEW}) {
+                    GL::MatrixMode(matrices);
+                    GL::PushMatrix();
+                    GL::LoadIdentity();
                 }
             } else {
-                glVertexPointer(3, GL_DOUBLE, 0, level->fPositions.data());
+                GL::VertexPointer(3, GL::VertexType::DOUBLE, 0, level->fPositions.data());
             }
             if (pointMeshes)
                 SetFixedFunctionTexCoords(mesh, static_cast<size_t>(level - mesh.fDetailLevels.data()));
             DrawIndices(*level, !pointMeshes || mesh.fKind == 1);
             if (pointMeshes) {
-                glDisable(GL_TEXTURE_2D);
-                glDisableClientState(GL_TEXTURE_COORD_ARRAY);
+                GL::Disable(GL::Capability::TEXTURE_2D);
+                GL::DisableClientState(GL::ClientArray::TEXTURE_COORD_ARRAY);
             }
             if (onCPU) {
-                for (GLenum matrices : {GL_PROJECTION, GL_MODELVIEW}) {
-                    glMatrixMode(matrices);
-                    glPopMatrix();
+                for (enum GL::MatrixMode matrices : {GL::MatrixMode::PROJECTION, GL::MatrixMode::MODELVIEW}) {
+                    GL::MatrixMode(matrices);
+                    GL::PopMatrix();
                 }
             }
         }
-        glDisable(GL_LINE_SMOOTH);
+        GL::Disable(GL::Capability::LINE_SMOOTH);
     };
     if (wires)
         unlit(object.fWire, false);
@@ -345,10 +347,10 @@ bool FixedFunctionPath::SetFixedFunctionTexCoords(const Mesh& mesh, size_t index
     const std::vector<float>& coordinates = mesh.fTexCoords[index];
     if (coordinates.size() < 2 * mesh.fDetailLevels[index].VertexCount())
         return false;
-    glEnable(GL_TEXTURE_2D);
+    GL::Enable(GL::Capability::TEXTURE_2D);
     glClientActiveTexture(GL_TEXTURE0);
-    glEnableClientState(GL_TEXTURE_COORD_ARRAY);
-    glActiveTexture(GL_TEXTURE0);
+    GL::EnableClientState(GL::ClientArray::TEXTURE_COORD_ARRAY);
+    GL::ActiveTexture(0);
     texture->Bind();
     // The coordinates are divided by the texture's extent in u and v into a
     // scratch copy, which GL reads when the mesh is drawn. An extent of no
@@ -364,23 +366,23 @@ bool FixedFunctionPath::SetFixedFunctionTexCoords(const Mesh& mesh, size_t index
         scratch.push_back(coordinates[i] / uDivisor);
         scratch.push_back(coordinates[i + 1] / vDivisor);
     }
-    glTexCoordPointer(2, GL_FLOAT, 0, scratch.data());
+    GL::TexCoordPointer(2, GL::TexCoordType::FLOAT, 0, scratch.data());
     return true;
 }
 
 void FixedFunctionPath::ResetFixedFunctionState(int32_t lightCount)
 {
-    glDisableClientState(GL_VERTEX_ARRAY);
-    glDisableClientState(GL_NORMAL_ARRAY);
-    glDisable(GL_LIGHTING);
+    GL::DisableClientState(GL::ClientArray::VERTEX_ARRAY);
+    GL::DisableClientState(GL::ClientArray::NORMAL_ARRAY);
+    GL::Disable(GL::Capability::LIGHTING);
     for (int32_t i = 0; i < std::min(lightCount, kMaxLights); ++i)
         glDisable(GL_LIGHT0 + static_cast<GLenum>(i));
     glPopClientAttrib();
     glPopAttrib();
-    glMatrixMode(GL_PROJECTION);
-    glPopMatrix();
-    glMatrixMode(GL_MODELVIEW);
-    glPopMatrix();
+    GL::MatrixMode(GL::MatrixMode::PROJECTION);
+    GL::PopMatrix();
+    GL::MatrixMode(GL::MatrixMode::MODELVIEW);
+    GL::PopMatrix();
 }
 
 int32_t RenderEngine::SetupFixedFunctionLights()

@@ -30,8 +30,10 @@ void NearestTargetFilters(GLStateMgr& states, ImageTexture& texture)
 {
     texture.minFilter = texture.magFilter = GL::TextureEnumValue::NEAREST;
     states.PushTextureUnit(0, texture.textureName);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
+    GL::TexParameteri(GL::TextureTarget::TEXTURE_2D, GL::TextureEnumParameter::TEXTURE_MIN_FILTER,
+                      GL::TextureEnumValue::NEAREST);
+    GL::TexParameteri(GL::TextureTarget::TEXTURE_2D, GL::TextureEnumParameter::TEXTURE_MAG_FILTER,
+                      GL::TextureEnumValue::NEAREST);
     states.PopTextureUnit(0);
 }
 
@@ -40,7 +42,7 @@ void RenderEngine::ReleaseAutotuneTargets()
     ShadowMgr& shadows = *fShadowMgr;
     DeleteTargetTexture(shadows.fAutotuneTexture);
     if (shadows.fAutotunePBO != 0)
-        glDeleteBuffers(1, &shadows.fAutotunePBO);
+        GL::DeleteBuffers(1, &shadows.fAutotunePBO);
     shadows.fAutotunePBO = 0;
     shadows.fAutotunePBOFilled = false;
 }
@@ -48,7 +50,7 @@ void RenderEngine::ReleaseAutotuneTargets()
 void RenderEngine::MakeCountTexture(int32_t width, int32_t height)
 {
     ImageTexture*& count = fSectionCapMgr->fCountTexture;
-    if (count != nullptr && (count->textureName == 0 || glIsTexture(count->textureName) != GL_TRUE))
+    if (count != nullptr && (count->textureName == 0 || !GL::IsTexture(count->textureName)))
         DeleteTargetTexture(count);
     if (count == nullptr) {
         // Three half floats a texel, read texel by texel; made without
@@ -78,7 +80,7 @@ void RenderEngine::CreatePBO()
     // The auxiliary depth target: depth and stencil of the frame's size, for
     // the passes that push it over the frame's own (re-made when GL lost it).
     if (fDepthStencilTexture != nullptr &&
-        (fDepthStencilTexture->textureName == 0 || glIsTexture(fDepthStencilTexture->textureName) != GL_TRUE))
+        (fDepthStencilTexture->textureName == 0 || !GL::IsTexture(fDepthStencilTexture->textureName)))
         DeleteTargetTexture(fDepthStencilTexture);
     if (width > 0 && height > 0 && fDepthStencilTexture == nullptr) {
         fDepthStencilTexture =
@@ -94,7 +96,7 @@ void RenderEngine::CreatePBO()
     // The lit passes write the autotune target, or the ground plane is drawn.
     if (width > 0 && height > 0 && (shadows.fAutotuneState != 0 || shadows.fGroundPlaneActive)) {
         ImageTexture*& target = shadows.fAutotuneTexture;
-        if (target != nullptr && (target->textureName == 0 || glIsTexture(target->textureName) != GL_TRUE))
+        if (target != nullptr && (target->textureName == 0 || !GL::IsTexture(target->textureName)))
             DeleteTargetTexture(target);
         if (target == nullptr) {
             // A readback of the target it replaces (or of one GL lost) is not used.
@@ -124,12 +126,13 @@ void RenderEngine::CreatePBO()
 uint32_t RenderEngine::CreatePBO(uint64_t bytes)
 {
     GLuint buffer = 0;
-    glGenBuffers(1, &buffer);
-    glBindBuffer(GL_PIXEL_PACK_BUFFER, buffer);
-    if (VERIFYMSG(kCreatePBO, 6089, glIsBuffer(buffer) == GL_TRUE,
+    GL::GenBuffers(1, &buffer);
+    GL::BindBuffer(GL::BufferTarget::PIXEL_PACK_BUFFER, buffer);
+    if (VERIFYMSG(kCreatePBO, 6089, GL::IsBuffer(buffer),
                   "failed to allocate a PBO; shadows autotune optimization will fail"))
-        glBufferData(GL_PIXEL_PACK_BUFFER, static_cast<GLsizeiptr>(bytes), nullptr, GL_STREAM_READ);
-    glBindBuffer(GL_PIXEL_PACK_BUFFER, 0);
+        GL::BufferData(GL::BufferTarget::PIXEL_PACK_BUFFER, static_cast<GLsizeiptr>(bytes), nullptr,
+                       GL::BufferUsage::STREAM_READ);
+    GL::BindBuffer(GL::BufferTarget::PIXEL_PACK_BUFFER, 0);
     return buffer;
 }
 
@@ -172,7 +175,7 @@ bool RenderEngine::CountCapFragments(std::vector<Batch*>& batches, bool secondPa
         states.PushClipping(i, front, equation);
     }
     FrameBuffer& counts = *fOffscreenFrameBuffer;
-    glBindFramebuffer(GL_FRAMEBUFFER, counts.fFBOID);
+    GL::BindFramebuffer(GL::FramebufferTarget::FRAMEBUFFER, counts.fFBOID);
     counts.PushFramebufferState();
     counts.DetachAll();
     counts.AttachColor(caps.fCountTexture, 0);
@@ -196,7 +199,8 @@ bool RenderEngine::CountCapFragments(std::vector<Batch*>& batches, bool secondPa
     counts.PopAttachments();
     counts.DetachAll();
     counts.PopFramebufferState();
-    glBindFramebuffer(GL_FRAMEBUFFER, fCurrentFrameBuffer != nullptr ? fCurrentFrameBuffer->fFBOID : 0u);
+    GL::BindFramebuffer(GL::FramebufferTarget::FRAMEBUFFER,
+                        fCurrentFrameBuffer != nullptr ? fCurrentFrameBuffer->fFBOID : 0u);
     PopState(states, states.fColorMask, &GLStateMgr::SetColorMask);
     PopState(states, states.fDepthMask, &GLStateMgr::SetDepthMask);
     PopState(states, states.fStencilTest, &GLStateMgr::SetStencilTest);

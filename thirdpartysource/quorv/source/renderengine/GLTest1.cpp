@@ -3,6 +3,8 @@
 #include "common/Verify.h"
 #include "common/EngineSettings.h"
 #include "gl/GLHeaders.h"
+#include "gl/GLScope.h"
+#include "gl/GLWrappers.h"
 #include "platform/GLContext.h"
 
 #include <cstdint>
@@ -43,6 +45,18 @@ namespace {
 
 constexpr char kName[] = "GLTest1";
 
+// Turns the wrappers' error checks off for its lifetime and back as found.
+class ErrorChecksOff {
+public:
+    ErrorChecksOff() : fWas(GL::logGLErrors) { GL::logGLErrors = false; }
+    ~ErrorChecksOff() { GL::logGLErrors = fWas; }
+    ErrorChecksOff(const ErrorChecksOff&) = delete;
+    ErrorChecksOff& operator=(const ErrorChecksOff&) = delete;
+
+private:
+    bool fWas;
+};
+
 // Reports a pending GL error with `message`; answers whether there was none.
 bool Check(const char* message)
 {
@@ -63,13 +77,13 @@ void LogOf(GLuint object, GetLog getLog, char (&log)[1024])
 
 bool Compile(GLuint shader, const char* text, const char* failure)
 {
-    glShaderSource(shader, 1, &text, nullptr);
-    glCompileShader(shader);
+    GL::ShaderSource(shader, 1, &text, nullptr);
+    GL::CompileShader(shader);
     GLint status = 0;
-    glGetShaderiv(shader, GL_COMPILE_STATUS, &status);
+    GL::GetShaderiv(shader, GL::ShaderParameter::COMPILE_STATUS, &status);
     if (status == 0) {
         char log[1024];
-        LogOf(shader, glGetShaderInfoLog, log);
+        LogOf(shader, GL::GetShaderInfoLog, log);
         VERIFYMSG(kName, __LINE__, false, failure, log);
     }
     return status != 0;
@@ -79,17 +93,22 @@ bool Compile(GLuint shader, const char* text, const char* failure)
 
 bool GLTest1()
 {
+    using namespace GL;
+    // The test reports GL errors under its own messages: with the wrappers'
+    // error checks on, their scope would drain each error before the test's
+    // own check reads it, and a failing context would pass.
+    const ErrorChecksOff checksOff;
     while (glGetError() != GL_NO_ERROR) {
     }
-    GLuint program = glCreateProgram();
-    GLuint vertex = glCreateShader(GL_VERTEX_SHADER);
-    GLuint fragment = glCreateShader(GL_FRAGMENT_SHADER);
+    GLuint program = CreateProgram();
+    GLuint vertex = CreateShader(ShaderType::VERTEX_SHADER);
+    GLuint fragment = CreateShader(ShaderType::FRAGMENT_SHADER);
     GLuint buffers[2] = {};
-    glGenBuffers(2, buffers);
+    GenBuffers(2, buffers);
     GLuint vao = 0;
-    glGenVertexArrays(1, &vao);
+    GenVertexArrays(1, &vao);
     GLuint texture = 0;
-    glGenTextures(1, &texture);
+    GenTextures(1, &texture);
     Check("resource allocation failed");
 
     // A 4x4 opaque texture: red, green, blue, black, cyan, magenta, red, cyan, twice.
@@ -99,44 +118,45 @@ bool GLTest1()
     for (int i = 0; i < 16; ++i)
         for (int c = 0; c < 4; ++c)
             texels[i][c] = colours[i % 8][c];
-    glActiveTexture(GL_TEXTURE0);
-    glBindTexture(GL_TEXTURE_2D, texture);
-    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, 4, 4, 0, GL_RGBA, GL_UNSIGNED_BYTE, texels);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_REPEAT);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_REPEAT);
+    ActiveTexture(0);
+    BindTexture(TextureTarget::TEXTURE_2D, texture);
+    TexImage2D(TextureTarget::TEXTURE_2D, 0, InternalFormat::RGBA, 4, 4, PixelFormat::RGBA, PixelType::UNSIGNED_BYTE,
+               texels);
+    TexParameteri(TextureTarget::TEXTURE_2D, TextureEnumParameter::TEXTURE_MIN_FILTER, TextureEnumValue::NEAREST);
+    TexParameteri(TextureTarget::TEXTURE_2D, TextureEnumParameter::TEXTURE_MAG_FILTER, TextureEnumValue::NEAREST);
+    TexParameteri(TextureTarget::TEXTURE_2D, TextureWrapParameter::TEXTURE_WRAP_S, TextureWrapMode::REPEAT);
+    TexParameteri(TextureTarget::TEXTURE_2D, TextureWrapParameter::TEXTURE_WRAP_T, TextureWrapMode::REPEAT);
     Check("setting state failed");
 
-    glViewport(0, 0, 512, 512);
-    glClear(GL_DEPTH_BUFFER_BIT);
+    Viewport(0, 0, 512, 512);
+    Clear(kClearDepth);
     Check("setting state failed");
 
     Compile(vertex, kGLTest1VertexShader, "failed to compile vertex shader:\n%s\n");
     Compile(fragment, kGLTest1FragmentShader, "failed to compile fragment shader:\n%s\n");
 
-    glBindAttribLocation(program, 0, "a_Vertex");
-    glBindAttribLocation(program, 1, "a_Color");
-    glBindAttribLocation(program, 2, "a_UV");
-    glAttachShader(program, vertex);
-    glAttachShader(program, fragment);
-    glLinkProgram(program);
+    BindAttribLocation(program, 0, "a_Vertex");
+    BindAttribLocation(program, 1, "a_Color");
+    BindAttribLocation(program, 2, "a_UV");
+    AttachShader(program, vertex);
+    AttachShader(program, fragment);
+    LinkProgram(program);
     GLint linked = 0;
-    glGetProgramiv(program, GL_LINK_STATUS, &linked);
+    GetProgramiv(program, ProgramParameter::LINK_STATUS, &linked);
     if (linked == 0) {
         char log[1024];
-        LogOf(program, glGetProgramInfoLog, log);
+        LogOf(program, GetProgramInfoLog, log);
         VERIFYMSG(kName, __LINE__, false, "failed to link program:\n%s\n", log);
     }
-    VERIFYMSG(kName, __LINE__, glIsProgram(program) == GL_TRUE, "program is not valid\n");
-    glValidateProgram(program);
+    VERIFYMSG(kName, __LINE__, IsProgram(program), "program is not valid\n");
+    ValidateProgram(program);
     GLint valid = 0;
-    glGetProgramiv(program, GL_VALIDATE_STATUS, &valid);
+    GetProgramiv(program, ProgramParameter::VALIDATE_STATUS, &valid);
     VERIFYMSG(kName, __LINE__, valid != 0, "program not in valid state");
 
-    GLint view = glGetUniformLocation(program, "u_View");
-    GLint proj = glGetUniformLocation(program, "u_Proj");
-    GLint tex = glGetUniformLocation(program, "u_Tex");
+    GLint view = GetUniformLocation(program, "u_View");
+    GLint proj = GetUniformLocation(program, "u_Proj");
+    GLint tex = GetUniformLocation(program, "u_Tex");
     VERIFYMSG(kName, __LINE__, glGetError() == GL_NO_ERROR && view >= 0 && proj >= 0 && tex >= 0,
               "error with uniform locatinos");
 
@@ -144,41 +164,41 @@ bool GLTest1()
     const float vertices[30] = {0, 0, 0, 1, 1, 0, 0, 1, 0, 0, 1, 0, 0, 1, 0, 1, 0, 1, 1, 0,
                                 1, 1, 0, 1, 0, 0, 1, 1, 1, 1};
     const uint16_t indices[3] = {0, 1, 2};
-    glBindVertexArray(vao);
-    glBindBuffer(GL_ARRAY_BUFFER, buffers[0]);
-    glBufferData(GL_ARRAY_BUFFER, sizeof vertices, vertices, GL_STATIC_DRAW);
-    glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, buffers[1]);
-    glBufferData(GL_ELEMENT_ARRAY_BUFFER, sizeof indices, indices, GL_STATIC_DRAW);
-    glEnableVertexAttribArray(0);
-    glVertexAttribPointer(0, 4, GL_FLOAT, GL_FALSE, 40, reinterpret_cast<const void*>(0));
-    glEnableVertexAttribArray(1);
-    glVertexAttribPointer(1, 4, GL_FLOAT, GL_FALSE, 40, reinterpret_cast<const void*>(16));
-    glEnableVertexAttribArray(2);
-    glVertexAttribPointer(2, 2, GL_FLOAT, GL_FALSE, 40, reinterpret_cast<const void*>(32));
+    BindVertexArray(vao);
+    BindBuffer(BufferTarget::ARRAY_BUFFER, buffers[0]);
+    BufferData(BufferTarget::ARRAY_BUFFER, sizeof vertices, vertices, BufferUsage::STATIC_DRAW);
+    BindBuffer(BufferTarget::ELEMENT_ARRAY_BUFFER, buffers[1]);
+    BufferData(BufferTarget::ELEMENT_ARRAY_BUFFER, sizeof indices, indices, BufferUsage::STATIC_DRAW);
+    EnableVertexAttribArray(0);
+    VertexAttribPointer(0, 4, VertexAttribType::FLOAT, false, 40, reinterpret_cast<const void*>(0));
+    EnableVertexAttribArray(1);
+    VertexAttribPointer(1, 4, VertexAttribType::FLOAT, false, 40, reinterpret_cast<const void*>(16));
+    EnableVertexAttribArray(2);
+    VertexAttribPointer(2, 2, VertexAttribType::FLOAT, false, 40, reinterpret_cast<const void*>(32));
     Check("error with setting up vao");
 
     const float identity[16] = {1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1};
-    glUseProgram(program);
-    glUniformMatrix4fv(view, 1, GL_FALSE, identity);
-    glUniformMatrix4fv(proj, 1, GL_FALSE, identity);
-    glUniform1i(tex, 0);
+    UseProgram(program);
+    UniformMatrix4fv(view, 1, false, identity);
+    UniformMatrix4fv(proj, 1, false, identity);
+    Uniform1i(tex, 0);
     Check("error with uniforms");
-    glDrawElements(GL_TRIANGLES, 3, GL_UNSIGNED_SHORT, nullptr);
+    DrawElements(PrimitiveMode::TRIANGLES, 3, IndexType::UNSIGNED_SHORT, nullptr);
     Check("draw elements failed");
 
-    glUseProgram(0);
-    glBindVertexArray(0);
-    glBindBuffer(GL_ARRAY_BUFFER, 0);
-    glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, 0);
-    glBindTexture(GL_TEXTURE_2D, 0);
-    glDeleteTextures(1, &texture);
-    glDeleteVertexArrays(1, &vao);
-    glDeleteBuffers(2, buffers);
-    glDetachShader(program, vertex);
-    glDetachShader(program, fragment);
-    glDeleteShader(vertex);
-    glDeleteShader(fragment);
-    glDeleteProgram(program);
+    UseProgram(0);
+    BindVertexArray(0);
+    BindBuffer(BufferTarget::ARRAY_BUFFER, 0);
+    BindBuffer(BufferTarget::ELEMENT_ARRAY_BUFFER, 0);
+    BindTexture(TextureTarget::TEXTURE_2D, 0);
+    DeleteTextures(1, &texture);
+    DeleteVertexArrays(1, &vao);
+    DeleteBuffers(2, buffers);
+    DetachShader(program, vertex);
+    DetachShader(program, fragment);
+    DeleteShader(vertex);
+    DeleteShader(fragment);
+    DeleteProgram(program);
     Check("resource cleanup failed");
     return true;
 }

@@ -10,6 +10,7 @@
 #include "geometryengine/Camera.h"
 #include "gl/FrameBuffer.h"
 #include "gl/GLStateMgr.h"
+#include "gl/GLWrappers.h"
 #include "gl/ImageTexture.h"
 #include "gl/ShaderProgram.h"
 #include "renderengine/ShaderMgr.h"
@@ -42,7 +43,7 @@ void RenderEngine::MakeEffectTargets(int32_t width, int32_t height)
 {
     PostProcessMgr& post = *fPostProcessMgr;
     auto lost = [](ImageTexture* texture) {
-        return texture != nullptr && (texture->textureName == 0 || glIsTexture(texture->textureName) != GL_TRUE);
+        return texture != nullptr && (texture->textureName == 0 || !GL::IsTexture(texture->textureName));
     };
     if (lost(post.fNormalsTexture))
         DeleteTargetTexture(post.fNormalsTexture);
@@ -53,10 +54,13 @@ void RenderEngine::MakeEffectTargets(int32_t width, int32_t height)
     // neighbour would darken its right border).
     auto sampleExactly = [&](ImageTexture* texture) {
         fGLStateMgr->PushTextureUnit(0, texture->textureName);
-        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
-        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
-        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_BORDER);
-        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_BORDER);
+        using namespace GL;
+        TexParameteri(TextureTarget::TEXTURE_2D, TextureEnumParameter::TEXTURE_MIN_FILTER, TextureEnumValue::NEAREST);
+        TexParameteri(TextureTarget::TEXTURE_2D, TextureEnumParameter::TEXTURE_MAG_FILTER, TextureEnumValue::NEAREST);
+        TexParameteri(TextureTarget::TEXTURE_2D, TextureWrapParameter::TEXTURE_WRAP_S,
+                      TextureWrapMode::CLAMP_TO_BORDER);
+        TexParameteri(TextureTarget::TEXTURE_2D, TextureWrapParameter::TEXTURE_WRAP_T,
+                      TextureWrapMode::CLAMP_TO_BORDER);
         fGLStateMgr->PopTextureUnit(0);
     };
     if (post.fNormalsTexture == nullptr) {
@@ -121,9 +125,9 @@ void RenderEngine::ReleaseEffectQuad(bool fullScreenToo)
     PostProcessMgr& post = *fPostProcessMgr;
     auto release = [](unsigned int& vao, unsigned int& vbo) {
         if (vao != 0)
-            glDeleteVertexArrays(1, &vao);
+            GL::DeleteVertexArrays(1, &vao);
         if (vbo != 0)
-            glDeleteBuffers(1, &vbo);
+            GL::DeleteBuffers(1, &vbo);
         vao = vbo = 0;
     };
     release(post.fEdgeQuadVAO, post.fEdgeQuadVBO);
@@ -214,18 +218,19 @@ void RenderEngine::RunPostProcessing(bool edges, bool antiAliasing, bool occlusi
     // anything is pushed.
     auto makeQuad = [this](unsigned int& vao, unsigned int& vbo, const float (&quad)[16]) {
         if (vbo == 0)
-            glGenBuffers(1, &vbo);
-        glBindBuffer(GL_ARRAY_BUFFER, vbo);
-        glBufferData(GL_ARRAY_BUFFER, sizeof quad, quad, GL_STATIC_DRAW);
+            GL::GenBuffers(1, &vbo);
+        GL::BindBuffer(GL::BufferTarget::ARRAY_BUFFER, vbo);
+        GL::BufferData(GL::BufferTarget::ARRAY_BUFFER, sizeof quad, quad, GL::BufferUsage::STATIC_DRAW);
         if (vao == 0)
-            glGenVertexArrays(1, &vao);
-        glBindVertexArray(vao);
-        glEnableVertexAttribArray(kAttribVertex);
-        glVertexAttribPointer(kAttribVertex, 2, GL_FLOAT, GL_FALSE, 16, nullptr);
-        glEnableVertexAttribArray(kAttribUV);
-        glVertexAttribPointer(kAttribUV, 2, GL_FLOAT, GL_FALSE, 16, reinterpret_cast<const void*>(8));
-        glBindVertexArray(0);
-        glBindBuffer(GL_ARRAY_BUFFER, 0);
+            GL::GenVertexArrays(1, &vao);
+        GL::BindVertexArray(vao);
+        GL::EnableVertexAttribArray(kAttribVertex);
+        GL::VertexAttribPointer(kAttribVertex, 2, GL::VertexAttribType::FLOAT, false, 16, nullptr);
+        GL::EnableVertexAttribArray(kAttribUV);
+        GL::VertexAttribPointer(kAttribUV, 2, GL::VertexAttribType::FLOAT, false, 16,
+                                reinterpret_cast<const void*>(8));
+        GL::BindVertexArray(0);
+        GL::BindBuffer(GL::BufferTarget::ARRAY_BUFFER, 0);
         fGLStateMgr->fVAO.back() = 0;
     };
     if (post.fQuadVAO == 0) {
@@ -280,7 +285,7 @@ void RenderEngine::RunPostProcessing(bool edges, bool antiAliasing, bool occlusi
         detect->Uniform2f(u_TexSize, texel[0], texel[1]);
         states.BindTextureUnit(0, post.fNormalsTexture->textureName);
         states.BindTextureUnit(1, depth != nullptr ? depth->textureName : 0u);
-        glDrawArrays(GL_TRIANGLE_STRIP, 0, 4);
+        GL::DrawArrays(GL::PrimitiveMode::TRIANGLE_STRIP, 0, 4);
     }
     // The lines over what the passes drew.
     target->AttachColor(drawn, 0);
@@ -293,7 +298,7 @@ void RenderEngine::RunPostProcessing(bool edges, bool antiAliasing, bool occlusi
         draw->Uniform1f(u_LineColor, post.fEdgeWidth == 1 ? 0.6f : 1.0f);
         draw->Uniform1i(u_EdgeTex, 0);
         states.BindTextureUnit(0, post.fEdgeTexture->textureName);
-        glDrawArrays(GL_TRIANGLE_STRIP, 0, 4);
+        GL::DrawArrays(GL::PrimitiveMode::TRIANGLE_STRIP, 0, 4);
         PopState(states, states.fBlend, &GLStateMgr::SetBlend);
         PopState(states, states.fVAO, &GLStateMgr::SetVAO);  // the full-screen quad again
     }
@@ -349,21 +354,21 @@ void RenderEngine::RunPostProcessing(bool edges, bool antiAliasing, bool occlusi
                       static_cast<float>(b[3]));
         states.BindTextureUnit(0, depth != nullptr ? depth->textureName : 0u);
         states.BindTextureUnit(2, post.fNormalsTexture->textureName);
-        glDrawArrays(GL_TRIANGLE_STRIP, 0, 4);
+        GL::DrawArrays(GL::PrimitiveMode::TRIANGLE_STRIP, 0, 4);
         ao->Uniform1i(u_IsAOOrFilter, 1);
         ao->Uniform1i(u_AOTex, 4);
         const int passes = fReducedDetail ? 1 : 4;
         for (int i = 0; i < passes; ++i) {
             target->AttachColor(post.fOcclusionTextures[(i + 1) % 2], 0);
             states.BindTextureUnit(4, post.fOcclusionTextures[i % 2]->textureName);
-            glDrawArrays(GL_TRIANGLE_STRIP, 0, 4);
+            GL::DrawArrays(GL::PrimitiveMode::TRIANGLE_STRIP, 0, 4);
         }
         PushState(states, states.fBlend, true, &GLStateMgr::SetBlend);
         ao->Uniform1i(u_IsAOOrFilter, 2);
         target->AttachColor(drawn, 0);
         states.BindTextureUnit(4, post.fOcclusionTextures[passes % 2]->textureName);
         ao->Uniform1i(u_AOTex, 4);
-        glDrawArrays(GL_TRIANGLE_STRIP, 0, 4);
+        GL::DrawArrays(GL::PrimitiveMode::TRIANGLE_STRIP, 0, 4);
         PopState(states, states.fBlend, &GLStateMgr::SetBlend);
         PopState(states, states.fBlend, &GLStateMgr::SetBlend);
     }
@@ -397,7 +402,7 @@ void RenderEngine::RunPostProcessing(bool edges, bool antiAliasing, bool occlusi
         reflect->Uniform2f(u_TexSize, texel[0], texel[1]);
         reflect->Uniform2f(u_ScreenRes, static_cast<float>(width), static_cast<float>(height));
         states.BindTextureUnit(1, post.fAntiAliasSource->textureName);
-        glDrawArrays(GL_TRIANGLE_STRIP, 0, 4);
+        GL::DrawArrays(GL::PrimitiveMode::TRIANGLE_STRIP, 0, 4);
         PopState(states, states.fBlend, &GLStateMgr::SetBlend);
     }
     std::shared_ptr<ShaderProgram> filter = shaders->ProgramAt(kAntiAliasProgram);
@@ -408,7 +413,7 @@ void RenderEngine::RunPostProcessing(bool edges, bool antiAliasing, bool occlusi
         filter->Uniform2f(u_TexSize, texel[0], texel[1]);
         filter->Uniform2f(u_ScreenRes, static_cast<float>(width), static_cast<float>(height));
         states.BindTextureUnit(1, post.fAntiAliasSource->textureName);
-        glDrawArrays(GL_TRIANGLE_STRIP, 0, 4);
+        GL::DrawArrays(GL::PrimitiveMode::TRIANGLE_STRIP, 0, 4);
         PopState(states, states.fBlend, &GLStateMgr::SetBlend);
     }
 

@@ -74,11 +74,11 @@ RenderEngine::RenderEngine(Systems* systems) : fSystems(systems)
     fSystems->SetRenderEngine(this);
 
     GLfloat depth = 1.0f;
-    glGetFloatv(GL_DEPTH_CLEAR_VALUE, &depth);
+    GL::GetFloatv(GL::GetParameter::DEPTH_CLEAR_VALUE, &depth);
     fClearDepth = depth;
     const float opaqueBlack[4] = {0, 0, 0, 1};
     std::memcpy(fClearColor, opaqueBlack, sizeof fClearColor);
-    glGetFloatv(GL_COLOR_CLEAR_VALUE, fClearColor);
+    GL::GetFloatv(GL::GetParameter::COLOR_CLEAR_VALUE, fClearColor);
 
     fShaderPath = DetectRenderingCapabilities(&fGPUVendor);
     // The buffer-manager self-test starts with the GL smoke test in a
@@ -250,11 +250,11 @@ void RenderEngine::PopEngineDefaults(GLStateMgr& states)
     GL::PopMatrix();
     states.VerifyInitialState();
     if (ShaderPathInUse()) {
-        glUseProgram(0);
-        glBindVertexArray(0);
-        glBindBuffer(GL_ARRAY_BUFFER, 0);
-        glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, 0);
-        glActiveTexture(GL_TEXTURE0);
+        GL::UseProgram(0);
+        GL::BindVertexArray(0);
+        GL::BindBuffer(GL::BufferTarget::ARRAY_BUFFER, 0);
+        GL::BindBuffer(GL::BufferTarget::ELEMENT_ARRAY_BUFFER, 0);
+        GL::ActiveTexture(0);
         // The manager's records follow what was just unbound.
         states.fVAO.back() = 0;
     }
@@ -471,13 +471,17 @@ ImageTexture* RenderEngine::MakeTargetTexture(GLenum internalFormat, GLenum form
     // The layer's enumerations carry GL's own values.
     texture->pixelFormat = static_cast<GL::PixelFormat>(format);
     texture->pixelType = static_cast<GL::PixelType>(type);
-    glGenTextures(1, &texture->textureName);
+    GL::GenTextures(1, &texture->textureName);
     fGLStateMgr->PushTextureUnit(0, texture->textureName);
     glTexImage2D(GL_TEXTURE_2D, 0, static_cast<GLint>(internalFormat), width, height, 0, format, type, nullptr);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_REPEAT);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_REPEAT);
+    GL::TexParameteri(GL::TextureTarget::TEXTURE_2D, GL::TextureEnumParameter::TEXTURE_MIN_FILTER,
+                      GL::TextureEnumValue::LINEAR);
+    GL::TexParameteri(GL::TextureTarget::TEXTURE_2D, GL::TextureEnumParameter::TEXTURE_MAG_FILTER,
+                      GL::TextureEnumValue::LINEAR);
+    GL::TexParameteri(GL::TextureTarget::TEXTURE_2D, GL::TextureWrapParameter::TEXTURE_WRAP_S,
+                      GL::TextureWrapMode::REPEAT);
+    GL::TexParameteri(GL::TextureTarget::TEXTURE_2D, GL::TextureWrapParameter::TEXTURE_WRAP_T,
+                      GL::TextureWrapMode::REPEAT);
     fGLStateMgr->PopTextureUnit(0);
     texture->uploaded = true;
     texture->accountedBytes = static_cast<uint64_t>(width) * static_cast<uint64_t>(height) * 4u;
@@ -488,7 +492,7 @@ ImageTexture* RenderEngine::MakeTargetTexture(GLenum internalFormat, GLenum form
 void RenderEngine::ReleaseTargetGLTexture(ImageTexture& texture)
 {
     if (texture.externalTextureName == 0 && texture.textureName != 0) {
-        glDeleteTextures(1, &texture.textureName);
+        GL::DeleteTextures(1, &texture.textureName);
         texture.textureName = 0;
         fVRAMBytes -= texture.accountedBytes;
         texture.accountedBytes = 0;
@@ -524,14 +528,18 @@ void RenderEngine::SetClientFBO(int32_t framebuffer, int32_t colorTexture, int32
             // The effects read depth texel by texel: no blending of depths,
             // and no wrapping from one border to the other.
             fGLStateMgr->PushTextureUnit(0, fOwnDepthTexture->textureName);
-            glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
-            glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
-            glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
-            glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+            GL::TexParameteri(GL::TextureTarget::TEXTURE_2D, GL::TextureEnumParameter::TEXTURE_MIN_FILTER,
+                              GL::TextureEnumValue::NEAREST);
+            GL::TexParameteri(GL::TextureTarget::TEXTURE_2D, GL::TextureEnumParameter::TEXTURE_MAG_FILTER,
+                              GL::TextureEnumValue::NEAREST);
+            GL::TexParameteri(GL::TextureTarget::TEXTURE_2D, GL::TextureWrapParameter::TEXTURE_WRAP_S,
+                              GL::TextureWrapMode::CLAMP_TO_EDGE);
+            GL::TexParameteri(GL::TextureTarget::TEXTURE_2D, GL::TextureWrapParameter::TEXTURE_WRAP_T,
+                              GL::TextureWrapMode::CLAMP_TO_EDGE);
             fGLStateMgr->PopTextureUnit(0);
             fOwnFrameBuffer = std::make_unique<FrameBuffer>();
             fOwnFrameBuffer->GenerateFBOID();
-            glBindFramebuffer(GL_FRAMEBUFFER, fOwnFrameBuffer->fFBOID);
+            GL::BindFramebuffer(GL::FramebufferTarget::FRAMEBUFFER, fOwnFrameBuffer->fFBOID);
             fOwnFrameBuffer->AttachColor(fOwnColorTexture, 0);
             fOwnFrameBuffer->EnableAttachment(0, true);
             fOwnFrameBuffer->AttachDepth(fOwnDepthTexture);
@@ -560,7 +568,7 @@ void RenderEngine::SetClientFBO(int32_t framebuffer, int32_t colorTexture, int32
     wrap(fClientDepthTexture, depthTexture, GL::PixelFormat::DEPTH_COMPONENT, GL::PixelType::FLOAT);
     fClientFrameBuffer->fFBOID = static_cast<GLuint>(framebuffer);
     if (fClientFrameBuffer->fMaxDrawBuffers > 1) {
-        glBindFramebuffer(GL_FRAMEBUFFER, fClientFrameBuffer->fFBOID);
+        GL::BindFramebuffer(GL::FramebufferTarget::FRAMEBUFFER, fClientFrameBuffer->fFBOID);
         fClientFrameBuffer->AttachColor(fClientColorTexture, 0);
         fClientFrameBuffer->AttachDepth(fClientDepthTexture);
         fClientFrameBuffer->AttachStencil(fClientDepthTexture);
@@ -580,16 +588,16 @@ void RenderEngine::BindOutputFrameBuffer(bool keepLevel)
     FrameBuffer& client = *fClientFrameBuffer;
     if (keepLevel)
         client.PushFramebufferState();
-    glBindFramebuffer(GL_FRAMEBUFFER, client.fFBOID);
+    GL::BindFramebuffer(GL::FramebufferTarget::FRAMEBUFFER, client.fFBOID);
     client.PopFramebufferState();
     // Re-apply the level now on top.
     ApplyTopAttachments(client);
     // The main framebuffer only lends its attachments to the passes that use
     // it: nothing stays attached to it once the output is the target again.
     if (fOffscreenFrameBuffer != nullptr) {
-        glBindFramebuffer(GL_FRAMEBUFFER, fOffscreenFrameBuffer->fFBOID);
+        GL::BindFramebuffer(GL::FramebufferTarget::FRAMEBUFFER, fOffscreenFrameBuffer->fFBOID);
         fOffscreenFrameBuffer->DetachAll();
-        glBindFramebuffer(GL_FRAMEBUFFER, client.fFBOID);
+        GL::BindFramebuffer(GL::FramebufferTarget::FRAMEBUFFER, client.fFBOID);
     }
     fCurrentFrameBuffer = &client;
     ClearColorTextureSelection();
@@ -603,7 +611,7 @@ void RenderEngine::BeginFrame(uint16_t flags, bool clearColor)
         CreatePBO();
     FrameBuffer& target = *fClientFrameBuffer;
     fCurrentFrameBuffer = &target;
-    glBindFramebuffer(GL_FRAMEBUFFER, target.fFBOID);
+    GL::BindFramebuffer(GL::FramebufferTarget::FRAMEBUFFER, target.fFBOID);
     target.ApplyDrawBuffers();
     fGLStateMgr->SetViewport(ViewportState{0, 0, fOutputSize[0], fOutputSize[1]});
     // Clears write through the masks: depth writes and every colour channel on.
@@ -632,20 +640,20 @@ void RenderEngine::PresentOwnTarget(int32_t x, int32_t y, int32_t width, int32_t
 {
     if (fOwnFrameBuffer == nullptr)
         return;
-    glBindFramebuffer(GL_DRAW_FRAMEBUFFER, destination);
+    GL::BindFramebuffer(GL::FramebufferTarget::DRAW_FRAMEBUFFER, destination);
     fOwnFrameBuffer->BindRead();
     fGLStateMgr->SetViewport(ViewportState{0, 0, fOwnTargetSize[0], fOwnTargetSize[1]});
-    (void)glCheckFramebufferStatus(GL_DRAW_FRAMEBUFFER);
-    (void)glCheckFramebufferStatus(GL_READ_FRAMEBUFFER);
+    (void)GL::CheckFramebufferStatus(GL::FramebufferTarget::DRAW_FRAMEBUFFER);
+    (void)GL::CheckFramebufferStatus(GL::FramebufferTarget::READ_FRAMEBUFFER);
     const BackgroundData* background = fBackgroundMgr != nullptr ? fBackgroundMgr->fBackground : nullptr;
     if (background == nullptr || background->fType != 0 || fOwnColorTexture == nullptr) {
-        glBlitFramebuffer(0, 0, fOwnTargetSize[0], fOwnTargetSize[1], x, y, x + width, y + height,
-                          GL_COLOR_BUFFER_BIT, GL_NEAREST);
-        glBindFramebuffer(GL_READ_FRAMEBUFFER, 0);
+        GL::BlitFramebuffer(0, 0, fOwnTargetSize[0], fOwnTargetSize[1], x, y, x + width, y + height, GL::kClearColor,
+                            GL::BlitFilter::NEAREST);
+        GL::BindFramebuffer(GL::FramebufferTarget::READ_FRAMEBUFFER, 0);
         return;
     }
     BlendOwnTarget();
-    glBindFramebuffer(GL_READ_FRAMEBUFFER, 0);
+    GL::BindFramebuffer(GL::FramebufferTarget::READ_FRAMEBUFFER, 0);
 }
 
 // A background of kind 0 leaves the window's own content to show through:
@@ -666,35 +674,35 @@ void RenderEngine::BlendOwnTarget()
     static const uint16_t kIndices[6] = {0, 1, 2, 0, 2, 3};
     GLStateMgr& states = *fGLStateMgr;
     GLuint vao = 0;
-    glGenVertexArrays(1, &vao);
+    GL::GenVertexArrays(1, &vao);
     PushState(states, states.fVAO, static_cast<uint32_t>(vao), &GLStateMgr::SetVAO);
-    auto compile = [](GLenum stage, const char* source) {
-        const GLuint shader = glCreateShader(stage);
-        glShaderSource(shader, 1, &source, nullptr);
-        glCompileShader(shader);
+    auto compile = [](GL::ShaderType stage, const char* source) {
+        const GLuint shader = GL::CreateShader(stage);
+        GL::ShaderSource(shader, 1, &source, nullptr);
+        GL::CompileShader(shader);
         return shader;
     };
-    const GLuint vertex = compile(GL_VERTEX_SHADER, kVertex);
-    const GLuint fragment = compile(GL_FRAGMENT_SHADER, kFragment);
-    const GLuint program = glCreateProgram();
-    glAttachShader(program, vertex);
-    glAttachShader(program, fragment);
-    glBindAttribLocation(program, 0, "a_Vertex");
-    glBindAttribLocation(program, 1, "a_UV");
-    glLinkProgram(program);
-    glValidateProgram(program);
+    const GLuint vertex = compile(GL::ShaderType::VERTEX_SHADER, kVertex);
+    const GLuint fragment = compile(GL::ShaderType::FRAGMENT_SHADER, kFragment);
+    const GLuint program = GL::CreateProgram();
+    GL::AttachShader(program, vertex);
+    GL::AttachShader(program, fragment);
+    GL::BindAttribLocation(program, 0, "a_Vertex");
+    GL::BindAttribLocation(program, 1, "a_UV");
+    GL::LinkProgram(program);
+    GL::ValidateProgram(program);
     GLuint buffers[2] = {0, 0};
-    glGenBuffers(2, buffers);
-    glBindBuffer(GL_ARRAY_BUFFER, buffers[0]);
-    glBufferData(GL_ARRAY_BUFFER, sizeof kQuad, kQuad, GL_STATIC_DRAW);
-    glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, buffers[1]);
-    glBufferData(GL_ELEMENT_ARRAY_BUFFER, sizeof kIndices, kIndices, GL_STATIC_DRAW);
-    glVertexAttribPointer(0, 4, GL_FLOAT, GL_FALSE, 24, nullptr);
-    glEnableVertexAttribArray(0);
-    glVertexAttribPointer(1, 2, GL_FLOAT, GL_FALSE, 24, reinterpret_cast<const void*>(16));
-    glEnableVertexAttribArray(1);
-    glUseProgram(program);
-    glUniform1i(glGetUniformLocation(program, "u_Tex"), 0);
+    GL::GenBuffers(2, buffers);
+    GL::BindBuffer(GL::BufferTarget::ARRAY_BUFFER, buffers[0]);
+    GL::BufferData(GL::BufferTarget::ARRAY_BUFFER, sizeof kQuad, kQuad, GL::BufferUsage::STATIC_DRAW);
+    GL::BindBuffer(GL::BufferTarget::ELEMENT_ARRAY_BUFFER, buffers[1]);
+    GL::BufferData(GL::BufferTarget::ELEMENT_ARRAY_BUFFER, sizeof kIndices, kIndices, GL::BufferUsage::STATIC_DRAW);
+    GL::VertexAttribPointer(0, 4, GL::VertexAttribType::FLOAT, false, 24, nullptr);
+    GL::EnableVertexAttribArray(0);
+    GL::VertexAttribPointer(1, 2, GL::VertexAttribType::FLOAT, false, 24, reinterpret_cast<const void*>(16));
+    GL::EnableVertexAttribArray(1);
+    GL::UseProgram(program);
+    GL::Uniform1i(GL::GetUniformLocation(program, "u_Tex"), 0);
     const bool bound = states.PushTextureUnit(0, fOwnColorTexture->textureName);
     PushState(states, states.fDepthTest, false, &GLStateMgr::SetDepthTest);
     PushState(states, states.fBlend, true, &GLStateMgr::SetBlend);
@@ -704,19 +712,19 @@ void RenderEngine::BlendOwnTarget()
     const BlendFuncState plain{GL::BlendFactor::SRC_ALPHA, GL::BlendFactor::ONE_MINUS_SRC_ALPHA,
                                GL::BlendFactor::SRC_ALPHA, GL::BlendFactor::ONE_MINUS_SRC_ALPHA};
     PushState(states, states.fBlendFunc, ShaderPathInUse() ? over : plain, &GLStateMgr::SetBlendFunc);
-    glDrawElements(GL_TRIANGLES, 6, GL_UNSIGNED_SHORT, nullptr);
+    GL::DrawElements(GL::PrimitiveMode::TRIANGLES, 6, GL::IndexType::UNSIGNED_SHORT, nullptr);
     PopState(states, states.fBlendFunc, &GLStateMgr::SetBlendFunc);
     PopState(states, states.fBlend, &GLStateMgr::SetBlend);
     PopState(states, states.fDepthTest, &GLStateMgr::SetDepthTest);
-    glUseProgram(0);
+    GL::UseProgram(0);
     if (bound)
         states.PopTextureUnit(0);
-    glBindBuffer(GL_ARRAY_BUFFER, 0);
-    glDeleteShader(vertex);
-    glDeleteShader(fragment);
-    glDeleteProgram(program);
-    glDeleteVertexArrays(1, &vao);
-    glDeleteBuffers(2, buffers);
+    GL::BindBuffer(GL::BufferTarget::ARRAY_BUFFER, 0);
+    GL::DeleteShader(vertex);
+    GL::DeleteShader(fragment);
+    GL::DeleteProgram(program);
+    GL::DeleteVertexArrays(1, &vao);
+    GL::DeleteBuffers(2, buffers);
     PopState(states, states.fVAO, &GLStateMgr::SetVAO);
 }
 
@@ -767,10 +775,10 @@ void RenderEngine::SetPolygonOffset(float factor, float units)
     const float f = factor + fBaseDepthOffset[0];
     const float u = units + fBaseDepthOffset[1];
     if (f != 0.0f || u != 0.0f)
-        glEnable(GL_POLYGON_OFFSET_FILL);
+        GL::Enable(GL::Capability::POLYGON_OFFSET_FILL);
     else
-        glDisable(GL_POLYGON_OFFSET_FILL);
-    glPolygonOffset(f, u);
+        GL::Disable(GL::Capability::POLYGON_OFFSET_FILL);
+    GL::PolygonOffset(f, u);
 }
 
 void RenderEngine::SetScreenFilter(bool enable)
@@ -1031,14 +1039,14 @@ void RenderEngine::CreateOcclusionQuery(OcclusionQuery& query)
 {
     GLStateMgr& states = *fGLStateMgr;
     GLuint vao = 0;
-    glGenVertexArrays(1, &vao);
+    GL::GenVertexArrays(1, &vao);
     PushState(states, states.fVAO, static_cast<uint32_t>(vao), &GLStateMgr::SetVAO);
     auto stop = [&] { PopState(states, states.fVAO, &GLStateMgr::SetVAO); };
     if (!VERIFYMSG("Quorv::RenderEngine::CreateOcclusionQuery", 5510, query.fVerts.size() <= kMaxQueryVertices,
                    "Attempting to create a query object with overly complex geometry!") ||
         query.fVerts.empty()) {
         stop();
-        glDeleteVertexArrays(1, &vao);
+        GL::DeleteVertexArrays(1, &vao);
         return;
     }
     // A flat or thin node still covers pixels: corners 0/1 span x, 1/3 span y,
@@ -1062,24 +1070,26 @@ void RenderEngine::CreateOcclusionQuery(OcclusionQuery& query)
         }
     }
     GLuint buffers[2] = {0, 0};
-    glGenBuffers(1, &buffers[0]);
-    glBindBuffer(GL_ARRAY_BUFFER, buffers[0]);
-    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(v.size() * sizeof v[0]), v.data(), GL_STATIC_DRAW);
-    glVertexAttribPointer(kAttribVertex, 3, GL_FLOAT, GL_FALSE, 0, nullptr);
-    glEnableVertexAttribArray(kAttribVertex);
+    GL::GenBuffers(1, &buffers[0]);
+    GL::BindBuffer(GL::BufferTarget::ARRAY_BUFFER, buffers[0]);
+    GL::BufferData(GL::BufferTarget::ARRAY_BUFFER, static_cast<GLsizeiptr>(v.size() * sizeof v[0]), v.data(),
+                   GL::BufferUsage::STATIC_DRAW);
+    GL::VertexAttribPointer(kAttribVertex, 3, GL::VertexAttribType::FLOAT, false, 0, nullptr);
+    GL::EnableVertexAttribArray(kAttribVertex);
     if (!query.fIndices.empty()) {
-        glGenBuffers(1, &buffers[1]);
-        glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, buffers[1]);
-        glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(query.fIndices.size() * sizeof(uint32_t)),
-                     query.fIndices.data(), GL_STATIC_DRAW);
+        GL::GenBuffers(1, &buffers[1]);
+        GL::BindBuffer(GL::BufferTarget::ELEMENT_ARRAY_BUFFER, buffers[1]);
+        GL::BufferData(GL::BufferTarget::ELEMENT_ARRAY_BUFFER,
+                       static_cast<GLsizeiptr>(query.fIndices.size() * sizeof(uint32_t)), query.fIndices.data(),
+                       GL::BufferUsage::STATIC_DRAW);
     }
     stop();
-    glBindBuffer(GL_ARRAY_BUFFER, 0);
-    glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, 0);
+    GL::BindBuffer(GL::BufferTarget::ARRAY_BUFFER, 0);
+    GL::BindBuffer(GL::BufferTarget::ELEMENT_ARRAY_BUFFER, 0);
     // Without indices nothing could be drawn: keep no objects either.
     if (query.fIndices.empty()) {
-        glDeleteBuffers(1, &buffers[0]);
-        glDeleteVertexArrays(1, &vao);
+        GL::DeleteBuffers(1, &buffers[0]);
+        GL::DeleteVertexArrays(1, &vao);
         return;
     }
     query.fQueryVBO = buffers[0];
@@ -1091,15 +1101,15 @@ void RenderEngine::DeleteQuery(uint32_t* name)
 {
     if (name == nullptr)
         return;
-    glDeleteQueries(1, name);
+    GL::DeleteQueries(1, name);
     *name = 0;
 }
 
 int32_t RenderEngine::DeleteOcclusionQuery(OcclusionQuery& query)
 {
-    glDeleteVertexArrays(1, &query.fQueryVAO);
-    glDeleteBuffers(1, &query.fIdxVBO);
-    glDeleteBuffers(1, &query.fQueryVBO);
+    GL::DeleteVertexArrays(1, &query.fQueryVAO);
+    GL::DeleteBuffers(1, &query.fIdxVBO);
+    GL::DeleteBuffers(1, &query.fQueryVBO);
     query.fQueryVAO = query.fIdxVBO = query.fQueryVBO = 0;
     return 0;
 }
@@ -1107,12 +1117,12 @@ int32_t RenderEngine::DeleteOcclusionQuery(OcclusionQuery& query)
 uint32_t RenderEngine::GetQueryResult(OctNodeCulling& record)
 {
     GLuint available = 0;
-    glGetQueryObjectuiv(record.fQueryID, GL_QUERY_RESULT_AVAILABLE, &available);
+    GL::GetQueryObjectuiv(record.fQueryID, GL::QueryObjectParameter::QUERY_RESULT_AVAILABLE, &available);
     record.fResultAvailable = available;
     if (available == 0)
         return 0;
     GLuint samples = 0;
-    glGetQueryObjectuiv(record.fQueryID, GL_QUERY_RESULT, &samples);
+    GL::GetQueryObjectuiv(record.fQueryID, GL::QueryObjectParameter::QUERY_RESULT, &samples);
     record.fPixelsDrawn = samples;
     return record.fPixelsDrawn;
 }
@@ -1270,7 +1280,7 @@ void RenderEngine::RenderOcclusionObjects()
     const double* v = camera != nullptr ? camera->fViewMatrix : kIdentity;
     for (auto& [query, name] : fOcclusionObjects) {
         if (*name == 0)
-            glGenQueries(1, name);
+            GL::GenQueries(1, name);
         float proj[16];
         for (int i = 0; i < 16; ++i)
             proj[i] = static_cast<float>(projection[i]);
@@ -1288,16 +1298,16 @@ void RenderEngine::RenderOcclusionObjects()
                                 static_cast<float>(t[4]), static_cast<float>(t[5]), static_cast<float>(t[6]),
                                 static_cast<float>(t[8]), static_cast<float>(t[9]), static_cast<float>(t[10])};
         program.UniformMatrix3fv(u_Model, 1, false, model);
-        glBeginQuery(GL_SAMPLES_PASSED, *name);
+        GL::BeginQuery(GL::QueryTarget::SAMPLES_PASSED, *name);
         if (!VERIFYMSG("Quorv::RenderEngine::RenderOcclusionObjects", __LINE__, query->fQueryVAO != 0,
                        "query object vao was not created - occlusion query going to give bogus results")) {
-            glEndQuery(GL_SAMPLES_PASSED);
+            GL::EndQuery(GL::QueryTarget::SAMPLES_PASSED);
             continue;
         }
         states.SetVAO(query->fQueryVAO);
         GL::DrawElements(GL::PrimitiveMode::TRIANGLES, static_cast<GLsizei>(query->fIndices.size()),
                          GL::IndexType::UNSIGNED_INT, nullptr);
-        glEndQuery(GL_SAMPLES_PASSED);
+        GL::EndQuery(GL::QueryTarget::SAMPLES_PASSED);
         // The placement went to GL around the caches: what they hold is stale.
         ResetUploadCaches();
     }
@@ -1349,9 +1359,9 @@ int64_t RenderEngine::Render(const uint8_t flags[3])
             if (shadowMode != 2)
                 return;
             if (on)
-                glEnable(GL_DEPTH_CLAMP);
+                GL::Enable(GL::Capability::DEPTH_CLAMP);
             else
-                glDisable(GL_DEPTH_CLAMP);
+                GL::Disable(GL::Capability::DEPTH_CLAMP);
         };
 
         ShaderMgr* shaders = GetShaderMgr();

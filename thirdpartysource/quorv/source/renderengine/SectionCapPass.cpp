@@ -6,6 +6,7 @@
 
 #include "common/Verify.h"
 #include "geometryengine/BatchBacking.h"
+#include "gl/GLWrappers.h"
 #include "gl/ImageTexture.h"
 #include "gl/RenderingCapabilities.h"
 #include "gl/ShaderProgram.h"
@@ -33,7 +34,7 @@ bool RenderEngine::SetSectionCapData(const ClipPolyhedron& box, const std::array
         return false;
     // A count target whose GL texture is gone is made again at its size.
     ImageTexture* count = fSectionCapMgr->fCountTexture;
-    if (count->textureName == 0 || glIsTexture(count->textureName) != GL_TRUE)
+    if (count->textureName == 0 || !GL::IsTexture(count->textureName))
         MakeCountTexture(count->width, count->height);
     return true;
 }

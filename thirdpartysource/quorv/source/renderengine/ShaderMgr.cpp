@@ -431,9 +431,11 @@ void ShadowDefinesHook::operator()(Shader* shader) const
     d["kNumSpotLights"] = Decimal(static_cast<unsigned>(count(fSpot)));
     d["kNumDirLights"] = Decimal(static_cast<unsigned>(count(fDirectional)));
     d["kNumPointLights"] = Decimal(static_cast<unsigned>(count(fPoint)));
-    // Whole numbers: a cut-off count would configure the shader wrongly.
-    d["kNumShadowAtlases"] = Decimal(fAtlases);
-    d["kNumSubViewFrustums"] = Decimal(fViewFrustums);
+    // Formatted into a three-character field: both counts are far below
+    // 1000 (the atlases are bounded by the texture units, the splits by the
+    // sub-frustum limit).
+    d["kNumShadowAtlases"] = Decimal(fAtlases).substr(0, 3);
+    d["kNumSubViewFrustums"] = Decimal(fViewFrustums).substr(0, 3);
     d["kAllDirLightsCastShadows"] = allCast(fDirectional);
     d["kAllPointLightsCastShadows"] = allCast(fPoint);
     d["kAllSpotLightsCastShadows"] = allCast(fSpot);

@@ -13,6 +13,7 @@
 #include "gl/GLHeaders.h"
 #include "gl/GLScope.h"
 #include "gl/GLStateMgr.h"
+#include "gl/GLWrappers.h"
 #include "gl/ImageTexture.h"
 #include "gl/ShaderProgram.h"
 #include "renderengine/RenderBackings.h"
@@ -77,28 +78,32 @@ void UploadDataTexture(ImageTexture& texture, const std::vector<float>& data)
     const int32_t texels = static_cast<int32_t>(data.size() / 4);
     if (texels == 0)
         return;
+    using namespace GL;
     GLuint name = texture.textureName;
-    const bool fresh = name == 0 || glIsTexture(name) != GL_TRUE || texture.width != texels;
-    if (name == 0 || glIsTexture(name) != GL_TRUE) {
-        glGenTextures(1, &name);
+    const bool live = name != 0 && IsTexture(name);
+    const bool fresh = !live || texture.width != texels;
+    if (!live) {
+        GenTextures(1, &name);
         texture.textureName = name;
     }
     GLint previous = 0;
-    glGetIntegerv(GL_TEXTURE_BINDING_2D, &previous);
-    glBindTexture(GL_TEXTURE_2D, name);
-    glPixelStorei(GL_UNPACK_ALIGNMENT, 4);
+    GetIntegerv(GetParameter::TEXTURE_BINDING_2D, &previous);
+    BindTexture(TextureTarget::TEXTURE_2D, name);
+    PixelStorei(PixelStoreParameter::UNPACK_ALIGNMENT, 4);
     if (fresh) {
-        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
-        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
-        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
-        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
-        glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA32F, texels, 1, 0, GL_RGBA, GL_FLOAT, data.data());
+        TexParameteri(TextureTarget::TEXTURE_2D, TextureEnumParameter::TEXTURE_MIN_FILTER, TextureEnumValue::NEAREST);
+        TexParameteri(TextureTarget::TEXTURE_2D, TextureEnumParameter::TEXTURE_MAG_FILTER, TextureEnumValue::NEAREST);
+        TexParameteri(TextureTarget::TEXTURE_2D, TextureWrapParameter::TEXTURE_WRAP_S, TextureWrapMode::CLAMP_TO_EDGE);
+        TexParameteri(TextureTarget::TEXTURE_2D, TextureWrapParameter::TEXTURE_WRAP_T, TextureWrapMode::CLAMP_TO_EDGE);
+        TexImage2D(TextureTarget::TEXTURE_2D, 0, InternalFormat::RGBA32F, texels, 1, PixelFormat::RGBA,
+                   PixelType::FLOAT, data.data());
         texture.width = texels;
         texture.height = 1;
     } else {
-        glTexSubImage2D(GL_TEXTURE_2D, 0, 0, 0, texels, 1, GL_RGBA, GL_FLOAT, data.data());
+        TexSubImage2D(TextureTarget::TEXTURE_2D, 0, 0, 0, texels, 1, PixelFormat::RGBA, PixelType::FLOAT,
+                      data.data());
     }
-    glBindTexture(GL_TEXTURE_2D, static_cast<GLuint>(previous));
+    BindTexture(TextureTarget::TEXTURE_2D, static_cast<GLuint>(previous));
 }
 
 }  // namespace
@@ -293,6 +298,7 @@ void ShadowMgr::UpdateGroundPlane()
     std::copy(center, center + 3, mesh.fCenter);
     mesh.fHalfSize[0] = mesh.fHalfSize[1] = kReach;
     mesh.fHalfSize[2] = 0;
+    mesh.fMaterialRecord = fGroundPlaneMaterial;
     for (uint64_t level = 0; level < mesh.fDetailLevels.size(); ++level)
         engine->AddMesh(mesh, fGroundPlaneInstance, level, true, fGroundBatches);
     if (RenderBackings* backings = engine->GetBatchBackings())

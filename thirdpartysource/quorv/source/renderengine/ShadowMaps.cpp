@@ -465,18 +465,21 @@ int32_t ShadowMgr::GenerateShadowMaps(const std::array<std::array<double, 4>, 8>
     if (!fShadowFBO)
         return 1;
 
-    GLint previousViewport[4] = {0, 0, 0, 0};
-    glGetIntegerv(GL_VIEWPORT, previousViewport);
+    // The viewport and the depth mask change through the state manager's
+    // stacks, which hold what GL has; both are popped when the tiles are done.
+    GLStateMgr& states = *engine->GetGLStateMgr();
+    const ViewportState viewportInForce = states.fViewport.empty() ? ViewportState{} : states.fViewport.back();
+    PushState(states, states.fViewport, viewportInForce, &GLStateMgr::SetViewport);
+    PushState(states, states.fDepthMask, true, &GLStateMgr::SetDepthMask);
     fShadowFBO->Bind();
     fShadowFBO->DetachAll();
-    glDrawBuffer(GL_NONE);
-    glReadBuffer(GL_NONE);
+    GL::DrawBuffer(GL::DrawBufferMode::NONE);
+    GL::DisableReadBuffer();
     for (const auto& atlas : fAtlases) {
         fShadowFBO->AttachDepth(atlas.get());
-        glViewport(0, 0, atlas->width, atlas->height);
-        glDepthMask(GL_TRUE);
-        glClearDepth(1.0);
-        glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+        states.SetViewport(ViewportState{0, 0, atlas->width, atlas->height});
+        GL::ClearDepth(1.0);
+        GL::Clear(GL::kClearColor | GL::kClearDepth);
     }
     // The passes the culled drawing runs attach and push on the engine's
     // current target: that is the shadow framebuffer while the tiles draw.
@@ -556,7 +559,7 @@ int32_t ShadowMgr::GenerateShadowMaps(const std::array<std::array<double, 4>, 8>
                     UpdateFrustumPlanes(shadow);
                     cameras.push_back(shadow);
                 }
-                glViewport(slot.fX, slot.fY, slot.fSize, slot.fSize);
+                states.SetViewport(ViewportState{slot.fX, slot.fY, slot.fSize, slot.fSize});
                 // Every draw kind; the light views keep no occlusion state.
                 geometry->CullAndDraw(cameras, false, 0xFF);
             }
@@ -567,7 +570,8 @@ int32_t ShadowMgr::GenerateShadowMaps(const std::array<std::array<double, 4>, 8>
     // The shadow step comes before the frame picks its targets: none is
     // current afterwards (the client's framebuffer is bound).
     engine->SetRenderTarget(nullptr);
-    glViewport(previousViewport[0], previousViewport[1], previousViewport[2], previousViewport[3]);
+    PopState(states, states.fDepthMask, &GLStateMgr::SetDepthMask);
+    PopState(states, states.fViewport, &GLStateMgr::SetViewport);
     return 0;
 }
 
@@ -648,14 +652,15 @@ bool ShadowMgr::GetAutotuneShadowData(const double inverseProjection[16], double
     if (fAutotunePBO == 0 || !fAutotunePBOFilled)
         return false;
     const int32_t width = fAutotuneTexture->width, height = fAutotuneTexture->height;
-    glBindBuffer(GL_PIXEL_PACK_BUFFER, fAutotunePBO);
+    GL::BindBuffer(GL::BufferTarget::PIXEL_PACK_BUFFER, fAutotunePBO);
     GLint size = 0;
-    glGetBufferParameteriv(GL_PIXEL_PACK_BUFFER, GL_BUFFER_SIZE, &size);
+    GL::GetBufferParameteriv(GL::BufferTarget::PIXEL_PACK_BUFFER, GL::BufferParameter::BUFFER_SIZE, &size);
     const int64_t expected = static_cast<int64_t>(width) * height * 16;
     VERIFYMSG(kName, __LINE__, size == expected, "Incorrect autotune pbo size - ComputeSplits should crash");
-    const auto* texels = static_cast<const float*>(glMapBuffer(GL_PIXEL_PACK_BUFFER, GL_READ_ONLY));
+    const auto* texels =
+        static_cast<const float*>(GL::MapBuffer(GL::BufferTarget::PIXEL_PACK_BUFFER, GL::BufferAccess::READ_ONLY));
     if (!VERIFYMSG(kName, __LINE__, texels != nullptr, "failed to read autotune pbo; OpenGl shadows won't look right")) {
-        glBindBuffer(GL_PIXEL_PACK_BUFFER, 0);
+        GL::BindBuffer(GL::BufferTarget::PIXEL_PACK_BUFFER, 0);
         return false;
     }
     // Never past the buffer GL holds, whatever size the texture claims.
@@ -674,8 +679,8 @@ bool ShadowMgr::GetAutotuneShadowData(const double inverseProjection[16], double
             farIndex = texel[2];
         }
     }
-    glUnmapBuffer(GL_PIXEL_PACK_BUFFER);
-    glBindBuffer(GL_PIXEL_PACK_BUFFER, 0);
+    GL::UnmapBuffer(GL::BufferTarget::PIXEL_PACK_BUFFER);
+    GL::BindBuffer(GL::BufferTarget::PIXEL_PACK_BUFFER, 0);
     if (!(farDepth > 0) || width <= 0 || height <= 0)
         return false;
     auto point = [&](float index, float depth, double out[3]) {

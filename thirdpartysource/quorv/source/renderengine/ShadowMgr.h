@@ -190,6 +190,8 @@ public:
     bool fUseGroundPlane = false;
     GraphicObject fGroundPlane;
     InstanceMetaData fGroundPlaneInstance;
+    // The material the ground plane is queued with (none: its mesh colour).
+    Material* fGroundPlaneMaterial = nullptr;
     std::list<Batch*> fGroundBatches;  // owned
     // The ground plane and its instance once queued, null while it is not.
     GraphicObject* fGroundPlaneRef = nullptr;

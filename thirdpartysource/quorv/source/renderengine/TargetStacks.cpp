@@ -7,6 +7,7 @@
 #include "common/Verify.h"
 #include "gl/FrameBuffer.h"
 #include "gl/GLStateMgr.h"
+#include "gl/GLWrappers.h"
 #include "geometryengine/Camera.h"
 #include "geometryengine/GraphicObject.h"
 #include "geometryengine/RenderData.h"
@@ -38,7 +39,7 @@ void RenderEngine::PushDepthStencilTexture()
     ++fDepthStencilPushes;
     target->AttachDepth(fDepthStencilTexture);
     target->AttachStencil(fDepthStencilTexture);
-    VERIFYMSG(kPushDepthStencil, __LINE__, glIsFramebuffer(target->fFBOID) == GL_TRUE && target->IsComplete(),
+    VERIFYMSG(kPushDepthStencil, __LINE__, GL::IsFramebuffer(target->fFBOID) && target->IsComplete(),
               "framebuffer incomplete");
     if (!fDepthStencilCleared) {
         GLStateMgr& states = *fGLStateMgr;
@@ -173,15 +174,15 @@ void RenderEngine::ClearColorTextureSelection()
 
 int32_t RenderEngine::ReadTextureToPBO(const ImageTexture* texture, uint32_t buffer, GLenum format, GLenum type)
 {
-    if (texture == nullptr || texture->textureName == 0 || glIsTexture(texture->textureName) != GL_TRUE)
+    if (texture == nullptr || texture->textureName == 0 || !GL::IsTexture(texture->textureName))
         return 2;
     if (buffer == 0)
         return 1;
     const bool pushed = fGLStateMgr->PushTextureUnit(0, texture->textureName);
-    glBindBuffer(GL_PIXEL_PACK_BUFFER, buffer);
+    GL::BindBuffer(GL::BufferTarget::PIXEL_PACK_BUFFER, buffer);
     // Asynchronous: the caller maps the buffer in a later frame.
     glGetTexImage(GL_TEXTURE_2D, 0, format, type, nullptr);
-    glBindBuffer(GL_PIXEL_PACK_BUFFER, 0);
+    GL::BindBuffer(GL::BufferTarget::PIXEL_PACK_BUFFER, 0);
     if (pushed)
         fGLStateMgr->PopTextureUnit(0);
     return 0;

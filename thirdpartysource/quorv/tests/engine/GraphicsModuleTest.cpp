@@ -29,6 +29,7 @@
 #include "gl/ImageTexture.h"
 #include "graphicsengine/Material.h"
 #include "graphicsengine/MaterialMgr.h"
+#include "gl/GLScope.h"
 #include "renderengine/GLTest1.h"
 #include "geometryengine/RenderSorts.h"
 #include "geometryengine/FramerateMgr.h"
@@ -1705,6 +1706,24 @@ TEST_F(GraphicsModuleTest, TestGLCodeRunsInAScratchContextAndGivesTheCallersCont
     EXPECT_EQ(settings.testFailureCount, before + 1) << "one failure counted";
     EXPECT_EQ(Platform::GetCurrentContext(), mine);
     EXPECT_EQ(TestGLCode(&GLTest1), 0) << "the smoke test passes in the scratch context";
+    // Its GL calls go through the checked wrappers (counted while the calls
+    // are logged); with the wrappers' error checks on it still passes and
+    // leaves the switch as it was.
+    GL::frameStats = GL::FrameStats{};
+    GL::logGLCalls = true;
+    GL::logGLErrors = true;
+    EXPECT_EQ(TestGLCode(&GLTest1), 0);
+    EXPECT_TRUE(GL::logGLErrors);
+    GL::logGLErrors = false;
+    GL::logGLCalls = false;
+    for (const char* wrapper : {"Quorv::GL::CreateProgram", "Quorv::GL::TexImage2D", "Quorv::GL::LinkProgram",
+                                "Quorv::GL::ValidateProgram", "Quorv::GL::DrawElements", "Quorv::GL::DeleteProgram"}) {
+        uint64_t calls = 0;
+        for (const auto& [name, count] : GL::frameStats.callCounts)
+            if (std::string(name) == wrapper)
+                calls += count;
+        EXPECT_GE(calls, 1u) << wrapper;
+    }
     settings.testFailureCount = 0;
     // The buffer-manager self-test runs it first, through the render engine's hook.
     EXPECT_TRUE(static_cast<bool>(settings.scratchGLTest));

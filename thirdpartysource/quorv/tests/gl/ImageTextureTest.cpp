@@ -150,6 +150,20 @@ TEST_F(ImageTextureTest, BgraIsStoredInAnInternalFormatTheDriverAccepts)
     EXPECT_EQ(rgba[2], fPixels[0]);
     GLuint name = t->textureName;
     glDeleteTextures(1, &name);
+
+    // GL_BGRA itself as the internal format is refused and leaves no image.
+    while (glGetError() != GL_NO_ERROR) {
+    }
+    GLuint raw = 0;
+    glGenTextures(1, &raw);
+    glBindTexture(GL_TEXTURE_2D, raw);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_BGRA, 2, 2, 0, GL_BGRA, GL_UNSIGNED_BYTE, fPixels.data());
+    EXPECT_NE(glGetError(), static_cast<GLenum>(GL_NO_ERROR));
+    GLint width = -1;
+    glGetTexLevelParameteriv(GL_TEXTURE_2D, 0, GL_TEXTURE_WIDTH, &width);
+    EXPECT_EQ(width, 0);
+    glBindTexture(GL_TEXTURE_2D, 0);
+    glDeleteTextures(1, &raw);
 }
 
 TEST_F(ImageTextureTest, VideoMemoryCountsEachTextureOnceWithItsLatestSize)

@@ -7,7 +7,9 @@
 
 #include "common/EngineExceptions.h"
 #include "common/EngineSettings.h"
+#include "geometryengine/Batch.h"
 #include "geometryengine/GeometryEngine.h"
+#include "graphicsengine/Material.h"
 #include "gl/FrameBuffer.h"
 #include "gl/ImageTexture.h"
 #include "gl/RenderingCapabilities.h"
@@ -15,6 +17,7 @@
 #include "renderengine/ShaderMgr.h"
 #include "renderengine/ShadowMgr.h"
 
+#include <cfloat>
 #include <cmath>
 
 using namespace Quorv;
@@ -434,7 +437,24 @@ TEST_F(ShadowTest, TheFarTileHoldsTheAnalyticDepthOfThePlaneAndTheBoxTop)
     shadows->fShadowMapSize = 64;
     shadows->fShadowOptions.fAutotuneMode = 3;  // the default splits
     engine->PushGLState(0, false);  // the frame's state group, as the shadow step runs inside it
+    // Depth writes off and a viewport of the caller's: the pass writes depth
+    // and moves the viewport per tile, and gives both back as it found them.
+    GLStateMgr& states = *engine->GetGLStateMgr();
+    PushState(states, states.fDepthMask, false, &GLStateMgr::SetDepthMask);
+    PushState(states, states.fViewport, ViewportState{1, 2, 30, 20}, &GLStateMgr::SetViewport);
+    const size_t maskLevels = states.fDepthMask.size(), viewportLevels = states.fViewport.size();
     const bool failed = shadows->BeginShadows();
+    GLboolean writes = GL_TRUE;
+    glGetBooleanv(GL_DEPTH_WRITEMASK, &writes);
+    EXPECT_EQ(writes, GL_FALSE);
+    GLint viewport[4] = {};
+    glGetIntegerv(GL_VIEWPORT, viewport);
+    EXPECT_EQ((std::array<GLint, 4>{viewport[0], viewport[1], viewport[2], viewport[3]}),
+              (std::array<GLint, 4>{1, 2, 30, 20}));
+    EXPECT_EQ(states.fDepthMask.size(), maskLevels);
+    EXPECT_EQ(states.fViewport.size(), viewportLevels);
+    PopState(states, states.fViewport, &GLStateMgr::SetViewport);
+    PopState(states, states.fDepthMask, &GLStateMgr::SetDepthMask);
     engine->PopGLState(false);
     ASSERT_FALSE(failed);
     ASSERT_EQ(shadows->fAtlases.size(), 1u);
@@ -891,3 +911,26 @@ TEST_F(RenderTestVerify, EveryBatchedInstanceIsAMemberOfItsBatchAfterPublishing)
 }
 
 }  // namespace
+
+TEST_F(ShadowTest, TheGroundPlaneIsQueuedWithItsMaterial)
+{
+    MakeScene();
+    shadows->UpdateGroundPlane();
+    ASSERT_FALSE(shadows->fGroundBatches.empty());
+    for (const Batch* batch : shadows->fGroundBatches)
+        EXPECT_TRUE(batch->fMaterialIDs.empty()) << "no material by default";
+
+    const float colour[4] = {0.2f, 0.4f, 0.6f, 1.0f};
+    Material material(colour, 77, nullptr, nullptr, false);
+    shadows->fGroundPlaneMaterial = &material;
+    shadows->fGroundPlaneCenter[0] = DBL_MAX;  // queued afresh
+    shadows->UpdateGroundPlane();
+    ASSERT_FALSE(shadows->fGroundBatches.empty());
+    bool carried = false;
+    for (const Batch* batch : shadows->fGroundBatches)
+        carried = carried || batch->fMaterialIDs.count(77) != 0;
+    EXPECT_TRUE(carried);
+    EXPECT_EQ(shadows->fGroundPlaneRef, &shadows->fGroundPlane);
+    shadows->ReleaseGroundPlane();
+    shadows->fGroundPlaneMaterial = nullptr;
+}

@@ -1058,3 +1058,97 @@ TEST_F(BehaviourTest, TheAutotuneDownSampleReadsWhereItsMultiplierAndBoxPlaceIt)
 }
 
 }  // namespace
+
+TEST_F(BehaviourTest, APerspectiveDepthEdgeIsFoundByTheEyeSpaceAngleOfAFold)
+{
+    // An off-centre perspective projection (near 1, far 20, the x offset of
+    // the third column 1.5) looking at two planes folded 16.7 degrees along
+    // the rays through column 8: z = -5 + 0.3 x, then z constant. Eye space
+    // turns the neighbours' vectors 0.968 apart at the fold; without the
+    // third column's offset they would come out 0.989 apart.
+    const float n = 1, f = 20, offset = 1.5f, c = -(f + n) / (f - n), t = -2 * f * n / (f - n);
+    const GLfloat projection[16] = {1, 0, 0, 0, 0, 1, 0, 0, offset, 0, c, -1, 0, 0, t, 0};
+    const float slope = 0.3f;
+    auto rayX = [&](int i) { return ((i + 0.5f) * 2 / kSize - 1 + offset); };  // -x / z along column i
+    const float foldX = 5 * rayX(8) / (1 + slope * rayX(8));
+    std::vector<Pixel> depths;
+    for (int j = 0; j < kSize; ++j) {
+        for (int i = 0; i < kSize; ++i) {
+            float z = -5 / (1 + slope * rayX(i));
+            if (-z * rayX(i) >= foldX)
+                z = -5 + slope * foldX;
+            const float d = ((c * z + t) / -z + 1) / 2;
+            depths.push_back({d, 0, 0, 0});
+        }
+    }
+    Texture(1, {1, 0, 0, 1});  // one object, one normal: no object or normal edge
+    Texture(2, depths, kSize);
+    Draw(fManager->ProgramAt(406), {{kAttribUV, {}, {{0, 0, 0, 0}, {2, 0, 0, 0}, {0, 2, 0, 0}}}},
+         [&](ShaderProgram& p) {
+             EXPECT_TRUE(p.Uniform1i(u_VertexIDs, 1));
+             EXPECT_TRUE(p.Uniform1i(u_DepthTex, 2));
+             EXPECT_TRUE(p.UniformMatrix4fv(u_Proj, 1, false, projection));
+             EXPECT_TRUE(p.Uniform1i(u_ProjType, 1));
+             EXPECT_TRUE(p.Uniform4f(u_Viewport, 0, 0, kSize, kSize));
+             EXPECT_TRUE(p.Uniform2f(u_CreaseThresh, 0.5f, 0.98f));
+             EXPECT_TRUE(p.Uniform2f(u_TexSize, 1.0f / kSize, 1.0f / kSize));
+         });
+    for (int i : {3, 7, 8, 9, 12}) {
+        const float edge = i == 8 ? 1.0f : 0.0f;
+        ExpectPixel(At(i, 8), {0, 0, edge, edge}, "column " + std::to_string(i));
+    }
+}
+
+TEST_F(BehaviourTest, AMirrorFloorReflectsTheWallItsRaysMeetOnScreen)
+{
+    // A perspective view (half-angle tangent 0.5, near 1, far 100) of a
+    // black mirror floor at y = -2 (the lower rows) in front of a wall at
+    // z = -20 whose colour has alpha 0. A reflected ray that meets the wall
+    // on screen mixes the wall's colour in, so the mirror's alpha drops below
+    // the half of the sky's; a pass-through keeps every wall pixel as it is.
+    const float n = 1, f = 100, tanHalf = 0.5f;
+    const GLfloat projection[16] = {1 / tanHalf, 0, 0, 0, 0, 1 / tanHalf, 0, 0, 0, 0, -(f + n) / (f - n), -1,
+                                    0, 0, -2 * f * n / (f - n), 0};
+    auto depthOf = [&](float z) { return (-n * f / z - f) / (n - f); };
+    std::vector<Pixel> colours, depths, records;
+    std::vector<bool> mirror;
+    for (int j = 0; j < kSize; ++j) {
+        const float v = (j + 0.5f) / kSize;
+        const float floorZ = 2 * v - 1 < 0 ? 4 / (2 * v - 1) : -1e9f;  // -tan (2v - 1) z = -2
+        const bool onFloor = floorZ > -20;
+        for (int i = 0; i < kSize; ++i) {
+            mirror.push_back(onFloor);
+            colours.push_back(onFloor ? Pixel{0, 0, 0, 1} : Pixel{1, 0, 0, 0});
+            depths.push_back({depthOf(onFloor ? floorZ : -20.0f), 0, 0, 0});
+            records.push_back(onFloor ? Pixel{1, 0, 1, 0} : Pixel{1, 0, 0, 1});
+        }
+    }
+    Texture(1, colours, kSize);
+    Texture(2, depths, kSize);
+    Texture(3, records, kSize);
+    Draw(fManager->ProgramAt(420), {}, [&](ShaderProgram& p) {
+        EXPECT_TRUE(p.Uniform1i(u_SrcColor, 1));
+        EXPECT_TRUE(p.Uniform1i(u_DepthTex, 2));
+        EXPECT_TRUE(p.Uniform1i(u_VertexIDs, 3));
+        EXPECT_TRUE(p.Uniform2f(u_ScreenRes, kSize, kSize));
+        EXPECT_TRUE(p.UniformMatrix4fv(u_Proj, 1, false, projection));
+        EXPECT_TRUE(p.Uniform2f(u_NearFar, n, f));
+        EXPECT_TRUE(p.Uniform1f(u_TanHalfFOV, tanHalf));
+    });
+    // The rays of the upper mirror rows meet the wall well inside the screen
+    // around the middle columns; the nearer rows leave it first.
+    for (int j = 0; j < kSize; ++j)
+        for (int i = 0; i < kSize; ++i) {
+            const Pixel got = At(i, j);
+            const std::string where = std::to_string(i) + "," + std::to_string(j);
+            if (!mirror[static_cast<size_t>(j * kSize + i)]) {
+                ExpectPixel(got, {1, 0, 0, 0}, "wall " + where);
+                continue;
+            }
+            EXPECT_LE(got[3], 0.5f + 1e-4f) << where;
+            if (j >= 3 && i >= 6 && i <= 9)
+                EXPECT_LT(got[3], 0.49f) << "the wall reflected at " << where;
+        }
+    ASSERT_TRUE(mirror[static_cast<size_t>(5 * kSize + 8)]);
+    ASSERT_FALSE(mirror[static_cast<size_t>(6 * kSize + 8)]);
+}

@@ -88,9 +88,20 @@ TEST_F(ParserTest, AShaderTextIsItsSourceUnchangedAndStartsWithItsOwnFirstLine)
     EXPECT_EQ(text, Text("Clipping.vert"));
     EXPECT_EQ(text.rfind("#version 120\n", 0), 0u) << "nothing is put in front";
     text.clear();
-    ASSERT_TRUE(Shader::Preprocess(&fSystems, "Clipping.vert", {{"Clipping", "1"}}, text));
+    ASSERT_TRUE(Shader::Preprocess(&fSystems, "PointCloud.frag", {{"Clipping", "1"}}, text));
     EXPECT_NE(text.find("#define Clipping 1\n"), std::string::npos);
     EXPECT_EQ(text.find("please redefine"), std::string::npos);
+}
+
+TEST_F(ParserTest, TheClippingSwitchIsDeclaredOnlyWhereItIsRead)
+{
+    // A define line in a text that never tests the switch would take the
+    // shader manager's override to no effect.
+    const char* const kLine = "#define Clipping 0  // please redefine this";
+    for (const char* name : {"Clipping.frag", "PointCloud.frag"})
+        EXPECT_NE(Text(name).find(kLine), std::string::npos) << name;
+    for (const char* name : {"Clipping.vert", "PlanarObject.frag"})
+        EXPECT_EQ(Text(name).find(kLine), std::string::npos) << name;
 }
 
 TEST_F(ParserTest, AMissingIncludeIsReportedAndTheRestKept)

@@ -310,6 +310,19 @@ TEST_F(ProgramTest, ShadowHooks)
     defines(shader.get());
     EXPECT_EQ(shader->fDefines["kNumDirLights"], "0");
     EXPECT_EQ(shader->fDefines["kNumSpotLights"], "0");
+    // The two numbers are signed and take at most three characters.
+    const struct {
+        int32_t atlases, views;
+        const char* atlasText;
+        const char* viewText;
+    } numbers[] = {{13, 2, "13", "2"}, {-1, 100, "-1", "100"}, {1234, -123, "123", "-12"}};
+    for (const auto& row : numbers) {
+        defines.fAtlases = row.atlases;
+        defines.fViewFrustums = row.views;
+        defines(shader.get());
+        EXPECT_EQ(shader->fDefines["kNumShadowAtlases"], row.atlasText) << row.atlases;
+        EXPECT_EQ(shader->fDefines["kNumSubViewFrustums"], row.viewText) << row.views;
+    }
 
     EXPECT_FALSE(manager.ShadowDataInTexture());
     EXPECT_TRUE(fallback(shader.get()));
