@@ -1236,5 +1236,5 @@ const char* GetPluginResourceFolder() { return "slopeplan"; }
 
 YD_ENTRY_POINT int plugin_module_main(int action, void* moduleInfo, const YDIID& iid, IYDUnknown*& inOut,
                                       CallBackBlock* block) {
-  return RunModuleClassTable(action, moduleInfo, iid, inOut, block, kRows);
+  return RunModuleClassTable(action, moduleInfo, iid, inOut, block, kRows, ModuleTableRules::kFrameRules);
 }

@@ -94,6 +94,27 @@ TEST_F(PluginTest, ToolDefinitionFlags) {
   EXPECT_EQ(host->Entry(plugin, -5, toolClass, made), 0);
 }
 
+// The entry creates and deletes only its own classes, and deletes an object
+// only as the class it was asked for.
+TEST_F(PluginTest, TheEntryKeepsToItsOwnClasses) {
+  const YDIID toolClass = YDIID::FromString("{DD185AFB-EBD8-48D8-A25F-FA0BBE711F57}");
+  const YDIID objectClass = YDIID::FromString("{5D76D152-AD86-4DD4-87A2-690155E39714}");
+  const YDIID foreign = YDIID::FromString("{01234567-89AB-CDEF-0123-456789ABCDEF}");
+  IYDUnknown* grade = nullptr;
+  ASSERT_EQ(host->Entry(plugin, -4, objectClass, grade), 0);
+  ASSERT_NE(grade, nullptr);
+  IYDUnknown* held = grade;
+  EXPECT_EQ(host->Entry(plugin, -4, foreign, held), 0);
+  EXPECT_EQ(held, grade);
+  EXPECT_EQ(host->Entry(plugin, -5, foreign, held), 0);
+  EXPECT_EQ(held, grade);
+  // The tool's identifier with the grade object: refused, the object lives.
+  EXPECT_EQ(host->Entry(plugin, -5, toolClass, held), 12);
+  ASSERT_EQ(held, grade);
+  EXPECT_NE(dynamic_cast<Yardlow::Extension::IExtensionParametric*>(held), nullptr);
+  EXPECT_EQ(host->Entry(plugin, -5, objectClass, held), 0);
+}
+
 TEST_F(PluginTest, SiteModelHeightsMatchGdalGrid) {
   Model();
   const std::filesystem::path dir = std::filesystem::temp_directory_path() / ("slopeplan-gdal-" + std::to_string(getpid()));
@@ -438,6 +459,11 @@ TEST_F(PluginTest, VolumeCommandBuildsTheSolidUnderTheOutline) {
   // the mean, 1 m, times the area.
   const double expected = 0.5 * 10000 * 8000 * (0 + 1000 + 2000) / 3;
   EXPECT_NEAR(std::fabs(volume), expected, expected * 1e-6);
+  // The extrusion under the outline stays beside the solid.
+  int extrusions = 0;
+  for (ydhost::ObjectId id = 1; id < doc.SlotCount(); ++id)
+    if (const ydhost::Object* o = doc.Find(id); o && o->type == ydhost::kExtrudeNode) ++extrusions;
+  EXPECT_EQ(extrusions, 1);
 }
 
 TEST_F(PluginTest, VolumeCommandRefusesWithItsAlerts) {
