@@ -1171,6 +1171,13 @@ TEST_F(SettingsDialogTest, TheSpecialEditEditsOneGradeAndTheButtonEverySelectedG
 
 // The tool's options button edits its defaults: the next grade takes them.
 TEST_F(SettingsDialogTest, TheToolsOptionsButtonEditsTheDefaultsOfTheNextGrade) {
+  // Before the document knows the grade kind there are no defaults of it
+  // to edit: no dialog (one run unscripted is a violation).
+  Session("tool KXGrade");
+  Session("tool-mode 3 1");
+  Session("tool-end");
+  ASSERT_TRUE(violations.empty()) << violations.front();
+  Draw("f", "0 -5000 1000", "5000 -5000 1000");
   Session("tool KXGrade");
   Session("dialog-script for KXGradeDataDialogHelpID set 103 400000; set 27 off; ok");
   Session("tool-mode 3 1");
@@ -1444,6 +1451,9 @@ TEST_F(PluginTest, TheNewGradesDialogStartsFromTheFoundHeights) {
     Session("tool-complete as " + label);
     Session("tool-end");
   };
+  // A first grade far off: the document knows the grade kind, whose
+  // defaults the options button edits.
+  Draw("kind", "100000 100000 0", "105000 100000 0");
   // The tool's defaults: height 1 and a falling slope of 2 %.
   Session("tool KXGrade");
   Session("dialog-script for KXGradeDataDialogHelpID select 11 1; set 12 2; ok");
@@ -1649,7 +1659,14 @@ TEST_F(SettingsDialogTest, AChosenSymbolIsBroughtInAndFiled) {
   // No choice where symbols are offered: OK keeps the dialog open.
   hoehenpunkte r = Rising();
   EXPECT_FALSE(Settings(r, "ok; cancel"));
-  // The tool's defaults take the chosen symbol.
+  // The tool's defaults take the chosen symbol (once the document knows
+  // the grade kind: a grade made and deleted again).
+  {
+    KDObjectHandle path = gSDK->CreatePolyline();
+    YDFC::YDObjects::YDParametricObj kind(TXString("Grade KX"), path);
+    ASSERT_TRUE(kind.GetHandle());
+    gSDK->DeleteObject(kind.GetHandle(), false);
+  }
   Session("dialog-script for KXGradeDataDialogHelpID do resource-content dialog last 18 Spot; event 18; ok");
   Session("tool KXGrade");
   Session("tool-mode 3 1");
