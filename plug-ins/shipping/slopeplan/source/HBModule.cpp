@@ -32,6 +32,9 @@
 #include "kx/kxstringfiles.h"
 #include "kx/kxxmlsettings.h"
 #include "kx/kxutilities.h"
+#include "kx/kxmembers.h"
+#include "kx/kxwaitcursor.h"
+#include "kx/kxnumeric.h"
 #include "ydfc/math/YDLine3D.h"
 #include "ydfc/objects/YDObject.h"
 #include "ydfc/objects/YDParametricObj.h"
@@ -636,19 +639,6 @@ class THBRegenSink : public YDParametric_EventSink {
   TXString GetToolName() override { return TXString("KXGrade"); }
 
  private:
-  // What an earlier drawing made; members of host types 0, 16 and 90 stay.
-  static void DeleteDrawnMembers(KDObjectHandle o) {
-    for (KDObjectHandle m = JD_FirstMemberObject(gHostCallBack, o); m;) {
-      KDObjectHandle next = JD_NextObject(gHostCallBack, m);
-      const int16_t t = YDFC::YDObjects::YDObject(m).GetType();
-      if (t != 0 && t != 16 && t != 90) {
-        JD_RecordObjectBeforeDelete(gHostCallBack, m);
-        YDFC::YDObjects::YDObject::DeleteObject(m, true);
-      }
-      m = next;
-    }
-  }
-
   void Regenerate(KDObjectHandle o) {
     // A record of this call: the network update resets other grades,
     // whose regeneration runs through this same sink meanwhile.
@@ -678,19 +668,24 @@ class THBRegenSink : public YDParametric_EventSink {
     const hoehenpunkte previous = r;
     gefaelle_parameter& v = fValues;
     v.init();
-    DeleteDrawnMembers(o);
+    kx_delete_group_members(o, true);
     // Without its parameter record the grade stays empty.
     KDObjectHandle parameters = nullptr, format = nullptr;
     if (!kx_find_parametric_record(gHostCallBack, o, parameters, format)) return;
-    // A new grade's heights ("7202000.0m") come from its record.
-    if (!pending && v.aus_objekt_lesen(o) && r.has(2048) && v.hoehe_1 != 7202000000.0 && !r.has(16)) {
-      const bool heightsChanged = std::fabs(hb_m(v.hoehe_1) - r.m_pkt_1) > 1e-8 || std::fabs(hb_m(v.hoehe_2) - r.m_pkt_2) > 1e-8;
+    // The parameters are the grade's; a new grade, whose heights still
+    // hold the kind's "7202000.0m", gets its heights, length and two label
+    // switches from its record first.
+    if (!pending) {
+      v.aus_objekt_lesen(o);
+      const double notSet = kx_scale_by_1000(7202000.0);
+      if (std::fabs(v.hoehe_1 - notSet) < 1e-8 && std::fabs(v.hoehe_2 - notSet) < 1e-8) {
+        v.hoehe_1 = hb_mm(r.m_pkt_1);
+        v.hoehe_2 = hb_mm(r.m_pkt_2);
+        v.laenge = r.m_laenge_in_cm;
+        v.laenge_beschr = r.has(0x200);
+        v.hoehen_beschr = r.has(0x10000);
+      }
       grade_values_to_record(r, v);
-      if (heightsChanged) r.set(0x40000 | 8192, true);
-    }
-    if (fModifierGroupPending && !pending) {
-      r.m_radio_obj_mode = kHBOwnHeights;
-      fModifierGroupPending = false;
     }
     if (kx_is_auto_classing_on()) {
       TXString standard;
@@ -705,36 +700,43 @@ class THBRegenSink : public YDParametric_EventSink {
     m.mat[3][2] = 0;
     gSDK->SetObjectMatrix(o, m);
     if (pending) return;
+    if (fModifierGroupPending) {
+      r.m_radio_obj_mode = kHBOwnHeights;
+      fModifierGroupPending = false;
+    }
+    if (r.in_objekt_schreiben(o, true).failed() && read.is_ok()) {
+      // The object keeps the record it had, readable.
+      hoehenpunkte back = previous;
+      back.fehler = r.fehler;
+      back.in_objekt_schreiben(o, false);
+    }
+    r.fehler = kxerror();
     // A grade stored for the first time, or after a change of its slope
     // or length fields, is only stored; its network follows at a later
     // regeneration.
-    const bool update = r.has(2048) && !r.has(0x8000) && r.has(0x40000);
-    r.set(2048, true);
-    r.set(0x4000 | 0x8000, false);
-    if (update) r.set(0x40000, false);
-    if (r.in_objekt_schreiben(o, true).failed()) {
-      if (read.is_ok()) {
-        hoehenpunkte back = previous;
-        back.fehler = r.fehler;
-        back.in_objekt_schreiben(o, false);
-      }
-      return;
+    if (!r.has(0x800) || r.has(0x8000)) {
+      r.set(0x800, true);
+      r.set(0x8000, false);
+      r.in_objekt_schreiben(o, false);
+    } else if (r.has(0x40000)) {
+      r.set(0x40000, false);
+      r.in_objekt_schreiben(o, false);
+      hoehenpunkte w = r;
+      grade_network_update(o, w, false);
+      // The update may have given this grade other heights or height
+      // points, and its reset of the grade being recalculated does not
+      // regenerate it again: drawn as it stands, the grade would show
+      // heights its record no longer has. It is drawn again from its new
+      // record.
+      hoehenpunkte after;
+      if (after.aus_objekt_lesen(o).failed()) return;
+      if (after.m_pkt_1 == r.m_pkt_1 && after.m_pkt_2 == r.m_pkt_2 && after.has(1) == r.has(1) &&
+          after.has(2) == r.has(2) && after.has(1024) == r.has(1024))
+        return;
+      kx_delete_group_members(o, true);
+      after.fehler = grade_regenerate(after, o, kx_object_layer_scale(gHostCallBack, o));
+      after.in_objekt_schreiben(o, true);
     }
-    if (!update) return;
-    hoehenpunkte w;
-    if (w.aus_objekt_lesen(o).is_ok()) grade_network_update(o, w, false);
-    // The update may have given this grade other heights or height points;
-    // its reset of the grade being recalculated is left to this
-    // recalculation, so the grade is drawn again from its new record.
-    hoehenpunkte after;
-    if (after.aus_objekt_lesen(o).failed()) return;
-    if (after.m_pkt_1 == r.m_pkt_1 && after.m_pkt_2 == r.m_pkt_2 && after.has(1) == r.has(1) && after.has(2) == r.has(2) &&
-        after.has(1024) == r.has(1024))
-      return;
-    DeleteDrawnMembers(o);
-    after.fehler = grade_regenerate(after, o, 1.0);
-    after.set(2048, true);
-    after.in_objekt_schreiben(o, true);
   }
   // The grade's settings; inside a site-modifier group (as the palette last
   // found it) the dialog opens in its modifier context.
@@ -934,7 +936,8 @@ class THBGlobals_ToolSink : public YDTool_EventSink {
     }
     grade_settings_write(r, gHostCallBack);
     StoreObjectDefaults();
-    KDObjectHandle path = JD_CreatePolygon(gHostCallBack);
+    KDObjectHandle path = gSDK->CreatePolyline();
+    if (path) gSDK->RecordNewObjectForUndo(path);
     WorldPt a{}, b{};
     a.x = r.m_start_pkt.x, a.y = r.m_start_pkt.y, b.x = r.m_end_pkt.x, b.y = r.m_end_pkt.y;
     JD_AddPolyVertex(gHostCallBack, path, a, 0, 0, true);
@@ -948,7 +951,6 @@ class THBGlobals_ToolSink : public YDTool_EventSink {
     } else {
       hoehenpunkte copy = r;
       copy.set(0x4000 | 0x40000, true);
-      copy.set(16, true);
       e = copy.in_objekt_schreiben(grade.GetHandle(), true);
       if (e.is_ok()) {
         gSDK->RecordObjectBeforeChange(grade.GetHandle());
@@ -1221,6 +1223,8 @@ class THBGlobals_ToolSink : public YDTool_EventSink {
 
   // Every grade regenerated with its selection kept.
   static void RefreshAllGrades() {
+    kx_wait_cursor wait;
+    wait.start();
     std::vector<KDObjectHandle> grades;
     gSDK->ForEachObject(35, [](KDObjectHandle h, CallBackBlock*, void* e) {
       if (grade_is_grade(h)) static_cast<std::vector<KDObjectHandle>*>(e)->push_back(h);
