@@ -236,7 +236,6 @@ class Volume_From_Grade_Globals_MenuSink : public YDMenu_EventSink {
       gSDK->DeselectAllObjects();
       JD_SetObjectSelected(gHostCallBack, solid, true);
       JD_RecordNewObjectForUndo(gHostCallBack, solid);
-      YDFC::YDObjects::YDObject::DeleteObject(extrude, false);
     } else {
       Alert(14004, 11, 12);
       YDFC::YDObjects::YDObject::DeleteObject(extrude, false);

@@ -32,6 +32,9 @@
 #include "kx/kxstringfiles.h"
 #include "kx/kxxmlsettings.h"
 #include "kx/kxutilities.h"
+#include "kx/kxmembers.h"
+#include "kx/kxwaitcursor.h"
+#include "kx/kxnumeric.h"
 #include "ydfc/math/YDLine3D.h"
 #include "ydfc/objects/YDObject.h"
 #include "ydfc/objects/YDParametricObj.h"
@@ -49,6 +52,8 @@ constexpr YDIID kToolClass = YDIID::FromString("{DD185AFB-EBD8-48D8-A25F-FA0BBE7
 constexpr YDIID kObjectClass = YDIID::FromString("{5D76D152-AD86-4DD4-87A2-690155E39714}");
 constexpr YDIID kListenerClass = YDIID::FromString("{352D084B-1410-43BC-9DB6-325553662C3F}");
 constexpr const char* kToolNames = "11993 kGradeToolNameAndCategoryStrings";
+// The names of the tool's undo steps.
+constexpr int32_t kToolUndoStrings = 11001;
 
 // Pick and update; the 2D cursor, constrained, with screen hints; no
 // planar context (the inverted fields store 0 for true).
@@ -634,19 +639,6 @@ class THBRegenSink : public YDParametric_EventSink {
   TXString GetToolName() override { return TXString("KXGrade"); }
 
  private:
-  // What an earlier drawing made; members of host types 0, 16 and 90 stay.
-  static void DeleteDrawnMembers(KDObjectHandle o) {
-    for (KDObjectHandle m = JD_FirstMemberObject(gHostCallBack, o); m;) {
-      KDObjectHandle next = JD_NextObject(gHostCallBack, m);
-      const int16_t t = YDFC::YDObjects::YDObject(m).GetType();
-      if (t != 0 && t != 16 && t != 90) {
-        JD_RecordObjectBeforeDelete(gHostCallBack, m);
-        YDFC::YDObjects::YDObject::DeleteObject(m, true);
-      }
-      m = next;
-    }
-  }
-
   void Regenerate(KDObjectHandle o) {
     // A record of this call: the network update resets other grades,
     // whose regeneration runs through this same sink meanwhile.
@@ -676,19 +668,24 @@ class THBRegenSink : public YDParametric_EventSink {
     const hoehenpunkte previous = r;
     gefaelle_parameter& v = fValues;
     v.init();
-    DeleteDrawnMembers(o);
+    kx_delete_group_members(o, true);
     // Without its parameter record the grade stays empty.
     KDObjectHandle parameters = nullptr, format = nullptr;
     if (!kx_find_parametric_record(gHostCallBack, o, parameters, format)) return;
-    // A new grade's heights ("7202000.0m") come from its record.
-    if (!pending && v.aus_objekt_lesen(o) && r.has(2048) && v.hoehe_1 != 7202000000.0 && !r.has(16)) {
-      const bool heightsChanged = std::fabs(hb_m(v.hoehe_1) - r.m_pkt_1) > 1e-8 || std::fabs(hb_m(v.hoehe_2) - r.m_pkt_2) > 1e-8;
+    // The parameters are the grade's; a new grade, whose heights still
+    // hold the kind's "7202000.0m", gets its heights, length and two label
+    // switches from its record first.
+    if (!pending) {
+      v.aus_objekt_lesen(o);
+      const double notSet = kx_scale_by_1000(7202000.0);
+      if (std::fabs(v.hoehe_1 - notSet) < 1e-8 && std::fabs(v.hoehe_2 - notSet) < 1e-8) {
+        v.hoehe_1 = hb_mm(r.m_pkt_1);
+        v.hoehe_2 = hb_mm(r.m_pkt_2);
+        v.laenge = r.m_laenge_in_cm;
+        v.laenge_beschr = r.has(0x200);
+        v.hoehen_beschr = r.has(0x10000);
+      }
       grade_values_to_record(r, v);
-      if (heightsChanged) r.set(0x40000 | 8192, true);
-    }
-    if (fModifierGroupPending && !pending) {
-      r.m_radio_obj_mode = kHBOwnHeights;
-      fModifierGroupPending = false;
     }
     if (kx_is_auto_classing_on()) {
       TXString standard;
@@ -703,36 +700,43 @@ class THBRegenSink : public YDParametric_EventSink {
     m.mat[3][2] = 0;
     gSDK->SetObjectMatrix(o, m);
     if (pending) return;
+    if (fModifierGroupPending) {
+      r.m_radio_obj_mode = kHBOwnHeights;
+      fModifierGroupPending = false;
+    }
+    if (r.in_objekt_schreiben(o, true).failed() && read.is_ok()) {
+      // The object keeps the record it had, readable.
+      hoehenpunkte back = previous;
+      back.fehler = r.fehler;
+      back.in_objekt_schreiben(o, false);
+    }
+    r.fehler = kxerror();
     // A grade stored for the first time, or after a change of its slope
     // or length fields, is only stored; its network follows at a later
     // regeneration.
-    const bool update = r.has(2048) && !r.has(0x8000) && r.has(0x40000);
-    r.set(2048, true);
-    r.set(0x4000 | 0x8000, false);
-    if (update) r.set(0x40000, false);
-    if (r.in_objekt_schreiben(o, true).failed()) {
-      if (read.is_ok()) {
-        hoehenpunkte back = previous;
-        back.fehler = r.fehler;
-        back.in_objekt_schreiben(o, false);
-      }
-      return;
+    if (!r.has(0x800) || r.has(0x8000)) {
+      r.set(0x800, true);
+      r.set(0x8000, false);
+      r.in_objekt_schreiben(o, false);
+    } else if (r.has(0x40000)) {
+      r.set(0x40000, false);
+      r.in_objekt_schreiben(o, false);
+      hoehenpunkte w = r;
+      grade_network_update(o, w, false);
+      // The update may have given this grade other heights or height
+      // points, and its reset of the grade being recalculated does not
+      // regenerate it again: drawn as it stands, the grade would show
+      // heights its record no longer has. It is drawn again from its new
+      // record.
+      hoehenpunkte after;
+      if (after.aus_objekt_lesen(o).failed()) return;
+      if (after.m_pkt_1 == r.m_pkt_1 && after.m_pkt_2 == r.m_pkt_2 && after.has(1) == r.has(1) &&
+          after.has(2) == r.has(2) && after.has(1024) == r.has(1024))
+        return;
+      kx_delete_group_members(o, true);
+      after.fehler = grade_regenerate(after, o, kx_object_layer_scale(gHostCallBack, o));
+      after.in_objekt_schreiben(o, true);
     }
-    if (!update) return;
-    hoehenpunkte w;
-    if (w.aus_objekt_lesen(o).is_ok()) grade_network_update(o, w, false);
-    // The update may have given this grade other heights or height points;
-    // its reset of the grade being recalculated is left to this
-    // recalculation, so the grade is drawn again from its new record.
-    hoehenpunkte after;
-    if (after.aus_objekt_lesen(o).failed()) return;
-    if (after.m_pkt_1 == r.m_pkt_1 && after.m_pkt_2 == r.m_pkt_2 && after.has(1) == r.has(1) && after.has(2) == r.has(2) &&
-        after.has(1024) == r.has(1024))
-      return;
-    DeleteDrawnMembers(o);
-    after.fehler = grade_regenerate(after, o, 1.0);
-    after.set(2048, true);
-    after.in_objekt_schreiben(o, true);
   }
   // The grade's settings; inside a site-modifier group (as the palette last
   // found it) the dialog opens in its modifier context.
@@ -783,6 +787,7 @@ class THBGlobals_ToolSink : public YDTool_EventSink {
   }
   bool OnSetup(bool restore, IToolModeBarInitProvider* provider) override {
     gSDK->DefaultToolGetCursor();
+    kx_begin_undo(kToolUndoStrings, 3);
     BuildModeBar();
     if (!fDefaultsRead && !restore) {
       if (grade_settings_read(fRecord, gHostCallBack, true).failed()) {
@@ -793,6 +798,7 @@ class THBGlobals_ToolSink : public YDTool_EventSink {
       fDefaultsRead = true;
     }
     StoreObjectDefaults();
+    kx_end_undo();
     return YDTool_EventSink::OnSetup(restore, provider);
   }
   void OnModeChanged(size_t group, size_t low, size_t) override {
@@ -800,7 +806,9 @@ class THBGlobals_ToolSink : public YDTool_EventSink {
       fMode = int32_t(low);
       ShowHelp();
     } else if (group == 1) {
+      kx_begin_undo(kToolUndoStrings, 1);
       RefreshAllGrades();
+      kx_end_undo();
     } else if (group == 2) {
       EditDefaults(false);
     }
@@ -813,6 +821,7 @@ class THBGlobals_ToolSink : public YDTool_EventSink {
   void OnInitByObject(KDObjectHandle object, IToolModeBarInitProvider*) override {
     hoehenpunkte g;
     if (!object || g.aus_objekt_lesen(object).failed()) return;
+    kx_begin_undo(kToolUndoStrings, 3);
     hoehenpunkte& r = fRecord;
     r.m_pop_ausw_1 = g.m_pop_ausw_1, r.m_pop_ausw_2 = g.m_pop_ausw_2;
     r.m_pkt_1 = g.m_pkt_1, r.m_pkt_2 = g.m_pkt_2;
@@ -832,6 +841,7 @@ class THBGlobals_ToolSink : public YDTool_EventSink {
     gSDK->SetModeGroupValue(1, fMode + 1);
     gSDK->RefreshToolStatus();
     ShowHelp();
+    kx_end_undo();
   }
   // The draw mode's cross; in the height mode the grades whose end points
   // lie under the cursor are highlighted and the cursor shows a hit.
@@ -888,7 +898,7 @@ class THBGlobals_ToolSink : public YDTool_EventSink {
     if (fMode != 0) return;
     hoehenpunkte& r = fRecord;
     if (std::fabs(r.m_start_pkt.x - r.m_end_pkt.x) < 1e-8 && std::fabs(r.m_start_pkt.y - r.m_end_pkt.y) < 1e-8) return;
-    JD_BeginUndoEvent(gHostCallBack, 21);
+    kx_begin_undo(kToolUndoStrings, 1);
     // The shared part of the grade defaults; the clicked points and
     // heights stay.
     hoehenpunkte defaults;
@@ -906,8 +916,11 @@ class THBGlobals_ToolSink : public YDTool_EventSink {
       r.m_pkt_2 = h;
       r.m_pop_ausw_2 = r.m_pop_ausw_2_orig = 1;
     }
-    bool startFound = startFromSite || fClickedHeight[0], endFound = endFromSite || fClickedHeight[1];
-    TakeHeightsOfObjects(r, startFromSite, endFromSite, startFound, endFound);
+    Found found;
+    found.site[0] = startFromSite, found.site[1] = endFromSite;
+    TakeHeightsOfObjects(r, found);
+    const bool startFound = startFromSite || fClickedHeight[0] || found.taken[0];
+    const bool endFound = endFromSite || fClickedHeight[1] || found.taken[1];
     // Found heights are the new grade's inputs, so that the dialog shows
     // them and computes nothing over them.
     grade_found_heights_as_inputs(r, startFound, endFound);
@@ -918,12 +931,13 @@ class THBGlobals_ToolSink : public YDTool_EventSink {
       grade_select_critical(gHostCallBack, hoehenpunkte(r));
     }
     if (!confirmed) {
-      JD_EndUndoEvent(gHostCallBack);
+      kx_end_undo();
       return;
     }
     grade_settings_write(r, gHostCallBack);
     StoreObjectDefaults();
-    KDObjectHandle path = JD_CreatePolygon(gHostCallBack);
+    KDObjectHandle path = gSDK->CreatePolyline();
+    if (path) gSDK->RecordNewObjectForUndo(path);
     WorldPt a{}, b{};
     a.x = r.m_start_pkt.x, a.y = r.m_start_pkt.y, b.x = r.m_end_pkt.x, b.y = r.m_end_pkt.y;
     JD_AddPolyVertex(gHostCallBack, path, a, 0, 0, true);
@@ -937,7 +951,6 @@ class THBGlobals_ToolSink : public YDTool_EventSink {
     } else {
       hoehenpunkte copy = r;
       copy.set(0x4000 | 0x40000, true);
-      copy.set(16, true);
       e = copy.in_objekt_schreiben(grade.GetHandle(), true);
       if (e.is_ok()) {
         gSDK->RecordObjectBeforeChange(grade.GetHandle());
@@ -947,45 +960,75 @@ class THBGlobals_ToolSink : public YDTool_EventSink {
       }
     }
     if (e.failed()) grade_show_error(gHostCallBack, e);
-    JD_EndUndoEvent(gHostCallBack);
+    kx_end_undo();
   }
 
  private:
-  // Heights of what lies at the two points (millimetres to metres): a
-  // stake's insertion point, a 3D locus, a point on an edge of a 3D
-  // polygon. A site model's height wins; a stake's wins over loci and
-  // polygons.
-  static void TakeHeightsOfObjects(hoehenpunkte& r, bool startFromSite, bool endFromSite, bool& startFound,
-                                   bool& endFound) {
-    struct End {
-      hb_point at;
-      double* height;
-      bool fromSite, fromStake = false;
-      bool found = false;
-    } ends[2] = {{r.m_start_pkt, &r.m_pkt_1, startFromSite}, {r.m_end_pkt, &r.m_pkt_2, endFromSite}};
+  // Heights of what lies at the two points (millimetres to metres), each
+  // only while the end's found bytes allow it: a slab's elevation, a
+  // stake's at its insertion point, a 3D locus, a point on an edge of a 3D
+  // polygon, another grade's end point or segment.
+  struct Found {
+    bool set[2] = {false, false}, site[2] = {false, false}, stake[2] = {false, false};
+    // Whether any object gave the end its height.
+    bool taken[2] = {false, false};
+  };
+  static void TakeHeightsOfObjects(hoehenpunkte& r, Found& found) {
     struct Env {
-      End* ends;
-    } env{ends};
+      hoehenpunkte* r;
+      Found* found;
+    } env{&r, &found};
     gSDK->ForEachObject(34, [](KDObjectHandle h, CallBackBlock*, void* e) {
-      End* ends = static_cast<Env*>(e)->ends;
+      hoehenpunkte& r = *static_cast<Env*>(e)->r;
+      Found& f = *static_cast<Env*>(e)->found;
+      const hb_point at[2] = {r.m_start_pkt, r.m_end_pkt};
+      double* height[2] = {&r.m_pkt_1, &r.m_pkt_2};
       const int16_t type = YDFC::YDObjects::YDObject(h).GetType();
       auto same = [](const hb_point& a, double x, double y) { return std::fabs(a.x - x) < 1e-8 && std::fabs(a.y - y) < 1e-8; };
+      const bool grade = type == 86 && grade_is_grade(h);
+      const TXString name = type == 86 && !grade ? YDFC::YDObjects::YDParametricObj(h).GetParametricName() : TXString();
+      if (name == TXString("Slab")) {
+        const double z = gSDK->GetObjectElevation(h);
+        for (int i = 0; i < 2; ++i)
+          if (!f.set[i] && z != kHBUndefined) *height[i] = hb_m(z), f.taken[i] = true;
+        return;
+      }
+      if (grade) {
+        if (f.set[0] && f.set[1]) return;
+        hoehenpunkte o;
+        if (o.aus_objekt_lesen(h).failed()) return;
+        const hb_point os = World(h, o.m_start_pkt), oe = World(h, o.m_end_pkt);
+        for (int i = 0; i < 2; ++i) {
+          if (f.set[i]) continue;
+          if (Same(os, at[i]) || Same(oe, at[i])) {
+            *height[i] = Same(os, at[i]) ? o.m_pkt_1 : o.m_pkt_2;
+            f.set[i] = f.taken[i] = true;
+          } else if (const double t = Along(os, oe, at[i]); t >= 0) {
+            *height[i] = o.m_pkt_1 + t * (o.m_pkt_2 - o.m_pkt_1) / std::hypot(oe.x - os.x, oe.y - os.y);
+            f.taken[i] = true;
+          }
+        }
+        return;
+      }
       for (int i = 0; i < 2; ++i) {
-        End& end = ends[i];
-        if (end.fromSite) continue;
-        if (type == 86 && !end.fromStake) {
-          const double z = gSDK->GetObjectElevation(h);
+        if (f.set[i]) continue;
+        if (name == TXString("Stake Object")) {
+          if (f.stake[i]) continue;
           TransformMatrix m;
           JD_GetEntityMatrix(gHostCallBack, h, &m);
-          if (z != kHBUndefined && same(end.at, m.mat[3][0], m.mat[3][1])) {
-            *end.height = hb_m(z);
-            end.fromStake = end.found = true;
+          const double z = gSDK->GetObjectElevation(h);
+          if (z != kHBUndefined && same(at[i], m.mat[3][0], m.mat[3][1])) {
+            *height[i] = hb_m(z);
+            f.stake[i] = f.taken[i] = true;
           }
-        } else if (type == 9 && !end.fromStake) {
+          continue;
+        }
+        if (f.site[i] || f.stake[i]) continue;
+        if (type == 9) {
           WorldPt3 p{};
           JD_GetLocus3DPosition(gHostCallBack, h, &p);
-          if (same(end.at, p.x, p.y)) *end.height = hb_m(p.z), end.found = true;
-        } else if (type == 25 && !end.fromStake) {
+          if (same(at[i], p.x, p.y)) *height[i] = hb_m(p.z), f.taken[i] = true;
+        } else if (type == 25) {
           std::vector<WorldPt3> v;
           for (int16_t k = 1; k < 10000; ++k) {
             WorldPt3 p{1e100, 1e100, 1e100};
@@ -996,24 +1039,23 @@ class THBGlobals_ToolSink : public YDTool_EventSink {
           for (size_t k = 0; k + 1 < v.size(); ++k) {
             const double dx = v[k + 1].x - v[k].x, dy = v[k + 1].y - v[k].y, len = std::hypot(dx, dy);
             if (len < 1e-8) continue;
-            const double t = ((end.at.x - v[k].x) * dx + (end.at.y - v[k].y) * dy) / len;
-            const double off = std::fabs((end.at.x - v[k].x) * dy - (end.at.y - v[k].y) * dx) / len;
+            const double t = ((at[i].x - v[k].x) * dx + (at[i].y - v[k].y) * dy) / len;
+            const double off = std::fabs((at[i].x - v[k].x) * dy - (at[i].y - v[k].y) * dx) / len;
             if (off > 1e-4 || t < -1e-4 || t > len + 1e-4) continue;
-            *end.height = hb_m(v[k].z - t * (v[k].z - v[k + 1].z) / len);
-            end.found = true;
+            *height[i] = hb_m(v[k].z - t * (v[k].z - v[k + 1].z) / len);
+            f.taken[i] = true;
             break;
           }
         }
       }
     }, &env);
-    startFound = startFound || ends[0].found;
-    endFound = endFound || ends[1].found;
   }
 
   // The tool's defaults in the settings dialog: the defaults file read
   // into the tool's record (with `globalsOnly` only its global part), and
   // written back when the dialog is confirmed.
   void EditDefaults(bool globalsOnly) {
+    kx_begin_undo(kToolUndoStrings, 3);
     if (globalsOnly) {
       hoehenpunkte scratch;
       if (grade_settings_read(scratch, gHostCallBack, true).is_ok()) fRecord.copy_globals(scratch);
@@ -1021,7 +1063,8 @@ class THBGlobals_ToolSink : public YDTool_EventSink {
       grade_settings_read(fRecord, gHostCallBack, true);
     }
     fRecord.fehler = kxerror();
-    const bool confirmed = grade_settings_dialog(gHostCallBack, fRecord, 0, false, nullptr, false, false);
+    const bool confirmed = kx_record_format_exists(gHostCallBack, TXString(kHBObjectName)) &&
+                           grade_settings_dialog(gHostCallBack, fRecord, 0, false, nullptr, false, false);
     if (fRecord.has_global(64)) {
       fRecord.m_flags_globals &= ~64;
       grade_select_critical(gHostCallBack, hoehenpunkte(fRecord));
@@ -1033,6 +1076,7 @@ class THBGlobals_ToolSink : public YDTool_EventSink {
     fMode = 0;
     gSDK->SetModeGroupValue(1, fMode + 1);
     ShowHelp();
+    kx_end_undo();
   }
 
   // The tool's settings become the defaults of the grade kind's parameters,
@@ -1139,7 +1183,7 @@ class THBGlobals_ToolSink : public YDTool_EventSink {
       JD_ClearToolPoints(cb);
       return;
     }
-    JD_BeginUndoEvent(cb, 21);
+    kx_begin_undo(kToolUndoStrings, 1);
     bool pending = false;
     for (const GradeEnd& g : hits) {
       hoehenpunkte r;
@@ -1153,12 +1197,10 @@ class THBGlobals_ToolSink : public YDTool_EventSink {
           r.set(0x2000, true);
           gSDK->RecordObjectBeforeChange(g.grade);
           if (r.in_objekt_schreiben(g.grade, true).is_ok()) {
-            hoehenpunkte w;
-            if (w.aus_objekt_lesen(g.grade).is_ok()) {
-              w.set(8192, true);
-              grade_network_update(g.grade, w, false);
-            }
-            YDFC::YDObjects::YDObject::ResetObject(g.grade);
+            // The entered height is the user's: it is passed on to the
+            // grades sharing the point, not overwritten by theirs.
+            r.set(8192, true);
+            grade_network_update(g.grade, r, true);
             gSDK->DeselectAllObjects();
             JD_SetObjectSelected(cb, g.grade, true);
           }
@@ -1176,11 +1218,13 @@ class THBGlobals_ToolSink : public YDTool_EventSink {
         ShiftGrades(33, fRecord.hoehe_versch_alle);
     }
     JD_ClearToolPoints(cb);
-    JD_EndUndoEvent(cb);
+    kx_end_undo();
   }
 
   // Every grade regenerated with its selection kept.
   static void RefreshAllGrades() {
+    kx_wait_cursor wait;
+    wait.start();
     std::vector<KDObjectHandle> grades;
     gSDK->ForEachObject(35, [](KDObjectHandle h, CallBackBlock*, void* e) {
       if (grade_is_grade(h)) static_cast<std::vector<KDObjectHandle>*>(e)->push_back(h);
@@ -1236,5 +1280,5 @@ const char* GetPluginResourceFolder() { return "slopeplan"; }
 
 YD_ENTRY_POINT int plugin_module_main(int action, void* moduleInfo, const YDIID& iid, IYDUnknown*& inOut,
                                       CallBackBlock* block) {
-  return RunModuleClassTable(action, moduleInfo, iid, inOut, block, kRows);
+  return RunModuleClassTable(action, moduleInfo, iid, inOut, block, kRows, ModuleTableRules::kFrameRules);
 }

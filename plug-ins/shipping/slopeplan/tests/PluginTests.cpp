@@ -94,6 +94,27 @@ TEST_F(PluginTest, ToolDefinitionFlags) {
   EXPECT_EQ(host->Entry(plugin, -5, toolClass, made), 0);
 }
 
+// The entry creates and deletes only its own classes, and deletes an object
+// only as the class it was asked for.
+TEST_F(PluginTest, TheEntryKeepsToItsOwnClasses) {
+  const YDIID toolClass = YDIID::FromString("{DD185AFB-EBD8-48D8-A25F-FA0BBE711F57}");
+  const YDIID objectClass = YDIID::FromString("{5D76D152-AD86-4DD4-87A2-690155E39714}");
+  const YDIID foreign = YDIID::FromString("{01234567-89AB-CDEF-0123-456789ABCDEF}");
+  IYDUnknown* grade = nullptr;
+  ASSERT_EQ(host->Entry(plugin, -4, objectClass, grade), 0);
+  ASSERT_NE(grade, nullptr);
+  IYDUnknown* held = grade;
+  EXPECT_EQ(host->Entry(plugin, -4, foreign, held), 0);
+  EXPECT_EQ(held, grade);
+  EXPECT_EQ(host->Entry(plugin, -5, foreign, held), 0);
+  EXPECT_EQ(held, grade);
+  // The tool's identifier with the grade object: refused, the object lives.
+  EXPECT_EQ(host->Entry(plugin, -5, toolClass, held), 12);
+  ASSERT_EQ(held, grade);
+  EXPECT_NE(dynamic_cast<Yardlow::Extension::IExtensionParametric*>(held), nullptr);
+  EXPECT_EQ(host->Entry(plugin, -5, objectClass, held), 0);
+}
+
 TEST_F(PluginTest, SiteModelHeightsMatchGdalGrid) {
   Model();
   const std::filesystem::path dir = std::filesystem::temp_directory_path() / ("slopeplan-gdal-" + std::to_string(getpid()));
@@ -438,6 +459,11 @@ TEST_F(PluginTest, VolumeCommandBuildsTheSolidUnderTheOutline) {
   // the mean, 1 m, times the area.
   const double expected = 0.5 * 10000 * 8000 * (0 + 1000 + 2000) / 3;
   EXPECT_NEAR(std::fabs(volume), expected, expected * 1e-6);
+  // The extrusion under the outline stays beside the solid.
+  int extrusions = 0;
+  for (ydhost::ObjectId id = 1; id < doc.SlotCount(); ++id)
+    if (const ydhost::Object* o = doc.Find(id); o && o->type == ydhost::kExtrudeNode) ++extrusions;
+  EXPECT_EQ(extrusions, 1);
 }
 
 TEST_F(PluginTest, VolumeCommandRefusesWithItsAlerts) {
@@ -1145,6 +1171,13 @@ TEST_F(SettingsDialogTest, TheSpecialEditEditsOneGradeAndTheButtonEverySelectedG
 
 // The tool's options button edits its defaults: the next grade takes them.
 TEST_F(SettingsDialogTest, TheToolsOptionsButtonEditsTheDefaultsOfTheNextGrade) {
+  // Before the document knows the grade kind there are no defaults of it
+  // to edit: no dialog (one run unscripted is a violation).
+  Session("tool KXGrade");
+  Session("tool-mode 3 1");
+  Session("tool-end");
+  ASSERT_TRUE(violations.empty()) << violations.front();
+  Draw("f", "0 -5000 1000", "5000 -5000 1000");
   Session("tool KXGrade");
   Session("dialog-script for KXGradeDataDialogHelpID set 103 400000; set 27 off; ok");
   Session("tool-mode 3 1");
@@ -1418,6 +1451,9 @@ TEST_F(PluginTest, TheNewGradesDialogStartsFromTheFoundHeights) {
     Session("tool-complete as " + label);
     Session("tool-end");
   };
+  // A first grade far off: the document knows the grade kind, whose
+  // defaults the options button edits.
+  Draw("kind", "100000 100000 0", "105000 100000 0");
   // The tool's defaults: height 1 and a falling slope of 2 %.
   Session("tool KXGrade");
   Session("dialog-script for KXGradeDataDialogHelpID select 11 1; set 12 2; ok");
@@ -1623,7 +1659,14 @@ TEST_F(SettingsDialogTest, AChosenSymbolIsBroughtInAndFiled) {
   // No choice where symbols are offered: OK keeps the dialog open.
   hoehenpunkte r = Rising();
   EXPECT_FALSE(Settings(r, "ok; cancel"));
-  // The tool's defaults take the chosen symbol.
+  // The tool's defaults take the chosen symbol (once the document knows
+  // the grade kind: a grade made and deleted again).
+  {
+    KDObjectHandle path = gSDK->CreatePolyline();
+    YDFC::YDObjects::YDParametricObj kind(TXString("Grade KX"), path);
+    ASSERT_TRUE(kind.GetHandle());
+    gSDK->DeleteObject(kind.GetHandle(), false);
+  }
   Session("dialog-script for KXGradeDataDialogHelpID do resource-content dialog last 18 Spot; event 18; ok");
   Session("tool KXGrade");
   Session("tool-mode 3 1");
