@@ -202,8 +202,13 @@ TEST_F(RevitMaterialTest, TexturesAreMadeOnceUnderAFreeName) {
   ReadModel(Write(Material(1, "Brick", Color("generic_diffuse", "[0.5, 0.25, 0, 1]")) + "," +
                   Material(2, "Taken", Color("generic_diffuse", "[0.5, 0.25, 0, 1]")) + "," +
                   Material(3, "Classy", Color("generic_diffuse", "[0.5, 0.25, 0, 1]"))));
+  host.Log().Clear();
   KDObjectHandle first = Import("Brick");
   ASSERT_TRUE(first);
+  // The texture joins the document's texture list (not the catalogue's
+  // image list).
+  EXPECT_EQ(host.Log().Count("ISDK::AddToResourceList"), 1u);
+  EXPECT_EQ(host.Log().Count("ISDK::AddResourceToList"), 0u);
   const size_t textures = All(97).size();
   EXPECT_EQ(Import("Brick"), first);
   EXPECT_EQ(All(97).size(), textures);
