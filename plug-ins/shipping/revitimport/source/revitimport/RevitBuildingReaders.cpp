@@ -208,16 +208,19 @@ namespace {
 
 // The name a style of the type takes: the type's own when no object holds
 // it, or when this import made that style; else the first of name-1 ..
-// name-999 that is free or one of this import's styles of the kind.
+// name-999 that is free or one of this import's styles of the kind, and
+// the last of them when none is.
 TXString StyleName(const CRevitFileImport& state, const TXString& name, int16_t type, bool& reuse) {
   auto ours = [&](const TXString& n) {
     KDObjectHandle h = JD_GetNamedObject(gHostCallBack, n);
-    if (!h || !gSDK || gSDK->GetObjectType(h) != type) return false;
+    if (!h || !gSDK || gSDK->GetObjectTypeCode(h) != type) return false;
     for (const TXString& made : state.createdSymbolNames)
       if (made == n) return true;
     return false;
   };
   TXString chosen = FirstFreeName(name, [&](const TXString& n) { return !ours(n) && JD_GetNamedObject(gHostCallBack, n); });
+  if (chosen.IsEmpty() && !name.IsEmpty())
+    chosen = name + TXString("-") + TXString(std::to_string(kMaxNameSuffix).c_str());
   reuse = !chosen.IsEmpty() && ours(chosen);
   return chosen;
 }
@@ -231,18 +234,19 @@ TXString CRevitElement_Reader::MakeWallStyle(const OdBmElement& wall) {
   if (wall.isKindOf(OdBmSWall::desc())) typeId = static_cast<const OdBmSWall&>(wall).getWallAttrId();
   else if (wall.isKindOf(OdBmArcWall::desc())) typeId = static_cast<const OdBmArcWall&>(wall).getWallAttrId();
   else throw OdError_NotThatKindOfClass(wall.isA()->name(), OdBmArcWall::desc()->name());
-  if (typeId.isNull()) return TXString();
-  const OdBmBasicWallType* type = wall.database()->get<OdBmBasicWallType>(typeId);
-  if (!type || type->name.isEmpty()) return TXString();
+  // A wall without a type has nothing to read a style from.
+  const OdBmBasicWallType* type = typeId.isNull() ? nullptr : wall.database()->get<OdBmBasicWallType>(typeId);
+  if (!type) return TXString();
   bool reuse = false;
   TXString name = StyleName(*fState, TXString(type->name.c_str()), kWallStyleType, reuse);
-  if (name.IsEmpty() || reuse) return name;
+  if (reuse) return name;
   KDObjectHandle style = gSDK->CreateWallStyle(name);
+  // The wall is not to be given the name of a style the host did not make.
   if (!style) return TXString();
   for (size_t i = 0; i < type->layers.size(); ++i) {
     const OdBmCompoundStructureLayer& layer = type->layers[i];
     const int16_t index = int16_t(i);
-    gSDK->InsertComponent(style, index, ComponentWidth(layer.width), 1, 2, 2, 2, 2);
+    gSDK->InsertStyleComponent(style, index, ComponentWidth(layer.width), 1, 2, 2, 2, 2);
     if (const OdBmMaterial* m = wall.database()->get<OdBmMaterial>(layer.material)) {
       const int16_t c = int16_t(ColorIndex(*m));
       JD_SetComponentFillColors(gHostCallBack, style, index, c, c);
@@ -267,21 +271,25 @@ void CRevitElement_Reader::AssignWallStyle(KDObjectHandle hostWall, const OdBmEl
 }
 
 TXString CRevitElement_Reader::MakeSlabStyle(const OdBmFloor& floor) {
-  if (!fState || !gSDK || floor.getFloorAttrId().isNull()) return TXString();
-  // A floor's type: the kit's class error for a wall type.
-  const OdBmFloorAttributes* type = floor.database()->get<OdBmFloorAttributes>(floor.getFloorAttrId());
-  if (!type || type->name.isEmpty()) return TXString();
-  if (type->layers.empty()) throw OdError_InvalidIndex();
+  if (!fState || !gSDK) return TXString();
+  // A floor's type: the kit's class error for a wall type. A floor without
+  // a type has nothing to read a style from.
+  const OdBmFloorAttributes* type =
+      floor.getFloorAttrId().isNull() ? nullptr : floor.database()->get<OdBmFloorAttributes>(floor.getFloorAttrId());
+  if (!type) return TXString();
   bool reuse = false;
   TXString name = StyleName(*fState, TXString(type->name.c_str()), kSlabStyleType, reuse);
-  if (name.IsEmpty() || reuse) return name;
+  if (reuse) return name;
   KDObjectHandle style = gSDK->CreateSlabStyle(name);
+  // The style stays when its type has no layers.
+  if (type->layers.empty()) throw OdError_InvalidIndex();
+  // The floor is not to be given the name of a style the host did not make.
   if (!style) return TXString();
   for (size_t i = 0; i < type->layers.size(); ++i) {
     const OdBmCompoundStructureLayer& layer = type->layers[i];
     const int16_t index = int16_t(i);
     // The style's first component is there already, at its given width.
-    if (i > 0) gSDK->InsertComponent(style, index, ComponentWidth(layer.width), 1, 2, 2, 2, 2);
+    if (i > 0) gSDK->InsertStyleComponent(style, index, ComponentWidth(layer.width), 1, 2, 2, 2, 2);
     if (const OdBmMaterial* m = floor.database()->get<OdBmMaterial>(layer.material)) {
       const int16_t c = int16_t(ColorIndex(*m));
       JD_SetComponentFillColors(gHostCallBack, style, index, c, c);
