@@ -174,22 +174,11 @@ double ComponentWidth(double feet) { return std::fabs(feet) <= 1e-13 ? 1.0 : ToM
 
 }  // namespace
 
-bool PointInPlanPolygon(const WorldPt& p, const std::vector<WorldPt>& polygon, double tolerance) {
-  const size_t n = polygon.size();
-  if (n < 3) return false;
-  bool inside = false;
-  for (size_t i = 0, j = n - 1; i < n; j = i++) {
-    const WorldPt &a = polygon[i], &b = polygon[j];
-    // On the edge from b to a.
-    const double ex = a.x - b.x, ey = a.y - b.y, len = std::hypot(ex, ey);
-    if (len > 0) {
-      const double t = ((p.x - b.x) * ex + (p.y - b.y) * ey) / (len * len);
-      const double dist = std::fabs((p.x - b.x) * ey - (p.y - b.y) * ex) / len;
-      if (t >= 0 && t <= 1 && dist <= tolerance) return true;
-    }
-    if ((a.y > p.y) != (b.y > p.y) && p.x < (b.x - a.x) * (p.y - a.y) / (b.y - a.y) + a.x) inside = !inside;
-  }
-  return inside;
+YDFC::Math::YDPolygon2D PlanPolygon(const std::vector<WorldPt>& points) {
+  YDFC::Math::YDPolygon2D polygon;
+  for (const WorldPt& p : points) polygon.AddVertex(p.x, p.y);
+  polygon.SetClosed(true);
+  return polygon;
 }
 
 YDFC::Math::YDTransformMatrix InstanceMatrix(const OdBmFamilyInstance& instance, double levelElevation) {
@@ -717,7 +706,7 @@ void InsertHoleGroup(KDObjectHandle wall, const std::vector<std::vector<WorldPt>
     const WorldPt centre = Pt((l + r) / 2, (b + t) / 2);
     bool nested = false;
     for (auto& outer : outers)
-      if (PointInPlanPolygon(centre, polygons[outer[0]])) {
+      if (PlanPolygon(polygons[outer[0]]).IsPointInsideOrOnBoundary(centre.x, centre.y, 1e-7)) {
         outer.push_back(p);
         nested = true;
         break;
@@ -932,7 +921,7 @@ bool CRvtFloor_Reader::ReadElement(const OdBmElement& element) {
     const WorldPt centre = Pt((left + right) / 2, (bottom + top) / 2);
     bool hole = false;
     for (Outline& o : outlines)
-      if (PointInPlanPolygon(centre, o.points)) {
+      if (PlanPolygon(o.points).IsPointInsideOrOnBoundary(centre.x, centre.y, 1e-7)) {
         o.holes.push_back(loop);
         hole = true;
         break;
