@@ -242,6 +242,32 @@ TEST_F(RevitImportTest, AnImportWithoutOptionsTakesTheDefaultSet) {
   for (size_t i = 0; i < 5; ++i) EXPECT_EQ(taken[i], defaults[i]) << "option " << i + 3;
 }
 
+// A fresh file import: white, no texture, no walls, every option and flag
+// off; the batch counts go back to 0.
+TEST_F(RevitImportTest, AFreshFileImportHasEverythingOff) {
+  CRevitFileImport s;
+  const SRevitColor c = s.GetCurrentColor();
+  EXPECT_EQ(c.red, 255);
+  EXPECT_EQ(c.green, 255);
+  EXPECT_EQ(c.blue, 255);
+  EXPECT_FALSE(s.GetCurrentTexture());
+  EXPECT_TRUE(s.createdWalls.empty());
+  EXPECT_TRUE(s.convertedWallElements.empty());
+  EXPECT_TRUE(s.fileName.IsEmpty());
+  const bool flags[] = {s.optActiveView, s.opt3DModel,  s.optAll3D2D,  s.opt3DPolygons,      s.optSolids,
+                        s.optMeshes,     s.optTextures, s.optNative,   s.is3DView,           s.isFamilyFile,
+                        s.familyInstancePending,        s.batchImport, s.versionPartlySupported, s.GetSymbolGeometryFlag()};
+  for (size_t i = 0; i < std::size(flags); ++i) EXPECT_FALSE(flags[i]) << "flag " << i;
+  s.batchExamined = 3, s.batchSuccessful = 2, s.batchNotRfa = 1, s.batchFailed = 1;
+  EXPECT_EQ(s.ResetBatchCounters(), 0);
+  EXPECT_EQ(s.batchExamined + s.batchSuccessful + s.batchNotRfa + s.batchFailed, 0u);
+  // The import operation writes the file's name with its extension.
+  CRevitImporter importer;
+  SRevitImportOptions options;
+  ASSERT_TRUE(importer.ImportFileWithOptions(TXString(Data("house.rvt").c_str()), &options));
+  EXPECT_EQ(importer.State().fileName, TXString("house.rvt"));
+}
+
 TEST_F(RevitImportTest, NamesThatAreTakenGetTheNextFreeOne) {
   JD_CreateLayer(gHostCallBack, TXString("Level 2"), 1);
   JD_CreateLayer(gHostCallBack, TXString("Level 2-1"), 1);
@@ -818,6 +844,7 @@ TEST_F(RevitImportTest, ProgressAndCancel) {
   OdExBimHostAppServices services;
   auto db = services.readFile(Data("house.rvt"));
   CRevitFileImport importState;
+  importState.SetOptions(SRevitImportOptions());  // as the import operation sets them
   ExSimpleView view(&importState);
   view.setView(db.get(), db->getViews().back());
   view.update();
@@ -853,6 +880,7 @@ TEST_F(RevitImportTest, GenericTextsInPlanOnly) {
   }
   ASSERT_TRUE(plan && model);
   CRevitFileImport importState;
+  importState.SetOptions(SRevitImportOptions());  // as the import operation sets them
   struct Case {
     OdGeVector3d direction;
     double angle;
@@ -975,6 +1003,7 @@ TEST_F(RevitImportTest, TheImportsDeviceAndItsViews) {
     if (v->kind == k3DView && !model) model = v;
   ASSERT_TRUE(model);
   CRevitFileImport importState;
+  importState.SetOptions(SRevitImportOptions());  // as the import operation sets them
   ExGsSimpleDevice* device = ExGsSimpleDevice::createObject(&importState, true);
   EXPECT_TRUE(device->Is3D());
   OdGsDCRect size;
@@ -1041,6 +1070,7 @@ TEST_F(RevitImportTest, LayoutSetUpAndTheImportSymbolContainer) {
                               "");
   ASSERT_TRUE(db);
   CRevitFileImport importState;
+  importState.SetOptions(SRevitImportOptions());  // as the import operation sets them
   ExSimpleView view(&importState);
   view.setView(db.get(), db->getViews().front());
   view.beginViewVectorization();

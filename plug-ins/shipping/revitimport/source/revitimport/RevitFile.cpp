@@ -399,9 +399,11 @@ bool CRevitImporter::ImportFileWithOptions(const TXString& path, const SRevitImp
 }
 
 bool CRevitImporter::ImportFile(const TXString& path, const SRevitImportOptions& options, bool showProgress) {
+  fFile.SetFileImport(&fState);
   fState.SetOptions(options);
   std::string text = path.GetStdString();
   std::filesystem::path p(text);
+  fState.fileName = TXString(p.filename().string().c_str());
   std::string extension = p.extension().string();
   for (char& c : extension) c = char(std::tolower(static_cast<unsigned char>(c)));
   fState.isFamilyFile = extension == ".rfa";

@@ -43,15 +43,18 @@ struct SRevitImportOptions {
   bool native = true;
 };
 
-// A colour the geometry is drawn in.
+// A colour the geometry is drawn in; white until the model gives one.
 struct SRevitColor {
-  uint8_t red = 0, green = 0, blue = 0;
+  uint8_t red = 255, green = 255, blue = 255;
   bool set = false;
 };
 
 // The state of one import, shared by the driver, the view and the readers.
 class CRevitFileImport {
  public:
+  virtual ~CRevitFileImport() = default;
+  // The imported file's name with its extension, and its full path.
+  TXString fileName;
   // The names of the named objects this import made: symbol definitions,
   // record formats, textures, wall and slab styles.
   std::vector<TXString> createdSymbolNames;
@@ -69,8 +72,9 @@ class CRevitFileImport {
   // finishing pass moves them in).
   KDObjectHandle familyContainer = nullptr;
   bool batchIntoCurrentFile = false;
-  bool optActiveView = false, opt3DModel = true, optAll3D2D = false, opt3DPolygons = true, optSolids = false,
-       optMeshes = true, optTextures = true, optNative = true;
+  // Off until the import operation sets them.
+  bool optActiveView = false, opt3DModel = false, optAll3D2D = false, opt3DPolygons = false, optSolids = false,
+       optMeshes = false, optTextures = false, optNative = false;
   bool batchImport = false;
   bool versionPartlySupported = false;
   // The view draws a family type's geometry into the host's import-symbol
@@ -95,6 +99,18 @@ class CRevitFileImport {
   KDObjectHandle viewportAnnotationGroup = nullptr;  // of the 2D view's viewport
   KDObjectHandle viewport = nullptr;                 // the 2D view's viewport
   bool inLayoutSetup = false;
+  // The batch import's choices and run: its five choices, the files chosen,
+  // the source and destination folders, and the counts of the files
+  // examined, imported, not family files and failed.
+  bool batchChoices[5] = {false, false, false, false, false};
+  std::vector<TXString> batchFiles;
+  TXString batchSourceFolder, batchDestinationFolder;
+  uint32_t batchExamined = 0, batchSuccessful = 0, batchNotRfa = 0, batchFailed = 0;
+  // Sets the four batch counts to 0; answers 0.
+  int32_t ResetBatchCounters() {
+    batchExamined = batchSuccessful = batchNotRfa = batchFailed = 0;
+    return 0;
+  }
 
   void SetOptions(const SRevitImportOptions& o);
   void SetCurrentColor(const SRevitColor& c) { fColor = c; }
@@ -288,8 +304,11 @@ class CRevitServices {
 
 class CRevitFile {
  public:
+  CRevitFile() = default;
   explicit CRevitFile(CRevitFileImport* state) : fState(state) {}
   virtual ~CRevitFile() = default;
+  // The file import that receives the elements of the next import.
+  void SetFileImport(CRevitFileImport* state) { fState = state; }
   bool ImportFile(const OdString& path);
   bool ImportViews(OdBmDatabase* db);
   void ImportView(OdBmDatabase* db, OdBmDBView* view);
@@ -306,12 +325,13 @@ class CRevitFile {
   void HandDrawingToViewport();
   void Alert(const TXString& text, const TXString& advice);
   void AfterImport();
-  CRevitFileImport* fState;
+  CRevitFileImport* fState = nullptr;
 };
 
 // The importer of one service operation.
 class CRevitImporter {
  public:
+  virtual ~CRevitImporter() = default;
   // Without dialogs: the progress display is not opened.
   bool ImportFileWithOptions(const TXString& path, const SRevitImportOptions* options);
   // The file chooser, then the options dialog and the import, the whole
@@ -333,8 +353,10 @@ class CRevitImporter {
 
  private:
   void MakeFamilyLayer(const TXString& name);
+  // The database object first, its link set by each import; then the file
+  // import, destroyed before it.
+  CRevitFile fFile;
   CRevitFileImport fState;
-  CRevitFile fFile{&fState};
 };
 
 // Family files into the active document or each into a new document saved
