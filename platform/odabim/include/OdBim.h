@@ -147,14 +147,24 @@ class OdRxObject {
   // The same, raising OdError_NotThatKindOfClass when there is none.
   OdRxObject* x(const OdRxClass* protocol) const;
   bool isKindOf(const OdRxClass* cls) const;
-  void addRef() { ++fRefs; }
-  void release() {
+  virtual void addRef() { ++fRefs; }
+  virtual void release() {
     if (--fRefs == 0) delete this;
   }
   int numRefs() const { return fRefs; }
 
  private:
   int fRefs = 1;
+};
+
+// An object that is not counted: adding and releasing a reference do
+// nothing, so the kit never deletes it; its owner does.
+template <class T>
+class OdStaticRxObject : public T {
+ public:
+  using T::T;
+  void addRef() override {}
+  void release() override {}
 };
 
 class OdRxClass : public OdRxObject {

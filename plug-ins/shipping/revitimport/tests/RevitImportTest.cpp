@@ -343,6 +343,46 @@ TEST_F(RevitImportTest, ReadersAreFoundAfterTheKitRestarts) {
 
 // The reader class gone from the kit while the readers are attached: taking
 // them down removes them and raises the kit's not-found error.
+// Readers are shared and never counted: a reference the kit hands out and
+// releases leaves the reader in place, and a second registration changes
+// nothing; an element's class that carries another extension of the
+// reader class has it replaced (and released) by the reader.
+TEST_F(RevitImportTest, ReadersAreNotCountedAndRegisteredOnce) {
+  ASSERT_TRUE(Import("house.rvt", SRevitImportOptions()));
+  OdRxClass* readerClass = CRevitElement_Reader::desc();
+  ASSERT_TRUE(readerClass);
+  OdBmFloor floor;
+  OdRxObject* reader = floor.x(readerClass);
+  ASSERT_TRUE(reader);
+  EXPECT_EQ(reader->queryX(readerClass), reader);  // asked for its own class
+  const int refs = reader->numRefs();
+  for (int i = 0; i < 3; ++i) reader->release();
+  reader->addRef();
+  EXPECT_EQ(reader->numRefs(), refs);
+  EXPECT_EQ(floor.x(readerClass), reader);
+  RvtProtocolExtension::Initialize();
+  EXPECT_EQ(CRevitElement_Reader::desc(), readerClass);
+  EXPECT_EQ(floor.x(readerClass), reader);
+  // Without the readers an element has none: the view's checked look-up
+  // raises the kit's class error.
+  OdExBimHostAppServices services;
+  auto db = services.readText(R"({"format": "ydbim", "version": 2022, "kind": "project",
+      "levels": [{"id": 1, "name": "Level 1", "elevation": 0}],
+      "views": [{"id": 101, "name": "{3D}", "kind": "3d"}],
+      "elements": [{"id": 200, "class": "Wall", "level": 1, "start": [0, 0], "end": [30, 0], "width": 0.8, "height": 10}]})",
+                              "");
+  ASSERT_TRUE(db);
+  RvtProtocolExtension::Uninitialize();
+  EXPECT_FALSE(CRevitElement_Reader::desc());  // no class held while unregistered
+  EXPECT_FALSE(odrxGetClass("CRevitElement_Reader"));
+  CRevitFileImport importState;
+  importState.SetOptions(SRevitImportOptions());
+  ExSimpleView view(&importState);
+  view.setView(db.get(), db->getViews().front());
+  view.beginViewVectorization();
+  EXPECT_THROW(view.draw(*db->getElements()[0]), OdError_NotThatKindOfClass);
+}
+
 TEST_F(RevitImportTest, ReadersWithoutTheirClassRaiseOnRemoval) {
   ASSERT_TRUE(Import("house.rvt", SRevitImportOptions()));
   ASSERT_TRUE(RvtProtocolExtension::IsInitialized());

@@ -280,11 +280,17 @@ class CRevitElement_Reader : public OdRxObject {
 
 class RvtProtocolExtension {
  public:
+  RvtProtocolExtension();
+  ~RvtProtocolExtension();
   // Creates the reader class and the readers and attaches each to its
   // element class; nothing when attached already.
   static void Initialize();
   static void Uninitialize();
   static bool IsInitialized();
+  struct ReaderBlock;
+
+ private:
+  std::unique_ptr<ReaderBlock> fBlock;
 };
 
 // ---- kit start-up ----

@@ -3,6 +3,7 @@
 // kit's classes, and the small helpers of the import state.
 #include <algorithm>
 #include <cmath>
+#include <iterator>
 #include <memory>
 
 #include "HostQuery.h"
@@ -102,14 +103,21 @@ void DeleteWithUndo(KDObjectHandle object) {
 
 // ---- the reader base ----
 
-// Looked up each time: the class goes with the kit's shut-down and a new
-// one comes with the next start-up.
-OdRxClass* CRevitElement_Reader::desc() { return odrxGetClass("CRevitElement_Reader"); }
+namespace {
+// The reader class while it is registered.
+OdRxClass* gReaderClass = nullptr;
+}  // namespace
+
+OdRxClass* CRevitElement_Reader::desc() { return gReaderClass; }
 
 OdRxObject* CRevitElement_Reader::queryX(const OdRxClass* protocol) const {
   if (!protocol) return nullptr;
   OdRxClass* own = desc();
-  if (protocol == own) return const_cast<CRevitElement_Reader*>(this);
+  if (protocol == own) {
+    auto* self = const_cast<CRevitElement_Reader*>(this);
+    self->addRef();
+    return self;
+  }
   if (OdRxObject* extension = own ? own->getX(protocol) : nullptr) return extension;
   return OdRxObject::queryX(protocol);
 }
@@ -757,70 +765,103 @@ class CRvtFamilyInstance_Reader : public CRevitElement_Reader {
   }
 };
 
-struct ReaderRow {
-  OdRxClass* (*elementClass)();
-  std::unique_ptr<CRevitElement_Reader> (*make)();
-};
-template <class T>
-std::unique_ptr<CRevitElement_Reader> Make() {
-  return std::make_unique<T>();
-}
-const ReaderRow kReaders[] = {
-    {&OdBmObject::desc, &Make<CRvtElement_Reader>},
-    {&OdBmTextNote::desc, &Make<CRvtTextNote_Reader>},
-    {&OdBmSWall::desc, &Make<CRvtSWall_Reader>},
-    {&OdBmArcWall::desc, &Make<CRvtArcWall_Reader>},
-    {&OdBmSWallRectOpening::desc, &Make<CRvtSWallRectOpening_Reader>},
-    {&OdBmArcWallRectOpening::desc, &Make<CRvtArcWallRectOpening_Reader>},
-    {&OdBmDimWithSegRefs::desc, &Make<CRvtLinearDimension_Reader>},
-    {&OdBmAngularDim::desc, &Make<CRvtAngularDimension_Reader>},
-    {&OdBmRadialDim::desc, &Make<CRvtCircularDimension_Reader>},
-    {&OdBmArcLengthDim::desc, &Make<CRvtArcLengthDimension_Reader>},
-    {&OdBmDimension::desc, &Make<CRvtDimension_Reader>},
-    {&OdBmDBView::desc, &Make<CRvtView_Reader>},
-    {&OdBmCurveElem::desc, &Make<CRvtCurveElem_Reader>},
-    {&OdBmGLine::desc, &Make<CRvtGLine_Reader>},
-    {&OdBmGEllipse::desc, &Make<CRvtGEllipse_Reader>},
-    {&OdBmGArc::desc, &Make<CRvtGArc_Reader>},
-    {&OdBmGNurbSpline::desc, &Make<CRvtGNurbSpline_Reader>},
-    {&OdBmFloor::desc, &Make<CRvtFloor_Reader>},
-    {&OdBmRamp::desc, &Make<CRvtRamp_Reader>},
-    {&OdBmIndependentTag::desc, &Make<CRvtIndependentTag_Reader>},
-    {&OdBmFamilyInstance::desc, &Make<CRvtFamilyInstance_Reader>},
-    {&OdBmGenSweep::desc, &Make<CRvtGenSweep_Reader>},
-    {&OdBmExtrusionElem::desc, &Make<CRvtExtrusionElem_Reader>},
-    {&OdBmSweepElem::desc, &Make<CRvtSweepElem_Reader>},
-    {&OdBmBlendElem::desc, &Make<CRvtBlendElem_Reader>},
-    {&OdBmRevolutionElem::desc, &Make<CRvtRevolutionElem_Reader>},
-    {&OdBmSweptBlendElem::desc, &Make<CRvtSweptBlendElem_Reader>},
-    {&OdBmShaftOpening::desc, &Make<CRvtShaftOpening_Reader>},
-};
-std::vector<std::unique_ptr<CRevitElement_Reader>> gReaders;
+// The readers, by the kit class each reads, in registration order.
+#define REVIT_READERS(X)                                       \
+  X(OdBmObject, CRvtElement_Reader)                            \
+  X(OdBmTextNote, CRvtTextNote_Reader)                         \
+  X(OdBmSWall, CRvtSWall_Reader)                               \
+  X(OdBmArcWall, CRvtArcWall_Reader)                           \
+  X(OdBmSWallRectOpening, CRvtSWallRectOpening_Reader)         \
+  X(OdBmArcWallRectOpening, CRvtArcWallRectOpening_Reader)     \
+  X(OdBmDimWithSegRefs, CRvtLinearDimension_Reader)            \
+  X(OdBmAngularDim, CRvtAngularDimension_Reader)               \
+  X(OdBmRadialDim, CRvtCircularDimension_Reader)               \
+  X(OdBmArcLengthDim, CRvtArcLengthDimension_Reader)           \
+  X(OdBmDimension, CRvtDimension_Reader)                       \
+  X(OdBmDBView, CRvtView_Reader)                               \
+  X(OdBmCurveElem, CRvtCurveElem_Reader)                       \
+  X(OdBmGLine, CRvtGLine_Reader)                               \
+  X(OdBmGEllipse, CRvtGEllipse_Reader)                         \
+  X(OdBmGArc, CRvtGArc_Reader)                                 \
+  X(OdBmGNurbSpline, CRvtGNurbSpline_Reader)                   \
+  X(OdBmFloor, CRvtFloor_Reader)                               \
+  X(OdBmRamp, CRvtRamp_Reader)                                 \
+  X(OdBmIndependentTag, CRvtIndependentTag_Reader)             \
+  X(OdBmFamilyInstance, CRvtFamilyInstance_Reader)             \
+  X(OdBmGenSweep, CRvtGenSweep_Reader)                         \
+  X(OdBmExtrusionElem, CRvtExtrusionElem_Reader)               \
+  X(OdBmSweepElem, CRvtSweepElem_Reader)                       \
+  X(OdBmBlendElem, CRvtBlendElem_Reader)                       \
+  X(OdBmRevolutionElem, CRvtRevolutionElem_Reader)             \
+  X(OdBmSweptBlendElem, CRvtSweptBlendElem_Reader)             \
+  X(OdBmShaftOpening, CRvtShaftOpening_Reader)
 
 }  // namespace
 
-void RvtProtocolExtension::Initialize() {
-  if (!gReaders.empty()) return;
-  OdRxClass* readerClass = odrxGetClass("CRevitElement_Reader");
-  if (readerClass) throw OdError(eDuplicateKey, "CRevitElement_Reader");
-  readerClass = newOdRxClass("CRevitElement_Reader", OdRxObject::desc());
-  for (const ReaderRow& row : kReaders) {
-    gReaders.push_back(row.make());
-    row.elementClass()->addX(readerClass, gReaders.back().get());
+// Every reader, allocated together; not counted by the kit, so that a
+// reference the kit hands out and releases never deletes one. Members are
+// destroyed last first.
+struct RvtProtocolExtension::ReaderBlock {
+#define REVIT_READER_MEMBER(kitClass, reader) OdStaticRxObject<reader> kitClass##Reader;
+  REVIT_READERS(REVIT_READER_MEMBER)
+#undef REVIT_READER_MEMBER
+};
+
+namespace {
+
+struct ReaderRow {
+  OdRxClass* (*elementClass)();
+  CRevitElement_Reader* (*reader)(RvtProtocolExtension::ReaderBlock& block);
+};
+const ReaderRow kReaders[] = {
+#define REVIT_READER_ROW(kitClass, reader) \
+  {&kitClass::desc, [](RvtProtocolExtension::ReaderBlock& b) -> CRevitElement_Reader* { return &b.kitClass##Reader; }},
+    REVIT_READERS(REVIT_READER_ROW)
+#undef REVIT_READER_ROW
+};
+static_assert(std::size(kReaders) == 28);
+
+// The module's one protocol extension: made when the module is loaded; at
+// unload it takes the readers off the kit's classes if they are still on.
+RvtProtocolExtension gProtocolExtension;
+
+}  // namespace
+
+RvtProtocolExtension::RvtProtocolExtension() {
+  // The kit's class registry is made first, so that it outlives this object.
+  OdRxObject::desc();
+}
+
+RvtProtocolExtension::~RvtProtocolExtension() {
+  try {
+    if (fBlock) Uninitialize();
+  } catch (...) {
+    // Nothing is left to report to at unload.
   }
 }
 
+void RvtProtocolExtension::Initialize() {
+  RvtProtocolExtension& self = gProtocolExtension;
+  if (self.fBlock) return;
+  if (gReaderClass) throw OdError(eDuplicateKey, "CRevitElement_Reader");
+  gReaderClass = newOdRxClass("CRevitElement_Reader", OdRxObject::desc());
+  self.fBlock = std::make_unique<ReaderBlock>();
+  for (const ReaderRow& row : kReaders)
+    if (OdRxObject* before = row.elementClass()->addX(gReaderClass, row.reader(*self.fBlock))) before->release();
+}
+
 void RvtProtocolExtension::Uninitialize() {
-  if (gReaders.empty()) return;
-  OdRxClass* readerClass = odrxGetClass("CRevitElement_Reader");
-  for (const ReaderRow& row : kReaders) row.elementClass()->delX(readerClass);
-  while (!gReaders.empty()) gReaders.pop_back();  // last first
-  // The class went elsewhere while the readers were attached: the kit's
-  // shut-down reports it.
+  RvtProtocolExtension& self = gProtocolExtension;
+  if (!self.fBlock) return;
+  for (const ReaderRow& row : kReaders)
+    if (OdRxObject* before = row.elementClass()->delX(gReaderClass)) before->release();
+  self.fBlock.reset();
+  OdRxClass* readerClass = gReaderClass;
+  gReaderClass = nullptr;
   if (!readerClass) throw OdError(eKeyNotFound, "CRevitElement_Reader");
   deleteOdRxClass(readerClass);
 }
 
-bool RvtProtocolExtension::IsInitialized() { return !gReaders.empty(); }
+bool RvtProtocolExtension::IsInitialized() { return gProtocolExtension.fBlock != nullptr; }
 
 }  // namespace RevitImport
