@@ -170,8 +170,7 @@ TXString NameOf(KDObjectHandle object) {
 }  // namespace
 
 void CRevitElement_Reader::ActivateLevelLayer(TXString& name) {
-  // A batch import chooses no layers.
-  if (!fState || !gSDK || fState->batchImport) return;
+  if (!fState || !gSDK) return;
   const KDObjectHandle current = gSDK->GetCurrentContainer();
   TXString currentName;
   currentName = NameOf(current);
@@ -189,8 +188,7 @@ void CRevitElement_Reader::ActivateLevelLayer(TXString& name) {
   KDObjectHandle layer = nullptr;
   // The layer the import made for a family file (named like the file) is
   // taken over by the first level.
-  const bool familyLayer = current && !currentName.IsEmpty() && currentName == fState->FileStem() &&
-                           ours(currentName);
+  const bool familyLayer = current && !currentName.IsEmpty() && currentName == fState->FileStem();
   if (familyLayer && !ours(chosen)) {
     JD_SetObjectName(gHostCallBack, current, chosen);
     layer = current;
@@ -198,8 +196,11 @@ void CRevitElement_Reader::ActivateLevelLayer(TXString& name) {
     layer = layerNamed(chosen);
   }
   if (!layer) layer = JD_CreateLayer(gHostCallBack, chosen, 1);
-  // A layer of that name that cannot be made again is taken as it is.
+  // With every name of the series taken by other layers the last one is
+  // used anyway: the layer that has it.
   if (!layer) layer = layerNamed(chosen);
+  // A name the host refuses for a layer (another kind of object has it)
+  // gives no layer to write back or to activate.
   if (!layer) return;
   name = NameOf(layer);
   fState->importLayerNames.push_back(name);
@@ -318,9 +319,7 @@ KDObjectHandle CRevitElement_Reader::CreateFamilySymbol(const OdBmElement& eleme
   if (!family) throw OdError(eNullObjectId, "family");
   TXString base = fState->FileStem();
   LimitNameLength(base);
-  // Without a free variant of the host's the numbered series below decides.
-  const TXString unique = fState->GetUniqueName(base);
-  if (!unique.IsEmpty()) base = unique;
+  base = fState->GetUniqueName(base);
   TXString typeName;
   const OdBmFamilyTypeTable& types = family->getFamilyTypes();
   if (!types.isEmpty()) typeName = TXString(types.getAt(types.getIdx()).getName().c_str());
