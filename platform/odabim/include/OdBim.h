@@ -223,6 +223,26 @@ OdString odbmLabelUtilsFolder();
 
 // ---- the model ----
 
+// An object's handle as the kit writes it: upper-case hexadecimal digits
+// without leading zeros ("0" for the null handle).
+class OdDbHandle {
+ public:
+  explicit OdDbHandle(int64_t value) : fValue(uint64_t(value)) {}
+  OdString ascii() const {
+    static const char kDigits[] = "0123456789ABCDEF";
+    std::string text;
+    uint64_t v = fValue;
+    do {
+      text.insert(text.begin(), kDigits[v & 0xF]);
+      v >>= 4;
+    } while (v);
+    return OdString(text);
+  }
+
+ private:
+  uint64_t fValue;
+};
+
 class OdBmObjectId {
  public:
   OdBmObjectId() = default;

@@ -339,13 +339,13 @@ TEST_F(RevitBuildingTest, CurvedWallsJoinByTheirChords) {
   EXPECT_NEAR(gJoinCalls[1].secondPoint.y, 20 * kFt, 1e-6);
 }
 
-// The opening of the back wall: its marker group gone, a hole symbol "Wall
-// hole 202" of four faces 300 mm deep from 0 to 2134 mm up and 914.4 long,
+// The opening of the back wall (element 202, handle text "CA"): its marker
+// group gone, a hole symbol "Wall hole CA" of four faces 300 mm deep from 0 to 2134 mm up and 914.4 long,
 // in a break 6096 along the wall.
 TEST_F(RevitBuildingTest, WallOpeningBecomesAHoleSymbol) {
   ASSERT_TRUE(Import("building.rvt", SRevitImportOptions()));
-  EXPECT_FALSE(Named("202"));
-  const ydhost::Object* hole = Named("Wall hole 202");
+  EXPECT_FALSE(Named("CA"));
+  const ydhost::Object* hole = Named("Wall hole CA");
   ASSERT_TRUE(hole);
   auto faces = Members(hole);
   ASSERT_EQ(faces.size(), 4u);
@@ -366,18 +366,31 @@ TEST_F(RevitBuildingTest, WallOpeningBecomesAHoleSymbol) {
   EXPECT_TRUE(found);
 }
 
-// An object of the user's bearing the wall's id is no marker: it stays as it
+// An object of the user's bearing the wall's handle text is no marker: it stays as it
 // was, and the opening's marker, pushed to the next name, still makes the
 // hole.
+// A hole's name taken with every number up to 999: the series goes on.
+TEST_F(RevitBuildingTest, HoleNamesGoOnPastTheirThousandth) {
+  JD_SetObjectName(gHostCallBack, JD_CreateGroup(gHostCallBack), TXString("Wall hole CA"));
+  for (int i = 1; i <= 999; ++i)
+    JD_SetObjectName(gHostCallBack, JD_CreateGroup(gHostCallBack),
+                     TXString(("Wall hole CA-" + std::to_string(i)).c_str()));
+  ASSERT_TRUE(Import("building.rvt", SRevitImportOptions()));
+  const ydhost::Object* hole = Named("Wall hole CA-1000");
+  ASSERT_TRUE(hole);
+  EXPECT_EQ(hole->type, 16);
+  EXPECT_FALSE(Named("CA"));
+}
+
 TEST_F(RevitBuildingTest, AnObjectNamedLikeAWallIsNoMarker) {
   KDObjectHandle mine = JD_CreateGroup(gHostCallBack);
-  JD_SetObjectName(gHostCallBack, mine, TXString("202"));
+  JD_SetObjectName(gHostCallBack, mine, TXString("CA"));
   ASSERT_TRUE(Import("building.rvt", SRevitImportOptions()));
-  const ydhost::Object* kept = Named("202");
+  const ydhost::Object* kept = Named("CA");
   ASSERT_TRUE(kept);
   EXPECT_EQ(kept->type, ydhost::kGroupNode);
-  EXPECT_FALSE(Named("202-1"));
-  const ydhost::Object* hole = Named("Wall hole 202-1");
+  EXPECT_FALSE(Named("CA-1"));
+  const ydhost::Object* hole = Named("Wall hole CA-1");
   ASSERT_TRUE(hole);
   EXPECT_EQ(Members(hole).size(), 4u);
 }

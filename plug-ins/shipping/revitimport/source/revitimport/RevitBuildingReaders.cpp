@@ -135,7 +135,7 @@ bool LoopFromCurves(const std::vector<OdBmGCurve>& curves, LoopPoints& loop) {
 }
 
 // A marker group of a wall opening: two loci, the first given first, named
-// after the wall's id with the first free name of its series.
+// after the wall's handle text with the first free name of its series.
 void LeaveOpeningMarker(int64_t wallId, const WorldPt& first, const WorldPt& second) {
   KDObjectHandle a = JD_CreateLocus(gHostCallBack, first);
   KDObjectHandle b = JD_CreateLocus(gHostCallBack, second);
@@ -143,7 +143,7 @@ void LeaveOpeningMarker(int64_t wallId, const WorldPt& first, const WorldPt& sec
   if (!a || !b || !group) return;
   JD_AddObjectToContainer(gHostCallBack, a, group);
   JD_AddObjectToContainer(gHostCallBack, b, group);
-  const TXString base(std::to_string(wallId).c_str());
+  const TXString base(OdDbHandle(wallId).ascii().c_str());
   TXString name = FirstFreeName(base, [](const TXString& n) { return JD_GetNamedObject(gHostCallBack, n) != nullptr; });
   // Every name taken: the last of the series.
   if (name.IsEmpty()) name = base + TXString("-999");
@@ -574,7 +574,7 @@ bool CRvtArcWall_Reader::ReadElement(const OdBmElement& element) {
   // each; the marker has served. Anything else bearing a marker's name is
   // the user's and stays.
   const WorldPt centre = Pt(ToMm(wall.center.x), ToMm(wall.center.y));
-  const TXString base(std::to_string(element.objectId().getHandle()).c_str());
+  const TXString base(OdDbHandle(element.objectId().getHandle()).ascii().c_str());
   TXString marker = base;
   KDObjectHandle group = JD_GetNamedObject(gHostCallBack, marker);
   for (int k = 1; group && k <= kMaxNameSuffix + 1; ++k) {

@@ -154,7 +154,7 @@ void CRevitFileImport::CreateWallHoles(const OdBmDatabase& db) {
     KDObjectHandle host = createdWalls[i];
     if (!wall || !host) continue;
     const double h = WallThickness(db, *wall) / 2;
-    const TXString base(std::to_string(convertedWallElements[i]).c_str());
+    const TXString base(OdDbHandle(convertedWallElements[i]).ascii().c_str());
     TXString marker = base;
     KDObjectHandle group = JD_GetNamedObject(gHostCallBack, marker);
     for (int k = 1; group && k <= kMaxHolesPerWall; ++k) {
@@ -162,9 +162,12 @@ void CRevitFileImport::CreateWallHoles(const OdBmDatabase& db) {
       // Only a marker (a group of its two loci) makes a hole; anything else
       // of that name is the user's and stays.
       if (ReadOpeningMarker(group, u, l)) {
-        TXString name = FirstFreeName(TXString("Wall hole ") + marker,
-                                      [](const TXString& n) { return JD_GetNamedObject(gHostCallBack, n) != nullptr; });
-        KDObjectHandle def = name.IsEmpty() ? nullptr : JD_CreateSymbolDefinition(gHostCallBack, name);
+        // "-1", "-2", ... until the name is free.
+        const TXString holeName = TXString("Wall hole ") + marker;
+        TXString name = holeName;
+        for (int n = 1; JD_GetNamedObject(gHostCallBack, name); ++n)
+          name = holeName + TXString("-") + TXString(std::to_string(n).c_str());
+        KDObjectHandle def = JD_CreateSymbolDefinition(gHostCallBack, name);
         const double length = u.x - l.x, bottom = l.y, top = u.y;
         if (def) {
           const WorldPt3 faces[4][5] = {
