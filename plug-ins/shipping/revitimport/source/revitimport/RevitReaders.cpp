@@ -12,6 +12,7 @@
 #include "IIFCSupport.h"
 #include "IObjectDirection.h"
 #include "ISDK.h"
+#include "ydfc/math/HostVector3.h"
 #include "ydfc/objects/YDLayerObj.h"
 #include "ModuleLink.h"
 #include "revitimport/RevitHostRequests.h"
@@ -439,14 +440,18 @@ KDObjectHandle MakeOval(const OdGePoint3d& center, double radiusX, double radius
   if (w <= 1e-13 || h <= 1e-13 || l <= 1e-13) return nullptr;
   YCOMPtr<IRoundRectShape> ovals = QueryHostInterface<IRoundRectShape>(IID_IObjectDirection4);
   if (!ovals) return nullptr;
-  const WorldPt u = Pt(-xDirection.x / l, -xDirection.y / l), v = Pt(-u.y, u.x);
+  // d along the width, e = unit(z x d) along the height.
+  WorldPt3 d, e, z{0, 0, 1};
+  YDFC::Math::HostVector3Normalized(WorldPt3{-xDirection.x, -xDirection.y, 0}, d);
+  if (!YDFC::Math::BuildOrthonormalFrame(z, d, e, false)) return nullptr;
   const WorldPt c = Pt(ToMm(center.x), ToMm(center.y));
-  KDObjectHandle oval = JD_CreateOval(gHostCallBack, WorldRect{c.y + h / 2, c.x - w / 2, c.y - h / 2, c.x + w / 2});
+  KDObjectHandle oval = ovals->CreateShape();
   if (!oval) return nullptr;
-  ovals->SetDirectionVector(oval, u);
+  ovals->SetDirectionVector(oval, Pt(d.x, d.y));
   ovals->SetHeight(oval, h);
   ovals->SetWidth(oval, w);
-  ovals->SetOrigin(oval, Pt(c.x - w / 2 * u.x - h / 2 * v.x, c.y - w / 2 * u.y - h / 2 * v.y));
+  ovals->SetOrigin(oval, Pt(c.x - w / 2 * d.x - h / 2 * e.x, c.y - w / 2 * d.y - h / 2 * e.y));
+  // The service's values take effect together.
   ovals->Commit(oval);
   return oval;
 }
