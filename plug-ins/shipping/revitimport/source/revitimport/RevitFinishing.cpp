@@ -365,9 +365,14 @@ void CRevitFileImport::CutShaftOpenings(const OdBmDatabase& db) {
         JD_GetNumberOfComponents(gHostCallBack, slab, &n);
         double sum = 0;
         for (int16_t c = 0; c < n; ++c) sum += gSDK->GetComponentWidth(slab, c);
-        KDObjectHandle profile = NewPolygon(loop.points, loop.types);
-        if (!profile) continue;
-        YDFC::YDObjects::YDExtrudeObj cut(profile, bottom - sum, top - bottom + sum);
+        YDFC::Math::YDPolygon2D profile;
+        for (size_t v = 0; v < loop.points.size(); ++v)
+          profile.AddVertex(loop.points[v].x, loop.points[v].y,
+                            v < loop.types.size() && loop.types[v] == kBezierVertex ? YDFC::Math::kVertexBezier
+                                                                                     : YDFC::Math::kVertexCorner);
+        profile.SetClosed(true);
+        YDFC::YDObjects::YDExtrudeObj cut(profile, top - bottom + sum);
+        cut.SetBottom(bottom - sum);
         KDObjectHandle volume = cut.GetHandle();
         for (int16_t c = 0; c < n && volume; ++c) gSDK->SubtractFromSlabComponent(slab, c, volume, true, true);
         JD_ResetObject(gHostCallBack, slab);

@@ -227,19 +227,16 @@ constexpr size_t kMaxFieldNameLength = 63;
 // A field that the format has keeps its place and takes the value as its
 // default; a missing one is appended with it.
 void StoreText(YDFC::YDObjects::YDRecordFormatObj& format, const TXString& field, const TXString& value) {
-  const int64_t index = format.GetFieldIndexUncached(field);
-  if (index >= 0) format.SetFieldTextValueByIndex(index, value);
-  else format.AddFieldText(field, value);
+  if (format.GetFieldIndexUncached(field) >= 0) format.SetFieldTextValue(field, value);
+  else format.AddFieldText(field, value, true);
 }
 void StoreReal(YDFC::YDObjects::YDRecordFormatObj& format, const TXString& field, double value) {
-  const int64_t index = format.GetFieldIndexUncached(field);
-  if (index >= 0) format.SetFieldRealByIndex(index, value);
-  else format.AddFieldReal(field, value);
+  if (format.GetFieldIndexUncached(field) >= 0) format.SetFieldReal(field, value);
+  else format.AddFieldReal(field, value, true);
 }
 void StoreBool(YDFC::YDObjects::YDRecordFormatObj& format, const TXString& field, bool value) {
-  const int64_t index = format.GetFieldIndexUncached(field);
-  if (index >= 0) format.SetFieldBoolByIndex(index, value);
-  else format.AddFieldBoolean(field, value);
+  if (format.GetFieldIndexUncached(field) >= 0) format.SetFieldBool(field, value);
+  else format.AddFieldBoolean(field, value, true);
 }
 
 }  // namespace
