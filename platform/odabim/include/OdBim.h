@@ -514,6 +514,8 @@ class OdBmSWall : public OdBmElement {
   OdRxClass* isA() const override { return desc(); }
   void subWorldDraw(OdGiGeometrySimplifier& out, bool in3D) const override;
   bool getGeometry() const override { return true; }
+  // The box of its body, in feet; false for a wall of no length.
+  bool getBBox(OdGePoint3d& min, OdGePoint3d& max) const;
   OdGePoint3d start, end;
   double width = 0, height = 0, baseOffset = 0;
   OdString typeName;

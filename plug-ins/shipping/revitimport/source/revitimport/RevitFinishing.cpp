@@ -154,6 +154,10 @@ void CRevitFileImport::CreateWallHoles(const OdBmDatabase& db) {
     KDObjectHandle host = createdWalls[i];
     if (!wall || !host) continue;
     const double h = WallThickness(db, *wall) / 2;
+    // The break's height offset: the bottom of the wall's body; a wall of no
+    // length has no body, and its base stands in.
+    OdGePoint3d low, high;
+    const double heightOffset = wall->getBBox(low, high) ? ToMm(low.z) : ToMm(LevelElevationOf(db, *wall) + wall->baseOffset);
     const TXString base(OdDbHandle(convertedWallElements[i]).ascii().c_str());
     TXString marker = base;
     KDObjectHandle group = JD_GetNamedObject(gHostCallBack, marker);
@@ -190,7 +194,7 @@ void CRevitFileImport::CreateWallHoles(const OdBmDatabase& db) {
           KDObjectHandle instance = gSDK->CreateSymbolInstanceFromDef(def, Pt(0, 0), 0);
           WallSymbolBreakData data;
           data.object = instance;
-          data.height = ToMm(LevelElevationOf(db, *wall) + wall->baseOffset);
+          data.height = heightOffset;
           data.codeB = 1;
           JD_AddWallBreak(gHostCallBack, host, l.x, 1, &data);
           if (instance) JD_DeleteObject(gHostCallBack, instance, false);
