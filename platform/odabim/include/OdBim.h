@@ -507,6 +507,30 @@ class OdBmFloorAttributes : public OdBmHostObjAttr {
   OdRxClass* isA() const override { return desc(); }
 };
 
+// A wall's joins as its location curve's driver keeps them: per join its
+// end informations, each naming the element at one end of the join (the
+// first two name the two elements joined).
+class OdBmEndInfo {
+ public:
+  OdBmObjectId elementId;
+  OdBmObjectId getElementId() const { return elementId; }
+};
+class OdBmJoinInfo {
+ public:
+  std::vector<OdBmEndInfo> endInfos;
+  const std::vector<OdBmEndInfo>& getEndInfos() const { return endInfos; }
+  // Raises the kit's invalid-index error past the last one.
+  const OdBmEndInfo& getEndInfosItem(size_t i) const {
+    if (i >= endInfos.size()) throw OdError_InvalidIndex();
+    return endInfos[i];
+  }
+};
+class OdBmCurveDriver {
+ public:
+  std::vector<OdBmJoinInfo> controlJoins;
+  const std::vector<OdBmJoinInfo>& getControlJoins() const { return controlJoins; }
+};
+
 // A straight wall along its location line, centred on it.
 class OdBmSWall : public OdBmElement {
  public:
@@ -523,6 +547,8 @@ class OdBmSWall : public OdBmElement {
   OdBmObjectId getWallAttrId() const { return wallType; }
   bool flipped = false;           // its sides swapped
   std::vector<OdBmObjectId> joins;  // the walls joined to its ends
+  OdBmCurveDriver curveDriver;      // the same joins with their end informations
+  const OdBmCurveDriver& getCurveDriver() const { return curveDriver; }
   // The outer loop of its elevation profile, in the wall's vertical plane
   // (model feet, z above the model's origin), walked from the start's
   // bottom; empty for a plain wall. Its edges are straight.
@@ -699,6 +725,8 @@ class OdBmArcWall : public OdBmElement {
   OdBmObjectId wallType;  // its type, when the model names one
   OdBmObjectId getWallAttrId() const { return wallType; }
   std::vector<OdBmObjectId> joins;  // the walls joined to its ends
+  OdBmCurveDriver curveDriver;      // the same joins with their end informations
+  const OdBmCurveDriver& getCurveDriver() const { return curveDriver; }
   bool flipped = false;  // its sides swapped
   bool getIsFlipped() const { return flipped; }
   // The arc's point at a parameter from 0 (start) to 1 (end), at z 0.

@@ -339,6 +339,44 @@ TEST_F(RevitBuildingTest, CurvedWallsJoinByTheirChords) {
   EXPECT_NEAR(gJoinCalls[1].secondPoint.y, 20 * kFt, 1e-6);
 }
 
+// A join's end informations name its two walls in their order, whichever
+// wall lists it: the wall ending on the other's line comes first here, so
+// its start and the other's end are the points. A join with one end
+// information is the kit's invalid-index error, ending the import.
+TEST_F(RevitBuildingTest, JoinsTakeTheirWallsInTheirEndInformationsOrder) {
+  const std::string path = Model("endinfos", R"(
+    {"id": 300, "class": "Wall", "start": [0, 0], "end": [10, 0], "width": 1, "height": 10, "level": 1,
+     "joins": [{"ends": [301, 300]}]},
+    {"id": 301, "class": "Wall", "start": [5, 0], "end": [5, 8], "width": 1, "height": 10, "level": 1})");
+  gJoinCalls.clear();
+  host.SDK().On<YDFC::SDKOps::JoinWalls>([](KDObjectHandle a, KDObjectHandle b, const WorldPt& p, const WorldPt& q,
+                                            int16_t mode, bool, bool) {
+    gJoinCalls.push_back({a, b, p, q, mode});
+    return true;
+  });
+  const bool imported = ImportPath(path);
+  std::filesystem::remove(path);
+  ASSERT_TRUE(imported);
+  ASSERT_EQ(gJoinCalls.size(), 1u);
+  const auto walls = All(ydhost::kWallNode);
+  ASSERT_EQ(walls.size(), 2u);
+  EXPECT_EQ(ydhost::Document::IdOf(gJoinCalls[0].first), walls[1]->id);
+  EXPECT_EQ(ydhost::Document::IdOf(gJoinCalls[0].second), walls[0]->id);
+  EXPECT_EQ(gJoinCalls[0].mode, 4);
+  EXPECT_NEAR(gJoinCalls[0].point.x, 5 * kFt, 1e-6);
+  EXPECT_NEAR(gJoinCalls[0].point.y, 0, 1e-6);
+  EXPECT_NEAR(gJoinCalls[0].secondPoint.x, 10 * kFt, 1e-6);
+  EXPECT_NEAR(gJoinCalls[0].secondPoint.y, 0, 1e-6);
+
+  const std::string broken = Model("oneend", R"(
+    {"id": 400, "class": "Wall", "start": [0, 0], "end": [10, 0], "width": 1, "height": 10, "level": 1,
+     "joins": [{"ends": [400]}]})");
+  const bool importedBroken = ImportPath(broken);
+  std::filesystem::remove(broken);
+  EXPECT_FALSE(importedBroken);
+  EXPECT_FALSE(Alerts().empty());
+}
+
 // The opening of the back wall (element 202, handle text "CA"): its marker
 // group gone, a hole symbol "Wall hole CA" of four faces 300 mm deep from 0 to 2134 mm up and 914.4 long,
 // in a break 6096 along the wall.

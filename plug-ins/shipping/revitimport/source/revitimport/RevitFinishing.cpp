@@ -35,12 +35,12 @@ WorldPt PlanStart(const OdBmSWall& w) { return Pt(ToMm(w.start.x), ToMm(w.start.
 WorldPt PlanEnd(const OdBmSWall& w) { return Pt(ToMm(w.end.x), ToMm(w.end.y)); }
 
 // A wall as the join pass sees it in plan: the ends of its location line
-// (of a curved wall, its chord) in millimetres and the walls joined to it;
-// no joins for an element that is no wall.
+// (of a curved wall, its chord) in millimetres and the driver of that line;
+// no driver for an element that is no wall.
 struct PlanWall {
   bool straight = false;
   YDFC::Math::YDPoint2D start, end;
-  const std::vector<OdBmObjectId>* joins = nullptr;
+  const OdBmCurveDriver* driver = nullptr;
 };
 
 PlanWall PlanWallOf(const OdBmDatabase& db, OdBmObjectId id) {
@@ -51,13 +51,13 @@ PlanWall PlanWallOf(const OdBmDatabase& db, OdBmObjectId id) {
     plan.straight = true;
     plan.start = YDFC::Math::YDPoint2D(PlanStart(w));
     plan.end = YDFC::Math::YDPoint2D(PlanEnd(w));
-    plan.joins = &w.joins;
+    plan.driver = &w.getCurveDriver();
   } else if (o && o->isKindOf(OdBmArcWall::desc())) {
     const auto& w = static_cast<const OdBmArcWall&>(*o);
     const OdGePoint3d s = w.pointAt(0), e = w.pointAt(1);
     plan.start = YDFC::Math::YDPoint2D(ToMm(s.x), ToMm(s.y));
     plan.end = YDFC::Math::YDPoint2D(ToMm(e.x), ToMm(e.y));
-    plan.joins = &w.joins;
+    plan.driver = &w.getCurveDriver();
   }
   return plan;
 }
@@ -106,15 +106,20 @@ void CRevitFileImport::JoinImportedWalls(const OdBmDatabase& db) {
   using YDFC::Math::YDLine2D;
   using YDFC::Math::YDPoint2D;
   for (int64_t element : convertedWallElements) {
-    const PlanWall a = PlanWallOf(db, OdBmObjectId(element));
+    const PlanWall walked = PlanWallOf(db, OdBmObjectId(element));
     // The walls list holds straight and arc walls only.
-    if (!a.joins) {
+    if (!walked.driver) {
       const OdBmObject* o = db.getObject(OdBmObjectId(element));
       throw OdError_NotThatKindOfClass(o ? o->isA()->name() : OdString("null"), OdBmArcWall::desc()->name());
     }
-    for (OdBmObjectId other : *a.joins) {
-      const PlanWall b = PlanWallOf(db, other);
-      KDObjectHandle v = HostWallOf(*this, element), w = b.joins ? HostWallOf(*this, other.getHandle()) : nullptr;
+    for (const OdBmJoinInfo& join : walked.driver->getControlJoins()) {
+      // The first two end informations name the two walls, in their order.
+      const OdBmObjectId first = join.getEndInfosItem(0).getElementId();
+      const OdBmObjectId second = join.getEndInfosItem(1).getElementId();
+      if (first.isNull() || second.isNull()) continue;
+      const PlanWall a = PlanWallOf(db, first), b = PlanWallOf(db, second);
+      KDObjectHandle v = a.driver ? HostWallOf(*this, first.getHandle()) : nullptr;
+      KDObjectHandle w = b.driver ? HostWallOf(*this, second.getHandle()) : nullptr;
       if (!v || !w) continue;
       bool handled = false;
       for (size_t i = 0; i < joinedFirstWalls.size(); ++i)
