@@ -41,6 +41,8 @@ class YD_EXPORT_TYPE IRoundRectShape : public IObjectDirection {
   // The two corner diameters, x along the width side and y along the height
   // side; false for an object that is not a rounded rectangle.
   virtual bool GetCornerDiameters(KDObjectHandle object, double& x, double& y) = 0;
+  // A new object of the service's type, to be placed by the setters above.
+  virtual KDObjectHandle CreateShape() = 0;
 };
 
 }  // namespace Yardlow::Extension

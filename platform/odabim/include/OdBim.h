@@ -147,14 +147,25 @@ class OdRxObject {
   // The same, raising OdError_NotThatKindOfClass when there is none.
   OdRxObject* x(const OdRxClass* protocol) const;
   bool isKindOf(const OdRxClass* cls) const;
-  void addRef() { ++fRefs; }
-  void release() {
+  virtual void addRef() { ++fRefs; }
+  virtual void release() {
     if (--fRefs == 0) delete this;
   }
   int numRefs() const { return fRefs; }
 
  private:
   int fRefs = 1;
+};
+
+// An object that is not counted: adding and releasing a reference do
+// nothing, so the kit never deletes it; its owner does (a static, or the
+// block that holds it). For a kit object these replace the counting ones.
+template <class T>
+class OdStaticRxObject : public T {
+ public:
+  using T::T;
+  void addRef() {}
+  void release() {}
 };
 
 class OdRxClass : public OdRxObject {
@@ -196,15 +207,6 @@ class ExSystemServices {
   // combination of Oda::FileAccessMode): read needs a readable regular
   // file, write a writable one or a writable folder to make it in.
   virtual bool accessFile(const OdString& path, uint32_t access) const;
-};
-
-// A kit object that lives as a static: counting references does nothing.
-template <class T>
-class OdStaticRxObject : public T {
- public:
-  using T::T;
-  void addRef() {}
-  void release() {}
 };
 
 void odrxInitialize(ExSystemServices* services);
@@ -272,6 +274,26 @@ void odbmSetLabelUtilsFolder(const OdString& folder);
 OdString odbmLabelUtilsFolder();
 
 // ---- the model ----
+
+// An object's handle as the kit writes it: upper-case hexadecimal digits
+// without leading zeros ("0" for the null handle).
+class OdDbHandle {
+ public:
+  explicit OdDbHandle(int64_t value) : fValue(uint64_t(value)) {}
+  OdString ascii() const {
+    static const char kDigits[] = "0123456789ABCDEF";
+    std::string text;
+    uint64_t v = fValue;
+    do {
+      text.insert(text.begin(), kDigits[v & 0xF]);
+      v >>= 4;
+    } while (v);
+    return OdString(text);
+  }
+
+ private:
+  uint64_t fValue;
+};
 
 class OdBmObjectId {
  public:
@@ -537,6 +559,30 @@ class OdBmFloorAttributes : public OdBmHostObjAttr {
   OdRxClass* isA() const override { return desc(); }
 };
 
+// A wall's joins as its location curve's driver keeps them: per join its
+// end informations, each naming the element at one end of the join (the
+// first two name the two elements joined).
+class OdBmEndInfo {
+ public:
+  OdBmObjectId elementId;
+  OdBmObjectId getElementId() const { return elementId; }
+};
+class OdBmJoinInfo {
+ public:
+  std::vector<OdBmEndInfo> endInfos;
+  const std::vector<OdBmEndInfo>& getEndInfos() const { return endInfos; }
+  // Raises the kit's invalid-index error past the last one.
+  const OdBmEndInfo& getEndInfosItem(size_t i) const {
+    if (i >= endInfos.size()) throw OdError_InvalidIndex();
+    return endInfos[i];
+  }
+};
+class OdBmCurveDriver {
+ public:
+  std::vector<OdBmJoinInfo> controlJoins;
+  const std::vector<OdBmJoinInfo>& getControlJoins() const { return controlJoins; }
+};
+
 // A straight wall along its location line, centred on it.
 class OdBmSWall : public OdBmElement {
  public:
@@ -544,6 +590,8 @@ class OdBmSWall : public OdBmElement {
   OdRxClass* isA() const override { return desc(); }
   void subWorldDraw(OdGiGeometrySimplifier& out, bool in3D) const override;
   bool getGeometry() const override { return true; }
+  // The box of its body, in feet; false for a wall of no length.
+  bool getBBox(OdGePoint3d& min, OdGePoint3d& max) const;
   OdGePoint3d start, end;
   double width = 0, height = 0, baseOffset = 0;
   OdString typeName;
@@ -551,6 +599,8 @@ class OdBmSWall : public OdBmElement {
   OdBmObjectId getWallAttrId() const { return wallType; }
   bool flipped = false;           // its sides swapped
   std::vector<OdBmObjectId> joins;  // the walls joined to its ends
+  OdBmCurveDriver curveDriver;      // the same joins with their end informations
+  const OdBmCurveDriver& getCurveDriver() const { return curveDriver; }
   // The outer loop of its elevation profile, in the wall's vertical plane
   // (model feet, z above the model's origin), walked from the start's
   // bottom; empty for a plain wall. Its edges are straight.
@@ -727,6 +777,8 @@ class OdBmArcWall : public OdBmElement {
   OdBmObjectId wallType;  // its type, when the model names one
   OdBmObjectId getWallAttrId() const { return wallType; }
   std::vector<OdBmObjectId> joins;  // the walls joined to its ends
+  OdBmCurveDriver curveDriver;      // the same joins with their end informations
+  const OdBmCurveDriver& getCurveDriver() const { return curveDriver; }
   bool flipped = false;  // its sides swapped
   bool getIsFlipped() const { return flipped; }
   // The arc's point at a parameter from 0 (start) to 1 (end), at z 0.

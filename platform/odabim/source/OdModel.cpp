@@ -453,13 +453,29 @@ void WallCells(const json& e, OdBmSWall& wall) {
 }
 
 // The walls joined to a wall's ends, by their ids; a wall meets a handful.
-constexpr size_t kMaxJoins = 256;
-std::vector<OdBmObjectId> Joins(const json& e) {
+// A join is the other wall's id (its end informations: this wall, then
+// that one) or {"ends": [ids]}, its end informations in their order (0 for
+// a null id).
+constexpr size_t kMaxJoins = 256, kMaxJoinEnds = 8;
+std::vector<OdBmObjectId> Joins(const json& e, int64_t self, OdBmCurveDriver& driver) {
   std::vector<OdBmObjectId> joins;
   if (Array(e, "joins").size() > kMaxJoins) Bad("a wall has too many joins");
   for (const json& j : Array(e, "joins")) {
-    if (!j.is_number_integer() || j.get<int64_t>() <= 0) Bad("a join names a wall by its id");
-    joins.push_back(OdBmObjectId(j.get<int64_t>()));
+    OdBmJoinInfo info;
+    if (j.is_object()) {
+      const json& ends = Array(j, "ends");
+      if (ends.size() > kMaxJoinEnds) Bad("a join has too many ends");
+      for (const json& end : ends) {
+        if (!end.is_number_integer() || end.get<int64_t>() < 0) Bad("a join's end names an element by its id");
+        info.endInfos.push_back(OdBmEndInfo{OdBmObjectId(end.get<int64_t>())});
+        if (end.get<int64_t>() > 0 && end.get<int64_t>() != self) joins.push_back(OdBmObjectId(end.get<int64_t>()));
+      }
+    } else {
+      if (!j.is_number_integer() || j.get<int64_t>() <= 0) Bad("a join names a wall by its id");
+      joins.push_back(OdBmObjectId(j.get<int64_t>()));
+      info.endInfos = {OdBmEndInfo{OdBmObjectId(self)}, OdBmEndInfo{OdBmObjectId(j.get<int64_t>())}};
+    }
+    driver.controlJoins.push_back(std::move(info));
   }
   return joins;
 }
@@ -485,7 +501,7 @@ OdBmElement* ReadElement(const json& e) {
       if (curves.empty()) Bad("a profile hole has a curve");
       wall->profileHoles.push_back(std::move(curves));
     }
-    wall->joins = Joins(e);
+    wall->joins = Joins(e, Id(e, "id", false), wall->curveDriver);
     if (wall->width < 0 || wall->height < 0) Bad("a wall's width and height are not negative");
     WallCells(e, *wall);
     element = std::move(wall);
@@ -499,7 +515,7 @@ OdBmElement* ReadElement(const json& e) {
     wall->height = Number(e, "height", 0);
     wall->baseOffset = Number(e, "baseOffset", 0);
     wall->wallType = OdBmObjectId(Id(e, "wallType", false));
-    wall->joins = Joins(e);
+    wall->joins = Joins(e, Id(e, "id", false), wall->curveDriver);
     wall->flipped = Flag(e, "flipped");
     if (wall->radius < 0 || wall->width < 0 || wall->height < 0) Bad("a wall's radius, width and height are not negative");
     if (wall->width > 2 * wall->radius && wall->radius > 0) Bad("a curved wall is wider than its diameter");

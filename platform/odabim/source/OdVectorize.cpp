@@ -136,6 +136,19 @@ void OdBmSWall::subWorldDraw(OdGiGeometrySimplifier& out, bool in3D) const {
   }
 }
 
+bool OdBmSWall::getBBox(OdGePoint3d& min, OdGePoint3d& max) const {
+  const std::vector<OdGePoint2d> footprint = WallFootprint(*this);
+  if (footprint.empty()) return false;
+  const double base = LevelElevation(*this) + baseOffset;
+  min = {1e300, 1e300, std::min(base, base + height)};
+  max = {-1e300, -1e300, std::max(base, base + height)};
+  for (const OdGePoint2d& p : footprint) {
+    min.x = std::min(min.x, p.x), min.y = std::min(min.y, p.y);
+    max.x = std::max(max.x, p.x), max.y = std::max(max.y, p.y);
+  }
+  return true;
+}
+
 bool OdBmArcWallRectOpening::getBBox(OdGePoint3d& min, OdGePoint3d& max) const {
   const OdBmArcWall* wall = database() ? database()->get<OdBmArcWall>(hostWall) : nullptr;
   if (!wall || wall->radius <= 1e-13) return false;

@@ -60,6 +60,28 @@ TransformMatrix RandomAffine(std::mt19937& gen) {
 
 }  // namespace
 
+// A frame from two directions: c = unit(a x b), b made perpendicular to a
+// unless kept; nearly parallel directions make none.
+TEST(HostVector3, OrthonormalFrames) {
+  struct Case {
+    WorldPt3 a, b;
+    bool keepB, made;
+    WorldPt3 c, bAfter;
+  } cases[] = {
+      {{0, 0, 2}, {-3, 0, 0}, false, true, {0, -1, 0}, {-1, 0, 0}},
+      {{0, 0, 1}, {1, 0, 1}, false, true, {0, 1, 0}, {1, 0, 0}},
+      {{0, 0, 1}, {1, 0, 1}, true, true, {0, 1, 0}, {M_SQRT1_2, 0, M_SQRT1_2}},
+      {{1, 0, 0}, {1, 0.001, 0}, false, false, {0, 0, 0}, {0, 0, 0}},
+  };
+  for (const Case& k : cases) {
+    WorldPt3 a = k.a, b = k.b, c{0, 0, 0};
+    EXPECT_EQ(BuildOrthonormalFrame(a, b, c, k.keepB), k.made);
+    if (!k.made) continue;
+    ExpectPt(c, k.c.x, k.c.y, k.c.z, 1e-12);
+    ExpectPt(b, k.bAfter.x, k.bAfter.y, k.bAfter.z, 1e-12);
+  }
+}
+
 TEST(HostVector3, VectorsAndCubes) {
   WorldPt3 out;
   HostVector3Normalized({0, 0, 1e-14}, out);

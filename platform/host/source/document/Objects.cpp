@@ -560,7 +560,12 @@ Object* TaggedGroup(ObjectId owner, OSType tag) {
   }
   return nullptr;
 }
+// A path object's path; a slab's path is its outline.
 KDObjectHandle GetCustomObjectPath(KDObjectHandle obj) {
+  if (const Object* slab = Obj(obj); slab && IsSlab(Doc(), *slab)) {
+    const Object* outline = FaceOutline(*slab);
+    return outline ? H(outline->id) : nullptr;
+  }
   Object* o = ObjOf(obj, {kParametricNode});
   Object* group = o ? TaggedGroup(o->id, kPathGroupTag) : nullptr;
   return group ? H(group->links.first) : nullptr;

@@ -766,4 +766,6 @@ bool RoofDumpJson(const Document& doc, const Object& o, nlohmann::ordered_json& 
   return true;
 }
 
+const Object* FaceOutline(const Object& face) { return OutlineOf(face); }
+
 }  // namespace ydhost

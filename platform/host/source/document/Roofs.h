@@ -29,6 +29,9 @@ void RoofCreationDumpJson(const Object& o, nlohmann::ordered_json& j);
 // A wall's bounds and its peaks (breaks of kind 3) as the dump shows them.
 void WallBoundsDumpJson(const Object& o, nlohmann::ordered_json& j);
 
+// The outline polygon of a roof face or slab, null when it has none.
+const Object* FaceOutline(const Object& face);
+
 // The faces of a roof, in member order.
 std::vector<const Object*> FacesOf(const Object& roof);
 

@@ -101,9 +101,10 @@ void InstallWalls(SDKHandlers& sdk) {
     return true;
   });
   // A new component before position index (at the end for the count); the
-  // side values of the later components move with them.
-  sdk.On<InsertComponent>([](KDObjectHandle wall, int16_t index, double value, int32_t fill, uint8_t leftB,
-                             uint8_t rightB, int32_t leftValue, int32_t rightValue) {
+  // side values of the later components move with them. A style's
+  // components are inserted as a wall's are.
+  auto insertComponent = [](KDObjectHandle wall, int16_t index, double value, int32_t fill, uint8_t leftB,
+                            uint8_t rightB, int32_t leftValue, int32_t rightValue) {
     // Wall and slab styles and slabs keep their components as walls do.
     Object* w = ObjOf(wall, {kWallNode, kRoundWallNode, 127, 107, 71});
     if (w && w->type == 71 && !w->wall) w = nullptr;
@@ -121,7 +122,9 @@ void InstallWalls(SDKHandlers& sdk) {
     sides.insert(sides.begin() + index, SideValues{leftValue, rightValue});
     for (size_t k = 0; k < sides.size(); ++k) WriteTagged(Doc(), w->id, kWallTag, int32_t(k), sides[k]);
     return true;
-  });
+  };
+  sdk.On<InsertComponent>(insertComponent);
+  sdk.On<InsertStyleComponent>(insertComponent);
   sdk.On<SetWallBreak>([](KDObjectHandle wall, int16_t index, double offset, int16_t kind, const void* data) -> int32_t {
     auto set = reinterpret_cast<YDFC::Routines::Info::SetWallBreak::Fn>(
         Host::Current()->Routines().Find(YDFC::Routines::Info::SetWallBreak::selector));

@@ -113,6 +113,8 @@ class ShapeDirection final : public HostCounted<IRoundRectShape> {
   bool GetCornerDiameters(KDObjectHandle h, double& x, double& y) override {
     return fType == kx_geometry::kRoundRectNode && kx_geometry::GetRoundRectCorners(h, x, y);
   }
+  // An empty box at the origin until the setters place it.
+  KDObjectHandle CreateShape() override { return H(&Doc().NewObject(fType)); }
 
  private:
   struct Pending {

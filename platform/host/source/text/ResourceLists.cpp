@@ -283,13 +283,16 @@ void InstallResourceLists(Host& host) {
   sdk.On<GetResourceListItemFolderName>([](int32_t id, int32_t index, TXString& out) {
     if (Entry* e = EntryOf(id, index)) SetText(out, e->folder);
   });
-  sdk.On<AddResourceToList>([](int32_t id, KDObjectHandle h) -> int32_t {
+  // Both operations add a resource to a list and answer non-zero on success.
+  auto addToList = [](int32_t id, KDObjectHandle h) -> int32_t {
     std::vector<Entry>* l = ListOf(id);
     Object* o = Obj(h);
     if (!l || !o) return 0;
     l->push_back(Entry{o->id, o->name, FolderNameOf(*o), o->type});
     return int32_t(l->size());
-  });
+  };
+  sdk.On<AddResourceToList>(addToList);
+  sdk.On<AddToResourceList>(addToList);
   sdk.On<DeleteResourceListItem>([](int32_t id, int32_t index) -> int32_t {
     std::vector<Entry>* l = ListOf(id);
     if (!EntryOf(id, index)) return 0;

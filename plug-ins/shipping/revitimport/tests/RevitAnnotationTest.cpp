@@ -541,7 +541,7 @@ TEST_F(RevitAnnotationTest, CurvedWallOpeningsBecomeArcsAcrossThem) {
      "width": 1, "height": 10, "level": 1})");
   // The user's own object named like the first wall's first marker.
   KDObjectHandle mine = JD_CreateLocus(gHostCallBack, Pt(1, 2));
-  JD_SetObjectName(gHostCallBack, mine, TXString("260"));
+  JD_SetObjectName(gHostCallBack, mine, TXString("104"));
   ASSERT_TRUE(ImportPath(path, SRevitImportOptions()));
   ASSERT_EQ(All(ydhost::kRoundWallNode).size(), 2u);
 
@@ -579,10 +579,10 @@ TEST_F(RevitAnnotationTest, CurvedWallOpeningsBecomeArcsAcrossThem) {
       EXPECT_NEAR(arc->sweepAngle, 18.227045 - 42.843639, 1e-5);
     }
   // The markers have served; the user's object stays where it was.
-  EXPECT_EQ(Named("260-1"), nullptr);
-  EXPECT_EQ(Named("260-2"), nullptr);
-  EXPECT_EQ(Named("270"), nullptr);
-  const ydhost::Object* kept = Named("260");
+  EXPECT_EQ(Named("104-1"), nullptr);
+  EXPECT_EQ(Named("104-2"), nullptr);
+  EXPECT_EQ(Named("10E"), nullptr);
+  const ydhost::Object* kept = Named("104");
   ASSERT_NE(kept, nullptr);
   EXPECT_EQ(kept->type, ydhost::kLocusNode);
   EXPECT_NEAR(kept->location.x, 1, 1e-12);
@@ -599,7 +599,7 @@ TEST_F(RevitAnnotationTest, CurvedWallBeforeItsOpeningDrawsNoArc) {
   ASSERT_EQ(All(ydhost::kRoundWallNode).size(), 1u);
   for (const ydhost::Object* o : All(ydhost::kArcNode))
     EXPECT_GT(std::fabs((o->box.right - o->box.left) / 2 - 10.5 * kFt), 1e-3);
-  EXPECT_NE(Named("260"), nullptr);
+  EXPECT_NE(Named("104"), nullptr);
 }
 
 // The openings of a straight wall's profile: a circle of two half turns and

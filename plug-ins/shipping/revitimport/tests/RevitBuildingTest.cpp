@@ -339,13 +339,51 @@ TEST_F(RevitBuildingTest, CurvedWallsJoinByTheirChords) {
   EXPECT_NEAR(gJoinCalls[1].secondPoint.y, 20 * kFt, 1e-6);
 }
 
-// The opening of the back wall: its marker group gone, a hole symbol "Wall
-// hole 202" of four faces 300 mm deep from 0 to 2134 mm up and 914.4 long,
+// A join's end informations name its two walls in their order, whichever
+// wall lists it: the wall ending on the other's line comes first here, so
+// its start and the other's end are the points. A join with one end
+// information is the kit's invalid-index error, ending the import.
+TEST_F(RevitBuildingTest, JoinsTakeTheirWallsInTheirEndInformationsOrder) {
+  const std::string path = Model("endinfos", R"(
+    {"id": 300, "class": "Wall", "start": [0, 0], "end": [10, 0], "width": 1, "height": 10, "level": 1,
+     "joins": [{"ends": [301, 300]}]},
+    {"id": 301, "class": "Wall", "start": [5, 0], "end": [5, 8], "width": 1, "height": 10, "level": 1})");
+  gJoinCalls.clear();
+  host.SDK().On<YDFC::SDKOps::JoinWalls>([](KDObjectHandle a, KDObjectHandle b, const WorldPt& p, const WorldPt& q,
+                                            int16_t mode, bool, bool) {
+    gJoinCalls.push_back({a, b, p, q, mode});
+    return true;
+  });
+  const bool imported = ImportPath(path);
+  std::filesystem::remove(path);
+  ASSERT_TRUE(imported);
+  ASSERT_EQ(gJoinCalls.size(), 1u);
+  const auto walls = All(ydhost::kWallNode);
+  ASSERT_EQ(walls.size(), 2u);
+  EXPECT_EQ(ydhost::Document::IdOf(gJoinCalls[0].first), walls[1]->id);
+  EXPECT_EQ(ydhost::Document::IdOf(gJoinCalls[0].second), walls[0]->id);
+  EXPECT_EQ(gJoinCalls[0].mode, 4);
+  EXPECT_NEAR(gJoinCalls[0].point.x, 5 * kFt, 1e-6);
+  EXPECT_NEAR(gJoinCalls[0].point.y, 0, 1e-6);
+  EXPECT_NEAR(gJoinCalls[0].secondPoint.x, 10 * kFt, 1e-6);
+  EXPECT_NEAR(gJoinCalls[0].secondPoint.y, 0, 1e-6);
+
+  const std::string broken = Model("oneend", R"(
+    {"id": 400, "class": "Wall", "start": [0, 0], "end": [10, 0], "width": 1, "height": 10, "level": 1,
+     "joins": [{"ends": [400]}]})");
+  const bool importedBroken = ImportPath(broken);
+  std::filesystem::remove(broken);
+  EXPECT_FALSE(importedBroken);
+  EXPECT_FALSE(Alerts().empty());
+}
+
+// The opening of the back wall (element 202, handle text "CA"): its marker
+// group gone, a hole symbol "Wall hole CA" of four faces 300 mm deep from 0 to 2134 mm up and 914.4 long,
 // in a break 6096 along the wall.
 TEST_F(RevitBuildingTest, WallOpeningBecomesAHoleSymbol) {
   ASSERT_TRUE(Import("building.rvt", SRevitImportOptions()));
-  EXPECT_FALSE(Named("202"));
-  const ydhost::Object* hole = Named("Wall hole 202");
+  EXPECT_FALSE(Named("CA"));
+  const ydhost::Object* hole = Named("Wall hole CA");
   ASSERT_TRUE(hole);
   auto faces = Members(hole);
   ASSERT_EQ(faces.size(), 4u);
@@ -366,18 +404,31 @@ TEST_F(RevitBuildingTest, WallOpeningBecomesAHoleSymbol) {
   EXPECT_TRUE(found);
 }
 
-// An object of the user's bearing the wall's id is no marker: it stays as it
+// An object of the user's bearing the wall's handle text is no marker: it stays as it
 // was, and the opening's marker, pushed to the next name, still makes the
 // hole.
+// A hole's name taken with every number up to 999: the series goes on.
+TEST_F(RevitBuildingTest, HoleNamesGoOnPastTheirThousandth) {
+  JD_SetObjectName(gHostCallBack, JD_CreateGroup(gHostCallBack), TXString("Wall hole CA"));
+  for (int i = 1; i <= 999; ++i)
+    JD_SetObjectName(gHostCallBack, JD_CreateGroup(gHostCallBack),
+                     TXString(("Wall hole CA-" + std::to_string(i)).c_str()));
+  ASSERT_TRUE(Import("building.rvt", SRevitImportOptions()));
+  const ydhost::Object* hole = Named("Wall hole CA-1000");
+  ASSERT_TRUE(hole);
+  EXPECT_EQ(hole->type, 16);
+  EXPECT_FALSE(Named("CA"));
+}
+
 TEST_F(RevitBuildingTest, AnObjectNamedLikeAWallIsNoMarker) {
   KDObjectHandle mine = JD_CreateGroup(gHostCallBack);
-  JD_SetObjectName(gHostCallBack, mine, TXString("202"));
+  JD_SetObjectName(gHostCallBack, mine, TXString("CA"));
   ASSERT_TRUE(Import("building.rvt", SRevitImportOptions()));
-  const ydhost::Object* kept = Named("202");
+  const ydhost::Object* kept = Named("CA");
   ASSERT_TRUE(kept);
   EXPECT_EQ(kept->type, ydhost::kGroupNode);
-  EXPECT_FALSE(Named("202-1"));
-  const ydhost::Object* hole = Named("Wall hole 202-1");
+  EXPECT_FALSE(Named("CA-1"));
+  const ydhost::Object* hole = Named("Wall hole CA-1");
   ASSERT_TRUE(hole);
   EXPECT_EQ(Members(hole).size(), 4u);
 }

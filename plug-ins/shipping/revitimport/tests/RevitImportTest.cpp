@@ -252,6 +252,32 @@ TEST_F(RevitImportTest, AnImportWithoutOptionsTakesTheDefaultSet) {
   for (size_t i = 0; i < 5; ++i) EXPECT_EQ(recorded[i], defaults[i]) << "recorded option " << i + 3;
 }
 
+// A fresh file import: white, no texture, no walls, every option and flag
+// off; the batch counts go back to 0.
+TEST_F(RevitImportTest, AFreshFileImportHasEverythingOff) {
+  CRevitFileImport s;
+  const SRevitColor c = s.GetCurrentColor();
+  EXPECT_EQ(c.red, 255);
+  EXPECT_EQ(c.green, 255);
+  EXPECT_EQ(c.blue, 255);
+  EXPECT_FALSE(s.GetCurrentTexture());
+  EXPECT_TRUE(s.createdWalls.empty());
+  EXPECT_TRUE(s.convertedWallElements.empty());
+  EXPECT_TRUE(s.fileName.IsEmpty());
+  const bool flags[] = {s.optActiveView, s.opt3DModel,  s.optAll3D2D,  s.opt3DPolygons,      s.optSolids,
+                        s.optMeshes,     s.optTextures, s.optNative,   s.is3DView,           s.isFamilyFile,
+                        s.familyInstancePending,        s.batchImport, s.versionPartlySupported, s.GetSymbolGeometryFlag()};
+  for (size_t i = 0; i < std::size(flags); ++i) EXPECT_FALSE(flags[i]) << "flag " << i;
+  s.batchExamined = 3, s.batchSuccessful = 2, s.batchNotRfa = 1, s.batchFailed = 1;
+  EXPECT_EQ(s.ResetBatchCounters(), 0);
+  EXPECT_EQ(s.batchExamined + s.batchSuccessful + s.batchNotRfa + s.batchFailed, 0u);
+  // The import operation writes the file's name with its extension.
+  CRevitImporter importer;
+  SRevitImportOptions options;
+  ASSERT_TRUE(ImportWith(importer, Data("house.rvt"), &options));
+  EXPECT_EQ(importer.State().fileName, TXString("house.rvt"));
+}
+
 TEST_F(RevitImportTest, NamesThatAreTakenGetTheNextFreeOne) {
   JD_CreateLayer(gHostCallBack, TXString("Level 2"), 1);
   JD_CreateLayer(gHostCallBack, TXString("Level 2-1"), 1);
@@ -423,6 +449,46 @@ TEST_F(RevitImportTest, ReadersAreFoundAfterTheKitRestarts) {
 
 // The reader class gone from the kit while the readers are attached: taking
 // them down removes them and raises the kit's not-found error.
+// Readers are shared and never counted: a reference the kit hands out and
+// releases leaves the reader in place, and a second registration changes
+// nothing; an element's class that carries another extension of the
+// reader class has it replaced (and released) by the reader.
+TEST_F(RevitImportTest, ReadersAreNotCountedAndRegisteredOnce) {
+  ASSERT_TRUE(Import("house.rvt", SRevitImportOptions()));
+  OdRxClass* readerClass = CRevitElement_Reader::desc();
+  ASSERT_TRUE(readerClass);
+  OdBmFloor floor;
+  OdRxObject* reader = floor.x(readerClass);
+  ASSERT_TRUE(reader);
+  EXPECT_EQ(reader->queryX(readerClass), reader);  // asked for its own class
+  const int refs = reader->numRefs();
+  for (int i = 0; i < 3; ++i) reader->release();
+  reader->addRef();
+  EXPECT_EQ(reader->numRefs(), refs);
+  EXPECT_EQ(floor.x(readerClass), reader);
+  RvtProtocolExtension::Initialize();
+  EXPECT_EQ(CRevitElement_Reader::desc(), readerClass);
+  EXPECT_EQ(floor.x(readerClass), reader);
+  // Without the readers an element has none: the view's checked look-up
+  // raises the kit's class error.
+  OdExBimHostAppServices services;
+  auto db = services.readText(R"({"format": "ydbim", "version": 2022, "kind": "project",
+      "levels": [{"id": 1, "name": "Level 1", "elevation": 0}],
+      "views": [{"id": 101, "name": "{3D}", "kind": "3d"}],
+      "elements": [{"id": 200, "class": "Wall", "level": 1, "start": [0, 0], "end": [30, 0], "width": 0.8, "height": 10}]})",
+                              "");
+  ASSERT_TRUE(db);
+  RvtProtocolExtension::Uninitialize();
+  EXPECT_FALSE(CRevitElement_Reader::desc());  // no class held while unregistered
+  EXPECT_FALSE(odrxGetClass("CRevitElement_Reader"));
+  CRevitFileImport importState;
+  importState.SetOptions(SRevitImportOptions());
+  ExSimpleView view(&importState);
+  view.setView(db.get(), db->getViews().front());
+  view.beginViewVectorization();
+  EXPECT_THROW(view.draw(*db->getElements()[0]), OdError_NotThatKindOfClass);
+}
+
 TEST_F(RevitImportTest, ReadersWithoutTheirClassRaiseOnRemoval) {
   ASSERT_TRUE(Import("house.rvt", SRevitImportOptions()));
   ASSERT_TRUE(RvtProtocolExtension::IsInitialized());
@@ -723,13 +789,28 @@ TEST_F(RevitImportTest, BatchImportOfAFolder) {
   params.sourceFolder = TXString(Data("families").c_str());
   params.destinationFolder = TXString(destination.string().c_str());
   Yardlow::Filing::SBatchImportResult result;
-  EXPECT_TRUE(CRevitImporter().BatchImportSilent(&params, &result));
+  CRevitImporter batch;
+  EXPECT_TRUE(batch.BatchImportSilent(&params, &result));
   // Without dialogs no file's progress is shown.
   for (const auto& d : ydhost::Progress(host).dialogs) EXPECT_EQ(d->title, u"");
   EXPECT_EQ(result.fNumExamined, 3u);
   EXPECT_EQ(result.fNumImported, 2u);
   EXPECT_EQ(result.fNumNotRFA, 1u);
   EXPECT_EQ(result.fNumFailure, 0u);
+  // The run's state: its flag, choices, folders and counts kept, its file
+  // list emptied at the end; the default option set taken.
+  const CRevitFileImport& state = batch.State();
+  EXPECT_TRUE(state.batchImport);
+  const bool choices[5] = {false, true, false, false, true};
+  for (size_t i = 0; i < 5; ++i) EXPECT_EQ(state.batchChoices[i], choices[i]) << "choice " << i;
+  EXPECT_EQ(state.batchSourceFolder, params.sourceFolder);
+  EXPECT_EQ(state.batchDestinationFolder, params.destinationFolder);
+  EXPECT_EQ(state.batchExamined, 3u);
+  EXPECT_EQ(state.batchSuccessful, 2u);
+  EXPECT_EQ(state.batchNotRfa, 1u);
+  EXPECT_EQ(state.batchFailed, 0u);
+  EXPECT_TRUE(state.batchFiles.empty());
+  EXPECT_TRUE(state.optMeshes && state.optTextures && state.optNative && state.opt3DModel);
   std::vector<std::string> written;
   for (const auto& entry : std::filesystem::directory_iterator(destination))
     written.push_back(entry.path().filename().string());
@@ -940,6 +1021,7 @@ TEST_F(RevitImportTest, ProgressAndCancel) {
   OdExBimHostAppServices services;
   auto db = services.readFile(Data("house.rvt"));
   CRevitFileImport importState;
+  importState.SetOptions(SRevitImportOptions());  // as the import operation sets them
   ExSimpleView view(&importState);
   view.setView(db.get(), db->getViews().back());
   view.update();
@@ -975,6 +1057,7 @@ TEST_F(RevitImportTest, GenericTextsInPlanOnly) {
   }
   ASSERT_TRUE(plan && model);
   CRevitFileImport importState;
+  importState.SetOptions(SRevitImportOptions());  // as the import operation sets them
   struct Case {
     OdGeVector3d direction;
     double angle;
@@ -1097,6 +1180,7 @@ TEST_F(RevitImportTest, TheImportsDeviceAndItsViews) {
     if (v->kind == k3DView && !model) model = v;
   ASSERT_TRUE(model);
   CRevitFileImport importState;
+  importState.SetOptions(SRevitImportOptions());  // as the import operation sets them
   ExGsSimpleDevice* device = ExGsSimpleDevice::createObject(&importState, true);
   EXPECT_TRUE(device->Is3D());
   OdGsDCRect size;
@@ -1163,6 +1247,7 @@ TEST_F(RevitImportTest, LayoutSetUpAndTheImportSymbolContainer) {
                               "");
   ASSERT_TRUE(db);
   CRevitFileImport importState;
+  importState.SetOptions(SRevitImportOptions());  // as the import operation sets them
   ExSimpleView view(&importState);
   view.setView(db.get(), db->getViews().front());
   view.beginViewVectorization();

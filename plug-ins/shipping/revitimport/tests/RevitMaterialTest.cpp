@@ -205,10 +205,15 @@ TEST_F(RevitMaterialTest, TexturesAreMadeOnceUnderAFreeName) {
   ReadModel(Write(Material(1, "Brick", Color("generic_diffuse", "[0.5, 0.25, 0, 1]")) + "," +
                   Material(2, "Taken", Color("generic_diffuse", "[0.5, 0.25, 0, 1]")) + "," +
                   Material(3, "Classy", Color("generic_diffuse", "[0.5, 0.25, 0, 1]"))));
+  host.Log().Clear();
   SendImportBracket(20861);
   KDObjectHandle first = Import("Brick");
   ASSERT_TRUE(first);
   EXPECT_EQ(NameOf(first), "Brick");
+  // The texture joins the document's texture list (not the catalogue's
+  // image list).
+  EXPECT_EQ(host.Log().Count("ISDK::AddToResourceList"), 1u);
+  EXPECT_EQ(host.Log().Count("ISDK::AddResourceToList"), 0u);
   // Within the import the host leaves aside the name the import gave: the
   // same material finds its texture again, however often it is met.
   const size_t textures = All(97).size();

@@ -121,25 +121,38 @@ TEST_F(RevitReaderBaseTest, ALevelsLayerIsChosenMadeActiveMarkedAndWrittenBack) 
 }
 
 // A family file's layer, named like the file, is taken over by the first
-// level: renamed, not a second layer; another file's layer of that name is
-// not.
+// level: renamed, not a second layer, whether or not the import listed it
+// and in a batch import too; another file's layer of that name is not.
 TEST_F(RevitReaderBaseTest, TheFamilyLayerIsRenamedForTheFirstLevel) {
-  for (bool ours : {true, false}) {
+  struct Case {
+    const char* path;
+    const char* layer;
+    bool listed, batch, takenOver;
+  } cases[] = {
+      {"C:\\Families\\Chair.rfa", "Chair", true, false, true},
+      {"C:\\Families\\Other.rfa", "Chair2", true, false, false},
+      {"C:\\Families\\Desk.rfa", "desk", false, false, true},  // case does not matter
+      {"C:\\Families\\Lamp.rfa", "Lamp", true, true, true},
+  };
+  int n = 0;
+  for (const Case& c : cases) {
     CRevitFileImport import;
-    import.fullPath = TXString(ours ? "C:\\Families\\Chair.rfa" : "C:\\Families\\Other.rfa");
+    import.fullPath = TXString(c.path);
+    import.batchImport = c.batch;
     CRevitElement_Reader base;
     base.SetImportState(&import);
-    TXString layerName(ours ? "Chair" : "Chair2");
+    TXString layerName(c.layer);
     KDObjectHandle family = JD_CreateLayer(gHostCallBack, layerName, 1);
     JD_SetActiveLayer(gHostCallBack, family);
-    import.importLayerNames.push_back(layerName);
+    if (c.listed) import.importLayerNames.push_back(layerName);
     const size_t layers = All(ydhost::kLayerNode).size();
-    TXString level(ours ? "Level 1" : "Level 2");
+    TXString level(("Level " + std::to_string(++n)).c_str());
     base.UseLayerForName(level);
-    EXPECT_EQ(JD_GetActiveLayer(gHostCallBack) == family, ours);
-    EXPECT_EQ(All(ydhost::kLayerNode).size(), layers + (ours ? 0 : 1));
-    EXPECT_EQ(Named(layerName.GetStdString()) == nullptr, ours);
-    EXPECT_EQ(Handle(Named(level.GetStdString())) == family, ours);
+    EXPECT_EQ(JD_GetActiveLayer(gHostCallBack) == family, c.takenOver) << c.path;
+    EXPECT_EQ(All(ydhost::kLayerNode).size(), layers + (c.takenOver ? 0 : 1)) << c.path;
+    EXPECT_EQ(Named(layerName.GetStdString()) == nullptr, c.takenOver) << c.path;
+    EXPECT_EQ(Handle(Named(level.GetStdString())) == family, c.takenOver) << c.path;
+    EXPECT_TRUE(Named(level.GetStdString())) << c.path;  // chosen in a batch import too
   }
 }
 

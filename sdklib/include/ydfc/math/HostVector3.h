@@ -17,6 +17,10 @@ WorldPt3 HostVector3Abs(const WorldPt3& v);
 bool HostVector3IsZero(const WorldPt3& v);
 // v scaled to unit length; a zero vector is copied unchanged.
 void HostVector3Normalized(const WorldPt3& v, WorldPt3& out);
+// a and b normalised; false when they are (nearly) parallel, |a . b| at
+// least 0.9999. Otherwise c becomes the unit vector of a x b and, unless
+// keepB is set, b the unit vector of c x a, so that a, b, c are a frame.
+bool BuildOrthonormalFrame(WorldPt3& a, WorldPt3& b, WorldPt3& c, bool keepB);
 
 WorldCube HostCubeFromPoints(const WorldPt3& p, const WorldPt3& q);
 void HostCubeFromPoints(const WorldPt3& p, const WorldPt3& q, WorldCube& out);

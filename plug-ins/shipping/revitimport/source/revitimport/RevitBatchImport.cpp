@@ -255,13 +255,37 @@ int32_t ForEachFileInFolder(FolderFileCallback callback, const TXString& folder,
   return listener.Result();
 }
 
+void CRevitImporter::BeginBatchState(const SBatchImportParams& params) {
+  fState.batchImport = true;
+  const uint8_t choices[5] = {params.chosenFiles, params.allFilesInFolder, params.includeSubfolders,
+                              params.intoCurrentFile, params.newFileInFolder};
+  for (size_t i = 0; i < 5; ++i) fState.batchChoices[i] = choices[i] != 0;
+  fState.batchFiles.clear();
+  for (size_t i = 0; i < params.files.GetSize(); ++i) fState.batchFiles.push_back(params.files.GetAt(i));
+  fState.batchSourceFolder = params.sourceFolder;
+  fState.batchDestinationFolder = params.destinationFolder;
+  fState.SetOptions(SRevitImportOptions());
+  fState.ResetBatchCounters();
+}
+
+void CRevitImporter::EndBatchState(const SBatchImportResult& counts) {
+  fState.batchExamined = counts.fNumExamined;
+  fState.batchSuccessful = counts.fNumImported;
+  fState.batchNotRfa = counts.fNumNotRFA;
+  fState.batchFailed = counts.fNumFailure;
+  fState.ClearImportLists();
+  fState.batchFiles.clear();
+}
+
 bool CRevitImporter::BatchImportSilent(const SBatchImportParams* choices, SBatchImportResult* result) {
   if (!choices) return false;
   const SBatchImportParams& params = *choices;
   BeginBatchUndo();
+  BeginBatchState(params);
   SBatchImportResult counts;
   const bool ok = ImportFamilies(SourceFiles(params), params, counts, nullptr) && counts.fNumFailure == 0;
   if (result) *result = counts;
+  EndBatchState(counts);
   EndBatchUndo(ok);
   return ok;
 }
@@ -280,6 +304,7 @@ bool CRevitImporter::BatchImport() {
   params.destinationFolder = dialog.GetDestinationFolderPath();
   HostFlagRequest21290(true);
   BeginBatchUndo();
+  BeginBatchState(params);
   bool result = true;
   SBatchImportResult counts;
   TXString logPath;
@@ -333,6 +358,7 @@ bool CRevitImporter::BatchImport() {
   summary.SetResults(counts.fNumExamined, counts.fNumImported, counts.fNumFailure, counts.fNumNotRFA, logPath);
   summary.RunDialogLayout(TXString("RevitBatchImportResult"));
   result = result && counts.fNumFailure == 0;
+  EndBatchState(counts);
   EndBatchUndo(result);
   HostFlagRequest21290(false);
   return result;

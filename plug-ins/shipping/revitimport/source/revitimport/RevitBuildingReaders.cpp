@@ -144,7 +144,7 @@ bool LoopFromCurves(const std::vector<OdBmGCurve>& curves, LoopPoints& loop) {
 }
 
 // A marker group of a wall opening: two loci, the first given first, named
-// after the wall's id with the first free name of its series.
+// after the wall's handle text with the first free name of its series.
 void LeaveOpeningMarker(int64_t wallId, const WorldPt& first, const WorldPt& second) {
   KDObjectHandle a = JD_CreateLocus(gHostCallBack, first);
   KDObjectHandle b = JD_CreateLocus(gHostCallBack, second);
@@ -152,7 +152,7 @@ void LeaveOpeningMarker(int64_t wallId, const WorldPt& first, const WorldPt& sec
   if (!a || !b || !group) return;
   JD_AddObjectToContainer(gHostCallBack, a, group);
   JD_AddObjectToContainer(gHostCallBack, b, group);
-  const TXString base(std::to_string(wallId).c_str());
+  const TXString base(OdDbHandle(wallId).ascii().c_str());
   TXString name = FirstFreeName(base, [](const TXString& n) { return JD_GetNamedObject(gHostCallBack, n) != nullptr; });
   // Every name taken: the last of the series.
   if (name.IsEmpty()) name = base + TXString("-999");
@@ -183,22 +183,11 @@ double ComponentWidth(double feet) { return std::fabs(feet) <= 1e-13 ? 1.0 : ToM
 
 }  // namespace
 
-bool PointInPlanPolygon(const WorldPt& p, const std::vector<WorldPt>& polygon, double tolerance) {
-  const size_t n = polygon.size();
-  if (n < 3) return false;
-  bool inside = false;
-  for (size_t i = 0, j = n - 1; i < n; j = i++) {
-    const WorldPt &a = polygon[i], &b = polygon[j];
-    // On the edge from b to a.
-    const double ex = a.x - b.x, ey = a.y - b.y, len = std::hypot(ex, ey);
-    if (len > 0) {
-      const double t = ((p.x - b.x) * ex + (p.y - b.y) * ey) / (len * len);
-      const double dist = std::fabs((p.x - b.x) * ey - (p.y - b.y) * ex) / len;
-      if (t >= 0 && t <= 1 && dist <= tolerance) return true;
-    }
-    if ((a.y > p.y) != (b.y > p.y) && p.x < (b.x - a.x) * (p.y - a.y) / (b.y - a.y) + a.x) inside = !inside;
-  }
-  return inside;
+YDFC::Math::YDPolygon2D PlanPolygon(const std::vector<WorldPt>& points) {
+  YDFC::Math::YDPolygon2D polygon;
+  for (const WorldPt& p : points) polygon.AddVertex(p.x, p.y);
+  polygon.SetClosed(true);
+  return polygon;
 }
 
 YDFC::Math::YDTransformMatrix InstanceMatrix(const OdBmFamilyInstance& instance, double levelElevation) {
@@ -217,16 +206,19 @@ namespace {
 
 // The name a style of the type takes: the type's own when no object holds
 // it, or when this import made that style; else the first of name-1 ..
-// name-999 that is free or one of this import's styles of the kind.
+// name-999 that is free or one of this import's styles of the kind, and
+// the last of them when none is.
 TXString StyleName(const CRevitFileImport& state, const TXString& name, int16_t type, bool& reuse) {
   auto ours = [&](const TXString& n) {
     KDObjectHandle h = JD_GetNamedObject(gHostCallBack, n);
-    if (!h || !gSDK || gSDK->GetObjectType(h) != type) return false;
+    if (!h || !gSDK || gSDK->GetObjectTypeCode(h) != type) return false;
     for (const TXString& made : state.createdSymbolNames)
       if (made == n) return true;
     return false;
   };
   TXString chosen = FirstFreeName(name, [&](const TXString& n) { return !ours(n) && JD_GetNamedObject(gHostCallBack, n); });
+  if (chosen.IsEmpty() && !name.IsEmpty())
+    chosen = name + TXString("-") + TXString(std::to_string(kMaxNameSuffix).c_str());
   reuse = !chosen.IsEmpty() && ours(chosen);
   return chosen;
 }
@@ -240,18 +232,19 @@ TXString CRevitElement_Reader::MakeWallStyle(const OdBmElement& wall) {
   if (wall.isKindOf(OdBmSWall::desc())) typeId = static_cast<const OdBmSWall&>(wall).getWallAttrId();
   else if (wall.isKindOf(OdBmArcWall::desc())) typeId = static_cast<const OdBmArcWall&>(wall).getWallAttrId();
   else throw OdError_NotThatKindOfClass(wall.isA()->name(), OdBmArcWall::desc()->name());
-  if (typeId.isNull()) return TXString();
-  const OdBmBasicWallType* type = wall.database()->get<OdBmBasicWallType>(typeId);
-  if (!type || type->name.isEmpty()) return TXString();
+  // A wall without a type has nothing to read a style from.
+  const OdBmBasicWallType* type = typeId.isNull() ? nullptr : wall.database()->get<OdBmBasicWallType>(typeId);
+  if (!type) return TXString();
   bool reuse = false;
   TXString name = StyleName(*fState, TXString(type->name.c_str()), kWallStyleType, reuse);
-  if (name.IsEmpty() || reuse) return name;
+  if (reuse) return name;
   KDObjectHandle style = gSDK->CreateWallStyle(name);
+  // The wall is not to be given the name of a style the host did not make.
   if (!style) return TXString();
   for (size_t i = 0; i < type->layers.size(); ++i) {
     const OdBmCompoundStructureLayer& layer = type->layers[i];
     const int16_t index = int16_t(i);
-    gSDK->InsertComponent(style, index, ComponentWidth(layer.width), 1, 2, 2, 2, 2);
+    gSDK->InsertStyleComponent(style, index, ComponentWidth(layer.width), 1, 2, 2, 2, 2);
     if (const OdBmMaterial* m = wall.database()->get<OdBmMaterial>(layer.material)) {
       const int16_t c = int16_t(ColorIndex(*m));
       JD_SetComponentFillColors(gHostCallBack, style, index, c, c);
@@ -276,21 +269,25 @@ void CRevitElement_Reader::AssignWallStyle(KDObjectHandle hostWall, const OdBmEl
 }
 
 TXString CRevitElement_Reader::MakeSlabStyle(const OdBmFloor& floor) {
-  if (!fState || !gSDK || floor.getFloorAttrId().isNull()) return TXString();
-  // A floor's type: the kit's class error for a wall type.
-  const OdBmFloorAttributes* type = floor.database()->get<OdBmFloorAttributes>(floor.getFloorAttrId());
-  if (!type || type->name.isEmpty()) return TXString();
-  if (type->layers.empty()) throw OdError_InvalidIndex();
+  if (!fState || !gSDK) return TXString();
+  // A floor's type: the kit's class error for a wall type. A floor without
+  // a type has nothing to read a style from.
+  const OdBmFloorAttributes* type =
+      floor.getFloorAttrId().isNull() ? nullptr : floor.database()->get<OdBmFloorAttributes>(floor.getFloorAttrId());
+  if (!type) return TXString();
   bool reuse = false;
   TXString name = StyleName(*fState, TXString(type->name.c_str()), kSlabStyleType, reuse);
-  if (name.IsEmpty() || reuse) return name;
+  if (reuse) return name;
   KDObjectHandle style = gSDK->CreateSlabStyle(name);
+  // The style stays when its type has no layers.
+  if (type->layers.empty()) throw OdError_InvalidIndex();
+  // The floor is not to be given the name of a style the host did not make.
   if (!style) return TXString();
   for (size_t i = 0; i < type->layers.size(); ++i) {
     const OdBmCompoundStructureLayer& layer = type->layers[i];
     const int16_t index = int16_t(i);
     // The style's first component is there already, at its given width.
-    if (i > 0) gSDK->InsertComponent(style, index, ComponentWidth(layer.width), 1, 2, 2, 2, 2);
+    if (i > 0) gSDK->InsertStyleComponent(style, index, ComponentWidth(layer.width), 1, 2, 2, 2, 2);
     if (const OdBmMaterial* m = floor.database()->get<OdBmMaterial>(layer.material)) {
       const int16_t c = int16_t(ColorIndex(*m));
       JD_SetComponentFillColors(gHostCallBack, style, index, c, c);
@@ -586,7 +583,7 @@ bool CRvtArcWall_Reader::ImportElement(const OdBmElement& element) {
   // each; the marker has served. Anything else bearing a marker's name is
   // the user's and stays.
   const WorldPt centre = Pt(ToMm(wall.center.x), ToMm(wall.center.y));
-  const TXString base(std::to_string(element.objectId().getHandle()).c_str());
+  const TXString base(OdDbHandle(element.objectId().getHandle()).ascii().c_str());
   TXString marker = base;
   KDObjectHandle group = JD_GetNamedObject(gHostCallBack, marker);
   for (int k = 1; group && k <= kMaxNameSuffix + 1; ++k) {
@@ -718,7 +715,7 @@ void InsertHoleGroup(KDObjectHandle wall, const std::vector<std::vector<WorldPt>
     const WorldPt centre = Pt((l + r) / 2, (b + t) / 2);
     bool nested = false;
     for (auto& outer : outers)
-      if (PointInPlanPolygon(centre, polygons[outer[0]])) {
+      if (PlanPolygon(polygons[outer[0]]).IsPointInsideOrOnBoundary(centre.x, centre.y, 1e-7)) {
         outer.push_back(p);
         nested = true;
         break;
@@ -932,7 +929,7 @@ bool CRvtFloor_Reader::ImportElement(const OdBmElement& element) {
     const WorldPt centre = Pt((left + right) / 2, (bottom + top) / 2);
     bool hole = false;
     for (Outline& o : outlines)
-      if (PointInPlanPolygon(centre, o.points)) {
+      if (PlanPolygon(o.points).IsPointInsideOrOnBoundary(centre.x, centre.y, 1e-7)) {
         o.holes.push_back(loop);
         hole = true;
         break;

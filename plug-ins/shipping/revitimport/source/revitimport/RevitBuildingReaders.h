@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "HostWalls.h"
+#include "ydfc/math/YDPolygon2D.h"
 #include "ydfc/math/YDTransformMatrix.h"
 #include "revitimport/RevitImport.h"
 
@@ -154,8 +155,7 @@ void InsertHoleGroup(KDObjectHandle wall, const std::vector<std::vector<WorldPt>
 // a marker's name is not one and is left alone.
 bool ReadOpeningMarker(KDObjectHandle group, WorldPt& first, WorldPt& second);
 
-// Plan point-in-polygon (crossing rule; points on an edge count as inside
-// within the tolerance).
-bool PointInPlanPolygon(const WorldPt& p, const std::vector<WorldPt>& polygon, double tolerance = 1e-7);
+// Plan points as a closed polygon of corner vertices.
+YDFC::Math::YDPolygon2D PlanPolygon(const std::vector<WorldPt>& points);
 
 }  // namespace RevitImport

@@ -501,6 +501,9 @@ bool CRevitImporter::ImportBatchFile(Yardlow::Filing::IFileIdentifier* file) {
   file->GetFileName(fileName);
   CProgressController progress(CProgressController::kImport, fileName);
   progress.Start();
+  // The batch run's default option set (a new file import has every option
+  // off), its view reset to "3D Model".
+  fState.SetOptions(SRevitImportOptions());
   fState.optActiveView = false;
   fState.opt3DModel = true;
   fState.fileName = fileName;

@@ -13,6 +13,8 @@
 #include "revitimport/RevitConvexHull.h"
 #include "revitimport/RevitImport.h"
 #include "ydfc/objects/YDExtrudeObj.h"
+#include "ydfc/math/YDLine2D.h"
+#include "ydfc/math/YDPoint2D.h"
 #include "ydfc/math/YDPolygon2D.h"
 
 namespace RevitImport {
@@ -31,45 +33,14 @@ KDObjectHandle HostWallOf(const CRevitFileImport& state, int64_t element) {
 
 WorldPt PlanStart(const OdBmSWall& w) { return Pt(ToMm(w.start.x), ToMm(w.start.y)); }
 WorldPt PlanEnd(const OdBmSWall& w) { return Pt(ToMm(w.end.x), ToMm(w.end.y)); }
-double Distance(const WorldPt& a, const WorldPt& b) { return std::hypot(a.x - b.x, a.y - b.y); }
-
-// Whether p lies on the line through a and b: the unit directions from p to
-// both are parallel within the tolerance.
-bool OnLine(const WorldPt& p, const WorldPt& a, const WorldPt& b) {
-  const double ax = a.x - p.x, ay = a.y - p.y, bx = b.x - p.x, by = b.y - p.y;
-  const double la = std::hypot(ax, ay), lb = std::hypot(bx, by);
-  if (la <= 1e-13 || lb <= 1e-13) return true;
-  return std::fabs((ax / la) * (by / lb) - (ay / la) * (bx / lb)) <= kNearJoin;
-}
-
-bool SegmentsCross(const WorldPt& a0, const WorldPt& a1, const WorldPt& b0, const WorldPt& b1, WorldPt& at) {
-  const double rx = a1.x - a0.x, ry = a1.y - a0.y, sx = b1.x - b0.x, sy = b1.y - b0.y;
-  const double d = rx * sy - ry * sx;
-  if (std::fabs(d) <= 1e-13) return false;
-  const double t = ((b0.x - a0.x) * sy - (b0.y - a0.y) * sx) / d, u = ((b0.x - a0.x) * ry - (b0.y - a0.y) * rx) / d;
-  if (t < 0 || t > 1 || u < 0 || u > 1) return false;
-  at = Pt(a0.x + t * rx, a0.y + t * ry);
-  return true;
-}
-
-// The angle between two lines, 0 to 90 degrees; exactly 0 when the cosine is
-// within 1e-5 of 1.
-double AngleBetweenDeg(const WorldPt& a0, const WorldPt& a1, const WorldPt& b0, const WorldPt& b1) {
-  const double ax = a1.x - a0.x, ay = a1.y - a0.y, bx = b1.x - b0.x, by = b1.y - b0.y;
-  const double la = std::hypot(ax, ay), lb = std::hypot(bx, by);
-  if (la <= 1e-13 || lb <= 1e-13) return 0;
-  const double c = std::fabs(ax * bx + ay * by) / (la * lb);
-  if (std::fabs(c - 1) <= 1e-5) return 0;
-  return std::acos(std::min(1.0, c)) * 180 / M_PI;
-}
 
 // A wall as the join pass sees it in plan: the ends of its location line
-// (of a curved wall, its chord) in millimetres and the walls joined to it;
-// no joins for an element that is no wall.
+// (of a curved wall, its chord) in millimetres and the driver of that line;
+// no driver for an element that is no wall.
 struct PlanWall {
   bool straight = false;
-  WorldPt start, end;
-  const std::vector<OdBmObjectId>* joins = nullptr;
+  YDFC::Math::YDPoint2D start, end;
+  const OdBmCurveDriver* driver = nullptr;
 };
 
 PlanWall PlanWallOf(const OdBmDatabase& db, OdBmObjectId id) {
@@ -78,15 +49,15 @@ PlanWall PlanWallOf(const OdBmDatabase& db, OdBmObjectId id) {
   if (o && o->isKindOf(OdBmSWall::desc())) {
     const auto& w = static_cast<const OdBmSWall&>(*o);
     plan.straight = true;
-    plan.start = PlanStart(w);
-    plan.end = PlanEnd(w);
-    plan.joins = &w.joins;
+    plan.start = YDFC::Math::YDPoint2D(PlanStart(w));
+    plan.end = YDFC::Math::YDPoint2D(PlanEnd(w));
+    plan.driver = &w.getCurveDriver();
   } else if (o && o->isKindOf(OdBmArcWall::desc())) {
     const auto& w = static_cast<const OdBmArcWall&>(*o);
     const OdGePoint3d s = w.pointAt(0), e = w.pointAt(1);
-    plan.start = Pt(ToMm(s.x), ToMm(s.y));
-    plan.end = Pt(ToMm(e.x), ToMm(e.y));
-    plan.joins = &w.joins;
+    plan.start = YDFC::Math::YDPoint2D(ToMm(s.x), ToMm(s.y));
+    plan.end = YDFC::Math::YDPoint2D(ToMm(e.x), ToMm(e.y));
+    plan.driver = &w.getCurveDriver();
   }
   return plan;
 }
@@ -96,12 +67,13 @@ const OdBmSWall* StraightWall(const OdBmDatabase& db, OdBmObjectId id) {
   return o && o->isKindOf(OdBmSWall::desc()) ? static_cast<const OdBmSWall*>(o) : nullptr;
 }
 
+// The sum of the layers of the wall's type, which must be a basic wall
+// type (the kit's class error otherwise). A wall the model gives no type
+// has only its own width to go by.
 double WallThickness(const OdBmDatabase& db, const OdBmSWall& wall) {
-  if (!wall.wallType.isNull()) {
-    const OdBmHostObjAttr* type = db.get<OdBmHostObjAttr>(wall.wallType);
-    if (type && !type->layers.empty()) return ToMm(type->totalWidth());
-  }
-  return ToMm(wall.width);
+  if (wall.wallType.isNull()) return ToMm(wall.width);
+  const OdBmBasicWallType* type = db.get<OdBmBasicWallType>(wall.wallType);
+  return type ? ToMm(type->totalWidth()) : ToMm(wall.width);
 }
 
 double LevelElevationOf(const OdBmDatabase& db, const OdBmElement& e) {
@@ -109,61 +81,71 @@ double LevelElevationOf(const OdBmDatabase& db, const OdBmElement& e) {
   return level ? level->elevation : 0;
 }
 
-bool LoopCrossesItself(const std::vector<WorldPt>& loop) {
-  YDFC::Math::YDPolygon2D polygon;
-  for (const WorldPt& p : loop) polygon.AddVertex(p.x, p.y);
-  polygon.SetClosed(true);
-  return polygon.IsSelfIntersecting(true);
-}
+bool LoopCrossesItself(const std::vector<WorldPt>& loop) { return PlanPolygon(loop).IsSelfIntersecting(true); }
 
-// The plan outline of a slab: its first polygon.
-std::vector<WorldPt> SlabOutline(KDObjectHandle slab) {
-  std::vector<WorldPt> points;
-  for (KDObjectHandle m = gSDK->GetFirstMemberObject(slab); m; m = gSDK->GetNextObject(m)) {
-    const int16_t count = JD_GetPolyVertexCount(gHostCallBack, m);
-    if (count < 3) continue;
-    // Vertices count from 1.
-    for (int16_t i = 1; i <= count; ++i) {
-      WorldPt p;
-      int16_t type = 0;
-      double radius = 0;
-      JD_GetPolyVertex(gHostCallBack, m, i, &p, &type, &radius);
-      points.push_back(p);
-    }
-    break;
+// The plan outline of a slab: its path, as a closed polygon.
+YDFC::Math::YDPolygon2D SlabOutline(KDObjectHandle slab) {
+  YDFC::Math::YDPolygon2D outline;
+  KDObjectHandle path = JD_GetCustomObjectPath(gHostCallBack, slab);
+  const int16_t count = path ? JD_GetPolyVertexCount(gHostCallBack, path) : 0;
+  // Vertices count from 1.
+  for (int16_t i = 1; i <= count; ++i) {
+    WorldPt p;
+    int16_t type = 0;
+    double radius = 0;
+    JD_GetPolyVertex(gHostCallBack, path, i, &p, &type, &radius);
+    outline.AddVertex(p.x, p.y);
   }
-  return points;
+  outline.SetClosed(true);
+  return outline;
 }
 
 }  // namespace
 
 void CRevitFileImport::JoinImportedWalls(const OdBmDatabase& db) {
+  using YDFC::Math::YDLine2D;
+  using YDFC::Math::YDPoint2D;
   for (int64_t element : convertedWallElements) {
-    const PlanWall a = PlanWallOf(db, OdBmObjectId(element));
-    if (!a.joins) continue;
-    for (OdBmObjectId other : *a.joins) {
-      const PlanWall b = PlanWallOf(db, other);
-      KDObjectHandle v = HostWallOf(*this, element), w = b.joins ? HostWallOf(*this, other.getHandle()) : nullptr;
-      if (!v || !w || v == w) continue;
+    const PlanWall walked = PlanWallOf(db, OdBmObjectId(element));
+    // The walls list holds straight and arc walls only.
+    if (!walked.driver) {
+      const OdBmObject* o = db.getObject(OdBmObjectId(element));
+      throw OdError_NotThatKindOfClass(o ? o->isA()->name() : OdString("null"), OdBmArcWall::desc()->name());
+    }
+    for (const OdBmJoinInfo& join : walked.driver->getControlJoins()) {
+      // The first two end informations name the two walls, in their order.
+      const OdBmObjectId first = join.getEndInfosItem(0).getElementId();
+      const OdBmObjectId second = join.getEndInfosItem(1).getElementId();
+      if (first.isNull() || second.isNull()) continue;
+      const PlanWall a = PlanWallOf(db, first), b = PlanWallOf(db, second);
+      KDObjectHandle v = a.driver ? HostWallOf(*this, first.getHandle()) : nullptr;
+      KDObjectHandle w = b.driver ? HostWallOf(*this, second.getHandle()) : nullptr;
+      if (!v || !w) continue;
       bool handled = false;
       for (size_t i = 0; i < joinedFirstWalls.size(); ++i)
         if ((joinedFirstWalls[i] == v && joinedSecondWalls[i] == w) || (joinedFirstWalls[i] == w && joinedSecondWalls[i] == v))
           handled = true;
-      const WorldPt a0 = a.start, a1 = a.end, b0 = b.start, b1 = b.end;
+      const YDPoint2D &a0 = a.start, &a1 = a.end, &b0 = b.start, &b1 = b.end;
+      const YDLine2D lineA(a0, a1), lineB(b0, b1);
       // Parallel straight walls are not joined, nor recorded: the pair is
       // met again through the other wall. A curved wall is never parallel.
-      const bool parallel = a.straight && b.straight && std::fabs(AngleBetweenDeg(a0, a1, b0, b1)) <= 1e-13;
+      const bool parallel = a.straight && b.straight && std::fabs(lineA.AngleToLineDeg(lineB)) <= 1e-13;
       if (handled || parallel) continue;
+      // A point on a line: collinear with the line's two points, the point
+      // in the middle.
+      auto onLine = [](const YDPoint2D& p, const YDPoint2D& l0, const YDPoint2D& l1) {
+        return YDFC::Math::ArePointsCollinear2D(l0, p, l1, kNearJoin);
+      };
       int16_t mode = 0;
-      WorldPt p, q;
-      if (Distance(a0, b0) < kNearJoin) mode = 2, p = a0, q = b0;
-      else if (Distance(a0, b1) < kNearJoin) mode = 2, p = a0, q = b1;
-      else if (Distance(a1, b0) < kNearJoin) mode = 2, p = a1, q = b0;
-      else if (Distance(a1, b1) < kNearJoin) mode = 2, p = a1, q = b1;
-      else if (OnLine(b0, a0, a1) || OnLine(b1, a0, a1) || OnLine(a0, b0, b1) || OnLine(a1, b0, b1)) mode = 4, p = a0, q = b1;
-      else if (WorldPt x; SegmentsCross(a0, a1, b0, b1, x)) mode = 4, p = x, q = x;
+      YDPoint2D p, q, x;
+      if (a0.IsNear(b0, kNearJoin)) mode = 2, p = a0, q = b0;
+      else if (a0.IsNear(b1, kNearJoin)) mode = 2, p = a0, q = b1;
+      else if (a1.IsNear(b0, kNearJoin)) mode = 2, p = a1, q = b0;
+      else if (a1.IsNear(b1, kNearJoin)) mode = 2, p = a1, q = b1;
+      else if (onLine(b0, a0, a1) || onLine(b1, a0, a1) || onLine(a0, b0, b1) || onLine(a1, b0, b1)) mode = 4, p = a0, q = b1;
+      else if (lineA.IntersectSegments(lineB, x)) mode = 4, p = x, q = x;
       // The host's answer does not matter: a refused join is handled too.
-      if (mode && gSDK) gSDK->JoinWalls(v, w, p, q, mode, false, false);
+      if (mode && gSDK) gSDK->JoinWalls(v, w, Pt(p.x, p.y), Pt(q.x, q.y), mode, false, false);
       joinedFirstWalls.push_back(v);
       joinedSecondWalls.push_back(w);
     }
@@ -177,7 +159,11 @@ void CRevitFileImport::CreateWallHoles(const OdBmDatabase& db) {
     KDObjectHandle host = createdWalls[i];
     if (!wall || !host) continue;
     const double h = WallThickness(db, *wall) / 2;
-    const TXString base(std::to_string(convertedWallElements[i]).c_str());
+    // The break's height offset: the bottom of the wall's body; a wall of no
+    // length has no body, and its base stands in.
+    OdGePoint3d low, high;
+    const double heightOffset = wall->getBBox(low, high) ? ToMm(low.z) : ToMm(LevelElevationOf(db, *wall) + wall->baseOffset);
+    const TXString base(OdDbHandle(convertedWallElements[i]).ascii().c_str());
     TXString marker = base;
     KDObjectHandle group = JD_GetNamedObject(gHostCallBack, marker);
     for (int k = 1; group && k <= kMaxHolesPerWall; ++k) {
@@ -185,9 +171,12 @@ void CRevitFileImport::CreateWallHoles(const OdBmDatabase& db) {
       // Only a marker (a group of its two loci) makes a hole; anything else
       // of that name is the user's and stays.
       if (ReadOpeningMarker(group, u, l)) {
-        TXString name = FirstFreeName(TXString("Wall hole ") + marker,
-                                      [](const TXString& n) { return JD_GetNamedObject(gHostCallBack, n) != nullptr; });
-        KDObjectHandle def = name.IsEmpty() ? nullptr : JD_CreateSymbolDefinition(gHostCallBack, name);
+        // "-1", "-2", ... until the name is free.
+        const TXString holeName = TXString("Wall hole ") + marker;
+        TXString name = holeName;
+        for (int n = 1; JD_GetNamedObject(gHostCallBack, name); ++n)
+          name = holeName + TXString("-") + TXString(std::to_string(n).c_str());
+        KDObjectHandle def = JD_CreateSymbolDefinition(gHostCallBack, name);
         const double length = u.x - l.x, bottom = l.y, top = u.y;
         if (def) {
           const WorldPt3 faces[4][5] = {
@@ -210,7 +199,7 @@ void CRevitFileImport::CreateWallHoles(const OdBmDatabase& db) {
           KDObjectHandle instance = gSDK->CreateSymbolInstanceFromDef(def, Pt(0, 0), 0);
           WallSymbolBreakData data;
           data.object = instance;
-          data.height = ToMm(LevelElevationOf(db, *wall) + wall->baseOffset);
+          data.height = heightOffset;
           data.codeB = 1;
           JD_AddWallBreak(gHostCallBack, host, l.x, 1, &data);
           if (instance) JD_DeleteObject(gHostCallBack, instance, false);
@@ -377,17 +366,22 @@ void CRevitFileImport::CutShaftOpenings(const OdBmDatabase& db) {
       if (loop.points.size() < 3) continue;
       for (KDObjectHandle slab : createdSlabs) {
         const double w = gSDK->GetSlabHeight(slab);
-        std::vector<WorldPt> outline = SlabOutline(slab);
-        bool inside = !outline.empty();
-        for (const WorldPt& p : loop.points) inside = inside && PointInPlanPolygon(p, outline, 1e-7);
+        const YDFC::Math::YDPolygon2D outline = SlabOutline(slab);
+        bool inside = true;
+        for (const WorldPt& p : loop.points) inside = inside && outline.IsPointInside(p.x, p.y, 1e-7);
         if (!inside || w < bottom || w > top) continue;
         int16_t n = 0;
         JD_GetNumberOfComponents(gHostCallBack, slab, &n);
         double sum = 0;
         for (int16_t c = 0; c < n; ++c) sum += gSDK->GetComponentWidth(slab, c);
-        KDObjectHandle profile = NewPolygon(loop.points, loop.types);
-        if (!profile) continue;
-        YDFC::YDObjects::YDExtrudeObj cut(profile, bottom - sum, top - bottom + sum);
+        YDFC::Math::YDPolygon2D profile;
+        for (size_t v = 0; v < loop.points.size(); ++v)
+          profile.AddVertex(loop.points[v].x, loop.points[v].y,
+                            v < loop.types.size() && loop.types[v] == kBezierVertex ? YDFC::Math::kVertexBezier
+                                                                                     : YDFC::Math::kVertexCorner);
+        profile.SetClosed(true);
+        YDFC::YDObjects::YDExtrudeObj cut(profile, top - bottom + sum);
+        cut.SetBottom(bottom - sum);
         KDObjectHandle volume = cut.GetHandle();
         for (int16_t c = 0; c < n && volume; ++c) gSDK->SubtractFromSlabComponent(slab, c, volume, true, true);
         JD_ResetObject(gHostCallBack, slab);

@@ -45,20 +45,22 @@ struct SRevitImportOptions {
 // Eight option bytes, as the service's callers pass them.
 static_assert(sizeof(SRevitImportOptions) == 8);
 
-// A colour the geometry is drawn in.
+// A colour the geometry is drawn in; white until the model gives one.
 struct SRevitColor {
-  uint8_t red = 0, green = 0, blue = 0;
+  uint8_t red = 255, green = 255, blue = 255;
   bool set = false;
 };
 
 // The state of one import, shared by the driver, the view and the readers.
 class CRevitFileImport {
  public:
+  virtual ~CRevitFileImport() = default;
+  // The imported file's name with its extension, and its full path.
+  TXString fileName;
+  TXString fullPath;
   // The names of the named objects this import made: symbol definitions,
   // record formats, textures, wall and slab styles.
   std::vector<TXString> createdSymbolNames;
-  TXString fileName;  // of the imported file, with its extension
-  TXString fullPath;  // of the imported file
   // Every layer this import made or took over, in the order of use.
   std::vector<TXString> importLayerNames;
   // The symbol definitions made by name (FindOrCreateDefinition).
@@ -72,8 +74,9 @@ class CRevitFileImport {
   // finishing pass moves them in).
   KDObjectHandle familyContainer = nullptr;
   bool batchIntoCurrentFile = false;
-  bool optActiveView = false, opt3DModel = true, optAll3D2D = false, opt3DPolygons = false, optSolids = false,
-       optMeshes = true, optTextures = true, optNative = true;
+  // Off until the import operation sets them.
+  bool optActiveView = false, opt3DModel = false, optAll3D2D = false, opt3DPolygons = false, optSolids = false,
+       optMeshes = false, optTextures = false, optNative = false;
   bool batchImport = false;
   bool versionPartlySupported = false;
   // The view draws a family type's geometry into the host's import-symbol
@@ -98,6 +101,18 @@ class CRevitFileImport {
   KDObjectHandle viewportAnnotationGroup = nullptr;  // of the 2D view's viewport
   KDObjectHandle viewport = nullptr;                 // the 2D view's viewport
   bool inLayoutSetup = false;
+  // The batch import's choices and run: its five choices, the files chosen,
+  // the source and destination folders, and the counts of the files
+  // examined, imported, not family files and failed.
+  bool batchChoices[5] = {false, false, false, false, false};
+  std::vector<TXString> batchFiles;
+  TXString batchSourceFolder, batchDestinationFolder;
+  uint32_t batchExamined = 0, batchSuccessful = 0, batchNotRfa = 0, batchFailed = 0;
+  // Sets the four batch counts to 0; answers 0.
+  int32_t ResetBatchCounters() {
+    batchExamined = batchSuccessful = batchNotRfa = batchFailed = 0;
+    return 0;
+  }
 
   void SetOptions(const SRevitImportOptions& o);
   // Empties what one import gathered (the names, handles and ids it made or
@@ -267,11 +282,17 @@ class CRevitElement_Reader : public OdRxObject {
 
 class RvtProtocolExtension {
  public:
+  RvtProtocolExtension();
+  ~RvtProtocolExtension();
   // Creates the reader class and the readers and attaches each to its
   // element class; nothing when attached already.
   static void Initialize();
   static void Uninitialize();
   static bool IsInitialized();
+  struct ReaderBlock;
+
+ private:
+  std::unique_ptr<ReaderBlock> fBlock;
 };
 
 // ---- kit start-up ----
@@ -309,7 +330,7 @@ class CRevitFile {
   CRevitFile() = default;
   explicit CRevitFile(CRevitFileImport* state) : fState(state) {}
   virtual ~CRevitFile() = default;
-  // The object that receives the elements of the next import.
+  // The file import that receives the elements of the next import.
   void SetFileImport(CRevitFileImport* state) { fState = state; }
   bool ImportFile(const OdString& path);
   bool ImportViews(OdBmDatabase* db);
@@ -373,6 +394,13 @@ class CRevitImporter {
 
  private:
   bool ImportGivenFile(Yardlow::Filing::IFileIdentifier* file, bool withDialog, const SRevitImportOptions* options);
+  // The batch run's state in the file import: the batch flag, the choices,
+  // files and folders of the run with its counts at 0; at its end the counts
+  // the run reached, the file list emptied.
+  void BeginBatchState(const Yardlow::Filing::SBatchImportParams& params);
+  void EndBatchState(const Yardlow::Filing::SBatchImportResult& counts);
+  // The database object first, its link set by each import; then the file
+  // import, destroyed before it.
   CRevitFile fFile;
   CRevitFileImport fState;
 };

@@ -14,7 +14,6 @@
 #include "HostRoutines.h"
 #include "ISDK.h"
 #include "ModuleLink.h"
-#include "TaggedValueRecord.h"
 #include "revitimport/RevitHostRequests.h"
 #include "revitimport/RevitImport.h"
 #include "ydfc/objects/YDTextureObj.h"
@@ -37,7 +36,6 @@ constexpr double kCompareTolerance = 1e-7;
 constexpr double kMinReflectivity = 0.001;
 constexpr int16_t kTextureDataBlockKind = 3;
 constexpr size_t kTextureDataBlockRealAt = 120;
-constexpr int16_t kTextureSizeProperty = 510;
 constexpr double kTextureSize = 10.0;
 
 bool SameName(const OdString& a, const char* b) {
@@ -263,9 +261,7 @@ KDObjectHandle CRevitElement_Reader::NewImportTexture(const TXString& name) {
   if (!texture) return nullptr;
   gSDK->SetObjectName(texture, name);
   fState->createdSymbolNames.push_back(name);
-  const bool added = gSDK->AddResourceToList(list, texture) != 0;
-  gSDK->DeleteResourceList(list);
-  return added ? texture : nullptr;
+  return gSDK->AddToResourceList(list, texture) != 0 ? texture : nullptr;
 }
 
 bool CRevitElement_Reader::TextureNameFor(const OdBmMaterial& material, TXString& name) const {
@@ -294,6 +290,9 @@ KDObjectHandle CRevitElement_Reader::ImportMaterial(const OdRxObject& object) {
     if (imageFile) {
       if (KDObjectHandle made = NewImportTexture(name)) {
         result = made;
+        // The host may have settled on another name: its index is looked up
+        // by the name it holds.
+        IndexOfName(made);
         YDTextureObj texture(made);
         if (KDObjectHandle image = gSDK->ImportImageFile(imageFile.Get())) {
           YDTextureShaderColorImage color(texture);
@@ -312,10 +311,7 @@ KDObjectHandle CRevitElement_Reader::ImportMaterial(const OdRxObject& object) {
             gSDK->SetObjectDataBlock(made, kTextureDataBlockKind, block, int32_t(sizeof block));
           }
           // 1 / (the default mapping's scale, the identity, / 0.1).
-          TaggedValueRecord size;
-          std::memcpy(size.value, &kTextureSize, sizeof(double));
-          size.type = kTaggedReal;
-          gSDK->SetObjectProperty(made, kTextureSizeProperty, &size);
+          texture.SetSize(kTextureSize);
           AddTransparencyShader(found.transparency, texture, importedFile, imageAdded);
           done = true;
         }

@@ -3,6 +3,7 @@
 // kit's classes, and the small helpers of the import state.
 #include <algorithm>
 #include <cmath>
+#include <iterator>
 #include <memory>
 
 #include "HostQuery.h"
@@ -11,6 +12,7 @@
 #include "IIFCSupport.h"
 #include "IObjectDirection.h"
 #include "ISDK.h"
+#include "ydfc/math/HostVector3.h"
 #include "ydfc/objects/YDLayerObj.h"
 #include "ModuleLink.h"
 #include "revitimport/RevitHostRequests.h"
@@ -102,14 +104,21 @@ void DeleteWithUndo(KDObjectHandle object) {
 
 // ---- the reader base ----
 
-// Looked up each time: the class goes with the kit's shut-down and a new
-// one comes with the next start-up.
-OdRxClass* CRevitElement_Reader::desc() { return odrxGetClass("CRevitElement_Reader"); }
+namespace {
+// The reader class while it is registered.
+OdRxClass* gReaderClass = nullptr;
+}  // namespace
+
+OdRxClass* CRevitElement_Reader::desc() { return gReaderClass; }
 
 OdRxObject* CRevitElement_Reader::queryX(const OdRxClass* protocol) const {
   if (!protocol) return nullptr;
   OdRxClass* own = desc();
-  if (protocol == own) return const_cast<CRevitElement_Reader*>(this);
+  if (protocol == own) {
+    auto* self = const_cast<CRevitElement_Reader*>(this);
+    self->addRef();
+    return self;
+  }
   if (OdRxObject* extension = own ? own->getX(protocol) : nullptr) return extension;
   return OdRxObject::queryX(protocol);
 }
@@ -162,8 +171,7 @@ TXString NameOf(KDObjectHandle object) {
 }  // namespace
 
 void CRevitElement_Reader::UseLayerForName(TXString& name) {
-  // A batch import chooses no layers.
-  if (!fState || !gSDK || fState->batchImport) return;
+  if (!fState || !gSDK) return;
   const KDObjectHandle current = gSDK->GetCurrentContainer();
   TXString currentName;
   currentName = NameOf(current);
@@ -181,8 +189,7 @@ void CRevitElement_Reader::UseLayerForName(TXString& name) {
   KDObjectHandle layer = nullptr;
   // The layer the import made for a family file (named like the file) is
   // taken over by the first level.
-  const bool familyLayer = current && !currentName.IsEmpty() && currentName == fState->FileStem() &&
-                           ours(currentName);
+  const bool familyLayer = current && !currentName.IsEmpty() && currentName == fState->FileStem();
   if (familyLayer && !ours(chosen)) {
     JD_SetObjectName(gHostCallBack, current, chosen);
     layer = current;
@@ -190,8 +197,11 @@ void CRevitElement_Reader::UseLayerForName(TXString& name) {
     layer = layerNamed(chosen);
   }
   if (!layer) layer = JD_CreateLayer(gHostCallBack, chosen, 1);
-  // A layer of that name that cannot be made again is taken as it is.
+  // With every name of the series taken by other layers the last one is
+  // used anyway: the layer that has it.
   if (!layer) layer = layerNamed(chosen);
+  // A name the host refuses for a layer (another kind of object has it)
+  // gives no layer to write back or to activate.
   if (!layer) return;
   name = NameOf(layer);
   fState->importLayerNames.push_back(name);
@@ -217,19 +227,16 @@ constexpr size_t kMaxFieldNameLength = 63;
 // A field that the format has keeps its place and takes the value as its
 // default; a missing one is appended with it.
 void StoreText(YDFC::YDObjects::YDRecordFormatObj& format, const TXString& field, const TXString& value) {
-  const int64_t index = format.GetFieldIndexUncached(field);
-  if (index >= 0) format.SetFieldTextValueByIndex(index, value);
-  else format.AddFieldText(field, value);
+  if (format.GetFieldIndexUncached(field) >= 0) format.SetFieldTextValue(field, value);
+  else format.AddFieldText(field, value, true);
 }
 void StoreReal(YDFC::YDObjects::YDRecordFormatObj& format, const TXString& field, double value) {
-  const int64_t index = format.GetFieldIndexUncached(field);
-  if (index >= 0) format.SetFieldRealByIndex(index, value);
-  else format.AddFieldReal(field, value);
+  if (format.GetFieldIndexUncached(field) >= 0) format.SetFieldReal(field, value);
+  else format.AddFieldReal(field, value, true);
 }
 void StoreBool(YDFC::YDObjects::YDRecordFormatObj& format, const TXString& field, bool value) {
-  const int64_t index = format.GetFieldIndexUncached(field);
-  if (index >= 0) format.SetFieldBoolByIndex(index, value);
-  else format.AddFieldBoolean(field, value);
+  if (format.GetFieldIndexUncached(field) >= 0) format.SetFieldBool(field, value);
+  else format.AddFieldBoolean(field, value, true);
 }
 
 }  // namespace
@@ -310,9 +317,7 @@ KDObjectHandle CRevitElement_Reader::GetFamilySymbolDefinition(const OdBmElement
   if (!family) throw OdError(eNullObjectId, "family");
   TXString base = fState->FileStem();
   TruncateSymbolName(base);
-  // Without a free variant of the host's the numbered series below decides.
-  const TXString unique = fState->GetUniqueName(base);
-  if (!unique.IsEmpty()) base = unique;
+  base = fState->GetUniqueName(base);
   TXString typeName;
   const OdBmFamilyTypeTable& types = family->getFamilyTypes();
   if (!types.isEmpty()) typeName = TXString(types.getAt(types.getIdx()).getName().c_str());
@@ -432,14 +437,18 @@ KDObjectHandle MakeOval(const OdGePoint3d& center, double radiusX, double radius
   if (w <= 1e-13 || h <= 1e-13 || l <= 1e-13) return nullptr;
   YCOMPtr<IRoundRectShape> ovals = QueryHostInterface<IRoundRectShape>(IID_IObjectDirection4);
   if (!ovals) return nullptr;
-  const WorldPt u = Pt(-xDirection.x / l, -xDirection.y / l), v = Pt(-u.y, u.x);
+  // d along the width, e = unit(z x d) along the height.
+  WorldPt3 d, e, z{0, 0, 1};
+  YDFC::Math::HostVector3Normalized(WorldPt3{-xDirection.x, -xDirection.y, 0}, d);
+  if (!YDFC::Math::BuildOrthonormalFrame(z, d, e, false)) return nullptr;
   const WorldPt c = Pt(ToMm(center.x), ToMm(center.y));
-  KDObjectHandle oval = JD_CreateOval(gHostCallBack, WorldRect{c.y + h / 2, c.x - w / 2, c.y - h / 2, c.x + w / 2});
+  KDObjectHandle oval = ovals->CreateShape();
   if (!oval) return nullptr;
-  ovals->SetDirectionVector(oval, u);
+  ovals->SetDirectionVector(oval, Pt(d.x, d.y));
   ovals->SetHeight(oval, h);
   ovals->SetWidth(oval, w);
-  ovals->SetOrigin(oval, Pt(c.x - w / 2 * u.x - h / 2 * v.x, c.y - w / 2 * u.y - h / 2 * v.y));
+  ovals->SetOrigin(oval, Pt(c.x - w / 2 * d.x - h / 2 * e.x, c.y - w / 2 * d.y - h / 2 * e.y));
+  // The service's values take effect together.
   ovals->Commit(oval);
   return oval;
 }
@@ -757,70 +766,103 @@ class CRvtFamilyInstance_Reader : public CRevitElement_Reader {
   }
 };
 
-struct ReaderRow {
-  OdRxClass* (*elementClass)();
-  std::unique_ptr<CRevitElement_Reader> (*make)();
-};
-template <class T>
-std::unique_ptr<CRevitElement_Reader> Make() {
-  return std::make_unique<T>();
-}
-const ReaderRow kReaders[] = {
-    {&OdBmObject::desc, &Make<CRvtElement_Reader>},
-    {&OdBmTextNote::desc, &Make<CRvtTextNote_Reader>},
-    {&OdBmSWall::desc, &Make<CRvtSWall_Reader>},
-    {&OdBmArcWall::desc, &Make<CRvtArcWall_Reader>},
-    {&OdBmSWallRectOpening::desc, &Make<CRvtSWallRectOpening_Reader>},
-    {&OdBmArcWallRectOpening::desc, &Make<CRvtArcWallRectOpening_Reader>},
-    {&OdBmDimWithSegRefs::desc, &Make<CRvtLinearDimension_Reader>},
-    {&OdBmAngularDim::desc, &Make<CRvtAngularDimension_Reader>},
-    {&OdBmRadialDim::desc, &Make<CRvtCircularDimension_Reader>},
-    {&OdBmArcLengthDim::desc, &Make<CRvtArcLengthDimension_Reader>},
-    {&OdBmDimension::desc, &Make<CRvtDimension_Reader>},
-    {&OdBmDBView::desc, &Make<CRvtView_Reader>},
-    {&OdBmCurveElem::desc, &Make<CRvtCurveElem_Reader>},
-    {&OdBmGLine::desc, &Make<CRvtGLine_Reader>},
-    {&OdBmGEllipse::desc, &Make<CRvtGEllipse_Reader>},
-    {&OdBmGArc::desc, &Make<CRvtGArc_Reader>},
-    {&OdBmGNurbSpline::desc, &Make<CRvtGNurbSpline_Reader>},
-    {&OdBmFloor::desc, &Make<CRvtFloor_Reader>},
-    {&OdBmRamp::desc, &Make<CRvtRamp_Reader>},
-    {&OdBmIndependentTag::desc, &Make<CRvtIndependentTag_Reader>},
-    {&OdBmFamilyInstance::desc, &Make<CRvtFamilyInstance_Reader>},
-    {&OdBmGenSweep::desc, &Make<CRvtGenSweep_Reader>},
-    {&OdBmExtrusionElem::desc, &Make<CRvtExtrusionElem_Reader>},
-    {&OdBmSweepElem::desc, &Make<CRvtSweepElem_Reader>},
-    {&OdBmBlendElem::desc, &Make<CRvtBlendElem_Reader>},
-    {&OdBmRevolutionElem::desc, &Make<CRvtRevolutionElem_Reader>},
-    {&OdBmSweptBlendElem::desc, &Make<CRvtSweptBlendElem_Reader>},
-    {&OdBmShaftOpening::desc, &Make<CRvtShaftOpening_Reader>},
-};
-std::vector<std::unique_ptr<CRevitElement_Reader>> gReaders;
+// The readers, by the kit class each reads, in registration order.
+#define REVIT_READERS(X)                                       \
+  X(OdBmObject, CRvtElement_Reader)                            \
+  X(OdBmTextNote, CRvtTextNote_Reader)                         \
+  X(OdBmSWall, CRvtSWall_Reader)                               \
+  X(OdBmArcWall, CRvtArcWall_Reader)                           \
+  X(OdBmSWallRectOpening, CRvtSWallRectOpening_Reader)         \
+  X(OdBmArcWallRectOpening, CRvtArcWallRectOpening_Reader)     \
+  X(OdBmDimWithSegRefs, CRvtLinearDimension_Reader)            \
+  X(OdBmAngularDim, CRvtAngularDimension_Reader)               \
+  X(OdBmRadialDim, CRvtCircularDimension_Reader)               \
+  X(OdBmArcLengthDim, CRvtArcLengthDimension_Reader)           \
+  X(OdBmDimension, CRvtDimension_Reader)                       \
+  X(OdBmDBView, CRvtView_Reader)                               \
+  X(OdBmCurveElem, CRvtCurveElem_Reader)                       \
+  X(OdBmGLine, CRvtGLine_Reader)                               \
+  X(OdBmGEllipse, CRvtGEllipse_Reader)                         \
+  X(OdBmGArc, CRvtGArc_Reader)                                 \
+  X(OdBmGNurbSpline, CRvtGNurbSpline_Reader)                   \
+  X(OdBmFloor, CRvtFloor_Reader)                               \
+  X(OdBmRamp, CRvtRamp_Reader)                                 \
+  X(OdBmIndependentTag, CRvtIndependentTag_Reader)             \
+  X(OdBmFamilyInstance, CRvtFamilyInstance_Reader)             \
+  X(OdBmGenSweep, CRvtGenSweep_Reader)                         \
+  X(OdBmExtrusionElem, CRvtExtrusionElem_Reader)               \
+  X(OdBmSweepElem, CRvtSweepElem_Reader)                       \
+  X(OdBmBlendElem, CRvtBlendElem_Reader)                       \
+  X(OdBmRevolutionElem, CRvtRevolutionElem_Reader)             \
+  X(OdBmSweptBlendElem, CRvtSweptBlendElem_Reader)             \
+  X(OdBmShaftOpening, CRvtShaftOpening_Reader)
 
 }  // namespace
 
-void RvtProtocolExtension::Initialize() {
-  if (!gReaders.empty()) return;
-  OdRxClass* readerClass = odrxGetClass("CRevitElement_Reader");
-  if (readerClass) throw OdError(eDuplicateKey, "CRevitElement_Reader");
-  readerClass = newOdRxClass("CRevitElement_Reader", OdRxObject::desc());
-  for (const ReaderRow& row : kReaders) {
-    gReaders.push_back(row.make());
-    row.elementClass()->addX(readerClass, gReaders.back().get());
+// Every reader, allocated together; not counted by the kit, so that a
+// reference the kit hands out and releases never deletes one. Members are
+// destroyed last first.
+struct RvtProtocolExtension::ReaderBlock {
+#define REVIT_READER_MEMBER(kitClass, reader) OdStaticRxObject<reader> kitClass##Reader;
+  REVIT_READERS(REVIT_READER_MEMBER)
+#undef REVIT_READER_MEMBER
+};
+
+namespace {
+
+struct ReaderRow {
+  OdRxClass* (*elementClass)();
+  CRevitElement_Reader* (*reader)(RvtProtocolExtension::ReaderBlock& block);
+};
+const ReaderRow kReaders[] = {
+#define REVIT_READER_ROW(kitClass, reader) \
+  {&kitClass::desc, [](RvtProtocolExtension::ReaderBlock& b) -> CRevitElement_Reader* { return &b.kitClass##Reader; }},
+    REVIT_READERS(REVIT_READER_ROW)
+#undef REVIT_READER_ROW
+};
+static_assert(std::size(kReaders) == 28);
+
+// The module's one protocol extension: made when the module is loaded; at
+// unload it takes the readers off the kit's classes if they are still on.
+RvtProtocolExtension gProtocolExtension;
+
+}  // namespace
+
+RvtProtocolExtension::RvtProtocolExtension() {
+  // The kit's class registry is made first, so that it outlives this object.
+  OdRxObject::desc();
+}
+
+RvtProtocolExtension::~RvtProtocolExtension() {
+  try {
+    if (fBlock) Uninitialize();
+  } catch (...) {
+    // Nothing is left to report to at unload.
   }
 }
 
+void RvtProtocolExtension::Initialize() {
+  RvtProtocolExtension& self = gProtocolExtension;
+  if (self.fBlock) return;
+  if (gReaderClass) throw OdError(eDuplicateKey, "CRevitElement_Reader");
+  gReaderClass = newOdRxClass("CRevitElement_Reader", OdRxObject::desc());
+  self.fBlock = std::make_unique<ReaderBlock>();
+  for (const ReaderRow& row : kReaders)
+    if (OdRxObject* before = row.elementClass()->addX(gReaderClass, row.reader(*self.fBlock))) before->release();
+}
+
 void RvtProtocolExtension::Uninitialize() {
-  if (gReaders.empty()) return;
-  OdRxClass* readerClass = odrxGetClass("CRevitElement_Reader");
-  for (const ReaderRow& row : kReaders) row.elementClass()->delX(readerClass);
-  while (!gReaders.empty()) gReaders.pop_back();  // last first
-  // The class went elsewhere while the readers were attached: the kit's
-  // shut-down reports it.
+  RvtProtocolExtension& self = gProtocolExtension;
+  if (!self.fBlock) return;
+  for (const ReaderRow& row : kReaders)
+    if (OdRxObject* before = row.elementClass()->delX(gReaderClass)) before->release();
+  self.fBlock.reset();
+  OdRxClass* readerClass = gReaderClass;
+  gReaderClass = nullptr;
   if (!readerClass) throw OdError(eKeyNotFound, "CRevitElement_Reader");
   deleteOdRxClass(readerClass);
 }
 
-bool RvtProtocolExtension::IsInitialized() { return !gReaders.empty(); }
+bool RvtProtocolExtension::IsInitialized() { return gProtocolExtension.fBlock != nullptr; }
 
 }  // namespace RevitImport

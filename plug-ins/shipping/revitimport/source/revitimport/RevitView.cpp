@@ -112,7 +112,7 @@ void ExSimpleView::draw(const OdBmElement& element) {
     computeDelayedExtents(element);
   }
   const bool isInstance = element.isKindOf(OdBmFamilyInstance::desc());
-  if (auto* reader = static_cast<CRevitElement_Reader*>(element.queryX(CRevitElement_Reader::desc()))) {
+  if (auto* reader = static_cast<CRevitElement_Reader*>(element.x(CRevitElement_Reader::desc()))) {
     reader->SetImportState(fState);
     // The element's colour and material are current for what its reader
     // makes.
@@ -203,7 +203,7 @@ void ExSimpleView::draw(const OdBmObject& object) {
   if (fState->inLayoutSetup || !is3D()) return;
   // A view is an element of the model: its reader reads it like one.
   if (!object.isKindOf(OdBmElement::desc())) return;
-  if (auto* reader = static_cast<CRevitElement_Reader*>(object.queryX(CRevitElement_Reader::desc()))) {
+  if (auto* reader = static_cast<CRevitElement_Reader*>(object.x(CRevitElement_Reader::desc()))) {
     reader->SetImportState(fState);
     reader->ImportElement(static_cast<const OdBmElement&>(object));
   }

@@ -29,6 +29,18 @@ void HostVector3Normalized(const WorldPt3& v, WorldPt3& out) {
   out = WorldPt3{v.x / len, v.y / len, v.z / len};
 }
 
+bool BuildOrthonormalFrame(WorldPt3& a, WorldPt3& b, WorldPt3& c, bool keepB) {
+  HostVector3Normalized(a, a);
+  HostVector3Normalized(b, b);
+  auto cross = [](const WorldPt3& u, const WorldPt3& v) {
+    return WorldPt3{u.y * v.z - u.z * v.y, u.z * v.x - u.x * v.z, u.x * v.y - u.y * v.x};
+  };
+  if (std::fabs(a.x * b.x + a.y * b.y + a.z * b.z) >= 0.9999) return false;
+  HostVector3Normalized(cross(a, b), c);
+  if (!keepB) HostVector3Normalized(cross(c, a), b);
+  return true;
+}
+
 WorldCube HostCubeFromPoints(const WorldPt3& p, const WorldPt3& q) {
   WorldCube c;
   HostCubeFromPoints(p, q, c);
