@@ -74,6 +74,11 @@ void hoehenpunkte::set(int32_t bit, bool on) { kx_set_flags(flags, bit, on); }
 void hoehenpunkte::reset(bool keepCritical) {
   const farbkram14 critical = m_kritisch_attr;
   *this = hoehenpunkte(0);
+  // A reset grade lies at the origin, its labels and arrow with it.
+  for (hb_point* p : {&m_start_pkt, &m_end_pkt, &m_start_pkt_alt, &m_end_pkt_alt, &m_start_pkt_alt_2,
+                      &m_end_pkt_alt_2, &m_pkt1_beschr, &m_pkt2_beschr, &m_pkt_neigung_beschr, &m_pkt_neigungs_pfeil,
+                      &m_pkt_laenge_beschr, &m_start_pkt_pkte_vergl_stuff, &m_end_pkt_pkte_vergl_stuff})
+    *p = hb_point{0, 0};
   flags = 1 | 2 | 4 | 8 | 16 | 32 | 64 | 128 | 256 | 2048 | 0x10000 | 0x20000 | 0x200000 | 0x400000;
   attr_farbe.init_pen();
   attr_linie.init();
@@ -101,7 +106,10 @@ void hoehenpunkte::reset(bool keepCritical) {
   pf_kram_2.init();
   m_opa_gefaelle.init();
   m_kritisch_attr.init_pen();
-  if (!gHostCallBack) return;
+  if (!gHostCallBack) {
+    if (keepCritical) m_kritisch_attr = critical;
+    return;
+  }
   // The plug-in's list 11002: whether the length text stands on its own,
   // and the arrow's distance from the line (a decimal comma or point).
   TXString below, distance;

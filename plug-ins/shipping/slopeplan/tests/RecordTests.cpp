@@ -286,6 +286,14 @@ TEST_F(RecordTest, FactoryDefaults) {
   EXPECT_EQ(r.m_verh_2, 2);
   EXPECT_TRUE(r.m_pop_klasse_zuweisen.flags() & 1);
   EXPECT_TRUE(r.attr_klasse.flags() & klassenkram14::kUse);
+  // Every point of the record at the origin.
+  for (const hb_point* p : {&r.m_start_pkt, &r.m_end_pkt, &r.m_start_pkt_alt, &r.m_end_pkt_alt, &r.m_start_pkt_alt_2,
+                            &r.m_end_pkt_alt_2, &r.m_pkt1_beschr, &r.m_pkt2_beschr, &r.m_pkt_neigung_beschr,
+                            &r.m_pkt_neigungs_pfeil, &r.m_pkt_laenge_beschr, &r.m_start_pkt_pkte_vergl_stuff,
+                            &r.m_end_pkt_pkte_vergl_stuff}) {
+    EXPECT_EQ(p->x, 0);
+    EXPECT_EQ(p->y, 0);
+  }
   // The 0x100000 switch follows string 1 of list 11002 ("false" here).
   EXPECT_FALSE(r.has(0x100000));
   // Critical grades: a light red, unless the colour is kept.
