@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <memory>
 #include <new>
 #include <vector>
 
@@ -22,6 +23,7 @@
 #include "kx/kxhostsignals.h"
 #include "kx/kxlines.h"
 #include "kx/kxobjecttree.h"
+#include "kx/kxconversions.h"
 #include "kx/kxlocale.h"
 #include "kx/kxfilecalls.h"
 #include "kx/kxhostvars.h"
@@ -94,15 +96,23 @@ void Rewrite(KDObjectHandle o, hoehenpunkte& r) {
   r.in_objekt_schreiben(o, false);
 }
 
+// Traversal call-back: every grade object joins the handle list env.
+void grade_collect_grades(KDObjectHandle h, CallBackBlock*, void* env) {
+  if (grade_is_grade(h)) static_cast<std::vector<KDObjectHandle>*>(env)->push_back(h);
+}
+
 std::vector<KDObjectHandle> AllGrades() {
   std::vector<KDObjectHandle> grades;
-  gSDK->ForEachObject(326, [](KDObjectHandle h, CallBackBlock*, void* env) {
-    if (grade_is_grade(h)) static_cast<std::vector<KDObjectHandle>*>(env)->push_back(h);
-  }, &grades);
+  gSDK->ForEachObject(326, grade_collect_grades, &grades);
   return grades;
 }
 
-bool Same(const hb_point& a, const hb_point& b) { return std::fabs(a.x - b.x) < 1e-8 && std::fabs(a.y - b.y) < 1e-8; }
+// Two world points are one point when they agree within 1e-8 in document
+// units.
+bool Same(const hb_point& a, const hb_point& b) {
+  return std::fabs(kx_mm_to_document_units(a.x) - kx_mm_to_document_units(b.x)) < 1e-8 &&
+         std::fabs(kx_mm_to_document_units(a.y) - kx_mm_to_document_units(b.y)) < 1e-8;
+}
 
 // The distance of p along a to b when p lies on the segment within 1e-4;
 // -1 otherwise.
@@ -130,6 +140,9 @@ bool NotAbove(double a, double b) { return a <= b + 1e-13 * std::max(std::fabs(a
 // them, in the order of the document; none when W does not lie on a layer.
 std::vector<KDObjectHandle> grade_collect_neighbours(const std::vector<KDObjectHandle>& grades, KDObjectHandle w) {
   std::vector<KDObjectHandle> out;
+  // A layer holds its objects directly: the container one step above W is
+  // the one that must be a layer. The one above that is never a layer, and
+  // taking it would leave every grade without neighbours, no end shared.
   KDObjectHandle layer = JD_GetParentObject(gHostCallBack, w);
   if (!layer || YDFC::YDObjects::YDObject(layer).GetType() != 31) return out;
   WorldRect wb;
@@ -203,10 +216,13 @@ void KeepSlope(hoehenpunkte& wr, const hoehenpunkte& before, bool startJoined, b
 // under W's global limits. After a change of the site model (siteModel) or
 // inside a site-modifier group every grade is W's neighbour, otherwise the
 // grades of W's layer whose boxes touch W's.
-void grade_network_update(KDObjectHandle w, hoehenpunkte& wr, bool siteModel) {
-  if (gUpdating) return;
+void grade_network_update(KDObjectHandle w, std::unique_ptr<hoehenpunkte> record, std::unique_ptr<hoehenpunkte> copy,
+                          bool siteModel) {
+  if (gUpdating || !record || !copy) return;
   gUpdating = true;
-  const hoehenpunkte before = wr;
+  hoehenpunkte& wr = *record;
+  // The copy keeps W's heights as they were at the start of this update.
+  hoehenpunkte& before = *copy;
   std::vector<KDObjectHandle> grades = AllGrades();
   std::vector<KDObjectHandle> working = grades;
   std::vector<grade_ends> points;
@@ -228,8 +244,10 @@ void grade_network_update(KDObjectHandle w, hoehenpunkte& wr, bool siteModel) {
   } else {
     neighbours = grade_collect_neighbours(grades, w);
     const hb_point oldS = wr.m_start_pkt_pkte_vergl_stuff, oldE = wr.m_end_pkt_pkte_vergl_stuff;
-    wr.m_start_pkt_pkte_vergl_stuff = ps;
-    wr.m_end_pkt_pkte_vergl_stuff = pe;
+    for (hoehenpunkte* c : {&wr, &before}) {
+      c->m_start_pkt_pkte_vergl_stuff = ps;
+      c->m_end_pkt_pkte_vergl_stuff = pe;
+    }
     // Only grades crossing W's new or old segment stay in the working list.
     std::vector<KDObjectHandle> kept;
     for (const grade_ends& g : points)
@@ -237,25 +255,29 @@ void grade_network_update(KDObjectHandle w, hoehenpunkte& wr, bool siteModel) {
     working = kept;
   }
   const bool giver = wr.has(8192);
-  // Shared end points, in the order of the neighbours.
+  // Shared end points, in the order of the neighbours, W among them. A
+  // giver's marks start afresh at every neighbour, so that each one sharing
+  // a point receives W's values; a taker takes them from the first.
   wr.set(0x4000, false);
-  bool matched[2] = {false, false}, shared[2] = {false, false};
+  bool matched[2] = {false, false};
+  bool visited = false;
   for (KDObjectHandle o : neighbours) {
-    if (o == w) continue;
-    hoehenpunkte r;
-    if (r.aus_objekt_lesen(o).failed()) continue;
+    hoehenpunkte read;
+    if (o != w && read.aus_objekt_lesen(o).failed()) continue;
+    hoehenpunkte& r = o == w ? wr : read;
+    visited = true;
     grade_heights_and_slope(wr, false, false, false);
-    grade_heights_and_slope(r, false, false, false);
+    if (o != w) grade_heights_and_slope(r, false, false, false);
     const hb_point os = World(o, r.m_start_pkt), oe = World(o, r.m_end_pkt);
-    bool took = false;
-    for (int end = 0; end < 2; ++end) {
+    for (int end = 0; o != w && end < 2; ++end) {
       if (matched[end]) continue;
       const hb_point& p = end == 0 ? ws : we;
       const int oend = Same(p, os) ? 0 : Same(p, oe) ? 1 : -1;
+      // Without a shared point W draws the height point of its end; with
+      // one the other grade does.
+      wr.set(end == 0 ? 1 : 2, oend < 0);
       if (oend < 0) continue;
-      // The other grade draws the height point of the shared corner.
-      wr.set(end == 0 ? 1 : 2, false);
-      matched[end] = shared[end] = true;
+      matched[end] = true;
       double& wh = end == 0 ? wr.m_pkt_1 : wr.m_pkt_2;
       double& oh = oend == 0 ? r.m_pkt_1 : r.m_pkt_2;
       hoehenpunkte& from = giver ? wr : r;
@@ -268,38 +290,34 @@ void grade_network_update(KDObjectHandle w, hoehenpunkte& wr, bool siteModel) {
       to.m_neigung_in_cm = from.m_neigung_in_cm;
       to.m_verh_1 = from.m_verh_1;
       to.m_verh_2 = from.m_verh_2;
-      took = true;
     }
     if (giver) {
-      // Every neighbour sharing a point receives W's values.
-      if (took) {
-        r.set(2048 | 8192, false);
-        grade_heights_and_slope(r, false, false, false);
-        Rewrite(o, r);
-      }
+      r.set(2048 | 8192, false);
+      Rewrite(o, r);
       matched[0] = matched[1] = false;
     }
   }
-  if (!shared[0]) wr.set(1, true);
-  if (!shared[1]) wr.set(2, true);
-  if (!giver && wr.has_global(128)) {
-    // Joined: an end of W on a grade of the working list.
-    auto joined = [&](const hb_point& p) {
-      for (const grade_ends& g : points)
-        if (g.h != w && std::find(working.begin(), working.end(), g.h) != working.end() &&
-            (Same(p, g.s) || Same(p, g.e) || Along(g.s, g.e, p) >= 0))
-          return true;
-      return false;
-    };
-    KeepSlope(wr, before, joined(ws), joined(we));
+  if (visited && !giver) {
+    if (wr.has_global(128)) {
+      // Joined: an end of W on a grade of the working list.
+      auto joined = [&](const hb_point& p) {
+        for (const grade_ends& g : points)
+          if (g.h != w && std::find(working.begin(), working.end(), g.h) != working.end() &&
+              (Same(p, g.s) || Same(p, g.e) || Along(g.s, g.e, p) >= 0))
+            return true;
+        return false;
+      };
+      KeepSlope(wr, before, joined(ws), joined(we));
+    }
+    wr.m_start_pkt_alt_2 = wr.m_start_pkt;
+    wr.m_end_pkt_alt_2 = wr.m_end_pkt;
+    grade_heights_and_slope(wr, false, false, false);
+    wr.set(2048 | 8192, false);
+    Rewrite(w, wr);
   }
-  wr.m_start_pkt_alt_2 = wr.m_start_pkt;
-  wr.m_end_pkt_alt_2 = wr.m_end_pkt;
-  grade_heights_and_slope(wr, false, false, false);
-  wr.set(2048 | 8192, false);
-  Rewrite(w, wr);
   // Height points of shared corners: a grade of the working list without
-  // one at an end draws it unless another grade already drew one there.
+  // one at an end draws it unless another grade drew one there when the
+  // point list was filled.
   for (KDObjectHandle o : working) {
     hoehenpunkte r;
     if (o == w)
@@ -321,8 +339,6 @@ void grade_network_update(KDObjectHandle w, hoehenpunkte& wr, bool siteModel) {
     r.set(2048, false);
     Rewrite(o, r);
     if (o == w) wr = r;
-    for (grade_ends& g : points)
-      if (g.h == o) g.drawsStart = g.drawsStart || setStart, g.drawsEnd = g.drawsEnd || setEnd;
   }
   // Splitting: W's end on the middle of another grade divides it there,
   // the height interpolated along it.
@@ -467,10 +483,11 @@ class CDTMNotifListener : public YCOMImpl<IDTMNotificationListener> {
       last = o;
     }
     if (!last) return;
-    hoehenpunkte r;
-    if (r.aus_objekt_lesen(last).failed()) return;
-    r.set(2048 | 0x8000 | 0x20000, false);
-    grade_network_update(last, r, true);
+    auto r = std::make_unique<hoehenpunkte>();
+    if (r->aus_objekt_lesen(last).failed()) return;
+    r->set(2048 | 0x8000 | 0x20000, false);
+    auto copy = std::make_unique<hoehenpunkte>(*r);
+    grade_network_update(last, std::move(r), std::move(copy), true);
   }
 };
 
@@ -719,8 +736,11 @@ class THBRegenSink : public YDParametric_EventSink {
       return;
     }
     if (!update) return;
-    hoehenpunkte w;
-    if (w.aus_objekt_lesen(o).is_ok()) grade_network_update(o, w, false);
+    auto w = std::make_unique<hoehenpunkte>();
+    if (w->aus_objekt_lesen(o).is_ok()) {
+      auto copy = std::make_unique<hoehenpunkte>(*w);
+      grade_network_update(o, std::move(w), std::move(copy), false);
+    }
     // The update may have given this grade other heights or height points;
     // its reset of the grade being recalculated is left to this
     // recalculation, so the grade is drawn again from its new record.
@@ -1153,10 +1173,11 @@ class THBGlobals_ToolSink : public YDTool_EventSink {
           r.set(0x2000, true);
           gSDK->RecordObjectBeforeChange(g.grade);
           if (r.in_objekt_schreiben(g.grade, true).is_ok()) {
-            hoehenpunkte w;
-            if (w.aus_objekt_lesen(g.grade).is_ok()) {
-              w.set(8192, true);
-              grade_network_update(g.grade, w, false);
+            auto w = std::make_unique<hoehenpunkte>();
+            if (w->aus_objekt_lesen(g.grade).is_ok()) {
+              w->set(8192, true);
+              auto copy = std::make_unique<hoehenpunkte>(*w);
+              grade_network_update(g.grade, std::move(w), std::move(copy), false);
             }
             YDFC::YDObjects::YDObject::ResetObject(g.grade);
             gSDK->DeselectAllObjects();

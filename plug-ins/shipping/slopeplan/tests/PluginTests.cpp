@@ -313,6 +313,8 @@ TEST_F(PluginTest, SharedEndPointTakesTheUsersHeight) {
   EXPECT_NEAR(Stored(a).m_pkt_2, 1.25, 1e-9);
   EXPECT_NEAR(Stored(b).m_pkt_1, 1.25, 1e-9);
   EXPECT_NEAR(Stored(b).m_pkt_2, 3, 1e-9);
+  // b takes a's slope with the height.
+  EXPECT_NEAR(Stored(b).m_neigung_in_proz, Stored(a).m_neigung_in_proz, 1e-9);
   // One of the two draws the shared height point.
   EXPECT_NE(Stored(a).has(2), Stored(b).has(1));
 }
@@ -720,10 +722,17 @@ TEST_F(NetworkTest, ThreeGradesAtOnePointDrawOneHeightPoint) {
   KDObjectHandle a = Draw("a", "0 0 1000", "5000 0 1000");
   KDObjectHandle b = Draw("b", "5000 0 1000", "5000 5000 3000");
   KDObjectHandle c = Draw("c", "5000 0 1000", "10000 0 2000");
+  // A neighbour sharing no point, left marked as the user's edit: the
+  // update writes it too and clears the mark.
+  KDObjectHandle d = Draw("d", "3000 2000 1000", "9000 2000 1000");
+  hoehenpunkte stale = Stored(d);
+  stale.set(8192, true);
+  ASSERT_TRUE(stale.in_objekt_schreiben(d, false).is_ok());
   hoehenpunkte r = Stored(b);
   r.m_pkt_1 = 1.75;
   r.set(8192, true);
   Change(b, r);
+  EXPECT_FALSE(Stored(d).has(8192));
   EXPECT_NEAR(Stored(a).m_pkt_2, 1.75, 1e-9);
   EXPECT_NEAR(Stored(b).m_pkt_1, 1.75, 1e-9);
   EXPECT_NEAR(Stored(c).m_pkt_1, 1.75, 1e-9);
