@@ -633,7 +633,7 @@ bool grade_settings_dialog(CallBackBlock* cb, hoehenpunkte& record, int32_t firs
   // The shared part becomes the grade defaults and every grade's.
   hoehenpunkte defaults;
   grade_settings_read(defaults, cb, true);
-  defaults.copy_globals(record);
+  grade_copy_globals(defaults, record);
   grade_settings_write(defaults, cb);
   std::vector<KDObjectHandle> grades;
   gSDK->ForEachObject(33, [](KDObjectHandle h, CallBackBlock*, void* e) {
@@ -721,7 +721,7 @@ bool grade_edit_selected(CallBackBlock* cb, KDObjectHandle object, hoehenpunkte&
   if (read.failed() && !grade_is_grade(object)) return false;
   if (record.fehler.failed()) {
     grade_show_error(cb, record.fehler);
-    record.fehler = kxerror();
+    grade_clear_error(record);
   }
   const double before[6] = {record.m_pkt_1, record.m_pkt_2, record.m_neigung_in_proz, record.m_neigung_in_cm,
                             record.m_verh_1, record.m_verh_2};

@@ -424,9 +424,9 @@ class CProviderSiteModifiers : public YCOMImpl<IDTMModifiersProvider> {
     // Each grade starts from the factory defaults, so that nothing of the
     // grade prepared before survives a read that fails; a grade whose record
     // cannot be read shapes nothing.
-    fRecord.reset(true);
+    grade_record_reset(fRecord, true);
     const bool read = fRecord.aus_objekt_lesen(object).is_ok();
-    if (!read) fRecord.reset(true);
+    if (!read) grade_record_reset(fRecord, true);
     fInGroup = read && grade_in_modifier_group(object);
     if (fRecord.m_radio_obj_mode == kHBModifier || fInGroup) {
       fKind = fRecord.m_radio_ex_pro_dtm == kHBProposedModel ? 2 : 1;
@@ -680,11 +680,11 @@ class THBRegenSink : public YDParametric_EventSink {
     // neither takes the parameters nor is written back.
     bool pending = false;
     if (read.failed()) {
-      if (read.is_file(TXString(kHBAlerts))) {
-        r.reset(false);
+      if (grade_is_grade_error(read)) {
+        grade_record_reset(r, false);
       } else {
         const int32_t index = read.get_index();
-        if (index != 3) r.reset(false);
+        if (index != 3) grade_record_reset(r, false);
         pending = index == 3 || index == 4;
       }
     }
@@ -794,7 +794,7 @@ class CGefaelleRegen : public YDExtensionParametric {
 class THBGlobals_ToolSink : public YDTool_EventSink {
  public:
   explicit THBGlobals_ToolSink(IYDUnknown* owner) : YDTool_EventSink(owner) {
-    fRecord.reset(true);
+    grade_record_reset(fRecord, true);
     // The slope plan's own folder among the user's settings; whether it
     // could be made does not matter here.
     TXString folder;
@@ -806,7 +806,7 @@ class THBGlobals_ToolSink : public YDTool_EventSink {
     BuildModeBar();
     if (!fDefaultsRead && !restore) {
       if (grade_settings_read(fRecord, gHostCallBack, true).failed()) {
-        fRecord.reset(true);
+        grade_record_reset(fRecord, true);
         grade_settings_write(fRecord, gHostCallBack);
       }
       fRecord.fehler = kxerror();
@@ -912,7 +912,7 @@ class THBGlobals_ToolSink : public YDTool_EventSink {
     // The shared part of the grade defaults; the clicked points and
     // heights stay.
     hoehenpunkte defaults;
-    if (grade_settings_read(defaults, gHostCallBack, true).is_ok()) r.copy_globals(defaults);
+    if (grade_settings_read(defaults, gHostCallBack, true).is_ok()) grade_copy_globals(r, defaults);
     grade_ensure_point_symbol(hoehenpunkte(r));
     // Heights from the site model where one covers the point.
     double h = 0;
@@ -1036,7 +1036,7 @@ class THBGlobals_ToolSink : public YDTool_EventSink {
   void EditDefaults(bool globalsOnly) {
     if (globalsOnly) {
       hoehenpunkte scratch;
-      if (grade_settings_read(scratch, gHostCallBack, true).is_ok()) fRecord.copy_globals(scratch);
+      if (grade_settings_read(scratch, gHostCallBack, true).is_ok()) grade_copy_globals(fRecord, scratch);
     } else {
       grade_settings_read(fRecord, gHostCallBack, true);
     }

@@ -2110,7 +2110,7 @@ TEST_F(SettingsDialogTest, TheComputedRowsAreLabelledAndTheSlopeUsesTheUsersSepa
 // parameter's default true, where the parameter table says false.
 TEST_F(PluginTest, TheToolsSettingsBecomeTheGradeKindsParameterDefaults) {
   hoehenpunkte settings;
-  settings.reset(true);
+  grade_record_reset(settings, true);
   settings.set(0x200, true);
   ASSERT_TRUE(grade_settings_write(settings, gHostCallBack).is_ok());
   ASSERT_NE(Draw("a", "0 0 1000", "10000 0 1200"), nullptr);
