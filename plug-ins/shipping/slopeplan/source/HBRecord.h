@@ -116,6 +116,9 @@ class hoehenpunkte {
   hb_point m_pkt_laenge_beschr;
   // Transient marks of one regeneration (not stored).
   bool start_moved = false, end_moved = false, arrow_moved = false;
+  // Whether every selected grade of an edit shares this one's height source
+  // (not stored).
+  bool alle_gleicher_modus = true;
 };
 
 kxerror grade_settings_read(hoehenpunkte& r, CallBackBlock* cb, bool search);
