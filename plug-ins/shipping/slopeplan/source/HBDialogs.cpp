@@ -633,7 +633,7 @@ bool grade_settings_dialog(CallBackBlock* cb, hoehenpunkte& record, int32_t firs
   // The shared part becomes the grade defaults and every grade's.
   hoehenpunkte defaults;
   grade_settings_read(defaults, cb, true);
-  defaults.copy_globals(record);
+  grade_copy_globals(defaults, record);
   grade_settings_write(defaults, cb);
   std::vector<KDObjectHandle> grades;
   gSDK->ForEachObject(33, [](KDObjectHandle h, CallBackBlock*, void* e) {
@@ -689,7 +689,9 @@ void KeepOwnValues(hoehenpunkte& to, const hoehenpunkte& own, bool sameSource) {
   if (!sameSource) to.m_radio_obj_mode = own.m_radio_obj_mode, to.m_radio_ex_pro_dtm = own.m_radio_ex_pro_dtm;
 }
 
-kxerror ApplySettings(const hoehenpunkte& edited, KDObjectHandle object, bool keepOwn, bool sameSource) {
+}  // namespace
+
+kxerror grade_apply_settings(kxerror& out, const hoehenpunkte& edited, KDObjectHandle object, bool keepOwn) {
   gSDK->MarkObjectForChange(object, false);
   gSDK->RecordObjectBeforeChange(object);
   hoehenpunkte working = edited;
@@ -697,15 +699,29 @@ kxerror ApplySettings(const hoehenpunkte& edited, KDObjectHandle object, bool ke
   if (keepOwn) {
     hoehenpunkte own;
     e = own.aus_objekt_lesen(object);
-    if (e.is_ok()) KeepOwnValues(working, own, sameSource);
+    if (e.is_ok()) KeepOwnValues(working, own, edited.alle_gleicher_modus);
   }
   if (e.is_ok()) e = working.in_objekt_schreiben(object, true);
   YDFC::YDObjects::YDObject::ResetObject(object);
   gSDK->CompleteObjectChanges();
+  out = e;
   return e;
 }
 
-}  // namespace
+void grade_apply_settings_to_selected(KDObjectHandle h, CallBackBlock*, void* env) {
+  if (!grade_is_grade(h)) return;
+  grade_apply_env& apply = *static_cast<grade_apply_env*>(env);
+  kxerror e;
+  grade_apply_settings(e, *apply.edited, h, true);
+  if (e.failed() && apply.error.is_ok()) apply.error = e;
+}
+
+void grade_same_mode_check(KDObjectHandle h, CallBackBlock*, void* env) {
+  hoehenpunkte& edited = *static_cast<hoehenpunkte*>(env);
+  hoehenpunkte g;
+  if (grade_is_grade(h) && g.aus_objekt_lesen(h).is_ok() && g.m_radio_obj_mode != edited.m_radio_obj_mode)
+    edited.alle_gleicher_modus = false;
+}
 
 void grade_edit_result_clear(grade_edit_result& result) {
   result.text.Clear();
@@ -721,7 +737,7 @@ bool grade_edit_selected(CallBackBlock* cb, KDObjectHandle object, hoehenpunkte&
   if (read.failed() && !grade_is_grade(object)) return false;
   if (record.fehler.failed()) {
     grade_show_error(cb, record.fehler);
-    record.fehler = kxerror();
+    grade_clear_error(record);
   }
   const double before[6] = {record.m_pkt_1, record.m_pkt_2, record.m_neigung_in_proz, record.m_neigung_in_cm,
                             record.m_verh_1, record.m_verh_2};
@@ -736,21 +752,13 @@ bool grade_edit_selected(CallBackBlock* cb, KDObjectHandle object, hoehenpunkte&
     if (!question.apply()) return false;
     all = question.apply_to_all();
   }
-  // The selected grades (besides this one), and whether they share one
-  // height source.
-  std::vector<KDObjectHandle> selected;
-  bool sameSource = true;
+  // Whether the selected grades share one height source.
   if (all) {
-    gSDK->ForEachObject(69, [](KDObjectHandle h, CallBackBlock*, void* e) {
-      if (grade_is_grade(h)) static_cast<std::vector<KDObjectHandle>*>(e)->push_back(h);
-    }, &selected);
-    for (KDObjectHandle h : selected) {
-      hoehenpunkte g;
-      if (g.aus_objekt_lesen(h).is_ok() && g.m_radio_obj_mode != record.m_radio_obj_mode) sameSource = false;
-    }
+    record.alle_gleicher_modus = true;
+    gSDK->ForEachObject(69, grade_same_mode_check, &record);
   }
   const bool confirmed =
-      grade_settings_dialog(cb, record, 0, false, object, false, modifierGroup, all && !sameSource);
+      grade_settings_dialog(cb, record, 0, false, object, false, modifierGroup, all && !record.alle_gleicher_modus);
   if (record.has_global(64)) {
     record.m_flags_globals &= ~64;
     grade_select_critical(cb, hoehenpunkte(record));
@@ -764,15 +772,12 @@ bool grade_edit_selected(CallBackBlock* cb, KDObjectHandle object, hoehenpunkte&
       break;
     }
   if (!all) {
-    result.error = ApplySettings(record, object, false, true);
+    grade_apply_settings(result.error, record, object, false);
     return true;
   }
-  result.error = ApplySettings(record, object, true, sameSource);
-  if (result.error.failed()) return true;
-  for (KDObjectHandle h : selected)
-    if (h != object) {
-      const kxerror e = ApplySettings(record, h, true, sameSource);
-      if (e.failed() && result.error.is_ok()) result.error = e;
-    }
+  if (grade_apply_settings(result.error, record, object, true).failed()) return true;
+  grade_apply_env apply{&record};
+  gSDK->ForEachObject(69, grade_apply_settings_to_selected, &apply);
+  result.error = apply.error;
   return true;
 }

@@ -40,5 +40,19 @@ struct grade_edit_result {
   int32_t value = 0;
 };
 void grade_edit_result_clear(grade_edit_result& result);
+// The edited record written to the object (undo recorded, the object
+// reset); with keepOwn the object keeps its own values. The error goes into
+// out as well.
+kxerror grade_apply_settings(kxerror& out, const hoehenpunkte& edited, KDObjectHandle object, bool keepOwn);
+// Traversal call-backs over the selected objects: the edited record applied
+// to each grade with its own values kept (env: grade_apply_env, the first
+// error kept), and the edited record's all-selected-same-mode mark cleared
+// by a grade of another height source (env: the record).
+struct grade_apply_env {
+  const hoehenpunkte* edited = nullptr;
+  kxerror error;
+};
+void grade_apply_settings_to_selected(KDObjectHandle h, CallBackBlock* cb, void* env);
+void grade_same_mode_check(KDObjectHandle h, CallBackBlock* cb, void* env);
 bool grade_edit_selected(CallBackBlock* cb, KDObjectHandle object, hoehenpunkte& record, grade_edit_result& result,
                          bool all, bool modifierGroup);

@@ -11,6 +11,8 @@
 #include "ModuleLink.h"
 #include "kx/kxbuilder.h"
 #include "kx/kxconversions.h"
+#include "kx/kxcoord.h"
+#include "kx/kxhostvars.h"
 #include "kx/kxcopies.h"
 #include "kx/kxhoststate.h"
 #include "kx/kxmembers.h"
@@ -419,6 +421,9 @@ TXString grade_slope_text(double s, int16_t format, int16_t decimals) {
       suffix = "%";
       break;
     case 1:
+      // Only the number shown is in per mille: the record keeps its slope
+      // in percent, which the next calculation takes as an input and which
+      // a second drawing would otherwise multiply again.
       v = s * 10;
       break;
     case 2:
@@ -430,7 +435,9 @@ TXString grade_slope_text(double s, int16_t format, int16_t decimals) {
       prefix = "1:";
       break;
     case 4:
+      // As an angle in [0, 360): a falling grade just below a full turn.
       v = std::atan(s / 100) * 180 / kPi;
+      if (v < 0) v += 360;
       break;
   }
   char buf[64];
@@ -449,19 +456,49 @@ namespace {
 
 // A box as the first member of the height-point symbol is turned into a
 // polygon in the definition. The box is replaced, not kept beside its
-// polygon, so the symbol draws it once and a later regeneration finds
-// nothing more to convert.
+// polygon: kept, it would stay the first member, so every regeneration
+// would convert it again and add one more polygon to the definition, and
+// every height point would draw its outline once per regeneration so far.
 void ConvertFirstBoxMember(KDObjectHandle definition) {
   KDObjectHandle first = definition ? JD_FirstMemberObject(gHostCallBack, definition) : nullptr;
   if (!first || YDFC::YDObjects::YDObject(first).GetType() != 3) return;
   if (JD_ConvertToPolygon(gHostCallBack, first, false)) YDFC::YDObjects::YDObject::DeleteObject(first, false);
 }
 
+// A height in metres as the document shows lengths.
 TXString HeightText(double m) {
-  char buf[64];
-  std::snprintf(buf, sizeof buf, "%.2f", m);
-  return TXString(buf);
+  KXXCoord height;
+  height.set_metres(m);
+  TXString text;
+  height.format_first(gHostCallBack, text);
+  return text;
 }
+
+// A length of the world as the document shows lengths.
+std::string LengthText(double length) {
+  TXString text;
+  gSDK->FormatDimension(length, text);
+  return text.GetStdString();
+}
+
+// The host's text alignment preferences (82 horizontal, 83 vertical),
+// set for the texts a routine draws and given back as they were.
+class TextAlignment {
+ public:
+  TextAlignment()
+      : m_horizontal(kx_get_preference_short(gHostCallBack, 82)), m_vertical(kx_get_preference_short(gHostCallBack, 83)) {}
+  ~TextAlignment() {
+    kx_set_preference_short(gHostCallBack, 82, m_horizontal, false);
+    kx_set_preference_short(gHostCallBack, 83, m_vertical, false);
+  }
+  static void Set(int16_t horizontal, int16_t vertical) {
+    kx_set_preference_short(gHostCallBack, 82, horizontal, false);
+    kx_set_preference_short(gHostCallBack, 83, vertical, false);
+  }
+
+ private:
+  int16_t m_horizontal, m_vertical;
+};
 
 // Lengths given in drawing millimetres, in the world at the document's
 // scale; the gap between a text and what it labels is half of one.
@@ -478,6 +515,7 @@ void ShowControlPoint(KDObjectHandle object, int16_t index, bool visible) {
 
 KDObjectHandle DrawArrowAndLabels(hoehenpunkte& r, pio_erzeugen_par& b, KDObjectHandle object, KDObjectHandle main,
                                   kxerror& err) {
+  const TextAlignment savedAlignment;
   KDObjectHandle arrows = b.add_group(gHostCallBack, main, err);
   KDObjectHandle texts = b.add_group(gHostCallBack, main, err);
   if (!r.has(4) && !r.has(512) && !r.has(0x80000)) {
@@ -529,23 +567,18 @@ KDObjectHandle DrawArrowAndLabels(hoehenpunkte& r, pio_erzeugen_par& b, KDObject
   // The arrow attribute's first head at the line's first end; a level grade
   // shows its second head as well.
   if (line) {
-    pfeilkram14 head = r.pf_kram;
-    head.set_checked(true);
-    head.apply_start(gHostCallBack, line);
-    if (r.m_pkt_1 == r.m_pkt_2) head.apply_end(gHostCallBack, line);
+    r.pf_kram.set_checked(true);
+    r.pf_kram.apply_start(gHostCallBack, line);
+    if (r.m_pkt_1 == r.m_pkt_2) r.pf_kram.apply_end(gHostCallBack, line);
+    YDFC::YDObjects::YDObject::ResetObject(line);
   }
   const bool appended = !r.has(0x100000) && (r.has(512) || r.has(0x80000));
   std::string lengths;
-  char buf[64];
-  if (r.has(512)) {
-    std::snprintf(buf, sizeof buf, "%.2f m", Distance(r.m_start_pkt, r.m_end_pkt) / 1000);
-    lengths += r.m_prefix_proj_len.GetStdString() + buf;
-  }
+  if (r.has(512)) lengths += r.m_prefix_proj_len.GetStdString() + LengthText(Distance(r.m_start_pkt, r.m_end_pkt));
   if (r.has(512) && r.has(0x80000)) lengths += "/";
   if (r.has(0x80000)) {
     const double dz = hb_mm(r.m_pkt_2) - hb_mm(r.m_pkt_1);
-    std::snprintf(buf, sizeof buf, "%.2f m", std::hypot(Distance(r.m_start_pkt, r.m_end_pkt), dz) / 1000);
-    lengths += r.m_prefix_surf_len.GetStdString() + buf;
+    lengths += r.m_prefix_surf_len.GetStdString() + LengthText(std::hypot(Distance(r.m_start_pkt, r.m_end_pkt), dz));
   }
   // The texts run along the arrow; never upside down at 270 degrees.
   double k = std::atan2(second.y - first.y, second.x - first.x) * 180 / kPi;
@@ -566,6 +599,7 @@ KDObjectHandle DrawArrowAndLabels(hoehenpunkte& r, pio_erzeugen_par& b, KDObject
   ShowControlPoint(object, 7, r.has(0x100000) && (r.has(512) || r.has(0x80000)));
   ShowControlPoint(object, 6, true);
   if (r.has(4) || appended) {
+    TextAlignment::Set(2, slopeCode);
     std::string text = r.has(4) ? grade_slope_text(r.m_neigung_in_proz, r.m_ausgabeformat_neigung, r.m_format_neigung).GetStdString() : "";
     if (appended) text += r.has(4) ? " (" + lengths + ")" : lengths;
     along(b.add_text(gHostCallBack, texts, r.m_pkt_neigung_beschr.x, r.m_pkt_neigung_beschr.y, 2, TXString(text.c_str()), err),
@@ -579,8 +613,10 @@ KDObjectHandle DrawArrowAndLabels(hoehenpunkte& r, pio_erzeugen_par& b, KDObject
 
 KDObjectHandle DrawHeightPoints(hoehenpunkte& r, pio_erzeugen_par& b, KDObjectHandle object, KDObjectHandle main,
                                 kxerror& err) {
+  const TextAlignment savedAlignment;
   KDObjectHandle symbols = b.add_group(gHostCallBack, main, err);
   KDObjectHandle texts = b.add_group(gHostCallBack, main, err);
+  TextAlignment::Set(1, 5);
   struct End {
     int32_t bit, placeBit;
     int16_t control;
@@ -590,10 +626,9 @@ KDObjectHandle DrawHeightPoints(hoehenpunkte& r, pio_erzeugen_par& b, KDObjectHa
     bool moved;
   } ends[] = {{1, 32, 3, &r.m_start_pkt, &r.m_pkt1_beschr, r.m_pkt_1, r.start_moved},
               {2, 64, 4, &r.m_end_pkt, &r.m_pkt2_beschr, r.m_pkt_2, r.end_moved}};
-  // The named height-point symbol; without a name a small cross in a
-  // circle stands for it.
-  const bool named = !r.m_sym_darst_pkte_name.IsEmpty();
-  KDObjectHandle definition = named ? gSDK->GetNamedObject(r.m_sym_darst_pkte_name) : nullptr;
+  // The named height-point symbol; without a definition of that name a
+  // point draws nothing and keeps its label where it was.
+  KDObjectHandle definition = gSDK->GetNamedObject(r.m_sym_darst_pkte_name);
   if (definition && YDFC::YDObjects::YDObject(definition).GetType() != 16) definition = nullptr;
   if (definition && (r.has(1) || r.has(2))) {
     kxerror kept;
@@ -605,37 +640,36 @@ KDObjectHandle DrawHeightPoints(hoehenpunkte& r, pio_erzeugen_par& b, KDObjectHa
       ShowControlPoint(object, e.control, false);
       continue;
     }
-    const double s = r.m_skalieren * 2;
+    if (!definition) continue;
     const double gap = TextGap();
-    WorldPt labelAt = W(e.at->x - s, e.at->y + s + gap);
-    if (named) {
-      // A named symbol that is no definition: neither symbol nor text.
-      if (!definition) continue;
-      KDObjectHandle instance = JD_Routine107(gHostCallBack, r.m_sym_darst_pkte_name, W(e.at->x, e.at->y), 0);
-      ConvertFirstBoxMember(definition);
-      KDObjectHandle group = instance ? kx_symbol_to_group(gHostCallBack, instance) : nullptr;
-      if (instance) YDFC::YDObjects::YDObject::DeleteObject(instance, false);
-      if (!group) continue;
-      if (r.has(256) && r.m_skalieren != 1) {
-        kx_scale_members(group, W(e.at->x, e.at->y), r.m_skalieren, r.m_skalieren);
-        YDFC::YDObjects::YDObject::ResetObject(group);
-      }
-      JD_AddObjectToContainer(gHostCallBack, group, symbols);
+    KDObjectHandle instance = JD_Routine107(gHostCallBack, r.m_sym_darst_pkte_name, W(e.at->x, e.at->y), 0);
+    ConvertFirstBoxMember(definition);
+    KDObjectHandle group = instance ? kx_symbol_to_group(gHostCallBack, instance) : nullptr;
+    if (instance) YDFC::YDObjects::YDObject::DeleteObject(instance, false);
+    if (!group) continue;
+    YDFC::YDObjects::YDObject::ResetObject(group);
+    if (r.has(256) && r.m_skalieren != 1) {
+      kx_scale_members(group, W(e.at->x, e.at->y), r.m_skalieren, r.m_skalieren);
+      YDFC::YDObjects::YDObject::ResetObject(group);
+    }
+    JD_AddObjectToContainer(gHostCallBack, group, symbols);
+    if (r.has(e.placeBit) || e.moved) {
+      r.set(e.placeBit, false);
       WorldRect box;
       gSDK->GetObjectBounds(group, box);
       const bool empty = box.right < box.left || box.top < box.bottom;
-      labelAt = empty ? W(0, gap) : W(box.left, box.top + gap);
-    } else {
-      b.add_circle(gHostCallBack, symbols, W(e.at->x, e.at->y), s, err);
-      b.add_line(gHostCallBack, symbols, e.at->x - s, e.at->y, e.at->x + s, e.at->y, err);
-      b.add_line(gHostCallBack, symbols, e.at->x, e.at->y - s, e.at->x, e.at->y + s, err);
-    }
-    if (r.has(e.placeBit) || e.moved) {
-      r.set(e.placeBit, false);
+      const WorldPt labelAt = empty ? W(0, gap) : W(box.left, box.top + gap);
       e.label->x = labelAt.x;
       e.label->y = labelAt.y;
     }
-    if (r.has(0x10000)) b.add_text(gHostCallBack, texts, e.label->x, e.label->y, 1, HeightText(e.height), err);
+    if (r.has(0x10000)) {
+      KDObjectHandle text = b.add_text(gHostCallBack, texts, e.label->x, e.label->y, 1, HeightText(e.height), err);
+      if (text) {
+        JD_SetTextVerticalAlignment(gHostCallBack, text, 5);
+        JD_SetTextJustification(gHostCallBack, text, 1);
+        YDFC::YDObjects::YDObject::ResetObject(text);
+      }
+    }
     ShowControlPoint(object, e.control, r.has(0x10000));
   }
   return symbols;

@@ -80,7 +80,7 @@ class HP_AUF_GG_Globals_MenuSink : public YDMenu_EventSink {
     for (KDObjectHandle o : Visit(0, false)) {
       if (!gSDK->FindAttachedData(o, kHBTag)) continue;
       hoehenpunkte r;
-      r.reset(false);
+      grade_record_reset(r, false);
       if (r.aus_objekt_lesen(o).failed()) continue;
       found = true;
       TransformMatrix m;
@@ -131,7 +131,7 @@ class Volume_From_Grade_Globals_MenuSink : public YDMenu_EventSink {
       TransformMatrix m;
       JD_GetEntityMatrix(gHostCallBack, o, &m);
       hoehenpunkte r;
-      r.reset(false);
+      grade_record_reset(r, false);
       if (r.aus_objekt_lesen(o).failed() || pts.size() >= 8) continue;
       pts.push_back(Through(m, r.m_start_pkt.x, r.m_start_pkt.y, hb_mm(r.m_pkt_1)));
       pts.push_back(Through(m, r.m_end_pkt.x, r.m_end_pkt.y, hb_mm(r.m_pkt_2)));

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <memory>
 #include <new>
 #include <vector>
 
@@ -22,6 +23,7 @@
 #include "kx/kxhostsignals.h"
 #include "kx/kxlines.h"
 #include "kx/kxobjecttree.h"
+#include "kx/kxconversions.h"
 #include "kx/kxlocale.h"
 #include "kx/kxfilecalls.h"
 #include "kx/kxhostvars.h"
@@ -99,15 +101,23 @@ void Rewrite(KDObjectHandle o, hoehenpunkte& r) {
   r.in_objekt_schreiben(o, false);
 }
 
+// Traversal call-back: every grade object joins the handle list env.
+void grade_collect_grades(KDObjectHandle h, CallBackBlock*, void* env) {
+  if (grade_is_grade(h)) static_cast<std::vector<KDObjectHandle>*>(env)->push_back(h);
+}
+
 std::vector<KDObjectHandle> AllGrades() {
   std::vector<KDObjectHandle> grades;
-  gSDK->ForEachObject(326, [](KDObjectHandle h, CallBackBlock*, void* env) {
-    if (grade_is_grade(h)) static_cast<std::vector<KDObjectHandle>*>(env)->push_back(h);
-  }, &grades);
+  gSDK->ForEachObject(326, grade_collect_grades, &grades);
   return grades;
 }
 
-bool Same(const hb_point& a, const hb_point& b) { return std::fabs(a.x - b.x) < 1e-8 && std::fabs(a.y - b.y) < 1e-8; }
+// Two world points are one point when they agree within 1e-8 in document
+// units.
+bool Same(const hb_point& a, const hb_point& b) {
+  return std::fabs(kx_mm_to_document_units(a.x) - kx_mm_to_document_units(b.x)) < 1e-8 &&
+         std::fabs(kx_mm_to_document_units(a.y) - kx_mm_to_document_units(b.y)) < 1e-8;
+}
 
 // The distance of p along a to b when p lies on the segment within 1e-4;
 // -1 otherwise.
@@ -135,6 +145,9 @@ bool NotAbove(double a, double b) { return a <= b + 1e-13 * std::max(std::fabs(a
 // them, in the order of the document; none when W does not lie on a layer.
 std::vector<KDObjectHandle> grade_collect_neighbours(const std::vector<KDObjectHandle>& grades, KDObjectHandle w) {
   std::vector<KDObjectHandle> out;
+  // A layer holds its objects directly: the container one step above W is
+  // the one that must be a layer. The one above that is never a layer, and
+  // taking it would leave every grade without neighbours, no end shared.
   KDObjectHandle layer = JD_GetParentObject(gHostCallBack, w);
   if (!layer || YDFC::YDObjects::YDObject(layer).GetType() != 31) return out;
   WorldRect wb;
@@ -208,10 +221,13 @@ void KeepSlope(hoehenpunkte& wr, const hoehenpunkte& before, bool startJoined, b
 // under W's global limits. After a change of the site model (siteModel) or
 // inside a site-modifier group every grade is W's neighbour, otherwise the
 // grades of W's layer whose boxes touch W's.
-void grade_network_update(KDObjectHandle w, hoehenpunkte& wr, bool siteModel) {
-  if (gUpdating) return;
+void grade_network_update(KDObjectHandle w, std::unique_ptr<hoehenpunkte> record, std::unique_ptr<hoehenpunkte> copy,
+                          bool siteModel) {
+  if (gUpdating || !record || !copy) return;
   gUpdating = true;
-  const hoehenpunkte before = wr;
+  hoehenpunkte& wr = *record;
+  // The copy keeps W's heights as they were at the start of this update.
+  hoehenpunkte& before = *copy;
   std::vector<KDObjectHandle> grades = AllGrades();
   std::vector<KDObjectHandle> working = grades;
   std::vector<grade_ends> points;
@@ -233,8 +249,10 @@ void grade_network_update(KDObjectHandle w, hoehenpunkte& wr, bool siteModel) {
   } else {
     neighbours = grade_collect_neighbours(grades, w);
     const hb_point oldS = wr.m_start_pkt_pkte_vergl_stuff, oldE = wr.m_end_pkt_pkte_vergl_stuff;
-    wr.m_start_pkt_pkte_vergl_stuff = ps;
-    wr.m_end_pkt_pkte_vergl_stuff = pe;
+    for (hoehenpunkte* c : {&wr, &before}) {
+      c->m_start_pkt_pkte_vergl_stuff = ps;
+      c->m_end_pkt_pkte_vergl_stuff = pe;
+    }
     // Only grades crossing W's new or old segment stay in the working list.
     std::vector<KDObjectHandle> kept;
     for (const grade_ends& g : points)
@@ -242,25 +260,29 @@ void grade_network_update(KDObjectHandle w, hoehenpunkte& wr, bool siteModel) {
     working = kept;
   }
   const bool giver = wr.has(8192);
-  // Shared end points, in the order of the neighbours.
+  // Shared end points, in the order of the neighbours, W among them. A
+  // giver's marks start afresh at every neighbour, so that each one sharing
+  // a point receives W's values; a taker takes them from the first.
   wr.set(0x4000, false);
-  bool matched[2] = {false, false}, shared[2] = {false, false};
+  bool matched[2] = {false, false};
+  bool visited = false;
   for (KDObjectHandle o : neighbours) {
-    if (o == w) continue;
-    hoehenpunkte r;
-    if (r.aus_objekt_lesen(o).failed()) continue;
+    hoehenpunkte read;
+    if (o != w && read.aus_objekt_lesen(o).failed()) continue;
+    hoehenpunkte& r = o == w ? wr : read;
+    visited = true;
     grade_heights_and_slope(wr, false, false, false);
-    grade_heights_and_slope(r, false, false, false);
+    if (o != w) grade_heights_and_slope(r, false, false, false);
     const hb_point os = World(o, r.m_start_pkt), oe = World(o, r.m_end_pkt);
-    bool took = false;
-    for (int end = 0; end < 2; ++end) {
+    for (int end = 0; o != w && end < 2; ++end) {
       if (matched[end]) continue;
       const hb_point& p = end == 0 ? ws : we;
       const int oend = Same(p, os) ? 0 : Same(p, oe) ? 1 : -1;
+      // Without a shared point W draws the height point of its end; with
+      // one the other grade does.
+      wr.set(end == 0 ? 1 : 2, oend < 0);
       if (oend < 0) continue;
-      // The other grade draws the height point of the shared corner.
-      wr.set(end == 0 ? 1 : 2, false);
-      matched[end] = shared[end] = true;
+      matched[end] = true;
       double& wh = end == 0 ? wr.m_pkt_1 : wr.m_pkt_2;
       double& oh = oend == 0 ? r.m_pkt_1 : r.m_pkt_2;
       hoehenpunkte& from = giver ? wr : r;
@@ -273,38 +295,34 @@ void grade_network_update(KDObjectHandle w, hoehenpunkte& wr, bool siteModel) {
       to.m_neigung_in_cm = from.m_neigung_in_cm;
       to.m_verh_1 = from.m_verh_1;
       to.m_verh_2 = from.m_verh_2;
-      took = true;
     }
     if (giver) {
-      // Every neighbour sharing a point receives W's values.
-      if (took) {
-        r.set(2048 | 8192, false);
-        grade_heights_and_slope(r, false, false, false);
-        Rewrite(o, r);
-      }
+      r.set(2048 | 8192, false);
+      Rewrite(o, r);
       matched[0] = matched[1] = false;
     }
   }
-  if (!shared[0]) wr.set(1, true);
-  if (!shared[1]) wr.set(2, true);
-  if (!giver && wr.has_global(128)) {
-    // Joined: an end of W on a grade of the working list.
-    auto joined = [&](const hb_point& p) {
-      for (const grade_ends& g : points)
-        if (g.h != w && std::find(working.begin(), working.end(), g.h) != working.end() &&
-            (Same(p, g.s) || Same(p, g.e) || Along(g.s, g.e, p) >= 0))
-          return true;
-      return false;
-    };
-    KeepSlope(wr, before, joined(ws), joined(we));
+  if (visited && !giver) {
+    if (wr.has_global(128)) {
+      // Joined: an end of W on a grade of the working list.
+      auto joined = [&](const hb_point& p) {
+        for (const grade_ends& g : points)
+          if (g.h != w && std::find(working.begin(), working.end(), g.h) != working.end() &&
+              (Same(p, g.s) || Same(p, g.e) || Along(g.s, g.e, p) >= 0))
+            return true;
+        return false;
+      };
+      KeepSlope(wr, before, joined(ws), joined(we));
+    }
+    wr.m_start_pkt_alt_2 = wr.m_start_pkt;
+    wr.m_end_pkt_alt_2 = wr.m_end_pkt;
+    grade_heights_and_slope(wr, false, false, false);
+    wr.set(2048 | 8192, false);
+    Rewrite(w, wr);
   }
-  wr.m_start_pkt_alt_2 = wr.m_start_pkt;
-  wr.m_end_pkt_alt_2 = wr.m_end_pkt;
-  grade_heights_and_slope(wr, false, false, false);
-  wr.set(2048 | 8192, false);
-  Rewrite(w, wr);
   // Height points of shared corners: a grade of the working list without
-  // one at an end draws it unless another grade already drew one there.
+  // one at an end draws it unless another grade drew one there when the
+  // point list was filled.
   for (KDObjectHandle o : working) {
     hoehenpunkte r;
     if (o == w)
@@ -326,8 +344,6 @@ void grade_network_update(KDObjectHandle w, hoehenpunkte& wr, bool siteModel) {
     r.set(2048, false);
     Rewrite(o, r);
     if (o == w) wr = r;
-    for (grade_ends& g : points)
-      if (g.h == o) g.drawsStart = g.drawsStart || setStart, g.drawsEnd = g.drawsEnd || setEnd;
   }
   // Splitting: W's end on the middle of another grade divides it there,
   // the height interpolated along it.
@@ -413,9 +429,9 @@ class CProviderSiteModifiers : public YCOMImpl<IDTMModifiersProvider> {
     // Each grade starts from the factory defaults, so that nothing of the
     // grade prepared before survives a read that fails; a grade whose record
     // cannot be read shapes nothing.
-    fRecord.reset(true);
+    grade_record_reset(fRecord, true);
     const bool read = fRecord.aus_objekt_lesen(object).is_ok();
-    if (!read) fRecord.reset(true);
+    if (!read) grade_record_reset(fRecord, true);
     fInGroup = read && grade_in_modifier_group(object);
     if (fRecord.m_radio_obj_mode == kHBModifier || fInGroup) {
       fKind = fRecord.m_radio_ex_pro_dtm == kHBProposedModel ? 2 : 1;
@@ -472,10 +488,11 @@ class CDTMNotifListener : public YCOMImpl<IDTMNotificationListener> {
       last = o;
     }
     if (!last) return;
-    hoehenpunkte r;
-    if (r.aus_objekt_lesen(last).failed()) return;
-    r.set(2048 | 0x8000 | 0x20000, false);
-    grade_network_update(last, r, true);
+    auto r = std::make_unique<hoehenpunkte>();
+    if (r->aus_objekt_lesen(last).failed()) return;
+    r->set(2048 | 0x8000 | 0x20000, false);
+    auto copy = std::make_unique<hoehenpunkte>(*r);
+    grade_network_update(last, std::move(r), std::move(copy), true);
   }
 };
 
@@ -655,11 +672,11 @@ class THBRegenSink : public YDParametric_EventSink {
     // neither takes the parameters nor is written back.
     bool pending = false;
     if (read.failed()) {
-      if (read.is_file(TXString(kHBAlerts))) {
-        r.reset(false);
+      if (grade_is_grade_error(read)) {
+        grade_record_reset(r, false);
       } else {
         const int32_t index = read.get_index();
-        if (index != 3) r.reset(false);
+        if (index != 3) grade_record_reset(r, false);
         pending = index == 3 || index == 4;
       }
     }
@@ -721,8 +738,7 @@ class THBRegenSink : public YDParametric_EventSink {
     } else if (r.has(0x40000)) {
       r.set(0x40000, false);
       r.in_objekt_schreiben(o, false);
-      hoehenpunkte w = r;
-      grade_network_update(o, w, false);
+      grade_network_update(o, std::make_unique<hoehenpunkte>(r), std::make_unique<hoehenpunkte>(r), false);
       // The update may have given this grade other heights or height
       // points, and its reset of the grade being recalculated does not
       // regenerate it again: drawn as it stands, the grade would show
@@ -778,7 +794,7 @@ class CGefaelleRegen : public YDExtensionParametric {
 class THBGlobals_ToolSink : public YDTool_EventSink {
  public:
   explicit THBGlobals_ToolSink(IYDUnknown* owner) : YDTool_EventSink(owner) {
-    fRecord.reset(true);
+    grade_record_reset(fRecord, true);
     // The slope plan's own folder among the user's settings; whether it
     // could be made does not matter here.
     TXString folder;
@@ -791,7 +807,7 @@ class THBGlobals_ToolSink : public YDTool_EventSink {
     BuildModeBar();
     if (!fDefaultsRead && !restore) {
       if (grade_settings_read(fRecord, gHostCallBack, true).failed()) {
-        fRecord.reset(true);
+        grade_record_reset(fRecord, true);
         grade_settings_write(fRecord, gHostCallBack);
       }
       fRecord.fehler = kxerror();
@@ -902,7 +918,7 @@ class THBGlobals_ToolSink : public YDTool_EventSink {
     // The shared part of the grade defaults; the clicked points and
     // heights stay.
     hoehenpunkte defaults;
-    if (grade_settings_read(defaults, gHostCallBack, true).is_ok()) r.copy_globals(defaults);
+    if (grade_settings_read(defaults, gHostCallBack, true).is_ok()) grade_copy_globals(r, defaults);
     grade_ensure_point_symbol(hoehenpunkte(r));
     // Heights from the site model where one covers the point.
     double h = 0;
@@ -1058,7 +1074,7 @@ class THBGlobals_ToolSink : public YDTool_EventSink {
     kx_begin_undo(kToolUndoStrings, 3);
     if (globalsOnly) {
       hoehenpunkte scratch;
-      if (grade_settings_read(scratch, gHostCallBack, true).is_ok()) fRecord.copy_globals(scratch);
+      if (grade_settings_read(scratch, gHostCallBack, true).is_ok()) grade_copy_globals(fRecord, scratch);
     } else {
       grade_settings_read(fRecord, gHostCallBack, true);
     }
@@ -1200,7 +1216,7 @@ class THBGlobals_ToolSink : public YDTool_EventSink {
             // The entered height is the user's: it is passed on to the
             // grades sharing the point, not overwritten by theirs.
             r.set(8192, true);
-            grade_network_update(g.grade, r, true);
+            grade_network_update(g.grade, std::make_unique<hoehenpunkte>(r), std::make_unique<hoehenpunkte>(r), true);
             gSDK->DeselectAllObjects();
             JD_SetObjectSelected(cb, g.grade, true);
           }

@@ -41,15 +41,21 @@ hb_point ToDocument(KDObjectHandle object, const hb_point& p) {
 
 }  // namespace
 
-void grade_set_error(kxerror& e, int32_t n) {
+bool grade_is_grade_error(const kxerror& e) {
+  return e.failed() && e.is_file(TXString(std::to_string(kHBAlertList).c_str()));
+}
+
+void grade_set_error_ex(int32_t n, kxerror& e, const TXString& text, const TXString& advice) {
   if (n <= 0 || e.failed()) return;
   if (n < 256) {
-    e.set(TXString(kHBAlerts), int16_t(n));
+    e.set(kHBAlertList, int16_t(n));
     return;
   }
-  gSDK->StandardAlert(3, TXString(std::to_string(n).c_str()), TXString());
+  gSDK->StandardAlert(3, text, advice);
   e.set(int16_t(-1), int16_t(n));
 }
+
+void grade_set_error(kxerror& e, int32_t n) { grade_set_error_ex(n, e, TXString(std::to_string(n).c_str()), TXString()); }
 
 void grade_show_alert(CallBackBlock* cb, int32_t n) {
   if (n <= 0) return;
@@ -62,8 +68,10 @@ void grade_show_alert(CallBackBlock* cb, int32_t n) {
 
 void grade_show_error(CallBackBlock* cb, const kxerror& e) {
   if (!e.failed()) return;
-  if (e.is_file(TXString(kHBAlerts))) {
-    grade_show_alert(cb, e.get_index());
+  const int32_t n = e.get_index();
+  // Grade errors above 255 carry no file of their own.
+  if ((grade_is_grade_error(e) && n >= 1) || (e.is_file(TXString()) && n > 255)) {
+    grade_show_alert(cb, n);
     return;
   }
   e.show(cb);
@@ -71,42 +79,50 @@ void grade_show_error(CallBackBlock* cb, const kxerror& e) {
 
 void hoehenpunkte::set(int32_t bit, bool on) { kx_set_flags(flags, bit, on); }
 
-void hoehenpunkte::reset(bool keepCritical) {
-  const farbkram14 critical = m_kritisch_attr;
-  *this = hoehenpunkte(0);
-  flags = 1 | 2 | 4 | 8 | 16 | 32 | 64 | 128 | 256 | 2048 | 0x10000 | 0x20000 | 0x200000 | 0x400000;
-  attr_farbe.init_pen();
-  attr_linie.init();
-  attr_klasse.init_use_class();
-  m_pop_klasse_zuweisen.init();
-  m_pop_klasse_zuweisen.set_flags(m_pop_klasse_zuweisen.flags() | 1);
+void grade_record_reset(hoehenpunkte& r, bool keepCritical) {
+  const farbkram14 critical = r.m_kritisch_attr;
+  r = hoehenpunkte(0);
+  // A reset grade lies at the origin, its labels and arrow with it.
+  for (hb_point* p : {&r.m_start_pkt, &r.m_end_pkt, &r.m_start_pkt_alt, &r.m_end_pkt_alt, &r.m_start_pkt_alt_2,
+                      &r.m_end_pkt_alt_2, &r.m_pkt1_beschr, &r.m_pkt2_beschr, &r.m_pkt_neigung_beschr, &r.m_pkt_neigungs_pfeil,
+                      &r.m_pkt_laenge_beschr, &r.m_start_pkt_pkte_vergl_stuff, &r.m_end_pkt_pkte_vergl_stuff})
+    *p = hb_point{0, 0};
+  r.flags = 1 | 2 | 4 | 8 | 16 | 32 | 64 | 128 | 256 | 2048 | 0x10000 | 0x20000 | 0x200000 | 0x400000;
+  r.attr_farbe.init_pen();
+  r.attr_linie.init();
+  r.attr_klasse.init_use_class();
+  r.m_pop_klasse_zuweisen.init();
+  r.m_pop_klasse_zuweisen.set_flags(r.m_pop_klasse_zuweisen.flags() | 1);
   // Arrow parts, arrow length and (below, from the resources) the arrow's
   // distance from the line, in drawing millimetres.
-  m_pfeil_laenge[0] = 2;
-  m_pfeil_laenge[1] = 15;
-  m_pfeil_laenge[2] = 20;
-  m_format_neigung = 1;
-  m_radio_ex_pro_dtm = kHBProposedModel;
-  m_flags_globals = 4 | 32;
-  neigung_von_glob = 0, neigung_bis_glob = 1;
-  hoehe_von_glob = 0, hoehe_bis_glob = 1;
-  m_pop_klasse_glob.init();
-  m_pop_klasse_glob.set_flags(m_pop_klasse_glob.flags() | klassenkram14::kUse | 1);
-  pf_kram.init();
-  pf_kram.groesse_teil.groesse = 20;
-  pf_kram.breite = 15;
+  r.m_pfeil_laenge[0] = 2;
+  r.m_pfeil_laenge[1] = 15;
+  r.m_pfeil_laenge[2] = 20;
+  r.m_format_neigung = 1;
+  r.m_radio_ex_pro_dtm = kHBProposedModel;
+  r.m_flags_globals = 4 | 32;
+  r.neigung_von_glob = 0, r.neigung_bis_glob = 1;
+  r.hoehe_von_glob = 0, r.hoehe_bis_glob = 1;
+  r.m_pop_klasse_glob.init();
+  r.m_pop_klasse_glob.set_flags(r.m_pop_klasse_glob.flags() | klassenkram14::kUse | 1);
+  r.pf_kram.init();
+  r.pf_kram.groesse_teil.groesse = 20;
+  r.pf_kram.breite = 15;
   // Switched on: the slope arrow shows its head.
-  pf_kram.set_checked(true);
-  pf_kram.set_shown(true);
-  pf_kram_2.init();
-  m_opa_gefaelle.init();
-  m_kritisch_attr.init_pen();
-  if (!gHostCallBack) return;
+  r.pf_kram.set_checked(true);
+  r.pf_kram.set_shown(true);
+  r.pf_kram_2.init();
+  r.m_opa_gefaelle.init();
+  r.m_kritisch_attr.init_pen();
+  if (!gHostCallBack) {
+    if (keepCritical) r.m_kritisch_attr = critical;
+    return;
+  }
   // The plug-in's list 11002: whether the length text stands on its own,
   // and the arrow's distance from the line (a decimal comma or point).
   TXString below, distance;
   kx_get_string_ids(gHostCallBack, below, 11002, 1);
-  if (below.Equal(TXString("true"))) set(0x100000, true);
+  if (below.Equal(TXString("true"))) r.set(0x100000, true);
   kx_get_string_ids(gHostCallBack, distance, 11002, 2);
   std::string d = distance.GetStdString();
   for (char& c : d)
@@ -114,31 +130,33 @@ void hoehenpunkte::reset(bool keepCritical) {
   if (!d.empty()) {
     char* end = nullptr;
     const double v = std::strtod(d.c_str(), &end);
-    if (end && end != d.c_str()) m_pfeil_laenge[3] = m_abstand_linie_gefaelle_alt = v;
+    if (end && end != d.c_str()) r.m_pfeil_laenge[3] = r.m_abstand_linie_gefaelle_alt = v;
   }
   if (keepCritical) {
-    m_kritisch_attr = critical;
+    r.m_kritisch_attr = critical;
   } else {
     // A critical grade is drawn in red.
     RGBColor red;
     red.red = 0xFFFF;
     red.green = red.blue = 0x3FFF;
-    JD_RGBToColorIndex(gHostCallBack, red, &m_kritisch_attr.FC);
+    JD_RGBToColorIndex(gHostCallBack, red, &r.m_kritisch_attr.FC);
   }
 }
 
-void hoehenpunkte::copy_globals(const hoehenpunkte& from) {
-  m_flags_globals = from.m_flags_globals;
-  hoehe_festl_glob = from.hoehe_festl_glob;
-  neigung_von_glob = from.neigung_von_glob;
-  neigung_bis_glob = from.neigung_bis_glob;
-  hoehe_von_glob = from.hoehe_von_glob;
-  hoehe_bis_glob = from.hoehe_bis_glob;
-  m_pop_klasse_glob = from.m_pop_klasse_glob;
-  radio_auswahl = from.radio_auswahl;
-  hoehe_versch_akt = from.hoehe_versch_akt;
-  hoehe_versch_alle = from.hoehe_versch_alle;
-  m_kritisch_attr = from.m_kritisch_attr;
+void grade_clear_error(hoehenpunkte& r) { r.fehler = kxerror(); }
+
+void grade_copy_globals(hoehenpunkte& r, const hoehenpunkte& from) {
+  r.m_flags_globals = from.m_flags_globals;
+  r.hoehe_festl_glob = from.hoehe_festl_glob;
+  r.neigung_von_glob = from.neigung_von_glob;
+  r.neigung_bis_glob = from.neigung_bis_glob;
+  r.hoehe_von_glob = from.hoehe_von_glob;
+  r.hoehe_bis_glob = from.hoehe_bis_glob;
+  r.m_pop_klasse_glob = from.m_pop_klasse_glob;
+  r.radio_auswahl = from.radio_auswahl;
+  r.hoehe_versch_akt = from.hoehe_versch_akt;
+  r.hoehe_versch_alle = from.hoehe_versch_alle;
+  r.m_kritisch_attr = from.m_kritisch_attr;
 }
 
 void hoehenpunkte::globals_uebertragen(ft12& t, ft12_io& io, int16_t v, kxerror& e) {
@@ -237,9 +255,9 @@ void hoehenpunkte::uebertragen(ft12& t, ft12_io& io, int16_t v, KDObjectHandle o
   } else if (r) {
     // Older records carried no global block: the user's globals stand in.
     hoehenpunkte scratch;
-    scratch.reset(false);
+    grade_record_reset(scratch, false);
     grade_globals_read(scratch, gHostCallBack, true);
-    copy_globals(scratch);
+    grade_copy_globals(*this, scratch);
   }
   if (r && v < 7) {
     if (m_pop_ausw_1_orig == 4) m_pop_ausw_1_orig = 6;
@@ -294,13 +312,13 @@ static kxerror ReadTable(hoehenpunkte& r, ft12& t, KDObjectHandle object) {
       result.set_mark(true);
     } else if (stored < 1) {
       grade_set_error(result, 4);
-      r.reset(false);
+      grade_record_reset(r, false);
     } else {
       r.uebertragen(t, io, stored, object, result);
-      if (result.failed()) r.reset(false);
+      if (result.failed()) grade_record_reset(r, false);
     }
   } else {
-    r.reset(false);
+    grade_record_reset(r, false);
   }
   r.version = kHBVersion;
   io.apply_counts(&t);
@@ -313,11 +331,11 @@ kxerror hoehenpunkte::aus_objekt_lesen(KDObjectHandle object) {
     grade_set_error(result, 5);
     return result;
   }
-  reset(false);
+  grade_record_reset(*this, false);
   ft12 t(object);
   result = t.read_tag(object, kHBTag);
   if (result.failed()) {
-    reset(false);
+    grade_record_reset(*this, false);
     return result;
   }
   return ReadTable(*this, t, object);
@@ -336,7 +354,7 @@ kxerror hoehenpunkte::in_tabelle_schreiben(ft12& t) {
   io.transfer_version(version, t, result);
   if (result.is_ok()) uebertragen(t, io, kHBVersion, nullptr, result);
   io.apply_counts(&t);
-  if (result.failed()) reset(false);
+  if (result.failed()) grade_record_reset(*this, false);
   return result;
 }
 
@@ -395,7 +413,7 @@ bool SettingsFileNamed(CallBackBlock* cb, int32_t entry, kxerror& result) {
 }  // namespace
 
 kxerror grade_settings_read(hoehenpunkte& r, CallBackBlock* cb, bool search) {
-  r.reset(false);
+  grade_record_reset(r, false);
   kxerror result;
   if (!SettingsFileNamed(cb, kHBDefaultsFile, result)) return result;
   kx_file_id f;
@@ -407,7 +425,7 @@ kxerror grade_settings_read(hoehenpunkte& r, CallBackBlock* cb, bool search) {
   if (result.is_ok()) t.read_settings_text(result, cb, &f);
   f.close();
   if (result.is_ok()) result = r.aus_tabelle_lesen(t);
-  if (result.failed()) r.reset(false);
+  if (result.failed()) grade_record_reset(r, false);
   return result;
 }
 
@@ -430,7 +448,7 @@ kxerror grade_settings_write(hoehenpunkte& r, CallBackBlock* cb) {
 }
 
 kxerror grade_globals_read(hoehenpunkte& r, CallBackBlock* cb, bool user) {
-  r.reset(false);
+  grade_record_reset(r, false);
   kxerror result;
   if (!SettingsFileNamed(cb, kHBGlobalsFile, result)) return result;
   kx_file_id f;

@@ -31,25 +31,37 @@ struct hb_point {
   double x = 1e100, y = 1e100;
 };
 
+// Grade error n (alert n of list 11010) unless e already holds an error;
+// a number above 255 is shown by the host's standard alert (with the two
+// texts given, or the number) and keeps no file.
 void grade_set_error(kxerror& e, int32_t n);
+void grade_set_error_ex(int32_t n, kxerror& e, const TXString& text, const TXString& advice);
+// Whether e holds an error of the grade alert list 11010.
+bool grade_is_grade_error(const kxerror& e);
 void grade_show_alert(CallBackBlock* cb, int32_t n);
 void grade_show_error(CallBackBlock* cb, const kxerror& e);
 inline bool hb_undefined(double v) { return v == kHBUndefined; }
 inline double hb_mm(double m) { return hb_undefined(m) ? m : m * 1000.0; }
 inline double hb_m(double mm) { return hb_undefined(mm) ? mm : mm * 0.001; }
 
+class hoehenpunkte;
+// The factory defaults; the critical colour is set only when keep is false.
+void grade_record_reset(hoehenpunkte& r, bool keepCritical);
+// The record's error marked as no error.
+void grade_clear_error(hoehenpunkte& r);
+// The global part of source (flags, limits, class, choice, shifts and the
+// critical colour) into target.
+void grade_copy_globals(hoehenpunkte& target, const hoehenpunkte& source);
+
 class hoehenpunkte {
  public:
-  hoehenpunkte() { reset(true); }
+  hoehenpunkte() { grade_record_reset(*this, true); }
   // The initial values of the members only, without the resources.
   explicit hoehenpunkte(int) {}
 
-  // The factory defaults; the critical colour is set only when keep is false.
-  void reset(bool keepCritical);
   bool has(int32_t bit) const { return flags >= 0 && (flags & bit) != 0; }
   void set(int32_t bit, bool on);
   bool has_global(int32_t bit) const { return m_flags_globals >= 0 && (m_flags_globals & bit) != 0; }
-  void copy_globals(const hoehenpunkte& from);
 
   kxerror aus_objekt_lesen(KDObjectHandle object);
   kxerror in_objekt_schreiben(KDObjectHandle object, bool withParameters);
@@ -62,6 +74,7 @@ class hoehenpunkte {
   static kxerror tabelle_vorbereiten(ft12& t);
 
   int16_t version = kHBVersion;
+  int16_t version_globals = kHBGlobalsVersion;
   int32_t flags = 0;
   kxerror fehler;
   hb_point m_start_pkt, m_end_pkt, m_pkt1_beschr, m_pkt2_beschr, m_pkt_neigung_beschr;
@@ -103,6 +116,9 @@ class hoehenpunkte {
   hb_point m_pkt_laenge_beschr;
   // Transient marks of one regeneration (not stored).
   bool start_moved = false, end_moved = false, arrow_moved = false;
+  // Whether every selected grade of an edit shares this one's height source
+  // (not stored).
+  bool alle_gleicher_modus = true;
 };
 
 kxerror grade_settings_read(hoehenpunkte& r, CallBackBlock* cb, bool search);

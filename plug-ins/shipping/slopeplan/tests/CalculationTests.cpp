@@ -112,7 +112,7 @@ TEST_F(CalculationTest, SlopeTexts) {
     const char* text;
   } cases[] = {{2, 0, 2, "2.00%"},   {2, 1, 1, "20.0"},   {2, 2, 0, "50:1"}, {2, 3, 2, "1:50.00"},
                {2, 4, 3, "1.146"},   {0, 2, 1, "0.0:1"},  {0, 3, 0, "1:0"},  {2.5, 0, 4, ""},
-               {2, 5, 2, ""},        {12.345, 0, 3, "12.345%"}};
+               {2, 5, 2, ""},        {12.345, 0, 3, "12.345%"}, {-2, 4, 3, "358.854"}};
   for (const auto& c : cases) EXPECT_EQ(grade_slope_text(c.s, c.format, c.decimals).GetStdString(), c.text) << c.text;
 }
 

@@ -334,6 +334,8 @@ TEST_F(PluginTest, SharedEndPointTakesTheUsersHeight) {
   EXPECT_NEAR(Stored(a).m_pkt_2, 1.25, 1e-9);
   EXPECT_NEAR(Stored(b).m_pkt_1, 1.25, 1e-9);
   EXPECT_NEAR(Stored(b).m_pkt_2, 3, 1e-9);
+  // b takes a's slope with the height.
+  EXPECT_NEAR(Stored(b).m_neigung_in_proz, Stored(a).m_neigung_in_proz, 1e-9);
   // One of the two draws the shared height point.
   EXPECT_NE(Stored(a).has(2), Stored(b).has(1));
 }
@@ -746,10 +748,17 @@ TEST_F(NetworkTest, ThreeGradesAtOnePointDrawOneHeightPoint) {
   KDObjectHandle a = Draw("a", "0 0 1000", "5000 0 1000");
   KDObjectHandle b = Draw("b", "5000 0 1000", "5000 5000 3000");
   KDObjectHandle c = Draw("c", "5000 0 1000", "10000 0 2000");
+  // A neighbour sharing no point, left marked as the user's edit: the
+  // update writes it too and clears the mark.
+  KDObjectHandle d = Draw("d", "3000 2000 1000", "9000 2000 1000");
+  hoehenpunkte stale = Stored(d);
+  stale.set(8192, true);
+  ASSERT_TRUE(stale.in_objekt_schreiben(d, false).is_ok());
   hoehenpunkte r = Stored(b);
   r.m_pkt_1 = 1.75;
   r.set(8192, true);
   Change(b, r);
+  EXPECT_FALSE(Stored(d).has(8192));
   EXPECT_NEAR(Stored(a).m_pkt_2, 1.75, 1e-9);
   EXPECT_NEAR(Stored(b).m_pkt_1, 1.75, 1e-9);
   EXPECT_NEAR(Stored(c).m_pkt_1, 1.75, 1e-9);
@@ -853,6 +862,8 @@ TEST_F(PluginTest, TheBuildLeavesTheDocumentsDefaultsAsItFoundThem) {
 }
 
 TEST_F(PluginTest, ControlPointsShowWhatIsDrawn) {
+  Session("line mark -1 0 1 0");
+  Session("scene-symbol Spot mark");
   KDObjectHandle g = Draw("g", "0 0 1000", "10000 0 2000");
   auto visible = [&]() {
     std::string v;
@@ -863,6 +874,7 @@ TEST_F(PluginTest, ControlPointsShowWhatIsDrawn) {
   const struct {
     int32_t on, off;
     const char* expected;
+    const char* symbol = "Spot";
   } cases[] = {
       {0x100000 | 512, 0, "1111111"},          // the length text of its own
       {512, 0, "1111110"},                     // the length appended to the slope text
@@ -870,9 +882,12 @@ TEST_F(PluginTest, ControlPointsShowWhatIsDrawn) {
       {0, 1, "1101110"},                        // no height point at the start
       {0, 4 | 512 | 0x80000, "1111000"},        // no arrow, no slope text
       {0, 8, "1111110"},                        // no 2D line: the ends stay
+      {0, 0x10000, "1111110", ""},              // no symbol: the height texts' points stay
+      {0, 1, "1101110", ""},                    // no symbol, no start: that one is hidden
   };
   for (const auto& c : cases) {
     hoehenpunkte r = Stored(g);
+    r.m_sym_darst_pkte_name = TXString(c.symbol);
     r.set(4 | 8 | 1 | 0x10000, true);
     r.set(0x100000 | 512 | 0x80000, false);
     r.set(c.on, true);
@@ -1519,6 +1534,80 @@ std::vector<std::pair<WorldPt, WorldPt>> GradeLines(ydhost::Host& host, KDObject
   return out;
 }
 
+// The texts among the grade's members (depth first), with their
+// horizontal and vertical alignment.
+struct GradeText {
+  std::string chars;
+  int16_t justification, vertical;
+};
+std::vector<GradeText> GradeTexts(ydhost::Host& host, KDObjectHandle g) {
+  std::vector<GradeText> out;
+  std::vector<ydhost::ObjectId> todo{ydhost::Document::IdOf(g)};
+  while (!todo.empty()) {
+    const ydhost::ObjectId id = todo.back();
+    todo.pop_back();
+    for (ydhost::ObjectId child : host.Doc().ListOf(id, ydhost::ListKind::Members)) {
+      const ydhost::Object* o = host.Doc().Find(child);
+      todo.push_back(child);
+      if (o->type != ydhost::kTextNode || !o->text) continue;
+      out.push_back({std::string(o->text->chars.begin(), o->text->chars.end()), int16_t(o->text->justification),
+                     int16_t(o->text->verticalAlignment)});
+    }
+  }
+  return out;
+}
+
+// The projected and surface lengths as the document writes lengths, in
+// the slope text; the text preferences are as they were after drawing.
+TEST_F(PluginTest, LengthTextsAreInDocumentUnits) {
+  KDObjectHandle g = Draw("g", "0 0 1000", "10000 0 2000");
+  kx_set_preference_short(gHostCallBack, 82, 3, false);
+  kx_set_preference_short(gHostCallBack, 83, 4, false);
+  hoehenpunkte r = Stored(g);
+  r.set(4 | 0x100000, false);
+  r.set(512 | 0x80000, true);
+  r.m_prefix_proj_len = TXString("P=");
+  r.m_prefix_surf_len = TXString("S=");
+  ASSERT_TRUE(r.in_objekt_schreiben(g, true).is_ok());
+  {
+    ydhost::ModuleScope asHost(*host, nullptr);
+    ydhost::Extensions::Of(*host).Recalculate(g);
+  }
+  TXString projected, surface;
+  gSDK->FormatDimension(10000, projected);
+  gSDK->FormatDimension(std::hypot(10000.0, 1000.0), surface);
+  bool found = false;
+  for (const GradeText& t : GradeTexts(*host, g))
+    if (t.chars.rfind("P=", 0) == 0) {
+      found = true;
+      EXPECT_EQ(t.chars, "P=" + projected.GetStdString() + "/S=" + surface.GetStdString());
+    }
+  EXPECT_TRUE(found);
+  EXPECT_EQ(kx_get_preference_short(gHostCallBack, 82), 3);
+  EXPECT_EQ(kx_get_preference_short(gHostCallBack, 83), 4);
+}
+
+// A slope shown in per mille is still kept in percent, drawing after
+// drawing.
+TEST_F(PluginTest, APerMilleSlopeIsKeptInPercent) {
+  KDObjectHandle g = Draw("g", "0 0 1000", "10000 0 2000");
+  hoehenpunkte r = Stored(g);
+  r.set(4, true);
+  r.m_ausgabeformat_neigung = 1;
+  r.m_format_neigung = 0;
+  ASSERT_TRUE(r.in_objekt_schreiben(g, true).is_ok());
+  for (int pass = 0; pass < 2; ++pass) {
+    {
+      ydhost::ModuleScope asHost(*host, nullptr);
+      ydhost::Extensions::Of(*host).Recalculate(g);
+    }
+    EXPECT_NEAR(Stored(g).m_neigung_in_proz, 10, 1e-9) << pass;
+    bool shown = false;
+    for (const GradeText& t : GradeTexts(*host, g)) shown = shown || t.chars == "100";
+    EXPECT_TRUE(shown) << pass;
+  }
+}
+
 // A named height-point symbol: a copy of its definition at each end,
 // scaled by the grade's symbol scale; a name without a definition draws
 // neither symbol nor height text there.
@@ -1531,7 +1620,7 @@ TEST_F(PluginTest, HeightPointsAreCopiesOfTheNamedSymbol) {
     const char* name;
     bool scaled;
     size_t added;
-  } cases[] = {{"Spot", true, 2}, {"Spot", false, 2}, {"Missing", true, 0}};
+  } cases[] = {{"Spot", true, 2}, {"Spot", false, 2}, {"Missing", true, 0}, {"", true, 0}};
   for (const auto& c : cases) {
     SCOPED_TRACE(std::string(c.name) + (c.scaled ? " scaled" : ""));
     hoehenpunkte r = Stored(g);
@@ -1543,9 +1632,9 @@ TEST_F(PluginTest, HeightPointsAreCopiesOfTheNamedSymbol) {
       ydhost::ModuleScope asHost(*host, nullptr);
       ydhost::Extensions::Of(*host).Recalculate(g);
     }
-    // The placeholder's two cross lines per point are gone.
+    // A grade without a symbol draws no stand-in for it.
     const std::vector<std::pair<WorldPt, WorldPt>> lines = GradeLines(*host, g);
-    ASSERT_EQ(lines.size(), plain - 4 + c.added);
+    ASSERT_EQ(lines.size(), plain + c.added);
     const double half = c.scaled ? 50 : 1;
     size_t found = 0;
     for (const auto& [a, b] : lines)
@@ -1563,6 +1652,23 @@ TEST_F(PluginTest, HeightPointsAreCopiesOfTheNamedSymbol) {
       // Half a drawing millimetre (25 mm at 1:50) above the box.
       EXPECT_NEAR(after.m_pkt1_beschr.y + m.mat[3][1], 2000 + 25, 1e-6);
       EXPECT_TRUE(gSDK->GetControlPointVisibility(g, 3));
+      // The heights as the document writes lengths (millimetres here), left
+      // aligned, standing on their points.
+      std::vector<std::string> heights;
+      for (const GradeText& t : GradeTexts(*host, g))
+        if (t.chars.find('%') == std::string::npos) {
+          heights.push_back(t.chars);
+          EXPECT_EQ(t.justification, 1);
+          EXPECT_EQ(t.vertical, 5);
+        }
+      EXPECT_EQ(heights, (std::vector<std::string>{"1000.00", "1500.00"}));
+    } else {
+      // Without a symbol the labels wait where they were, still to be placed.
+      EXPECT_EQ(after.m_pkt1_beschr.x, r.m_pkt1_beschr.x);
+      EXPECT_EQ(after.m_pkt1_beschr.y, r.m_pkt1_beschr.y);
+      EXPECT_TRUE(after.has(32));
+      EXPECT_TRUE(after.has(64));
+      for (const GradeText& t : GradeTexts(*host, g)) EXPECT_NE(t.chars.find('%'), std::string::npos) << t.chars;
     }
   }
   // The symbol stays a definition of the document, not a drawn instance.
@@ -2047,7 +2153,7 @@ TEST_F(SettingsDialogTest, TheComputedRowsAreLabelledAndTheSlopeUsesTheUsersSepa
 // parameter's default true, where the parameter table says false.
 TEST_F(PluginTest, TheToolsSettingsBecomeTheGradeKindsParameterDefaults) {
   hoehenpunkte settings;
-  settings.reset(true);
+  grade_record_reset(settings, true);
   settings.set(0x200, true);
   ASSERT_TRUE(grade_settings_write(settings, gHostCallBack).is_ok());
   ASSERT_NE(Draw("a", "0 0 1000", "10000 0 1200"), nullptr);

@@ -139,7 +139,9 @@ TEST_F(RecordTest, NewerAndBrokenVersions) {
     hoehenpunkte b;
     kxerror e = b.aus_tabelle_lesen(t);
     EXPECT_TRUE(e.failed());
-    EXPECT_TRUE(e.is_file(TXString(kHBAlerts)));
+    EXPECT_TRUE(grade_is_grade_error(e));
+    // Grade errors are numbered alerts of list 11010.
+    EXPECT_TRUE(e.is_error(int32_t(11010), 3));
     EXPECT_EQ(e.get_index(), 3);
     EXPECT_TRUE(e.is_marked());
     EXPECT_EQ(b.m_pkt_1, 42);  // what this version knows is read all the same
@@ -265,7 +267,7 @@ TEST_F(RecordTest, FactoryDefaults) {
   hoehenpunkte r;
   r.m_pfeil_laenge[0] = 99;
   r.m_radio_ex_pro_dtm = 36;
-  r.reset(false);
+  grade_record_reset(r, false);
   const double arrow[4] = {2, 15, 20, 5.0};  // the last from the resources ("5,0")
   for (int k = 0; k < 4; ++k) EXPECT_EQ(r.m_pfeil_laenge[k], arrow[k]) << k;
   EXPECT_EQ(r.m_abstand_linie_gefaelle_alt, 5.0);
@@ -286,6 +288,14 @@ TEST_F(RecordTest, FactoryDefaults) {
   EXPECT_EQ(r.m_verh_2, 2);
   EXPECT_TRUE(r.m_pop_klasse_zuweisen.flags() & 1);
   EXPECT_TRUE(r.attr_klasse.flags() & klassenkram14::kUse);
+  // Every point of the record at the origin.
+  for (const hb_point* p : {&r.m_start_pkt, &r.m_end_pkt, &r.m_start_pkt_alt, &r.m_end_pkt_alt, &r.m_start_pkt_alt_2,
+                            &r.m_end_pkt_alt_2, &r.m_pkt1_beschr, &r.m_pkt2_beschr, &r.m_pkt_neigung_beschr,
+                            &r.m_pkt_neigungs_pfeil, &r.m_pkt_laenge_beschr, &r.m_start_pkt_pkte_vergl_stuff,
+                            &r.m_end_pkt_pkte_vergl_stuff}) {
+    EXPECT_EQ(p->x, 0);
+    EXPECT_EQ(p->y, 0);
+  }
   // The 0x100000 switch follows string 1 of list 11002 ("false" here).
   EXPECT_FALSE(r.has(0x100000));
   // Critical grades: a light red, unless the colour is kept.
@@ -300,7 +310,7 @@ TEST_F(RecordTest, FactoryDefaults) {
   JD_RGBToColorIndex(gHostCallBack, pure, &red);
   EXPECT_NE(expected, red);
   r.m_kritisch_attr.FC = 3;
-  r.reset(true);
+  grade_record_reset(r, true);
   EXPECT_EQ(r.m_kritisch_attr.FC, 3);
 }
 
