@@ -238,6 +238,9 @@ class THBDlg : public kx_lm_dlg {
         read_boxes();
         update_states();
         break;
+      case 5: case 6:
+        update_states();
+        break;
       case 32: case 33: case 34: case 36: case 37: case kProjPrefix: case kSurfPrefix:
         read_values();
         update_states();
@@ -250,21 +253,22 @@ class THBDlg : public kx_lm_dlg {
   bool on_ok(kx_dlg_event&) override {
     read_values();
     read_boxes();
-    if (!check_values() || !check_globals()) return false;
-    // The chosen height-point symbol is brought into the document; where
-    // symbols are offered, an OK without one, or with one that cannot be
-    // brought in, keeps the dialog open.
-    if (!m_symbols || m_symbols->GetItemCount() < 1) return true;
-    TXString chosen;
-    m_symbols->GetSelectedName(chosen);
-    if (chosen.IsEmpty()) return false;
+    // The chosen height-point symbol is brought in from the grade symbols'
+    // resources and filed in the document's grade symbols' folder; an OK
+    // without one, or with one that cannot be brought in, keeps the dialog
+    // open.
     JD_BeginUndoEvent(gHostCallBack, 21);
-    KDObjectHandle symbol = grade_import_point_symbol(chosen);
-    if (!symbol) symbol = m_symbols->GetSelectedResource(3);
+    KDObjectHandle chosen = m_symbols ? m_symbols->GetSelectedResource(3) : nullptr;
+    if (!chosen) {
+      JD_EndUndoEvent(gHostCallBack);
+      return false;
+    }
+    m_symbols->GetSelectedName(m_record.m_sym_darst_pkte_name);
+    KDObjectHandle imported = grade_import_symbol_resource(m_record.m_sym_darst_pkte_name);
+    grade_file_symbol(imported, false);
     JD_EndUndoEvent(gHostCallBack);
-    if (!symbol) return false;
-    m_record.m_sym_darst_pkte_name = chosen;
-    return true;
+    if (!imported) return false;
+    return check_values() && check_globals();
   }
 
  private:
@@ -276,11 +280,7 @@ class THBDlg : public kx_lm_dlg {
       bool shown = first == 0 ? k != 0 : first == 1 ? k != 1 : k <= 1;
       set_entry_shown(m_pulldown2, k, shown);
     }
-    int16_t& second = m_record.m_pop_ausw_2;
-    if ((first == 0 && second == 0) || (first == 1 && second == 1) || (first >= 2 && second >= 2))
-      second = first == 0 ? 1 : 0;
-    m_record.m_pop_ausw_2_orig = second;
-    refill_pulldown(m_pulldown2, second);
+    refill_pulldown(m_pulldown2, m_record.m_pop_ausw_2);
   }
   void show_input(int32_t item, int16_t kind) {
     const hoehenpunkte& r = m_record;
@@ -459,7 +459,7 @@ class THBDlg : public kx_lm_dlg {
   // by its entry of the kinds' list.
   void show_results() {
     // Computed from the two inputs the dialog shows, as at set-up.
-    hoehenpunkte r = m_record;
+    hoehenpunkte& r = m_record;
     grade_heights_and_slope(r, true, false, false);
     TXString empty("");
     const bool undefined = hb_undefined(r.m_pkt_1) || hb_undefined(r.m_pkt_2) || hb_undefined(r.m_neigung_in_proz) ||
@@ -637,7 +637,7 @@ bool grade_settings_dialog(CallBackBlock* cb, hoehenpunkte& record, int32_t firs
   grade_settings_write(defaults, cb);
   std::vector<KDObjectHandle> grades;
   gSDK->ForEachObject(33, [](KDObjectHandle h, CallBackBlock*, void* e) {
-    if (grade_is_grade(h)) static_cast<std::vector<KDObjectHandle>*>(e)->push_back(h);
+    if (is_grade_object(h)) static_cast<std::vector<KDObjectHandle>*>(e)->push_back(h);
   }, &grades);
   for (KDObjectHandle h : grades) {
     hoehenpunkte g;
@@ -653,7 +653,7 @@ bool grade_settings_dialog(CallBackBlock* cb, hoehenpunkte& record, int32_t firs
     g.m_pop_klasse_glob = record.m_pop_klasse_glob;
     g.hoehe_versch_akt = record.hoehe_versch_akt, g.hoehe_versch_alle = record.hoehe_versch_alle;
     g.radio_auswahl = record.radio_auswahl;
-    g.m_kritisch_attr = record.m_kritisch_attr;
+    g.m_kritisch_attr.FC = record.m_kritisch_attr.FC;
     g.set(2048, false);
     gSDK->RecordObjectBeforeChange(h);
     g.in_objekt_schreiben(h, false);
@@ -709,7 +709,7 @@ kxerror grade_apply_settings(kxerror& out, const hoehenpunkte& edited, KDObjectH
 }
 
 void grade_apply_settings_to_selected(KDObjectHandle h, CallBackBlock*, void* env) {
-  if (!grade_is_grade(h)) return;
+  if (!is_grade_object(h)) return;
   grade_apply_env& apply = *static_cast<grade_apply_env*>(env);
   kxerror e;
   grade_apply_settings(e, *apply.edited, h, true);
@@ -719,7 +719,7 @@ void grade_apply_settings_to_selected(KDObjectHandle h, CallBackBlock*, void* en
 void grade_same_mode_check(KDObjectHandle h, CallBackBlock*, void* env) {
   hoehenpunkte& edited = *static_cast<hoehenpunkte*>(env);
   hoehenpunkte g;
-  if (grade_is_grade(h) && g.aus_objekt_lesen(h).is_ok() && g.m_radio_obj_mode != edited.m_radio_obj_mode)
+  if (is_grade_object(h) && g.aus_objekt_lesen(h).is_ok() && g.m_radio_obj_mode != edited.m_radio_obj_mode)
     edited.alle_gleicher_modus = false;
 }
 
@@ -734,7 +734,7 @@ bool grade_edit_selected(CallBackBlock* cb, KDObjectHandle object, hoehenpunkte&
   if (!cb || !object) return false;
   kxerror read = record.aus_objekt_lesen(object);
   if (read.failed()) result.error = read;
-  if (read.failed() && !grade_is_grade(object)) return false;
+  if (read.failed() && !is_grade_object(object)) return false;
   if (record.fehler.failed()) {
     grade_show_error(cb, record.fehler);
     grade_clear_error(record);
@@ -764,6 +764,9 @@ bool grade_edit_selected(CallBackBlock* cb, KDObjectHandle object, hoehenpunkte&
     grade_select_critical(cb, hoehenpunkte(record));
   }
   if (!confirmed) return false;
+  // The dialog's OK closed the edit's undo event with the symbol it filed:
+  // the grades' changes get one again, which the caller closes.
+  JD_BeginUndoEvent(cb, 21);
   const double after[6] = {record.m_pkt_1, record.m_pkt_2, record.m_neigung_in_proz, record.m_neigung_in_cm,
                            record.m_verh_1, record.m_verh_2};
   for (int k = 0; k < 6; ++k)

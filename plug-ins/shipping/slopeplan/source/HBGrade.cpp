@@ -405,7 +405,7 @@ kxerror hoehenpunkte::in_objekt_schreiben(KDObjectHandle object, bool withParame
 }
 
 // A grade object: a plug-in object whose object property 1165 is 488.
-bool grade_is_grade(KDObjectHandle h) {
+bool is_grade_object(KDObjectHandle h) {
   return h && YDFC::YDObjects::YDParametricObj::HasObjectProperty1165(h, 488);
 }
 
@@ -677,14 +677,10 @@ KDObjectHandle DrawHeightPoints(hoehenpunkte& r, pio_erzeugen_par& b, KDObjectHa
 
 }  // namespace
 
-KDObjectHandle grade_import_point_symbol(const TXString& name) {
+KDObjectHandle grade_import_symbol_resource(const TXString& name) {
   if (name.IsEmpty()) return nullptr;
-  TXString resources, folderName;
+  TXString resources;
   kx_get_string_ids(gHostCallBack, resources, kHBFolderStrings, 1);
-  kx_get_string_ids(gHostCallBack, folderName, kHBFolderStrings, 2);
-  // A definition of that name in the document stays as it is.
-  if (KDObjectHandle known = gSDK->GetNamedObject(name))
-    return YDFC::YDObjects::YDObject(known).GetType() == 16 ? known : nullptr;
   int32_t count = 0;
   const int32_t list = gSDK->BuildResourceList(16, 14, resources, count);
   KDObjectHandle imported = nullptr;
@@ -695,19 +691,25 @@ KDObjectHandle grade_import_point_symbol(const TXString& name) {
     imported = kx_import_resource_from_list(list, i, -1, name);
   }
   gSDK->DeleteResourceList(list);
-  if (!imported) return nullptr;
-  // Into the document's symbol folder named like the resources' folder,
-  // else into the grade symbols' folder, made when it is missing.
-  KDObjectHandle folder = gSDK->GetNamedObject(resources);
-  if (!folder || YDFC::YDObjects::YDObject(folder).GetType() != 92) {
-    folder = gSDK->GetNamedObject(folderName);
-    if (folder && YDFC::YDObjects::YDObject(folder).GetType() != 92) folder = nullptr;
-    if (!folder) {
-      KDObjectHandle created = nullptr;
-      if (gSDK->CreateSymbolFolders(folderName, &created, 1) > 0 && created) {
-        JD_RecordNewObjectForUndo(gHostCallBack, created);
-        folder = created;
-      }
+  return imported;
+}
+
+void grade_file_symbol(KDObjectHandle imported, bool resourceFolderFirst) {
+  if (!imported) return;
+  TXString resources, folderName;
+  kx_get_string_ids(gHostCallBack, resources, kHBFolderStrings, 1);
+  kx_get_string_ids(gHostCallBack, folderName, kHBFolderStrings, 2);
+  auto symbolFolder = [](const TXString& named) -> KDObjectHandle {
+    KDObjectHandle folder = gSDK->GetNamedObject(named);
+    return folder && YDFC::YDObjects::YDObject(folder).GetType() == 92 ? folder : nullptr;
+  };
+  KDObjectHandle folder = resourceFolderFirst ? symbolFolder(resources) : nullptr;
+  if (!folder) folder = symbolFolder(folderName);
+  if (!folder) {
+    KDObjectHandle created = nullptr;
+    if (gSDK->CreateSymbolFolders(folderName, &created, 1) > 0 && created) {
+      JD_RecordNewObjectForUndo(gHostCallBack, created);
+      folder = created;
     }
   }
   if (folder) {
@@ -715,6 +717,17 @@ KDObjectHandle grade_import_point_symbol(const TXString& name) {
     JD_AddObjectToContainer(gHostCallBack, imported, folder);
     gSDK->RecordObjectAfterMove(imported);
   }
+}
+
+KDObjectHandle grade_import_point_symbol(const TXString& name) {
+  if (name.IsEmpty()) return nullptr;
+  // A definition of that name in the document stays as it is.
+  if (KDObjectHandle known = gSDK->GetNamedObject(name))
+    return YDFC::YDObjects::YDObject(known).GetType() == 16 ? known : nullptr;
+  KDObjectHandle imported = grade_import_symbol_resource(name);
+  // Into the document's symbol folder named like the resources' folder,
+  // else into the grade symbols' folder, made when it is missing.
+  grade_file_symbol(imported, true);
   return imported;
 }
 

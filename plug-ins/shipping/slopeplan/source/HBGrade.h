@@ -53,10 +53,18 @@ inline constexpr int16_t kHBFolderStrings = 12010;
 // grade symbols' resources into the document's symbol folder when the
 // document has none of that name yet; null when there is none.
 KDObjectHandle grade_import_point_symbol(const TXString& name);
+// The entry of that name of the grade symbols' resource folder, imported
+// (an entry the document already holds answers the document's); null when
+// the folder has none of that name.
+KDObjectHandle grade_import_symbol_resource(const TXString& name);
+// Moves an imported symbol definition, recorded for undo, into the
+// document's grade symbols' folder (made when missing), or first into a
+// document folder named like the resources' folder when one is asked for.
+void grade_file_symbol(KDObjectHandle imported, bool resourceFolderFirst);
 void grade_ensure_point_symbol(const hoehenpunkte& r);
 // Draws the grade into the emptied object; the error is the result.
 kxerror grade_regenerate(hoehenpunkte& r, KDObjectHandle object, double layerScale);
-bool grade_is_grade(KDObjectHandle h);
+bool is_grade_object(KDObjectHandle h);
 // The slope text in one of the five formats (0 % 1 per mille 2 x:1 3 1:x
 // 4 degrees) with 0 to 3 decimals; empty for other decimals.
 TXString grade_slope_text(double slope, int16_t format, int16_t decimals);

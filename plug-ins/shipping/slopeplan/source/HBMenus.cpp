@@ -56,7 +56,7 @@ std::vector<KDObjectHandle> Visit(int16_t options, bool gradesOnly) {
   } env{{}, gradesOnly};
   gSDK->ForEachObject(options, [](KDObjectHandle h, CallBackBlock*, void* e) {
     auto* env = static_cast<Env*>(e);
-    if (!env->gradesOnly || grade_is_grade(h)) env->out.push_back(h);
+    if (!env->gradesOnly || is_grade_object(h)) env->out.push_back(h);
   }, &env);
   return env.out;
 }

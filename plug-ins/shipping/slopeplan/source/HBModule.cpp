@@ -103,7 +103,7 @@ void Rewrite(KDObjectHandle o, hoehenpunkte& r) {
 
 // Traversal call-back: every grade object joins the handle list env.
 void grade_collect_grades(KDObjectHandle h, CallBackBlock*, void* env) {
-  if (grade_is_grade(h)) static_cast<std::vector<KDObjectHandle>*>(env)->push_back(h);
+  if (is_grade_object(h)) static_cast<std::vector<KDObjectHandle>*>(env)->push_back(h);
 }
 
 std::vector<KDObjectHandle> AllGrades() {
@@ -132,7 +132,7 @@ double Along(const hb_point& a, const hb_point& b, const hb_point& p) {
 // Whether the grade (or the object the host answers for a non-grade) lies
 // in a group carrying site-modifier data ('srfm').
 bool grade_in_modifier_group(KDObjectHandle object) {
-  KDObjectHandle h = grade_is_grade(object) ? object : gSDK->GetGradeReferenceObject(object);
+  KDObjectHandle h = is_grade_object(object) ? object : gSDK->GetGradeReferenceObject(object);
   for (; h; h = JD_GetParentObject(gHostCallBack, h))
     if (YDFC::YDObjects::YDObject(h).GetType() == 11 && gSDK->FindAttachedData(h, 1936877165)) return true;
   return false;
@@ -425,7 +425,7 @@ class CProviderSiteModifiers : public YCOMImpl<IDTMModifiersProvider> {
   // The base keeps a reference to the owner until the last release.
   explicit CProviderSiteModifiers(IYDUnknown* owner) : YCOMImpl(owner) {}
   bool Prepare(KDObjectHandle object) override {
-    if (!grade_is_grade(object)) return false;
+    if (!is_grade_object(object)) return false;
     // Each grade starts from the factory defaults, so that nothing of the
     // grade prepared before survives a read that fails; a grade whose record
     // cannot be read shapes nothing.
@@ -1001,7 +1001,7 @@ class THBGlobals_ToolSink : public YDTool_EventSink {
       double* height[2] = {&r.m_pkt_1, &r.m_pkt_2};
       const int16_t type = YDFC::YDObjects::YDObject(h).GetType();
       auto same = [](const hb_point& a, double x, double y) { return std::fabs(a.x - x) < 1e-8 && std::fabs(a.y - y) < 1e-8; };
-      const bool grade = type == 86 && grade_is_grade(h);
+      const bool grade = type == 86 && is_grade_object(h);
       const TXString name = type == 86 && !grade ? YDFC::YDObjects::YDParametricObj(h).GetParametricName() : TXString();
       if (name == TXString("Slab")) {
         const double z = gSDK->GetObjectElevation(h);
@@ -1143,7 +1143,7 @@ class THBGlobals_ToolSink : public YDTool_EventSink {
   static std::vector<GradeEnd> GradeEndsAt(const hb_point& p) {
     std::vector<KDObjectHandle> grades;
     gSDK->ForEachObject(33, [](KDObjectHandle h, CallBackBlock*, void* e) {
-      if (grade_is_grade(h)) static_cast<std::vector<KDObjectHandle>*>(e)->push_back(h);
+      if (is_grade_object(h)) static_cast<std::vector<KDObjectHandle>*>(e)->push_back(h);
     }, &grades);
     std::vector<GradeEnd> out;
     for (KDObjectHandle h : grades) {
@@ -1162,7 +1162,7 @@ class THBGlobals_ToolSink : public YDTool_EventSink {
   static void ShiftGrades(int16_t traversal, double shift) {
     std::vector<KDObjectHandle> grades;
     gSDK->ForEachObject(traversal, [](KDObjectHandle h, CallBackBlock*, void* e) {
-      if (grade_is_grade(h)) static_cast<std::vector<KDObjectHandle>*>(e)->push_back(h);
+      if (is_grade_object(h)) static_cast<std::vector<KDObjectHandle>*>(e)->push_back(h);
     }, &grades);
     std::vector<KDObjectHandle> changed;
     for (KDObjectHandle h : grades) {
@@ -1243,7 +1243,7 @@ class THBGlobals_ToolSink : public YDTool_EventSink {
     wait.start();
     std::vector<KDObjectHandle> grades;
     gSDK->ForEachObject(35, [](KDObjectHandle h, CallBackBlock*, void* e) {
-      if (grade_is_grade(h)) static_cast<std::vector<KDObjectHandle>*>(e)->push_back(h);
+      if (is_grade_object(h)) static_cast<std::vector<KDObjectHandle>*>(e)->push_back(h);
     }, &grades);
     for (KDObjectHandle h : grades) {
       gSDK->BeginSettingsChange(h, 0);

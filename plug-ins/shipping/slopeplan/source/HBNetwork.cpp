@@ -85,7 +85,7 @@ void grade_select_critical(CallBackBlock*, const hoehenpunkte& limits) {
   g.m_flags_globals |= 8;
   std::vector<KDObjectHandle> grades;
   gSDK->ForEachObject(38, [](KDObjectHandle h, CallBackBlock*, void* env) {
-    if (grade_is_grade(h)) static_cast<std::vector<KDObjectHandle>*>(env)->push_back(h);
+    if (is_grade_object(h)) static_cast<std::vector<KDObjectHandle>*>(env)->push_back(h);
   }, &grades);
   std::vector<hoehenpunkte> records(grades.size());
   std::vector<grade_segment> segments(grades.size());

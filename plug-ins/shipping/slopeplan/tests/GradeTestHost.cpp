@@ -1,21 +1,33 @@
 #include "GradeTestHost.h"
 
 #include <cstdio>
+#include <filesystem>
 #include <sstream>
 
 #include "HostRoutines.h"
 #include "ydfc/objects/YDObject.h"
 #include "ydhost/Document.h"
 #include "ydhost/Extensions.h"
+#include "ydhost/Files.h"
 #include "ydhost/Session.h"
 
 extern "C" int32_t plugin_module_ver() { return kYDSDKVersion; }
 const char* GetPluginResourceFolder() { return "slopeplan"; }
 
 
+void GradeTest::SymbolLibrary() {
+  const std::filesystem::path folder = ydhost::StandardFolder(*host, 14, true, u"Slope plan");
+  std::filesystem::create_directories(folder);
+  Session("oval spot -4 -4 4 4");
+  Session("scene-symbol Spot spot");
+  Session("library-export Spot \"" + (folder / "Grade Symbols.json").string() + "\" replace");
+  gSDK->DeleteObject(gSDK->GetNamedObject(TXString("Spot")), false);
+}
+
 KDObjectHandle GradeTest::Draw(const std::string& label, const std::string& a, const std::string& b) {
-  // The settings dialog of the new grade is confirmed as it opens.
-  Session("dialog-script for KXGradeDataDialogHelpID ok");
+  // The settings dialog of the new grade is confirmed as it opens, with
+  // the library's height-point symbol chosen.
+  Session("dialog-script for KXGradeDataDialogHelpID " + std::string(kChooseSpot) + "ok");
   Session("tool KXGrade");
   Session("tool-click " + a);
   Session("tool-click " + b);

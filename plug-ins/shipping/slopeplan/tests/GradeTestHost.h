@@ -20,6 +20,12 @@ class GradeTest : public ModuleTestHost {
     Session(line);
     return sessionOutput;
   }
+  // A library file of the grade symbols' resource folder holding the
+  // height-point symbol "Spot" (a circle), which the document does not hold.
+  void SymbolLibrary();
+  // Dialog-script steps choosing "Spot" in the settings dialog's symbol
+  // pop-up, which an OK needs.
+  static constexpr const char* kChooseSpot = "do resource-content dialog last 18 Spot; event 18; ";
   // A grade drawn with the tool from a to b ("x y [z]"), labelled.
   KDObjectHandle Draw(const std::string& label, const std::string& a, const std::string& b);
   hoehenpunkte Stored(KDObjectHandle h);

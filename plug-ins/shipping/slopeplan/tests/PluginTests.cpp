@@ -45,6 +45,7 @@ class PluginTest : public GradeTest {
   void SetUp() override {
     GradeTest::SetUp();
     LoadPlugin();
+    SymbolLibrary();
     // Plans are drawn at 1:50: 5 drawing millimetres are 250 mm.
     JD_SetLayerScale(gHostCallBack, JD_GetActiveLayer(gHostCallBack), 50);
   }
@@ -352,7 +353,7 @@ TEST_F(PluginTest, AGradeEndingOnAnothersMiddleSplitsIt) {
   std::vector<std::vector<WorldPt3>> lines;
   for (ydhost::ObjectId id = 1; id < host->Doc().SlotCount(); ++id) {
     KDObjectHandle h = ydhost::Document::HandleOf(id);
-    if (host->Doc().Find(id) && grade_is_grade(h)) lines.push_back(Line3D(h));
+    if (host->Doc().Find(id) && is_grade_object(h)) lines.push_back(Line3D(h));
   }
   ASSERT_EQ(lines.size(), 3u);
   std::sort(lines.begin(), lines.end(), [](const auto& p, const auto& q) { return p[0].x + p[0].y < q[0].x + q[0].y; });
@@ -386,7 +387,7 @@ TEST_F(PluginTest, AGradeEndingOnATurnedGradesMiddleSplitsItWhereItLies) {
   std::vector<std::vector<double>> grades;
   for (ydhost::ObjectId id = 1; id < host->Doc().SlotCount(); ++id) {
     KDObjectHandle h = ydhost::Document::HandleOf(id);
-    if (!host->Doc().Find(id) || !grade_is_grade(h)) continue;
+    if (!host->Doc().Find(id) || !is_grade_object(h)) continue;
     const hoehenpunkte r = Stored(h);
     grades.push_back({r.m_start_pkt.x, r.m_start_pkt.y, r.m_end_pkt.x, r.m_end_pkt.y, r.m_pkt_1, r.m_pkt_2});
   }
@@ -863,7 +864,7 @@ TEST_F(PluginTest, TheBuildLeavesTheDocumentsDefaultsAsItFoundThem) {
 
 TEST_F(PluginTest, ControlPointsShowWhatIsDrawn) {
   Session("line mark -1 0 1 0");
-  Session("scene-symbol Spot mark");
+  Session("scene-symbol Mark mark");
   KDObjectHandle g = Draw("g", "0 0 1000", "10000 0 2000");
   auto visible = [&]() {
     std::string v;
@@ -1002,7 +1003,9 @@ TEST_F(HeightModeTest, AClickBesideEveryPointAsksNothing) {
 class SettingsDialogTest : public PluginTest {
  protected:
   // The dialog over a record with the steps scripted; its answer.
+  // A record that names no symbol names the library's, which the OK needs.
   bool Settings(hoehenpunkte& r, const std::string& steps, bool query = false, int32_t firstPane = 0) {
+    if (r.m_sym_darst_pkte_name.IsEmpty()) r.m_sym_darst_pkte_name = TXString("Spot");
     Session("dialog-script for KXGradeDataDialogHelpID " + steps);
     return grade_settings_dialog(gHostCallBack, r, firstPane, query, nullptr, false, false);
   }
@@ -1149,7 +1152,7 @@ TEST_F(SettingsDialogTest, TheSpecialEditEditsOneGradeAndTheButtonEverySelectedG
   KDObjectHandle b = Draw("b", "5000 0 1000", "5000 5000 3000");
   const hoehenpunkte a0 = Stored(a), b0 = Stored(b);
   ASSERT_TRUE(a0.has(0x10000));
-  Session("dialog-script for KXGradeDataDialogHelpID set 27 off; ok");
+  Session(std::string("dialog-script for KXGradeDataDialogHelpID ") + kChooseSpot + "set 27 off; ok");
   EXPECT_NE(Run("special-edit a 0").find("answered 0"), std::string::npos);
   EXPECT_FALSE(Stored(a).has(0x10000));
   EXPECT_TRUE(Stored(b).has(0x10000));
@@ -1163,7 +1166,7 @@ TEST_F(SettingsDialogTest, TheSpecialEditEditsOneGradeAndTheButtonEverySelectedG
   // and shows no dialog.
   Session("select a b");
   Session("alert-answer 2");
-  Session("dialog-script for KXGradeDataDialogHelpID set 21 off; ok");
+  Session(std::string("dialog-script for KXGradeDataDialogHelpID ") + kChooseSpot + "set 21 off; ok");
   Run("button a 3777");
   for (KDObjectHandle g : {a, b}) EXPECT_TRUE(Stored(g).has(8));
   EXPECT_NE(Run("alerts").find("Apply the change to all 2 selected Grades?"), std::string::npos);
@@ -1177,7 +1180,7 @@ TEST_F(SettingsDialogTest, TheSpecialEditEditsOneGradeAndTheButtonEverySelectedG
   EXPECT_NEAR(Stored(a).m_end_pkt.x, a0.m_end_pkt.x, 1e-12);
   // Cancel changes nothing: the sink answers -2, which the SDK base hands
   // the host as -5.
-  Session("dialog-script for KXGradeDataDialogHelpID set 21 on; cancel");
+  Session(std::string("dialog-script for KXGradeDataDialogHelpID ") + kChooseSpot + "set 21 on; cancel");
   EXPECT_NE(Run("special-edit a 0").find("answered -5"), std::string::npos);
   EXPECT_FALSE(Stored(a).has(8));
   EXPECT_TRUE(violations.empty()) << violations.front();
@@ -1194,7 +1197,7 @@ TEST_F(SettingsDialogTest, TheToolsOptionsButtonEditsTheDefaultsOfTheNextGrade) 
   ASSERT_TRUE(violations.empty()) << violations.front();
   Draw("f", "0 -5000 1000", "5000 -5000 1000");
   Session("tool KXGrade");
-  Session("dialog-script for KXGradeDataDialogHelpID set 103 400000; set 27 off; ok");
+  Session(std::string("dialog-script for KXGradeDataDialogHelpID ") + kChooseSpot + "set 103 400000; set 27 off; ok");
   Session("tool-mode 3 1");
   Session("tool-end");
   KDObjectHandle g = Draw("g", "0 0 1000", "5000 0 1000");
@@ -1202,7 +1205,7 @@ TEST_F(SettingsDialogTest, TheToolsOptionsButtonEditsTheDefaultsOfTheNextGrade) 
   EXPECT_FALSE(Stored(g).has(0x10000));
   // Cancelled, the defaults stay.
   Session("tool KXGrade");
-  Session("dialog-script for KXGradeDataDialogHelpID set 103 300000; cancel");
+  Session(std::string("dialog-script for KXGradeDataDialogHelpID ") + kChooseSpot + "set 103 300000; cancel");
   Session("tool-mode 3 1");
   Session("tool-end");
   KDObjectHandle h = Draw("h", "0 5000 1000", "5000 5000 1000");
@@ -1218,14 +1221,14 @@ TEST_F(SettingsDialogTest, SelectingTheCriticalGradesSelectsThoseOutsideTheLimit
   KDObjectHandle b = Draw("b", "5000 0 1000", "5000 5000 3000");
   KDObjectHandle c = Draw("c", "20000 0 500", "25000 0 500");
   // Heights above 2.5 m are out of range: only b's end (3 m).
-  Session("dialog-script for KXGradeDataDialogHelpID set 100 on; set 103 2500; set 106 on; ok");
+  Session(std::string("dialog-script for KXGradeDataDialogHelpID ") + kChooseSpot + "set 100 on; set 103 2500; set 106 on; ok");
   Run("special-edit a 0");
   EXPECT_FALSE(host->Doc().Get(a)->selected);
   EXPECT_TRUE(host->Doc().Get(b)->selected);
   EXPECT_FALSE(host->Doc().Get(c)->selected);
   EXPECT_FALSE(Stored(a).has_global(64));
   // Heights below 0.75 m too: c joins.
-  Session("dialog-script for KXGradeDataDialogHelpID set 101 750; set 106 on; ok");
+  Session(std::string("dialog-script for KXGradeDataDialogHelpID ") + kChooseSpot + "set 101 750; set 106 on; ok");
   Run("special-edit a 0");
   EXPECT_TRUE(host->Doc().Get(b)->selected);
   EXPECT_TRUE(host->Doc().Get(c)->selected);
@@ -1455,11 +1458,11 @@ TEST_F(PluginTest, TheNewGradesDialogStartsFromTheFoundHeights) {
   auto grades = [this]() {
     size_t n = 0;
     for (ydhost::ObjectId id = 1; id < host->Doc().SlotCount(); ++id)
-      if (host->Doc().Find(id) && grade_is_grade(ydhost::Document::HandleOf(id))) ++n;
+      if (host->Doc().Find(id) && is_grade_object(ydhost::Document::HandleOf(id))) ++n;
     return n;
   };
   auto draw = [this](const std::string& steps, const std::string& a, const std::string& b, const std::string& label) {
-    Session("dialog-script for KXGradeDataDialogHelpID " + steps);
+    Session("dialog-script for KXGradeDataDialogHelpID " + std::string(kChooseSpot) + steps);
     Session("tool KXGrade");
     Session("tool-click " + a);
     Session("tool-click " + b);
@@ -1471,7 +1474,7 @@ TEST_F(PluginTest, TheNewGradesDialogStartsFromTheFoundHeights) {
   Draw("kind", "100000 100000 0", "105000 100000 0");
   // The tool's defaults: height 1 and a falling slope of 2 %.
   Session("tool KXGrade");
-  Session("dialog-script for KXGradeDataDialogHelpID select 11 1; set 12 2; ok");
+  Session(std::string("dialog-script for KXGradeDataDialogHelpID ") + kChooseSpot + "select 11 1; set 12 2; ok");
   Session("tool-mode 3 1");
   Session("tool-end");
   const struct {
@@ -1613,14 +1616,14 @@ TEST_F(PluginTest, APerMilleSlopeIsKeptInPercent) {
 // neither symbol nor height text there.
 TEST_F(PluginTest, HeightPointsAreCopiesOfTheNamedSymbol) {
   Session("line mark -1 0 1 0");
-  Session("scene-symbol Spot mark");
+  Session("scene-symbol Mark mark");
   KDObjectHandle g = Draw("g", "1000 2000 1000", "6000 2000 1500");
   const size_t plain = GradeLines(*host, g).size();
   const struct {
     const char* name;
     bool scaled;
     size_t added;
-  } cases[] = {{"Spot", true, 2}, {"Spot", false, 2}, {"Missing", true, 0}, {"", true, 0}};
+  } cases[] = {{"Mark", true, 2}, {"Mark", false, 2}, {"Missing", true, 0}, {"", true, 0}};
   for (const auto& c : cases) {
     SCOPED_TRACE(std::string(c.name) + (c.scaled ? " scaled" : ""));
     hoehenpunkte r = Stored(g);
@@ -1762,9 +1765,22 @@ TEST_F(SettingsDialogTest, AChosenSymbolIsBroughtInAndFiled) {
     if (parent) gSDK->GetObjectName(parent, folderName);
     return folderName.GetStdString();
   };
-  // No choice where symbols are offered: OK keeps the dialog open.
-  hoehenpunkte r = Rising();
-  EXPECT_FALSE(Settings(r, "ok; cancel"));
+  // No choice, or a choice the symbols' resource folder does not hold (a
+  // symbol of the document only): OK keeps the dialog open.
+  for (const char* name : {"Nothing of that name", "Local"}) {
+    SCOPED_TRACE(name);
+    if (std::string(name) == "Local") {
+      Session("line local -1 0 1 0");
+      Session("scene-symbol Local local");
+      KDObjectHandle filed = nullptr;
+      ASSERT_GT(gSDK->CreateSymbolFolders(TXString("Slope plan symbols"), &filed, 1), 0);
+      JD_AddObjectToContainer(gHostCallBack, gSDK->GetNamedObject(TXString("Local")), filed);
+    }
+    hoehenpunkte r = Rising();
+    r.m_sym_darst_pkte_name = TXString(name);
+    EXPECT_FALSE(Settings(r, "ok; cancel"));
+    EXPECT_TRUE(r.m_sym_darst_pkte_name.Equal(TXString(name)));
+  }
   // The tool's defaults take the chosen symbol (once the document knows
   // the grade kind: a grade made and deleted again).
   {
@@ -1773,6 +1789,10 @@ TEST_F(SettingsDialogTest, AChosenSymbolIsBroughtInAndFiled) {
     ASSERT_TRUE(kind.GetHandle());
     gSDK->DeleteObject(kind.GetHandle(), false);
   }
+  // A document folder named like the resources' folder is not where the
+  // dialog files it.
+  KDObjectHandle likeResources = nullptr;
+  ASSERT_GT(gSDK->CreateSymbolFolders(TXString("Slope plan"), &likeResources, 1), 0);
   Session("dialog-script for KXGradeDataDialogHelpID do resource-content dialog last 18 Spot; event 18; ok");
   Session("tool KXGrade");
   Session("tool-mode 3 1");
@@ -1791,7 +1811,8 @@ TEST_F(SettingsDialogTest, AChosenSymbolIsBroughtInAndFiled) {
     ydhost::Extensions::Of(*host).Recalculate(g);
     ydhost::Extensions::Of(*host).Recalculate(g);
   }
-  EXPECT_EQ(filedIn("Cross"), "Slope plan symbols");
+  // The regeneration files it in the folder named like the resources'.
+  EXPECT_EQ(filedIn("Cross"), "Slope plan");
   size_t crosses = 0;
   for (ydhost::ObjectId id = 1; id < host->Doc().SlotCount(); ++id) {
     const ydhost::Object* o = host->Doc().Find(id);
@@ -2229,6 +2250,7 @@ TEST_F(PluginTest, TheToolMakesTheSlopePlanSettingsFolder) {
   kx_file_path folder;
   ASSERT_TRUE(folder.get_from_standard_folder(gHostCallBack, 0, -1, 14).is_ok());
   folder.append(TXString("Slope plan"));
+  std::filesystem::remove_all(ydhost::StandardFolder(*host, 14, true, u"Slope plan"));
   EXPECT_FALSE(folder.folder_exists(gHostCallBack));
   Session("tool KXGrade");
   Session("tool-end");
