@@ -40,7 +40,7 @@ KDObjectHandle NodeOfID(int32_t id) {
 // as it is.
 KDObjectHandle PartnerToDetach(int32_t id) {
   KDObjectHandle h = NodeOfID(id);
-  return h && !JD_IsObjectSelected(gHostCallBack, h) ? h : nullptr;
+  return h && !gSDK->IsObjectSelected(h) ? h : nullptr;
 }
 
 void SaveTouched(const CNodeParamExecution::TouchedNodes& touched) {
