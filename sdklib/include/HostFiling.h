@@ -71,6 +71,10 @@ class YD_EXPORT_TYPE IFileIdentifier : public IYDUnknown {
   virtual YDError SetInFolder(IFolderIdentifier* folder, const TXString& fileName) = 0;  // 3
   // The file in a standard folder of the application (or the user's copy).
   virtual YDError SetInStandardFolder(int32_t folderSpec, bool inUserFolder, const TXString& relativePath) = 0;  // 4
+  // The same operation under the name some callers give it.
+  YDError SetInFolder(int32_t folderSpec, bool inUserFolder, const TXString& relativePath) {
+    return SetInStandardFolder(folderSpec, inUserFolder, relativePath);
+  }
   // The identifier names the file at that full path.
   virtual YDError SetFullPath(const TXString& fullPath) = 0;  // 5
   // The same operation under the shorter name some callers give it.
@@ -88,6 +92,8 @@ class YD_EXPORT_TYPE IFileIdentifier : public IYDUnknown {
   virtual YDError GetFileNameWithoutExtension(TXString& out) = 0;    // 14
   // A new counted folder identifier of the file's folder.
   virtual YDError GetFolder(IFolderIdentifier** out) = 0;                // 15
+  // The same operation under the name some callers give it.
+  YDError GetParentFolder(IFolderIdentifier** out) { return GetFolder(out); }
   virtual YDError GetAttributes(SFileAttributes& out) = 0;               // 16
   virtual YDError SetAttributes(const SFileAttributes& attributes) = 0;  // 17
   virtual YDError DeleteOnDisk() = 0;                                    // 18

@@ -16,6 +16,7 @@ class YD_EXPORT_TYPE IToolFeedbackObjects : public IYDUnknown {
   // The feedback object of the type and index, created when absent.
   virtual KDObjectHandle GetObject(int16_t type, int32_t index) = 0;
   virtual void ClearAll() = 0;
+  void Clear() { ClearAll(); }
   // The feedback objects of one type go (which: the host's own choice of
   // them, 0 or 1); those of other types stay.
   virtual void ClearType(int16_t type, int32_t which) = 0;

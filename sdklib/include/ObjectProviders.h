@@ -119,10 +119,8 @@ class YD_EXPORT_TYPE IProviderShapePane : public IEventSink {
   virtual void Deactivate() {}
   // Before the pane shows the object: widgets shown, hidden, enabled.
   virtual void UpdateWidgets(YDFC::ExtensionSupport::IWidgetProvider* widgets) {}
-  // After the update, the widgets whose values the object's style fixes:
-  // marked, and hidden rather than disabled when the host hides them.
-  virtual bool UpdateStyleMarks(YDFC::ExtensionSupport::IWidgetProvider* widgets, bool hideFixed) { return false; }  // 7
-  virtual void Unused8() {}                                                                                          // 8
+  virtual bool Unused7() { return false; }  // 7
+  virtual void Unused8() {}  // 8
   // first: the object is to be regenerated; second: the pane is to be rebuilt.
   virtual bool OnWidgetChange(const ShapePaneWidgetChange& change, bool& first, bool& second) { return false; }  // 9
   virtual bool OnWidgetEvent(const ShapePaneWidgetEvent& event) { return false; }                                // 10
@@ -130,9 +128,13 @@ class YD_EXPORT_TYPE IProviderShapePane : public IEventSink {
   virtual bool HasWidgetsChanged() { return false; }  // 11
   // The pane's widgets dropped and built afresh.
   virtual void ResetWidgets() {}  // 12
-  virtual bool Unused13() { return false; }  // 13
+  // After the update, the widgets whose values the object's style fixes:
+  // marked, and hidden rather than disabled when the host hides them. The
+  // data tag's pane hands the host the widget list and the hide flag here,
+  // so the slot carries them.
+  virtual bool UpdateStyleMarks(YDFC::ExtensionSupport::IWidgetProvider* widgets, bool hideFixed) { return false; }  // 13
   // The name the palette shows for the object.
-  virtual void GetObjectLabel(KDObjectHandle object, TXString& out) {}  // 14
+  virtual void GetObjectLabel(TXString& out, KDObjectHandle object) {}  // 14
 };
 
 // ---------------------------------------------------------------------------

@@ -13,7 +13,9 @@ class FileServices : public ToolsHostTest {};
 // The file identifier and the standard folders keep the host's slots,
 // those the callers name and the ones between them in their order.
 TEST(FileServiceSlots, EveryOperationInItsSlot) {
-  ExpectSlotOrder<IFileIdentifier>({{SlotOf(&IFileIdentifier::SetInFolder), 3},
+  ExpectSlotOrder<IFileIdentifier>({{SlotOf(static_cast<YDError (IFileIdentifier::*)(IFolderIdentifier*, const TXString&)>(
+                                        &IFileIdentifier::SetInFolder)),
+                                    3},
                                     {SlotOf(&IFileIdentifier::SetInStandardFolder), 4},
                                     {SlotOf(&IFileIdentifier::SetFullPath), 5},
                                     {SlotOf(&IFileIdentifier::Clear), 6},

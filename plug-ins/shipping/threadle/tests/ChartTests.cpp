@@ -776,6 +776,8 @@ TEST_F(ChartTest, LegendSwatchesTakeTheDocumentsFillPattern) {
   EXPECT_EQ(gSDK->GetFillPattern(swatches[0].h), 3);
   EXPECT_TRUE(SameColor(FillOf(swatches[0].h), r.Colors[0]));
   EXPECT_TRUE(SameColor(YDFC::YDObjects::YDObjectAttr(swatches[0].h).GetFillForeColor(), r.Colors[0]));
+  // The four corners only: the swatch is left as an open polygon.
+  EXPECT_FALSE(YDFC::YDObjects::YDPolygon2DObj(swatches[0].h).IsClosed());
   gSDK->SetDefaultFillPattern(1);
 }
 

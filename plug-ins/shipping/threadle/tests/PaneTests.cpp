@@ -428,7 +428,7 @@ TEST_F(PaneTest, ObjectLabels) {
   auto* pane = ProviderOf<Yardlow::Extension::IProviderShapePane>("ThreadleNode", Yardlow::Extension::IID_IProviderShapePane);
   ASSERT_TRUE(pane);
   TXString label;
-  pane->GetObjectLabel(n, label);
+  pane->GetObjectLabel(label, n);
   EXPECT_EQ(S(label), "Threadle Node");
 }
 
@@ -578,7 +578,7 @@ TEST_F(ObjectNodeTest, AWrapperPaneShowsItsNameAndRecalcBox) {
                                                                    Yardlow::Extension::IID_IProviderShapePane);
   YDFC::YDObjects::YDParametricObj(obj).SetParamTextValue(TXString("__ObjectLabel"), TXString("Frame 1"));
   TXString label;
-  pane2->GetObjectLabel(obj, label);
+  pane2->GetObjectLabel(label, obj);
   EXPECT_EQ(S(label), "Frame 1");
 }
 

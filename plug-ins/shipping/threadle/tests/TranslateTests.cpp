@@ -102,3 +102,16 @@ TEST_F(TranslateTest, AReleaseAtZeroStaysAtZero) {
   object = nullptr;
   translate = nullptr;
 }
+
+// Data the host hands through comes back as it went in, and the translator
+// says it did nothing with it.
+TEST_F(TranslateTest, DataHandedThroughComesBackAsItWent) {
+  int source = 5, other = 6;
+  YDFC::Tools::DataPair pair{&source, &other};
+  EXPECT_FALSE(translate->PassDataThrough(pair));
+  EXPECT_EQ(pair.result, &source);
+  pair.result = &other;
+  EXPECT_FALSE(translate->PassTreeThrough(pair));
+  EXPECT_EQ(pair.result, &source);
+  EXPECT_FALSE(translate->NeedsTranslation(nullptr));
+}

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "HostTypes.h"
+#include "IResourceManagerContent.h"
 #include "TXString.h"
 #include "TXStringArray.h"
 #include "ydfc/math/YDLine2D.h"
@@ -61,6 +62,9 @@ class IToolModeBarInitProvider : public IToolModeBarProvider {
   // The help texts of the mode bar's buttons, one a button in the order
   // they were added (a radio group has one a choice).
   virtual void SetButtonHelpTexts(const TXStringArray& texts) = 0;
+  // Binds a resource-manager content to a resource pop-up group of the mode
+  // bar (the host's group number, counted from 1).
+  virtual void SetResourceContent(int32_t group, Yardlow::IResourceManagerContent* content) = 0;
 };
 
 class IToolStatusProvider {
@@ -169,6 +173,7 @@ class CModeBarInitProvider : public IToolModeBarInitProvider {
   int32_t AddEditText(const TXString& label, const TXString& text, int32_t c) override;
   int32_t AddValueGroup(int16_t initial, const TXStringArray& choices, int32_t c) override;
   void SetButtonHelpTexts(const TXStringArray& texts) override;
+  void SetResourceContent(int32_t group, Yardlow::IResourceManagerContent* content) override;
 
  private:
   CModeBarProvider fShared;

@@ -118,9 +118,9 @@ void KeepObjectNodeVisible(KDObjectHandle node) {
     const YDFC::Math::YDRectangle2D bounds = Controller::CNodeParam(node).GetObjectBounds();
     if (bounds.GetWidth() != 0 || bounds.GetHeight() != 0) return;
   }
-  KDObjectHandle path = JD_GetCustomObjectPath(gHostCallBack, node);
+  KDObjectHandle path = gSDK->GetCustomObjectPath(node);
   KDObjectHandle pathHolder = path ? JD_GetParentObject(gHostCallBack, path) : nullptr;
-  KDObjectHandle profile = JD_GetCustomObjectProfileGroup(gHostCallBack, node);
+  KDObjectHandle profile = gSDK->GetCustomObjectProfileGroup(node);
   for (KDObjectHandle m = JD_FirstMemberObject(gHostCallBack, node); m; m = JD_NextObject(gHostCallBack, m)) {
     const int16_t type = gSDK->GetObjectType(m);
     if (m != pathHolder && m != profile && type != 0 && type != 90) return;
@@ -246,7 +246,7 @@ int32_t CThreadleNode_EventSink::OnRecalculate() {
   } else {
     // A drag's preview goes before the node is drawn anew.
     Yardlow::Extension::IToolPreview* preview = nullptr;
-    if (!gSDK->GetToolFeedbackObjects(&preview)) preview = nullptr;
+    if (!gSDK->GetToolPreview(&preview)) preview = nullptr;
     if (preview) preview->ClearAll();
     const bool valueCounts = GetDebugLevel() > 0;
     // A network node is never turned: its box and ports lie along the plan's
@@ -292,7 +292,7 @@ int32_t CThreadleNode_EventSink::OnInitProperties(int32_t objectType) {
 int32_t CThreadleNode_EventSink::OnSpecialEdit(int32_t* outValue) {
   KDObjectHandle node = GetCurrentObject();
   Data::CNodeDataAccessorContext scope;
-  if (IsWrapperNode(node) && JD_GetCustomObjectPath(gHostCallBack, node)) {
+  if (IsWrapperNode(node) && gSDK->GetCustomObjectPath(node)) {
     if (outValue) *outValue = 3;
   } else {
     Controller::CNodeParamExecution(node).EditNode();
@@ -319,11 +319,11 @@ int32_t CThreadleNode_EventSink::OnObjectEvent(Yardlow::Extension::ParametricMes
 int32_t CThreadleNode_EventSink::OnEvent69(Yardlow::Extension::ParametricMessage*) {
   if (!gSDK) return 0;
   Data::CNodeDataAccessorContext scope;
-  const bool saved = gSDK->GetHostStateFlag();
-  gSDK->SetHostStateFlag(false);
+  const bool saved = gSDK->GetToolStateFlag();
+  gSDK->SetToolStateFlag(false);
   Yardlow::Extension::IToolPreview* preview = nullptr;
   int32_t answer = 0;
-  if (gSDK->GetToolFeedbackObjects(&preview) && preview) {
+  if (gSDK->GetToolPreview(&preview) && preview) {
     preview->ClearAll();
     struct Walk {
       Yardlow::Extension::IToolPreview* preview;
@@ -342,7 +342,7 @@ int32_t CThreadleNode_EventSink::OnEvent69(Yardlow::Extension::ParametricMessage
     answer = walk.nodeSeen && !walk.wrapperSeen ? -8 : 0;
     preview->Release();
   }
-  gSDK->SetHostStateFlag(saved);
+  gSDK->SetToolStateFlag(saved);
   return answer;
 }
 
@@ -355,7 +355,7 @@ void CThreadleNode_EventSink::OnContextMenu45(void* menu) {
   const bool wrapped = HasWrappedNetwork(node);
   const bool object = wrapped && param.GetParamBool(TXString("ParametricWrapper"));
   const bool isolated = param.HasNoLinks();
-  const bool single = JD_GetSelectionCount(gHostCallBack) == 1;
+  const bool single = gSDK->GetSelectionCount() == 1;
   struct Item {
     const char* key;
     const char* command;
@@ -481,12 +481,7 @@ void ConvertToMenuCommand(KDObjectHandle node) {
   gSDK->RecordNewObjectForUndo(definition);
   // A tiny rectangle holds the definition open while the copy goes in; the
   // host then hears of the filled resource by its index.
-  WorldRect box;
-  box.left = 0;
-  box.bottom = 0;
-  box.right = 0.001;
-  box.top = 0.001;
-  KDObjectHandle placeholder = gSDK->CreateRectangleFromBox(box);
+  KDObjectHandle placeholder = gSDK->CreateRectangle(WorldPt{0, 0}, WorldPt{0.001, 0.001});
   if (placeholder) gSDK->AddObjectToContainer(placeholder, definition);
   gSDK->AddObjectToContainer(copy, definition);
   gSDK->RecordNewObjectForUndo(copy);
@@ -503,7 +498,7 @@ void ConvertToMenuCommand(KDObjectHandle node) {
   JD_ResetObject(gHostCallBack, definition);
   int32_t stored[8] = {1382237032, 0, 0, 0, 0, 0, 0, 0};
   gSDK->HostRequest(5573, stored, nullptr);
-  if (!gSDK->ExportSymbolToFile(definition, ThreadleString("SymbolsFolder"), library.Get(), false, nullptr, nullptr)) {
+  if (!gSDK->ExportResourceToFile(definition, ThreadleString("SymbolsFolder"), library.Get(), nullptr, nullptr)) {
     JD_UndoAndDiscardEvent(gHostCallBack);
     return;
   }

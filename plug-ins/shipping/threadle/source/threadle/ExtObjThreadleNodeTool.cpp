@@ -139,7 +139,7 @@ bool CThreadleNodeTool_EventSink::OnSetup(bool restore, IToolModeBarInitProvider
   if (fContent) {
     fContent->SetResourceType(kNodeResourceType);
     fContent->SetTitle(ThreadleString("tool_SelectResValue"));
-    gSDK->SetModeBarResourceContent(HostGroupNumber(0), fContent.Get());
+    provider->SetResourceContent(HostGroupNumber(0), fContent.Get());
   }
   double tolerance = 1.0;
   if (gSDK->GetHostVariable(kPickToleranceVariable, &tolerance) && std::isfinite(tolerance) && tolerance > 0)
@@ -194,10 +194,10 @@ void CThreadleNodeTool_EventSink::TakeOutline() {
 }
 
 void CThreadleNodeTool_EventSink::OnDraw(IToolDrawProvider*) {
-  const bool saved = gSDK->GetHostStateFlag();
-  gSDK->SetHostStateFlag(false);
+  const bool saved = gSDK->GetToolStateFlag();
+  gSDK->SetToolStateFlag(false);
   Yardlow::Extension::IToolFeedbackObjects* preview = nullptr;
-  if (gSDK->GetToolFeedbackObjects(&preview) && preview) {
+  if (gSDK->GetToolPreview(&preview) && preview) {
     preview->ClearAll();
     WorldPt cursor;
     cursor.x = cursor.y = 1e100;
@@ -213,7 +213,7 @@ void CThreadleNodeTool_EventSink::OnDraw(IToolDrawProvider*) {
     }
     preview->Release();
   }
-  gSDK->SetHostStateFlag(saved);
+  gSDK->SetToolStateFlag(saved);
 }
 
 void CThreadleNodeTool_EventSink::OnEvent101() {
@@ -255,9 +255,9 @@ void CThreadleNodeTool_EventSink::OnEvent101() {
       }
     if (fHoveredPort >= 0) {
       flat.TransformBy2D(matrix);
-      if (KDObjectHandle highlight = gSDK->GetToolFeedbackPolygon())
-        YDFC::YDObjects::YDPolygon2DObj(highlight).SetPolygon(flat);
-      gSDK->UpdateToolFeedback(0);
+      KDObjectHandle highlight = gSDK->GetToolFeedbackPolygon();
+      if (highlight) YDFC::YDObjects::YDPolygon2DObj(highlight).SetPolygon(flat);
+      gSDK->UpdateToolFeedback(highlight, 0);
     }
     return;
   }
@@ -323,8 +323,8 @@ void CThreadleNodeTool_EventSink::InsertClick() {
     KDObjectHandle copy = JD_DuplicateObject(gHostCallBack, source);
     if (copy) {
       double scale = 1;
-      JD_GetLayerScale(gHostCallBack, JD_GetActiveLayer(gHostCallBack), &scale);
-      gSDK->AddObjectToContainer(copy, gSDK->GetCurrentContainer());
+      gSDK->GetLayerScale(gSDK->GetActiveLayer(), scale);
+      gSDK->AddObjectToContainer(copy, gSDK->GetActiveContainer());
       gSDK->RecordNewObjectForUndo(copy);
       gSDK->SetObjectSelected(copy, true);
       YDFC::YDObjects::YDParametricObj placed(copy);

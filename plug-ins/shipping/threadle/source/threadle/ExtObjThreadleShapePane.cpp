@@ -353,7 +353,7 @@ class CExtObjThreadleNode_ShapePane final : public YCOMImpl<IProviderShapePane> 
     Build();
   }
 
-  void GetObjectLabel(KDObjectHandle node, TXString& out) override {
+  void GetObjectLabel(TXString& out, KDObjectHandle node) override {
     out = ThreadleString("node_name");
     if (node && IsWrapperNode(node)) out = YDParametricObj(node).GetParamString(TXString("__ObjectLabel"));
   }
@@ -507,7 +507,7 @@ class CExtObjThreadleNode_ShapePane final : public YCOMImpl<IProviderShapePane> 
       const int32_t list = gSDK->BuildResourceList(kTextureType, kTextureFolder, TXString(), listed);
       for (int32_t k = 1; list && k <= listed; ++k) {
         TXString name;
-        gSDK->GetResourceListItemName(list, k, name);
+        gSDK->GetResourceListName(list, k, name);
         texts.push_back(name);
       }
       if (list) gSDK->DeleteResourceList(list);

@@ -177,12 +177,12 @@ void CMenuDyn_EventSink::RunItem(int32_t item) {
       if (stored) {
         copy = JD_DuplicateObject(gHostCallBack, stored);
         if (copy) {
-          gSDK->AddObjectToContainer(copy, gSDK->GetCurrentContainer());
+          gSDK->AddObjectToContainer(copy, gSDK->GetActiveContainer());
           JD_SetObjectVisible(gHostCallBack, copy, false);
           gSDK->SetObjectSelected(copy, false);
           YDFC::YDObjects::YDParametricObj node(copy);
           program = node.GetParamString(TXString("menuScript"));
-          if (node.GetParamBool(TXString("NeedSelection")) && JD_GetSelectionCount(gHostCallBack) < 1) {
+          if (node.GetParamBool(TXString("NeedSelection")) && gSDK->GetSelectionCount() < 1) {
             gSDK->DeleteObject(copy, false);
             copy = nullptr;
             refused = true;

@@ -35,7 +35,7 @@ std::vector<KDObjectHandle> Visited(int16_t options) {
 // The definition the first symbol of a node's contents shows; null when the
 // contents hold no symbol.
 KDObjectHandle FirstSymbolDefinition(KDObjectHandle node) {
-  KDObjectHandle group = JD_GetCustomObjectProfileGroup(gHostCallBack, node);
+  KDObjectHandle group = gSDK->GetCustomObjectProfileGroup(node);
   if (!group) return nullptr;
   KDObjectHandle symbol = YDFC::YDObjects::YDGroupObj(group).FindMemberOfType(kSymbolObjectType);
   return symbol ? gSDK->GetObjectDefinition(symbol) : nullptr;
@@ -80,7 +80,7 @@ void CUpdateSupport::OnObjectChange(IObjUpdateChangeContext* context, const ObjU
       } else {
         double scale = 1;
         KDObjectHandle layer = JD_GetActiveLayer(gHostCallBack);
-        if (layer) JD_GetLayerScale(gHostCallBack, layer, &scale);
+        if (layer) gSDK->GetLayerScale(layer, scale);
         if (!(scale > 0)) scale = 1;
         param.SetParamReal(TXString("__CurrentScale"), scale);
         // The node's geometry is drawn again by the host's regeneration of

@@ -111,6 +111,10 @@ int32_t CModeBarInitProvider::AddRadioGroup(int16_t initial, const TXStringArray
   return gSDK ? gSDK->AddModeBarRadioGroup(int16_t(initial + 1), images, c) : 0;
 }
 
+void CModeBarInitProvider::SetResourceContent(int32_t group, Yardlow::IResourceManagerContent* content) {
+  if (gSDK) gSDK->SetModeBarResourceContent(group, content);
+}
+
 void CModeBarInitProvider::InitRoutineB(void* data) { JD_Routine38(gHostCallBack, data); }
 
 int32_t CModeBarInitProvider::AddEditText(const TXString& label, const TXString& text, int32_t c) {

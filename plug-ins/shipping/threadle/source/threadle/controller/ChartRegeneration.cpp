@@ -76,7 +76,9 @@ void OnFrontPlane(KDObjectHandle h) {
 }
 
 void ApplyStyle(KDObjectHandle text, int32_t style) {
-  if (text && gSDK) gSDK->SetTextStyleRef(text, style);
+  // The style for the whole text: from its first character, all of them.
+  if (text && gSDK)
+    gSDK->SetTextStyleRef(text, 0, int32_t(YDFC::YDObjects::YDTextBlockObj(text).GetText().GetLength()), style);
 }
 
 TXString Format(double v, int16_t precision, int16_t flags) {
@@ -88,7 +90,7 @@ TXString Format(double v, int16_t precision, int16_t flags) {
 KDObjectHandle Oval(double left, double top, double right, double bottom) {
   WorldRect box;
   box.left = left, box.top = top, box.right = right, box.bottom = bottom;
-  return JD_CreateOval(gHostCallBack, box);
+  return gSDK->CreateOval(box);
 }
 
 KDObjectHandle Polygon3D(const std::vector<YDPoint3D>& points) {
@@ -115,7 +117,7 @@ ChartViewState::ChartViewState() {
   if (!layer) return;
   fHaveLayer = true;
   fProjection = gSDK->GetLayerProjection(layer);
-  if (fProjection != 6) gSDK->SetLayerView(layer, 6, false, false);
+  if (fProjection != 6) gSDK->SetLayerProjection(layer, 6, false, false);
   fRenderMode = gSDK->GetLayerRenderMode(layer);
 }
 
@@ -132,7 +134,7 @@ ChartViewState::~ChartViewState() {
   KDObjectHandle layer = JD_GetActiveLayer(gHostCallBack);
   if (!layer) return;
   gSDK->SetLayerViewSettings(fRecord.settings, false);
-  gSDK->SetLayerView(layer, fProjection, false, false);
+  gSDK->SetLayerProjection(layer, fProjection, false, false);
   gSDK->SetLayerRenderMode(layer, fRenderMode, false, false);
 }
 
@@ -438,8 +440,7 @@ bool CNodeChartRegeneration::Regenerate() {
           }
           PushChartWorkingPlane(data.CenterPt[1], data.depth);
           text.SetTextOrigin(at);
-          WorkingPlaneRecord plane;
-          if (gSDK->GetWorkingPlane(plane)) gSDK->SetPlanarRef(h, plane.planarRef);
+          gSDK->SetPlanarRef(h, gSDK->GetWorkingPlaneRef());
           PopChartWorkingPlane();
         } else {
           text.SetTextOrigin(at);
@@ -522,8 +523,7 @@ int32_t CNodeChartRegeneration::GetFrontPlaneRef() {
   if (!gSDK) return 0;
   WorldPt3 x{1, 0, 0}, y{0, 1, 0}, z{0, 0, 1};
   gSDK->SetWorkingPlaneAxes(x, z, y);
-  WorkingPlaneRecord plane;
-  const int32_t ref = gSDK->GetWorkingPlane(plane) ? plane.planarRef : 0;
+  const int32_t ref = gSDK->GetWorkingPlaneRef();
   gSDK->SetWorkingPlaneAxes(x, y, z);
   return ref;
 }
@@ -721,8 +721,7 @@ void CPieChartRegeneration::DrawLabels(const SChartDataRow& row, double fraction
     if (data.DataLabelsTextStyle != -1) ApplyStyle(h, data.DataLabelsTextStyle);
     if (!onLayer && IsChart3D(data)) {
       PushChartWorkingPlane(0, data.depth);
-      WorkingPlaneRecord plane;
-      if (gSDK->GetWorkingPlane(plane)) gSDK->SetPlanarRef(h, plane.planarRef);
+      gSDK->SetPlanarRef(h, gSDK->GetWorkingPlaneRef());
       PopChartWorkingPlane();
     }
     Add(h);
@@ -1065,7 +1064,8 @@ double CBarChartRegeneration::GetLabelOffset(const YDTextBlockObj& text, int16_t
   // "not set" value, which would throw the label far off the chart, so the
   // offset from the edge is taken as 0 there.
   const double a = HostBoxIsUnset(box) ? 0 : text.GetTextOrigin().y - (box.p2.y + box.p3.y) / 2;
-  const int16_t alignment = text.GetVerticalAlignment();
+  int16_t alignment = 0;
+  gSDK->GetTextVerticalAlignment(text.GetHandle(), alignment);
   const bool above = position == 0;
   switch (alignment) {
     case 1: return above ? h : 0;
@@ -1264,7 +1264,6 @@ double LegendEntry::Draw() {
   swatch.AddArcVertex(YDPoint2D(point.x + s, point.y + s), 1, true);
   swatch.AddArcVertex(YDPoint2D(point.x + s, point.y), 1, true);
   if (KDObjectHandle sw = swatch.GetHandle()) {
-    swatch.SetClosed(true);
     // The swatch keeps the document's fill pattern and shows the entry's
     // colour in both fill colours.
     YDObjectAttr attr(sw);

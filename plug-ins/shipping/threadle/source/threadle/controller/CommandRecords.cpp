@@ -99,8 +99,8 @@ bool ExpandFileRecord(const std::vector<TXString>& fields, TXString& script) {
   YCOMPtr<IFileIdentifier> file = QueryHost<IFileIdentifier>(IID_IFileIdentifier);
   if (!file) return false;
   bool exists = false;
-  file->SetInStandardFolder(folder, true, fields[3]);
-  if (file->ExistsOnDisk(exists) == 0 && !exists) file->SetInStandardFolder(folder, false, fields[3]);
+  file->SetInFolder(folder, true, fields[3]);
+  if (file->ExistsOnDisk(exists) == 0 && !exists) file->SetInFolder(folder, false, fields[3]);
   if (file->ExistsOnDisk(exists) != 0 || !exists) return false;
   const TXString stamp = FileDateStamp(file.Get());
   if (fields[5].EqualNoCase(stamp)) return false;

@@ -34,7 +34,7 @@ bool IsNodeObject(KDObjectHandle h) {
 
 bool HasWrappedNetwork(KDObjectHandle h) {
   if (!h) return false;
-  KDObjectHandle profile = JD_GetCustomObjectProfileGroup(gHostCallBack, h);
+  KDObjectHandle profile = gSDK->GetCustomObjectProfileGroup(h);
   return profile && JD_FirstMemberObject(gHostCallBack, profile);
 }
 
@@ -112,7 +112,7 @@ CNodeParam::CNodeParam(KDObjectHandle node)
   fWidth = GetParamReal(TXString("NodeWidth"));
   fBaseUnit = gSDK ? gSDK->PageToWorldLength(0.3936) : 0;
   double scale = 0;
-  JD_GetLayerScale(gHostCallBack, JD_GetActiveLayer(gHostCallBack), &scale);
+  gSDK->GetLayerScale(gSDK->GetActiveLayer(), scale);
   if (RealsEqual(scale, 1)) fBaseUnit = 10;
   fRowPitch = 0.6 * fBaseUnit;
   const double current = GetParamReal(TXString("__CurrentScale"));

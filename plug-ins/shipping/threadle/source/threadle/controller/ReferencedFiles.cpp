@@ -145,7 +145,7 @@ bool CheckReferencedFileRecord(KDObjectHandle node, const std::vector<TXString>&
       Inform("RefFileNotFound");
       if (!AskWrite()) return false;
       IFolderIdentifier* folder = nullptr;
-      if (file->GetFolder(&folder) == 0 && folder) {
+      if (file->GetParentFolder(&folder) == 0 && folder) {
         bool exists = true;
         if (folder->ExistsOnDisk(exists) == 0 && !exists) folder->CreateOnDisk();
         folder->Release();

@@ -119,7 +119,7 @@ void ShowExceptionReport(Data::SScriptCodeMap& codeMap, const TXString& message,
   gSDK->DeselectAllObjects();
   for (KDObjectHandle node : nodes) gSDK->SetObjectSelected(node, true);
   // The host's fit-to-objects command brings the failing nodes into view.
-  gSDK->RunCommandByName(TXString("fitview"), 0);
+  gSDK->RunMenuCommandByName(TXString("fitview"), 0);
 }
 
 void ShowScriptWarnings(const TXString& text) {

@@ -9,7 +9,7 @@ namespace Threadle {
 inline TXString ThreadleString(const char* key) { return TXString(TXModuleStringResource("Threadle", key, 2)); }
 // The texts of the node library: "LocalizedNodeStrings".
 inline TXString LocalizedNodeString(const char* key) {
-  return TXString(TXModuleStringResource("LocalizedNodeStrings", key, 1));
+  return TXString(TXModuleStringResource("LocalizedNodeStrings", key, 2));
 }
 
 }  // namespace Threadle

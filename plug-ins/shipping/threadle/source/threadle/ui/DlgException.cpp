@@ -7,7 +7,7 @@
 namespace Threadle::UI {
 
 namespace {
-TXString Label(const char* key) { return TXString(TXModuleStringResource("DlgException", key, 1)); }
+TXString Label(const char* key) { return TXString(TXModuleStringResource("DlgException", key, 2)); }
 constexpr int16_t kBold = 1;
 }  // namespace
 

@@ -1,0 +1,109 @@
+// Wide-interface operations that callers reach under a second name, or with
+// a form that carries a value more: each runs the host's implementation of
+// the first one, looked up when it is called, so a part that replaces that
+// implementation later (an edited group, a tool session) is honoured.
+#include "ISDK.h"
+#include "document/Routines.h"
+#include "ydhost/Host.h"
+
+namespace ydhost {
+namespace {
+
+namespace Op = YDFC::SDKOps;
+namespace Info = YDFC::Routines::Info;
+
+template <class Fn>
+struct Forwarder;
+template <class R, class... A>
+struct Forwarder<R (*)(A...)> {
+  template <class Old>
+  static std::function<R(A...)> To() {
+    return [](A... args) -> R {
+      const auto* old = Host::Current() ? Host::Current()->SDK().Get<Old>() : nullptr;
+      if (!old) return R();
+      return (*old)(args...);
+    };
+  }
+};
+
+// New runs what Old runs, the arguments as they are.
+template <class New, class Old>
+void Same(SDKHandlers& sdk) {
+  sdk.On<New>(Forwarder<typename New::Fn>::template To<Old>());
+}
+
+template <class Routine>
+typename Routine::Fn RoutineOf() {
+  return Host::Current() ? Host::Current()->Routines().Get<Routine>() : nullptr;
+}
+
+void InstallNamedOperations(Host& host) {
+  SDKHandlers& sdk = host.SDK();
+  Same<Op::GetActiveContainer, Op::GetCurrentContainer>(sdk);
+  sdk.On<Op::CreateOval>([](const WorldRect& box) -> KDObjectHandle {
+    auto oval = RoutineOf<Info::CreateOval>();
+    return oval ? oval(box) : nullptr;
+  });
+  sdk.On<Op::CreateRectangle>([](const WorldPt& a, const WorldPt& b) -> KDObjectHandle {
+    const auto* make = Host::Current()->SDK().Get<Op::CreateRectangleFromBox>();
+    if (!make) return nullptr;
+    WorldRect box;
+    box.left = std::min(a.x, b.x), box.right = std::max(a.x, b.x);
+    box.top = std::max(a.y, b.y), box.bottom = std::min(a.y, b.y);
+    return (*make)(box);
+  });
+  sdk.On<Op::GetCustomObjectProfileGroup>([](KDObjectHandle object) -> KDObjectHandle {
+    auto get = RoutineOf<Info::GetCustomObjectProfileGroup>();
+    return get ? get(object, 0) : nullptr;
+  });
+  sdk.On<Op::GetCustomObjectPath>([](KDObjectHandle object) -> KDObjectHandle {
+    auto get = RoutineOf<Info::GetCustomObjectPath>();
+    return get ? get(object) : nullptr;
+  });
+  sdk.On<Op::SetCustomObjectPath>([](KDObjectHandle object, KDObjectHandle path) {
+    auto set = RoutineOf<Info::SetCustomObjectPath>();
+    return set && set(object, path);
+  });
+  sdk.On<Op::GetLayerScale>([](KDObjectHandle layer, double& scale) {
+    if (auto get = RoutineOf<Info::GetLayerScale>()) get(layer, &scale);
+  });
+  sdk.On<Op::GetTextVerticalAlignment>([](KDObjectHandle text, int16_t& out) {
+    if (auto get = RoutineOf<Info::Routine491>()) get(text, &out);
+  });
+  Same<Op::CreateControlPoints, Op::CreateCustomControlPoints>(sdk);
+  Same<Op::GetControlPoint, Op::GetCustomControlPoint>(sdk);
+  Same<Op::RecordObjectMove, Op::RecordObjectOffset>(sdk);
+  Same<Op::SetLayerProjection, Op::SetLayerView>(sdk);
+  Same<Op::GetResourceListName, Op::GetResourceListItemName>(sdk);
+  Same<Op::GetResourceFromList, Op::GetResourceListItem>(sdk);
+  sdk.On<Op::ExportResourceToFile_3>([](KDObjectHandle definition, const TXString& folderName,
+                                        Yardlow::Filing::IFileIdentifier* file, Yardlow::ImportResourceCallback callBack,
+                                        void* context) {
+    const auto* exportTo = Host::Current()->SDK().Get<Op::ExportSymbolToFile>();
+    return exportTo && (*exportTo)(definition, folderName, file, false, callBack, context);
+  });
+  sdk.On<Op::SetTextStyleRef_2>([](KDObjectHandle text, int32_t, int32_t, int32_t styleRef) {
+    // The host's texts carry one style: a run sets it for the whole text.
+    if (const auto* set = Host::Current()->SDK().Get<Op::SetTextStyleRef>()) (*set)(text, styleRef);
+  });
+  Same<Op::SetObjectProxyGroup, Op::SetObjectOutlineGroup>(sdk);
+  Same<Op::SetFillOrigin, Op::SetFillMappingPoint1>(sdk);
+  Same<Op::SetFillAxisEnd, Op::SetFillMappingPoint2>(sdk);
+  sdk.On<Op::UpdateToolFeedback_2>([](KDObjectHandle, int16_t mode) {
+    if (const auto* update = Host::Current()->SDK().Get<Op::UpdateToolFeedback>()) (*update)(mode);
+  });
+  Same<Op::GetToolStateFlag, Op::GetHostStateFlag>(sdk);
+  Same<Op::SetToolStateFlag, Op::SetHostStateFlag>(sdk);
+  Same<Op::GetToolPreview, Op::GetToolFeedbackObjects>(sdk);
+  Same<Op::RunMenuCommandByName, Op::RunCommandByName>(sdk);
+  sdk.On<Op::GetWorkingPlaneRef>([]() -> int32_t {
+    const auto* get = Host::Current()->SDK().Get<Op::GetWorkingPlane>();
+    WorkingPlaneRecord plane{};
+    return get && (*get)(plane) ? int32_t(plane.planarRef) : 0;
+  });
+}
+
+HostPart partNamedOperations("operations under their second names", &InstallNamedOperations, 9);
+
+}  // namespace
+}  // namespace ydhost
