@@ -116,7 +116,7 @@ TEST(WorkspaceHostServices, KeepTheirSlots) {
     size_t slot, expected;
   };
   const Row slots[] = {
-      {"IFileIdentifier::SetInFolder", SlotOf(&IFileIdentifier::SetInFolder), 3},
+      {"IFileIdentifier::SetInFolder", SlotOf(static_cast<Yardlow::Filing::YDError (IFileIdentifier::*)(Yardlow::Filing::IFolderIdentifier*, const TXString&)>(&IFileIdentifier::SetInFolder)), 3},
       {"IFileIdentifier::SetInStandardFolder", SlotOf(&IFileIdentifier::SetInStandardFolder), 4},
       {"IFileIdentifier::Clear", SlotOf(&IFileIdentifier::Clear), 6},
       {"IFileIdentifier::ExistsOnDisk", SlotOf(&IFileIdentifier::ExistsOnDisk), 8},
