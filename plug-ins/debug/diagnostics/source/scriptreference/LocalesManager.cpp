@@ -180,7 +180,7 @@ size_t CLocalesManager::GetLocaleCount() { return sizeof(kLocaleTable) / sizeof(
 
 const LocaleTableEntry& CLocalesManager::GetLocaleEntry(size_t index) { return kLocaleTable[index]; }
 
-const LocaleTableEntry* CLocalesManager::FindLocaleRow(int32_t id) {
+const LocaleTableEntry* CLocalesManager::FindLocale(int32_t id) {
   for (const LocaleTableEntry& row : kLocaleTable)
     if (row.LocaleID == id) return &row;
   return nullptr;
@@ -195,7 +195,7 @@ CLocaleData& CLocalesManager::GetOrCreateLocale(int32_t id) {
   return it->second;
 }
 
-std::array<TXString, 6> CLocalesManager::GetInfoLabels(int32_t id) const {
+std::array<TXString, 6> CLocalesManager::GetLocaleInfo(int32_t id) const {
   auto it = fLocales.find(id);
   return it == fLocales.end() ? std::array<TXString, 6>() : it->second.Info;
 }
@@ -208,7 +208,7 @@ TXString CLocalesManager::GetClassText(int32_t id, const TXString& className) co
   return className;
 }
 
-void CLocalesManager::SetCategoryTranslation(int32_t id, const TXString& className, const TXString& text) {
+void CLocalesManager::SetClassText(int32_t id, const TXString& className, const TXString& text) {
   CLocaleData& record = GetOrCreateLocale(id);
   for (auto& pair : record.Classes)
     if (pair.first == className) {
@@ -353,7 +353,7 @@ void CLocalesManager::SaveLocales(Filing::IFolderIdentifier* folder) {
       target->CreateOnDisk();
   }
   for (const auto& [id, record] : fLocales) {
-    const LocaleTableEntry* row = FindLocaleRow(id);
+    const LocaleTableEntry* row = FindLocale(id);
     TXString code = row ? TXString(row->Code) : TXString();
     if (code.IsEmpty()) continue;
     YCOMPtr<Filing::IFileIdentifier> file = QueryHostInterface<Filing::IFileIdentifier>(IID_IFileIdentifier);
@@ -370,7 +370,7 @@ void CLocalesManager::WriteLocaleFile(int32_t id, Filing::IFileIdentifier* file)
   auto it = fLocales.find(id);
   if (it == fLocales.end() || !target) return;
   const CLocaleData& record = it->second;
-  const LocaleTableEntry* row = FindLocaleRow(id);
+  const LocaleTableEntry* row = FindLocale(id);
   YCOMPtr<Filing::IXMLFile> xml = QueryHostInterface<Filing::IXMLFile>(IID_IXMLFile);
   Node root;
   if (!xml || xml->CreateNew(TXString("YardscriptReference")) != 0 || xml->GetRootNode(&root) != 0 || !root) return;

@@ -46,14 +46,14 @@ class CLocalesManager {
 
   static size_t GetLocaleCount();
   static const LocaleTableEntry& GetLocaleEntry(size_t index);
-  static const LocaleTableEntry* FindLocaleRow(int32_t id);
-  static bool IsKnownLocale(int32_t id) { return FindLocaleRow(id) != nullptr; }
+  static const LocaleTableEntry* FindLocale(int32_t id);
+  static bool IsKnownLocale(int32_t id) { return FindLocale(id) != nullptr; }
 
   bool HasLocale(int32_t id) const { return fLocales.count(id) != 0; }
   CLocaleData& GetOrCreateLocale(int32_t id);
-  std::array<TXString, 6> GetInfoLabels(int32_t id) const;
+  std::array<TXString, 6> GetLocaleInfo(int32_t id) const;
   TXString GetClassText(int32_t id, const TXString& className) const;
-  void SetCategoryTranslation(int32_t id, const TXString& className, const TXString& text);
+  void SetClassText(int32_t id, const TXString& className, const TXString& text);
   bool HasLocaleItem(int32_t id, const TXString& name) const;
   CLocaleItemData& GetLocaleItem(int32_t id, const TXString& name);
   NotesMap& GetLocaleNotes(int32_t id) { return GetOrCreateLocale(id).Notes; }

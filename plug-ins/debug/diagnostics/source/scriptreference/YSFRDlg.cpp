@@ -262,13 +262,13 @@ void CYSFRDlg::LoadItem(int64_t index) {
     fVersion = item.GetVersion();
     fType = int16_t(item.GetType());
     fOldVersion = item.GetOldVersion();
-    fMode = int16_t(item.GetOldVersionMode());
+    fMode = int16_t(item.GetMode());
     fName = item.GetName();
     fCategory = item.GetCategory();
     fReturnType = item.GetReturnType();
-    fDescription = BreaksToLines(item.GetLocalizedDescription());
+    fDescription = BreaksToLines(item.GetDescription());
     fShortDesc = BreaksToLines(item.GetShortDesc());
-    fResult = BreaksToLines(item.GetLocalizedResult());
+    fResult = BreaksToLines(item.GetResult());
     fSeeAlso = item.GetSeeAlso();
     fComments = BreaksToLines(item.GetComments());
     fExample = BreaksToLines(item.GetExample());
@@ -288,9 +288,9 @@ void CYSFRDlg::LoadItem(int64_t index) {
     if (YDListBrowserCtrl* params = GetListBrowserCtrlByID(kParamList)) {
       params->DeleteAllRows();
       for (size_t j = 0; j < item.GetParamCount(); ++j) {
-        const CItemParam p = item.GetLocalizedParam(j);
+        const CItemParam p = item.GetParam(j);
         int16_t row = params->AddRow(p.Name, 0);
-        params->EnsureRow(row, 1).SetItemText(GetModeDisplayName(p.Mode));
+        params->EnsureRow(row, 1).SetItemText(GetModeDisplayName(p.Type));
         params->EnsureRow(row, 2).SetItemText(p.Desc);
       }
     }
@@ -328,13 +328,13 @@ bool CYSFRDlg::StoreItem(int64_t index) {
     changed = true;
   }
   text(fOldVersion, &CItemData::GetOldVersion, &CItemData::SetOldVersion);
-  value(int32_t(fMode), item.GetOldVersionMode(), [&](int32_t v) { item.SetOldVersionMode(v); });
+  value(int32_t(fMode), item.GetMode(), [&](int32_t v) { item.SetMode(v); });
   text(fCategory, &CItemData::GetCategory, &CItemData::SetCategory);
   text(fReturnType, &CItemData::GetReturnType, &CItemData::SetReturnType);
-  text(fDescription, &CItemData::GetLocalizedDescription, &CItemData::SetLocalizedDescription);
+  text(fDescription, &CItemData::GetDescription, &CItemData::SetDescription);
   text(fShortDesc, &CItemData::GetShortDesc, &CItemData::SetShortDesc);
   text(fSeeAlso, &CItemData::GetSeeAlso, &CItemData::SetSeeAlso);
-  text(fResult, &CItemData::GetLocalizedResult, &CItemData::SetLocalizedResult);
+  text(fResult, &CItemData::GetResult, &CItemData::SetResult);
   text(fComments, &CItemData::GetComments, &CItemData::SetComments);
   text(fExample, &CItemData::GetExample, &CItemData::SetExample);
   text(fID, &CItemData::GetID, &CItemData::SetID);
@@ -360,8 +360,8 @@ bool CYSFRDlg::StoreItem(int64_t index) {
                         params->EnsureRow(r, 2).GetItemText());
   bool same = rows.size() == item.GetParamCount();
   for (size_t j = 0; same && j < rows.size(); ++j) {
-    const CItemParam p = item.GetLocalizedParam(j);
-    same = rows[j].Name == p.Name && rows[j].Desc == p.Desc && rows[j].Mode == p.Mode;
+    const CItemParam p = item.GetParam(j);
+    same = rows[j].Name == p.Name && rows[j].Desc == p.Desc && rows[j].Type == p.Type;
   }
   if (!same) {
     changed = true;
@@ -370,7 +370,7 @@ bool CYSFRDlg::StoreItem(int64_t index) {
       for (const CItemParam& p : rows) item.AddParam(p);
     } else {
       // A translation edits the descriptions of the parameters the item has.
-      for (size_t j = 0; j < rows.size() && j < item.GetParamCount(); ++j) item.SetLocalizedParam(j, rows[j]);
+      for (size_t j = 0; j < rows.size() && j < item.GetParamCount(); ++j) item.SetParam(j, rows[j]);
     }
   }
   if (!changed) return true;
@@ -422,7 +422,7 @@ void CYSFRDlg::UpdateDeclaration() {
     for (size_t i = 0; i < rows.size(); ++i) {
       if (i) list += "\r\n";
       list += TXString(' ', size_t(12)) + rows[i].Name + TXString(' ', longest + 5 - rows[i].Name.GetLength()) +
-              TXString(" : ") + GetModeTypeText(rows[i].Mode, true) + TXString(";");
+              TXString(" : ") + GetModeTypeText(rows[i].Type, true) + TXString(";");
     }
     list += ")";
   }
@@ -432,7 +432,7 @@ void CYSFRDlg::UpdateDeclaration() {
   if (fType == 2) declaration = TXString("CONST ") + fName + TXString(" : ") + fReturnType + TXString(";");
   TXString prototype = GetDefReturnCType(fReturnType) + TXString(" ") + fName + TXString("(");
   for (size_t i = 0; i < rows.size(); ++i) {
-    const TXString type = GetDefParamCType(rows[i].Mode);
+    const TXString type = GetDefParamCType(rows[i].Type);
     if (type.IsEmpty()) continue;
     if (i > 0) prototype += ", ";
     prototype += type;
@@ -732,7 +732,7 @@ void CYSFRDlg::OnImportLocale() {
 // The shown language's texts into a file named by the date and the code.
 void CYSFRDlg::OnExportLocale() {
   const int32_t id = int32_t(fProvider.GetLocale());
-  const LocaleTableEntry* row = CLocalesManager::FindLocaleRow(id);
+  const LocaleTableEntry* row = CLocalesManager::FindLocale(id);
   CommitItem(fCurrent);
   if (id == 0 || !row) return;
   auto chooser = QueryHostInterface<Yardlow::Filing::IFileChooserDialog>(IID_IFileChooserDialog);
@@ -881,7 +881,7 @@ void CYSFRDlg::OnUpdateUI() {
   const bool S = row >= 0, B = fLanguage == 0, P = prow >= 0;
   bool fromPlugIn = false;
   if (fCurrent >= 0 && fCurrent < int64_t(fProvider.GetItemsCount()))
-    fromPlugIn = fProvider.GetItem(size_t(fCurrent)).GetFromLibrary();
+    fromPlugIn = fProvider.GetItem(size_t(fCurrent)).GetFromPlugIn();
   const bool E = !(B && fromPlugIn);
   auto enable = [&](std::initializer_list<TControlID> ids, bool on) {
     for (TControlID id : ids) EnableControl(id, on);

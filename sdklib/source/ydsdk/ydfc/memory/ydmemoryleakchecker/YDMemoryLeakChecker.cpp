@@ -52,7 +52,6 @@ bool YDMemoryLeakChecker::Collect(SLeakResults& out) {
   partition.GetAllBlocks(m_endBlocks);
   size_t n = YDMM::Partition::SubtractBlockArrays(m_endBlocks, m_startBlocks, m_leakedBlocks);
   out.m_totalLeakedBytes = 0;
-  out.m_leakedBlockCount = 0;
   // Recording stays on while the traces are read, but nothing below takes
   // from the partition: the buffers come from the ordinary heap.
   const uint64_t depth = partition.stackTraceDepth;
@@ -64,7 +63,6 @@ bool YDMemoryLeakChecker::Collect(SLeakResults& out) {
     buffer[0] = 0;
     uint64_t size = partition.GetBlockSize(m_leakedBlocks[i]);
     out.m_totalLeakedBytes += size;
-    ++out.m_leakedBlockCount;
     partition.GetBlockStackTrace(m_leakedBlocks[i], buffer.get(), bufferSize);
     found.emplace_back(size, std::string(buffer.get()));
   }
@@ -95,7 +93,7 @@ std::string YDMemoryLeakChecker::ReportText(const SLeakResults& results, const s
   text += "YARDLOW MEMORY LEAK DETECTED!\n";
   text += Stars() + "\n";
   text += "**********************       Memory Leak Report: " + dateTime + "\n";
-  text += "**********************       Number of leaked blocks: " + std::to_string(results.m_leakedBlockCount) + "\n";
+  text += "**********************       Number of leaked blocks: " + std::to_string(results.m_results.size()) + "\n";
   text += "**********************       Total Leaked Memory: " + std::to_string(results.m_totalLeakedBytes) +
           " (Bytes) == " + std::to_string(results.m_totalLeakedBytes / 1048576) + " (MB) \n";
   text += Stars() + "\n";
@@ -147,6 +145,9 @@ bool YDMemoryLeakChecker::StopAndReportToFolder() {
   JD_YDQueryInterface(IID_IFolderIdentifier, reinterpret_cast<void**>(&folder));
   JD_YDQueryInterface(IID_IFileIdentifier, reinterpret_cast<void**>(&file));
   bool ok = folders && folder && file && folders->GetStandardFolderInApplicationRoot(kLeakReportFolder, folder) == 0;
+  // A fresh installation has no such folder yet: the report written into it
+  // would then be lost while the answer still says it was made, so the
+  // folder is made first, and a folder that cannot be made answers false.
   if (ok) {
     bool exists = false;
     if (folder->ExistsOnDisk(exists) != 0 || !exists) ok = folder->CreateOnDisk() == 0;
