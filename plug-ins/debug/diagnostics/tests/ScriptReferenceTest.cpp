@@ -845,12 +845,13 @@ TEST_F(ReferenceDialogsTest, VersionsFilterRangesReportsAndExportOptions) {
     chooser.RunDialogLayout(TXString("Category"));
     EXPECT_EQ(S(chooser.GetSelectedCategory()), "Arcs");
   }
+  // Two runs of one dialog: the second starts again with nothing chosen.
+  CExportOptionsDlg options;
+  EXPECT_EQ(options.GetChosenOption(), -1);
   for (int run = 0; run < 2; ++run) {
-    CExportOptionsDlg options;
-    EXPECT_EQ(options.GetChosenOption(), -1);
     Script("Options", run == 0 ? "click 9" : "ok");
     EXPECT_EQ(options.RunDialogLayout(TXString("Options")), 1);
-    EXPECT_EQ(options.GetChosenOption(), run == 0 ? 6 : -1);
+    EXPECT_EQ(options.GetChosenOption(), run == 0 ? 6 : -1) << run;
   }
   ExpectNoViolations();
 }
