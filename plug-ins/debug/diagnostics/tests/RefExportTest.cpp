@@ -593,11 +593,20 @@ TEST_F(RefExport, TheConnectionDialogsKeepValuesAndPickTheLaterOfEqualClients) {
   int16_t selected = -2;
   ydhost::UIStep look;
   look.verb = "call";
-  look.call = [&](ydhost::UIDialog& d) { selected = d.Find(5)->selection.empty() ? int16_t(-1) : *d.Find(5)->selection.begin(); };
+  std::string label;
+  look.call = [&](ydhost::UIDialog& d) {
+    selected = d.Find(5)->selection.empty() ? int16_t(-1) : *d.Find(5)->selection.begin();
+    label = ydhost::ToUtf8(d.Find(4)->text);
+  };
   script.steps.insert(script.steps.begin(), look);
   UI().QueueScript(std::move(script));
   ASSERT_EQ(list.RunDialogLayout(TXString("DlgPerforceConnectionInfo")), 1);
   EXPECT_EQ(selected, 1);
+  EXPECT_NE(label.find("dev"), std::string::npos) << label;
+  // The list's script names the connection in the environment p4 inherits.
+  EXPECT_STREQ(std::getenv("P4USER"), "dev");
+  EXPECT_STREQ(std::getenv("P4PORT"), "srv:1666");
+  for (const char* name : {"P4PORT", "P4USER", "P4CLIENT"}) unsetenv(name);
   TXString client;
   list.GetClient(client);
   EXPECT_EQ(S(client), "ws2");

@@ -70,9 +70,6 @@ class CLocalesManager {
   static bool ReadLocaleFile(Yardlow::Filing::IFileIdentifier* file, TXString expectedCode, CLocaleData& record,
                              TXString* codeRead = nullptr);
 
-  // The search's step for one file of a searched folder.
-  void OnFileFound(Yardlow::Filing::IFileIdentifier* file);
-
  private:
   std::map<int32_t, CLocaleData> fLocales;
 };
