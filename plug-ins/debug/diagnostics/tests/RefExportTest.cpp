@@ -56,6 +56,9 @@ class RefExport : public DiagnosticsTest {
     Say("folders " + (folder / "Application").string() + " " + (folder / "User").string());
     fs::remove_all(gServer);
     fs::create_directories(gServer);
+    // Other suites of this program name and drop their own server; a child
+    // started without an environment of its own sees the process's.
+    setenv("P4STANDIN_ROOT", gServer.c_str(), 1);
   }
   void TearDown() override {
     fs::remove_all(gServer);
