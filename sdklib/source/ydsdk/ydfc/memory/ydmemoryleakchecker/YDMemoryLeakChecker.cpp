@@ -52,11 +52,10 @@ bool YDMemoryLeakChecker::Collect(SLeakResults& out) {
   partition.GetAllBlocks(m_endBlocks);
   size_t n = YDMM::Partition::SubtractBlockArrays(m_endBlocks, m_startBlocks, m_leakedBlocks);
   out.m_totalLeakedBytes = 0;
-  // Recording stays on while the traces are read, but nothing below takes
-  // from the partition: the buffers come from the ordinary heap.
+  // Recording stays on while the traces are read; the texts made here come
+  // after the closing snapshot, so they are never counted as leaks.
   const uint64_t depth = partition.stackTraceDepth;
   const size_t bufferSize = depth > 0 ? size_t(depth) * kTraceBytesPerFrame : 1;
-  std::vector<std::pair<uint64_t, std::string>> found;
   for (size_t i = 0; i < n && i < m_leakedBlocks.size(); ++i) {
     std::unique_ptr<char[]> buffer(new (std::nothrow) char[bufferSize]);
     if (!buffer) continue;
@@ -64,16 +63,13 @@ bool YDMemoryLeakChecker::Collect(SLeakResults& out) {
     uint64_t size = partition.GetBlockSize(m_leakedBlocks[i]);
     out.m_totalLeakedBytes += size;
     partition.GetBlockStackTrace(m_leakedBlocks[i], buffer.get(), bufferSize);
-    found.emplace_back(size, std::string(buffer.get()));
+    out.m_results.emplace(size, TXString(buffer.get(), kTXEncodingUTF8));
   }
   m_startBlocks.clear();
   m_endBlocks.clear();
   m_leakedBlocks.clear();
   partition.EnableStackTraceInfo(false);
   m_prepared = false;
-  // The texts are made after recording is off, so the strings made for the
-  // results are no leaks of the next run.
-  for (auto& [size, text] : found) out.m_results.emplace(size, TXString(text.c_str(), kTXEncodingUTF8));
   return true;
 }
 
