@@ -140,7 +140,7 @@ bool YDMemoryLeakChecker::StopAndReportToFolder() {
   JD_YDQueryInterface(IID_IApplicationFolders, reinterpret_cast<void**>(&folders));
   JD_YDQueryInterface(IID_IFolderIdentifier, reinterpret_cast<void**>(&folder));
   JD_YDQueryInterface(IID_IFileIdentifier, reinterpret_cast<void**>(&file));
-  bool ok = folders && folder && file && folders->GetStandardFolderInApplicationRoot(kLeakReportFolder, folder) == 0;
+  bool ok = folders && folder && file && folders->GetFolder(kLeakReportFolder, folder) == 0;
   // A fresh installation has no such folder yet: the report written into it
   // would then be lost while the answer still says it was made, so the
   // folder is made first, and a folder that cannot be made answers false.
@@ -152,7 +152,7 @@ bool YDMemoryLeakChecker::StopAndReportToFolder() {
     for (int i = 0;; ++i) {
       std::string name = "YDLeakReport" + (i > 0 ? std::to_string(i) : std::string()) + ".txt";
       bool exists = true;
-      if (file->SetInFolder(folder, TXString(name.c_str(), kTXEncodingUTF8)) != 0 || file->ExistsOnDisk(exists) != 0) {
+      if (file->Set(folder, TXString(name.c_str(), kTXEncodingUTF8)) != 0 || file->ExistsOnDisk(exists) != 0) {
         ok = false;
         break;
       }
