@@ -77,8 +77,9 @@ class YD_EXPORT_TYPE IFileIdentifier : public IYDUnknown {
   }
   // The identifier names the file at that full path.
   virtual YDError SetFullPath(const TXString& fullPath) = 0;  // 5
-  // The same operation under the shorter name some callers give it.
+  // The same operations under the shorter name some callers give them.
   YDError Set(const TXString& fullPath) { return SetFullPath(fullPath); }
+  YDError Set(IFolderIdentifier* folder, const TXString& fileName) { return SetInFolder(folder, fileName); }
   virtual YDError Clear() = 0;                       // 6
   virtual YDError IsValid(bool& valid) = 0;          // 7
   virtual YDError ExistsOnDisk(bool& exists) = 0;    // 8
@@ -179,6 +180,10 @@ class YD_EXPORT_TYPE IApplicationFolders : public IYDUnknown {
   virtual YDError Unused11() { return kFilingUnavailable; }  // 11
   virtual YDError GetStandardFolderInUserRoot(int32_t folderSpec, IFolderIdentifier* inOut) = 0;         // 12
   virtual YDError GetStandardFolderInApplicationRoot(int32_t folderSpec, IFolderIdentifier* inOut) = 0;  // 13
+  // The same operation, by the name its callers for an application folder give it.
+  YDError GetFolder(int32_t folderSpec, IFolderIdentifier* inOut) {
+    return GetStandardFolderInApplicationRoot(folderSpec, inOut);
+  }
   virtual YDError GetApplicationFolder(IFolderIdentifier* inOut) = 0;  // 14
   virtual YDError GetUserFolder(IFolderIdentifier* inOut) = 0;         // 15
   // A new file has appeared in the location.

@@ -115,6 +115,26 @@ TEST_F(FunctionReferenceTest, EditsAddsAndTranslatesThenOKWritesBothFiles) {
   ExpectNoViolations();
 }
 
+// Previous and next show the row they moved to; every change of the
+// parameter list asks the host to redraw it.
+TEST_F(FunctionReferenceTest, StepsCountTheNewRowAndParameterChangesRedrawTheList) {
+  std::vector<std::string> counters;
+  std::vector<int> redraws;
+  auto count = [&](ydhost::UIDialog& d) { counters.push_back(Text(d, 11)); };
+  auto redrawn = [&](ydhost::UIDialog& d) { redraws.push_back(d.Find(46)->values[1269]); };
+  Say("alert-answer 1");
+  Script main;
+  main.Steps("lbselect 14 0; click 12").Call(count).Steps("click 12").Call(count).Steps("click 10").Call(count);
+  main.Call(redrawn).Steps("click 47").Call(redrawn).Steps("set 55 other").Call(redrawn);
+  main.Steps("select 56 38").Call(redrawn).Steps("set 58 \"text\"").Call(redrawn).Steps("cancel");
+  Queue(main, "YSFunctionReference");
+  Say("menu YSFuntionReferenceMenu");
+  EXPECT_EQ(counters, (std::vector<std::string>{"1 / 3", "2 / 3", "1 / 3"}));
+  ASSERT_EQ(redraws.size(), 5u);
+  for (size_t i = 1; i < redraws.size(); ++i) EXPECT_GT(redraws[i], redraws[i - 1]) << i;
+  ExpectNoViolations();
+}
+
 // In a translation language new items and the code export are off, the
 // other exports and the language-file buttons stay on.
 TEST_F(FunctionReferenceTest, ATranslationLanguageSwitchesNewItemsAndTheCodeExportOff) {

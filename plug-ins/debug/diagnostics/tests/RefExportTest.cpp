@@ -56,6 +56,9 @@ class RefExport : public DiagnosticsTest {
     Say("folders " + (folder / "Application").string() + " " + (folder / "User").string());
     fs::remove_all(gServer);
     fs::create_directories(gServer);
+    // Other suites of this program name and drop their own server; a child
+    // started without an environment of its own sees the process's.
+    setenv("P4STANDIN_ROOT", gServer.c_str(), 1);
   }
   void TearDown() override {
     fs::remove_all(gServer);
@@ -315,12 +318,12 @@ TEST_F(RefExport, TheCodeExportWritesTheDefinitionFiles) {
   move.AddParam(CItemParam(TXString("h"), 26, TXString()));
   move.AddParam(CItemParam(TXString("dx"), 36, TXString()));
   move.SetOldVersion(TXString("1250"));
-  move.SetOldVersionMode(1);
+  move.SetMode(1);
   CItemData& crit = Add(db, "ForEach", 0, "", "Objects");
   crit.SetImplementationDetails(1);
   crit.AddParam(CItemParam(TXString("c"), 13, TXString()));
   Add(db, "Beep", 0, "11", "Sound").SetOldVersion(TXString("100"));
-  Add(db, "Lib", 0, "12", "Sound").SetFromLibrary(true);  // a plug-in's: not the engine's
+  Add(db, "Lib", 0, "12", "Sound").SetFromPlugIn(true);  // a plug-in's: not the engine's
   CYSExport exporter({TXString("p"), TXString("u"), TXString("c")});
   ASSERT_TRUE(exporter.CheckCategories(db, nullptr));
   exporter.ExportCodeFiles(db, nullptr);
@@ -593,11 +596,20 @@ TEST_F(RefExport, TheConnectionDialogsKeepValuesAndPickTheLaterOfEqualClients) {
   int16_t selected = -2;
   ydhost::UIStep look;
   look.verb = "call";
-  look.call = [&](ydhost::UIDialog& d) { selected = d.Find(5)->selection.empty() ? int16_t(-1) : *d.Find(5)->selection.begin(); };
+  std::string label;
+  look.call = [&](ydhost::UIDialog& d) {
+    selected = d.Find(5)->selection.empty() ? int16_t(-1) : *d.Find(5)->selection.begin();
+    label = ydhost::ToUtf8(d.Find(4)->text);
+  };
   script.steps.insert(script.steps.begin(), look);
   UI().QueueScript(std::move(script));
   ASSERT_EQ(list.RunDialogLayout(TXString("DlgPerforceConnectionInfo")), 1);
   EXPECT_EQ(selected, 1);
+  EXPECT_NE(label.find("dev"), std::string::npos) << label;
+  // The list's script names the connection in the environment p4 inherits.
+  EXPECT_STREQ(std::getenv("P4USER"), "dev");
+  EXPECT_STREQ(std::getenv("P4PORT"), "srv:1666");
+  for (const char* name : {"P4PORT", "P4USER", "P4CLIENT"}) unsetenv(name);
   TXString client;
   list.GetClient(client);
   EXPECT_EQ(S(client), "ws2");
@@ -692,7 +704,7 @@ TEST_F(RefExport, TheHtmlReferenceIsWrittenIntoItsPagesFolder) {
   move.SetReturnType(TXString("BOOLEAN"));
   move.AddParam(CItemParam(TXString("h"), 26, TXString("the <object> & \"it\"")));
   move.AddParam(CItemParam(TXString("c"), 12, TXString()));
-  move.SetDescription(TXString("Moves <I>it</I> by [[p:1]].[[BR]]<script>x</script>"));
+  move.SetOwnDescription(TXString("Moves <I>it</I> by [[p:1]].[[BR]]<script>x</script>"));
   move.SetExample(TXString("MoveBy(h, Beep);"));
   move.SetSeeAlso(TXString("Beep, Nothing"));
   Add(db, "Beep", 0, "2", "Sound <&> \"loud\"").SetOldVersion(TXString("2300"));
@@ -794,10 +806,10 @@ TEST_F(RefExport, DeclarationsCallFormsAndStubEntries) {
   test.AddParam(CItemParam(TXString("a"), 29, TXString("first\nsecond")));
   test.AddParam(CItemParam(TXString("b"), 36, TXString()));
   CPyExporter py(test);
-  EXPECT_EQ(S(py.GetYardscriptDeclaration()), "FUNCTION Test(a:INTEGER; VAR b:REAL) : BOOLEAN;");
-  EXPECT_EQ(S(py.GetPythonDefinition()), "(BOOLEAN, b) = ys.Test(a)");
+  EXPECT_EQ(S(py.GetDeclaration()), "FUNCTION Test(a:INTEGER; VAR b:REAL) : BOOLEAN;");
+  EXPECT_EQ(S(py.GetCallForm()), "(BOOLEAN, b) = ys.Test(a)");
   CStdFileWrapper w;
-  py.WriteStub(w, {TXString("Tests."), TXString("\xC3\xA9\xC3\xA9"), TXString("It's \\ fine'''")});
+  py.WriteStubEntry(w, {TXString("Tests."), TXString("\xC3\xA9\xC3\xA9"), TXString("It's \\ fine'''")});
   std::vector<std::string> lines;
   for (const TXString& l : w.GetLines()) lines.push_back(S(l));
   const std::vector<std::string> expected = {"def Test(",
@@ -821,7 +833,7 @@ TEST_F(RefExport, DeclarationsCallFormsAndStubEntries) {
   CItemData& names = Add(db, "Names", 0, "2", "Cat");
   for (const char* n : {"x", "x", "y", "y", "my class"}) names.AddParam(CItemParam(TXString(n), 29, TXString()));
   CStdFileWrapper w2;
-  CPyExporter(names).WriteStub(w2, {});
+  CPyExporter(names).WriteStubEntry(w2, {});
   EXPECT_EQ(S(w2.GetLines()[1]), "\t\tx       , # INTEGER -  ");
   EXPECT_EQ(S(w2.GetLines()[2]), "\t\tx1      , # INTEGER -  ");
   EXPECT_EQ(S(w2.GetLines()[4]), "\t\ty2      , # INTEGER -  ");
@@ -830,9 +842,22 @@ TEST_F(RefExport, DeclarationsCallFormsAndStubEntries) {
   CItemData& outs = Add(db, "Outs", 0, "3", "Cat");
   outs.AddParam(CItemParam(TXString("o"), 30, TXString()));
   CStdFileWrapper w3;
-  CPyExporter(outs).WriteStub(w3, {});
+  CPyExporter(outs).WriteStubEntry(w3, {});
   EXPECT_EQ(S(w3.GetLines()[0]), "def Outs(");
   EXPECT_EQ(S(w3.GetLines()[1]), "\t\t):");
+  // The call form, the declaration, the type and the result text as they
+  // are; only a line end of the result, which would leave its comment, goes.
+  CItemData& tilde = Add(db, "Tilde", 1, "4", "Cat");
+  tilde.SetReturnType(TXString("REAL~"));
+  tilde.SetOwnResult(TXString("x~1 \xC2\xB0\nimport os", kTXEncodingUTF8));
+  CStdFileWrapper w4;
+  CPyExporter(tilde).WriteStubEntry(w4, {});
+  std::vector<std::string> got;
+  for (const TXString& l : w4.GetLines()) got.push_back(l.GetStdString(kTXEncodingUTF8));
+  ASSERT_GE(got.size(), 6u);
+  EXPECT_EQ(got[2], "\t\tPython: REAL~ = ys.Tilde()");
+  EXPECT_EQ(got[3], "\t\tYardscript: FUNCTION Tilde : REAL~;");
+  EXPECT_EQ(got[8], "\treturn 'REAL~' # x~1 \xC2\xB0 import os");
 }
 
 TEST_F(RefExport, TheStubModuleTheDefinitionListAndThePythonList) {
@@ -842,12 +867,12 @@ TEST_F(RefExport, TheStubModuleTheDefinitionListAndThePythonList) {
   move.AddParam(CItemParam(TXString("h"), 26, TXString("the object")));
   move.AddParam(CItemParam(TXString("p"), 23, TXString()));
   move.AddParam(CItemParam(TXString("out"), 30, TXString()));
-  move.SetDescription(TXString(std::string(250, 'd')));
+  move.SetOwnDescription(TXString(std::string(250, 'd')));
   // Hostile parameter names and texts must not run when the stub is read.
   CItemData& evil = Add(db, "Evil", 0, "2", "Objects'''\nimport os");
   evil.AddParam(CItemParam(TXString("a=__import__('os').system('touch pwned')"), 29, TXString("x\n import os")));
   evil.AddParam(CItemParam(TXString("lambda"), 38, TXString()));
-  evil.SetDescription(TXString("'''\nimport os\n'''[[BR]]done"));
+  evil.SetOwnDescription(TXString("'''\nimport os\n'''[[BR]]done"));
   Add(db, "Beep", 0, "3", "Sound");
   Add(db, "Low", 0, "4", "Sound").SetLowLevel(true);
   Add(db, "Pi", 2, "5", "Constants").SetReturnType(TXString("REAL"));
@@ -923,13 +948,13 @@ TEST_F(RefExport, WikiPagesTablesAndSynonyms) {
   move.SetVersion(TXString("1900"));
   move.SetReturnType(TXString("BOOLEAN"));
   move.AddParam(CItemParam(TXString("n"), 30, TXString("count")));
-  move.SetDescription(TXString("a < b </text> ]]> &"));
+  move.SetOwnDescription(TXString("a < b </text> ]]> &"));
   move.SetSeeAlso(TXString("Beep; HMove"));
   move.SetComments(TXString("  kept  "));
   Add(db, "Beep", 0, "2", "Sound").SetVersion(TXString("2400"));
   CItemData& old = Add(db, "HMove", 0, "3", "Objects & Shapes");
   old.SetOldVersion(TXString("2300"));
-  old.SetOldVersionMode(1);
+  old.SetMode(1);
   Add(db, "Get3DInfo", 0, "4", "Sound").SetOldVersion(TXString("1250"));
   // An empty selection takes the items of version 1900 only.
   const fs::path file = folder / "ys.wiki.xml";
@@ -1009,15 +1034,15 @@ TEST_F(RefExport, LegacyTablesImportTextsAndNotes) {
   CItemData& move = Add(db, "MoveBy", 1, "1", "Objects");
   move.AddParam(CItemParam(TXString("h"), 26, TXString("the object")));
   move.AddParam(CItemParam(TXString("d"), 35, TXString("offset")));
-  move.SetDescription(TXString("Moves it."));
+  move.SetOwnDescription(TXString("Moves it."));
   CLegacyImport import;
   import.ImportJapaneseTextsFrom(db, File(data / "legacy-japan.html").Detach());
   EXPECT_EQ(db.GetLocale(), 72u);
   const CItemData& got = db.GetItem(size_t(db.FindItem(TXString("MoveBy"))));
-  EXPECT_EQ(S(got.GetLocalizedDescription()), "MOVE-J");
-  EXPECT_EQ(S(got.GetLocalizedResult()), "");  // made only of break markers
-  EXPECT_EQ(S(got.GetLocalizedParam(0).Desc), "H-J");
-  EXPECT_EQ(S(got.GetDescription()), "Moves it.");
+  EXPECT_EQ(S(got.GetDescription()), "MOVE-J");
+  EXPECT_EQ(S(got.GetResult()), "");  // made only of break markers
+  EXPECT_EQ(S(got.GetParam(0).Desc), "H-J");
+  EXPECT_EQ(S(got.GetOwnDescription()), "Moves it.");
   EXPECT_EQ(S(db.GetLocalesManager().GetClassText(72, TXString("Objects"))), "OBJ-J");
   EXPECT_EQ(db.GetItemsCount(), 1u);  // a row of an unknown name changes nothing
 
@@ -1100,7 +1125,7 @@ TEST_F(RefExport, TheInterfaceFilesCarryTheRoutinesTheyCan) {
   gone.SetImplementationDetails(2);
   CItemData& evil = Add(db, "Evil", 0, "9", "Sound");
   evil.AddParam(CItemParam(TXString("x); system(\"id\""), 29, TXString()));
-  Add(db, "Lib", 0, "10", "Sound").SetFromLibrary(true);
+  Add(db, "Lib", 0, "10", "Sound").SetFromPlugIn(true);
   CYSExport exporter({});
   exporter.ExportInterfaceFiles(db, nullptr);
   std::vector<std::string> m;
@@ -1162,33 +1187,33 @@ TEST_F(RefExport, PythonWrappersByParameterKind) {
       {5, 0, "\tPyObject*\tparam_6_py\t= PyTuple_GetItem( args, argIndex++ );\t// p6"},
   };
   for (const Case& c : cases) {
-    auto writer = CreateParameterWriter(item, c.index);
+    auto writer = CPyExporter(item).CreateParameterWriter(c.index);
     ASSERT_TRUE(writer) << c.index;
     EXPECT_EQ(writer->GetDirection(), c.direction) << c.index;
     CStdFileWrapper w;
     writer->WriteDeclaration(c.direction == 1, w);
     EXPECT_EQ(S(w.GetLines()[0]), c.first) << c.index;
   }
-  EXPECT_FALSE(CreateParameterWriter(item, 6));  // anyMode has no writer
+  EXPECT_FALSE(CPyExporter(item).CreateParameterWriter(6));  // anyMode has no writer
   CStdFileWrapper td;
-  CreateParameterWriter(item, 2)->WriteDeclaration(false, td);
+  CPyExporter(item).CreateParameterWriter(2)->WriteDeclaration(false, td);
   EXPECT_EQ(S(td.GetLines()[2]), "\tys_py_Point_TranslateToYD( param_3, false, false );");
   CStdFileWrapper vec;
-  CreateParameterWriter(item, 3)->WriteOutputConversion(vec);
+  CPyExporter(item).CreateParameterWriter(3)->WriteOutputConversion(vec);
   EXPECT_EQ(S(vec.GetLines()[0]), "\tPyObject*\tparam_4_py_out = PyTuple_New(3);");  // vectors are not translated
   CStdFileWrapper inOut;
-  CreateParameterWriter(item, 4)->WriteDeclaration(false, inOut);
+  CPyExporter(item).CreateParameterWriter(4)->WriteDeclaration(false, inOut);
   EXPECT_EQ(S(inOut.GetLines()[4]), "\tys_py_AsString( param_5_str, args, argIndex++, \"p20\" ); ");
   EXPECT_EQ(S(inOut.GetLines()[7]), "\tparam_5_ys.mode = eCharDynarrayVarMode;");
-  CItemParam result;
-  EXPECT_TRUE(CreateResultWriter(TXString("point"), result));
-  EXPECT_EQ(S(CreateResultWriter(TXString("Point"), result)->GetLocalName()), "param_0");
-  EXPECT_FALSE(CreateResultWriter(TXString("RGBCOLOR"), result));
+  const CPyExporter results(item);
+  EXPECT_TRUE(results.CreateResultWriter(TXString("point")));
+  EXPECT_EQ(S(results.CreateResultWriter(TXString("Point"))->GetLocalName()), "param_0");
+  EXPECT_FALSE(results.CreateResultWriter(TXString("RGBCOLOR")));
   // A parameter name reaches the generated literal escaped.
   CItemData& quote = Add(db, "Quote", 0, "2", "Cat");
   quote.AddParam(CItemParam(TXString("a\"); system(\"x"), 29, TXString()));
   CStdFileWrapper q;
-  CreateParameterWriter(quote, 0)->WriteDeclaration(false, q);
+  CPyExporter(quote).CreateParameterWriter(0)->WriteDeclaration(false, q);
   EXPECT_EQ(S(q.GetLines()[0]), "\tshort\t\tparam_1\t\t= ys_py_AsShort( args, argIndex++, \"a\\\"); system(\\\"x\" );");
 }
 
@@ -1269,8 +1294,8 @@ TEST_F(RefExport, LocalisedPagesTakeTheLocalesLabels) {
   move.SetVersion(TXString("1900"));
   move.SetReturnType(TXString("BOOLEAN"));
   move.SetOldVersion(TXString("2300"));
-  move.SetDescription(TXString("Moves."));
-  move.SetResult(TXString("TRUE."));
+  move.SetOwnDescription(TXString("Moves."));
+  move.SetOwnResult(TXString("TRUE."));
   move.SetComments(TXString("a comment"));
   const uint32_t german = 59;  // "de-de"
   ASSERT_TRUE(CLocalesManager::IsKnownLocale(int32_t(german)));
@@ -1279,10 +1304,10 @@ TEST_F(RefExport, LocalisedPagesTakeTheLocalesLabels) {
                TXString("YS-Funktionen:")};
   Add(db, "Turn", 0, "2", "Objects");
   ASSERT_TRUE(db.SetLocale(german));
-  db.GetItem(0).SetLocalizedDescription(TXString("Verschiebt."));
-  db.GetItem(0).SetLocalizedResult(TXString("WAHR."));
-  db.GetItem(1).SetLocalizedDescription(TXString("Dreht."));
-  db.GetItem(1).SetLocalizedResult(TXString("Nichts."));
+  db.GetItem(0).SetDescription(TXString("Verschiebt."));
+  db.GetItem(0).SetResult(TXString("WAHR."));
+  db.GetItem(1).SetDescription(TXString("Dreht."));
+  db.GetItem(1).SetResult(TXString("Nichts."));
   const fs::path file = folder / "de.wiki.xml";
   Say("choose-file " + file.string());
   CYSExport exporter({});

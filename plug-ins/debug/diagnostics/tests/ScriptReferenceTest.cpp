@@ -174,7 +174,7 @@ TEST(ReferenceItems, NamesAreCleanedAndTheDerivedNamesFollowTheKind) {
   };
   for (const Case& c : cases) {
     CItemData item(locales);
-    item.SetFromLibrary(c.plugIn);
+    item.SetFromPlugIn(c.plugIn);
     item.SetNameAndKind(TXString(c.text), c.kind);
     EXPECT_EQ(S(item.GetName()), c.name) << c.text;
     EXPECT_EQ(S(item.GetIDName()), c.idName) << c.text;
@@ -191,16 +191,18 @@ TEST(ReferenceItems, NamesAreCleanedAndTheDerivedNamesFollowTheKind) {
   // Assignment carries every field but keeps the target's locales.
   CLocalesManager otherLocales;
   CItemData source(locales), target(otherLocales);
+  source.SetName(TXString("Move"));
   source.SetIDOverride(TXString("99"));
   source.SetLocaleID(72);
   source.AddParam(CItemParam(TXString("a"), 35, TXString("d")));
+  locales.GetLocaleItem(72, TXString("Move")).Description = TXString("mine");
+  otherLocales.GetLocaleItem(72, TXString("Move")).Description = TXString("other");
   target = source;
   EXPECT_EQ(S(target.GetIDOverride()), "99");
-  EXPECT_EQ(target.GetLocaleIDValue(), 72);
   EXPECT_EQ(target.GetParamCount(), 1u);
-  EXPECT_EQ(&target.GetLocalesManager(), &otherLocales);
+  EXPECT_EQ(S(target.GetDescription()), "other");  // locale 72 of the target's own manager
   CItemData copy(source);
-  EXPECT_EQ(&copy.GetLocalesManager(), &locales);
+  EXPECT_EQ(S(copy.GetDescription()), "mine");
 }
 
 TEST(ReferenceItems, FiltersPassOnlyWhatEveryCriterionInForceLetsThrough) {
@@ -288,10 +290,10 @@ TEST(LocaleTable, RowsRecordsAndTheLocaleTextsOfItems) {
   EXPECT_STREQ(de.DisplayName, "German - Germany");
   EXPECT_STREQ(de.Code, "de-de");
   EXPECT_EQ(de.LocaleID, 59);
-  EXPECT_STREQ(CLocalesManager::FindLocaleRow(72)->Code, "ja");
-  EXPECT_STREQ(CLocalesManager::FindLocaleRow(133)->DisplayName, "Zulu");
-  EXPECT_STREQ(CLocalesManager::FindLocaleRow(81)->DisplayName, "Norwegian - Bokml");
-  EXPECT_STREQ(CLocalesManager::FindLocaleRow(0)->Code, "");
+  EXPECT_STREQ(CLocalesManager::FindLocale(72)->Code, "ja");
+  EXPECT_STREQ(CLocalesManager::FindLocale(133)->DisplayName, "Zulu");
+  EXPECT_STREQ(CLocalesManager::FindLocale(81)->DisplayName, "Norwegian - Bokml");
+  EXPECT_STREQ(CLocalesManager::FindLocale(0)->Code, "");
   EXPECT_TRUE(CLocalesManager::IsKnownLocale(0));
   EXPECT_TRUE(CLocalesManager::IsKnownLocale(133));
   EXPECT_FALSE(CLocalesManager::IsKnownLocale(134));
@@ -302,8 +304,8 @@ TEST(LocaleTable, RowsRecordsAndTheLocaleTextsOfItems) {
   CLocalesManager m;
   EXPECT_EQ(S(m.GetClassText(59, TXString("Objects"))), "Objects");
   EXPECT_FALSE(m.HasLocale(59));
-  m.SetCategoryTranslation(59, TXString("Objects"), TXString("Objekte"));
-  m.SetCategoryTranslation(59, TXString("OBJECTS"), TXString("Dinge"));
+  m.SetClassText(59, TXString("Objects"), TXString("Objekte"));
+  m.SetClassText(59, TXString("OBJECTS"), TXString("Dinge"));
   EXPECT_EQ(m.GetOrCreateLocale(59).Classes.size(), 1u);
   EXPECT_EQ(S(m.GetClassText(59, TXString("objects"))), "Dinge");
   EXPECT_FALSE(m.HasLocaleItem(52, TXString("MoveBy")));
@@ -313,31 +315,31 @@ TEST(LocaleTable, RowsRecordsAndTheLocaleTextsOfItems) {
   EXPECT_TRUE(m.HasLocaleItem(52, TXString("MOVEBY")));
   EXPECT_EQ(S(m.GetLocaleItem(52, TXString("moveby")).Description), "Déplace");
   EXPECT_EQ(m.GetOrCreateLocale(52).Items.size(), 1u);
-  EXPECT_TRUE(m.GetInfoLabels(60)[0].IsEmpty());
+  EXPECT_TRUE(m.GetLocaleInfo(60)[0].IsEmpty());
   EXPECT_FALSE(m.HasLocale(60));
 
   // Items read and write their translatable texts through the current locale.
   CItemData item(m);
   item.SetName(TXString("FrameRect"));
-  item.SetDescription(TXString("own"));
+  item.SetOwnDescription(TXString("own"));
   item.AddParam(CItemParam(TXString("a"), 35, TXString("first")));
   item.AddParam(CItemParam(TXString("b"), 35, TXString("second")));
   item.SetLocaleID(52);
-  EXPECT_EQ(S(item.GetLocalizedDescription()), "");  // no fallback, and an empty entry is left
+  EXPECT_EQ(S(item.GetDescription()), "");  // no fallback, and an empty entry is left
   EXPECT_TRUE(m.HasLocaleItem(52, TXString("FrameRect")));
-  item.SetLocalizedParam(1, CItemParam(TXString("bb"), 36, TXString("deuxième")));
-  EXPECT_EQ(S(item.GetLocalizedParam(0).Desc), "");  // the locale's list was padded with an empty first entry
+  item.SetParam(1, CItemParam(TXString("bb"), 36, TXString("deuxième")));
+  EXPECT_EQ(S(item.GetParam(0).Desc), "");  // the locale's list was padded with an empty first entry
   EXPECT_EQ(m.GetLocaleItem(52, TXString("FrameRect")).ParamDescs.size(), 2u);
   m.GetLocaleItem(52, TXString("FrameRect")).ParamDescs[0] = TXString("premier");
-  EXPECT_EQ(S(item.GetLocalizedParam(0).Desc), "premier");
-  EXPECT_EQ(S(item.GetLocalizedParam(1).Desc), "deuxième");
+  EXPECT_EQ(S(item.GetParam(0).Desc), "premier");
+  EXPECT_EQ(S(item.GetParam(1).Desc), "deuxième");
   EXPECT_EQ(S(item.GetParamAt(1).Name), "bb");
-  EXPECT_EQ(item.GetParamAt(1).Mode, 36);
+  EXPECT_EQ(item.GetParamAt(1).Type, 36);
   EXPECT_EQ(S(item.GetParamAt(1).Desc), "second");  // the own description stays
-  item.SetLocalizedDescription(TXString("traduit"));
-  EXPECT_EQ(S(item.GetDescription()), "own");
+  item.SetDescription(TXString("traduit"));
+  EXPECT_EQ(S(item.GetOwnDescription()), "own");
   item.SetLocaleID(0);
-  EXPECT_EQ(S(item.GetLocalizedDescription()), "own");
+  EXPECT_EQ(S(item.GetDescription()), "own");
 }
 
 class ScriptReferenceFiles : public DiagnosticsTest {
@@ -495,16 +497,16 @@ TEST_F(ScriptReferenceFiles, TheReferenceLoadsLazilySavesAndLoadsBackTheSameItem
   CItemData& move = db.GetItem(0);
   EXPECT_EQ(S(move.GetName()), "MoveBy");
   EXPECT_EQ(S(move.GetChangedDate().Format()), "2019:05:01T10:30:00");
-  EXPECT_EQ(move.GetOldVersionMode(), 2);
+  EXPECT_EQ(move.GetMode(), 2);
   EXPECT_EQ(move.GetType(), 1);  // "function" in any case
   EXPECT_TRUE(move.GetImplemented());
   EXPECT_EQ(move.GetImplementationDetails(), 2);
-  EXPECT_EQ(S(move.GetResult()), "TRUE when the object moved & stays <valid>");
+  EXPECT_EQ(S(move.GetOwnResult()), "TRUE when the object moved & stays <valid>");
   ASSERT_EQ(move.GetParamCount(), 3u);
-  EXPECT_EQ(move.GetParamAt(0).Mode, 26);
+  EXPECT_EQ(move.GetParamAt(0).Type, 26);
   EXPECT_EQ(S(move.GetParamAt(0).Desc), "the object\nto move");
-  EXPECT_EQ(move.GetParamAt(1).Mode, 35);
-  EXPECT_EQ(move.GetParamAt(2).Mode, 29);  // "Integer" is no mode name
+  EXPECT_EQ(move.GetParamAt(1).Type, 35);
+  EXPECT_EQ(move.GetParamAt(2).Type, 29);  // "Integer" is no mode name
   CItemData& rect = db.GetItem(1);
   EXPECT_EQ(S(rect.GetName()), "FrameRect");
   EXPECT_EQ(rect.GetImplementationDetails(), 0);  // "criteria" is compared with its case
@@ -537,11 +539,11 @@ TEST_F(ScriptReferenceFiles, TheReferenceLoadsLazilySavesAndLoadsBackTheSameItem
     CItemData& a = db.GetItem(i);
     CItemData& b = back.GetItem(i);
     EXPECT_EQ(S(a.GetName()), S(b.GetName()));
-    EXPECT_EQ(S(a.GetDescription()), S(b.GetDescription()));
-    EXPECT_EQ(S(a.GetResult()), S(b.GetResult()));
+    EXPECT_EQ(S(a.GetOwnDescription()), S(b.GetOwnDescription()));
+    EXPECT_EQ(S(a.GetOwnResult()), S(b.GetOwnResult()));
     EXPECT_EQ(S(a.GetModernName()), S(b.GetModernName()));
     EXPECT_EQ(S(a.GetUseRoutineSelector()), S(b.GetUseRoutineSelector()));
-    EXPECT_EQ(a.GetOldVersionMode(), b.GetOldVersionMode());
+    EXPECT_EQ(a.GetMode(), b.GetMode());
     EXPECT_EQ(a.GetType(), b.GetType());
     EXPECT_EQ(a.GetLowLevel(), b.GetLowLevel());
     EXPECT_EQ(a.GetPlacement3D(), b.GetPlacement3D());
@@ -672,11 +674,10 @@ TEST_F(ScriptReferenceFiles, NewItemsUniqueNamesSortsAndLocales) {
 
   EXPECT_FALSE(db.SetLocale(134));
   EXPECT_EQ(db.GetLocale(), 0u);
-  db.GetItem(0).SetDescription(TXString("base text"));
+  db.GetItem(0).SetOwnDescription(TXString("base text"));
   ASSERT_TRUE(db.SetLocale(72));
-  EXPECT_EQ(db.GetItem(0).GetLocaleIDValue(), 72);
   db.SeedLocale(72);
-  EXPECT_EQ(S(db.GetItem(0).GetLocalizedDescription()), "base text");
+  EXPECT_EQ(S(db.GetItem(0).GetDescription()), "base text");
   EXPECT_EQ(S(db.GetLocalesManager().GetLocaleNotes(72).at(TXString("abc")).Text), "first");
   ExpectNoViolations();
 }
@@ -725,21 +726,21 @@ TEST_F(ScriptReferenceFiles, LibraryFunctionsJoinAsPlugInItemsAndAreNeverSaved) 
   ASSERT_EQ(db.GetItemsCount(), 4u);
   CItemData& add = db.GetItem(1);
   EXPECT_EQ(S(add.GetName()), "Fixture_Add1");  // made unique, its case kept
-  EXPECT_TRUE(add.GetFromLibrary());
+  EXPECT_TRUE(add.GetFromPlugIn());
   EXPECT_TRUE(add.GetImplemented());
   EXPECT_EQ(add.GetType(), 1);
   EXPECT_EQ(S(add.GetVersion()), "2500");
   EXPECT_EQ(S(add.GetCategory()), "Fixture");
   EXPECT_EQ(S(add.GetReturnType()), "BOOLEAN");
   ASSERT_EQ(add.GetParamCount(), 3u);
-  EXPECT_EQ(add.GetParamAt(0).Mode, 35);
-  EXPECT_EQ(add.GetParamAt(2).Mode, 36);
+  EXPECT_EQ(add.GetParamAt(0).Type, 35);
+  EXPECT_EQ(add.GetParamAt(2).Type, 36);
   EXPECT_EQ(S(add.GetParamAt(2).Name), "outSum");
   EXPECT_EQ(S(add.GetID()), "");  // the built record replaces the new entry whole
   CItemData& describe = db.GetItem(2);
   EXPECT_EQ(S(describe.GetVersion()), "1900");
   EXPECT_EQ(S(describe.GetReturnType()), "LONGINT");
-  EXPECT_EQ(describe.GetParamAt(1).Mode, 39);
+  EXPECT_EQ(describe.GetParamAt(1).Type, 39);
   CItemData& nothing = db.GetItem(3);
   EXPECT_EQ(nothing.GetType(), 0);
   EXPECT_EQ(nothing.GetParamCount(), 0u);
@@ -844,12 +845,13 @@ TEST_F(ReferenceDialogsTest, VersionsFilterRangesReportsAndExportOptions) {
     chooser.RunDialogLayout(TXString("Category"));
     EXPECT_EQ(S(chooser.GetSelectedCategory()), "Arcs");
   }
+  // Two runs of one dialog: the second starts again with nothing chosen.
+  CExportOptionsDlg options;
+  EXPECT_EQ(options.GetChosenOption(), -1);
   for (int run = 0; run < 2; ++run) {
-    CExportOptionsDlg options;
-    EXPECT_EQ(options.GetChosenOption(), -1);
     Script("Options", run == 0 ? "click 9" : "ok");
     EXPECT_EQ(options.RunDialogLayout(TXString("Options")), 1);
-    EXPECT_EQ(options.GetChosenOption(), run == 0 ? 6 : -1);
+    EXPECT_EQ(options.GetChosenOption(), run == 0 ? 6 : -1) << run;
   }
   ExpectNoViolations();
 }

@@ -15,8 +15,6 @@
 struct SLeakResults {
   // The sum of the sizes of every leaked block whose trace could be taken.
   uint64_t m_totalLeakedBytes = 0;
-  // Every such block, whatever its size (m_results keeps one per size).
-  uint64_t m_leakedBlockCount = 0;
   // Block size to its stack trace, largest first, one entry per size.
   std::map<uint64_t, TXString, std::greater<uint64_t>> m_results;
 };

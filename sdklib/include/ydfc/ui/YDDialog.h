@@ -338,6 +338,8 @@ class YDDialog : public YDControlsContainer {
   static int32_t AlertQuestion(const TXString& question, const TXString& advice, int32_t defaultType,
                                const TXString& t1, const TXString& t2, const TXString& t3, const TXString& t4);
   static void AlertNotice(const TXString& text, const TXString& advice);
+  // The host's error alert; returns when the user has closed it.
+  static void AlertError(const TXString& text, const TXString& advice);
   static int32_t AlertInformEx(const TXString& text, const TXString& advice, int32_t a, int32_t b, int32_t c);
   static int32_t AlertQuestionEx(const TXString& text, const TXString& advice, int32_t a, int32_t b, int32_t c,
                                  bool flag);

@@ -61,11 +61,11 @@ void CDlgPerforceConnectionInfo::OnSetDownEvent() {
   for (int i = 0; i < 3; ++i) gSDK->SetSavedSetting(TXString(kCategory), TXString(kKeys[i]), *Field(fConnInfo, i));
 }
 
-void CDlgPerforceConnectionInfo::DispatchEvent(TControlID controlID, YDFC::YDUI::YDDialogEventArgs& eventArgs) {
-  if (controlID != kListClients) {
-    YDDialog::DispatchEvent(controlID, eventArgs);
-    return;
-  }
+EVENT_DISPATCH_MAP_BEGIN(CDlgPerforceConnectionInfo)
+ADD_DISPATCH_EVENT(kListClients, OnListClients)
+EVENT_DISPATCH_MAP_END
+
+void CDlgPerforceConnectionInfo::OnListClients(TControlID, YDFC::YDUI::YDDialogEventArgs&) {
   CDlgListOfPerforceClients list(fConnInfo);
   if (list.RunDialogLayout(TXString("DlgPerforceConnectionInfo")) == 1) {
     list.GetClient(fConnInfo.fClient);
@@ -74,8 +74,14 @@ void CDlgPerforceConnectionInfo::DispatchEvent(TControlID controlID, YDFC::YDUI:
 }
 
 TXString ClientListScript(const SConnInfo& info) {
-  return VersionControlScript(info) + TXString("ys.Rpstr_SetValueStr('perforceClientList', _p4('clients', '-u', ") +
-         PythonLiteral(info.fUser) + TXString("))\n");
+  TXString script("import os, subprocess\n");
+  script += TXString("os.environ['P4PORT'] = ") + PythonLiteral(info.fPort) + TXString("\n");
+  script += TXString("os.environ['P4USER'] = ") + PythonLiteral(info.fUser) + TXString("\n");
+  script += TXString("os.environ['P4CLIENT'] = ") + PythonLiteral(info.fClient) + TXString("\n");
+  script += TXString("perforceClientOutput = subprocess.run(['p4', 'clients', '-u', ") + PythonLiteral(info.fUser) +
+            TXString("], stdin=subprocess.DEVNULL, capture_output=True).stdout.decode('utf-8', 'replace')\n");
+  script += TXString("ys.Rpstr_SetValueStr('perforceClientList', perforceClientOutput)\n");
+  return script;
 }
 
 CDlgListOfPerforceClients::CDlgListOfPerforceClients(const SConnInfo& info)
@@ -88,18 +94,15 @@ CDlgListOfPerforceClients::CDlgListOfPerforceClients(const SConnInfo& info)
   fLines = SplitParts(value.GetAsString(), TXString("\n"));
 }
 
-void CDlgListOfPerforceClients::OnDDXInitialize() {
-  CFormatString label{TXString(TXModuleStringResource("DlgListOfPerforceClients", "kListTxt", 0))};
-  label << fUser;
-  fLabel = label.Format();
-  AddDDX_StaticText(kLabel, &fLabel);
-}
 
 bool CDlgListOfPerforceClients::CreateDialogLayout() {
   return CreateDialogLayoutFromYDR("diagnostics/DialogLayout/DlgListOfPerforceClients.ys");
 }
 
 void CDlgListOfPerforceClients::OnInitializeContent() {
+  CFormatString label{TXString(TXModuleStringResource("DlgListOfPerforceClients", "kListTxt", 0))};
+  label << fUser;
+  if (YDFC::YDUI::YDStaticTextCtrl* text = GetStaticTextCtrlByID(kLabel)) text->SetText(label.Format());
   YDFC::YDUI::YDListBoxCtrl* list = GetListBoxCtrlByID(kList);
   if (!list) return;
   int16_t chosen = -1;
@@ -117,11 +120,11 @@ void CDlgListOfPerforceClients::OnUpdateUI() {
   EnableDefaultButton(list && list->GetSelectedIndex() >= 0);
 }
 
-void CDlgListOfPerforceClients::DispatchEvent(TControlID controlID, YDFC::YDUI::YDDialogEventArgs& eventArgs) {
-  if (controlID != kList) {
-    YDDialog::DispatchEvent(controlID, eventArgs);
-    return;
-  }
+EVENT_DISPATCH_MAP_BEGIN(CDlgListOfPerforceClients)
+ADD_DISPATCH_EVENT(kList, OnClientSelected)
+EVENT_DISPATCH_MAP_END
+
+void CDlgListOfPerforceClients::OnClientSelected(TControlID, YDFC::YDUI::YDDialogEventArgs&) {
   YDFC::YDUI::YDListBoxCtrl* list = GetListBoxCtrlByID(kList);
   const int16_t index = list ? list->GetSelectedIndex() : -1;
   if (index >= 0 && size_t(index) < fLines.size()) ClientOfLine(fLines[size_t(index)], fClient);

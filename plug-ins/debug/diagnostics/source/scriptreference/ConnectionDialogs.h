@@ -21,9 +21,11 @@ class CDlgPerforceConnectionInfo : public YDFC::YDUI::YDDialog {
   void OnInitializeContent() override {}
   void OnUpdateUI() override;
   void OnSetDownEvent() override;
-  void DispatchEvent(TControlID controlID, YDFC::YDUI::YDDialogEventArgs& eventArgs) override;
+
+  DEFINE_EVENT_DISPATH_MAP
 
  private:
+  void OnListClients(TControlID, YDFC::YDUI::YDDialogEventArgs&);
   Data::SConnInfo fConnInfo;
 };
 
@@ -34,13 +36,15 @@ class CDlgListOfPerforceClients : public YDFC::YDUI::YDDialog {
   const std::vector<TXString>& GetClientLines() const { return fLines; }
 
   bool CreateDialogLayout() override;
-  void OnDDXInitialize() override;
+  void OnDDXInitialize() override {}
   void OnInitializeContent() override;
   void OnUpdateUI() override;
-  void DispatchEvent(TControlID controlID, YDFC::YDUI::YDDialogEventArgs& eventArgs) override;
+
+  DEFINE_EVENT_DISPATH_MAP
 
  private:
-  TXString fUser, fClient, fLabel;
+  void OnClientSelected(TControlID, YDFC::YDUI::YDDialogEventArgs&);
+  TXString fUser, fClient;
   std::vector<TXString> fLines;
 };
 

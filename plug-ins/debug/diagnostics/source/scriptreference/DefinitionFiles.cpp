@@ -17,12 +17,12 @@ constexpr size_t kHelpLimit = 255;
 const char* const kNotAClass = "This is not a class";
 
 bool IsEngineRoutine(const CItemData& item) {
-  return item.GetImplemented() && (item.GetType() == 0 || item.GetType() == 1) && !item.GetFromLibrary();
+  return item.GetImplemented() && (item.GetType() == 0 || item.GetType() == 1) && !item.GetFromPlugIn();
 }
 bool IsEngineConstant(const CItemData& item) {
-  return item.GetImplemented() && item.GetType() == 2 && !item.GetFromLibrary();
+  return item.GetImplemented() && item.GetType() == 2 && !item.GetFromPlugIn();
 }
-bool IsEngineSymbol(const CItemData& item) { return item.GetImplemented() && !item.GetFromLibrary(); }
+bool IsEngineSymbol(const CItemData& item) { return item.GetImplemented() && !item.GetFromPlugIn(); }
 
 // Names longer than twenty characters that the engine accepts all the same.
 const char* const kLongNames[] = {
@@ -103,7 +103,7 @@ void CYSExport::Checkpoint(IProgressDialog* progress, int32_t message, bool last
 
 void CYSExport::WriteParamModes(CStdFileWrapper& writer, const TXString& head, const CItemData& item) {
   writer.Write(TXString("\t") + head);
-  for (size_t i = 0; i < item.GetParamCount(); ++i) writer.Write(ModeText(item.GetParamAt(i).Mode));
+  for (size_t i = 0; i < item.GetParamCount(); ++i) writer.Write(ModeText(item.GetParamAt(i).Type));
   writer.WriteLine(TXString(");"));
 }
 
@@ -111,8 +111,8 @@ void CYSExport::WriteAddPredefined(const CItemData& item, CStdFileWrapper& write
   const TXString old = item.GetOldVersion();
   TXString mode("eYSModern");
   if (!old.IsEmpty())
-    mode = item.GetOldVersionMode() == 1 ? TXString("eYSArchaic_AsWarning")
-                               : item.GetOldVersionMode() == 2 ? TXString("eYSArchaic_AsError") : TXString("eYSArchaic");
+    mode = item.GetMode() == 1 ? TXString("eYSArchaic_AsWarning")
+                               : item.GetMode() == 2 ? TXString("eYSArchaic_AsError") : TXString("eYSArchaic");
   int32_t major = 0, minor = 0;
   if (old.atoi() != 100) {
     major = old.GetLength() >= 2 ? old.Left(old.GetLength() - 2).atoi() : 0;
@@ -307,7 +307,7 @@ void CYSExport::WriteDefinitionFiles(CItemsProvider& database, IProgressDialog* 
                     TXString(" ") + item.GetInternalFunctionName() + TXString("(");
     for (size_t p = 0; p < item.GetParamCount(); ++p) {
       if (p > 0) line += ", ";
-      line += VerifyEngineParamType(item, item.GetParamAt(p).Mode);
+      line += VerifyEngineParamType(item, item.GetParamAt(p).Type);
     }
     fExecuteDefsWriter.WriteLine(line + TXString(");"));
   }

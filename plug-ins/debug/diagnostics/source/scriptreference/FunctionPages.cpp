@@ -45,7 +45,7 @@ TXString CYSExport::FormatDeclarationEntry(const TXString& name, int32_t mode, b
 TXString CYSExport::FormatDeclarationParam(const CItemParam& param, bool rows, bool continues, bool more) {
   const TXString name = EscapeHTML(param.Name);
   std::vector<std::pair<TXString, int32_t>> entries;
-  const TXString mode = GetModeName(param.Mode);
+  const TXString mode = GetModeName(param.Type);
   auto each = [&](std::initializer_list<const char*> suffixes, const char* entryMode) {
     for (const char* s : suffixes) entries.emplace_back(name + T(s), ModeOf(entryMode));
   };
@@ -64,7 +64,7 @@ TXString CYSExport::FormatDeclarationParam(const CItemParam& param, bool rows, b
   else if (mode == T("ePointMode") || mode == T("ePointVarMode"))
     entries.emplace_back(name, ModeOf("ePointMode"));
   else
-    entries.emplace_back(name, param.Mode);
+    entries.emplace_back(name, param.Type);
   TXString out;
   for (size_t i = 0; i < entries.size(); ++i)
     out += FormatDeclarationEntry(entries[i].first, entries[i].second, rows, i == 0 ? continues : true,
@@ -129,7 +129,7 @@ void CYSExport::WriteFunctionEntry(CStdFileWrapper& w, CItemsProvider& database,
   const bool localised = database.GetLocale() != 0;
   // The locale's labels: [0] Description, [1] Result, [3] obsolete as of.
   const std::array<TXString, 6> labels =
-      database.GetLocalesManager().GetInfoLabels(int32_t(database.GetLocale()));
+      database.GetLocalesManager().GetLocaleInfo(int32_t(database.GetLocale()));
   auto label = [&](size_t i, const char* fallback) { return localised && !labels[i].IsEmpty() ? labels[i] : T(fallback); };
   const TXString name = EscapeHTML(item.GetName());
   auto prepare = [&](const TXString& text) { return ExpandDocLinks(database, item, EscapeHTML(text), true, true); };
@@ -158,7 +158,7 @@ void CYSExport::WriteFunctionEntry(CStdFileWrapper& w, CItemsProvider& database,
   w.WriteLine(T("<TD valign=\"top\">"));
   TXString params = Line("<TABLE border=\"0\" cellpadding=\"2\">") + Line("<TR><TD valign=\"bottom\">");
   const size_t count = item.GetParamCount();
-  if (count == 1 && ExpandParamName(item.GetParamAt(0).Name, item.GetParamAt(0).Mode, false).Find(u',') < 0) {
+  if (count == 1 && ExpandParamName(item.GetParamAt(0).Name, item.GetParamAt(0).Type, false).Find(u',') < 0) {
     params += FormatDeclarationParam(item.GetParamAt(0), false, true, false);
   } else if (count > 0) {
     params += Line("<FONT size=\"4\">(</font></td>");
@@ -192,12 +192,12 @@ void CYSExport::WriteFunctionEntry(CStdFileWrapper& w, CItemsProvider& database,
                 EscapeHTML(GetProductVersionText(item.GetOldVersion())) + Line("<P>") + Line("</BLOCKQUOTE>"));
   // The localised texts follow the reference's own ones, each written when
   // it has content, also beside an empty own text.
-  if (!item.GetDescription().IsEmpty())
-    w.WriteLine(Line("<h3>Description:</h3>") + Line("<BLOCKQUOTE>") + prepareDescription(item.GetDescription()) +
+  if (!item.GetOwnDescription().IsEmpty())
+    w.WriteLine(Line("<h3>Description:</h3>") + Line("<BLOCKQUOTE>") + prepareDescription(item.GetOwnDescription()) +
                 Line("</BLOCKQUOTE>"));
-  if (localised && !item.GetLocalizedDescription().IsEmpty())
+  if (localised && !item.GetDescription().IsEmpty())
     w.WriteLine(T("<h3>") + EscapeHTML(label(0, "Localized Description:")) + T("</h3>") + kCRLF +
-                Line("<BLOCKQUOTE>") + prepareDescription(item.GetLocalizedDescription()) + Line("</BLOCKQUOTE>"));
+                Line("<BLOCKQUOTE>") + prepareDescription(item.GetDescription()) + Line("</BLOCKQUOTE>"));
   TXString rows;
   for (size_t i = 0; i < count; ++i) {
     const CItemParam& p = item.GetParamAt(i);
@@ -206,7 +206,7 @@ void CYSExport::WriteFunctionEntry(CStdFileWrapper& w, CItemsProvider& database,
             EscapeHTML(p.Name) + T("</strong></td>") + kCRLF + T("<td width = \"300\">") + prepare(p.Desc) +
             T("</td>") + kCRLF;
     if (localised)
-      rows += T("<td width = \"300\" valign=\"top\" nowrap=\"\" align=\"left\">") + prepare(item.GetLocalizedParam(i).Desc) +
+      rows += T("<td width = \"300\" valign=\"top\" nowrap=\"\" align=\"left\">") + prepare(item.GetParam(i).Desc) +
               T("</td>") + kCRLF;
     rows += Line("</tr>");
   }
@@ -215,11 +215,11 @@ void CYSExport::WriteFunctionEntry(CStdFileWrapper& w, CItemsProvider& database,
                 (localised ? Line("<table border=\"0\" cellpadding=\"3\" cellspacing=\"4\" width=\"675\">")
                            : Line("<table border=\"0\" cellpadding=\"3\" cellspacing=\"4\" width=\"375\">")) +
                 rows + Line("</table>") + Line("</BLOCKQUOTE>"));
-  if (!item.GetResult().IsEmpty())
-    w.WriteLine(Line("<h3>Result:</h3>") + Line("<BLOCKQUOTE>") + prepare(item.GetResult()) + Line("</BLOCKQUOTE>"));
-  if (localised && !item.GetLocalizedResult().IsEmpty())
+  if (!item.GetOwnResult().IsEmpty())
+    w.WriteLine(Line("<h3>Result:</h3>") + Line("<BLOCKQUOTE>") + prepare(item.GetOwnResult()) + Line("</BLOCKQUOTE>"));
+  if (localised && !item.GetResult().IsEmpty())
     w.WriteLine(T("<h3>") + EscapeHTML(label(1, "Localized Result:")) + T("</h3>") + kCRLF + Line("<BLOCKQUOTE>") +
-                prepare(item.GetLocalizedResult()) + Line("</BLOCKQUOTE>"));
+                prepare(item.GetResult()) + Line("</BLOCKQUOTE>"));
   if (!item.GetExample().IsEmpty()) {
     TXString example = prepare(item.GetExample());
     example.Replace(T("[[BR]]"), TXString());

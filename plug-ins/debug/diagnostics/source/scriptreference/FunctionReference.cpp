@@ -45,7 +45,7 @@ void CYSFuntionReference_EventSink::Execute() {
   bool exists = false;
   if (file && file->ExistsOnDisk(exists) == 0 && !exists && !ChooseReferenceFile(provider)) return;
   if (!provider.Load(progress.Get())) {
-    if (gSDK) gSDK->ShowErrorAlert(Message(52), TXString());
+    YDFC::YDUI::YDDialog::AlertError(Message(52), TXString());
     return;
   }
   file.Attach(provider.GetFile());

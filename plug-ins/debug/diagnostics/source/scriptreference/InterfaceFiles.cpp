@@ -93,10 +93,10 @@ bool CYSExport::IsInterfaceFunction(const CItemData& item) {
       return closing();
     }
   if (item.GetType() == 2 || item.GetImplementationDetails() != 0) return closing();
-  if (item.GetLowLevel() || item.GetFromLibrary()) return false;
+  if (item.GetLowLevel() || item.GetFromPlugIn()) return false;
   bool unsupported = false;
   for (size_t i = 0; i < item.GetParamCount(); ++i)
-    if (ClassOf(item.GetParamAt(i).Mode) == EClass::kArray) {
+    if (ClassOf(item.GetParamAt(i).Type) == EClass::kArray) {
       AddMessage(1, item, T("Unsupported Parameter type"));
       unsupported = true;
     }
@@ -122,12 +122,12 @@ TXString CYSExport::InterfaceParameterList(const CItemData& item) {
   bool any = false;
   for (size_t i = 0; i < item.GetParamCount(); ++i) {
     const CItemParam& p = item.GetParamAt(i);
-    const TXString type = VerifyInterfaceParamType(item, p.Mode);
+    const TXString type = VerifyInterfaceParamType(item, p.Type);
     if (type.IsEmpty()) continue;
     if (any) list += ", ";
     any = true;
     const TXString& N = p.Name;
-    switch (ClassOf(p.Mode)) {
+    switch (ClassOf(p.Type)) {
       case EClass::kPoint: list += Fill("double %s_x, double %s_y ", {N, N}); break;
       case EClass::kPointOut: list += Fill("double& %s_x, double& %s_y ", {N, N}); break;
       case EClass::kPoint3: list += Fill("double %s_x, double %s_y, double %s_z", {N, N, N}); break;
@@ -164,7 +164,7 @@ void CYSExport::WriteInterfaceMethod(const CItemData& item) {
   std::vector<Written> written;
   for (size_t i = 0; i < item.GetParamCount(); ++i) {
     const CItemParam& p = item.GetParamAt(i);
-    if (!VerifyInterfaceParamType(item, p.Mode).IsEmpty()) written.push_back({&p, ClassOf(p.Mode)});
+    if (!VerifyInterfaceParamType(item, p.Type).IsEmpty()) written.push_back({&p, ClassOf(p.Type)});
   }
   bool copies = false;
   for (const Written& x : written) {

@@ -94,7 +94,7 @@ CItemData& CItemData::operator=(const CItemData& other) {
   CLocalesManager* keep = fLocales;
   fVersion = other.fVersion;
   fOldVersion = other.fOldVersion;
-  fOldVersionMode = other.fOldVersionMode;
+  fMode = other.fMode;
   fType = other.fType;
   fName = other.fName;
   fCategory = other.fCategory;
@@ -121,13 +121,13 @@ CItemData& CItemData::operator=(const CItemData& other) {
   fPlacement3D = other.fPlacement3D;
   fDocumentationNeedsAttention = other.fDocumentationNeedsAttention;
   fChangedDate = other.fChangedDate;
-  fFromLibrary = other.fFromLibrary;
+  fFromPlugIn = other.fFromPlugIn;
   fLocaleID = other.fLocaleID;
   fLocales = keep;
   return *this;
 }
 
-void CItemData::SetName(const TXString& name) { fName = CleanName(name, !fFromLibrary); }
+void CItemData::SetName(const TXString& name) { fName = CleanName(name, !fFromPlugIn); }
 
 void CItemData::SetNameAndKind(const TXString& name, int32_t kind) {
   fType = kind;
@@ -146,31 +146,31 @@ size_t CItemData::AddParam(const CItemParam& param) {
   return fParams.size() - 1;
 }
 
-TXString CItemData::GetLocalizedDescription() const {
+TXString CItemData::GetDescription() const {
   if (fLocaleID == 0) return fDescription;
   return fLocales->GetLocaleItem(fLocaleID, fName).Description;
 }
 
-void CItemData::SetLocalizedDescription(const TXString& text) {
+void CItemData::SetDescription(const TXString& text) {
   if (fLocaleID == 0)
     fDescription = text;
   else
     fLocales->GetLocaleItem(fLocaleID, fName).Description = text;
 }
 
-TXString CItemData::GetLocalizedResult() const {
+TXString CItemData::GetResult() const {
   if (fLocaleID == 0) return fResult;
   return fLocales->GetLocaleItem(fLocaleID, fName).Result;
 }
 
-void CItemData::SetLocalizedResult(const TXString& text) {
+void CItemData::SetResult(const TXString& text) {
   if (fLocaleID == 0)
     fResult = text;
   else
     fLocales->GetLocaleItem(fLocaleID, fName).Result = text;
 }
 
-CItemParam CItemData::GetLocalizedParam(size_t index) const {
+CItemParam CItemData::GetParam(size_t index) const {
   CItemParam p = fParams[index];
   if (fLocaleID != 0) {
     const CLocaleItemData& entry = fLocales->GetLocaleItem(fLocaleID, fName);
@@ -179,13 +179,13 @@ CItemParam CItemData::GetLocalizedParam(size_t index) const {
   return p;
 }
 
-void CItemData::SetLocalizedParam(size_t index, const CItemParam& param) {
+void CItemData::SetParam(size_t index, const CItemParam& param) {
   if (fLocaleID == 0) {
     fParams[index] = param;
     return;
   }
   fParams[index].Name = param.Name;
-  fParams[index].Mode = param.Mode;
+  fParams[index].Type = param.Type;
   CLocaleItemData& entry = fLocales->GetLocaleItem(fLocaleID, fName);
   if (entry.ParamDescs.size() <= index) entry.ParamDescs.resize(index + 1);
   entry.ParamDescs[index] = param.Desc;

@@ -39,12 +39,12 @@ std::vector<TXString> SplitParts(const TXString& text, const TXString& delimiter
 class CItemParam {
  public:
   CItemParam() = default;
-  CItemParam(const TXString& name, EParamMode mode, const TXString& desc) : Name(name), Mode(mode), Desc(desc) {}
+  CItemParam(const TXString& name, EParamMode mode, const TXString& desc) : Name(name), Type(mode), Desc(desc) {}
   bool operator==(const CItemParam& other) const {
-    return Name == other.Name && Mode == other.Mode && Desc == other.Desc;
+    return Name == other.Name && Type == other.Type && Desc == other.Desc;
   }
   TXString Name;
-  EParamMode Mode = kIntMode;
+  EParamMode Type = kIntMode;
   TXString Desc;
 };
 
@@ -75,7 +75,7 @@ class CItemData {
 
   YSFR_TEXT_FIELD(Version)
   YSFR_TEXT_FIELD(OldVersion)
-  YSFR_VALUE_FIELD(int32_t, OldVersionMode)
+  YSFR_VALUE_FIELD(int32_t, Mode)
   YSFR_VALUE_FIELD(int32_t, Type)
   TXString GetName() const { return fName; }
   YSFR_TEXT_FIELD(Category)
@@ -98,15 +98,15 @@ class CItemData {
   YSFR_VALUE_FIELD(bool, ExcessiveAbbreviation)
   YSFR_VALUE_FIELD(bool, Placement3D)
   YSFR_VALUE_FIELD(bool, DocumentationNeedsAttention)
-  YSFR_VALUE_FIELD(bool, FromLibrary)
+  YSFR_VALUE_FIELD(bool, FromPlugIn)
   void SetLocaleID(int32_t id) { fLocaleID = id; }
-  int32_t GetLocaleIDValue() const { return fLocaleID; }
 
-  // The reference's own texts, whatever locale is current.
-  TXString GetDescription() const { return fDescription; }
-  void SetDescription(const TXString& text) { fDescription = text; }
-  TXString GetResult() const { return fResult; }
-  void SetResult(const TXString& text) { fResult = text; }
+  // The reference's own texts, whatever locale is current: the file keeps
+  // these, while the names without "Own" follow the current locale.
+  TXString GetOwnDescription() const { return fDescription; }
+  void SetOwnDescription(const TXString& text) { fDescription = text; }
+  TXString GetOwnResult() const { return fResult; }
+  void SetOwnResult(const TXString& text) { fResult = text; }
 
   CChangeDate GetChangedDate() const { return fChangedDate; }
   void SetChangedDate(const CChangeDate& date) { fChangedDate = date; }
@@ -122,18 +122,16 @@ class CItemData {
   void SetParamAt(size_t index, const CItemParam& param) { fParams[index] = param; }
 
   // In the current locale (LocaleID 0: the item's own texts).
-  TXString GetLocalizedDescription() const;
-  void SetLocalizedDescription(const TXString& text);
-  TXString GetLocalizedResult() const;
-  void SetLocalizedResult(const TXString& text);
-  CItemParam GetLocalizedParam(size_t index) const;
-  void SetLocalizedParam(size_t index, const CItemParam& param);
-
-  CLocalesManager& GetLocalesManager() const { return *fLocales; }
+  TXString GetDescription() const;
+  void SetDescription(const TXString& text);
+  TXString GetResult() const;
+  void SetResult(const TXString& text);
+  CItemParam GetParam(size_t index) const;
+  void SetParam(size_t index, const CItemParam& param);
 
  private:
   TXString fVersion, fOldVersion;
-  int32_t fOldVersionMode = 0, fType = 0;
+  int32_t fMode = 0, fType = 0;
   TXString fName, fCategory, fCategorySecondary, fReturnType, fDescription, fShortDesc;
   std::vector<CItemParam> fParams;
   TXString fResult, fSeeAlso, fComments, fExample, fID, fIDName, fIDOverride, fSpecialOverride, fInternalFunctionName,
@@ -143,7 +141,7 @@ class CItemData {
   int32_t fImplementationDetails = 0;
   bool fLowLevel = false, fExcessiveAbbreviation = false, fPlacement3D = false, fDocumentationNeedsAttention = false;
   CChangeDate fChangedDate;
-  bool fFromLibrary = false;
+  bool fFromPlugIn = false;
   int32_t fLocaleID = 0;
   CLocalesManager* fLocales;
 };

@@ -274,11 +274,11 @@ void CItemsProvider::MergeLibraryFunctions() {
       }
       const bool isFunction = library->GetFunctionHasResult(f);
       CItemData item(*fLocales);
-      item.SetFromLibrary(true);
+      item.SetFromPlugIn(true);
       item.SetNameAndKind(name, isFunction ? 1 : 0);
       item.SetVersion(versionText);
       item.SetCategory(category);
-      item.SetDescription(library->GetFunctionDescription(f));
+      item.SetOwnDescription(library->GetFunctionDescription(f));
       item.SetShortDesc(library->GetFunctionDescription(f));
       const size_t entries = library->GetParameterCount(f);
       const size_t params = isFunction && entries > 0 ? entries - 1 : entries;
@@ -372,14 +372,14 @@ void CItemsProvider::SeedLocale(uint32_t locale) {
     const bool existed = fLocales->HasLocaleItem(id, item.GetName());
     CLocaleItemData& texts = fLocales->GetLocaleItem(id, item.GetName());
     if (!existed) {
-      texts.Description = item.GetDescription();
-      texts.Result = item.GetResult();
+      texts.Description = item.GetOwnDescription();
+      texts.Result = item.GetOwnResult();
       texts.ParamDescs.clear();
       for (size_t j = 0; j < item.GetParamCount(); ++j) texts.ParamDescs.push_back(item.GetParamAt(j).Desc);
       continue;
     }
-    if (texts.Description.IsEmpty() && !item.GetDescription().IsEmpty()) texts.Description = item.GetDescription();
-    if (texts.Result.IsEmpty() && !item.GetResult().IsEmpty()) texts.Result = item.GetResult();
+    if (texts.Description.IsEmpty() && !item.GetOwnDescription().IsEmpty()) texts.Description = item.GetOwnDescription();
+    if (texts.Result.IsEmpty() && !item.GetOwnResult().IsEmpty()) texts.Result = item.GetOwnResult();
     for (size_t j = 0; j < item.GetParamCount(); ++j) {
       const TXString& own = item.GetParamAt(j).Desc;
       if (texts.ParamDescs.size() < j + 1)
@@ -422,15 +422,15 @@ void CItemsProvider::ReadItemDetails(CItemsProvider&, ReferenceEntry& entry) {
   if (Node old = Xml::Child(e, TXString("OldVersion"))) {
     TXString mode;
     if (old->GetNodeAttributeValue(TXString("Mode"), mode) == 0)
-      item.SetOldVersionMode(mode == TXString("AsWarning") ? 1 : mode == TXString("AsError") ? 2 : 0);
+      item.SetMode(mode == TXString("AsWarning") ? 1 : mode == TXString("AsError") ? 2 : 0);
   }
   if (text("Category")) item.SetCategory(v);
   if (text("CategorySecondary")) item.SetCategorySecondary(v);
   if (text("Type")) item.SetType(v == TXString("Function") ? 1 : v == TXString("Constant") ? 2 : 0);
   if (text("ReturnType")) item.SetReturnType(v);
-  if (text("Description")) item.SetDescription(v);
+  if (text("Description")) item.SetOwnDescription(v);
   if (text("ShortDesc")) item.SetShortDesc(v);
-  if (text("Result")) item.SetResult(v);
+  if (text("Result")) item.SetOwnResult(v);
   if (text("SeeAlso")) item.SetSeeAlso(v);
   if (text("Comments")) item.SetComments(v);
   if (text("Example")) item.SetExample(v);
@@ -457,7 +457,7 @@ void CItemsProvider::ReadItemDetails(CItemsProvider&, ReferenceEntry& entry) {
     Xml::ChildValue(p, TXString("Name"), param.Name);
     TXString mode;
     // A parameter without a type reads as the reader's answer for an unknown name.
-    param.Mode = Xml::ChildValue(p, TXString("Type"), mode) ? FindMode(mode, 0) : kIntMode;
+    param.Type = Xml::ChildValue(p, TXString("Type"), mode) ? FindMode(mode, 0) : kIntMode;
     if (Xml::ChildValue(p, TXString("Desc"), param.Desc)) param.Desc = CRLFToLF(param.Desc);
     item.AddParam(param);
   }
@@ -465,7 +465,7 @@ void CItemsProvider::ReadItemDetails(CItemsProvider&, ReferenceEntry& entry) {
 
 void CItemsProvider::WriteItem(CItemsProvider&, Filing::IXMLFileNode* rootNode, ReferenceEntry& entry) {
   const CItemData& item = entry.item;
-  if (item.GetFromLibrary()) return;
+  if (item.GetFromPlugIn()) return;
   Node root(rootNode);
   Node e = Xml::AddChild(root, TXString("Item"));
   if (!e) return;
@@ -480,18 +480,18 @@ void CItemsProvider::WriteItem(CItemsProvider&, Filing::IXMLFileNode* rootNode, 
   put("Version", item.GetVersion());
   if (!item.GetOldVersion().IsEmpty()) {
     Xml::SetChildValue(e, TXString("OldVersion"), item.GetOldVersion());
-    if (item.GetOldVersionMode() == 1 || item.GetOldVersionMode() == 2)
+    if (item.GetMode() == 1 || item.GetMode() == 2)
       if (Node old = Xml::Child(e, TXString("OldVersion")))
-        old->SetNodeAttributeValue(TXString("Mode"), TXString(item.GetOldVersionMode() == 1 ? "AsWarning" : "AsError"));
+        old->SetNodeAttributeValue(TXString("Mode"), TXString(item.GetMode() == 1 ? "AsWarning" : "AsError"));
   }
   put("Category", item.GetCategory());
   put("CategorySecondary", item.GetCategorySecondary());
   Xml::SetChildValue(e, TXString("Type"),
                      TXString(item.GetType() == 1 ? "Function" : item.GetType() == 2 ? "Constant" : "Procedure"));
   put("ReturnType", item.GetReturnType());
-  put("Description", item.GetDescription());
+  put("Description", item.GetOwnDescription());
   put("ShortDesc", item.GetShortDesc());
-  put("Result", item.GetResult());
+  put("Result", item.GetOwnResult());
   put("SeeAlso", item.GetSeeAlso());
   put("Comments", item.GetComments());
   put("Example", item.GetExample());
@@ -517,7 +517,7 @@ void CItemsProvider::WriteItem(CItemsProvider&, Filing::IXMLFileNode* rootNode, 
     Node param = Xml::AddChild(params, TXString("Param"));
     if (!param) continue;
     Xml::SetChildValue(param, TXString("Name"), p.Name);
-    Xml::SetChildValue(param, TXString("Type"), GetModeName(p.Mode));
+    Xml::SetChildValue(param, TXString("Type"), GetModeName(p.Type));
     const TXString desc = LFToCRLF(p.Desc);
     if (!desc.IsEmpty()) Xml::SetChildValue(param, TXString("Desc"), desc);
   }

@@ -106,16 +106,16 @@ void CLegacyImport::ImportJapaneseTextsFrom(CItemsProvider& database, IFileIdent
     ClearBreakOnlyText(result);
     ClearBreakOnlyText(category);
     if (!category.IsEmpty())
-      database.GetLocalesManager().SetCategoryTranslation(int32_t(kJapanese), Text(cells, 2), category);
-    item.SetLocalizedDescription(description);
-    item.SetLocalizedResult(result);
+      database.GetLocalesManager().SetClassText(int32_t(kJapanese), Text(cells, 2), category);
+    item.SetDescription(description);
+    item.SetResult(result);
     for (size_t p = 0; p < item.GetParamCount() && p < params.size(); ++p) {
       TXString text = params[p];
       ClearBreakOnlyText(text);
       if (text.IsEmpty()) continue;
-      CItemParam param = item.GetLocalizedParam(p);
+      CItemParam param = item.GetParam(p);
       param.Desc = text;
-      item.SetLocalizedParam(p, param);
+      item.SetParam(p, param);
     }
     database.SetItem(size_t(index), item);
   }

@@ -161,18 +161,6 @@ TXString LocaleFileName(const TXString& code) {
   return TXString(kReferenceBaseName) + TXString(".") + code + TXString(".xml");
 }
 
-class CLocalesSearchListener final : public Filing::IFolderContentListener {
- public:
-  explicit CLocalesSearchListener(CLocalesManager& manager) : fManager(manager) {}
-  int32_t OnFolder(Filing::IFolderIdentifier*, intptr_t, intptr_t) override { return 0; }
-  int32_t OnFile(Filing::IFileIdentifier* file, intptr_t, intptr_t) override {
-    fManager.OnFileFound(file);
-    return 0;
-  }
-
- private:
-  CLocalesManager& fManager;
-};
 
 }  // namespace
 
@@ -180,7 +168,7 @@ size_t CLocalesManager::GetLocaleCount() { return sizeof(kLocaleTable) / sizeof(
 
 const LocaleTableEntry& CLocalesManager::GetLocaleEntry(size_t index) { return kLocaleTable[index]; }
 
-const LocaleTableEntry* CLocalesManager::FindLocaleRow(int32_t id) {
+const LocaleTableEntry* CLocalesManager::FindLocale(int32_t id) {
   for (const LocaleTableEntry& row : kLocaleTable)
     if (row.LocaleID == id) return &row;
   return nullptr;
@@ -195,7 +183,7 @@ CLocaleData& CLocalesManager::GetOrCreateLocale(int32_t id) {
   return it->second;
 }
 
-std::array<TXString, 6> CLocalesManager::GetInfoLabels(int32_t id) const {
+std::array<TXString, 6> CLocalesManager::GetLocaleInfo(int32_t id) const {
   auto it = fLocales.find(id);
   return it == fLocales.end() ? std::array<TXString, 6>() : it->second.Info;
 }
@@ -208,7 +196,7 @@ TXString CLocalesManager::GetClassText(int32_t id, const TXString& className) co
   return className;
 }
 
-void CLocalesManager::SetCategoryTranslation(int32_t id, const TXString& className, const TXString& text) {
+void CLocalesManager::SetClassText(int32_t id, const TXString& className, const TXString& text) {
   CLocaleData& record = GetOrCreateLocale(id);
   for (auto& pair : record.Classes)
     if (pair.first == className) {
@@ -238,33 +226,53 @@ void CLocalesManager::SetLocaleNotes(int32_t id, const NotesMap& notes) {
   if (&record.Notes != &notes) record.Notes = notes;
 }
 
+namespace {
+
+// The search's listener: every file of a searched folder that is a locale
+// file of a known language not held yet becomes a record of the map.
+class CLocalesSearchListener final : public Filing::IFolderContentListener {
+ public:
+  explicit CLocalesSearchListener(std::map<int32_t, CLocaleData>& records) : fRecords(records) {}
+  int32_t OnFolder(Filing::IFolderIdentifier*, intptr_t, intptr_t) override { return 0; }
+  int32_t OnFile(Filing::IFileIdentifier* file, intptr_t, intptr_t) override {
+    OnFileFound(file);
+    return 0;
+  }
+
+ private:
+  void OnFileFound(Filing::IFileIdentifier* file) {
+    TXString name, extension;
+    if (!file || file->GetFileNameWithoutExtension(name) != 0 || file->GetFileExtension(extension) != 0) return;
+    int64_t dot = name.ReverseFind(TXString("."));
+    if (dot < 0 || extension != TXString("xml")) return;
+    TXString base = name.Left(size_t(dot)), code = name.Mid(size_t(dot) + 1);
+    if (base != TXString(kReferenceBaseName) || code.IsEmpty()) return;
+    const LocaleTableEntry* row = nullptr;
+    for (size_t i = 1; i < CLocalesManager::GetLocaleCount() && !row; ++i)
+      if (code == TXString(CLocalesManager::GetLocaleEntry(i).Code)) row = &CLocalesManager::GetLocaleEntry(i);
+    if (!row || fRecords.count(row->LocaleID) != 0) return;
+    CLocaleData record;
+    record.LocaleID = row->LocaleID;
+    if (!CLocalesManager::ReadLocaleFile(file, code, record)) return;
+    file->GetFileFullPath(record.FilePath);
+    fRecords.emplace(row->LocaleID, std::move(record));
+  }
+
+  std::map<int32_t, CLocaleData>& fRecords;
+};
+
+}  // namespace
+
 void CLocalesManager::SearchLocales(Filing::IFolderIdentifier* folder) {
   fLocales.clear();
   if (folder) folder->Release();
   YCOMPtr<Filing::IFolderIdentifier> locales = QueryHostInterface<Filing::IFolderIdentifier>(IID_IFolderIdentifier);
   if (!locales) return;
-  CLocalesSearchListener listener(*this);
+  CLocalesSearchListener listener(fLocales);
   for (bool second : {false, true})
     if (locales->SetBySpecifier(kLocaleFolder, second, TXString()) == 0) locales->EnumerateContents(&listener, false);
 }
 
-void CLocalesManager::OnFileFound(Filing::IFileIdentifier* file) {
-  TXString name, extension;
-  if (!file || file->GetFileNameWithoutExtension(name) != 0 || file->GetFileExtension(extension) != 0) return;
-  int64_t dot = name.ReverseFind(TXString("."));
-  if (dot < 0 || extension != TXString("xml")) return;
-  TXString base = name.Left(size_t(dot)), code = name.Mid(size_t(dot) + 1);
-  if (base != TXString(kReferenceBaseName) || code.IsEmpty()) return;
-  const LocaleTableEntry* row = nullptr;
-  for (size_t i = 1; i < GetLocaleCount() && !row; ++i)
-    if (code == TXString(kLocaleTable[i].Code)) row = &kLocaleTable[i];
-  if (!row || HasLocale(row->LocaleID)) return;
-  CLocaleData record;
-  record.LocaleID = row->LocaleID;
-  if (!ReadLocaleFile(file, code, record)) return;
-  file->GetFileFullPath(record.FilePath);
-  fLocales.emplace(row->LocaleID, std::move(record));
-}
 
 bool CLocalesManager::ReadLocaleFile(Filing::IFileIdentifier* file, TXString expectedCode, CLocaleData& record,
                                      TXString* codeRead) {
@@ -353,7 +361,7 @@ void CLocalesManager::SaveLocales(Filing::IFolderIdentifier* folder) {
       target->CreateOnDisk();
   }
   for (const auto& [id, record] : fLocales) {
-    const LocaleTableEntry* row = FindLocaleRow(id);
+    const LocaleTableEntry* row = FindLocale(id);
     TXString code = row ? TXString(row->Code) : TXString();
     if (code.IsEmpty()) continue;
     YCOMPtr<Filing::IFileIdentifier> file = QueryHostInterface<Filing::IFileIdentifier>(IID_IFileIdentifier);
@@ -370,7 +378,7 @@ void CLocalesManager::WriteLocaleFile(int32_t id, Filing::IFileIdentifier* file)
   auto it = fLocales.find(id);
   if (it == fLocales.end() || !target) return;
   const CLocaleData& record = it->second;
-  const LocaleTableEntry* row = FindLocaleRow(id);
+  const LocaleTableEntry* row = FindLocale(id);
   YCOMPtr<Filing::IXMLFile> xml = QueryHostInterface<Filing::IXMLFile>(IID_IXMLFile);
   Node root;
   if (!xml || xml->CreateNew(TXString("YardscriptReference")) != 0 || xml->GetRootNode(&root) != 0 || !root) return;

@@ -46,14 +46,14 @@ class CLocalesManager {
 
   static size_t GetLocaleCount();
   static const LocaleTableEntry& GetLocaleEntry(size_t index);
-  static const LocaleTableEntry* FindLocaleRow(int32_t id);
-  static bool IsKnownLocale(int32_t id) { return FindLocaleRow(id) != nullptr; }
+  static const LocaleTableEntry* FindLocale(int32_t id);
+  static bool IsKnownLocale(int32_t id) { return FindLocale(id) != nullptr; }
 
   bool HasLocale(int32_t id) const { return fLocales.count(id) != 0; }
   CLocaleData& GetOrCreateLocale(int32_t id);
-  std::array<TXString, 6> GetInfoLabels(int32_t id) const;
+  std::array<TXString, 6> GetLocaleInfo(int32_t id) const;
   TXString GetClassText(int32_t id, const TXString& className) const;
-  void SetCategoryTranslation(int32_t id, const TXString& className, const TXString& text);
+  void SetClassText(int32_t id, const TXString& className, const TXString& text);
   bool HasLocaleItem(int32_t id, const TXString& name) const;
   CLocaleItemData& GetLocaleItem(int32_t id, const TXString& name);
   NotesMap& GetLocaleNotes(int32_t id) { return GetOrCreateLocale(id).Notes; }
@@ -69,9 +69,6 @@ class CLocalesManager {
   // An empty expected code takes the file's own, handed back in codeRead.
   static bool ReadLocaleFile(Yardlow::Filing::IFileIdentifier* file, TXString expectedCode, CLocaleData& record,
                              TXString* codeRead = nullptr);
-
-  // The search's step for one file of a searched folder.
-  void OnFileFound(Yardlow::Filing::IFileIdentifier* file);
 
  private:
   std::map<int32_t, CLocaleData> fLocales;

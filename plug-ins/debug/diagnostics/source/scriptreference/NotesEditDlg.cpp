@@ -108,7 +108,7 @@ void CNotesEditDlg::ShowReference(const TXString& tag) {
   SetField(*this, kReference, TXString("[[note:") + it->first + TXString("]]"));
 }
 
-void CNotesEditDlg::OnTagEdited() {
+void CNotesEditDlg::OnTagEdited(TControlID, YDFC::YDUI::YDDialogEventArgs&) {
   bool selected = false;
   const TXString tag = SelectedTag(selected);
   auto it = fNotes.find(tag);
@@ -125,7 +125,10 @@ void CNotesEditDlg::OnTagEdited() {
   if (YDFC::YDUI::YDListBoxCtrl* list = GetListBoxCtrlByID(kList)) list->SetItemText(list->GetSelectedIndex(), renamed);
 }
 
-void CNotesEditDlg::OnFieldEdited(TControlID field) {
+void CNotesEditDlg::OnTextEdited(TControlID, YDFC::YDUI::YDDialogEventArgs&) { StoreField(kText); }
+void CNotesEditDlg::OnCommentEdited(TControlID, YDFC::YDUI::YDDialogEventArgs&) { StoreField(kComment); }
+
+void CNotesEditDlg::StoreField(TControlID field) {
   bool selected = false;
   const TXString tag = SelectedTag(selected);
   auto it = fNotes.find(tag);
@@ -133,7 +136,7 @@ void CNotesEditDlg::OnFieldEdited(TControlID field) {
   (field == kText ? it->second.Text : it->second.Comment) = FieldText(*this, field);
 }
 
-void CNotesEditDlg::OnAddNote() {
+void CNotesEditDlg::OnAddNote(TControlID, YDFC::YDUI::YDDialogEventArgs&) {
   for (;;) {
     YDFC::YDUI::CStandardEditTextBoxDlg entry(Str(30), Str(32), Str(30), Str(1), Str(2));
     entry.SetAllowEmpty(true);
@@ -151,7 +154,7 @@ void CNotesEditDlg::OnAddNote() {
   }
 }
 
-void CNotesEditDlg::OnRemoveNote() {
+void CNotesEditDlg::OnRemoveNote(TControlID, YDFC::YDUI::YDDialogEventArgs&) {
   if (AlertQuestion(Str(29), TXString(), 0, TXString(), TXString(), TXString(), TXString()) != 1) return;
   bool selected = false;
   const TXString tag = SelectedTag(selected);
@@ -162,27 +165,27 @@ void CNotesEditDlg::OnRemoveNote() {
   FillNotesList();
 }
 
-void CNotesEditDlg::DispatchEvent(TControlID id, YDFC::YDUI::YDDialogEventArgs& eventArgs) {
+void CNotesEditDlg::OnNoteSelected(TControlID, YDFC::YDUI::YDDialogEventArgs&) {
   bool selected = false;
-  switch (id) {
-    case kList: {
-      const TXString tag = SelectedTag(selected);
-      if (selected) ShowNote(tag);
-      break;
-    }
-    case kTag: OnTagEdited(); break;
-    case kReference: {
-      const TXString tag = SelectedTag(selected);
-      if (selected) ShowReference(tag);
-      break;
-    }
-    case kText:
-    case kComment: OnFieldEdited(id); break;
-    case kAdd: OnAddNote(); break;
-    case kRemove: OnRemoveNote(); break;
-    default: YDDialog::DispatchEvent(id, eventArgs); break;
-  }
+  const TXString tag = SelectedTag(selected);
+  if (selected) ShowNote(tag);
 }
+
+void CNotesEditDlg::OnReferenceEdited(TControlID, YDFC::YDUI::YDDialogEventArgs&) {
+  bool selected = false;
+  const TXString tag = SelectedTag(selected);
+  if (selected) ShowReference(tag);
+}
+
+EVENT_DISPATCH_MAP_BEGIN(CNotesEditDlg)
+ADD_DISPATCH_EVENT(kList, OnNoteSelected)
+ADD_DISPATCH_EVENT(kTag, OnTagEdited)
+ADD_DISPATCH_EVENT(kReference, OnReferenceEdited)
+ADD_DISPATCH_EVENT(kText, OnTextEdited)
+ADD_DISPATCH_EVENT(kComment, OnCommentEdited)
+ADD_DISPATCH_EVENT(kAdd, OnAddNote)
+ADD_DISPATCH_EVENT(kRemove, OnRemoveNote)
+EVENT_DISPATCH_MAP_END
 
 void CNotesEditDlg::OnUpdateUI() {
   YDDialog::OnUpdateUI();

@@ -16,20 +16,25 @@ class CNotesEditDlg : public YDFC::YDUI::YDDialog {
   void OnInitializeContent() override;
   void OnDDXInitialize() override {}
   void OnUpdateUI() override;
-  void DispatchEvent(TControlID controlID, YDFC::YDUI::YDDialogEventArgs& eventArgs) override;
 
   void GetNotes(Data::NotesMap& out) const;
   const Data::NotesMap& WorkingCopy() const { return fNotes; }
+
+  DEFINE_EVENT_DISPATH_MAP
 
  private:
   void FillNotesList();
   void ShowNote(const TXString& tag);
   void ShowReference(const TXString& tag);
   TXString SelectedTag(bool& selected);
-  void OnTagEdited();
-  void OnAddNote();
-  void OnRemoveNote();
-  void OnFieldEdited(TControlID field);
+  void OnNoteSelected(TControlID, YDFC::YDUI::YDDialogEventArgs&);
+  void OnTagEdited(TControlID, YDFC::YDUI::YDDialogEventArgs&);
+  void OnReferenceEdited(TControlID, YDFC::YDUI::YDDialogEventArgs&);
+  void OnTextEdited(TControlID, YDFC::YDUI::YDDialogEventArgs&);
+  void OnCommentEdited(TControlID, YDFC::YDUI::YDDialogEventArgs&);
+  void OnAddNote(TControlID, YDFC::YDUI::YDDialogEventArgs&);
+  void OnRemoveNote(TControlID, YDFC::YDUI::YDDialogEventArgs&);
+  void StoreField(TControlID field);
 
   Data::NotesMap fNotes;
 };

@@ -1,5 +1,7 @@
 #include "scriptreference/PyBindings.h"
 
+#include "scriptreference/PyExporter.h"
+
 #include "CFormatString.h"
 #include "scriptreference/YSExport.h"
 
@@ -22,20 +24,14 @@ struct ScalarTexts {
   const char* result;
 };
 
-class CScalar : public CPyExportBase {
- public:
-  CScalar(size_t index, const CItemParam& param, int32_t direction, const ScalarTexts& texts)
-      : CPyExportBase(index, param, direction), fTexts(texts) {}
-  void WriteDeclaration(bool asOutput, CStdFileWrapper& out) override {
-    out.WriteLine(asOutput ? F(fTexts.outputDecl, {fName}) : F(fTexts.inputDecl, {fName, P()}));
-  }
-  void WriteOutputConversion(CStdFileWrapper& out) override { out.WriteLine(F(fTexts.conversion, {fName, fName})); }
-  TXString GetTypeName() override { return TXString(fTexts.type); }
-  void WriteResult(CStdFileWrapper& out) override { out.WriteLine(TXString(fTexts.result)); }
-
- protected:
-  const ScalarTexts& fTexts;
-};
+// The one line of each place of a writer of the scalar pattern.
+void WriteScalarDeclaration(const ScalarTexts& t, bool asOutput, const TXString& name, const TXString& p,
+                            CStdFileWrapper& out) {
+  out.WriteLine(asOutput ? F(t.outputDecl, {name}) : F(t.inputDecl, {name, p}));
+}
+void WriteScalarConversion(const ScalarTexts& t, const TXString& name, CStdFileWrapper& out) {
+  out.WriteLine(F(t.conversion, {name, name}));
+}
 
 const ScalarTexts kInt = {"short", "\tshort\t\t%s\t\t= 0;", "\tshort\t\t%s\t\t= ys_py_AsShort( args, argIndex++, \"%s\" );",
                           "\tPyObject*\t%s_py_out\t= PyLong_FromLong(%s);",
@@ -56,15 +52,22 @@ const ScalarTexts kStyle = {"Style", "",
                             ""};
 
 // The plain writers of the scalar pattern, each with its own texts.
-#define YD_SCALAR_WRITER(name, texts)                                                                   \
-  class name : public CScalar {                                                                          \
-   public:                                                                                               \
-    name(size_t index, const CItemParam& param, int32_t direction) : CScalar(index, param, direction, texts) {} \
+#define YD_SCALAR_WRITER(name, texts)                                                                              \
+  class name : public CPyExportBase {                                                                              \
+   public:                                                                                                         \
+    using CPyExportBase::CPyExportBase;                                                                            \
+    void WriteDeclaration(bool asOutput, CStdFileWrapper& out) override {                                          \
+      WriteScalarDeclaration(texts, asOutput, fName, P(), out);                                                    \
+    }                                                                                                              \
+    void WriteOutputConversion(CStdFileWrapper& out) override { WriteScalarConversion(texts, fName, out); }        \
+    TXString GetTypeName() override { return TXString(texts.type); }                                               \
+    void WriteResult(CStdFileWrapper& out) override { out.WriteLine(TXString(texts.result)); }                     \
   };
 YD_SCALAR_WRITER(CPyExport_Int, kInt)
 YD_SCALAR_WRITER(CPyExport_Long, kLong)
 YD_SCALAR_WRITER(CPyExport_Handle, kHandle)
 YD_SCALAR_WRITER(CPyExport_Style, kStyle)
+YD_SCALAR_WRITER(CPyExport_Real, kReal)
 #undef YD_SCALAR_WRITER
 
 class CPyExport_Bool : public CPyExportBase {
@@ -83,11 +86,6 @@ class CPyExport_Bool : public CPyExportBase {
     out.WriteLine(TXString("\tPyObject*\tpyReturnValue = funcRetValue ? Py_True : Py_False;"));
     out.WriteLine(TXString("\tPy_INCREF( pyReturnValue );"));
   }
-};
-
-class CPyExport_Real : public CScalar {
- public:
-  CPyExport_Real(size_t index, const CItemParam& param, int32_t direction) : CScalar(index, param, direction, kReal) {}
 };
 
 class CPyExport_Dimension : public CPyExport_Real {
@@ -312,9 +310,9 @@ CPyExportBase::CPyExportBase(size_t index, const CItemParam& param, int32_t dire
 
 TXString CPyExportBase::P() const { return CStringLiteralText(fParam.Name); }
 
-std::unique_ptr<CPyExportBase> CreateParameterWriter(const CItemData& item, size_t index) {
-  const CItemParam& p = item.GetParamAt(index);
-  const int32_t m = p.Mode;
+std::unique_ptr<CPyExportBase> CPyExporter::CreateParameterWriter(size_t index) const {
+  const CItemParam& p = fItem.GetParamAt(index);
+  const int32_t m = p.Type;
   auto dir = [&](int32_t first) { return m - first; };
   if (m == 5) return std::make_unique<CPyExport_Angle>(index, p, 0);
   if (m == 6 || m == 7) return std::make_unique<CPyExport_Array>(index, p, dir(6));
@@ -338,7 +336,8 @@ std::unique_ptr<CPyExportBase> CreateParameterWriter(const CItemData& item, size
   return nullptr;
 }
 
-std::unique_ptr<CPyExportBase> CreateResultWriter(const TXString& typeName, const CItemParam& r) {
+std::unique_ptr<CPyExportBase> CPyExporter::CreateResultWriter(const TXString& typeName) const {
+  const CItemParam& r = fResultRecord;
   const size_t kResult = size_t(-1);
   auto is = [&](const char* name) { return typeName.EqualNoCase(TXString(name)); };
   if (is("INTEGER")) return std::make_unique<CPyExport_Int>(kResult, r, 0);

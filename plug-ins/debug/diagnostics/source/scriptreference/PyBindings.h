@@ -32,9 +32,4 @@ class CPyExportBase {
   TXString fName;
 };
 
-// The writer of a parameter by its mode, or of a result by its type name;
-// null where the binding has none.
-std::unique_ptr<CPyExportBase> CreateParameterWriter(const CItemData& item, size_t index);
-std::unique_ptr<CPyExportBase> CreateResultWriter(const TXString& typeName, const CItemParam& resultRecord);
-
 }  // namespace YSFR::Data

@@ -42,7 +42,9 @@ TXString StubIdentifier(TXString name) {
   return out;
 }
 
-// A text inside the stub's ''' block or a '...' literal.
+// A text inside the stub's ''' block or a '...' literal: a quote or a
+// backslash from the reference cannot end it, so importing the stub runs
+// nothing.
 TXString QuotedText(const TXString& text) {
   TXString out = text;
   out.Replace(TXString("\\"), TXString("\\\\"));
@@ -74,7 +76,7 @@ TXString CPyExporter::CleanStubText(const TXString& text) {
   return out;
 }
 
-TXString CPyExporter::GetYardscriptDeclaration() const {
+TXString CPyExporter::GetDeclaration() const {
   TXString text(fItem.GetType() == 1 ? "FUNCTION " : "PROCEDURE ");
   text += fItem.GetName();
   if (fItem.GetParamCount() > 0) {
@@ -82,8 +84,8 @@ TXString CPyExporter::GetYardscriptDeclaration() const {
     for (size_t i = 0; i < fItem.GetParamCount(); ++i) {
       const CItemParam& p = fItem.GetParamAt(i);
       if (i > 0) text += "; ";
-      if (IsOutputMode(p.Mode)) text += "VAR ";
-      text += ExpandParamName(p.Name, p.Mode, false) + TXString(":") + GetModeTypeText(p.Mode, false);
+      if (IsOutputMode(p.Type)) text += "VAR ";
+      text += ExpandParamName(p.Name, p.Type, false) + TXString(":") + GetModeTypeText(p.Type, false);
     }
     text += ")";
   }
@@ -93,7 +95,7 @@ TXString CPyExporter::GetYardscriptDeclaration() const {
   return text;
 }
 
-TXString CPyExporter::GetPythonDefinition() const {
+TXString CPyExporter::GetCallForm() const {
   TXString result;
   const TXString arguments = GetCallSignature(fItem, result);
   TXString text = result.IsEmpty() ? TXString() : result + TXString(" = ");
@@ -102,17 +104,17 @@ TXString CPyExporter::GetPythonDefinition() const {
   return text;
 }
 
-void CPyExporter::WriteStub(CStdFileWrapper& w, const std::vector<TXString>& description) const {
+void CPyExporter::WriteStubEntry(CStdFileWrapper& w, const std::vector<TXString>& description) const {
   struct Row {
     TXString name, type, desc;
   };
   std::vector<Row> rows;
   for (size_t i = 0; i < fItem.GetParamCount(); ++i) {
     const CItemParam& p = fItem.GetParamAt(i);
-    if (IsVarMode(p.Mode)) continue;
-    rows.push_back({ExpandParamName(p.Name, p.Mode, true),
-                    (IsInOutMode(p.Mode) ? TXString("in/out ") : TXString()) + GetModeTypeText(p.Mode, true),
-                    FirstLine(fItem.GetLocalizedParam(i).Desc)});
+    if (IsVarMode(p.Type)) continue;
+    rows.push_back({ExpandParamName(p.Name, p.Type, true),
+                    (IsInOutMode(p.Type) ? TXString("in/out ") : TXString()) + GetModeTypeText(p.Type, true),
+                    FirstLine(fItem.GetParam(i).Desc)});
   }
   int counter = 1;
   for (size_t i = 0; i < rows.size(); ++i) {
@@ -154,8 +156,8 @@ void CPyExporter::WriteStub(CStdFileWrapper& w, const std::vector<TXString>& des
     w.WriteLine(TXString("\t\t):"));
   }
   w.WriteLine(TXString("\t'''"));
-  w.WriteLine(TXString("\t\tPython: ") + QuotedText(CleanStubText(GetPythonDefinition())));
-  w.WriteLine(TXString("\t\tYardscript: ") + QuotedText(CleanStubText(GetYardscriptDeclaration())));
+  w.WriteLine(TXString("\t\tPython: ") + QuotedText(GetCallForm()));
+  w.WriteLine(TXString("\t\tYardscript: ") + QuotedText(GetDeclaration()));
   w.WriteLine(TXString("\t\t"));
   w.WriteLine(TXString("\t\tCategory: ") + QuotedText(CleanStubText(fItem.GetCategory())));
   for (TXString line : description) {
@@ -167,12 +169,14 @@ void CPyExporter::WriteStub(CStdFileWrapper& w, const std::vector<TXString>& des
   w.WriteLine(TXString("\t'''"));
   w.WriteLine(TXString("\tpass"));
   const TXString D = fItem.GetType() == 1 ? fItem.GetReturnType() : TXString();
-  const TXString result = CleanStubText(fItem.GetLocalizedResult());
+  // The result text ends a line comment: a line end in it would start a
+  // line of code in the stub.
+  const TXString result = CommentText(fItem.GetResult());
   std::vector<TXString> outputs;
   for (size_t i = 0; i < fItem.GetParamCount(); ++i)
-    if (IsOutputMode(fItem.GetParamAt(i).Mode)) outputs.push_back(GetModeDefaultValue(fItem.GetParamAt(i).Mode));
+    if (IsOutputMode(fItem.GetParamAt(i).Type)) outputs.push_back(GetModeDefaultValue(fItem.GetParamAt(i).Type));
   if (!D.IsEmpty() && outputs.empty()) {
-    w.WriteLine(TXString("\treturn '") + QuotedText(CleanStubText(D)) + TXString("' # ") + result);
+    w.WriteLine(TXString("\treturn '") + QuotedText(D) + TXString("' # ") + result);
   } else if (!outputs.empty() || !D.IsEmpty()) {
     size_t width = std::max<size_t>(1, D.GetLength());
     for (const TXString& o : outputs) width = std::max(width, o.GetLength());
@@ -189,7 +193,7 @@ void CPyExporter::WriteStub(CStdFileWrapper& w, const std::vector<TXString>& des
 }
 
 int32_t CPyExporter::GetParameterDirection(size_t index) const {
-  auto writer = CreateParameterWriter(fItem, index);
+  auto writer = CreateParameterWriter(index);
   return writer ? writer->GetDirection() : 0;
 }
 
@@ -199,8 +203,8 @@ void CPyExporter::WriteFunctionBody(CStdFileWrapper& w) const {
   const char16_t minorChar = old.GetLength() >= 2 ? old.GetAt(old.GetLength() - 2) : u'0';
   const int32_t minor = (minorChar >= u'0' && minorChar <= u'9') ? minorChar - u'0' : 0;
   if (old.atoi() != 100 && (major != 0 || minor != 0)) {
-    const char* mode = fItem.GetOldVersionMode() == 1 ? "eYSArchaic_AsWarning"
-                       : fItem.GetOldVersionMode() == 2 ? "eYSArchaic_AsError" : "eYSArchaic";
+    const char* mode = fItem.GetMode() == 1 ? "eYSArchaic_AsWarning"
+                       : fItem.GetMode() == 2 ? "eYSArchaic_AsError" : "eYSArchaic";
     CFormatString check{TXString("%d, %d, %s")};
     check << major << minor << TXString(mode);
     w.WriteLine(TXString("\t// EARLY RETURN WHEN FAIL VERSION CHECK!!!!!"));
@@ -243,7 +247,7 @@ void CPyExporter::WriteFunctionBody(CStdFileWrapper& w) const {
 
 void CPyExporter::WriteStandardBody(CStdFileWrapper& w) const {
   std::vector<std::unique_ptr<CPyExportBase>> writers;
-  for (size_t i = 0; i < fItem.GetParamCount(); ++i) writers.push_back(CreateParameterWriter(fItem, i));
+  for (size_t i = 0; i < fItem.GetParamCount(); ++i) writers.push_back(CreateParameterWriter(i));
   bool indexLine = false;
   int outputs = 0, inOuts = 0;
   for (auto& p : writers) {
@@ -260,7 +264,7 @@ void CPyExporter::WriteStandardBody(CStdFileWrapper& w) const {
   }
   if (fItem.GetParamCount() > 0) w.EndLine();
   const bool hasResult = fItem.GetType() == 1 && !fItem.GetReturnType().IsEmpty();
-  auto result = CreateResultWriter(fItem.GetReturnType(), fResultRecord);
+  auto result = CreateResultWriter(fItem.GetReturnType());
   TXString call;
   if (hasResult) {
     const TXString type = result ? result->GetTypeName() : GetDefReturnCType(fItem.GetReturnType());
@@ -340,7 +344,7 @@ void CPyExporter::WriteStandardBody(CStdFileWrapper& w) const {
 void CPyExporter::WriteCriteriaBody(CStdFileWrapper& w) const {
   if (fItem.GetParamCount() > 0) w.WriteLine(TXString("\tPy_ssize_t\targIndex\t= 0;"));
   for (size_t i = 0; i < fItem.GetParamCount(); ++i)
-    if (auto p = CreateParameterWriter(fItem, i)) p->WriteDeclaration(p->GetDirection() == 1, w);
+    if (auto p = CreateParameterWriter(i)) p->WriteDeclaration(p->GetDirection() == 1, w);
   w.EndLine();
   w.WriteLine(TXString("\tCPythonInquiryParserResultCallback\tinquiryParserResult;"));
   const TXString id = fItem.GetIDName();

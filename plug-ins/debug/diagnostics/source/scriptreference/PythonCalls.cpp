@@ -76,7 +76,7 @@ void CYSExport::WritePythonCallsFile(CItemsProvider& database, IProgressDialog* 
   for (size_t i = 0; i < database.GetItemsCount(); ++i) {
     const CItemData& item = database.GetItem(i);
     if (!item.GetImplemented() || (item.GetType() != 0 && item.GetType() != 1) || item.GetLowLevel() ||
-        item.GetFromLibrary())
+        item.GetFromPlugIn())
       continue;
     if (std::any_of(std::begin(kHandWritten), std::end(kHandWritten),
                     [&](const char* n) { return item.GetIDName().EqualNoCase(T(n)); }))
@@ -95,9 +95,9 @@ void CYSExport::WritePythonCallsFile(CItemsProvider& database, IProgressDialog* 
       continue;
     }
     CPyExporter py(item);
-    const TXString definition = py.GetPythonDefinition();
+    const TXString definition = py.GetCallForm();
     w.WriteLine(T("// ") + TXString(u'-', 123));
-    w.WriteLine(T("// ") + CommentText(py.GetYardscriptDeclaration()));
+    w.WriteLine(T("// ") + CommentText(py.GetDeclaration()));
     w.WriteLine(T("// ") + CommentText(definition));
     w.WriteLine(T("static PyObject* ys_") + item.GetName() + T("(PyObject* self, PyObject* args)"));
     w.WriteLine(T("{"));

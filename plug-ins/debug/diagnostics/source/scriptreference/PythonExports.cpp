@@ -60,10 +60,10 @@ void CYSExport::UpdatePythonStubFile(CItemsProvider& editorDatabase) {
   for (size_t i = 0; i < database.GetItemsCount(); ++i) {
     const CItemData& item = database.GetItem(i);
     if (!IsRoutine(item) || item.GetLowLevel()) continue;
-    TXString description = ExpandDocLinks(database, item, item.GetLocalizedDescription(), false, false);
+    TXString description = ExpandDocLinks(database, item, item.GetDescription(), false, false);
     description.Replace(TXString("<BR>"), TXString("\n"));
     description.Replace(TXString("\r"), TXString());
-    CPyExporter(item).WriteStub(writer, SplitLines(description));
+    CPyExporter(item).WriteStubEntry(writer, SplitLines(description));
   }
   writer.Close();
 }
@@ -85,7 +85,7 @@ void CYSExport::ExportStandardMethodDefs(CItemsProvider& database, IProgressDial
     if (item.GetParamCount() > 0) signature += TXString("(") + GetParamDeclaration(item) + TXString(")");
     if (item.GetType() == 1) signature += TXString(" : ") + item.GetReturnType();
     writer.WriteLine(signature);
-    TXString description = ExpandDocLinks(copy, item, item.GetDescription(), false, true);
+    TXString description = ExpandDocLinks(copy, item, item.GetOwnDescription(), false, true);
     description.Replace(TXString("<BR>"), TXString());
     for (TXString part : SplitLines(description)) {
       part.Replace(TXString("\n"), TXString(" "));

@@ -226,26 +226,36 @@ void CInfoDialog::OnDDXInitialize() { AddDDX_EditText(4, &fText); }
 
 // ---- export options ----
 
+CExportOptionsDlg::CExportOptionsDlg()
+    : fOption1(3), fOption2(4), fOption3(5), fOption4(6), fOption5(7), fOption6(8), fOption7(9) {}
+
+int32_t CExportOptionsDlg::RunDialogLayout(const TXString& context, bool flag) {
+  fChosen = -1;
+  return YDDialog::RunDialogLayout(context, flag);
+}
+
+int32_t CExportOptionsDlg::RunDialogLayout(const TXString& context) {
+  fChosen = -1;
+  return YDDialog::RunDialogLayout(context);
+}
+
 bool CExportOptionsDlg::CreateDialogLayout() {
   constexpr int16_t kList = 11103;
   if (!CreateLayout(Str(kList, 1), Str(kList, 2), TXString(), true, false, false)) return false;
   const TXString texts[7] = {Str(kList, 3), Str(kList, 4), Str(kList, 5), Str(kList, 6),
                              TXString("Export a xml synonym file for Google Custom Search Engine"),
                              TXString("Export WIKI Obsolete Function Table"), TXString("Export ys.py")};
+  YDFC::YDUI::YDPushButtonCtrl* const buttons[7] = {&fOption1, &fOption2, &fOption3, &fOption4,
+                                                     &fOption5, &fOption6, &fOption7};
   for (int i = 0; i < 7; ++i) {
-    auto* button = new YDFC::YDUI::YDPushButtonCtrl(TControlID(3 + i));
-    if (!button->CreateControl(this, texts[i])) {
-      delete button;
-      return false;
-    }
-    RegisterControl(button, true);
+    if (!buttons[i]->CreateControl(this, texts[i])) return false;
+    RegisterControl(buttons[i], false);
     if (i == 0)
-      AddFirstLayoutControl(*button);
+      AddFirstLayoutControl(*buttons[i]);
     else
-      AddBelowControl(*FindControl(TControlID(2 + i)), *button, 0, 0);
+      AddBelowControl(*buttons[i - 1], *buttons[i], 0, 0);
   }
-  for (int i = 0; i < 7; ++i)
-    if (YDFC::YDUI::YDControl* c = FindControl(TControlID(3 + i))) c->AlignRightEdge(1, 0);
+  for (YDFC::YDUI::YDPushButtonCtrl* button : buttons) button->AlignRightEdge(1, 0);
   return true;
 }
 

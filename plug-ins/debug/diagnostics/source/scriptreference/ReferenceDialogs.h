@@ -6,6 +6,7 @@
 
 #include "TXString.h"
 #include "scriptreference/ItemsProvider.h"
+#include "ydfc/ui/YDControls.h"
 #include "ydfc/ui/YDDialog.h"
 
 namespace YSFR::UI {
@@ -93,8 +94,11 @@ class CInfoDialog : public YDFC::YDUI::YDDialog {
 
 class CExportOptionsDlg : public YDFC::YDUI::YDDialog {
  public:
-  CExportOptionsDlg() = default;
+  CExportOptionsDlg();
   bool CreateDialogLayout() override;
+  // Every run starts with nothing chosen.
+  int32_t RunDialogLayout(const TXString& context, bool flag) override;
+  int32_t RunDialogLayout(const TXString& context) override;
   void OnInitializeContent() override {}
   void OnDDXInitialize() override {}
   void OnUpdateUI() override {}
@@ -105,6 +109,7 @@ class CExportOptionsDlg : public YDFC::YDUI::YDDialog {
   // Every option button: its option is its ID less 3, and it closes the
   // dialog with OK at once.
   void OnOption(TControlID id);
+  YDFC::YDUI::YDPushButtonCtrl fOption1, fOption2, fOption3, fOption4, fOption5, fOption6, fOption7;
   int32_t fChosen = -1;
 };
 

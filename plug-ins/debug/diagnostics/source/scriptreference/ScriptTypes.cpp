@@ -192,14 +192,14 @@ TXString GetParamDeclaration(const CItemData& item) {
   ParamMode previous = 0;
   for (size_t i = 0; i < count; ++i) {
     const CItemParam& p = item.GetParamAt(i);
-    if (i > 0 && p.Mode == previous) {
+    if (i > 0 && p.Type == previous) {
       text += ", ";
     } else {
       if (i > 0) text += TXString(" : ") + GetModeTypeText(previous, false) + TXString("; ");
-      if (IsOutputMode(p.Mode)) text += "VAR ";
+      if (IsOutputMode(p.Type)) text += "VAR ";
     }
-    text += ExpandParamName(p.Name, p.Mode, false);
-    previous = p.Mode;
+    text += ExpandParamName(p.Name, p.Type, false);
+    previous = p.Type;
   }
   if (count > 0) text += TXString(" : ") + GetModeTypeText(previous, false);
   return text;
@@ -213,11 +213,11 @@ TXString GetCallSignature(const CItemData& item, TXString& result) {
   bool anyOutput = false;
   for (size_t i = 0; i < item.GetParamCount(); ++i) {
     const CItemParam& p = item.GetParamAt(i);
-    if (!IsVarMode(p.Mode)) {
+    if (!IsVarMode(p.Type)) {
       if (!inputs.IsEmpty()) inputs += ", ";
       inputs += p.Name;
     }
-    if (IsOutputMode(p.Mode)) {
+    if (IsOutputMode(p.Type)) {
       anyOutput = true;
       outputs.push_back(p.Name);
     }

@@ -74,13 +74,13 @@ std::vector<TXString> SynonymTerms(const TXString& name) {
 
 void CYSExport::WriteWikiXML(CItemsProvider& database, IFileIdentifier*& file, const std::vector<TXString>& selection) {
   const bool localised = database.GetLocale() != 0;
-  const LocaleTableEntry* row = localised ? CLocalesManager::FindLocaleRow(int32_t(database.GetLocale())) : nullptr;
+  const LocaleTableEntry* row = localised ? CLocalesManager::FindLocale(int32_t(database.GetLocale())) : nullptr;
   const TXString code = row ? TXString(row->Code) : TXString();
   const TXString timestamp = GetWikiTimestamp();
   // The locale's labels: [3] "is obsolete as of", [4] "Availability: from",
   // [5] "YS Functions:".
   const std::array<TXString, 6> labels =
-      database.GetLocalesManager().GetInfoLabels(int32_t(database.GetLocale()));
+      database.GetLocalesManager().GetLocaleInfo(int32_t(database.GetLocale()));
   auto label = [&](size_t i, const char* fallback) {
     return localised && !labels[i].IsEmpty() ? labels[i] : T(fallback);
   };
@@ -111,7 +111,7 @@ void CYSExport::WriteWikiXML(CItemsProvider& database, IFileIdentifier*& file, c
     w.WriteLine(T("__TOC__"));
     w.WriteLine(T("&lt;ydDoc&gt;"));
     w.EndLine();
-    const TXString description = pick(item.GetDescription(), item.GetLocalizedDescription());
+    const TXString description = pick(item.GetOwnDescription(), item.GetDescription());
     if (!description.IsEmpty())
       w.WriteLine(EscapeHTML(separator + kCRLF + T("<desc>") + kCRLF + prepare(description) + T("</desc>") + kCRLF));
     TXString def = separator + kCRLF + T("<def>") + kCRLF + T("<funcDef lang=\"ys\">") + kCRLF +
@@ -121,8 +121,8 @@ void CYSExport::WriteWikiXML(CItemsProvider& database, IFileIdentifier*& file, c
       for (size_t p = 0; p < item.GetParamCount(); ++p) {
         const CItemParam& param = item.GetParamAt(p);
         if (p > 0) def += "; ";
-        def += (IsOutputMode(param.Mode) ? T("VAR ") : TXString()) + param.Name + T(":") +
-               GetModeTypeText(param.Mode, false);
+        def += (IsOutputMode(param.Type) ? T("VAR ") : TXString()) + param.Name + T(":") +
+               GetModeTypeText(param.Type, false);
       }
       def += ")";
     }
@@ -137,13 +137,13 @@ void CYSExport::WriteWikiXML(CItemsProvider& database, IFileIdentifier*& file, c
       TXString params = separator + kCRLF + T("<params>") + kCRLF + T("<lineList ident=1>") + kCRLF;
       for (size_t p = 0; p < item.GetParamCount(); ++p) {
         const CItemParam& param = item.GetParamAt(p);
-        params += T("<line>") + kCRLF + param.Name + kCRLF + GetModeTypeText(param.Mode, false) + kCRLF +
-                  prepare(pick(param.Desc, item.GetLocalizedParam(p).Desc)) + kCRLF + T("</line>") + kCRLF;
+        params += T("<line>") + kCRLF + param.Name + kCRLF + GetModeTypeText(param.Type, false) + kCRLF +
+                  prepare(pick(param.Desc, item.GetParam(p).Desc)) + kCRLF + T("</line>") + kCRLF;
       }
       params += T("</lineList>") + kCRLF + T("</params>") + kCRLF;
       w.WriteLine(EscapeHTML(params));
     }
-    const TXString resultText = pick(item.GetResult(), item.GetLocalizedResult());
+    const TXString resultText = pick(item.GetOwnResult(), item.GetResult());
     if (!resultText.IsEmpty())
       w.WriteLine(EscapeHTML(separator + kCRLF + T("<return>") + kCRLF + prepare(resultText) + T("</return>") + kCRLF));
     TXString remark = separator + kCRLF + T("<remark>");
@@ -280,8 +280,8 @@ std::vector<TXString> CYSExport::ObsoleteVersionsTable(CItemsProvider& editorDat
     lines.push_back(T("|"));
     for (size_t k = 0; k < v; ++k) lines.push_back(T(" || "));
     for (const CItemData* item : items[v]) {
-      const char* mark = item->GetOldVersionMode() == 1   ? "<font color=red><b>2</b></font>"
-                         : item->GetOldVersionMode() == 2 ? "<font color=darkred><b>3</b></font>"
+      const char* mark = item->GetMode() == 1   ? "<font color=red><b>2</b></font>"
+                         : item->GetMode() == 2 ? "<font color=darkred><b>3</b></font>"
                                                 : "<font color=black><b>1</b></font>";
       CFormatString line{T("[[YS:%s|%s]] <sup>%s</sup><br/>")};
       line << item->GetName() << item->GetName() << T(mark);

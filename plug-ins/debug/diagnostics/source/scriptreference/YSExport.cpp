@@ -360,8 +360,6 @@ TXString ConnectionScript(const SConnInfo& connection) {
 
 }  // namespace
 
-TXString VersionControlScript(const SConnInfo& connection) { return ConnectionScript(connection); }
-
 void CYSExport::CheckOutFiles(const TXStringArray& paths) {
   auto engine = QueryHostInterface<Yardlow::Scripting::IPythonEngine>(IID_IPythonEngine);
   if (!engine) return;

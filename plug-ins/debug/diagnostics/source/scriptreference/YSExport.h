@@ -155,10 +155,6 @@ SConnInfo ReadPerforceClientSettings();
 // A text as a Python string literal: it reaches the program unchanged
 // whatever quotes, backslashes or line ends it holds.
 TXString PythonLiteral(const TXString& text);
-// The start of every program that runs p4: the connection in the child's
-// environment only, and _p4(*args) running p4 with an argument list (no
-// shell), answering its output.
-TXString VersionControlScript(const SConnInfo& connection);
 
 // The wiki exports' choice of items: the picked names, or the items of
 // version 1900 when nothing was picked.

@@ -9,6 +9,7 @@
 #include "TXResourceString.h"
 #include "HostChoosers.h"
 #include "HostQuery.h"
+#include "HostRoutines.h"
 #include "IProgressServices.h"
 #include "scriptreference/ConnectionDialogs.h"
 #include "scriptreference/NotesEditDlg.h"
@@ -262,13 +263,13 @@ void CYSFRDlg::LoadItem(int64_t index) {
     fVersion = item.GetVersion();
     fType = int16_t(item.GetType());
     fOldVersion = item.GetOldVersion();
-    fMode = int16_t(item.GetOldVersionMode());
+    fMode = int16_t(item.GetMode());
     fName = item.GetName();
     fCategory = item.GetCategory();
     fReturnType = item.GetReturnType();
-    fDescription = BreaksToLines(item.GetLocalizedDescription());
+    fDescription = BreaksToLines(item.GetDescription());
     fShortDesc = BreaksToLines(item.GetShortDesc());
-    fResult = BreaksToLines(item.GetLocalizedResult());
+    fResult = BreaksToLines(item.GetResult());
     fSeeAlso = item.GetSeeAlso();
     fComments = BreaksToLines(item.GetComments());
     fExample = BreaksToLines(item.GetExample());
@@ -288,9 +289,9 @@ void CYSFRDlg::LoadItem(int64_t index) {
     if (YDListBrowserCtrl* params = GetListBrowserCtrlByID(kParamList)) {
       params->DeleteAllRows();
       for (size_t j = 0; j < item.GetParamCount(); ++j) {
-        const CItemParam p = item.GetLocalizedParam(j);
+        const CItemParam p = item.GetParam(j);
         int16_t row = params->AddRow(p.Name, 0);
-        params->EnsureRow(row, 1).SetItemText(GetModeDisplayName(p.Mode));
+        params->EnsureRow(row, 1).SetItemText(GetModeDisplayName(p.Type));
         params->EnsureRow(row, 2).SetItemText(p.Desc);
       }
     }
@@ -328,13 +329,13 @@ bool CYSFRDlg::StoreItem(int64_t index) {
     changed = true;
   }
   text(fOldVersion, &CItemData::GetOldVersion, &CItemData::SetOldVersion);
-  value(int32_t(fMode), item.GetOldVersionMode(), [&](int32_t v) { item.SetOldVersionMode(v); });
+  value(int32_t(fMode), item.GetMode(), [&](int32_t v) { item.SetMode(v); });
   text(fCategory, &CItemData::GetCategory, &CItemData::SetCategory);
   text(fReturnType, &CItemData::GetReturnType, &CItemData::SetReturnType);
-  text(fDescription, &CItemData::GetLocalizedDescription, &CItemData::SetLocalizedDescription);
+  text(fDescription, &CItemData::GetDescription, &CItemData::SetDescription);
   text(fShortDesc, &CItemData::GetShortDesc, &CItemData::SetShortDesc);
   text(fSeeAlso, &CItemData::GetSeeAlso, &CItemData::SetSeeAlso);
-  text(fResult, &CItemData::GetLocalizedResult, &CItemData::SetLocalizedResult);
+  text(fResult, &CItemData::GetResult, &CItemData::SetResult);
   text(fComments, &CItemData::GetComments, &CItemData::SetComments);
   text(fExample, &CItemData::GetExample, &CItemData::SetExample);
   text(fID, &CItemData::GetID, &CItemData::SetID);
@@ -360,8 +361,8 @@ bool CYSFRDlg::StoreItem(int64_t index) {
                         params->EnsureRow(r, 2).GetItemText());
   bool same = rows.size() == item.GetParamCount();
   for (size_t j = 0; same && j < rows.size(); ++j) {
-    const CItemParam p = item.GetLocalizedParam(j);
-    same = rows[j].Name == p.Name && rows[j].Desc == p.Desc && rows[j].Mode == p.Mode;
+    const CItemParam p = item.GetParam(j);
+    same = rows[j].Name == p.Name && rows[j].Desc == p.Desc && rows[j].Type == p.Type;
   }
   if (!same) {
     changed = true;
@@ -370,7 +371,7 @@ bool CYSFRDlg::StoreItem(int64_t index) {
       for (const CItemParam& p : rows) item.AddParam(p);
     } else {
       // A translation edits the descriptions of the parameters the item has.
-      for (size_t j = 0; j < rows.size() && j < item.GetParamCount(); ++j) item.SetLocalizedParam(j, rows[j]);
+      for (size_t j = 0; j < rows.size() && j < item.GetParamCount(); ++j) item.SetParam(j, rows[j]);
     }
   }
   if (!changed) return true;
@@ -422,7 +423,7 @@ void CYSFRDlg::UpdateDeclaration() {
     for (size_t i = 0; i < rows.size(); ++i) {
       if (i) list += "\r\n";
       list += TXString(' ', size_t(12)) + rows[i].Name + TXString(' ', longest + 5 - rows[i].Name.GetLength()) +
-              TXString(" : ") + GetModeTypeText(rows[i].Mode, true) + TXString(";");
+              TXString(" : ") + GetModeTypeText(rows[i].Type, true) + TXString(";");
     }
     list += ")";
   }
@@ -432,7 +433,7 @@ void CYSFRDlg::UpdateDeclaration() {
   if (fType == 2) declaration = TXString("CONST ") + fName + TXString(" : ") + fReturnType + TXString(";");
   TXString prototype = GetDefReturnCType(fReturnType) + TXString(" ") + fName + TXString("(");
   for (size_t i = 0; i < rows.size(); ++i) {
-    const TXString type = GetDefParamCType(rows[i].Mode);
+    const TXString type = GetDefParamCType(rows[i].Type);
     if (type.IsEmpty()) continue;
     if (i > 0) prototype += ", ";
     prototype += type;
@@ -450,7 +451,10 @@ void CYSFRDlg::LoadParameterFields() {
   fParamType = int16_t(FindMode(params->EnsureRow(row, 1).GetItemText(), 1));
   fParamDesc = params->EnsureRow(row, 2).GetItemText();
   UpdateData(true);
+  RedrawParameterList();
 }
+
+void CYSFRDlg::RedrawParameterList() { JD_RefreshItem(gHostCallBack, GetDialogID(), kParamList); }
 
 void CYSFRDlg::ReloadAfterListChange() {
   const int64_t remembered = fCurrent;
@@ -459,7 +463,7 @@ void CYSFRDlg::ReloadAfterListChange() {
   UpdateCounter();
 }
 
-void CYSFRDlg::OnLocaleMenu() {
+void CYSFRDlg::OnLocaleMenu(TControlID, YDFC::YDUI::YDDialogEventArgs&) {
   CommitItem(fCurrent);
   int32_t id = 0;
   if (YDPullDownMenuCtrl* menu = GetPullDownMenuCtrlByID(kLanguageMenu)) id = menu->GetSelectedItemData();
@@ -473,12 +477,12 @@ void CYSFRDlg::OnLocaleMenu() {
   FillLocaleMenu();
 }
 
-void CYSFRDlg::OnCategoryMenu() {
+void CYSFRDlg::OnCategoryMenu(TControlID, YDFC::YDUI::YDDialogEventArgs&) {
   CommitItem(fCurrent);
   ReloadAfterListChange();
 }
 
-void CYSFRDlg::OnPreviousItem() {
+void CYSFRDlg::OnPreviousItem(TControlID, YDFC::YDUI::YDDialogEventArgs&) {
   YDListBrowserCtrl* list = GetListBrowserCtrlByID(kItemList);
   const int16_t row = SelectedItemRow();
   if (!list || row <= 0) return;
@@ -486,10 +490,12 @@ void CYSFRDlg::OnPreviousItem() {
   if (it == fNameMap.end() || !SelectItem(it->second)) return;
   list->DeselectAllRows();
   list->SetRowSelection(int16_t(row - 1), true);
+  // SelectItem counted while the old row was still selected: count again,
+  // or the counter shows the row that was left.
   UpdateCounter();
 }
 
-void CYSFRDlg::OnNextItem() {
+void CYSFRDlg::OnNextItem(TControlID, YDFC::YDUI::YDDialogEventArgs&) {
   YDListBrowserCtrl* list = GetListBrowserCtrlByID(kItemList);
   const int16_t row = SelectedItemRow();
   if (!list || row < 0 || row + 1 >= list->GetNumRows()) return;
@@ -497,10 +503,12 @@ void CYSFRDlg::OnNextItem() {
   if (it == fNameMap.end() || !SelectItem(it->second)) return;
   list->DeselectAllRows();
   list->SetRowSelection(int16_t(row + 1), true);
+  // SelectItem counted while the old row was still selected: count again,
+  // or the counter shows the row that was left.
   UpdateCounter();
 }
 
-void CYSFRDlg::OnFilterCheck() {
+void CYSFRDlg::OnFilterCheck(TControlID, YDFC::YDUI::YDDialogEventArgs&) {
   if (fFilterOn) {
     CFilterEditDlg editor(fFilter);
     if (editor.RunDialogLayout(TXString("YSFRFilterApplyCheck")) != YDFC::YDUI::kDialogItemOK) {
@@ -516,7 +524,7 @@ void CYSFRDlg::OnFilterCheck() {
   ReloadAfterListChange();
 }
 
-void CYSFRDlg::OnItemList() {
+void CYSFRDlg::OnItemList(TControlID, YDFC::YDUI::YDDialogEventArgs&) {
   YDListBrowserCtrl* list = GetListBrowserCtrlByID(kItemList);
   const int16_t row = SelectedItemRow();
   if (!list || row < 0) return;
@@ -524,7 +532,12 @@ void CYSFRDlg::OnItemList() {
   if (it != fNameMap.end()) SelectItem(it->second);
 }
 
-void CYSFRDlg::OnVersion(bool old) {
+void CYSFRDlg::OnVersion(TControlID, YDFC::YDUI::YDDialogEventArgs&) { ChooseVersion(false); }
+void CYSFRDlg::OnOldVersion(TControlID, YDFC::YDUI::YDDialogEventArgs&) { ChooseVersion(true); }
+void CYSFRDlg::OnReturnType(TControlID, YDFC::YDUI::YDDialogEventArgs&) { UpdateDeclaration(); }
+void CYSFRDlg::OnDeclaration(TControlID, YDFC::YDUI::YDDialogEventArgs&) { UpdateDeclaration(); }
+
+void CYSFRDlg::ChooseVersion(bool old) {
   TXString& member = old ? fOldVersion : fVersion;
   CVersionDlg chooser(member, old);
   if (chooser.RunDialogLayout(TXString(old ? "YSFRObsoleteVer" : "YSFRVerEdit")) != YDFC::YDUI::kDialogItemOK) return;
@@ -532,7 +545,7 @@ void CYSFRDlg::OnVersion(bool old) {
   UpdateData(true, old ? kOldVersionEdit : kVersionEdit);
 }
 
-void CYSFRDlg::OnTypeMenu() {
+void CYSFRDlg::OnTypeMenu(TControlID, YDFC::YDUI::YDDialogEventArgs&) {
   UpdateDeclaration();
   TXString rest;
   if (fIDName.Left(4) == TXString("proc") || fIDName.Left(4) == TXString("func"))
@@ -547,7 +560,7 @@ void CYSFRDlg::OnTypeMenu() {
   UpdateData(true);
 }
 
-void CYSFRDlg::OnRename() {
+void CYSFRDlg::OnRename(TControlID, YDFC::YDUI::YDDialogEventArgs&) {
   if (!NeedsItem()) return;
   YDFC::YDUI::CStandardEditTextBoxDlg entry(Str(213), Str(214), fName, Str(216), Str(217));
   if (entry.RunDialogLayout(TXString("YSFRNameSet")) != YDFC::YDUI::kDialogItemOK) return;
@@ -561,7 +574,7 @@ void CYSFRDlg::OnRename() {
   UpdateDeclaration();
 }
 
-void CYSFRDlg::OnSetCategory() {
+void CYSFRDlg::OnSetCategory(TControlID, YDFC::YDUI::YDDialogEventArgs&) {
   if (!NeedsItem()) return;
   CSelClassDlg chooser(fProvider, fCategory, Str(199));
   if (chooser.RunDialogLayout(TXString("YSFRCategorySet")) != YDFC::YDUI::kDialogItemOK) return;
@@ -579,11 +592,11 @@ void CYSFRDlg::OnSetCategory() {
   UpdateCounter();
 }
 
-void CYSFRDlg::OnParameterList() {
+void CYSFRDlg::OnParameterList(TControlID, YDFC::YDUI::YDDialogEventArgs&) {
   if (NeedsItem()) LoadParameterFields();
 }
 
-void CYSFRDlg::OnAddParameter() {
+void CYSFRDlg::OnAddParameter(TControlID, YDFC::YDUI::YDDialogEventArgs&) {
   YDListBrowserCtrl* params = GetListBrowserCtrlByID(kParamList);
   if (!NeedsItem() || !params) return;
   int16_t row = params->AddRow(Str(220), 0);
@@ -594,7 +607,7 @@ void CYSFRDlg::OnAddParameter() {
   LoadParameterFields();
 }
 
-void CYSFRDlg::OnDeleteParameter() {
+void CYSFRDlg::OnDeleteParameter(TControlID, YDFC::YDUI::YDDialogEventArgs&) {
   YDListBrowserCtrl* params = GetListBrowserCtrlByID(kParamList);
   const int16_t row = SelectedParamRow();
   if (!NeedsItem() || !params || row < 0) return;
@@ -604,7 +617,10 @@ void CYSFRDlg::OnDeleteParameter() {
   LoadParameterFields();
 }
 
-void CYSFRDlg::OnMoveParameter(int direction) {
+void CYSFRDlg::OnParameterUp(TControlID, YDFC::YDUI::YDDialogEventArgs&) { MoveParameter(-1); }
+void CYSFRDlg::OnParameterDown(TControlID, YDFC::YDUI::YDDialogEventArgs&) { MoveParameter(1); }
+
+void CYSFRDlg::MoveParameter(int direction) {
   YDListBrowserCtrl* params = GetListBrowserCtrlByID(kParamList);
   const int16_t row = SelectedParamRow();
   if (!NeedsItem() || !params || row < 0) return;
@@ -621,35 +637,38 @@ void CYSFRDlg::OnMoveParameter(int direction) {
   LoadParameterFields();
 }
 
-void CYSFRDlg::OnParameterName() {
+void CYSFRDlg::OnParameterName(TControlID, YDFC::YDUI::YDDialogEventArgs&) {
   YDListBrowserCtrl* params = GetListBrowserCtrlByID(kParamList);
   const int16_t row = SelectedParamRow();
   if (!params || row < 0) return;
   params->EnsureRow(row, 0).SetItemText(fParamName);
+  RedrawParameterList();
   UpdateDeclaration();
 }
 
-void CYSFRDlg::OnParameterType() {
+void CYSFRDlg::OnParameterType(TControlID, YDFC::YDUI::YDDialogEventArgs&) {
   YDListBrowserCtrl* params = GetListBrowserCtrlByID(kParamList);
   const int16_t row = SelectedParamRow();
   if (!params || row < 0) return;
   params->EnsureRow(row, 1).SetItemText(GetModeDisplayName(fParamType));
+  RedrawParameterList();
   UpdateDeclaration();
 }
 
-void CYSFRDlg::OnParameterDescription() {
+void CYSFRDlg::OnParameterDescription(TControlID, YDFC::YDUI::YDDialogEventArgs&) {
   YDListBrowserCtrl* params = GetListBrowserCtrlByID(kParamList);
   const int16_t row = SelectedParamRow();
   if (!params || row < 0) return;
   params->EnsureRow(row, 2).SetItemText(fParamDesc);
+  RedrawParameterList();
 }
 
-void CYSFRDlg::OnNotes() {
+void CYSFRDlg::OnEditNotes(TControlID, YDFC::YDUI::YDDialogEventArgs&) {
   CNotesEditDlg editor(fProvider.GetNotes());
   if (editor.RunDialogLayout(TXString("YSFRNotesEditHRX")) == YDFC::YDUI::kDialogItemOK) editor.GetNotes(fProvider.GetNotes());
 }
 
-void CYSFRDlg::OnNewItem() {
+void CYSFRDlg::OnNewItem(TControlID, YDFC::YDUI::YDDialogEventArgs&) {
   CommitItem(fCurrent);
   const int64_t remembered = fCurrent;
   fCurrent = -1;
@@ -667,45 +686,42 @@ void CYSFRDlg::OnNewItem() {
   UpdateCounter();
 }
 
-void CYSFRDlg::DispatchEvent(TControlID id, YDFC::YDUI::YDDialogEventArgs& eventArgs) {
-  switch (id) {
-    case kLanguageMenu: OnLocaleMenu(); break;
-    case kCategoryMenu: OnCategoryMenu(); break;
-    case kPrevious: OnPreviousItem(); break;
-    case kNext: OnNextItem(); break;
-    case kFilterCheck: OnFilterCheck(); break;
-    case kItemList: OnItemList(); break;
-    case kVersionEdit: OnVersion(false); break;
-    case kTypeMenu: OnTypeMenu(); break;
-    case kOldVersionEdit: OnVersion(true); break;
-    case kModeMenu: break;
-    case kRename: OnRename(); break;
-    case kChooseCategory: OnSetCategory(); break;
-    case kReturnTypeEdit:
-    case kDeclaration: UpdateDeclaration(); break;
-    case kParamList: OnParameterList(); break;
-    case kAddParam: OnAddParameter(); break;
-    case kDeleteParam: OnDeleteParameter(); break;
-    case kParamUp: OnMoveParameter(-1); break;
-    case kParamDown: OnMoveParameter(1); break;
-    case kParamNameEdit: OnParameterName(); break;
-    case kParamTypeMenu: OnParameterType(); break;
-    case kParamDescEdit: OnParameterDescription(); break;
-    case kNotes: OnNotes(); break;
-    case kNewItem: OnNewItem(); break;
-    case kExportCode: OnExportCode(); break;
-    case kImportLanguage: OnImportLocale(); break;
-    case kExportLanguage: OnExportLocale(); break;
-    case kExportReference: OnExportReference(); break;
-    case kExportDefinitions: OnExportDefinitions(); break;
-    case kExportInterface: OnExportInterface(); break;
-    default: YDDialog::DispatchEvent(id, eventArgs); break;
-  }
-}
+EVENT_DISPATCH_MAP_BEGIN(CYSFRDlg)
+ADD_DISPATCH_EVENT(kLanguageMenu, OnLocaleMenu)
+ADD_DISPATCH_EVENT(kCategoryMenu, OnCategoryMenu)
+ADD_DISPATCH_EVENT(kPrevious, OnPreviousItem)
+ADD_DISPATCH_EVENT(kNext, OnNextItem)
+ADD_DISPATCH_EVENT(kFilterCheck, OnFilterCheck)
+ADD_DISPATCH_EVENT(kItemList, OnItemList)
+ADD_DISPATCH_EVENT(kVersionEdit, OnVersion)
+ADD_DISPATCH_EVENT(kTypeMenu, OnTypeMenu)
+ADD_DISPATCH_EVENT(kOldVersionEdit, OnOldVersion)
+ADD_DISPATCH_EVENT(kModeMenu, OnModeMenu)
+ADD_DISPATCH_EVENT(kRename, OnRename)
+ADD_DISPATCH_EVENT(kChooseCategory, OnSetCategory)
+ADD_DISPATCH_EVENT(kReturnTypeEdit, OnReturnType)
+ADD_DISPATCH_EVENT(kDeclaration, OnDeclaration)
+ADD_DISPATCH_EVENT(kParamList, OnParameterList)
+ADD_DISPATCH_EVENT(kAddParam, OnAddParameter)
+ADD_DISPATCH_EVENT(kDeleteParam, OnDeleteParameter)
+ADD_DISPATCH_EVENT(kParamUp, OnParameterUp)
+ADD_DISPATCH_EVENT(kParamDown, OnParameterDown)
+ADD_DISPATCH_EVENT(kParamNameEdit, OnParameterName)
+ADD_DISPATCH_EVENT(kParamTypeMenu, OnParameterType)
+ADD_DISPATCH_EVENT(kParamDescEdit, OnParameterDescription)
+ADD_DISPATCH_EVENT(kNotes, OnEditNotes)
+ADD_DISPATCH_EVENT(kNewItem, OnNewItem)
+ADD_DISPATCH_EVENT(kExportCode, OnExportCode)
+ADD_DISPATCH_EVENT(kImportLanguage, OnImportLocale)
+ADD_DISPATCH_EVENT(kExportLanguage, OnExportLocale)
+ADD_DISPATCH_EVENT(kExportReference, OnExportReference)
+ADD_DISPATCH_EVENT(kExportDefinitions, OnExportDefinitions)
+ADD_DISPATCH_EVENT(kExportInterface, OnExportInterface)
+EVENT_DISPATCH_MAP_END
 
 // A translation file: the language it holds becomes the shown one; a file
 // that cannot be read returns the pull-down to the base language.
-void CYSFRDlg::OnImportLocale() {
+void CYSFRDlg::OnImportLocale(TControlID, YDFC::YDUI::YDDialogEventArgs&) {
   CommitItem(fCurrent);
   auto chooser = QueryHostInterface<Yardlow::Filing::IFileChooserDialog>(IID_IFileChooserDialog);
   if (!chooser) return;
@@ -730,9 +746,9 @@ void CYSFRDlg::OnImportLocale() {
 }
 
 // The shown language's texts into a file named by the date and the code.
-void CYSFRDlg::OnExportLocale() {
+void CYSFRDlg::OnExportLocale(TControlID, YDFC::YDUI::YDDialogEventArgs&) {
   const int32_t id = int32_t(fProvider.GetLocale());
-  const LocaleTableEntry* row = CLocalesManager::FindLocaleRow(id);
+  const LocaleTableEntry* row = CLocalesManager::FindLocale(id);
   CommitItem(fCurrent);
   if (id == 0 || !row) return;
   auto chooser = QueryHostInterface<Yardlow::Filing::IFileChooserDialog>(IID_IFileChooserDialog);
@@ -791,21 +807,21 @@ void CYSFRDlg::RunConnectedExport(int32_t titleText, int32_t steps, bool progres
   report.RunDialogLayout(TXString(reportLayout));
 }
 
-void CYSFRDlg::OnExportCode() {
+void CYSFRDlg::OnExportCode(TControlID, YDFC::YDUI::YDDialogEventArgs&) {
   RunConnectedExport(2, 10, true, &CYSExport::ExportCodeFiles, 3, "YSFRExportCode");
 }
 
-void CYSFRDlg::OnExportInterface() {
+void CYSFRDlg::OnExportInterface(TControlID, YDFC::YDUI::YDDialogEventArgs&) {
   RunConnectedExport(2, 4, false, &CYSExport::ExportInterfaceFiles, 60, "YSFRExportYSInterface");
 }
 
-void CYSFRDlg::OnExportDefinitions() {
+void CYSFRDlg::OnExportDefinitions(TControlID, YDFC::YDUI::YDDialogEventArgs&) {
   RunConnectedExport(25, 1, false, &CYSExport::ExportStandardMethodDefs, 60, "YSFRExportDEFFile");
 }
 
 // The documentation exports: the option chooser first; a cancelled
 // connection dialog leaves the defaults.
-void CYSFRDlg::OnExportReference() {
+void CYSFRDlg::OnExportReference(TControlID, YDFC::YDUI::YDDialogEventArgs&) {
   CommitItem(fCurrent);
   CExportOptionsDlg options;
   if (options.RunDialogLayout(TXString()) != YDFC::YDUI::kDialogItemOK) return;
@@ -861,7 +877,7 @@ void CYSFRDlg::OnExportReference() {
 void CYSFRDlg::OnDefaultButtonEvent() {
   CommitItem(fCurrent);
   if (!fProvider.IsFileWritable()) {
-    if (gSDK) gSDK->ShowErrorAlert(Str(229), Str(230));
+    AlertError(Str(229), Str(230));
     return;  // the dialog stays open
   }
   YDDialog::OnDefaultButtonEvent();
@@ -881,7 +897,7 @@ void CYSFRDlg::OnUpdateUI() {
   const bool S = row >= 0, B = fLanguage == 0, P = prow >= 0;
   bool fromPlugIn = false;
   if (fCurrent >= 0 && fCurrent < int64_t(fProvider.GetItemsCount()))
-    fromPlugIn = fProvider.GetItem(size_t(fCurrent)).GetFromLibrary();
+    fromPlugIn = fProvider.GetItem(size_t(fCurrent)).GetFromPlugIn();
   const bool E = !(B && fromPlugIn);
   auto enable = [&](std::initializer_list<TControlID> ids, bool on) {
     for (TControlID id : ids) EnableControl(id, on);
@@ -904,7 +920,6 @@ void CYSFRDlg::OnUpdateUI() {
   enable({kNameEdit, kCategoryEdit, kIDEdit, kIDNameEdit, kIDOverrideEdit, kModernNameEdit, kSpecialOverrideEdit,
           kInternalNameEdit, kPrototype, kRoutineSelectorEdit, kLowLevelCheck, kAbbreviationCheck, kPlacementCheck},
          false);
-  enable({kImportLanguage, kExportLanguage, kExportReference, kExportInterface, kExportDefinitions}, true);
 }
 
 }  // namespace YSFR::UI

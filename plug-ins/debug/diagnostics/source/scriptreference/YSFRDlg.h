@@ -23,7 +23,6 @@ class CYSFRDlg : public YDFC::YDUI::YDDialog {
   void OnUpdateUI() override;
   void OnDefaultButtonEvent() override;
   void OnCancelButtonEvent() override;
-  void DispatchEvent(TControlID controlID, YDFC::YDUI::YDDialogEventArgs& eventArgs) override;
 
   void LoadItem(int64_t index);
   bool StoreItem(int64_t index);
@@ -37,34 +36,41 @@ class CYSFRDlg : public YDFC::YDUI::YDDialog {
   void LoadParameterFields();
   static TXString EncodeLineBreaks(TXString text);
 
+  DEFINE_EVENT_DISPATH_MAP
+
   int64_t GetCurrentIndex() const { return fCurrent; }
 
  private:
-  void OnLocaleMenu();
-  void OnCategoryMenu();
-  void OnPreviousItem();
-  void OnNextItem();
-  void OnFilterCheck();
-  void OnItemList();
-  void OnVersion(bool old);
-  void OnTypeMenu();
-  void OnRename();
-  void OnSetCategory();
-  void OnParameterList();
-  void OnAddParameter();
-  void OnDeleteParameter();
-  void OnMoveParameter(int direction);
-  void OnParameterName();
-  void OnParameterType();
-  void OnParameterDescription();
-  void OnNotes();
-  void OnNewItem();
-  void OnExportCode();
-  void OnImportLocale();
-  void OnExportLocale();
-  void OnExportReference();
-  void OnExportDefinitions();
-  void OnExportInterface();
+  void OnLocaleMenu(TControlID, YDFC::YDUI::YDDialogEventArgs&);
+  void OnCategoryMenu(TControlID, YDFC::YDUI::YDDialogEventArgs&);
+  void OnPreviousItem(TControlID, YDFC::YDUI::YDDialogEventArgs&);
+  void OnNextItem(TControlID, YDFC::YDUI::YDDialogEventArgs&);
+  void OnFilterCheck(TControlID, YDFC::YDUI::YDDialogEventArgs&);
+  void OnItemList(TControlID, YDFC::YDUI::YDDialogEventArgs&);
+  void OnVersion(TControlID, YDFC::YDUI::YDDialogEventArgs&);
+  void OnOldVersion(TControlID, YDFC::YDUI::YDDialogEventArgs&);
+  void OnModeMenu(TControlID, YDFC::YDUI::YDDialogEventArgs&) {}
+  void OnReturnType(TControlID, YDFC::YDUI::YDDialogEventArgs&);
+  void OnDeclaration(TControlID, YDFC::YDUI::YDDialogEventArgs&);
+  void OnTypeMenu(TControlID, YDFC::YDUI::YDDialogEventArgs&);
+  void OnRename(TControlID, YDFC::YDUI::YDDialogEventArgs&);
+  void OnSetCategory(TControlID, YDFC::YDUI::YDDialogEventArgs&);
+  void OnParameterList(TControlID, YDFC::YDUI::YDDialogEventArgs&);
+  void OnAddParameter(TControlID, YDFC::YDUI::YDDialogEventArgs&);
+  void OnDeleteParameter(TControlID, YDFC::YDUI::YDDialogEventArgs&);
+  void OnParameterUp(TControlID, YDFC::YDUI::YDDialogEventArgs&);
+  void OnParameterDown(TControlID, YDFC::YDUI::YDDialogEventArgs&);
+  void OnParameterName(TControlID, YDFC::YDUI::YDDialogEventArgs&);
+  void OnParameterType(TControlID, YDFC::YDUI::YDDialogEventArgs&);
+  void OnParameterDescription(TControlID, YDFC::YDUI::YDDialogEventArgs&);
+  void OnEditNotes(TControlID, YDFC::YDUI::YDDialogEventArgs&);
+  void OnNewItem(TControlID, YDFC::YDUI::YDDialogEventArgs&);
+  void OnExportCode(TControlID, YDFC::YDUI::YDDialogEventArgs&);
+  void OnImportLocale(TControlID, YDFC::YDUI::YDDialogEventArgs&);
+  void OnExportLocale(TControlID, YDFC::YDUI::YDDialogEventArgs&);
+  void OnExportReference(TControlID, YDFC::YDUI::YDDialogEventArgs&);
+  void OnExportDefinitions(TControlID, YDFC::YDUI::YDDialogEventArgs&);
+  void OnExportInterface(TControlID, YDFC::YDUI::YDDialogEventArgs&);
   void RunConnectedExport(int32_t titleText, int32_t steps, bool progressFirst,
                           void (Data::CYSExport::*exportFiles)(Data::CItemsProvider&, IProgressDialog*),
                           int32_t reportTitleText, const char* reportLayout);
@@ -74,6 +80,9 @@ class CYSFRDlg : public YDFC::YDUI::YDDialog {
   int16_t SelectedParamRow();
   TXString CategoryEntryText(int16_t index);
   void ReloadAfterListChange();
+  void ChooseVersion(bool old);
+  void MoveParameter(int direction);
+  void RedrawParameterList();
 
   int16_t fLanguage = 0, fCategoryIndex = 0;
   bool fFilterOn = false;

@@ -41,7 +41,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     for (size_t i = 0; i < db.GetItemsCount(); ++i) {
       YSFR::Data::CItemData& item = db.GetItem(i);
       for (size_t j = 0; j < item.GetParamCount(); ++j)
-        if (item.GetParamAt(j).Mode < 0 || item.GetParamAt(j).Mode > 46) std::abort();
+        if (item.GetParamAt(j).Type < 0 || item.GetParamAt(j).Type > 46) std::abort();
     }
     const size_t count = db.GetItemsCount();
     Yardlow::Filing::IFileIdentifier* out = FileAt(output).Detach();

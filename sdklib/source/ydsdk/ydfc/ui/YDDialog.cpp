@@ -426,6 +426,10 @@ void YDDialog::AlertNotice(const TXString& text, const TXString& advice) {
   JD_Routine995(gHostCallBack, const_cast<TXString*>(&text), const_cast<TXString*>(&advice));
 }
 
+void YDDialog::AlertError(const TXString& text, const TXString& advice) {
+  if (gSDK) gSDK->ShowErrorAlert(text, advice);
+}
+
 int32_t YDDialog::AlertInformEx(const TXString& text, const TXString& advice, int32_t a, int32_t b, int32_t c) {
   return gSDK ? gSDK->AlertInformEx(text, advice, a, b, c) : 0;
 }

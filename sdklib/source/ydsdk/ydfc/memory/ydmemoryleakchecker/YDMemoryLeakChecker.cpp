@@ -52,30 +52,24 @@ bool YDMemoryLeakChecker::Collect(SLeakResults& out) {
   partition.GetAllBlocks(m_endBlocks);
   size_t n = YDMM::Partition::SubtractBlockArrays(m_endBlocks, m_startBlocks, m_leakedBlocks);
   out.m_totalLeakedBytes = 0;
-  out.m_leakedBlockCount = 0;
-  // Recording stays on while the traces are read, but nothing below takes
-  // from the partition: the buffers come from the ordinary heap.
+  // Recording stays on while the traces are read; the texts made here come
+  // after the closing snapshot, so they are never counted as leaks.
   const uint64_t depth = partition.stackTraceDepth;
   const size_t bufferSize = depth > 0 ? size_t(depth) * kTraceBytesPerFrame : 1;
-  std::vector<std::pair<uint64_t, std::string>> found;
   for (size_t i = 0; i < n && i < m_leakedBlocks.size(); ++i) {
     std::unique_ptr<char[]> buffer(new (std::nothrow) char[bufferSize]);
     if (!buffer) continue;
     buffer[0] = 0;
     uint64_t size = partition.GetBlockSize(m_leakedBlocks[i]);
     out.m_totalLeakedBytes += size;
-    ++out.m_leakedBlockCount;
     partition.GetBlockStackTrace(m_leakedBlocks[i], buffer.get(), bufferSize);
-    found.emplace_back(size, std::string(buffer.get()));
+    out.m_results.emplace(size, TXString(buffer.get(), kTXEncodingUTF8));
   }
   m_startBlocks.clear();
   m_endBlocks.clear();
   m_leakedBlocks.clear();
   partition.EnableStackTraceInfo(false);
   m_prepared = false;
-  // The texts are made after recording is off, so the strings made for the
-  // results are no leaks of the next run.
-  for (auto& [size, text] : found) out.m_results.emplace(size, TXString(text.c_str(), kTXEncodingUTF8));
   return true;
 }
 
@@ -95,7 +89,7 @@ std::string YDMemoryLeakChecker::ReportText(const SLeakResults& results, const s
   text += "YARDLOW MEMORY LEAK DETECTED!\n";
   text += Stars() + "\n";
   text += "**********************       Memory Leak Report: " + dateTime + "\n";
-  text += "**********************       Number of leaked blocks: " + std::to_string(results.m_leakedBlockCount) + "\n";
+  text += "**********************       Number of leaked blocks: " + std::to_string(results.m_results.size()) + "\n";
   text += "**********************       Total Leaked Memory: " + std::to_string(results.m_totalLeakedBytes) +
           " (Bytes) == " + std::to_string(results.m_totalLeakedBytes / 1048576) + " (MB) \n";
   text += Stars() + "\n";
@@ -146,7 +140,10 @@ bool YDMemoryLeakChecker::StopAndReportToFolder() {
   JD_YDQueryInterface(IID_IApplicationFolders, reinterpret_cast<void**>(&folders));
   JD_YDQueryInterface(IID_IFolderIdentifier, reinterpret_cast<void**>(&folder));
   JD_YDQueryInterface(IID_IFileIdentifier, reinterpret_cast<void**>(&file));
-  bool ok = folders && folder && file && folders->GetStandardFolderInApplicationRoot(kLeakReportFolder, folder) == 0;
+  bool ok = folders && folder && file && folders->GetFolder(kLeakReportFolder, folder) == 0;
+  // A fresh installation has no such folder yet: the report written into it
+  // would then be lost while the answer still says it was made, so the
+  // folder is made first, and a folder that cannot be made answers false.
   if (ok) {
     bool exists = false;
     if (folder->ExistsOnDisk(exists) != 0 || !exists) ok = folder->CreateOnDisk() == 0;
@@ -155,7 +152,7 @@ bool YDMemoryLeakChecker::StopAndReportToFolder() {
     for (int i = 0;; ++i) {
       std::string name = "YDLeakReport" + (i > 0 ? std::to_string(i) : std::string()) + ".txt";
       bool exists = true;
-      if (file->SetInFolder(folder, TXString(name.c_str(), kTXEncodingUTF8)) != 0 || file->ExistsOnDisk(exists) != 0) {
+      if (file->Set(folder, TXString(name.c_str(), kTXEncodingUTF8)) != 0 || file->ExistsOnDisk(exists) != 0) {
         ok = false;
         break;
       }
