@@ -1,6 +1,8 @@
 // Capability, state, clear and query wrappers.
 #include "gl/GLWrappers.h"
 
+#include "platform/GLContext.h"
+
 namespace Quorv::GL {
 
 EnableError Enable(Capability cap)
@@ -22,6 +24,22 @@ DisableIndexedError DisableIndexed(Capability cap, uint32_t index)
     QUORV_GL_SCOPE("Quorv::GL::DisableIndexed");
     glDisableIndexedEXT(ToGL(cap), index);
     return DisableIndexedError::SUCCESS;
+}
+
+DisableIndexedError Disablei(Capability cap, uint32_t index)
+{
+    QUORV_GL_SCOPE("Quorv::GL::Disablei");
+    glDisablei(ToGL(cap), index);
+    return DisableIndexedError::SUCCESS;
+}
+
+GLError GetError()
+{
+    static constexpr char kName[] = "Quorv::GL::GetError";
+    LogCall(kName);
+    if (!VERIFYMSG(kName, __LINE__, Platform::GetCurrentContext() != nullptr, "gl context not set"))
+        return GLError::UNKNOWN;
+    return ToGLError(glGetError());
 }
 
 bool IsEnabled(IsEnabledCapability cap, IsEnabledError& error)

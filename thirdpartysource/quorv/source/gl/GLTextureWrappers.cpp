@@ -12,6 +12,13 @@ ActiveTextureError ActiveTexture(int unit)
     return ActiveTextureError::SUCCESS;
 }
 
+ActiveTextureError ClientActiveTexture(int unit)
+{
+    QUORV_GL_SCOPE("Quorv::GL::ClientActiveTexture");
+    glClientActiveTexture(GL_TEXTURE0 + unit);
+    return ActiveTextureError::SUCCESS;
+}
+
 BindTextureError BindTexture(TextureTarget target, GLuint texture)
 {
     QUORV_GL_SCOPE("Quorv::GL::BindTexture");

@@ -3,6 +3,7 @@
 #include "gl/GLErrorCodes.h"
 #include "gl/GLHeaders.h"
 #include "gl/GLLoader.h"
+#include "gl/GLWrappers.h"
 
 namespace Quorv::GL {
 
@@ -49,7 +50,7 @@ constexpr GLuint kLastName = 9999;
 
 int32_t GetGLErrorCode()
 {
-    const GLError error = ToGLError(glGetError());
+    const GLError error = GetError();
     // The module's codes have no entry of their own for it.
     if (error == GLError::INVALID_FRAMEBUFFER_OPERATION)
         return static_cast<int32_t>(GLError::UNKNOWN);

@@ -39,6 +39,11 @@ inline constexpr char kNameVertex[] = "Quorv::GL::Vertex";
 EnableError Enable(Capability cap);
 DisableError Disable(Capability cap);
 DisableIndexedError DisableIndexed(Capability cap, uint32_t index);
+// The same switch through GL 3.0's entry point.
+DisableIndexedError Disablei(Capability cap, uint32_t index);
+// The oldest pending GL error, taken from GL. Only the context is checked:
+// the error checks around a call would take the error before it is read.
+GLError GetError();
 bool IsEnabled(IsEnabledCapability cap, IsEnabledError& error);
 bool IsEnabled(IsEnabledCapability cap);
 HintError Hint(HintTarget target, HintMode mode);
@@ -351,6 +356,8 @@ MultiDrawElementsError MultiDrawElements(PrimitiveMode mode, const GLsizei* coun
 // Texture, framebuffer and pixel-transfer wrappers
 
 ActiveTextureError ActiveTexture(int unit);
+// The unit the client texture-coordinate array settings address.
+ActiveTextureError ClientActiveTexture(int unit);
 BindTextureError BindTexture(TextureTarget target, GLuint texture);
 GenTexturesError GenTextures(GLsizei n, GLuint* textures);
 DeleteTexturesError DeleteTextures(GLsizei n, const GLuint* textures);

@@ -91,8 +91,8 @@ int32_t FixedFunctionPath::SetupFixedFunctionLights(const double matrix[16])
     GL::MatrixMode(GL::MatrixMode::MODELVIEW);
     GL::PushMatrix();
     GL::LoadIdentity();
-    glPushAttrib(GL_ALL_ATTRIB_BITS);
-    glPushClientAttrib(GL_CLIENT_ALL_ATTRIB_BITS);
+    GL::PushAttrib(GL::AttribMask::ALL_ATTRIB_BITS);
+    GL::PushClientAttrib(GL::ClientAttribMask::CLIENT_ALL_ATTRIB_BITS);
     GL::ShadeModel(GL::ShadingModel::SMOOTH);
     GL::Disable(GL::Capability::CULL_FACE);
     if (ShaderPathInUse()) {
@@ -102,7 +102,7 @@ int32_t FixedFunctionPath::SetupFixedFunctionLights(const double matrix[16])
         GL::BindVertexArray(0);
     }
     for (int i = 0; i < kMaxLights; ++i)
-        glDisable(GL_LIGHT0 + static_cast<GLenum>(i));
+        GL::Disable(GL::LightCapability(i));
     GLfloat ambient[4] = {0.1f, 0.1f, 0.1f, 1.0f};
     if (fDirectionalList != nullptr) {
         const auto& a = fDirectionalList->fAmbient;
@@ -223,7 +223,7 @@ void FixedFunctionPath::RenderFixedFunctionObject(GraphicObject& object, Instanc
             GL::Enable(GL::Capability::LIGHTING);
             GL::LightModeli(GL::LightModelParameter::LIGHT_MODEL_TWO_SIDE, 1);
             for (int32_t i = 0; i < std::min(lightCount, kMaxLights); ++i)
-                glEnable(GL_LIGHT0 + static_cast<GLenum>(i));
+                GL::Enable(GL::LightCapability(i));
         } else {
             GL::Disable(GL::Capability::LIGHTING);
         }
@@ -234,7 +234,7 @@ void FixedFunctionPath::RenderFixedFunctionObject(GraphicObject& object, Instanc
             if (level == nullptr)
                 continue;
             const std::array<float, 4> colour = Adjusted(highlight != 0 ? style.fSolidColor : ColourOf(mesh), deEmphasized);
-            glColor4f(colour[0], colour[1], colour[2], colour[3]);
+            GL::Color4f(colour[0], colour[1], colour[2], colour[3]);
             bool depthOff = false;
             if (instance.fKind == 0) {
                 const GLfloat material[4] = {mesh.fColor[0], mesh.fColor[1], mesh.fColor[2], mesh.fColor[3]};
@@ -284,7 +284,7 @@ void FixedFunctionPath::RenderFixedFunctionObject(GraphicObject& object, Instanc
                 highlight == 0 ? ColourOf(mesh)
                                : ((!pointMeshes || mesh.fKind == 1) ? style.fWireColor : style.fSolidColor);
             const std::array<float, 4> colour = Adjusted(highlight == 0 ? ColourOf(mesh) : chosen, deEmphasized);
-            glColor4f(colour[0], colour[1], colour[2], colour[3]);
+            GL::Color4f(colour[0], colour[1], colour[2], colour[3]);
             // Far from the origin GL's single precision moves lines by
             // pixels: the camera then has the points transformed here, in
             // doubles, and they are drawn under identity matrices.
@@ -348,7 +348,7 @@ bool FixedFunctionPath::SetFixedFunctionTexCoords(const Mesh& mesh, size_t index
     if (coordinates.size() < 2 * mesh.fDetailLevels[index].VertexCount())
         return false;
     GL::Enable(GL::Capability::TEXTURE_2D);
-    glClientActiveTexture(GL_TEXTURE0);
+    GL::ClientActiveTexture(0);
     GL::EnableClientState(GL::ClientArray::TEXTURE_COORD_ARRAY);
     GL::ActiveTexture(0);
     texture->Bind();
@@ -376,9 +376,9 @@ void FixedFunctionPath::ResetFixedFunctionState(int32_t lightCount)
     GL::DisableClientState(GL::ClientArray::NORMAL_ARRAY);
     GL::Disable(GL::Capability::LIGHTING);
     for (int32_t i = 0; i < std::min(lightCount, kMaxLights); ++i)
-        glDisable(GL_LIGHT0 + static_cast<GLenum>(i));
-    glPopClientAttrib();
-    glPopAttrib();
+        GL::Disable(GL::LightCapability(i));
+    GL::PopClientAttrib();
+    GL::PopAttrib();
     GL::MatrixMode(GL::MatrixMode::PROJECTION);
     GL::PopMatrix();
     GL::MatrixMode(GL::MatrixMode::MODELVIEW);

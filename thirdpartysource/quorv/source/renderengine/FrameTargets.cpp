@@ -55,7 +55,9 @@ void RenderEngine::MakeCountTexture(int32_t width, int32_t height)
     if (count == nullptr) {
         // Three half floats a texel, read texel by texel; made without
         // pixels, so the byte pixel type only names the upload's layout.
-        count = MakeTargetTexture(GL_RGB16F, GL_RGB, GL_UNSIGNED_BYTE, width, height);
+        count =
+            MakeTargetTexture(GL::InternalFormat::RGB16F, GL::PixelFormat::RGB,
+                              GL::PixelType::UNSIGNED_BYTE, width, height);
         count->format = 7;  // RGB, 16-bit float channels
         count->pixelFormat = static_cast<GL::PixelFormat>(1);
         count->pixelType = static_cast<GL::PixelType>(2);
@@ -84,7 +86,8 @@ void RenderEngine::CreatePBO()
         DeleteTargetTexture(fDepthStencilTexture);
     if (width > 0 && height > 0 && fDepthStencilTexture == nullptr) {
         fDepthStencilTexture =
-            MakeTargetTexture(GL_DEPTH24_STENCIL8, GL_DEPTH_STENCIL, GL_UNSIGNED_INT_24_8, width, height);
+            MakeTargetTexture(GL::InternalFormat::DEPTH24_STENCIL8, GL::PixelFormat::DEPTH_STENCIL,
+                                  GL::PixelType::UNSIGNED_INT_24_8, width, height);
         NearestTargetFilters(*fGLStateMgr, *fDepthStencilTexture);
         // A new texture holds nothing yet: its first push clears it.
         fDepthStencilCleared = false;
@@ -101,7 +104,9 @@ void RenderEngine::CreatePBO()
         if (target == nullptr) {
             // A readback of the target it replaces (or of one GL lost) is not used.
             shadows.fAutotunePBOFilled = false;
-            target = MakeTargetTexture(GL_RGBA32F, GL_RGBA, GL_FLOAT, width, height);
+            target =
+                MakeTargetTexture(GL::InternalFormat::RGBA32F, GL::PixelFormat::RGBA,
+                                  GL::PixelType::FLOAT, width, height);
             // Pixel indices and depths are read texel by texel: never blended.
             target->format = 12;  // RGBA, 32-bit float channels
             target->pixelFormat = static_cast<GL::PixelFormat>(2);

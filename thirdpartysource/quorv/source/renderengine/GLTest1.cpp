@@ -60,8 +60,7 @@ private:
 // Reports a pending GL error with `message`; answers whether there was none.
 bool Check(const char* message)
 {
-    GLenum error = glGetError();
-    return VERIFYMSG(kName, __LINE__, error == GL_NO_ERROR, "%s", message);
+    return VERIFYMSG(kName, __LINE__, GL::GetError() == GL::GLError::NoError, "%s", message);
 }
 
 // The info log, read with the length GL reports into a bounded buffer.
@@ -98,7 +97,8 @@ bool GLTest1()
     // error checks on, their scope would drain each error before the test's
     // own check reads it, and a failing context would pass.
     const ErrorChecksOff checksOff;
-    while (glGetError() != GL_NO_ERROR) {
+    // GL keeps at most one flag per kind of error.
+    for (int kind = 0; kind < 8 && GetError() != GLError::NoError; ++kind) {
     }
     GLuint program = CreateProgram();
     GLuint vertex = CreateShader(ShaderType::VERTEX_SHADER);
@@ -157,7 +157,7 @@ bool GLTest1()
     GLint view = GetUniformLocation(program, "u_View");
     GLint proj = GetUniformLocation(program, "u_Proj");
     GLint tex = GetUniformLocation(program, "u_Tex");
-    VERIFYMSG(kName, __LINE__, glGetError() == GL_NO_ERROR && view >= 0 && proj >= 0 && tex >= 0,
+    VERIFYMSG(kName, __LINE__, GetError() == GLError::NoError && view >= 0 && proj >= 0 && tex >= 0,
               "error with uniform locatinos");
 
     // Three vertices of position (4), colour (4) and uv (2).

@@ -65,7 +65,8 @@ void RenderEngine::MakeEffectTargets(int32_t width, int32_t height)
     };
     if (post.fNormalsTexture == nullptr) {
         // Four floats a texel: the id and the eye normal.
-        post.fNormalsTexture = MakeTargetTexture(GL_RGBA32F, GL_RGBA, GL_FLOAT, width, height);
+        post.fNormalsTexture =
+            MakeTargetTexture(GL::InternalFormat::RGBA32F, GL::PixelFormat::RGBA, GL::PixelType::FLOAT, width, height);
         sampleExactly(post.fNormalsTexture);
         const uint64_t bytes = static_cast<uint64_t>(width) * static_cast<uint64_t>(height) * 16u;
         fVRAMBytes = fVRAMBytes - post.fNormalsTexture->accountedBytes + bytes;
@@ -73,19 +74,25 @@ void RenderEngine::MakeEffectTargets(int32_t width, int32_t height)
     }
     if (post.fEdgeTexture == nullptr) {
         // The edge mask is read texel by texel.
-        post.fEdgeTexture = MakeTargetTexture(GL_RGBA8, GL_RGBA, GL_UNSIGNED_BYTE, width, height);
+        post.fEdgeTexture =
+            MakeTargetTexture(GL::InternalFormat::RGBA8, GL::PixelFormat::RGBA,
+                              GL::PixelType::UNSIGNED_BYTE, width, height);
         NearestTargetFilters(*fGLStateMgr, *post.fEdgeTexture);
     }
     if (lost(post.fAntiAliasSource))
         DeleteTargetTexture(post.fAntiAliasSource);
     if (post.fFilterEnabled && post.fAntiAliasSource == nullptr)
-        post.fAntiAliasSource = MakeTargetTexture(GL_RGBA8, GL_RGBA, GL_UNSIGNED_BYTE, width, height);
+        post.fAntiAliasSource =
+            MakeTargetTexture(GL::InternalFormat::RGBA8, GL::PixelFormat::RGBA,
+                              GL::PixelType::UNSIGNED_BYTE, width, height);
     for (ImageTexture*& occlusion : post.fOcclusionTextures) {
         if (lost(occlusion))
             DeleteTargetTexture(occlusion);
         // Occlusion, linear depth and the normal's x and y: floats.
         if (post.fAmbientOcclusionEnabled && occlusion == nullptr) {
-            occlusion = MakeTargetTexture(GL_RGBA32F, GL_RGBA, GL_FLOAT, width, height);
+            occlusion =
+                MakeTargetTexture(GL::InternalFormat::RGBA32F, GL::PixelFormat::RGBA,
+                                  GL::PixelType::FLOAT, width, height);
             sampleExactly(occlusion);
             const uint64_t bytes = static_cast<uint64_t>(width) * static_cast<uint64_t>(height) * 16u;
             fVRAMBytes = fVRAMBytes - occlusion->accountedBytes + bytes;

@@ -462,18 +462,17 @@ bool RenderEngine::AreQueuesEmpty(const uint8_t mask[3]) const
     return empty;
 }
 
-ImageTexture* RenderEngine::MakeTargetTexture(GLenum internalFormat, GLenum format, GLenum type, int32_t width,
-                                              int32_t height)
+ImageTexture* RenderEngine::MakeTargetTexture(GL::InternalFormat internalFormat, GL::PixelFormat format,
+                                              GL::PixelType type, int32_t width, int32_t height)
 {
     auto* texture = new ImageTexture(fSystems);
     texture->width = width;
     texture->height = height;
-    // The layer's enumerations carry GL's own values.
-    texture->pixelFormat = static_cast<GL::PixelFormat>(format);
-    texture->pixelType = static_cast<GL::PixelType>(type);
+    texture->pixelFormat = format;
+    texture->pixelType = type;
     GL::GenTextures(1, &texture->textureName);
     fGLStateMgr->PushTextureUnit(0, texture->textureName);
-    glTexImage2D(GL_TEXTURE_2D, 0, static_cast<GLint>(internalFormat), width, height, 0, format, type, nullptr);
+    GL::TexImage2D(GL::TextureTarget::TEXTURE_2D, 0, internalFormat, width, height, format, type, nullptr);
     GL::TexParameteri(GL::TextureTarget::TEXTURE_2D, GL::TextureEnumParameter::TEXTURE_MIN_FILTER,
                       GL::TextureEnumValue::LINEAR);
     GL::TexParameteri(GL::TextureTarget::TEXTURE_2D, GL::TextureEnumParameter::TEXTURE_MAG_FILTER,
@@ -520,10 +519,13 @@ void RenderEngine::SetClientFBO(int32_t framebuffer, int32_t colorTexture, int32
             DeleteTargetTexture(fOwnColorTexture);
             DeleteTargetTexture(fOwnDepthTexture);
             fOwnFrameBuffer.reset();
-            fOwnColorTexture = MakeTargetTexture(GL_RGBA, GL_RGBA, GL_UNSIGNED_BYTE, width, height);
+            fOwnColorTexture =
+                MakeTargetTexture(GL::InternalFormat::RGBA, GL::PixelFormat::RGBA,
+                                  GL::PixelType::UNSIGNED_BYTE, width, height);
             VERIFYMSG(kSetClientFBO, __LINE__, fOwnColorTexture->textureName > 0, "unexpected");
             fOwnDepthTexture =
-                MakeTargetTexture(GL_DEPTH24_STENCIL8, GL_DEPTH_STENCIL, GL_UNSIGNED_INT_24_8, width, height);
+                MakeTargetTexture(GL::InternalFormat::DEPTH24_STENCIL8, GL::PixelFormat::DEPTH_STENCIL,
+                                  GL::PixelType::UNSIGNED_INT_24_8, width, height);
             VERIFYMSG(kSetClientFBO, __LINE__, fOwnDepthTexture->textureName > 0, "unexpected");
             // The effects read depth texel by texel: no blending of depths,
             // and no wrapping from one border to the other.
@@ -1352,7 +1354,7 @@ int64_t RenderEngine::Render(const uint8_t flags[3])
 
         // The shadow-data attachment collects no blended values.
         if (shadowMode != 0)
-            glDisablei(GL_BLEND, 1);
+            GL::Disablei(GL::Capability::BLEND, 1);
         // Ground shadows are drawn whatever their depth: the ground plane
         // reaches past the near and far planes.
         auto depthClamp = [&](bool on) {

@@ -8,6 +8,7 @@
 
 #include "common/IRenderEngine.h"
 #include "common/ViewRecords.h"
+#include "gl/GLEnums.h"
 #include "gl/GLHeaders.h"
 #include "renderengine/BackgroundMgr.h"
 #include "renderengine/FixedFunctionPath.h"
@@ -478,7 +479,7 @@ public:
     ImageTexture* ReadColorTexture() const { return fReadColorTexture; }
     // Starts copying the texture into the pixel-pack buffer: 0 started, 1 no
     // buffer, 2 no such texture.
-    int32_t ReadTextureToPBO(const ImageTexture* texture, uint32_t buffer, GLenum format, GLenum type);
+    int32_t ReadTextureToPBO(const ImageTexture* texture, uint32_t buffer, GL::PixelFormat format, GL::PixelType type);
     // The four corners (columns A, C, B, O: a closed walk) of the square of
     // side `side` spanned from `origin` towards `p` and towards `q` in z = 0,
     // through the optional model matrix and `transform`, and with `divide`
@@ -620,7 +621,8 @@ private:
     bool BeginOcclusionState();
     void EndOcclusionState();
     void DrawBatch(ShaderProgram& program, Batch& batch, const Camera& camera, bool asLines);
-    ImageTexture* MakeTargetTexture(GLenum internalFormat, GLenum format, GLenum type, int32_t width, int32_t height);
+    ImageTexture* MakeTargetTexture(GL::InternalFormat internalFormat, GL::PixelFormat format, GL::PixelType type,
+                                    int32_t width, int32_t height);
     // The section caps' count target at the size given, made again when it
     // has no live GL texture.
     void MakeCountTexture(int32_t width, int32_t height);

@@ -112,7 +112,7 @@ void ShadowMgr::ReserveShadowUnits(RenderEngine& engine)
 {
     fFirstAtlasUnit = -1;
     fDataTextureUnits = {-1, -1, -1};
-    if (fShadowMode == 0)
+    if (fAutotuneState == 0)
         return;
     if (!fAtlasTextures.empty())
         fFirstAtlasUnit = engine.ReserveTextureUnits(fAtlasTextures.size());
@@ -228,7 +228,7 @@ bool ShadowMgr::ReadAutotuneAsync()
     auto* engine = fSystems != nullptr ? dynamic_cast<RenderEngine*>(fSystems->RenderEngineIfAny()) : nullptr;
     if (engine == nullptr || fAutotuneTexture == nullptr)
         return false;
-    return engine->ReadTextureToPBO(fAutotuneTexture, fAutotunePBO, GL_RGBA, GL_FLOAT) == 0;
+    return engine->ReadTextureToPBO(fAutotuneTexture, fAutotunePBO, GL::PixelFormat::RGBA, GL::PixelType::FLOAT) == 0;
 }
 
 bool ShadowMgr::ClearAutotuneAttachment(RenderEngine& engine, uint16_t passFlags)

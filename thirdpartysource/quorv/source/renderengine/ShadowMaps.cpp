@@ -754,8 +754,12 @@ try {
         fNextRegenTime = (fClock ? fClock() : DefaultClock()) + fShadowMapRegenDelay;
         LogMessage("Quorv::ShadowMgr::BeginShadows", __LINE__, "fShadowMapRegenDelay = %f\n", fShadowMapRegenDelay);
     }
-    if (failed)
+    if (failed) {
+        // Nothing of this frame is published and last frame's maps are gone:
+        // the lit passes take their plain programs.
+        fShadowMode = 0;
         return true;
+    }
     fGroundPlaneActive = fUseGroundPlane;
     // From now on the lit passes take the shadow-receiving programs (and the
     // frame's targets the autotune target); with the ground plane on only

@@ -157,7 +157,7 @@ bool RenderEngine::SetRenderTarget(FrameBuffer* target)
     FrameBuffer* chosen = target != nullptr ? target : fClientFrameBuffer.get();
     fCurrentFrameBuffer = chosen;
     chosen->Bind();
-    return glGetError() == GL_NO_ERROR;
+    return GL::GetError() == GL::GLError::NoError;
 }
 
 void RenderEngine::SelectClientColorTexture()
@@ -172,7 +172,8 @@ void RenderEngine::ClearColorTextureSelection()
     fReadColorTexture = nullptr;
 }
 
-int32_t RenderEngine::ReadTextureToPBO(const ImageTexture* texture, uint32_t buffer, GLenum format, GLenum type)
+int32_t RenderEngine::ReadTextureToPBO(const ImageTexture* texture, uint32_t buffer, GL::PixelFormat format,
+                                       GL::PixelType type)
 {
     if (texture == nullptr || texture->textureName == 0 || !GL::IsTexture(texture->textureName))
         return 2;
@@ -181,7 +182,7 @@ int32_t RenderEngine::ReadTextureToPBO(const ImageTexture* texture, uint32_t buf
     const bool pushed = fGLStateMgr->PushTextureUnit(0, texture->textureName);
     GL::BindBuffer(GL::BufferTarget::PIXEL_PACK_BUFFER, buffer);
     // Asynchronous: the caller maps the buffer in a later frame.
-    glGetTexImage(GL_TEXTURE_2D, 0, format, type, nullptr);
+    GL::GetTexImage(GL::TextureTarget::TEXTURE_2D, 0, format, type, nullptr);
     GL::BindBuffer(GL::BufferTarget::PIXEL_PACK_BUFFER, 0);
     if (pushed)
         fGLStateMgr->PopTextureUnit(0);

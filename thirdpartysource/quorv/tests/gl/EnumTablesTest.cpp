@@ -38,8 +38,11 @@ const EnumRow kRows[] = {
 TEST(GLEnumTables, EveryMemberTranslatesToItsGLConstantInDeclaredOrder)
 {
     // Internal formats BGR and BGRA are uploaded as the sized RGB formats,
-    // which every driver accepts as internal formats.
-    const std::set<std::string> remapped = {"InternalFormat::BGR", "InternalFormat::BGRA"};
+    // which every driver accepts as internal formats. All attribute bits are
+    // every bit (GL's own header): the loader's header stops below the
+    // multisample bit.
+    const std::set<std::string> remapped = {"InternalFormat::BGR", "InternalFormat::BGRA",
+                                            "AttribMask::ALL_ATTRIB_BITS"};
     std::string previous;
     int expectedIndex = 0;
     size_t checked = 0;
@@ -59,6 +62,7 @@ TEST(GLEnumTables, EveryMemberTranslatesToItsGLConstantInDeclaredOrder)
     EXPECT_EQ(ToGL(InternalFormat::BGR), static_cast<uint32_t>(GL_RGB8));
     EXPECT_EQ(ToGL(InternalFormat::BGRA), static_cast<uint32_t>(GL_RGBA8));
     EXPECT_EQ(ToGL(PixelFormat::BGRA), static_cast<uint32_t>(GL_BGRA));
+    EXPECT_NE(ToGL(AttribMask::ALL_ATTRIB_BITS) & ToGL(AttribMask::MULTISAMPLE_BIT), 0u);
 }
 
 TEST(GLEnumTables, MemberPositionsCallersRelyOn)
@@ -85,7 +89,9 @@ TEST(GLEnumTables, MemberPositionsCallersRelyOn)
         {"LightVectorParameter::SPOT_DIRECTION", int(LightVectorParameter::SPOT_DIRECTION), 5,
          ToGL(LightVectorParameter::SPOT_DIRECTION), 0x1204},
         {"AttribMask::ALL_ATTRIB_BITS", int(AttribMask::ALL_ATTRIB_BITS), 21, ToGL(AttribMask::ALL_ATTRIB_BITS),
-         0x000FFFFF},
+         0xFFFFFFFF},
+        {"Capability::LIGHT0", int(LightCapability(0)), 12, ToGL(LightCapability(0)), 0x4000},
+        {"Capability::LIGHT7", int(LightCapability(7)), 19, ToGL(LightCapability(7)), 0x4007},
         {"ClientAttribMask::CLIENT_ALL_ATTRIB_BITS", int(ClientAttribMask::CLIENT_ALL_ATTRIB_BITS), 2,
          ToGL(ClientAttribMask::CLIENT_ALL_ATTRIB_BITS), 0xFFFFFFFF},
         {"MapBufferAccess::MAP_READ_WRITE", int(MapBufferAccess::MAP_READ_WRITE), 2,

@@ -694,9 +694,9 @@ TEST_F(CapsTest, TheSmallTargetOperationsAnswerAsTheirRulesSay)
     glBindBuffer(GL_PIXEL_PACK_BUFFER, 0);
     engine->PushGLState(0, false);
     ImageTexture nameless(&systems);
-    EXPECT_EQ(engine->ReadTextureToPBO(&nameless, buffer, GL_RGBA, GL_FLOAT), 2);
-    EXPECT_EQ(engine->ReadTextureToPBO(&texture, 0, GL_RGBA, GL_FLOAT), 1);
-    EXPECT_EQ(engine->ReadTextureToPBO(&texture, buffer, GL_RGBA, GL_FLOAT), 0);
+    EXPECT_EQ(engine->ReadTextureToPBO(&nameless, buffer, GL::PixelFormat::RGBA, GL::PixelType::FLOAT), 2);
+    EXPECT_EQ(engine->ReadTextureToPBO(&texture, 0, GL::PixelFormat::RGBA, GL::PixelType::FLOAT), 1);
+    EXPECT_EQ(engine->ReadTextureToPBO(&texture, buffer, GL::PixelFormat::RGBA, GL::PixelType::FLOAT), 0);
     glBindBuffer(GL_PIXEL_PACK_BUFFER, buffer);
     const auto* read = static_cast<const float*>(glMapBuffer(GL_PIXEL_PACK_BUFFER, GL_READ_ONLY));
     ASSERT_NE(read, nullptr);

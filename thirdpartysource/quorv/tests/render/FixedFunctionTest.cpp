@@ -4,11 +4,15 @@
 #include "RenderFixture.h"
 
 #include "graphicsengine/Material.h"
+#include "gl/GLScope.h"
 #include "gl/ImageTexture.h"
 #include "renderengine/FixedFunctionPath.h"
 #include "renderengine/LightSet.h"
 
+#include <algorithm>
 #include <cmath>
+#include <string>
+#include <vector>
 
 using namespace Quorv;
 using namespace QuorvTest;
@@ -240,6 +244,52 @@ TEST_F(FixedFunctionTest, APointMeshTakesItsMaterialsTextureOnlyWhenEveryVertexH
     EXPECT_FALSE(path.SetFixedFunctionTexCoords(points, 2)) << "neither list nor level";
     EXPECT_EQ(glIsEnabled(GL_TEXTURE_2D), GL_FALSE) << "nothing set when refused";
     points.fMaterialRecord = nullptr;
+}
+
+// Every GL call of the path goes through the checked wrappers: the call log
+// holds the state push and pop, the colour, each light's switch and the
+// client texture unit of a textured mesh.
+TEST_F(FixedFunctionTest, EveryCallOfThePathIsACheckedWrapperCall)
+{
+    auto namesDuring = [&](GraphicObject& object) {
+        GL::frameStats = GL::FrameStats{};
+        GL::logGLCalls = true;
+        Draw(object);
+        GL::logGLCalls = false;
+        std::vector<std::string> names;
+        for (const GL::CallStreamEntry& entry : GL::frameStats.callStream)
+            names.push_back(entry.name);
+        return names;
+    };
+    auto count = [](const std::vector<std::string>& names, const char* name) {
+        return std::count(names.begin(), names.end(), std::string(name));
+    };
+    GraphicObject& box = Box({0.8f, 0.4f, 0.2f, 1});
+    const std::vector<std::string> names = namesDuring(box);
+    ASSERT_EQ(lights, 2);
+    for (const char* name : {"Quorv::GL::PushAttrib", "Quorv::GL::PushClientAttrib", "Quorv::GL::PopClientAttrib",
+                             "Quorv::GL::PopAttrib"})
+        EXPECT_EQ(count(names, name), 1) << name;
+    EXPECT_GE(count(names, "Quorv::GL::Color4f"), 1);
+    // The lit box: the two-sided model, then one switch per light in use.
+    const auto model = std::find(names.begin(), names.end(), std::string("Quorv::GL::LightModel"));
+    ASSERT_NE(model, names.end());
+    const auto enables =
+        std::find_if(model + 1, names.end(), [](const std::string& n) { return n != "Quorv::GL::Enable"; });
+    EXPECT_EQ(enables - (model + 1), lights) << "the lights switched on";
+
+    uint8_t texels[4] = {255, 0, 0, 255};
+    auto texture = std::make_shared<ImageTexture>(&systems, 7, texels, 1, 1, 4, 4, 2, 2, false, false);
+    texture->BindAndUpload(true);
+    Material textured;
+    textured.fColorTexture = texture;
+    GraphicObject& quad = AddQuad(2, -2, -1, 2, 1, 0, {1, 1, 1, 1});
+    quad.fPoint.push_back(std::move(quad.fSolid.front()));
+    quad.fSolid.clear();
+    quad.fPoint.front().fKind = 0;
+    quad.fPoint.front().fMaterialRecord = &textured;
+    quad.fPoint.front().fTexCoords = {{0, 0, 1, 0, 1, 1, 0, 1}};
+    EXPECT_EQ(count(namesDuring(quad), "Quorv::GL::ClientActiveTexture"), 1);
 }
 
 }  // namespace

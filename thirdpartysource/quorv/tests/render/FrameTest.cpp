@@ -429,13 +429,16 @@ TEST_F(FrameTest, BindingTheOutputAgainFreesTheMainFramebufferAndEndsTheAlternat
 {
     engine->SetClientFBO(0, 0, 0, kSize, kSize);
     // The own target: an RGBA colour texture and a packed depth-stencil one.
-    // Their records name the pixel format and type they were made with.
+    // Their records name the pixel format and type they were made with, as
+    // the layer's members (which the uploads translate).
     struct Format {
         ImageTexture* texture;
         GLint internal;
-        GLenum format, type;
-    } formats[2] = {{engine->OwnColorTexture(), GL_RGBA, GL_RGBA, GL_UNSIGNED_BYTE},
-                    {engine->OwnDepthTexture(), GL_DEPTH24_STENCIL8, GL_DEPTH_STENCIL, GL_UNSIGNED_INT_24_8}};
+        GL::PixelFormat format;
+        GL::PixelType type;
+    } formats[2] = {{engine->OwnColorTexture(), GL_RGBA, GL::PixelFormat::RGBA, GL::PixelType::UNSIGNED_BYTE},
+                    {engine->OwnDepthTexture(), GL_DEPTH24_STENCIL8, GL::PixelFormat::DEPTH_STENCIL,
+                     GL::PixelType::UNSIGNED_INT_24_8}};
     for (const Format& f : formats) {
         ASSERT_NE(f.texture, nullptr);
         GLint internal = 0;
@@ -443,8 +446,8 @@ TEST_F(FrameTest, BindingTheOutputAgainFreesTheMainFramebufferAndEndsTheAlternat
         glGetTexLevelParameteriv(GL_TEXTURE_2D, 0, GL_TEXTURE_INTERNAL_FORMAT, &internal);
         glBindTexture(GL_TEXTURE_2D, 0);
         EXPECT_EQ(internal, f.internal);
-        EXPECT_EQ(static_cast<GLenum>(f.texture->pixelFormat), f.format);
-        EXPECT_EQ(static_cast<GLenum>(f.texture->pixelType), f.type);
+        EXPECT_EQ(f.texture->pixelFormat, f.format);
+        EXPECT_EQ(f.texture->pixelType, f.type);
     }
     FrameBuffer* main = engine->MainFrameBuffer();
     ASSERT_NE(main, nullptr);
@@ -1791,7 +1794,7 @@ TEST_F(FrameTest, ThePlanPassGivesTheShadowMapsTheUnitsAfterItsFourSharedOnes)
     for (const Case& c : {Case{0, -1}, Case{1, 4}}) {
         ASSERT_EQ(QueueAll(), 1) << c.mode;
         shadows.fFirstAtlasUnit = 99;
-        shadows.fShadowMode = c.mode;
+        shadows.fShadowMode = shadows.fAutotuneState = c.mode;  // as a regeneration publishes them
         shadows.fAtlasTextures.assign(2, nullptr);  // only counted when units are handed out
         engine->SetClientFBO(0, 0, 0, kSize, kSize);
         engine->PushGLState(0, false);
@@ -1800,7 +1803,7 @@ TEST_F(FrameTest, ThePlanPassGivesTheShadowMapsTheUnitsAfterItsFourSharedOnes)
         EXPECT_EQ(engine->Render(plan), 6) << c.mode;
         engine->PopGLState(false);
         engine->BindOutputFrameBuffer(false);
-        shadows.fShadowMode = 0;
+        shadows.fShadowMode = shadows.fAutotuneState = 0;
         shadows.fAtlasTextures.clear();
         EXPECT_EQ(shadows.fFirstAtlasUnit, c.firstShadowUnit) << c.mode;
     }

@@ -255,6 +255,43 @@ TEST_F(LitFrameTest, TheShadowUnitsFollowTheObjectUnitAndAreGivenBack)
     engine->PopGLState(false);
 }
 
+// The shadow units are reserved only while the lit passes write the
+// autotune target: not after the frame, and not in a frame whose
+// regeneration failed, which publishes nothing and leaves the lit passes
+// their plain programs.
+TEST_F(LitFrameTest, NoShadowUnitsAfterTheFrameNorInAFrameWhoseRegenerationFailed)
+{
+    MakeScene(1, 1);
+    engine->PushGLState(0, false);
+    ShaderMgr& shaders = *engine->GetShaderMgr();
+    auto expectNoUnits = [&](const char* when) {
+        shaders.SetShadowDataInTexture(true);  // the data textures would take units too
+        const int32_t object = engine->ReserveTextureUnits(1);
+        shadows->ReserveShadowUnits(*engine);
+        EXPECT_EQ(shadows->fFirstAtlasUnit, -1) << when;
+        EXPECT_EQ(shadows->fDataTextureUnits, (std::array<int32_t, 3>{-1, -1, -1})) << when;
+        EXPECT_EQ(engine->ReserveTextureUnits(1), object + 1) << "no unit taken " << when;
+        shaders.SetShadowDataInTexture(false);
+    };
+    lighting->BeginShadowFrame();
+    ASSERT_EQ(shadows->fAutotuneState, 1);
+    lighting->EndShadowFrame();
+    ASSERT_EQ(shadows->fAutotuneState, 0);
+    expectNoUnits("after the frame");
+
+    std::unique_ptr<FrameBuffer> target;
+    std::swap(target, shadows->fShadowFBO);  // the next generation has nowhere to draw
+    shadows->fForceRegen = true;
+    lighting->BeginShadowFrame();
+    EXPECT_EQ(shadows->fAutotuneState, 0);
+    EXPECT_EQ(shadows->fShadowMode, 0) << "the plain programs";
+    EXPECT_TRUE(shadows->fAtlasTextures.empty());
+    expectNoUnits("in the failed frame");
+    lighting->EndShadowFrame();
+    std::swap(target, shadows->fShadowFBO);
+    engine->PopGLState(false);
+}
+
 // The lit programs get the light directions in eye space: turned by the top
 // camera's view (its move leaves a direction as it is), and as they are when
 // no camera is pushed.

@@ -418,6 +418,52 @@ TEST_F(ProgramTest, TheSmokeTestReportsEveryShaderTheDriverRefuses)
     }
 }
 
+// A driver that raises a GL error inside one step of the smoke test: the
+// error is reported under the smoke test's name with that step's message.
+PFNGLGENBUFFERSPROC gRealGenBuffers = nullptr;
+PFNGLDELETEBUFFERSPROC gRealDeleteBuffers = nullptr;
+void GLAPIENTRY FailingGenBuffers(GLsizei n, GLuint* names)
+{
+    gRealGenBuffers(n, names);
+    glEnable(0xFFFF);  // GL_INVALID_ENUM
+}
+void GLAPIENTRY FailingDeleteBuffers(GLsizei n, const GLuint* names)
+{
+    gRealDeleteBuffers(n, names);
+    glEnable(0xFFFF);
+}
+
+TEST_F(ProgramTest, AGLErrorInASmokeTestStepIsReportedUnderThatStepsMessage)
+{
+    gRealGenBuffers = __glewGenBuffers;
+    gRealDeleteBuffers = __glewDeleteBuffers;
+    const struct {
+        bool allocation;
+        const char* message;
+    } cases[] = {{true, "resource allocation failed"}, {false, "resource cleanup failed"}};
+    for (const auto& c : cases) {
+        LogCapture log;
+        // With the wrappers' error checks on, as in a checked build.
+        const bool checks = GL::logGLErrors;
+        GL::logGLErrors = true;
+        if (c.allocation)
+            __glewGenBuffers = &FailingGenBuffers;
+        else
+            __glewDeleteBuffers = &FailingDeleteBuffers;
+        GLTest1();
+        GL::logGLErrors = checks;
+        __glewGenBuffers = gRealGenBuffers;
+        __glewDeleteBuffers = gRealDeleteBuffers;
+        const std::string text = log.Text();
+        const size_t at = text.find(c.message);
+        EXPECT_NE(at, std::string::npos) << c.message << ": " << text;
+        EXPECT_NE(text.find("GLTest1"), std::string::npos) << text;
+        const std::string others = c.allocation ? "resource cleanup failed" : "resource allocation failed";
+        EXPECT_EQ(text.find(others), std::string::npos) << "only the failing step: " << text;
+        EXPECT_EQ(glGetError(), static_cast<GLenum>(GL_NO_ERROR)) << "the error taken by the step's check";
+    }
+}
+
 TEST_F(ProgramTest, TheSmokeTestRunsCleanOnThisContext)
 {
     LogCapture log;
