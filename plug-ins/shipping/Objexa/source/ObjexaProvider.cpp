@@ -636,9 +636,8 @@ bool CObjexaProvider::CreateCatalogueObjects(std::vector<KDObjectHandle>& symbol
       AttachConfigurationRecords(o);
       ApplyIfcData(o);
     }
-    // The name first: the object's recalculation draws the symbol it names.
-    object.SetParamString(TXString("__SymbolName"), n);
     gSDK->ResetObject(o);
+    object.SetParamString(TXString("__SymbolName"), n);
     MoveInto(o, definition);
     if (KDObjectHandle folder = FindOrCreateFolder(ProviderString("ObjexaFolder"))) MoveInto(definition, folder);
     // Property values travel as tagged records (a bare byte was read past).

@@ -82,9 +82,15 @@ with open(os.path.join(ROOT, "scripts", "demo-objexa.session")) as f:
     demo = [l.rstrip("\n") for l in f if not l.startswith("dump-") and not l.startswith("unload")]
 # A folder planted where an icon named straight after "../Evil" would go:
 # only an icon kept inside the download folder can be written.
-text, dump, out = run("demo", demo + ["dump-json demo.json", "unload *"], planted=["Evil.png"])
+text, dump, out = run("demo", demo + ["dump-json before.json", "recalc chair", "recalc turned", "dump-json demo.json",
+                                      "unload *"], planted=["Evil.png"])
 check("0 violations" in text, "demo: host violations")
 placed = [o for o in layer_objects(dump) if o.get("definition") == "Objexa"]
+with open(os.path.join(out, "before.json")) as f:
+    before = [o for o in layer_objects(json.load(f)) if o.get("definition") == "Objexa"]
+check([[m["id"] for m in walk(o.get("members", []))] for o in placed] ==
+      [[m["id"] for m in walk(o.get("members", []))] for o in before] and len(placed) == 2,
+      "demo: a recalculation leaves the placed objects' content as the tool put it in")
 check(len(placed) == 2, "demo: two catalogue objects placed, found %d" % len(placed))
 if len(placed) == 2:
     first, turned = placed
