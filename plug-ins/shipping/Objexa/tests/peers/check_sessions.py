@@ -150,8 +150,8 @@ check(any(r.startswith("GET /icons/Birch%20%26%20Co.png?gzip gzip") for r in req
       "demo: the gzip icon was asked for with gzip accepted")
 check(any(r.startswith("POST /api/GetFeaturedManufacturers2") for r in requests), "demo: the manufacturers request")
 icon_requests = [r for r in requests if ".png" in r.split()[1]]
-check(len(icon_requests) == 3 and all(re.search(r" host=127\.0\.0\.1:\d+$", r) for r in icon_requests),
-      "demo: each icon is asked of the host its address names: %s" % icon_requests)
+check(len(icon_requests) == 3 and all(r.endswith(" host=objexa.invalid") for r in icon_requests),
+      "demo: each icon is asked with the catalogue web site's host: %s" % icon_requests)
 check("web: external https://127.0.0.1:1/about" in text and "url https://127.0.0.1:1/about" in text,
       "demo: an external web address goes to the browser")
 check("url file:" not in text, "demo: a file address is not opened")
@@ -365,6 +365,9 @@ check("larger than a transfer may bring" in text and "GetFeaturedManufacturers2"
       "capped-list: the refused list has its alert: %s" % text[-1500:])
 check(files_under(os.path.join(out, "tmp")) == [], "capped-list: no part of the list is kept: %s" %
       files_under(os.path.join(out, "tmp")))
+with open(os.path.join(out, "webservices", "requests.log")) as f:
+    lists = [r for r in f.read().splitlines() if r.startswith("POST /huge/GetFeaturedManufacturers2")]
+check(len(lists) == 3, "capped-list: the list is asked for when the tool starts, sets up and goes: %s" % lists)
 
 text, dump, out = run("capped-model", ["web-server catalogue", "web-cap 1000000",
                                        "setting Objexa IntegrationAddress {catalogue}/integration/download/huge/model",
