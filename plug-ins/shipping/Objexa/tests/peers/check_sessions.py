@@ -157,9 +157,14 @@ check("web: external https://127.0.0.1:1/about" in text and "url https://127.0.0
 check("url file:" not in text, "demo: a file address is not opened")
 check("web: run ObjexaBrowserHelpID at 0,0 size 1440x810" in text,
       "demo: the first dialog opens at the monitor's corner with three quarters of its size")
+screen_text, _, _ = run("screen", PRELUDE + ["screen 2560 1440", "tool ObjexaTool"] + browse() + ["tool-end", "web-log"])
+check("web: run ObjexaBrowserHelpID at 0,0 size 1920x1080" in screen_text,
+      "screen: the first dialog takes three quarters of the whole monitor, task bar included: %s" %
+      re.findall(r"^web: run .*$", screen_text, re.M))
 check(text.count("progress dialog ") == 1, "demo: one progress dialog (the model), none for the product data")
 bar = [l for l in text.splitlines() if l.startswith("progress dialog ")]
 check(bar and re.search(r" 100/100\b", bar[0]), "demo: the download's bar follows its percentage to the end: %s" % bar)
+check(not re.search(r"^progress dialog .*\n  line ", text, re.M), "demo: the progress dialog shows its bar only")
 check("web: transfer handles configured 4" in text, "demo: every module transfer went to the host first")
 
 # 2. Hostile or unusable download names: refused, nothing written outside.
@@ -193,6 +198,17 @@ check(not [r for r in resources(dump) if "Objexa" in json.dumps(r.get("members",
       "broken: no catalogue object made of it")
 check(not layer_objects(dump), "broken: the layer stays empty")
 check(files_under(os.path.join(out, "tmp")) == [], "broken: the download is deleted")
+
+# 3b. A model no importer can read, while the user has an object selected:
+# the user is told, the selection stays in the drawing as it was and no
+# product symbol is made of it.
+lines = PRELUDE + ["rect mine 0 0 100 100", "select mine", "tool ObjexaTool"] + \
+    browse("garbled-10/model", "garbled-10/info") + ["tool-end", "alerts", "dump-json garbled.json"]
+text, dump, out = run("garbled", lines)
+check("The catalogue download could not be used." in text, "garbled: the failed import is said so")
+check([o.get("type") for o in layer_objects(dump)] == ["kBoxNode"], "garbled: the user's rectangle stays: %s" %
+      [o.get("type") for o in layer_objects(dump)])
+check(not [r for r in resources(dump) if r.get("type") == "kSymDefNode"], "garbled: no symbol made")
 
 # 4. Placement undo: the undo event takes the placed object away, the symbol stays.
 lines = PRELUDE + ["tool ObjexaTool"] + browse("table-02/model", "table-02/info") + \
