@@ -187,6 +187,9 @@ class Catalogue:
                                     "info": product_info("lamp-08", "Lamp", "Acme", 200, 1500, 200, "", 1)}
         self.products["tower-09"] = {"file": "Tower.3ds", "model": tower(),
                                      "info": product_info("tower-09", "Tower", "Acme", 600, 2700, 400, "", 1)}
+        # A product whose model no importer can read.
+        self.products["garbled-10"] = {"file": "Garbled.3ds", "model": b"no model at all",
+                                       "info": product_info("garbled-10", "Garbled", "Acme", 100, 100, 100, "", 1)}
         # A product whose data file is no JSON at all.
         self.products["broken-01"] = {"file": "Broken.3ds", "model": chair(), "info": None}
         if models:

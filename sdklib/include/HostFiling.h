@@ -156,7 +156,11 @@ class YD_EXPORT_TYPE IApplicationFolders : public IYDUnknown {
   // application's tree, then in the user's (where it exists).
   virtual YDError EnumerateFolder(int32_t folderSpec, const TXString& subFolder, bool flag,
                                   IFolderContentListener* listener) = 0;  // 4
-  virtual YDError Unused5() { return kFilingUnavailable; }  // 5
+  // Points the identifier at the file of the name in the user's copy of the
+  // standard folder, whether the file exists yet or not.
+  virtual YDError SetFileInStandardFolder(int32_t folderSpec, const TXString& fileName, IFileIdentifier* inOut) {
+    return kFilingUnavailable;
+  }  // 5
   virtual YDError Unused6() { return kFilingUnavailable; }  // 6
   virtual YDError Unused7() { return kFilingUnavailable; }  // 7
   virtual YDError Unused8() { return kFilingUnavailable; }  // 8

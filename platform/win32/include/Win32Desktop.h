@@ -19,7 +19,30 @@ YDWIN32_API HWND GetForegroundWindow();
 YDWIN32_API HWND GetDesktopWindow();
 YDWIN32_API BOOL GetWindowRect(HWND window, RECT* rect);
 
+// The one monitor is the desktop's screen; its work area leaves out the
+// task bar along the bottom edge (kTaskBarHeight pixels).
+struct HMONITOR__;
+using HMONITOR = HMONITOR__*;
+inline constexpr DWORD MONITOR_DEFAULTTONULL = 0;
+inline constexpr DWORD MONITOR_DEFAULTTOPRIMARY = 1;
+inline constexpr DWORD MONITOR_DEFAULTTONEAREST = 2;
+inline constexpr DWORD MONITORINFOF_PRIMARY = 1;
+struct MONITORINFO {
+  DWORD cbSize;
+  RECT rcMonitor;
+  RECT rcWork;
+  DWORD dwFlags;
+};
+// The window that has the keyboard focus among the application's own: the
+// foreground window when there is one.
+YDWIN32_API HWND GetActiveWindow();
+// Every window (and no window, unless MONITOR_DEFAULTTONULL) lies on the
+// one monitor.
+YDWIN32_API HMONITOR MonitorFromWindow(HWND window, DWORD flags);
+YDWIN32_API BOOL GetMonitorInfoW(HMONITOR monitor, MONITORINFO* info);
+
 namespace ydwin32 {
+inline constexpr LONG kTaskBarHeight = 40;
 // Adds a top-level window of another program with this title; the newest
 // window is enumerated last.
 YDWIN32_API HWND AddDesktopWindow(const std::string& title);

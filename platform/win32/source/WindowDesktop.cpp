@@ -61,6 +61,25 @@ BOOL SetForegroundWindow(HWND window) {
 
 HWND GetForegroundWindow() { return TheDesktop().foreground; }
 
+HWND GetActiveWindow() { return TheDesktop().foreground; }
+
+HMONITOR MonitorFromWindow(HWND window, DWORD flags) {
+  if (!window && flags == MONITOR_DEFAULTTONULL) return nullptr;
+  return reinterpret_cast<HMONITOR>(GetDesktopWindow());
+}
+
+BOOL GetMonitorInfoW(HMONITOR monitor, MONITORINFO* info) {
+  if (!info || info->cbSize < sizeof(MONITORINFO) || monitor != reinterpret_cast<HMONITOR>(GetDesktopWindow()))
+    return FALSE;
+  RECT screen{};
+  if (!GetWindowRect(GetDesktopWindow(), &screen)) return FALSE;
+  info->rcMonitor = screen;
+  info->rcWork = screen;
+  info->rcWork.bottom = std::max(screen.top, screen.bottom - ydwin32::kTaskBarHeight);
+  info->dwFlags = MONITORINFOF_PRIMARY;
+  return TRUE;
+}
+
 namespace ydwin32 {
 
 void SetDesktopSize(LONG width, LONG height) {

@@ -35,6 +35,10 @@ class YDHOST_API Extensions {
     YDIID kind;
     Yardlow::Extension::IExtension* extension = nullptr;
     std::u16string universalName;
+    // A parametric kind's properties are initialised (5) once, before the
+    // first regeneration of one of its objects; the plug-in's answer.
+    bool propertiesInitialised = false;
+    int32_t initAnswer = 0;
     // Event sinks by identifier, with the one reference the extension gave.
     std::map<YDIID, Yardlow::Extension::IEventSink*> sinks;
   };
@@ -77,6 +81,10 @@ class YDHOST_API Extensions {
   int32_t Recalculate(KDObjectHandle object);
   // The plug-in object being recalculated now (the innermost), 0 when none.
   ObjectId Executing() const { return fExecuting; }
+  // The object kind's properties initialised (5) the first time it is asked
+  // for a kind, before anything else is sent to it; later asks give the
+  // first answer again. kNoExtension when no plug-in defines the kind.
+  int32_t InitKindProperties(KDObjectHandle object);
   // Sends any parametric message to the sink of the object's type.
   int32_t SendParametric(KDObjectHandle object, Yardlow::Extension::ParametricMessage& message);
   // The host's own object types that no plug-in declares (a callout

@@ -22,13 +22,19 @@ namespace {
 // the regeneration cannot make again.
 constexpr int32_t kKeepsContentProperty = 20;
 
+// The property is the kind's, whether it came as an object-type property or
+// as an object property of the kind's code reference.
 bool KeepsContent(Host& host, KDObjectHandle object) {
   void* out = nullptr;
   if (host.Query(IID_IExtendedProps, &out) != 0 || !out) return false;
   auto* props = static_cast<IExtendedProps*>(out);
   int32_t codeRef = 0, value = 0;
-  const bool keep = props->GetCodeRefID(object, codeRef) == 0 &&
-                    ObjectTypeProperty(host, codeRef, kKeepsContentProperty, value) && value != 0;
+  bool keep = false;
+  if (props->GetCodeRefID(object, codeRef) == 0) {
+    bool property = false;
+    keep = (ObjectTypeProperty(host, codeRef, kKeepsContentProperty, value) && value != 0) ||
+           (props->GetObjectProperty(codeRef, kKeepsContentProperty, property) == 0 && property);
+  }
   props->Release();
   return keep;
 }
@@ -289,6 +295,21 @@ int32_t Extensions::SendParametric(KDObjectHandle object, ParametricMessage& mes
   return sink->Event(&message);
 }
 
+int32_t Extensions::InitKindProperties(KDObjectHandle object) {
+  Document& doc = fHost.Doc();
+  Object* o = doc.Get(object);
+  if (!o || o->type != kParametricNode) return kNoExtension;
+  Object* format = doc.Find(o->definition);
+  Entry* entry = format ? FindByName(IID_ExtensionKindParametric, format->name) : nullptr;
+  if (!entry) return kNoExtension;
+  if (entry->propertiesInitialised) return entry->initAnswer;
+  entry->propertiesInitialised = true;
+  ParametricInitXPropsMessage init(5, object);
+  init.fID = int32_t(format->id);
+  entry->initAnswer = SendParametric(object, init);
+  return entry->initAnswer;
+}
+
 int32_t Extensions::Recalculate(KDObjectHandle object) {
   Document& doc = fHost.Doc();
   Object* o = doc.Get(object);
@@ -298,6 +319,11 @@ int32_t Extensions::Recalculate(KDObjectHandle object) {
   // recalculated is left to the running one.
   if (fRecalculating.count(id)) return 0;
   fRecalculating.insert(id);
+  InitKindProperties(object);
+  if (!doc.Find(id)) {
+    fRecalculating.erase(id);
+    return 0;
+  }
   if (!KeepsContent(fHost, object))
     for (ObjectId member : doc.ListOf(id, ListKind::Members)) doc.Delete(member);
   const ObjectId firstNew = ObjectId(doc.SlotCount());

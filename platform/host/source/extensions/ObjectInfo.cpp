@@ -1,6 +1,7 @@
 // The object-info palette of a parametric object as the scripted user sees
 // it: the widgets its extension set up for the object's kind, prepared for
 // the object, and the palette's buttons pressed.
+#include <set>
 #include <sstream>
 
 #include "IExtendedProps.h"
@@ -11,13 +12,13 @@
 #include "ydhost/ObjectUpdates.h"
 #include "ydhost/ParameterStates.h"
 #include "ydhost/ProvidersWidgets.h"
+#include "ydhost/Resources.h"
 #include "ydhost/Session.h"
 
 namespace ydhost {
 namespace {
 
 using Yardlow::Extension::OnObjectWidgetPrepCall;
-using Yardlow::Extension::ParametricInitXPropsMessage;
 using Yardlow::Extension::ParametricUIButtonHitMessage;
 
 KDObjectHandle Labelled(Session& s, const std::string& label) { return LabelledObject(s, label); }
@@ -48,10 +49,12 @@ int CmdObjectInfo(Session& s, const std::vector<std::string>& args) {
     return 1;
   }
   Extensions& extensions = Extensions::Of(s.host);
-  if (list->Widgets().empty()) {
-    ParametricInitXPropsMessage init(5, object);
-    init.fID = codeRef;
-    const int32_t answer = extensions.SendParametric(object, init);
+  // The kind was set up before its first regeneration; the first look at
+  // it (or any look while it has no widgets) says how that went.
+  std::set<int32_t>& shown = PartStateOf<std::set<int32_t>>(s.host, "object-info.kinds-shown");
+  if (list->Widgets().empty() || !shown.count(codeRef)) {
+    shown.insert(codeRef);
+    const int32_t answer = extensions.InitKindProperties(object);
     s.out << "object-info " << args[0] << " set up: " << answer << "\n";
   }
   OnObjectWidgetPrepCall prep(41, object);

@@ -127,6 +127,10 @@ class ApplicationFolders final : public HostCounted<IApplicationFolders> {
     }
     return any ? kFilingOK : kFilingNotFound;
   }
+  YDError SetFileInStandardFolder(int32_t folderSpec, const TXString& fileName, IFileIdentifier* inOut) override {
+    if (!inOut) return kFilingBadArgument;
+    return inOut->SetInStandardFolder(folderSpec, true, fileName);
+  }
   // The locations of single files (files/Locations.cpp), else the copy of a
   // standard folder (files/FolderWalks.cpp).
   YDError GetStandardFolderFile(int32_t folderSpec, const TXString& relativePath, IFileIdentifier** out) override {

@@ -3,9 +3,11 @@
 // control at the place the layout gave it, so that code showing a tool-tip
 // under a control finds the control's window. Null while no dialog runs.
 #include "HostRoutines.h"
+#include "Win32Desktop.h"
 #include "Win32Window.h"
 #include "document/Routines.h"
 #include "ydhost/Host.h"
+#include "ydhost/Session.h"
 #include "ydhost/UI.h"
 #include "ydhost/UIExtra.h"
 
@@ -36,6 +38,21 @@ void* GetFrontWindow() {
 void InstallFrontWindow(Host& host) { YD_ROUTINE_SET(host, GetFrontWindow, GetFrontWindow); }
 
 HostPart partFrontWindow("ui front window", &InstallFrontWindow);
+
+// screen <width> <height>: the size of the one monitor (1920 by 1080 until
+// a session sets it).
+int CmdScreen(Session& s, const std::vector<std::string>& args) {
+  int32_t width = 0, height = 0;
+  if (args.size() != 2 || !ParseInteger(args[0], width) || !ParseInteger(args[1], height) || width <= 0 ||
+      height <= 0 || width > 32767 || height > 32767) {
+    s.Fail("usage: screen <width> <height>");
+    return 1;
+  }
+  ydwin32::SetDesktopSize(width, height);
+  s.out << "screen " << width << "x" << height << "\n";
+  return 0;
+}
+SessionCommand screenCmd("screen", "screen <width> <height>  the size of the monitor", &CmdScreen);
 
 }  // namespace
 }  // namespace ydhost

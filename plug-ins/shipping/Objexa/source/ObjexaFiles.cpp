@@ -44,7 +44,7 @@ CObjexaSettingsXmlSerializer::CObjexaSettingsXmlSerializer() {
   fFile = static_cast<Yardlow::Filing::IFileIdentifier*>(raw);
   YCOMPtr<Yardlow::Filing::IApplicationFolders> folders =
       QueryHostInterface<Yardlow::Filing::IApplicationFolders>(IID_IApplicationFolders);
-  if (!folders || fFile->SetInStandardFolder(kSettingsFolder, true, TXString("ObjexaSettings.xml")) != 0) {
+  if (!folders || folders->SetFileInStandardFolder(kSettingsFolder, TXString("ObjexaSettings.xml"), fFile) != 0) {
     fFile->Release();
     fFile = nullptr;
   }

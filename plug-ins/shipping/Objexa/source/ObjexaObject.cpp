@@ -47,25 +47,10 @@ const ParamEntryByName* Parameters() {
 class CObjObjexa_EventSink : public YDParametric_EventSink {
  public:
   using YDParametric_EventSink::YDParametric_EventSink;
-  // The object's geometry is its product's geometry symbol: the host
-  // empties a plug-in object before each recalculation, so the instance of
-  // "<symbol>_geom" is put back as its maker put it in (a group holding the
-  // instance at the origin); the parameters are left alone.
-  int32_t OnRecalculate() override {
-    KDObjectHandle o = GetCurrentObject();
-    if (!o || gSDK->GetFirstMemberObject(o)) return 0;
-    const TXString symbol = YDFC::YDObjects::YDParametricObj(o).GetParamString(TXString("__SymbolName"));
-    if (symbol.IsEmpty()) return 0;
-    const TXString geometry = symbol + TXString("_geom");
-    KDObjectHandle definition = gSDK->GetNamedObject(geometry);
-    if (!definition || gSDK->GetObjectType(definition) != 16) return 0;
-    if (KDObjectHandle instance = JD_PlaceSymbol(gHostCallBack, geometry, WorldPt{0, 0}, 0)) {
-      KDObjectHandle group = gSDK->CreateGroup();
-      gSDK->AddObjectToContainer(instance, group);
-      gSDK->AddObjectToContainer(group, o);
-    }
-    return 0;
-  }
+  // The object's geometry is put in once by whoever makes it (the tool, the
+  // import, the update); its kind keeps that content, so a recalculation
+  // has nothing to do.
+  int32_t OnRecalculate() override { return 0; }
   int32_t OnInitProperties(int32_t codeRef) override {
     void* raw = nullptr;
     if (JD_YDQueryInterface(IID_IExtendedProps, &raw) != 0 || !raw) return -2;

@@ -31,6 +31,7 @@
 #include "ObjexaIFC.h"
 #include "ObjexaNames.h"
 #include "TXResourceString.h"
+#include "Win32Desktop.h"
 #include "Win32TempFile.h"
 #include "ydfc/objects/YDParametricObj.h"
 #include "ydfc/objects/YDRecordFormatObj.h"
@@ -63,12 +64,14 @@ void SetFlag(short variable, bool value) {
   gSDK->SetHostVariable(variable, &v);
 }
 
-// The monitor the dialog opens on by default. The host offers no monitor
-// query, so the stand-in's one screen is taken.
-struct Rect {
-  int16_t left, top, right, bottom;
-};
-Rect MonitorOfActiveWindow() { return Rect{0, 0, 1920, 1080}; }
+// The monitor the dialog opens on by default: the one nearest to the active
+// window, its whole rectangle (not its work area).
+RECT MonitorOfActiveWindow() {
+  MONITORINFO info{};
+  info.cbSize = sizeof(info);
+  if (!GetMonitorInfoW(MonitorFromWindow(GetActiveWindow(), MONITOR_DEFAULTTONEAREST), &info)) return RECT{};
+  return info.rcMonitor;
+}
 
 void LogWarning(const std::string& text) {
   YCOMPtr<ILogService> log = QueryHostInterface<ILogService>(IID_ILogService);
@@ -137,7 +140,6 @@ struct CObjexaProvider::Run {
   TXString latestName, modelPath, jsonPath;
   bool jsonDownloaded = false, upToDate = false;
   YCOMPtr<IProgressDialog> progress;
-  uint16_t barPosition = 0;  // where the progress dialog's bar stands
 };
 
 CObjexaProvider::CObjexaProvider() = default;
@@ -180,7 +182,7 @@ bool CObjexaProvider::OpenWebDialog(const TXString& given) {
   YCOMPtr<Yardlow::UI::IWebDialog> dialog = QueryHostInterface<Yardlow::UI::IWebDialog>(IID_IWebDialog);
   if (!dialog) return true;
   dialog->SetPresentationSwitches(true, true, true, false);
-  const Rect monitor = MonitorOfActiveWindow();
+  const RECT monitor = MonitorOfActiveWindow();
   const int16_t defaultWidth = int16_t(0.75 * (monitor.right - monitor.left));
   const int16_t defaultHeight = int16_t(0.75 * (monitor.bottom - monitor.top));
   TXString address = given;
@@ -194,7 +196,7 @@ bool CObjexaProvider::OpenWebDialog(const TXString& given) {
     dialog->LoadURL(gWide.rememberedProductPage, false);
   }
   if (gWide.x == -1) {
-    dialog->SetPosition(monitor.left, monitor.top);
+    dialog->SetPosition(int16_t(monitor.left), int16_t(monitor.top));
     dialog->SetSize(defaultWidth, defaultHeight);
   } else {
     dialog->SetPosition(gWide.x, gWide.y);
@@ -283,7 +285,6 @@ int32_t CObjexaProvider::OnDownloadStarting(const TXString&, const TXString& nam
   if (fRun->progress) {
     fRun->progress->End();
     fRun->progress.Reset();
-    fRun->barPosition = 0;
   }
   return 1;
 }
@@ -304,18 +305,12 @@ int32_t CObjexaProvider::OnDownloadProgress(const TXString&, bool, bool second, 
   bool cancelled = false;
   if (fRun->progress) {
     fRun->progress->IsCancelled(cancelled);
-    const int32_t shown = percentage < 0 ? 0 : (percentage > 100 ? 100 : percentage);
-    // The bar follows the percentage; the dialog moves it only forwards.
-    if (shown > fRun->barPosition) {
-      fRun->progress->Advance(uint16_t(shown - fRun->barPosition), fRun->barPosition);
-      fRun->barPosition = uint16_t(shown);
-    }
-    fRun->progress->SetTextLine1(TXString(std::to_string(shown) + " %"));
+    // The bar position is a 16-bit value.
+    fRun->progress->SetPosition(uint16_t(std::min(percentage < 0 ? 0 : percentage, 65535)));
     fRun->progress->Update();
   }
   if (second || third) {
     fRun->progress.Reset();
-    fRun->barPosition = 0;
     return 2;
   }
   if (percentage >= 100 && fRun->progress) fRun->progress->End();
@@ -431,8 +426,11 @@ void CObjexaProvider::Import3DS(const TXString& path, std::vector<KDObjectHandle
   importer->SetOptions(options);
   const int32_t rc = importer->Import(file.Get(), result);
   SetFlag(9871, false);
+  // A file the importer cannot read brought nothing: the objects selected
+  // now are the user's own, which would otherwise be moved into the product
+  // and deleted from the drawing while a product without geometry is made.
+  // The user is told instead.
   if (rc != 0) {
-    // A file the importer cannot read brings nothing into the document.
     ProviderAlert("unexpectedError", "reasonForError");
     return;
   }
@@ -453,7 +451,8 @@ void CObjexaProvider::Import3DS(const TXString& path, std::vector<KDObjectHandle
 TXString CObjexaProvider::ReferenceLibraryPath() const {
   TXString folder = fSettings.referenceLibraryLocation;
   if (folder.IsEmpty()) return folder;
-  // A folder chosen without its closing separator still names the file in it.
+  // A folder chosen without its closing separator (as the folder chooser
+  // gives it) would otherwise name a file beside the folder, outside it.
   if (folder.GetStdString().back() != '/' && folder.GetStdString().back() != '\\') folder += TXString("/");
   return folder + ProviderString("ReferenceFileName");
 }
@@ -464,9 +463,18 @@ void CObjexaProvider::StoreInReferenceLibrary(std::vector<KDObjectHandle> symbol
   bool exists = false;
   const TXString path = ReferenceLibraryPath();
   if (path.IsEmpty() || !library || library->Set(path) != 0 || library->ExistsOnDisk(exists) != 0 || !exists) return;
+  // The library's symbol definitions, with the new ones added: each new one
+  // the list finds by its name is written into the library.
+  YDFC::Tools::YDResourceList list;
+  list.BuildFromContent(kSymbolDefinition, library.Get());
   for (KDObjectHandle definition : symbols)
-    if (definition && gSDK->GetObjectType(definition) == kSymbolDefinition)
-      gSDK->ExportResourceToFile(definition, library.Get(), true);
+    if (definition && gSDK->GetObjectType(definition) == kSymbolDefinition) list.AddResource(definition);
+  for (KDObjectHandle definition : symbols) {
+    if (!definition || gSDK->GetObjectType(definition) != kSymbolDefinition) continue;
+    TXString name;
+    gSDK->GetObjectName(definition, name);
+    if (list.FindIndexByName(name, -1) >= 0) gSDK->ExportResourceToFile(definition, library.Get(), true);
+  }
   if (fSettings.downloadSymbols == 2) ReplaceByLibraryReferences(symbols);
 }
 
@@ -502,6 +510,7 @@ void CObjexaProvider::ImportSKP(const TXString& path, std::vector<KDObjectHandle
   const SSKPImportOptions options;
   const int32_t rc = importer->Import(file.Get(), options);
   SetFlag(9871, false);
+  // As for the 3DS import: a failed import leaves the user's selection alone.
   if (rc != 0) {
     ProviderAlert("unexpectedError", "reasonForError");
     return;
@@ -511,13 +520,17 @@ void CObjexaProvider::ImportSKP(const TXString& path, std::vector<KDObjectHandle
   for (KDObjectHandle o = JD_FirstSelectedObject(gHostCallBack); o; o = NextSelected(o)) imported.push_back(o);
   for (KDObjectHandle o : imported)
     if (KDObjectHandle copy = gSDK->DuplicateObject(o)) gSDK->AddObjectToContainer(copy, group);
-  // What the import left in the drawing goes, as the 3DS import's does.
+  // The import leaves its objects selected in the active layer: left there,
+  // they would stay in the user's drawing as a loose second copy of the
+  // product beside the catalogue symbol, so they go (with undo).
   for (KDObjectHandle o : imported) {
     gSDK->RecordNewObjectForUndo(o);
     DeleteWithUndo(o);
   }
-  // The layer the import made; first, since layers
-  // and symbols share their names here.
+  // The layer the import made goes before the symbol is made: layers and
+  // symbols share one set of names, so a symbol of the layer's name could
+  // not be made while the layer is there, and the product would be left
+  // without geometry.
   if (KDObjectHandle layer = gSDK->GetNamedObject(symbolName); layer && gSDK->GetObjectType(layer) == 31)
     gSDK->DeleteObject(layer, false);
   if (KDObjectHandle definition = gSDK->CreateSymbolDefinition(symbolName)) {
@@ -569,8 +582,6 @@ void CObjexaProvider::ImportDWG(const TXString& path, std::vector<KDObjectHandle
       for (KDObjectHandle m = gSDK->GetFirstMemberObject(imported); m && gSDK->GetObjectType(m) != 0;
            m = gSDK->GetNextObject(m))
         if (KDObjectHandle copy = gSDK->DuplicateObject(m)) gSDK->AddObjectToContainer(copy, group);
-      // A host that gives no box for a definition gives one for its contents.
-      if (cube.minX > cube.maxX) gSDK->GetObjectCube(group, cube);
       if (fProduct.fitToNominalSize && fProductInfoRead) FitToNominalSize(group, cube);
       DeleteWithUndo(imported);
       if (KDObjectHandle definition = gSDK->CreateSymbolDefinition(name)) {
@@ -636,9 +647,8 @@ bool CObjexaProvider::CreateCatalogueObjects(std::vector<KDObjectHandle>& symbol
       AttachConfigurationRecords(o);
       ApplyIfcData(o);
     }
-    // The name first: the object's recalculation draws the symbol it names.
-    object.SetParamString(TXString("__SymbolName"), n);
     gSDK->ResetObject(o);
+    object.SetParamString(TXString("__SymbolName"), n);
     MoveInto(o, definition);
     if (KDObjectHandle folder = FindOrCreateFolder(ProviderString("ObjexaFolder"))) MoveInto(definition, folder);
     // Property values travel as tagged records (a bare byte was read past).

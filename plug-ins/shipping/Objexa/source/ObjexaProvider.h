@@ -13,6 +13,7 @@
 #include "HostTypes.h"
 #include "HostFiling.h"
 #include "TXString.h"
+#include "ydfc/tools/ResourceList.h"
 
 namespace Objexa {
 
@@ -106,7 +107,8 @@ class CObjexaProvider {
   bool DownloadIcon(const CatalogueManufacturer& manufacturer);
   void DeleteManufacturerIcons();
   // Keeps one image resource per manufacturer, named by the manufacturer.
-  void BuildManufacturerImages();
+  // Keeps the tool's image list in step with the featured manufacturers' icons.
+  void BuildManufacturerImages(YDFC::Tools::YDResourceList& images);
 
   CatalogueUserSettings& Settings() { return fSettings; }
   ObjexaProductInfo& Product() { return fProduct; }

@@ -21,6 +21,7 @@
 #include "ObjexaProvider.h"
 #include "ydfc/tools/CInfoBar.h"
 #include "ydfc/tools/NumberUtils.h"
+#include "ydfc/tools/ResourceList.h"
 #include "ydfc/transfer/CappedTransfer.h"
 
 namespace Objexa {
@@ -57,7 +58,6 @@ void Secure(CURL* curl) {
   curl_easy_setopt(curl, CURLOPT_SSL_VERIFYPEER, 1L);
   curl_easy_setopt(curl, CURLOPT_SSL_VERIFYHOST, 2L);
   curl_easy_setopt(curl, CURLOPT_NOSIGNAL, 1L);
-  curl_easy_setopt(curl, CURLOPT_TIMEOUT, 60L);
 }
 
 }  // namespace
@@ -139,9 +139,14 @@ bool CObjexaProvider::DownloadIcon(const CatalogueManufacturer& m) {
   headers = curl_slist_append(headers, "Accept: text/html,application/xhtml+xml,application/xml;q=0.9,*/*;q=0.8");
   headers = curl_slist_append(headers, "Accept-Language: hu-hu,hu;q=0.8,en-US;q=0.5,en;q=0.3");
   headers = curl_slist_append(headers, "Connection: keep-alive");
+  // The catalogue web site's host; a setting that could add a header line
+  // of its own is left out.
+  const std::string host = ReadServiceAddresses().webSiteHost;
+  if (std::none_of(host.begin(), host.end(), [](char c) { return c == '\r' || c == '\n' || c == 0; }))
+    headers = curl_slist_append(headers, ("Host: " + host).c_str());
   headers = curl_slist_append(headers, "User-Agent: Mozilla/5.0 (Windows NT 6.1; WOW64; rv:19.0) Gecko/20100101 Firefox/19.0");
   // The encodings offered are decoded by the library, so the file holds the
-  // image itself; the host is the one the icon's address names.
+  // image itself.
   curl_easy_setopt(curl, CURLOPT_ACCEPT_ENCODING, "gzip, deflate");
   const std::string url = m.icon.GetStdString();
   curl_easy_setopt(curl, CURLOPT_URL, url.c_str());
@@ -156,33 +161,35 @@ bool CObjexaProvider::DownloadIcon(const CatalogueManufacturer& m) {
   Secure(curl);
   JD_HostRequest(gHostCallBack, 6002, curl, nullptr);
   const CURLcode rc = curl_easy_perform(curl);
-  long status = 0;
-  curl_easy_getinfo(curl, CURLINFO_RESPONSE_CODE, &status);
   bar.End();
   curl_easy_cleanup(curl);
   curl_slist_free_all(headers);
-  // A failed transfer leaves no half icon behind, and an icon beyond the cap
-  // is said so; only a whole icon takes its name.
-  if (sink.StoppedByCap(rc)) AlertTooLarge(url);
-  if (rc == CURLE_OK && status < 400) sink.Commit();
+  // Whatever arrived is the icon file, an error page too (it is then no
+  // image and makes no resource); only an icon beyond the cap is dropped,
+  // and said so.
+  if (sink.StoppedByCap(rc))
+    AlertTooLarge(url);
+  else
+    sink.Commit();
   return true;
 }
 
 void CObjexaProvider::DeleteManufacturerIcons() {
-  // Only the icon files this provider wrote, by the paths it wrote them to.
+  if (fManufacturers.empty()) FetchManufacturers();
+  // Each manufacturer's icon file, inside the provider's own download folder.
   std::error_code ec;
-  for (const std::string& icon : fIconsWritten) std::filesystem::remove(icon, ec);
-  fIconsWritten.clear();
+  for (const CatalogueManufacturer& m : fManufacturers)
+    if (!DownloadFolder().empty() && std::filesystem::exists(IconPath(m), ec)) std::filesystem::remove(IconPath(m), ec);
 }
 
-void CObjexaProvider::BuildManufacturerImages() {
+void CObjexaProvider::BuildManufacturerImages(YDFC::Tools::YDResourceList& images) {
   gSDK->BeginUndoEvent(21);
   if (fManufacturers.empty()) FetchManufacturers();
   if (!fManufacturers.empty()) {
     std::stable_sort(fManufacturers.begin(), fManufacturers.end(),
                      [](const CatalogueManufacturer& a, const CatalogueManufacturer& b) { return a.sortOrder < b.sortOrder; });
-    int32_t count = 0;
-    const int32_t list = gSDK->BuildResourceList(119, 212, TXString(), count);
+    int32_t count = int32_t(images.Build(119, 212, TXString(), false));
+    const int32_t list = images.GetListID();
     std::set<std::string> present;
     for (int32_t i = count; i >= 1; --i) {
       TXString name;

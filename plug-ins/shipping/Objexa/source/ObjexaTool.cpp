@@ -76,7 +76,7 @@ class CToolObjexa_EventSink : public YDToolDefaultPoint_EventSink {
       gSDK->SetModeBarHelpTexts(entries, 5);
     }
     fProvider.LoadSettings();
-    fProvider.BuildManufacturerImages();
+    fProvider.BuildManufacturerImages(fImages);
     RefreshPreview();
     // A document made with catalogue objects of an older data version.
     if (KDObjectHandle format = gSDK->GetNamedObject(TXString("Objexa"))) {
@@ -182,10 +182,11 @@ class CToolObjexa_EventSink : public YDToolDefaultPoint_EventSink {
   }
 
   int32_t fGroupOne = 0, fGroupTwo = 0;
-  TXString fDocumentName;
-  bool fDocumentChanged = false;
   CObjexaProvider fProvider;
   TXString fSymbol;
+  YDFC::Tools::YDResourceList fImages;
+  TXString fDocumentName;
+  bool fDocumentChanged = false;
 };
 
 }  // namespace

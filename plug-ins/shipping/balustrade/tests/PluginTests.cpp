@@ -1016,11 +1016,15 @@ TEST_F(PluginTest, ANewerRecordIsNeverOverwritten) {
     ASSERT_TRUE(t.set_f64(0, 123.0));
     ASSERT_TRUE(t.write_tag(h, kGZTag).is_ok());
   }
+  const int bodies = Bodies(h);
+  ASSERT_GT(bodies, 0);
   {
     ydhost::ModuleScope asHost(*host, nullptr);
     Extensions::Of(*host).Recalculate(h);
   }
-  EXPECT_EQ(Bodies(h), 0);
+  // The railing's kind keeps its content: a record it may not overwrite
+  // leaves the drawn railing as it was, nothing deleted and nothing added.
+  EXPECT_EQ(Bodies(h), bodies);
   ft12 t(h);
   ASSERT_TRUE(t.read_tag(h, kGZTag).is_ok());
   int16_t v = 0;
@@ -1080,10 +1084,16 @@ TEST_F(PluginTest, ReshapingALineRailingKeepsTwoVertices) {
   skip.fState = 0;
   ydhost::ModuleScope asHost(*host, nullptr);
   Extensions::Of(*host).SendParametric(h, skip);
+  const int bodies = Bodies(h);
+  KDObjectHandle model = Top(h, 1);
   Extensions::Of(*host).Recalculate(h);
-  EXPECT_EQ(JD_FirstMemberObject(gHostCallBack, h), nullptr);
+  // Skipped: the railing as it was, its model group untouched.
+  EXPECT_EQ(Top(h, 1), model);
+  EXPECT_EQ(Bodies(h), bodies);
   Extensions::Of(*host).Recalculate(h);
+  // Drawn again: a new model group in place of the old one.
   EXPECT_NE(JD_FirstMemberObject(gHostCallBack, h), nullptr);
+  EXPECT_NE(Top(h, 1), model);
 }
 
 TEST_F(PluginTest, TheToolDrawsARailingAndRefusesACrossingPath) {

@@ -82,9 +82,15 @@ with open(os.path.join(ROOT, "scripts", "demo-objexa.session")) as f:
     demo = [l.rstrip("\n") for l in f if not l.startswith("dump-") and not l.startswith("unload")]
 # A folder planted where an icon named straight after "../Evil" would go:
 # only an icon kept inside the download folder can be written.
-text, dump, out = run("demo", demo + ["dump-json demo.json", "unload *"], planted=["Evil.png"])
+text, dump, out = run("demo", demo + ["dump-json before.json", "recalc chair", "recalc turned", "dump-json demo.json",
+                                      "unload *"], planted=["Evil.png"])
 check("0 violations" in text, "demo: host violations")
 placed = [o for o in layer_objects(dump) if o.get("definition") == "Objexa"]
+with open(os.path.join(out, "before.json")) as f:
+    before = [o for o in layer_objects(json.load(f)) if o.get("definition") == "Objexa"]
+check([[m["id"] for m in walk(o.get("members", []))] for o in placed] ==
+      [[m["id"] for m in walk(o.get("members", []))] for o in before] and len(placed) == 2,
+      "demo: a recalculation leaves the placed objects' content as the tool put it in")
 check(len(placed) == 2, "demo: two catalogue objects placed, found %d" % len(placed))
 if len(placed) == 2:
     first, turned = placed
@@ -144,16 +150,21 @@ check(any(r.startswith("GET /icons/Birch%20%26%20Co.png?gzip gzip") for r in req
       "demo: the gzip icon was asked for with gzip accepted")
 check(any(r.startswith("POST /api/GetFeaturedManufacturers2") for r in requests), "demo: the manufacturers request")
 icon_requests = [r for r in requests if ".png" in r.split()[1]]
-check(len(icon_requests) == 3 and all(re.search(r" host=127\.0\.0\.1:\d+$", r) for r in icon_requests),
-      "demo: each icon is asked of the host its address names: %s" % icon_requests)
+check(len(icon_requests) == 3 and all(r.endswith(" host=objexa.invalid") for r in icon_requests),
+      "demo: each icon is asked with the catalogue web site's host: %s" % icon_requests)
 check("web: external https://127.0.0.1:1/about" in text and "url https://127.0.0.1:1/about" in text,
       "demo: an external web address goes to the browser")
 check("url file:" not in text, "demo: a file address is not opened")
 check("web: run ObjexaBrowserHelpID at 0,0 size 1440x810" in text,
       "demo: the first dialog opens at the monitor's corner with three quarters of its size")
+screen_text, _, _ = run("screen", PRELUDE + ["screen 2560 1440", "tool ObjexaTool"] + browse() + ["tool-end", "web-log"])
+check("web: run ObjexaBrowserHelpID at 0,0 size 1920x1080" in screen_text,
+      "screen: the first dialog takes three quarters of the whole monitor, task bar included: %s" %
+      re.findall(r"^web: run .*$", screen_text, re.M))
 check(text.count("progress dialog ") == 1, "demo: one progress dialog (the model), none for the product data")
 bar = [l for l in text.splitlines() if l.startswith("progress dialog ")]
 check(bar and re.search(r" 100/100\b", bar[0]), "demo: the download's bar follows its percentage to the end: %s" % bar)
+check(not re.search(r"^progress dialog .*\n  line ", text, re.M), "demo: the progress dialog shows its bar only")
 check("web: transfer handles configured 4" in text, "demo: every module transfer went to the host first")
 
 # 2. Hostile or unusable download names: refused, nothing written outside.
@@ -187,6 +198,17 @@ check(not [r for r in resources(dump) if "Objexa" in json.dumps(r.get("members",
       "broken: no catalogue object made of it")
 check(not layer_objects(dump), "broken: the layer stays empty")
 check(files_under(os.path.join(out, "tmp")) == [], "broken: the download is deleted")
+
+# 3b. A model no importer can read, while the user has an object selected:
+# the user is told, the selection stays in the drawing as it was and no
+# product symbol is made of it.
+lines = PRELUDE + ["rect mine 0 0 100 100", "select mine", "tool ObjexaTool"] + \
+    browse("garbled-10/model", "garbled-10/info") + ["tool-end", "alerts", "dump-json garbled.json"]
+text, dump, out = run("garbled", lines)
+check("The catalogue download could not be used." in text, "garbled: the failed import is said so")
+check([o.get("type") for o in layer_objects(dump)] == ["kBoxNode"], "garbled: the user's rectangle stays: %s" %
+      [o.get("type") for o in layer_objects(dump)])
+check(not [r for r in resources(dump) if r.get("type") == "kSymDefNode"], "garbled: no symbol made")
 
 # 4. Placement undo: the undo event takes the placed object away, the symbol stays.
 lines = PRELUDE + ["tool ObjexaTool"] + browse("table-02/model", "table-02/info") + \
@@ -359,6 +381,9 @@ check("larger than a transfer may bring" in text and "GetFeaturedManufacturers2"
       "capped-list: the refused list has its alert: %s" % text[-1500:])
 check(files_under(os.path.join(out, "tmp")) == [], "capped-list: no part of the list is kept: %s" %
       files_under(os.path.join(out, "tmp")))
+with open(os.path.join(out, "webservices", "requests.log")) as f:
+    lists = [r for r in f.read().splitlines() if r.startswith("POST /huge/GetFeaturedManufacturers2")]
+check(len(lists) == 3, "capped-list: the list is asked for when the tool starts, sets up and goes: %s" % lists)
 
 text, dump, out = run("capped-model", ["web-server catalogue", "web-cap 1000000",
                                        "setting Objexa IntegrationAddress {catalogue}/integration/download/huge/model",
