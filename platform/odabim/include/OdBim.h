@@ -223,6 +223,18 @@ int odgsUninitializeCount();
 // application's services object does.
 void odCleanUpStaticData();
 
+// The kit's class registry and linker are made before, and go after, every
+// static object of a program or module that includes this header (one
+// counted guard per source): a services object's destructor can still clean
+// up through them, and a module that is unloaded leaves nothing behind.
+struct OdKitStaticData {
+  OdKitStaticData();
+  ~OdKitStaticData();
+  OdKitStaticData(const OdKitStaticData&) = delete;
+  OdKitStaticData& operator=(const OdKitStaticData&) = delete;
+};
+static const OdKitStaticData sOdKitStaticData;
+
 // A loaded kit module. The linker holds one reference while it is loaded.
 class OdRxModule : public OdRxObject {
  public:

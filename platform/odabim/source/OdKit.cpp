@@ -5,6 +5,7 @@
 #include <cstdlib>
 #include <memory>
 #include <mutex>
+#include <new>
 
 #include "OdBim.h"
 
@@ -37,13 +38,14 @@ std::string TextOf(OdResult code) {
 }
 
 // Every class by name, owned here; the kit's own classes are made on first
-// use and live until the process ends.
-// The class registry and the linker live until the process ends, so that
-// an application's static services object can still clean up after them.
-std::map<std::string, std::unique_ptr<OdRxClass>>& Classes() {
-  static auto* classes = new std::map<std::string, std::unique_ptr<OdRxClass>>;
-  return *classes;
-}
+// use. The registry and the linker live in storage of their own, made by the
+// first counted guard (OdKitStaticData) and ended by the last.
+using ClassMap = std::map<std::string, std::unique_ptr<OdRxClass>>;
+int gStaticUsers = 0;
+alignas(ClassMap) unsigned char gClassStore[sizeof(ClassMap)];
+alignas(OdRxDynamicLinker) unsigned char gLinkerStore[sizeof(OdRxDynamicLinker)];
+ClassMap& Classes() { return *std::launder(reinterpret_cast<ClassMap*>(gClassStore)); }
+OdRxDynamicLinker& Linker() { return *std::launder(reinterpret_cast<OdRxDynamicLinker*>(gLinkerStore)); }
 
 OdRxClass* KitClass(const char* name, OdRxClass* parent) {
   auto& classes = Classes();
@@ -479,9 +481,20 @@ void OdRxDynamicLinker::setAvailable(const OdString& name, bool available) {
   fUnavailable.erase(std::remove(fUnavailable.begin(), fUnavailable.end(), name), fUnavailable.end());
   if (!available) fUnavailable.push_back(name);
 }
-OdRxDynamicLinker* odrxDynamicLinker() {
-  static auto* linker = new OdRxDynamicLinker;
-  return linker;
+OdRxDynamicLinker* odrxDynamicLinker() { return &Linker(); }
+
+OdKitStaticData::OdKitStaticData() {
+  if (gStaticUsers++ == 0) {
+    new (gClassStore) ClassMap;
+    new (gLinkerStore) OdRxDynamicLinker;
+  }
+}
+OdKitStaticData::~OdKitStaticData() {
+  if (--gStaticUsers != 0) return;
+  // The modules go while the classes they extend are still there.
+  Linker().unloadAll();
+  Linker().~OdRxDynamicLinker();
+  Classes().~ClassMap();
 }
 
 OdRxClass* OdBmLabelUtilsPE::desc() { return KitClass("OdBmLabelUtilsPE", OdRxObject::desc()); }

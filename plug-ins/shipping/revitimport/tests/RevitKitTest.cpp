@@ -67,7 +67,12 @@ TEST(RevitKit, ExtensionOfTheNearestClassWins) {
 
 TEST(RevitKit, DynamicLinkerKnowsOnlyTheKitModules) {
   odrxInitialize(nullptr);
-  for (const char* m : {"TB_Base", "TB_Loader", "TB_ExLabelUtils"}) EXPECT_NO_THROW(odrxDynamicLinker()->loadModule(m));
+  // Each load answers one more reference, which the caller gives back.
+  for (const char* m : {"TB_Base", "TB_Loader", "TB_ExLabelUtils"}) {
+    OdRxModule* module = nullptr;
+    EXPECT_NO_THROW(module = odrxDynamicLinker()->loadModule(m));
+    if (module) module->release();
+  }
   EXPECT_THROW(odrxDynamicLinker()->loadModule("TB_Missing"), OdError);
   odrxUninitialize();
   EXPECT_FALSE(odrxDynamicLinker()->isLoaded("TB_Base"));
