@@ -128,33 +128,33 @@ int CmdGroup(Session& s, const std::vector<std::string>& args) {
 }
 
 int16_t FieldType(const std::string& kind) {
-  if (kind == "integer") return kFieldInteger;
-  if (kind == "boolean") return kFieldBoolean;
-  if (kind == "real") return kFieldReal;
-  if (kind == "length") return kFieldCoordDisp;
-  if (kind == "area") return kFieldArea;
-  if (kind == "volume") return kFieldVolume;
-  if (kind == "angle") return kFieldAngle;
-  if (kind == "popup") return kFieldPopup;
-  if (kind == "class") return kFieldClassPopup;
-  if (kind == "layer") return kFieldLayerPopup;
-  if (kind == "handle") return kFieldHandle;
-  return kFieldText;
+  if (kind == "integer") return ::kFieldInteger;
+  if (kind == "boolean") return ::kFieldBoolean;
+  if (kind == "real") return ::kFieldReal;
+  if (kind == "length") return ::kFieldCoordDisp;
+  if (kind == "area") return ::kFieldArea;
+  if (kind == "volume") return ::kFieldVolume;
+  if (kind == "angle") return ::kFieldAngle;
+  if (kind == "popup") return ::kFieldPopup;
+  if (kind == "class") return ::kFieldClassPopup;
+  if (kind == "layer") return ::kFieldLayerPopup;
+  if (kind == "handle") return ::kFieldHandle;
+  return ::kFieldText;
 }
 
 void SetValue(FieldValue& v, const std::string& text) {
   switch (v.type) {
-    case kFieldInteger:
+    case ::kFieldInteger:
       v.integer = int32_t(std::strtol(text.c_str(), nullptr, 10));
       break;
-    case kFieldBoolean:
+    case ::kFieldBoolean:
       v.boolean = text == "true" || text == "True" || text == "1" || text == "yes" || text == "Yes";
       break;
-    case kFieldReal:
-    case kFieldCoordDisp:
-    case kFieldArea:
-    case kFieldVolume:
-    case kFieldAngle:
+    case ::kFieldReal:
+    case ::kFieldCoordDisp:
+    case ::kFieldArea:
+    case ::kFieldVolume:
+    case ::kFieldAngle:
       v.real = std::strtod(text.c_str(), nullptr);
       break;
     default:
