@@ -838,6 +838,12 @@ TEST_F(RefExport, DeclarationsCallFormsAndStubEntries) {
   EXPECT_EQ(S(w2.GetLines()[2]), "\t\tx1      , # INTEGER -  ");
   EXPECT_EQ(S(w2.GetLines()[4]), "\t\ty2      , # INTEGER -  ");
   EXPECT_EQ(S(w2.GetLines()[5]), "\t\tmyclas    # INTEGER -  ");
+  // A keyword that is the longest name keeps its suffix whole.
+  CItemData& keyword = Add(db, "Keyword", 0, "5", "Cat");
+  keyword.AddParam(CItemParam(TXString("in"), 29, TXString()));
+  CStdFileWrapper wk;
+  CPyExporter(keyword).WriteStubEntry(wk, {});
+  EXPECT_EQ(S(wk.GetLines()[1]), "\t\tin_  # INTEGER -  ");
   // All outputs: the def's list is empty.
   CItemData& outs = Add(db, "Outs", 0, "3", "Cat");
   outs.AddParam(CItemParam(TXString("o"), 30, TXString()));

@@ -140,6 +140,10 @@ void CPyExporter::WriteStubEntry(CStdFileWrapper& w, const std::vector<TXString>
     r.name.Replace(TXString(" "), TXString());
     r.name.Replace(TXString("class"), TXString("clas"));
     r.name = StubIdentifier(r.name);
+    // A keyword's suffix or a leading "_" makes the name longer than the one
+    // measured: the column takes it whole, or the name would be cut back to
+    // the keyword and the stub would not parse.
+    wName = std::max(wName, r.name.GetLength());
   }
   const TXString name = StubIdentifier(fItem.GetName());
   if (fItem.GetParamCount() == 0) {
