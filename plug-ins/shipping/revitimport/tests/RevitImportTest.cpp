@@ -53,6 +53,25 @@ namespace {
 using namespace RevitImport;
 using namespace revittest;
 
+// A model with two 3D views: each element goes into the document once,
+// through the first view that shows it.
+TEST_F(RevitImportTest, AnElementShownInTwo3DViewsIsImportedOnce) {
+  std::ifstream in(Data("house.rvt"));
+  std::string model((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  const std::string view = R"({"id": 101, "name": "{3D}", "kind": "3d"})";
+  ASSERT_NE(model.find(view), std::string::npos);
+  model.replace(model.find(view), view.size(), view + R"(, {"id": 102, "name": "South", "kind": "3d"})");
+  const std::string path = (std::filesystem::temp_directory_path() / "revit-two-3d-views.rvt").string();
+  std::ofstream(path) << model;
+  CRevitImporter importer;
+  SRevitImportOptions options = All3D2D(true);
+  ASSERT_TRUE(ImportWith(importer, path, &options));
+  EXPECT_EQ(All(ydhost::kWallNode).size(), 2u);
+  EXPECT_TRUE(Named("RevitEntity-204"));
+  EXPECT_FALSE(Named("RevitEntity-204-1"));
+  std::filesystem::remove(path);
+}
+
 TEST_F(RevitImportTest, PlanAnd3DViewGiveLayersWallsAndEntities) {
   ASSERT_TRUE(Import("house.rvt", All3D2D(true)));
   // The plan view goes on a sheet layer of its own; the level layers of the
@@ -256,17 +275,22 @@ TEST_F(RevitImportTest, AnImportWithoutOptionsTakesTheDefaultSet) {
 // off; the batch counts go back to 0.
 TEST_F(RevitImportTest, AFreshFileImportHasEverythingOff) {
   CRevitFileImport s;
-  const SRevitColor c = s.GetCurrentColor();
-  EXPECT_EQ(c.red, 255);
-  EXPECT_EQ(c.green, 255);
-  EXPECT_EQ(c.blue, 255);
+  const YDFC::Tools::CRGBColor c = s.GetCurrentColor();
+  EXPECT_EQ(c, YDFC::Tools::CRGBColor(255, 255, 255));
+  // Setting copies the three components and answers the current colour.
+  YDFC::Tools::CRGBColor& current = s.SetCurrentColor(YDFC::Tools::CRGBColor(10, 20, 30));
+  EXPECT_EQ(current, YDFC::Tools::CRGBColor(10, 20, 30));
+  EXPECT_EQ(&s.SetCurrentColor(c), &current);
+  EXPECT_EQ(s.GetCurrentColor(), c);
+  EXPECT_TRUE(s.drawnElements.empty());
   EXPECT_FALSE(s.GetCurrentTexture());
   EXPECT_TRUE(s.createdWalls.empty());
   EXPECT_TRUE(s.convertedWallElements.empty());
   EXPECT_TRUE(s.fileName.IsEmpty());
   const bool flags[] = {s.optActiveView, s.opt3DModel,  s.optAll3D2D,  s.opt3DPolygons,      s.optSolids,
                         s.optMeshes,     s.optTextures, s.optNative,   s.is3DView,           s.isFamilyFile,
-                        s.familyInstancePending,        s.batchImport, s.versionPartlySupported, s.GetSymbolGeometryFlag()};
+                        s.familyInstancePending,        s.batchImport, s.versionPartlySupported, s.GetSymbolGeometryFlag(),
+                        s.vectorising};
   for (size_t i = 0; i < std::size(flags); ++i) EXPECT_FALSE(flags[i]) << "flag " << i;
   s.batchExamined = 3, s.batchSuccessful = 2, s.batchNotRfa = 1, s.batchFailed = 1;
   EXPECT_EQ(s.ResetBatchCounters(), 0);
@@ -921,13 +945,15 @@ TEST_F(RevitImportTest, OptionsDialogRemembersItsChoices) {
   EXPECT_FALSE(importer.ImportFile(FileOf(Data("house.rvt")).Get()));
   EXPECT_TRUE(All(ydhost::kWallNode).empty());
   // Cancelled after a family file was chosen: its layer, made first, stays
-  // and is the active layer.
+  // and is the active layer, without the import's mark (only a level's
+  // layer choice puts it there).
   Script("cancel");
   CRevitImporter family;
   EXPECT_FALSE(family.ImportFile(FileOf(Data("families/chair.rfa")).Get()));
   KDObjectHandle chairLayer = JD_GetLayerByName(gHostCallBack, TXString("chair"));
   ASSERT_NE(chairLayer, nullptr);
   EXPECT_EQ(JD_GetActiveLayer(gHostCallBack), chairLayer);
+  EXPECT_FALSE(Named("chair")->tagged.count(kRevitLayerTag));
 }
 
 // The default options of a caller's record are the default set: the model

@@ -295,6 +295,7 @@ void CRevitFile::ImportView(OdBmDatabase* db, OdBmDBView* view) {
     CRevitFileImport* state;
     ~Drawing() {
       state->inLayoutSetup = false;
+      state->vectorising = false;
       state->currentView = nullptr;
     }
   } drawing{fState};
@@ -315,7 +316,9 @@ void CRevitFile::ImportView(OdBmDatabase* db, OdBmDBView* view) {
   if (!db->get<OdBmViewport>(view->getBaseViewportId()) || device->numViews() == 0) return;
   auto* gsView = dynamic_cast<ExSimpleView*>(device->viewAt(0));
   if (is3D) SetUp3DView(*device);
+  fState->vectorising = true;
   device->update();
+  fState->vectorising = false;
   if (gsView) gsView->FlushMesh();
   if (!is3D && fState->viewportAnnotationGroup) HandDrawingToViewport();
 }
@@ -373,8 +376,11 @@ void CRevitFile::FinishImportedObjects() {
   JD_SetPreference(gHostCallBack, kLayerRegenerationPreference, &mode);
   for (KDObjectHandle layer = gSDK->GetFirstMemberObject(gSDK->GetDrawingHeader()); layer;
        layer = gSDK->GetNextObject(layer)) {
-    if (!IsImportLayer(layer)) continue;
     const bool familyLayer = fState->isFamilyFile && layer == activeLayer;
+    // The layer made for a family file carries no mark until a level takes
+    // it over; a family whose objects choose no layer would otherwise keep
+    // them out of its definition, which is to gather every one of them.
+    if (!IsImportLayer(layer) && !familyLayer) continue;
     KDObjectHandle o = gSDK->GetFirstMemberObject(layer);
     while (o) {
       JD_ResetObject(gHostCallBack, o);
@@ -467,11 +473,8 @@ bool CRevitImporter::ImportGivenFile(Yardlow::Filing::IFileIdentifier* file, boo
   TXString ending = fileName.GetLength() >= 4 ? fileName.Mid(fileName.GetLength() - 4) : TXString();
   if (ending.EqualNoCase(TXString(".rfa"))) {
     const TXString layerName = fileName.Left(fileName.GetLength() - 4);
-    if (KDObjectHandle layer = JD_CreateLayer(gHostCallBack, layerName, 1)) {
-      JD_SetActiveLayer(gHostCallBack, layer);
-      // The finishing pass knows the import's layers by this mark.
-      MarkImportLayer(layer);
-    }
+    // Unmarked: the first level's layer choice takes it over and marks it.
+    if (KDObjectHandle layer = JD_CreateLayer(gHostCallBack, layerName, 1)) JD_SetActiveLayer(gHostCallBack, layer);
     fState.importLayerNames.push_back(layerName);
     fState.isFamilyFile = true;
     fState.familyInstancePending = true;

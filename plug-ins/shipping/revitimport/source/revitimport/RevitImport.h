@@ -15,6 +15,7 @@
 #include "OdBim.h"
 #include "TXString.h"
 #include "YDTypes.h"
+#include "ydfc/tools/StringConv.h"
 
 namespace YDFC::YDObjects {
 class YDTextureObj;
@@ -45,16 +46,10 @@ struct SRevitImportOptions {
 // Eight option bytes, as the service's callers pass them.
 static_assert(sizeof(SRevitImportOptions) == 8);
 
-// A colour the geometry is drawn in; white until the model gives one.
-struct SRevitColor {
-  uint8_t red = 255, green = 255, blue = 255;
-  bool set = false;
-};
-
 // The state of one import, shared by the driver, the view and the readers.
 class CRevitFileImport {
  public:
-  virtual ~CRevitFileImport() = default;
+  virtual ~CRevitFileImport() { drawnElements.clear(); }
   // The imported file's name with its extension, and its full path.
   TXString fileName;
   TXString fullPath;
@@ -101,6 +96,11 @@ class CRevitFileImport {
   KDObjectHandle viewportAnnotationGroup = nullptr;  // of the 2D view's viewport
   KDObjectHandle viewport = nullptr;                 // the 2D view's viewport
   bool inLayoutSetup = false;
+  // The elements already output through a view: none is output twice.
+  // Emptied only when the file import goes.
+  std::vector<OdBmObjectId> drawnElements;
+  // True while the kit draws a view into the document.
+  bool vectorising = false;
   // The batch import's choices and run: its five choices, the files chosen,
   // the source and destination folders, and the counts of the files
   // examined, imported, not family files and failed.
@@ -118,8 +118,12 @@ class CRevitFileImport {
   // Empties what one import gathered (the names, handles and ids it made or
   // handled), so that the same state can take another import.
   void ClearImportLists();
-  void SetCurrentColor(const SRevitColor& c) { fColor = c; }
-  SRevitColor GetCurrentColor() const { return fColor; }
+  // The colour new objects are drawn in; white until the model gives one.
+  YDFC::Tools::CRGBColor& SetCurrentColor(const YDFC::Tools::CRGBColor& c) {
+    fColor.red = c.red, fColor.green = c.green, fColor.blue = c.blue;
+    return fColor;
+  }
+  YDFC::Tools::CRGBColor GetCurrentColor() const { return fColor; }
   void SetCurrentTexture(KDObjectHandle texture) { fTexture = texture; }
   KDObjectHandle GetCurrentTexture() const { return fTexture; }
 
@@ -143,7 +147,7 @@ class CRevitFileImport {
   void CutShaftOpenings(const OdBmDatabase& db);
 
  private:
-  SRevitColor fColor;
+  YDFC::Tools::CRGBColor fColor{255, 255, 255};
   KDObjectHandle fTexture = nullptr;
 };
 

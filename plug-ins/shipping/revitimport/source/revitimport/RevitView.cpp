@@ -4,6 +4,7 @@
 // millimetres, with the element's material as a texture of the meshes. In a
 // 3D view the group is the content of a "RevitEntity" object carrying the
 // import's geometry choices.
+#include <algorithm>
 #include <cmath>
 #include <map>
 
@@ -105,6 +106,14 @@ void ExSimpleView::draw(const OdBmElement& element) {
   // While the kit sets up the layout's views it draws as it would.
   if (fState->inLayoutSetup) return OdGsBaseMaterialView::draw(element);
   if (gProgressController) gProgressController->Step();
+  // A model element goes into the document once, however many 3D views
+  // show it.
+  if (is3D()) {
+    const OdBmObjectId id = element.objectId();
+    if (std::find(fState->drawnElements.begin(), fState->drawnElements.end(), id) != fState->drawnElements.end())
+      return;
+    fState->drawnElements.push_back(id);
+  }
   fState->is3DView = is3D();
   fState->currentView = this;
   if (is3D()) {
@@ -216,12 +225,8 @@ void ExSimpleView::onTraitsModified(const OdGiSubEntityTraits& traits) {
   // A colour of its own, else the diffuse colour of the material drawn
   // with.
   const OdCmEntityColor& own = traits.color.byLayer ? effectiveMaterialTraitsData().diffuseColor : traits.color;
-  SRevitColor color;
-  color.red = own.red;
-  color.green = own.green;
-  color.blue = own.blue;
-  color.set = !own.byLayer;
-  fState->SetCurrentColor(color);
+  fColourOwn = !own.byLayer;
+  fState->SetCurrentColor(YDFC::Tools::CRGBColor(own.red, own.green, own.blue));
   // The material's texture: made once by this import under the material's
   // name and found by it again.
   KDObjectHandle texture = nullptr;
@@ -235,12 +240,11 @@ void ExSimpleView::onTraitsModified(const OdGiSubEntityTraits& traits) {
 }
 
 uint16_t ExSimpleView::ColourIndex() const {
-  const SRevitColor c = fState->GetCurrentColor();
-  return uint16_t(YDFC::Tools::CRGBColor(c.red, c.green, c.blue).GetColorIndex(true));
+  return uint16_t(fState->GetCurrentColor().GetColorIndex(true));
 }
 
 void ExSimpleView::Colour(KDObjectHandle object) {
-  if (!object || !fState->GetCurrentColor().set) return;
+  if (!object || !fColourOwn) return;
   const uint16_t index = ColourIndex();
   ColorRecord colours{index, index, index, index};
   // A polygon takes the colour as its pen; in 3D as its fill's background
@@ -386,7 +390,7 @@ void ExSimpleView::shellProc(int32_t vertexCount, const OdGePoint3d* vertices, i
       for (int32_t k = 0; k < n; ++k)
         if (faces[i + k] >= 0 && faces[i + k] < vertexCount) creator.AddFaceVertex(index[size_t(faces[i + k])]);
       // The face in the element's colour: fill background and pen.
-      if (fState->GetCurrentColor().set) {
+      if (fColourOwn) {
         const uint16_t c = ColourIndex();
         creator.SetFaceColors(ColorRecord{0, c, c, 0});
       }
@@ -400,6 +404,7 @@ void ExSimpleView::shellProc(int32_t vertexCount, const OdGePoint3d* vertices, i
     fMeshFaces += madeFaces;
     fMeshGroup = EnsureEntity();
     fMeshColour = fState->GetCurrentColor();
+    fMeshColourOwn = fColourOwn;
     return;
   }
   creator.Create(true);
@@ -413,14 +418,17 @@ void ExSimpleView::FlushMesh() {
   if (!fMeshPending && !fState->optMeshes) return;
   if (fMesh && fMeshFaces > 0) {
     fMesh->Create(true);
-    const SRevitColor current = fState->GetCurrentColor();
+    const YDFC::Tools::CRGBColor current = fState->GetCurrentColor();
+    const bool currentOwn = fColourOwn;
     fState->SetCurrentColor(fMeshColour);  // the colour of the element the faces are of
+    fColourOwn = fMeshColourOwn;
     for (KDObjectHandle mesh : fMesh->GetCreatedMeshes()) {
       Colour(mesh);
       if (fMeshGroup) YDObject(mesh).AddToContainer(fMeshGroup);
       ++fObjects;
     }
     fState->SetCurrentColor(current);
+    fColourOwn = currentOwn;
     if (fMeshGroup) JD_ResetObject(gHostCallBack, fMeshGroup);
   }
   fMesh = NewMeshCreator();
