@@ -145,9 +145,13 @@ bool NotAbove(double a, double b) { return a <= b + 1e-13 * std::max(std::fabs(a
 // them, in the order of the document; none when W does not lie on a layer.
 std::vector<KDObjectHandle> grade_collect_neighbours(const std::vector<KDObjectHandle>& grades, KDObjectHandle w) {
   std::vector<KDObjectHandle> out;
-  // A layer holds its objects directly: the container one step above W is
-  // the one that must be a layer. The one above that is never a layer, and
-  // taking it would leave every grade without neighbours, no end shared.
+  // The host's object lists make a layer the direct container of every
+  // object on it (an object's parent is the layer it lies on), while the
+  // neighbour rule of the grade network looks for the layer one container
+  // further up, where there never is one: every grade would be left
+  // without neighbours and no end would ever be shared. Where an object
+  // lives is the object lists' to say, so the layer is the container one
+  // step above W.
   KDObjectHandle layer = JD_GetParentObject(gHostCallBack, w);
   if (!layer || YDFC::YDObjects::YDObject(layer).GetType() != 31) return out;
   WorldRect wb;
