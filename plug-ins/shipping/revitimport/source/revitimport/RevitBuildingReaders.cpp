@@ -34,6 +34,12 @@ constexpr int16_t kWallStyleType = 127, kSlabStyleType = 107;
 // Break codes of an inserted family (the hole pass writes 1 in place of 2).
 constexpr int16_t kInsertBreakCode = 2;
 
+bool IsConvertedWall(const CRevitFileImport& state, const OdBmElement& element) {
+  for (const OdBmObjectPtr& wall : state.convertedWallElements)
+    if (wall.get() == &element) return true;
+  return false;
+}
+
 bool Contains(const std::vector<int64_t>& list, int64_t id) {
   for (int64_t v : list)
     if (v == id) return true;
@@ -564,7 +570,7 @@ bool CRvtArcWall_Reader::ImportElement(const OdBmElement& element) {
     UseLayerForName(layerName);
   }
   if (!Converts(*fState, wall)) return false;
-  if (Contains(fState->convertedWallElements, element.objectId().getHandle())) return true;
+  if (IsConvertedWall(*fState, element)) return true;
   auto at = [&](double t) {
     OdGePoint3d p = wall.pointAt(t);
     return Pt(ToMm(p.x), ToMm(p.y));
@@ -628,7 +634,7 @@ bool CRvtArcWall_Reader::ImportElement(const OdBmElement& element) {
   if (wall.getIsFlipped() && gSDK) gSDK->ReverseWallSides(h);
   JD_ResetObject(gHostCallBack, h);
   fState->createdWalls.push_back(h);
-  fState->convertedWallElements.push_back(element.objectId().getHandle());
+  fState->convertedWallElements.push_back(const_cast<OdBmElement*>(&element));
   return true;
 }
 
@@ -775,7 +781,7 @@ bool CRvtSWall_Reader::ImportElement(const OdBmElement& element) {
   }
   if (!Converts(*fState, wall)) return false;
   // Made once, in the first view that shows the wall.
-  if (Contains(fState->convertedWallElements, element.objectId().getHandle())) return true;
+  if (IsConvertedWall(*fState, element)) return true;
   const OdBmHostObjAttr* type = wall.wallType.isNull() ? nullptr : wall.database()->get<OdBmHostObjAttr>(wall.wallType);
   const double thickness = ToMm(type && !type->layers.empty() ? type->totalWidth() : wall.width);
   const WorldPt start = Pt(ToMm(wall.start.x), ToMm(wall.start.y)), end = Pt(ToMm(wall.end.x), ToMm(wall.end.y));
@@ -835,7 +841,7 @@ bool CRvtSWall_Reader::ImportElement(const OdBmElement& element) {
   JD_ResetObject(gHostCallBack, h);
   if (wall.flipped && gSDK) gSDK->ReverseWallSides(h);
   fState->createdWalls.push_back(h);
-  fState->convertedWallElements.push_back(element.objectId().getHandle());
+  fState->convertedWallElements.push_back(const_cast<OdBmElement*>(&element));
   return true;
 }
 
@@ -1093,8 +1099,9 @@ bool CRvtShaftOpening_Reader::ImportElement(const OdBmElement& element) {
     throw OdError_NotThatKindOfClass(element.isA()->name(), OdBmShaftOpening::desc()->name());
   if (!fState) return false;
   // The shaft pass starts from the sketch and finds the shaft as its user.
-  const int64_t sketch = static_cast<const OdBmShaftOpening&>(element).getSketchId().getHandle();
-  if (!Contains(fState->shaftOpeningSketchIds, sketch)) fState->shaftOpeningSketchIds.push_back(sketch);
+  const OdBmObjectId sketch = static_cast<const OdBmShaftOpening&>(element).getSketchId();
+  auto& sketches = fState->shaftOpeningSketchIds;
+  if (std::find(sketches.begin(), sketches.end(), sketch) == sketches.end()) sketches.push_back(sketch);
   return true;
 }
 

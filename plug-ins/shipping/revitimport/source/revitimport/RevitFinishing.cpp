@@ -27,7 +27,7 @@ constexpr int kMaxHolesPerWall = 999;
 // The host wall made from a model wall, by the order both were recorded in.
 KDObjectHandle HostWallOf(const CRevitFileImport& state, int64_t element) {
   for (size_t i = 0; i < state.convertedWallElements.size() && i < state.createdWalls.size(); ++i)
-    if (state.convertedWallElements[i] == element) return state.createdWalls[i];
+    if (state.convertedWallElements[i]->objectId().getHandle() == element) return state.createdWalls[i];
   return nullptr;
 }
 
@@ -105,7 +105,8 @@ YDFC::Math::YDPolygon2D SlabOutline(KDObjectHandle slab) {
 void CRevitFileImport::JoinImportedWalls(const OdBmDatabase& db) {
   using YDFC::Math::YDLine2D;
   using YDFC::Math::YDPoint2D;
-  for (int64_t element : convertedWallElements) {
+  for (const OdBmObjectPtr& wallElement : convertedWallElements) {
+    const int64_t element = wallElement->objectId().getHandle();
     const PlanWall walked = PlanWallOf(db, OdBmObjectId(element));
     // The walls list holds straight and arc walls only.
     if (!walked.driver) {
@@ -155,7 +156,7 @@ void CRevitFileImport::JoinImportedWalls(const OdBmDatabase& db) {
 void CRevitFileImport::CreateWallHoles(const OdBmDatabase& db) {
   if (!gSDK) return;
   for (size_t i = 0; i < convertedWallElements.size() && i < createdWalls.size(); ++i) {
-    const OdBmSWall* wall = StraightWall(db, OdBmObjectId(convertedWallElements[i]));
+    const OdBmSWall* wall = StraightWall(db, convertedWallElements[i]->objectId());
     KDObjectHandle host = createdWalls[i];
     if (!wall || !host) continue;
     const double h = WallThickness(db, *wall) / 2;
@@ -163,7 +164,7 @@ void CRevitFileImport::CreateWallHoles(const OdBmDatabase& db) {
     // length has no body, and its base stands in.
     OdGePoint3d low, high;
     const double heightOffset = wall->getBBox(low, high) ? ToMm(low.z) : ToMm(LevelElevationOf(db, *wall) + wall->baseOffset);
-    const TXString base(OdDbHandle(convertedWallElements[i]).ascii().c_str());
+    const TXString base(OdDbHandle(convertedWallElements[i]->objectId().getHandle()).ascii().c_str());
     TXString marker = base;
     KDObjectHandle group = JD_GetNamedObject(gHostCallBack, marker);
     for (int k = 1; group && k <= kMaxHolesPerWall; ++k) {
@@ -344,11 +345,11 @@ std::vector<ShaftLoop> ShaftLoops(const std::vector<OdBmGCurve>& curves) {
 void CRevitFileImport::CutShaftOpenings(const OdBmDatabase& db) {
   if (!gSDK) return;
   using YDFC::Math::YDPoint2D;
-  for (int64_t id : shaftOpeningSketchIds) {
-    if (id == 0 || !db.getObject(OdBmObjectId(id))) continue;
+  for (const OdBmObjectId& id : shaftOpeningSketchIds) {
+    if (id.isNull() || !db.getObject(id)) continue;
     // A sketch of another class, or a user that is no shaft, ends the pass
     // with the kit's error.
-    const OdBmVarSketch* sketch = db.get<OdBmVarSketch>(OdBmObjectId(id));
+    const OdBmVarSketch* sketch = db.get<OdBmVarSketch>(id);
     const OdBmObjectId user = sketch->getSketchUserId();
     if (user.isNull() || !db.getObject(user)) continue;
     const OdBmShaftOpening* shaft = db.get<OdBmShaftOpening>(user);
