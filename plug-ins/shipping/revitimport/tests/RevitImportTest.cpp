@@ -256,10 +256,10 @@ TEST_F(RevitImportTest, AnImportWithoutOptionsTakesTheDefaultSet) {
 // off; the batch counts go back to 0.
 TEST_F(RevitImportTest, AFreshFileImportHasEverythingOff) {
   CRevitFileImport s;
-  const SRevitColor c = s.GetCurrentColor();
-  EXPECT_EQ(c.red, 255);
-  EXPECT_EQ(c.green, 255);
-  EXPECT_EQ(c.blue, 255);
+  const YDFC::Tools::CRGBColor c = s.GetCurrentColor();
+  EXPECT_EQ(c.GetRed(), 255);
+  EXPECT_EQ(c.GetGreen(), 255);
+  EXPECT_EQ(c.GetBlue(), 255);
   EXPECT_FALSE(s.GetCurrentTexture());
   EXPECT_TRUE(s.createdWalls.empty());
   EXPECT_TRUE(s.convertedWallElements.empty());

@@ -272,8 +272,7 @@ TEST_F(RevitPrimitiveTest, ColoursOfPolygonsPlanAnd3DAndOfTheMaterial) {
     view.activateMaterial(OdBmObjectId(10));
     OdGiSubEntityTraits traits;  // by layer: the material's colour
     view.onTraitsModified(traits);
-    ASSERT_TRUE(state.GetCurrentColor().set);
-    EXPECT_EQ(state.GetCurrentColor().red, 200);
+    EXPECT_EQ(state.GetCurrentColor().GetRed(), 200);
     const OdGePoint3d square[] = {{0, 0, 1}, {1, 0, 1}, {1, 1, 1}, {0, 1, 1}};
     const size_t before = All(ydhost::kPolygonNode).size() + All(ydhost::kPoly3DNode).size();
     view.polygonProc(4, square);

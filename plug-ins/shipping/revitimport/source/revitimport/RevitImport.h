@@ -15,6 +15,7 @@
 #include "OdBim.h"
 #include "TXString.h"
 #include "YDTypes.h"
+#include "ydfc/tools/StringConv.h"
 
 namespace YDFC::YDObjects {
 class YDTextureObj;
@@ -45,11 +46,6 @@ struct SRevitImportOptions {
 // Eight option bytes, as the service's callers pass them.
 static_assert(sizeof(SRevitImportOptions) == 8);
 
-// A colour the geometry is drawn in; white until the model gives one.
-struct SRevitColor {
-  uint8_t red = 255, green = 255, blue = 255;
-  bool set = false;
-};
 
 // The state of one import, shared by the driver, the view and the readers.
 class CRevitFileImport {
@@ -118,8 +114,9 @@ class CRevitFileImport {
   // Empties what one import gathered (the names, handles and ids it made or
   // handled), so that the same state can take another import.
   void ClearImportLists();
-  void SetCurrentColor(const SRevitColor& c) { fColor = c; }
-  SRevitColor GetCurrentColor() const { return fColor; }
+  // The colour the geometry is drawn in; white until the model gives one.
+  void SetCurrentColor(const YDFC::Tools::CRGBColor& c) { fColor = c; }
+  YDFC::Tools::CRGBColor GetCurrentColor() const { return fColor; }
   void SetCurrentTexture(KDObjectHandle texture) { fTexture = texture; }
   KDObjectHandle GetCurrentTexture() const { return fTexture; }
 
@@ -143,7 +140,7 @@ class CRevitFileImport {
   void CutShaftOpenings(const OdBmDatabase& db);
 
  private:
-  SRevitColor fColor;
+  YDFC::Tools::CRGBColor fColor{255, 255, 255};
   KDObjectHandle fTexture = nullptr;
 };
 

@@ -216,12 +216,7 @@ void ExSimpleView::onTraitsModified(const OdGiSubEntityTraits& traits) {
   // A colour of its own, else the diffuse colour of the material drawn
   // with.
   const OdCmEntityColor& own = traits.color.byLayer ? effectiveMaterialTraitsData().diffuseColor : traits.color;
-  SRevitColor color;
-  color.red = own.red;
-  color.green = own.green;
-  color.blue = own.blue;
-  color.set = !own.byLayer;
-  fState->SetCurrentColor(color);
+  fState->SetCurrentColor(YDFC::Tools::CRGBColor(own.red, own.green, own.blue));
   // The material's texture: made once by this import under the material's
   // name and found by it again.
   KDObjectHandle texture = nullptr;
@@ -235,12 +230,11 @@ void ExSimpleView::onTraitsModified(const OdGiSubEntityTraits& traits) {
 }
 
 uint16_t ExSimpleView::ColourIndex() const {
-  const SRevitColor c = fState->GetCurrentColor();
-  return uint16_t(YDFC::Tools::CRGBColor(c.red, c.green, c.blue).GetColorIndex(true));
+  return uint16_t(fState->GetCurrentColor().GetColorIndex(true));
 }
 
 void ExSimpleView::Colour(KDObjectHandle object) {
-  if (!object || !fState->GetCurrentColor().set) return;
+  if (!object) return;
   const uint16_t index = ColourIndex();
   ColorRecord colours{index, index, index, index};
   // A polygon takes the colour as its pen; in 3D as its fill's background
@@ -386,10 +380,8 @@ void ExSimpleView::shellProc(int32_t vertexCount, const OdGePoint3d* vertices, i
       for (int32_t k = 0; k < n; ++k)
         if (faces[i + k] >= 0 && faces[i + k] < vertexCount) creator.AddFaceVertex(index[size_t(faces[i + k])]);
       // The face in the element's colour: fill background and pen.
-      if (fState->GetCurrentColor().set) {
-        const uint16_t c = ColourIndex();
-        creator.SetFaceColors(ColorRecord{0, c, c, 0});
-      }
+      const uint16_t c = ColourIndex();
+      creator.SetFaceColors(ColorRecord{0, c, c, 0});
       creator.EndFace(creator.GetMaterialIndex(textureIndex));
       ++madeFaces;
     }
@@ -413,7 +405,7 @@ void ExSimpleView::FlushMesh() {
   if (!fMeshPending && !fState->optMeshes) return;
   if (fMesh && fMeshFaces > 0) {
     fMesh->Create(true);
-    const SRevitColor current = fState->GetCurrentColor();
+    const YDFC::Tools::CRGBColor current = fState->GetCurrentColor();
     fState->SetCurrentColor(fMeshColour);  // the colour of the element the faces are of
     for (KDObjectHandle mesh : fMesh->GetCreatedMeshes()) {
       Colour(mesh);
