@@ -166,7 +166,7 @@ void CRevitFileImport::CreateWallHoles(const OdBmDatabase& db) {
     const double heightOffset = wall->getBBox(low, high) ? ToMm(low.z) : ToMm(LevelElevationOf(db, *wall) + wall->baseOffset);
     const TXString base(OdDbHandle(convertedWallElements[i]->objectId().getHandle()).ascii().c_str());
     TXString marker = base;
-    KDObjectHandle group = JD_GetNamedObject(gHostCallBack, marker);
+    KDObjectHandle group = gSDK->GetNamedObject(marker);
     for (int k = 1; group && k <= kMaxHolesPerWall; ++k) {
       WorldPt u, l;
       // Only a marker (a group of its two loci) makes a hole; anything else
@@ -175,9 +175,9 @@ void CRevitFileImport::CreateWallHoles(const OdBmDatabase& db) {
         // "-1", "-2", ... until the name is free.
         const TXString holeName = TXString("Wall hole ") + marker;
         TXString name = holeName;
-        for (int n = 1; JD_GetNamedObject(gHostCallBack, name); ++n)
+        for (int n = 1; gSDK->GetNamedObject(name); ++n)
           name = holeName + TXString("-") + TXString(std::to_string(n).c_str());
-        KDObjectHandle def = JD_CreateSymbolDefinition(gHostCallBack, name);
+        KDObjectHandle def = gSDK->CreateSymbolDefinition(name);
         const double length = u.x - l.x, bottom = l.y, top = u.y;
         if (def) {
           const WorldPt3 faces[4][5] = {
@@ -189,27 +189,27 @@ void CRevitFileImport::CreateWallHoles(const OdBmDatabase& db) {
             KDObjectHandle poly = JD_Create3DPolygon(gHostCallBack);
             if (!poly) continue;
             for (const WorldPt3& p : face) gSDK->Add3DVertex(poly, p, true);
-            JD_ResetObject(gHostCallBack, poly);
+            gSDK->ResetObject(poly);
             JD_AddObjectToContainer(gHostCallBack, poly, def);
           }
           createdSymbolNames.push_back(name);
         }
-        JD_DeleteObject(gHostCallBack, group, false);
+        gSDK->DeleteObject(group, false);
         if (def) {
-          JD_ResetObject(gHostCallBack, def);
+          gSDK->ResetObject(def);
           KDObjectHandle instance = gSDK->CreateSymbolInstanceFromDef(def, Pt(0, 0), 0);
           WallSymbolBreakData data;
           data.object = instance;
           data.height = heightOffset;
           data.codeB = 1;
           JD_AddWallBreak(gHostCallBack, host, l.x, 1, &data);
-          if (instance) JD_DeleteObject(gHostCallBack, instance, false);
+          if (instance) gSDK->DeleteObject(instance, false);
         }
       }
       marker = base + TXString("-") + TXString(std::to_string(k).c_str());
-      group = JD_GetNamedObject(gHostCallBack, marker);
+      group = gSDK->GetNamedObject(marker);
     }
-    JD_ResetObject(gHostCallBack, host);
+    gSDK->ResetObject(host);
   }
 }
 
@@ -385,8 +385,8 @@ void CRevitFileImport::CutShaftOpenings(const OdBmDatabase& db) {
         cut.SetBottom(bottom - sum);
         KDObjectHandle volume = cut.GetHandle();
         for (int16_t c = 0; c < n && volume; ++c) gSDK->SubtractFromSlabComponent(slab, c, volume, true, true);
-        JD_ResetObject(gHostCallBack, slab);
-        if (volume) JD_DeleteObject(gHostCallBack, volume, false);
+        gSDK->ResetObject(slab);
+        if (volume) gSDK->DeleteObject(volume, false);
       }
     }
   }

@@ -188,11 +188,11 @@ void ExSimpleView::draw(const OdBmElement& element) {
   }
   if (fEntity) {
     TXString name = FirstFreeName(TXString(("RevitEntity-" + std::to_string(fElementId)).c_str()),
-                                  [](const TXString& n) { return JD_GetNamedObject(gHostCallBack, n) != nullptr; });
+                                  [](const TXString& n) { return gSDK->GetNamedObject(n) != nullptr; });
     KDObjectHandle outer = fEntityObject ? fEntityObject : fEntity;
-    if (!name.IsEmpty()) JD_SetObjectName(gHostCallBack, outer, name);
-    JD_ResetObject(gHostCallBack, fEntity);
-    if (fImportContainer) JD_ResetObject(gHostCallBack, fImportContainer);
+    if (!name.IsEmpty()) gSDK->SetObjectName(outer, name);
+    gSDK->ResetObject(fEntity);
+    if (fImportContainer) gSDK->ResetObject(fImportContainer);
     ++fEntities;
   }
   fImportContainer = nullptr;
@@ -252,7 +252,7 @@ void ExSimpleView::DrawShellsInto(KDObjectHandle container, const std::vector<Od
     shellProc(int32_t(s.points.size()), s.points.data(), int32_t(s.faces.size()), s.faces.data(),
               s.uvs.empty() ? nullptr : s.uvs.data());
   fContainer = nullptr;
-  if (container) JD_ResetObject(gHostCallBack, container);
+  if (container) gSDK->ResetObject(container);
 }
 
 // Null when the host knows no "RevitEntity" object: the group then stands
@@ -300,7 +300,7 @@ void ExSimpleView::Poly(int32_t count, const OdGePoint3d* points, bool closed) {
   if (is3D()) {
     h = JD_Create3DPolygon(gHostCallBack);
     for (int32_t i = 0; h && i < count; ++i) JD_Add3DPolyVertex(gHostCallBack, h, Mm(points[i]), i + 1 == count);
-    if (h) JD_SetPolyClosed(gHostCallBack, h, closed);
+    if (h) gSDK->SetPolyClosed(h, closed);
   } else {
     YDFC::YDObjects::YDPolygon2DObj polygon;
     for (int32_t i = 0; polygon.GetHandle() && i < count; ++i)
@@ -313,10 +313,10 @@ void ExSimpleView::Poly(int32_t count, const OdGePoint3d* points, bool closed) {
   // The material's texture on the polygon's surface.
   if (KDObjectHandle texture = fState->GetCurrentTexture(); texture && gSDK) {
     gSDK->SetObjectTexture(h, gSDK->GetObjectInternalIndex(texture), 3);
-    JD_ResetObject(gHostCallBack, h);
+    gSDK->ResetObject(h);
   }
   // A floor's outline in a plan leaves what stands on it visible.
-  if (!is3D() && fHollow) JD_SetFillPattern(gHostCallBack, h, 0);
+  if (!is3D() && fHollow) gSDK->SetFillPattern(h, 0);
   Add(h);
 }
 
@@ -413,7 +413,7 @@ void ExSimpleView::FlushMesh() {
       ++fObjects;
     }
     fState->SetCurrentColor(current);
-    if (fMeshGroup) JD_ResetObject(gHostCallBack, fMeshGroup);
+    if (fMeshGroup) gSDK->ResetObject(fMeshGroup);
   }
   fMesh = NewMeshCreator();
   fMeshFaces = 0;
