@@ -33,6 +33,8 @@ class YD_EXPORT_TYPE IFileChooserDialog : public IYDUnknown {
   // than one file.
   virtual YDError EndFilters() { return kFilingOK; }
   virtual YDError SetMultipleSelection(bool on) { return kFilingOK; }
+  // The same switch under the name the building-model import calls it by.
+  YDError SetSelectMultipleFiles(bool on) { return SetMultipleSelection(on); }
   // The extension a chosen name without one receives ("xml", no dot), and
   // the filter shown first (0-based, in the order they were added).
   virtual YDError SetDefaultExtension(const TXString& extension) { return kFilingOK; }
@@ -53,6 +55,9 @@ class YD_EXPORT_TYPE IFolderChooserDialog : public IYDUnknown {
   virtual YDError Run() = 0;
   // The folder the chooser opens at.
   virtual YDError SetStartFolder(IFolderIdentifier* folder) { return kFilingOK; }
+  // The start folder and the run under the names some callers give them.
+  YDError SetDefaultFolder(IFolderIdentifier* folder) { return SetStartFolder(folder); }
+  YDError RunDialog() { return Run(); }
 };
 
 }  // namespace Yardlow::Filing

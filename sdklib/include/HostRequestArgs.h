@@ -1,6 +1,6 @@
 // The argument records of the host's numbered requests that take a block of
 // records: a 64-bit count and 50 records of 2080 bytes in, one record out.
-// The text is UTF-8, NUL-terminated, cut at a character boundary to fit.
+// The text is UTF-8, NUL-terminated, cut at 2047 bytes to fit.
 #pragma once
 
 #include <cstddef>
@@ -17,7 +17,9 @@ struct HostRequestArgs {
   void* handle = nullptr;
   char text[2048] = {};
 
-  // Cuts the text to 2047 bytes without splitting a UTF-8 character.
+  // Cuts the text at 2047 bytes. Where that cut would fall inside a
+  // character, the whole character goes: half of one would reach the host
+  // as a corrupted text that no UTF-8 reader takes.
   void SetText(const std::string& utf8) {
     size_t n = utf8.size() < sizeof text ? utf8.size() : sizeof text - 1;
     if (n < utf8.size())

@@ -157,6 +157,35 @@ class OdRxObject {
   int fRefs = 1;
 };
 
+// A counted reference to a kit object: it holds one reference while it
+// points at the object, so the object outlives its database while the
+// pointer is kept.
+template <class T>
+class OdSmartPtr {
+ public:
+  OdSmartPtr() = default;
+  OdSmartPtr(T* object) : fObject(object) {  // NOLINT: a kit pointer takes its object as it comes
+    if (fObject) fObject->addRef();
+  }
+  OdSmartPtr(const OdSmartPtr& other) : OdSmartPtr(other.fObject) {}
+  OdSmartPtr(OdSmartPtr&& other) noexcept : fObject(other.fObject) { other.fObject = nullptr; }
+  OdSmartPtr& operator=(OdSmartPtr other) noexcept {
+    std::swap(fObject, other.fObject);
+    return *this;
+  }
+  ~OdSmartPtr() {
+    if (fObject) fObject->release();
+  }
+  T* get() const { return fObject; }
+  T* operator->() const { return fObject; }
+  T& operator*() const { return *fObject; }
+  bool isNull() const { return fObject == nullptr; }
+  bool operator==(const OdSmartPtr& other) const { return fObject == other.fObject; }
+
+ private:
+  T* fObject = nullptr;
+};
+
 // An object that is not counted: adding and releasing a reference do
 // nothing, so the kit never deletes it; its owner does (a static, or the
 // block that holds it). For a kit object these replace the counting ones.
@@ -1428,6 +1457,8 @@ class OdBmDBView : public OdBmElement {
   OdBmObjectId getBaseViewportId() const { return baseViewport; }
   OdBmObjectId baseViewport;
 };
+
+using OdBmObjectPtr = OdSmartPtr<OdBmObject>;
 
 class OdBmDatabase : public OdRxObject {
  public:

@@ -892,7 +892,8 @@ json ShellJson(const OdBmShell& s) {
 // ---- the database ----
 
 OdBmDatabase::~OdBmDatabase() {
-  for (auto& entry : fObjects) delete entry.second;
+  // Its own reference goes; an object a caller still points at stays.
+  for (auto& entry : fObjects) entry.second->release();
 }
 
 OdBmObject* OdBmDatabase::getObject(OdBmObjectId id) const {

@@ -5,10 +5,12 @@
 #include <cstring>
 #include <functional>
 #include <memory>
+#include <utility>
 #include <vector>
 
 #include "HostRoutines.h"
 #include "ISDK.h"
+#include "ModuleHandlerList.h"
 #include "ModuleLink.h"
 #include "YDMM.h"
 #include "ydhost/Host.h"
@@ -267,6 +269,37 @@ TEST(ModuleClassTable, RegistersCreatesAndDeletes) {
   EXPECT_EQ(made, nullptr);
   EXPECT_EQ(RunModuleClassTable(kYDActionStartUp, nullptr, none, made, nullptr, rows), 0);
   gYCOMOps = nullptr;
+}
+
+// The handlers an entry runs after its action: in the order they were
+// added, each with the action's arguments and the answer so far, which the
+// last one may change; an empty list leaves the answer alone.
+namespace handlers {
+std::vector<std::pair<int, int>> seen;
+void First(int action, void*, const YDIID&, IYDUnknown*&, CallBackBlock*, int& result) {
+  seen.emplace_back(action, result);
+  result += 1;
+}
+void Second(int action, void*, const YDIID&, IYDUnknown*& inOut, CallBackBlock* block, int& result) {
+  seen.emplace_back(action * 10 + (inOut == nullptr) + (block == nullptr), result);
+}
+}  // namespace handlers
+
+TEST(ModuleHandlerList, RunsAfterTheActionInOrder) {
+  const YDIID id = YDIID::FromString("{6B2E0000-1111-4222-8333-000000000004}");
+  IYDUnknown* object = nullptr;
+  ASSERT_EQ(ModuleHandlerList::Count(), 0u);
+  EXPECT_EQ(ModuleHandlerList::Run(kYDActionCreate, nullptr, id, object, nullptr, 7), 7);
+  ModuleHandlerList::Add(&handlers::First);
+  ModuleHandlerList::Add(&handlers::Second);
+  ModuleHandlerList::Add(nullptr);
+  EXPECT_EQ(ModuleHandlerList::Count(), 2u);
+  handlers::seen.clear();
+  EXPECT_EQ(ModuleHandlerList::Run(kYDActionCreate, nullptr, id, object, nullptr, 7), 8);
+  EXPECT_EQ(handlers::seen, (std::vector<std::pair<int, int>>{{kYDActionCreate, 7}, {kYDActionCreate * 10 + 2, 8}}));
+  ModuleHandlerList::Remove(&handlers::First);
+  ModuleHandlerList::Remove(&handlers::Second);
+  EXPECT_EQ(ModuleHandlerList::Count(), 0u);
 }
 
 // The tool and object frames' rules: registration failures are not heard,

@@ -6,6 +6,7 @@
 #include <new>
 
 #include "HostServices.h"
+#include "ModuleHandlerList.h"
 #include "ModuleLink.h"
 #include "revitimport/RevitEntity.h"
 #include "revitimport/RevitImport.h"
@@ -72,5 +73,5 @@ YD_ENTRY_POINT int plugin_module_main(int action, void* moduleInfo, const YDIID&
     default:
       break;
   }
-  return result;
+  return ModuleHandlerList::Run(action, moduleInfo, iid, inOut, block, result);
 }

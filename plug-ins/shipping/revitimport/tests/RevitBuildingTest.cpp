@@ -733,6 +733,25 @@ TEST_F(RevitBuildingTest, ImportRestoresWhatItChanges) {
   EXPECT_EQ(Recorded("21600 off"), 1u);
 }
 
+// The import asks for the host's object operations through the wide
+// interface, never through the numbered routines of the same meaning.
+TEST_F(RevitBuildingTest, ObjectOperationsGoThroughTheWideInterface) {
+  host.Log().Clear();
+  ASSERT_TRUE(Import("house.rvt", SRevitImportOptions()));
+  // (The SDK's own object wrappers may still name a routine: one look-up by
+  // name is theirs.)
+  const struct {
+    const char* op;
+    size_t routineCalls;
+  } ops[] = {{"GetActiveLayer", 0}, {"GetNamedObject", 1},         {"ResetObject", 0},
+             {"GetLayerByName", 0}, {"CreateSymbolDefinition", 0}, {"SetDefaultFillPattern", 0}};
+  for (const auto& o : ops) {
+    EXPECT_GT(host.Log().Count(std::string("ISDK::") + o.op), 0u) << o.op;
+    EXPECT_EQ(host.Log().Count(std::string("JD_") + o.op), o.routineCalls) << o.op;
+  }
+  EXPECT_EQ(host.Log().Count("JD_SetObjectName"), 0u);
+}
+
 // The request wrappers: 21601 is true only when the host filled the record
 // (kind 0); 21126 answers the placed instance; a viewport request context
 // is given back when its handler goes.

@@ -1140,14 +1140,24 @@ TEST(RevitImportHelpers, TextsAreCutOnCharacterBoundaries) {
   TXString shortName("Table - Table 1200");
   CRevitElement_Reader::TruncateSymbolName(shortName);
   EXPECT_EQ(shortName, TXString("Table - Table 1200"));
-  // Request texts: 2047 bytes at most, never half a character.
-  HostRequestArgs record;
+  // Request texts: cut at 2047 bytes, never half a character.
   std::string wide;
   for (int i = 0; i < 1500; ++i) wide += "\xC3\xA9";
-  record.SetText(wide);
-  EXPECT_EQ(record.GetText().size(), 2046u);
-  record.SetText("abc");
-  EXPECT_EQ(record.GetText(), "abc");
+  const struct {
+    std::string text;
+    size_t bytes;
+  } texts[] = {{std::string(3000, 'x'), 2047},
+               {std::string(2047, 'x'), 2047},
+               {std::string(2048, 'x'), 2047},
+               {std::string(2045, 'x') + "\xC3\xA9" + "yy", 2047},
+               {std::string(2046, 'x') + "\xC3\xA9", 2046},
+               {wide, 2046},
+               {"abc", 3}};
+  for (const auto& t : texts) {
+    HostRequestArgs record;
+    record.SetText(t.text);
+    EXPECT_EQ(record.GetText(), t.text.substr(0, t.bytes)) << t.text.size();
+  }
 }
 
 // The direction angle of a plan vector: atan2 in degrees, -180 to 180 (not

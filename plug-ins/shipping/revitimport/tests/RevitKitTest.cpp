@@ -6,6 +6,7 @@
 #include <cmath>
 #include <filesystem>
 #include <fstream>
+#include <memory>
 
 #include "OdBim.h"
 #include "Win32Glyphs.h"
@@ -220,6 +221,29 @@ TEST(RevitKit, AddingNeedsATransactionAndAnAbortTakesItBack) {
   db.addElement(new OdBmDBView());
   t.commit();
   EXPECT_EQ(db.getViews().size(), 1u);
+}
+
+// A kept pointer to an element holds it past its database's end; the
+// element goes with the last pointer.
+TEST(RevitKit, ASmartPointerKeepsItsElementPastTheDatabase) {
+  OdBmObjectPtr kept;
+  {
+    auto db = std::make_unique<OdBmDatabase>();
+    OdBmTransaction t(db.get());
+    t.start();
+    const OdBmObjectId id = db->addElement(new OdBmSWall());
+    t.commit();
+    kept = db->getObject(id);
+    EXPECT_EQ(kept->numRefs(), 2);
+    OdBmObjectPtr copy = kept;
+    EXPECT_EQ(kept->numRefs(), 3);
+    EXPECT_TRUE(copy == kept);
+  }
+  ASSERT_FALSE(kept.isNull());
+  EXPECT_EQ(kept->numRefs(), 1);
+  EXPECT_TRUE(kept->isKindOf(OdBmSWall::desc()));
+  kept = OdBmObjectPtr();
+  EXPECT_TRUE(kept.isNull());
 }
 
 TEST(RevitKit, WritingLeavesNoHalfWrittenFile) {

@@ -203,7 +203,7 @@ void CBatchRevitImportDlg::OnChooseFiles(TControlID, YDFC::YDUI::YDDialogEventAr
   if (chooser->SetTitle(ProgressText("BatchImportDlgName")) != 0 ||
       chooser->AddFilter(TXString("rfa"), DlgText("kFilterName")) != 0 || chooser->AddFileType(kText) != 0 ||
       chooser->AddFileType(kBinary) != 0 || chooser->AddFileType(kFamily) != 0 || chooser->SetFirstSwitch(true) != 0 ||
-      chooser->EndFilters() != 0 || chooser->SetMultipleSelection(true) != 0 || chooser->RunOpenDialog() != 0)
+      chooser->EndFilters() != 0 || chooser->SetSelectMultipleFiles(true) != 0 || chooser->RunOpenDialog() != 0)
     return;  // cancelled: nothing changes
   int32_t count = 0;
   if (chooser->GetSelectedFileCount(count) != 0) count = 0;
@@ -238,9 +238,9 @@ bool CBatchRevitImportDlg::ChooseFolder(const char* titleKey, const char* placeh
   YDError last = chooser->SetTitle(ProgressText(titleKey));
   if (folder && !text.EqualNoCase(DlgText(placeholderKey)) && folder->Set(text) == 0) {
     bool valid = false;
-    if (folder->IsValid(valid) == 0 && valid) last = chooser->SetStartFolder(folder.Get());
+    if (folder->IsValid(valid) == 0 && valid) last = chooser->SetDefaultFolder(folder.Get());
   }
-  const bool confirmed = chooser->Run() == 0;
+  const bool confirmed = chooser->RunDialog() == 0;
   if (!folder || last != 0 || !confirmed) return false;
   TXString chosen;
   if (chooser->GetSelectedPath(folder.Get()) == 0 && folder->GetFullPath(chosen) == 0) path = chosen;

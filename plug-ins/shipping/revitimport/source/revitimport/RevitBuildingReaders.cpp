@@ -34,6 +34,12 @@ constexpr int16_t kWallStyleType = 127, kSlabStyleType = 107;
 // Break codes of an inserted family (the hole pass writes 1 in place of 2).
 constexpr int16_t kInsertBreakCode = 2;
 
+bool IsConvertedWall(const CRevitFileImport& state, const OdBmElement& element) {
+  for (const OdBmObjectPtr& wall : state.convertedWallElements)
+    if (wall.get() == &element) return true;
+  return false;
+}
+
 bool Contains(const std::vector<int64_t>& list, int64_t id) {
   for (int64_t v : list)
     if (v == id) return true;
@@ -91,9 +97,9 @@ std::vector<WorldPt> ConvertedVertices(KDObjectHandle object) {
       const YDFC::Math::YDPoint2D& p = vertices.GetVertexAt(i);
       out.push_back(Pt(p.x, p.y));
     }
-    if (polygon != object) JD_DeleteObject(gHostCallBack, polygon, false);
+    if (polygon != object) gSDK->DeleteObject(polygon, false);
   }
-  JD_DeleteObject(gHostCallBack, object, false);
+  gSDK->DeleteObject(object, false);
   return out;
 }
 
@@ -146,17 +152,17 @@ bool LoopFromCurves(const std::vector<OdBmGCurve>& curves, LoopPoints& loop) {
 // A marker group of a wall opening: two loci, the first given first, named
 // after the wall's handle text with the first free name of its series.
 void LeaveOpeningMarker(int64_t wallId, const WorldPt& first, const WorldPt& second) {
-  KDObjectHandle a = JD_CreateLocus(gHostCallBack, first);
-  KDObjectHandle b = JD_CreateLocus(gHostCallBack, second);
+  KDObjectHandle a = gSDK->CreateLocus(first);
+  KDObjectHandle b = gSDK->CreateLocus(second);
   KDObjectHandle group = JD_CreateGroup(gHostCallBack);
   if (!a || !b || !group) return;
   JD_AddObjectToContainer(gHostCallBack, a, group);
   JD_AddObjectToContainer(gHostCallBack, b, group);
   const TXString base(OdDbHandle(wallId).ascii().c_str());
-  TXString name = FirstFreeName(base, [](const TXString& n) { return JD_GetNamedObject(gHostCallBack, n) != nullptr; });
+  TXString name = FirstFreeName(base, [](const TXString& n) { return gSDK->GetNamedObject(n) != nullptr; });
   // Every name taken: the last of the series.
   if (name.IsEmpty()) name = base + TXString("-999");
-  JD_SetObjectName(gHostCallBack, group, name);
+  gSDK->SetObjectName(group, name);
 }
 
 }  // namespace
@@ -210,13 +216,13 @@ namespace {
 // the last of them when none is.
 TXString StyleName(const CRevitFileImport& state, const TXString& name, int16_t type, bool& reuse) {
   auto ours = [&](const TXString& n) {
-    KDObjectHandle h = JD_GetNamedObject(gHostCallBack, n);
+    KDObjectHandle h = gSDK->GetNamedObject(n);
     if (!h || !gSDK || gSDK->GetObjectTypeCode(h) != type) return false;
     for (const TXString& made : state.createdSymbolNames)
       if (made == n) return true;
     return false;
   };
-  TXString chosen = FirstFreeName(name, [&](const TXString& n) { return !ours(n) && JD_GetNamedObject(gHostCallBack, n); });
+  TXString chosen = FirstFreeName(name, [&](const TXString& n) { return !ours(n) && gSDK->GetNamedObject(n); });
   if (chosen.IsEmpty() && !name.IsEmpty())
     chosen = name + TXString("-") + TXString(std::to_string(kMaxNameSuffix).c_str());
   reuse = !chosen.IsEmpty() && ours(chosen);
@@ -262,7 +268,7 @@ TXString CRevitElement_Reader::MakeWallStyle(const OdBmElement& wall) {
 void CRevitElement_Reader::AssignWallStyle(KDObjectHandle hostWall, const OdBmElement& wall) {
   if (!gSDK) return;
   const TXString styleName = MakeWallStyle(wall);
-  if (KDObjectHandle style = styleName.IsEmpty() ? nullptr : JD_GetNamedObject(gHostCallBack, styleName)) {
+  if (KDObjectHandle style = styleName.IsEmpty() ? nullptr : gSDK->GetNamedObject(styleName)) {
     gSDK->SetWallStyle(hostWall, gSDK->GetObjectInternalIndex(style), 0, 0);
     gSDK->UpdateStyleAttributes(hostWall, true);
   }
@@ -358,8 +364,8 @@ static KDObjectHandle MakePlainInsert(bool door, const TXString& name, KDObjectH
   plain.SetParamBool(TXString("UseSymDef"), true);
   plain.SetParamTextValue(TXString("SymbolName"), name);
   if (!door) plain.SetParamReal(TXString("Elevation"), z);
-  JD_ResetObject(gHostCallBack, object);
-  if (definition) JD_ResetObject(gHostCallBack, definition);
+  gSDK->ResetObject(object);
+  if (definition) gSDK->ResetObject(definition);
   return object;
 }
 
@@ -564,7 +570,7 @@ bool CRvtArcWall_Reader::ImportElement(const OdBmElement& element) {
     UseLayerForName(layerName);
   }
   if (!Converts(*fState, wall)) return false;
-  if (Contains(fState->convertedWallElements, element.objectId().getHandle())) return true;
+  if (IsConvertedWall(*fState, element)) return true;
   auto at = [&](double t) {
     OdGePoint3d p = wall.pointAt(t);
     return Pt(ToMm(p.x), ToMm(p.y));
@@ -585,7 +591,7 @@ bool CRvtArcWall_Reader::ImportElement(const OdBmElement& element) {
   const WorldPt centre = Pt(ToMm(wall.center.x), ToMm(wall.center.y));
   const TXString base(OdDbHandle(element.objectId().getHandle()).ascii().c_str());
   TXString marker = base;
-  KDObjectHandle group = JD_GetNamedObject(gHostCallBack, marker);
+  KDObjectHandle group = gSDK->GetNamedObject(marker);
   for (int k = 1; group && k <= kMaxNameSuffix + 1; ++k) {
     WorldPt low{}, high{};
     if (ReadOpeningMarker(group, low, high)) {
@@ -593,10 +599,10 @@ bool CRvtArcWall_Reader::ImportElement(const OdBmElement& element) {
       OpeningArc(centre, low, high, start, sweep);
       YDFC::YDObjects::YDArcObj arc(
           YDFC::Math::YDArc2D(YDFC::Math::YDPoint2D(centre), ToMm(wall.radius) + ToMm(wall.width) / 2, start, sweep));
-      JD_DeleteObject(gHostCallBack, group, false);
+      gSDK->DeleteObject(group, false);
     }
     marker = base + TXString("-") + TXString(std::to_string(k).c_str());
-    group = JD_GetNamedObject(gHostCallBack, marker);
+    group = gSDK->GetNamedObject(marker);
   }
   // Doors and windows along the arc, in element order, each standing as the
   // chord from the wall's start to its end runs.
@@ -612,7 +618,7 @@ bool CRvtArcWall_Reader::ImportElement(const OdBmElement& element) {
     if (!symbol) continue;
     TXString name;
     KDObjectHandle definition = DefinitionForFamilyType(*symbol, insert, name);
-    if (!definition && !name.IsEmpty()) definition = JD_GetNamedObject(gHostCallBack, name);
+    if (!definition && !name.IsEmpty()) definition = gSDK->GetNamedObject(name);
     const double z = ToMm(LevelElevation(insert) + insert.origin.z);
     KDObjectHandle object = MakePlainInsert(door, name, definition, angle, z);
     if (!object) continue;
@@ -622,13 +628,13 @@ bool CRvtArcWall_Reader::ImportElement(const OdBmElement& element) {
     data.codeB = kInsertBreakCode;
     JD_AddWallBreak(gHostCallBack, h, OffsetAlong(wall, insert.origin), 1, &data);
     JD_AddObjectToContainer(gHostCallBack, object, h);
-    JD_ResetObject(gHostCallBack, h);
+    gSDK->ResetObject(h);
   }
   AssignWallStyle(h, wall);
   if (wall.getIsFlipped() && gSDK) gSDK->ReverseWallSides(h);
-  JD_ResetObject(gHostCallBack, h);
+  gSDK->ResetObject(h);
   fState->createdWalls.push_back(h);
-  fState->convertedWallElements.push_back(element.objectId().getHandle());
+  fState->convertedWallElements.push_back(const_cast<OdBmElement*>(&element));
   return true;
 }
 
@@ -726,9 +732,9 @@ void InsertHoleGroup(KDObjectHandle wall, const std::vector<std::vector<WorldPt>
   KDObjectHandle definition = nullptr;
   for (int k = 0; !definition && k <= kMaxNameSuffix; ++k) {
     const TXString name = k == 0 ? base : base + TXString("_") + TXString(std::to_string(k).c_str());
-    if (!JD_GetNamedObject(gHostCallBack, name)) definition = JD_CreateSymbolDefinition(gHostCallBack, name);
+    if (!gSDK->GetNamedObject(name)) definition = gSDK->CreateSymbolDefinition(name);
   }
-  if (!definition) definition = JD_GetNamedObject(gHostCallBack, base);
+  if (!definition) definition = gSDK->GetNamedObject(base);
   if (!definition) return;
   // The symbol's x runs from the first opening's left edge.
   double left = 1e300;
@@ -739,7 +745,7 @@ void InsertHoleGroup(KDObjectHandle wall, const std::vector<std::vector<WorldPt>
     // The holes go onto the profile itself: a profile converted to take
     // them would leave the plain one beside it in the extrusion.
     for (size_t k = 1; k < outer.size(); ++k)
-      if (KDObjectHandle hole = NewPolygon(polygons[outer[k]])) JD_AttachAuxObject(gHostCallBack, hole, profile);
+      if (KDObjectHandle hole = NewPolygon(polygons[outer[k]])) gSDK->AttachAuxObject(hole, profile);
     YDFC::YDObjects::YDExtrudeObj extrude(profile, -thickness / 2, thickness);
     // Stood up into the wall's plane: the profile's y goes up, the
     // extrusion across the wall, centred on its axis.
@@ -750,7 +756,7 @@ void InsertHoleGroup(KDObjectHandle wall, const std::vector<std::vector<WorldPt>
     extrude.SetEntityMatrix(m);
     JD_AddObjectToContainer(gHostCallBack, extrude.GetHandle(), definition);
   }
-  JD_ResetObject(gHostCallBack, definition);
+  gSDK->ResetObject(definition);
   KDObjectHandle instance = gSDK->CreateSymbolInstanceFromDef(definition, Pt(0, 0), 0);
   WallSymbolBreakData data;
   data.object = instance;
@@ -759,7 +765,7 @@ void InsertHoleGroup(KDObjectHandle wall, const std::vector<std::vector<WorldPt>
   // Where the first opening's left edge lies along the wall from its start.
   const double startAlong = std::cos(along) * start.x + std::sin(along) * start.y;
   JD_AddWallBreak(gHostCallBack, wall, left - startAlong, 1, &data);
-  JD_ResetObject(gHostCallBack, wall);
+  gSDK->ResetObject(wall);
 }
 
 bool CRvtSWall_Reader::ImportElement(const OdBmElement& element) {
@@ -775,7 +781,7 @@ bool CRvtSWall_Reader::ImportElement(const OdBmElement& element) {
   }
   if (!Converts(*fState, wall)) return false;
   // Made once, in the first view that shows the wall.
-  if (Contains(fState->convertedWallElements, element.objectId().getHandle())) return true;
+  if (IsConvertedWall(*fState, element)) return true;
   const OdBmHostObjAttr* type = wall.wallType.isNull() ? nullptr : wall.database()->get<OdBmHostObjAttr>(wall.wallType);
   const double thickness = ToMm(type && !type->layers.empty() ? type->totalWidth() : wall.width);
   const WorldPt start = Pt(ToMm(wall.start.x), ToMm(wall.start.y)), end = Pt(ToMm(wall.end.x), ToMm(wall.end.y));
@@ -805,7 +811,7 @@ bool CRvtSWall_Reader::ImportElement(const OdBmElement& element) {
     data.codeB = kInsertBreakCode;
     JD_AddWallBreak(gHostCallBack, h, std::hypot(o.x - start.x, o.y - start.y), 1, &data);
     JD_AddObjectToContainer(gHostCallBack, object, h);
-    JD_ResetObject(gHostCallBack, h);
+    gSDK->ResetObject(h);
   }
   // The elevation profile's peaks; a profile the host's walls cannot follow
   // leaves the wall to its geometry.
@@ -818,7 +824,7 @@ bool CRvtSWall_Reader::ImportElement(const OdBmElement& element) {
     return false;
   }
   for (auto& [offset, peak] : peaks) JD_AddWallBreak(gHostCallBack, h, offset, 3, &peak);
-  if (loop == kLineProfileLoop) JD_ResetObject(gHostCallBack, h);
+  if (loop == kLineProfileLoop) gSDK->ResetObject(h);
   // The profile's openings as extrusions of a symbol inserted into the
   // wall; one the host cannot rebuild leaves the wall to its geometry.
   if (!wall.profileHoles.empty()) {
@@ -832,10 +838,10 @@ bool CRvtSWall_Reader::ImportElement(const OdBmElement& element) {
     InsertHoleGroup(h, polygons, start, along, thickness);
   }
   AssignWallStyle(h, wall);
-  JD_ResetObject(gHostCallBack, h);
+  gSDK->ResetObject(h);
   if (wall.flipped && gSDK) gSDK->ReverseWallSides(h);
   fState->createdWalls.push_back(h);
-  fState->convertedWallElements.push_back(element.objectId().getHandle());
+  fState->convertedWallElements.push_back(const_cast<OdBmElement*>(&element));
   return true;
 }
 
@@ -845,7 +851,7 @@ KDObjectHandle CRvtSWall_Reader::MakeInsert(const OdBmSWall& wall, const OdBmFam
   if (!symbol) return nullptr;
   TXString name;
   KDObjectHandle definition = DefinitionForFamilyType(*symbol, insert, name);
-  if (!definition && !name.IsEmpty()) definition = JD_GetNamedObject(gHostCallBack, name);
+  if (!definition && !name.IsEmpty()) definition = gSDK->GetNamedObject(name);
   const double z = ToMm(LevelElevation(insert) + insert.origin.z);
   if (insert.insert == OdBmFamilyInstance::kOtherInsert) {
     if (!definition) return nullptr;
@@ -867,8 +873,8 @@ KDObjectHandle CRvtSWall_Reader::MakeInsert(const OdBmSWall& wall, const OdBmFam
       request.elevation = door ? 0 : z;
       service->ConfigureInsert(object, request);
       // A service that answers a text has configured the object itself.
-      if (request.result.IsEmpty()) JD_ResetObject(gHostCallBack, object);
-      if (definition) JD_ResetObject(gHostCallBack, definition);
+      if (request.result.IsEmpty()) gSDK->ResetObject(object);
+      if (definition) gSDK->ResetObject(definition);
       return object;
     }
   }
@@ -940,7 +946,7 @@ bool CRvtFloor_Reader::ImportElement(const OdBmElement& element) {
   KDObjectHandle first = NewPolygon(outlines[0].points, outlines[0].types);
   KDObjectHandle slab = first ? gSDK->CreateSlabFromPolygon(first) : nullptr;
   if (!slab) {
-    if (first) JD_DeleteObject(gHostCallBack, first, false);
+    if (first) gSDK->DeleteObject(first, false);
     return false;
   }
   for (size_t i = 0; i < outlines.size(); ++i) {
@@ -948,12 +954,12 @@ bool CRvtFloor_Reader::ImportElement(const OdBmElement& element) {
       KDObjectHandle h = NewPolygon(hole.points, hole.types);
       if (!h) continue;
       gSDK->AddSlabBoundary(slab, h, true, 0);
-      JD_DeleteObject(gHostCallBack, h, false);
+      gSDK->DeleteObject(h, false);
     }
     if (i == 0) continue;
     if (KDObjectHandle outer = NewPolygon(outlines[i].points, outlines[i].types)) {
       gSDK->AddSlabBoundary(slab, outer, false, 0);
-      JD_DeleteObject(gHostCallBack, outer, false);
+      gSDK->DeleteObject(outer, false);
     }
   }
   // The top at the floor's level plus its offset.
@@ -980,7 +986,7 @@ bool CRvtFloor_Reader::ImportElement(const OdBmElement& element) {
       if (i == 0) gSDK->SetComponentWidth(slab, 0, ToMm(layer.width));
     }
     const TXString styleName = MakeSlabStyle(floor);
-    if (KDObjectHandle style = styleName.IsEmpty() ? nullptr : JD_GetNamedObject(gHostCallBack, styleName))
+    if (KDObjectHandle style = styleName.IsEmpty() ? nullptr : gSDK->GetNamedObject(styleName))
       gSDK->SetSlabStyle(slab, gSDK->GetObjectInternalIndex(style));
   } else {
     gSDK->SetComponentWidth(slab, 0, ToMm(floor.thickness > 0 ? floor.thickness : 1 / kOdFeetToMm));
@@ -989,7 +995,7 @@ bool CRvtFloor_Reader::ImportElement(const OdBmElement& element) {
       JD_SetColors(gHostCallBack, slab, ColorRecord{c, c, c, c});
     }
   }
-  JD_ResetObject(gHostCallBack, slab);
+  gSDK->ResetObject(slab);
   fState->createdSlabs.push_back(slab);
   fState->convertedFloorElements.push_back(element.objectId().getHandle());
   return true;
@@ -1053,7 +1059,7 @@ bool CRvtRamp_Reader::ImportElement(const OdBmElement& element) {
     if (KDObjectHandle texture = GetMaterialTexture(*material))
       gSDK->SetObjectTexture(h, gSDK->GetObjectInternalIndex(texture), 3);
   }
-  JD_ResetObject(gHostCallBack, h);
+  gSDK->ResetObject(h);
   JD_SetObjectSelected(gHostCallBack, h, false);
   return true;
 }
@@ -1093,8 +1099,9 @@ bool CRvtShaftOpening_Reader::ImportElement(const OdBmElement& element) {
     throw OdError_NotThatKindOfClass(element.isA()->name(), OdBmShaftOpening::desc()->name());
   if (!fState) return false;
   // The shaft pass starts from the sketch and finds the shaft as its user.
-  const int64_t sketch = static_cast<const OdBmShaftOpening&>(element).getSketchId().getHandle();
-  if (!Contains(fState->shaftOpeningSketchIds, sketch)) fState->shaftOpeningSketchIds.push_back(sketch);
+  const OdBmObjectId sketch = static_cast<const OdBmShaftOpening&>(element).getSketchId();
+  auto& sketches = fState->shaftOpeningSketchIds;
+  if (std::find(sketches.begin(), sketches.end(), sketch) == sketches.end()) sketches.push_back(sketch);
   return true;
 }
 

@@ -32,7 +32,7 @@ TXString EntityText(const char* key) { return TXModuleStringResource("ExtObjRevi
 IIFCSupport* gEntityIfc = nullptr;
 
 int16_t ActiveLayerKind() {
-  KDObjectHandle layer = JD_GetActiveLayer(gHostCallBack);
+  KDObjectHandle layer = gSDK->GetActiveLayer();
   TaggedValueRecord v;
   if (!layer || !JD_GetObjectVariable(gHostCallBack, layer, kLayerKindVariable, &v) || v.type != kTaggedShort)
     return 0;

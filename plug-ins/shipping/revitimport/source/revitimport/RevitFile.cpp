@@ -33,7 +33,7 @@ constexpr int16_t kFitViewAction = 3664;
 void ResetMembers(KDObjectHandle container) {
   if (!container || !gSDK) return;
   for (KDObjectHandle m = gSDK->GetFirstMemberObject(container); m; m = gSDK->GetNextObject(m))
-    JD_ResetObject(gHostCallBack, m);
+    gSDK->ResetObject(m);
 }
 
 // A layer this import made for a level or a family: it carries the tag
@@ -143,7 +143,7 @@ bool CRevitFile::ImportFile(const OdString& path) {
   gProgressCancelled = false;
   if (gProgressController) gProgressController->SetProgress(5, "Reading");
   // The active layer's transform is the identity for the whole import.
-  KDObjectHandle layer = JD_GetActiveLayer(gHostCallBack);
+  KDObjectHandle layer = gSDK->GetActiveLayer();
   TransformMatrix savedTransform;
   if (gSDK) {
     gSDK->GetLayerMatrix(layer, savedTransform);
@@ -180,8 +180,8 @@ bool CRevitFile::ImportFile(const OdString& path) {
       fState->JoinImportedWalls(*db);
       fState->CreateWallHoles(*db);
       fState->CutShaftOpenings(*db);
-      for (KDObjectHandle wall : fState->createdWalls) JD_ResetObject(gHostCallBack, wall);
-      for (KDObjectHandle slab : fState->createdSlabs) JD_ResetObject(gHostCallBack, slab);
+      for (KDObjectHandle wall : fState->createdWalls) gSDK->ResetObject(wall);
+      for (KDObjectHandle slab : fState->createdSlabs) gSDK->ResetObject(slab);
       if (gProgressController) gProgressController->SetProgress(100, "Finishing");
     }
   } catch (const OdError& error) {
@@ -277,7 +277,7 @@ TXString CRevitFile::ViewLayerName(const OdBmDBView& view) {
 
 void CRevitFile::ImportView(OdBmDatabase* db, OdBmDBView* view) {
   if (!view) return;
-  JD_SetDefaultFillPattern(gHostCallBack, fState->savedFillPattern);
+  gSDK->SetDefaultFillPattern(fState->savedFillPattern);
   const bool is3D = view->getBaseViewNameFormat() == kFormat3D;
   // Only the 3D view with "3D Model"; else plans, ceiling plans, sections,
   // sheets and 3D views.
@@ -328,18 +328,18 @@ void CRevitFile::ImportView(OdBmDatabase* db, OdBmDBView* view) {
 // to the viewport this import made last.
 void CRevitFile::SetUpViewLayer(const OdBmDBView& view) {
   const TXString name = ViewLayerName(view);
-  if (KDObjectHandle existing = JD_GetLayerByName(gHostCallBack, name)) {
+  if (KDObjectHandle existing = gSDK->GetLayerByName(name)) {
     JD_SetActiveLayer(gHostCallBack, existing);
     fState->importLayerNames.push_back(name);
     return;
   }
-  JD_SetDefaultFillPattern(gHostCallBack, 0);
+  gSDK->SetDefaultFillPattern(0);
   KDObjectHandle layer = JD_CreateLayer(gHostCallBack, name, 2);
   if (!layer || !gSDK) return;
   JD_SetActiveLayer(gHostCallBack, layer);
   KDObjectHandle viewport = gSDK->CreateViewport(layer);
   if (!viewport) return;
-  JD_SetObjectName(gHostCallBack, viewport, name + TXString(" Viewport"));
+  gSDK->SetObjectName(viewport, name + TXString(" Viewport"));
   {
     TViewportObjHandler handler(viewport);
     handler.Prepare();
@@ -364,12 +364,12 @@ void CRevitFile::HandDrawingToViewport() {
 
 void CRevitFile::FinishImportedObjects() {
   if (!gSDK) return;
-  KDObjectHandle activeLayer = JD_GetActiveLayer(gHostCallBack);
+  KDObjectHandle activeLayer = gSDK->GetActiveLayer();
   KDObjectHandle first = fState->isFamilyFile ? gSDK->GetFirstMemberObject(activeLayer) : nullptr;
   for (const TXString& name : fState->createdSymbolNames) {
-    KDObjectHandle h = JD_GetNamedObject(gHostCallBack, name);
+    KDObjectHandle h = gSDK->GetNamedObject(name);
     if (!h) continue;
-    JD_ResetObject(gHostCallBack, h);
+    gSDK->ResetObject(h);
     if (gSDK->GetObjectType(h) == kSymbolDefinitionType) ResetMembers(h);
   }
   const int16_t mode = 5;
@@ -383,20 +383,20 @@ void CRevitFile::FinishImportedObjects() {
     if (!IsImportLayer(layer) && !familyLayer) continue;
     KDObjectHandle o = gSDK->GetFirstMemberObject(layer);
     while (o) {
-      JD_ResetObject(gHostCallBack, o);
+      gSDK->ResetObject(o);
       const int16_t type = gSDK->GetObjectType(o);
       if (type == kSymbolType) {
         ResetMembers(JD_GetDefinition(gHostCallBack, o));
-        JD_ResetObject(gHostCallBack, o);
+        gSDK->ResetObject(o);
       } else if (type == kWallType || type == kRoundWallType) {
         ResetMembers(o);
-        JD_ResetObject(gHostCallBack, o);
+        gSDK->ResetObject(o);
       }
       const bool moves = familyLayer && o != first && fState->familyContainer;
       if (moves && type != 0 && o != fState->familyContainer) {
         if (KDObjectHandle copy = JD_DuplicateObject(gHostCallBack, o)) {
           JD_AddObjectToContainer(gHostCallBack, copy, fState->familyContainer);
-          JD_ResetObject(gHostCallBack, fState->familyContainer);
+          gSDK->ResetObject(fState->familyContainer);
         }
       }
       KDObjectHandle next = gSDK->GetNextObject(o);
@@ -406,7 +406,7 @@ void CRevitFile::FinishImportedObjects() {
       o = next;
     }
   }
-  for (KDObjectHandle wall : fState->createdWalls) JD_ResetObject(gHostCallBack, wall);
+  for (KDObjectHandle wall : fState->createdWalls) gSDK->ResetObject(wall);
 }
 
 // ---- the importer ----
@@ -493,7 +493,7 @@ bool CRevitImporter::ImportGivenFile(Yardlow::Filing::IFileIdentifier* file, boo
   }
   fState.batchImport = false;
   const bool result = fFile.ImportFile(kitPath);
-  JD_SetDefaultFillPattern(gHostCallBack, fState.savedFillPattern);
+  gSDK->SetDefaultFillPattern(fState.savedFillPattern);
   fState.ClearImportLists();
   return result;
 }

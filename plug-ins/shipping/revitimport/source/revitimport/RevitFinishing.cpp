@@ -27,7 +27,7 @@ constexpr int kMaxHolesPerWall = 999;
 // The host wall made from a model wall, by the order both were recorded in.
 KDObjectHandle HostWallOf(const CRevitFileImport& state, int64_t element) {
   for (size_t i = 0; i < state.convertedWallElements.size() && i < state.createdWalls.size(); ++i)
-    if (state.convertedWallElements[i] == element) return state.createdWalls[i];
+    if (state.convertedWallElements[i]->objectId().getHandle() == element) return state.createdWalls[i];
   return nullptr;
 }
 
@@ -105,7 +105,8 @@ YDFC::Math::YDPolygon2D SlabOutline(KDObjectHandle slab) {
 void CRevitFileImport::JoinImportedWalls(const OdBmDatabase& db) {
   using YDFC::Math::YDLine2D;
   using YDFC::Math::YDPoint2D;
-  for (int64_t element : convertedWallElements) {
+  for (const OdBmObjectPtr& wallElement : convertedWallElements) {
+    const int64_t element = wallElement->objectId().getHandle();
     const PlanWall walked = PlanWallOf(db, OdBmObjectId(element));
     // The walls list holds straight and arc walls only.
     if (!walked.driver) {
@@ -155,7 +156,7 @@ void CRevitFileImport::JoinImportedWalls(const OdBmDatabase& db) {
 void CRevitFileImport::CreateWallHoles(const OdBmDatabase& db) {
   if (!gSDK) return;
   for (size_t i = 0; i < convertedWallElements.size() && i < createdWalls.size(); ++i) {
-    const OdBmSWall* wall = StraightWall(db, OdBmObjectId(convertedWallElements[i]));
+    const OdBmSWall* wall = StraightWall(db, convertedWallElements[i]->objectId());
     KDObjectHandle host = createdWalls[i];
     if (!wall || !host) continue;
     const double h = WallThickness(db, *wall) / 2;
@@ -163,9 +164,9 @@ void CRevitFileImport::CreateWallHoles(const OdBmDatabase& db) {
     // length has no body, and its base stands in.
     OdGePoint3d low, high;
     const double heightOffset = wall->getBBox(low, high) ? ToMm(low.z) : ToMm(LevelElevationOf(db, *wall) + wall->baseOffset);
-    const TXString base(OdDbHandle(convertedWallElements[i]).ascii().c_str());
+    const TXString base(OdDbHandle(convertedWallElements[i]->objectId().getHandle()).ascii().c_str());
     TXString marker = base;
-    KDObjectHandle group = JD_GetNamedObject(gHostCallBack, marker);
+    KDObjectHandle group = gSDK->GetNamedObject(marker);
     for (int k = 1; group && k <= kMaxHolesPerWall; ++k) {
       WorldPt u, l;
       // Only a marker (a group of its two loci) makes a hole; anything else
@@ -174,9 +175,9 @@ void CRevitFileImport::CreateWallHoles(const OdBmDatabase& db) {
         // "-1", "-2", ... until the name is free.
         const TXString holeName = TXString("Wall hole ") + marker;
         TXString name = holeName;
-        for (int n = 1; JD_GetNamedObject(gHostCallBack, name); ++n)
+        for (int n = 1; gSDK->GetNamedObject(name); ++n)
           name = holeName + TXString("-") + TXString(std::to_string(n).c_str());
-        KDObjectHandle def = JD_CreateSymbolDefinition(gHostCallBack, name);
+        KDObjectHandle def = gSDK->CreateSymbolDefinition(name);
         const double length = u.x - l.x, bottom = l.y, top = u.y;
         if (def) {
           const WorldPt3 faces[4][5] = {
@@ -188,27 +189,27 @@ void CRevitFileImport::CreateWallHoles(const OdBmDatabase& db) {
             KDObjectHandle poly = JD_Create3DPolygon(gHostCallBack);
             if (!poly) continue;
             for (const WorldPt3& p : face) gSDK->Add3DVertex(poly, p, true);
-            JD_ResetObject(gHostCallBack, poly);
+            gSDK->ResetObject(poly);
             JD_AddObjectToContainer(gHostCallBack, poly, def);
           }
           createdSymbolNames.push_back(name);
         }
-        JD_DeleteObject(gHostCallBack, group, false);
+        gSDK->DeleteObject(group, false);
         if (def) {
-          JD_ResetObject(gHostCallBack, def);
+          gSDK->ResetObject(def);
           KDObjectHandle instance = gSDK->CreateSymbolInstanceFromDef(def, Pt(0, 0), 0);
           WallSymbolBreakData data;
           data.object = instance;
           data.height = heightOffset;
           data.codeB = 1;
           JD_AddWallBreak(gHostCallBack, host, l.x, 1, &data);
-          if (instance) JD_DeleteObject(gHostCallBack, instance, false);
+          if (instance) gSDK->DeleteObject(instance, false);
         }
       }
       marker = base + TXString("-") + TXString(std::to_string(k).c_str());
-      group = JD_GetNamedObject(gHostCallBack, marker);
+      group = gSDK->GetNamedObject(marker);
     }
-    JD_ResetObject(gHostCallBack, host);
+    gSDK->ResetObject(host);
   }
 }
 
@@ -344,11 +345,11 @@ std::vector<ShaftLoop> ShaftLoops(const std::vector<OdBmGCurve>& curves) {
 void CRevitFileImport::CutShaftOpenings(const OdBmDatabase& db) {
   if (!gSDK) return;
   using YDFC::Math::YDPoint2D;
-  for (int64_t id : shaftOpeningSketchIds) {
-    if (id == 0 || !db.getObject(OdBmObjectId(id))) continue;
+  for (const OdBmObjectId& id : shaftOpeningSketchIds) {
+    if (id.isNull() || !db.getObject(id)) continue;
     // A sketch of another class, or a user that is no shaft, ends the pass
     // with the kit's error.
-    const OdBmVarSketch* sketch = db.get<OdBmVarSketch>(OdBmObjectId(id));
+    const OdBmVarSketch* sketch = db.get<OdBmVarSketch>(id);
     const OdBmObjectId user = sketch->getSketchUserId();
     if (user.isNull() || !db.getObject(user)) continue;
     const OdBmShaftOpening* shaft = db.get<OdBmShaftOpening>(user);
@@ -384,8 +385,8 @@ void CRevitFileImport::CutShaftOpenings(const OdBmDatabase& db) {
         cut.SetBottom(bottom - sum);
         KDObjectHandle volume = cut.GetHandle();
         for (int16_t c = 0; c < n && volume; ++c) gSDK->SubtractFromSlabComponent(slab, c, volume, true, true);
-        JD_ResetObject(gHostCallBack, slab);
-        if (volume) JD_DeleteObject(gHostCallBack, volume, false);
+        gSDK->ResetObject(slab);
+        if (volume) gSDK->DeleteObject(volume, false);
       }
     }
   }

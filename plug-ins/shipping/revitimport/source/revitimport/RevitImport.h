@@ -82,9 +82,9 @@ class CRevitFileImport {
   TransformMatrix importMatrix;
   std::vector<KDObjectHandle> createdWalls;
   std::vector<KDObjectHandle> createdSlabs;
-  std::vector<int64_t> convertedWallElements;
+  OdArray<OdBmObjectPtr> convertedWallElements;  // the walls made host walls, in element order
   std::vector<int64_t> convertedFloorElements;  // floors made slabs, in element order
-  std::vector<int64_t> shaftOpeningSketchIds;   // the shaft openings read, in element order
+  OdArray<OdBmObjectId> shaftOpeningSketchIds;  // the shaft openings' sketches, in element order
   std::vector<int64_t> markedOpenings;          // wall openings given a marker group
   // Pairs of host walls the join pass has handled.
   std::vector<KDObjectHandle> joinedFirstWalls, joinedSecondWalls;

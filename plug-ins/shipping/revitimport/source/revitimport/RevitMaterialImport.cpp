@@ -197,16 +197,16 @@ bool CRevitElement_Reader::FindImportedTexture(TXString& name, const CRevitFileI
     bool made = false;
     for (const TXString& n : import.createdSymbolNames) made = made || n == candidate;
     if (!made) return false;
-    KDObjectHandle h = JD_GetNamedObject(gHostCallBack, candidate);
+    KDObjectHandle h = gSDK->GetNamedObject(candidate);
     return h && gSDK && gSDK->GetObjectType(h) == kTextureType;
   };
-  if (!JD_GetNamedObject(gHostCallBack, name)) return false;
+  if (!gSDK->GetNamedObject(name)) return false;
   if (madeTexture(name)) return true;
   const TXString base = name;
   for (int i = 1; i <= kMaxTextureSeries; ++i) {
     const TXString candidate = base + TXString(" - ") + TXString(std::to_string(i).c_str());
     name = candidate;
-    if (!JD_GetNamedObject(gHostCallBack, candidate)) return false;
+    if (!gSDK->GetNamedObject(candidate)) return false;
     if (madeTexture(candidate)) return true;
   }
   return false;
@@ -286,7 +286,7 @@ KDObjectHandle CRevitElement_Reader::ImportMaterial(const OdRxObject& object) {
     const PropertyPtr source = found.diffuse ? found.diffuse : found.bitmapOnly;
     YCOMPtr<Yardlow::Filing::IFileIdentifier> imageFile = ResolveImageFile(BitmapPath(*source), importedFile);
     TXString name;
-    if (TextureNameFor(material, name)) return JD_GetNamedObject(gHostCallBack, name);
+    if (TextureNameFor(material, name)) return gSDK->GetNamedObject(name);
     if (imageFile) {
       if (KDObjectHandle made = NewImportTexture(name)) {
         result = made;
@@ -318,7 +318,7 @@ KDObjectHandle CRevitElement_Reader::ImportMaterial(const OdRxObject& object) {
       }
     }
     if (!done && found.diffuse) {
-      if (TextureNameFor(material, name)) return JD_GetNamedObject(gHostCallBack, name);
+      if (TextureNameFor(material, name)) return gSDK->GetNamedObject(name);
       if (KDObjectHandle made = NewImportTexture(name)) {
         YDTextureObj texture(made);
         CRGBColor color = ColorOf(*found.diffuse);
@@ -354,7 +354,7 @@ KDObjectHandle CRevitElement_Reader::ImportMaterial(const OdRxObject& object) {
   }
   if (!result) {
     TXString name;
-    if (TextureNameFor(material, name)) return JD_GetNamedObject(gHostCallBack, name);
+    if (TextureNameFor(material, name)) return gSDK->GetNamedObject(name);
     if (KDObjectHandle made = NewImportTexture(name)) {
       const OdCmEntityColor& own = material.getColor();
       YDTextureObj texture(made);

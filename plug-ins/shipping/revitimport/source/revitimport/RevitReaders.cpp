@@ -99,7 +99,7 @@ void MarkImportLayer(KDObjectHandle layer) {
 void DeleteWithUndo(KDObjectHandle object) {
   if (!object) return;
   JD_RecordObjectBeforeDelete(gHostCallBack, object);
-  JD_DeleteObject(gHostCallBack, object, true);
+  gSDK->DeleteObject(object, true);
 }
 
 // ---- the reader base ----
@@ -153,7 +153,7 @@ constexpr int16_t kRecordObjectType = 48;
 // own record, or a new record of it when the format has none.
 void AttachTypeData(const TXString& recordName, KDObjectHandle object) {
   if (!gSDK || !object) return;
-  KDObjectHandle format = JD_GetNamedObject(gHostCallBack, recordName);
+  KDObjectHandle format = gSDK->GetNamedObject(recordName);
   if (!format) return;
   if (KDObjectHandle record = gSDK->FindAuxObjectOfType(format, kRecordObjectType)) {
     if (KDObjectHandle copy = gSDK->DuplicateObject(record)) gSDK->AttachAuxObject(copy, object);
@@ -177,7 +177,7 @@ void CRevitElement_Reader::UseLayerForName(TXString& name) {
   currentName = NameOf(current);
   if (name.IsEmpty()) name = TXString("Elements Layer");
   auto ours = [&](const TXString& n) { return Contains(fState->importLayerNames, n); };
-  auto layerNamed = [](const TXString& n) { return JD_GetLayerByName(gHostCallBack, n); };
+  auto layerNamed = [](const TXString& n) { return gSDK->GetLayerByName(n); };
   // A name another layer holds takes the first of its numbered series that
   // no layer holds or that is ours; after 999 taken ones, the last.
   TXString chosen = name;
@@ -191,7 +191,7 @@ void CRevitElement_Reader::UseLayerForName(TXString& name) {
   // taken over by the first level.
   const bool familyLayer = current && !currentName.IsEmpty() && currentName == fState->FileStem();
   if (familyLayer && !ours(chosen)) {
-    JD_SetObjectName(gHostCallBack, current, chosen);
+    gSDK->SetObjectName(current, chosen);
     layer = current;
   } else if (!familyLayer && ours(chosen)) {
     layer = layerNamed(chosen);
@@ -322,12 +322,12 @@ KDObjectHandle CRevitElement_Reader::GetFamilySymbolDefinition(const OdBmElement
   const OdBmFamilyTypeTable& types = family->getFamilyTypes();
   if (!types.isEmpty()) typeName = TXString(types.getAt(types.getIdx()).getName().c_str());
   KDObjectHandle definition = nullptr;
-  if (!JD_GetNamedObject(gHostCallBack, base)) {
-    definition = JD_CreateSymbolDefinition(gHostCallBack, base);
+  if (!gSDK->GetNamedObject(base)) {
+    definition = gSDK->CreateSymbolDefinition(base);
   } else {
     for (int i = 1; i <= kMaxNameSuffix && !definition; ++i) {
       const TXString candidate = Numbered(base, " - ", i);
-      if (!JD_GetNamedObject(gHostCallBack, candidate)) definition = JD_CreateSymbolDefinition(gHostCallBack, candidate);
+      if (!gSDK->GetNamedObject(candidate)) definition = gSDK->CreateSymbolDefinition(candidate);
     }
   }
   fState->familyContainer = definition;
@@ -335,11 +335,11 @@ KDObjectHandle CRevitElement_Reader::GetFamilySymbolDefinition(const OdBmElement
   TXString recordName = base + TXString(" _ ") + typeName;
   TruncateSymbolName(recordName);
   if (!typeName.IsEmpty()) {
-    if (JD_GetNamedObject(gHostCallBack, recordName)) {
+    if (gSDK->GetNamedObject(recordName)) {
       const TXString wanted = recordName;
       for (int i = 1; i <= kMaxNameSuffix; ++i) {
         recordName = Numbered(wanted, "_", i);
-        if (!JD_GetNamedObject(gHostCallBack, recordName)) break;
+        if (!gSDK->GetNamedObject(recordName)) break;
       }
     }
     ReadTypeParameters(*family, recordName);
@@ -355,13 +355,13 @@ KDObjectHandle CRevitElement_Reader::GetFamilySymbolDefinition(const OdBmElement
 KDObjectHandle CRevitElement_Reader::FindOrCreateDefinition(TXString& name) {
   if (!fState) return nullptr;
   auto ours = [&](const TXString& n) { return Contains(fState->readerDefinitionNames, n); };
-  if (ours(name)) return JD_GetNamedObject(gHostCallBack, name);
+  if (ours(name)) return gSDK->GetNamedObject(name);
   TXString used = fState->GetUniqueName(name);
-  KDObjectHandle definition = used.IsEmpty() ? nullptr : JD_CreateSymbolDefinition(gHostCallBack, used);
+  KDObjectHandle definition = used.IsEmpty() ? nullptr : gSDK->CreateSymbolDefinition(used);
   if (!definition) {
     for (int i = 1; i <= kMaxNameSuffix && !definition; ++i) {
       used = Numbered(name, "-", i);
-      definition = ours(used) ? JD_GetNamedObject(gHostCallBack, used) : JD_CreateSymbolDefinition(gHostCallBack, used);
+      definition = ours(used) ? gSDK->GetNamedObject(used) : gSDK->CreateSymbolDefinition(used);
     }
   }
   if (!ours(used)) fState->readerDefinitionNames.push_back(used);
@@ -396,7 +396,7 @@ KDObjectHandle CRevitElement_Reader::DefinitionForFamilyType(const OdBmFamilySym
   for (const auto& [type, definition] : fState->familyDefinitions)
     if (type == symbol.objectId().getHandle()) {
       name = definition;
-      KDObjectHandle h = JD_GetNamedObject(gHostCallBack, name);
+      KDObjectHandle h = gSDK->GetNamedObject(name);
       if (existed) *existed = h != nullptr;
       return h;
     }
@@ -519,7 +519,7 @@ class CRvtCurveElem_Reader : public CRevitElement_Reader {
       if (KDObjectHandle container = gSDK->GetImportSymbolContainer())
         JD_AddObjectToContainer(gHostCallBack, h, container);
     if (h) {
-      JD_SetFillPattern(gHostCallBack, h, 0);
+      gSDK->SetFillPattern(h, 0);
       JD_SetObjectSelected(gHostCallBack, h, false);
       // The line's style colour (its material's) as pen and fill background.
       if (element.database())
@@ -544,7 +544,7 @@ class CRvtCurveElem_Reader : public CRevitElement_Reader {
   // Curves are made on sheet layers only (layer type 2), and only when
   // their graphics are visible.
   static bool Makes(const OdBmGCurve& curve) {
-    return YDFC::YDObjects::YDLayerObj(JD_GetActiveLayer(gHostCallBack)).GetLayerType() == 2 && curve.getVisibility() == 0;
+    return YDFC::YDObjects::YDLayerObj(gSDK->GetActiveLayer()).GetLayerType() == 2 && curve.getVisibility() == 0;
   }
 };
 class CRvtGLine_Reader : public CRvtCurveElem_Reader {
@@ -556,7 +556,7 @@ class CRvtGLine_Reader : public CRvtCurveElem_Reader {
     const double t0 = curve.getEndParamsItem(0), t1 = curve.getEndParamsItem(1);
     const OdGePoint3d a{o.x + d.x * t0, o.y + d.y * t0, o.z + d.z * t0}, b{o.x + d.x * t1, o.y + d.y * t1, o.z + d.z * t1};
     if (!Flat(a.z) || !Flat(b.z) || std::hypot(b.x - a.x, b.y - a.y) <= 1e-13) return nullptr;
-    return JD_CreateLine(gHostCallBack, Pt(ToMm(a.x), ToMm(a.y)), Pt(ToMm(b.x), ToMm(b.y)));
+    return gSDK->CreateLine(Pt(ToMm(a.x), ToMm(a.y)), Pt(ToMm(b.x), ToMm(b.y)));
   }
 };
 class CRvtGArc_Reader : public CRvtCurveElem_Reader {
@@ -747,7 +747,7 @@ class CRvtFamilyInstance_Reader : public CRevitElement_Reader {
     if (definition) {
       const YDFC::Math::YDTransformMatrix m = InstanceMatrix(instance, LevelElevation(element));
       if (KDObjectHandle placed = HostMatrixRequest21126(*m.GetHostMatrix(), definition)) {
-        JD_AddObjectToContainer(gHostCallBack, placed, JD_GetActiveLayer(gHostCallBack));
+        JD_AddObjectToContainer(gHostCallBack, placed, gSDK->GetActiveLayer());
         JD_SetObjectSelected(gHostCallBack, placed, false);
         fState->placedSymbols.push_back(placed);
       }

@@ -91,7 +91,7 @@ void TextBox(const OdBmTextNote& a, const OdGePoint3d& origin, const OdBmDatabas
   KDObjectHandle box = gSDK->CreatePolygon();
   if (!box) return;
   for (const auto& c : corners) gSDK->AddPolylineVertex(box, Pt(ToMm(c[0]), ToMm(c[1])), 0, 0, false);
-  JD_SetFillPattern(gHostCallBack, box, 0);
+  gSDK->SetFillPattern(box, 0);
   uint16_t color = 0;
   if (TextColor(a, db, color)) {
     ColorRecord colors;
@@ -103,7 +103,7 @@ void TextBox(const OdBmTextNote& a, const OdGePoint3d& origin, const OdBmDatabas
 
 double LayerScale() {
   double scale = 1;
-  JD_GetLayerScale(gHostCallBack, JD_GetActiveLayer(gHostCallBack), &scale);
+  JD_GetLayerScale(gHostCallBack, gSDK->GetActiveLayer(), &scale);
   return std::isfinite(scale) && scale > 0 ? scale : 1;
 }
 

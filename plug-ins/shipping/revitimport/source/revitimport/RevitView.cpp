@@ -197,11 +197,11 @@ void ExSimpleView::draw(const OdBmElement& element) {
   }
   if (fEntity) {
     TXString name = FirstFreeName(TXString(("RevitEntity-" + std::to_string(fElementId)).c_str()),
-                                  [](const TXString& n) { return JD_GetNamedObject(gHostCallBack, n) != nullptr; });
+                                  [](const TXString& n) { return gSDK->GetNamedObject(n) != nullptr; });
     KDObjectHandle outer = fEntityObject ? fEntityObject : fEntity;
-    if (!name.IsEmpty()) JD_SetObjectName(gHostCallBack, outer, name);
-    JD_ResetObject(gHostCallBack, fEntity);
-    if (fImportContainer) JD_ResetObject(gHostCallBack, fImportContainer);
+    if (!name.IsEmpty()) gSDK->SetObjectName(outer, name);
+    gSDK->ResetObject(fEntity);
+    if (fImportContainer) gSDK->ResetObject(fImportContainer);
     ++fEntities;
   }
   fImportContainer = nullptr;
@@ -225,7 +225,6 @@ void ExSimpleView::onTraitsModified(const OdGiSubEntityTraits& traits) {
   // A colour of its own, else the diffuse colour of the material drawn
   // with.
   const OdCmEntityColor& own = traits.color.byLayer ? effectiveMaterialTraitsData().diffuseColor : traits.color;
-  fColourOwn = !own.byLayer;
   fState->SetCurrentColor(YDFC::Tools::CRGBColor(own.red, own.green, own.blue));
   // The material's texture: made once by this import under the material's
   // name and found by it again.
@@ -244,7 +243,7 @@ uint16_t ExSimpleView::ColourIndex() const {
 }
 
 void ExSimpleView::Colour(KDObjectHandle object) {
-  if (!object || !fColourOwn) return;
+  if (!object) return;
   const uint16_t index = ColourIndex();
   ColorRecord colours{index, index, index, index};
   // A polygon takes the colour as its pen; in 3D as its fill's background
@@ -262,7 +261,7 @@ void ExSimpleView::DrawShellsInto(KDObjectHandle container, const std::vector<Od
     shellProc(int32_t(s.points.size()), s.points.data(), int32_t(s.faces.size()), s.faces.data(),
               s.uvs.empty() ? nullptr : s.uvs.data());
   fContainer = nullptr;
-  if (container) JD_ResetObject(gHostCallBack, container);
+  if (container) gSDK->ResetObject(container);
 }
 
 // Null when the host knows no "RevitEntity" object: the group then stands
@@ -310,7 +309,7 @@ void ExSimpleView::Poly(int32_t count, const OdGePoint3d* points, bool closed) {
   if (is3D()) {
     h = JD_Create3DPolygon(gHostCallBack);
     for (int32_t i = 0; h && i < count; ++i) JD_Add3DPolyVertex(gHostCallBack, h, Mm(points[i]), i + 1 == count);
-    if (h) JD_SetPolyClosed(gHostCallBack, h, closed);
+    if (h) gSDK->SetPolyClosed(h, closed);
   } else {
     YDFC::YDObjects::YDPolygon2DObj polygon;
     for (int32_t i = 0; polygon.GetHandle() && i < count; ++i)
@@ -323,10 +322,10 @@ void ExSimpleView::Poly(int32_t count, const OdGePoint3d* points, bool closed) {
   // The material's texture on the polygon's surface.
   if (KDObjectHandle texture = fState->GetCurrentTexture(); texture && gSDK) {
     gSDK->SetObjectTexture(h, gSDK->GetObjectInternalIndex(texture), 3);
-    JD_ResetObject(gHostCallBack, h);
+    gSDK->ResetObject(h);
   }
   // A floor's outline in a plan leaves what stands on it visible.
-  if (!is3D() && fHollow) JD_SetFillPattern(gHostCallBack, h, 0);
+  if (!is3D() && fHollow) gSDK->SetFillPattern(h, 0);
   Add(h);
 }
 
@@ -390,10 +389,8 @@ void ExSimpleView::shellProc(int32_t vertexCount, const OdGePoint3d* vertices, i
       for (int32_t k = 0; k < n; ++k)
         if (faces[i + k] >= 0 && faces[i + k] < vertexCount) creator.AddFaceVertex(index[size_t(faces[i + k])]);
       // The face in the element's colour: fill background and pen.
-      if (fColourOwn) {
-        const uint16_t c = ColourIndex();
-        creator.SetFaceColors(ColorRecord{0, c, c, 0});
-      }
+      const uint16_t c = ColourIndex();
+      creator.SetFaceColors(ColorRecord{0, c, c, 0});
       creator.EndFace(creator.GetMaterialIndex(textureIndex));
       ++madeFaces;
     }
@@ -404,7 +401,6 @@ void ExSimpleView::shellProc(int32_t vertexCount, const OdGePoint3d* vertices, i
     fMeshFaces += madeFaces;
     fMeshGroup = EnsureEntity();
     fMeshColour = fState->GetCurrentColor();
-    fMeshColourOwn = fColourOwn;
     return;
   }
   creator.Create(true);
@@ -419,17 +415,14 @@ void ExSimpleView::FlushMesh() {
   if (fMesh && fMeshFaces > 0) {
     fMesh->Create(true);
     const YDFC::Tools::CRGBColor current = fState->GetCurrentColor();
-    const bool currentOwn = fColourOwn;
     fState->SetCurrentColor(fMeshColour);  // the colour of the element the faces are of
-    fColourOwn = fMeshColourOwn;
     for (KDObjectHandle mesh : fMesh->GetCreatedMeshes()) {
       Colour(mesh);
       if (fMeshGroup) YDObject(mesh).AddToContainer(fMeshGroup);
       ++fObjects;
     }
     fState->SetCurrentColor(current);
-    fColourOwn = currentOwn;
-    if (fMeshGroup) JD_ResetObject(gHostCallBack, fMeshGroup);
+    if (fMeshGroup) gSDK->ResetObject(fMeshGroup);
   }
   fMesh = NewMeshCreator();
   fMeshFaces = 0;

@@ -121,9 +121,7 @@ class ExSimpleView : public OdGsBaseMaterialView {
   bool fMeshPending = false;              // an element drawn with "Meshes"; never cleared
   size_t fMeshFaces = 0;                  // faces collected since the last flush
   KDObjectHandle fMeshGroup = nullptr;    // the group they go into
-  YDFC::Tools::CRGBColor fMeshColour;
-  bool fMeshColourOwn = false;  // the faces' element has a colour of its own
-  bool fColourOwn = false;      // the current colour is the element's own, not its layer's
+  YDFC::Tools::CRGBColor fMeshColour{255, 255, 255};
 };
 
 // A 3D view's device sized to the host's drawing area (its left and top the
