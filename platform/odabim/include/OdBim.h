@@ -42,6 +42,8 @@ class OdString {
   OdString() = default;
   OdString(const char* text) : fText(text ? text : "") {}
   OdString(std::string text) : fText(std::move(text)) {}
+  // Narrow text in a code page of the kit's (46: Western, Latin-1 here).
+  OdString(const char* text, int codePage);
   const char* c_str() const { return fText.c_str(); }
   const std::string& str() const { return fText; }
   bool isEmpty() const { return fText.empty(); }
@@ -1411,7 +1413,8 @@ class OdBmSysPanelFamSym : public OdBmFamilySymbol {
 };
 
 enum OdBmViewKind : int32_t {
-  kPlanView = 1, kCeilingView = 2, kSectionView = 3, k3DView = 4, kSheetView = 5, kLegendView = 6, kScheduleView = 7
+  kPlanView = 1, kCeilingView = 2, kSectionView = 3, k3DView = 4, kSheetView = 5, kLegendView = 6, kScheduleView = 7,
+  kDraftingView = 8
 };
 // The base view name formats of the kinds (getBaseViewNameFormat).
 enum OdBmViewFormat : int32_t {
@@ -1440,9 +1443,10 @@ class OdBmDBView : public OdBmElement {
   int32_t scale = 100;
   // The view's scale value (100 for 1:100).
   double getScale() const { return scale; }
-  // The sheet number of the drafting view its first viewport shows; empty
-  // for none.
-  OdString sheetNumber;
+  // The viewports placed on it, in order (a drawing's: the stand-in's
+  // views are their own drawings).
+  const std::vector<OdBmObjectId>& getViewports() const { return viewports; }
+  std::vector<OdBmObjectId> viewports;
   // A 3D view's field (feet) and projection.
   double fieldWidth = 100, fieldHeight = 100;
   bool perspective = false;
@@ -1456,6 +1460,55 @@ class OdBmDBView : public OdBmElement {
   // none ("baseViewport": false).
   OdBmObjectId getBaseViewportId() const { return baseViewport; }
   OdBmObjectId baseViewport;
+};
+// The stand-in's views are their own drawings: a drawing's id is its view's.
+using OdBmDBDrawing = OdBmDBView;
+
+// A drafting view: what a sheet's viewport shows, with its sheet number.
+class OdBmDBViewDrafting : public OdBmDBView {
+ public:
+  static OdRxClass* desc();
+  OdRxClass* isA() const override { return desc(); }
+  OdBmDBViewDrafting() { kind = kDraftingView; }
+  const OdString& getSheetNumber() const { return sheetNumber; }
+  OdString sheetNumber;
+};
+
+// A 3D view made by the caller: the class factory makes it, the database
+// adopts it, then it is given its default origin and its drawing and
+// viewport.
+class OdBmDBView3d : public OdBmDBView {
+ public:
+  static OdRxClass* desc();
+  OdRxClass* isA() const override { return desc(); }
+  static OdBmDBView3d* createObject() { return new OdBmDBView3d(); }
+  void setName(const OdString& text) { name = text; }
+  // The camera at the model's origin.
+  void setDefaultOrigin() {
+    origin = OdGePoint3d();
+    hasDefaultOrigin = true;
+  }
+  // Its base viewport and its drawing (the view itself); only once it
+  // belongs to a database (else OdError eNoDatabase), inside a transaction.
+  void createDefaultDrawingAndViewport();
+  OdBmObjectId getDbDrawingId() const { return drawing; }
+  OdGePoint3d origin;
+  bool hasDefaultOrigin = false;
+  OdBmObjectId drawing;
+
+ private:
+  OdBmDBView3d() { kind = k3DView; }
+};
+
+// The database's record of its drawings: which is active.
+class OdBmDBDrawingInfo : public OdBmObject {
+ public:
+  static OdRxClass* desc();
+  OdRxClass* isA() const override { return desc(); }
+  // Raises OdError_NotThatKindOfClass for an object of another class.
+  static OdBmDBDrawingInfo* cast(OdBmObject* object);
+  OdBmObjectId getActiveDBDrawingId() const;
+  void setActiveDBDrawingId(OdBmObjectId id);
 };
 
 using OdBmObjectPtr = OdSmartPtr<OdBmObject>;
@@ -1485,6 +1538,9 @@ class OdBmDatabase : public OdRxObject {
   OdBmObjectId getObjectId(int64_t handle) const { return OdBmObjectId(handle); }
   OdBmObjectId getActiveViewId() const { return fActiveView; }
   void setActiveViewId(OdBmObjectId id);
+  // The application-info object of a manager type (6: the drawing info);
+  // null for a type the stand-in does not keep.
+  OdBmObject* getAppInfo(int managerType);
   bool isFamily() const { return fFamily; }
   int32_t version() const { return fVersion; }
   const OdString& folder() const { return fFolder; }
@@ -1517,6 +1573,7 @@ class OdBmDatabase : public OdRxObject {
   std::vector<OdBmAppearanceAssetElem*> fAssets;
   std::vector<int64_t> fAddedInTransaction;
   OdBmObjectId fActiveView;
+  std::unique_ptr<OdBmDBDrawingInfo> fDrawingInfo;
   bool fFamily = false;
   int32_t fVersion = 0;
   int fTransactions = 0;

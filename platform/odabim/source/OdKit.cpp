@@ -180,6 +180,22 @@ OdRxClass* OdBmFamilySymbol::desc() { return KitClass("OdBmFamilySymbol", OdBmFa
 OdRxClass* OdBmSysMullionFamSym::desc() { return KitClass("OdBmSysMullionFamSym", OdBmFamilySymbol::desc()); }
 OdRxClass* OdBmSysPanelFamSym::desc() { return KitClass("OdBmSysPanelFamSym", OdBmFamilySymbol::desc()); }
 OdRxClass* OdBmDBView::desc() { return KitClass("OdBmDBView", OdBmElement::desc()); }
+OdString::OdString(const char* text, int codePage) {
+  // Code page 46 is Western: each byte above 127 is the character of that
+  // number; any other code page is taken as UTF-8 already.
+  for (const char* c = text ? text : ""; *c; ++c) {
+    const auto b = static_cast<unsigned char>(*c);
+    if (codePage != 46 || b < 0x80) {
+      fText += *c;
+    } else {
+      fText += char(0xC0 | (b >> 6));
+      fText += char(0x80 | (b & 0x3F));
+    }
+  }
+}
+OdRxClass* OdBmDBViewDrafting::desc() { return KitClass("OdBmDBViewDrafting", OdBmDBView::desc()); }
+OdRxClass* OdBmDBView3d::desc() { return KitClass("OdBmDBView3d", OdBmDBView::desc()); }
+OdRxClass* OdBmDBDrawingInfo::desc() { return KitClass("OdBmDBDrawingInfo", OdBmObject::desc()); }
 OdRxClass* OdBmDatabase::desc() { return KitClass("OdBmDatabase", OdRxObject::desc()); }
 OdRxClass* OdBmMaterialElem::desc() { return KitClass("OdBmMaterialElem", OdBmMaterial::desc()); }
 OdRxClass* OdBmAppearanceAssetElem::desc() { return KitClass("OdBmAppearanceAssetElem", OdBmObject::desc()); }

@@ -930,15 +930,41 @@ OdBmObjectId OdBmDatabase::addElement(OdBmObject* object) {
   }
   OdBmObjectId id = adopt(object, fNextHandle);
   fAddedInTransaction.push_back(id.getHandle());
-  // A new view is drawn in a viewport of its own.
-  if (object->isKindOf(OdBmDBView::desc())) {
-    auto* view = static_cast<OdBmDBView*>(object);
-    auto* viewport = new OdBmViewport();
-    viewport->view = id;
-    view->baseViewport = adopt(viewport, fNextHandle);
-    fAddedInTransaction.push_back(view->baseViewport.getHandle());
-  }
   return id;
+}
+
+OdBmObject* OdBmDatabase::getAppInfo(int managerType) {
+  if (managerType != 6) return nullptr;
+  if (!fDrawingInfo) {
+    fDrawingInfo = std::make_unique<OdBmDBDrawingInfo>();
+    fDrawingInfo->setObjectId(OdBmObjectId(), this);
+  }
+  return fDrawingInfo.get();
+}
+
+OdBmDBDrawingInfo* OdBmDBDrawingInfo::cast(OdBmObject* object) {
+  if (!object) return nullptr;
+  if (!object->isKindOf(desc())) throw OdError_NotThatKindOfClass(object->isA()->name(), desc()->name());
+  return static_cast<OdBmDBDrawingInfo*>(object);
+}
+
+OdBmObjectId OdBmDBDrawingInfo::getActiveDBDrawingId() const {
+  return database() ? database()->getActiveViewId() : OdBmObjectId();
+}
+
+void OdBmDBDrawingInfo::setActiveDBDrawingId(OdBmObjectId id) {
+  if (!database()) throw OdError(eNoDatabase);
+  database()->setActiveViewId(id);
+}
+
+void OdBmDBView3d::createDefaultDrawingAndViewport() {
+  OdBmDatabase* db = database();
+  if (!db) throw OdError(eNoDatabase);
+  if (!baseViewport.isNull()) return;
+  auto* viewport = new OdBmViewport();
+  viewport->view = objectId();
+  baseViewport = db->addElement(viewport);
+  drawing = objectId();
 }
 
 void OdBmDatabase::abortTransaction() {
@@ -1148,6 +1174,9 @@ OdBmDatabasePtr OdExBimHostAppServices::readText(const std::string& text, const 
     const int64_t id = Id(t, "id", true);
     db->adopt(type.release(), id);
   }
+  // Views with a sheet number, given their drafting views once every id of
+  // the model is known.
+  std::vector<std::pair<OdBmDBView*, std::string>> sheetNumbers;
   for (const json& v : Array(model, "views")) {
     auto view = std::make_unique<OdBmDBView>();
     view->name = Text(v, "name");
@@ -1163,7 +1192,7 @@ OdBmDatabasePtr OdExBimHostAppServices::readText(const std::string& text, const 
     // Marked here, made once every id of the model is known.
     if (v.contains("baseViewport") && !Flag(v, "baseViewport")) view->baseViewport = OdBmObjectId(-1);
     view->level = OdBmObjectId(Id(v, "level", false));
-    view->sheetNumber = Text(v, "sheetNumber");
+    const std::string sheetNumber = Text(v, "sheetNumber");
     double scale = Number(v, "scale", 100);
     if (scale < 1 || scale > 100000) Bad("a view scale lies outside 1 to 100000");
     view->scale = int32_t(scale);
@@ -1173,7 +1202,9 @@ OdBmDatabasePtr OdExBimHostAppServices::readText(const std::string& text, const 
     view->perspective = Flag(v, "perspective");
     // The id first: an object released into a call that then throws would be lost.
     const int64_t id = Id(v, "id", true);
+    OdBmDBView* kept = view.get();
     db->adopt(view.release(), id);
+    if (!sheetNumber.empty()) sheetNumbers.emplace_back(kept, sheetNumber);
   }
   std::vector<std::pair<const json*, OdBmShaftOpening*>> shafts;
   for (const json& e : Array(model, "elements")) {
@@ -1279,6 +1310,16 @@ OdBmDatabasePtr OdExBimHostAppServices::readText(const std::string& text, const 
     viewport->view = v->objectId();
     v->baseViewport = db->adoptNew(viewport.release());
   }
+  // A sheet number stands for the drafting view the view's first viewport
+  // shows.
+  for (const auto& [view, number] : sheetNumbers) {
+    auto drafting = std::make_unique<OdBmDBViewDrafting>();
+    drafting->name = view->name;
+    drafting->sheetNumber = number;
+    auto viewport = std::make_unique<OdBmViewport>();
+    viewport->view = db->adoptNew(drafting.release());
+    view->viewports.push_back(db->adoptNew(viewport.release()));
+  }
   for (OdBmMaterial* m : db->getMaterials())
     Check<OdBmAppearanceAssetElem>(*db, m->appearanceAsset, "material's appearance asset");
   db->setActiveViewId(OdBmObjectId(Id(model, "activeView", false)));
@@ -1308,10 +1349,18 @@ std::string OdExBimHostAppServices::writeText(const OdBmDatabase& db) const {
   model["views"] = json::array();
   static const char* const kKinds[] = {"", "plan", "ceiling", "section", "3d", "sheet", "legend", "schedule"};
   for (const OdBmDBView* v : db.getViews()) {
+    // A drafting view is written as the sheet number of the view showing it.
+    if (v->kind == kDraftingView) continue;
     json view = {{"id", v->objectId().getHandle()}, {"name", v->name.str()}, {"kind", kKinds[v->kind]},
                  {"scale", v->scale}};
     if (!v->level.isNull()) view["level"] = v->level.getHandle();
-    if (!v->sheetNumber.isEmpty()) view["sheetNumber"] = v->sheetNumber.str();
+    if (!v->getViewports().empty()) {
+      const auto* shown = db.getObject(v->getViewports().front());
+      const auto* viewport = shown && shown->isKindOf(OdBmViewport::desc()) ? static_cast<const OdBmViewport*>(shown) : nullptr;
+      const OdBmObject* drafting = viewport ? db.getObject(viewport->getDbViewId()) : nullptr;
+      if (drafting && drafting->isKindOf(OdBmDBViewDrafting::desc()))
+        view["sheetNumber"] = static_cast<const OdBmDBViewDrafting*>(drafting)->getSheetNumber().str();
+    }
     if (v->getBaseViewportId().isNull()) view["baseViewport"] = false;
     model["views"].push_back(view);
   }

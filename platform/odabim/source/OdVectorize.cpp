@@ -681,6 +681,9 @@ OdDbBaseDatabasePE* OdDbBaseDatabasePE::cast(const OdBmDatabase* db) {
 
 void OdDbBaseDatabasePE::setCurrentLayout(OdBmDatabase* db, const OdString& name) const {
   if (!db) throw OdError(eNoDatabase);
+  // The active drawing stays current when it has the name, so that a view
+  // named like an earlier one can be made current through its drawing.
+  if (const auto* active = db->get<OdBmDBView>(db->getActiveViewId()); active && active->getUniqueName() == name) return;
   for (OdBmDBView* v : db->getViews())
     if (v->getUniqueName() == name) return db->setActiveViewId(v->objectId());
   throw OdError(eKeyNotFound, name);

@@ -6,6 +6,7 @@
 // finishing of a family file.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdio>
 
 #include <cmath>
@@ -16,6 +17,7 @@
 #include <string>
 #include <vector>
 
+#include "HostRequestBlock.h"
 #include "HostWalls.h"
 #include "IIFCSupport.h"
 #include "IKXInsertService.h"
@@ -688,6 +690,35 @@ TEST_F(RevitBuildingTest, PlansGoOnSheetLayersWithAViewport) {
   ASSERT_TRUE(Import("building.rvt", o));
   EXPECT_FALSE(Named("A101 Floor Plans-Level 1-1"));
   EXPECT_EQ(All(122).size(), 1u);
+}
+
+// The viewport's request context stays open over its class visibility and
+// its group, and closes after them.
+TEST_F(RevitBuildingTest, TheViewportRequestSpansItsVisibilityAndGroup) {
+  std::vector<std::string> steps;
+  auto previous = host.Requests()[20640];
+  host.Requests()[20640] = [&](void* in, void* out) {
+    steps.push_back("request " + std::to_string(static_cast<HostRequestBlock*>(in)->records[0].integer));
+    return previous ? previous(in, out) : false;
+  };
+  ydhost::SDKHandlers::Handler<YDFC::SDKOps::SetViewportClassVisibility> visibility;
+  if (const auto* h = host.SDK().Get<YDFC::SDKOps::SetViewportClassVisibility>()) visibility = *h;
+  host.SDK().On<YDFC::SDKOps::SetViewportClassVisibility>([&](KDObjectHandle v, int32_t c, int16_t shown) {
+    steps.push_back("visibility");
+    return visibility(v, c, shown);
+  });
+  ydhost::SDKHandlers::Handler<YDFC::SDKOps::GetViewportGroup> group;
+  if (const auto* h = host.SDK().Get<YDFC::SDKOps::GetViewportGroup>()) group = *h;
+  host.SDK().On<YDFC::SDKOps::GetViewportGroup>([&](KDObjectHandle v, int16_t kind) {
+    steps.push_back("group");
+    return group(v, kind);
+  });
+  ASSERT_TRUE(Import("building.rvt", All3D2D(true)));
+  const auto at = [&](const std::string& step) { return std::find(steps.begin(), steps.end(), step) - steps.begin(); };
+  ASSERT_LT(at("request 46"), at("visibility"));
+  EXPECT_LT(at("visibility"), at("group"));
+  EXPECT_LT(at("group"), at("request 1"));
+  EXPECT_LT(at("request 1"), std::ptrdiff_t(steps.size()));
 }
 
 // The host's state flag is on while the progress dialog is open and put back

@@ -29,6 +29,8 @@ TXString Text(const char* key) { return TXModuleStringResource("ExtObjRevitEntit
 constexpr int16_t kSymbolType = 15, kSymbolDefinitionType = 16, kWallType = 68, kRoundWallType = 89;
 constexpr int16_t kLayerRegenerationPreference = 506;
 constexpr int16_t kFitViewAction = 3664;
+// The manager type of the database's drawing-info object.
+constexpr int kDrawingInfoManager = 6;
 
 void ResetMembers(KDObjectHandle container) {
   if (!container || !gSDK) return;
@@ -143,8 +145,9 @@ bool CRevitFile::ImportFile(const OdString& path) {
   gProgressCancelled = false;
   if (gProgressController) gProgressController->SetProgress(5, "Reading");
   // The active layer's transform is the identity for the whole import.
-  KDObjectHandle layer = gSDK->GetActiveLayer();
+  KDObjectHandle layer = gSDK ? gSDK->GetCurrentContainer() : nullptr;
   TransformMatrix savedTransform;
+  bool restored = false;
   if (gSDK) {
     gSDK->GetLayerMatrix(layer, savedTransform);
     gSDK->SetLayerMatrix(layer, TransformMatrix());
@@ -162,16 +165,16 @@ bool CRevitFile::ImportFile(const OdString& path) {
         // The model seen from above through a 3D view of its own.
         fState->opt3DModel = false;
         fState->optActiveView = true;
-        auto* view = new OdBmDBView();
-        view->name = "3D view";
-        view->kind = k3DView;
-        const OdBmObjectId id = db->addElement(view);
-        // Current as a layout; active by its id, which a view of the same
-        // name cannot take from it.
-        OdDbBaseDatabasePE::cast(db.get())->setCurrentLayout(db.get(), view->getUniqueName());
-        db->setActiveViewId(id);
+        OdBmDBView3d* view = OdBmDBView3d::createObject();
+        view->setName(OdString("3D view", 46));
+        db->addElement(view);
+        view->setDefaultOrigin();
+        view->createDefaultDrawingAndViewport();
+        OdBmDBDrawingInfo::cast(db->getAppInfo(kDrawingInfoManager))->setActiveDBDrawingId(view->getDbDrawingId());
+        const OdBmDBDrawing* drawing = db->get<OdBmDBDrawing>(view->getDbDrawingId());
+        OdDbBaseDatabasePE::cast(db.get())->setCurrentLayout(db.get(), drawing->getUniqueName());
       }
-      if (!gProgressCancelled) {
+      if (!(gProgressController && gProgressController->IsCancelled())) {
         if (gProgressController) gProgressController->SetStepRange(int32_t(db->getElements().size()), 10, 99);
         result = ImportViews(db.get());
         FinishImportedObjects();
@@ -182,6 +185,8 @@ bool CRevitFile::ImportFile(const OdString& path) {
       fState->CutShaftOpenings(*db);
       for (KDObjectHandle wall : fState->createdWalls) gSDK->ResetObject(wall);
       for (KDObjectHandle slab : fState->createdSlabs) gSDK->ResetObject(slab);
+      if (gSDK) gSDK->SetLayerMatrix(layer, savedTransform);
+      restored = true;
       if (gProgressController) gProgressController->SetProgress(100, "Finishing");
     }
   } catch (const OdError& error) {
@@ -197,7 +202,7 @@ bool CRevitFile::ImportFile(const OdString& path) {
     result = false;
     Alert(Text("TBUE"), TXString());
   }
-  if (gSDK) gSDK->SetLayerMatrix(layer, savedTransform);
+  if (!restored && gSDK) gSDK->SetLayerMatrix(layer, savedTransform);
   SendImportBracket(20862);
   AfterImport();
   return result;
@@ -218,12 +223,14 @@ bool CRevitFile::ImportViews(OdBmDatabase* db) {
   if (fState->versionPartlySupported && fState->opt3DModel) {
     // An existing 3D view stands in for the one not added: the active one,
     // else the one named "{3D}", else the first.
-    OdBmDBView* found = nullptr;
-    OdBmDBView* active = db->get<OdBmDBView>(db->getActiveViewId());
+    OdBmDBDrawingInfo* info = OdBmDBDrawingInfo::cast(db->getAppInfo(kDrawingInfoManager));
+    OdBmDBDrawing* active = db->get<OdBmDBDrawing>(info->getActiveDBDrawingId());
     if (active && active->getBaseViewNameFormat() == kFormat3D) {
-      found = active;
+      fState->opt3DModel = false;
+      fState->optActiveView = true;
     } else {
-      for (OdBmDBView* v : db->getViews()) {
+      OdBmDBDrawing* found = nullptr;
+      for (OdBmDBDrawing* v : db->getViews()) {
         if (v->getBaseViewNameFormat() != kFormat3D) continue;
         if (!found) found = v;
         if (v->name == "{3D}") {
@@ -231,19 +238,26 @@ bool CRevitFile::ImportViews(OdBmDatabase* db) {
           break;
         }
       }
-    }
-    if (found) {
-      OdDbBaseDatabasePE::cast(db)->setCurrentLayout(db, found->getUniqueName());
-      db->setActiveViewId(found->objectId());
-      fState->opt3DModel = false;
-      fState->optActiveView = true;
+      if (found) {
+        info->setActiveDBDrawingId(found->objectId());
+        OdDbBaseDatabasePE::cast(db)->setCurrentLayout(db, found->getUniqueName());
+        fState->opt3DModel = false;
+        fState->optActiveView = true;
+      }
     }
   }
+  // Each drawing is handed over with a reference of its own, which
+  // ImportView gives back.
+  auto hand = [&](OdBmDBDrawing* drawing) {
+    drawing->addRef();
+    ImportView(drawing, db);
+  };
   if (fState->optActiveView) {
-    if (OdBmDBView* active = db->get<OdBmDBView>(db->getActiveViewId())) ImportView(db, active);
+    OdBmDBDrawingInfo* info = OdBmDBDrawingInfo::cast(db->getAppInfo(kDrawingInfoManager));
+    if (OdBmDBDrawing* active = db->get<OdBmDBDrawing>(info->getActiveDBDrawingId())) hand(active);
   } else {
-    std::vector<OdBmDBView*> views = db->getViews();
-    for (OdBmDBView* v : views) ImportView(db, v);
+    std::vector<OdBmDBDrawing*> views = db->getViews();
+    for (OdBmDBDrawing* v : views) hand(v);
   }
   return true;
 }
@@ -270,13 +284,31 @@ TXString CRevitFile::ViewLayerName(const OdBmDBView& view) {
     case kFormatCeilingPlan: prefix = "Ceiling Plans-"; break;
     default: return TXString();
   }
-  std::string name = prefix + view.name.str();
-  if (!view.sheetNumber.isEmpty()) name = view.sheetNumber.str() + " " + name;
-  return TXString(name.c_str());
+  return TXString((prefix + view.name.str()).c_str());
 }
 
-void CRevitFile::ImportView(OdBmDatabase* db, OdBmDBView* view) {
+// The sheet number of the drafting view the drawing's first viewport
+// shows; empty for none.
+static TXString SheetNumberOf(const OdBmDBDrawing& drawing) {
+  const OdBmDatabase* db = drawing.database();
+  if (!db || drawing.getViewports().empty()) return TXString();
+  const OdBmObject* first = db->getObject(drawing.getViewports().front());
+  if (!first || !first->isKindOf(OdBmViewport::desc())) return TXString();
+  const OdBmObject* shown = db->getObject(static_cast<const OdBmViewport*>(first)->getDbViewId());
+  if (!shown || !shown->isKindOf(OdBmDBViewDrafting::desc())) return TXString();
+  return TXString(static_cast<const OdBmDBViewDrafting*>(shown)->getSheetNumber().c_str());
+}
+
+void CRevitFile::ImportView(OdBmDBDrawing* view, OdBmDatabase* db) {
   if (!view) return;
+  // The caller's reference to the drawing is given back however the view
+  // ends, skipped or drawn.
+  struct Release {
+    void operator()(OdRxObject* o) const {
+      if (o) o->release();
+    }
+  };
+  std::unique_ptr<OdBmDBDrawing, Release> held(view);
   gSDK->SetDefaultFillPattern(fState->savedFillPattern);
   const bool is3D = view->getBaseViewNameFormat() == kFormat3D;
   // Only the 3D view with "3D Model"; else plans, ceiling plans, sections,
@@ -286,11 +318,6 @@ void CRevitFile::ImportView(OdBmDatabase* db, OdBmDBView* view) {
   fState->is3DView = is3D;
   if (!is3D) SetUpViewLayer(*view);
   // The kit's objects are given back however the view ends.
-  struct Release {
-    void operator()(OdRxObject* o) const {
-      if (o) o->release();
-    }
-  };
   struct Drawing {
     CRevitFileImport* state;
     ~Drawing() {
@@ -327,12 +354,12 @@ void CRevitFile::ImportView(OdBmDatabase* db, OdBmDBView* view) {
 // that name made by an earlier import is taken again, and its drawing goes
 // to the viewport this import made last.
 void CRevitFile::SetUpViewLayer(const OdBmDBView& view) {
-  const TXString name = ViewLayerName(view);
+  TXString name = ViewLayerName(view);
   if (KDObjectHandle existing = gSDK->GetLayerByName(name)) {
     JD_SetActiveLayer(gHostCallBack, existing);
-    fState->importLayerNames.push_back(name);
     return;
   }
+  if (const TXString number = SheetNumberOf(view); !number.IsEmpty()) name = number + TXString(" ") + name;
   gSDK->SetDefaultFillPattern(0);
   KDObjectHandle layer = JD_CreateLayer(gHostCallBack, name, 2);
   if (!layer || !gSDK) return;
@@ -340,13 +367,14 @@ void CRevitFile::SetUpViewLayer(const OdBmDBView& view) {
   KDObjectHandle viewport = gSDK->CreateViewport(layer);
   if (!viewport) return;
   gSDK->SetObjectName(viewport, name + TXString(" Viewport"));
-  {
-    TViewportObjHandler handler(viewport);
-    handler.Prepare();
-  }
+  // The viewport's request context spans its class visibility and its
+  // group.
+  TViewportObjHandler handler(viewport);
+  handler.Prepare();
   gSDK->SetViewportClassVisibility(viewport, JD_GetNoneClassIndex(gHostCallBack), 0);
+  KDObjectHandle group = gSDK->GetViewportGroup(viewport, 2);
   fState->importLayerNames.push_back(name);
-  fState->viewportAnnotationGroup = gSDK->GetViewportGroup(viewport, 2);
+  fState->viewportAnnotationGroup = group;
   fState->viewport = viewport;
 }
 

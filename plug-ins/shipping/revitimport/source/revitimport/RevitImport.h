@@ -338,10 +338,12 @@ class CRevitFile {
   void SetFileImport(CRevitFileImport* state) { fState = state; }
   bool ImportFile(const OdString& path);
   bool ImportViews(OdBmDatabase* db);
-  void ImportView(OdBmDatabase* db, OdBmDBView* view);
+  // Takes over the caller's reference to the drawing.
+  void ImportView(OdBmDBDrawing* drawing, OdBmDatabase* db);
   void FinishImportedObjects();
-  // The name of the layer a 2D view goes on ("Floor Plans-Level 1", or
-  // with its sheet number in front); empty for a view not imported.
+  // The name of the layer a 2D view goes on ("Floor Plans-Level 1"; a new
+  // layer also takes its sheet number in front); empty for a view not
+  // imported.
   static TXString ViewLayerName(const OdBmDBView& view);
 
  private:
