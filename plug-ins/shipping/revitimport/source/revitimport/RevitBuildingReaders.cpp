@@ -33,6 +33,8 @@ namespace {
 constexpr int16_t kWallStyleType = 127, kSlabStyleType = 107;
 // Break codes of an inserted family (the hole pass writes 1 in place of 2).
 constexpr int16_t kInsertBreakCode = 2;
+// The built-in parameter of a type's or a wall's family name.
+constexpr int64_t kFamilyNameParam = -1002002;
 
 bool Contains(const std::vector<int64_t>& list, int64_t id) {
   for (int64_t v : list)
@@ -359,7 +361,10 @@ static KDObjectHandle MakePlainInsert(bool door, const TXString& name, KDObjectH
   plain.SetParamTextValue(TXString("SymbolName"), name);
   if (!door) plain.SetParamReal(TXString("Elevation"), z);
   JD_ResetObject(gHostCallBack, object);
-  if (definition) JD_ResetObject(gHostCallBack, definition);
+  if (definition) {
+    JD_AddObjectToContainer(gHostCallBack, object, definition);
+    JD_ResetObject(gHostCallBack, definition);
+  }
   return object;
 }
 
@@ -510,13 +515,19 @@ bool CRevitElement_Reader::IsPlainWallProfile(const OdBmSWall& wall) {
 
 bool CRvtArcWall_Reader::Converts(const CRevitFileImport& state, const OdBmArcWall& wall) {
   if (!state.optNative || !state.is3DView || state.isFamilyFile) return false;
+  // A curtain wall is drawn as what it is, panels and mullions.
+  if (const OdBmElement::Param* family = wall.getParam(kFamilyNameParam); family && family->isText &&
+                                                                             family->text == "Curtain Wall")
+    return false;
   const double sweep = wall.endAngle - wall.startAngle;
   return wall.radius > 1e-13 && std::fabs(sweep) > 1e-13 && std::fabs(sweep) < 2 * M_PI;
 }
 
 double CRvtArcWall_Reader::OffsetAlong(const OdBmArcWall& wall, const OdGePoint3d& point) {
-  // Measured as the arc runs, so that an insert more than half a turn from
-  // the start keeps its place.
+  // Measured as the arc runs: the chord's angle (the arc cosine of the
+  // distance from the start) never passes half a turn, so an insert further
+  // round than that would be put back towards the start, on the wrong piece
+  // of the wall.
   const double sweep = wall.endAngle - wall.startAngle;
   double turn = std::atan2(point.y - wall.center.y, point.x - wall.center.x) - wall.startAngle;
   if (sweep < 0) turn = -turn;
@@ -569,19 +580,18 @@ bool CRvtArcWall_Reader::ImportElement(const OdBmElement& element) {
     OdGePoint3d p = wall.pointAt(t);
     return Pt(ToMm(p.x), ToMm(p.y));
   };
-  // As thick as its type's layers together (a basic wall type), else its
-  // own width.
-  double thickness = wall.width;
-  if (!wall.wallType.isNull())
-    if (const OdBmBasicWallType* type = wall.database()->get<OdBmBasicWallType>(wall.wallType); type && !type->layers.empty())
-      thickness = type->totalWidth();
+  // As thick as its type's layers together: a wall whose type is not a
+  // basic wall type is not of the kind read here.
+  const OdBmBasicWallType* type =
+      wall.wallType.isNull() ? nullptr : wall.database()->get<OdBmBasicWallType>(wall.wallType);
+  if (!type) throw OdError_NotThatKindOfClass("OdBmObject", OdBmBasicWallType::desc()->name());
+  const double thickness = type->totalWidth();
   KDObjectHandle h = JD_CreateRoundWall(gHostCallBack, at(0), at(1), at(0.5), ToMm(thickness));
   if (!h) return false;
   const double bottom = ToMm(LevelElevation(element) + wall.baseOffset), top = bottom + ToMm(wall.height);
   SetAbsoluteBounds(h, bottom, top);
   // The openings marked before the wall: an arc on its outer face across
-  // each; the marker has served. Anything else bearing a marker's name is
-  // the user's and stays.
+  // each. The markers stay.
   const WorldPt centre = Pt(ToMm(wall.center.x), ToMm(wall.center.y));
   const TXString base(OdDbHandle(element.objectId().getHandle()).ascii().c_str());
   TXString marker = base;
@@ -592,8 +602,7 @@ bool CRvtArcWall_Reader::ImportElement(const OdBmElement& element) {
       double start = 0, sweep = 0;
       OpeningArc(centre, low, high, start, sweep);
       YDFC::YDObjects::YDArcObj arc(
-          YDFC::Math::YDArc2D(YDFC::Math::YDPoint2D(centre), ToMm(wall.radius) + ToMm(wall.width) / 2, start, sweep));
-      JD_DeleteObject(gHostCallBack, group, false);
+          YDFC::Math::YDArc2D(YDFC::Math::YDPoint2D(centre), ToMm(wall.radius) + ToMm(thickness) / 2, start, sweep));
     }
     marker = base + TXString("-") + TXString(std::to_string(k).c_str());
     group = JD_GetNamedObject(gHostCallBack, marker);
