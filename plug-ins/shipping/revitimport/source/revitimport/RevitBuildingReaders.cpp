@@ -316,24 +316,6 @@ bool CRvtSWall_Reader::Converts(const CRevitFileImport& state, const OdBmSWall& 
   return true;
 }
 
-bool WallTakesInserts(const CRevitFileImport* state, const OdBmFamilyInstance& insert) {
-  if (!state || insert.hostWall.isNull() || !insert.database()) return false;
-  const OdBmObject* host = insert.database()->getObject(insert.hostWall);
-  if (!host) return false;
-  // A curved wall takes its doors and windows; its other inserts are drawn.
-  if (host->isKindOf(OdBmArcWall::desc()))
-    return (insert.insert == OdBmFamilyInstance::kDoorInsert || insert.insert == OdBmFamilyInstance::kWindowInsert) &&
-           CRvtArcWall_Reader::Converts(*state, static_cast<const OdBmArcWall&>(*host));
-  if (!host->isKindOf(OdBmSWall::desc())) return false;
-  const auto& wall = static_cast<const OdBmSWall&>(*host);
-  // A wall whose profile is not plain is left to its geometry, and so are
-  // its inserts.
-  CRevitElement_Reader base;
-  base.SetImportState(const_cast<CRevitFileImport*>(state));
-  return CRvtSWall_Reader::Converts(*state, wall) && base.IsPlainWallProfile(wall) &&
-         CRvtSWall_Reader::FollowsProfile(wall);
-}
-
 bool CRvtSWall_Reader::FollowsProfile(const OdBmSWall& wall) {
   const WorldPt start = Pt(ToMm(wall.start.x), ToMm(wall.start.y)), end = Pt(ToMm(wall.end.x), ToMm(wall.end.y));
   std::vector<OdGePoint3d> profile;
@@ -619,9 +601,8 @@ bool CRvtArcWall_Reader::ImportElement(const OdBmElement& element) {
     if (insert.hostWall != wall.objectId() || (!door && insert.insert != OdBmFamilyInstance::kWindowInsert)) continue;
     const OdBmFamilySymbol* symbol = wall.database()->get<OdBmFamilySymbol>(insert.typeId);
     if (!symbol) continue;
-    TXString name;
-    KDObjectHandle definition = DefinitionForFamilyType(*symbol, insert, name);
-    if (!definition && !name.IsEmpty()) definition = JD_GetNamedObject(gHostCallBack, name);
+    TXString name = FamilyTypeName(*symbol, " - ");
+    KDObjectHandle definition = FindOrCreateDefinition(name);
     const double z = ToMm(LevelElevation(insert) + insert.origin.z);
     KDObjectHandle object = MakePlainInsert(door, name, definition, angle, z);
     if (!object) continue;
@@ -852,9 +833,8 @@ KDObjectHandle CRvtSWall_Reader::MakeInsert(const OdBmSWall& wall, const OdBmFam
   OdBmDatabase* db = wall.database();
   const OdBmFamilySymbol* symbol = db->get<OdBmFamilySymbol>(insert.typeId);
   if (!symbol) return nullptr;
-  TXString name;
-  KDObjectHandle definition = DefinitionForFamilyType(*symbol, insert, name);
-  if (!definition && !name.IsEmpty()) definition = JD_GetNamedObject(gHostCallBack, name);
+  TXString name = FamilyTypeName(*symbol, " - ");
+  KDObjectHandle definition = FindOrCreateDefinition(name);
   const double z = ToMm(LevelElevation(insert) + insert.origin.z);
   if (insert.insert == OdBmFamilyInstance::kOtherInsert) {
     if (!definition) return nullptr;
