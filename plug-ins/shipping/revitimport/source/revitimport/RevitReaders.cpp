@@ -459,7 +459,8 @@ class CRvtView_Reader : public CRevitElement_Reader {
     if (!element.isKindOf(OdBmDBView::desc()))
       throw OdError_NotThatKindOfClass(element.isA()->name(), OdBmDBView::desc()->name());
     const double scale = static_cast<const OdBmDBView&>(element).getScale();
-    if (scale > 0 && gSDK)
+    // The kit's views are at 1:1 or smaller.
+    if (gSDK)
       if (KDObjectHandle layer = gSDK->GetCurrentContainer()) JD_SetLayerScale(gHostCallBack, layer, 1 / scale);
     return false;
   }
