@@ -902,6 +902,7 @@ class OdBmFamilyInstance : public OdBmElement {
   // An insert of a wall (straight or curved): the wall, and whether it is a door or a window.
   enum Insert : int32_t { kNoInsert = 0, kDoorInsert = 1, kWindowInsert = 2, kOtherInsert = 3 };
   OdBmObjectId hostWall;
+  OdBmObjectId getHostId() const { return hostWall; }
   Insert insert = kNoInsert;
   bool flippedX = false, flippedY = false;
   // The instance's own parameters (their ids); the master symbol is its

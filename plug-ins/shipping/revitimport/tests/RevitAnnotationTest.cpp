@@ -476,7 +476,7 @@ TEST_F(RevitLayerChoiceTest, LevelFirst) {
 TEST_F(RevitAnnotationTest, CurvedWallInsertsAlongTheArc) {
   // A 300° wall of radius 10 ft about the origin from 0°.
   const std::string path = Model("arc", Views(1), R"(
-    {"id": 240, "class": "ArcWall", "center": [0, 0], "radius": 10, "startAngle": 0, "endAngle": 5.235987755982989,
+    {"id": 240, "class": "ArcWall", "wallType": 40, "center": [0, 0], "radius": 10, "startAngle": 0, "endAngle": 5.235987755982989,
      "width": 1, "height": 10, "level": 1},
     {"id": 241, "class": "FamilyInstance", "type": 32, "origin": [0, 10, 0.5], "host": 240, "insert": "door"},
     {"id": 242, "class": "FamilyInstance", "type": 33, "origin": [0, -10, 3], "host": 240, "insert": "window"},
@@ -535,9 +535,9 @@ TEST_F(RevitAnnotationTest, CurvedWallOpeningsBecomeArcsAcrossThem) {
                                      R"(, 5]},
     {"id": 269, "class": "ArcWallOpening", "host": 270, "from": [)" + std::to_string(10 * (1 - tenDegrees)) +
                                      R"(, 1], "to": [)" + std::to_string(10 * (1 + tenDegrees)) + R"(, 5]},
-    {"id": 260, "class": "ArcWall", "center": [0, 0], "radius": 10, "startAngle": 0, "endAngle": 5.235987755982989,
+    {"id": 260, "class": "ArcWall", "wallType": 40, "center": [0, 0], "radius": 10, "startAngle": 0, "endAngle": 5.235987755982989,
      "width": 1, "height": 10, "level": 1},
-    {"id": 270, "class": "ArcWall", "center": [40, 0], "radius": 10, "startAngle": -1, "endAngle": 4,
+    {"id": 270, "class": "ArcWall", "wallType": 40, "center": [40, 0], "radius": 10, "startAngle": -1, "endAngle": 4,
      "width": 1, "height": 10, "level": 1})");
   // The user's own object named like the first wall's first marker.
   KDObjectHandle mine = JD_CreateLocus(gHostCallBack, Pt(1, 2));
@@ -578,10 +578,12 @@ TEST_F(RevitAnnotationTest, CurvedWallOpeningsBecomeArcsAcrossThem) {
     if (std::fabs(arc->startAngle - 42.843639) < 1e-5) {
       EXPECT_NEAR(arc->sweepAngle, 18.227045 - 42.843639, 1e-5);
     }
-  // The markers have served; the user's object stays where it was.
-  EXPECT_EQ(Named("104-1"), nullptr);
-  EXPECT_EQ(Named("104-2"), nullptr);
-  EXPECT_EQ(Named("10E"), nullptr);
+  // The markers stay, and so does the user's object where it was.
+  for (const char* marker : {"104-1", "104-2", "10E"}) {
+    const ydhost::Object* group = Named(marker);
+    ASSERT_NE(group, nullptr) << marker;
+    EXPECT_EQ(group->type, ydhost::kGroupNode) << marker;
+  }
   const ydhost::Object* kept = Named("104");
   ASSERT_NE(kept, nullptr);
   EXPECT_EQ(kept->type, ydhost::kLocusNode);
@@ -592,7 +594,7 @@ TEST_F(RevitAnnotationTest, CurvedWallOpeningsBecomeArcsAcrossThem) {
 // the markers left after it are still there.
 TEST_F(RevitAnnotationTest, CurvedWallBeforeItsOpeningDrawsNoArc) {
   const std::string path = Model("arclate", Views(1), R"(
-    {"id": 260, "class": "ArcWall", "center": [0, 0], "radius": 10, "startAngle": 0, "endAngle": 5.235987755982989,
+    {"id": 260, "class": "ArcWall", "wallType": 40, "center": [0, 0], "radius": 10, "startAngle": 0, "endAngle": 5.235987755982989,
      "width": 1, "height": 10, "level": 1},
     {"id": 261, "class": "ArcWallOpening", "host": 260, "from": [3.5, 1], "to": [7, 5]})");
   ASSERT_TRUE(ImportPath(path, SRevitImportOptions()));

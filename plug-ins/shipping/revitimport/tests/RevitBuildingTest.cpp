@@ -77,7 +77,8 @@ class RevitBuildingTest : public RevitImportTest {
     std::string path = (std::filesystem::temp_directory_path() / ("revit90-" + name + ".rvt")).string();
     std::ofstream(path) << R"({"format": "ydbim", "version": 2022, "kind": "project",
       "levels": [{"id": 1, "name": "Level 1", "elevation": 0}],
-      "hostTypes": [{"id": 42, "kind": "floor", "name": "Slab 250", "layers": [{"width": 0.656168}, {"width": 0.164042}]}],
+      "hostTypes": [{"id": 42, "kind": "floor", "name": "Slab 250", "layers": [{"width": 0.656168}, {"width": 0.164042}]},
+                    {"id": 43, "kind": "wall", "name": "Generic 1 ft", "layers": [{"width": 1}]}],
       "views": [{"id": 100, "name": "Level 1", "kind": "plan", "level": 1}, {"id": 101, "name": "{3D}", "kind": "3d"}],
       "activeView": 101, "elements": [)"
                         << elements << "]}";
@@ -305,10 +306,10 @@ std::vector<JoinCall> gJoinCalls;
 
 TEST_F(RevitBuildingTest, CurvedWallsJoinByTheirChords) {
   const std::string path = Model("arcjoins", R"(
-    {"id": 200, "class": "Wall", "start": [0, 2], "end": [10, 2], "width": 1, "height": 10, "level": 1, "joins": [201]},
-    {"id": 201, "class": "ArcWall", "center": [10, 7], "radius": 5, "startAngle": -1.5707963267948966,
+    {"id": 200, "class": "Wall", "wallType": 43, "start": [0, 2], "end": [10, 2], "width": 1, "height": 10, "level": 1, "joins": [201]},
+    {"id": 201, "class": "ArcWall", "wallType": 43, "center": [10, 7], "radius": 5, "startAngle": -1.5707963267948966,
      "endAngle": 1.5707963267948966, "width": 1, "height": 10, "level": 1, "joins": [200, 202]},
-    {"id": 202, "class": "Wall", "start": [10, 14], "end": [10, 20], "width": 1, "height": 10, "level": 1, "joins": [201]})");
+    {"id": 202, "class": "Wall", "wallType": 43, "start": [10, 14], "end": [10, 20], "width": 1, "height": 10, "level": 1, "joins": [201]})");
   gJoinCalls.clear();
   host.SDK().On<YDFC::SDKOps::JoinWalls>([](KDObjectHandle a, KDObjectHandle b, const WorldPt& p, const WorldPt& q,
                                             int16_t mode, bool, bool) {
@@ -347,9 +348,9 @@ TEST_F(RevitBuildingTest, CurvedWallsJoinByTheirChords) {
 // information is the kit's invalid-index error, ending the import.
 TEST_F(RevitBuildingTest, JoinsTakeTheirWallsInTheirEndInformationsOrder) {
   const std::string path = Model("endinfos", R"(
-    {"id": 300, "class": "Wall", "start": [0, 0], "end": [10, 0], "width": 1, "height": 10, "level": 1,
+    {"id": 300, "class": "Wall", "wallType": 43, "start": [0, 0], "end": [10, 0], "width": 1, "height": 10, "level": 1,
      "joins": [{"ends": [301, 300]}]},
-    {"id": 301, "class": "Wall", "start": [5, 0], "end": [5, 8], "width": 1, "height": 10, "level": 1})");
+    {"id": 301, "class": "Wall", "wallType": 43, "start": [5, 0], "end": [5, 8], "width": 1, "height": 10, "level": 1})");
   gJoinCalls.clear();
   host.SDK().On<YDFC::SDKOps::JoinWalls>([](KDObjectHandle a, KDObjectHandle b, const WorldPt& p, const WorldPt& q,
                                             int16_t mode, bool, bool) {
@@ -371,7 +372,7 @@ TEST_F(RevitBuildingTest, JoinsTakeTheirWallsInTheirEndInformationsOrder) {
   EXPECT_NEAR(gJoinCalls[0].secondPoint.y, 0, 1e-6);
 
   const std::string broken = Model("oneend", R"(
-    {"id": 400, "class": "Wall", "start": [0, 0], "end": [10, 0], "width": 1, "height": 10, "level": 1,
+    {"id": 400, "class": "Wall", "wallType": 43, "start": [0, 0], "end": [10, 0], "width": 1, "height": 10, "level": 1,
      "joins": [{"ends": [400]}]})");
   const bool importedBroken = ImportPath(broken);
   std::filesystem::remove(broken);
@@ -1157,6 +1158,43 @@ TEST_F(RevitBuildingTest, ACurtainWallIsDrawnOnItsLevelsLayer) {
   while (o && o->type != ydhost::kLayerNode) o = Doc().Find(o->links.owner);
   ASSERT_TRUE(o);
   EXPECT_EQ(o->id, level->id);
+}
+
+}  // namespace
+
+namespace {
+
+// A curved wall of the family "Curtain Wall" is no host wall: it is drawn as
+// geometry. A wall of any other family name is one.
+TEST_F(RevitBuildingTest, ACurvedCurtainWallIsDrawnAsGeometry) {
+  const struct {
+    const char* family;
+    size_t walls;
+  } rows[] = {{"Curtain Wall", 0}, {"Basic Wall", 1}, {"curtain wall", 1}};
+  for (const auto& row : rows) {
+    SCOPED_TRACE(row.family);
+    const std::string path = Model(std::string("arccurtain-") + std::to_string(&row - rows), std::string(R"(
+      {"id": 320, "class": "ArcWall", "wallType": 43, "center": [0, 0], "radius": 10, "startAngle": 0,
+       "endAngle": 3.141592653589793, "width": 1, "height": 10, "level": 1, "params": {"-1002002": ")") +
+                                                             row.family + R"("}})");
+    const size_t before = All(ydhost::kRoundWallNode).size();
+    ASSERT_TRUE(ImportPath(path));
+    EXPECT_EQ(All(ydhost::kRoundWallNode).size() - before, row.walls);
+  }
+}
+
+// A wall whose type is not a basic wall type, or that names no type, is not
+// read: the import reports the kit's error.
+TEST_F(RevitBuildingTest, AWallWithoutABasicWallTypeFailsTheImport) {
+  const char* rows[] = {
+      R"({"id": 330, "class": "Wall", "start": [0, 0], "end": [10, 0], "width": 1, "height": 10, "level": 1})",
+      R"({"id": 331, "class": "ArcWall", "center": [0, 0], "radius": 10, "startAngle": 0,
+          "endAngle": 3.141592653589793, "width": 1, "height": 10, "level": 1})",
+  };
+  for (const char* row : rows) {
+    SCOPED_TRACE(row);
+    EXPECT_FALSE(ImportPath(Model("untyped", row)));
+  }
 }
 
 }  // namespace

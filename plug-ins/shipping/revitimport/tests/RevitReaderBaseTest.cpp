@@ -431,19 +431,28 @@ TEST_F(RevitReaderBaseTest, APlainProfileRunsAlongTheWallWithUprightEnds) {
 
 // A door in a wall the wall reader cannot follow (a curve in its profile,
 // or a profile walk that never reaches its end) is placed as a symbol; the
-// wall is drawn. A door of a plain wall stands in the host wall.
+// wall is drawn. A door of a plain wall stands in the host wall. A
+// curtain-wall mullion in a wall left to its geometry is a symbol too; in a
+// plain wall it is drawn the generic way.
 TEST_F(RevitReaderBaseTest, ADoorOfAWallLeftToItsGeometryIsStillPlaced) {
   const std::string types = R"("levels": [{"id": 1, "name": "Level 1", "elevation": 0}],
     "hostTypes": [{"id": 40, "kind": "wall", "name": "Brick", "layers": [{"width": 1}]}],
-    "familyTypes": [{"id": 32, "family": "Door", "name": "Single",
+    "familyTypes": [{"id": 33, "kind": "mullion", "family": "Door", "name": "Single Mullion",
+       "shells": [{"points": [[0,0,0],[1,0,0],[0,1,0],[0,0,1]], "faces": [[0,2,1],[0,1,3],[1,2,3],[2,0,3]]}]},
+      {"id": 32, "family": "Door", "name": "Single",
        "shells": [{"points": [[0,0,0],[1,0,0],[0,1,0],[0,0,1]], "faces": [[0,2,1],[0,1,3],[1,2,3],[2,0,3]]}]}],
     "views": [{"id": 101, "name": "{3D}", "kind": "3d"}], "activeView": 101,)";
   struct Case {
     const char* name;
     const char* profile;
     bool hostWall;
+    int type = 32;
   } cases[] = {
       {"plain", R"("profile": [[0,0,0],[10,0,0],[10,0,8],[0,0,8]])", true},
+      {"plain, a mullion", R"("profile": [[0,0,0],[10,0,0],[10,0,8],[0,0,8]])", true, 33},
+      {"arc, a mullion", R"("profileCurves": [{"line": [[0,0,0],[10,0,0]]}, {"line": [[10,0,0],[10,0,8]]},
+                  {"arc": {"center": [5,0,8], "radius": 5, "start": 0, "end": 3.141592653589793}},
+                  {"line": [[0,0,8],[0,0,0]]}])", false, 33},
       {"arc", R"("profileCurves": [{"line": [[0,0,0],[10,0,0]]}, {"line": [[10,0,0],[10,0,8]]},
                   {"arc": {"center": [5,0,8], "radius": 5, "start": 0, "end": 3.141592653589793}},
                   {"line": [[0,0,8],[0,0,0]]}])", false},
@@ -453,7 +462,7 @@ TEST_F(RevitReaderBaseTest, ADoorOfAWallLeftToItsGeometryIsStillPlaced) {
     const std::string path = WriteModel(std::string(c.name) + ".rvt", std::string(R"({"format": "ydbim", "version": 2022, "kind": "project",)") +
         types + R"("elements": [{"id": 260, "class": "Wall", "start": [0, 0], "end": [10, 0], "height": 8, "width": 1,
           "wallType": 40, "level": 1, )" + c.profile + R"(},
-        {"id": 261, "class": "FamilyInstance", "type": 32, "origin": [3, 0, 0], "host": 260, "insert": "door", "level": 1}]})");
+        {"id": 261, "class": "FamilyInstance", "type": )" + std::to_string(c.type) + R"(, "origin": [3, 0, 0], "host": 260, "insert": "door", "level": 1}]})");
     // The doors standing on a layer as symbols of their own definition.
     auto doorsOnLayers = [&] {
       size_t doors = 0;

@@ -33,6 +33,8 @@ namespace {
 constexpr int16_t kWallStyleType = 127, kSlabStyleType = 107;
 // Break codes of an inserted family (the hole pass writes 1 in place of 2).
 constexpr int16_t kInsertBreakCode = 2;
+// The built-in parameter of a type's or a wall's family name.
+constexpr int64_t kFamilyNameParam = -1002002;
 
 bool IsConvertedWall(const CRevitFileImport& state, const OdBmElement& element) {
   for (const OdBmObjectPtr& wall : state.convertedWallElements)
@@ -320,24 +322,6 @@ bool CRvtSWall_Reader::Converts(const CRevitFileImport& state, const OdBmSWall& 
   return true;
 }
 
-bool WallTakesInserts(const CRevitFileImport* state, const OdBmFamilyInstance& insert) {
-  if (!state || insert.hostWall.isNull() || !insert.database()) return false;
-  const OdBmObject* host = insert.database()->getObject(insert.hostWall);
-  if (!host) return false;
-  // A curved wall takes its doors and windows; its other inserts are drawn.
-  if (host->isKindOf(OdBmArcWall::desc()))
-    return (insert.insert == OdBmFamilyInstance::kDoorInsert || insert.insert == OdBmFamilyInstance::kWindowInsert) &&
-           CRvtArcWall_Reader::Converts(*state, static_cast<const OdBmArcWall&>(*host));
-  if (!host->isKindOf(OdBmSWall::desc())) return false;
-  const auto& wall = static_cast<const OdBmSWall&>(*host);
-  // A wall whose profile is not plain is left to its geometry, and so are
-  // its inserts.
-  CRevitElement_Reader base;
-  base.SetImportState(const_cast<CRevitFileImport*>(state));
-  return CRvtSWall_Reader::Converts(*state, wall) && base.IsPlainWallProfile(wall) &&
-         CRvtSWall_Reader::FollowsProfile(wall);
-}
-
 bool CRvtSWall_Reader::FollowsProfile(const OdBmSWall& wall) {
   const WorldPt start = Pt(ToMm(wall.start.x), ToMm(wall.start.y)), end = Pt(ToMm(wall.end.x), ToMm(wall.end.y));
   std::vector<OdGePoint3d> profile;
@@ -365,7 +349,10 @@ static KDObjectHandle MakePlainInsert(bool door, const TXString& name, KDObjectH
   plain.SetParamTextValue(TXString("SymbolName"), name);
   if (!door) plain.SetParamReal(TXString("Elevation"), z);
   gSDK->ResetObject(object);
-  if (definition) gSDK->ResetObject(definition);
+  if (definition) {
+    JD_AddObjectToContainer(gHostCallBack, object, definition);
+    gSDK->ResetObject(definition);
+  }
   return object;
 }
 
@@ -516,13 +503,19 @@ bool CRevitElement_Reader::IsPlainWallProfile(const OdBmSWall& wall) {
 
 bool CRvtArcWall_Reader::Converts(const CRevitFileImport& state, const OdBmArcWall& wall) {
   if (!state.optNative || !state.is3DView || state.isFamilyFile) return false;
+  // A curtain wall is drawn as what it is, panels and mullions.
+  if (const OdBmElement::Param* family = wall.getParam(kFamilyNameParam); family && family->isText &&
+                                                                             family->text == "Curtain Wall")
+    return false;
   const double sweep = wall.endAngle - wall.startAngle;
   return wall.radius > 1e-13 && std::fabs(sweep) > 1e-13 && std::fabs(sweep) < 2 * M_PI;
 }
 
 double CRvtArcWall_Reader::OffsetAlong(const OdBmArcWall& wall, const OdGePoint3d& point) {
-  // Measured as the arc runs, so that an insert more than half a turn from
-  // the start keeps its place.
+  // Measured as the arc runs: the chord's angle (the arc cosine of the
+  // distance from the start) never passes half a turn, so an insert further
+  // round than that would be put back towards the start, on the wrong piece
+  // of the wall.
   const double sweep = wall.endAngle - wall.startAngle;
   double turn = std::atan2(point.y - wall.center.y, point.x - wall.center.x) - wall.startAngle;
   if (sweep < 0) turn = -turn;
@@ -575,19 +568,18 @@ bool CRvtArcWall_Reader::ImportElement(const OdBmElement& element) {
     OdGePoint3d p = wall.pointAt(t);
     return Pt(ToMm(p.x), ToMm(p.y));
   };
-  // As thick as its type's layers together (a basic wall type), else its
-  // own width.
-  double thickness = wall.width;
-  if (!wall.wallType.isNull())
-    if (const OdBmBasicWallType* type = wall.database()->get<OdBmBasicWallType>(wall.wallType); type && !type->layers.empty())
-      thickness = type->totalWidth();
+  // As thick as its type's layers together: a wall whose type is not a
+  // basic wall type is not of the kind read here.
+  const OdBmBasicWallType* type =
+      wall.wallType.isNull() ? nullptr : wall.database()->get<OdBmBasicWallType>(wall.wallType);
+  if (!type) throw OdError_NotThatKindOfClass("OdBmObject", OdBmBasicWallType::desc()->name());
+  const double thickness = type->totalWidth();
   KDObjectHandle h = JD_CreateRoundWall(gHostCallBack, at(0), at(1), at(0.5), ToMm(thickness));
   if (!h) return false;
   const double bottom = ToMm(LevelElevation(element) + wall.baseOffset), top = bottom + ToMm(wall.height);
   SetAbsoluteBounds(h, bottom, top);
   // The openings marked before the wall: an arc on its outer face across
-  // each; the marker has served. Anything else bearing a marker's name is
-  // the user's and stays.
+  // each. The markers stay.
   const WorldPt centre = Pt(ToMm(wall.center.x), ToMm(wall.center.y));
   const TXString base(OdDbHandle(element.objectId().getHandle()).ascii().c_str());
   TXString marker = base;
@@ -598,8 +590,7 @@ bool CRvtArcWall_Reader::ImportElement(const OdBmElement& element) {
       double start = 0, sweep = 0;
       OpeningArc(centre, low, high, start, sweep);
       YDFC::YDObjects::YDArcObj arc(
-          YDFC::Math::YDArc2D(YDFC::Math::YDPoint2D(centre), ToMm(wall.radius) + ToMm(wall.width) / 2, start, sweep));
-      gSDK->DeleteObject(group, false);
+          YDFC::Math::YDArc2D(YDFC::Math::YDPoint2D(centre), ToMm(wall.radius) + ToMm(thickness) / 2, start, sweep));
     }
     marker = base + TXString("-") + TXString(std::to_string(k).c_str());
     group = gSDK->GetNamedObject(marker);
@@ -616,9 +607,8 @@ bool CRvtArcWall_Reader::ImportElement(const OdBmElement& element) {
     if (insert.hostWall != wall.objectId() || (!door && insert.insert != OdBmFamilyInstance::kWindowInsert)) continue;
     const OdBmFamilySymbol* symbol = wall.database()->get<OdBmFamilySymbol>(insert.typeId);
     if (!symbol) continue;
-    TXString name;
-    KDObjectHandle definition = DefinitionForFamilyType(*symbol, insert, name);
-    if (!definition && !name.IsEmpty()) definition = gSDK->GetNamedObject(name);
+    TXString name = FamilyTypeName(*symbol, " - ");
+    KDObjectHandle definition = FindOrCreateDefinition(name);
     const double z = ToMm(LevelElevation(insert) + insert.origin.z);
     KDObjectHandle object = MakePlainInsert(door, name, definition, angle, z);
     if (!object) continue;
@@ -849,9 +839,8 @@ KDObjectHandle CRvtSWall_Reader::MakeInsert(const OdBmSWall& wall, const OdBmFam
   OdBmDatabase* db = wall.database();
   const OdBmFamilySymbol* symbol = db->get<OdBmFamilySymbol>(insert.typeId);
   if (!symbol) return nullptr;
-  TXString name;
-  KDObjectHandle definition = DefinitionForFamilyType(*symbol, insert, name);
-  if (!definition && !name.IsEmpty()) definition = gSDK->GetNamedObject(name);
+  TXString name = FamilyTypeName(*symbol, " - ");
+  KDObjectHandle definition = FindOrCreateDefinition(name);
   const double z = ToMm(LevelElevation(insert) + insert.origin.z);
   if (insert.insert == OdBmFamilyInstance::kOtherInsert) {
     if (!definition) return nullptr;

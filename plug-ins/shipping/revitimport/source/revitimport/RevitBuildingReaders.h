@@ -97,10 +97,6 @@ class CRvtRamp_Reader : public CRevitElement_Reader {
   bool ImportElement(const OdBmElement& element) override;
 };
 
-// Whether the wall that holds an insert is converted by the wall reader,
-// which then makes the insert with it.
-bool WallTakesInserts(const CRevitFileImport* state, const OdBmFamilyInstance& insert);
-
 // A family instance's transform as the host's placing request takes it: its
 // x, y and z axes (the y axis reversed for a mirrored symbol) and its origin
 // in millimetres, its z above its level of that elevation (feet).

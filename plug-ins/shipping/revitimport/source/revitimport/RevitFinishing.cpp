@@ -68,12 +68,13 @@ const OdBmSWall* StraightWall(const OdBmDatabase& db, OdBmObjectId id) {
 }
 
 // The sum of the layers of the wall's type, which must be a basic wall
-// type (the kit's class error otherwise). A wall the model gives no type
-// has only its own width to go by.
+// type (the kit's class error otherwise, also for a wall that names no
+// type).
 double WallThickness(const OdBmDatabase& db, const OdBmSWall& wall) {
-  if (wall.wallType.isNull()) return ToMm(wall.width);
-  const OdBmBasicWallType* type = db.get<OdBmBasicWallType>(wall.wallType);
-  return type ? ToMm(type->totalWidth()) : ToMm(wall.width);
+  // A wall without a basic wall type is not one whose holes are cut here.
+  const OdBmBasicWallType* type = wall.wallType.isNull() ? nullptr : db.get<OdBmBasicWallType>(wall.wallType);
+  if (!type) throw OdError_NotThatKindOfClass("OdBmObject", OdBmBasicWallType::desc()->name());
+  return ToMm(type->totalWidth());
 }
 
 double LevelElevationOf(const OdBmDatabase& db, const OdBmElement& e) {

@@ -263,13 +263,11 @@ class CRevitElement_Reader : public OdRxObject {
   // Gives a host wall the style of its kit wall's type (none for a wall
   // without one).
   void AssignWallStyle(KDObjectHandle hostWall, const OdBmElement& wall);
-  // The symbol definition of a family type, made once per import:
-  // "<family> - <type>" cut to 58 characters (written back into name); null
-  // when no name is free. existed tells whether this import had made it
-  // before. A new definition is filled with the type's geometry in the
-  // element's material when fill is set; otherwise the view fills it.
-  KDObjectHandle DefinitionForFamilyType(const OdBmFamilySymbol& symbol, const OdBmElement& element, TXString& name,
-                                         bool fill = true, bool* existed = nullptr);
+  // A family type's name: "<family><separator><type>" cut to 58 characters.
+  static TXString FamilyTypeName(const OdBmFamilySymbol& symbol, const char* separator);
+  // Whether the straight-wall reader can convert the wall's profile: the
+  // first loop of its extrusion profile is of straight lines only.
+  bool IsConvertibleHostWall(const OdBmSWall& wall);
 
  protected:
   CRevitFileImport* fState = nullptr;

@@ -365,7 +365,6 @@ KDObjectHandle CRevitElement_Reader::FindOrCreateDefinition(TXString& name) {
     }
   }
   if (!ours(used)) fState->readerDefinitionNames.push_back(used);
-  if (definition && !Contains(fState->createdSymbolNames, used)) fState->createdSymbolNames.push_back(used);
   name = used;
   return definition;
 }
@@ -388,39 +387,15 @@ TXString IfcEntityOf(const OdBmFamilySymbol& symbol) {
   }
 }
 
-KDObjectHandle CRevitElement_Reader::DefinitionForFamilyType(const OdBmFamilySymbol& symbol,
-                                                             const OdBmElement& element, TXString& name, bool fill,
-                                                             bool* existed) {
-  if (existed) *existed = false;
-  if (!fState) return nullptr;
-  for (const auto& [type, definition] : fState->familyDefinitions)
-    if (type == symbol.objectId().getHandle()) {
-      name = definition;
-      KDObjectHandle h = gSDK->GetNamedObject(name);
-      if (existed) *existed = h != nullptr;
-      return h;
-    }
-  name = TXString((symbol.familyName.str() + " - " + symbol.typeName.str()).c_str());
+TXString CRevitElement_Reader::FamilyTypeName(const OdBmFamilySymbol& symbol, const char* separator) {
+  TXString name((symbol.familyName.str() + separator + symbol.typeName.str()).c_str());
   TruncateSymbolName(name);
-  KDObjectHandle definition = FindOrCreateDefinition(name);
-  if (!definition) return nullptr;
-  fState->familyDefinitions.emplace_back(symbol.objectId().getHandle(), name);
-  TXString dataName((symbol.familyName.str() + " _ " + symbol.typeName.str()).c_str());
-  TruncateSymbolName(dataName);
-  if (!dataName.IsEmpty()) {
-    ReadTypeParameters(symbol, dataName);
-    AttachTypeData(dataName, definition);
-  }
-  if (IIFCSupport* ifc = QueryCachedInterface_E2B50992(&gReaderIfc)) ifc->IFC_SetIFCEntity(definition, IfcEntityOf(symbol));
-  // The type's geometry in the element's material.
-  if (fill && fState->currentView) {
-    OdGiSubEntityTraits traits;
-    traits.material = element.getMaterialId();
-    if (const OdBmMaterial* m = element.database()->get<OdBmMaterial>(traits.material)) traits.color = m->color;
-    fState->currentView->onTraitsModified(traits);
-    fState->currentView->DrawShellsInto(definition, symbol.shells);
-  }
-  return definition;
+  return name;
+}
+
+bool CRevitElement_Reader::IsConvertibleHostWall(const OdBmSWall& wall) {
+  std::vector<OdGePoint3d> points;
+  return ProfileLoopPoints(wall, points) != kCurvedProfileLoop;
 }
 
 // ---- readers ----
@@ -484,7 +459,8 @@ class CRvtView_Reader : public CRevitElement_Reader {
     if (!element.isKindOf(OdBmDBView::desc()))
       throw OdError_NotThatKindOfClass(element.isA()->name(), OdBmDBView::desc()->name());
     const double scale = static_cast<const OdBmDBView&>(element).getScale();
-    if (scale > 0 && gSDK)
+    // The kit's views are at 1:1 or smaller.
+    if (gSDK)
       if (KDObjectHandle layer = gSDK->GetCurrentContainer()) JD_SetLayerScale(gHostCallBack, layer, 1 / scale);
     return false;
   }
@@ -685,81 +661,148 @@ class CRvtElement_Reader : public CRevitElement_Reader {
 
 // Family instances as symbols: one definition per family type, named
 // "<family> - <type>" (cut to 58 characters); each instance is a symbol
-// placed by its transform: its axes, and its origin above its level. The
-// first instance of a type answers false, so that the view draws the type's
-// geometry into the definition (the import-symbol container); later ones
-// answer true and are not drawn again. Curtain-wall mullions and panels
-// make no symbol: the view draws them where they stand. An insert of a wall
-// that the wall reader makes natively is made there, with the wall.
+// placed by its transform. The first instance of a type answers false, so
+// that the view draws the type's geometry into the definition (the
+// import-symbol container); later ones answer true and are not drawn
+// again. Curtain-wall mullions and panels make no symbol: the view draws
+// them where they stand. A door or window of a wall the wall readers make
+// natively is placed by them: here its definition (the one they name) is
+// only filled.
 class CRvtFamilyInstance_Reader : public CRevitElement_Reader {
  public:
   bool ImportElement(const OdBmElement& element) override {
-    if (!fState || !fState->currentView) return false;
+    if (!fState || !element.isKindOf(OdBmFamilyInstance::desc())) return false;
     const auto& instance = static_cast<const OdBmFamilyInstance&>(element);
-    if (instance.insert != OdBmFamilyInstance::kNoInsert && WallTakesInserts(fState, instance)) return true;
-    // An invisible instance makes no symbol (and the kit draws nothing of
-    // it); nor does it draw into the definition of the instance before.
-    if (instance.getInvisible()) {
-      fState->inImportSymbol = false;
-      return false;
-    }
-    const OdBmFamilySymbol* symbol = element.database()->get<OdBmFamilySymbol>(instance.getMasterSymbolId());
-    // Structural framing, and in a family file an instance of a family
-    // with parameters of its own, are drawn where they stand too.
+    OdBmDatabase* db = element.database();
+    const bool specified = instance.insert == OdBmFamilyInstance::kDoorInsert ||
+                           instance.insert == OdBmFamilyInstance::kWindowInsert;
+    // An insert is left to its wall only when the wall's reader makes the
+    // wall and puts it in: a wall left to its geometry (a profile the
+    // reader cannot follow, a curtain wall, a wall not made natively) and
+    // a curved wall for anything but a door or window would lose it.
+    bool convertible = true;
+    if (!instance.getHostId().isNull() && db)
+      if (const OdBmObject* host = db->getObject(instance.getHostId())) {
+        if (host->isKindOf(OdBmSWall::desc())) {
+          const auto& wall = static_cast<const OdBmSWall&>(*host);
+          convertible = IsConvertibleHostWall(wall) && CRvtSWall_Reader::Converts(*fState, wall) &&
+                        IsPlainWallProfile(wall) && CRvtSWall_Reader::FollowsProfile(wall);
+        } else if (host->isKindOf(OdBmArcWall::desc())) {
+          convertible = specified && CRvtArcWall_Reader::Converts(*fState, static_cast<const OdBmArcWall&>(*host));
+        }
+      }
+    if (instance.getInvisible()) return false;
     const bool framing = instance.getFamInstUserData() &&
                          instance.getFamInstUserData()->isKindOf(OdBmStructFramUserData::desc());
-    const OdBmFamily* family =
-        symbol && !symbol->getFamilyId().isNull() ? element.database()->get<OdBmFamily>(symbol->getFamilyId()) : nullptr;
+    const OdBmFamilySymbol* symbol = db ? db->get<OdBmFamilySymbol>(instance.getMasterSymbolId()) : nullptr;
+    const OdBmFamily* family = symbol && !symbol->getFamilyId().isNull() ? db->get<OdBmFamily>(symbol->getFamilyId()) : nullptr;
     OdArray<OdBmNamedParam> familyParams;
     if (family) family->getFamilyParams().getParams(familyParams);
     const bool plain = symbol && !symbol->isKindOf(OdBmSysMullionFamSym::desc()) &&
                        !symbol->isKindOf(OdBmSysPanelFamSym::desc()) && !framing &&
                        (!fState->isFamilyFile || familyParams.empty());
-    if (!plain) {
-      fState->inImportSymbol = fState->optNative && fState->isFamilyFile;
+    if (!plain && !fState->optNative) {
+      fState->inImportSymbol = false;
       return false;
     }
-    if (fState->is3DView && !fState->batchImport && !element.getLevelId().isNull()) {
+    if (!plain && convertible) {
+      fState->inImportSymbol = fState->isFamilyFile;
+      return false;
+    }
+    // A mullion or panel of a wall left to its geometry has no master symbol.
+    if (!symbol) return false;
+    // A plan's drawing stays on its sheet's layer.
+    if (fState->is3DView && !instance.getLevelId().isNull() && !fState->batchImport) {
       TXString layerName = LevelName(element);
       UseLayerForName(layerName);
     }
-    TransformMatrix identity;
-    fState->importMatrix = identity;
+    const TXString definitionName = FamilyTypeName(*symbol, " - ");
+    // The kit's specification of a door or window, and the cut loops of
+    // any other wall insert.
+    const bool cutLoops = instance.insert != OdBmFamilyInstance::kNoInsert;
     KDObjectHandle definition = nullptr;
     bool done = false;
-    // A type without a name has no definition: the instance is drawn.
-    if (!symbol->typeName.isEmpty()) {
-      // The host's state flag is off while a new definition is looked up
-      // and made, and put back after.
-      bool known = false;
-      for (const auto& made : fState->familyDefinitions) known = known || made.first == symbol->objectId().getHandle();
-      const bool savedFlag = known ? false : GetHostFlag21293();
-      if (!known) SetHostFlag21292(false);
+    int suffix = 0;
+    const std::string typeName = symbol->typeName.str();
+    if (Contains(fState->createdSymbolNames, definitionName)) {
+      definition = gSDK->GetNamedObject(definitionName);
+      done = true;
+    } else if (!typeName.empty() && typeName != " ") {
+      // The host's state flag is off while the definition is looked up and
+      // made, and put back after.
+      const bool savedFlag = GetHostFlag21293();
+      SetHostFlag21292(false);
       struct Restore {
-        bool on, flag;
-        ~Restore() {
-          if (on) SetHostFlag21292(flag);
+        bool flag;
+        ~Restore() { SetHostFlag21292(flag); }
+      } restore{savedFlag};
+      if (fState->optNative && (cutLoops || specified)) {
+        // The definition a wall reader made for the type, or one it will
+        // find; it is filled once, by the first instance of the type.
+        for (int m = 0; m <= kMaxNameSuffix && !definition; ++m) {
+          const TXString candidate = m ? Numbered(definitionName, "-", m) : definitionName;
+          if (Contains(fState->readerDefinitionNames, candidate)) {
+            definition = gSDK->GetNamedObject(candidate);
+            done = definition && Contains(fState->createdSymbolNames, candidate);
+            suffix = m;
+          }
         }
-      } restore{!known, savedFlag};
-      TXString name;
-      definition = DefinitionForFamilyType(*symbol, element, name, false, &done);
+        if (!definition && (definition = gSDK->CreateSymbolDefinition(definitionName)))
+          fState->readerDefinitionNames.push_back(definitionName);
+        if (definition && !done) fState->createdSymbolNames.push_back(NameOf(definition));
+      } else {
+        TXString chosen = fState->GetUniqueName(definitionName);
+        if (!chosen.IsEmpty() && !gSDK->GetNamedObject(chosen))
+          definition = gSDK->CreateSymbolDefinition(chosen);
+        for (int m = 1; m <= kMaxNameSuffix && !definition; ++m) {
+          chosen = Numbered(definitionName, "-", m);
+          if (Contains(fState->createdSymbolNames, chosen)) {
+            definition = gSDK->GetNamedObject(chosen);
+            done = definition != nullptr;
+          } else if (!gSDK->GetNamedObject(chosen)) {
+            definition = gSDK->CreateSymbolDefinition(chosen);
+          }
+          if (definition) suffix = m;
+        }
+        if (definition && !Contains(fState->createdSymbolNames, chosen)) fState->createdSymbolNames.push_back(chosen);
+      }
     }
-    if (definition) {
-      const YDFC::Math::YDTransformMatrix m = InstanceMatrix(instance, LevelElevation(element));
+    // The type's data: a record of the format made once per type, copied
+    // onto its definition.
+    if (!done && !typeName.empty()) {
+      const TXString dataName = FamilyTypeName(*symbol, " _ ");
+      const TXString record = suffix ? Numbered(dataName, "_", suffix) : dataName;
+      if (!gSDK->GetNamedObject(record)) {
+        ReadTypeParameters(*symbol, record);
+        if (!Contains(fState->createdSymbolNames, record)) fState->createdSymbolNames.push_back(record);
+      }
+      AttachTypeData(record, definition);
+    }
+    const YDFC::Math::YDTransformMatrix m = InstanceMatrix(instance, LevelElevation(element));
+    TransformMatrix identity;
+    fState->importMatrix = identity;
+    const bool ownParams = !instance.getInstanceParams().empty();
+    if (!definition) return done;
+    if (IIFCSupport* ifc = QueryCachedInterface_E2B50992(&gReaderIfc)) ifc->IFC_SetIFCEntity(definition, IfcEntityOf(*symbol));
+    const bool place = (!specified && !cutLoops) || !fState->optNative || !convertible;
+    if (place) {
       if (KDObjectHandle placed = HostMatrixRequest21126(*m.GetHostMatrix(), definition)) {
-        JD_AddObjectToContainer(gHostCallBack, placed, gSDK->GetActiveLayer());
+        if (gSDK) gSDK->AddObjectToContainer(placed, gSDK->GetCurrentContainer());
         JD_SetObjectSelected(gHostCallBack, placed, false);
         fState->placedSymbols.push_back(placed);
-      }
-      // An instance with parameters of its own is drawn where it stands:
-      // its geometry is mapped back into the definition.
-      if (!instance.getInstanceParams().empty()) {
-        YDFC::Math::YDTransformMatrix inverse(m);
-        inverse.Invert();
-        fState->importMatrix = *inverse.GetHostMatrix();
+        if (fState->isFamilyFile && fState->familyContainer) {
+          JD_AddObjectToContainer(gHostCallBack, placed, fState->familyContainer);
+          gSDK->ResetObject(fState->familyContainer);
+        }
       }
     }
-    // The host's import-symbol container (none when no definition was made).
+    // An instance with parameters of its own is drawn where it stands: its
+    // geometry is mapped back into the definition.
+    if (ownParams && (place || specified)) {
+      YDFC::Math::YDTransformMatrix inverse(m);
+      inverse.Invert();
+      fState->importMatrix = *inverse.GetHostMatrix();
+    }
     if (gSDK) gSDK->SetImportSymbolContainer(definition);
     fState->inImportSymbol = true;
     return done;
