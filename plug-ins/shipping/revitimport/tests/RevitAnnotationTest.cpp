@@ -440,6 +440,46 @@ TEST_F(RevitAnnotationTest, ImportSymbolContainerIsTheHosts) {
   EXPECT_EQ(gSDK->GetImportSymbolContainer(), nullptr);
 }
 
+// A plan is drawn as the kit draws it, without readers: no native wall,
+// symbol or text of a reader and no "RevitEntity" object; what the kit
+// draws of the elements (the wall's outline, the chair, the shell, the
+// note's text) stays loose in the plan's drawing, flat.
+TEST_F(RevitAnnotationTest, APlanCallsNoReaderAndMakesNoEntity) {
+  const std::string path = Model("planonly", R"({"id": 100, "name": "Level 1", "kind": "plan", "level": 1, "scale": 1})",
+                                  std::string(kTaggedWall) + R"(
+    {"id": 250, "class": "FamilyInstance", "type": 31, "origin": [2, 3, 0], "level": 1},
+    {"id": 270, "class": "Generic", "level": 1, "shells": [{"points": [[0, 0, 0], [1, 0, 0], [0, 1, 0]], "faces": [[0, 1, 2]]}]},
+    {"id": 220, "class": "TextNote", "position": [1, 1], "text": "Note", "height": 0.02, "level": 1, "box": true,
+     "trueWidth": 1, "boxHeight": 0.2})");
+  {  // the plan is the model's active view
+    std::stringstream text;
+    text << std::ifstream(path).rdbuf();
+    std::string model = text.str();
+    model.replace(model.find(R"("activeView": 101)"), 17, R"("activeView": 100)");
+    std::ofstream(path) << model;
+  }
+  SRevitImportOptions options;
+  options.activeView = true;
+  options.model3D = false;
+  ASSERT_TRUE(ImportPath(path, options));
+  EXPECT_TRUE(All(ydhost::kParametricNode).empty());
+  EXPECT_TRUE(All(ydhost::kWallNode).empty());
+  EXPECT_TRUE(All(ydhost::kSymbolNode).empty());
+  EXPECT_FALSE(Named("Chair - Oak"));
+  EXPECT_TRUE(All(ydhost::kPoly3DNode).empty());
+  EXPECT_TRUE(All(ydhost::kMeshNode).empty());
+  auto texts = Texts();
+  ASSERT_EQ(texts.size(), 1u);  // the kit's, not the reader's
+  EXPECT_EQ(Chars(texts[0]), "Note");
+  EXPECT_NEAR(texts[0]->location.y, (1 + 0.02) * kFt, 1e-9);  // raised by its height
+  auto polygons = All(ydhost::kPolygonNode);
+  EXPECT_GE(polygons.size(), 3u);  // the wall, the chair's faces, the shell
+  for (const ydhost::Object* p : polygons) {
+    EXPECT_EQ(Doc().Find(p->links.owner)->type, ydhost::kGroupNode);
+    EXPECT_EQ(Doc().Find(Doc().Find(p->links.owner)->links.owner)->type, ydhost::kGroupNode);  // the view's, not an entity's
+  }
+}
+
 // A 3D view sets the layer current when it starts to 1 / its scale; a plan
 // is drawn without readers and keeps its layer's scale.
 TEST_F(RevitAnnotationTest, ViewReaderSetsTheLayerScale) {
