@@ -504,6 +504,8 @@ class OdBmElement : public OdBmObject {
   static OdRxClass* desc();
   OdRxClass* isA() const override { return desc(); }
   OdBmObjectId getLevelId() const { return fLevel; }
+  // The level the element is associated with (its own level here).
+  OdBmObjectId getAssocLevelId() const { return fLevel; }
   OdBmObjectId getMaterialId() const { return fMaterial; }
   const OdString& getCategoryName() const { return fCategory; }
   const std::vector<OdBmShell>& shells() const { return fShells; }
@@ -1454,6 +1456,7 @@ class OdBmDBView : public OdBmElement {
   // Its name among the views: its kind, a colon and its name ("Floor Plan:
   // Level 1"), so that a plan and a ceiling plan of one level differ.
   OdString getUniqueName() const;
+  const OdString& getViewName() const { return name; }
   // The format of the view's kind: 101 floor plan, 102 ceiling plan, 3
   // section, 4 3D view, 6 sheet, 11 legend, 5 schedule.
   int32_t getBaseViewNameFormat() const;
@@ -1711,10 +1714,26 @@ class OdGiGeometrySimplifier {
   // A self-drawing object in the rectangle from the origin along u and v:
   // the kit cannot run its drawing, so it draws the rectangle's outline.
   virtual void ownerDrawDc(const OdGePoint3d& origin, const OdGeVector3d& u, const OdGeVector3d& v);
-  // faces: see OdBmShell.
+  // faces: see OdBmShell. The simplifier's own handling: the shell's
+  // points become the vertex list and each face's outer loop (its holes
+  // dropped) goes to shellFaceOut, which splits it into a fan of triangles
+  // from its first vertex and hands each to triangleOut.
   virtual void shellProc(int32_t vertexCount, const OdGePoint3d* vertices, int32_t faceListSize,
-                         const int32_t* faces, const OdGePoint2d* uvs) {}
-  virtual void meshProc(int32_t rows, int32_t columns, const OdGePoint3d* vertices) {}
+                         const int32_t* faces, const OdGePoint2d* uvs);
+  // A grid of rows x columns points: each cell as two triangles.
+  virtual void meshProc(int32_t rows, int32_t columns, const OdGePoint3d* vertices);
+  // One face: its vertex count, then that many indices of the vertex list;
+  // normal null when the face's points span no plane.
+  virtual void shellFaceOut(int32_t faceListSize, const int32_t* faces, const OdGeVector3d* normal);
+  // Three indices of the vertex list.
+  virtual void triangleOut(const int32_t* indices, const OdGeVector3d* normal) {}
+  // The vertex list of the shell or mesh being simplified (empty outside
+  // one).
+  const OdGePoint3d* vertexDataList() const { return fVertices; }
+  int32_t vertexDataCount() const { return fVertexCount; }
+  // The diffuse mapper of the shell being simplified: a shell that brings
+  // texture coordinates is mapped by them (false without: no mapper).
+  bool mapDiffuseCoords(const int32_t* indices, OdGePoint2d out[3]) const;
   // Text: its style names the typeface (empty: the host's default).
   virtual void textProc(const OdGePoint3d& position, const OdGeVector3d& direction, const OdString& text,
                         double height, const OdGiTextStyle& style) {}
@@ -1722,6 +1741,9 @@ class OdGiGeometrySimplifier {
  private:
   void Out(const std::vector<OdGePoint3d>& points, bool closed);
   bool fFilled = false;
+  const OdGePoint3d* fVertices = nullptr;
+  int32_t fVertexCount = 0;
+  const OdGePoint2d* fUvs = nullptr;
 };
 
 inline constexpr double kOdInfiniteLength = 10000.0;

@@ -330,8 +330,10 @@ bool OdGsBaseMaterialView::shows(const OdBmElement& element) const {
   if (!fView) return false;
   switch (fView->kind) {
     case k3DView:
-      return !element.isKindOf(OdBmTextNote::desc()) && !element.isKindOf(OdBmDimension::desc()) &&
-             !element.isKindOf(OdBmCurveElem::desc()) && !element.isKindOf(OdBmIndependentTag::desc());
+      // The model view offers every element, the notes, tags and lines
+      // placed in other views too (their readers put them on those views'
+      // layers); a dimension measures in its own view only.
+      return !element.isKindOf(OdBmDimension::desc());
     case kPlanView:
     case kCeilingView:
       // A tag belongs to the view it was placed in.
@@ -817,6 +819,85 @@ void OdGiGeometrySimplifier::Out(const std::vector<OdGePoint3d>& points, bool cl
     polygonOut(int32_t(points.size()), points.data());
   else
     polylineOut(int32_t(points.size()), points.data());
+}
+
+namespace {
+// Resets the simplifier's vertex list when a shell or mesh is done.
+template <class F>
+void WithVertices(const OdGePoint3d*& list, int32_t& count, const OdGePoint2d*& uvs, const OdGePoint3d* vertices,
+                  int32_t vertexCount, const OdGePoint2d* coords, F&& body) {
+  list = vertices, count = vertexCount, uvs = coords;
+  try {
+    body();
+  } catch (...) {
+    list = nullptr, count = 0, uvs = nullptr;
+    throw;
+  }
+  list = nullptr, count = 0, uvs = nullptr;
+}
+}  // namespace
+
+void OdGiGeometrySimplifier::shellProc(int32_t vertexCount, const OdGePoint3d* vertices, int32_t faceListSize,
+                                       const int32_t* faces, const OdGePoint2d* uvs) {
+  if (!vertices || !faces || vertexCount <= 0) return;
+  WithVertices(fVertices, fVertexCount, fUvs, vertices, vertexCount, uvs, [&] {
+    std::vector<int32_t> face;
+    for (int32_t i = 0; i < faceListSize;) {
+      const int32_t n = faces[i++];
+      const int32_t size = n < 0 ? -n : n;
+      if (size > faceListSize - i) break;
+      if (n >= 3) {
+        face.assign(1, n);
+        bool inside = true;
+        for (int32_t k = 0; k < n; ++k) inside = inside && faces[i + k] >= 0 && faces[i + k] < vertexCount;
+        if (inside) {
+          face.insert(face.end(), faces + i, faces + i + n);
+          // Newell's normal of the loop.
+          OdGeVector3d normal;
+          for (int32_t k = 0; k < n; ++k) {
+            const OdGePoint3d& a = vertices[faces[i + k]];
+            const OdGePoint3d& b = vertices[faces[i + (k + 1) % n]];
+            normal.x += (a.y - b.y) * (a.z + b.z);
+            normal.y += (a.z - b.z) * (a.x + b.x);
+            normal.z += (a.x - b.x) * (a.y + b.y);
+          }
+          const double length = std::sqrt(normal.x * normal.x + normal.y * normal.y + normal.z * normal.z);
+          if (length > 1e-300) normal = {normal.x / length, normal.y / length, normal.z / length};
+          shellFaceOut(int32_t(face.size()), face.data(), length > 1e-300 ? &normal : nullptr);
+        }
+      }
+      i += size;
+    }
+  });
+}
+
+void OdGiGeometrySimplifier::meshProc(int32_t rows, int32_t columns, const OdGePoint3d* vertices) {
+  if (rows < 2 || columns < 2 || !vertices) return;
+  std::vector<int32_t> faces;
+  for (int32_t r = 0; r + 1 < rows; ++r)
+    for (int32_t c = 0; c + 1 < columns; ++c) {
+      const int32_t a = r * columns + c, b = a + 1, d = (r + 1) * columns + c, e = d + 1;
+      faces.insert(faces.end(), {3, a, b, e, 3, a, e, d});
+    }
+  OdGiGeometrySimplifier::shellProc(rows * columns, vertices, int32_t(faces.size()), faces.data(), nullptr);
+}
+
+void OdGiGeometrySimplifier::shellFaceOut(int32_t faceListSize, const int32_t* faces, const OdGeVector3d* normal) {
+  if (faceListSize < 4 || !faces) return;
+  const int32_t n = std::min(faces[0], faceListSize - 1);
+  for (int32_t k = 1; k + 1 < n; ++k) {
+    const int32_t triangle[3] = {faces[1], faces[1 + k], faces[2 + k]};
+    triangleOut(triangle, normal);
+  }
+}
+
+bool OdGiGeometrySimplifier::mapDiffuseCoords(const int32_t* indices, OdGePoint2d out[3]) const {
+  if (!fUvs || !indices) return false;
+  for (int k = 0; k < 3; ++k) {
+    if (indices[k] < 0 || indices[k] >= fVertexCount) return false;
+    out[k] = fUvs[indices[k]];
+  }
+  return true;
 }
 
 void OdGiGeometrySimplifier::circleProc(const OdGePoint3d& center, double radius, const OdGeVector3d& normal) {

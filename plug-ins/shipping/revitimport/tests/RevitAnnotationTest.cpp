@@ -74,6 +74,15 @@ class RevitAnnotationTest : public RevitImportTest {
     return ImportWith(importer, path, &options);
   }
   std::vector<const ydhost::Object*> Texts() { return All(ydhost::kTextNode); }
+  // The texts the readers made in the 3D view: all but the first, the
+  // plan's own drawing of the annotation (made first, without a reader).
+  std::vector<const ydhost::Object*> ReadTexts(const char* planText) {
+    auto texts = Texts();
+    if (texts.empty()) return texts;
+    EXPECT_EQ(Chars(texts[0]), planText);
+    texts.erase(texts.begin());
+    return texts;
+  }
   static std::string Chars(const ydhost::Object* t) { return TXString(t->text->chars.c_str()).GetStdString(); }
 };
 
@@ -85,28 +94,31 @@ constexpr const char* kTaggedWall =
 // it lacks), both styled as the label (size, the first justification flag,
 // italic set last, the colour), each step given to the label and then to
 // the values, spaced 1.02, and the label's box; texts and box made through
-// the wide interface.
+// the wide interface. The plan draws the tag as the kit does (its label's
+// text and a polygon of its box) before the 3D view reads it.
 TEST_F(RevitAnnotationTest, WallTagWritesLabelAndTypeValues) {
   const std::string path = Model("tag", Views(1), std::string(kTaggedWall) +
       R"({"id": 210, "class": "IndependentTag", "view": 100, "tagged": 200, "tagType": 30, "head": [5, 2]})");
   host.Log().Clear();
   ASSERT_TRUE(ImportPath(path, All3D2D(true)));
-  EXPECT_EQ(host.Log().Count("ISDK::CreateText"), 2u);
+  EXPECT_EQ(host.Log().Count("ISDK::CreateText"), 3u);
   EXPECT_EQ(host.Log().Count("JD_CreateText"), 0u);
-  EXPECT_EQ(host.Log().Count("ISDK::CreatePolygon"), 1u);
-  EXPECT_EQ(host.Log().Count("ISDK::AddPolylineVertex"), 5u);
-  // The styling calls of the module, in order: every step twice in a row.
+  EXPECT_EQ(host.Log().Count("ISDK::CreatePolygon"), 2u);
+  EXPECT_EQ(host.Log().Count("ISDK::AddPolylineVertex"), 4u + 5u);
+  // The styling calls of the module, in order: the plan's text its size,
+  // then every step of the reader twice in a row.
   std::vector<std::string> steps;
   for (const ydhost::CallRecord& r : host.Log().Records())
     if (r.channel == "routine" &&
         (r.name == "JD_SetTextColor" || r.name == "JD_SetTextSize" || r.name == "JD_SetTextJustification" ||
          r.name == "JD_SetTextStyle" || r.name == "JD_Routine543"))
       steps.push_back(r.name);
-  EXPECT_EQ(steps, (std::vector<std::string>{"JD_SetTextColor", "JD_SetTextColor", "JD_SetTextSize", "JD_SetTextSize",
+  EXPECT_EQ(steps, (std::vector<std::string>{"JD_SetTextSize", "JD_SetTextColor", "JD_SetTextColor", "JD_SetTextSize",
+                                             "JD_SetTextSize",
                                              "JD_SetTextJustification", "JD_SetTextJustification", "JD_SetTextStyle",
                                              "JD_SetTextStyle", "JD_SetTextStyle", "JD_SetTextStyle", "JD_Routine543",
                                              "JD_Routine543"}));
-  auto texts = Texts();
+  auto texts = ReadTexts("Wall");
   ASSERT_EQ(texts.size(), 2u);
   const ydhost::Object* label = texts[0];
   const ydhost::Object* values = texts[1];
@@ -142,7 +154,7 @@ TEST_F(RevitAnnotationTest, WallTagWritesLabelAndTypeValues) {
   EXPECT_EQ(boxes[0]->attrs.colors.penFore, label->text->runs[0].color);
 }
 
-// The plan's scale 1:100 becomes the layer's scale 0.01 and the texts' size
+// The plan's scale 1:100 becomes the layer's scale 0.01 and the read texts' size
 // 0.01 ft · 304.8 · 0.01 · 1.378; a tag without a view keeps the layer's
 // scale and the factor 1 (the 3D view drawn after the plan then sets the
 // layer still current to 1 / its scale of 100); a tag of a door is drawn as
@@ -151,12 +163,11 @@ class RevitTagScaleTest : public RevitAnnotationTest {
  protected:
   void Check(const char* name, const std::string& tag, size_t count, double size, double layerScale) {
     ASSERT_TRUE(ImportPath(Model(name, Views(100), std::string(kTaggedWall) + tag), All3D2D(true)));
-    auto texts = Texts();
-    ASSERT_EQ(texts.size(), count);
-    if (count == 1)
-      EXPECT_EQ(Chars(texts[0]), "Wall");  // the kit's own drawing of the tag: its label, no values
-    else
-      EXPECT_NEAR(texts[0]->text->runs[0].size, size, 1e-12);
+    // The plan's own drawing of the tag first: its label, no values; a
+    // wall's tag read in 3D after it.
+    auto texts = ReadTexts("Wall");
+    ASSERT_EQ(texts.size(), count - 1);
+    if (count > 1) EXPECT_NEAR(texts[0]->text->runs[0].size, size, 1e-12);
     const ydhost::Object* layer = Named("Floor Plans-Level 1");
     ASSERT_TRUE(layer);
     double scale = 0;
@@ -166,14 +177,14 @@ class RevitTagScaleTest : public RevitAnnotationTest {
 };
 TEST_F(RevitTagScaleTest, PlanScale) {
   Check("scaled", R"({"id": 210, "class": "IndependentTag", "view": 100, "tagged": 200, "tagType": 30, "head": [5, 2]})",
-        2, 0.01 * kFt * 0.01 * 1.378, 0.01);
+        3, 0.01 * kFt * 0.01 * 1.378, 0.01);
 }
 TEST_F(RevitTagScaleTest, OwnerView) {
   Check("owner", R"({"id": 210, "class": "IndependentTag", "ownerView": 100, "tagged": 200, "tagType": 30, "head": [5, 2]})",
-        2, 0.01 * kFt * 0.01 * 1.378, 0.01);
+        3, 0.01 * kFt * 0.01 * 1.378, 0.01);
 }
 TEST_F(RevitTagScaleTest, NoView) {
-  Check("viewless", R"({"id": 210, "class": "IndependentTag", "tagged": 200, "tagType": 30, "head": [5, 2]})", 2,
+  Check("viewless", R"({"id": 210, "class": "IndependentTag", "tagged": 200, "tagType": 30, "head": [5, 2]})", 3,
         0.01 * kFt * 1.378, 0.01);
 }
 TEST_F(RevitTagScaleTest, DoorTagIsDrawn) {
@@ -202,7 +213,7 @@ TEST_F(RevitAnnotationTest, WallTagLabelRunAndMissingLayout) {
   ASSERT_TRUE(ImportPath(Model("runs", Views(1), std::string(kTaggedWall) +
       R"({"id": 210, "class": "IndependentTag", "view": 100, "tagged": 200, "tagType": 36, "head": [5, 2]})"),
                          All3D2D(true)));
-  auto texts = Texts();
+  auto texts = ReadTexts("Wall type");
   ASSERT_EQ(texts.size(), 2u);
   EXPECT_EQ(Chars(texts[0]), "  Wall");
   EXPECT_EQ(Chars(texts[1]), "  ");
@@ -213,23 +224,28 @@ TEST_F(RevitAnnotationTest, WallTagLabelRunAndMissingLayout) {
 
 // The tagged wall's type is a basic wall type: a wall whose type is a
 // floor type is a kit error at the tag, before any of its texts is made
-// (the tag comes first in the model, so nothing of the wall is read yet).
+// (the tag comes first in the model, so nothing of the wall is read yet);
+// only the plan's own drawing of the tag stands.
 TEST_F(RevitAnnotationTest, AWallTagOfAWallWithAFloorTypeIsAKitError) {
   EXPECT_FALSE(ImportPath(Model("floortype", Views(1), R"(
     {"id": 210, "class": "IndependentTag", "view": 100, "tagged": 200, "tagType": 30, "head": [5, 2]},
     {"id": 200, "class": "Wall", "start": [0, 0], "end": [10, 0], "height": 10, "wallType": 42, "level": 1})"),
                           All3D2D(true)));
-  EXPECT_TRUE(Texts().empty());
+  EXPECT_TRUE(ReadTexts("Wall").empty());
 }
 
 // Text notes: their font, colour and size, wrapping as the note says, a box
-// when the note's type shows one, and the layer's scale in the size.
+// when the note's type shows one, and the layer's scale in the size. The
+// note has no level: a 3D view, where readers run, reads it on the plan's
+// sheet layer the plan left active, at the scale the view gives that layer
+// (1:1 here); the plan itself shows it not.
 TEST_F(RevitAnnotationTest, TextNoteStyleAndBox) {
-  const std::string path = Model("note", Views(1), R"(
-    {"id": 220, "class": "TextNote", "position": [1, 1], "text": "Note", "height": 0.02, "noWrap": true, "level": 1,
+  const std::string path = Model("note", R"({"id": 100, "name": "Level 1", "kind": "plan", "level": 1, "scale": 1},
+                                                     {"id": 101, "name": "{3D}", "kind": "3d", "scale": 1})", R"(
+    {"id": 220, "class": "TextNote", "position": [1, 1], "text": "Note", "height": 0.02, "noWrap": true,
      "material": 5, "box": true, "trueWidth": 1, "boxHeight": 0.2, "direction": [0, -1, 0]})");
   ASSERT_TRUE(ImportPath(path, All3D2D(true)));
-  auto texts = Texts();
+  auto texts = Texts();  // the plan shows no note off its level
   ASSERT_EQ(texts.size(), 1u);
   const ydhost::Object* t = texts[0];
   EXPECT_FALSE(t->text->value543);
@@ -306,7 +322,8 @@ TEST_F(RevitAnnotationTest, StructuralFramingIsNoSymbol) {
 // with parameters where it stands, its entity mapped back into the
 // definition by the inverse of the instance's transform. Curtain-wall
 // mullions and panels make no definition: they are drawn where they stand.
-// Invisible instances make nothing.
+// Invisible instances make no symbol and draw nothing (their entities stay
+// empty).
 TEST_F(RevitAnnotationTest, FamilyGeometryGoesIntoTheImportSymbolContainer) {
   const std::string path = Model("container", Views(1), R"(
     {"id": 250, "class": "FamilyInstance", "type": 31, "origin": [2, 3, 0], "level": 1, "rotation": 1.5707963267948966},
@@ -360,9 +377,12 @@ TEST_F(RevitAnnotationTest, FamilyGeometryGoesIntoTheImportSymbolContainer) {
   }
   EXPECT_FALSE(Named("RevitEntity-251"));  // the type's geometry is there already
   // Invisible instances make no symbol and draw nothing, neither where they
-  // stand nor into a definition.
-  EXPECT_FALSE(Named("RevitEntity-255"));
-  EXPECT_FALSE(Named("RevitEntity-256"));
+  // stand nor into a definition: their entities stay empty.
+  for (const char* name : {"RevitEntity-255", "RevitEntity-256"}) {
+    const ydhost::Object* entity = Named(name);
+    ASSERT_TRUE(entity) << name;
+    EXPECT_TRUE(placed(entity).empty()) << name;
+  }
   EXPECT_FALSE(Named("Window - Square"));
   // The door's entity holds the world geometry: (10, 0) ft turned a quarter,
   // its corner at (10, 1) ft; its placement is the inverse of the door's.
@@ -385,12 +405,14 @@ TEST_F(RevitAnnotationTest, FamilyGeometryGoesIntoTheImportSymbolContainer) {
 
 // A model line of a family goes into the import-symbol container (the
 // definition its family's instance chose); a line off the plane z = 0 makes
-// no host object and is not drawn either.
+// no host object and is not drawn either. Nothing has a level: the 3D
+// view, where readers run, reads the lines on the sheet layer the plan
+// left active (curves are made on sheet layers only).
 TEST_F(RevitAnnotationTest, CurvesOfAFamilyAndOffThePlane) {
   ASSERT_TRUE(ImportPath(Model("familycurves", Views(1), R"(
-    {"id": 250, "class": "FamilyInstance", "type": 31, "origin": [2, 3, 0], "level": 1},
-    {"id": 280, "class": "CurveElem", "level": 1, "familyId": 31, "line": [[0, 0, 0], [5, 0, 0]]},
-    {"id": 281, "class": "CurveElem", "level": 1, "line": [[0, 2, 0.5], [5, 2, 0.5]]})"), All3D2D(true)));
+    {"id": 250, "class": "FamilyInstance", "type": 31, "origin": [2, 3, 0]},
+    {"id": 280, "class": "CurveElem", "familyId": 31, "line": [[0, 0, 0], [5, 0, 0]]},
+    {"id": 281, "class": "CurveElem", "line": [[0, 2, 0.5], [5, 2, 0.5]]})"), All3D2D(true)));
   auto lines = All(ydhost::kLineNode);
   ASSERT_EQ(lines.size(), 1u);
   EXPECT_EQ(lines[0]->links.owner, Named("Chair - Oak")->id);
@@ -411,11 +433,51 @@ TEST_F(RevitAnnotationTest, ImportSymbolContainerIsTheHosts) {
   KDObjectHandle earlier = JD_CreateSymbolDefinition(gHostCallBack, TXString("Earlier"));
   gSDK->SetImportSymbolContainer(earlier);
   ASSERT_TRUE(ImportPath(Model("stalecontainer", Views(1), R"(
-    {"id": 280, "class": "CurveElem", "level": 1, "familyId": 31, "line": [[0, 0, 0], [5, 0, 0]]})"), All3D2D(true)));
+    {"id": 280, "class": "CurveElem", "familyId": 31, "line": [[0, 0, 0], [5, 0, 0]]})"), All3D2D(true)));
   auto lines = All(ydhost::kLineNode);
   ASSERT_EQ(lines.size(), 1u);
   EXPECT_NE(lines[0]->links.owner, ydhost::Document::IdOf(earlier));
   EXPECT_EQ(gSDK->GetImportSymbolContainer(), nullptr);
+}
+
+// A plan is drawn as the kit draws it, without readers: no native wall,
+// symbol or text of a reader and no "RevitEntity" object; what the kit
+// draws of the elements (the wall's outline, the chair, the shell, the
+// note's text) stays loose in the plan's drawing, flat.
+TEST_F(RevitAnnotationTest, APlanCallsNoReaderAndMakesNoEntity) {
+  const std::string path = Model("planonly", R"({"id": 100, "name": "Level 1", "kind": "plan", "level": 1, "scale": 1})",
+                                  std::string(kTaggedWall) + R"(
+    {"id": 250, "class": "FamilyInstance", "type": 31, "origin": [2, 3, 0], "level": 1},
+    {"id": 270, "class": "Generic", "level": 1, "shells": [{"points": [[0, 0, 0], [1, 0, 0], [0, 1, 0]], "faces": [[0, 1, 2]]}]},
+    {"id": 220, "class": "TextNote", "position": [1, 1], "text": "Note", "height": 0.02, "level": 1, "box": true,
+     "trueWidth": 1, "boxHeight": 0.2})");
+  {  // the plan is the model's active view
+    std::stringstream text;
+    text << std::ifstream(path).rdbuf();
+    std::string model = text.str();
+    model.replace(model.find(R"("activeView": 101)"), 17, R"("activeView": 100)");
+    std::ofstream(path) << model;
+  }
+  SRevitImportOptions options;
+  options.activeView = true;
+  options.model3D = false;
+  ASSERT_TRUE(ImportPath(path, options));
+  EXPECT_TRUE(All(ydhost::kParametricNode).empty());
+  EXPECT_TRUE(All(ydhost::kWallNode).empty());
+  EXPECT_TRUE(All(ydhost::kSymbolNode).empty());
+  EXPECT_FALSE(Named("Chair - Oak"));
+  EXPECT_TRUE(All(ydhost::kPoly3DNode).empty());
+  EXPECT_TRUE(All(ydhost::kMeshNode).empty());
+  auto texts = Texts();
+  ASSERT_EQ(texts.size(), 1u);  // the kit's, not the reader's
+  EXPECT_EQ(Chars(texts[0]), "Note");
+  EXPECT_NEAR(texts[0]->location.y, (1 + 0.02) * kFt, 1e-9);  // raised by its height
+  auto polygons = All(ydhost::kPolygonNode);
+  EXPECT_GE(polygons.size(), 3u);  // the wall, the chair's faces, the shell
+  for (const ydhost::Object* p : polygons) {
+    EXPECT_EQ(Doc().Find(p->links.owner)->type, ydhost::kGroupNode);
+    EXPECT_EQ(Doc().Find(Doc().Find(p->links.owner)->links.owner)->type, ydhost::kGroupNode);  // the view's, not an entity's
+  }
 }
 
 // A 3D view sets the layer current when it starts to 1 / its scale; a plan

@@ -135,14 +135,19 @@ TEST_F(RevitBatchDialogTest, CancelAndChosenFiles) {
   EXPECT_TRUE(CRevitImporter().BatchImport());
   EXPECT_TRUE(Named("chair finish"));
   EXPECT_TRUE(Named("lamp finish"));
-  // Into the current document: each family's definition, and no instance
-  // of it (nor one left outside every layer).
+  // Into the current document: each family's definition; the view makes
+  // its instance at the origin (and leaves it where the host made it).
   const ydhost::Object* chair = Named("chair");
   ASSERT_TRUE(chair);
   EXPECT_EQ(chair->type, 16);
+  std::vector<const ydhost::Object*> instances;
   for (size_t id = 1; id < Doc().SlotCount(); ++id)
-    if (const ydhost::Object* o = Doc().Find(ydhost::ObjectId(id)))
-      EXPECT_FALSE(o->type == 15 && o->definition == chair->id) << id;
+    if (const ydhost::Object* o = Doc().Find(ydhost::ObjectId(id)); o && o->type == 15 && o->definition == chair->id)
+      instances.push_back(o);
+  ASSERT_EQ(instances.size(), 1u);
+  EXPECT_EQ(instances[0]->location.x, 0);
+  EXPECT_EQ(instances[0]->location.y, 0);
+  EXPECT_EQ(instances[0]->rotation, 0);
   const auto& runs = ydhost::ChooserRuns(host);
   ASSERT_FALSE(runs.empty());
   EXPECT_TRUE(runs.back().multipleSelection);

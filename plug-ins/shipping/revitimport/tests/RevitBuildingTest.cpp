@@ -987,9 +987,11 @@ namespace {
 // A model line that is a NURBS spline: a host NURBS curve of its control
 // points in millimetres, its knots and, for a spline that is not rational,
 // a weight of 1 for each of its points; a spline whose knots do not fit its
-// points is refused by the kit.
+// points is refused by the kit. The line has no level: the 3D view, where
+// readers run, reads it on the sheet layer the plan left active (curves
+// are made on sheet layers only).
 TEST_F(RevitBuildingTest, SplinesAreNurbsCurves) {
-  ASSERT_TRUE(ImportPath(Model("spline", R"({"id": 800, "class": "CurveElem", "level": 1, "nurbs": {"degree": 2,
+  ASSERT_TRUE(ImportPath(Model("spline", R"({"id": 800, "class": "CurveElem", "nurbs": {"degree": 2,
       "points": [[0,0,0],[5,5,0],[10,0,0],[15,5,0],[20,0,0]], "knots": [0,0,0,1,2,3,3,3]}})"),
                          All3D2DWithPlan()));
   auto curves = All(ydhost::kPieceWiseNurbsCurveNode);
@@ -1014,9 +1016,10 @@ TEST_F(RevitBuildingTest, SplinesAreNurbsCurves) {
 namespace {
 
 // A model line that is an ellipse: a host oval about its centre, as wide
-// and high as its two diameters, turned to its x direction reversed.
+// and high as its two diameters, turned to its x direction reversed (read
+// in the 3D view on the sheet layer the plan left active, as above).
 TEST_F(RevitBuildingTest, EllipsesAreOvals) {
-  ASSERT_TRUE(ImportPath(Model("ellipse", R"({"id": 801, "class": "CurveElem", "level": 1,
+  ASSERT_TRUE(ImportPath(Model("ellipse", R"({"id": 801, "class": "CurveElem",
       "ellipse": {"center": [10, 10, 0], "radiusX": 4, "radiusY": 2, "xDirection": [0, 1, 0]}})"),
                          All3D2DWithPlan()));
   auto ovals = All(ydhost::kOvalNode);

@@ -127,8 +127,8 @@ TEST_F(RevitImportTest, PlanAnd3DViewGiveLayersWallsAndEntities) {
   EXPECT_NEAR(bottom[0].z, -kFt, 1e-9);
   EXPECT_EQ(Doc().Find(slabs[0]->links.owner), Named("Level 1"));
   // The tables: one definition of their family type, filled once with the
-  // type's geometry in its own coordinates, and a symbol per instance and
-  // view; the first turned 30 degrees about its origin (15, 10) ft, so that
+  // type's geometry in its own coordinates, and a symbol per instance in
+  // the 3D view; the first turned 30 degrees about its origin (15, 10) ft, so that
   // the type's corner (2, 1) lands at (15 + 2 cos 30 - sin 30, 10 + 2 sin 30
   // + cos 30) ft.
   const ydhost::Object* table = Named("Table - Table 1200");
@@ -138,7 +138,7 @@ TEST_F(RevitImportTest, PlanAnd3DViewGiveLayersWallsAndEntities) {
   ASSERT_EQ(parts.size(), 1u);
   const ydhost::MeshData* tableMesh = ydhost::MeshOf(*parts[0]);
   ASSERT_TRUE(tableMesh);
-  EXPECT_EQ(tableMesh->vertices.size(), 8u);
+  EXPECT_EQ(tableMesh->vertices.size(), 36u);  // six sides of two triangles, three vertices each
   // In the instance's timber: its texture on the faces.
   ASSERT_FALSE(tableMesh->parts.empty());
   EXPECT_NE(tableMesh->parts.back(), 0);
@@ -152,7 +152,7 @@ TEST_F(RevitImportTest, PlanAnd3DViewGiveLayersWallsAndEntities) {
   std::vector<const ydhost::Object*> placed;
   for (const ydhost::Object* o : All(15))
     if (o->definition == table->id) placed.push_back(o);
-  ASSERT_EQ(placed.size(), 4u);  // two tables in the plan and in 3D
+  ASSERT_EQ(placed.size(), 2u);  // two tables in 3D; the plan is drawn without readers
   const ydhost::Object* turned = placed[0];
   EXPECT_NEAR(turned->location.x, 15 * kFt, 1e-9);
   EXPECT_NEAR(turned->location.y, 10 * kFt, 1e-9);
@@ -188,49 +188,54 @@ TEST_F(RevitImportTest, PlanAnd3DViewGiveLayersWallsAndEntities) {
   ASSERT_TRUE(glass);
   ASSERT_FALSE(glass->parts.empty());
   EXPECT_NE(glass->parts.back(), 0);
-  // In the plan: the walls' outlines as polygons on the plan's layer, the
-  // text note where it stands, the dimension swallowed.
-  const ydhost::Object* wallPlan = Named("RevitEntity-200");
-  ASSERT_TRUE(wallPlan);
-  auto outline = Members(wallPlan);
-  ASSERT_EQ(outline.size(), 1u);
-  EXPECT_EQ(outline[0]->type, ydhost::kPolygonNode);
-  EXPECT_NEAR(outline[0]->verts[0].pt.y, -0.4 * kFt, 1e-9);
+  // In the plan, drawn without readers: the walls' outlines as polygons
+  // loose in the plan's drawing (no entity), the text note as the kit
+  // draws it, raised by its height, the model line and the arc as the kit's
+  // polygons of their points; the dimension swallowed.
+  auto planPolygons = All(ydhost::kPolygonNode);
+  auto outline = std::find_if(planPolygons.begin(), planPolygons.end(), [](const ydhost::Object* p) {
+    return p->verts.size() == 4 && std::fabs(p->verts[0].pt.y + 0.4 * kFt) < 1e-9;
+  });
+  ASSERT_NE(outline, planPolygons.end());
   // Gathered with the rest of the plan's drawing into the annotations of
   // the sheet's viewport.
-  const ydhost::Object* up = wallPlan;
+  const ydhost::Object* up = *outline;
   std::vector<int16_t> chain;
   while (up && up->type != ydhost::kLayerNode) up = Doc().Find(up->links.owner), chain.push_back(up ? up->type : 0);
   EXPECT_EQ(chain, (std::vector<int16_t>{ydhost::kGroupNode, ydhost::kGroupNode, 122, ydhost::kLayerNode}));
   EXPECT_EQ(up, sheet);
-  // The text note as a native text where it stands, turned 30 degrees to
-  // its base direction, 0.02 sheet feet as points, justified by the first
-  // matching flags (0x80 before 0x100: 2; 0x400: 3), italic set last.
+  EXPECT_FALSE(Named("RevitEntity-200"));  // the wall is native in 3D; the plan makes no entity
+  // The text note as a native text where it stands (read in 3D), turned 30
+  // degrees to its base direction, 0.02 sheet feet as points, justified by
+  // the first matching flags (0x80 before 0x100: 2; 0x400: 3), italic set
+  // last; and the plan's text of it, its insertion point raised by its
+  // height.
   auto texts = All(ydhost::kTextNode);
-  ASSERT_EQ(texts.size(), 1u);
-  const ydhost::TextData& note = *texts[0]->text;
+  ASSERT_EQ(texts.size(), 2u);
+  const ydhost::Object* native = texts[0]->location.y < texts[1]->location.y ? texts[0] : texts[1];
+  const ydhost::Object* plan = native == texts[0] ? texts[1] : texts[0];
+  const ydhost::TextData& note = *native->text;
   EXPECT_EQ(note.chars, u"Ground floor");
-  EXPECT_NEAR(texts[0]->location.x, 2 * kFt, 1e-9);
-  EXPECT_NEAR(texts[0]->location.y, 22 * kFt, 1e-9);
+  EXPECT_NEAR(native->location.x, 2 * kFt, 1e-9);
+  EXPECT_NEAR(native->location.y, 22 * kFt, 1e-9);
   EXPECT_NEAR(note.angle, 30, 1e-9);
   EXPECT_NEAR(note.runs.at(0).size, 0.02 * kFt * 1.378, 1e-9);
   EXPECT_EQ(note.runs.at(0).style, 2);
   EXPECT_EQ(note.justification, 2);
   EXPECT_EQ(note.verticalAlignment, 3);
+  EXPECT_EQ(plan->text->chars, u"Ground floor");
+  EXPECT_NEAR(plan->location.y, 22.02 * kFt, 1e-9);
   EXPECT_FALSE(Named("RevitEntity-205"));
-  // The model line and the quarter arc of radius 3 about (30, 0) from 180
-  // to 270 degrees, native, once each (3D views show no lines).
-  auto lines = All(ydhost::kLineNode);
-  ASSERT_EQ(lines.size(), 1u);
-  EXPECT_NEAR(lines[0]->verts[0].pt.x, 2 * kFt, 1e-9);
-  EXPECT_NEAR(lines[0]->verts[0].pt.y, -3 * kFt, 1e-9);
-  EXPECT_NEAR(lines[0]->verts[1].pt.x, 28 * kFt, 1e-9);
-  auto arcs = All(ydhost::kArcNode);
-  ASSERT_EQ(arcs.size(), 1u);
-  EXPECT_NEAR(arcs[0]->box.left, 27 * kFt, 1e-9);
-  EXPECT_NEAR(arcs[0]->box.top, 3 * kFt, 1e-9);
-  EXPECT_NEAR(arcs[0]->startAngle, 180, 1e-9);
-  EXPECT_NEAR(arcs[0]->sweepAngle, 90, 1e-9);
+  // The model line and the quarter arc of radius 3 about (30, 0): the 3D
+  // view reads them on their level's layer, where no curve is made; the
+  // plan draws their points.
+  EXPECT_TRUE(All(ydhost::kLineNode).empty());
+  EXPECT_TRUE(All(ydhost::kArcNode).empty());
+  auto line = std::find_if(planPolygons.begin(), planPolygons.end(), [](const ydhost::Object* p) {
+    return p->verts.size() == 2 && std::fabs(p->verts[0].pt.x - 2 * kFt) < 1e-9 &&
+           std::fabs(p->verts[0].pt.y + 3 * kFt) < 1e-9 && std::fabs(p->verts[1].pt.x - 28 * kFt) < 1e-9;
+  });
+  EXPECT_NE(line, planPolygons.end());
   EXPECT_FALSE(Named("RevitEntity-206"));
   EXPECT_TRUE(Alerts().empty());
 }

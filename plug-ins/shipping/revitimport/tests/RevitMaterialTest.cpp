@@ -281,15 +281,18 @@ TEST_F(RevitMaterialTest, AnImportedElementsMeshCarriesItsMaterialsTexture) {
   EXPECT_EQ(mesh->parts.back(), int32_t(texture->id));
   EXPECT_FALSE(Named("Brick-1"));
 
-  // Without meshes each face is a 3D polygon wearing the texture.
+  // Without meshes each triangle of a face is a 3D polygon wearing the
+  // texture: the square face gives two.
   options.meshes = false;
   options.polygons3D = true;
   ASSERT_TRUE(ImportFileWithOptionsPath(path, options));
   const ydhost::Object* again = Named("RevitEntity-300-1");
   ASSERT_TRUE(again);
   const auto faces = Members(again);
-  ASSERT_EQ(faces.size(), 1u);
-  EXPECT_EQ(faces[0]->type, ydhost::kPoly3DNode);
+  ASSERT_EQ(faces.size(), 2u);
+  for (const ydhost::Object* face : faces) {
+    EXPECT_EQ(face->type, ydhost::kPoly3DNode);
+  }
   // A second import makes its own texture: "Brick" is the first import's,
   // so the host reports it taken and the name gets "-1".
   const ydhost::Object* second = Named("Brick-1");

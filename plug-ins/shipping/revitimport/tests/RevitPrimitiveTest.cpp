@@ -40,12 +40,16 @@ class RevitPrimitiveTest : public RevitImportTest {
     RevitImportTest::TearDown();
     for (const std::string& p : paths) std::filesystem::remove(p);
   }
-  // The polygons the plan's entity of the element holds.
+  // The plan's polygons: loose in the view's drawing, none inside an
+  // entity (a 2D view makes none).
   std::vector<const ydhost::Object*> PlanPolygons() {
     std::vector<const ydhost::Object*> out;
-    const ydhost::Object* entity = Named("RevitEntity-400");
-    for (const ydhost::Object* m : Members(entity))
-      if (m && m->type == ydhost::kPolygonNode) out.push_back(m);
+    for (const ydhost::Object* m : All(ydhost::kPolygonNode)) {
+      bool inEntity = false;
+      for (const ydhost::Object* o = Doc().Find(m->links.owner); o && !inEntity; o = Doc().Find(o->links.owner))
+        inEntity = o->type == ydhost::kParametricNode;
+      if (!inEntity) out.push_back(m);
+    }
     return out;
   }
   bool ImportAt(const std::string& path, SRevitImportOptions options) {
@@ -178,7 +182,9 @@ TEST_F(RevitPrimitiveTest, ThreePointsOnALineMakeNoCircle) {
 }
 
 // Each kind of dimension has its reader of the dimension family, the most
-// specific one; none makes anything, in the plan or in 3D.
+// specific one; none makes anything in 3D, where no dimension is drawn; the
+// plan draws each as the kit does (no reader there): a polygon of its
+// curve, loose on the plan's layer.
 TEST_F(RevitPrimitiveTest, EveryKindOfDimensionIsTakenAndMakesNothing) {
   const std::string path = ModelWith(R"(
     {"id": 501, "class": "Dimension", "level": 1, "dimensionKind": "linear", "curves": [[[0, 0, 0], [5, 0, 0]]]},
@@ -188,7 +194,9 @@ TEST_F(RevitPrimitiveTest, EveryKindOfDimensionIsTakenAndMakesNothing) {
     {"id": 505, "class": "Dimension", "level": 1, "curves": [[[2, 0, 0], [5, 2, 0]]]})");
   const size_t polygons = All(ydhost::kPolygonNode).size();
   ASSERT_TRUE(ImportAt(path, All3D2D(true)));
-  EXPECT_EQ(All(ydhost::kPolygonNode).size(), polygons);
+  EXPECT_EQ(All(ydhost::kPolygonNode).size(), polygons + 5);
+  EXPECT_EQ(PlanPolygons().size(), 5u);
+  EXPECT_TRUE(All(ydhost::kPoly3DNode).empty());
   for (int id = 501; id <= 505; ++id) EXPECT_FALSE(Named("RevitEntity-" + std::to_string(id))) << id;
   OdExBimHostAppServices services;
   auto db = services.readFile(OdString(path));
@@ -231,7 +239,7 @@ TEST_F(RevitPrimitiveTest, AnElementsShellsJoinOneMeshInItsEntity) {
     const char* entity;
     size_t vertices;
     double z;
-  } cases[] = {{"RevitEntity-600", 8, 0}, {"RevitEntity-601", 4, 1}};
+  } cases[] = {{"RevitEntity-600", 12, 0}, {"RevitEntity-601", 6, 1}};  // three vertices per triangle, two per square
   for (const Case& c : cases) {
     const ydhost::Object* entity = Named(c.entity);
     ASSERT_TRUE(entity) << c.entity;

@@ -1,9 +1,9 @@
-// The vectorising view: each element of a view is offered to its reader;
-// what no reader takes arrives here as polylines, polygons, shells and text
-// and becomes host objects grouped per element ("RevitEntity-<id>"), in
-// millimetres, with the element's material as a texture of the meshes. In a
-// 3D view the group is the content of a "RevitEntity" object carrying the
-// import's geometry choices.
+// The vectorising view: in a 3D view each element is offered to its reader;
+// what no reader takes arrives here as polylines, polygons, triangles and
+// text and becomes host objects in millimetres, gathered into the group of
+// the nearest "RevitEntity" object before them (one per family instance and
+// per element with geometry), with the element's material as a texture. A
+// 2D view is drawn without readers and its objects stay loose on its layer.
 #include <algorithm>
 #include <cmath>
 #include <map>
@@ -16,8 +16,10 @@
 #include "revitimport/RevitProgress.h"
 #include "revitimport/RevitView.h"
 #include "ydfc/math/MathUtils.h"
+#include "ydfc/objects/YDGroupObj.h"
 #include "ydfc/objects/YDMeshObj.h"
 #include "ydfc/objects/YDObject.h"
+#include "ydfc/objects/YDParametricObj.h"
 #include "ydfc/objects/YDPolygonObj.h"
 #include "ydfc/objects/YDTextBlockObj.h"
 #include "ydfc/objects/YDTextureObj.h"
@@ -105,106 +107,116 @@ void ExSimpleView::ElementTraits(const OdBmElement& element) {
 void ExSimpleView::draw(const OdBmElement& element) {
   // While the kit sets up the layout's views it draws as it would.
   if (fState->inLayoutSetup) return OdGsBaseMaterialView::draw(element);
-  if (gProgressController) gProgressController->Step();
-  // A model element goes into the document once, however many 3D views
-  // show it.
-  if (is3D()) {
-    const OdBmObjectId id = element.objectId();
-    if (std::find(fState->drawnElements.begin(), fState->drawnElements.end(), id) != fState->drawnElements.end())
-      return;
-    fState->drawnElements.push_back(id);
-  }
   fState->is3DView = is3D();
   fState->currentView = this;
-  if (is3D()) {
-    resetCurrentMaterial();
-    computeDelayedExtents(element);
+  // A 2D view is drawn as the kit draws it, without readers: its
+  // primitives stay loose on the view's layer.
+  if (!is3D()) {
+    if (!gProgressCancelled) OdGsBaseMaterialView::draw(element);
+    if (gProgressController) gProgressController->Step();
+    return;
   }
+  // A model element goes into the document once, however many 3D views
+  // show it.
+  const OdBmObjectId id = element.objectId();
+  if (std::find(fState->drawnElements.begin(), fState->drawnElements.end(), id) != fState->drawnElements.end()) return;
+  fState->drawnElements.push_back(id);
+  resetCurrentMaterial();
+  computeDelayedExtents(element);
   const bool isInstance = element.isKindOf(OdBmFamilyInstance::desc());
-  if (auto* reader = static_cast<CRevitElement_Reader*>(element.x(CRevitElement_Reader::desc()))) {
-    reader->SetImportState(fState);
-    // The element's colour and material are current for what its reader
-    // makes.
-    ElementTraits(element);
-    // A family file's first element of its family makes the family's
-    // symbol definition; one instance of it stands at the origin.
-    if (reader->IsFamilyFile() && reader->IsFamilyInstancePending() && (!element.getFamId().isNull() || isInstance)) {
-      // A batch into the current document places none: an instance made
-      // for no layer would be left in no container.
-      KDObjectHandle definition = reader->GetFamilySymbolDefinition(element);
-      const bool place = definition && gSDK && !(fState->batchImport && fState->batchIntoCurrentFile);
-      if (KDObjectHandle placed = place ? gSDK->CreateSymbolInstanceFromDef(definition, Pt(0, 0), 0) : nullptr) {
-        JD_AddObjectToContainer(gHostCallBack, placed, gSDK->GetCurrentContainer());
-        JD_SetObjectSelected(gHostCallBack, placed, false);
-      }
-      fState->familyInstancePending = false;
+  // The faces collected for the element before are made into its meshes
+  // now, before this element's reader moves the import into or out of a
+  // symbol's container: made later, they would be put beside the entity
+  // of the wrong element, or into the wrong definition.
+  if (fState->optMeshes && fMeshPending && (isInstance || element.getGeometry())) FlushMesh();
+  // Every element class has its reader (the object class's at least); the
+  // kit's cast raises its class error for a drawable without one.
+  auto* reader = static_cast<CRevitElement_Reader*>(element.x(CRevitElement_Reader::desc()));
+  reader->SetImportState(fState);
+  const bool familyFile = reader->IsFamilyFile(), instancePending = reader->IsFamilyInstancePending();
+  // The element's colour and material are current for what its reader
+  // makes.
+  ElementTraits(element);
+  // A family file's first element of its family makes the family's
+  // symbol definition; one instance of it stands at the origin, on the
+  // active layer unless the families go into the current document.
+  if (familyFile && instancePending && (!element.getFamId().isNull() || isInstance)) {
+    KDObjectHandle definition = reader->GetFamilySymbolDefinition(element);
+    if (KDObjectHandle placed = definition && gSDK ? gSDK->CreateSymbolInstanceFromDef(definition, Pt(0, 0), 0) : nullptr;
+        placed && !(fState->batchImport && fState->batchIntoCurrentFile)) {
+      gSDK->AddObjectToContainer(placed, gSDK->GetCurrentContainer());
+      JD_SetObjectSelected(gHostCallBack, placed, false);
     }
-    // With "Native" off only a family instance is read by its reader.
-    if ((fState->optNative || isInstance) && reader->ImportElement(element)) return;
+    fState->familyInstancePending = false;
   }
+  // With "Native" off only a family instance is read by its reader.
+  if ((fState->optNative || isInstance) && reader->ImportElement(element)) return;
   // The user stopped the import: nothing more is drawn.
   if (gProgressCancelled) {
     if (gProgressController) gProgressController->SetProgress(100, "Finishing");
     return;
   }
-  // Outside a family file only a family instance draws into the
-  // import-symbol container; so does a symbol imported from a drawing.
-  if (!isInstance && !fState->isFamilyFile && !element.isKindOf(OdBmMasterImportSymbol::desc()))
-    fState->inImportSymbol = false;
-  // An element without geometry of its own still chooses the layer the
-  // elements after it go on: its level's, else its owner view's.
-  if (!isInstance && is3D() && !element.getGeometry() && !fState->batchImport && element.database()) {
-    CRevitElement_Reader base;
-    base.SetImportState(fState);
-    TXString layerName;
-    if (!element.getLevelId().isNull()) {
-      layerName = base.LevelName(element);
-      base.UseLayerForName(layerName);
-    } else if (const OdBmDBView* owner = element.database()->get<OdBmDBView>(element.getOwnerDBViewId())) {
-      layerName = TXString(owner->name.str().c_str());
-      base.UseLayerForName(layerName);
+  if (!isInstance) {
+    // Outside a family file a symbol imported from a drawing keeps drawing
+    // into the import-symbol container; nothing else does.
+    if (!fState->isFamilyFile && !element.isKindOf(OdBmMasterImportSymbol::desc())) fState->inImportSymbol = false;
+    // An element without geometry of its own still chooses the layer the
+    // elements after it go on: its level's, else its owner view's.
+    if (!element.getGeometry() && !fState->batchImport && element.database()) {
+      TXString layerName;
+      if (!element.getAssocLevelId().isNull()) {
+        if (const OdBmDatumPlane* level = element.database()->get<OdBmDatumPlane>(element.getAssocLevelId())) {
+          layerName = TXString(level->getText().str().c_str());
+          reader->UseLayerForName(layerName);
+        }
+      } else if (const OdBmDBView* owner = element.database()->get<OdBmDBView>(element.getOwnerDBViewId())) {
+        layerName = TXString(owner->getViewName().str().c_str());
+        reader->UseLayerForName(layerName);
+      }
     }
   }
-  // The meshes of the element before join its entity before this one
-  // starts.
-  if (fState->optMeshes) {
-    if (fMeshPending) FlushMesh();
-    fMeshPending = true;
-  }
-  fEntity = nullptr;
+  // The kit draws an element's geometry as part of the element: a family
+  // instance and an element with geometry each start an entity of their
+  // own, which the primitives drawn for them join.
   fEntityObject = nullptr;
-  fImportContainer = fState->inImportSymbol && gSDK ? gSDK->GetImportSymbolContainer() : nullptr;
+  if (isInstance || element.getGeometry()) {
+    // The meshes of the element before join its entity before this one
+    // starts.
+    if (fState->optMeshes) {
+      if (fMeshPending) FlushMesh();
+      fMeshPending = true;
+    }
+    fEntityObject = MakeEntityObject();
+    if (KDObjectHandle container = fState->inImportSymbol && gSDK ? gSDK->GetImportSymbolContainer() : nullptr;
+        fEntityObject && container) {
+      gSDK->SetObjectMatrix(fEntityObject, fState->importMatrix);
+      gSDK->AddObjectToContainer(fEntityObject, container);
+    }
+  }
   fElementId = element.objectId().getHandle();
   fHollow = element.isKindOf(OdBmFloor::desc());
-  // A family type's geometry in its definition is the whole of it, in plan
-  // as in 3D.
-  const bool in3D = is3D() || fImportContainer;
-  const OdBmFamilySymbol* master =
-      isInstance && element.database()
-          ? element.database()->get<OdBmFamilySymbol>(static_cast<const OdBmFamilyInstance&>(element).getMasterSymbolId())
-          : nullptr;
+  if (gProgressController) gProgressController->Step();
   // An instance without parameters of its own is drawn through its master
-  // symbol, in the definition's coordinates; mullions and curtain panels
-  // always through themselves. Only a definition takes the symbol's
-  // coordinates: without one the instance is drawn where it stands.
-  if (master && fImportContainer && !master->isKindOf(OdBmSysMullionFamSym::desc()) &&
-      !master->isKindOf(OdBmSysPanelFamSym::desc()) &&
-      static_cast<const OdBmFamilyInstance&>(element).getInstanceParams().empty()) {
+  // symbol; mullions and curtain panels always through themselves. An
+  // instance hidden in the model is drawn through itself, as nothing: its
+  // symbol drawn in its place would show what the model hides.
+  const auto* instance = isInstance ? static_cast<const OdBmFamilyInstance*>(&element) : nullptr;
+  const OdBmFamilySymbol* master =
+      instance && element.database() ? element.database()->get<OdBmFamilySymbol>(instance->getMasterSymbolId()) : nullptr;
+  if (master && !master->isKindOf(OdBmSysMullionFamSym::desc()) && !master->isKindOf(OdBmSysPanelFamSym::desc()) &&
+      !instance->getInvisible() && instance->getInstanceParams().empty()) {
     ElementTraits(element);
-    vectorize(*master, in3D);
+    vectorize(*master, true);
   } else {
-    vectorize(element, in3D);
+    vectorize(element, true);
   }
-  if (fEntity) {
+  if (fEntityObject) {
     TXString name = FirstFreeName(TXString(("RevitEntity-" + std::to_string(fElementId)).c_str()),
                                   [](const TXString& n) { return gSDK->GetNamedObject(n) != nullptr; });
-    KDObjectHandle outer = fEntityObject ? fEntityObject : fEntity;
-    if (!name.IsEmpty()) gSDK->SetObjectName(outer, name);
-    gSDK->ResetObject(fEntity);
-    if (fImportContainer) gSDK->ResetObject(fImportContainer);
+    if (!name.IsEmpty()) gSDK->SetObjectName(fEntityObject, name);
+    gSDK->ResetObject(fEntityObject);
     ++fEntities;
   }
-  fImportContainer = nullptr;
 }
 
 void ExSimpleView::draw(const OdBmObject& object) {
@@ -212,14 +224,14 @@ void ExSimpleView::draw(const OdBmObject& object) {
   if (fState->inLayoutSetup || !is3D()) return;
   // A view is an element of the model: its reader reads it like one.
   if (!object.isKindOf(OdBmElement::desc())) return;
-  if (auto* reader = static_cast<CRevitElement_Reader*>(object.x(CRevitElement_Reader::desc()))) {
-    reader->SetImportState(fState);
-    reader->ImportElement(static_cast<const OdBmElement&>(object));
-  }
+  auto* reader = static_cast<CRevitElement_Reader*>(object.x(CRevitElement_Reader::desc()));
+  reader->SetImportState(fState);
+  reader->ImportElement(static_cast<const OdBmElement&>(object));
 }
 
-// The user's abort stops the drawing; the elements already drawn stay.
-bool ExSimpleView::regenAbort() const { return gProgressCancelled; }
+// The user's abort is seen element by element in draw: the kit goes on
+// offering them, and nothing more is drawn.
+bool ExSimpleView::regenAbort() const { return false; }
 
 void ExSimpleView::onTraitsModified(const OdGiSubEntityTraits& traits) {
   // A colour of its own, else the diffuse colour of the material drawn
@@ -257,15 +269,33 @@ void ExSimpleView::Colour(KDObjectHandle object) {
 
 void ExSimpleView::DrawShellsInto(KDObjectHandle container, const std::vector<OdBmShell>& shells) {
   fContainer = container;
-  for (const OdBmShell& s : shells)
-    shellProc(int32_t(s.points.size()), s.points.data(), int32_t(s.faces.size()), s.faces.data(),
-              s.uvs.empty() ? nullptr : s.uvs.data());
+  fContainerMesh = NewMeshCreator();
+  size_t faces = 0;
+  std::swap(faces, fMeshFaces);
+  try {
+    for (const OdBmShell& s : shells)
+      shellProc(int32_t(s.points.size()), s.points.data(), int32_t(s.faces.size()), s.faces.data(),
+                s.uvs.empty() ? nullptr : s.uvs.data());
+  } catch (...) {
+    fContainer = nullptr;
+    fContainerMesh.reset();
+    fMeshFaces = faces;
+    throw;
+  }
+  std::swap(faces, fMeshFaces);
+  if (faces > 0) {
+    fContainerMesh->Create(true);
+    for (KDObjectHandle mesh : fContainerMesh->GetCreatedMeshes()) {
+      Colour(mesh);
+      YDObject(mesh).AddToContainer(container);
+    }
+  }
   fContainer = nullptr;
+  fContainerMesh.reset();
   if (container) gSDK->ResetObject(container);
 }
 
-// Null when the host knows no "RevitEntity" object: the group then stands
-// alone.
+// Null when the host knows no "RevitEntity" object.
 KDObjectHandle ExSimpleView::MakeEntityObject() {
   if (!JD_DefineCustomObject(gHostCallBack, TXString("RevitEntity"), 0)) return nullptr;
   Revit::CRevitEntityObject entity(WorldPt{0, 0});
@@ -279,54 +309,62 @@ KDObjectHandle ExSimpleView::MakeEntityObject() {
   return h;
 }
 
-KDObjectHandle ExSimpleView::EnsureEntity() {
-  if (!fEntity) {
-    if (is3D() || fImportContainer) fEntityObject = MakeEntityObject();
-    fEntity = JD_CreateGroup(gHostCallBack);
-    if (fEntity && fEntityObject) YDObject(fEntity).AddToContainer(fEntityObject);
-    // Into the definition, mapped there by the import's matrix.
-    if (KDObjectHandle outer = fEntityObject ? fEntityObject : fEntity; outer && fImportContainer) {
-      if (gSDK) gSDK->SetObjectMatrix(outer, fState->importMatrix);
-      YDObject(outer).AddToContainer(fImportContainer);
-    }
-  }
-  return fEntity;
-}
-
-void ExSimpleView::Add(KDObjectHandle object) {
-  if (!object) return;
+// The object joins the nearest "RevitEntity" object before it on the active
+// layer (in the import-symbol container, before the object last put there):
+// into the group that is its first member, or a new one. Without one it
+// stays where it was made.
+void ExSimpleView::AttachToEntity(KDObjectHandle object) {
+  if (!object || !gSDK) return;
+  ++fObjects;
   if (fContainer) {
     YDObject(object).AddToContainer(fContainer);
     return;
   }
-  if (KDObjectHandle group = EnsureEntity()) YDObject(object).AddToContainer(group);
-  ++fObjects;
+  KDObjectHandle at = nullptr;
+  if (KDObjectHandle container = fState->inImportSymbol ? gSDK->GetImportSymbolContainer() : nullptr) {
+    // What is made while a symbol is imported belongs to its container:
+    // the object is its last member, and the walk starts before it.
+    if (JD_GetParentObject(gHostCallBack, object) != container) gSDK->AddObjectToContainer(object, container);
+    at = gSDK->GetLastMemberObject(container);
+    if (at) at = gSDK->GetPreviousObject(at);
+  } else {
+    at = gSDK->GetLastMemberObject(gSDK->GetCurrentContainer());
+  }
+  while (at && !YDFC::YDObjects::YDParametricObj::IsParametricOfName(at, TXString("RevitEntity")))
+    at = gSDK->GetPreviousObject(at);
+  if (!at) return;
+  KDObjectHandle group = gSDK->GetFirstMemberObject(at);
+  if (group && gSDK->GetObjectType(group) == YDFC::YDObjects::kTypeGroup) {
+    JD_AddObjectToContainer(gHostCallBack, object, group);
+    return;
+  }
+  YDFC::YDObjects::YDGroupObj made;
+  if (!made.GetHandle()) return;
+  JD_AddObjectToContainer(gHostCallBack, object, made.GetHandle());
+  gSDK->AddObjectToContainer(made.GetHandle(), at);
 }
 
-void ExSimpleView::Poly(int32_t count, const OdGePoint3d* points, bool closed) {
-  if (count < 2) return;
+void ExSimpleView::Poly(int32_t count, const OdGePoint3d* points) {
+  if (count < 2 || !gSDK) return;
   KDObjectHandle h = nullptr;
   if (is3D()) {
     h = JD_Create3DPolygon(gHostCallBack);
-    for (int32_t i = 0; h && i < count; ++i) JD_Add3DPolyVertex(gHostCallBack, h, Mm(points[i]), i + 1 == count);
-    if (h) gSDK->SetPolyClosed(h, closed);
+    for (int32_t i = 0; h && i < count; ++i) gSDK->Add3DVertex(h, Mm(points[i]), false);
   } else {
-    YDFC::YDObjects::YDPolygon2DObj polygon;
-    for (int32_t i = 0; polygon.GetHandle() && i < count; ++i)
-      polygon.AddCornerVertex(YDFC::Math::YDPoint2D(Mm2(points[i])));
-    if (polygon.GetHandle()) polygon.SetClosed(closed);
-    h = polygon.GetHandle();
+    h = gSDK->CreatePolygon();
+    for (int32_t i = 0; h && i < count; ++i) gSDK->AddPolylineVertex(h, Mm2(points[i]), 0, 0, false);
   }
   if (!h) return;
+  gSDK->SetPolyClosed(h, true);
   Colour(h);
   // The material's texture on the polygon's surface.
-  if (KDObjectHandle texture = fState->GetCurrentTexture(); texture && gSDK) {
+  if (KDObjectHandle texture = fState->GetCurrentTexture()) {
     gSDK->SetObjectTexture(h, gSDK->GetObjectInternalIndex(texture), 3);
     gSDK->ResetObject(h);
   }
   // A floor's outline in a plan leaves what stands on it visible.
   if (!is3D() && fHollow) gSDK->SetFillPattern(h, 0);
-  Add(h);
+  AttachToEntity(h);
 }
 
 void ExSimpleView::circleProc(const OdGePoint3d& first, const OdGePoint3d& second, const OdGePoint3d& third) {
@@ -347,67 +385,49 @@ void ExSimpleView::circleProc(const OdGePoint3d& first, const OdGePoint3d& secon
   OdGsBaseMaterialView::circleProc(first + toCenter, radius, OdGeVector3d{n.x / length, n.y / length, n.z / length});
 }
 
-void ExSimpleView::polygonOut(int32_t count, const OdGePoint3d* points) { Poly(count, points, true); }
+void ExSimpleView::polygonOut(int32_t count, const OdGePoint3d* points) { Poly(count, points); }
 
-void ExSimpleView::polylineProc(int32_t count, const OdGePoint3d* points) { Poly(count, points, false); }
-void ExSimpleView::polygonProc(int32_t count, const OdGePoint3d* points) { Poly(count, points, true); }
+void ExSimpleView::polylineProc(int32_t count, const OdGePoint3d* points) {
+  Poly(count, points);
+  OdGsBaseMaterialView::polylineProc(count, points);
+}
+void ExSimpleView::polygonProc(int32_t count, const OdGePoint3d* points) {
+  Poly(count, points);
+  OdGsBaseMaterialView::polygonProc(count, points);
+}
 
-void ExSimpleView::shellProc(int32_t vertexCount, const OdGePoint3d* vertices, int32_t faceListSize,
-                                    const int32_t* faces, const OdGePoint2d* uvs) {
-  // Solids are not built: they come as meshes.
-  if (!fState->optMeshes && !fState->optSolids) {
-    // Each face as a 3D polygon.
-    for (int32_t i = 0; i < faceListSize;) {
-      int32_t n = std::abs(faces[i++]);
-      if (i + n > faceListSize) break;
-      std::vector<OdGePoint3d> face;
-      for (int32_t k = 0; k < n; ++k)
-        if (faces[i + k] >= 0 && faces[i + k] < vertexCount) face.push_back(vertices[faces[i + k]]);
-      i += n;
-      if (fState->opt3DPolygons && face.size() >= 3) Poly(int32_t(face.size()), face.data(), true);
-    }
-    return;
+void ExSimpleView::triangleOut(const int32_t* indices, const OdGeVector3d*) {
+  const OdGePoint3d* list = vertexDataList();
+  const int32_t count = vertexDataCount();
+  if (!indices || !list) return;
+  OdGePoint3d points[3];
+  for (int k = 0; k < 3; ++k) {
+    if (indices[k] < 0 || indices[k] >= count) return;
+    points[k] = list[indices[k]];
   }
-  // A definition's shells are made at once; an element's faces are
-  // collected into the view's mesh builder until the next element starts.
-  YDMeshCreator local;
+  if (!fMeshPending && !fState->optMeshes) return Poly(3, points);
+  // (0, 0) unless a 3D view's shell brings its diffuse mapping.
+  OdGePoint2d uv[3] = {};
+  if (!is3D() || !mapDiffuseCoords(indices, uv)) uv[0] = uv[1] = uv[2] = OdGePoint2d{};
   if (!fContainer && !fMesh) fMesh = NewMeshCreator();
-  YDMeshCreator& creator = fContainer ? local : *fMesh;
-  std::vector<uint64_t> index(size_t(std::max(vertexCount, 0)));
-  for (int32_t v = 0; v < vertexCount; ++v)
-    index[size_t(v)] = creator.AddVertex(Mm(vertices[v]), uvs ? Pt(uvs[v].x, uvs[v].y) : WorldPt{}, WorldPt3{});
-  KDObjectHandle texture = fState->GetCurrentTexture();
-  int32_t textureIndex = texture && gSDK ? gSDK->GetObjectInternalIndex(texture) : 0;
-  size_t madeFaces = 0;
-  for (int32_t i = 0; i < faceListSize;) {
-    int32_t n = faces[i++];
-    bool hole = n < 0;
-    n = std::abs(n);
-    if (i + n > faceListSize) break;
-    if (!hole && n >= 3) {
-      creator.BeginFace();
-      for (int32_t k = 0; k < n; ++k)
-        if (faces[i + k] >= 0 && faces[i + k] < vertexCount) creator.AddFaceVertex(index[size_t(faces[i + k])]);
-      // The face in the element's colour: fill background and pen.
-      const uint16_t c = ColourIndex();
-      creator.SetFaceColors(ColorRecord{0, c, c, 0});
-      creator.EndFace(creator.GetMaterialIndex(textureIndex));
-      ++madeFaces;
-    }
-    i += n;
+  YDMeshCreator& creator = fContainer ? *fContainerMesh : *fMesh;
+  creator.BeginFace();
+  for (int k = 0; k < 3; ++k) {
+    const uint64_t v = creator.AddVertex(Mm(points[k]), WorldPt{}, WorldPt3{});
+    creator.AddFaceVertex(v);
+    creator.SetVertexUV(v, Pt(uv[k].x, uv[k].y));
   }
-  if (madeFaces == 0) return;
-  if (!fContainer) {
-    fMeshFaces += madeFaces;
-    fMeshGroup = EnsureEntity();
-    fMeshColour = fState->GetCurrentColor();
-    return;
+  int32_t material = -1;
+  if (KDObjectHandle texture = fState->GetCurrentTexture(); texture && gSDK) {
+    TXString name;
+    gSDK->GetObjectName(texture, name);
+    if (!gSDK->GetIndexByName(name, material)) material = -1;
   }
-  creator.Create(true);
-  for (KDObjectHandle mesh : creator.GetCreatedMeshes()) {
-    Colour(mesh);
-    Add(mesh);
-  }
+  const uint16_t c = ColourIndex();
+  creator.SetFaceColors(ColorRecord{0, c, c, 0});
+  creator.EndFace(creator.GetMaterialIndex(material));
+  ++fMeshFaces;
+  if (!fContainer) fMeshColour = fState->GetCurrentColor();
 }
 
 void ExSimpleView::FlushMesh() {
@@ -418,25 +438,12 @@ void ExSimpleView::FlushMesh() {
     fState->SetCurrentColor(fMeshColour);  // the colour of the element the faces are of
     for (KDObjectHandle mesh : fMesh->GetCreatedMeshes()) {
       Colour(mesh);
-      if (fMeshGroup) YDObject(mesh).AddToContainer(fMeshGroup);
-      ++fObjects;
+      AttachToEntity(mesh);
     }
     fState->SetCurrentColor(current);
-    if (fMeshGroup) gSDK->ResetObject(fMeshGroup);
   }
   fMesh = NewMeshCreator();
   fMeshFaces = 0;
-  fMeshGroup = nullptr;
-}
-
-void ExSimpleView::meshProc(int32_t rows, int32_t columns, const OdGePoint3d* vertices) {
-  if (rows < 2 || columns < 2) return;
-  std::vector<int32_t> faces;
-  for (int32_t r = 0; r + 1 < rows; ++r)
-    for (int32_t c = 0; c + 1 < columns; ++c)
-      faces.insert(faces.end(), {4, r * columns + c, r * columns + c + 1, (r + 1) * columns + c + 1,
-                                 (r + 1) * columns + c});
-  shellProc(rows * columns, vertices, int32_t(faces.size()), faces.data(), nullptr);
 }
 
 // A text of the generic path: in plan only, made at the origin, as high as

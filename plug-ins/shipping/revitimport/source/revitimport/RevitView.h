@@ -71,9 +71,9 @@ class ExSimpleView : public OdGsBaseMaterialView {
   void onTraitsModified(const OdGiSubEntityTraits& traits) override;
   void polylineProc(int32_t count, const OdGePoint3d* points) override;
   void polygonProc(int32_t count, const OdGePoint3d* points) override;
-  void shellProc(int32_t vertexCount, const OdGePoint3d* vertices, int32_t faceListSize, const int32_t* faces,
-                 const OdGePoint2d* uvs) override;
-  void meshProc(int32_t rows, int32_t columns, const OdGePoint3d* vertices) override;
+  // A triangle of a shell or mesh the kit simplifies: a face of the mesh
+  // builder while meshes are collected, else a closed 3D polygon.
+  void triangleOut(const int32_t* indices, const OdGeVector3d* normal) override;
   void textProc(const OdGePoint3d& position, const OdGeVector3d& direction, const OdString& text, double height,
                 const OdGiTextStyle& style) override;
   // Every curve and surface is tessellated at 0.003 feet.
@@ -94,33 +94,30 @@ class ExSimpleView : public OdGsBaseMaterialView {
   size_t ObjectCount() const { return fObjects; }
 
  private:
-  void Poly(int32_t count, const OdGePoint3d* points, bool closed);
+  // A closed host polygon of the points, in the current colour and
+  // texture, attached to the element's entity.
+  void Poly(int32_t count, const OdGePoint3d* points);
   // The current colour on an object: a mesh takes it whole, a polygon as
   // its pen (in 3D also its fill background).
   void Colour(KDObjectHandle object);
   uint16_t ColourIndex() const;
-  void Add(KDObjectHandle object);
+  void AttachToEntity(KDObjectHandle object);
   KDObjectHandle MakeEntityObject();
-  // The element's group, made (inside its "RevitEntity" object in 3D) on
-  // first use.
-  KDObjectHandle EnsureEntity();
 
   // The element's colour and material as the kit draws it.
   void ElementTraits(const OdBmElement& element);
 
   CRevitFileImport* fState = nullptr;
   OdGeExtents3d fExtents;  // never grows: an empty box
-  KDObjectHandle fEntity = nullptr;        // the element's group
-  KDObjectHandle fEntityObject = nullptr;  // its "RevitEntity" object, in a 3D view
-  KDObjectHandle fContainer = nullptr;        // a definition filled straight with shells
-  KDObjectHandle fImportContainer = nullptr;  // the import-symbol container the element's entity goes into
+  KDObjectHandle fEntityObject = nullptr;  // the element's "RevitEntity" object
+  KDObjectHandle fContainer = nullptr;     // a definition filled straight with shells
+  std::unique_ptr<YDFC::YDObjects::YDMeshCreator> fContainerMesh;  // its faces
   int64_t fElementId = 0;
   bool fHollow = false;
   size_t fEntities = 0, fObjects = 0;
   std::unique_ptr<YDFC::YDObjects::YDMeshCreator> fMesh;
   bool fMeshPending = false;              // an element drawn with "Meshes"; never cleared
   size_t fMeshFaces = 0;                  // faces collected since the last flush
-  KDObjectHandle fMeshGroup = nullptr;    // the group they go into
   YDFC::Tools::CRGBColor fMeshColour{255, 255, 255};
 };
 
