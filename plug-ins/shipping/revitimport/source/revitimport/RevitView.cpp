@@ -117,10 +117,10 @@ void ExSimpleView::draw(const OdBmElement& element) {
     return;
   }
   // A model element goes into the document once, however many 3D views
-  // show it.
+  // show it: it counts as drawn once its reader took it or its geometry was
+  // drawn, not when the import was stopped before either.
   const OdBmObjectId id = element.objectId();
   if (std::find(fState->drawnElements.begin(), fState->drawnElements.end(), id) != fState->drawnElements.end()) return;
-  fState->drawnElements.push_back(id);
   resetCurrentMaterial();
   computeDelayedExtents(element);
   const bool isInstance = element.isKindOf(OdBmFamilyInstance::desc());
@@ -150,12 +150,16 @@ void ExSimpleView::draw(const OdBmElement& element) {
     fState->familyInstancePending = false;
   }
   // With "Native" off only a family instance is read by its reader.
-  if ((fState->optNative || isInstance) && reader->ImportElement(element)) return;
+  if ((fState->optNative || isInstance) && reader->ImportElement(element)) {
+    fState->drawnElements.push_back(id);
+    return;
+  }
   // The user stopped the import: nothing more is drawn.
   if (gProgressCancelled) {
     if (gProgressController) gProgressController->SetProgress(100, "Finishing");
     return;
   }
+  fState->drawnElements.push_back(id);
   if (!isInstance) {
     // Outside a family file a symbol imported from a drawing keeps drawing
     // into the import-symbol container; nothing else does.
