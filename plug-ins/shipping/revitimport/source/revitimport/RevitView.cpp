@@ -127,8 +127,10 @@ void ExSimpleView::draw(const OdBmElement& element) {
   // The faces collected for the element before are made into its meshes
   // now, before this element's reader moves the import into or out of a
   // symbol's container: made later, they would be put beside the entity
-  // of the wrong element, or into the wrong definition.
-  if (fState->optMeshes && fMeshPending && (isInstance || element.getGeometry())) FlushMesh();
+  // of the wrong element, or into the wrong definition. This holds for an
+  // element without geometry too: its reader may leave the symbol's
+  // container as well.
+  if (fState->optMeshes && fMeshPending) FlushMesh();
   // Every element class has its reader (the object class's at least); the
   // kit's cast raises its class error for a drawable without one.
   auto* reader = static_cast<CRevitElement_Reader*>(element.x(CRevitElement_Reader::desc()));
