@@ -759,10 +759,11 @@ TEST_F(RevitBuildingTest, ImportRestoresWhatItChanges) {
   ASSERT_TRUE(JD_GetPreference(gHostCallBack, 506, &preference));
   EXPECT_EQ(preference, 5);
   EXPECT_EQ(fits, (std::vector<std::vector<uint8_t>>{{1, 1, 1}}));
-  // Without dialogs the display stays closed and the flag untouched.
+  // Without dialogs the display stays closed; the controller still puts
+  // back the flag it saved, which it never read (off).
   ASSERT_TRUE(Import("house.rvt", SRevitImportOptions()));
   EXPECT_EQ(Recorded("21600 on"), 1u);
-  EXPECT_EQ(Recorded("21600 off"), 1u);
+  EXPECT_EQ(Recorded("21600 off"), 2u);
 }
 
 // The import asks for the host's object operations through the wide
@@ -835,8 +836,12 @@ TEST_F(RevitImportTest, ExportStartsFromTheTemplateOfItsExtension) {
     const auto path = folder / c.name;
     std::filesystem::remove(path);
     CRevitExporter exporter;
+    const size_t dialogs = ydhost::Progress(host).dialogs.size();
     EXPECT_EQ(exporter.ExportToFile(TXString(path.string().c_str())), c.written) << c.name;
     EXPECT_EQ(std::filesystem::exists(path), c.written) << c.name;
+    // The progress display opens before the extension is looked at.
+    ASSERT_EQ(ydhost::Progress(host).dialogs.size(), dialogs + 1) << c.name;
+    EXPECT_EQ(ydhost::Progress(host).dialogs.back()->title.empty(), false) << c.name;
     if (!c.written) {
       ASSERT_FALSE(Alerts().empty());
       EXPECT_EQ(Alerts().back(), u"\nBIM Error: extension of output file must be specified (.rfa or .rvt)");

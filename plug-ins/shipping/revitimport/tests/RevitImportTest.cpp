@@ -373,6 +373,13 @@ TEST_F(RevitImportTest, TheKitGoesWithTheScriptLibrary) {
     EXPECT_FALSE(RvtProtocolExtension::IsInitialized());
     EXPECT_FALSE(odrxIsInitialized());
   }
+  // Neither an import nor an export starts the kit itself.
+  Import("house.rvt", SRevitImportOptions());
+  EXPECT_FALSE(CRevitServices::IsStarted());
+  CRevitExporter().ExportToFile(TXString((std::filesystem::temp_directory_path() / "m-kit-stopped.rvt").string()));
+  EXPECT_FALSE(CRevitServices::IsStarted());
+  EXPECT_FALSE(odrxIsInitialized());
+  CRevitServices::Start();
 }
 
 // One services object carries both sides of the kit: the system side the
@@ -989,13 +996,19 @@ TEST_F(RevitImportTest, ImportWithChooserIsBracketedByTheHostsRequests) {
 // user's cancel: answered "go on" the import runs to its end, answered
 // "stop" the drawing stops and what was drawn stays.
 TEST_F(RevitImportTest, ProgressAndCancel) {
+  // A controller never started shows the empty key's message and, as it
+  // goes, puts back the host flag it saved (none read: off).
+  ydhost::SetRevitProgressFlag(host, true);
   {
     CProgressController progress(CProgressController::kImport, TXString("x.rvt"));
     EXPECT_EQ(gProgressController, &progress);
     progress.SetStepRange(0, 10, 99);
+    ASSERT_FALSE(ydhost::Progress(host).dialogs.empty());
+    EXPECT_EQ(ydhost::Progress(host).dialogs.back()->lines[2], u"");
     progress.Step();
     EXPECT_EQ(progress.Position(), 99);
   }
+  EXPECT_FALSE(ydhost::RevitProgressFlag(host));
   EXPECT_EQ(gProgressController, nullptr);
   {
     CProgressController progress(CProgressController::kImport, TXString("x.rvt"));

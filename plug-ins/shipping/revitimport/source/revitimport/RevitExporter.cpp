@@ -251,16 +251,6 @@ TXString ExportTemplatePath(bool family) {
 
 bool CRevitExporter::ExportToFile(const TXString& path) {
   fShapes = 0;
-  auto alert = [](const TXString& text) {
-    if (gSDK) gSDK->ShowAlert(text, TXString(), false, TXString(), TXString(), TXString());
-  };
-  // The kind of model follows the output's extension, whatever its case.
-  const std::string extension = GetLowerCaseExtension(OdString(path.GetStdString())).str();
-  if (extension != "rfa" && extension != "rvt") {
-    alert(TXString("\nBIM Error: extension of output file must be specified (.rfa or .rvt)"));
-    return false;
-  }
-  bool written = false;
   // The screen stays as it is while the export runs.
   YDFC::Tools::TDisableScreenRefreshState noRefresh;
   std::string name = path.GetStdString();
@@ -268,35 +258,47 @@ bool CRevitExporter::ExportToFile(const TXString& path) {
   if (slash != std::string::npos) name = name.substr(slash + 1);
   CProgressController progress(CProgressController::kExport, TXString(name.c_str()));
   progress.Start();
-  if (CRevitServices::EnsureStarted()) {
-    const TXString templatePath = ExportTemplatePath(extension == "rfa");
-    gProgressCancelled = false;
-    progress.SetProgress(5, "Exporting");
-    if (templatePath.IsEmpty() ||
-        !CRevitServices::HostServices().isFileVersionSupported(OdString(templatePath.GetStdString()), false)) {
-      alert(TXString("\nBIM Error: The template file can not be found\n"));
-    } else {
-      try {
-        OdBmDatabasePtr model = CRevitServices::HostServices().readFile(OdString(templatePath.GetStdString()), 32);
-        if (!model) throw OdError(eFileNotFound, OdString(templatePath.GetStdString()));
-        OdBmDatabase& db = *model;
-        progress.SetProgress(10, "ExportingElements");
-        if (!progress.IsCancelled()) {
-          progress.SetStepRange(CountExportedObjects(), 10, 99);
-          OdBmTransaction transaction(&db, true);
-          transaction.start();
-          const bool passed = ExportLayers(db);
-          transaction.commit();
-          if (passed && !path.IsEmpty()) CRevitServices::HostServices().writeFile(OdString(path.GetStdString()), db);
-          written = passed;
-        }
-        progress.SetProgress(100, "Finishing");
-        model.reset();
-      } catch (const OdError& error) {
-        alert(TXString("\nBIM Error: ") + TXString(error.description().c_str()) + TXString("\n"));
-      } catch (...) {
-        alert(TXString("\nUnknown Error.\n"));
+  return ExportDocument(*this, progress, OdString(path.GetStdString()));
+}
+
+bool ExportDocument(CRevitExporter& exporter, CProgressController& progress, const OdString& path) {
+  auto alert = [](const TXString& text) {
+    if (gSDK) gSDK->ShowAlert(text, TXString(), false, TXString(), TXString(), TXString());
+  };
+  // The kind of model follows the output's extension, whatever its case.
+  const std::string extension = GetLowerCaseExtension(path).str();
+  if (extension != "rfa" && extension != "rvt") {
+    alert(TXString("\nBIM Error: extension of output file must be specified (.rfa or .rvt)"));
+    return false;
+  }
+  bool written = false;
+  const TXString templatePath = ExportTemplatePath(extension == "rfa");
+  gProgressCancelled = false;
+  progress.SetProgress(5, "Exporting");
+  if (templatePath.IsEmpty() ||
+      !CRevitServices::SystemServices().accessFile(OdString(templatePath.GetStdString()), Oda::kFileRead)) {
+    alert(TXString("\nBIM Error: The template file can not be found\n"));
+  } else {
+    try {
+      OdBmDatabasePtr model = CRevitServices::HostServices().readFile(OdString(templatePath.GetStdString()), 32);
+      if (!model) throw OdError(eFileNotFound, OdString(templatePath.GetStdString()));
+      OdBmDatabase& db = *model;
+      progress.SetProgress(10, "ExportingElements");
+      if (!progress.IsCancelled()) {
+        progress.SetStepRange(CountExportedObjects(), 10, 99);
+        OdBmTransaction transaction(&db, true);
+        transaction.start();
+        const bool passed = exporter.ExportLayers(db);
+        transaction.commit();
+        if (passed && !path.isEmpty()) CRevitServices::HostServices().writeFile(path, db, false);
+        written = passed;
       }
+      progress.SetProgress(100, "Finishing");
+      model.reset();
+    } catch (const OdError& error) {
+      alert(TXString("\nBIM Error: ") + TXString(error.description().c_str()) + TXString("\n"));
+    } catch (...) {
+      alert(TXString("\nUnknown Error.\n"));
     }
   }
   // The next export makes a new tessellation context.

@@ -40,6 +40,8 @@ OdString GetLowerCaseExtension(OdString path);
 // "." when it has one, then ".rvt".
 TXString ExportDefaultFileName(const std::string& documentName);
 
+class CProgressController;
+
 class CRevitExporter {
  public:
   // Writes the document to the path (a temporary name first, renamed when
@@ -61,5 +63,10 @@ class CRevitExporter {
  private:
   size_t fShapes = 0;
 };
+
+// The export proper, under the export's running progress display: the
+// output's extension, the template read when the kit can read it, the
+// object pass and the written file. True when the pass ran to its end.
+bool ExportDocument(CRevitExporter& exporter, CProgressController& progress, const OdString& path);
 
 }  // namespace RevitImport

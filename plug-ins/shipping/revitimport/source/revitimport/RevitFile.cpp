@@ -108,8 +108,6 @@ bool CRevitServices::Start() {
   return gStarted;
 }
 
-bool CRevitServices::EnsureStarted() { return gStarted || Start(); }
-
 void CRevitServices::Stop() {
   gStarted = false;
   try {
@@ -491,7 +489,7 @@ bool CRevitImporter::ImportFileWithOptions(Yardlow::Filing::IFileIdentifier* fil
 bool CRevitImporter::ImportGivenFile(Yardlow::Filing::IFileIdentifier* file, bool withDialog,
                                      const SRevitImportOptions* options) {
   TXString path, fileName;
-  if (!FullPathOf(file, path) || !CRevitServices::EnsureStarted()) return false;
+  if (!FullPathOf(file, path)) return false;
   const OdString kitPath(path.GetStdString());
   file->GetFileName(fileName);
   CProgressController progress(CProgressController::kImport, fileName);
@@ -528,7 +526,7 @@ bool CRevitImporter::ImportGivenFile(Yardlow::Filing::IFileIdentifier* file, boo
 
 bool CRevitImporter::ImportBatchFile(Yardlow::Filing::IFileIdentifier* file) {
   TXString path, fileName;
-  if (!FullPathOf(file, path) || !CRevitServices::EnsureStarted()) return false;
+  if (!FullPathOf(file, path)) return false;
   file->GetFileName(fileName);
   CProgressController progress(CProgressController::kImport, fileName);
   progress.Start();

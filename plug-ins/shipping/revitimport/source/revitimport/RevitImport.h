@@ -314,8 +314,6 @@ class CRevitServices : public ExSystemServices, public OdExBimHostAppServices {
   // remaining steps skipped. Each call runs the whole sequence; true when
   // it ran to its end.
   static bool Start();
-  // Starts the kit only when no start-up has run to its end yet.
-  static bool EnsureStarted();
   // Shut-down: readers detached, graphics and run-time shut down; a kit
   // error is shown and the remaining steps skipped.
   static void Stop();

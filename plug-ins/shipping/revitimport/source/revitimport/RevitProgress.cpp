@@ -30,7 +30,6 @@ void CProgressController::Start() {
   title.Replace(TXString("^0"), fFileName);
   fSavedHostFlag = GetHostFlag21601();
   SetHostFlag21600(true);
-  fStarted = true;
   if (fDialog) {
     fDialog->SetTitle(title);
     fDialog->SetCanCancel(true);
@@ -43,15 +42,14 @@ void CProgressController::Start() {
 
 CProgressController::~CProgressController() {
   if (fDialog) fDialog->End();
-  // A display never opened changed no host flag: there is nothing to put back.
-  if (fStarted) SetHostFlag21600(fSavedHostFlag);
+  SetHostFlag21600(fSavedHostFlag);
   if (gProgressController == this) gProgressController = nullptr;
 }
 
 void CProgressController::SetProgress(int32_t position, const char* key) {
   if (key) fKey = key;
   if (fDialog) {
-    fDialog->SetTextLine3(Text(fKey));
+    fDialog->SetTextLine3(Text(fKey.GetStdString().c_str()));
     if (position > fPosition) fDialog->Advance(uint16_t(position - fPosition), uint16_t(fPosition));
     fDialog->Update();
   }
@@ -100,6 +98,7 @@ bool CProgressController::AskAbort() {
                                                   TXString(), TXString())
                         : 0;
   fCancelled = gProgressCancelled = answer != 0;
+  if (fCancelled) fAborted = 1;
   return fCancelled;
 }
 

@@ -1,7 +1,8 @@
 // The progress of one import or export: the host's progress dialog moved
 // from 0 to 100 with a message per phase, and the user's abort, asked once
 // and remembered in gProgressCancelled. While the dialog is open the host's
-// state flag (21600/21601) is on; it is put back when the dialog closes.
+// state flag (21600/21601) is on; the value read when it opened is put
+// back when the controller goes (off when it never opened).
 #pragma once
 
 #include <cstdint>
@@ -24,7 +25,7 @@ class CProgressController {
   enum EKind { kImport, kExport };
   // Makes this the current controller; its display opens with Start.
   CProgressController(EKind kind, const TXString& fileName);
-  ~CProgressController();
+  virtual ~CProgressController();
   CProgressController(const CProgressController&) = delete;
   CProgressController& operator=(const CProgressController&) = delete;
 
@@ -43,10 +44,12 @@ class CProgressController {
   EKind fKind;
   TXString fFileName;
   YCOMPtr<IProgressDialog> fDialog;
-  const char* fKey = "Initializing";
+  // 1 once the user confirmed the abort question; never withdrawn.
+  int32_t fAborted = 0;
+  TXString fKey;
   int32_t fPosition = 0, fFrom = 0, fTo = 0, fTotal = 1, fDone = 0;
   bool fRange = false, fCancelled = false;
-  bool fStarted = false, fSavedHostFlag = false;
+  bool fSavedHostFlag = false;
 };
 
 }  // namespace RevitImport

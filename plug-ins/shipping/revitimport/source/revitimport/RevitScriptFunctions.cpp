@@ -76,7 +76,10 @@ void CRevitImportRoutines::ImportRevit(YDPluginLibraryArgTable& table) {
   InImportScope([&path] {
     if (YCOMPtr<IImportExportRevit> service = QueryHostInterface<IImportExportRevit>(IID_IImportExportRevit)) {
       if (YCOMPtr<IFileIdentifier> file = QueryHostInterface<IFileIdentifier>(IID_IFileIdentifier)) {
-        if (file->Set(path) == 0) service->ImportFile(file.Get());
+        // A path the identifier refuses reaches the importer all the same,
+        // which tells the user.
+        file->Set(path);
+        service->ImportFile(file.Get());
       }
     }
     if (gSDK) gSDK->HostRequest(kAfterImportRequest, nullptr, nullptr);
