@@ -393,16 +393,9 @@ int32_t Extensions::RunMenu(Entry& menu, int32_t item) {
   MenuChunkInfo message(3, item);
   ModuleScope scope(fHost, menu.module);
   // A command is one user action: what the host keeps of the disk is
-  // checked again once for it, and what it changes is one undo event
-  // (a command that brackets its own changes closes the host's empty one
-  // first, so its own event stands alone).
+  // checked again once for it.
   NoteFolderChange();
-  Document* doc = &fHost.Doc();
-  const bool opened = !doc->EventOpen();
-  if (opened) doc->BeginUndoEvent(21);
-  const int32_t answer = sink->Event(&message);
-  if (opened && doc == &fHost.Doc()) doc->EndUndoEvent();
-  return answer;
+  return sink->Event(&message);
 }
 
 int32_t Extensions::MenuState(Entry& menu, int32_t item) {

@@ -21,7 +21,6 @@
 #include "ydhost/Meshes.h"
 #include "ydhost/Extensions.h"
 #include "ydhost/Host.h"
-#include "ydhost/UI.h"
 #include "ydhost/Providers.h"
 #include "ydhost/ProvidersWidgets.h"
 #include "ydfc/pluginsupport/ExtensionMessages.h"
@@ -381,18 +380,6 @@ TEST_F(RevitModuleEntryTest, ImportCommandsRunInsideTheImportScope) {
   ydhost::QueueChooserAnswer(host, ydhost::ChooserAnswer{});
   extensions.RunMenu(*exporting);
   EXPECT_EQ(ydhost::ImportScopeCalls(host).size(), 7u);
-  // An import made from the menu is the host's one undo event for the
-  // command: the command opens and names none of its own.
-  ydhost::UIDialogScript script;
-  std::string error;
-  ASSERT_TRUE(ydhost::UIModel::ParseSteps("ok", script.steps, &error)) << error;
-  ydhost::UIModel::Of(host).QueueScript(std::move(script));
-  ydhost::QueueChooserAnswer(host, ydhost::ChooserAnswer{true, {std::filesystem::path(REVIT_TEST_DATA) / "house.rvt"}});
-  const size_t depth = host.Doc().UndoDepth();
-  extensions.RunMenu(*import);
-  ASSERT_EQ(host.Doc().UndoDepth(), depth + 1);
-  EXPECT_EQ(host.Doc().LastEvent()->name, u"");
-  EXPECT_TRUE(host.Doc().Undo());
 }
 
 }  // namespace
