@@ -297,7 +297,6 @@ int32_t CObjexaProvider::OnDownloadProgress(const TXString&, bool, bool second, 
     fRun->progress = QueryHostInterface<IProgressDialog>(IID_IProgressDialog);
     if (fRun->progress) {
       fRun->progress->SetTitle(ProviderString("downloadingFile"));
-      fRun->progress->SetBarMaximum(100);
       fRun->progress->SetCanCancel(true);
       fRun->progress->Update();
     }

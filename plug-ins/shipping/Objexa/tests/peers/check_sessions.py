@@ -163,7 +163,7 @@ check("web: run ObjexaBrowserHelpID at 0,0 size 1920x1080" in screen_text,
       re.findall(r"^web: run .*$", screen_text, re.M))
 check(text.count("progress dialog ") == 1, "demo: one progress dialog (the model), none for the product data")
 bar = [l for l in text.splitlines() if l.startswith("progress dialog ")]
-check(bar and re.search(r" 100/100\b", bar[0]), "demo: the download's bar follows its percentage to the end: %s" % bar)
+check(bar and re.search(r" 100/0\b", bar[0]), "demo: the download's bar follows its percentage to the end, its maximum left to the host: %s" % bar)
 check(not re.search(r"^progress dialog .*\n  line ", text, re.M), "demo: the progress dialog shows its bar only")
 check("web: transfer handles configured 4" in text, "demo: every module transfer went to the host first")
 
