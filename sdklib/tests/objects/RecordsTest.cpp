@@ -116,12 +116,12 @@ TEST_F(RecordsTest, ACopiedRecordGoesBehindTheObjectsLastRecord) {
   KDObjectHandle line = Line();
   KDObjectHandle ra = YDRecordObj(a.GetHandle(), line, true, 0).GetHandle();
   KDObjectHandle rb = YDRecordObj(b.GetHandle(), line, true, 0).GetHandle();
-  // The third format's own record, in its auxiliary list, is what the copy
-  // is made of.
-  KDObjectHandle own = YDRecordObj(c.GetHandle(), Line(), true, 0).GetHandle();
+  // The third format's default record, in its auxiliary list, is what the
+  // copy is made of; a value written into it is the format's default.
+  KDObjectHandle own = JD_FindAuxObject(cb(), c.GetHandle(), 48);
   ASSERT_NE(own, nullptr);
-  JD_AttachAuxObject(cb(), own, c.GetHandle());
   YDRecordObj(own, 0).SetFieldLong(TXString("N"), 42);
+  EXPECT_EQ(Format("Third").GetFieldLong(TXString("N")), 42);
   KDObjectHandle rc = YDRecordObj(c.GetHandle(), line, false, 0).GetHandle();
   ASSERT_NE(rc, nullptr);
   EXPECT_EQ(JD_NextObject(cb(), rb), rc);

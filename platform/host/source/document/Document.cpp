@@ -5,6 +5,7 @@
 
 #include "Win32Utf16.h"
 #include "document/RegenerationContainer.h"
+#include "document/DefaultRecords.h"
 #include "document/SpatialIndex.h"
 #include "ydhost/Host.h"
 
@@ -456,6 +457,8 @@ void Document::CopyTree(ObjectId from, ObjectId to) {
 Object* Document::Duplicate(ObjectId id) {
   Object* source = Find(id);
   if (!source || id == fHeader) return nullptr;
+  // A format's default record is copied with the format's current defaults.
+  routines::KeepDefaultRecordInStep(*this, id);
   ObjectId copy = Allocate(source->type);
   static_cast<ObjectData&>(*Find(copy)) = static_cast<const ObjectData&>(*Find(id));
   Find(copy)->name.clear();  // names stay unique

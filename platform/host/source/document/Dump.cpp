@@ -22,6 +22,7 @@
 #include "document/Geometry.h"
 #include "document/MeshDump.h"
 #include "document/Revolved.h"
+#include "document/DefaultRecords.h"
 #include "document/Roofs.h"
 #include "document/Values.h"
 #include "document/ViewGeometry.h"
@@ -355,6 +356,8 @@ Json ObjectJson(const Document& doc, const Object& o) {
   Json aux = Json::array();
   for (ObjectId id : doc.ListOf(o.id, ListKind::Aux)) {
     const Object& a = *doc.Find(id);
+    // A format's default record holds its fields' defaults, shown with them.
+    if (routines::IsDefaultRecord(doc, a)) continue;
     aux.push_back(ObjectJson(doc, a));
     // The solid a plug-in object keeps as its extra geometry.
     if (a.tag == kCustomGeometryTag && o.type == kParametricNode) aux.back()["custom geometry"] = true;

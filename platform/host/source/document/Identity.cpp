@@ -6,6 +6,7 @@
 
 #include "ISDK.h"
 #include "document/Geometry.h"
+#include "document/DefaultRecords.h"
 #include "document/Routines.h"
 #include "document/Values.h"
 #include "text/HostText.h"
@@ -80,11 +81,15 @@ bool IsOwnGroup(const Object& o) {
 KDObjectHandle FindNextAuxObject(KDObjectHandle from, int16_t type) {
   Document& doc = Doc();
   for (Object* o = Obj(from); o; o = doc.Find(o->links.next))
-    if (o->type == type && !IsOwnGroup(*o)) return H(o);
+    if (o->type == type && !IsOwnGroup(*o)) {
+      KeepDefaultRecordInStep(doc, o->id);
+      return H(o);
+    }
   return nullptr;
 }
 KDObjectHandle FindAuxObject(KDObjectHandle owner, int16_t type) {
   Object* o = Obj(owner);
+  if (o && type == kRecordNode) DefaultRecordOf(Doc(), o->id);
   return o && o->links.auxFirst ? FindNextAuxObject(H(o->links.auxFirst), type) : nullptr;
 }
 KDObjectHandle FindTaggedAuxData(KDObjectHandle owner, OSType tag) {

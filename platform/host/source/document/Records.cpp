@@ -9,6 +9,7 @@
 #include <deque>
 #include <vector>
 
+#include "document/DefaultRecords.h"
 #include "document/Routines.h"
 #include "ydhost/FieldEditor.h"
 #include "ydhost/Resources.h"
@@ -392,6 +393,7 @@ class HostFormat final : public FormatAccess<IHostFormat> {
     FieldDef* field = ChangeField(index);
     field->defaultValue = item->value;
     field->choices = item->choices;
+    if (ObjectId own = Doc().FirstOf(bound, ListKind::Aux)) KeepDefaultRecordInStep(Doc(), own);
     return true;
   }
   bool DetachRecord(KDObjectHandle object) override {
@@ -405,7 +407,8 @@ class HostFormat final : public FormatAccess<IHostFormat> {
     Object* o = Obj(object);
     Object* f = FormatObject();
     // A record may carry records of its own (a property set on the record
-    // of its entity); a format carries none.
+    // of its entity); a format carries only its default record, made when it
+    // is first asked for.
     if (!o || !f || o->type == kFormatNode) return nullptr;
     if (Object* r = RecordOf(o->id, f->id)) return H(r);
     Document& doc = Doc();
@@ -497,6 +500,7 @@ class HostRecord final : public FormatAccess<IHostRecord> {
   bool BindByHandle(KDObjectHandle record) override {
     Object* r = ObjOf(record, {kRecordNode});
     bound = r ? r->id : 0;
+    if (r) KeepDefaultRecordInStep(Doc(), bound);
     return r;
   }
   bool BindToRecordOf(KDObjectHandle object, KDObjectHandle format) override {
@@ -522,7 +526,9 @@ class HostRecord final : public FormatAccess<IHostRecord> {
     if (!r || !f || !item || !r->record || size_t(index) > r->record->values.size() ||
         item->value.type != f->defaultValue.type)
       return false;
-    Own(Doc().Change(r->id).record).values[size_t(index - 1)] = item->value;
+    // A value of the format's default record is the field's default.
+    if (IsDefaultRecord(Doc(), *r)) ChangeField(index)->defaultValue = item->value;
+    Own(Doc().Change(bound).record).values[size_t(index - 1)] = item->value;
     return true;
   }
   bool Forward26(void*, void*, void*) override { return HostItem::Unknown("record slot 26"); }
@@ -561,6 +567,59 @@ void InstallRecords(Host& host) {
 HostPart partRecords("record object factory", &InstallRecords);
 
 }  // namespace
+
+namespace routines {
+namespace {
+bool SameValue(const FieldValue& a, const FieldValue& b) {
+  return a.type == b.type && a.integer == b.integer && a.boolean == b.boolean && a.real == b.real &&
+         a.pair[0] == b.pair[0] && a.pair[1] == b.pair[1] && a.text == b.text;
+}
+}  // namespace
+
+// The first record in its format's own attached list, as the format's
+// attached-object walk finds it.
+bool IsDefaultRecord(const Document& doc, const Object& record) {
+  if (record.type != kRecordNode || record.links.list != ListKind::Aux || record.links.owner != record.definition)
+    return false;
+  const Object* format = doc.Find(record.definition);
+  if (!format || format->type != kFormatNode) return false;
+  for (ObjectId id = doc.FirstOf(format->id, ListKind::Aux); id; id = doc.Find(id)->links.next)
+    if (doc.Find(id)->type == kRecordNode) return id == record.id;
+  return false;
+}
+
+// Written only when a default differs, so that finding the record changes
+// nothing an undo or a change report would see.
+void KeepDefaultRecordInStep(Document& doc, ObjectId id) {
+  const Object* record = doc.Find(id);
+  if (!record || !IsDefaultRecord(doc, *record)) return;
+  const Object* format = doc.Find(record->definition);
+  std::vector<FieldValue> defaults;
+  if (format->format)
+    for (const FieldDef& field : format->format->fields) defaults.push_back(field.defaultValue);
+  const std::vector<FieldValue>* values = record->record ? &record->record->values : nullptr;
+  bool same = values ? values->size() == defaults.size() : defaults.empty();
+  for (size_t i = 0; same && values && i < defaults.size(); ++i) same = SameValue((*values)[i], defaults[i]);
+  if (!same) Own(doc.Change(id).record).values = std::move(defaults);
+}
+
+ObjectId DefaultRecordOf(Document& doc, ObjectId format) {
+  const Object* f = doc.Find(format);
+  if (!f || f->type != kFormatNode) return 0;
+  for (ObjectId id = doc.FirstOf(format, ListKind::Aux); id; id = doc.Find(id)->links.next)
+    if (doc.Find(id)->type == kRecordNode) {
+      KeepDefaultRecordInStep(doc, id);
+      return id;
+    }
+  Object& record = doc.NewObject(kRecordNode, 0);
+  const ObjectId id = record.id;
+  doc.Unlink(id);
+  doc.Change(id).definition = format;
+  doc.LinkAtEnd(id, format, ListKind::Aux);
+  KeepDefaultRecordInStep(doc, id);
+  return id;
+}
+}  // namespace routines
 
 void QueueFieldEditorAnswer(Host& host, FieldEditorAnswer answer) {
   PartStateOf<FieldEditorState>(host, "doc.field-editor").answers.push_back(std::move(answer));

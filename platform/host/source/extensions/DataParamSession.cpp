@@ -6,6 +6,7 @@
 
 #include "IDataParamsHelper.h"
 #include "RecordObjects.h"
+#include "document/DefaultRecords.h"
 #include "document/Routines.h"
 #include "text/HostText.h"
 #include "ydhost/Extensions.h"
@@ -208,6 +209,12 @@ int CmdRecord(Session& s, const std::vector<std::string>& args) {
   std::string value = args[4];
   for (size_t i = 5; i < args.size(); ++i) value += " " + args[i];
   SetValue(values[index], value);
+  // A record on the format itself is its default record: the value is the
+  // field's default.
+  if (o->id == format->id) {
+    SetValue(Own(doc.Change(format->id).format).fields[index].defaultValue, value);
+    routines::KeepDefaultRecordInStep(doc, record->id);
+  }
   s.out << "record " << args[1] << "." << args[2] << " on " << args[0] << "\n";
   return 0;
 }

@@ -7,6 +7,7 @@
 
 #include <ostream>
 
+#include "document/DefaultRecords.h"
 #include "document/Routines.h"
 #include "text/HostText.h"
 #include "ISDK.h"
@@ -233,6 +234,7 @@ void InstallDocuments(SDKHandlers& sdk) {
   sdk.On<FindAuxObjectOfType>([](KDObjectHandle owner, int16_t type) -> KDObjectHandle {
     Object* o = Obj(owner);
     if (!o) return nullptr;
+    if (type == kRecordNode) DefaultRecordOf(Doc(), o->id);
     for (ObjectId id : Doc().ListOf(o->id, ListKind::Aux))
       if (Object* a = Doc().Find(id); a && a->type == type) return H(id);
     return nullptr;

@@ -1,6 +1,7 @@
 // Record formats and records through the SDK's record and format handlers
 // against the host's record object factory.
 #include "Fixture.h"
+#include "ISDK.h"
 #include "ModuleLink.h"
 #include "RecordHandlers.h"
 #include "TXString.h"
@@ -144,6 +145,64 @@ TEST_F(RecordsTest, DefaultsNewFieldsAndDeletedFieldsReachExistingRecords) {
   EXPECT_NE(byOwner.GetNumFields(), 0);
   EXPECT_TRUE(format.DetachRecord(a));
   EXPECT_EQ(JD_FindAuxObject(cb, a, 48), nullptr);
+}
+
+// A format keeps its default record in its own attached list: both walks of
+// the format find the one record, it holds the field defaults and follows
+// them, a value written into it is the field's default, and a duplicate
+// attached to an object carries the defaults of the moment.
+TEST_F(RecordsTest, AFormatKeepsItsDefaultRecordInStepWithItsDefaults) {
+  TFormatHandler format(TXString("Finish"));
+  TRecordItem width(kFieldReal, false, false);
+  width.SetValue(900.0);
+  ASSERT_EQ(format.AddField(TXString("Width"), width), 1);
+  KDObjectHandle f = JD_GetNamedObject(cb, TXString("Finish"));
+  KDObjectHandle own = JD_FindAuxObject(cb, f, 48);
+  ASSERT_NE(own, nullptr);
+  EXPECT_EQ(JD_FindAuxObject(cb, f, 48), own);
+  EXPECT_EQ((*host.SDK().Get<YDFC::SDKOps::FindAuxObjectOfType>())(f, 48), own);
+  EXPECT_EQ(format.AttachRecord(f), nullptr);  // a format gets no record of its own beside it
+  auto valueOf = [](KDObjectHandle record, int16_t index) {
+    TRecordHandler handler(record);
+    TRecordItem v(handler.GetFieldType(index), false, false);
+    double d = -1;
+    TXString text;
+    if (!handler.GetFieldValue(index, v)) return std::string("none");
+    if (v.GetValue(d)) return std::to_string(int(d));
+    return v.GetTextValue(text) ? std::string(text.GetStdString()) : std::string("?");
+  };
+  EXPECT_EQ(valueOf(own, 1), "900");
+  TRecordItem label(kFieldText, false, false);
+  label.SetTextValue(TXString("oak"));
+  ASSERT_EQ(format.AddField(TXString("Label"), label), 2);
+  EXPECT_EQ(valueOf(own, 2), "oak");
+  width.SetValue(1200.0);
+  ASSERT_TRUE(format.SetFieldDefault(1, width));
+  EXPECT_EQ(valueOf(own, 1), "1200");
+  {
+    // Written into the default record, the value is the field's default.
+    TRecordHandler handler(own);
+    TRecordItem v(kFieldText, false, false);
+    v.SetTextValue(TXString("ash"));
+    ASSERT_TRUE(handler.SetFieldValue(2, v));
+    TRecordItem d(kFieldText, false, false);
+    TXString text;
+    ASSERT_TRUE(format.GetFieldDefault(2, d));
+    EXPECT_TRUE(d.GetTextValue(text) && text.Equal(TXString("ash")));
+  }
+  KDObjectHandle wall = JD_CreateLocus(cb, P(0, 0));
+  KDObjectHandle copy = JD_DuplicateObject(cb, own);
+  ASSERT_NE(copy, nullptr);
+  JD_AttachAuxObject(cb, copy, wall);
+  EXPECT_EQ(JD_FindAuxObject(cb, wall, 48), copy);
+  EXPECT_EQ(JD_FindAuxObject(cb, f, 48), own);
+  EXPECT_EQ(valueOf(copy, 1), "1200");
+  EXPECT_EQ(valueOf(copy, 2), "ash");
+  // The copy is the object's own: the format's defaults do not follow it.
+  width.SetValue(600.0);
+  ASSERT_TRUE(format.SetFieldDefault(1, width));
+  EXPECT_EQ(valueOf(copy, 1), "1200");
+  EXPECT_EQ(valueOf(own, 1), "600");
 }
 
 TEST_F(RecordsTest, ItemCopiesAreSeparateAndAssignedHandlersLetGo) {

@@ -297,7 +297,6 @@ int32_t CObjexaProvider::OnDownloadProgress(const TXString&, bool, bool second, 
     fRun->progress = QueryHostInterface<IProgressDialog>(IID_IProgressDialog);
     if (fRun->progress) {
       fRun->progress->SetTitle(ProviderString("downloadingFile"));
-      fRun->progress->SetBarMaximum(100);
       fRun->progress->SetCanCancel(true);
       fRun->progress->Update();
     }
@@ -742,6 +741,21 @@ void CObjexaProvider::WriteProductParameters(KDObjectHandle h) {
   for (const auto& [name, value] : texts) o.SetParamString(TXString(name), *value);
 }
 
+namespace {
+
+// A copy of the format's default record, attached to the object behind the
+// records it already carries. The catalogue's record order names the list
+// routine 110 for that move, but the host link defines routine 110 as placing
+// an object directly before the one it is given (routine 111 after it); the
+// host link's definition holds, and the record wrapper's own way gives the
+// order the catalogue relies on: it duplicates the default record, attaches
+// the copy and places it after the object's last record.
+YDFC::YDObjects::YDRecordObj AttachDefaultRecordCopy(KDObjectHandle format, KDObjectHandle object) {
+  return YDFC::YDObjects::YDRecordObj(format, object, false, YDFC::YDObjects::kRecordKindOrdinary);
+}
+
+}  // namespace
+
 void CObjexaProvider::AttachHiddenRecord(KDObjectHandle object, const TXString& formatName) {
   KDObjectHandle format = gSDK->GetNamedObject(formatName);
   if (!format) {
@@ -755,7 +769,7 @@ void CObjexaProvider::AttachHiddenRecord(KDObjectHandle object, const TXString& 
     f.AddFieldText(TXString("CloudIDS"), TXString());
   }
   if (!object) return;
-  YDFC::YDObjects::YDRecordObj record(format, object, true, YDFC::YDObjects::kRecordKindOrdinary);
+  YDFC::YDObjects::YDRecordObj record = AttachDefaultRecordCopy(format, object);
   if (!record.GetHandle()) return;
   record.SetFieldString(TXString("ProductURL"), fProduct.productURL);
   record.SetFieldString(TXString("ProductGUID"), fProduct.productID);
@@ -775,7 +789,7 @@ void CObjexaProvider::AttachConfigurationRecord(KDObjectHandle object, const TXS
       JD_SetObjectLocked(gHostCallBack, format, true);
   }
   if (!object) return;
-  YDFC::YDObjects::YDRecordObj record(format, object, true, YDFC::YDObjects::kRecordKindOrdinary);
+  YDFC::YDObjects::YDRecordObj record = AttachDefaultRecordCopy(format, object);
   if (!record.GetHandle()) return;
   auto it = fConfiguration.find(formatName);
   if (it != fConfiguration.end())

@@ -580,9 +580,9 @@ TEST_F(ObjectPluginsTest, TaperRegenerationDropsAZeroHeightAndRefusesAScreenPlan
   EXPECT_EQ(OnLayer(ydhost::kBoxNode).size(), 1u);
 }
 
-// The type's default values are the record attached to its format: the
-// dialog starts from them and its OK stores the dialog's values there;
-// without such a record nothing is stored, the format's own defaults stay.
+// The type's default values are the default record of its format, which
+// holds the format's field defaults: the dialog starts from them and its OK
+// stores the dialog's values there.
 TEST_F(ObjectPluginsTest, TaperPreferencesEditTheDefaultRecordOfTheFormat) {
   ASSERT_NE(LoadPlugin("taperextrude"), nullptr);
   Run("rect r 0 0 50 50\npath-object Taperextrude - r as t\n");
@@ -595,32 +595,21 @@ TEST_F(ObjectPluginsTest, TaperPreferencesEditTheDefaultRecordOfTheFormat) {
     for (const auto& f : doc.Find(formatId)->format->fields) out.push_back(f.defaultValue.real);
     return out;
   };
-  const std::vector<double> before = fieldDefaults();
-  const std::string edit = "dialog-script for CreateExtrude_Tapered set 8 3; set 9 7; ok\npreferences Taperextrude\n";
-  Run(edit);
-  EXPECT_EQ(fieldDefaults(), before);
-
-  ydhost::Object& made = doc.NewObject(ydhost::kRecordNode);
-  const ydhost::ObjectId recordId = made.id;
-  doc.Unlink(recordId);
-  doc.LinkAtEnd(recordId, formatId, ydhost::ListKind::Aux);
-  ydhost::Object* record = doc.Find(recordId);
-  record->definition = formatId;
-  record->record = std::make_shared<ydhost::RecordData>();
-  for (const auto& f : doc.Find(formatId)->format->fields) record->record->values.push_back(f.defaultValue);
-  ASSERT_EQ(record->record->values.size(), 2u);
-  record->record->values[0].real = 4;   // Angle
-  record->record->values[1].real = 20;  // Height
-  auto values = [&]() {
-    const ydhost::Object* r = doc.Find(recordId);
-    return std::vector<double>{r->record->values[0].real, r->record->values[1].real};
-  };
+  ASSERT_EQ(fieldDefaults().size(), 2u);
+  auto& fields = ydhost::Own(doc.Change(formatId).format).fields;
+  fields[0].defaultValue.real = 4;   // Angle
+  fields[1].defaultValue.real = 20;  // Height
   // Shown and taken back unchanged.
   Run("dialog-script for CreateExtrude_Tapered ok\npreferences Taperextrude\n");
-  EXPECT_EQ(values(), (std::vector<double>{4, 20}));
-  Run(edit);
-  EXPECT_EQ(values(), (std::vector<double>{7, 3}));
-  EXPECT_EQ(fieldDefaults(), before);
+  EXPECT_EQ(fieldDefaults(), (std::vector<double>{4, 20}));
+  Run("dialog-script for CreateExtrude_Tapered set 8 3; set 9 7; ok\npreferences Taperextrude\n");
+  EXPECT_EQ(fieldDefaults(), (std::vector<double>{7, 3}));
+  // The default record the dialog wrote holds them.
+  const ydhost::Object* own = doc.Find(doc.FirstOf(formatId, ydhost::ListKind::Aux));
+  ASSERT_TRUE(own && own->type == ydhost::kRecordNode && own->record);
+  ASSERT_EQ(own->record->values.size(), 2u);
+  EXPECT_EQ((std::vector<double>{own->record->values[0].real, own->record->values[1].real}),
+            (std::vector<double>{7, 3}));
 }
 
 TEST_F(ObjectPluginsTest, TaperCommandMakesOneObjectOfTheSelectionAndTheScaleCommandDoublesTheHeight) {

@@ -112,6 +112,9 @@ if len(placed) == 2:
         check("IfcFurnishingElement" in records and "IfcBuildingElementProxy" not in records,
               "demo: furniture gets the furnishing entity")
         check("BIM_Data" in records, "demo: the configuration record")
+        order = [r["format"] for r in o.get("aux", []) if "format" in r]
+        check(order[:3] == ["Objexa", "__HRX_Hidden_BIM_Data", "BIM_Data"],
+              "demo: the hidden and configuration records follow the parameters: %s" % order)
         members = list(walk(o.get("members", [])))
         check([m["type"] for m in members] == ["kGroupNode", "kSymbolNode"] and
               members[1].get("definition") == "Acme_chair-01_geom" and members[1]["at"] == [0.0, 0.0, 0.0],
@@ -163,7 +166,7 @@ check("web: run ObjexaBrowserHelpID at 0,0 size 1920x1080" in screen_text,
       re.findall(r"^web: run .*$", screen_text, re.M))
 check(text.count("progress dialog ") == 1, "demo: one progress dialog (the model), none for the product data")
 bar = [l for l in text.splitlines() if l.startswith("progress dialog ")]
-check(bar and re.search(r" 100/100\b", bar[0]), "demo: the download's bar follows its percentage to the end: %s" % bar)
+check(bar and re.search(r" 100/0\b", bar[0]), "demo: the download's bar follows its percentage to the end, its maximum left to the host: %s" % bar)
 check(not re.search(r"^progress dialog .*\n  line ", text, re.M), "demo: the progress dialog shows its bar only")
 check("web: transfer handles configured 4" in text, "demo: every module transfer went to the host first")
 
@@ -246,6 +249,11 @@ if set(objects) == {"sofa-05", "chair-01"}:
     check(values(objects["sofa-05"], "__HRX_Hidden_BIM_Data").get("ProductVersion") == "2",
           "update: the sofa's record names the new edition")
     check(values(objects["chair-01"], "Objexa").get("ProductName") == "Chair", "update: the current chair is unchanged")
+    # The update attaches a fresh copy of the configuration format's default
+    # record behind the records the sofa already carries.
+    order = [r["format"] for r in objects["sofa-05"]["aux"] if "format" in r]
+    check(order.count("BIM_Data") == 2 and order[-1] == "BIM_Data" and order.index("BIM_Data") == 2,
+          "update: the configuration record copied behind the sofa's others: %s" % order)
 with open(os.path.join(out, "webservices", "requests.log")) as f:
     checks = [r.split()[1] for r in f if "/checkProduct/" in r]
 check(checks == ["/integration/checkProduct/sofa-05/1/", "/integration/checkProduct/chair-01/3/",

@@ -15,6 +15,7 @@
 #include "ISDK.h"
 #include "ModuleLink.h"
 #include "TXResourceString.h"
+#include "ydfc/ui/TextUtils.h"
 
 namespace MigrationManager::Utility {
 
@@ -200,8 +201,17 @@ bool FileOrFolderExistsAtPath(const TXString& path) {
   TXString p = ToBackslashesCopy(path);
   if (!p.IsEmpty() && p.GetLast() == u'\\') p.DeleteLast();
   if (p.IsEmpty()) return false;
+  // A first-file search: the last component is a pattern ("*" any run, "?"
+  // one character, ignoring case) matched against the entries of its folder;
+  // the first entry that matches is enough.
+  const int64_t slash = p.ReverseFind('\\');
+  const TXString pattern = slash < 0 ? p : p.Mid(size_t(slash) + 1);
   std::error_code ec;
-  return fs::exists(fs::path(ToStdWidePath(p)), ec);
+  if (pattern.Find('*') < 0 && pattern.Find('?') < 0) return fs::exists(fs::path(ToStdWidePath(p)), ec);
+  const TXString folder = slash < 0 ? TXString(".") : p.Left(size_t(slash));
+  for (fs::directory_iterator it(fs::path(ToStdWidePath(folder)), ec), end; !ec && it != end; it.increment(ec))
+    if (WildcardMatch(TXString(it->path().filename().string()), pattern)) return true;
+  return false;
 }
 
 bool FilesAreEqual(const TXString& a, const TXString& b) {

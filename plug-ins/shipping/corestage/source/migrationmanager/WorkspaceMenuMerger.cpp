@@ -487,11 +487,11 @@ uint32_t CWorkspaceMenuMerger::MergeNewMenuItems(IWorkspaceFile* file, std::vect
       if (uint32_t e = file->CreateMenu(identifier, &submenu)) return e;
       if (uint32_t e = submenu->SetDisplayName(Misc("New Menu Chunk"))) return e;
       if (uint32_t e = submenu->SetResourceManagerID(0)) return e;
-      // The chunk keeps the identifier it was built with: later merges find
-      // it at its place by that identifier, and its items' default
-      // shortcuts are keyed by it; under the submenu's name it would be
-      // added to "New" again and its shortcuts never given.
-      if (uint32_t e = file->CreateMenuChunk(id, command.chunkKind, &chunk)) return e;
+      // The chunk takes the submenu's identifier as the item-name service
+      // left it (menus and chunks are kept apart, so they may share it);
+      // without the service that name is our own, and the chunk keeps the
+      // identifier it was built with.
+      if (uint32_t e = file->CreateMenuChunk(names ? identifier : id, command.chunkKind, &chunk)) return e;
       if (uint32_t e = chunk->SetUniversalName(command.name)) return e;
       if (uint32_t e = chunk->SetResourceManagerID(command.typeCode)) return e;
       for (const TXString& text : command.chunkItems)

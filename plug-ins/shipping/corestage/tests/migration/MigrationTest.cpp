@@ -464,6 +464,17 @@ TEST_F(MigrationTest, FileRoutinesOnDisk) {
   EXPECT_FALSE(FilesAreEqual(TXString((root / "x1").string()), TXString((root / "x3").string())));
   EXPECT_TRUE(IsStringInFile(TXString((root / "x3").string()), TXString("xy")));
   EXPECT_FALSE(IsStringInFile(TXString((root / "x3").string()), TXString("yx")));
+  // Existence is a first-file search: the last component may be a pattern.
+  fs::create_directories(root / "found" / "Sub");
+  Write(root / "found" / "a.xml", "<a/>");
+  const struct {
+    const char* tail;
+    bool found;
+  } searches[] = {{"found\\a.xml", true}, {"found\\*.xml", true},  {"found\\?.XML", true},
+                  {"found\\*.txt", false}, {"found\\S*\\", true}, {"found\\b.xml", false},
+                  {"missing\\*", false}};
+  for (const auto& c : searches)
+    EXPECT_EQ(FileOrFolderExistsAtPath(TXString(root.string() + "\\" + c.tail)), c.found) << c.tail;
   // The listing by pattern.
   Write(root / "list" / "a.XML", "");
   Write(root / "list" / "noext", "");
@@ -1862,9 +1873,13 @@ TEST_F(WorkspaceMergeTest, NewMenuCommandsAtTheirDefaultPlaces) {
   EXPECT_EQ(wrapper->GetUniversalName(text), 0u);
   EXPECT_EQ(text.GetStdString(), "New Menu Chunk Item 2");
   ASSERT_EQ(wrapper->GetSubmenu(&sub), 0u);
-  EXPECT_EQ(EntriesOf(sub.Get()), (std::vector<std::string>{"#ChunkB"}));
+  // Each chunk takes its submenu's identifier as the item-name service
+  // gave it.
+  EXPECT_EQ(EntriesOf(sub.Get()),
+            (std::vector<std::string>{"net.yardlow.workspaceitem.menu.New_x20Menu_x20Chunk_x20Menu_x202"}));
   YCOMPtr<Yardlow::Workspaces::IWorkspaceMenuChunk> chunk;
-  ASSERT_EQ(file->GetMenuChunk(TXString("net.yardlow.workspaceitem.menuchunk.ChunkA"), &chunk), 0u);
+  ASSERT_EQ(file->GetMenuChunk(TXString("net.yardlow.workspaceitem.menu.New_x20Menu_x20Chunk_x20Menu_x201"), &chunk),
+            0u);
   int16_t items = 0;
   EXPECT_EQ(chunk->GetChunkItemCount(items), 0u);
   EXPECT_EQ(items, 2);
@@ -2014,7 +2029,15 @@ TEST_F(WorkspaceMergeTest, ChunkWrapperNamedFromTheChunkIdentifier) {
   YCOMPtr<Yardlow::Workspaces::IWorkspaceMenu> sub;
   ASSERT_EQ(file->GetMenuItem(TXString(wrapperId), &wrapper), 0u);
   ASSERT_EQ(wrapper->GetSubmenu(&sub), 0u);
-  EXPECT_EQ(EntriesOf(sub.Get()), (std::vector<std::string>{"#Palettes"}));
+  // The chunk is made under the submenu's identifier as the service left it.
+  EXPECT_EQ(EntriesOf(sub.Get()),
+            (std::vector<std::string>{"net.yardlow.workspaceitem.menu.New_x20Menu_x20Chunk_x20Menu_x201"}));
+  YCOMPtr<Yardlow::Workspaces::IWorkspaceMenuChunk> chunk;
+  ASSERT_EQ(file->GetMenuChunk(TXString("net.yardlow.workspaceitem.menu.New_x20Menu_x20Chunk_x20Menu_x201"), &chunk),
+            0u);
+  TXString universal;
+  EXPECT_EQ(chunk->GetUniversalName(universal), 0u);
+  EXPECT_EQ(universal.GetStdString(), "Palettes");
   file->Close();
   host.AddService(IID_IIdentifierService, real.Get());
 }

@@ -150,16 +150,13 @@ void CutToUnits(TXString& text, size_t units) {
 constexpr int16_t kRecordObjectType = 48;
 
 // A record of a type-data format onto an object: a copy of the format's
-// own record, or a new record of it when the format has none.
+// own (default) record.
 void AttachTypeData(const TXString& recordName, KDObjectHandle object) {
   if (!gSDK || !object) return;
   KDObjectHandle format = gSDK->GetNamedObject(recordName);
   if (!format) return;
-  if (KDObjectHandle record = gSDK->FindAuxObjectOfType(format, kRecordObjectType)) {
+  if (KDObjectHandle record = gSDK->FindAuxObjectOfType(format, kRecordObjectType))
     if (KDObjectHandle copy = gSDK->DuplicateObject(record)) gSDK->AttachAuxObject(copy, object);
-    return;
-  }
-  YDFC::YDObjects::YDRecordObj(format, object, true, 1);
 }
 
 TXString NameOf(KDObjectHandle object) {
