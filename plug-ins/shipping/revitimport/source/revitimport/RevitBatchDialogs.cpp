@@ -118,26 +118,30 @@ void CBatchRevitImportDlg::LoadOptionsFile() {
 void CBatchRevitImportDlg::SaveOptionsFile() {
   YCOMPtr<IXMLFile> xml = QueryHostInterface<IXMLFile>(IID_IXMLFile);
   YCOMPtr<IFileIdentifier> file = QueryHostInterface<IFileIdentifier>(IID_IFileIdentifier);
-  if (!xml || !file || xml->CreateNew(TXString(kRoot)) != 0) return;
+  if (!xml || !file) return;
+  // Only the children hang on the root: the document is written whatever
+  // became of them.
   IXMLFileNode* root = nullptr;
-  if (xml->GetRootNode(&root) != 0 || !root) return;
+  if (xml->CreateNew(TXString(kRoot)) != 0 || xml->GetRootNode(&root) != 0) root = nullptr;
   auto add = [](IXMLFileNode* parent, const char* name, const TXString* value) {
     IXMLFileNode* node = nullptr;
     if (parent->AddChildNode(TXString(name), &node) != 0 || !node) return static_cast<IXMLFileNode*>(nullptr);
     if (value) node->SetNodeValue(*value);
     return node;
   };
-  if (IXMLFileNode* source = add(root, "Source", nullptr)) {
-    if (fAllFilesInFolder)
-      if (IXMLFileNode* chosen = add(source, "ChooseFolder", &fSourceFolderPath)) chosen->Release();
-    source->Release();
-  }
-  if (fNewFileInFolder)
-    if (IXMLFileNode* destination = add(root, "Destination", nullptr)) {
-      if (IXMLFileNode* chosen = add(destination, "ChooseFolder", &fDestinationFolderPath)) chosen->Release();
-      destination->Release();
+  if (root) {
+    if (IXMLFileNode* source = add(root, "Source", nullptr)) {
+      if (fAllFilesInFolder)
+        if (IXMLFileNode* chosen = add(source, "ChooseFolder", &fSourceFolderPath)) chosen->Release();
+      source->Release();
     }
-  root->Release();
+    if (fNewFileInFolder)
+      if (IXMLFileNode* destination = add(root, "Destination", nullptr)) {
+        if (IXMLFileNode* chosen = add(destination, "ChooseFolder", &fDestinationFolderPath)) chosen->Release();
+        destination->Release();
+      }
+    root->Release();
+  }
   YCOMPtr<IFolderIdentifier> folder = OptionsFolder(true);
   if (folder && file->SetInFolder(folder.Get(), TXString(kOptionsFile)) == 0) xml->WriteFile(file.Get(), 0);
 }
