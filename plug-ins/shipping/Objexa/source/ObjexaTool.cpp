@@ -8,6 +8,7 @@
 #include "ModuleLink.h"
 #include "ObjexaExtensions.h"
 #include "ObjexaProvider.h"
+#include "TXGenericArray.h"
 #include "TXResourceString.h"
 #include "ydfc/math/MathUtils.h"
 #include "ydfc/objects/YDParametricObj.h"
@@ -67,13 +68,15 @@ class CToolObjexa_EventSink : public YDToolDefaultPoint_EventSink {
                                       {"tool_update_selected_name", "tool_update_selected_help"},
                                       {"tool_Quillbox_name", "tool_Quillbox_help"},
                                       {"tool_user_settings_name", "tool_user_settings_help"}};
-      Yardlow::SModeBarButtonHelp entries[5];
+      TXGenericArray<Yardlow::SModeBarButtonHelp> entries;
       for (int i = 0; i < 5; ++i) {
-        entries[i].name = ToolString(help[i][0]);
-        entries[i].help = ToolString(help[i][1]);
-        entries[i].kind = i == 0 ? 1 : 0;
+        Yardlow::SModeBarButtonHelp entry;
+        entry.name = ToolString(help[i][0]);
+        entry.help = ToolString(help[i][1]);
+        entry.kind = i == 0 ? 1 : 0;
+        entries.Append(entry);  // an entry that finds no room is left out
       }
-      gSDK->SetModeBarHelpTexts(entries, 5);
+      gSDK->SetModeBarHelpTexts(entries.GetData(), int32_t(entries.GetSize()));
     }
     fProvider.LoadSettings();
     fProvider.BuildManufacturerImages(fImages);
