@@ -915,7 +915,9 @@ int32_t CObjexaProvider::EditUserSettings() {
 
 namespace {
 constexpr int32_t kUpdateOptionsTag = MakeOSType("OBJX");
-const YDFC::Tools::YDDataSerializerSimple::Path kUpdateGroup{4352, -1};  // "ObjexaUpdate"
+constexpr uint16_t kUpdateGroupID = 4352;
+constexpr const char* kUpdateGroupName = "ObjexaUpdate";
+constexpr const char* kSkipUpdate = "SkipUpdate";
 }  // namespace
 
 TXString ActiveDocumentName() {
@@ -929,11 +931,15 @@ TXString ActiveDocumentName() {
 bool CObjexaProvider::IsUpdateSkipped(TXString& documentName, bool& documentChanged) {
   KDObjectHandle header = gSDK->GetDrawingHeader();
   if (!header) return false;
-  YDFC::Tools::YDDataSerializerSimple options(header, kUpdateOptionsTag);
-  int32_t skip = 0;
-  if (!options.Load() || !options.HasValue(kUpdateGroup, 0)) return false;
-  skip = options.GetInt32(kUpdateGroup, 0, int32_t(0));
-  if (skip == 0) return false;
+  // The block carries the host's header, then the tree.
+  YDFC::Tools::YDDataSerializerSimple block(header, kUpdateOptionsTag);
+  if (!block.Load()) return false;
+  YDFC::Tools::YDDataSerializer& options = block.GetSerializer();
+  const YDFC::Tools::YDDataSerializer::CGroup* group = options.FindGroup(kUpdateGroupID, kUpdateGroupName);
+  if (!group) return false;
+  YDFC::Tools::YDDataSerializer::CValue skip(&options.GetContext());
+  group->GetValue(skip, 0, kSkipUpdate);
+  if (skip.GetInt() == 0) return false;
   if (documentChanged && ActiveDocumentName().EqualNoCase(documentName)) {
     documentChanged = false;
     return false;
@@ -968,9 +974,12 @@ void CObjexaProvider::UpdatePlacedObjects(TXString& documentName, bool& document
     if (KDObjectHandle header = gSDK->GetDrawingHeader()) {
       // An existing block stays as it is, readable or not.
       if (!gSDK->FindAttachedData(header, kUpdateOptionsTag)) {
-        YDFC::Tools::YDDataSerializerSimple options(header, kUpdateOptionsTag);
-        options.SetInt32(kUpdateGroup, 0, 1);
-        options.Save(true);
+        YDFC::Tools::YDDataSerializerSimple block(header, kUpdateOptionsTag);
+        YDFC::Tools::YDDataSerializer& options = block.GetSerializer();
+        if (YDFC::Tools::YDDataSerializer::CGroup* group = options.AddGroup(kUpdateGroupID, kUpdateGroupName))
+          group->AddValue(YDFC::Tools::YDDataSerializer::CValue(&options.GetContext(), int32_t(1)),
+                          YDFC::Tools::YDDataSerializer::kAppend, kSkipUpdate);
+        block.Save(true);
         documentChanged = false;
       }
     }
