@@ -499,6 +499,7 @@ struct OdGiPrimitive {
   OdString text;
 };
 
+class OdBmGNode;
 class OdBmElement : public OdBmObject {
  public:
   static OdRxClass* desc();
@@ -516,6 +517,11 @@ class OdBmElement : public OdBmObject {
   // drawn from its data always has; a plain one when its model gives it
   // shells, curves or primitives.
   virtual bool getGeometry() const { return !fShells.empty() || !fCurves.empty() || !fPrimitives.empty(); }
+  // Its geometry's root node (an OdBmGElement with the graphics info of
+  // its lines), null for none. Kept apart from getGeometry(), which answers
+  // whether the element draws any.
+  const OdBmGNode* getGeometryNode() const { return fGeometry.get(); }
+  std::shared_ptr<OdBmGNode> fGeometry;
   // The view that owns the element (a view-specific element), null for a
   // model element.
   OdBmObjectId getOwnerDBViewId() const { return fOwnerView; }
@@ -626,6 +632,20 @@ class OdBmCurveDriver {
  public:
   std::vector<OdBmJoinInfo> controlJoins;
   const std::vector<OdBmJoinInfo>& getControlJoins() const { return controlJoins; }
+  // The curve it drives and, for a multiline, its control data (an
+  // OdBmMultilineData holding the curve used); null without.
+  OdBmGCurve curve;
+  std::shared_ptr<OdRxObject> controlData;
+  const OdBmGCurve& getCurve() const { return curve; }
+  const OdRxObject* getControlData() const { return controlData.get(); }
+};
+// A multiline's control data: the curve the multiline runs along.
+class OdBmMultilineData : public OdRxObject {
+ public:
+  static OdRxClass* desc();
+  OdRxClass* isA() const override { return desc(); }
+  const OdBmGCurve& getCrv() const { return crv; }
+  OdBmGCurve crv;
 };
 
 // A straight wall along its location line, centred on it.
@@ -947,8 +967,19 @@ class OdBmCurveElem : public OdBmElement {
   OdGePoint3d start, end;  // a line
   OdGePoint3d center;      // an arc
   double radius = 0, startAngle = 0, endAngle = 0;
+  OdGeVector3d yDirection{0, 1, 0};
   // The element's curve as a kit curve of its class.
   OdBmGCurve getCurve() const;
+  // Its curve driver, driving getCurve() with the control data; null for
+  // an element the model gives none ("noDriver").
+  bool hasDriver = true;
+  std::shared_ptr<OdRxObject> controlData;
+  std::shared_ptr<OdBmCurveDriver> getCurveDriver() const;
+  // The sketch plane it is drawn on; null for none. The model names its
+  // datum plane ("sketchPlane": a level's name, else a reference plane's).
+  OdBmObjectId getSketchPlaneId() const { return sketchPlane; }
+  OdBmObjectId sketchPlane;
+  OdString sketchDatum;
 };
 
 // One run of a text's rich text.
@@ -1037,6 +1068,34 @@ class OdBmGNode : public OdRxObject {
  public:
   static OdRxClass* desc();
   OdRxClass* isA() const override { return desc(); }
+};
+// A node's graphics info: the category (an OdBmGStyleElem) its lines are
+// drawn in; null for none.
+class OdBmGInfo {
+ public:
+  OdBmObjectId getCategoryId() const { return category; }
+  OdBmObjectId category;
+};
+// An element's own geometry node with its graphics info.
+class OdBmGElement : public OdBmGNode {
+ public:
+  static OdRxClass* desc();
+  OdRxClass* isA() const override { return desc(); }
+  const OdBmGInfo& getGInfo() const { return info; }
+  OdBmGInfo info;
+};
+// A graphics style (a line style): its colour.
+class OdBmGStyle {
+ public:
+  const OdCmEntityColor& getColor() const { return color; }
+  OdCmEntityColor color;
+};
+class OdBmGStyleElem : public OdBmObject {
+ public:
+  static OdRxClass* desc();
+  OdRxClass* isA() const override { return desc(); }
+  const OdBmGStyle& getGStyle() const { return style; }
+  OdBmGStyle style;
 };
 // A faceted topology: distinct points, faces of point indices (16-bit, the
 // kit's face format) and one normal per face, moved by an offset.

@@ -127,12 +127,21 @@ OdBmGCurve OdBmCurveElem::getCurve() const {
     curve.radius = radius;
     curve.startAngle = startAngle;
     curve.endAngle = endAngle;
+    curve.yDirection = yDirection;
   } else {
     curve.start = start;
     curve.end = end;
   }
   curve.visibility = curveVisibility;
   return curve;
+}
+
+std::shared_ptr<OdBmCurveDriver> OdBmCurveElem::getCurveDriver() const {
+  if (!hasDriver) return nullptr;
+  auto driver = std::make_shared<OdBmCurveDriver>();
+  driver->curve = getCurve();
+  driver->controlData = controlData;
+  return driver;
 }
 
 OdRxClass* OdBmCell::desc() { return KitClass("OdBmCell", OdRxObject::desc()); }
@@ -143,6 +152,8 @@ OdRxClass* OdBmFamilyBase::desc() { return KitClass("OdBmFamilyBase", OdBmObject
 OdRxClass* OdBmFamily::desc() { return KitClass("OdBmFamily", OdBmFamilyBase::desc()); }
 OdRxClass* OdBmFamilyInstance::desc() { return KitClass("OdBmFamilyInstance", OdBmElement::desc()); }
 OdRxClass* OdBmCurveElem::desc() { return KitClass("OdBmCurveElem", OdBmElement::desc()); }
+OdRxClass* OdBmMultilineData::desc() { return KitClass("OdBmMultilineData", OdRxObject::desc()); }
+OdRxClass* OdBmGStyleElem::desc() { return KitClass("OdBmGStyleElem", OdBmObject::desc()); }
 OdRxClass* OdBmTextNote::desc() { return KitClass("OdBmTextNote", OdBmElement::desc()); }
 OdRxClass* OdBmIndependentTag::desc() { return KitClass("OdBmIndependentTag", OdBmElement::desc()); }
 OdRxClass* OdBmDimension::desc() { return KitClass("OdBmDimension", OdBmElement::desc()); }
@@ -208,6 +219,7 @@ OdRxClass* OdBmAPropertyString::desc() { return KitClass("OdBmAPropertyString", 
 OdRxClass* OdBmAPropertyReference::desc() { return KitClass("OdBmAPropertyReference", OdBmAProperty::desc()); }
 OdRxClass* OdBmAsset::desc() { return KitClass("OdBmAsset", OdRxObject::desc()); }
 OdRxClass* OdBmGNode::desc() { return KitClass("OdBmGNode", OdRxObject::desc()); }
+OdRxClass* OdBmGElement::desc() { return KitClass("OdBmGElement", OdBmGNode::desc()); }
 OdRxClass* OdBmGPolyMesh::desc() { return KitClass("OdBmGPolyMesh", OdBmGNode::desc()); }
 OdRxClass* OdBmFacetedTopology0::desc() { return KitClass("OdBmFacetedTopology0", OdRxObject::desc()); }
 
@@ -394,6 +406,9 @@ void odrxInitialize(ExSystemServices* services) {
   OdBmSysMullionFamSym::desc();
   OdBmSysPanelFamSym::desc();
   OdBmCurveElem::desc();
+  OdBmMultilineData::desc();
+  OdBmGElement::desc();
+  OdBmGStyleElem::desc();
   OdBmGLine::desc();
   OdBmGArc::desc();
   OdBmGEllipse::desc();

@@ -658,6 +658,26 @@ OdBmElement* ReadElement(const json& e) {
     curve->endAngle = g.endAngle;
     curve->start = g.start;
     curve->end = g.end;
+    curve->yDirection = g.yDirection;
+    // Its curve driver: none ("noDriver"), or one whose control data is a
+    // multiline's ("multiline": the curve it runs along) or data of another
+    // kind ("otherControlData").
+    curve->hasDriver = !Flag(e, "noDriver");
+    if (e.contains("multiline")) {
+      auto data = std::make_shared<OdBmMultilineData>();
+      data->crv = ReadCurve(e.at("multiline"));
+      curve->controlData = data;
+    } else if (Flag(e, "otherControlData")) {
+      curve->controlData = std::make_shared<OdBmGNode>();
+    }
+    curve->sketchDatum = Text(e, "sketchPlane");
+    // Its line style: the graphics style element its geometry's category
+    // names.
+    if (e.contains("lineStyle")) {
+      auto node = std::make_shared<OdBmGElement>();
+      node->info.category = OdBmObjectId(Id(e, "lineStyle", true));
+      curve->fGeometry = node;
+    }
     element = std::move(curve);
   } else if (cls == "TextNote") {
     auto note = std::make_unique<OdBmTextNote>();
@@ -1045,6 +1065,12 @@ OdBmDatabasePtr OdExBimHostAppServices::readText(const std::string& text, const 
     const int64_t id = Id(a, "id", true);
     db->adopt(asset.release(), id);
   }
+  // Line styles: graphics style elements of a colour.
+  for (const json& l : Array(model, "lineStyles")) {
+    auto style = std::make_unique<OdBmGStyleElem>();
+    style->style.color = Color(l);
+    db->adopt(style.release(), Id(l, "id", true));
+  }
   for (const json& m : Array(model, "materials")) {
     auto material = std::make_unique<OdBmMaterial>();
     if (m.contains("appearance")) {
@@ -1276,28 +1302,38 @@ OdBmDatabasePtr OdExBimHostAppServices::readText(const std::string& text, const 
   // reference plane made for it once), under handles past the model's own.
   std::map<std::string, OdBmObjectId> datums;
   for (OdBmLevel* l : db->getLevels()) datums.emplace(l->name.str(), l->objectId());
-  const std::vector<OdBmElement*> elements = db->getElements();
-  for (OdBmElement* e : elements) {
-    if (!e->isKindOf(OdBmGenSweep::desc())) continue;
-    auto* form = static_cast<OdBmGenSweep*>(e);
-    if (form->sketchDatum.isEmpty() && !form->freeSketch) continue;
+  // A sketch plane on the datum plane of a name; free in space without one.
+  auto sketchPlaneOn = [&](const OdString& name) {
     auto plane = std::make_unique<OdBmSketchPlane>();
-    if (form->freeSketch) {
+    if (name.isEmpty()) {
       plane->plane = std::make_shared<OdBmPlaneRef>();
     } else {
-      OdBmObjectId& datum = datums[form->sketchDatum.str()];
+      OdBmObjectId& datum = datums[name.str()];
       if (datum.isNull()) {
         auto reference = std::make_unique<OdBmReferencePlane>();
-        reference->name = form->sketchDatum;
+        reference->name = name;
         datum = db->adoptNew(reference.release());
       }
       auto onDatum = std::make_shared<OdBmOnDatumPlaneRef>();
       onDatum->datumPlane = datum;
       plane->plane = onDatum;
     }
+    return db->adoptNew(plane.release());
+  };
+  const std::vector<OdBmElement*> elements = db->getElements();
+  for (OdBmElement* e : elements) {
+    if (!e->isKindOf(OdBmGenSweep::desc())) continue;
+    auto* form = static_cast<OdBmGenSweep*>(e);
+    if (form->sketchDatum.isEmpty() && !form->freeSketch) continue;
     auto sketch = std::make_unique<OdBmSketch>();
-    sketch->sketchPlane = db->adoptNew(plane.release());
+    sketch->sketchPlane = sketchPlaneOn(form->freeSketch ? OdString() : form->sketchDatum);
     form->setDecidingSketch(db->adoptNew(sketch.release()));
+  }
+  // The curve elements' sketch planes, the same way.
+  for (OdBmElement* e : elements) {
+    if (e->isA() != OdBmCurveElem::desc()) continue;
+    auto* curve = static_cast<OdBmCurveElem*>(e);
+    if (!curve->sketchDatum.isEmpty()) curve->sketchPlane = sketchPlaneOn(curve->sketchDatum);
   }
   // Each view's viewport, under a handle past the model's own.
   const std::vector<OdBmDBView*> views = db->getViews();

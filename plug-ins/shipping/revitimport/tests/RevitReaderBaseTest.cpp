@@ -14,6 +14,7 @@
 #include "RevitTestFixture.h"
 #include "revitimport/RevitBuildingReaders.h"
 #include "RecordObjects.h"
+#include "ydfc/tools/StringConv.h"
 #include "ydfc/objects/YDRecordFormatObj.h"
 #include "ydhost/Session.h"
 
@@ -592,6 +593,73 @@ TEST_F(RevitReaderBaseTest, EachKitCurveIsMadeByTheReaderOfItsClass) {
   const ydhost::Object* e = make(ellipse);
   ASSERT_TRUE(e);
   EXPECT_EQ(e->type, ydhost::kOvalNode);
+}
+
+// A curve element is read through its curve driver: none answers false, a
+// multiline's control data gives the curve used and control data of another
+// kind is the kit's class error. A line drawn on a level's sketch plane
+// makes the level's layer current (not in a batch, not for a reference
+// plane); the line's colour is its line style's.
+TEST_F(RevitReaderBaseTest, CurveElementsByTheirDriverSketchPlaneAndLineStyle) {
+  KDObjectHandle sheet = JD_CreateLayer(gHostCallBack, TXString("Floor Plans-Lines"), 2);
+  ASSERT_TRUE(sheet);
+  const OdBmDatabasePtr db = Read(R"({"format": "ydbim", "version": 2022, "kind": "project",
+    "levels": [{"id": 1, "name": "Level 1", "elevation": 0}],
+    "lineStyles": [{"id": 7, "color": [255, 0, 0]}],
+    "elements": [
+      {"id": 300, "class": "CurveElem", "line": [[0, 0, 0], [1, 0, 0]], "lineStyle": 7},
+      {"id": 301, "class": "CurveElem", "line": [[0, 0, 0], [1, 0, 0]], "noDriver": true},
+      {"id": 302, "class": "CurveElem", "line": [[0, 0, 0], [1, 0, 0]], "multiline": {"line": [[2, 2, 0], [6, 2, 0]]}},
+      {"id": 303, "class": "CurveElem", "line": [[0, 0, 0], [1, 0, 0]], "otherControlData": true},
+      {"id": 304, "class": "CurveElem", "line": [[0, 0, 0], [1, 0, 0]], "sketchPlane": "Level 1"},
+      {"id": 305, "class": "CurveElem", "line": [[0, 0, 0], [1, 0, 0]], "sketchPlane": "R"}]})");
+  ASSERT_TRUE(db);
+  auto* found = static_cast<CRevitElement_Reader*>(OdBmCurveElem::desc()->getX(CRevitElement_Reader::desc()));
+  ASSERT_TRUE(found);
+  CRevitElement_Reader& curves = *found;
+  auto activeName = [&] { return Doc().Find(ydhost::Document::IdOf(JD_GetActiveLayer(gHostCallBack)))->name; };
+  struct Case {
+    const char* name;
+    int64_t id;
+    bool batch;
+    bool answer;
+    double endX;           // of the line made, feet; 0: none made
+    const char* layer;     // the layer current afterwards
+  } cases[] = {
+      {"line style", 300, false, true, 1, "Floor Plans-Lines"},
+      {"no driver", 301, false, false, 0, "Floor Plans-Lines"},
+      {"multiline", 302, false, true, 6, "Floor Plans-Lines"},
+      {"level plane", 304, false, true, 0, "Level 1"},
+      {"level plane, batch", 304, true, true, 1, "Floor Plans-Lines"},
+      {"reference plane", 305, false, true, 1, "Floor Plans-Lines"},
+  };
+  for (const Case& c : cases) {
+    JD_SetActiveLayer(gHostCallBack, sheet);
+    state.batchImport = c.batch;
+    curves.SetImportState(&state);
+    const size_t lines = All(ydhost::kLineNode).size();
+    const OdBmElement* element = db->get<OdBmElement>(OdBmObjectId(c.id));
+    ASSERT_TRUE(element) << c.name;
+    EXPECT_EQ(curves.ImportElement(*element), c.answer) << c.name;
+    EXPECT_EQ(TXString(activeName().c_str()).GetStdString(), c.layer) << c.name;
+    const auto made = All(ydhost::kLineNode);
+    ASSERT_EQ(made.size(), lines + (c.endX > 0 ? 1 : 0)) << c.name;
+    if (c.endX > 0) {
+      ASSERT_EQ(made.back()->verts.size(), 2u) << c.name;
+      EXPECT_NEAR(made.back()->verts[1].pt.x, c.endX * kFt, 1e-9) << c.name;
+    }
+  }
+  state.batchImport = false;
+  // The line style's colour as pen foreground and fill background.
+  JD_SetActiveLayer(gHostCallBack, sheet);
+  ASSERT_TRUE(curves.ImportElement(*db->get<OdBmElement>(OdBmObjectId(300))));
+  ColorRecord colours{};
+  JD_GetColors(gHostCallBack, ydhost::Document::HandleOf(All(ydhost::kLineNode).back()->id), &colours);
+  const uint16_t red = uint16_t(YDFC::Tools::CRGBColor(255, 0, 0).GetColorIndex(true));
+  EXPECT_EQ(colours.penFore, red);
+  EXPECT_EQ(colours.fillBack, red);
+  EXPECT_NE(colours.penBack, red);
+  EXPECT_THROW(curves.ImportElement(*db->get<OdBmElement>(OdBmObjectId(303))), OdError_NotThatKindOfClass);
 }
 
 }  // namespace

@@ -14,6 +14,7 @@
 #include "ISDK.h"
 #include "ydfc/math/HostVector3.h"
 #include "ydfc/objects/YDLayerObj.h"
+#include "ydfc/objects/YDObjectAttr.h"
 #include "ModuleLink.h"
 #include "revitimport/RevitHostRequests.h"
 #include "revitimport/RevitImport.h"
@@ -471,41 +472,58 @@ class CRvtView_Reader : public CRevitElement_Reader {
 class CRvtCurveElem_Reader : public CRevitElement_Reader {
  public:
   bool ImportElement(const OdBmElement& element) override {
-    if (!fState || !fState->optNative) return false;
-    if (element.isA() != OdBmCurveElem::desc()) return false;
+    if (!fState || element.isA() != OdBmCurveElem::desc()) return false;
     const auto& curveElement = static_cast<const OdBmCurveElem&>(element);
     // A line hidden in its views is not read.
     if (!(curveElement.getVisibility() & 4)) return false;
-    // A 2D view keeps its drawing on its own layer.
-    if (!fState->batchImport && !curveElement.getLevelId().isNull() && fState->is3DView) {
-      TXString layerName = LevelName(element);
-      UseLayerForName(layerName);
+    const OdBmDatabase* db = element.database();
+    // A line drawn on a level's sketch plane goes to the level's layer.
+    if (db && !curveElement.getSketchPlaneId().isNull()) {
+      const OdBmSketchPlane* plane = db->get<OdBmSketchPlane>(curveElement.getSketchPlaneId());
+      const std::shared_ptr<OdBmPlaneRef> where = plane ? plane->getPlane() : nullptr;
+      if (where && where->isKindOf(OdBmOnDatumPlaneRef::desc()))
+        if (const OdBmDatumPlane* datum =
+                db->get<OdBmDatumPlane>(static_cast<const OdBmOnDatumPlaneRef&>(*where).getDatumPlaneId()))
+          if (datum->isA() == OdBmLevel::desc() && !fState->batchImport) {
+            TXString layerName(datum->getText().c_str());
+            UseLayerForName(layerName);
+          }
     }
-    const OdBmGCurve curve = curveElement.getCurve();
+    const std::shared_ptr<OdBmCurveDriver> driver = curveElement.getCurveDriver();
+    if (!driver) return false;
+    // A multiline runs along the curve of its control data.
+    const OdBmGCurve* curve = &driver->getCurve();
+    if (const OdRxObject* data = driver->getControlData()) {
+      if (!data->isKindOf(OdBmMultilineData::desc()))
+        throw OdError_NotThatKindOfClass(data->isA()->name(), OdBmMultilineData::desc()->name());
+      curve = &static_cast<const OdBmMultilineData*>(data)->getCrv();
+    }
     KDObjectHandle h = nullptr;
-    if (auto* reader = dynamic_cast<CRvtCurveElem_Reader*>(curve.queryX(CRevitElement_Reader::desc()))) {
+    if (auto* reader = dynamic_cast<CRvtCurveElem_Reader*>(curve->queryX(CRevitElement_Reader::desc()))) {
       reader->SetImportState(fState);
-      h = reader->CreateCurveObject(curve);
+      h = reader->CreateCurveObject(*curve);
     }
     // A family's curve goes into the import-symbol container.
     if (h && !element.getFamId().isNull() && gSDK)
       if (KDObjectHandle container = gSDK->GetImportSymbolContainer())
-        JD_AddObjectToContainer(gHostCallBack, h, container);
+        gSDK->AddObjectToContainer(h, container);
     if (h) {
       gSDK->SetFillPattern(h, 0);
-      JD_SetObjectSelected(gHostCallBack, h, false);
-      // The line's style colour (its material's) as pen and fill background.
-      if (element.database())
-        if (const OdBmMaterial* m = element.getMaterialId().isNull()
-                                        ? nullptr
-                                        : element.database()->get<OdBmMaterial>(element.getMaterialId())) {
-          const uint16_t c = uint16_t(YDFC::Tools::CRGBColor(m->color.red, m->color.green, m->color.blue).GetColorIndex(true));
-          ColorRecord colours{};
-          JD_GetColors(gHostCallBack, h, &colours);
-          colours.penFore = c;
-          colours.fillBack = c;
-          JD_SetColors(gHostCallBack, h, colours);
-        }
+      gSDK->SetObjectSelected(h, false);
+      // The colour of the line style its geometry is drawn in, as pen and
+      // fill background.
+      const OdBmGNode* node = element.getGeometryNode();
+      if (db && node && node->isA() == OdBmGElement::desc()) {
+        const OdBmObjectId category = static_cast<const OdBmGElement*>(node)->getGInfo().getCategoryId();
+        if (!category.isNull())
+          if (const OdBmGStyleElem* style = db->get<OdBmGStyleElem>(category)) {
+            const OdCmEntityColor& c = style->getGStyle().getColor();
+            const YDFC::Tools::CRGBColor colour(c.red, c.green, c.blue);
+            YDFC::YDObjects::YDObjectAttr attr(h);
+            attr.SetPenForeColor(colour);
+            attr.SetFillBackColor(colour);
+          }
+      }
     }
     return true;
   }
