@@ -208,6 +208,8 @@ OdRxClass* OdBmAPropertyString::desc() { return KitClass("OdBmAPropertyString", 
 OdRxClass* OdBmAPropertyReference::desc() { return KitClass("OdBmAPropertyReference", OdBmAProperty::desc()); }
 OdRxClass* OdBmAsset::desc() { return KitClass("OdBmAsset", OdRxObject::desc()); }
 OdRxClass* OdBmGNode::desc() { return KitClass("OdBmGNode", OdRxObject::desc()); }
+OdRxClass* OdBmGStyleElem::desc() { return KitClass("OdBmGStyleElem", OdBmObject::desc()); }
+OdRxClass* OdBmCategoryElem::desc() { return KitClass("OdBmCategoryElem", OdBmObject::desc()); }
 OdRxClass* OdBmGPolyMesh::desc() { return KitClass("OdBmGPolyMesh", OdBmGNode::desc()); }
 OdRxClass* OdBmFacetedTopology0::desc() { return KitClass("OdBmFacetedTopology0", OdRxObject::desc()); }
 
@@ -399,6 +401,8 @@ void odrxInitialize(ExSystemServices* services) {
   OdBmGEllipse::desc();
   OdBmGNurbSpline::desc();
   OdBmTextNote::desc();
+  OdBmGStyleElem::desc();
+  OdBmCategoryElem::desc();
   OdBmIndependentTag::desc();
   OdBmDimension::desc();
   OdBmDimWithSegRefs::desc();
