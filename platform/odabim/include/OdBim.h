@@ -1016,6 +1016,10 @@ class OdBmTextNote : public OdBmElement {
   // the text, and whether the note's type shows it.
   double trueWidth = 0, lineWidth = 0, boxHeight = 0, leaderOffset = 0;
   bool showBox = false;
+  // The category of the note's line and text attribute (an
+  // OdBmCategoryElem); null for none.
+  OdBmObjectId getCategoryId() const { return category; }
+  OdBmObjectId category;
 };
 
 // What a tag names as tagged: the element (of the model itself or of a
@@ -1096,6 +1100,14 @@ class OdBmGStyleElem : public OdBmObject {
   OdRxClass* isA() const override { return desc(); }
   const OdBmGStyle& getGStyle() const { return style; }
   OdBmGStyle style;
+};
+// A category: the graphics styles (OdBmGStyleElem) it draws in, in order.
+class OdBmCategoryElem : public OdBmObject {
+ public:
+  static OdRxClass* desc();
+  OdRxClass* isA() const override { return desc(); }
+  void getGStyleIds(OdArray<OdBmObjectId>& ids) const { ids = gStyles; }
+  std::vector<OdBmObjectId> gStyles;
 };
 // A faceted topology: distinct points, faces of point indices (16-bit, the
 // kit's face format) and one normal per face, moved by an offset.

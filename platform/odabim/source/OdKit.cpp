@@ -220,6 +220,7 @@ OdRxClass* OdBmAPropertyReference::desc() { return KitClass("OdBmAPropertyRefere
 OdRxClass* OdBmAsset::desc() { return KitClass("OdBmAsset", OdRxObject::desc()); }
 OdRxClass* OdBmGNode::desc() { return KitClass("OdBmGNode", OdRxObject::desc()); }
 OdRxClass* OdBmGElement::desc() { return KitClass("OdBmGElement", OdBmGNode::desc()); }
+OdRxClass* OdBmCategoryElem::desc() { return KitClass("OdBmCategoryElem", OdBmObject::desc()); }
 OdRxClass* OdBmGPolyMesh::desc() { return KitClass("OdBmGPolyMesh", OdBmGNode::desc()); }
 OdRxClass* OdBmFacetedTopology0::desc() { return KitClass("OdBmFacetedTopology0", OdRxObject::desc()); }
 
@@ -414,6 +415,7 @@ void odrxInitialize(ExSystemServices* services) {
   OdBmGEllipse::desc();
   OdBmGNurbSpline::desc();
   OdBmTextNote::desc();
+  OdBmCategoryElem::desc();
   OdBmIndependentTag::desc();
   OdBmDimension::desc();
   OdBmDimWithSegRefs::desc();

@@ -210,6 +210,7 @@ void ReadTextAttributes(const json& e, OdBmTextNote& note) {
   note.leaderOffset = Number(e, "leaderOffset", 0);
   note.showBox = Flag(e, "box");
   note.fMaterial = OdBmObjectId(Id(e, "material", false));
+  note.category = OdBmObjectId(Id(e, "textCategory", false));
 }
 
 // A drawing primitive of a generic element: {"kind": "circle" | "circle3"
@@ -1070,6 +1071,17 @@ OdBmDatabasePtr OdExBimHostAppServices::readText(const std::string& text, const 
     auto style = std::make_unique<OdBmGStyleElem>();
     style->style.color = Color(l);
     db->adopt(style.release(), Id(l, "id", true));
+  }
+  // Categories: the line styles they draw in ("styles", ids in order).
+  for (const json& c : Array(model, "categories")) {
+    auto category = std::make_unique<OdBmCategoryElem>();
+    const json& styles = Array(c, "styles");
+    if (styles.size() > 4096) Bad("a category has too many styles");
+    for (const json& s : styles) {
+      if (!s.is_number_integer()) Bad("a category's style is an id");
+      category->gStyles.push_back(OdBmObjectId(s.get<int64_t>()));
+    }
+    db->adopt(category.release(), Id(c, "id", true));
   }
   for (const json& m : Array(model, "materials")) {
     auto material = std::make_unique<OdBmMaterial>();

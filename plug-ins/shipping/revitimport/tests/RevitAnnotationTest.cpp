@@ -34,16 +34,18 @@ using namespace revittest;
 constexpr const char* kTypes = R"(
   "levels": [{"id": 1, "name": "Level 1", "elevation": 0}, {"id": 2, "name": "Level 2", "elevation": 10}],
   "materials": [{"id": 5, "name": "Red", "color": [255, 0, 0]}],
+  "lineStyles": [{"id": 6, "color": [255, 0, 0]}, {"id": 9, "color": [0, 0, 255]}],
+  "categories": [{"id": 7, "styles": [6, 9]}, {"id": 8, "styles": [9, 6]}, {"id": 10, "styles": []}],
   "hostTypes": [{"id": 40, "kind": "wall", "name": "Brick 300", "layers": [{"width": 1}], "params": {"-1001": "fire 60"}},
                 {"id": 42, "kind": "floor", "name": "Slab", "layers": [{"width": 1}]}],
   "familyTypes": [
     {"id": 30, "family": "Wall Tag", "name": "Standard",
-     "label": {"text": "Wall", "height": 0.01, "flags": 192, "bold": true, "italic": true, "material": 5, "box": true,
+     "label": {"text": "Wall", "height": 0.01, "flags": 192, "bold": true, "italic": true, "textCategory": 7, "box": true,
                "trueWidth": 1, "lineWidth": 2, "boxHeight": 0.5, "leaderOffset": 0.1},
      "tagParams": [{"sample": "type NAME", "prefix": "T: "}, {"sample": "Fire", "param": -1001, "prefix": "[", "suffix": "]"},
                    {"sample": "None", "param": -999, "prefix": "x"}]},
     {"id": 36, "family": "Wall Tag", "name": "Two Runs",
-     "label": {"fragments": ["Wall", " type"], "height": 0.01, "material": 5}, "tagParams": []},
+     "label": {"fragments": ["Wall", " type"], "height": 0.01, "textCategory": 7}, "tagParams": []},
     {"id": 37, "family": "Wall Tag", "name": "No Layout", "label": {"text": "Wall", "height": 0.01}},
     {"id": 31, "family": "Chair", "name": "Oak",
      "shells": [{"points": [[0, 0, 0], [1, 0, 0], [0, 1, 0], [0, 0, 1]], "faces": [[0, 2, 1], [0, 1, 3], [1, 2, 3], [2, 0, 3]]}]},
@@ -243,7 +245,7 @@ TEST_F(RevitAnnotationTest, TextNoteStyleAndBox) {
   const std::string path = Model("note", R"({"id": 100, "name": "Level 1", "kind": "plan", "level": 1, "scale": 1},
                                                      {"id": 101, "name": "{3D}", "kind": "3d", "scale": 1})", R"(
     {"id": 220, "class": "TextNote", "position": [1, 1], "text": "Note", "height": 0.02, "noWrap": true,
-     "material": 5, "box": true, "trueWidth": 1, "boxHeight": 0.2, "direction": [0, -1, 0]})");
+     "textCategory": 7, "box": true, "trueWidth": 1, "boxHeight": 0.2, "direction": [0, -1, 0]})");
   ASSERT_TRUE(ImportPath(path, All3D2D(true)));
   auto texts = Texts();  // the plan shows no note off its level
   ASSERT_EQ(texts.size(), 1u);
@@ -264,6 +266,45 @@ TEST_F(RevitAnnotationTest, TextNoteStyleAndBox) {
     EXPECT_NEAR(boxes[0]->verts[i].pt.x, expected[i][0] * kFt, 1e-6) << i;
     EXPECT_NEAR(boxes[0]->verts[i].pt.y, expected[i][1] * kFt, 1e-6) << i;
   }
+}
+
+// A note's text is its first run alone; its colour is the first graphics
+// style of its attribute's category (none without one); it is made at the
+// origin, turned about it and then moved to the note's origin, on its
+// level's layer.
+TEST_F(RevitAnnotationTest, TextNoteFirstRunCategoryColourAndPlace) {
+  const std::string path = Model("notes", Views(1), R"(
+    {"id": 221, "class": "TextNote", "position": [2, 3], "fragments": ["First", " second"], "height": 0.02,
+     "textCategory": 8, "level": 2, "direction": [0, 1, 0]},
+    {"id": 222, "class": "TextNote", "position": [5, 3], "fragments": [""], "textCategory": 10},
+    {"id": 223, "class": "TextNote", "position": [7, 3], "text": "No style", "height": 0.02, "textCategory": 7,
+     "material": 5})");
+  host.Log().Clear();
+  ASSERT_TRUE(ImportPath(path, SRevitImportOptions()));
+  EXPECT_EQ(host.Log().Count("JD_CreateText"), 0u);
+  auto texts = Texts();
+  ASSERT_EQ(texts.size(), 3u);
+  struct Row {
+    const char* chars;
+    double x, y, angle;
+    uint16_t color;
+    const char* layer;
+  };
+  const uint16_t blue = uint16_t(YDFC::Tools::CRGBColor(0, 0, 255).GetColorIndex(true));
+  const uint16_t red = uint16_t(YDFC::Tools::CRGBColor(255, 0, 0).GetColorIndex(true));
+  // The empty note has no characters to colour.
+  const Row rows[] = {{"First", 2, 3, 90, blue, "Level 2"}, {"", 5, 3, 0, 0, nullptr}, {"No style", 7, 3, 0, red, nullptr}};
+  for (size_t i = 0; i < 3; ++i) {
+    const ydhost::Object* t = texts[i];
+    EXPECT_EQ(Chars(t), rows[i].chars) << i;
+    EXPECT_NEAR(t->location.x, rows[i].x * kFt, 1e-6) << i;
+    EXPECT_NEAR(t->location.y, rows[i].y * kFt, 1e-6) << i;
+    EXPECT_NEAR(t->text->angle, rows[i].angle, 1e-9) << i;
+    if (rows[i].color) EXPECT_EQ(t->text->runs.at(0).color, rows[i].color) << i;
+    if (rows[i].layer) EXPECT_EQ(Doc().Find(t->links.owner), Named(rows[i].layer)) << i;
+  }
+  // The 3D view is of a 1:100 scale, its layer's scale 0.01.
+  EXPECT_NEAR(texts[0]->text->runs[0].size, 0.02 * kFt * 0.01 * 1.378, 1e-9);
 }
 
 // A family instance stands at its origin's height above its level; a

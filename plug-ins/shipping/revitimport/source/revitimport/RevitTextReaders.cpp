@@ -23,13 +23,20 @@ namespace {
 // A text's size in points per sheet foot of font size.
 constexpr double kPointsPerSheetFoot = kOdFeetToMm * 1.378;
 
-// The colour of a note's text: its attribute's material colour; none when
-// the note names none.
+// The colour of a note's text: the colour of the first graphics style of
+// its attribute's category; none when the note names no category or the
+// category has no style.
 bool TextColor(const OdBmTextNote& attributes, const OdBmDatabase* db, uint16_t& index) {
-  if (!db || attributes.getMaterialId().isNull()) return false;
-  const OdBmMaterial* m = db->get<OdBmMaterial>(attributes.getMaterialId());
-  if (!m) return false;
-  index = uint16_t(YDFC::Tools::CRGBColor(m->color.red, m->color.green, m->color.blue).GetColorIndex(true));
+  if (!db || attributes.getCategoryId().isNull()) return false;
+  const OdBmCategoryElem* category = db->get<OdBmCategoryElem>(attributes.getCategoryId());
+  if (!category) return false;
+  OdArray<OdBmObjectId> styles;
+  category->getGStyleIds(styles);
+  if (styles.empty()) return false;
+  const OdBmGStyleElem* style = db->get<OdBmGStyleElem>(styles.front());
+  if (!style) return false;
+  const OdCmEntityColor& c = style->getGStyle().getColor();
+  index = uint16_t(YDFC::Tools::CRGBColor(c.red, c.green, c.blue).GetColorIndex(true));
   return true;
 }
 
@@ -47,13 +54,9 @@ void StyleTexts(std::initializer_list<KDObjectHandle> texts, const OdBmTextNote&
   }
   uint16_t color = 0;
   if (TextColor(a, db, color))
-    for (auto& text : all) {
-      text.SetTextColor(YDFC::Tools::CRGBColor(int16_t(color)));
-      JD_SetColors(gHostCallBack, text.GetHandle(), ColorRecord{color, color, color, color});
-    }
+    for (auto& text : all) text.SetTextColor(YDFC::Tools::CRGBColor(int16_t(color)));
   const double size = a.height * kPointsPerSheetFoot * scale;
-  if (size > 0)
-    for (auto& text : all) text.SetTextSize(size);
+  for (auto& text : all) text.SetTextSize(size);
   const uint32_t f = a.flags;
   if (int16_t across = f & 0x40 ? 1 : f & 0x80 ? 2 : f & 0x100 ? 3 : 0)
     for (auto& text : all) text.SetJustification(across);
@@ -101,10 +104,11 @@ void TextBox(const OdBmTextNote& a, const OdGePoint3d& origin, const OdBmDatabas
   }
 }
 
-double LayerScale() {
+// The scale of the layer new objects go to.
+double CurrentLayerScale() {
   double scale = 1;
-  JD_GetLayerScale(gHostCallBack, gSDK->GetActiveLayer(), &scale);
-  return std::isfinite(scale) && scale > 0 ? scale : 1;
+  gSDK->GetLayerScale(gSDK->GetCurrentContainer(), scale);
+  return scale;
 }
 
 bool SameTextIgnoringCase(const std::string& a, const char* b) {
@@ -119,20 +123,28 @@ bool SameTextIgnoringCase(const std::string& a, const char* b) {
 bool CRvtTextNote_Reader::ImportElement(const OdBmElement& element) {
   if (!element.isKindOf(OdBmTextNote::desc()))
     throw OdError_NotThatKindOfClass(element.isA()->name(), OdBmTextNote::desc()->name());
-  if (!fState || !fState->optNative) return false;
-  const auto& note = static_cast<const OdBmTextNote&>(element);
-  if (note.getText().isEmpty()) return false;
+  if (!fState || !gSDK) return false;
   // The scale before anything else: the level's layer may be another.
-  const double scale = LayerScale();
-  if (!fState->batchImport && !note.getLevelId().isNull() && fState->is3DView) {
-    TXString layerName = LevelName(element);
-    UseLayerForName(layerName);
+  const double scale = CurrentLayerScale();
+  const auto& note = static_cast<const OdBmTextNote&>(element);
+  if (const OdBmObjectId levelId = note.getAssocLevelId();
+      !levelId.isNull() && !fState->batchImport && element.database()) {
+    const OdBmObject* level = element.database()->getObject(levelId);
+    if (level && level->isKindOf(OdBmLevel::desc())) {
+      TXString layerName(static_cast<const OdBmLevel*>(level)->getText().c_str());
+      UseLayerForName(layerName);
+    }
   }
-  const double angle = VectorAngleDeg(note.baseDirection.x, note.baseDirection.y);
-  KDObjectHandle h = JD_CreateText(gHostCallBack, TXString(CutUtf8(note.getText().str(), 2047).c_str()),
-                                   Pt(ToMm(note.position.x), ToMm(note.position.y)), false, angle);
+  OdArray<OdBmRichTextFragment> fragments;
+  note.getTextFragments(fragments);
+  if (fragments.empty()) return false;
+  // Made at the origin and turned about it, then moved to the note's origin.
+  KDObjectHandle h = gSDK->CreateText(TXString(fragments.front().getText().c_str()), Pt(0, 0), 0, 0);
   if (!h) return false;
   StyleTexts({h}, note, element.database(), scale);
+  YDFC::YDObjects::YDTextBlockObj text(h);
+  text.RotateObject(YDFC::Math::YDPoint2D(0, 0), VectorAngleDeg(note.baseDirection.x, note.baseDirection.y));
+  text.SetTextOrigin(YDFC::Math::YDPoint2D(ToMm(note.position.x), ToMm(note.position.y)));
   TextBox(note, note.position, element.database(), scale);
   JD_SetObjectSelected(gHostCallBack, h, false);
   return true;
