@@ -7,6 +7,7 @@
 #include <map>
 #include <utility>
 
+#include "ydhost/Document.h"
 #include "ydhost/Host.h"
 
 namespace ydhost {
@@ -18,5 +19,16 @@ YDHOST_API const TypeProperties& ObjectTypeProperties(Host& host);
 YDHOST_API bool ObjectTypeProperty(Host& host, int32_t type, int32_t property, int32_t& value);
 // Sets one property (the extended-properties service sets them this way too).
 YDHOST_API void SetObjectTypePropertyValue(Host& host, int32_t type, int32_t property, int32_t value);
+
+// A code reference: the number by which the host knows one plug-in object
+// type (a format's kind, by its name) in every open document, so that what
+// is kept by it (the properties above, a kind's widget list) stays with the
+// kind. Every document numbers its objects anew: a kind is numbered the
+// first time it is asked for, by its format's index in that document unless
+// another kind has that number already, then by the next number no kind has.
+YDHOST_API int32_t CodeRefOfFormat(Host& host, const Object& format);
+// The format of a code reference's kind in the active document; null for a
+// number no kind has or a kind the document has no format of.
+YDHOST_API const Object* FormatOfCodeRef(Host& host, int32_t codeRef);
 
 }  // namespace ydhost

@@ -305,7 +305,7 @@ int32_t Extensions::InitKindProperties(KDObjectHandle object) {
   if (entry->propertiesInitialised) return entry->initAnswer;
   entry->propertiesInitialised = true;
   ParametricInitXPropsMessage init(5, object);
-  init.fID = int32_t(format->id);
+  init.fID = CodeRefOfFormat(fHost, *format);
   entry->initAnswer = SendParametric(object, init);
   return entry->initAnswer;
 }

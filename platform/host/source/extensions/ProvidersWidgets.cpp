@@ -10,6 +10,7 @@
 #include "RecordObjects.h"
 #include "ydhost/Document.h"
 #include "ydhost/Resources.h"
+#include "ydhost/TypeProperties.h"
 
 namespace ydhost {
 using namespace YDFC::ExtensionSupport;
@@ -23,8 +24,7 @@ struct WidgetLists {
 WidgetLists& Lists(Host& host) { return PartStateOf<WidgetLists>(host, "providers.widgets"); }
 
 const Object* ParametricFormat(Host& host, int32_t codeRef) {
-  if (codeRef <= 0) return nullptr;
-  const Object* o = host.Doc().Find(ObjectId(codeRef));
+  const Object* o = FormatOfCodeRef(host, codeRef);
   return o && o->type == kFormatNode && o->format && o->format->parametric ? o : nullptr;
 }
 

@@ -4,6 +4,7 @@
 #include "ydhost/TypeProperties.h"
 
 #include <cstdint>
+#include <map>
 #include <set>
 #include <string>
 
@@ -67,6 +68,42 @@ const TypeProperties& ObjectTypeProperties(Host& host) { return Of(host); }
 
 void SetObjectTypePropertyValue(Host& host, int32_t type, int32_t property, int32_t value) {
   Of(host)[{type, property}] = value;
+}
+
+namespace {
+// The kinds' code references both ways: by folded kind name, and the kind's
+// name as its format is named.
+struct CodeRefs {
+  std::map<std::u16string, int32_t> byKind;
+  std::map<int32_t, std::u16string> kinds;
+};
+CodeRefs& CodeRefsOf(Host& host) { return PartStateOf<CodeRefs>(host, "extensions.code-refs"); }
+}  // namespace
+
+int32_t CodeRefOfFormat(Host& host, const Object& format) {
+  CodeRefs& refs = CodeRefsOf(host);
+  const std::u16string kind = FoldCase(format.name);
+  if (auto known = refs.byKind.find(kind); known != refs.byKind.end()) return known->second;
+  int32_t number = int32_t(format.id);
+  if (number <= 0 || refs.kinds.count(number)) number = refs.kinds.empty() ? 1 : refs.kinds.rbegin()->first + 1;
+  refs.byKind[kind] = number;
+  refs.kinds[number] = format.name;
+  return number;
+}
+
+const Object* FormatOfCodeRef(Host& host, int32_t codeRef) {
+  const CodeRefs& refs = CodeRefsOf(host);
+  auto kind = refs.kinds.find(codeRef);
+  if (kind == refs.kinds.end()) {
+    // A number no kind has yet names the kind of the active document's
+    // format of that index, as asking for that kind's number would.
+    const Object* format = codeRef > 0 ? host.Doc().Find(ObjectId(codeRef)) : nullptr;
+    if (!format || format->type != kFormatNode || refs.byKind.count(FoldCase(format->name))) return nullptr;
+    CodeRefOfFormat(host, *format);
+    return format;
+  }
+  const Object* format = host.Doc().Find(host.Doc().FindNamed(kind->second));
+  return format && format->type == kFormatNode ? format : nullptr;
 }
 
 bool ObjectTypeProperty(Host& host, int32_t type, int32_t property, int32_t& value) {

@@ -572,7 +572,7 @@ class IFCSupport final : public HostCounted<IIFCSupport> {
 };
 
 // Extensions are numbered in the order the service first meets them; a
-// code reference is the parametric format's object id.
+// code reference is the host's number of a format's kind (TypeProperties.h).
 struct ExtensionTable {
   std::vector<Extensions::Entry*> entries;
   int16_t IdOf(Extensions::Entry* e) {
@@ -601,11 +601,11 @@ class ExtendedProps final : public HostCounted<IExtendedProps> {
   int32_t GetCodeRefID(KDObjectHandle object, int32_t& codeRef) override {
     Object* f = FormatOf(object);
     if (!f) return 1;
-    codeRef = int32_t(f->id);
+    codeRef = CodeRefOfFormat(*Host::Current(), *f);
     return 0;
   }
   int32_t GetExtensionIDForCodeRef(int32_t codeRef, int16_t& id) override {
-    Extensions::Entry* e = codeRef > 0 ? EntryOfFormat(Doc().Find(ObjectId(codeRef))) : nullptr;
+    Extensions::Entry* e = codeRef > 0 ? EntryOfFormat(FormatOfCodeRef(*Host::Current(), codeRef)) : nullptr;
     if (!e) return 1;
     id = Table().IdOf(e);
     return 0;
@@ -687,10 +687,10 @@ class ExtendedProps final : public HostCounted<IExtendedProps> {
   }
 
  private:
-  // The properties of the plug-in object types, by code reference (the
-  // object index of a parametric format); null for any other number.
+  // The properties of the plug-in object types, by code reference (of a
+  // parametric format's kind); null for any other number.
   static std::map<std::pair<int32_t, int32_t>, double>* PropertyValues(int32_t codeRef) {
-    const Object* format = codeRef > 0 ? Doc().Find(ObjectId(codeRef)) : nullptr;
+    const Object* format = codeRef > 0 ? FormatOfCodeRef(*Host::Current(), codeRef) : nullptr;
     if (!format || format->type != kFormatNode || !format->format || !format->format->parametric) return nullptr;
     return &PartStateOf<std::map<std::pair<int32_t, int32_t>, double>>(*Host::Current(),
                                                                         "extensions.object-type-property-values");

@@ -4,12 +4,14 @@
 #include <filesystem>
 
 #include "Fixture.h"
+#include "IExtendedProps.h"
 #include "ISDK.h"
 #include "ydhost/DocumentFile.h"
 #include "ydhost/Documents.h"
 #include "ydhost/Files.h"
 #include "ydhost/LibraryFiles.h"
 #include "ydhost/Resources.h"
+#include "ydhost/TypeProperties.h"
 
 namespace {
 
@@ -232,6 +234,44 @@ TEST_F(OpenDocumentsTest, RecordHandlesBelongToTheirDocument) {
   KDObjectHandle record = Call<YDFC::SDKOps::CreateAttachedData>(Document::HandleOf(fresh), kTag, size_t(100));
   ASSERT_NE(record, nullptr);
   EXPECT_EQ(static_cast<const char*>(*reinterpret_cast<void**>(record))[84], 0);
+}
+
+// A plug-in object kind's code reference is the same in every open document,
+// and another kind never has it, though each document numbers its formats
+// anew: what a kind says by it stays with that kind. A window whose format
+// has the index a door's format had in the first document is regenerated
+// anew, not kept as the door kind's objects are.
+TEST_F(OpenDocumentsTest, CodeReferencesBelongToTheKindInEveryDocument) {
+  void* out = nullptr;
+  ASSERT_EQ(host.Query(IID_IExtendedProps, &out), 0);
+  auto* props = static_cast<IExtendedProps*>(out);
+  auto codeRef = [&](const char* kind) {
+    EXPECT_TRUE(Call<YDFC::SDKOps::PreparePluginObject>(TXString(kind), false));
+    int32_t ref = 0;
+    EXPECT_EQ(props->GetCodeRefID(Document::HandleOf(doc().FindNamed(FromUtf8(kind))), ref), 0);
+    return ref;
+  };
+  const int32_t door = codeRef("Door");
+  const ObjectId doorFormat = doc().FindNamed(u"Door");
+  // The door kind keeps its objects' content through regeneration.
+  props->SetObjectTypePropertyBool(door, 20, true);
+
+  ASSERT_TRUE(Open({}));
+  const int32_t window = codeRef("Window");
+  ASSERT_EQ(doc().FindNamed(u"Window"), doorFormat);
+  EXPECT_NE(window, door);
+  EXPECT_EQ(codeRef("Door"), door);
+  int32_t value = 0;
+  EXPECT_FALSE(ObjectTypeProperty(host, window, 20, value));
+
+  KDObjectHandle object = Call<YDFC::SDKOps::CreateSymbolInstance>(TXString("Window"), WorldPt{}, 0.0, false);
+  ASSERT_NE(object, nullptr);
+  Call<YDFC::SDKOps::ResetObject>(object);
+  const size_t drawing = doc().ListOf(Document::IdOf(object), ListKind::Members).size();
+  EXPECT_GT(drawing, 0u);
+  Call<YDFC::SDKOps::ResetObject>(object);
+  EXPECT_EQ(doc().ListOf(Document::IdOf(object), ListKind::Members).size(), drawing);
+  props->Release();
 }
 
 }  // namespace
