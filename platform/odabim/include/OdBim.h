@@ -909,6 +909,24 @@ class OdBmStructFramUserData : public OdBmFamInstUserData {
   OdRxClass* isA() const override { return desc(); }
 };
 
+// The kind of insert a door or a window is.
+class OdBmFamInstSpec : public OdRxObject {
+ public:
+  static OdRxClass* desc();
+  OdRxClass* isA() const override { return desc(); }
+};
+class OdBmFamInstDoor : public OdBmFamInstSpec {
+ public:
+  static OdRxClass* desc();
+  OdRxClass* isA() const override { return desc(); }
+};
+class OdBmFamInstWindow : public OdBmFamInstSpec {
+ public:
+  static OdRxClass* desc();
+  OdRxClass* isA() const override { return desc(); }
+};
+class OdBmInstInfoBase;
+
 class OdBmFamilyInstance : public OdBmElement {
  public:
   static OdRxClass* desc();
@@ -916,7 +934,7 @@ class OdBmFamilyInstance : public OdBmElement {
   void subWorldDraw(OdGiGeometrySimplifier& out, bool in3D) const override;
   bool getGeometry() const override { return true; }
   OdBmObjectId typeId;
-  OdGePoint3d origin;  // z above its level
+  OdGePoint3d origin;  // as a model gives it: z above its level
   double rotation = 0;
   // Its transform's axes: the rotation about z unless the model gives them.
   OdGeVector3d xAxis{1, 0, 0}, yAxis{0, 1, 0}, zAxis{0, 0, 1};
@@ -927,6 +945,11 @@ class OdBmFamilyInstance : public OdBmElement {
   OdBmObjectId getHostId() const { return hostWall; }
   Insert insert = kNoInsert;
   bool flippedX = false, flippedY = false;
+  // Its placement: the transform in model coordinates (the origin's z
+  // with its level's elevation) and its type.
+  OdBmInstInfoBase getInstanceInfo() const;
+  // A door's or a window's specification; null for any other instance.
+  std::shared_ptr<OdBmFamInstSpec> getFamInstSpec() const;
   // The instance's own parameters (their ids); the master symbol is its
   // type.
   std::vector<int64_t> instanceParams;
@@ -1405,9 +1428,12 @@ class OdBmFamilyBase : public OdBmObject {
   // shortest text, a text as the number it starts with.
   bool getParam(int64_t paramId, OdString& text) const;
   bool getParam(int64_t paramId, double& number) const;
+  // The family's built-in category (negative ids), 0 for none.
+  int64_t getFamilyCategoryId() const { return categoryId; }
   OdBmCellList cellList;
   OdBmFamilyParams familyParams;
   std::map<int64_t, BuiltIn> builtInParams;
+  int64_t categoryId = 0;
 };
 // A family's table of its types and the index of the current one.
 class OdBmFamilyTypePair {
@@ -1460,8 +1486,8 @@ class OdBmFamilySymbol : public OdBmFamilyBase {
   static OdRxClass* desc();
   OdRxClass* isA() const override { return desc(); }
   OdString familyName, typeName;
-  int64_t categoryId = 0;  // the family's built-in category (negative ids), 0 for none
-  // The family of the type (a family file's own family), null for none.
+  // The family of the type: a family file's own, or in a project the
+  // family the type belongs to (shared by the types of one family name).
   OdBmObjectId getFamilyId() const { return familyId; }
   OdBmObjectId familyId;
   std::vector<OdBmShell> shells;  // in the family's own coordinates
@@ -1841,6 +1867,22 @@ struct OdGeMatrix3d {
   bool isIdentity() const;
   OdGePoint3d transformed(const OdGePoint3d& p) const;
   OdGeVector3d transformed(const OdGeVector3d& v) const;
+  // As a coordinate system: the origin and the axes are its columns.
+  OdGePoint3d getCsOrigin() const { return {entry[0][3], entry[1][3], entry[2][3]}; }
+  OdGeVector3d getCsXAxis() const { return {entry[0][0], entry[1][0], entry[2][0]}; }
+  OdGeVector3d getCsYAxis() const { return {entry[0][1], entry[1][1], entry[2][1]}; }
+  OdGeVector3d getCsZAxis() const { return {entry[0][2], entry[1][2], entry[2][2]}; }
+  OdGeMatrix3d& setCoordSystem(const OdGePoint3d& origin, const OdGeVector3d& x, const OdGeVector3d& y,
+                               const OdGeVector3d& z);
+};
+
+// A family instance's placement: its transform and its type.
+class OdBmInstInfoBase {
+ public:
+  const OdGeMatrix3d& getTrf() const { return trf; }
+  OdBmObjectId getSymbolId() const { return symbolId; }
+  OdGeMatrix3d trf;
+  OdBmObjectId symbolId;
 };
 
 // A box; an empty one has its minimum above its maximum.

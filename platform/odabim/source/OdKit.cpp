@@ -165,6 +165,9 @@ OdRxClass* OdBmDirectShape::desc() { return KitClass("OdBmDirectShape", OdBmElem
 OdRxClass* OdBmViewport::desc() { return KitClass("OdBmViewport", OdBmObject::desc()); }
 OdRxClass* OdBmFamInstUserData::desc() { return KitClass("OdBmFamInstUserData", OdRxObject::desc()); }
 OdRxClass* OdBmStructFramUserData::desc() { return KitClass("OdBmStructFramUserData", OdBmFamInstUserData::desc()); }
+OdRxClass* OdBmFamInstSpec::desc() { return KitClass("OdBmFamInstSpec", OdRxObject::desc()); }
+OdRxClass* OdBmFamInstDoor::desc() { return KitClass("OdBmFamInstDoor", OdBmFamInstSpec::desc()); }
+OdRxClass* OdBmFamInstWindow::desc() { return KitClass("OdBmFamInstWindow", OdBmFamInstSpec::desc()); }
 OdRxClass* OdBmMasterImportSymbol::desc() { return KitClass("OdBmMasterImportSymbol", OdBmElement::desc()); }
 OdRxClass* OdGiMaterialTextureData::desc() { return KitClass("OdGiMaterialTextureData", OdRxObject::desc()); }
 OdRxClass* defaultTextureDataImplementationDesc() { return OdGiMaterialTextureData::desc(); }

@@ -349,6 +349,13 @@ OdBmFamilyBase::BuiltIn BuiltInValue(const json& v) {
 // "text", and, for a parameter element of the model, its "definition":
 // caption, storage type and parameter type). A family without cells
 // ("noCells") is one the kit cannot read type data of.
+// A built-in category id (negative), 0 for none.
+int64_t Category(const json& object) {
+  const double category = Number(object, "category", 0);
+  if (category < -1e9 || category > 1e9) Bad("a category id lies outside the kit's range");
+  return int64_t(category);
+}
+
 void ReadFamilyData(const json& f, OdBmFamilyBase& family, std::vector<std::pair<int64_t, OdBmParamElem*>>& elements) {
   std::vector<OdBmObjectId> order;
   if (auto data = f.find("data"); data != f.end()) {
@@ -1125,6 +1132,7 @@ OdBmDatabasePtr OdExBimHostAppServices::readText(const std::string& text, const 
     const double current = Number(*f, "current", 0);
     if (current < 0 || current > double(kMaxFamilyParams)) Bad("a family's current type is out of range");
     family->familyTypes.index = int32_t(current);
+    family->categoryId = Category(*f);
     ReadFamilyData(*f, *family, paramElements);
     const int64_t id = Id(*f, "id", true);
     db->adopt(family.release(), id);
@@ -1141,9 +1149,7 @@ OdBmDatabasePtr OdExBimHostAppServices::readText(const std::string& text, const 
     symbol->familyName = Text(f, "family");
     symbol->typeName = Text(f, "name");
     symbol->familyId = OdBmObjectId(Id(f, "familyId", false));
-    const double category = Number(f, "category", 0);
-    if (category < -1e9 || category > 1e9) Bad("a category id lies outside the kit's range");
-    symbol->categoryId = int64_t(category);
+    symbol->categoryId = Category(f);
     ReadFamilyData(f, *symbol, paramElements);
     for (const json& s : Array(f, "shells")) symbol->shells.push_back(Shell(s));
     // A tag type's label ("label") is its text element; its value layout
@@ -1263,6 +1269,20 @@ OdBmDatabasePtr OdExBimHostAppServices::readText(const std::string& text, const 
     } catch (const json::exception& error) {
       Bad(std::string("shaft sketch: ") + error.what());
     }
+  }
+  // A project's types without a family given belong to the family of their
+  // family name, one per name, of the category of its first type.
+  std::map<std::string, OdBmObjectId> families;
+  for (OdBmFamilySymbol* symbol : std::vector<OdBmFamilySymbol*>(db->getFamilySymbols())) {
+    if (!symbol->familyId.isNull()) continue;
+    OdBmObjectId& id = families[symbol->familyName.str()];
+    if (id.isNull()) {
+      auto family = std::make_unique<OdBmFamily>();
+      family->name = symbol->familyName;
+      family->categoryId = symbol->categoryId;
+      id = db->adoptNew(family.release());
+    }
+    symbol->familyId = id;
   }
   // References point at objects of the right kind.
   for (OdBmElement* e : db->getElements()) {

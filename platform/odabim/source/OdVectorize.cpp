@@ -218,6 +218,19 @@ void OdBmFloor::subWorldDraw(OdGiGeometrySimplifier& out, bool in3D) const {
   }
 }
 
+OdBmInstInfoBase OdBmFamilyInstance::getInstanceInfo() const {
+  OdBmInstInfoBase info;
+  info.trf.setCoordSystem({origin.x, origin.y, LevelElevation(*this) + origin.z}, xAxis, yAxis, zAxis);
+  info.symbolId = typeId;
+  return info;
+}
+
+std::shared_ptr<OdBmFamInstSpec> OdBmFamilyInstance::getFamInstSpec() const {
+  if (insert == kDoorInsert) return std::make_shared<OdBmFamInstDoor>();
+  if (insert == kWindowInsert) return std::make_shared<OdBmFamInstWindow>();
+  return nullptr;
+}
+
 void OdBmFamilyInstance::subWorldDraw(OdGiGeometrySimplifier& out, bool in3D) const {
   if (invisible) return;
   Traits(*this, out);
@@ -512,6 +525,16 @@ OdGeMatrix3d OdGeMatrix3d::operator*(const OdGeMatrix3d& o) const {
       r.entry[i][j] = sum;
     }
   return r;
+}
+
+OdGeMatrix3d& OdGeMatrix3d::setCoordSystem(const OdGePoint3d& origin, const OdGeVector3d& x, const OdGeVector3d& y,
+                                          const OdGeVector3d& z) {
+  const double columns[4][3] = {{x.x, x.y, x.z}, {y.x, y.y, y.z}, {z.x, z.y, z.z}, {origin.x, origin.y, origin.z}};
+  for (int j = 0; j < 4; ++j)
+    for (int i = 0; i < 3; ++i) entry[i][j] = columns[j][i];
+  entry[3][0] = entry[3][1] = entry[3][2] = 0;
+  entry[3][3] = 1;
+  return *this;
 }
 
 bool OdGeMatrix3d::isIdentity() const {

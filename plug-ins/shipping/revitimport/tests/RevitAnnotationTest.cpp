@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "HostWalls.h"
+#include "IIFCSupport.h"
 #include "RevitTestFixture.h"
 #include "revitimport/RevitBuildingReaders.h"
 #include "revitimport/RevitTextReaders.h"
@@ -442,6 +443,44 @@ TEST_F(RevitAnnotationTest, FamilyGeometryGoesIntoTheImportSymbolContainer) {
   WorldPt3 low, high;
   Bounds(Named("RevitEntity-254"), low, high);
   EXPECT_NEAR(low.y, 8 * kFt, 1e-6);
+}
+
+// A door and a window of a wall the wall reader makes natively: the wall
+// reader names their definitions and places them in the wall; each
+// instance fills the definition of its type once, under that name (no
+// second definition of a suffixed name), and places no symbol of its own.
+// The definitions carry the IFC entities of their families' categories.
+TEST_F(RevitAnnotationTest, DoorsAndWindowsOfANativeWallFillTheWallReadersDefinitions) {
+  const std::string path = Model("shared", Views(1), std::string(kTaggedWall) + R"(
+    {"id": 205, "class": "FamilyInstance", "type": 32, "origin": [3, 0, 0], "host": 200, "insert": "door", "level": 1},
+    {"id": 206, "class": "FamilyInstance", "type": 33, "origin": [7, 0, 3], "host": 200, "insert": "window", "level": 1},
+    {"id": 207, "class": "FamilyInstance", "type": 32, "origin": [5, 0, 0], "host": 200, "insert": "door", "level": 1})");
+  ASSERT_TRUE(ImportPath(path, SRevitImportOptions()));
+  ASSERT_EQ(All(ydhost::kWallNode).size(), 1u);
+  struct Case {
+    const char* definition;
+    const char* entity;
+    const char* ifc;
+  };
+  const Case cases[] = {{"Door - Single", "RevitEntity-205", "IfcDoor"}, {"Window - Square", "RevitEntity-206", "IfcWindow"}};
+  IIFCSupport* cache = nullptr;
+  IIFCSupport* ifc = QueryCachedInterface_E2B50992(&cache);
+  ASSERT_TRUE(ifc);
+  for (const Case& c : cases) {
+    const ydhost::Object* definition = Named(c.definition);
+    ASSERT_TRUE(definition) << c.definition;
+    EXPECT_FALSE(Named((std::string(c.definition) + "-1").c_str())) << c.definition;
+    const ydhost::Object* entity = Named(c.entity);
+    ASSERT_TRUE(entity) << c.entity;
+    EXPECT_EQ(Doc().Find(entity->links.owner), definition) << c.entity;
+    TXString got;
+    EXPECT_EQ(ifc->IFC_GetIFCEntity(ydhost::Document::HandleOf(definition->id), got), 0) << c.definition;
+    EXPECT_EQ(got, TXString(c.ifc)) << c.definition;
+  }
+  // The second door's geometry is there already; no symbol stands on a layer.
+  EXPECT_FALSE(Named("RevitEntity-207"));
+  for (const ydhost::Object* symbol : All(ydhost::kSymbolNode))
+    EXPECT_NE(Doc().Find(symbol->links.owner)->type, ydhost::kLayerNode) << symbol->id;
 }
 
 // A model line of a family goes into the import-symbol container (the

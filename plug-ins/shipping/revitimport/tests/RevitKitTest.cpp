@@ -206,6 +206,64 @@ TEST(RevitKit, WallsAndFloorsDrawWhereTheyStand) {
   EXPECT_TRUE(none.shellPoints.empty());
 }
 
+// A family instance's placement is its transform in model coordinates:
+// its axes and its origin, whose z the model gives above the level. Doors
+// and windows have their kind's specification, other instances none. A
+// project's types belong to the family of their family name (one per name,
+// of the category of its first type); a family file's types keep its own.
+TEST(RevitKit, FamilyInstancesPlacedInModelCoordinatesAndTypesInTheirFamilies) {
+  OdExBimHostAppServices services;
+  auto db = services.readText(
+      Model(R"({"id": 5, "class": "Wall", "level": 1, "start": [0,0], "end": [10,0], "width": 1, "height": 8},
+               {"id": 6, "class": "FamilyInstance", "type": 30, "origin": [3, 4, 1.5], "level": 1,
+                "xAxis": [0, 1, 0], "yAxis": [-1, 0, 0], "zAxis": [0, 0, 1]},
+               {"id": 7, "class": "FamilyInstance", "type": 31, "origin": [3, 0, 0], "host": 5, "insert": "door"},
+               {"id": 8, "class": "FamilyInstance", "type": 32, "origin": [6, 0, 3], "host": 5, "insert": "window"},
+               {"id": 9, "class": "FamilyInstance", "type": 30, "origin": [8, 0, 0], "host": 5})",
+            R"("familyTypes": [{"id": 30, "family": "Chair", "name": "Oak", "category": -2000080},
+                               {"id": 33, "family": "Chair", "name": "Pine"},
+                               {"id": 31, "family": "Door", "name": "Single", "category": -2000023},
+                               {"id": 32, "family": "Window", "name": "Square", "category": -2000014}],)"),
+      "");
+  const auto* chair = db->get<OdBmFamilyInstance>(OdBmObjectId(6));
+  ASSERT_TRUE(chair);
+  const OdBmInstInfoBase info = chair->getInstanceInfo();
+  EXPECT_EQ(info.getSymbolId(), OdBmObjectId(30));
+  const OdGePoint3d o = info.getTrf().getCsOrigin();
+  EXPECT_DOUBLE_EQ(o.x, 3);
+  EXPECT_DOUBLE_EQ(o.y, 4);
+  EXPECT_DOUBLE_EQ(o.z, 3.5);  // the level at 2, 1.5 above
+  EXPECT_DOUBLE_EQ(info.getTrf().getCsXAxis().y, 1);
+  EXPECT_DOUBLE_EQ(info.getTrf().getCsYAxis().x, -1);
+  EXPECT_DOUBLE_EQ(info.getTrf().getCsZAxis().z, 1);
+  const OdGePoint3d p = info.getTrf().transformed(OdGePoint3d{1, 0, 0});
+  EXPECT_DOUBLE_EQ(p.x, 3);
+  EXPECT_DOUBLE_EQ(p.y, 5);
+  // An instance without a level stands where the model puts it.
+  EXPECT_DOUBLE_EQ(db->get<OdBmFamilyInstance>(OdBmObjectId(8))->getInstanceInfo().getTrf().getCsOrigin().z, 3);
+  struct Spec {
+    int64_t id;
+    OdRxClass* kind;  // null: no specification
+  };
+  for (const Spec& c : {Spec{6, nullptr}, Spec{7, OdBmFamInstDoor::desc()}, Spec{8, OdBmFamInstWindow::desc()}, Spec{9, nullptr}}) {
+    const std::shared_ptr<OdBmFamInstSpec> spec = db->get<OdBmFamilyInstance>(OdBmObjectId(c.id))->getFamInstSpec();
+    EXPECT_EQ(spec ? spec->isA() : nullptr, c.kind) << c.id;
+  }
+  // The two chair types share their family, of the first one's category.
+  const OdBmFamilySymbol* oak = db->get<OdBmFamilySymbol>(OdBmObjectId(30));
+  const OdBmFamilySymbol* pine = db->get<OdBmFamilySymbol>(OdBmObjectId(33));
+  ASSERT_FALSE(oak->getFamilyId().isNull());
+  EXPECT_EQ(oak->getFamilyId(), pine->getFamilyId());
+  const OdBmFamily* chairs = db->get<OdBmFamily>(oak->getFamilyId());
+  ASSERT_TRUE(chairs);
+  EXPECT_EQ(chairs->name.str(), "Chair");
+  EXPECT_EQ(chairs->getFamilyCategoryId(), -2000080);
+  const OdBmFamily* doors = db->get<OdBmFamily>(db->get<OdBmFamilySymbol>(OdBmObjectId(31))->getFamilyId());
+  ASSERT_TRUE(doors);
+  EXPECT_NE(doors->objectId(), chairs->objectId());
+  EXPECT_EQ(doors->getFamilyCategoryId(), -2000023);
+}
+
 TEST(RevitKit, AddingNeedsATransactionAndAnAbortTakesItBack) {
   OdBmDatabase db;
   EXPECT_THROW(db.addElement(new OdBmDBView()), OdError);

@@ -184,7 +184,7 @@ TXString FirstFreeName(const TXString& name, Taken taken) {
 // The IFC entity a family type's definition carries, by its family's
 // category: furniture "IfcFurnishingElement", doors "IfcDoor", windows
 // "IfcWindow", anything else "IfcBuildingElementProxy".
-TXString IfcEntityOf(const OdBmFamilySymbol& symbol);
+TXString IfcEntityOf(const OdBmFamilyBase& family);
 
 // ---- element readers ----
 

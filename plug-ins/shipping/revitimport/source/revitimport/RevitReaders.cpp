@@ -376,8 +376,8 @@ namespace {
 IIFCSupport* gReaderIfc = nullptr;
 }  // namespace
 
-TXString IfcEntityOf(const OdBmFamilySymbol& symbol) {
-  switch (symbol.categoryId) {
+TXString IfcEntityOf(const OdBmFamilyBase& family) {
+  switch (family.getFamilyCategoryId()) {
     case -2000080: case -2001000: return TXString("IfcFurnishingElement");
     case -2000023: case -2000460: return TXString("IfcDoor");
     case -2000014: case -2000450: return TXString("IfcWindow");
@@ -684,13 +684,28 @@ class CRvtElement_Reader : public CRevitElement_Reader {
 // natively is placed by them: here its definition (the one they name) is
 // only filled.
 class CRvtFamilyInstance_Reader : public CRevitElement_Reader {
+  // The instance's transform as a host matrix: its axes as the basis rows,
+  // its origin in millimetres; a mirrored instance runs its y axis the
+  // other way.
+  static YDFC::Math::YDTransformMatrix PlacementMatrix(const OdBmFamilyInstance& instance) {
+    using YDFC::Math::YDPoint3D;
+    const OdGeMatrix3d trf = instance.getInstanceInfo().getTrf();
+    auto axis = [](const OdGeVector3d& v) { return YDPoint3D(v.x, v.y, v.z); };
+    const OdGePoint3d o = trf.getCsOrigin();
+    YDFC::Math::YDTransformMatrix m(axis(trf.getCsXAxis()), axis(trf.getCsYAxis()), axis(trf.getCsZAxis()),
+                                    YDPoint3D(ToMm(o.x), ToMm(o.y), ToMm(o.z)), false);
+    if (instance.mirrored) m.SetVVector(m.GetVVector() * -1.0);
+    return m;
+  }
+
  public:
   bool ImportElement(const OdBmElement& element) override {
     if (!fState || !element.isKindOf(OdBmFamilyInstance::desc())) return false;
     const auto& instance = static_cast<const OdBmFamilyInstance&>(element);
     OdBmDatabase* db = element.database();
-    const bool specified = instance.insert == OdBmFamilyInstance::kDoorInsert ||
-                           instance.insert == OdBmFamilyInstance::kWindowInsert;
+    const std::shared_ptr<OdBmFamInstSpec> spec = instance.getFamInstSpec();
+    const bool specified =
+        spec && (spec->isKindOf(OdBmFamInstDoor::desc()) || spec->isKindOf(OdBmFamInstWindow::desc()));
     // An insert is left to its wall only when the wall's reader makes the
     // wall and puts it in: a wall left to its geometry (a profile the
     // reader cannot follow, a curtain wall, a wall not made natively) and
@@ -726,8 +741,7 @@ class CRvtFamilyInstance_Reader : public CRevitElement_Reader {
     }
     // A mullion or panel of a wall left to its geometry has no master symbol.
     if (!symbol) return false;
-    // A plan's drawing stays on its sheet's layer.
-    if (fState->is3DView && !instance.getLevelId().isNull() && !fState->batchImport) {
+    if (!instance.getLevelId().isNull() && !fState->batchImport) {
       TXString layerName = LevelName(element);
       UseLayerForName(layerName);
     }
@@ -788,17 +802,22 @@ class CRvtFamilyInstance_Reader : public CRevitElement_Reader {
       const TXString dataName = FamilyTypeName(*symbol, " _ ");
       const TXString record = suffix ? Numbered(dataName, "_", suffix) : dataName;
       if (!gSDK->GetNamedObject(record)) {
+        // The host is asked about the plain record name; the record keeps
+        // the name chosen with the definition's.
+        (void)fState->GetUniqueName(dataName);
         ReadTypeParameters(*symbol, record);
         if (!Contains(fState->createdSymbolNames, record)) fState->createdSymbolNames.push_back(record);
       }
       AttachTypeData(record, definition);
     }
-    const YDFC::Math::YDTransformMatrix m = InstanceMatrix(instance, LevelElevation(element));
+    const YDFC::Math::YDTransformMatrix m = PlacementMatrix(instance);
     TransformMatrix identity;
     fState->importMatrix = identity;
     const bool ownParams = !instance.getInstanceParams().empty();
     if (!definition) return done;
-    if (IIFCSupport* ifc = QueryCachedInterface_E2B50992(&gReaderIfc)) ifc->IFC_SetIFCEntity(definition, IfcEntityOf(*symbol));
+    if (!symbol->getFamilyId().isNull())
+      if (const OdBmFamily* owner = db->get<OdBmFamily>(symbol->getFamilyId()))
+        if (IIFCSupport* ifc = QueryCachedInterface_E2B50992(&gReaderIfc)) ifc->IFC_SetIFCEntity(definition, IfcEntityOf(*owner));
     const bool place = (!specified && !cutLoops) || !fState->optNative || !convertible;
     if (place) {
       if (KDObjectHandle placed = HostMatrixRequest21126(*m.GetHostMatrix(), definition)) {
