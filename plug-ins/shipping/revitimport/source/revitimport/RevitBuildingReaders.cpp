@@ -198,12 +198,13 @@ YDFC::Math::YDPolygon2D PlanPolygon(const std::vector<WorldPt>& points) {
   return polygon;
 }
 
-YDFC::Math::YDTransformMatrix InstanceMatrix(const OdBmFamilyInstance& instance, double levelElevation) {
+YDFC::Math::YDTransformMatrix InstanceMatrix(const OdBmFamilyInstance& instance) {
   using YDFC::Math::YDPoint3D;
+  const OdGeMatrix3d trf = instance.getInstanceInfo().getTrf();
   auto axis = [](const OdGeVector3d& v) { return YDPoint3D(v.x, v.y, v.z); };
-  YDFC::Math::YDTransformMatrix m(
-      axis(instance.xAxis), axis(instance.yAxis), axis(instance.zAxis),
-      YDPoint3D(ToMm(instance.origin.x), ToMm(instance.origin.y), ToMm(levelElevation + instance.origin.z)), false);
+  const OdGePoint3d o = trf.getCsOrigin();
+  YDFC::Math::YDTransformMatrix m(axis(trf.getCsXAxis()), axis(trf.getCsYAxis()), axis(trf.getCsZAxis()),
+                                  YDPoint3D(ToMm(o.x), ToMm(o.y), ToMm(o.z)), false);
   if (instance.mirrored) m.SetVVector(m.GetVVector() * -1.0);
   return m;
 }
@@ -844,7 +845,7 @@ KDObjectHandle CRvtSWall_Reader::MakeInsert(const OdBmSWall& wall, const OdBmFam
   const double z = ToMm(LevelElevation(insert) + insert.origin.z);
   if (insert.insert == OdBmFamilyInstance::kOtherInsert) {
     if (!definition) return nullptr;
-    const YDFC::Math::YDTransformMatrix m = InstanceMatrix(insert, LevelElevation(insert));
+    const YDFC::Math::YDTransformMatrix m = InstanceMatrix(insert);
     return HostMatrixRequest21126(*m.GetHostMatrix(), definition);
   }
   const bool door = insert.insert == OdBmFamilyInstance::kDoorInsert;

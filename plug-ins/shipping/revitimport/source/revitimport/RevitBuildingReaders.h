@@ -97,10 +97,10 @@ class CRvtRamp_Reader : public CRevitElement_Reader {
   bool ImportElement(const OdBmElement& element) override;
 };
 
-// A family instance's transform as the host's placing request takes it: its
-// x, y and z axes (the y axis reversed for a mirrored symbol) and its origin
-// in millimetres, its z above its level of that elevation (feet).
-YDFC::Math::YDTransformMatrix InstanceMatrix(const OdBmFamilyInstance& instance, double levelElevation);
+// A family instance's transform in model coordinates as the host's placing
+// request takes it: its x, y and z axes as the basis rows (the y axis
+// reversed for a mirrored symbol) and its origin in millimetres.
+YDFC::Math::YDTransformMatrix InstanceMatrix(const OdBmFamilyInstance& instance);
 
 // An ellipse (feet) as a host oval set up through the host's oval service;
 // null without the service or for an ellipse of no size.

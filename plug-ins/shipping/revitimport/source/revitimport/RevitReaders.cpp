@@ -684,19 +684,6 @@ class CRvtElement_Reader : public CRevitElement_Reader {
 // natively is placed by them: here its definition (the one they name) is
 // only filled.
 class CRvtFamilyInstance_Reader : public CRevitElement_Reader {
-  // The instance's transform as a host matrix: its axes as the basis rows,
-  // its origin in millimetres; a mirrored instance runs its y axis the
-  // other way.
-  static YDFC::Math::YDTransformMatrix PlacementMatrix(const OdBmFamilyInstance& instance) {
-    using YDFC::Math::YDPoint3D;
-    const OdGeMatrix3d trf = instance.getInstanceInfo().getTrf();
-    auto axis = [](const OdGeVector3d& v) { return YDPoint3D(v.x, v.y, v.z); };
-    const OdGePoint3d o = trf.getCsOrigin();
-    YDFC::Math::YDTransformMatrix m(axis(trf.getCsXAxis()), axis(trf.getCsYAxis()), axis(trf.getCsZAxis()),
-                                    YDPoint3D(ToMm(o.x), ToMm(o.y), ToMm(o.z)), false);
-    if (instance.mirrored) m.SetVVector(m.GetVVector() * -1.0);
-    return m;
-  }
 
  public:
   bool ImportElement(const OdBmElement& element) override {
@@ -810,7 +797,7 @@ class CRvtFamilyInstance_Reader : public CRevitElement_Reader {
       }
       AttachTypeData(record, definition);
     }
-    const YDFC::Math::YDTransformMatrix m = PlacementMatrix(instance);
+    const YDFC::Math::YDTransformMatrix m = InstanceMatrix(instance);
     TransformMatrix identity;
     fState->importMatrix = identity;
     const bool ownParams = !instance.getInstanceParams().empty();
