@@ -602,8 +602,7 @@ void YDPolygonOperation::SplitOutline(std::vector<YDPolygon2D>& out, const YDPol
   YDPolygon2D piece;
   piece.SetClosed(false);
   auto flush = [&]() {
-    // A single point is no piece of an outline.
-    if (piece.GetVertexCount() > 1) {
+    if (piece.GetVertexCount() > 0) {
       piece.SetClosed(false);
       out.push_back(piece);
     }
@@ -629,13 +628,8 @@ void YDPolygonOperation::SplitOutline(std::vector<YDPolygon2D>& out, const YDPol
     if (split) flush();
     add(n);
     if (n.next == list.head) {
-      // The closing edge, tested like the others.
-      const SVertexNode& h = list.nodes[size_t(list.head)];
-      bool closeSplit = !n.visible;
-      YDPoint2D mid((n.point.x + h.point.x) / 2, (n.point.y + h.point.y) / 2);
-      for (const YDPolygon2D& cutter : set)
-        if (!closeSplit && cutter.IsPointInside(mid, kEps)) closeSplit = true;
-      if (!closeSplit) add(h);
+      // Back at the head: the piece ends on the head's vertex.
+      add(list.nodes[size_t(list.head)]);
       break;
     }
     prev = cur;
