@@ -148,6 +148,16 @@ YDPolygonOperation::YDPolygonOperation(const YDPolygon2D* operand) : fOperand(op
 YDPolygonOperation::~YDPolygonOperation() = default;
 
 // ---- the engine ----
+//
+// The area engine is Clipper because the boolean engine these operations were
+// tuned for (KBool) cannot be had on this machine. Its settings map as
+// follows. Grid 100 times dgrid 1e8 is kScale, the 10^10 integer units per
+// drawing unit. The smoothing distance is Clipper's cleaning distance in
+// SmoothenPolygon. The snapping margin (1e-7) has no counterpart: Clipper
+// computes exactly on the integer grid and merges only coinciding points.
+// The correction aberration and factor, the round factor and the maximum line
+// merge have none either: they tune the engine's correction (offsetting) and
+// line merging, which no operation here calls.
 
 bool YDPolygonOperation::RunEngine(EOp op, const YDPolygon2D& a, const YDPolygon2D& b,
                                    std::vector<YDPolygon2D>& out, bool recentre) {
