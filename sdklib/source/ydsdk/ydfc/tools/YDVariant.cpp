@@ -359,6 +359,7 @@ bool YDVariant::IsEqual(const YDVariant& other) const {
   if (!fData || !other.fData) return false;
   // Tagged data counts its data only, which follows the tag.
   size_t skip = fType == kTagged ? 4 : 0;
+  if (fSize + skip > fCapacity || fSize + skip > other.fCapacity) return false;
   return std::memcmp(static_cast<const char*>(fData) + skip, static_cast<const char*>(other.fData) + skip,
                      size_t(fSize)) == 0;
 }
