@@ -169,6 +169,19 @@ TEST(PluginLibraryTable, BorrowedBlockReceivesTheOutputs) {
   EXPECT_TRUE(caller.GetResult().GetBool());
 }
 
+TEST(PluginLibraryRoutine, BaseSlotsAnswerNothing) {
+  struct Routines : YDPluginLibraryRoutine {
+    void Execute(int32_t, YDPluginLibraryArgTable&) override {}
+  } routines;
+  EXPECT_EQ(routines.Reserved2(), 0);
+  EXPECT_EQ(routines.RegisterProviders(nullptr), 0);
+  // A provider pointer the caller did not set comes back null.
+  IYDUnknown* provider = reinterpret_cast<IYDUnknown*>(uintptr_t(0x1234));
+  routines.CreateProvider(YDIID{}, &provider);
+  EXPECT_EQ(provider, nullptr);
+  routines.CreateProvider(YDIID{}, nullptr);  // no out-pointer: nothing to store
+}
+
 TEST(PluginLibraryTable, BaseEditionNamesTheSameClasses) {
   YDFC::PluginSupport::YDPluginLibraryArgTable table;
   YDFC::PluginSupport::YDPluginLibraryArgument& a = table.GetArgument(0);

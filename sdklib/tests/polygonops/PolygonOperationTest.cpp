@@ -276,6 +276,26 @@ TEST(PolygonOperation, OutlineSplitBySets) {
   EXPECT_EQ(Points(out[0]), "0,0 4,0");
   EXPECT_EQ(Points(out[1]), "6,0 10,0 10,10 0,10 0,0");  // back at the head
 
+  // Each piece ends where the walk comes back to the head, and a run of
+  // hidden edges leaves one-vertex pieces behind.
+  struct {
+    std::vector<size_t> hidden;
+    std::vector<YDPolygon2D> set;
+    std::vector<std::string> pieces;
+  } rows[] = {
+      {{3}, {Square(100, 100, 1)}, {"0,0 10,0 10,10 0,10 0,0"}},                // S to P hidden
+      {{}, {Square(-1, -1, 2)}, {"0,0", "1,0 10,0 10,10 0,10 0,1 0,0"}},         // over P: in at both ends
+      {{0, 1}, {Square(100, 100, 1)}, {"0,0", "10,0", "10,10 0,10 0,0"}},       // P to Q to R hidden
+  };
+  for (const auto& row : rows) {
+    YDPolygon2D outline = Square(0, 0, 10);
+    for (size_t i : row.hidden) outline.SetVertexVisible(i, false);
+    YDPolygonOperation::SplitOutline(out, outline, row.set);
+    std::vector<std::string> pieces;
+    for (const YDPolygon2D& piece : out) pieces.push_back(Points(piece));
+    EXPECT_EQ(pieces, row.pieces);
+  }
+
   std::vector<YDPolygon2D> untouched{visible};
   YDPolygonOperation::SplitOutline(untouched, visible, {});
   EXPECT_EQ(untouched.size(), 1u);

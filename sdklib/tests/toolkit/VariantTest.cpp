@@ -147,7 +147,18 @@ TEST_F(VariantTest, TaggedDataAndEquality) {
   EXPECT_EQ(YDVariant(1.0).GetTaggedData(out, 8), 0u);
 
   EXPECT_TRUE(tagged.IsEqual(YDVariant("\x01\x02\x03", 3, 5u)));
-  EXPECT_FALSE(tagged.IsEqual(YDVariant("\x01\x02\x03", 3, 6u)));
+  // Equality reads the data bytes only: the tag is not compared, the last
+  // data byte is.
+  EXPECT_TRUE(tagged.IsEqual(YDVariant("\x01\x02\x03", 3, 6u)));
+  EXPECT_FALSE(tagged.IsEqual(YDVariant("\x01\x02\x04", 3, 5u)));
+  EXPECT_FALSE(tagged.IsEqual(YDVariant("\x01\x02", 2, 5u)));
+  // Arrays hold no bytes of their own: two arrays are equal whatever they hold.
+  YDVariant one, two;
+  one.AppendElement(YDVariant(int32_t(1)));
+  two.AppendElement(YDVariant(TXString("two")));
+  two.AppendElement(YDVariant(2.0));
+  EXPECT_TRUE(one.IsEqual(two));
+  EXPECT_FALSE(one.IsEqual(YDVariant()));
   EXPECT_FALSE(YDVariant(int16_t(1)).IsEqual(YDVariant(int32_t(1))));
   EXPECT_FALSE(YDVariant(int32_t(1)).IsEqual(YDVariant(uint32_t(1))));
   YDVariant copy(tagged);
@@ -225,6 +236,48 @@ TEST_F(VariantTest, ArraysAreHeldAndFreedThroughTheHost) {
 
     array.RemoveAllElements();
     EXPECT_EQ(array.GetElementCount(), 0u);
+  }
+  EXPECT_EQ(ydhost::LiveMemoryBlocks(), before);
+}
+
+TEST_F(VariantTest, ClearingAnArrayKeepsItsListUnlessFreed) {
+  size_t before = ydhost::LiveMemoryBlocks();
+  {
+    YDVariant array;
+    for (int32_t i = 0; i < 3; ++i) array.AppendElement(YDVariant(i));
+    size_t withElements = ydhost::LiveMemoryBlocks();
+    const void* list = array.GetData();
+    array.Clear(false);  // the elements go, the emptied list stays
+    EXPECT_EQ(array.GetType(), 0);
+    EXPECT_EQ(array.GetSize(), 0u);
+    EXPECT_EQ(array.GetData(), list);
+    EXPECT_EQ(ydhost::LiveMemoryBlocks(), withElements - 6);  // each element: its block and its bytes
+    EXPECT_EQ(array.GetElementCount(), 0u);
+
+    size_t lists = host.Log().Count("JD_AllocateMemory");
+    array.AppendElement(YDVariant(7.0));  // the kept list takes elements again
+    EXPECT_EQ(host.Log().Count("JD_AllocateMemory"), lists);
+    EXPECT_EQ(array.GetType(), 8);
+    ASSERT_EQ(array.GetElementCount(), 1u);
+    EXPECT_DOUBLE_EQ(array.GetElement(0).GetAsReal(), 7.0);
+
+    array.Clear(false);
+    array = int32_t(42);  // a value takes a byte buffer in place of the list
+    EXPECT_EQ(array.GetAsInteger(), 42);
+    EXPECT_NE(array.GetData(), list);
+
+    YDVariant freed;
+    freed.AppendElement(YDVariant(true));
+    freed.Clear(true);  // with the flag the list goes too
+    EXPECT_EQ(freed.GetData(), nullptr);
+    EXPECT_EQ(freed.GetCapacity(), 0u);
+
+    YDVariant kept;
+    kept.AppendElement(YDVariant(true));
+    kept.Clear(false);
+    YDVariant text(TXString("after"));
+    kept = text;  // a copy over the kept list
+    EXPECT_EQ(Utf8(kept.GetAsString()), "after");
   }
   EXPECT_EQ(ydhost::LiveMemoryBlocks(), before);
 }

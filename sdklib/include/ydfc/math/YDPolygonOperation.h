@@ -80,8 +80,11 @@ class YDPolygonOperation {
   static bool UnionToPolygon(YDPolygon2D& out, const YDPolygon2D& a, const YDPolygon2D& b);
   static bool SubtractPolygons(std::vector<YDPolygon2D>& out, const YDPolygon2D& a, const YDPolygon2D& b);
   static bool ClipPolylineInside(std::vector<YDPolygon2D>& out, const YDPolygon2D& a, const YDPolygon2D& b);
-  // Clipper has no smoothing: this removes vertices closer than value to
-  // their neighbours or to the line through them, and merges collinear runs.
+  // Smoothing removes vertices closer than value to their neighbours or to
+  // the line through them, and merges collinear runs (Clipper's cleaning at
+  // value x 10^10 units, standing for the boolean engine's smoothing with its
+  // smoothing distance). False for a negative or non-finite value, whose
+  // distance means nothing, and when fewer than three vertices are left.
   static bool SmoothenPolygon(YDPolygon2D& out, const YDPolygon2D& a, double value);
   static void SplitOutline(std::vector<YDPolygon2D>& out, const YDPolygon2D& polygon,
                            const std::vector<YDPolygon2D>& set);
@@ -121,6 +124,9 @@ class YDPolygonOperation {
   void Classify(SNodeList& list) const;
   bool Clip(const YDPolygon2D& a, std::vector<YDPolygon2D>& out, bool inside);
 
+  // No engine is held: the boolean engine this class was tuned for (KBool)
+  // cannot be had on this machine, so each area operation makes its own
+  // Clipper on the stack and nothing is kept between calls or process-wide.
   const YDPolygon2D* fOperand;
   std::vector<YDPolygon2D>* fOutput = nullptr;
   YDPolygon2D fPiece;

@@ -206,9 +206,11 @@ class YDPluginLibraryRoutine {
   virtual void Execute(int32_t functionIndex, YDPluginLibraryArgTable& table) = 0;
   // Registers the set's providers with the module information; 0.
   virtual int32_t RegisterProviders(void* moduleInfo) { return 0; }
-  // A new provider of the class into `out`; `out` is left alone when the set
-  // makes no provider of that class.
-  virtual void CreateProvider(const YDIID& classID, IYDUnknown** out) {}
+  // A new provider of the class into `out`; the base makes none and answers
+  // null, so a caller's unset pointer is never read as a provider.
+  virtual void CreateProvider(const YDIID& classID, IYDUnknown** out) {
+    if (out) *out = nullptr;
+  }
   // Deletes a provider this set made for that class.
   virtual void ReleaseProvider(const YDIID& classID, IYDUnknown* provider) {}
 };

@@ -120,6 +120,8 @@ class YDVariant {
   struct ElementList;
   ElementList* List() const;
   void FreeList();
+  bool HoldsList() const;
+  void ReleaseBuffer();
   bool Grow(uint64_t bytes);
   void StoreFixed(int32_t kind, const void* bytes, uint64_t width);
   void StoreText(const char* bytes, uint64_t length);

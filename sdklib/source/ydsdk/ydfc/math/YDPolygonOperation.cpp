@@ -148,6 +148,16 @@ YDPolygonOperation::YDPolygonOperation(const YDPolygon2D* operand) : fOperand(op
 YDPolygonOperation::~YDPolygonOperation() = default;
 
 // ---- the engine ----
+//
+// The area engine is Clipper because the boolean engine these operations were
+// tuned for (KBool) cannot be had on this machine. Its settings map as
+// follows. Grid 100 times dgrid 1e8 is kScale, the 10^10 integer units per
+// drawing unit. The smoothing distance is Clipper's cleaning distance in
+// SmoothenPolygon. The snapping margin (1e-7) has no counterpart: Clipper
+// computes exactly on the integer grid and merges only coinciding points.
+// The correction aberration and factor, the round factor and the maximum line
+// merge have none either: they tune the engine's correction (offsetting) and
+// line merging, which no operation here calls.
 
 bool YDPolygonOperation::RunEngine(EOp op, const YDPolygon2D& a, const YDPolygon2D& b,
                                    std::vector<YDPolygon2D>& out, bool recentre) {
@@ -602,8 +612,7 @@ void YDPolygonOperation::SplitOutline(std::vector<YDPolygon2D>& out, const YDPol
   YDPolygon2D piece;
   piece.SetClosed(false);
   auto flush = [&]() {
-    // A single point is no piece of an outline.
-    if (piece.GetVertexCount() > 1) {
+    if (piece.GetVertexCount() > 0) {
       piece.SetClosed(false);
       out.push_back(piece);
     }
@@ -629,13 +638,8 @@ void YDPolygonOperation::SplitOutline(std::vector<YDPolygon2D>& out, const YDPol
     if (split) flush();
     add(n);
     if (n.next == list.head) {
-      // The closing edge, tested like the others.
-      const SVertexNode& h = list.nodes[size_t(list.head)];
-      bool closeSplit = !n.visible;
-      YDPoint2D mid((n.point.x + h.point.x) / 2, (n.point.y + h.point.y) / 2);
-      for (const YDPolygon2D& cutter : set)
-        if (!closeSplit && cutter.IsPointInside(mid, kEps)) closeSplit = true;
-      if (!closeSplit) add(h);
+      // Back at the head: the piece ends on the head's vertex.
+      add(list.nodes[size_t(list.head)]);
       break;
     }
     prev = cur;

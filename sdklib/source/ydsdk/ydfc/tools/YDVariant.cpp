@@ -155,7 +155,7 @@ bool YDVariant::Grow(uint64_t bytes) {
   void* block = HostAllocate(bytes);
   if (!block) return bytes == 0;
   if (fData && fCapacity) std::memcpy(block, fData, size_t(fCapacity));
-  HostFree(fData);
+  ReleaseBuffer();
   fData = block;
   fCapacity = bytes;
   return true;
@@ -184,9 +184,7 @@ void YDVariant::CopyFrom(const YDVariant& other) {
   if (other.fType == kArray) {
     // An array copies without its elements. A byte buffer kept from an
     // earlier value is not a list and must not be read as one.
-    HostFree(fData);
-    fData = nullptr;
-    fCapacity = 0;
+    ReleaseBuffer();
     fSize = 0;
     return;
   }
@@ -205,18 +203,25 @@ void YDVariant::Reserve(uint64_t count, uint64_t elementSize) {
 void YDVariant::Clear(bool freeBuffer) {
   fSize = 0;
   if (!fData) return;
-  if (fType == kArray) {
-    // The list is not a byte buffer and cannot be reused as one.
+  // An array's elements go now; its emptied list stays as the buffer.
+  if (fType == kArray) RemoveAllElements();
+  fType = kEmpty;
+  if (freeBuffer) ReleaseBuffer();
+}
+
+// A byte buffer always has a capacity; an element list has none, lives in
+// the other allocator and stays behind an emptied array whatever kind is set
+// next: it is freed as a list, never read or copied as bytes.
+bool YDVariant::HoldsList() const { return fData && fCapacity == 0; }
+
+void YDVariant::ReleaseBuffer() {
+  if (HoldsList()) {
     FreeList();
-    fType = kEmpty;
     return;
   }
-  fType = kEmpty;
-  if (freeBuffer) {
-    HostFree(fData);
-    fData = nullptr;
-    fCapacity = 0;
-  }
+  HostFree(fData);
+  fData = nullptr;
+  fCapacity = 0;
 }
 
 // ---- readings ----
@@ -350,16 +355,13 @@ uint64_t YDVariant::GetTaggedDataAndTag(void* destination, uint64_t maximum, int
 
 bool YDVariant::IsEqual(const YDVariant& other) const {
   if (fType != other.fType || fSize != other.fSize) return false;
-  if (fType == kArray) {
-    if (GetElementCount() != other.GetElementCount()) return false;
-    for (size_t i = 0; i < GetElementCount(); ++i)
-      if (!GetElement(i).IsEqual(other.GetElement(i))) return false;
-    return true;
-  }
-  uint64_t bytes = fType == kTagged ? fSize + 4 : fSize;  // the tag belongs to the value
-  if (bytes == 0) return true;
+  if (fSize == 0) return true;
   if (!fData || !other.fData) return false;
-  return std::memcmp(fData, other.fData, size_t(bytes)) == 0;
+  // Tagged data counts its data only, which follows the tag.
+  size_t skip = fType == kTagged ? 4 : 0;
+  if (fSize + skip > fCapacity || fSize + skip > other.fCapacity) return false;
+  return std::memcmp(static_cast<const char*>(fData) + skip, static_cast<const char*>(other.fData) + skip,
+                     size_t(fSize)) == 0;
 }
 
 // ---- stores by the current kind ----
@@ -491,6 +493,9 @@ void YDVariant::AppendElement(const YDVariant& element) {
     fType = kArray;
     fSize = 0;
     fCapacity = 0;
+  } else if (fType == kEmpty && HoldsList()) {
+    // The list an emptied array kept takes the elements again.
+    fType = kArray;
   } else if (fType == kEmpty) {
     // An emptied variant keeps its byte buffer; the list needs its own block.
     HostFree(fData);
