@@ -763,10 +763,10 @@ void CObjexaProvider::AttachHiddenRecord(KDObjectHandle object, const TXString& 
     format = f.GetHandle();
     if (!format) return;
     f.SetFormatVariable900(false);
-    f.AddFieldText(TXString("ProductURL"), fProduct.productURL);
-    f.AddFieldText(TXString("ProductGUID"), fProduct.productID);
-    f.AddFieldText(TXString("ProductVersion"), fProduct.editionNumber);
-    f.AddFieldText(TXString("CloudIDS"), TXString());
+    f.AddFieldText(TXString("ProductURL"), fProduct.productURL, true);
+    f.AddFieldText(TXString("ProductGUID"), fProduct.productID, true);
+    f.AddFieldText(TXString("ProductVersion"), fProduct.editionNumber, true);
+    f.AddFieldText(TXString("CloudIDS"), TXString(), true);
   }
   if (!object) return;
   YDFC::YDObjects::YDRecordObj record = AttachDefaultRecordCopy(format, object);
@@ -784,7 +784,7 @@ void CObjexaProvider::AttachConfigurationRecord(KDObjectHandle object, const TXS
     if (!format) return;
     for (const auto& [key, pairs] : fConfiguration)
       if (key.EqualNoCase(formatName))
-        for (const auto& [field, value] : pairs) f.AddFieldText(field, value);
+        for (const auto& [field, value] : pairs) f.AddFieldText(field, value, true);
     if (formatName.EqualNoCase(TXString("BIM_Data")) && !gSDK->IsObjectLocked(format))
       JD_SetObjectLocked(gHostCallBack, format, true);
   }

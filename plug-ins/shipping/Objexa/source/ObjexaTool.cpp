@@ -82,7 +82,7 @@ class CToolObjexa_EventSink : public YDToolDefaultPoint_EventSink {
     fProvider.BuildManufacturerImages(fImages);
     RefreshPreview();
     // A document made with catalogue objects of an older data version.
-    if (KDObjectHandle format = gSDK->GetNamedObject(TXString("Objexa"))) {
+    if (KDObjectHandle format = JD_GetNamedObject(gHostCallBack, TXString("Objexa"))) {
       YDFC::YDObjects::YDRecordFormatObj f(format, YDFC::YDObjects::kRecordKindOrdinary);
       const int32_t version = f.GetFieldLong(TXString("__Version"));
       const TXString product = f.GetFieldTextValue(TXString("ProductName"));

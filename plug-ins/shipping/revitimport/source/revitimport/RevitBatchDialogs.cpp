@@ -93,9 +93,9 @@ void CBatchRevitImportDlg::LoadOptionsFile() {
   YCOMPtr<IXMLFile> xml = QueryHostInterface<IXMLFile>(IID_IXMLFile);
   YCOMPtr<IFileIdentifier> file = QueryHostInterface<IFileIdentifier>(IID_IFileIdentifier);
   YCOMPtr<IFolderIdentifier> folder = OptionsFolder(false);
-  bool exists = false;
+  bool valid = false;
   if (xml && file && folder && file->SetInFolder(folder.Get(), TXString(kOptionsFile)) == 0 &&
-      file->ExistsOnDisk(exists) == 0 && exists && xml->ReadFile(file.Get()) == 0) {
+      file->IsValid(valid) == 0 && xml->ReadFile(file.Get()) == 0) {
     IXMLFileNode* root = nullptr;
     TXString name;
     if (xml->GetRootNode(&root) == 0 && root && root->GetNodeName(name) == 0 && Same(name, kRoot)) {
