@@ -118,6 +118,11 @@ struct SHostImageData {
 };
 
 // An image the host loads from a file, drawable by the drawing interface.
+// The image preview control knows it as IHostImage, a name the host's image
+// services give to the pixel-image service below (the one that takes pixel
+// data and encoded bytes); one name cannot stand for both, so this image
+// file service keeps a name of its own and the pixel-image service keeps
+// IHostImage.
 class YD_EXPORT_TYPE IHostFileImage : public IYDUnknown {
  public:
   virtual int32_t LoadFromFile(const TXString& path) = 0;                // 3: 0 on success

@@ -738,4 +738,33 @@ TEST_F(FunctionLibrary, SinkRunsEveryRoutineNewestFirstAndOwnsOnlyItsOwn) {
   EXPECT_EQ(gRoutineLog, (std::vector<std::string>{"owned2", "kept2", "owned-1", "kept-1", "~owned"}));
 }
 
+// Deleting the extension while the host still holds its sink leaves the sink
+// and its routines alone.
+TEST_F(FunctionLibrary, DeletingTheLibraryLeavesAHeldSinkAlone) {
+  class HeldSink : public YDYSFunctions_EventSink {
+   public:
+    using YDYSFunctions_EventSink::YDYSFunctions_EventSink;
+    void ForgetOwner() { fOwner = nullptr; }
+  };
+  class Library : public TestLibrary {
+   public:
+    using TestLibrary::TestLibrary;
+    IYSFunctionsEventSink* CreateEventSink(IYDUnknown* owner) override { return new HeldSink(owner); }
+  };
+  gRoutineLog.clear();
+  AsModule([&] {
+    auto* lib = new Library(gHostCallBack, kTable);
+    auto* sink = dynamic_cast<HeldSink*>(lib->GetEventSink(IID_IYSFunctionsEventSink));
+    ASSERT_NE(sink, nullptr);
+    delete lib;
+    EXPECT_TRUE(gRoutineLog.empty());
+    YDPluginLibraryArgTable table;
+    EXPECT_EQ(sink->Execute(0, table.GetData()), 0);
+    EXPECT_EQ(gRoutineLog, (std::vector<std::string>{"owned0", "kept0"}));
+    sink->ForgetOwner();
+    delete sink;
+  });
+  EXPECT_EQ(gRoutineLog, (std::vector<std::string>{"owned0", "kept0", "~owned"}));
+}
+
 }  // namespace

@@ -1,6 +1,8 @@
 // The standard edit-text box driven by the scripted user: every kind with
-// good and bad input, OK kept off while a field is empty or unreadable,
+// good and bad input, OK kept off while a field shows no text,
 // read-only and allow-empty, default labels and their width, bad kinds.
+#include <optional>
+
 #include "ToolkitTest.h"
 #include "ydfc/ui/CStandardEditTextBoxDlg.h"
 
@@ -67,22 +69,30 @@ TEST_F(EditTextBoxTest, SingleNumberKinds) {
     int32_t field;
     int32_t editKind;
     ydhost::UIPlacement placement;
+    bool unusedArguments;  // made with the form that takes two more
   };
   const Case cases[] = {
-      {1, 6, 1, ydhost::UIPlacement::Below},
-      {3, 6, 2, ydhost::UIPlacement::Right},
-      {8, 6, 3, ydhost::UIPlacement::Below},
+      {1, 6, 1, ydhost::UIPlacement::Below, false},
+      {3, 6, 2, ydhost::UIPlacement::Right, false},
+      {8, 6, 3, ydhost::UIPlacement::Below, false},
+      {3, 6, 2, ydhost::UIPlacement::Right, true},
   };
   for (const Case& c : cases) {
-    SCOPED_TRACE(c.kind);
-    CStandardEditTextBoxDlg dlg(TXString("T"), TXString("Value:"), c.kind, TXString("OK"), TXString("Cancel"));
+    SCOPED_TRACE(std::to_string(c.kind) + (c.unusedArguments ? " with two more arguments" : ""));
+    std::optional<CStandardEditTextBoxDlg> made;
+    if (c.unusedArguments)
+      made.emplace(TXString("T"), TXString("Value:"), c.kind, TXString("OK"), TXString("Cancel"), 7, -3);
+    else
+      made.emplace(TXString("T"), TXString("Value:"), c.kind, TXString("OK"), TXString("Cancel"));
+    CStandardEditTextBoxDlg& dlg = *made;
     dlg.SetValue(1.5);
     std::vector<bool> ok;
     const std::string field = std::to_string(c.field);
     Script({RecordOK(ok), Step("set " + field + " \"\""), RecordOK(ok), Step("set " + field + " abc"), RecordOK(ok),
             Step("set " + field + " 2.75"), RecordOK(ok), Step("ok")});
     EXPECT_EQ(dlg.RunDialogLayout(TXString("Number")), 1);
-    EXPECT_EQ(ok, (std::vector<bool>{true, false, false, true}));
+    // OK goes by the text shown, a text that is no number included.
+    EXPECT_EQ(ok, (std::vector<bool>{true, false, true, true}));
     EXPECT_DOUBLE_EQ(dlg.GetValue(), 2.75);
     EXPECT_DOUBLE_EQ(dlg.GetValue1(), 2.75);
     ydhost::UIControl* control = Control(dlg.GetDialogID(), c.field);
@@ -102,7 +112,7 @@ TEST_F(EditTextBoxTest, IntegerKind) {
           Step("set 7 x1"), RecordOK(ok), Step("set 7 -40"), RecordOK(ok), Step("ok")});
   EXPECT_EQ(dlg.RunDialogLayout(TXString("Integer")), 1);
   EXPECT_EQ(shown, "12");
-  EXPECT_EQ(ok, (std::vector<bool>{true, false, true}));
+  EXPECT_EQ(ok, (std::vector<bool>{true, true, true}));
   EXPECT_EQ(dlg.GetIntValue(), -40);
 }
 

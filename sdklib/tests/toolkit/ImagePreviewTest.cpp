@@ -289,6 +289,50 @@ TEST_F(ImagePreviewTest, AClickOnAnImageOpensTheEnlargedView) {
   for (const ydhost::UIEventRecord& e : run->events) EXPECT_NE(std::abs(e.code), 7) << "a click reached the dialog";
 }
 
+// The enlarged view attaches its preview once the dialog runs: the dialog's
+// last hook is handed the preview, which is registered once, also when it is
+// attached again; a control of another object already under the preview's
+// ID leaves the preview unattached.
+TEST_F(ImagePreviewTest, TheEnlargedViewAttachesItsPreview) {
+  class View : public CDlgImagePreview {
+   public:
+    using CDlgImagePreview::CDlgImagePreview;
+    void ReservedDialog63(YDControl& control) override { hooked.push_back(&control); }
+    bool CreateDialogLayout() override {
+      if (squatter) RegisterControl(squatter, false);
+      return CDlgImagePreview::CreateDialogLayout();
+    }
+    std::vector<YDControl*> hooked;
+    YDControl* squatter = nullptr;
+  };
+  for (bool taken : {false, true}) {
+    SCOPED_TRACE(taken ? "another control under 4" : "free");
+    View view(TXString("Service preview"), TXString("Close"));
+    YDControl other(4);
+    if (taken) view.squatter = &other;
+    size_t hookedInRun = 0;
+    YDControl* registeredInRun = nullptr;
+    Script({Call([&](ydhost::UIDialog&) {
+              hookedInRun = view.hooked.size();
+              registeredInRun = view.FindControl(4);
+              view.OnDDXInitialize();
+            }),
+            Step("ok")});
+    EXPECT_EQ(view.RunDialogLayout(TXString()), 1);
+    if (taken) {
+      EXPECT_TRUE(view.hooked.empty());
+      EXPECT_EQ(registeredInRun, &other);
+      EXPECT_EQ(view.FindControl(4), &other);
+      continue;
+    }
+    EXPECT_EQ(hookedInRun, 1u);
+    EXPECT_EQ(registeredInRun, &view.Preview());
+    // Attached again: the hook runs again and the preview stays registered once.
+    EXPECT_EQ(view.hooked, (std::vector<YDControl*>{&view.Preview(), &view.Preview()}));
+    EXPECT_EQ(view.FindControl(4), &view.Preview());
+  }
+}
+
 TEST_F(ImagePreviewTest, WithoutATitleOrAnImageAClickOpensNothing) {
   CountedImage image(40, 20);
   PreviewDialog untitled(100, 60);

@@ -176,6 +176,13 @@ TEST_F(ProgressTest, DialogRangesMoveTheBarOnThrottledRefreshes) {
   dlg.EndRange();  // finished early: 6 of 10 steps fill 30 of the 50
   EXPECT_EQ(shown.position, 130);
 
+  // A range without steps (none given, none left from the last) moves nothing.
+  dlg.BeginRange(20, 0);
+  now += 1001;
+  dlg.Increment(3);
+  dlg.EndRange();
+  EXPECT_EQ(shown.position, 130);
+
   State().cancelled = true;
   EXPECT_TRUE(dlg.IsCancelled());
   dlg.Close();

@@ -71,6 +71,15 @@ TEST_F(SettingsManagerTest, DefaultNamesFromTenOnHaveNoSpaceAndCancelSavesNothin
   EXPECT_FALSE(called);
 }
 
+// When every numbered name is taken the count stops at its last number and
+// offers that name, in place of counting round for ever.
+TEST_F(SettingsManagerTest, EveryNameTakenOffersTheLastNumber) {
+  std::vector<std::string> shown;
+  Script({Shown(shown, 5), Step("cancel")});
+  CSavedSettingsManager().SaveSettings([](const TXString&) { return true; }, [](const TXString&) { return true; });
+  EXPECT_EQ(shown, std::vector<std::string>{"Settings65535"});
+}
+
 TEST_F(SettingsManagerTest, RenameAndDeleteApplyOnOK) {
   std::vector<std::string> calls;
   auto rename = [&](const TXString& a, const TXString& b) {

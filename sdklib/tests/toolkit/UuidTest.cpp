@@ -6,6 +6,7 @@
 #include <set>
 
 #include "ToolkitTest.h"
+#include "Win32Rpc.h"
 #include "ydfc/tools/ObjectUuid.h"
 #include "ydhost/Document.h"
 #include "ydhost/DocumentFile.h"
@@ -48,6 +49,22 @@ TEST_F(UuidTest, TextFormsAgreeWithLibuuid) {
   a.Generate();
   b.Generate();
   EXPECT_NE(a, b);
+}
+
+// A value whose generation fails keeps what it held.
+TEST_F(UuidTest, AFailedGenerationLeavesTheValue) {
+  ObjectUuid u;
+  u.FromText(TXString("6eef7e80-90f8-11db-b606-0800200c9a66"));
+  ydwin32::FailGuidCreation(true);
+  const bool made = u.Generate();
+  ydwin32::FailGuidCreation(false);
+  EXPECT_FALSE(made);
+  EXPECT_EQ(Utf8(u.ToText()), "6eef7e80-90f8-11db-b606-0800200c9a66");
+  ASSERT_TRUE(u.Generate());
+  EXPECT_NE(Utf8(u.ToText()), "6eef7e80-90f8-11db-b606-0800200c9a66");
+  // A random identifier: version 4, variant 1.
+  EXPECT_EQ(u.Bytes()[6] >> 4, 4);
+  EXPECT_EQ(u.Bytes()[8] >> 6, 2);
 }
 
 // Any text is read nibble by nibble: dashes and braces skipped, other

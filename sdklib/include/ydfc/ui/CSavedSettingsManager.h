@@ -15,7 +15,11 @@
 
 namespace YDFC::YDUI {
 
-// One change the user made in the manage dialog.
+// One change the user made in the manage dialog. The base edition's
+// description of this manager, whose commands keep their sets through it,
+// names the record SSetChange and its kind field "action"; the geodata
+// build's description of the same manager calls it SSettingsSetChange with a
+// field "kind". One record serves both, under the base edition's names.
 struct SSetChange {
   static constexpr int32_t kRename = 2;
   static constexpr int32_t kDelete = 3;

@@ -48,6 +48,9 @@ class CStandardEditTextBoxDlg : public YDDialog {
                           const TXString& cancelText);
   CStandardEditTextBoxDlg(const TXString& title, const TXString& prompt, const int32_t& kind,
                           const TXString& okText, const TXString& cancelText);
+  // As the kind form; the two further arguments are not used.
+  CStandardEditTextBoxDlg(const TXString& title, const TXString& prompt, const int32_t& kind,
+                          const TXString& okText, const TXString& cancelText, int32_t, int32_t);
   ~CStandardEditTextBoxDlg() override;
 
   void SetReadOnly(bool readOnly) { fReadOnly = readOnly; }

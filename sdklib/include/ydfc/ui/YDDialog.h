@@ -288,7 +288,8 @@ class YDDialog : public YDControlsContainer {
   virtual void RefreshStyleButtons();
   virtual void ReservedDialog61() {}
   virtual void ReservedDialog62() {}
-  virtual void ReservedDialog63() {}
+  // The last hook: the enlarged image view hands it the preview it attaches.
+  virtual void ReservedDialog63(YDControl&) {}
 
   // Lifecycle and dispatch.
   int32_t GetDialogID() const { return fControlID; }

@@ -7,7 +7,9 @@ using namespace Yardlow::Extension;
 YDExtensionYSFunctions::YDExtensionYSFunctions(CallBackBlock* callBack, const SFunctionDef* table)
     : fCallBack(callBack), fTable(table) {}
 
-YDExtensionYSFunctions::~YDExtensionYSFunctions() { ReleaseOwner(); }
+// Frees the name cache only: the cached sink goes with the last reference
+// to the extension (ReleaseOwner), and one the host still holds stays.
+YDExtensionYSFunctions::~YDExtensionYSFunctions() = default;
 
 size_t YDExtensionYSFunctions::GetFunctionCount() {
   size_t n = 0;

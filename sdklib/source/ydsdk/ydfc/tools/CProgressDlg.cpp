@@ -15,6 +15,9 @@ uint32_t gLastRefresh = 0;
 
 uint32_t Now() { return gSDK ? gSDK->GetTickCount() : 0; }
 
+// No steps, or a quotient that is no finite number, gives 0 in place of an
+// integer conversion that would have no defined value; 65535 is the most the
+// bar holds.
 int32_t RangeTarget(int32_t count, int32_t steps, double share) {
   if (steps <= 0) return 0;
   double t = double(count) / double(steps) * share;
@@ -120,7 +123,10 @@ bool CProgressDlg::IsCancelled() {
 
 // Also run when no range is active: the fields are then at rest and nothing moves.
 void CProgressDlg::FinishRange() {
-  // Steps counted past the announced ones do not push the bar past the share.
+  // Steps counted past the announced ones do not push the bar past the
+  // share: counted as they are, a range of 4 steps counted 5 times would end
+  // its share of 100 at 125, beyond the end of the bar, and every later range
+  // would start that much too far on.
   int32_t target = RangeTarget(std::min(fRangeCount, fRangeSteps), fRangeSteps, fRangeShare);
   if (fPosition < target) {
     CheckPendingOpen();

@@ -1,14 +1,14 @@
 // Object UUIDs and the document UUID index.
 #include "ydfc/tools/ObjectUuid.h"
 
-#include <uuid/uuid.h>
-
 #include <cstring>
 
 #include "HostFiling.h"
 #include "HostQuery.h"
 #include "HostRoutines.h"
 #include "ISDK.h"
+#include "Win32Rpc.h"
+#include "ydfc/tools/NumberUtils.h"
 
 namespace YDFC::Tools {
 
@@ -69,10 +69,11 @@ TXString ObjectUuid::ToText() const {
 }
 
 bool ObjectUuid::Generate() {
-  uuid_t made;
-  uuid_generate_random(made);
-  // uuid_t holds the bytes in text order already.
-  std::memcpy(fBytes, made, 16);
+  GUID guid{};
+  if (CoCreateGuid(&guid) < 0) return false;
+  YDUUID made;
+  GUIDToUUIDBytes(guid, made);
+  std::memcpy(fBytes, made.bytes, sizeof fBytes);
   return true;
 }
 

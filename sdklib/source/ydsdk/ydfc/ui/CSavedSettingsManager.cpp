@@ -67,6 +67,8 @@ void CSavedSettingsManager::SaveSettings(NameTest exists, SaveFunction save) {
     if (n < 10) number = TXString(" ") + number;
     defaultName = pattern;
     defaultName.Replace(TXString("#N#"), number, false);
+    // The last 16-bit number ends the count even when its name is taken:
+    // counting on would wrap round and never end when every name is taken.
     if (!exists || !exists(defaultName) || n == 65535) break;
   }
   CSaveSettingsDefaultDlg dlg;

@@ -203,10 +203,12 @@ bool CDlgImagePreview::CreateDialogLayout() {
 }
 
 void CDlgImagePreview::OnDDXInitialize() {
-  if (FindControl(fPreview.GetControlID())) return;
+  const YDControl* registered = FindControl(fPreview.GetControlID());
+  if (registered && registered != &fPreview) return;
   fPreview.SetParentDialog(this);
   fPreview.OnControlAttached();
-  RegisterControl(&fPreview, false);
+  ReservedDialog63(fPreview);
+  if (!registered) RegisterControl(&fPreview, false);
 }
 
 }  // namespace YDFC::YDUI

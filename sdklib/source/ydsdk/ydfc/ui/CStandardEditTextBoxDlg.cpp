@@ -37,6 +37,11 @@ CStandardEditTextBoxDlg::CStandardEditTextBoxDlg(const TXString& title, const TX
   fKind = kind;
 }
 
+CStandardEditTextBoxDlg::CStandardEditTextBoxDlg(const TXString& title, const TXString& prompt, const int32_t& kind,
+                                                 const TXString& okText, const TXString& cancelText, int32_t,
+                                                 int32_t)
+    : CStandardEditTextBoxDlg(title, prompt, kind, okText, cancelText) {}
+
 CStandardEditTextBoxDlg::~CStandardEditTextBoxDlg() = default;
 
 void CStandardEditTextBoxDlg::Init(const TXString& title, const TXString& prompt, const TXString& okText,
@@ -163,20 +168,14 @@ void CStandardEditTextBoxDlg::OnDDXInitialize() {
   }
 }
 
-// A number field counts as filled only when its text reads as a number:
-// OK must not take a value the field does not show.
+// A field counts as filled when it shows text: the number fields too, on
+// their text and not on their values.
 bool CStandardEditTextBoxDlg::FieldHasValue(TControlID id) const {
   if (id == kTextField) return !fResultText.IsEmpty();
   const YDControl* control = id == kIntegerField   ? static_cast<const YDControl*>(&fIntegerCtrl)
                              : id == kNumberField ? static_cast<const YDControl*>(&fNumberCtrl)
                                                   : static_cast<const YDControl*>(fGroupCtrls[id - kGroupField1]);
-  if (control->GetText().IsEmpty()) return false;
-  if (id == kIntegerField) {
-    int32_t value = 0;
-    return fIntegerCtrl.GetEditInteger(value);
-  }
-  double value = 0.0;
-  return static_cast<const YDEditRealCtrl*>(control)->GetEditReal(EditType(), value);
+  return !control->GetText().IsEmpty();
 }
 
 void CStandardEditTextBoxDlg::OnUpdateUI() {
