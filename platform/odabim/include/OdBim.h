@@ -537,6 +537,13 @@ class OdBmElement : public OdBmObject {
   // Its cells (a wall's profile helper, among others).
   const OdBmCellList& getCellList() const { return fCellList; }
   OdBmCellList fCellList;
+  // Its double parameters in the kit's order (feet); what each entry holds
+  // depends on the element's class. OdError_InvalidIndex past the last.
+  double getDoubleParam(size_t index) const {
+    if (index >= doubleParams.size()) throw OdError_InvalidIndex();
+    return doubleParams[index];
+  }
+  std::vector<double> doubleParams;
 
   OdBmObjectId fLevel, fMaterial, fOwnerView, fFamily;
   OdString fCategory;
@@ -785,13 +792,7 @@ class OdBmShaftOpening : public OdBmElement {
   static OdRxClass* desc();
   OdRxClass* isA() const override { return desc(); }
   OdBmObjectId getSketchId() const { return sketchId; }
-  // OdError_InvalidIndex past the last entry.
-  double getDoubleParam(size_t index) const {
-    if (index >= doubleParams.size()) throw OdError_InvalidIndex();
-    return doubleParams[index];
-  }
   OdBmObjectId sketchId;
-  std::vector<double> doubleParams;
 };
 // The sketch of an element: the curves it absorbed (lines from start to
 // end, arcs, NURBS splines, ellipses; see OdBmGCurve) in the sketch's
@@ -853,9 +854,11 @@ class OdBmFloor : public OdBmElement {
   void subWorldDraw(OdGiGeometrySimplifier& out, bool in3D) const override;
   bool getGeometry() const override { return true; }
   std::vector<std::vector<OdGePoint2d>> loops;
-  // The curves of each loop when the model gives them (empty for a loop of
-  // corner points); `loops` then holds the points drawn along them.
+  // The curves of each loop: those the model gives (`loops` then holds the
+  // points drawn along them), else the lines between the loop's corners at
+  // its level's height.
   std::vector<std::vector<OdBmGCurve>> curveLoops;
+  // Its double parameters (`doubleParams`): its thickness, then its offset.
   double thickness = 0, offset = 0;
   OdString typeName;
   OdBmObjectId floorType;  // its type, when the model names one

@@ -157,6 +157,9 @@ OdBmGCurve ReadCurve(const json& e) {
     curve.radiusX = Number(el, "radiusX", 0);
     curve.radiusY = Number(el, "radiusY", 0);
     if (el.contains("xDirection")) curve.xDirection = Vector(el.at("xDirection"));
+    // A piece of it between two parameters (radians); none given: the whole.
+    curve.startAngle = Number(el, "start", 0);
+    curve.endAngle = Number(el, "end", 0);
     if (curve.radiusX < 0 || curve.radiusY < 0) Bad("an ellipse's radii are not negative");
   } else if (e.contains("arc")) {
     const json& arc = e.at("arc");
@@ -552,6 +555,7 @@ OdBmElement* ReadElement(const json& e) {
     if (steps < 0 || steps > 64) Bad("a floor has 0 to 64 geometry steps");
     floor->geomSteps.assign(size_t(steps), OdBmFloor::GeomStep{});
     if (floor->geomSteps.size() >= 2) floor->geomSteps[1] = OdBmFloor::GeomStep{true, !Flag(e, "shapeEdited")};
+    floor->doubleParams = {floor->thickness, floor->offset};
     if (Flag(e, "noTop")) floor->top = kOdBmNoValue;
     if (Flag(e, "noBottom")) floor->bottom = kOdBmNoValue;
     element = std::move(floor);
@@ -1271,6 +1275,20 @@ OdBmDatabasePtr OdExBimHostAppServices::readText(const std::string& text, const 
     const double top = (level ? level->elevation : 0) + floor->offset;
     if (floor->top != kOdBmNoValue) floor->top = top;
     if (floor->bottom != kOdBmNoValue) floor->bottom = top - floor->thickness;
+    // A loop of corners is the lines between them, on the level.
+    for (size_t l = 0; l < floor->loops.size(); ++l) {
+      if (!floor->curveLoops[l].empty()) continue;
+      const std::vector<OdGePoint2d>& corners = floor->loops[l];
+      const double z = level ? level->elevation : 0;
+      for (size_t i = 0; i < corners.size(); ++i) {
+        OdBmGCurve line;
+        const OdGePoint2d& a = corners[i];
+        const OdGePoint2d& b = corners[(i + 1) % corners.size()];
+        line.start = {a.x, a.y, z};
+        line.end = {b.x, b.y, z};
+        floor->curveLoops[l].push_back(line);
+      }
+    }
   }
   // The forms' sketches, on their datum planes (a level of the name, else a
   // reference plane made for it once), under handles past the model's own.

@@ -868,8 +868,9 @@ TEST(RevitArcWallOffsets, MeasuredAsTheArcRuns) {
 }
 
 // Floors bounded by curves: a half-round end as the host's arc points, a
-// spline's control points as bezier vertices, an ellipse as the host's oval;
-// an ellipse after another curve leaves the floor to its geometry.
+// spline's control points as bezier vertices, an ellipse's two halves as the
+// host's oval; an ellipse after another curve, or alone, leaves the floor to
+// its geometry.
 TEST_F(RevitAnnotationTest, FloorLoopsOfCurves) {
   const std::string path = Model("floors", Views(1), R"(
     {"id": 250, "class": "Floor", "level": 1, "floorType": 42, "loops": [{"curves": [
@@ -880,7 +881,10 @@ TEST_F(RevitAnnotationTest, FloorLoopsOfCurves) {
       {"nurbs": {"degree": 2, "points": [[30, 0], [35, 5], [30, 10]], "knots": [0, 0, 0, 1, 1, 1]}},
       {"line": [[30, 10], [20, 0]]}]}]},
     {"id": 252, "class": "Floor", "level": 1, "floorType": 42, "loops": [{"curves": [
-      {"ellipse": {"center": [50, 5], "radiusX": 6, "radiusY": 3}}]}]},
+      {"ellipse": {"center": [50, 5], "radiusX": 6, "radiusY": 3, "start": 0, "end": 3.141592653589793}},
+      {"ellipse": {"center": [50, 5], "radiusX": 6, "radiusY": 3, "start": 3.141592653589793, "end": 6.283185307179586}}]}]},
+    {"id": 254, "class": "Floor", "level": 1, "floorType": 42, "loops": [{"curves": [
+      {"ellipse": {"center": [80, 5], "radiusX": 6, "radiusY": 3}}]}]},
     {"id": 253, "class": "Floor", "level": 1, "floorType": 42, "loops": [{"curves": [
       {"line": [[60, 0], [70, 0]]}, {"ellipse": {"center": [65, 5], "radiusX": 6, "radiusY": 3}}]}]})");
   ASSERT_TRUE(ImportPath(path, SRevitImportOptions()));

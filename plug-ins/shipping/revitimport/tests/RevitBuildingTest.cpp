@@ -244,6 +244,18 @@ TEST_F(RevitBuildingTest, FloorsAreSlabsWithHolesAtTheirHeights) {
     EXPECT_EQ(ydhost::SlabStyle(Doc(), s), int32_t(Doc().FindNamed(u"Slab 250")));
   }
   EXPECT_EQ(Doc().Find(slabs[1]->links.owner), Named("Level 2"));
+  // The first layer's colour as the slab's pen and its fill's background;
+  // the fill's foreground stays.
+  {
+    OdExBimHostAppServices services;
+    auto db = services.readFile(Data("building.rvt"));
+    const OdBmMaterial* m = db->get<OdBmMaterial>(OdBmObjectId(10));
+    ASSERT_TRUE(m);
+    const uint16_t c = uint16_t(YDFC::Tools::CRGBColor(m->color.red, m->color.green, m->color.blue).GetColorIndex(true));
+    EXPECT_EQ(slabs[0]->attrs.colors.penFore, c);
+    EXPECT_EQ(slabs[0]->attrs.colors.fillBack, c);
+    EXPECT_NE(slabs[0]->attrs.colors.fillFore, c);
+  }
   const std::vector<double> shaft{1219.2, 1219.2, 2438.4, 2438.4}, stair{6096, 3657.6, 7315.2, 4876.8};
   auto near = [](const std::vector<std::vector<double>>& got, const std::vector<std::vector<double>>& want) {
     if (got.size() != want.size()) return false;
@@ -569,7 +581,7 @@ TEST_F(RevitBuildingTest, ShaftSolidReachesThroughTheSlabComponents) {
 // A floor of one loop without a type: one component of its thickness; the
 // loops that lie outside the first are further outlines, not holes.
 TEST_F(RevitBuildingTest, SeparateOutlinesAreOneSlab) {
-  ASSERT_TRUE(ImportPath(Model("two", R"({"id": 400, "class": "Floor", "level": 1, "thickness": 1,
+  ASSERT_TRUE(ImportPath(Model("two", R"({"id": 400, "class": "Floor", "level": 1, "floorType": 42, "thickness": 1,
       "loops": [[[0,0],[10,0],[10,10],[0,10]], [[20,0],[30,0],[30,10],[20,10]]]})")));
   auto slabs = Slabs();
   ASSERT_EQ(slabs.size(), 1u);
@@ -578,7 +590,8 @@ TEST_F(RevitBuildingTest, SeparateOutlinesAreOneSlab) {
   for (ydhost::ObjectId id : Doc().ListOf(slabs[0]->id, ydhost::ListKind::Members))
     outlines += Doc().Find(id)->type == ydhost::kPolygonNode;
   EXPECT_EQ(outlines, 2u);
-  EXPECT_NEAR(ydhost::SlabThickness(*slabs[0]), 304.8, 1e-6);
+  // As thick as its type's layers.
+  EXPECT_NEAR(ydhost::SlabThickness(*slabs[0]), 250, 1e-3);
   // The temporary polygons are gone from the layer.
   for (const ydhost::Object* p : All(ydhost::kPolygonNode)) EXPECT_NE(Doc().Find(p->links.owner)->type, ydhost::kLayerNode);
 }
@@ -1083,6 +1096,53 @@ namespace {
 // (its sketch's extrusion, then a shape edit) and with its top and bottom,
 // or, lacking one, with that shape edit dormant; any other is drawn as
 // geometry.
+// A floor's slab at its top, or, with no bottom and a dormant shape edit,
+// at its offset above the height of its sketch's first curve; a floor
+// without a type fails the import; an ellipse makes a loop only as the
+// first of its two halves.
+TEST_F(RevitBuildingTest, FloorSlabsByTheirHeightRuleAndLoops) {
+  const std::string square = R"("loops": [[[0, 0], [10, 0], [10, 8], [0, 8]]])";
+  const std::string raised = R"("loops": [{"curves": [{"line": [[0, 0, 2], [10, 0, 2]]}, {"line": [[10, 0, 2], [10, 8, 2]]},
+      {"line": [[10, 8, 2], [0, 8, 2]]}, {"line": [[0, 8, 2], [0, 0, 2]]}]}])";
+  const std::string ellipse = R"({"ellipse": {"center": [5, 4], "radiusX": 2, "radiusY": 1, "start": 0, "end": 3.141592653589793}})";
+  const std::string halves = R"({"ellipse": {"center": [5, 4], "radiusX": 2, "radiusY": 1, "start": 3.141592653589793, "end": 6.283185307179586}})";
+  const std::string withHole = R"("loops": [[[0, 0], [10, 0], [10, 8], [0, 8]], {"curves": [)" + ellipse + ", " + halves + "]}]";
+  const std::string wholeEllipse =
+      R"("loops": [[[0, 0], [10, 0], [10, 8], [0, 8]], {"curves": [{"ellipse": {"center": [5, 4], "radiusX": 2, "radiusY": 1}}]}])";
+  struct Case {
+    std::string floor;
+    bool imported;
+    double height;  // NAN: no slab
+    size_t holes;
+  } cases[] = {
+      {R"("floorType": 42, "offset": 1, )" + square, true, 304.8, 0},
+      {R"("floorType": 42, "offset": 1, "noBottom": true, )" + square, true, 304.8, 0},
+      // The top is the level's plus the offset; the sketch lies 2 ft up.
+      {R"("floorType": 42, "offset": 1, )" + raised, true, 304.8, 0},
+      {R"("floorType": 42, "offset": 1, "noBottom": true, )" + raised, true, 3 * 304.8, 0},
+      {R"("floorType": 42, )" + withHole, true, 0, 1},
+      {R"("floorType": 42, )" + wholeEllipse, true, NAN, 0},
+      {square, false, NAN, 0},
+  };
+  int n = 0;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.floor);
+    const size_t before = Slabs().size();
+    const std::string id = std::to_string(920 + n);
+    EXPECT_EQ(ImportPath(Model("floor-rule-" + std::to_string(n++),
+                               R"({"id": )" + id + R"(, "class": "Floor", "level": 1, "thickness": 1, )" + c.floor + "}")),
+              c.imported);
+    if (!c.imported) continue;
+    auto slabs = Slabs();
+    ASSERT_EQ(slabs.size(), before + (std::isnan(c.height) ? 0 : 1));
+    if (std::isnan(c.height)) continue;
+    std::vector<WorldPt3> top, bottom;
+    ASSERT_TRUE(ydhost::SlabOutlines3D(Doc(), *slabs.back(), top, bottom));
+    EXPECT_NEAR(top[0].z, c.height, 1e-6);
+    EXPECT_EQ(ydhost::SlabHoles(Doc(), *slabs.back()).size(), c.holes);
+  }
+}
+
 TEST_F(RevitBuildingTest, FloorsRebuiltOnlyFromAPlainSlabsSteps) {
   struct Case {
     const char* extra;
@@ -1098,7 +1158,7 @@ TEST_F(RevitBuildingTest, FloorsRebuiltOnlyFromAPlainSlabsSteps) {
     const size_t slabs = Slabs().size();
     const std::string id = std::to_string(900 + n);
     ASSERT_TRUE(ImportPath(Model("floor-steps-" + std::to_string(n++),
-                                 R"({"id": )" + id + R"(, "class": "Floor", "level": 1, )" + c.extra +
+                                 R"({"id": )" + id + R"(, "class": "Floor", "level": 1, "floorType": 42, )" + c.extra +
                                      R"("loops": [[[0, 0], [10, 0], [10, 8], [0, 8]]], "thickness": 1})")));
     EXPECT_EQ(Slabs().size(), slabs + (c.slab ? 1 : 0)) << c.extra;
     EXPECT_EQ(Named("RevitEntity-" + id) != nullptr, !c.slab) << c.extra;

@@ -110,7 +110,7 @@ namespace {
 // A floor loop of curves as polygon vertices: lines by their ends, arcs as
 // the host draws them (from their start as they run), splines by their
 // control points as bezier vertices, and an ellipse, the first curve of a
-// loop of at most two (a whole ellipse, or its halves), as the host's oval
+// loop of two (the ellipse's halves), as the host's oval
 // (the rest of the loop is then skipped). False for a loop the host cannot
 // rebuild: an ellipse elsewhere, or no oval service.
 bool LoopFromCurves(const std::vector<OdBmGCurve>& curves, LoopPoints& loop) {
@@ -140,7 +140,7 @@ bool LoopFromCurves(const std::vector<OdBmGCurve>& curves, LoopPoints& loop) {
         for (const OdGePoint3d& p : c.controlPoints) loop.Add(mm(p), kBezierVertex);
         break;
       case OdBmGCurve::kEllipse: {
-        if (i != 0 || curves.size() > 2) return false;
+        if (i != 0 || curves.size() != 2) return false;
         std::vector<WorldPt> points = ConvertedVertices(MakeOval(c.center, c.radiusX, c.radiusY, c.xDirection));
         if (points.size() < 3) return false;
         for (const WorldPt& p : points) loop.Add(p, kCornerVertex);
@@ -876,117 +876,118 @@ bool CRvtFloor_Reader::ImportElement(const OdBmElement& element) {
   if (!fState) return false;
   if (fState->isFamilyFile) return true;
   if (!element.isKindOf(OdBmFloor::desc())) throw OdError_NotThatKindOfClass(element.isA()->name(), OdBmFloor::desc()->name());
-  if (!fState->optNative || !fState->is3DView || !gSDK) return false;
+  if (!gSDK) return false;
   const auto& floor = static_cast<const OdBmFloor&>(element);
-  if (Contains(fState->convertedFloorElements, element.objectId().getHandle())) return true;
   TXString layerName = LevelName(element);
   UseLayerForName(layerName);
-  // Rebuilt from its outlines only with its top and bottom, or with a
-  // shape edit that does nothing; and only from the two steps of a plain
-  // slab (the sketch's extrusion and that edit).
+  // Rebuilt from its outlines only with its top and bottom (its top is then
+  // the slab's), or with a shape edit that does nothing (the slab then
+  // stands at its offset above its sketch); and only from the two steps of
+  // a plain slab (the sketch's extrusion and that edit).
   const auto present = [](double v) { return ToMm(v) != ToMm(kOdBmNoValue); };
   const size_t steps = floor.geomSteps.size();
+  const bool topRule = present(floor.getTop()) && present(floor.getBottom());
   const bool dormantEdit = steps >= 2 && floor.geomSteps[1].shapeEdit && floor.geomSteps[1].dormant;
-  if (!(present(floor.getTop()) && present(floor.getBottom())) && !dormantEdit) return false;
+  if (!topRule && !dormantEdit) return false;
   if (steps != 2) return false;
   // Outlines and their holes: a loop whose box centre lies inside an
   // outline found before is that outline's hole.
   struct Outline {
-    std::vector<WorldPt> points;
-    std::vector<int16_t> types;
+    KDObjectHandle polygon = nullptr;
     std::vector<LoopPoints> holes;
   };
   std::vector<Outline> outlines;
-  for (size_t l = 0; l < floor.loops.size(); ++l) {
-    LoopPoints loop;
-    if (l < floor.curveLoops.size() && !floor.curveLoops[l].empty()) {
-      // A loop the host cannot rebuild leaves the floor to its geometry.
-      if (!LoopFromCurves(floor.curveLoops[l], loop)) return false;
-      // Closed: the last point is the first.
-      if (loop.points.size() > 1 &&
-          std::hypot(loop.points.back().x - loop.points.front().x, loop.points.back().y - loop.points.front().y) <= 1e-7) {
-        loop.points.pop_back();
-        loop.types.pop_back();
-      }
-      if (loop.points.size() < 3) return false;
-    } else {
-      for (const OdGePoint2d& p : floor.loops[l]) {
-        loop.points.push_back(Pt(ToMm(p.x), ToMm(p.y)));
-        loop.types.push_back(kCornerVertex);
-      }
+  // The sketch's height: the first curve's.
+  double elevation = 0;
+  for (size_t l = 0; l < floor.curveLoops.size(); ++l) {
+    const std::vector<OdBmGCurve>& curves = floor.curveLoops[l];
+    if (l == 0 && !curves.empty()) {
+      const OdBmGCurve& c = curves[0];
+      const double z = c.kind == OdBmGCurve::kLine    ? c.start.z
+                       : c.kind == OdBmGCurve::kNurbs ? (c.controlPoints.empty() ? 0 : c.controlPoints[0].z)
+                                                      : c.center.z;
+      elevation = ToMm(z);
     }
-    const std::vector<WorldPt>& points = loop.points;
+    LoopPoints loop;
+    // A loop the host cannot rebuild leaves the floor to its geometry.
+    if (!LoopFromCurves(curves, loop)) return false;
+    // Closed: the last point is the first.
+    if (loop.points.size() > 1 &&
+        std::hypot(loop.points.back().x - loop.points.front().x, loop.points.back().y - loop.points.front().y) <= 1e-7) {
+      loop.points.pop_back();
+      loop.types.pop_back();
+    }
+    KDObjectHandle polygon = NewPolygon(loop.points, loop.types);
+    if (!polygon) return false;
     double left = 1e300, right = -1e300, bottom = 1e300, top = -1e300;
-    for (const WorldPt& p : points) {
+    for (const WorldPt& p : loop.points) {
       left = std::min(left, p.x), right = std::max(right, p.x);
       bottom = std::min(bottom, p.y), top = std::max(top, p.y);
     }
     const WorldPt centre = Pt((left + right) / 2, (bottom + top) / 2);
     bool hole = false;
     for (Outline& o : outlines)
-      if (PlanPolygon(o.points).IsPointInsideOrOnBoundary(centre.x, centre.y, 1e-7)) {
+      if (gSDK->PointInPolygon(centre, o.polygon)) {
         o.holes.push_back(loop);
+        DeleteWithUndo(polygon);
         hole = true;
         break;
       }
-    if (!hole) outlines.push_back(Outline{points, loop.types, {}});
+    if (!hole) outlines.push_back(Outline{polygon, {}});
   }
   if (outlines.empty()) return false;
-  KDObjectHandle first = NewPolygon(outlines[0].points, outlines[0].types);
-  KDObjectHandle slab = first ? gSDK->CreateSlabFromPolygon(first) : nullptr;
-  if (!slab) {
-    if (first) gSDK->DeleteObject(first, false);
-    return false;
-  }
+  KDObjectHandle slab = gSDK->CreateSlabFromPolygon(outlines[0].polygon);
+  if (!slab) return false;
   for (size_t i = 0; i < outlines.size(); ++i) {
     for (const auto& hole : outlines[i].holes) {
       KDObjectHandle h = NewPolygon(hole.points, hole.types);
       if (!h) continue;
       gSDK->AddSlabBoundary(slab, h, true, 0);
-      gSDK->DeleteObject(h, false);
+      DeleteWithUndo(h);
     }
     if (i == 0) continue;
-    if (KDObjectHandle outer = NewPolygon(outlines[i].points, outlines[i].types)) {
-      gSDK->AddSlabBoundary(slab, outer, false, 0);
-      gSDK->DeleteObject(outer, false);
-    }
+    gSDK->AddSlabBoundary(slab, outlines[i].polygon, false, 0);
+    DeleteWithUndo(outlines[i].polygon);
   }
-  // The top at the floor's level plus its offset.
-  gSDK->SetSlabHeight(slab, ToMm(LevelElevation(element) + floor.offset));
+  // The kit's invalid-index error for a floor of fewer than two double
+  // parameters; entry 1 is its offset (feet).
+  const double offset = floor.getDoubleParam(1);
+  gSDK->SetSlabHeight(slab, topRule ? ToMm(floor.getTop()) : ToMm(offset) + elevation);
   JD_SetObjectSelected(gHostCallBack, slab, false);
-  // Components: the type's layers, else one of the floor's thickness.
-  const OdBmHostObjAttr* type = floor.floorType.isNull() ? nullptr : floor.database()->get<OdBmHostObjAttr>(floor.floorType);
-  if (type && !type->layers.empty()) {
-    for (size_t i = 0; i < type->layers.size(); ++i) {
-      const OdBmCompoundStructureLayer& layer = type->layers[i];
-      const int16_t index = int16_t(i);
-      if (i > 0) gSDK->InsertComponent(slab, index, ComponentWidth(layer.width), 1, 2, 2, 2, 2);
-      if (const OdBmMaterial* m = floor.database()->get<OdBmMaterial>(layer.material)) {
-        const uint16_t c = ColorIndex(*m);
-        JD_SetComponentFillColors(gHostCallBack, slab, index, int16_t(c), int16_t(c));
-        // The first layer's colour as the slab's pen and fill colours: the
-        // fill's foreground too, which is what the host shades a slab in.
-        if (i == 0) JD_SetColors(gHostCallBack, slab, ColorRecord{c, c, c, c});
-        if (KDObjectHandle texture = GetMaterialTexture(*m)) {
-          gSDK->SetComponentTexture(slab, index, gSDK->GetObjectInternalIndex(texture));
-          gSDK->UpdateStyleAttributes(slab, true);
-        }
-      }
-      if (i == 0) gSDK->SetComponentWidth(slab, 0, ToMm(layer.width));
-    }
-    const TXString styleName = MakeSlabStyle(floor);
-    if (KDObjectHandle style = styleName.IsEmpty() ? nullptr : gSDK->GetNamedObject(styleName))
-      gSDK->SetSlabStyle(slab, gSDK->GetObjectInternalIndex(style));
-  } else {
-    gSDK->SetComponentWidth(slab, 0, ToMm(floor.thickness > 0 ? floor.thickness : 1 / kOdFeetToMm));
-    if (const OdBmMaterial* m = floor.database()->get<OdBmMaterial>(floor.getMaterialId())) {
+  // Components: the type's layers. The kit's class error for a type of
+  // another class, its invalid-index error for a floor without a type or
+  // a type without layers: the slab stays without a style.
+  const OdBmFloorAttributes* type =
+      floor.getFloorAttrId().isNull() ? nullptr : floor.database()->get<OdBmFloorAttributes>(floor.getFloorAttrId());
+  if (!type || type->layers.empty()) throw OdError_InvalidIndex();
+  for (size_t i = 0; i < type->layers.size(); ++i) {
+    const OdBmCompoundStructureLayer& layer = type->layers[i];
+    const int16_t index = int16_t(i);
+    if (i > 0) gSDK->InsertComponent(slab, index, ComponentWidth(layer.width), 1, 2, 2, 2, 2);
+    if (const OdBmMaterial* m = floor.database()->get<OdBmMaterial>(layer.material)) {
       const uint16_t c = ColorIndex(*m);
-      JD_SetColors(gHostCallBack, slab, ColorRecord{c, c, c, c});
+      JD_SetComponentFillColors(gHostCallBack, slab, index, int16_t(c), int16_t(c));
+      // The first layer's colour as the slab's pen and its fill's
+      // background.
+      if (i == 0) {
+        ColorRecord colors;
+        JD_GetColors(gHostCallBack, slab, &colors);
+        colors.penFore = c;
+        colors.fillBack = c;
+        JD_SetColors(gHostCallBack, slab, colors);
+      }
+      if (KDObjectHandle texture = GetMaterialTexture(*m)) {
+        gSDK->SetComponentTexture(slab, index, gSDK->GetObjectInternalIndex(texture));
+        gSDK->UpdateStyleAttributes(slab, true);
+      }
     }
+    if (i == 0) gSDK->SetComponentWidth(slab, 0, ToMm(layer.width));
   }
+  const TXString styleName = MakeSlabStyle(floor);
+  if (KDObjectHandle style = styleName.IsEmpty() ? nullptr : gSDK->GetNamedObject(styleName))
+    gSDK->SetSlabStyle(slab, gSDK->GetObjectInternalIndex(style));
   gSDK->ResetObject(slab);
   fState->createdSlabs.push_back(slab);
-  fState->convertedFloorElements.push_back(element.objectId().getHandle());
   return true;
 }
 

@@ -469,7 +469,6 @@ void CRevitFileImport::ClearImportLists() {
   createdWalls.clear();
   createdSlabs.clear();
   convertedWallElements.clear();
-  convertedFloorElements.clear();
   shaftOpeningSketchIds.clear();
   markedOpenings.clear();
   joinedFirstWalls.clear();
