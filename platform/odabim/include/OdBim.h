@@ -635,6 +635,25 @@ class OdBmCurveDriver {
   const std::vector<OdBmJoinInfo>& getControlJoins() const { return controlJoins; }
 };
 
+// A cut of a wall's body by a family instance standing in it: the
+// instance and what the cut is (1: its opening through the wall).
+class OdBmWallCutoutGStepBase : public OdRxObject {
+ public:
+  static OdRxClass* desc();
+  OdRxClass* isA() const override { return desc(); }
+  OdBmObjectId getInstId() const { return instId; }
+  int32_t getCutSomething() const { return cutSomething; }
+  OdBmObjectId instId;
+  int32_t cutSomething = 1;
+};
+using OdBmGStepPtr = std::shared_ptr<OdRxObject>;
+// The steps that build an element's body; a wall's cuts in their order.
+class OdBmGeomStepList {
+ public:
+  void getBRepCutOutGList(OdArray<OdBmGStepPtr>& out) const { out = cutOuts; }
+  std::vector<OdBmGStepPtr> cutOuts;
+};
+
 // A straight wall along its location line, centred on it.
 class OdBmSWall : public OdBmElement {
  public:
@@ -653,6 +672,10 @@ class OdBmSWall : public OdBmElement {
   std::vector<OdBmObjectId> joins;  // the walls joined to its ends
   OdBmCurveDriver curveDriver;      // the same joins with their end informations
   const OdBmCurveDriver& getCurveDriver() const { return curveDriver; }
+  // Its body's steps: the cuts of its inserts ("cutOuts", else one of each
+  // insert standing in it, in element order).
+  OdBmGeomStepList geomSteps;
+  const OdBmGeomStepList& getGeomSteps() const { return geomSteps; }
   // The outer loop of its elevation profile, in the wall's vertical plane
   // (model feet, z above the model's origin), walked from the start's
   // bottom; empty for a plain wall. Its edges are straight.

@@ -88,6 +88,7 @@ OdRxClass* OdBmArcWallRectOpening::desc() { return KitClass("OdBmArcWallRectOpen
 OdRxClass* OdBmShaftOpening::desc() { return KitClass("OdBmShaftOpening", OdBmElement::desc()); }
 OdRxClass* OdBmVarSketch::desc() { return KitClass("OdBmVarSketch", OdBmObject::desc()); }
 OdRxClass* OdBmHostObjAttr::desc() { return KitClass("OdBmHostObjAttr", OdBmObject::desc()); }
+OdRxClass* OdBmWallCutoutGStepBase::desc() { return KitClass("OdBmWallCutoutGStepBase", OdRxObject::desc()); }
 OdRxClass* OdBmBasicWallType::desc() { return KitClass("OdBmBasicWallType", OdBmHostObjAttr::desc()); }
 OdRxClass* OdBmFloorAttributes::desc() { return KitClass("OdBmFloorAttributes", OdBmHostObjAttr::desc()); }
 OdRxClass* OdBmGCurve::desc() { return KitClass("OdBmGCurve", OdRxObject::desc()); }
@@ -389,6 +390,7 @@ void odrxInitialize(ExSystemServices* services) {
   OdBmShaftOpening::desc();
   OdBmHostObjAttr::desc();
   OdBmBasicWallType::desc();
+  OdBmWallCutoutGStepBase::desc();
   OdBmFloorAttributes::desc();
   OdBmFamilyInstance::desc();
   OdBmSysMullionFamSym::desc();

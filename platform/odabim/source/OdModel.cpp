@@ -459,7 +459,7 @@ void WallCells(const json& e, OdBmSWall& wall) {
 // A join is the other wall's id (its end informations: this wall, then
 // that one) or {"ends": [ids]}, its end informations in their order (0 for
 // a null id).
-constexpr size_t kMaxJoins = 256, kMaxJoinEnds = 8;
+constexpr size_t kMaxJoins = 256, kMaxJoinEnds = 8, kMaxCutOuts = 256;
 std::vector<OdBmObjectId> Joins(const json& e, int64_t self, OdBmCurveDriver& driver) {
   std::vector<OdBmObjectId> joins;
   if (Array(e, "joins").size() > kMaxJoins) Bad("a wall has too many joins");
@@ -506,6 +506,16 @@ OdBmElement* ReadElement(const json& e) {
     }
     wall->joins = Joins(e, Id(e, "id", false), wall->curveDriver);
     if (wall->width < 0 || wall->height < 0) Bad("a wall's width and height are not negative");
+    for (const json& c : Array(e, "cutOuts")) {
+      if (!c.is_object()) Bad("a wall's cut is an object");
+      if (wall->geomSteps.cutOuts.size() >= kMaxCutOuts) Bad("a wall has too many cuts");
+      auto cut = std::make_shared<OdBmWallCutoutGStepBase>();
+      cut->instId = OdBmObjectId(Id(c, "instance", false));
+      const double what = Number(c, "cutSomething", 1);
+      if (what != std::floor(what) || std::fabs(what) > 1e6) Bad("a cut's kind is a whole number");
+      cut->cutSomething = int32_t(what);
+      wall->geomSteps.cutOuts.push_back(std::move(cut));
+    }
     WallCells(e, *wall);
     element = std::move(wall);
   } else if (cls == "ArcWall") {
@@ -1211,12 +1221,17 @@ OdBmDatabasePtr OdExBimHostAppServices::readText(const std::string& text, const 
     if (!sheetNumber.empty()) sheetNumbers.emplace_back(kept, sheetNumber);
   }
   std::vector<std::pair<const json*, OdBmShaftOpening*>> shafts;
+  // Straight walls whose model names no cuts: each insert standing in one
+  // cuts it, in element order.
+  std::vector<OdBmSWall*> cutByInserts;
   for (const json& e : Array(model, "elements")) {
     if (!e.is_object()) Bad("an element is an object");
     try {
       const int64_t id = Id(e, "id", true);
       OdBmElement* element = ReadElement(e);
       db->adopt(element, id);
+      if (element->isKindOf(OdBmSWall::desc()) && !e.contains("cutOuts"))
+        cutByInserts.push_back(static_cast<OdBmSWall*>(element));
       if (element->isKindOf(OdBmShaftOpening::desc())) shafts.emplace_back(&e, static_cast<OdBmShaftOpening*>(element));
     } catch (const json::exception& error) {
       Bad(std::string("element: ") + error.what());
@@ -1230,6 +1245,15 @@ OdBmDatabasePtr OdExBimHostAppServices::readText(const std::string& text, const 
       Bad(std::string("shaft sketch: ") + error.what());
     }
   }
+  for (OdBmSWall* wall : cutByInserts)
+    for (OdBmElement* e : db->getElements())
+      if (e->isKindOf(OdBmFamilyInstance::desc())) {
+        const auto* insert = static_cast<const OdBmFamilyInstance*>(e);
+        if (insert->hostWall != wall->objectId() || insert->insert == OdBmFamilyInstance::kNoInsert) continue;
+        auto cut = std::make_shared<OdBmWallCutoutGStepBase>();
+        cut->instId = insert->objectId();
+        wall->geomSteps.cutOuts.push_back(std::move(cut));
+      }
   // References point at objects of the right kind.
   for (OdBmElement* e : db->getElements()) {
     Check<OdBmLevel>(*db, e->getLevelId(), "level");

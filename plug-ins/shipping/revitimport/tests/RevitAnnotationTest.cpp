@@ -850,6 +850,67 @@ TEST_F(RevitImportTest, ProfileHoleLoopsDegenerateAndTurned) {
   ellipse.kind = OdBmGCurve::kEllipse;
   ellipse.radiusX = 1, ellipse.radiusY = 1;
   EXPECT_FALSE(HoleLoopPolygons({line({0, 0, 0}, {1, 0, 0}), line({1, 0, 0}, {0, 0, 1}), ellipse}, 0, out));
+  // A quarter arc from along the wall up, or, its Y direction pointing
+  // down, down: the host's arc from its start, its last vertex left out.
+  for (double y : {1.0, -1.0}) {
+    SCOPED_TRACE(y);
+    OdBmGCurve arc;
+    arc.kind = OdBmGCurve::kArc;
+    arc.center = {5, 0, 5};
+    arc.radius = 1;
+    arc.endAngle = M_PI / 2;
+    arc.yDirection = {0, y, 0};
+    out.clear();
+    EXPECT_TRUE(HoleLoopPolygons({arc}, 0, out));
+    ASSERT_EQ(out.size(), 1u);
+    ASSERT_GE(out[0].size(), 3u);
+    EXPECT_NEAR(out[0].front().x, 6 * kFt, 1e-6);
+    EXPECT_NEAR(out[0].front().y, 5 * kFt, 1e-6);
+    for (const WorldPt& p : out[0]) {
+      EXPECT_NEAR(std::hypot(p.x - 5 * kFt, p.y - 5 * kFt), kFt, 1e-6);
+      EXPECT_GE(y * (p.y - 5 * kFt), -1e-6);
+      // The arc's end, a quarter turn on, is not among them.
+      EXPECT_GT(std::hypot(p.x - 5 * kFt, p.y - (5 + y) * kFt), 1);
+    }
+  }
+  // Lines run on from the vertex before, whichever way the model gives them.
+  out.clear();
+  EXPECT_TRUE(HoleLoopPolygons({line({1, 0, 1}, {3, 0, 1}), line({3, 0, 2}, {3, 0, 1}), line({3, 0, 2}, {1, 0, 2}),
+                                line({1, 0, 1}, {1, 0, 2})},
+                               0, out));
+  ASSERT_EQ(out.size(), 1u);
+  const WorldPt ring[] = {Pt(1 * kFt, 1 * kFt), Pt(3 * kFt, 1 * kFt), Pt(3 * kFt, 2 * kFt), Pt(1 * kFt, 2 * kFt)};
+  ASSERT_EQ(out[0].size(), 4u);
+  for (size_t i = 0; i < 4; ++i) {
+    EXPECT_NEAR(out[0][i].x, ring[i].x, 1e-9) << i;
+    EXPECT_NEAR(out[0][i].y, ring[i].y, 1e-9) << i;
+  }
+}
+
+// The hole group goes into the wall where its symbol's x begins: the left
+// edge of its first opening, also when the opening's first curve (a line)
+// starts right of its arc.
+TEST_F(RevitImportTest, AHoleGroupLandsWhereItsFirstOpeningBegins) {
+  auto line = [](OdGePoint3d a, OdGePoint3d b) {
+    OdBmGCurve c;
+    c.start = a, c.end = b;
+    return c;
+  };
+  OdBmGCurve arc;
+  arc.kind = OdBmGCurve::kArc;
+  arc.center = {14, 0, 3};
+  arc.radius = 1;
+  arc.startAngle = M_PI / 2, arc.endAngle = 3 * M_PI / 2;
+  std::vector<std::vector<WorldPt>> polygons;
+  ASSERT_TRUE(HoleLoopPolygons(
+      {line({14, 0, 2}, {16, 0, 2}), line({16, 0, 2}, {16, 0, 4}), line({16, 0, 4}, {14, 0, 4}), arc}, 0, polygons));
+  KDObjectHandle wall = JD_CreateWall(gHostCallBack, Pt(2 * kFt, 0), Pt(22 * kFt, 0), kFt);
+  ASSERT_TRUE(wall);
+  InsertHoleGroup(wall, polygons, Pt(2 * kFt, 0), 0, kFt);
+  const ydhost::Object* w = Doc().Find(ydhost::Document::IdOf(wall));
+  ASSERT_TRUE(w && w->wall);
+  ASSERT_EQ(w->wall->breaks.size(), 1u);
+  EXPECT_NEAR(w->wall->breaks[0].offset, 11 * kFt, 1e-3);
 }
 
 TEST(RevitArcWallOffsets, MeasuredAsTheArcRuns) {

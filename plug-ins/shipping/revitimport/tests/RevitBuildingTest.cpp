@@ -73,9 +73,9 @@ class RevitBuildingTest : public RevitImportTest {
     return n;
   }
   // A model written beside the test's other files, for models made here.
-  std::string Model(const std::string& name, const std::string& elements) {
+  std::string Model(const std::string& name, const std::string& elements, const std::string& more = "") {
     std::string path = (std::filesystem::temp_directory_path() / ("revit90-" + name + ".rvt")).string();
-    std::ofstream(path) << R"({"format": "ydbim", "version": 2022, "kind": "project",
+    std::ofstream(path) << R"({"format": "ydbim", "version": 2022, "kind": "project")" << more << R"(,
       "levels": [{"id": 1, "name": "Level 1", "elevation": 0}],
       "hostTypes": [{"id": 42, "kind": "floor", "name": "Slab 250", "layers": [{"width": 0.656168}, {"width": 0.164042}]},
                     {"id": 43, "kind": "wall", "name": "Generic 1 ft", "layers": [{"width": 1}]}],
@@ -218,6 +218,42 @@ TEST_F(RevitBuildingTest, DoorsWindowsAndOtherInsertsLandInTheirWalls) {
   EXPECT_NEAR(vent->location.z, 1828.8, 1e-6);
   EXPECT_NEAR(std::fmod(vent->rotation + 360, 360), 270, 1e-6);
   EXPECT_EQ(Recorded("21126 instance"), 1u);
+}
+
+// A wall's inserts are the cuts of its body by family instances, in the
+// cuts' order, one object for each cut of an opening: a door cutting the
+// wall twice stands in it twice, a cut of another kind and an instance
+// standing in the wall without a cut make nothing.
+TEST_F(RevitBuildingTest, EachCutOfAnOpeningInsertsItsObject) {
+  const std::string path = Model("cuts", R"(
+    {"id": 400, "class": "Wall", "start": [0, 0], "end": [20, 0], "width": 1, "height": 10, "level": 1,
+     "wallType": 43,
+     "cutOuts": [{"instance": 501}, {"instance": 500}, {"instance": 500}, {"instance": 502, "cutSomething": 2},
+                 {"instance": 1}]},
+    {"id": 500, "class": "FamilyInstance", "level": 1, "type": 31, "origin": [5, 0, 0], "host": 400, "insert": "door"},
+    {"id": 501, "class": "FamilyInstance", "level": 1, "type": 32, "origin": [12, 0, 3], "host": 400,
+     "insert": "window"},
+    {"id": 502, "class": "FamilyInstance", "level": 1, "type": 31, "origin": [15, 0, 0], "host": 400, "insert": "door"},
+    {"id": 503, "class": "FamilyInstance", "level": 1, "type": 31, "origin": [17, 0, 0], "host": 400,
+     "insert": "door"})", R"(,
+      "familyTypes": [{"id": 31, "family": "Door", "name": "915 x 2134"},
+                      {"id": 32, "family": "Window", "name": "1200 x 1200"}])");
+  ASSERT_TRUE(ImportPath(path));
+  auto walls = All(ydhost::kWallNode);
+  ASSERT_EQ(walls.size(), 1u);
+  std::vector<double> offsets;
+  for (const auto& b : walls[0]->wall->breaks)
+    if (b.kind == 1) offsets.push_back(b.offset);
+  // The wall keeps its breaks by their offsets.
+  ASSERT_EQ(offsets.size(), 3u);
+  EXPECT_NEAR(offsets[0], 5 * 304.8, 1e-6);
+  EXPECT_NEAR(offsets[1], 5 * 304.8, 1e-6);
+  EXPECT_NEAR(offsets[2], 12 * 304.8, 1e-6);
+  auto doors = Objects("Door"), windows = Objects("Window");
+  ASSERT_EQ(doors.size(), 2u);
+  ASSERT_EQ(windows.size(), 1u);
+  // Made in the cuts' order: the window first.
+  EXPECT_LT(windows[0]->id, doors[0]->id);
 }
 
 // Floors as slabs: the ground slab's top at 0 and the upper one's at 3048
@@ -1246,18 +1282,24 @@ TEST_F(RevitBuildingTest, ACurvedCurtainWallIsDrawnAsGeometry) {
   }
 }
 
-// A wall whose type is not a basic wall type, or that names no type, is not
-// read: the import reports the kit's error.
+// A curved wall whose type is not a basic wall type, or that names no type,
+// is not read: the import reports the kit's error. A straight one is drawn
+// as its geometry, no host wall made.
 TEST_F(RevitBuildingTest, AWallWithoutABasicWallTypeFailsTheImport) {
-  const char* rows[] = {
-      R"({"id": 330, "class": "Wall", "start": [0, 0], "end": [10, 0], "width": 1, "height": 10, "level": 1})",
-      R"({"id": 331, "class": "ArcWall", "center": [0, 0], "radius": 10, "startAngle": 0,
-          "endAngle": 3.141592653589793, "width": 1, "height": 10, "level": 1})",
+  EXPECT_FALSE(ImportPath(Model("untyped", R"({"id": 331, "class": "ArcWall", "center": [0, 0], "radius": 10,
+      "startAngle": 0, "endAngle": 3.141592653589793, "width": 1, "height": 10, "level": 1})")));
+  const char* straight[] = {
+      R"({"id": 332, "class": "Wall", "start": [0, 0], "end": [10, 0], "width": 1, "height": 10, "level": 1})",
+      R"({"id": 333, "class": "Wall", "start": [0, 0], "end": [10, 0], "width": 1, "height": 10, "level": 1,
+          "wallType": 42})",
   };
-  for (const char* row : rows) {
+  for (const char* row : straight) {
     SCOPED_TRACE(row);
-    EXPECT_FALSE(ImportPath(Model("untyped", row)));
+    ASSERT_TRUE(ImportPath(Model("untyped", row)));
+    EXPECT_TRUE(All(ydhost::kWallNode).empty());
   }
+  EXPECT_TRUE(Named("RevitEntity-332"));
+  EXPECT_TRUE(Named("RevitEntity-333"));
 }
 
 }  // namespace

@@ -644,13 +644,33 @@ bool HoleLoopPolygons(const std::vector<OdBmGCurve>& loop, double along,
   auto elevation = [&](const OdGePoint3d& p) { return Pt(ToMm(c * p.x + s * p.y), ToMm(p.z)); };
   auto same = [](double a, double b) { return std::fabs(a - b) <= 1e-4 * std::max(std::fabs(a), std::fabs(b)); };
   auto half = [&](const OdBmGCurve& a) { return same(std::fabs(a.endAngle - a.startAngle), M_PI); };
-  LoopPoints lines;
+  // The host's curve as a polygon: its vertices but the last (the host
+  // counts them from 1), closed.
+  auto copied = [&](KDObjectHandle made) {
+    std::vector<WorldPt> points = ConvertedVertices(made);
+    if (!points.empty()) points.pop_back();
+    if (points.size() >= 3) polygons.push_back(std::move(points));
+  };
+  // The loop's lines, each continuing from the vertex before.
+  std::vector<OdGePoint3d> lines;
+  auto sameModelPoint = [](const OdGePoint3d& a, const OdGePoint3d& b) {
+    return SameCoordinate(a.x, b.x) && SameCoordinate(a.y, b.y) && SameCoordinate(a.z, b.z);
+  };
   for (size_t i = 0; i < loop.size(); ++i) {
     const OdBmGCurve& curve = loop[i];
     switch (curve.kind) {
       case OdBmGCurve::kLine:
-        lines.Add(elevation(curve.start), kCornerVertex);
-        lines.Add(elevation(curve.end), kCornerVertex);
+        if (lines.empty()) {
+          lines.push_back(curve.start);
+          lines.push_back(curve.end);
+        } else if (sameModelPoint(lines.back(), curve.start)) {
+          lines.push_back(curve.end);
+        } else if (sameModelPoint(lines.back(), curve.end)) {
+          lines.push_back(curve.start);
+        } else {
+          lines.push_back(curve.start);
+          lines.push_back(curve.end);
+        }
         break;
       case OdBmGCurve::kArc: {
         if (curve.radius <= 1e-13 || std::fabs(curve.endAngle - curve.startAngle) <= 1e-13) break;
@@ -666,20 +686,19 @@ bool HoleLoopPolygons(const std::vector<OdBmGCurve>& loop, double along,
           made = JD_CreateOval(gHostCallBack, box);
           ++i;
         } else {
-          made = JD_CreateArc(gHostCallBack, box, curve.startAngle * 180 / M_PI,
-                              (curve.endAngle - curve.startAngle) * 180 / M_PI);
+          // An arc whose Y direction points down runs the other way round.
+          const double turn = curve.yDirection.y < 0 ? -1 : 1;
+          made = JD_CreateArc(gHostCallBack, box, turn * curve.startAngle * 180 / M_PI,
+                              turn * (curve.endAngle - curve.startAngle) * 180 / M_PI);
         }
-        std::vector<WorldPt> points = Closed(ConvertedVertices(made));
-        if (points.size() >= 3) polygons.push_back(std::move(points));
+        copied(made);
         break;
       }
       case OdBmGCurve::kEllipse: {
         // An ellipse is a whole loop (or its two halves).
         if (loop.size() > 2) return false;
         const WorldPt m = elevation(curve.center);
-        std::vector<WorldPt> points = Closed(ConvertedVertices(
-            MakeOval(OdGePoint3d{m.x / 304.8, m.y / 304.8, 0}, curve.radiusX, curve.radiusY, curve.xDirection)));
-        if (points.size() >= 3) polygons.push_back(std::move(points));
+        copied(MakeOval(OdGePoint3d{m.x / 304.8, m.y / 304.8, 0}, curve.radiusX, curve.radiusY, curve.xDirection));
         if (loop.size() == 2) ++i;
         break;
       }
@@ -694,7 +713,12 @@ bool HoleLoopPolygons(const std::vector<OdBmGCurve>& loop, double along,
       }
     }
   }
-  std::vector<WorldPt> corners = Closed(lines.points);
+  // The lines as one polygon, closed, in the wall's elevation. Made also
+  // when the loop ends with another curve: the opening's straight edges
+  // would be lost otherwise.
+  std::vector<WorldPt> corners;
+  for (const OdGePoint3d& p : lines) corners.push_back(elevation(p));
+  corners = Closed(std::move(corners));
   if (corners.size() >= 3) polygons.push_back(std::move(corners));
   return true;
 }
@@ -730,13 +754,17 @@ void InsertHoleGroup(KDObjectHandle wall, const std::vector<std::vector<WorldPt>
   double left = 1e300;
   for (const WorldPt& v : polygons[outers[0][0]]) left = std::min(left, v.x);
   for (const auto& outer : outers) {
-    KDObjectHandle profile = NewPolygon(polygons[outer[0]]);
-    if (!profile) continue;
+    // The outer polygon gives the extrusion a profile of its own, with the
+    // holes on it, and goes.
+    KDObjectHandle outline = NewPolygon(polygons[outer[0]]);
+    if (!outline) continue;
+    YDFC::YDObjects::YDExtrudeObj extrude(PlanPolygon(polygons[outer[0]]), thickness);
     // The holes go onto the profile itself: a profile converted to take
     // them would leave the plain one beside it in the extrusion.
-    for (size_t k = 1; k < outer.size(); ++k)
-      if (KDObjectHandle hole = NewPolygon(polygons[outer[k]])) gSDK->AttachAuxObject(hole, profile);
-    YDFC::YDObjects::YDExtrudeObj extrude(profile, -thickness / 2, thickness);
+    if (KDObjectHandle profile = extrude.GetProfileHandle())
+      for (size_t k = 1; k < outer.size(); ++k)
+        if (KDObjectHandle hole = NewPolygon(polygons[outer[k]])) gSDK->AttachAuxObject(hole, profile);
+    extrude.SetBottom(-thickness / 2);
     // Stood up into the wall's plane: the profile's y goes up, the
     // extrusion across the wall, centred on its axis.
     YDFC::Math::YDTransformMatrix m;
@@ -745,6 +773,7 @@ void InsertHoleGroup(KDObjectHandle wall, const std::vector<std::vector<WorldPt>
     m.SetOffset(-left, 0, m.GetOffset().z);
     extrude.SetEntityMatrix(m);
     JD_AddObjectToContainer(gHostCallBack, extrude.GetHandle(), definition);
+    gSDK->DeleteObject(outline, false);
   }
   gSDK->ResetObject(definition);
   KDObjectHandle instance = gSDK->CreateSymbolInstanceFromDef(definition, Pt(0, 0), 0);
@@ -752,7 +781,11 @@ void InsertHoleGroup(KDObjectHandle wall, const std::vector<std::vector<WorldPt>
   data.object = instance;
   data.height = 0;
   data.codeB = 1;
-  // Where the first opening's left edge lies along the wall from its start.
+  // Where the symbol's x begins along the wall from its start: the first
+  // opening's left edge, as the extrusions were moved. A corner of one curve
+  // of the first opening alone (its first) lies elsewhere when another of
+  // its curves reaches further, and would shift every opening off the place
+  // it cuts.
   const double startAlong = std::cos(along) * start.x + std::sin(along) * start.y;
   JD_AddWallBreak(gHostCallBack, wall, left - startAlong, 1, &data);
   gSDK->ResetObject(wall);
@@ -772,25 +805,36 @@ bool CRvtSWall_Reader::ImportElement(const OdBmElement& element) {
   if (!Converts(*fState, wall)) return false;
   // Made once, in the first view that shows the wall.
   if (IsConvertedWall(*fState, element)) return true;
-  const OdBmHostObjAttr* type = wall.wallType.isNull() ? nullptr : wall.database()->get<OdBmHostObjAttr>(wall.wallType);
-  const double thickness = ToMm(type && !type->layers.empty() ? type->totalWidth() : wall.width);
+  // Only a basic wall type makes a host wall; its thickness is its layers'.
+  const OdBmObject* typeObject = wall.wallType.isNull() ? nullptr : wall.database()->getObject(wall.wallType);
+  if (!typeObject || !typeObject->isKindOf(OdBmBasicWallType::desc())) return false;
+  const double thickness = ToMm(static_cast<const OdBmHostObjAttr&>(*typeObject).totalWidth());
   const WorldPt start = Pt(ToMm(wall.start.x), ToMm(wall.start.y)), end = Pt(ToMm(wall.end.x), ToMm(wall.end.y));
   KDObjectHandle h = JD_CreateWall(gHostCallBack, start, end, thickness);
   if (!h) return false;
-  const double bottom = ToMm(LevelElevation(element) + wall.baseOffset), top = bottom + ToMm(wall.height);
-  SetAbsoluteBounds(h, bottom, top);
+  // Its bottom and top: its body's box.
+  OdGePoint3d low, high;
+  wall.getBBox(low, high);
+  SetAbsoluteBounds(h, ToMm(low.z), ToMm(high.z));
   double angle = YDFC::Math::MathUtils::DirectionAngle360(YDFC::Math::YDPoint2D(start.x, start.y),
                                                           YDFC::Math::YDPoint2D(end.x, end.y));
   if (std::fabs(angle - 360) <= 0.001) angle = 0;
-  // The inserts, in element order.
-  for (const OdBmElement* e : wall.database()->getElements()) {
-    if (!e->isKindOf(OdBmFamilyInstance::desc())) continue;
-    const auto& insert = static_cast<const OdBmFamilyInstance&>(*e);
-    if (insert.hostWall != wall.objectId() || insert.insert == OdBmFamilyInstance::kNoInsert) continue;
+  // The inserts, one for each cut of an opening by a family instance, in
+  // the order of the wall's cuts.
+  OdArray<OdBmGStepPtr> cuts;
+  wall.getGeomSteps().getBRepCutOutGList(cuts);
+  for (const OdBmGStepPtr& step : cuts) {
+    if (!step || !step->isKindOf(OdBmWallCutoutGStepBase::desc())) continue;
+    const auto& cut = static_cast<const OdBmWallCutoutGStepBase&>(*step);
+    if (cut.getInstId().isNull() || cut.getCutSomething() != 1) continue;
+    const OdBmObject* cutter = wall.database()->getObject(cut.getInstId());
+    if (!cutter || !cutter->isKindOf(OdBmFamilyInstance::desc())) continue;
+    const auto& insert = static_cast<const OdBmFamilyInstance&>(*cutter);
     KDObjectHandle object = MakeInsert(wall, insert, angle);
     if (!object) continue;
     const WorldPt o = Pt(ToMm(insert.origin.x), ToMm(insert.origin.y));
-    // The insert's height above the model's origin: its level and its own z.
+    // The height of the insert's transform origin: the model keeps an
+    // instance's z above its level.
     const double z = ToMm(LevelElevation(insert) + insert.origin.z);
     WallSymbolBreakData data;
     data.object = object;
@@ -800,6 +844,9 @@ bool CRvtSWall_Reader::ImportElement(const OdBmElement& element) {
     data.height = insert.insert == OdBmFamilyInstance::kWindowInsert ? 0 : z;
     data.codeB = kInsertBreakCode;
     JD_AddWallBreak(gHostCallBack, h, std::hypot(o.x - start.x, o.y - start.y), 1, &data);
+    // The object now stands in the wall, which holds it: deleting it after
+    // this, as a copy left behind would be, would take the insert out of
+    // the wall again and leave its break holding nothing.
     JD_AddObjectToContainer(gHostCallBack, object, h);
     gSDK->ResetObject(h);
   }
@@ -842,7 +889,7 @@ KDObjectHandle CRvtSWall_Reader::MakeInsert(const OdBmSWall& wall, const OdBmFam
   TXString name = FamilyTypeName(*symbol, " - ");
   KDObjectHandle definition = FindOrCreateDefinition(name);
   const double z = ToMm(LevelElevation(insert) + insert.origin.z);
-  if (insert.insert == OdBmFamilyInstance::kOtherInsert) {
+  if (insert.insert != OdBmFamilyInstance::kDoorInsert && insert.insert != OdBmFamilyInstance::kWindowInsert) {
     if (!definition) return nullptr;
     const YDFC::Math::YDTransformMatrix m = InstanceMatrix(insert, LevelElevation(insert));
     return HostMatrixRequest21126(*m.GetHostMatrix(), definition);
