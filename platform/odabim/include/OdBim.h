@@ -779,6 +779,33 @@ struct OdBmRampRun {
   double length = 0;
   bool planar = true;
 };
+// A ramp's attributes: their double parameters (its width, base offset and
+// slope), their integer parameters (the first 1 for a solid ramp) and their
+// element-id parameters (the first its material). OdError_InvalidIndex past
+// the last of each.
+class OdBmRampAttributes : public OdBmObject {
+ public:
+  static OdRxClass* desc();
+  OdRxClass* isA() const override { return desc(); }
+  double getDoubleParam(size_t index) const {
+    if (index >= doubleParams.size()) throw OdError_InvalidIndex();
+    return doubleParams[index];
+  }
+  int32_t getIntParam(size_t index) const {
+    if (index >= intParams.size()) throw OdError_InvalidIndex();
+    return intParams[index];
+  }
+  OdBmObjectId getObjectIdParam(size_t index) const {
+    if (index >= objectIdParams.size()) throw OdError_InvalidIndex();
+    return objectIdParams[index];
+  }
+  std::vector<double> doubleParams;
+  std::vector<int32_t> intParams;
+  std::vector<OdBmObjectId> objectIdParams;
+};
+// Its double parameters (`doubleParams`): its top offset, its base offset,
+// its width. Its bottom level ("bottomLevel", else its level) and its
+// attributes (their material "rampMaterial", else its own).
 class OdBmRamp : public OdBmElement {
  public:
   static OdRxClass* desc();
@@ -786,6 +813,9 @@ class OdBmRamp : public OdBmElement {
   std::vector<OdBmRampRun> runs;
   double width = 0, baseOffset = 0, slope = 0;
   bool thick = false;
+  OdBmObjectId bottomLevel, rampAttributes;
+  OdBmObjectId getBottomId() const { return bottomLevel; }
+  OdBmObjectId getRampAttrId() const { return rampAttributes; }
 };
 // A rectangular opening of a straight wall: its corners along the wall
 // (from the wall's start) and up (from the wall's base), feet.

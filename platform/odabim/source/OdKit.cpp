@@ -83,6 +83,7 @@ OdRxClass* OdBmBlendElem::desc() { return KitClass("OdBmBlendElem", OdBmGenSweep
 OdRxClass* OdBmRevolutionElem::desc() { return KitClass("OdBmRevolutionElem", OdBmGenSweep::desc()); }
 OdRxClass* OdBmSweptBlendElem::desc() { return KitClass("OdBmSweptBlendElem", OdBmGenSweep::desc()); }
 OdRxClass* OdBmRamp::desc() { return KitClass("OdBmRamp", OdBmElement::desc()); }
+OdRxClass* OdBmRampAttributes::desc() { return KitClass("OdBmRampAttributes", OdBmObject::desc()); }
 OdRxClass* OdBmSWallRectOpening::desc() { return KitClass("OdBmSWallRectOpening", OdBmElement::desc()); }
 OdRxClass* OdBmArcWallRectOpening::desc() { return KitClass("OdBmArcWallRectOpening", OdBmElement::desc()); }
 OdRxClass* OdBmShaftOpening::desc() { return KitClass("OdBmShaftOpening", OdBmElement::desc()); }
@@ -391,6 +392,7 @@ void odrxInitialize(ExSystemServices* services) {
   OdBmHostObjAttr::desc();
   OdBmBasicWallType::desc();
   OdBmWallCutoutGStepBase::desc();
+  OdBmRampAttributes::desc();
   OdBmFloorAttributes::desc();
   OdBmFamilyInstance::desc();
   OdBmSysMullionFamSym::desc();

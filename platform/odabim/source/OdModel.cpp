@@ -7,6 +7,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <map>
 #include <fstream>
 #include <nlohmann/json.hpp>
 #include <sstream>
@@ -604,6 +605,10 @@ OdBmElement* ReadElement(const json& e) {
     ramp->slope = Number(e, "slope", 0);
     ramp->thick = Flag(e, "thick");
     if (ramp->width < 0) Bad("a ramp's width is not negative");
+    const double rise = ramp->runs.empty() ? 0 : ramp->runs.front().length * ramp->slope;
+    ramp->doubleParams = {ramp->baseOffset + rise, ramp->baseOffset, ramp->width};
+    ramp->bottomLevel = OdBmObjectId(Id(e, "bottomLevel", false));
+    if (ramp->bottomLevel.isNull()) ramp->bottomLevel = OdBmObjectId(Id(e, "level", false));
     element = std::move(ramp);
   } else if (cls == "WallOpening") {
     element = RectOpening<OdBmSWallRectOpening>(e);
@@ -1224,12 +1229,15 @@ OdBmDatabasePtr OdExBimHostAppServices::readText(const std::string& text, const 
   // Straight walls whose model names no cuts: each insert standing in one
   // cuts it, in element order.
   std::vector<OdBmSWall*> cutByInserts;
+  std::map<const OdBmElement*, OdBmObjectId> rampMaterials;
   for (const json& e : Array(model, "elements")) {
     if (!e.is_object()) Bad("an element is an object");
     try {
       const int64_t id = Id(e, "id", true);
       OdBmElement* element = ReadElement(e);
       db->adopt(element, id);
+      if (element->isKindOf(OdBmRamp::desc()) && e.contains("rampMaterial"))
+        rampMaterials[element] = OdBmObjectId(Id(e, "rampMaterial", false));
       if (element->isKindOf(OdBmSWall::desc()) && !e.contains("cutOuts"))
         cutByInserts.push_back(static_cast<OdBmSWall*>(element));
       if (element->isKindOf(OdBmShaftOpening::desc())) shafts.emplace_back(&e, static_cast<OdBmShaftOpening*>(element));
@@ -1237,6 +1245,16 @@ OdBmDatabasePtr OdExBimHostAppServices::readText(const std::string& text, const 
       Bad(std::string("element: ") + error.what());
     }
   }
+  // A ramp's attributes take handles after every element's own.
+  for (OdBmElement* e : db->getElements())
+    if (e->isKindOf(OdBmRamp::desc())) {
+      auto* ramp = static_cast<OdBmRamp*>(e);
+      auto attributes = std::make_unique<OdBmRampAttributes>();
+      attributes->doubleParams = {ramp->width, ramp->baseOffset, ramp->slope};
+      attributes->intParams = {ramp->thick ? 1 : 0};
+      attributes->objectIdParams = {rampMaterials.count(ramp) ? rampMaterials[ramp] : ramp->getMaterialId()};
+      ramp->rampAttributes = db->adoptNew(attributes.release());
+    }
   // The shafts' sketches take handles after every element's own.
   for (auto& [e, shaft] : shafts) {
     try {
@@ -1258,6 +1276,12 @@ OdBmDatabasePtr OdExBimHostAppServices::readText(const std::string& text, const 
   for (OdBmElement* e : db->getElements()) {
     Check<OdBmLevel>(*db, e->getLevelId(), "level");
     Check<OdBmMaterial>(*db, e->getMaterialId(), "material");
+    if (e->isKindOf(OdBmRamp::desc())) {
+      const auto* ramp = static_cast<const OdBmRamp*>(e);
+      Check<OdBmLevel>(*db, ramp->getBottomId(), "bottom level");
+      if (const auto* attributes = db->get<OdBmRampAttributes>(ramp->getRampAttrId()))
+        Check<OdBmMaterial>(*db, attributes->getObjectIdParam(0), "ramp material");
+    }
     Check<OdBmDBView>(*db, e->getOwnerDBViewId(), "owner view");
     if (e->isKindOf(OdBmFamilyInstance::desc())) {
       Check<OdBmFamilySymbol>(*db, static_cast<OdBmFamilyInstance*>(e)->typeId, "family type");

@@ -256,6 +256,49 @@ TEST_F(RevitBuildingTest, EachCutOfAnOpeningInsertsItsObject) {
   EXPECT_LT(windows[0]->id, doors[0]->id);
 }
 
+// A ramp stands on its bottom level's layer at its base offset alone (a
+// base offset of 0 keeps the z it was made with), takes the colour of its
+// attributes' material and is solid only when they say so.
+TEST_F(RevitBuildingTest, RampsByTheirBottomLevelOffsetAndAttributes) {
+  const std::string path =
+      (std::filesystem::temp_directory_path() / ("revit-ramps-" + std::to_string(::getpid()) + ".rvt")).string();
+  std::ofstream(path) << R"({"format": "ydbim", "version": 2022, "kind": "project",
+      "levels": [{"id": 1, "name": "Level 1", "elevation": 0}, {"id": 2, "name": "Level 2", "elevation": 10}],
+      "materials": [{"id": 10, "name": "Concrete", "color": [160, 160, 160]},
+                    {"id": 11, "name": "Red", "color": [255, 0, 0]}],
+      "views": [{"id": 101, "name": "{3D}", "kind": "3d"}], "activeView": 101,
+      "elements": [
+        {"id": 600, "class": "Ramp", "level": 1, "bottomLevel": 2, "material": 10, "rampMaterial": 11, "width": 4,
+         "baseOffset": 2, "slope": 0.1, "thick": true,
+         "runs": [{"origin": [0, 0], "direction": [1, 0, 0], "length": 10}]},
+        {"id": 601, "class": "Ramp", "level": 2, "material": 10, "width": 4, "slope": 0.1,
+         "runs": [{"origin": [20, 0], "direction": [1, 0, 0], "length": 10}]}]})";
+  ASSERT_TRUE(ImportPath(path));
+  std::filesystem::remove(path);
+  auto ramps = Objects("Ramp");
+  ASSERT_EQ(ramps.size(), 2u);
+  struct Expected {
+    const char* layer;
+    double z, thickness;
+    uint8_t red;
+  };
+  const Expected expected[] = {{"Level 2", 2 * kFt, 10 * kFt * 0.1, 255}, {"Level 2", 0, 0, 160}};
+  for (size_t i = 0; i < 2; ++i) {
+    SCOPED_TRACE(i);
+    const ydhost::Object* layer = ramps[i];
+    while (layer && layer->type != ydhost::kLayerNode) layer = Doc().Find(layer->links.owner);
+    EXPECT_EQ(layer, Named(expected[i].layer));
+    TransformMatrix m;
+    gSDK->GetObjectMatrix(ydhost::Document::HandleOf(ramps[i]->id), m);
+    EXPECT_NEAR(m.mat[3][2], expected[i].z, 1e-6);
+    EXPECT_NEAR(Param(ramps[i], u"Thickness"), expected[i].thickness, 1e-6);
+    const uint16_t c = uint16_t(YDFC::Tools::CRGBColor(expected[i].red, expected[i].red == 255 ? 0 : 160,
+                                                       expected[i].red == 255 ? 0 : 160)
+                                    .GetColorIndex(true));
+    EXPECT_EQ(ramps[i]->attrs.colors.penFore, c);
+  }
+}
+
 // Floors as slabs: the ground slab's top at 0 and the upper one's at 3048
 // (its level), both 250 mm from two components; the ground slab's second
 // loop (the stair) is its hole, the shaft from 0 to 10 ft cuts both slabs;

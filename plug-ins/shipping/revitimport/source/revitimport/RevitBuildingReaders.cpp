@@ -1043,16 +1043,15 @@ bool CRvtFloor_Reader::ImportElement(const OdBmElement& element) {
 bool CRvtRamp_Reader::ImportElement(const OdBmElement& element) {
   if (!element.isKindOf(OdBmRamp::desc())) throw OdError_NotThatKindOfClass(element.isA()->name(), OdBmRamp::desc()->name());
   if (!fState || !gSDK) return false;
-  // In 2D views the ramp is drawn as geometry on the view's layer.
-  if (!fState->optNative || !fState->is3DView) return false;
   const auto& ramp = static_cast<const OdBmRamp&>(element);
-  if (!ramp.getLevelId().isNull()) {
-    TXString layerName = LevelName(element);
+  OdBmDatabase* db = element.database();
+  if (const OdBmLevel* level = db ? db->get<OdBmLevel>(ramp.getBottomId()) : nullptr) {
+    TXString layerName(level->getText().c_str());
     UseLayerForName(layerName);
   }
+  const double width = ToMm(ramp.getDoubleParam(2));
   if (ramp.runs.size() != 1 || !ramp.runs[0].planar) return false;
   const OdBmRampRun& run = ramp.runs[0];
-  const double width = ToMm(ramp.width);
   const WorldPt origin = Pt(ToMm(run.origin.x), ToMm(run.origin.y));
   gSDK->PreparePluginObject(TXString("Ramp"), false);
   KDObjectHandle h = gSDK->CreateSymbolInstance(TXString("Ramp"), Pt(origin.x, origin.y + width * 0.5), 0, false);
@@ -1068,35 +1067,41 @@ bool CRvtRamp_Reader::ImportElement(const OdBmElement& element) {
   object.SetParamReal(TXString("Width"), width);
   TXString slope;
   gSDK->FormatNumber(0, 8, 0, ramp.slope, slope);
-  // A host that formats the number without its decimals would give the ramp
-  // no slope: the ratio is then written with eight decimals.
+  // The host's plain style gives whole numbers, whatever the precision
+  // asked: a ramp rising 1 in 12 would get the ratio 0 and no slope. A text
+  // that does not read back as the ratio is replaced by the ratio with
+  // eight decimals.
   if (std::fabs(std::atof(slope.GetStdString().c_str()) - ramp.slope) > 1e-8) {
     char text[64];
     std::snprintf(text, sizeof text, "%.8f", ramp.slope);
     slope = TXString(text);
   }
-  object.SetParamTextValue(TXString("Rise over Run"), slope);
+  object.SetParamFormattedValue(TXString("Rise over Run"), slope);
+  const OdBmRampAttributes* attributes = db ? db->get<OdBmRampAttributes>(ramp.getRampAttrId()) : nullptr;
+  if (!attributes) throw OdError_NotThatKindOfClass("OdBmObject", OdBmRampAttributes::desc()->name());
+  attributes->getDoubleParam(2);  // the kit's error for fewer than three
   const double height = ToMm(run.length) * ramp.slope;
   object.SetParamReal(TXString("Height"), height);
-  object.SetParamReal(TXString("Thickness"), ramp.thick ? height : 0);
-  const double base = ToMm(ramp.baseOffset) + ToMm(LevelElevation(element));
+  object.SetParamReal(TXString("Thickness"), attributes->getIntParam(0) == 1 ? height : 0);
+  const double base = ToMm(ramp.getDoubleParam(1));
   if (std::fabs(base) > 1e-13) {
     TransformMatrix m;
     gSDK->GetObjectMatrix(h, m);
     m.mat[3][2] = base;
     gSDK->SetObjectMatrix(h, m);
   }
-  if (const OdBmMaterial* material = element.database()->get<OdBmMaterial>(element.getMaterialId())) {
+  const OdBmObjectId materialId = attributes->getObjectIdParam(0);
+  if (const OdBmMaterial* material = materialId.isNull() ? nullptr : db->get<OdBmMaterial>(materialId)) {
     const uint16_t c = ColorIndex(*material);
     ColorRecord colors;
     JD_GetColors(gHostCallBack, h, &colors);
     colors.penFore = c;
     colors.fillBack = c;
     JD_SetColors(gHostCallBack, h, colors);
-    if (KDObjectHandle texture = GetMaterialTexture(*material))
-      gSDK->SetObjectTexture(h, gSDK->GetObjectInternalIndex(texture), 3);
+    if (fState->optTextures)
+      if (KDObjectHandle texture = GetMaterialTexture(*material))
+        gSDK->SetObjectTexture(h, gSDK->GetObjectInternalIndex(texture), 3);
   }
-  gSDK->ResetObject(h);
   JD_SetObjectSelected(gHostCallBack, h, false);
   return true;
 }
