@@ -1222,6 +1222,37 @@ TEST_F(RevitBuildingTest, FloorSlabsByTheirHeightRuleAndLoops) {
   }
 }
 
+// A floor's arc whose Y direction points down runs clockwise: the quarter
+// from (15, 5) to (10, 0) ft bounds the slab below its centre. No loop
+// polygon is left behind.
+TEST_F(RevitBuildingTest, FloorArcsRunByTheirYDirection) {
+  ASSERT_TRUE(ImportPath(Model("floor-arc", R"({"id": 940, "class": "Floor", "level": 1, "thickness": 1,
+      "floorType": 42, "loops": [{"curves": [
+        {"arc": {"center": [10, 5], "radius": 5, "start": 0, "end": 1.5707963267948966, "yDirection": [0, -1, 0]}},
+        {"line": [[10, 0], [0, 0]]}, {"line": [[0, 0], [0, 5]]}, {"line": [[0, 5], [15, 5]]}]},
+       {"curves": [{"line": [[2, 1], [4, 1]]}, {"line": [[4, 1], [4, 3]]}, {"line": [[4, 3], [2, 3]]},
+                   {"line": [[2, 3], [2, 1]]}]}]})")));
+  auto slabs = Slabs();
+  ASSERT_EQ(slabs.size(), 1u);
+  const std::vector<WorldPt> outline = Outline(Doc(), *slabs[0]);
+  size_t onQuarter = 0;
+  for (const WorldPt& p : outline) {
+    EXPECT_LE(p.y, 5 * kFt + 1e-6);
+    if (p.x > 10 * kFt + 1 && p.y < 5 * kFt - 1) {
+      EXPECT_NEAR(std::hypot(p.x - 10 * kFt, p.y - 5 * kFt), 5 * kFt, 1e-3);
+      ++onQuarter;
+    }
+  }
+  EXPECT_GE(onQuarter, 3u);
+  EXPECT_EQ(ydhost::SlabHoles(Doc(), *slabs[0]).size(), 1u);
+  // Only the slab's own polygons are left: none on the layer.
+  for (int16_t type : {ydhost::kPolygonNode, ydhost::kPolylineNode})
+    for (const ydhost::Object* o : All(type)) {
+      const ydhost::Object* owner = Doc().Find(o->links.owner);
+      EXPECT_TRUE(owner && owner->type != ydhost::kLayerNode) << type;
+    }
+}
+
 TEST_F(RevitBuildingTest, FloorsRebuiltOnlyFromAPlainSlabsSteps) {
   struct Case {
     const char* extra;

@@ -126,13 +126,21 @@ bool LoopFromCurves(const std::vector<OdBmGCurve>& curves, LoopPoints& loop) {
         const double sweep = c.endAngle - c.startAngle;
         if (c.radius <= 1e-13 || std::fabs(sweep) <= 1e-13) break;  // no arc: nothing to add
         const double r = ToMm(c.radius), cx = ToMm(c.center.x), cy = ToMm(c.center.y);
-        std::vector<WorldPt> points = ConvertedVertices(
-            JD_CreateArc(gHostCallBack, WorldRect{cy + r, cx - r, cy - r, cx + r}, c.startAngle * 180 / M_PI, sweep * 180 / M_PI));
+        // An arc whose Y direction points down runs the other way round.
+        const double turn = c.yDirection.y < 0 ? -1 : 1;
+        std::vector<WorldPt> points = ConvertedVertices(JD_CreateArc(gHostCallBack, WorldRect{cy + r, cx - r, cy - r, cx + r},
+                                                                     turn * c.startAngle * 180 / M_PI,
+                                                                     turn * sweep * 180 / M_PI));
         if (points.empty()) return false;
-        // From the arc's start, whichever way the host walks it.
-        const WorldPt s = Pt(cx + r * std::cos(c.startAngle), cy + r * std::sin(c.startAngle));
+        // The host converts an arc from its start as it runs; taken from its
+        // last vertex back, the arc would run backwards in the loop and the
+        // outline cross itself. Taken from the arc's start, whichever way
+        // the host walks it, and without its end, where the next curve
+        // starts.
+        const WorldPt s = Pt(cx + r * std::cos(turn * c.startAngle), cy + r * std::sin(turn * c.startAngle));
         auto far = [&](const WorldPt& p) { return std::hypot(p.x - s.x, p.y - s.y); };
         if (far(points.front()) > far(points.back())) std::reverse(points.begin(), points.end());
+        points.pop_back();
         for (const WorldPt& p : points) loop.Add(p, kCornerVertex);
         break;
       }
@@ -975,8 +983,19 @@ bool CRvtFloor_Reader::ImportElement(const OdBmElement& element) {
     bool hole = false;
     for (Outline& o : outlines)
       if (gSDK->PointInPolygon(centre, o.polygon)) {
+        // A copy of its vertices for the slab's hole, and the polygon into
+        // the outline as its hole: both as polylines, each conversion a new
+        // object in place of the one converted, which goes.
         o.holes.push_back(loop);
-        DeleteWithUndo(polygon);
+        YDFC::YDObjects::YDPolygon2DObj outline(o.polygon);
+        outline.AddHole(YDFC::YDObjects::YDPolygon2DObj(polygon));
+        if (outline.GetHandle() && outline.GetHandle() != o.polygon) {
+          DeleteWithUndo(o.polygon);
+          o.polygon = outline.GetHandle();
+        }
+        const size_t holes = outline.GetHoleCount();
+        KDObjectHandle inserted = holes ? outline.GetHole(holes - 1) : nullptr;
+        if (inserted != polygon) DeleteWithUndo(polygon);
         hole = true;
         break;
       }
