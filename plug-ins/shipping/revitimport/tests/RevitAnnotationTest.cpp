@@ -840,12 +840,16 @@ TEST_F(RevitImportTest, ProfileHoleLoopsDegenerateAndTurned) {
   EXPECT_NEAR(out[0].front().y, 1 * kFt, 1e-6);
   EXPECT_NEAR(out[0].back().x, 5 * kFt, 1e-6);
   EXPECT_NEAR(out[0].back().y, 1 * kFt, 1e-6);
+  double peak = 0;
   for (const WorldPt& p : out[0]) {
     EXPECT_GE(p.x, 1 * kFt - 1e-6);
     EXPECT_LE(p.x, 5 * kFt + 1e-6);
     EXPECT_GE(p.y, 1 * kFt - 1e-6);
     EXPECT_LE(p.y, 4 * kFt + 1e-6);
+    peak = std::max(peak, p.y);
   }
+  // Along the curve, not its control polygon: half way it is 2.5 ft up.
+  EXPECT_NEAR(peak, 2.5 * kFt, 1);
   OdBmGCurve ellipse;
   ellipse.kind = OdBmGCurve::kEllipse;
   ellipse.radiusX = 1, ellipse.radiusY = 1;

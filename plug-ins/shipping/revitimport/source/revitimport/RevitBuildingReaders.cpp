@@ -711,12 +711,22 @@ bool HoleLoopPolygons(const std::vector<OdBmGCurve>& loop, double along,
         break;
       }
       case OdBmGCurve::kNurbs: {
-        // The curve itself, as the kit walks it: the host converts a spline
-        // to its control polygon, which is another shape.
-        std::vector<WorldPt> points;
-        for (const OdGePoint3d& p : curve.tessellate()) points.push_back(elevation(p));
-        points = Closed(std::move(points));
-        if (points.size() >= 3) polygons.push_back(std::move(points));
+        // The host's curve of the control points in the wall's elevation
+        // (along, up), as a closed polygon.
+        if (!gSDK) break;
+        std::vector<WorldPt3> points;
+        for (const OdGePoint3d& p : curve.controlPoints) {
+          const WorldPt q = elevation(p);
+          points.push_back(WorldPt3{q.x, q.y, 0});
+        }
+        std::vector<double> weights(points.size(), 1.0);
+        if (curve.rational)
+          for (size_t k = 0; k < weights.size() && k < curve.weights.size(); ++k) weights[k] = curve.weights[k];
+        KDObjectHandle made = gSDK->CreateNurbsCurve(points.data(), int32_t(points.size()), weights.data(),
+                                                     curve.knots.data(), int32_t(curve.knots.size()),
+                                                     int16_t(curve.degree), curve.rational, curve.closed, false);
+        std::vector<WorldPt> outline = Closed(ConvertedVertices(made));
+        if (outline.size() >= 3) polygons.push_back(std::move(outline));
         break;
       }
     }
