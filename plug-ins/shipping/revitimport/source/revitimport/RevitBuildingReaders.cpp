@@ -904,33 +904,38 @@ KDObjectHandle CRvtSWall_Reader::MakeInsert(const OdBmSWall& wall, const OdBmFam
   OdBmDatabase* db = wall.database();
   const OdBmFamilySymbol* symbol = db->get<OdBmFamilySymbol>(insert.typeId);
   if (!symbol) return nullptr;
-  TXString name = FamilyTypeName(*symbol, " - ");
-  KDObjectHandle definition = FindOrCreateDefinition(name);
   const double z = ToMm(LevelElevation(insert) + insert.origin.z);
   if (insert.insert != OdBmFamilyInstance::kDoorInsert && insert.insert != OdBmFamilyInstance::kWindowInsert) {
+    TXString name = FamilyTypeName(*symbol, " - ");
+    KDObjectHandle definition = FindOrCreateDefinition(name);
     if (!definition) return nullptr;
     const YDFC::Math::YDTransformMatrix m = InstanceMatrix(insert, LevelElevation(insert));
     return HostMatrixRequest21126(*m.GetHostMatrix(), definition);
   }
   const bool door = insert.insert == OdBmFamilyInstance::kDoorInsert;
   if (!gSDK) return nullptr;
-  // The distributor's door or window service, when it is there and active.
+  // The distributor's door or window service, when it is there and active:
+  // its object is made before the family type's definition is looked up.
   YCOMPtr<IKXInsertService> service =
       QueryHostInterface<IKXInsertService>(door ? IID_IKXDoorInsertService : IID_IKXWindowInsertService);
   const bool active = service && service->IsActive();
+  KDObjectHandle configured = nullptr;
   if (active) {
     const TXString kind(door ? "Door KX" : "Window KX");
     gSDK->PreparePluginObject(kind, false);
-    if (KDObjectHandle object = gSDK->CreateSymbolInstance(kind, Pt(0, 0), wallAngle, false)) {
-      KXInsertRequest request;
-      request.symbolName = name;
-      request.elevation = door ? 0 : z;
-      service->ConfigureInsert(object, request);
-      // A service that answers a text has configured the object itself.
-      if (request.result.IsEmpty()) gSDK->ResetObject(object);
-      if (definition) gSDK->ResetObject(definition);
-      return object;
-    }
+    configured = gSDK->CreateSymbolInstance(kind, Pt(0, 0), wallAngle, false);
+  }
+  TXString name = FamilyTypeName(*symbol, " - ");
+  KDObjectHandle definition = FindOrCreateDefinition(name);
+  if (configured) {
+    KXInsertRequest request;
+    request.symbolName = name;
+    request.elevation = door ? 0 : z;
+    service->ConfigureInsert(configured, request);
+    // A service that answers a text has configured the object itself.
+    if (request.result.IsEmpty()) gSDK->ResetObject(configured);
+    if (definition) gSDK->ResetObject(definition);
+    return configured;
   }
   return MakePlainInsert(door, name, definition, wallAngle, z);
 }
