@@ -764,7 +764,7 @@ void InsertHoleGroup(KDObjectHandle wall, const std::vector<std::vector<WorldPt>
   KDObjectHandle definition = nullptr;
   for (int k = 0; !definition && k <= kMaxNameSuffix; ++k) {
     const TXString name = k == 0 ? base : base + TXString("_") + TXString(std::to_string(k).c_str());
-    if (!gSDK->GetNamedObject(name)) definition = gSDK->CreateSymbolDefinition(name);
+    definition = gSDK->CreateSymbolDefinition(name);
   }
   if (!definition) definition = gSDK->GetNamedObject(base);
   if (!definition) return;
