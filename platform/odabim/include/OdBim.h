@@ -543,6 +543,13 @@ class OdBmElement : public OdBmObject {
   // Its cells (a wall's profile helper, among others).
   const OdBmCellList& getCellList() const { return fCellList; }
   OdBmCellList fCellList;
+  // Its double parameters in the kit's order (feet); what each entry holds
+  // depends on the element's class. OdError_InvalidIndex past the last.
+  double getDoubleParam(size_t index) const {
+    if (index >= doubleParams.size()) throw OdError_InvalidIndex();
+    return doubleParams[index];
+  }
+  std::vector<double> doubleParams;
 
   OdBmObjectId fLevel, fMaterial, fOwnerView, fFamily;
   OdString fCategory;
@@ -648,6 +655,25 @@ class OdBmMultilineData : public OdRxObject {
   OdBmGCurve crv;
 };
 
+// A cut of a wall's body by a family instance standing in it: the
+// instance and what the cut is (1: its opening through the wall).
+class OdBmWallCutoutGStepBase : public OdRxObject {
+ public:
+  static OdRxClass* desc();
+  OdRxClass* isA() const override { return desc(); }
+  OdBmObjectId getInstId() const { return instId; }
+  int32_t getCutSomething() const { return cutSomething; }
+  OdBmObjectId instId;
+  int32_t cutSomething = 1;
+};
+using OdBmGStepPtr = std::shared_ptr<OdRxObject>;
+// The steps that build an element's body; a wall's cuts in their order.
+class OdBmGeomStepList {
+ public:
+  void getBRepCutOutGList(OdArray<OdBmGStepPtr>& out) const { out = cutOuts; }
+  std::vector<OdBmGStepPtr> cutOuts;
+};
+
 // A straight wall along its location line, centred on it.
 class OdBmSWall : public OdBmElement {
  public:
@@ -666,6 +692,10 @@ class OdBmSWall : public OdBmElement {
   std::vector<OdBmObjectId> joins;  // the walls joined to its ends
   OdBmCurveDriver curveDriver;      // the same joins with their end informations
   const OdBmCurveDriver& getCurveDriver() const { return curveDriver; }
+  // Its body's steps: the cuts of its inserts ("cutOuts", else one of each
+  // insert standing in it, in element order).
+  OdBmGeomStepList geomSteps;
+  const OdBmGeomStepList& getGeomSteps() const { return geomSteps; }
   // The outer loop of its elevation profile, in the wall's vertical plane
   // (model feet, z above the model's origin), walked from the start's
   // bottom; empty for a plain wall. Its edges are straight.
@@ -769,6 +799,33 @@ struct OdBmRampRun {
   double length = 0;
   bool planar = true;
 };
+// A ramp's attributes: their double parameters (its width, base offset and
+// slope), their integer parameters (the first 1 for a solid ramp) and their
+// element-id parameters (the first its material). OdError_InvalidIndex past
+// the last of each.
+class OdBmRampAttributes : public OdBmObject {
+ public:
+  static OdRxClass* desc();
+  OdRxClass* isA() const override { return desc(); }
+  double getDoubleParam(size_t index) const {
+    if (index >= doubleParams.size()) throw OdError_InvalidIndex();
+    return doubleParams[index];
+  }
+  int32_t getIntParam(size_t index) const {
+    if (index >= intParams.size()) throw OdError_InvalidIndex();
+    return intParams[index];
+  }
+  OdBmObjectId getObjectIdParam(size_t index) const {
+    if (index >= objectIdParams.size()) throw OdError_InvalidIndex();
+    return objectIdParams[index];
+  }
+  std::vector<double> doubleParams;
+  std::vector<int32_t> intParams;
+  std::vector<OdBmObjectId> objectIdParams;
+};
+// Its double parameters (`doubleParams`): its top offset, its base offset,
+// its width. Its bottom level ("bottomLevel", else its level) and its
+// attributes (their material "rampMaterial", else its own).
 class OdBmRamp : public OdBmElement {
  public:
   static OdRxClass* desc();
@@ -776,6 +833,9 @@ class OdBmRamp : public OdBmElement {
   std::vector<OdBmRampRun> runs;
   double width = 0, baseOffset = 0, slope = 0;
   bool thick = false;
+  OdBmObjectId bottomLevel, rampAttributes;
+  OdBmObjectId getBottomId() const { return bottomLevel; }
+  OdBmObjectId getRampAttrId() const { return rampAttributes; }
 };
 // A rectangular opening of a straight wall: its corners along the wall
 // (from the wall's start) and up (from the wall's base), feet.
@@ -805,13 +865,7 @@ class OdBmShaftOpening : public OdBmElement {
   static OdRxClass* desc();
   OdRxClass* isA() const override { return desc(); }
   OdBmObjectId getSketchId() const { return sketchId; }
-  // OdError_InvalidIndex past the last entry.
-  double getDoubleParam(size_t index) const {
-    if (index >= doubleParams.size()) throw OdError_InvalidIndex();
-    return doubleParams[index];
-  }
   OdBmObjectId sketchId;
-  std::vector<double> doubleParams;
 };
 // The sketch of an element: the curves it absorbed (lines from start to
 // end, arcs, NURBS splines, ellipses; see OdBmGCurve) in the sketch's
@@ -873,9 +927,11 @@ class OdBmFloor : public OdBmElement {
   void subWorldDraw(OdGiGeometrySimplifier& out, bool in3D) const override;
   bool getGeometry() const override { return true; }
   std::vector<std::vector<OdGePoint2d>> loops;
-  // The curves of each loop when the model gives them (empty for a loop of
-  // corner points); `loops` then holds the points drawn along them.
+  // The curves of each loop: those the model gives (`loops` then holds the
+  // points drawn along them), else the lines between the loop's corners at
+  // its level's height.
   std::vector<std::vector<OdBmGCurve>> curveLoops;
+  // Its double parameters (`doubleParams`): its thickness, then its offset.
   double thickness = 0, offset = 0;
   OdString typeName;
   OdBmObjectId floorType;  // its type, when the model names one

@@ -83,11 +83,13 @@ OdRxClass* OdBmBlendElem::desc() { return KitClass("OdBmBlendElem", OdBmGenSweep
 OdRxClass* OdBmRevolutionElem::desc() { return KitClass("OdBmRevolutionElem", OdBmGenSweep::desc()); }
 OdRxClass* OdBmSweptBlendElem::desc() { return KitClass("OdBmSweptBlendElem", OdBmGenSweep::desc()); }
 OdRxClass* OdBmRamp::desc() { return KitClass("OdBmRamp", OdBmElement::desc()); }
+OdRxClass* OdBmRampAttributes::desc() { return KitClass("OdBmRampAttributes", OdBmObject::desc()); }
 OdRxClass* OdBmSWallRectOpening::desc() { return KitClass("OdBmSWallRectOpening", OdBmElement::desc()); }
 OdRxClass* OdBmArcWallRectOpening::desc() { return KitClass("OdBmArcWallRectOpening", OdBmElement::desc()); }
 OdRxClass* OdBmShaftOpening::desc() { return KitClass("OdBmShaftOpening", OdBmElement::desc()); }
 OdRxClass* OdBmVarSketch::desc() { return KitClass("OdBmVarSketch", OdBmObject::desc()); }
 OdRxClass* OdBmHostObjAttr::desc() { return KitClass("OdBmHostObjAttr", OdBmObject::desc()); }
+OdRxClass* OdBmWallCutoutGStepBase::desc() { return KitClass("OdBmWallCutoutGStepBase", OdRxObject::desc()); }
 OdRxClass* OdBmBasicWallType::desc() { return KitClass("OdBmBasicWallType", OdBmHostObjAttr::desc()); }
 OdRxClass* OdBmFloorAttributes::desc() { return KitClass("OdBmFloorAttributes", OdBmHostObjAttr::desc()); }
 OdRxClass* OdBmGCurve::desc() { return KitClass("OdBmGCurve", OdRxObject::desc()); }
@@ -405,6 +407,8 @@ void odrxInitialize(ExSystemServices* services) {
   OdBmShaftOpening::desc();
   OdBmHostObjAttr::desc();
   OdBmBasicWallType::desc();
+  OdBmWallCutoutGStepBase::desc();
+  OdBmRampAttributes::desc();
   OdBmFloorAttributes::desc();
   OdBmFamilyInstance::desc();
   OdBmSysMullionFamSym::desc();

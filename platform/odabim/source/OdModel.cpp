@@ -7,6 +7,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <map>
 #include <fstream>
 #include <nlohmann/json.hpp>
 #include <sstream>
@@ -157,6 +158,9 @@ OdBmGCurve ReadCurve(const json& e) {
     curve.radiusX = Number(el, "radiusX", 0);
     curve.radiusY = Number(el, "radiusY", 0);
     if (el.contains("xDirection")) curve.xDirection = Vector(el.at("xDirection"));
+    // A piece of it between two parameters (radians); none given: the whole.
+    curve.startAngle = Number(el, "start", 0);
+    curve.endAngle = Number(el, "end", 0);
     if (curve.radiusX < 0 || curve.radiusY < 0) Bad("an ellipse's radii are not negative");
   } else if (e.contains("arc")) {
     const json& arc = e.at("arc");
@@ -464,7 +468,7 @@ void WallCells(const json& e, OdBmSWall& wall) {
 // A join is the other wall's id (its end informations: this wall, then
 // that one) or {"ends": [ids]}, its end informations in their order (0 for
 // a null id).
-constexpr size_t kMaxJoins = 256, kMaxJoinEnds = 8;
+constexpr size_t kMaxJoins = 256, kMaxJoinEnds = 8, kMaxCutOuts = 256;
 std::vector<OdBmObjectId> Joins(const json& e, int64_t self, OdBmCurveDriver& driver) {
   std::vector<OdBmObjectId> joins;
   if (Array(e, "joins").size() > kMaxJoins) Bad("a wall has too many joins");
@@ -511,6 +515,16 @@ OdBmElement* ReadElement(const json& e) {
     }
     wall->joins = Joins(e, Id(e, "id", false), wall->curveDriver);
     if (wall->width < 0 || wall->height < 0) Bad("a wall's width and height are not negative");
+    for (const json& c : Array(e, "cutOuts")) {
+      if (!c.is_object()) Bad("a wall's cut is an object");
+      if (wall->geomSteps.cutOuts.size() >= kMaxCutOuts) Bad("a wall has too many cuts");
+      auto cut = std::make_shared<OdBmWallCutoutGStepBase>();
+      cut->instId = OdBmObjectId(Id(c, "instance", false));
+      const double what = Number(c, "cutSomething", 1);
+      if (what != std::floor(what) || std::fabs(what) > 1e6) Bad("a cut's kind is a whole number");
+      cut->cutSomething = int32_t(what);
+      wall->geomSteps.cutOuts.push_back(std::move(cut));
+    }
     WallCells(e, *wall);
     element = std::move(wall);
   } else if (cls == "ArcWall") {
@@ -560,6 +574,7 @@ OdBmElement* ReadElement(const json& e) {
     if (steps < 0 || steps > 64) Bad("a floor has 0 to 64 geometry steps");
     floor->geomSteps.assign(size_t(steps), OdBmFloor::GeomStep{});
     if (floor->geomSteps.size() >= 2) floor->geomSteps[1] = OdBmFloor::GeomStep{true, !Flag(e, "shapeEdited")};
+    floor->doubleParams = {floor->thickness, floor->offset};
     if (Flag(e, "noTop")) floor->top = kOdBmNoValue;
     if (Flag(e, "noBottom")) floor->bottom = kOdBmNoValue;
     element = std::move(floor);
@@ -598,6 +613,10 @@ OdBmElement* ReadElement(const json& e) {
     ramp->slope = Number(e, "slope", 0);
     ramp->thick = Flag(e, "thick");
     if (ramp->width < 0) Bad("a ramp's width is not negative");
+    const double rise = ramp->runs.empty() ? 0 : ramp->runs.front().length * ramp->slope;
+    ramp->doubleParams = {ramp->baseOffset + rise, ramp->baseOffset, ramp->width};
+    ramp->bottomLevel = OdBmObjectId(Id(e, "bottomLevel", false));
+    if (ramp->bottomLevel.isNull()) ramp->bottomLevel = OdBmObjectId(Id(e, "level", false));
     element = std::move(ramp);
   } else if (cls == "WallOpening") {
     element = RectOpening<OdBmSWallRectOpening>(e);
@@ -1251,17 +1270,35 @@ OdBmDatabasePtr OdExBimHostAppServices::readText(const std::string& text, const 
     if (!sheetNumber.empty()) sheetNumbers.emplace_back(kept, sheetNumber);
   }
   std::vector<std::pair<const json*, OdBmShaftOpening*>> shafts;
+  // Straight walls whose model names no cuts: each insert standing in one
+  // cuts it, in element order.
+  std::vector<OdBmSWall*> cutByInserts;
+  std::map<const OdBmElement*, OdBmObjectId> rampMaterials;
   for (const json& e : Array(model, "elements")) {
     if (!e.is_object()) Bad("an element is an object");
     try {
       const int64_t id = Id(e, "id", true);
       OdBmElement* element = ReadElement(e);
       db->adopt(element, id);
+      if (element->isKindOf(OdBmRamp::desc()) && e.contains("rampMaterial"))
+        rampMaterials[element] = OdBmObjectId(Id(e, "rampMaterial", false));
+      if (element->isKindOf(OdBmSWall::desc()) && !e.contains("cutOuts"))
+        cutByInserts.push_back(static_cast<OdBmSWall*>(element));
       if (element->isKindOf(OdBmShaftOpening::desc())) shafts.emplace_back(&e, static_cast<OdBmShaftOpening*>(element));
     } catch (const json::exception& error) {
       Bad(std::string("element: ") + error.what());
     }
   }
+  // A ramp's attributes take handles after every element's own.
+  for (OdBmElement* e : db->getElements())
+    if (e->isKindOf(OdBmRamp::desc())) {
+      auto* ramp = static_cast<OdBmRamp*>(e);
+      auto attributes = std::make_unique<OdBmRampAttributes>();
+      attributes->doubleParams = {ramp->width, ramp->baseOffset, ramp->slope};
+      attributes->intParams = {ramp->thick ? 1 : 0};
+      attributes->objectIdParams = {rampMaterials.count(ramp) ? rampMaterials[ramp] : ramp->getMaterialId()};
+      ramp->rampAttributes = db->adoptNew(attributes.release());
+    }
   // The shafts' sketches take handles after every element's own.
   for (auto& [e, shaft] : shafts) {
     try {
@@ -1284,10 +1321,25 @@ OdBmDatabasePtr OdExBimHostAppServices::readText(const std::string& text, const 
     }
     symbol->familyId = id;
   }
+  for (OdBmSWall* wall : cutByInserts)
+    for (OdBmElement* e : db->getElements())
+      if (e->isKindOf(OdBmFamilyInstance::desc())) {
+        const auto* insert = static_cast<const OdBmFamilyInstance*>(e);
+        if (insert->hostWall != wall->objectId() || insert->insert == OdBmFamilyInstance::kNoInsert) continue;
+        auto cut = std::make_shared<OdBmWallCutoutGStepBase>();
+        cut->instId = insert->objectId();
+        wall->geomSteps.cutOuts.push_back(std::move(cut));
+      }
   // References point at objects of the right kind.
   for (OdBmElement* e : db->getElements()) {
     Check<OdBmLevel>(*db, e->getLevelId(), "level");
     Check<OdBmMaterial>(*db, e->getMaterialId(), "material");
+    if (e->isKindOf(OdBmRamp::desc())) {
+      const auto* ramp = static_cast<const OdBmRamp*>(e);
+      Check<OdBmLevel>(*db, ramp->getBottomId(), "bottom level");
+      if (const auto* attributes = db->get<OdBmRampAttributes>(ramp->getRampAttrId()))
+        Check<OdBmMaterial>(*db, attributes->getObjectIdParam(0), "ramp material");
+    }
     Check<OdBmDBView>(*db, e->getOwnerDBViewId(), "owner view");
     if (e->isKindOf(OdBmFamilyInstance::desc())) {
       Check<OdBmFamilySymbol>(*db, static_cast<OdBmFamilyInstance*>(e)->typeId, "family type");
@@ -1329,6 +1381,20 @@ OdBmDatabasePtr OdExBimHostAppServices::readText(const std::string& text, const 
     const double top = (level ? level->elevation : 0) + floor->offset;
     if (floor->top != kOdBmNoValue) floor->top = top;
     if (floor->bottom != kOdBmNoValue) floor->bottom = top - floor->thickness;
+    // A loop of corners is the lines between them, on the level.
+    for (size_t l = 0; l < floor->loops.size(); ++l) {
+      if (!floor->curveLoops[l].empty()) continue;
+      const std::vector<OdGePoint2d>& corners = floor->loops[l];
+      const double z = level ? level->elevation : 0;
+      for (size_t i = 0; i < corners.size(); ++i) {
+        OdBmGCurve line;
+        const OdGePoint2d& a = corners[i];
+        const OdGePoint2d& b = corners[(i + 1) % corners.size()];
+        line.start = {a.x, a.y, z};
+        line.end = {b.x, b.y, z};
+        floor->curveLoops[l].push_back(line);
+      }
+    }
   }
   // The forms' sketches, on their datum planes (a level of the name, else a
   // reference plane made for it once), under handles past the model's own.

@@ -279,8 +279,10 @@ std::vector<OdGePoint3d> OdBmGCurve::tessellate() const {
     case kEllipse: {
       const double l = std::hypot(xDirection.x, xDirection.y);
       const double ux = l > 0 ? xDirection.x / l : 1, uy = l > 0 ? xDirection.y / l : 0;
+      // A piece from its start to its end parameter; equal ones: the whole.
+      const double from = startAngle, sweep = endAngle != startAngle ? endAngle - startAngle : 2 * M_PI;
       for (int i = 0; i <= 64; ++i) {
-        const double a = 2 * M_PI * i / 64, x = radiusX * std::cos(a), y = radiusY * std::sin(a);
+        const double a = from + sweep * i / 64, x = radiusX * std::cos(a), y = radiusY * std::sin(a);
         points.push_back({center.x + x * ux - y * uy, center.y + x * uy + y * ux, center.z});
       }
       break;

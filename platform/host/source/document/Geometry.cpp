@@ -196,6 +196,46 @@ std::vector<WorldPt> FlattenOwned(const Object& o, int resolution, std::vector<s
   return FlattenVertices(o.verts, o.closed && o.verts.size() > 2, std::max(4, resolution), nullptr, &owner);
 }
 
+// A NURBS piece that carries its knots and weights (values: the knots,
+// points + degree + 1 of them, then one weight per point) drawn along the
+// curve, `resolution` points per span; false for a piece of its points
+// alone.
+static bool CurveAlong(const CurvePiece& piece, int resolution, std::vector<WorldPt>& out) {
+  const size_t n = piece.points.size();
+  if (n < 2 || piece.values.size() < 2 * n + 2) return false;
+  const size_t degree = piece.values.size() - 2 * n - 1;
+  const double* knots = piece.values.data();
+  const double* weights = knots + n + degree + 1;
+  const double from = knots[degree], to = knots[n];
+  if (!(to > from)) return false;
+  const size_t steps = size_t(resolution) * (n - degree);
+  for (size_t k = 0; k <= steps; ++k) {
+    const double u = k == steps ? to : from + (to - from) * double(k) / double(steps);
+    size_t span = degree;
+    while (span + 1 < n && u >= knots[span + 1]) ++span;
+    // De Boor on the weighted points of the span.
+    std::vector<double> x(degree + 1), y(degree + 1), w(degree + 1);
+    for (size_t j = 0; j <= degree; ++j) {
+      const size_t i = span - degree + j;
+      w[j] = weights[i];
+      x[j] = piece.points[i].x * w[j];
+      y[j] = piece.points[i].y * w[j];
+    }
+    for (size_t r = 1; r <= degree; ++r)
+      for (size_t j = degree; j >= r; --j) {
+        const size_t i = span - degree + j;
+        const double d = knots[i + degree - r + 1] - knots[i];
+        const double a = d > 0 ? (u - knots[i]) / d : 0;
+        x[j] = (1 - a) * x[j - 1] + a * x[j];
+        y[j] = (1 - a) * y[j - 1] + a * y[j];
+        w[j] = (1 - a) * w[j - 1] + a * w[j];
+      }
+    if (!(w[degree] != 0)) return false;
+    out.push_back(Pt(x[degree] / w[degree], y[degree] / w[degree]));
+  }
+  return true;
+}
+
 Path Outline(const Document& doc, const Object& o, int resolution) {
   Path path;
   resolution = std::max(4, resolution);
@@ -214,8 +254,13 @@ Path Outline(const Document& doc, const Object& o, int resolution) {
       break;
     case kPieceWiseNurbsCurveNode:
       if (o.curve)
-        for (const CurvePiece& piece : *o.curve)
-          for (const WorldPt3& p : piece.points) path.points.push_back(Pt(p.x, p.y));
+        for (const CurvePiece& piece : *o.curve) {
+          std::vector<WorldPt> along;
+          if (CurveAlong(piece, resolution, along))
+            path.points.insert(path.points.end(), along.begin(), along.end());
+          else
+            for (const WorldPt3& p : piece.points) path.points.push_back(Pt(p.x, p.y));
+        }
       break;
     case kBoxNode:
     case kImageNode: {

@@ -920,16 +920,81 @@ TEST_F(RevitImportTest, ProfileHoleLoopsDegenerateAndTurned) {
   EXPECT_NEAR(out[0].front().y, 1 * kFt, 1e-6);
   EXPECT_NEAR(out[0].back().x, 5 * kFt, 1e-6);
   EXPECT_NEAR(out[0].back().y, 1 * kFt, 1e-6);
+  double peak = 0;
   for (const WorldPt& p : out[0]) {
     EXPECT_GE(p.x, 1 * kFt - 1e-6);
     EXPECT_LE(p.x, 5 * kFt + 1e-6);
     EXPECT_GE(p.y, 1 * kFt - 1e-6);
     EXPECT_LE(p.y, 4 * kFt + 1e-6);
+    peak = std::max(peak, p.y);
   }
+  // Along the curve, not its control polygon: half way it is 2.5 ft up.
+  EXPECT_NEAR(peak, 2.5 * kFt, 1);
   OdBmGCurve ellipse;
   ellipse.kind = OdBmGCurve::kEllipse;
   ellipse.radiusX = 1, ellipse.radiusY = 1;
   EXPECT_FALSE(HoleLoopPolygons({line({0, 0, 0}, {1, 0, 0}), line({1, 0, 0}, {0, 0, 1}), ellipse}, 0, out));
+  // A quarter arc from along the wall up, or, its Y direction pointing
+  // down, down: the host's arc from its start, its last vertex left out.
+  for (double y : {1.0, -1.0}) {
+    SCOPED_TRACE(y);
+    OdBmGCurve arc;
+    arc.kind = OdBmGCurve::kArc;
+    arc.center = {5, 0, 5};
+    arc.radius = 1;
+    arc.endAngle = M_PI / 2;
+    arc.yDirection = {0, y, 0};
+    out.clear();
+    EXPECT_TRUE(HoleLoopPolygons({arc}, 0, out));
+    ASSERT_EQ(out.size(), 1u);
+    ASSERT_GE(out[0].size(), 3u);
+    EXPECT_NEAR(out[0].front().x, 6 * kFt, 1e-6);
+    EXPECT_NEAR(out[0].front().y, 5 * kFt, 1e-6);
+    for (const WorldPt& p : out[0]) {
+      EXPECT_NEAR(std::hypot(p.x - 5 * kFt, p.y - 5 * kFt), kFt, 1e-6);
+      EXPECT_GE(y * (p.y - 5 * kFt), -1e-6);
+      // The arc's end, a quarter turn on, is not among them.
+      EXPECT_GT(std::hypot(p.x - 5 * kFt, p.y - (5 + y) * kFt), 1);
+    }
+  }
+  // Lines run on from the vertex before, whichever way the model gives them.
+  out.clear();
+  EXPECT_TRUE(HoleLoopPolygons({line({1, 0, 1}, {3, 0, 1}), line({3, 0, 2}, {3, 0, 1}), line({3, 0, 2}, {1, 0, 2}),
+                                line({1, 0, 1}, {1, 0, 2})},
+                               0, out));
+  ASSERT_EQ(out.size(), 1u);
+  const WorldPt ring[] = {Pt(1 * kFt, 1 * kFt), Pt(3 * kFt, 1 * kFt), Pt(3 * kFt, 2 * kFt), Pt(1 * kFt, 2 * kFt)};
+  ASSERT_EQ(out[0].size(), 4u);
+  for (size_t i = 0; i < 4; ++i) {
+    EXPECT_NEAR(out[0][i].x, ring[i].x, 1e-9) << i;
+    EXPECT_NEAR(out[0][i].y, ring[i].y, 1e-9) << i;
+  }
+}
+
+// The hole group goes into the wall where its symbol's x begins: the left
+// edge of its first opening, also when the opening's first curve (a line)
+// starts right of its arc.
+TEST_F(RevitImportTest, AHoleGroupLandsWhereItsFirstOpeningBegins) {
+  auto line = [](OdGePoint3d a, OdGePoint3d b) {
+    OdBmGCurve c;
+    c.start = a, c.end = b;
+    return c;
+  };
+  OdBmGCurve arc;
+  arc.kind = OdBmGCurve::kArc;
+  arc.center = {14, 0, 3};
+  arc.radius = 1;
+  arc.startAngle = M_PI / 2, arc.endAngle = 3 * M_PI / 2;
+  std::vector<std::vector<WorldPt>> polygons;
+  ASSERT_TRUE(HoleLoopPolygons(
+      {line({14, 0, 2}, {16, 0, 2}), line({16, 0, 2}, {16, 0, 4}), line({16, 0, 4}, {14, 0, 4}), arc}, 0, polygons));
+  KDObjectHandle wall = JD_CreateWall(gHostCallBack, Pt(2 * kFt, 0), Pt(22 * kFt, 0), kFt);
+  ASSERT_TRUE(wall);
+  InsertHoleGroup(wall, polygons, Pt(2 * kFt, 0), 0, kFt);
+  const ydhost::Object* w = Doc().Find(ydhost::Document::IdOf(wall));
+  ASSERT_TRUE(w && w->wall);
+  ASSERT_EQ(w->wall->breaks.size(), 1u);
+  EXPECT_NEAR(w->wall->breaks[0].offset, 11 * kFt, 1e-3);
 }
 
 TEST(RevitArcWallOffsets, MeasuredAsTheArcRuns) {
@@ -948,8 +1013,9 @@ TEST(RevitArcWallOffsets, MeasuredAsTheArcRuns) {
 }
 
 // Floors bounded by curves: a half-round end as the host's arc points, a
-// spline's control points as bezier vertices, an ellipse as the host's oval;
-// an ellipse after another curve leaves the floor to its geometry.
+// spline's control points as bezier vertices, an ellipse's two halves as the
+// host's oval; an ellipse after another curve, or alone, leaves the floor to
+// its geometry.
 TEST_F(RevitAnnotationTest, FloorLoopsOfCurves) {
   const std::string path = Model("floors", Views(1), R"(
     {"id": 250, "class": "Floor", "level": 1, "floorType": 42, "loops": [{"curves": [
@@ -960,7 +1026,10 @@ TEST_F(RevitAnnotationTest, FloorLoopsOfCurves) {
       {"nurbs": {"degree": 2, "points": [[30, 0], [35, 5], [30, 10]], "knots": [0, 0, 0, 1, 1, 1]}},
       {"line": [[30, 10], [20, 0]]}]}]},
     {"id": 252, "class": "Floor", "level": 1, "floorType": 42, "loops": [{"curves": [
-      {"ellipse": {"center": [50, 5], "radiusX": 6, "radiusY": 3}}]}]},
+      {"ellipse": {"center": [50, 5], "radiusX": 6, "radiusY": 3, "start": 0, "end": 3.141592653589793}},
+      {"ellipse": {"center": [50, 5], "radiusX": 6, "radiusY": 3, "start": 3.141592653589793, "end": 6.283185307179586}}]}]},
+    {"id": 254, "class": "Floor", "level": 1, "floorType": 42, "loops": [{"curves": [
+      {"ellipse": {"center": [80, 5], "radiusX": 6, "radiusY": 3}}]}]},
     {"id": 253, "class": "Floor", "level": 1, "floorType": 42, "loops": [{"curves": [
       {"line": [[60, 0], [70, 0]]}, {"ellipse": {"center": [65, 5], "radiusX": 6, "radiusY": 3}}]}]})");
   ASSERT_TRUE(ImportPath(path, SRevitImportOptions()));

@@ -73,9 +73,9 @@ class RevitBuildingTest : public RevitImportTest {
     return n;
   }
   // A model written beside the test's other files, for models made here.
-  std::string Model(const std::string& name, const std::string& elements) {
+  std::string Model(const std::string& name, const std::string& elements, const std::string& more = "") {
     std::string path = (std::filesystem::temp_directory_path() / ("revit90-" + name + ".rvt")).string();
-    std::ofstream(path) << R"({"format": "ydbim", "version": 2022, "kind": "project",
+    std::ofstream(path) << R"({"format": "ydbim", "version": 2022, "kind": "project")" << more << R"(,
       "levels": [{"id": 1, "name": "Level 1", "elevation": 0}],
       "hostTypes": [{"id": 42, "kind": "floor", "name": "Slab 250", "layers": [{"width": 0.656168}, {"width": 0.164042}]},
                     {"id": 43, "kind": "wall", "name": "Generic 1 ft", "layers": [{"width": 1}]}],
@@ -220,6 +220,85 @@ TEST_F(RevitBuildingTest, DoorsWindowsAndOtherInsertsLandInTheirWalls) {
   EXPECT_EQ(Recorded("21126 instance"), 1u);
 }
 
+// A wall's inserts are the cuts of its body by family instances, in the
+// cuts' order, one object for each cut of an opening: a door cutting the
+// wall twice stands in it twice, a cut of another kind and an instance
+// standing in the wall without a cut make nothing.
+TEST_F(RevitBuildingTest, EachCutOfAnOpeningInsertsItsObject) {
+  const std::string path = Model("cuts", R"(
+    {"id": 400, "class": "Wall", "start": [0, 0], "end": [20, 0], "width": 1, "height": 10, "level": 1,
+     "wallType": 43,
+     "cutOuts": [{"instance": 501}, {"instance": 500}, {"instance": 500}, {"instance": 502, "cutSomething": 2},
+                 {"instance": 1}]},
+    {"id": 500, "class": "FamilyInstance", "level": 1, "type": 31, "origin": [5, 0, 0], "host": 400, "insert": "door"},
+    {"id": 501, "class": "FamilyInstance", "level": 1, "type": 32, "origin": [12, 0, 3], "host": 400,
+     "insert": "window"},
+    {"id": 502, "class": "FamilyInstance", "level": 1, "type": 31, "origin": [15, 0, 0], "host": 400, "insert": "door"},
+    {"id": 503, "class": "FamilyInstance", "level": 1, "type": 31, "origin": [17, 0, 0], "host": 400,
+     "insert": "door"})", R"(,
+      "familyTypes": [{"id": 31, "family": "Door", "name": "915 x 2134"},
+                      {"id": 32, "family": "Window", "name": "1200 x 1200"}])");
+  ASSERT_TRUE(ImportPath(path));
+  auto walls = All(ydhost::kWallNode);
+  ASSERT_EQ(walls.size(), 1u);
+  std::vector<double> offsets;
+  for (const auto& b : walls[0]->wall->breaks)
+    if (b.kind == 1) offsets.push_back(b.offset);
+  // The wall keeps its breaks by their offsets.
+  ASSERT_EQ(offsets.size(), 3u);
+  EXPECT_NEAR(offsets[0], 5 * 304.8, 1e-6);
+  EXPECT_NEAR(offsets[1], 5 * 304.8, 1e-6);
+  EXPECT_NEAR(offsets[2], 12 * 304.8, 1e-6);
+  auto doors = Objects("Door"), windows = Objects("Window");
+  ASSERT_EQ(doors.size(), 2u);
+  ASSERT_EQ(windows.size(), 1u);
+  // Made in the cuts' order: the window first.
+  EXPECT_LT(windows[0]->id, doors[0]->id);
+}
+
+// A ramp stands on its bottom level's layer at its base offset alone (a
+// base offset of 0 keeps the z it was made with), takes the colour of its
+// attributes' material and is solid only when they say so.
+TEST_F(RevitBuildingTest, RampsByTheirBottomLevelOffsetAndAttributes) {
+  const std::string path =
+      (std::filesystem::temp_directory_path() / ("revit-ramps-" + std::to_string(::getpid()) + ".rvt")).string();
+  std::ofstream(path) << R"({"format": "ydbim", "version": 2022, "kind": "project",
+      "levels": [{"id": 1, "name": "Level 1", "elevation": 0}, {"id": 2, "name": "Level 2", "elevation": 10}],
+      "materials": [{"id": 10, "name": "Concrete", "color": [160, 160, 160]},
+                    {"id": 11, "name": "Red", "color": [255, 0, 0]}],
+      "views": [{"id": 101, "name": "{3D}", "kind": "3d"}], "activeView": 101,
+      "elements": [
+        {"id": 600, "class": "Ramp", "level": 1, "bottomLevel": 2, "material": 10, "rampMaterial": 11, "width": 4,
+         "baseOffset": 2, "slope": 0.1, "thick": true,
+         "runs": [{"origin": [0, 0], "direction": [1, 0, 0], "length": 10}]},
+        {"id": 601, "class": "Ramp", "level": 2, "material": 10, "width": 4, "slope": 0.1,
+         "runs": [{"origin": [20, 0], "direction": [1, 0, 0], "length": 10}]}]})";
+  ASSERT_TRUE(ImportPath(path));
+  std::filesystem::remove(path);
+  auto ramps = Objects("Ramp");
+  ASSERT_EQ(ramps.size(), 2u);
+  struct Expected {
+    const char* layer;
+    double z, thickness;
+    uint8_t red;
+  };
+  const Expected expected[] = {{"Level 2", 2 * kFt, 10 * kFt * 0.1, 255}, {"Level 2", 0, 0, 160}};
+  for (size_t i = 0; i < 2; ++i) {
+    SCOPED_TRACE(i);
+    const ydhost::Object* layer = ramps[i];
+    while (layer && layer->type != ydhost::kLayerNode) layer = Doc().Find(layer->links.owner);
+    EXPECT_EQ(layer, Named(expected[i].layer));
+    TransformMatrix m;
+    gSDK->GetObjectMatrix(ydhost::Document::HandleOf(ramps[i]->id), m);
+    EXPECT_NEAR(m.mat[3][2], expected[i].z, 1e-6);
+    EXPECT_NEAR(Param(ramps[i], u"Thickness"), expected[i].thickness, 1e-6);
+    const uint16_t c = uint16_t(YDFC::Tools::CRGBColor(expected[i].red, expected[i].red == 255 ? 0 : 160,
+                                                       expected[i].red == 255 ? 0 : 160)
+                                    .GetColorIndex(true));
+    EXPECT_EQ(ramps[i]->attrs.colors.penFore, c);
+  }
+}
+
 // Floors as slabs: the ground slab's top at 0 and the upper one's at 3048
 // (its level), both 250 mm from two components; the ground slab's second
 // loop (the stair) is its hole, the shaft from 0 to 10 ft cuts both slabs;
@@ -244,6 +323,18 @@ TEST_F(RevitBuildingTest, FloorsAreSlabsWithHolesAtTheirHeights) {
     EXPECT_EQ(ydhost::SlabStyle(Doc(), s), int32_t(Doc().FindNamed(u"Slab 250")));
   }
   EXPECT_EQ(Doc().Find(slabs[1]->links.owner), Named("Level 2"));
+  // The first layer's colour as the slab's pen and its fill's background;
+  // the fill's foreground stays.
+  {
+    OdExBimHostAppServices services;
+    auto db = services.readFile(Data("building.rvt"));
+    const OdBmMaterial* m = db->get<OdBmMaterial>(OdBmObjectId(10));
+    ASSERT_TRUE(m);
+    const uint16_t c = uint16_t(YDFC::Tools::CRGBColor(m->color.red, m->color.green, m->color.blue).GetColorIndex(true));
+    EXPECT_EQ(slabs[0]->attrs.colors.penFore, c);
+    EXPECT_EQ(slabs[0]->attrs.colors.fillBack, c);
+    EXPECT_NE(slabs[0]->attrs.colors.fillFore, c);
+  }
   const std::vector<double> shaft{1219.2, 1219.2, 2438.4, 2438.4}, stair{6096, 3657.6, 7315.2, 4876.8};
   auto near = [](const std::vector<std::vector<double>>& got, const std::vector<std::vector<double>>& want) {
     if (got.size() != want.size()) return false;
@@ -569,7 +660,7 @@ TEST_F(RevitBuildingTest, ShaftSolidReachesThroughTheSlabComponents) {
 // A floor of one loop without a type: one component of its thickness; the
 // loops that lie outside the first are further outlines, not holes.
 TEST_F(RevitBuildingTest, SeparateOutlinesAreOneSlab) {
-  ASSERT_TRUE(ImportPath(Model("two", R"({"id": 400, "class": "Floor", "level": 1, "thickness": 1,
+  ASSERT_TRUE(ImportPath(Model("two", R"({"id": 400, "class": "Floor", "level": 1, "floorType": 42, "thickness": 1,
       "loops": [[[0,0],[10,0],[10,10],[0,10]], [[20,0],[30,0],[30,10],[20,10]]]})")));
   auto slabs = Slabs();
   ASSERT_EQ(slabs.size(), 1u);
@@ -578,7 +669,8 @@ TEST_F(RevitBuildingTest, SeparateOutlinesAreOneSlab) {
   for (ydhost::ObjectId id : Doc().ListOf(slabs[0]->id, ydhost::ListKind::Members))
     outlines += Doc().Find(id)->type == ydhost::kPolygonNode;
   EXPECT_EQ(outlines, 2u);
-  EXPECT_NEAR(ydhost::SlabThickness(*slabs[0]), 304.8, 1e-6);
+  // As thick as its type's layers.
+  EXPECT_NEAR(ydhost::SlabThickness(*slabs[0]), 250, 1e-3);
   // The temporary polygons are gone from the layer.
   for (const ydhost::Object* p : All(ydhost::kPolygonNode)) EXPECT_NE(Doc().Find(p->links.owner)->type, ydhost::kLayerNode);
 }
@@ -1088,6 +1180,84 @@ namespace {
 // (its sketch's extrusion, then a shape edit) and with its top and bottom,
 // or, lacking one, with that shape edit dormant; any other is drawn as
 // geometry.
+// A floor's slab at its top, or, with no bottom and a dormant shape edit,
+// at its offset above the height of its sketch's first curve; a floor
+// without a type fails the import; an ellipse makes a loop only as the
+// first of its two halves.
+TEST_F(RevitBuildingTest, FloorSlabsByTheirHeightRuleAndLoops) {
+  const std::string square = R"("loops": [[[0, 0], [10, 0], [10, 8], [0, 8]]])";
+  const std::string raised = R"("loops": [{"curves": [{"line": [[0, 0, 2], [10, 0, 2]]}, {"line": [[10, 0, 2], [10, 8, 2]]},
+      {"line": [[10, 8, 2], [0, 8, 2]]}, {"line": [[0, 8, 2], [0, 0, 2]]}]}])";
+  const std::string ellipse = R"({"ellipse": {"center": [5, 4], "radiusX": 2, "radiusY": 1, "start": 0, "end": 3.141592653589793}})";
+  const std::string halves = R"({"ellipse": {"center": [5, 4], "radiusX": 2, "radiusY": 1, "start": 3.141592653589793, "end": 6.283185307179586}})";
+  const std::string withHole = R"("loops": [[[0, 0], [10, 0], [10, 8], [0, 8]], {"curves": [)" + ellipse + ", " + halves + "]}]";
+  const std::string wholeEllipse =
+      R"("loops": [[[0, 0], [10, 0], [10, 8], [0, 8]], {"curves": [{"ellipse": {"center": [5, 4], "radiusX": 2, "radiusY": 1}}]}])";
+  struct Case {
+    std::string floor;
+    bool imported;
+    double height;  // NAN: no slab
+    size_t holes;
+  } cases[] = {
+      {R"("floorType": 42, "offset": 1, )" + square, true, 304.8, 0},
+      {R"("floorType": 42, "offset": 1, "noBottom": true, )" + square, true, 304.8, 0},
+      // The top is the level's plus the offset; the sketch lies 2 ft up.
+      {R"("floorType": 42, "offset": 1, )" + raised, true, 304.8, 0},
+      {R"("floorType": 42, "offset": 1, "noBottom": true, )" + raised, true, 3 * 304.8, 0},
+      {R"("floorType": 42, )" + withHole, true, 0, 1},
+      {R"("floorType": 42, )" + wholeEllipse, true, NAN, 0},
+      {square, false, NAN, 0},
+  };
+  int n = 0;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.floor);
+    const size_t before = Slabs().size();
+    const std::string id = std::to_string(920 + n);
+    EXPECT_EQ(ImportPath(Model("floor-rule-" + std::to_string(n++),
+                               R"({"id": )" + id + R"(, "class": "Floor", "level": 1, "thickness": 1, )" + c.floor + "}")),
+              c.imported);
+    if (!c.imported) continue;
+    auto slabs = Slabs();
+    ASSERT_EQ(slabs.size(), before + (std::isnan(c.height) ? 0 : 1));
+    if (std::isnan(c.height)) continue;
+    std::vector<WorldPt3> top, bottom;
+    ASSERT_TRUE(ydhost::SlabOutlines3D(Doc(), *slabs.back(), top, bottom));
+    EXPECT_NEAR(top[0].z, c.height, 1e-6);
+    EXPECT_EQ(ydhost::SlabHoles(Doc(), *slabs.back()).size(), c.holes);
+  }
+}
+
+// A floor's arc whose Y direction points down runs clockwise: the quarter
+// from (15, 5) to (10, 0) ft bounds the slab below its centre. No loop
+// polygon is left behind.
+TEST_F(RevitBuildingTest, FloorArcsRunByTheirYDirection) {
+  ASSERT_TRUE(ImportPath(Model("floor-arc", R"({"id": 940, "class": "Floor", "level": 1, "thickness": 1,
+      "floorType": 42, "loops": [{"curves": [
+        {"arc": {"center": [10, 5], "radius": 5, "start": 0, "end": 1.5707963267948966, "yDirection": [0, -1, 0]}},
+        {"line": [[10, 0], [0, 0]]}, {"line": [[0, 0], [0, 5]]}, {"line": [[0, 5], [15, 5]]}]},
+       {"curves": [{"line": [[2, 1], [4, 1]]}, {"line": [[4, 1], [4, 3]]}, {"line": [[4, 3], [2, 3]]},
+                   {"line": [[2, 3], [2, 1]]}]}]})")));
+  auto slabs = Slabs();
+  ASSERT_EQ(slabs.size(), 1u);
+  const std::vector<WorldPt> outline = Outline(Doc(), *slabs[0]);
+  size_t onQuarter = 0;
+  for (const WorldPt& p : outline) {
+    EXPECT_LE(p.y, 5 * kFt + 1e-6);
+    if (p.x > 10 * kFt + 1 && p.y < 5 * kFt - 1) {
+      EXPECT_NEAR(std::hypot(p.x - 10 * kFt, p.y - 5 * kFt), 5 * kFt, 1e-3);
+      ++onQuarter;
+    }
+  }
+  EXPECT_GE(onQuarter, 3u);
+  EXPECT_EQ(ydhost::SlabHoles(Doc(), *slabs[0]).size(), 1u);
+  // Only the slab's own polygons are left: none on the layer.
+  for (int16_t type : {ydhost::kPolygonNode, ydhost::kPolylineNode})
+    for (const ydhost::Object* o : All(type)) {
+      const ydhost::Object* owner = Doc().Find(o->links.owner);
+      EXPECT_TRUE(owner && owner->type != ydhost::kLayerNode) << type;
+    }
+}
+
 TEST_F(RevitBuildingTest, FloorsRebuiltOnlyFromAPlainSlabsSteps) {
   struct Case {
     const char* extra;
@@ -1103,7 +1273,7 @@ TEST_F(RevitBuildingTest, FloorsRebuiltOnlyFromAPlainSlabsSteps) {
     const size_t slabs = Slabs().size();
     const std::string id = std::to_string(900 + n);
     ASSERT_TRUE(ImportPath(Model("floor-steps-" + std::to_string(n++),
-                                 R"({"id": )" + id + R"(, "class": "Floor", "level": 1, )" + c.extra +
+                                 R"({"id": )" + id + R"(, "class": "Floor", "level": 1, "floorType": 42, )" + c.extra +
                                      R"("loops": [[[0, 0], [10, 0], [10, 8], [0, 8]]], "thickness": 1})")));
     EXPECT_EQ(Slabs().size(), slabs + (c.slab ? 1 : 0)) << c.extra;
     EXPECT_EQ(Named("RevitEntity-" + id) != nullptr, !c.slab) << c.extra;
@@ -1191,18 +1361,24 @@ TEST_F(RevitBuildingTest, ACurvedCurtainWallIsDrawnAsGeometry) {
   }
 }
 
-// A wall whose type is not a basic wall type, or that names no type, is not
-// read: the import reports the kit's error.
+// A curved wall whose type is not a basic wall type, or that names no type,
+// is not read: the import reports the kit's error. A straight one is drawn
+// as its geometry, no host wall made.
 TEST_F(RevitBuildingTest, AWallWithoutABasicWallTypeFailsTheImport) {
-  const char* rows[] = {
-      R"({"id": 330, "class": "Wall", "start": [0, 0], "end": [10, 0], "width": 1, "height": 10, "level": 1})",
-      R"({"id": 331, "class": "ArcWall", "center": [0, 0], "radius": 10, "startAngle": 0,
-          "endAngle": 3.141592653589793, "width": 1, "height": 10, "level": 1})",
+  EXPECT_FALSE(ImportPath(Model("untyped", R"({"id": 331, "class": "ArcWall", "center": [0, 0], "radius": 10,
+      "startAngle": 0, "endAngle": 3.141592653589793, "width": 1, "height": 10, "level": 1})")));
+  const char* straight[] = {
+      R"({"id": 332, "class": "Wall", "start": [0, 0], "end": [10, 0], "width": 1, "height": 10, "level": 1})",
+      R"({"id": 333, "class": "Wall", "start": [0, 0], "end": [10, 0], "width": 1, "height": 10, "level": 1,
+          "wallType": 42})",
   };
-  for (const char* row : rows) {
+  for (const char* row : straight) {
     SCOPED_TRACE(row);
-    EXPECT_FALSE(ImportPath(Model("untyped", row)));
+    ASSERT_TRUE(ImportPath(Model("untyped", row)));
+    EXPECT_TRUE(All(ydhost::kWallNode).empty());
   }
+  EXPECT_TRUE(Named("RevitEntity-332"));
+  EXPECT_TRUE(Named("RevitEntity-333"));
 }
 
 }  // namespace

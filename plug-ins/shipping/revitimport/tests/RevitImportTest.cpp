@@ -1293,9 +1293,11 @@ TEST_F(RevitImportTest, LayoutSetUpAndTheImportSymbolContainer) {
   OdExBimHostAppServices services;
   auto db = services.readText(R"({"format": "ydbim", "version": 2022, "kind": "project",
       "levels": [{"id": 1, "name": "Level 1", "elevation": 0}],
+      "hostTypes": [{"id": 43, "kind": "wall", "name": "Generic 0.8 ft", "layers": [{"width": 0.8}]}],
       "views": [{"id": 101, "name": "{3D}", "kind": "3d"}],
       "elements": [
-        {"id": 200, "class": "Wall", "level": 1, "start": [0, 0], "end": [30, 0], "width": 0.8, "height": 10},
+        {"id": 200, "class": "Wall", "level": 1, "start": [0, 0], "end": [30, 0], "width": 0.8, "height": 10,
+         "wallType": 43},
         {"id": 300, "class": "MasterImportSymbol", "curves": [[[0, 0, 0], [1, 0, 0]]]},
         {"id": 301, "class": "Generic", "curves": [[[0, 0, 0], [1, 0, 0]]]}]})",
                               "");

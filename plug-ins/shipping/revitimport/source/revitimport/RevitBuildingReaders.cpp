@@ -110,7 +110,7 @@ namespace {
 // A floor loop of curves as polygon vertices: lines by their ends, arcs as
 // the host draws them (from their start as they run), splines by their
 // control points as bezier vertices, and an ellipse, the first curve of a
-// loop of at most two (a whole ellipse, or its halves), as the host's oval
+// loop of two (the ellipse's halves), as the host's oval
 // (the rest of the loop is then skipped). False for a loop the host cannot
 // rebuild: an ellipse elsewhere, or no oval service.
 bool LoopFromCurves(const std::vector<OdBmGCurve>& curves, LoopPoints& loop) {
@@ -126,13 +126,21 @@ bool LoopFromCurves(const std::vector<OdBmGCurve>& curves, LoopPoints& loop) {
         const double sweep = c.endAngle - c.startAngle;
         if (c.radius <= 1e-13 || std::fabs(sweep) <= 1e-13) break;  // no arc: nothing to add
         const double r = ToMm(c.radius), cx = ToMm(c.center.x), cy = ToMm(c.center.y);
-        std::vector<WorldPt> points = ConvertedVertices(
-            JD_CreateArc(gHostCallBack, WorldRect{cy + r, cx - r, cy - r, cx + r}, c.startAngle * 180 / M_PI, sweep * 180 / M_PI));
+        // An arc whose Y direction points down runs the other way round.
+        const double turn = c.yDirection.y < 0 ? -1 : 1;
+        std::vector<WorldPt> points = ConvertedVertices(JD_CreateArc(gHostCallBack, WorldRect{cy + r, cx - r, cy - r, cx + r},
+                                                                     turn * c.startAngle * 180 / M_PI,
+                                                                     turn * sweep * 180 / M_PI));
         if (points.empty()) return false;
-        // From the arc's start, whichever way the host walks it.
-        const WorldPt s = Pt(cx + r * std::cos(c.startAngle), cy + r * std::sin(c.startAngle));
+        // The host converts an arc from its start as it runs; taken from its
+        // last vertex back, the arc would run backwards in the loop and the
+        // outline cross itself. Taken from the arc's start, whichever way
+        // the host walks it, and without its end, where the next curve
+        // starts.
+        const WorldPt s = Pt(cx + r * std::cos(turn * c.startAngle), cy + r * std::sin(turn * c.startAngle));
         auto far = [&](const WorldPt& p) { return std::hypot(p.x - s.x, p.y - s.y); };
         if (far(points.front()) > far(points.back())) std::reverse(points.begin(), points.end());
+        points.pop_back();
         for (const WorldPt& p : points) loop.Add(p, kCornerVertex);
         break;
       }
@@ -140,7 +148,7 @@ bool LoopFromCurves(const std::vector<OdBmGCurve>& curves, LoopPoints& loop) {
         for (const OdGePoint3d& p : c.controlPoints) loop.Add(mm(p), kBezierVertex);
         break;
       case OdBmGCurve::kEllipse: {
-        if (i != 0 || curves.size() > 2) return false;
+        if (i != 0 || curves.size() != 2) return false;
         std::vector<WorldPt> points = ConvertedVertices(MakeOval(c.center, c.radiusX, c.radiusY, c.xDirection));
         if (points.size() < 3) return false;
         for (const WorldPt& p : points) loop.Add(p, kCornerVertex);
@@ -645,13 +653,33 @@ bool HoleLoopPolygons(const std::vector<OdBmGCurve>& loop, double along,
   auto elevation = [&](const OdGePoint3d& p) { return Pt(ToMm(c * p.x + s * p.y), ToMm(p.z)); };
   auto same = [](double a, double b) { return std::fabs(a - b) <= 1e-4 * std::max(std::fabs(a), std::fabs(b)); };
   auto half = [&](const OdBmGCurve& a) { return same(std::fabs(a.endAngle - a.startAngle), M_PI); };
-  LoopPoints lines;
+  // The host's curve as a polygon: its vertices but the last (the host
+  // counts them from 1), closed.
+  auto copied = [&](KDObjectHandle made) {
+    std::vector<WorldPt> points = ConvertedVertices(made);
+    if (!points.empty()) points.pop_back();
+    if (points.size() >= 3) polygons.push_back(std::move(points));
+  };
+  // The loop's lines, each continuing from the vertex before.
+  std::vector<OdGePoint3d> lines;
+  auto sameModelPoint = [](const OdGePoint3d& a, const OdGePoint3d& b) {
+    return SameCoordinate(a.x, b.x) && SameCoordinate(a.y, b.y) && SameCoordinate(a.z, b.z);
+  };
   for (size_t i = 0; i < loop.size(); ++i) {
     const OdBmGCurve& curve = loop[i];
     switch (curve.kind) {
       case OdBmGCurve::kLine:
-        lines.Add(elevation(curve.start), kCornerVertex);
-        lines.Add(elevation(curve.end), kCornerVertex);
+        if (lines.empty()) {
+          lines.push_back(curve.start);
+          lines.push_back(curve.end);
+        } else if (sameModelPoint(lines.back(), curve.start)) {
+          lines.push_back(curve.end);
+        } else if (sameModelPoint(lines.back(), curve.end)) {
+          lines.push_back(curve.start);
+        } else {
+          lines.push_back(curve.start);
+          lines.push_back(curve.end);
+        }
         break;
       case OdBmGCurve::kArc: {
         if (curve.radius <= 1e-13 || std::fabs(curve.endAngle - curve.startAngle) <= 1e-13) break;
@@ -667,35 +695,49 @@ bool HoleLoopPolygons(const std::vector<OdBmGCurve>& loop, double along,
           made = JD_CreateOval(gHostCallBack, box);
           ++i;
         } else {
-          made = JD_CreateArc(gHostCallBack, box, curve.startAngle * 180 / M_PI,
-                              (curve.endAngle - curve.startAngle) * 180 / M_PI);
+          // An arc whose Y direction points down runs the other way round.
+          const double turn = curve.yDirection.y < 0 ? -1 : 1;
+          made = JD_CreateArc(gHostCallBack, box, turn * curve.startAngle * 180 / M_PI,
+                              turn * (curve.endAngle - curve.startAngle) * 180 / M_PI);
         }
-        std::vector<WorldPt> points = Closed(ConvertedVertices(made));
-        if (points.size() >= 3) polygons.push_back(std::move(points));
+        copied(made);
         break;
       }
       case OdBmGCurve::kEllipse: {
         // An ellipse is a whole loop (or its two halves).
         if (loop.size() > 2) return false;
         const WorldPt m = elevation(curve.center);
-        std::vector<WorldPt> points = Closed(ConvertedVertices(
-            MakeOval(OdGePoint3d{m.x / 304.8, m.y / 304.8, 0}, curve.radiusX, curve.radiusY, curve.xDirection)));
-        if (points.size() >= 3) polygons.push_back(std::move(points));
+        copied(MakeOval(OdGePoint3d{m.x / 304.8, m.y / 304.8, 0}, curve.radiusX, curve.radiusY, curve.xDirection));
         if (loop.size() == 2) ++i;
         break;
       }
       case OdBmGCurve::kNurbs: {
-        // The curve itself, as the kit walks it: the host converts a spline
-        // to its control polygon, which is another shape.
-        std::vector<WorldPt> points;
-        for (const OdGePoint3d& p : curve.tessellate()) points.push_back(elevation(p));
-        points = Closed(std::move(points));
-        if (points.size() >= 3) polygons.push_back(std::move(points));
+        // The host's curve of the control points in the wall's elevation
+        // (along, up), as a closed polygon.
+        if (!gSDK) break;
+        std::vector<WorldPt3> points;
+        for (const OdGePoint3d& p : curve.controlPoints) {
+          const WorldPt q = elevation(p);
+          points.push_back(WorldPt3{q.x, q.y, 0});
+        }
+        std::vector<double> weights(points.size(), 1.0);
+        if (curve.rational)
+          for (size_t k = 0; k < weights.size() && k < curve.weights.size(); ++k) weights[k] = curve.weights[k];
+        KDObjectHandle made = gSDK->CreateNurbsCurve(points.data(), int32_t(points.size()), weights.data(),
+                                                     curve.knots.data(), int32_t(curve.knots.size()),
+                                                     int16_t(curve.degree), curve.rational, curve.closed, false);
+        std::vector<WorldPt> outline = Closed(ConvertedVertices(made));
+        if (outline.size() >= 3) polygons.push_back(std::move(outline));
         break;
       }
     }
   }
-  std::vector<WorldPt> corners = Closed(lines.points);
+  // The lines as one polygon, closed, in the wall's elevation. Made also
+  // when the loop ends with another curve: the opening's straight edges
+  // would be lost otherwise.
+  std::vector<WorldPt> corners;
+  for (const OdGePoint3d& p : lines) corners.push_back(elevation(p));
+  corners = Closed(std::move(corners));
   if (corners.size() >= 3) polygons.push_back(std::move(corners));
   return true;
 }
@@ -723,7 +765,7 @@ void InsertHoleGroup(KDObjectHandle wall, const std::vector<std::vector<WorldPt>
   KDObjectHandle definition = nullptr;
   for (int k = 0; !definition && k <= kMaxNameSuffix; ++k) {
     const TXString name = k == 0 ? base : base + TXString("_") + TXString(std::to_string(k).c_str());
-    if (!gSDK->GetNamedObject(name)) definition = gSDK->CreateSymbolDefinition(name);
+    definition = gSDK->CreateSymbolDefinition(name);
   }
   if (!definition) definition = gSDK->GetNamedObject(base);
   if (!definition) return;
@@ -731,13 +773,17 @@ void InsertHoleGroup(KDObjectHandle wall, const std::vector<std::vector<WorldPt>
   double left = 1e300;
   for (const WorldPt& v : polygons[outers[0][0]]) left = std::min(left, v.x);
   for (const auto& outer : outers) {
-    KDObjectHandle profile = NewPolygon(polygons[outer[0]]);
-    if (!profile) continue;
+    // The outer polygon gives the extrusion a profile of its own, with the
+    // holes on it, and goes.
+    KDObjectHandle outline = NewPolygon(polygons[outer[0]]);
+    if (!outline) continue;
+    YDFC::YDObjects::YDExtrudeObj extrude(PlanPolygon(polygons[outer[0]]), thickness);
     // The holes go onto the profile itself: a profile converted to take
     // them would leave the plain one beside it in the extrusion.
-    for (size_t k = 1; k < outer.size(); ++k)
-      if (KDObjectHandle hole = NewPolygon(polygons[outer[k]])) gSDK->AttachAuxObject(hole, profile);
-    YDFC::YDObjects::YDExtrudeObj extrude(profile, -thickness / 2, thickness);
+    if (KDObjectHandle profile = extrude.GetProfileHandle())
+      for (size_t k = 1; k < outer.size(); ++k)
+        if (KDObjectHandle hole = NewPolygon(polygons[outer[k]])) gSDK->AttachAuxObject(hole, profile);
+    extrude.SetBottom(-thickness / 2);
     // Stood up into the wall's plane: the profile's y goes up, the
     // extrusion across the wall, centred on its axis.
     YDFC::Math::YDTransformMatrix m;
@@ -746,6 +792,7 @@ void InsertHoleGroup(KDObjectHandle wall, const std::vector<std::vector<WorldPt>
     m.SetOffset(-left, 0, m.GetOffset().z);
     extrude.SetEntityMatrix(m);
     JD_AddObjectToContainer(gHostCallBack, extrude.GetHandle(), definition);
+    gSDK->DeleteObject(outline, false);
   }
   gSDK->ResetObject(definition);
   KDObjectHandle instance = gSDK->CreateSymbolInstanceFromDef(definition, Pt(0, 0), 0);
@@ -753,7 +800,11 @@ void InsertHoleGroup(KDObjectHandle wall, const std::vector<std::vector<WorldPt>
   data.object = instance;
   data.height = 0;
   data.codeB = 1;
-  // Where the first opening's left edge lies along the wall from its start.
+  // Where the symbol's x begins along the wall from its start: the first
+  // opening's left edge, as the extrusions were moved. A corner of one curve
+  // of the first opening alone (its first) lies elsewhere when another of
+  // its curves reaches further, and would shift every opening off the place
+  // it cuts.
   const double startAlong = std::cos(along) * start.x + std::sin(along) * start.y;
   JD_AddWallBreak(gHostCallBack, wall, left - startAlong, 1, &data);
   gSDK->ResetObject(wall);
@@ -773,25 +824,36 @@ bool CRvtSWall_Reader::ImportElement(const OdBmElement& element) {
   if (!Converts(*fState, wall)) return false;
   // Made once, in the first view that shows the wall.
   if (IsConvertedWall(*fState, element)) return true;
-  const OdBmHostObjAttr* type = wall.wallType.isNull() ? nullptr : wall.database()->get<OdBmHostObjAttr>(wall.wallType);
-  const double thickness = ToMm(type && !type->layers.empty() ? type->totalWidth() : wall.width);
+  // Only a basic wall type makes a host wall; its thickness is its layers'.
+  const OdBmObject* typeObject = wall.wallType.isNull() ? nullptr : wall.database()->getObject(wall.wallType);
+  if (!typeObject || !typeObject->isKindOf(OdBmBasicWallType::desc())) return false;
+  const double thickness = ToMm(static_cast<const OdBmHostObjAttr&>(*typeObject).totalWidth());
   const WorldPt start = Pt(ToMm(wall.start.x), ToMm(wall.start.y)), end = Pt(ToMm(wall.end.x), ToMm(wall.end.y));
   KDObjectHandle h = JD_CreateWall(gHostCallBack, start, end, thickness);
   if (!h) return false;
-  const double bottom = ToMm(LevelElevation(element) + wall.baseOffset), top = bottom + ToMm(wall.height);
-  SetAbsoluteBounds(h, bottom, top);
+  // Its bottom and top: its body's box.
+  OdGePoint3d low, high;
+  wall.getBBox(low, high);
+  SetAbsoluteBounds(h, ToMm(low.z), ToMm(high.z));
   double angle = YDFC::Math::MathUtils::DirectionAngle360(YDFC::Math::YDPoint2D(start.x, start.y),
                                                           YDFC::Math::YDPoint2D(end.x, end.y));
   if (std::fabs(angle - 360) <= 0.001) angle = 0;
-  // The inserts, in element order.
-  for (const OdBmElement* e : wall.database()->getElements()) {
-    if (!e->isKindOf(OdBmFamilyInstance::desc())) continue;
-    const auto& insert = static_cast<const OdBmFamilyInstance&>(*e);
-    if (insert.hostWall != wall.objectId() || insert.insert == OdBmFamilyInstance::kNoInsert) continue;
+  // The inserts, one for each cut of an opening by a family instance, in
+  // the order of the wall's cuts.
+  OdArray<OdBmGStepPtr> cuts;
+  wall.getGeomSteps().getBRepCutOutGList(cuts);
+  for (const OdBmGStepPtr& step : cuts) {
+    if (!step || !step->isKindOf(OdBmWallCutoutGStepBase::desc())) continue;
+    const auto& cut = static_cast<const OdBmWallCutoutGStepBase&>(*step);
+    if (cut.getInstId().isNull() || cut.getCutSomething() != 1) continue;
+    const OdBmObject* cutter = wall.database()->getObject(cut.getInstId());
+    if (!cutter || !cutter->isKindOf(OdBmFamilyInstance::desc())) continue;
+    const auto& insert = static_cast<const OdBmFamilyInstance&>(*cutter);
     KDObjectHandle object = MakeInsert(wall, insert, angle);
     if (!object) continue;
     const WorldPt o = Pt(ToMm(insert.origin.x), ToMm(insert.origin.y));
-    // The insert's height above the model's origin: its level and its own z.
+    // The height of the insert's transform origin: the model keeps an
+    // instance's z above its level.
     const double z = ToMm(LevelElevation(insert) + insert.origin.z);
     WallSymbolBreakData data;
     data.object = object;
@@ -801,6 +863,9 @@ bool CRvtSWall_Reader::ImportElement(const OdBmElement& element) {
     data.height = insert.insert == OdBmFamilyInstance::kWindowInsert ? 0 : z;
     data.codeB = kInsertBreakCode;
     JD_AddWallBreak(gHostCallBack, h, std::hypot(o.x - start.x, o.y - start.y), 1, &data);
+    // The object now stands in the wall, which holds it: deleting it after
+    // this, as a copy left behind would be, would take the insert out of
+    // the wall again and leave its break holding nothing.
     JD_AddObjectToContainer(gHostCallBack, object, h);
     gSDK->ResetObject(h);
   }
@@ -840,33 +905,38 @@ KDObjectHandle CRvtSWall_Reader::MakeInsert(const OdBmSWall& wall, const OdBmFam
   OdBmDatabase* db = wall.database();
   const OdBmFamilySymbol* symbol = db->get<OdBmFamilySymbol>(insert.typeId);
   if (!symbol) return nullptr;
-  TXString name = FamilyTypeName(*symbol, " - ");
-  KDObjectHandle definition = FindOrCreateDefinition(name);
   const double z = ToMm(LevelElevation(insert) + insert.origin.z);
-  if (insert.insert == OdBmFamilyInstance::kOtherInsert) {
+  if (insert.insert != OdBmFamilyInstance::kDoorInsert && insert.insert != OdBmFamilyInstance::kWindowInsert) {
+    TXString name = FamilyTypeName(*symbol, " - ");
+    KDObjectHandle definition = FindOrCreateDefinition(name);
     if (!definition) return nullptr;
     const YDFC::Math::YDTransformMatrix m = InstanceMatrix(insert);
     return HostMatrixRequest21126(*m.GetHostMatrix(), definition);
   }
   const bool door = insert.insert == OdBmFamilyInstance::kDoorInsert;
   if (!gSDK) return nullptr;
-  // The distributor's door or window service, when it is there and active.
+  // The distributor's door or window service, when it is there and active:
+  // its object is made before the family type's definition is looked up.
   YCOMPtr<IKXInsertService> service =
       QueryHostInterface<IKXInsertService>(door ? IID_IKXDoorInsertService : IID_IKXWindowInsertService);
   const bool active = service && service->IsActive();
+  KDObjectHandle configured = nullptr;
   if (active) {
     const TXString kind(door ? "Door KX" : "Window KX");
     gSDK->PreparePluginObject(kind, false);
-    if (KDObjectHandle object = gSDK->CreateSymbolInstance(kind, Pt(0, 0), wallAngle, false)) {
-      KXInsertRequest request;
-      request.symbolName = name;
-      request.elevation = door ? 0 : z;
-      service->ConfigureInsert(object, request);
-      // A service that answers a text has configured the object itself.
-      if (request.result.IsEmpty()) gSDK->ResetObject(object);
-      if (definition) gSDK->ResetObject(definition);
-      return object;
-    }
+    configured = gSDK->CreateSymbolInstance(kind, Pt(0, 0), wallAngle, false);
+  }
+  TXString name = FamilyTypeName(*symbol, " - ");
+  KDObjectHandle definition = FindOrCreateDefinition(name);
+  if (configured) {
+    KXInsertRequest request;
+    request.symbolName = name;
+    request.elevation = door ? 0 : z;
+    service->ConfigureInsert(configured, request);
+    // A service that answers a text has configured the object itself.
+    if (request.result.IsEmpty()) gSDK->ResetObject(configured);
+    if (definition) gSDK->ResetObject(definition);
+    return configured;
   }
   return MakePlainInsert(door, name, definition, wallAngle, z);
 }
@@ -877,117 +947,129 @@ bool CRvtFloor_Reader::ImportElement(const OdBmElement& element) {
   if (!fState) return false;
   if (fState->isFamilyFile) return true;
   if (!element.isKindOf(OdBmFloor::desc())) throw OdError_NotThatKindOfClass(element.isA()->name(), OdBmFloor::desc()->name());
-  if (!fState->optNative || !fState->is3DView || !gSDK) return false;
+  if (!gSDK) return false;
   const auto& floor = static_cast<const OdBmFloor&>(element);
-  if (Contains(fState->convertedFloorElements, element.objectId().getHandle())) return true;
   TXString layerName = LevelName(element);
   UseLayerForName(layerName);
-  // Rebuilt from its outlines only with its top and bottom, or with a
-  // shape edit that does nothing; and only from the two steps of a plain
-  // slab (the sketch's extrusion and that edit).
+  // Rebuilt from its outlines only with its top and bottom (its top is then
+  // the slab's), or with a shape edit that does nothing (the slab then
+  // stands at its offset above its sketch); and only from the two steps of
+  // a plain slab (the sketch's extrusion and that edit).
   const auto present = [](double v) { return ToMm(v) != ToMm(kOdBmNoValue); };
   const size_t steps = floor.geomSteps.size();
+  const bool topRule = present(floor.getTop()) && present(floor.getBottom());
   const bool dormantEdit = steps >= 2 && floor.geomSteps[1].shapeEdit && floor.geomSteps[1].dormant;
-  if (!(present(floor.getTop()) && present(floor.getBottom())) && !dormantEdit) return false;
+  if (!topRule && !dormantEdit) return false;
   if (steps != 2) return false;
   // Outlines and their holes: a loop whose box centre lies inside an
   // outline found before is that outline's hole.
   struct Outline {
-    std::vector<WorldPt> points;
-    std::vector<int16_t> types;
+    KDObjectHandle polygon = nullptr;
     std::vector<LoopPoints> holes;
   };
   std::vector<Outline> outlines;
-  for (size_t l = 0; l < floor.loops.size(); ++l) {
-    LoopPoints loop;
-    if (l < floor.curveLoops.size() && !floor.curveLoops[l].empty()) {
-      // A loop the host cannot rebuild leaves the floor to its geometry.
-      if (!LoopFromCurves(floor.curveLoops[l], loop)) return false;
-      // Closed: the last point is the first.
-      if (loop.points.size() > 1 &&
-          std::hypot(loop.points.back().x - loop.points.front().x, loop.points.back().y - loop.points.front().y) <= 1e-7) {
-        loop.points.pop_back();
-        loop.types.pop_back();
-      }
-      if (loop.points.size() < 3) return false;
-    } else {
-      for (const OdGePoint2d& p : floor.loops[l]) {
-        loop.points.push_back(Pt(ToMm(p.x), ToMm(p.y)));
-        loop.types.push_back(kCornerVertex);
-      }
+  // The sketch's height: the first curve's.
+  double elevation = 0;
+  for (size_t l = 0; l < floor.curveLoops.size(); ++l) {
+    const std::vector<OdBmGCurve>& curves = floor.curveLoops[l];
+    if (l == 0 && !curves.empty()) {
+      const OdBmGCurve& c = curves[0];
+      const double z = c.kind == OdBmGCurve::kLine    ? c.start.z
+                       : c.kind == OdBmGCurve::kNurbs ? (c.controlPoints.empty() ? 0 : c.controlPoints[0].z)
+                                                      : c.center.z;
+      elevation = ToMm(z);
     }
-    const std::vector<WorldPt>& points = loop.points;
+    LoopPoints loop;
+    // A loop the host cannot rebuild leaves the floor to its geometry.
+    if (!LoopFromCurves(curves, loop)) return false;
+    // Closed: the last point is the first.
+    if (loop.points.size() > 1 &&
+        std::hypot(loop.points.back().x - loop.points.front().x, loop.points.back().y - loop.points.front().y) <= 1e-7) {
+      loop.points.pop_back();
+      loop.types.pop_back();
+    }
+    KDObjectHandle polygon = NewPolygon(loop.points, loop.types);
+    if (!polygon) return false;
     double left = 1e300, right = -1e300, bottom = 1e300, top = -1e300;
-    for (const WorldPt& p : points) {
+    for (const WorldPt& p : loop.points) {
       left = std::min(left, p.x), right = std::max(right, p.x);
       bottom = std::min(bottom, p.y), top = std::max(top, p.y);
     }
     const WorldPt centre = Pt((left + right) / 2, (bottom + top) / 2);
     bool hole = false;
     for (Outline& o : outlines)
-      if (PlanPolygon(o.points).IsPointInsideOrOnBoundary(centre.x, centre.y, 1e-7)) {
+      if (gSDK->PointInPolygon(centre, o.polygon)) {
+        // A copy of its vertices for the slab's hole, and the polygon into
+        // the outline as its hole: both as polylines, each conversion a new
+        // object in place of the one converted, which goes.
         o.holes.push_back(loop);
+        YDFC::YDObjects::YDPolygon2DObj outline(o.polygon);
+        outline.AddHole(YDFC::YDObjects::YDPolygon2DObj(polygon));
+        if (outline.GetHandle() && outline.GetHandle() != o.polygon) {
+          DeleteWithUndo(o.polygon);
+          o.polygon = outline.GetHandle();
+        }
+        const size_t holes = outline.GetHoleCount();
+        KDObjectHandle inserted = holes ? outline.GetHole(holes - 1) : nullptr;
+        if (inserted != polygon) DeleteWithUndo(polygon);
         hole = true;
         break;
       }
-    if (!hole) outlines.push_back(Outline{points, loop.types, {}});
+    if (!hole) outlines.push_back(Outline{polygon, {}});
   }
   if (outlines.empty()) return false;
-  KDObjectHandle first = NewPolygon(outlines[0].points, outlines[0].types);
-  KDObjectHandle slab = first ? gSDK->CreateSlabFromPolygon(first) : nullptr;
-  if (!slab) {
-    if (first) gSDK->DeleteObject(first, false);
-    return false;
-  }
+  KDObjectHandle slab = gSDK->CreateSlabFromPolygon(outlines[0].polygon);
+  if (!slab) return false;
   for (size_t i = 0; i < outlines.size(); ++i) {
     for (const auto& hole : outlines[i].holes) {
       KDObjectHandle h = NewPolygon(hole.points, hole.types);
       if (!h) continue;
       gSDK->AddSlabBoundary(slab, h, true, 0);
-      gSDK->DeleteObject(h, false);
+      DeleteWithUndo(h);
     }
     if (i == 0) continue;
-    if (KDObjectHandle outer = NewPolygon(outlines[i].points, outlines[i].types)) {
-      gSDK->AddSlabBoundary(slab, outer, false, 0);
-      gSDK->DeleteObject(outer, false);
-    }
+    gSDK->AddSlabBoundary(slab, outlines[i].polygon, false, 0);
+    DeleteWithUndo(outlines[i].polygon);
   }
-  // The top at the floor's level plus its offset.
-  gSDK->SetSlabHeight(slab, ToMm(LevelElevation(element) + floor.offset));
+  // The kit's invalid-index error for a floor of fewer than two double
+  // parameters; entry 1 is its offset (feet).
+  const double offset = floor.getDoubleParam(1);
+  gSDK->SetSlabHeight(slab, topRule ? ToMm(floor.getTop()) : ToMm(offset) + elevation);
   JD_SetObjectSelected(gHostCallBack, slab, false);
-  // Components: the type's layers, else one of the floor's thickness.
-  const OdBmHostObjAttr* type = floor.floorType.isNull() ? nullptr : floor.database()->get<OdBmHostObjAttr>(floor.floorType);
-  if (type && !type->layers.empty()) {
-    for (size_t i = 0; i < type->layers.size(); ++i) {
-      const OdBmCompoundStructureLayer& layer = type->layers[i];
-      const int16_t index = int16_t(i);
-      if (i > 0) gSDK->InsertComponent(slab, index, ComponentWidth(layer.width), 1, 2, 2, 2, 2);
-      if (const OdBmMaterial* m = floor.database()->get<OdBmMaterial>(layer.material)) {
-        const uint16_t c = ColorIndex(*m);
-        JD_SetComponentFillColors(gHostCallBack, slab, index, int16_t(c), int16_t(c));
-        // The first layer's colour as the slab's pen and fill colours: the
-        // fill's foreground too, which is what the host shades a slab in.
-        if (i == 0) JD_SetColors(gHostCallBack, slab, ColorRecord{c, c, c, c});
-        if (KDObjectHandle texture = GetMaterialTexture(*m)) {
-          gSDK->SetComponentTexture(slab, index, gSDK->GetObjectInternalIndex(texture));
-          gSDK->UpdateStyleAttributes(slab, true);
-        }
-      }
-      if (i == 0) gSDK->SetComponentWidth(slab, 0, ToMm(layer.width));
-    }
-    const TXString styleName = MakeSlabStyle(floor);
-    if (KDObjectHandle style = styleName.IsEmpty() ? nullptr : gSDK->GetNamedObject(styleName))
-      gSDK->SetSlabStyle(slab, gSDK->GetObjectInternalIndex(style));
-  } else {
-    gSDK->SetComponentWidth(slab, 0, ToMm(floor.thickness > 0 ? floor.thickness : 1 / kOdFeetToMm));
-    if (const OdBmMaterial* m = floor.database()->get<OdBmMaterial>(floor.getMaterialId())) {
+  // Components: the type's layers. The kit's class error for a type of
+  // another class, its invalid-index error for a floor without a type or
+  // a type without layers: the slab stays without a style.
+  const OdBmFloorAttributes* type =
+      floor.getFloorAttrId().isNull() ? nullptr : floor.database()->get<OdBmFloorAttributes>(floor.getFloorAttrId());
+  if (!type || type->layers.empty()) throw OdError_InvalidIndex();
+  for (size_t i = 0; i < type->layers.size(); ++i) {
+    const OdBmCompoundStructureLayer& layer = type->layers[i];
+    const int16_t index = int16_t(i);
+    if (i > 0) gSDK->InsertComponent(slab, index, ComponentWidth(layer.width), 1, 2, 2, 2, 2);
+    if (const OdBmMaterial* m = floor.database()->get<OdBmMaterial>(layer.material)) {
       const uint16_t c = ColorIndex(*m);
-      JD_SetColors(gHostCallBack, slab, ColorRecord{c, c, c, c});
+      JD_SetComponentFillColors(gHostCallBack, slab, index, int16_t(c), int16_t(c));
+      // The first layer's colour as the slab's pen and its fill's
+      // background.
+      if (i == 0) {
+        ColorRecord colors;
+        JD_GetColors(gHostCallBack, slab, &colors);
+        colors.penFore = c;
+        colors.fillBack = c;
+        JD_SetColors(gHostCallBack, slab, colors);
+      }
+      if (KDObjectHandle texture = GetMaterialTexture(*m)) {
+        gSDK->SetComponentTexture(slab, index, gSDK->GetObjectInternalIndex(texture));
+        gSDK->UpdateStyleAttributes(slab, true);
+      }
     }
+    if (i == 0) gSDK->SetComponentWidth(slab, 0, ToMm(layer.width));
   }
+  const TXString styleName = MakeSlabStyle(floor);
+  if (KDObjectHandle style = styleName.IsEmpty() ? nullptr : gSDK->GetNamedObject(styleName))
+    gSDK->SetSlabStyle(slab, gSDK->GetObjectInternalIndex(style));
   gSDK->ResetObject(slab);
   fState->createdSlabs.push_back(slab);
-  fState->convertedFloorElements.push_back(element.objectId().getHandle());
   return true;
 }
 
@@ -996,16 +1078,15 @@ bool CRvtFloor_Reader::ImportElement(const OdBmElement& element) {
 bool CRvtRamp_Reader::ImportElement(const OdBmElement& element) {
   if (!element.isKindOf(OdBmRamp::desc())) throw OdError_NotThatKindOfClass(element.isA()->name(), OdBmRamp::desc()->name());
   if (!fState || !gSDK) return false;
-  // In 2D views the ramp is drawn as geometry on the view's layer.
-  if (!fState->optNative || !fState->is3DView) return false;
   const auto& ramp = static_cast<const OdBmRamp&>(element);
-  if (!ramp.getLevelId().isNull()) {
-    TXString layerName = LevelName(element);
+  OdBmDatabase* db = element.database();
+  if (const OdBmLevel* level = db ? db->get<OdBmLevel>(ramp.getBottomId()) : nullptr) {
+    TXString layerName(level->getText().c_str());
     UseLayerForName(layerName);
   }
+  const double width = ToMm(ramp.getDoubleParam(2));
   if (ramp.runs.size() != 1 || !ramp.runs[0].planar) return false;
   const OdBmRampRun& run = ramp.runs[0];
-  const double width = ToMm(ramp.width);
   const WorldPt origin = Pt(ToMm(run.origin.x), ToMm(run.origin.y));
   gSDK->PreparePluginObject(TXString("Ramp"), false);
   KDObjectHandle h = gSDK->CreateSymbolInstance(TXString("Ramp"), Pt(origin.x, origin.y + width * 0.5), 0, false);
@@ -1021,35 +1102,41 @@ bool CRvtRamp_Reader::ImportElement(const OdBmElement& element) {
   object.SetParamReal(TXString("Width"), width);
   TXString slope;
   gSDK->FormatNumber(0, 8, 0, ramp.slope, slope);
-  // A host that formats the number without its decimals would give the ramp
-  // no slope: the ratio is then written with eight decimals.
+  // The host's plain style gives whole numbers, whatever the precision
+  // asked: a ramp rising 1 in 12 would get the ratio 0 and no slope. A text
+  // that does not read back as the ratio is replaced by the ratio with
+  // eight decimals.
   if (std::fabs(std::atof(slope.GetStdString().c_str()) - ramp.slope) > 1e-8) {
     char text[64];
     std::snprintf(text, sizeof text, "%.8f", ramp.slope);
     slope = TXString(text);
   }
-  object.SetParamTextValue(TXString("Rise over Run"), slope);
+  object.SetParamFormattedValue(TXString("Rise over Run"), slope);
+  const OdBmRampAttributes* attributes = db ? db->get<OdBmRampAttributes>(ramp.getRampAttrId()) : nullptr;
+  if (!attributes) throw OdError_NotThatKindOfClass("OdBmObject", OdBmRampAttributes::desc()->name());
+  attributes->getDoubleParam(2);  // the kit's error for fewer than three
   const double height = ToMm(run.length) * ramp.slope;
   object.SetParamReal(TXString("Height"), height);
-  object.SetParamReal(TXString("Thickness"), ramp.thick ? height : 0);
-  const double base = ToMm(ramp.baseOffset) + ToMm(LevelElevation(element));
+  object.SetParamReal(TXString("Thickness"), attributes->getIntParam(0) == 1 ? height : 0);
+  const double base = ToMm(ramp.getDoubleParam(1));
   if (std::fabs(base) > 1e-13) {
     TransformMatrix m;
     gSDK->GetObjectMatrix(h, m);
     m.mat[3][2] = base;
     gSDK->SetObjectMatrix(h, m);
   }
-  if (const OdBmMaterial* material = element.database()->get<OdBmMaterial>(element.getMaterialId())) {
+  const OdBmObjectId materialId = attributes->getObjectIdParam(0);
+  if (const OdBmMaterial* material = materialId.isNull() ? nullptr : db->get<OdBmMaterial>(materialId)) {
     const uint16_t c = ColorIndex(*material);
     ColorRecord colors;
     JD_GetColors(gHostCallBack, h, &colors);
     colors.penFore = c;
     colors.fillBack = c;
     JD_SetColors(gHostCallBack, h, colors);
-    if (KDObjectHandle texture = GetMaterialTexture(*material))
-      gSDK->SetObjectTexture(h, gSDK->GetObjectInternalIndex(texture), 3);
+    if (fState->optTextures)
+      if (KDObjectHandle texture = GetMaterialTexture(*material))
+        gSDK->SetObjectTexture(h, gSDK->GetObjectInternalIndex(texture), 3);
   }
-  gSDK->ResetObject(h);
   JD_SetObjectSelected(gHostCallBack, h, false);
   return true;
 }

@@ -467,7 +467,6 @@ void CRevitFileImport::ClearImportLists() {
   createdWalls.clear();
   createdSlabs.clear();
   convertedWallElements.clear();
-  convertedFloorElements.clear();
   shaftOpeningSketchIds.clear();
   markedOpenings.clear();
   joinedFirstWalls.clear();

@@ -83,7 +83,6 @@ class CRevitFileImport {
   std::vector<KDObjectHandle> createdWalls;
   std::vector<KDObjectHandle> createdSlabs;
   OdArray<OdBmObjectPtr> convertedWallElements;  // the walls made host walls, in element order
-  std::vector<int64_t> convertedFloorElements;  // floors made slabs, in element order
   OdArray<OdBmObjectId> shaftOpeningSketchIds;  // the shaft openings' sketches, in element order
   std::vector<int64_t> markedOpenings;          // wall openings given a marker group
   // Pairs of host walls the join pass has handled.
