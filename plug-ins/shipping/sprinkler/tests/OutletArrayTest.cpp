@@ -145,6 +145,41 @@ TEST(OutletArray, TriangularGridRows) {
   EXPECT_NEAR(std::fabs(std::fmod(firstX[1] - firstX[0], 4000)), 2000, 1e-6);
 }
 
+// The rows' shift comes from the across spacing even where the rows stand
+// closer: clicked 5 m up, a 4 m triangular grid whose box starts 4 m below
+// the area has its rows 1 m above that start, then every sqrt(12) m.
+TEST(OutletArray, TriangularRowsShiftByTheAcrossSpacing) {
+  SArrayInput in;
+  in.path = Rectangle(20000, 20000);
+  in.reference = YDPoint2D(0, 5000);
+  in.placement = kPlaceTriangular;
+  in.massCreate = true;
+  in.mode = kArrayFixed;
+  in.value = 4000;
+  const std::vector<YDPoint2D> at = Positions(in);
+  ASSERT_FALSE(at.empty());
+  const double row = std::sqrt(16.0 - 4.0) * 1000;
+  EXPECT_NEAR(at.front().y, -3000 + row, 1e-6);
+  for (const YDPoint2D& p : at) EXPECT_NEAR(std::remainder(p.y + 3000, row), 0, 1e-6);
+}
+
+// Clicked at the end of the path with a mode value of 1, the first position
+// is one spacing along, whatever the mode: overlap 1 with a 4 m radius steps
+// 7.96 m, so 20 m give 7.96 and 15.92 m.
+TEST(OutletArray, ValueOneFromTheEndStartsOneSpacingAlong) {
+  SArrayInput in;
+  in.path = Line(20000);
+  in.reference = YDPoint2D(20000, 0);
+  in.placement = kPlaceAlongPath;
+  in.mode = kArrayOverlap;
+  in.value = 1;
+  in.radius = 4000;
+  const std::vector<YDPoint2D> at = Positions(in);
+  ASSERT_EQ(at.size(), 2u);
+  EXPECT_NEAR(at[0].x, 7960, 1e-6);
+  EXPECT_NEAR(at[1].x, 15920, 1e-6);
+}
+
 // No area, no length: nothing.
 TEST(OutletArray, EmptyShapesPlaceNothing) {
   SArrayInput in;

@@ -875,6 +875,12 @@ TEST_F(PointPanesTest, ControllerEditDataMarksOnlyTheModel) {
   EXPECT_EQ(Get(controller, "Manufacturer"), "Acme");
   EXPECT_EQ(Get(controller, "Series"), "TX");
   EXPECT_EQ(Get(controller, "Performance"), "");
+  // An empty model is marked all the same; the other names stay empty.
+  Set(controller, "Model", "");
+  Set(controller, "Series", "");
+  Press(controller, kControllerEnableEdit);
+  EXPECT_EQ(Get(controller, "Model"), suffix);
+  EXPECT_EQ(Get(controller, "Series"), "");
 }
 
 

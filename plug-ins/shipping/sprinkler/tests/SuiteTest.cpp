@@ -21,15 +21,18 @@
 #include "ModuleLink.h"
 #include "RecordObjects.h"
 #include "calc/UpdateSupport.h"
+#include "controller/ExtControllerObj.h"
 #include "data/IrrigationUnits.h"
 #include "designzone/ExtZoneDesignObj.h"
 #include "hydrozone/ExtZoneHydroObj.h"
 #include "menu/IrrigationMenu.h"
 #include "network/ObjectKinds.h"
+#include "outlet/ExtOutletObj.h"
 #include "pipe/ExtPipeObj.h"
 #include "pipe/ExtPipeTool.h"
 #include "systemtest/SystemTestIrrigation.h"
 #include "systemtest/YardscriptIrrigation.h"
+#include "valve/ExtValveObj.h"
 #include "ydfc/objects/YDRecordObj.h"
 #include "ydfc/objects/YDTextBlockObj.h"
 #include "ydfc/pluginsupport/YDPluginLibrary.h"
@@ -233,6 +236,35 @@ TEST_F(SuiteTest, TheEntryCreatesAndDeletesByClass) {
     EXPECT_EQ(plugin_module_main(-5, nullptr, kExtZoneDesignObjClass, tool, gHostCallBack), 12);
     EXPECT_EQ(plugin_module_main(-5, nullptr, kExtZoneDesignToolClass, tool, gHostCallBack), 0);
     EXPECT_EQ(plugin_module_ver(), 2500);
+  });
+}
+
+// Whether the host regenerates a placed object after moving or turning it: a
+// controller or valve symbol only turns with its object, an outlet's coverage
+// and labels follow either.
+TEST_F(SuiteTest, PointObjectsRegenerateOnMoveAndRotateAsDefined) {
+  struct Row {
+    const char* name;
+    YDIID classID;
+    bool onMove, onRotate;
+  };
+  const Row rows[] = {
+      {"controller", kExtControllerObjClass, false, true},
+      {"valve", kExtValveObjClass, false, true},
+      {"outlet", kExtOutletObjClass, true, true},
+  };
+  AsModule([&] {
+    for (const Row& row : rows) {
+      IYDUnknown* made = nullptr;
+      ASSERT_EQ(plugin_module_main(-4, nullptr, row.classID, made, gHostCallBack), 0) << row.name;
+      auto* parametric = dynamic_cast<Yardlow::Extension::IExtensionParametric*>(made);
+      ASSERT_TRUE(parametric) << row.name;
+      bool onMove = !row.onMove, onRotate = !row.onRotate;
+      parametric->GetResetFlags(onMove, onRotate);
+      EXPECT_EQ(onMove, row.onMove) << row.name;
+      EXPECT_EQ(onRotate, row.onRotate) << row.name;
+      EXPECT_EQ(plugin_module_main(-5, nullptr, row.classID, made, gHostCallBack), 0) << row.name;
+    }
   });
 }
 

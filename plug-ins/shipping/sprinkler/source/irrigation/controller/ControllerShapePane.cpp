@@ -68,6 +68,7 @@ class CExtControllerObj_ShapePane final : public CPointObjShapePane {
   // A controller's maker and series stay what the catalogue named: only
   // the model is marked.
   std::vector<const char*> ModifiedNameFields() const override { return {"Model"}; }
+  bool MarksEmptyNames() const override { return true; }
   // The controller symbols' folder first, then the document.
   KDObjectHandle FindKindSymbol(KDObjectHandle object, const TXString& name) override {
     const TXString folder(TXModuleStringResource("ContentInfo", "Controller Symbols Resource Folder Name", 1));

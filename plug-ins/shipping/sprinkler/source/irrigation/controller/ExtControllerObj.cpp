@@ -24,7 +24,7 @@ using YDFC::YDObjects::YDParametricObj;
 
 namespace {
 
-const ParametricDefinitionByName kDefinition{"ExtController", "LocalizedName", 0,     true, false,
+const ParametricDefinitionByName kDefinition{"ExtController", "LocalizedName", 0,     false, true,
                                              false,           false,           false, false};
 
 const ToolDefinitionByName kToolDefinition{
@@ -213,8 +213,10 @@ void CExtControllerTool_EventSink::OnObjectCreated(KDObjectHandle object) {
   if (!definition) definition = gSDK->GetNamedObject(symbol);
   if (!definition) definition = record.ImportSymbol(symbol, folder);
   if (!definition) return;
-  if (KDObjectHandle instance = SetProfileSymbol(object, symbol))
+  if (KDObjectHandle instance = SetProfileSymbol(object, symbol)) {
+    gSDK->ResetObject(instance);
     fPreviewRadius = GetHalfMinSize(instance, fPreviewRadius);
+  }
 }
 
 }  // namespace Irrigation::Extensions

@@ -91,7 +91,7 @@ int32_t Grid(const SArrayInput& in, const ArrayCallback& visit) {
   }
   const double a0 = minA - along, a1 = maxA + along, b0 = minB - across, b1 = maxB + 2 * across;
   const double rx = in.reference.x - p0.x, ry = in.reference.y - p0.y;
-  const YDPoint2D h(Frac((rx - a0) / along) * along, Frac((ry - b0) / rowStep) * rowStep);
+  const YDPoint2D h(Frac((rx - a0) / along) * along, Frac((ry - b0) / across) * across);
   const double stripShift = in.stripFromFarEnd ? std::fabs(in.radius) : 0;
   int32_t used = 0;
   for (int64_t j = 0; NotAbove(b0 + double(j) * rowStep, b1); ++j) {
@@ -143,7 +143,7 @@ int32_t Along(const SArrayInput& in, const ArrayCallback& visit) {
   step = std::fabs(step);
   if (step == 0) step = total / 10;
   double at = atStart ? 0 : (s / step - std::floor(s / step)) * step;
-  if (atEnd && NearlyOne(k) && in.mode == kArrayByCount) at = step;
+  if (atEnd && NearlyOne(k)) at = step;
   // Strips start every segment afresh: a position past a corner is dropped
   // and the walk goes on just past the vertex that begins its segment.
   const bool strips = in.length != 0;

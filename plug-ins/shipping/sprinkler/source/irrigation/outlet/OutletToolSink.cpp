@@ -413,7 +413,9 @@ void CExtPointObjTool_EventSink::PreviewOutletTool() {
     cursor = from + (cursor - from) * (*fTypedArrayLength / cursor.DistanceTo(from));
   input.path.AddVertex(cursor);
   if (fPlacement == kPlaceRectangular || fPlacement == kPlaceTriangular) input.path.SetClosed(true);
-  input.reference = points[0];
+  // The grid stands where the outlets will: from the first click, set back
+  // along the spray.
+  input.reference = points[0] + fSprayOffset;
   radii();
   ForEachArrayPosition(input, [&](const YDPoint2D& at, bool, const YDPoint2D&) { PreviewCoverageAt(at); });
 }

@@ -406,8 +406,10 @@ void CExtPointObjTool_EventSink::PlaceOutletArray(KDObjectHandle outlet) {
     copies.push_back(copy);
   });
   for (KDObjectHandle copy : copies) {
-    // A copy carries the lists of the outlet it was made from, which name
-    // neighbours of another place: it joins where it stands instead.
+    // A duplicate comes with the connection lists of the outlet it was made
+    // from, so it is never "still unconnected": kept, every copy would claim
+    // that outlet's neighbours (which do not point back at it) and none would
+    // join the pipe it stands on. Cleared, every copy joins where it lands.
     CConnectedObjUpdater joined(copy);
     joined.ClearConnections(true);
     joined.ClearConnections(false);

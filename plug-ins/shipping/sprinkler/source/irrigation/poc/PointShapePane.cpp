@@ -231,7 +231,7 @@ bool CPointObjShapePane::OnCatalogButton(const ShapePaneWidgetChange& change, IC
     }
   } else if (save) {
     TXString key;
-    if (catalog->SaveToCatalog(record, key)) gSDK->ResetObject(fObject);
+    if (catalog->SaveToCatalog(record, key) && !defaults) gSDK->ResetObject(fObject);
   } else {
     // The data become the object's own: no table, and a model name that no
     // longer claims to be the catalogue's.
@@ -239,7 +239,7 @@ bool CPointObjShapePane::OnCatalogButton(const ShapePaneWidgetChange& change, IC
     const TXString suffix = IrrigationLabel("OIP_Model_Modified_Suffix");
     for (const char* name : ModifiedNameFields()) {
       TXString value = record.GetText(name);
-      if (!value.IsEmpty()) record.SetText(name, value + suffix);
+      if (!value.IsEmpty() || MarksEmptyNames()) record.SetText(name, value + suffix);
     }
     if (!defaults) {
       gSDK->ResetObject(fObject);

@@ -107,6 +107,8 @@ class CPointObjShapePane : public YCOMImpl<Yardlow::Extension::IProviderShapePan
   // The names that "ButtonEnableEditData" marks as no longer the
   // catalogue's.
   virtual std::vector<const char*> ModifiedNameFields() const { return {"Manufacturer", "Series", "Model"}; }
+  // Whether an empty name field is marked too (it then holds the mark alone).
+  virtual bool MarksEmptyNames() const { return false; }
   // Whether the rows of an object show and take value pairs (a first and a
   // second value in one text); no kind but the outlet's has them.
   virtual bool PairMode(KDObjectHandle object) const { return false; }
