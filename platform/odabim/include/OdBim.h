@@ -693,7 +693,8 @@ class OdBmSWall : public OdBmElement {
   OdBmCurveDriver curveDriver;      // the same joins with their end informations
   const OdBmCurveDriver& getCurveDriver() const { return curveDriver; }
   // Its body's steps: the cuts of its inserts ("cutOuts", else one of each
-  // insert standing in it, in element order).
+  // door or window standing in it and of each other insert whose type has
+  // cut loops, in element order).
   OdBmGeomStepList geomSteps;
   const OdBmGeomStepList& getGeomSteps() const { return geomSteps; }
   // The outer loop of its elevation profile, in the wall's vertical plane
@@ -1537,7 +1538,17 @@ class OdBmTagNoteData {
   std::vector<OdBmTagNoteParamDataFormatting> formatting;
 };
 
-class OdBmFamilySymbol : public OdBmFamilyBase {
+// A type whose instances can stand in a host and cut it: the loops it
+// cuts ("cutLoops", closed polygons in the family's own coordinates), none
+// for a type that cuts nothing.
+class OdBmInsertableObj : public OdBmFamilyBase {
+ public:
+  static OdRxClass* desc();
+  OdRxClass* isA() const override { return desc(); }
+  void getCutLoops(OdArray<OdBmCurveLoop>& loops) const { loops = cutLoops; }
+  std::vector<OdBmCurveLoop> cutLoops;
+};
+class OdBmFamilySymbol : public OdBmInsertableObj {
  public:
   static OdRxClass* desc();
   OdRxClass* isA() const override { return desc(); }

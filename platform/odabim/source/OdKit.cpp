@@ -192,7 +192,8 @@ void OdBmExtrusionElem::setDecidingSketch(OdBmObjectId sketch) {
   fCellList.fCells.insert(fCellList.fCells.begin(), helper);
 }
 OdRxClass* OdBmMaterial::desc() { return KitClass("OdBmMaterial", OdBmObject::desc()); }
-OdRxClass* OdBmFamilySymbol::desc() { return KitClass("OdBmFamilySymbol", OdBmFamilyBase::desc()); }
+OdRxClass* OdBmInsertableObj::desc() { return KitClass("OdBmInsertableObj", OdBmFamilyBase::desc()); }
+OdRxClass* OdBmFamilySymbol::desc() { return KitClass("OdBmFamilySymbol", OdBmInsertableObj::desc()); }
 OdRxClass* OdBmSysMullionFamSym::desc() { return KitClass("OdBmSysMullionFamSym", OdBmFamilySymbol::desc()); }
 OdRxClass* OdBmSysPanelFamSym::desc() { return KitClass("OdBmSysPanelFamSym", OdBmFamilySymbol::desc()); }
 OdRxClass* OdBmDBView::desc() { return KitClass("OdBmDBView", OdBmElement::desc()); }

@@ -1171,6 +1171,19 @@ OdBmDatabasePtr OdExBimHostAppServices::readText(const std::string& text, const 
     symbol->categoryId = Category(f);
     ReadFamilyData(f, *symbol, paramElements);
     for (const json& s : Array(f, "shells")) symbol->shells.push_back(Shell(s));
+    const json& cutLoops = Array(f, "cutLoops");
+    if (cutLoops.size() > 256) Bad("a type has too many cut loops");
+    for (const json& loop : cutLoops) {
+      if (!loop.is_array() || loop.size() < 3 || loop.size() > 4096) Bad("a cut loop has 3 to 4096 points");
+      OdBmCurveLoop curves;
+      for (size_t i = 0; i < loop.size(); ++i) {
+        OdBmGCurve line;
+        line.start = Point(loop[i]);
+        line.end = Point(loop[(i + 1) % loop.size()]);
+        curves.curves.push_back(line);
+      }
+      symbol->cutLoops.push_back(std::move(curves));
+    }
     // A tag type's label ("label") is its text element; its value layout
     // ("tagParams", present even when empty) its tag note.
     if (auto label = f.find("label"); label != f.end()) {
@@ -1270,8 +1283,9 @@ OdBmDatabasePtr OdExBimHostAppServices::readText(const std::string& text, const 
     if (!sheetNumber.empty()) sheetNumbers.emplace_back(kept, sheetNumber);
   }
   std::vector<std::pair<const json*, OdBmShaftOpening*>> shafts;
-  // Straight walls whose model names no cuts: each insert standing in one
-  // cuts it, in element order.
+  // Straight walls whose model names no cuts: each door or window standing
+  // in one cuts it, and each other insert whose type has cut loops, in
+  // element order; a family that cuts nothing only stands in its wall.
   std::vector<OdBmSWall*> cutByInserts;
   std::map<const OdBmElement*, OdBmObjectId> rampMaterials;
   for (const json& e : Array(model, "elements")) {
@@ -1326,6 +1340,10 @@ OdBmDatabasePtr OdExBimHostAppServices::readText(const std::string& text, const 
       if (e->isKindOf(OdBmFamilyInstance::desc())) {
         const auto* insert = static_cast<const OdBmFamilyInstance*>(e);
         if (insert->hostWall != wall->objectId() || insert->insert == OdBmFamilyInstance::kNoInsert) continue;
+        if (insert->insert == OdBmFamilyInstance::kOtherInsert) {
+          const OdBmFamilySymbol* type = db->get<OdBmFamilySymbol>(insert->typeId);
+          if (!type || type->cutLoops.empty()) continue;
+        }
         auto cut = std::make_shared<OdBmWallCutoutGStepBase>();
         cut->instId = insert->objectId();
         wall->geomSteps.cutOuts.push_back(std::move(cut));

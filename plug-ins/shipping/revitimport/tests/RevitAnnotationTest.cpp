@@ -57,6 +57,8 @@ constexpr const char* kTypes = R"(
     {"id": 34, "family": "Mullion", "name": "Rect", "kind": "mullion",
      "shells": [{"points": [[0, 0, 0], [1, 0, 0], [0, 1, 0], [0, 0, 1]], "faces": [[0, 2, 1], [0, 1, 3], [1, 2, 3], [2, 0, 3]]}]},
     {"id": 35, "family": "Panel", "name": "Glazed", "kind": "panel",
+     "shells": [{"points": [[0, 0, 0], [1, 0, 0], [0, 1, 0], [0, 0, 1]], "faces": [[0, 2, 1], [0, 1, 3], [1, 2, 3], [2, 0, 3]]}]},
+    {"id": 38, "family": "Vent", "name": "Round", "cutLoops": [[[0, 0, 0], [1, 0, 0], [1, 0, 1], [0, 0, 1]]],
      "shells": [{"points": [[0, 0, 0], [1, 0, 0], [0, 1, 0], [0, 0, 1]], "faces": [[0, 2, 1], [0, 1, 3], [1, 2, 3], [2, 0, 3]]}]}],
 )";
 
@@ -365,7 +367,8 @@ TEST_F(RevitAnnotationTest, StructuralFramingIsNoSymbol) {
 // definition by the inverse of the instance's transform. Curtain-wall
 // mullions and panels make no definition: they are drawn where they stand.
 // Invisible instances make no symbol and draw nothing (their entities stay
-// empty).
+// empty). A type with cut loops standing in no wall is an insert waiting
+// for one: its definition is filled, no symbol placed.
 TEST_F(RevitAnnotationTest, FamilyGeometryGoesIntoTheImportSymbolContainer) {
   const std::string path = Model("container", Views(1), R"(
     {"id": 250, "class": "FamilyInstance", "type": 31, "origin": [2, 3, 0], "level": 1, "rotation": 1.5707963267948966},
@@ -375,10 +378,11 @@ TEST_F(RevitAnnotationTest, FamilyGeometryGoesIntoTheImportSymbolContainer) {
     {"id": 253, "class": "FamilyInstance", "type": 34, "origin": [0, 5, 0], "level": 1},
     {"id": 254, "class": "FamilyInstance", "type": 35, "origin": [0, 8, 0], "level": 1},
     {"id": 255, "class": "FamilyInstance", "type": 31, "origin": [20, 3, 0], "level": 1, "invisible": true},
-    {"id": 256, "class": "FamilyInstance", "type": 33, "origin": [20, 6, 0], "level": 1, "invisible": true})");
+    {"id": 256, "class": "FamilyInstance", "type": 33, "origin": [20, 6, 0], "level": 1, "invisible": true},
+    {"id": 257, "class": "FamilyInstance", "type": 38, "origin": [30, 6, 0], "level": 1})");
   ASSERT_TRUE(ImportPath(path, SRevitImportOptions()));
   auto symbols = All(ydhost::kSymbolNode);
-  ASSERT_EQ(symbols.size(), 3u);  // two chairs and the door
+  ASSERT_EQ(symbols.size(), 3u);  // two chairs and the door, not the vent
   EXPECT_FALSE(Named("Mullion - Rect"));
   EXPECT_FALSE(Named("Panel - Glazed"));
   // The vertices of an entity's meshes carried by its own placement.
@@ -405,6 +409,7 @@ TEST_F(RevitAnnotationTest, FamilyGeometryGoesIntoTheImportSymbolContainer) {
   const Case cases[] = {
       {"Chair - Oak", "RevitEntity-250", {kFt, 0, 0}},    // the family's coordinates
       {"Door - Single", "RevitEntity-252", {kFt, 0, 0}},  // drawn where it stands, mapped back
+      {"Vent - Round", "RevitEntity-257", {kFt, 0, 0}},   // the family's coordinates, no symbol
   };
   for (const Case& c : cases) {
     const ydhost::Object* definition = Named(c.definition);

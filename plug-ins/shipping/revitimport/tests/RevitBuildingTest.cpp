@@ -158,7 +158,8 @@ TEST_F(RevitBuildingTest, WallsOfTheirTypesStyles) {
 // Doors and windows as the host's "Door" and "Window" in their walls at
 // their places along them: a door's base at its origin's height, a window's
 // sill 900 mm up carried by its "Elevation" (its break height 0); the vent,
-// of another family, placed with its transform (request 21126).
+// of another family whose type cuts the wall (its cut loops), placed with
+// its transform (request 21126).
 TEST_F(RevitBuildingTest, DoorsWindowsAndOtherInsertsLandInTheirWalls) {
   ASSERT_TRUE(Import("building.rvt", SRevitImportOptions()));
   auto walls = All(ydhost::kWallNode);
@@ -208,11 +209,18 @@ TEST_F(RevitBuildingTest, DoorsWindowsAndOtherInsertsLandInTheirWalls) {
     EXPECT_EQ(ifc->IFC_GetIFCEntity(ydhost::Document::HandleOf(def->id), got), 0) << name;
     EXPECT_EQ(got, TXString(entity)) << name;
   }
-  // The vent: an instance at (0, 1524) and 6 ft up, turned 270 degrees.
+  // The vent: an instance at (0, 1524) and 6 ft up, turned 270 degrees,
+  // standing in its wall beside the window.
   const ydhost::Object* vent = nullptr;
   for (const ydhost::Object* s : All(ydhost::kSymbolNode))
     if (s->definition == Doc().FindNamed(u"Vent - 300")) vent = s;
   ASSERT_TRUE(vent);
+  bool ventInWall = false;
+  for (const auto& b : walls[3]->wall->breaks) {
+    std::memcpy(&data, b.data.data(), sizeof data);
+    ventInWall = ventInWall || data.object == ydhost::Document::HandleOf(vent->id);
+  }
+  EXPECT_TRUE(ventInWall);
   EXPECT_NEAR(vent->location.x, 0, 1e-6);
   EXPECT_NEAR(vent->location.y, 1524, 1e-6);
   EXPECT_NEAR(vent->location.z, 1828.8, 1e-6);

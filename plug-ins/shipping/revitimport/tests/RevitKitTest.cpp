@@ -219,8 +219,11 @@ TEST(RevitKit, FamilyInstancesPlacedInModelCoordinatesAndTypesInTheirFamilies) {
                 "xAxis": [0, 1, 0], "yAxis": [-1, 0, 0], "zAxis": [0, 0, 1]},
                {"id": 7, "class": "FamilyInstance", "type": 31, "origin": [3, 0, 0], "host": 5, "insert": "door"},
                {"id": 8, "class": "FamilyInstance", "type": 32, "origin": [6, 0, 3], "host": 5, "insert": "window"},
-               {"id": 9, "class": "FamilyInstance", "type": 30, "origin": [8, 0, 0], "host": 5})",
+               {"id": 9, "class": "FamilyInstance", "type": 30, "origin": [8, 0, 0], "host": 5},
+               {"id": 12, "class": "FamilyInstance", "type": 34, "origin": [9, 0, 1], "host": 5})",
             R"("familyTypes": [{"id": 30, "family": "Chair", "name": "Oak", "category": -2000080},
+                               {"id": 34, "family": "Vent", "name": "Square",
+                                "cutLoops": [[[0, 0, 0], [1, 0, 0], [1, 0, 1], [0, 0, 1]]]},
                                {"id": 33, "family": "Chair", "name": "Pine"},
                                {"id": 31, "family": "Door", "name": "Single", "category": -2000023},
                                {"id": 32, "family": "Window", "name": "Square", "category": -2000014}],)"),
@@ -262,6 +265,26 @@ TEST(RevitKit, FamilyInstancesPlacedInModelCoordinatesAndTypesInTheirFamilies) {
   ASSERT_TRUE(doors);
   EXPECT_NE(doors->objectId(), chairs->objectId());
   EXPECT_EQ(doors->getFamilyCategoryId(), -2000023);
+  // A type's cut loops are closed polygons of lines; a type that cuts
+  // nothing has none.
+  OdArray<OdBmCurveLoop> loops;
+  db->get<OdBmFamilySymbol>(OdBmObjectId(34))->getCutLoops(loops);
+  ASSERT_EQ(loops.size(), 1u);
+  OdArray<OdBmGCurve> lines;
+  loops[0].getCurves(lines);
+  ASSERT_EQ(lines.size(), 4u);
+  EXPECT_TRUE(lines[3].isLine());
+  EXPECT_DOUBLE_EQ(lines[2].start.z, 1);
+  EXPECT_DOUBLE_EQ(lines[3].end.x, 0);
+  oak->getCutLoops(loops);
+  EXPECT_TRUE(loops.empty());
+  // The wall is cut by its door, its window and the vent, not by the chair
+  // standing in it.
+  OdArray<OdBmGStepPtr> cuts;
+  db->get<OdBmSWall>(OdBmObjectId(5))->getGeomSteps().getBRepCutOutGList(cuts);
+  std::vector<int64_t> cutBy;
+  for (const OdBmGStepPtr& c : cuts) cutBy.push_back(static_cast<const OdBmWallCutoutGStepBase&>(*c).getInstId().getHandle());
+  EXPECT_EQ(cutBy, (std::vector<int64_t>{7, 8, 12}));
 }
 
 TEST(RevitKit, AddingNeedsATransactionAndAnAbortTakesItBack) {

@@ -680,8 +680,9 @@ class CRvtElement_Reader : public CRevitElement_Reader {
 // that the view draws the type's geometry into the definition (the
 // import-symbol container); later ones answer true and are not drawn
 // again. Curtain-wall mullions and panels make no symbol: the view draws
-// them where they stand. A door or window of a wall the wall readers make
-// natively is placed by them: here its definition (the one they name) is
+// them where they stand. A door, a window or another type with cut loops
+// is placed by the wall readers when they make its wall natively, and not
+// here when it has no wall at all: its definition (the one they name) is
 // only filled.
 class CRvtFamilyInstance_Reader : public CRevitElement_Reader {
 
@@ -733,9 +734,11 @@ class CRvtFamilyInstance_Reader : public CRevitElement_Reader {
       UseLayerForName(layerName);
     }
     const TXString definitionName = FamilyTypeName(*symbol, " - ");
-    // The kit's specification of a door or window, and the cut loops of
-    // any other wall insert.
-    const bool cutLoops = instance.insert != OdBmFamilyInstance::kNoInsert;
+    // A type that cuts its host (its cut loops) is an insert like a door or
+    // a window, hosted or not.
+    OdArray<OdBmCurveLoop> loops;
+    symbol->getCutLoops(loops);
+    const bool cutLoops = !loops.empty();
     KDObjectHandle definition = nullptr;
     bool done = false;
     int suffix = 0;
