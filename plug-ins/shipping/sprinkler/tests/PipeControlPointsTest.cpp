@@ -8,6 +8,7 @@
 
 #include "CalcFixture.h"
 #include "HostRoutines.h"
+#include "IIrrigationUnits.h"
 #include "ISDK.h"
 #include "data/ObjConnected.h"
 #include "network/Crossings.h"
@@ -108,7 +109,7 @@ TEST_F(PipeControlPointsTest, SleeveEndsAndLabelPointComeFirst) {
 // the flow, half a text height on either side of the pipe's middle (the
 // size on the right of the flow, the flow on its left), the flow twice in
 // the two report classes of which the document shows one; a reversed flow
-// swaps the sides but keeps the texts upright.
+// swaps the sides and turns the texts with it, to read down the pipe.
 TEST_F(PipeControlPointsTest, LabelsReadAlongThePipeOnItsTwoSides) {
   KDObjectHandle pipe = UseTool(u"IrrigationPipeTool", {{300, 0}, {300, 2000}}, 1);
   ASSERT_TRUE(pipe);
@@ -149,10 +150,10 @@ TEST_F(PipeControlPointsTest, LabelsReadAlongThePipeOnItsTwoSides) {
     int design = 0, calculated = 0;
     for (const SLabel& l : found) {
       SCOPED_TRACE(l.cls + (reversed ? " reversed" : ""));
-      // Turned a quarter: the text runs along the pipe, read from the bottom
-      // up whichever way the water flows.
+      // Turned a quarter: the text runs along the pipe, read the way the
+      // water flows (from the top down when it runs south).
       EXPECT_GT(l.height, l.width);
-      EXPECT_NEAR(std::fmod(l.angle + 360, 360.0), 90, 1e-6);
+      EXPECT_NEAR(std::fmod(l.angle + 360, 360.0), reversed ? 270 : 90, 1e-6);
       EXPECT_NEAR(l.y, 1000, 1e-6);
       const bool size = l.cls.find("Report") == std::string::npos;
       // Half the text's own height (its width across the pipe) beside it.
@@ -171,6 +172,27 @@ TEST_F(PipeControlPointsTest, LabelsReadAlongThePipeOnItsTwoSides) {
     EXPECT_EQ(JD_Routine963(gHostCallBack, index), -1);
     EXPECT_FALSE(JD_GetClassVisibility(gHostCallBack, index));
   });
+}
+
+// The units service withheld (its query fails): a pipe asking for both
+// labels regenerates without any, and is still measured.
+TEST_F(PipeControlPointsTest, APipeWithoutTheUnitsServiceDrawsNoLabels) {
+  host->AddFactory(IID_IIrrigationUnits, []() -> IYDUnknown* { return nullptr; });
+  KDObjectHandle pipe = UseTool(u"IrrigationPipeTool", {{300, 0}, {300, 2000}}, 1);
+  ASSERT_TRUE(pipe);
+  const auto texts = AsModule([&] {
+    YDFC::YDObjects::YDParametricObj p(pipe);
+    p.SetParamBool("Show Nominal Diameter", true);
+    p.SetParamBool("Show Flow", true);
+    gSDK->ResetObject(pipe);
+    int n = 0;
+    for (KDObjectHandle o = gSDK->GetFirstMemberObject(pipe); o; o = gSDK->GetNextObject(o))
+      n += gSDK->GetObjectType(o) == 10;
+    return std::make_pair(n, p.GetParamReal("Length"));
+  });
+  host->RemoveFactory(IID_IIrrigationUnits);
+  EXPECT_EQ(texts.first, 0);
+  EXPECT_NEAR(texts.second, 2000, 1e-6);
 }
 
 // Two crossing pipes: the later one jumps the crossing and gets the jump's

@@ -91,7 +91,11 @@ double ComputeDripAreaLength(KDObjectHandle drip, KDObjectHandle outline, const 
     return read;
   }());
   double minX = 0, maxX = 0, minY = 0, maxY = 0;
-  if (area.GetVertexCount()) area.GetBounds(minX, maxX, minY, maxY);
+  // The passes stop at the outline object's own bounds, curves included.
+  if (outline && area.GetVertexCount()) {
+    const YDFC::Math::YDRectangle2D bounds = YDFC::YDObjects::YDObject(outline).GetObjectBounds();
+    minX = bounds.GetLeft(), maxX = bounds.GetRight(), minY = bounds.GetBottom(), maxY = bounds.GetTop();
+  }
   YDPoint2D direction(params.GetParamReal("__ControlPtDirectionX"), params.GetParamReal("__ControlPtDirectionY"));
   if ((direction - YDPoint2D(0, 0)).LengthSquared() < 1e-14 || (direction - connection).LengthSquared() < 1e-14) {
     direction.x += (maxX - minX) / 2;

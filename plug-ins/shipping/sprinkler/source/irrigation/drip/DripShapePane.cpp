@@ -70,7 +70,7 @@ class CExtOutletDripObj_ShapePane final : public CPointObjShapePane {
     rows.DisplayAndWarning();
     rows.Divider("DividerDesignInfo");
     rows.Value("Input Pressure E", "Input Pressure", "param_InputPressure", kUnitPressure, kWidgetEdit);
-    rows.Result("Input Pressure S", "Input Pressure", "param_InputPressure", kUnitPressure);
+    rows.Value("Input Pressure S", "Input Pressure", "param_InputPressure", kUnitPressure, kWidgetStatic);
     rows.Warning("Pressure Warning", 5, 6);
     rows.Value("Flow E", "Flow", "param_Flow", kUnitFlow, kWidgetEdit);
     rows.Result("Flow S", "Flow", "param_Flow", kUnitFlow);

@@ -89,9 +89,10 @@ void CExtOutletDripObj_EventSink::DrawLabels(KDObjectHandle h, const YDPolygon2D
   const bool pressure = params.GetParamBool("Show Pressure");
   // Labels are formatted by the units service alone: without it none is
   // drawn.
-  if ((!flow && !pressure) || !fUnits) return;
+  if (!fUnits) return;
   Data::CAutomatricClass().InitClassPairVisibility(fUnits->GetDisplayDesignedInfo(), Data::kClassReportInfoDesign,
                                                    Data::kClassReportInfoCalculated);
+  if (!flow && !pressure) return;
   YDPoint2D from, to, anchor;
   if (area) {
     if (inside) {
@@ -184,9 +185,10 @@ int32_t CExtOutletDripObj_EventSink::OnRecalculate() {
   double length = 0;
   if (area) {
     connection = stored = LocalConnectionPoint(drip, true);
-    // A connection point on the outline is not outside the area: it needs
-    // no link line, and the labels sit along the rows' direction from it.
-    inside = flattened.GetVertexCount() >= 3 && flattened.IsPointInsideOrOnBoundary(connection, 1e-7);
+    WorldPt c;
+    c.x = connection.x;
+    c.y = connection.y;
+    inside = gSDK->IsPointInsideObject(c, JD_GetCustomObjectPath(gHostCallBack, h));
     if (!inside) {
       YDPoint2D nearest;
       if (Tools::NearestPathPoint(flattened, connection, nearest)) {

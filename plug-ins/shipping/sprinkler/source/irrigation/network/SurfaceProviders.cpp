@@ -67,8 +67,11 @@ bool COutletDripSendToSurfaceProvider::SendToSurface(KDObjectHandle object, KDOb
   if (!ReadPath(object, path)) return true;
   path.SetClosed(true);
   // The centre of the area, or the outline point nearest to it when a
-  // concave area's centre lies outside; the surface is asked where that
-  // point stands in the drawing (the path is in the object's frame).
+  // concave area's centre lies outside. The path is stored in the object's
+  // frame and moving the area changes only its matrix: asked at the stored
+  // coordinates, the surface would answer the height of the place where the
+  // area was drawn, not of where it stands, so the point is brought into the
+  // drawing first.
   YDPoint2D c = path.GetAreaCentroid();
   YDPoint2D nearest;
   if (!path.IsPointInsideOrOnBoundary(c, 1e-7) && Tools::NearestPathPoint(path, c, nearest)) c = nearest;
@@ -78,6 +81,7 @@ bool COutletDripSendToSurfaceProvider::SendToSurface(KDObjectHandle object, KDOb
   JD_BeginUndoEvent(gHostCallBack, kUndoMode);
   gSDK->RecordObjectBeforeChange(object);
   h += LayerElevationDifference(target, object);
+  gSDK->RecordObjectBeforeChange(object);
   YDObject(object).MoveObject3D(0, 0, h - drip.GetMatrix().GetOffset().z);
   JD_EndUndoEvent(gHostCallBack);
   return false;

@@ -40,18 +40,6 @@ const YDFC::ExtensionSupport::ParametricDefinitionByName kDefinition{"ExtPipe", 
 // Labels sit half a text height beside the pipe's middle.
 constexpr double kLabelGap = 0.5;
 
-// A text turned along a line reads upright: from left to right, or from the
-// bottom up along a line that runs straight up or down; one that would read
-// upside down is turned half round (it stays on its side of the line).
-double UprightTextAngle(double degrees) {
-  double a = std::fmod(degrees, 360.0);
-  if (a <= -180) a += 360;
-  if (a > 180) a -= 360;
-  if (a > 90 + 1e-9) a -= 180;
-  else if (a <= -90 + 1e-9) a += 180;
-  return a;
-}
-
 YDPoint2D PointAlong(const YDPolygon2D& path, double distance, YDPoint2D& direction) {
   double walked = 0;
   for (size_t i = 0; i + 1 < path.GetVertexCount(); ++i) {
@@ -68,22 +56,31 @@ YDPoint2D PointAlong(const YDPolygon2D& path, double distance, YDPoint2D& direct
   return path.GetVertexCount() ? path.GetVertexAt(path.GetVertexCount() - 1) : YDPoint2D();
 }
 
-void DrawLabels(KDObjectHandle h, const Data::CObjConnected& pipe) {
+// Labels are formatted by the units service alone: without it none is
+// drawn.
+void DrawLabels(KDObjectHandle h, const Data::CObjConnected& pipe, Data::CIrrigationUnitsImpl* units) {
+  if (!units) return;
   YDParametricObj params(h);
   const YDPolygon2D& path = pipe.GetPath();
   if (path.GetVertexCount() < 2) return;
   const bool size = params.GetParamBool("Show Nominal Diameter");
   const bool flow = params.GetParamBool("Show Flow");
   if (!size && !flow) return;
-  Data::CAutomatricClass().InitClassPairVisibility(ShowsDesignValues(), Data::kClassReportInfoDesign,
+  Data::CAutomatricClass().InitClassPairVisibility(units->GetDisplayDesignedInfo(), Data::kClassReportInfoDesign,
                                                    Data::kClassReportInfoCalculated);
+  auto format = [units](int32_t unitKind, double value) {
+    TXString text;
+    units->FormatValue(unitKind, value, text, true);
+    return text;
+  };
   YDPoint2D direction;
   const YDPoint2D middle = PointAlong(path, path.GetLength() / 2, direction);
-  // The labels read along the flow: turned by the flow's direction, the
-  // size on the right of it and the flow on the left.
+  // The labels read along the flow: turned by the flow's direction (upside
+  // down where the flow runs leftward), the size on the right of it and the
+  // flow on the left.
   const YDPoint2D along = params.GetParamBool("__IsFlowDirectionReversed") ? YDPoint2D(-direction.x, -direction.y)
                                                                           : direction;
-  const double angle = UprightTextAngle(along.GetAngleDeg());
+  const double angle = along.GetAngleDeg();
   const YDPoint2D side = along.Perpendicular().GetNormalized();
   auto place = [&](const TXString& text, double factor, const char* overridden, const char* xName, const char* yName,
                    int32_t classKind) {
@@ -104,11 +101,11 @@ void DrawLabels(KDObjectHandle h, const Data::CObjConnected& pipe) {
   // and its designed value at one place in the two report classes, of which
   // the document shows one.
   if (size)
-    place(FormatIrrigationValue(4, params.GetParamReal("Pipe Size")), kLabelGap, "__AreDiameterCoordsOverrided",
+    place(format(4, params.GetParamReal("Pipe Size")), kLabelGap, "__AreDiameterCoordsOverrided",
           "__ControlPtDiameterX", "__ControlPtDiameterY", kNoLabelClass);
   if (flow)
     for (bool design : {false, true})
-      place(FormatIrrigationValue(6, params.GetParamReal(design ? "Flow" : "Calc Flow")), -kLabelGap,
+      place(format(6, params.GetParamReal(design ? "Flow" : "Calc Flow")), -kLabelGap,
             "__AreFlowCoordsOverrided", "__ControlPtFlowX", "__ControlPtFlowY",
             design ? Data::kClassReportInfoDesign : Data::kClassReportInfoCalculated);
 }
@@ -117,12 +114,11 @@ void DrawLabels(KDObjectHandle h, const Data::CObjConnected& pipe) {
 // sleeve diameter (drip tubing has none), the trench depth and the pipe type,
 // a changed type bringing its catalogue row. Without the units service the
 // pipe keeps its own values.
-void ApplyPipeDefaults(Data::CDataPipe& data) {
+void ApplyPipeDefaults(Data::CDataPipe& data, Data::CIrrigationUnitsImpl* units) {
   const bool sleeve = data.GetBool("Use Default Sleeve Diameter");
   const bool trench = data.GetBool("Use Default Trench Depth");
   const bool pipeType = data.GetBool("Use Default Pipe Type");
   if (!sleeve && !trench && !pipeType) return;
-  Data::CUnitsServiceRef units;
   if (!units) return;
   const TXString type = data.GetText("Type");
   TXString defaultType;
@@ -162,7 +158,12 @@ void CExtPipeObj::CreateProvider() {
 }
 
 CExtPipeObj_EventSink::CExtPipeObj_EventSink(IYDUnknown* owner)
-    : CConnectedPolygonObjectParametric_EventSink(owner, kPipeAlongKinds, kPipeEndKinds) {}
+    : CConnectedPolygonObjectParametric_EventSink(owner, kPipeAlongKinds, kPipeEndKinds),
+      fUnits(Data::QueryUnitsService()) {}
+
+CExtPipeObj_EventSink::~CExtPipeObj_EventSink() {
+  if (fUnits) fUnits->Release();
+}
 
 int32_t CExtPipeObj_EventSink::OnInitProperties(int32_t codeRef) {
   CConnectedPolygonObjectParametric_EventSink::OnInitProperties(codeRef);
@@ -204,7 +205,7 @@ int32_t CExtPipeObj_EventSink::OnRecalculate() {
   Data::CObjPipe pipe(h);
   SetRegenerationProperty(h);
   Data::CDataPipe data(h);
-  ApplyPipeDefaults(data);
+  ApplyPipeDefaults(data, fUnits);
   const YDPolygon2D drawn = BuildPathPolygon(h);
   data.SetReal("Length", ComputePathLength3D(pipe));
   DrawPath3D(h, pipe);
@@ -224,16 +225,16 @@ int32_t CExtPipeObj_EventSink::OnRecalculate() {
     pieces.push_back(line.GetHandle());
     DrawJumps(h, pieces, scale, pipe);
   }
+  // Sleeves 25.4 long with gaps of 4.
+  pipe.LayOutSleeves(25.4 * scale, 4 * scale);
+  const std::vector<YDPoint2D> sleeveEnds = DrawSleeves(h, drawn, scale, pipe);
   if (!data.GetBool("__ResetAfterCalc")) {
     data.SetVersion();
     data.UpdateDiametersFromSize();
     data.UpdateElevationChange();
   }
   DrawFlowArrows(h, pieces, pipe);
-  DrawLabels(h, pipe);
-  // Sleeves 25.4 long with gaps of 4.
-  pipe.LayOutSleeves(25.4 * scale, 4 * scale);
-  const std::vector<YDPoint2D> sleeveEnds = DrawSleeves(h, drawn, scale, pipe);
+  DrawLabels(h, pipe, fUnits);
   PlaceControlPoints(h, pipe, sleeveEnds, scale);
   EnsureFittingFormat();
   CopyProfileLines(h);

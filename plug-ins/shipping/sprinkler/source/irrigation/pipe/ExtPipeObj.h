@@ -6,6 +6,7 @@
 
 #include <vector>
 
+#include "data/IrrigationUnits.h"
 #include "data/ObjConnected.h"
 #include "ydfc/math/YDPoint3D.h"
 #include "network/Crossings.h"
@@ -18,6 +19,7 @@ namespace Irrigation::Extensions {
 class CExtPipeObj_EventSink : public CConnectedPolygonObjectParametric_EventSink {
  public:
   explicit CExtPipeObj_EventSink(IYDUnknown* owner);
+  ~CExtPipeObj_EventSink() override;
   int32_t OnRecalculate() override;
   int32_t OnInitProperties(int32_t codeRef) override;
 
@@ -64,6 +66,10 @@ class CExtPipeObj_EventSink : public CConnectedPolygonObjectParametric_EventSink
   // are empty.
   static bool ChooseSleeveSide(const YDFC::Math::YDPolygon2D& positive, const YDFC::Math::YDPolygon2D& negative,
                                const std::vector<YDFC::Math::YDPoint2D>& placed, bool& usePositive);
+
+ private:
+  // Held from the sink's making to its end; null when the query failed.
+  Data::CIrrigationUnitsImpl* fUnits = nullptr;
 };
 
 class CExtPipeObj : public CExtConnectedObj<CExtPipeObj_EventSink> {
