@@ -543,12 +543,13 @@ TEST_F(RevitBuildingTest, ShaftSolidReachesThroughTheSlabComponents) {
   struct Cut {
     int16_t component;
     double bottom, top;
+    bool through, keep;
   };
   std::vector<Cut> cuts;
   host.SDK().On<YDFC::SDKOps::SubtractFromSlabComponent>(
-      [&](KDObjectHandle, int16_t component, KDObjectHandle volume, bool, bool) {
+      [&](KDObjectHandle, KDObjectHandle volume, bool through, int16_t component, bool keep) {
         const ydhost::Object* v = Doc().Find(ydhost::Document::IdOf(volume));
-        if (v) cuts.push_back({component, v->bottom, v->top});
+        if (v) cuts.push_back({component, v->bottom, v->top, through, keep});
         return v != nullptr;
       });
   const std::string shaft = R"({"id": 500, "class": "ShaftOpening", "doubles": [0, 0, 10], "sketch": {"plane": [0,0,10],)"
@@ -561,6 +562,7 @@ TEST_F(RevitBuildingTest, ShaftSolidReachesThroughTheSlabComponents) {
   ASSERT_EQ(cuts.size(), 2u);
   for (size_t k = 0; k < cuts.size(); ++k) {
     EXPECT_EQ(cuts[k].component, int16_t(k));
+    EXPECT_TRUE(cuts[k].through && cuts[k].keep);
     EXPECT_NEAR(cuts[k].bottom, 2798, 1e-3);
     EXPECT_NEAR(cuts[k].top - cuts[k].bottom, 3298, 1e-3);
   }

@@ -385,7 +385,7 @@ void CRevitFileImport::CutShaftOpenings(const OdBmDatabase& db) {
         YDFC::YDObjects::YDExtrudeObj cut(profile, top - bottom + sum);
         cut.SetBottom(bottom - sum);
         KDObjectHandle volume = cut.GetHandle();
-        for (int16_t c = 0; c < n && volume; ++c) gSDK->SubtractFromSlabComponent(slab, c, volume, true, true);
+        for (int16_t c = 0; c < n && volume; ++c) gSDK->SubtractFromSlabComponent(slab, volume, true, c, true);
         gSDK->ResetObject(slab);
         if (volume) gSDK->DeleteObject(volume, false);
       }
