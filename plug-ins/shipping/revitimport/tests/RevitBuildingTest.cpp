@@ -512,6 +512,9 @@ TEST_F(RevitBuildingTest, ShaftLoopsFromTheirSketchCurves) {
     for (size_t h = 0; h < holes.size(); ++h)
       for (size_t k = 0; k < 4; ++k) EXPECT_NEAR(holes[h][k], c.boxes[h][k], c.tolerance) << c.name << " hole " << h;
   }
+  // The arcs of the sketches are the host's arcs in their boxes.
+  EXPECT_GT(host.Log().Count("ISDK::CreateArcByBox"), 0u);
+  EXPECT_EQ(host.Log().Count("JD_CreateArc"), 0u);
 }
 
 // A sketch id that is no sketch, and a shaft without its top entry, end the
@@ -774,14 +777,49 @@ TEST_F(RevitBuildingTest, ObjectOperationsGoThroughTheWideInterface) {
   ASSERT_TRUE(Import("house.rvt", SRevitImportOptions()));
   // (The SDK's own object wrappers may still name a routine: one look-up by
   // name is theirs.)
+  // (routine: the numbered routine of the operation when it has another name.)
   const struct {
     const char* op;
     size_t routineCalls;
-  } ops[] = {{"GetActiveLayer", 0}, {"GetNamedObject", 1},         {"ResetObject", 0},
-             {"GetLayerByName", 0}, {"CreateSymbolDefinition", 0}, {"SetDefaultFillPattern", 0}};
+    const char* routine = nullptr;
+  } ops[] = {{"GetActiveLayer", 0},
+             {"GetNamedObject", 1},
+             {"ResetObject", 0},
+             {"GetLayerByName", 0},
+             {"CreateSymbolDefinition", 0},
+             {"SetDefaultFillPattern", 0},
+             {"GetDefaultFillPattern", 0},
+             {"CreateLayer", 0},
+             {"SetActiveLayer", 0},
+             {"CreateWall", 0},
+             {"SetComponentFillColors", 0},
+             {"SetComponentName", 0},
+             {"SetLayerScale", 0},
+             {"GetLayerScale", 0}};
   for (const auto& o : ops) {
     EXPECT_GT(host.Log().Count(std::string("ISDK::") + o.op), 0u) << o.op;
-    EXPECT_EQ(host.Log().Count(std::string("JD_") + o.op), o.routineCalls) << o.op;
+    EXPECT_EQ(host.Log().Count(std::string("JD_") + (o.routine ? o.routine : o.op)), o.routineCalls) << o.op;
+  }
+  // A building with walls, inserts, an opening, floors and a shaft, in 3D
+  // and on its sheets: none of these goes to a numbered routine.
+  host.Log().Clear();
+  ASSERT_TRUE(Import("building.rvt", All3D2D(true)));
+  const struct {
+    const char* op;
+    const char* routine;
+  } building[] = {{"CreateWall", "CreateWall"},
+                  {"AddWallBreak", "AddWallBreak"},
+                  {"Create3DPolygon", "Create3DPolygon"},
+                  {"Get2DPoint", "GetLocusPosition"},
+                  {"GetNumberOfComponents", "GetNumberOfComponents"},
+                  {"GetCustomObjectPath", "GetCustomObjectPath"},
+                  {"SetComponentFill", "SetComponentFillColors"},
+                  {"SetComponentFillColors", "SetComponentFillColors"},
+                  {"ActivateLayer", "SetActiveLayer"},
+                  {"GetNoneClassIndex", "GetNoneClassIndex"}};
+  for (const auto& o : building) {
+    EXPECT_GT(host.Log().Count(std::string("ISDK::") + o.op), 0u) << o.op;
+    EXPECT_EQ(host.Log().Count(std::string("JD_") + o.routine), 0u) << o.op;
   }
   EXPECT_EQ(host.Log().Count("JD_SetObjectName"), 0u);
 }

@@ -127,7 +127,7 @@ bool LoopFromCurves(const std::vector<OdBmGCurve>& curves, LoopPoints& loop) {
         if (c.radius <= 1e-13 || std::fabs(sweep) <= 1e-13) break;  // no arc: nothing to add
         const double r = ToMm(c.radius), cx = ToMm(c.center.x), cy = ToMm(c.center.y);
         std::vector<WorldPt> points = ConvertedVertices(
-            JD_CreateArc(gHostCallBack, WorldRect{cy + r, cx - r, cy - r, cx + r}, c.startAngle * 180 / M_PI, sweep * 180 / M_PI));
+            gSDK->CreateArcByBox(WorldRect{cy + r, cx - r, cy - r, cx + r}, c.startAngle * 180 / M_PI, sweep * 180 / M_PI));
         if (points.empty()) return false;
         // From the arc's start, whichever way the host walks it.
         const WorldPt s = Pt(cx + r * std::cos(c.startAngle), cy + r * std::sin(c.startAngle));
@@ -169,14 +169,17 @@ void LeaveOpeningMarker(int64_t wallId, const WorldPt& first, const WorldPt& sec
 
 }  // namespace
 
-bool ReadOpeningMarker(KDObjectHandle group, WorldPt& first, WorldPt& second) {
+bool ReadOpeningMarker(KDObjectHandle group, WorldPt& first, WorldPt& second, bool byIndex) {
   constexpr int16_t kGroup = 11, kLocus = 17;
   if (!gSDK || !group || gSDK->GetObjectType(group) != kGroup) return false;
   KDObjectHandle a = gSDK->GetFirstMemberObject(group);
   KDObjectHandle b = a ? gSDK->GetNextObject(a) : nullptr;
   if (!b || gSDK->GetObjectType(a) != kLocus || gSDK->GetObjectType(b) != kLocus) return false;
-  JD_GetLocusPosition(gHostCallBack, a, &first);
-  JD_GetLocusPosition(gHostCallBack, b, &second);
+  // A point the host does not write stays far away.
+  first = second = WorldPt{1e100, 1e100};
+  const auto point = byIndex ? &ISDK::Get2DPoint : &ISDK::GetObjectPoint;
+  (gSDK->*point)(a, 0, first);
+  (gSDK->*point)(b, 0, second);
   return true;
 }
 
@@ -255,8 +258,8 @@ TXString CRevitElement_Reader::MakeWallStyle(const OdBmElement& wall) {
     gSDK->InsertStyleComponent(style, index, ComponentWidth(layer.width), 1, 2, 2, 2, 2);
     if (const OdBmMaterial* m = wall.database()->get<OdBmMaterial>(layer.material)) {
       const int16_t c = int16_t(ColorIndex(*m));
-      JD_SetComponentFillColors(gHostCallBack, style, index, c, c);
-      JD_SetComponentName(gHostCallBack, style, index, TXString(m->name.c_str()));
+      gSDK->SetComponentFillColors(style, index, c, c);
+      gSDK->SetComponentName(style, index, TXString(m->name.c_str()));
       if (KDObjectHandle texture = GetMaterialTexture(*m))
         gSDK->SetComponentTexture(style, index, gSDK->GetObjectInternalIndex(texture));
     }
@@ -298,7 +301,7 @@ TXString CRevitElement_Reader::MakeSlabStyle(const OdBmFloor& floor) {
     if (i > 0) gSDK->InsertStyleComponent(style, index, ComponentWidth(layer.width), 1, 2, 2, 2, 2);
     if (const OdBmMaterial* m = floor.database()->get<OdBmMaterial>(layer.material)) {
       const int16_t c = int16_t(ColorIndex(*m));
-      JD_SetComponentFillColors(gHostCallBack, style, index, c, c);
+      gSDK->SetComponentFillColors(style, index, c, c);
       if (KDObjectHandle texture = GetMaterialTexture(*m)) {
         gSDK->SetComponentTexture(style, index, gSDK->GetObjectInternalIndex(texture));
         gSDK->SetStyleTextureFlag(style, 1);
@@ -574,7 +577,7 @@ bool CRvtArcWall_Reader::ImportElement(const OdBmElement& element) {
       wall.wallType.isNull() ? nullptr : wall.database()->get<OdBmBasicWallType>(wall.wallType);
   if (!type) throw OdError_NotThatKindOfClass("OdBmObject", OdBmBasicWallType::desc()->name());
   const double thickness = type->totalWidth();
-  KDObjectHandle h = JD_CreateRoundWall(gHostCallBack, at(0), at(1), at(0.5), ToMm(thickness));
+  KDObjectHandle h = gSDK->CreateRoundWall(at(0), at(0.5), at(1), ToMm(thickness));
   if (!h) return false;
   const double bottom = ToMm(LevelElevation(element) + wall.baseOffset), top = bottom + ToMm(wall.height);
   SetAbsoluteBounds(h, bottom, top);
@@ -616,7 +619,7 @@ bool CRvtArcWall_Reader::ImportElement(const OdBmElement& element) {
     data.object = object;
     data.height = door ? z : 0;  // a window's sill is carried by its object
     data.codeB = kInsertBreakCode;
-    JD_AddWallBreak(gHostCallBack, h, OffsetAlong(wall, insert.origin), 1, &data);
+    gSDK->AddWallBreak(h, OffsetAlong(wall, insert.origin), 1, &data);
     JD_AddObjectToContainer(gHostCallBack, object, h);
     gSDK->ResetObject(h);
   }
@@ -666,7 +669,7 @@ bool HoleLoopPolygons(const std::vector<OdBmGCurve>& loop, double along,
           made = JD_CreateOval(gHostCallBack, box);
           ++i;
         } else {
-          made = JD_CreateArc(gHostCallBack, box, curve.startAngle * 180 / M_PI,
+          made = gSDK->CreateArcByBox(box, curve.startAngle * 180 / M_PI,
                               (curve.endAngle - curve.startAngle) * 180 / M_PI);
         }
         std::vector<WorldPt> points = Closed(ConvertedVertices(made));
@@ -754,7 +757,7 @@ void InsertHoleGroup(KDObjectHandle wall, const std::vector<std::vector<WorldPt>
   data.codeB = 1;
   // Where the first opening's left edge lies along the wall from its start.
   const double startAlong = std::cos(along) * start.x + std::sin(along) * start.y;
-  JD_AddWallBreak(gHostCallBack, wall, left - startAlong, 1, &data);
+  gSDK->AddWallBreak(wall, left - startAlong, 1, &data);
   gSDK->ResetObject(wall);
 }
 
@@ -775,7 +778,7 @@ bool CRvtSWall_Reader::ImportElement(const OdBmElement& element) {
   const OdBmHostObjAttr* type = wall.wallType.isNull() ? nullptr : wall.database()->get<OdBmHostObjAttr>(wall.wallType);
   const double thickness = ToMm(type && !type->layers.empty() ? type->totalWidth() : wall.width);
   const WorldPt start = Pt(ToMm(wall.start.x), ToMm(wall.start.y)), end = Pt(ToMm(wall.end.x), ToMm(wall.end.y));
-  KDObjectHandle h = JD_CreateWall(gHostCallBack, start, end, thickness);
+  KDObjectHandle h = gSDK->CreateWall(start, end, thickness);
   if (!h) return false;
   const double bottom = ToMm(LevelElevation(element) + wall.baseOffset), top = bottom + ToMm(wall.height);
   SetAbsoluteBounds(h, bottom, top);
@@ -799,7 +802,7 @@ bool CRvtSWall_Reader::ImportElement(const OdBmElement& element) {
     // A window's sill is carried by its object.
     data.height = insert.insert == OdBmFamilyInstance::kWindowInsert ? 0 : z;
     data.codeB = kInsertBreakCode;
-    JD_AddWallBreak(gHostCallBack, h, std::hypot(o.x - start.x, o.y - start.y), 1, &data);
+    gSDK->AddWallBreak(h, std::hypot(o.x - start.x, o.y - start.y), 1, &data);
     JD_AddObjectToContainer(gHostCallBack, object, h);
     gSDK->ResetObject(h);
   }
@@ -813,7 +816,7 @@ bool CRvtSWall_Reader::ImportElement(const OdBmElement& element) {
     DeleteWithUndo(h);
     return false;
   }
-  for (auto& [offset, peak] : peaks) JD_AddWallBreak(gHostCallBack, h, offset, 3, &peak);
+  for (auto& [offset, peak] : peaks) gSDK->AddWallBreak(h, offset, 3, &peak);
   if (loop == kLineProfileLoop) gSDK->ResetObject(h);
   // The profile's openings as extrusions of a symbol inserted into the
   // wall; one the host cannot rebuild leaves the wall to its geometry.
@@ -963,7 +966,7 @@ bool CRvtFloor_Reader::ImportElement(const OdBmElement& element) {
       if (i > 0) gSDK->InsertComponent(slab, index, ComponentWidth(layer.width), 1, 2, 2, 2, 2);
       if (const OdBmMaterial* m = floor.database()->get<OdBmMaterial>(layer.material)) {
         const uint16_t c = ColorIndex(*m);
-        JD_SetComponentFillColors(gHostCallBack, slab, index, int16_t(c), int16_t(c));
+        gSDK->SetComponentFill(slab, index, int16_t(c), int16_t(c));
         // The first layer's colour as the slab's pen and fill colours: the
         // fill's foreground too, which is what the host shades a slab in.
         if (i == 0) JD_SetColors(gHostCallBack, slab, ColorRecord{c, c, c, c});

@@ -103,7 +103,7 @@ void TextBox(const OdBmTextNote& a, const OdGePoint3d& origin, const OdBmDatabas
 
 double LayerScale() {
   double scale = 1;
-  JD_GetLayerScale(gHostCallBack, gSDK->GetActiveLayer(), &scale);
+  gSDK->GetLayerScale(gSDK->GetActiveLayer(), scale);
   return std::isfinite(scale) && scale > 0 ? scale : 1;
 }
 
@@ -129,7 +129,7 @@ bool CRvtTextNote_Reader::ImportElement(const OdBmElement& element) {
     UseLayerForName(layerName);
   }
   const double angle = VectorAngleDeg(note.baseDirection.x, note.baseDirection.y);
-  KDObjectHandle h = JD_CreateText(gHostCallBack, TXString(CutUtf8(note.getText().str(), 2047).c_str()),
+  KDObjectHandle h = gSDK->CreateText(TXString(CutUtf8(note.getText().str(), 2047).c_str()),
                                    Pt(ToMm(note.position.x), ToMm(note.position.y)), false, angle);
   if (!h) return false;
   StyleTexts({h}, note, element.database(), scale);
@@ -173,11 +173,8 @@ bool CRvtIndependentTag_Reader::ImportElement(const OdBmElement& element) {
     if (!view || (view->kind != kPlanView && view->kind != kCeilingView))
       throw OdError_NotThatKindOfClass(view ? view->isA()->name() : OdString("null"), "OdBmDBViewPlan");
     scale = 1.0 / view->getScale();
-    // Setting a layer's scale is host routine 200 in the SDK's catalogue of
-    // host routines, which owns it; the readers' list of host services names
-    // it a wide-interface operation. The layer is the container new objects
-    // go to.
-    JD_SetLayerScale(gHostCallBack, gSDK->GetCurrentContainer(), scale);
+    // The layer is the container new objects go to.
+    gSDK->SetLayerScale(gSDK->GetCurrentContainer(), scale);
   }
   const OdBmObjectId taggedId = tag.getTaggedElementId().getLinkInstOrHostId();
   const OdBmObjectId typeId = tag.getSymbolId();
