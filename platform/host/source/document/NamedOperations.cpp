@@ -2,6 +2,9 @@
 // a form that carries a value more: each runs the host's implementation of
 // the first one, looked up when it is called, so a part that replaces that
 // implementation later (an edited group, a tool session) is honoured.
+#include <type_traits>
+#include <utility>
+
 #include "ISDK.h"
 #include "document/Routines.h"
 #include "ydhost/Host.h"
@@ -35,6 +38,68 @@ void Same(SDKHandlers& sdk) {
 template <class Routine>
 typename Routine::Fn RoutineOf() {
   return Host::Current() ? Host::Current()->Routines().Get<Routine>() : nullptr;
+}
+
+// Wide-interface operations that run a numbered host routine: the routine
+// is looked up when called, so a part that wraps it (undo, update reports)
+// is honoured; without the routine each answers its empty value.
+template <class Routine, class... A>
+auto CallRoutine(A&&... args) {
+  using R = decltype(std::declval<typename Routine::Fn>()(std::forward<A>(args)...));
+  auto fn = RoutineOf<Routine>();
+  if constexpr (std::is_void_v<R>) {
+    if (fn) fn(std::forward<A>(args)...);
+  } else {
+    return fn ? fn(std::forward<A>(args)...) : R();
+  }
+}
+
+void InstallRoutineOperations(SDKHandlers& sdk) {
+  sdk.On<Op::CreateLayer>([](const TXString& name, int16_t kind) { return CallRoutine<Info::CreateLayer>(name, kind); });
+  sdk.On<Op::SetActiveLayer>([](KDObjectHandle layer) { CallRoutine<Info::SetActiveLayer>(layer); });
+  sdk.On<Op::SetLayerScale>([](KDObjectHandle layer, double scale) { CallRoutine<Info::SetLayerScale>(layer, scale); });
+  sdk.On<Op::GetObjectClass>([](KDObjectHandle h) { return CallRoutine<Info::GetObjectClass>(h); });
+  sdk.On<Op::IsValidClass>([](int32_t index) { return CallRoutine<Info::IsValidClassIndex>(index); });
+  sdk.On<Op::GetNoneClassIndex>([]() -> int32_t {
+    auto get = RoutineOf<Info::GetNoneClassIndex>();
+    return get ? get() : -1;
+  });
+  sdk.On<Op::GetFillColorByClass>([](KDObjectHandle h) { return CallRoutine<Info::GetFillColorByClass>(h); });
+  sdk.On<Op::GetClassColors>(
+      [](int32_t index, ColorRecord& out) { CallRoutine<Info::GetClassColors>(index, &out); });
+  sdk.On<Op::ColorIndexToRGB>([](int16_t index, RGBColor& out) { CallRoutine<Info::ColorIndexToRGB>(index, &out); });
+  sdk.On<Op::Create3DPolygon>([]() { return CallRoutine<Info::Create3DPolygon>(); });
+  sdk.On<Op::CreateWall>([](const WorldPt& start, const WorldPt& end, double thickness) {
+    return CallRoutine<Info::CreateWall>(start, end, &thickness);
+  });
+  // The routine takes the point on the arc last.
+  sdk.On<Op::CreateRoundWall>(
+      [](const WorldPt& start, const WorldPt& pointOnArc, const WorldPt& end, double thickness) {
+        return CallRoutine<Info::CreateRoundWall>(start, end, pointOnArc, &thickness);
+      });
+  sdk.On<Op::CreateArcByBox>([](const WorldRect& box, double start, double sweep) {
+    return CallRoutine<Info::CreateArc>(box, start, sweep);
+  });
+  sdk.On<Op::CreateText_2>([](const TXString& text, const WorldPt& at, bool flag, double angle) {
+    return CallRoutine<Info::CreateText>(text, at, flag, &angle);
+  });
+  sdk.On<Op::AddWallBreak>([](KDObjectHandle wall, double offset, int16_t kind, void* data) {
+    auto add = RoutineOf<Info::AddWallBreak>();
+    return add && add(wall, &offset, kind, data) >= 0;
+  });
+  sdk.On<Op::SetComponentFillColors>([](KDObjectHandle h, int16_t component, int16_t fore, int16_t back) {
+    return CallRoutine<Info::SetComponentFillColors>(h, component, fore, back);
+  });
+  sdk.On<Op::SetComponentName>([](KDObjectHandle h, int16_t component, const TXString& name) {
+    return CallRoutine<Info::SetComponentName>(h, component, name);
+  });
+  sdk.On<Op::GetNumberOfComponents>([](KDObjectHandle h) -> int16_t {
+    int16_t count = 0;
+    auto get = RoutineOf<Info::GetNumberOfComponents>();
+    return get && get(h, &count) ? count : 0;
+  });
+  sdk.On<Op::EndPreviousUndoEvent>([]() { CallRoutine<Info::EndPreviousUndoEvent>(); });
+  sdk.On<Op::UndoAndDiscardEvent>([]() { CallRoutine<Info::UndoAndDiscardEvent>(); });
 }
 
 void InstallNamedOperations(Host& host) {
@@ -96,6 +161,15 @@ void InstallNamedOperations(Host& host) {
   Same<Op::SetToolStateFlag, Op::SetHostStateFlag>(sdk);
   Same<Op::GetToolPreview, Op::GetToolFeedbackObjects>(sdk);
   Same<Op::RunMenuCommandByName, Op::RunCommandByName>(sdk);
+  Same<Op::ActivateLayer, Op::SetActiveLayer>(sdk);
+  Same<Op::GetObjectPoint, Op::Get2DPoint>(sdk);
+  Same<Op::SetComponentFill, Op::SetComponentFillColors>(sdk);
+  Same<Op::GetResourceListEntryName, Op::GetResourceListItemName>(sdk);
+  Same<Op::GetResourceListItemFolder, Op::GetResourceListItemFolderName>(sdk);
+  Same<Op::GetContainerMatrix, Op::GetLayerMatrix>(sdk);
+  Same<Op::SetContainerMatrix, Op::SetLayerMatrix>(sdk);
+  Same<Op::SetObjectStyle, Op::SetWallStyle>(sdk);
+  InstallRoutineOperations(sdk);
   sdk.On<Op::GetWorkingPlaneRef>([]() -> int32_t {
     const auto* get = Host::Current()->SDK().Get<Op::GetWorkingPlane>();
     WorkingPlaneRecord plane{};

@@ -193,6 +193,11 @@ void SetEndPoints(KDObjectHandle obj, const WorldPt& start, const WorldPt& end) 
 void GetLocusPosition(KDObjectHandle locus, WorldPt* pt) {
   if (Object* o = ObjOf(locus, {kLocusNode, kLocus3DNode})) Put(pt, Pt(o->location.x, o->location.y));
 }
+// An object's defining point of an index: a locus has one, its position.
+// The output is left as the caller preset it when there is no such point.
+void Get2DPoint(KDObjectHandle h, int16_t index, WorldPt& out) {
+  if (index == 0) GetLocusPosition(h, &out);
+}
 void SetLocusPosition(KDObjectHandle locus, const WorldPt& pt) {
   if (Object* o = ObjOf(locus, {kLocusNode, kLocus3DNode})) {
     Object& c = Change(o);
@@ -886,6 +891,7 @@ void InstallObjects(Host& host) {
     return kind == 2 ? held : kind == 1 && !held;
   });
   sdk.On<YDFC::SDKOps::GetObjectCornerBox>(&GetObjectCornerBox);
+  sdk.On<YDFC::SDKOps::Get2DPoint>(&Get2DPoint);
   sdk.On<YDFC::SDKOps::ForEachObjectInList>(&ForEachObjectInList);
   sdk.On<YDFC::SDKOps::GetNurbsPieceCount>(&GetCurvePieceCount);
   sdk.On<YDFC::SDKOps::GetNurbsVertexCount>(&GetCurvePointCount);

@@ -351,7 +351,7 @@ void InstallSlabs(Host& host) {
     return true;
   });
   sdk.On<YDFC::SDKOps::SubtractFromSlabComponent>(
-      [&host](KDObjectHandle h, int16_t component, KDObjectHandle volume, bool, bool) {
+      [&host](KDObjectHandle h, KDObjectHandle volume, bool, int16_t component, bool) {
         Object* slab = SlabObject(h);
         const Object* v = ObjOf(volume, {kExtrudeNode});
         if (!slab || !v || component < 0 || component >= int16_t(slab->wall ? slab->wall->components.size() : 1))

@@ -250,6 +250,8 @@ TEST_F(RevitAnnotationTest, TextNoteStyleAndBox) {
     {"id": 220, "class": "TextNote", "position": [1, 1], "text": "Note", "height": 0.02, "noWrap": true,
      "textCategory": 7, "box": true, "trueWidth": 1, "boxHeight": 0.2, "direction": [0, -1, 0]})");
   ASSERT_TRUE(ImportPath(path, All3D2D(true)));
+  EXPECT_GT(host.Log().Count("ISDK::CreateText"), 0u);
+  EXPECT_EQ(host.Log().Count("JD_CreateText"), 0u);
   auto texts = Texts();  // the plan shows no note off its level
   ASSERT_EQ(texts.size(), 1u);
   const ydhost::Object* t = texts[0];
@@ -690,6 +692,9 @@ TEST_F(RevitAnnotationTest, CurvedWallOpeningsBecomeArcsAcrossThem) {
   KDObjectHandle mine = JD_CreateLocus(gHostCallBack, Pt(1, 2));
   JD_SetObjectName(gHostCallBack, mine, TXString("104"));
   ASSERT_TRUE(ImportPath(path, SRevitImportOptions()));
+  // The curved walls and their markers' points come from the wide interface.
+  for (const char* op : {"CreateRoundWall", "GetObjectPoint"}) EXPECT_GT(host.Log().Count(std::string("ISDK::") + op), 0u);
+  EXPECT_EQ(host.Log().Count("JD_CreateRoundWall") + host.Log().Count("JD_GetLocusPosition"), 0u);
   ASSERT_EQ(All(ydhost::kRoundWallNode).size(), 2u);
 
   const double radius = 10.5 * kFt;

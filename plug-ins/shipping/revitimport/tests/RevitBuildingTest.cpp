@@ -611,6 +611,9 @@ TEST_F(RevitBuildingTest, ShaftLoopsFromTheirSketchCurves) {
     for (size_t h = 0; h < holes.size(); ++h)
       for (size_t k = 0; k < 4; ++k) EXPECT_NEAR(holes[h][k], c.boxes[h][k], c.tolerance) << c.name << " hole " << h;
   }
+  // The arcs of the sketches are the host's arcs in their boxes.
+  EXPECT_GT(host.Log().Count("ISDK::CreateArcByBox"), 0u);
+  EXPECT_EQ(host.Log().Count("JD_CreateArc"), 0u);
 }
 
 // A sketch id that is no sketch, and a shaft without its top entry, end the
@@ -642,12 +645,13 @@ TEST_F(RevitBuildingTest, ShaftSolidReachesThroughTheSlabComponents) {
   struct Cut {
     int16_t component;
     double bottom, top;
+    bool through, keep;
   };
   std::vector<Cut> cuts;
   host.SDK().On<YDFC::SDKOps::SubtractFromSlabComponent>(
-      [&](KDObjectHandle, int16_t component, KDObjectHandle volume, bool, bool) {
+      [&](KDObjectHandle, KDObjectHandle volume, bool through, int16_t component, bool keep) {
         const ydhost::Object* v = Doc().Find(ydhost::Document::IdOf(volume));
-        if (v) cuts.push_back({component, v->bottom, v->top});
+        if (v) cuts.push_back({component, v->bottom, v->top, through, keep});
         return v != nullptr;
       });
   const std::string shaft = R"({"id": 500, "class": "ShaftOpening", "doubles": [0, 0, 10], "sketch": {"plane": [0,0,10],)"
@@ -660,6 +664,7 @@ TEST_F(RevitBuildingTest, ShaftSolidReachesThroughTheSlabComponents) {
   ASSERT_EQ(cuts.size(), 2u);
   for (size_t k = 0; k < cuts.size(); ++k) {
     EXPECT_EQ(cuts[k].component, int16_t(k));
+    EXPECT_TRUE(cuts[k].through && cuts[k].keep);
     EXPECT_NEAR(cuts[k].bottom, 2798, 1e-3);
     EXPECT_NEAR(cuts[k].top - cuts[k].bottom, 3298, 1e-3);
   }
@@ -873,14 +878,49 @@ TEST_F(RevitBuildingTest, ObjectOperationsGoThroughTheWideInterface) {
   ASSERT_TRUE(Import("house.rvt", SRevitImportOptions()));
   // (The SDK's own object wrappers may still name a routine: one look-up by
   // name is theirs.)
+  // (routine: the numbered routine of the operation when it has another name.)
   const struct {
     const char* op;
     size_t routineCalls;
-  } ops[] = {{"GetActiveLayer", 0}, {"GetNamedObject", 1},         {"ResetObject", 0},
-             {"GetLayerByName", 0}, {"CreateSymbolDefinition", 0}, {"SetDefaultFillPattern", 0}};
+    const char* routine = nullptr;
+  } ops[] = {{"GetActiveLayer", 0},
+             {"GetNamedObject", 1},
+             {"ResetObject", 0},
+             {"GetLayerByName", 0},
+             {"CreateSymbolDefinition", 0},
+             {"SetDefaultFillPattern", 0},
+             {"GetDefaultFillPattern", 0},
+             {"CreateLayer", 0},
+             {"SetActiveLayer", 0},
+             {"CreateWall", 0},
+             {"SetComponentFillColors", 0},
+             {"SetComponentName", 0},
+             {"SetLayerScale", 0},
+             {"GetLayerScale", 0}};
   for (const auto& o : ops) {
     EXPECT_GT(host.Log().Count(std::string("ISDK::") + o.op), 0u) << o.op;
-    EXPECT_EQ(host.Log().Count(std::string("JD_") + o.op), o.routineCalls) << o.op;
+    EXPECT_EQ(host.Log().Count(std::string("JD_") + (o.routine ? o.routine : o.op)), o.routineCalls) << o.op;
+  }
+  // A building with walls, inserts, an opening, floors and a shaft, in 3D
+  // and on its sheets: none of these goes to a numbered routine.
+  host.Log().Clear();
+  ASSERT_TRUE(Import("building.rvt", All3D2D(true)));
+  const struct {
+    const char* op;
+    const char* routine;
+  } building[] = {{"CreateWall", "CreateWall"},
+                  {"AddWallBreak", "AddWallBreak"},
+                  {"Create3DPolygon", "Create3DPolygon"},
+                  {"Get2DPoint", "GetLocusPosition"},
+                  {"GetNumberOfComponents", "GetNumberOfComponents"},
+                  {"GetCustomObjectPath", "GetCustomObjectPath"},
+                  {"SetComponentFill", "SetComponentFillColors"},
+                  {"SetComponentFillColors", "SetComponentFillColors"},
+                  {"ActivateLayer", "SetActiveLayer"},
+                  {"GetNoneClassIndex", "GetNoneClassIndex"}};
+  for (const auto& o : building) {
+    EXPECT_GT(host.Log().Count(std::string("ISDK::") + o.op), 0u) << o.op;
+    EXPECT_EQ(host.Log().Count(std::string("JD_") + o.routine), 0u) << o.op;
   }
   EXPECT_EQ(host.Log().Count("JD_SetObjectName"), 0u);
 }

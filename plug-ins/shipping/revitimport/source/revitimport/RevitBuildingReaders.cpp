@@ -128,7 +128,7 @@ bool LoopFromCurves(const std::vector<OdBmGCurve>& curves, LoopPoints& loop) {
         const double r = ToMm(c.radius), cx = ToMm(c.center.x), cy = ToMm(c.center.y);
         // An arc whose Y direction points down runs the other way round.
         const double turn = c.yDirection.y < 0 ? -1 : 1;
-        std::vector<WorldPt> points = ConvertedVertices(JD_CreateArc(gHostCallBack, WorldRect{cy + r, cx - r, cy - r, cx + r},
+        std::vector<WorldPt> points = ConvertedVertices(gSDK->CreateArcByBox(WorldRect{cy + r, cx - r, cy - r, cx + r},
                                                                      turn * c.startAngle * 180 / M_PI,
                                                                      turn * sweep * 180 / M_PI));
         if (points.empty()) return false;
@@ -177,14 +177,17 @@ void LeaveOpeningMarker(int64_t wallId, const WorldPt& first, const WorldPt& sec
 
 }  // namespace
 
-bool ReadOpeningMarker(KDObjectHandle group, WorldPt& first, WorldPt& second) {
+bool ReadOpeningMarker(KDObjectHandle group, WorldPt& first, WorldPt& second, bool byIndex) {
   constexpr int16_t kGroup = 11, kLocus = 17;
   if (!gSDK || !group || gSDK->GetObjectType(group) != kGroup) return false;
   KDObjectHandle a = gSDK->GetFirstMemberObject(group);
   KDObjectHandle b = a ? gSDK->GetNextObject(a) : nullptr;
   if (!b || gSDK->GetObjectType(a) != kLocus || gSDK->GetObjectType(b) != kLocus) return false;
-  JD_GetLocusPosition(gHostCallBack, a, &first);
-  JD_GetLocusPosition(gHostCallBack, b, &second);
+  // A point the host does not write stays far away.
+  first = second = WorldPt{1e100, 1e100};
+  const auto point = byIndex ? &ISDK::Get2DPoint : &ISDK::GetObjectPoint;
+  (gSDK->*point)(a, 0, first);
+  (gSDK->*point)(b, 0, second);
   return true;
 }
 
@@ -264,8 +267,8 @@ TXString CRevitElement_Reader::MakeWallStyle(const OdBmElement& wall) {
     gSDK->InsertStyleComponent(style, index, ComponentWidth(layer.width), 1, 2, 2, 2, 2);
     if (const OdBmMaterial* m = wall.database()->get<OdBmMaterial>(layer.material)) {
       const int16_t c = int16_t(ColorIndex(*m));
-      JD_SetComponentFillColors(gHostCallBack, style, index, c, c);
-      JD_SetComponentName(gHostCallBack, style, index, TXString(m->name.c_str()));
+      gSDK->SetComponentFillColors(style, index, c, c);
+      gSDK->SetComponentName(style, index, TXString(m->name.c_str()));
       if (KDObjectHandle texture = GetMaterialTexture(*m))
         gSDK->SetComponentTexture(style, index, gSDK->GetObjectInternalIndex(texture));
     }
@@ -307,7 +310,7 @@ TXString CRevitElement_Reader::MakeSlabStyle(const OdBmFloor& floor) {
     if (i > 0) gSDK->InsertStyleComponent(style, index, ComponentWidth(layer.width), 1, 2, 2, 2, 2);
     if (const OdBmMaterial* m = floor.database()->get<OdBmMaterial>(layer.material)) {
       const int16_t c = int16_t(ColorIndex(*m));
-      JD_SetComponentFillColors(gHostCallBack, style, index, c, c);
+      gSDK->SetComponentFillColors(style, index, c, c);
       if (KDObjectHandle texture = GetMaterialTexture(*m)) {
         gSDK->SetComponentTexture(style, index, gSDK->GetObjectInternalIndex(texture));
         gSDK->SetStyleTextureFlag(style, 1);
@@ -583,7 +586,7 @@ bool CRvtArcWall_Reader::ImportElement(const OdBmElement& element) {
       wall.wallType.isNull() ? nullptr : wall.database()->get<OdBmBasicWallType>(wall.wallType);
   if (!type) throw OdError_NotThatKindOfClass("OdBmObject", OdBmBasicWallType::desc()->name());
   const double thickness = type->totalWidth();
-  KDObjectHandle h = JD_CreateRoundWall(gHostCallBack, at(0), at(1), at(0.5), ToMm(thickness));
+  KDObjectHandle h = gSDK->CreateRoundWall(at(0), at(0.5), at(1), ToMm(thickness));
   if (!h) return false;
   const double bottom = ToMm(LevelElevation(element) + wall.baseOffset), top = bottom + ToMm(wall.height);
   SetAbsoluteBounds(h, bottom, top);
@@ -625,7 +628,7 @@ bool CRvtArcWall_Reader::ImportElement(const OdBmElement& element) {
     data.object = object;
     data.height = door ? z : 0;  // a window's sill is carried by its object
     data.codeB = kInsertBreakCode;
-    JD_AddWallBreak(gHostCallBack, h, OffsetAlong(wall, insert.origin), 1, &data);
+    gSDK->AddWallBreak(h, OffsetAlong(wall, insert.origin), 1, &data);
     JD_AddObjectToContainer(gHostCallBack, object, h);
     gSDK->ResetObject(h);
   }
@@ -697,7 +700,7 @@ bool HoleLoopPolygons(const std::vector<OdBmGCurve>& loop, double along,
         } else {
           // An arc whose Y direction points down runs the other way round.
           const double turn = curve.yDirection.y < 0 ? -1 : 1;
-          made = JD_CreateArc(gHostCallBack, box, turn * curve.startAngle * 180 / M_PI,
+          made = gSDK->CreateArcByBox(box, turn * curve.startAngle * 180 / M_PI,
                               turn * (curve.endAngle - curve.startAngle) * 180 / M_PI);
         }
         copied(made);
@@ -806,7 +809,7 @@ void InsertHoleGroup(KDObjectHandle wall, const std::vector<std::vector<WorldPt>
   // its curves reaches further, and would shift every opening off the place
   // it cuts.
   const double startAlong = std::cos(along) * start.x + std::sin(along) * start.y;
-  JD_AddWallBreak(gHostCallBack, wall, left - startAlong, 1, &data);
+  gSDK->AddWallBreak(wall, left - startAlong, 1, &data);
   gSDK->ResetObject(wall);
 }
 
@@ -829,7 +832,7 @@ bool CRvtSWall_Reader::ImportElement(const OdBmElement& element) {
   if (!typeObject || !typeObject->isKindOf(OdBmBasicWallType::desc())) return false;
   const double thickness = ToMm(static_cast<const OdBmHostObjAttr&>(*typeObject).totalWidth());
   const WorldPt start = Pt(ToMm(wall.start.x), ToMm(wall.start.y)), end = Pt(ToMm(wall.end.x), ToMm(wall.end.y));
-  KDObjectHandle h = JD_CreateWall(gHostCallBack, start, end, thickness);
+  KDObjectHandle h = gSDK->CreateWall(start, end, thickness);
   if (!h) return false;
   // Its bottom and top: its body's box.
   OdGePoint3d low, high;
@@ -862,7 +865,7 @@ bool CRvtSWall_Reader::ImportElement(const OdBmElement& element) {
     // A window's sill is carried by its object.
     data.height = insert.insert == OdBmFamilyInstance::kWindowInsert ? 0 : z;
     data.codeB = kInsertBreakCode;
-    JD_AddWallBreak(gHostCallBack, h, std::hypot(o.x - start.x, o.y - start.y), 1, &data);
+    gSDK->AddWallBreak(h, std::hypot(o.x - start.x, o.y - start.y), 1, &data);
     // The object now stands in the wall, which holds it: deleting it after
     // this, as a copy left behind would be, would take the insert out of
     // the wall again and leave its break holding nothing.
@@ -879,7 +882,7 @@ bool CRvtSWall_Reader::ImportElement(const OdBmElement& element) {
     DeleteWithUndo(h);
     return false;
   }
-  for (auto& [offset, peak] : peaks) JD_AddWallBreak(gHostCallBack, h, offset, 3, &peak);
+  for (auto& [offset, peak] : peaks) gSDK->AddWallBreak(h, offset, 3, &peak);
   if (loop == kLineProfileLoop) gSDK->ResetObject(h);
   // The profile's openings as extrusions of a symbol inserted into the
   // wall; one the host cannot rebuild leaves the wall to its geometry.

@@ -148,8 +148,10 @@ void InsertHoleGroup(KDObjectHandle wall, const std::vector<std::vector<WorldPt>
 
 // An opening marker's two loci (first member, then the next), when `group`
 // is one: a group whose first two members are loci. Anything else bearing
-// a marker's name is not one and is left alone.
-bool ReadOpeningMarker(KDObjectHandle group, WorldPt& first, WorldPt& second);
+// a marker's name is not one and is left alone. The wall-hole pass reads
+// the points by their index (`byIndex`), the curved-wall reader as the
+// objects' points; both ask for point 0.
+bool ReadOpeningMarker(KDObjectHandle group, WorldPt& first, WorldPt& second, bool byIndex = false);
 
 // Plan points as a closed polygon of corner vertices.
 YDFC::Math::YDPolygon2D PlanPolygon(const std::vector<WorldPt>& points);

@@ -354,14 +354,14 @@ void CRevitFile::ImportView(OdBmDBDrawing* view, OdBmDatabase* db) {
 void CRevitFile::SetUpViewLayer(const OdBmDBView& view) {
   TXString name = ViewLayerName(view);
   if (KDObjectHandle existing = gSDK->GetLayerByName(name)) {
-    JD_SetActiveLayer(gHostCallBack, existing);
+    gSDK->ActivateLayer(existing);
     return;
   }
   if (const TXString number = SheetNumberOf(view); !number.IsEmpty()) name = number + TXString(" ") + name;
   gSDK->SetDefaultFillPattern(0);
-  KDObjectHandle layer = JD_CreateLayer(gHostCallBack, name, 2);
+  KDObjectHandle layer = gSDK->CreateLayer(name, 2);
   if (!layer || !gSDK) return;
-  JD_SetActiveLayer(gHostCallBack, layer);
+  gSDK->ActivateLayer(layer);
   KDObjectHandle viewport = gSDK->CreateViewport(layer);
   if (!viewport) return;
   gSDK->SetObjectName(viewport, name + TXString(" Viewport"));
@@ -369,7 +369,7 @@ void CRevitFile::SetUpViewLayer(const OdBmDBView& view) {
   // group.
   TViewportObjHandler handler(viewport);
   handler.Prepare();
-  gSDK->SetViewportClassVisibility(viewport, JD_GetNoneClassIndex(gHostCallBack), 0);
+  gSDK->SetViewportClassVisibility(viewport, gSDK->GetNoneClassIndex(), 0);
   KDObjectHandle group = gSDK->GetViewportGroup(viewport, 2);
   fState->importLayerNames.push_back(name);
   fState->viewportAnnotationGroup = group;
@@ -499,7 +499,7 @@ bool CRevitImporter::ImportGivenFile(Yardlow::Filing::IFileIdentifier* file, boo
   if (ending.EqualNoCase(TXString(".rfa"))) {
     const TXString layerName = fileName.Left(fileName.GetLength() - 4);
     // Unmarked: the first level's layer choice takes it over and marks it.
-    if (KDObjectHandle layer = JD_CreateLayer(gHostCallBack, layerName, 1)) JD_SetActiveLayer(gHostCallBack, layer);
+    if (KDObjectHandle layer = gSDK->CreateLayer(layerName, 1)) gSDK->SetActiveLayer(layer);
     fState.importLayerNames.push_back(layerName);
     fState.isFamilyFile = true;
     fState.familyInstancePending = true;
@@ -507,7 +507,7 @@ bool CRevitImporter::ImportGivenFile(Yardlow::Filing::IFileIdentifier* file, boo
     fState.isFamilyFile = false;
   }
   fFile.SetFileImport(&fState);
-  fState.savedFillPattern = JD_GetDefaultFillPattern(gHostCallBack);
+  fState.savedFillPattern = gSDK->GetDefaultFillPattern();
   if (withDialog) {
     CRevitImportOptionsDlg dialog;
     // Not confirmed: the family's layer stays, active.

@@ -87,7 +87,7 @@ bool LoopCrossesItself(const std::vector<WorldPt>& loop) { return PlanPolygon(lo
 // The plan outline of a slab: its path, as a closed polygon.
 YDFC::Math::YDPolygon2D SlabOutline(KDObjectHandle slab) {
   YDFC::Math::YDPolygon2D outline;
-  KDObjectHandle path = JD_GetCustomObjectPath(gHostCallBack, slab);
+  KDObjectHandle path = gSDK->GetCustomObjectPath(slab);
   const int16_t count = path ? JD_GetPolyVertexCount(gHostCallBack, path) : 0;
   // Vertices count from 1.
   for (int16_t i = 1; i <= count; ++i) {
@@ -172,7 +172,7 @@ void CRevitFileImport::CreateWallHoles(const OdBmDatabase& db) {
       WorldPt u, l;
       // Only a marker (a group of its two loci) makes a hole; anything else
       // of that name is the user's and stays.
-      if (ReadOpeningMarker(group, u, l)) {
+      if (ReadOpeningMarker(group, u, l, true)) {
         // "-1", "-2", ... until the name is free.
         const TXString holeName = TXString("Wall hole ") + marker;
         TXString name = holeName;
@@ -187,7 +187,7 @@ void CRevitFileImport::CreateWallHoles(const OdBmDatabase& db) {
               {{length, h, bottom}, {length, -h, bottom}, {length, -h, top}, {length, h, top}, {length, h, bottom}},
               {{length, h, top}, {length, -h, top}, {0, -h, top}, {0, h, top}, {length, h, top}}};
           for (const auto& face : faces) {
-            KDObjectHandle poly = JD_Create3DPolygon(gHostCallBack);
+            KDObjectHandle poly = gSDK->Create3DPolygon();
             if (!poly) continue;
             for (const WorldPt3& p : face) gSDK->Add3DVertex(poly, p, true);
             gSDK->ResetObject(poly);
@@ -203,7 +203,7 @@ void CRevitFileImport::CreateWallHoles(const OdBmDatabase& db) {
           data.object = instance;
           data.height = heightOffset;
           data.codeB = 1;
-          JD_AddWallBreak(gHostCallBack, host, l.x, 1, &data);
+          gSDK->AddWallBreak(host, l.x, 1, &data);
           if (instance) gSDK->DeleteObject(instance, false);
         }
       }
@@ -245,7 +245,7 @@ struct ShaftLoop {
 // A host arc of the centre and radius (millimetres) from the start through
 // the sweep (degrees) as the host's polygon of it.
 std::vector<WorldPt> ArcVertices(const WorldPt& c, double r, double start, double sweep) {
-  return ConvertedVertices(JD_CreateArc(gHostCallBack, WorldRect{c.y + r, c.x - r, c.y - r, c.x + r}, start, sweep));
+  return ConvertedVertices(gSDK->CreateArcByBox(WorldRect{c.y + r, c.x - r, c.y - r, c.x + r}, start, sweep));
 }
 
 // The closed outlines of a sketch, curve by curve in the sketch's order:
@@ -373,7 +373,7 @@ void CRevitFileImport::CutShaftOpenings(const OdBmDatabase& db) {
         for (const WorldPt& p : loop.points) inside = inside && outline.IsPointInside(p.x, p.y, 1e-7);
         if (!inside || w < bottom || w > top) continue;
         int16_t n = 0;
-        JD_GetNumberOfComponents(gHostCallBack, slab, &n);
+        n = gSDK->GetNumberOfComponents(slab);
         double sum = 0;
         for (int16_t c = 0; c < n; ++c) sum += gSDK->GetComponentWidth(slab, c);
         YDFC::Math::YDPolygon2D profile;
@@ -385,7 +385,7 @@ void CRevitFileImport::CutShaftOpenings(const OdBmDatabase& db) {
         YDFC::YDObjects::YDExtrudeObj cut(profile, top - bottom + sum);
         cut.SetBottom(bottom - sum);
         KDObjectHandle volume = cut.GetHandle();
-        for (int16_t c = 0; c < n && volume; ++c) gSDK->SubtractFromSlabComponent(slab, c, volume, true, true);
+        for (int16_t c = 0; c < n && volume; ++c) gSDK->SubtractFromSlabComponent(slab, volume, true, c, true);
         gSDK->ResetObject(slab);
         if (volume) gSDK->DeleteObject(volume, false);
       }

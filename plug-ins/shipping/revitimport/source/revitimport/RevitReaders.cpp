@@ -194,7 +194,7 @@ void CRevitElement_Reader::UseLayerForName(TXString& name) {
   } else if (!familyLayer && ours(chosen)) {
     layer = layerNamed(chosen);
   }
-  if (!layer) layer = JD_CreateLayer(gHostCallBack, chosen, 1);
+  if (!layer) layer = gSDK->CreateLayer(chosen, 1);
   // With every name of the series taken by other layers the last one is
   // used anyway: the layer that has it.
   if (!layer) layer = layerNamed(chosen);
@@ -203,7 +203,7 @@ void CRevitElement_Reader::UseLayerForName(TXString& name) {
   if (!layer) return;
   name = NameOf(layer);
   fState->importLayerNames.push_back(name);
-  JD_SetActiveLayer(gHostCallBack, layer);
+  gSDK->SetActiveLayer(layer);
   MarkImportLayer(layer);
 }
 
@@ -459,7 +459,7 @@ class CRvtView_Reader : public CRevitElement_Reader {
     const double scale = static_cast<const OdBmDBView&>(element).getScale();
     // The kit's views are at 1:1 or smaller.
     if (gSDK)
-      if (KDObjectHandle layer = gSDK->GetCurrentContainer()) JD_SetLayerScale(gHostCallBack, layer, 1 / scale);
+      if (KDObjectHandle layer = gSDK->GetCurrentContainer()) gSDK->SetLayerScale(layer, 1 / scale);
     return false;
   }
 };
@@ -560,7 +560,7 @@ class CRvtGArc_Reader : public CRvtCurveElem_Reader {
     double start = curve.startAngle * 180 / M_PI, sweep = (curve.endAngle - curve.startAngle) * 180 / M_PI;
     // An arc whose Y direction points down turns clockwise.
     if (curve.yDirection.y < 0) start = -start, sweep = -sweep;
-    return JD_CreateArc(gHostCallBack, WorldRect{cy + r, cx - r, cy - r, cx + r}, start, sweep);
+    return gSDK->CreateArcByBox(WorldRect{cy + r, cx - r, cy - r, cx + r}, start, sweep);
   }
 };
 class CRvtGEllipse_Reader : public CRvtCurveElem_Reader {

@@ -185,11 +185,8 @@ bool CRvtIndependentTag_Reader::ImportElement(const OdBmElement& element) {
     if (!view || (view->kind != kPlanView && view->kind != kCeilingView))
       throw OdError_NotThatKindOfClass(view ? view->isA()->name() : OdString("null"), "OdBmDBViewPlan");
     scale = 1.0 / view->getScale();
-    // Setting a layer's scale is host routine 200 in the SDK's catalogue of
-    // host routines, which owns it; the readers' list of host services names
-    // it a wide-interface operation. The layer is the container new objects
-    // go to.
-    JD_SetLayerScale(gHostCallBack, gSDK->GetCurrentContainer(), scale);
+    // The layer is the container new objects go to.
+    gSDK->SetLayerScale(gSDK->GetCurrentContainer(), scale);
   }
   const OdBmObjectId taggedId = tag.getTaggedElementId().getLinkInstOrHostId();
   const OdBmObjectId typeId = tag.getSymbolId();

@@ -354,7 +354,7 @@ void ExSimpleView::Poly(int32_t count, const OdGePoint3d* points) {
   if (count < 2 || !gSDK) return;
   KDObjectHandle h = nullptr;
   if (is3D()) {
-    h = JD_Create3DPolygon(gHostCallBack);
+    h = gSDK->Create3DPolygon();
     for (int32_t i = 0; h && i < count; ++i) gSDK->Add3DVertex(h, Mm(points[i]), false);
   } else {
     h = gSDK->CreatePolygon();
