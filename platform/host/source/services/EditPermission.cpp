@@ -30,6 +30,8 @@ struct PermissionState {
 };
 PermissionState& Permission(Host& host) { return PartStateOf<PermissionState>(host, "services.edit permission"); }
 
+constexpr int16_t kImportUndoMode = 21;
+
 class EditPermission final : public HostCounted<IEditPermission> {
  public:
   explicit EditPermission(Host& host) : fHost(host) {}
@@ -50,17 +52,19 @@ class EditPermission final : public HostCounted<IEditPermission> {
     state.scopeCalls.push_back("may-start " + std::to_string(kind) + (tellUser ? " tell" : ""));
     return state.importsMayStart;
   }
+  // The import's changes are one undo event of the host's: opened at the
+  // outermost Begin (ending any event still open) and closed at its End.
   void Begin() override {
     PermissionState& state = Permission(fHost);
     state.scopeCalls.push_back("begin");
-    ++state.scopeDepth;
+    if (state.scopeDepth++ == 0) fHost.Doc().BeginUndoEvent(kImportUndoMode);
   }
   void End() override {
     PermissionState& state = Permission(fHost);
     state.scopeCalls.push_back("end");
     // The import commands end the scope even when their service was
     // missing; an end with nothing open changes nothing.
-    if (state.scopeDepth > 0) --state.scopeDepth;
+    if (state.scopeDepth > 0 && --state.scopeDepth == 0) fHost.Doc().EndUndoEvent();
   }
   // The same answer as for layers: edit-permission deny refuses both.
   bool MayEditObject(KDObjectHandle object, bool, bool) override {

@@ -4,8 +4,9 @@
 // hold, or an empty text), a question (20892: answered from the alert
 // queue) and a message (20925, recorded); for the imported-geometry object
 // the notice of a new one (20262, recorded), opening its geometry for editing
-// (5614: the member handle at byte 8, recorded) and taking a joined solid
-// (5625: true, also in its bool output, for a live object); two state flags, set (21600, 21292) and
+// (5614: the member handle at byte 8, recorded), the solid operation that
+// joins pieces and taking a joined solid (5625: put into the copy of the
+// object it is joined for, its bool output true); two state flags, set (21600, 21292) and
 // read (21601, 21293; 21601 marks the answer record as filled with kind 0),
 // each setting recorded; the batch import's start and end (21290, recorded);
 // and an instance of a symbol definition placed with
@@ -16,8 +17,12 @@
 #include <cstdint>
 #include <cstring>
 #include <string>
+#include <vector>
 
 #include "HostRequestArgs.h"
+#include "HostRoutines.h"
+#include "ISDK.h"
+#include "document/RegenerationContainer.h"
 #include "document/Routines.h"
 #include "text/HostText.h"
 #include "ydhost/Meshes.h"
@@ -158,10 +163,47 @@ void InstallRevitRequests(Host& host) {
     host.Record("request", "21126 instance " + std::to_string(s.id));
     return true;
   };
+  // The solid operation: the first object with each further one added (or
+  // taken away) in turn through the host's own checked operations, which
+  // make a new solid of copies each time; the sums on the way go again. At
+  // least two pieces make a solid; a piece the operation refuses makes none.
+  host.SDK().On<YDFC::SDKOps::CombineSolids>(
+      [&host](KDObjectHandle first, const std::vector<KDObjectHandle>& others, bool add, KDObjectHandle& result) {
+        result = nullptr;
+        auto operation = add ? host.Routines().Get<YDFC::Routines::Info::AddSolid>()
+                             : host.Routines().Get<YDFC::Routines::Info::Routine341>();
+        if (!Obj(first) || others.empty() || !operation) return false;
+        Document& doc = Doc();
+        KDObjectHandle sum = first;
+        for (KDObjectHandle piece : others) {
+          KDObjectHandle next = nullptr;
+          const bool made = operation(sum, piece, &next) == 0 && Obj(next);
+          if (sum != first) doc.Delete(Document::IdOf(sum));
+          if (!made) return false;
+          sum = next;
+        }
+        result = sum;
+        return true;
+      });
+  // Taking a joined solid: during the regeneration of the object the pieces
+  // belong to, the solid becomes the whole content of the object's copy that
+  // the regeneration made right after it (a copy stands next to its
+  // original), so that the copy's first member is the joined solid. Without
+  // such a copy nothing takes the solid: it goes, and the answer is false.
   host.Requests()[5625] = [](void* in, void* out) {
-    const bool live = in && Obj(*static_cast<KDObjectHandle*>(in)) != nullptr;
-    if (out) *static_cast<bool*>(out) = live;
-    return live;
+    Document& doc = Doc();
+    Object* solid = in ? Obj(*static_cast<KDObjectHandle*>(in)) : nullptr;
+    const Object* running = doc.Find(regeneration::RunningIn(doc));
+    Object* copy = running ? doc.Find(running->links.next) : nullptr;
+    const bool taken = solid && copy && copy->type == running->type && copy->id != solid->id;
+    if (taken) {
+      for (ObjectId member : doc.ListOf(copy->id, ListKind::Members)) doc.Delete(member);
+      doc.LinkAtEnd(solid->id, copy->id, ListKind::Members);
+    } else if (solid) {
+      doc.Delete(solid->id);
+    }
+    if (out) *static_cast<bool*>(out) = taken;
+    return true;
   };
 }
 

@@ -2,6 +2,7 @@
 #include <vector>
 
 #include "Fixture.h"
+#include "IEditPermission.h"
 #include "ydhost/DocDump.h"
 
 namespace {
@@ -183,6 +184,38 @@ TEST_F(CatalogueTest, UndoRevertsEverythingTheEventDid) {
 // Names follow a revert: a renamed object takes its old name back, a named
 // object the event made leaves its name free, a deleted one takes its name
 // back, and a name the event did not touch is still found.
+// An import between the import scope's Begin and End is one undo event,
+// also when the scope is begun again inside; an End without a Begin
+// changes nothing.
+TEST_F(CatalogueTest, AnImportScopeIsUndoneAsOneEvent) {
+  IEditPermission* scope = nullptr;
+  ASSERT_EQ(host.Query(IID_IEditPermission, reinterpret_cast<void**>(&scope)), 0);
+  ASSERT_NE(scope, nullptr);
+  KDObjectHandle kept = JD_CreateLocus(cb, P(0, 0));
+  JD_EndPreviousUndoEvent(cb);
+  const size_t depth = doc().UndoDepth();
+  scope->End();
+  EXPECT_FALSE(doc().EventOpen());
+  ASSERT_TRUE(scope->MayStart(94, true));
+  scope->Begin();
+  KDObjectHandle a = JD_CreateLocus(cb, P(1, 0));
+  JD_SetObjectSelected(cb, kept, true);
+  scope->Begin();
+  KDObjectHandle b = JD_CreateLocus(cb, P(2, 0));
+  scope->End();
+  EXPECT_TRUE(doc().EventOpen());
+  KDObjectHandle c = JD_CreateLocus(cb, P(3, 0));
+  scope->End();
+  EXPECT_FALSE(doc().EventOpen());
+  ASSERT_EQ(doc().UndoDepth(), depth + 1);
+  ASSERT_TRUE(doc().Undo());
+  for (KDObjectHandle h : {a, b, c}) EXPECT_FALSE(doc().IsValid(h));
+  EXPECT_TRUE(doc().IsValid(kept));
+  EXPECT_FALSE(JD_IsObjectSelected(cb, kept));
+  EXPECT_EQ(doc().UndoDepth(), depth);
+  scope->Release();
+}
+
 TEST_F(CatalogueTest, UndoGivesBackTheNamesTheEventChanged) {
   KDObjectHandle kept = JD_CreateLine(cb, P(0, 0), P(1, 0));
   KDObjectHandle renamed = JD_CreateLine(cb, P(0, 1), P(1, 1));

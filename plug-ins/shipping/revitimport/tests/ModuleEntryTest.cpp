@@ -4,6 +4,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <filesystem>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -21,7 +23,9 @@
 #include "ydhost/Meshes.h"
 #include "ydhost/Extensions.h"
 #include "ydhost/Host.h"
+#include "ydhost/UI.h"
 #include "ydhost/Providers.h"
+#include "ydhost/Session.h"
 #include "ydhost/ProvidersWidgets.h"
 #include "ydfc/pluginsupport/ExtensionMessages.h"
 
@@ -288,6 +292,38 @@ TEST_F(RevitModuleEntryTest, SolidsThatAreNotJoined) {
   }
 }
 
+// A lone piece is joined alone, and the host's answer decides: a host that
+// takes the join (here without changing the duplicate) leaves the object
+// the duplicate's content in place of its own.
+TEST_F(RevitModuleEntryTest, ALonePieceGoesAsTheHostAnswers) {
+  std::vector<KDObjectHandle> asked;
+  host.Requests()[5625] = [&asked](void* in, void* out) {
+    asked.push_back(*static_cast<KDObjectHandle*>(in));
+    if (out) *static_cast<bool*>(out) = true;
+    return true;
+  };
+  KDObjectHandle entity = MakeEntity(host, true, false, 0);
+  ASSERT_NE(entity, nullptr);
+  KDObjectHandle group = gSDK->GetFirstMemberObject(entity);
+  YDFC::YDObjects::YDObject(Box(0, 10)).AddToContainer(group);
+  ASSERT_EQ(ydhost::Extensions::Of(host).Recalculate(entity), 0);
+  EXPECT_EQ(asked.size(), 1u);
+  EXPECT_FALSE(host.Doc().IsValid(group));
+  KDObjectHandle content = gSDK->GetFirstMemberObject(entity);
+  ASSERT_NE(content, nullptr);
+  EXPECT_EQ(gSDK->GetObjectType(content), 11);
+  EXPECT_EQ(JD_NextObject(gHostCallBack, content), nullptr);
+  KDObjectHandle piece = gSDK->GetFirstMemberObject(content);
+  ASSERT_NE(piece, nullptr);
+  EXPECT_EQ(gSDK->GetObjectType(piece), 24);
+  // The emptied duplicate is gone: one entity on the layer.
+  size_t entities = 0;
+  for (KDObjectHandle h = JD_FirstMemberObject(gHostCallBack, JD_GetActiveLayer(gHostCallBack)); h;
+       h = JD_NextObject(gHostCallBack, h))
+    if (YDFC::YDObjects::YDParametricObj::IsParametricOfName(h, TXString("RevitEntity"))) ++entities;
+  EXPECT_EQ(entities, 1u);
+}
+
 TEST_F(RevitModuleEntryTest, OnASheetLayerSolidsAreNotJoinedAndStayNew) {
   ydhost::Object* layer = host.Doc().Get(JD_GetActiveLayer(gHostCallBack));
   ASSERT_TRUE(layer && layer->layer);
@@ -380,6 +416,50 @@ TEST_F(RevitModuleEntryTest, ImportCommandsRunInsideTheImportScope) {
   ydhost::QueueChooserAnswer(host, ydhost::ChooserAnswer{});
   extensions.RunMenu(*exporting);
   EXPECT_EQ(ydhost::ImportScopeCalls(host).size(), 7u);
+  // An import made from the menu is one undo event, the one the host's
+  // import scope holds: the command opens and names none of its own.
+  ydhost::UIDialogScript script;
+  std::string error;
+  ASSERT_TRUE(ydhost::UIModel::ParseSteps("ok", script.steps, &error)) << error;
+  ydhost::UIModel::Of(host).QueueScript(std::move(script));
+  ydhost::QueueChooserAnswer(host, ydhost::ChooserAnswer{true, {std::filesystem::path(REVIT_TEST_DATA) / "house.rvt"}});
+  const size_t depth = host.Doc().UndoDepth();
+  extensions.RunMenu(*import);
+  ASSERT_EQ(host.Doc().UndoDepth(), depth + 1);
+  EXPECT_EQ(host.Doc().LastEvent()->name, u"");
+  EXPECT_TRUE(host.Doc().Undo());
+}
+
+// The script function hands its path to the importer inside the import
+// scope: a file that is not there is the importer's to report (its alert,
+// nothing made), a model file is imported; the host hears of the end of
+// each before the scope ends.
+TEST_F(RevitModuleEntryTest, TheScriptFunctionImportsItsPathInsideTheScope) {
+  std::ostringstream out;
+  ydhost::Session session(host, out, YD_PLUGIN_DIR, ::testing::TempDir());
+  ASSERT_EQ(session.RunLine("function InitRevitServices"), 0) << out.str();
+  ydhost::UIModel& ui = ydhost::UIModel::Of(host);
+  // The options dialog of each import confirmed.
+  auto confirm = [&ui] {
+    ydhost::UIDialogScript script;
+    std::string error;
+    ASSERT_TRUE(ydhost::UIModel::ParseSteps("ok", script.steps, &error)) << error;
+    ui.QueueScript(std::move(script));
+  };
+  const size_t alerts = ui.Alerts().size();
+  const size_t objects = host.Doc().Size();
+  confirm();
+  ASSERT_EQ(session.RunLine("function ImportRevit no-such-model.rvt"), 0) << out.str();
+  EXPECT_GT(ui.Alerts().size(), alerts);
+  EXPECT_EQ(host.Doc().Size(), objects);
+  confirm();
+  const std::string house = (std::filesystem::path(REVIT_TEST_DATA) / "house.rvt").string();
+  ASSERT_EQ(session.RunLine("function ImportRevit " + house), 0) << out.str();
+  EXPECT_GT(host.Doc().Size(), objects);
+  const std::vector<std::string> once{"may-start 94 tell", "begin", "import finished", "end"};
+  std::vector<std::string> twice = once;
+  twice.insert(twice.end(), once.begin(), once.end());
+  EXPECT_EQ(ydhost::ImportScopeCalls(host), twice);
 }
 
 }  // namespace

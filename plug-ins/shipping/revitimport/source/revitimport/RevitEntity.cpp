@@ -72,19 +72,6 @@ void EditEntityGeometry(KDObjectHandle entity) {
   gSDK->HostRequest(5614, in, out);
 }
 
-KDObjectHandle CombineSolids(KDObjectHandle first, const std::vector<KDObjectHandle>& rest) {
-  // Each addition makes a new solid of copies: the sums on the way go again.
-  KDObjectHandle sum = first;
-  for (KDObjectHandle piece : rest) {
-    KDObjectHandle next = nullptr;
-    const bool added = JD_AddSolid(gHostCallBack, sum, piece, &next) == 0 && next;
-    if (sum != first) YDFC::YDObjects::YDObject::DeleteObject(sum, false);
-    if (!added) return nullptr;
-    sum = next;
-  }
-  return sum;
-}
-
 CRevitEntityObject_ShapePane::CRevitEntityObject_ShapePane(IYDUnknown* owner) : YCOMImpl(owner) {}
 
 void CRevitEntityObject_ShapePane::InitWidgets(int32_t objectType, IExtendedProps* props) {
@@ -192,28 +179,26 @@ void RegenerateRevitEntity(KDObjectHandle h) {
   std::vector<KDObjectHandle> rest;
   for (KDObjectHandle o = JD_NextObject(gHostCallBack, first); o; o = JD_NextObject(gHostCallBack, o))
     if (gSDK->GetObjectType(o) != 0) rest.push_back(o);
-  KDObjectHandle joined = Revit::CombineSolids(first, rest);
+  KDObjectHandle joined = nullptr;
+  gSDK->CombineSolids(first, rest, true, joined);
   SendImportBracket(20861);
-  bool kept = false;
-  if (joined && !gSDK->HostRequest(5625, &joined, &kept)) kept = false;
+  // The host's answer alone decides, whatever the join gave back.
+  bool taken = false;
+  if (!gSDK->HostRequest(5625, &joined, &taken)) taken = false;
   SendImportBracket(20862);
-  // A lone piece joins nothing: the object keeps it as it is.
-  if (!kept || joined == first) {
+  if (!taken) {
     if (duplicate) DeleteWithUndo(duplicate);
     return;
   }
-  // The joined solid replaces the pieces; the duplicate's copy of the pieces
-  // would bring back what was just joined, so it goes. The host may already
-  // hold the new solid inside the object (it was made while the object
-  // regenerates): deleting every member would take it too.
-  for (KDObjectHandle m = gSDK->GetFirstMemberObject(h); m;) {
-    const KDObjectHandle next = gSDK->GetNextObject(m);
-    if (m != joined) YDFC::YDObjects::YDObject::DeleteObject(m, false);
-    m = next;
-  }
+  // The host has put the joined solid into the duplicate: the object's
+  // pieces go and the duplicate's content takes their place.
   YDFC::YDObjects::YDGroupObj group(h);
-  group.AddObject(joined);
-  if (duplicate) YDFC::YDObjects::YDObject::DeleteObject(duplicate, false);
+  group.DeleteAllMembers(false);
+  if (duplicate) {
+    if (KDObjectHandle content = gSDK->GetFirstMemberObject(duplicate)) group.AddObject(content);
+    // Emptied, the duplicate would stay behind as an object of nothing.
+    YDFC::YDObjects::YDObject::DeleteObject(duplicate, false);
+  }
 }
 
 int32_t CRevitEntityObjectApp::OnRecalculate() {

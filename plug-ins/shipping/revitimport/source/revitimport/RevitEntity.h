@@ -29,10 +29,6 @@ class CRevitEntityObject : public YDFC::YDObjects::YDParametricObj {
 // without an entity or content.
 void EditEntityGeometry(KDObjectHandle entity);
 
-// The solid join of the regeneration: the first piece with the rest added to
-// it, one after the other; the result, or null when no join came about.
-KDObjectHandle CombineSolids(KDObjectHandle first, const std::vector<KDObjectHandle>& rest);
-
 class CRevitEntityObject_ShapePane : public YCOMImpl<Yardlow::Extension::IProviderShapePane> {
  public:
   explicit CRevitEntityObject_ShapePane(IYDUnknown* owner);

@@ -111,16 +111,10 @@ Yardlow::Extension::IMenuEventSink* CExtRevitImportMenu::CreateMenuEventSink(IYD
   return new (std::nothrow) CRevitImportMenu_EventSink(owner);
 }
 
-// The whole import is one undo event.
 void CRevitImportMenu_EventSink::DoInterface() {
   InImportScope([] {
     YCOMPtr<IImportExportRevit> service = QueryHostInterface<IImportExportRevit>(IID_IImportExportRevit);
-    if (!service) return;
-    JD_BeginUndoEvent(gHostCallBack, 21);
-    JD_NameUndoEvent(gHostCallBack, TXModuleStringResource("CExtRevitImportMenu", "undo_name", 0));
-    service->ImportWithFileChooser();
-    JD_EndUndoEvent(gHostCallBack);
-    if (gSDK) gSDK->NotifyAfterUndoEvent(true);
+    if (service) service->ImportWithFileChooser();
   });
 }
 
