@@ -2,7 +2,8 @@
 // that a resource pop-up offers, gathered from the active document and from
 // the library files of the content's folders. A module queries a fresh one by
 // IID_IResourceManagerContent, binds it to a mode-bar group or a dialog
-// pop-up (ISDK::SetModeBarResourceContent, ISDK::AttachResourceContent) and
+// pop-up (ISDK::SetModeBarResourceContent, ISDK::AttachResourceContent or
+// ISDK::SetResourcePopupContent) and
 // reads the user's choice back; the host brings a chosen library resource
 // into the document on request.
 #pragma once

@@ -291,7 +291,9 @@ TEST_F(ModifyByRecordTest, GradientColoursByTheClampedValue) {
   store.SetInt(kSection, TXString("ApplyTo"), 7);  // beyond 3: fill background
   store.SetReal(kSection, TXString("LowerBound"), 0);
   store.SetReal(kSection, TXString("UpperBound"), 100);
+  host.Log().Clear();
   COperationColorGradient op(nullptr, &store, 33, 35, 37, 39);
+  EXPECT_EQ(host.Log().Count("ISDK::SetResourcePopupContent"), 1u);  // the gradients' list fills the pop-up
   op.LoadSettings(false);
   EXPECT_EQ(op.GetApplyTo(), 0);
   ASSERT_EQ(op.SelectedGradient(), gradient);
@@ -349,7 +351,7 @@ TEST_F(ModifyByRecordTest, WithoutTheContentListTheSavedGradientIsStillChosenByN
   host.Log().Clear();
   COperationColorGradient op(nullptr, &store, 33, 35, 37, 39);
   EXPECT_EQ(host.Log().Count("ISDK::SelectResourcePopupItem"), 1u);
-  EXPECT_EQ(host.Log().Count("ISDK::AttachResourceContent"), 0u);
+  EXPECT_EQ(host.Log().Count("ISDK::SetResourcePopupContent"), 0u);
   EXPECT_EQ(op.SelectedGradient(), nullptr);
 }
 

@@ -142,7 +142,7 @@ COperationColorGradient::COperationColorGradient(YDDialog* dialog, CSavedSetData
   fContent = QueryHostInterface<Yardlow::IResourceManagerContent>(IID_IResourceManagerContent);
   if (fContent) {
     fContent->SetResourceType(120);
-    gSDK->AttachResourceContent(DialogID(), fGradientPopup, fContent.Get());
+    gSDK->SetResourcePopupContent(DialogID(), fGradientPopup, fContent.Get());
   }
   const TXString name = fStore->GetString(kGradientSection, TXString("GradientName"), TXString());
   gSDK->SelectResourcePopupItem(DialogID(), fGradientPopup, name);
