@@ -5,7 +5,8 @@
 // fail (the size is left as the caller preset it), as on a file whose size
 // the system cannot report; XML files of one name fail to read or to be
 // written, as on a full or failing disk; the extension of files of one name
-// cannot be read through their identifiers.
+// cannot be read through their identifiers, nor can identifiers be pointed
+// at them.
 #pragma once
 
 #include <cstdint>
@@ -33,5 +34,10 @@ YDHOST_API void FailXmlFileOperations(Host& host, bool writes, const std::string
 // identifier of a file named `fileName` (its last path component) answer an
 // I/O error and leave the output empty; 0 ends the fault.
 YDHOST_API void FailFileExtensionReads(Host& host, const std::string& fileName, int32_t count);
+
+// The next `count` calls of `IFileIdentifier::SetFullPath` (`Set`) with a
+// path whose last component is `fileName` answer an I/O error and leave the
+// identifier as it was; 0 ends the fault.
+YDHOST_API void FailFileIdentifierSets(Host& host, const std::string& fileName, int32_t count);
 
 }  // namespace ydhost

@@ -29,18 +29,20 @@ namespace {
 
 std::u16string PathText(const fs::path& p) { return FromUtf8(p.generic_string()); }
 
-// Extension reads asked by tests to fail: by file name, the calls still to fail.
+// Extension reads (and identifier sets) asked by tests to fail: by file
+// name, the calls still to fail.
 struct ExtensionFaults {
   std::map<std::string, int32_t> counts;
+  std::map<std::string, int32_t> sets;
 };
 ExtensionFaults& ExtensionFaultsOf(Host& host) {
   thread_local CachedState<ExtensionFaults> state("files.extension.faults");
   return state.Part(host);
 }
-bool ExtensionFaultHere(const fs::path& p) {
+bool FaultHere(const fs::path& p, bool set) {
   Host* host = Host::Current();
   if (!host) return false;
-  auto& counts = ExtensionFaultsOf(*host).counts;
+  auto& counts = set ? ExtensionFaultsOf(*host).sets : ExtensionFaultsOf(*host).counts;
   auto it = counts.find(p.filename().string());
   if (it == counts.end() || it->second <= 0) return false;
   --it->second;
@@ -164,6 +166,7 @@ class FileIdentifier final : public HostObject<IFileIdentifier> {
   YDError SetFullPath(const TXString& fullPath) override {
     fs::path p = DiskPath(Text(fullPath));
     if (p.empty() || p.filename().empty()) return kFilingBadArgument;
+    if (FaultHere(p, true)) return kFilingIOError;
     fPath = p;
     return kFilingOK;
   }
@@ -184,7 +187,7 @@ class FileIdentifier final : public HostObject<IFileIdentifier> {
   YDError GetFileFullPath(TXString& out) override { return Put(out, PathText(fPath)); }
   YDError GetFileName(TXString& out) override { return Put(out, PathText(fPath.filename())); }
   YDError GetFileExtension(TXString& out) override {
-    if (ExtensionFaultHere(fPath)) {
+    if (FaultHere(fPath, false)) {
       out.Clear();
       return kFilingIOError;
     }
@@ -488,5 +491,8 @@ const std::vector<std::string>& LaunchedPrograms(Host& host) { return LaunchesOf
 namespace ydhost {
 void FailFileExtensionReads(Host& host, const std::string& fileName, int32_t count) {
   ExtensionFaultsOf(host).counts[fileName] = count < 0 ? 0 : count;
+}
+void FailFileIdentifierSets(Host& host, const std::string& fileName, int32_t count) {
+  ExtensionFaultsOf(host).sets[fileName] = count < 0 ? 0 : count;
 }
 }  // namespace ydhost

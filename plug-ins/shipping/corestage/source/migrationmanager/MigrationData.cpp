@@ -519,8 +519,9 @@ int32_t CMigrationData::MigrateEntry(const TXString& sourcePath, bool moveExisti
       if (e != 0) return e;
       if (target.GetLength() >= 4 && target.Right(4).EqualNoCase(TXString(".lnk"))) {
         target.Truncate(target.GetLength() - 4);
+        // A failing set is the entry's answer, but the target is converted
+        // all the same (below only ever turns e to 1, never clears it).
         e = destination->Set(target);
-        if (e != 0) return e;
       }
       destination->AddRef();
       MakeFreeVariantName(destination.Get(), moveExistingAside);

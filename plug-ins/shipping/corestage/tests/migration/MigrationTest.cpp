@@ -748,6 +748,27 @@ TEST_F(MigrationTest, UnreadableTargetExtensionEndsTheEntry) {
   EXPECT_FALSE(fs::exists(user / "Plants"));
 }
 
+// When the shortcut's name without ".lnk" cannot be set, the entry keeps that
+// failure, and the shortcut's target is still converted into the destination.
+TEST_F(MigrationTest, AShortenedShortcutNameThatCannotBeSetStillConverts) {
+  MakeSource();
+  Write(root / "elsewhere" / "Park.ydx", "park");
+  Write(source / "Libraries" / "Favorites" / "Park.lnk", (root / "elsewhere" / "Park.ydx").string() + "\n");
+  int conversions = 0;
+  host.SDK().On<YDFC::SDKOps::ConvertDocumentFile>(
+      [&conversions](Yardlow::Filing::IFileIdentifier*, Yardlow::Filing::IFileIdentifier*) {
+        ++conversions;
+        return true;
+      });
+  CMigrationData data;
+  data.ScanSourceFolder();
+  ydhost::FailFileIdentifierSets(host, "Park", 1);
+  EXPECT_EQ(data.MigrateEntry(TXString((source / "Libraries" / "Favorites" / "Park.lnk").string()), false),
+            Yardlow::Filing::kFilingIOError);
+  ydhost::FailFileIdentifierSets(host, "Park", 0);
+  EXPECT_EQ(conversions, 1);
+}
+
 TEST_F(MigrationTest, CancelStopsAfterTheEntryInHand) {
   MakeSource();
   // The user cancels while the templates are converted.
