@@ -190,6 +190,14 @@ TXString IfcEntityOf(const OdBmFamilyBase& family);
 // An element reader: a protocol extension of the kit's element classes.
 // ImportElement answers true when the element is handled, false when it is
 // to be drawn as geometry.
+// Two descriptions name the reader's operations differently: the readers'
+// contract (the family table of readers and how the vectorisation view
+// calls them) says ImportElement, SetImportState, IsFamilyFile and
+// IsFamilyInstancePending; the reader registration (the class descriptor,
+// the block of readers, their registration and look-up) says ReadElement,
+// SetFileImport, IsFamilyImport and IsFamilySymbolPending for the same four.
+// What a reader does and how it is called is the contract's to say, the
+// registration only registers and finds readers: the contract's names hold.
 class CRevitElement_Reader : public OdRxObject {
  public:
   static OdRxClass* desc();

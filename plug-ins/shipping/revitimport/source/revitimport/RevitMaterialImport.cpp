@@ -193,12 +193,13 @@ void NotifyChanged(const YDTextureObj& texture) {
 }  // namespace
 
 bool CRevitElement_Reader::FindImportedTexture(TXString& name, const CRevitFileImport& import) {
+  if (!gSDK) return false;
   auto madeTexture = [&](const TXString& candidate) {
     bool made = false;
     for (const TXString& n : import.createdSymbolNames) made = made || n == candidate;
     if (!made) return false;
     KDObjectHandle h = gSDK->GetNamedObject(candidate);
-    return h && gSDK && gSDK->GetObjectType(h) == kTextureType;
+    return h && gSDK->GetObjectType(h) == kTextureType;
   };
   if (!gSDK->GetNamedObject(name)) return false;
   if (madeTexture(name)) return true;
