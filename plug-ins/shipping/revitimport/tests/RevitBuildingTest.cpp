@@ -13,6 +13,7 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <map>
 #include <string>
 #include <vector>
@@ -504,6 +505,32 @@ TEST_F(RevitBuildingTest, WallOpeningBecomesAHoleSymbol) {
     if (b.kind == 1 && data.codeB == 1) found = std::fabs(b.offset - 6096) < 1e-6;
   }
   EXPECT_TRUE(found);
+}
+
+// A model drawn in two 3D views: the opening is still one hole in its wall.
+TEST_F(RevitBuildingTest, AnOpeningSeenInTwo3DViewsIsOneHole) {
+  std::ifstream in(Data("building.rvt"));
+  std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  const size_t at = text.find("\"kind\": \"3d\"");
+  ASSERT_NE(at, std::string::npos);
+  const size_t close = text.find('}', at);
+  text.insert(close + 1, R"(, {"id": 102, "name": "Site", "kind": "3d"})");
+  const std::string path = (std::filesystem::temp_directory_path() / "revit90-two3d.rvt").string();
+  std::ofstream(path) << text;
+  const bool imported = ImportPath(path, All3D2D(true));
+  std::filesystem::remove(path);
+  ASSERT_TRUE(imported);
+  EXPECT_TRUE(Named("Wall hole CA"));
+  EXPECT_FALSE(Named("Wall hole CA-1"));
+  EXPECT_FALSE(Named("CA-1"));
+  const ydhost::Object* back = All(ydhost::kWallNode)[2];
+  int holes = 0;
+  for (const auto& b : back->wall->breaks) {
+    WallSymbolBreakData data;
+    std::memcpy(&data, b.data.data(), sizeof data);
+    if (b.kind == 1 && data.codeB == 1) ++holes;
+  }
+  EXPECT_EQ(holes, 1);
 }
 
 // An object of the user's bearing the wall's handle text is no marker: it stays as it

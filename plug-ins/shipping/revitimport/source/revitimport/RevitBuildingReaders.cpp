@@ -21,6 +21,7 @@
 #include "ydfc/math/YDPolygon2D.h"
 #include "ydfc/math/YDTransformMatrix.h"
 #include "ydfc/objects/YDExtrudeObj.h"
+#include "ydfc/objects/YDGroupObj.h"
 #include "ydfc/objects/YDLine2DObj.h"
 #include "ydfc/objects/YDParametricObj.h"
 #include "ydfc/objects/YDPolygonObj.h"
@@ -162,17 +163,18 @@ bool LoopFromCurves(const std::vector<OdBmGCurve>& curves, LoopPoints& loop) {
 // A marker group of a wall opening: two loci, the first given first, named
 // after the wall's handle text with the first free name of its series.
 void LeaveOpeningMarker(int64_t wallId, const WorldPt& first, const WorldPt& second) {
+  if (!gSDK) return;
   KDObjectHandle a = gSDK->CreateLocus(first);
   KDObjectHandle b = gSDK->CreateLocus(second);
-  KDObjectHandle group = JD_CreateGroup(gHostCallBack);
-  if (!a || !b || !group) return;
-  JD_AddObjectToContainer(gHostCallBack, a, group);
-  JD_AddObjectToContainer(gHostCallBack, b, group);
+  YDFC::YDObjects::YDGroupObj group;
+  if (!a || !b || !group.GetHandle()) return;
+  group.AddObject(a);
+  group.AddObject(b);
   const TXString base(OdDbHandle(wallId).ascii().c_str());
   TXString name = FirstFreeName(base, [](const TXString& n) { return gSDK->GetNamedObject(n) != nullptr; });
   // Every name taken: the last of the series.
   if (name.IsEmpty()) name = base + TXString("-999");
-  gSDK->SetObjectName(group, name);
+  group.SetObjectName(name);
 }
 
 }  // namespace
@@ -1151,7 +1153,9 @@ bool CRvtSWallRectOpening_Reader::ImportElement(const OdBmElement& element) {
     throw OdError_NotThatKindOfClass(element.isA()->name(), OdBmSWallRectOpening::desc()->name());
   if (!fState || !fState->optNative || !fState->is3DView) return false;
   const auto& opening = static_cast<const OdBmSWallRectOpening&>(element);
-  // Once per opening, in the first 3D view.
+  // Once per opening, in the first 3D view: the hole pass cuts a hole for
+  // every marker of a wall's series, so a second marker of the same opening
+  // (the model drawn in a second 3D view) would cut the wall's opening twice.
   if (Contains(fState->markedOpenings, element.objectId().getHandle())) return false;
   fState->markedOpenings.push_back(element.objectId().getHandle());
   // The upper-right corner first, then the lower-left.

@@ -10,6 +10,7 @@
 #include <utility>
 #include <vector>
 
+#include "CFormatString.h"
 #include "HostTypes.h"
 #include "IImportExportRevit.h"
 #include "OdBim.h"
@@ -174,7 +175,9 @@ template <class Taken>
 TXString FirstFreeName(const TXString& name, Taken taken) {
   if (!taken(name)) return name;
   for (int i = 1; i <= kMaxNameSuffix; ++i) {
-    TXString candidate = name + TXString("-") + TXString(std::to_string(i).c_str());
+    CFormatString number(TXString("%d"));
+    number << int32_t(i);
+    TXString candidate = name + TXString("-") + number.Format();
     if (!taken(candidate)) return candidate;
   }
   return TXString();
