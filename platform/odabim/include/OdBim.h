@@ -378,6 +378,27 @@ class OdBmObject : public OdRxObject {
   OdBmDatabase* fDatabase = nullptr;
 };
 
+// A curve of the kit's geometry as a model curve gives it: what the import
+// asks of it are its end points. A closed curve starts and ends at one
+// point; a curve without points has none.
+class OdGeCurve3d {
+ public:
+  // False, the point left as it was, for a curve without a start (an end).
+  bool hasStartPoint(OdGePoint3d& p) const {
+    if (!bounded) return false;
+    p = startPoint;
+    return true;
+  }
+  bool hasEndPoint(OdGePoint3d& p) const {
+    if (!bounded) return false;
+    p = endPoint;
+    return true;
+  }
+  bool bounded = false;
+  OdGePoint3d startPoint, endPoint;
+};
+using OdGeCurve3dPtr = std::shared_ptr<OdGeCurve3d>;
+
 // One curve of a sketch loop: a line from start to end, an arc about its
 // centre (counter-clockwise from the start to the end angle; a clockwise one
 // has the end angle below the start), an ellipse about its centre with its
@@ -409,13 +430,18 @@ struct OdBmGCurve : public OdRxObject {
   int32_t visibility = 0;
   // A line as origin plus direction times its end parameters: the origin
   // is its start, the direction the vector to its end, the parameters 0
-  // and 1 (so that its ends come back as they were). Past index 1,
-  // OdError_InvalidIndex.
+  // and 1 (so that its ends come back as they were). An arc's end
+  // parameters are its start and end angles (radians); other curves answer
+  // 0 and 1. Past index 1, OdError_InvalidIndex.
   bool isLine() const { return kind == kLine; }
   OdGePoint3d getOriginPoint() const { return start; }
   OdGeVector3d getDirectionVector() const;
   double getEndParamsItem(int index) const;
+  // The curve of the kit's geometry, within the tolerances for points and
+  // vectors (this kit's curves are exact: they change nothing).
+  OdGeCurve3dPtr getGeCurve(double pointTolerance, double vectorTolerance) const;
 };
+using OdBmGCurvePtr = std::shared_ptr<OdBmGCurve>;
 
 struct OdBmGLine : public OdBmGCurve {
   static OdRxClass* desc();
@@ -583,7 +609,18 @@ class OdBmSymbolInfo {
 struct OdBmCompoundStructureLayer {
   double width = 0;
   OdBmObjectId material;
+  double getLayerWidth() const { return width; }
+  OdBmObjectId getMaterialId() const { return material; }
 };
+// A type's layers, outside in, and which of them is the structural one.
+class OdBmCompoundStructure {
+ public:
+  void getLayers(OdArray<OdBmCompoundStructureLayer>& out) const { out = layers; }
+  int32_t getStructuralMaterialLayerIndex() const { return structuralLayer; }
+  std::vector<OdBmCompoundStructureLayer> layers;
+  int32_t structuralLayer = 0;
+};
+using OdBmCompoundStructurePtr = std::shared_ptr<OdBmCompoundStructure>;
 // The type of walls or floors: its name and its layers, outside in; a
 // curtain-wall type has none. The structural layer is the walls' core.
 class OdBmHostObjAttr : public OdBmObject {
@@ -599,6 +636,13 @@ class OdBmHostObjAttr : public OdBmObject {
   const OdBmStringParams& getStringParams() const { return stringParams; }
   // Its name as a symbol of the model.
   OdBmSymbolInfo getSymbolInfo() const { return OdBmSymbolInfo{name}; }
+  // Its layers as the kit gives them.
+  OdBmCompoundStructurePtr getCompoundStructure() const {
+    auto structure = std::make_shared<OdBmCompoundStructure>();
+    structure->layers = layers;
+    structure->structuralLayer = structuralLayer;
+    return structure;
+  }
   double totalWidth() const {
     double sum = 0;
     for (const OdBmCompoundStructureLayer& l : layers) sum += l.width;
@@ -635,15 +679,17 @@ class OdBmJoinInfo {
     return endInfos[i];
   }
 };
+// The driver of a wall's location curve: the curve (a line, or an arc for a
+// curved wall) and its joins.
 class OdBmCurveDriver {
  public:
   std::vector<OdBmJoinInfo> controlJoins;
   const std::vector<OdBmJoinInfo>& getControlJoins() const { return controlJoins; }
   // The curve it drives and, for a multiline, its control data (an
   // OdBmMultilineData holding the curve used); null without.
-  OdBmGCurve curve;
+  OdBmGCurvePtr curve;
   std::shared_ptr<OdRxObject> controlData;
-  const OdBmGCurve& getCurve() const { return curve; }
+  const OdBmGCurvePtr& getCurve() const { return curve; }
   const OdRxObject* getControlData() const { return controlData.get(); }
 };
 // A multiline's control data: the curve the multiline runs along.
@@ -691,7 +737,8 @@ class OdBmSWall : public OdBmElement {
   bool flipped = false;           // its sides swapped
   std::vector<OdBmObjectId> joins;  // the walls joined to its ends
   OdBmCurveDriver curveDriver;      // the same joins with their end informations
-  const OdBmCurveDriver& getCurveDriver() const { return curveDriver; }
+  // The driver with the wall's location line, from its start to its end.
+  OdBmCurveDriver getCurveDriver() const;
   // Its body's steps: the cuts of its inserts ("cutOuts", else one of each
   // door or window standing in it and of each other insert whose type has
   // cut loops, in element order).
@@ -898,7 +945,8 @@ class OdBmArcWall : public OdBmElement {
   OdBmObjectId getWallAttrId() const { return wallType; }
   std::vector<OdBmObjectId> joins;  // the walls joined to its ends
   OdBmCurveDriver curveDriver;      // the same joins with their end informations
-  const OdBmCurveDriver& getCurveDriver() const { return curveDriver; }
+  // The driver with the wall's location arc (at z 0).
+  OdBmCurveDriver getCurveDriver() const;
   bool flipped = false;  // its sides swapped
   bool getIsFlipped() const { return flipped; }
   // The arc's point at a parameter from 0 (start) to 1 (end), at z 0.
@@ -1371,9 +1419,14 @@ class OdBmAsset : public OdRxObject {
 };
 
 class OdBmDatabase;
-// What a material element shows: its appearance asset.
+// What a material element shows: its appearance asset, and (as read) its
+// name and colour.
 struct OdBmMaterialData {
   OdBmObjectId appearanceAsset;
+  OdString name;
+  OdCmEntityColor color;
+  const OdString& getName() const { return name; }
+  const OdCmEntityColor& getColor() const { return color; }
 };
 class OdBmMaterial : public OdBmObject {
  public:
@@ -1390,8 +1443,9 @@ class OdBmMaterial : public OdBmObject {
   const std::shared_ptr<OdBmAsset>& getAsset() const { return fAsset; }
   std::shared_ptr<OdBmAsset> fAsset;
 };
-// A material element made by a writer: named, given the database's default
-// attributes (no texture, opaque) and a colour.
+// A material element: as a model holds it, or made by a writer (named,
+// given the database's default attributes (no texture, opaque) and a
+// colour).
 class OdBmMaterialElem : public OdBmMaterial {
  public:
   static OdRxClass* desc();
@@ -1404,7 +1458,7 @@ class OdBmMaterialElem : public OdBmMaterial {
     color.blue = c.blue();
     color.byLayer = false;
   }
-  OdBmMaterialData getMaterial() const { return {appearanceAsset}; }
+  OdBmMaterialData getMaterial() const { return {appearanceAsset, name, color}; }
   void setMaterial(const OdBmMaterialData& data) { appearanceAsset = data.appearanceAsset; }
 };
 // An appearance asset: its name and the predefined definition it was

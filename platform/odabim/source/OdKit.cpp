@@ -141,7 +141,7 @@ OdBmGCurve OdBmCurveElem::getCurve() const {
 std::shared_ptr<OdBmCurveDriver> OdBmCurveElem::getCurveDriver() const {
   if (!hasDriver) return nullptr;
   auto driver = std::make_shared<OdBmCurveDriver>();
-  driver->curve = getCurve();
+  driver->curve = std::make_shared<OdBmGCurve>(getCurve());
   driver->controlData = controlData;
   return driver;
 }
@@ -441,7 +441,57 @@ OdGeVector3d OdBmGCurve::getDirectionVector() const { return end - start; }
 
 double OdBmGCurve::getEndParamsItem(int index) const {
   if (index < 0 || index > 1) throw OdError_InvalidIndex();
+  if (kind == kArc) return index == 0 ? startAngle : endAngle;
   return index;
+}
+
+OdGeCurve3dPtr OdBmGCurve::getGeCurve(double, double) const {
+  auto curve = std::make_shared<OdGeCurve3d>();
+  auto onArc = [&](double a) {
+    return OdGePoint3d{center.x + radius * std::cos(a), center.y + radius * std::sin(a), center.z};
+  };
+  switch (kind) {
+    case kLine:
+      curve->bounded = true;
+      curve->startPoint = start, curve->endPoint = end;
+      break;
+    case kArc:
+      curve->bounded = true;
+      curve->startPoint = onArc(startAngle), curve->endPoint = onArc(endAngle);
+      break;
+    case kEllipse: {
+      // Closed: it starts and ends at the end of its x radius.
+      const double l = std::hypot(xDirection.x, xDirection.y);
+      const double ux = l > 0 ? xDirection.x / l : 1, uy = l > 0 ? xDirection.y / l : 0;
+      curve->bounded = true;
+      curve->startPoint = curve->endPoint = {center.x + radiusX * ux, center.y + radiusX * uy, center.z};
+      break;
+    }
+    case kNurbs:
+      curve->bounded = !controlPoints.empty();
+      if (curve->bounded) curve->startPoint = controlPoints.front(), curve->endPoint = controlPoints.back();
+      break;
+  }
+  return curve;
+}
+
+OdBmCurveDriver OdBmSWall::getCurveDriver() const {
+  OdBmCurveDriver driver = curveDriver;
+  auto line = std::make_shared<OdBmGCurve>();
+  line->kind = OdBmGCurve::kLine;
+  line->start = start, line->end = end;
+  driver.curve = line;
+  return driver;
+}
+
+OdBmCurveDriver OdBmArcWall::getCurveDriver() const {
+  OdBmCurveDriver driver = curveDriver;
+  auto arc = std::make_shared<OdBmGCurve>();
+  arc->kind = OdBmGCurve::kArc;
+  arc->center = {center.x, center.y, 0};
+  arc->radius = radius, arc->startAngle = startAngle, arc->endAngle = endAngle;
+  driver.curve = arc;
+  return driver;
 }
 
 bool OdBmFamilyBase::getParam(int64_t paramId, OdString& text) const {

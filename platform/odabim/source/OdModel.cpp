@@ -1110,7 +1110,7 @@ OdBmDatabasePtr OdExBimHostAppServices::readText(const std::string& text, const 
     db->adopt(category.release(), Id(c, "id", true));
   }
   for (const json& m : Array(model, "materials")) {
-    auto material = std::make_unique<OdBmMaterial>();
+    auto material = std::make_unique<OdBmMaterialElem>();
     if (m.contains("appearance")) {
       material->fAsset = ReadAsset(m.at("appearance"), 0);
     } else if (m.contains("texture") || m.contains("transparency")) {

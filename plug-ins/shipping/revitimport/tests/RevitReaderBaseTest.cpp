@@ -520,6 +520,25 @@ TEST_F(RevitReaderBaseTest, CurvedWallsTakeTheirTypesStyleAndFloorsOnlyFloorType
   EXPECT_NE(Alerts().back().find(u"38"), std::u16string::npos);
 }
 
+// A style the host refuses to make gives no name, and none is listed as
+// the import's: the wall or floor is left without a style.
+TEST_F(RevitReaderBaseTest, AStyleTheHostDoesNotMakeHasNoName) {
+  OdBmDatabasePtr db = Read(R"({"format": "ydbim", "version": 2022, "kind": "project",
+    "levels": [{"id": 1, "name": "Level 1", "elevation": 0}],
+    "hostTypes": [{"id": 40, "kind": "wall", "name": "Brick", "layers": [{"width": 0.5}]},
+                  {"id": 42, "kind": "floor", "name": "Slab", "layers": [{"width": 1}]}],
+    "views": [{"id": 101, "name": "{3D}", "kind": "3d"}], "activeView": 101, "elements": [
+    {"id": 271, "class": "Wall", "level": 1, "start": [20, 0], "end": [30, 0], "width": 0.5, "height": 8, "wallType": 40},
+    {"id": 280, "class": "Floor", "level": 1, "floorType": 42, "loops": [[[0,0],[30,0],[30,20],[0,20]]]}]})");
+  ASSERT_TRUE(db);
+  host.SDK().On<YDFC::SDKOps::CreateWallStyle>([](const TXString&) -> KDObjectHandle { return nullptr; });
+  host.SDK().On<YDFC::SDKOps::CreateSlabStyle>([](const TXString&) -> KDObjectHandle { return nullptr; });
+  EXPECT_TRUE(reader.MakeWallStyle(*db->get<OdBmSWall>(OdBmObjectId(271))).IsEmpty());
+  EXPECT_TRUE(reader.MakeSlabStyle(*db->get<OdBmFloor>(OdBmObjectId(280))).IsEmpty());
+  EXPECT_TRUE(state.createdSymbolNames.empty());
+  EXPECT_FALSE(Named("Brick"));
+}
+
 }  // namespace
 
 namespace {

@@ -179,6 +179,15 @@ void LeaveOpeningMarker(int64_t wallId, const WorldPt& first, const WorldPt& sec
 
 }  // namespace
 
+void LocationCurveEnds(const OdBmCurveDriver& driver, OdGePoint3d& start, OdGePoint3d& end) {
+  start = end = OdGePoint3d();
+  const OdBmGCurvePtr& curve = driver.getCurve();
+  const OdGeCurve3dPtr located = curve ? curve->getGeCurve(1e-10, 1e-10) : nullptr;
+  if (!located) return;
+  located->hasStartPoint(start);
+  located->hasEndPoint(end);
+}
+
 bool ReadOpeningMarker(KDObjectHandle group, WorldPt& first, WorldPt& second, bool byIndex) {
   constexpr int16_t kGroup = 11, kLocus = 17;
   if (!gSDK || !group || gSDK->GetObjectType(group) != kGroup) return false;
@@ -195,9 +204,10 @@ bool ReadOpeningMarker(KDObjectHandle group, WorldPt& first, WorldPt& second, bo
 
 namespace {
 
-uint16_t ColorIndex(const OdBmMaterial& m) {
-  return uint16_t(YDFC::Tools::CRGBColor(m.color.red, m.color.green, m.color.blue).GetColorIndex(true));
+uint16_t ColorIndex(const OdCmEntityColor& color) {
+  return uint16_t(YDFC::Tools::CRGBColor(color.red, color.green, color.blue).GetColorIndex(true));
 }
+uint16_t ColorIndex(const OdBmMaterial& m) { return ColorIndex(m.getColor()); }
 
 // Widths of at most 1e-13 feet (a membrane) become 1 mm.
 double ComponentWidth(double feet) { return std::fabs(feet) <= 1e-13 ? 1.0 : ToMm(feet); }
@@ -254,28 +264,35 @@ TXString CRevitElement_Reader::MakeWallStyle(const OdBmElement& wall) {
   if (wall.isKindOf(OdBmSWall::desc())) typeId = static_cast<const OdBmSWall&>(wall).getWallAttrId();
   else if (wall.isKindOf(OdBmArcWall::desc())) typeId = static_cast<const OdBmArcWall&>(wall).getWallAttrId();
   else throw OdError_NotThatKindOfClass(wall.isA()->name(), OdBmArcWall::desc()->name());
-  // A wall without a type has nothing to read a style from.
+  // A wall without a type has nothing to read a style from (opening a
+  // type that is not there would read a null object).
   const OdBmBasicWallType* type = typeId.isNull() ? nullptr : wall.database()->get<OdBmBasicWallType>(typeId);
   if (!type) return TXString();
   bool reuse = false;
-  TXString name = StyleName(*fState, TXString(type->name.c_str()), kWallStyleType, reuse);
+  TXString name = StyleName(*fState, TXString(type->getSymbolInfo().getName().c_str()), kWallStyleType, reuse);
   if (reuse) return name;
   KDObjectHandle style = gSDK->CreateWallStyle(name);
-  // The wall is not to be given the name of a style the host did not make.
+  // A style the host did not make is no style: answering its name would
+  // report the failure as success, and the wall would be given a name
+  // that nothing in the document bears.
   if (!style) return TXString();
-  for (size_t i = 0; i < type->layers.size(); ++i) {
-    const OdBmCompoundStructureLayer& layer = type->layers[i];
+  const OdBmCompoundStructurePtr structure = type->getCompoundStructure();
+  OdArray<OdBmCompoundStructureLayer> layers;
+  structure->getLayers(layers);
+  for (size_t i = 0; i < layers.size(); ++i) {
+    const OdBmCompoundStructureLayer& layer = layers[i];
     const int16_t index = int16_t(i);
-    gSDK->InsertStyleComponent(style, index, ComponentWidth(layer.width), 1, 2, 2, 2, 2);
-    if (const OdBmMaterial* m = wall.database()->get<OdBmMaterial>(layer.material)) {
-      const int16_t c = int16_t(ColorIndex(*m));
+    gSDK->InsertStyleComponent(style, index, ComponentWidth(layer.getLayerWidth()), 1, 2, 2, 2, 2);
+    if (const OdBmMaterialElem* element = wall.database()->get<OdBmMaterialElem>(layer.getMaterialId())) {
+      const OdBmMaterialData material = element->getMaterial();
+      const int16_t c = int16_t(ColorIndex(material.getColor()));
       gSDK->SetComponentFillColors(style, index, c, c);
-      gSDK->SetComponentName(style, index, TXString(m->name.c_str()));
-      if (KDObjectHandle texture = GetMaterialTexture(*m))
+      gSDK->SetComponentName(style, index, TXString(material.getName().c_str()));
+      if (KDObjectHandle texture = GetMaterialTexture(*element))
         gSDK->SetComponentTexture(style, index, gSDK->GetObjectInternalIndex(texture));
     }
   }
-  if (!type->layers.empty()) gSDK->SetCoreComponentIndex(style, int16_t(type->structuralLayer));
+  if (!layers.empty()) gSDK->SetCoreComponentIndex(style, int16_t(structure->getStructuralMaterialLayerIndex()));
   fState->createdSymbolNames.push_back(name);
   return name;
 }
@@ -293,32 +310,36 @@ void CRevitElement_Reader::AssignWallStyle(KDObjectHandle hostWall, const OdBmEl
 TXString CRevitElement_Reader::MakeSlabStyle(const OdBmFloor& floor) {
   if (!fState || !gSDK) return TXString();
   // A floor's type: the kit's class error for a wall type. A floor without
-  // a type has nothing to read a style from.
+  // a type has nothing to read a style from (opening a type that is not
+  // there would read a null object).
   const OdBmFloorAttributes* type =
       floor.getFloorAttrId().isNull() ? nullptr : floor.database()->get<OdBmFloorAttributes>(floor.getFloorAttrId());
   if (!type) return TXString();
   bool reuse = false;
-  TXString name = StyleName(*fState, TXString(type->name.c_str()), kSlabStyleType, reuse);
+  TXString name = StyleName(*fState, TXString(type->getSymbolInfo().getName().c_str()), kSlabStyleType, reuse);
   if (reuse) return name;
   KDObjectHandle style = gSDK->CreateSlabStyle(name);
+  const OdBmCompoundStructurePtr structure = type->getCompoundStructure();
+  OdArray<OdBmCompoundStructureLayer> layers;
+  structure->getLayers(layers);
   // The style stays when its type has no layers.
-  if (type->layers.empty()) throw OdError_InvalidIndex();
-  // The floor is not to be given the name of a style the host did not make.
+  if (layers.empty()) throw OdError_InvalidIndex();
+  // As for walls: no name for a style the host did not make.
   if (!style) return TXString();
-  for (size_t i = 0; i < type->layers.size(); ++i) {
-    const OdBmCompoundStructureLayer& layer = type->layers[i];
+  for (size_t i = 0; i < layers.size(); ++i) {
+    const OdBmCompoundStructureLayer& layer = layers[i];
     const int16_t index = int16_t(i);
     // The style's first component is there already, at its given width.
-    if (i > 0) gSDK->InsertStyleComponent(style, index, ComponentWidth(layer.width), 1, 2, 2, 2, 2);
-    if (const OdBmMaterial* m = floor.database()->get<OdBmMaterial>(layer.material)) {
-      const int16_t c = int16_t(ColorIndex(*m));
+    if (i > 0) gSDK->InsertStyleComponent(style, index, ComponentWidth(layer.getLayerWidth()), 1, 2, 2, 2, 2);
+    if (const OdBmMaterialElem* element = floor.database()->get<OdBmMaterialElem>(layer.getMaterialId())) {
+      const int16_t c = int16_t(ColorIndex(element->getMaterial().getColor()));
       gSDK->SetComponentFillColors(style, index, c, c);
-      if (KDObjectHandle texture = GetMaterialTexture(*m)) {
+      if (KDObjectHandle texture = GetMaterialTexture(*element)) {
         gSDK->SetComponentTexture(style, index, gSDK->GetObjectInternalIndex(texture));
         gSDK->SetStyleTextureFlag(style, 1);
       }
     }
-    if (i == 0) gSDK->SetComponentWidth(style, 0, ToMm(layer.width));
+    if (i == 0) gSDK->SetComponentWidth(style, 0, ToMm(layer.getLayerWidth()));
   }
   fState->createdSymbolNames.push_back(name);
   return name;
@@ -464,7 +485,9 @@ bool ProfilePeaks(const std::vector<OdGePoint3d>& profile, const WorldPt& s, con
 
 
 bool CRevitElement_Reader::IsPlainWallProfile(const OdBmSWall& wall) {
-  const WorldPt s = Pt(ToMm(wall.start.x), ToMm(wall.start.y)), e = Pt(ToMm(wall.end.x), ToMm(wall.end.y));
+  OdGePoint3d start, end;
+  LocationCurveEnds(wall.getCurveDriver(), start, end);
+  const WorldPt s = Pt(ToMm(start.x), ToMm(start.y)), e = Pt(ToMm(end.x), ToMm(end.y));
   std::vector<OdGePoint3d> points;
   switch (ProfileLoopPoints(wall, points)) {
     case kNoProfileLoop: return true;

@@ -152,6 +152,10 @@ void InsertHoleGroup(KDObjectHandle wall, const std::vector<std::vector<WorldPt>
 // the points by their index (`byIndex`), the curved-wall reader as the
 // objects' points; both ask for point 0.
 bool ReadOpeningMarker(KDObjectHandle group, WorldPt& first, WorldPt& second, bool byIndex = false);
+// The start and end point of the location curve a wall's curve driver holds
+// (feet), taken with the tolerances 1e-10 for points and vectors; each stays
+// at the origin when the curve has none.
+void LocationCurveEnds(const OdBmCurveDriver& driver, OdGePoint3d& start, OdGePoint3d& end);
 
 // Plan points as a closed polygon of corner vertices.
 YDFC::Math::YDPolygon2D PlanPolygon(const std::vector<WorldPt>& points);

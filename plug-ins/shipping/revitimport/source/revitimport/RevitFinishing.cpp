@@ -31,34 +31,31 @@ KDObjectHandle HostWallOf(const CRevitFileImport& state, int64_t element) {
   return nullptr;
 }
 
-WorldPt PlanStart(const OdBmSWall& w) { return Pt(ToMm(w.start.x), ToMm(w.start.y)); }
-WorldPt PlanEnd(const OdBmSWall& w) { return Pt(ToMm(w.end.x), ToMm(w.end.y)); }
-
-// A wall as the join pass sees it in plan: the ends of its location line
-// (of a curved wall, its chord) in millimetres and the driver of that line;
-// no driver for an element that is no wall.
+// A wall as the join pass sees it in plan: the ends of its location curve
+// (of a curved wall, its chord) in millimetres and the driver of that
+// curve; no wall for an element that is none.
 struct PlanWall {
-  bool straight = false;
+  bool wall = false, straight = false;
   YDFC::Math::YDPoint2D start, end;
-  const OdBmCurveDriver* driver = nullptr;
+  OdBmCurveDriver driver;
 };
 
 PlanWall PlanWallOf(const OdBmDatabase& db, OdBmObjectId id) {
   PlanWall plan;
   const OdBmObject* o = db.getObject(id);
   if (o && o->isKindOf(OdBmSWall::desc())) {
-    const auto& w = static_cast<const OdBmSWall&>(*o);
-    plan.straight = true;
-    plan.start = YDFC::Math::YDPoint2D(PlanStart(w));
-    plan.end = YDFC::Math::YDPoint2D(PlanEnd(w));
-    plan.driver = &w.getCurveDriver();
+    plan.wall = plan.straight = true;
+    plan.driver = static_cast<const OdBmSWall&>(*o).getCurveDriver();
   } else if (o && o->isKindOf(OdBmArcWall::desc())) {
-    const auto& w = static_cast<const OdBmArcWall&>(*o);
-    const OdGePoint3d s = w.pointAt(0), e = w.pointAt(1);
-    plan.start = YDFC::Math::YDPoint2D(ToMm(s.x), ToMm(s.y));
-    plan.end = YDFC::Math::YDPoint2D(ToMm(e.x), ToMm(e.y));
-    plan.driver = &w.getCurveDriver();
+    plan.wall = true;
+    plan.driver = static_cast<const OdBmArcWall&>(*o).getCurveDriver();
+  } else {
+    return plan;
   }
+  OdGePoint3d s, e;
+  LocationCurveEnds(plan.driver, s, e);
+  plan.start = YDFC::Math::YDPoint2D(ToMm(s.x), ToMm(s.y));
+  plan.end = YDFC::Math::YDPoint2D(ToMm(e.x), ToMm(e.y));
   return plan;
 }
 
@@ -81,8 +78,6 @@ double LevelElevationOf(const OdBmDatabase& db, const OdBmElement& e) {
   const OdBmLevel* level = e.getLevelId().isNull() ? nullptr : db.get<OdBmLevel>(e.getLevelId());
   return level ? level->elevation : 0;
 }
-
-bool LoopCrossesItself(const std::vector<WorldPt>& loop) { return PlanPolygon(loop).IsSelfIntersecting(true); }
 
 // The plan outline of a slab: its path, as a closed polygon.
 YDFC::Math::YDPolygon2D SlabOutline(KDObjectHandle slab) {
@@ -110,18 +105,18 @@ void CRevitFileImport::JoinImportedWalls(const OdBmDatabase& db) {
     const int64_t element = wallElement->objectId().getHandle();
     const PlanWall walked = PlanWallOf(db, OdBmObjectId(element));
     // The walls list holds straight and arc walls only.
-    if (!walked.driver) {
+    if (!walked.wall) {
       const OdBmObject* o = db.getObject(OdBmObjectId(element));
       throw OdError_NotThatKindOfClass(o ? o->isA()->name() : OdString("null"), OdBmArcWall::desc()->name());
     }
-    for (const OdBmJoinInfo& join : walked.driver->getControlJoins()) {
+    for (const OdBmJoinInfo& join : walked.driver.getControlJoins()) {
       // The first two end informations name the two walls, in their order.
       const OdBmObjectId first = join.getEndInfosItem(0).getElementId();
       const OdBmObjectId second = join.getEndInfosItem(1).getElementId();
       if (first.isNull() || second.isNull()) continue;
       const PlanWall a = PlanWallOf(db, first), b = PlanWallOf(db, second);
-      KDObjectHandle v = a.driver ? HostWallOf(*this, first.getHandle()) : nullptr;
-      KDObjectHandle w = b.driver ? HostWallOf(*this, second.getHandle()) : nullptr;
+      KDObjectHandle v = a.wall ? HostWallOf(*this, first.getHandle()) : nullptr;
+      KDObjectHandle w = b.wall ? HostWallOf(*this, second.getHandle()) : nullptr;
       if (!v || !w) continue;
       bool handled = false;
       for (size_t i = 0; i < joinedFirstWalls.size(); ++i)
@@ -270,7 +265,11 @@ std::vector<ShaftLoop> ShaftLoops(const std::vector<OdBmGCurve>& curves) {
     bool fullCircle = false;
     switch (c.kind) {
       case OdBmGCurve::kLine: {
-        const WorldPt p0 = mm(c.start), p1 = mm(c.end);
+        // Its ends: the origin plus the direction times each end parameter.
+        const OdGePoint3d origin = c.getOriginPoint();
+        const OdGeVector3d d = c.getDirectionVector();
+        auto at = [&](double t) { return OdGePoint3d{origin.x + d.x * t, origin.y + d.y * t, origin.z + d.z * t}; };
+        const WorldPt p0 = mm(at(c.getEndParamsItem(0))), p1 = mm(at(c.getEndParamsItem(1)));
         const bool new0 = !current.Has(p0), new1 = !current.Has(p1);
         if ((Near(p0, start) || Near(p1, start)) && current.points.size() > 2) {
           if (new0) current.Add(p0);
@@ -285,7 +284,8 @@ std::vector<ShaftLoop> ShaftLoops(const std::vector<OdBmGCurve>& curves) {
         break;
       }
       case OdBmGCurve::kArc: {
-        double from = c.startAngle * 180 / M_PI, sweep = c.endAngle * 180 / M_PI - from;
+        // Its end parameters are its angles.
+        double from = c.getEndParamsItem(0) * 180 / M_PI, sweep = c.getEndParamsItem(1) * 180 / M_PI - from;
         const WorldPt centre = mm(c.center);
         const double r = ToMm(c.radius);
         const OdBmGCurve* next = i + 1 < curves.size() ? &curves[i + 1] : nullptr;
@@ -341,6 +341,17 @@ std::vector<ShaftLoop> ShaftLoops(const std::vector<OdBmGCurve>& curves) {
   return loops;
 }
 
+// A loop as a closed polygon of its vertices, corners and bezier vertices.
+YDFC::Math::YDPolygon2D LoopPolygon(const ShaftLoop& loop) {
+  YDFC::Math::YDPolygon2D polygon;
+  for (size_t v = 0; v < loop.points.size(); ++v)
+    polygon.AddVertex(loop.points[v].x, loop.points[v].y,
+                      v < loop.types.size() && loop.types[v] == kBezierVertex ? YDFC::Math::kVertexBezier
+                                                                               : YDFC::Math::kVertexCorner);
+  polygon.SetClosed(true);
+  return polygon;
+}
+
 }  // namespace
 
 void CRevitFileImport::CutShaftOpenings(const OdBmDatabase& db) {
@@ -358,14 +369,12 @@ void CRevitFileImport::CutShaftOpenings(const OdBmDatabase& db) {
     const double bottom = ToMm(shaft->getDoubleParam(1) + plane), top = ToMm(shaft->getDoubleParam(2) + plane);
     for (ShaftLoop& loop : ShaftLoops(sketch->getAbsorbedCurves())) {
       // A loop that crosses itself is cut as its convex hull.
-      if (LoopCrossesItself(loop.points)) {
+      if (LoopPolygon(loop).IsSelfIntersecting(true)) {
         std::vector<YDPoint2D> points;
         for (const WorldPt& p : loop.points) points.emplace_back(p.x, p.y);
         loop = ShaftLoop();
         for (const YDPoint2D& p : ComputeConvexHull(points)) loop.Add(Pt(p.x, p.y));
       }
-      // Fewer than three vertices bound no area: there is nothing to cut.
-      if (loop.points.size() < 3) continue;
       for (KDObjectHandle slab : createdSlabs) {
         const double w = gSDK->GetSlabHeight(slab);
         const YDFC::Math::YDPolygon2D outline = SlabOutline(slab);
@@ -376,13 +385,7 @@ void CRevitFileImport::CutShaftOpenings(const OdBmDatabase& db) {
         n = gSDK->GetNumberOfComponents(slab);
         double sum = 0;
         for (int16_t c = 0; c < n; ++c) sum += gSDK->GetComponentWidth(slab, c);
-        YDFC::Math::YDPolygon2D profile;
-        for (size_t v = 0; v < loop.points.size(); ++v)
-          profile.AddVertex(loop.points[v].x, loop.points[v].y,
-                            v < loop.types.size() && loop.types[v] == kBezierVertex ? YDFC::Math::kVertexBezier
-                                                                                     : YDFC::Math::kVertexCorner);
-        profile.SetClosed(true);
-        YDFC::YDObjects::YDExtrudeObj cut(profile, top - bottom + sum);
+        YDFC::YDObjects::YDExtrudeObj cut(LoopPolygon(loop), top - bottom + sum);
         cut.SetBottom(bottom - sum);
         KDObjectHandle volume = cut.GetHandle();
         for (int16_t c = 0; c < n && volume; ++c) gSDK->SubtractFromSlabComponent(slab, volume, true, c, true);

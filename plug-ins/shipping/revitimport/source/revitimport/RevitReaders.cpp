@@ -492,7 +492,7 @@ class CRvtCurveElem_Reader : public CRevitElement_Reader {
     const std::shared_ptr<OdBmCurveDriver> driver = curveElement.getCurveDriver();
     if (!driver) return false;
     // A multiline runs along the curve of its control data.
-    const OdBmGCurve* curve = &driver->getCurve();
+    const OdBmGCurve* curve = driver->getCurve().get();
     if (const OdRxObject* data = driver->getControlData()) {
       if (!data->isKindOf(OdBmMultilineData::desc()))
         throw OdError_NotThatKindOfClass(data->isA()->name(), OdBmMultilineData::desc()->name());
