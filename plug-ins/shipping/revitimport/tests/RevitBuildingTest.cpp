@@ -949,7 +949,9 @@ TEST_F(RevitBuildingTest, ObjectOperationsGoThroughTheWideInterface) {
     EXPECT_GT(host.Log().Count(std::string("ISDK::") + o.op), 0u) << o.op;
     EXPECT_EQ(host.Log().Count(std::string("JD_") + o.routine), 0u) << o.op;
   }
-  EXPECT_EQ(host.Log().Count("JD_SetObjectName"), 0u);
+  // An opening marker is named through its group's wrapper, one name per
+  // marker; nothing else of the import names an object by the routine.
+  EXPECT_EQ(host.Log().Count("JD_SetObjectName"), host.Log().Count("ISDK::CreateLocus") / 2);
 }
 
 // The request wrappers: 21601 is true only when the host filled the record

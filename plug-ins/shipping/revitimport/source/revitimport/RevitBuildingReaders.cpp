@@ -1076,7 +1076,7 @@ bool CRvtFloor_Reader::ImportElement(const OdBmElement& element) {
     if (i > 0) gSDK->InsertComponent(slab, index, ComponentWidth(layer.width), 1, 2, 2, 2, 2);
     if (const OdBmMaterial* m = floor.database()->get<OdBmMaterial>(layer.material)) {
       const uint16_t c = ColorIndex(*m);
-      JD_SetComponentFillColors(gHostCallBack, slab, index, int16_t(c), int16_t(c));
+      gSDK->SetComponentFill(slab, index, int16_t(c), int16_t(c));
       // The first layer's colour as the slab's pen and its fill's
       // background.
       if (i == 0) {
