@@ -814,6 +814,27 @@ TEST_F(FrameTest, ThinQueryBoxesAreWidenedAndOverlyComplexOnesRefused)
     EXPECT_EQ(tooBig.fQueryVAO, 0u);
     EXPECT_NE(log.Text().find("overly complex geometry"), std::string::npos);
     EXPECT_EQ(engine->GetGLStateMgr()->fVAO.size(), 1u) << "the binding stack is balanced";
+    if (!kAllocationsCounted)
+        return;
+    // Memory runs out while the query's objects are made: the engine's memory
+    // exception at its line, the record unchanged, the binding stack balanced.
+    OcclusionQuery starved(&systems);
+    starved.SetBox(mn, mx);
+    std::vector<uint32_t>& vaos = engine->GetGLStateMgr()->fVAO;
+    vaos.shrink_to_fit();
+    std::string text;
+    gFailNextAllocation = true;
+    try {
+        engine->CreateOcclusionQuery(starved);
+    } catch (const Quorv_MemoryException& e) {
+        text = e.what();
+    } catch (const std::bad_alloc&) {
+        text = "bad_alloc";
+    }
+    gFailNextAllocation = false;
+    EXPECT_EQ(text.rfind("5607 in ", 0), 0u) << text;
+    EXPECT_EQ(starved.fQueryVAO, 0u);
+    EXPECT_EQ(vaos.size(), 1u);
 }
 
 TEST_F(FrameTest, AHorizonShowsSkyAboveAndGroundBelowTheEyeLevel)
