@@ -239,9 +239,10 @@ public:
     virtual void PopBatchFilter() {}                                             // 29
     virtual void PushGeometryFilter(GeometryFilter filter) { (void)filter; }     // 30
     virtual void PopGeometryFilter() {}                                          // 31
-    virtual void PresentOwnTarget(int32_t x, int32_t y, int32_t width, int32_t height, uint32_t destination)  // 32
+    // Blits the engine's own target into the default framebuffer's rectangle.
+    virtual void PresentOwnTarget(int32_t x, int32_t y, int32_t width, int32_t height)  // 32
     {
-        (void)x, (void)y, (void)width, (void)height, (void)destination;
+        (void)x, (void)y, (void)width, (void)height;
     }
     // Restricts the following drawing to the screen region of the crop's
     // fill (answers whether the crop is in force); the pop lifts it and

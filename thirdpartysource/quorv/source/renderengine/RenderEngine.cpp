@@ -638,11 +638,11 @@ void RenderEngine::BeginFrame(uint16_t flags, bool clearColor)
     GL::ClearStencil(target, 0.0f);
 }
 
-void RenderEngine::PresentOwnTarget(int32_t x, int32_t y, int32_t width, int32_t height, uint32_t destination)
+void RenderEngine::PresentOwnTarget(int32_t x, int32_t y, int32_t width, int32_t height)
 {
     if (fOwnFrameBuffer == nullptr)
         return;
-    GL::BindFramebuffer(GL::FramebufferTarget::DRAW_FRAMEBUFFER, destination);
+    GL::BindFramebuffer(GL::FramebufferTarget::DRAW_FRAMEBUFFER, 0);
     fOwnFrameBuffer->BindRead();
     fGLStateMgr->SetViewport(ViewportState{0, 0, fOwnTargetSize[0], fOwnTargetSize[1]});
     (void)GL::CheckFramebufferStatus(GL::FramebufferTarget::DRAW_FRAMEBUFFER);
