@@ -125,7 +125,14 @@ public:
     // frame): the set-up prepares the lights and answers how many GL lights
     // it enabled, which each draw and the reset are given back; the option
     // byte of a draw de-emphasizes.
-    virtual int32_t SetupFixedFunctionLights() { return 0; }  // 6
+    // Places the lights by `matrix` (the caller's view) and writes how many
+    // GL lights were set.
+    virtual void SetupFixedFunctionLights(const double matrix[16], int32_t* count)  // 6
+    {
+        (void)matrix;
+        if (count != nullptr)
+            *count = 0;
+    }
     virtual void RenderFixedFunctionObject(GraphicObject& object, InstanceMetaData& instance, Camera& camera,
                                            uint16_t displayMode, int32_t lights, uint8_t option)  // 7
     {

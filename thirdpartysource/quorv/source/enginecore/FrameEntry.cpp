@@ -1066,7 +1066,8 @@ int32_t GraphicsEngine::RenderDynamicObjects(uint16_t flags, int32_t kindMask, i
     if (!screenCameras.empty())
         UpdateFrustumPlanes(screenCameras.front());
     render->PushCamera(&cameras.front());
-    const int32_t lights = render->SetupFixedFunctionLights();
+    int32_t lights = 0;
+    render->SetupFixedFunctionLights(cameras.front().fViewMatrix, &lights);
     for (auto& [id, object] : fDynamicObjects) {
         (void)id;
         for (auto& [key, instance] : object.fInstances) {

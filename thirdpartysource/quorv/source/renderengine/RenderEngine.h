@@ -133,7 +133,7 @@ public:
     // (the dynamic objects), under the camera on top of the stack: the begin
     // hands the engine's lights to the fixed-function path and sets them up
     // through the camera's view; the option byte of a draw de-emphasizes.
-    int32_t SetupFixedFunctionLights() override;
+    void SetupFixedFunctionLights(const double matrix[16], int32_t* count) override;
     void RenderFixedFunctionObject(GraphicObject& object, InstanceMetaData& instance, Camera& camera,
                                    uint16_t displayMode, int32_t lights, uint8_t option) override;
     void ResetFixedFunctionState(int32_t lights) override;

@@ -94,7 +94,7 @@ public:
         calls.push_back(std::string("pop ") + (keep ? "keep" : "new"));
         GL::FrameStats::PopGroup();
     }
-    int32_t SetupFixedFunctionLights() override { return 3; }
+    void SetupFixedFunctionLights(const double*, int32_t* count) override { *count = 3; }
     void RenderFixedFunctionObject(GraphicObject& object, InstanceMetaData& instance, Camera& camera, uint16_t,
                                    int32_t lights, uint8_t option) override
     {
