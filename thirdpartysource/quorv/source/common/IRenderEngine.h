@@ -125,7 +125,14 @@ public:
     // frame): the set-up prepares the lights and answers how many GL lights
     // it enabled, which each draw and the reset are given back; the option
     // byte of a draw de-emphasizes.
-    virtual int32_t SetupFixedFunctionLights() { return 0; }  // 6
+    // Places the lights by `matrix` (the caller's view) and writes how many
+    // GL lights were set.
+    virtual void SetupFixedFunctionLights(const double matrix[16], int32_t* count)  // 6
+    {
+        (void)matrix;
+        if (count != nullptr)
+            *count = 0;
+    }
     virtual void RenderFixedFunctionObject(GraphicObject& object, InstanceMetaData& instance, Camera& camera,
                                            uint16_t displayMode, int32_t lights, uint8_t option)  // 7
     {
@@ -239,9 +246,10 @@ public:
     virtual void PopBatchFilter() {}                                             // 29
     virtual void PushGeometryFilter(GeometryFilter filter) { (void)filter; }     // 30
     virtual void PopGeometryFilter() {}                                          // 31
-    virtual void PresentOwnTarget(int32_t x, int32_t y, int32_t width, int32_t height, uint32_t destination)  // 32
+    // Blits the engine's own target into the default framebuffer's rectangle.
+    virtual void PresentOwnTarget(int32_t x, int32_t y, int32_t width, int32_t height)  // 32
     {
-        (void)x, (void)y, (void)width, (void)height, (void)destination;
+        (void)x, (void)y, (void)width, (void)height;
     }
     // Restricts the following drawing to the screen region of the crop's
     // fill (answers whether the crop is in force); the pop lifts it and

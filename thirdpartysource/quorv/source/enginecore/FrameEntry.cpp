@@ -1027,7 +1027,7 @@ int32_t GraphicsEngine::RenderScene(const int32_t viewport[4], int32_t clientFra
             fVisibleSetChanged = false;
             // Without a client framebuffer the engine drew into its own target.
             if (clientFramebuffer == 0)
-                renderEngine->PresentOwnTarget(viewport[0], viewport[1], width, height, 0);
+                renderEngine->PresentOwnTarget(viewport[0], viewport[1], width, height);
             if (lit) {
                 fLightingEngine->EndShadowFrame();
                 fLightingEngine->ClearLights();
@@ -1066,7 +1066,8 @@ int32_t GraphicsEngine::RenderDynamicObjects(uint16_t flags, int32_t kindMask, i
     if (!screenCameras.empty())
         UpdateFrustumPlanes(screenCameras.front());
     render->PushCamera(&cameras.front());
-    const int32_t lights = render->SetupFixedFunctionLights();
+    int32_t lights = 0;
+    render->SetupFixedFunctionLights(cameras.front().fViewMatrix, &lights);
     for (auto& [id, object] : fDynamicObjects) {
         (void)id;
         for (auto& [key, instance] : object.fInstances) {

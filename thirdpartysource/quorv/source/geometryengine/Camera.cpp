@@ -436,7 +436,11 @@ Matrix3 Camera::BillboardTransform(const double point[3], bool screenAligned, bo
     const bool perspective = fProjectionType == 1;
     if (screenAligned) {
         // About the vertical: the object's front (-y) turns towards the eye
-        // in plan, or against the view direction of a parallel camera.
+        // in plan, or against the view direction of a parallel camera. Not
+        // from the view matrix's translation: that is the world origin in
+        // eye coordinates, and less the point's world position it turns an
+        // upright object away from the eye under any view that is not the
+        // identity (a wrong picture; the auto-rotation tests hold the eye).
         const double dx = perspective ? fEye[0] - point[0] : -fViewDirection[0];
         const double dy = perspective ? fEye[1] - point[1] : -fViewDirection[1];
         const double length = std::sqrt(dx * dx + dy * dy);

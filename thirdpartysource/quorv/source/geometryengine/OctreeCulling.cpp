@@ -179,7 +179,8 @@ uint8_t OctNode::QueueObjectList(Camera& camera, std::vector<MeshInstancePair>& 
             if (ShaderPathInUse()) {
                 engine->QueueGeometry(*mesh, *instance, fDisplayMode, &camera);
             } else if (mesh->fGraphicObject != nullptr) {
-                const int32_t lights = engine->SetupFixedFunctionLights();
+                int32_t lights = 0;
+                engine->SetupFixedFunctionLights(camera.fViewMatrix, &lights);
                 engine->RenderFixedFunctionObject(*mesh->fGraphicObject, *instance, camera, fDisplayMode, lights, 0);
                 engine->ResetFixedFunctionState(lights);
             }

@@ -38,6 +38,9 @@ FrameBuffer::FrameBuffer()
     fStencilAttachments.push_back(nullptr);
 }
 
+// The framebuffer layer deletes the name here; the render engine's account
+// of its targets leaves that to the owner before destruction. The class is
+// the framebuffer layer's, so its destructor holds.
 FrameBuffer::~FrameBuffer()
 {
     if (fFBOID != 0)

@@ -71,6 +71,9 @@ public:
     const std::vector<int>& TopDrawBuffers() const { return fDrawBuffers.back(); }
     const std::vector<ImageTexture*>& TopColorAttachments() const { return fColorAttachments.back(); }
 
+    // The render engine's account of its targets calls this field fID; the
+    // class, its fields and its destructor (which deletes this name) belong
+    // to the framebuffer layer, whose account names it fFBOID.
     GLuint fFBOID = 0;
     int32_t fMaxColorAttachments = 4;
     int32_t fMaxDrawBuffers = 1;

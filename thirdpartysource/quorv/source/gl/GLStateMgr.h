@@ -10,8 +10,10 @@
 #include "gl/GLHeaders.h"
 
 #include <cstdint>
+#include <cstring>
 #include <functional>
 #include <map>
+#include <type_traits>
 #include <vector>
 
 namespace Quorv {
@@ -58,6 +60,12 @@ struct ClipPlaneState {
                equation[2] == other.equation[2] && equation[3] == other.equation[3];
     }
     bool operator==(const ClipPlaneState& other) const { return enabled == other.enabled && SameEquation(other); }
+    // The flag and the equation's bytes: the padding between them is no part
+    // of the value, so the record as a whole cannot be compared by its bytes.
+    bool BitEqual(const ClipPlaneState& other) const
+    {
+        return enabled == other.enabled && std::memcmp(equation, other.equation, sizeof equation) == 0;
+    }
 };
 
 struct ViewportState {
@@ -184,8 +192,10 @@ private:
 // Pushes a copy of the top, then lets the setter apply the new value (it calls
 // GL only when the value differs). A stack that LoadState has not filled is
 // reported and left alone.
+// Answers what the setter answers (a default value when nothing was pushed).
 template <typename T, typename Setter>
-void PushState(GLStateMgr& manager, std::vector<T>& stack, const T& value, Setter setter);
+std::invoke_result_t<Setter, GLStateMgr&, const T&> PushState(GLStateMgr& manager, std::vector<T>& stack,
+                                                              const T& value, Setter setter);
 
 // Removes the top and re-applies the entry below when it differs.
 template <typename T, typename Setter>

@@ -385,12 +385,13 @@ void FixedFunctionPath::ResetFixedFunctionState(int32_t lightCount)
     GL::PopMatrix();
 }
 
-int32_t RenderEngine::SetupFixedFunctionLights()
+void RenderEngine::SetupFixedFunctionLights(const double matrix[16], int32_t* count)
 {
     fFixedFunction.SetLights(fSpotLights, fDirectionalLights, fPointLights, fLightingSwitch != 0);
     static const double kIdentity[16] = {1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1};
-    const Camera* camera = CurrentCamera();
-    const int32_t lights = fFixedFunction.SetupFixedFunctionLights(camera != nullptr ? camera->fViewMatrix : kIdentity);
+    const int32_t lights = fFixedFunction.SetupFixedFunctionLights(matrix != nullptr ? matrix : kIdentity);
+    if (count != nullptr)
+        *count = lights;
     if (ShaderPathInUse()) {
         // The set-up unbound the program and the vertex array behind the
         // state records: the next pass must bind its own again.
@@ -398,7 +399,6 @@ int32_t RenderEngine::SetupFixedFunctionLights()
         if (fGLStateMgr && !fGLStateMgr->fVAO.empty())
             fGLStateMgr->fVAO.back() = 0;
     }
-    return lights;
 }
 
 void RenderEngine::RenderFixedFunctionObject(GraphicObject& object, InstanceMetaData& instance, Camera& camera,

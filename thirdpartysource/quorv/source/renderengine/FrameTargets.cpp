@@ -124,8 +124,6 @@ void RenderEngine::CreatePBO()
         }
     }
     fResizeNeeded = false;
-    // A frame clears the depth-stencil texture again at its first push.
-    fDepthStencilCleared = false;
 }
 
 uint32_t RenderEngine::CreatePBO(uint64_t bytes)

@@ -638,11 +638,11 @@ void RenderEngine::BeginFrame(uint16_t flags, bool clearColor)
     GL::ClearStencil(target, 0.0f);
 }
 
-void RenderEngine::PresentOwnTarget(int32_t x, int32_t y, int32_t width, int32_t height, uint32_t destination)
+void RenderEngine::PresentOwnTarget(int32_t x, int32_t y, int32_t width, int32_t height)
 {
     if (fOwnFrameBuffer == nullptr)
         return;
-    GL::BindFramebuffer(GL::FramebufferTarget::DRAW_FRAMEBUFFER, destination);
+    GL::BindFramebuffer(GL::FramebufferTarget::DRAW_FRAMEBUFFER, 0);
     fOwnFrameBuffer->BindRead();
     fGLStateMgr->SetViewport(ViewportState{0, 0, fOwnTargetSize[0], fOwnTargetSize[1]});
     (void)GL::CheckFramebufferStatus(GL::FramebufferTarget::DRAW_FRAMEBUFFER);
@@ -1042,61 +1042,68 @@ void RenderEngine::CreateOcclusionQuery(OcclusionQuery& query)
     GLStateMgr& states = *fGLStateMgr;
     GLuint vao = 0;
     GL::GenVertexArrays(1, &vao);
-    PushState(states, states.fVAO, static_cast<uint32_t>(vao), &GLStateMgr::SetVAO);
+    const size_t depth = states.fVAO.size();
     auto stop = [&] { PopState(states, states.fVAO, &GLStateMgr::SetVAO); };
-    if (!VERIFYMSG("Quorv::RenderEngine::CreateOcclusionQuery", 5510, query.fVerts.size() <= kMaxQueryVertices,
-                   "Attempting to create a query object with overly complex geometry!") ||
-        query.fVerts.empty()) {
-        stop();
-        GL::DeleteVertexArrays(1, &vao);
-        return;
-    }
-    // A flat or thin node still covers pixels: corners 0/1 span x, 1/3 span y,
-    // 5/1 span z. The corner order says which side each corner is on (odd
-    // corners at max x, corners 2, 3, 6, 7 at max y, the first four at max z),
-    // so a box without any extent still grows both ways.
-    std::vector<std::array<float, 3>>& v = query.fVerts;
-    if (v.size() >= 8) {
-        const int pairs[3][2] = {{0, 1}, {1, 3}, {5, 1}};
-        const auto maxSide = [](int axis, size_t corner) {
-            return axis == 0 ? (corner & 1) != 0 : axis == 1 ? (corner & 2) != 0 : (corner & 4) == 0;
-        };
-        for (int axis = 0; axis < 3; ++axis) {
-            const float lo = v[pairs[axis][0]][axis], hi = v[pairs[axis][1]][axis];
-            if (std::abs(hi - lo) >= kThinBox)
-                continue;
-            for (size_t corner = 0; corner < v.size(); ++corner) {
-                const bool up = corner < 8 ? maxSide(axis, corner) : v[corner][axis] != std::min(lo, hi);
-                v[corner][axis] += up ? kWiden : -kWiden;
+    try {
+        PushState(states, states.fVAO, static_cast<uint32_t>(vao), &GLStateMgr::SetVAO);
+        if (!VERIFYMSG("Quorv::RenderEngine::CreateOcclusionQuery", 5510, query.fVerts.size() <= kMaxQueryVertices,
+                       "Attempting to create a query object with overly complex geometry!") ||
+            query.fVerts.empty()) {
+            stop();
+            return;
+        }
+        // A flat or thin node still covers pixels: corners 0/1 span x, 1/3 span y,
+        // 5/1 span z. The corner order says which side each corner is on (odd
+        // corners at max x, corners 2, 3, 6, 7 at max y, the first four at max z),
+        // so a box without any extent still grows both ways.
+        std::vector<std::array<float, 3>>& v = query.fVerts;
+        if (v.size() >= 8) {
+            const int pairs[3][2] = {{0, 1}, {1, 3}, {5, 1}};
+            const auto maxSide = [](int axis, size_t corner) {
+                return axis == 0 ? (corner & 1) != 0 : axis == 1 ? (corner & 2) != 0 : (corner & 4) == 0;
+            };
+            for (int axis = 0; axis < 3; ++axis) {
+                const float lo = v[pairs[axis][0]][axis], hi = v[pairs[axis][1]][axis];
+                if (std::abs(hi - lo) >= kThinBox)
+                    continue;
+                for (size_t corner = 0; corner < v.size(); ++corner) {
+                    const bool up = corner < 8 ? maxSide(axis, corner) : v[corner][axis] != std::min(lo, hi);
+                    v[corner][axis] += up ? kWiden : -kWiden;
+                }
             }
         }
-    }
-    GLuint buffers[2] = {0, 0};
-    GL::GenBuffers(1, &buffers[0]);
-    GL::BindBuffer(GL::BufferTarget::ARRAY_BUFFER, buffers[0]);
-    GL::BufferData(GL::BufferTarget::ARRAY_BUFFER, static_cast<GLsizeiptr>(v.size() * sizeof v[0]), v.data(),
-                   GL::BufferUsage::STATIC_DRAW);
-    GL::VertexAttribPointer(kAttribVertex, 3, GL::VertexAttribType::FLOAT, false, 0, nullptr);
-    GL::EnableVertexAttribArray(kAttribVertex);
-    if (!query.fIndices.empty()) {
-        GL::GenBuffers(1, &buffers[1]);
-        GL::BindBuffer(GL::BufferTarget::ELEMENT_ARRAY_BUFFER, buffers[1]);
-        GL::BufferData(GL::BufferTarget::ELEMENT_ARRAY_BUFFER,
-                       static_cast<GLsizeiptr>(query.fIndices.size() * sizeof(uint32_t)), query.fIndices.data(),
+        GLuint buffers[2] = {0, 0};
+        GL::GenBuffers(1, &buffers[0]);
+        GL::BindBuffer(GL::BufferTarget::ARRAY_BUFFER, buffers[0]);
+        GL::BufferData(GL::BufferTarget::ARRAY_BUFFER, static_cast<GLsizeiptr>(v.size() * sizeof v[0]), v.data(),
                        GL::BufferUsage::STATIC_DRAW);
+        GL::VertexAttribPointer(kAttribVertex, 3, GL::VertexAttribType::FLOAT, false, 0, nullptr);
+        GL::EnableVertexAttribArray(kAttribVertex);
+        if (!query.fIndices.empty()) {
+            GL::GenBuffers(1, &buffers[1]);
+            GL::BindBuffer(GL::BufferTarget::ELEMENT_ARRAY_BUFFER, buffers[1]);
+            GL::BufferData(GL::BufferTarget::ELEMENT_ARRAY_BUFFER,
+                           static_cast<GLsizeiptr>(query.fIndices.size() * sizeof(uint32_t)), query.fIndices.data(),
+                           GL::BufferUsage::STATIC_DRAW);
+        }
+        stop();
+        GL::BindBuffer(GL::BufferTarget::ARRAY_BUFFER, 0);
+        GL::BindBuffer(GL::BufferTarget::ELEMENT_ARRAY_BUFFER, 0);
+        // Without indices nothing could be drawn: keep no objects either.
+        if (query.fIndices.empty()) {
+            GL::DeleteBuffers(1, &buffers[0]);
+            GL::DeleteVertexArrays(1, &vao);
+            return;
+        }
+        query.fQueryVBO = buffers[0];
+        query.fIdxVBO = buffers[1];
+        query.fQueryVAO = vao;
+    } catch (const std::bad_alloc&) {
+        // The binding stack stays balanced when memory runs out mid-way.
+        if (states.fVAO.size() > depth)
+            stop();
+        RaiseMemoryException(5607, kRenderEngineSource);
     }
-    stop();
-    GL::BindBuffer(GL::BufferTarget::ARRAY_BUFFER, 0);
-    GL::BindBuffer(GL::BufferTarget::ELEMENT_ARRAY_BUFFER, 0);
-    // Without indices nothing could be drawn: keep no objects either.
-    if (query.fIndices.empty()) {
-        GL::DeleteBuffers(1, &buffers[0]);
-        GL::DeleteVertexArrays(1, &vao);
-        return;
-    }
-    query.fQueryVBO = buffers[0];
-    query.fIdxVBO = buffers[1];
-    query.fQueryVAO = vao;
 }
 
 void RenderEngine::DeleteQuery(uint32_t* name)

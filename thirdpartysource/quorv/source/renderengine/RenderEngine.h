@@ -133,7 +133,7 @@ public:
     // (the dynamic objects), under the camera on top of the stack: the begin
     // hands the engine's lights to the fixed-function path and sets them up
     // through the camera's view; the option byte of a draw de-emphasizes.
-    int32_t SetupFixedFunctionLights() override;
+    void SetupFixedFunctionLights(const double matrix[16], int32_t* count) override;
     void RenderFixedFunctionObject(GraphicObject& object, InstanceMetaData& instance, Camera& camera,
                                    uint16_t displayMode, int32_t lights, uint8_t option) override;
     void ResetFixedFunctionState(int32_t lights) override;
@@ -357,7 +357,7 @@ public:
     uint32_t CreatePBO(uint64_t bytes);
     // Copies the engine's own target into the framebuffer bound as
     // `destination` (0: the window's) at the given rectangle.
-    void PresentOwnTarget(int32_t x, int32_t y, int32_t width, int32_t height, uint32_t destination) override;
+    void PresentOwnTarget(int32_t x, int32_t y, int32_t width, int32_t height) override;
     bool SetColorAttachment0(bool enable) override;
     void ClearDepthBuffer() override;
     void SetClearColor(const float color[4]) override;

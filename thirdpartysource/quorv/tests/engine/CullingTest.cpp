@@ -63,11 +63,13 @@ public:
         batches.push_back({batch, capsOnly});
         return true;
     }
-    int32_t SetupFixedFunctionLights() override
+    void SetupFixedFunctionLights(const double matrix[16], int32_t* count) override
     {
         fixedCalls.push_back("begin");
-        return 2;
+        lightMatrix.assign(matrix, matrix + 16);
+        *count = 2;
     }
+    std::vector<double> lightMatrix;
     void RenderFixedFunctionObject(GraphicObject& object, InstanceMetaData& instance, Camera&, uint16_t flags,
                                    int32_t lights, uint8_t option) override
     {
@@ -343,6 +345,8 @@ TEST_F(CullingTest, OffTheShaderPathEachVisibleObjectIsDrawnAtOnceBetweenItsLigh
     EXPECT_EQ(fEngine().drawnAtOnce, (std::vector<InstanceMetaData*>{near.instance, far.instance}));
     EXPECT_EQ(fEngine().fixedCalls, (std::vector<std::string>{"begin", "draw 4097 2 0", "end 2", "begin",
                                                               "draw 4097 2 0", "end 2"}));
+    EXPECT_EQ(fEngine().lightMatrix, std::vector<double>(camera.fViewMatrix, camera.fViewMatrix + 16))
+        << "the lights are placed by the culling camera's view";
 }
 
 TEST_F(CullingTest, ANodesCullingRecordsAreVisitedInKeyOrderUntilTheVisitorStops)

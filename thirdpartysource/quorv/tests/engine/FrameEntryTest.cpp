@@ -46,7 +46,7 @@ public:
     }
     void PushDepthRender(bool depthOnly) override { calls.push_back(depthOnly ? "depth on" : "depth off"); }
     void PopDepthRender() override { calls.push_back("depth pop"); }
-    void PresentOwnTarget(int32_t x, int32_t y, int32_t width, int32_t height, uint32_t) override
+    void PresentOwnTarget(int32_t x, int32_t y, int32_t width, int32_t height) override
     {
         calls.push_back("present " + std::to_string(x) + " " + std::to_string(y) + " " + std::to_string(width) +
                         " " + std::to_string(height));
@@ -94,7 +94,7 @@ public:
         calls.push_back(std::string("pop ") + (keep ? "keep" : "new"));
         GL::FrameStats::PopGroup();
     }
-    int32_t SetupFixedFunctionLights() override { return 3; }
+    void SetupFixedFunctionLights(const double*, int32_t* count) override { *count = 3; }
     void RenderFixedFunctionObject(GraphicObject& object, InstanceMetaData& instance, Camera& camera, uint16_t,
                                    int32_t lights, uint8_t option) override
     {

@@ -108,6 +108,42 @@ TEST_P(GLStateMgrTest, APopComparesItsValuesByTheirBits)
     EXPECT_EQ(CallsDuring([&] { PopState(s, s.fLineWidth, &GLStateMgr::SetLineWidth); }), 1u) << "back to 1";
     ASSERT_EQ(s.fLineWidth.size(), 1u);
     EXPECT_EQ(s.fLineWidth.back(), 1.0f);
+
+    // A clip-plane record: its flag and the bits of its equation, so -0 is
+    // not +0 and a NaN coefficient matches itself.
+    const double minusZero[4] = {-0.0, 0, 1, 0}, plusZero[4] = {0.0, 0, 1, 0};
+    const double nan = std::numeric_limits<double>::quiet_NaN(), undefinedPlane[4] = {nan, 0, 1, 0};
+    struct Row {
+        const double* below;
+        const double* popped;
+        bool reapplied;
+    };
+    const Row rows[] = {{plusZero, minusZero, true}, {undefinedPlane, undefinedPlane, false}, {plusZero, plusZero, false}};
+    for (const Row& row : rows) {
+        ClipPlaneState bottom, top;
+        bottom.enabled = top.enabled = true;
+        std::copy(row.below, row.below + 4, bottom.equation);
+        std::copy(row.popped, row.popped + 4, top.equation);
+        std::vector<ClipPlaneState> planes{bottom, top};
+        int applied = 0;
+        PopState(s, planes, [&](GLStateMgr&, const ClipPlaneState&) { ++applied; });
+        EXPECT_EQ(applied, row.reapplied ? 1 : 0) << row.popped[0];
+    }
+}
+
+TEST_P(GLStateMgrTest, APushAnswersWhatItsSetterAnswers)
+{
+    GLStateMgr& s = *fStates;
+    const auto setter = [](GLStateMgr& m, const bool& on) {
+        m.SetBlend(on);
+        return on ? 7 : 3;
+    };
+    EXPECT_EQ(PushState(s, s.fBlend, true, setter), 7);
+    EXPECT_TRUE(glIsEnabled(GL_BLEND));
+    PopState(s, s.fBlend, &GLStateMgr::SetBlend);
+    LogCapture log;
+    GLStateMgr fresh;
+    EXPECT_EQ(PushState(fresh, fresh.fBlend, true, setter), 0) << "nothing pushed, the setter not called";
 }
 
 TEST_P(GLStateMgrTest, UnderflowAndPushBeforeLoadStateAreReportedAndChangeNothing)

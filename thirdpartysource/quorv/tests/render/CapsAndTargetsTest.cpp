@@ -221,7 +221,7 @@ float AuxDepth(RenderEngine& engine)
     return depth[static_cast<size_t>(kSize * kSize / 2 + kSize / 2)];
 }
 
-TEST_F(CapsTest, TheDepthStencilTextureIsClearedAtItsFirstPushOfAFrameAndByTheClearedForm)
+TEST_F(CapsTest, TheDepthStencilTextureIsClearedAtItsFirstPushAndAgainOnlyByTheClearedForm)
 {
     PushTopCamera(kSize, kSize);
     engine->SetClientFBO(0, 0, 0, kSize, kSize);
@@ -248,12 +248,15 @@ TEST_F(CapsTest, TheDepthStencilTextureIsClearedAtItsFirstPushOfAFrameAndByTheCl
     GL::ClearDepth(target, 1.0f);
     engine->PopClearedDepthStencilTexture();
     engine->PopGLState(false);
-    // The next frame stacks its items against its own only.
+    // A new frame does not clear it again: only the cleared form does.
     engine->PushGLState(0, false);
     engine->BeginFrame(0, true);
     engine->PushDepthStencilTexture();
-    EXPECT_EQ(AuxDepth(*engine), 0.0f);
+    EXPECT_EQ(AuxDepth(*engine), 1.0f) << "the next frame's first push keeps the content";
     engine->PopDepthStencilTexture();
+    engine->PushClearedDepthStencilTexture();
+    EXPECT_EQ(AuxDepth(*engine), 0.0f);
+    engine->PopClearedDepthStencilTexture();
     {
         LogCapture log;
         const size_t depth = target.fDepthAttachments.size();

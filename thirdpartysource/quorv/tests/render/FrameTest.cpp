@@ -515,16 +515,36 @@ TEST_F(FrameTest, TheOwnTargetFollowsASizeChangeAndIsPresentedWhereAsked)
 
     // Presented at twice its size into the test's framebuffer, offset by (0, 0),
     // then at its own size at (8, 4): each pixel lands where the rectangle says.
-    TestTarget window(kSize, kSize);
-    ASSERT_TRUE(window.fComplete);
-    engine->PresentOwnTarget(0, 0, kSize, kSize, window.fFramebuffer);
-    const Image doubled = window.Read();
+    // The context's default framebuffer is the window: kSize square.
+    const auto window = [] {
+        glBindFramebuffer(GL_FRAMEBUFFER, 0);
+        glClearColor(1, 0, 1, 1);
+        glClear(GL_COLOR_BUFFER_BIT);
+        glClearColor(0, 0, 0, 0);
+    };
+    const auto readWindow = [] {
+        Image image(kSize, kSize);
+        glBindFramebuffer(GL_READ_FRAMEBUFFER, 0);
+        glReadBuffer(GL_BACK);
+        glPixelStorei(GL_PACK_ALIGNMENT, 1);
+        glReadPixels(0, 0, kSize, kSize, GL_RGBA, GL_UNSIGNED_BYTE, image.pixels.data());
+        glPixelStorei(GL_PACK_ALIGNMENT, 4);
+        return image;
+    };
+    // A framebuffer bound by someone else does not receive the frame.
+    TestTarget other(kSize, kSize);
+    ASSERT_TRUE(other.fComplete);
+    window();
+    glBindFramebuffer(GL_DRAW_FRAMEBUFFER, other.fFramebuffer);
+    engine->PresentOwnTarget(0, 0, kSize, kSize);
+    EXPECT_EQ(Pixel(other.Read(), kSize * 3 / 4, kSize * 3 / 4), (std::array<uint8_t, 4>{255, 0, 255, 255}));
+    const Image doubled = readWindow();
     for (int y = 0; y < kSize; ++y)
         for (int x = 0; x < kSize; ++x)
             ASSERT_EQ(Pixel(doubled, x, y), Pixel(small, x / 2, y / 2)) << x << ", " << y;
-    TestTarget offset(kSize, kSize);
-    engine->PresentOwnTarget(8, 4, kHalf, kHalf, offset.fFramebuffer);
-    const Image placed = offset.Read();
+    window();
+    engine->PresentOwnTarget(8, 4, kHalf, kHalf);
+    const Image placed = readWindow();
     EXPECT_EQ(Pixel(placed, 8 + kHalf - 1, 4 + kHalf - 1), Pixel(small, kHalf - 1, kHalf - 1));
     EXPECT_EQ(Pixel(placed, 8, 4), Pixel(small, 0, 0));
     const std::array<uint8_t, 4> untouched{255, 0, 255, 255};
@@ -537,10 +557,10 @@ TEST_F(FrameTest, TheOwnTargetFollowsASizeChangeAndIsPresentedWhereAsked)
     BackgroundData see;
     see.fType = 0;
     engine->SetBackground(&see);
-    TestTarget laid(kSize, kSize);
-    engine->PresentOwnTarget(8, 4, kHalf, kHalf, laid.fFramebuffer);
+    window();
+    engine->PresentOwnTarget(8, 4, kHalf, kHalf);
     engine->SetBackground(nullptr);
-    const Image over = laid.Read();
+    const Image over = readWindow();
     for (int y = 0; y < kSize; y += 3)
         for (int x = 0; x < kSize; x += 3) {
             if (x >= kHalf || y >= kHalf) {
@@ -814,6 +834,27 @@ TEST_F(FrameTest, ThinQueryBoxesAreWidenedAndOverlyComplexOnesRefused)
     EXPECT_EQ(tooBig.fQueryVAO, 0u);
     EXPECT_NE(log.Text().find("overly complex geometry"), std::string::npos);
     EXPECT_EQ(engine->GetGLStateMgr()->fVAO.size(), 1u) << "the binding stack is balanced";
+    if (!kAllocationsCounted)
+        return;
+    // Memory runs out while the query's objects are made: the engine's memory
+    // exception at its line, the record unchanged, the binding stack balanced.
+    OcclusionQuery starved(&systems);
+    starved.SetBox(mn, mx);
+    std::vector<uint32_t>& vaos = engine->GetGLStateMgr()->fVAO;
+    vaos.shrink_to_fit();
+    std::string text;
+    gFailNextAllocation = true;
+    try {
+        engine->CreateOcclusionQuery(starved);
+    } catch (const Quorv_MemoryException& e) {
+        text = e.what();
+    } catch (const std::bad_alloc&) {
+        text = "bad_alloc";
+    }
+    gFailNextAllocation = false;
+    EXPECT_EQ(text.rfind("5607 in ", 0), 0u) << text;
+    EXPECT_EQ(starved.fQueryVAO, 0u);
+    EXPECT_EQ(vaos.size(), 1u);
 }
 
 TEST_F(FrameTest, AHorizonShowsSkyAboveAndGroundBelowTheEyeLevel)
