@@ -127,6 +127,10 @@ class YD_EXPORT_TYPE ICatalog {
   // The record's catalogue values kept as a new entry, named by its key
   // cell (written out); false for an empty key or one the catalogue holds.
   virtual bool SaveToCatalog(YDFC::Tools::CParamProviderAbstract& record, TXString& key) = 0;
+  // Releases a record from its entry: the data become the object's own to
+  // edit, and the entry's performance table leaves the record; true when
+  // that changed the record.
+  virtual bool UnlockCatalogData(YDFC::Tools::CParamProviderAbstract& record) = 0;
 };
 
 using CatalogTextResolver = std::function<TXString(const TXString&)>;

@@ -282,6 +282,12 @@ class HostCatalog final : public ICatalog, public ICatalogSchema, public ICatalo
     fHost.Record("service", "ICatalog::SaveToCatalog");
     return true;
   }
+  bool UnlockCatalogData(YDFC::Tools::CParamProviderAbstract& record) override {
+    fHost.Record("service", "ICatalog::UnlockCatalogData");
+    if (fPerformanceParam.IsEmpty() || record.GetParamString(fPerformanceParam).IsEmpty()) return false;
+    record.SetParamTextValue(fPerformanceParam, TXString());
+    return true;
+  }
 
   // ICatalogSchema
   const std::vector<SCatalogColumn>& GetColumns() override { return fColumns; }

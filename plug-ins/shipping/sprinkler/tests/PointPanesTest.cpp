@@ -868,7 +868,10 @@ TEST_F(PointPanesTest, ControllerEditDataMarksOnlyTheModel) {
   Set(controller, "Manufacturer", "Acme");
   Set(controller, "Series", "TX");
   Set(controller, "Model", "TX-6");
+  const size_t unlocked = host->Log().Count("ICatalog::UnlockCatalogData");
   Press(controller, kControllerEnableEdit);
+  // The catalogue itself releases the data.
+  EXPECT_EQ(host->Log().Count("ICatalog::UnlockCatalogData"), unlocked + 1);
   const std::string suffix = ModifiedSuffix();
   ASSERT_FALSE(suffix.empty());
   EXPECT_EQ(Get(controller, "Model"), "TX-6" + suffix);
@@ -1126,7 +1129,10 @@ TEST_F(PointPanesTest, OutletEditDataMarksTheNozzleNames) {
   Set(outlet, "Nozzle Manufacturer", "Acme");
   Set(outlet, "Nozzle Series", "");
   Set(outlet, "Nozzle Model", "R5-90");
+  const size_t unlocked = host->Log().Count("ICatalog::UnlockCatalogData");
   Press(outlet, kNozzleEdit);
+  // The nozzle catalogue itself releases the data.
+  EXPECT_EQ(host->Log().Count("ICatalog::UnlockCatalogData"), unlocked + 1);
   const std::string suffix = ModifiedSuffix();
   ASSERT_FALSE(suffix.empty());
   EXPECT_EQ(Get(outlet, "Nozzle Manufacturer"), "Acme" + suffix);

@@ -146,6 +146,9 @@ void CExtControllerTool_EventSink::RefreshFromResource(bool fromPopup) {
   JD_BeginUndoEvent(gHostCallBack, 21);
   KDObjectHandle chosen = nullptr;
   if (fContent.IsValid()) fContent.GetSelectedResource(&chosen, nullptr);
+  // Only a controller's data are read: the host's list may still hand back
+  // a definition of another kind, whose fields would land in the
+  // controller's defaults under the controller's names.
   if (chosen && Data::GetIrrigationKind(chosen) == Data::kKindController) {
     Data::CDataController(chosen).ReadCatalogValues(row);
     collected = true;

@@ -145,7 +145,8 @@ constexpr int16_t kSymbolType = 15;
 // outlet), and for an arc set off along the arc's bisector; a locus alone
 // when the profile group has no member. The group is made in the object and
 // answered; name: the last symbol met ("" for none).
-KDObjectHandle BuildOutletSymbolGroup(KDObjectHandle object, Data::CDataOutlet& data, TXString& name) {
+KDObjectHandle BuildOutletSymbolGroup(KDObjectHandle object, Data::CDataOutlet& data, TXString& name,
+                                       IDataCatalog* content) {
   const double scale = data.GetReal("Symbol Scale");
   const bool scaled = std::fabs(scale - 1) > 1e-13 * std::fmax(std::fabs(scale), 1.0);
   const bool explode = data.GetText("Symbol Rotation") == "Non Poly Only";
@@ -199,7 +200,7 @@ KDObjectHandle BuildOutletSymbolGroup(KDObjectHandle object, Data::CDataOutlet& 
   // arc turns to face the middle of this one.
   int32_t symbolArc = 360;
   bool knowsArc = false;
-  if (YCOMPtr<IDataCatalog> content = QueryHostInterface<IDataCatalog>(IID_IDataCatalog)) {
+  if (content) {
     TXString arcText;
     content->GetSymbolArc(name, arcText);
     if (!arcText.IsEmpty()) {
@@ -294,7 +295,8 @@ void CExtOutletObj::CreateProvider() {
 }
 
 CExtOutletObj_EventSink::CExtOutletObj_EventSink(IYDUnknown* owner)
-    : CConnectedPointObjectParametric_EventSink(owner, kPointAlongKinds, kNoKinds) {}
+    : CConnectedPointObjectParametric_EventSink(owner, kPointAlongKinds, kNoKinds),
+      fContent(QueryHostInterface<IDataCatalog>(IID_IDataCatalog)) {}
 
 int32_t CExtOutletObj_EventSink::OnInitProperties(int32_t codeRef) {
   CConnectedPointObjectParametric_EventSink::OnInitProperties(codeRef);
@@ -323,13 +325,12 @@ int32_t CExtOutletObj_EventSink::OnRecalculate() {
   classes.ApplyKindClass(h, OutletClass(data.GetType()));
   bool design = true;
   {
-    Data::CUnitsServiceRef units;
-    if (units) design = units->GetDisplayDesignedInfo();
+    if (fUnits) design = fUnits->GetDisplayDesignedInfo();
   }
   NormaliseMirroredPlacement(h, data);
   // The symbol drawn names the outlet's symbol.
   TXString symbolName;
-  KDObjectHandle symbolGroup = BuildOutletSymbolGroup(h, data, symbolName);
+  KDObjectHandle symbolGroup = BuildOutletSymbolGroup(h, data, symbolName, fContent.Get());
   data.SetText("Symbol Name", symbolName);
   // An emitter's footprint turns with it; any other's stands upright in the
   // drawing, as its labels read.

@@ -4,6 +4,9 @@
 // pressure labels, and the control points of the coverage and the labels.
 #pragma once
 
+#include "IDataCatalog.h"
+#include "YCOMPtr.h"
+#include "data/IrrigationUnits.h"
 #include "network/ExtConnectedObj.h"
 #include "network/ObjectSinks.h"
 #include "poc/PointObjects.h"
@@ -20,6 +23,13 @@ class CExtOutletObj_EventSink : public CConnectedPointObjectParametric_EventSink
   int32_t OnRecalculate() override;
   int32_t OnInitProperties(int32_t codeRef) override;
   int32_t OnObjectStateChanged(Yardlow::Extension::ObjectState* state) override;
+
+ private:
+  // Held from construction on, as every regeneration needs them: the host's
+  // content (the arcs its symbols are drawn for) and the module's units and
+  // settings; either may be null.
+  YCOMPtr<IDataCatalog> fContent;
+  Data::CUnitsServiceRef fUnits;
 };
 
 class CExtOutletObj : public CExtConnectedObj<CExtOutletObj_EventSink> {

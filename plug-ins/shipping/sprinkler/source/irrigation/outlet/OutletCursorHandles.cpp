@@ -56,7 +56,10 @@ bool CProviderOutletCursorHandles::OnHandleRelease(KDObjectHandle object, int32_
   if (IsLabel(id)) {
     YDFC::YDObjects::YDParametricObj params(object);
     const bool flow = id == kFlowPt;
-    const YDPoint2D at = Local(object, cursor);
+    // Where the host's cursor stands now, not where the message last saw it.
+    WorldPt now{1e100, 1e100};
+    gSDK->GetCursorPoint(now);
+    const YDPoint2D at = Local(object, YDPoint3D(now.x, now.y, 0));
     params.SetParamBool(flow ? "__AreFlowCoordsOverrided" : "__ArePressureCoordsOverrided", true);
     params.SetParamReal(flow ? "__ControlPtFlowX" : "__ControlPtPressureX", at.x);
     params.SetParamReal(flow ? "__ControlPtFlowY" : "__ControlPtPressureY", at.y);

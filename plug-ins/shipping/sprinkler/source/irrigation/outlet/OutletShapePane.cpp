@@ -114,7 +114,7 @@ class CExtOutletObj_ShapePane final : public CPointObjShapePane {
     const bool b = !p.GetParamString(TXString("Body Performance")).IsEmpty();
     const bool c = !d && !CObjConnected(fObject).GetConnections(true).empty();
     const int32_t m = p.GetParamLong(TXString("Nozzle Max R Reduct"));
-    CUnitsServiceRef units;
+    const CUnitsServiceRef& units = fUnits;
     const int32_t mode = units ? units->GetArrayMode() : 0;
     auto show = [&](std::initializer_list<const char*> names, bool visible) {
       for (const char* name : names) Show(widgets, name, visible);
@@ -170,7 +170,7 @@ class CExtOutletObj_ShapePane final : public CPointObjShapePane {
                        fWidgets.IsWidget(id, TXString("param_ArrayValue_Text"));
     const bool offset = fWidgets.IsWidget(id, TXString("param_OffsetAlongSpray"));
     if (!arrayMode && !value && !offset) return CPointObjShapePane::OnWidgetEvent(event);
-    CUnitsServiceRef units;
+    const CUnitsServiceRef& units = fUnits;
     if (!units || !event.value) return true;
     const int32_t mode = units->GetArrayMode();
     if (event.query) {
@@ -294,9 +294,9 @@ class CExtOutletObj_ShapePane final : public CPointObjShapePane {
         gSDK->ResetObject(fObject);
       }
     } else {
-      // The data become the outlet's own: no table, and names that no longer
-      // claim to be the catalogue's.
-      record.SetParamString(TXString(std::string(prefix) + "Performance"), TXString());
+      // The data become the outlet's own, and names that no longer claim to
+      // be the catalogue's.
+      catalog->UnlockCatalogData(record);
       const TXString suffix = IrrigationLabel("OIP_Model_Modified_Suffix");
       for (const char* field : {"Manufacturer", "Series", "Model"}) {
         const TXString name(std::string(prefix) + field);

@@ -71,8 +71,7 @@ const char* ModeLabelKey(int32_t mode) {
   }
 }
 
-int32_t ActiveArrayMode() {
-  Data::CUnitsServiceRef units;
+int32_t ActiveArrayMode(const Data::CUnitsServiceRef& units) {
   return units ? units->GetArrayMode() : kArrayOverlap;
 }
 
@@ -83,7 +82,7 @@ void CExtPointObjTool_EventSink::CreateDataBars() {
   for (const char* key : {"ToolCustomBar_Radius", "ToolCustomBar_Start", "ToolCustomBar_Sweep"}) fArcBar.AddItem(Label(key));
   for (const char* key : {"ToolCustomBar_Width", "ToolCustomBar_Height"}) fStripBar.AddItem(Label(key));
   fArrayBar.AddItem(Label("ToolCustomBar_Length"));
-  fArrayBar.AddItem(Label(ModeLabelKey(ActiveArrayMode())));
+  fArrayBar.AddItem(Label(ModeLabelKey(ActiveArrayMode(fUnits))));
   for (CParametricCustomBar* bar : {&fArcBar, &fStripBar, &fArrayBar})
     if (bar->Create()) bar->UpdateItems();
 }
@@ -100,7 +99,7 @@ void CExtPointObjTool_EventSink::RemoveDataBars() {
 void CExtPointObjTool_EventSink::LabelArrayModeField() {
   fArrayBar.ClearItems();
   fArrayBar.AddItem(Label("ToolCustomBar_Length"));
-  fArrayBar.AddItem(Label(ModeLabelKey(ActiveArrayMode())));
+  fArrayBar.AddItem(Label(ModeLabelKey(ActiveArrayMode(fUnits))));
   fArrayBar.UpdateItems();
 }
 
@@ -160,7 +159,7 @@ void CExtPointObjTool_EventSink::FillDataBar() {
       fArrayBar.SetItemText(0, LengthText(leg));
       TXString mode;
       if (fAction == 2 || fPlacement >= kPlaceAlongPath) {
-        Data::CUnitsServiceRef units;
+        const Data::CUnitsServiceRef& units = fUnits;
         if (units) {
           const int32_t m = units->GetArrayMode();
           const double value = units->GetArrayModeValue(m);
@@ -218,7 +217,7 @@ void CExtPointObjTool_EventSink::OnCustomBarEvent4Item(int16_t itemID, const voi
         fArrayBar.SetItemLocked(0, true);
         taken = true;
       } else if (itemID == 1) {
-        Data::CUnitsServiceRef units;
+        const Data::CUnitsServiceRef& units = fUnits;
         if (!units) break;
         const int32_t mode = units->GetArrayMode();
         if (ModeIsLength(mode) ? ParseLength(text, v) : ParseWholeNumber(text, v)) {
@@ -289,9 +288,14 @@ void CExtPointObjTool_EventSink::OnSetDown(bool restore, IToolModeBarInitProvide
   CConnectedPointTool_EventSink::OnSetDown(restore, provider);
   if (!IsOutlet()) return;
   if (restore) {
-    if (fShownBar != kNoBar) gSDK->ActivateCustomBar(0);
+    // Set down for a while: the host shows none of the bars; they stay for
+    // the next set-up.
+    for (CParametricCustomBar* bar : {&fArcBar, &fStripBar, &fArrayBar})
+      if (bar->IsCreated()) gSDK->ActivateCustomBar(0);
     return;
   }
+  // Set down for good: the bars go with the tool (the host keeps a bar its
+  // owner does not remove).
   RemoveDataBars();
 }
 

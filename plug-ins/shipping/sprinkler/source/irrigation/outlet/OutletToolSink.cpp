@@ -304,7 +304,7 @@ void CExtPointObjTool_EventSink::WriteCoverage(KDObjectHandle outlet) {
     record.SetRadiusAndArc(fCoverage.radius, std::fabs(fCoverage.sweep));
   double setBack = 0;
   {
-    Data::CUnitsServiceRef units;
+    const Data::CUnitsServiceRef& units = fUnits;
     if (units) setBack = units->GetOffsetAlongSprayDirection();
   }
   fSprayOffset = fCoverage.GetSprayOffset(setBack);
@@ -363,7 +363,7 @@ void CExtPointObjTool_EventSink::PreviewOutletTool() {
   input.massCreate = fAction == 2;
   input.placement = fPlacement;
   {
-    Data::CUnitsServiceRef units;
+    const Data::CUnitsServiceRef& units = fUnits;
     if (units) {
       input.mode = units->GetArrayMode();
       input.value = units->GetArrayModeValue(input.mode);

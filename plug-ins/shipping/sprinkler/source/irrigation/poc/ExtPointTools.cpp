@@ -186,6 +186,11 @@ bool CExtPointObjTool_EventSink::OnSetup(bool restore, IToolModeBarInitProvider*
     SetConnectOnPlacement(fAction == 0);
     UpdateModeBar(0, 0);
     CreateDataBars();
+    // Set up again after a pause: each bar the tool kept is handed to the
+    // host again before the one that fits is shown.
+    if (restore)
+      for (CParametricCustomBar* bar : {&fArcBar, &fStripBar, &fArrayBar})
+        if (bar->IsCreated()) bar->Show();
     ResetDataBars();
     RefreshActionModeBar();
     bool on = true;
@@ -365,7 +370,7 @@ void CExtPointObjTool_EventSink::PlaceOutletArray(KDObjectHandle outlet) {
   }
   if (input.path.GetVertexCount() == 0) return;
   {
-    Data::CUnitsServiceRef units;
+    const Data::CUnitsServiceRef& units = fUnits;
     if (units) {
       input.mode = units->GetArrayMode();
       input.value = units->GetArrayModeValue(input.mode);

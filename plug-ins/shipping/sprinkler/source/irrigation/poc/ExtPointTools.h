@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "data/DataOutletSearchContext.h"
+#include "data/IrrigationUnits.h"
 #include "network/ToolSinks.h"
 #include "outlet/OutletCoverage.h"
 #include "tools/ResourceContent.h"
@@ -212,6 +213,24 @@ class CExtPointObjTool_EventSink : public CConnectedPointTool_EventSink {
   YDFC::ExtensionSupport::CParametricCustomBar fArcBar, fStripBar, fArrayBar;
   EDataBar fShownBar = kNoBar;
   std::optional<double> fTypedArrayLength;
+  // The module's units and settings (the array and offset settings among
+  // them), held while the tool runs; null when the module runs without them.
+  Data::CUnitsServiceRef fUnits;
+};
+
+// The outlet tool: the point tool of the outlet kind, with its coverage,
+// array placement and data bars.
+class CExtOutletTool_EventSink : public CExtPointObjTool_EventSink {
+ public:
+  explicit CExtOutletTool_EventSink(IYDUnknown* owner) : CExtPointObjTool_EventSink(owner, kOutletToolKind) {}
+};
+
+class CExtOutletTool : public CExtPointObjTool {
+ public:
+  explicit CExtOutletTool(CallBackBlock* block) : CExtPointObjTool(block, kOutletToolKind) {}
+  Yardlow::Extension::IToolEventSink* CreateEventSink(IYDUnknown* owner) override {
+    return new CExtOutletTool_EventSink(owner);
+  }
 };
 
 }  // namespace Irrigation::Extensions

@@ -233,9 +233,9 @@ bool CPointObjShapePane::OnCatalogButton(const ShapePaneWidgetChange& change, IC
     TXString key;
     if (catalog->SaveToCatalog(record, key) && !defaults) gSDK->ResetObject(fObject);
   } else {
-    // The data become the object's own: no table, and a model name that no
-    // longer claims to be the catalogue's.
-    record.SetText("Performance", TXString());
+    // The data become the object's own, and a model name that no longer
+    // claims to be the catalogue's.
+    catalog->UnlockCatalogData(record);
     const TXString suffix = IrrigationLabel("OIP_Model_Modified_Suffix");
     for (const char* name : ModifiedNameFields()) {
       TXString value = record.GetText(name);

@@ -11,6 +11,7 @@
 #include "IDataCatalog.h"
 #include "IYDUnknown.h"
 #include "ObjectProviders.h"
+#include "data/IrrigationUnits.h"
 #include "data/ShapePaneWidgets.h"
 #include "tools/ResourceContent.h"
 #include "tools/StoredParamProvider.h"
@@ -126,6 +127,9 @@ class CPointObjShapePane : public YCOMImpl<Yardlow::Extension::IProviderShapePan
 
   const SPointPaneKind& fKind;
   KDObjectHandle fObject = nullptr;
+  // The module's units and settings, held while the pane lives; null when
+  // the module runs without them.
+  Data::CUnitsServiceRef fUnits;
   Data::CShapePaneWidgetContainer fWidgets;
   std::shared_ptr<Tools::CResourceContent> fContent;
 };

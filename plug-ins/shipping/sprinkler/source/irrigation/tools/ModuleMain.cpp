@@ -73,7 +73,7 @@ const ClassRow kClasses[] = {
     {&kExtControllerObjClass, &IID_ExtensionKindParametric, &Create<CExtControllerObj>, &Destroy<CExtControllerObj>},
     {&kExtControllerToolClass, &IID_ExtensionKindTool, &Create<CExtControllerTool>, &Destroy<CExtControllerTool>},
     {&kExtOutletObjClass, &IID_ExtensionKindParametric, &Create<CExtOutletObj>, &Destroy<CExtOutletObj>},
-    {&kExtOutletToolClass, &IID_ExtensionKindTool, &CreatePointTool<kOutletToolKind>, &Destroy<CExtPointObjTool>},
+    {&kExtOutletToolClass, &IID_ExtensionKindTool, &Create<CExtOutletTool>, &Destroy<CExtOutletTool>},
     {&kExtOutletDripObjClass, &IID_ExtensionKindParametric, &Create<CExtOutletDripObj>, &Destroy<CExtOutletDripObj>},
     {&kExtOutletDripToolClass, &IID_ExtensionKindTool, &Create<CExtOutletDripTool>, &Destroy<CExtOutletDripTool>},
     {&kExtPipeObjClass, &IID_ExtensionKindParametric, &Create<CExtPipeObj>, &Destroy<CExtPipeObj>},
