@@ -41,10 +41,14 @@ enum : int32_t {
   kObjChangeMoved = 1,        // data: the move vector (const WorldPt3*)
   kObjChangeTransformed = 2,  // data: the transformation applied (const TransformMatrix*)
   kObjChangeScaled = 5,       // data: the ratio of the drawing scales (const ObjUpdateScale*)
-  kObjChangeReshaped = 6,     // data: a 32-bit detail (const int32_t*), 2 for a regeneration
+  kObjChangeReshaped = 6,     // data: the detail; its first byte is 1 for a rebuild from the object's
+                              // contents, 2 for a regeneration (const int32_t*: read as a byte)
   kObjChangeRestored = 12,    // a notice: undo or redo restored the object; data: none
+  kObjChangeDuplicated = 13,  // told before kObjChangeCreated of a copy; data: a 32-bit value
+                              // (const int32_t*), 1 when the object is the duplicate of another
   kObjChangeCreated = 14,     // the object was made as a copy of another; data: the original (const KDObjectHandle*)
   kObjChangeDeleting = 15,    // told at once, before the object is deleted (it is still there); data: none
+  kObjChangeDefinitionRead = 17,  // the object's stored definition changed and is to be read again; data: none
   kObjChangeGenerated = 21,   // the object was made from others; data: their internal indices (const ObjUpdateSources*)
 };
 
@@ -90,11 +94,14 @@ class IObjUpdateRegistration {
   virtual void BindReshapeProvider(const TXString& objectName, const YDIID& providerClass) = 0;
   // The type's code, without watching it.
   virtual int16_t GetObjectTypeCode(const TXString& universalName) = 0;
-  virtual int32_t Slot4() = 0;
+  // The changes of objects of this type go to the support (as
+  // WatchObjectType); answers the type's code (0 for an unknown type).
+  virtual int16_t WatchObjectTypeChanges(const TXString& universalName) = 0;
   virtual int32_t Slot5() = 0;
   virtual int32_t Slot6() = 0;
-  // A four-character document notification ('DOCC', 'AFTE', ...).
-  virtual void SubscribeNotification(uint32_t code) = 0;
+  // A four-character document notification ('DOCC', 'AFTE', ...); 0 when
+  // the support is subscribed.
+  virtual int32_t SubscribeNotification(uint32_t code) = 0;
   virtual int32_t Slot8() = 0;
   virtual int32_t Slot9() = 0;
   virtual int32_t Slot10() = 0;

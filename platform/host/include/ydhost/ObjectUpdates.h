@@ -46,11 +46,13 @@ YDHOST_API void ReportObjectChanged(Host& host, ObjectId object, int32_t detail)
 inline constexpr int32_t kReshapeLayoutEntered = 3;
 YDHOST_API void ReportNotification(Host& host, uint32_t code, intptr_t data);
 // A transformation applied to the object (kind 2), a copy made of an object
-// (kind 14, told of the copy), and an undo or redo (kind 12, a notice to
-// every object of a watched type).
+// (kind 13 with value 1, then kind 14, told of the copy), and an undo or redo
+// (kind 12, a notice to every object of a watched type).
 YDHOST_API void ReportObjectTransformed(Host& host, ObjectId object, const TransformMatrix& applied);
 YDHOST_API void ReportObjectCopied(Host& host, ObjectId copy, KDObjectHandle original);
 YDHOST_API void ReportObjectsRestored(Host& host);
+// The object's stored definition changed and is to be read again (kind 17).
+YDHOST_API void ReportDefinitionChanged(Host& host, ObjectId object);
 // The object was made from the sources (kind 21, told of the new object with
 // the sources' internal indices).
 YDHOST_API void ReportObjectGenerated(Host& host, ObjectId object, const std::vector<ObjectId>& sources);

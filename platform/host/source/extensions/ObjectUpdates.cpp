@@ -59,7 +59,8 @@ const void* DataOf(const PendingChange& c) {
     case kObjChangeTransformed: return &c.transform;
     case kObjChangeScaled: return &c.scale;
     case kObjChangeCreated: return &c.original;
-    case kObjChangeRestored: return nullptr;
+    case kObjChangeRestored:
+    case kObjChangeDefinitionRead: return nullptr;
     default: return &c.detail;
   }
 }
@@ -191,10 +192,13 @@ class RegistrationContext final : public IObjUpdateRegistration {
     State(fHost).log.push_back("bind reshape " + ToUtf8(Text(name)));
   }
   int16_t GetObjectTypeCode(const TXString& name) override { return CodeOfName(fHost, Text(name)); }
-  int32_t Slot4() override { return Unused("registration slot 4"), 0; }
+  int16_t WatchObjectTypeChanges(const TXString& name) override { return WatchObjectType(name); }
   int32_t Slot5() override { return Unused("registration slot 5"), 0; }
   int32_t Slot6() override { return Unused("registration slot 6"), 0; }
-  void SubscribeNotification(uint32_t code) override { fSupport.notifications.insert(code); }
+  int32_t SubscribeNotification(uint32_t code) override {
+    fSupport.notifications.insert(code);
+    return 0;
+  }
 #define YD_UNUSED_SLOT(n) \
   int32_t Slot##n() override { return Unused("registration slot " #n), 0; }
   YD_UNUSED_SLOT(8) YD_UNUSED_SLOT(9) YD_UNUSED_SLOT(10) YD_UNUSED_SLOT(11) YD_UNUSED_SLOT(12) YD_UNUSED_SLOT(13)
@@ -819,9 +823,14 @@ void ReportObjectTransformed(Host& host, ObjectId object, const TransformMatrix&
 }
 void ReportObjectCopied(Host& host, ObjectId copy, KDObjectHandle original) {
   if (!copy) return;
+  // The copy is told it is a duplicate first, then that it was made.
+  State(host).pending.push_back(PendingChange{copy, kObjChangeDuplicated, WorldPt3{}, 1});
   PendingChange c{copy, kObjChangeCreated, WorldPt3{}, 0};
   c.original = original;
   State(host).pending.push_back(c);
+}
+void ReportDefinitionChanged(Host& host, ObjectId object) {
+  if (object) State(host).pending.push_back(PendingChange{object, kObjChangeDefinitionRead, WorldPt3{}, 0});
 }
 void ReportObjectGenerated(Host& host, ObjectId object, const std::vector<ObjectId>& sources) {
   if (!object) return;

@@ -485,10 +485,11 @@ TEST(ObjectUpdates, RotationsScalesCopiesRestoresPastesAndStylesAreTold) {
   }
   EXPECT_EQ(UpdateLogSetting(), "change 1 5 50/1 0 object");
   SetSavedSetting(u"SupportUpdate", u"Log", u"");
-  // A paste: the copy is told as made from another object, the support gets
-  // the clip action, then the paste notification (not subscribed here).
+  // A paste: the copy is told it is a duplicate (13, value 1) and then as
+  // made from another object, the support gets the clip action, then the
+  // paste notification (not subscribed here).
   EXPECT_EQ(run.Run("paste tag as copy"), "pasted 1\n");
-  EXPECT_EQ(UpdateLogSetting(), "clip 1 1; change 1 14 from another object");
+  EXPECT_EQ(UpdateLogSetting(), "clip 1 1; change 1 13 1 object; change 1 14 from another object");
   EXPECT_NE(run.Run("update-log").find("clip action ydsupport_fixture: 1"), std::string::npos);
   SetSavedSetting(u"SupportUpdate", u"Log", u"");
   // An undo tells every watched object as a notice, without data.

@@ -37,10 +37,10 @@ class FakeRegistration : public IObjUpdateRegistration {
   }
   void BindReshapeProvider(const TXString&, const YDIID&) override {}
   int16_t GetObjectTypeCode(const TXString&) override { return 0; }
-  int32_t Slot4() override { return 0; }
+  int16_t WatchObjectTypeChanges(const TXString&) override { return 0; }
   int32_t Slot5() override { return 0; }
   int32_t Slot6() override { return 0; }
-  void SubscribeNotification(uint32_t) override {}
+  int32_t SubscribeNotification(uint32_t) override { return 0; }
   int32_t Slot8() override { return 0; }
   int32_t Slot9() override { return 0; }
   int32_t Slot10() override { return 0; }

@@ -41,9 +41,9 @@ KDObjectHandle FirstSymbolDefinition(KDObjectHandle node) {
   return symbol ? gSDK->GetObjectDefinition(symbol) : nullptr;
 }
 
-void RebuildWrappersOfDefinition(KDObjectHandle definition, KDObjectHandle rebuilt) {
+void RebuildWrappersOfDefinition(KDObjectHandle definition) {
   for (KDObjectHandle h : Visited(38)) {
-    if (h == rebuilt || !IsNodeObject(h) || !HasWrappedNetwork(h) || FirstSymbolDefinition(h) != definition) continue;
+    if (!IsNodeObject(h) || !HasWrappedNetwork(h) || FirstSymbolDefinition(h) != definition) continue;
     KDObjectHandle shown = nullptr;
     Controller::CNodeParamExecution(h).BuildWrapperFromContents(&shown, true);
   }
@@ -56,17 +56,16 @@ int32_t CUpdateSupport::Init(IObjUpdateRegistration* context) {
   for (int i = 0; i < 3; ++i) {
     const TXString name(kWatched[i]);
     context->WatchObjectType(name);
-    fKinds[i] = context->GetObjectTypeCode(name);
+    fKinds[i] = context->WatchObjectTypeChanges(name);
   }
-  context->SubscribeNotification(kPasteNotification);
-  return context->EndRegistration();
+  return context->SubscribeNotification(kPasteNotification);
 }
 
 void CUpdateSupport::OnObjectChange(IObjUpdateChangeContext* context, const ObjUpdateChange& change) {
   if (!context || !gSDK) return;
   const int16_t kind = context->GetObjectType();
   KDObjectHandle node = context->GetObject();
-  if (!node || (kind != fKinds[0] && kind != fKinds[1] && kind != fKinds[2]) || !IsNodeObject(node)) return;
+  if (kind != fKinds[0] && kind != fKinds[1] && kind != fKinds[2]) return;
   YDParametricObj param(node);
   const bool wrapper = IsWrapperNode(node);
   switch (change.kind) {
@@ -81,29 +80,31 @@ void CUpdateSupport::OnObjectChange(IObjUpdateChangeContext* context, const ObjU
         double scale = 1;
         KDObjectHandle layer = JD_GetActiveLayer(gHostCallBack);
         if (layer) gSDK->GetLayerScale(layer, scale);
-        if (!(scale > 0)) scale = 1;
         param.SetParamReal(TXString("__CurrentScale"), scale);
-        // The node's geometry is drawn again by the host's regeneration of
-        // it (drawn here, outside it, it would land loose on the layer).
-        JD_ResetObject(gHostCallBack, node);
-        // The wires' ends follow the node at once, on both sides; its
-        // sources are drawn again with them.
         Data::CNodeDataAccessorContext scope;
         Controller::CNodeParamRegeneration moved(node);
-        moved.ReattachWireEnds();
+        // The ports and size follow the definition here; the drawing itself
+        // is made by the host's regeneration of the node, since geometry
+        // drawn outside it would land loose on the layer, apart from the
+        // node it belongs to.
+        moved.Regenerate(false, false);
+        JD_ResetObject(gHostCallBack, node);
         moved.ResetInputNodes();
       }
       break;
     case kObjChangeReshaped: {
-      const int32_t detail = change.data ? *static_cast<const int32_t*>(change.data) : 0;
+      const uint8_t detail = change.data ? *static_cast<const uint8_t*>(change.data) : 0;
+      // What the support's own changes to the node set off is not its work.
+      if (Controller::CNodeParamExecution::IsUpdating(node)) break;
       if (detail == 1) {
         Data::CNodeDataAccessorContext scope;
         Controller::CNodeParamExecution execution(node);
+        execution.SetUpdating(true);
         KDObjectHandle definition = nullptr;
         if (execution.BuildWrapperFromContents(&definition, true)) {
           // Other wrappers whose network is the same symbol definition
           // wrap the changed network too.
-          if (definition) RebuildWrappersOfDefinition(definition, node);
+          if (definition) RebuildWrappersOfDefinition(definition);
         } else {
           SetNodeScript(node, TXString());
           param.SetParamTextValue(TXString("NodeName"), ThreadleString("WrapperDefaultNodeName"));
@@ -113,21 +114,40 @@ void CUpdateSupport::OnObjectChange(IObjUpdateChangeContext* context, const ObjU
           JD_ResetObject(gHostCallBack, node);
           execution.ResetInputNodes();
         }
+        execution.SetUpdating(false);
       }
       break;
     }
+    case kObjChangeDuplicated: {
+      // The copy of a duplicated wrapper is not run again when it lands.
+      const int32_t value = change.data ? *static_cast<const int32_t*>(change.data) : 0;
+      if (value == 1 && wrapper) param.SetParamBool(TXString("__Duplicated"), true);
+      break;
+    }
+    case kObjChangeCreated:
+      if (!wrapper) {
+        Data::CNodeDataAccessorContext scope;
+        Controller::CNodeParamExecution(node).WriteBackConnectedNodes();
+      }
+      break;
     case kObjChangeDeleting:
-      // A node that goes takes its wires off its neighbours; a wrapper's
-      // network goes with it.
+      // A node that goes takes its wires off its neighbours: left there they
+      // would name a node that no longer exists and the network's next run
+      // would read ports of nothing. A wrapper's network goes with it.
       if (!wrapper) {
         Data::CNodeDataAccessorContext scope;
         Controller::CNodeParamExecution(node).DetachFromNetwork();
       }
       break;
-    case kObjChangeCreated:
-      // The copy of a duplicated wrapper is not run again when it lands.
-      if (wrapper) param.SetParamBool(TXString("__Duplicated"), true);
+    case kObjChangeDefinitionRead: {
+      Data::CNodeDataAccessorContext scope;
+      Data::SNodeData fallback(nullptr);
+      Data::CNodeDataAccessorContext::GetNodeDefinition(fallback, node).RefreshKeepingValues();
+      Controller::CNodeParamRegeneration regeneration(node);
+      regeneration.Regenerate(false, false);
+      JD_ResetObject(gHostCallBack, node);
       break;
+    }
     default:
       break;
   }

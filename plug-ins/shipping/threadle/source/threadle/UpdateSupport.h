@@ -3,8 +3,8 @@
 // marked as duplicated is not recalculated again, object nodes take the
 // active layer's scale, wrapper nodes are rebuilt from their inner network,
 // pasted nodes follow the cursor unless the saved setting "PasteInPlace"
-// asks to paste them in place, and a deleted node's wires leave its
-// neighbours.
+// asks to paste them in place, and a copied node's neighbours write their
+// wires back.
 #pragma once
 
 #include <cstdint>

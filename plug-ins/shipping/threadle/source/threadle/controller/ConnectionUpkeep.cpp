@@ -4,6 +4,7 @@
 // the partners are brought in line: a wire survives a rebuild only while its
 // partner still confirms it, and a node that leaves takes its wires off its
 // neighbours. Every partner is recorded for undo before it changes.
+#include <set>
 #include <map>
 #include <string>
 
@@ -100,6 +101,34 @@ void CNodeParamExecution::DetachFromNetwork() {
   for (const Data::SOutputPort& port : GetOutputPorts()) DetachOutputPort(touched, port);
   SaveTouched(touched);
   SaveDataPorts();
+}
+
+namespace {
+std::set<KDObjectHandle>& UpdatingNodes() {
+  static std::set<KDObjectHandle> nodes;
+  return nodes;
+}
+}  // namespace
+
+void CNodeParamExecution::SetUpdating(bool updating) {
+  if (updating)
+    UpdatingNodes().insert(GetHandle());
+  else
+    UpdatingNodes().erase(GetHandle());
+}
+bool CNodeParamExecution::IsUpdating(KDObjectHandle node) { return UpdatingNodes().count(node) != 0; }
+
+void CNodeParamExecution::WriteBackConnectedNodes() {
+  Data::CNodeDataAccessorContext scope;
+  std::set<KDObjectHandle> partners;
+  for (const Data::SInputPort& port : GetInputPorts())
+    for (const Data::SInputLink& link : port.links)
+      if (KDObjectHandle h = NodeOfID(link.sourceNodeID)) partners.insert(h);
+  for (const Data::SOutputPort& port : GetOutputPorts())
+    for (const Data::SOutputLink& link : port.links)
+      if (KDObjectHandle h = NodeOfID(link.targetNodeID)) partners.insert(h);
+  for (KDObjectHandle h : partners)
+    if (h != GetHandle()) CNodeParam(h).SaveDataPorts();
 }
 
 void CNodeParamExecution::ReconcilePorts() {

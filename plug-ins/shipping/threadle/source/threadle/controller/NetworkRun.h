@@ -81,6 +81,14 @@ class CNodeParamExecution : public CNodeParam {
   // Before the node goes away: its wires taken off every neighbour that is
   // not selected (selected ones go with it).
   void DetachFromNetwork();
+  // After the node was copied: every node that its ports connect (upstream
+  // and downstream) writes its data back, so each keeps its wires.
+  void WriteBackConnectedNodes();
+  // Set around the changes the update support makes to the node, so that
+  // the changes they set off (the host tells of the node's regeneration)
+  // are told apart from the user's and do not start the same work again.
+  void SetUpdating(bool updating);
+  static bool IsUpdating(KDObjectHandle node);
   void DetachInputPort(TouchedNodes& touched, const Data::SInputPort& port);
   void DetachOutputPort(TouchedNodes& touched, const Data::SOutputPort& port);
 
