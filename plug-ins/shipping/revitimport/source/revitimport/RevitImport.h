@@ -75,6 +75,8 @@ class CRevitFileImport {
        optMeshes = false, optTextures = false, optNative = false;
   bool batchImport = false;
   bool versionPartlySupported = false;
+  // The model being imported, while the file driver holds it open.
+  const OdBmDatabase* database = nullptr;
   // The view draws a family type's geometry into the host's import-symbol
   // container while this is set, each element's entity given importMatrix
   // (world to the definition's coordinates for an instance drawn where it
@@ -142,9 +144,10 @@ class CRevitFileImport {
   // The finishing passes, in this order after the element pass: the walls
   // joined as the model joins them, the walls' openings cut as holes, the
   // shafts cut out of the slabs they pass through.
-  void JoinImportedWalls(const OdBmDatabase& db);
-  void CreateWallHoles(const OdBmDatabase& db);
-  void CutShaftOpenings(const OdBmDatabase& db);
+  // Each reads the model it finishes through database; none runs without it.
+  void JoinImportedWalls();
+  void CreateWallHoles();
+  void CutShaftOpenings();
 
  private:
   YDFC::Tools::CRGBColor fColor{255, 255, 255};
