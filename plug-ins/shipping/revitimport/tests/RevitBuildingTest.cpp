@@ -638,9 +638,10 @@ TEST_F(RevitBuildingTest, ShaftLoopsFromTheirSketchCurves) {
     for (size_t h = 0; h < holes.size(); ++h)
       for (size_t k = 0; k < 4; ++k) EXPECT_NEAR(holes[h][k], c.boxes[h][k], c.tolerance) << c.name << " hole " << h;
   }
-  // The arcs of the sketches are the host's arcs in their boxes.
-  EXPECT_GT(host.Log().Count("ISDK::CreateArcByBox"), 0u);
-  EXPECT_EQ(host.Log().Count("JD_CreateArc"), 0u);
+  // The arcs of the sketches are the SDK's arc objects (the host's arcs in
+  // their boxes).
+  EXPECT_GT(host.Log().Count("JD_CreateArc"), 0u);
+  EXPECT_EQ(host.Log().Count("ISDK::CreateArcByBox"), 0u);
 }
 
 // A sketch id that is no sketch, and a shaft without its top entry, end the
@@ -870,12 +871,27 @@ TEST_F(RevitBuildingTest, ImportRestoresWhatItChanges) {
   KDObjectHandle design = JD_CreateLayer(gHostCallBack, TXString("Design"), 1);
   JD_SetActiveLayer(gHostCallBack, design);
   gSDK->SetLayerMatrix(design, shifted);
+  // The transform is the active container's: read once, set to the
+  // identity and set back.
+  int containerReads = 0, containerWrites = 0;
+  ydhost::SDKHandlers::Handler<YDFC::SDKOps::GetContainerMatrix> read = *host.SDK().Get<YDFC::SDKOps::GetContainerMatrix>();
+  ydhost::SDKHandlers::Handler<YDFC::SDKOps::SetContainerMatrix> write = *host.SDK().Get<YDFC::SDKOps::SetContainerMatrix>();
+  host.SDK().On<YDFC::SDKOps::GetContainerMatrix>([&](KDObjectHandle h, TransformMatrix& out) {
+    ++containerReads;
+    read(h, out);
+  });
+  host.SDK().On<YDFC::SDKOps::SetContainerMatrix>([&](KDObjectHandle h, const TransformMatrix& m) {
+    ++containerWrites;
+    write(h, m);
+  });
   // The progress display opens after the options dialog only.
   Script("ok");
   {
     CRevitImporter importer;
     ASSERT_TRUE(importer.ImportFile(FileOf(Data("house.rvt")).Get()));
   }
+  EXPECT_EQ(containerReads, 1);
+  EXPECT_EQ(containerWrites, 2);
   EXPECT_FALSE(ydhost::RevitProgressFlag(host));
   EXPECT_EQ(Recorded("21600 on"), 1u);
   EXPECT_EQ(Recorded("21600 off"), 1u);

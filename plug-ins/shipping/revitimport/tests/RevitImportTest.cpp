@@ -1150,13 +1150,13 @@ TEST(RevitImportHelpers, TextsAreCutOnCharacterBoundaries) {
   // Symbol names: 58 characters at most, a character outside the basic
   // plane (two UTF-16 units) never split.
   TXString longName(std::string(60, 'a').c_str());
-  CRevitElement_Reader::TruncateSymbolName(longName);
+  CRevitElement_Reader::LimitNameLength(longName);
   EXPECT_EQ(longName.GetLength(), 58u);
   TXString pair((std::string(57, 'b') + "\xF0\x9F\x98\x80" + "cc").c_str());
-  CRevitElement_Reader::TruncateSymbolName(pair);
+  CRevitElement_Reader::LimitNameLength(pair);
   EXPECT_EQ(pair.GetLength(), 57u);
   TXString shortName("Table - Table 1200");
-  CRevitElement_Reader::TruncateSymbolName(shortName);
+  CRevitElement_Reader::LimitNameLength(shortName);
   EXPECT_EQ(shortName, TXString("Table - Table 1200"));
   // Request texts: cut at 2047 bytes, never half a character.
   std::string wide;

@@ -104,7 +104,7 @@ TEST_F(RevitReaderBaseTest, ALevelsLayerIsChosenMadeActiveMarkedAndWrittenBack) 
   for (const Case& c : cases) {
     const size_t layersBefore = All(ydhost::kLayerNode).size();
     TXString name(c.name);
-    reader.UseLayerForName(name);
+    reader.ActivateLevelLayer(name);
     EXPECT_EQ(name.GetStdString(), c.layer) << c.name;
     const ydhost::Object* layer = Named(c.layer);
     ASSERT_TRUE(layer) << c.name;
@@ -148,7 +148,7 @@ TEST_F(RevitReaderBaseTest, TheFamilyLayerIsRenamedForTheFirstLevel) {
     if (c.listed) import.importLayerNames.push_back(layerName);
     const size_t layers = All(ydhost::kLayerNode).size();
     TXString level(("Level " + std::to_string(++n)).c_str());
-    base.UseLayerForName(level);
+    base.ActivateLevelLayer(level);
     EXPECT_EQ(JD_GetActiveLayer(gHostCallBack) == family, c.takenOver) << c.path;
     EXPECT_EQ(All(ydhost::kLayerNode).size(), layers + (c.takenOver ? 0 : 1)) << c.path;
     EXPECT_EQ(Named(layerName.GetStdString()) == nullptr, c.takenOver) << c.path;
@@ -268,7 +268,7 @@ TEST_F(RevitReaderBaseTest, AFamilyFileMakesItsSymbolDefinitionWithTypeData) {
       JD_SetObjectName(gHostCallBack, JD_CreateGroup(gHostCallBack), TXString(t));
       if (c.ours) import.createdSymbolNames.push_back(TXString(t));
     }
-    KDObjectHandle definition = base.GetFamilySymbolDefinition(*element);
+    KDObjectHandle definition = base.CreateFamilySymbol(*element);
     ASSERT_TRUE(definition) << c.path;
     const ydhost::Object* made = Named(c.definition);
     ASSERT_TRUE(made) << c.path;
@@ -300,7 +300,7 @@ TEST_F(RevitReaderBaseTest, AFamilyFileMakesItsSymbolDefinitionWithTypeData) {
   import.fullPath = TXString("Stool.rfa");
   CRevitElement_Reader base;
   base.SetImportState(&import);
-  ASSERT_TRUE(base.GetFamilySymbolDefinition(*bare->get<OdBmElement>(OdBmObjectId(200))));
+  ASSERT_TRUE(base.CreateFamilySymbol(*bare->get<OdBmElement>(OdBmObjectId(200))));
   EXPECT_TRUE(Named("Stool"));
   EXPECT_FALSE(Named("Stool _ "));
   EXPECT_EQ(import.createdSymbolNames.size(), 1u);
@@ -339,15 +339,15 @@ TEST_F(RevitReaderBaseTest, AFamilyImportPlacesItsSymbolAndGathersItsGeometry) {
 // recorded.
 TEST_F(RevitReaderBaseTest, DefinitionsByNameRetryTheirSeries) {
   TXString door("Door");
-  KDObjectHandle first = reader.FindOrCreateDefinition(door);
+  KDObjectHandle first = reader.GetOrCreateSymbolDefinition(door);
   ASSERT_TRUE(first);
   EXPECT_EQ(door.GetStdString(), "Door");
   TXString again("DOOR");
-  EXPECT_EQ(reader.FindOrCreateDefinition(again), first);
+  EXPECT_EQ(reader.GetOrCreateSymbolDefinition(again), first);
   EXPECT_EQ(again.GetStdString(), "DOOR");
   JD_SetObjectName(gHostCallBack, JD_CreateGroup(gHostCallBack), TXString("Gate"));
   TXString gate("Gate");
-  ASSERT_TRUE(reader.FindOrCreateDefinition(gate));
+  ASSERT_TRUE(reader.GetOrCreateSymbolDefinition(gate));
   EXPECT_EQ(gate.GetStdString(), "Gate-1");
   // Every name of "Hatch"'s series is another object's but one this import
   // made.
@@ -363,14 +363,14 @@ TEST_F(RevitReaderBaseTest, DefinitionsByNameRetryTheirSeries) {
     }
   }
   TXString hatch("Hatch");
-  EXPECT_EQ(reader.FindOrCreateDefinition(hatch), ours);
+  EXPECT_EQ(reader.GetOrCreateSymbolDefinition(hatch), ours);
   EXPECT_EQ(hatch.GetStdString(), "Hatch-400");
   // Now all taken.
   JD_SetObjectName(gHostCallBack, ours, TXString("Hatch-400 moved"));
   state.readerDefinitionNames.pop_back();
   JD_SetObjectName(gHostCallBack, JD_CreateGroup(gHostCallBack), TXString("Hatch-400"));
   TXString none("Hatch");
-  EXPECT_EQ(reader.FindOrCreateDefinition(none), nullptr);
+  EXPECT_EQ(reader.GetOrCreateSymbolDefinition(none), nullptr);
   EXPECT_EQ(none.GetStdString(), "Hatch-999");
   EXPECT_EQ(state.readerDefinitionNames.back().GetStdString(), "Hatch-999");
 }

@@ -597,7 +597,7 @@ bool CRvtArcWall_Reader::ImportElement(const OdBmElement& element) {
   // The level's layer first, as for straight walls.
   if (fState->optNative && fState->is3DView && !fState->isFamilyFile) {
     TXString layerName = LevelName(element);
-    UseLayerForName(layerName);
+    ActivateLevelLayer(layerName);
   }
   if (!Converts(*fState, wall)) return false;
   if (IsConvertedWall(*fState, element)) return true;
@@ -645,7 +645,7 @@ bool CRvtArcWall_Reader::ImportElement(const OdBmElement& element) {
     const OdBmFamilySymbol* symbol = wall.database()->get<OdBmFamilySymbol>(insert.typeId);
     if (!symbol) continue;
     TXString name = FamilyTypeName(*symbol, " - ");
-    KDObjectHandle definition = FindOrCreateDefinition(name);
+    KDObjectHandle definition = GetOrCreateSymbolDefinition(name);
     const double z = ToMm(LevelElevation(insert) + insert.origin.z);
     KDObjectHandle object = MakePlainInsert(door, name, definition, angle, z);
     if (!object) continue;
@@ -847,7 +847,7 @@ bool CRvtSWall_Reader::ImportElement(const OdBmElement& element) {
   // too. In 2D views the wall is drawn as its outline on the view's layer.
   if (fState->optNative && fState->is3DView) {
     TXString layerName = LevelName(element);
-    UseLayerForName(layerName);
+    ActivateLevelLayer(layerName);
   }
   if (!Converts(*fState, wall)) return false;
   // Made once, in the first view that shows the wall.
@@ -936,7 +936,7 @@ KDObjectHandle CRvtSWall_Reader::MakeInsert(const OdBmSWall& wall, const OdBmFam
   const double z = ToMm(LevelElevation(insert) + insert.origin.z);
   if (insert.insert != OdBmFamilyInstance::kDoorInsert && insert.insert != OdBmFamilyInstance::kWindowInsert) {
     TXString name = FamilyTypeName(*symbol, " - ");
-    KDObjectHandle definition = FindOrCreateDefinition(name);
+    KDObjectHandle definition = GetOrCreateSymbolDefinition(name);
     if (!definition) return nullptr;
     const YDFC::Math::YDTransformMatrix m = InstanceMatrix(insert);
     return HostMatrixRequest21126(*m.GetHostMatrix(), definition);
@@ -955,7 +955,7 @@ KDObjectHandle CRvtSWall_Reader::MakeInsert(const OdBmSWall& wall, const OdBmFam
     configured = gSDK->CreateSymbolInstance(kind, Pt(0, 0), wallAngle, false);
   }
   TXString name = FamilyTypeName(*symbol, " - ");
-  KDObjectHandle definition = FindOrCreateDefinition(name);
+  KDObjectHandle definition = GetOrCreateSymbolDefinition(name);
   if (configured) {
     KXInsertRequest request;
     request.symbolName = name;
@@ -978,7 +978,7 @@ bool CRvtFloor_Reader::ImportElement(const OdBmElement& element) {
   if (!gSDK) return false;
   const auto& floor = static_cast<const OdBmFloor&>(element);
   TXString layerName = LevelName(element);
-  UseLayerForName(layerName);
+  ActivateLevelLayer(layerName);
   // Rebuilt from its outlines only with its top and bottom (its top is then
   // the slab's), or with a shape edit that does nothing (the slab then
   // stands at its offset above its sketch); and only from the two steps of
@@ -1110,7 +1110,7 @@ bool CRvtRamp_Reader::ImportElement(const OdBmElement& element) {
   OdBmDatabase* db = element.database();
   if (const OdBmLevel* level = db ? db->get<OdBmLevel>(ramp.getBottomId()) : nullptr) {
     TXString layerName(level->getText().c_str());
-    UseLayerForName(layerName);
+    ActivateLevelLayer(layerName);
   }
   const double width = ToMm(ramp.getDoubleParam(2));
   if (ramp.runs.size() != 1 || !ramp.runs[0].planar) return false;

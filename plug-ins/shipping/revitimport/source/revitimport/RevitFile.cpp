@@ -147,8 +147,8 @@ bool CRevitFile::ImportFile(const OdString& path) {
   TransformMatrix savedTransform;
   bool restored = false;
   if (gSDK) {
-    gSDK->GetLayerMatrix(layer, savedTransform);
-    gSDK->SetLayerMatrix(layer, TransformMatrix());
+    gSDK->GetContainerMatrix(layer, savedTransform);
+    gSDK->SetContainerMatrix(layer, TransformMatrix());
     // No definition of an earlier import takes this one's geometry.
     gSDK->SetImportSymbolContainer(nullptr);
   }
@@ -178,16 +178,19 @@ bool CRevitFile::ImportFile(const OdString& path) {
         FinishImportedObjects();
       }
       transaction.commit();
-      fState->JoinImportedWalls(*db);
-      fState->CreateWallHoles(*db);
-      fState->CutShaftOpenings(*db);
+      fState->database = db.get();
+      fState->JoinImportedWalls();
+      fState->CreateWallHoles();
+      fState->CutShaftOpenings();
+      fState->database = nullptr;
       for (KDObjectHandle wall : fState->createdWalls) gSDK->ResetObject(wall);
       for (KDObjectHandle slab : fState->createdSlabs) gSDK->ResetObject(slab);
-      if (gSDK) gSDK->SetLayerMatrix(layer, savedTransform);
+      if (gSDK) gSDK->SetContainerMatrix(layer, savedTransform);
       restored = true;
       if (gProgressController) gProgressController->SetProgress(100, "Finishing");
     }
   } catch (const OdError& error) {
+    fState->database = nullptr;
     result = false;
     if (error.code() == eNotHandled) {
       Alert(Text("eNotHandledError"), Text("eNotHandledAdvice"));
@@ -197,10 +200,11 @@ bool CRevitFile::ImportFile(const OdString& path) {
       Alert(text.Format(), TXString());
     }
   } catch (...) {
+    fState->database = nullptr;
     result = false;
     Alert(Text("TBUE"), TXString());
   }
-  if (!restored && gSDK) gSDK->SetLayerMatrix(layer, savedTransform);
+  if (!restored && gSDK) gSDK->SetContainerMatrix(layer, savedTransform);
   SendImportBracket(20862);
   AfterImport();
   return result;

@@ -12,7 +12,10 @@
 #include "revitimport/RevitBuildingReaders.h"
 #include "revitimport/RevitConvexHull.h"
 #include "revitimport/RevitImport.h"
+#include "ydfc/math/YDArc2D.h"
 #include "ydfc/objects/YDExtrudeObj.h"
+#include "ydfc/objects/YDLine2DObj.h"
+#include "ydfc/objects/YDPolygonObj.h"
 #include "ydfc/math/YDLine2D.h"
 #include "ydfc/math/YDPoint2D.h"
 #include "ydfc/math/YDPolygon2D.h"
@@ -79,26 +82,20 @@ double LevelElevationOf(const OdBmDatabase& db, const OdBmElement& e) {
   return level ? level->elevation : 0;
 }
 
-// The plan outline of a slab: its path, as a closed polygon.
+// The plan outline of a slab: its path, vertex kinds and radii included,
+// as a closed polygon.
 YDFC::Math::YDPolygon2D SlabOutline(KDObjectHandle slab) {
   YDFC::Math::YDPolygon2D outline;
-  KDObjectHandle path = gSDK->GetCustomObjectPath(slab);
-  const int16_t count = path ? JD_GetPolyVertexCount(gHostCallBack, path) : 0;
-  // Vertices count from 1.
-  for (int16_t i = 1; i <= count; ++i) {
-    WorldPt p;
-    int16_t type = 0;
-    double radius = 0;
-    JD_GetPolyVertex(gHostCallBack, path, i, &p, &type, &radius);
-    outline.AddVertex(p.x, p.y);
-  }
+  if (KDObjectHandle path = gSDK->GetCustomObjectPath(slab)) YDFC::YDObjects::YDPolygon2DObj(path).GetPolygon(outline);
   outline.SetClosed(true);
   return outline;
 }
 
 }  // namespace
 
-void CRevitFileImport::JoinImportedWalls(const OdBmDatabase& db) {
+void CRevitFileImport::JoinImportedWalls() {
+  if (!database) return;
+  const OdBmDatabase& db = *database;
   using YDFC::Math::YDLine2D;
   using YDFC::Math::YDPoint2D;
   for (const OdBmObjectPtr& wallElement : convertedWallElements) {
@@ -149,7 +146,9 @@ void CRevitFileImport::JoinImportedWalls(const OdBmDatabase& db) {
   }
 }
 
-void CRevitFileImport::CreateWallHoles(const OdBmDatabase& db) {
+void CRevitFileImport::CreateWallHoles() {
+  if (!database) return;
+  const OdBmDatabase& db = *database;
   if (!gSDK) return;
   for (size_t i = 0; i < convertedWallElements.size() && i < createdWalls.size(); ++i) {
     const OdBmSWall* wall = StraightWall(db, convertedWallElements[i]->objectId());
@@ -240,7 +239,8 @@ struct ShaftLoop {
 // A host arc of the centre and radius (millimetres) from the start through
 // the sweep (degrees) as the host's polygon of it.
 std::vector<WorldPt> ArcVertices(const WorldPt& c, double r, double start, double sweep) {
-  return ConvertedVertices(gSDK->CreateArcByBox(WorldRect{c.y + r, c.x - r, c.y - r, c.x + r}, start, sweep));
+  const YDFC::YDObjects::YDArcObj arc(YDFC::Math::YDArc2D(YDFC::Math::YDPoint2D(c.x, c.y), r, start, sweep));
+  return ConvertedVertices(arc.GetHandle());
 }
 
 // The closed outlines of a sketch, curve by curve in the sketch's order:
@@ -354,7 +354,9 @@ YDFC::Math::YDPolygon2D LoopPolygon(const ShaftLoop& loop) {
 
 }  // namespace
 
-void CRevitFileImport::CutShaftOpenings(const OdBmDatabase& db) {
+void CRevitFileImport::CutShaftOpenings() {
+  if (!database) return;
+  const OdBmDatabase& db = *database;
   if (!gSDK) return;
   using YDFC::Math::YDPoint2D;
   for (const OdBmObjectId& id : shaftOpeningSketchIds) {

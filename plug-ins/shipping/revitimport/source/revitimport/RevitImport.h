@@ -59,7 +59,7 @@ class CRevitFileImport {
   std::vector<TXString> createdSymbolNames;
   // Every layer this import made or took over, in the order of use.
   std::vector<TXString> importLayerNames;
-  // The symbol definitions made by name (FindOrCreateDefinition).
+  // The symbol definitions made by name (GetOrCreateSymbolDefinition).
   std::vector<TXString> readerDefinitionNames;
   bool is3DView = false;
   // The family flag, and the family marker: set with it, cleared once the
@@ -75,6 +75,8 @@ class CRevitFileImport {
        optMeshes = false, optTextures = false, optNative = false;
   bool batchImport = false;
   bool versionPartlySupported = false;
+  // The model being imported, while the file driver holds it open.
+  const OdBmDatabase* database = nullptr;
   // The view draws a family type's geometry into the host's import-symbol
   // container while this is set, each element's entity given importMatrix
   // (world to the definition's coordinates for an instance drawn where it
@@ -142,9 +144,10 @@ class CRevitFileImport {
   // The finishing passes, in this order after the element pass: the walls
   // joined as the model joins them, the walls' openings cut as holes, the
   // shafts cut out of the slabs they pass through.
-  void JoinImportedWalls(const OdBmDatabase& db);
-  void CreateWallHoles(const OdBmDatabase& db);
-  void CutShaftOpenings(const OdBmDatabase& db);
+  // Each reads the model it finishes through database; none runs without it.
+  void JoinImportedWalls();
+  void CreateWallHoles();
+  void CutShaftOpenings();
 
  private:
   YDFC::Tools::CRGBColor fColor{255, 255, 255};
@@ -217,9 +220,9 @@ class CRevitElement_Reader : public OdRxObject {
   // for an empty name; "<name>-1" .. "<name>-999" when another layer has
   // the name), makes it active and marks it as the import's, and writes
   // its actual name back. The layer made for a family file is taken over.
-  void UseLayerForName(TXString& name);
+  void ActivateLevelLayer(TXString& name);
   // Shortens a name to 58 characters.
-  static void TruncateSymbolName(TXString& name);
+  static void LimitNameLength(TXString& name);
   // Fills the record format of that name with the family's type data: the
   // built-in fields ("Type Image", "Keynite", "Model", "Manufacturer",
   // "Type Comments", "URL", "Description", "Assembly Code" as texts,
@@ -229,10 +232,10 @@ class CRevitElement_Reader : public OdRxObject {
   // The symbol definition of a family file's family and its current type
   // (the file's stem), with the type's data attached; null when no name is
   // free.
-  KDObjectHandle GetFamilySymbolDefinition(const OdBmElement& element);
+  KDObjectHandle CreateFamilySymbol(const OdBmElement& element);
   // The definition of that name this import made, or a new one; the name
   // used is written back. Null when no name of the series is free.
-  KDObjectHandle FindOrCreateDefinition(TXString& name);
+  KDObjectHandle GetOrCreateSymbolDefinition(TXString& name);
   // The material's texture while the "Textures" option is on (ImportMaterial);
   // null otherwise or when none can be made.
   KDObjectHandle GetMaterialTexture(const OdBmMaterial& material);

@@ -168,7 +168,7 @@ TXString NameOf(KDObjectHandle object) {
 
 }  // namespace
 
-void CRevitElement_Reader::UseLayerForName(TXString& name) {
+void CRevitElement_Reader::ActivateLevelLayer(TXString& name) {
   if (!fState || !gSDK) return;
   const KDObjectHandle current = gSDK->GetCurrentContainer();
   TXString currentName;
@@ -299,7 +299,7 @@ void CRevitElement_Reader::ReadTypeParameters(const OdBmFamilyBase& family, cons
   fState->createdSymbolNames.push_back(recordName);
 }
 
-void CRevitElement_Reader::TruncateSymbolName(TXString& name) { CutToUnits(name, kMaxSymbolNameLength); }
+void CRevitElement_Reader::LimitNameLength(TXString& name) { CutToUnits(name, kMaxSymbolNameLength); }
 
 namespace {
 
@@ -309,12 +309,12 @@ TXString Numbered(const TXString& name, const char* separator, int i) {
 
 }  // namespace
 
-KDObjectHandle CRevitElement_Reader::GetFamilySymbolDefinition(const OdBmElement& element) {
+KDObjectHandle CRevitElement_Reader::CreateFamilySymbol(const OdBmElement& element) {
   if (!fState || !gSDK || !element.database()) return nullptr;
   const OdBmFamily* family = element.database()->get<OdBmFamily>(element.getFamId());
   if (!family) throw OdError(eNullObjectId, "family");
   TXString base = fState->FileStem();
-  TruncateSymbolName(base);
+  LimitNameLength(base);
   base = fState->GetUniqueName(base);
   TXString typeName;
   const OdBmFamilyTypeTable& types = family->getFamilyTypes();
@@ -331,7 +331,7 @@ KDObjectHandle CRevitElement_Reader::GetFamilySymbolDefinition(const OdBmElement
   fState->familyContainer = definition;
   if (!definition) return nullptr;
   TXString recordName = base + TXString(" _ ") + typeName;
-  TruncateSymbolName(recordName);
+  LimitNameLength(recordName);
   if (!typeName.IsEmpty()) {
     if (gSDK->GetNamedObject(recordName)) {
       const TXString wanted = recordName;
@@ -350,7 +350,7 @@ KDObjectHandle CRevitElement_Reader::GetFamilySymbolDefinition(const OdBmElement
   return definition;
 }
 
-KDObjectHandle CRevitElement_Reader::FindOrCreateDefinition(TXString& name) {
+KDObjectHandle CRevitElement_Reader::GetOrCreateSymbolDefinition(TXString& name) {
   if (!fState) return nullptr;
   auto ours = [&](const TXString& n) { return Contains(fState->readerDefinitionNames, n); };
   if (ours(name)) return gSDK->GetNamedObject(name);
@@ -387,7 +387,7 @@ TXString IfcEntityOf(const OdBmFamilyBase& family) {
 
 TXString CRevitElement_Reader::FamilyTypeName(const OdBmFamilySymbol& symbol, const char* separator) {
   TXString name((symbol.familyName.str() + separator + symbol.typeName.str()).c_str());
-  TruncateSymbolName(name);
+  LimitNameLength(name);
   return name;
 }
 
@@ -486,7 +486,7 @@ class CRvtCurveElem_Reader : public CRevitElement_Reader {
                 db->get<OdBmDatumPlane>(static_cast<const OdBmOnDatumPlaneRef&>(*where).getDatumPlaneId()))
           if (datum->isA() == OdBmLevel::desc() && !fState->batchImport) {
             TXString layerName(datum->getText().c_str());
-            UseLayerForName(layerName);
+            ActivateLevelLayer(layerName);
           }
     }
     const std::shared_ptr<OdBmCurveDriver> driver = curveElement.getCurveDriver();
@@ -605,7 +605,7 @@ class CRvtGenSweep_Reader : public CRevitElement_Reader {
       if (const OdBmDatumPlane* datum =
               db->get<OdBmDatumPlane>(static_cast<const OdBmOnDatumPlaneRef&>(*where).getDatumPlaneId())) {
         TXString layerName(datum->getText().c_str());
-        UseLayerForName(layerName);
+        ActivateLevelLayer(layerName);
       }
     return false;
   }
@@ -668,7 +668,7 @@ class CRvtElement_Reader : public CRevitElement_Reader {
   bool ImportElement(const OdBmElement& element) override {
     if (fState && fState->is3DView && !element.getLevelId().isNull()) {
       TXString layerName = LevelName(element);
-      UseLayerForName(layerName);
+      ActivateLevelLayer(layerName);
     }
     return false;
   }
@@ -731,7 +731,7 @@ class CRvtFamilyInstance_Reader : public CRevitElement_Reader {
     if (!symbol) return false;
     if (!instance.getLevelId().isNull() && !fState->batchImport) {
       TXString layerName = LevelName(element);
-      UseLayerForName(layerName);
+      ActivateLevelLayer(layerName);
     }
     const TXString definitionName = FamilyTypeName(*symbol, " - ");
     // A type that cuts its host (its cut loops) is an insert like a door or

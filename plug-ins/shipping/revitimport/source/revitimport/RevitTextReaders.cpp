@@ -132,7 +132,7 @@ bool CRvtTextNote_Reader::ImportElement(const OdBmElement& element) {
     const OdBmObject* level = element.database()->getObject(levelId);
     if (level && level->isKindOf(OdBmLevel::desc())) {
       TXString layerName(static_cast<const OdBmLevel*>(level)->getText().c_str());
-      UseLayerForName(layerName);
+      ActivateLevelLayer(layerName);
     }
   }
   OdArray<OdBmRichTextFragment> fragments;

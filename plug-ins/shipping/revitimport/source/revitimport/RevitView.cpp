@@ -143,7 +143,7 @@ void ExSimpleView::draw(const OdBmElement& element) {
   // symbol definition; one instance of it stands at the origin, on the
   // active layer unless the families go into the current document.
   if (familyFile && instancePending && (!element.getFamId().isNull() || isInstance)) {
-    KDObjectHandle definition = reader->GetFamilySymbolDefinition(element);
+    KDObjectHandle definition = reader->CreateFamilySymbol(element);
     if (KDObjectHandle placed = definition && gSDK ? gSDK->CreateSymbolInstanceFromDef(definition, Pt(0, 0), 0) : nullptr;
         placed && !(fState->batchImport && fState->batchIntoCurrentFile)) {
       gSDK->AddObjectToContainer(placed, gSDK->GetCurrentContainer());
@@ -173,11 +173,11 @@ void ExSimpleView::draw(const OdBmElement& element) {
       if (!element.getAssocLevelId().isNull()) {
         if (const OdBmDatumPlane* level = element.database()->get<OdBmDatumPlane>(element.getAssocLevelId())) {
           layerName = TXString(level->getText().str().c_str());
-          reader->UseLayerForName(layerName);
+          reader->ActivateLevelLayer(layerName);
         }
       } else if (const OdBmDBView* owner = element.database()->get<OdBmDBView>(element.getOwnerDBViewId())) {
         layerName = TXString(owner->getViewName().str().c_str());
-        reader->UseLayerForName(layerName);
+        reader->ActivateLevelLayer(layerName);
       }
     }
   }
