@@ -945,8 +945,17 @@ class OdBmArcWall : public OdBmElement {
   OdBmObjectId getWallAttrId() const { return wallType; }
   std::vector<OdBmObjectId> joins;  // the walls joined to its ends
   OdBmCurveDriver curveDriver;      // the same joins with their end informations
-  // The driver with the wall's location arc (at z 0).
+  // The driver with the wall's location arc (at z 0); a wall running
+  // clockwise gives an arc whose Y direction points to negative y.
   OdBmCurveDriver getCurveDriver() const;
+  // The box of its body (the band between its faces, from its bottom to
+  // its top), in feet; false for a wall of no radius or sweep.
+  bool getBBox(OdGePoint3d& min, OdGePoint3d& max) const;
+  // Its body's steps: the cuts of its inserts ("cutOuts", else one of each
+  // door or window standing in it and of each other insert whose type has
+  // cut loops, in element order).
+  OdBmGeomStepList geomSteps;
+  const OdBmGeomStepList& getGeomSteps() const { return geomSteps; }
   bool flipped = false;  // its sides swapped
   bool getIsFlipped() const { return flipped; }
   // The arc's point at a parameter from 0 (start) to 1 (end), at z 0.

@@ -447,8 +447,11 @@ double OdBmGCurve::getEndParamsItem(int index) const {
 
 OdGeCurve3dPtr OdBmGCurve::getGeCurve(double, double) const {
   auto curve = std::make_shared<OdGeCurve3d>();
+  // An arc's angles are taken in its axes: a Y direction pointing to
+  // negative y turns them clockwise.
+  const double turn = yDirection.y < 0 ? -1 : 1;
   auto onArc = [&](double a) {
-    return OdGePoint3d{center.x + radius * std::cos(a), center.y + radius * std::sin(a), center.z};
+    return OdGePoint3d{center.x + radius * std::cos(a), center.y + turn * radius * std::sin(a), center.z};
   };
   switch (kind) {
     case kLine:
@@ -490,6 +493,12 @@ OdBmCurveDriver OdBmArcWall::getCurveDriver() const {
   arc->kind = OdBmGCurve::kArc;
   arc->center = {center.x, center.y, 0};
   arc->radius = radius, arc->startAngle = startAngle, arc->endAngle = endAngle;
+  // The kit's arcs run counter-clockwise in their own axes: a clockwise
+  // wall's arc has its Y axis turned down and its angles taken in it.
+  if (endAngle < startAngle) {
+    arc->yDirection = {0, -1, 0};
+    arc->startAngle = -startAngle, arc->endAngle = -endAngle;
+  }
   driver.curve = arc;
   return driver;
 }

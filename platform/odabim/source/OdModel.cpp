@@ -492,6 +492,20 @@ std::vector<OdBmObjectId> Joins(const json& e, int64_t self, OdBmCurveDriver& dr
   return joins;
 }
 
+// A wall's cuts as the model names them, in its order.
+void ReadCutOuts(const json& e, OdBmGeomStepList& steps) {
+  for (const json& c : Array(e, "cutOuts")) {
+    if (!c.is_object()) Bad("a wall's cut is an object");
+    if (steps.cutOuts.size() >= kMaxCutOuts) Bad("a wall has too many cuts");
+    auto cut = std::make_shared<OdBmWallCutoutGStepBase>();
+    cut->instId = OdBmObjectId(Id(c, "instance", false));
+    const double what = Number(c, "cutSomething", 1);
+    if (what != std::floor(what) || std::fabs(what) > 1e6) Bad("a cut's kind is a whole number");
+    cut->cutSomething = int32_t(what);
+    steps.cutOuts.push_back(std::move(cut));
+  }
+}
+
 OdBmElement* ReadElement(const json& e) {
   std::string cls = Text(e, "class");
   std::unique_ptr<OdBmElement> element;
@@ -515,16 +529,7 @@ OdBmElement* ReadElement(const json& e) {
     }
     wall->joins = Joins(e, Id(e, "id", false), wall->curveDriver);
     if (wall->width < 0 || wall->height < 0) Bad("a wall's width and height are not negative");
-    for (const json& c : Array(e, "cutOuts")) {
-      if (!c.is_object()) Bad("a wall's cut is an object");
-      if (wall->geomSteps.cutOuts.size() >= kMaxCutOuts) Bad("a wall has too many cuts");
-      auto cut = std::make_shared<OdBmWallCutoutGStepBase>();
-      cut->instId = OdBmObjectId(Id(c, "instance", false));
-      const double what = Number(c, "cutSomething", 1);
-      if (what != std::floor(what) || std::fabs(what) > 1e6) Bad("a cut's kind is a whole number");
-      cut->cutSomething = int32_t(what);
-      wall->geomSteps.cutOuts.push_back(std::move(cut));
-    }
+    ReadCutOuts(e, wall->geomSteps);
     WallCells(e, *wall);
     element = std::move(wall);
   } else if (cls == "ArcWall") {
@@ -541,6 +546,7 @@ OdBmElement* ReadElement(const json& e) {
     wall->flipped = Flag(e, "flipped");
     if (wall->radius < 0 || wall->width < 0 || wall->height < 0) Bad("a wall's radius, width and height are not negative");
     if (wall->width > 2 * wall->radius && wall->radius > 0) Bad("a curved wall is wider than its diameter");
+    ReadCutOuts(e, wall->geomSteps);
     element = std::move(wall);
   } else if (cls == "Floor") {
     auto floor = std::make_unique<OdBmFloor>();
@@ -1286,7 +1292,7 @@ OdBmDatabasePtr OdExBimHostAppServices::readText(const std::string& text, const 
   // Straight walls whose model names no cuts: each door or window standing
   // in one cuts it, and each other insert whose type has cut loops, in
   // element order; a family that cuts nothing only stands in its wall.
-  std::vector<OdBmSWall*> cutByInserts;
+  std::vector<std::pair<OdBmElement*, OdBmGeomStepList*>> cutByInserts;
   std::map<const OdBmElement*, OdBmObjectId> rampMaterials;
   for (const json& e : Array(model, "elements")) {
     if (!e.is_object()) Bad("an element is an object");
@@ -1297,7 +1303,9 @@ OdBmDatabasePtr OdExBimHostAppServices::readText(const std::string& text, const 
       if (element->isKindOf(OdBmRamp::desc()) && e.contains("rampMaterial"))
         rampMaterials[element] = OdBmObjectId(Id(e, "rampMaterial", false));
       if (element->isKindOf(OdBmSWall::desc()) && !e.contains("cutOuts"))
-        cutByInserts.push_back(static_cast<OdBmSWall*>(element));
+        cutByInserts.emplace_back(element, &static_cast<OdBmSWall*>(element)->geomSteps);
+      if (element->isKindOf(OdBmArcWall::desc()) && !e.contains("cutOuts"))
+        cutByInserts.emplace_back(element, &static_cast<OdBmArcWall*>(element)->geomSteps);
       if (element->isKindOf(OdBmShaftOpening::desc())) shafts.emplace_back(&e, static_cast<OdBmShaftOpening*>(element));
     } catch (const json::exception& error) {
       Bad(std::string("element: ") + error.what());
@@ -1335,7 +1343,7 @@ OdBmDatabasePtr OdExBimHostAppServices::readText(const std::string& text, const 
     }
     symbol->familyId = id;
   }
-  for (OdBmSWall* wall : cutByInserts)
+  for (auto [wall, steps] : cutByInserts)
     for (OdBmElement* e : db->getElements())
       if (e->isKindOf(OdBmFamilyInstance::desc())) {
         const auto* insert = static_cast<const OdBmFamilyInstance*>(e);
@@ -1346,7 +1354,7 @@ OdBmDatabasePtr OdExBimHostAppServices::readText(const std::string& text, const 
         }
         auto cut = std::make_shared<OdBmWallCutoutGStepBase>();
         cut->instId = insert->objectId();
-        wall->geomSteps.cutOuts.push_back(std::move(cut));
+        steps->cutOuts.push_back(std::move(cut));
       }
   // References point at objects of the right kind.
   for (OdBmElement* e : db->getElements()) {

@@ -175,6 +175,26 @@ bool OdBmArcWallRectOpening::getBBox(OdGePoint3d& min, OdGePoint3d& max) const {
   return true;
 }
 
+bool OdBmArcWall::getBBox(OdGePoint3d& min, OdGePoint3d& max) const {
+  if (radius <= 1e-13 || std::fabs(endAngle - startAngle) <= 1e-13 || !std::isfinite(endAngle - startAngle)) return false;
+  double lo = std::min(startAngle, endAngle), hi = std::max(startAngle, endAngle);
+  if (hi - lo > 2 * M_PI) hi = lo + 2 * M_PI;
+  // The band's corners and the quarter points between its ends.
+  std::vector<double> angles{lo, hi};
+  for (double q = std::ceil(lo / (M_PI / 2)) * (M_PI / 2); q < hi; q += M_PI / 2)
+    if (q > lo) angles.push_back(q);
+  const double base = LevelElevation(*this) + baseOffset;
+  min = {1e300, 1e300, std::min(base, base + height)};
+  max = {-1e300, -1e300, std::max(base, base + height)};
+  for (double r : {radius - width / 2, radius + width / 2})
+    for (double a : angles) {
+      const double x = center.x + r * std::cos(a), y = center.y + r * std::sin(a);
+      min.x = std::min(min.x, x), min.y = std::min(min.y, y);
+      max.x = std::max(max.x, x), max.y = std::max(max.y, y);
+    }
+  return true;
+}
+
 OdGePoint3d OdBmArcWall::pointAt(double t, double offset) const {
   double a = startAngle + (endAngle - startAngle) * t, r = radius + offset;
   return {center.x + r * std::cos(a), center.y + r * std::sin(a), 0};

@@ -668,6 +668,29 @@ TEST_F(RevitAnnotationTest, CurvedWallInsertsAlongTheArc) {
   EXPECT_EQ(chairs, 1u);
 }
 
+// A clockwise wall (its arc's Y direction down): its middle on the side it
+// bulges to, its inserts measured from its Revit end; only the inserts its
+// body's cuts name are placed.
+TEST_F(RevitAnnotationTest, ClockwiseCurvedWallInsertsFromItsEnd) {
+  // 300° clockwise from 0°, radius 10 ft: it ends at 60°.
+  const std::string path = Model("arccw", Views(1), R"(
+    {"id": 250, "class": "ArcWall", "wallType": 40, "center": [0, 0], "radius": 10, "startAngle": 0, "endAngle": -5.235987755982989,
+     "width": 1, "height": 10, "level": 1, "cutOuts": [{"instance": 251}]},
+    {"id": 251, "class": "FamilyInstance", "type": 32, "origin": [0, -10, 0.5], "host": 250, "insert": "door"},
+    {"id": 252, "class": "FamilyInstance", "type": 33, "origin": [0, 10, 3], "host": 250, "insert": "window"})");
+  ASSERT_TRUE(ImportPath(path, SRevitImportOptions()));
+  auto walls = All(ydhost::kRoundWallNode);
+  ASSERT_EQ(walls.size(), 1u);
+  const double r = 10 * kFt;
+  // Its middle at 210°.
+  EXPECT_NEAR(walls[0]->wall->through.x, r * std::cos(210 * M_PI / 180), 1e-6);
+  EXPECT_NEAR(walls[0]->wall->through.y, r * std::sin(210 * M_PI / 180), 1e-6);
+  const auto& breaks = walls[0]->wall->breaks;
+  ASSERT_EQ(breaks.size(), 1u);
+  // The door at 270°, 210° on from the end at 60°.
+  EXPECT_NEAR(breaks[0].offset, r * 210 * M_PI / 180, 1e-6);
+}
+
 // Openings of curved walls marked before their walls: each becomes an arc on
 // the wall's outer face, about the wall's centre, across the opening as seen
 // from the centre (from the direction of its box's upper left corner to its
@@ -1008,18 +1031,13 @@ TEST_F(RevitImportTest, AHoleGroupLandsWhereItsFirstOpeningBegins) {
 }
 
 TEST(RevitArcWallOffsets, MeasuredAsTheArcRuns) {
-  OdBmArcWall wall;
-  wall.radius = 2;
-  wall.startAngle = M_PI / 2;
-  wall.endAngle = M_PI / 2 + 5.5;
+  const WorldPt centre = Pt(0, 0), from = Pt(0, 2);
+  const double r = 2 * kFt;
   // A quarter, a half and three quarters along; a point at the start.
-  EXPECT_NEAR(CRvtArcWall_Reader::OffsetAlong(wall, {-2, 0, 0}), 2 * kFt * M_PI / 2, 1e-9);
-  EXPECT_NEAR(CRvtArcWall_Reader::OffsetAlong(wall, {0, -2, 0}), 2 * kFt * M_PI, 1e-9);
-  EXPECT_NEAR(CRvtArcWall_Reader::OffsetAlong(wall, {2, 0, 0}), 2 * kFt * 3 * M_PI / 2, 1e-9);
-  EXPECT_NEAR(CRvtArcWall_Reader::OffsetAlong(wall, {0, 2, 0}), 0, 1e-9);
-  // A clockwise arc counts the other way round.
-  wall.endAngle = M_PI / 2 - 5.5;
-  EXPECT_NEAR(CRvtArcWall_Reader::OffsetAlong(wall, {2, 0, 0}), 2 * kFt * M_PI / 2, 1e-9);
+  EXPECT_NEAR(CRvtArcWall_Reader::OffsetAlong(centre, r, from, Pt(-2, 0)), r * M_PI / 2, 1e-9);
+  EXPECT_NEAR(CRvtArcWall_Reader::OffsetAlong(centre, r, from, Pt(0, -2)), r * M_PI, 1e-9);
+  EXPECT_NEAR(CRvtArcWall_Reader::OffsetAlong(centre, r, from, Pt(2, 0)), r * 3 * M_PI / 2, 1e-9);
+  EXPECT_NEAR(CRvtArcWall_Reader::OffsetAlong(centre, r, from, Pt(0, 2)), 0, 1e-9);
 }
 
 // Floors bounded by curves: a half-round end as the host's arc points, a

@@ -548,16 +548,15 @@ bool CRvtArcWall_Reader::Converts(const CRevitFileImport& state, const OdBmArcWa
   return wall.radius > 1e-13 && std::fabs(sweep) > 1e-13 && std::fabs(sweep) < 2 * M_PI;
 }
 
-double CRvtArcWall_Reader::OffsetAlong(const OdBmArcWall& wall, const OdGePoint3d& point) {
-  // Measured as the arc runs: the chord's angle (the arc cosine of the
-  // distance from the start) never passes half a turn, so an insert further
-  // round than that would be put back towards the start, on the wrong piece
-  // of the wall.
-  const double sweep = wall.endAngle - wall.startAngle;
-  double turn = std::atan2(point.y - wall.center.y, point.x - wall.center.x) - wall.startAngle;
-  if (sweep < 0) turn = -turn;
+double CRvtArcWall_Reader::OffsetAlong(const WorldPt& centre, double radius, const WorldPt& from, const WorldPt& point) {
+  // Measured as the host's wall runs (counter-clockwise from the point the
+  // offsets start at, the end of an arc turning clockwise): the chord's
+  // angle (the arc cosine of the distance from the start) never passes half
+  // a turn, so an insert further round than that would be put back towards
+  // the start, on the wrong piece of the wall.
+  double turn = std::atan2(point.y - centre.y, point.x - centre.x) - std::atan2(from.y - centre.y, from.x - centre.x);
   turn = std::fmod(std::fmod(turn, 2 * M_PI) + 2 * M_PI, 2 * M_PI);
-  return ToMm(wall.radius) * turn;
+  return radius * turn;
 }
 
 void CRvtArcWall_Reader::OpeningArc(const WorldPt& center, const WorldPt& low, const WorldPt& high, double& start,
@@ -601,60 +600,92 @@ bool CRvtArcWall_Reader::ImportElement(const OdBmElement& element) {
   }
   if (!Converts(*fState, wall)) return false;
   if (IsConvertedWall(*fState, element)) return true;
-  auto at = [&](double t) {
-    OdGePoint3d p = wall.pointAt(t);
-    return Pt(ToMm(p.x), ToMm(p.y));
-  };
+  // Its extent, and its ends and centre from the located curve it runs
+  // along.
+  OdGePoint3d boxMin, boxMax;
+  wall.getBBox(boxMin, boxMax);
+  const OdBmCurveDriver driver = wall.getCurveDriver();
+  OdGePoint3d s3, e3;
+  LocationCurveEnds(driver, s3, e3);
   // As thick as its type's layers together: a wall whose type is not a
   // basic wall type is not of the kind read here.
   const OdBmBasicWallType* type =
       wall.wallType.isNull() ? nullptr : wall.database()->get<OdBmBasicWallType>(wall.wallType);
   if (!type) throw OdError_NotThatKindOfClass("OdBmObject", OdBmBasicWallType::desc()->name());
   const double thickness = type->totalWidth();
-  KDObjectHandle h = gSDK->CreateRoundWall(at(0), at(0.5), at(1), ToMm(thickness));
+  const OdBmGCurvePtr& curve = driver.getCurve();
+  if (!curve || !curve->isKindOf(OdBmGArc::desc()))
+    throw OdError_NotThatKindOfClass(curve ? curve->isA()->name() : "OdBmGCurve", OdBmGArc::desc()->name());
+  const OdGePoint3d c3 = curve->center;
+  const double radius = std::sqrt((ToMm(c3.x) - ToMm(s3.x)) * (ToMm(c3.x) - ToMm(s3.x)) +
+                                  (ToMm(c3.y) - ToMm(s3.y)) * (ToMm(c3.y) - ToMm(s3.y)) +
+                                  (ToMm(c3.z) - ToMm(s3.z)) * (ToMm(c3.z) - ToMm(s3.z)));
+  WorldPt start = Pt(ToMm(s3.x), ToMm(s3.y)), end = Pt(ToMm(e3.x), ToMm(e3.y));
+  const WorldPt centre = Pt(ToMm(c3.x), ToMm(c3.y));
+  // The arc's middle: a quarter turn from the chord, on the side the arc
+  // bulges to (the other one for an arc turning clockwise).
+  const bool clockwise = curve->yDirection.y < 0;
+  const double dx = start.x - end.x, dy = start.y - end.y, chord = std::hypot(dx, dy);
+  const double ux = chord > 0 ? -dy / chord : 0, uy = chord > 0 ? dx / chord : 0;
+  const double side = clockwise ? -1 : 1;
+  const WorldPt middle = Pt(centre.x + side * radius * ux, centre.y + side * radius * uy);
+  KDObjectHandle h = gSDK->CreateRoundWall(start, middle, end, ToMm(thickness));
   if (!h) return false;
-  const double bottom = ToMm(LevelElevation(element) + wall.baseOffset), top = bottom + ToMm(wall.height);
-  SetAbsoluteBounds(h, bottom, top);
+  // The host's wall runs counter-clockwise: a clockwise arc's inserts are
+  // placed from its end.
+  if (clockwise) std::swap(start, end);
+  SetAbsoluteBounds(h, ToMm(boxMin.z), ToMm(boxMax.z));
   // The openings marked before the wall: an arc on its outer face across
   // each. The markers stay.
-  const WorldPt centre = Pt(ToMm(wall.center.x), ToMm(wall.center.y));
   const TXString base(OdDbHandle(element.objectId().getHandle()).ascii().c_str());
   TXString marker = base;
   KDObjectHandle group = gSDK->GetNamedObject(marker);
   for (int k = 1; group && k <= kMaxNameSuffix + 1; ++k) {
     WorldPt low{}, high{};
     if (ReadOpeningMarker(group, low, high)) {
-      double start = 0, sweep = 0;
-      OpeningArc(centre, low, high, start, sweep);
+      double from = 0, sweep = 0;
+      OpeningArc(centre, low, high, from, sweep);
       YDFC::YDObjects::YDArcObj arc(
-          YDFC::Math::YDArc2D(YDFC::Math::YDPoint2D(centre), ToMm(wall.radius) + ToMm(thickness) / 2, start, sweep));
+          YDFC::Math::YDArc2D(YDFC::Math::YDPoint2D(centre), radius + ToMm(thickness) / 2, from, sweep));
     }
     marker = base + TXString("-") + TXString(std::to_string(k).c_str());
     group = gSDK->GetNamedObject(marker);
   }
-  // Doors and windows along the arc, in element order, each standing as the
-  // chord from the wall's start to its end runs.
-  const WorldPt start = at(0), end = at(1);
+  // Doors and windows, one for each cut of the wall's body, in the order of
+  // its cuts, each standing as the chord from the wall's start to its end
+  // runs.
   const double angle = YDFC::Math::MathUtils::DirectionAngle360(YDFC::Math::YDPoint2D(start.x, start.y),
                                                                 YDFC::Math::YDPoint2D(end.x, end.y));
-  for (const OdBmElement* e : wall.database()->getElements()) {
-    if (!e->isKindOf(OdBmFamilyInstance::desc())) continue;
-    const auto& insert = static_cast<const OdBmFamilyInstance&>(*e);
-    const bool door = insert.insert == OdBmFamilyInstance::kDoorInsert;
-    if (insert.hostWall != wall.objectId() || (!door && insert.insert != OdBmFamilyInstance::kWindowInsert)) continue;
-    const OdBmFamilySymbol* symbol = wall.database()->get<OdBmFamilySymbol>(insert.typeId);
+  OdArray<OdBmGStepPtr> cuts;
+  wall.getGeomSteps().getBRepCutOutGList(cuts);
+  for (const OdBmGStepPtr& step : cuts) {
+    if (!step || !step->isKindOf(OdBmWallCutoutGStepBase::desc()))
+      throw OdError_NotThatKindOfClass(step ? step->isA()->name() : "OdRxObject",
+                                       OdBmWallCutoutGStepBase::desc()->name());
+    const auto& cut = static_cast<const OdBmWallCutoutGStepBase&>(*step);
+    const OdBmObject* cutter = wall.database()->getObject(cut.getInstId());
+    if (!cutter || !cutter->isKindOf(OdBmFamilyInstance::desc()))
+      throw OdError_NotThatKindOfClass(cutter ? cutter->isA()->name() : "OdBmObject",
+                                       OdBmFamilyInstance::desc()->name());
+    const auto& insert = static_cast<const OdBmFamilyInstance&>(*cutter);
+    const OdGePoint3d origin = insert.getInstanceInfo().getTrf().getCsOrigin();
+    const std::shared_ptr<OdBmFamInstSpec> spec = insert.getFamInstSpec();
+    const bool door = spec && spec->isKindOf(OdBmFamInstDoor::desc());
+    if (!door && !(spec && spec->isKindOf(OdBmFamInstWindow::desc()))) continue;
+    const OdBmFamilySymbol* symbol = wall.database()->get<OdBmFamilySymbol>(insert.getMasterSymbolId());
     if (!symbol) continue;
     TXString name = FamilyTypeName(*symbol, " - ");
     KDObjectHandle definition = GetOrCreateSymbolDefinition(name);
-    const double z = ToMm(LevelElevation(insert) + insert.origin.z);
+    if (!definition) definition = gSDK->GetNamedObject(name);
+    const double z = ToMm(origin.z);
     KDObjectHandle object = MakePlainInsert(door, name, definition, angle, z);
     if (!object) continue;
     WallSymbolBreakData data;
     data.object = object;
     data.height = door ? z : 0;  // a window's sill is carried by its object
     data.codeB = kInsertBreakCode;
-    gSDK->AddWallBreak(h, OffsetAlong(wall, insert.origin), 1, &data);
-    JD_AddObjectToContainer(gHostCallBack, object, h);
+    gSDK->AddWallBreak(h, OffsetAlong(centre, radius, start, Pt(ToMm(origin.x), ToMm(origin.y))), 1, &data);
+    gSDK->AddObjectToContainer(object, h);
     gSDK->ResetObject(h);
   }
   AssignWallStyle(h, wall);
@@ -856,7 +887,10 @@ bool CRvtSWall_Reader::ImportElement(const OdBmElement& element) {
   const OdBmObject* typeObject = wall.wallType.isNull() ? nullptr : wall.database()->getObject(wall.wallType);
   if (!typeObject || !typeObject->isKindOf(OdBmBasicWallType::desc())) return false;
   const double thickness = ToMm(static_cast<const OdBmHostObjAttr&>(*typeObject).totalWidth());
-  const WorldPt start = Pt(ToMm(wall.start.x), ToMm(wall.start.y)), end = Pt(ToMm(wall.end.x), ToMm(wall.end.y));
+  // Its ends: the located curve's it runs along.
+  OdGePoint3d s3, e3;
+  LocationCurveEnds(wall.getCurveDriver(), s3, e3);
+  const WorldPt start = Pt(ToMm(s3.x), ToMm(s3.y)), end = Pt(ToMm(e3.x), ToMm(e3.y));
   KDObjectHandle h = gSDK->CreateWall(start, end, thickness);
   if (!h) return false;
   // Its bottom and top: its body's box.
@@ -937,6 +971,8 @@ KDObjectHandle CRvtSWall_Reader::MakeInsert(const OdBmSWall& wall, const OdBmFam
   if (insert.insert != OdBmFamilyInstance::kDoorInsert && insert.insert != OdBmFamilyInstance::kWindowInsert) {
     TXString name = FamilyTypeName(*symbol, " - ");
     KDObjectHandle definition = GetOrCreateSymbolDefinition(name);
+    // A definition the import could not make may still be there by name.
+    if (!definition) definition = gSDK ? gSDK->GetNamedObject(name) : nullptr;
     if (!definition) return nullptr;
     const YDFC::Math::YDTransformMatrix m = InstanceMatrix(insert);
     return HostMatrixRequest21126(*m.GetHostMatrix(), definition);
@@ -956,6 +992,7 @@ KDObjectHandle CRvtSWall_Reader::MakeInsert(const OdBmSWall& wall, const OdBmFam
   }
   TXString name = FamilyTypeName(*symbol, " - ");
   KDObjectHandle definition = GetOrCreateSymbolDefinition(name);
+  if (!definition) definition = gSDK->GetNamedObject(name);
   if (configured) {
     KXInsertRequest request;
     request.symbolName = name;
