@@ -661,17 +661,11 @@ class CRvtSweptBlendElem_Reader : public CRvtGenSweep_Reader {
   }
 };
 
-// Every other element is drawn, on its level's layer; one without a level
-// stays on the current layer (a family file's own).
+// Every other element is drawn by the view: the view's generic path
+// chooses its layer.
 class CRvtElement_Reader : public CRevitElement_Reader {
  public:
-  bool ImportElement(const OdBmElement& element) override {
-    if (fState && fState->is3DView && !element.getLevelId().isNull()) {
-      TXString layerName = LevelName(element);
-      ActivateLevelLayer(layerName);
-    }
-    return false;
-  }
+  bool ImportElement(const OdBmElement&) override { return false; }
 };
 
 // Family instances as symbols: one definition per family type, named
