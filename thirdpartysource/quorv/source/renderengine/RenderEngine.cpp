@@ -819,10 +819,9 @@ bool RenderEngine::RenderBackground()
     return camera != nullptr && fBackgroundMgr->RenderBackground(*this, *camera);
 }
 
-bool RenderEngine::DrawHorizon()
+bool RenderEngine::DrawHorizon(Camera& camera)
 {
-    const Camera* camera = CurrentCamera();
-    return camera != nullptr && fBackgroundMgr->DrawHorizon(*this, *camera);
+    return fBackgroundMgr->DrawHorizon(*this, camera);
 }
 
 // Both may be asked again while the engine is torn down (the shadow manager

@@ -381,7 +381,7 @@ public:
     // background is no skybox (the caller then tries the others).
     bool DrawSkybox(Camera& camera) override { return fBackgroundMgr->DrawSkybox(*this, camera); }
     // Draws a horizon background for the top camera (perspective only).
-    bool DrawHorizon() override;
+    bool DrawHorizon(Camera& camera) override;
 
     // Runs the passes the three flag bytes select, in their fixed order, and
     // answers the number of indices sent to GL.

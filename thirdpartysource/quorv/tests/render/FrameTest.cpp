@@ -887,7 +887,7 @@ TEST_F(FrameTest, AHorizonShowsSkyAboveAndGroundBelowTheEyeLevel)
         engine->SetClientFBO(0, 0, 0, kSize, kSize);
         engine->PushGLState(0, false);
         engine->BeginFrame(0, true);
-        EXPECT_TRUE(engine->DrawHorizon()) << view;
+        EXPECT_TRUE(engine->DrawHorizon(level)) << view;
         engine->PopGLState(false);
         engine->BindOutputFrameBuffer(false);
         const Image frame = ReadFramebuffer(engine->OwnFrameBuffer()->fFBOID, kSize, kSize);
@@ -914,11 +914,19 @@ TEST_F(FrameTest, AHorizonShowsSkyAboveAndGroundBelowTheEyeLevel)
             EXPECT_NEAR(Pixel(frame, column, kSize / 2)[2], skyAtHorizon[2] * 255, 6) << view << " " << column;
     }
 
-    // An orthographic camera draws no horizon; removing the record frees its objects.
+    // An orthographic camera draws no horizon, whichever camera is current:
+    // the horizon is drawn for the camera handed in. Removing the record
+    // frees its objects.
     Camera flat;
     flat.fViewport[2] = flat.fViewport[3] = kSize;
     engine->PushCamera(&flat);
-    EXPECT_FALSE(engine->DrawHorizon());
+    EXPECT_FALSE(engine->DrawHorizon(flat));
+    engine->PopCamera();
+    Camera level(eye, target, up, 1, 7, 0, bounds, 1, 1000, false);
+    level.UpdateEyeAndDirection();
+    level.fViewport[2] = level.fViewport[3] = kSize;
+    engine->PushCamera(&level);
+    EXPECT_FALSE(engine->DrawHorizon(flat)) << "the current camera would draw one";
     engine->PopCamera();
     EXPECT_EQ(engine->GetBackgroundMgr().fRenderData.Count(), 1u);
     engine->RemoveBackground(&horizon);
@@ -1379,10 +1387,9 @@ TEST_F(FrameTest, TheBackgroundAndTheHorizonDrawIntoTheFramesColourAlone)
         const char* pass;
         BackgroundData* background;
         Camera* camera;
-        bool (RenderEngine::*draw)();
+        bool horizonPass;
     };
-    for (const Case& c : {Case{"solid background", &solid, &screen, &RenderEngine::RenderBackground},
-                          Case{"horizon", &horizon, &level, &RenderEngine::DrawHorizon}}) {
+    for (const Case& c : {Case{"solid background", &solid, &screen, false}, Case{"horizon", &horizon, &level, true}}) {
         engine->SetBackground(c.background);
         engine->PushCamera(c.camera);
         engine->SetClientFBO(0, 0, 0, kSize, kSize);
@@ -1392,7 +1399,7 @@ TEST_F(FrameTest, TheBackgroundAndTheHorizonDrawIntoTheFramesColourAlone)
         ASSERT_NE(frame, nullptr) << c.pass;
         {
             SecondColourTarget second(&systems, frame);
-            EXPECT_TRUE((engine.get()->*c.draw)()) << c.pass;
+            EXPECT_TRUE(c.horizonPass ? engine->DrawHorizon(*c.camera) : engine->RenderBackground()) << c.pass;
             second.ExpectLeftAlone(c.pass);
         }
         engine->PopGLState(false);
