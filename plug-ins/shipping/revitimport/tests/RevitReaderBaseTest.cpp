@@ -612,6 +612,29 @@ TEST_F(RevitReaderBaseTest, EachKitCurveIsMadeByTheReaderOfItsClass) {
   const ydhost::Object* e = make(ellipse);
   ASSERT_TRUE(e);
   EXPECT_EQ(e->type, ydhost::kOvalNode);
+  // A curve of no size is still made as its host object; only an ellipse
+  // without a plan direction makes none.
+  OdBmGCurve point = line;
+  point.end = point.start;
+  OdBmGCurve dot = arc;
+  dot.radius = 0;
+  OdBmGCurve still = arc;
+  still.endAngle = still.startAngle;
+  OdBmGCurve flat = ellipse;
+  flat.radiusY = 0;
+  const struct {
+    const OdBmGCurve* curve;
+    short type;
+  } sizeless[] = {{&point, ydhost::kLineNode}, {&dot, ydhost::kArcNode}, {&still, ydhost::kArcNode},
+                  {&flat, ydhost::kOvalNode}};
+  for (const auto& row : sizeless) {
+    const ydhost::Object* made = make(*row.curve);
+    ASSERT_TRUE(made) << row.type;
+    EXPECT_EQ(made->type, row.type);
+  }
+  OdBmGCurve aimless = ellipse;
+  aimless.xDirection = {0, 0, 1};
+  EXPECT_FALSE(make(aimless));
 }
 
 // A curve element is read through its curve driver: none answers false, a

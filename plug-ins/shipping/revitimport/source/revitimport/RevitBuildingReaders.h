@@ -103,7 +103,7 @@ class CRvtRamp_Reader : public CRevitElement_Reader {
 YDFC::Math::YDTransformMatrix InstanceMatrix(const OdBmFamilyInstance& instance);
 
 // An ellipse (feet) as a host oval set up through the host's oval service;
-// null without the service or for an ellipse of no size.
+// null without the service or for an ellipse with no direction in the plan.
 KDObjectHandle MakeOval(const OdGePoint3d& center, double radiusX, double radiusY, const OdGeVector3d& xDirection);
 // The vertices of a host object made into a polygon (the host's own
 // resolution); the object and the polygon are deleted. Empty when the host
