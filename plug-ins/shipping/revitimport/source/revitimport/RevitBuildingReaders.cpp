@@ -220,14 +220,14 @@ YDFC::Math::YDPolygon2D PlanPolygon(const std::vector<WorldPt>& points) {
   return polygon;
 }
 
-YDFC::Math::YDTransformMatrix InstanceMatrix(const OdBmFamilyInstance& instance) {
+YDFC::Math::YDTransformMatrix InstanceMatrix(const OdBmFamilyInstance& instance, bool mirror) {
   using YDFC::Math::YDPoint3D;
   const OdGeMatrix3d trf = instance.getInstanceInfo().getTrf();
   auto axis = [](const OdGeVector3d& v) { return YDPoint3D(v.x, v.y, v.z); };
   const OdGePoint3d o = trf.getCsOrigin();
   YDFC::Math::YDTransformMatrix m(axis(trf.getCsXAxis()), axis(trf.getCsYAxis()), axis(trf.getCsZAxis()),
                                   YDPoint3D(ToMm(o.x), ToMm(o.y), ToMm(o.z)), false);
-  if (instance.mirrored) m.SetVVector(m.GetVVector() * -1.0);
+  if (mirror && instance.mirrored) m.SetVVector(m.GetVVector() * -1.0);
   return m;
 }
 

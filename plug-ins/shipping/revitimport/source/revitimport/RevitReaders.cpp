@@ -687,7 +687,9 @@ class CRvtFamilyInstance_Reader : public CRevitElement_Reader {
 
  public:
   bool ImportElement(const OdBmElement& element) override {
-    if (!fState || !element.isKindOf(OdBmFamilyInstance::desc())) return false;
+    if (!fState) return false;
+    if (!element.isKindOf(OdBmFamilyInstance::desc()))
+      throw OdError_NotThatKindOfClass(element.isA()->name(), OdBmFamilyInstance::desc()->name());
     const auto& instance = static_cast<const OdBmFamilyInstance&>(element);
     OdBmDatabase* db = element.database();
     const std::shared_ptr<OdBmFamInstSpec> spec = instance.getFamInstSpec();
@@ -756,7 +758,10 @@ class CRvtFamilyInstance_Reader : public CRevitElement_Reader {
       } restore{savedFlag};
       if (fState->optNative && (cutLoops || specified)) {
         // The definition a wall reader made for the type, or one it will
-        // find; it is filled once, by the first instance of the type.
+        // find; it is filled once, by the first instance of the type: were
+        // every later instance let through as not done, each would draw the
+        // type's geometry into the same definition again, and the symbol
+        // would hold as many copies of it as the type has instances.
         for (int m = 0; m <= kMaxNameSuffix && !definition; ++m) {
           const TXString candidate = m ? Numbered(definitionName, "-", m) : definitionName;
           if (Contains(fState->readerDefinitionNames, candidate)) {
@@ -799,7 +804,9 @@ class CRvtFamilyInstance_Reader : public CRevitElement_Reader {
       }
       AttachTypeData(record, definition);
     }
-    const YDFC::Math::YDTransformMatrix m = InstanceMatrix(instance);
+    // Mirrored only where the instance is placed; the geometry of one left
+    // to its wall is mapped back by the unmirrored transform.
+    YDFC::Math::YDTransformMatrix m = InstanceMatrix(instance, false);
     TransformMatrix identity;
     fState->importMatrix = identity;
     const bool ownParams = !instance.getInstanceParams().empty();
@@ -809,6 +816,7 @@ class CRvtFamilyInstance_Reader : public CRevitElement_Reader {
         if (IIFCSupport* ifc = QueryCachedInterface_E2B50992(&gReaderIfc)) ifc->IFC_SetIFCEntity(definition, IfcEntityOf(*owner));
     const bool place = (!specified && !cutLoops) || !fState->optNative || !convertible;
     if (place) {
+      if (instance.mirrored) m.SetVVector(m.GetVVector() * -1.0);
       if (KDObjectHandle placed = HostMatrixRequest21126(*m.GetHostMatrix(), definition)) {
         if (gSDK) gSDK->AddObjectToContainer(placed, gSDK->GetCurrentContainer());
         JD_SetObjectSelected(gHostCallBack, placed, false);
