@@ -1299,6 +1299,10 @@ TEST_F(RevitBuildingTest, FloorSlabsByTheirHeightRuleAndLoops) {
       {R"("floorType": 42, "offset": 1, "noBottom": true, )" + raised, true, 3 * 304.8, 0},
       {R"("floorType": 42, )" + withHole, true, 0, 1},
       {R"("floorType": 42, )" + wholeEllipse, true, NAN, 0},
+      // An arc of no radius at a corner is still an arc of the outline.
+      {R"("floorType": 42, "loops": [{"curves": [{"line": [[0, 0], [10, 0]]},
+          {"arc": {"center": [10, 0], "radius": 0, "start": 0, "end": 1.5707963267948966}},
+          {"line": [[10, 0], [10, 8]]}, {"line": [[10, 8], [0, 8]]}, {"line": [[0, 8], [0, 0]]}]}])", true, 0, 0},
       {square, false, NAN, 0},
   };
   int n = 0;
