@@ -361,7 +361,7 @@ TEST_F(RevitBuildingTest, FloorsAreSlabsWithHolesAtTheirHeights) {
   // 0.82021 ft.
   const auto path = std::filesystem::temp_directory_path() / "revit90-slab.rvt";
   CRevitExporter exporter;
-  ASSERT_TRUE(exporter.ExportToFile(TXString(path.string().c_str())));
+  ASSERT_TRUE(exporter.ExportToFile(FileOf(path.string()).Get()));
   OdExBimHostAppServices services;
   auto db = services.readFile(path.string());
   ASSERT_TRUE(db);
@@ -1022,7 +1022,7 @@ TEST_F(RevitImportTest, ExportStartsFromTheTemplateOfItsExtension) {
     std::filesystem::remove(path);
     CRevitExporter exporter;
     const size_t dialogs = ydhost::Progress(host).dialogs.size();
-    EXPECT_EQ(exporter.ExportToFile(TXString(path.string().c_str())), c.written) << c.name;
+    EXPECT_EQ(exporter.ExportToFile(FileOf(path.string()).Get()), c.written) << c.name;
     EXPECT_EQ(std::filesystem::exists(path), c.written) << c.name;
     // The progress display opens before the extension is looked at.
     ASSERT_EQ(ydhost::Progress(host).dialogs.size(), dialogs + 1) << c.name;

@@ -379,7 +379,7 @@ TEST_F(RevitImportTest, TheKitGoesWithTheScriptLibrary) {
   // Neither an import nor an export starts the kit itself.
   Import("house.rvt", SRevitImportOptions());
   EXPECT_FALSE(CRevitServices::IsStarted());
-  CRevitExporter().ExportToFile(TXString((std::filesystem::temp_directory_path() / "m-kit-stopped.rvt").string()));
+  CRevitExporter().ExportToFile(FileOf((std::filesystem::temp_directory_path() / "m-kit-stopped.rvt").string()).Get());
   EXPECT_FALSE(CRevitServices::IsStarted());
   EXPECT_FALSE(odrxIsInitialized());
   CRevitServices::Start();
@@ -600,7 +600,7 @@ TEST_F(RevitImportTest, ExportedShapesCarryParametersNamesAndMaterials) {
   ASSERT_TRUE(Import("house.rvt", SRevitImportOptions()));
   const auto path = std::filesystem::temp_directory_path() / "revit-export-params.rvt";
   CRevitExporter exporter;
-  ASSERT_TRUE(exporter.ExportToFile(TXString(path.string().c_str())));
+  ASSERT_TRUE(exporter.ExportToFile(FileOf(path.string()).Get()));
   OdExBimHostAppServices services;
   auto db = services.readFile(path.string());
   std::filesystem::remove(path);
@@ -705,7 +705,7 @@ TEST_F(RevitImportTest, ExportPassRenderModeAndInvisibleClasses) {
   });
   const auto path = std::filesystem::temp_directory_path() / "revit-export-pass.rvt";
   CRevitExporter exporter;
-  ASSERT_TRUE(exporter.ExportToFile(TXString(path.string().c_str())));
+  ASSERT_TRUE(exporter.ExportToFile(FileOf(path.string()).Get()));
   for (KDObjectHandle layer : layers) EXPECT_EQ(JD_GetLayerView(gHostCallBack, layer), 3);
   ASSERT_FALSE(viewsWhileExported.empty());
   for (int16_t v : viewsWhileExported) EXPECT_EQ(v, 0);
@@ -728,7 +728,7 @@ TEST_F(RevitImportTest, ExportPassRenderModeAndInvisibleClasses) {
   JD_SetObjectClass(gHostCallBack, ydhost::Document::HandleOf(walls[0]->id), hidden);
   JD_SetClassVisibility(gHostCallBack, hidden, false);
   Doc().Find(walls[1]->id)->classIndex = 9999;
-  ASSERT_TRUE(exporter.ExportToFile(TXString(path.string().c_str())));
+  ASSERT_TRUE(exporter.ExportToFile(FileOf(path.string()).Get()));
   EXPECT_EQ(exporter.ShapeCount(), all - 1);
   std::filesystem::remove(path);
 }
@@ -744,7 +744,7 @@ TEST_F(RevitImportTest, ExportThenImportAgain) {
   std::filesystem::create_directories(folder);
   std::string path = (folder / "out.rvt").string();
   CRevitExporter exporter;
-  ASSERT_TRUE(exporter.ExportToFile(TXString(path.c_str())));
+  ASSERT_TRUE(exporter.ExportToFile(FileOf(path).Get()));
   EXPECT_FALSE(std::filesystem::exists(path + ".writing"));
   // Two walls, the floor, two tables, the tetrahedron and the round wall.
   EXPECT_EQ(exporter.ShapeCount(), 7u);
@@ -809,7 +809,7 @@ TEST_F(RevitImportTest, ExportThenImportAgain) {
   EXPECT_NEAR(low.y, -0.4 * kFt, 1e-6);
   // A folder that does not exist: an alert, no file and no leftover.
   std::string bad = (folder / "missing" / "out.rvt").string();
-  EXPECT_FALSE(exporter.ExportToFile(TXString(bad.c_str())));
+  EXPECT_FALSE(exporter.ExportToFile(FileOf(bad).Get()));
   EXPECT_FALSE(std::filesystem::exists(bad));
   EXPECT_FALSE(std::filesystem::exists(bad + ".writing"));
   EXPECT_EQ(Alerts().size(), 1u);
