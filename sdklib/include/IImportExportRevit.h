@@ -49,6 +49,14 @@ struct SBatchImportResult {
   uint32_t fNumFailure = 0;
 };
 
+// The slots keep the importer's names for the operations they forward to:
+// the module's description of this service calls the chooser import and
+// the silent batch import Import and BatchImportWithOptions, the importer's
+// description
+// (which specifies the interactive and the silent import themselves, and
+// lists these slots too) calls them ImportWithFileChooser and
+// BatchImportSilent; the importer's description decides, as it owns the
+// operations.
 class YD_EXPORT_TYPE IImportExportRevit : public IYDUnknown {
  public:
   virtual int32_t ImportFile(IFileIdentifier* file) = 0;

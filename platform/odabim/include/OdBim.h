@@ -503,6 +503,15 @@ class OdBmElementExtrusionHelper : public OdBmCell {
   void getCurveLoops(OdArray<OdBmCurveLoop>& loops) const { loops = curveLoops; }
   std::vector<OdBmCurveLoop> curveLoops;
 };
+// The first cell of a floor: the loops of its sketch (model feet), the
+// first its boundary.
+class OdBmFloorExtrusionHelper : public OdBmCell {
+ public:
+  static OdRxClass* desc();
+  OdRxClass* isA() const override { return desc(); }
+  void getCurveLoops(OdArray<OdBmCurveLoop>& loops) const { loops = curveLoops; }
+  std::vector<OdBmCurveLoop> curveLoops;
+};
 
 // A primitive of a generic element as its model gives it ("primitives"),
 // drawn through the simplifier operation of its kind with its fill.
@@ -987,7 +996,8 @@ class OdBmFloor : public OdBmElement {
   std::vector<std::vector<OdGePoint2d>> loops;
   // The curves of each loop: those the model gives (`loops` then holds the
   // points drawn along them), else the lines between the loop's corners at
-  // its level's height.
+  // its level's height. Its cell list's first cell, an
+  // OdBmFloorExtrusionHelper, hands them out.
   std::vector<std::vector<OdBmGCurve>> curveLoops;
   // Its double parameters (`doubleParams`): its thickness, then its offset.
   double thickness = 0, offset = 0;

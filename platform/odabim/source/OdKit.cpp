@@ -149,6 +149,7 @@ std::shared_ptr<OdBmCurveDriver> OdBmCurveElem::getCurveDriver() const {
 OdRxClass* OdBmCell::desc() { return KitClass("OdBmCell", OdRxObject::desc()); }
 OdRxClass* OdBmFamilyParamsOrderCell::desc() { return KitClass("OdBmFamilyParamsOrderCell", OdBmCell::desc()); }
 OdRxClass* OdBmElementExtrusionHelper::desc() { return KitClass("OdBmElementExtrusionHelper", OdBmCell::desc()); }
+OdRxClass* OdBmFloorExtrusionHelper::desc() { return KitClass("OdBmFloorExtrusionHelper", OdBmCell::desc()); }
 OdRxClass* OdBmParamElem::desc() { return KitClass("OdBmParamElem", OdBmObject::desc()); }
 OdRxClass* OdBmFamilyBase::desc() { return KitClass("OdBmFamilyBase", OdBmObject::desc()); }
 OdRxClass* OdBmFamily::desc() { return KitClass("OdBmFamily", OdBmFamilyBase::desc()); }

@@ -1421,6 +1421,9 @@ OdBmDatabasePtr OdExBimHostAppServices::readText(const std::string& text, const 
         floor->curveLoops[l].push_back(line);
       }
     }
+    auto helper = std::make_shared<OdBmFloorExtrusionHelper>();
+    for (const std::vector<OdBmGCurve>& curves : floor->curveLoops) helper->curveLoops.push_back(OdBmCurveLoop{curves});
+    floor->fCellList.fCells.insert(floor->fCellList.fCells.begin(), helper);
   }
   // The forms' sketches, on their datum planes (a level of the name, else a
   // reference plane made for it once), under handles past the model's own.

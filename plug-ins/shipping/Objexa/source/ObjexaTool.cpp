@@ -24,7 +24,7 @@ namespace {
 
 const char* const kStrings = "ExtToolObjexa";
 const ToolDefinitionByName kDefinition = {
-    0,  "Objexa", {1, 0, 0, 1, 1, 0, 1, 1}, kStrings, "tool_message", 0, 0, 1, 900, kStrings, "tool_title",
+    0,  "Objexa", {1, 0, 0, 0, 0, 0, 0, 0}, kStrings, "tool_message", 0, 0, 1, 900, kStrings, "tool_title",
     kStrings, "tool_category", kStrings, "tool_help", 22, 0, 0, "", "Objexa/PNG/ExtToolObjexa.png", ""};
 
 constexpr int16_t kUndoMode = 21;

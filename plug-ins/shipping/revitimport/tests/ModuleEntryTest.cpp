@@ -9,7 +9,10 @@
 #include <string>
 #include <vector>
 
+#include "HostFiling.h"
+#include "HostQuery.h"
 #include "HostRoutines.h"
+#include "YCOMPtr.h"
 #include "HostServices.h"
 #include "IExtendedProps.h"
 #include "IImportExportRevit.h"
@@ -28,6 +31,7 @@
 #include "ydhost/Session.h"
 #include "ydhost/ProvidersWidgets.h"
 #include "ydfc/pluginsupport/ExtensionMessages.h"
+#include "ydfc/pluginsupport/YDExtensionMenu.h"
 
 extern "C" int32_t plugin_module_ver() { return kYDSDKVersion; }
 const char* GetPluginResourceFolder() { return "RevitImport"; }
@@ -99,6 +103,19 @@ TEST_F(RevitModuleEntryTest, CreatesAndDeletesByIdentifier) {
     EXPECT_EQ(service->ImportFileWithOptions(nullptr, nullptr), 1);  // no file: failure, not a throw
     EXPECT_EQ(service->ExportToFile(nullptr), 1);
     EXPECT_EQ(service->BatchImportSilent(nullptr, nullptr), 1);
+  }
+  // An identifier that names no file goes on to the export, which finds no
+  // model's extension on the empty path and says so.
+  {
+    auto& ui = ydhost::UIModel::Of(host);
+    const size_t alerts = ui.Alerts().size();
+    YCOMPtr<Yardlow::Filing::IFileIdentifier> unnamed =
+        QueryHostInterface<Yardlow::Filing::IFileIdentifier>(IID_IFileIdentifier);
+    ASSERT_TRUE(unnamed);
+    EXPECT_EQ(dynamic_cast<Yardlow::Filing::IImportExportRevit*>(first)->ExportToFile(unnamed.Get()), 1);
+    ASSERT_EQ(ui.Alerts().size(), alerts + 1);
+    ASSERT_FALSE(ui.Alerts().back().texts.empty());
+    EXPECT_EQ(ui.Alerts().back().texts[0], u"\nBIM Error: extension of output file must be specified (.rfa or .rvt)");
   }
   struct Case {
     const char* what;
@@ -384,6 +401,29 @@ TEST_F(RevitModuleEntryTest, BatchImportCommandIsRegisteredAsAMenu) {
   ASSERT_EQ(host.Entry(module, -4, kEntity, entity), 0);
   ASSERT_NE(entity, nullptr);
   EXPECT_EQ(host.Entry(module, -5, kEntity, entity), 0);
+}
+
+// Each command's definition: flags 1/0, its version, no retirement, an
+// empty help identifier and the two last numbers 32767, 32767.
+TEST_F(RevitModuleEntryTest, MenuDefinitionsEndWithTheirTwoLastNumbers) {
+  const struct {
+    YDIID id;
+    int16_t version;
+  } menus[] = {{kImportMenu, 22}, {kBatchImportMenu, 24}, {kExportMenu, 25}};
+  for (const auto& m : menus) {
+    IYDUnknown* object = nullptr;
+    ASSERT_EQ(host.Entry(module, -4, m.id, object), 0);
+    auto* menu = dynamic_cast<YDFC::ExtensionSupport::YDExtensionMenu*>(object);
+    ASSERT_NE(menu, nullptr);
+    int16_t needs = -1, needsNot = -1, created = 0, modified = -1, retired = -1, last1 = 0, last2 = 0;
+    menu->GetNeedsFlags(&needs, &needsNot);
+    menu->GetVersionInfo(&created, &modified, &retired);
+    menu->GetLastNumbers(&last1, &last2);
+    EXPECT_EQ((std::vector<int16_t>{needs, needsNot, created, modified, retired, last1, last2}),
+              (std::vector<int16_t>{1, 0, m.version, 0, 0, 32767, 32767}));
+    EXPECT_TRUE(menu->GetContextualHelp(-1).IsEmpty());
+    EXPECT_EQ(host.Entry(module, -5, m.id, object), 0);
+  }
 }
 
 }  // namespace

@@ -600,10 +600,10 @@ TEST_F(RevitLayerChoiceTest, WithGeometry) {
   Check("geometry", R"({"id": 261, "class": "Generic", "ownerView": 102,
                         "shells": [{"points": [[0, 0, 0], [1, 0, 0], [0, 1, 0]], "faces": [[0, 1, 2]]}]})", false);
 }
-// With "Native" off an element other than a family instance is not offered
-// to its reader: an element with geometry on level 2 is drawn on the current
-// layer, not on its level's.
-TEST_F(RevitLayerChoiceTest, NativeOffOffersOnlyFamilyInstancesToTheirReaders) {
+// An element with geometry and no reader of its own is drawn on the current
+// layer, not on its level's, with "Native" on or off: its reader only
+// answers that it read nothing.
+TEST_F(RevitLayerChoiceTest, AnElementWithGeometryAndNoReaderStaysOnTheCurrentLayer) {
   const std::string element = R"({"id": 263, "class": "Generic", "level": 2,
                                   "shells": [{"points": [[0, 0, 0], [1, 0, 0], [0, 1, 0]], "faces": [[0, 1, 2]]}]})";
   SRevitImportOptions off;
@@ -611,7 +611,8 @@ TEST_F(RevitLayerChoiceTest, NativeOffOffersOnlyFamilyInstancesToTheirReaders) {
   ASSERT_TRUE(ImportPath(Model("native-off", Views(1), element), off));
   EXPECT_FALSE(Named("Level 2"));
   ASSERT_TRUE(ImportPath(Model("native-on", Views(1), element), SRevitImportOptions()));
-  EXPECT_TRUE(Named("Level 2"));
+  EXPECT_FALSE(Named("Level 2"));
+  EXPECT_TRUE(Named("RevitEntity-263"));
 }
 TEST_F(RevitLayerChoiceTest, LevelFirst) {
   Check("level", R"({"id": 262, "class": "Generic", "ownerView": 102, "level": 2})", false);

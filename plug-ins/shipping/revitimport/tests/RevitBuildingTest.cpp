@@ -361,7 +361,7 @@ TEST_F(RevitBuildingTest, FloorsAreSlabsWithHolesAtTheirHeights) {
   // 0.82021 ft.
   const auto path = std::filesystem::temp_directory_path() / "revit90-slab.rvt";
   CRevitExporter exporter;
-  ASSERT_TRUE(exporter.ExportToFile(TXString(path.string().c_str())));
+  ASSERT_TRUE(exporter.ExportToFile(FileOf(path.string()).Get()));
   OdExBimHostAppServices services;
   auto db = services.readFile(path.string());
   ASSERT_TRUE(db);
@@ -1022,7 +1022,7 @@ TEST_F(RevitImportTest, ExportStartsFromTheTemplateOfItsExtension) {
     std::filesystem::remove(path);
     CRevitExporter exporter;
     const size_t dialogs = ydhost::Progress(host).dialogs.size();
-    EXPECT_EQ(exporter.ExportToFile(TXString(path.string().c_str())), c.written) << c.name;
+    EXPECT_EQ(exporter.ExportToFile(FileOf(path.string()).Get()), c.written) << c.name;
     EXPECT_EQ(std::filesystem::exists(path), c.written) << c.name;
     // The progress display opens before the extension is looked at.
     ASSERT_EQ(ydhost::Progress(host).dialogs.size(), dialogs + 1) << c.name;
@@ -1299,6 +1299,10 @@ TEST_F(RevitBuildingTest, FloorSlabsByTheirHeightRuleAndLoops) {
       {R"("floorType": 42, "offset": 1, "noBottom": true, )" + raised, true, 3 * 304.8, 0},
       {R"("floorType": 42, )" + withHole, true, 0, 1},
       {R"("floorType": 42, )" + wholeEllipse, true, NAN, 0},
+      // An arc of no radius at a corner is still an arc of the outline.
+      {R"("floorType": 42, "loops": [{"curves": [{"line": [[0, 0], [10, 0]]},
+          {"arc": {"center": [10, 0], "radius": 0, "start": 0, "end": 1.5707963267948966}},
+          {"line": [[10, 0], [10, 8]]}, {"line": [[10, 8], [0, 8]]}, {"line": [[0, 8], [0, 0]]}]}])", true, 0, 0},
       {square, false, NAN, 0},
   };
   int n = 0;

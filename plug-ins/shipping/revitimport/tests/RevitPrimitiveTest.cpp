@@ -297,8 +297,8 @@ TEST_F(RevitPrimitiveTest, ColoursOfPolygonsPlanAnd3DAndOfTheMaterial) {
   }
 }
 
-// The opening, text-note and tag readers read only elements of their own
-// class: another raises the kit's class error.
+// The opening, text-note, tag and family-instance readers read only
+// elements of their own class: another raises the kit's class error.
 TEST_F(RevitPrimitiveTest, OpeningReadersRefuseOtherClasses) {
   ASSERT_TRUE(CRevitServices::Start());
   CRevitFileImport state;
@@ -309,7 +309,7 @@ TEST_F(RevitPrimitiveTest, OpeningReadersRefuseOtherClasses) {
   ASSERT_TRUE(byName);
   EXPECT_TRUE(byName->getX(CRevitElement_Reader::desc()));
   for (OdRxClass* cls : {OdBmSWallRectOpening::desc(), OdBmArcWallRectOpening::desc(), OdBmShaftOpening::desc(),
-                         OdBmTextNote::desc(), OdBmIndependentTag::desc()}) {
+                         OdBmTextNote::desc(), OdBmIndependentTag::desc(), OdBmFamilyInstance::desc()}) {
     auto* reader = static_cast<CRevitElement_Reader*>(cls->getX(CRevitElement_Reader::desc()));
     ASSERT_TRUE(reader) << cls->name().str();
     reader->SetImportState(&state);

@@ -520,6 +520,29 @@ TEST_F(RevitReaderBaseTest, CurvedWallsTakeTheirTypesStyleAndFloorsOnlyFloorType
   EXPECT_NE(Alerts().back().find(u"38"), std::u16string::npos);
 }
 
+// A floor's loops come from its first cell: a floor without one is the
+// kit's invalid-index error, a first cell of another kind its class error.
+TEST_F(RevitReaderBaseTest, AFloorIsReadFromItsFirstCell) {
+  OdBmDatabasePtr db = Read(R"({"format": "ydbim", "version": 2022, "kind": "project",
+    "levels": [{"id": 1, "name": "Level 1", "elevation": 0}],
+    "hostTypes": [{"id": 42, "kind": "floor", "name": "Slab", "layers": [{"width": 1}]}],
+    "views": [{"id": 101, "name": "{3D}", "kind": "3d"}], "activeView": 101, "elements": [
+    {"id": 280, "class": "Floor", "level": 1, "floorType": 42, "loops": [[[0,0],[30,0],[30,20],[0,20]]]}]})");
+  ASSERT_TRUE(db);
+  const OdBmFloor* floor = db->get<OdBmFloor>(OdBmObjectId(280));
+  ASSERT_TRUE(floor);
+  ASSERT_FALSE(floor->getCellList().fCells.empty());
+  EXPECT_EQ(floor->getCellList().getAt(0)->isA(), OdBmFloorExtrusionHelper::desc());
+  CRvtFloor_Reader floors;
+  floors.SetImportState(&state);
+  OdBmFloor bare = *floor;
+  bare.fCellList.fCells.clear();
+  EXPECT_THROW(floors.ImportElement(bare), OdError_InvalidIndex);
+  OdBmFloor other = *floor;
+  other.fCellList.fCells.front() = std::make_shared<OdBmElementExtrusionHelper>();
+  EXPECT_THROW(floors.ImportElement(other), OdError_NotThatKindOfClass);
+}
+
 // A style the host refuses to make gives no name, and none is listed as
 // the import's: the wall or floor is left without a style.
 TEST_F(RevitReaderBaseTest, AStyleTheHostDoesNotMakeHasNoName) {
@@ -612,6 +635,29 @@ TEST_F(RevitReaderBaseTest, EachKitCurveIsMadeByTheReaderOfItsClass) {
   const ydhost::Object* e = make(ellipse);
   ASSERT_TRUE(e);
   EXPECT_EQ(e->type, ydhost::kOvalNode);
+  // A curve of no size is still made as its host object; only an ellipse
+  // without a plan direction makes none.
+  OdBmGCurve point = line;
+  point.end = point.start;
+  OdBmGCurve dot = arc;
+  dot.radius = 0;
+  OdBmGCurve still = arc;
+  still.endAngle = still.startAngle;
+  OdBmGCurve flat = ellipse;
+  flat.radiusY = 0;
+  const struct {
+    const OdBmGCurve* curve;
+    short type;
+  } sizeless[] = {{&point, ydhost::kLineNode}, {&dot, ydhost::kArcNode}, {&still, ydhost::kArcNode},
+                  {&flat, ydhost::kOvalNode}};
+  for (const auto& row : sizeless) {
+    const ydhost::Object* made = make(*row.curve);
+    ASSERT_TRUE(made) << row.type;
+    EXPECT_EQ(made->type, row.type);
+  }
+  OdBmGCurve aimless = ellipse;
+  aimless.xDirection = {0, 0, 1};
+  EXPECT_FALSE(make(aimless));
 }
 
 // A curve element is read through its curve driver: none answers false, a

@@ -28,6 +28,10 @@ struct MenuDefinitionByName {
   int16_t versionModified;
   int16_t versionRetired;
   const char* contextualHelp;  // may be null
+  // Two numbers the host reads after the help identifier; a record that
+  // leaves them out gives 0, 0.
+  int16_t lastNumber1 = 0;
+  int16_t lastNumber2 = 0;
 };
 
 // Items end at one whose name file or key is null; an item named "-" is a
@@ -88,6 +92,11 @@ class YD_EXPORT_TYPE YDExtensionMenu : public YCOMImmediateImpl<Yardlow::Extensi
   const TXString& GetContextualHelp(int32_t index) override;
   void GetNeedsFlags(int16_t* needs, int16_t* needsNot) override;
   void GetVersionInfo(int16_t* created, int16_t* modified, int16_t* retired) override;
+  // The definition's two last numbers (0, 0 for a record by index).
+  void GetLastNumbers(int16_t* first, int16_t* second) const {
+    *first = fLastNumbers[0];
+    *second = fLastNumbers[1];
+  }
 
   virtual Yardlow::Extension::IMenuEventSink* CreateMenuEventSink(IYDUnknown* owner) = 0;
 
@@ -105,6 +114,7 @@ class YD_EXPORT_TYPE YDExtensionMenu : public YCOMImmediateImpl<Yardlow::Extensi
   int16_t fNeedsFlags = 0;
   int16_t fNeedsNotFlags = 0;
   int16_t fVersions[3] = {};
+  int16_t fLastNumbers[2] = {};
   TXString fTitle;
   TXString fHelpText;
   TXString fCategory;

@@ -371,7 +371,13 @@ public:
     virtual double GetClearDepth() const { return 1.0; }               // 71
     virtual void SetClearDepth(double depth) { (void)depth; }          // 72
     virtual void ClearDepthBuffer() {}                                 // 73
-    virtual bool DrawHorizon() { return false; }                       // 74
+    // Draws the horizon background around `camera`; false when there is
+    // nothing to draw for it.
+    virtual bool DrawHorizon(Camera& camera)  // 74
+    {
+        (void)camera;
+        return false;
+    }
     // Draws a skybox background around `camera`; false when the background
     // is no skybox (then the other backgrounds are tried).
     virtual bool DrawSkybox(Camera& camera)  // 75

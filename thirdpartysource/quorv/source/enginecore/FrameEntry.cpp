@@ -201,7 +201,7 @@ void GeometryEngine::DrawBackground(IRenderEngine& engine, uint16_t flags)
     // A skybox first; the other kinds of background when there is none;
     // the horizon when there is no background at all.
     if (!engine.DrawSkybox(fCameras.front()) && !engine.RenderBackground())
-        engine.DrawHorizon();
+        engine.DrawHorizon(fCameras.front());
 }
 
 bool GeometryEngine::RenderHiddenLinePostProcess(IRenderEngine& engine, uint16_t flags, int64_t& indices)

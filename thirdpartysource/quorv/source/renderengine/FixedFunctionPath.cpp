@@ -69,21 +69,9 @@ void DrawIndices(const DetailLevel& level, bool lines)
 
 }  // namespace
 
-void FixedFunctionPath::SetLights(const LightList* spot, const LightList* directional, const LightList* point,
-                                  bool enabled)
-{
-    fSpotList = spot;
-    fDirectionalList = directional;
-    fPointList = point;
-    fFixedLightingEnabled = enabled;
-}
-
-void FixedFunctionPath::ClearLights()
-{
-    SetLights(nullptr, nullptr, nullptr, false);
-}
-
-int32_t FixedFunctionPath::SetupFixedFunctionLights(const double matrix[16])
+int32_t FixedFunctionPath::SetupFixedFunctionLights(const double matrix[16], const LightList* spotList,
+                                                    const LightList* directionalList, const LightList* pointList,
+                                                    bool lightsEnabled)
 {
     GL::MatrixMode(GL::MatrixMode::PROJECTION);
     GL::PushMatrix();
@@ -104,15 +92,15 @@ int32_t FixedFunctionPath::SetupFixedFunctionLights(const double matrix[16])
     for (int i = 0; i < kMaxLights; ++i)
         GL::Disable(GL::LightCapability(i));
     GLfloat ambient[4] = {0.1f, 0.1f, 0.1f, 1.0f};
-    if (fDirectionalList != nullptr) {
-        const auto& a = fDirectionalList->fAmbient;
+    if (directionalList != nullptr) {
+        const auto& a = directionalList->fAmbient;
         ambient[0] = a[0] * a[3], ambient[1] = a[1] * a[3], ambient[2] = a[2] * a[3];
     }
     GL::LightModelfv(GL::LightModelVectorParameter::LIGHT_MODEL_AMBIENT, ambient);
     static const GLfloat kNone[4] = {0, 0, 0, 0};
     auto empty = [](const LightList* list) { return list == nullptr || list->fCount <= 0; };
     int32_t count = 0;
-    if (empty(fSpotList) && empty(fDirectionalList) && empty(fPointList)) {
+    if (empty(spotList) && empty(directionalList) && empty(pointList)) {
         // The two default lights: one from the eye, one from the upper left.
         static const GLfloat kDiffuse0[4] = {0.4f, 0.4f, 0.4f, 1}, kPosition0[4] = {0, 0, 1, 0};
         static const GLfloat kDiffuse1[4] = {0.5f, 0.5f, 0.5f, 1}, kPosition1[4] = {-1, 1, 1, 0};
@@ -126,7 +114,7 @@ int32_t FixedFunctionPath::SetupFixedFunctionLights(const double matrix[16])
             GL::Lightfv(light, GL::LightVectorParameter::POSITION, position[i]);
         }
         count = 2;
-    } else if (fFixedLightingEnabled) {
+    } else if (lightsEnabled) {
         auto add = [&](const LightList* list, int kind) {  // 0 spot, 1 directional, 2 point
             if (list == nullptr)
                 return;
@@ -167,9 +155,9 @@ int32_t FixedFunctionPath::SetupFixedFunctionLights(const double matrix[16])
                 ++count;
             }
         };
-        add(fSpotList, 0);
-        add(fDirectionalList, 1);
-        add(fPointList, 2);
+        add(spotList, 0);
+        add(directionalList, 1);
+        add(pointList, 2);
     }
     GL::Disable(GL::Capability::TEXTURE_2D);
     GL::Disable(GL::Capability::TEXTURE_1D);
@@ -387,9 +375,10 @@ void FixedFunctionPath::ResetFixedFunctionState(int32_t lightCount)
 
 void RenderEngine::SetupFixedFunctionLights(const double matrix[16], int32_t* count)
 {
-    fFixedFunction.SetLights(fSpotLights, fDirectionalLights, fPointLights, fLightingSwitch != 0);
     static const double kIdentity[16] = {1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1};
-    const int32_t lights = fFixedFunction.SetupFixedFunctionLights(matrix != nullptr ? matrix : kIdentity);
+    const int32_t lights = fFixedFunction.SetupFixedFunctionLights(matrix != nullptr ? matrix : kIdentity, fSpotList,
+                                                                   fDirectionalList, fPointList,
+                                                                   fFixedLightingEnabled);
     if (count != nullptr)
         *count = lights;
     if (ShaderPathInUse()) {
@@ -410,8 +399,6 @@ void RenderEngine::RenderFixedFunctionObject(GraphicObject& object, InstanceMeta
 void RenderEngine::ResetFixedFunctionState(int32_t lights)
 {
     fFixedFunction.ResetFixedFunctionState(lights);
-    // The lists are the lighting engine's; they are not kept past the pass.
-    fFixedFunction.ClearLights();
 }
 
 void FixedFunctionPath::SetHighlightStyle(int32_t key, const std::array<float, 4>& wire,

@@ -27,13 +27,13 @@ struct HighlightStyle {
 
 class FixedFunctionPath {
 public:
-    // The light lists are borrowed until the next call; `enabled` says
-    // whether the lights themselves (not only the ambient) are used.
-    void SetLights(const LightList* spot, const LightList* directional, const LightList* point, bool enabled);
-    void ClearLights();
-    // Saves the GL state, loads identity matrices and sets the lights (their
-    // positions through `matrix`); answers the number of GL lights set.
-    int32_t SetupFixedFunctionLights(const double matrix[16]);
+    // Saves the GL state, loads identity matrices and sets the lights of the
+    // three lists (their positions through `matrix`); `enabled` says whether
+    // the lights themselves (not only the ambient) are used. The lists are
+    // the engine's, read during the call only. Answers the number of GL
+    // lights set.
+    int32_t SetupFixedFunctionLights(const double matrix[16], const LightList* spot, const LightList* directional,
+                                     const LightList* point, bool enabled);
     // Draws one instance for the camera: its solids lit, its wires and point
     // meshes unlit, in the highlight style where it has one.
     void RenderFixedFunctionObject(GraphicObject& object, InstanceMetaData& instance, const Camera& camera,
@@ -50,10 +50,6 @@ public:
     void ResetFixedFunctionState(int32_t lightCount);
 
     std::map<int32_t, HighlightStyle> fHighlightStyles;
-    const LightList* fSpotList = nullptr;
-    const LightList* fDirectionalList = nullptr;
-    const LightList* fPointList = nullptr;
-    bool fFixedLightingEnabled = false;
 };
 
 }  // namespace Quorv

@@ -197,7 +197,7 @@ bool RenderEngine::RouteGeometry(Mesh& mesh, InstanceMetaData& instance, uint16_
         if (translucentSolid)
             return queueTransparentPart();
         if (mesh.fKind == 0) {
-            fOpaqueGeometry[mesh.MaterialID()].push_back(object(true));
+            fGeometryByKey[static_cast<uint64_t>(mesh.MaterialID())].push_back(object(true));
             return true;
         }
         return false;
@@ -206,14 +206,14 @@ bool RenderEngine::RouteGeometry(Mesh& mesh, InstanceMetaData& instance, uint16_
         if (translucentSolid)
             return queueTransparentPart();
         if (mesh.fKind == 2) {
-            fLineGeometry.push_back(object(true));
+            fGeometryItems.push_back(object(true));
             return true;
         }
         return false;
     }
     if ((passFlags & (kPassWires | kPassWires2)) != 0) {
         if (mesh.fKind == 1) {
-            fLineGeometry.push_back(object(true));
+            fGeometryItems.push_back(object(true));
             return true;
         }
         return false;

@@ -55,9 +55,9 @@ void TextureUnitCompletion::operator()()
 
 void RenderEngine::PopAutoRotatingCamera()
 {
-    if (VERIFYMSG("Quorv::RenderEngine::PopAutoRotatingCamera", __LINE__, !fAutoRotatingCameras.empty(),
+    if (VERIFYMSG("Quorv::RenderEngine::PopAutoRotatingCamera", __LINE__, !fAutoRotatingCameraStack.empty(),
                   "mismatched push/pop"))
-        fAutoRotatingCameras.pop_back();
+        fAutoRotatingCameraStack.pop_back();
 }
 
 void RenderEngine::PopGeometryFilter()
@@ -137,9 +137,9 @@ std::shared_ptr<ShaderProgram> RenderEngine::SelectForwardProgram(int32_t shadow
         return nullptr;
     if (shadowMode == 2)
         return shaders->ProgramAt(ShaderMgr::kGroundShadowEntry);
-    const int32_t lit = (fLightingSwitch != 0 && RenderingCapabilities::Instance().countLimit != 0) ? 1 : 0;
+    const int32_t lit = (fFixedLightingEnabled && RenderingCapabilities::Instance().countLimit != 0) ? 1 : 0;
     int32_t total = 0;
-    for (const LightList* set : {fSpotLights, fDirectionalLights, fPointLights})
+    for (const LightList* set : {fSpotList, fDirectionalList, fPointList})
         total += set != nullptr ? static_cast<int32_t>(set->fCount) : 0;
     const int32_t level = (shadowMode == 1 && lit != 0 && total > 0) ? (fReducedDetail ? 2 : 1) : 0;
     const int32_t effects = fPostProcessMgr->WantsNormals() ? 9 : 6;
@@ -166,8 +166,8 @@ bool RenderEngine::MakeCurrent(const std::shared_ptr<ShaderProgram>& program)
 void RenderEngine::SetAmbientLight(ShaderProgram& program, float scale, float withoutLights) const
 {
     // The directional set's ambient colour times its intensity.
-    if (fDirectionalLights != nullptr) {
-        const auto& a = fDirectionalLights->fAmbient;
+    if (fDirectionalList != nullptr) {
+        const auto& a = fDirectionalList->fAmbient;
         const float s = a[3] * scale;
         program.Uniform3f(u_AmbientLight, a[0] * s, a[1] * s, a[2] * s);
     } else {
@@ -181,7 +181,7 @@ void RenderEngine::SetLightUniforms()
     if (program == nullptr)
         return;
     SetAmbientLight(*program, 1.0f, kAmbientWithoutLights);
-    if (fLightingSwitch == 0)
+    if (!fFixedLightingEnabled)
         return;
     const Camera* camera = CurrentCamera();
     static const double kIdentityView[16] = {1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1};
@@ -204,14 +204,14 @@ void RenderEngine::SetLightUniforms()
         program->Uniform4fv(positions, static_cast<GLsizei>(n), p);
         program->Uniform4fv(colors, static_cast<GLsizei>(n), c);
     };
-    upload(fDirectionalLights, u_DirLightPositions, u_DirLightColor);
-    upload(fPointLights, u_PointLightPositions, u_PointLightColor);
-    upload(fSpotLights, u_SpotLightPositions, u_SpotLightColor);
+    upload(fDirectionalList, u_DirLightPositions, u_DirLightColor);
+    upload(fPointList, u_PointLightPositions, u_PointLightColor);
+    upload(fSpotList, u_SpotLightPositions, u_SpotLightColor);
     // A spot light's cone: its cosines and fall-offs, and where it points
     // (turned into eye space); without them every spot would light all
     // round like a point light.
-    if (fSpotLights != nullptr && fSpotLights->fCount > 0) {
-        const LightList& spots = *fSpotLights;
+    if (fSpotList != nullptr && fSpotList->fCount > 0) {
+        const LightList& spots = *fSpotList;
         const size_t n = std::min({limit, spots.fSpotData.size(), spots.fDirections.size(),
                                    static_cast<size_t>(spots.fCount), size_t(8)});
         float data[8 * 4] = {};
@@ -226,14 +226,14 @@ void RenderEngine::SetLightUniforms()
         program->Uniform4fv(u_SpotData, static_cast<GLsizei>(n), data);
         program->Uniform3fv(u_SpotDirection, static_cast<GLsizei>(n), directions);
     }
-    if (fPointLights != nullptr && !fPointLights->fAttenuations.empty())
+    if (fPointList != nullptr && !fPointList->fAttenuations.empty())
         program->Uniform1fv(u_PointLightAttenuation,
-                            static_cast<GLsizei>(std::min(limit, fPointLights->fAttenuations.size())),
-                            fPointLights->fAttenuations.data());
-    if (fSpotLights != nullptr && !fSpotLights->fAttenuations.empty())
+                            static_cast<GLsizei>(std::min(limit, fPointList->fAttenuations.size())),
+                            fPointList->fAttenuations.data());
+    if (fSpotList != nullptr && !fSpotList->fAttenuations.empty())
         program->Uniform1fv(u_SpotLightAttenuation,
-                            static_cast<GLsizei>(std::min(limit, fSpotLights->fAttenuations.size())),
-                            fSpotLights->fAttenuations.data());
+                            static_cast<GLsizei>(std::min(limit, fSpotList->fAttenuations.size())),
+                            fSpotList->fAttenuations.data());
 }
 
 TextureUnitCompletion RenderEngine::BindGroupTexture(const Material* holder, uint8_t modulate, uint8_t repeatU,
@@ -357,11 +357,11 @@ void RenderEngine::RenderMesh(const Mesh& mesh, const double* transform, const d
     }
     // A pass draws its meshes with the facing camera pushed: a missing one is
     // reported for any mesh (a warning only), and only turns nothing.
-    VERIFYMSG(kRenderMesh, __LINE__, !fAutoRotatingCameras.empty(), "must be an auto rotate camera pushed");
+    VERIFYMSG(kRenderMesh, __LINE__, !fAutoRotatingCameraStack.empty(), "must be an auto rotate camera pushed");
     if (autoRotates && placed) {
-        if (!fAutoRotatingCameras.empty() && fAutoRotatingCameras.back() != nullptr) {
+        if (!fAutoRotatingCameraStack.empty() && fAutoRotatingCameraStack.back() != nullptr) {
             double facing[9];
-            fAutoRotatingCameras.back()->FacingRotation(o, (mesh.fFlags & 0x400) != 0, (mesh.fFlags & 0x200) != 0,
+            fAutoRotatingCameraStack.back()->FacingRotation(o, (mesh.fFlags & 0x400) != 0, (mesh.fFlags & 0x200) != 0,
                                                         autoSize, facing);
             double product[9];
             for (int r = 0; r < 3; ++r)
@@ -423,7 +423,7 @@ void RenderEngine::DrawRecord(const RenderableObject& record, const double eyeOf
 
 bool RenderEngine::RenderObjects_Forward()
 {
-    if (fOpaqueGeometry.empty())
+    if (fGeometryByKey.empty())
         return false;
     const Camera* camera = CurrentCamera();
     GLStateMgr& states = *fGLStateMgr;
@@ -435,7 +435,7 @@ bool RenderEngine::RenderObjects_Forward()
     bool lastOverlay = false;
     TextureUnitCompletion group;
     TextureUnitCompletion shadowUnits;
-    for (auto& [key, records] : fOpaqueGeometry) {
+    for (auto& [key, records] : fGeometryByKey) {
         std::sort(records.begin(), records.end(), RenderableObject::OpaqueRenderSort());
         bool groupStarted = false;
         for (const RenderableObject& record : records) {
@@ -492,7 +492,7 @@ bool RenderEngine::RenderObjects_Forward()
     PopState(states, states.fVAO, &GLStateMgr::SetVAO);
     ResetUploadCaches();
     if (QueuesClear())
-        fOpaqueGeometry.clear();
+        fGeometryByKey.clear();
     shadowUnits();
     return true;
 }
@@ -534,7 +534,7 @@ void RenderEngine::SetMeshEditOverlay(const CageAttributes& overlay)
 
 bool RenderEngine::RenderLineGeometry(bool hiddenLine)
 {
-    if (fLineGeometry.empty())
+    if (fGeometryItems.empty())
         return false;
     ShaderMgr* shaders = GetShaderMgr();
     const Camera* camera = CurrentCamera();
@@ -553,8 +553,8 @@ bool RenderEngine::RenderLineGeometry(bool hiddenLine)
     PushState(states, states.fDepthFunc, hiddenLine ? GL::CompareFunc::GEQUAL : GL::CompareFunc::LESS,
               &GLStateMgr::SetDepthFunc);
     PushState(states, states.fVAO, states.fVAO.empty() ? 0u : states.fVAO.back(), &GLStateMgr::SetVAO);
-    std::sort(fLineGeometry.begin(), fLineGeometry.end(), RenderableObject::OpaqueRenderSort());
-    for (const RenderableObject& record : fLineGeometry) {
+    std::sort(fGeometryItems.begin(), fGeometryItems.end(), RenderableObject::OpaqueRenderSort());
+    for (const RenderableObject& record : fGeometryItems) {
         if (record.fMesh == nullptr || !GeometryAccepted(record.fMesh))
             continue;
         if (GPUVendor() == 2)
@@ -566,7 +566,7 @@ bool RenderEngine::RenderLineGeometry(bool hiddenLine)
     PopState(states, states.fDepthFunc, &GLStateMgr::SetDepthFunc);
     ResetUploadCaches();
     if (QueuesClear())
-        fLineGeometry.clear();
+        fGeometryItems.clear();
     return true;
 }
 

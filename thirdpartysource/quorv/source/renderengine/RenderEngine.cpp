@@ -100,8 +100,12 @@ RenderEngine::RenderEngine(Systems* systems) : fSystems(systems)
         fGLStateMgr->LoadState(SnapshotKey(0));
     if (fShaderPath != 0) {
         PushGLState(0, false);
+        fShaderMgr->ClearProgramsDirty();
         fShaderMgr->BuildBasePrograms();
         fShaderMgr->BuildDefaultLightingPrograms();
+        // The light-dependent programs are built on first use, for the
+        // lights the frame has.
+        fShaderMgr->ReleaseLightPrograms();
         VERIFYMSG(kConstruct, __LINE__, fShaderMgr->TestShaderCapabilities(RenderingCapabilities::Instance()),
                   "fShaderMgr->TestShaderCapabilities() failed");
         fOffscreenFrameBuffer = std::make_unique<FrameBuffer>();
@@ -130,9 +134,9 @@ RenderEngine::~RenderEngine()
     DeleteTargetTexture(fDepthStencilTexture);
     fSectionCapMgr->ReleaseCapMeshes();
     // The screen crops' batches and backings are the engine's own.
-    for (Batch* batch : fScreenCropBatches)
+    for (Batch* batch : fScreenCrops)
         delete batch;
-    fScreenCropBatches.clear();
+    fScreenCrops.clear();
     for (BatchBacking* backing : fScreenCropBackings)
         delete backing;
     fScreenCropBackings.clear();
@@ -295,7 +299,7 @@ bool RenderEngine::RouteBatch(Batch* batch, bool capsOnly)
         if (batch->fHasAlpha != 0)
             fSectionCapMgr->fTransparentBatchesClosed.back().push_back(batch);
         else
-            fSectionCapMgr->fOpaqueBatchesClosed.push_back(batch);
+            fSectionCapMgr->fTransparentBatches.push_back(batch);
     }
     if (!batch->fEnabled)
         return false;
@@ -344,7 +348,7 @@ bool RenderEngine::RouteBatch(Batch* batch, bool capsOnly)
 // frame's queueing finds its materials' lists in place.
 void RenderEngine::EmptyOpaqueGeometry()
 {
-    for (auto& [material, list] : fOpaqueGeometry) {
+    for (auto& [material, list] : fGeometryByKey) {
         (void)material;
         list.clear();
     }
@@ -356,7 +360,7 @@ void RenderEngine::EmptyOpaqueGeometry()
 void RenderEngine::ClearRenderQueues()
 {
     EmptyOpaqueGeometry();
-    fSectionCapMgr->fOpaqueBatchesClosed.clear();
+    fSectionCapMgr->fTransparentBatches.clear();
     fOpaqueBatches.clear();
     fPointBatches.clear();
     fPlanarBatches[0].clear();
@@ -367,7 +371,7 @@ void RenderEngine::ClearRenderQueues()
     fPlanarBatches[1].clear();
     fPlanarBatches[3].clear();
     fLineBatches.clear();
-    fLineGeometry.clear();
+    fGeometryItems.clear();
     fPlanarDrawList.clear();
     fDeEmphasizedPlanarDrawList.clear();
     fDeEmphasizedScreenDrawList.clear();
@@ -441,11 +445,11 @@ bool RenderEngine::AreQueuesEmpty(const uint8_t mask[3]) const
     auto top = [](const auto& stack) { return stack.empty() || stack.back().empty(); };
     bool empty = true;
     if ((mask[0] & 0x06) || (mask[1] & 0x80))  // the opaque objects count by their materials' entries
-        empty = empty && fOpaqueGeometry.empty() && fOpaqueBatches.empty() && fMaterialBatches.empty();
+        empty = empty && fGeometryByKey.empty() && fOpaqueBatches.empty() && fMaterialBatches.empty();
     if (mask[1] & 0x08)
         empty = empty && fPointBatches.empty() && fDeEmphasizedPointBatches.empty();
     if ((mask[0] & 0x08) || (mask[1] & 0x40))
-        empty = empty && fLineGeometry.empty() && fLineBatches.empty() && fDeEmphasizedLineBatches.empty();
+        empty = empty && fGeometryItems.empty() && fLineBatches.empty() && fDeEmphasizedLineBatches.empty();
     if (mask[0] & 0x50)
         empty = empty && top(fUnsortedTransparentBatches) && top(fTransparentDrawList) &&
                 top(fDeEmphasizedTransparentDrawList) && top(fDeEmphasizedBatches);
@@ -815,10 +819,9 @@ bool RenderEngine::RenderBackground()
     return camera != nullptr && fBackgroundMgr->RenderBackground(*this, *camera);
 }
 
-bool RenderEngine::DrawHorizon()
+bool RenderEngine::DrawHorizon(Camera& camera)
 {
-    const Camera* camera = CurrentCamera();
-    return camera != nullptr && fBackgroundMgr->DrawHorizon(*this, *camera);
+    return fBackgroundMgr->DrawHorizon(*this, camera);
 }
 
 // Both may be asked again while the engine is torn down (the shadow manager
@@ -1172,21 +1175,21 @@ void RenderEngine::FreeOcclusionBox(OcclusionQuery* box)
 
 bool RenderEngine::SetLights(const LightList* spot, const LightList* directional, const LightList* point, bool several)
 {
-    fSpotLights = spot;
-    fDirectionalLights = directional;
-    fPointLights = point;
+    fSpotList = spot;
+    fDirectionalList = directional;
+    fPointList = point;
     // The caller's flag is the switch: the lighting engine raises it only
     // when it counted a lit instance beside the ambient light's. Lists
     // holding no light keep the two default lights; the light-dependent
     // programs with no light would leave every face at the ambient level.
-    fLightingSwitch = several ? 1 : 0;
+    fFixedLightingEnabled = several;
     return true;
 }
 
 int32_t RenderEngine::ClearLights()
 {
-    fSpotLights = fDirectionalLights = fPointLights = nullptr;
-    fLightingSwitch = 0;
+    fSpotList = fDirectionalList = fPointList = nullptr;
+    fFixedLightingEnabled = false;
     return 1;
 }
 
@@ -1212,11 +1215,11 @@ bool RenderEngine::CheckFrameLights()
     ShaderMgr* shaders = GetShaderMgr();
     if (shaders == nullptr)
         return false;
-    fLightState.fSpotLights = MirrorLightList(fSpotLights, fSpotSet);
-    fLightState.fDirectionalLights = MirrorLightList(fDirectionalLights, fDirectionalSet);
-    fLightState.fPointLights = MirrorLightList(fPointLights, fPointSet);
+    fLightState.fSpotLights = MirrorLightList(fSpotList, fSpotSet);
+    fLightState.fDirectionalLights = MirrorLightList(fDirectionalList, fDirectionalSet);
+    fLightState.fPointLights = MirrorLightList(fPointList, fPointSet);
     uint64_t casters = 0;
-    for (const LightList* list : {fSpotLights, fDirectionalLights, fPointLights})
+    for (const LightList* list : {fSpotList, fDirectionalList, fPointList})
         casters += list != nullptr ? static_cast<uint64_t>(std::max(0, list->fNumShadowCasters)) : 0;
     return fLightState.CheckLights(*shaders, fShadowMgr->fShadowMode, casters, fShadowMgr->fNumSubViewFrustums,
                                    RenderingCapabilities::Instance().advancedRendering != 0);
@@ -1383,8 +1386,8 @@ int64_t RenderEngine::Render(const uint8_t flags[3])
             }
             SectionCapMgr& caps = *fSectionCapMgr;
             if ((b0 & kOpaqueCaps) != 0 && !depthOnly && EngineSettings::Get().sectionCapsEnabled && caps.fEnabled &&
-                caps.fCountTexture != nullptr && !caps.fOpaqueBatchesClosed.empty() &&
-                CountCapFragments(caps.fOpaqueBatchesClosed, true))
+                caps.fCountTexture != nullptr && !caps.fTransparentBatches.empty() &&
+                CountCapFragments(caps.fTransparentBatches, true))
                 caps.DrawCaps(0);
             depthClamp(false);
         }

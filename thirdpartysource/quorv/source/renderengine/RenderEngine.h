@@ -161,7 +161,7 @@ public:
     // The same for every plan mesh of the object under the instance, blocks freed.
     void RemoveObjectMeshes(GraphicObject& object, InstanceMetaData& instance) override;
     // The auto-rotating camera: its top turns auto-rotating meshes.
-    void PushAutoRotatingCamera(const AutoRotatingCamera* camera) override { fAutoRotatingCameras.push_back(camera); }
+    void PushAutoRotatingCamera(const AutoRotatingCamera* camera) override { fAutoRotatingCameraStack.push_back(camera); }
     void PopAutoRotatingCamera() override;
     // Filters: while a filter is on top, only what it accepts is drawn.
     void PushGeometryFilter(GeometryFilter filter) override { fGeometryFilters.push_back(std::move(filter)); }
@@ -267,7 +267,7 @@ public:
     // The flag of the last SetLights (off after ClearLights): the
     // light-dependent programs are chosen only while it is on, the fixed-
     // function path sets the lists' lights only then.
-    int32_t fLightingSwitch = 0;
+    bool fFixedLightingEnabled = false;
     // Empties every queue (the transparent stacks keep one empty level).
     void ClearRenderQueues() override;
     // Empties the planar and screen queues and draw lists (and the opaque
@@ -295,9 +295,9 @@ public:
     int32_t ClearLights() override;
     bool MarkProgramsDirty() override;
     // The lights of the last SetLights (null after ClearLights).
-    const LightList* fSpotLights = nullptr;
-    const LightList* fDirectionalLights = nullptr;
-    const LightList* fPointLights = nullptr;
+    const LightList* fSpotList = nullptr;
+    const LightList* fDirectionalList = nullptr;
+    const LightList* fPointList = nullptr;
     // The frame's light check and the counts it compares, kept from frame
     // to frame; the sets it reads mirror the three lists above.
     FrameLightState fLightState;
@@ -381,7 +381,7 @@ public:
     // background is no skybox (the caller then tries the others).
     bool DrawSkybox(Camera& camera) override { return fBackgroundMgr->DrawSkybox(*this, camera); }
     // Draws a horizon background for the top camera (perspective only).
-    bool DrawHorizon() override;
+    bool DrawHorizon(Camera& camera) override;
 
     // Runs the passes the three flag bytes select, in their fixed order, and
     // answers the number of indices sent to GL.
@@ -440,7 +440,7 @@ public:
     void ClearCropDrawLists() override;
     // The backings and batches the screen crops' meshes live in.
     std::vector<BatchBacking*> fScreenCropBackings;
-    std::list<Batch*> fScreenCropBatches;
+    std::list<Batch*> fScreenCrops;
 
     void PushDepthStencilTexture() override;
     void PopDepthStencilTexture() override;
@@ -577,10 +577,10 @@ public:
     // The 2D batch queues by selector 2, 3, 4 and 5.
     std::array<std::vector<Batch*>, 4> fPlanarBatches;
     // The geometry queues QueueGeometry fills: the opaque objects by material
-    // (-1: none), the line objects, the de-emphasized and transparent stacks
+    // (-1 as all bits set: none), the line objects, the de-emphasized and transparent stacks
     // (the top level is used) and the 2D draw lists.
-    std::map<int64_t, std::vector<RenderableObject>> fOpaqueGeometry;
-    std::vector<RenderableObject> fLineGeometry;
+    std::map<uint64_t, std::vector<RenderableObject>> fGeometryByKey;
+    std::vector<RenderableObject> fGeometryItems;
     std::deque<std::vector<RenderableObject>> fDeEmphasizedTransparentDrawList{1};
     std::deque<std::vector<DrawList2DData>> fTransparentDrawList{1};
     std::vector<DrawList2DData> fPlanarDrawList;
@@ -722,7 +722,7 @@ private:
     // The last placement RenderMesh sent; reset means "unset".
     float fTranslationCache[3] = {0, 0, 0};
     double fModelCache[9] = {0, 0, 0, 0, 0, 0, 0, 0, 0};
-    std::deque<const AutoRotatingCamera*> fAutoRotatingCameras;
+    std::deque<const AutoRotatingCamera*> fAutoRotatingCameraStack;
     std::deque<std::function<bool(const Mesh&)>> fGeometryFilters;
     std::deque<std::function<bool(const Batch&)>> fBatchFilters;
 };

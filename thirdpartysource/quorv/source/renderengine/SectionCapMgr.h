@@ -50,7 +50,7 @@ public:
                            const std::array<float, 4>& second);
 
     bool fEnabled = false;
-    std::vector<Batch*> fOpaqueBatchesClosed;
+    std::vector<Batch*> fTransparentBatches;
     std::deque<std::vector<Batch*>> fTransparentBatchesClosed = std::deque<std::vector<Batch*>>(1);
     ClipPolyhedron fClipCube;
     std::array<float, 4> fCapColor{1.0f, 0.0f, 0.0f, 0.4f};

@@ -260,7 +260,7 @@ TEST_F(EngineCommandsTest, AnAvatarIsBatchedUploadedAndQueuedForTheOpaquePass)
     const double eye[3] = {5, 0, 0}, target[3] = {0, 0, 0}, up[3] = {0, 0, 1};
     ASSERT_TRUE(avatar.Rebuild(*render, eye, target, up, 2.0));
     size_t queued = 0;
-    for (const auto& [material, entries] : render->fOpaqueGeometry) {
+    for (const auto& [material, entries] : render->fGeometryByKey) {
         (void)material;
         for (const RenderableObject& entry : entries) {
             EXPECT_EQ(entry.fInstance, &avatar.Instance());
@@ -273,7 +273,7 @@ TEST_F(EngineCommandsTest, AnAvatarIsBatchedUploadedAndQueuedForTheOpaquePass)
     render->ClearRenderQueues();
     ASSERT_TRUE(avatar.Rebuild(*render, eye, target, up, 4.0));
     queued = 0;
-    for (const auto& [material, entries] : render->fOpaqueGeometry)
+    for (const auto& [material, entries] : render->fGeometryByKey)
         queued += entries.size();
     EXPECT_EQ(queued, 2u);
     render->ClearRenderQueues();

@@ -135,7 +135,7 @@ TEST_P(CutBoxTest, AClosedBoxCutByTheSectionBoxShowsTheCapColourWhereItIsCutAndN
         EXPECT_TRUE(Near(frame.At(ToPixel(p[0]), ToPixel(p[1])), {0, 0, 255}, 0));
     GLStateMgr& states = *engine->GetGLStateMgr();
     EXPECT_EQ(states.fClipPlanes[0].size(), 1u) << "the caps' and the frame's clip planes are popped";
-    EXPECT_TRUE(engine->GetSectionCapMgr().fOpaqueBatchesClosed.empty()) << "the count pass drains the list";
+    EXPECT_TRUE(engine->GetSectionCapMgr().fTransparentBatches.empty()) << "the count pass drains the list";
 }
 
 TEST_F(CapsTest, AroundTransparentSolidsOnlyTheNearCapIsDrawnAndBlendedAtHalfOpacity)
@@ -176,9 +176,9 @@ TEST_F(CapsTest, CapsNeedTheSettingTheSwitchAndACountTarget)
     EXPECT_NE(off.At(ToPixel(0), ToPixel(0))[1], 0) << "no red cap while the setting is off";
     // Caps off: closed batches are not collected (nothing would drain them).
     engine->DisableSectionCaps();
-    engine->GetSectionCapMgr().fOpaqueBatchesClosed.clear();
+    engine->GetSectionCapMgr().fTransparentBatches.clear();
     QueueAll();
-    EXPECT_TRUE(engine->GetSectionCapMgr().fOpaqueBatchesClosed.empty());
+    EXPECT_TRUE(engine->GetSectionCapMgr().fTransparentBatches.empty());
     engine->ClearRenderQueues();
 }
 

@@ -70,7 +70,7 @@ protected:
         glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
         GLint depthBefore = 0;
         glGetIntegerv(GL_MODELVIEW_STACK_DEPTH, &depthBefore);
-        lights = path.SetupFixedFunctionLights(camera.fViewMatrix);
+        lights = path.SetupFixedFunctionLights(camera.fViewMatrix, sceneSpots, sceneSuns, scenePoints, sceneLit);
         path.RenderFixedFunctionObject(object, object.fInstances.begin()->second, camera, mode, lights, deEmphasized);
         path.ResetFixedFunctionState(lights);
         GLint depthAfter = 0;
@@ -85,7 +85,17 @@ protected:
 
     GLuint framebuffer = 0;
     GLuint renderbuffers[2] = {0, 0};
+    // The engine's light lists and flag, as SetLights stores them.
+    void SetLights(const LightList* s, const LightList* d, const LightList* p, bool e)
+    {
+        sceneSpots = s, sceneSuns = d, scenePoints = p, sceneLit = e;
+    }
+
     FixedFunctionPath path;
+    const LightList* sceneSpots = nullptr;
+    const LightList* sceneSuns = nullptr;
+    const LightList* scenePoints = nullptr;
+    bool sceneLit = false;
     int32_t lights = 0;
 };
 
@@ -119,14 +129,14 @@ TEST_F(FixedFunctionTest, TheSceneLightsReplaceTheDefaultsAndAHiddenInstanceDraw
     directional.fAmbient = {0.2f, 0.2f, 0.2f, 1.0f};
     directional.fPositions = {{0, 0, 1, 0}};
     directional.fColors = {{1, 1, 1, 0.5f}};
-    path.SetLights(nullptr, &directional, nullptr, true);
+    SetLights(nullptr, &directional, nullptr, true);
     GraphicObject& box = Box({1, 1, 1, 1});
     const Image frame = Draw(box);
     EXPECT_EQ(lights, 1);
     // Ambient 0.2 and the sun straight above, its colour times its intensity 0.5.
     EXPECT_NEAR(frame.At(kSize / 2, kSize / 2)[0], Byte(0.2 + 0.5), 2);
     // Disabled lights: only the ambient.
-    path.SetLights(nullptr, &directional, nullptr, false);
+    SetLights(nullptr, &directional, nullptr, false);
     EXPECT_NEAR(Draw(box).At(kSize / 2, kSize / 2)[0], Byte(0.2), 2);
     EXPECT_EQ(lights, 0);
     box.fInstances.begin()->second.fKind = 3;
@@ -145,10 +155,10 @@ TEST_F(FixedFunctionTest, TheSetUpTurnsTexturingOffUnderTheDefaultLightsAsUnderT
     const double identity[16] = {1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1};
     const LightList* const lists[2] = {nullptr, &directional};
     for (const LightList* list : lists) {
-        path.SetLights(nullptr, list, nullptr, true);
+        SetLights(nullptr, list, nullptr, true);
         glEnable(GL_TEXTURE_2D);
         glEnable(GL_TEXTURE_1D);
-        const int32_t count = path.SetupFixedFunctionLights(identity);
+        const int32_t count = path.SetupFixedFunctionLights(identity, sceneSpots, sceneSuns, scenePoints, sceneLit);
         EXPECT_EQ(count, list == nullptr ? 2 : 1);
         EXPECT_EQ(glIsEnabled(GL_TEXTURE_2D), GL_FALSE) << count;
         EXPECT_EQ(glIsEnabled(GL_TEXTURE_1D), GL_FALSE) << count;

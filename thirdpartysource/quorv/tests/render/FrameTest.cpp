@@ -887,7 +887,7 @@ TEST_F(FrameTest, AHorizonShowsSkyAboveAndGroundBelowTheEyeLevel)
         engine->SetClientFBO(0, 0, 0, kSize, kSize);
         engine->PushGLState(0, false);
         engine->BeginFrame(0, true);
-        EXPECT_TRUE(engine->DrawHorizon()) << view;
+        EXPECT_TRUE(engine->DrawHorizon(level)) << view;
         engine->PopGLState(false);
         engine->BindOutputFrameBuffer(false);
         const Image frame = ReadFramebuffer(engine->OwnFrameBuffer()->fFBOID, kSize, kSize);
@@ -914,11 +914,19 @@ TEST_F(FrameTest, AHorizonShowsSkyAboveAndGroundBelowTheEyeLevel)
             EXPECT_NEAR(Pixel(frame, column, kSize / 2)[2], skyAtHorizon[2] * 255, 6) << view << " " << column;
     }
 
-    // An orthographic camera draws no horizon; removing the record frees its objects.
+    // An orthographic camera draws no horizon, whichever camera is current:
+    // the horizon is drawn for the camera handed in. Removing the record
+    // frees its objects.
     Camera flat;
     flat.fViewport[2] = flat.fViewport[3] = kSize;
     engine->PushCamera(&flat);
-    EXPECT_FALSE(engine->DrawHorizon());
+    EXPECT_FALSE(engine->DrawHorizon(flat));
+    engine->PopCamera();
+    Camera level(eye, target, up, 1, 7, 0, bounds, 1, 1000, false);
+    level.UpdateEyeAndDirection();
+    level.fViewport[2] = level.fViewport[3] = kSize;
+    engine->PushCamera(&level);
+    EXPECT_FALSE(engine->DrawHorizon(flat)) << "the current camera would draw one";
     engine->PopCamera();
     EXPECT_EQ(engine->GetBackgroundMgr().fRenderData.Count(), 1u);
     engine->RemoveBackground(&horizon);
@@ -960,14 +968,14 @@ TEST_F(FrameTest, QueuedOpaqueObjectsAreDrawnOneMeshAtATimeWhereTheirOutlinesPro
     Publish();
     PushTopCamera(kSize, kSize);
     ASSERT_EQ(QueueAllGeometry(0x0001), 2);
-    ASSERT_EQ(engine->fOpaqueGeometry.size(), 1u) << "one group: no material";
-    EXPECT_EQ(engine->fOpaqueGeometry.begin()->first, -1);
-    EXPECT_EQ(engine->fOpaqueGeometry.begin()->second.size(), 2u);
+    ASSERT_EQ(engine->fGeometryByKey.size(), 1u) << "one group: no material";
+    EXPECT_EQ(engine->fGeometryByKey.begin()->first, -1);
+    EXPECT_EQ(engine->fGeometryByKey.begin()->second.size(), 2u);
     EXPECT_TRUE(engine->fOpaqueBatches.empty()) << "not through the batch queue";
     {
         // Both boxes live in one index buffer: the second one's indices start
         // behind the first one's 36, at byte 144.
-        const auto& records = engine->fOpaqueGeometry.begin()->second;
+        const auto& records = engine->fGeometryByKey.begin()->second;
         EXPECT_EQ(records[0].fVertexArray, records[1].fVertexArray);
         EXPECT_EQ(std::min(records[0].fIndexOffset, records[1].fIndexOffset), 0u);
         EXPECT_EQ(std::max(records[0].fIndexOffset, records[1].fIndexOffset), 36u * 4u);
@@ -982,7 +990,7 @@ TEST_F(FrameTest, QueuedOpaqueObjectsAreDrawnOneMeshAtATimeWhereTheirOutlinesPro
     expected.Paint(0.5, 1, 3, 3, {LitChannel(0.2f, up), LitChannel(0.6f, up), LitChannel(0.9f, up), 255});
     EXPECT_TRUE(ImagesMatch(frame, expected.image, expected.mask, "opaque-objects"));
     EXPECT_EQ(lastCount, 72) << "each box's 36 indices, one draw each";
-    EXPECT_TRUE(engine->fOpaqueGeometry.empty()) << "the pass empties its map";
+    EXPECT_TRUE(engine->fGeometryByKey.empty()) << "the pass empties its map";
     // Both boxes share their batch's origin and the identity model matrix:
     // the placement went to GL once.
     EXPECT_EQ(engine->fTranslationUploads, 1);
@@ -1023,13 +1031,13 @@ TEST_F(FrameTest, QueuedLineObjectsAreDrawnOnTheirRowAndNotByTheOpaquePass)
     PushTopCamera(kSize, kSize);
     EXPECT_EQ(QueueAllGeometry(0x0001), 0) << "a line mesh has no place among the opaque objects";
     ASSERT_EQ(QueueAllGeometry(0x0004), 1);
-    ASSERT_EQ(engine->fLineGeometry.size(), 1u);
+    ASSERT_EQ(engine->fGeometryItems.size(), 1u);
     const uint8_t lines[3] = {RenderEngine::kLines, 0, 0};
     const Image frame = Frame(lines);
     WritePNG(frame, "line-objects");
     EXPECT_EQ(lastCount, 2);
     ExpectTheLineAt005(frame);
-    EXPECT_TRUE(engine->fLineGeometry.empty());
+    EXPECT_TRUE(engine->fGeometryItems.empty());
 }
 
 TEST_F(FrameTest, DeEmphasizedObjectsWaitForTheRenderOfTheirKey)
@@ -1043,7 +1051,7 @@ TEST_F(FrameTest, DeEmphasizedObjectsWaitForTheRenderOfTheirKey)
     camera.fSectionHandle = 7;
     ASSERT_EQ(QueueAllGeometry(0x0001), 1);
     ASSERT_EQ(engine->fDeEmphasizedTransparentDrawList.back().size(), 1u);
-    EXPECT_TRUE(engine->fOpaqueGeometry.empty());
+    EXPECT_TRUE(engine->fGeometryByKey.empty());
     EXPECT_EQ(engine->fDeEmphasizedTransparentDrawList.back()[0].fRenderKey, 7u);
 
     const uint8_t transparent[3] = {RenderEngine::kTransparent, 0, 0};
@@ -1379,10 +1387,9 @@ TEST_F(FrameTest, TheBackgroundAndTheHorizonDrawIntoTheFramesColourAlone)
         const char* pass;
         BackgroundData* background;
         Camera* camera;
-        bool (RenderEngine::*draw)();
+        bool horizonPass;
     };
-    for (const Case& c : {Case{"solid background", &solid, &screen, &RenderEngine::RenderBackground},
-                          Case{"horizon", &horizon, &level, &RenderEngine::DrawHorizon}}) {
+    for (const Case& c : {Case{"solid background", &solid, &screen, false}, Case{"horizon", &horizon, &level, true}}) {
         engine->SetBackground(c.background);
         engine->PushCamera(c.camera);
         engine->SetClientFBO(0, 0, 0, kSize, kSize);
@@ -1392,7 +1399,7 @@ TEST_F(FrameTest, TheBackgroundAndTheHorizonDrawIntoTheFramesColourAlone)
         ASSERT_NE(frame, nullptr) << c.pass;
         {
             SecondColourTarget second(&systems, frame);
-            EXPECT_TRUE((engine.get()->*c.draw)()) << c.pass;
+            EXPECT_TRUE(c.horizonPass ? engine->DrawHorizon(*c.camera) : engine->RenderBackground()) << c.pass;
             second.ExpectLeftAlone(c.pass);
         }
         engine->PopGLState(false);
@@ -2307,7 +2314,7 @@ TEST_F(FrameTest, AFaceTheEnginesLightShinesOnIsBrighterThanOneItGrazes)
 
     // Straight down onto the top face: ambient 0.2 plus the full light.
     const auto lit = centre({0, 0, 1, 0});
-    EXPECT_EQ(engine->fLightingSwitch, 1);
+    EXPECT_TRUE(engine->fFixedLightingEnabled);
     EXPECT_EQ(engine->fLightState.fLastDirectionalCount, 1) << "the frame rebuilt the programs for one light";
     EXPECT_EQ(engine->fLightState.fLightTotal, 1);
     for (int c = 0; c < 3; ++c)
@@ -2321,7 +2328,7 @@ TEST_F(FrameTest, AFaceTheEnginesLightShinesOnIsBrighterThanOneItGrazes)
 
     // Without the engine's lights the default forward lighting is back.
     engine->ClearLights();
-    EXPECT_EQ(engine->fLightingSwitch, 0);
+    EXPECT_FALSE(engine->fFixedLightingEnabled);
     ASSERT_EQ(QueueAll(), 1);
     const Image plain = Frame(opaque);
     EXPECT_NEAR(plain.At(32, 32)[0], LitChannel(0.5f, {0, 0, 1}), 2);

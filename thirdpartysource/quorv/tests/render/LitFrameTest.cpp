@@ -298,7 +298,7 @@ TEST_F(LitFrameTest, NoShadowUnitsAfterTheFrameNorInAFrameWhoseRegenerationFaile
 TEST_F(LitFrameTest, LightDirectionsGoIntoEyeSpaceAndStayAsTheyAreWithoutACamera)
 {
     MakeScene(1, 2);
-    ASSERT_EQ(engine->fLightingSwitch, 1);
+    ASSERT_TRUE(engine->fFixedLightingEnabled);
     engine->CheckFrameLights();  // the lit programs, made for the scene's light
     std::shared_ptr<ShaderProgram> program = engine->SelectForwardProgram(0, false);
     ASSERT_NE(program, nullptr);

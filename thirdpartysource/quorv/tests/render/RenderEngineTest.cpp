@@ -531,14 +531,14 @@ TEST_F(RenderEngineTest, AQueueMaskAsksOnlyTheQueuesItsBitsSelect)
         if (c.occlusion)
             engine->fOcclusionObjects.push_back({query, nullptr});
         if (c.opaqueEntry)
-            engine->fOpaqueGeometry[-1];
+            engine->fGeometryByKey[static_cast<uint64_t>(-1)];
         if (c.crop)
             engine->fCropDrawList.emplace_back();
         EXPECT_EQ(engine->AreQueuesEmpty(c.mask), c.empty)
             << int(c.mask[0]) << " " << int(c.mask[1]) << " " << int(c.mask[2]);
         EXPECT_EQ(engine->AreQueuesEmpty(), !(c.occlusion || c.opaqueEntry || c.crop));
         engine->fOcclusionObjects.clear();
-        engine->fOpaqueGeometry.clear();
+        engine->fGeometryByKey.clear();
         engine->fCropDrawList.clear();
     }
 }
@@ -718,11 +718,11 @@ TEST_F(SceneTest, QueueGeometryRoutesByPassFlagsKindAndVisibility)
     const Batch& batch = *instance.RenderData(mesh)->fBatch;
     auto sizes = [&]() -> std::vector<size_t> {
         size_t opaque = 0;
-        for (const auto& [key, list] : e.fOpaqueGeometry)
+        for (const auto& [key, list] : e.fGeometryByKey)
             opaque += list.size();
         return {0,
                 opaque,
-                e.fLineGeometry.size(),
+                e.fGeometryItems.size(),
                 e.fDeEmphasizedTransparentDrawList.back().size(),
                 e.fTransparentDrawList.back().size(),
                 e.fPlanarDrawList.size(),
@@ -748,9 +748,9 @@ TEST_F(SceneTest, QueueGeometryRoutesByPassFlagsKindAndVisibility)
         e.ClearTransparentQueues();
         e.fScreenDrawList.clear();
         // The reset keeps the opaque map's entries, emptied.
-        for (const auto& [key, list] : e.fOpaqueGeometry)
+        for (const auto& [key, list] : e.fGeometryByKey)
             EXPECT_TRUE(list.empty()) << "material " << key;
-        e.fOpaqueGeometry.clear();
+        e.fGeometryByKey.clear();
         EXPECT_TRUE(e.AreQueuesEmpty());
     }
 
@@ -761,8 +761,8 @@ TEST_F(SceneTest, QueueGeometryRoutesByPassFlagsKindAndVisibility)
     instance.fKind = 0, instance.fOctreeSelector = 0, instance.fDisplayFlags = 0;
     camera.fSectionHandle = 5;
     ASSERT_TRUE(e.QueueGeometry(mesh, instance, 0x0001, &camera));
-    ASSERT_EQ(e.fOpaqueGeometry.count(-1), 1u);
-    const RenderableObject& record = e.fOpaqueGeometry[-1].front();
+    ASSERT_EQ(e.fGeometryByKey.count(-1), 1u);
+    const RenderableObject& record = e.fGeometryByKey[static_cast<uint64_t>(-1)].front();
     EXPECT_EQ(record.fVertexArray, batch.fBacking->fVAOs[0]);
     RenderData& rd = *instance.RenderData(mesh);
     const uint64_t level = static_cast<uint64_t>(rd.HighestReadyLevel());
@@ -784,7 +784,7 @@ TEST_F(SceneTest, QueueGeometryRoutesByPassFlagsKindAndVisibility)
     ASSERT_TRUE(e.QueueGeometry(mesh, instance, 0x0001, &camera));
     const double* t = instance.fTransformPtr;
     for (int a = 0; a < 3; ++a)
-        EXPECT_EQ(e.fOpaqueGeometry[-1].front().fOrigin[a], t[12 + a]);
+        EXPECT_EQ(e.fGeometryByKey[static_cast<uint64_t>(-1)].front().fOrigin[a], t[12 + a]);
     e.ClearRenderQueues();
     const double* kept = instance.fTransformPtr;
     instance.fTransformPtr = nullptr;
@@ -805,7 +805,7 @@ TEST_F(SceneTest, QueueGeometryRoutesByPassFlagsKindAndVisibility)
     Mesh loose = mesh;
     loose.fID = mesh.fID + 1;
     EXPECT_FALSE(e.QueueGeometry(loose, instance, 0x0001, &camera)) << "no render data of its own";
-    e.fOpaqueGeometry.clear();
+    e.fGeometryByKey.clear();
     EXPECT_TRUE(e.AreQueuesEmpty());
 }
 
@@ -830,7 +830,7 @@ TEST_F(RenderEngineTest, ClearingTheRenderQueuesEmptiesTheFramesQueuesAndKeepsTh
         return Queue{name, [&list]() { return list.size(); }, [&list]() { list.emplace_back(); }, cleared};
     };
     const Queue queues[] = {
-        batches("section-cap batches", caps.fOpaqueBatchesClosed, true),
+        batches("section-cap batches", caps.fTransparentBatches, true),
         batches("opaque batches", e.fOpaqueBatches, true),
         batches("point batches", e.fPointBatches, true),
         batches("de-emphasized point batches", e.fDeEmphasizedPointBatches, true),
@@ -841,7 +841,7 @@ TEST_F(RenderEngineTest, ClearingTheRenderQueuesEmptiesTheFramesQueuesAndKeepsTh
         batches("plan batches 3", e.fPlanarBatches[1], true),
         batches("plan batches 4", e.fPlanarBatches[2], true),
         batches("plan batches 5", e.fPlanarBatches[3], true),
-        {"line geometry", [&]() { return e.fLineGeometry.size(); }, [&]() { e.fLineGeometry.emplace_back(); }, true},
+        {"line geometry", [&]() { return e.fGeometryItems.size(); }, [&]() { e.fGeometryItems.emplace_back(); }, true},
         items("plan list", e.fPlanarDrawList, true),
         items("de-emphasized plan list", e.fDeEmphasizedPlanarDrawList, true),
         items("de-emphasized screen list", e.fDeEmphasizedScreenDrawList, true),
@@ -860,17 +860,17 @@ TEST_F(RenderEngineTest, ClearingTheRenderQueuesEmptiesTheFramesQueuesAndKeepsTh
     };
     for (const Queue& q : queues)
         q.fill();
-    e.fOpaqueGeometry[7].emplace_back();
+    e.fGeometryByKey[7].emplace_back();
     const size_t capacity = e.fOpaqueBatches.capacity();
     e.ClearRenderQueues();
     for (const Queue& q : queues)
         EXPECT_EQ(q.size(), q.cleared ? 0u : 1u) << q.name;
-    ASSERT_EQ(e.fOpaqueGeometry.count(7), 1u) << "the map keeps its entries";
-    EXPECT_TRUE(e.fOpaqueGeometry[7].empty());
+    ASSERT_EQ(e.fGeometryByKey.count(7), 1u) << "the map keeps its entries";
+    EXPECT_TRUE(e.fGeometryByKey[7].empty());
     EXPECT_EQ(e.fOpaqueBatches.capacity(), capacity) << "storage kept";
     const uint8_t opaque[3] = {0x02, 0, 0};
     EXPECT_FALSE(e.AreQueuesEmpty(opaque)) << "the map has an entry, if an empty one";
-    e.fOpaqueGeometry.clear();
+    e.fGeometryByKey.clear();
     EXPECT_TRUE(e.AreQueuesEmpty(opaque));
 
     // The crop lists alone.
@@ -984,11 +984,11 @@ TEST_F(RenderEngineTest, EdgesOfATranslucentSolidSortWithThatSolid)
 
     RenderEngine& e = *engine;
     ASSERT_TRUE(e.QueueGeometry(object.fWire[0], placed, 0x0002, &camera));
-    EXPECT_EQ(e.fLineGeometry.size(), 1u) << "edges of the opaque solid 0";
+    EXPECT_EQ(e.fGeometryItems.size(), 1u) << "edges of the opaque solid 0";
     EXPECT_TRUE(e.fTransparentDrawList.back().empty());
     ASSERT_TRUE(e.QueueGeometry(object.fWire[1], placed, 0x0002, &camera));
     ASSERT_EQ(e.fTransparentDrawList.back().size(), 1u) << "edges of the translucent solid 1";
-    EXPECT_EQ(e.fLineGeometry.size(), 1u);
+    EXPECT_EQ(e.fGeometryItems.size(), 1u);
     EXPECT_DOUBLE_EQ(e.fTransparentDrawList.back()[0].fDepth, 2.0 - 10.0) << "the depth of solid 1";
     EXPECT_EQ(e.fTransparentDrawList.back()[0].fStackingValue, -1.0f);
     ASSERT_TRUE(e.QueueGeometry(objects[2].fSolid[0], boxPlaced, 0x0001, &camera));
@@ -1009,8 +1009,8 @@ TEST_F(RenderEngineTest, EdgesOfATranslucentSolidSortWithThatSolid)
     ASSERT_EQ(e.fTransparentDrawList.back().size(), 1u);
     EXPECT_EQ(e.fTransparentDrawList.back()[0].fMesh, &object.fWire[0]);
     EXPECT_DOUBLE_EQ(e.fTransparentDrawList.back()[0].fDepth, -3.0 - 10.0);
-    EXPECT_EQ(e.fLineGeometry.size(), 1u);
-    EXPECT_EQ(e.fLineGeometry[0].fMesh, &object.fWire[1]);
+    EXPECT_EQ(e.fGeometryItems.size(), 1u);
+    EXPECT_EQ(e.fGeometryItems[0].fMesh, &object.fWire[1]);
     e.ClearRenderQueues();
     e.ClearTransparentQueues();
 }
@@ -1257,18 +1257,18 @@ TEST_F(RenderEngineTest, TheMaterialProgramTakesTheShadowVariantOnlyWithALightTo
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         shadows.fShadowMode = c.shadowMode;
-        e.fLightingSwitch = c.lighting;
-        e.fSpotLights = c.spots;
-        e.fDirectionalLights = c.directional;
-        e.fPointLights = c.points;
+        e.fFixedLightingEnabled = c.lighting != 0;
+        e.fSpotList = c.spots;
+        e.fDirectionalList = c.directional;
+        e.fPointList = c.points;
         e.SetReducedDetail(c.reduced);
         const std::shared_ptr<ShaderProgram> expected = shaders.ProgramAt(c.entry);
         ASSERT_NE(expected, nullptr) << c.entry;
         EXPECT_EQ(e.SelectMaterialProgram(), expected) << c.entry;
     }
     shadows.fShadowMode = 0;
-    e.fLightingSwitch = 0;
-    e.fSpotLights = e.fDirectionalLights = e.fPointLights = nullptr;
+    e.fFixedLightingEnabled = false;
+    e.fSpotList = e.fDirectionalList = e.fPointList = nullptr;
     e.SetReducedDetail(false);
 }
 

@@ -744,10 +744,10 @@ TEST_F(LightingTest, AtMostTheLightLimitIsPackedDirectionalFirst)
     EXPECT_EQ(lighting.DirectionalLights().fPositions.size(), 8u);
     EXPECT_EQ(lighting.SpotLights().fCount, 0);
     EXPECT_EQ(lighting.PointLights().fCount, 0);
-    EXPECT_EQ(engine->fDirectionalLights, &lighting.DirectionalLights());
-    EXPECT_EQ(engine->fLightingSwitch, 1);
+    EXPECT_EQ(engine->fDirectionalList, &lighting.DirectionalLights());
+    EXPECT_TRUE(engine->fFixedLightingEnabled);
     EXPECT_EQ(lighting.ClearLights(), 1);
-    EXPECT_EQ(engine->fDirectionalLights, nullptr);
+    EXPECT_EQ(engine->fDirectionalList, nullptr);
 }
 
 TEST_F(LightingTest, SpotDataFollowsTheConeAnglesClampedBelowAQuarterTurn)
@@ -785,7 +785,7 @@ TEST_F(LightingTest, SpotDataFollowsTheConeAnglesClampedBelowAQuarterTurn)
         EXPECT_DOUBLE_EQ(spots.fPositions[0][2], 7);
         EXPECT_NEAR(spots.fDirections[0][0], 0, 1e-12) << "only turned";
         EXPECT_NEAR(spots.fDirections[0][1], 1, 1e-12);
-        EXPECT_EQ(engine->fLightingSwitch, 0) << "one lit instance";
+        EXPECT_FALSE(engine->fFixedLightingEnabled) << "one lit instance";
     }
 }
 
@@ -811,7 +811,7 @@ TEST_F(LightingTest, FiltersHiddenInstancesAndAmbientLights)
     EXPECT_EQ(lighting.PointLights().fNumShadowCasters, 1);
     EXPECT_EQ(lighting.DirectionalLights().fCount, 0) << "hidden and disabled lights are not packed";
     // Counted: the ambient, the matching point and the disabled one (not hidden).
-    EXPECT_EQ(engine->fLightingSwitch, 1);
+    EXPECT_TRUE(engine->fFixedLightingEnabled);
 
     // Removing the first light moves the last into its place.
     lighting.RemoveLight(&ambient);
@@ -828,7 +828,7 @@ TEST_F(LightingTest, FiltersHiddenInstancesAndAmbientLights)
     single.AddLight(&Light(LightObject::kPoint, 0, 3));
     single.UpdateLights();
     EXPECT_EQ(single.PointLights().fCount, 1);
-    EXPECT_EQ(engine->fLightingSwitch, 0);
+    EXPECT_FALSE(engine->fFixedLightingEnabled);
 }
 
 TEST_F(LightingTest, ShadowQualitySetsTheSplitsAndTilesAndTheFrameSwitchesTheShadowMaps)

@@ -461,15 +461,19 @@ int32_t CMigrationData::MigrateEntry(const TXString& sourcePath, bool moveExisti
     e = 1;
   }
   if (e == 0 && !libraryPathTable.empty()) {
-    // The table's texts separate with "\": the path is matched in that form
-    // and goes back to the platform's separator.
-    TXString path = ToBackslashesCopy(target);
+    // The table's texts separate folders with "\", and the paths here with
+    // "/": searched as they stand, no pair would ever apply and the
+    // libraries would land in their old folders. So the first pair is
+    // found in the path's "\" form (same length, same places), and only the
+    // text it matched is replaced, by its "to" in this platform's form;
+    // the rest of the path is left as it was.
+    const TXString searched = ToBackslashesCopy(target);
     for (const auto& [from, to] : libraryPathTable) {
-      int64_t at = path.Find(from);
+      const int64_t at = searched.Find(from);
       if (at < 0) continue;
-      path = path.Left(size_t(at)) + to + path.Mid(size_t(at) + from.GetLength());
-      path.Replace(TXString("\\"), TXString(kSeparator));
-      target = path;
+      TXString replacement = to;
+      replacement.Replace(TXString("\\"), TXString(kSeparator));
+      target = target.Left(size_t(at)) + replacement + target.Mid(size_t(at) + from.GetLength());
       break;
     }
   }

@@ -748,6 +748,20 @@ TEST_F(MigrationTest, UnreadableTargetExtensionEndsTheEntry) {
   EXPECT_FALSE(fs::exists(user / "Plants"));
 }
 
+// The library path table: the first pair whose "from" occurs in the target
+// moves it, and a later pair that also occurs is not applied.
+TEST_F(MigrationTest, TheFirstLibraryPairThatOccursMovesTheTarget) {
+  MakeSource();
+  CMigrationData data;
+  data.ScanSourceFolder();
+  data.libraryPathTable = {{TXString("\\Plants\\"), TXString("\\Flora\\")},
+                           {TXString("\\Notes"), TXString("\\Other")}};
+  EXPECT_EQ(data.MigrateEntry(TXString((source / "Plants" / "Notes.txt").string()), true), 0);
+  EXPECT_TRUE(fs::exists(user / "Flora" / "Notes.txt"));
+  EXPECT_FALSE(fs::exists(user / "Flora" / "Other.txt"));
+  EXPECT_FALSE(fs::exists(user / "Plants"));
+}
+
 // When the shortcut's name without ".lnk" cannot be set, the entry keeps that
 // failure, and the shortcut's target is still converted into the destination.
 TEST_F(MigrationTest, AShortenedShortcutNameThatCannotBeSetStillConverts) {

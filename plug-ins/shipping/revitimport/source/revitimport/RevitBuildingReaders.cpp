@@ -125,7 +125,6 @@ bool LoopFromCurves(const std::vector<OdBmGCurve>& curves, LoopPoints& loop) {
         break;
       case OdBmGCurve::kArc: {
         const double sweep = c.endAngle - c.startAngle;
-        if (c.radius <= 1e-13 || std::fabs(sweep) <= 1e-13) break;  // no arc: nothing to add
         const double r = ToMm(c.radius), cx = ToMm(c.center.x), cy = ToMm(c.center.y);
         // An arc whose Y direction points down runs the other way round.
         const double turn = c.yDirection.y < 0 ? -1 : 1;
@@ -221,14 +220,14 @@ YDFC::Math::YDPolygon2D PlanPolygon(const std::vector<WorldPt>& points) {
   return polygon;
 }
 
-YDFC::Math::YDTransformMatrix InstanceMatrix(const OdBmFamilyInstance& instance) {
+YDFC::Math::YDTransformMatrix InstanceMatrix(const OdBmFamilyInstance& instance, bool mirror) {
   using YDFC::Math::YDPoint3D;
   const OdGeMatrix3d trf = instance.getInstanceInfo().getTrf();
   auto axis = [](const OdGeVector3d& v) { return YDPoint3D(v.x, v.y, v.z); };
   const OdGePoint3d o = trf.getCsOrigin();
   YDFC::Math::YDTransformMatrix m(axis(trf.getCsXAxis()), axis(trf.getCsYAxis()), axis(trf.getCsZAxis()),
                                   YDPoint3D(ToMm(o.x), ToMm(o.y), ToMm(o.z)), false);
-  if (instance.mirrored) m.SetVVector(m.GetVVector() * -1.0);
+  if (mirror && instance.mirrored) m.SetVVector(m.GetVVector() * -1.0);
   return m;
 }
 
@@ -1035,8 +1034,16 @@ bool CRvtFloor_Reader::ImportElement(const OdBmElement& element) {
   std::vector<Outline> outlines;
   // The sketch's height: the first curve's.
   double elevation = 0;
-  for (size_t l = 0; l < floor.curveLoops.size(); ++l) {
-    const std::vector<OdBmGCurve>& curves = floor.curveLoops[l];
+  // The loops are those of the floor's first cell, its extrusion helper.
+  const OdBmCellPtr& cell = floor.getCellList().getAt(0);
+  if (!cell || !cell->isKindOf(OdBmFloorExtrusionHelper::desc()))
+    throw OdError_NotThatKindOfClass(cell ? cell->isA()->name() : OdBmCell::desc()->name(),
+                                     OdBmFloorExtrusionHelper::desc()->name());
+  OdArray<OdBmCurveLoop> curveLoops;
+  static_cast<const OdBmFloorExtrusionHelper&>(*cell).getCurveLoops(curveLoops);
+  for (size_t l = 0; l < curveLoops.size(); ++l) {
+    OdArray<OdBmGCurve> curves;
+    curveLoops[l].getCurves(curves);
     if (l == 0 && !curves.empty()) {
       const OdBmGCurve& c = curves[0];
       const double z = c.kind == OdBmGCurve::kLine    ? c.start.z

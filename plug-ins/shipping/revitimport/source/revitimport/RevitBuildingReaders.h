@@ -99,11 +99,12 @@ class CRvtRamp_Reader : public CRevitElement_Reader {
 
 // A family instance's transform in model coordinates as the host's placing
 // request takes it: its x, y and z axes as the basis rows (the y axis
-// reversed for a mirrored symbol) and its origin in millimetres.
-YDFC::Math::YDTransformMatrix InstanceMatrix(const OdBmFamilyInstance& instance);
+// reversed for a mirrored symbol, unless mirror is false) and its origin in
+// millimetres.
+YDFC::Math::YDTransformMatrix InstanceMatrix(const OdBmFamilyInstance& instance, bool mirror = true);
 
 // An ellipse (feet) as a host oval set up through the host's oval service;
-// null without the service or for an ellipse of no size.
+// null without the service or for an ellipse with no direction in the plan.
 KDObjectHandle MakeOval(const OdGePoint3d& center, double radiusX, double radiusY, const OdGeVector3d& xDirection);
 // The vertices of a host object made into a polygon (the host's own
 // resolution); the object and the polygon are deleted. Empty when the host

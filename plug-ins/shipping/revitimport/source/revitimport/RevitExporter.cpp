@@ -249,14 +249,16 @@ TXString ExportTemplatePath(bool family) {
   return file->GetFileFullPath(path) == 0 ? path : TXString();
 }
 
-bool CRevitExporter::ExportToFile(const TXString& path) {
+bool CRevitExporter::ExportToFile(Yardlow::Filing::IFileIdentifier* file) {
   fShapes = 0;
+  TXString path, name;
+  if (file) {
+    file->GetFileFullPath(path);
+    file->GetFileName(name);
+  }
   // The screen stays as it is while the export runs.
   YDFC::Tools::TDisableScreenRefreshState noRefresh;
-  std::string name = path.GetStdString();
-  const size_t slash = name.find_last_of("/\\");
-  if (slash != std::string::npos) name = name.substr(slash + 1);
-  CProgressController progress(CProgressController::kExport, TXString(name.c_str()));
+  CProgressController progress(CProgressController::kExport, name);
   progress.Start();
   return ExportDocument(*this, progress, OdString(path.GetStdString()));
 }
@@ -329,10 +331,9 @@ bool CRevitExporter::ExportWithDialog() {
   if (chooser->RunSaveDialog() != 0) return false;
   IFileIdentifier* file = nullptr;
   if (chooser->GetSelectedFileName(0, &file) != 0 || !file) return false;
-  TXString path;
-  bool havePath = file->GetFileFullPath(path) == 0;
+  const bool written = ExportToFile(file);
   file->Release();
-  return havePath && ExportToFile(path);
+  return written;
 }
 
 }  // namespace RevitImport

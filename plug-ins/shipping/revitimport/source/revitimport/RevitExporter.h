@@ -6,6 +6,7 @@
 
 #include <string>
 
+#include "HostFiling.h"
 #include "OdBim.h"
 #include "TXString.h"
 #include "YDTypes.h"
@@ -44,9 +45,10 @@ class CProgressController;
 
 class CRevitExporter {
  public:
-  // Writes the document to the path (a temporary name first, renamed when
-  // complete); kit errors are alerts. True when the file was written.
-  bool ExportToFile(const TXString& path);
+  // Writes the document to the identifier's path (a temporary name first,
+  // renamed when complete); kit errors are alerts, and so is a path without
+  // a model's extension (none given: empty). True when the file was written.
+  bool ExportToFile(Yardlow::Filing::IFileIdentifier* file);
   // The host's file dialog, then ExportToFile.
   bool ExportWithDialog();
   // The shapes made by the last export.

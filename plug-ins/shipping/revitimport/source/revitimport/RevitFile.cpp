@@ -330,6 +330,9 @@ void CRevitFile::ImportView(OdBmDBDrawing* view, OdBmDatabase* db) {
   } drawing{fState};
   OdDbBaseDatabasePE* layouts = OdDbBaseDatabasePE::cast(db);
   if (!fState->optActiveView) layouts->setCurrentLayout(db, view->getUniqueName());
+  // Opened before the device is made: a base viewport of the wrong kind
+  // stops the view before its layout is set up.
+  const OdBmViewport* baseViewport = db->get<OdBmViewport>(view->getBaseViewportId());
   std::unique_ptr<OdGsBaseVectorizeDevice, Release> device(ExGsSimpleDevice::createObject(fState, is3D));
   std::unique_ptr<OdGiContextForBmDatabase, Release> context(OdRxObjectImpl<OdGiContextForBmDatabase>::createObject());
   context->setDatabase(db);
@@ -342,7 +345,7 @@ void CRevitFile::ImportView(OdBmDBDrawing* view, OdBmDatabase* db) {
   fState->inLayoutSetup = false;
   // A view the model gives no viewport is not drawn (its layer and
   // viewport stay).
-  if (!db->get<OdBmViewport>(view->getBaseViewportId()) || device->numViews() == 0) return;
+  if (!baseViewport) return;
   auto* gsView = dynamic_cast<ExSimpleView*>(device->viewAt(0));
   if (is3D) SetUp3DView(*device);
   fState->vectorising = true;
@@ -383,7 +386,7 @@ void CRevitFile::SetUpViewLayer(const OdBmDBView& view) {
 void CRevitFile::HandDrawingToViewport() {
   if (!gSDK || !fState->viewport) return;
   gSDK->SelectAllOnActiveLayer();
-  JD_SetObjectSelected(gHostCallBack, fState->viewport, false);
+  gSDK->SetObjectSelected(fState->viewport, false);
   KDObjectHandle drawing = gSDK->GroupSelection();
   if (!drawing) return;
   TViewportObjHandler handler(fState->viewport);
@@ -395,7 +398,7 @@ void CRevitFile::HandDrawingToViewport() {
 void CRevitFile::FinishImportedObjects() {
   if (!gSDK) return;
   KDObjectHandle activeLayer = gSDK->GetActiveLayer();
-  KDObjectHandle first = fState->isFamilyFile ? gSDK->GetFirstMemberObject(activeLayer) : nullptr;
+  KDObjectHandle first = fState->isFamilyFile ? gSDK->GetFirstMemberObject(gSDK->GetCurrentContainer()) : nullptr;
   for (const TXString& name : fState->createdSymbolNames) {
     KDObjectHandle h = gSDK->GetNamedObject(name);
     if (!h) continue;
@@ -408,8 +411,9 @@ void CRevitFile::FinishImportedObjects() {
        layer = gSDK->GetNextObject(layer)) {
     const bool familyLayer = fState->isFamilyFile && layer == activeLayer;
     // The layer made for a family file carries no mark until a level takes
-    // it over; a family whose objects choose no layer would otherwise keep
-    // them out of its definition, which is to gather every one of them.
+    // it over. Walking only marked layers would leave a family without
+    // levels outside its own definition: its objects loose on the layer, the
+    // definition empty. So the family's active layer is walked as well.
     if (!IsImportLayer(layer) && !familyLayer) continue;
     KDObjectHandle o = gSDK->GetFirstMemberObject(layer);
     while (o) {
@@ -422,16 +426,19 @@ void CRevitFile::FinishImportedObjects() {
         ResetMembers(o);
         gSDK->ResetObject(o);
       }
+      // Objects are moved only where there is a container to take them and
+      // never the container itself: without one, or with the container put
+      // into itself and deleted, the deletion below would lose the family's
+      // objects altogether.
       const bool moves = familyLayer && o != first && fState->familyContainer;
       if (moves && type != 0 && o != fState->familyContainer) {
-        if (KDObjectHandle copy = JD_DuplicateObject(gHostCallBack, o)) {
-          JD_AddObjectToContainer(gHostCallBack, copy, fState->familyContainer);
+        if (KDObjectHandle copy = gSDK->DuplicateObject(o)) {
+          gSDK->AddObjectToContainer(copy, fState->familyContainer);
           gSDK->ResetObject(fState->familyContainer);
         }
       }
       KDObjectHandle next = gSDK->GetNextObject(o);
-      // The family's objects live on only in its container; the container
-      // itself stays.
+      // The family's objects live on only in its container.
       if (moves && o != fState->familyContainer) DeleteWithUndo(o);
       o = next;
     }
@@ -495,6 +502,11 @@ bool CRevitImporter::ImportGivenFile(Yardlow::Filing::IFileIdentifier* file, boo
   if (!FullPathOf(file, path)) return false;
   const OdString kitPath(path.GetStdString());
   file->GetFileName(fileName);
+  // The progress display opens before the options dialog and the batch
+  // flag is cleared here, whatever the importer was set to: the summary of
+  // the importer's services has the dialog first and leaves the flag to its
+  // setter, but the description of the import command and its single-file
+  // import, which specifies these operations step by step, decides.
   CProgressController progress(CProgressController::kImport, fileName);
   if (withDialog) progress.Start();
   fState.fileName = fileName;
@@ -561,6 +573,10 @@ bool CRevitImporter::ImportWithFileChooser() {
     chooser->AddFilter(TXString("rfa"), text("importChooseFileDialog_rfa_filterDescription"));
     chooser->SetFirstSwitch(false);
     chooser->EndFilters();
+    // The file chooser hands the chosen file out as an identifier of its
+    // own; the import command's description has the command make one for
+    // the chooser to fill, but the chooser's own description (the file
+    // dialogs' interface) gives only this call, and it decides.
     IFileIdentifier* file = nullptr;
     if (chooser->RunOpenDialog() == 0 && chooser->GetSelectedFileName(0, &file) == 0 && file) {
       result = ImportFile(file);

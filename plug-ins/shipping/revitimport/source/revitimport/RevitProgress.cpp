@@ -43,6 +43,10 @@ void CProgressController::Start() {
 CProgressController::~CProgressController() {
   if (fDialog) fDialog->End();
   SetHostFlag21600(fSavedHostFlag);
+  // Cleared so that nothing reaches a controller that is gone: the driver
+  // and the readers call through this pointer whenever it is set, and an
+  // import run after this one without a controller of its own would call
+  // into freed memory.
   if (gProgressController == this) gProgressController = nullptr;
 }
 

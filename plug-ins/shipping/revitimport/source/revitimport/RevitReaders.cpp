@@ -401,14 +401,16 @@ bool CRevitElement_Reader::IsConvertibleHostWall(const OdBmSWall& wall) {
 // An ellipse as a host oval set up through the host's oval service: its
 // direction the ellipse's x direction turned half round, its width and
 // height the two diameters, its corner the centre less half of each along
-// its direction and the perpendicular; null without the service or for an
-// ellipse of no size.
+// its direction and the perpendicular; null without the service.
 KDObjectHandle MakeOval(const OdGePoint3d& center, double radiusX, double radiusY, const OdGeVector3d& xDirection) {
-  using Yardlow::Extension::IRoundRectShape;
+  // The host's oval frame service: the shape interface of its GUID.
+  using IOvalFrameSupport = Yardlow::Extension::IRoundRectShape;
   const double w = 2 * ToMm(radiusX), h = 2 * ToMm(radiusY);
-  const double l = std::hypot(xDirection.x, xDirection.y);
-  if (w <= 1e-13 || h <= 1e-13 || l <= 1e-13) return nullptr;
-  YCOMPtr<IRoundRectShape> ovals = QueryHostInterface<IRoundRectShape>(IID_IObjectDirection4);
+  // An ellipse without an x direction in the plan has no width side to
+  // turn: normalising it would hand the oval a direction of no length (or
+  // of NaNs), so such an ellipse makes no oval.
+  if (std::hypot(xDirection.x, xDirection.y) <= 1e-13) return nullptr;
+  YCOMPtr<IOvalFrameSupport> ovals = QueryHostInterface<IOvalFrameSupport>(IID_IObjectDirection4);
   if (!ovals) return nullptr;
   // d along the width, e = unit(z x d) along the height.
   WorldPt3 d, e, z{0, 0, 1};
@@ -466,9 +468,8 @@ class CRvtView_Reader : public CRevitElement_Reader {
 
 // Model and detail lines as host lines, arcs, ovals and NURBS curves
 // (option "Native"): the element's curve goes to the reader of its kit
-// class, which makes the host object; a curve off the plane z = 0, or a
-// line of no length or an arc of no radius or sweep, makes nothing but is
-// taken. Only an element of exactly the curve element's class is read so.
+// class, which makes the host object; a curve off the plane z = 0 makes
+// nothing but is taken. Only an element of exactly the curve element's class is read so.
 class CRvtCurveElem_Reader : public CRevitElement_Reader {
  public:
   bool ImportElement(const OdBmElement& element) override {
@@ -546,16 +547,14 @@ class CRvtGLine_Reader : public CRvtCurveElem_Reader {
     const OdGeVector3d d = curve.getDirectionVector();
     const double t0 = curve.getEndParamsItem(0), t1 = curve.getEndParamsItem(1);
     const OdGePoint3d a{o.x + d.x * t0, o.y + d.y * t0, o.z + d.z * t0}, b{o.x + d.x * t1, o.y + d.y * t1, o.z + d.z * t1};
-    if (!Flat(a.z) || !Flat(b.z) || std::hypot(b.x - a.x, b.y - a.y) <= 1e-13) return nullptr;
+    if (!Flat(a.z) || !Flat(b.z)) return nullptr;
     return gSDK->CreateLine(Pt(ToMm(a.x), ToMm(a.y)), Pt(ToMm(b.x), ToMm(b.y)));
   }
 };
 class CRvtGArc_Reader : public CRvtCurveElem_Reader {
  public:
   KDObjectHandle CreateCurveObject(const OdBmGCurve& curve) override {
-    if (!Makes(curve) || !Flat(curve.center.z) || curve.radius <= 1e-13 ||
-        std::fabs(curve.endAngle - curve.startAngle) <= 1e-13)
-      return nullptr;
+    if (!Makes(curve) || !Flat(curve.center.z)) return nullptr;
     const double r = ToMm(curve.radius), cx = ToMm(curve.center.x), cy = ToMm(curve.center.y);
     double start = curve.startAngle * 180 / M_PI, sweep = (curve.endAngle - curve.startAngle) * 180 / M_PI;
     // An arc whose Y direction points down turns clockwise.
@@ -661,17 +660,11 @@ class CRvtSweptBlendElem_Reader : public CRvtGenSweep_Reader {
   }
 };
 
-// Every other element is drawn, on its level's layer; one without a level
-// stays on the current layer (a family file's own).
+// Every other element is drawn by the view: the view's generic path
+// chooses its layer.
 class CRvtElement_Reader : public CRevitElement_Reader {
  public:
-  bool ImportElement(const OdBmElement& element) override {
-    if (fState && fState->is3DView && !element.getLevelId().isNull()) {
-      TXString layerName = LevelName(element);
-      ActivateLevelLayer(layerName);
-    }
-    return false;
-  }
+  bool ImportElement(const OdBmElement&) override { return false; }
 };
 
 // Family instances as symbols: one definition per family type, named
@@ -688,7 +681,9 @@ class CRvtFamilyInstance_Reader : public CRevitElement_Reader {
 
  public:
   bool ImportElement(const OdBmElement& element) override {
-    if (!fState || !element.isKindOf(OdBmFamilyInstance::desc())) return false;
+    if (!fState) return false;
+    if (!element.isKindOf(OdBmFamilyInstance::desc()))
+      throw OdError_NotThatKindOfClass(element.isA()->name(), OdBmFamilyInstance::desc()->name());
     const auto& instance = static_cast<const OdBmFamilyInstance&>(element);
     OdBmDatabase* db = element.database();
     const std::shared_ptr<OdBmFamInstSpec> spec = instance.getFamInstSpec();
@@ -757,7 +752,10 @@ class CRvtFamilyInstance_Reader : public CRevitElement_Reader {
       } restore{savedFlag};
       if (fState->optNative && (cutLoops || specified)) {
         // The definition a wall reader made for the type, or one it will
-        // find; it is filled once, by the first instance of the type.
+        // find; it is filled once, by the first instance of the type: were
+        // every later instance let through as not done, each would draw the
+        // type's geometry into the same definition again, and the symbol
+        // would hold as many copies of it as the type has instances.
         for (int m = 0; m <= kMaxNameSuffix && !definition; ++m) {
           const TXString candidate = m ? Numbered(definitionName, "-", m) : definitionName;
           if (Contains(fState->readerDefinitionNames, candidate)) {
@@ -800,7 +798,9 @@ class CRvtFamilyInstance_Reader : public CRevitElement_Reader {
       }
       AttachTypeData(record, definition);
     }
-    const YDFC::Math::YDTransformMatrix m = InstanceMatrix(instance);
+    // Mirrored only where the instance is placed; the geometry of one left
+    // to its wall is mapped back by the unmirrored transform.
+    YDFC::Math::YDTransformMatrix m = InstanceMatrix(instance, false);
     TransformMatrix identity;
     fState->importMatrix = identity;
     const bool ownParams = !instance.getInstanceParams().empty();
@@ -810,6 +810,7 @@ class CRvtFamilyInstance_Reader : public CRevitElement_Reader {
         if (IIFCSupport* ifc = QueryCachedInterface_E2B50992(&gReaderIfc)) ifc->IFC_SetIFCEntity(definition, IfcEntityOf(*owner));
     const bool place = (!specified && !cutLoops) || !fState->optNative || !convertible;
     if (place) {
+      if (instance.mirrored) m.SetVVector(m.GetVVector() * -1.0);
       if (KDObjectHandle placed = HostMatrixRequest21126(*m.GetHostMatrix(), definition)) {
         if (gSDK) gSDK->AddObjectToContainer(placed, gSDK->GetCurrentContainer());
         JD_SetObjectSelected(gHostCallBack, placed, false);

@@ -61,14 +61,12 @@ int32_t CImportExportRevitImpl::BatchImportSilent(const SBatchImportParams* opti
   return Guarded(fCallBack, [&] { return CRevitImporter().BatchImportSilent(options, result); });
 }
 
-// The export writes only the path given: a file identifier whose folder
-// exists; the kit writes to a temporary name beside it and renames it.
+// The kit writes to a temporary name beside the identifier's path and
+// renames it.
 int32_t CImportExportRevitImpl::ExportToFile(IFileIdentifier* file) {
   return Guarded(fCallBack, [&] {
-    TXString path;
-    if (!file || file->GetFileFullPath(path) != 0 || path.IsEmpty()) return false;
     CRevitExporter exporter;
-    return exporter.ExportToFile(path);
+    return exporter.ExportToFile(file);
   });
 }
 
@@ -97,7 +95,7 @@ void InImportScope(const std::function<void()>& run) {
 namespace {
 const YDFC::ExtensionSupport::MenuDefinitionByName kMenu{1,  0, "CExtRevitImportMenu", "menu_title", "CExtRevitImportMenu",
                                                          "menu_category", "CExtRevitImportMenu", "menu_helptext", 22,
-                                                         0,  0, ""};
+                                                         0,  0, "", 32767, 32767};
 }
 
 CExtRevitImportMenu::CExtRevitImportMenu(CallBackBlock* block) : YDExtensionMenu(kMenu, block) {}
@@ -121,7 +119,7 @@ void CRevitImportMenu_EventSink::DoInterface() {
 namespace {
 const YDFC::ExtensionSupport::MenuDefinitionByName kBatchMenu{
     1, 0, "CExtRevitBatchImportMenu", "menu_title", "CExtRevitBatchImportMenu", "menu_category",
-    "CExtRevitBatchImportMenu", "menu_helptext", 24, 0, 0, ""};
+    "CExtRevitBatchImportMenu", "menu_helptext", 24, 0, 0, "", 32767, 32767};
 }
 
 CExtRevitBatchImportMenu::CExtRevitBatchImportMenu(CallBackBlock* block) : YDExtensionMenu(kBatchMenu, block) {}
@@ -145,7 +143,7 @@ void CRevitBatchImportMenu_EventSink::DoInterface() {
 namespace {
 const YDFC::ExtensionSupport::MenuDefinitionByName kExportMenu{1,  0, "CExtRevitExportMenu", "menu_title", "CExtRevitExportMenu",
                                                                "menu_category", "CExtRevitExportMenu", "menu_helptext", 25,
-                                                               0,  0, ""};
+                                                               0,  0, "", 32767, 32767};
 }
 
 CExtRevitExportMenu::CExtRevitExportMenu(CallBackBlock* block) : YDExtensionMenu(kExportMenu, block) {}

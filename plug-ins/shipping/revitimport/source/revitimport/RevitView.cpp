@@ -117,8 +117,10 @@ void ExSimpleView::draw(const OdBmElement& element) {
     return;
   }
   // A model element goes into the document once, however many 3D views
-  // show it: it counts as drawn once its reader took it or its geometry was
-  // drawn, not when the import was stopped before either.
+  // show it: drawn again for a second view it would stand twice in the
+  // document, each copy a wall, a symbol or a mesh of its own (a plainly
+  // wrong model). It counts as drawn once its reader took it or its
+  // geometry was drawn, not when the import was stopped before either.
   const OdBmObjectId id = element.objectId();
   if (std::find(fState->drawnElements.begin(), fState->drawnElements.end(), id) != fState->drawnElements.end()) return;
   resetCurrentMaterial();
@@ -126,10 +128,11 @@ void ExSimpleView::draw(const OdBmElement& element) {
   const bool isInstance = element.isKindOf(OdBmFamilyInstance::desc());
   // The faces collected for the element before are made into its meshes
   // now, before this element's reader moves the import into or out of a
-  // symbol's container: made later, they would be put beside the entity
-  // of the wrong element, or into the wrong definition. This holds for an
-  // element without geometry too: its reader may leave the symbol's
-  // container as well.
+  // symbol's container: flushed only when the next element with geometry
+  // starts, they would be put beside the entity of the wrong element, or
+  // into the wrong symbol's definition (geometry lost from one symbol and
+  // doubled in another). This holds for an element without geometry too:
+  // its reader may leave the symbol's container as well.
   if (fState->optMeshes && fMeshPending) FlushMesh();
   // Every element class has its reader (the object class's at least); the
   // kit's cast raises its class error for a drawable without one.
@@ -205,7 +208,9 @@ void ExSimpleView::draw(const OdBmElement& element) {
   // An instance without parameters of its own is drawn through its master
   // symbol; mullions and curtain panels always through themselves. An
   // instance hidden in the model is drawn through itself, as nothing: its
-  // symbol drawn in its place would show what the model hides.
+  // master symbol drawn in its place would put the hidden geometry into
+  // the document (and into the type's definition, for every instance of
+  // it), a plainly wrong result.
   const auto* instance = isInstance ? static_cast<const OdBmFamilyInstance*>(&element) : nullptr;
   const OdBmFamilySymbol* master =
       instance && element.database() ? element.database()->get<OdBmFamilySymbol>(instance->getMasterSymbolId()) : nullptr;

@@ -37,6 +37,7 @@ YDExtensionMenu::YDExtensionMenu(const MenuDefinitionByName& d, CallBackBlock* c
       fNeedsFlags(d.needsFlags),
       fNeedsNotFlags(d.needsNotFlags),
       fVersions{d.versionCreated, d.versionModified, d.versionRetired},
+      fLastNumbers{d.lastNumber1, d.lastNumber2},
       fContextualHelp(Optional(d.contextualHelp)),
       fChunkValue(chunkValue) {
   gHostCallBack = callBack;
