@@ -670,26 +670,45 @@ TEST_F(RevitAnnotationTest, CurvedWallInsertsAlongTheArc) {
 }
 
 // A clockwise wall (its arc's Y direction down): its middle on the side it
-// bulges to, its inserts measured from its Revit end; only the inserts its
-// body's cuts name are placed.
-TEST_F(RevitAnnotationTest, ClockwiseCurvedWallInsertsFromItsEnd) {
+// bulges to; the wall keeps the turn of its three points, so its inserts are
+// measured from its start the way it turns and stand where Revit has them;
+// only the inserts its body's cuts name are placed.
+TEST_F(RevitAnnotationTest, ClockwiseCurvedWallInsertsAlongItsTurn) {
   // 300° clockwise from 0°, radius 10 ft: it ends at 60°.
   const std::string path = Model("arccw", Views(1), R"(
     {"id": 250, "class": "ArcWall", "wallType": 40, "center": [0, 0], "radius": 10, "startAngle": 0, "endAngle": -5.235987755982989,
-     "width": 1, "height": 10, "level": 1, "cutOuts": [{"instance": 251}]},
+     "width": 1, "height": 10, "level": 1, "cutOuts": [{"instance": 251}, {"instance": 253}]},
     {"id": 251, "class": "FamilyInstance", "type": 32, "origin": [0, -10, 0.5], "host": 250, "insert": "door"},
-    {"id": 252, "class": "FamilyInstance", "type": 33, "origin": [0, 10, 3], "host": 250, "insert": "window"})");
+    {"id": 252, "class": "FamilyInstance", "type": 33, "origin": [0, 10, 3], "host": 250, "insert": "window"},
+    {"id": 253, "class": "FamilyInstance", "type": 33, "origin": [-10, 0, 3], "host": 250, "insert": "window"})");
   ASSERT_TRUE(ImportPath(path, SRevitImportOptions()));
   auto walls = All(ydhost::kRoundWallNode);
   ASSERT_EQ(walls.size(), 1u);
   const double r = 10 * kFt;
-  // Its middle at 210°.
+  // From its Revit start at 0° through its middle at 210° to its end at 60°.
+  ASSERT_EQ(walls[0]->verts.size(), 2u);
+  EXPECT_NEAR(walls[0]->verts[0].pt.x, r, 1e-6);
+  EXPECT_NEAR(walls[0]->verts[0].pt.y, 0, 1e-6);
   EXPECT_NEAR(walls[0]->wall->through.x, r * std::cos(210 * M_PI / 180), 1e-6);
   EXPECT_NEAR(walls[0]->wall->through.y, r * std::sin(210 * M_PI / 180), 1e-6);
   const auto& breaks = walls[0]->wall->breaks;
-  ASSERT_EQ(breaks.size(), 1u);
-  // The door at 270°, 210° on from the end at 60°.
-  EXPECT_NEAR(breaks[0].offset, r * 210 * M_PI / 180, 1e-6);
+  ASSERT_EQ(breaks.size(), 2u);
+  // The door at 270°, a quarter turn on from the start; the window at 180°,
+  // half a turn on.
+  EXPECT_NEAR(breaks[0].offset, r * M_PI / 2, 1e-6);
+  EXPECT_NEAR(breaks[1].offset, r * M_PI, 1e-6);
+  WallSymbolBreakData door, window;
+  std::memcpy(&door, breaks[0].data.data(), sizeof door);
+  std::memcpy(&window, breaks[1].data.data(), sizeof window);
+  // Each stands on the wall's axis where Revit has it.
+  const ydhost::Object* d = Doc().Find(ydhost::Document::IdOf(door.object));
+  const ydhost::Object* w = Doc().Find(ydhost::Document::IdOf(window.object));
+  ASSERT_TRUE(d && w);
+  EXPECT_EQ(d->links.owner, walls[0]->id);
+  EXPECT_NEAR(d->location.x, 0, 1e-3);
+  EXPECT_NEAR(d->location.y, -r, 1e-3);
+  EXPECT_NEAR(w->location.x, -r, 1e-3);
+  EXPECT_NEAR(w->location.y, 0, 1e-3);
 }
 
 // Openings of curved walls marked before their walls: each becomes an arc on
@@ -1034,11 +1053,18 @@ TEST_F(RevitImportTest, AHoleGroupLandsWhereItsFirstOpeningBegins) {
 TEST(RevitArcWallOffsets, MeasuredAsTheArcRuns) {
   const WorldPt centre = Pt(0, 0), from = Pt(0, 2);
   const double r = 2 * kFt;
-  // A quarter, a half and three quarters along; a point at the start.
-  EXPECT_NEAR(CRvtArcWall_Reader::OffsetAlong(centre, r, from, Pt(-2, 0)), r * M_PI / 2, 1e-9);
-  EXPECT_NEAR(CRvtArcWall_Reader::OffsetAlong(centre, r, from, Pt(0, -2)), r * M_PI, 1e-9);
-  EXPECT_NEAR(CRvtArcWall_Reader::OffsetAlong(centre, r, from, Pt(2, 0)), r * 3 * M_PI / 2, 1e-9);
-  EXPECT_NEAR(CRvtArcWall_Reader::OffsetAlong(centre, r, from, Pt(0, 2)), 0, 1e-9);
+  // A quarter, a half and three quarters along; a point at the start; a
+  // clockwise wall counts the other way round.
+  const struct {
+    WorldPt point;
+    bool clockwise;
+    double turns;
+  } rows[] = {{Pt(-2, 0), false, 0.25}, {Pt(0, -2), false, 0.5}, {Pt(2, 0), false, 0.75}, {Pt(0, 2), false, 0},
+              {Pt(2, 0), true, 0.25},   {Pt(0, -2), true, 0.5},   {Pt(-2, 0), true, 0.75},  {Pt(0, 2), true, 0}};
+  for (const auto& row : rows)
+    EXPECT_NEAR(CRvtArcWall_Reader::OffsetAlong(centre, r, from, row.point, row.clockwise), r * 2 * M_PI * row.turns,
+                1e-9)
+        << row.point.x << "," << row.point.y << (row.clockwise ? " clockwise" : "");
 }
 
 // Floors bounded by curves: a half-round end as the host's arc points, a

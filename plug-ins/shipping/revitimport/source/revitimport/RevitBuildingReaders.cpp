@@ -547,13 +547,14 @@ bool CRvtArcWall_Reader::Converts(const CRevitFileImport& state, const OdBmArcWa
   return wall.radius > 1e-13 && std::fabs(sweep) > 1e-13 && std::fabs(sweep) < 2 * M_PI;
 }
 
-double CRvtArcWall_Reader::OffsetAlong(const WorldPt& centre, double radius, const WorldPt& from, const WorldPt& point) {
-  // Measured as the host's wall runs (counter-clockwise from the point the
-  // offsets start at, the end of an arc turning clockwise): the chord's
-  // angle (the arc cosine of the distance from the start) never passes half
-  // a turn, so an insert further round than that would be put back towards
-  // the start, on the wrong piece of the wall.
+double CRvtArcWall_Reader::OffsetAlong(const WorldPt& centre, double radius, const WorldPt& from, const WorldPt& point,
+                                       bool clockwise) {
+  // Measured as the wall runs from the point its offsets start at: the
+  // chord's angle (the arc cosine of the distance from the start) never
+  // passes half a turn, so an insert further round than that would be put
+  // back towards the start, on the wrong piece of the wall.
   double turn = std::atan2(point.y - centre.y, point.x - centre.x) - std::atan2(from.y - centre.y, from.x - centre.x);
+  if (clockwise) turn = -turn;
   turn = std::fmod(std::fmod(turn, 2 * M_PI) + 2 * M_PI, 2 * M_PI);
   return radius * turn;
 }
@@ -630,8 +631,14 @@ bool CRvtArcWall_Reader::ImportElement(const OdBmElement& element) {
   const WorldPt middle = Pt(centre.x + side * radius * ux, centre.y + side * radius * uy);
   KDObjectHandle h = gSDK->CreateRoundWall(start, middle, end, ToMm(thickness));
   if (!h) return false;
-  // The host's wall runs counter-clockwise: a clockwise arc's inserts are
-  // placed from its end.
+  // The import's rule for curved walls counts a clockwise arc's inserts
+  // from its far end, as though every round wall ran counter-clockwise from
+  // its start; the round wall's own rule, which says where its breaks are
+  // measured from, keeps the turning sense of the three points it is made
+  // through and measures every break from its first point along that turn.
+  // The wall's rule holds: the inserts are measured from the wall's start,
+  // the way it turns; only their facing takes the ends swapped.
+  const WorldPt wallStart = start;
   if (clockwise) std::swap(start, end);
   SetAbsoluteBounds(h, ToMm(boxMin.z), ToMm(boxMax.z));
   // The openings marked before the wall: an arc on its outer face across
@@ -683,7 +690,7 @@ bool CRvtArcWall_Reader::ImportElement(const OdBmElement& element) {
     data.object = object;
     data.height = door ? z : 0;  // a window's sill is carried by its object
     data.codeB = kInsertBreakCode;
-    gSDK->AddWallBreak(h, OffsetAlong(centre, radius, start, Pt(ToMm(origin.x), ToMm(origin.y))), 1, &data);
+    gSDK->AddWallBreak(h, OffsetAlong(centre, radius, wallStart, Pt(ToMm(origin.x), ToMm(origin.y)), clockwise), 1, &data);
     gSDK->AddObjectToContainer(object, h);
     gSDK->ResetObject(h);
   }

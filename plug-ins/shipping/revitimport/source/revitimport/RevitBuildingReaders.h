@@ -42,9 +42,10 @@ class CRvtArcWall_Reader : public CRevitElement_Reader {
  public:
   bool ImportElement(const OdBmElement& element) override;
   static bool Converts(const CRevitFileImport& state, const OdBmArcWall& wall);
-  // The arc length (mm) from `from` counter-clockwise round `centre` to
-  // the direction of `point`.
-  static double OffsetAlong(const WorldPt& centre, double radius, const WorldPt& from, const WorldPt& point);
+  // The arc length (mm) from `from` round `centre` to the direction of
+  // `point`, counter-clockwise or, for a clockwise wall, clockwise.
+  static double OffsetAlong(const WorldPt& centre, double radius, const WorldPt& from, const WorldPt& point,
+                            bool clockwise);
   // The arc drawn on the wall's outer face across an opening whose plan box
   // runs from `low` (its lower left) to `high`, seen from the wall's centre:
   // start and sweep in degrees, from the box's upper left corner's direction
