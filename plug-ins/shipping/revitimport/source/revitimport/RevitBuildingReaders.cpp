@@ -690,7 +690,8 @@ bool CRvtArcWall_Reader::ImportElement(const OdBmElement& element) {
     data.object = object;
     data.height = door ? z : 0;  // a window's sill is carried by its object
     data.codeB = kInsertBreakCode;
-    gSDK->AddWallBreak(h, OffsetAlong(centre, radius, wallStart, Pt(ToMm(origin.x), ToMm(origin.y)), clockwise), 1, &data);
+    const double offset = OffsetAlong(centre, radius, wallStart, Pt(ToMm(origin.x), ToMm(origin.y)), clockwise);
+    gSDK->AddWallBreak(h, offset, 1, &data);
     gSDK->AddObjectToContainer(object, h);
     gSDK->ResetObject(h);
   }
