@@ -191,7 +191,9 @@ class YD_EXPORT_TYPE IObjUpdateSupport : public IYDUnknown {
   // The user starts a tool from a style (a symbol definition): a support that
   // knows the style makes it the tool's and names the tool to start.
   virtual bool PrepareToolForStyle(void* resource, TXString& toolName) { return false; }
-  virtual bool Slot11() { return false; }
+  // The host asks for a parameter's value of one of the support's objects in
+  // the units the document shows: true when value now holds it.
+  virtual bool ConvertParamValue(double& value, KDObjectHandle object, const TXString& name) { return false; }
   virtual void Slot12() {}
 };
 

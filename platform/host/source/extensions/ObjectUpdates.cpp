@@ -5,6 +5,7 @@
 // returned (before it draws again) tells each support of the changes of the
 // objects it watches, of the objects linked to them and of the document
 // notifications it subscribed to.
+#include <cstdlib>
 #include <algorithm>
 #include <cmath>
 #include <cstring>
@@ -777,6 +778,36 @@ int CmdStyleTool(Session& s, const std::vector<std::string>& args) {
 SessionCommand pasteCmd("paste", "paste <object>... [into <layer>] [as <label>...]", &CmdPaste);
 SessionCommand deleteCmd("delete", "delete <object>...", &CmdDelete);
 SessionCommand styleToolCmd("style-tool", "style-tool <style definition>", &CmdStyleTool);
+
+// convert-param <object> <parameter> <value>: the host shows a parameter of
+// an object in the document's units; the first support that converts it
+// answers.
+int CmdConvertParam(Session& s, const std::vector<std::string>& args) {
+  ObjectId object = args.size() == 3 ? Named(s, args[0]) : 0;
+  double value = 0;
+  char* end = nullptr;
+  if (object) value = std::strtod(args[2].c_str(), &end);
+  if (!object || end == args[2].c_str() || *end) {
+    s.Fail("usage: convert-param <object> <parameter> <value>");
+    return 1;
+  }
+  CreateSupports(s.host);
+  UpdateState& state = State(s.host);
+  for (auto& support : state.supports) {
+    double converted = value;
+    bool taken;
+    {
+      ModuleScope inModule(s.host, support->module);
+      taken = support->object->ConvertParamValue(converted, Document::HandleOf(object), TXString(args[1].c_str()));
+    }
+    if (!taken) continue;
+    s.out << "convert-param " << args[0] << " " << args[1] << ": " << converted << "\n";
+    return 0;
+  }
+  s.out << "convert-param " << args[0] << " " << args[1] << ": not converted\n";
+  return 0;
+}
+SessionCommand convertParamCmd("convert-param", "convert-param <object> <parameter> <value>", &CmdConvertParam);
 SessionCommand linkCmd("link", "link <from> <kind> <to>", &CmdLink);
 SessionCommand madeFromCmd("made-from", "made-from <object> <source>...", &CmdMadeFrom);
 SessionCommand moveCmd("move", "move <object> <dx> <dy> [dz]", &CmdMove);

@@ -444,7 +444,11 @@ TEST_F(CalcTest, AfterEventRunsAtMostOnceASecond) {
   Set(n.outlets[0], "Flow", 20);
   EXPECT_EQ(Real(n.valve, "Calc Flow"), 30);  // the change's own event came too soon
   EXPECT_TRUE(State().requested);
-  ASSERT_EQ(Say("ticks 1000"), 0);
+  // The stamp counts 17 to a tick: 58 ticks are too soon, 59 are not.
+  ASSERT_EQ(Say("ticks 58"), 0);
+  ASSERT_EQ(Say("notify AFTE"), 0);
+  EXPECT_EQ(Real(n.valve, "Calc Flow"), 30);
+  ASSERT_EQ(Say("ticks 1"), 0);
   ASSERT_EQ(Say("notify AFTE"), 0);
   EXPECT_NEAR(Real(n.valve, "Calc Flow"), 40, 1e-9);
   SetAsync(true);

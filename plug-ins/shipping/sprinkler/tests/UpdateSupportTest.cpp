@@ -37,7 +37,13 @@ class FakeRegistration : public IObjUpdateRegistration {
   }
   void BindReshapeProvider(const TXString&, const YDIID&) override {}
   int16_t GetObjectTypeCode(const TXString&) override { return 0; }
-  int16_t WatchObjectTypeChanges(const TXString&) override { return 0; }
+  // The second registration answers the code the first gave the name.
+  int16_t WatchObjectTypeChanges(const TXString& name) override {
+    changes.push_back(name);
+    for (size_t i = 0; i < names.size(); ++i)
+      if (names[i] == name) return int16_t(i + 1);
+    return 0;
+  }
   int32_t Slot5() override { return 0; }
   int32_t Slot6() override { return 0; }
   int32_t SubscribeNotification(uint32_t) override { return 0; }
@@ -58,6 +64,7 @@ class FakeRegistration : public IObjUpdateRegistration {
   int32_t Slot22() override { return 0; }
   int32_t EndRegistration() override { return 0; }
   std::vector<TXString> names;
+  std::vector<TXString> changes;
 };
 
 class FakeChange : public IObjUpdateChangeContext {
@@ -148,6 +155,8 @@ TEST_F(UpdateSupportTest, ReversalSwapsAPipesEndsOnlyForItsKind) {
     support.Init(&registration);
     ASSERT_EQ(registration.names.size(), 6u);
     ASSERT_EQ(registration.names[3], TXString("IrrigationPipe"));
+    // Each kind is registered a second time, by the same name.
+    ASSERT_EQ(registration.changes, registration.names);
     const int32_t other = 2;
     // Kinds and details that do not touch the lists: an unwatched type, a
     // reshape that is no regeneration, an unknown kind.
@@ -644,6 +653,22 @@ TEST_F(UpdateSupportTest, ARestoredObjectMakesTheUnitsReadTheDocumentsSettings) 
   for (int32_t other : {Yardlow::Extension::kObjChangeMoved, Yardlow::Extension::kObjChangeReshaped,
                         Yardlow::Extension::kObjChangeCreated})
     EXPECT_EQ(factorAfter(other), 99.0) << other;
+}
+
+// The host asks the support through its interface for a parameter in the
+// document's units: a name without a unit is left as it is.
+TEST_F(UpdateSupportTest, TheHostConvertsAnIrrigationParameterThroughTheSupport) {
+  KDObjectHandle pipe = LoosePipe(YDPoint2D(0, 0), YDPoint2D(1000, 0));
+  ASSERT_TRUE(pipe);
+  AsModule([&] {
+    Data::CUnitsServiceRef units;
+    ASSERT_TRUE(units);
+    Extensions::CUpdateSupportIrrigation support;
+    Yardlow::Extension::IObjUpdateSupport& asHost = support;
+    double value = 7;
+    EXPECT_FALSE(asHost.ConvertParamValue(value, pipe, "No Such Parameter"));
+    EXPECT_EQ(value, 7);
+  });
 }
 
 }  // namespace

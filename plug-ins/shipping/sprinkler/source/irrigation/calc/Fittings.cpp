@@ -308,9 +308,10 @@ void CIrrigationCalc::WriteFittingRecords() {
         for (int k = 0; k < kFittingFields; ++k) field[k] = record.GetFieldIndex(fieldNames[k]);
         fieldsFound = true;
       }
-      for (int k : {kMaterial, kSizes, kAngles, kPressureText, kFlowText, kVelocityText})
-        record.SetFieldTextValueByIndex(field[k], m.texts[k]);
+      record.SetFieldTextValueByIndex(field[kMaterial], m.texts[kMaterial]);
       record.SetFieldLongByIndex(field[kSidesCount], m.sides);
+      for (int k : {kSizes, kAngles, kPressureText, kFlowText, kVelocityText})
+        record.SetFieldTextValueByIndex(field[k], m.texts[k]);
       for (int k : {kPressure, kFlow, kVelocity}) record.SetFieldRealByIndex(field[k], m.reals[k]);
     }
     if (group || existing) JD_SetCustomObjectProfileGroup(gHostCallBack, p.handle, group);

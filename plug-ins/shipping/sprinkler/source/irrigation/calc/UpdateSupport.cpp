@@ -78,7 +78,11 @@ CUpdateSupportIrrigation::~CUpdateSupportIrrigation() = default;
 int32_t CUpdateSupportIrrigation::Init(IObjUpdateRegistration* context) {
   if (!context) return 0;
   for (uint32_t code : {kNotifyAfterEvent, kNotifyDocChange, kNotifyDocClose}) context->SubscribeNotification(code);
-  for (size_t i = 0; i < 6; ++i) fTypes[i] = context->WatchObjectType(TXString(kWatched[i].name));
+  for (size_t i = 0; i < 6; ++i) {
+    const TXString name(kWatched[i].name);
+    fTypes[i] = context->WatchObjectType(name);
+    fTypes[i] = context->WatchObjectTypeChanges(name);
+  }
   return 0;
 }
 
@@ -136,14 +140,13 @@ void CUpdateSupportIrrigation::OnNotification(IObjUpdateNotification* notificati
   if (code == kNotifyAfterEvent) {
     KDObjectHandle root = gSDK->GetDrawingHeader();
     if (!root) return;
-    // One calculation a second per document at most. The host's ticks are
-    // milliseconds; the unsigned difference survives a wrap of the counter.
-    const uint32_t now = gSDK->GetTickCount();
+    // One calculation per interval per document at most; the unsigned
+    // difference survives a wrap of the counter.
+    const uint32_t now = uint32_t(kStampsPerTick * uint32_t(gSDK->GetTickCount()));
     auto [entry, made] = fStamps.emplace(root, 0u);
     if (!made && entry->second != 0 && now - entry->second < kCalculationInterval) return;
     Tools::RunPendingCalculation();
-    // A stamp of 0 means none yet: a calculation at tick 0 stores 1.
-    entry->second = now ? now : 1;
+    entry->second = now;
   } else if (code == kNotifyDocClose || code == kNotifyDocChange) {
     Tools::CancelCalculation();
     if (code == kNotifyDocClose) CConnectedObjUpdater::ForgetAgreedElevations();

@@ -19,9 +19,10 @@ inline constexpr YDIID kUpdateSupportClass = YDIID::FromString("{E494E19E-15ED-4
 inline constexpr uint32_t kNotifyAfterEvent = 0x41465445;  // 'AFTE'
 inline constexpr uint32_t kNotifyDocChange = 0x444F4343;   // 'DOCC'
 inline constexpr uint32_t kNotifyDocClose = 0x44434C53;    // 'DCLS'
-// The least time between two calculations of one document, in host ticks
-// (milliseconds).
+// The least time between two calculations of one document, in stamp units
+// (17 to a host tick).
 inline constexpr uint32_t kCalculationInterval = 1000;
+inline constexpr uint32_t kStampsPerTick = 17;
 
 class CUpdateSupportIrrigation : public YCOMImmediateImpl<Yardlow::Extension::IObjUpdateSupport> {
  public:
@@ -37,7 +38,7 @@ class CUpdateSupportIrrigation : public YCOMImmediateImpl<Yardlow::Extension::IO
 
   // The value of a named object's parameter in the document's units; false
   // (value unchanged) for unknown objects and parameters without a unit.
-  bool ConvertParamValue(double& value, KDObjectHandle object, const TXString& name);
+  bool ConvertParamValue(double& value, KDObjectHandle object, const TXString& name) override;
   // The stamp of the last calculation of a document (0: none).
   uint32_t GetStamp(KDObjectHandle root) const;
 

@@ -28,11 +28,11 @@ void WithFeedback(F work) {
   const bool saved = gSDK->GetHostStateFlag();
   gSDK->SetHostStateFlag(false);
   IToolFeedbackObjects* set = nullptr;
-  if (gSDK->GetToolFeedbackObjects(&set) && set) {
-    work(*set);
-    set->Release();
-  }
+  const bool got = gSDK->GetToolFeedbackObjects(&set) && set;
+  if (got) work(*set);
+  // The flag goes back before the set is handed back to the host.
   gSDK->SetHostStateFlag(saved);
+  if (got) set->Release();
 }
 
 bool NearlyZero(double v) { return std::fabs(v) <= 1e-13; }
