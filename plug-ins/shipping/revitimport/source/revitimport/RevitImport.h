@@ -216,6 +216,11 @@ class CRevitElement_Reader : public OdRxObject {
   bool IsFamilyFile() const { return fState && fState->isFamilyFile; }
   bool IsFamilyInstancePending() const { return fState && fState->familyInstancePending; }
 
+  // The readers' contract and the import state's summary of this module name
+  // four of these services otherwise (UseLayerForName,
+  // GetFamilySymbolDefinition, FindOrCreateDefinition, TruncateSymbolName);
+  // the description of the readers' shared base, which specifies what each
+  // of them does, names them as here, and its names hold.
   // Chooses or makes the design layer of a level or view ("Elements Layer"
   // for an empty name; "<name>-1" .. "<name>-999" when another layer has
   // the name), makes it active and marks it as the import's, and writes
