@@ -1072,7 +1072,7 @@ class OdBmFamilyInstance : public OdBmElement {
   // Its placement: the transform in model coordinates (the origin's z
   // with its level's elevation) and its type.
   OdBmInstInfoBase getInstanceInfo() const;
-  // A door's or a window's specification; null for any other instance.
+  // The insert kind object of a door or a window; null for any other instance.
   std::shared_ptr<OdBmFamInstSpec> getFamInstSpec() const;
   // The instance's own parameters (their ids); the master symbol is its
   // type.

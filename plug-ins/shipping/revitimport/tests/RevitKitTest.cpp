@@ -208,7 +208,7 @@ TEST(RevitKit, WallsAndFloorsDrawWhereTheyStand) {
 
 // A family instance's placement is its transform in model coordinates:
 // its axes and its origin, whose z the model gives above the level. Doors
-// and windows have their kind's specification, other instances none. A
+// and windows carry an insert kind object of their kind, other instances none. A
 // project's types belong to the family of their family name (one per name,
 // of the category of its first type); a family file's types keep its own.
 TEST(RevitKit, FamilyInstancesPlacedInModelCoordinatesAndTypesInTheirFamilies) {
@@ -246,7 +246,7 @@ TEST(RevitKit, FamilyInstancesPlacedInModelCoordinatesAndTypesInTheirFamilies) {
   EXPECT_DOUBLE_EQ(db->get<OdBmFamilyInstance>(OdBmObjectId(8))->getInstanceInfo().getTrf().getCsOrigin().z, 3);
   struct Spec {
     int64_t id;
-    OdRxClass* kind;  // null: no specification
+    OdRxClass* kind;  // null: no insert kind object
   };
   for (const Spec& c : {Spec{6, nullptr}, Spec{7, OdBmFamInstDoor::desc()}, Spec{8, OdBmFamInstWindow::desc()}, Spec{9, nullptr}}) {
     const std::shared_ptr<OdBmFamInstSpec> spec = db->get<OdBmFamilyInstance>(OdBmObjectId(c.id))->getFamInstSpec();
