@@ -292,7 +292,7 @@ TEST_F(RevitImportTest, AFreshFileImportHasEverythingOff) {
   EXPECT_EQ(s.GetCurrentColor(), c);
   EXPECT_TRUE(s.drawnElements.empty());
   EXPECT_FALSE(s.GetCurrentTexture());
-  EXPECT_TRUE(s.createdWalls.empty());
+  EXPECT_TRUE(s.createdWalls.IsEmpty());
   EXPECT_TRUE(s.convertedWallElements.empty());
   EXPECT_TRUE(s.fileName.IsEmpty());
   const bool flags[] = {s.optActiveView, s.opt3DModel,  s.optAll3D2D,  s.opt3DPolygons,      s.optSolids,
@@ -355,7 +355,7 @@ TEST_F(RevitImportTest, FamilyTypeNamesUsedUp) {
   // A name this import made comes back unchanged, compared without case.
   JD_SetObjectName(gHostCallBack, JD_CreateGroup(gHostCallBack), TXString("DOOR"));
   EXPECT_EQ(state.GetUniqueName(TXString("DOOR")), TXString("DOOR-1"));
-  state.createdSymbolNames.push_back(TXString("Door"));
+  state.createdSymbolNames.Append(TXString("Door"));
   EXPECT_EQ(state.GetUniqueName(TXString("DOOR")), TXString("DOOR"));
 }
 
@@ -849,7 +849,7 @@ TEST_F(RevitImportTest, BatchImportOfAFolder) {
   EXPECT_EQ(state.batchSuccessful, 2u);
   EXPECT_EQ(state.batchNotRfa, 1u);
   EXPECT_EQ(state.batchFailed, 0u);
-  EXPECT_TRUE(state.batchFiles.empty());
+  EXPECT_TRUE(state.batchFiles.IsEmpty());
   EXPECT_TRUE(state.optMeshes && state.optTextures && state.optNative && state.opt3DModel);
   std::vector<std::string> written;
   for (const auto& entry : std::filesystem::directory_iterator(destination))

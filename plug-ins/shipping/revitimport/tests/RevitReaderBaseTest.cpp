@@ -115,10 +115,18 @@ TEST_F(RevitReaderBaseTest, ALevelsLayerIsChosenMadeActiveMarkedAndWrittenBack) 
     EXPECT_EQ(*static_cast<const char*>(value), '1') << c.name;
     EXPECT_EQ(All(ydhost::kLayerNode).size(), layersBefore + (c.made ? 1 : 0)) << c.name;
     // Every use is listed, a layer used again too.
-    ASSERT_EQ(state.importLayerNames.size(), ++names) << c.name;
-    EXPECT_EQ(state.importLayerNames.back().GetStdString(), c.layer) << c.name;
+    ASSERT_EQ(state.importLayerNames.GetSize(), ++names) << c.name;
+    EXPECT_EQ(state.importLayerNames[state.importLayerNames.GetSize() - 1].GetStdString(), c.layer) << c.name;
   }
   EXPECT_FALSE(Named("Level 1")->tagged.count(kRevitLayerTag));
+  // A name held by an object that is no layer gives no layer: the name
+  // read back is empty, and that is listed.
+  JD_SetObjectName(gHostCallBack, JD_CreateGroup(gHostCallBack), TXString("Level 9"));
+  TXString held("Level 9");
+  reader.ActivateLevelLayer(held);
+  EXPECT_TRUE(held.IsEmpty());
+  ASSERT_EQ(state.importLayerNames.GetSize(), ++names);
+  EXPECT_TRUE(state.importLayerNames[names - 1].IsEmpty());
 }
 
 // A family file's layer, named like the file, is taken over by the first
@@ -145,7 +153,7 @@ TEST_F(RevitReaderBaseTest, TheFamilyLayerIsRenamedForTheFirstLevel) {
     TXString layerName(c.layer);
     KDObjectHandle family = JD_CreateLayer(gHostCallBack, layerName, 1);
     JD_SetActiveLayer(gHostCallBack, family);
-    if (c.listed) import.importLayerNames.push_back(layerName);
+    if (c.listed) import.importLayerNames.Append(layerName);
     const size_t layers = All(ydhost::kLayerNode).size();
     TXString level(("Level " + std::to_string(++n)).c_str());
     base.ActivateLevelLayer(level);
@@ -199,11 +207,11 @@ TEST_F(RevitReaderBaseTest, TypeDataHoldsTheBuiltInFieldsThenOneFieldPerParamete
     if (f.type == kFieldReal) EXPECT_NEAR(format.GetFieldRealByIndex(int64_t(i)), f.real, 1e-9) << f.name;
     if (f.type == kFieldBoolean) EXPECT_EQ(format.GetFieldBoolByIndex(int64_t(i)), f.real != 0) << f.name;
   }
-  ASSERT_EQ(state.createdSymbolNames.size(), 1u);
+  ASSERT_EQ(state.createdSymbolNames.GetSize(), 1u);
   format.SetFieldTextValue(TXString("Model"), TXString("changed by hand"));
   reader.ReadTypeParameters(*family, TXString("CHAIR _ TYPE B"));
   EXPECT_EQ(format.GetFieldTextValue(TXString("Model")).GetStdString(), "changed by hand");
-  EXPECT_EQ(state.createdSymbolNames.size(), 1u);
+  EXPECT_EQ(state.createdSymbolNames.GetSize(), 1u);
 }
 
 // A format the document has already: its fields keep their places and take
@@ -266,7 +274,7 @@ TEST_F(RevitReaderBaseTest, AFamilyFileMakesItsSymbolDefinitionWithTypeData) {
     base.SetImportState(&import);
     for (const char* t : c.taken) {
       JD_SetObjectName(gHostCallBack, JD_CreateGroup(gHostCallBack), TXString(t));
-      if (c.ours) import.createdSymbolNames.push_back(TXString(t));
+      if (c.ours) import.createdSymbolNames.Append(TXString(t));
     }
     KDObjectHandle definition = base.CreateFamilySymbol(*element);
     ASSERT_TRUE(definition) << c.path;
@@ -303,7 +311,25 @@ TEST_F(RevitReaderBaseTest, AFamilyFileMakesItsSymbolDefinitionWithTypeData) {
   ASSERT_TRUE(base.CreateFamilySymbol(*bare->get<OdBmElement>(OdBmObjectId(200))));
   EXPECT_TRUE(Named("Stool"));
   EXPECT_FALSE(Named("Stool _ "));
-  EXPECT_EQ(import.createdSymbolNames.size(), 1u);
+  EXPECT_EQ(import.createdSymbolNames.GetSize(), 1u);
+  // No free name for the definition: none is made, but the type data are
+  // read and listed, the definition's (empty) name listed, and the
+  // symbol-geometry flag set all the same.
+  CRevitFileImport full;
+  full.fullPath = TXString("C:\\f\\Bench.rfa");
+  full.createdSymbolNames.Append(TXString("Bench"));
+  JD_SetObjectName(gHostCallBack, JD_CreateGroup(gHostCallBack), TXString("Bench"));
+  for (int i = 1; i <= kMaxNameSuffix; ++i)
+    JD_SetObjectName(gHostCallBack, JD_CreateGroup(gHostCallBack), TXString(("Bench - " + std::to_string(i)).c_str()));
+  CRevitElement_Reader none;
+  none.SetImportState(&full);
+  EXPECT_FALSE(none.CreateFamilySymbol(*element));
+  EXPECT_FALSE(full.familyContainer);
+  EXPECT_TRUE(Named("Bench _ Type B"));
+  ASSERT_EQ(full.createdSymbolNames.GetSize(), 3u);
+  EXPECT_EQ(full.createdSymbolNames[1].GetStdString(), "Bench _ Type B");
+  EXPECT_TRUE(full.createdSymbolNames[2].IsEmpty());
+  EXPECT_TRUE(full.GetSymbolGeometryFlag());
 }
 
 // A family file imported: one instance of the family's definition at the
@@ -357,7 +383,7 @@ TEST_F(RevitReaderBaseTest, DefinitionsByNameRetryTheirSeries) {
     const TXString n(("Hatch-" + std::to_string(i)).c_str());
     if (i == 400) {
       ours = JD_CreateSymbolDefinition(gHostCallBack, n);
-      state.readerDefinitionNames.push_back(n);
+      state.readerDefinitionNames.Append(n);
     } else {
       JD_SetObjectName(gHostCallBack, JD_CreateGroup(gHostCallBack), n);
     }
@@ -367,12 +393,12 @@ TEST_F(RevitReaderBaseTest, DefinitionsByNameRetryTheirSeries) {
   EXPECT_EQ(hatch.GetStdString(), "Hatch-400");
   // Now all taken.
   JD_SetObjectName(gHostCallBack, ours, TXString("Hatch-400 moved"));
-  state.readerDefinitionNames.pop_back();
+  state.readerDefinitionNames.SetSize(state.readerDefinitionNames.GetSize() - 1);
   JD_SetObjectName(gHostCallBack, JD_CreateGroup(gHostCallBack), TXString("Hatch-400"));
   TXString none("Hatch");
   EXPECT_EQ(reader.GetOrCreateSymbolDefinition(none), nullptr);
   EXPECT_EQ(none.GetStdString(), "Hatch-999");
-  EXPECT_EQ(state.readerDefinitionNames.back().GetStdString(), "Hatch-999");
+  EXPECT_EQ(state.readerDefinitionNames[state.readerDefinitionNames.GetSize() - 1].GetStdString(), "Hatch-999");
 }
 
 // A straight wall with its profile as the first loop of its extrusion
@@ -512,7 +538,7 @@ TEST_F(RevitReaderBaseTest, CurvedWallsTakeTheirTypesStyleAndFloorsOnlyFloorType
   EXPECT_FALSE(Named("Brick-1"));
   // The import's own lists are emptied after it; the style stays.
   EXPECT_TRUE(Named("Brick"));
-  EXPECT_TRUE(importer->State().createdSymbolNames.empty());
+  EXPECT_TRUE(importer->State().createdSymbolNames.IsEmpty());
   const std::string wrong = head + R"(
     {"id": 280, "class": "Floor", "level": 1, "floorType": 40, "loops": [[[0,0],[30,0],[30,20],[0,20]]]}]})";
   EXPECT_FALSE(ImportPath(WriteModel("wrong.rvt", wrong)));
@@ -558,7 +584,7 @@ TEST_F(RevitReaderBaseTest, AStyleTheHostDoesNotMakeHasNoName) {
   host.SDK().On<YDFC::SDKOps::CreateSlabStyle>([](const TXString&) -> KDObjectHandle { return nullptr; });
   EXPECT_TRUE(reader.MakeWallStyle(*db->get<OdBmSWall>(OdBmObjectId(271))).IsEmpty());
   EXPECT_TRUE(reader.MakeSlabStyle(*db->get<OdBmFloor>(OdBmObjectId(280))).IsEmpty());
-  EXPECT_TRUE(state.createdSymbolNames.empty());
+  EXPECT_TRUE(state.createdSymbolNames.IsEmpty());
   EXPECT_FALSE(Named("Brick"));
 }
 

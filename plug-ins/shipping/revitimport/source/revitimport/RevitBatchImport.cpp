@@ -260,8 +260,8 @@ void CRevitImporter::BeginBatchState(const SBatchImportParams& params) {
   const uint8_t choices[5] = {params.chosenFiles, params.allFilesInFolder, params.includeSubfolders,
                               params.intoCurrentFile, params.newFileInFolder};
   for (size_t i = 0; i < 5; ++i) fState.batchChoices[i] = choices[i] != 0;
-  fState.batchFiles.clear();
-  for (size_t i = 0; i < params.files.GetSize(); ++i) fState.batchFiles.push_back(params.files.GetAt(i));
+  fState.batchFiles.Clear();
+  for (size_t i = 0; i < params.files.GetSize(); ++i) fState.batchFiles.Append(params.files.GetAt(i));
   fState.batchSourceFolder = params.sourceFolder;
   fState.batchDestinationFolder = params.destinationFolder;
   fState.SetOptions(SRevitImportOptions());
@@ -274,7 +274,7 @@ void CRevitImporter::EndBatchState(const SBatchImportResult& counts) {
   fState.batchNotRfa = counts.fNumNotRFA;
   fState.batchFailed = counts.fNumFailure;
   fState.ClearImportLists();
-  fState.batchFiles.clear();
+  fState.batchFiles.Clear();
 }
 
 bool CRevitImporter::BatchImportSilent(const SBatchImportParams* choices, SBatchImportResult* result) {

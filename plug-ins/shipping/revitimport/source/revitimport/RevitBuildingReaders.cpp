@@ -292,7 +292,7 @@ TXString CRevitElement_Reader::MakeWallStyle(const OdBmElement& wall) {
     }
   }
   if (!layers.empty()) gSDK->SetCoreComponentIndex(style, int16_t(structure->getStructuralMaterialLayerIndex()));
-  fState->createdSymbolNames.push_back(name);
+  fState->createdSymbolNames.Append(name);
   return name;
 }
 
@@ -340,7 +340,7 @@ TXString CRevitElement_Reader::MakeSlabStyle(const OdBmFloor& floor) {
     }
     if (i == 0) gSDK->SetComponentWidth(style, 0, ToMm(layer.getLayerWidth()));
   }
-  fState->createdSymbolNames.push_back(name);
+  fState->createdSymbolNames.Append(name);
   return name;
 }
 
@@ -698,7 +698,7 @@ bool CRvtArcWall_Reader::ImportElement(const OdBmElement& element) {
   AssignWallStyle(h, wall);
   if (wall.getIsFlipped() && gSDK) gSDK->ReverseWallSides(h);
   gSDK->ResetObject(h);
-  fState->createdWalls.push_back(h);
+  fState->createdWalls.Append(h);
   fState->convertedWallElements.push_back(const_cast<OdBmElement*>(&element));
   return true;
 }
@@ -965,7 +965,7 @@ bool CRvtSWall_Reader::ImportElement(const OdBmElement& element) {
   AssignWallStyle(h, wall);
   gSDK->ResetObject(h);
   if (wall.flipped && gSDK) gSDK->ReverseWallSides(h);
-  fState->createdWalls.push_back(h);
+  fState->createdWalls.Append(h);
   fState->convertedWallElements.push_back(const_cast<OdBmElement*>(&element));
   return true;
 }
@@ -1149,7 +1149,7 @@ bool CRvtFloor_Reader::ImportElement(const OdBmElement& element) {
   if (KDObjectHandle style = styleName.IsEmpty() ? nullptr : gSDK->GetNamedObject(styleName))
     gSDK->SetSlabStyle(slab, gSDK->GetObjectInternalIndex(style));
   gSDK->ResetObject(slab);
-  fState->createdSlabs.push_back(slab);
+  fState->createdSlabs.Append(slab);
   return true;
 }
 

@@ -378,7 +378,7 @@ void CRevitFile::SetUpViewLayer(const OdBmDBView& view) {
   handler.Prepare();
   gSDK->SetViewportClassVisibility(viewport, gSDK->GetNoneClassIndex(), 0);
   KDObjectHandle group = gSDK->GetViewportGroup(viewport, 2);
-  fState->importLayerNames.push_back(name);
+  fState->importLayerNames.Append(name);
   fState->viewportAnnotationGroup = group;
   fState->viewport = viewport;
 }
@@ -472,16 +472,16 @@ bool FullPathOf(Yardlow::Filing::IFileIdentifier* file, TXString& path) {
 CRevitImporter::~CRevitImporter() = default;
 
 void CRevitFileImport::ClearImportLists() {
-  createdSymbolNames.clear();
-  importLayerNames.clear();
-  readerDefinitionNames.clear();
-  createdWalls.clear();
-  createdSlabs.clear();
+  createdSymbolNames.Clear();
+  importLayerNames.Clear();
+  readerDefinitionNames.Clear();
+  createdWalls.Clear();
+  createdSlabs.Clear();
   convertedWallElements.clear();
   shaftOpeningSketchIds.clear();
   markedOpenings.clear();
-  joinedFirstWalls.clear();
-  joinedSecondWalls.clear();
+  joinedFirstWalls.Clear();
+  joinedSecondWalls.Clear();
   placedSymbols.clear();
   familyDefinitions.clear();
   familyContainer = nullptr;
@@ -516,7 +516,7 @@ bool CRevitImporter::ImportGivenFile(Yardlow::Filing::IFileIdentifier* file, boo
     const TXString layerName = fileName.Left(fileName.GetLength() - 4);
     // Unmarked: the first level's layer choice takes it over and marks it.
     if (KDObjectHandle layer = gSDK->CreateLayer(layerName, 1)) gSDK->SetActiveLayer(layer);
-    fState.importLayerNames.push_back(layerName);
+    fState.importLayerNames.Append(layerName);
     fState.isFamilyFile = true;
     fState.familyInstancePending = true;
   } else {

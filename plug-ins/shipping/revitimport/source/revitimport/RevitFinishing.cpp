@@ -29,7 +29,7 @@ constexpr int kMaxHolesPerWall = 999;
 
 // The host wall made from a model wall, by the order both were recorded in.
 KDObjectHandle HostWallOf(const CRevitFileImport& state, int64_t element) {
-  for (size_t i = 0; i < state.convertedWallElements.size() && i < state.createdWalls.size(); ++i)
+  for (size_t i = 0; i < state.convertedWallElements.size() && i < state.createdWalls.GetSize(); ++i)
     if (state.convertedWallElements[i]->objectId().getHandle() == element) return state.createdWalls[i];
   return nullptr;
 }
@@ -116,7 +116,7 @@ void CRevitFileImport::JoinImportedWalls() {
       KDObjectHandle w = b.wall ? HostWallOf(*this, second.getHandle()) : nullptr;
       if (!v || !w) continue;
       bool handled = false;
-      for (size_t i = 0; i < joinedFirstWalls.size(); ++i)
+      for (size_t i = 0; i < joinedFirstWalls.GetSize(); ++i)
         if ((joinedFirstWalls[i] == v && joinedSecondWalls[i] == w) || (joinedFirstWalls[i] == w && joinedSecondWalls[i] == v))
           handled = true;
       const YDPoint2D &a0 = a.start, &a1 = a.end, &b0 = b.start, &b1 = b.end;
@@ -140,8 +140,8 @@ void CRevitFileImport::JoinImportedWalls() {
       else if (lineA.IntersectSegments(lineB, x)) mode = 4, p = x, q = x;
       // The host's answer does not matter: a refused join is handled too.
       if (mode && gSDK) gSDK->JoinWalls(v, w, Pt(p.x, p.y), Pt(q.x, q.y), mode, false, false);
-      joinedFirstWalls.push_back(v);
-      joinedSecondWalls.push_back(w);
+      joinedFirstWalls.Append(v);
+      joinedSecondWalls.Append(w);
     }
   }
 }
@@ -150,7 +150,7 @@ void CRevitFileImport::CreateWallHoles() {
   if (!database) return;
   const OdBmDatabase& db = *database;
   if (!gSDK) return;
-  for (size_t i = 0; i < convertedWallElements.size() && i < createdWalls.size(); ++i) {
+  for (size_t i = 0; i < convertedWallElements.size() && i < createdWalls.GetSize(); ++i) {
     const OdBmSWall* wall = StraightWall(db, convertedWallElements[i]->objectId());
     KDObjectHandle host = createdWalls[i];
     if (!wall || !host) continue;
@@ -187,7 +187,7 @@ void CRevitFileImport::CreateWallHoles() {
             gSDK->ResetObject(poly);
             JD_AddObjectToContainer(gHostCallBack, poly, def);
           }
-          createdSymbolNames.push_back(name);
+          createdSymbolNames.Append(name);
         }
         gSDK->DeleteObject(group, false);
         if (def) {

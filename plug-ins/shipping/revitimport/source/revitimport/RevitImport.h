@@ -14,8 +14,10 @@
 #include "HostTypes.h"
 #include "IImportExportRevit.h"
 #include "OdBim.h"
+#include "TXGenericArray.h"
 #include "TXString.h"
 #include "YDTypes.h"
+#include "ydfc/math/YDTransformMatrix.h"
 #include "ydfc/tools/StringConv.h"
 
 namespace YDFC::YDObjects {
@@ -56,60 +58,72 @@ class CRevitFileImport {
   TXString fullPath;
   // The names of the named objects this import made: symbol definitions,
   // record formats, textures, wall and slab styles.
-  std::vector<TXString> createdSymbolNames;
-  // Every layer this import made or took over, in the order of use.
-  std::vector<TXString> importLayerNames;
+  TXGenericArray<TXString> createdSymbolNames{0, 10};
   // The symbol definitions made by name (GetOrCreateSymbolDefinition).
-  std::vector<TXString> readerDefinitionNames;
+  TXGenericArray<TXString> readerDefinitionNames{0, 10};
+  // Every layer this import made or took over, in the order of use.
+  TXGenericArray<TXString> importLayerNames{0, 10};
   bool is3DView = false;
   // The family flag, and the family marker: set with it, cleared once the
   // family's symbol definition exists.
   bool isFamilyFile = false;
   bool familyInstancePending = false;
-  // The family symbol definition: it gathers a family file's objects (the
-  // finishing pass moves them in).
-  KDObjectHandle familyContainer = nullptr;
-  bool batchIntoCurrentFile = false;
   // Off until the import operation sets them.
   bool optActiveView = false, opt3DModel = false, optAll3D2D = false, opt3DPolygons = false, optSolids = false,
        optMeshes = false, optTextures = false, optNative = false;
-  bool batchImport = false;
-  bool versionPartlySupported = false;
-  // The model being imported, while the file driver holds it open.
-  const OdBmDatabase* database = nullptr;
-  // The view draws a family type's geometry into the host's import-symbol
-  // container while this is set, each element's entity given importMatrix
-  // (world to the definition's coordinates for an instance drawn where it
-  // stands; the identity otherwise).
-  bool inImportSymbol = false;
-  TransformMatrix importMatrix;
-  std::vector<KDObjectHandle> createdWalls;
-  std::vector<KDObjectHandle> createdSlabs;
   OdArray<OdBmObjectPtr> convertedWallElements;  // the walls made host walls, in element order
-  OdArray<OdBmObjectId> shaftOpeningSketchIds;  // the shaft openings' sketches, in element order
-  std::vector<int64_t> markedOpenings;          // wall openings given a marker group
+  // Entry i is the host wall made from wall i of convertedWallElements.
+  TXGenericArray<KDObjectHandle> createdWalls{0, 10};
   // Pairs of host walls the join pass has handled.
-  std::vector<KDObjectHandle> joinedFirstWalls, joinedSecondWalls;
-  ExSimpleView* currentView = nullptr;  // the view drawing now
-  std::vector<KDObjectHandle> placedSymbols;
-  std::vector<std::pair<int64_t, TXString>> familyDefinitions;  // family type id, definition name
-  std::vector<TXString> alerts;  // texts of the alerts shown, for the caller's result
-  int32_t savedFillPattern = 0;  // the document's default fill before the import
-  KDObjectHandle viewportAnnotationGroup = nullptr;  // of the 2D view's viewport
-  KDObjectHandle viewport = nullptr;                 // the 2D view's viewport
-  bool inLayoutSetup = false;
+  TXGenericArray<KDObjectHandle> joinedFirstWalls{0, 10}, joinedSecondWalls{0, 10};
+  TXGenericArray<KDObjectHandle> createdSlabs{0, 10};
+  OdArray<OdBmObjectId> shaftOpeningSketchIds;  // the shaft openings' sketches, in element order
   // The elements already output through a view: none is output twice.
   // Emptied only when the file import goes.
   std::vector<OdBmObjectId> drawnElements;
-  // True while the kit draws a view into the document.
-  bool vectorising = false;
+  KDObjectHandle viewportAnnotationGroup = nullptr;  // of the 2D view's viewport
+  KDObjectHandle viewport = nullptr;                 // the 2D view's viewport
+  // The view draws a family type's geometry into the host's import-symbol
+  // container while the symbol-geometry flag is set, each element's entity
+  // given importMatrix (world to the definition's coordinates for an
+  // instance drawn where it stands; the identity otherwise).
+  YDFC::Math::YDTransformMatrix importMatrix;
+  int32_t savedFillPattern = 0;  // the document's default fill before the import
+  // The family symbol definition: it gathers a family file's objects (the
+  // finishing pass moves them in).
+  KDObjectHandle familyContainer = nullptr;
+
+ private:
+  YDFC::Tools::CRGBColor fColor{255, 255, 255};
+
+ public:
+  bool inImportSymbol = false;
+
+ private:
+  KDObjectHandle fTexture = nullptr;
+
+ public:
+  bool batchImport = false;
   // The batch import's choices and run: its five choices, the files chosen,
   // the source and destination folders, and the counts of the files
   // examined, imported, not family files and failed.
   bool batchChoices[5] = {false, false, false, false, false};
-  std::vector<TXString> batchFiles;
+  TXGenericArray<TXString> batchFiles{0, 10};
   TXString batchSourceFolder, batchDestinationFolder;
   uint32_t batchExamined = 0, batchSuccessful = 0, batchNotRfa = 0, batchFailed = 0;
+  // True while the kit draws a view into the document.
+  bool vectorising = false;
+  bool versionPartlySupported = false;
+  bool batchIntoCurrentFile = false;
+  // The model being imported, while the file driver holds it open.
+  const OdBmDatabase* database = nullptr;
+  std::vector<int64_t> markedOpenings;  // wall openings given a marker group
+  ExSimpleView* currentView = nullptr;  // the view drawing now
+  std::vector<KDObjectHandle> placedSymbols;
+  std::vector<std::pair<int64_t, TXString>> familyDefinitions;  // family type id, definition name
+  std::vector<TXString> alerts;  // texts of the alerts shown, for the caller's result
+  bool inLayoutSetup = false;
+
   // Sets the four batch counts to 0; answers 0.
   int32_t ResetBatchCounters() {
     batchExamined = batchSuccessful = batchNotRfa = batchFailed = 0;
@@ -149,9 +163,6 @@ class CRevitFileImport {
   void CreateWallHoles();
   void CutShaftOpenings();
 
- private:
-  YDFC::Tools::CRGBColor fColor{255, 255, 255};
-  KDObjectHandle fTexture = nullptr;
 };
 
 // Feet to host millimetres; kit angles (radians) to host degrees.

@@ -261,7 +261,7 @@ KDObjectHandle CRevitElement_Reader::NewImportTexture(const TXString& name) {
   KDObjectHandle texture = gSDK->CreateTexture();
   if (!texture) return nullptr;
   gSDK->SetObjectName(texture, name);
-  fState->createdSymbolNames.push_back(name);
+  fState->createdSymbolNames.Append(name);
   return gSDK->AddToResourceList(list, texture) != 0 ? texture : nullptr;
 }
 

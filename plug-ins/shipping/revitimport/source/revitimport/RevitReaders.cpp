@@ -31,7 +31,7 @@ namespace RevitImport {
 
 namespace {
 
-bool Contains(const std::vector<TXString>& list, const TXString& name) {
+bool Contains(const TXGenericArray<TXString>& list, const TXString& name) {
   for (const TXString& n : list)
     if (n == name) return true;
   return false;
@@ -138,16 +138,6 @@ double CRevitElement_Reader::LevelElevation(const OdBmElement& element) const {
 
 namespace {
 
-// Cuts a text to its first `units` 16-bit units; the cut never splits a
-// surrogate pair.
-void CutToUnits(TXString& text, size_t units) {
-  std::u16string wide(text.GetData());
-  if (wide.size() <= units) return;
-  size_t end = units;
-  if (end > 0 && wide[end - 1] >= 0xD800 && wide[end - 1] <= 0xDBFF) --end;
-  text = TXString(wide.substr(0, end).c_str());
-}
-
 constexpr int16_t kRecordObjectType = 48;
 
 // A record of a type-data format onto an object: a copy of the format's
@@ -199,10 +189,9 @@ void CRevitElement_Reader::ActivateLevelLayer(TXString& name) {
   // used anyway: the layer that has it.
   if (!layer) layer = layerNamed(chosen);
   // A name the host refuses for a layer (another kind of object has it)
-  // gives no layer to write back or to activate.
-  if (!layer) return;
+  // leaves no layer: its name, read back, is empty, and no layer is active.
   name = NameOf(layer);
-  fState->importLayerNames.push_back(name);
+  fState->importLayerNames.Append(name);
   gSDK->SetActiveLayer(layer);
   MarkImportLayer(layer);
 }
@@ -278,7 +267,7 @@ void CRevitElement_Reader::ReadTypeParameters(const OdBmFamilyBase& family, cons
     const OdBmParamDef* definition = static_cast<const OdBmParamElem&>(*object).getParamDef();
     if (!definition) continue;
     TXString field(definition->getCaption().c_str());
-    CutToUnits(field, kMaxFieldNameLength);
+    field.Truncate(kMaxFieldNameLength);
     switch (definition->getStorageType()) {
       case OdBmParamDef::kInteger:
         if (definition->getParameterType() == OdBmParamDef::kYesNoParameter)
@@ -296,10 +285,10 @@ void CRevitElement_Reader::ReadTypeParameters(const OdBmFamilyBase& family, cons
         break;
     }
   }
-  fState->createdSymbolNames.push_back(recordName);
+  fState->createdSymbolNames.Append(recordName);
 }
 
-void CRevitElement_Reader::LimitNameLength(TXString& name) { CutToUnits(name, kMaxSymbolNameLength); }
+void CRevitElement_Reader::LimitNameLength(TXString& name) { name.Truncate(kMaxSymbolNameLength); }
 
 namespace {
 
@@ -328,8 +317,9 @@ KDObjectHandle CRevitElement_Reader::CreateFamilySymbol(const OdBmElement& eleme
       if (!gSDK->GetNamedObject(candidate)) definition = gSDK->CreateSymbolDefinition(candidate);
     }
   }
+  // Without a free name there is no definition: the type data are read
+  // all the same, and nothing is attached.
   fState->familyContainer = definition;
-  if (!definition) return nullptr;
   TXString recordName = base + TXString(" _ ") + typeName;
   LimitNameLength(recordName);
   if (!typeName.IsEmpty()) {
@@ -341,10 +331,10 @@ KDObjectHandle CRevitElement_Reader::CreateFamilySymbol(const OdBmElement& eleme
       }
     }
     ReadTypeParameters(*family, recordName);
-    if (!Contains(fState->createdSymbolNames, recordName)) fState->createdSymbolNames.push_back(recordName);
+    if (!Contains(fState->createdSymbolNames, recordName)) fState->createdSymbolNames.Append(recordName);
     AttachTypeData(recordName, definition);
   }
-  fState->createdSymbolNames.push_back(NameOf(definition));
+  fState->createdSymbolNames.Append(NameOf(definition));
   gSDK->CompleteSymbolDefinition(definition);
   fState->SetSymbolGeometryFlag(true);
   return definition;
@@ -362,7 +352,7 @@ KDObjectHandle CRevitElement_Reader::GetOrCreateSymbolDefinition(TXString& name)
       definition = ours(used) ? gSDK->GetNamedObject(used) : gSDK->CreateSymbolDefinition(used);
     }
   }
-  if (!ours(used)) fState->readerDefinitionNames.push_back(used);
+  if (!ours(used)) fState->readerDefinitionNames.Append(used);
   name = used;
   return definition;
 }
@@ -765,8 +755,8 @@ class CRvtFamilyInstance_Reader : public CRevitElement_Reader {
           }
         }
         if (!definition && (definition = gSDK->CreateSymbolDefinition(definitionName)))
-          fState->readerDefinitionNames.push_back(definitionName);
-        if (definition && !done) fState->createdSymbolNames.push_back(NameOf(definition));
+          fState->readerDefinitionNames.Append(definitionName);
+        if (definition && !done) fState->createdSymbolNames.Append(NameOf(definition));
       } else {
         TXString chosen = fState->GetUniqueName(definitionName);
         if (!chosen.IsEmpty() && !gSDK->GetNamedObject(chosen))
@@ -781,7 +771,7 @@ class CRvtFamilyInstance_Reader : public CRevitElement_Reader {
           }
           if (definition) suffix = m;
         }
-        if (definition && !Contains(fState->createdSymbolNames, chosen)) fState->createdSymbolNames.push_back(chosen);
+        if (definition && !Contains(fState->createdSymbolNames, chosen)) fState->createdSymbolNames.Append(chosen);
       }
     }
     // The type's data: a record of the format made once per type, copied
@@ -794,15 +784,14 @@ class CRvtFamilyInstance_Reader : public CRevitElement_Reader {
         // the name chosen with the definition's.
         (void)fState->GetUniqueName(dataName);
         ReadTypeParameters(*symbol, record);
-        if (!Contains(fState->createdSymbolNames, record)) fState->createdSymbolNames.push_back(record);
+        if (!Contains(fState->createdSymbolNames, record)) fState->createdSymbolNames.Append(record);
       }
       AttachTypeData(record, definition);
     }
     // Mirrored only where the instance is placed; the geometry of one left
     // to its wall is mapped back by the unmirrored transform.
     YDFC::Math::YDTransformMatrix m = InstanceMatrix(instance, false);
-    TransformMatrix identity;
-    fState->importMatrix = identity;
+    fState->importMatrix.SetIdentity();
     const bool ownParams = !instance.getInstanceParams().empty();
     if (!definition) return done;
     if (!symbol->getFamilyId().isNull())
@@ -826,7 +815,7 @@ class CRvtFamilyInstance_Reader : public CRevitElement_Reader {
     if (ownParams && (place || specified)) {
       YDFC::Math::YDTransformMatrix inverse(m);
       inverse.Invert();
-      fState->importMatrix = *inverse.GetHostMatrix();
+      fState->importMatrix = inverse;
     }
     if (gSDK) gSDK->SetImportSymbolContainer(definition);
     fState->inImportSymbol = true;

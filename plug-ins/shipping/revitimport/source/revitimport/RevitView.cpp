@@ -198,7 +198,7 @@ void ExSimpleView::draw(const OdBmElement& element) {
     fEntityObject = MakeEntityObject();
     if (KDObjectHandle container = fState->inImportSymbol && gSDK ? gSDK->GetImportSymbolContainer() : nullptr;
         fEntityObject && container) {
-      gSDK->SetObjectMatrix(fEntityObject, fState->importMatrix);
+      gSDK->SetObjectMatrix(fEntityObject, *fState->importMatrix.GetHostMatrix());
       gSDK->AddObjectToContainer(fEntityObject, container);
     }
   }
