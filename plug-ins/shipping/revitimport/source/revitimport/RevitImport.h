@@ -103,6 +103,11 @@ class CRevitFileImport {
   KDObjectHandle fTexture = nullptr;
 
  public:
+  // Set while the batch import runs. The summary of the import's services
+  // has no reader choose a level layer then; the descriptions of the
+  // readers, which specify each reader's layer choice, have only some of
+  // them skip it (the wall, floor and ramp readers choose theirs), and
+  // they decide.
   bool batchImport = false;
   // The batch import's choices and run: its five choices, the files chosen,
   // the source and destination folders, and the counts of the files

@@ -352,6 +352,10 @@ KDObjectHandle CRevitElement_Reader::GetOrCreateSymbolDefinition(TXString& name)
       definition = ours(used) ? gSDK->GetNamedObject(used) : gSDK->CreateSymbolDefinition(used);
     }
   }
+  // The last name tried is listed even when no definition came of it: the
+  // summary of the import's services lists only names that made one, but
+  // the description of the reader base's services, which specifies this
+  // one, lists the last candidate, and it decides.
   if (!ours(used)) fState->readerDefinitionNames.Append(used);
   name = used;
   return definition;
