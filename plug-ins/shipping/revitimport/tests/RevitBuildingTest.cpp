@@ -855,6 +855,24 @@ TEST_F(RevitBuildingTest, TheViewportRequestSpansItsVisibilityAndGroup) {
   EXPECT_LT(at("request 1"), std::ptrdiff_t(steps.size()));
 }
 
+// A view whose gathering gives the host no group still hands it over: the
+// viewport's context is opened, offered nothing, finished and updated.
+TEST_F(RevitBuildingTest, AViewWithNothingGatheredIsStillHandedToItsViewport) {
+  std::vector<int64_t> codes;
+  auto previous = host.Requests()[20640];
+  host.Requests()[20640] = [&](void* in, void* out) {
+    codes.push_back(static_cast<HostRequestBlock*>(in)->records[0].integer);
+    return previous ? previous(in, out) : false;
+  };
+  host.SDK().On<YDFC::SDKOps::GroupSelection>([]() -> KDObjectHandle { return nullptr; });
+  ASSERT_TRUE(Import("building.rvt", All3D2D(true)));
+  const auto at = [&](int64_t code) { return std::find(codes.begin(), codes.end(), code) - codes.begin(); };
+  ASSERT_LT(at(47), std::ptrdiff_t(codes.size()));
+  EXPECT_LT(at(47), at(33));
+  EXPECT_LT(at(33), at(2));
+  EXPECT_LT(at(2), std::ptrdiff_t(codes.size()));
+}
+
 // The host's state flag is on while the progress dialog is open and put back
 // after, the instance flag off while an instance is placed; the active layer's transform is put back after the import; the
 // import sets preference 506 to 5 and fits the view (action 3664).
