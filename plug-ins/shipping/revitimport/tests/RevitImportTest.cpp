@@ -467,6 +467,16 @@ TEST_F(RevitImportTest, RoutineSetMakesAndReleasesTheService) {
   routines.CreateProvider(service, &out);
   ASSERT_NE(out, sentinel);
   EXPECT_TRUE(dynamic_cast<CImportExportRevitImpl*>(out));
+  // Its count starts at 0, answers the new count and stops at 0; Release
+  // never deletes it.
+  EXPECT_EQ(dynamic_cast<CImportExportRevitImpl*>(out)->GetRefCount(), 0);
+  EXPECT_EQ(out->AddRef(), 1u);
+  EXPECT_EQ(out->AddRef(), 2u);
+  EXPECT_EQ(out->Release(), 1u);
+  EXPECT_EQ(out->Release(), 0u);
+  EXPECT_EQ(out->Release(), 0u);
+  EXPECT_EQ(out->AddRef(), 1u);
+  EXPECT_EQ(out->Release(), 0u);
   routines.ReleaseProvider(other, sentinel);
   EXPECT_FALSE(kept);  // another identifier deletes nothing
   routines.ReleaseProvider(service, out);
