@@ -283,6 +283,9 @@ bool ExportDocument(CRevitExporter& exporter, CProgressController& progress, con
   } else {
     try {
       OdBmDatabasePtr model = CRevitServices::HostServices().readFile(OdString(templatePath.GetStdString()), 32);
+      // A template the kit could open but not read gives no model: the
+      // export would go on into a null database and crash the host, so it
+      // stops with the kit's alert naming the template.
       if (!model) throw OdError(eFileNotFound, OdString(templatePath.GetStdString()));
       OdBmDatabase& db = *model;
       progress.SetProgress(10, "ExportingElements");
