@@ -30,6 +30,7 @@
 #include "revitimport/RevitService.h"
 #include "ydfc/tools/StringConv.h"
 #include "ydhost/Extensions.h"
+#include "ydhost/Files.h"
 
 namespace ydhost {
 YDHOST_API const std::vector<std::string>& OffsetRequestLog();
@@ -1056,6 +1057,46 @@ TEST_F(RevitImportTest, ExportStartsFromTheTemplateOfItsExtension) {
     // The template's level comes along with the shapes.
     EXPECT_EQ(text.find("Level 1") != std::string::npos, std::string(c.kind) == "project") << c.name;
   }
+}
+
+// A template the kit can open but does not read into a model (here one past
+// the kit's size limit) stops the export with the kit's alert naming the
+// template: nothing is written and the export answers false.
+TEST_F(RevitImportTest, ATemplateThatReadsToNoModelStopsTheExport) {
+  const auto revit = ydhost::Roots(host).application / ydhost::StandardFolderName(15) / "Revit";
+  const auto templ = revit / "Export" / "EmptyFile.rvt";
+  ASSERT_TRUE(std::filesystem::is_regular_file(templ));
+  // Sparse: the file claims the size without taking the disk.
+  std::filesystem::resize_file(templ, (std::uintmax_t(64) << 20) + 1);
+  const auto path = std::filesystem::temp_directory_path() / "revit90-unread-template.rvt";
+  std::filesystem::remove(path);
+  CRevitExporter exporter;
+  EXPECT_FALSE(exporter.ExportToFile(FileOf(path.string()).Get()));
+  EXPECT_FALSE(std::filesystem::exists(path));
+  ASSERT_EQ(Alerts().size(), 1u);
+  EXPECT_EQ(Alerts().back().rfind(u"\nBIM Error: ", 0), 0u);
+  EXPECT_NE(Alerts().back().find(u"EmptyFile.rvt"), std::u16string::npos);
+  std::filesystem::remove(templ);
+}
+
+// The export proper runs under the running controller: one its user stopped
+// before the object pass leaves the bar at its end, writes nothing, shows
+// nothing and answers false.
+TEST_F(RevitImportTest, TheExportRunsUnderTheRunningController) {
+  ASSERT_TRUE(Import("house.rvt", SRevitImportOptions()));
+  const auto path = std::filesystem::temp_directory_path() / "revit90-stopped.rvt";
+  std::filesystem::remove(path);
+  CProgressController progress(CProgressController::kExport, TXString("revit90-stopped.rvt"));
+  progress.Start();
+  ydhost::UIModel::Of(host).QueueAnswer(1);
+  ASSERT_TRUE(progress.AskAbort());
+  const size_t alerts = Alerts().size();
+  CRevitExporter exporter;
+  EXPECT_FALSE(ExportDocument(exporter, OdString(path.string())));
+  EXPECT_FALSE(std::filesystem::exists(path));
+  EXPECT_EQ(Alerts().size(), alerts);
+  EXPECT_EQ(progress.Position(), 100);
+  gProgressCancelled = false;
 }
 
 }  // namespace

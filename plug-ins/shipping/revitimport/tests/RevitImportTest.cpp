@@ -685,6 +685,16 @@ TEST_F(RevitImportTest, ExportMaterialColourFromObjectOrClass) {
   db.commitTransaction();
 }
 
+// The Direct Shapes of a written model; 0 when it cannot be read.
+size_t ShapesIn(const std::filesystem::path& path) {
+  OdExBimHostAppServices services;
+  auto db = services.readFile(path.string());
+  size_t shapes = 0;
+  if (db)
+    for (const OdBmElement* e : db->getElements()) shapes += e->isKindOf(OdBmDirectShape::desc());
+  return shapes;
+}
+
 TEST(RevitExportPass, LowerCaseExtension) {
   const std::pair<const char*, const char*> cases[] = {
       {"C:\\Models\\House.RVT", "rvt"}, {"plan.old.Rfa", "rfa"}, {"no dot here", ""}, {"ends.", ""}, {"", ""}};
@@ -719,7 +729,7 @@ TEST_F(RevitImportTest, ExportPassRenderModeAndInvisibleClasses) {
   for (KDObjectHandle layer : layers) EXPECT_EQ(JD_GetLayerView(gHostCallBack, layer), 3);
   ASSERT_FALSE(viewsWhileExported.empty());
   for (int16_t v : viewsWhileExported) EXPECT_EQ(v, 0);
-  const size_t all = exporter.ShapeCount();
+  const size_t all = ShapesIn(path);
   ASSERT_GT(all, 1u);
   // The export's own progress dialog, run to its end.
   ydhost::ProgressState& state = ydhost::Progress(host);
@@ -739,7 +749,7 @@ TEST_F(RevitImportTest, ExportPassRenderModeAndInvisibleClasses) {
   JD_SetClassVisibility(gHostCallBack, hidden, false);
   Doc().Find(walls[1]->id)->classIndex = 9999;
   ASSERT_TRUE(exporter.ExportToFile(FileOf(path.string()).Get()));
-  EXPECT_EQ(exporter.ShapeCount(), all - 1);
+  EXPECT_EQ(ShapesIn(path), all - 1);
   std::filesystem::remove(path);
 }
 
@@ -756,14 +766,13 @@ TEST_F(RevitImportTest, ExportThenImportAgain) {
   CRevitExporter exporter;
   ASSERT_TRUE(exporter.ExportToFile(FileOf(path).Get()));
   EXPECT_FALSE(std::filesystem::exists(path + ".writing"));
-  // Two walls, the floor, two tables, the tetrahedron and the round wall.
-  EXPECT_EQ(exporter.ShapeCount(), 7u);
   OdExBimHostAppServices services;
   auto db = services.readFile(path);
   ASSERT_TRUE(db);
   std::vector<const OdBmElement*> shapes;
   for (const OdBmElement* e : db->getElements())
     if (e->isKindOf(OdBmDirectShape::desc())) shapes.push_back(e);
+  // Two walls, the floor, two tables, the tetrahedron and the round wall.
   ASSERT_EQ(shapes.size(), 7u);
   // The first wall: 30 x 0.8 x 10 ft, twelve triangles on eight shared points.
   const OdBmShell& wall = shapes[1]->shells().at(0);
