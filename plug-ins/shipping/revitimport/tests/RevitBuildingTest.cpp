@@ -1326,6 +1326,41 @@ TEST_F(RevitBuildingTest, ViewsByTheirFormatAndAPlanWithoutAViewport) {
   }
 }
 
+// A sheet layer on which the host makes no viewport is still the view's
+// layer, and the view has no viewport of its own: its
+// drawing stays on its layer and never goes to the viewport of the view
+// before it.
+TEST_F(RevitBuildingTest, AViewWhoseViewportIsNotMadeKeepsItsDrawing) {
+  const std::string path =
+      (std::filesystem::temp_directory_path() / ("revit-noviewport-" + std::to_string(::getpid()) + ".rvt")).string();
+  std::ofstream(path) << R"({"format": "ydbim", "version": 2022, "kind": "project",
+      "levels": [{"id": 1, "name": "Level 1", "elevation": 0}],
+      "views": [{"id": 100, "name": "Level 1", "kind": "plan", "level": 1},
+                {"id": 101, "name": "Level 1", "kind": "ceiling", "level": 1}],
+      "elements": [{"id": 400, "class": "Generic", "level": 1, "curves": [[[0, 0, 0], [5, 0, 0], [5, 5, 0]]]}]})";
+  ydhost::SDKHandlers::Handler<YDFC::SDKOps::CreateViewport> create;
+  if (const auto* h = host.SDK().Get<YDFC::SDKOps::CreateViewport>()) create = *h;
+  host.SDK().On<YDFC::SDKOps::CreateViewport>([&](KDObjectHandle layer) -> KDObjectHandle {
+    const ydhost::Object* l = Doc().Get(layer);
+    return l && l->name == u"Ceiling Plans-Level 1" ? nullptr : create(layer);
+  });
+  SRevitImportOptions o = All3D2D(true);
+  CRevitImporter importer;
+  ASSERT_TRUE(ImportWith(importer, path, &o));
+  std::filesystem::remove(path);
+  const ydhost::Object* plan = Named("Floor Plans-Level 1 Viewport");
+  ASSERT_TRUE(plan);
+  KDObjectHandle group = gSDK->GetViewportGroup(ydhost::Document::HandleOf(plan->id), 2);
+  ASSERT_TRUE(group);
+  EXPECT_EQ(Doc().ListOf(ydhost::Document::IdOf(group), ydhost::ListKind::Members).size(), 1u);
+  const ydhost::Object* ceiling = Named("Ceiling Plans-Level 1");
+  ASSERT_TRUE(ceiling);
+  EXPECT_FALSE(Named("Ceiling Plans-Level 1 Viewport"));
+  EXPECT_FALSE(Doc().ListOf(ceiling->id, ydhost::ListKind::Members).empty());
+  EXPECT_EQ(importer.State().viewport, nullptr);
+  EXPECT_EQ(importer.State().viewportAnnotationGroup, nullptr);
+}
+
 namespace {
 
 // A floor is rebuilt as a slab only from the two steps of a plain slab

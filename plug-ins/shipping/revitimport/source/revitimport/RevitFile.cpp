@@ -368,10 +368,10 @@ void CRevitFile::SetUpViewLayer(const OdBmDBView& view) {
   if (const TXString number = SheetNumberOf(view); !number.IsEmpty()) name = number + TXString(" ") + name;
   gSDK->SetDefaultFillPattern(0);
   KDObjectHandle layer = gSDK->CreateLayer(name, 2);
-  if (!layer || !gSDK) return;
   gSDK->ActivateLayer(layer);
+  // A viewport the host does not make is stored as none: this view's
+  // drawing then goes to no viewport, not to an earlier view's.
   KDObjectHandle viewport = gSDK->CreateViewport(layer);
-  if (!viewport) return;
   gSDK->SetObjectName(viewport, name + TXString(" Viewport"));
   // The viewport's request context spans its class visibility and its
   // group.
