@@ -23,6 +23,8 @@ class YD_EXPORT_TYPE IFileChooserDialog : public IYDUnknown {
   virtual YDError GetSelectedFileCount(int32_t& count) = 0;
   // A new counted identifier of the chosen file at the index.
   virtual YDError GetSelectedFileName(int32_t index, IFileIdentifier** out) = 0;
+  // Points the caller's identifier at the chosen file at the index.
+  virtual YDError GetSelectedFile(int32_t index, IFileIdentifier* inOut) { return kFilingUnavailable; }
   virtual YDError ClearFilters() = 0;
   virtual YDError ShowAllFiles() = 0;
   // type: an extension such as "txt"; label: what the user sees.

@@ -1694,6 +1694,7 @@ class OdBmDBView : public OdBmElement {
   // Level 1"), so that a plan and a ceiling plan of one level differ.
   OdString getUniqueName() const;
   const OdString& getViewName() const { return name; }
+  const OdString& getName() const { return name; }
   // The format of the view's kind: 101 floor plan, 102 ceiling plan, 3
   // section, 4 3D view, 6 sheet, 11 legend, 5 schedule.
   int32_t getBaseViewNameFormat() const;
@@ -1754,6 +1755,16 @@ class OdBmDBDrawingInfo : public OdBmObject {
 
 using OdBmObjectPtr = OdSmartPtr<OdBmObject>;
 
+// The database's table of element records, in the order they were read.
+class OdBmElementTable {
+ public:
+  explicit OdBmElementTable(const std::vector<OdBmElement*>& elements) : fElements(&elements) {}
+  const std::vector<OdBmElement*>& getElements() const { return *fElements; }
+
+ private:
+  const std::vector<OdBmElement*>* fElements;
+};
+
 class OdBmDatabase : public OdRxObject {
  public:
   static OdRxClass* desc();
@@ -1769,6 +1780,7 @@ class OdBmDatabase : public OdRxObject {
     return static_cast<T*>(o);
   }
   const std::vector<OdBmElement*>& getElements() const { return fElements; }
+  OdBmElementTable getElementTable() const { return OdBmElementTable(fElements); }
   const std::vector<OdBmDBView*>& getViews() const { return fViews; }
   const std::vector<OdBmLevel*>& getLevels() const { return fLevels; }
   const std::vector<OdBmMaterial*>& getMaterials() const { return fMaterials; }
@@ -2288,7 +2300,24 @@ class OdGiContextForBmDatabase : public OdRxObject {
   OdBmDatabase* fDb = nullptr;
 };
 
-// The database's protocol extension for layouts: the current layout by its
+// A walk over a database's layouts (its drawings) in their order, taken
+// when the walk starts.
+class OdDbBaseLayoutIterator {
+ public:
+  explicit OdDbBaseLayoutIterator(std::vector<OdBmDBView*> layouts) : fLayouts(std::move(layouts)) {}
+  bool done() const { return fAt >= fLayouts.size(); }
+  void next() {
+    if (!done()) ++fAt;
+  }
+  // The drawing the walk stands on; null once it is done.
+  OdBmDBView* layout() const { return done() ? nullptr : fLayouts[fAt]; }
+
+ private:
+  std::vector<OdBmDBView*> fLayouts;
+  size_t fAt = 0;
+};
+
+// The database's protocol extension for layouts: a walk over them, the current layout by its
 // unique name (a view's name; an unknown name raises eKeyNotFound), and the
 // set-up of a layout's views on a device: one view of the device's class
 // for the drawing, its camera on the drawing's, offered the view object.
@@ -2298,6 +2327,8 @@ class OdDbBaseDatabasePE : public OdRxObject {
   static OdRxClass* desc();
   OdRxClass* isA() const override { return desc(); }
   static OdDbBaseDatabasePE* cast(const OdBmDatabase* db);
+  // Raises eNoDatabase for a null database.
+  OdDbBaseLayoutIterator layouts(const OdBmDatabase* db) const;
   void setCurrentLayout(OdBmDatabase* db, const OdString& name) const;
   OdGsBaseVectorizeDevice* setupLayoutViews(OdBmDBView* drawing, OdGiContextForBmDatabase* context,
                                             OdGsBaseVectorizeDevice* device) const;

@@ -726,6 +726,11 @@ OdDbBaseDatabasePE* OdDbBaseDatabasePE::cast(const OdBmDatabase* db) {
   return static_cast<OdDbBaseDatabasePE*>(db->x(desc()));
 }
 
+OdDbBaseLayoutIterator OdDbBaseDatabasePE::layouts(const OdBmDatabase* db) const {
+  if (!db) throw OdError(eNoDatabase);
+  return OdDbBaseLayoutIterator(db->getViews());
+}
+
 void OdDbBaseDatabasePE::setCurrentLayout(OdBmDatabase* db, const OdString& name) const {
   if (!db) throw OdError(eNoDatabase);
   // The active drawing stays current when it has the name, so that a view

@@ -32,6 +32,9 @@ struct ChooserRun {
   // "end filters", "multiple selection 0|1",
   // "prompt", "select filter N".
   std::vector<std::string> setUp;
+  // The chosen files taken after the run, in the order asked: "file N" as a
+  // new identifier, "file N into identifier" into the caller's.
+  std::vector<std::string> taken;
   bool answered = true;
   ChooserAnswer answer;
 };

@@ -138,8 +138,15 @@ class FileChooser final : public HostObject<IFileChooserDialog> {
     if (!out) return kFilingBadArgument;
     *out = nullptr;
     if (!fDone || index < 0 || size_t(index) >= fChosen.size()) return kFilingNotFound;
+    Taken("file " + std::to_string(index));
     *out = NewFileIdentifier(fChosen[size_t(index)]);
     return kFilingOK;
+  }
+  YDError GetSelectedFile(int32_t index, IFileIdentifier* inOut) override {
+    if (!inOut) return kFilingBadArgument;
+    if (!fDone || index < 0 || size_t(index) >= fChosen.size()) return kFilingNotFound;
+    Taken("file " + std::to_string(index) + " into identifier");
+    return SetPathOf(inOut, fChosen[size_t(index)]) ? kFilingOK : kFilingBadArgument;
   }
   YDError ClearFilters() override {
     fRun.filters.clear();
@@ -200,9 +207,15 @@ class FileChooser final : public HostObject<IFileChooserDialog> {
     field = Text(text);
     return kFilingOK;
   }
+  // Noted on this chooser's run, once it has run.
+  void Taken(const std::string& what) {
+    std::vector<ChooserRun>& runs = State(*Host::Current()).runs;
+    if (fRunIndex < runs.size()) runs[fRunIndex].taken.push_back(what);
+  }
   YDError Go(const char* kind) {
     fRun.kind = kind;
     const ChooserRun& done = TakeAnswer(fRun);
+    fRunIndex = State(*Host::Current()).runs.size() - 1;
     fDone = true;
     fChosen = done.answer.confirmed ? done.answer.chosen : std::vector<std::filesystem::path>{};
     // A chooser that does not allow several files hands back one.
@@ -235,6 +248,7 @@ class FileChooser final : public HostObject<IFileChooserDialog> {
   std::u16string fDefaultExtension;
   int32_t fSelectedFilter = 0;
   bool fDone = false;
+  size_t fRunIndex = size_t(-1);
   std::vector<std::filesystem::path> fChosen;
 };
 

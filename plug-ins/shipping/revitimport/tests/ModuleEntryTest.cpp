@@ -532,7 +532,17 @@ TEST_F(RevitModuleEntryTest, FileChoosersAreSetUpInOrderWithTheDefaultName) {
     EXPECT_EQ(run.defaultName, c.offered);
     EXPECT_EQ(run.setUp, (std::vector<std::string>{"title", "default name", "filter rvt", "filter rfa", "end filters",
                                                   "multiple selection 0"}));
+    EXPECT_TRUE(run.taken.empty());
   }
+  // A confirmed save: the chooser fills an identifier the export asked the
+  // host for, and the model is written where the user chose.
+  const std::filesystem::path chosen = std::filesystem::temp_directory_path() / "revit-entry-chosen.rvt";
+  std::filesystem::remove(chosen);
+  ydhost::QueueChooserAnswer(host, ydhost::ChooserAnswer{true, {chosen}});
+  extensions.RunMenu(*exporting);
+  EXPECT_EQ(ydhost::ChooserRuns(host).back().taken, (std::vector<std::string>{"file 0 into identifier"}));
+  EXPECT_TRUE(std::filesystem::exists(chosen));
+  std::filesystem::remove(chosen);
   ydhost::QueueChooserAnswer(host, ydhost::ChooserAnswer{});
   extensions.RunMenu(*import);
   const ydhost::ChooserRun& run = ydhost::ChooserRuns(host).back();

@@ -527,6 +527,25 @@ TEST_F(RevitAnnotationTest, ImportSymbolContainerIsTheHosts) {
   EXPECT_EQ(gSDK->GetImportSymbolContainer(), nullptr);
 }
 
+// Two imports in a row: the definition the first import's family instance
+// left as the container takes nothing of the second, whose first geometry is
+// a family's curve.
+TEST_F(RevitAnnotationTest, TheNextImportTakesNoGeometryIntoTheLastImportsSymbol) {
+  ASSERT_TRUE(ImportPath(Model("container-first", Views(1), R"(
+    {"id": 250, "class": "FamilyInstance", "type": 31, "origin": [2, 3, 0], "level": 1})"), SRevitImportOptions()));
+  const ydhost::Object* chair = Named("Chair - Oak");
+  ASSERT_TRUE(chair);
+  const ydhost::ObjectId definition = chair->id;
+  ASSERT_EQ(gSDK->GetImportSymbolContainer(), ydhost::Document::HandleOf(definition));
+  const size_t members = Doc().ListOf(definition, ydhost::ListKind::Members).size();
+  ASSERT_TRUE(ImportPath(Model("container-second", Views(1), R"(
+    {"id": 280, "class": "CurveElem", "familyId": 31, "line": [[0, 0, 0], [5, 0, 0]]})"), All3D2D(true)));
+  auto lines = All(ydhost::kLineNode);
+  ASSERT_EQ(lines.size(), 1u);
+  EXPECT_NE(lines[0]->links.owner, definition);
+  EXPECT_EQ(Doc().ListOf(definition, ydhost::ListKind::Members).size(), members);
+}
+
 // A plan is drawn as the kit draws it, without readers: no native wall,
 // symbol or text of a reader and no "RevitEntity" object; what the kit
 // draws of the elements (the wall's outline, the chair, the shell, the

@@ -30,6 +30,7 @@
 #include "revitimport/RevitService.h"
 #include "ydfc/tools/StringConv.h"
 #include "ydhost/Extensions.h"
+#include "ydhost/Files.h"
 
 namespace ydhost {
 YDHOST_API const std::vector<std::string>& OffsetRequestLog();
@@ -855,6 +856,24 @@ TEST_F(RevitBuildingTest, TheViewportRequestSpansItsVisibilityAndGroup) {
   EXPECT_LT(at("request 1"), std::ptrdiff_t(steps.size()));
 }
 
+// A view whose gathering gives the host no group still hands it over: the
+// viewport's context is opened, offered nothing, finished and updated.
+TEST_F(RevitBuildingTest, AViewWithNothingGatheredIsStillHandedToItsViewport) {
+  std::vector<int64_t> codes;
+  auto previous = host.Requests()[20640];
+  host.Requests()[20640] = [&](void* in, void* out) {
+    codes.push_back(static_cast<HostRequestBlock*>(in)->records[0].integer);
+    return previous ? previous(in, out) : false;
+  };
+  host.SDK().On<YDFC::SDKOps::GroupSelection>([]() -> KDObjectHandle { return nullptr; });
+  ASSERT_TRUE(Import("building.rvt", All3D2D(true)));
+  const auto at = [&](int64_t code) { return std::find(codes.begin(), codes.end(), code) - codes.begin(); };
+  ASSERT_LT(at(47), std::ptrdiff_t(codes.size()));
+  EXPECT_LT(at(47), at(33));
+  EXPECT_LT(at(33), at(2));
+  EXPECT_LT(at(2), std::ptrdiff_t(codes.size()));
+}
+
 // The host's state flag is on while the progress dialog is open and put back
 // after, the instance flag off while an instance is placed; the active layer's transform is put back after the import; the
 // import sets preference 506 to 5 and fits the view (action 3664).
@@ -1038,6 +1057,46 @@ TEST_F(RevitImportTest, ExportStartsFromTheTemplateOfItsExtension) {
     // The template's level comes along with the shapes.
     EXPECT_EQ(text.find("Level 1") != std::string::npos, std::string(c.kind) == "project") << c.name;
   }
+}
+
+// A template the kit can open but does not read into a model (here one past
+// the kit's size limit) stops the export with the kit's alert naming the
+// template: nothing is written and the export answers false.
+TEST_F(RevitImportTest, ATemplateThatReadsToNoModelStopsTheExport) {
+  const auto revit = ydhost::Roots(host).application / ydhost::StandardFolderName(15) / "Revit";
+  const auto templ = revit / "Export" / "EmptyFile.rvt";
+  ASSERT_TRUE(std::filesystem::is_regular_file(templ));
+  // Sparse: the file claims the size without taking the disk.
+  std::filesystem::resize_file(templ, (std::uintmax_t(64) << 20) + 1);
+  const auto path = std::filesystem::temp_directory_path() / "revit90-unread-template.rvt";
+  std::filesystem::remove(path);
+  CRevitExporter exporter;
+  EXPECT_FALSE(exporter.ExportToFile(FileOf(path.string()).Get()));
+  EXPECT_FALSE(std::filesystem::exists(path));
+  ASSERT_EQ(Alerts().size(), 1u);
+  EXPECT_EQ(Alerts().back().rfind(u"\nBIM Error: ", 0), 0u);
+  EXPECT_NE(Alerts().back().find(u"EmptyFile.rvt"), std::u16string::npos);
+  std::filesystem::remove(templ);
+}
+
+// The export proper runs under the running controller: one its user stopped
+// before the object pass leaves the bar at its end, writes nothing, shows
+// nothing and answers false.
+TEST_F(RevitImportTest, TheExportRunsUnderTheRunningController) {
+  ASSERT_TRUE(Import("house.rvt", SRevitImportOptions()));
+  const auto path = std::filesystem::temp_directory_path() / "revit90-stopped.rvt";
+  std::filesystem::remove(path);
+  CProgressController progress(CProgressController::kExport, TXString("revit90-stopped.rvt"));
+  progress.Start();
+  ydhost::UIModel::Of(host).QueueAnswer(1);
+  ASSERT_TRUE(progress.AskAbort());
+  const size_t alerts = Alerts().size();
+  CRevitExporter exporter;
+  EXPECT_FALSE(ExportDocument(exporter, OdString(path.string())));
+  EXPECT_FALSE(std::filesystem::exists(path));
+  EXPECT_EQ(Alerts().size(), alerts);
+  EXPECT_EQ(progress.Position(), 100);
+  gProgressCancelled = false;
 }
 
 }  // namespace
@@ -1265,6 +1324,41 @@ TEST_F(RevitBuildingTest, ViewsByTheirFormatAndAPlanWithoutAViewport) {
     EXPECT_EQ(name.find("Key"), std::string::npos) << name;
     EXPECT_EQ(name.find("Doors"), std::string::npos) << name;
   }
+}
+
+// A sheet layer on which the host makes no viewport is still the view's
+// layer, and the view has no viewport of its own: its
+// drawing stays on its layer and never goes to the viewport of the view
+// before it.
+TEST_F(RevitBuildingTest, AViewWhoseViewportIsNotMadeKeepsItsDrawing) {
+  const std::string path =
+      (std::filesystem::temp_directory_path() / ("revit-noviewport-" + std::to_string(::getpid()) + ".rvt")).string();
+  std::ofstream(path) << R"({"format": "ydbim", "version": 2022, "kind": "project",
+      "levels": [{"id": 1, "name": "Level 1", "elevation": 0}],
+      "views": [{"id": 100, "name": "Level 1", "kind": "plan", "level": 1},
+                {"id": 101, "name": "Level 1", "kind": "ceiling", "level": 1}],
+      "elements": [{"id": 400, "class": "Generic", "level": 1, "curves": [[[0, 0, 0], [5, 0, 0], [5, 5, 0]]]}]})";
+  ydhost::SDKHandlers::Handler<YDFC::SDKOps::CreateViewport> create;
+  if (const auto* h = host.SDK().Get<YDFC::SDKOps::CreateViewport>()) create = *h;
+  host.SDK().On<YDFC::SDKOps::CreateViewport>([&](KDObjectHandle layer) -> KDObjectHandle {
+    const ydhost::Object* l = Doc().Get(layer);
+    return l && l->name == u"Ceiling Plans-Level 1" ? nullptr : create(layer);
+  });
+  SRevitImportOptions o = All3D2D(true);
+  CRevitImporter importer;
+  ASSERT_TRUE(ImportWith(importer, path, &o));
+  std::filesystem::remove(path);
+  const ydhost::Object* plan = Named("Floor Plans-Level 1 Viewport");
+  ASSERT_TRUE(plan);
+  KDObjectHandle group = gSDK->GetViewportGroup(ydhost::Document::HandleOf(plan->id), 2);
+  ASSERT_TRUE(group);
+  EXPECT_EQ(Doc().ListOf(ydhost::Document::IdOf(group), ydhost::ListKind::Members).size(), 1u);
+  const ydhost::Object* ceiling = Named("Ceiling Plans-Level 1");
+  ASSERT_TRUE(ceiling);
+  EXPECT_FALSE(Named("Ceiling Plans-Level 1 Viewport"));
+  EXPECT_FALSE(Doc().ListOf(ceiling->id, ydhost::ListKind::Members).empty());
+  EXPECT_EQ(importer.State().viewport, nullptr);
+  EXPECT_EQ(importer.State().viewportAnnotationGroup, nullptr);
 }
 
 namespace {

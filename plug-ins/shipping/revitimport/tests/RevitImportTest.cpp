@@ -467,6 +467,16 @@ TEST_F(RevitImportTest, RoutineSetMakesAndReleasesTheService) {
   routines.CreateProvider(service, &out);
   ASSERT_NE(out, sentinel);
   EXPECT_TRUE(dynamic_cast<CImportExportRevitImpl*>(out));
+  // Its count starts at 0, answers the new count and stops at 0; Release
+  // never deletes it.
+  EXPECT_EQ(dynamic_cast<CImportExportRevitImpl*>(out)->GetRefCount(), 0);
+  EXPECT_EQ(out->AddRef(), 1u);
+  EXPECT_EQ(out->AddRef(), 2u);
+  EXPECT_EQ(out->Release(), 1u);
+  EXPECT_EQ(out->Release(), 0u);
+  EXPECT_EQ(out->Release(), 0u);
+  EXPECT_EQ(out->AddRef(), 1u);
+  EXPECT_EQ(out->Release(), 0u);
   routines.ReleaseProvider(other, sentinel);
   EXPECT_FALSE(kept);  // another identifier deletes nothing
   routines.ReleaseProvider(service, out);
@@ -675,6 +685,16 @@ TEST_F(RevitImportTest, ExportMaterialColourFromObjectOrClass) {
   db.commitTransaction();
 }
 
+// The Direct Shapes of a written model; 0 when it cannot be read.
+size_t ShapesIn(const std::filesystem::path& path) {
+  OdExBimHostAppServices services;
+  auto db = services.readFile(path.string());
+  size_t shapes = 0;
+  if (db)
+    for (const OdBmElement* e : db->getElements()) shapes += e->isKindOf(OdBmDirectShape::desc());
+  return shapes;
+}
+
 TEST(RevitExportPass, LowerCaseExtension) {
   const std::pair<const char*, const char*> cases[] = {
       {"C:\\Models\\House.RVT", "rvt"}, {"plan.old.Rfa", "rfa"}, {"no dot here", ""}, {"ends.", ""}, {"", ""}};
@@ -709,7 +729,7 @@ TEST_F(RevitImportTest, ExportPassRenderModeAndInvisibleClasses) {
   for (KDObjectHandle layer : layers) EXPECT_EQ(JD_GetLayerView(gHostCallBack, layer), 3);
   ASSERT_FALSE(viewsWhileExported.empty());
   for (int16_t v : viewsWhileExported) EXPECT_EQ(v, 0);
-  const size_t all = exporter.ShapeCount();
+  const size_t all = ShapesIn(path);
   ASSERT_GT(all, 1u);
   // The export's own progress dialog, run to its end.
   ydhost::ProgressState& state = ydhost::Progress(host);
@@ -729,7 +749,7 @@ TEST_F(RevitImportTest, ExportPassRenderModeAndInvisibleClasses) {
   JD_SetClassVisibility(gHostCallBack, hidden, false);
   Doc().Find(walls[1]->id)->classIndex = 9999;
   ASSERT_TRUE(exporter.ExportToFile(FileOf(path.string()).Get()));
-  EXPECT_EQ(exporter.ShapeCount(), all - 1);
+  EXPECT_EQ(ShapesIn(path), all - 1);
   std::filesystem::remove(path);
 }
 
@@ -746,14 +766,13 @@ TEST_F(RevitImportTest, ExportThenImportAgain) {
   CRevitExporter exporter;
   ASSERT_TRUE(exporter.ExportToFile(FileOf(path).Get()));
   EXPECT_FALSE(std::filesystem::exists(path + ".writing"));
-  // Two walls, the floor, two tables, the tetrahedron and the round wall.
-  EXPECT_EQ(exporter.ShapeCount(), 7u);
   OdExBimHostAppServices services;
   auto db = services.readFile(path);
   ASSERT_TRUE(db);
   std::vector<const OdBmElement*> shapes;
   for (const OdBmElement* e : db->getElements())
     if (e->isKindOf(OdBmDirectShape::desc())) shapes.push_back(e);
+  // Two walls, the floor, two tables, the tetrahedron and the round wall.
   ASSERT_EQ(shapes.size(), 7u);
   // The first wall: 30 x 0.8 x 10 ft, twelve triangles on eight shared points.
   const OdBmShell& wall = shapes[1]->shells().at(0);

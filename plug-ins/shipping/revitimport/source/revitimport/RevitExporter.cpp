@@ -197,7 +197,7 @@ OdString GetLowerCaseExtension(OdString path) {
   return dot == std::string::npos ? OdString() : OdString(text.substr(dot + 1));
 }
 
-bool CRevitExporter::ExportLayers(OdBmDatabase& db) {
+bool CRevitFile::ExportLayers(OdBmDatabase& db) {
   KDObjectHandle header = gSDK ? gSDK->GetDrawingHeader() : nullptr;
   for (KDObjectHandle layer = header ? JD_FirstMemberObject(gHostCallBack, header) : nullptr; layer;
        layer = JD_NextObject(gHostCallBack, layer)) {
@@ -221,7 +221,7 @@ bool CRevitExporter::ExportLayers(OdBmDatabase& db) {
   return true;
 }
 
-void CRevitExporter::ExportObject(KDObjectHandle object, OdBmDatabase& db) {
+void CRevitFile::ExportObject(KDObjectHandle object, OdBmDatabase& db) {
   if (!object || !gSDK) return;
   const int16_t type = gSDK->GetObjectType(object);
   if (type == 0 || type == 76 || type == 90) return;
@@ -230,7 +230,7 @@ void CRevitExporter::ExportObject(KDObjectHandle object, OdBmDatabase& db) {
       !ExportedInAnyClass(object))
     return;
   CRevitGeometryCreater creator;
-  if (creator.CreateDirectShape(object, db)) ++fShapes;
+  creator.CreateDirectShape(object, db);
 }
 
 // The empty model an export starts from: "EmptyFile.rfa" or "EmptyFile.rvt"
@@ -250,7 +250,6 @@ TXString ExportTemplatePath(bool family) {
 }
 
 bool CRevitExporter::ExportToFile(Yardlow::Filing::IFileIdentifier* file) {
-  fShapes = 0;
   TXString path, name;
   if (file) {
     file->GetFileFullPath(path);
@@ -258,12 +257,13 @@ bool CRevitExporter::ExportToFile(Yardlow::Filing::IFileIdentifier* file) {
   }
   // The screen stays as it is while the export runs.
   YDFC::Tools::TDisableScreenRefreshState noRefresh;
+  // The controller makes itself the running one.
   CProgressController progress(CProgressController::kExport, name);
   progress.Start();
-  return ExportDocument(*this, progress, OdString(path.GetStdString()));
+  return ExportDocument(*this, OdString(path.GetStdString()));
 }
 
-bool ExportDocument(CRevitExporter& exporter, CProgressController& progress, const OdString& path) {
+bool ExportDocument(CRevitExporter& exporter, const OdString& path) {
   auto alert = [](const TXString& text) {
     if (gSDK) gSDK->ShowAlert(text, TXString(), false, TXString(), TXString(), TXString());
   };
@@ -276,26 +276,29 @@ bool ExportDocument(CRevitExporter& exporter, CProgressController& progress, con
   bool written = false;
   const TXString templatePath = ExportTemplatePath(extension == "rfa");
   gProgressCancelled = false;
-  progress.SetProgress(5, "Exporting");
+  if (gProgressController) gProgressController->SetProgress(5, "Exporting");
   if (templatePath.IsEmpty() ||
       !CRevitServices::SystemServices().accessFile(OdString(templatePath.GetStdString()), Oda::kFileRead)) {
     alert(TXString("\nBIM Error: The template file can not be found\n"));
   } else {
     try {
       OdBmDatabasePtr model = CRevitServices::HostServices().readFile(OdString(templatePath.GetStdString()), 32);
+      // A template the kit could open but not read gives no model: the
+      // export would go on into a null database and crash the host, so it
+      // stops with the kit's alert naming the template.
       if (!model) throw OdError(eFileNotFound, OdString(templatePath.GetStdString()));
       OdBmDatabase& db = *model;
-      progress.SetProgress(10, "ExportingElements");
-      if (!progress.IsCancelled()) {
-        progress.SetStepRange(CountExportedObjects(), 10, 99);
+      if (gProgressController) gProgressController->SetProgress(10, "ExportingElements");
+      if (!(gProgressController && gProgressController->IsCancelled())) {
+        if (gProgressController) gProgressController->SetStepRange(CountExportedObjects(), 10, 99);
         OdBmTransaction transaction(&db, true);
         transaction.start();
-        const bool passed = exporter.ExportLayers(db);
+        const bool passed = exporter.fFile.ExportLayers(db);
         transaction.commit();
         if (passed && !path.isEmpty()) CRevitServices::HostServices().writeFile(path, db, false);
         written = passed;
       }
-      progress.SetProgress(100, "Finishing");
+      if (gProgressController) gProgressController->SetProgress(100, "Finishing");
       model.reset();
     } catch (const OdError& error) {
       alert(TXString("\nBIM Error: ") + TXString(error.description().c_str()) + TXString("\n"));
@@ -329,11 +332,9 @@ bool CRevitExporter::ExportWithDialog() {
   chooser->EndFilters();
   chooser->SetMultipleSelection(false);
   if (chooser->RunSaveDialog() != 0) return false;
-  IFileIdentifier* file = nullptr;
-  if (chooser->GetSelectedFileName(0, &file) != 0 || !file) return false;
-  const bool written = ExportToFile(file);
-  file->Release();
-  return written;
+  YCOMPtr<IFileIdentifier> file = QueryHostInterface<IFileIdentifier>(IID_IFileIdentifier);
+  if (!file || chooser->GetSelectedFile(0, file.Get()) != 0) return false;
+  return ExportToFile(file.Get());
 }
 
 }  // namespace RevitImport

@@ -10,6 +10,7 @@
 #include "OdBim.h"
 #include "TXString.h"
 #include "YDTypes.h"
+#include "revitimport/RevitImport.h"
 
 namespace RevitImport {
 
@@ -41,34 +42,32 @@ OdString GetLowerCaseExtension(OdString path);
 // "." when it has one, then ".rvt".
 TXString ExportDefaultFileName(const std::string& documentName);
 
-class CProgressController;
+// What an export keeps of its own besides the file it passes: nothing.
+class CRevitFileExport {
+ public:
+  virtual ~CRevitFileExport() = default;
+};
 
 class CRevitExporter {
  public:
+  virtual ~CRevitExporter() = default;
   // Writes the document to the identifier's path (a temporary name first,
   // renamed when complete); kit errors are alerts, and so is a path without
   // a model's extension (none given: empty). True when the file was written.
   bool ExportToFile(Yardlow::Filing::IFileIdentifier* file);
   // The host's file dialog, then ExportToFile.
   bool ExportWithDialog();
-  // The shapes made by the last export.
-  size_t ShapeCount() const { return fShapes; }
-
-  // Every design layer's objects, in the layer's top view without
-  // rendering (both put back afterwards); true.
-  bool ExportLayers(OdBmDatabase& db);
-  // One object as a Direct Shape, unless it is of a type never exported or
-  // stands in an invisible class (doors, windows and symbols go whatever
-  // their class).
-  void ExportObject(KDObjectHandle object, OdBmDatabase& db);
 
  private:
-  size_t fShapes = 0;
+  friend bool ExportDocument(CRevitExporter& exporter, const OdString& path);
+  // The file the object pass runs on; both live as long as the exporter.
+  CRevitFile fFile;
+  CRevitFileExport fExport;
 };
 
-// The export proper, under the export's running progress display: the
-// output's extension, the template read when the kit can read it, the
-// object pass and the written file. True when the pass ran to its end.
-bool ExportDocument(CRevitExporter& exporter, CProgressController& progress, const OdString& path);
+// The export proper, under the running progress controller: the output's
+// extension, the template read when the kit can read it, the object pass
+// and the written file. True when the pass ran to its end.
+bool ExportDocument(CRevitExporter& exporter, const OdString& path);
 
 }  // namespace RevitImport

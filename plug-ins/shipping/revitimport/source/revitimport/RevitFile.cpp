@@ -149,14 +149,15 @@ bool CRevitFile::ImportFile(const OdString& path) {
   if (gSDK) {
     gSDK->GetContainerMatrix(layer, savedTransform);
     gSDK->SetContainerMatrix(layer, TransformMatrix());
-    // No definition of an earlier import takes this one's geometry.
+    // The container an earlier import left set would take this import's
+    // first symbol geometry (and, in a family file, every piece drawn before
+    // its first definition): it would end up inside another file's symbol.
     gSDK->SetImportSymbolContainer(nullptr);
   }
   try {
     OdBmDatabasePtr db = services.readFile(path, 64);
     if (db) {
       if (gProgressController) gProgressController->SetProgress(10, "ImportingElements");
-      fState->isFamilyFile = fState->isFamilyFile || db->isFamily();
       OdBmTransaction transaction(db.get(), true);
       transaction.start();
       if (!fState->versionPartlySupported && fState->opt3DModel) {
@@ -173,7 +174,7 @@ bool CRevitFile::ImportFile(const OdString& path) {
         OdDbBaseDatabasePE::cast(db.get())->setCurrentLayout(db.get(), drawing->getUniqueName());
       }
       if (!(gProgressController && gProgressController->IsCancelled())) {
-        if (gProgressController) gProgressController->SetStepRange(int32_t(db->getElements().size()), 10, 99);
+        if (gProgressController) gProgressController->SetStepRange(int32_t(db->getElementTable().getElements().size()), 10, 99);
         result = ImportViews(db.get());
         FinishImportedObjects();
       }
@@ -232,10 +233,11 @@ bool CRevitFile::ImportViews(OdBmDatabase* db) {
       fState->optActiveView = true;
     } else {
       OdBmDBDrawing* found = nullptr;
-      for (OdBmDBDrawing* v : db->getViews()) {
+      for (OdDbBaseLayoutIterator it = OdDbBaseDatabasePE::cast(db)->layouts(db); !it.done(); it.next()) {
+        OdBmDBDrawing* v = it.layout();
         if (v->getBaseViewNameFormat() != kFormat3D) continue;
         if (!found) found = v;
-        if (v->name == "{3D}") {
+        if (v->getName() == "{3D}") {
           found = v;
           break;
         }
@@ -258,8 +260,7 @@ bool CRevitFile::ImportViews(OdBmDatabase* db) {
     OdBmDBDrawingInfo* info = OdBmDBDrawingInfo::cast(db->getAppInfo(kDrawingInfoManager));
     if (OdBmDBDrawing* active = db->get<OdBmDBDrawing>(info->getActiveDBDrawingId())) hand(active);
   } else {
-    std::vector<OdBmDBDrawing*> views = db->getViews();
-    for (OdBmDBDrawing* v : views) hand(v);
+    for (OdDbBaseLayoutIterator it = OdDbBaseDatabasePE::cast(db)->layouts(db); !it.done(); it.next()) hand(it.layout());
   }
   return true;
 }
@@ -367,10 +368,10 @@ void CRevitFile::SetUpViewLayer(const OdBmDBView& view) {
   if (const TXString number = SheetNumberOf(view); !number.IsEmpty()) name = number + TXString(" ") + name;
   gSDK->SetDefaultFillPattern(0);
   KDObjectHandle layer = gSDK->CreateLayer(name, 2);
-  if (!layer || !gSDK) return;
   gSDK->ActivateLayer(layer);
+  // A viewport the host does not make is stored as none: this view's
+  // drawing then goes to no viewport, not to an earlier view's.
   KDObjectHandle viewport = gSDK->CreateViewport(layer);
-  if (!viewport) return;
   gSDK->SetObjectName(viewport, name + TXString(" Viewport"));
   // The viewport's request context spans its class visibility and its
   // group.
@@ -388,7 +389,6 @@ void CRevitFile::HandDrawingToViewport() {
   gSDK->SelectAllOnActiveLayer();
   gSDK->SetObjectSelected(fState->viewport, false);
   KDObjectHandle drawing = gSDK->GroupSelection();
-  if (!drawing) return;
   TViewportObjHandler handler(fState->viewport);
   handler.AddObject(drawing);
   handler.Finish();
@@ -443,7 +443,6 @@ void CRevitFile::FinishImportedObjects() {
       o = next;
     }
   }
-  for (KDObjectHandle wall : fState->createdWalls) gSDK->ResetObject(wall);
 }
 
 // ---- the importer ----

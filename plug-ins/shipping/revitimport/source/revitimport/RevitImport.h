@@ -376,6 +376,15 @@ class CRevitFile {
   // imported.
   static TXString ViewLayerName(const OdBmDBView& view);
 
+  // The export's pass over the document, on the exporter's file: every
+  // design layer's objects, in the layer's top view without rendering (both
+  // put back afterwards); true.
+  bool ExportLayers(OdBmDatabase& db);
+  // One object as a Direct Shape, unless it is of a type never exported or
+  // stands in an invisible class (doors, windows and symbols go whatever
+  // their class).
+  void ExportObject(KDObjectHandle object, OdBmDatabase& db);
+
  private:
   // The layer, viewport and viewport request of a 2D view.
   void SetUpViewLayer(const OdBmDBView& view);

@@ -15,8 +15,16 @@ inline constexpr int32_t kImportScopeKind = 94;
 // nothing runs when the scope does not let it start.
 void InImportScope(const std::function<void()>& run);
 
-class CImportExportRevitImpl : public YCOMImpl<Yardlow::Filing::IImportExportRevit> {
+// Counts its references itself, plainly: every call arrives on the host's
+// thread, and the host or the routine set deletes it, never Release.
+class CImportExportRevitImpl : public Yardlow::Filing::IImportExportRevit {
  public:
+  uint32_t AddRef() override { return uint32_t(++fRefCount); }
+  uint32_t Release() override {
+    if (fRefCount > 0) --fRefCount;
+    return uint32_t(fRefCount);
+  }
+  int32_t GetRefCount() const { return fRefCount; }
   // Calls "InitRevitServices", so that the host creates the module's script
   // library, which starts the kit.
   explicit CImportExportRevitImpl(CallBackBlock* block);
@@ -32,6 +40,7 @@ class CImportExportRevitImpl : public YCOMImpl<Yardlow::Filing::IImportExportRev
   int32_t Export() override;
 
  private:
+  int32_t fRefCount = 0;
   CallBackBlock* fCallBack;
 };
 
