@@ -23,6 +23,7 @@
 #include "ydfc/objects/YDExtrudeObj.h"
 #include "ydfc/objects/YDGroupObj.h"
 #include "ydfc/objects/YDLine2DObj.h"
+#include "ydfc/objects/YDObjectAttr.h"
 #include "ydfc/objects/YDParametricObj.h"
 #include "ydfc/objects/YDPolygonObj.h"
 #include "ydfc/tools/StringConv.h"
@@ -1175,10 +1176,10 @@ bool CRvtRamp_Reader::ImportElement(const OdBmElement& element) {
   // Turned about the run's origin to the run's direction: the direction
   // angle (0 to 360) from the run's direction to the origin, turned half
   // round (a run along +x turns 360 degrees, one along +y 450).
-  JD_RotateObject(gHostCallBack, h, origin,
-                  YDFC::Math::MathUtils::DirectionAngle360(YDFC::Math::YDPoint2D(run.direction.x, run.direction.y),
-                                                           YDFC::Math::YDPoint2D(0, 0)) +
-                      180);
+  object.RotateObject(YDFC::Math::YDPoint2D(origin.x, origin.y),
+                      YDFC::Math::MathUtils::DirectionAngle360(YDFC::Math::YDPoint2D(run.direction.x, run.direction.y),
+                                                               YDFC::Math::YDPoint2D(0, 0)) +
+                          180);
   object.SetParamReal(TXString("Width"), width);
   TXString slope;
   gSDK->FormatNumber(0, 8, 0, ramp.slope, slope);
@@ -1206,13 +1207,12 @@ bool CRvtRamp_Reader::ImportElement(const OdBmElement& element) {
     gSDK->SetObjectMatrix(h, m);
   }
   const OdBmObjectId materialId = attributes->getObjectIdParam(0);
-  if (const OdBmMaterial* material = materialId.isNull() ? nullptr : db->get<OdBmMaterial>(materialId)) {
-    const uint16_t c = ColorIndex(*material);
-    ColorRecord colors;
-    JD_GetColors(gHostCallBack, h, &colors);
-    colors.penFore = c;
-    colors.fillBack = c;
-    JD_SetColors(gHostCallBack, h, colors);
+  if (const OdBmMaterialElem* material = materialId.isNull() ? nullptr : db->get<OdBmMaterialElem>(materialId)) {
+    const OdCmEntityColor c = material->getMaterial().getColor();
+    const YDFC::Tools::CRGBColor colour(c.red, c.green, c.blue);
+    YDFC::YDObjects::YDObjectAttr attr(h);
+    attr.SetPenForeColor(colour);
+    attr.SetFillBackColor(colour);
     if (fState->optTextures)
       if (KDObjectHandle texture = GetMaterialTexture(*material))
         gSDK->SetObjectTexture(h, gSDK->GetObjectInternalIndex(texture), 3);

@@ -722,7 +722,9 @@ class CRvtFamilyInstance_Reader : public CRevitElement_Reader {
       fState->inImportSymbol = fState->isFamilyFile;
       return false;
     }
-    // A mullion or panel of a wall left to its geometry has no master symbol.
+    // A mullion or panel of a wall left to its geometry may have no master
+    // symbol: there is no type to name a definition after, and reading one
+    // would dereference nothing; such an instance is left to the view.
     if (!symbol) return false;
     if (!instance.getLevelId().isNull() && !fState->batchImport) {
       TXString layerName = LevelName(element);
@@ -813,10 +815,10 @@ class CRvtFamilyInstance_Reader : public CRevitElement_Reader {
       if (instance.mirrored) m.SetVVector(m.GetVVector() * -1.0);
       if (KDObjectHandle placed = HostMatrixRequest21126(*m.GetHostMatrix(), definition)) {
         if (gSDK) gSDK->AddObjectToContainer(placed, gSDK->GetCurrentContainer());
-        JD_SetObjectSelected(gHostCallBack, placed, false);
+        gSDK->SetObjectSelected(placed, false);
         fState->placedSymbols.push_back(placed);
         if (fState->isFamilyFile && fState->familyContainer) {
-          JD_AddObjectToContainer(gHostCallBack, placed, fState->familyContainer);
+          gSDK->AddObjectToContainer(placed, fState->familyContainer);
           gSDK->ResetObject(fState->familyContainer);
         }
       }
