@@ -1092,7 +1092,9 @@ class OdBmFamilyInstance : public OdBmElement {
   double rotation = 0;
   // Its transform's axes: the rotation about z unless the model gives them.
   OdGeVector3d xAxis{1, 0, 0}, yAxis{0, 1, 0}, zAxis{0, 0, 1};
-  bool mirrored = false;  // its symbol mirrored: the y axis reversed when placed
+  // The symbol it is placed by (its placement's): its type, or for an
+  // instance placed mirrored ("mirrored") the type's mirrored symbol.
+  OdBmObjectId placedSymbol;
   // An insert of a wall (straight or curved): the wall, and whether it is a door or a window.
   enum Insert : int32_t { kNoInsert = 0, kDoorInsert = 1, kWindowInsert = 2, kOtherInsert = 3 };
   OdBmObjectId hostWall;
@@ -1114,6 +1116,7 @@ class OdBmFamilyInstance : public OdBmElement {
   const std::shared_ptr<OdBmFamInstUserData>& getFamInstUserData() const { return userData; }
   std::shared_ptr<OdBmFamInstUserData> userData;
   const std::vector<int64_t>& getInstanceParams() const { return instanceParams; }
+  // Its type; null for an instance the model gives none.
   OdBmObjectId getMasterSymbolId() const { return typeId; }
 };
 
@@ -1735,6 +1738,10 @@ class OdBmFamilySymbol : public OdBmInsertableObj {
   std::vector<OdBmTagNoteData> tagNotes;
   // Draws the type's geometry in the family's own coordinates.
   void subWorldDraw(OdGiGeometrySimplifier& out, bool in3D) const;
+  // A mirrored symbol: the type as an instance placed mirrored stands by,
+  // its y axis reversed.
+  bool getMirrored() const { return mirrored; }
+  bool mirrored = false;
 };
 // The types of curtain-wall mullions and panels.
 class OdBmSysMullionFamSym : public OdBmFamilySymbol {

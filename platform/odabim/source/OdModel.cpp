@@ -685,14 +685,14 @@ OdBmElement* ReadElement(const json& e) {
     element = std::move(shaft);
   } else if (cls == "FamilyInstance") {
     auto instance = std::make_unique<OdBmFamilyInstance>();
-    instance->typeId = OdBmObjectId(Id(e, "type", true));
+    // An instance the model gives no type has no master symbol.
+    instance->typeId = OdBmObjectId(Id(e, "type", false));
     instance->origin = Point(e.at("origin"));
     instance->rotation = Number(e, "rotation", 0);
     const double c = std::cos(instance->rotation), sn = std::sin(instance->rotation);
     instance->xAxis = e.contains("xAxis") ? Vector(e.at("xAxis")) : OdGeVector3d{c, sn, 0};
     instance->yAxis = e.contains("yAxis") ? Vector(e.at("yAxis")) : OdGeVector3d{-sn, c, 0};
     instance->zAxis = e.contains("zAxis") ? Vector(e.at("zAxis")) : OdGeVector3d{0, 0, 1};
-    instance->mirrored = Flag(e, "mirrored");
     instance->hostWall = OdBmObjectId(Id(e, "host", false));
     const std::string insert = Text(e, "insert");
     if (insert == "door") instance->insert = OdBmFamilyInstance::kDoorInsert;
@@ -1356,6 +1356,7 @@ OdBmDatabasePtr OdExBimHostAppServices::readText(const std::string& text, const 
   std::vector<std::pair<OdBmElement*, OdBmGeomStepList*>> cutByInserts;
   std::map<const OdBmElement*, OdBmObjectId> rampMaterials;
   std::vector<std::pair<const json*, OdBmRamp*>> ramps;
+  std::vector<OdBmFamilyInstance*> mirrored;
   for (const json& e : Array(model, "elements")) {
     if (!e.is_object()) Bad("an element is an object");
     try {
@@ -1365,6 +1366,8 @@ OdBmDatabasePtr OdExBimHostAppServices::readText(const std::string& text, const 
       if (element->isKindOf(OdBmRamp::desc()) && e.contains("rampMaterial"))
         rampMaterials[element] = OdBmObjectId(Id(e, "rampMaterial", false));
       if (element->isKindOf(OdBmRamp::desc())) ramps.emplace_back(&e, static_cast<OdBmRamp*>(element));
+      if (element->isKindOf(OdBmFamilyInstance::desc()) && Flag(e, "mirrored"))
+        mirrored.push_back(static_cast<OdBmFamilyInstance*>(element));
       if (element->isKindOf(OdBmSWall::desc()) && !e.contains("cutOuts"))
         cutByInserts.emplace_back(element, &static_cast<OdBmSWall*>(element)->geomSteps);
       if (element->isKindOf(OdBmArcWall::desc()) && !e.contains("cutOuts"))
@@ -1392,7 +1395,8 @@ OdBmDatabasePtr OdExBimHostAppServices::readText(const std::string& text, const 
     }
   }
   // A project's types without a family given belong to the family of their
-  // family name, one per name, of the category of its first type.
+  // family name, one per name, of the category and with the type data of its
+  // first type.
   std::map<std::string, OdBmObjectId> families;
   for (OdBmFamilySymbol* symbol : std::vector<OdBmFamilySymbol*>(db->getFamilySymbols())) {
     if (!symbol->familyId.isNull()) continue;
@@ -1401,9 +1405,17 @@ OdBmDatabasePtr OdExBimHostAppServices::readText(const std::string& text, const 
       auto family = std::make_unique<OdBmFamily>();
       family->name = symbol->familyName;
       family->categoryId = symbol->categoryId;
+      // Its current type is its first: the family holds that type's data.
+      family->cellList = symbol->cellList;
+      family->familyParams = symbol->familyParams;
+      family->builtInParams = symbol->builtInParams;
       id = db->adoptNew(family.release());
     }
     symbol->familyId = id;
+    OdBmFamilyTypePair pair;
+    pair.name = symbol->typeName;
+    pair.typeId = symbol->objectId();
+    db->get<OdBmFamily>(id)->familyTypes.types.push_back(pair);
   }
   for (auto [wall, steps] : cutByInserts)
     for (OdBmElement* e : db->getElements())
@@ -1418,8 +1430,23 @@ OdBmDatabasePtr OdExBimHostAppServices::readText(const std::string& text, const 
         cut->instId = insert->objectId();
         steps->cutOuts.push_back(std::move(cut));
       }
-  // Ramps' types and texts' types take theirs after every other object's.
+  // Ramps' types, texts' types and mirrored symbols take theirs after every
+  // other object's.
   for (auto& [e, ramp] : ramps) ramp->stairsType = db->adoptNew(ReadRampType(*e).release());
+  // An instance placed mirrored stands by its type's mirrored symbol, one
+  // per type.
+  std::map<int64_t, OdBmObjectId> mirroredSymbols;
+  for (OdBmFamilyInstance* instance : mirrored) {
+    const OdBmFamilySymbol* type = instance->typeId.isNull() ? nullptr : db->get<OdBmFamilySymbol>(instance->typeId);
+    if (!type) Bad("a mirrored instance has a type");
+    OdBmObjectId& symbol = mirroredSymbols[instance->typeId.getHandle()];
+    if (symbol.isNull()) {
+      auto copy = std::make_unique<OdBmFamilySymbol>(*type);
+      copy->mirrored = true;
+      symbol = db->adoptNew(copy.release());
+    }
+    instance->placedSymbol = symbol;
+  }
   for (auto& [e, text] : texts) {
     TakeTextType(*e, *text, *db);
     Check<OdBmTextNoteAttributes>(*db, text->getAttrId(), "text type");

@@ -241,7 +241,7 @@ void OdBmFloor::subWorldDraw(OdGiGeometrySimplifier& out, bool in3D) const {
 OdBmInstInfoBase OdBmFamilyInstance::getInstanceInfo() const {
   OdBmInstInfoBase info;
   info.trf.setCoordSystem({origin.x, origin.y, LevelElevation(*this) + origin.z}, xAxis, yAxis, zAxis);
-  info.symbolId = typeId;
+  info.symbolId = placedSymbol.isNull() ? typeId : placedSymbol;
   return info;
 }
 
@@ -258,6 +258,8 @@ void OdBmFamilyInstance::subWorldDraw(OdGiGeometrySimplifier& out, bool in3D) co
   if (!symbol) return;
   // The family's coordinates along the instance's axes, from its origin
   // above its level; a mirrored symbol runs its y axis the other way.
+  const OdBmFamilySymbol* placed = placedSymbol.isNull() ? symbol : database()->get<OdBmFamilySymbol>(placedSymbol);
+  const bool mirrored = placed && placed->getMirrored();
   const double base = LevelElevation(*this), flip = mirrored ? -1 : 1;
   for (OdBmShell shell : symbol->shells) {
     for (OdGePoint3d& p : shell.points) {

@@ -504,8 +504,10 @@ TEST_F(RevitAnnotationTest, FamilyGeometryGoesIntoTheImportSymbolContainer) {
 
 // A door and a window of a wall the wall reader makes natively: the wall
 // reader names their definitions and places them in the wall; each
-// instance fills the definition of its type once, under that name (no
-// second definition of a suffixed name), and places no symbol of its own.
+// type's definition is filled once, by its first instance, under that name
+// (no second definition of a suffixed name; a later instance drawn into it
+// would put the type's geometry in it once more), and no instance places a
+// symbol of its own.
 // The definitions carry the IFC entities of their families' categories.
 TEST_F(RevitAnnotationTest, DoorsAndWindowsOfANativeWallFillTheWallReadersDefinitions) {
   const std::string path = Model("shared", Views(1), std::string(kTaggedWall) + R"(
@@ -530,6 +532,8 @@ TEST_F(RevitAnnotationTest, DoorsAndWindowsOfANativeWallFillTheWallReadersDefini
     const ydhost::Object* entity = Named(c.entity);
     ASSERT_TRUE(entity) << c.entity;
     EXPECT_EQ(Doc().Find(entity->links.owner), definition) << c.entity;
+    // The type's geometry once, whatever the number of its instances.
+    EXPECT_EQ(Doc().ListOf(definition->id, ydhost::ListKind::Members).size(), 1u) << c.definition;
     TXString got;
     EXPECT_EQ(ifc->IFC_GetIFCEntity(ydhost::Document::HandleOf(definition->id), got), 0) << c.definition;
     EXPECT_EQ(got, TXString(c.ifc)) << c.definition;

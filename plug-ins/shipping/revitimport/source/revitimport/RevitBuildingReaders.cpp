@@ -228,8 +228,14 @@ YDFC::Math::YDTransformMatrix InstanceMatrix(const OdBmFamilyInstance& instance,
   const OdGePoint3d o = trf.getCsOrigin();
   YDFC::Math::YDTransformMatrix m(axis(trf.getCsXAxis()), axis(trf.getCsYAxis()), axis(trf.getCsZAxis()),
                                   YDPoint3D(ToMm(o.x), ToMm(o.y), ToMm(o.z)), false);
-  if (mirror && instance.mirrored) m.SetVVector(m.GetVVector() * -1.0);
+  if (mirror && IsMirrored(instance)) m.SetVVector(m.GetVVector() * -1.0);
   return m;
+}
+
+bool IsMirrored(const OdBmFamilyInstance& instance) {
+  const OdBmObjectId id = instance.getInstanceInfo().getSymbolId();
+  const OdBmFamilySymbol* symbol = id.isNull() || !instance.database() ? nullptr : instance.database()->get<OdBmFamilySymbol>(id);
+  return symbol && symbol->getMirrored();
 }
 
 // ---- styles ----
