@@ -548,14 +548,14 @@ class OdBmElement : public OdBmObject {
   const std::vector<std::vector<OdGePoint3d>>& curves() const { return fCurves; }
   // Draws the element: in plan its outline, in 3D its solid geometry.
   virtual void subWorldDraw(OdGiGeometrySimplifier& out, bool in3D) const;
+  // Its geometry: the root node the model gives it (an OdBmGElement with
+  // the graphics info of its lines), else, for an element with geometry of
+  // its own, a plain node; null for an element without geometry.
+  const OdBmGNode* getGeometry() const;
   // Whether the element has geometry of its own: an element of a kind
   // drawn from its data always has; a plain one when its model gives it
   // shells, curves or primitives.
-  virtual bool getGeometry() const { return !fShells.empty() || !fCurves.empty() || !fPrimitives.empty(); }
-  // Its geometry's root node (an OdBmGElement with the graphics info of
-  // its lines), null for none. Kept apart from getGeometry(), which answers
-  // whether the element draws any.
-  const OdBmGNode* getGeometryNode() const { return fGeometry.get(); }
+  virtual bool hasOwnGeometry() const { return !fShells.empty() || !fCurves.empty() || !fPrimitives.empty(); }
   std::shared_ptr<OdBmGNode> fGeometry;
   // The view that owns the element (a view-specific element), null for a
   // model element.
@@ -735,7 +735,7 @@ class OdBmSWall : public OdBmElement {
   static OdRxClass* desc();
   OdRxClass* isA() const override { return desc(); }
   void subWorldDraw(OdGiGeometrySimplifier& out, bool in3D) const override;
-  bool getGeometry() const override { return true; }
+  bool hasOwnGeometry() const override { return true; }
   // The box of its body, in feet; false for a wall of no length.
   bool getBBox(OdGePoint3d& min, OdGePoint3d& max) const;
   OdGePoint3d start, end;
@@ -976,7 +976,7 @@ class OdBmArcWall : public OdBmElement {
   static OdRxClass* desc();
   OdRxClass* isA() const override { return desc(); }
   void subWorldDraw(OdGiGeometrySimplifier& out, bool in3D) const override;
-  bool getGeometry() const override { return true; }
+  bool hasOwnGeometry() const override { return true; }
   OdGePoint3d center;
   double radius = 0, startAngle = 0, endAngle = 0;
   double width = 0, height = 0, baseOffset = 0;
@@ -1022,7 +1022,7 @@ class OdBmFloor : public OdBmElement {
   static OdRxClass* desc();
   OdRxClass* isA() const override { return desc(); }
   void subWorldDraw(OdGiGeometrySimplifier& out, bool in3D) const override;
-  bool getGeometry() const override { return true; }
+  bool hasOwnGeometry() const override { return true; }
   std::vector<std::vector<OdGePoint2d>> loops;
   // The curves of each loop: those the model gives (`loops` then holds the
   // points drawn along them), else the lines between the loop's corners at
@@ -1086,7 +1086,7 @@ class OdBmFamilyInstance : public OdBmElement {
   static OdRxClass* desc();
   OdRxClass* isA() const override { return desc(); }
   void subWorldDraw(OdGiGeometrySimplifier& out, bool in3D) const override;
-  bool getGeometry() const override { return true; }
+  bool hasOwnGeometry() const override { return true; }
   OdBmObjectId typeId;
   OdGePoint3d origin;  // as a model gives it: z above its level
   double rotation = 0;
@@ -1127,7 +1127,7 @@ class OdBmCurveElem : public OdBmElement {
   static OdRxClass* desc();
   OdRxClass* isA() const override { return desc(); }
   void subWorldDraw(OdGiGeometrySimplifier& out, bool in3D) const override;
-  bool getGeometry() const override { return true; }
+  bool hasOwnGeometry() const override { return true; }
   // Its visibility bits ("visibility"; bit 2 set: shown, the default 7)
   // and its curve's (0: visible; "curveHidden" 1).
   int32_t getVisibility() const { return visibility; }
@@ -1231,7 +1231,7 @@ class OdBmTextElement : public OdBmElement {
  public:
   static OdRxClass* desc();
   OdRxClass* isA() const override { return desc(); }
-  bool getGeometry() const override { return true; }
+  bool hasOwnGeometry() const override { return true; }
   // The text as runs of rich text, in order; none for an empty text.
   void getTextFragments(OdArray<OdBmRichTextFragment>& out) const { out = fragments; }
   // The whole text, every run in order.
@@ -1284,7 +1284,7 @@ class OdBmIndependentTag : public OdBmElement {
   static OdRxClass* desc();
   OdRxClass* isA() const override { return desc(); }
   void subWorldDraw(OdGiGeometrySimplifier& out, bool in3D) const override;
-  bool getGeometry() const override { return true; }
+  bool hasOwnGeometry() const override { return true; }
   const OdBmRoomBoundingItem& getTaggedElementId() const { return tagged; }
   OdBmObjectId getSymbolId() const { return tagType; }
   // The head's position, model feet.

@@ -152,6 +152,12 @@ std::shared_ptr<OdBmCurveDriver> OdBmCurveElem::getCurveDriver() const {
   return driver;
 }
 
+const OdBmGNode* OdBmElement::getGeometry() const {
+  static const OdBmGNode kOwnGeometry;
+  if (fGeometry) return fGeometry.get();
+  return hasOwnGeometry() ? &kOwnGeometry : nullptr;
+}
+
 OdRxClass* OdBmCell::desc() { return KitClass("OdBmCell", OdRxObject::desc()); }
 OdRxClass* OdBmFamilyParamsOrderCell::desc() { return KitClass("OdBmFamilyParamsOrderCell", OdBmCell::desc()); }
 OdRxClass* OdBmElementExtrusionHelper::desc() { return KitClass("OdBmElementExtrusionHelper", OdBmCell::desc()); }

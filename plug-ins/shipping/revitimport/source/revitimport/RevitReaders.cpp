@@ -513,7 +513,7 @@ class CRvtCurveElem_Reader : public CRevitElement_Reader {
       gSDK->SetObjectSelected(h, false);
       // The colour of the line style its geometry is drawn in, as pen and
       // fill background.
-      const OdBmGNode* node = element.getGeometryNode();
+      const OdBmGNode* node = element.getGeometry();
       if (db && node && node->isA() == OdBmGElement::desc()) {
         const OdBmObjectId category = static_cast<const OdBmGElement*>(node)->getGInfo().getCategoryId();
         if (!category.isNull())
