@@ -320,7 +320,8 @@ namespace {
 
 // A text in its type's font and size; one of no type or font in the
 // default font, of no size.
-void DrawTextElement(const OdBmTextElement& text, const OdBmDatabase* db, const OdGePoint3d& at, OdGiGeometrySimplifier& out) {
+void DrawTextElement(const OdBmTextElement& text, const OdBmDatabase* db, const OdGePoint3d& at,
+                     OdGiGeometrySimplifier& out) {
   OdBmFont font;
   if (const OdBmTextNoteAttributes* type = text.attributesIn(db))
     if (const OdBmFontElem* f = db->get<OdBmFontElem>(type->getLineAndTextAttribute().getFontId())) font = f->getFont();

@@ -325,7 +325,8 @@ TEST_F(RevitBuildingTest, RampsByTheirBottomLevelOffsetAndAttributes) {
   std::filesystem::remove(path);
   const auto shown = Alerts();
   ASSERT_EQ(shown.size(), alerts + 1);
-  EXPECT_NE(TXString(shown.back().c_str()).GetStdString().find(std::to_string(int(eNotThatKindOfClass))), std::string::npos);
+  const std::string error = TXString(shown.back().c_str()).GetStdString();
+  EXPECT_NE(error.find(std::to_string(int(eNotThatKindOfClass))), std::string::npos) << error;
   ramps = Objects("Ramp");
   ASSERT_EQ(ramps.size(), 3u);
   const uint16_t green = uint16_t(YDFC::Tools::CRGBColor(0, 255, 0).GetColorIndex(true));

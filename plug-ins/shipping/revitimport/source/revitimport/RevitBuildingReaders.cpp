@@ -234,7 +234,8 @@ YDFC::Math::YDTransformMatrix InstanceMatrix(const OdBmFamilyInstance& instance,
 
 bool IsMirrored(const OdBmFamilyInstance& instance) {
   const OdBmObjectId id = instance.getInstanceInfo().getSymbolId();
-  const OdBmFamilySymbol* symbol = id.isNull() || !instance.database() ? nullptr : instance.database()->get<OdBmFamilySymbol>(id);
+  const OdBmDatabase* db = instance.database();
+  const OdBmFamilySymbol* symbol = id.isNull() || !db ? nullptr : db->get<OdBmFamilySymbol>(id);
   return symbol && symbol->getMirrored();
 }
 

@@ -37,7 +37,8 @@ TextType TypeOf(const OdBmTextElement& text, const OdBmDatabase* db) {
   type.attributes = db->get<OdBmTextNoteAttributes>(text.getAttrId());
   if (!type.attributes) return type;
   const OdBmObjectId fontId = type.attributes->getLineAndTextAttribute().getFontId();
-  if (const OdBmFontElem* font = fontId.isNull() ? nullptr : db->get<OdBmFontElem>(fontId)) type.font = &font->getFont();
+  if (const OdBmFontElem* font = fontId.isNull() ? nullptr : db->get<OdBmFontElem>(fontId))
+    type.font = &font->getFont();
   return type;
 }
 
