@@ -548,14 +548,14 @@ class OdBmElement : public OdBmObject {
   const std::vector<std::vector<OdGePoint3d>>& curves() const { return fCurves; }
   // Draws the element: in plan its outline, in 3D its solid geometry.
   virtual void subWorldDraw(OdGiGeometrySimplifier& out, bool in3D) const;
+  // Its geometry: the root node the model gives it (an OdBmGElement with
+  // the graphics info of its lines), else, for an element with geometry of
+  // its own, a plain node; null for an element without geometry.
+  const OdBmGNode* getGeometry() const;
   // Whether the element has geometry of its own: an element of a kind
   // drawn from its data always has; a plain one when its model gives it
   // shells, curves or primitives.
-  virtual bool getGeometry() const { return !fShells.empty() || !fCurves.empty() || !fPrimitives.empty(); }
-  // Its geometry's root node (an OdBmGElement with the graphics info of
-  // its lines), null for none. Kept apart from getGeometry(), which answers
-  // whether the element draws any.
-  const OdBmGNode* getGeometryNode() const { return fGeometry.get(); }
+  virtual bool hasOwnGeometry() const { return !fShells.empty() || !fCurves.empty() || !fPrimitives.empty(); }
   std::shared_ptr<OdBmGNode> fGeometry;
   // The view that owns the element (a view-specific element), null for a
   // model element.
@@ -735,7 +735,7 @@ class OdBmSWall : public OdBmElement {
   static OdRxClass* desc();
   OdRxClass* isA() const override { return desc(); }
   void subWorldDraw(OdGiGeometrySimplifier& out, bool in3D) const override;
-  bool getGeometry() const override { return true; }
+  bool hasOwnGeometry() const override { return true; }
   // The box of its body, in feet; false for a wall of no length.
   bool getBBox(OdGePoint3d& min, OdGePoint3d& max) const;
   OdGePoint3d start, end;
@@ -847,14 +847,35 @@ class OdBmSweptBlendElem : public OdBmGenSweep {
   void setDecidingSketch(OdBmObjectId s) override { pathSketch = s; }
   OdBmObjectId pathSketch;
 };
-// A ramp: its runs (a planar run goes from its origin along its direction
-// for its length), its width, its base offset above its bottom level, its
-// slope (rise over run), whether it is solid (thick) and its material.
-struct OdBmRampRun {
-  OdGePoint2d origin;
+// A run of a ramp type: a straight one (OdBmRampPlanarRunGeometryParams)
+// goes from its origin along its direction for its length (feet); a run of
+// another shape is of this class alone.
+class OdBmRampRunGeometryParams : public OdRxObject {
+ public:
+  static OdRxClass* desc();
+  OdRxClass* isA() const override { return desc(); }
+};
+using OdBmRampRunGeometryParamsPtr = std::shared_ptr<OdBmRampRunGeometryParams>;
+class OdBmRampPlanarRunGeometryParams : public OdBmRampRunGeometryParams {
+ public:
+  static OdRxClass* desc();
+  OdRxClass* isA() const override { return desc(); }
+  const OdGePoint3d& getOrigin() const { return origin; }
+  const OdGeVector3d& getRunDir() const { return direction; }
+  double getRunLength() const { return length; }
+  OdGePoint3d origin;
   OdGeVector3d direction{1, 0, 0};
   double length = 0;
-  bool planar = true;
+};
+// A ramp's type: its runs in order and its slope (rise over run).
+class OdBmRampSym : public OdBmObject {
+ public:
+  static OdRxClass* desc();
+  OdRxClass* isA() const override { return desc(); }
+  void getRunParams(OdArray<OdBmRampRunGeometryParamsPtr>& out) const { out = runs; }
+  double getActualSlope() const { return slope; }
+  std::vector<OdBmRampRunGeometryParamsPtr> runs;
+  double slope = 0;
 };
 // A ramp's attributes: their double parameters (its width, base offset and
 // slope), their integer parameters (the first 1 for a solid ramp) and their
@@ -880,18 +901,27 @@ class OdBmRampAttributes : public OdBmObject {
   std::vector<int32_t> intParams;
   std::vector<OdBmObjectId> objectIdParams;
 };
-// Its double parameters (`doubleParams`): its top offset, its base offset,
-// its width. Its bottom level ("bottomLevel", else its level) and its
-// attributes (their material "rampMaterial", else its own).
-class OdBmRamp : public OdBmElement {
+// Stairs and ramps: their bottom level and their type.
+class OdBmStairs : public OdBmElement {
  public:
   static OdRxClass* desc();
   OdRxClass* isA() const override { return desc(); }
-  std::vector<OdBmRampRun> runs;
-  double width = 0, baseOffset = 0, slope = 0;
-  bool thick = false;
-  OdBmObjectId bottomLevel, rampAttributes;
   OdBmObjectId getBottomId() const { return bottomLevel; }
+  OdBmObjectId getStairsSymbolId() const { return stairsType; }
+  OdBmObjectId bottomLevel, stairsType;
+};
+// A ramp: its type (an OdBmRampSym: its runs and slope), its double
+// parameters (`doubleParams`): its top offset, its base offset, its width;
+// its bottom level ("bottomLevel", else its level) and its attributes
+// (their material "rampMaterial", else its own). The model's width, base
+// offset and solidity give its parameters and attributes.
+class OdBmRamp : public OdBmStairs {
+ public:
+  static OdRxClass* desc();
+  OdRxClass* isA() const override { return desc(); }
+  double width = 0, baseOffset = 0;
+  bool thick = false;
+  OdBmObjectId rampAttributes;
   OdBmObjectId getRampAttrId() const { return rampAttributes; }
 };
 // A rectangular opening of a straight wall: its corners along the wall
@@ -946,7 +976,7 @@ class OdBmArcWall : public OdBmElement {
   static OdRxClass* desc();
   OdRxClass* isA() const override { return desc(); }
   void subWorldDraw(OdGiGeometrySimplifier& out, bool in3D) const override;
-  bool getGeometry() const override { return true; }
+  bool hasOwnGeometry() const override { return true; }
   OdGePoint3d center;
   double radius = 0, startAngle = 0, endAngle = 0;
   double width = 0, height = 0, baseOffset = 0;
@@ -992,7 +1022,7 @@ class OdBmFloor : public OdBmElement {
   static OdRxClass* desc();
   OdRxClass* isA() const override { return desc(); }
   void subWorldDraw(OdGiGeometrySimplifier& out, bool in3D) const override;
-  bool getGeometry() const override { return true; }
+  bool hasOwnGeometry() const override { return true; }
   std::vector<std::vector<OdGePoint2d>> loops;
   // The curves of each loop: those the model gives (`loops` then holds the
   // points drawn along them), else the lines between the loop's corners at
@@ -1056,13 +1086,15 @@ class OdBmFamilyInstance : public OdBmElement {
   static OdRxClass* desc();
   OdRxClass* isA() const override { return desc(); }
   void subWorldDraw(OdGiGeometrySimplifier& out, bool in3D) const override;
-  bool getGeometry() const override { return true; }
+  bool hasOwnGeometry() const override { return true; }
   OdBmObjectId typeId;
   OdGePoint3d origin;  // as a model gives it: z above its level
   double rotation = 0;
   // Its transform's axes: the rotation about z unless the model gives them.
   OdGeVector3d xAxis{1, 0, 0}, yAxis{0, 1, 0}, zAxis{0, 0, 1};
-  bool mirrored = false;  // its symbol mirrored: the y axis reversed when placed
+  // The symbol it is placed by (its placement's): its type, or for an
+  // instance placed mirrored ("mirrored") the type's mirrored symbol.
+  OdBmObjectId placedSymbol;
   // An insert of a wall (straight or curved): the wall, and whether it is a door or a window.
   enum Insert : int32_t { kNoInsert = 0, kDoorInsert = 1, kWindowInsert = 2, kOtherInsert = 3 };
   OdBmObjectId hostWall;
@@ -1084,6 +1116,7 @@ class OdBmFamilyInstance : public OdBmElement {
   const std::shared_ptr<OdBmFamInstUserData>& getFamInstUserData() const { return userData; }
   std::shared_ptr<OdBmFamInstUserData> userData;
   const std::vector<int64_t>& getInstanceParams() const { return instanceParams; }
+  // Its type; null for an instance the model gives none.
   OdBmObjectId getMasterSymbolId() const { return typeId; }
 };
 
@@ -1094,7 +1127,7 @@ class OdBmCurveElem : public OdBmElement {
   static OdRxClass* desc();
   OdRxClass* isA() const override { return desc(); }
   void subWorldDraw(OdGiGeometrySimplifier& out, bool in3D) const override;
-  bool getGeometry() const override { return true; }
+  bool hasOwnGeometry() const override { return true; }
   // Its visibility bits ("visibility"; bit 2 set: shown, the default 7)
   // and its curve's (0: visible; "curveHidden" 1).
   int32_t getVisibility() const { return visibility; }
@@ -1136,15 +1169,70 @@ class OdBmRichTextFragment {
   OdString text;
 };
 
-class OdBmTextNote : public OdBmElement {
+// A font as a text type names it: its name and its size (feet on the
+// sheet).
+class OdBmFont {
+ public:
+  const OdString& getName() const { return name; }
+  double getSize() const { return size; }
+  OdString name;  // empty: the host's default
+  double size = 0;
+};
+class OdBmFontElem : public OdBmObject {
  public:
   static OdRxClass* desc();
   OdRxClass* isA() const override { return desc(); }
-  void subWorldDraw(OdGiGeometrySimplifier& out, bool in3D) const override;
-  bool getGeometry() const override { return true; }
-  OdGePoint3d position;
-  // The text as runs of rich text, in order; none for an empty note.
-  std::vector<OdBmRichTextFragment> fragments;
+  const OdBmFont& getFont() const { return font; }
+  OdBmFont font;
+};
+// How a text type writes: its font (an OdBmFontElem, null for none), its
+// styles and the category its colour comes from (an OdBmCategoryElem, null
+// for none).
+class OdBmLineAndTextAttribute {
+ public:
+  OdBmObjectId getFontId() const { return fontId; }
+  bool getIsBold() const { return bold; }
+  bool getIsItalic() const { return italic; }
+  bool getIsUnderline() const { return underline; }
+  OdBmObjectId getCategoryId() const { return categoryId; }
+  OdBmObjectId fontId, categoryId;
+  bool bold = false, italic = false, underline = false;
+};
+class OdBmLineAndTextAttributeSymbol : public OdBmObject {
+ public:
+  static OdRxClass* desc();
+  OdRxClass* isA() const override { return desc(); }
+  const OdBmLineAndTextAttribute& getLineAndTextAttribute() const { return lineAndText; }
+  OdBmLineAndTextAttribute lineAndText;
+};
+// A text type: besides how it writes, the gap between its box and the text
+// (feet on the sheet) and whether it shows the box.
+class OdBmTextElementAttributes : public OdBmLineAndTextAttributeSymbol {
+ public:
+  static OdRxClass* desc();
+  OdRxClass* isA() const override { return desc(); }
+  double getLeaderOffsetSheet() const { return leaderOffset; }
+  bool getTextBoxVisibility() const { return showBox; }
+  double leaderOffset = 0;
+  bool showBox = false;
+};
+// The type of a text note (or of a tag's label).
+class OdBmTextNoteAttributes : public OdBmTextElementAttributes {
+ public:
+  static OdRxClass* desc();
+  OdRxClass* isA() const override { return desc(); }
+};
+
+// A text of a view: its runs, where and how it stands, its box's size and
+// its type (an OdBmTextNoteAttributes, which holds its font, styles and
+// colour; null for none). A tag's label is one too, kept by its tag type
+// outside the database: its type is an object of the tag's database.
+class OdBmTextElement : public OdBmElement {
+ public:
+  static OdRxClass* desc();
+  OdRxClass* isA() const override { return desc(); }
+  bool hasOwnGeometry() const override { return true; }
+  // The text as runs of rich text, in order; none for an empty text.
   void getTextFragments(OdArray<OdBmRichTextFragment>& out) const { out = fragments; }
   // The whole text, every run in order.
   OdString getText() const {
@@ -1152,21 +1240,32 @@ class OdBmTextNote : public OdBmElement {
     for (const OdBmRichTextFragment& f : fragments) all += f.text.str();
     return OdString(std::move(all));
   }
-  double height = 0;  // the font size on the sheet, feet
-  OdGeVector3d baseDirection{1, 0, 0};
-  uint32_t flags = 0;  // justification bits: 0x40/0x80/0x100 across, 0x200/0x400/0x800 up
-  bool bold = false, italic = false, underline = false;
-  OdString font;  // empty: the host's default
+  const OdGePoint3d& getOrigin() const { return position; }
+  const OdGeVector3d& getBaseDirection() const { return baseDirection; }
+  const OdGeVector3d& getUpDirection() const { return upDirection; }
+  // Justification bits: 0x40/0x80/0x100 across, 0x200/0x400/0x800 up.
+  uint32_t getFlags() const { return flags; }
+  bool getNoWrapping() const { return noWrapping; }
+  // The box around the text (sheet feet): its widths and its height.
+  double getTrueWidth() const { return trueWidth; }
+  double getLineWidth() const { return lineWidth; }
+  double getHeight() const { return boxHeight; }
+  OdBmObjectId getAttrId() const { return attributes; }
+  // Its type in a database (a label's in its tag's); null for none.
+  const OdBmTextNoteAttributes* attributesIn(const OdBmDatabase* db) const;
+  OdGePoint3d position;
+  std::vector<OdBmRichTextFragment> fragments;
+  OdGeVector3d baseDirection{1, 0, 0}, upDirection{0, 1, 0};
+  uint32_t flags = 0;
   bool noWrapping = false;
-  OdGeVector3d upDirection{0, 1, 0};
-  // The box around the text (sheet feet): its widths and height, the gap to
-  // the text, and whether the note's type shows it.
-  double trueWidth = 0, lineWidth = 0, boxHeight = 0, leaderOffset = 0;
-  bool showBox = false;
-  // The category of the note's line and text attribute (an
-  // OdBmCategoryElem); null for none.
-  OdBmObjectId getCategoryId() const { return category; }
-  OdBmObjectId category;
+  double trueWidth = 0, lineWidth = 0, boxHeight = 0;
+  OdBmObjectId attributes;
+};
+class OdBmTextNote : public OdBmTextElement {
+ public:
+  static OdRxClass* desc();
+  OdRxClass* isA() const override { return desc(); }
+  void subWorldDraw(OdGiGeometrySimplifier& out, bool in3D) const override;
 };
 
 // What a tag names as tagged: the element (of the model itself or of a
@@ -1185,7 +1284,7 @@ class OdBmIndependentTag : public OdBmElement {
   static OdRxClass* desc();
   OdRxClass* isA() const override { return desc(); }
   void subWorldDraw(OdGiGeometrySimplifier& out, bool in3D) const override;
-  bool getGeometry() const override { return true; }
+  bool hasOwnGeometry() const override { return true; }
   const OdBmRoomBoundingItem& getTaggedElementId() const { return tagged; }
   OdBmObjectId getSymbolId() const { return tagType; }
   // The head's position, model feet.
@@ -1639,6 +1738,10 @@ class OdBmFamilySymbol : public OdBmInsertableObj {
   std::vector<OdBmTagNoteData> tagNotes;
   // Draws the type's geometry in the family's own coordinates.
   void subWorldDraw(OdGiGeometrySimplifier& out, bool in3D) const;
+  // A mirrored symbol: the type as an instance placed mirrored stands by,
+  // its y axis reversed.
+  bool getMirrored() const { return mirrored; }
+  bool mirrored = false;
 };
 // The types of curtain-wall mullions and panels.
 class OdBmSysMullionFamSym : public OdBmFamilySymbol {

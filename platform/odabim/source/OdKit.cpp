@@ -82,7 +82,13 @@ OdRxClass* OdBmSweepElem::desc() { return KitClass("OdBmSweepElem", OdBmGenSweep
 OdRxClass* OdBmBlendElem::desc() { return KitClass("OdBmBlendElem", OdBmGenSweep::desc()); }
 OdRxClass* OdBmRevolutionElem::desc() { return KitClass("OdBmRevolutionElem", OdBmGenSweep::desc()); }
 OdRxClass* OdBmSweptBlendElem::desc() { return KitClass("OdBmSweptBlendElem", OdBmGenSweep::desc()); }
-OdRxClass* OdBmRamp::desc() { return KitClass("OdBmRamp", OdBmElement::desc()); }
+OdRxClass* OdBmStairs::desc() { return KitClass("OdBmStairs", OdBmElement::desc()); }
+OdRxClass* OdBmRamp::desc() { return KitClass("OdBmRamp", OdBmStairs::desc()); }
+OdRxClass* OdBmRampSym::desc() { return KitClass("OdBmRampSym", OdBmObject::desc()); }
+OdRxClass* OdBmRampRunGeometryParams::desc() { return KitClass("OdBmRampRunGeometryParams", OdRxObject::desc()); }
+OdRxClass* OdBmRampPlanarRunGeometryParams::desc() {
+  return KitClass("OdBmRampPlanarRunGeometryParams", OdBmRampRunGeometryParams::desc());
+}
 OdRxClass* OdBmRampAttributes::desc() { return KitClass("OdBmRampAttributes", OdBmObject::desc()); }
 OdRxClass* OdBmSWallRectOpening::desc() { return KitClass("OdBmSWallRectOpening", OdBmElement::desc()); }
 OdRxClass* OdBmArcWallRectOpening::desc() { return KitClass("OdBmArcWallRectOpening", OdBmElement::desc()); }
@@ -146,6 +152,12 @@ std::shared_ptr<OdBmCurveDriver> OdBmCurveElem::getCurveDriver() const {
   return driver;
 }
 
+const OdBmGNode* OdBmElement::getGeometry() const {
+  static const OdBmGNode kOwnGeometry;
+  if (fGeometry) return fGeometry.get();
+  return hasOwnGeometry() ? &kOwnGeometry : nullptr;
+}
+
 OdRxClass* OdBmCell::desc() { return KitClass("OdBmCell", OdRxObject::desc()); }
 OdRxClass* OdBmFamilyParamsOrderCell::desc() { return KitClass("OdBmFamilyParamsOrderCell", OdBmCell::desc()); }
 OdRxClass* OdBmElementExtrusionHelper::desc() { return KitClass("OdBmElementExtrusionHelper", OdBmCell::desc()); }
@@ -157,7 +169,18 @@ OdRxClass* OdBmFamilyInstance::desc() { return KitClass("OdBmFamilyInstance", Od
 OdRxClass* OdBmCurveElem::desc() { return KitClass("OdBmCurveElem", OdBmElement::desc()); }
 OdRxClass* OdBmMultilineData::desc() { return KitClass("OdBmMultilineData", OdRxObject::desc()); }
 OdRxClass* OdBmGStyleElem::desc() { return KitClass("OdBmGStyleElem", OdBmObject::desc()); }
-OdRxClass* OdBmTextNote::desc() { return KitClass("OdBmTextNote", OdBmElement::desc()); }
+OdRxClass* OdBmTextElement::desc() { return KitClass("OdBmTextElement", OdBmElement::desc()); }
+OdRxClass* OdBmTextNote::desc() { return KitClass("OdBmTextNote", OdBmTextElement::desc()); }
+OdRxClass* OdBmFontElem::desc() { return KitClass("OdBmFontElem", OdBmObject::desc()); }
+OdRxClass* OdBmLineAndTextAttributeSymbol::desc() {
+  return KitClass("OdBmLineAndTextAttributeSymbol", OdBmObject::desc());
+}
+OdRxClass* OdBmTextElementAttributes::desc() {
+  return KitClass("OdBmTextElementAttributes", OdBmLineAndTextAttributeSymbol::desc());
+}
+OdRxClass* OdBmTextNoteAttributes::desc() {
+  return KitClass("OdBmTextNoteAttributes", OdBmTextElementAttributes::desc());
+}
 OdRxClass* OdBmIndependentTag::desc() { return KitClass("OdBmIndependentTag", OdBmElement::desc()); }
 OdRxClass* OdBmDimension::desc() { return KitClass("OdBmDimension", OdBmElement::desc()); }
 OdRxClass* OdBmDimWithSegRefs::desc() { return KitClass("OdBmDimWithSegRefs", OdBmDimension::desc()); }
@@ -411,6 +434,8 @@ void odrxInitialize(ExSystemServices* services) {
   OdBmBasicWallType::desc();
   OdBmWallCutoutGStepBase::desc();
   OdBmRampAttributes::desc();
+  OdBmRampSym::desc();
+  OdBmRampPlanarRunGeometryParams::desc();
   OdBmFloorAttributes::desc();
   OdBmFamilyInstance::desc();
   OdBmSysMullionFamSym::desc();
@@ -424,6 +449,8 @@ void odrxInitialize(ExSystemServices* services) {
   OdBmGEllipse::desc();
   OdBmGNurbSpline::desc();
   OdBmTextNote::desc();
+  OdBmTextNoteAttributes::desc();
+  OdBmFontElem::desc();
   OdBmCategoryElem::desc();
   OdBmIndependentTag::desc();
   OdBmDimension::desc();

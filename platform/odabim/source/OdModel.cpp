@@ -9,6 +9,7 @@
 #include <filesystem>
 #include <map>
 #include <fstream>
+#include <iterator>
 #include <nlohmann/json.hpp>
 #include <sstream>
 
@@ -180,11 +181,11 @@ OdBmGCurve ReadCurve(const json& e) {
   return curve;
 }
 
-// The text attributes of a note or a tag's label.
+// What a note or a tag's label gives of itself.
 // Its text is one run ("text"), or the runs of its rich text in order
 // ("fragments", a list of texts).
 constexpr size_t kMaxFragments = 256;
-void ReadTextAttributes(const json& e, OdBmTextNote& note) {
+void ReadTextAttributes(const json& e, OdBmTextElement& note) {
   if (e.contains("fragments")) {
     if (e.contains("text")) Bad("a text is given by its text or by its fragments");
     const json& runs = Array(e, "fragments");
@@ -196,25 +197,53 @@ void ReadTextAttributes(const json& e, OdBmTextNote& note) {
   } else if (const std::string text = Text(e, "text"); !text.empty()) {
     note.fragments.push_back(OdBmRichTextFragment{text});
   }
-  note.height = Number(e, "height", 0);
-  if (note.height < 0) Bad("a text's size is not negative");
   if (e.contains("direction")) note.baseDirection = Vector(e.at("direction"));
   if (e.contains("up")) note.upDirection = Vector(e.at("up"));
   double flags = Number(e, "flags", 0);
   if (flags < 0 || flags > 0xFFFFFFFF) Bad("text flags are 32 bits");
   note.flags = uint32_t(flags);
-  note.bold = Flag(e, "bold");
-  note.italic = Flag(e, "italic");
-  note.underline = Flag(e, "underline");
-  note.font = Text(e, "font");
   note.noWrapping = Flag(e, "noWrap");
   note.trueWidth = Number(e, "trueWidth", 0);
   note.lineWidth = Number(e, "lineWidth", 0);
   note.boxHeight = Number(e, "boxHeight", 0);
-  note.leaderOffset = Number(e, "leaderOffset", 0);
-  note.showBox = Flag(e, "box");
   note.fMaterial = OdBmObjectId(Id(e, "material", false));
-  note.category = OdBmObjectId(Id(e, "textCategory", false));
+}
+
+// A text type: its font ("font", its name, and "height", its size on the
+// sheet, feet) as a font element of its own, its styles ("bold", "italic",
+// "underline"), the category of its colour ("textCategory"), the gap to its
+// box ("leaderOffset") and whether it shows the box ("box").
+constexpr const char* kTextTypeKeys[] = {"font", "height", "bold", "italic", "underline", "textCategory",
+                                         "leaderOffset", "box"};
+OdBmObjectId AdoptTextType(const json& t, OdBmDatabase& db, int64_t handle) {
+  auto type = std::make_unique<OdBmTextNoteAttributes>();
+  auto font = std::make_unique<OdBmFontElem>();
+  font->font.name = Text(t, "font");
+  font->font.size = Number(t, "height", 0);
+  if (font->font.size < 0) Bad("a text's size is not negative");
+  OdBmLineAndTextAttribute& a = type->lineAndText;
+  a.bold = Flag(t, "bold");
+  a.italic = Flag(t, "italic");
+  a.underline = Flag(t, "underline");
+  a.categoryId = OdBmObjectId(Id(t, "textCategory", false));
+  type->leaderOffset = Number(t, "leaderOffset", 0);
+  type->showBox = Flag(t, "box");
+  a.fontId = db.adoptNew(font.release());
+  return handle ? db.adopt(type.release(), handle) : db.adoptNew(type.release());
+}
+
+// A text's type: the one it names ("textType", of the model's "textTypes"),
+// none ("noTextType"), else one of its own from the type's keys it gives.
+void TakeTextType(const json& e, OdBmTextElement& text, OdBmDatabase& db) {
+  const bool own = std::any_of(std::begin(kTextTypeKeys), std::end(kTextTypeKeys),
+                               [&](const char* key) { return e.contains(key); });
+  if (e.contains("textType") || Flag(e, "noTextType")) {
+    if (own) Bad("a text of a named type or of none gives no type's keys");
+    if (e.contains("textType") && Flag(e, "noTextType")) Bad("a text names its type or has none");
+    text.attributes = OdBmObjectId(Id(e, "textType", false));
+    return;
+  }
+  text.attributes = AdoptTextType(e, db, 0);
 }
 
 // A drawing primitive of a generic element: {"kind": "circle" | "circle3"
@@ -506,6 +535,29 @@ void ReadCutOuts(const json& e, OdBmGeomStepList& steps) {
   }
 }
 
+// A ramp's type from the ramp: its runs ("runs": each its "origin",
+// "direction" and "length", straight unless "planar" is false) and its
+// "slope".
+std::unique_ptr<OdBmRampSym> ReadRampType(const json& e) {
+  auto type = std::make_unique<OdBmRampSym>();
+  const json& runs = Array(e, "runs");
+  if (runs.size() > 256) Bad("a ramp has too many runs");
+  for (const json& r : runs) {
+    if (!r.is_object()) Bad("a run is an object");
+    const bool planar = !r.contains("planar") || Flag(r, "planar");
+    auto run = std::make_shared<OdBmRampPlanarRunGeometryParams>();
+    const OdGePoint2d origin = Point2(r.at("origin"));
+    run->origin = {origin.x, origin.y, 0};
+    run->direction = Vector(r.at("direction"));
+    run->length = Number(r, "length", 0);
+    if (run->length < 0) Bad("a run's length is not negative");
+    if (planar) type->runs.push_back(std::move(run));
+    else type->runs.push_back(std::make_shared<OdBmRampRunGeometryParams>());
+  }
+  type->slope = Number(e, "slope", 0);
+  return type;
+}
+
 OdBmElement* ReadElement(const json& e) {
   std::string cls = Text(e, "class");
   std::unique_ptr<OdBmElement> element;
@@ -603,23 +655,14 @@ OdBmElement* ReadElement(const json& e) {
     element = std::move(form);
   } else if (cls == "Ramp") {
     auto ramp = std::make_unique<OdBmRamp>();
-    for (const json& r : Array(e, "runs")) {
-      if (!r.is_object()) Bad("a run is an object");
-      OdBmRampRun run;
-      run.origin = Point2(r.at("origin"));
-      OdGePoint3d d = Point(r.at("direction"));
-      run.direction = {d.x, d.y, d.z};
-      run.length = Number(r, "length", 0);
-      run.planar = !r.contains("planar") || Flag(r, "planar");
-      if (run.length < 0) Bad("a run's length is not negative");
-      ramp->runs.push_back(run);
-    }
+    const std::unique_ptr<OdBmRampSym> type = ReadRampType(e);
     ramp->width = Number(e, "width", 0);
     ramp->baseOffset = Number(e, "baseOffset", 0);
-    ramp->slope = Number(e, "slope", 0);
     ramp->thick = Flag(e, "thick");
     if (ramp->width < 0) Bad("a ramp's width is not negative");
-    const double rise = ramp->runs.empty() ? 0 : ramp->runs.front().length * ramp->slope;
+    double rise = 0;
+    if (!type->runs.empty() && type->runs.front()->isKindOf(OdBmRampPlanarRunGeometryParams::desc()))
+      rise = static_cast<const OdBmRampPlanarRunGeometryParams&>(*type->runs.front()).getRunLength() * type->slope;
     ramp->doubleParams = {ramp->baseOffset + rise, ramp->baseOffset, ramp->width};
     ramp->bottomLevel = OdBmObjectId(Id(e, "bottomLevel", false));
     if (ramp->bottomLevel.isNull()) ramp->bottomLevel = OdBmObjectId(Id(e, "level", false));
@@ -642,14 +685,14 @@ OdBmElement* ReadElement(const json& e) {
     element = std::move(shaft);
   } else if (cls == "FamilyInstance") {
     auto instance = std::make_unique<OdBmFamilyInstance>();
-    instance->typeId = OdBmObjectId(Id(e, "type", true));
+    // An instance the model gives no type has no master symbol.
+    instance->typeId = OdBmObjectId(Id(e, "type", false));
     instance->origin = Point(e.at("origin"));
     instance->rotation = Number(e, "rotation", 0);
     const double c = std::cos(instance->rotation), sn = std::sin(instance->rotation);
     instance->xAxis = e.contains("xAxis") ? Vector(e.at("xAxis")) : OdGeVector3d{c, sn, 0};
     instance->yAxis = e.contains("yAxis") ? Vector(e.at("yAxis")) : OdGeVector3d{-sn, c, 0};
     instance->zAxis = e.contains("zAxis") ? Vector(e.at("zAxis")) : OdGeVector3d{0, 0, 1};
-    instance->mirrored = Flag(e, "mirrored");
     instance->hostWall = OdBmObjectId(Id(e, "host", false));
     const std::string insert = Text(e, "insert");
     if (insert == "door") instance->insert = OdBmFamilyInstance::kDoorInsert;
@@ -959,6 +1002,10 @@ void OdBmDatabase::setActiveViewId(OdBmObjectId id) {
   fActiveView = id;
 }
 
+const OdBmTextNoteAttributes* OdBmTextElement::attributesIn(const OdBmDatabase* db) const {
+  return db ? db->get<OdBmTextNoteAttributes>(attributes) : nullptr;
+}
+
 OdBmObjectId OdBmDatabase::adopt(OdBmObject* object, int64_t handle) {
   std::unique_ptr<OdBmObject> owned(object);
   if (handle <= 0) throw OdError(eNullObjectId);
@@ -1115,8 +1162,13 @@ OdBmDatabasePtr OdExBimHostAppServices::readText(const std::string& text, const 
     }
     db->adopt(category.release(), Id(c, "id", true));
   }
+  // Materials are material elements; one of "kind" "plain" is a material
+  // of the kit that is no element.
   for (const json& m : Array(model, "materials")) {
-    auto material = std::make_unique<OdBmMaterialElem>();
+    const std::string kind = Text(m, "kind");
+    if (!kind.empty() && kind != "plain") Bad("unknown material kind " + kind);
+    std::unique_ptr<OdBmMaterial> material =
+        kind.empty() ? std::make_unique<OdBmMaterialElem>() : std::make_unique<OdBmMaterial>();
     if (m.contains("appearance")) {
       material->fAsset = ReadAsset(m.at("appearance"), 0);
     } else if (m.contains("texture") || m.contains("transparency")) {
@@ -1132,6 +1184,14 @@ OdBmDatabasePtr OdExBimHostAppServices::readText(const std::string& text, const 
     const int64_t id = Id(m, "id", true);
     db->adopt(material.release(), id);
   }
+  // Text types ("textTypes": an id and a type's keys), shared by the texts
+  // that name them.
+  for (const json& t : Array(model, "textTypes")) {
+    if (!t.is_object()) Bad("a text type is an object");
+    AdoptTextType(t, *db, Id(t, "id", true));
+  }
+  // Texts take their types after every other object has its handle.
+  std::vector<std::pair<const json*, OdBmTextElement*>> texts;
   std::vector<std::pair<int64_t, OdBmParamElem*>> paramElements;
   struct FreeElements {
     std::vector<std::pair<int64_t, OdBmParamElem*>>& list;
@@ -1197,6 +1257,7 @@ OdBmDatabasePtr OdExBimHostAppServices::readText(const std::string& text, const 
       auto note = std::make_shared<OdBmTextNote>();
       ReadTextAttributes(*label, *note);
       Check<OdBmMaterial>(*db, note->getMaterialId(), "label material");
+      texts.emplace_back(&*label, note.get());
       symbol->textNotes.push_back(std::move(note));
     }
     if (f.contains("tagParams")) {
@@ -1294,6 +1355,8 @@ OdBmDatabasePtr OdExBimHostAppServices::readText(const std::string& text, const 
   // element order; a family that cuts nothing only stands in its wall.
   std::vector<std::pair<OdBmElement*, OdBmGeomStepList*>> cutByInserts;
   std::map<const OdBmElement*, OdBmObjectId> rampMaterials;
+  std::vector<std::pair<const json*, OdBmRamp*>> ramps;
+  std::vector<OdBmFamilyInstance*> mirrored;
   for (const json& e : Array(model, "elements")) {
     if (!e.is_object()) Bad("an element is an object");
     try {
@@ -1302,25 +1365,27 @@ OdBmDatabasePtr OdExBimHostAppServices::readText(const std::string& text, const 
       db->adopt(element, id);
       if (element->isKindOf(OdBmRamp::desc()) && e.contains("rampMaterial"))
         rampMaterials[element] = OdBmObjectId(Id(e, "rampMaterial", false));
+      if (element->isKindOf(OdBmRamp::desc())) ramps.emplace_back(&e, static_cast<OdBmRamp*>(element));
+      if (element->isKindOf(OdBmFamilyInstance::desc()) && Flag(e, "mirrored"))
+        mirrored.push_back(static_cast<OdBmFamilyInstance*>(element));
       if (element->isKindOf(OdBmSWall::desc()) && !e.contains("cutOuts"))
         cutByInserts.emplace_back(element, &static_cast<OdBmSWall*>(element)->geomSteps);
       if (element->isKindOf(OdBmArcWall::desc()) && !e.contains("cutOuts"))
         cutByInserts.emplace_back(element, &static_cast<OdBmArcWall*>(element)->geomSteps);
       if (element->isKindOf(OdBmShaftOpening::desc())) shafts.emplace_back(&e, static_cast<OdBmShaftOpening*>(element));
+      if (element->isKindOf(OdBmTextElement::desc())) texts.emplace_back(&e, static_cast<OdBmTextElement*>(element));
     } catch (const json::exception& error) {
       Bad(std::string("element: ") + error.what());
     }
   }
   // A ramp's attributes take handles after every element's own.
-  for (OdBmElement* e : db->getElements())
-    if (e->isKindOf(OdBmRamp::desc())) {
-      auto* ramp = static_cast<OdBmRamp*>(e);
-      auto attributes = std::make_unique<OdBmRampAttributes>();
-      attributes->doubleParams = {ramp->width, ramp->baseOffset, ramp->slope};
-      attributes->intParams = {ramp->thick ? 1 : 0};
-      attributes->objectIdParams = {rampMaterials.count(ramp) ? rampMaterials[ramp] : ramp->getMaterialId()};
-      ramp->rampAttributes = db->adoptNew(attributes.release());
-    }
+  for (auto& [e, ramp] : ramps) {
+    auto attributes = std::make_unique<OdBmRampAttributes>();
+    attributes->doubleParams = {ramp->width, ramp->baseOffset, Number(*e, "slope", 0)};
+    attributes->intParams = {ramp->thick ? 1 : 0};
+    attributes->objectIdParams = {rampMaterials.count(ramp) ? rampMaterials[ramp] : ramp->getMaterialId()};
+    ramp->rampAttributes = db->adoptNew(attributes.release());
+  }
   // The shafts' sketches take handles after every element's own.
   for (auto& [e, shaft] : shafts) {
     try {
@@ -1330,7 +1395,8 @@ OdBmDatabasePtr OdExBimHostAppServices::readText(const std::string& text, const 
     }
   }
   // A project's types without a family given belong to the family of their
-  // family name, one per name, of the category of its first type.
+  // family name, one per name, of the category and with the type data of its
+  // first type.
   std::map<std::string, OdBmObjectId> families;
   for (OdBmFamilySymbol* symbol : std::vector<OdBmFamilySymbol*>(db->getFamilySymbols())) {
     if (!symbol->familyId.isNull()) continue;
@@ -1339,9 +1405,17 @@ OdBmDatabasePtr OdExBimHostAppServices::readText(const std::string& text, const 
       auto family = std::make_unique<OdBmFamily>();
       family->name = symbol->familyName;
       family->categoryId = symbol->categoryId;
+      // Its current type is its first: the family holds that type's data.
+      family->cellList = symbol->cellList;
+      family->familyParams = symbol->familyParams;
+      family->builtInParams = symbol->builtInParams;
       id = db->adoptNew(family.release());
     }
     symbol->familyId = id;
+    OdBmFamilyTypePair pair;
+    pair.name = symbol->typeName;
+    pair.typeId = symbol->objectId();
+    db->get<OdBmFamily>(id)->familyTypes.types.push_back(pair);
   }
   for (auto [wall, steps] : cutByInserts)
     for (OdBmElement* e : db->getElements())
@@ -1356,6 +1430,27 @@ OdBmDatabasePtr OdExBimHostAppServices::readText(const std::string& text, const 
         cut->instId = insert->objectId();
         steps->cutOuts.push_back(std::move(cut));
       }
+  // Ramps' types, texts' types and mirrored symbols take theirs after every
+  // other object's.
+  for (auto& [e, ramp] : ramps) ramp->stairsType = db->adoptNew(ReadRampType(*e).release());
+  // An instance placed mirrored stands by its type's mirrored symbol, one
+  // per type.
+  std::map<int64_t, OdBmObjectId> mirroredSymbols;
+  for (OdBmFamilyInstance* instance : mirrored) {
+    const OdBmFamilySymbol* type = instance->typeId.isNull() ? nullptr : db->get<OdBmFamilySymbol>(instance->typeId);
+    if (!type) Bad("a mirrored instance has a type");
+    OdBmObjectId& symbol = mirroredSymbols[instance->typeId.getHandle()];
+    if (symbol.isNull()) {
+      auto copy = std::make_unique<OdBmFamilySymbol>(*type);
+      copy->mirrored = true;
+      symbol = db->adoptNew(copy.release());
+    }
+    instance->placedSymbol = symbol;
+  }
+  for (auto& [e, text] : texts) {
+    TakeTextType(*e, *text, *db);
+    Check<OdBmTextNoteAttributes>(*db, text->getAttrId(), "text type");
+  }
   // References point at objects of the right kind.
   for (OdBmElement* e : db->getElements()) {
     Check<OdBmLevel>(*db, e->getLevelId(), "level");

@@ -241,7 +241,7 @@ void OdBmFloor::subWorldDraw(OdGiGeometrySimplifier& out, bool in3D) const {
 OdBmInstInfoBase OdBmFamilyInstance::getInstanceInfo() const {
   OdBmInstInfoBase info;
   info.trf.setCoordSystem({origin.x, origin.y, LevelElevation(*this) + origin.z}, xAxis, yAxis, zAxis);
-  info.symbolId = typeId;
+  info.symbolId = placedSymbol.isNull() ? typeId : placedSymbol;
   return info;
 }
 
@@ -258,6 +258,8 @@ void OdBmFamilyInstance::subWorldDraw(OdGiGeometrySimplifier& out, bool in3D) co
   if (!symbol) return;
   // The family's coordinates along the instance's axes, from its origin
   // above its level; a mirrored symbol runs its y axis the other way.
+  const OdBmFamilySymbol* placed = placedSymbol.isNull() ? symbol : database()->get<OdBmFamilySymbol>(placedSymbol);
+  const bool mirrored = placed && placed->getMirrored();
   const double base = LevelElevation(*this), flip = mirrored ? -1 : 1;
   for (OdBmShell shell : symbol->shells) {
     for (OdGePoint3d& p : shell.points) {
@@ -314,12 +316,25 @@ std::vector<OdGePoint3d> OdBmGCurve::tessellate() const {
   return points;
 }
 
+namespace {
+
+// A text in its type's font and size; one of no type or font in the
+// default font, of no size.
+void DrawTextElement(const OdBmTextElement& text, const OdBmDatabase* db, const OdGePoint3d& at,
+                     OdGiGeometrySimplifier& out) {
+  OdBmFont font;
+  if (const OdBmTextNoteAttributes* type = text.attributesIn(db))
+    if (const OdBmFontElem* f = db->get<OdBmFontElem>(type->getLineAndTextAttribute().getFontId())) font = f->getFont();
+  out.textProc(at, text.getBaseDirection(), text.getText(), font.getSize(), OdGiTextStyle(font.getName()));
+}
+
+}  // namespace
+
 void OdBmIndependentTag::subWorldDraw(OdGiGeometrySimplifier& out, bool) const {
   Traits(*this, out);
   const OdBmFamilySymbol* type = database() ? database()->get<OdBmFamilySymbol>(tagType) : nullptr;
   const OdBmTextNote* label = type && !type->textNotes.empty() ? type->textNotes.front().get() : nullptr;
-  if (label && !label->getText().isEmpty())
-    out.textProc(head, label->baseDirection, label->getText(), label->height, OdGiTextStyle(label->font));
+  if (label && !label->getText().isEmpty()) DrawTextElement(*label, database(), head, out);
 }
 
 void OdBmCurveElem::subWorldDraw(OdGiGeometrySimplifier& out, bool) const {
@@ -358,7 +373,7 @@ void OdBmCurveElem::subWorldDraw(OdGiGeometrySimplifier& out, bool) const {
 
 void OdBmTextNote::subWorldDraw(OdGiGeometrySimplifier& out, bool) const {
   Traits(*this, out);
-  out.textProc(position, baseDirection, getText(), height, OdGiTextStyle(font));
+  DrawTextElement(*this, database(), position, out);
 }
 
 bool OdGsBaseMaterialView::shows(const OdBmElement& element) const {

@@ -37,6 +37,8 @@ constexpr const char* kTypes = R"(
   "materials": [{"id": 5, "name": "Red", "color": [255, 0, 0]}],
   "lineStyles": [{"id": 6, "color": [255, 0, 0]}, {"id": 9, "color": [0, 0, 255]}],
   "categories": [{"id": 7, "styles": [6, 9]}, {"id": 8, "styles": [9, 6]}, {"id": 10, "styles": []}],
+  "textTypes": [{"id": 60, "font": "courier new", "height": 0.03, "bold": true, "italic": true, "underline": true,
+                 "textCategory": 8, "leaderOffset": 0.05, "box": true}],
   "hostTypes": [{"id": 40, "kind": "wall", "name": "Brick 300", "layers": [{"width": 1}], "params": {"-1001": "fire 60"}},
                 {"id": 42, "kind": "floor", "name": "Slab", "layers": [{"width": 1}]}],
   "familyTypes": [
@@ -271,6 +273,54 @@ TEST_F(RevitAnnotationTest, TextNoteStyleAndBox) {
     EXPECT_NEAR(boxes[0]->verts[i].pt.x, expected[i][0] * kFt, 1e-6) << i;
     EXPECT_NEAR(boxes[0]->verts[i].pt.y, expected[i][1] * kFt, 1e-6) << i;
   }
+  // Without fill, drawn in the text's colour.
+  EXPECT_EQ(boxes[0]->attrs.fillPattern, 0);
+  EXPECT_EQ(boxes[0]->attrs.colors.penFore, red);
+}
+
+// Notes of one text type take what the type holds: its font, its size, its
+// styles (underline set last), the colour of its category and a box at its
+// gap from the text, in that colour; a note of no type keeps the host's
+// font, size and colour and has no box.
+TEST_F(RevitAnnotationTest, TextNotesTakeTheirTypesFontStylesColourAndBox) {
+  const std::string path = Model("note-types", R"({"id": 100, "name": "Level 1", "kind": "plan", "level": 1, "scale": 1},
+                                                     {"id": 101, "name": "{3D}", "kind": "3d", "scale": 1})", R"(
+    {"id": 224, "class": "TextNote", "position": [1, 1], "text": "One", "textType": 60, "trueWidth": 1, "boxHeight": 0.2},
+    {"id": 225, "class": "TextNote", "position": [4, 1], "text": "Two", "textType": 60, "lineWidth": 2, "boxHeight": 0.2},
+    {"id": 226, "class": "TextNote", "position": [8, 1], "text": "None", "noTextType": true, "trueWidth": 1})");
+  ASSERT_TRUE(ImportPath(path, All3D2D(true)));
+  auto texts = Texts();
+  ASSERT_EQ(texts.size(), 3u);
+  const uint16_t blue = uint16_t(YDFC::Tools::CRGBColor(0, 0, 255).GetColorIndex(true));
+  // What a text the host makes now starts with.
+  const ydhost::TextRun defaults =
+      Doc().Find(ydhost::Document::IdOf(gSDK->CreateText(TXString("x"), Pt(0, 0), 0, 0)))->text->runs.at(0);
+  for (size_t i = 0; i < 2; ++i) {
+    const ydhost::TextRun& run = texts[i]->text->runs.at(0);
+    EXPECT_EQ(run.font, 2) << i;  // the host's index of the type's font
+    EXPECT_EQ(run.style, 4) << i;
+    EXPECT_NEAR(run.size, 0.03 * kFt * 1.378, 1e-9) << i;
+    EXPECT_EQ(run.color, blue) << i;
+  }
+  const ydhost::TextRun& plain = texts[2]->text->runs.at(0);
+  EXPECT_EQ(plain.font, defaults.font);
+  EXPECT_NEAR(plain.size, defaults.size, 1e-9);
+  EXPECT_EQ(plain.color, defaults.color);
+  EXPECT_EQ(plain.style, defaults.style);
+  // The two boxes, 0.05 ft out from each note's text on every side.
+  std::vector<const ydhost::Object*> boxes;
+  for (const ydhost::Object* p : All(ydhost::kPolygonNode))
+    if (p->verts.size() == 5) boxes.push_back(p);
+  ASSERT_EQ(boxes.size(), 2u);
+  const double corners[2][2][2] = {{{0.95, 1.05}, {2.05, 0.75}}, {{3.95, 1.05}, {6.05, 0.75}}};
+  for (size_t i = 0; i < 2; ++i) {
+    EXPECT_NEAR(boxes[i]->verts[0].pt.x, corners[i][0][0] * kFt, 1e-6) << i;
+    EXPECT_NEAR(boxes[i]->verts[0].pt.y, corners[i][0][1] * kFt, 1e-6) << i;
+    EXPECT_NEAR(boxes[i]->verts[2].pt.x, corners[i][1][0] * kFt, 1e-6) << i;
+    EXPECT_NEAR(boxes[i]->verts[2].pt.y, corners[i][1][1] * kFt, 1e-6) << i;
+    EXPECT_EQ(boxes[i]->attrs.fillPattern, 0) << i;
+    EXPECT_EQ(boxes[i]->attrs.colors.penFore, blue) << i;
+  }
 }
 
 // A note's text is its first run alone; its colour is the first graphics
@@ -454,8 +504,10 @@ TEST_F(RevitAnnotationTest, FamilyGeometryGoesIntoTheImportSymbolContainer) {
 
 // A door and a window of a wall the wall reader makes natively: the wall
 // reader names their definitions and places them in the wall; each
-// instance fills the definition of its type once, under that name (no
-// second definition of a suffixed name), and places no symbol of its own.
+// type's definition is filled once, by its first instance, under that name
+// (no second definition of a suffixed name; a later instance drawn into it
+// would put the type's geometry in it once more), and no instance places a
+// symbol of its own.
 // The definitions carry the IFC entities of their families' categories.
 TEST_F(RevitAnnotationTest, DoorsAndWindowsOfANativeWallFillTheWallReadersDefinitions) {
   const std::string path = Model("shared", Views(1), std::string(kTaggedWall) + R"(
@@ -480,6 +532,8 @@ TEST_F(RevitAnnotationTest, DoorsAndWindowsOfANativeWallFillTheWallReadersDefini
     const ydhost::Object* entity = Named(c.entity);
     ASSERT_TRUE(entity) << c.entity;
     EXPECT_EQ(Doc().Find(entity->links.owner), definition) << c.entity;
+    // The type's geometry once, whatever the number of its instances.
+    EXPECT_EQ(Doc().ListOf(definition->id, ydhost::ListKind::Members).size(), 1u) << c.definition;
     TXString got;
     EXPECT_EQ(ifc->IFC_GetIFCEntity(ydhost::Document::HandleOf(definition->id), got), 0) << c.definition;
     EXPECT_EQ(got, TXString(c.ifc)) << c.definition;

@@ -268,23 +268,34 @@ TEST_F(RevitBuildingTest, EachCutOfAnOpeningInsertsItsObject) {
 
 // A ramp stands on its bottom level's layer at its base offset alone (a
 // base offset of 0 keeps the z it was made with), takes the colour of its
-// attributes' material and is solid only when they say so.
+// attributes' material and is solid only when they say so. Only a type of
+// one straight run makes a ramp: one of two runs or of a run of another
+// shape is none. A material that is no material element is the kit's class
+// error, which ends the import after the ramp is made.
 TEST_F(RevitBuildingTest, RampsByTheirBottomLevelOffsetAndAttributes) {
   const std::string path =
       (std::filesystem::temp_directory_path() / ("revit-ramps-" + std::to_string(::getpid()) + ".rvt")).string();
-  std::ofstream(path) << R"({"format": "ydbim", "version": 2022, "kind": "project",
+  auto write = [&](const std::string& elements) {
+    std::ofstream(path) << R"({"format": "ydbim", "version": 2022, "kind": "project",
       "levels": [{"id": 1, "name": "Level 1", "elevation": 0}, {"id": 2, "name": "Level 2", "elevation": 10}],
       "materials": [{"id": 10, "name": "Concrete", "color": [160, 160, 160]},
-                    {"id": 11, "name": "Red", "color": [255, 0, 0]}],
+                    {"id": 11, "name": "Red", "color": [255, 0, 0]},
+                    {"id": 12, "name": "Plain", "color": [0, 255, 0], "kind": "plain"}],
       "views": [{"id": 101, "name": "{3D}", "kind": "3d"}], "activeView": 101,
-      "elements": [
+      "elements": [)" << elements << "]}";
+  };
+  write(R"(
         {"id": 600, "class": "Ramp", "level": 1, "bottomLevel": 2, "material": 10, "rampMaterial": 11, "width": 4,
          "baseOffset": 2, "slope": 0.1, "thick": true,
          "runs": [{"origin": [0, 0], "direction": [1, 0, 0], "length": 10}]},
         {"id": 601, "class": "Ramp", "level": 2, "material": 10, "width": 4, "slope": 0.1,
-         "runs": [{"origin": [20, 0], "direction": [1, 0, 0], "length": 10}]}]})";
+         "runs": [{"origin": [20, 0], "direction": [1, 0, 0], "length": 10}]},
+        {"id": 602, "class": "Ramp", "level": 1, "material": 10, "width": 4, "slope": 0.1,
+         "runs": [{"origin": [40, 0], "direction": [1, 0, 0], "length": 5},
+                  {"origin": [45, 0], "direction": [1, 0, 0], "length": 5}]},
+        {"id": 603, "class": "Ramp", "level": 1, "material": 10, "width": 4, "slope": 0.1,
+         "runs": [{"origin": [60, 0], "direction": [1, 0, 0], "length": 10, "planar": false}]})");
   ASSERT_TRUE(ImportPath(path));
-  std::filesystem::remove(path);
   auto ramps = Objects("Ramp");
   ASSERT_EQ(ramps.size(), 2u);
   struct Expected {
@@ -307,6 +318,20 @@ TEST_F(RevitBuildingTest, RampsByTheirBottomLevelOffsetAndAttributes) {
                                     .GetColorIndex(true));
     EXPECT_EQ(ramps[i]->attrs.colors.penFore, c);
   }
+  // The plain material.
+  const size_t alerts = Alerts().size();
+  write(R"({"id": 604, "class": "Ramp", "level": 1, "rampMaterial": 12, "width": 4, "slope": 0.1,
+            "runs": [{"origin": [80, 0], "direction": [1, 0, 0], "length": 10}]})");
+  EXPECT_FALSE(ImportPath(path));
+  std::filesystem::remove(path);
+  const auto shown = Alerts();
+  ASSERT_EQ(shown.size(), alerts + 1);
+  const std::string error = TXString(shown.back().c_str()).GetStdString();
+  EXPECT_NE(error.find(std::to_string(int(eNotThatKindOfClass))), std::string::npos) << error;
+  ramps = Objects("Ramp");
+  ASSERT_EQ(ramps.size(), 3u);
+  const uint16_t green = uint16_t(YDFC::Tools::CRGBColor(0, 255, 0).GetColorIndex(true));
+  EXPECT_NE(ramps[2]->attrs.colors.penFore, green);
 }
 
 // Floors as slabs: the ground slab's top at 0 and the upper one's at 3048

@@ -105,6 +105,12 @@ TEST(RevitKit, MalformedModelsRaiseTheirErrors) {
        eInvalidInput},
       {"version past any integer", R"({"format": "ydbim", "version": 1e300})", eInvalidInput},
       {"flags past 32 bits", Model(R"({"id": 5, "class": "TextNote", "position": [0,0], "flags": 1e12})"), eInvalidInput},
+      {"note of a named type with a type's keys",
+       Model(R"({"id": 5, "class": "TextNote", "position": [0,0], "textType": 10, "bold": true})"), eInvalidInput},
+      {"note's type is a material", Model(R"({"id": 5, "class": "TextNote", "position": [0,0], "textType": 10})"),
+       eNotThatKindOfClass},
+      {"note's type of nothing", Model(R"({"id": 5, "class": "TextNote", "position": [0,0], "textType": 99})"),
+       eKeyNotFound},
       {"arc wall wider than round", Model(R"({"id": 5, "class": "ArcWall", "center": [0,0], "radius": 1, "width": 3})"),
        eInvalidInput},
       {"arc wall joined to nothing", Model(R"({"id": 5, "class": "ArcWall", "center": [0,0], "radius": 1, "joins": [99]})"),
@@ -164,6 +170,30 @@ TEST(RevitKit, VersionTests) {
   EXPECT_FALSE(services.isFileVersionSupported((folder / "none.rvt").string(), false));
   EXPECT_EQ(services.readFile((folder / "none.rvt").string()), nullptr);
   std::filesystem::remove_all(folder);
+}
+
+// An element's geometry: the node its model gives (a line's, with the
+// graphics info of its line style), a plain node for an element with
+// geometry of its own, none for an element without.
+TEST(RevitKit, AnElementsGeometryIsItsNode) {
+  OdExBimHostAppServices services;
+  auto db = services.readText(
+      Model(R"({"id": 5, "class": "CurveElem", "line": [[0,0,0],[1,0,0]], "lineStyle": 7},
+               {"id": 6, "class": "CurveElem", "line": [[0,0,0],[1,0,0]]},
+               {"id": 8, "class": "Generic", "shells": [{"points": [[0,0,0],[1,0,0],[0,1,0]], "faces": [[0,1,2]]}]},
+               {"id": 9, "class": "Generic"})",
+            R"("lineStyles": [{"id": 7, "color": [1, 2, 3]}],)"),
+      "");
+  const OdBmGNode* line = db->get<OdBmElement>(OdBmObjectId(5))->getGeometry();
+  ASSERT_TRUE(line);
+  ASSERT_EQ(line->isA(), OdBmGElement::desc());
+  EXPECT_EQ(static_cast<const OdBmGElement*>(line)->getGInfo().getCategoryId(), OdBmObjectId(7));
+  for (int64_t id : {6, 8}) {
+    const OdBmGNode* own = db->get<OdBmElement>(OdBmObjectId(id))->getGeometry();
+    ASSERT_TRUE(own) << id;
+    EXPECT_EQ(own->isA(), OdBmGNode::desc()) << id;
+  }
+  EXPECT_EQ(db->get<OdBmElement>(OdBmObjectId(9))->getGeometry(), nullptr);
 }
 
 TEST(RevitKit, WallsAndFloorsDrawWhereTheyStand) {

@@ -214,6 +214,28 @@ TEST_F(RevitReaderBaseTest, TypeDataHoldsTheBuiltInFieldsThenOneFieldPerParamete
   EXPECT_EQ(state.createdSymbolNames.GetSize(), 1u);
 }
 
+// A family instance's definition carries the type data of the instance's
+// family (its master symbol's), read from the family: what the family
+// holds, not what its type gives of its own.
+TEST_F(RevitReaderBaseTest, AnInstancesTypeDataAreItsFamilys) {
+  const std::string path = WriteModel("familydata.rvt", R"({"format": "ydbim", "version": 2022, "kind": "project",
+    "levels": [{"id": 1, "name": "Level 1", "elevation": 0}],
+    "family": {"id": 50, "name": "Chair", "data": {"Manufacturer": "Family Works", "Cost": 2}},
+    "familyTypes": [{"id": 30, "family": "Chair", "name": "Oak", "familyId": 50,
+       "data": {"Manufacturer": "Type Works", "Model": "T-1"},
+       "shells": [{"points": [[0,0,0],[1,0,0],[0,1,0],[0,0,1]], "faces": [[0,2,1],[0,1,3],[1,2,3],[2,0,3]]}]}],
+    "views": [{"id": 101, "name": "{3D}", "kind": "3d"}], "activeView": 101,
+    "elements": [{"id": 260, "class": "FamilyInstance", "type": 30, "origin": [0, 0, 0], "level": 1}]})");
+  ASSERT_TRUE(ImportPath(path));
+  std::filesystem::remove(path);
+  const ydhost::Object* data = Named("Chair _ Oak");
+  ASSERT_TRUE(data);
+  YDFC::YDObjects::YDRecordFormatObj format(Handle(data), 1);
+  EXPECT_EQ(format.GetFieldTextValue(TXString("Manufacturer")).GetStdString(), "Family Works");
+  EXPECT_NEAR(format.GetFieldReal(TXString("Cost")), 2 * 304.8, 1e-9);
+  EXPECT_LT(format.GetFieldIndexUncached(TXString("Model")), 0);
+}
+
 // A format the document has already: its fields keep their places and take
 // the new values as defaults, the missing ones follow.
 TEST_F(RevitReaderBaseTest, AnExistingFormatKeepsItsFieldsInPlace) {
@@ -460,13 +482,18 @@ TEST_F(RevitReaderBaseTest, APlainProfileRunsAlongTheWallWithUprightEnds) {
 // or a profile walk that never reaches its end) is placed as a symbol; the
 // wall is drawn. A door of a plain wall stands in the host wall. A
 // curtain-wall mullion in a wall left to its geometry is a symbol too; in a
-// plain wall it is drawn the generic way.
+// plain wall it is drawn the generic way. An instance of no type in a wall
+// left to its geometry has no type to make a symbol of: it is drawn where
+// it stands, on the layer, and not into the definition of the instance read
+// before it.
 TEST_F(RevitReaderBaseTest, ADoorOfAWallLeftToItsGeometryIsStillPlaced) {
   const std::string types = R"("levels": [{"id": 1, "name": "Level 1", "elevation": 0}],
     "hostTypes": [{"id": 40, "kind": "wall", "name": "Brick", "layers": [{"width": 1}]}],
     "familyTypes": [{"id": 33, "kind": "mullion", "family": "Door", "name": "Single Mullion",
        "shells": [{"points": [[0,0,0],[1,0,0],[0,1,0],[0,0,1]], "faces": [[0,2,1],[0,1,3],[1,2,3],[2,0,3]]}]},
       {"id": 32, "family": "Door", "name": "Single",
+       "shells": [{"points": [[0,0,0],[1,0,0],[0,1,0],[0,0,1]], "faces": [[0,2,1],[0,1,3],[1,2,3],[2,0,3]]}]},
+      {"id": 34, "family": "Stool", "name": "Low",
        "shells": [{"points": [[0,0,0],[1,0,0],[0,1,0],[0,0,1]], "faces": [[0,2,1],[0,1,3],[1,2,3],[2,0,3]]}]}],
     "views": [{"id": 101, "name": "{3D}", "kind": "3d"}], "activeView": 101,)";
   struct Case {
@@ -484,12 +511,18 @@ TEST_F(RevitReaderBaseTest, ADoorOfAWallLeftToItsGeometryIsStillPlaced) {
                   {"arc": {"center": [5,0,8], "radius": 5, "start": 0, "end": 3.141592653589793}},
                   {"line": [[0,0,8],[0,0,0]]}])", false},
       {"short walk", R"("profile": [[0,0,0],[3,0,0],[6,0,0],[6,0,8],[6,0,9]])", false},
+      {"arc, no type", R"("profileCurves": [{"line": [[0,0,0],[10,0,0]]}, {"line": [[10,0,0],[10,0,8]]},
+                  {"arc": {"center": [5,0,8], "radius": 5, "start": 0, "end": 3.141592653589793}},
+                  {"line": [[0,0,8],[0,0,0]]}])", false, 0},
   };
   for (const Case& c : cases) {
     const std::string path = WriteModel(std::string(c.name) + ".rvt", std::string(R"({"format": "ydbim", "version": 2022, "kind": "project",)") +
         types + R"("elements": [{"id": 260, "class": "Wall", "start": [0, 0], "end": [10, 0], "height": 8, "width": 1,
-          "wallType": 40, "level": 1, )" + c.profile + R"(},
-        {"id": 261, "class": "FamilyInstance", "type": )" + std::to_string(c.type) + R"(, "origin": [3, 0, 0], "host": 260, "insert": "door", "level": 1}]})");
+          "wallType": 40, "level": 1, )" + c.profile + R"(},)" +
+        (c.type ? std::string() : R"({"id": 259, "class": "FamilyInstance", "type": 34, "origin": [20, 5, 0], "level": 1},)") +
+        (c.type ? R"({"id": 261, "class": "FamilyInstance", "type": )" + std::to_string(c.type) + ","
+                : std::string(R"({"id": 262, "class": "FamilyInstance",)")) +
+        R"( "origin": [3, 0, 0], "host": 260, "insert": "door", "level": 1}]})");
     // The doors standing on a layer as symbols of their own definition.
     auto doorsOnLayers = [&] {
       size_t doors = 0;
@@ -505,7 +538,12 @@ TEST_F(RevitReaderBaseTest, ADoorOfAWallLeftToItsGeometryIsStillPlaced) {
     ASSERT_TRUE(ImportPath(path)) << c.name;
     EXPECT_EQ(All(ydhost::kWallNode).size(), walls + (c.hostWall ? 1 : 0)) << c.name;
     // The door: in the host wall, or a symbol of its own.
-    EXPECT_EQ(doorsOnLayers(), doors + (c.hostWall ? 0 : 1)) << c.name;
+    EXPECT_EQ(doorsOnLayers(), doors + (c.hostWall || !c.type ? 0 : 1)) << c.name;
+    if (!c.type) {
+      const ydhost::Object* entity = Named("RevitEntity-262");
+      ASSERT_TRUE(entity) << c.name;
+      EXPECT_EQ(Doc().Find(entity->links.owner)->type, ydhost::kLayerNode) << c.name;
+    }
     std::filesystem::remove(path);
   }
 }

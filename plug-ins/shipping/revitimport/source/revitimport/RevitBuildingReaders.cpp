@@ -23,6 +23,7 @@
 #include "ydfc/objects/YDExtrudeObj.h"
 #include "ydfc/objects/YDGroupObj.h"
 #include "ydfc/objects/YDLine2DObj.h"
+#include "ydfc/objects/YDObjectAttr.h"
 #include "ydfc/objects/YDParametricObj.h"
 #include "ydfc/objects/YDPolygonObj.h"
 #include "ydfc/tools/StringConv.h"
@@ -227,8 +228,15 @@ YDFC::Math::YDTransformMatrix InstanceMatrix(const OdBmFamilyInstance& instance,
   const OdGePoint3d o = trf.getCsOrigin();
   YDFC::Math::YDTransformMatrix m(axis(trf.getCsXAxis()), axis(trf.getCsYAxis()), axis(trf.getCsZAxis()),
                                   YDPoint3D(ToMm(o.x), ToMm(o.y), ToMm(o.z)), false);
-  if (mirror && instance.mirrored) m.SetVVector(m.GetVVector() * -1.0);
+  if (mirror && IsMirrored(instance)) m.SetVVector(m.GetVVector() * -1.0);
   return m;
+}
+
+bool IsMirrored(const OdBmFamilyInstance& instance) {
+  const OdBmObjectId id = instance.getInstanceInfo().getSymbolId();
+  const OdBmDatabase* db = instance.database();
+  const OdBmFamilySymbol* symbol = id.isNull() || !db ? nullptr : db->get<OdBmFamilySymbol>(id);
+  return symbol && symbol->getMirrored();
 }
 
 // ---- styles ----
@@ -1165,54 +1173,58 @@ bool CRvtRamp_Reader::ImportElement(const OdBmElement& element) {
     ActivateLevelLayer(layerName);
   }
   const double width = ToMm(ramp.getDoubleParam(2));
-  if (ramp.runs.size() != 1 || !ramp.runs[0].planar) return false;
-  const OdBmRampRun& run = ramp.runs[0];
-  const WorldPt origin = Pt(ToMm(run.origin.x), ToMm(run.origin.y));
-  gSDK->PreparePluginObject(TXString("Ramp"), false);
-  KDObjectHandle h = gSDK->CreateSymbolInstance(TXString("Ramp"), Pt(origin.x, origin.y + width * 0.5), 0, false);
+  // One straight run of the ramp's type; a ramp without a type has no run.
+  const OdBmRampSym* type = db ? db->get<OdBmRampSym>(ramp.getStairsSymbolId()) : nullptr;
+  if (!type) return false;
+  OdArray<OdBmRampRunGeometryParamsPtr> runs;
+  type->getRunParams(runs);
+  if (runs.size() != 1 || !runs[0] || !runs[0]->isKindOf(OdBmRampPlanarRunGeometryParams::desc())) return false;
+  const auto& run = static_cast<const OdBmRampPlanarRunGeometryParams&>(*runs[0]);
+  const double slopeRatio = type->getActualSlope();
+  const YDFC::Math::YDPoint2D origin(ToMm(run.getOrigin().x), ToMm(run.getOrigin().y));
+  YDFC::YDObjects::YDParametricObj object(TXString("Ramp"), YDFC::Math::YDPoint2D(origin.x, origin.y + width * 0.5), 0);
+  KDObjectHandle h = object.GetHandle();
   if (!h) return false;
-  YDFC::YDObjects::YDParametricObj object(h);
   // Turned about the run's origin to the run's direction: the direction
   // angle (0 to 360) from the run's direction to the origin, turned half
   // round (a run along +x turns 360 degrees, one along +y 450).
-  JD_RotateObject(gHostCallBack, h, origin,
-                  YDFC::Math::MathUtils::DirectionAngle360(YDFC::Math::YDPoint2D(run.direction.x, run.direction.y),
-                                                           YDFC::Math::YDPoint2D(0, 0)) +
-                      180);
+  const OdGeVector3d& direction = run.getRunDir();
+  object.RotateObject(origin, YDFC::Math::MathUtils::DirectionAngle360(YDFC::Math::YDPoint2D(direction.x, direction.y),
+                                                                       YDFC::Math::YDPoint2D(0, 0)) +
+                                  180);
   object.SetParamReal(TXString("Width"), width);
   TXString slope;
-  gSDK->FormatNumber(0, 8, 0, ramp.slope, slope);
+  gSDK->FormatNumber(0, 8, 0, slopeRatio, slope);
   // The host's plain style gives whole numbers, whatever the precision
   // asked: a ramp rising 1 in 12 would get the ratio 0 and no slope. A text
   // that does not read back as the ratio is replaced by the ratio with
   // eight decimals.
-  if (std::fabs(std::atof(slope.GetStdString().c_str()) - ramp.slope) > 1e-8) {
+  if (std::fabs(std::atof(slope.GetStdString().c_str()) - slopeRatio) > 1e-8) {
     char text[64];
-    std::snprintf(text, sizeof text, "%.8f", ramp.slope);
+    std::snprintf(text, sizeof text, "%.8f", slopeRatio);
     slope = TXString(text);
   }
   object.SetParamFormattedValue(TXString("Rise over Run"), slope);
   const OdBmRampAttributes* attributes = db ? db->get<OdBmRampAttributes>(ramp.getRampAttrId()) : nullptr;
   if (!attributes) throw OdError_NotThatKindOfClass("OdBmObject", OdBmRampAttributes::desc()->name());
   attributes->getDoubleParam(2);  // the kit's error for fewer than three
-  const double height = ToMm(run.length) * ramp.slope;
+  const double height = ToMm(run.getRunLength()) * slopeRatio;
   object.SetParamReal(TXString("Height"), height);
   object.SetParamReal(TXString("Thickness"), attributes->getIntParam(0) == 1 ? height : 0);
   const double base = ToMm(ramp.getDoubleParam(1));
   if (std::fabs(base) > 1e-13) {
-    TransformMatrix m;
-    gSDK->GetObjectMatrix(h, m);
-    m.mat[3][2] = base;
-    gSDK->SetObjectMatrix(h, m);
+    YDFC::Math::YDTransformMatrix m = object.GetObjectMatrix();
+    const YDFC::Math::YDPoint3D offset = m.GetOffset();
+    m.SetOffset(offset.x, offset.y, base);
+    object.SetObjectMatrix(m);
   }
   const OdBmObjectId materialId = attributes->getObjectIdParam(0);
-  if (const OdBmMaterial* material = materialId.isNull() ? nullptr : db->get<OdBmMaterial>(materialId)) {
-    const uint16_t c = ColorIndex(*material);
-    ColorRecord colors;
-    JD_GetColors(gHostCallBack, h, &colors);
-    colors.penFore = c;
-    colors.fillBack = c;
-    JD_SetColors(gHostCallBack, h, colors);
+  if (const OdBmMaterialElem* material = materialId.isNull() ? nullptr : db->get<OdBmMaterialElem>(materialId)) {
+    const OdCmEntityColor c = material->getMaterial().getColor();
+    const YDFC::Tools::CRGBColor colour(c.red, c.green, c.blue);
+    YDFC::YDObjects::YDObjectAttr attr(h);
+    attr.SetPenForeColor(colour);
+    attr.SetFillBackColor(colour);
     if (fState->optTextures)
       if (KDObjectHandle texture = GetMaterialTexture(*material))
         gSDK->SetObjectTexture(h, gSDK->GetObjectInternalIndex(texture), 3);

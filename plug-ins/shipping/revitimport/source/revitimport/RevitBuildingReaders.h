@@ -103,6 +103,10 @@ class CRvtRamp_Reader : public CRevitElement_Reader {
 // reversed for a mirrored symbol, unless mirror is false) and its origin in
 // millimetres.
 YDFC::Math::YDTransformMatrix InstanceMatrix(const OdBmFamilyInstance& instance, bool mirror = true);
+// Whether the symbol a family instance is placed by (its placement's symbol,
+// a family type) is mirrored; a symbol of another class is the kit's class
+// error.
+bool IsMirrored(const OdBmFamilyInstance& instance);
 
 // An ellipse (feet) as a host oval set up through the host's oval service;
 // null without the service or for an ellipse with no direction in the plan.

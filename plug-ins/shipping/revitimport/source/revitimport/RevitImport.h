@@ -233,8 +233,9 @@ class CRevitElement_Reader : public OdRxObject {
   bool IsFamilyInstancePending() const { return fState && fState->familyInstancePending; }
 
   // The readers' contract and the import state's summary of this module name
-  // four of these services otherwise (UseLayerForName,
-  // GetFamilySymbolDefinition, FindOrCreateDefinition, TruncateSymbolName);
+  // five of these services otherwise (UseLayerForName,
+  // GetFamilySymbolDefinition, FindOrCreateDefinition, TruncateSymbolName,
+  // ImportFamilyType for ReadTypeParameters);
   // the description of the readers' shared base, which specifies what each
   // of them does, names them as here, and its names hold.
   // Chooses or makes the design layer of a level or view ("Elements Layer"

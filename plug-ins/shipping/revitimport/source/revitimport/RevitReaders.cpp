@@ -507,7 +507,7 @@ class CRvtCurveElem_Reader : public CRevitElement_Reader {
       gSDK->SetObjectSelected(h, false);
       // The colour of the line style its geometry is drawn in, as pen and
       // fill background.
-      const OdBmGNode* node = element.getGeometryNode();
+      const OdBmGNode* node = element.getGeometry();
       if (db && node && node->isA() == OdBmGElement::desc()) {
         const OdBmObjectId category = static_cast<const OdBmGElement*>(node)->getGInfo().getCategoryId();
         if (!category.isNull())
@@ -716,8 +716,15 @@ class CRvtFamilyInstance_Reader : public CRevitElement_Reader {
       fState->inImportSymbol = fState->isFamilyFile;
       return false;
     }
-    // A mullion or panel of a wall left to its geometry has no master symbol.
-    if (!symbol) return false;
+    // An instance of a wall left to its geometry may have no master symbol:
+    // there is no type to name a definition after, and reading the names of
+    // none would dereference nothing. It is left to the view as an instance
+    // that is not plain: drawn where it stands (in a family file into the
+    // family's symbol), not into the definition of an instance before it.
+    if (!symbol) {
+      fState->inImportSymbol = fState->isFamilyFile;
+      return false;
+    }
     if (!instance.getLevelId().isNull() && !fState->batchImport) {
       TXString layerName = LevelName(element);
       ActivateLevelLayer(layerName);
@@ -787,7 +794,9 @@ class CRvtFamilyInstance_Reader : public CRevitElement_Reader {
         // The host is asked about the plain record name; the record keeps
         // the name chosen with the definition's.
         (void)fState->GetUniqueName(dataName);
-        ReadTypeParameters(*symbol, record);
+        // The type data of the instance's family; an instance of a type
+        // without a family has none to read.
+        if (family) ReadTypeParameters(*family, record);
         if (!Contains(fState->createdSymbolNames, record)) fState->createdSymbolNames.Append(record);
       }
       AttachTypeData(record, definition);
@@ -803,13 +812,13 @@ class CRvtFamilyInstance_Reader : public CRevitElement_Reader {
         if (IIFCSupport* ifc = QueryCachedInterface_E2B50992(&gReaderIfc)) ifc->IFC_SetIFCEntity(definition, IfcEntityOf(*owner));
     const bool place = (!specified && !cutLoops) || !fState->optNative || !convertible;
     if (place) {
-      if (instance.mirrored) m.SetVVector(m.GetVVector() * -1.0);
+      if (IsMirrored(instance)) m.SetVVector(m.GetVVector() * -1.0);
       if (KDObjectHandle placed = HostMatrixRequest21126(*m.GetHostMatrix(), definition)) {
         if (gSDK) gSDK->AddObjectToContainer(placed, gSDK->GetCurrentContainer());
-        JD_SetObjectSelected(gHostCallBack, placed, false);
+        gSDK->SetObjectSelected(placed, false);
         fState->placedSymbols.push_back(placed);
         if (fState->isFamilyFile && fState->familyContainer) {
-          JD_AddObjectToContainer(gHostCallBack, placed, fState->familyContainer);
+          gSDK->AddObjectToContainer(placed, fState->familyContainer);
           gSDK->ResetObject(fState->familyContainer);
         }
       }

@@ -13,6 +13,7 @@
 #include "HostRoutines.h"
 #include "ISDK.h"
 #include "ModuleLink.h"
+#include "ydfc/objects/YDObjectAttr.h"
 #include "ydfc/objects/YDTextBlockObj.h"
 #include "ydfc/tools/StringConv.h"
 
@@ -23,12 +24,32 @@ namespace {
 // A text's size in points per sheet foot of font size.
 constexpr double kPointsPerSheetFoot = kOdFeetToMm * 1.378;
 
-// The colour of a note's text: the colour of the first graphics style of
-// its attribute's category; none when the note names no category or the
-// category has no style.
-bool TextColor(const OdBmTextNote& attributes, const OdBmDatabase* db, uint16_t& index) {
-  if (!db || attributes.getCategoryId().isNull()) return false;
-  const OdBmCategoryElem* category = db->get<OdBmCategoryElem>(attributes.getCategoryId());
+// A text's type and the font it names: none for a text without a type or a
+// type without a font, which then keeps the host's font and size; a type
+// or font of another class is the kit's class error.
+struct TextType {
+  const OdBmTextNoteAttributes* attributes = nullptr;
+  const OdBmFont* font = nullptr;
+};
+TextType TypeOf(const OdBmTextElement& text, const OdBmDatabase* db) {
+  TextType type;
+  if (!db || text.getAttrId().isNull()) return type;
+  type.attributes = db->get<OdBmTextNoteAttributes>(text.getAttrId());
+  if (!type.attributes) return type;
+  const OdBmObjectId fontId = type.attributes->getLineAndTextAttribute().getFontId();
+  if (const OdBmFontElem* font = fontId.isNull() ? nullptr : db->get<OdBmFontElem>(fontId))
+    type.font = &font->getFont();
+  return type;
+}
+
+// The colour of a text: the colour of the first graphics style of its
+// type's category; none when the text has no type, the type names no
+// category or the category has no style.
+bool TextColor(const TextType& type, const OdBmDatabase* db, YDFC::Tools::CRGBColor& colour) {
+  if (!db || !type.attributes) return false;
+  const OdBmObjectId categoryId = type.attributes->getLineAndTextAttribute().getCategoryId();
+  if (categoryId.isNull()) return false;
+  const OdBmCategoryElem* category = db->get<OdBmCategoryElem>(categoryId);
   if (!category) return false;
   OdArray<OdBmObjectId> styles;
   category->getGStyleIds(styles);
@@ -36,54 +57,62 @@ bool TextColor(const OdBmTextNote& attributes, const OdBmDatabase* db, uint16_t&
   const OdBmGStyleElem* style = db->get<OdBmGStyleElem>(styles.front());
   if (!style) return false;
   const OdCmEntityColor& c = style->getGStyle().getColor();
-  index = uint16_t(YDFC::Tools::CRGBColor(c.red, c.green, c.blue).GetColorIndex(true));
+  colour = YDFC::Tools::CRGBColor(c.red, c.green, c.blue);
   return true;
 }
 
 // The attributes of a note (or a tag's label) on host texts: font, colour,
 // size at the scale, justification, alignment, styles and wrapping, each
 // step given to every text in turn.
-void StyleTexts(std::initializer_list<KDObjectHandle> texts, const OdBmTextNote& a, const OdBmDatabase* db,
+void StyleTexts(std::initializer_list<KDObjectHandle> texts, const OdBmTextElement& a, const OdBmDatabase* db,
                 double scale) {
   std::vector<YDFC::YDObjects::YDTextBlockObj> all;
   for (KDObjectHandle h : texts) all.emplace_back(h);
-  if (!a.font.isEmpty() && gSDK) {
-    const int16_t font = gSDK->GetFontIndexByName(TXString(a.font.c_str()));
+  const TextType type = TypeOf(a, db);
+  if (type.font && !type.font->getName().isEmpty() && gSDK) {
+    const int16_t font = gSDK->GetFontIndexByName(TXString(type.font->getName().c_str()));
     if (font >= 0)
       for (auto& text : all) text.SetTextFont(font);
   }
-  uint16_t color = 0;
-  if (TextColor(a, db, color))
-    for (auto& text : all) text.SetTextColor(YDFC::Tools::CRGBColor(int16_t(color)));
-  const double size = a.height * kPointsPerSheetFoot * scale;
-  for (auto& text : all) text.SetTextSize(size);
-  const uint32_t f = a.flags;
+  YDFC::Tools::CRGBColor colour;
+  if (TextColor(type, db, colour))
+    for (auto& text : all) text.SetTextColor(colour);
+  if (type.font) {
+    const double size = type.font->getSize() * kPointsPerSheetFoot * scale;
+    for (auto& text : all) text.SetTextSize(size);
+  }
+  const uint32_t f = a.getFlags();
   if (int16_t across = f & 0x40 ? 1 : f & 0x80 ? 2 : f & 0x100 ? 3 : 0)
     for (auto& text : all) text.SetJustification(across);
   if (int16_t up = f & 0x200 ? 1 : f & 0x400 ? 3 : f & 0x800 ? 5 : 0)
     for (auto& text : all) text.SetVerticalAlignment(up);
-  if (a.bold)
-    for (auto& text : all) text.SetTextStyle(1);
-  if (a.italic)
-    for (auto& text : all) text.SetTextStyle(2);
-  if (a.underline)
-    for (auto& text : all) text.SetTextStyle(4);
-  for (auto& text : all) JD_Routine543(gHostCallBack, text.GetHandle(), !a.noWrapping);  // word wrapping
+  if (type.attributes) {
+    const OdBmLineAndTextAttribute& styles = type.attributes->getLineAndTextAttribute();
+    if (styles.getIsBold())
+      for (auto& text : all) text.SetTextStyle(1);
+    if (styles.getIsItalic())
+      for (auto& text : all) text.SetTextStyle(2);
+    if (styles.getIsUnderline())
+      for (auto& text : all) text.SetTextStyle(4);
+  }
+  for (auto& text : all) JD_Routine543(gHostCallBack, text.GetHandle(), !a.getNoWrapping());  // word wrapping
 }
 
 // The box a note's type shows around it: from the corner up and back from
 // the origin by the leader offset, as wide as the wider of the note's widths
 // and as high as its height, both plus the offset on each side, in the
 // text's colour and without fill. Nothing when the type shows no box.
-void TextBox(const OdBmTextNote& a, const OdGePoint3d& origin, const OdBmDatabase* db, double scale) {
-  if (!a.showBox) return;
-  const OdGeVector3d& b = a.baseDirection;
+void TextBox(const OdBmTextElement& a, const OdGePoint3d& origin, const OdBmDatabase* db, double scale) {
+  const TextType type = TypeOf(a, db);
+  if (!type.attributes || !type.attributes->getTextBoxVisibility()) return;
+  const OdGeVector3d& b = a.getBaseDirection();
+  const OdGeVector3d& up = a.getUpDirection();
   // The base direction turned a quarter about the axis base × up: up in the
   // text's plane.
-  const double cross = b.x * a.upDirection.y - b.y * a.upDirection.x;
+  const double cross = b.x * up.y - b.y * up.x;
   const double ux = cross >= 0 ? -b.y : b.y, uy = cross >= 0 ? b.x : -b.x;
-  const double d = a.leaderOffset * scale;
-  const double w = std::max(a.trueWidth, a.lineWidth) * scale + 2 * d, ht = a.boxHeight * scale + 2 * d;
+  const double d = type.attributes->getLeaderOffsetSheet() * scale;
+  const double w = std::max(a.getTrueWidth(), a.getLineWidth()) * scale + 2 * d, ht = a.getHeight() * scale + 2 * d;
   const double cx = origin.x - b.x * d + ux * d, cy = origin.y - b.y * d + uy * d;
   const double corners[5][2] = {{cx, cy},
                                 {cx + b.x * w, cy + b.y * w},
@@ -94,14 +123,10 @@ void TextBox(const OdBmTextNote& a, const OdGePoint3d& origin, const OdBmDatabas
   KDObjectHandle box = gSDK->CreatePolygon();
   if (!box) return;
   for (const auto& c : corners) gSDK->AddPolylineVertex(box, Pt(ToMm(c[0]), ToMm(c[1])), 0, 0, false);
-  gSDK->SetFillPattern(box, 0);
-  uint16_t color = 0;
-  if (TextColor(a, db, color)) {
-    ColorRecord colors;
-    JD_GetColors(gHostCallBack, box, &colors);
-    colors.penFore = color;
-    JD_SetColors(gHostCallBack, box, colors);
-  }
+  YDFC::YDObjects::YDObjectAttr attributes(box);
+  attributes.SetFillNone();
+  YDFC::Tools::CRGBColor colour;
+  if (TextColor(type, db, colour)) attributes.SetPenForeColor(colour);
 }
 
 // The scale of the layer new objects go to.
@@ -143,9 +168,11 @@ bool CRvtTextNote_Reader::ImportElement(const OdBmElement& element) {
   if (!h) return false;
   StyleTexts({h}, note, element.database(), scale);
   YDFC::YDObjects::YDTextBlockObj text(h);
-  text.RotateObject(YDFC::Math::YDPoint2D(0, 0), VectorAngleDeg(note.baseDirection.x, note.baseDirection.y));
-  text.SetTextOrigin(YDFC::Math::YDPoint2D(ToMm(note.position.x), ToMm(note.position.y)));
-  TextBox(note, note.position, element.database(), scale);
+  const OdGeVector3d& base = note.getBaseDirection();
+  text.RotateObject(YDFC::Math::YDPoint2D(0, 0), VectorAngleDeg(base.x, base.y));
+  const OdGePoint3d& origin = note.getOrigin();
+  text.SetTextOrigin(YDFC::Math::YDPoint2D(ToMm(origin.x), ToMm(origin.y)));
+  TextBox(note, origin, element.database(), scale);
   JD_SetObjectSelected(gHostCallBack, h, false);
   return true;
 }
@@ -221,7 +248,7 @@ bool CRvtIndependentTag_Reader::ImportElement(const OdBmElement& element) {
   if (!values) return false;
   StyleTexts({first, values}, label, &db, scale);
   // Each turned about its own origin.
-  const double angle = VectorAngleDeg(label.baseDirection.x, label.baseDirection.y);
+  const double angle = VectorAngleDeg(label.getBaseDirection().x, label.getBaseDirection().y);
   YDFC::YDObjects::YDTextBlockObj firstText(first), valueText(values);
   for (YDFC::YDObjects::YDTextBlockObj* t : {&firstText, &valueText})
     if (angle != 0) t->RotateObject(t->GetTextOrigin(), angle);
