@@ -9,6 +9,8 @@
 #include <map>
 #include <string>
 
+#include <kbool/booleng.h>
+
 #include "PolyOpSupport.h"
 
 namespace polyoptest {
@@ -348,6 +350,53 @@ TEST(PolygonOperation, SmoothingRemovesDetailBelowTheDistance) {
   ASSERT_TRUE(YDPolygonOperation::SmoothenPolygon(out, jagged, 0.01));
   EXPECT_EQ(out.GetVertexCount(), 5u);  // the 0.001 bump goes, the 0.5 one stays
   EXPECT_FALSE(YDPolygonOperation::SmoothenPolygon(out, Closed({{0, 0}}), 1));
+  // A distance that means nothing is the engine's error: false, out kept.
+  const double nan = std::numeric_limits<double>::quiet_NaN();
+  for (double bad : {-1.0, nan}) {
+    out = Square(0, 0, 1);
+    EXPECT_FALSE(YDPolygonOperation::SmoothenPolygon(out, jagged, bad));
+    EXPECT_TRUE(out == Square(0, 0, 1));
+  }
+  // Smoothed away entirely: no result polygon, so out is left as it was.
+  out = Square(0, 0, 1);
+  EXPECT_TRUE(YDPolygonOperation::SmoothenPolygon(out, Closed({{0, 0}, {0.001, 0}, {0, 0.001}}), 1));
+  EXPECT_TRUE(out == Square(0, 0, 1));
+}
+
+// Vertices closer than 1e-7 come back snapped into one; farther ones stay.
+TEST(PolygonOperation, TheEngineSnapsNearlyCoincidentVertices) {
+  const YDPolygon2D far = Square(100, 100, 1);
+  YDPolygonOperation op(&far);
+  struct Case {
+    double gap;
+    size_t vertices;
+  } cases[] = {{5e-8, 3}, {1e-6, 4}};
+  for (const Case& c : cases) {
+    std::vector<YDPolygon2D> out;
+    ASSERT_TRUE(op.Union(Closed({{0, 0}, {c.gap, c.gap}, {3, 0}, {0, 2}}), out));
+    ASSERT_EQ(out.size(), 2u);
+    EXPECT_EQ(out[0].GetVertexCount() + out[1].GetVertexCount(), c.vertices + 4) << c.gap;
+  }
+}
+
+// Each engine operation makes its engine the process-wide one; a static
+// operation's own engine is gone afterwards and leaves none current.
+TEST(PolygonOperation, EachEngineOperationSetsTheCurrentEngine) {
+  const YDPolygon2D b = Square(5, 5, 10), a = Square(0, 0, 10);
+  YDPolygonOperation first(&b), second(&b);
+  std::vector<YDPolygon2D> out;
+  Bool_Engine::SetCurrent(nullptr);
+  ASSERT_TRUE(first.Union(a, out));
+  Bool_Engine* const firstEngine = Bool_Engine::Current();
+  ASSERT_NE(firstEngine, nullptr);
+  ASSERT_TRUE(second.ExclusiveOr(a, out));
+  EXPECT_NE(Bool_Engine::Current(), firstEngine);
+  EXPECT_NE(Bool_Engine::Current(), nullptr);
+  bool disjoint;
+  ASSERT_TRUE(first.SubtractChecked(a, out, disjoint));
+  EXPECT_EQ(Bool_Engine::Current(), firstEngine);
+  ASSERT_TRUE(YDPolygonOperation::SubtractPolygons(out, a, b));
+  EXPECT_EQ(Bool_Engine::Current(), nullptr);
 }
 
 // A five-pointed star drawn as one outline, centred off the origin: each

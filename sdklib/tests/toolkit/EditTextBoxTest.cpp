@@ -156,8 +156,8 @@ TEST_F(EditTextBoxTest, GroupKindsWithDefaultAndOwnLabels) {
       EXPECT_EQ(label->reference, i == 0 ? 4 : int32_t(10 + i));
       std::string expected = !c.ownLabels ? defaults[i] : i == 0 ? "X:" : i == 1 ? "Longer Y:" : defaults[2];
       EXPECT_EQ(ydhost::ToUtf8(label->text), expected);
-      // One width for all labels: the longest, or the host's default when none was given.
-      EXPECT_EQ(label->widthChars, !c.ownLabels ? int16_t(-1) : c.fields == 3 ? int16_t(12) : int16_t(9));
+      // One width for all labels: the longest, the host's own labels counted where none was given.
+      EXPECT_EQ(label->widthChars, !c.ownLabels ? int16_t(13) : c.fields == 3 ? int16_t(12) : int16_t(9));
     }
     EXPECT_EQ(Control(id, 10) != nullptr, c.fields == 3);
   }

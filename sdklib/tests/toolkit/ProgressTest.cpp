@@ -5,6 +5,7 @@
 #include "ydfc/tools/CInfoBar.h"
 #include "ydfc/tools/CProgressDlg.h"
 #include "ydhost/Progress.h"
+#include "Win32Time.h"
 
 namespace toolkittest {
 namespace {
@@ -15,8 +16,13 @@ class ProgressTest : public ToolkitTest {
  protected:
   void SetUp() override {
     ToolkitTest::SetUp();
-    host.SDK().On<YDFC::SDKOps::GetTickCount>([this]() { return now; });
+    // The dialog reads the system's tick, not the host's.
+    ydwin32::SetTickSource([](void* at) { return *static_cast<uint32_t*>(at); }, &now);
     CProgressDlg::ResetRefreshClock();
+  }
+  void TearDown() override {
+    ydwin32::ResetTickSource(&now);
+    ToolkitTest::TearDown();
   }
   ydhost::ProgressState& State() { return ydhost::Progress(host); }
   ydhost::InfoBarRecord& Bar() { return State().bar; }
@@ -176,12 +182,19 @@ TEST_F(ProgressTest, DialogRangesMoveTheBarOnThrottledRefreshes) {
   dlg.EndRange();  // finished early: 6 of 10 steps fill 30 of the 50
   EXPECT_EQ(shown.position, 130);
 
+  // Ending a range moves the bar by what is left, without the old position.
+  dlg.BeginRange(20, 2);
+  dlg.Increment(1);  // within the second: no move
+  dlg.EndRange();
+  EXPECT_EQ(shown.position, 140);
+  EXPECT_EQ(shown.advances.back(), (std::pair<uint16_t, uint16_t>(10, 0)));
+
   // A range without steps (none given, none left from the last) moves nothing.
   dlg.BeginRange(20, 0);
   now += 1001;
   dlg.Increment(3);
   dlg.EndRange();
-  EXPECT_EQ(shown.position, 130);
+  EXPECT_EQ(shown.position, 140);
 
   State().cancelled = true;
   EXPECT_TRUE(dlg.IsCancelled());
@@ -203,18 +216,17 @@ TEST_F(ProgressTest, DelayedOpenAndTextLines) {
   EXPECT_TRUE(State().dialogs.empty());  // ended within the delay: never shown
 
   {
-    // Ending a range with nothing to move does not look at the delayed
-    // opening: the next range start only starts the delay's clock.
+    // Ending a range looks at the delayed opening first, even with
+    // nothing to move.
     CProgressDlg idle;
     idle.OpenDelayed(TXString("Idle"), false, 0);
-    idle.EndRange();
-    now += 10;
-    idle.BeginRange(100, 10);
+    idle.BeginRange(100, 10);  // starts the delay's clock only
     EXPECT_TRUE(State().dialogs.empty());
     EXPECT_TRUE(idle.IsOpenPending());
     now += 1;
-    idle.Increment(1);
+    idle.EndRange();
     ASSERT_EQ(State().dialogs.size(), 1u);
+    EXPECT_FALSE(idle.IsOpenPending());
     // Shown by the delayed path: the bar is advanced by what the range holds (0).
     EXPECT_EQ(State().dialogs[0]->advances.size(), 1u);
     EXPECT_EQ(State().dialogs[0]->position, 0);

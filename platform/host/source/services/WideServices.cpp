@@ -8,6 +8,7 @@
 #include "document/Routines.h"
 #include "text/HostText.h"
 #include "ISDK.h"
+#include "Win32Time.h"
 #include "ydhost/Clock.h"
 #include "ydhost/Document.h"
 #include "ydhost/Host.h"
@@ -26,7 +27,21 @@ struct Clock {
   uint32_t advanced = 0;  // what the scripted user let pass (ticks)
   bool manual = false;    // only what was advanced counts
   uint32_t step = 0;      // manual: what passes before each reading
+  ~Clock() { ydwin32::ResetTickSource(this); }
 };
+
+uint32_t ManualReading(void* context) {
+  Clock& clock = *static_cast<Clock*>(context);
+  return clock.advanced += clock.step;
+}
+
+// On the manual clock the system's tick, which modules read too, follows it.
+void FollowManualClock(Clock& clock) {
+  if (clock.manual)
+    ydwin32::SetTickSource(&ManualReading, &clock);
+  else
+    ydwin32::ResetTickSource(&clock);
+}
 
 // Whether the host shows a document: with none open, the header query
 // answers null (the stand-in keeps its document model either way).
@@ -42,6 +57,7 @@ void InstallWideServices(Host& host) {
     Clock& clock = PartStateOf<Clock>(host, "wide.clock");
     clock.manual = true;
     clock.advanced = 1;
+    FollowManualClock(clock);
   }
   auto& sdk = host.SDK();
   sdk.On<ShowErrorAlert>([&host](const TXString& text, const TXString& advice) {
@@ -76,9 +92,9 @@ void InstallWideServices(Host& host) {
         SetText(text1, u"Yardlow");
         SetText(text2, u"Yardlow 2025");
       });
-  sdk.On<GetTickCount>([&host]() {
+  sdk.On<YDFC::SDKOps::GetTickCount>([&host]() {
     Clock& clock = PartStateOf<Clock>(host, "wide.clock");
-    if (clock.manual) return clock.advanced += clock.step;
+    if (clock.manual) return ManualReading(&clock);
     auto elapsed = std::chrono::steady_clock::now() - clock.start;
     return uint32_t(std::chrono::duration_cast<std::chrono::milliseconds>(elapsed).count()) + clock.advanced;
   });
@@ -130,6 +146,7 @@ void SetManualClock(Host& host, bool manual) {
     clock.start = now;
   }
   clock.manual = manual;
+  FollowManualClock(clock);
 }
 
 void SetClockStepPerReading(Host& host, uint32_t milliseconds) {

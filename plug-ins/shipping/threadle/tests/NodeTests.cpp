@@ -20,6 +20,8 @@
 #include "ThreadleTestHost.h"
 #include "YCOMPtr.h"
 #include "threadle/ExtObjThreadle.h"
+#include "threadle/ModuleEntry.h"
+#include "threadle/ExtThreadleMenuDyn.h"
 #include "threadle/ExtObjThreadleNodeTool.h"
 #include "threadle/YSFuncs.h"
 #include "threadle/controller/NetworkRun.h"
@@ -84,6 +86,37 @@ TEST_F(NodeTest, TheModuleAnnouncesItsClassesInOrder) {
   ASSERT_EQ(announced.size(), std::size(expected));
   for (size_t i = 0; i < announced.size(); ++i) EXPECT_TRUE(announced[i].classID == expected[i]) << i;
   for (size_t i = 1; i <= 3; ++i) EXPECT_TRUE(announced[i].kind == IID_ExtensionKindParametric) << i;
+}
+
+// The entry's answers to the host's create, destroy and other actions.
+TEST_F(NodeTest, TheEntryAnswersCreateDestroyAndTheOtherActions) {
+  ydhost::ModuleScope asHost(*host, nullptr);
+  CallBackBlock* block = gHostCallBack;
+  const YDIID none = YDIID::FromString("{00000000-0000-0000-0000-00000000BEEF}");
+  IYDUnknown* object = nullptr;
+  EXPECT_EQ(Threadle::ModuleMain(kYDActionCreate, nullptr, none, object, block), 12);
+  EXPECT_EQ(object, nullptr);
+
+  // Every class the host may ask for is built, the translator too.
+  const YDIID made[] = {kExtObjThreadleNodeClass, Threadle::kExtThreadleMenuDynClass,
+                        YDIID::FromString("{D4B93C40-6AF5-4695-A801-E14151C388E1}")};
+  for (const YDIID& iid : made) {
+    IYDUnknown* built = nullptr;
+    ASSERT_EQ(Threadle::ModuleMain(kYDActionCreate, nullptr, iid, built, block), 0);
+    ASSERT_NE(built, nullptr);
+    // A destroy for another row's class deletes nothing.
+    IYDUnknown* kept = built;
+    EXPECT_EQ(Threadle::ModuleMain(kYDActionDelete, nullptr, kExtObjThreadleObj2DClass, kept, block), 12);
+    EXPECT_EQ(kept, built);
+    // The object is deleted; the host's pointer is its own to forget.
+    EXPECT_EQ(Threadle::ModuleMain(kYDActionDelete, nullptr, iid, kept, block), 0);
+    EXPECT_EQ(kept, built);
+  }
+  IYDUnknown* untouched = reinterpret_cast<IYDUnknown*>(uintptr_t(0x1234));
+  EXPECT_EQ(Threadle::ModuleMain(kYDActionDelete, nullptr, none, untouched, block), 0);
+  EXPECT_EQ(untouched, reinterpret_cast<IYDUnknown*>(uintptr_t(0x1234)));
+  EXPECT_EQ(Threadle::ModuleMain(kYDActionStartUp, nullptr, none, untouched, block), 32);
+  EXPECT_EQ(Threadle::ModuleMain(7, nullptr, none, untouched, block), 0);
 }
 
 // When the host sets up a node object type it gets its extended

@@ -2,29 +2,32 @@
 // object is built around one polygon, the operand (B), and applied to other
 // polygons, each the argument (A) of one call.
 //
-// Area operations (union, intersection, exclusive or, differences) run on
-// Clipper at 10^10 integer units per drawing unit, after cheap containment
-// shortcuts; a pair far from the origin is moved towards it first. Curves
-// count as corners, and every result vertex is a corner. Clipper gives holes
-// as rings of their own; each hole comes back linked into its outer ring by a
-// zero-width bridge from its rightmost vertex to a vertex of the outer ring it
-// can see, so every result is one ring whose even-odd inside is the area.
-// Coordinates that leave Clipper's range after scaling, or that are not
+// Area operations (union, intersection, exclusive or, differences,
+// smoothing) run on the boolean engine the object owns, at 10^10 integer
+// units per drawing unit with vertices closer than 1e-7 snapped together,
+// after cheap containment shortcuts; a pair far from the origin is moved
+// towards it first. Curves count as corners, and every result vertex is a
+// corner. Each result is one ring, its holes linked in by zero-width bridges.
+// Coordinates that leave the engine's range after scaling, or that are not
 // finite, make the operation answer false with nothing appended.
 //
 // Clipping of outlines and polylines (the parts inside or outside the
 // operand, an outline cut by a set of polygons, self-intersecting outlines
 // split into loops) is the class's own code on lists of vertex nodes.
 //
-// An object holds no process-wide state: objects may be used on different
-// threads, one thread per object.
+// The engine reports through one process-wide engine pointer, set at the
+// start of each engine operation: operations must not run on two threads at
+// once.
 #pragma once
 
 #include <cstdint>
+#include <memory>
 #include <vector>
 
 #include "ydfc/math/YDPolygon2D.h"
 #include "ydfc/math/YDPolygon3D.h"
+
+class Bool_Engine;
 
 namespace YDFC::Math {
 
@@ -80,11 +83,10 @@ class YDPolygonOperation {
   static bool UnionToPolygon(YDPolygon2D& out, const YDPolygon2D& a, const YDPolygon2D& b);
   static bool SubtractPolygons(std::vector<YDPolygon2D>& out, const YDPolygon2D& a, const YDPolygon2D& b);
   static bool ClipPolylineInside(std::vector<YDPolygon2D>& out, const YDPolygon2D& a, const YDPolygon2D& b);
-  // Smoothing removes vertices closer than value to their neighbours or to
-  // the line through them, and merges collinear runs (Clipper's cleaning at
-  // value x 10^10 units, standing for the boolean engine's smoothing with its
-  // smoothing distance). False for a negative or non-finite value, whose
-  // distance means nothing, and when fewer than three vertices are left.
+  // The engine's smoothing with value as its smoothing aberration: vertices
+  // closer than value to their neighbours or to the line through them go.
+  // out becomes the first result polygon; false for fewer than two vertices
+  // or an engine error (a negative or non-finite value).
   static bool SmoothenPolygon(YDPolygon2D& out, const YDPolygon2D& a, double value);
   static void SplitOutline(std::vector<YDPolygon2D>& out, const YDPolygon2D& polygon,
                            const std::vector<YDPolygon2D>& set);
@@ -115,7 +117,8 @@ class YDPolygonOperation {
 
  private:
   enum class EOp { Union, Intersect, Xor, AMinusB, BMinusA };
-  static bool RunEngine(EOp op, const YDPolygon2D& a, const YDPolygon2D& b, std::vector<YDPolygon2D>& out,
+  static std::unique_ptr<Bool_Engine> MakeEngine();
+  static bool RunEngine(Bool_Engine& engine, EOp op, const YDPolygon2D& a, const YDPolygon2D& b, std::vector<YDPolygon2D>& out,
                         bool recentre);
   enum class ECheck { Union, Intersect, Subtract };
   bool Checked(ECheck kind, const YDPolygon2D& a, std::vector<YDPolygon2D>& out, bool& disjoint,
@@ -124,9 +127,7 @@ class YDPolygonOperation {
   void Classify(SNodeList& list) const;
   bool Clip(const YDPolygon2D& a, std::vector<YDPolygon2D>& out, bool inside);
 
-  // No engine is held: the boolean engine this class was tuned for (KBool)
-  // cannot be had on this machine, so each area operation makes its own
-  // Clipper on the stack and nothing is kept between calls or process-wide.
+  Bool_Engine* fEngine;
   const YDPolygon2D* fOperand;
   std::vector<YDPolygon2D>* fOutput = nullptr;
   YDPolygon2D fPiece;

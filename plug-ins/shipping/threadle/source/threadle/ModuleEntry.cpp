@@ -64,7 +64,7 @@ const ClassRow kClasses[] = {
     {&kExtYSFuncsClass, &IID_ExtensionKindScriptFunctions,
      &Create<CExtYSFuncs>, &Owns<CExtYSFuncs>},
     {&Data::kThreadleTranslateClass, &IID_ExtensionKindDataTranslate,
-     &CreateBare<Data::CThreadleTranslate>, &Owns<Data::CThreadleTranslate>},
+     &Create<Data::CThreadleTranslate>, &Owns<Data::CThreadleTranslate>},
     {&kExtThreadleMenuDynClass, &IID_ExtensionKindMenu,
      &Create<CExtThreadleMenuDyn>, &Owns<CExtThreadleMenuDyn>},
     {&kThreadleContentUpdateClass, &IID_ExtensionKindSystemTest,
@@ -92,14 +92,16 @@ int ModuleMain(int action, void* moduleInfo, const YDIID& iid, IYDUnknown*& inOu
         if (*row.classID != iid) continue;
         if (!row.owns(inOut)) return kYDEntryFailed;
         delete inOut;
-        inOut = nullptr;
         return 0;
       }
       return 0;
     case kYDActionStartUp:
       return 32;
     case kYDActionShutDown:
-      // The engine cached for the runs goes back before the module unloads.
+      // The entry's own description gives shut-down no work, while the
+      // Python engine bridge's, which specifies the cached engine, keeps it
+      // until the module unloads and then releases it; the bridge's holds, and
+      // this is the module's last call before the unload.
       Data::ReleaseCachedEngine();
       return 0;
     default:

@@ -2,10 +2,11 @@
 // hole linking, and the node-list clipping of outlines and polylines.
 #include "ydfc/math/YDPolygonOperation.h"
 
-#include <polyclipping/clipper.hpp>
+#include <kbool/booleng.h>
 
 #include <algorithm>
 #include <cmath>
+#include <memory>
 
 #include "ydfc/math/LineIntersection2D.h"
 #include "ydfc/math/MathUtils.h"
@@ -14,118 +15,45 @@ namespace YDFC::Math {
 
 namespace {
 
-using ClipperLib::cInt;
-using ClipperLib::IntPoint;
-using ClipperLib::Path;
-
 constexpr double kEps = 1e-7;
 constexpr double kNodeEps = 1e-4;
-// Clipper's full range is about 4.6e18; stay a little inside it.
+// The engine's integer range is about 4.6e18; stay a little inside it.
 constexpr double kRangeLimit = 4.0e18;
 
-bool ToPath(const YDPolygon2D& p, double dx, double dy, Path& out) {
+// The points of p moved by minus (dx, dy). A coordinate that is not finite,
+// or that leaves the engine's integer range once scaled, gives false: the
+// engine's rounding to integers would overflow there and hand back a
+// polygon somewhere else, so the operation reports it as failed instead.
+bool ToPath(const YDPolygon2D& p, double dx, double dy, std::vector<YDPoint2D>& out) {
   out.clear();
   out.reserve(p.GetVertexCount());
   for (size_t i = 0; i < p.GetVertexCount(); ++i) {
     const YDPoint2D& v = p.GetVertexAt(i);
-    double x = (v.x - dx) * YDPolygonOperation::kScale, y = (v.y - dy) * YDPolygonOperation::kScale;
-    if (!std::isfinite(x) || !std::isfinite(y) || std::fabs(x) > kRangeLimit || std::fabs(y) > kRangeLimit)
+    const double x = v.x - dx, y = v.y - dy;
+    const double sx = x * YDPolygonOperation::kScale, sy = y * YDPolygonOperation::kScale;
+    if (!std::isfinite(sx) || !std::isfinite(sy) || std::fabs(sx) > kRangeLimit || std::fabs(sy) > kRangeLimit)
       return false;
-    out.emplace_back(cInt(std::llround(x)), cInt(std::llround(y)));
+    out.emplace_back(x, y);
   }
   return true;
 }
 
-YDPolygon2D FromPath(const Path& path, double dx, double dy) {
+void AddToGroup(Bool_Engine& engine, Bool_Engine::Group group, const std::vector<YDPoint2D>& points) {
+  engine.BeginPolygon(group);
+  for (const YDPoint2D& q : points) engine.AddPoint(q.x, q.y);
+  engine.EndPolygon();
+}
+
+// A result ring back in drawing units, corners only, moved by (dx, dy).
+YDPolygon2D FromEngine(const Bool_Engine& engine, const Bool_Engine::Polygon& ring, double dx, double dy) {
+  const double grid = double(engine.GetGrid()), dgrid = engine.GetDGrid();
   YDPolygon2D p;
   {
     YDPolygon2D::CLockForEdit lock(p);
-    for (const IntPoint& q : path)
-      p.AddVertex(double(q.X) / YDPolygonOperation::kScale + dx, double(q.Y) / YDPolygonOperation::kScale + dy);
+    for (const Bool_Engine::Point& q : ring) p.AddVertex(double(q.x) / grid / dgrid + dx, double(q.y) / grid / dgrid + dy);
   }
   p.SetClosed(true);
   return p;
-}
-
-// Is q strictly inside the triangle a, b, c (either orientation)?
-bool InTriangle(const IntPoint& a, const IntPoint& b, const IntPoint& c, const IntPoint& q) {
-  auto cross = [](const IntPoint& o, const IntPoint& u, const IntPoint& v) {
-    return (long double)(u.X - o.X) * (long double)(v.Y - o.Y) - (long double)(u.Y - o.Y) * (long double)(v.X - o.X);
-  };
-  long double d1 = cross(a, b, q), d2 = cross(b, c, q), d3 = cross(c, a, q);
-  return (d1 > 0 && d2 > 0 && d3 > 0) || (d1 < 0 && d2 < 0 && d3 < 0);
-}
-
-// Links a hole into the ring: a zero-width bridge from the hole's rightmost
-// vertex M along the ray to +x, to the ring vertex it can see (the end of the
-// first edge the ray meets, or the ring vertex inside the triangle of M, the
-// meeting point and that end that lies closest to M).
-void LinkHole(Path& ring, const Path& hole) {
-  if (hole.empty() || ring.empty()) return;
-  size_t m = 0;
-  for (size_t i = 1; i < hole.size(); ++i)
-    if (hole[i].X > hole[m].X || (hole[i].X == hole[m].X && hole[i].Y < hole[m].Y)) m = i;
-  const IntPoint M = hole[m];
-  long double bestX = 0;
-  size_t bestEdge = ring.size();
-  for (size_t i = 0; i < ring.size(); ++i) {
-    const IntPoint& a = ring[i];
-    const IntPoint& b = ring[(i + 1) % ring.size()];
-    if ((a.Y > M.Y) == (b.Y > M.Y)) continue;  // does not straddle the ray's line
-    long double t = (long double)(M.Y - a.Y) / (long double)(b.Y - a.Y);
-    long double x = a.X + t * (long double)(b.X - a.X);
-    if (x < M.X) continue;
-    if (bestEdge == ring.size() || x < bestX) bestX = x, bestEdge = i;
-  }
-  size_t p = 0;
-  if (bestEdge == ring.size()) {
-    // No edge to the right (cannot happen for a proper hole): the nearest vertex.
-    long double best = -1;
-    for (size_t i = 0; i < ring.size(); ++i) {
-      long double dx = ring[i].X - M.X, dy = ring[i].Y - M.Y, d = dx * dx + dy * dy;
-      if (best < 0 || d < best) best = d, p = i;
-    }
-  } else {
-    size_t a = bestEdge, b = (bestEdge + 1) % ring.size();
-    p = ring[a].X >= ring[b].X ? a : b;
-    IntPoint I(cInt(std::llround(double(bestX))), M.Y);
-    if (!(ring[p].X == I.X && ring[p].Y == I.Y)) {
-      long double best = -1;
-      size_t chosen = p;
-      for (size_t i = 0; i < ring.size(); ++i) {
-        if (i == p || !InTriangle(M, I, ring[p], ring[i])) continue;
-        long double dx = ring[i].X - M.X, dy = ring[i].Y - M.Y, d = dx * dx + dy * dy;
-        if (best < 0 || d < best) best = d, chosen = i;
-      }
-      p = chosen;
-    }
-  }
-  Path linked;
-  linked.reserve(ring.size() + hole.size() + 2);
-  linked.insert(linked.end(), ring.begin(), ring.begin() + long(p) + 1);
-  for (size_t k = 0; k <= hole.size(); ++k) linked.push_back(hole[(m + k) % hole.size()]);
-  linked.push_back(ring[p]);
-  linked.insert(linked.end(), ring.begin() + long(p) + 1, ring.end());
-  ring.swap(linked);
-}
-
-cInt MaxX(const Path& p) {
-  cInt x = p.empty() ? 0 : p[0].X;
-  for (const IntPoint& q : p) x = std::max(x, q.X);
-  return x;
-}
-
-// An outer ring with its holes linked in, then the islands inside its holes.
-void Collect(const ClipperLib::PolyNode& outer, double dx, double dy, std::vector<YDPolygon2D>& out) {
-  Path ring = outer.Contour;
-  std::vector<const ClipperLib::PolyNode*> holes(outer.Childs.begin(), outer.Childs.end());
-  std::sort(holes.begin(), holes.end(), [](const ClipperLib::PolyNode* a, const ClipperLib::PolyNode* b) {
-    return MaxX(a->Contour) > MaxX(b->Contour);
-  });
-  for (const ClipperLib::PolyNode* h : holes) LinkHole(ring, h->Contour);
-  if (ring.size() >= 3) out.push_back(FromPath(ring, dx, dy));
-  for (const ClipperLib::PolyNode* h : holes)
-    for (const ClipperLib::PolyNode* island : h->Childs) Collect(*island, dx, dy, out);
 }
 
 double Distance(const YDPoint2D& a, const YDPoint2D& b) { return std::hypot(a.x - b.x, a.y - b.y); }
@@ -144,63 +72,71 @@ size_t EdgeCount(const YDPolygon2D& p) {
 
 }  // namespace
 
-YDPolygonOperation::YDPolygonOperation(const YDPolygon2D* operand) : fOperand(operand) { fPiece.SetClosed(false); }
-YDPolygonOperation::~YDPolygonOperation() = default;
+// Every engine the class makes has these settings: 10^10 integer units per
+// drawing unit (dgrid 1e8 before the grid of 100) and a snapping margin of
+// 1e-7 drawing units.
+std::unique_ptr<Bool_Engine> YDPolygonOperation::MakeEngine() {
+  auto engine = std::make_unique<Bool_Engine>();
+  engine->SetMarge(1e-7);
+  engine->SetGrid(100);
+  engine->SetDGrid(1e8);
+  engine->SetCorrectionAberration(1.0);
+  engine->SetCorrectionFactor(500.0);
+  engine->SetSmoothingAberration(10.0);
+  engine->SetMaxLineMerge(1000.0);
+  engine->SetRoundFactor(1.5);
+  return engine;
+}
+
+YDPolygonOperation::YDPolygonOperation(const YDPolygon2D* operand)
+    : fEngine(MakeEngine().release()), fOperand(operand) {
+  fPiece.SetClosed(false);
+}
+YDPolygonOperation::~YDPolygonOperation() { delete fEngine; }
 
 // ---- the engine ----
-//
-// The area engine is Clipper because the boolean engine these operations were
-// tuned for (KBool) cannot be had on this machine. Its settings map as
-// follows. Grid 100 times dgrid 1e8 is kScale, the 10^10 integer units per
-// drawing unit. The smoothing distance is Clipper's cleaning distance in
-// SmoothenPolygon. The snapping margin (1e-7) has no counterpart: Clipper
-// computes exactly on the integer grid and merges only coinciding points.
-// The correction aberration and factor, the round factor and the maximum line
-// merge have none either: they tune the engine's correction (offsetting) and
-// line merging, which no operation here calls.
 
-bool YDPolygonOperation::RunEngine(EOp op, const YDPolygon2D& a, const YDPolygon2D& b,
+bool YDPolygonOperation::RunEngine(Bool_Engine& engine, EOp op, const YDPolygon2D& a, const YDPolygon2D& b,
                                    std::vector<YDPolygon2D>& out, bool recentre) {
+  Bool_Engine::SetCurrent(&engine);
   if (a.GetVertexCount() < 2 || b.GetVertexCount() < 2) return false;
   double dx = 0, dy = 0;
   if (recentre) {
     YDPoint2D c = b.GetVertexCentroid();
     if (std::hypot(c.x, c.y) > kFarFromOrigin) dx = c.x, dy = c.y;
   }
-  Path pa, pb;
+  std::vector<YDPoint2D> pa, pb;
   if (!ToPath(a, dx, dy, pa) || !ToPath(b, dx, dy, pb)) return false;
-  ClipperLib::ClipType type = ClipperLib::ctUnion;
+  Bool_Engine::Operation type = Bool_Engine::Operation::Or;
   switch (op) {
-    case EOp::Union: type = ClipperLib::ctUnion; break;
-    case EOp::Intersect: type = ClipperLib::ctIntersection; break;
-    case EOp::Xor: type = ClipperLib::ctXor; break;
-    case EOp::AMinusB:
-    case EOp::BMinusA: type = ClipperLib::ctDifference; break;
+    case EOp::Union: type = Bool_Engine::Operation::Or; break;
+    case EOp::Intersect: type = Bool_Engine::Operation::And; break;
+    case EOp::Xor: type = Bool_Engine::Operation::ExclusiveOr; break;
+    case EOp::AMinusB: type = Bool_Engine::Operation::ASubtractB; break;
+    case EOp::BMinusA: type = Bool_Engine::Operation::BSubtractA; break;
   }
-  // B minus A is A minus B with the operands swapped.
-  if (op == EOp::BMinusA) std::swap(pa, pb);
-  ClipperLib::PolyTree tree;
   try {
-    ClipperLib::Clipper clipper;
-    clipper.AddPath(pa, ClipperLib::ptSubject, true);
-    clipper.AddPath(pb, ClipperLib::ptClip, true);
-    if (!clipper.Execute(type, tree, ClipperLib::pftEvenOdd, ClipperLib::pftEvenOdd)) return false;
-  } catch (...) {
+    engine.Clear();
+    AddToGroup(engine, Bool_Engine::Group::A, pa);
+    AddToGroup(engine, Bool_Engine::Group::B, pb);
+    engine.Run(type);
+  } catch (const Bool_Engine_Error&) {
     return false;
   }
   out.clear();
-  for (const ClipperLib::PolyNode* outer : tree.Childs) Collect(*outer, dx, dy, out);
+  for (const Bool_Engine::Polygon& ring : engine.Results()) out.push_back(FromEngine(engine, ring, dx, dy));
+  engine.Clear();
   return true;
 }
 
 bool YDPolygonOperation::Union(const YDPolygon2D& a, std::vector<YDPolygon2D>& out) {
-  return fOperand && RunEngine(EOp::Union, a, *fOperand, out, false);
+  return fOperand && RunEngine(*fEngine, EOp::Union, a, *fOperand, out, false);
 }
 bool YDPolygonOperation::ExclusiveOr(const YDPolygon2D& a, std::vector<YDPolygon2D>& out) {
-  return fOperand && RunEngine(EOp::Xor, a, *fOperand, out, false);
+  return fOperand && RunEngine(*fEngine, EOp::Xor, a, *fOperand, out, false);
 }
 bool YDPolygonOperation::SubtractFromOperand(const YDPolygon2D& a, std::vector<YDPolygon2D>& out) {
-  return fOperand && RunEngine(EOp::BMinusA, a, *fOperand, out, false);
+  return fOperand && RunEngine(*fEngine, EOp::BMinusA, a, *fOperand, out, false);
 }
 bool YDPolygonOperation::UnionChecked(const YDPolygon2D& a, std::vector<YDPolygon2D>& out, bool& disjoint,
                                       bool& operandInside) {
@@ -232,7 +168,7 @@ bool YDPolygonOperation::Checked(ECheck kind, const YDPolygon2D& a, std::vector<
   bool apart = true;
   if (b.EdgesCross(a, apart, kNodeEps)) {
     disjoint = apart;
-    return RunEngine(op, a, b, out, true);
+    return RunEngine(*fEngine, op, a, b, out, true);
   }
   disjoint = apart;
   if (apart) {
@@ -263,7 +199,7 @@ bool YDPolygonOperation::Checked(ECheck kind, const YDPolygon2D& a, std::vector<
         out.push_back(b);
         return true;
       }
-      return RunEngine(op, a, b, out, true);  // the operand becomes a hole
+      return RunEngine(*fEngine, op, a, b, out, true);  // the operand becomes a hole
     }
   }
   if (kind == ECheck::Subtract) out.push_back(a);
@@ -555,14 +491,16 @@ bool YDPolygonOperation::IntersectPolygons(std::vector<YDPolygon2D>& out, const 
 bool YDPolygonOperation::UnionToPolygon(YDPolygon2D& out, const YDPolygon2D& a, const YDPolygon2D& b) {
   out.Clear();
   std::vector<YDPolygon2D> result;
-  if (!RunEngine(EOp::Union, a, b, result, false)) return false;
+  std::unique_ptr<Bool_Engine> engine = MakeEngine();
+  if (!RunEngine(*engine, EOp::Union, a, b, result, false)) return false;
   if (!result.empty()) out = result.front();
   return true;
 }
 
 bool YDPolygonOperation::SubtractPolygons(std::vector<YDPolygon2D>& out, const YDPolygon2D& a,
                                           const YDPolygon2D& b) {
-  return RunEngine(EOp::AMinusB, a, b, out, false);
+  std::unique_ptr<Bool_Engine> engine = MakeEngine();
+  return RunEngine(*engine, EOp::AMinusB, a, b, out, false);
 }
 
 bool YDPolygonOperation::ClipPolylineInside(std::vector<YDPolygon2D>& out, const YDPolygon2D& a,
@@ -572,13 +510,19 @@ bool YDPolygonOperation::ClipPolylineInside(std::vector<YDPolygon2D>& out, const
 }
 
 bool YDPolygonOperation::SmoothenPolygon(YDPolygon2D& out, const YDPolygon2D& a, double value) {
-  out.Clear();
-  if (a.GetVertexCount() < 2 || !std::isfinite(value) || value < 0) return false;
-  Path path;
-  if (!ToPath(a, 0, 0, path)) return false;
-  ClipperLib::CleanPolygon(path, value * kScale);
-  if (path.size() < 3) return false;
-  out = FromPath(path, 0, 0);
+  std::unique_ptr<Bool_Engine> engine = MakeEngine();
+  Bool_Engine::SetCurrent(engine.get());
+  if (a.GetVertexCount() < 2) return false;
+  engine->SetSmoothingAberration(value);
+  std::vector<YDPoint2D> pa;
+  if (!ToPath(a, 0, 0, pa)) return false;
+  try {
+    AddToGroup(*engine, Bool_Engine::Group::A, pa);
+    engine->Run(Bool_Engine::Operation::Smoothen);
+  } catch (const Bool_Engine_Error&) {
+    return false;
+  }
+  if (!engine->Results().empty()) out = FromEngine(*engine, engine->Results().front(), 0, 0);
   return true;
 }
 
@@ -775,6 +719,9 @@ std::vector<YDPoint2D> TraceLoop(const std::vector<SCrossedEdge>& edges, const S
   const int64_t n = int64_t(edges.size());
   size_t crossings = 0;
   for (const SCrossedEdge& e : edges) crossings += e.crossings.size();
+  // A closing walk passes each edge and each crossing a bounded number of
+  // times; a walk that runs past that bound would never close and would
+  // hang the caller, so it gives up with no loop.
   const size_t limit = 4 * (size_t(n) + crossings) + 8;
   std::vector<YDPoint2D> piece;
   int64_t edge = from.edge;

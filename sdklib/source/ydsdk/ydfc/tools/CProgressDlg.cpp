@@ -6,6 +6,7 @@
 
 #include "HostQuery.h"
 #include "ISDK.h"
+#include "Win32Time.h"
 
 namespace YDFC::Tools {
 
@@ -13,7 +14,7 @@ namespace {
 // One refresh budget for every progress dialog of the module.
 uint32_t gLastRefresh = 0;
 
-uint32_t Now() { return gSDK ? gSDK->GetTickCount() : 0; }
+uint32_t Now() { return ::GetTickCount(); }
 
 // No steps, or a quotient that is no finite number, gives 0 in place of an
 // integer conversion that would have no defined value; 65535 is the most the
@@ -131,7 +132,7 @@ void CProgressDlg::FinishRange() {
   if (fPosition < target) {
     CheckPendingOpen();
     if (fDialog) {
-      if (!fIndeterminate) fDialog->Advance(uint16_t(target - fPosition), fPosition);
+      if (!fIndeterminate) fDialog->Advance(uint16_t(target - fPosition), 0);
       fDialog->Update();
     }
   }
@@ -152,8 +153,10 @@ void CProgressDlg::BeginRange(double share, int32_t steps) {
   CheckPendingOpen();
 }
 
-// A pending delayed opening is looked at only when the bar has to move.
-void CProgressDlg::EndRange() { FinishRange(); }
+void CProgressDlg::EndRange() {
+  CheckPendingOpen();
+  FinishRange();
+}
 
 void CProgressDlg::Increment(int32_t n) {
   CheckPendingOpen();

@@ -1,6 +1,6 @@
 // The standard edit-text box: its layout is built in code by kind, its fields
-// are bound by data exchange, and OK stays off while a required field is empty
-// or does not read as a number.
+// are bound by data exchange, and OK stays off while a required field shows no
+// text.
 #include "ydfc/ui/CStandardEditTextBoxDlg.h"
 
 #include "TXResourceString.h"
@@ -124,9 +124,9 @@ bool CStandardEditTextBoxDlg::CreateGroupLayout(size_t count, int16_t editType) 
   size_t longest = 0;
   bool allEmpty = true;
   for (size_t i = 0; i < count; ++i) {
-    if (!fLabels[i].IsEmpty()) allEmpty = false;
     labels[i] = fLabels[i].IsEmpty() ? TXString(TXIndexedResourceString(kDefaultLabelList, int16_t(4 + i), 0).GetText())
                                      : fLabels[i];
+    if (!labels[i].IsEmpty()) allEmpty = false;
     if (labels[i].GetLength() > longest) longest = labels[i].GetLength();
   }
   const int16_t labelWidth = allEmpty ? int16_t(-1) : int16_t(longest);

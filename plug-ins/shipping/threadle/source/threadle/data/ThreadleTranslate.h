@@ -15,7 +15,9 @@ inline constexpr YDIID kThreadleTranslateClass = YDIID::FromString("{D4B93C40-6A
 // interface and tells the host, which deletes the object through the entry.
 class CThreadleTranslate : public YCOMImmediateImpl<YDFC::Tools::IDataSerializerTranslate> {
  public:
-  CThreadleTranslate() = default;
+  // Built with the host's call-back block, as the entry builds its objects;
+  // the translator keeps nothing of it.
+  explicit CThreadleTranslate(CallBackBlock* = nullptr) {}
   void GetTranslatedTags(std::vector<int32_t>& tags) override;
   // 3 for the port containers, 2 for every other tag.
   int32_t GetTranslationMode(int32_t tag) override;

@@ -1,0 +1,35 @@
+// The Windows millisecond tick.
+#include "Win32Time.h"
+
+#include <chrono>
+#include <mutex>
+
+namespace {
+std::mutex gLock;
+ydwin32::TickSource gSource = nullptr;
+void* gContext = nullptr;
+}  // namespace
+
+uint32_t GetTickCount() {
+  {
+    std::lock_guard<std::mutex> hold(gLock);
+    if (gSource) return gSource(gContext);
+  }
+  auto since = std::chrono::steady_clock::now().time_since_epoch();
+  return uint32_t(uint64_t(std::chrono::duration_cast<std::chrono::milliseconds>(since).count()));
+}
+
+namespace ydwin32 {
+void SetTickSource(TickSource source, void* context) {
+  std::lock_guard<std::mutex> hold(gLock);
+  gSource = source;
+  gContext = context;
+}
+
+void ResetTickSource(void* context) {
+  std::lock_guard<std::mutex> hold(gLock);
+  if (gContext != context) return;
+  gSource = nullptr;
+  gContext = nullptr;
+}
+}  // namespace ydwin32
