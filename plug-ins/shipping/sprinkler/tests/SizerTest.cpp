@@ -10,6 +10,7 @@
 #include "CalcFixture.h"
 #include "calc/PipeSizer.h"
 #include "data/DataPipe.h"
+#include "Win32Time.h"
 #include "ydhost/Progress.h"
 
 namespace {
@@ -329,8 +330,13 @@ TEST_F(SizerTest, ProgressDisplayCancelsAndIsOptional) {
   FixSizes(50, 20);
   Calculate();
   SetSource(n, SourceNeed(n) - 0.5);
+  // The display's clock is the system tick every module reads.
   uint32_t now = 1;
-  host->SDK().On<YDFC::SDKOps::GetTickCount>([&now]() { return now += 2500; });
+  ydwin32::SetTickSource([](void* at) { return *static_cast<uint32_t*>(at) += 2500; }, &now);
+  struct TickBack {
+    uint32_t* at;
+    ~TickBack() { ydwin32::ResetTickSource(at); }
+  } tickBack{&now};
   ydhost::Progress(*host).cancelled = true;
   AsModule([&] {
     CIrrigationCalcPipeSizer sizer;
