@@ -538,6 +538,11 @@ TEST_F(RevitReaderBaseTest, AFloorIsReadFromItsFirstCell) {
   OdBmFloor bare = *floor;
   bare.fCellList.fCells.clear();
   EXPECT_THROW(floors.ImportElement(bare), OdError_InvalidIndex);
+  // The cell is taken before the steps are counted: a floor of three steps
+  // without a cell is the kit's error too, not a floor left to geometry.
+  ASSERT_FALSE(bare.geomSteps.empty());
+  bare.geomSteps.resize(3, bare.geomSteps.back());
+  EXPECT_THROW(floors.ImportElement(bare), OdError_InvalidIndex);
   OdBmFloor other = *floor;
   other.fCellList.fCells.front() = std::make_shared<OdBmElementExtrusionHelper>();
   EXPECT_THROW(floors.ImportElement(other), OdError_NotThatKindOfClass);

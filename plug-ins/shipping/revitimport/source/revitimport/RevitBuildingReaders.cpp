@@ -131,7 +131,8 @@ bool LoopFromCurves(const std::vector<OdBmGCurve>& curves, LoopPoints& loop) {
         std::vector<WorldPt> points = ConvertedVertices(gSDK->CreateArcByBox(WorldRect{cy + r, cx - r, cy - r, cx + r},
                                                                      turn * c.startAngle * 180 / M_PI,
                                                                      turn * sweep * 180 / M_PI));
-        if (points.empty()) return false;
+        // An arc the host gives no vertices for adds none.
+        if (points.empty()) break;
         // The host converts an arc from its start as it runs; taken from its
         // last vertex back, the arc would run backwards in the loop and the
         // outline cross itself. Taken from the arc's start, whichever way
@@ -1032,7 +1033,6 @@ bool CRvtFloor_Reader::ImportElement(const OdBmElement& element) {
   const bool topRule = present(floor.getTop()) && present(floor.getBottom());
   const bool dormantEdit = steps >= 2 && floor.geomSteps[1].shapeEdit && floor.geomSteps[1].dormant;
   if (!topRule && !dormantEdit) return false;
-  if (steps != 2) return false;
   // Outlines and their holes: a loop whose box centre lies inside an
   // outline found before is that outline's hole.
   struct Outline {
@@ -1049,6 +1049,7 @@ bool CRvtFloor_Reader::ImportElement(const OdBmElement& element) {
                                      OdBmFloorExtrusionHelper::desc()->name());
   OdArray<OdBmCurveLoop> curveLoops;
   static_cast<const OdBmFloorExtrusionHelper&>(*cell).getCurveLoops(curveLoops);
+  if (steps != 2) return false;
   for (size_t l = 0; l < curveLoops.size(); ++l) {
     OdArray<OdBmGCurve> curves;
     curveLoops[l].getCurves(curves);
@@ -1115,7 +1116,7 @@ bool CRvtFloor_Reader::ImportElement(const OdBmElement& element) {
   // parameters; entry 1 is its offset (feet).
   const double offset = floor.getDoubleParam(1);
   gSDK->SetSlabHeight(slab, topRule ? ToMm(floor.getTop()) : ToMm(offset) + elevation);
-  JD_SetObjectSelected(gHostCallBack, slab, false);
+  gSDK->SetObjectSelected(slab, false);
   // Components: the type's layers. The kit's class error for a type of
   // another class, its invalid-index error for a floor without a type or
   // a type without layers: the slab stays without a style.
@@ -1126,8 +1127,8 @@ bool CRvtFloor_Reader::ImportElement(const OdBmElement& element) {
     const OdBmCompoundStructureLayer& layer = type->layers[i];
     const int16_t index = int16_t(i);
     if (i > 0) gSDK->InsertComponent(slab, index, ComponentWidth(layer.width), 1, 2, 2, 2, 2);
-    if (const OdBmMaterial* m = floor.database()->get<OdBmMaterial>(layer.material)) {
-      const uint16_t c = ColorIndex(*m);
+    if (const OdBmMaterialElem* m = floor.database()->get<OdBmMaterialElem>(layer.material)) {
+      const uint16_t c = ColorIndex(m->getMaterial().getColor());
       gSDK->SetComponentFill(slab, index, int16_t(c), int16_t(c));
       // The first layer's colour as the slab's pen and its fill's
       // background.
