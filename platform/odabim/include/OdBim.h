@@ -343,6 +343,9 @@ class OdBmObjectId {
   OdBmObjectId() = default;
   explicit OdBmObjectId(int64_t handle) : fHandle(handle) {}
   bool isNull() const { return fHandle == 0; }
+  // Whether it can name an object of a database: built-in parameters have
+  // negative handles and no object, a null id names none.
+  bool isValid() const { return fHandle > 0; }
   int64_t getHandle() const { return fHandle; }
   bool operator==(const OdBmObjectId& other) const { return fHandle == other.fHandle; }
   bool operator<(const OdBmObjectId& other) const { return fHandle < other.fHandle; }
@@ -637,7 +640,7 @@ class OdBmHostObjAttr : public OdBmObject {
   static OdRxClass* desc();
   OdRxClass* isA() const override { return desc(); }
   OdString name;
-  bool floorType = false, curtain = false;
+  bool floorType = false;
   std::vector<OdBmCompoundStructureLayer> layers;
   int32_t structuralLayer = 0;
   // Its text parameters (built-in ids are negative), each id once.
@@ -658,8 +661,14 @@ class OdBmHostObjAttr : public OdBmObject {
     return sum;
   }
 };
-// The two kinds of host type: of walls, and of floors.
+// The kinds of host type: of walls, of curtain walls (a wall type the
+// model marks "curtain"), and of floors.
 class OdBmBasicWallType : public OdBmHostObjAttr {
+ public:
+  static OdRxClass* desc();
+  OdRxClass* isA() const override { return desc(); }
+};
+class OdBmNewCurtainWallType : public OdBmHostObjAttr {
  public:
   static OdRxClass* desc();
   OdRxClass* isA() const override { return desc(); }
@@ -744,6 +753,7 @@ class OdBmSWall : public OdBmElement {
   OdBmObjectId wallType;          // its type, when the model names one
   OdBmObjectId getWallAttrId() const { return wallType; }
   bool flipped = false;           // its sides swapped
+  bool getIsFlipped() const { return flipped; }
   std::vector<OdBmObjectId> joins;  // the walls joined to its ends
   OdBmCurveDriver curveDriver;      // the same joins with their end informations
   // The driver with the wall's location line, from its start to its end.
@@ -755,15 +765,17 @@ class OdBmSWall : public OdBmElement {
   const OdBmGeomStepList& getGeomSteps() const { return geomSteps; }
   // The outer loop of its elevation profile, in the wall's vertical plane
   // (model feet, z above the model's origin), walked from the start's
-  // bottom; empty for a plain wall. Its edges are straight.
+  // bottom; empty for a plain wall. Its edges are straight. The wall's
+  // first cell, its extrusion helper, hands it out as its first loop of
+  // curves; the loops after it there are the openings cut through the
+  // wall ("profileHoles"), each a loop of curves in the wall's vertical
+  // plane. Their points are model points (feet, z above the model's
+  // origin); an arc's or an ellipse's centre is such a point, its angles
+  // (radians) and an ellipse's x direction (along, up, 0) are taken in the
+  // plane, 0 along the wall's direction and a quarter turn straight up. A
+  // plain wall with openings has its rectangle, from its start's bottom, as
+  // its first loop.
   std::vector<OdGePoint3d> profile;
-  // The loops of its elevation profile after the outer one: openings cut
-  // through the wall, each a loop of curves in the wall's vertical plane.
-  // Points are model points (feet, z above the model's origin); an arc's
-  // or an ellipse's centre is such a point, its angles (radians) and an
-  // ellipse's x direction (along, up, 0) are taken in the plane, 0 along
-  // the wall's direction and a quarter turn straight up.
-  std::vector<std::vector<OdBmGCurve>> profileHoles;
 };
 // A solid form (extrusion, sweep, blend, revolution, swept blend) drawn as
 // its shells; its deciding sketch lies on a datum plane (a level or a
@@ -1008,6 +1020,7 @@ class OdBmArcWallRectOpening : public OdBmElement {
   static OdRxClass* desc();
   OdRxClass* isA() const override { return desc(); }
   OdBmObjectId hostWall;
+  OdBmObjectId getHostId() const { return hostWall; }
   double fromAlong = 0, fromUp = 0, toAlong = 0, toUp = 0;
   // The box of what it cuts out of its wall: in plan the piece of the band
   // between the wall's faces, in height from its bottom to its top (z above
@@ -1101,6 +1114,8 @@ class OdBmFamilyInstance : public OdBmElement {
   OdBmObjectId getHostId() const { return hostWall; }
   Insert insert = kNoInsert;
   bool flippedX = false, flippedY = false;
+  bool getFlippedX() const { return flippedX; }
+  bool getFlippedY() const { return flippedY; }
   // Its placement: the transform in model coordinates (the origin's z
   // with its level's elevation) and its type.
   OdBmInstInfoBase getInstanceInfo() const;
@@ -1724,6 +1739,8 @@ class OdBmFamilySymbol : public OdBmInsertableObj {
  public:
   static OdRxClass* desc();
   OdRxClass* isA() const override { return desc(); }
+  // Its family's name and its own, which its built-in parameters -1002002
+  // and -1002001 carry too (unless the model gives those otherwise).
   OdString familyName, typeName;
   // The family of the type: a family file's own, or in a project the
   // family the type belongs to (shared by the types of one family name).

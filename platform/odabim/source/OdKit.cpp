@@ -97,6 +97,7 @@ OdRxClass* OdBmVarSketch::desc() { return KitClass("OdBmVarSketch", OdBmObject::
 OdRxClass* OdBmHostObjAttr::desc() { return KitClass("OdBmHostObjAttr", OdBmObject::desc()); }
 OdRxClass* OdBmWallCutoutGStepBase::desc() { return KitClass("OdBmWallCutoutGStepBase", OdRxObject::desc()); }
 OdRxClass* OdBmBasicWallType::desc() { return KitClass("OdBmBasicWallType", OdBmHostObjAttr::desc()); }
+OdRxClass* OdBmNewCurtainWallType::desc() { return KitClass("OdBmNewCurtainWallType", OdBmHostObjAttr::desc()); }
 OdRxClass* OdBmFloorAttributes::desc() { return KitClass("OdBmFloorAttributes", OdBmHostObjAttr::desc()); }
 OdRxClass* OdBmGCurve::desc() { return KitClass("OdBmGCurve", OdRxObject::desc()); }
 OdRxClass* OdBmGLine::desc() { return KitClass("OdBmGLine", OdBmGCurve::desc()); }
@@ -432,6 +433,7 @@ void odrxInitialize(ExSystemServices* services) {
   OdBmShaftOpening::desc();
   OdBmHostObjAttr::desc();
   OdBmBasicWallType::desc();
+  OdBmNewCurtainWallType::desc();
   OdBmWallCutoutGStepBase::desc();
   OdBmRampAttributes::desc();
   OdBmRampSym::desc();

@@ -353,6 +353,8 @@ constexpr std::pair<const char*, int64_t> kTypeDataIds[] = {
     {"Type Comments", -1010105}, {"URL", -1010104}, {"Description", -1010103}, {"Assembly Code", -1002500},
     {"Cost", -1001205}};
 constexpr size_t kMaxFamilyParams = 4096;
+// The built-in parameters of a type's family name and of its own name.
+constexpr int64_t kFamilyNameParam = -1002002, kTypeNameParam = -1002001;
 
 int64_t ParamKey(const std::string& key) {
   char* end = nullptr;
@@ -471,9 +473,24 @@ void AdoptParamElements(OdBmDatabase& db, std::vector<std::pair<int64_t, OdBmPar
 }
 
 // The profile of a straight wall as its extrusion helper: the model's
-// curves ("profileCurves"), else the lines between its corners, closed;
-// no loop for a wall without either. A wall may have no cells at all.
+// curves ("profileCurves"), else the lines between its corners, closed,
+// then the loops of its openings ("profileHoles"). A wall with openings
+// and neither gets an empty first loop, which becomes its rectangle once
+// its level is known (WallRectangle); a wall without anything has no loop.
+// A wall may have no cells at all.
+constexpr size_t kMaxProfileLoops = 256;
 void WallCells(const json& e, OdBmSWall& wall) {
+  std::vector<OdBmCurveLoop> holes;
+  const json& holeLoops = Array(e, "profileHoles");
+  if (holeLoops.size() > kMaxProfileLoops) Bad("a wall's profile has too many openings");
+  for (const json& h : holeLoops) {
+    OdBmCurveLoop hole;
+    const json& curves = Array(h, "curves");
+    if (curves.size() > 4096) Bad("a profile hole has too many curves");
+    for (const json& c : curves) hole.curves.push_back(ReadCurve(c));
+    if (hole.curves.empty()) Bad("a profile hole has a curve");
+    holes.push_back(std::move(hole));
+  }
   if (Flag(e, "noCells")) return;
   auto helper = std::make_shared<OdBmElementExtrusionHelper>();
   OdBmCurveLoop loop;
@@ -489,8 +506,28 @@ void WallCells(const json& e, OdBmSWall& wall) {
       loop.curves.push_back(line);
     }
   }
-  if (e.contains("profileCurves") || !wall.profile.empty()) helper->curveLoops.push_back(std::move(loop));
+  if (e.contains("profileCurves") || !wall.profile.empty() || !holes.empty())
+    helper->curveLoops.push_back(std::move(loop));
+  for (OdBmCurveLoop& hole : holes) helper->curveLoops.push_back(std::move(hole));
   wall.fCellList.fCells.push_back(helper);
+}
+
+// The rectangle of a plain wall with openings as the first loop of its
+// extrusion helper: from its start's bottom to its end's, up and back.
+void WallRectangle(OdBmSWall& wall) {
+  if (wall.getCellList().fCells.empty()) return;
+  auto* helper = dynamic_cast<OdBmElementExtrusionHelper*>(wall.fCellList.fCells.front().get());
+  if (!helper || helper->curveLoops.size() < 2 || !helper->curveLoops.front().curves.empty()) return;
+  OdGePoint3d low, high;
+  if (!wall.getBBox(low, high)) return;
+  const OdGePoint3d corners[] = {{wall.start.x, wall.start.y, low.z}, {wall.end.x, wall.end.y, low.z},
+                                 {wall.end.x, wall.end.y, high.z}, {wall.start.x, wall.start.y, high.z}};
+  for (size_t i = 0; i < 4; ++i) {
+    OdBmGCurve line;
+    line.start = corners[i];
+    line.end = corners[(i + 1) % 4];
+    helper->curveLoops.front().curves.push_back(line);
+  }
 }
 
 // The walls joined to a wall's ends, by their ids; a wall meets a handful.
@@ -573,12 +610,6 @@ OdBmElement* ReadElement(const json& e) {
     wall->flipped = Flag(e, "flipped");
     wall->profile = Points(Array(e, "profile"));
     if (!wall->profile.empty() && wall->profile.size() < 3) Bad("a wall's profile has at least three corners");
-    for (const json& loop : Array(e, "profileHoles")) {
-      std::vector<OdBmGCurve> curves;
-      for (const json& c : Array(loop, "curves")) curves.push_back(ReadCurve(c));
-      if (curves.empty()) Bad("a profile hole has a curve");
-      wall->profileHoles.push_back(std::move(curves));
-    }
     wall->joins = Joins(e, Id(e, "id", false), wall->curveDriver);
     if (wall->width < 0 || wall->height < 0) Bad("a wall's width and height are not negative");
     ReadCutOuts(e, wall->geomSteps);
@@ -1236,6 +1267,10 @@ OdBmDatabasePtr OdExBimHostAppServices::readText(const std::string& text, const 
     symbol->familyId = OdBmObjectId(Id(f, "familyId", false));
     symbol->categoryId = Category(f);
     ReadFamilyData(f, *symbol, paramElements);
+    // Its family's name and its own as its built-in parameters, unless the
+    // model gives those.
+    symbol->builtInParams.emplace(kFamilyNameParam, OdBmFamilyBase::BuiltIn{symbol->familyName.str(), 0, false});
+    symbol->builtInParams.emplace(kTypeNameParam, OdBmFamilyBase::BuiltIn{symbol->typeName.str(), 0, false});
     for (const json& s : Array(f, "shells")) symbol->shells.push_back(Shell(s));
     const json& cutLoops = Array(f, "cutLoops");
     if (cutLoops.size() > 256) Bad("a type has too many cut loops");
@@ -1286,11 +1321,12 @@ OdBmDatabasePtr OdExBimHostAppServices::readText(const std::string& text, const 
     const std::string kind = Text(t, "kind");
     if (kind != "wall" && kind != "floor") Bad("a host type is of walls or floors");
     std::unique_ptr<OdBmHostObjAttr> type;
+    // A wall type marked "curtain" is a curtain-wall type.
     if (kind == "floor") type = std::make_unique<OdBmFloorAttributes>();
+    else if (Flag(t, "curtain")) type = std::make_unique<OdBmNewCurtainWallType>();
     else type = std::make_unique<OdBmBasicWallType>();
     type->name = Text(t, "name");
     type->floorType = kind == "floor";
-    type->curtain = Flag(t, "curtain");
     for (const json& l : Array(t, "layers")) {
       OdBmCompoundStructureLayer layer;
       layer.width = Number(l, "width", 0);
@@ -1417,6 +1453,8 @@ OdBmDatabasePtr OdExBimHostAppServices::readText(const std::string& text, const 
     pair.typeId = symbol->objectId();
     db->get<OdBmFamily>(id)->familyTypes.types.push_back(pair);
   }
+  for (OdBmElement* e : db->getElements())
+    if (e->isKindOf(OdBmSWall::desc())) WallRectangle(*static_cast<OdBmSWall*>(e));
   for (auto [wall, steps] : cutByInserts)
     for (OdBmElement* e : db->getElements())
       if (e->isKindOf(OdBmFamilyInstance::desc())) {

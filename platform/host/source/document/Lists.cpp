@@ -7,10 +7,13 @@ namespace ydhost {
 namespace {
 using namespace routines;
 
+// A wall holds the objects inserted in it (its doors, windows and
+// symbols) as its members.
 bool IsContainer(const Object* o) {
   return o && (o->type == kLayerNode || o->type == kGroupNode || o->type == kSymDefNode ||
                o->type == kExtrudeNode || o->type == kCSGTreeNode || o->type == kParametricNode ||
-               o->type == kFolderNode || o->type == kSweepNode || o->type == 71 ||
+               o->type == kFolderNode || o->type == kSweepNode || o->type == kWallNode ||
+               o->type == kRoundWallNode || o->type == 71 ||
                o->type == 83);  // 71, 83: roof faces and roofs
 }
 bool Inside(ObjectId id, ObjectId container) {

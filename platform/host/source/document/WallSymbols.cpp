@@ -1,7 +1,8 @@
 // Symbols inserted in walls and what the host reports about symbols: a
 // symbol break keeps its symbol at the break's place along the wall, turned
-// with the wall, and a break rewritten with another symbol lets go of the one
-// it held; the kind of a symbol definition (plan only, plan and 3D, 3D only); the
+// with the wall, a break rewritten with another symbol lets go of the one
+// it held, and a break whose symbol is deleted keeps a copy of its own in
+// its place; the kind of a symbol definition (plan only, plan and 3D, 3D only); the
 // type flags of an object type (drawn, container, 3D); the projection of the
 // active view, which a session may set; a placed symbol instance takes the
 // records its definition carries.
@@ -128,6 +129,37 @@ int16_t AddWallBreakPlacing(KDObjectHandle wall, double* offset, int16_t kind, v
   return index;
 }
 
+YDFC::Routines::Info::DeleteObject::Fn gDelete = nullptr;
+
+// An object inserted into a wall with a symbol break is the wall's: a
+// caller hands the break an object, puts it into the wall and deletes its
+// own, and the wall keeps the insert. Each break that names the object
+// being deleted takes a copy of it first, standing in its wall at the
+// break's place, and names the copy from then on. Deleting the wall takes
+// its inserts with it (they go with the wall, not through this routine).
+void DeleteObjectKeepingInserts(KDObjectHandle obj, bool withUndo) {
+  Document& doc = Doc();
+  const Object* o = obj && doc.IsValid(obj) ? doc.Get(obj) : nullptr;
+  if (o && (o->type == kSymbolNode || o->type == kParametricNode)) {
+    const ObjectId id = o->id;
+    for (ObjectId w = 1; w < ObjectId(doc.SlotCount()); ++w) {
+      const Object* wall = doc.Find(w);
+      if (!wall || (wall->type != kWallNode && wall->type != kRoundWallNode) || !wall->wall) continue;
+      for (size_t i = 0; i < wall->wall->breaks.size(); ++i) {
+        if (BreakSymbol(wall->wall->breaks[i]) != obj) continue;
+        const Object* copy = doc.Duplicate(id);
+        if (!copy) break;
+        const KDObjectHandle held = H(copy);
+        WallBreak& b = Own(Change(doc.Find(w)).wall).breaks[i];
+        std::memcpy(b.data.data(), &held, sizeof held);
+        PlaceBreakSymbol(*doc.Find(w), b);
+        wall = doc.Find(w);
+      }
+    }
+  }
+  if (gDelete) gDelete(obj, withUndo);
+}
+
 YDFC::Routines::Info::SetWallBreak::Fn gSetBreak = nullptr;
 
 void SetWallBreakPlacing(KDObjectHandle wall, int16_t index, double* offset, int16_t kind, void* data) {
@@ -212,6 +244,9 @@ void InstallWallSymbols(Host& host) {
   gAddBreak = reinterpret_cast<YDFC::Routines::Info::AddWallBreak::Fn>(
       host.Routines().Find(YDFC::Routines::Info::AddWallBreak::selector));
   if (gAddBreak && gAddBreak != &AddWallBreakPlacing) YD_ROUTINE_SET(host, AddWallBreak, AddWallBreakPlacing);
+  gDelete = reinterpret_cast<YDFC::Routines::Info::DeleteObject::Fn>(
+      host.Routines().Find(YDFC::Routines::Info::DeleteObject::selector));
+  if (gDelete && gDelete != &DeleteObjectKeepingInserts) YD_ROUTINE_SET(host, DeleteObject, DeleteObjectKeepingInserts);
   gPlace = reinterpret_cast<YDFC::Routines::Info::PlaceSymbol::Fn>(
       host.Routines().Find(YDFC::Routines::Info::PlaceSymbol::selector));
   if (gPlace && gPlace != &PlaceSymbolWithRecords) YD_ROUTINE_SET(host, PlaceSymbol, PlaceSymbolWithRecords);

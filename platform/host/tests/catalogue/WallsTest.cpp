@@ -1,4 +1,6 @@
 // Walls: thickness, heights, breaks and the component record.
+#include <cstring>
+
 #include "Fixture.h"
 #include "ISDK.h"
 
@@ -24,6 +26,59 @@ TEST_F(CatalogueTest, WallBreaksStayInOrderAlongTheWall) {
   Seen seen;
   JD_ForEachWallBreak(cb, w, &CollectBreak, &seen);
   EXPECT_EQ(seen.breaks, (std::vector<std::pair<int32_t, double>>{{0, 60}, {1, 80}}));
+}
+
+// A wall holds the objects inserted in it: one goes into it as into any
+// container. An object a symbol break names that is deleted leaves the wall
+// its own copy, standing at the break's place, which the break names from
+// then on (undone, the object is back and the copy gone); an object no break
+// names just goes, and deleting the wall takes its inserts with it.
+TEST_F(CatalogueTest, AWallKeepsTheInsertOfItsBreakWhenTheObjectHandedToItGoes) {
+  using ydhost::Document;
+  KDObjectHandle w = JD_CreateWall(cb, P(0, 0), P(1000, 0), 20);
+  KDObjectHandle def = JD_CreateSymbolDefinition(cb, TXString("Leaf"));
+  KDObjectHandle handed = JD_PlaceSymbol(cb, TXString("Leaf"), P(5, 5), 30);
+  KDObjectHandle loose = JD_PlaceSymbol(cb, TXString("Leaf"), P(7, 7), 0);
+  ASSERT_TRUE(w && def && handed && loose);
+  uint8_t data[32] = {};
+  std::memcpy(data, &handed, sizeof handed);
+  ASSERT_GE(JD_AddWallBreak(cb, w, 400, 1, data), 0);
+  for (KDObjectHandle o : {handed, loose}) {
+    JD_AddObjectToContainer(cb, o, w);
+    EXPECT_EQ(obj(o)->links.owner, Document::IdOf(w));
+  }
+  auto heldByBreak = [&]() {
+    KDObjectHandle held = nullptr;
+    std::memcpy(&held, obj(w)->wall->breaks.at(0).data.data(), sizeof held);
+    return held;
+  };
+  JD_BeginUndoEvent(cb, 21);
+  ASSERT_TRUE(JD_RecordObjectBeforeDelete(cb, handed));
+  JD_DeleteObject(cb, handed, true);
+  JD_EndUndoEvent(cb);
+  EXPECT_FALSE(doc().IsValid(handed));
+  KDObjectHandle held = heldByBreak();
+  ASSERT_TRUE(doc().IsValid(held));
+  const ydhost::Object* copy = obj(held);
+  EXPECT_EQ(copy->type, ydhost::kSymbolNode);
+  EXPECT_EQ(copy->definition, Document::IdOf(def));
+  EXPECT_EQ(copy->links.owner, Document::IdOf(w));
+  EXPECT_NEAR(copy->location.x, 400, 1e-9);
+  EXPECT_NEAR(copy->location.y, 0, 1e-9);
+  ASSERT_TRUE(doc().Undo());
+  EXPECT_TRUE(doc().IsValid(handed));
+  EXPECT_FALSE(doc().IsValid(held));
+  EXPECT_EQ(heldByBreak(), handed);
+  JD_DeleteObject(cb, handed, false);
+  held = heldByBreak();
+  ASSERT_TRUE(doc().IsValid(held));
+  EXPECT_NE(held, handed);
+  JD_DeleteObject(cb, loose, false);
+  EXPECT_FALSE(doc().IsValid(loose));
+  EXPECT_EQ(doc().ListOf(Document::IdOf(w), ydhost::ListKind::Members),
+            std::vector<ydhost::ObjectId>{Document::IdOf(held)});
+  JD_DeleteObject(cb, w, false);
+  EXPECT_FALSE(doc().IsValid(held));
 }
 
 TEST_F(CatalogueTest, WallHeightsAndThicknessRoundTrip) {

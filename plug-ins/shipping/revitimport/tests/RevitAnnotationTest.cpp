@@ -742,6 +742,89 @@ TEST_F(RevitAnnotationTest, CurvedWallInsertsAlongTheArc) {
   EXPECT_EQ(chairs, 1u);
 }
 
+// Each door, window or other family of a wall is handed to its break, put
+// into the wall and deleted (with undo): the wall keeps its own, standing in
+// it where the break is, and the break names it; nothing handed to a break
+// is left, straight wall or curved.
+TEST_F(RevitAnnotationTest, InsertsHandedToTheirWallsGoAndTheWallsKeepTheirOwn) {
+  struct Handed {
+    KDObjectHandle wall, object;
+    bool intoWall, deleted;
+  };
+  std::vector<Handed> handed;
+  auto& sdk = host.SDK();
+  const auto addBreak = *sdk.Get<YDFC::SDKOps::AddWallBreak>();
+  sdk.On<YDFC::SDKOps::AddWallBreak>([&, addBreak](KDObjectHandle wall, double offset, int16_t kind, void* data) {
+    KDObjectHandle object = nullptr;
+    if (kind == 1 && data) std::memcpy(&object, data, sizeof object);
+    if (object) handed.push_back(Handed{wall, object, false, false});
+    return addBreak(wall, offset, kind, data);
+  });
+  const auto add = *sdk.Get<YDFC::SDKOps::AddObjectToContainer>();
+  sdk.On<YDFC::SDKOps::AddObjectToContainer>([&, add](KDObjectHandle h, KDObjectHandle container) {
+    for (Handed& x : handed) x.intoWall = x.intoWall || (x.object == h && x.wall == container && !x.deleted);
+    add(h, container);
+  });
+  const auto remove = *sdk.Get<YDFC::SDKOps::DeleteObject>();
+  sdk.On<YDFC::SDKOps::DeleteObject>([&, remove](KDObjectHandle h, bool withUndo) {
+    for (Handed& x : handed)
+      if (x.object == h && !x.deleted) {
+        EXPECT_TRUE(x.intoWall);
+        EXPECT_TRUE(withUndo);
+        x.deleted = true;
+      }
+    remove(h, withUndo);
+  });
+  const std::string path = Model("handed", Views(1), R"(
+    {"id": 250, "class": "Wall", "start": [0, 0], "end": [20, 0], "height": 10, "wallType": 40, "level": 1},
+    {"id": 251, "class": "FamilyInstance", "type": 32, "origin": [5, 0, 0], "host": 250, "insert": "door"},
+    {"id": 252, "class": "FamilyInstance", "type": 33, "origin": [10, 0, 3], "host": 250, "insert": "window"},
+    {"id": 253, "class": "FamilyInstance", "type": 38, "origin": [15, 0, 1], "host": 250, "insert": "other"},
+    {"id": 260, "class": "ArcWall", "wallType": 40, "center": [0, 40], "radius": 10, "startAngle": 0, "endAngle": 5.235987755982989,
+     "width": 1, "height": 10, "level": 1},
+    {"id": 261, "class": "FamilyInstance", "type": 32, "origin": [0, 50, 0], "host": 260, "insert": "door"},
+    {"id": 262, "class": "FamilyInstance", "type": 33, "origin": [-10, 40, 3], "host": 260, "insert": "window"})");
+  ASSERT_TRUE(ImportPath(path, SRevitImportOptions()));
+  ASSERT_EQ(handed.size(), 5u);
+  for (const Handed& x : handed) {
+    EXPECT_TRUE(x.intoWall);
+    EXPECT_TRUE(x.deleted);
+    EXPECT_FALSE(Doc().IsValid(x.object));
+  }
+  // What the walls hold: one insert at each break, standing in the wall
+  // where the model has it.
+  std::vector<WorldPt> where = {Pt(5 * kFt, 0), Pt(10 * kFt, 0), Pt(15 * kFt, 0), Pt(0, 50 * kFt),
+                                Pt(-10 * kFt, 40 * kFt)};
+  for (int16_t type : {ydhost::kWallNode, ydhost::kRoundWallNode})
+    for (const ydhost::Object* wall : All(type))
+      for (const auto& b : wall->wall->breaks) {
+        if (b.kind != 1) continue;
+        WallSymbolBreakData data;
+        std::memcpy(&data, b.data.data(), sizeof data);
+        const ydhost::Object* insert = Doc().IsValid(data.object) ? Doc().Get(data.object) : nullptr;
+        ASSERT_TRUE(insert);
+        EXPECT_EQ(insert->links.owner, wall->id);
+        const auto at = std::find_if(where.begin(), where.end(), [&](const WorldPt& p) {
+          return std::hypot(p.x - insert->location.x, p.y - insert->location.y) < 1e-3;
+        });
+        ASSERT_NE(at, where.end()) << insert->location.x << " " << insert->location.y;
+        where.erase(at);
+      }
+  EXPECT_TRUE(where.empty());
+  // No door, window or vent stands anywhere else.
+  size_t inserts = 0;
+  for (int16_t type : {ydhost::kParametricNode, ydhost::kSymbolNode})
+    for (const ydhost::Object* o : All(type)) {
+      const ydhost::Object* kind = Doc().Find(o->definition);
+      if (!kind || (kind->name != u"Door" && kind->name != u"Window" && kind->name != u"Vent - Round")) continue;
+      const ydhost::Object* owner = Doc().Find(o->links.owner);
+      ASSERT_TRUE(owner);
+      EXPECT_TRUE(owner->type == ydhost::kWallNode || owner->type == ydhost::kRoundWallNode) << o->id;
+      ++inserts;
+    }
+  EXPECT_EQ(inserts, 5u);
+}
+
 // A clockwise wall (its arc's Y direction down): its middle on the side it
 // bulges to; the wall keeps the turn of its three points, so its inserts are
 // measured from its start the way it turns and stand where Revit has them;
@@ -784,34 +867,41 @@ TEST_F(RevitAnnotationTest, ClockwiseCurvedWallInsertsAlongItsTurn) {
   EXPECT_NEAR(w->location.y, 0, 1e-3);
 }
 
-// Openings of curved walls marked before their walls: each becomes an arc on
-// the wall's outer face, about the wall's centre, across the opening as seen
-// from the centre (from the direction of its box's upper left corner to its
-// lower right one in the first quadrant; across every corner where those two
-// do not bound it, and the short way round over 0°); the markers are gone,
-// and an object of the user's bearing a marker's name stays.
+// Openings of curved walls marked before their walls: the marker named
+// after a wall's handle becomes an arc on the wall's outer face, about the
+// wall's centre, across the opening as seen from the centre (from the
+// direction of its box's upper left corner to its lower right one in the
+// first quadrant; across every corner where those two do not bound it, and
+// the short way round over 0°); the markers stay. A wall's second opening
+// finds the name taken and draws no arc, and an object of the user's bearing
+// a wall's name is no marker: that wall draws none, and the object stays.
 TEST_F(RevitAnnotationTest, CurvedWallOpeningsBecomeArcsAcrossThem) {
   const double tenDegrees = M_PI / 18;
   auto along = [](double degrees) { return std::to_string(10 * degrees * M_PI / 180); };
+  const std::string arcWall = R"(, "class": "ArcWall", "wallType": 40, "radius": 10, "width": 1, "height": 10, "level": 1)";
   const std::string path = Model("arcopenings", Views(1),
                                  R"({"id": 258, "class": "ArcWallOpening", "host": 260, "from": [)" + along(20) +
                                      R"(, 1], "to": [)" + along(40) + R"(, 5]},
-    {"id": 259, "class": "ArcWallOpening", "host": 260, "from": [)" + along(130) + R"(, 1], "to": [)" + along(100) +
+    {"id": 259, "class": "ArcWallOpening", "host": 260, "from": [)" + along(200) + R"(, 1], "to": [)" + along(220) +
                                      R"(, 5]},
     {"id": 269, "class": "ArcWallOpening", "host": 270, "from": [)" + std::to_string(10 * (1 - tenDegrees)) +
                                      R"(, 1], "to": [)" + std::to_string(10 * (1 + tenDegrees)) + R"(, 5]},
-    {"id": 260, "class": "ArcWall", "wallType": 40, "center": [0, 0], "radius": 10, "startAngle": 0, "endAngle": 5.235987755982989,
-     "width": 1, "height": 10, "level": 1},
-    {"id": 270, "class": "ArcWall", "wallType": 40, "center": [40, 0], "radius": 10, "startAngle": -1, "endAngle": 4,
-     "width": 1, "height": 10, "level": 1})");
-  // The user's own object named like the first wall's first marker.
+    {"id": 289, "class": "ArcWallOpening", "host": 290, "from": [)" + along(130) + R"(, 1], "to": [)" + along(100) +
+                                     R"(, 5]},
+    {"id": 299, "class": "ArcWallOpening", "host": 300, "from": [)" + along(20) + R"(, 1], "to": [)" + along(40) +
+                                     R"(, 5]},
+    {"id": 260)" + arcWall + R"(, "center": [0, 0], "startAngle": 0, "endAngle": 5.235987755982989},
+    {"id": 270)" + arcWall + R"(, "center": [40, 0], "startAngle": -1, "endAngle": 4},
+    {"id": 290)" + arcWall + R"(, "center": [80, 0], "startAngle": 0, "endAngle": 5.235987755982989},
+    {"id": 300)" + arcWall + R"(, "center": [120, 0], "startAngle": 0, "endAngle": 5.235987755982989})");
+  // The user's own object named like the last wall (its handle text).
   KDObjectHandle mine = JD_CreateLocus(gHostCallBack, Pt(1, 2));
-  JD_SetObjectName(gHostCallBack, mine, TXString("104"));
+  JD_SetObjectName(gHostCallBack, mine, TXString("12C"));
   ASSERT_TRUE(ImportPath(path, SRevitImportOptions()));
   // The curved walls and their markers' points come from the wide interface.
   for (const char* op : {"CreateRoundWall", "GetObjectPoint"}) EXPECT_GT(host.Log().Count(std::string("ISDK::") + op), 0u);
   EXPECT_EQ(host.Log().Count("JD_CreateRoundWall") + host.Log().Count("JD_GetLocusPosition"), 0u);
-  ASSERT_EQ(All(ydhost::kRoundWallNode).size(), 2u);
+  ASSERT_EQ(All(ydhost::kRoundWallNode).size(), 4u);
 
   const double radius = 10.5 * kFt;
   struct Expect {
@@ -820,8 +910,8 @@ TEST_F(RevitAnnotationTest, CurvedWallOpeningsBecomeArcsAcrossThem) {
   // The directions of the openings' plan boxes' corners from the centres.
   const Expect expect[] = {
       {0, 18.227045, 42.843639},
-      {0, 99.064238, 132.843639},
       {40 * kFt, -11.028011, 11.028011},
+      {80 * kFt, 99.064238, 132.843639},
   };
   std::vector<const ydhost::Object*> arcs;
   for (const ydhost::Object* o : All(ydhost::kArcNode))
@@ -846,13 +936,16 @@ TEST_F(RevitAnnotationTest, CurvedWallOpeningsBecomeArcsAcrossThem) {
     if (std::fabs(arc->startAngle - 42.843639) < 1e-5) {
       EXPECT_NEAR(arc->sweepAngle, 18.227045 - 42.843639, 1e-5);
     }
-  // The markers stay, and so does the user's object where it was.
-  for (const char* marker : {"104-1", "104-2", "10E"}) {
+  // The markers stay under their walls' names; no marker takes a name of a
+  // series.
+  for (const char* marker : {"104", "10E", "122"}) {
     const ydhost::Object* group = Named(marker);
     ASSERT_NE(group, nullptr) << marker;
     EXPECT_EQ(group->type, ydhost::kGroupNode) << marker;
   }
-  const ydhost::Object* kept = Named("104");
+  for (const char* taken : {"104-1", "12C-1"}) EXPECT_EQ(Named(taken), nullptr) << taken;
+  // The user's object stays where it was.
+  const ydhost::Object* kept = Named("12C");
   ASSERT_NE(kept, nullptr);
   EXPECT_EQ(kept->type, ydhost::kLocusNode);
   EXPECT_NEAR(kept->location.x, 1, 1e-12);
@@ -896,6 +989,10 @@ TEST_F(RevitAnnotationTest, ProfileOpeningsBecomeAHoleGroup) {
      "profileHoles": [{"curves": [{"line": [[31, 0, 1], [33, 0, 1]]}, {"line": [[33, 0, 1], [31, 0, 3]]},
                                   {"ellipse": {"center": [35, 0, 4], "radiusX": 1, "radiusY": 0.5}}]}]})");
   ASSERT_TRUE(ImportPath(path, SRevitImportOptions()));
+  // The extrusions go into the definitions' member containers; the openings
+  // nest as the host finds their centres in the outlines.
+  for (const char* op : {"GetSymbolDefinitionGroup", "PointInPolygon"})
+    EXPECT_GT(host.Log().Count(std::string("ISDK::") + op), 0u) << op;
   // The third wall is drawn, not made.
   ASSERT_EQ(All(ydhost::kWallNode).size(), 2u);
   const ydhost::Object* group = Named("Wall Hole Group");
@@ -1083,17 +1180,33 @@ TEST_F(RevitImportTest, ProfileHoleLoopsDegenerateAndTurned) {
       EXPECT_GT(std::hypot(p.x - 5 * kFt, p.y - (5 + y) * kFt), 1);
     }
   }
-  // Lines run on from the vertex before, whichever way the model gives them.
-  out.clear();
-  EXPECT_TRUE(HoleLoopPolygons({line({1, 0, 1}, {3, 0, 1}), line({3, 0, 2}, {3, 0, 1}), line({3, 0, 2}, {1, 0, 2}),
-                                line({1, 0, 1}, {1, 0, 2})},
-                               0, out));
-  ASSERT_EQ(out.size(), 1u);
-  const WorldPt ring[] = {Pt(1 * kFt, 1 * kFt), Pt(3 * kFt, 1 * kFt), Pt(3 * kFt, 2 * kFt), Pt(1 * kFt, 2 * kFt)};
-  ASSERT_EQ(out[0].size(), 4u);
-  for (size_t i = 0; i < 4; ++i) {
-    EXPECT_NEAR(out[0][i].x, ring[i].x, 1e-9) << i;
-    EXPECT_NEAR(out[0][i].y, ring[i].y, 1e-9) << i;
+  // Lines run on from the vertex before, whichever way the model gives them;
+  // a loop that ends with an arc still has its lines as a polygon, the arc
+  // one of its own.
+  const std::vector<WorldPt> ring = {Pt(1 * kFt, 1 * kFt), Pt(3 * kFt, 1 * kFt), Pt(3 * kFt, 2 * kFt),
+                                     Pt(1 * kFt, 2 * kFt)};
+  OdBmGCurve cap;
+  cap.kind = OdBmGCurve::kArc;
+  cap.center = {1, 0, 1.5};
+  cap.radius = 0.5;
+  cap.startAngle = M_PI / 2, cap.endAngle = 3 * M_PI / 2;
+  const struct {
+    std::vector<OdBmGCurve> loop;
+    size_t polygons;
+  } rings[] = {
+      {{line({1, 0, 1}, {3, 0, 1}), line({3, 0, 2}, {3, 0, 1}), line({3, 0, 2}, {1, 0, 2}), line({1, 0, 1}, {1, 0, 2})}, 1},
+      {{line({1, 0, 1}, {3, 0, 1}), line({3, 0, 1}, {3, 0, 2}), line({3, 0, 2}, {1, 0, 2}), cap}, 2},
+  };
+  for (const auto& r : rings) {
+    out.clear();
+    EXPECT_TRUE(HoleLoopPolygons(r.loop, 0, out));
+    ASSERT_EQ(out.size(), r.polygons);
+    const std::vector<WorldPt>& lines = out.back();
+    ASSERT_EQ(lines.size(), 4u) << r.polygons;
+    for (size_t i = 0; i < 4; ++i) {
+      EXPECT_NEAR(lines[i].x, ring[i].x, 1e-9) << r.polygons << " " << i;
+      EXPECT_NEAR(lines[i].y, ring[i].y, 1e-9) << r.polygons << " " << i;
+    }
   }
 }
 
@@ -1121,6 +1234,15 @@ TEST_F(RevitImportTest, AHoleGroupLandsWhereItsFirstOpeningBegins) {
   ASSERT_TRUE(w && w->wall);
   ASSERT_EQ(w->wall->breaks.size(), 1u);
   EXPECT_NEAR(w->wall->breaks[0].offset, 11 * kFt, 1e-3);
+  // No definition of the series to be made: the extrusions go into the
+  // member container of the one of the name.
+  host.SDK().On<YDFC::SDKOps::CreateSymbolDefinition>([](const TXString&) -> KDObjectHandle { return nullptr; });
+  const size_t before = Members(Named("Wall Hole Group")).size();
+  InsertHoleGroup(wall, polygons, Pt(2 * kFt, 0), 0, kFt);
+  EXPECT_GT(host.Log().Count("ISDK::GetSymbolDefinitionGroupOfNamed"), 0u);
+  EXPECT_EQ(before, 2u);
+  EXPECT_EQ(Members(Named("Wall Hole Group")).size(), 2 * before);
+  EXPECT_EQ(Doc().Find(ydhost::Document::IdOf(wall))->wall->breaks.size(), 2u);
 }
 
 TEST(RevitArcWallOffsets, MeasuredAsTheArcRuns) {

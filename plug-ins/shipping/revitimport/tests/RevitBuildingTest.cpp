@@ -266,6 +266,55 @@ TEST_F(RevitBuildingTest, EachCutOfAnOpeningInsertsItsObject) {
   EXPECT_LT(windows[0]->id, doors[0]->id);
 }
 
+// An insert's symbol name is its type's family name and type name
+// parameters, in straight and curved walls alike; a family of another kind
+// stands in its wall by its transform's axes alone (a mirrored one is not
+// mirrored), and is asked of the host even when no definition is there.
+TEST_F(RevitBuildingTest, InsertsByTheirTypesNameParametersAndTransforms) {
+  const std::string types = R"(,
+      "familyTypes": [{"id": 31, "family": "Door", "name": "915", "builtIn": {"-1002002": "Entrance", "-1002001": "Oak 915"}},
+                      {"id": 32, "family": "Window", "name": "1200", "builtIn": {"-1002002": "Casement", "-1002001": "Pine"}},
+                      {"id": 33, "family": "Vent", "name": "300", "cutLoops": [[[0, 0, 0], [1, 0, 0], [1, 0, 1], [0, 0, 1]]]}])";
+  const std::string elements = R"(
+    {"id": 400, "class": "Wall", "start": [0, 0], "end": [20, 0], "width": 1, "height": 10, "level": 1, "wallType": 43},
+    {"id": 500, "class": "FamilyInstance", "level": 1, "type": 31, "origin": [5, 0, 0], "host": 400, "insert": "door"},
+    {"id": 501, "class": "FamilyInstance", "level": 1, "type": 33, "origin": [15, 0, 2], "host": 400, "insert": "other",
+     "mirrored": true},
+    {"id": 410, "class": "ArcWall", "wallType": 43, "center": [0, 40], "radius": 10, "startAngle": 0, "endAngle": 3,
+     "width": 1, "height": 10, "level": 1},
+    {"id": 510, "class": "FamilyInstance", "level": 1, "type": 32, "origin": [10, 40, 3], "host": 410, "insert": "window"})";
+  size_t asked = 0;
+  const auto place = host.Requests()[21126];
+  host.Requests()[21126] = [&, place](void* in, void* out) {
+    ++asked;
+    return place(in, out);
+  };
+  ASSERT_TRUE(ImportPath(Model("insert-names", elements, types)));
+  for (const char* name : {"Entrance - Oak 915", "Casement - Pine", "Vent - 300"}) EXPECT_TRUE(Named(name)) << name;
+  for (const char* name : {"Door - 915", "Window - 1200"}) EXPECT_FALSE(Named(name)) << name;
+  EXPECT_EQ(asked, 1u);
+  const ydhost::Object* vent = nullptr;
+  for (const ydhost::Object* o : All(ydhost::kSymbolNode))
+    if (o->definition == Doc().FindNamed(u"Vent - 300")) vent = o;
+  ASSERT_TRUE(vent);
+  for (int r = 0; r < 3; ++r)
+    for (int c = 0; c < 3; ++c) EXPECT_NEAR(vent->matrix.mat[r][c], r == c ? 1 : 0, 1e-12) << r << c;
+  // No definition made or found: the vent is still asked for, and nothing
+  // stands in its wall.
+  host.SDK().On<YDFC::SDKOps::CreateSymbolDefinition>([](const TXString&) -> KDObjectHandle { return nullptr; });
+  asked = 0;
+  ASSERT_TRUE(ImportPath(Model("insert-no-definition", R"(
+    {"id": 420, "class": "Wall", "start": [0, 100], "end": [20, 100], "width": 1, "height": 10, "level": 1, "wallType": 43},
+    {"id": 520, "class": "FamilyInstance", "level": 1, "type": 33, "origin": [15, 100, 2], "host": 420, "insert": "other"})",
+                         types)));
+  EXPECT_EQ(asked, 1u);
+  const ydhost::Object* wall = nullptr;
+  for (const ydhost::Object* w : All(ydhost::kWallNode))
+    if (std::fabs(w->verts[0].pt.y - 100 * kFt) < 1e-6) wall = w;
+  ASSERT_TRUE(wall);
+  EXPECT_TRUE(wall->wall->breaks.empty());
+}
+
 // A ramp stands on its bottom level's layer at its base offset alone (a
 // base offset of 0 keeps the z it was made with), takes the colour of its
 // attributes' material and is solid only when they say so. Only a type of
@@ -997,6 +1046,7 @@ TEST_F(RevitBuildingTest, ObjectOperationsGoThroughTheWideInterface) {
     const char* routine;
   } building[] = {{"CreateWall", "CreateWall"},
                   {"AddWallBreak", "AddWallBreak"},
+                  {"SetObjectStyle", "SetWallStyle"},
                   {"Create3DPolygon", "Create3DPolygon"},
                   {"Get2DPoint", "GetLocusPosition"},
                   {"GetNumberOfComponents", "GetNumberOfComponents"},
@@ -1472,6 +1522,47 @@ TEST_F(RevitBuildingTest, FloorArcsRunByTheirYDirection) {
       const ydhost::Object* owner = Doc().Find(o->links.owner);
       EXPECT_TRUE(owner && owner->type != ydhost::kLayerNode) << type;
     }
+}
+
+// A floor loop's polygon takes every vertex of its curves, the closing
+// line's end (the loop's first point again) too, and is closed; an arc the
+// host makes no vertices of adds none, and the floor is still a slab of its
+// lines.
+TEST_F(RevitBuildingTest, FloorLoopPolygonsTakeTheirCurvesVertices) {
+  std::vector<std::vector<WorldPt>> handed;
+  const auto made = *host.SDK().Get<YDFC::SDKOps::CreateSlabFromPolygon>();
+  host.SDK().On<YDFC::SDKOps::CreateSlabFromPolygon>([&, made](KDObjectHandle polygon) {
+    std::vector<WorldPt> points;
+    if (const ydhost::Object* o = Doc().Find(ydhost::Document::IdOf(polygon))) {
+      for (const auto& v : o->verts) points.push_back(v.pt);
+      EXPECT_TRUE(o->closed);
+    }
+    handed.push_back(points);
+    return made(polygon);
+  });
+  ASSERT_TRUE(ImportPath(Model("floor-square", R"({"id": 950, "class": "Floor", "level": 1, "thickness": 1,
+      "floorType": 42, "loops": [[[0, 0], [10, 0], [10, 8], [0, 8]]]})")));
+  ASSERT_EQ(handed.size(), 1u);
+  const WorldPt corners[] = {Pt(0, 0), Pt(10 * kFt, 0), Pt(10 * kFt, 8 * kFt), Pt(0, 8 * kFt), Pt(0, 0)};
+  ASSERT_EQ(handed[0].size(), 5u);
+  for (size_t i = 0; i < 5; ++i) {
+    EXPECT_NEAR(handed[0][i].x, corners[i].x, 1e-6) << i;
+    EXPECT_NEAR(handed[0][i].y, corners[i].y, 1e-6) << i;
+  }
+  // No arc from the host: the outline of the lines alone.
+  host.SDK().On<YDFC::SDKOps::CreateArcByBox>([](const WorldRect&, double, double) -> KDObjectHandle { return nullptr; });
+  ASSERT_TRUE(ImportPath(Model("floor-no-arc", R"({"id": 951, "class": "Floor", "level": 1, "thickness": 1,
+      "floorType": 42, "loops": [{"curves": [
+        {"arc": {"center": [10, 5], "radius": 5, "start": 0, "end": 1.5707963267948966, "yDirection": [0, -1, 0]}},
+        {"line": [[10, 0], [0, 0]]}, {"line": [[0, 0], [0, 5]]}, {"line": [[0, 5], [15, 5]]}]}]})")));
+  EXPECT_FALSE(Named("RevitEntity-951"));
+  ASSERT_EQ(handed.size(), 2u);
+  const WorldPt lines[] = {Pt(10 * kFt, 0), Pt(0, 0), Pt(0, 5 * kFt), Pt(15 * kFt, 5 * kFt)};
+  ASSERT_EQ(handed[1].size(), 4u);
+  for (size_t i = 0; i < 4; ++i) {
+    EXPECT_NEAR(handed[1][i].x, lines[i].x, 1e-6) << i;
+    EXPECT_NEAR(handed[1][i].y, lines[i].y, 1e-6) << i;
+  }
 }
 
 TEST_F(RevitBuildingTest, FloorsRebuiltOnlyFromAPlainSlabsSteps) {

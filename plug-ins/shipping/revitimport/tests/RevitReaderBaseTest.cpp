@@ -602,9 +602,144 @@ TEST_F(RevitReaderBaseTest, AFloorIsReadFromItsFirstCell) {
   OdBmFloor bare = *floor;
   bare.fCellList.fCells.clear();
   EXPECT_THROW(floors.ImportElement(bare), OdError_InvalidIndex);
+  // The cell is taken before the steps are counted: a floor of three steps
+  // without a cell is the kit's error too, not a floor left to geometry.
+  ASSERT_FALSE(bare.geomSteps.empty());
+  bare.geomSteps.resize(3, bare.geomSteps.back());
+  EXPECT_THROW(floors.ImportElement(bare), OdError_InvalidIndex);
   OdBmFloor other = *floor;
   other.fCellList.fCells.front() = std::make_shared<OdBmElementExtrusionHelper>();
   EXPECT_THROW(floors.ImportElement(other), OdError_NotThatKindOfClass);
+}
+
+// A floor layer's material is opened as a material element: a plain
+// material in its place is the kit's class error, after the slab is made.
+TEST_F(RevitReaderBaseTest, AFloorLayersMaterialIsAMaterialElement) {
+  OdBmDatabasePtr db = Read(R"({"format": "ydbim", "version": 2022, "kind": "project",
+    "levels": [{"id": 1, "name": "Level 1", "elevation": 0}],
+    "materials": [{"id": 5, "name": "Red", "color": [255, 0, 0]}],
+    "hostTypes": [{"id": 42, "kind": "floor", "name": "Slab", "layers": [{"width": 1, "material": 5}]}],
+    "views": [{"id": 101, "name": "{3D}", "kind": "3d"}], "activeView": 101, "elements": [
+    {"id": 280, "class": "Floor", "level": 1, "floorType": 42, "loops": [[[0,0],[30,0],[30,20],[0,20]]]}]})");
+  ASSERT_TRUE(db);
+  const OdBmFloor* floor = db->get<OdBmFloor>(OdBmObjectId(280));
+  ASSERT_TRUE(floor);
+  CRvtFloor_Reader floors;
+  floors.SetImportState(&state);
+  const size_t slabs = All(71).size();
+  EXPECT_TRUE(floors.ImportElement(*floor));
+  auto* plain = new OdBmMaterial;
+  plain->name = OdString("Plain");
+  db->adopt(plain, 6);
+  db->get<OdBmFloorAttributes>(OdBmObjectId(42))->layers[0].material = OdBmObjectId(6);
+  EXPECT_THROW(floors.ImportElement(*floor), OdError_NotThatKindOfClass);
+  EXPECT_EQ(All(71).size(), slabs + 2);
+}
+
+// The wall readers take a wall's level layer first, whatever the import
+// state says, and a curved wall is converted whatever the view or the file:
+// a curtain wall (straight by its type's class, curved by its family name)
+// answers false on its level's layer; a curved wall converts in a family
+// file too. A curved wall's opening leaves a marker named after its wall
+// each time it is read (the name is taken the second time); an insert whose
+// type the model lacks is left out, by both readers.
+TEST_F(RevitReaderBaseTest, WallReadersTakeTheirLevelsLayerFirstAndConvertByTheWallAlone) {
+  OdBmDatabasePtr db = Read(R"({"format": "ydbim", "version": 2022, "kind": "project",
+    "levels": [{"id": 1, "name": "Level 1", "elevation": 0}, {"id": 2, "name": "Level 2", "elevation": 10}],
+    "hostTypes": [{"id": 40, "kind": "wall", "name": "Brick", "layers": [{"width": 0.5}]},
+                  {"id": 41, "kind": "wall", "name": "Glass", "curtain": true}],
+    "familyTypes": [{"id": 31, "family": "Door", "name": "915"}],
+    "views": [{"id": 101, "name": "{3D}", "kind": "3d"}], "activeView": 101, "elements": [
+    {"id": 270, "class": "ArcWall", "level": 2, "center": [0, 0], "radius": 10, "startAngle": 0, "endAngle": 1.5,
+     "width": 0.5, "height": 8, "wallType": 40},
+    {"id": 271, "class": "ArcWall", "level": 2, "center": [40, 0], "radius": 10, "startAngle": 0, "endAngle": 1.5,
+     "width": 0.5, "height": 8, "wallType": 40, "params": {"-1002002": "Curtain Wall"}},
+    {"id": 272, "class": "Wall", "level": 1, "start": [0, 30], "end": [10, 30], "width": 0.5, "height": 8, "wallType": 41},
+    {"id": 273, "class": "ArcWallOpening", "level": 2, "host": 270, "from": [1, 1], "to": [3, 5]},
+    {"id": 274, "class": "Wall", "level": 1, "start": [0, 60], "end": [10, 60], "width": 0.5, "height": 8, "wallType": 40},
+    {"id": 275, "class": "FamilyInstance", "level": 1, "type": 31, "origin": [5, 60, 0], "host": 274, "insert": "door"},
+    {"id": 276, "class": "ArcWall", "level": 1, "center": [80, 0], "radius": 10, "startAngle": 0, "endAngle": 1.5,
+     "width": 0.5, "height": 8, "wallType": 40},
+    {"id": 277, "class": "FamilyInstance", "level": 1, "type": 31, "origin": [90, 0, 0], "host": 276, "insert": "door"}]})");
+  ASSERT_TRUE(db);
+  auto element = [&](int64_t id) -> const OdBmElement& { return *db->get<OdBmElement>(OdBmObjectId(id)); };
+  auto activeLayer = [&]() {
+    const ydhost::Object* layer = Doc().Get(JD_GetActiveLayer(gHostCallBack));
+    return layer ? std::u16string(layer->name) : std::u16string();
+  };
+  CRvtArcWall_Reader arcs;
+  CRvtSWall_Reader walls;
+  CRvtArcWallRectOpening_Reader openings;
+  for (CRevitElement_Reader* r : std::initializer_list<CRevitElement_Reader*>{&arcs, &walls, &openings})
+    r->SetImportState(&state);
+  // Neither "Native" nor a 3D view in the state.
+  EXPECT_FALSE(openings.ImportElement(element(273)));
+  EXPECT_FALSE(openings.ImportElement(element(273)));
+  size_t markers = 0;
+  for (const ydhost::Object* g : All(ydhost::kGroupNode)) markers += Doc().ListOf(g->id, ydhost::ListKind::Members).size() == 2;
+  EXPECT_EQ(markers, 2u);
+  EXPECT_TRUE(Named("10E"));
+  EXPECT_FALSE(Named("10E-1"));
+  // Inserts whose type the model lacks are left out.
+  db->get<OdBmFamilyInstance>(OdBmObjectId(275))->typeId = OdBmObjectId(999);
+  db->get<OdBmFamilyInstance>(OdBmObjectId(277))->typeId = OdBmObjectId(999);
+  EXPECT_TRUE(walls.ImportElement(element(274)));
+  EXPECT_EQ(activeLayer(), u"Level 1");
+  ASSERT_EQ(All(ydhost::kWallNode).size(), 1u);
+  EXPECT_TRUE(All(ydhost::kWallNode)[0]->wall->breaks.empty());
+  // Curtain walls, each on its level's layer.
+  EXPECT_FALSE(arcs.ImportElement(element(271)));
+  EXPECT_EQ(activeLayer(), u"Level 2");
+  EXPECT_FALSE(walls.ImportElement(element(272)));
+  EXPECT_EQ(activeLayer(), u"Level 1");
+  EXPECT_EQ(All(ydhost::kWallNode).size(), 1u);
+  EXPECT_TRUE(All(ydhost::kRoundWallNode).empty());
+  EXPECT_TRUE(arcs.ImportElement(element(270)));
+  EXPECT_EQ(All(ydhost::kRoundWallNode).size(), 1u);
+  EXPECT_EQ(activeLayer(), u"Level 2");
+  // A family file: the curved wall is made all the same.
+  state.isFamilyFile = true;
+  EXPECT_TRUE(arcs.ImportElement(element(276)));
+  ASSERT_EQ(All(ydhost::kRoundWallNode).size(), 2u);
+  EXPECT_TRUE(All(ydhost::kRoundWallNode)[1]->wall->breaks.empty());
+  EXPECT_EQ(activeLayer(), u"Level 1");
+}
+
+// A straight wall's openings are the loops of its profile after the first,
+// as its first cell, its extrusion helper, hands them out: a square loop
+// after the wall's outline gives one extrusion in the hole group.
+TEST_F(RevitReaderBaseTest, AWallsOpeningsAreItsProfilesLaterLoops) {
+  OdBmDatabasePtr db = Read(R"({"format": "ydbim", "version": 2022, "kind": "project",
+    "levels": [{"id": 1, "name": "Level 1", "elevation": 0}],
+    "hostTypes": [{"id": 40, "kind": "wall", "name": "Brick", "layers": [{"width": 0.5}]}],
+    "views": [{"id": 101, "name": "{3D}", "kind": "3d"}], "activeView": 101, "elements": [
+    {"id": 290, "class": "Wall", "level": 1, "start": [0, 0], "end": [20, 0], "width": 0.5, "height": 10, "wallType": 40}]})");
+  ASSERT_TRUE(db);
+  OdBmSWall& wall = *db->get<OdBmSWall>(OdBmObjectId(290));
+  auto loop = [](std::vector<OdGePoint3d> corners) {
+    OdBmCurveLoop l;
+    for (size_t i = 0; i < corners.size(); ++i) {
+      OdBmGCurve line;
+      line.start = corners[i];
+      line.end = corners[(i + 1) % corners.size()];
+      l.curves.push_back(line);
+    }
+    return l;
+  };
+  auto helper = std::make_shared<OdBmElementExtrusionHelper>();
+  helper->curveLoops = {loop({{0, 0, 0}, {20, 0, 0}, {20, 0, 10}, {0, 0, 10}}),
+                        loop({{5, 0, 2}, {8, 0, 2}, {8, 0, 6}, {5, 0, 6}})};
+  wall.fCellList.fCells = {helper};
+  CRvtSWall_Reader walls;
+  walls.SetImportState(&state);
+  EXPECT_TRUE(walls.ImportElement(wall));
+  const ydhost::Object* group = Named("Wall Hole Group");
+  ASSERT_TRUE(group);
+  EXPECT_EQ(Members(group).size(), 1u);
+  ASSERT_EQ(All(ydhost::kWallNode).size(), 1u);
+  size_t holeBreaks = 0;
+  for (const auto& b : All(ydhost::kWallNode)[0]->wall->breaks) holeBreaks += b.kind == 1;
+  EXPECT_EQ(holeBreaks, 1u);
 }
 
 // A style the host refuses to make gives no name, and none is listed as

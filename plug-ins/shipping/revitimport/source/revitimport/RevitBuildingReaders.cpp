@@ -35,14 +35,6 @@ namespace {
 constexpr int16_t kWallStyleType = 127, kSlabStyleType = 107;
 // Break codes of an inserted family (the hole pass writes 1 in place of 2).
 constexpr int16_t kInsertBreakCode = 2;
-// The built-in parameter of a type's or a wall's family name.
-constexpr int64_t kFamilyNameParam = -1002002;
-
-bool IsConvertedWall(const CRevitFileImport& state, const OdBmElement& element) {
-  for (const OdBmObjectPtr& wall : state.convertedWallElements)
-    if (wall.get() == &element) return true;
-  return false;
-}
 
 bool Contains(const std::vector<int64_t>& list, int64_t id) {
   for (int64_t v : list)
@@ -132,7 +124,8 @@ bool LoopFromCurves(const std::vector<OdBmGCurve>& curves, LoopPoints& loop) {
         std::vector<WorldPt> points = ConvertedVertices(gSDK->CreateArcByBox(WorldRect{cy + r, cx - r, cy - r, cx + r},
                                                                      turn * c.startAngle * 180 / M_PI,
                                                                      turn * sweep * 180 / M_PI));
-        if (points.empty()) return false;
+        // An arc the host gives no vertices for adds none.
+        if (points.empty()) break;
         // The host converts an arc from its start as it runs; taken from its
         // last vertex back, the arc would run backwards in the loop and the
         // outline cross itself. Taken from the arc's start, whichever way
@@ -160,16 +153,25 @@ bool LoopFromCurves(const std::vector<OdBmGCurve>& curves, LoopPoints& loop) {
   return true;
 }
 
-// A marker group of a wall opening: two loci, the first given first, named
-// after the wall's handle text with the first free name of its series.
-void LeaveOpeningMarker(int64_t wallId, const WorldPt& first, const WorldPt& second) {
-  if (!gSDK) return;
+// A marker group of a wall opening: two loci, the first given first; null
+// when the host made none.
+KDObjectHandle MarkerGroup(const WorldPt& first, const WorldPt& second) {
+  if (!gSDK) return nullptr;
   KDObjectHandle a = gSDK->CreateLocus(first);
   KDObjectHandle b = gSDK->CreateLocus(second);
   YDFC::YDObjects::YDGroupObj group;
-  if (!a || !b || !group.GetHandle()) return;
+  if (!a || !b || !group.GetHandle()) return nullptr;
   group.AddObject(a);
   group.AddObject(b);
+  return group.GetHandle();
+}
+
+// A marker group named after the wall's handle text with the first free
+// name of its series.
+void LeaveOpeningMarker(int64_t wallId, const WorldPt& first, const WorldPt& second) {
+  KDObjectHandle marker = MarkerGroup(first, second);
+  if (!marker) return;
+  YDFC::YDObjects::YDGroupObj group(marker);
   const TXString base(OdDbHandle(wallId).ascii().c_str());
   TXString name = FirstFreeName(base, [](const TXString& n) { return gSDK->GetNamedObject(n) != nullptr; });
   // Every name taken: the last of the series.
@@ -309,7 +311,7 @@ void CRevitElement_Reader::AssignWallStyle(KDObjectHandle hostWall, const OdBmEl
   if (!gSDK) return;
   const TXString styleName = MakeWallStyle(wall);
   if (KDObjectHandle style = styleName.IsEmpty() ? nullptr : gSDK->GetNamedObject(styleName)) {
-    gSDK->SetWallStyle(hostWall, gSDK->GetObjectInternalIndex(style), 0, 0);
+    gSDK->SetObjectStyle(hostWall, gSDK->GetObjectInternalIndex(style), 0, 0);
     gSDK->UpdateStyleAttributes(hostWall, true);
   }
 }
@@ -355,26 +357,33 @@ TXString CRevitElement_Reader::MakeSlabStyle(const OdBmFloor& floor) {
 // ---- straight walls ----
 
 bool CRvtSWall_Reader::Converts(const CRevitFileImport& state, const OdBmSWall& wall) {
+  // Walls are offered to the reader in 3D views with "Native" on, and it
+  // makes none in a family file.
   if (!state.optNative || !state.is3DView || state.isFamilyFile) return false;
+  // The host makes no wall of no length.
   if (std::hypot(wall.end.x - wall.start.x, wall.end.y - wall.start.y) <= 1e-13) return false;
-  if (!wall.wallType.isNull()) {
-    const OdBmHostObjAttr* type = wall.database()->get<OdBmHostObjAttr>(wall.wallType);
-    if (type && type->curtain) return false;
-  }
-  return true;
+  // Only a basic wall type makes a host wall; a curtain wall's type is of
+  // a kind of its own.
+  const OdBmObject* type = wall.getWallAttrId().isNull() ? nullptr : wall.database()->getObject(wall.getWallAttrId());
+  return type && type->isKindOf(OdBmBasicWallType::desc());
 }
 
 bool CRvtSWall_Reader::FollowsProfile(const OdBmSWall& wall) {
   const WorldPt start = Pt(ToMm(wall.start.x), ToMm(wall.start.y)), end = Pt(ToMm(wall.end.x), ToMm(wall.end.y));
   std::vector<OdGePoint3d> profile;
   std::vector<std::pair<double, PeakBreakData>> peaks;
-  if (ProfileLoopPoints(wall, profile) == kCurvedProfileLoop || !ProfilePeaks(profile, start, end, peaks)) return false;
+  OdArray<OdBmCurveLoop> loops;
+  if (ProfileLoopPoints(wall, profile, &loops) == kCurvedProfileLoop || !ProfilePeaks(profile, start, end, peaks))
+    return false;
   // The one opening the hole group cannot rebuild: an ellipse in a loop of
   // more than two curves.
-  for (const auto& loop : wall.profileHoles)
-    if (loop.size() > 2)
-      for (const OdBmGCurve& curve : loop)
+  for (size_t l = 1; l < loops.size(); ++l) {
+    OdArray<OdBmGCurve> curves;
+    loops[l].getCurves(curves);
+    if (curves.size() > 2)
+      for (const OdBmGCurve& curve : curves)
         if (curve.kind == OdBmGCurve::kEllipse) return false;
+  }
   return true;
 }
 
@@ -392,7 +401,7 @@ static KDObjectHandle MakePlainInsert(bool door, const TXString& name, KDObjectH
   if (!door) plain.SetParamReal(TXString("Elevation"), z);
   gSDK->ResetObject(object);
   if (definition) {
-    JD_AddObjectToContainer(gHostCallBack, object, definition);
+    gSDK->AddObjectToContainer(object, definition);
     gSDK->ResetObject(definition);
   }
   return object;
@@ -421,12 +430,14 @@ std::vector<WorldPt3> UniqueCornersMm(const std::vector<OdGePoint3d>& points) {
   return corners;
 }
 
-EProfileLoop ProfileLoopPoints(const OdBmSWall& wall, std::vector<OdGePoint3d>& points) {
+EProfileLoop ProfileLoopPoints(const OdBmSWall& wall, std::vector<OdGePoint3d>& points, OdArray<OdBmCurveLoop>* all) {
   points.clear();
+  OdArray<OdBmCurveLoop> own;
+  OdArray<OdBmCurveLoop>& loops = all ? *all : own;
+  loops.clear();
   // The kit's invalid-index error for a wall without cells.
   const OdBmCellPtr& first = wall.getCellList().getAt(0);
   if (!first || !first->isKindOf(OdBmElementExtrusionHelper::desc())) return kNoProfileLoop;
-  OdArray<OdBmCurveLoop> loops;
   static_cast<const OdBmElementExtrusionHelper&>(*first).getCurveLoops(loops);
   if (loops.empty()) return kNoProfileLoop;
   OdArray<OdBmGCurve> curves;
@@ -545,12 +556,21 @@ bool CRevitElement_Reader::IsPlainWallProfile(const OdBmSWall& wall) {
 
 // ---- curved walls ----
 
+namespace {
+
+// A curtain wall is drawn as what it is, panels and mullions: a wall whose
+// family name is "Curtain Wall".
+bool IsCurtainWall(const OdBmElement& wall) {
+  const OdBmElement::Param* family = wall.getParam(kFamilyNameParam);
+  return family && family->isText && family->text == "Curtain Wall";
+}
+
+}  // namespace
+
 bool CRvtArcWall_Reader::Converts(const CRevitFileImport& state, const OdBmArcWall& wall) {
-  if (!state.optNative || !state.is3DView || state.isFamilyFile) return false;
-  // A curtain wall is drawn as what it is, panels and mullions.
-  if (const OdBmElement::Param* family = wall.getParam(kFamilyNameParam); family && family->isText &&
-                                                                             family->text == "Curtain Wall")
-    return false;
+  // Walls are offered to the reader in 3D views with "Native" on.
+  if (!state.optNative || !state.is3DView || IsCurtainWall(wall)) return false;
+  // The host makes no round wall of no radius or sweep, nor a whole circle.
   const double sweep = wall.endAngle - wall.startAngle;
   return wall.radius > 1e-13 && std::fabs(sweep) > 1e-13 && std::fabs(sweep) < 2 * M_PI;
 }
@@ -578,6 +598,15 @@ void CRvtArcWall_Reader::OpeningArc(const WorldPt& center, const WorldPt& low, c
     if (a <= -180) a += 360;
     return a;
   };
+  // From the direction of the box's upper left corner to that of its lower
+  // right one. Seen from the centre those two corners bound the box only
+  // for a box wholly up and right or wholly down and left of the centre.
+  // Elsewhere (up and left, down and right, or across an axis) they are not
+  // the outermost of the four corners' directions: an arc between them
+  // would cover only part of the opening, and for a box across the
+  // direction 0 it would run nearly the whole way round the wall. There the
+  // arc runs across the directions of all four corners, the short way
+  // round.
   const double a = angle(low.x, high.y), w = angle(high.x, low.y);
   // The corners' directions about the box centre's.
   const double mid = angle((low.x + high.x) / 2, (low.y + high.y) / 2);
@@ -599,15 +628,13 @@ void CRvtArcWall_Reader::OpeningArc(const WorldPt& center, const WorldPt& low, c
 bool CRvtArcWall_Reader::ImportElement(const OdBmElement& element) {
   if (!element.isKindOf(OdBmArcWall::desc()))
     throw OdError_NotThatKindOfClass(element.isA()->name(), OdBmArcWall::desc()->name());
-  if (!fState) return false;
+  if (!fState || !gSDK) return false;
   const auto& wall = static_cast<const OdBmArcWall&>(element);
-  // The level's layer first, as for straight walls.
-  if (fState->optNative && fState->is3DView && !fState->isFamilyFile) {
-    TXString layerName = LevelName(element);
-    ActivateLevelLayer(layerName);
-  }
-  if (!Converts(*fState, wall)) return false;
-  if (IsConvertedWall(*fState, element)) return true;
+  // The level's layer first: a curtain wall drawn as geometry lands on it
+  // too.
+  TXString layerName = LevelName(element);
+  ActivateLevelLayer(layerName);
+  if (IsCurtainWall(wall)) return false;
   // Its extent, and its ends and centre from the located curve it runs
   // along.
   OdGePoint3d boxMin, boxMax;
@@ -618,7 +645,7 @@ bool CRvtArcWall_Reader::ImportElement(const OdBmElement& element) {
   // As thick as its type's layers together: a wall whose type is not a
   // basic wall type is not of the kind read here.
   const OdBmBasicWallType* type =
-      wall.wallType.isNull() ? nullptr : wall.database()->get<OdBmBasicWallType>(wall.wallType);
+      wall.getWallAttrId().isNull() ? nullptr : wall.database()->get<OdBmBasicWallType>(wall.getWallAttrId());
   if (!type) throw OdError_NotThatKindOfClass("OdBmObject", OdBmBasicWallType::desc()->name());
   const double thickness = type->totalWidth();
   const OdBmGCurvePtr& curve = driver.getCurve();
@@ -639,31 +666,31 @@ bool CRvtArcWall_Reader::ImportElement(const OdBmElement& element) {
   const WorldPt middle = Pt(centre.x + side * radius * ux, centre.y + side * radius * uy);
   KDObjectHandle h = gSDK->CreateRoundWall(start, middle, end, ToMm(thickness));
   if (!h) return false;
-  // The import's rule for curved walls counts a clockwise arc's inserts
-  // from its far end, as though every round wall ran counter-clockwise from
-  // its start; the round wall's own rule, which says where its breaks are
-  // measured from, keeps the turning sense of the three points it is made
-  // through and measures every break from its first point along that turn.
-  // The wall's rule holds: the inserts are measured from the wall's start,
-  // the way it turns; only their facing takes the ends swapped.
+  // Two descriptions say where along a clockwise wall its doors and windows
+  // go. The curved-wall reader's swaps the ends of a clockwise arc and
+  // measures each insert's offset from the start it then has, the model's
+  // end point. The wall wrapper's, which says how the host's walls and
+  // their breaks are read, measures every break from the wall's start
+  // point, along the arc for a round wall, and a round wall's start point
+  // is the start of its oriented arc: the host's arc reversed unless the
+  // wall runs along it (its object variable 570), which is how the host
+  // keeps the turning sense of the three points a round wall is made
+  // through. A wall made clockwise from its first point starts there and
+  // runs clockwise. The wall's description holds, as it specifies the
+  // breaks: the inserts are measured from the wall's first point, the way
+  // it turns; only their facing takes the ends swapped.
   const WorldPt wallStart = start;
   if (clockwise) std::swap(start, end);
   SetAbsoluteBounds(h, ToMm(boxMin.z), ToMm(boxMax.z));
-  // The openings marked before the wall: an arc on its outer face across
-  // each. The markers stay.
-  const TXString base(OdDbHandle(element.objectId().getHandle()).ascii().c_str());
-  TXString marker = base;
-  KDObjectHandle group = gSDK->GetNamedObject(marker);
-  for (int k = 1; group && k <= kMaxNameSuffix + 1; ++k) {
-    WorldPt low{}, high{};
-    if (ReadOpeningMarker(group, low, high)) {
-      double from = 0, sweep = 0;
-      OpeningArc(centre, low, high, from, sweep);
-      YDFC::YDObjects::YDArcObj arc(
-          YDFC::Math::YDArc2D(YDFC::Math::YDPoint2D(centre), radius + ToMm(thickness) / 2, from, sweep));
-    }
-    marker = base + TXString("-") + TXString(std::to_string(k).c_str());
-    group = gSDK->GetNamedObject(marker);
+  // The opening marked before the wall: an arc on its outer face across
+  // it. The marker stays.
+  WorldPt low{}, high{};
+  if (ReadOpeningMarker(gSDK->GetNamedObject(TXString(OdDbHandle(element.objectId().getHandle()).ascii().c_str())),
+                        low, high)) {
+    double from = 0, sweep = 0;
+    OpeningArc(centre, low, high, from, sweep);
+    YDFC::YDObjects::YDArcObj arc(
+        YDFC::Math::YDArc2D(YDFC::Math::YDPoint2D(centre), radius + ToMm(thickness) / 2, from, sweep));
   }
   // Doors and windows, one for each cut of the wall's body, in the order of
   // its cuts, each standing as the chord from the wall's start to its end
@@ -686,6 +713,8 @@ bool CRvtArcWall_Reader::ImportElement(const OdBmElement& element) {
     const std::shared_ptr<OdBmFamInstSpec> spec = insert.getFamInstSpec();
     const bool door = spec && spec->isKindOf(OdBmFamInstDoor::desc());
     if (!door && !(spec && spec->isKindOf(OdBmFamInstWindow::desc()))) continue;
+    // An insert whose type the model does not hold has no names to read:
+    // reading them would read a null object. It is left out.
     const OdBmFamilySymbol* symbol = wall.database()->get<OdBmFamilySymbol>(insert.getMasterSymbolId());
     if (!symbol) continue;
     TXString name = FamilyTypeName(*symbol, " - ");
@@ -700,11 +729,14 @@ bool CRvtArcWall_Reader::ImportElement(const OdBmElement& element) {
     data.codeB = kInsertBreakCode;
     const double offset = OffsetAlong(centre, radius, wallStart, Pt(ToMm(origin.x), ToMm(origin.y)), clockwise);
     gSDK->AddWallBreak(h, offset, 1, &data);
+    // The wall keeps the insert its break holds; the object handed to it
+    // goes.
     gSDK->AddObjectToContainer(object, h);
+    DeleteWithUndo(object);
     gSDK->ResetObject(h);
   }
   AssignWallStyle(h, wall);
-  if (wall.getIsFlipped() && gSDK) gSDK->ReverseWallSides(h);
+  if (wall.getIsFlipped()) gSDK->ReverseWallSides(h);
   gSDK->ResetObject(h);
   fState->createdWalls.Append(h);
   fState->convertedWallElements.push_back(const_cast<OdBmElement*>(&element));
@@ -819,44 +851,58 @@ bool HoleLoopPolygons(const std::vector<OdBmGCurve>& loop, double along,
 void InsertHoleGroup(KDObjectHandle wall, const std::vector<std::vector<WorldPt>>& polygons, const WorldPt& start,
                      double along, double thickness) {
   if (polygons.empty() || !gSDK) return;
-  // Outer polygons in loop order, each later one inside an earlier outer
-  // one (by its box's centre) a hole of that one.
-  std::vector<std::vector<size_t>> outers;
+  // Outer polygons in loop order, each a closed polygon of its own; each
+  // later one inside an earlier outer one (by its box's centre) a hole of
+  // that one.
+  struct Outer {
+    std::vector<size_t> polygons;  // the outer one, then its holes
+    KDObjectHandle outline = nullptr;
+  };
+  std::vector<Outer> outers;
   for (size_t p = 0; p < polygons.size(); ++p) {
     double l = 1e300, r = -1e300, b = 1e300, t = -1e300;
     for (const WorldPt& v : polygons[p]) l = std::min(l, v.x), r = std::max(r, v.x), b = std::min(b, v.y), t = std::max(t, v.y);
     const WorldPt centre = Pt((l + r) / 2, (b + t) / 2);
     bool nested = false;
-    for (auto& outer : outers)
-      if (PlanPolygon(polygons[outer[0]]).IsPointInsideOrOnBoundary(centre.x, centre.y, 1e-7)) {
-        outer.push_back(p);
+    for (Outer& outer : outers)
+      if (outer.outline && gSDK->PointInPolygon(centre, outer.outline)) {
+        outer.polygons.push_back(p);
         nested = true;
         break;
       }
-    if (!nested) outers.push_back({p});
+    if (!nested) outers.push_back(Outer{{p}, NewPolygon(polygons[p])});
   }
+  // The extrusions go into the member container of a new definition, or of
+  // the one of the name when no name of the series is free.
   const TXString base("Wall Hole Group");
   KDObjectHandle definition = nullptr;
   for (int k = 0; !definition && k <= kMaxNameSuffix; ++k) {
     const TXString name = k == 0 ? base : base + TXString("_") + TXString(std::to_string(k).c_str());
     definition = gSDK->CreateSymbolDefinition(name);
   }
-  if (!definition) definition = gSDK->GetNamedObject(base);
-  if (!definition) return;
+  KDObjectHandle members = definition ? gSDK->GetSymbolDefinitionGroup(definition) : nullptr;
+  if (!definition) {
+    definition = gSDK->GetNamedObject(base);
+    members = gSDK->GetSymbolDefinitionGroupOfNamed(base);
+  }
+  if (!definition) {
+    for (const Outer& outer : outers)
+      if (outer.outline) gSDK->DeleteObject(outer.outline, false);
+    return;
+  }
   // The symbol's x runs from the first opening's left edge.
   double left = 1e300;
-  for (const WorldPt& v : polygons[outers[0][0]]) left = std::min(left, v.x);
-  for (const auto& outer : outers) {
+  for (const WorldPt& v : polygons[outers[0].polygons[0]]) left = std::min(left, v.x);
+  for (const Outer& outer : outers) {
     // The outer polygon gives the extrusion a profile of its own, with the
     // holes on it, and goes.
-    KDObjectHandle outline = NewPolygon(polygons[outer[0]]);
-    if (!outline) continue;
-    YDFC::YDObjects::YDExtrudeObj extrude(PlanPolygon(polygons[outer[0]]), thickness);
+    if (!outer.outline) continue;
+    YDFC::YDObjects::YDExtrudeObj extrude(PlanPolygon(polygons[outer.polygons[0]]), thickness);
     // The holes go onto the profile itself: a profile converted to take
     // them would leave the plain one beside it in the extrusion.
     if (KDObjectHandle profile = extrude.GetProfileHandle())
-      for (size_t k = 1; k < outer.size(); ++k)
-        if (KDObjectHandle hole = NewPolygon(polygons[outer[k]])) gSDK->AttachAuxObject(hole, profile);
+      for (size_t k = 1; k < outer.polygons.size(); ++k)
+        if (KDObjectHandle hole = NewPolygon(polygons[outer.polygons[k]])) gSDK->AttachAuxObject(hole, profile);
     extrude.SetBottom(-thickness / 2);
     // Stood up into the wall's plane: the profile's y goes up, the
     // extrusion across the wall, centred on its axis.
@@ -865,10 +911,9 @@ void InsertHoleGroup(KDObjectHandle wall, const std::vector<std::vector<WorldPt>
     m.RotateWorldX(90);
     m.SetOffset(-left, 0, m.GetOffset().z);
     extrude.SetEntityMatrix(m);
-    JD_AddObjectToContainer(gHostCallBack, extrude.GetHandle(), definition);
-    gSDK->DeleteObject(outline, false);
+    gSDK->AddObjectToContainer(extrude.GetHandle(), members);
+    gSDK->DeleteObject(outer.outline, false);
   }
-  gSDK->ResetObject(definition);
   KDObjectHandle instance = gSDK->CreateSymbolInstanceFromDef(definition, Pt(0, 0), 0);
   WallSymbolBreakData data;
   data.object = instance;
@@ -888,29 +933,28 @@ bool CRvtSWall_Reader::ImportElement(const OdBmElement& element) {
   if (!fState) return false;
   if (fState->isFamilyFile) return true;
   if (!element.isKindOf(OdBmSWall::desc())) throw OdError_NotThatKindOfClass(element.isA()->name(), OdBmSWall::desc()->name());
+  if (!gSDK) return false;
   const auto& wall = static_cast<const OdBmSWall&>(element);
-  // The level's layer first: a wall drawn as geometry after all lands on it
-  // too. In 2D views the wall is drawn as its outline on the view's layer.
-  if (fState->optNative && fState->is3DView) {
-    TXString layerName = LevelName(element);
-    ActivateLevelLayer(layerName);
-  }
-  if (!Converts(*fState, wall)) return false;
-  // Made once, in the first view that shows the wall.
-  if (IsConvertedWall(*fState, element)) return true;
-  // Only a basic wall type makes a host wall; its thickness is its layers'.
-  const OdBmObject* typeObject = wall.wallType.isNull() ? nullptr : wall.database()->getObject(wall.wallType);
-  if (!typeObject || !typeObject->isKindOf(OdBmBasicWallType::desc())) return false;
-  const double thickness = ToMm(static_cast<const OdBmHostObjAttr&>(*typeObject).totalWidth());
-  // Its ends: the located curve's it runs along.
+  OdBmDatabase* db = wall.database();
+  // The level's layer first, before any test: a wall drawn as geometry
+  // after all lands on it too.
+  TXString layerName = LevelName(element);
+  ActivateLevelLayer(layerName);
+  // A curtain wall is drawn as geometry.
+  const OdBmObject* type = wall.getWallAttrId().isNull() || !db ? nullptr : db->getObject(wall.getWallAttrId());
+  if (type && type->isKindOf(OdBmNewCurtainWallType::desc())) return false;
+  // Its extent, and its ends: the located curve's it runs along.
+  OdGePoint3d low, high;
+  wall.getBBox(low, high);
   OdGePoint3d s3, e3;
   LocationCurveEnds(wall.getCurveDriver(), s3, e3);
+  // Only a basic wall type makes a host wall; its thickness is its layers'.
+  if (!type || !type->isKindOf(OdBmBasicWallType::desc())) return false;
+  const double thickness = ToMm(static_cast<const OdBmHostObjAttr&>(*type).totalWidth());
   const WorldPt start = Pt(ToMm(s3.x), ToMm(s3.y)), end = Pt(ToMm(e3.x), ToMm(e3.y));
   KDObjectHandle h = gSDK->CreateWall(start, end, thickness);
   if (!h) return false;
   // Its bottom and top: its body's box.
-  OdGePoint3d low, high;
-  wall.getBBox(low, high);
   SetAbsoluteBounds(h, ToMm(low.z), ToMm(high.z));
   double angle = YDFC::Math::MathUtils::DirectionAngle360(YDFC::Math::YDPoint2D(start.x, start.y),
                                                           YDFC::Math::YDPoint2D(end.x, end.y));
@@ -922,28 +966,30 @@ bool CRvtSWall_Reader::ImportElement(const OdBmElement& element) {
   for (const OdBmGStepPtr& step : cuts) {
     if (!step || !step->isKindOf(OdBmWallCutoutGStepBase::desc())) continue;
     const auto& cut = static_cast<const OdBmWallCutoutGStepBase&>(*step);
-    if (cut.getInstId().isNull() || cut.getCutSomething() != 1) continue;
-    const OdBmObject* cutter = wall.database()->getObject(cut.getInstId());
+    if (!cut.getInstId().isValid() || cut.getInstId().isNull() || cut.getCutSomething() != 1) continue;
+    const OdBmObject* cutter = db->getObject(cut.getInstId());
     if (!cutter || !cutter->isKindOf(OdBmFamilyInstance::desc())) continue;
     const auto& insert = static_cast<const OdBmFamilyInstance&>(*cutter);
-    KDObjectHandle object = MakeInsert(wall, insert, angle);
+    // Its transform's origin, in model coordinates, and its kind.
+    const OdGePoint3d origin = insert.getInstanceInfo().getTrf().getCsOrigin();
+    const std::shared_ptr<OdBmFamInstSpec> spec = insert.getFamInstSpec();
+    const bool door = spec && spec->isKindOf(OdBmFamInstDoor::desc());
+    const bool window = !door && spec && spec->isKindOf(OdBmFamInstWindow::desc());
+    KDObjectHandle object = MakeInsert(wall, insert, door, window, angle);
     if (!object) continue;
-    const WorldPt o = Pt(ToMm(insert.origin.x), ToMm(insert.origin.y));
-    // The height of the insert's transform origin: the model keeps an
-    // instance's z above its level.
-    const double z = ToMm(LevelElevation(insert) + insert.origin.z);
+    const WorldPt o = Pt(ToMm(origin.x), ToMm(origin.y));
     WallSymbolBreakData data;
     data.object = object;
-    data.flippedY = insert.flippedY;
-    data.flippedX = insert.flippedX;
+    data.flippedY = insert.getFlippedY();
+    data.flippedX = insert.getFlippedX();
     // A window's sill is carried by its object.
-    data.height = insert.insert == OdBmFamilyInstance::kWindowInsert ? 0 : z;
+    data.height = window ? 0 : ToMm(origin.z);
     data.codeB = kInsertBreakCode;
     gSDK->AddWallBreak(h, std::hypot(o.x - start.x, o.y - start.y), 1, &data);
-    // The object now stands in the wall, which holds it: deleting it after
-    // this, as a copy left behind would be, would take the insert out of
-    // the wall again and leave its break holding nothing.
-    JD_AddObjectToContainer(gHostCallBack, object, h);
+    // The wall keeps the insert its break holds; the object handed to it
+    // goes.
+    gSDK->AddObjectToContainer(object, h);
+    DeleteWithUndo(object);
     gSDK->ResetObject(h);
   }
   // The elevation profile's peaks; a profile the host's walls cannot follow
@@ -951,49 +997,58 @@ bool CRvtSWall_Reader::ImportElement(const OdBmElement& element) {
   std::vector<std::pair<double, PeakBreakData>> peaks;
   // A loop with a curve that is no line cannot be followed either.
   std::vector<OdGePoint3d> profile;
-  const EProfileLoop loop = ProfileLoopPoints(wall, profile);
+  OdArray<OdBmCurveLoop> loops;
+  const EProfileLoop loop = ProfileLoopPoints(wall, profile, &loops);
   if (loop == kCurvedProfileLoop || !ProfilePeaks(profile, start, end, peaks)) {
     DeleteWithUndo(h);
     return false;
   }
   for (auto& [offset, peak] : peaks) gSDK->AddWallBreak(h, offset, 3, &peak);
-  if (loop == kLineProfileLoop) gSDK->ResetObject(h);
-  // The profile's openings as extrusions of a symbol inserted into the
-  // wall; one the host cannot rebuild leaves the wall to its geometry.
-  if (!wall.profileHoles.empty()) {
-    std::vector<std::vector<WorldPt>> polygons;
-    const double along = std::atan2(end.y - start.y, end.x - start.x);
-    for (const auto& loop : wall.profileHoles)
-      if (!HoleLoopPolygons(loop, along, polygons)) {
-        DeleteWithUndo(h);
-        return false;
+  if (loop == kLineProfileLoop) {
+    gSDK->ResetObject(h);
+    // The profile's openings, its loops after the first, as extrusions of
+    // a symbol inserted into the wall; one the host cannot rebuild leaves
+    // the wall to its geometry.
+    if (loops.size() > 1) {
+      std::vector<std::vector<WorldPt>> polygons;
+      const double along = std::atan2(end.y - start.y, end.x - start.x);
+      for (size_t l = 1; l < loops.size(); ++l) {
+        OdArray<OdBmGCurve> curves;
+        loops[l].getCurves(curves);
+        if (!HoleLoopPolygons(curves, along, polygons)) {
+          DeleteWithUndo(h);
+          return false;
+        }
       }
-    InsertHoleGroup(h, polygons, start, along, thickness);
+      InsertHoleGroup(h, polygons, start, along, thickness);
+    }
   }
   AssignWallStyle(h, wall);
   gSDK->ResetObject(h);
-  if (wall.flipped && gSDK) gSDK->ReverseWallSides(h);
+  if (wall.getIsFlipped()) gSDK->ReverseWallSides(h);
   fState->createdWalls.Append(h);
   fState->convertedWallElements.push_back(const_cast<OdBmElement*>(&element));
   return true;
 }
 
-KDObjectHandle CRvtSWall_Reader::MakeInsert(const OdBmSWall& wall, const OdBmFamilyInstance& insert, double wallAngle) {
+KDObjectHandle CRvtSWall_Reader::MakeInsert(const OdBmSWall& wall, const OdBmFamilyInstance& insert, bool door,
+                                            bool window, double wallAngle) {
+  if (!gSDK) return nullptr;
   OdBmDatabase* db = wall.database();
-  const OdBmFamilySymbol* symbol = db->get<OdBmFamilySymbol>(insert.typeId);
+  // An insert whose type the model does not hold has no names to read:
+  // reading them would read a null object. It is left out.
+  const OdBmFamilySymbol* symbol = db->get<OdBmFamilySymbol>(insert.getMasterSymbolId());
   if (!symbol) return nullptr;
-  const double z = ToMm(LevelElevation(insert) + insert.origin.z);
-  if (insert.insert != OdBmFamilyInstance::kDoorInsert && insert.insert != OdBmFamilyInstance::kWindowInsert) {
+  const double z = ToMm(insert.getInstanceInfo().getTrf().getCsOrigin().z);
+  if (!door && !window) {
     TXString name = FamilyTypeName(*symbol, " - ");
     KDObjectHandle definition = GetOrCreateSymbolDefinition(name);
     // A definition the import could not make may still be there by name.
-    if (!definition) definition = gSDK ? gSDK->GetNamedObject(name) : nullptr;
-    if (!definition) return nullptr;
-    const YDFC::Math::YDTransformMatrix m = InstanceMatrix(insert);
+    if (!definition) definition = gSDK->GetNamedObject(name);
+    // Placed by its transform's axes and origin.
+    const YDFC::Math::YDTransformMatrix m = InstanceMatrix(insert, false);
     return HostMatrixRequest21126(*m.GetHostMatrix(), definition);
   }
-  const bool door = insert.insert == OdBmFamilyInstance::kDoorInsert;
-  if (!gSDK) return nullptr;
   // The distributor's door or window service, when it is there and active:
   // its object is made before the family type's definition is looked up.
   YCOMPtr<IKXInsertService> service =
@@ -1040,7 +1095,6 @@ bool CRvtFloor_Reader::ImportElement(const OdBmElement& element) {
   const bool topRule = present(floor.getTop()) && present(floor.getBottom());
   const bool dormantEdit = steps >= 2 && floor.geomSteps[1].shapeEdit && floor.geomSteps[1].dormant;
   if (!topRule && !dormantEdit) return false;
-  if (steps != 2) return false;
   // Outlines and their holes: a loop whose box centre lies inside an
   // outline found before is that outline's hole.
   struct Outline {
@@ -1057,6 +1111,7 @@ bool CRvtFloor_Reader::ImportElement(const OdBmElement& element) {
                                      OdBmFloorExtrusionHelper::desc()->name());
   OdArray<OdBmCurveLoop> curveLoops;
   static_cast<const OdBmFloorExtrusionHelper&>(*cell).getCurveLoops(curveLoops);
+  if (steps != 2) return false;
   for (size_t l = 0; l < curveLoops.size(); ++l) {
     OdArray<OdBmGCurve> curves;
     curveLoops[l].getCurves(curves);
@@ -1070,12 +1125,6 @@ bool CRvtFloor_Reader::ImportElement(const OdBmElement& element) {
     LoopPoints loop;
     // A loop the host cannot rebuild leaves the floor to its geometry.
     if (!LoopFromCurves(curves, loop)) return false;
-    // Closed: the last point is the first.
-    if (loop.points.size() > 1 &&
-        std::hypot(loop.points.back().x - loop.points.front().x, loop.points.back().y - loop.points.front().y) <= 1e-7) {
-      loop.points.pop_back();
-      loop.types.pop_back();
-    }
     KDObjectHandle polygon = NewPolygon(loop.points, loop.types);
     if (!polygon) return false;
     double left = 1e300, right = -1e300, bottom = 1e300, top = -1e300;
@@ -1123,7 +1172,7 @@ bool CRvtFloor_Reader::ImportElement(const OdBmElement& element) {
   // parameters; entry 1 is its offset (feet).
   const double offset = floor.getDoubleParam(1);
   gSDK->SetSlabHeight(slab, topRule ? ToMm(floor.getTop()) : ToMm(offset) + elevation);
-  JD_SetObjectSelected(gHostCallBack, slab, false);
+  gSDK->SetObjectSelected(slab, false);
   // Components: the type's layers. The kit's class error for a type of
   // another class, its invalid-index error for a floor without a type or
   // a type without layers: the slab stays without a style.
@@ -1134,8 +1183,8 @@ bool CRvtFloor_Reader::ImportElement(const OdBmElement& element) {
     const OdBmCompoundStructureLayer& layer = type->layers[i];
     const int16_t index = int16_t(i);
     if (i > 0) gSDK->InsertComponent(slab, index, ComponentWidth(layer.width), 1, 2, 2, 2, 2);
-    if (const OdBmMaterial* m = floor.database()->get<OdBmMaterial>(layer.material)) {
-      const uint16_t c = ColorIndex(*m);
+    if (const OdBmMaterialElem* m = floor.database()->get<OdBmMaterialElem>(layer.material)) {
+      const uint16_t c = ColorIndex(m->getMaterial().getColor());
       gSDK->SetComponentFill(slab, index, int16_t(c), int16_t(c));
       // The first layer's colour as the slab's pen and its fill's
       // background.
@@ -1255,13 +1304,13 @@ bool CRvtSWallRectOpening_Reader::ImportElement(const OdBmElement& element) {
 bool CRvtArcWallRectOpening_Reader::ImportElement(const OdBmElement& element) {
   if (!element.isKindOf(OdBmArcWallRectOpening::desc()))
     throw OdError_NotThatKindOfClass(element.isA()->name(), OdBmArcWallRectOpening::desc()->name());
-  if (!fState || !fState->optNative || !fState->is3DView) return false;
   const auto& opening = static_cast<const OdBmArcWallRectOpening&>(element);
-  if (Contains(fState->markedOpenings, element.objectId().getHandle())) return false;
-  fState->markedOpenings.push_back(element.objectId().getHandle());
   OdGePoint3d low, high;
-  if (!opening.getBBox(low, high)) return false;
-  LeaveOpeningMarker(opening.hostWall.getHandle(), Pt(ToMm(low.x), ToMm(low.y)), Pt(ToMm(high.x), ToMm(high.y)));
+  opening.getBBox(low, high);
+  // Named after its wall's handle text, the name the curved-wall reader
+  // looks up.
+  if (KDObjectHandle marker = MarkerGroup(Pt(ToMm(low.x), ToMm(low.y)), Pt(ToMm(high.x), ToMm(high.y))))
+    YDFC::YDObjects::YDGroupObj(marker).SetObjectName(TXString(OdDbHandle(opening.getHostId().getHandle()).ascii().c_str()));
   return false;
 }
 

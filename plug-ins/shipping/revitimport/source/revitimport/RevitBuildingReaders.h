@@ -13,15 +13,18 @@
 
 namespace RevitImport {
 
-// Straight walls as host walls on their level's layer, in 3D views with
-// "Native" on: location line, thickness and heights, the wall style of
-// their type, and their inserts as objects in wall breaks. Curtain walls,
-// walls of no length and walls in family files (taken, nothing made) are
-// not converted.
+// Straight walls as host walls on their level's layer: location line,
+// thickness and heights, the wall style of their type, their inserts as
+// objects in wall breaks, the peaks of their profile and its openings as a
+// symbol in the wall. Curtain walls and walls of another type than a basic
+// wall type are not converted, walls in family files are taken and nothing
+// is made.
 class CRvtSWall_Reader : public CRevitElement_Reader {
  public:
   bool ImportElement(const OdBmElement& element) override;
-  // Whether the wall is one this reader converts in the current import.
+  // Whether the wall is one this reader converts in the current import
+  // (offered in a 3D view with "Native" on, of a basic wall type, of some
+  // length, outside a family file).
   static bool Converts(const CRevitFileImport& state, const OdBmSWall& wall);
   // Whether the reader can follow the wall's profile: a loop of lines whose
   // peaks it can walk, and openings it can rebuild. A wall it cannot
@@ -29,18 +32,21 @@ class CRvtSWall_Reader : public CRevitElement_Reader {
   static bool FollowsProfile(const OdBmSWall& wall);
 
  private:
-  // One door, window or other family inserted into the wall; null when
-  // nothing could be made for it.
-  KDObjectHandle MakeInsert(const OdBmSWall& wall, const OdBmFamilyInstance& insert, double wallAngle);
+  // One door, window or other family (neither a door nor a window)
+  // inserted into the wall; null when nothing could be made for it.
+  KDObjectHandle MakeInsert(const OdBmSWall& wall, const OdBmFamilyInstance& insert, bool door, bool window,
+                            double wallAngle);
 };
 
-// Curved walls as round walls through the arc's start, middle and end, in
-// 3D views with "Native" on, with their doors and windows as the host's
-// plain "Door" and "Window" in wall breaks along the arc; a wall of no
-// radius or sweep is drawn.
+// Curved walls as round walls through the arc's start, middle and end, with
+// their doors and windows as the host's plain "Door" and "Window" in wall
+// breaks along the arc; curtain walls are drawn.
 class CRvtArcWall_Reader : public CRevitElement_Reader {
  public:
   bool ImportElement(const OdBmElement& element) override;
+  // Whether the wall is one this reader converts in the current import
+  // (offered in a 3D view with "Native" on, no curtain wall, of some radius
+  // and sweep short of a whole circle, which the host makes).
   static bool Converts(const CRevitFileImport& state, const OdBmArcWall& wall);
   // The arc length (mm) from `from` round `centre` to the direction of
   // `point`, counter-clockwise or, for a clockwise wall, clockwise.
@@ -56,8 +62,8 @@ class CRvtArcWall_Reader : public CRevitElement_Reader {
 
 // A rectangular opening of a curved wall leaves a marker group for its wall:
 // a locus at the lower left and one at the upper right of its plan box (mm),
-// named after the wall's id ("<id>", "<id>-1", ...); a curved wall made after
-// it draws an arc across each of its markers. Drawn as geometry too (answers
+// named after the wall's handle text; a curved wall made after it draws an
+// arc across the marker of that name. Drawn as geometry too (answers
 // false).
 class CRvtArcWallRectOpening_Reader : public CRevitElement_Reader {
  public:
@@ -124,10 +130,12 @@ KDObjectHandle NewPolygon(const std::vector<WorldPt>& points, const std::vector<
 std::vector<WorldPt3> UniqueCornersMm(const std::vector<OdGePoint3d>& points);
 // The first loop of a straight wall's profile (its first cell's extrusion
 // helper): none (no helper, or no loop), one of lines (the end points of
-// each line in loop order, feet), or one with a curve that is no line. The
-// kit's invalid-index error for a wall without cells.
+// each line in loop order, feet), or one with a curve that is no line; the
+// helper's loops, the first and the openings after it, into `loops` when
+// given. The kit's invalid-index error for a wall without cells.
 enum EProfileLoop { kNoProfileLoop, kLineProfileLoop, kCurvedProfileLoop };
-EProfileLoop ProfileLoopPoints(const OdBmSWall& wall, std::vector<OdGePoint3d>& points);
+EProfileLoop ProfileLoopPoints(const OdBmSWall& wall, std::vector<OdGePoint3d>& points,
+                               OdArray<OdBmCurveLoop>* loops = nullptr);
 
 // The peaks of a straight wall's elevation profile (its outer loop, feet)
 // from its start to its end (mm): each corner out along the bottom up to the

@@ -33,6 +33,9 @@ inline constexpr OSType kRevitLayerTag = ('r' << 24) | ('v' << 16) | ('t' << 8) 
 // Name series "-1" .. "-999" for names already taken.
 inline constexpr int kMaxNameSuffix = 999;
 inline constexpr size_t kMaxSymbolNameLength = 58;
+// The built-in parameters of a family's name (of a type or a wall) and of a
+// type's name.
+inline constexpr int64_t kFamilyNameParam = -1002002, kTypeNameParam = -1002001;
 
 // The default set: the model through a 3D view of its own, its geometry as
 // meshes, textures and native objects on.
@@ -298,7 +301,8 @@ class CRevitElement_Reader : public OdRxObject {
   // Gives a host wall the style of its kit wall's type (none for a wall
   // without one).
   void AssignWallStyle(KDObjectHandle hostWall, const OdBmElement& wall);
-  // A family type's name: "<family><separator><type>" cut to 58 characters.
+  // A family type's name: "<family><separator><type>", the type's family
+  // name and type name parameters, cut to 58 characters.
   static TXString FamilyTypeName(const OdBmFamilySymbol& symbol, const char* separator);
   // Whether the straight-wall reader can convert the wall's profile: the
   // first loop of its extrusion profile is of straight lines only.

@@ -380,7 +380,10 @@ TXString IfcEntityOf(const OdBmFamilyBase& family) {
 }
 
 TXString CRevitElement_Reader::FamilyTypeName(const OdBmFamilySymbol& symbol, const char* separator) {
-  TXString name((symbol.familyName.str() + separator + symbol.typeName.str()).c_str());
+  OdString family, type;
+  symbol.getParam(kFamilyNameParam, family);
+  symbol.getParam(kTypeNameParam, type);
+  TXString name((family.str() + separator + type.str()).c_str());
   LimitNameLength(name);
   return name;
 }
