@@ -94,9 +94,15 @@ struct OdGePoint3d {
   bool isEqualTo(const OdGePoint3d& p, const OdGeTol& tol) const;
 };
 
+// A true colour: its method says where the colour comes from; only a plain
+// RGB colour (kByColor) carries its own red, green and blue.
 struct OdCmEntityColor {
+  enum ColorMethod : uint8_t { kByLayer = 0xC0, kByBlock = 0xC1, kByColor = 0xC2, kByACI = 0xC3 };
   uint8_t red = 0, green = 0, blue = 0;
-  bool byLayer = true;
+  uint8_t method = kByLayer;
+  uint8_t colorMethod() const { return method; }
+  void setColorMethod(uint8_t m) { method = m; }
+  void setRGB(uint8_t r, uint8_t g, uint8_t b) { red = r, green = g, blue = b, method = kByColor; }
 };
 
 // The kit's arrays.
@@ -137,6 +143,7 @@ struct OdGeContext {
 // ---- run-time classes ----
 
 class OdRxClass;
+class OdRxModule;
 
 class OdRxObject {
  public:
@@ -210,16 +217,23 @@ class OdRxClass : public OdRxObject {
   OdRxObject* addX(const OdRxClass* protocol, OdRxObject* extension);
   OdRxObject* delX(const OdRxClass* protocol);
   OdRxObject* getX(const OdRxClass* protocol) const;
+  // The application module the class was made for, null for none.
+  OdRxModule* module() const { return fModule; }
+  void setModule(OdRxModule* module) { fModule = module; }
 
  private:
   OdString fName;
   OdRxClass* fParent;
+  OdRxModule* fModule = nullptr;
   std::vector<std::pair<const OdRxClass*, OdRxObject*>> fExtensions;
 };
 
 // A class of the caller's own (a protocol); a second class of the same name
 // raises OdError 313, deleting an unknown one OdError 255.
 OdRxClass* newOdRxClass(const OdString& name, OdRxClass* parent);
+// The same, for the application module `appModule` (kept by the class, not
+// referenced).
+OdRxClass* newOdRxClass(const OdString& name, OdRxClass* parent, OdRxModule* appModule);
 void deleteOdRxClass(OdRxClass* cls);
 OdRxClass* odrxGetClass(const OdString& name);
 
@@ -1475,7 +1489,7 @@ class OdBmMaterialElem : public OdBmMaterial {
     color.red = c.red();
     color.green = c.green();
     color.blue = c.blue();
-    color.byLayer = false;
+    color.method = OdCmEntityColor::kByColor;
   }
   OdBmMaterialData getMaterial() const { return {appearanceAsset, name, color}; }
   void setMaterial(const OdBmMaterialData& data) { appearanceAsset = data.appearanceAsset; }
@@ -2156,6 +2170,10 @@ class OdGsBaseMaterialView : public OdRxObject, public OdGiGeometrySimplifier {
   // every element the view shows until regenAbort answers true.
   void update();
   void setTraits(const OdGiSubEntityTraits& traits) { onTraitsModified(traits); }
+  // The kit's base: the traits become the effective traits and their
+  // material the current one.
+  void onTraitsModified(const OdGiSubEntityTraits& traits) override;
+  const OdGiSubEntityTraits& effectiveTraits() const { return fEffectiveTraits; }
 
   // The start of one vectorisation: the kit's base empties the view's
   // extents, forgets its current material and puts the output back into eye
@@ -2235,6 +2253,7 @@ class OdGsBaseMaterialView : public OdRxObject, public OdGiGeometrySimplifier {
   std::map<int64_t, std::unique_ptr<OdGiMaterialItem>> fMaterialItems;
   OdBmObjectId fCurrentMaterial{-1}, fRenderedMaterial;
   OdGiMaterialTraitsData fEffectiveMaterial;
+  OdGiSubEntityTraits fEffectiveTraits;
 };
 
 // The device a view is drawn through. It holds a reference to each of its

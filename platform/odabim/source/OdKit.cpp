@@ -373,6 +373,12 @@ OdRxClass* newOdRxClass(const OdString& name, OdRxClass* parent) {
       .first->second.get();
 }
 
+OdRxClass* newOdRxClass(const OdString& name, OdRxClass* parent, OdRxModule* appModule) {
+  OdRxClass* made = newOdRxClass(name, parent);
+  made->setModule(appModule);
+  return made;
+}
+
 void deleteOdRxClass(OdRxClass* cls) {
   auto& classes = Classes();
   // Found by identity, never read through: a class deleted before is a

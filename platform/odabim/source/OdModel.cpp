@@ -122,7 +122,7 @@ OdCmEntityColor Color(const json& o) {
     if (v < 0 || v > 255) Bad("a colour component lies outside 0 to 255");
     *parts[i] = uint8_t(v);
   }
-  c.byLayer = false;
+  c.method = OdCmEntityColor::kByColor;
   return c;
 }
 
@@ -1503,7 +1503,7 @@ std::string OdExBimHostAppServices::writeText(const OdBmDatabase& db) const {
   for (const OdBmMaterial* m : db.getMaterials()) {
     json material = {{"id", m->objectId().getHandle()}, {"name", m->name.str()}};
     if (!m->appearanceAsset.isNull()) material["asset"] = m->appearanceAsset.getHandle();
-    if (!m->color.byLayer) material["color"] = json::array({m->color.red, m->color.green, m->color.blue});
+    if (m->color.colorMethod() == OdCmEntityColor::kByColor) material["color"] = json::array({m->color.red, m->color.green, m->color.blue});
     if (!m->textureFile.isEmpty()) material["texture"] = m->textureFile.str();
     if (m->transparency != 0) material["transparency"] = m->transparency;
     if (m->getAsset()) material["appearance"] = AssetJson(*m->getAsset());

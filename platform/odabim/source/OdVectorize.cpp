@@ -702,6 +702,11 @@ void OdGsBaseMaterialView::vectorize(const OdBmFamilySymbol& symbol, bool in3D) 
   symbol.subWorldDraw(moved, in3D);
 }
 
+void OdGsBaseMaterialView::onTraitsModified(const OdGiSubEntityTraits& traits) {
+  fEffectiveTraits = traits;
+  activateMaterial(traits.material);
+}
+
 void OdGsBaseMaterialView::draw(const OdBmElement& element) {
   computeDelayedExtents(element);
   vectorize(element, is3D());

@@ -545,6 +545,40 @@ TEST_F(RevitImportTest, ReadersWithoutTheirClassRaiseOnRemoval) {
   CRevitServices::Stop();
 }
 
+TEST_F(RevitImportTest, TheReaderClassIsMadeWithOrWithoutAnApplicationModule) {
+  ASSERT_TRUE(Import("house.rvt", SRevitImportOptions()));
+  RvtProtocolExtension::Uninitialize();
+  ASSERT_FALSE(CRevitElement_Reader::desc());
+  OdRxModule module("RevitImport");
+  for (OdRxModule* appModule : {static_cast<OdRxModule*>(nullptr), &module}) {
+    SCOPED_TRACE(appModule ? "with a module" : "without a module");
+    OdRxClass* made = appModule ? CRevitElement_Reader::rxInit(appModule) : CRevitElement_Reader::rxInit();
+    ASSERT_TRUE(made);
+    EXPECT_EQ(made, odrxGetClass("CRevitElement_Reader"));
+    EXPECT_EQ(CRevitElement_Reader::desc(), made);
+    EXPECT_EQ(made->myParent(), OdRxObject::desc());
+    EXPECT_EQ(made->module(), appModule);
+    for (bool withModule : {false, true}) {
+      try {
+        withModule ? CRevitElement_Reader::rxInit(&module) : CRevitElement_Reader::rxInit();
+        ADD_FAILURE() << "made twice";
+      } catch (const OdError& e) {
+        EXPECT_EQ(e.code(), eDuplicateKey);
+      }
+    }
+    CRevitElement_Reader::rxUninit();
+    EXPECT_FALSE(CRevitElement_Reader::desc());
+    EXPECT_FALSE(odrxGetClass("CRevitElement_Reader"));
+    try {
+      CRevitElement_Reader::rxUninit();
+      ADD_FAILURE() << "deleted twice";
+    } catch (const OdError& e) {
+      EXPECT_EQ(e.code(), eKeyNotFound);
+    }
+  }
+  CRevitServices::Stop();
+}
+
 TEST_F(RevitImportTest, UnsupportedVersionAndKitErrorsAlert) {
   EXPECT_FALSE(Import("compound.rvt", SRevitImportOptions()));
   EXPECT_FALSE(Import("broken.rvt", SRevitImportOptions()));
@@ -781,7 +815,7 @@ TEST_F(RevitImportTest, ExportThenImportAgain) {
   // The material carries the object's colour.
   const OdBmMaterial* m = db->get<OdBmMaterial>(shapes[1]->getMaterialId());
   ASSERT_TRUE(m);
-  EXPECT_FALSE(m->color.byLayer);
+  EXPECT_EQ(m->color.colorMethod(), OdCmEntityColor::kByColor);
   // Each material takes its own object's fill background (a group's
   // too, not that of its members).
   size_t checked = 0;

@@ -277,8 +277,25 @@ TEST_F(RevitPrimitiveTest, ColoursOfPolygonsPlanAnd3DAndOfTheMaterial) {
     ExSimpleView view(&state);
     view.setView(db.get(), v);
     view.beginViewVectorization();
-    view.activateMaterial(OdBmObjectId(10));
+    // Only a plain RGB colour is the traits' own; by layer, by block and by
+    // index the colour is the material's.
+    const struct {
+      uint8_t method;
+      YDFC::Tools::CRGBColor expected;
+    } methods[] = {{OdCmEntityColor::kByColor, {0, 0, 250}},
+                   {OdCmEntityColor::kByLayer, {200, 0, 0}},
+                   {OdCmEntityColor::kByBlock, {200, 0, 0}},
+                   {OdCmEntityColor::kByACI, {200, 0, 0}}};
+    for (const auto& m : methods) {
+      OdGiSubEntityTraits own;
+      own.material = OdBmObjectId(10);
+      own.color.red = 0, own.color.green = 0, own.color.blue = 250;
+      own.color.setColorMethod(m.method);
+      view.onTraitsModified(own);
+      EXPECT_EQ(state.GetCurrentColor(), m.expected) << int(m.method);
+    }
     OdGiSubEntityTraits traits;  // by layer: the material's colour
+    traits.material = OdBmObjectId(10);
     view.onTraitsModified(traits);
     EXPECT_EQ(state.GetCurrentColor(), YDFC::Tools::CRGBColor(200, 0, 0));
     const OdGePoint3d square[] = {{0, 0, 1}, {1, 0, 1}, {1, 1, 1}, {0, 1, 1}};

@@ -245,19 +245,27 @@ void ExSimpleView::draw(const OdBmObject& object) {
 bool ExSimpleView::regenAbort() const { return false; }
 
 void ExSimpleView::onTraitsModified(const OdGiSubEntityTraits& traits) {
-  // A colour of its own, else the diffuse colour of the material drawn
-  // with.
-  const OdCmEntityColor& own = traits.color.byLayer ? effectiveMaterialTraitsData().diffuseColor : traits.color;
+  OdGsBaseMaterialView::onTraitsModified(traits);
+  // A plain RGB colour of its own, else the diffuse colour of the material
+  // drawn with.
+  const OdCmEntityColor& effective = effectiveTraits().color;
+  const OdCmEntityColor& own =
+      effective.colorMethod() == OdCmEntityColor::kByColor ? effective : effectiveMaterialTraitsData().diffuseColor;
   fState->SetCurrentColor(YDFC::Tools::CRGBColor(own.red, own.green, own.blue));
   // The material's texture: made once by this import under the material's
-  // name and found by it again.
+  // name and found by it again, by the reader of the material its element
+  // holds. Without a material the texture drawn with stays.
+  if (traits.material.isNull() || !database() || !fState->optTextures) return;
   KDObjectHandle texture = nullptr;
-  if (!traits.material.isNull() && database() && fState->optTextures)
-    if (const OdBmMaterial* m = database()->get<OdBmMaterial>(traits.material)) {
-      CRevitElement_Reader base;
-      base.SetImportState(fState);
-      texture = base.GetMaterialTexture(*m);
-    }
+  if (const OdBmObject* object = database()->getObject(database()->getObjectId(traits.material.getHandle()));
+      object && object->isKindOf(OdBmMaterialElem::desc())) {
+    // The material element is the material it holds; its data alone
+    // (getMaterial) carries no image.
+    const OdBmMaterial* material = static_cast<const OdBmMaterialElem*>(object);
+    auto* reader = static_cast<CRevitElement_Reader*>(material->x(CRevitElement_Reader::desc()));
+    reader->SetImportState(fState);
+    texture = reader->GetMaterialTexture(*material);
+  }
   fState->SetCurrentTexture(texture);
 }
 
