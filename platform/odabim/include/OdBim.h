@@ -607,6 +607,25 @@ class OdBmElement : public OdBmObject {
   std::vector<OdGiPrimitive> fPrimitives;
 };
 
+// The geometry an element draws, as a drawable of its own: the kit's
+// drawing of an element that has geometry (a family instance aside, which
+// draws its type's geometry in place) hands the view this drawable, nested
+// in the element's drawing, and drawing it draws the element's shapes. It
+// belongs to the element's database and carries the element's id.
+class OdBmGeometry : public OdBmObject {
+ public:
+  static OdRxClass* desc();
+  OdRxClass* isA() const override { return desc(); }
+  explicit OdBmGeometry(const OdBmElement& element) : fElement(&element) {
+    setObjectId(element.objectId(), element.database());
+  }
+  // The element whose geometry this is.
+  const OdBmElement& element() const { return *fElement; }
+
+ private:
+  const OdBmElement* fElement;
+};
+
 // A text parameter of an element: its id and value.
 class OdBmParamValueAString {
  public:
@@ -1065,6 +1084,14 @@ class OdBmFamInstWindow : public OdBmFamInstSpec {
 };
 class OdBmInstInfoBase;
 
+// A family instance's own parameters: the ids of the parameters it sets
+// itself, in the model's order.
+class OdBmInstanceParams {
+ public:
+  void getParams(OdArray<OdBmObjectId>& out) const { out = params; }
+  std::vector<OdBmObjectId> params;
+};
+
 class OdBmFamilyInstance : public OdBmElement {
  public:
   static OdRxClass* desc();
@@ -1088,16 +1115,15 @@ class OdBmFamilyInstance : public OdBmElement {
   OdBmInstInfoBase getInstanceInfo() const;
   // The insert kind object of a door or a window; null for any other instance.
   std::shared_ptr<OdBmFamInstSpec> getFamInstSpec() const;
-  // The instance's own parameters (their ids); the master symbol is its
-  // type.
-  std::vector<int64_t> instanceParams;
+  // The instance's own parameters; the master symbol is its type.
+  OdBmInstanceParams instanceParams;
   // An invisible instance draws nothing.
   bool invisible = false;
   bool getInvisible() const { return invisible; }
   // Its kind's data ("structuralFraming": a beam or brace); null for none.
   const std::shared_ptr<OdBmFamInstUserData>& getFamInstUserData() const { return userData; }
   std::shared_ptr<OdBmFamInstUserData> userData;
-  const std::vector<int64_t>& getInstanceParams() const { return instanceParams; }
+  const OdBmInstanceParams& getInstanceParams() const { return instanceParams; }
   OdBmObjectId getMasterSymbolId() const { return typeId; }
 };
 
@@ -1452,15 +1478,6 @@ class OdBmAsset : public OdRxObject {
 };
 
 class OdBmDatabase;
-// What a material element shows: its appearance asset, and (as read) its
-// name and colour.
-struct OdBmMaterialData {
-  OdBmObjectId appearanceAsset;
-  OdString name;
-  OdCmEntityColor color;
-  const OdString& getName() const { return name; }
-  const OdCmEntityColor& getColor() const { return color; }
-};
 class OdBmMaterial : public OdBmObject {
  public:
   static OdRxClass* desc();
@@ -1491,8 +1508,12 @@ class OdBmMaterialElem : public OdBmMaterial {
     color.blue = c.blue();
     color.method = OdCmEntityColor::kByColor;
   }
-  OdBmMaterialData getMaterial() const { return {appearanceAsset, name, color}; }
-  void setMaterial(const OdBmMaterialData& data) { appearanceAsset = data.appearanceAsset; }
+  // The material the element holds: a material of its own (its name,
+  // colour, image, transparency and appearance, in the element's database
+  // under the element's id); a change to it reaches the element only when
+  // it is stored back with setMaterial, which takes its appearance asset.
+  OdSmartPtr<OdBmMaterial> getMaterial() const;
+  void setMaterial(const OdSmartPtr<OdBmMaterial>& material);
 };
 // An appearance asset: its name and the predefined definition it was
 // filled with (0 for none).
@@ -1512,7 +1533,7 @@ class OdBmAppearanceAssetHelper {
   void fillAppearanceAssetWith(int32_t definition, const OdString& text);
   void setName(const OdString& name);
   // The material shows this asset.
-  void applyToMaterial(OdBmMaterialData& material) const;
+  void applyToMaterial(OdBmMaterial& material) const;
 
  private:
   OdBmAppearanceAssetElem* fAsset;
@@ -2079,6 +2100,9 @@ class OdGiMaterialTextureData : public OdRxObject {
   OdString fFile;
 };
 OdRxClass* defaultTextureDataImplementationDesc();
+// New, empty texture data of an implementation class (the default one
+// above); null for a class that implements no texture data.
+std::shared_ptr<OdGiMaterialTextureData> odgiCreateTextureData(const OdRxClass* implementation);
 // One material the view has drawn with: the data a view cached for it and
 // its diffuse texture.
 class OdGiMaterialItem : public OdRxObject {
@@ -2156,14 +2180,19 @@ class OdGsBaseMaterialView : public OdRxObject, public OdGiGeometrySimplifier {
   // texts, dimensions and lines, plans those of their level, sheets and
   // sections none of the model's.
   bool shows(const OdBmElement& element) const;
+  // The base draw adds the element's delayed extents and draws it: an
+  // element with geometry (not a family instance) by drawing its geometry
+  // (OdBmGeometry) through draw() as a drawable of its own, nested in the
+  // element's drawing; any other in place.
   virtual void draw(const OdBmElement& element);
-  // The base draw adds the element's delayed extents and draws it.
-  // The kit's own drawing of an element (what the base draw does, in plan
-  // or in 3D as asked) and of a family type's geometry, through the output.
+  // The kit's own drawing of an element's shapes in place (in plan or in
+  // 3D as asked) and of a family type's geometry, through the output.
   void vectorize(const OdBmElement& element, bool in3D);
   void vectorize(const OdBmFamilySymbol& symbol, bool in3D);
-  // The view itself is offered first, as an object without geometry.
-  virtual void draw(const OdBmObject& object) {}
+  // Any other drawable: the view itself (offered first, as an object
+  // without geometry) and an element's geometry. The base draws a
+  // geometry's shapes in place (as the view shows them) and nothing else.
+  virtual void draw(const OdBmObject& object);
   // Checked between elements: true stops the drawing.
   virtual bool regenAbort() const { return false; }
   // Draws the view: begins the vectorisation, offers the view object, then
@@ -2190,11 +2219,12 @@ class OdGsBaseMaterialView : public OdRxObject, public OdGiGeometrySimplifier {
   void setDrawContext(OdGsBaseMaterialView* context) { fDrawContext = context; }
   OdGsBaseMaterialView* simplifierDrawContext() const { return fDrawContext; }
 
-  // An element's box: the kit's base takes the points of its geometry and
-  // answers whether there were any. A drawable's delayed extents are what
-  // this answers, added to the view's extents when it answers true.
-  virtual bool computeDrawableExtents(const OdBmElement& drawable, OdGeExtents3d& extents);
-  void computeDelayedExtents(const OdBmElement& drawable);
+  // A drawable's box: the kit's base takes the points of an element's
+  // geometry (a geometry's: its element's) and answers whether there were
+  // any. A drawable's delayed extents are what this answers, added to the
+  // view's extents when it answers true.
+  virtual bool computeDrawableExtents(const OdBmObject& drawable, OdGeExtents3d& extents);
+  void computeDelayedExtents(const OdBmObject& drawable);
   const OdGeExtents3d& extents() const { return fExtents; }
 
   // Materials: the first use of a material makes its item and lets the view

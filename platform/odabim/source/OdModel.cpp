@@ -665,7 +665,7 @@ OdBmElement* ReadElement(const json& e) {
     if (params.size() > 4096) Bad("too many instance parameters");
     for (const json& p : params) {
       if (!p.is_number_integer()) Bad("an instance parameter is an id");
-      instance->instanceParams.push_back(p.get<int64_t>());
+      instance->instanceParams.params.push_back(OdBmObjectId(p.get<int64_t>()));
     }
     element = std::move(instance);
   } else if (cls == "CurveElem") {

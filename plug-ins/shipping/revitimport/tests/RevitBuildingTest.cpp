@@ -1100,15 +1100,18 @@ TEST_F(RevitBuildingTest, SolidFormsTakeTheLayerOfTheirSketchPlane) {
   const ydhost::Object* plane = Named("Ref Plane A");
   ASSERT_TRUE(plane);
   EXPECT_EQ(plane->type, ydhost::kLayerNode);
-  // Each element's group, up to the layer that holds it.
-  auto layerOf = [this](const char* name) -> ydhost::ObjectId {
-    const ydhost::Object* o = Named(name);
+  // Each element's entity (one each, in the elements' order), up to the
+  // layer that holds it.
+  auto layerOf = [this](size_t entity) -> ydhost::ObjectId {
+    const auto entities = Entities();
+    const ydhost::Object* o = entity < entities.size() ? entities[entity] : nullptr;
     while (o && o->type != ydhost::kLayerNode) o = Doc().Find(o->links.owner);
     return o ? o->id : 0;
   };
-  EXPECT_EQ(layerOf("RevitEntity-700"), plane->id);
+  ASSERT_EQ(Entities().size(), 2u);
+  EXPECT_EQ(layerOf(0), plane->id);
   // The plain form stays where the element before it left the layer.
-  EXPECT_EQ(layerOf("RevitEntity-701"), plane->id);
+  EXPECT_EQ(layerOf(1), plane->id);
   // Each kind by its deciding sketch: a sweep's profile, a blend's first, a
   // swept blend's path, a revolution's own; one on a plane of no datum
   // keeps the layer of the form before it.
@@ -1128,10 +1131,12 @@ TEST_F(RevitBuildingTest, SolidFormsTakeTheLayerOfTheirSketchPlane) {
                 shell + "}";
   }
   ASSERT_TRUE(ImportPath(Model("kinds", elements)));
-  for (const Case& c : cases) {
+  ASSERT_EQ(Entities().size(), 2 + std::size(cases));
+  for (size_t k = 0; k < std::size(cases); ++k) {
+    const Case& c = cases[k];
     const ydhost::Object* layer = Named(c.layer);
     ASSERT_TRUE(layer) << c.layer;
-    EXPECT_EQ(layerOf(("RevitEntity-" + std::to_string(c.id)).c_str()), layer->id) << c.cls;
+    EXPECT_EQ(layerOf(2 + k), layer->id) << c.cls;
   }
 }
 
@@ -1367,13 +1372,14 @@ TEST_F(RevitBuildingTest, FloorsRebuiltOnlyFromAPlainSlabsSteps) {
                {R"("noTop": true, "geomSteps": 1, )", false}};
   int n = 0;
   for (const Case& c : cases) {
-    const size_t slabs = Slabs().size();
+    const size_t slabs = Slabs().size(), entities = Entities().size();
     const std::string id = std::to_string(900 + n);
     ASSERT_TRUE(ImportPath(Model("floor-steps-" + std::to_string(n++),
                                  R"({"id": )" + id + R"(, "class": "Floor", "level": 1, "floorType": 42, )" + c.extra +
                                      R"("loops": [[[0, 0], [10, 0], [10, 8], [0, 8]]], "thickness": 1})")));
     EXPECT_EQ(Slabs().size(), slabs + (c.slab ? 1 : 0)) << c.extra;
-    EXPECT_EQ(Named("RevitEntity-" + id) != nullptr, !c.slab) << c.extra;
+    // A floor that makes no slab is drawn as its geometry, into an entity.
+    EXPECT_EQ(Entities().size() - entities, c.slab ? 0u : 1u) << c.extra;
   }
 }
 
@@ -1429,7 +1435,8 @@ TEST_F(RevitBuildingTest, ACurtainWallIsDrawnOnItsLevelsLayer) {
   EXPECT_TRUE(All(ydhost::kWallNode).empty());
   const ydhost::Object* level = Named("Level 2");
   ASSERT_TRUE(level);
-  const ydhost::Object* o = Named("RevitEntity-310");
+  ASSERT_EQ(Entities().size(), 1u);
+  const ydhost::Object* o = Entities()[0];
   while (o && o->type != ydhost::kLayerNode) o = Doc().Find(o->links.owner);
   ASSERT_TRUE(o);
   EXPECT_EQ(o->id, level->id);
@@ -1471,11 +1478,11 @@ TEST_F(RevitBuildingTest, AWallWithoutABasicWallTypeFailsTheImport) {
   };
   for (const char* row : straight) {
     SCOPED_TRACE(row);
+    const size_t entities = Entities().size();
     ASSERT_TRUE(ImportPath(Model("untyped", row)));
     EXPECT_TRUE(All(ydhost::kWallNode).empty());
+    EXPECT_EQ(Entities().size(), entities + 1);
   }
-  EXPECT_TRUE(Named("RevitEntity-332"));
-  EXPECT_TRUE(Named("RevitEntity-333"));
 }
 
 }  // namespace

@@ -283,10 +283,10 @@ TXString CRevitElement_Reader::MakeWallStyle(const OdBmElement& wall) {
     const int16_t index = int16_t(i);
     gSDK->InsertStyleComponent(style, index, ComponentWidth(layer.getLayerWidth()), 1, 2, 2, 2, 2);
     if (const OdBmMaterialElem* element = wall.database()->get<OdBmMaterialElem>(layer.getMaterialId())) {
-      const OdBmMaterialData material = element->getMaterial();
-      const int16_t c = int16_t(ColorIndex(material.getColor()));
+      const OdSmartPtr<OdBmMaterial> material = element->getMaterial();
+      const int16_t c = int16_t(ColorIndex(material->getColor()));
       gSDK->SetComponentFillColors(style, index, c, c);
-      gSDK->SetComponentName(style, index, TXString(material.getName().c_str()));
+      gSDK->SetComponentName(style, index, TXString(material->getName().c_str()));
       if (KDObjectHandle texture = GetMaterialTexture(*element))
         gSDK->SetComponentTexture(style, index, gSDK->GetObjectInternalIndex(texture));
     }
@@ -331,7 +331,7 @@ TXString CRevitElement_Reader::MakeSlabStyle(const OdBmFloor& floor) {
     // The style's first component is there already, at its given width.
     if (i > 0) gSDK->InsertStyleComponent(style, index, ComponentWidth(layer.getLayerWidth()), 1, 2, 2, 2, 2);
     if (const OdBmMaterialElem* element = floor.database()->get<OdBmMaterialElem>(layer.getMaterialId())) {
-      const int16_t c = int16_t(ColorIndex(element->getMaterial().getColor()));
+      const int16_t c = int16_t(ColorIndex(element->getMaterial()->getColor()));
       gSDK->SetComponentFillColors(style, index, c, c);
       if (KDObjectHandle texture = GetMaterialTexture(*element)) {
         gSDK->SetComponentTexture(style, index, gSDK->GetObjectInternalIndex(texture));

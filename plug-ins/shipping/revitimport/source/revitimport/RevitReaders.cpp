@@ -820,7 +820,9 @@ class CRvtFamilyInstance_Reader : public CRevitElement_Reader {
     YDFC::Math::YDTransformMatrix m = InstanceMatrix(instance, false);
     TransformMatrix identity;
     fState->importMatrix = identity;
-    const bool ownParams = !instance.getInstanceParams().empty();
+    OdArray<OdBmObjectId> instanceParams;
+    instance.getInstanceParams().getParams(instanceParams);
+    const bool ownParams = !instanceParams.empty();
     if (!definition) return done;
     if (!symbol->getFamilyId().isNull())
       if (const OdBmFamily* owner = db->get<OdBmFamily>(symbol->getFamilyId()))
