@@ -2,8 +2,9 @@
 // what no reader takes arrives here as polylines, polygons, triangles and
 // text and becomes host objects in millimetres, gathered into the group of
 // the nearest "RevitEntity" object before them (one per family instance and
-// per element with geometry), with the element's material as a texture. A
-// 2D view is drawn without readers and its objects stay loose on its layer.
+// per element's geometry, which the kit hands the view as a drawable of its
+// own), with the element's material as a texture. A 2D view is drawn without
+// readers and its objects stay loose on its layer.
 #include <algorithm>
 #include <cmath>
 #include <map>
