@@ -94,9 +94,15 @@ struct OdGePoint3d {
   bool isEqualTo(const OdGePoint3d& p, const OdGeTol& tol) const;
 };
 
+// A true colour: its method says where the colour comes from; only a plain
+// RGB colour (kByColor) carries its own red, green and blue.
 struct OdCmEntityColor {
+  enum ColorMethod : uint8_t { kByLayer = 0xC0, kByBlock = 0xC1, kByColor = 0xC2, kByACI = 0xC3 };
   uint8_t red = 0, green = 0, blue = 0;
-  bool byLayer = true;
+  uint8_t method = kByLayer;
+  uint8_t colorMethod() const { return method; }
+  void setColorMethod(uint8_t m) { method = m; }
+  void setRGB(uint8_t r, uint8_t g, uint8_t b) { red = r, green = g, blue = b, method = kByColor; }
 };
 
 // The kit's arrays.
@@ -137,6 +143,7 @@ struct OdGeContext {
 // ---- run-time classes ----
 
 class OdRxClass;
+class OdRxModule;
 
 class OdRxObject {
  public:
@@ -210,16 +217,23 @@ class OdRxClass : public OdRxObject {
   OdRxObject* addX(const OdRxClass* protocol, OdRxObject* extension);
   OdRxObject* delX(const OdRxClass* protocol);
   OdRxObject* getX(const OdRxClass* protocol) const;
+  // The application module the class was made for, null for none.
+  OdRxModule* module() const { return fModule; }
+  void setModule(OdRxModule* module) { fModule = module; }
 
  private:
   OdString fName;
   OdRxClass* fParent;
+  OdRxModule* fModule = nullptr;
   std::vector<std::pair<const OdRxClass*, OdRxObject*>> fExtensions;
 };
 
 // A class of the caller's own (a protocol); a second class of the same name
 // raises OdError 313, deleting an unknown one OdError 255.
 OdRxClass* newOdRxClass(const OdString& name, OdRxClass* parent);
+// The same, for the application module `appModule` (kept by the class, not
+// referenced).
+OdRxClass* newOdRxClass(const OdString& name, OdRxClass* parent, OdRxModule* appModule);
 void deleteOdRxClass(OdRxClass* cls);
 OdRxClass* odrxGetClass(const OdString& name);
 
@@ -594,6 +608,25 @@ class OdBmElement : public OdBmObject {
   std::vector<OdBmShell> fShells;
   std::vector<std::vector<OdGePoint3d>> fCurves;
   std::vector<OdGiPrimitive> fPrimitives;
+};
+
+// The geometry an element draws, as a drawable of its own: the kit's
+// drawing of an element that has geometry (a family instance aside, which
+// draws its type's geometry in place) hands the view this drawable, nested
+// in the element's drawing, and drawing it draws the element's shapes. It
+// belongs to the element's database and carries the element's id.
+class OdBmGeometry : public OdBmObject {
+ public:
+  static OdRxClass* desc();
+  OdRxClass* isA() const override { return desc(); }
+  explicit OdBmGeometry(const OdBmElement& element) : fElement(&element) {
+    setObjectId(element.objectId(), element.database());
+  }
+  // The element whose geometry this is.
+  const OdBmElement& element() const { return *fElement; }
+
+ private:
+  const OdBmElement* fElement;
 };
 
 // A text parameter of an element: its id and value.
@@ -1094,6 +1127,14 @@ class OdBmFamInstWindow : public OdBmFamInstSpec {
 };
 class OdBmInstInfoBase;
 
+// A family instance's own parameters: the ids of the parameters it sets
+// itself, in the model's order.
+class OdBmInstanceParams {
+ public:
+  void getParams(OdArray<OdBmObjectId>& out) const { out = params; }
+  std::vector<OdBmObjectId> params;
+};
+
 class OdBmFamilyInstance : public OdBmElement {
  public:
   static OdRxClass* desc();
@@ -1121,16 +1162,15 @@ class OdBmFamilyInstance : public OdBmElement {
   OdBmInstInfoBase getInstanceInfo() const;
   // The insert kind object of a door or a window; null for any other instance.
   std::shared_ptr<OdBmFamInstSpec> getFamInstSpec() const;
-  // The instance's own parameters (their ids); the master symbol is its
-  // type.
-  std::vector<int64_t> instanceParams;
+  // The instance's own parameters; the master symbol is its type.
+  OdBmInstanceParams instanceParams;
   // An invisible instance draws nothing.
   bool invisible = false;
   bool getInvisible() const { return invisible; }
   // Its kind's data ("structuralFraming": a beam or brace); null for none.
   const std::shared_ptr<OdBmFamInstUserData>& getFamInstUserData() const { return userData; }
   std::shared_ptr<OdBmFamInstUserData> userData;
-  const std::vector<int64_t>& getInstanceParams() const { return instanceParams; }
+  const OdBmInstanceParams& getInstanceParams() const { return instanceParams; }
   // Its type; null for an instance the model gives none.
   OdBmObjectId getMasterSymbolId() const { return typeId; }
 };
@@ -1552,15 +1592,6 @@ class OdBmAsset : public OdRxObject {
 };
 
 class OdBmDatabase;
-// What a material element shows: its appearance asset, and (as read) its
-// name and colour.
-struct OdBmMaterialData {
-  OdBmObjectId appearanceAsset;
-  OdString name;
-  OdCmEntityColor color;
-  const OdString& getName() const { return name; }
-  const OdCmEntityColor& getColor() const { return color; }
-};
 class OdBmMaterial : public OdBmObject {
  public:
   static OdRxClass* desc();
@@ -1589,10 +1620,14 @@ class OdBmMaterialElem : public OdBmMaterial {
     color.red = c.red();
     color.green = c.green();
     color.blue = c.blue();
-    color.byLayer = false;
+    color.method = OdCmEntityColor::kByColor;
   }
-  OdBmMaterialData getMaterial() const { return {appearanceAsset, name, color}; }
-  void setMaterial(const OdBmMaterialData& data) { appearanceAsset = data.appearanceAsset; }
+  // The material the element holds: a material of its own (its name,
+  // colour, image, transparency and appearance, in the element's database
+  // under the element's id); a change to it reaches the element only when
+  // it is stored back with setMaterial, which takes its appearance asset.
+  OdSmartPtr<OdBmMaterial> getMaterial() const;
+  void setMaterial(const OdSmartPtr<OdBmMaterial>& material);
 };
 // An appearance asset: its name and the predefined definition it was
 // filled with (0 for none).
@@ -1612,7 +1647,7 @@ class OdBmAppearanceAssetHelper {
   void fillAppearanceAssetWith(int32_t definition, const OdString& text);
   void setName(const OdString& name);
   // The material shows this asset.
-  void applyToMaterial(OdBmMaterialData& material) const;
+  void applyToMaterial(OdBmMaterial& material) const;
 
  private:
   OdBmAppearanceAssetElem* fAsset;
@@ -2197,6 +2232,9 @@ class OdGiMaterialTextureData : public OdRxObject {
   OdString fFile;
 };
 OdRxClass* defaultTextureDataImplementationDesc();
+// New, empty texture data of an implementation class (the default one
+// above); null for a class that implements no texture data.
+std::shared_ptr<OdGiMaterialTextureData> odgiCreateTextureData(const OdRxClass* implementation);
 // One material the view has drawn with: the data a view cached for it and
 // its diffuse texture.
 class OdGiMaterialItem : public OdRxObject {
@@ -2274,20 +2312,29 @@ class OdGsBaseMaterialView : public OdRxObject, public OdGiGeometrySimplifier {
   // texts, dimensions and lines, plans those of their level, sheets and
   // sections none of the model's.
   bool shows(const OdBmElement& element) const;
+  // The base draw adds the element's delayed extents and draws it: an
+  // element with geometry (not a family instance) by drawing its geometry
+  // (OdBmGeometry) through draw() as a drawable of its own, nested in the
+  // element's drawing; any other in place.
   virtual void draw(const OdBmElement& element);
-  // The base draw adds the element's delayed extents and draws it.
-  // The kit's own drawing of an element (what the base draw does, in plan
-  // or in 3D as asked) and of a family type's geometry, through the output.
+  // The kit's own drawing of an element's shapes in place (in plan or in
+  // 3D as asked) and of a family type's geometry, through the output.
   void vectorize(const OdBmElement& element, bool in3D);
   void vectorize(const OdBmFamilySymbol& symbol, bool in3D);
-  // The view itself is offered first, as an object without geometry.
-  virtual void draw(const OdBmObject& object) {}
+  // Any other drawable: the view itself (offered first, as an object
+  // without geometry) and an element's geometry. The base draws a
+  // geometry's shapes in place (as the view shows them) and nothing else.
+  virtual void draw(const OdBmObject& object);
   // Checked between elements: true stops the drawing.
   virtual bool regenAbort() const { return false; }
   // Draws the view: begins the vectorisation, offers the view object, then
   // every element the view shows until regenAbort answers true.
   void update();
   void setTraits(const OdGiSubEntityTraits& traits) { onTraitsModified(traits); }
+  // The kit's base: the traits become the effective traits and their
+  // material the current one.
+  void onTraitsModified(const OdGiSubEntityTraits& traits) override;
+  const OdGiSubEntityTraits& effectiveTraits() const { return fEffectiveTraits; }
 
   // The start of one vectorisation: the kit's base empties the view's
   // extents, forgets its current material and puts the output back into eye
@@ -2304,11 +2351,12 @@ class OdGsBaseMaterialView : public OdRxObject, public OdGiGeometrySimplifier {
   void setDrawContext(OdGsBaseMaterialView* context) { fDrawContext = context; }
   OdGsBaseMaterialView* simplifierDrawContext() const { return fDrawContext; }
 
-  // An element's box: the kit's base takes the points of its geometry and
-  // answers whether there were any. A drawable's delayed extents are what
-  // this answers, added to the view's extents when it answers true.
-  virtual bool computeDrawableExtents(const OdBmElement& drawable, OdGeExtents3d& extents);
-  void computeDelayedExtents(const OdBmElement& drawable);
+  // A drawable's box: the kit's base takes the points of an element's
+  // geometry (a geometry's: its element's) and answers whether there were
+  // any. A drawable's delayed extents are what this answers, added to the
+  // view's extents when it answers true.
+  virtual bool computeDrawableExtents(const OdBmObject& drawable, OdGeExtents3d& extents);
+  void computeDelayedExtents(const OdBmObject& drawable);
   const OdGeExtents3d& extents() const { return fExtents; }
 
   // Materials: the first use of a material makes its item and lets the view
@@ -2367,6 +2415,7 @@ class OdGsBaseMaterialView : public OdRxObject, public OdGiGeometrySimplifier {
   std::map<int64_t, std::unique_ptr<OdGiMaterialItem>> fMaterialItems;
   OdBmObjectId fCurrentMaterial{-1}, fRenderedMaterial;
   OdGiMaterialTraitsData fEffectiveMaterial;
+  OdGiSubEntityTraits fEffectiveTraits;
 };
 
 // The device a view is drawn through. It holds a reference to each of its

@@ -73,6 +73,7 @@ OdError_NotThatKindOfClass::OdError_NotThatKindOfClass(const OdString& from, con
 OdRxClass* OdRxObject::desc() { return KitClass("OdRxObject", nullptr); }
 OdRxClass* OdBmObject::desc() { return KitClass("OdBmObject", OdRxObject::desc()); }
 OdRxClass* OdBmElement::desc() { return KitClass("OdBmElement", OdBmObject::desc()); }
+OdRxClass* OdBmGeometry::desc() { return KitClass("OdBmGeometry", OdBmObject::desc()); }
 OdRxClass* OdBmSWall::desc() { return KitClass("OdBmSWall", OdBmElement::desc()); }
 OdRxClass* OdBmArcWall::desc() { return KitClass("OdBmArcWall", OdBmElement::desc()); }
 OdRxClass* OdBmFloor::desc() { return KitClass("OdBmFloor", OdBmElement::desc()); }
@@ -198,6 +199,10 @@ OdRxClass* OdBmFamInstWindow::desc() { return KitClass("OdBmFamInstWindow", OdBm
 OdRxClass* OdBmMasterImportSymbol::desc() { return KitClass("OdBmMasterImportSymbol", OdBmElement::desc()); }
 OdRxClass* OdGiMaterialTextureData::desc() { return KitClass("OdGiMaterialTextureData", OdRxObject::desc()); }
 OdRxClass* defaultTextureDataImplementationDesc() { return OdGiMaterialTextureData::desc(); }
+std::shared_ptr<OdGiMaterialTextureData> odgiCreateTextureData(const OdRxClass* implementation) {
+  if (!implementation || !implementation->isDerivedFrom(OdGiMaterialTextureData::desc())) return nullptr;
+  return std::make_shared<OdGiMaterialTextureData>();
+}
 OdRxClass* OdDbBaseDatabasePE::desc() { return KitClass("OdDbBaseDatabasePE", OdRxObject::desc()); }
 OdRxClass* OdBmDatumPlane::desc() { return KitClass("OdBmDatumPlane", OdBmObject::desc()); }
 OdRxClass* OdBmLevel::desc() { return KitClass("OdBmLevel", OdBmDatumPlane::desc()); }
@@ -338,7 +343,26 @@ void OdBmAppearanceAssetHelper::setName(const OdString& name) {
   if (!fAsset) throw OdError(eNullObjectId);
   fAsset->name = name;
 }
-void OdBmAppearanceAssetHelper::applyToMaterial(OdBmMaterialData& material) const {
+OdSmartPtr<OdBmMaterial> OdBmMaterialElem::getMaterial() const {
+  auto* material = new OdBmMaterial();
+  material->name = name;
+  material->color = color;
+  material->textureFile = textureFile;
+  material->transparency = transparency;
+  material->appearanceAsset = appearanceAsset;
+  material->fAsset = fAsset;
+  material->setObjectId(objectId(), database());
+  OdSmartPtr<OdBmMaterial> held(material);
+  material->release();  // the pointer holds the one reference left
+  return held;
+}
+
+void OdBmMaterialElem::setMaterial(const OdSmartPtr<OdBmMaterial>& material) {
+  if (material.isNull()) throw OdError(eNullObjectId);
+  appearanceAsset = material->appearanceAsset;
+}
+
+void OdBmAppearanceAssetHelper::applyToMaterial(OdBmMaterial& material) const {
   if (!fAsset || fAsset->objectId().isNull()) throw OdError(eNullObjectId);
   material.appearanceAsset = fAsset->objectId();
 }
@@ -395,6 +419,12 @@ OdRxClass* newOdRxClass(const OdString& name, OdRxClass* parent) {
   if (classes.count(name.str())) throw OdError(eDuplicateKey, name);
   return classes.emplace(name.str(), std::make_unique<OdRxClass>(name, parent ? parent : OdRxObject::desc()))
       .first->second.get();
+}
+
+OdRxClass* newOdRxClass(const OdString& name, OdRxClass* parent, OdRxModule* appModule) {
+  OdRxClass* made = newOdRxClass(name, parent);
+  made->setModule(appModule);
+  return made;
 }
 
 void deleteOdRxClass(OdRxClass* cls) {

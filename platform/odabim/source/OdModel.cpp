@@ -123,7 +123,7 @@ OdCmEntityColor Color(const json& o) {
     if (v < 0 || v > 255) Bad("a colour component lies outside 0 to 255");
     *parts[i] = uint8_t(v);
   }
-  c.byLayer = false;
+  c.method = OdCmEntityColor::kByColor;
   return c;
 }
 
@@ -739,7 +739,7 @@ OdBmElement* ReadElement(const json& e) {
     if (params.size() > 4096) Bad("too many instance parameters");
     for (const json& p : params) {
       if (!p.is_number_integer()) Bad("an instance parameter is an id");
-      instance->instanceParams.push_back(p.get<int64_t>());
+      instance->instanceParams.params.push_back(OdBmObjectId(p.get<int64_t>()));
     }
     element = std::move(instance);
   } else if (cls == "CurveElem") {
@@ -1636,7 +1636,7 @@ std::string OdExBimHostAppServices::writeText(const OdBmDatabase& db) const {
   for (const OdBmMaterial* m : db.getMaterials()) {
     json material = {{"id", m->objectId().getHandle()}, {"name", m->name.str()}};
     if (!m->appearanceAsset.isNull()) material["asset"] = m->appearanceAsset.getHandle();
-    if (!m->color.byLayer) material["color"] = json::array({m->color.red, m->color.green, m->color.blue});
+    if (m->color.colorMethod() == OdCmEntityColor::kByColor) material["color"] = json::array({m->color.red, m->color.green, m->color.blue});
     if (!m->textureFile.isEmpty()) material["texture"] = m->textureFile.str();
     if (m->transparency != 0) material["transparency"] = m->transparency;
     if (m->getAsset()) material["appearance"] = AssetJson(*m->getAsset());

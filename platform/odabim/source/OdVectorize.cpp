@@ -648,8 +648,16 @@ void OdGsBaseMaterialView::beginViewVectorization() {
   fEyeToOutput = OdGeMatrix3d::kIdentity();
 }
 
-bool OdGsBaseMaterialView::computeDrawableExtents(const OdBmElement& drawable, OdGeExtents3d& extents) {
+bool OdGsBaseMaterialView::computeDrawableExtents(const OdBmObject& object, OdGeExtents3d& extents) {
   OdGeExtents3d box;
+  const OdBmElement* element = object.isKindOf(OdBmGeometry::desc()) ? &static_cast<const OdBmGeometry&>(object).element()
+                               : object.isKindOf(OdBmElement::desc()) ? static_cast<const OdBmElement*>(&object)
+                                                                      : nullptr;
+  if (!element) {
+    extents = box;
+    return false;
+  }
+  const OdBmElement& drawable = *element;
   for (const OdBmShell& s : drawable.shells())
     for (const OdGePoint3d& p : s.points) box.addPoint(p);
   for (const auto& c : drawable.curves())
@@ -662,7 +670,7 @@ bool OdGsBaseMaterialView::computeDrawableExtents(const OdBmElement& drawable, O
   return box.isValidExtents();
 }
 
-void OdGsBaseMaterialView::computeDelayedExtents(const OdBmElement& drawable) {
+void OdGsBaseMaterialView::computeDelayedExtents(const OdBmObject& drawable) {
   OdGeExtents3d box;
   if (computeDrawableExtents(drawable, box)) fExtents.addExt(box);
 }
@@ -717,9 +725,24 @@ void OdGsBaseMaterialView::vectorize(const OdBmFamilySymbol& symbol, bool in3D) 
   symbol.subWorldDraw(moved, in3D);
 }
 
+void OdGsBaseMaterialView::onTraitsModified(const OdGiSubEntityTraits& traits) {
+  fEffectiveTraits = traits;
+  activateMaterial(traits.material);
+}
+
 void OdGsBaseMaterialView::draw(const OdBmElement& element) {
   computeDelayedExtents(element);
+  if (!element.isKindOf(OdBmFamilyInstance::desc()) && element.getGeometry()) {
+    const OdStaticRxObject<OdBmGeometry> geometry(element);
+    return draw(static_cast<const OdBmObject&>(geometry));
+  }
   vectorize(element, is3D());
+}
+
+void OdGsBaseMaterialView::draw(const OdBmObject& object) {
+  if (!object.isKindOf(OdBmGeometry::desc())) return;
+  computeDelayedExtents(object);
+  vectorize(static_cast<const OdBmGeometry&>(object).element(), is3D());
 }
 
 void OdGsBaseMaterialView::update() {

@@ -796,12 +796,53 @@ struct Svg {
   // A 3D object from above: the outline of its faces projected (one path,
   // holes as the even-odd rule makes them), then the edges of the faces
   // that face up, where the faces beside them differ by more than
-  // `creaseDegrees`. As line work the outline is not filled, so that what
-  // stands under the object shows through it.
+  // `creaseDegrees`; a mesh whose faces carry colours of their own, the
+  // outline and edges of each colour's faces in their colours. As line work
+  // the outline is not filled, so that what stands under the object shows
+  // through it.
   void Surface(const Object& o, const std::string& id, bool lineWork = false, double creaseDegrees = 20) {
-    view::Surface s;
-    if (!view::SurfaceOf(doc, o, placement, s)) return;
+    view::Surface whole;
+    if (!view::SurfaceOf(doc, o, placement, whole)) return;
     const Attributes a = doc.EffectiveAttributes(o);
+    std::vector<std::string> paths;
+    for (const view::Surface& s : view::ByFaceColours(whole)) {
+      Attributes shown = a;
+      if (!whole.faceColours.empty()) shown.colors.fillFore = uint16_t(s.fillColor), shown.colors.penFore = uint16_t(s.penColor);
+      const std::string d = Outline(s);
+      const WorldPt3 up{0, 0, 1};
+      // The edges, each from its lesser end, in order of their ends (for the
+      // same reason as the outline's order).
+      std::vector<std::pair<WorldPt, WorldPt>> upEdges;
+      auto before = [](const WorldPt& a, const WorldPt& b) { return a.x != b.x ? a.x < b.x : a.y < b.y; };
+      for (const auto& [p, q] : view::FeatureEdges(s, creaseDegrees, &up)) {
+        const WorldPt3 &a3 = s.vertices[p], &b3 = s.vertices[q];
+        if (std::hypot(a3.x - b3.x, a3.y - b3.y) < 1e-9) continue;  // upright: a point from above
+        WorldPt a{a3.y, a3.x}, b{b3.y, b3.x};
+        if (before(b, a)) std::swap(a, b);
+        upEdges.emplace_back(a, b);
+      }
+      std::sort(upEdges.begin(), upEdges.end(), [&before](const auto& e, const auto& f) {
+        return before(e.first, f.first) || (!before(f.first, e.first) && before(e.second, f.second));
+      });
+      std::vector<Ring> edgeRings;
+      for (const auto& [a, b] : upEdges) edgeRings.push_back(Ring{{a, b}, false});
+      const std::string edges = PathData(edgeRings);
+      if (!d.empty())
+        paths.push_back("<path d=\"" + d + "\" fill-rule=\"evenodd\" fill=\"" +
+                        (shown.fillPattern != 0 && !lineWork ? Color(shown.colors.fillFore) : std::string("none")) +
+                        "\" " + Stroke(shown) + "/>");
+      if (!edges.empty()) paths.push_back("<path d=\"" + edges + "\" fill=\"none\" " + Stroke(shown) + "/>");
+    }
+    if (paths.empty()) return;
+    Line("<g" + id + " data-type=\"" + NodeTypeName(o.type) + "\">");
+    ++indent;
+    for (const std::string& path : paths) Line(path);
+    --indent;
+    Line("</g>");
+  }
+  // The outline of the surface's triangles projected from above, as path
+  // data.
+  std::string Outline(const view::Surface& s) {
     constexpr double kGrid = 1000;  // Clipper works on integers: a thousandth of a unit
     constexpr double kFar = 1e12;   // beyond this a face is not outlined (Clipper's range)
     ClipperLib::Clipper clipper;
@@ -844,35 +885,7 @@ struct Svg {
       rings.push_back(Ring{{}, true});
       for (const ClipperLib::IntPoint& q : ring) rings.back().points.push_back(WorldPt{double(q.Y) / kGrid, double(q.X) / kGrid});
     }
-    const std::string d = PathData(rings);
-    const WorldPt3 up{0, 0, 1};
-    // The edges, each from its lesser end, in order of their ends (for the
-    // same reason).
-    std::vector<std::pair<WorldPt, WorldPt>> upEdges;
-    auto before = [](const WorldPt& a, const WorldPt& b) { return a.x != b.x ? a.x < b.x : a.y < b.y; };
-    for (const auto& [p, q] : view::FeatureEdges(s, creaseDegrees, &up)) {
-      const WorldPt3 &a3 = s.vertices[p], &b3 = s.vertices[q];
-      if (std::hypot(a3.x - b3.x, a3.y - b3.y) < 1e-9) continue;  // upright: a point from above
-      WorldPt a{a3.y, a3.x}, b{b3.y, b3.x};
-      if (before(b, a)) std::swap(a, b);
-      upEdges.emplace_back(a, b);
-    }
-    std::sort(upEdges.begin(), upEdges.end(), [&before](const auto& e, const auto& f) {
-      return before(e.first, f.first) || (!before(f.first, e.first) && before(e.second, f.second));
-    });
-    std::vector<Ring> edgeRings;
-    for (const auto& [a, b] : upEdges) edgeRings.push_back(Ring{{a, b}, false});
-    const std::string edges = PathData(edgeRings);
-    if (d.empty() && edges.empty()) return;
-    Line("<g" + id + " data-type=\"" + NodeTypeName(o.type) + "\">");
-    ++indent;
-    if (!d.empty())
-      Line("<path d=\"" + d + "\" fill-rule=\"evenodd\" fill=\"" +
-           (a.fillPattern != 0 && !lineWork ? Color(a.colors.fillFore) : std::string("none")) + "\" " + Stroke(a) +
-           "/>");
-    if (!edges.empty()) Line("<path d=\"" + edges + "\" fill=\"none\" " + Stroke(a) + "/>");
-    --indent;
-    Line("</g>");
+    return PathData(rings);
   }
   // The holes of a polygon: closed polygons and polylines among its
   // auxiliary objects.

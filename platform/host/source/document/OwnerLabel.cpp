@@ -1,7 +1,9 @@
-// The session command that gives a label to the object whose group holds a
-// labelled object: the parametric object that owns the group (a profile or
-// path group in its auxiliary list), or the group itself when nothing owns
-// it. Sessions reach objects that a plug-in made around their own ones.
+// The session commands that give a label to an object a plug-in made
+// without a name: the object whose group holds a labelled object (the
+// parametric object that owns the group, a profile or path group in its
+// auxiliary list, or the group itself when nothing owns it), and the last
+// plug-in object or symbol of a definition standing in a layer. Sessions
+// reach objects that a plug-in made around their own ones.
 #include "document/Routines.h"
 #include "ydhost/Extensions.h"
 #include "ydhost/Host.h"
@@ -35,6 +37,34 @@ int CmdLabelOwner(Session& s, const std::vector<std::string>& args) {
 }
 
 SessionCommand labelOwnerCmd("label-owner", "label-owner <member label> <new label>", &CmdLabelOwner);
+
+int CmdLabelLast(Session& s, const std::vector<std::string>& args) {
+  if (args.size() != 2) {
+    s.Fail("usage: label-last <new label> <definition name>");
+    return 1;
+  }
+  Document& doc = s.host.Doc();
+  const std::u16string name = FromUtf8(args[1]);
+  const Object* found = nullptr;
+  for (ObjectId id = 1; id < doc.SlotCount(); ++id) {
+    const Object* o = doc.Find(id);
+    if (!o || o->links.list != ListKind::Members || (o->type != kParametricNode && o->type != kSymbolNode)) continue;
+    const Object* owner = doc.Find(o->links.owner);
+    const Object* definition = doc.Find(o->definition);
+    if (owner && owner->type == kLayerNode && definition && definition->name == name) found = o;
+  }
+  if (!found) {
+    s.Fail("label-last: no object of \"" + args[1] + "\" stands in a layer");
+    return 1;
+  }
+  Extensions::Of(s.host).named[args[0]] = H(found);
+  s.out << "label-last " << args[0] << " = object " << found->id << "\n";
+  return 0;
+}
+SessionCommand labelLastCmd("label-last",
+                            "label-last <new label> <definition name>  the last plug-in object or symbol of the "
+                            "definition standing in a layer",
+                            &CmdLabelLast);
 
 }  // namespace
 }  // namespace ydhost

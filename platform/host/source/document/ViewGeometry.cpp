@@ -320,6 +320,7 @@ bool Shape(const Document& doc, const Object& o, Surface& s) {
       const MeshData* mesh = MeshOf(o);
       if (!mesh) return false;
       s.vertices = mesh->vertices;
+      bool faceColours = false;
       for (const MeshFace& f : mesh->faces)
         for (uint32_t k = 1; k + 1 < f.count; ++k) {
           const uint64_t a = f.first, b = f.first + k, c = f.first + k + 1;
@@ -327,7 +328,11 @@ bool Shape(const Document& doc, const Object& o, Surface& s) {
           const uint64_t ia = mesh->indices[a], ib = mesh->indices[b], ic = mesh->indices[c];
           if (std::max({ia, ib, ic}) >= s.vertices.size()) continue;
           s.triangles.insert(s.triangles.end(), {uint32_t(ia), uint32_t(ib), uint32_t(ic)});
+          s.faceColours.push_back(f.hasColors ? Surface::FaceColours{int16_t(f.colors.fillBack), int16_t(f.colors.penFore)}
+                                              : Surface::FaceColours{});
+          faceColours = faceColours || f.hasColors;
         }
+      if (!faceColours) s.faceColours.clear();
       return !s.triangles.empty();
     }
     case kSweepNode: {
@@ -432,6 +437,29 @@ void Walk(const Document& doc, ObjectId owner, const TransformMatrix& placement,
 }
 
 }  // namespace
+
+std::vector<Surface> ByFaceColours(const Surface& s) {
+  if (s.faceColours.empty()) return {s};
+  std::vector<Surface> parts;
+  for (size_t t = 0; t * 3 + 2 < s.triangles.size(); ++t) {
+    const Surface::FaceColours& own = t < s.faceColours.size() ? s.faceColours[t] : Surface::FaceColours{};
+    const int16_t fill = own.fill >= 0 ? own.fill : s.fillColor, pen = own.pen >= 0 ? own.pen : s.penColor;
+    auto part = std::find_if(parts.begin(), parts.end(),
+                             [&](const Surface& p) { return p.fillColor == fill && p.penColor == pen; });
+    if (part == parts.end()) {
+      Surface made;
+      made.id = s.id;
+      made.vertices = s.vertices;
+      made.fillColor = fill, made.penColor = pen, made.filled = s.filled;
+      parts.push_back(std::move(made));
+      part = parts.end() - 1;
+    }
+    part->triangles.insert(part->triangles.end(), s.triangles.begin() + long(t * 3), s.triangles.begin() + long(t * 3 + 3));
+  }
+  // The lines go with the first part.
+  if (!parts.empty()) parts.front().lines = s.lines;
+  return parts;
+}
 
 bool SurfaceOf(const Document& doc, const Object& o, const TransformMatrix& placement, Surface& s) {
   s = Surface{};

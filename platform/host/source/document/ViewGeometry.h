@@ -20,7 +20,19 @@ struct Surface {
   std::vector<std::vector<WorldPt3>> lines;      // open or closed (first point repeated) polylines
   int16_t fillColor = 0, penColor = 255;         // palette indices
   bool filled = true;                            // the faces show their fill colour
+  // One per triangle: the colours of the mesh face it is of, where the face
+  // carries colours of its own (a solid fill shows its fill background), -1
+  // each for a face that carries none (it shows the object's); empty when
+  // no face carries any.
+  struct FaceColours {
+    int16_t fill = -1, pen = -1;
+  };
+  std::vector<FaceColours> faceColours;
 };
+// The surface split by the colours its faces show, in the order their first
+// triangles come, each part with that fill and pen colour and without face
+// colours of its own; the surface whole when no face carries colours.
+std::vector<Surface> ByFaceColours(const Surface& s);
 
 // The placement of a container's content in document coordinates: p maps to
 // p * m (rows U, V, W, then the offset), as TransformMatrix says.

@@ -109,7 +109,11 @@ bool Draw(const ViewCamera& c, const double depth[2], const std::vector<view::Su
   Set(light, c.eye[0] * 0.7 + c.up[0] * 0.5 - c.right[0] * 0.3, c.eye[1] * 0.7 + c.up[1] * 0.5 - c.right[1] * 0.3,
       c.eye[2] * 0.7 + c.up[2] * 0.5 - c.right[2] * 0.3);
   std::vector<float> faces, faceColours, edges, edgeColours;
-  for (const view::Surface& s : surfaces) {
+  // A mesh whose faces carry colours of their own shows them.
+  std::vector<view::Surface> parts;
+  for (const view::Surface& s : surfaces)
+    for (view::Surface& part : view::ByFaceColours(s)) parts.push_back(std::move(part));
+  for (const view::Surface& s : parts) {
     const Colour fill = s.filled ? Palette(s.fillColor) : Colour{0.85f, 0.85f, 0.85f};
     for (size_t t = 0; t + 2 < s.triangles.size(); t += 3) {
       const WorldPt3 &a = s.vertices[s.triangles[t]], &b = s.vertices[s.triangles[t + 1]],

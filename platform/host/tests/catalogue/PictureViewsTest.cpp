@@ -4,6 +4,7 @@
 #include <sys/stat.h>
 
 #include <algorithm>
+#include <array>
 #include <cfloat>
 #include <cstdlib>
 #include <filesystem>
@@ -17,6 +18,7 @@
 #include "TXString.h"
 #include "ydhost/DocDump.h"
 #include "ydhost/Extensions.h"
+#include "ydhost/Meshes.h"
 #include "ydhost/ModelView.h"
 #include "ydhost/Pictures.h"
 #include "ydhost/Session.h"
@@ -640,6 +642,65 @@ TEST_F(CatalogueTest, RenderedViewFillsATexturedPolygonsFace) {
     ASSERT_TRUE(ydhost::RenderView(doc(), ydhost::ViewSide::Top, 120, 90, picture, error)) << error;
     const uint8_t* mid = &picture.rgba[(size_t(picture.height / 2) * size_t(picture.width) + size_t(picture.width / 2)) * 4];
     EXPECT_EQ(mid[0] == 255 && mid[1] == 255 && mid[2] == 255, !textured);
+  }
+}
+
+// A mesh whose faces carry colours of their own shows them: in the rendered
+// view and in the plan each face in its fill background (as a solid fill
+// shows it), its outline and edges in its pen colour; a face without shows
+// the object's. A mesh whose faces carry none is drawn in the object's
+// colours as one outline.
+TEST_F(CatalogueTest, AMeshsFacesShowTheColoursTheyCarry) {
+  const int16_t objectFill = 5, faceFill = 180, facePen = 30;
+  for (bool coloured : {true, false}) {
+    SCOPED_TRACE(coloured);
+    for (ydhost::ObjectId id : doc().ListOf(doc().State().activeLayer, ydhost::ListKind::Members))
+      JD_DeleteObject(cb, ydhost::Document::HandleOf(id), false);
+    // Two squares side by side: x 0..1000 and 1000..2000.
+    const ydhost::ObjectId id = doc().NewObject(ydhost::kMeshNode).id;
+    ydhost::MeshData& mesh = ydhost::Own(doc().Find(id)->mesh);
+    mesh.vertices = {{0, 0, 0}, {1000, 0, 0}, {1000, 1000, 0}, {0, 1000, 0}, {2000, 0, 0}, {2000, 1000, 0}};
+    mesh.indices = {0, 1, 2, 3, 1, 4, 5, 2};
+    mesh.faces = {ydhost::MeshFace{0, 4}, ydhost::MeshFace{4, 4}};
+    if (coloured) mesh.faces[1].hasColors = true, mesh.faces[1].colors = ColorRecord{0, uint16_t(faceFill), uint16_t(facePen), 0};
+    const KDObjectHandle h = ydhost::Document::HandleOf(id);
+    JD_SetFillPattern(cb, h, 1);
+    JD_SetColors(cb, h, ColorRecord{uint16_t(objectFill), 0, 255, 0});
+    ydhost::ViewPicture picture;
+    std::string error;
+    ASSERT_TRUE(ydhost::RenderView(doc(), ydhost::ViewSide::Top, 240, 120, picture, error)) << error;
+    auto at = [&](double x, double y) {
+      double px, py;
+      picture.camera.PixelOf(WorldPt3{x, y, 0}, px, py);
+      const uint8_t* p = &picture.rgba[(size_t(py) * size_t(picture.width) + size_t(px)) * 4];
+      return std::array<int, 3>{p[0], p[1], p[2]};
+    };
+    // The object's fill is blue (no red), the face's a light cyan.
+    const std::array<int, 3> left = at(500, 500), right = at(1500, 500);
+    EXPECT_EQ(left != right, coloured);
+    EXPECT_GT(left[2], left[0] + 50);
+    EXPECT_EQ(right[0] > left[0] + 50, coloured);
+    const std::string svg = ydhost::DumpSvg(doc());
+    const size_t group = svg.find("id=\"" + Id(doc(), h) + "\"");
+    ASSERT_NE(group, std::string::npos);
+    const std::string part = svg.substr(group, svg.find("</g>", group) - group);
+    auto count = [&](const std::string& text) {
+      size_t n = 0;
+      for (size_t at = part.find(text); at != std::string::npos; at = part.find(text, at + 1)) ++n;
+      return n;
+    };
+    auto colour = [](int16_t index) {
+      const RGBColor c = ydhost::PaletteColor(index);
+      char buffer[8];
+      std::snprintf(buffer, sizeof buffer, "#%02x%02x%02x", c.red >> 8, c.green >> 8, c.blue >> 8);
+      return std::string(buffer);
+    };
+    // The outline and the edges: of each colour's faces once.
+    EXPECT_EQ(count("<path"), coloured ? 4u : 2u);
+    EXPECT_EQ(count("fill=\"" + colour(objectFill) + "\""), 1u);
+    EXPECT_EQ(count("fill=\"" + colour(faceFill) + "\""), coloured ? 1u : 0u);
+    EXPECT_EQ(count("stroke=\"" + colour(facePen) + "\""), coloured ? 2u : 0u);
+    EXPECT_EQ(count("stroke=\"" + colour(255) + "\""), 2u);
   }
 }
 

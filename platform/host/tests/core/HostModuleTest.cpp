@@ -295,6 +295,34 @@ TEST(HostSessionScript, LoadsListsCreatesAndUnloads) {
   EXPECT_TRUE(host.Violations().empty());
 }
 
+// label-last labels the last plug-in object or symbol of a definition that
+// stands in a layer: one inside a group or of another definition is passed
+// over; with none it fails.
+TEST(HostSessionScript, LabelLastTakesTheLastObjectOfItsDefinitionInALayer) {
+  using namespace ydhost;
+  Host host;
+  std::ostringstream out, err;
+  ydhost::Session session(host, out, YD_PLUGIN_DIR, fs::temp_directory_path().string());
+  session.err = &err;
+  Document& doc = host.Doc();
+  EXPECT_NE(session.RunLine("label-last chair Chair"), 0);
+  EXPECT_EQ(session.lastError, "label-last: no object of \"Chair\" stands in a layer");
+  const ObjectId chair = doc.NewResource(kSymDefNode, u"Chair").id, table = doc.NewResource(kSymDefNode, u"Table").id;
+  std::vector<ObjectId> placed;
+  for (ObjectId definition : {chair, chair, table}) {
+    const ObjectId id = doc.NewObject(kSymbolNode).id;
+    doc.Find(id)->definition = definition;
+    placed.push_back(id);
+  }
+  const ObjectId group = doc.NewObject(kGroupNode).id;
+  doc.Find(doc.NewObject(kSymbolNode, group).id)->definition = chair;
+  ASSERT_EQ(session.RunLine("label-last second Chair"), 0) << err.str();
+  EXPECT_EQ(Document::IdOf(Extensions::Of(host).named.at("second")), placed[1]);
+  EXPECT_NE(out.str().find("label-last second = object " + std::to_string(placed[1])), std::string::npos);
+  EXPECT_NE(session.RunLine("label-last x"), 0);
+  EXPECT_EQ(session.lastError, "usage: label-last <new label> <definition name>");
+}
+
 // A label that names nothing is reported as such, not by the command's
 // usage; errors go to the session's error stream when it has one.
 TEST(HostSessionScript, AnUnknownLabelIsReportedOnTheErrorStream) {

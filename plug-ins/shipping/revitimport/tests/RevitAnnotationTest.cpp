@@ -407,9 +407,8 @@ TEST_F(RevitAnnotationTest, StructuralFramingIsNoSymbol) {
   ASSERT_TRUE(ImportPath(path, SRevitImportOptions()));
   EXPECT_TRUE(All(ydhost::kSymbolNode).empty());
   EXPECT_FALSE(Named("Chair - Oak"));
-  const ydhost::Object* entity = Named("RevitEntity-233");
-  ASSERT_TRUE(entity);
-  EXPECT_NE(entity->links.owner, 0u);
+  ASSERT_EQ(Entities().size(), 1u);
+  EXPECT_EQ(Doc().Find(Entities()[0]->links.owner)->type, ydhost::kLayerNode);
 }
 
 // A family type's geometry is drawn once, by its first instance, into its
@@ -453,53 +452,83 @@ TEST_F(RevitAnnotationTest, FamilyGeometryGoesIntoTheImportSymbolContainer) {
       if (std::fabs(p.x - x) < 1e-6 && std::fabs(p.y - y) < 1e-6 && std::fabs(p.z - z) < 1e-6) return true;
     return false;
   };
+  // One entity for each instance but the second chair, whose type's
+  // geometry is there already, in the instances' order.
+  const auto entities = Entities();
+  const int64_t drawn[] = {250, 252, 253, 254, 255, 256, 257};
+  ASSERT_EQ(entities.size(), std::size(drawn));
+  auto entityOf = [&](int64_t element) {
+    return entities[size_t(std::find(std::begin(drawn), std::end(drawn), element) - std::begin(drawn))];
+  };
   struct Case {
     const char* definition;
-    const char* entity;
+    int64_t element;
     double corner[3];  // the type's corner (1, 0, 0) ft as the definition holds it, mm
   };
   const Case cases[] = {
-      {"Chair - Oak", "RevitEntity-250", {kFt, 0, 0}},    // the family's coordinates
-      {"Door - Single", "RevitEntity-252", {kFt, 0, 0}},  // drawn where it stands, mapped back
-      {"Vent - Round", "RevitEntity-257", {kFt, 0, 0}},   // the family's coordinates, no symbol
+      {"Chair - Oak", 250, {kFt, 0, 0}},    // the family's coordinates
+      {"Door - Single", 252, {kFt, 0, 0}},  // drawn where it stands, mapped back
+      {"Vent - Round", 257, {kFt, 0, 0}},   // the family's coordinates, no symbol
   };
   for (const Case& c : cases) {
     const ydhost::Object* definition = Named(c.definition);
     ASSERT_TRUE(definition) << c.definition;
     auto members = Doc().ListOf(definition->id, ydhost::ListKind::Members);
     ASSERT_EQ(members.size(), 1u) << c.definition;
-    const ydhost::Object* entity = Named(c.entity);
-    ASSERT_TRUE(entity) << c.entity;
-    EXPECT_EQ(entity->id, members[0]) << c.entity;
+    const ydhost::Object* entity = entityOf(c.element);
+    EXPECT_EQ(entity->id, members[0]) << c.element;
     EXPECT_EQ(entity->type, ydhost::kParametricNode);
-    EXPECT_TRUE(has(placed(entity), c.corner[0], c.corner[1], c.corner[2])) << c.entity;
+    EXPECT_TRUE(has(placed(entity), c.corner[0], c.corner[1], c.corner[2])) << c.element;
   }
-  EXPECT_FALSE(Named("RevitEntity-251"));  // the type's geometry is there already
   // Invisible instances make no symbol and draw nothing, neither where they
   // stand nor into a definition: their entities stay empty.
-  for (const char* name : {"RevitEntity-255", "RevitEntity-256"}) {
-    const ydhost::Object* entity = Named(name);
-    ASSERT_TRUE(entity) << name;
-    EXPECT_TRUE(placed(entity).empty()) << name;
-  }
+  for (int64_t element : {255, 256}) EXPECT_TRUE(placed(entityOf(element)).empty()) << element;
   EXPECT_FALSE(Named("Window - Square"));
   // The door's entity holds the world geometry: (10, 0) ft turned a quarter,
   // its corner at (10, 1) ft; its placement is the inverse of the door's.
-  const ydhost::Object* door = Named("RevitEntity-252");
+  const ydhost::Object* door = entityOf(252);
   std::vector<WorldPt3> world;
   for (const ydhost::Object* m : Members(door))
     if (const ydhost::MeshData* mesh = ydhost::MeshOf(*m)) world.insert(world.end(), mesh->vertices.begin(), mesh->vertices.end());
   EXPECT_TRUE(has(world, 10 * kFt, kFt, 0));
   EXPECT_NEAR(door->rotation, -90, 1e-9);
   // Mullions and panels stand on the layer where they are.
-  for (const char* name : {"RevitEntity-253", "RevitEntity-254"}) {
-    const ydhost::Object* entity = Named(name);
-    ASSERT_TRUE(entity) << name;
-    EXPECT_EQ(Doc().Find(entity->links.owner)->type, ydhost::kLayerNode) << name;
-  }
+  for (int64_t element : {253, 254})
+    EXPECT_EQ(Doc().Find(entityOf(element)->links.owner)->type, ydhost::kLayerNode) << element;
   WorldPt3 low, high;
-  Bounds(Named("RevitEntity-254"), low, high);
+  Bounds(entityOf(254), low, high);
   EXPECT_NEAR(low.y, 8 * kFt, 1e-6);
+}
+
+// With "Meshes" the faces still collected for an element are made into its
+// meshes when the next element starts, before that element's reader runs:
+// the chair's reader, which moves the import into the chair's definition,
+// finds the generic element's mesh made already, in the element's own
+// entity on the layer; the definition holds the chair's entity alone.
+TEST_F(RevitAnnotationTest, AnElementsMeshIsMadeBeforeTheNextReaderMovesIntoASymbol) {
+  const std::string path = Model("flush", Views(1), R"(
+    {"id": 240, "class": "Generic", "level": 1,
+     "shells": [{"points": [[5, 5, 0], [6, 5, 0], [6, 6, 0], [5, 6, 0]], "faces": [[0, 1, 2, 3]]}]},
+    {"id": 250, "class": "FamilyInstance", "type": 31, "origin": [2, 3, 0], "level": 1})");
+  ASSERT_TRUE(ImportPath(path, SRevitImportOptions()));
+  const auto entities = Entities();
+  ASSERT_EQ(entities.size(), 2u);  // the generic element's, then the chair type's
+  struct Case {
+    const ydhost::Object* entity;
+    size_t vertices;  // three per triangle: the square's two, the chair's four
+  } cases[] = {{entities[0], 6}, {entities[1], 12}};
+  for (const Case& c : cases) {
+    const auto members = Members(c.entity);
+    ASSERT_EQ(members.size(), 1u) << c.vertices;
+    const ydhost::MeshData* mesh = ydhost::MeshOf(*members[0]);
+    ASSERT_TRUE(mesh) << c.vertices;
+    EXPECT_EQ(mesh->vertices.size(), c.vertices);
+  }
+  EXPECT_EQ(Doc().Find(entities[0]->links.owner)->type, ydhost::kLayerNode);
+  const ydhost::Object* definition = Named("Chair - Oak");
+  ASSERT_TRUE(definition);
+  EXPECT_EQ(Doc().ListOf(definition->id, ydhost::ListKind::Members),
+            (std::vector<ydhost::ObjectId>{entities[1]->id}));
 }
 
 // A door and a window of a wall the wall reader makes natively: the wall
@@ -518,10 +547,13 @@ TEST_F(RevitAnnotationTest, DoorsAndWindowsOfANativeWallFillTheWallReadersDefini
   ASSERT_EQ(All(ydhost::kWallNode).size(), 1u);
   struct Case {
     const char* definition;
-    const char* entity;
+    size_t entity;  // one for each instance but the second door, in their order
     const char* ifc;
   };
-  const Case cases[] = {{"Door - Single", "RevitEntity-205", "IfcDoor"}, {"Window - Square", "RevitEntity-206", "IfcWindow"}};
+  const Case cases[] = {{"Door - Single", 0, "IfcDoor"}, {"Window - Square", 1, "IfcWindow"}};
+  // The second door's geometry is there already.
+  const auto entities = Entities();
+  ASSERT_EQ(entities.size(), 2u);
   IIFCSupport* cache = nullptr;
   IIFCSupport* ifc = QueryCachedInterface_E2B50992(&cache);
   ASSERT_TRUE(ifc);
@@ -529,17 +561,14 @@ TEST_F(RevitAnnotationTest, DoorsAndWindowsOfANativeWallFillTheWallReadersDefini
     const ydhost::Object* definition = Named(c.definition);
     ASSERT_TRUE(definition) << c.definition;
     EXPECT_FALSE(Named((std::string(c.definition) + "-1").c_str())) << c.definition;
-    const ydhost::Object* entity = Named(c.entity);
-    ASSERT_TRUE(entity) << c.entity;
-    EXPECT_EQ(Doc().Find(entity->links.owner), definition) << c.entity;
+    EXPECT_EQ(Doc().Find(entities[c.entity]->links.owner), definition) << c.definition;
     // The type's geometry once, whatever the number of its instances.
     EXPECT_EQ(Doc().ListOf(definition->id, ydhost::ListKind::Members).size(), 1u) << c.definition;
     TXString got;
     EXPECT_EQ(ifc->IFC_GetIFCEntity(ydhost::Document::HandleOf(definition->id), got), 0) << c.definition;
     EXPECT_EQ(got, TXString(c.ifc)) << c.definition;
   }
-  // The second door's geometry is there already; no symbol stands on a layer.
-  EXPECT_FALSE(Named("RevitEntity-207"));
+  // No symbol stands on a layer.
   for (const ydhost::Object* symbol : All(ydhost::kSymbolNode))
     EXPECT_NE(Doc().Find(symbol->links.owner)->type, ydhost::kLayerNode) << symbol->id;
 }
@@ -557,8 +586,8 @@ TEST_F(RevitAnnotationTest, CurvesOfAFamilyAndOffThePlane) {
   auto lines = All(ydhost::kLineNode);
   ASSERT_EQ(lines.size(), 1u);
   EXPECT_EQ(lines[0]->links.owner, Named("Chair - Oak")->id);
-  EXPECT_FALSE(Named("RevitEntity-281"));
-  EXPECT_FALSE(Named("RevitEntity-281-1"));
+  // The chair's entity alone: the line off the plane draws nothing.
+  EXPECT_EQ(Entities().size(), 1u);
 }
 
 // The import-symbol container is the host's: it answers null once its
@@ -656,6 +685,21 @@ TEST_F(RevitAnnotationTest, ViewReaderSetsTheLayerScale) {
   EXPECT_EQ(std::count_if(scales.begin(), scales.end(), [](double k) { return std::fabs(k - 0.02) < 1e-12; }), 1);
   EXPECT_EQ(std::count_if(scales.begin(), scales.end(), [](double k) { return std::fabs(k - 0.05) < 1e-12; }), 0);
 }
+// With "Native" off the view object, like any element that is not a family
+// instance, goes to no reader: no layer takes the 3D view's scale.
+TEST_F(RevitAnnotationTest, WithoutNativeTheViewIsNotRead) {
+  const std::string views = R"({"id": 100, "name": "Level 1", "kind": "plan", "level": 1, "scale": 20},
+                               {"id": 101, "name": "{3D}", "kind": "3d", "scale": 50})";
+  SRevitImportOptions options = All3D2D(false);
+  ASSERT_TRUE(ImportPath(Model("viewscale-off", views, R"({"id": 270, "class": "Generic", "level": 1,
+      "shells": [{"points": [[0, 0, 0], [1, 0, 0], [0, 1, 0]], "faces": [[0, 1, 2]]}]})"), options));
+  for (const ydhost::Object* layer : All(ydhost::kLayerNode)) {
+    double scale = 0;
+    JD_GetLayerScale(gHostCallBack, ydhost::Document::HandleOf(layer->id), &scale);
+    EXPECT_GT(std::fabs(scale - 0.02), 1e-12) << layer->id;
+  }
+  EXPECT_EQ(Entities().size(), 1u);
+}
 
 // An element without geometry of its own makes its level's layer current,
 // or, without a level, its owner view's; one with geometry does neither.
@@ -685,7 +729,7 @@ TEST_F(RevitLayerChoiceTest, AnElementWithGeometryAndNoReaderStaysOnTheCurrentLa
   EXPECT_FALSE(Named("Level 2"));
   ASSERT_TRUE(ImportPath(Model("native-on", Views(1), element), SRevitImportOptions()));
   EXPECT_FALSE(Named("Level 2"));
-  EXPECT_TRUE(Named("RevitEntity-263"));
+  EXPECT_EQ(Entities().size(), 2u);  // one of each import
 }
 TEST_F(RevitLayerChoiceTest, LevelFirst) {
   Check("level", R"({"id": 262, "class": "Generic", "ownerView": 102, "level": 2})", false);
@@ -1390,8 +1434,8 @@ TEST_F(RevitAnnotationTest, WallsFollowTheirProfiles) {
   bool ridge = false;
   for (const auto& [offset, p] : peaks) ridge = ridge || (std::fabs(offset - 5 * kFt) < 1e-6 && p.top && std::fabs(p.height - 12 * kFt) < 1e-6);
   EXPECT_TRUE(ridge);
-  // The second wall's geometry, in an entity.
-  EXPECT_TRUE(Named("RevitEntity-261"));
+  // The second wall's geometry, in an entity (the only one).
+  EXPECT_EQ(Entities().size(), 1u);
 }
 
 // The 3D view's device takes the host's drawing area (left and top its

@@ -1234,15 +1234,18 @@ TEST_F(RevitBuildingTest, SolidFormsTakeTheLayerOfTheirSketchPlane) {
   const ydhost::Object* plane = Named("Ref Plane A");
   ASSERT_TRUE(plane);
   EXPECT_EQ(plane->type, ydhost::kLayerNode);
-  // Each element's group, up to the layer that holds it.
-  auto layerOf = [this](const char* name) -> ydhost::ObjectId {
-    const ydhost::Object* o = Named(name);
+  // Each element's entity (one each, in the elements' order), up to the
+  // layer that holds it.
+  auto layerOf = [this](size_t entity) -> ydhost::ObjectId {
+    const auto entities = Entities();
+    const ydhost::Object* o = entity < entities.size() ? entities[entity] : nullptr;
     while (o && o->type != ydhost::kLayerNode) o = Doc().Find(o->links.owner);
     return o ? o->id : 0;
   };
-  EXPECT_EQ(layerOf("RevitEntity-700"), plane->id);
+  ASSERT_EQ(Entities().size(), 2u);
+  EXPECT_EQ(layerOf(0), plane->id);
   // The plain form stays where the element before it left the layer.
-  EXPECT_EQ(layerOf("RevitEntity-701"), plane->id);
+  EXPECT_EQ(layerOf(1), plane->id);
   // Each kind by its deciding sketch: a sweep's profile, a blend's first, a
   // swept blend's path, a revolution's own; one on a plane of no datum
   // keeps the layer of the form before it.
@@ -1262,10 +1265,12 @@ TEST_F(RevitBuildingTest, SolidFormsTakeTheLayerOfTheirSketchPlane) {
                 shell + "}";
   }
   ASSERT_TRUE(ImportPath(Model("kinds", elements)));
-  for (const Case& c : cases) {
+  ASSERT_EQ(Entities().size(), 2 + std::size(cases));
+  for (size_t k = 0; k < std::size(cases); ++k) {
+    const Case& c = cases[k];
     const ydhost::Object* layer = Named(c.layer);
     ASSERT_TRUE(layer) << c.layer;
-    EXPECT_EQ(layerOf(("RevitEntity-" + std::to_string(c.id)).c_str()), layer->id) << c.cls;
+    EXPECT_EQ(layerOf(2 + k), layer->id) << c.cls;
   }
 }
 
@@ -1551,11 +1556,13 @@ TEST_F(RevitBuildingTest, FloorLoopPolygonsTakeTheirCurvesVertices) {
   }
   // No arc from the host: the outline of the lines alone.
   host.SDK().On<YDFC::SDKOps::CreateArcByBox>([](const WorldRect&, double, double) -> KDObjectHandle { return nullptr; });
+  const size_t entitiesBefore = Entities().size();
   ASSERT_TRUE(ImportPath(Model("floor-no-arc", R"({"id": 951, "class": "Floor", "level": 1, "thickness": 1,
       "floorType": 42, "loops": [{"curves": [
         {"arc": {"center": [10, 5], "radius": 5, "start": 0, "end": 1.5707963267948966, "yDirection": [0, -1, 0]}},
         {"line": [[10, 0], [0, 0]]}, {"line": [[0, 0], [0, 5]]}, {"line": [[0, 5], [15, 5]]}]}]})")));
-  EXPECT_FALSE(Named("RevitEntity-951"));
+  // A floor, not its geometry drawn the generic way.
+  EXPECT_EQ(Entities().size(), entitiesBefore);
   ASSERT_EQ(handed.size(), 2u);
   const WorldPt lines[] = {Pt(10 * kFt, 0), Pt(0, 0), Pt(0, 5 * kFt), Pt(15 * kFt, 5 * kFt)};
   ASSERT_EQ(handed[1].size(), 4u);
@@ -1577,13 +1584,14 @@ TEST_F(RevitBuildingTest, FloorsRebuiltOnlyFromAPlainSlabsSteps) {
                {R"("noTop": true, "geomSteps": 1, )", false}};
   int n = 0;
   for (const Case& c : cases) {
-    const size_t slabs = Slabs().size();
+    const size_t slabs = Slabs().size(), entities = Entities().size();
     const std::string id = std::to_string(900 + n);
     ASSERT_TRUE(ImportPath(Model("floor-steps-" + std::to_string(n++),
                                  R"({"id": )" + id + R"(, "class": "Floor", "level": 1, "floorType": 42, )" + c.extra +
                                      R"("loops": [[[0, 0], [10, 0], [10, 8], [0, 8]]], "thickness": 1})")));
     EXPECT_EQ(Slabs().size(), slabs + (c.slab ? 1 : 0)) << c.extra;
-    EXPECT_EQ(Named("RevitEntity-" + id) != nullptr, !c.slab) << c.extra;
+    // A floor that makes no slab is drawn as its geometry, into an entity.
+    EXPECT_EQ(Entities().size() - entities, c.slab ? 0u : 1u) << c.extra;
   }
 }
 
@@ -1639,7 +1647,8 @@ TEST_F(RevitBuildingTest, ACurtainWallIsDrawnOnItsLevelsLayer) {
   EXPECT_TRUE(All(ydhost::kWallNode).empty());
   const ydhost::Object* level = Named("Level 2");
   ASSERT_TRUE(level);
-  const ydhost::Object* o = Named("RevitEntity-310");
+  ASSERT_EQ(Entities().size(), 1u);
+  const ydhost::Object* o = Entities()[0];
   while (o && o->type != ydhost::kLayerNode) o = Doc().Find(o->links.owner);
   ASSERT_TRUE(o);
   EXPECT_EQ(o->id, level->id);
@@ -1681,11 +1690,11 @@ TEST_F(RevitBuildingTest, AWallWithoutABasicWallTypeFailsTheImport) {
   };
   for (const char* row : straight) {
     SCOPED_TRACE(row);
+    const size_t entities = Entities().size();
     ASSERT_TRUE(ImportPath(Model("untyped", row)));
     EXPECT_TRUE(All(ydhost::kWallNode).empty());
+    EXPECT_EQ(Entities().size(), entities + 1);
   }
-  EXPECT_TRUE(Named("RevitEntity-332"));
-  EXPECT_TRUE(Named("RevitEntity-333"));
 }
 
 }  // namespace

@@ -67,8 +67,9 @@ TEST_F(RevitImportTest, AnElementShownInTwo3DViewsIsImportedOnce) {
   SRevitImportOptions options = All3D2D(true);
   ASSERT_TRUE(ImportWith(importer, path, &options));
   EXPECT_EQ(All(ydhost::kWallNode).size(), 2u);
-  EXPECT_TRUE(Named("RevitEntity-204"));
-  EXPECT_FALSE(Named("RevitEntity-204-1"));
+  // The table type's geometry (in its definition) and the tetrahedron's,
+  // each drawn once.
+  EXPECT_EQ(Entities().size(), 2u);
   std::filesystem::remove(path);
 }
 
@@ -170,9 +171,14 @@ TEST_F(RevitImportTest, PlanAnd3DViewGiveLayersWallsAndEntities) {
   EXPECT_NEAR(corner->z, 2.5 * kFt, 1e-9);
   EXPECT_NEAR(placed[1]->location.x, 6 * kFt, 1e-9);
   EXPECT_NEAR(placed[1]->rotation, 0, 1e-9);
-  EXPECT_FALSE(Named("RevitEntity-203-1"));
-  // The generic element on level 2 (10 ft up).
-  const ydhost::Object* generic = Named("RevitEntity-204");  // not on the plan's level
+  // Two entities, no more: the table type's geometry, drawn into its
+  // definition for the first table only, and the generic element on level
+  // 2 (10 ft up); the walls are native in 3D, the plan makes none, and the
+  // text and the dimension none either.
+  const auto entities = Entities();
+  ASSERT_EQ(entities.size(), 2u);
+  EXPECT_EQ(Doc().Find(entities[0]->links.owner), table);
+  const ydhost::Object* generic = entities[1];  // not on the plan's level
   Bounds(generic, low, high);
   EXPECT_NEAR(high.z, 15 * kFt, 1e-9);
   EXPECT_NEAR(low.z, 10 * kFt, 1e-9);
@@ -207,7 +213,6 @@ TEST_F(RevitImportTest, PlanAnd3DViewGiveLayersWallsAndEntities) {
   while (up && up->type != ydhost::kLayerNode) up = Doc().Find(up->links.owner), chain.push_back(up ? up->type : 0);
   EXPECT_EQ(chain, (std::vector<int16_t>{ydhost::kGroupNode, ydhost::kGroupNode, 122, ydhost::kLayerNode}));
   EXPECT_EQ(up, sheet);
-  EXPECT_FALSE(Named("RevitEntity-200"));  // the wall is native in 3D; the plan makes no entity
   // The text note as a native text where it stands (read in 3D), turned 30
   // degrees to its base direction, 0.02 sheet feet as points, justified by
   // the first matching flags (0x80 before 0x100: 2; 0x400: 3), italic set
@@ -228,7 +233,6 @@ TEST_F(RevitImportTest, PlanAnd3DViewGiveLayersWallsAndEntities) {
   EXPECT_EQ(note.verticalAlignment, 3);
   EXPECT_EQ(plan->text->chars, u"Ground floor");
   EXPECT_NEAR(plan->location.y, 22.02 * kFt, 1e-9);
-  EXPECT_FALSE(Named("RevitEntity-205"));
   // The model line and the quarter arc of radius 3 about (30, 0): the 3D
   // view reads them on their level's layer, where no curve is made; the
   // plan draws their points.
@@ -239,7 +243,6 @@ TEST_F(RevitImportTest, PlanAnd3DViewGiveLayersWallsAndEntities) {
            std::fabs(p->verts[0].pt.y + 3 * kFt) < 1e-9 && std::fabs(p->verts[1].pt.x - 28 * kFt) < 1e-9;
   });
   EXPECT_NE(line, planPolygons.end());
-  EXPECT_FALSE(Named("RevitEntity-206"));
   EXPECT_TRUE(Alerts().empty());
 }
 
@@ -250,7 +253,7 @@ TEST_F(RevitImportTest, WithoutNativeWallsAreMeshes) {
   EXPECT_TRUE(All(ydhost::kWallNode).empty());
   EXPECT_FALSE(Named("Level 1-1"));  // no plan layer: the level keeps its name
   WorldPt3 low, high;
-  Bounds(Named("RevitEntity-200"), low, high);
+  Bounds(Entities().at(1), low, high);  // the floor's entity, then the first wall's
   EXPECT_NEAR(low.y, -0.4 * kFt, 1e-9);
   EXPECT_NEAR(high.y, 0.4 * kFt, 1e-9);
   EXPECT_NEAR(high.x, 30 * kFt, 1e-9);
@@ -555,6 +558,40 @@ TEST_F(RevitImportTest, ReadersWithoutTheirClassRaiseOnRemoval) {
   CRevitServices::Stop();
 }
 
+TEST_F(RevitImportTest, TheReaderClassIsMadeWithOrWithoutAnApplicationModule) {
+  ASSERT_TRUE(Import("house.rvt", SRevitImportOptions()));
+  RvtProtocolExtension::Uninitialize();
+  ASSERT_FALSE(CRevitElement_Reader::desc());
+  OdRxModule module("RevitImport");
+  for (OdRxModule* appModule : {static_cast<OdRxModule*>(nullptr), &module}) {
+    SCOPED_TRACE(appModule ? "with a module" : "without a module");
+    OdRxClass* made = appModule ? CRevitElement_Reader::rxInit(appModule) : CRevitElement_Reader::rxInit();
+    ASSERT_TRUE(made);
+    EXPECT_EQ(made, odrxGetClass("CRevitElement_Reader"));
+    EXPECT_EQ(CRevitElement_Reader::desc(), made);
+    EXPECT_EQ(made->myParent(), OdRxObject::desc());
+    EXPECT_EQ(made->module(), appModule);
+    for (bool withModule : {false, true}) {
+      try {
+        withModule ? CRevitElement_Reader::rxInit(&module) : CRevitElement_Reader::rxInit();
+        ADD_FAILURE() << "made twice";
+      } catch (const OdError& e) {
+        EXPECT_EQ(e.code(), eDuplicateKey);
+      }
+    }
+    CRevitElement_Reader::rxUninit();
+    EXPECT_FALSE(CRevitElement_Reader::desc());
+    EXPECT_FALSE(odrxGetClass("CRevitElement_Reader"));
+    try {
+      CRevitElement_Reader::rxUninit();
+      ADD_FAILURE() << "deleted twice";
+    } catch (const OdError& e) {
+      EXPECT_EQ(e.code(), eKeyNotFound);
+    }
+  }
+  CRevitServices::Stop();
+}
+
 TEST_F(RevitImportTest, UnsupportedVersionAndKitErrorsAlert) {
   EXPECT_FALSE(Import("compound.rvt", SRevitImportOptions()));
   EXPECT_FALSE(Import("broken.rvt", SRevitImportOptions()));
@@ -608,6 +645,9 @@ TEST_F(RevitImportTest, GeometryCreatorCollectsFacesPointsAndNormals) {
 // repeat.
 TEST_F(RevitImportTest, ExportedShapesCarryParametersNamesAndMaterials) {
   ASSERT_TRUE(Import("house.rvt", SRevitImportOptions()));
+  // The tetrahedron's entity, named here.
+  ASSERT_FALSE(Entities().empty());
+  gSDK->SetObjectName(ydhost::Document::HandleOf(Entities().back()->id), TXString("Glass tetrahedron"));
   const auto path = std::filesystem::temp_directory_path() / "revit-export-params.rvt";
   CRevitExporter exporter;
   ASSERT_TRUE(exporter.ExportToFile(FileOf(path.string()).Get()));
@@ -640,12 +680,12 @@ TEST_F(RevitImportTest, ExportedShapesCarryParametersNamesAndMaterials) {
   EXPECT_EQ(shapes, 7u);
   EXPECT_EQ(materials.size(), shapes);
   EXPECT_EQ(db->getAppearanceAssets().size(), shapes);
-  // The names are the objects' own: the imported entities keep theirs.
+  // The names are the objects' own: the entity keeps the one it was given.
   size_t named = 0;
   for (const OdBmElement* e : db->getElements())
     if (e->isKindOf(OdBmDirectShape::desc()))
-      named += static_cast<const OdBmDirectShape*>(e)->getName().str().rfind("RevitEntity-", 0) == 0;
-  EXPECT_GT(named, 0u);
+      named += static_cast<const OdBmDirectShape*>(e)->getName().str() == "Glass tetrahedron";
+  EXPECT_EQ(named, 1u);
 }
 
 // The material's colour: the fill background of the object, or of its
@@ -759,6 +799,11 @@ TEST_F(RevitImportTest, ExportPassRenderModeAndInvisibleClasses) {
 TEST_F(RevitImportTest, ExportThenImportAgain) {
   SRevitImportOptions o;
   ASSERT_TRUE(Import("house.rvt", o));
+  // Each object of the layers named, so that its shape tells it.
+  for (ydhost::ObjectId layer : Doc().ListOf(0, ydhost::ListKind::Layers))
+    for (ydhost::ObjectId id : Doc().ListOf(layer, ydhost::ListKind::Members))
+      if (const ydhost::Object* object = Doc().Find(id); object && object->name.empty())
+        gSDK->SetObjectName(ydhost::Document::HandleOf(id), TXString(("Exported " + std::to_string(id)).c_str()));
   auto folder = std::filesystem::temp_directory_path() / "revit-export-test";
   std::filesystem::remove_all(folder);
   std::filesystem::create_directories(folder);
@@ -800,7 +845,7 @@ TEST_F(RevitImportTest, ExportThenImportAgain) {
   // The material carries the object's colour.
   const OdBmMaterial* m = db->get<OdBmMaterial>(shapes[1]->getMaterialId());
   ASSERT_TRUE(m);
-  EXPECT_FALSE(m->color.byLayer);
+  EXPECT_EQ(m->color.colorMethod(), OdCmEntityColor::kByColor);
   // Each material takes its own object's fill background (a group's
   // too, not that of its members).
   size_t checked = 0;
@@ -822,7 +867,10 @@ TEST_F(RevitImportTest, ExportThenImportAgain) {
   SRevitImportOptions back;
   ASSERT_TRUE(ImportWith(second, path, &back));
   WorldPt3 low, high;
-  Bounds(Named("RevitEntity-" + std::to_string(shapes[1]->objectId().getHandle())), low, high);
+  // The shapes' entities are the last made, in the shapes' order.
+  const auto entities = Entities();
+  ASSERT_GE(entities.size(), shapes.size());
+  Bounds(entities[entities.size() - shapes.size() + 1], low, high);
   EXPECT_NEAR(high.x, 30 * kFt, 1e-6);
   EXPECT_NEAR(high.z, 10 * kFt, 1e-6);
   EXPECT_NEAR(low.y, -0.4 * kFt, 1e-6);
@@ -1147,6 +1195,14 @@ TEST_F(RevitImportTest, GenericTextsInPlanOnly) {
     gSDK->GetObjectLocation(ydhost::Document::HandleOf(t->id), at);
     EXPECT_NEAR(at.x, 10 * kFt, 1e-6);
     EXPECT_NEAR(at.y, 20 * kFt + 0.5 * kFt, 1e-6);
+  }
+  // A long text is made whole.
+  {
+    ExSimpleView view(&importState);
+    view.setView(db.get(), const_cast<OdBmDBView*>(plan));
+    const std::string longText(3000, 'x');
+    view.textProc({0, 0, 0}, {1, 0, 0}, OdString(longText), 0.5, OdGiTextStyle());
+    EXPECT_EQ(All(ydhost::kTextNode).back()->text->chars.size(), longText.size());
   }
   ExSimpleView view3D(&importState);
   view3D.setView(db.get(), const_cast<OdBmDBView*>(model));

@@ -357,6 +357,42 @@ TEST(RevitKit, ASmartPointerKeepsItsElementPastTheDatabase) {
   EXPECT_TRUE(kept.isNull());
 }
 
+// A material element holds its material: a material of its own with the
+// element's name, colour, image and appearance, in the element's database
+// under its id; a change to it reaches the element only when it is stored
+// back, which takes its appearance asset.
+TEST(RevitKit, AMaterialElementHoldsItsMaterial) {
+  OdExBimHostAppServices services;
+  auto db = services.readText(R"({"format": "ydbim", "version": 2022, "kind": "project",
+      "materials": [{"id": 10, "name": "Concrete", "color": [160, 150, 140], "texture": "concrete.png"}],
+      "elements": []})", "");
+  ASSERT_TRUE(db);
+  auto* element = db->get<OdBmMaterialElem>(OdBmObjectId(10));
+  ASSERT_TRUE(element);
+  const OdSmartPtr<OdBmMaterial> material = element->getMaterial();
+  ASSERT_FALSE(material.isNull());
+  EXPECT_NE(material.get(), static_cast<OdBmMaterial*>(element));
+  EXPECT_EQ(material->isA(), OdBmMaterial::desc());
+  EXPECT_EQ(material->numRefs(), 1);
+  EXPECT_EQ(material->getName().str(), "Concrete");
+  EXPECT_EQ(material->getColor().green, 150);
+  EXPECT_EQ(material->textureFile.str(), "concrete.png");
+  EXPECT_EQ(material->getAsset(), element->getAsset());
+  EXPECT_EQ(material->objectId(), element->objectId());
+  EXPECT_EQ(material->database(), db.get());
+  material->appearanceAsset = OdBmObjectId(77);
+  material->name = OdString("Changed");
+  EXPECT_TRUE(element->appearanceAsset.isNull());
+  element->setMaterial(material);
+  EXPECT_EQ(element->appearanceAsset, OdBmObjectId(77));
+  EXPECT_EQ(element->getName().str(), "Concrete");
+  EXPECT_THROW(element->setMaterial(OdSmartPtr<OdBmMaterial>()), OdError);
+  // Texture data comes of its implementation class, the default one.
+  EXPECT_TRUE(odgiCreateTextureData(defaultTextureDataImplementationDesc()));
+  EXPECT_FALSE(odgiCreateTextureData(OdBmMaterial::desc()));
+  EXPECT_FALSE(odgiCreateTextureData(nullptr));
+}
+
 TEST(RevitKit, WritingLeavesNoHalfWrittenFile) {
   auto folder = std::filesystem::temp_directory_path() / "revit-kit-write";
   std::filesystem::create_directories(folder);

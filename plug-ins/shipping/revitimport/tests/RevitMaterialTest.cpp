@@ -269,9 +269,8 @@ TEST_F(RevitMaterialTest, AnImportedElementsMeshCarriesItsMaterialsTexture) {
   YDTextureShaderColorImage image;
   ASSERT_TRUE(YDTextureShaderColorImage::GetShader(ydhost::Document::HandleOf(texture->id), image));
   EXPECT_TRUE(image.GetImage());
-  const ydhost::Object* entity = Named("RevitEntity-300");
-  ASSERT_TRUE(entity);
-  const auto members = Members(entity);
+  ASSERT_EQ(Entities().size(), 1u);
+  const auto members = Members(Entities()[0]);
   ASSERT_FALSE(members.empty());
   const ydhost::MeshData* mesh = ydhost::MeshOf(*members[0]);
   ASSERT_TRUE(mesh);
@@ -286,9 +285,8 @@ TEST_F(RevitMaterialTest, AnImportedElementsMeshCarriesItsMaterialsTexture) {
   options.meshes = false;
   options.polygons3D = true;
   ASSERT_TRUE(ImportFileWithOptionsPath(path, options));
-  const ydhost::Object* again = Named("RevitEntity-300-1");
-  ASSERT_TRUE(again);
-  const auto faces = Members(again);
+  ASSERT_EQ(Entities().size(), 2u);
+  const auto faces = Members(Entities()[1]);
   ASSERT_EQ(faces.size(), 2u);
   for (const ydhost::Object* face : faces) {
     EXPECT_EQ(face->type, ydhost::kPoly3DNode);

@@ -197,7 +197,7 @@ TEST_F(RevitPrimitiveTest, EveryKindOfDimensionIsTakenAndMakesNothing) {
   EXPECT_EQ(All(ydhost::kPolygonNode).size(), polygons + 5);
   EXPECT_EQ(PlanPolygons().size(), 5u);
   EXPECT_TRUE(All(ydhost::kPoly3DNode).empty());
-  for (int id = 501; id <= 505; ++id) EXPECT_FALSE(Named("RevitEntity-" + std::to_string(id))) << id;
+  EXPECT_TRUE(Entities().empty());
   OdExBimHostAppServices services;
   auto db = services.readFile(OdString(path));
   ASSERT_TRUE(db);
@@ -236,20 +236,91 @@ TEST_F(RevitPrimitiveTest, AnElementsShellsJoinOneMeshInItsEntity) {
            {"points": [[0,5,1],[1,5,1],[1,6,1],[0,6,1]], )" + quad + R"(}]})");
   ASSERT_TRUE(ImportAt(path, SRevitImportOptions()));
   struct Case {
-    const char* entity;
+    int64_t element;
     size_t vertices;
     double z;
-  } cases[] = {{"RevitEntity-600", 12, 0}, {"RevitEntity-601", 6, 1}};  // three vertices per triangle, two per square
+  } cases[] = {{600, 12, 0}, {601, 6, 1}};  // three vertices per triangle, two per square
+  const auto entities = Entities();
+  ASSERT_EQ(entities.size(), 2u);  // one each, in the elements' order
   for (const Case& c : cases) {
-    const ydhost::Object* entity = Named(c.entity);
-    ASSERT_TRUE(entity) << c.entity;
+    const ydhost::Object* entity = entities[size_t(&c - cases)];
     const auto members = Members(entity);
-    ASSERT_EQ(members.size(), 1u) << c.entity;
+    ASSERT_EQ(members.size(), 1u) << c.element;
     const ydhost::MeshData* mesh = ydhost::MeshOf(*members[0]);
-    ASSERT_TRUE(mesh) << c.entity;
-    EXPECT_EQ(mesh->vertices.size(), c.vertices) << c.entity;
-    for (const WorldPt3& v : mesh->vertices) EXPECT_NEAR(v.z, c.z * kFt, 1e-9) << c.entity;
+    ASSERT_TRUE(mesh) << c.element;
+    EXPECT_EQ(mesh->vertices.size(), c.vertices) << c.element;
+    for (const WorldPt3& v : mesh->vertices) EXPECT_NEAR(v.z, c.z * kFt, 1e-9) << c.element;
   }
+}
+
+// What the kit hands the view: an element, the view object, and, nested in
+// its drawing of an element with geometry, the element's geometry as a
+// drawable of its own. In a plan each is drawn as the kit draws it and
+// counts a step; in 3D the geometry, not the element, starts the entity its
+// triangles join, and each drawable counts a step; while the layout's
+// views are set up each is drawn as the kit draws it, with no step and no
+// entity.
+TEST_F(RevitPrimitiveTest, EveryDrawableTakesTheViewsOneWay) {
+  OdExBimHostAppServices services;
+  auto db = services.readFile(OdString(ModelWith(R"({"id": 600, "class": "Generic", "level": 1, "shells": [
+      {"points": [[0, 0, 0], [1, 0, 0], [1, 1, 0], [0, 1, 0]], "faces": [[0, 1, 2, 3]]}]})")));
+  ASSERT_TRUE(db);
+  ASSERT_TRUE(CRevitServices::Start());
+  OdBmDBView* plan = db->getViews().at(0);
+  OdBmDBView* model = db->getViews().at(1);
+  const OdBmElement& element = *db->getElements().at(0);
+  const OdStaticRxObject<OdBmGeometry> geometry(element);
+  enum Drawable { kElement, kGeometry, kViewObject };
+  const struct Row {
+    const char* what;
+    bool in3D, layoutSetUp;
+    Drawable drawable;
+    size_t polygons, polygons3D, entities;
+    int32_t steps;
+  } rows[] = {
+      {"plan, element", false, false, kElement, 1, 0, 0, 2},  // its upward face, the element's step and its geometry's
+      {"plan, geometry", false, false, kGeometry, 1, 0, 0, 1},
+      {"plan, view object", false, false, kViewObject, 0, 0, 0, 1},
+      {"3D, element", true, false, kElement, 0, 2, 1, 2},  // a triangle each, in the geometry's entity
+      {"3D, geometry", true, false, kGeometry, 0, 2, 1, 1},
+      {"3D, view object", true, false, kViewObject, 0, 0, 0, 1},
+      {"set-up, element", true, true, kElement, 0, 2, 0, 0},
+      {"set-up, geometry", true, true, kGeometry, 0, 2, 0, 0},
+      {"set-up, view object", true, true, kViewObject, 0, 0, 0, 0},
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.what);
+    CRevitFileImport state;
+    state.SetOptions(SRevitImportOptions());
+    state.optMeshes = false;
+    state.inLayoutSetup = row.layoutSetUp;
+    ExSimpleView view(&state);
+    view.setView(db.get(), row.in3D ? model : plan);
+    view.beginViewVectorization();
+    const size_t polygons = All(ydhost::kPolygonNode).size(), polygons3D = All(ydhost::kPoly3DNode).size(),
+                 entities = Entities().size();
+    CProgressController progress(CProgressController::kImport, TXString("x.rvt"));
+    progress.SetStepRange(100, 0, 100);
+    switch (row.drawable) {
+      case kElement: view.draw(element); break;
+      case kGeometry: view.draw(static_cast<const OdBmObject&>(geometry)); break;
+      case kViewObject: view.draw(static_cast<const OdBmObject&>(*view.view())); break;
+    }
+    EXPECT_EQ(All(ydhost::kPolygonNode).size() - polygons, row.polygons);
+    EXPECT_EQ(All(ydhost::kPoly3DNode).size() - polygons3D, row.polygons3D);
+    EXPECT_EQ(Entities().size() - entities, row.entities);
+    EXPECT_EQ(view.EntityCount(), row.entities);
+    EXPECT_EQ(progress.Position(), row.steps);
+    // An entity's triangles are in its group.
+    if (row.entities) EXPECT_EQ(Members(Entities().back()).size(), row.polygons3D);
+  }
+  // The geometry is a drawable of the element's database under its id,
+  // with the reader of any object.
+  EXPECT_EQ(geometry.objectId(), element.objectId());
+  EXPECT_EQ(geometry.database(), element.database());
+  EXPECT_TRUE(geometry.isKindOf(OdBmObject::desc()));
+  EXPECT_FALSE(geometry.isKindOf(OdBmElement::desc()));
+  EXPECT_EQ(geometry.queryX(CRevitElement_Reader::desc()), OdBmObject::desc()->getX(CRevitElement_Reader::desc()));
 }
 
 }  // namespace
@@ -277,8 +348,25 @@ TEST_F(RevitPrimitiveTest, ColoursOfPolygonsPlanAnd3DAndOfTheMaterial) {
     ExSimpleView view(&state);
     view.setView(db.get(), v);
     view.beginViewVectorization();
-    view.activateMaterial(OdBmObjectId(10));
+    // Only a plain RGB colour is the traits' own; by layer, by block and by
+    // index the colour is the material's.
+    const struct {
+      uint8_t method;
+      YDFC::Tools::CRGBColor expected;
+    } methods[] = {{OdCmEntityColor::kByColor, {0, 0, 250}},
+                   {OdCmEntityColor::kByLayer, {200, 0, 0}},
+                   {OdCmEntityColor::kByBlock, {200, 0, 0}},
+                   {OdCmEntityColor::kByACI, {200, 0, 0}}};
+    for (const auto& m : methods) {
+      OdGiSubEntityTraits own;
+      own.material = OdBmObjectId(10);
+      own.color.red = 0, own.color.green = 0, own.color.blue = 250;
+      own.color.setColorMethod(m.method);
+      view.onTraitsModified(own);
+      EXPECT_EQ(state.GetCurrentColor(), m.expected) << int(m.method);
+    }
     OdGiSubEntityTraits traits;  // by layer: the material's colour
+    traits.material = OdBmObjectId(10);
     view.onTraitsModified(traits);
     EXPECT_EQ(state.GetCurrentColor(), YDFC::Tools::CRGBColor(200, 0, 0));
     const OdGePoint3d square[] = {{0, 0, 1}, {1, 0, 1}, {1, 1, 1}, {0, 1, 1}};
@@ -294,7 +382,125 @@ TEST_F(RevitPrimitiveTest, ColoursOfPolygonsPlanAnd3DAndOfTheMaterial) {
     else
       EXPECT_NE(c.fillBack, red);
     EXPECT_NE(c.fillFore, red);
+    if (!view.is3D()) continue;
+    // With "Meshes" the faces carry the colour (fill background and pen);
+    // the mesh made of them keeps the colours it was made with.
+    state.optMeshes = true;
+    const size_t meshes = All(ydhost::kMeshNode).size();
+    const int32_t quad[] = {4, 0, 1, 2, 3};
+    view.shellProc(4, square, 5, quad, nullptr);
+    view.FlushMesh();
+    const auto made3D = All(ydhost::kMeshNode);
+    ASSERT_EQ(made3D.size(), meshes + 1);
+    const ydhost::MeshData* mesh = ydhost::MeshOf(*made3D.back());
+    ASSERT_TRUE(mesh);
+    ASSERT_EQ(mesh->faces.size(), 2u);
+    for (const ydhost::MeshFace& f : mesh->faces) {
+      EXPECT_TRUE(f.hasColors);
+      EXPECT_EQ(f.colors.fillFore, 0);
+      EXPECT_EQ(f.colors.fillBack, red);
+      EXPECT_EQ(f.colors.penFore, red);
+      EXPECT_EQ(f.colors.penBack, 0);
+    }
+    ColorRecord own{}, defaults{};
+    gSDK->GetObjectColors(ydhost::Document::HandleOf(made3D.back()->id), own);
+    gSDK->GetDefaultColors(defaults);
+    EXPECT_EQ(own.fillFore, defaults.fillFore);
+    EXPECT_EQ(own.fillBack, defaults.fillBack);
+    EXPECT_EQ(own.penFore, defaults.penFore);
+    EXPECT_EQ(own.penBack, defaults.penBack);
+    state.optMeshes = false;
   }
+}
+
+// A plan's polygons take the document's default fill pattern as it is when
+// they are made, a floor's outline too.
+TEST_F(RevitPrimitiveTest, APlansPolygonsTakeTheDefaultFillPattern) {
+  OdExBimHostAppServices services;
+  auto db = services.readText(R"({"format": "ydbim", "version": 2022, "kind": "project",
+      "levels": [{"id": 1, "name": "Level 1", "elevation": 0}],
+      "hostTypes": [{"id": 42, "kind": "floor", "name": "Slab", "layers": [{"width": 1}]}],
+      "views": [{"id": 100, "name": "Level 1", "kind": "plan", "level": 1}],
+      "elements": [{"id": 400, "class": "Floor", "level": 1, "floorType": 42, "loops": [[[0, 0], [30, 0], [30, 20], [0, 20]]]},
+                   {"id": 401, "class": "Generic", "level": 1, "shells": [
+                     {"points": [[0, 0, 0], [1, 0, 0], [1, 1, 0], [0, 1, 0]], "faces": [[0, 1, 2, 3]]}]}]})", "");
+  ASSERT_TRUE(db);
+  ASSERT_TRUE(CRevitServices::Start());
+  CRevitFileImport state;
+  state.SetOptions(SRevitImportOptions());
+  ExSimpleView view(&state);
+  view.setView(db.get(), db->getViews().at(0));
+  view.beginViewVectorization();
+  const int32_t before = gSDK->GetDefaultFillPattern();
+  for (int32_t pattern : {1, 0}) {
+    gSDK->SetDefaultFillPattern(pattern);
+    for (const OdBmElement* e : db->getElements()) {
+      SCOPED_TRACE(e->isA()->name().str() + " " + std::to_string(pattern));
+      const size_t polygons = All(ydhost::kPolygonNode).size();
+      view.draw(*e);
+      const auto made = All(ydhost::kPolygonNode);
+      ASSERT_GT(made.size(), polygons);
+      for (size_t i = polygons; i < made.size(); ++i)
+        EXPECT_EQ(gSDK->GetFillPattern(ydhost::Document::HandleOf(made[i]->id)), pattern);
+    }
+  }
+  gSDK->SetDefaultFillPattern(before);
+}
+
+// The material's texture is made when the traits name a material with
+// "Textures" on, from the material its material element holds; it stays on
+// what follows, also through traits without a material or with "Textures"
+// off, until traits naming a material with "Textures" on replace it.
+TEST_F(RevitPrimitiveTest, TheTextureStaysUntilTheTraitsNameAMaterialWithTextures) {
+  ASSERT_TRUE(CRevitServices::Start());
+  OdExBimHostAppServices services;
+  auto db = services.readFile(Data("house.rvt"));
+  ASSERT_TRUE(db);
+  CRevitFileImport state;
+  state.SetOptions(SRevitImportOptions());
+  state.fullPath = TXString(Data("house.rvt").c_str());
+  state.optMeshes = false;
+  OdBmDBView* model = nullptr;
+  for (OdBmDBView* v : db->getViews())
+    if (v->kind == k3DView && !model) model = v;
+  ASSERT_TRUE(model);
+  ExSimpleView view(&state);
+  view.setView(db.get(), model);
+  view.beginViewVectorization();
+  auto traitsOf = [](int64_t material) {
+    OdGiSubEntityTraits traits;
+    traits.material = OdBmObjectId(material);
+    return traits;
+  };
+  const OdGePoint3d square[] = {{0, 0, 1}, {1, 0, 1}, {1, 1, 1}, {0, 1, 1}};
+  auto textureDrawn = [&]() {
+    view.polygonProc(4, square);
+    return gSDK->GetObjectTexturePart(ydhost::Document::HandleOf(All(ydhost::kPoly3DNode).back()->id), 3);
+  };
+  view.onTraitsModified(traitsOf(10));  // Concrete, its image beside the model
+  const KDObjectHandle concrete = state.GetCurrentTexture();
+  ASSERT_TRUE(concrete);
+  const int32_t concreteIndex = gSDK->GetObjectInternalIndex(concrete);
+  EXPECT_EQ(textureDrawn(), concreteIndex);
+  const struct {
+    const char* what;
+    int64_t material;
+    bool textures;
+    bool kept;
+  } rows[] = {{"no material", 0, true, true},
+              {"Textures off", 11, false, true},
+              {"no material, Textures off", 0, false, true},
+              {"Timber", 11, true, false}};
+  for (const auto& row : rows) {
+    SCOPED_TRACE(row.what);
+    state.optTextures = row.textures;
+    view.onTraitsModified(traitsOf(row.material));
+    const KDObjectHandle texture = state.GetCurrentTexture();
+    EXPECT_EQ(texture == concrete, row.kept);
+    EXPECT_TRUE(texture);
+    EXPECT_EQ(textureDrawn(), gSDK->GetObjectInternalIndex(texture));
+  }
+  EXPECT_NE(textureDrawn(), concreteIndex);
 }
 
 // The opening, text-note, tag and family-instance readers read only

@@ -540,8 +540,10 @@ TEST_F(RevitReaderBaseTest, ADoorOfAWallLeftToItsGeometryIsStillPlaced) {
     // The door: in the host wall, or a symbol of its own.
     EXPECT_EQ(doorsOnLayers(), doors + (c.hostWall || !c.type ? 0 : 1)) << c.name;
     if (!c.type) {
-      const ydhost::Object* entity = Named("RevitEntity-262");
-      ASSERT_TRUE(entity) << c.name;
+      // The untyped door's entity: the last one made, after the typed one's.
+      const auto entities = Entities();
+      ASSERT_FALSE(entities.empty()) << c.name;
+      const ydhost::Object* entity = entities.back();
       EXPECT_EQ(Doc().Find(entity->links.owner)->type, ydhost::kLayerNode) << c.name;
     }
     std::filesystem::remove(path);

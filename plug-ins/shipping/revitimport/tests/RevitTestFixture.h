@@ -25,6 +25,7 @@
 #include "revitimport/RevitImportOptionsDlg.h"
 #include "revitimport/RevitProgress.h"
 #include "revitimport/RevitView.h"
+#include "ydfc/objects/YDParametricObj.h"
 #include "ydhost/Document.h"
 #include "ydhost/Host.h"
 #include "ydhost/Meshes.h"
@@ -86,6 +87,16 @@ class RevitImportTest : public ::testing::Test {
   }
   const ydhost::Object* Named(const std::string& name) {
     return Doc().Find(Doc().FindNamed(std::u16string(TXString(name.c_str()).GetData())));
+  }
+  // The "RevitEntity" objects in the order they were made: one for each
+  // element's geometry and each family instance drawn as geometry, in the
+  // order of the model's elements.
+  std::vector<const ydhost::Object*> Entities() {
+    std::vector<const ydhost::Object*> out;
+    for (const ydhost::Object* o : All(ydhost::kParametricNode))
+      if (YDFC::YDObjects::YDParametricObj::IsParametricOfName(ydhost::Document::HandleOf(o->id), TXString("RevitEntity")))
+        out.push_back(o);
+    return out;
   }
   std::vector<const ydhost::Object*> Members(const ydhost::Object* group) {
     std::vector<const ydhost::Object*> out;

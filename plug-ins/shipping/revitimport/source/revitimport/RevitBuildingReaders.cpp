@@ -293,10 +293,10 @@ TXString CRevitElement_Reader::MakeWallStyle(const OdBmElement& wall) {
     const int16_t index = int16_t(i);
     gSDK->InsertStyleComponent(style, index, ComponentWidth(layer.getLayerWidth()), 1, 2, 2, 2, 2);
     if (const OdBmMaterialElem* element = wall.database()->get<OdBmMaterialElem>(layer.getMaterialId())) {
-      const OdBmMaterialData material = element->getMaterial();
-      const int16_t c = int16_t(ColorIndex(material.getColor()));
+      const OdSmartPtr<OdBmMaterial> material = element->getMaterial();
+      const int16_t c = int16_t(ColorIndex(material->getColor()));
       gSDK->SetComponentFillColors(style, index, c, c);
-      gSDK->SetComponentName(style, index, TXString(material.getName().c_str()));
+      gSDK->SetComponentName(style, index, TXString(material->getName().c_str()));
       if (KDObjectHandle texture = GetMaterialTexture(*element))
         gSDK->SetComponentTexture(style, index, gSDK->GetObjectInternalIndex(texture));
     }
@@ -341,7 +341,7 @@ TXString CRevitElement_Reader::MakeSlabStyle(const OdBmFloor& floor) {
     // The style's first component is there already, at its given width.
     if (i > 0) gSDK->InsertStyleComponent(style, index, ComponentWidth(layer.getLayerWidth()), 1, 2, 2, 2, 2);
     if (const OdBmMaterialElem* element = floor.database()->get<OdBmMaterialElem>(layer.getMaterialId())) {
-      const int16_t c = int16_t(ColorIndex(element->getMaterial().getColor()));
+      const int16_t c = int16_t(ColorIndex(element->getMaterial()->getColor()));
       gSDK->SetComponentFillColors(style, index, c, c);
       if (KDObjectHandle texture = GetMaterialTexture(*element)) {
         gSDK->SetComponentTexture(style, index, gSDK->GetObjectInternalIndex(texture));
@@ -1184,7 +1184,7 @@ bool CRvtFloor_Reader::ImportElement(const OdBmElement& element) {
     const int16_t index = int16_t(i);
     if (i > 0) gSDK->InsertComponent(slab, index, ComponentWidth(layer.width), 1, 2, 2, 2, 2);
     if (const OdBmMaterialElem* m = floor.database()->get<OdBmMaterialElem>(layer.material)) {
-      const uint16_t c = ColorIndex(m->getMaterial().getColor());
+      const uint16_t c = ColorIndex(m->getMaterial()->getColor());
       gSDK->SetComponentFill(slab, index, int16_t(c), int16_t(c));
       // The first layer's colour as the slab's pen and its fill's
       // background.
@@ -1269,7 +1269,7 @@ bool CRvtRamp_Reader::ImportElement(const OdBmElement& element) {
   }
   const OdBmObjectId materialId = attributes->getObjectIdParam(0);
   if (const OdBmMaterialElem* material = materialId.isNull() ? nullptr : db->get<OdBmMaterialElem>(materialId)) {
-    const OdCmEntityColor c = material->getMaterial().getColor();
+    const OdCmEntityColor c = material->getMaterial()->getColor();
     const YDFC::Tools::CRGBColor colour(c.red, c.green, c.blue);
     YDFC::YDObjects::YDObjectAttr attr(h);
     attr.SetPenForeColor(colour);

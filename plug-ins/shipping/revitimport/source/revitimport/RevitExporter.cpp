@@ -119,9 +119,9 @@ OdBmObjectId CRevitGeometryCreater::GetMaterialId(KDObjectHandle object, OdBmDat
     OdBmAppearanceAssetHelper helper(asset);
     helper.fillAppearanceAssetWith(2, OdString());
     helper.setName(material->getName());
-    OdBmMaterialData data = material->getMaterial();
-    helper.applyToMaterial(data);
-    material->setMaterial(data);
+    OdSmartPtr<OdBmMaterial> held = material->getMaterial();
+    helper.applyToMaterial(*held);
+    material->setMaterial(held);
   }
   const OdBmObjectId id = db.addElement(material);
   material->setColor(colour);

@@ -226,6 +226,13 @@ TXString IfcEntityOf(const OdBmFamilyBase& family);
 class CRevitElement_Reader : public OdRxObject {
  public:
   static OdRxClass* desc();
+  // Makes the reader class, in the second form for the application module
+  // given; made a second time it raises the kit's duplicate-key error.
+  static OdRxClass* rxInit();
+  static OdRxClass* rxInit(OdRxModule* appModule);
+  // Deletes the reader class and forgets it; raises the kit's not-found
+  // error when there is none.
+  static void rxUninit();
   OdRxClass* isA() const override { return desc(); }
   // Asked for the reader class itself a reader answers itself; else the
   // extensions of the reader class, then the kit's look-up.

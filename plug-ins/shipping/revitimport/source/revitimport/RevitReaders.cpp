@@ -112,6 +112,23 @@ OdRxClass* gReaderClass = nullptr;
 
 OdRxClass* CRevitElement_Reader::desc() { return gReaderClass; }
 
+OdRxClass* CRevitElement_Reader::rxInit() {
+  if (gReaderClass) throw OdError(eDuplicateKey, "CRevitElement_Reader");
+  return gReaderClass = newOdRxClass("CRevitElement_Reader", OdRxObject::desc());
+}
+
+OdRxClass* CRevitElement_Reader::rxInit(OdRxModule* appModule) {
+  if (gReaderClass) throw OdError(eDuplicateKey, "CRevitElement_Reader");
+  return gReaderClass = newOdRxClass("CRevitElement_Reader", OdRxObject::desc(), appModule);
+}
+
+void CRevitElement_Reader::rxUninit() {
+  OdRxClass* readerClass = gReaderClass;
+  gReaderClass = nullptr;
+  if (!readerClass) throw OdError(eKeyNotFound, "CRevitElement_Reader");
+  deleteOdRxClass(readerClass);
+}
+
 OdRxObject* CRevitElement_Reader::queryX(const OdRxClass* protocol) const {
   if (!protocol) return nullptr;
   OdRxClass* own = desc();
@@ -808,7 +825,9 @@ class CRvtFamilyInstance_Reader : public CRevitElement_Reader {
     // to its wall is mapped back by the unmirrored transform.
     YDFC::Math::YDTransformMatrix m = InstanceMatrix(instance, false);
     fState->importMatrix.SetIdentity();
-    const bool ownParams = !instance.getInstanceParams().empty();
+    OdArray<OdBmObjectId> instanceParams;
+    instance.getInstanceParams().getParams(instanceParams);
+    const bool ownParams = !instanceParams.empty();
     if (!definition) return done;
     if (!symbol->getFamilyId().isNull())
       if (const OdBmFamily* owner = db->get<OdBmFamily>(symbol->getFamilyId()))
@@ -917,8 +936,7 @@ RvtProtocolExtension::~RvtProtocolExtension() {
 void RvtProtocolExtension::Initialize() {
   RvtProtocolExtension& self = gProtocolExtension;
   if (self.fBlock) return;
-  if (gReaderClass) throw OdError(eDuplicateKey, "CRevitElement_Reader");
-  gReaderClass = newOdRxClass("CRevitElement_Reader", OdRxObject::desc());
+  CRevitElement_Reader::rxInit();
   self.fBlock = std::make_unique<ReaderBlock>();
   for (const ReaderRow& row : kReaders)
     if (OdRxObject* before = row.elementClass()->addX(gReaderClass, row.reader(*self.fBlock))) before->release();
@@ -930,10 +948,7 @@ void RvtProtocolExtension::Uninitialize() {
   for (const ReaderRow& row : kReaders)
     if (OdRxObject* before = row.elementClass()->delX(gReaderClass)) before->release();
   self.fBlock.reset();
-  OdRxClass* readerClass = gReaderClass;
-  gReaderClass = nullptr;
-  if (!readerClass) throw OdError(eKeyNotFound, "CRevitElement_Reader");
-  deleteOdRxClass(readerClass);
+  CRevitElement_Reader::rxUninit();
 }
 
 bool RvtProtocolExtension::IsInitialized() { return gProtocolExtension.fBlock != nullptr; }

@@ -2,8 +2,9 @@
 // what no reader takes arrives here as polylines, polygons, triangles and
 // text and becomes host objects in millimetres, gathered into the group of
 // the nearest "RevitEntity" object before them (one per family instance and
-// per element with geometry), with the element's material as a texture. A
-// 2D view is drawn without readers and its objects stay loose on its layer.
+// per element's geometry, which the kit hands the view as a drawable of its
+// own), with the element's material as a texture. A 2D view is drawn without
+// readers and its objects stay loose on its layer.
 #include <algorithm>
 #include <cmath>
 #include <map>
@@ -19,6 +20,7 @@
 #include "ydfc/objects/YDGroupObj.h"
 #include "ydfc/objects/YDMeshObj.h"
 #include "ydfc/objects/YDObject.h"
+#include "ydfc/objects/YDObjectAttr.h"
 #include "ydfc/objects/YDParametricObj.h"
 #include "ydfc/objects/YDPolygonObj.h"
 #include "ydfc/objects/YDTextBlockObj.h"
@@ -80,7 +82,7 @@ void ExSimpleView::beginViewVectorization() {
   output().setDestGeometry(*this);
 }
 
-bool ExSimpleView::computeDrawableExtents(const OdBmElement&, OdGeExtents3d& extents) {
+bool ExSimpleView::computeDrawableExtents(const OdBmObject&, OdGeExtents3d& extents) {
   extents = fExtents;
   return false;
 }
@@ -88,7 +90,10 @@ bool ExSimpleView::computeDrawableExtents(const OdBmElement&, OdGeExtents3d& ext
 void ExSimpleView::fillMaterialCache(OdGiMaterialItem& item, OdBmObjectId, const OdGiMaterialTraitsData& traits) {
   ExMaterialCache* cache = OdRxObjectImpl<ExMaterialCache>::createObject();
   cache->traits = traits;
-  if (auto texture = std::make_shared<OdGiMaterialTextureData>(); texture->setTextureData(traits.diffuseMapFile))
+  // The kit's default texture data reads the image; without it the item
+  // keeps no texture.
+  if (auto texture = odgiCreateTextureData(defaultTextureDataImplementationDesc());
+      texture && texture->setTextureData(traits.diffuseMapFile))
     item.setDiffuseTexture(std::move(texture));
   else
     item.removeDiffuseTexture();
@@ -104,28 +109,53 @@ void ExSimpleView::ElementTraits(const OdBmElement& element) {
   onTraitsModified(traits);
 }
 
-void ExSimpleView::draw(const OdBmElement& element) {
+void ExSimpleView::DrawnTraits(const OdBmObject& drawable) {
+  if (drawable.isKindOf(OdBmGeometry::desc()))
+    ElementTraits(static_cast<const OdBmGeometry&>(drawable).element());
+  else if (drawable.isKindOf(OdBmElement::desc()))
+    ElementTraits(static_cast<const OdBmElement&>(drawable));
+  else
+    onTraitsModified(OdGiSubEntityTraits());
+}
+
+void ExSimpleView::KitDraw(const OdBmObject& drawable) {
+  if (drawable.isKindOf(OdBmElement::desc()))
+    OdGsBaseMaterialView::draw(static_cast<const OdBmElement&>(drawable));
+  else
+    OdGsBaseMaterialView::draw(drawable);
+}
+
+void ExSimpleView::draw(const OdBmElement& element) { Draw(element); }
+void ExSimpleView::draw(const OdBmObject& object) { Draw(object); }
+
+void ExSimpleView::Draw(const OdBmObject& drawable) {
   // While the kit sets up the layout's views it draws as it would.
-  if (fState->inLayoutSetup) return OdGsBaseMaterialView::draw(element);
+  if (fState->inLayoutSetup) return KitDraw(drawable);
   fState->is3DView = is3D();
   fState->currentView = this;
   // A 2D view is drawn as the kit draws it, without readers: its
   // primitives stay loose on the view's layer.
   if (!is3D()) {
-    if (!gProgressCancelled) OdGsBaseMaterialView::draw(element);
+    if (!gProgressCancelled) KitDraw(drawable);
     if (gProgressController) gProgressController->Step();
     return;
   }
+  // The kit hands the view its elements and, nested in an element's
+  // drawing, the element's geometry as a drawable of its own.
+  const OdBmElement* element =
+      drawable.isKindOf(OdBmElement::desc()) ? static_cast<const OdBmElement*>(&drawable) : nullptr;
   // A model element goes into the document once, however many 3D views
   // show it: drawn again for a second view it would stand twice in the
   // document, each copy a wall, a symbol or a mesh of its own (a plainly
   // wrong model). It counts as drawn once its reader took it or its
   // geometry was drawn, not when the import was stopped before either.
-  const OdBmObjectId id = element.objectId();
-  if (std::find(fState->drawnElements.begin(), fState->drawnElements.end(), id) != fState->drawnElements.end()) return;
+  const OdBmObjectId id = drawable.objectId();
+  if (element &&
+      std::find(fState->drawnElements.begin(), fState->drawnElements.end(), id) != fState->drawnElements.end())
+    return;
   resetCurrentMaterial();
-  computeDelayedExtents(element);
-  const bool isInstance = element.isKindOf(OdBmFamilyInstance::desc());
+  computeDelayedExtents(drawable);
+  const bool isInstance = element && element->isKindOf(OdBmFamilyInstance::desc());
   // The faces collected for the element before are made into its meshes
   // now, before this element's reader moves the import into or out of a
   // symbol's container: flushed only when the next element with geometry
@@ -133,77 +163,76 @@ void ExSimpleView::draw(const OdBmElement& element) {
   // into the wrong symbol's definition (geometry lost from one symbol and
   // doubled in another). This holds for an element without geometry too:
   // its reader may leave the symbol's container as well.
-  if (fState->optMeshes && fMeshPending) FlushMesh();
-  // Every element class has its reader (the object class's at least); the
-  // kit's cast raises its class error for a drawable without one.
-  auto* reader = static_cast<CRevitElement_Reader*>(element.x(CRevitElement_Reader::desc()));
+  if (element && fState->optMeshes && fMeshPending) FlushMesh();
+  // Every drawable's class has its reader (the object class's at least);
+  // the kit's cast raises its class error for a drawable without one.
+  auto* reader = static_cast<CRevitElement_Reader*>(drawable.x(CRevitElement_Reader::desc()));
   reader->SetImportState(fState);
   const bool familyFile = reader->IsFamilyFile(), instancePending = reader->IsFamilyInstancePending();
-  // The element's colour and material are current for what its reader
+  // The drawable's colour and material are current for what its reader
   // makes.
-  ElementTraits(element);
-  // A family file's first element of its family makes the family's
-  // symbol definition; one instance of it stands at the origin, on the
-  // active layer unless the families go into the current document.
-  if (familyFile && instancePending && (!element.getFamId().isNull() || isInstance)) {
-    KDObjectHandle definition = reader->CreateFamilySymbol(element);
-    if (KDObjectHandle placed = definition && gSDK ? gSDK->CreateSymbolInstanceFromDef(definition, Pt(0, 0), 0) : nullptr;
-        placed && !(fState->batchImport && fState->batchIntoCurrentFile)) {
-      gSDK->AddObjectToContainer(placed, gSDK->GetCurrentContainer());
-      JD_SetObjectSelected(gHostCallBack, placed, false);
+  DrawnTraits(drawable);
+  if (element) {
+    // A family file's first element of its family makes the family's
+    // symbol definition; one instance of it stands at the origin, on the
+    // active layer unless the families go into the current document.
+    if (familyFile && instancePending && (!element->getFamId().isNull() || isInstance)) {
+      KDObjectHandle definition = reader->CreateFamilySymbol(*element);
+      if (KDObjectHandle placed = definition && gSDK ? gSDK->CreateSymbolInstanceFromDef(definition, Pt(0, 0), 0) : nullptr;
+          placed && !(fState->batchImport && fState->batchIntoCurrentFile)) {
+        gSDK->AddObjectToContainer(placed, gSDK->GetCurrentContainer());
+        JD_SetObjectSelected(gHostCallBack, placed, false);
+      }
+      fState->familyInstancePending = false;
     }
-    fState->familyInstancePending = false;
-  }
-  // With "Native" off only a family instance is read by its reader.
-  if ((fState->optNative || isInstance) && reader->ImportElement(element)) {
-    fState->drawnElements.push_back(id);
-    return;
+    // With "Native" off only a family instance is read by its reader.
+    if ((fState->optNative || isInstance) && reader->ImportElement(*element)) {
+      fState->drawnElements.push_back(id);
+      return;
+    }
   }
   // The user stopped the import: nothing more is drawn.
   if (gProgressCancelled) {
     if (gProgressController) gProgressController->SetProgress(100, "Finishing");
     return;
   }
-  fState->drawnElements.push_back(id);
-  if (!isInstance) {
+  if (element) fState->drawnElements.push_back(id);
+  if (element && !isInstance) {
     // Outside a family file a symbol imported from a drawing keeps drawing
     // into the import-symbol container; nothing else does.
-    if (!fState->isFamilyFile && !element.isKindOf(OdBmMasterImportSymbol::desc())) fState->inImportSymbol = false;
+    if (!fState->isFamilyFile && !element->isKindOf(OdBmMasterImportSymbol::desc())) fState->inImportSymbol = false;
     // An element without geometry of its own still chooses the layer the
     // elements after it go on: its level's, else its owner view's.
-    if (!element.getGeometry() && !fState->batchImport && element.database()) {
+    if (!element->getGeometry() && !fState->batchImport && element->database()) {
       TXString layerName;
-      if (!element.getAssocLevelId().isNull()) {
-        if (const OdBmDatumPlane* level = element.database()->get<OdBmDatumPlane>(element.getAssocLevelId())) {
+      if (!element->getAssocLevelId().isNull()) {
+        if (const OdBmDatumPlane* level = element->database()->get<OdBmDatumPlane>(element->getAssocLevelId())) {
           layerName = TXString(level->getText().str().c_str());
           reader->ActivateLevelLayer(layerName);
         }
-      } else if (const OdBmDBView* owner = element.database()->get<OdBmDBView>(element.getOwnerDBViewId())) {
+      } else if (const OdBmDBView* owner = element->database()->get<OdBmDBView>(element->getOwnerDBViewId())) {
         layerName = TXString(owner->getViewName().str().c_str());
         reader->ActivateLevelLayer(layerName);
       }
     }
   }
-  // The kit draws an element's geometry as part of the element: a family
-  // instance and an element with geometry each start an entity of their
-  // own, which the primitives drawn for them join.
-  fEntityObject = nullptr;
-  if (isInstance || element.getGeometry()) {
+  // An element's geometry and a family instance each start an entity of
+  // their own, which the primitives drawn for them join.
+  KDObjectHandle entity = nullptr;
+  if (isInstance || drawable.isKindOf(OdBmGeometry::desc())) {
     // The meshes of the element before join its entity before this one
     // starts.
     if (fState->optMeshes) {
       if (fMeshPending) FlushMesh();
       fMeshPending = true;
     }
-    fEntityObject = MakeEntityObject();
+    entity = MakeEntityObject();
     if (KDObjectHandle container = fState->inImportSymbol && gSDK ? gSDK->GetImportSymbolContainer() : nullptr;
-        fEntityObject && container) {
-      gSDK->SetObjectMatrix(fEntityObject, *fState->importMatrix.GetHostMatrix());
-      gSDK->AddObjectToContainer(fEntityObject, container);
+        entity && container) {
+      gSDK->SetObjectMatrix(entity, *fState->importMatrix.GetHostMatrix());
+      gSDK->AddObjectToContainer(entity, container);
     }
   }
-  fElementId = element.objectId().getHandle();
-  fHollow = element.isKindOf(OdBmFloor::desc());
   if (gProgressController) gProgressController->Step();
   // An instance without parameters of its own is drawn through its master
   // symbol; mullions and curtain panels always through themselves. An
@@ -211,33 +240,22 @@ void ExSimpleView::draw(const OdBmElement& element) {
   // master symbol drawn in its place would put the hidden geometry into
   // the document (and into the type's definition, for every instance of
   // it), a plainly wrong result.
-  const auto* instance = isInstance ? static_cast<const OdBmFamilyInstance*>(&element) : nullptr;
+  const auto* instance = isInstance ? static_cast<const OdBmFamilyInstance*>(element) : nullptr;
   const OdBmFamilySymbol* master =
-      instance && element.database() ? element.database()->get<OdBmFamilySymbol>(instance->getMasterSymbolId()) : nullptr;
+      instance && element->database() ? element->database()->get<OdBmFamilySymbol>(instance->getMasterSymbolId()) : nullptr;
+  OdArray<OdBmObjectId> instanceParams;
+  if (instance) instance->getInstanceParams().getParams(instanceParams);
   if (master && !master->isKindOf(OdBmSysMullionFamSym::desc()) && !master->isKindOf(OdBmSysPanelFamSym::desc()) &&
-      !instance->getInvisible() && instance->getInstanceParams().empty()) {
-    ElementTraits(element);
+      !instance->getInvisible() && instanceParams.empty()) {
+    ElementTraits(*element);
     vectorize(*master, true);
   } else {
-    vectorize(element, true);
+    KitDraw(drawable);
   }
-  if (fEntityObject) {
-    TXString name = FirstFreeName(TXString(("RevitEntity-" + std::to_string(fElementId)).c_str()),
-                                  [](const TXString& n) { return gSDK->GetNamedObject(n) != nullptr; });
-    if (!name.IsEmpty()) gSDK->SetObjectName(fEntityObject, name);
-    gSDK->ResetObject(fEntityObject);
+  if (entity) {
+    gSDK->ResetObject(entity);
     ++fEntities;
   }
-}
-
-void ExSimpleView::draw(const OdBmObject& object) {
-  // A 2D view's drawables are drawn without readers.
-  if (fState->inLayoutSetup || !is3D()) return;
-  // A view is an element of the model: its reader reads it like one.
-  if (!object.isKindOf(OdBmElement::desc())) return;
-  auto* reader = static_cast<CRevitElement_Reader*>(object.x(CRevitElement_Reader::desc()));
-  reader->SetImportState(fState);
-  reader->ImportElement(static_cast<const OdBmElement&>(object));
 }
 
 // The user's abort is seen element by element in draw: the kit goes on
@@ -245,19 +263,25 @@ void ExSimpleView::draw(const OdBmObject& object) {
 bool ExSimpleView::regenAbort() const { return false; }
 
 void ExSimpleView::onTraitsModified(const OdGiSubEntityTraits& traits) {
-  // A colour of its own, else the diffuse colour of the material drawn
-  // with.
-  const OdCmEntityColor& own = traits.color.byLayer ? effectiveMaterialTraitsData().diffuseColor : traits.color;
+  OdGsBaseMaterialView::onTraitsModified(traits);
+  // A plain RGB colour of its own, else the diffuse colour of the material
+  // drawn with.
+  const OdCmEntityColor& effective = effectiveTraits().color;
+  const OdCmEntityColor& own =
+      effective.colorMethod() == OdCmEntityColor::kByColor ? effective : effectiveMaterialTraitsData().diffuseColor;
   fState->SetCurrentColor(YDFC::Tools::CRGBColor(own.red, own.green, own.blue));
   // The material's texture: made once by this import under the material's
-  // name and found by it again.
+  // name and found by it again, by the reader of the material its element
+  // holds. Without a material the texture drawn with stays.
+  if (traits.material.isNull() || !database() || !fState->optTextures) return;
   KDObjectHandle texture = nullptr;
-  if (!traits.material.isNull() && database() && fState->optTextures)
-    if (const OdBmMaterial* m = database()->get<OdBmMaterial>(traits.material)) {
-      CRevitElement_Reader base;
-      base.SetImportState(fState);
-      texture = base.GetMaterialTexture(*m);
-    }
+  if (const OdBmObject* object = database()->getObject(database()->getObjectId(traits.material.getHandle()));
+      object && object->isKindOf(OdBmMaterialElem::desc())) {
+    const OdSmartPtr<OdBmMaterial> material = static_cast<const OdBmMaterialElem*>(object)->getMaterial();
+    auto* reader = static_cast<CRevitElement_Reader*>(material->x(CRevitElement_Reader::desc()));
+    reader->SetImportState(fState);
+    texture = reader->GetMaterialTexture(*material);
+  }
   fState->SetCurrentTexture(texture);
 }
 
@@ -265,17 +289,12 @@ uint16_t ExSimpleView::ColourIndex() const {
   return uint16_t(fState->GetCurrentColor().GetColorIndex(true));
 }
 
-void ExSimpleView::Colour(KDObjectHandle object) {
-  if (!object) return;
-  const uint16_t index = ColourIndex();
-  ColorRecord colours{index, index, index, index};
-  // A polygon takes the colour as its pen; in 3D as its fill's background
-  // too. A plan's polygons keep their fill.
-  if (gSDK && gSDK->GetObjectType(object) != YDFC::YDObjects::kTypeMesh && JD_GetColors(gHostCallBack, object, &colours)) {
-    colours.penFore = index;
-    if (is3D()) colours.fillBack = index;
-  }
-  JD_SetColors(gHostCallBack, object, colours);
+void ExSimpleView::Colour(KDObjectHandle polygon) {
+  if (!polygon) return;
+  // A plan's polygons keep their fill.
+  YDFC::YDObjects::YDObjectAttr attributes(polygon);
+  attributes.SetPenForeColor(fState->GetCurrentColor());
+  if (is3D()) attributes.SetFillBackColor(fState->GetCurrentColor());
 }
 
 void ExSimpleView::DrawShellsInto(KDObjectHandle container, const std::vector<OdBmShell>& shells) {
@@ -296,10 +315,7 @@ void ExSimpleView::DrawShellsInto(KDObjectHandle container, const std::vector<Od
   std::swap(faces, fMeshFaces);
   if (faces > 0) {
     fContainerMesh->Create(true);
-    for (KDObjectHandle mesh : fContainerMesh->GetCreatedMeshes()) {
-      Colour(mesh);
-      YDObject(mesh).AddToContainer(container);
-    }
+    for (KDObjectHandle mesh : fContainerMesh->GetCreatedMeshes()) YDObject(mesh).AddToContainer(container);
   }
   fContainer = nullptr;
   fContainerMesh.reset();
@@ -334,7 +350,13 @@ void ExSimpleView::AttachToEntity(KDObjectHandle object) {
   KDObjectHandle at = nullptr;
   if (KDObjectHandle container = fState->inImportSymbol ? gSDK->GetImportSymbolContainer() : nullptr) {
     // What is made while a symbol is imported belongs to its container:
-    // the object is its last member, and the walk starts before it.
+    // the object is its last member, and the walk starts before it. The
+    // host makes the object on the active layer, not in the container, so
+    // it is put there first: else the container's last member would be the
+    // element's own entity, the walk from before it would find no entity
+    // (or the entity of the element before, in the same symbol), and the
+    // symbol's geometry would be left loose on the layer or put into
+    // another element's group, a plainly wrong result.
     if (JD_GetParentObject(gHostCallBack, object) != container) gSDK->AddObjectToContainer(object, container);
     at = gSDK->GetLastMemberObject(container);
     if (at) at = gSDK->GetPreviousObject(at);
@@ -373,8 +395,6 @@ void ExSimpleView::Poly(int32_t count, const OdGePoint3d* points) {
     gSDK->SetObjectTexture(h, gSDK->GetObjectInternalIndex(texture), 3);
     gSDK->ResetObject(h);
   }
-  // A floor's outline in a plan leaves what stands on it visible.
-  if (!is3D() && fHollow) gSDK->SetFillPattern(h, 0);
   AttachToEntity(h);
 }
 
@@ -438,20 +458,13 @@ void ExSimpleView::triangleOut(const int32_t* indices, const OdGeVector3d*) {
   creator.SetFaceColors(ColorRecord{0, c, c, 0});
   creator.EndFace(creator.GetMaterialIndex(material));
   ++fMeshFaces;
-  if (!fContainer) fMeshColour = fState->GetCurrentColor();
 }
 
 void ExSimpleView::FlushMesh() {
   if (!fMeshPending && !fState->optMeshes) return;
   if (fMesh && fMeshFaces > 0) {
     fMesh->Create(true);
-    const YDFC::Tools::CRGBColor current = fState->GetCurrentColor();
-    fState->SetCurrentColor(fMeshColour);  // the colour of the element the faces are of
-    for (KDObjectHandle mesh : fMesh->GetCreatedMeshes()) {
-      Colour(mesh);
-      AttachToEntity(mesh);
-    }
-    fState->SetCurrentColor(current);
+    for (KDObjectHandle mesh : fMesh->GetCreatedMeshes()) AttachToEntity(mesh);
   }
   fMesh = NewMeshCreator();
   fMeshFaces = 0;
@@ -464,7 +477,7 @@ void ExSimpleView::FlushMesh() {
 void ExSimpleView::textProc(const OdGePoint3d& position, const OdGeVector3d& direction, const OdString& text,
                             double height, const OdGiTextStyle& style) {
   if (is3D() || text.isEmpty() || !gSDK) return;
-  KDObjectHandle h = gSDK->CreateText(TXString(CutUtf8(text.str(), 2047).c_str()), Pt(0, 0), 0, 0);
+  KDObjectHandle h = gSDK->CreateText(TXString(text.str().c_str()), Pt(0, 0), 0, 0);
   if (!h) return;
   YDFC::YDObjects::YDTextBlockObj block(h);
   // The style's typeface, when the host knows it.

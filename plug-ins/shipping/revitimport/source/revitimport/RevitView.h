@@ -52,7 +52,7 @@ class ExSimpleView : public OdGsBaseMaterialView {
   // simplifier.
   void beginViewVectorization() override;
   // The view keeps no box of what it draws: the empty box, and false.
-  bool computeDrawableExtents(const OdBmElement& drawable, OdGeExtents3d& extents) override;
+  bool computeDrawableExtents(const OdBmObject& drawable, OdGeExtents3d& extents) override;
   // A material's cache entry: its traits and, when its image can be had,
   // its diffuse texture; rendering it changes nothing.
   void fillMaterialCache(OdGiMaterialItem& item, OdBmObjectId materialId, const OdGiMaterialTraitsData& traits) override;
@@ -64,8 +64,11 @@ class ExSimpleView : public OdGsBaseMaterialView {
   // entity, and starts a fresh builder. The view calls it when the next
   // element starts; the import once more after the whole view.
   void FlushMesh();
+  // Every drawable the kit hands the view (an element, the view object, an
+  // element's geometry) takes one way: in a 3D view offered to its reader,
+  // else drawn as the kit draws it, an element's geometry and a family
+  // instance into an entity of their own.
   void draw(const OdBmElement& element) override;
-  // The view object: in a 3D view offered to its reader, drawn as nothing.
   void draw(const OdBmObject& object) override;
   bool regenAbort() const override;
   void onTraitsModified(const OdGiSubEntityTraits& traits) override;
@@ -97,28 +100,29 @@ class ExSimpleView : public OdGsBaseMaterialView {
   // A closed host polygon of the points, in the current colour and
   // texture, attached to the element's entity.
   void Poly(int32_t count, const OdGePoint3d* points);
-  // The current colour on an object: a mesh takes it whole, a polygon as
-  // its pen (in 3D also its fill background).
-  void Colour(KDObjectHandle object);
+  // The current colour on a polygon: its pen (in 3D also its fill
+  // background).
+  void Colour(KDObjectHandle polygon);
   uint16_t ColourIndex() const;
   void AttachToEntity(KDObjectHandle object);
   KDObjectHandle MakeEntityObject();
 
-  // The element's colour and material as the kit draws it.
+  void Draw(const OdBmObject& drawable);
+  // The kit's own drawing of a drawable.
+  void KitDraw(const OdBmObject& drawable);
+  // The element's colour and material as the kit draws it; a geometry's
+  // are its element's, another drawable has neither.
   void ElementTraits(const OdBmElement& element);
+  void DrawnTraits(const OdBmObject& drawable);
 
   CRevitFileImport* fState = nullptr;
   OdGeExtents3d fExtents;  // never grows: an empty box
-  KDObjectHandle fEntityObject = nullptr;  // the element's "RevitEntity" object
   KDObjectHandle fContainer = nullptr;     // a definition filled straight with shells
   std::unique_ptr<YDFC::YDObjects::YDMeshCreator> fContainerMesh;  // its faces
-  int64_t fElementId = 0;
-  bool fHollow = false;
   size_t fEntities = 0, fObjects = 0;
   std::unique_ptr<YDFC::YDObjects::YDMeshCreator> fMesh;
   bool fMeshPending = false;              // an element drawn with "Meshes"; never cleared
   size_t fMeshFaces = 0;                  // faces collected since the last flush
-  YDFC::Tools::CRGBColor fMeshColour{255, 255, 255};
 };
 
 // A 3D view's device sized to the host's drawing area (its left and top the
