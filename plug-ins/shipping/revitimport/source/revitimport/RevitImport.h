@@ -83,7 +83,7 @@ class CRevitFileImport {
   OdArray<OdBmObjectId> shaftOpeningSketchIds;  // the shaft openings' sketches, in element order
   // The elements already output through a view: none is output twice.
   // Emptied only when the file import goes.
-  std::vector<OdBmObjectId> drawnElements;
+  OdArray<OdBmObjectId> drawnElements;
   KDObjectHandle viewportAnnotationGroup = nullptr;  // of the 2D view's viewport
   KDObjectHandle viewport = nullptr;                 // the 2D view's viewport
   // The view draws a family type's geometry into the host's import-symbol
