@@ -652,7 +652,7 @@ void RenderEngine::PresentOwnTarget(int32_t x, int32_t y, int32_t width, int32_t
     (void)GL::CheckFramebufferStatus(GL::FramebufferTarget::DRAW_FRAMEBUFFER);
     (void)GL::CheckFramebufferStatus(GL::FramebufferTarget::READ_FRAMEBUFFER);
     const BackgroundData* background = fBackgroundMgr != nullptr ? fBackgroundMgr->fBackground : nullptr;
-    if (background == nullptr || background->fType != 0 || fOwnColorTexture == nullptr) {
+    if (background == nullptr || background->fType != 0) {
         GL::BlitFramebuffer(0, 0, fOwnTargetSize[0], fOwnTargetSize[1], x, y, x + width, y + height, GL::kClearColor,
                             GL::BlitFilter::NEAREST);
         GL::BindFramebuffer(GL::FramebufferTarget::READ_FRAMEBUFFER, 0);

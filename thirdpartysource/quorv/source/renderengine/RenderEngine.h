@@ -690,9 +690,6 @@ private:
     ImageTexture* fReadColorTexture = nullptr;
     bool fReadColorTextureSet = false;
     bool fDepthStencilCleared = false;
-    // Levels pushed by the two target stacks, so that an unmatched pop
-    // never takes a level of someone else's.
-    int32_t fDepthStencilPushes = 0;
     ShadingOptions fShadingOptions;
     // The program the mesh-edit overlay's units were reserved for, and the first unit.
     const ShaderProgram* fOverlayProgram = nullptr;

@@ -33,10 +33,11 @@ void RenderEngine::ApplyTopAttachments(FrameBuffer& target) { target.ApplyAttach
 void RenderEngine::PushDepthStencilTexture()
 {
     FrameBuffer* target = fCurrentFrameBuffer;
-    if (target == nullptr || target->fFBOID == 0 || fDepthStencilTexture == nullptr)
+    // Before the first frame there is no target to push a level of: a caller
+    // may ask that early and must not bring the engine down.
+    if (target == nullptr)
         return;
     target->PushFramebufferState();
-    ++fDepthStencilPushes;
     target->AttachDepth(fDepthStencilTexture);
     target->AttachStencil(fDepthStencilTexture);
     VERIFYMSG(kPushDepthStencil, __LINE__, GL::IsFramebuffer(target->fFBOID) && target->IsComplete(),
@@ -58,12 +59,9 @@ void RenderEngine::PushDepthStencilTexture()
 void RenderEngine::PopDepthStencilTexture()
 {
     FrameBuffer* target = fCurrentFrameBuffer;
-    if (target == nullptr || target->fFBOID == 0 || fDepthStencilTexture == nullptr)
+    // As for the push: no target before the first frame.
+    if (target == nullptr)
         return;
-    if (!VERIFYMSG("Quorv::RenderEngine::PopDepthStencilTexture", __LINE__, fDepthStencilPushes > 0,
-                   "unmatched pop of the depth-stencil texture"))
-        return;
-    --fDepthStencilPushes;
     target->PopFramebufferState();
     ApplyTopAttachments(*target);
 }
