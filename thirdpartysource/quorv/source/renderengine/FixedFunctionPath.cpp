@@ -40,7 +40,7 @@ void Multiply(const double a[16], const double b[16], double out[16])
 const DetailLevel* LastLevelWithVertices(const Mesh& mesh)
 {
     for (auto it = mesh.fDetailLevels.rbegin(); it != mesh.fDetailLevels.rend(); ++it)
-        if (!it->fPositions.empty() && !it->fIndices.empty())
+        if (!it->fPositions.empty())
             return &*it;
     return nullptr;
 }
@@ -118,6 +118,10 @@ int32_t FixedFunctionPath::SetupFixedFunctionLights(const double matrix[16], con
         auto add = [&](const LightList* list, int kind) {  // 0 spot, 1 directional, 2 point
             if (list == nullptr)
                 return;
+            // A list's count and its vectors come from the scene and may
+            // disagree: an entry a vector lacks takes a neutral value rather
+            // than being read past the vector's end, and a cone cosine out of
+            // range would give GL an invalid cut-off.
             for (int64_t i = 0; i < list->fCount && count < kMaxLights; ++i) {
                 const size_t k = static_cast<size_t>(i);
                 const int light = static_cast<int>(count);
@@ -237,6 +241,9 @@ void FixedFunctionPath::RenderFixedFunctionObject(GraphicObject& object, Instanc
             if (depthOff)
                 GL::DepthMask(false);
             GL::VertexPointer(3, GL::VertexType::DOUBLE, 0, level->fPositions.data());
+            // A mesh's normals come from its maker and may be fewer than its
+            // vertices: GL would read past their end, so such a level is drawn
+            // without normals.
             if (level->fNormals.size() == level->fPositions.size())
                 GL::NormalPointer(GL::NormalType::DOUBLE, 0, level->fNormals.data());
             else

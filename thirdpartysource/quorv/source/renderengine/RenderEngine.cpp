@@ -1060,7 +1060,8 @@ void RenderEngine::CreateOcclusionQuery(OcclusionQuery& query)
         // corners at max x, corners 2, 3, 6, 7 at max y, the first four at max z),
         // so a box without any extent still grows both ways.
         std::vector<std::array<float, 3>>& v = query.fVerts;
-        if (v.size() >= 8) {
+        // The measure reads corners 0, 1, 3 and 5: a shorter list has no box to widen.
+        if (v.size() >= 6) {
             const int pairs[3][2] = {{0, 1}, {1, 3}, {5, 1}};
             const auto maxSide = [](int axis, size_t corner) {
                 return axis == 0 ? (corner & 1) != 0 : axis == 1 ? (corner & 2) != 0 : (corner & 4) == 0;
@@ -1249,9 +1250,11 @@ bool RenderEngine::BeginOcclusionState()
 {
     ShaderMgr* shaders = GetShaderMgr();
     std::shared_ptr<ShaderProgram> program = shaders != nullptr ? shaders->ProgramAt(kOcclusionProgram) : nullptr;
-    if (program == nullptr || !program->Bind())
+    if (program == nullptr)
         return false;
-    SetActiveProgram(std::move(program));
+    SetActiveProgram(program);
+    if (!program->Bind())
+        return false;
     GLStateMgr& states = *fGLStateMgr;
     PushState(states, states.fDepthTest, true, &GLStateMgr::SetDepthTest);
     PushState(states, states.fDepthMask, false, &GLStateMgr::SetDepthMask);

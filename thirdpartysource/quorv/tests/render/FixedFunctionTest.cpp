@@ -139,8 +139,26 @@ TEST_F(FixedFunctionTest, TheSceneLightsReplaceTheDefaultsAndAHiddenInstanceDraw
     SetLights(nullptr, &directional, nullptr, false);
     EXPECT_NEAR(Draw(box).At(kSize / 2, kSize / 2)[0], Byte(0.2), 2);
     EXPECT_EQ(lights, 0);
+    // A count beyond the list's vectors: the missing light adds nothing.
+    directional.fCount = 2;
+    SetLights(nullptr, &directional, nullptr, true);
+    EXPECT_NEAR(Draw(box).At(kSize / 2, kSize / 2)[0], Byte(0.2 + 0.5), 2);
+    EXPECT_EQ(lights, 2);
     box.fInstances.begin()->second.fKind = 3;
     EXPECT_EQ(Draw(box).At(kSize / 2, kSize / 2)[0], 0) << "hidden";
+}
+
+// The last level with vertices is the one drawn, even with no indices.
+TEST_F(FixedFunctionTest, AMeshDrawsItsLastLevelWithVerticesAndNothingWhenThatLevelHasNoIndices)
+{
+    GraphicObject& box = Box({1, 1, 1, 1});
+    EXPECT_NE(Draw(box).At(kSize / 2, kSize / 2)[0], 0);
+    DetailLevel& first = box.fSolid.front().fDetailLevels.front();
+    DetailLevel last;
+    last.fPositions = first.fPositions;
+    last.fNormals = first.fNormals;
+    box.fSolid.front().fDetailLevels.push_back(std::move(last));
+    EXPECT_EQ(Draw(box).At(kSize / 2, kSize / 2)[0], 0);
 }
 
 // Objects are drawn untextured whichever lights the set-up chose; the

@@ -810,6 +810,14 @@ TEST_F(FrameTest, ThinQueryBoxesAreWidenedAndOverlyComplexOnesRefused)
         EXPECT_EQ(flat.fVerts[corner][1], (corner % 4 < 2) ? -13.0f : 27.0f) << corner;
         EXPECT_EQ(flat.fVerts[corner][2], corner < 4 ? 17.0f : -23.0f) << corner;
     }
+    // Six corners hold all four the measure reads: a thin one is widened too.
+    OcclusionQuery six(&systems);
+    six.SetBox(mn, mx);
+    six.fVerts.resize(6);
+    six.fIndices = {0, 1, 2};
+    engine->CreateOcclusionQuery(six);
+    EXPECT_EQ(six.fVerts[0][0], -20.0f);
+    EXPECT_EQ(six.fVerts[5][0], 30.0f);
     // The record's dump: the transform row by row, one level deeper.
     flat.fTransform[12] = 4.5;
     flat.fTransform[13] = -6;
