@@ -148,6 +148,25 @@ TEST_F(FixedFunctionTest, TheSceneLightsReplaceTheDefaultsAndAHiddenInstanceDraw
     EXPECT_EQ(Draw(box).At(kSize / 2, kSize / 2)[0], 0) << "hidden";
 }
 
+// A level with fewer normals than vertices is drawn with the normal array
+// off: every vertex takes the current normal, here one facing down, so the
+// top gets only the ambient light; nothing is read past the normals.
+TEST_F(FixedFunctionTest, ALevelWithFewerNormalsThanVerticesIsLitByTheCurrentNormal)
+{
+    GraphicObject& box = Box({0.8f, 0.4f, 0.2f, 1});
+    glNormal3f(0, 0, -1);
+    const double factor = 0.1 + 0.4 + 0.5 / std::sqrt(3.0);
+    EXPECT_NEAR(Draw(box).At(kSize / 2, kSize / 2)[0], Byte(0.8 * factor), 2) << "all normals";
+    DetailLevel& level = box.fSolid.front().fDetailLevels.front();
+    ASSERT_EQ(level.fNormals.size(), level.fPositions.size());
+    level.fNormals.resize(level.fNormals.size() / 2);
+    glNormal3f(0, 0, -1);
+    const Image frame = Draw(box);
+    EXPECT_NEAR(frame.At(kSize / 2, kSize / 2)[0], Byte(0.8 * 0.1), 2) << "the top is lit as facing down";
+    EXPECT_NEAR(frame.At(kSize / 2, kSize / 2)[1], Byte(0.4 * 0.1), 2);
+    glNormal3f(0, 0, 1);
+}
+
 // The last level with vertices is the one drawn, even with no indices.
 TEST_F(FixedFunctionTest, AMeshDrawsItsLastLevelWithVerticesAndNothingWhenThatLevelHasNoIndices)
 {

@@ -587,7 +587,7 @@ TEST_F(RenderEngineTest, TheSkyFaceColourIsTheFaceTheSegmentFromTheOriginMeets)
             background.fSkyAvgColors[face][c] = 10 * face + c;
     BackgroundMgr& manager = engine->GetBackgroundMgr();
     const double none[3] = {0, 0, 2};
-    EXPECT_EQ(manager.SkyFaceColor(none), (std::array<int32_t, 3>{0, 0, 0})) << "no current background";
+    EXPECT_EQ(manager.SkyFaceColor(none, manager.fSkyCube), (std::array<int32_t, 3>{0, 0, 0})) << "no current background";
     manager.fBackground = &background;
     struct Case {
         double point[3];
@@ -603,7 +603,7 @@ TEST_F(RenderEngineTest, TheSkyFaceColourIsTheFaceTheSegmentFromTheOriginMeets)
         {{0.1, -2, -0.3}, {50, 51, 52}},// face 5, y = -1
     };
     for (const Case& c : cases)
-        EXPECT_EQ(manager.SkyFaceColor(c.point), c.colour) << c.point[0] << " " << c.point[1] << " " << c.point[2];
+        EXPECT_EQ(manager.SkyFaceColor(c.point, manager.fSkyCube), c.colour) << c.point[0] << " " << c.point[1] << " " << c.point[2];
     manager.fBackground = nullptr;
 }
 
