@@ -12,16 +12,16 @@ namespace Quorv {
 
 bool RenderEngine::ProcessBackingChanges(BatchBacking* backing, bool immediate)
 {
-    if (backing == nullptr || fBackings == nullptr)
+    if (backing == nullptr)
         return false;
-    return fBackings->ProcessChanges(*backing, immediate);
+    return fBackings.ProcessChanges(*backing, immediate);
 }
 
 bool RenderEngine::FlushBacking(BatchBacking* backing)
 {
-    if (backing == nullptr || fBackings == nullptr)
+    if (backing == nullptr)
         return false;
-    const bool uploaded = fBackings->FlushBacking(*backing);
+    const bool uploaded = fBackings.FlushBacking(*backing);
     if (uploaded)
         OnBackingUpdated(backing, true);
     return uploaded;
@@ -34,7 +34,7 @@ bool RenderEngine::FlushAllBackings()
     if (GeometryEngine* geometry = fSystems != nullptr ? fSystems->GeometryEngineIfAny() : nullptr)
         if (FramerateMgr* framerate = geometry->GetFramerateMgr())
             framerate->WaitForAll();
-    return fBackings != nullptr && fBackings->FlushAllBackings();
+    return fBackings.FlushAllBackings();
 }
 
 bool RenderEngine::RunOnBackings(const bool* cancel)
@@ -44,13 +44,12 @@ bool RenderEngine::RunOnBackings(const bool* cancel)
 
 bool RenderEngine::UpdateAllBackings(const BackingUpdate& update)
 {
-    return fBackings != nullptr && fBackings->UpdateAllBackings(update.fCancel, update.fJob);
+    return fBackings.UpdateAllBackings(update.fCancel, update.fJob);
 }
 
 void RenderEngine::UpdateBackings(std::map<uint64_t, GraphicObject>& objects)
 {
-    if (fBackings != nullptr)
-        fBackings->UpdateBackings(objects);
+    fBackings.UpdateBackings(objects);
 }
 
 }  // namespace Quorv

@@ -232,7 +232,7 @@ void RenderEngine::RenderDeEmphasizedBatches()
         for (Batch* batch : top) {
             if (!VERIFYMSG(kDeEmphasized, __LINE__, batch != nullptr, kNullBatch) || !BatchAccepted(*batch))
                 continue;
-            if (batch->fRenderKey != fRenderKey) {
+            if (batch->fRenderKey != fTargetOverride) {
                 kept.push_back(batch);
                 continue;
             }

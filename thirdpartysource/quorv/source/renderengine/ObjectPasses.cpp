@@ -84,9 +84,9 @@ void RenderEngine::ResetUploadCaches()
 
 int64_t RenderEngine::RenderFiltered(uint64_t key, const uint8_t flags[3])
 {
-    fRenderKey = key;
+    fTargetOverride = key;
     const int64_t drawn = Render(flags);
-    fRenderKey = 0;
+    fTargetOverride = 0;
     return drawn;
 }
 
@@ -138,10 +138,7 @@ std::shared_ptr<ShaderProgram> RenderEngine::SelectForwardProgram(int32_t shadow
     if (shadowMode == 2)
         return shaders->ProgramAt(ShaderMgr::kGroundShadowEntry);
     const int32_t lit = (fFixedLightingEnabled && RenderingCapabilities::Instance().countLimit != 0) ? 1 : 0;
-    int32_t total = 0;
-    for (const LightList* set : {fSpotList, fDirectionalList, fPointList})
-        total += set != nullptr ? static_cast<int32_t>(set->fCount) : 0;
-    const int32_t level = (shadowMode == 1 && lit != 0 && total > 0) ? (fReducedDetail ? 2 : 1) : 0;
+    const int32_t level = (shadowMode == 1 && lit != 0 && fLightCount > 0) ? (fReducedDetail ? 2 : 1) : 0;
     const int32_t effects = fPostProcessMgr->WantsNormals() ? 9 : 6;
     const int32_t clip = ClipMode(overlay ? 1 : 0);
     const int32_t row = rowBase != 0 ? rowBase : effects;
@@ -596,7 +593,7 @@ void RenderEngine::RenderDeEmphasizedGeometry()
     for (auto it = top.begin(); it != top.end(); ++it) {
         if (it->fMesh == nullptr || !GeometryAccepted(it->fMesh))
             continue;
-        if (it->fRenderKey != fRenderKey) {
+        if (it->fRenderKey != fTargetOverride) {
             *kept++ = *it;
             continue;
         }
@@ -654,7 +651,7 @@ void RenderEngine::DrawUnsortedTransparentBatches()
             continue;
         if (!fBatchFilters.empty() && !fBatchFilters.back()(*batch))
             continue;
-        if (batch->fRenderKey != fRenderKey) {
+        if (batch->fRenderKey != fTargetOverride) {
             kept.push_back(batch);
             continue;
         }

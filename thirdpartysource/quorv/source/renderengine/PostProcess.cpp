@@ -111,7 +111,7 @@ void RenderEngine::ResizeEffectTargets(int32_t height, int32_t width)
                                   post.fOcclusionTextures[1], post.fNormalsTexture}) {
         if (texture == nullptr)
             continue;
-        ReleaseTargetGLTexture(*texture);
+        ReleaseTexture(texture);
         texture->width = width;
         texture->height = height;
     }

@@ -48,7 +48,9 @@ bool HasPendingChanges(const BatchBacking& backing)
 
 RenderBackings::RenderBackings(Systems* systems) : fSystems(systems) {}
 
-RenderBackings::~RenderBackings()
+RenderBackings::~RenderBackings() { ReleaseAll(); }
+
+void RenderBackings::ReleaseAll()
 {
     std::lock_guard<std::recursive_mutex> lock(fBackingsLock);
     for (BackingList& list : fBackings) {

@@ -15,6 +15,7 @@
 #include "renderengine/LightCheck.h"
 #include "renderengine/LightSet.h"
 #include "renderengine/PostProcessMgr.h"
+#include "renderengine/RenderBackings.h"
 #include "renderengine/SectionCapMgr.h"
 #include "renderengine/ShadowMgr.h"
 #include "geometryengine/RenderSorts.h"
@@ -259,10 +260,10 @@ public:
     // Draws only what was queued with `key`, then the key is 0 again.
     int64_t RenderFiltered(uint64_t key, const uint8_t flags[3]) override;
     // Elements sent to GL since the running (or last) Render started.
-    int64_t DrawnElements() const { return fDrawCounter; }
+    int64_t DrawnElements() const { return static_cast<int64_t>(fDrawCounter); }
     int32_t TextureUnitsInUse() const { return fTextureUnitsInUse; }
     int32_t ObjectTextureUnit() const { return fObjectTextureUnit; }
-    uint64_t RenderKey() const { return fRenderKey; }
+    uint64_t RenderKey() const { return fTargetOverride; }
     void SetReducedDetail(bool reduced) { fReducedDetail = reduced; }
     // The flag of the last SetLights (off after ClearLights): the
     // light-dependent programs are chosen only while it is on, the fixed-
@@ -294,6 +295,9 @@ public:
                    bool several) override;
     int32_t ClearLights() override;
     bool MarkProgramsDirty() override;
+    // Set by MarkProgramsDirty and ReloadPrograms; the next frame's light
+    // check rebuilds the light-dependent programs and clears it.
+    bool fShadersReloaded = false;
     // The lights of the last SetLights (null after ClearLights).
     const LightList* fSpotList = nullptr;
     const LightList* fDirectionalList = nullptr;
@@ -301,6 +305,9 @@ public:
     // The frame's light check and the counts it compares, kept from frame
     // to frame; the sets it reads mirror the three lists above.
     FrameLightState fLightState;
+    // The three lists' light counts together, taken at the start of every
+    // Render; the forward passes choose their program variants by it.
+    int32_t fLightCount = 0;
     LightSet fSpotSet, fDirectionalSet, fPointSet;
     // Brings the light programs up to date with the lights; answers whether
     // it rebuilt them. Render runs it at the start of every frame.
@@ -392,7 +399,7 @@ public:
     GLStateMgr* GetGLStateMgr() override { return fGLStateMgr.get(); }
     uint64_t* GetVramBytesCounter() override { return &fVRAMBytes; }
     ShaderMgr* GetShaderMgr() override { return fShaderPath != 0 ? fShaderMgr.get() : nullptr; }
-    RenderBackings* GetBatchBackings() override { return fBackings.get(); }
+    RenderBackings* GetBatchBackings() override { return &fBackings; }
     bool ProcessBackingChanges(BatchBacking* backing, bool immediate) override;
     bool RemoveMesh(Mesh& mesh, InstanceMetaData& instance, uint64_t level, bool freeData) override;
     bool RemoveLODMeshes(Mesh& mesh, InstanceMetaData& instance, bool final) override;
@@ -439,8 +446,10 @@ public:
     void PopScreenCrop(GraphicObject& crop, InstanceMetaData& instance, Camera& camera) override;
     void ClearCropDrawLists() override;
     // The backings and batches the screen crops' meshes live in.
-    std::vector<BatchBacking*> fScreenCropBackings;
     std::list<Batch*> fScreenCrops;
+    std::vector<BatchBacking*> fScreenCropBackings;
+    // The 24 backing lists and their lock.
+    RenderBackings fBackings;
 
     void PushDepthStencilTexture() override;
     void PopDepthStencilTexture() override;
@@ -567,15 +576,23 @@ public:
 
     // The queues, for the passes and their tests.
     std::vector<Batch*> fOpaqueBatches;
-    std::vector<Batch*> fMaterialBatches;
-    std::vector<Batch*> fPointBatches;
-    std::vector<Batch*> fDeEmphasizedPointBatches;
+    std::vector<Batch*> fPointBatches;             // category 7
+    std::vector<Batch*> fDeEmphasizedPointBatches; // category 6
     std::vector<Batch*> fLineBatches;
+    std::vector<Batch*> fMaterialBatches;
     std::vector<Batch*> fDeEmphasizedLineBatches;
     std::deque<std::vector<Batch*>> fDeEmphasizedBatches;
     std::deque<std::vector<Batch*>> fUnsortedTransparentBatches;
-    // The 2D batch queues by selector 2, 3, 4 and 5.
+    // The 2D batch queues of categories 2, 4, 3 and 5, in this order: reach
+    // them by category through PlanarQueue.
     std::array<std::vector<Batch*>, 4> fPlanarBatches;
+    std::vector<Batch*>& PlanarQueue(int32_t category) { return fPlanarBatches[PlanarIndex(category)]; }
+    const std::vector<Batch*>& PlanarQueue(int32_t category) const { return fPlanarBatches[PlanarIndex(category)]; }
+    static size_t PlanarIndex(int32_t category)
+    {
+        static constexpr size_t kIndex[4] = {0, 2, 1, 3};  // categories 2, 3, 4, 5
+        return kIndex[static_cast<size_t>(category - 2) & 3];
+    }
     // The geometry queues QueueGeometry fills: the opaque objects by material
     // (-1 as all bits set: none), the line objects, the de-emphasized and transparent stacks
     // (the top level is used) and the 2D draw lists.
@@ -626,13 +643,13 @@ private:
     // The section caps' count target at the size given, made again when it
     // has no live GL texture.
     void MakeCountTexture(int32_t width, int32_t height);
+    // Gives the texture's GL texture and bytes back and frees the record.
     void DeleteTargetTexture(ImageTexture*& texture);
     void ReleaseAutotuneTargets();
     void MakeEffectTargets(int32_t width, int32_t height);
     // The post-processing pass itself; RenderPostProcessing wraps it.
     void RunPostProcessing(bool edges, bool antiAliasing, bool occlusion);
     void ReleaseEffectTargets();
-    void ReleaseTargetGLTexture(ImageTexture& texture);
     // The edge quad alone (sized to the frame), or with the full-screen quad.
     void ReleaseEffectQuad(bool fullScreenToo);
     std::shared_ptr<ShaderProgram> SelectBatchProgram();
@@ -655,15 +672,15 @@ private:
     std::deque<bool> fPassFlagStack;
     std::shared_ptr<ShaderProgram> fActiveProgram;
     uint8_t fPassFlags[3] = {0, 0, 0};
-    int64_t fDrawCounter = 0;
+    uint64_t fDrawCounter = 0;
     std::vector<const void*> fDrawOffsets;
     uint64_t fVRAMBytes = 0;
     int32_t fShaderPath = 0;
     bool fBlackBackground = false;
     bool fBlackAndWhiteOnly = false;
     // Copied into the state manager's line smoothing for the line step.
-    std::deque<bool> fDepthFlagStack{false};
-    std::deque<bool> fDepthRenderStack{false};
+    std::deque<bool> fDepthFlagStack;
+    std::deque<bool> fDepthRenderStack;
     int32_t fGPUVendor = 0;
 
     std::unique_ptr<FrameBuffer> fClientFrameBuffer;
@@ -684,7 +701,6 @@ private:
     std::unique_ptr<PostProcessMgr> fPostProcessMgr;
     std::unique_ptr<ShadowMgr> fShadowMgr;
     std::unique_ptr<ShaderMgr> fShaderMgr;
-    std::unique_ptr<RenderBackings> fBackings;
     float fBaseDepthOffset[2] = {0.0f, 0.0f};
     ImageTexture* fDepthStencilTexture = nullptr;
     ImageTexture* fReadColorTexture = nullptr;
@@ -695,7 +711,11 @@ private:
     const ShaderProgram* fOverlayProgram = nullptr;
     int32_t fOverlayUnit = -1;
 
-    uint64_t fRenderKey = 0;
+    // Set only while RenderFiltered runs Render: the key of the records and
+    // batches drawn. The engine's member list calls this an override pointer;
+    // what it selects is the filtered render's to say, and that names a
+    // 64-bit key: the filtered render's description settles it.
+    uint64_t fTargetOverride = 0;
     // The first render-mode field: the first byte of the shading options,
     // set in moving frames. It chooses the cameras' own index ranges and the
     // reduced shadow variant of the lit programs.
@@ -720,8 +740,8 @@ private:
     float fTranslationCache[3] = {0, 0, 0};
     double fModelCache[9] = {0, 0, 0, 0, 0, 0, 0, 0, 0};
     std::deque<const AutoRotatingCamera*> fAutoRotatingCameraStack;
-    std::deque<std::function<bool(const Mesh&)>> fGeometryFilters;
-    std::deque<std::function<bool(const Batch&)>> fBatchFilters;
+    std::vector<std::function<bool(const Batch&)>> fBatchFilters;
+    std::vector<std::function<bool(const Mesh&)>> fGeometryFilters;
 };
 
 }  // namespace Quorv

@@ -90,7 +90,7 @@ bool RenderEngine::ShowAssertGraphic()
 
 void RenderEngine::ForEachBatchBacking(const BackingVisit& visit)
 {
-    fBackings->ForEachBatchBacking(visit);
+    fBackings.ForEachBatchBacking(visit);
 }
 
 RenderEngine::ObjectRenderDataReport RenderEngine::GetObjectRenderData(const std::vector<GraphicObject*>& objects)
@@ -130,12 +130,12 @@ RenderEngine::ObjectRenderDataReport RenderEngine::GetObjectRenderData(const std
 
 std::string RenderEngine::ReportBufferMemory()
 {
-    return BufferMemoryReport(*fBackings);
+    return BufferMemoryReport(fBackings);
 }
 
 std::string RenderEngine::GetLastMemBlockReport()
 {
-    return Quorv::GetLastMemBlockReport(*fBackings);
+    return Quorv::GetLastMemBlockReport(fBackings);
 }
 
 std::string RenderEngine::GetStatsTitle()

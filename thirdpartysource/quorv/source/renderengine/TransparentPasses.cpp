@@ -196,7 +196,7 @@ void RenderEngine::DrawTransparentObjects(bool hiddenLine, bool unsorted)
     for (const DrawList2DData& item : top) {
         if (item.fMesh != nullptr && !GeometryAccepted(item.fMesh))
             continue;
-        if (item.fRenderKey != fRenderKey) {
+        if (item.fRenderKey != fTargetOverride) {
             kept.push_back(item);
         } else if (item.fStackingValue < 0) {
             flush();

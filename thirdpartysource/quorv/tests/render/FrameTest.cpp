@@ -1888,7 +1888,7 @@ TEST_F(FrameTest, APlanBatchIsDrawnOverTheFrameInItsFillColour)
     AddPlanarFill(1, -3, -1, 2, 2.5, {0.9f, 0.5f, 0.1f, 1.0f});
     Publish();
     ASSERT_EQ(QueueAll(), 1);
-    ASSERT_EQ(engine->fPlanarBatches[0].size(), 1u);
+    ASSERT_EQ(engine->PlanarQueue(2).size(), 1u);
     PushTopCamera(kSize, kSize);
     // A plan frame clears depth to 0: stacking depths pass GL_GEQUAL.
     engine->SetClientFBO(0, 0, 0, kSize, kSize);
@@ -1903,7 +1903,7 @@ TEST_F(FrameTest, APlanBatchIsDrawnOverTheFrameInItsFillColour)
     Expectation expected({0, 0, 0, 255});
     expected.Paint(-3, -1, 2, 2.5, {Byte(0.9f), Byte(0.5f), Byte(0.1f), 255});
     EXPECT_TRUE(ImagesMatch(frame, expected.image, expected.mask, "plan-batch"));
-    EXPECT_TRUE(engine->fPlanarBatches[0].empty());
+    EXPECT_TRUE(engine->PlanarQueue(2).empty());
     EXPECT_EQ(engine->PlanarProgramId(true), 21);
     EXPECT_EQ(engine->PlanarProgramId(false), 22);
     engine->PushDepthRender(true);
@@ -2340,7 +2340,7 @@ TEST_F(FrameTest, AFaceTheEnginesLightShinesOnIsBrighterThanOneItGrazes)
     const auto lit = centre({0, 0, 1, 0});
     EXPECT_TRUE(engine->fFixedLightingEnabled);
     EXPECT_EQ(engine->fLightState.fLastDirectionalCount, 1) << "the frame rebuilt the programs for one light";
-    EXPECT_EQ(engine->fLightState.fLightTotal, 1);
+    EXPECT_EQ(engine->fLightCount, 1);
     for (int c = 0; c < 3; ++c)
         EXPECT_NEAR(lit[c], 153, 3) << c;
     // From the side: the face gets the ambient part only.
