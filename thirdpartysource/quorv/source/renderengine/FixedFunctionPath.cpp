@@ -170,7 +170,7 @@ int32_t FixedFunctionPath::SetupFixedFunctionLights(const double matrix[16], con
 
 void FixedFunctionPath::RenderFixedFunctionObject(GraphicObject& object, InstanceMetaData& instance,
                                                   const Camera& camera, uint16_t displayMode, int32_t lightCount,
-                                                  bool deEmphasized)
+                                                  bool deEmphasized, std::map<int32_t, HighlightStyle>& styles)
 {
     if (instance.fKind == 3)
         return;
@@ -202,7 +202,7 @@ void FixedFunctionPath::RenderFixedFunctionObject(GraphicObject& object, Instanc
     GL::LoadMatrixd(modelView);
 
     const int32_t highlight = instance.fFlags & kHighlightMask;
-    const HighlightStyle style = highlight != 0 ? fHighlightStyles[highlight] : HighlightStyle{};
+    const HighlightStyle style = highlight != 0 ? styles[highlight] : HighlightStyle{};
     const bool both = (instance.fFlags & kDrawBothWithHighlight) != 0;
     const bool solids = !object.fSolid.empty() &&
                         ((highlight != 0 && both) ||
@@ -400,7 +400,8 @@ void RenderEngine::SetupFixedFunctionLights(const double matrix[16], int32_t* co
 void RenderEngine::RenderFixedFunctionObject(GraphicObject& object, InstanceMetaData& instance, Camera& camera,
                                              uint16_t displayMode, int32_t lights, uint8_t option)
 {
-    fFixedFunction.RenderFixedFunctionObject(object, instance, camera, displayMode, lights, option != 0);
+    fFixedFunction.RenderFixedFunctionObject(object, instance, camera, displayMode, lights, option != 0,
+                                             fHighlightStyles);
 }
 
 void RenderEngine::ResetFixedFunctionState(int32_t lights)
@@ -408,16 +409,10 @@ void RenderEngine::ResetFixedFunctionState(int32_t lights)
     fFixedFunction.ResetFixedFunctionState(lights);
 }
 
-void FixedFunctionPath::SetHighlightStyle(int32_t key, const std::array<float, 4>& wire,
-                                          const std::array<float, 4>& solid, float extraLineWidth)
-{
-    fHighlightStyles[key] = HighlightStyle{wire, solid, extraLineWidth};
-}
-
 void RenderEngine::SetFixedFunctionStyle(int32_t key, const float line[4], const float fill[4], float widening)
 {
-    fFixedFunction.SetHighlightStyle(key, {line[0], line[1], line[2], line[3]}, {fill[0], fill[1], fill[2], fill[3]},
-                                     widening);
+    fHighlightStyles[key] = HighlightStyle{{line[0], line[1], line[2], line[3]}, {fill[0], fill[1], fill[2], fill[3]},
+                                           widening};
 }
 
 }  // namespace Quorv

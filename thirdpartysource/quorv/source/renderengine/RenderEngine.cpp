@@ -107,9 +107,8 @@ RenderEngine::RenderEngine(Systems* systems) : fBackings(systems), fSystems(syst
 
     if (fShaderPath != 0) {
         PushGLState(0, false);
-        // Shaders and programs are made deferred: they compile and link at
-        // their first bind.
-        fShaderMgr->fCreationMode = 0;
+        // Nothing waits for a deferred load of the light-dependent programs yet.
+        fShadersReloaded = false;
         fShaderMgr->BuildBasePrograms();
         fShaderMgr->BuildDefaultLightingPrograms();
         // The light-dependent programs are built on first use, for the

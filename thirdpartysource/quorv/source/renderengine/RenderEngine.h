@@ -140,6 +140,9 @@ public:
     void ResetFixedFunctionState(int32_t lights) override;
     void SetFixedFunctionStyle(int32_t key, const float line[4], const float fill[4], float widening) override;
     FixedFunctionPath fFixedFunction;
+    // The highlight styles by highlight code (bits 0x1F8 of an instance's
+    // flags), set by SetFixedFunctionStyle, drawn by the fixed-function path.
+    std::map<int32_t, HighlightStyle> fHighlightStyles;
 
     // Routes a visible batch into the queue its kind, selector and
     // transparency call for; answers whether it was accepted.

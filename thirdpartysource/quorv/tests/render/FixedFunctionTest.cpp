@@ -71,7 +71,8 @@ protected:
         GLint depthBefore = 0;
         glGetIntegerv(GL_MODELVIEW_STACK_DEPTH, &depthBefore);
         lights = path.SetupFixedFunctionLights(camera.fViewMatrix, sceneSpots, sceneSuns, scenePoints, sceneLit);
-        path.RenderFixedFunctionObject(object, object.fInstances.begin()->second, camera, mode, lights, deEmphasized);
+        path.RenderFixedFunctionObject(object, object.fInstances.begin()->second, camera, mode, lights, deEmphasized,
+                                       styles);
         path.ResetFixedFunctionState(lights);
         GLint depthAfter = 0;
         glGetIntegerv(GL_MODELVIEW_STACK_DEPTH, &depthAfter);
@@ -92,6 +93,7 @@ protected:
     }
 
     FixedFunctionPath path;
+    std::map<int32_t, HighlightStyle> styles;
     const LightList* sceneSpots = nullptr;
     const LightList* sceneSuns = nullptr;
     const LightList* scenePoints = nullptr;
@@ -213,7 +215,7 @@ TEST_F(FixedFunctionTest, AHighlightedInstanceTakesItsStyleUnlitAndDeEmphasisPal
     InstanceMetaData& instance = box.fInstances.begin()->second;
     HighlightStyle style;
     style.fSolidColor = {0, 1, 0, 1};
-    path.fHighlightStyles[0x8] = style;
+    styles[0x8] = style;
     instance.fFlags = 0x8;
     EXPECT_EQ(Draw(box).At(kSize / 2, kSize / 2)[1], 0) << "highlighted solids need 0x400 to be drawn";
     instance.fFlags = 0x8 | 0x400;
