@@ -3,6 +3,7 @@
 // itself owes around it (the frame-rate jobs finished first, the hook after
 // a published backing).
 #include "common/Systems.h"
+#include "geometryengine/BatchBacking.h"
 #include "geometryengine/FramerateMgr.h"
 #include "geometryengine/GeometryEngine.h"
 #include "renderengine/RenderBackings.h"
@@ -17,6 +18,11 @@ bool RenderEngine::ProcessBackingChanges(BatchBacking* backing, bool immediate)
     return fBackings.ProcessChanges(*backing, immediate);
 }
 
+bool RenderEngine::HandleChanges(BatchBacking* backing, uint8_t onGLThread, uint8_t respectDelay, uint8_t force)
+{
+    return backing != nullptr && backing->HandleChanges(onGLThread != 0, respectDelay != 0, force != 0);
+}
+
 bool RenderEngine::FlushBacking(BatchBacking* backing)
 {
     if (backing == nullptr)
@@ -27,7 +33,7 @@ bool RenderEngine::FlushBacking(BatchBacking* backing)
     return uploaded;
 }
 
-bool RenderEngine::FlushAllBackings()
+bool RenderEngine::FlushAllBackings(int64_t, int64_t, int64_t)
 {
     // The frame-rate jobs still queued finish first, so that what they place
     // is published by this flush instead of streaming in behind it.

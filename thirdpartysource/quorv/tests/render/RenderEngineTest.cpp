@@ -1583,6 +1583,13 @@ TEST_F(RenderEngineTest, TheBackingOperationsPublishThroughTheBackingsAndTellThe
         return true;
     });
     ASSERT_FALSE(backings.empty()) << "the box's levels have a backing";
+    // One run of the change handling, its option bytes given one by one: on
+    // the GL thread it maps the buffers of the queued levels.
+    ASSERT_TRUE(backings.front()->IsModified());
+    EXPECT_TRUE(e.HandleChanges(backings.front(), 1, 0, 0));
+    EXPECT_FALSE(backings.front()->IsModified());
+    EXPECT_TRUE(backings.front()->Vertices().DataStore().IsMapped());
+    EXPECT_FALSE(e.HandleChanges(nullptr, 1, 0, 0));
     std::vector<BatchBacking*> uploaded;
     for (BatchBacking* backing : backings)
         if (e.FlushBacking(backing))
