@@ -925,7 +925,11 @@ void RenderEngine::SetSectionUniforms(ShaderProgram& program, const Camera& came
 
 void RenderEngine::DrawBatch(ShaderProgram& program, Batch& batch, const Camera& camera, bool asLines)
 {
-    GetIndexRanges(&batch, camera.fCameraID, [&](const IndexRanges& ranges) {
+    std::lock_guard<std::mutex> batchLock(batch.fLock);
+    const IndexRanges* found = GetIndexRanges(&batch, camera.fCameraID);
+    std::lock_guard<std::mutex> rangesLock(*found->Mutex());
+    const IndexRanges& ranges = *found;
+    {
         if (ranges.RangeCount() == 0)
             return;
         program.UniformMatrix3fv(u_Model, 1, false, kIdentity3);
@@ -950,7 +954,7 @@ void RenderEngine::DrawBatch(ShaderProgram& program, Batch& batch, const Camera&
                               ranges.RangeCounts().data(), GL::IndexType::UNSIGNED_INT, fDrawOffsets.data(),
                               static_cast<GLsizei>(ranges.RangeCount()));
         fDrawCounter += elements;
-    });
+    }
 }
 
 void RenderEngine::RenderBatches(std::vector<Batch*>& queue, const std::shared_ptr<ShaderProgram>& program,

@@ -194,6 +194,28 @@ public:
     void DrawTransparentObjects(bool hiddenLine, bool unsorted);
     bool UpdateStackingOrder(GraphicObject& object, uint16_t displayMode, uint64_t meshIndex) override;
     void RenderStackedItems(std::vector<DrawList2DData>& items);
+    // Queues a mesh whose solid counterpart is translucent: the item
+    // QueueGeometry filled, at the view depth of that solid's centre (after
+    // the instance transform) and with order value -1, on the top list of
+    // the transparent draw list. Answers true.
+    bool QueueTransparentPart(const Mesh& solid, const double* transform, const Camera* camera, DrawList2DData entry);
+    // The program set-up of a run of 3D transparent items, for shadow mode
+    // `mode` and variant `overlay` (0 or 1): the program chosen and made
+    // current (false, reported, when it cannot draw), the upload caches
+    // reset, the two item units reserved, the shadow units reserved and the
+    // camera uniforms set (the eye offset and rotation the run places with
+    // come back), the shadow completion kept in `shadowUnits` for a shadowed
+    // run, and the light uniforms set.
+    bool SelectTransparentProgram(int32_t mode, int32_t overlay, TextureUnitCompletion& shadowUnits, double eye[3],
+                                  double rotation[9]);
+    // Draws the pending run of 2D items of the transparent pass, on the
+    // depth-stencil texture pushed at the first run unless `hiddenLine`
+    // (`prepared` remembers the push), and empties the run.
+    void FlushTransparent2DRun(std::vector<DrawList2DData>& run, bool& prepared, bool hiddenLine);
+    // Draws one point batch's ranges: a share `fraction` of each range's
+    // points, placed by the view rotation and eye offset.
+    void DrawPointBatchRanges(const IndexRanges& ranges, float fraction, std::vector<GLsizei>& counts,
+                              const Batch& batch, const double rotation[9], const double eye[3]);
     TextureUnitCompletion BindTexturesForItem(const Material* holder, uint8_t modulate, uint8_t repeatU,
                                               uint8_t repeatV, bool translucent);
     // One group of 2D geometry: the draw list's entries and the given 2D
@@ -548,20 +570,19 @@ public:
     // (off the video-memory count), the records kept with the new size.
     void ResizeEffectTargets(int32_t height, int32_t width);
     ShadowMgr& GetShadowMgr() { return *fShadowMgr; }
-    // Runs `use` on the index ranges the batch is drawn with for the camera
-    // key: in a reduced-detail frame, for an enabled batch, the camera's own
-    // record when that gives every pair a range; else the batch's ranges. A
-    // null batch is reported and answers false.
-    // (A template: the frame's draw path makes no allocation for it.)
-    template <typename Use>
-    bool GetIndexRanges(Batch* batch, uint64_t key, Use&& use)
+    // The index ranges the batch is drawn with for the camera key: in a
+    // reduced-detail frame, for an enabled batch, the camera's own record
+    // when that gives every pair a range; else the batch's ranges. A null
+    // batch is reported and answers null. The caller holds the batch's lock
+    // from the call until it has drawn from the record (and the record's
+    // mutex while it reads it).
+    const IndexRanges* GetIndexRanges(Batch* batch, uint64_t key)
     {
         if (!VERIFYMSG("Quorv::RenderEngine::GetIndexRanges", 6689, batch != nullptr,
                        "Could not retrieve index ranges"))
-            return false;
+            return nullptr;
         const bool ownRanges = fReducedDetail && batch->fEnabled != 0;
-        batch->WithDrawRanges(ownRanges ? key : kNullKey, std::forward<Use>(use));
-        return true;
+        return &batch->DrawRangesOf(ownRanges ? key : kNullKey);
     }
     bool RenderGroundShadows() override { return fShadowMgr->RenderGroundShadows(*this); }
     double PointSize() const override { return fPointSizeFactor; }

@@ -214,8 +214,9 @@ std::array<double, 16> RenderEngine::ProjectSquare(const double* model, const do
             x = apply(model, x);
         x = apply(transform, x);
         if (divide) {
-            for (int i = 0; i < 4; ++i)
-                x[static_cast<size_t>(i)] /= x[3] != 0.0 ? x[3] : 1.0;
+            const double w = x[3];
+            for (double& component : x)
+                component /= w;
             x = apply(window, x);
         }
         std::copy(x.begin(), x.end(), result.begin() + 4 * c);
