@@ -101,6 +101,12 @@ private:
     void ReleaseFamilies(int32_t parity);
 
     std::array<Entry, kEntryCount> fEntries;
+    // Whether the shadow shaders read their records from textures: set by
+    // their failure hook, cleared when the lighting programs are made again.
+    // The table's own description lists only the creation mode and the
+    // systems object after the table; the shadow shaders' hook and the
+    // library's description, which specify this flag, keep it in the
+    // manager: settled by those.
     bool fShadowDataInTexture = false;
 };
 
