@@ -445,9 +445,15 @@ public:
         return false;
     }
     // Streams to video memory every level written for drawing and not yet
-    // uploaded, after dropping the frame-rate jobs still queued; answers
-    // whether anything was uploaded. An engine without buffers has nothing.
-    virtual bool FlushAllBackings() { return false; }  // 105
+    // uploaded, once the frame-rate jobs still queued have run; answers
+    // whether anything was uploaded. The three values are the engine core's
+    // own; the engine does not read them. An engine without buffers has
+    // nothing.
+    virtual bool FlushAllBackings(int64_t first, int64_t second, int64_t third)  // 105
+    {
+        (void)first, (void)second, (void)third;
+        return false;
+    }
     // Texts for the console: the backings' buffer memory, the free block at
     // the end of each backing's buffers.
     virtual std::string ReportBufferMemory() { return {}; }     // 106
@@ -472,6 +478,14 @@ public:
     virtual bool ProcessBackingChanges(BatchBacking* backing, bool immediate)
     {
         (void)backing, (void)immediate;
+        return false;
+    }
+    // One run of a backing's change handling with its three option bytes
+    // (on the GL thread, respect the swap delay, force) and no callable, for
+    // callers outside the engine; answers what the handling answers.
+    virtual bool HandleChanges(BatchBacking* backing, uint8_t onGLThread, uint8_t respectDelay, uint8_t force)
+    {
+        (void)backing, (void)onGLThread, (void)respectDelay, (void)force;
         return false;
     }
     // The occlusion box of an octree node (centre and half extents) with its

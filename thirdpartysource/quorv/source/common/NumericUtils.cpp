@@ -52,16 +52,29 @@ bool LessEqual(T a, T b)
 
 }  // namespace
 
-bool BitEqual(float a, float b)
+template <BitOrdered T>
+bool BitEqual(T a, T b)
 {
     const int64_t ia = Pattern(a), ib = Pattern(b);
-    return ia == ib || (ia | ib) == SignBit<float>();
+    return ia == ib || (ia | ib) == SignBit<T>();
 }
 
-bool BitLess(float a, float b) { return Less(a, b); }
-bool BitLess(double a, double b) { return Less(a, b); }
-bool BitLessEqual(float a, float b) { return LessEqual(a, b); }
-bool BitLessEqual(double a, double b) { return LessEqual(a, b); }
+template <BitOrdered T>
+bool BitLess(T a, T b)
+{
+    return Less(a, b);
+}
+template <BitOrdered T>
+bool BitLessEqual(T a, T b)
+{
+    return LessEqual(a, b);
+}
+
+template bool BitEqual<float>(float, float);
+template bool BitLess<float>(float, float);
+template bool BitLess<double>(double, double);
+template bool BitLessEqual<float>(float, float);
+template bool BitLessEqual<double>(double, double);
 
 bool RayPlaneIntersection(const double point[3], const double normal[3], const double origin[3],
                           const double direction[3], double* hit, double* distance)
@@ -173,5 +186,17 @@ std::istream& ReadPair(std::istream& in, std::pair<uint64_t, uint64_t>& pair)
 {
     return in >> pair.first >> pair.second;
 }
+
+std::ostream& operator<<(std::ostream& out, const glm::ivec3& v) { return WriteBracketed(out, &v[0], 3); }
+std::ostream& operator<<(std::ostream& out, const glm::ivec4& v) { return WriteBracketed(out, &v[0], 4); }
+std::ostream& operator<<(std::ostream& out, const glm::vec3& v) { return WriteBracketed(out, &v[0], 3); }
+std::ostream& operator<<(std::ostream& out, const glm::dvec3& v) { return WriteBracketed(out, &v[0], 3); }
+std::ostream& operator<<(std::ostream& out, const glm::dmat4& m) { return WriteMatrix(out, &m[0][0]); }
+std::ostream& operator<<(std::ostream& out, const glm::dvec2& v) { return WriteFixed(out, &v[0], 2); }
+std::ostream& operator<<(std::ostream& out, const glm::dvec4& v) { return WriteFixed(out, &v[0], 4); }
+std::istream& operator>>(std::istream& in, glm::dvec2& v) { return ReadValues(in, &v[0], 2); }
+std::istream& operator>>(std::istream& in, glm::dvec3& v) { return ReadValues(in, &v[0], 3); }
+std::istream& operator>>(std::istream& in, glm::dvec4& v) { return ReadValues(in, &v[0], 4); }
+std::istream& operator>>(std::istream& in, std::pair<uint64_t, uint64_t>& pair) { return ReadPair(in, pair); }
 
 }  // namespace Quorv

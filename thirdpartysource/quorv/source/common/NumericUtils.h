@@ -4,6 +4,9 @@
 // a ray-plane intersection, and the text forms in which vectors and
 // matrices are written to and read from console streams.
 
+#include <glm/glm.hpp>
+
+#include <concepts>
 #include <cstddef>
 #include <cstdint>
 #include <istream>
@@ -13,11 +16,22 @@
 
 namespace Quorv {
 
-bool BitEqual(float a, float b);
-bool BitLess(float a, float b);
-bool BitLess(double a, double b);
-bool BitLessEqual(float a, float b);
-bool BitLessEqual(double a, double b);
+// Float and double values; the two forms differ only in width.
+template <typename T>
+concept BitOrdered = std::same_as<T, float> || std::same_as<T, double>;
+
+template <BitOrdered T>
+bool BitEqual(T a, T b);
+template <BitOrdered T>
+bool BitLess(T a, T b);
+template <BitOrdered T>
+bool BitLessEqual(T a, T b);
+
+extern template bool BitEqual<float>(float, float);
+extern template bool BitLess<float>(float, float);
+extern template bool BitLess<double>(double, double);
+extern template bool BitLessEqual<float>(float, float);
+extern template bool BitLessEqual<double>(double, double);
 
 // Where the ray from `origin` along `direction` meets the plane through
 // `point` with `normal`; false, writing nothing, when the ray runs (nearly)
@@ -48,5 +62,23 @@ std::ostream& WriteFixed(std::ostream& out, const double* values, int count);
 // `count` numbers in component order.
 std::istream& ReadValues(std::istream& in, double* values, int count);
 std::istream& ReadPair(std::istream& in, std::pair<uint64_t, uint64_t>& pair);
+
+// The same forms as stream operators on the module's vector and matrix
+// types: bracketed for the integer 3- and 4-vectors, the float and the
+// double 3-vector; a 4x4 double matrix as its four bracketed columns; the
+// double 2- and 4-vectors in the fixed form. A double 3-vector is written
+// bracketed by its operator: one type carries one operator, and its fixed
+// form is WriteFixed's.
+std::ostream& operator<<(std::ostream& out, const glm::ivec3& v);
+std::ostream& operator<<(std::ostream& out, const glm::ivec4& v);
+std::ostream& operator<<(std::ostream& out, const glm::vec3& v);
+std::ostream& operator<<(std::ostream& out, const glm::dvec3& v);
+std::ostream& operator<<(std::ostream& out, const glm::dmat4& m);
+std::ostream& operator<<(std::ostream& out, const glm::dvec2& v);
+std::ostream& operator<<(std::ostream& out, const glm::dvec4& v);
+std::istream& operator>>(std::istream& in, glm::dvec2& v);
+std::istream& operator>>(std::istream& in, glm::dvec3& v);
+std::istream& operator>>(std::istream& in, glm::dvec4& v);
+std::istream& operator>>(std::istream& in, std::pair<uint64_t, uint64_t>& pair);
 
 }  // namespace Quorv

@@ -8,107 +8,19 @@
 
 #include "common/Verify.h"
 
-#include <algorithm>
 #include <atomic>
 #include <chrono>
 #include <condition_variable>
-#include <cstddef>
 #include <cstdint>
 #include <exception>
 #include <functional>
-#include <memory>
+#include <list>
 #include <mutex>
 #include <thread>
 #include <utility>
 #include <vector>
 
 namespace Quorv {
-
-// The queued jobs of a group, in the order in which they will start: a ring
-// over one array that only grows, so adding, taking and retiring a job
-// allocate nothing once the ring has seen its largest batch, and taking a job
-// moves its shared pointer only, never the job record.
-template <typename Job>
-class JobRing {
-public:
-    size_t size() const { return fCount; }
-    bool empty() const { return fCount == 0; }
-
-    // Strong guarantee: when growing fails the ring is unchanged.
-    void push_back(const Job& job)
-    {
-        if (fCount + fHeld == fSlots.size())
-            Grow(fCount + fHeld + 1);
-        fSlots[Index(fCount)] = job;
-        ++fCount;
-    }
-
-    // Room for `more` jobs beyond those queued, made at once.
-    void reserve_more(size_t more)
-    {
-        if (fSlots.size() - fCount - fHeld < more)
-            Grow(fCount + fHeld + more);
-    }
-
-    // Keeps room for `count` jobs taken out that may come back (insert),
-    // so that handing them back never needs memory; release gives it up.
-    void hold(size_t count) { fHeld += count; }
-    void release(size_t count) { fHeld -= count; }
-
-    // Puts `count` held jobs, moved from `jobs`, back in front of the job
-    // now at `offset`; the jobs behind move up. Uses held room: never fails.
-    void insert(size_t offset, Job* jobs, size_t count)
-    {
-        for (size_t i = fCount; i-- > offset;)
-            fSlots[Index(i + count)] = std::move(fSlots[Index(i)]);
-        for (size_t i = 0; i < count; ++i)
-            fSlots[Index(offset + i)] = std::move(jobs[i]);
-        fCount += count;
-        fHeld -= count;
-    }
-
-    Job pop_front()
-    {
-        Job job = std::move(fSlots[fHead]);
-        fHead = fHead + 1 == fSlots.size() ? 0 : fHead + 1;
-        --fCount;
-        if (fCount == 0)
-            fHead = 0;
-        return job;
-    }
-
-    // A stable sort of the queued jobs: `before(a, b)` when a must start first.
-    template <typename Before>
-    void stable_sort(Before&& before)
-    {
-        // Rotating the array brings the queue to its start in order, wrapped
-        // or not; the free slots end up behind it.
-        std::rotate(fSlots.begin(), fSlots.begin() + static_cast<std::ptrdiff_t>(fHead), fSlots.end());
-        fHead = 0;
-        std::stable_sort(fSlots.begin(), fSlots.begin() + static_cast<std::ptrdiff_t>(fCount), before);
-    }
-
-private:
-    size_t Index(size_t offset) const
-    {
-        const size_t index = fHead + offset;
-        return index < fSlots.size() ? index : index - fSlots.size();
-    }
-
-    void Grow(size_t needed)
-    {
-        std::vector<Job> slots(std::max<size_t>({needed, 2 * fSlots.size(), 16}));
-        for (size_t i = 0; i < fCount; ++i)
-            slots[i] = std::move(fSlots[Index(i)]);
-        fSlots.swap(slots);
-        fHead = 0;
-    }
-
-    std::vector<Job> fSlots;
-    size_t fHead = 0;
-    size_t fCount = 0;
-    size_t fHeld = 0;
-};
 
 template <typename Job>
 class ThreadGroup {
@@ -124,16 +36,24 @@ public:
         int64_t count = threads;
         if (count == -1)
             count = static_cast<int64_t>(std::thread::hardware_concurrency());
-        if (count > 0) {
-            fWorkerCount = static_cast<size_t>(count);
-            fWorkerSlots = std::make_unique<WorkerSlot[]>(fWorkerCount);
-            // Made here: a worker starts as soon as it runs, without memory
-            // to find first.
-            for (size_t i = 0; i < fWorkerCount; ++i)
-                fWorkerSlots[i].fBatch.reserve(kMaxBatch);
-            fThreads.reserve(fWorkerCount);
-            for (size_t i = 0; i < fWorkerCount; ++i)
-                fThreads.emplace_back(&ThreadGroup::WorkerLoop, this, i);
+        if (count <= 0)
+            return;
+        fThreads.reserve(static_cast<size_t>(count));
+        try {
+            for (int64_t i = 0; i < count; ++i)
+                fThreads.emplace_back(&ThreadGroup::WorkerLoop, this);
+        } catch (...) {
+            // A thread that cannot be started fails the construction: the
+            // workers already running are stopped and joined first, as a
+            // running thread may not be destroyed.
+            {
+                std::lock_guard<std::mutex> queue(fQueueLock);
+                fRunning = false;
+            }
+            fWorkCondition.notify_all();
+            for (std::thread& thread : fThreads)
+                thread.join();
+            throw;
         }
     }
 
@@ -153,13 +73,11 @@ public:
         std::unique_lock<std::mutex> done(fDoneLock);
         fDoneCondition.wait(done, [this] {
             std::lock_guard<std::mutex> queue(fQueueLock);
-            return fPending.empty() && fBusyCount == 0;
+            return fJobs.empty();
         });
-        // A worker that made the group idle still takes the done lock on its
-        // way out.
-        done.unlock();
         for (std::thread& thread : fThreads)
             thread.join();
+        done.unlock();
     }
 
     // Runs `operation` holding the selected mutexes (fAPILock always). With a
@@ -207,14 +125,24 @@ public:
     void AddJob(const Job& job)
     {
         try {
-            if (fSuspended || fThreads.empty() == false) {
-                fPending.push_back(job);
+            auto position = fJobs.insert(fJobs.end(), job);
+            if (fSuspended || !fThreads.empty()) {
+                try {
+                    fPending.push_back(position);
+                } catch (...) {
+                    fJobs.erase(position);  // never queued: nothing may wait for it
+                    throw;
+                }
                 return;
             }
-            // The group's own reference, dropped when the job has run (or
-            // thrown), so a job never outlives its run in the group.
-            Job running = job;
-            fProcess(running);
+            // The job leaves the list when it has run, and when it threw: a
+            // job left there would keep the destructor waiting for ever.
+            struct Retire {
+                std::list<Job>& jobs;
+                typename std::list<Job>::iterator position;
+                ~Retire() { jobs.erase(position); }
+            } retire{fJobs, position};
+            fProcess(*position);
         } catch (...) {
             VERIFYMSG("Quorv::ThreadGroup::AddJob", __LINE__, false, "job raised an exception");
         }
@@ -231,13 +159,6 @@ public:
     void AddJobsAndWakeAll(const std::vector<Job>& jobs)
     {
         WithLocks(nullptr, true, false, true, false, [&] {
-            if (fSuspended || fThreads.empty() == false) {
-                try {
-                    fPending.reserve_more(jobs.size());
-                } catch (...) {
-                    // Each AddJob below then grows the queue or reports.
-                }
-            }
             for (const Job& job : jobs)
                 AddJob(job);
         });
@@ -255,6 +176,8 @@ public:
             if (fSuspended)
                 return;
             std::unique_lock<std::mutex> queue(fQueueLock);
+            // Set under the queue lock: a worker either sees it before it
+            // looks for work or is woken by Resume's notification.
             fPaused = true;
             const uint64_t own = callerIsWorker ? 1 : 0;
             fPausedCondition.wait(queue, [&] { return fBusyCount == own; });
@@ -272,19 +195,29 @@ public:
                 return;
             if (fThreads.empty()) {
                 for (;;) {
-                    Job running;
+                    typename std::list<Job>::iterator position;
                     {
                         std::lock_guard<std::mutex> queue(fQueueLock);
                         if (fPending.empty())
                             break;
-                        running = fPending.pop_front();
+                        position = fPending.front();
+                        fPending.pop_front();
                     }
-                    // A job that throws is reported and the next one runs, as
-                    // on a worker or inside AddJob: stopping here would leave
-                    // the rest queued in a group that no longer runs them, and
-                    // its destructor waiting for them for ever.
+                    struct Retire {
+                        ThreadGroup& group;
+                        typename std::list<Job>::iterator position;
+                        ~Retire()
+                        {
+                            std::lock_guard<std::mutex> queue(group.fQueueLock);
+                            group.fJobs.erase(position);
+                        }
+                    } retire{*this, position};
+                    // A job that throws is reported and the next one runs:
+                    // stopping here would leave the rest queued in a group
+                    // that runs nothing by itself, and its destructor, which
+                    // resumes the group once, waiting for them for ever.
                     try {
-                        fProcess(running);
+                        fProcess(*position);
                     } catch (...) {
                         VERIFYMSG("Quorv::ThreadGroup::Resume", __LINE__, false, "job raised an exception");
                     }
@@ -293,14 +226,11 @@ public:
             {
                 std::lock_guard<std::mutex> queue(fQueueLock);
                 fPaused = false;
-                fSuspended = false;
+                fWorkCondition.notify_all();
             }
-            fWorkCondition.notify_all();
-        } catch (...) {
-            VERIFYMSG("Quorv::ThreadGroup::Resume", __LINE__, false, "job raised an exception");
-            std::lock_guard<std::mutex> queue(fQueueLock);
-            fPaused = false;
             fSuspended = false;
+        } catch (...) {
+            VERIFYMSG("Quorv::ThreadGroup::Resume", __LINE__, false, "exception");
         }
     }
 
@@ -325,11 +255,7 @@ public:
 
     // Asks the workers to re-order the queue once; runs with fAPILock and
     // fOrderLock held (through WithLocks). Replaces an unconsumed predicate.
-    void SetJobOrder(const Order& order)
-    {
-        fPendingOrder = order;
-        fHasPendingOrder.store(static_cast<bool>(order), std::memory_order_release);
-    }
+    void SetJobOrder(const Order& order) { fPendingOrder = order; }
 
     void PostJobOrder(const Order& order)
     {
@@ -340,7 +266,7 @@ public:
     bool TryPeekJobCount(uint64_t& count)
     {
         bool wouldBlock = false;
-        WithLocks(&wouldBlock, true, false, true, false, [&] { count = fPending.size() + Unfinished(); });
+        WithLocks(&wouldBlock, true, false, true, false, [&] { count = fPending.size() + fBusyCount; });
         return !wouldBlock;
     }
 
@@ -348,7 +274,7 @@ public:
     uint64_t JobCount()
     {
         uint64_t count = 0;
-        WithLocks(nullptr, true, false, true, false, [&] { count = fPending.size() + Unfinished(); });
+        WithLocks(nullptr, true, false, true, false, [&] { count = fPending.size() + fBusyCount; });
         return count;
     }
 
@@ -366,162 +292,10 @@ public:
     std::mutex fAPILock;
 
 private:
-    // One per worker, each on cache lines of its own. The batch's jobs are
-    // fBatch[0, fEnd); the owner starts fBatch[fNext] after an atomic step of
-    // fNext, and a thread holding fQueueLock may move every job from fNext
-    // on away by setting fNext to fEnd. fEnd, fTicket, fHold and the size of
-    // fBatch change under fQueueLock only.
-    struct alignas(64) WorkerSlot {
-        std::atomic<uint64_t> fUnfinished{0};  // taken, not finished
-        std::atomic<size_t> fNext{0};
-        size_t fEnd = 0;
-        uint64_t fTicket = 0;  // the number of the take the jobs came from
-        size_t fHold = 0;      // room kept in fPending for these jobs
-        std::vector<Job> fBatch;
-    };
-
-    // The workers hold the queue lock a few dozen nanoseconds per job, so a
-    // worker that finds it taken tries again for a moment before it sleeps
-    // in the kernel: a sleep and the wake-up it needs cost far more than the
-    // job itself, and once every worker had slept on the lock in turn the
-    // group ran its jobs one at a time.
-    void LockQueue(std::unique_lock<std::mutex>& queue)
-    {
-        for (int attempt = 0; attempt < kQueueLockTries; ++attempt) {
-            if (queue.try_lock())
-                return;
-            for (int k = 0; k < 16; ++k)
-                Relax();
-        }
-        queue.lock();
-    }
-
-    static void Relax()
-    {
-#if defined(__x86_64__) || defined(__i386__)
-        __builtin_ia32_pause();
-#elif defined(__aarch64__)
-        asm volatile("yield");
-#else
-        std::this_thread::yield();
-#endif
-    }
-
-    // A worker takes the jobs at the front of the queue in one go when they
-    // are short (its last ones ran under kShortJob) and the queue is long
-    // enough to share: up to kMaxBatch, never more than a share of what
-    // waits, so the workers finish together. One queue lock per job made the
-    // lock, not the jobs, the limit: the workers then ran a batch of small
-    // jobs more slowly than one worker alone. Long jobs are taken one at a
-    // time, as the queue order has them.
-    //
-    // The jobs of a batch not started yet stay available to the group: the
-    // owner claims the next one with an atomic step, and whoever holds the
-    // queue lock may take all the rest at once (Revoke, Steal). So a pause
-    // or an order reaches them as if they were still queued, and a worker
-    // with nothing to do takes them over rather than sleep while they wait.
-    size_t BatchSize(std::chrono::nanoseconds lastJob) const
-    {
-        if (lastJob > kShortJob)
-            return 1;
-        const size_t share = fPending.size() / (2 * fWorkerCount);
-        return std::clamp<size_t>(share, 1, kMaxBatch);
-    }
-
-    // Runs with fQueueLock held: moves the first `take` queued jobs into
-    // `batch`; jobs handed back before are taken first, as they stand.
-    void TakeFront(std::vector<Job>& batch, size_t take)
-    {
-        for (size_t i = 0; i < take; ++i)
-            batch.push_back(fPending.pop_front());
-        fPending.hold(take);
-        while (take > 0 && !fReturned.empty()) {
-            const size_t used = std::min(take, fReturned.front().second);
-            fReturned.front().second -= used;
-            take -= used;
-            if (fReturned.front().second == 0)
-                fReturned.erase(fReturned.begin());
-        }
-    }
-
-    // Runs with fQueueLock held: takes the jobs of `slot`'s batch not yet
-    // started away from it; answers where they begin (the batch's end when
-    // there are none).
-    size_t Unclaim(WorkerSlot& slot)
-    {
-        if (slot.fEnd == 0)
-            return 0;
-        const size_t from = slot.fNext.exchange(slot.fEnd, std::memory_order_acq_rel);
-        if (from >= slot.fEnd)
-            return slot.fEnd;
-        slot.fUnfinished.fetch_sub(slot.fEnd - from, std::memory_order_relaxed);
-        slot.fHold -= slot.fEnd - from;
-        return from;
-    }
-
-    // Runs with fQueueLock held: puts the jobs of `slot`'s batch not yet
-    // started back where they were: before every job taken after them and
-    // every job never taken, behind those taken before them.
-    void Revoke(WorkerSlot& slot)
-    {
-        const size_t from = Unclaim(slot);
-        if (from >= slot.fEnd)
-            return;
-        const size_t count = slot.fEnd - from;
-        size_t offset = 0;
-        size_t at = 0;
-        while (at < fReturned.size() && fReturned[at].first < slot.fTicket)
-            offset += fReturned[at++].second;
-        fPending.insert(offset, slot.fBatch.data() + from, count);
-        try {
-            fReturned.insert(fReturned.begin() + static_cast<std::ptrdiff_t>(at), {slot.fTicket, count});
-        } catch (...) {
-            // Without memory for the record, jobs handed back later may land
-            // behind these; none is lost.
-        }
-    }
-
-    // Runs with fQueueLock held and the queue empty: takes over the jobs not
-    // started of the batch that has most of them; answers how many.
-    size_t Steal(WorkerSlot& mine)
-    {
-        WorkerSlot* victim = nullptr;
-        size_t most = 0;
-        for (size_t i = 0; i < fWorkerCount; ++i) {
-            WorkerSlot& slot = fWorkerSlots[i];
-            if (&slot == &mine || slot.fEnd == 0)
-                continue;
-            const size_t next = std::min(slot.fNext.load(std::memory_order_acquire), slot.fEnd);
-            if (slot.fEnd - next > most) {
-                most = slot.fEnd - next;
-                victim = &slot;
-            }
-        }
-        if (!victim)
-            return 0;
-        const size_t from = Unclaim(*victim);
-        for (size_t i = from; i < victim->fEnd; ++i)
-            mine.fBatch.push_back(std::move(victim->fBatch[i]));  // within the room reserved
-        mine.fTicket = victim->fTicket;
-        return victim->fEnd - from;
-    }
-
-    // Jobs taken by the workers and not finished (started or not).
-    uint64_t Unfinished() const
-    {
-        uint64_t count = 0;
-        for (size_t i = 0; i < fWorkerCount; ++i)
-            count += fWorkerSlots[i].fUnfinished.load(std::memory_order_acquire);
-        return count;
-    }
-
-    void WorkerLoop(size_t index)
+    void WorkerLoop()
     {
         if (fThreadStart)
             fThreadStart();
-        WorkerSlot& mine = fWorkerSlots[index];
-        // Unknown until a first job has run: taken alone.
-        std::chrono::nanoseconds lastJob = std::chrono::nanoseconds::max();
         std::unique_lock<std::mutex> queue(fQueueLock);
         for (;;) {
             if (fPaused) {
@@ -530,93 +304,49 @@ private:
                 continue;
             }
             if (HasPendingOrder()) {
-                // Every job still to start is sorted, those in batches too.
-                for (size_t i = 0; i < fWorkerCount; ++i)
-                    Revoke(fWorkerSlots[i]);
                 Reorder();
                 continue;
             }
-            size_t take = 0;
             if (!fPending.empty()) {
-                take = BatchSize(lastJob);
-                TakeFront(mine.fBatch, take);
-                mine.fTicket = fNextTicket++;
-            } else {
-                take = Steal(mine);
-            }
-            if (take == 0) {
-                if (!fRunning)
-                    return;
-                fWorkCondition.wait(queue);
+                auto position = fPending.front();
+                fPending.pop_front();
+                RunJob(queue, position);
                 continue;
             }
-            mine.fHold = take;
-            mine.fEnd = take;
-            mine.fNext.store(0, std::memory_order_relaxed);
-            mine.fUnfinished.fetch_add(take, std::memory_order_relaxed);
-            ++fBusyCount;
-            queue.unlock();
-            const auto started = std::chrono::steady_clock::now();
-            size_t ran = 0;
-            bool stopped = false;
-            for (;;) {
-                // A pause or an order stops a batch between two jobs.
-                if (ran > 0 && (fPaused.load(std::memory_order_acquire) ||
-                                fHasPendingOrder.load(std::memory_order_acquire))) {
-                    stopped = true;
-                    break;
-                }
-                const size_t next = mine.fNext.fetch_add(1, std::memory_order_acq_rel);
-                if (next >= mine.fEnd)
-                    break;
-                try {
-                    fProcess(mine.fBatch[next]);
-                } catch (...) {
-                    VERIFYMSG("Quorv::ThreadGroup::WorkerLoop", __LINE__, false, "job raised an exception");
-                }
-                // The group's reference goes before the job counts as
-                // done, so a job is released before the group is idle.
-                mine.fBatch[next] = Job();
-                ++ran;
-                mine.fUnfinished.fetch_sub(1, std::memory_order_release);
-            }
-            lastJob = (std::chrono::steady_clock::now() - started) / std::max<size_t>(ran, 1);
-            LockQueue(queue);
-            if (stopped)
-                Revoke(mine);
-            fPending.release(mine.fHold);
-            mine.fHold = 0;
-            mine.fEnd = 0;
-            mine.fBatch.clear();
-            --fBusyCount;
-            // Waiters wait for the group to fall idle: only then are they
-            // woken (waking them, and taking their lock, after every job
-            // made a batch of small jobs cost a thread switch each). The
-            // done lock comes before the queue lock; taking it once the
-            // waiter holds it no longer means the waiter either saw the
-            // idle group or is already waiting.
-            if (fPending.empty() && fBusyCount == 0) {
-                queue.unlock();
-                {
-                    std::lock_guard<std::mutex> done(fDoneLock);
-                }
-                fDoneCondition.notify_all();
-                LockQueue(queue);
-            }
+            if (!fRunning)
+                return;
+            fWorkCondition.wait(queue);
         }
     }
 
-    // The flag spares the workers the order lock on every job while no
-    // order is posted.
+    // Runs with fQueueLock held (through `queue`), and again on return.
+    void RunJob(std::unique_lock<std::mutex>& queue, typename std::list<Job>::iterator position)
+    {
+        ++fBusyCount;
+        queue.unlock();
+        // The job must not let an exception escape; one that does is
+        // reported here, and the job is retired as if it had returned.
+        try {
+            fProcess(*position);
+        } catch (...) {
+            VERIFYMSG("Quorv::ThreadGroup::WorkerLoop", __LINE__, false, "job raised an exception");
+        }
+        std::unique_lock<std::mutex> done(fDoneLock);
+        queue.lock();
+        --fBusyCount;
+        fJobs.erase(position);
+        fDoneCondition.notify_one();
+        done.unlock();
+    }
+
+    // Runs with fQueueLock held.
     bool HasPendingOrder()
     {
-        if (!fHasPendingOrder.load(std::memory_order_acquire))
-            return false;
         std::lock_guard<std::mutex> order(fOrderLock);
         return static_cast<bool>(fPendingOrder);
     }
 
-    // Runs with fQueueLock held.
+    // Runs with fQueueLock held: a stable merge sort of the queued positions.
     void Reorder()
     {
         Order order;
@@ -625,20 +355,13 @@ private:
             order = fPendingOrder;
         }
         if (order)
-            fPending.stable_sort([&](const Job& a, const Job& b) { return order(a, b); });
-        fReturned.clear();  // the sorted queue has one order
+            fPending.sort([&](const auto& a, const auto& b) { return order(*a, *b); });
         {
             std::lock_guard<std::mutex> lock(fOrderLock);
             fPendingOrder = nullptr;  // one posted while sorting goes with it
-            fHasPendingOrder.store(false, std::memory_order_release);
         }
         fDoneCondition.notify_all();
     }
-
-    static constexpr int kQueueLockTries = 64;
-    static constexpr size_t kMaxBatch = 32;
-    static constexpr std::chrono::nanoseconds kShortJob{10000};
-
 
     std::mutex fOrderLock;
     uint64_t fBusyCount = 0;
@@ -648,23 +371,17 @@ private:
     std::mutex fDoneLock;
     std::condition_variable fDoneCondition;
     std::condition_variable fPausedCondition;
-    std::atomic<bool> fPaused{false};  // also read by workers between the jobs of a batch
+    bool fPaused = false;
     bool fRunning = true;
-    // Owns every job added and not yet started, in the order in which they
-    // will start; an executing job is owned by the worker that runs it.
-    JobRing<Job> fPending;
-    // Number of the next batch taken, in queue order (fQueueLock).
-    uint64_t fNextTicket = 0;
-    // The front of fPending as batches handed back left it: each batch's
-    // number and its jobs still there, in queue order (fQueueLock).
-    std::vector<std::pair<uint64_t, size_t>> fReturned;
-    size_t fWorkerCount = 0;
-    std::unique_ptr<WorkerSlot[]> fWorkerSlots;
+    // Owns every job added and not yet retired; the queue holds positions in it.
+    std::list<Job> fJobs;
+    std::list<typename std::list<Job>::iterator> fPending;
+    // Unguarded (callers serialise Suspend and Resume); atomic so that the
+    // checks from other threads read a whole value.
     std::atomic<bool> fSuspended{false};
     Process fProcess;
     ThreadStart fThreadStart;
     Order fPendingOrder;
-    std::atomic<bool> fHasPendingOrder{false};
 };
 
 }  // namespace Quorv

@@ -150,9 +150,18 @@ bool BatchBacking::AllocateMesh(Mesh& mesh, InstanceMetaData& instance, uint64_t
     if (shared)
         return true;
 
+    // A pair that came for this level and got no blocks for it leaves again
+    // when it holds no other level here: it would stay in the pair list
+    // after its object is gone, and the backing would reach the destroyed
+    // pair when it goes itself.
+    auto failed = [&] {
+        if (LoadedDetailLevels(rd, mesh, instance).empty())
+            Leave(rd, mesh, true);
+        return false;
+    };
     MemBlock* vertices = nullptr;
     if (!fVertices.Insert(vertexCount, vertices))
-        return false;
+        return failed();
     const uint64_t indexCount = StoredIndexCount(mesh, detail.fIndices.size());
     detail.fStoredIndexCount = indexCount;
     MemBlock* indices = nullptr;
@@ -168,7 +177,7 @@ bool BatchBacking::AllocateMesh(Mesh& mesh, InstanceMetaData& instance, uint64_t
     if (!inserted) {
         detail.fStoredIndexCount = 0;
         fVertices.Delete(vertices);
-        return false;
+        return failed();
     }
     {
         std::lock_guard<std::recursive_mutex> lock(rd->fLevelLock);
@@ -250,25 +259,28 @@ bool BatchBacking::FreeMesh(Mesh& mesh, InstanceMetaData& instance, uint64_t lev
         fVertices.Delete(vertices);
         fIndices.Delete(indices);
     }
-    if (LoadedDetailLevels(rd, mesh, instance).empty()) {
-        if (VERIFYMSG(kFreeStep, 1406, !fMeshes.empty(), "error - fMeshes should not be empty")) {
-            const uint32_t index = rd->fBackingIndex;
-            if (index < fMeshes.size()) {
-                fMeshes[index] = fMeshes.back();
-                fMeshes.pop_back();
-                if (index < fMeshes.size()) {
-                    auto [movedMesh, movedInstance] = fMeshes[index];
-                    if (VERIFYMSG(kFreeStep, 1412, movedInstance->HasRenderData(*movedMesh), "no backing"))
-                        movedInstance->RenderData(*movedMesh)->fBackingIndex = index;
-                }
-            }
-            rd->fBacking = nullptr;
-            rd->fBackingIndex = 0xFFFFFFFFu;
-            if (uses == 1)
-                Unreserve(mesh);
+    if (LoadedDetailLevels(rd, mesh, instance).empty())
+        if (VERIFYMSG(kFreeStep, 1406, !fMeshes.empty(), "error - fMeshes should not be empty"))
+            Leave(rd, mesh, uses == 1);
+    return true;
+}
+
+void BatchBacking::Leave(RenderData* rd, const Mesh& mesh, bool unreserve)
+{
+    const uint32_t index = rd->fBackingIndex;
+    if (index < fMeshes.size()) {
+        fMeshes[index] = fMeshes.back();
+        fMeshes.pop_back();
+        if (index < fMeshes.size()) {
+            auto [movedMesh, movedInstance] = fMeshes[index];
+            if (VERIFYMSG(kFreeStep, 1412, movedInstance->HasRenderData(*movedMesh), "no backing"))
+                movedInstance->RenderData(*movedMesh)->fBackingIndex = index;
         }
     }
-    return true;
+    rd->fBacking = nullptr;
+    rd->fBackingIndex = 0xFFFFFFFFu;
+    if (unreserve)
+        Unreserve(mesh);
 }
 
 PendingLevel* BatchBacking::FindPendingEntry(std::vector<PendingLevel>& list, Mesh& mesh, InstanceMetaData& instance,

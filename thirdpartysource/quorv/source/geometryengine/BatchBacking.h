@@ -145,6 +145,10 @@ private:
                        uint64_t level);
     bool OnGLThread() const;
     bool TwoPhase() const;
+    // The pair leaves the backing's pair list (the last one moved into its
+    // place) and its record forgets the backing; with `unreserve` its
+    // estimate is taken off the reservation too.
+    void Leave(RenderData* rd, const Mesh& mesh, bool unreserve);
 
     std::mutex fLock;
     uint8_t fBusy = 0;

@@ -465,10 +465,8 @@ Matrix3 Camera::BillboardTransform(const double point[3], bool screenAligned, bo
     }
     if (autoScaleSize > 0) {
         const double scale = PixelSizeAt(point) * autoScaleSize;
-        // Without a usable viewport the object keeps its size.
-        if (scale > 0 && std::isfinite(scale))
-            for (double& v : turn)
-                v *= scale;
+        for (double& v : turn)
+            v *= scale;
     }
     return turn;
 }

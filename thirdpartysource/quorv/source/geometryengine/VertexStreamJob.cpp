@@ -11,6 +11,11 @@ namespace Quorv {
 void ProcessVertexStreamJob(VertexStreamJob& job)
 {
     const UpdateVertexAttributeStreamJob& j = *job;
+    // The record comes from its writer, the level's lists from the mesh's
+    // maker: a job without a level or a destination, with a layout the
+    // table lacks, or with a range longer than the level's lists would read
+    // or write through nothing or past an array's end. Such a job, or vertex,
+    // writes nothing.
     if (!j.fSourceLevel || j.fLayout < 0 || j.fLayout > 3 || !j.fDestination)
         return;
     const int32_t positionSlot = kLayoutSlots[j.fLayout][0];

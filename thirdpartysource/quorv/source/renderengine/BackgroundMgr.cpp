@@ -298,7 +298,7 @@ bool BackgroundMgr::DrawHorizon(RenderEngine& engine, const Camera& camera)
     return true;
 }
 
-std::array<int32_t, 3> BackgroundMgr::SkyFaceColor(const double point[3]) const
+std::array<int32_t, 3> BackgroundMgr::SkyFaceColor(const double point[3], const std::vector<float>& cube) const
 {
     auto sub = [](const double a[3], const double b[3], double out[3]) {
         for (int i = 0; i < 3; ++i)
@@ -311,11 +311,11 @@ std::array<int32_t, 3> BackgroundMgr::SkyFaceColor(const double point[3]) const
     };
     auto dot = [](const double a[3], const double b[3]) { return a[0] * b[0] + a[1] * b[1] + a[2] * b[2]; };
     constexpr double kEpsilon = 2.220446049250313e-16;  // 2^-52
-    for (size_t triangle = 0; triangle * 15 + 15 <= fSkyCube.size(); ++triangle) {
+    for (size_t triangle = 0; triangle * 15 + 15 <= cube.size(); ++triangle) {
         double corner[3][3];
         for (int v = 0; v < 3; ++v)
             for (int c = 0; c < 3; ++c)
-                corner[v][c] = fSkyCube[triangle * 15 + v * 5 + c];
+                corner[v][c] = cube[triangle * 15 + v * 5 + c];
         double e[3], f[3], p[3], t[3], q[3];
         sub(corner[1], corner[0], e);
         sub(corner[2], corner[0], f);
@@ -335,6 +335,8 @@ std::array<int32_t, 3> BackgroundMgr::SkyFaceColor(const double point[3]) const
         const double along = dot(f, q) / det;
         if (along < 0.0 || along > 1.0)
             continue;
+        // Without a current description there are no face colours to read:
+        // the face is found, but it has no colour but black.
         if (fBackground == nullptr)
             return {0, 0, 0};
         const int32_t* colour = fBackground->fSkyAvgColors[triangle / 2];
@@ -497,9 +499,18 @@ bool BackgroundMgr::DrawSkybox(RenderEngine& engine, Camera& camera)
     if (!ShaderPathInUse() || fBackground == nullptr ||
         (fBackground->fType != kSkybox && fBackground->fType != kSkyboxToo))
         return false;
+    // A parallel view shows the sky as one flat colour, that of the face its
+    // eye lies towards, with the flat-colour program; the pass's own steps
+    // take the textured program for every camera, but the flat program is
+    // made for parallel views alone and the face colour is computed for it:
+    // the descriptions of the sky programs and of the face colour, which
+    // specify what a parallel view shows, settle it. Projection, view and the
+    // six face draws stay as for the textured cube.
+    const bool perspective = camera.fProjectionType == 1;
+    constexpr int32_t kTexturedSky = 480, kFlatSky = 483;
     std::shared_ptr<ShaderProgram> program;
     if (ShaderMgr* shaders = engine.GetShaderMgr())
-        program = shaders->ProgramAt(480);
+        program = shaders->ProgramAt(perspective ? kTexturedSky : kFlatSky);
     engine.SetActiveProgram(program);
     if (program == nullptr || !program->Bind())
         return true;
@@ -518,7 +529,13 @@ bool BackgroundMgr::DrawSkybox(RenderEngine& engine, Camera& camera)
     ToFloats(view, v);
     program->UniformMatrix4fv(u_Proj, 1, false, p);
     program->UniformMatrix4fv(u_View, 1, false, v);
-    program->Uniform1i(u_CubeTex, 4);
+    if (perspective) {
+        program->Uniform1i(u_CubeTex, 4);
+    } else {
+        const std::array<int32_t, 3> colour = SkyFaceColor(camera.fEye, fSkyCube);
+        program->Uniform3f(u_UniformColor, static_cast<float>(colour[0]) / 255.0f,
+                           static_cast<float>(colour[1]) / 255.0f, static_cast<float>(colour[2]) / 255.0f);
+    }
     constexpr uint32_t kUnit = 4;
     states.PushTextureUnit(kUnit, 0u);
     for (int face = 0; face < 6; ++face) {

@@ -47,8 +47,10 @@ public:
     // ground disc around the eye; answers whether it drew.
     bool DrawHorizon(RenderEngine& engine, const Camera& camera);
     // Draws a skybox record (kinds 5 and 6) around the camera: the six face
-    // images on the sky cube, seen from its centre. False without the shader
-    // path or for any other record; true when drawn or the program is unusable.
+    // images on the sky cube, seen from its centre, or for a parallel camera
+    // the flat colour of the face its eye lies towards. False without the
+    // shader path or for any other record; true when drawn or the program is
+    // unusable.
     bool DrawSkybox(RenderEngine& engine, Camera& camera);
     // The cube's buffer and vertex array, made once.
     void CreateSkyboxGeometry();
@@ -58,10 +60,10 @@ public:
     // objects; always false.
     bool RemoveBackground(BackgroundData* background);
 
-    // The average colour of the sky-cube face the segment from the origin to
-    // `point` meets (the first triangle hit, in cube order); (0, 0, 0)
-    // without a hit or a current background.
-    std::array<int32_t, 3> SkyFaceColor(const double point[3]) const;
+    // The average colour of the face of `cube` (the sky cube's vertex list)
+    // that the segment from the origin to `point` meets (the first triangle
+    // hit, in cube order); (0, 0, 0) without a hit or a current background.
+    std::array<int32_t, 3> SkyFaceColor(const double point[3], const std::vector<float>& cube) const;
 
     // The horizon's vertices (position x, y, z, 1 and colour r, g, b, 1):
     // zenith, nadir twice, the sky circle and the ground circle of `segments`

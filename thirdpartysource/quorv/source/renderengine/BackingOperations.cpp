@@ -3,6 +3,7 @@
 // itself owes around it (the frame-rate jobs finished first, the hook after
 // a published backing).
 #include "common/Systems.h"
+#include "geometryengine/BatchBacking.h"
 #include "geometryengine/FramerateMgr.h"
 #include "geometryengine/GeometryEngine.h"
 #include "renderengine/RenderBackings.h"
@@ -12,29 +13,34 @@ namespace Quorv {
 
 bool RenderEngine::ProcessBackingChanges(BatchBacking* backing, bool immediate)
 {
-    if (backing == nullptr || fBackings == nullptr)
+    if (backing == nullptr)
         return false;
-    return fBackings->ProcessChanges(*backing, immediate);
+    return fBackings.ProcessChanges(*backing, immediate);
+}
+
+bool RenderEngine::HandleChanges(BatchBacking* backing, uint8_t onGLThread, uint8_t respectDelay, uint8_t force)
+{
+    return backing != nullptr && backing->HandleChanges(onGLThread != 0, respectDelay != 0, force != 0);
 }
 
 bool RenderEngine::FlushBacking(BatchBacking* backing)
 {
-    if (backing == nullptr || fBackings == nullptr)
+    if (backing == nullptr)
         return false;
-    const bool uploaded = fBackings->FlushBacking(*backing);
+    const bool uploaded = fBackings.FlushBacking(*backing);
     if (uploaded)
         OnBackingUpdated(backing, true);
     return uploaded;
 }
 
-bool RenderEngine::FlushAllBackings()
+bool RenderEngine::FlushAllBackings(int64_t, int64_t, int64_t)
 {
     // The frame-rate jobs still queued finish first, so that what they place
     // is published by this flush instead of streaming in behind it.
     if (GeometryEngine* geometry = fSystems != nullptr ? fSystems->GeometryEngineIfAny() : nullptr)
         if (FramerateMgr* framerate = geometry->GetFramerateMgr())
             framerate->WaitForAll();
-    return fBackings != nullptr && fBackings->FlushAllBackings();
+    return fBackings.FlushAllBackings();
 }
 
 bool RenderEngine::RunOnBackings(const bool* cancel)
@@ -44,13 +50,12 @@ bool RenderEngine::RunOnBackings(const bool* cancel)
 
 bool RenderEngine::UpdateAllBackings(const BackingUpdate& update)
 {
-    return fBackings != nullptr && fBackings->UpdateAllBackings(update.fCancel, update.fJob);
+    return fBackings.UpdateAllBackings(update.fCancel, update.fJob);
 }
 
 void RenderEngine::UpdateBackings(std::map<uint64_t, GraphicObject>& objects)
 {
-    if (fBackings != nullptr)
-        fBackings->UpdateBackings(objects);
+    fBackings.UpdateBackings(objects);
 }
 
 }  // namespace Quorv

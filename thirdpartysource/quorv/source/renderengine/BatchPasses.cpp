@@ -170,33 +170,16 @@ void RenderEngine::RenderPointBatches_Forward(bool deEmphasized)
         PrepareDrawState(*program, camera, eye, rotation);
         GLStateMgr& states = *fGLStateMgr;
         PushState(states, states.fVAO, states.fVAO.empty() ? 0u : states.fVAO.back(), &GLStateMgr::SetVAO);
-        static const GLfloat kIdentity3[9] = {1, 0, 0, 0, 1, 0, 0, 0, 1};
         for (Batch* batch : queue) {
             if (batch != nullptr && !BatchAccepted(*batch))
                 continue;
             if (!VERIFYMSG(kPointsName, __LINE__, batch != nullptr, kNullBatch))
                 continue;
             states.SetVAO(batch->fBacking != nullptr ? batch->fBacking->fVAOs[0] : 0u);
-            GetIndexRanges(batch, camera->fCameraID, [&](const IndexRanges& ranges) {
-                if (ranges.RangeCount() == 0)
-                    return;
-                fPointCounts.clear();
-                fDrawOffsets.clear();
-                for (size_t i = 0; i < ranges.RangeCount(); ++i) {
-                    fPointCounts.push_back(static_cast<GLsizei>(static_cast<float>(ranges.RangeCounts()[i]) * fraction));
-                    fDrawOffsets.push_back(reinterpret_cast<const void*>(static_cast<uintptr_t>(ranges.RangeOffsets()[i])));
-                }
-                program->UniformMatrix3fv(u_Model, 1, false, kIdentity3);
-                float t[3];
-                for (int c = 0; c < 3; ++c)
-                    t[c] = static_cast<float>(batch->fOrigin[0] * rotation[c] + batch->fOrigin[1] * rotation[3 + c] +
-                                              batch->fOrigin[2] * rotation[6 + c] + eye[c]);
-                program->Uniform3f(u_TotalTrans, t[0], t[1], t[2]);
-                program->Uniform1f(u_StackingOrderDepthBase, static_cast<float>(batch->fStackingBucket));
-                GL::MultiDrawElements(GL::PrimitiveMode::POINTS, fPointCounts.data(), GL::IndexType::UNSIGNED_INT,
-                                      fDrawOffsets.data(), static_cast<GLsizei>(ranges.RangeCount()));
-                ++fDrawCounter;
-            });
+            std::lock_guard<std::mutex> batchLock(batch->fLock);
+            const IndexRanges* ranges = GetIndexRanges(batch, camera->fCameraID);
+            std::lock_guard<std::mutex> rangesLock(*ranges->Mutex());
+            DrawPointBatchRanges(*ranges, fraction, fPointCounts, *batch, rotation, eye);
         }
         PopState(states, states.fVAO, &GLStateMgr::SetVAO);
         GL::Disable(GL::Capability::PROGRAM_POINT_SIZE);
@@ -205,6 +188,34 @@ void RenderEngine::RenderPointBatches_Forward(bool deEmphasized)
     } catch (const std::bad_alloc&) {
         RaiseMemoryException(4902, kRenderEngineSource);
     }
+}
+
+void RenderEngine::DrawPointBatchRanges(const IndexRanges& ranges, float fraction, std::vector<GLsizei>& counts,
+                                        const Batch& batch, const double rotation[9], const double eye[3])
+{
+    if (ranges.RangeCount() == 0)
+        return;
+    ShaderProgram* program = fActiveProgram.get();
+    const size_t n = ranges.RangeCount();
+    counts.resize(n);
+    fDrawOffsets.clear();
+    for (size_t i = 0; i < n; ++i) {
+        counts[i] = static_cast<GLsizei>(static_cast<float>(ranges.RangeCounts()[i]) * fraction);
+        fDrawOffsets.push_back(reinterpret_cast<const void*>(static_cast<uintptr_t>(ranges.RangeOffsets()[i])));
+    }
+    if (program != nullptr) {
+        static const GLfloat kIdentity3[9] = {1, 0, 0, 0, 1, 0, 0, 0, 1};
+        program->UniformMatrix3fv(u_Model, 1, false, kIdentity3);
+        float t[3];
+        for (int c = 0; c < 3; ++c)
+            t[c] = static_cast<float>(batch.fOrigin[0] * rotation[c] + batch.fOrigin[1] * rotation[3 + c] +
+                                      batch.fOrigin[2] * rotation[6 + c] + eye[c]);
+        program->Uniform3f(u_TotalTrans, t[0], t[1], t[2]);
+        program->Uniform1f(u_StackingOrderDepthBase, static_cast<float>(batch.fStackingBucket));
+    }
+    GL::MultiDrawElements(GL::PrimitiveMode::POINTS, counts.data(), GL::IndexType::UNSIGNED_INT, fDrawOffsets.data(),
+                          static_cast<GLsizei>(n));
+    ++fDrawCounter;
 }
 
 void RenderEngine::RenderDeEmphasizedBatches()
@@ -232,7 +243,7 @@ void RenderEngine::RenderDeEmphasizedBatches()
         for (Batch* batch : top) {
             if (!VERIFYMSG(kDeEmphasized, __LINE__, batch != nullptr, kNullBatch) || !BatchAccepted(*batch))
                 continue;
-            if (batch->fRenderKey != fRenderKey) {
+            if (batch->fRenderKey != fTargetOverride) {
                 kept.push_back(batch);
                 continue;
             }

@@ -40,7 +40,7 @@ void Multiply(const double a[16], const double b[16], double out[16])
 const DetailLevel* LastLevelWithVertices(const Mesh& mesh)
 {
     for (auto it = mesh.fDetailLevels.rbegin(); it != mesh.fDetailLevels.rend(); ++it)
-        if (!it->fPositions.empty() && !it->fIndices.empty())
+        if (!it->fPositions.empty())
             return &*it;
     return nullptr;
 }
@@ -118,6 +118,10 @@ int32_t FixedFunctionPath::SetupFixedFunctionLights(const double matrix[16], con
         auto add = [&](const LightList* list, int kind) {  // 0 spot, 1 directional, 2 point
             if (list == nullptr)
                 return;
+            // A list's count and its vectors come from the scene and may
+            // disagree: an entry a vector lacks takes a neutral value rather
+            // than being read past the vector's end, and a cone cosine out of
+            // range would give GL an invalid cut-off.
             for (int64_t i = 0; i < list->fCount && count < kMaxLights; ++i) {
                 const size_t k = static_cast<size_t>(i);
                 const int light = static_cast<int>(count);
@@ -166,7 +170,7 @@ int32_t FixedFunctionPath::SetupFixedFunctionLights(const double matrix[16], con
 
 void FixedFunctionPath::RenderFixedFunctionObject(GraphicObject& object, InstanceMetaData& instance,
                                                   const Camera& camera, uint16_t displayMode, int32_t lightCount,
-                                                  bool deEmphasized)
+                                                  bool deEmphasized, std::map<int32_t, HighlightStyle>& styles)
 {
     if (instance.fKind == 3)
         return;
@@ -198,7 +202,7 @@ void FixedFunctionPath::RenderFixedFunctionObject(GraphicObject& object, Instanc
     GL::LoadMatrixd(modelView);
 
     const int32_t highlight = instance.fFlags & kHighlightMask;
-    const HighlightStyle style = highlight != 0 ? fHighlightStyles[highlight] : HighlightStyle{};
+    const HighlightStyle style = highlight != 0 ? styles[highlight] : HighlightStyle{};
     const bool both = (instance.fFlags & kDrawBothWithHighlight) != 0;
     const bool solids = !object.fSolid.empty() &&
                         ((highlight != 0 && both) ||
@@ -237,6 +241,9 @@ void FixedFunctionPath::RenderFixedFunctionObject(GraphicObject& object, Instanc
             if (depthOff)
                 GL::DepthMask(false);
             GL::VertexPointer(3, GL::VertexType::DOUBLE, 0, level->fPositions.data());
+            // A mesh's normals come from its maker and may be fewer than its
+            // vertices: GL would read past their end, so such a level is drawn
+            // without normals.
             if (level->fNormals.size() == level->fPositions.size())
                 GL::NormalPointer(GL::NormalType::DOUBLE, 0, level->fNormals.data());
             else
@@ -393,7 +400,8 @@ void RenderEngine::SetupFixedFunctionLights(const double matrix[16], int32_t* co
 void RenderEngine::RenderFixedFunctionObject(GraphicObject& object, InstanceMetaData& instance, Camera& camera,
                                              uint16_t displayMode, int32_t lights, uint8_t option)
 {
-    fFixedFunction.RenderFixedFunctionObject(object, instance, camera, displayMode, lights, option != 0);
+    fFixedFunction.RenderFixedFunctionObject(object, instance, camera, displayMode, lights, option != 0,
+                                             fHighlightStyles);
 }
 
 void RenderEngine::ResetFixedFunctionState(int32_t lights)
@@ -401,16 +409,10 @@ void RenderEngine::ResetFixedFunctionState(int32_t lights)
     fFixedFunction.ResetFixedFunctionState(lights);
 }
 
-void FixedFunctionPath::SetHighlightStyle(int32_t key, const std::array<float, 4>& wire,
-                                          const std::array<float, 4>& solid, float extraLineWidth)
-{
-    fHighlightStyles[key] = HighlightStyle{wire, solid, extraLineWidth};
-}
-
 void RenderEngine::SetFixedFunctionStyle(int32_t key, const float line[4], const float fill[4], float widening)
 {
-    fFixedFunction.SetHighlightStyle(key, {line[0], line[1], line[2], line[3]}, {fill[0], fill[1], fill[2], fill[3]},
-                                     widening);
+    fHighlightStyles[key] = HighlightStyle{{line[0], line[1], line[2], line[3]}, {fill[0], fill[1], fill[2], fill[3]},
+                                           widening};
 }
 
 }  // namespace Quorv

@@ -35,21 +35,18 @@ public:
     int32_t SetupFixedFunctionLights(const double matrix[16], const LightList* spot, const LightList* directional,
                                      const LightList* point, bool enabled);
     // Draws one instance for the camera: its solids lit, its wires and point
-    // meshes unlit, in the highlight style where it has one.
+    // meshes unlit, in the highlight style `styles` (the engine's) give its
+    // highlight code, where it has one.
     void RenderFixedFunctionObject(GraphicObject& object, InstanceMetaData& instance, const Camera& camera,
-                                   uint16_t displayMode, int32_t lightCount, bool deEmphasized);
+                                   uint16_t displayMode, int32_t lightCount, bool deEmphasized,
+                                   std::map<int32_t, HighlightStyle>& styles);
     // A point mesh drawn in its material's colour texture: binds the texture
     // on unit 0 and hands GL the mesh's coordinates of detail level `index`.
     // False, and nothing set, without an uploaded texture or when the list
     // holds fewer than two coordinates per vertex of the level.
     bool SetFixedFunctionTexCoords(const Mesh& mesh, size_t index);
-    // Stores the style of highlight code `key`, replacing an earlier one.
-    void SetHighlightStyle(int32_t key, const std::array<float, 4>& wire, const std::array<float, 4>& solid,
-                           float extraLineWidth);
     // Undoes SetupFixedFunctionLights.
     void ResetFixedFunctionState(int32_t lightCount);
-
-    std::map<int32_t, HighlightStyle> fHighlightStyles;
 };
 
 }  // namespace Quorv

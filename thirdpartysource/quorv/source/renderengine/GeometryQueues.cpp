@@ -72,6 +72,15 @@ const Mesh* SolidCounterpart(const Mesh& mesh)
 
 }  // namespace
 
+bool RenderEngine::QueueTransparentPart(const Mesh& solid, const double* transform, const Camera* camera,
+                                        DrawList2DData entry)
+{
+    entry.fDepth = ViewDepth(camera, solid.fCenter, transform);
+    entry.fStackingValue = -1.0f;
+    fTransparentDrawList.back().push_back(entry);
+    return true;
+}
+
 bool RenderEngine::QueueGeometry(Mesh& mesh, InstanceMetaData& instance, uint16_t passFlags, Camera* camera)
 {
     try {
@@ -186,16 +195,9 @@ bool RenderEngine::RouteGeometry(Mesh& mesh, InstanceMetaData& instance, uint16_
     // transparent path, at the depth of that solid's centre.
     const Mesh* solid = SolidCounterpart(mesh);
     const bool translucentSolid = solid != nullptr && solid->fHasAlpha != 0;
-    auto queueTransparentPart = [&]() {
-        DrawList2DData entry = item();
-        entry.fDepth = ViewDepth(camera, solid->fCenter, transform);
-        entry.fStackingValue = -1.0f;
-        fTransparentDrawList.back().push_back(entry);
-        return true;
-    };
     if ((passFlags & (kPassOpaque | kPassGroundShadows)) != 0) {
         if (translucentSolid)
-            return queueTransparentPart();
+            return QueueTransparentPart(*solid, transform, camera, item());
         if (mesh.fKind == 0) {
             fGeometryByKey[static_cast<uint64_t>(mesh.MaterialID())].push_back(object(true));
             return true;
@@ -204,7 +206,7 @@ bool RenderEngine::RouteGeometry(Mesh& mesh, InstanceMetaData& instance, uint16_
     }
     if ((passFlags & kPassLines) != 0) {
         if (translucentSolid)
-            return queueTransparentPart();
+            return QueueTransparentPart(*solid, transform, camera, item());
         if (mesh.fKind == 2) {
             fGeometryItems.push_back(object(true));
             return true;

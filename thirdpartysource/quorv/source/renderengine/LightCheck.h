@@ -23,14 +23,15 @@ struct FrameLightState {
     int32_t fLastDirectionalCount = 0;
     int32_t fLastPointCount = 0;
     uint64_t fLastCasterCount = 0;
-    // Sum of the three set counts, recomputed by every check.
-    int32_t fLightTotal = 0;
 
     // Runs the check with the shadow manager's shadow mode, caster count and
-    // view-frustum count. Without GL rendering nothing is rebuilt or stored,
-    // so the check repeats on the next frame. Answers whether it rebuilt.
-    bool CheckLights(ShaderMgr& shaders, int32_t shadowMode, uint64_t casterCount, int32_t viewFrustums,
-                     bool glRenderingAvailable);
+    // view-frustum count: writes the sum of the three set counts into
+    // `lightCount`, and rebuilds when a count changed or `programsDirty` is
+    // set, clearing it. Without GL rendering or a shader library nothing is
+    // rebuilt or stored, so the check repeats on the next frame. Answers
+    // whether it rebuilt.
+    bool CheckLights(ShaderMgr* shaders, bool& programsDirty, int32_t& lightCount, int32_t shadowMode,
+                     uint64_t casterCount, int32_t viewFrustums, bool glRenderingAvailable);
 };
 
 }  // namespace Quorv

@@ -84,9 +84,9 @@ void RenderEngine::ResetUploadCaches()
 
 int64_t RenderEngine::RenderFiltered(uint64_t key, const uint8_t flags[3])
 {
-    fRenderKey = key;
+    fTargetOverride = key;
     const int64_t drawn = Render(flags);
-    fRenderKey = 0;
+    fTargetOverride = 0;
     return drawn;
 }
 
@@ -113,19 +113,16 @@ int32_t RenderEngine::ClipMode(int32_t kind) const
     if (camera == nullptr || camera->fViewClipPlanes.empty() || kind == 1)
         return 0;
     // Variant 1 clips only; variant 2 also links the section-colouring
-    // fragment object ("Clipping" 1). The camera's own selector for variant 2
-    // would be its primary flag, which SetCamera sets on element 0 of the
-    // camera list: the main camera, which carries the clip volume whether or
-    // not caps are drawn. The band mixes the surface colour back in by
-    // u_BlendFactor, and the camera uniforms set that to 1 only while the
-    // render draws caps together with geometry; at 0 every fragment takes the
-    // section colour, whatever the planes (the factor scales the plane
-    // distance term away, so a plane far from everything does not help).
-    // Chosen by the primary flag, a clipped main view without caps draws each
-    // kept surface flat in the section colour (black by default: the box and
-    // the quad of ScenePassesTest.AClippedFrameWithoutCapsShowsWhatItKeepsInItsColours
-    // come out wholly in it). So the band variant follows the section-cap
-    // switch, which is on while caps are drawn.
+    // fragment object ("Clipping" 1). Chosen by the camera's own selector (its
+    // primary flag, which SetCamera sets on the main camera, the one carrying
+    // the clip volume whether or not caps are drawn), variant 2 gives a
+    // plainly wrong picture: the band mixes the surface colour back in by
+    // u_BlendFactor, which the camera uniforms set to 1 only while the render
+    // draws caps together with geometry; at 0 every fragment takes the section
+    // colour, so a clipped main view without caps draws each kept surface flat
+    // in it (ScenePassesTest.AClippedFrameWithoutCapsShowsWhatItKeepsInItsColours
+    // fails so). The band variant therefore follows the section-cap switch,
+    // which is on exactly while caps are drawn.
     return fSectionCapMgr->fEnabled ? 2 : 1;
 }
 
@@ -138,10 +135,7 @@ std::shared_ptr<ShaderProgram> RenderEngine::SelectForwardProgram(int32_t shadow
     if (shadowMode == 2)
         return shaders->ProgramAt(ShaderMgr::kGroundShadowEntry);
     const int32_t lit = (fFixedLightingEnabled && RenderingCapabilities::Instance().countLimit != 0) ? 1 : 0;
-    int32_t total = 0;
-    for (const LightList* set : {fSpotList, fDirectionalList, fPointList})
-        total += set != nullptr ? static_cast<int32_t>(set->fCount) : 0;
-    const int32_t level = (shadowMode == 1 && lit != 0 && total > 0) ? (fReducedDetail ? 2 : 1) : 0;
+    const int32_t level = (shadowMode == 1 && lit != 0 && fLightCount > 0) ? (fReducedDetail ? 2 : 1) : 0;
     const int32_t effects = fPostProcessMgr->WantsNormals() ? 9 : 6;
     const int32_t clip = ClipMode(overlay ? 1 : 0);
     const int32_t row = rowBase != 0 ? rowBase : effects;
@@ -596,7 +590,7 @@ void RenderEngine::RenderDeEmphasizedGeometry()
     for (auto it = top.begin(); it != top.end(); ++it) {
         if (it->fMesh == nullptr || !GeometryAccepted(it->fMesh))
             continue;
-        if (it->fRenderKey != fRenderKey) {
+        if (it->fRenderKey != fTargetOverride) {
             *kept++ = *it;
             continue;
         }
@@ -654,7 +648,7 @@ void RenderEngine::DrawUnsortedTransparentBatches()
             continue;
         if (!fBatchFilters.empty() && !fBatchFilters.back()(*batch))
             continue;
-        if (batch->fRenderKey != fRenderKey) {
+        if (batch->fRenderKey != fTargetOverride) {
             kept.push_back(batch);
             continue;
         }

@@ -270,7 +270,7 @@ void RenderEngine::Render2DDeEmphasizedCropObjects()
 
 void RenderEngine::Render2DPlanarObjects()
 {
-    Render2DObjects(fPlanarDrawList, {&fPlanarBatches[0]}, true, false, false, false);
+    Render2DObjects(fPlanarDrawList, {&PlanarQueue(2)}, true, false, false, false);
 }
 
 RenderEngine::TextCorrection RenderEngine::TextOrientation(const double start[2], const double end[2],

@@ -12,6 +12,7 @@
 #include "gl/GLStateMgr.h"
 #include "gl/GLWrappers.h"
 #include "gl/ImageTexture.h"
+#include "gl/RenderingCapabilities.h"
 #include "gl/ShaderProgram.h"
 #include "renderengine/ShaderMgr.h"
 #include "renderengine/Uniform.h"
@@ -110,7 +111,7 @@ void RenderEngine::ResizeEffectTargets(int32_t height, int32_t width)
                                   post.fOcclusionTextures[1], post.fNormalsTexture}) {
         if (texture == nullptr)
             continue;
-        ReleaseTargetGLTexture(*texture);
+        ReleaseTexture(texture);
         texture->width = width;
         texture->height = height;
     }
@@ -119,12 +120,14 @@ void RenderEngine::ResizeEffectTargets(int32_t height, int32_t width)
 void RenderEngine::ReleaseEffectTargets()
 {
     PostProcessMgr& post = *fPostProcessMgr;
+    // The quads exist only where shaders draw them.
+    if (ShaderPathInUse())
+        ReleaseEffectQuad(true);
     DeleteTargetTexture(post.fNormalsTexture);
     DeleteTargetTexture(post.fEdgeTexture);
     DeleteTargetTexture(post.fAntiAliasSource);
     for (ImageTexture*& occlusion : post.fOcclusionTextures)
         DeleteTargetTexture(occlusion);
-    ReleaseEffectQuad(true);
 }
 
 void RenderEngine::ReleaseEffectQuad(bool fullScreenToo)

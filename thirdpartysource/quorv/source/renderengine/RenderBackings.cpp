@@ -39,16 +39,21 @@ ChangeOptions Options(bool onGLThread, bool respectDelay, bool force, std::funct
     return options;
 }
 
-bool HasPendingChanges(const BatchBacking& backing)
+// Anything between idle and published: levels queued, buffers mapped with
+// levels taken, flushed, or a swap waiting.
+bool HasPendingChanges(BatchBacking& backing)
 {
-    return backing.IsModified() || backing.IsSwapPending() || backing.IsFlushed();
+    return backing.IsModified() || backing.IsSwapPending() || backing.IsFlushed() ||
+           backing.Vertices().DataStore().IsMapped() || backing.Indices().DataStore().IsMapped();
 }
 
 }  // namespace
 
 RenderBackings::RenderBackings(Systems* systems) : fSystems(systems) {}
 
-RenderBackings::~RenderBackings()
+RenderBackings::~RenderBackings() { ReleaseAll(); }
+
+void RenderBackings::ReleaseAll()
 {
     std::lock_guard<std::recursive_mutex> lock(fBackingsLock);
     for (BackingList& list : fBackings) {
@@ -87,6 +92,8 @@ bool RenderBackings::AddMesh(Mesh& mesh, InstanceMetaData& instance, uint64_t le
     if (instance.fKind == 3 || (instance.fKind == 2 && (mesh.fFlags & 0x100)) ||
         (mesh.fKind == 1 && mesh.fLineWeight == 0))
         return false;
+    // The level is the caller's number: one the mesh does not have would be
+    // read past the end of its level list.
     if (!VERIFYMSG("Quorv::RenderEngine::AddMesh", __LINE__, level < mesh.fDetailLevels.size(),
                    "detail level out of range"))
         return false;
@@ -101,7 +108,10 @@ bool RenderBackings::AddMesh(Mesh& mesh, InstanceMetaData& instance, uint64_t le
             return false;
 
         RenderData* shared = nullptr;
-        // A level without blocks is never written or drawn.
+        // When the backing could not give the level its blocks, writing it
+        // would go to storage it does not have and a batch would draw ranges
+        // of blocks that are not there: such a level is neither written nor
+        // entered, and the answer says it belongs to no batch.
         if (!backing->AllocateMesh(mesh, instance, level, shared))
             return false;
         const int32_t hint = shared != nullptr ? static_cast<int32_t>(shared->fTextureSlot) : -1;
@@ -219,9 +229,16 @@ bool RenderBackings::ProcessChanges(BatchBacking& backing, bool immediate)
 {
     bool any = false;
     const bool streaming = fSystems != nullptr && fSystems->UsesStreaming();
-    // Each round publishes what the one before flushed; a backing whose
-    // changes keep coming back is left for the next frame.
-    for (int round = 0; round < 16; ++round) {
+    // Each round publishes what the one before flushed, for as long as the
+    // backing reports more pending changes. A streamed backing handled
+    // immediately is never flushed (only a handling off the GL thread
+    // flushes mapped buffers): with levels queued while its buffers are
+    // mapped, it reports changes that no round can take, and an unbounded
+    // repetition would hang the GL thread. After 16 rounds it is left for
+    // the next frame's handling, which flushes.
+    constexpr int kMaxRounds = 16;
+    int round = 0;
+    do {
         if (streaming) {
             any = backing.HandleChanges(immediate ? Options(true, false, true) : Options(false, false, false)) || any;
         } else {
@@ -230,9 +247,7 @@ bool RenderBackings::ProcessChanges(BatchBacking& backing, bool immediate)
             any = backing.HandleChanges(Options(true, false, false)) || any;
         }
         any = backing.HandleChanges(Options(true, false, false)) || any;
-        if (!HasPendingChanges(backing))
-            break;
-    }
+    } while (HasPendingChanges(backing) && ++round < kMaxRounds);
     return any;
 }
 

@@ -30,6 +30,8 @@ public:
     ~RenderBackings();
     RenderBackings(const RenderBackings&) = delete;
     RenderBackings& operator=(const RenderBackings&) = delete;
+    // Destroys every backing, group by group, under the lock; the lists stay, empty.
+    void ReleaseAll();
 
     // Gives the pair's level storage in a backing of `backings` (null: the
     // list of the mesh's render type and kind) and a place in a batch of the

@@ -67,9 +67,8 @@ bool IsLineKind(int32_t kind) { return kind == 1 || kind == 2; }
 
 }  // namespace
 
-RenderEngine::RenderEngine(Systems* systems) : fSystems(systems)
+RenderEngine::RenderEngine(Systems* systems) : fBackings(systems), fSystems(systems)
 {
-    fPassFlagStack.push_back(true);
     fClientFrameBuffer = std::make_unique<FrameBuffer>();
     fSystems->SetRenderEngine(this);
 
@@ -81,8 +80,11 @@ RenderEngine::RenderEngine(Systems* systems) : fSystems(systems)
     GL::GetFloatv(GL::GetParameter::COLOR_CLEAR_VALUE, fClearColor);
 
     fShaderPath = DetectRenderingCapabilities(&fGPUVendor);
-    // The buffer-manager self-test starts with the GL smoke test in a
-    // context of its own; the geometry library reaches it through the hook.
+    // The buffer-manager self-test starts with the GL smoke test in a context
+    // of its own; the geometry library, which cannot reach the GL test code,
+    // finds it through the settings' hook. It is set here, once GL has been
+    // reached: a process that never made an engine has no GL entry points,
+    // and the smoke test would call through null ones and crash.
     EngineSettings::Get().scratchGLTest = [] { return TestGLCode(&GLTest1) == 0; };
 
     fGLStateMgr = std::make_unique<GLStateMgr>();
@@ -91,16 +93,22 @@ RenderEngine::RenderEngine(Systems* systems) : fSystems(systems)
     fPostProcessMgr = std::make_unique<PostProcessMgr>(fSystems);
     fShadowMgr = std::make_unique<ShadowMgr>(fSystems);
     fShaderMgr = std::make_unique<ShaderMgr>(fSystems);
-    fBackings = std::make_unique<RenderBackings>(fSystems);
 
-    fDeEmphasizedBatches.emplace_back();
+    // The first level of the transparent queue stacks (the section caps'
+    // closed list has its own from the start).
     fUnsortedTransparentBatches.emplace_back();
+    fDeEmphasizedBatches.emplace_back();
+    fTransparentDrawList.emplace_back();
+    fDeEmphasizedTransparentDrawList.emplace_back();
 
-    if (fShaderPath == 0)
-        fGLStateMgr->LoadState(SnapshotKey(0));
+    fPassFlagStack.push_back(true);
+    fDepthRenderStack.push_back(false);
+    fVRAMBytes = 0;
+
     if (fShaderPath != 0) {
         PushGLState(0, false);
-        fShaderMgr->ClearProgramsDirty();
+        // Nothing waits for a deferred load of the light-dependent programs yet.
+        fShadersReloaded = false;
         fShaderMgr->BuildBasePrograms();
         fShaderMgr->BuildDefaultLightingPrograms();
         // The light-dependent programs are built on first use, for the
@@ -111,7 +119,12 @@ RenderEngine::RenderEngine(Systems* systems) : fSystems(systems)
         fOffscreenFrameBuffer = std::make_unique<FrameBuffer>();
         fOffscreenFrameBuffer->GenerateFBOID();
         PopGLState(false);
+    } else {
+        fGLStateMgr->LoadState(SnapshotKey(0));
     }
+
+    fDepthStencilCleared = false;
+    fDepthFlagStack.push_back(false);
 }
 
 RenderEngine::~RenderEngine()
@@ -119,39 +132,47 @@ RenderEngine::~RenderEngine()
     fOffscreenFrameBuffer.reset();
     fCurrentFrameBuffer = nullptr;
     // The client framebuffer's name is the host's (or the own target's,
-    // deleted with it): the wrapper lets go of it without deleting it.
+    // deleted with it below): deleting it would take the host's target away
+    // from under the host, which goes on drawing into it. The wrapper lets
+    // go of the name without deleting it.
     fClientFrameBuffer->fFBOID = 0;
     fClientFrameBuffer.reset();
+    DeleteTargetTexture(fDepthStencilTexture);
     DeleteTargetTexture(fOwnColorTexture);
     DeleteTargetTexture(fOwnDepthTexture);
+    fOwnFrameBuffer.reset();
+    // The rest the engine owns: the wrappers of the client's textures (the
+    // textures stay the client's), the frame's further targets, and the
+    // meshes whose batches live in the engine's backings, which go before
+    // the backings do.
     delete fClientColorTexture;
     delete fClientDepthTexture;
     fClientColorTexture = fClientDepthTexture = nullptr;
-    fOwnFrameBuffer.reset();
     ReleaseAutotuneTargets();
-    ReleaseEffectTargets();
-    DeleteTargetTexture(fSectionCapMgr->fCountTexture);
-    DeleteTargetTexture(fDepthStencilTexture);
     fSectionCapMgr->ReleaseCapMeshes();
-    // The screen crops' batches and backings are the engine's own.
     for (Batch* batch : fScreenCrops)
         delete batch;
     fScreenCrops.clear();
     for (BatchBacking* backing : fScreenCropBackings)
         delete backing;
     fScreenCropBackings.clear();
-    // Backings give their buffers' bytes back through the registered engine;
-    // the ground plane's batches go before them.
     fShadowMgr->ReleaseGroundPlane();
-    fBackings.reset();
+    // Backings give their buffers' bytes back through the registered engine.
+    fBackings.ReleaseAll();
+    DeleteTargetTexture(fSectionCapMgr->fCountTexture);
     fSectionCapMgr.reset();
     fBackgroundMgr.reset();
+    ReleaseEffectTargets();
     fPostProcessMgr.reset();
     fShadowMgr.reset();
     fShaderMgr.reset();
     fGLStateMgr.reset();
     VERIFYMSG(kDestruct, __LINE__, fVRAMBytes == 0, "VRAM leak");
+    fBatchFilters.clear();
+    fGeometryFilters.clear();
     fActiveProgram.reset();
+    // Whoever asks the systems object afterwards must not reach a destroyed
+    // engine.
     if (fSystems->RenderEngineIfAny() == this)
         fSystems->SetRenderEngine(nullptr);
 }
@@ -313,7 +334,7 @@ bool RenderEngine::RouteBatch(Batch* batch, bool capsOnly)
         if (transparent && sorted)
             return false;
         if (selector >= 2 && selector <= 5)
-            fPlanarBatches[static_cast<size_t>(selector - 2)].push_back(batch);
+            PlanarQueue(selector).push_back(batch);
         return true;
     }
     if (IsLineKind(kind)) {
@@ -363,13 +384,13 @@ void RenderEngine::ClearRenderQueues()
     fSectionCapMgr->fTransparentBatches.clear();
     fOpaqueBatches.clear();
     fPointBatches.clear();
-    fPlanarBatches[0].clear();
-    fPlanarBatches[2].clear();
+    PlanarQueue(2).clear();
+    PlanarQueue(4).clear();
     fMaterialBatches.clear();
     fDeEmphasizedLineBatches.clear();
     fDeEmphasizedPointBatches.clear();
-    fPlanarBatches[1].clear();
-    fPlanarBatches[3].clear();
+    PlanarQueue(3).clear();
+    PlanarQueue(5).clear();
     fLineBatches.clear();
     fGeometryItems.clear();
     fPlanarDrawList.clear();
@@ -393,8 +414,8 @@ void RenderEngine::ClearTransparentQueues()
 {
     fUnsortedTransparentBatches.back().clear();
     fDeEmphasizedBatches.back().clear();
-    fPlanarBatches[1].clear();
-    fPlanarBatches[3].clear();
+    PlanarQueue(3).clear();
+    PlanarQueue(5).clear();
     fSectionCapMgr->fTransparentBatchesClosed.back().clear();
     fTransparentDrawList.back().clear();
     fDeEmphasizedTransparentDrawList.back().clear();
@@ -456,10 +477,10 @@ bool RenderEngine::AreQueuesEmpty(const uint8_t mask[3]) const
     if (mask[1] & 0x10)
         empty = empty && fOcclusionObjects.empty();
     if ((mask[0] & 0x80) || (mask[1] & 0x02) || (mask[2] & 0x01))
-        empty = empty && fPlanarBatches[0].empty() && fPlanarBatches[1].empty() && fPlanarDrawList.empty() &&
+        empty = empty && PlanarQueue(2).empty() && PlanarQueue(3).empty() && fPlanarDrawList.empty() &&
                 fDeEmphasizedPlanarDrawList.empty();
     if (mask[1] & 0x01)
-        empty = empty && fPlanarBatches[2].empty() && fPlanarBatches[3].empty() && fScreenDrawList.empty() &&
+        empty = empty && PlanarQueue(4).empty() && PlanarQueue(5).empty() && fScreenDrawList.empty() &&
                 fDeEmphasizedScreenDrawList.empty();
     if (mask[1] & 0x20)
         empty = empty && fDeEmphasizedCropDrawList.empty() && fCropDrawList.empty();
@@ -492,22 +513,9 @@ ImageTexture* RenderEngine::MakeTargetTexture(GL::InternalFormat internalFormat,
     return texture;
 }
 
-void RenderEngine::ReleaseTargetGLTexture(ImageTexture& texture)
-{
-    if (texture.externalTextureName == 0 && texture.textureName != 0) {
-        GL::DeleteTextures(1, &texture.textureName);
-        texture.textureName = 0;
-        fVRAMBytes -= texture.accountedBytes;
-        texture.accountedBytes = 0;
-    }
-}
-
 void RenderEngine::DeleteTargetTexture(ImageTexture*& texture)
 {
-    if (texture == nullptr)
-        return;
-    ReleaseTargetGLTexture(*texture);
-    delete texture;
+    ReleaseImageTexture(texture);
     texture = nullptr;
 }
 
@@ -652,7 +660,7 @@ void RenderEngine::PresentOwnTarget(int32_t x, int32_t y, int32_t width, int32_t
     (void)GL::CheckFramebufferStatus(GL::FramebufferTarget::DRAW_FRAMEBUFFER);
     (void)GL::CheckFramebufferStatus(GL::FramebufferTarget::READ_FRAMEBUFFER);
     const BackgroundData* background = fBackgroundMgr != nullptr ? fBackgroundMgr->fBackground : nullptr;
-    if (background == nullptr || background->fType != 0 || fOwnColorTexture == nullptr) {
+    if (background == nullptr || background->fType != 0) {
         GL::BlitFramebuffer(0, 0, fOwnTargetSize[0], fOwnTargetSize[1], x, y, x + width, y + height, GL::kClearColor,
                             GL::BlitFilter::NEAREST);
         GL::BindFramebuffer(GL::FramebufferTarget::READ_FRAMEBUFFER, 0);
@@ -829,12 +837,12 @@ bool RenderEngine::DrawHorizon(Camera& camera)
 // the backings gone there is nothing left to remove.
 bool RenderEngine::RemoveMesh(Mesh& mesh, InstanceMetaData& instance, uint64_t level, bool freeData)
 {
-    return fBackings != nullptr && fBackings->RemoveMesh(mesh, instance, level, freeData);
+    return fBackings.RemoveMesh(mesh, instance, level, freeData);
 }
 
 bool RenderEngine::RemoveLODMeshes(Mesh& mesh, InstanceMetaData& instance, bool final)
 {
-    return fBackings != nullptr && fBackings->RemoveLODMeshes(mesh, instance, final);
+    return fBackings.RemoveLODMeshes(mesh, instance, final);
 }
 
 void RenderEngine::SetCameraUniforms(ShaderProgram& program, const Camera* camera)
@@ -917,7 +925,11 @@ void RenderEngine::SetSectionUniforms(ShaderProgram& program, const Camera& came
 
 void RenderEngine::DrawBatch(ShaderProgram& program, Batch& batch, const Camera& camera, bool asLines)
 {
-    GetIndexRanges(&batch, camera.fCameraID, [&](const IndexRanges& ranges) {
+    std::lock_guard<std::mutex> batchLock(batch.fLock);
+    const IndexRanges* found = GetIndexRanges(&batch, camera.fCameraID);
+    std::lock_guard<std::mutex> rangesLock(*found->Mutex());
+    const IndexRanges& ranges = *found;
+    {
         if (ranges.RangeCount() == 0)
             return;
         program.UniformMatrix3fv(u_Model, 1, false, kIdentity3);
@@ -942,7 +954,7 @@ void RenderEngine::DrawBatch(ShaderProgram& program, Batch& batch, const Camera&
                               ranges.RangeCounts().data(), GL::IndexType::UNSIGNED_INT, fDrawOffsets.data(),
                               static_cast<GLsizei>(ranges.RangeCount()));
         fDrawCounter += elements;
-    });
+    }
 }
 
 void RenderEngine::RenderBatches(std::vector<Batch*>& queue, const std::shared_ptr<ShaderProgram>& program,
@@ -1060,7 +1072,8 @@ void RenderEngine::CreateOcclusionQuery(OcclusionQuery& query)
         // corners at max x, corners 2, 3, 6, 7 at max y, the first four at max z),
         // so a box without any extent still grows both ways.
         std::vector<std::array<float, 3>>& v = query.fVerts;
-        if (v.size() >= 8) {
+        // The measure reads corners 0, 1, 3 and 5: a shorter list has no box to widen.
+        if (v.size() >= 6) {
             const int pairs[3][2] = {{0, 1}, {1, 3}, {5, 1}};
             const auto maxSide = [](int axis, size_t corner) {
                 return axis == 0 ? (corner & 1) != 0 : axis == 1 ? (corner & 2) != 0 : (corner & 4) == 0;
@@ -1212,28 +1225,26 @@ const LightSet* MirrorLightList(const LightList* list, LightSet& set)
 
 bool RenderEngine::CheckFrameLights()
 {
-    ShaderMgr* shaders = GetShaderMgr();
-    if (shaders == nullptr)
-        return false;
     fLightState.fSpotLights = MirrorLightList(fSpotList, fSpotSet);
     fLightState.fDirectionalLights = MirrorLightList(fDirectionalList, fDirectionalSet);
     fLightState.fPointLights = MirrorLightList(fPointList, fPointSet);
     uint64_t casters = 0;
     for (const LightList* list : {fSpotList, fDirectionalList, fPointList})
         casters += list != nullptr ? static_cast<uint64_t>(std::max(0, list->fNumShadowCasters)) : 0;
-    return fLightState.CheckLights(*shaders, fShadowMgr->fShadowMode, casters, fShadowMgr->fNumSubViewFrustums,
+    return fLightState.CheckLights(GetShaderMgr(), fShadersReloaded, fLightCount, fShadowMgr->fShadowMode, casters,
+                                   fShadowMgr->fNumSubViewFrustums,
                                    RenderingCapabilities::Instance().advancedRendering != 0);
 }
 
 bool RenderEngine::MarkProgramsDirty()
 {
-    if (ShaderMgr* shaders = GetShaderMgr())
-        shaders->MarkProgramsDirty();
+    fShadersReloaded = true;
     return true;
 }
 
 void RenderEngine::ReloadPrograms()
 {
+    fShadersReloaded = true;
     if (ShaderMgr* shaders = GetShaderMgr())
         shaders->ReloadPrograms();
 }
@@ -1242,16 +1253,18 @@ bool RenderEngine::AddMesh(Mesh& mesh, InstanceMetaData& instance, uint64_t leve
                            std::list<Batch*>& batches, std::vector<BatchBacking*>* backings,
                            std::function<void()> writer)
 {
-    return fBackings->AddMesh(mesh, instance, level, forbidSharing, batches, backings, std::move(writer));
+    return fBackings.AddMesh(mesh, instance, level, forbidSharing, batches, backings, std::move(writer));
 }
 
 bool RenderEngine::BeginOcclusionState()
 {
     ShaderMgr* shaders = GetShaderMgr();
     std::shared_ptr<ShaderProgram> program = shaders != nullptr ? shaders->ProgramAt(kOcclusionProgram) : nullptr;
-    if (program == nullptr || !program->Bind())
+    if (program == nullptr)
         return false;
-    SetActiveProgram(std::move(program));
+    SetActiveProgram(program);
+    if (!program->Bind())
+        return false;
     GLStateMgr& states = *fGLStateMgr;
     PushState(states, states.fDepthTest, true, &GLStateMgr::SetDepthTest);
     PushState(states, states.fDepthMask, false, &GLStateMgr::SetDepthMask);
@@ -1491,9 +1504,9 @@ int64_t RenderEngine::Render(const uint8_t flags[3])
                 PopState(states, states.fBlend, &GLStateMgr::SetBlend);
             };
             if ((b0 & kPlanar) != 0 || (b1 & kPlanarToo) != 0)
-                group(fPlanarDrawList, &fPlanarBatches[0], fDeEmphasizedPlanarDrawList, &fPlanarBatches[1], true);
+                group(fPlanarDrawList, &PlanarQueue(2), fDeEmphasizedPlanarDrawList, &PlanarQueue(3), true);
             if ((b1 & kScreen) != 0)
-                group(fScreenDrawList, &fPlanarBatches[2], fDeEmphasizedScreenDrawList, &fPlanarBatches[3], false);
+                group(fScreenDrawList, &PlanarQueue(4), fDeEmphasizedScreenDrawList, &PlanarQueue(5), false);
             if ((b1 & kCrops) != 0)
                 group(fCropDrawList, nullptr, fDeEmphasizedCropDrawList, nullptr, false);
         }

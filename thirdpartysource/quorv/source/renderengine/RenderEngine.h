@@ -15,6 +15,7 @@
 #include "renderengine/LightCheck.h"
 #include "renderengine/LightSet.h"
 #include "renderengine/PostProcessMgr.h"
+#include "renderengine/RenderBackings.h"
 #include "renderengine/SectionCapMgr.h"
 #include "renderengine/ShadowMgr.h"
 #include "geometryengine/RenderSorts.h"
@@ -139,6 +140,9 @@ public:
     void ResetFixedFunctionState(int32_t lights) override;
     void SetFixedFunctionStyle(int32_t key, const float line[4], const float fill[4], float widening) override;
     FixedFunctionPath fFixedFunction;
+    // The highlight styles by highlight code (bits 0x1F8 of an instance's
+    // flags), set by SetFixedFunctionStyle, drawn by the fixed-function path.
+    std::map<int32_t, HighlightStyle> fHighlightStyles;
 
     // Routes a visible batch into the queue its kind, selector and
     // transparency call for; answers whether it was accepted.
@@ -190,6 +194,28 @@ public:
     void DrawTransparentObjects(bool hiddenLine, bool unsorted);
     bool UpdateStackingOrder(GraphicObject& object, uint16_t displayMode, uint64_t meshIndex) override;
     void RenderStackedItems(std::vector<DrawList2DData>& items);
+    // Queues a mesh whose solid counterpart is translucent: the item
+    // QueueGeometry filled, at the view depth of that solid's centre (after
+    // the instance transform) and with order value -1, on the top list of
+    // the transparent draw list. Answers true.
+    bool QueueTransparentPart(const Mesh& solid, const double* transform, const Camera* camera, DrawList2DData entry);
+    // The program set-up of a run of 3D transparent items, for shadow mode
+    // `mode` and variant `overlay` (0 or 1): the program chosen and made
+    // current (false, reported, when it cannot draw), the upload caches
+    // reset, the two item units reserved, the shadow units reserved and the
+    // camera uniforms set (the eye offset and rotation the run places with
+    // come back), the shadow completion kept in `shadowUnits` for a shadowed
+    // run, and the light uniforms set.
+    bool SelectTransparentProgram(int32_t mode, int32_t overlay, TextureUnitCompletion& shadowUnits, double eye[3],
+                                  double rotation[9]);
+    // Draws the pending run of 2D items of the transparent pass, on the
+    // depth-stencil texture pushed at the first run unless `hiddenLine`
+    // (`prepared` remembers the push), and empties the run.
+    void FlushTransparent2DRun(std::vector<DrawList2DData>& run, bool& prepared, bool hiddenLine);
+    // Draws one point batch's ranges: a share `fraction` of each range's
+    // points, placed by the view rotation and eye offset.
+    void DrawPointBatchRanges(const IndexRanges& ranges, float fraction, std::vector<GLsizei>& counts,
+                              const Batch& batch, const double rotation[9], const double eye[3]);
     TextureUnitCompletion BindTexturesForItem(const Material* holder, uint8_t modulate, uint8_t repeatU,
                                               uint8_t repeatV, bool translucent);
     // One group of 2D geometry: the draw list's entries and the given 2D
@@ -259,10 +285,10 @@ public:
     // Draws only what was queued with `key`, then the key is 0 again.
     int64_t RenderFiltered(uint64_t key, const uint8_t flags[3]) override;
     // Elements sent to GL since the running (or last) Render started.
-    int64_t DrawnElements() const { return fDrawCounter; }
+    int64_t DrawnElements() const { return static_cast<int64_t>(fDrawCounter); }
     int32_t TextureUnitsInUse() const { return fTextureUnitsInUse; }
     int32_t ObjectTextureUnit() const { return fObjectTextureUnit; }
-    uint64_t RenderKey() const { return fRenderKey; }
+    uint64_t RenderKey() const { return fTargetOverride; }
     void SetReducedDetail(bool reduced) { fReducedDetail = reduced; }
     // The flag of the last SetLights (off after ClearLights): the
     // light-dependent programs are chosen only while it is on, the fixed-
@@ -294,6 +320,9 @@ public:
                    bool several) override;
     int32_t ClearLights() override;
     bool MarkProgramsDirty() override;
+    // Set by MarkProgramsDirty and ReloadPrograms; the next frame's light
+    // check rebuilds the light-dependent programs and clears it.
+    bool fShadersReloaded = false;
     // The lights of the last SetLights (null after ClearLights).
     const LightList* fSpotList = nullptr;
     const LightList* fDirectionalList = nullptr;
@@ -301,6 +330,9 @@ public:
     // The frame's light check and the counts it compares, kept from frame
     // to frame; the sets it reads mirror the three lists above.
     FrameLightState fLightState;
+    // The three lists' light counts together, taken at the start of every
+    // Render; the forward passes choose their program variants by it.
+    int32_t fLightCount = 0;
     LightSet fSpotSet, fDirectionalSet, fPointSet;
     // Brings the light programs up to date with the lights; answers whether
     // it rebuilt them. Render runs it at the start of every frame.
@@ -392,7 +424,7 @@ public:
     GLStateMgr* GetGLStateMgr() override { return fGLStateMgr.get(); }
     uint64_t* GetVramBytesCounter() override { return &fVRAMBytes; }
     ShaderMgr* GetShaderMgr() override { return fShaderPath != 0 ? fShaderMgr.get() : nullptr; }
-    RenderBackings* GetBatchBackings() override { return fBackings.get(); }
+    RenderBackings* GetBatchBackings() override { return &fBackings; }
     bool ProcessBackingChanges(BatchBacking* backing, bool immediate) override;
     bool RemoveMesh(Mesh& mesh, InstanceMetaData& instance, uint64_t level, bool freeData) override;
     bool RemoveLODMeshes(Mesh& mesh, InstanceMetaData& instance, bool final) override;
@@ -425,7 +457,8 @@ public:
     // the transparent passes, 2 near planes after them).
     void SetSectionCapUniforms(int32_t stage);
     bool FlushBacking(BatchBacking* backing) override;
-    bool FlushAllBackings() override;
+    bool FlushAllBackings(int64_t first, int64_t second, int64_t third) override;
+    bool HandleChanges(BatchBacking* backing, uint8_t onGLThread, uint8_t respectDelay, uint8_t force) override;
     bool RunOnBackings(const bool* cancel) override;
     bool UpdateAllBackings(const BackingUpdate& update) override;
     void UpdateBackings(std::map<uint64_t, GraphicObject>& objects) override;
@@ -439,8 +472,10 @@ public:
     void PopScreenCrop(GraphicObject& crop, InstanceMetaData& instance, Camera& camera) override;
     void ClearCropDrawLists() override;
     // The backings and batches the screen crops' meshes live in.
-    std::vector<BatchBacking*> fScreenCropBackings;
     std::list<Batch*> fScreenCrops;
+    std::vector<BatchBacking*> fScreenCropBackings;
+    // The 24 backing lists and their lock.
+    RenderBackings fBackings;
 
     void PushDepthStencilTexture() override;
     void PopDepthStencilTexture() override;
@@ -535,20 +570,19 @@ public:
     // (off the video-memory count), the records kept with the new size.
     void ResizeEffectTargets(int32_t height, int32_t width);
     ShadowMgr& GetShadowMgr() { return *fShadowMgr; }
-    // Runs `use` on the index ranges the batch is drawn with for the camera
-    // key: in a reduced-detail frame, for an enabled batch, the camera's own
-    // record when that gives every pair a range; else the batch's ranges. A
-    // null batch is reported and answers false.
-    // (A template: the frame's draw path makes no allocation for it.)
-    template <typename Use>
-    bool GetIndexRanges(Batch* batch, uint64_t key, Use&& use)
+    // The index ranges the batch is drawn with for the camera key: in a
+    // reduced-detail frame, for an enabled batch, the camera's own record
+    // when that gives every pair a range; else the batch's ranges. A null
+    // batch is reported and answers null. The caller holds the batch's lock
+    // from the call until it has drawn from the record (and the record's
+    // mutex while it reads it).
+    const IndexRanges* GetIndexRanges(Batch* batch, uint64_t key)
     {
         if (!VERIFYMSG("Quorv::RenderEngine::GetIndexRanges", 6689, batch != nullptr,
                        "Could not retrieve index ranges"))
-            return false;
+            return nullptr;
         const bool ownRanges = fReducedDetail && batch->fEnabled != 0;
-        batch->WithDrawRanges(ownRanges ? key : kNullKey, std::forward<Use>(use));
-        return true;
+        return &batch->DrawRangesOf(ownRanges ? key : kNullKey);
     }
     bool RenderGroundShadows() override { return fShadowMgr->RenderGroundShadows(*this); }
     double PointSize() const override { return fPointSizeFactor; }
@@ -567,15 +601,23 @@ public:
 
     // The queues, for the passes and their tests.
     std::vector<Batch*> fOpaqueBatches;
-    std::vector<Batch*> fMaterialBatches;
-    std::vector<Batch*> fPointBatches;
-    std::vector<Batch*> fDeEmphasizedPointBatches;
+    std::vector<Batch*> fPointBatches;             // category 7
+    std::vector<Batch*> fDeEmphasizedPointBatches; // category 6
     std::vector<Batch*> fLineBatches;
+    std::vector<Batch*> fMaterialBatches;
     std::vector<Batch*> fDeEmphasizedLineBatches;
     std::deque<std::vector<Batch*>> fDeEmphasizedBatches;
     std::deque<std::vector<Batch*>> fUnsortedTransparentBatches;
-    // The 2D batch queues by selector 2, 3, 4 and 5.
+    // The 2D batch queues of categories 2, 4, 3 and 5, in this order: reach
+    // them by category through PlanarQueue.
     std::array<std::vector<Batch*>, 4> fPlanarBatches;
+    std::vector<Batch*>& PlanarQueue(int32_t category) { return fPlanarBatches[PlanarIndex(category)]; }
+    const std::vector<Batch*>& PlanarQueue(int32_t category) const { return fPlanarBatches[PlanarIndex(category)]; }
+    static size_t PlanarIndex(int32_t category)
+    {
+        static constexpr size_t kIndex[4] = {0, 2, 1, 3};  // categories 2, 3, 4, 5
+        return kIndex[static_cast<size_t>(category - 2) & 3];
+    }
     // The geometry queues QueueGeometry fills: the opaque objects by material
     // (-1 as all bits set: none), the line objects, the de-emphasized and transparent stacks
     // (the top level is used) and the 2D draw lists.
@@ -626,13 +668,13 @@ private:
     // The section caps' count target at the size given, made again when it
     // has no live GL texture.
     void MakeCountTexture(int32_t width, int32_t height);
+    // Gives the texture's GL texture and bytes back and frees the record.
     void DeleteTargetTexture(ImageTexture*& texture);
     void ReleaseAutotuneTargets();
     void MakeEffectTargets(int32_t width, int32_t height);
     // The post-processing pass itself; RenderPostProcessing wraps it.
     void RunPostProcessing(bool edges, bool antiAliasing, bool occlusion);
     void ReleaseEffectTargets();
-    void ReleaseTargetGLTexture(ImageTexture& texture);
     // The edge quad alone (sized to the frame), or with the full-screen quad.
     void ReleaseEffectQuad(bool fullScreenToo);
     std::shared_ptr<ShaderProgram> SelectBatchProgram();
@@ -655,15 +697,15 @@ private:
     std::deque<bool> fPassFlagStack;
     std::shared_ptr<ShaderProgram> fActiveProgram;
     uint8_t fPassFlags[3] = {0, 0, 0};
-    int64_t fDrawCounter = 0;
+    uint64_t fDrawCounter = 0;
     std::vector<const void*> fDrawOffsets;
     uint64_t fVRAMBytes = 0;
     int32_t fShaderPath = 0;
     bool fBlackBackground = false;
     bool fBlackAndWhiteOnly = false;
     // Copied into the state manager's line smoothing for the line step.
-    std::deque<bool> fDepthFlagStack{false};
-    std::deque<bool> fDepthRenderStack{false};
+    std::deque<bool> fDepthFlagStack;
+    std::deque<bool> fDepthRenderStack;
     int32_t fGPUVendor = 0;
 
     std::unique_ptr<FrameBuffer> fClientFrameBuffer;
@@ -684,21 +726,21 @@ private:
     std::unique_ptr<PostProcessMgr> fPostProcessMgr;
     std::unique_ptr<ShadowMgr> fShadowMgr;
     std::unique_ptr<ShaderMgr> fShaderMgr;
-    std::unique_ptr<RenderBackings> fBackings;
     float fBaseDepthOffset[2] = {0.0f, 0.0f};
     ImageTexture* fDepthStencilTexture = nullptr;
     ImageTexture* fReadColorTexture = nullptr;
     bool fReadColorTextureSet = false;
     bool fDepthStencilCleared = false;
-    // Levels pushed by the two target stacks, so that an unmatched pop
-    // never takes a level of someone else's.
-    int32_t fDepthStencilPushes = 0;
     ShadingOptions fShadingOptions;
     // The program the mesh-edit overlay's units were reserved for, and the first unit.
     const ShaderProgram* fOverlayProgram = nullptr;
     int32_t fOverlayUnit = -1;
 
-    uint64_t fRenderKey = 0;
+    // Set only while RenderFiltered runs Render: the key of the records and
+    // batches drawn. The engine's member list calls this an override pointer;
+    // what it selects is the filtered render's to say, and that names a
+    // 64-bit key: the filtered render's description settles it.
+    uint64_t fTargetOverride = 0;
     // The first render-mode field: the first byte of the shading options,
     // set in moving frames. It chooses the cameras' own index ranges and the
     // reduced shadow variant of the lit programs.
@@ -723,8 +765,8 @@ private:
     float fTranslationCache[3] = {0, 0, 0};
     double fModelCache[9] = {0, 0, 0, 0, 0, 0, 0, 0, 0};
     std::deque<const AutoRotatingCamera*> fAutoRotatingCameraStack;
-    std::deque<std::function<bool(const Mesh&)>> fGeometryFilters;
-    std::deque<std::function<bool(const Batch&)>> fBatchFilters;
+    std::vector<std::function<bool(const Batch&)>> fBatchFilters;
+    std::vector<std::function<bool(const Mesh&)>> fGeometryFilters;
 };
 
 }  // namespace Quorv

@@ -63,13 +63,22 @@ void RenderEngine::SetSectionCapUniforms(int32_t stage)
     ShaderProgram* program = fActiveProgram.get();
     if (program == nullptr)
         return;
-    const std::array<float, 4>& c = fSectionCapMgr->fCapColor;
+    fShadowMgr->ReserveShadowUnits(*this);
+    SetCameraUniforms(*program, CurrentCamera());
     // The opaque caps are drawn solid; the caps around transparent solids
     // keep the colour's own alpha.
-    const float alpha = stage == 0 ? 1.0f : c[3];
-    program->Uniform4f(u_SectionColor, c[0], c[1], c[2], alpha);
+    const std::array<float, 4>& c = fSectionCapMgr->fCapColor;
+    const std::array<float, 4> colours[3] = {{c[0], c[1], c[2], 1.0f}, c, c};
+    const std::array<float, 4>& colour = colours[stage >= 0 && stage <= 2 ? stage : 0];
+    program->Uniform4f(u_SectionColor, colour[0], colour[1], colour[2], colour[3]);
     program->Uniform1i(u_NearFarCountTex, 0);
     program->Uniform1f(u_RenderingFarPlanes, stage == 1 ? 1.0f : 0.0f);
+    // The count texture is read at the fragment's window position over this
+    // size: that of the frame's targets. The read colour texture has it only
+    // while the client's colour is selected; otherwise it is null, and
+    // without a size every cap would read the count texture at one texel
+    // and come out wrong (or not at all). The frame's colour target, or the
+    // count texture itself, has the size then.
     const ImageTexture* size = fReadColorTextureSet && fReadColorTexture != nullptr ? fReadColorTexture
                                : fClientColorTexture != nullptr                    ? fClientColorTexture
                                                                                    : fSectionCapMgr->fCountTexture;

@@ -401,18 +401,11 @@ bool ShaderMgr::TestShaderCapabilities(RenderingCapabilities& caps)
     return passed && defaultUsable;
 }
 
-bool ShaderMgr::MarkProgramsDirty()
-{
-    fProgramsDirty = true;
-    return true;
-}
-
 void ShaderMgr::ReloadPrograms()
 {
     BuildBasePrograms();
     BuildDefaultLightingPrograms();
     ReleaseLightPrograms();
-    MarkProgramsDirty();
 }
 
 void ShadowDefinesHook::operator()(Shader* shader) const

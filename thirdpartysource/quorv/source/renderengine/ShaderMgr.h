@@ -64,12 +64,9 @@ public:
     void ReleaseDefaultLightingPrograms();
     void ReleaseLightPrograms();
 
-    // Render-engine operations: the next render rebuilds the lit programs;
-    // everything is recreated from the current sources.
-    bool MarkProgramsDirty();
+    // Everything recreated from the current sources but the lit half, which
+    // the next frame's light check builds (the engine marks it).
     void ReloadPrograms();
-    bool ProgramsDirty() const { return fProgramsDirty; }
-    void ClearProgramsDirty() { fProgramsDirty = false; }
 
     std::shared_ptr<Shader> ShaderAt(int32_t entry) const;
     std::shared_ptr<ShaderProgram> ProgramAt(int32_t entry) const;
@@ -81,6 +78,13 @@ public:
     Systems* fSystems = nullptr;
 
 private:
+    // One slot of the table. The table's own description has every slot
+    // hold a program, the first 36 one named program each; the loaders'
+    // description, which fixes what goes into which slot, puts the shaders
+    // the programs are linked from into slots of the same table (the forward
+    // family's in the first 36, others among the further slots): settled by
+    // the loaders', as they specify the slots' contents. A slot holds one or
+    // the other.
     struct Entry {
         std::shared_ptr<Shader> shader;
         std::shared_ptr<ShaderProgram> program;
@@ -97,8 +101,13 @@ private:
     void ReleaseFamilies(int32_t parity);
 
     std::array<Entry, kEntryCount> fEntries;
+    // Whether the shadow shaders read their records from textures: set by
+    // their failure hook, cleared when the lighting programs are made again.
+    // The table's own description lists only the creation mode and the
+    // systems object after the table; the shadow shaders' hook and the
+    // library's description, which specify this flag, keep it in the
+    // manager: settled by those.
     bool fShadowDataInTexture = false;
-    bool fProgramsDirty = false;
 };
 
 // The pre-compile hook of the shadow-receiving shaders: writes the light

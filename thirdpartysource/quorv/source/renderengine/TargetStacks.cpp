@@ -33,10 +33,11 @@ void RenderEngine::ApplyTopAttachments(FrameBuffer& target) { target.ApplyAttach
 void RenderEngine::PushDepthStencilTexture()
 {
     FrameBuffer* target = fCurrentFrameBuffer;
-    if (target == nullptr || target->fFBOID == 0 || fDepthStencilTexture == nullptr)
+    // Before the first frame there is no target to push a level of: a caller
+    // may ask that early and must not bring the engine down.
+    if (target == nullptr)
         return;
     target->PushFramebufferState();
-    ++fDepthStencilPushes;
     target->AttachDepth(fDepthStencilTexture);
     target->AttachStencil(fDepthStencilTexture);
     VERIFYMSG(kPushDepthStencil, __LINE__, GL::IsFramebuffer(target->fFBOID) && target->IsComplete(),
@@ -58,12 +59,9 @@ void RenderEngine::PushDepthStencilTexture()
 void RenderEngine::PopDepthStencilTexture()
 {
     FrameBuffer* target = fCurrentFrameBuffer;
-    if (target == nullptr || target->fFBOID == 0 || fDepthStencilTexture == nullptr)
+    // As for the push: no target before the first frame.
+    if (target == nullptr)
         return;
-    if (!VERIFYMSG("Quorv::RenderEngine::PopDepthStencilTexture", __LINE__, fDepthStencilPushes > 0,
-                   "unmatched pop of the depth-stencil texture"))
-        return;
-    --fDepthStencilPushes;
     target->PopFramebufferState();
     ApplyTopAttachments(*target);
 }
@@ -92,7 +90,7 @@ bool RenderEngine::ShowAssertGraphic()
 
 void RenderEngine::ForEachBatchBacking(const BackingVisit& visit)
 {
-    fBackings->ForEachBatchBacking(visit);
+    fBackings.ForEachBatchBacking(visit);
 }
 
 RenderEngine::ObjectRenderDataReport RenderEngine::GetObjectRenderData(const std::vector<GraphicObject*>& objects)
@@ -132,12 +130,12 @@ RenderEngine::ObjectRenderDataReport RenderEngine::GetObjectRenderData(const std
 
 std::string RenderEngine::ReportBufferMemory()
 {
-    return BufferMemoryReport(*fBackings);
+    return BufferMemoryReport(fBackings);
 }
 
 std::string RenderEngine::GetLastMemBlockReport()
 {
-    return Quorv::GetLastMemBlockReport(*fBackings);
+    return Quorv::GetLastMemBlockReport(fBackings);
 }
 
 std::string RenderEngine::GetStatsTitle()
@@ -216,8 +214,9 @@ std::array<double, 16> RenderEngine::ProjectSquare(const double* model, const do
             x = apply(model, x);
         x = apply(transform, x);
         if (divide) {
-            for (int i = 0; i < 4; ++i)
-                x[static_cast<size_t>(i)] /= x[3] != 0.0 ? x[3] : 1.0;
+            const double w = x[3];
+            for (double& component : x)
+                component /= w;
             x = apply(window, x);
         }
         std::copy(x.begin(), x.end(), result.begin() + 4 * c);

@@ -102,23 +102,7 @@ void RenderEngine::RenderStackedItems(std::vector<DrawList2DData>& items)
             lastMode = mode;
             lastOverlay = overlay;
             shadowUnits();
-            std::shared_ptr<ShaderProgram> program;
-            if (ShaderMgr* shaders = GetShaderMgr())
-                program = mode == 2                    ? shaders->ProgramAt(ShaderMgr::kGroundShadowEntry)
-                          : fShadowMgr->fGeneratingShadowMaps ? shaders->ProgramAt(kShadowMapProgram)
-                                                       : SelectForwardProgram(mode, overlay, 18);
-            if (VERIFYMSG(kTransparentForwardName, kTransparentProgramLine, MakeCurrent(program),
-                          "Shader failed to load, part of rendering will fail")) {
-                fTextureUnitsInUse = 0;
-                ResetUploadCaches();
-                fObjectTextureUnit = ReserveTextureUnits(1);
-                fAlphaTextureUnit = ReserveTextureUnits(1);
-                fShadowMgr->ReserveShadowUnits(*this);
-                SetLightUniforms();
-                if (mode != 0)
-                    shadowUnits = fShadowMgr->BindShadowUniforms(*this);
-                PrepareDrawState(*fActiveProgram, camera, eye, rotation);
-            }
+            SelectTransparentProgram(mode, overlay ? 1 : 0, shadowUnits, eye, rotation);
         }
         // Translucent unless it takes shadows and its opacity is full.
         const bool translucent = takesNoShadows || mesh->fHasAlpha != 0;
@@ -136,6 +120,42 @@ void RenderEngine::RenderStackedItems(std::vector<DrawList2DData>& items)
     PopState(states, states.fVAO, &GLStateMgr::SetVAO);
     if (QueuesClear())
         items.clear();
+}
+
+bool RenderEngine::SelectTransparentProgram(int32_t mode, int32_t overlay, TextureUnitCompletion& shadowUnits,
+                                            double eye[3], double rotation[9])
+{
+    std::shared_ptr<ShaderProgram> program;
+    if (ShaderMgr* shaders = GetShaderMgr())
+        program = mode == 2                         ? shaders->ProgramAt(ShaderMgr::kGroundShadowEntry)
+                  : fShadowMgr->fGeneratingShadowMaps ? shaders->ProgramAt(kShadowMapProgram)
+                                                    : SelectForwardProgram(mode, overlay != 0, 18);
+    if (!VERIFYMSG(kTransparentForwardName, kTransparentProgramLine, MakeCurrent(program),
+                   "Shader failed to load, part of rendering will fail"))
+        return false;
+    fTextureUnitsInUse = 0;
+    ResetUploadCaches();
+    fObjectTextureUnit = ReserveTextureUnits(1);
+    fAlphaTextureUnit = ReserveTextureUnits(1);
+    fShadowMgr->ReserveShadowUnits(*this);
+    PrepareDrawState(*fActiveProgram, CurrentCamera(), eye, rotation);
+    if (mode != 0)
+        shadowUnits = fShadowMgr->BindShadowUniforms(*this);
+    SetLightUniforms();
+    return true;
+}
+
+void RenderEngine::FlushTransparent2DRun(std::vector<DrawList2DData>& run, bool& prepared, bool hiddenLine)
+{
+    if (run.empty())
+        return;
+    if (!prepared && !hiddenLine) {
+        prepared = true;
+        PushDepthStencilTexture();
+    }
+    std::vector<std::vector<Batch*>*> scratch;
+    Render2DObjects(run, scratch, true, false, false, hiddenLine);
+    run.clear();
 }
 
 void RenderEngine::RenderTransparentObjects(bool hiddenLine, bool unsorted)
@@ -171,17 +191,7 @@ void RenderEngine::DrawTransparentObjects(bool hiddenLine, bool unsorted)
     // not against the scene's depth; the 3D items between runs go back to
     // the scene's depth.
     bool targetPrepared = false;
-    auto flush = [&]() {
-        if (flat.empty())
-            return;
-        if (!targetPrepared && !hiddenLine) {
-            targetPrepared = true;
-            PushDepthStencilTexture();
-        }
-        fPlanarQueues.clear();
-        Render2DObjects(flat, fPlanarQueues, true, false, false, hiddenLine);
-        flat.clear();
-    };
+    auto flush = [&]() { FlushTransparent2DRun(flat, targetPrepared, hiddenLine); };
     auto drawStacked = [&]() {
         if (!unsorted || stacked.empty())
             return;
@@ -196,7 +206,7 @@ void RenderEngine::DrawTransparentObjects(bool hiddenLine, bool unsorted)
     for (const DrawList2DData& item : top) {
         if (item.fMesh != nullptr && !GeometryAccepted(item.fMesh))
             continue;
-        if (item.fRenderKey != fRenderKey) {
+        if (item.fRenderKey != fTargetOverride) {
             kept.push_back(item);
         } else if (item.fStackingValue < 0) {
             flush();

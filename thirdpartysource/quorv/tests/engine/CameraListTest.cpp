@@ -701,6 +701,27 @@ TEST(CameraAutoRotation, TurnsAsTheCamerasBillboardTransformAndNotWithoutACamera
         EXPECT_EQ(identity[i], i % 4 == 0 ? 1.0 : 0.0) << i;
 }
 
+// The screen-size scale applies whenever the factor is above 0: a camera
+// without a viewport has no pixel size, and the object shrinks to nothing.
+TEST(CameraAutoRotation, AScreenSizeFactorScalesByThePixelSizeEvenWhenThatIsZero)
+{
+    const double eye[3] = {3, -4, 2}, target[3] = {0, 0, 0}, up[3] = {0, 0, 1}, bounds[4] = {-1, 1, -1, 1};
+    Camera camera(eye, target, up, 1, 7, 0, bounds, 1, 100, false);
+    const double origin[3] = {1, 1, 0};
+    camera.fViewport[2] = camera.fViewport[3] = 100;
+    const double pixel = camera.PixelSizeAt(origin);
+    ASSERT_GT(pixel, 0);
+    const Matrix3 unscaled = camera.BillboardTransform(origin, false, true, 0.0);
+    const Matrix3 scaled = camera.BillboardTransform(origin, false, true, 3.0);
+    for (size_t i = 0; i < 9; ++i)
+        EXPECT_NEAR(scaled[i], unscaled[i] * pixel * 3.0, 1e-12) << i;
+    camera.fViewport[2] = camera.fViewport[3] = 0;
+    ASSERT_EQ(camera.PixelSizeAt(origin), 0);
+    const Matrix3 none = camera.BillboardTransform(origin, false, true, 3.0);
+    for (size_t i = 0; i < 9; ++i)
+        EXPECT_EQ(none[i], 0.0) << i;
+}
+
 TEST_F(FrameStepsTest, TheClientDrawsUnderThePassesOnlyWhenAllowedAndGLDraws)
 {
     struct Case {

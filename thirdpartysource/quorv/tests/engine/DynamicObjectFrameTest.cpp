@@ -278,7 +278,7 @@ TEST_F(DynamicObjectFrameTest, AHighlightedInstanceTakesTheStyleTheHostSetThroug
         // The render engine keeps the nine values as they were given.
         auto* render = dynamic_cast<RenderEngine*>(table.Engine().GetSystems().RenderEngineIfAny());
         ASSERT_NE(render, nullptr);
-        const HighlightStyle& kept = render->fFixedFunction.fHighlightStyles.at(0x10);
+        const HighlightStyle& kept = render->fHighlightStyles.at(0x10);
         EXPECT_EQ(kept.fWireColor, (std::array<float, 4>{line[0], line[1], line[2], line[3]}));
         EXPECT_EQ(kept.fSolidColor, (std::array<float, 4>{c.fill[0], c.fill[1], c.fill[2], c.fill[3]}));
         EXPECT_EQ(kept.fExtraLineWidth, c.increment);

@@ -1550,21 +1550,21 @@ TEST_F(GraphicsModuleTest, TheIndexRangesOfANullBatchAreReported)
 {
     auto* render = dynamic_cast<RenderEngine*>(table.Engine().GetRenderEngine());
     ASSERT_NE(render, nullptr);
-    int used = 0;
     {
         LogCapture log;
-        EXPECT_FALSE(render->GetIndexRanges(nullptr, 0, [&](const IndexRanges&) { ++used; }));
+        EXPECT_EQ(render->GetIndexRanges(nullptr, 0), nullptr);
         EXPECT_NE(log.Text().find("Could not retrieve index ranges"), std::string::npos) << log.Text();
         EXPECT_NE(log.Text().find("Quorv::RenderEngine::GetIndexRanges"), std::string::npos) << log.Text();
     }
-    EXPECT_EQ(used, 0);
     Batch batch(&table.Engine().GetSystems());
     LogCapture log;
-    EXPECT_TRUE(render->GetIndexRanges(&batch, kNullKey, [&](const IndexRanges& ranges) {
-        ++used;
-        EXPECT_EQ(ranges.RangeCount(), 0u);
-    }));
-    EXPECT_EQ(used, 1);
+    {
+        std::lock_guard<std::mutex> lock(batch.fLock);
+        const IndexRanges* ranges = render->GetIndexRanges(&batch, kNullKey);
+        ASSERT_NE(ranges, nullptr);
+        EXPECT_EQ(ranges, batch.fRanges.get()) << "the batch's own ranges";
+        EXPECT_EQ(ranges->RangeCount(), 0u);
+    }
     EXPECT_EQ(log.Text().find("Could not retrieve index ranges"), std::string::npos);
 
     // Two pairs: the camera's own record is drawn only once it gives both a range.
@@ -1575,10 +1575,11 @@ TEST_F(GraphicsModuleTest, TheIndexRangesOfANullBatchAreReported)
     batch.fCameraRanges[2].SetIndexRange(0, 40, 3);
     const auto drawnStarts = [&](uint64_t key) {
         std::vector<uint64_t> starts;
-        render->GetIndexRanges(&batch, key, [&](const IndexRanges& ranges) {
-            for (size_t i = 0; i < ranges.RangeCount(); ++i)
-                starts.push_back(ranges.RangeOffsets()[i]);
-        });
+        std::lock_guard<std::mutex> lock(batch.fLock);
+        const IndexRanges* ranges = render->GetIndexRanges(&batch, key);
+        std::lock_guard<std::mutex> rangesLock(*ranges->Mutex());
+        for (size_t i = 0; i < ranges->RangeCount(); ++i)
+            starts.push_back(ranges->RangeOffsets()[i]);
         return starts;
     };
     ASSERT_EQ(drawnStarts(kNullKey).size(), 2u);

@@ -194,6 +194,53 @@ TEST_F(RenderBackingsTest, EqualInstancesShareTheLevelAndTheWriterRunsOnce)
     EXPECT_TRUE(otherNode.empty());
 }
 
+// A streamed backing whose levels were queued while its buffers are mapped
+// reports changes that immediate handling cannot take: the handling gives up
+// instead of spinning, and the next frame's handling publishes them.
+TEST_F(RenderBackingsTest, ImmediateHandlingOfAStreamedBackingStuckMappedReturnsAndTheFrameFinishesIt)
+{
+    GraphicObject& first = Object(1, {MakeLevel(12, 8)});
+    InstanceMetaData& one = Instance(first, 1);
+    ASSERT_TRUE(backings->AddMesh(first.fSolid[0], one, 0, false, nodeBatches, nullptr, {}));
+    BatchBacking& backing = *one.RenderData(first.fSolid[0])->fBacking;
+    EXPECT_TRUE(backing.HandleChanges(true, false, false)) << "the buffers are mapped and the level taken";
+    ASSERT_TRUE(backing.Vertices().DataStore().IsMapped());
+    ASSERT_FALSE(backing.IsModified());
+    GraphicObject& second = Object(2, {MakeLevel(12, 8)});
+    InstanceMetaData& two = Instance(second, 40);
+    ASSERT_TRUE(backings->AddMesh(second.fSolid[0], two, 0, false, nodeBatches, nullptr, {}));
+    ASSERT_EQ(two.RenderData(second.fSolid[0])->fBacking, &backing);
+    ASSERT_TRUE(backing.IsModified()) << "queued while mapped";
+
+    engine->systems.SetStreaming(true);
+    EXPECT_FALSE(backings->ProcessChanges(backing, true)) << "nothing it could do, and it returned";
+    EXPECT_TRUE(backing.IsModified()) << "left for the frame";
+    EXPECT_TRUE(backings->ProcessChanges(backing, false));
+    EXPECT_FALSE(backing.IsModified() || backing.IsSwapPending() || backing.IsFlushed());
+    engine->systems.SetStreaming(false);
+    std::lock_guard<std::recursive_mutex> lock(two.RenderData(second.fSolid[0])->fLevelLock);
+    EXPECT_TRUE(LevelOf(*two.RenderData(second.fSolid[0]), 0)->Ready());
+}
+
+// A level the backing cannot give blocks (its buffers may not grow enough)
+// is neither written nor entered into a batch.
+TEST_F(RenderBackingsTest, ALevelWithoutStorageIsNeitherWrittenNorBatched)
+{
+    const double multiplier = EngineSettings::Get().entityBufferMultiplier;
+    EngineSettings::Get().entityBufferMultiplier = 0.5;
+    GraphicObject& object = Object(1, {MakeLevel(300, 200)});
+    Mesh& mesh = object.fSolid[0];
+    InstanceMetaData& instance = Instance(object, 0);
+    int writes = 0;
+    EXPECT_FALSE(backings->AddMesh(mesh, instance, 0, false, nodeBatches, nullptr, [&] { ++writes; }));
+    EngineSettings::Get().entityBufferMultiplier = multiplier;
+    EXPECT_EQ(writes, 0);
+    EXPECT_TRUE(nodeBatches.empty());
+    EXPECT_EQ(instance.RenderData(mesh)->fBatch, nullptr);
+    std::lock_guard<std::recursive_mutex> lock(instance.RenderData(mesh)->fLevelLock);
+    EXPECT_EQ(LevelOf(*instance.RenderData(mesh), 0), nullptr);
+}
+
 TEST_F(RenderBackingsTest, HiddenInstancesAndWeightlessLinesAreNeverAdded)
 {
     GraphicObject& object = Object(1, {MakeLevel(6, 2)});
@@ -209,6 +256,10 @@ TEST_F(RenderBackingsTest, HiddenInstancesAndWeightlessLinesAreNeverAdded)
     object.fSolid[0].fLineWeight = 0;
     InstanceMetaData& line = Instance(object, 2);
     EXPECT_FALSE(backings->AddMesh(object.fSolid[0], line, 0, false, nodeBatches, nullptr, {}));
+    // A level the mesh does not have.
+    object.fSolid[0].fKind = 0;
+    InstanceMetaData& beyond = Instance(object, 3);
+    EXPECT_FALSE(backings->AddMesh(object.fSolid[0], beyond, 1, false, nodeBatches, nullptr, {}));
     for (const auto& list : backings->fBackings)
         EXPECT_TRUE(list.empty());
     EXPECT_TRUE(nodeBatches.empty());

@@ -28,7 +28,12 @@ public:
     uint64_t* GetVramBytesCounter() override { return &fVideoMemory; }
     ShaderMgr* GetShaderMgr() override { return fShaders; }
     // As the render engine reloads: its program table from the sources.
-    void ReloadPrograms() override { fShaders->ReloadPrograms(); }
+    void ReloadPrograms() override
+    {
+        fShadersReloaded = true;
+        fShaders->ReloadPrograms();
+    }
+    bool fShadersReloaded = false;
 
     GLStateMgr fStates;
     uint64_t fVideoMemory = 0;
@@ -149,7 +154,7 @@ TEST_F(ResourceReload, NothingIsLoadedOrRebuiltWhileTheEngineIsANoOp)
     EXPECT_EQ(ReloadShaders(fSystems), 0);
     EXPECT_EQ(Text("Background.vert"), before);
     EXPECT_EQ(fShaders->GetProgram(3), program);
-    EXPECT_FALSE(fShaders->ProgramsDirty());
+    EXPECT_FALSE(fEngine.fShadersReloaded) << "no reload asked";
 }
 
 TEST_F(ResourceReload, NewResourceReplacesOrAddsAnEntryUnlessTheEngineIsANoOp)
@@ -190,11 +195,12 @@ TEST_F(ResourceReload, ReloadShadersBuildsTheProgramsFromTheEditedText)
 
     // The lit half is left to the next frame's light check.
     EXPECT_EQ(fShaders->ShaderAt(2), nullptr);
-    EXPECT_TRUE(fShaders->ProgramsDirty());
+    EXPECT_TRUE(fEngine.fShadersReloaded);
     FrameLightState lights;
-    EXPECT_TRUE(lights.CheckLights(*fShaders, 0, 0, 1, true));
+    int32_t total = 0;
+    EXPECT_TRUE(lights.CheckLights(fShaders.get(), fEngine.fShadersReloaded, total, 0, 0, 1, true));
     EXPECT_NE(fShaders->ShaderAt(2), nullptr);
-    EXPECT_FALSE(fShaders->ProgramsDirty());
+    EXPECT_FALSE(fEngine.fShadersReloaded);
 }
 
 }  // namespace

@@ -223,6 +223,10 @@ float AuxDepth(RenderEngine& engine)
 
 TEST_F(CapsTest, TheDepthStencilTextureIsClearedAtItsFirstPushAndAgainOnlyByTheClearedForm)
 {
+    // Before the first frame there is no target: both do nothing.
+    ASSERT_EQ(engine->CurrentFrameBuffer(), nullptr);
+    engine->PushDepthStencilTexture();
+    engine->PopDepthStencilTexture();
     PushTopCamera(kSize, kSize);
     engine->SetClientFBO(0, 0, 0, kSize, kSize);
     engine->PushGLState(0, false);
@@ -258,11 +262,11 @@ TEST_F(CapsTest, TheDepthStencilTextureIsClearedAtItsFirstPushAndAgainOnlyByTheC
     EXPECT_EQ(AuxDepth(*engine), 0.0f);
     engine->PopClearedDepthStencilTexture();
     {
-        LogCapture log;
+        // The pop takes the top level whoever pushed it.
         const size_t depth = target.fDepthAttachments.size();
+        target.PushFramebufferState();
         engine->PopDepthStencilTexture();
-        EXPECT_EQ(target.fDepthAttachments.size(), depth) << "an unmatched pop changes nothing";
-        EXPECT_FALSE(log.Text().empty());
+        EXPECT_EQ(target.fDepthAttachments.size(), depth);
     }
     engine->PopGLState(false);
     engine->BindOutputFrameBuffer(false);

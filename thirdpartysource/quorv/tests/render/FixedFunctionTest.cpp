@@ -71,7 +71,8 @@ protected:
         GLint depthBefore = 0;
         glGetIntegerv(GL_MODELVIEW_STACK_DEPTH, &depthBefore);
         lights = path.SetupFixedFunctionLights(camera.fViewMatrix, sceneSpots, sceneSuns, scenePoints, sceneLit);
-        path.RenderFixedFunctionObject(object, object.fInstances.begin()->second, camera, mode, lights, deEmphasized);
+        path.RenderFixedFunctionObject(object, object.fInstances.begin()->second, camera, mode, lights, deEmphasized,
+                                       styles);
         path.ResetFixedFunctionState(lights);
         GLint depthAfter = 0;
         glGetIntegerv(GL_MODELVIEW_STACK_DEPTH, &depthAfter);
@@ -92,6 +93,7 @@ protected:
     }
 
     FixedFunctionPath path;
+    std::map<int32_t, HighlightStyle> styles;
     const LightList* sceneSpots = nullptr;
     const LightList* sceneSuns = nullptr;
     const LightList* scenePoints = nullptr;
@@ -139,8 +141,45 @@ TEST_F(FixedFunctionTest, TheSceneLightsReplaceTheDefaultsAndAHiddenInstanceDraw
     SetLights(nullptr, &directional, nullptr, false);
     EXPECT_NEAR(Draw(box).At(kSize / 2, kSize / 2)[0], Byte(0.2), 2);
     EXPECT_EQ(lights, 0);
+    // A count beyond the list's vectors: the missing light adds nothing.
+    directional.fCount = 2;
+    SetLights(nullptr, &directional, nullptr, true);
+    EXPECT_NEAR(Draw(box).At(kSize / 2, kSize / 2)[0], Byte(0.2 + 0.5), 2);
+    EXPECT_EQ(lights, 2);
     box.fInstances.begin()->second.fKind = 3;
     EXPECT_EQ(Draw(box).At(kSize / 2, kSize / 2)[0], 0) << "hidden";
+}
+
+// A level with fewer normals than vertices is drawn with the normal array
+// off: every vertex takes the current normal, here one facing down, so the
+// top gets only the ambient light; nothing is read past the normals.
+TEST_F(FixedFunctionTest, ALevelWithFewerNormalsThanVerticesIsLitByTheCurrentNormal)
+{
+    GraphicObject& box = Box({0.8f, 0.4f, 0.2f, 1});
+    glNormal3f(0, 0, -1);
+    const double factor = 0.1 + 0.4 + 0.5 / std::sqrt(3.0);
+    EXPECT_NEAR(Draw(box).At(kSize / 2, kSize / 2)[0], Byte(0.8 * factor), 2) << "all normals";
+    DetailLevel& level = box.fSolid.front().fDetailLevels.front();
+    ASSERT_EQ(level.fNormals.size(), level.fPositions.size());
+    level.fNormals.resize(level.fNormals.size() / 2);
+    glNormal3f(0, 0, -1);
+    const Image frame = Draw(box);
+    EXPECT_NEAR(frame.At(kSize / 2, kSize / 2)[0], Byte(0.8 * 0.1), 2) << "the top is lit as facing down";
+    EXPECT_NEAR(frame.At(kSize / 2, kSize / 2)[1], Byte(0.4 * 0.1), 2);
+    glNormal3f(0, 0, 1);
+}
+
+// The last level with vertices is the one drawn, even with no indices.
+TEST_F(FixedFunctionTest, AMeshDrawsItsLastLevelWithVerticesAndNothingWhenThatLevelHasNoIndices)
+{
+    GraphicObject& box = Box({1, 1, 1, 1});
+    EXPECT_NE(Draw(box).At(kSize / 2, kSize / 2)[0], 0);
+    DetailLevel& first = box.fSolid.front().fDetailLevels.front();
+    DetailLevel last;
+    last.fPositions = first.fPositions;
+    last.fNormals = first.fNormals;
+    box.fSolid.front().fDetailLevels.push_back(std::move(last));
+    EXPECT_EQ(Draw(box).At(kSize / 2, kSize / 2)[0], 0);
 }
 
 // Objects are drawn untextured whichever lights the set-up chose; the
@@ -176,7 +215,7 @@ TEST_F(FixedFunctionTest, AHighlightedInstanceTakesItsStyleUnlitAndDeEmphasisPal
     InstanceMetaData& instance = box.fInstances.begin()->second;
     HighlightStyle style;
     style.fSolidColor = {0, 1, 0, 1};
-    path.fHighlightStyles[0x8] = style;
+    styles[0x8] = style;
     instance.fFlags = 0x8;
     EXPECT_EQ(Draw(box).At(kSize / 2, kSize / 2)[1], 0) << "highlighted solids need 0x400 to be drawn";
     instance.fFlags = 0x8 | 0x400;

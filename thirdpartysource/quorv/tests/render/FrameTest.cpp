@@ -810,6 +810,14 @@ TEST_F(FrameTest, ThinQueryBoxesAreWidenedAndOverlyComplexOnesRefused)
         EXPECT_EQ(flat.fVerts[corner][1], (corner % 4 < 2) ? -13.0f : 27.0f) << corner;
         EXPECT_EQ(flat.fVerts[corner][2], corner < 4 ? 17.0f : -23.0f) << corner;
     }
+    // Six corners hold all four the measure reads: a thin one is widened too.
+    OcclusionQuery six(&systems);
+    six.SetBox(mn, mx);
+    six.fVerts.resize(6);
+    six.fIndices = {0, 1, 2};
+    engine->CreateOcclusionQuery(six);
+    EXPECT_EQ(six.fVerts[0][0], -20.0f);
+    EXPECT_EQ(six.fVerts[5][0], 30.0f);
     // The record's dump: the transform row by row, one level deeper.
     flat.fTransform[12] = 4.5;
     flat.fTransform[13] = -6;
@@ -1283,7 +1291,7 @@ TEST_F(FrameTest, ASkyboxShowsTheFaceEachViewRayMeets)
                 double ray[3];
                 for (int c = 0; c < 3; ++c)
                     ray[c] = 10 * (-v[4 * c + 2] + sx * v[4 * c] + sy * v[4 * c + 1]);
-                const auto face = engine->GetBackgroundMgr().SkyFaceColor(ray);
+                const auto face = engine->GetBackgroundMgr().SkyFaceColor(ray, engine->GetBackgroundMgr().fSkyCube);
                 // Rays close to a cube edge may land on the neighbour: skip them.
                 double a[3] = {std::abs(ray[0]), std::abs(ray[1]), std::abs(ray[2])};
                 std::sort(a, a + 3);
@@ -1310,16 +1318,32 @@ TEST_F(FrameTest, ASkyboxShowsTheFaceEachViewRayMeets)
         check(view, 1.0, 1.0);
     }
 
-    // An orthographic camera sees the cube through the fixed wide view: 90
-    // degrees vertically at 16:9 (half width 9/16 at distance 1 against the
-    // square frame). The cube is made once.
+    // A parallel camera shows the whole sky in the flat colour of the face
+    // its eye lies towards (here z = +1, face 1), whichever way it looks;
+    // the cube is made once.
     const GLuint vao = engine->GetBackgroundMgr().fSkyboxVAO;
     EXPECT_NE(vao, 0u);
-    const double slanted[3] = {1, 0.2, -0.9};
-    Camera plan(eye, slanted, up, 0, 0, 0, bounds, 1, 100, false);
+    const double high[3] = {0.3, -0.2, 4};
+    const double slanted[3] = {high[0] + 1, high[1] + 0.2, high[2] - 0.9};
+    Camera plan(high, slanted, up, 0, 0, 0, bounds, 1, 100, false);
     const auto ortho = Ortho(-4, 4, -4, 4, 1, 20);
     std::copy(ortho.begin(), ortho.end(), plan.fProjectionMatrix);
-    check(plan, 0.5625, 1.0);
+    const auto flat = engine->GetBackgroundMgr().SkyFaceColor(high, engine->GetBackgroundMgr().fSkyCube);
+    ASSERT_EQ(flat, (std::array<int32_t, 3>{0, 200, 0}));
+    engine->SetClientFBO(0, 0, 0, kSize, kSize);
+    engine->PushGLState(0, false);
+    engine->BeginFrame(0, true);
+    EXPECT_TRUE(engine->DrawSkybox(plan));
+    engine->PopGLState(false);
+    engine->BindOutputFrameBuffer(false);
+    const Image parallel = ReadFramebuffer(engine->OwnFrameBuffer()->fFBOID, kSize, kSize);
+    int flatPixels = 0;
+    for (int y = 0; y < kSize; ++y)
+        for (int x = 0; x < kSize; ++x) {
+            const uint8_t* p = parallel.At(x, y);
+            flatPixels += (p[0] == flat[0] && p[1] == flat[1] && p[2] == flat[2]) ? 1 : 0;
+        }
+    EXPECT_EQ(flatPixels, kSize * kSize) << "one flat sky colour";
     EXPECT_EQ(engine->GetBackgroundMgr().fSkyboxVAO, vao);
 
     // Any other background is no skybox.
@@ -1351,7 +1375,7 @@ TEST_F(FrameTest, ASkyboxDrawsIntoTheFramesColourAloneAndRestoresFurtherTargets)
     engine->BindOutputFrameBuffer(false);
     const Image frame = ReadFramebuffer(engine->OwnFrameBuffer()->fFBOID, kSize, kSize);
     const uint8_t* centre = frame.At(kSize / 2, kSize / 2);
-    const auto face = engine->GetBackgroundMgr().SkyFaceColor(toward);
+    const auto face = engine->GetBackgroundMgr().SkyFaceColor(toward, engine->GetBackgroundMgr().fSkyCube);
     EXPECT_EQ((std::array<int32_t, 3>{centre[0], centre[1], centre[2]}), face) << "the sky is in the frame's colour";
     engine->SetBackground(nullptr);
 }
@@ -1864,7 +1888,7 @@ TEST_F(FrameTest, APlanBatchIsDrawnOverTheFrameInItsFillColour)
     AddPlanarFill(1, -3, -1, 2, 2.5, {0.9f, 0.5f, 0.1f, 1.0f});
     Publish();
     ASSERT_EQ(QueueAll(), 1);
-    ASSERT_EQ(engine->fPlanarBatches[0].size(), 1u);
+    ASSERT_EQ(engine->PlanarQueue(2).size(), 1u);
     PushTopCamera(kSize, kSize);
     // A plan frame clears depth to 0: stacking depths pass GL_GEQUAL.
     engine->SetClientFBO(0, 0, 0, kSize, kSize);
@@ -1879,7 +1903,7 @@ TEST_F(FrameTest, APlanBatchIsDrawnOverTheFrameInItsFillColour)
     Expectation expected({0, 0, 0, 255});
     expected.Paint(-3, -1, 2, 2.5, {Byte(0.9f), Byte(0.5f), Byte(0.1f), 255});
     EXPECT_TRUE(ImagesMatch(frame, expected.image, expected.mask, "plan-batch"));
-    EXPECT_TRUE(engine->fPlanarBatches[0].empty());
+    EXPECT_TRUE(engine->PlanarQueue(2).empty());
     EXPECT_EQ(engine->PlanarProgramId(true), 21);
     EXPECT_EQ(engine->PlanarProgramId(false), 22);
     engine->PushDepthRender(true);
@@ -2316,7 +2340,7 @@ TEST_F(FrameTest, AFaceTheEnginesLightShinesOnIsBrighterThanOneItGrazes)
     const auto lit = centre({0, 0, 1, 0});
     EXPECT_TRUE(engine->fFixedLightingEnabled);
     EXPECT_EQ(engine->fLightState.fLastDirectionalCount, 1) << "the frame rebuilt the programs for one light";
-    EXPECT_EQ(engine->fLightState.fLightTotal, 1);
+    EXPECT_EQ(engine->fLightCount, 1);
     for (int c = 0; c < 3; ++c)
         EXPECT_NEAR(lit[c], 153, 3) << c;
     // From the side: the face gets the ambient part only.

@@ -13,6 +13,7 @@
 #include "common/Identifiers.h"
 #include "geometryengine/Batch.h"
 #include "geometryengine/BatchBacking.h"
+#include "gl/FrameBuffer.h"
 #include "gl/GLScope.h"
 #include "gl/GLStateMgr.h"
 #include "gl/ImageTexture.h"
@@ -103,10 +104,10 @@ TEST_F(RenderEngineTest, QueueBatchRoutesByKindSelectorAndTransparency)
         {kDeEmphasizedLine, &e.fDeEmphasizedLineBatches},
         {kDeEmphasized, &e.fDeEmphasizedBatches.back()},
         {kUnsortedTransparent, &e.fUnsortedTransparentBatches.back()},
-        {kPlanar2, &e.fPlanarBatches[0]},
-        {kPlanar3, &e.fPlanarBatches[1]},
-        {kPlanar4, &e.fPlanarBatches[2]},
-        {kPlanar5, &e.fPlanarBatches[3]},
+        {kPlanar2, &e.PlanarQueue(2)},
+        {kPlanar3, &e.PlanarQueue(3)},
+        {kPlanar4, &e.PlanarQueue(4)},
+        {kPlanar5, &e.PlanarQueue(5)},
     };
     for (const Route& route : kRoutes) {
         SCOPED_TRACE(route.what);
@@ -445,6 +446,34 @@ TEST_F(RenderEngineTest, TeardownReportsVideoMemoryStillCounted)
     engine = std::make_unique<RenderEngine>(&systems);
 }
 
+// The client's framebuffer and textures are the host's: the engine's
+// teardown leaves them to it.
+TEST_F(RenderEngineTest, TeardownLeavesTheHostsFramebufferAndTexturesAlone)
+{
+    GLuint framebuffer = 0, textures[2] = {0, 0};
+    glGenTextures(2, textures);
+    glBindTexture(GL_TEXTURE_2D, textures[0]);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, 16, 8, 0, GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
+    glBindTexture(GL_TEXTURE_2D, textures[1]);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_DEPTH24_STENCIL8, 16, 8, 0, GL_DEPTH_STENCIL, GL_UNSIGNED_INT_24_8, nullptr);
+    glBindTexture(GL_TEXTURE_2D, 0);
+    glGenFramebuffers(1, &framebuffer);
+    glBindFramebuffer(GL_FRAMEBUFFER, framebuffer);
+    glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, textures[0], 0);
+    glFramebufferTexture2D(GL_FRAMEBUFFER, GL_DEPTH_STENCIL_ATTACHMENT, GL_TEXTURE_2D, textures[1], 0);
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    engine->SetClientFBO(static_cast<int32_t>(framebuffer), static_cast<int32_t>(textures[0]),
+                         static_cast<int32_t>(textures[1]), 16, 8);
+    ASSERT_EQ(engine->GetClientFrameBuffer()->fFBOID, framebuffer);
+    engine.reset();
+    EXPECT_EQ(glIsFramebuffer(framebuffer), GL_TRUE);
+    EXPECT_EQ(glIsTexture(textures[0]), GL_TRUE);
+    EXPECT_EQ(glIsTexture(textures[1]), GL_TRUE);
+    glDeleteFramebuffers(1, &framebuffer);
+    glDeleteTextures(2, textures);
+    engine = std::make_unique<RenderEngine>(&systems);
+}
+
 TEST_F(RenderEngineTest, WithoutTheShaderPathNoProgramIsLoadedAndNothingIsDrawn)
 {
     engine.reset();
@@ -587,7 +616,7 @@ TEST_F(RenderEngineTest, TheSkyFaceColourIsTheFaceTheSegmentFromTheOriginMeets)
             background.fSkyAvgColors[face][c] = 10 * face + c;
     BackgroundMgr& manager = engine->GetBackgroundMgr();
     const double none[3] = {0, 0, 2};
-    EXPECT_EQ(manager.SkyFaceColor(none), (std::array<int32_t, 3>{0, 0, 0})) << "no current background";
+    EXPECT_EQ(manager.SkyFaceColor(none, manager.fSkyCube), (std::array<int32_t, 3>{0, 0, 0})) << "no current background";
     manager.fBackground = &background;
     struct Case {
         double point[3];
@@ -603,7 +632,7 @@ TEST_F(RenderEngineTest, TheSkyFaceColourIsTheFaceTheSegmentFromTheOriginMeets)
         {{0.1, -2, -0.3}, {50, 51, 52}},// face 5, y = -1
     };
     for (const Case& c : cases)
-        EXPECT_EQ(manager.SkyFaceColor(c.point), c.colour) << c.point[0] << " " << c.point[1] << " " << c.point[2];
+        EXPECT_EQ(manager.SkyFaceColor(c.point, manager.fSkyCube), c.colour) << c.point[0] << " " << c.point[1] << " " << c.point[2];
     manager.fBackground = nullptr;
 }
 
@@ -837,10 +866,10 @@ TEST_F(RenderEngineTest, ClearingTheRenderQueuesEmptiesTheFramesQueuesAndKeepsTh
         batches("material batches", e.fMaterialBatches, true),
         batches("line batches", e.fLineBatches, true),
         batches("de-emphasized line batches", e.fDeEmphasizedLineBatches, true),
-        batches("plan batches 2", e.fPlanarBatches[0], true),
-        batches("plan batches 3", e.fPlanarBatches[1], true),
-        batches("plan batches 4", e.fPlanarBatches[2], true),
-        batches("plan batches 5", e.fPlanarBatches[3], true),
+        batches("plan batches 2", e.PlanarQueue(2), true),
+        batches("plan batches 3", e.PlanarQueue(3), true),
+        batches("plan batches 4", e.PlanarQueue(4), true),
+        batches("plan batches 5", e.PlanarQueue(5), true),
         {"line geometry", [&]() { return e.fGeometryItems.size(); }, [&]() { e.fGeometryItems.emplace_back(); }, true},
         items("plan list", e.fPlanarDrawList, true),
         items("de-emphasized plan list", e.fDeEmphasizedPlanarDrawList, true),
@@ -1554,6 +1583,13 @@ TEST_F(RenderEngineTest, TheBackingOperationsPublishThroughTheBackingsAndTellThe
         return true;
     });
     ASSERT_FALSE(backings.empty()) << "the box's levels have a backing";
+    // One run of the change handling, its option bytes given one by one: on
+    // the GL thread it maps the buffers of the queued levels.
+    ASSERT_TRUE(backings.front()->IsModified());
+    EXPECT_TRUE(e.HandleChanges(backings.front(), 1, 0, 0));
+    EXPECT_FALSE(backings.front()->IsModified());
+    EXPECT_TRUE(backings.front()->Vertices().DataStore().IsMapped());
+    EXPECT_FALSE(e.HandleChanges(nullptr, 1, 0, 0));
     std::vector<BatchBacking*> uploaded;
     for (BatchBacking* backing : backings)
         if (e.FlushBacking(backing))
@@ -1606,11 +1642,18 @@ TEST_F(RenderEngineTest, ReloadingTheProgramsBuildsThemAgainAndTheAssertIndicato
         ++id;
     ASSERT_LT(id, ShaderMgr::kProgramIdCount);
     const std::shared_ptr<ShaderProgram> before = engine->ProgramTable().GetProgram(id);
+    EXPECT_FALSE(engine->fShadersReloaded);
     engine->ReloadPrograms();
+    EXPECT_TRUE(engine->fShadersReloaded) << "the next frame builds the lit programs";
     const std::shared_ptr<ShaderProgram> after = engine->ProgramTable().GetProgram(id);
     ASSERT_NE(after, nullptr);
     EXPECT_NE(after, before) << "program " << id << " was built again";
+    EXPECT_EQ(engine->ProgramTable().ShaderAt(2), nullptr) << "the lit half waits for the frame";
+    EXPECT_TRUE(engine->CheckFrameLights());
+    EXPECT_FALSE(engine->fShadersReloaded);
+    EXPECT_NE(engine->ProgramTable().ShaderAt(2), nullptr);
     EXPECT_TRUE(engine->MarkProgramsDirty());
+    EXPECT_TRUE(engine->fShadersReloaded);
     EXPECT_TRUE(engine->ShowAssertGraphic());
 }
 

@@ -834,19 +834,19 @@ TEST_F(LightingTest, FiltersHiddenInstancesAndAmbientLights)
 TEST_F(LightingTest, ShadowQualitySetsTheSplitsAndTilesAndTheFrameSwitchesTheShadowMaps)
 {
     LightingEngine lighting(&systems);
-    ShaderMgr& shaders = *engine->GetShaderMgr();
-    shaders.ClearProgramsDirty();
+    bool& dirty = engine->fShadersReloaded;
+    dirty = false;
     lighting.SetShadowQuality(true, 3, false);
     EXPECT_EQ(shadows->fNumSubViewFrustums, 3);
     EXPECT_EQ(shadows->fShadowMapSize, 2048);
-    EXPECT_TRUE(shaders.ProgramsDirty()) << "turning shadows on rebuilds the lit programs";
-    shaders.ClearProgramsDirty();
+    EXPECT_TRUE(dirty) << "turning shadows on rebuilds the lit programs";
+    dirty = false;
     lighting.SetShadowQuality(true, 2, false);
     EXPECT_EQ(shadows->fShadowMapSize, 1024);
-    EXPECT_FALSE(shaders.ProgramsDirty()) << "same state and frustum count";
+    EXPECT_FALSE(dirty) << "same state and frustum count";
     lighting.SetShadowQuality(true, 1, false);
     EXPECT_EQ(shadows->fNumSubViewFrustums, 1);
-    EXPECT_TRUE(shaders.ProgramsDirty());
+    EXPECT_TRUE(dirty);
 
     AddQuad(1, -4, -4, 4, 4, 0, {0.5f, 0.5f, 0.5f, 1});
     MakeScene();

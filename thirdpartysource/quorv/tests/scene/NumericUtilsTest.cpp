@@ -89,6 +89,30 @@ TEST(NumericUtils, TextFormsOfVectorsAndMatrices)
     other[12] = 5.0000001;
     EXPECT_FALSE(MatricesEqual(m, other));
     EXPECT_FALSE(MatricesEqual(m, nullptr));
+    // The stream operators of the vector and matrix types give the same forms.
+    out.str("");
+    out.precision(6);
+    out << glm::ivec3(1, -2, 3) << " " << glm::ivec4(1, 2, 3, 4) << " " << glm::vec3(0.5f, 1, 2) << " "
+        << glm::dvec3(-1, 0.25, 8);
+    EXPECT_EQ(out.str(), "[1 -2 3] [1 2 3 4] [0.5 1 2] [-1 0.25 8]");
+    out.str("");
+    glm::dmat4 columns(1.0);
+    columns[3] = glm::dvec4(5, 6, 7, 1);
+    out << columns;
+    EXPECT_EQ(out.str(), "[1 0 0 0] [0 1 0 0] [0 0 1 0] [5 6 7 1]") << "column by column";
+    out.str("");
+    out << glm::dvec2(1, 2.5) << "|" << glm::dvec4(1, 2, 3, -4.125);
+    EXPECT_EQ(out.str(), "1.0000 2.5000|1.0000 2.0000 3.0000 -4.1250");
+    std::istringstream values("0.5 -2 7 1 2 3 4 9 8 18446744073709551615 3");
+    glm::dvec3 three;
+    glm::dvec4 four;
+    glm::dvec2 two;
+    std::pair<uint64_t, uint64_t> numbers;
+    values >> three >> four >> two >> numbers;
+    EXPECT_EQ(three, glm::dvec3(0.5, -2, 7));
+    EXPECT_EQ(four, glm::dvec4(1, 2, 3, 4));
+    EXPECT_EQ(two, glm::dvec2(9, 8));
+    EXPECT_EQ(numbers, std::make_pair(UINT64_MAX, uint64_t(3)));
     std::string header = "old";
     EngineStatsHeader(header);
     EXPECT_EQ(header, "GraphicsEngine stats\nobjects\n");

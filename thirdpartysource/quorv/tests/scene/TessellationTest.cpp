@@ -353,4 +353,19 @@ TEST(VertexStreamJobs, PositionsAndNormalsAreWrittenPerLayout)
     EXPECT_EQ(values[0], 4.0f);
     EXPECT_EQ(std::vector<uint8_t>(three.begin() + 160, three.end()), std::vector<uint8_t>(80, 0xCD))
         << "the third vertex has two of its three values";
+    // Records without a level or a destination, or with a layout the table
+    // lacks, write nothing.
+    std::vector<uint8_t> spare(80, 0xEF);
+    for (int row = 0; row < 3; ++row) {
+        auto job = std::make_shared<UpdateVertexAttributeStreamJob>();
+        job->fBegin = 0;
+        job->fEnd = 1;
+        job->fSourceLevel = row == 0 ? nullptr : &level;
+        job->fLayout = row == 2 ? 4 : 0;
+        job->fStride = 80;
+        job->fWritePositions = job->fWriteNormals = true;
+        job->fDestination = row == 1 ? nullptr : spare.data();
+        ProcessVertexStreamJob(job);
+        EXPECT_EQ(spare, std::vector<uint8_t>(80, 0xEF)) << "row " << row;
+    }
 }

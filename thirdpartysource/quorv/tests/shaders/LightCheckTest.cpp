@@ -66,21 +66,23 @@ TEST_F(LightCheck, RebuildsOnlyWhenWhatTheLitProgramsDependOnChanged)
         {"programs marked dirty", 1, 3, 0, 0, 4, true, true, true, "3"},
         {"a point light", 1, 3, 5, 0, 4, false, true, true, "3"},
     };
+    bool dirty = false;
+    int32_t total = -1;
     for (const Step& step : steps) {
         spot.fCount = step.spot;
         directional.fCount = step.directional;
         point.fCount = step.point;
         if (step.dirty)
-            fShaders->MarkProgramsDirty();
+            dirty = true;
         auto lit = fShaders->ShaderAt(3);
-        EXPECT_EQ(state.CheckLights(*fShaders, step.shadowMode, step.casters, 2, step.glRendering), step.rebuilt)
+        EXPECT_EQ(state.CheckLights(fShaders.get(), dirty, total, step.shadowMode, step.casters, 2, step.glRendering), step.rebuilt)
             << step.what;
-        EXPECT_EQ(state.fLightTotal, step.spot + step.directional + step.point) << step.what;
+        EXPECT_EQ(total, step.spot + step.directional + step.point) << step.what;
         EXPECT_EQ(DirectionalDefine(), step.directionalDefine) << step.what;
         if (!step.rebuilt) {
             EXPECT_EQ(fShaders->ShaderAt(3), lit) << step.what << ": nothing recreated";
         }
-        EXPECT_EQ(fShaders->ProgramsDirty(), step.dirty && !step.rebuilt) << step.what;
+        EXPECT_EQ(dirty, step.dirty && !step.rebuilt) << step.what;
     }
     EXPECT_EQ(state.fLastCasterCount, 4u);
     EXPECT_EQ(fShaders->ShaderAt(12)->fDefines.at("kNumPointLights"), "5");
@@ -92,13 +94,16 @@ TEST_F(LightCheck, AMissingSetIsNoChangeAndCountsAsNoLights)
     directional.fCount = 2;
     FrameLightState state;
     state.fDirectionalLights = &directional;
-    ASSERT_TRUE(state.CheckLights(*fShaders, 0, 0, 1, true));
+    bool dirty = false;
+    int32_t total = -1;
+    ASSERT_TRUE(state.CheckLights(fShaders.get(), dirty, total, 0, 0, 1, true));
+    EXPECT_EQ(total, 2);
     EXPECT_EQ(fShaders->ShaderAt(3)->fDefines.at("kNumSpotLights"), "0");
     // The sets leave the frame: the programs built for two lights stay.
     state.fDirectionalLights = nullptr;
     auto lit = fShaders->ShaderAt(3);
-    EXPECT_FALSE(state.CheckLights(*fShaders, 0, 0, 1, true));
-    EXPECT_EQ(state.fLightTotal, 0);
+    EXPECT_FALSE(state.CheckLights(fShaders.get(), dirty, total, 0, 0, 1, true));
+    EXPECT_EQ(total, 0);
     EXPECT_EQ(fShaders->ShaderAt(3), lit);
     EXPECT_EQ(state.fLastDirectionalCount, 2);
 }

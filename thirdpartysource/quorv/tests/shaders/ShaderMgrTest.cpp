@@ -228,14 +228,11 @@ TEST_F(ShaderMgrTest, ReloadLeavesTheLitHalfToTheNextRender)
 {
     BuildAll();
     auto fixed = fManager->GetProgram(3);
-    EXPECT_FALSE(fManager->ProgramsDirty());
     fManager->ReloadPrograms();
-    EXPECT_TRUE(fManager->ProgramsDirty());
     EXPECT_EQ(fManager->ShaderAt(2), nullptr);
     EXPECT_NE(fManager->GetProgram(3), nullptr);
     EXPECT_NE(fManager->GetProgram(3), fixed) << "recreated from the current sources";
     EXPECT_NE(fManager->ShaderAt(0), nullptr);
-    EXPECT_TRUE(fManager->MarkProgramsDirty());
 }
 
 TEST_F(ShaderMgrTest, EveryProgramOfTheTableCompilesAndLinks)
