@@ -75,13 +75,14 @@ class YCOMImmediateImpl : public Interface {
     int32_t now = YDFC::Detail::CountDown(fRefCount);
     if (now > 0) return uint32_t(now);
     if (now == 0) {
-      OnFinalRelease();
+      ReleaseOwner();
       NotifyReleased(this);
     }
     return 0;
   }
-  // The release hook: extension bases release their cached sinks here.
-  virtual void OnFinalRelease() {}
+  // The release hook: extension bases release their cached sinks here, and
+  // data translators their owner.
+  virtual void ReleaseOwner() {}
   int32_t GetRefCount() const { return fRefCount.load(); }
 
  protected:

@@ -15,7 +15,7 @@ void OnReleased(IYDUnknown* object) {
 
 class Extension : public YCOMImmediateImpl<IYDUnknown> {
  public:
-  void OnFinalRelease() override { ++finalReleases; }
+  void ReleaseOwner() override { ++finalReleases; }
   int finalReleases = 0;
 };
 

@@ -108,7 +108,7 @@ class YD_EXPORT_TYPE YDExtensionMenu : public YCOMImmediateImpl<Yardlow::Extensi
  private:
   class CMenuChunk;
   friend class CMenuChunk;
-  void OnFinalRelease() override;
+  void ReleaseOwner() override;
 
   CallBackBlock* fCallBack;
   int16_t fNeedsFlags = 0;

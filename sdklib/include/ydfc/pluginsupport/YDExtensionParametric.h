@@ -138,7 +138,7 @@ class YD_EXPORT_TYPE YDExtensionParametric : public YCOMImmediateImpl<Yardlow::E
   using IndexRef = std::pair<int16_t, int16_t>;
   using NamedRef = std::pair<std::string, std::string>;
 
-  void OnFinalRelease() override { ReleaseSinks(); }
+  void ReleaseOwner() override { ReleaseSinks(); }
   const TXString& ParamDisplayText(size_t index) const;
   const TXString& ChoiceDisplayText(const void* choice) const;
   void ResolveDefault(const TXString& text, TXString& out) const;

@@ -112,7 +112,7 @@ class YD_EXPORT_TYPE YDExtensionTool : public YCOMImmediateImpl<Yardlow::Extensi
   virtual bool IsToolEventSinkIID(const YDIID& iid) { return iid == IID_IToolEventSink; }
 
  private:
-  void OnFinalRelease() override { ReleaseSinks(); }
+  void ReleaseOwner() override { ReleaseSinks(); }
   void CopyCommon(int32_t toolType, const char* parametricName, const int32_t flags[8], int16_t waitMove,
                   int16_t constraint, int32_t bar, int16_t minVersion, int16_t created, int16_t modified,
                   int16_t retired, const char* overrideHelpID, const char* iconSpec, const char* cursorSpec);

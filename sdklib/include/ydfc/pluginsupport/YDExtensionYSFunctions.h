@@ -56,7 +56,7 @@ class YD_EXPORT_TYPE YDExtensionYSFunctions : public YCOMImmediateImpl<Yardlow::
   int16_t GetParameterType(size_t index, size_t parameter) override { return fTable[index].params[parameter].type; }
 
   // Deletes the cached event sink.
-  virtual void ReleaseOwner();
+  void ReleaseOwner() override;
   // Adds the module's routine objects to the sink just created.
   virtual void RegisterRoutines() = 0;
   virtual Yardlow::Extension::IYSFunctionsEventSink* CreateEventSink(IYDUnknown* owner) = 0;
@@ -68,7 +68,6 @@ class YD_EXPORT_TYPE YDExtensionYSFunctions : public YCOMImmediateImpl<Yardlow::
   Yardlow::Extension::IYSFunctionsEventSink* GetCachedSink() const { return fSink; }
 
  private:
-  void OnFinalRelease() override { ReleaseOwner(); }
   // Texts of the table are cached by their address.
   const TXString& Cached(const char* text);
 

@@ -21,7 +21,6 @@ class CGeoRefDataTranslate : public YCOMImmediateImpl<YDFC::Tools::IDataSerializ
   // Raw records are not translated.
   void TranslateData(int32_t, YDFC::Tools::YDDataSerializerSimple&) override {}
   void TranslateTree(void*, YDFC::Tools::YDDataSerializer& tree) override;
-  void OnFinalRelease() override { ReleaseOwner(); }
   void ReleaseOwner() override {
     if (IYDUnknown* owner = fOwner) {
       fOwner = nullptr;

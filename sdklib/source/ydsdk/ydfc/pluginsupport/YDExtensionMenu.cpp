@@ -78,7 +78,7 @@ YDExtensionMenu::YDExtensionMenu(const MenuDefinitionByIndex& d, CallBackBlock* 
 // object the module entry deletes without one leaves them to their holder.
 YDExtensionMenu::~YDExtensionMenu() = default;
 
-void YDExtensionMenu::OnFinalRelease() {
+void YDExtensionMenu::ReleaseOwner() {
   delete fEventSink;
   fEventSink = nullptr;
   delete fChunk;

@@ -93,7 +93,6 @@ class CLayoutDataTranslate : public YCOMImmediateImpl<YDFC::Tools::IDataSerializ
   int32_t GetTranslationMode(int32_t) override { return 0; }
   void TranslateData(int32_t, YDFC::Tools::YDDataSerializerSimple&) override {}
   void TranslateTree(void*, YDFC::Tools::YDDataSerializer& tree) override { TranslateLayoutTree(tree); }
-  void OnFinalRelease() override { ReleaseOwner(); }
   void ReleaseOwner() override {
     if (IYDUnknown* owner = fOwner) {
       fOwner = nullptr;

@@ -138,7 +138,6 @@ class CIrrigationUnitsImpl : public YCOMImmediateImpl<Yardlow::Extension::IIrrig
   CIrrigationUnitsImpl& operator=(const CIrrigationUnitsImpl&) = delete;
 
   // At the last release the owner link goes, then the host is told.
-  void OnFinalRelease() override { ReleaseOwner(); }
 
   void SetVelocityUnit(int32_t unit) override;
   void SetPressureUnit(int32_t unit) override;

@@ -27,7 +27,6 @@ class CThreadleTranslate : public YCOMImmediateImpl<YDFC::Tools::IDataSerializer
   size_t GetOneByteTextSize(const char16_t* text) override;
   void ToOneByteText(const char16_t* text, char* buffer, size_t byteSize) override;
   bool IsValidItemCount(int32_t tag, int16_t count) override;
-  void OnFinalRelease() override { ReleaseOwner(); }
   void ReleaseOwner() override {
     if (IYDUnknown* owner = fOwner) {
       fOwner = nullptr;
