@@ -47,7 +47,7 @@ using Yardlow::Filing::IFileIdentifier;
 namespace {
 
 constexpr int16_t kUndoMode = 21;
-constexpr int16_t kSymbolDefinition = 16, kGroup = 11, kParametric = 86;
+constexpr int16_t kSymbolDefinition = 16, kGroup = 11;
 constexpr int32_t kDataVersion = 2300;
 const char* const kHiddenFormat = "__HRX_Hidden_BIM_Data";
 
@@ -808,17 +808,13 @@ void CObjexaProvider::ApplyIfcData(KDObjectHandle object) {
 namespace {
 
 bool IsCatalogueObject(KDObjectHandle h) {
-  return h && gSDK->GetObjectType(h) == kParametric &&
-         YDFC::YDObjects::YDParametricObj(h).GetParametricName().EqualNoCase(TXString("Objexa"));
+  return h && YDFC::YDObjects::YDParametricObj::GetParametricRecordFormat(h, TXString("Objexa"));
 }
 
 // The hidden product record of a catalogue object, or null.
 KDObjectHandle HiddenRecordOf(KDObjectHandle object) {
-  if (!IsCatalogueObject(object)) return nullptr;
-  for (KDObjectHandle r = JD_FindAuxObject(gHostCallBack, object, 48); r;
-       r = JD_FindNextAuxObject(gHostCallBack, JD_NextObject(gHostCallBack, r), 48))
-    if (YDFC::YDObjects::YDRecordObj(r, 1).GetFormatName().EqualNoCase(TXString(kHiddenFormat))) return r;
-  return nullptr;
+  return IsCatalogueObject(object) ? YDFC::YDObjects::YDRecordObj::FindRecordByFormatName(object, TXString(kHiddenFormat))
+                                   : nullptr;
 }
 
 KDObjectHandle NextSelected(KDObjectHandle h) {

@@ -208,15 +208,17 @@ bool ImportFamilies(const std::vector<std::string>& files, const SBatchImportPar
 // The whole run is one undo event: kept when every file came in, taken back
 // (with everything the run put into the active document) otherwise.
 void BeginBatchUndo() {
-  JD_EndPreviousUndoEvent(gHostCallBack);
-  JD_BeginUndoEvent(gHostCallBack, 21);
-  JD_NameUndoEvent(gHostCallBack, TXModuleStringResource("ExtObjRevitEntity", "ImportRevitFile", 0));
+  if (!gSDK) return;
+  gSDK->EndPreviousUndoEvent();
+  gSDK->BeginUndoEvent(21);
+  gSDK->NameUndoEvent(TXModuleStringResource("ExtObjRevitEntity", "ImportRevitFile", 0));
 }
 void EndBatchUndo(bool keep) {
+  if (!gSDK) return;
   if (keep)
-    JD_EndUndoEvent(gHostCallBack);
+    gSDK->EndUndoEvent();
   else
-    JD_UndoAndDiscardEvent(gHostCallBack);
+    gSDK->UndoAndDiscardEvent();
 }
 
 }  // namespace
