@@ -190,6 +190,8 @@ class Catalogue:
         # A product whose model no importer can read.
         self.products["garbled-10"] = {"file": "Garbled.3ds", "model": b"no model at all",
                                        "info": product_info("garbled-10", "Garbled", "Acme", 100, 100, 100, "", 1)}
+        self.products["garbled-11"] = {"file": "Garbled.skp", "model": b"no model at all",
+                                       "info": product_info("garbled-11", "Garbled", "Acme", 100, 100, 100, "", 1)}
         # A product whose data file is no JSON at all.
         self.products["broken-01"] = {"file": "Broken.3ds", "model": chair(), "info": None}
         if models:

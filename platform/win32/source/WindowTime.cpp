@@ -5,15 +5,15 @@
 #include <mutex>
 
 namespace {
-std::mutex gLock;
-ydwin32::TickSource gSource = nullptr;
-void* gContext = nullptr;
+std::mutex gTickLock;
+ydwin32::TickSource gTickSource = nullptr;
+void* gTickContext = nullptr;
 }  // namespace
 
 uint32_t GetTickCount() {
   {
-    std::lock_guard<std::mutex> hold(gLock);
-    if (gSource) return gSource(gContext);
+    std::lock_guard<std::mutex> hold(gTickLock);
+    if (gTickSource) return gTickSource(gTickContext);
   }
   auto since = std::chrono::steady_clock::now().time_since_epoch();
   return uint32_t(uint64_t(std::chrono::duration_cast<std::chrono::milliseconds>(since).count()));
@@ -21,15 +21,15 @@ uint32_t GetTickCount() {
 
 namespace ydwin32 {
 void SetTickSource(TickSource source, void* context) {
-  std::lock_guard<std::mutex> hold(gLock);
-  gSource = source;
-  gContext = context;
+  std::lock_guard<std::mutex> hold(gTickLock);
+  gTickSource = source;
+  gTickContext = context;
 }
 
 void ResetTickSource(void* context) {
-  std::lock_guard<std::mutex> hold(gLock);
-  if (gContext != context) return;
-  gSource = nullptr;
-  gContext = nullptr;
+  std::lock_guard<std::mutex> hold(gTickLock);
+  if (gTickContext != context) return;
+  gTickSource = nullptr;
+  gTickContext = nullptr;
 }
 }  // namespace ydwin32

@@ -151,6 +151,8 @@ Json ObjectJson(const Document& doc, const Object& o) {
     if (o.locked) j["locked"] = true;
     if (!o.visible) j["visible"] = false;
   }
+  // A record format may be locked against changes of its fields.
+  if (o.type == kFormatNode && o.locked) j["locked"] = true;
   switch (o.type) {
     case kLineNode:
     case kPolygonNode:

@@ -380,9 +380,18 @@ void InstallToolFrames(Host& host) {
   });
 
   // Objects.
+  // The first selected object of the document: the one host routine 206
+  // finds where new objects go, else the first selected object of the
+  // layers in their order (an import may leave its objects selected on a
+  // layer of its own).
   sdk.On<Op::GetFirstSelectedObject>([&host]() -> KDObjectHandle {
     auto first = host.Routines().Get<Info::FirstSelectedObject>();
-    return first ? first() : nullptr;
+    if (KDObjectHandle h = first ? first() : nullptr) return h;
+    Document& doc = Doc();
+    for (ObjectId layer : doc.ListOf(0, ListKind::Layers))
+      for (ObjectId id : doc.ListOf(layer, ListKind::Members))
+        if (const Object* o = doc.Find(id); o && o->selected) return H(id);
+    return nullptr;
   });
   sdk.On<Op::GetActiveLayer>([]() { return H(Doc().State().activeLayer); });
   sdk.On<Op::GetLayerView>([&host](KDObjectHandle layer) -> int16_t {
@@ -400,6 +409,9 @@ void InstallToolFrames(Host& host) {
   sdk.On<Op::IsObjectLocked>([](KDObjectHandle h) {
     const Object* o = Obj(h);
     return o && o->locked;
+  });
+  sdk.On<Op::SetObjectLocked>([&host](KDObjectHandle h, bool locked) {
+    if (auto set = host.Routines().Get<Info::SetObjectLocked>()) set(h, locked);
   });
   // 2D objects outside a working plane lie in the screen plane.
   sdk.On<Op::IsScreenPlaneObject>([&host](KDObjectHandle h) {

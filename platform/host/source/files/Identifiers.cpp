@@ -475,9 +475,43 @@ bool SetPathOf(IFolderIdentifier* folder, const fs::path& path) {
 }
 
 namespace {
+
+// The wide interface's folder walk: the files a folder identifier's walk
+// meets, each handed to the caller's callback with its path, name and
+// extension as UTF-8 texts; the callback's 2 ends the walk and is its answer.
+class CallbackWalk final : public IFolderContentListener {
+ public:
+  CallbackWalk(FolderWalkCallback callback, void* context) : fCallback(callback), fContext(context) {}
+  int32_t OnFolder(IFolderIdentifier*, intptr_t, intptr_t) override { return 0; }
+  int32_t OnFile(IFileIdentifier* file, intptr_t, intptr_t) override {
+    TXString path, name, extension;
+    if (!file || file->GetFileFullPath(path) != kFilingOK) return 0;
+    file->GetFileName(name);
+    file->GetFileExtension(extension);
+    const std::string p = ToUtf8(Text(path)), n = ToUtf8(Text(name)), e = ToUtf8(Text(extension));
+    if (fCallback(p.c_str(), n.c_str(), e.c_str(), 0, fContext) != kFolderWalkStop) return 0;
+    fResult = kFolderWalkStop;
+    return 1;
+  }
+  int32_t Result() const { return fResult; }
+
+ private:
+  FolderWalkCallback fCallback;
+  void* fContext;
+  int32_t fResult = kFolderWalkContinue;
+};
+
 void InstallIdentifiers(Host& host) {
   host.AddFactory(IID_IFileIdentifier, [] { return NewFileIdentifier(); });
   host.AddFactory(IID_IFolderIdentifier, [] { return NewFolderIdentifier(); });
+  // A folder that cannot be walked is walked as an empty one.
+  host.SDK().On<YDFC::SDKOps::ForEachFileInFolder>(
+      [](FolderWalkCallback callback, IFolderIdentifier* folder, bool includeSubfolders, void* context) -> int32_t {
+        if (!callback || !folder) return kFolderWalkContinue;
+        CallbackWalk walk(callback, context);
+        folder->EnumerateContents(&walk, includeSubfolders);
+        return walk.Result();
+      });
 }
 HostPart partIdentifiers("file and folder identifiers", &InstallIdentifiers);
 }  // namespace

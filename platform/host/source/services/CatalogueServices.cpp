@@ -611,8 +611,10 @@ std::shared_ptr<MeshData> MeshOfFaces(const std::vector<std::array<WorldPt3, 4>>
   return data;
 }
 
-// The SketchUp importer (the fixture format): one mesh in the active layer,
-// left selected, and a new layer named after the file.
+// The SketchUp importer (the fixture format): a new layer named after the
+// file (the active layer stays as it was) and in it one mesh, left selected
+// as the only selected object. When the name is taken the mesh goes into
+// the active layer.
 class SKPImport final : public HostFresh<ISKPImport, LiveImporters> {
  public:
   int32_t Import(Yardlow::Filing::IFileIdentifier* file, const SSKPImportOptions&) override {
@@ -624,8 +626,8 @@ class SKPImport final : public HostFresh<ISKPImport, LiveImporters> {
     Document& doc = Doc();
     if (auto* deselect = Host::Current()->SDK().Get<YDFC::SDKOps::DeselectAllObjects>()) (*deselect)();
     const std::u16string layerName = FromUtf8(p.stem().string());
-    if (!doc.FindNamed(layerName)) doc.NewLayer(layerName);
-    Object& mesh = doc.NewObject(kMeshNode);
+    const ObjectId layer = doc.FindNamed(layerName) ? ObjectId(0) : doc.NewLayer(layerName).id;
+    Object& mesh = doc.NewObject(kMeshNode, layer);
     mesh.mesh = MeshOfFaces(faces);
     doc.Change(mesh.id).selected = true;
     return 0;

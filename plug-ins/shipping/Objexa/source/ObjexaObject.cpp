@@ -62,7 +62,7 @@ class CObjObjexa_EventSink : public YDParametric_EventSink {
   }
   // Editing the object opens its product geometry group.
   int32_t OnSpecialEditDefault() override {
-    KDObjectHandle first = JD_FirstSelectedObject(gHostCallBack);
+    KDObjectHandle first = gSDK->GetFirstSelectedObject();
     KDObjectHandle member = first ? JD_FirstMemberObject(gHostCallBack, first) : nullptr;
     if (member && gSDK->GetObjectType(member) == 11) gSDK->HostRequest(5556, &member, &member);
     return 0;

@@ -47,7 +47,7 @@ using Yardlow::Filing::IFileIdentifier;
 namespace {
 
 constexpr int16_t kUndoMode = 21;
-constexpr int16_t kSymbolDefinition = 16, kGroup = 11, kParametric = 86;
+constexpr int16_t kSymbolDefinition = 16, kGroup = 11;
 constexpr int32_t kDataVersion = 2300;
 const char* const kHiddenFormat = "__HRX_Hidden_BIM_Data";
 
@@ -82,7 +82,7 @@ bool IsCatalogueObject(KDObjectHandle h);
 KDObjectHandle NextSelected(KDObjectHandle h);
 
 void DeleteWithUndo(KDObjectHandle object) {
-  JD_RecordObjectBeforeDelete(gHostCallBack, object);
+  gSDK->RecordObjectBeforeDelete(object);
   gSDK->DeleteObject(object, true);
 }
 
@@ -435,7 +435,7 @@ void CObjexaProvider::Import3DS(const TXString& path, std::vector<KDObjectHandle
   }
   KDObjectHandle definition = gSDK->CreateSymbolDefinition(symbolName);
   if (!definition) return;
-  KDObjectHandle imported = JD_FirstSelectedObject(gHostCallBack);
+  KDObjectHandle imported = gSDK->GetFirstSelectedObject();
   while (imported) {
     KDObjectHandle next = gSDK->GetNextObject(imported);
     while (next && !YDFC::YDObjects::YDObject::IsSelected(next)) next = gSDK->GetNextObject(next);
@@ -509,26 +509,22 @@ void CObjexaProvider::ImportSKP(const TXString& path, std::vector<KDObjectHandle
   const SSKPImportOptions options;
   const int32_t rc = importer->Import(file.Get(), options);
   SetFlag(9871, false);
-  // As for the 3DS import: a failed import leaves the user's selection alone.
+  // As for the 3DS import: an import that failed brought nothing, and what
+  // is selected now is the user's own, which would become the product's
+  // geometry. The user is told instead.
   if (rc != 0) {
     ProviderAlert("unexpectedError", "reasonForError");
     return;
   }
+  // The import leaves its objects selected on the layer it made for them.
   KDObjectHandle group = gSDK->CreateGroup();
   std::vector<KDObjectHandle> imported;
-  for (KDObjectHandle o = JD_FirstSelectedObject(gHostCallBack); o; o = NextSelected(o)) imported.push_back(o);
+  for (KDObjectHandle o = gSDK->GetFirstSelectedObject(); o; o = NextSelected(o)) imported.push_back(o);
   for (KDObjectHandle o : imported)
     if (KDObjectHandle copy = gSDK->DuplicateObject(o)) gSDK->AddObjectToContainer(copy, group);
-  // The import leaves its objects selected in the active layer: left there,
-  // they would stay in the user's drawing as a loose second copy of the
-  // product beside the catalogue symbol, so they go (with undo).
-  for (KDObjectHandle o : imported) {
-    gSDK->RecordNewObjectForUndo(o);
-    DeleteWithUndo(o);
-  }
-  // The layer the import made goes before the symbol is made: layers and
-  // symbols share one set of names, so a symbol of the layer's name could
-  // not be made while the layer is there, and the product would be left
+  // The layer goes (and the imported objects with it) before the symbol is
+  // made: layers and symbols share one set of names, so while the layer is
+  // there no symbol of its name can be made, and the product would be left
   // without geometry.
   if (KDObjectHandle layer = gSDK->GetNamedObject(symbolName); layer && gSDK->GetObjectType(layer) == 31)
     gSDK->DeleteObject(layer, false);
@@ -786,7 +782,7 @@ void CObjexaProvider::AttachConfigurationRecord(KDObjectHandle object, const TXS
       if (key.EqualNoCase(formatName))
         for (const auto& [field, value] : pairs) f.AddFieldText(field, value, true);
     if (formatName.EqualNoCase(TXString("BIM_Data")) && !gSDK->IsObjectLocked(format))
-      JD_SetObjectLocked(gHostCallBack, format, true);
+      gSDK->SetObjectLocked(format, true);
   }
   if (!object) return;
   YDFC::YDObjects::YDRecordObj record = AttachDefaultRecordCopy(format, object);
@@ -808,17 +804,13 @@ void CObjexaProvider::ApplyIfcData(KDObjectHandle object) {
 namespace {
 
 bool IsCatalogueObject(KDObjectHandle h) {
-  return h && gSDK->GetObjectType(h) == kParametric &&
-         YDFC::YDObjects::YDParametricObj(h).GetParametricName().EqualNoCase(TXString("Objexa"));
+  return h && YDFC::YDObjects::YDParametricObj::GetParametricRecordFormat(h, TXString("Objexa"));
 }
 
 // The hidden product record of a catalogue object, or null.
 KDObjectHandle HiddenRecordOf(KDObjectHandle object) {
-  if (!IsCatalogueObject(object)) return nullptr;
-  for (KDObjectHandle r = JD_FindAuxObject(gHostCallBack, object, 48); r;
-       r = JD_FindNextAuxObject(gHostCallBack, JD_NextObject(gHostCallBack, r), 48))
-    if (YDFC::YDObjects::YDRecordObj(r, 1).GetFormatName().EqualNoCase(TXString(kHiddenFormat))) return r;
-  return nullptr;
+  return IsCatalogueObject(object) ? YDFC::YDObjects::YDRecordObj::FindRecordByFormatName(object, TXString(kHiddenFormat))
+                                   : nullptr;
 }
 
 KDObjectHandle NextSelected(KDObjectHandle h) {
@@ -833,7 +825,7 @@ bool CObjexaProvider::ShowProductInfo() {
     ProviderAlert("BIMInformationNotFound", "selectSingleObjexa");
     return false;
   }
-  KDObjectHandle first = JD_FirstSelectedObject(gHostCallBack);
+  KDObjectHandle first = gSDK->GetFirstSelectedObject();
   KDObjectHandle record = HiddenRecordOf(first);
   if (!record) {
     ProviderAlert("BIMInformationNotFound", "noValidObjexaSelected");
@@ -851,7 +843,7 @@ void CObjexaProvider::CheckSelectedForUpdates() {
   }
   const std::string integration = ReadServiceAddresses().integration;
   int32_t visited = 0, examined = 0;
-  for (KDObjectHandle o = JD_FirstSelectedObject(gHostCallBack); o; o = NextSelected(o)) {
+  for (KDObjectHandle o = gSDK->GetFirstSelectedObject(); o; o = NextSelected(o)) {
     if (!IsCatalogueObject(o)) continue;
     ++visited;
     KDObjectHandle r = HiddenRecordOf(o);

@@ -3,6 +3,8 @@
 // of the run and the result's counts.
 #include <gtest/gtest.h>
 
+#include <cstring>
+#include <ctime>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -50,6 +52,13 @@ class RevitBatchDialogTest : public RevitImportTest {
   size_t Requests(const std::string& name) {
     size_t n = 0;
     for (const auto& r : host.Log().Records()) n += r.channel == "request" && r.name == name;
+    return n;
+  }
+  // The meshes inside an object, at any depth.
+  size_t Meshes(ydhost::ObjectId id) {
+    size_t n = 0;
+    for (ydhost::ObjectId m : Doc().ListOf(id, ydhost::ListKind::Members))
+      if (const ydhost::Object* o = Doc().Find(m)) n += o->type == ydhost::kMeshNode ? 1 : Meshes(m);
     return n;
   }
   fs::path root, destination;
@@ -245,12 +254,136 @@ TEST_F(RevitBatchDialogTest, ACancelledImportEndsTheRun) {
   EXPECT_EQ(Requests("21290 off"), 1u);
 }
 
+// Family files of one family element and one instance of a nested type,
+// "Bolt"/"M8"; every file gives its elements the same ids.
+std::string BoltedFamily(const std::string& name) {
+  const char* cube =
+      R"("shells": [{"points": [[0,0,0],[1,0,0],[1,1,0],[0,1,0],[0,0,1],[1,0,1],[1,1,1],[0,1,1]],
+           "faces": [[4,5,6,7],[3,2,1,0],[0,1,5,4],[1,2,6,5],[2,3,7,6],[3,0,4,7]]}])";
+  return std::string(R"({"format": "ydbim", "version": 2022, "kind": "family",
+ "family": {"id": 50, "name": ")") + name + R"(", "types": [{"name": "Type A"}], "current": 0},
+ "familyTypes": [{"id": 31, "family": "Bolt", "name": "M8", )" + cube + R"(}],
+ "views": [{"id": 100, "name": "{3D}", "kind": "3d"}], "activeView": 100,
+ "elements": [{"id": 200, "class": "Generic", "familyId": 50, )" + cube + R"(},
+              {"id": 201, "class": "FamilyInstance", "type": 31, "origin": [2, 0, 0]}]})";
+}
+
+// Into the current document the run imports every family into its one
+// file import: the nested type the first family made is the run's own for
+// the second, which uses that definition again, and the second family's
+// elements come in although the first had elements of the same ids.
+TEST_F(RevitBatchDialogTest, NamesOneFamilyMadeServeTheNext) {
+  const fs::path source = root / "bolted";
+  fs::create_directories(source);
+  std::ofstream(source / "bench.rfa") << BoltedFamily("Bench");
+  std::ofstream(source / "stool.rfa") << BoltedFamily("Stool");
+  ydhost::QueueChooserAnswer(host, ydhost::ChooserAnswer{true, {source / "bench.rfa", source / "stool.rfa"}});
+  Script("set 5 true; click 8; set 14 true; ok");
+  Script("click 17");
+  EXPECT_TRUE(CRevitImporter().BatchImport());
+  std::vector<std::string> bolts;
+  for (const ydhost::Object* d : All(ydhost::kSymDefNode)) {
+    const std::string name = TXString(d->name.c_str()).GetStdString();
+    if (name.rfind("Bolt", 0) == 0) bolts.push_back(name);
+  }
+  EXPECT_EQ(bolts, (std::vector<std::string>{"Bolt - M8"}));
+  for (const char* family : {"bench", "stool"}) {
+    const ydhost::Object* definition = Named(family);
+    ASSERT_TRUE(definition) << family;
+    EXPECT_GT(Meshes(definition->id), 0u) << family;
+  }
+}
+
+// The log times each import in seconds of the processor clock, whatever the
+// platform's ticks per second.
+TEST_F(RevitBatchDialogTest, TheLogTimesEachImportInSeconds) {
+  static std::clock_t ticks = 0;
+  ticks = 0;
+  const ProcessorClock kept = gBatchClock;
+  // Each reading lets one and a quarter seconds pass.
+  gBatchClock = [] { return ticks += std::clock_t(CLOCKS_PER_SEC + CLOCKS_PER_SEC / 4); };
+  Folder(Data("families"));
+  Folder(destination);
+  Script("click 10; click 16; ok");
+  Script("click 17");
+  EXPECT_TRUE(CRevitImporter().BatchImport());
+  gBatchClock = kept;
+  const std::string log = Read(destination / "RevitBatchImportLog.txt");
+  for (const char* family : {"chair.rfa", "lamp.rfa"})
+    EXPECT_NE(log.find(family + std::string(50 - std::strlen(family), ' ') + "(  1.25s) imported\n"),
+              std::string::npos)
+        << log;
+}
+
+// A new document that cannot be opened leaves the active one alone (the
+// family is not imported into it, nor is it saved under the family's name
+// and closed); a document that cannot be saved did not arrive. Either way
+// the file is a failure of the log and the counts, and the run is taken
+// back.
+TEST_F(RevitBatchDialogTest, ADocumentNotOpenedOrNotSavedFailsItsFile) {
+  struct Case {
+    bool openFails, saveFails;
+  };
+  for (const Case c : {Case{true, false}, Case{false, true}}) {
+    SCOPED_TRACE(c.openFails ? "open fails" : "save fails");
+    fs::remove_all(destination);
+    fs::create_directories(destination);
+    const ydhost::Document* before = &Doc();
+    const KDObjectHandle marker = gSDK->CreateGroup();
+    JD_SetObjectName(gHostCallBack, marker, TXString(c.openFails ? "marker open" : "marker save"));
+    std::vector<std::string> calls;
+    auto* open = host.SDK().Get<YDFC::SDKOps::OpenDocumentPath>();
+    auto* save = host.SDK().Get<YDFC::SDKOps::SaveDocumentAs>();
+    ASSERT_TRUE(open && save);
+    const auto realOpen = *open;
+    const auto realSave = *save;
+    host.SDK().On<YDFC::SDKOps::OpenDocumentPath>([&](Yardlow::Filing::IFileIdentifier* file, bool dialogs) {
+      calls.push_back("open");
+      return c.openFails ? false : realOpen(file, dialogs);
+    });
+    host.SDK().On<YDFC::SDKOps::SaveDocumentAs>([&](Yardlow::Filing::IFileIdentifier* file) {
+      calls.push_back("save");
+      return c.saveFails ? false : realSave(file);
+    });
+    ydhost::QueueChooserAnswer(host, ydhost::ChooserAnswer{true, {Data("families/chair.rfa")}});
+    Script("set 5 true; click 8; click 16; ok");
+    Folder(destination);
+    Script("click 17");
+    EXPECT_FALSE(CRevitImporter().BatchImport());
+    host.SDK().On<YDFC::SDKOps::OpenDocumentPath>(realOpen);
+    host.SDK().On<YDFC::SDKOps::SaveDocumentAs>(realSave);
+    const std::vector<std::string> expected =
+        c.openFails ? std::vector<std::string>{"open"} : std::vector<std::string>{"open", "save"};
+    EXPECT_EQ(calls, expected);
+    // The active document is the one the run began in, its objects there,
+    // no family in it.
+    EXPECT_EQ(&Doc(), before);
+    EXPECT_TRUE(Named(c.openFails ? "marker open" : "marker save"));
+    EXPECT_FALSE(Named("chair finish"));
+    EXPECT_FALSE(fs::exists(destination / "chair.ydx"));
+    const std::string log = Read(destination / "RevitBatchImportLog.txt");
+    std::string reason = TXModuleStringResource("RevitBatchImportResultDialog", "kUnknownReasons", 0).GetStdString();
+    reason.pop_back();
+    const std::string failure = TXModuleStringResource("RevitBatchImportResultDialog", "failure", 0).GetStdString();
+    EXPECT_NE(log.find("chair.rfa" + std::string(41, ' ') + failure + ": " + reason + "\n"), std::string::npos) << log;
+    const ydhost::UIDialog& result = *ydhost::UIModel::Of(host).Dialogs().back();
+    EXPECT_EQ(DialogText(result, 8), u"0");
+    EXPECT_EQ(DialogText(result, 11), u"1");
+  }
+}
+
 // What a folder walk met, in order, answered as the wrapped callback answers.
 struct WalkRecord {
-  FolderFileCallback inner = nullptr;
-  SBatchFolderState state;
+  Yardlow::Filing::FolderWalkCallback inner = nullptr;
+  CRevitFileImport state;
   std::vector<std::string> names, extensions;
 };
+
+std::vector<std::string> Paths(const TXGenericArray<TXString>& files) {
+  std::vector<std::string> out;
+  for (size_t i = 0; i < files.GetSize(); ++i) out.push_back(files.GetAt(i).GetStdString());
+  return out;
+}
 
 int32_t Recording(const char* path, const char* name, const char* extension, intptr_t value, void* environment) {
   auto* record = static_cast<WalkRecord*>(environment);
@@ -295,29 +428,30 @@ TEST_F(RevitBatchDialogTest, FolderWalksStopAtTheFirstTargetAndEnterSubfoldersOn
     if (c.existing) std::ofstream(destination / c.existing) << "old";
     WalkRecord record;
     record.inner = &CheckTargetFileExists;
-    record.state.destinationFolder = destination.string();
-    EXPECT_EQ(ForEachFileInFolder(&Recording, TXString(source.string().c_str()), c.subfolders, &record), c.result);
+    record.state.batchDestinationFolder = TXString(destination.string().c_str());
+    EXPECT_EQ(WalkFolderFiles(&Recording, TXString(source.string().c_str()), c.subfolders, &record), c.result);
     EXPECT_EQ(record.names, c.met);
   }
   // The callbacks get the extension without its dot.
   WalkRecord record;
   record.inner = &CollectFolderFile;
-  record.state.files.push_back("first");
-  EXPECT_EQ(ForEachFileInFolder(&Recording, TXString(source.string().c_str()), false, &record), 0);
+  record.state.batchFiles.Append(TXString("first"));
+  EXPECT_EQ(WalkFolderFiles(&Recording, TXString(source.string().c_str()), false, &record), 0);
   EXPECT_EQ(record.extensions, (std::vector<std::string>{"rfa", "rfa", "txt"}));
   // The collection appends every file's full path after what the list held.
-  EXPECT_EQ(record.state.files, (std::vector<std::string>{"first", (source / "a.rfa").string(),
-                                                          (source / "b.rfa").string(), (source / "c.txt").string()}));
-  SBatchFolderState all;
-  EXPECT_EQ(ForEachFileInFolder(&CollectFolderFile, TXString(source.string().c_str()), true, &all), 0);
-  EXPECT_EQ(all.files, (std::vector<std::string>{(source / "sub/d.rfa").string(), (source / "a.rfa").string(),
-                                                 (source / "b.rfa").string(), (source / "c.txt").string()}));
+  EXPECT_EQ(Paths(record.state.batchFiles), (std::vector<std::string>{"first", (source / "a.rfa").string(),
+                                                                       (source / "b.rfa").string(),
+                                                                       (source / "c.txt").string()}));
+  CRevitFileImport all;
+  EXPECT_EQ(WalkFolderFiles(&CollectFolderFile, TXString(source.string().c_str()), true, &all), 0);
+  EXPECT_EQ(Paths(all.batchFiles), (std::vector<std::string>{(source / "sub/d.rfa").string(), (source / "a.rfa").string(),
+                                                              (source / "b.rfa").string(), (source / "c.txt").string()}));
   // A folder that is not there is walked as an empty one.
   WalkRecord none;
   none.inner = &CollectFolderFile;
-  EXPECT_EQ(ForEachFileInFolder(&Recording, TXString((root / "missing").string().c_str()), true, &none), 0);
+  EXPECT_EQ(WalkFolderFiles(&Recording, TXString((root / "missing").string().c_str()), true, &none), 0);
   EXPECT_TRUE(none.names.empty());
-  EXPECT_TRUE(none.state.files.empty());
+  EXPECT_EQ(none.state.batchFiles.GetSize(), 0u);
 }
 
 // A document that exists only for a family of a subfolder: without the

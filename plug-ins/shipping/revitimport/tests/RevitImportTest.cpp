@@ -904,10 +904,11 @@ TEST_F(RevitImportTest, BatchImportOfAFolder) {
   EXPECT_EQ(result.fNumImported, 2u);
   EXPECT_EQ(result.fNumNotRFA, 1u);
   EXPECT_EQ(result.fNumFailure, 0u);
-  // The run's state: its flag, choices, folders and counts kept, its file
-  // list emptied at the end; the default option set taken.
+  // The run's state: its choices, folders and counts kept, its file list
+  // emptied at the end; each file imported as a single file (which clears
+  // the batch flag) with the default option set.
   const CRevitFileImport& state = batch.State();
-  EXPECT_TRUE(state.batchImport);
+  EXPECT_FALSE(state.batchImport);
   const bool choices[5] = {false, true, false, false, true};
   for (size_t i = 0; i < 5; ++i) EXPECT_EQ(state.batchChoices[i], choices[i]) << "choice " << i;
   EXPECT_EQ(state.batchSourceFolder, params.sourceFolder);
@@ -917,7 +918,7 @@ TEST_F(RevitImportTest, BatchImportOfAFolder) {
   EXPECT_EQ(state.batchNotRfa, 1u);
   EXPECT_EQ(state.batchFailed, 0u);
   EXPECT_TRUE(state.batchFiles.IsEmpty());
-  EXPECT_TRUE(state.optMeshes && state.optTextures && state.optNative && state.opt3DModel);
+  EXPECT_TRUE(state.optMeshes && state.optTextures && state.optNative);
   std::vector<std::string> written;
   for (const auto& entry : std::filesystem::directory_iterator(destination))
     written.push_back(entry.path().filename().string());

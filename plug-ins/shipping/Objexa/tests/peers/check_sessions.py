@@ -92,6 +92,7 @@ check([[m["id"] for m in walk(o.get("members", []))] for o in placed] ==
       [[m["id"] for m in walk(o.get("members", []))] for o in before] and len(placed) == 2,
       "demo: a recalculation leaves the placed objects' content as the tool put it in")
 check(len(placed) == 2, "demo: two catalogue objects placed, found %d" % len(placed))
+check([f.get("locked") for f in named(dump, "BIM_Data")] == [True], "demo: the configuration format is locked")
 if len(placed) == 2:
     first, turned = placed
     check(first["at"][:2] == [2000.0, 3000.0] and first["rotation"] == 0.0, "demo: first chair at (2000, 3000), 0 deg")
@@ -202,16 +203,17 @@ check(not [r for r in resources(dump) if "Objexa" in json.dumps(r.get("members",
 check(not layer_objects(dump), "broken: the layer stays empty")
 check(files_under(os.path.join(out, "tmp")) == [], "broken: the download is deleted")
 
-# 3b. A model no importer can read, while the user has an object selected:
-# the user is told, the selection stays in the drawing as it was and no
-# product symbol is made of it.
-lines = PRELUDE + ["rect mine 0 0 100 100", "select mine", "tool ObjexaTool"] + \
-    browse("garbled-10/model", "garbled-10/info") + ["tool-end", "alerts", "dump-json garbled.json"]
-text, dump, out = run("garbled", lines)
-check("The catalogue download could not be used." in text, "garbled: the failed import is said so")
-check([o.get("type") for o in layer_objects(dump)] == ["kBoxNode"], "garbled: the user's rectangle stays: %s" %
-      [o.get("type") for o in layer_objects(dump)])
-check(not [r for r in resources(dump) if r.get("type") == "kSymDefNode"], "garbled: no symbol made")
+# 3b. A model no importer can read (a 3DS and a SketchUp file), while the
+# user has an object selected: the user is told, the selection stays in the
+# drawing as it was and no product symbol is made of it.
+for product in ("garbled-10", "garbled-11"):
+    lines = PRELUDE + ["rect mine 0 0 100 100", "select mine", "tool ObjexaTool"] + \
+        browse(product + "/model", product + "/info") + ["tool-end", "alerts", "dump-json %s.json" % product]
+    text, dump, out = run(product, lines)
+    check("The catalogue download could not be used." in text, "%s: the failed import is said so" % product)
+    check([(o.get("type"), o.get("selected")) for o in layer_objects(dump)] == [("kBoxNode", True)],
+          "%s: the user's rectangle stays, selected: %s" % (product, layer_objects(dump)))
+    check(not [r for r in resources(dump) if r.get("type") == "kSymDefNode"], "%s: no symbol made" % product)
 
 # 4. Placement undo: the undo event takes the placed object away, the symbol stays.
 lines = PRELUDE + ["tool ObjexaTool"] + browse("table-02/model", "table-02/info") + \

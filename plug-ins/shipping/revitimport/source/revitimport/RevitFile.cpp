@@ -470,20 +470,33 @@ bool FullPathOf(Yardlow::Filing::IFileIdentifier* file, TXString& path) {
 
 CRevitImporter::~CRevitImporter() = default;
 
+namespace {
+// What names the elements of one model and the host objects the finishing
+// passes of its import work on.
+void ClearElementLists(CRevitFileImport& state) {
+  state.createdWalls.Clear();
+  state.createdSlabs.Clear();
+  state.convertedWallElements.clear();
+  state.shaftOpeningSketchIds.clear();
+  state.markedOpenings.clear();
+  state.joinedFirstWalls.Clear();
+  state.joinedSecondWalls.Clear();
+  state.placedSymbols.clear();
+  state.familyDefinitions.clear();
+  state.familyContainer = nullptr;
+}
+}  // namespace
+
 void CRevitFileImport::ClearImportLists() {
   createdSymbolNames.Clear();
   importLayerNames.Clear();
   readerDefinitionNames.Clear();
-  createdWalls.Clear();
-  createdSlabs.Clear();
-  convertedWallElements.clear();
-  shaftOpeningSketchIds.clear();
-  markedOpenings.clear();
-  joinedFirstWalls.Clear();
-  joinedSecondWalls.Clear();
-  placedSymbols.clear();
-  familyDefinitions.clear();
-  familyContainer = nullptr;
+  ClearElementLists(*this);
+}
+
+void CRevitFileImport::ClearModelLists() {
+  ClearElementLists(*this);
+  drawnElements.clear();
 }
 
 bool CRevitImporter::ImportFile(Yardlow::Filing::IFileIdentifier* file) { return ImportGivenFile(file, true, nullptr); }
@@ -534,27 +547,6 @@ bool CRevitImporter::ImportGivenFile(Yardlow::Filing::IFileIdentifier* file, boo
   fState.batchImport = false;
   const bool result = fFile.ImportFile(kitPath);
   gSDK->SetDefaultFillPattern(fState.savedFillPattern);
-  fState.ClearImportLists();
-  return result;
-}
-
-bool CRevitImporter::ImportBatchFile(Yardlow::Filing::IFileIdentifier* file) {
-  TXString path, fileName;
-  if (!FullPathOf(file, path)) return false;
-  file->GetFileName(fileName);
-  CProgressController progress(CProgressController::kImport, fileName);
-  progress.Start();
-  // The batch run's default option set (a new file import has every option
-  // off), its view reset to "3D Model".
-  fState.SetOptions(SRevitImportOptions());
-  fState.optActiveView = false;
-  fState.opt3DModel = true;
-  fState.fileName = fileName;
-  fState.fullPath = path;
-  fState.isFamilyFile = true;
-  fState.familyInstancePending = true;
-  fFile.SetFileImport(&fState);
-  const bool result = fFile.ImportFile(OdString(path.GetStdString()));
   fState.ClearImportLists();
   return result;
 }

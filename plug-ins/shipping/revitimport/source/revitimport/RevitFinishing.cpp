@@ -185,7 +185,7 @@ void CRevitFileImport::CreateWallHoles() {
             if (!poly) continue;
             for (const WorldPt3& p : face) gSDK->Add3DVertex(poly, p, true);
             gSDK->ResetObject(poly);
-            JD_AddObjectToContainer(gHostCallBack, poly, def);
+            gSDK->AddObjectToContainer(poly, def);
           }
           createdSymbolNames.Append(name);
         }

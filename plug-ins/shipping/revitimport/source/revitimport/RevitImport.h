@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstdint>
+#include <ctime>
 #include <map>
 #include <memory>
 #include <string>
@@ -11,6 +12,7 @@
 #include <vector>
 
 #include "CFormatString.h"
+#include "HostDocuments.h"
 #include "HostTypes.h"
 #include "IImportExportRevit.h"
 #include "OdBim.h"
@@ -142,6 +144,11 @@ class CRevitFileImport {
   // Empties what one import gathered (the names, handles and ids it made or
   // handled), so that the same state can take another import.
   void ClearImportLists();
+  // Empties what names the elements of the model just read and the host
+  // objects the finishing passes work on (the walls, slabs, shafts, drawn
+  // elements, marked openings and placed family definitions); the names
+  // the import made stay.
+  void ClearModelLists();
   // The colour new objects are drawn in; white until the model gives one.
   YDFC::Tools::CRGBColor& SetCurrentColor(const YDFC::Tools::CRGBColor& c) {
     fColor.red = c.red, fColor.green = c.green, fColor.blue = c.blue;
@@ -412,6 +419,9 @@ class CRevitFile {
 Yardlow::Filing::SImportRevitFlags FlagsOf(const SRevitImportOptions& options);
 SRevitImportOptions OptionsOf(const Yardlow::Filing::SImportRevitFlags& flags);
 
+// The batch import's log file.
+class CBatchLog;
+
 // The file-import driver of one service operation: each operation imports
 // into its own file import, which the Revit database is linked to.
 class CRevitImporter {
@@ -426,10 +436,6 @@ class CRevitImporter {
   // Without dialogs, with the eight option bytes given or, for none, the
   // default set; the progress display is not opened.
   bool ImportFileWithOptions(Yardlow::Filing::IFileIdentifier* file, const Yardlow::Filing::SImportRevitFlags* options);
-  // One family file of the batch run with its dialog: its progress shown
-  // (its user may stop the run there), the batch settings kept, no layer
-  // made for it.
-  bool ImportBatchFile(Yardlow::Filing::IFileIdentifier* file);
   // The batch import with its dialogs: the choices, a question before target
   // documents are replaced, the log of the run beside the documents (in the
   // user's folder for the current document) and its result; one undo event,
@@ -442,20 +448,22 @@ class CRevitImporter {
   bool BatchImportSilent(const Yardlow::Filing::SBatchImportParams* params, Yardlow::Filing::SBatchImportResult* result);
   const CRevitFileImport& State() const { return fState; }
 
-  // The import runs inside a batch import: no alerts, no layers chosen by
-  // the readers.
-  void SetBatchImport(bool batch) { fState.batchImport = batch; }
-  // The batch import puts the families into the document it runs in: no
-  // instance of a family is placed.
-  void SetBatchIntoCurrentFile(bool current) { fState.batchIntoCurrentFile = current; }
-
  private:
   bool ImportGivenFile(Yardlow::Filing::IFileIdentifier* file, bool withDialog, const SRevitImportOptions* options);
-  // The batch run's state in the file import: the batch flag, the choices,
-  // files and folders of the run with its counts at 0; at its end the counts
-  // the run reached, the file list emptied.
-  void BeginBatchState(const Yardlow::Filing::SBatchImportParams& params);
-  void EndBatchState(const Yardlow::Filing::SBatchImportResult& counts);
+  // The batch run's choices, files and folders into the file import, the
+  // default option set taken and the counts at 0.
+  void TakeBatchChoices(const Yardlow::Filing::SBatchImportParams& params);
+  // 2 when the document of a file of the source exists in the destination
+  // folder already (every file of the source is looked at), else 0.
+  int32_t FindExistingTarget();
+  // The file loop of both forms, over the file list, counting into the file
+  // import; with a log (the dialog form) each family file is imported with
+  // the batch settings into this file import, its progress shown, and a
+  // cancel ends the loop; without one each is imported as a single file
+  // with the default set. False when any import failed or was cancelled.
+  bool ImportBatchFiles(CBatchLog* log);
+  // The end of a run: what the imports gathered and the file list emptied.
+  void EndBatchRun();
   // The database object first, its link set by each import; then the file
   // import, destroyed before it.
   CRevitFile fFile;
@@ -467,34 +475,23 @@ class CRevitImporter {
 // would leave the destination folder.
 std::string BatchTargetName(const std::string& sourcePath);
 
-// What the folder walks of the batch import share: the destination folder
-// the targets are looked for in and the file list the collection fills.
-struct SBatchFolderState {
-  std::string destinationFolder;
-  std::vector<std::string> files;
-};
-
-// A callback of the folder walk: one file's path, name (with extension) and
-// extension (without the dot), as UTF-8, a value the callbacks ignore and
-// the walk's environment. 0 continues the walk; 2 stops it and becomes the
-// walk's result.
-using FolderFileCallback = int32_t (*)(const char* path, const char* name, const char* extension, intptr_t value,
-                                       void* environment);
-constexpr int32_t kFolderWalkContinue = 0;
-constexpr int32_t kFolderWalkStop = 2;
-
-// 2 when the destination folder of the environment (an SBatchFolderState)
-// already holds the document the file would be saved as, else 0.
+// The callbacks of the host's folder walk in the batch import; the
+// environment is the run's file import.
+// 2 when the batch destination folder already holds the document the file
+// would be saved as, else 0.
 int32_t CheckTargetFileExists(const char* path, const char* name, const char* extension, intptr_t value,
                               void* environment);
-// Appends the file's path to the environment's file list; always 0.
+// Appends the file's path to the batch file list; always 0.
 int32_t CollectFolderFile(const char* path, const char* name, const char* extension, intptr_t value,
                           void* environment);
-// Walks every file of the folder through the host (its subfolders too when
-// asked), calling the callback once per file until it answers 2. The
-// answer that stopped the walk, else 0 (also for a folder that cannot be
-// walked).
-int32_t ForEachFileInFolder(FolderFileCallback callback, const TXString& folder, bool includeSubfolders,
-                            void* environment);
+// Hands every file of the folder (of its subfolders too when asked) to the
+// callback through the host's folder walk: the answer that stopped it (2),
+// else 0, also for a folder that cannot be walked.
+int32_t WalkFolderFiles(Yardlow::Filing::FolderWalkCallback callback, const TXString& folder, bool includeSubfolders,
+                        void* environment);
+// The processor clock the batch log times each import with (the C
+// library's, ticking CLOCKS_PER_SEC a second).
+using ProcessorClock = std::clock_t (*)();
+extern ProcessorClock gBatchClock;
 
 }  // namespace RevitImport
