@@ -1116,7 +1116,10 @@ TEST_F(RevitImportTest, ExportStartsFromTheTemplateOfItsExtension) {
     std::filesystem::remove(path);
     CRevitExporter exporter;
     const size_t dialogs = ydhost::Progress(host).dialogs.size();
+    const size_t folders = host.Log().Count("QueryInterface IFolderIdentifier");
     EXPECT_EQ(exporter.ExportToFile(FileOf(path.string()).Get()), c.written) << c.name;
+    // The template is found with one folder identifier, walked down.
+    EXPECT_EQ(host.Log().Count("QueryInterface IFolderIdentifier") - folders, c.written ? 1u : 0u) << c.name;
     EXPECT_EQ(std::filesystem::exists(path), c.written) << c.name;
     // The progress display opens before the extension is looked at.
     ASSERT_EQ(ydhost::Progress(host).dialogs.size(), dialogs + 1) << c.name;
