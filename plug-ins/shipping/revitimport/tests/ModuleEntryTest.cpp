@@ -102,7 +102,7 @@ TEST_F(RevitModuleEntryTest, CreatesAndDeletesByIdentifier) {
     ASSERT_NE(service, nullptr);
     EXPECT_EQ(service->ImportFileWithOptions(nullptr, nullptr), 1);  // no file: failure, not a throw
     EXPECT_EQ(service->ExportToFile(nullptr), 1);
-    EXPECT_EQ(service->BatchImportSilent(nullptr, nullptr), 1);
+    EXPECT_EQ(service->BatchImportWithOptions(nullptr, nullptr), 1);
   }
   // An identifier that names no file goes on to the export, which finds no
   // model's extension on the empty path and says so.
