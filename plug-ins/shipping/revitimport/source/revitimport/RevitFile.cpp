@@ -555,6 +555,11 @@ bool CRevitImporter::ImportBatchFile(Yardlow::Filing::IFileIdentifier* file) {
   fState.isFamilyFile = true;
   fState.familyInstancePending = true;
   fFile.SetFileImport(&fState);
+  // No default fill pattern is saved before a file of the dialog batch run
+  // nor restored after it: the importer's summary (what the driver and the
+  // views rely on of the importer) says the importer saves and restores
+  // it, but the batch import's description, which specifies the run's
+  // steps for each file, has neither, and it decides.
   const bool result = fFile.ImportFile(OdString(path.GetStdString()));
   fState.ClearImportLists();
   return result;
