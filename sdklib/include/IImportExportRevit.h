@@ -49,22 +49,21 @@ struct SBatchImportResult {
   uint32_t fNumFailure = 0;
 };
 
-// The slots keep the importer's names for the operations they forward to:
-// the module's description of this service calls the chooser import and
-// the silent batch import Import and BatchImportWithOptions, the importer's
-// description
-// (which specifies the interactive and the silent import themselves, and
-// lists these slots too) calls them ImportWithFileChooser and
-// BatchImportSilent; the importer's description decides, as it owns the
-// operations.
+// The slots carry the service's own names: the description of this service
+// and its interface, which specifies the slots, calls the chooser import
+// and the batch import without dialogs Import and BatchImportWithOptions;
+// the importer's description lists the slots under the names of the
+// importer's operations they forward to (ImportWithFileChooser,
+// BatchImportSilent). The interface's own description decides; the
+// importer keeps those names for its operations.
 class YD_EXPORT_TYPE IImportExportRevit : public IYDUnknown {
  public:
   virtual int32_t ImportFile(IFileIdentifier* file) = 0;
-  virtual int32_t ImportWithFileChooser() = 0;
+  virtual int32_t Import() = 0;
   virtual int32_t BatchImport() = 0;
   virtual int32_t ImportFileWithOptions(IFileIdentifier* file, const SImportRevitFlags* flags) = 0;
   // The result record may be null.
-  virtual int32_t BatchImportSilent(const SBatchImportParams* options, SBatchImportResult* result) = 0;
+  virtual int32_t BatchImportWithOptions(const SBatchImportParams* options, SBatchImportResult* result) = 0;
   virtual int32_t ExportToFile(IFileIdentifier* file) = 0;
   virtual int32_t Export() = 0;
 };

@@ -102,7 +102,7 @@ TEST_F(RevitModuleEntryTest, CreatesAndDeletesByIdentifier) {
     ASSERT_NE(service, nullptr);
     EXPECT_EQ(service->ImportFileWithOptions(nullptr, nullptr), 1);  // no file: failure, not a throw
     EXPECT_EQ(service->ExportToFile(nullptr), 1);
-    EXPECT_EQ(service->BatchImportSilent(nullptr, nullptr), 1);
+    EXPECT_EQ(service->BatchImportWithOptions(nullptr, nullptr), 1);
   }
   // An identifier that names no file goes on to the export, which finds no
   // model's extension on the empty path and says so.
@@ -507,9 +507,10 @@ TEST_F(RevitModuleEntryTest, TheScriptFunctionImportsItsPathInsideTheScope) {
 namespace {
 
 // The file choosers of the commands: the export offers the document's name
-// with its last extension replaced by ".rvt" (the host's request 20412) and
-// both choosers end their filters and hand out one file, set up in the
-// order given.
+// with its last extension replaced by ".rvt" (the host's request 20412);
+// both choosers make the same two set-up calls after their filters (the
+// export ends the filters first, then the switch off) and hand out one
+// file, set up in the order given.
 TEST_F(RevitModuleEntryTest, FileChoosersAreSetUpInOrderWithTheDefaultName) {
   auto& extensions = ydhost::Extensions::Of(host);
   auto* import = extensions.FindByName(IID_ExtensionKindMenu, u"RevitImport");
@@ -531,7 +532,7 @@ TEST_F(RevitModuleEntryTest, FileChoosersAreSetUpInOrderWithTheDefaultName) {
     EXPECT_EQ(run.kind, "save");
     EXPECT_EQ(run.defaultName, c.offered);
     EXPECT_EQ(run.setUp, (std::vector<std::string>{"title", "default name", "filter rvt", "filter rfa", "end filters",
-                                                  "multiple selection 0"}));
+                                                  "first switch 0"}));
     EXPECT_TRUE(run.taken.empty());
   }
   // A confirmed save: the chooser fills an identifier the export asked the

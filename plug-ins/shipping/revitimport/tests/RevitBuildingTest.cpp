@@ -1116,7 +1116,10 @@ TEST_F(RevitImportTest, ExportStartsFromTheTemplateOfItsExtension) {
     std::filesystem::remove(path);
     CRevitExporter exporter;
     const size_t dialogs = ydhost::Progress(host).dialogs.size();
+    const size_t folders = host.Log().Count("QueryInterface IFolderIdentifier");
     EXPECT_EQ(exporter.ExportToFile(FileOf(path.string()).Get()), c.written) << c.name;
+    // The template is found with one folder identifier, walked down.
+    EXPECT_EQ(host.Log().Count("QueryInterface IFolderIdentifier") - folders, c.written ? 1u : 0u) << c.name;
     EXPECT_EQ(std::filesystem::exists(path), c.written) << c.name;
     // The progress display opens before the extension is looked at.
     ASSERT_EQ(ydhost::Progress(host).dialogs.size(), dialogs + 1) << c.name;
@@ -1439,6 +1442,66 @@ TEST_F(RevitBuildingTest, AViewWhoseViewportIsNotMadeKeepsItsDrawing) {
   EXPECT_FALSE(Doc().ListOf(ceiling->id, ydhost::ListKind::Members).empty());
   EXPECT_EQ(importer.State().viewport, nullptr);
   EXPECT_EQ(importer.State().viewportAnnotationGroup, nullptr);
+}
+
+// Every step of the viewport's requests goes to the host whatever it
+// answered: a host that opens no context is asked for each step with the
+// null context, and a view whose viewport the host did not make, though it
+// answered its group, is still handed over, to no viewport.
+TEST_F(RevitBuildingTest, EveryViewportStepGoesToTheHost) {
+  struct Case {
+    const char* plan;
+    bool context;   // the host answers the open with a context
+    bool viewport;  // the host makes the sheet's viewport
+  } cases[] = {{"No Context", false, true}, {"No Viewport", true, false}};
+  // Set up: open, prepare, close; handed over: open, add, finish, update,
+  // close.
+  const std::vector<int32_t> steps{0, 46, 1, 0, 47, 33, 2, 1};
+  for (const Case& c : cases) {
+    const std::string path =
+        (std::filesystem::temp_directory_path() / ("revit-viewsteps-" + std::to_string(::getpid()) + ".rvt")).string();
+    std::ofstream(path) << R"({"format": "ydbim", "version": 2022, "kind": "project",
+        "levels": [{"id": 1, "name": "Level 1", "elevation": 0}],
+        "views": [{"id": 100, "name": ")" << c.plan << R"(", "kind": "plan", "level": 1}],
+        "elements": [{"id": 400, "class": "Generic", "level": 1, "curves": [[[0, 0, 0], [5, 0, 0], [5, 5, 0]]]}]})";
+    std::vector<int32_t> codes;
+    std::vector<uint64_t> contexts, viewports;
+    auto previous = host.Requests()[20640];
+    host.Requests()[20640] = [&](void* in, void* out) {
+      const HostRequestBlock* block = static_cast<HostRequestBlock*>(in);
+      codes.push_back(block->records[0].integer);
+      if (block->records[0].integer == 0) {
+        viewports.push_back(block->count >= 2 ? block->records[1].handle : ~uint64_t(0));
+        if (!c.context) return true;
+      } else {
+        contexts.push_back(block->records[0].reference);
+      }
+      return previous ? previous(in, out) : false;
+    };
+    const auto create = *host.SDK().Get<YDFC::SDKOps::CreateViewport>();
+    const auto group = *host.SDK().Get<YDFC::SDKOps::GetViewportGroup>();
+    KDObjectHandle stray = nullptr;
+    if (!c.viewport) {
+      stray = gSDK->CreateGroup();
+      host.SDK().On<YDFC::SDKOps::CreateViewport>([](KDObjectHandle) -> KDObjectHandle { return nullptr; });
+      host.SDK().On<YDFC::SDKOps::GetViewportGroup>([&](KDObjectHandle, int16_t) { return stray; });
+    }
+    SRevitImportOptions o = All3D2D(true);
+    CRevitImporter importer;
+    EXPECT_TRUE(ImportWith(importer, path, &o)) << c.plan;
+    std::filesystem::remove(path);
+    host.Requests()[20640] = previous;
+    host.SDK().On<YDFC::SDKOps::CreateViewport>(create);
+    host.SDK().On<YDFC::SDKOps::GetViewportGroup>(group);
+    EXPECT_TRUE(Named(std::string("Floor Plans-") + c.plan)) << c.plan;
+    EXPECT_EQ(codes, steps) << c.plan;
+    // Each open names the viewport, none when the host made none.
+    ASSERT_EQ(viewports.size(), 2u) << c.plan;
+    for (uint64_t v : viewports) EXPECT_EQ(v != 0, c.viewport) << c.plan;
+    if (!c.context) {
+      for (uint64_t context : contexts) EXPECT_EQ(context, 0u) << c.plan;
+    }
+  }
 }
 
 namespace {

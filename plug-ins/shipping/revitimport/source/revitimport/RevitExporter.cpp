@@ -238,12 +238,12 @@ void CRevitFile::ExportObject(KDObjectHandle object, OdBmDatabase& db) {
 // empty when the host offers no folders.
 TXString ExportTemplatePath(bool family) {
   using namespace Yardlow::Filing;
-  YCOMPtr<IFolderIdentifier> revit = QueryHostInterface<IFolderIdentifier>(IID_IFolderIdentifier);
-  YCOMPtr<IFolderIdentifier> exports = QueryHostInterface<IFolderIdentifier>(IID_IFolderIdentifier);
   YCOMPtr<IFileIdentifier> file = QueryHostInterface<IFileIdentifier>(IID_IFileIdentifier);
-  if (!revit || !exports || !file || revit->SetBySpecifier(kRevitFolderSpecifier, false, TXString("Revit")) != 0 ||
-      exports->SetFromParent(revit.Get(), TXString("Export")) != 0 ||
-      file->SetInFolder(exports.Get(), TXString(family ? "EmptyFile.rfa" : "EmptyFile.rvt")) != 0)
+  YCOMPtr<IFolderIdentifier> folder = QueryHostInterface<IFolderIdentifier>(IID_IFolderIdentifier);
+  // One folder identifier walks down: "Revit", then its own "Export".
+  if (!file || !folder || folder->SetBySpecifier(kRevitFolderSpecifier, false, TXString("Revit")) != 0 ||
+      folder->SetFromParent(folder.Get(), TXString("Export")) != 0 ||
+      file->SetInFolder(folder.Get(), TXString(family ? "EmptyFile.rfa" : "EmptyFile.rvt")) != 0)
     return TXString();
   TXString path;
   return file->GetFileFullPath(path) == 0 ? path : TXString();
@@ -329,8 +329,9 @@ bool CRevitExporter::ExportWithDialog() {
   chooser->SetDefaultFileName(ExportDefaultFileName(documentName));
   chooser->AddFilter(TXString("rvt"), Text("exportChooseFileDialog_rvt_filterDescription"));
   chooser->AddFilter(TXString("rfa"), Text("exportChooseFileDialog_rfa_filterDescription"));
+  // The import's chooser makes the same two set-up calls.
   chooser->EndFilters();
-  chooser->SetMultipleSelection(false);
+  chooser->SetFirstSwitch(false);
   if (chooser->RunSaveDialog() != 0) return false;
   YCOMPtr<IFileIdentifier> file = QueryHostInterface<IFileIdentifier>(IID_IFileIdentifier);
   if (!file || chooser->GetSelectedFile(0, file.Get()) != 0) return false;

@@ -287,7 +287,7 @@ TXString CRevitFile::ViewLayerName(const OdBmDBView& view) {
     case kFormatCeilingPlan: prefix = "Ceiling Plans-"; break;
     default: return TXString();
   }
-  return TXString((prefix + view.name.str()).c_str());
+  return TXString((prefix + view.getName().str()).c_str());
 }
 
 // The sheet number of the drafting view the drawing's first viewport
@@ -384,8 +384,9 @@ void CRevitFile::SetUpViewLayer(const OdBmDBView& view) {
   fState->viewport = viewport;
 }
 
+// Handed over whenever the view has an annotation group, also to no
+// viewport: the host answers what a request without one does.
 void CRevitFile::HandDrawingToViewport() {
-  if (!gSDK || !fState->viewport) return;
   gSDK->SelectAllOnActiveLayer();
   gSDK->SetObjectSelected(fState->viewport, false);
   KDObjectHandle drawing = gSDK->GroupSelection();

@@ -84,6 +84,8 @@ Exchange ViewportExchange(int32_t code, void* context) {
 }
 }  // namespace
 
+// Every operation goes to the host, also when the open answered no context:
+// the host is handed the null context and decides what that means.
 TViewportObjHandler::TViewportObjHandler(KDObjectHandle viewport) {
   Exchange e = ViewportExchange(kViewportOpen, nullptr);
   e.in->count = 2;
@@ -92,29 +94,22 @@ TViewportObjHandler::TViewportObjHandler(KDObjectHandle viewport) {
 }
 
 TViewportObjHandler::~TViewportObjHandler() {
-  if (fContext) ViewportExchange(kViewportClose, fContext).Send(kViewportRequest, false);
+  ViewportExchange(kViewportClose, fContext).Send(kViewportRequest, false);
   fContext = nullptr;
 }
 
-void TViewportObjHandler::Prepare() {
-  if (fContext) ViewportExchange(kViewportPrepare, fContext).Send(kViewportRequest);
-}
+void TViewportObjHandler::Prepare() { ViewportExchange(kViewportPrepare, fContext).Send(kViewportRequest); }
 
 bool TViewportObjHandler::AddObject(KDObjectHandle object) {
-  if (!fContext) return false;
   Exchange e = ViewportExchange(kViewportAddObject, fContext);
   e.in->count = 2;
   e.in->args[1].value = int64_t(reinterpret_cast<intptr_t>(object));
   return e.Send(kViewportRequest) && e.out.value != 0;
 }
 
-void TViewportObjHandler::Update() {
-  if (fContext) ViewportExchange(kViewportUpdate, fContext).Send(kViewportRequest, false);
-}
+void TViewportObjHandler::Update() { ViewportExchange(kViewportUpdate, fContext).Send(kViewportRequest, false); }
 
-void TViewportObjHandler::Finish() {
-  if (fContext) ViewportExchange(kViewportFinish, fContext).Send(kViewportRequest, false);
-}
+void TViewportObjHandler::Finish() { ViewportExchange(kViewportFinish, fContext).Send(kViewportRequest, false); }
 
 void SendImportBracket(int16_t request) {
   Exchange e;

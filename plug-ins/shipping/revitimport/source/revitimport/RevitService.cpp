@@ -45,7 +45,7 @@ int32_t CImportExportRevitImpl::ImportFile(IFileIdentifier* file) {
   return Guarded(fCallBack, [&] { return CRevitImporter().ImportFile(file); });
 }
 
-int32_t CImportExportRevitImpl::ImportWithFileChooser() {
+int32_t CImportExportRevitImpl::Import() {
   return Guarded(fCallBack, [&] { return CRevitImporter().ImportWithFileChooser(); });
 }
 
@@ -57,7 +57,8 @@ int32_t CImportExportRevitImpl::BatchImport() {
   return Guarded(fCallBack, [] { return CRevitImporter().BatchImport(); });
 }
 
-int32_t CImportExportRevitImpl::BatchImportSilent(const SBatchImportParams* options, SBatchImportResult* result) {
+int32_t CImportExportRevitImpl::BatchImportWithOptions(const SBatchImportParams* options,
+                                                       SBatchImportResult* result) {
   return Guarded(fCallBack, [&] { return CRevitImporter().BatchImportSilent(options, result); });
 }
 
@@ -112,7 +113,7 @@ Yardlow::Extension::IMenuEventSink* CExtRevitImportMenu::CreateMenuEventSink(IYD
 void CRevitImportMenu_EventSink::DoInterface() {
   InImportScope([] {
     YCOMPtr<IImportExportRevit> service = QueryHostInterface<IImportExportRevit>(IID_IImportExportRevit);
-    if (service) service->ImportWithFileChooser();
+    if (service) service->Import();
   });
 }
 

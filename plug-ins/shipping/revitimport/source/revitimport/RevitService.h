@@ -29,13 +29,13 @@ class CImportExportRevitImpl : public Yardlow::Filing::IImportExportRevit {
   // library, which starts the kit.
   explicit CImportExportRevitImpl(CallBackBlock* block);
   int32_t ImportFile(Yardlow::Filing::IFileIdentifier* file) override;
-  int32_t ImportWithFileChooser() override;
+  int32_t Import() override;
   // The batch import with its dialogs: the choices, the run, its log and counts.
   int32_t BatchImport() override;
   int32_t ImportFileWithOptions(Yardlow::Filing::IFileIdentifier* file,
                                 const Yardlow::Filing::SImportRevitFlags* flags) override;
-  int32_t BatchImportSilent(const Yardlow::Filing::SBatchImportParams* options,
-                            Yardlow::Filing::SBatchImportResult* result) override;
+  int32_t BatchImportWithOptions(const Yardlow::Filing::SBatchImportParams* options,
+                                 Yardlow::Filing::SBatchImportResult* result) override;
   int32_t ExportToFile(Yardlow::Filing::IFileIdentifier* file) override;
   int32_t Export() override;
 
