@@ -748,7 +748,26 @@ TEST_F(RevitAnnotationTest, CurvedWallInsertsAlongTheArc) {
     {"id": 241, "class": "FamilyInstance", "type": 32, "origin": [0, 10, 0.5], "host": 240, "insert": "door"},
     {"id": 242, "class": "FamilyInstance", "type": 33, "origin": [0, -10, 3], "host": 240, "insert": "window"},
     {"id": 243, "class": "FamilyInstance", "type": 31, "origin": [-10, 0, 0], "host": 240, "insert": "other"})");
+  // What is made, in order: each door or window object before the family
+  // type's definition it draws.
+  std::vector<std::string> made;
+  auto& sdk = host.SDK();
+  const auto instance = *sdk.Get<YDFC::SDKOps::CreateSymbolInstance>();
+  sdk.On<YDFC::SDKOps::CreateSymbolInstance>(
+      [&, instance](const TXString& name, const WorldPt& at, double rotation, bool flag) {
+        made.push_back("object " + name.GetStdString());
+        return instance(name, at, rotation, flag);
+      });
+  const auto definition = *sdk.Get<YDFC::SDKOps::CreateSymbolDefinition>();
+  sdk.On<YDFC::SDKOps::CreateSymbolDefinition>([&, definition](const TXString& name) {
+    made.push_back("definition " + name.GetStdString());
+    return definition(name);
+  });
   ASSERT_TRUE(ImportPath(path, SRevitImportOptions()));
+  auto at = [&](const std::string& what) { return std::find(made.begin(), made.end(), what) - made.begin(); };
+  EXPECT_LT(at("object Door"), at("definition Door - Single"));
+  EXPECT_LT(at("object Window"), at("definition Window - Square"));
+  EXPECT_LT(at("definition Window - Square"), static_cast<ptrdiff_t>(made.size()));
   auto walls = All(ydhost::kRoundWallNode);
   ASSERT_EQ(walls.size(), 1u);
   const auto& breaks = walls[0]->wall->breaks;

@@ -387,16 +387,23 @@ bool CRvtSWall_Reader::FollowsProfile(const OdBmSWall& wall) {
   return true;
 }
 
-// The host's plain door or window for a family type's definition: standing
-// at the wall's angle, drawing the definition, a window at its sill.
-static KDObjectHandle MakePlainInsert(bool door, const TXString& name, KDObjectHandle definition, double angle, double z) {
+// The host's plain door or window, standing at the wall's angle and
+// drawing a symbol definition.
+static KDObjectHandle NewPlainInsert(bool door, double angle) {
   if (!gSDK) return nullptr;
   const TXString kind(door ? "Door" : "Window");
   gSDK->PreparePluginObject(kind, false);
   KDObjectHandle object = gSDK->CreateSymbolInstance(kind, Pt(0, 0), angle, false);
-  if (!object) return nullptr;
+  if (object) YDFC::YDObjects::YDParametricObj(object).SetParamBool(TXString("UseSymDef"), true);
+  return object;
+}
+
+// A plain door or window given its family type's definition, a window at
+// its sill.
+static KDObjectHandle FinishPlainInsert(KDObjectHandle object, bool door, const TXString& name,
+                                        KDObjectHandle definition, double z) {
+  if (!gSDK || !object) return nullptr;
   YDFC::YDObjects::YDParametricObj plain(object);
-  plain.SetParamBool(TXString("UseSymDef"), true);
   plain.SetParamTextValue(TXString("SymbolName"), name);
   if (!door) plain.SetParamReal(TXString("Elevation"), z);
   gSDK->ResetObject(object);
@@ -717,11 +724,13 @@ bool CRvtArcWall_Reader::ImportElement(const OdBmElement& element) {
     // reading them would read a null object. It is left out.
     const OdBmFamilySymbol* symbol = wall.database()->get<OdBmFamilySymbol>(insert.getMasterSymbolId());
     if (!symbol) continue;
+    // The object first, then the family type's definition it draws.
+    KDObjectHandle object = NewPlainInsert(door, angle);
     TXString name = FamilyTypeName(*symbol, " - ");
     KDObjectHandle definition = GetOrCreateSymbolDefinition(name);
     if (!definition) definition = gSDK->GetNamedObject(name);
     const double z = ToMm(origin.z);
-    KDObjectHandle object = MakePlainInsert(door, name, definition, angle, z);
+    object = FinishPlainInsert(object, door, name, definition, z);
     if (!object) continue;
     WallSymbolBreakData data;
     data.object = object;
@@ -1073,7 +1082,7 @@ KDObjectHandle CRvtSWall_Reader::MakeInsert(const OdBmSWall& wall, const OdBmFam
     if (definition) gSDK->ResetObject(definition);
     return configured;
   }
-  return MakePlainInsert(door, name, definition, wallAngle, z);
+  return FinishPlainInsert(NewPlainInsert(door, wallAngle), door, name, definition, z);
 }
 
 // ---- floors ----
