@@ -889,9 +889,9 @@ TEST_F(RevitAnnotationTest, InsertsHandedToTheirWallsGoAndTheWallsKeepTheirOwn) 
 }
 
 // A clockwise wall (its arc's Y direction down): its middle on the side it
-// bulges to; the wall keeps the turn of its three points, so its inserts are
-// measured from its start the way it turns and stand where Revit has them;
-// only the inserts its body's cuts name are placed.
+// bulges to; the wall runs counter-clockwise from the model's end point, and
+// its inserts are measured from there and stand where Revit has them; only
+// the inserts its body's cuts name are placed.
 TEST_F(RevitAnnotationTest, ClockwiseCurvedWallInsertsAlongItsTurn) {
   // 300° clockwise from 0°, radius 10 ft: it ends at 60°.
   const std::string path = Model("arccw", Views(1), R"(
@@ -904,21 +904,24 @@ TEST_F(RevitAnnotationTest, ClockwiseCurvedWallInsertsAlongItsTurn) {
   auto walls = All(ydhost::kRoundWallNode);
   ASSERT_EQ(walls.size(), 1u);
   const double r = 10 * kFt;
-  // From its Revit start at 0° through its middle at 210° to its end at 60°.
+  // From the model's end at 60° through the middle at 210° to its start at
+  // 0°, counter-clockwise.
   ASSERT_EQ(walls[0]->verts.size(), 2u);
-  EXPECT_NEAR(walls[0]->verts[0].pt.x, r, 1e-6);
-  EXPECT_NEAR(walls[0]->verts[0].pt.y, 0, 1e-6);
+  EXPECT_NEAR(walls[0]->verts[0].pt.x, r * std::cos(60 * M_PI / 180), 1e-6);
+  EXPECT_NEAR(walls[0]->verts[0].pt.y, r * std::sin(60 * M_PI / 180), 1e-6);
+  EXPECT_NEAR(walls[0]->verts[1].pt.x, r, 1e-6);
+  EXPECT_NEAR(walls[0]->verts[1].pt.y, 0, 1e-6);
   EXPECT_NEAR(walls[0]->wall->through.x, r * std::cos(210 * M_PI / 180), 1e-6);
   EXPECT_NEAR(walls[0]->wall->through.y, r * std::sin(210 * M_PI / 180), 1e-6);
   const auto& breaks = walls[0]->wall->breaks;
   ASSERT_EQ(breaks.size(), 2u);
-  // The door at 270°, a quarter turn on from the start; the window at 180°,
-  // half a turn on.
-  EXPECT_NEAR(breaks[0].offset, r * M_PI / 2, 1e-6);
-  EXPECT_NEAR(breaks[1].offset, r * M_PI, 1e-6);
+  // The wall lists its breaks as it runs: the window at 180°, 120° on from
+  // the wall's start at 60°, then the door at 270°, 210° on.
+  EXPECT_NEAR(breaks[0].offset, r * 2 * M_PI / 3, 1e-6);
+  EXPECT_NEAR(breaks[1].offset, r * 7 * M_PI / 6, 1e-6);
   WallSymbolBreakData door, window;
-  std::memcpy(&door, breaks[0].data.data(), sizeof door);
-  std::memcpy(&window, breaks[1].data.data(), sizeof window);
+  std::memcpy(&window, breaks[0].data.data(), sizeof window);
+  std::memcpy(&door, breaks[1].data.data(), sizeof door);
   // Each stands on the wall's axis where Revit has it.
   const ydhost::Object* d = Doc().Find(ydhost::Document::IdOf(door.object));
   const ydhost::Object* w = Doc().Find(ydhost::Document::IdOf(window.object));

@@ -673,20 +673,8 @@ bool CRvtArcWall_Reader::ImportElement(const OdBmElement& element) {
   const WorldPt middle = Pt(centre.x + side * radius * ux, centre.y + side * radius * uy);
   KDObjectHandle h = gSDK->CreateRoundWall(start, middle, end, ToMm(thickness));
   if (!h) return false;
-  // Two descriptions say where along a clockwise wall its doors and windows
-  // go. The curved-wall reader's swaps the ends of a clockwise arc and
-  // measures each insert's offset from the start it then has, the model's
-  // end point. The wall wrapper's, which says how the host's walls and
-  // their breaks are read, measures every break from the wall's start
-  // point, along the arc for a round wall, and a round wall's start point
-  // is the start of its oriented arc: the host's arc reversed unless the
-  // wall runs along it (its object variable 570), which is how the host
-  // keeps the turning sense of the three points a round wall is made
-  // through. A wall made clockwise from its first point starts there and
-  // runs clockwise. The wall's description holds, as it specifies the
-  // breaks: the inserts are measured from the wall's first point, the way
-  // it turns; only their facing takes the ends swapped.
-  const WorldPt wallStart = start;
+  // A clockwise arc's wall runs the other way round: its doors and windows
+  // are measured from the model's end point.
   if (clockwise) std::swap(start, end);
   SetAbsoluteBounds(h, ToMm(boxMin.z), ToMm(boxMax.z));
   // The opening marked before the wall: an arc on its outer face across
@@ -736,7 +724,7 @@ bool CRvtArcWall_Reader::ImportElement(const OdBmElement& element) {
     data.object = object;
     data.height = door ? z : 0;  // a window's sill is carried by its object
     data.codeB = kInsertBreakCode;
-    const double offset = OffsetAlong(centre, radius, wallStart, Pt(ToMm(origin.x), ToMm(origin.y)), clockwise);
+    const double offset = OffsetAlong(centre, radius, start, Pt(ToMm(origin.x), ToMm(origin.y)), false);
     gSDK->AddWallBreak(h, offset, 1, &data);
     // The wall keeps the insert its break holds; the object handed to it
     // goes.
