@@ -175,11 +175,12 @@ TEST_F(WallsTest, RoundWallsFollowTheirArc) {
   EXPECT_TRUE(path.GetVertexAt(0).IsNear(YDPoint2D(1000, 0), 1e-6));
   EXPECT_TRUE(path.GetVertexAt(path.GetVertexCount() - 1).IsNear(YDPoint2D(0, 1000), 1e-6));
 
-  // Clockwise through its middle point: the arc the host reports runs the
-  // other way.
+  // Clockwise through its middle point: the host makes the wall run
+  // counter-clockwise from the last point, along the arc it reports.
   YDWallObj reversed(YDPoint2D(0, 1000), YDPoint2D(1000, 0), YDPoint2D(707.10678, 707.10678), 100);
-  EXPECT_FALSE(reversed.IsArcAlongWall());
-  EXPECT_TRUE(reversed.GetStartPoint().IsNear(YDPoint2D(0, 1000), 1e-6));
+  EXPECT_TRUE(reversed.IsArcAlongWall());
+  EXPECT_TRUE(reversed.GetStartPoint().IsNear(YDPoint2D(1000, 0), 1e-6));
+  EXPECT_TRUE(reversed.GetEndPoint().IsNear(YDPoint2D(0, 1000), 1e-6));
   EXPECT_NEAR(wall.GetLine().GetLength(), std::sqrt(2.0) * 1000, 1e-6);
 
   YDPolygon2D outline;

@@ -462,7 +462,12 @@ KDObjectHandle CreateWall(const WorldPt& start, const WorldPt& end, double* thic
 KDObjectHandle CreateRoundWall(const WorldPt& start, const WorldPt& end, const WorldPt& through, double* thickness) {
   if (thickness && !WallData::ValidThickness(*thickness)) return nullptr;
   Object& o = Doc().NewObject(kRoundWallNode);
-  o.verts = {Vertex{start}, Vertex{end}};
+  // A round wall runs counter-clockwise from its start: three points that
+  // turn clockwise are kept the other way round, so the wall starts at the
+  // last of them.
+  const double turn = (through.x - start.x) * (end.y - start.y) - (through.y - start.y) * (end.x - start.x);
+  const bool clockwise = turn < 0;
+  o.verts = {Vertex{clockwise ? end : start}, Vertex{clockwise ? start : end}};
   WallData& w = Own(o.wall);
   w.thickness = thickness ? *thickness : 0;
   w.through = through;

@@ -526,6 +526,13 @@ int CmdWall(Session& s, const std::vector<std::string>& args) {
     s.Fail("wall: the host made no wall");
     return 1;
   }
+  // A wall drawn here turns the way it is drawn: the routine keeps a round
+  // wall made through three clockwise points counter-clockwise from the last
+  // of them, so a drawn one gets its first point back as its start.
+  if (round && w->verts.size() == 2 && (w->verts[0].pt.x != a.x || w->verts[0].pt.y != a.y)) {
+    Object& c = Change(w);
+    std::swap(c.verts[0], c.verts[1]);
+  }
   WallData& d = Own(Change(w).wall);
   std::copy(heights, heights + 4, d.heights);
   for (const Peak& p : peaks) {

@@ -748,7 +748,26 @@ TEST_F(RevitAnnotationTest, CurvedWallInsertsAlongTheArc) {
     {"id": 241, "class": "FamilyInstance", "type": 32, "origin": [0, 10, 0.5], "host": 240, "insert": "door"},
     {"id": 242, "class": "FamilyInstance", "type": 33, "origin": [0, -10, 3], "host": 240, "insert": "window"},
     {"id": 243, "class": "FamilyInstance", "type": 31, "origin": [-10, 0, 0], "host": 240, "insert": "other"})");
+  // What is made, in order: each door or window object before the family
+  // type's definition it draws.
+  std::vector<std::string> made;
+  auto& sdk = host.SDK();
+  const auto instance = *sdk.Get<YDFC::SDKOps::CreateSymbolInstance>();
+  sdk.On<YDFC::SDKOps::CreateSymbolInstance>(
+      [&, instance](const TXString& name, const WorldPt& at, double rotation, bool flag) {
+        made.push_back("object " + name.GetStdString());
+        return instance(name, at, rotation, flag);
+      });
+  const auto definition = *sdk.Get<YDFC::SDKOps::CreateSymbolDefinition>();
+  sdk.On<YDFC::SDKOps::CreateSymbolDefinition>([&, definition](const TXString& name) {
+    made.push_back("definition " + name.GetStdString());
+    return definition(name);
+  });
   ASSERT_TRUE(ImportPath(path, SRevitImportOptions()));
+  auto at = [&](const std::string& what) { return std::find(made.begin(), made.end(), what) - made.begin(); };
+  EXPECT_LT(at("object Door"), at("definition Door - Single"));
+  EXPECT_LT(at("object Window"), at("definition Window - Square"));
+  EXPECT_LT(at("definition Window - Square"), static_cast<ptrdiff_t>(made.size()));
   auto walls = All(ydhost::kRoundWallNode);
   ASSERT_EQ(walls.size(), 1u);
   const auto& breaks = walls[0]->wall->breaks;
@@ -870,9 +889,9 @@ TEST_F(RevitAnnotationTest, InsertsHandedToTheirWallsGoAndTheWallsKeepTheirOwn) 
 }
 
 // A clockwise wall (its arc's Y direction down): its middle on the side it
-// bulges to; the wall keeps the turn of its three points, so its inserts are
-// measured from its start the way it turns and stand where Revit has them;
-// only the inserts its body's cuts name are placed.
+// bulges to; the wall runs counter-clockwise from the model's end point, and
+// its inserts are measured from there and stand where Revit has them; only
+// the inserts its body's cuts name are placed.
 TEST_F(RevitAnnotationTest, ClockwiseCurvedWallInsertsAlongItsTurn) {
   // 300° clockwise from 0°, radius 10 ft: it ends at 60°.
   const std::string path = Model("arccw", Views(1), R"(
@@ -885,21 +904,24 @@ TEST_F(RevitAnnotationTest, ClockwiseCurvedWallInsertsAlongItsTurn) {
   auto walls = All(ydhost::kRoundWallNode);
   ASSERT_EQ(walls.size(), 1u);
   const double r = 10 * kFt;
-  // From its Revit start at 0° through its middle at 210° to its end at 60°.
+  // From the model's end at 60° through the middle at 210° to its start at
+  // 0°, counter-clockwise.
   ASSERT_EQ(walls[0]->verts.size(), 2u);
-  EXPECT_NEAR(walls[0]->verts[0].pt.x, r, 1e-6);
-  EXPECT_NEAR(walls[0]->verts[0].pt.y, 0, 1e-6);
+  EXPECT_NEAR(walls[0]->verts[0].pt.x, r * std::cos(60 * M_PI / 180), 1e-6);
+  EXPECT_NEAR(walls[0]->verts[0].pt.y, r * std::sin(60 * M_PI / 180), 1e-6);
+  EXPECT_NEAR(walls[0]->verts[1].pt.x, r, 1e-6);
+  EXPECT_NEAR(walls[0]->verts[1].pt.y, 0, 1e-6);
   EXPECT_NEAR(walls[0]->wall->through.x, r * std::cos(210 * M_PI / 180), 1e-6);
   EXPECT_NEAR(walls[0]->wall->through.y, r * std::sin(210 * M_PI / 180), 1e-6);
   const auto& breaks = walls[0]->wall->breaks;
   ASSERT_EQ(breaks.size(), 2u);
-  // The door at 270°, a quarter turn on from the start; the window at 180°,
-  // half a turn on.
-  EXPECT_NEAR(breaks[0].offset, r * M_PI / 2, 1e-6);
-  EXPECT_NEAR(breaks[1].offset, r * M_PI, 1e-6);
+  // The wall lists its breaks as it runs: the window at 180°, 120° on from
+  // the wall's start at 60°, then the door at 270°, 210° on.
+  EXPECT_NEAR(breaks[0].offset, r * 2 * M_PI / 3, 1e-6);
+  EXPECT_NEAR(breaks[1].offset, r * 7 * M_PI / 6, 1e-6);
   WallSymbolBreakData door, window;
-  std::memcpy(&door, breaks[0].data.data(), sizeof door);
-  std::memcpy(&window, breaks[1].data.data(), sizeof window);
+  std::memcpy(&window, breaks[0].data.data(), sizeof window);
+  std::memcpy(&door, breaks[1].data.data(), sizeof door);
   // Each stands on the wall's axis where Revit has it.
   const ydhost::Object* d = Doc().Find(ydhost::Document::IdOf(door.object));
   const ydhost::Object* w = Doc().Find(ydhost::Document::IdOf(window.object));

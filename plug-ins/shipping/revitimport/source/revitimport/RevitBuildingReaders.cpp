@@ -387,16 +387,23 @@ bool CRvtSWall_Reader::FollowsProfile(const OdBmSWall& wall) {
   return true;
 }
 
-// The host's plain door or window for a family type's definition: standing
-// at the wall's angle, drawing the definition, a window at its sill.
-static KDObjectHandle MakePlainInsert(bool door, const TXString& name, KDObjectHandle definition, double angle, double z) {
+// The host's plain door or window, standing at the wall's angle and
+// drawing a symbol definition.
+static KDObjectHandle NewPlainInsert(bool door, double angle) {
   if (!gSDK) return nullptr;
   const TXString kind(door ? "Door" : "Window");
   gSDK->PreparePluginObject(kind, false);
   KDObjectHandle object = gSDK->CreateSymbolInstance(kind, Pt(0, 0), angle, false);
-  if (!object) return nullptr;
+  if (object) YDFC::YDObjects::YDParametricObj(object).SetParamBool(TXString("UseSymDef"), true);
+  return object;
+}
+
+// A plain door or window given its family type's definition, a window at
+// its sill.
+static KDObjectHandle FinishPlainInsert(KDObjectHandle object, bool door, const TXString& name,
+                                        KDObjectHandle definition, double z) {
+  if (!gSDK || !object) return nullptr;
   YDFC::YDObjects::YDParametricObj plain(object);
-  plain.SetParamBool(TXString("UseSymDef"), true);
   plain.SetParamTextValue(TXString("SymbolName"), name);
   if (!door) plain.SetParamReal(TXString("Elevation"), z);
   gSDK->ResetObject(object);
@@ -666,20 +673,8 @@ bool CRvtArcWall_Reader::ImportElement(const OdBmElement& element) {
   const WorldPt middle = Pt(centre.x + side * radius * ux, centre.y + side * radius * uy);
   KDObjectHandle h = gSDK->CreateRoundWall(start, middle, end, ToMm(thickness));
   if (!h) return false;
-  // Two descriptions say where along a clockwise wall its doors and windows
-  // go. The curved-wall reader's swaps the ends of a clockwise arc and
-  // measures each insert's offset from the start it then has, the model's
-  // end point. The wall wrapper's, which says how the host's walls and
-  // their breaks are read, measures every break from the wall's start
-  // point, along the arc for a round wall, and a round wall's start point
-  // is the start of its oriented arc: the host's arc reversed unless the
-  // wall runs along it (its object variable 570), which is how the host
-  // keeps the turning sense of the three points a round wall is made
-  // through. A wall made clockwise from its first point starts there and
-  // runs clockwise. The wall's description holds, as it specifies the
-  // breaks: the inserts are measured from the wall's first point, the way
-  // it turns; only their facing takes the ends swapped.
-  const WorldPt wallStart = start;
+  // A clockwise arc's wall runs the other way round: its doors and windows
+  // are measured from the model's end point.
   if (clockwise) std::swap(start, end);
   SetAbsoluteBounds(h, ToMm(boxMin.z), ToMm(boxMax.z));
   // The opening marked before the wall: an arc on its outer face across
@@ -717,17 +712,19 @@ bool CRvtArcWall_Reader::ImportElement(const OdBmElement& element) {
     // reading them would read a null object. It is left out.
     const OdBmFamilySymbol* symbol = wall.database()->get<OdBmFamilySymbol>(insert.getMasterSymbolId());
     if (!symbol) continue;
+    // The object first, then the family type's definition it draws.
+    KDObjectHandle object = NewPlainInsert(door, angle);
     TXString name = FamilyTypeName(*symbol, " - ");
     KDObjectHandle definition = GetOrCreateSymbolDefinition(name);
     if (!definition) definition = gSDK->GetNamedObject(name);
     const double z = ToMm(origin.z);
-    KDObjectHandle object = MakePlainInsert(door, name, definition, angle, z);
+    object = FinishPlainInsert(object, door, name, definition, z);
     if (!object) continue;
     WallSymbolBreakData data;
     data.object = object;
     data.height = door ? z : 0;  // a window's sill is carried by its object
     data.codeB = kInsertBreakCode;
-    const double offset = OffsetAlong(centre, radius, wallStart, Pt(ToMm(origin.x), ToMm(origin.y)), clockwise);
+    const double offset = OffsetAlong(centre, radius, start, Pt(ToMm(origin.x), ToMm(origin.y)), false);
     gSDK->AddWallBreak(h, offset, 1, &data);
     // The wall keeps the insert its break holds; the object handed to it
     // goes.
@@ -1073,7 +1070,7 @@ KDObjectHandle CRvtSWall_Reader::MakeInsert(const OdBmSWall& wall, const OdBmFam
     if (definition) gSDK->ResetObject(definition);
     return configured;
   }
-  return MakePlainInsert(door, name, definition, wallAngle, z);
+  return FinishPlainInsert(NewPlainInsert(door, wallAngle), door, name, definition, z);
 }
 
 // ---- floors ----
