@@ -179,11 +179,13 @@ std::string Code4(uint32_t code) {
   return s;
 }
 
-class RegistrationContext final : public IObjUpdateRegistration {
+class RegistrationContext final : public IObjUpdateSupportInit {
  public:
   RegistrationContext(Host& host, Support& support) : fHost(host), fSupport(support) {}
-  int32_t Slot0() override { return Unused("registration slot 0"), 0; }
-  int16_t WatchObjectType(const TXString& name) override {
+  int32_t Slot0() override { return Unused("set-up slot 0"), 0; }
+  // Registering a type and watching its changes come to the same here: a
+  // support hears of the changes of every type it names.
+  int16_t WatchParametric(const TXString& name) override {
     int16_t code = CodeOfName(fHost, Text(name));
     if (code) fSupport.watched.insert(code);
     return code;
@@ -192,16 +194,16 @@ class RegistrationContext final : public IObjUpdateRegistration {
     State(fHost).reshapeProviders[FoldCase(Text(name))] = providerClass;
     State(fHost).log.push_back("bind reshape " + ToUtf8(Text(name)));
   }
-  int16_t GetObjectTypeCode(const TXString& name) override { return CodeOfName(fHost, Text(name)); }
-  int16_t WatchObjectTypeChanges(const TXString& name) override { return WatchObjectType(name); }
-  int32_t Slot5() override { return Unused("registration slot 5"), 0; }
-  int32_t Slot6() override { return Unused("registration slot 6"), 0; }
-  int32_t SubscribeNotification(uint32_t code) override {
+  int16_t WatchParametricChanges(const TXString& name) override { return WatchParametric(name); }
+  int32_t Slot4() override { return Unused("set-up slot 4"), 0; }
+  int32_t Slot5() override { return Unused("set-up slot 5"), 0; }
+  int32_t Slot6() override { return Unused("set-up slot 6"), 0; }
+  int32_t WatchNotification(uint32_t code) override {
     fSupport.notifications.insert(code);
     return 0;
   }
 #define YD_UNUSED_SLOT(n) \
-  int32_t Slot##n() override { return Unused("registration slot " #n), 0; }
+  int32_t Slot##n() override { return Unused("set-up slot " #n), 0; }
   YD_UNUSED_SLOT(8) YD_UNUSED_SLOT(9) YD_UNUSED_SLOT(10) YD_UNUSED_SLOT(11) YD_UNUSED_SLOT(12) YD_UNUSED_SLOT(13)
   YD_UNUSED_SLOT(14) YD_UNUSED_SLOT(15) YD_UNUSED_SLOT(16) YD_UNUSED_SLOT(17) YD_UNUSED_SLOT(18) YD_UNUSED_SLOT(19)
   YD_UNUSED_SLOT(20) YD_UNUSED_SLOT(21) YD_UNUSED_SLOT(22)
@@ -218,31 +220,39 @@ class RegistrationContext final : public IObjUpdateRegistration {
   Support& fSupport;
 };
 
-class ChangeContext final : public IObjUpdateChangeContext {
+#define YD_UNUSED_CONTEXT_SLOTS(what)                                                                            \
+  YD_UNUSED_SLOT(what, 0) YD_UNUSED_SLOT(what, 1) YD_UNUSED_SLOT(what, 2) YD_UNUSED_SLOT(what, 3)                \
+  YD_UNUSED_SLOT(what, 4) YD_UNUSED_SLOT(what, 5) YD_UNUSED_SLOT(what, 6) YD_UNUSED_SLOT(what, 7)                \
+  YD_UNUSED_SLOT(what, 8) YD_UNUSED_SLOT(what, 9) YD_UNUSED_SLOT(what, 10) YD_UNUSED_SLOT(what, 13)              \
+  YD_UNUSED_SLOT(what, 14) YD_UNUSED_SLOT(what, 15) YD_UNUSED_SLOT(what, 16)
+#define YD_UNUSED_SLOT(what, n) \
+  int32_t Slot##n() override { return Unused(what " slot " #n), 0; }
+
+// The event context of a change: the object and its kind number.
+class ChangeContext final : public IObjUpdateSupportContext {
  public:
   ChangeContext(ObjectId object, int16_t type) : fObject(object), fType(type) {}
-#define YD_UNUSED_SLOT(n) \
-  int32_t Slot##n() override { return Unused("change context slot " #n), 0; }
-  YD_UNUSED_SLOT(0) YD_UNUSED_SLOT(1) YD_UNUSED_SLOT(2) YD_UNUSED_SLOT(3) YD_UNUSED_SLOT(4) YD_UNUSED_SLOT(5)
-  YD_UNUSED_SLOT(6) YD_UNUSED_SLOT(7) YD_UNUSED_SLOT(8) YD_UNUSED_SLOT(9) YD_UNUSED_SLOT(10)
-#undef YD_UNUSED_SLOT
+  YD_UNUSED_CONTEXT_SLOTS("change context")
   KDObjectHandle GetObject() override { return Document::HandleOf(fObject); }
   int16_t GetObjectType() override { return fType; }
+  void GetNotification(uint32_t& code, intptr_t& data) override {
+    Unused("change context: notification");
+    code = 0;
+    data = 0;
+  }
 
  private:
   ObjectId fObject;
   int16_t fType;
 };
 
-class Notification final : public IObjUpdateNotification {
+// The event context of a notification: its code and data word.
+class Notification final : public IObjUpdateSupportContext {
  public:
   Notification(uint32_t code, intptr_t data) : fCode(code), fData(data) {}
-#define YD_UNUSED_SLOT(n) \
-  int32_t Slot##n() override { return Unused("notification slot " #n), 0; }
-  YD_UNUSED_SLOT(0) YD_UNUSED_SLOT(1) YD_UNUSED_SLOT(2) YD_UNUSED_SLOT(3) YD_UNUSED_SLOT(4) YD_UNUSED_SLOT(5)
-  YD_UNUSED_SLOT(6) YD_UNUSED_SLOT(7) YD_UNUSED_SLOT(8) YD_UNUSED_SLOT(9) YD_UNUSED_SLOT(10) YD_UNUSED_SLOT(11)
-  YD_UNUSED_SLOT(12) YD_UNUSED_SLOT(13) YD_UNUSED_SLOT(14) YD_UNUSED_SLOT(15) YD_UNUSED_SLOT(16)
-#undef YD_UNUSED_SLOT
+  YD_UNUSED_CONTEXT_SLOTS("notification")
+  KDObjectHandle GetObject() override { return Unused("notification: object"), nullptr; }
+  int16_t GetObjectType() override { return Unused("notification: kind"), 0; }
   void GetNotification(uint32_t& code, intptr_t& data) override {
     code = fCode;
     data = fData;
@@ -252,6 +262,8 @@ class Notification final : public IObjUpdateNotification {
   uint32_t fCode;
   intptr_t fData;
 };
+#undef YD_UNUSED_SLOT
+#undef YD_UNUSED_CONTEXT_SLOTS
 
 // ---------------------------------------------------------------------------
 // Creating the supports and delivering.
@@ -360,7 +372,7 @@ void Deliver(Host& host) {
       Notification n(code, data);
       {
         ModuleScope scope(host, s->module);
-        s->object->OnNotification(&n);
+          s->object->OnNotification(&n);
       }
       state.log.push_back("notification " + s->module->name + ": " + Code4(code));
     }

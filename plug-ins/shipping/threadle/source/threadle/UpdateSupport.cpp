@@ -51,17 +51,17 @@ void RebuildWrappersOfDefinition(KDObjectHandle definition) {
 
 }  // namespace
 
-int32_t CUpdateSupport::Init(IObjUpdateRegistration* context) {
+int32_t CUpdateSupport::Init(IObjUpdateSupportInit* context) {
   if (!context) return 0;
   for (int i = 0; i < 3; ++i) {
     const TXString name(kWatched[i]);
-    context->WatchObjectType(name);
-    fKinds[i] = context->WatchObjectTypeChanges(name);
+    context->WatchParametric(name);
+    fKinds[i] = context->WatchParametricChanges(name);
   }
-  return context->SubscribeNotification(kPasteNotification);
+  return context->WatchNotification(kPasteNotification);
 }
 
-void CUpdateSupport::OnObjectChange(IObjUpdateChangeContext* context, const ObjUpdateChange& change) {
+void CUpdateSupport::OnObjectChange(IObjUpdateSupportContext* context, const ObjUpdateChange& change) {
   if (!context || !gSDK) return;
   const int16_t kind = context->GetObjectType();
   KDObjectHandle node = context->GetObject();
@@ -153,7 +153,7 @@ void CUpdateSupport::OnObjectChange(IObjUpdateChangeContext* context, const ObjU
   }
 }
 
-void CUpdateSupport::OnNotification(IObjUpdateNotification* notification) {
+void CUpdateSupport::OnNotification(IObjUpdateSupportContext* notification) {
   if (!notification) return;
   uint32_t code = 0;
   intptr_t data = 0;

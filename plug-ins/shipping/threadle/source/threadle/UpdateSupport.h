@@ -22,11 +22,11 @@ class CUpdateSupport : public YCOMImmediateImpl<Yardlow::Extension::IObjUpdateSu
  public:
   explicit CUpdateSupport(CallBackBlock* = nullptr) {}
 
-  int32_t Init(Yardlow::Extension::IObjUpdateRegistration* context) override;
-  void OnObjectChange(Yardlow::Extension::IObjUpdateChangeContext* context,
+  int32_t Init(Yardlow::Extension::IObjUpdateSupportInit* context) override;
+  void OnObjectChange(Yardlow::Extension::IObjUpdateSupportContext* context,
                       const Yardlow::Extension::ObjUpdateChange& change) override;
-  void OnObjectNotice(Yardlow::Extension::IObjUpdateChangeContext*, const Yardlow::Extension::ObjUpdateChange&) override {}
-  void OnNotification(Yardlow::Extension::IObjUpdateNotification* notification) override;
+  void OnObjectNotice(Yardlow::Extension::IObjUpdateSupportContext*, const Yardlow::Extension::ObjUpdateChange&) override {}
+  void OnNotification(Yardlow::Extension::IObjUpdateSupportContext* notification) override;
 
   int16_t GetKind(int i) const { return fKinds[i]; }
 
