@@ -76,6 +76,8 @@ struct UpdateState {
   std::vector<std::string> log;
   bool listening = false;
   std::map<std::u16string, YDIID> reshapeProviders;  // folded object name -> provider class
+  // How deep the host is in telling the supports of an event.
+  int telling = 0;
 };
 UpdateState& State(Host& host) { return PartStateOf<UpdateState>(host, "extensions.object-updates"); }
 
@@ -268,6 +270,21 @@ class Notification final : public IObjUpdateSupportContext {
 // ---------------------------------------------------------------------------
 // Creating the supports and delivering.
 
+// While a support is told of an event (a change, a notification, a paste),
+// the regenerations it asks for are part of its answer, not changes of their
+// own: told again, a support that regenerates an object when the object is
+// regenerated would do so at every event from then on.
+class Telling {
+ public:
+  explicit Telling(UpdateState& state) : fState(state) { ++fState.telling; }
+  ~Telling() { --fState.telling; }
+  Telling(const Telling&) = delete;
+  Telling& operator=(const Telling&) = delete;
+
+ private:
+  UpdateState& fState;
+};
+
 void CreateSupports(Host& host) {
   UpdateState& state = State(host);
   for (const Registration& reg : host.Registrations()) {
@@ -349,6 +366,7 @@ void Deliver(Host& host) {
     }
     {
       ModuleScope scope(host, s.module);
+      Telling telling(state);
       if (notice)
         s.object->OnObjectNotice(&context, change);
       else
@@ -372,7 +390,8 @@ void Deliver(Host& host) {
       Notification n(code, data);
       {
         ModuleScope scope(host, s->module);
-          s->object->OnNotification(&n);
+        Telling telling(state);
+        s->object->OnNotification(&n);
       }
       state.log.push_back("notification " + s->module->name + ": " + Code4(code));
     }
@@ -502,7 +521,8 @@ void InstallObjectUpdates(Host& host) {
     Moved(o, dx ? *dx : 0, dy ? *dy : 0, dz ? *dz : 0);
   });
   Reporting<Info::ResetObject>::Install(host, [](KDObjectHandle o) {
-    if (Host* h = Host::Current()) ReportObjectChanged(*h, Document::IdOf(o), 2);
+    Host* h = Host::Current();
+    if (h && State(*h).telling == 0) ReportObjectChanged(*h, Document::IdOf(o), 2);
   });
   Reporting<Info::RotateObject>::Install(host, [](KDObjectHandle o, const WorldPt& c, double degrees) {
     if (Host* h = Host::Current()) ReportObjectTransformed(*h, Document::IdOf(o), RotationAbout(c, degrees));
@@ -712,6 +732,7 @@ int CmdPaste(Session& s, const std::vector<std::string>& args) {
     int32_t answer;
     {
       ModuleScope inModule(s.host, support->module);
+      Telling telling(state);
       answer = support->object->OnClipAction(&clip);
     }
     state.log.push_back("clip action " + support->module->name + ": " + std::to_string(answer));
@@ -896,6 +917,7 @@ void TellObjectDeleting(Host& host, ObjectId object) {
     change.kind = kObjChangeDeleting;
     {
       ModuleScope scope(host, s.module);
+      Telling telling(state);
       s.object->OnObjectChange(&context, change);
     }
     state.log.push_back("change " + s.module->name + ": object " + std::to_string(object) + " kind " +
