@@ -17,9 +17,10 @@ TXString TimeStamp() {
   std::time_t now = std::time(nullptr);
   std::tm local{};
   localtime_r(&now, &local);
-  char text[64];
-  // asctime's form: "Thu Dec 17 01:09:16 2026", without the line break.
-  std::strftime(text, sizeof text, "%a %b %e %H:%M:%S %Y", &local);
+  // "Thu Dec 17 01:09:16 2026" and a line break, which goes; the re-entrant
+  // form, since loggers stamp their lines on several threads.
+  char text[64] = {};
+  asctime_r(&local, text);
   TXString stamp(text);
   stamp.Replace(TXString("\n"), TXString(), false);
   return stamp;
