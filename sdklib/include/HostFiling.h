@@ -80,6 +80,9 @@ class YD_EXPORT_TYPE IFileIdentifier : public IYDUnknown {
   // The same operations under the shorter name some callers give them.
   YDError Set(const TXString& fullPath) { return SetFullPath(fullPath); }
   YDError Set(IFolderIdentifier* folder, const TXString& fileName) { return SetInFolder(folder, fileName); }
+  YDError SetFolderAndName(IFolderIdentifier* folder, const TXString& fileName) {
+    return SetInFolder(folder, fileName);
+  }
   virtual YDError Clear() = 0;                       // 6
   virtual YDError IsValid(bool& valid) = 0;          // 7
   virtual YDError ExistsOnDisk(bool& exists) = 0;    // 8
@@ -118,6 +121,10 @@ class YD_EXPORT_TYPE IFolderIdentifier : public IYDUnknown {
   // The folder of a standard folder number and a sub-folder path below it,
   // in the application's tree or in the user's.
   virtual YDError SetBySpecifier(int32_t folderSpec, bool inUserFolder, const TXString& subFolder) = 0;
+  // The standard folder itself, under the name some callers give it.
+  YDError SetStandardFolder(int32_t folderSpec, bool inUserFolder) {
+    return SetBySpecifier(folderSpec, inUserFolder, TXString());
+  }
   virtual YDError Set(const TXString& fullPath) = 0;
   virtual YDError SetFromParent(IFolderIdentifier* parent, const TXString& name) = 0;
   virtual YDError ExistsOnDisk(bool& exists) = 0;
@@ -299,6 +306,10 @@ class YD_EXPORT_TYPE IStdFile : public IYDUnknown {
   // a line end; needs no open file and leaves this one as it was.
   virtual YDError AppendLines(IFileIdentifier* file, int32_t flag, const TXStringArray& lines) {
     return kFilingUnavailable;
+  }
+  // The same operation under the name some callers give it.
+  YDError WriteLines(IFileIdentifier* file, int32_t flag, const TXStringArray& lines) {
+    return AppendLines(file, flag, lines);
   }
   // Typed values, each as many bytes as its width, least significant first;
   // a double goes through WriteBuffer as its 8 bytes. A text written with a

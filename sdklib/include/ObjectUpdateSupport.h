@@ -6,7 +6,7 @@
 //
 // An object-update support (an extension of kind
 // IID_ExtensionKindObjectUpdate) is created by the host once its module is
-// registered and initialised with a registration context: it names the
+// registered and initialised with a set-up context: it names the
 // object types whose changes it wants to hear of and the document
 // notifications it subscribes to. After a call into the modules changed such
 // objects, and before the host draws again, the host sends each change
@@ -83,25 +83,25 @@ struct ObjUpdateChange {
   const void* data = nullptr;
 };
 
-class IObjUpdateRegistration {
+// The set-up context handed to Init: what the support watches.
+class IObjUpdateSupportInit {
  public:
   virtual int32_t Slot0() = 0;
-  // The changes of objects of this plug-in object type go to the support;
-  // answers the type's code (0 for an unknown type).
-  virtual int16_t WatchObjectType(const TXString& universalName) = 0;
+  // The support is registered for the objects of this plug-in object type;
+  // answers the type's kind number (0 for an unknown type).
+  virtual int16_t WatchParametric(const TXString& universalName) = 0;
   // The host's 2D reshape of objects of this name goes to the reshape
   // provider of that class (registered with RegisterProvider).
   virtual void BindReshapeProvider(const TXString& objectName, const YDIID& providerClass) = 0;
-  // The type's code, without watching it.
-  virtual int16_t GetObjectTypeCode(const TXString& universalName) = 0;
-  // The changes of objects of this type go to the support (as
-  // WatchObjectType); answers the type's code (0 for an unknown type).
-  virtual int16_t WatchObjectTypeChanges(const TXString& universalName) = 0;
+  // The changes of objects of this type go to the support; answers the same
+  // kind number as WatchParametric.
+  virtual int16_t WatchParametricChanges(const TXString& universalName) = 0;
+  virtual int32_t Slot4() = 0;
   virtual int32_t Slot5() = 0;
   virtual int32_t Slot6() = 0;
   // A four-character document notification ('DOCC', 'AFTE', ...); 0 when
   // the support is subscribed.
-  virtual int32_t SubscribeNotification(uint32_t code) = 0;
+  virtual int32_t WatchNotification(uint32_t code) = 0;
   virtual int32_t Slot8() = 0;
   virtual int32_t Slot9() = 0;
   virtual int32_t Slot10() = 0;
@@ -129,10 +129,12 @@ class IObjUpdateRegistration {
   virtual int32_t RegisterDataTag(uint32_t tag) { return 0; }
 
  protected:
-  ~IObjUpdateRegistration() = default;
+  ~IObjUpdateSupportInit() = default;
 };
 
-class IObjUpdateChangeContext {
+// The event context of the other operations: the changed object and its
+// kind number for a change, the code and data of a document notification.
+class IObjUpdateSupportContext {
  public:
   virtual int32_t Slot0() = 0;
   virtual int32_t Slot1() = 0;
@@ -147,26 +149,6 @@ class IObjUpdateChangeContext {
   virtual int32_t Slot10() = 0;
   virtual KDObjectHandle GetObject() = 0;
   virtual int16_t GetObjectType() = 0;
-
- protected:
-  ~IObjUpdateChangeContext() = default;
-};
-
-class IObjUpdateNotification {
- public:
-  virtual int32_t Slot0() = 0;
-  virtual int32_t Slot1() = 0;
-  virtual int32_t Slot2() = 0;
-  virtual int32_t Slot3() = 0;
-  virtual int32_t Slot4() = 0;
-  virtual int32_t Slot5() = 0;
-  virtual int32_t Slot6() = 0;
-  virtual int32_t Slot7() = 0;
-  virtual int32_t Slot8() = 0;
-  virtual int32_t Slot9() = 0;
-  virtual int32_t Slot10() = 0;
-  virtual int32_t Slot11() = 0;
-  virtual int32_t Slot12() = 0;
   virtual int32_t Slot13() = 0;
   virtual int32_t Slot14() = 0;
   virtual int32_t Slot15() = 0;
@@ -175,16 +157,16 @@ class IObjUpdateNotification {
   virtual void GetNotification(uint32_t& code, intptr_t& data) = 0;
 
  protected:
-  ~IObjUpdateNotification() = default;
+  ~IObjUpdateSupportContext() = default;
 };
 
 class YD_EXPORT_TYPE IObjUpdateSupport : public IYDUnknown {
  public:
-  virtual int32_t Init(IObjUpdateRegistration* context) = 0;
-  virtual void OnObjectChange(IObjUpdateChangeContext* context, const ObjUpdateChange& change) = 0;
-  virtual void OnObjectNotice(IObjUpdateChangeContext* context, const ObjUpdateChange& change) = 0;
+  virtual int32_t Init(IObjUpdateSupportInit* context) = 0;
+  virtual void OnObjectChange(IObjUpdateSupportContext* context, const ObjUpdateChange& change) = 0;
+  virtual void OnObjectNotice(IObjUpdateSupportContext* context, const ObjUpdateChange& change) = 0;
   virtual int32_t Slot6() { return 0; }
-  virtual void OnNotification(IObjUpdateNotification* notification) = 0;
+  virtual void OnNotification(IObjUpdateSupportContext* notification) = 0;
   // data: an ObjUpdateClipAction.
   virtual int32_t OnClipAction(void* data) { return 0; }
   virtual bool Slot9() { return false; }

@@ -1,4 +1,4 @@
-// The Windows millisecond tick.
+// The Windows millisecond tick and performance counter.
 #include "Win32Time.h"
 
 #include <chrono>
@@ -17,6 +17,19 @@ uint32_t GetTickCount() {
   }
   auto since = std::chrono::steady_clock::now().time_since_epoch();
   return uint32_t(uint64_t(std::chrono::duration_cast<std::chrono::milliseconds>(since).count()));
+}
+
+BOOL QueryPerformanceCounter(LARGE_INTEGER* count) {
+  if (count) {
+    auto since = std::chrono::steady_clock::now().time_since_epoch();
+    count->QuadPart = int64_t(std::chrono::duration_cast<std::chrono::nanoseconds>(since).count());
+  }
+  return 1;
+}
+
+BOOL QueryPerformanceFrequency(LARGE_INTEGER* frequency) {
+  if (frequency) frequency->QuadPart = 1000000000;
+  return 1;
 }
 
 namespace ydwin32 {

@@ -1,7 +1,8 @@
 // The log front end against the host's log service (lines cut at 1,023
 // characters, entry fields and their order, channel sets, the scope timer)
-// and the file logger (time-stamped lines, appended on flush, plain file names
-// only, whole lines from several threads).
+// and the file logger (time-stamped lines, appended on flush, the file as the
+// host names it, whole lines from several threads).
+#include <cwchar>
 #include <filesystem>
 #include <fstream>
 #include <regex>
@@ -58,6 +59,12 @@ TEST_F(LogTest, FormattedLinesAreCutAt1023) {
     EXPECT_EQ(Log().lines[0].level, 1);
     EXPECT_EQ(Log().lines[0].text, text.substr(0, size_t(c.sent)));
   }
+  // A formatter error (a character the runtime cannot encode) counts as a
+  // cut text: what it wrote goes out, and the length is 1,023.
+  Log().lines.clear();
+  EXPECT_EQ(LogFormat1(7, "ab%lc", std::wint_t(0xD800)), 1023);
+  ASSERT_EQ(Log().lines.size(), 1u);
+  EXPECT_EQ(Log().lines[0].text, "ab");
   LogFormat0(3, "n=%d", 42);
   EXPECT_EQ(Log().lines.back().text, "n=42");
   EXPECT_EQ(Log().lines.back().level, 0);
@@ -263,15 +270,37 @@ TEST_F(LogTest, FlushHandsTheWholeListToTheHostInOneAppend) {
   EXPECT_TRUE(recorder.others.empty()) << recorder.others.front();
 }
 
-TEST_F(LogTest, FileLoggerStaysInItsFolder) {
+// The logger keeps the file identifier as soon as the host gives one, and
+// hands the host the file name as it was given: a name below a sub-folder
+// of the folder lands there.
+TEST_F(LogTest, TheLoggerKeepsTheFileTheHostGives) {
   std::filesystem::path folder = Folder(3);
-  for (const char* name : {"../escape.txt", "sub/inner.txt", "..", "", "C:\\x.txt", "..\\up.txt"}) {
-    CGenericLogger logger(3, TXString(name));
-    EXPECT_FALSE(logger.HasFile()) << name;
-    logger.AddLine(TXString("never written"));
+  std::filesystem::create_directories(folder / "sub");
+  { CGenericLogger(3, TXString("sub/inner.txt")).AddLine(TXString("inside")); }
+  EXPECT_EQ(FileLines(folder / "sub" / "inner.txt").size(), 1u);
+  AppendRecorder recorder;
+  host.AddFactory(IID_IStdFile, [&recorder]() -> IYDUnknown* {
+    recorder.AddRef();
+    return &recorder;
+  });
+  // Without the host's folder identifiers the file identifier is still kept,
+  // and the flush still reaches the host.
+  host.RemoveFactory(IID_IFolderIdentifier);
+  {
+    CGenericLogger logger(3, TXString("GeoOnlineLog.txt"));
+    EXPECT_TRUE(logger.HasFile());
+    logger.AddLine(TXString("no folder"));
   }
-  EXPECT_FALSE(std::filesystem::exists(folder.parent_path() / "escape.txt"));
-  EXPECT_TRUE(std::filesystem::is_empty(folder));
+  ASSERT_EQ(recorder.appends.size(), 1u);
+  EXPECT_EQ(recorder.appends[0].lines.size(), 1u);
+  // Without file identifiers there is no file, and nothing goes to the host.
+  host.RemoveFactory(IID_IFileIdentifier);
+  {
+    CGenericLogger logger(3, TXString("GeoOnlineLog.txt"));
+    EXPECT_FALSE(logger.HasFile());
+    logger.AddLine(TXString("nowhere"));
+  }
+  EXPECT_EQ(recorder.appends.size(), 1u);
 }
 
 TEST_F(LogTest, TwoLoggersOnOneFileFromTwoThreadsWriteWholeLines) {

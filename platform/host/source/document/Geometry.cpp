@@ -664,9 +664,10 @@ void Move(Document& doc, ObjectId id, double dx, double dy, double dz) {
   for (auto& p : o.verts3) p.x += dx, p.y += dy, p.z += dz;
   o.box.left += dx, o.box.right += dx, o.box.top += dy, o.box.bottom += dy;
   o.location.x += dx, o.location.y += dy, o.location.z += dz;
-  // A symbol's own matrix places its content before its location does: the
-  // location alone moves it, or it would move twice.
-  if (o.type != kSymbolNode && o.type != kImageNode) o.matrix.mat[3][0] += dx, o.matrix.mat[3][1] += dy, o.matrix.mat[3][2] += dz;
+  // The own matrix of a symbol or a plug-in object places its content before
+  // its location does: the location alone moves it, or it would move twice.
+  if (o.type != kSymbolNode && o.type != kParametricNode && o.type != kImageNode)
+    o.matrix.mat[3][0] += dx, o.matrix.mat[3][1] += dy, o.matrix.mat[3][2] += dz;
   if (o.wall) {
     WallData& w = Own(o.wall);
     w.through.x += dx, w.through.y += dy;

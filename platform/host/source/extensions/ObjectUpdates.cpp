@@ -76,6 +76,8 @@ struct UpdateState {
   std::vector<std::string> log;
   bool listening = false;
   std::map<std::u16string, YDIID> reshapeProviders;  // folded object name -> provider class
+  // How deep the host is in telling the supports of an event.
+  int telling = 0;
 };
 UpdateState& State(Host& host) { return PartStateOf<UpdateState>(host, "extensions.object-updates"); }
 
@@ -179,11 +181,13 @@ std::string Code4(uint32_t code) {
   return s;
 }
 
-class RegistrationContext final : public IObjUpdateRegistration {
+class RegistrationContext final : public IObjUpdateSupportInit {
  public:
   RegistrationContext(Host& host, Support& support) : fHost(host), fSupport(support) {}
-  int32_t Slot0() override { return Unused("registration slot 0"), 0; }
-  int16_t WatchObjectType(const TXString& name) override {
+  int32_t Slot0() override { return Unused("set-up slot 0"), 0; }
+  // Registering a type and watching its changes come to the same here: a
+  // support hears of the changes of every type it names.
+  int16_t WatchParametric(const TXString& name) override {
     int16_t code = CodeOfName(fHost, Text(name));
     if (code) fSupport.watched.insert(code);
     return code;
@@ -192,16 +196,16 @@ class RegistrationContext final : public IObjUpdateRegistration {
     State(fHost).reshapeProviders[FoldCase(Text(name))] = providerClass;
     State(fHost).log.push_back("bind reshape " + ToUtf8(Text(name)));
   }
-  int16_t GetObjectTypeCode(const TXString& name) override { return CodeOfName(fHost, Text(name)); }
-  int16_t WatchObjectTypeChanges(const TXString& name) override { return WatchObjectType(name); }
-  int32_t Slot5() override { return Unused("registration slot 5"), 0; }
-  int32_t Slot6() override { return Unused("registration slot 6"), 0; }
-  int32_t SubscribeNotification(uint32_t code) override {
+  int16_t WatchParametricChanges(const TXString& name) override { return WatchParametric(name); }
+  int32_t Slot4() override { return Unused("set-up slot 4"), 0; }
+  int32_t Slot5() override { return Unused("set-up slot 5"), 0; }
+  int32_t Slot6() override { return Unused("set-up slot 6"), 0; }
+  int32_t WatchNotification(uint32_t code) override {
     fSupport.notifications.insert(code);
     return 0;
   }
 #define YD_UNUSED_SLOT(n) \
-  int32_t Slot##n() override { return Unused("registration slot " #n), 0; }
+  int32_t Slot##n() override { return Unused("set-up slot " #n), 0; }
   YD_UNUSED_SLOT(8) YD_UNUSED_SLOT(9) YD_UNUSED_SLOT(10) YD_UNUSED_SLOT(11) YD_UNUSED_SLOT(12) YD_UNUSED_SLOT(13)
   YD_UNUSED_SLOT(14) YD_UNUSED_SLOT(15) YD_UNUSED_SLOT(16) YD_UNUSED_SLOT(17) YD_UNUSED_SLOT(18) YD_UNUSED_SLOT(19)
   YD_UNUSED_SLOT(20) YD_UNUSED_SLOT(21) YD_UNUSED_SLOT(22)
@@ -218,31 +222,39 @@ class RegistrationContext final : public IObjUpdateRegistration {
   Support& fSupport;
 };
 
-class ChangeContext final : public IObjUpdateChangeContext {
+#define YD_UNUSED_CONTEXT_SLOTS(what)                                                                            \
+  YD_UNUSED_SLOT(what, 0) YD_UNUSED_SLOT(what, 1) YD_UNUSED_SLOT(what, 2) YD_UNUSED_SLOT(what, 3)                \
+  YD_UNUSED_SLOT(what, 4) YD_UNUSED_SLOT(what, 5) YD_UNUSED_SLOT(what, 6) YD_UNUSED_SLOT(what, 7)                \
+  YD_UNUSED_SLOT(what, 8) YD_UNUSED_SLOT(what, 9) YD_UNUSED_SLOT(what, 10) YD_UNUSED_SLOT(what, 13)              \
+  YD_UNUSED_SLOT(what, 14) YD_UNUSED_SLOT(what, 15) YD_UNUSED_SLOT(what, 16)
+#define YD_UNUSED_SLOT(what, n) \
+  int32_t Slot##n() override { return Unused(what " slot " #n), 0; }
+
+// The event context of a change: the object and its kind number.
+class ChangeContext final : public IObjUpdateSupportContext {
  public:
   ChangeContext(ObjectId object, int16_t type) : fObject(object), fType(type) {}
-#define YD_UNUSED_SLOT(n) \
-  int32_t Slot##n() override { return Unused("change context slot " #n), 0; }
-  YD_UNUSED_SLOT(0) YD_UNUSED_SLOT(1) YD_UNUSED_SLOT(2) YD_UNUSED_SLOT(3) YD_UNUSED_SLOT(4) YD_UNUSED_SLOT(5)
-  YD_UNUSED_SLOT(6) YD_UNUSED_SLOT(7) YD_UNUSED_SLOT(8) YD_UNUSED_SLOT(9) YD_UNUSED_SLOT(10)
-#undef YD_UNUSED_SLOT
+  YD_UNUSED_CONTEXT_SLOTS("change context")
   KDObjectHandle GetObject() override { return Document::HandleOf(fObject); }
   int16_t GetObjectType() override { return fType; }
+  void GetNotification(uint32_t& code, intptr_t& data) override {
+    Unused("change context: notification");
+    code = 0;
+    data = 0;
+  }
 
  private:
   ObjectId fObject;
   int16_t fType;
 };
 
-class Notification final : public IObjUpdateNotification {
+// The event context of a notification: its code and data word.
+class Notification final : public IObjUpdateSupportContext {
  public:
   Notification(uint32_t code, intptr_t data) : fCode(code), fData(data) {}
-#define YD_UNUSED_SLOT(n) \
-  int32_t Slot##n() override { return Unused("notification slot " #n), 0; }
-  YD_UNUSED_SLOT(0) YD_UNUSED_SLOT(1) YD_UNUSED_SLOT(2) YD_UNUSED_SLOT(3) YD_UNUSED_SLOT(4) YD_UNUSED_SLOT(5)
-  YD_UNUSED_SLOT(6) YD_UNUSED_SLOT(7) YD_UNUSED_SLOT(8) YD_UNUSED_SLOT(9) YD_UNUSED_SLOT(10) YD_UNUSED_SLOT(11)
-  YD_UNUSED_SLOT(12) YD_UNUSED_SLOT(13) YD_UNUSED_SLOT(14) YD_UNUSED_SLOT(15) YD_UNUSED_SLOT(16)
-#undef YD_UNUSED_SLOT
+  YD_UNUSED_CONTEXT_SLOTS("notification")
+  KDObjectHandle GetObject() override { return Unused("notification: object"), nullptr; }
+  int16_t GetObjectType() override { return Unused("notification: kind"), 0; }
   void GetNotification(uint32_t& code, intptr_t& data) override {
     code = fCode;
     data = fData;
@@ -252,9 +264,26 @@ class Notification final : public IObjUpdateNotification {
   uint32_t fCode;
   intptr_t fData;
 };
+#undef YD_UNUSED_SLOT
+#undef YD_UNUSED_CONTEXT_SLOTS
 
 // ---------------------------------------------------------------------------
 // Creating the supports and delivering.
+
+// While a support is told of an event (a change, a notification, a paste),
+// the regenerations it asks for are part of its answer, not changes of their
+// own: told again, a support that regenerates an object when the object is
+// regenerated would do so at every event from then on.
+class Telling {
+ public:
+  explicit Telling(UpdateState& state) : fState(state) { ++fState.telling; }
+  ~Telling() { --fState.telling; }
+  Telling(const Telling&) = delete;
+  Telling& operator=(const Telling&) = delete;
+
+ private:
+  UpdateState& fState;
+};
 
 void CreateSupports(Host& host) {
   UpdateState& state = State(host);
@@ -337,6 +366,7 @@ void Deliver(Host& host) {
     }
     {
       ModuleScope scope(host, s.module);
+      Telling telling(state);
       if (notice)
         s.object->OnObjectNotice(&context, change);
       else
@@ -360,6 +390,7 @@ void Deliver(Host& host) {
       Notification n(code, data);
       {
         ModuleScope scope(host, s->module);
+        Telling telling(state);
         s->object->OnNotification(&n);
       }
       state.log.push_back("notification " + s->module->name + ": " + Code4(code));
@@ -490,7 +521,8 @@ void InstallObjectUpdates(Host& host) {
     Moved(o, dx ? *dx : 0, dy ? *dy : 0, dz ? *dz : 0);
   });
   Reporting<Info::ResetObject>::Install(host, [](KDObjectHandle o) {
-    if (Host* h = Host::Current()) ReportObjectChanged(*h, Document::IdOf(o), 2);
+    Host* h = Host::Current();
+    if (h && State(*h).telling == 0) ReportObjectChanged(*h, Document::IdOf(o), 2);
   });
   Reporting<Info::RotateObject>::Install(host, [](KDObjectHandle o, const WorldPt& c, double degrees) {
     if (Host* h = Host::Current()) ReportObjectTransformed(*h, Document::IdOf(o), RotationAbout(c, degrees));
@@ -700,6 +732,7 @@ int CmdPaste(Session& s, const std::vector<std::string>& args) {
     int32_t answer;
     {
       ModuleScope inModule(s.host, support->module);
+      Telling telling(state);
       answer = support->object->OnClipAction(&clip);
     }
     state.log.push_back("clip action " + support->module->name + ": " + std::to_string(answer));
@@ -884,6 +917,7 @@ void TellObjectDeleting(Host& host, ObjectId object) {
     change.kind = kObjChangeDeleting;
     {
       ModuleScope scope(host, s.module);
+      Telling telling(state);
       s.object->OnObjectChange(&context, change);
     }
     state.log.push_back("change " + s.module->name + ": object " + std::to_string(object) + " kind " +

@@ -450,6 +450,14 @@ TEST(ObjectUpdates, AWatchedObjectsChangeIsToldAfterTheCallThatMadeIt) {
   run.Run("notify AFTE 1");  // not subscribed
   EXPECT_EQ(UpdateLogSetting(), "change 1 1 3,4 object; notice 1 1 2,0 object; note DOCC 7");
   EXPECT_EQ(run.Doc().Find(tag)->location.x, 3);
+  // The move placed it once: its matrix holds the move, not twice the move.
+  TransformMatrix m{};
+  {
+    ModuleScope scope(*run.host, nullptr);
+    run.host->Routines().Get<YDFC::Routines::Info::GetObjectMatrix>()(Document::HandleOf(tag), &m);
+  }
+  EXPECT_EQ(m.mat[3][0], 3);
+  EXPECT_EQ(m.mat[3][1], 4);
 }
 
 TEST(ObjectUpdates, RotationsScalesCopiesRestoresPastesAndStylesAreTold) {

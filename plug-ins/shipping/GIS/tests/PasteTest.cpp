@@ -96,15 +96,17 @@ TEST_F(PasteTest, ALayerWithoutItsOwnGeoreferencingAsksNothing) {
 }
 
 // The host's paste notification: its code and the first pasted object.
-class PasteNotification final : public Yardlow::Extension::IObjUpdateNotification {
+class PasteNotification final : public Yardlow::Extension::IObjUpdateSupportContext {
  public:
   PasteNotification(uint32_t code, KDObjectHandle first) : fCode(code), fFirst(first) {}
 #define GIS_TEST_SLOT(n) \
   int32_t Slot##n() override { return 0; }
   GIS_TEST_SLOT(0) GIS_TEST_SLOT(1) GIS_TEST_SLOT(2) GIS_TEST_SLOT(3) GIS_TEST_SLOT(4) GIS_TEST_SLOT(5)
-  GIS_TEST_SLOT(6) GIS_TEST_SLOT(7) GIS_TEST_SLOT(8) GIS_TEST_SLOT(9) GIS_TEST_SLOT(10) GIS_TEST_SLOT(11)
-  GIS_TEST_SLOT(12) GIS_TEST_SLOT(13) GIS_TEST_SLOT(14) GIS_TEST_SLOT(15) GIS_TEST_SLOT(16)
+  GIS_TEST_SLOT(6) GIS_TEST_SLOT(7) GIS_TEST_SLOT(8) GIS_TEST_SLOT(9) GIS_TEST_SLOT(10)
+  GIS_TEST_SLOT(13) GIS_TEST_SLOT(14) GIS_TEST_SLOT(15) GIS_TEST_SLOT(16)
 #undef GIS_TEST_SLOT
+  KDObjectHandle GetObject() override { return nullptr; }
+  int16_t GetObjectType() override { return 0; }
   void GetNotification(uint32_t& code, intptr_t& data) override {
     code = fCode;
     data = reinterpret_cast<intptr_t>(fFirst);

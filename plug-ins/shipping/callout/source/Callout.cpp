@@ -137,13 +137,13 @@ namespace CalloutMarkerReshaper::UpdateSupport {
 // Tells the host that the callout type is reshaped by the provider class.
 class CResetSupport : public YCOMImmediateImpl<Yardlow::Extension::IObjUpdateSupport> {
  public:
-  int32_t Init(Yardlow::Extension::IObjUpdateRegistration* context) override {
+  int32_t Init(Yardlow::Extension::IObjUpdateSupportInit* context) override {
     if (context) context->BindReshapeProvider(TXString(kCalloutMarkerName), kReshapeProviderClass);
     return 0;
   }
-  void OnObjectChange(Yardlow::Extension::IObjUpdateChangeContext*, const Yardlow::Extension::ObjUpdateChange&) override {}
-  void OnObjectNotice(Yardlow::Extension::IObjUpdateChangeContext*, const Yardlow::Extension::ObjUpdateChange&) override {}
-  void OnNotification(Yardlow::Extension::IObjUpdateNotification*) override {}
+  void OnObjectChange(Yardlow::Extension::IObjUpdateSupportContext*, const Yardlow::Extension::ObjUpdateChange&) override {}
+  void OnObjectNotice(Yardlow::Extension::IObjUpdateSupportContext*, const Yardlow::Extension::ObjUpdateChange&) override {}
+  void OnNotification(Yardlow::Extension::IObjUpdateSupportContext*) override {}
 };
 
 }  // namespace CalloutMarkerReshaper::UpdateSupport

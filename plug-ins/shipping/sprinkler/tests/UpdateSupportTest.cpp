@@ -21,32 +21,32 @@ namespace {
 
 using sprinkler_tests::CalcTest;
 using namespace Irrigation;
-using Yardlow::Extension::IObjUpdateChangeContext;
-using Yardlow::Extension::IObjUpdateRegistration;
+using Yardlow::Extension::IObjUpdateSupportContext;
+using Yardlow::Extension::IObjUpdateSupportInit;
 using Yardlow::Extension::ObjUpdateChange;
 using YDFC::Math::YDPoint2D;
 using YDFC::Math::YDPolygon2D;
 
 // Hands out type codes 1 to 6 in the order the support watches its kinds.
-class FakeRegistration : public IObjUpdateRegistration {
+class FakeRegistration : public IObjUpdateSupportInit {
  public:
   int32_t Slot0() override { return 0; }
-  int16_t WatchObjectType(const TXString& name) override {
+  int16_t WatchParametric(const TXString& name) override {
     names.push_back(name);
     return int16_t(names.size());
   }
   void BindReshapeProvider(const TXString&, const YDIID&) override {}
-  int16_t GetObjectTypeCode(const TXString&) override { return 0; }
   // The second registration answers the code the first gave the name.
-  int16_t WatchObjectTypeChanges(const TXString& name) override {
+  int16_t WatchParametricChanges(const TXString& name) override {
     changes.push_back(name);
     for (size_t i = 0; i < names.size(); ++i)
       if (names[i] == name) return int16_t(i + 1);
     return 0;
   }
+  int32_t Slot4() override { return 0; }
   int32_t Slot5() override { return 0; }
   int32_t Slot6() override { return 0; }
-  int32_t SubscribeNotification(uint32_t) override { return 0; }
+  int32_t WatchNotification(uint32_t) override { return 0; }
   int32_t Slot8() override { return 0; }
   int32_t Slot9() override { return 0; }
   int32_t Slot10() override { return 0; }
@@ -67,7 +67,7 @@ class FakeRegistration : public IObjUpdateRegistration {
   std::vector<TXString> changes;
 };
 
-class FakeChange : public IObjUpdateChangeContext {
+class FakeChange : public IObjUpdateSupportContext {
  public:
   FakeChange(KDObjectHandle h, int16_t type) : fObject(h), fType(type) {}
   int32_t Slot0() override { return 0; }
@@ -83,6 +83,11 @@ class FakeChange : public IObjUpdateChangeContext {
   int32_t Slot10() override { return 0; }
   KDObjectHandle GetObject() override { return fObject; }
   int16_t GetObjectType() override { return fType; }
+  int32_t Slot13() override { return 0; }
+  int32_t Slot14() override { return 0; }
+  int32_t Slot15() override { return 0; }
+  int32_t Slot16() override { return 0; }
+  void GetNotification(uint32_t& code, intptr_t& data) override { code = 0, data = 0; }
 
  private:
   KDObjectHandle fObject;

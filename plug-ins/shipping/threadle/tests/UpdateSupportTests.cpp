@@ -1,17 +1,23 @@
-// The document update support: a duplicated wrapper is not run again when it
-// lands, object nodes take the layer's scale, pasted nodes follow the cursor
-// or stay in place with "PasteInPlace".
+// The document update support: its set-up, a duplicated wrapper is not run
+// again when it lands, object nodes take the layer's scale and are drawn
+// anew, a regenerated wrapper is reset once under the updating mark, a
+// wrapper that cannot be rebuilt becomes an empty one, pasted nodes follow
+// the cursor or stay in place with "PasteInPlace".
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdio>
 #include <memory>
+#include <sstream>
 #include <string>
 #include <utility>
+#include <vector>
 
 #include "ISDK.h"
 #include "ThreadleTestHost.h"
 #include "ydhost/Document.h"
 #include "ydhost/ObjectUpdates.h"
+#include "threadle/UpdateSupport.h"
 #include "threadle/controller/NetworkRun.h"
 #include "threadle/controller/NodeRegeneration.h"
 #include "threadle/data/ModuleStrings.h"
@@ -20,6 +26,7 @@
 #include "ydfc/objects/YDParametricObj.h"
 
 using namespace Threadle;
+using Controller::CNodeParam;
 using Data::CNodeDataAccessorContext;
 using YDFC::YDObjects::YDObject;
 using YDFC::YDObjects::YDParametricObj;
@@ -27,6 +34,40 @@ using YDFC::YDObjects::YDParametricObj;
 namespace {
 
 std::string S(const TXString& t) { return Utf8(t); }
+
+// A set-up context that writes down what the support asks of it, slot by
+// slot: registration answers 100 + n for the n-th name, watching changes
+// answers n, the notification answers 7.
+class RecordingSetUp : public Yardlow::Extension::IObjUpdateSupportInit {
+ public:
+  std::vector<std::string> calls;
+#define THREADLE_TEST_SLOT(n) \
+  int32_t Slot##n() override { return calls.push_back("slot " #n), 0; }
+  THREADLE_TEST_SLOT(0) THREADLE_TEST_SLOT(4) THREADLE_TEST_SLOT(5) THREADLE_TEST_SLOT(6) THREADLE_TEST_SLOT(8)
+  THREADLE_TEST_SLOT(9) THREADLE_TEST_SLOT(10) THREADLE_TEST_SLOT(11) THREADLE_TEST_SLOT(12) THREADLE_TEST_SLOT(13)
+  THREADLE_TEST_SLOT(14) THREADLE_TEST_SLOT(15) THREADLE_TEST_SLOT(16) THREADLE_TEST_SLOT(17) THREADLE_TEST_SLOT(18)
+  THREADLE_TEST_SLOT(19) THREADLE_TEST_SLOT(20) THREADLE_TEST_SLOT(21) THREADLE_TEST_SLOT(22)
+#undef THREADLE_TEST_SLOT
+  int16_t WatchParametric(const TXString& name) override {
+    calls.push_back("watch " + Utf8(name));
+    return int16_t(100 + ++fNames);
+  }
+  void BindReshapeProvider(const TXString&, const YDIID&) override { calls.push_back("bind"); }
+  int16_t WatchParametricChanges(const TXString& name) override {
+    calls.push_back("changes " + Utf8(name));
+    return int16_t(fNames);
+  }
+  int32_t WatchNotification(uint32_t code) override {
+    char text[16];
+    std::snprintf(text, sizeof text, "%08X", unsigned(code));
+    calls.push_back(std::string("notification ") + text);
+    return 7;
+  }
+  int32_t EndRegistration() override { return calls.push_back("end"), 0; }
+
+ private:
+  int fNames = 0;
+};
 
 class UpdateSupportTest : public ThreadleHostTest {
  protected:
@@ -50,6 +91,24 @@ class UpdateSupportTest : public ThreadleHostTest {
     return wrapper;
   }
   size_t Resets() { return host->Log().Count("JD_ResetObject"); }
+  // A control point of a node, as the session lists it, in the node's frame.
+  bool ControlPoint(const std::string& label, int id, double& x, double& y) {
+    sessionOutput.clear();
+    Session("control-points " + label);
+    std::istringstream lines(sessionOutput);
+    for (std::string line; std::getline(lines, line);) {
+      size_t index = 0;
+      int found = 0;
+      double z = 0;
+      if (std::sscanf(line.c_str(), "control point %zu id %d at (%lf,%lf,%lf)", &index, &found, &x, &y, &z) == 5 &&
+          found == id)
+        return true;
+    }
+    return false;
+  }
+  size_t LayerObjects() {
+    return host->Doc().ListOf(ydhost::Document::IdOf(JD_GetActiveLayer(gHostCallBack)), ydhost::ListKind::Members).size();
+  }
   // The end of the host's event: the test leaves the module's call for a
   // moment, and the host tells the update supports what changed.
   void EndEvent() {
@@ -131,8 +190,9 @@ TEST_F(UpdateSupportTest, PastedNodesAreCentredOnTheCursorOrStayInPlace) {
   EndEvent();
   auto centre = [](std::initializer_list<KDObjectHandle> nodes) {
     double left = 1e300, right = -1e300, top = -1e300, bottom = 1e300;
+    CNodeDataAccessorContext context;
     for (KDObjectHandle h : nodes) {
-      const auto box = YDObject(h).GetObjectBounds();
+      const auto box = CNodeParam(h).GetObjectBounds();
       left = std::min(left, box.GetLeft()), right = std::max(right, box.GetRight());
       top = std::max(top, box.GetTop()), bottom = std::min(bottom, box.GetBottom());
     }
@@ -156,6 +216,107 @@ TEST_F(UpdateSupportTest, PastedNodesAreCentredOnTheCursorOrStayInPlace) {
     EXPECT_NEAR(kept.second, original.second, 1e-9) << value;
     EXPECT_EQ(S(GetThreadleSetting("PasteInPlace", "")), "1");
   }
+}
+
+// Each kind is registered and then watched for changes, the second answer
+// being its kind number; the paste notification is watched last and its
+// answer is the set-up's.
+TEST_F(UpdateSupportTest, TheSetUpWatchesEachKindAndItsChangesThenThePaste) {
+  CUpdateSupport support;
+  RecordingSetUp setUp;
+  EXPECT_EQ(support.Init(&setUp), 7);
+  EXPECT_EQ(setUp.calls, (std::vector<std::string>{"watch ThreadleNode", "changes ThreadleNode", "watch ThreadleObject2D",
+                                                   "changes ThreadleObject2D", "watch ThreadleObject3D",
+                                                   "changes ThreadleObject3D", "notification 50737465"}));
+  for (int i = 0; i < 3; ++i) EXPECT_EQ(support.GetKind(i), i + 1) << i;
+}
+
+// A regeneration of a wrapper (change 6, detail 2) resets it once, marked as
+// updating while it regenerates; the reset the support makes is not told
+// back, so nothing resets it again. A plain node is not reset.
+TEST_F(UpdateSupportTest, ARegeneratedWrapperIsResetOnceWhileMarkedUpdating) {
+  KDObjectHandle wrapper = Wrapper();
+  KDObjectHandle plain = PlaceNode("plain", 5000, 0, "Number.py");
+  EndEvent();
+  static std::vector<bool> marked;
+  static KDObjectHandle watched = nullptr;
+  static YDFC::Routines::Info::ResetObject::Fn reset = nullptr;
+  marked.clear();
+  watched = wrapper;
+  reset = host->Routines().Get<YDFC::Routines::Info::ResetObject>();
+  ASSERT_TRUE(reset);
+  host->Routines().Set<YDFC::Routines::Info::ResetObject>(+[](KDObjectHandle h) {
+    if (h == watched) marked.push_back(Controller::CNodeParamExecution::IsUpdating(h));
+    reset(h);
+  });
+  ydhost::ReportObjectChanged(*host, ydhost::Document::IdOf(wrapper), 2);
+  EndEvent();
+  EXPECT_EQ(marked, (std::vector<bool>{true}));
+  EXPECT_FALSE(Controller::CNodeParamExecution::IsUpdating(wrapper));
+  // The events after it reset it no more.
+  Run("update-log");
+  Run("update-log");
+  EXPECT_EQ(marked.size(), 1u);
+  const size_t before = Resets();
+  ydhost::ReportObjectChanged(*host, ydhost::Document::IdOf(plain), 2);
+  EndEvent();
+  EXPECT_EQ(Resets(), before);
+  host->Routines().Set<YDFC::Routines::Info::ResetObject>(reset);
+}
+
+// A wrapper whose contents hold no node any more turns into an empty
+// wrapper: no script, the default name and type, no controls, reset.
+TEST_F(UpdateSupportTest, AWrapperThatCannotBeRebuiltBecomesAnEmptyWrapper) {
+  KDObjectHandle wrapper = Wrapper();
+  YDParametricObj(wrapper).SetParamTextValue(TXString("NodeName"), TXString("Mine"));
+  YDParametricObj(wrapper).SetParamTextValue(TXString("NodeType"), TXString("Stale"));
+  // The inner node goes; a locus stays in the contents.
+  KDObjectHandle group = JD_GetCustomObjectProfileGroup(gHostCallBack, wrapper);
+  KDObjectHandle inner = JD_FirstMemberObject(gHostCallBack, group);
+  JD_AddObjectToContainer(gHostCallBack, JD_CreateLocus(gHostCallBack, WorldPt{0, 0}), group);
+  JD_DeleteObject(gHostCallBack, inner, false);
+  ASSERT_TRUE(IsWrapperNode(wrapper));
+  EndEvent();
+  const size_t before = Resets();
+  // Its network, empty now, reports the missing script when the reset runs it.
+  Session("dialog-script for ThreadleException cancel");
+  ydhost::ReportObjectChanged(*host, ydhost::Document::IdOf(wrapper), 1);
+  EndEvent();
+  TXString script;
+  GetNodeScript(wrapper, script);
+  EXPECT_TRUE(script.IsEmpty()) << S(script);
+  YDParametricObj param(wrapper);
+  EXPECT_EQ(S(param.GetParamString(TXString("NodeName"))), S(ThreadleString("WrapperDefaultNodeName")));
+  EXPECT_EQ(S(param.GetParamString(TXString("NodeType"))), S(ThreadleString("WrapperDefaultNodeType")));
+  Data::CNodeDefinition stored(wrapper);
+  EXPECT_TRUE(stored.GetControls().empty());
+  EXPECT_GT(Resets(), before);
+  EXPECT_TRUE(violations.empty()) << violations.front();
+}
+
+// A moved node is drawn anew where the host regenerates it: the end of its
+// wire follows its target's input, and nothing of its drawing lands loose on
+// the layer.
+TEST_F(UpdateSupportTest, AMovedNodesWireIsDrawnAnewInsideTheNode) {
+  KDObjectHandle number = PlaceNode("number", 0, 0, "Number.py");
+  KDObjectHandle print = PlaceNode("print", 4000, 0, "Print.py");
+  {
+    CNodeDataAccessorContext context;
+    ASSERT_TRUE(Controller::ConnectPorts(number, 0, print, 0));
+  }
+  Run("recalc number");
+  const size_t onLayer = LayerObjects();
+  Run("move number 0 700");
+  double x = 0, y = 0;
+  ASSERT_TRUE(ControlPoint("number", 0x101, x, y)) << sessionOutput;
+  CNodeDataAccessorContext context;
+  YDFC::Math::YDTransformMatrix own;
+  CNodeParam(number).GetEntityMatrix(own);
+  const auto end = own.InverseTransformPoint2D(CNodeParam(print).GetInputPortPoint(0));
+  // The session lists the points to 1e-3.
+  EXPECT_NEAR(x, end.x, 1e-3);
+  EXPECT_NEAR(y, end.y, 1e-3);
+  EXPECT_EQ(LayerObjects(), onLayer);
 }
 
 }  // namespace

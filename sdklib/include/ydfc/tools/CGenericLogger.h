@@ -19,8 +19,7 @@ namespace YDFC::Tools {
 
 class CGenericLogger : public Yardlow::Scripting::IPythonLogger {
  public:
-  // The file in one of the host's standard folders. The name must be a plain
-  // file name: a logger never writes outside its folder.
+  // The file in one of the host's standard folders.
   CGenericLogger(int32_t folderKind, const TXString& fileName);
   // The file in a host folder (borrowed).
   CGenericLogger(Yardlow::Filing::IFolderIdentifier* folder, const TXString& fileName);
@@ -35,12 +34,10 @@ class CGenericLogger : public Yardlow::Scripting::IPythonLogger {
   // Appends the collected lines to the file and empties the list.
   void Flush();
   bool HasErrorOutput() const { return fHasErrorOutput; }
-  // Whether the logger has a file to write to.
+  // Whether the host gave the logger a file identifier.
   bool HasFile() const { return bool(fFile); }
 
  private:
-  void Init(Yardlow::Filing::IFolderIdentifier* folder, const TXString& fileName);
-
   YCOMPtr<Yardlow::Filing::IFileIdentifier> fFile;
   TXStringArray fLines;
   TXString fPrefix;

@@ -41,12 +41,12 @@ std::vector<KDObjectHandle> Selected(KDObjectHandle layer) {
 
 }  // namespace
 
-int32_t CDBUpdateSupport::Init(Yardlow::Extension::IObjUpdateRegistration* context) {
-  if (context) context->SubscribeNotification(kSelectionChanged);
+int32_t CDBUpdateSupport::Init(Yardlow::Extension::IObjUpdateSupportInit* context) {
+  if (context) context->WatchNotification(kSelectionChanged);
   return 0;
 }
 
-void CDBUpdateSupport::OnNotification(Yardlow::Extension::IObjUpdateNotification* notification) {
+void CDBUpdateSupport::OnNotification(Yardlow::Extension::IObjUpdateSupportContext* notification) {
   if (!notification) return;
   uint32_t code = 0;
   intptr_t data = 0;

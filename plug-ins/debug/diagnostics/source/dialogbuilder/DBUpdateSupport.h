@@ -14,10 +14,10 @@ class CDBUpdateSupport : public YCOMImmediateImpl<Yardlow::Extension::IObjUpdate
   static constexpr uint32_t kSelectionChanged = 0x53454C43;  // 'SELC'
 
   explicit CDBUpdateSupport(CallBackBlock* = nullptr) {}
-  int32_t Init(Yardlow::Extension::IObjUpdateRegistration* context) override;
-  void OnObjectChange(Yardlow::Extension::IObjUpdateChangeContext*, const Yardlow::Extension::ObjUpdateChange&) override {}
-  void OnObjectNotice(Yardlow::Extension::IObjUpdateChangeContext*, const Yardlow::Extension::ObjUpdateChange&) override {}
-  void OnNotification(Yardlow::Extension::IObjUpdateNotification* notification) override;
+  int32_t Init(Yardlow::Extension::IObjUpdateSupportInit* context) override;
+  void OnObjectChange(Yardlow::Extension::IObjUpdateSupportContext*, const Yardlow::Extension::ObjUpdateChange&) override {}
+  void OnObjectNotice(Yardlow::Extension::IObjUpdateSupportContext*, const Yardlow::Extension::ObjUpdateChange&) override {}
+  void OnNotification(Yardlow::Extension::IObjUpdateSupportContext* notification) override;
 
   // The correction of the active layer's selection.
   static void GuardSelection();

@@ -584,9 +584,9 @@ void CBaseMapToolImplementation::PlaceLocationMarkers() {
 
 // ---- the update support ----
 
-int32_t CResetSupport::Init(Yardlow::Extension::IObjUpdateRegistration* context) {
+int32_t CResetSupport::Init(Yardlow::Extension::IObjUpdateSupportInit* context) {
   if (!context) return 0;
-  for (uint32_t code : {kReplaced, kPlaced, kSelection, kLayer}) context->SubscribeNotification(code);
+  for (uint32_t code : {kReplaced, kPlaced, kSelection, kLayer}) context->WatchNotification(code);
   // The georeference the document and its layers keep: registered, never
   // forwarded to a tool.
   return context->RegisterDataTag(kGeoReference);
@@ -604,7 +604,7 @@ void CResetSupport::Forward(uint32_t code) {
   }
 }
 
-void CResetSupport::OnNotification(Yardlow::Extension::IObjUpdateNotification* notification) {
+void CResetSupport::OnNotification(Yardlow::Extension::IObjUpdateSupportContext* notification) {
   if (!notification) return;
   uint32_t code = 0;
   intptr_t data = 0;

@@ -189,10 +189,10 @@ class CResetSupport : public YCOMImmediateImpl<Yardlow::Extension::IObjUpdateSup
   static constexpr uint32_t kGeoReference = 0x47526566;  // 'GRef'
 
   explicit CResetSupport(CallBackBlock* = nullptr) {}
-  int32_t Init(Yardlow::Extension::IObjUpdateRegistration* context) override;
-  void OnObjectChange(Yardlow::Extension::IObjUpdateChangeContext*, const Yardlow::Extension::ObjUpdateChange&) override {}
-  void OnObjectNotice(Yardlow::Extension::IObjUpdateChangeContext*, const Yardlow::Extension::ObjUpdateChange&) override {}
-  void OnNotification(Yardlow::Extension::IObjUpdateNotification* notification) override;
+  int32_t Init(Yardlow::Extension::IObjUpdateSupportInit* context) override;
+  void OnObjectChange(Yardlow::Extension::IObjUpdateSupportContext*, const Yardlow::Extension::ObjUpdateChange&) override {}
+  void OnObjectNotice(Yardlow::Extension::IObjUpdateSupportContext*, const Yardlow::Extension::ObjUpdateChange&) override {}
+  void OnNotification(Yardlow::Extension::IObjUpdateSupportContext* notification) override;
   void Slot12() override;
   // The same hand-over for a code (tests).
   static void Forward(uint32_t code);

@@ -29,15 +29,15 @@ CGISUpdateSupport::CGISUpdateSupport(CallBackBlock*)
       fSecondButton(TXIndexedResourceString(Data::kListMessages, 10, 0)),
       fOverride(TXModuleStringResource("11112 *", "overrideText", 0)) {}
 
-int32_t CGISUpdateSupport::Init(Yardlow::Extension::IObjUpdateRegistration* context) {
+int32_t CGISUpdateSupport::Init(Yardlow::Extension::IObjUpdateSupportInit* context) {
   if (context) {
-    context->SubscribeNotification(kCopied);
-    context->SubscribeNotification(kPasted);
+    context->WatchNotification(kCopied);
+    context->WatchNotification(kPasted);
   }
   return 0;
 }
 
-void CGISUpdateSupport::OnNotification(Yardlow::Extension::IObjUpdateNotification* notification) {
+void CGISUpdateSupport::OnNotification(Yardlow::Extension::IObjUpdateSupportContext* notification) {
   if (!notification || !gSDK) return;
   uint32_t code = 0;
   intptr_t data = 0;

@@ -20,10 +20,10 @@ class CGISUpdateSupport : public YCOMImmediateImpl<Yardlow::Extension::IObjUpdat
   explicit CGISUpdateSupport(CallBackBlock* block = nullptr);
   ~CGISUpdateSupport() override = default;
 
-  int32_t Init(Yardlow::Extension::IObjUpdateRegistration* context) override;
-  void OnObjectChange(Yardlow::Extension::IObjUpdateChangeContext*, const Yardlow::Extension::ObjUpdateChange&) override {}
-  void OnObjectNotice(Yardlow::Extension::IObjUpdateChangeContext*, const Yardlow::Extension::ObjUpdateChange&) override {}
-  void OnNotification(Yardlow::Extension::IObjUpdateNotification* notification) override;
+  int32_t Init(Yardlow::Extension::IObjUpdateSupportInit* context) override;
+  void OnObjectChange(Yardlow::Extension::IObjUpdateSupportContext*, const Yardlow::Extension::ObjUpdateChange&) override {}
+  void OnObjectNotice(Yardlow::Extension::IObjUpdateSupportContext*, const Yardlow::Extension::ObjUpdateChange&) override {}
+  void OnNotification(Yardlow::Extension::IObjUpdateSupportContext* notification) override;
 
   KDObjectHandle GetCopySourceLayer() const { return fCopySourceLayer; }
   void Transfer(const std::vector<KDObjectHandle>& pasted);

@@ -91,12 +91,12 @@ void CabinetObjectListener::OnNotification3() {
   FlushTrackedObjects();
 }
 
-void CabinetObjectListener::Init(IObjUpdateRegistration* registration, void* owner) {
-  if (registration) registration->SubscribeNotification(kCycleCode);
+void CabinetObjectListener::Init(IObjUpdateSupportInit* registration, void* owner) {
+  if (registration) registration->WatchNotification(kCycleCode);
   WithCompanion<ICabinetNotification>(IID_ICabinetNotification,
                                       [this](ICabinetNotification& s) { s.RegisterListener(this); });
   fOwner = owner;
-  if (registration) registration->WatchObjectType(TXString(kCabinetName));
+  if (registration) registration->WatchParametric(TXString(kCabinetName));
 }
 
 ObjectWithID* CabinetObjectListener::Wrap(KDObjectHandle object) {
@@ -302,14 +302,14 @@ void CabinetObjectListener::FlushTrackedObjects() {
 YardlowCabinetObjectListener::YardlowCabinetObjectListener(IYDUnknown* owner)
     : YCOMImpl(owner), fListener(&fProcessor, &fFactory) {}
 
-int32_t YardlowCabinetObjectListener::Init(IObjUpdateRegistration* context) {
+int32_t YardlowCabinetObjectListener::Init(IObjUpdateSupportInit* context) {
   fListener.Init(context, this);
   // The end of each event re-arms the cycle.
-  if (context) context->SubscribeNotification(kAfterCode);
+  if (context) context->WatchNotification(kAfterCode);
   return context ? context->EndRegistration() : 0;
 }
 
-void YardlowCabinetObjectListener::OnObjectChange(IObjUpdateChangeContext* context, const ObjUpdateChange& change) {
+void YardlowCabinetObjectListener::OnObjectChange(IObjUpdateSupportContext* context, const ObjUpdateChange& change) {
   if (!context) return;
   const KDObjectHandle object = context->GetObject();
   CabinetObjectChange c;
@@ -335,11 +335,11 @@ void YardlowCabinetObjectListener::OnObjectChange(IObjUpdateChangeContext* conte
   fListener.OnObjectChange(object, c);
 }
 
-void YardlowCabinetObjectListener::OnObjectNotice(IObjUpdateChangeContext* context, const ObjUpdateChange& change) {
+void YardlowCabinetObjectListener::OnObjectNotice(IObjUpdateSupportContext* context, const ObjUpdateChange& change) {
   if (change.kind == kObjChangeRestored) OnObjectChange(context, change);
 }
 
-void YardlowCabinetObjectListener::OnNotification(IObjUpdateNotification* notification) {
+void YardlowCabinetObjectListener::OnNotification(IObjUpdateSupportContext* notification) {
   if (!notification) return;
   uint32_t code = 0;
   intptr_t data = 0;

@@ -72,7 +72,7 @@ class CabinetObjectListener : public IYDNotifications {
   void OnNotification3() override;
   // Watches "RJ Cabinet", subscribes to "CyCt" and registers with the
   // cabinet notification service.
-  virtual void Init(Yardlow::Extension::IObjUpdateRegistration* registration, void* owner);
+  virtual void Init(Yardlow::Extension::IObjUpdateSupportInit* registration, void* owner);
   virtual void OnObjectChange(KDObjectHandle object, const CabinetObjectChange& change);
   // code: the four characters packed with the first in the high byte.
   virtual void OnNotification(uint32_t code, int64_t value);
@@ -120,12 +120,12 @@ std::vector<KDObjectHandle> CabinetHandlesFromIdentities(const TXStringArray& id
 class YardlowCabinetObjectListener : public YCOMImpl<Yardlow::Extension::IObjUpdateSupport> {
  public:
   explicit YardlowCabinetObjectListener(IYDUnknown* owner = nullptr);
-  int32_t Init(Yardlow::Extension::IObjUpdateRegistration* context) override;
-  void OnObjectChange(Yardlow::Extension::IObjUpdateChangeContext* context,
+  int32_t Init(Yardlow::Extension::IObjUpdateSupportInit* context) override;
+  void OnObjectChange(Yardlow::Extension::IObjUpdateSupportContext* context,
                       const Yardlow::Extension::ObjUpdateChange& change) override;
-  void OnObjectNotice(Yardlow::Extension::IObjUpdateChangeContext* context,
+  void OnObjectNotice(Yardlow::Extension::IObjUpdateSupportContext* context,
                       const Yardlow::Extension::ObjUpdateChange& change) override;
-  void OnNotification(Yardlow::Extension::IObjUpdateNotification* notification) override;
+  void OnNotification(Yardlow::Extension::IObjUpdateSupportContext* notification) override;
   CabinetObjectListener& Listener() { return fListener; }
 
  private:

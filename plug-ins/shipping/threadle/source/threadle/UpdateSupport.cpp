@@ -41,6 +41,16 @@ KDObjectHandle FirstSymbolDefinition(KDObjectHandle node) {
   return symbol ? gSDK->GetObjectDefinition(symbol) : nullptr;
 }
 
+// A node's geometry made anew. The regeneration object keeps its ports and
+// size in step with its definition here; its drawing is made where the
+// host regenerates the node, since geometry drawn outside that lands loose
+// on the layer, apart from the node, while the node keeps its old drawing
+// (its wires still ending where their targets stood before).
+void RegenerateGeometry(Controller::CNodeParamRegeneration& regeneration) {
+  regeneration.Regenerate(false, false);
+  JD_ResetObject(gHostCallBack, regeneration.GetHandle());
+}
+
 void RebuildWrappersOfDefinition(KDObjectHandle definition) {
   for (KDObjectHandle h : Visited(38)) {
     if (!IsNodeObject(h) || !HasWrappedNetwork(h) || FirstSymbolDefinition(h) != definition) continue;
@@ -51,17 +61,17 @@ void RebuildWrappersOfDefinition(KDObjectHandle definition) {
 
 }  // namespace
 
-int32_t CUpdateSupport::Init(IObjUpdateRegistration* context) {
+int32_t CUpdateSupport::Init(IObjUpdateSupportInit* context) {
   if (!context) return 0;
   for (int i = 0; i < 3; ++i) {
     const TXString name(kWatched[i]);
-    context->WatchObjectType(name);
-    fKinds[i] = context->WatchObjectTypeChanges(name);
+    context->WatchParametric(name);
+    fKinds[i] = context->WatchParametricChanges(name);
   }
-  return context->SubscribeNotification(kPasteNotification);
+  return context->WatchNotification(kPasteNotification);
 }
 
-void CUpdateSupport::OnObjectChange(IObjUpdateChangeContext* context, const ObjUpdateChange& change) {
+void CUpdateSupport::OnObjectChange(IObjUpdateSupportContext* context, const ObjUpdateChange& change) {
   if (!context || !gSDK) return;
   const int16_t kind = context->GetObjectType();
   KDObjectHandle node = context->GetObject();
@@ -83,19 +93,12 @@ void CUpdateSupport::OnObjectChange(IObjUpdateChangeContext* context, const ObjU
         param.SetParamReal(TXString("__CurrentScale"), scale);
         Data::CNodeDataAccessorContext scope;
         Controller::CNodeParamRegeneration moved(node);
-        // The ports and size follow the definition here; the drawing itself
-        // is made by the host's regeneration of the node, since geometry
-        // drawn outside it would land loose on the layer, apart from the
-        // node it belongs to.
-        moved.Regenerate(false, false);
-        JD_ResetObject(gHostCallBack, node);
+        RegenerateGeometry(moved);
         moved.ResetInputNodes();
       }
       break;
     case kObjChangeReshaped: {
       const uint8_t detail = change.data ? *static_cast<const uint8_t*>(change.data) : 0;
-      // What the support's own changes to the node set off is not its work.
-      if (Controller::CNodeParamExecution::IsUpdating(node)) break;
       if (detail == 1) {
         Data::CNodeDataAccessorContext scope;
         Controller::CNodeParamExecution execution(node);
@@ -109,11 +112,23 @@ void CUpdateSupport::OnObjectChange(IObjUpdateChangeContext* context, const ObjU
           SetNodeScript(node, TXString());
           param.SetParamTextValue(TXString("NodeName"), ThreadleString("WrapperDefaultNodeName"));
           param.SetParamTextValue(TXString("NodeType"), ThreadleString("WrapperDefaultNodeType"));
-          Data::SNodeData fallback(nullptr);
-          Data::CNodeDataAccessorContext::GetNodeDefinition(fallback, node).Rebuild();
+          // The view read the definition before the node became an empty
+          // wrapper: stored back as it is, it would put the old type back
+          // over the default one. It is read again as the node now holds it
+          // before it goes back.
+          Data::CNodeDefinition& stored = execution.GetDefinition();
+          stored = Data::CNodeDefinition(node);
+          stored.WriteAll();
+          stored.RunDefinition(true, true);
+          stored.SaveControls();
           JD_ResetObject(gHostCallBack, node);
           execution.ResetInputNodes();
         }
+        execution.SetUpdating(false);
+      } else if (detail == 2 && wrapper) {
+        Controller::CNodeParamExecution execution(node);
+        execution.SetUpdating(true);
+        JD_ResetObject(gHostCallBack, node);
         execution.SetUpdating(false);
       }
       break;
@@ -131,9 +146,13 @@ void CUpdateSupport::OnObjectChange(IObjUpdateChangeContext* context, const ObjU
       }
       break;
     case kObjChangeDeleting:
-      // A node that goes takes its wires off its neighbours: left there they
-      // would name a node that no longer exists and the network's next run
-      // would read ports of nothing. A wrapper's network goes with it.
+      // The wires of a node that goes are taken off its neighbours: left
+      // there they would name a node that no longer exists. The description
+      // of the connection upkeep, which specifies what becomes of a going
+      // node's wires, has the update support detach a plain node as it
+      // leaves its network; the description of the update support lists no
+      // change of that kind. The connection upkeep settles it; a wrapper's
+      // network goes with the wrapper.
       if (!wrapper) {
         Data::CNodeDataAccessorContext scope;
         Controller::CNodeParamExecution(node).DetachFromNetwork();
@@ -144,8 +163,7 @@ void CUpdateSupport::OnObjectChange(IObjUpdateChangeContext* context, const ObjU
       Data::SNodeData fallback(nullptr);
       Data::CNodeDataAccessorContext::GetNodeDefinition(fallback, node).RefreshKeepingValues();
       Controller::CNodeParamRegeneration regeneration(node);
-      regeneration.Regenerate(false, false);
-      JD_ResetObject(gHostCallBack, node);
+      RegenerateGeometry(regeneration);
       break;
     }
     default:
@@ -153,7 +171,7 @@ void CUpdateSupport::OnObjectChange(IObjUpdateChangeContext* context, const ObjU
   }
 }
 
-void CUpdateSupport::OnNotification(IObjUpdateNotification* notification) {
+void CUpdateSupport::OnNotification(IObjUpdateSupportContext* notification) {
   if (!notification) return;
   uint32_t code = 0;
   intptr_t data = 0;
@@ -176,13 +194,14 @@ void CUpdateSupport::OnPaste() {
     for (KDObjectHandle h : nodes) JD_ResetObject(gHostCallBack, h);
     return;
   }
-  if (nodes.empty()) return;
   WorldPt cursor{};
   gSDK->GetCursorPoint(cursor);
+  // The nodes' own boxes, not what their drawing covers.
+  Data::CNodeDataAccessorContext scope;
   bool first = true;
   double left = 0, right = 0, top = 0, bottom = 0;
   for (KDObjectHandle h : nodes) {
-    const auto box = YDFC::YDObjects::YDObject(h).GetObjectBounds();
+    const auto box = Controller::CNodeParam(h).GetObjectBounds();
     if (first || box.GetLeft() < left) left = box.GetLeft();
     if (first || box.GetRight() > right) right = box.GetRight();
     if (first || box.GetTop() > top) top = box.GetTop();

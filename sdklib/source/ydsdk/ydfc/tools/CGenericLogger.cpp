@@ -13,23 +13,14 @@ namespace {
 // One lock for the lines and file writes of every logger of the module.
 std::mutex gLogFileMutex;
 
-// A plain file name: no folder part, no way up, not empty.
-bool IsPlainFileName(const TXString& name) {
-  if (name.IsEmpty() || name == "." || name == "..") return false;
-  for (size_t i = 0; i < name.GetLength(); ++i) {
-    char16_t c = name.GetAt(i);
-    if (c == u'/' || c == u'\\' || c == u':' || c == 0) return false;
-  }
-  return true;
-}
-
 TXString TimeStamp() {
   std::time_t now = std::time(nullptr);
   std::tm local{};
   localtime_r(&now, &local);
-  char text[64];
-  // asctime's form: "Thu Dec 17 01:09:16 2026", without the line break.
-  std::strftime(text, sizeof text, "%a %b %e %H:%M:%S %Y", &local);
+  // "Thu Dec 17 01:09:16 2026" and a line break, which goes; the re-entrant
+  // form, since loggers stamp their lines on several threads.
+  char text[64] = {};
+  asctime_r(&local, text);
   TXString stamp(text);
   stamp.Replace(TXString("\n"), TXString(), false);
   return stamp;
@@ -37,23 +28,20 @@ TXString TimeStamp() {
 
 }  // namespace
 
-CGenericLogger::CGenericLogger(int32_t folderKind, const TXString& fileName) : fPrefix("PythonScript: ") {
+// The file identifier is kept as soon as the host gives one; a host that
+// gives no folder or file identifier leaves the logger without a file.
+CGenericLogger::CGenericLogger(int32_t folderKind, const TXString& fileName)
+    : fFile(QueryHostInterface<Yardlow::Filing::IFileIdentifier>(IID_IFileIdentifier)), fPrefix("PythonScript: ") {
   YCOMPtr<Yardlow::Filing::IFolderIdentifier> folder =
       QueryHostInterface<Yardlow::Filing::IFolderIdentifier>(IID_IFolderIdentifier);
-  if (folder && folder->SetBySpecifier(folderKind, true, TXString()) == 0)
-    Init(folder.Get(), fileName);
+  if (!folder) return;
+  folder->SetStandardFolder(folderKind, true);
+  if (fFile) fFile->SetFolderAndName(folder.Get(), fileName);
 }
 
 CGenericLogger::CGenericLogger(Yardlow::Filing::IFolderIdentifier* folder, const TXString& fileName)
-    : fPrefix("PythonScript: ") {
-  Init(folder, fileName);
-}
-
-void CGenericLogger::Init(Yardlow::Filing::IFolderIdentifier* folder, const TXString& fileName) {
-  if (!folder || !IsPlainFileName(fileName)) return;
-  YCOMPtr<Yardlow::Filing::IFileIdentifier> file =
-      QueryHostInterface<Yardlow::Filing::IFileIdentifier>(IID_IFileIdentifier);
-  if (file && file->SetInFolder(folder, fileName) == 0) fFile = file;
+    : fFile(QueryHostInterface<Yardlow::Filing::IFileIdentifier>(IID_IFileIdentifier)), fPrefix("PythonScript: ") {
+  if (fFile && folder) fFile->SetFolderAndName(folder, fileName);
 }
 
 CGenericLogger::~CGenericLogger() {
@@ -87,7 +75,7 @@ void CGenericLogger::Flush() {
     // One call appends the whole list (an empty one included), so lines of
     // loggers sharing the file never interleave.
     if (YCOMPtr<Yardlow::Filing::IStdFile> out = QueryHostInterface<Yardlow::Filing::IStdFile>(IID_IStdFile))
-      out->AppendLines(fFile.Get(), 0, fLines);
+      out->WriteLines(fFile.Get(), 0, fLines);
   }
   fLines.Clear();
 }

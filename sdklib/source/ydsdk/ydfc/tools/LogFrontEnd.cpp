@@ -3,9 +3,10 @@
 
 #include <cerrno>
 #include <cstdio>
-#include <ctime>
+#include <cstring>
 
 #include "HostQuery.h"
+#include "Win32Time.h"
 
 namespace YDFC::Tools {
 
@@ -17,18 +18,15 @@ YCOMPtr<ILogService> LogService() {
   return QueryHostInterface<ILogService>(IID_ILogService);
 }
 
-// Formats into a 1,024-character buffer; a text that does not fit is cut to
-// its first 1,023 characters. Answers the length kept (0 on a formatting
-// error, with an empty text).
+// Formats into a 1,024-character buffer, at most 1,023 characters and the
+// terminating NUL. The buffer is zeroed first: what a failing formatter
+// leaves in it is then always a terminated text of what it wrote, never
+// bytes of the stack. Answers the formatter's result (negative on an error,
+// else the length the whole text would have).
 int FormatBounded(char (&buffer)[kLogTextMax + 1], const char* format, va_list args) {
-  buffer[0] = 0;
+  std::memset(buffer, 0, sizeof buffer);
   if (!format) return 0;
-  int n = std::vsnprintf(buffer, sizeof buffer, format, args);
-  if (n < 0) {
-    buffer[0] = 0;
-    return -1;
-  }
-  return n > kLogTextMax ? kLogTextMax : n;
+  return std::vsnprintf(buffer, sizeof buffer, format, args);
 }
 
 // Built when the module is loaded; LogTypeName hands out copies.
@@ -60,10 +58,10 @@ int LogFormatV(uint16_t channel, uint8_t level, const char* format, va_list args
   errno = 0;
   char buffer[kLogTextMax + 1];
   int n = FormatBounded(buffer, format, args);
-  // A text that did not fit is already cut to 1,023 characters; a format the
-  // formatter refuses leaves no text to send.
-  if (n <= 0) return 0;
+  // A text that did not fit, or a formatter error, is cut at 1,023.
+  if (n < 0 || n > kLogTextMax) n = kLogTextMax;
   buffer[n] = 0;
+  if (n == 0) return 0;
   LogTextAtLevel(channel, level, buffer);
   return n;
 }
@@ -156,11 +154,15 @@ bool IsOneOf(int32_t value, ...) {
 
 namespace {
 int64_t Now() {
-  timespec t{};
-  clock_gettime(CLOCK_MONOTONIC, &t);
-  return int64_t(t.tv_sec) * 1000000000 + t.tv_nsec;
+  LARGE_INTEGER count{};
+  QueryPerformanceCounter(&count);
+  return count.QuadPart;
 }
-constexpr double kFrequency = 1e9;
+double Frequency() {
+  LARGE_INTEGER frequency{};
+  QueryPerformanceFrequency(&frequency);
+  return double(frequency.QuadPart);
+}
 }  // namespace
 
 void StartPerfCounter(PerfCounter& counter) {
@@ -170,12 +172,12 @@ void StartPerfCounter(PerfCounter& counter) {
 void RestartPerfCounter(PerfCounter& counter) { counter.reading = Now(); }
 double ElapsedSeconds(PerfCounter& counter, bool restart) {
   int64_t now = Now();
-  double seconds = double(now - counter.reading) / kFrequency;
+  double seconds = double(now - counter.reading) / Frequency();
   if (restart) counter.reading = now;
   return seconds;
 }
 double SecondsBetween(const PerfCounter& start, const PerfCounter& end) {
-  return double(end.reading - start.reading) / kFrequency;
+  return double(end.reading - start.reading) / Frequency();
 }
 
 // ---- channel sets ----

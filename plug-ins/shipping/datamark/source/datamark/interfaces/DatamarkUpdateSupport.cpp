@@ -90,13 +90,13 @@ bool RunDatamarkSettings(KDObjectHandle tag) {
   return EditDatamarkSettings(format, TXString("DatamarkPreferences"));
 }
 
-int32_t CDatamarkUpdateSupport::Init(IObjUpdateRegistration* context) {
+int32_t CDatamarkUpdateSupport::Init(IObjUpdateSupportInit* context) {
   if (!context) return 0;
   const TXString name(Data::kDatamarkName);
-  context->WatchObjectType(name);
-  fTagType = context->GetObjectTypeCode(name);
+  context->WatchParametric(name);
+  fTagType = context->WatchParametricChanges(name);
   for (uint32_t code : {kNotifyDocChange, kNotifyDocClosed, kNotifyAfterEvent, kNotifySelection, kNotifyLayerActive})
-    context->SubscribeNotification(code);
+    context->WatchNotification(code);
   return context->EndRegistration();
 }
 
@@ -174,7 +174,7 @@ void CDatamarkUpdateSupport::OnLayoutEntered(KDObjectHandle tag) {
   }
 }
 
-void CDatamarkUpdateSupport::OnObjectChange(IObjUpdateChangeContext* context, const ObjUpdateChange& change) {
+void CDatamarkUpdateSupport::OnObjectChange(IObjUpdateSupportContext* context, const ObjUpdateChange& change) {
   if (!context || !fTagType || context->GetObjectType() != fTagType) return;
   KDObjectHandle tag = context->GetObject();
   if (!tag) return;
@@ -199,7 +199,7 @@ void CDatamarkUpdateSupport::OnObjectChange(IObjUpdateChangeContext* context, co
   }
 }
 
-void CDatamarkUpdateSupport::OnObjectNotice(IObjUpdateChangeContext* context, const ObjUpdateChange& change) {
+void CDatamarkUpdateSupport::OnObjectNotice(IObjUpdateSupportContext* context, const ObjUpdateChange& change) {
   if (!context || !fTagType || context->GetObjectType() != fTagType || change.kind != kObjChangeRestored) return;
   if (KDObjectHandle tag = context->GetObject()) ClearMoveParameters(tag);
   if (CToolDatamark_EventSink::IsToolActive()) {
@@ -255,7 +255,7 @@ void CDatamarkUpdateSupport::OnAfterEvent() {
   fReopenArmed = false;
 }
 
-void CDatamarkUpdateSupport::OnNotification(IObjUpdateNotification* notification) {
+void CDatamarkUpdateSupport::OnNotification(IObjUpdateSupportContext* notification) {
   if (!notification) return;
   uint32_t code = 0;
   intptr_t data = 0;

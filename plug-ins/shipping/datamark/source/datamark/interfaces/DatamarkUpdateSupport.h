@@ -36,12 +36,12 @@ class CDatamarkUpdateSupport : public YCOMImmediateImpl<Yardlow::Extension::IObj
  public:
   explicit CDatamarkUpdateSupport(CallBackBlock* = nullptr) {}
 
-  int32_t Init(Yardlow::Extension::IObjUpdateRegistration* context) override;
-  void OnObjectChange(Yardlow::Extension::IObjUpdateChangeContext* context,
+  int32_t Init(Yardlow::Extension::IObjUpdateSupportInit* context) override;
+  void OnObjectChange(Yardlow::Extension::IObjUpdateSupportContext* context,
                       const Yardlow::Extension::ObjUpdateChange& change) override;
-  void OnObjectNotice(Yardlow::Extension::IObjUpdateChangeContext* context,
+  void OnObjectNotice(Yardlow::Extension::IObjUpdateSupportContext* context,
                       const Yardlow::Extension::ObjUpdateChange& change) override;
-  void OnNotification(Yardlow::Extension::IObjUpdateNotification* notification) override;
+  void OnNotification(Yardlow::Extension::IObjUpdateSupportContext* notification) override;
   bool PrepareToolForStyle(void* resource, TXString& toolName) override;
 
   int16_t GetTagType() const { return fTagType; }

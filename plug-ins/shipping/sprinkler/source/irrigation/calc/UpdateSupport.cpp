@@ -75,18 +75,18 @@ TXString Folded(const TXString& name) {
 CUpdateSupportIrrigation::CUpdateSupportIrrigation(CallBackBlock*) {}
 CUpdateSupportIrrigation::~CUpdateSupportIrrigation() = default;
 
-int32_t CUpdateSupportIrrigation::Init(IObjUpdateRegistration* context) {
+int32_t CUpdateSupportIrrigation::Init(IObjUpdateSupportInit* context) {
   if (!context) return 0;
-  for (uint32_t code : {kNotifyAfterEvent, kNotifyDocChange, kNotifyDocClose}) context->SubscribeNotification(code);
+  for (uint32_t code : {kNotifyAfterEvent, kNotifyDocChange, kNotifyDocClose}) context->WatchNotification(code);
   for (size_t i = 0; i < 6; ++i) {
     const TXString name(kWatched[i].name);
-    fTypes[i] = context->WatchObjectType(name);
-    fTypes[i] = context->WatchObjectTypeChanges(name);
+    fTypes[i] = context->WatchParametric(name);
+    fTypes[i] = context->WatchParametricChanges(name);
   }
   return 0;
 }
 
-void CUpdateSupportIrrigation::OnObjectChange(IObjUpdateChangeContext* context, const ObjUpdateChange& change) {
+void CUpdateSupportIrrigation::OnObjectChange(IObjUpdateSupportContext* context, const ObjUpdateChange& change) {
   if (!context) return;
   const int16_t type = context->GetObjectType();
   KDObjectHandle object = context->GetObject();
@@ -126,13 +126,13 @@ void CUpdateSupportIrrigation::OnObjectChange(IObjUpdateChangeContext* context, 
 
 // An undo or redo may bring back other irrigation settings with the
 // document's data: the units service reads them again.
-void CUpdateSupportIrrigation::OnObjectNotice(IObjUpdateChangeContext*, const ObjUpdateChange& change) {
+void CUpdateSupportIrrigation::OnObjectNotice(IObjUpdateSupportContext*, const ObjUpdateChange& change) {
   if (change.kind != kObjChangeRestored) return;
   Data::CUnitsServiceRef service;
   if (service) service->ReloadDocumentSettings();
 }
 
-void CUpdateSupportIrrigation::OnNotification(IObjUpdateNotification* notification) {
+void CUpdateSupportIrrigation::OnNotification(IObjUpdateSupportContext* notification) {
   if (!notification) return;
   uint32_t code = 0;
   intptr_t data = 0;

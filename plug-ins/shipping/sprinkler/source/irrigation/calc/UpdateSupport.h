@@ -29,12 +29,12 @@ class CUpdateSupportIrrigation : public YCOMImmediateImpl<Yardlow::Extension::IO
   explicit CUpdateSupportIrrigation(CallBackBlock* block = nullptr);
   ~CUpdateSupportIrrigation() override;
 
-  int32_t Init(Yardlow::Extension::IObjUpdateRegistration* context) override;
-  void OnObjectChange(Yardlow::Extension::IObjUpdateChangeContext* context,
+  int32_t Init(Yardlow::Extension::IObjUpdateSupportInit* context) override;
+  void OnObjectChange(Yardlow::Extension::IObjUpdateSupportContext* context,
                       const Yardlow::Extension::ObjUpdateChange& change) override;
-  void OnObjectNotice(Yardlow::Extension::IObjUpdateChangeContext* context,
+  void OnObjectNotice(Yardlow::Extension::IObjUpdateSupportContext* context,
                       const Yardlow::Extension::ObjUpdateChange& change) override;
-  void OnNotification(Yardlow::Extension::IObjUpdateNotification* notification) override;
+  void OnNotification(Yardlow::Extension::IObjUpdateSupportContext* notification) override;
 
   // The value of a named object's parameter in the document's units; false
   // (value unchanged) for unknown objects and parameters without a unit.

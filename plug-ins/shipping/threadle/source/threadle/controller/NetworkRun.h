@@ -84,9 +84,9 @@ class CNodeParamExecution : public CNodeParam {
   // After the node was copied: every node that its ports connect (upstream
   // and downstream) writes its data back, so each keeps its wires.
   void WriteBackConnectedNodes();
-  // Set around the changes the update support makes to the node, so that
-  // the changes they set off (the host tells of the node's regeneration)
-  // are told apart from the user's and do not start the same work again.
+  // The updating mark, set around the changes the update support makes to
+  // the node (its rebuild and its regeneration); IsUpdating tells whether a
+  // node is being changed so.
   void SetUpdating(bool updating);
   static bool IsUpdating(KDObjectHandle node);
   void DetachInputPort(TouchedNodes& touched, const Data::SInputPort& port);

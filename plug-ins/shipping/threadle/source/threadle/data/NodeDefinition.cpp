@@ -103,6 +103,7 @@ CNodeDefinition::CNodeDefinition(KDObjectHandle node) : fNode(node) {
 }
 
 void CNodeDefinition::WriteAll() {
+  if (!fNode.GetHandle()) return;
   fNode.SetParamTextValue(TXString("NodeType"), fNodeType);
   fNode.SetParamTextValue(TXString("NodeLocalizedType"), fNodeLocalizedType);
   fNode.SetParamTextValue(TXString("NodeHelp"), fNodeHelp);

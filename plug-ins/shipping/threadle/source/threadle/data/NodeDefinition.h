@@ -44,6 +44,9 @@ class CNodeDefinition {
 
   void Rebuild();
   void RefreshKeepingValues();
+  // The definition as it stands into the node's five parameters (type,
+  // localized type, help, controls, ports), without running the script.
+  void WriteAll();
   void SaveControls();
   void RunDefinition(bool controls, bool ports);
   bool ReadControls(const TXString& text);
@@ -71,7 +74,6 @@ class CNodeDefinition {
 
  private:
   void Run(bool controls, bool ports, bool refresh);
-  void WriteAll();
 
   YDFC::YDObjects::YDParametricObj fNode;
   TXString fNodeType, fNodeLocalizedType, fNodeHelp;
