@@ -416,6 +416,19 @@ class OdGeCurve3d {
 };
 using OdGeCurve3dPtr = std::shared_ptr<OdGeCurve3d>;
 
+// A control point of a spline with its weight.
+class OdBmWPoint {
+ public:
+  OdBmWPoint() = default;
+  OdBmWPoint(const OdGePoint3d& point, double weight) : fPoint(point), fWeight(weight) {}
+  const OdGePoint3d& getPoint() const { return fPoint; }
+  double getWeight() const { return fWeight; }
+
+ private:
+  OdGePoint3d fPoint;
+  double fWeight = 1;
+};
+
 // One curve of a sketch loop: a line from start to end, an arc about its
 // centre (counter-clockwise from the start to the end angle; a clockwise one
 // has the end angle below the start), an ellipse about its centre with its
@@ -457,6 +470,21 @@ struct OdBmGCurve : public OdRxObject {
   // The curve of the kit's geometry, within the tolerances for points and
   // vectors (this kit's curves are exact: they change nothing).
   OdGeCurve3dPtr getGeCurve(double pointTolerance, double vectorTolerance) const;
+  OdGeCurve3dPtr getGeCurve(double tolerance) const { return getGeCurve(tolerance, tolerance); }
+  // An arc's centre, radius and Y direction; an ellipse's centre, radii and
+  // the direction of its x radius.
+  OdGePoint3d getCenter() const { return center; }
+  double getRadius() const { return radius; }
+  OdGeVector3d getYDirection() const { return yDirection; }
+  double getRadiusX() const { return radiusX; }
+  double getRadiusY() const { return radiusY; }
+  OdGeVector3d getXDirection() const { return xDirection; }
+  // A spline's degree, whether it is rational, its control points with
+  // their weights (1 where it has none) and its knots.
+  int32_t getDegree() const { return degree; }
+  bool getRational() const { return rational; }
+  void getControlPoints(OdArray<OdBmWPoint>& out) const;
+  void getKnots(OdArray<double>& out) const { out = knots; }
 };
 using OdBmGCurvePtr = std::shared_ptr<OdBmGCurve>;
 

@@ -499,6 +499,12 @@ void odrxInitialize(ExSystemServices* services) {
 
 OdGeVector3d OdBmGCurve::getDirectionVector() const { return end - start; }
 
+void OdBmGCurve::getControlPoints(OdArray<OdBmWPoint>& out) const {
+  out.clear();
+  for (size_t i = 0; i < controlPoints.size(); ++i)
+    out.emplace_back(controlPoints[i], i < weights.size() ? weights[i] : 1.0);
+}
+
 double OdBmGCurve::getEndParamsItem(int index) const {
   if (index < 0 || index > 1) throw OdError_InvalidIndex();
   if (kind == kArc) return index == 0 ? startAngle : endAngle;

@@ -1037,7 +1037,7 @@ TEST_F(RevitAnnotationTest, CurvedWallBeforeItsOpeningDrawsNoArc) {
 // plane from the first opening's left edge, the inner square a hole of the
 // outer; the symbol goes into the wall at that edge. A second wall's group
 // takes the next name; an ellipse among more lines leaves its wall to its
-// geometry.
+// geometry, the name of its symbol, made first, taken all the same.
 TEST_F(RevitAnnotationTest, ProfileOpeningsBecomeAHoleGroup) {
   const std::string path = Model("holes", Views(1), R"(
     {"id": 280, "class": "Wall", "start": [2, 0], "end": [22, 0], "height": 10, "wallType": 40, "level": 1,
@@ -1059,8 +1059,11 @@ TEST_F(RevitAnnotationTest, ProfileOpeningsBecomeAHoleGroup) {
   // nest as the host finds their centres in the outlines.
   for (const char* op : {"GetSymbolDefinitionGroup", "PointInPolygon"})
     EXPECT_GT(host.Log().Count(std::string("ISDK::") + op), 0u) << op;
-  // The third wall is drawn, not made.
+  // The third wall is drawn, not made; its symbol was made before its
+  // openings were read, and stays, empty.
   ASSERT_EQ(All(ydhost::kWallNode).size(), 2u);
+  ASSERT_TRUE(Named("Wall Hole Group_2"));
+  EXPECT_TRUE(Members(Named("Wall Hole Group_2")).empty());
   const ydhost::Object* group = Named("Wall Hole Group");
   ASSERT_TRUE(group);
   auto extrudes = Members(group);
@@ -1169,7 +1172,8 @@ TEST(RevitArcWallOpeningArc, AcrossTheBox) {
 
 // Degenerate openings of a wall's profile give no polygon and no failure:
 // a loop of two lines back and forth, an arc of no radius; a square of a
-// wall along +y lands at its y; an ellipse among other curves is refused.
+// wall along +y lands at its y; an ellipse among other curves is refused,
+// one alone is an oval turned as it lies in the wall.
 TEST_F(RevitImportTest, ProfileHoleLoopsDegenerateAndTurned) {
   auto line = [](OdGePoint3d a, OdGePoint3d b) {
     OdBmGCurve c;
@@ -1223,6 +1227,55 @@ TEST_F(RevitImportTest, ProfileHoleLoopsDegenerateAndTurned) {
   ellipse.kind = OdBmGCurve::kEllipse;
   ellipse.radiusX = 1, ellipse.radiusY = 1;
   EXPECT_FALSE(HoleLoopPolygons({line({0, 0, 0}, {1, 0, 0}), line({1, 0, 0}, {0, 0, 1}), ellipse}, 0, out));
+  // An ellipse alone, or as its two halves, is the host's oval about its
+  // centre in the wall's elevation, turned to its x radius as that lies in
+  // the wall: level, upright, level in a wall along +y, and at 45°.
+  const struct {
+    const char* name;
+    double along;
+    OdGePoint3d center;
+    OdGeVector3d xDirection;
+    double turn;  // degrees, in the elevation
+    size_t curves;
+  } ellipses[] = {
+      {"level", 0, {5, 0, 4}, {1, 0, 0}, 0, 1},
+      {"upright", 0, {5, 0, 4}, {0, 0, 1}, 90, 1},
+      {"level, wall along +y", M_PI / 2, {0, 5, 4}, {0, 1, 0}, 0, 1},
+      {"at 45°", 0, {5, 0, 4}, {M_SQRT1_2, 0, M_SQRT1_2}, 45, 1},
+      {"two halves", 0, {5, 0, 4}, {1, 0, 0}, 0, 2},
+  };
+  for (const auto& e : ellipses) {
+    SCOPED_TRACE(e.name);
+    OdBmGCurve oval;
+    oval.kind = OdBmGCurve::kEllipse;
+    oval.center = e.center;
+    oval.radiusX = 2, oval.radiusY = 1;
+    oval.xDirection = e.xDirection;
+    out.clear();
+    EXPECT_TRUE(HoleLoopPolygons(std::vector<OdBmGCurve>(e.curves, oval), e.along, out));
+    ASSERT_EQ(out.size(), 1u);
+    ASSERT_GE(out[0].size(), 8u);
+    const double a = e.turn * M_PI / 180, cx = 5 * kFt, cy = 4 * kFt;
+    double reach = 0;
+    for (const WorldPt& p : out[0]) {
+      const double u = (p.x - cx) * std::cos(a) + (p.y - cy) * std::sin(a);
+      const double v = -(p.x - cx) * std::sin(a) + (p.y - cy) * std::cos(a);
+      EXPECT_NEAR(u * u / (4 * kFt * kFt) + v * v / (kFt * kFt), 1, 1e-6) << p.x << " " << p.y;
+      reach = std::max(reach, u);
+    }
+    EXPECT_NEAR(reach, 2 * kFt, 1e-6);
+  }
+  // Two half turns about centres as near as a part in ten thousand of their
+  // distance from the origin are one circle.
+  OdBmGCurve upper, lower;
+  upper.kind = lower.kind = OdBmGCurve::kArc;
+  upper.center = {100, 0, 4}, lower.center = {100.005, 0, 4};
+  upper.radius = lower.radius = 1;
+  upper.endAngle = lower.startAngle = M_PI;
+  lower.endAngle = 2 * M_PI;
+  out.clear();
+  EXPECT_TRUE(HoleLoopPolygons({upper, lower}, 0, out));
+  EXPECT_EQ(out.size(), 1u);
   // A quarter arc from along the wall up, or, its Y direction pointing
   // down, down: the host's arc from its start, its last vertex left out.
   for (double y : {1.0, -1.0}) {
@@ -1295,20 +1348,32 @@ TEST_F(RevitImportTest, AHoleGroupLandsWhereItsFirstOpeningBegins) {
       {line({14, 0, 2}, {16, 0, 2}), line({16, 0, 2}, {16, 0, 4}), line({16, 0, 4}, {14, 0, 4}), arc}, 0, polygons));
   KDObjectHandle wall = JD_CreateWall(gHostCallBack, Pt(2 * kFt, 0), Pt(22 * kFt, 0), kFt);
   ASSERT_TRUE(wall);
-  InsertHoleGroup(wall, polygons, Pt(2 * kFt, 0), 0, kFt);
+  InsertHoleGroup(wall, CreateHoleGroupDefinition(), polygons, Pt(2 * kFt, 0), 0, kFt);
   const ydhost::Object* w = Doc().Find(ydhost::Document::IdOf(wall));
   ASSERT_TRUE(w && w->wall);
   ASSERT_EQ(w->wall->breaks.size(), 1u);
   EXPECT_NEAR(w->wall->breaks[0].offset, 11 * kFt, 1e-3);
+  // Openings that gave no polygon: the symbol, empty, still goes into the
+  // wall, at its start.
+  const HoleGroupDefinition empty = CreateHoleGroupDefinition();
+  ASSERT_TRUE(empty.definition);
+  EXPECT_TRUE(Named("Wall Hole Group_1"));
+  InsertHoleGroup(wall, empty, {}, Pt(2 * kFt, 0), 0, kFt);
+  const auto& breaks = Doc().Find(ydhost::Document::IdOf(wall))->wall->breaks;
+  ASSERT_EQ(breaks.size(), 2u);
+  EXPECT_TRUE(std::any_of(breaks.begin(), breaks.end(), [](const auto& b) { return std::fabs(b.offset) < 1e-9; }));
+  EXPECT_TRUE(Members(Named("Wall Hole Group_1")).empty());
   // No definition of the series to be made: the extrusions go into the
   // member container of the one of the name.
   host.SDK().On<YDFC::SDKOps::CreateSymbolDefinition>([](const TXString&) -> KDObjectHandle { return nullptr; });
   const size_t before = Members(Named("Wall Hole Group")).size();
-  InsertHoleGroup(wall, polygons, Pt(2 * kFt, 0), 0, kFt);
+  const HoleGroupDefinition none = CreateHoleGroupDefinition();
+  EXPECT_FALSE(none.definition || none.members);
+  InsertHoleGroup(wall, none, polygons, Pt(2 * kFt, 0), 0, kFt);
   EXPECT_GT(host.Log().Count("ISDK::GetSymbolDefinitionGroupOfNamed"), 0u);
   EXPECT_EQ(before, 2u);
   EXPECT_EQ(Members(Named("Wall Hole Group")).size(), 2 * before);
-  EXPECT_EQ(Doc().Find(ydhost::Document::IdOf(wall))->wall->breaks.size(), 2u);
+  EXPECT_EQ(Doc().Find(ydhost::Document::IdOf(wall))->wall->breaks.size(), 3u);
 }
 
 TEST(RevitArcWallOffsets, MeasuredAsTheArcRuns) {
@@ -1419,6 +1484,8 @@ TEST(RevitWallProfile, PeaksAlongTheWall) {
       {"off the wall", {{0, 0, 0}, {10, 0, 0}, {10, 1, 8}, {0, 0, 8}}, false, {}},
       {"never reaches the end", {{0, 0, 0}, {3, 0, 0}, {6, 0, 0}, {6, 0, 8}, {6, 0, 9}}, false, {}},
       {"four corners, upright ends short of the end", {{0, 0, 0}, {5, 0, 0}, {5, 0, 8}, {0, 0, 8}}, true, {}},
+      {"two corners, the second at the end", {{0, 0, 0}, {10, 0, 0}}, true, {{0, 0, 0}, {10, 0, 0}}},
+      {"one corner", {{0, 0, 0}}, false, {}},
   };
   for (const Case& c : cases) {
     std::vector<std::pair<double, PeakBreakData>> peaks;
@@ -1431,6 +1498,9 @@ TEST(RevitWallProfile, PeaksAlongTheWall) {
       EXPECT_EQ(peaks[i].second.top, c.peaks[i][2] != 0) << c.name << i;
     }
   }
+  // A wall of no length has no direction to walk along.
+  std::vector<std::pair<double, PeakBreakData>> peaks;
+  EXPECT_FALSE(ProfilePeaks(cases[2].profile, s, s, peaks));
 }
 
 // A gable wall in the import: its peaks as breaks of kind 3; a wall whose

@@ -804,9 +804,10 @@ class InsertService final : public IKXInsertService {
     objects.push_back(object);
     if (answer) request.result = TXString("configured");
   }
-  bool IsActive() override { return active; }
+  bool IsActive() override { return ++asked, active; }
   uint32_t refs = 1;
   bool active = true, answer = false;
+  size_t asked = 0;
   std::vector<KXInsertRequest> requests;
   std::vector<KDObjectHandle> objects;
 };
@@ -833,6 +834,8 @@ TEST_F(RevitBuildingTest, DistributorInsertServices) {
     ASSERT_TRUE(Import("building.rvt", SRevitImportOptions()));
     EXPECT_EQ(Objects("Door KX").size() - kxBefore, c.kxDoors);
     EXPECT_EQ(Objects("Door").size() - plainBefore, c.plainDoors);
+    // Asked before its object is made and again before it is configured.
+    if (c.present) EXPECT_EQ(doors.asked, 2 * (c.kxDoors + c.plainDoors));
     if (c.kxDoors) {
       ASSERT_EQ(doors.requests.size(), 2u);
       EXPECT_EQ(doors.requests[0].kind, 3);

@@ -190,6 +190,16 @@ void LocationCurveEnds(const OdBmCurveDriver& driver, OdGePoint3d& start, OdGePo
   located->hasEndPoint(end);
 }
 
+double LayersWidth(const OdBmHostObjAttr& type) {
+  double width = 0;
+  if (const OdBmCompoundStructurePtr structure = type.getCompoundStructure()) {
+    OdArray<OdBmCompoundStructureLayer> layers;
+    structure->getLayers(layers);
+    for (const OdBmCompoundStructureLayer& layer : layers) width += layer.getLayerWidth();
+  }
+  return width;
+}
+
 bool ReadOpeningMarker(KDObjectHandle group, WorldPt& first, WorldPt& second, bool byIndex) {
   constexpr int16_t kGroup = 11, kLocus = 17;
   if (!gSDK || !group || gSDK->GetObjectType(group) != kGroup) return false;
@@ -471,8 +481,10 @@ bool ProfilePeaks(const std::vector<OdGePoint3d>& profile, const WorldPt& s, con
   auto planSame = [&](const WorldPt3& a, const WorldPt3& b) { return plan(a, b.x, b.y); };
   // Upright ends: no peaks.
   if (v.size() == 4 && planSame(v[0], v[3]) && planSame(v[1], v[2])) return true;
+  // A wall of no length has no direction to walk along: its unit vector
+  // would be no number, and every step would be judged by it.
   const double length = std::hypot(e.x - s.x, e.y - s.y);
-  if (v.size() < 3 || length <= 1e-13) return false;
+  if (length <= 1e-13) return false;
   double fx = (e.x - s.x) / length, fy = (e.y - s.y) / length;
   if (std::fabs(fx) <= 1e-13) fx = 0;
   if (std::fabs(fy) <= 1e-13) fy = 0;
@@ -755,7 +767,13 @@ bool HoleLoopPolygons(const std::vector<OdBmGCurve>& loop, double along,
   // A model point in the wall's elevation, mm.
   auto elevation = [&](const OdGePoint3d& p) { return Pt(ToMm(c * p.x + s * p.y), ToMm(p.z)); };
   auto same = [](double a, double b) { return std::fabs(a - b) <= 1e-4 * std::max(std::fabs(a), std::fabs(b)); };
-  auto half = [&](const OdBmGCurve& a) { return same(std::fabs(a.endAngle - a.startAngle), M_PI); };
+  // Two points equal within 1e-4 of their distance from the origin.
+  auto samePoint = [](const OdGePoint3d& a, const OdGePoint3d& b) {
+    const double size = std::max(std::hypot(a.x, a.y, a.z), std::hypot(b.x, b.y, b.z));
+    return std::hypot(a.x - b.x, a.y - b.y, a.z - b.z) <= std::max(1e-4 * size, 1e-13);
+  };
+  auto sweepOf = [](const OdBmGCurve& arc) { return arc.getEndParamsItem(1) - arc.getEndParamsItem(0); };
+  auto half = [&](const OdBmGCurve& arc) { return same(std::fabs(sweepOf(arc)), M_PI); };
   // The host's curve as a polygon: its vertices but the last (the host
   // counts them from 1), closed.
   auto copied = [&](KDObjectHandle made) {
@@ -770,69 +788,84 @@ bool HoleLoopPolygons(const std::vector<OdBmGCurve>& loop, double along,
   };
   for (size_t i = 0; i < loop.size(); ++i) {
     const OdBmGCurve& curve = loop[i];
-    switch (curve.kind) {
-      case OdBmGCurve::kLine:
-        if (lines.empty()) {
-          lines.push_back(curve.start);
-          lines.push_back(curve.end);
-        } else if (sameModelPoint(lines.back(), curve.start)) {
-          lines.push_back(curve.end);
-        } else if (sameModelPoint(lines.back(), curve.end)) {
-          lines.push_back(curve.start);
-        } else {
-          lines.push_back(curve.start);
-          lines.push_back(curve.end);
-        }
-        break;
-      case OdBmGCurve::kArc: {
-        if (curve.radius <= 1e-13 || std::fabs(curve.endAngle - curve.startAngle) <= 1e-13) break;
-        const WorldPt m = elevation(curve.center);
-        const double r = ToMm(curve.radius);
-        const WorldRect box{m.y + r, m.x - r, m.y - r, m.x + r};
-        KDObjectHandle made = nullptr;
-        const OdBmGCurve* next = i + 1 < loop.size() ? &loop[i + 1] : nullptr;
-        // Two half turns about one centre make a circle.
-        if (next && next->kind == OdBmGCurve::kArc && same(next->radius, curve.radius) && half(curve) && half(*next) &&
-            std::hypot(next->center.x - curve.center.x, next->center.y - curve.center.y) <= 1e-4 * curve.radius &&
-            std::fabs(next->center.z - curve.center.z) <= 1e-4 * curve.radius) {
-          made = JD_CreateOval(gHostCallBack, box);
-          ++i;
-        } else {
-          // An arc whose Y direction points down runs the other way round.
-          const double turn = curve.yDirection.y < 0 ? -1 : 1;
-          made = gSDK->CreateArcByBox(box, turn * curve.startAngle * 180 / M_PI,
-                              turn * (curve.endAngle - curve.startAngle) * 180 / M_PI);
-        }
-        copied(made);
-        break;
+    if (curve.isKindOf(OdBmGLine::desc())) {
+      OdGePoint3d from, to;
+      if (const OdGeCurve3dPtr located = curve.getGeCurve(1e-10)) {
+        located->hasStartPoint(from);
+        located->hasEndPoint(to);
       }
-      case OdBmGCurve::kEllipse: {
-        // An ellipse is a whole loop (or its two halves).
-        if (loop.size() > 2) return false;
-        const WorldPt m = elevation(curve.center);
-        copied(MakeOval(OdGePoint3d{m.x / 304.8, m.y / 304.8, 0}, curve.radiusX, curve.radiusY, curve.xDirection));
-        if (loop.size() == 2) ++i;
-        break;
+      if (lines.empty()) {
+        lines.push_back(from);
+        lines.push_back(to);
+      } else if (sameModelPoint(lines.back(), from)) {
+        lines.push_back(to);
+      } else if (sameModelPoint(lines.back(), to)) {
+        lines.push_back(from);
+      } else {
+        lines.push_back(from);
+        lines.push_back(to);
       }
-      case OdBmGCurve::kNurbs: {
-        // The host's curve of the control points in the wall's elevation
-        // (along, up), as a closed polygon.
-        if (!gSDK) break;
-        std::vector<WorldPt3> points;
-        for (const OdGePoint3d& p : curve.controlPoints) {
-          const WorldPt q = elevation(p);
-          points.push_back(WorldPt3{q.x, q.y, 0});
-        }
-        std::vector<double> weights(points.size(), 1.0);
-        if (curve.rational)
-          for (size_t k = 0; k < weights.size() && k < curve.weights.size(); ++k) weights[k] = curve.weights[k];
-        KDObjectHandle made = gSDK->CreateNurbsCurve(points.data(), int32_t(points.size()), weights.data(),
-                                                     curve.knots.data(), int32_t(curve.knots.size()),
-                                                     int16_t(curve.degree), curve.rational, curve.closed, false);
-        std::vector<WorldPt> outline = Closed(ConvertedVertices(made));
-        if (outline.size() >= 3) polygons.push_back(std::move(outline));
-        break;
+    } else if (curve.isKindOf(OdBmGArc::desc())) {
+      const double radius = curve.getRadius(), startAngle = curve.getEndParamsItem(0);
+      // An arc of no radius or no sweep is a point: as a polygon of
+      // coincident corners it would cut nothing and still make an
+      // extrusion of no area in the wall's symbol.
+      if (radius <= 1e-13 || std::fabs(sweepOf(curve)) <= 1e-13) continue;
+      const WorldPt m = elevation(curve.getCenter());
+      const double r = ToMm(radius);
+      const WorldRect box{m.y + r, m.x - r, m.y - r, m.x + r};
+      KDObjectHandle made = nullptr;
+      const OdBmGCurve* next = i + 1 < loop.size() ? &loop[i + 1] : nullptr;
+      // Two half turns about one centre make a circle.
+      if (next && next->isKindOf(OdBmGArc::desc()) && samePoint(next->getCenter(), curve.getCenter()) &&
+          same(next->getRadius(), radius) && half(curve) && half(*next)) {
+        made = gSDK->CreateOval(box);
+        ++i;
+      } else {
+        // An arc whose Y direction points down runs the other way round.
+        const double turn = curve.getYDirection().y < 0 ? -1 : 1;
+        made = gSDK->CreateArcByBox(box, turn * startAngle * 180 / M_PI, turn * sweepOf(curve) * 180 / M_PI);
       }
+      copied(made);
+    } else if (curve.isKindOf(OdBmGEllipse::desc())) {
+      // An ellipse is a whole loop (or its two halves).
+      if (loop.size() > 2) return false;
+      const WorldPt m = elevation(curve.getCenter());
+      const double rx = ToMm(curve.getRadiusX()), ry = ToMm(curve.getRadiusY());
+      KDObjectHandle made = gSDK->CreateOval(WorldRect{m.y + ry, m.x - rx, m.y - ry, m.x + rx});
+      // Turned to its x radius's direction as it lies in the wall's
+      // elevation, where the oval is drawn. The direction's plan x and y
+      // alone would give an ellipse upright in the wall (its x radius
+      // pointing up) no turn at all, and turn a level one in a wall that
+      // does not run along the model's x: the opening would be cut across
+      // where it is.
+      const OdGeVector3d d = curve.getXDirection();
+      const double turn = YDFC::Math::MathUtils::DirectionAngle360(YDFC::Math::YDPoint2D(0, 0),
+                                                                   YDFC::Math::YDPoint2D(c * d.x + s * d.y, d.z));
+      if (made && turn != 0) gSDK->RotateObject(made, m, turn);
+      copied(made);
+      if (loop.size() == 2) ++i;
+    } else if (curve.isKindOf(OdBmGNurbSpline::desc())) {
+      // The host's curve of the control points in the wall's elevation
+      // (along, up), as a closed polygon.
+      OdArray<OdBmWPoint> controls;
+      curve.getControlPoints(controls);
+      OdArray<double> knots;
+      curve.getKnots(knots);
+      const bool rational = curve.getRational();
+      std::vector<WorldPt3> points;
+      std::vector<double> weights;
+      for (const OdBmWPoint& p : controls) {
+        const WorldPt q = elevation(p.getPoint());
+        points.push_back(WorldPt3{q.x, q.y, 0});
+        weights.push_back(rational ? p.getWeight() : 1.0);
+      }
+      // A curve of its own, outside the drawing: its polygon is closed below.
+      KDObjectHandle made = gSDK->CreateNurbsCurve(points.data(), int32_t(points.size()), weights.data(), knots.data(),
+                                                   int32_t(knots.size()), int16_t(curve.getDegree()), rational, false,
+                                                   false);
+      std::vector<WorldPt> outline = Closed(ConvertedVertices(made));
+      if (outline.size() >= 3) polygons.push_back(std::move(outline));
     }
   }
   // The lines as one polygon, closed, in the wall's elevation. Made also
@@ -845,9 +878,22 @@ bool HoleLoopPolygons(const std::vector<OdBmGCurve>& loop, double along,
   return true;
 }
 
-void InsertHoleGroup(KDObjectHandle wall, const std::vector<std::vector<WorldPt>>& polygons, const WorldPt& start,
-                     double along, double thickness) {
-  if (polygons.empty() || !gSDK) return;
+HoleGroupDefinition CreateHoleGroupDefinition() {
+  HoleGroupDefinition made;
+  if (!gSDK) return made;
+  const TXString base(kHoleGroupName);
+  for (int k = 0; !made.definition && k <= kMaxNameSuffix; ++k) {
+    const TXString name = k == 0 ? base : base + TXString("_") + TXString(std::to_string(k).c_str());
+    made.definition = gSDK->CreateSymbolDefinition(name);
+  }
+  if (made.definition) made.members = gSDK->GetSymbolDefinitionGroup(made.definition);
+  return made;
+}
+
+void InsertHoleGroup(KDObjectHandle wall, const HoleGroupDefinition& group,
+                     const std::vector<std::vector<WorldPt>>& polygons, const WorldPt& start, double along,
+                     double thickness) {
+  if (!gSDK) return;
   // Outer polygons in loop order, each a closed polygon of its own; each
   // later one inside an earlier outer one (by its box's centre) a hole of
   // that one.
@@ -869,16 +915,11 @@ void InsertHoleGroup(KDObjectHandle wall, const std::vector<std::vector<WorldPt>
       }
     if (!nested) outers.push_back(Outer{{p}, NewPolygon(polygons[p])});
   }
-  // The extrusions go into the member container of a new definition, or of
-  // the one of the name when no name of the series is free.
-  const TXString base("Wall Hole Group");
-  KDObjectHandle definition = nullptr;
-  for (int k = 0; !definition && k <= kMaxNameSuffix; ++k) {
-    const TXString name = k == 0 ? base : base + TXString("_") + TXString(std::to_string(k).c_str());
-    definition = gSDK->CreateSymbolDefinition(name);
-  }
-  KDObjectHandle members = definition ? gSDK->GetSymbolDefinitionGroup(definition) : nullptr;
+  // The extrusions go into the member container of the new definition, or
+  // of the one of the name when no name of the series was free.
+  KDObjectHandle definition = group.definition, members = group.members;
   if (!definition) {
+    const TXString base(kHoleGroupName);
     definition = gSDK->GetNamedObject(base);
     members = gSDK->GetSymbolDefinitionGroupOfNamed(base);
   }
@@ -887,9 +928,13 @@ void InsertHoleGroup(KDObjectHandle wall, const std::vector<std::vector<WorldPt>
       if (outer.outline) gSDK->DeleteObject(outer.outline, false);
     return;
   }
-  // The symbol's x runs from the first opening's left edge.
-  double left = 1e300;
-  for (const WorldPt& v : polygons[outers[0].polygons[0]]) left = std::min(left, v.x);
+  // The symbol's x runs from the first opening's left edge. Openings that
+  // gave no polygon leave the symbol empty, with no edge to place it by: it
+  // goes in at the wall's start.
+  const double startAlong = std::cos(along) * start.x + std::sin(along) * start.y;
+  double left = outers.empty() ? startAlong : 1e300;
+  if (!outers.empty())
+    for (const WorldPt& v : polygons[outers[0].polygons[0]]) left = std::min(left, v.x);
   for (const Outer& outer : outers) {
     // The outer polygon gives the extrusion a profile of its own, with the
     // holes on it, and goes.
@@ -921,7 +966,6 @@ void InsertHoleGroup(KDObjectHandle wall, const std::vector<std::vector<WorldPt>
   // of the first opening alone (its first) lies elsewhere when another of
   // its curves reaches further, and would shift every opening off the place
   // it cuts.
-  const double startAlong = std::cos(along) * start.x + std::sin(along) * start.y;
   gSDK->AddWallBreak(wall, left - startAlong, 1, &data);
   gSDK->ResetObject(wall);
 }
@@ -947,7 +991,7 @@ bool CRvtSWall_Reader::ImportElement(const OdBmElement& element) {
   LocationCurveEnds(wall.getCurveDriver(), s3, e3);
   // Only a basic wall type makes a host wall; its thickness is its layers'.
   if (!type || !type->isKindOf(OdBmBasicWallType::desc())) return false;
-  const double thickness = ToMm(static_cast<const OdBmHostObjAttr&>(*type).totalWidth());
+  const double thickness = ToMm(LayersWidth(static_cast<const OdBmHostObjAttr&>(*type)));
   const WorldPt start = Pt(ToMm(s3.x), ToMm(s3.y)), end = Pt(ToMm(e3.x), ToMm(e3.y));
   KDObjectHandle h = gSDK->CreateWall(start, end, thickness);
   if (!h) return false;
@@ -1007,6 +1051,9 @@ bool CRvtSWall_Reader::ImportElement(const OdBmElement& element) {
     // a symbol inserted into the wall; one the host cannot rebuild leaves
     // the wall to its geometry.
     if (loops.size() > 1) {
+      // The symbol is made first: a loop the host cannot rebuild still
+      // leaves its name taken.
+      const HoleGroupDefinition group = CreateHoleGroupDefinition();
       std::vector<std::vector<WorldPt>> polygons;
       const double along = std::atan2(end.y - start.y, end.x - start.x);
       for (size_t l = 1; l < loops.size(); ++l) {
@@ -1017,7 +1064,7 @@ bool CRvtSWall_Reader::ImportElement(const OdBmElement& element) {
           return false;
         }
       }
-      InsertHoleGroup(h, polygons, start, along, thickness);
+      InsertHoleGroup(h, group, polygons, start, along, thickness);
     }
   }
   AssignWallStyle(h, wall);
@@ -1060,7 +1107,7 @@ KDObjectHandle CRvtSWall_Reader::MakeInsert(const OdBmSWall& wall, const OdBmFam
   TXString name = FamilyTypeName(*symbol, " - ");
   KDObjectHandle definition = GetOrCreateSymbolDefinition(name);
   if (!definition) definition = gSDK->GetNamedObject(name);
-  if (configured) {
+  if (service && service->IsActive() && configured) {
     KXInsertRequest request;
     request.symbolName = name;
     request.elevation = door ? 0 : z;

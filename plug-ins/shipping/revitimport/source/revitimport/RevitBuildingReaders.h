@@ -153,12 +153,23 @@ bool ProfilePeaks(const std::vector<OdGePoint3d>& profile, const WorldPt& start,
 // as one circle. False for an ellipse in a loop of more than two curves.
 bool HoleLoopPolygons(const std::vector<OdBmGCurve>& loop, double along,
                       std::vector<std::vector<WorldPt>>& polygons);
-// The polygons as extrusions of the wall's thickness in a new "Wall Hole
-// Group" symbol ("_1", "_2", ... when taken), stood up in the wall's plane,
-// each later polygon inside an earlier one a hole of it; an instance goes
-// into the wall at the first polygon's left edge.
-void InsertHoleGroup(KDObjectHandle wall, const std::vector<std::vector<WorldPt>>& polygons, const WorldPt& start,
-                     double along, double thickness);
+// The symbol of a wall's openings: a new definition "Wall Hole Group"
+// ("_1", "_2", ... up to "_999" when taken) and its member container; both
+// null when no name of the series was free.
+inline constexpr const char* kHoleGroupName = "Wall Hole Group";
+struct HoleGroupDefinition {
+  KDObjectHandle definition = nullptr;
+  KDObjectHandle members = nullptr;
+};
+HoleGroupDefinition CreateHoleGroupDefinition();
+// The polygons as extrusions of the wall's thickness in the symbol (with no
+// definition, in the one named "Wall Hole Group"), stood up in the wall's
+// plane, each later polygon inside an earlier one a hole of it; an instance
+// goes into the wall at the first polygon's left edge (at its start when
+// there is none).
+void InsertHoleGroup(KDObjectHandle wall, const HoleGroupDefinition& group,
+                     const std::vector<std::vector<WorldPt>>& polygons, const WorldPt& start, double along,
+                     double thickness);
 
 // An opening marker's two loci (first member, then the next), when `group`
 // is one: a group whose first two members are loci. Anything else bearing
@@ -170,6 +181,9 @@ bool ReadOpeningMarker(KDObjectHandle group, WorldPt& first, WorldPt& second, bo
 // (feet), taken with the tolerances 1e-10 for points and vectors; each stays
 // at the origin when the curve has none.
 void LocationCurveEnds(const OdBmCurveDriver& driver, OdGePoint3d& start, OdGePoint3d& end);
+// A wall or floor type's thickness: the widths of its compound structure's
+// layers together (feet); 0 without layers.
+double LayersWidth(const OdBmHostObjAttr& type);
 
 // Plan points as a closed polygon of corner vertices.
 YDFC::Math::YDPolygon2D PlanPolygon(const std::vector<WorldPt>& points);

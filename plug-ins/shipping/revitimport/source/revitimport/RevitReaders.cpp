@@ -142,9 +142,10 @@ OdRxObject* CRevitElement_Reader::queryX(const OdRxClass* protocol) const {
 }
 
 TXString CRevitElement_Reader::LevelName(const OdBmElement& element) const {
-  if (element.getLevelId().isNull() || !element.database()) return TXString();
-  const OdBmLevel* level = element.database()->get<OdBmLevel>(element.getLevelId());
-  return level ? TXString(level->name.c_str()) : TXString();
+  const OdBmObjectId id = element.getAssocLevelId();
+  if (id.isNull() || !element.database()) return TXString();
+  const OdBmLevel* level = element.database()->get<OdBmLevel>(id);
+  return level ? TXString(level->getText().c_str()) : TXString();
 }
 
 double CRevitElement_Reader::LevelElevation(const OdBmElement& element) const {
