@@ -623,8 +623,8 @@ public:
     // (the top level is used) and the 2D draw lists.
     std::map<uint64_t, std::vector<RenderableObject>> fGeometryByKey;
     std::vector<RenderableObject> fGeometryItems;
-    std::deque<std::vector<RenderableObject>> fDeEmphasizedTransparentDrawList{1};
-    std::deque<std::vector<DrawList2DData>> fTransparentDrawList{1};
+    std::deque<std::vector<RenderableObject>> fDeEmphasizedTransparentDrawList;
+    std::deque<std::vector<DrawList2DData>> fTransparentDrawList;
     std::vector<DrawList2DData> fPlanarDrawList;
     std::vector<DrawList2DData> fTransparentPlanarDrawList;
     std::vector<DrawList2DData> fDeEmphasizedPlanarDrawList;

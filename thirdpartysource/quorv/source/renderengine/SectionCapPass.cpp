@@ -75,7 +75,8 @@ void RenderEngine::SetSectionCapUniforms(int32_t stage)
     program->Uniform1f(u_RenderingFarPlanes, stage == 1 ? 1.0f : 0.0f);
     // The count texture is read at the fragment's window position over this
     // size: that of the frame's targets. The read colour texture has it only
-    // while the client's colour is selected; otherwise it is null, and
+    // while the client's colour is selected, which a frame does only after
+    // its opaque caps are drawn; otherwise it is null, and
     // without a size every cap would read the count texture at one texel
     // and come out wrong (or not at all). The frame's colour target, or the
     // count texture itself, has the size then.

@@ -141,6 +141,11 @@ bool RenderEngine::SelectTransparentProgram(int32_t mode, int32_t overlay, Textu
     PrepareDrawState(*fActiveProgram, CurrentCamera(), eye, rotation);
     if (mode != 0)
         shadowUnits = fShadowMgr->BindShadowUniforms(*this);
+    // The shared pass steps' description hands the light step this pass's
+    // eye and rotation; the forward object pass's description, which
+    // specifies that step, has it take no arguments and place the lights by
+    // the top camera's view alone. The owner's form holds: the eye and
+    // rotation go to the draw state above, where the meshes are placed.
     SetLightUniforms();
     return true;
 }

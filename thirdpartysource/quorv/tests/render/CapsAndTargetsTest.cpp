@@ -9,6 +9,7 @@
 #include "geometryengine/CageAdornments.h"
 #include "geometryengine/ShaderFill.h"
 #include "gl/FrameBuffer.h"
+#include "gl/GLScope.h"
 #include "gl/GLStateMgr.h"
 #include "gl/ImageTexture.h"
 #include "gl/ShaderProgram.h"
@@ -62,8 +63,10 @@ protected:
         engine->UpdateSectionCapClipPlanes();
     }
     // One frame into the engine's own target with caps on: the count target
-    // exists from the first BeginFrame on.
-    Image CappedFrame(uint8_t byte0, float topPlane = -9.5f)
+    // exists from the first BeginFrame on. The caps read the count target
+    // over the frame's size; the frame's opaque caps are drawn before the
+    // client's colour is selected, so by default none is.
+    Image CappedFrame(uint8_t byte0, float topPlane = -9.5f, bool colourSelected = false)
     {
         engine->EnableSectionCaps();
         engine->SetClientFBO(0, 0, 0, kSize, kSize);
@@ -71,8 +74,13 @@ protected:
         engine->BeginFrame(0, true);
         SetSectionBox(topPlane);
         QueueAll();
+        if (colourSelected)
+            engine->SelectClientColorTexture();
+        else
+            EXPECT_EQ(engine->ReadColorTexture(), nullptr) << "no colour texture selected";
         const uint8_t flags[3] = {byte0, 0, 0};
         engine->Render(flags);
+        engine->ClearColorTextureSelection();
         engine->PopGLState(false);
         engine->BindOutputFrameBuffer(false);
         return ReadFramebuffer(engine->OwnFrameBuffer()->fFBOID, kSize, kSize);
@@ -97,6 +105,8 @@ struct CapCase {
     // The eye-space offset of the frame's top clip plane (-9.5: the section
     // box's own top at z = 0.5).
     float topPlane = -9.5f;
+    // Whether the client's colour texture is selected while the caps draw.
+    bool colourSelected = false;
 };
 
 void PrintTo(const CapCase& c, std::ostream* os) { *os << c.name; }
@@ -110,7 +120,9 @@ INSTANTIATE_TEST_SUITE_P(Boxes, CutBoxTest,
                                            CapCase{"whole", {-1, -1, -2}, {1, 1, 0}, false},
                                            // The frame clips at z = 0.4, below the cap: the caps
                                            // draw without the frame's clip planes.
-                                           CapCase{"below", {-1, -1, -1}, {1, 1, 1}, true, -9.6f}),
+                                           CapCase{"below", {-1, -1, -1}, {1, 1, 1}, true, -9.6f},
+                                           // The same caps with the client's colour selected.
+                                           CapCase{"selected", {-1, -1, -1}, {1, 1, 1}, true, -9.5f, true}),
                          [](const auto& info) { return std::string(info.param.name); });
 
 TEST_P(CutBoxTest, AClosedBoxCutByTheSectionBoxShowsTheCapColourWhereItIsCutAndNowhereElse)
@@ -120,7 +132,7 @@ TEST_P(CutBoxTest, AClosedBoxCutByTheSectionBoxShowsTheCapColourWhereItIsCutAndN
     box.fSolid[0].fMeshByte3 = 1;  // a closed solid
     Publish();
     PushTopCamera(kSize, kSize);
-    const Image frame = CappedFrame(RenderEngine::kOpaque | RenderEngine::kOpaqueCaps, c.topPlane);
+    const Image frame = CappedFrame(RenderEngine::kOpaque | RenderEngine::kOpaqueCaps, c.topPlane, c.colourSelected);
     WritePNG(frame, std::string("caps-") + c.name);
     const uint8_t red = LitFacingCamera(1.0f), grey = LitFacingCamera(0.5f);
     for (const auto& p : {std::array<double, 2>{0, 0}, {0.6, -0.5}, {-0.7, 0.7}}) {
@@ -214,11 +226,13 @@ TEST_F(CapsTest, CapDataMakesALostCountTextureAgain)
 // Reads the depth of the engine's depth-stencil texture at the centre.
 float AuxDepth(RenderEngine& engine)
 {
-    std::vector<float> depth(static_cast<size_t>(kSize * kSize));
-    glBindTexture(GL_TEXTURE_2D, engine.DepthStencilTexture()->textureName);
+    const ImageTexture& texture = *engine.DepthStencilTexture();
+    const size_t width = static_cast<size_t>(texture.width), height = static_cast<size_t>(texture.height);
+    std::vector<float> depth(width * height);
+    glBindTexture(GL_TEXTURE_2D, texture.textureName);
     glGetTexImage(GL_TEXTURE_2D, 0, GL_DEPTH_COMPONENT, GL_FLOAT, depth.data());
     glBindTexture(GL_TEXTURE_2D, 0);
-    return depth[static_cast<size_t>(kSize * kSize / 2 + kSize / 2)];
+    return depth[height / 2 * width + width / 2];
 }
 
 TEST_F(CapsTest, TheDepthStencilTextureIsClearedAtItsFirstPushAndAgainOnlyByTheClearedForm)
@@ -272,6 +286,43 @@ TEST_F(CapsTest, TheDepthStencilTextureIsClearedAtItsFirstPushAndAgainOnlyByTheC
     engine->BindOutputFrameBuffer(false);
     engine->PopCamera();
     cameraPushed = false;
+}
+
+// A push on a target that is no framebuffer object of GL's (the window's
+// default framebuffer) asks the GL layer about it and leaves any report to
+// the GL layer's checks: the engine adds none of its own.
+TEST_F(CapsTest, APushOnTheWindowsFramebufferAsksTheGLLayerAndAddsNoReportOfItsOwn)
+{
+    engine->SetClientFBO(0, 0, 0, kSize, kSize);
+    engine->PushGLState(0, false);
+    engine->BeginFrame(0, true);
+    FrameBuffer window;
+    ASSERT_EQ(window.fFBOID, 0u);
+    engine->SetRenderTarget(&window);
+    ASSERT_EQ(engine->CurrentFrameBuffer(), &window);
+    std::vector<std::string> asked;
+    std::string report;
+    {
+        LogCapture log(0, 1);
+        GL::frameStats.callStream.clear();
+        engine->PushDepthStencilTexture();
+        for (const GL::CallStreamEntry& entry : GL::frameStats.callStream)
+            asked.push_back(entry.name);
+        engine->PopDepthStencilTexture();
+        report = log.Text();
+    }
+    GL::frameStats.callStream.clear();
+    const auto at = [&](const char* name) { return std::find(asked.begin(), asked.end(), name) - asked.begin(); };
+    const auto framebuffer = at("Quorv::GL::IsFramebuffer"), status = at("Quorv::GL::CheckFramebufferStatus");
+    ASSERT_LT(static_cast<size_t>(framebuffer), asked.size()) << "the GL layer is asked whether it is a framebuffer";
+    EXPECT_LT(static_cast<size_t>(status), asked.size()) << "and for its status";
+    EXPECT_LT(framebuffer, status);
+    EXPECT_EQ(report.find("framebuffer incomplete"), std::string::npos) << report;
+    EXPECT_EQ(report.find("Quorv::RenderEngine::PushDepthStencilTexture"), std::string::npos) << report;
+    EXPECT_EQ(window.fDepthAttachments.size(), 1u) << "the level pushed is popped";
+    engine->SetRenderTarget(nullptr);
+    engine->PopGLState(false);
+    engine->BindOutputFrameBuffer(false);
 }
 
 TEST_F(CapsTest, TransparentPlanItemsDrawOnTheStackedItemsTargetAndGiveTheFramesDepthBack)
@@ -424,18 +475,31 @@ TEST_F(CapsTest, AFrameAttachesTheAutotuneTargetClearedOnlyWhileTheLitPassesWrit
     engine->BindOutputFrameBuffer(false);
 }
 
-TEST_F(CapsTest, AFrameRemakesTheAuxiliaryDepthOnResize)
+TEST_F(CapsTest, AFrameRemakesTheAuxiliaryDepthOnResizeAndItsFirstPushClearsTheNewOne)
 {
     engine->SetClientFBO(0, 0, 0, kSize, kSize);
     engine->PushGLState(0, false);
     engine->BeginFrame(0, true);
+    engine->PushDepthStencilTexture();
+    engine->PopDepthStencilTexture();
+    ASSERT_TRUE(engine->DepthStencilCleared()) << "the first texture was cleared at its first push";
     engine->PopGLState(false);
     ASSERT_EQ(engine->DepthStencilTexture()->width, kSize);
     engine->SetClientFBO(0, 0, 0, 32, 16);
     engine->PushGLState(0, false);
     engine->BeginFrame(0, true);
-    EXPECT_EQ(engine->DepthStencilTexture()->width, 32);
-    EXPECT_EQ(engine->DepthStencilTexture()->height, 16);
+    ImageTexture& remade = *engine->DepthStencilTexture();
+    EXPECT_EQ(remade.width, 32);
+    EXPECT_EQ(remade.height, 16);
+    // What a new texture holds is undefined: stand in for it with depth 1.
+    const std::vector<GLuint> farthest(32 * 16, 0xFFFFFF00u);
+    glBindTexture(GL_TEXTURE_2D, remade.textureName);
+    glTexSubImage2D(GL_TEXTURE_2D, 0, 0, 0, 32, 16, GL_DEPTH_STENCIL, GL_UNSIGNED_INT_24_8, farthest.data());
+    glBindTexture(GL_TEXTURE_2D, 0);
+    ASSERT_EQ(AuxDepth(*engine), 1.0f);
+    engine->PushDepthStencilTexture();
+    EXPECT_EQ(AuxDepth(*engine), 0.0f) << "the new texture is cleared at its first push";
+    engine->PopDepthStencilTexture();
     engine->PopGLState(false);
     engine->BindOutputFrameBuffer(false);
 }

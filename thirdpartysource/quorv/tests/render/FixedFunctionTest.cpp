@@ -11,6 +11,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -206,6 +207,81 @@ TEST_F(FixedFunctionTest, TheSetUpTurnsTexturingOffUnderTheDefaultLightsAsUnderT
         glDisable(GL_TEXTURE_2D);
         glDisable(GL_TEXTURE_1D);
         EXPECT_EQ(glGetError(), static_cast<GLenum>(GL_NO_ERROR));
+    }
+}
+
+// The light lists come from the scene: a list's count may run past one of
+// its vectors, and a cone cosine may lie outside [-1, 1]. The set-up reads
+// nothing past a vector's end (the vector is shortened with pop_back, so
+// its spare capacity still holds a bright, attenuated light at (5, 5, 5)
+// that a read past the end would pick up) and hands GL a valid cut-off.
+TEST_F(FixedFunctionTest, ALightListShorterThanItsCountOrWithACosineOutOfRangeGivesGLValidNeutralLights)
+{
+    enum Kind { kSpot, kDirectional, kPoint };
+    struct Case {
+        const char* what;
+        Kind kind;
+        std::function<void(LightList&)> change;
+        std::array<float, 4> diffuse;   // of GL light 1
+        std::array<float, 4> position;  // of GL light 1
+        std::array<float, 3> direction; // of GL light 1, spot lights only
+        float cutoff;                   // of GL light 1
+        float attenuation;              // linear, of GL light 1
+    };
+    const std::array<float, 4> bright = {1, 1, 1, 1}, dark = {0, 0, 0, 0};
+    const std::array<float, 4> away = {0, 0, 1, 0}, spare = {5, 5, 5, 1};
+    const std::array<float, 3> down = {0, 0, -1}, sideways = {1, 0, 0};
+    const Case cases[] = {
+        {"colours short", kDirectional, [](LightList& l) { l.fColors.pop_back(); }, dark, spare, {}, 180.0f,
+         0.001f},
+        {"positions short", kDirectional, [](LightList& l) { l.fPositions.pop_back(); }, bright, away, {}, 180.0f,
+         0.001f},
+        {"attenuations short", kPoint, [](LightList& l) { l.fAttenuations.pop_back(); }, bright, spare, {}, 180.0f,
+         0.0f},
+        {"directions short", kSpot, [](LightList& l) { l.fDirections.pop_back(); }, bright, spare, down, 60.0f,
+         0.001f},
+        {"spot data short", kSpot, [](LightList& l) { l.fSpotData.pop_back(); }, bright, spare, sideways, 180.0f,
+         0.001f},
+        {"cosine above one", kSpot, [](LightList& l) { l.fSpotData[1][1] = 1.5f; }, bright, spare, sideways, 0.0f,
+         0.001f},
+        {"cosine below minus one", kSpot, [](LightList& l) { l.fSpotData[1][1] = -1.5f; }, bright, spare, sideways,
+         180.0f, 0.001f},
+    };
+    const double identity[16] = {1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1};
+    for (const Case& c : cases) {
+        // Two lights: the first a dim one overhead, the second the bright one.
+        LightList list;
+        list.fCount = 2;
+        list.fPositions = {{0, 0, 1, 0}, {5, 5, 5, 1}};
+        list.fColors = {{0.2f, 0.2f, 0.2f, 1}, {1, 1, 1, 1}};
+        list.fDirections = {{0, 0, -1}, {1, 0, 0}};
+        list.fSpotData = {{0, 0.5f, 0, 0}, {0, 0.5f, 0, 0}};
+        list.fAttenuations = {0.0f, 1.0f};
+        c.change(list);
+        const LightList* lists[3] = {nullptr, nullptr, nullptr};
+        lists[c.kind] = &list;
+        const int32_t count = path.SetupFixedFunctionLights(identity, lists[kSpot], lists[kDirectional],
+                                                            lists[kPoint], true);
+        EXPECT_EQ(glGetError(), static_cast<GLenum>(GL_NO_ERROR)) << c.what << ": GL took every value";
+        EXPECT_EQ(count, 2) << c.what;
+        GLfloat value[4] = {-7, -7, -7, -7};
+        glGetLightfv(GL_LIGHT1, GL_DIFFUSE, value);
+        for (int i = 0; i < 4; ++i)
+            EXPECT_FLOAT_EQ(value[i], c.diffuse[i]) << c.what << ": diffuse " << i;
+        glGetLightfv(GL_LIGHT1, GL_POSITION, value);
+        for (int i = 0; i < 4; ++i)
+            EXPECT_FLOAT_EQ(value[i], c.position[i]) << c.what << ": position " << i;
+        if (c.kind == kSpot) {
+            glGetLightfv(GL_LIGHT1, GL_SPOT_DIRECTION, value);
+            for (int i = 0; i < 3; ++i)
+                EXPECT_FLOAT_EQ(value[i], c.direction[i]) << c.what << ": direction " << i;
+        }
+        glGetLightfv(GL_LIGHT1, GL_SPOT_CUTOFF, value);
+        EXPECT_NEAR(value[0], c.cutoff, 1e-3) << c.what << ": cut-off";
+        glGetLightfv(GL_LIGHT1, GL_LINEAR_ATTENUATION, value);
+        EXPECT_FLOAT_EQ(value[0], c.attenuation) << c.what << ": attenuation";
+        path.ResetFixedFunctionState(count);
+        EXPECT_EQ(glGetError(), static_cast<GLenum>(GL_NO_ERROR)) << c.what;
     }
 }
 

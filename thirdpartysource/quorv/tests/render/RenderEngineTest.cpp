@@ -497,6 +497,14 @@ TEST_F(RenderEngineTest, WithoutTheShaderPathNoProgramIsLoadedAndNothingIsDrawn)
 
 TEST_F(RenderEngineTest, TransparentQueueLevelsNestAndClearOnlyTheirTop)
 {
+    // Construction gives every transparent stack its one bottom level.
+    const auto levels = [&] {
+        return std::vector<size_t>{engine->fTransparentDrawList.size(), engine->fUnsortedTransparentBatches.size(),
+                                   engine->fDeEmphasizedTransparentDrawList.size(),
+                                   engine->fDeEmphasizedBatches.size(),
+                                   engine->GetSectionCapMgr().fTransparentBatchesClosed.size()};
+    };
+    EXPECT_EQ(levels(), std::vector<size_t>(5, 1u)) << "one level each at construction";
     BatchBacking backing(&systems, 0);
     glGenVertexArrays(1, &backing.fVAOs[0]);
     std::vector<std::unique_ptr<Batch>> batches;
@@ -512,6 +520,7 @@ TEST_F(RenderEngineTest, TransparentQueueLevelsNestAndClearOnlyTheirTop)
     };
     ASSERT_TRUE(engine->QueueBatch(unsorted(), 0, false));
     engine->PushTransparentQueues();
+    EXPECT_EQ(levels(), std::vector<size_t>(5, 2u)) << "the stacks move together";
     EXPECT_TRUE(engine->fUnsortedTransparentBatches.back().empty()) << "a new level starts empty";
     ASSERT_TRUE(engine->QueueBatch(unsorted(), 0, false));
     ASSERT_TRUE(engine->QueueBatch(unsorted(), 0, false));
@@ -530,9 +539,7 @@ TEST_F(RenderEngineTest, TransparentQueueLevelsNestAndClearOnlyTheirTop)
                                   "correctly"),
                   std::string::npos);
     }
-    EXPECT_EQ(engine->fUnsortedTransparentBatches.size(), 1u) << "the bottom level stays";
-    EXPECT_EQ(engine->fDeEmphasizedBatches.size(), 1u);
-    EXPECT_EQ(engine->GetSectionCapMgr().fTransparentBatchesClosed.size(), 1u);
+    EXPECT_EQ(levels(), std::vector<size_t>(5, 1u)) << "the bottom level stays";
     engine->ClearTransparentQueues();
     EXPECT_TRUE(engine->AreQueuesEmpty());
     batches.clear();
