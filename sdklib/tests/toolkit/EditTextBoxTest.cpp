@@ -156,11 +156,33 @@ TEST_F(EditTextBoxTest, GroupKindsWithDefaultAndOwnLabels) {
       EXPECT_EQ(label->reference, i == 0 ? 4 : int32_t(10 + i));
       std::string expected = !c.ownLabels ? defaults[i] : i == 0 ? "X:" : i == 1 ? "Longer Y:" : defaults[2];
       EXPECT_EQ(ydhost::ToUtf8(label->text), expected);
-      // One width for all labels: the longest, the host's own labels counted where none was given.
-      EXPECT_EQ(label->widthChars, !c.ownLabels ? int16_t(13) : c.fields == 3 ? int16_t(12) : int16_t(9));
+      // One width for all labels: the longest of the three, the host's own
+      // labels counted where none was given (the third too when only two
+      // fields are made).
+      EXPECT_EQ(label->widthChars, !c.ownLabels ? int16_t(13) : int16_t(12));
     }
     EXPECT_EQ(Control(id, 10) != nullptr, c.fields == 3);
   }
+}
+
+// A 2D point gives values 1 and 2; value 3 keeps what it held.
+TEST_F(EditTextBoxTest, APointSetsTheFirstTwoValuesOnly) {
+  CStandardEditTextBoxDlg dlg(TXString("T"), TXString("Point:"), 4, TXString("OK"), TXString("Cancel"));
+  dlg.SetValues(1.0, 2.0, 3.0);
+  WorldPt p;
+  p.x = 4.0;
+  p.y = 5.0;
+  dlg.SetValues(p);
+  double a, b, z;
+  dlg.GetValues(a, b, z);
+  EXPECT_DOUBLE_EQ(a, 4.0);
+  EXPECT_DOUBLE_EQ(b, 5.0);
+  EXPECT_DOUBLE_EQ(z, 3.0);
+  dlg.SetPoint2D(YDFC::Math::YDPoint2D(6.0, 7.0));
+  dlg.GetValues(a, b, z);
+  EXPECT_DOUBLE_EQ(a, 6.0);
+  EXPECT_DOUBLE_EQ(b, 7.0);
+  EXPECT_DOUBLE_EQ(z, 3.0);
 }
 
 TEST_F(EditTextBoxTest, KindsOutsideTheRangeDoNotOpen) {

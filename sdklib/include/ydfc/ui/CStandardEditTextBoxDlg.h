@@ -64,7 +64,8 @@ class CStandardEditTextBoxDlg : public YDDialog {
   // The integer of the integer kind lives in the low 32 bits of value 1.
   void SetIntValue(int32_t v) { fValues[0].integer = v; }
   int32_t GetIntValue() const { return fValues[0].integer; }
-  void SetValues(const WorldPt& point) { SetValues(point.x, point.y); }
+  // A 2D point sets values 1 and 2 only: value 3 keeps what it holds.
+  void SetValues(const WorldPt& point) { fValues[0].real = point.x, fValues[1].real = point.y; }
   void SetValues(const WorldPt3& point) { SetValues(point.x, point.y, point.z); }
   void SetValues(double v1, double v2, double v3) {
     fValues[0].real = v1, fValues[1].real = v2, fValues[2].real = v3;
@@ -83,7 +84,7 @@ class CStandardEditTextBoxDlg : public YDDialog {
   double GetRealValue() const { return GetValue(); }
   void SetIntegerValue(int32_t v) { SetIntValue(v); }
   int32_t GetIntegerValue() const { return GetIntValue(); }
-  void SetPoint2D(const Math::YDPoint2D& p) { SetValues(p.x, p.y); }
+  void SetPoint2D(const Math::YDPoint2D& p) { fValues[0].real = p.x, fValues[1].real = p.y; }
   void SetPoint3D(const Math::YDPoint3D& p) { SetValues(p.x, p.y, p.z); }
 
   void OnSetUpEvent() override;

@@ -123,7 +123,9 @@ bool CStandardEditTextBoxDlg::CreateGroupLayout(size_t count, int16_t editType) 
   TXString labels[3];
   size_t longest = 0;
   bool allEmpty = true;
-  for (size_t i = 0; i < count; ++i) {
+  // The width is the longest of all three labels, whatever the number of
+  // fields made.
+  for (size_t i = 0; i < 3; ++i) {
     labels[i] = fLabels[i].IsEmpty() ? TXString(TXIndexedResourceString(kDefaultLabelList, int16_t(4 + i), 0).GetText())
                                      : fLabels[i];
     if (!labels[i].IsEmpty()) allEmpty = false;
