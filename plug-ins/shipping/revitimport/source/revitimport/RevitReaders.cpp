@@ -99,7 +99,7 @@ void MarkImportLayer(KDObjectHandle layer) {
 
 void DeleteWithUndo(KDObjectHandle object) {
   if (!object) return;
-  JD_RecordObjectBeforeDelete(gHostCallBack, object);
+  gSDK->RecordObjectBeforeDelete(object);
   gSDK->DeleteObject(object, true);
 }
 
