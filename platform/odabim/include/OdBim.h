@@ -352,6 +352,8 @@ class OdDbHandle {
   uint64_t fValue;
 };
 
+class OdBmObject;
+class OdBmDatabase;
 class OdBmObjectId {
  public:
   OdBmObjectId() = default;
@@ -363,6 +365,10 @@ class OdBmObjectId {
   int64_t getHandle() const { return fHandle; }
   bool operator==(const OdBmObjectId& other) const { return fHandle == other.fHandle; }
   bool operator<(const OdBmObjectId& other) const { return fHandle < other.fHandle; }
+  // The object it names in a database, or null when it names none there.
+  OdBmObject* openObject(const OdBmDatabase* db) const;
+  // The same, but an id that names no object raises eNullObjectId.
+  OdBmObject* safeOpenObject(const OdBmDatabase* db) const;
 
  private:
   int64_t fHandle = 0;

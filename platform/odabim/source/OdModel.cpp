@@ -1023,6 +1023,14 @@ OdBmDatabase::~OdBmDatabase() {
   for (auto& entry : fObjects) entry.second->release();
 }
 
+OdBmObject* OdBmObjectId::openObject(const OdBmDatabase* db) const { return db ? db->getObject(*this) : nullptr; }
+
+OdBmObject* OdBmObjectId::safeOpenObject(const OdBmDatabase* db) const {
+  OdBmObject* object = openObject(db);
+  if (!object) throw OdError(eNullObjectId, "no object for the id");
+  return object;
+}
+
 OdBmObject* OdBmDatabase::getObject(OdBmObjectId id) const {
   auto found = fObjects.find(id.getHandle());
   return found == fObjects.end() ? nullptr : found->second;

@@ -1469,7 +1469,7 @@ TEST(RevitWallProfile, PeaksAlongTheWall) {
     std::vector<std::vector<double>> peaks;  // offset (ft), height (ft), top
   };
   const Case cases[] = {
-      {"none", {}, true, {}},
+      {"empty loop", {}, false, {}},
       {"plain", {{0, 0, 0}, {10, 0, 0}, {10, 0, 8}, {0, 0, 8}}, true, {}},
       {"gable", {{0, 0, 0}, {10, 0, 0}, {10, 0, 8}, {5, 0, 12}, {0, 0, 8}}, true,
        {{0, 0, 0}, {10, 0, 0}, {10, 8, 1}, {5, 12, 1}, {0, 8, 1}}},
@@ -1498,9 +1498,15 @@ TEST(RevitWallProfile, PeaksAlongTheWall) {
       EXPECT_EQ(peaks[i].second.top, c.peaks[i][2] != 0) << c.name << i;
     }
   }
-  // A wall of no length has no direction to walk along.
+  // A wall of no length has no direction to walk along: only a profile
+  // standing upright where it stands follows it.
   std::vector<std::pair<double, PeakBreakData>> peaks;
   EXPECT_FALSE(ProfilePeaks(cases[2].profile, s, s, peaks));
+  ASSERT_TRUE(ProfilePeaks({{0, 0, 0}, {0, 0, 8}, {0, 0, 12}}, s, s, peaks));
+  ASSERT_EQ(peaks.size(), 3u);
+  EXPECT_NEAR(peaks[2].second.height, 12 * kFt, 1e-9);
+  EXPECT_TRUE(peaks[2].second.top);
+  EXPECT_FALSE(peaks[1].second.top);
 }
 
 // A gable wall in the import: its peaks as breaks of kind 3; a wall whose

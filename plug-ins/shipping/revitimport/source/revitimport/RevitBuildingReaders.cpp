@@ -383,7 +383,9 @@ bool CRvtSWall_Reader::FollowsProfile(const OdBmSWall& wall) {
   std::vector<OdGePoint3d> profile;
   std::vector<std::pair<double, PeakBreakData>> peaks;
   OdArray<OdBmCurveLoop> loops;
-  if (ProfileLoopPoints(wall, profile, &loops) == kCurvedProfileLoop || !ProfilePeaks(profile, start, end, peaks))
+  // A wall without a profile loop keeps its plain shape.
+  const EProfileLoop loop = ProfileLoopPoints(wall, profile, &loops);
+  if (loop == kCurvedProfileLoop || (loop == kLineProfileLoop && !ProfilePeaks(profile, start, end, peaks)))
     return false;
   // The one opening the hole group cannot rebuild: an ellipse in a loop of
   // more than two curves.
@@ -453,7 +455,10 @@ EProfileLoop ProfileLoopPoints(const OdBmSWall& wall, std::vector<OdGePoint3d>& 
   OdArray<OdBmCurveLoop>& loops = all ? *all : own;
   loops.clear();
   // The kit's invalid-index error for a wall without cells.
-  const OdBmCellPtr& first = wall.getCellList().getAt(0);
+  OdArray<OdBmCellPtr> cells;
+  wall.getCellList().getCells(cells);
+  if (cells.empty()) throw OdError_InvalidIndex();
+  const OdBmCellPtr& first = cells[0];
   if (!first || !first->isKindOf(OdBmElementExtrusionHelper::desc())) return kNoProfileLoop;
   static_cast<const OdBmElementExtrusionHelper&>(*first).getCurveLoops(loops);
   if (loops.empty()) return kNoProfileLoop;
@@ -474,24 +479,24 @@ EProfileLoop ProfileLoopPoints(const OdBmSWall& wall, std::vector<OdGePoint3d>& 
 bool ProfilePeaks(const std::vector<OdGePoint3d>& profile, const WorldPt& s, const WorldPt& e,
                   std::vector<std::pair<double, PeakBreakData>>& peaks) {
   peaks.clear();
-  if (profile.empty()) return true;
   // The corners in millimetres, each once.
   const std::vector<WorldPt3> v = UniqueCornersMm(profile);
   auto plan = [](const WorldPt3& a, double x, double y) { return std::hypot(a.x - x, a.y - y) <= 1e-7; };
   auto planSame = [&](const WorldPt3& a, const WorldPt3& b) { return plan(a, b.x, b.y); };
   // Upright ends: no peaks.
   if (v.size() == 4 && planSame(v[0], v[3]) && planSame(v[1], v[2])) return true;
-  // A wall of no length has no direction to walk along: its unit vector
-  // would be no number, and every step would be judged by it.
+  // A wall of no length has no direction to walk along: only upright steps
+  // can follow it, every other step is off it.
   const double length = std::hypot(e.x - s.x, e.y - s.y);
-  if (length <= 1e-13) return false;
-  double fx = (e.x - s.x) / length, fy = (e.y - s.y) / length;
+  const bool directed = length > 0;
+  double fx = directed ? (e.x - s.x) / length : 0, fy = directed ? (e.y - s.y) / length : 0;
   if (std::fabs(fx) <= 1e-13) fx = 0;
   if (std::fabs(fy) <= 1e-13) fy = 0;
   // A step along (+1) or against (-1) the wall's direction, or upright (0);
   // 2 for any other.
   auto step = [&](const WorldPt3& a, const WorldPt3& b) {
     if (planSame(a, b)) return 0;
+    if (!directed) return 2;
     const double dx = b.x - a.x, dy = b.y - a.y, l = std::hypot(dx, dy);
     if (std::fabs(dx / l - fx) <= 1e-7 && std::fabs(dy / l - fy) <= 1e-7) return 1;
     if (std::fabs(dx / l + fx) <= 1e-7 && std::fabs(dy / l + fy) <= 1e-7) return -1;
@@ -663,14 +668,14 @@ bool CRvtArcWall_Reader::ImportElement(const OdBmElement& element) {
   LocationCurveEnds(driver, s3, e3);
   // As thick as its type's layers together: a wall whose type is not a
   // basic wall type is not of the kind read here.
-  const OdBmBasicWallType* type =
-      wall.getWallAttrId().isNull() ? nullptr : wall.database()->get<OdBmBasicWallType>(wall.getWallAttrId());
-  if (!type) throw OdError_NotThatKindOfClass("OdBmObject", OdBmBasicWallType::desc()->name());
-  const double thickness = type->totalWidth();
+  const OdBmObject* type = wall.getWallAttrId().openObject(wall.database());
+  if (!type || !type->isKindOf(OdBmBasicWallType::desc()))
+    throw OdError_NotThatKindOfClass(type ? type->isA()->name() : "OdBmObject", OdBmBasicWallType::desc()->name());
+  const double thickness = LayersWidth(static_cast<const OdBmHostObjAttr&>(*type));
   const OdBmGCurvePtr& curve = driver.getCurve();
   if (!curve || !curve->isKindOf(OdBmGArc::desc()))
     throw OdError_NotThatKindOfClass(curve ? curve->isA()->name() : "OdBmGCurve", OdBmGArc::desc()->name());
-  const OdGePoint3d c3 = curve->center;
+  const OdGePoint3d c3 = curve->getCenter();
   const double radius = std::sqrt((ToMm(c3.x) - ToMm(s3.x)) * (ToMm(c3.x) - ToMm(s3.x)) +
                                   (ToMm(c3.y) - ToMm(s3.y)) * (ToMm(c3.y) - ToMm(s3.y)) +
                                   (ToMm(c3.z) - ToMm(s3.z)) * (ToMm(c3.z) - ToMm(s3.z)));
@@ -678,7 +683,7 @@ bool CRvtArcWall_Reader::ImportElement(const OdBmElement& element) {
   const WorldPt centre = Pt(ToMm(c3.x), ToMm(c3.y));
   // The arc's middle: a quarter turn from the chord, on the side the arc
   // bulges to (the other one for an arc turning clockwise).
-  const bool clockwise = curve->yDirection.y < 0;
+  const bool clockwise = curve->getYDirection().y < 0;
   const double dx = start.x - end.x, dy = start.y - end.y, chord = std::hypot(dx, dy);
   const double ux = chord > 0 ? -dy / chord : 0, uy = chord > 0 ? dx / chord : 0;
   const double side = clockwise ? -1 : 1;
@@ -711,7 +716,7 @@ bool CRvtArcWall_Reader::ImportElement(const OdBmElement& element) {
       throw OdError_NotThatKindOfClass(step ? step->isA()->name() : "OdRxObject",
                                        OdBmWallCutoutGStepBase::desc()->name());
     const auto& cut = static_cast<const OdBmWallCutoutGStepBase&>(*step);
-    const OdBmObject* cutter = wall.database()->getObject(cut.getInstId());
+    const OdBmObject* cutter = cut.getInstId().openObject(wall.database());
     if (!cutter || !cutter->isKindOf(OdBmFamilyInstance::desc()))
       throw OdError_NotThatKindOfClass(cutter ? cutter->isA()->name() : "OdBmObject",
                                        OdBmFamilyInstance::desc()->name());
@@ -722,8 +727,11 @@ bool CRvtArcWall_Reader::ImportElement(const OdBmElement& element) {
     if (!door && !(spec && spec->isKindOf(OdBmFamInstWindow::desc()))) continue;
     // An insert whose type the model does not hold has no names to read:
     // reading them would read a null object. It is left out.
-    const OdBmFamilySymbol* symbol = wall.database()->get<OdBmFamilySymbol>(insert.getMasterSymbolId());
-    if (!symbol) continue;
+    const OdBmObject* master = insert.getMasterSymbolId().openObject(wall.database());
+    if (!master) continue;
+    if (!master->isKindOf(OdBmFamilySymbol::desc()))
+      throw OdError_NotThatKindOfClass(master->isA()->name(), OdBmFamilySymbol::desc()->name());
+    const auto* symbol = static_cast<const OdBmFamilySymbol*>(master);
     // The object first, then the family type's definition it draws.
     KDObjectHandle object = NewPlainInsert(door, angle);
     TXString name = FamilyTypeName(*symbol, " - ");
@@ -781,10 +789,17 @@ bool HoleLoopPolygons(const std::vector<OdBmGCurve>& loop, double along,
     if (!points.empty()) points.pop_back();
     if (points.size() >= 3) polygons.push_back(std::move(points));
   };
-  // The loop's lines, each continuing from the vertex before.
-  std::vector<OdGePoint3d> lines;
+  // The loop's lines, each continuing from the vertex before, as one host
+  // 3D polygon in model millimetres.
+  KDObjectHandle lines = nullptr;
+  OdGePoint3d last;
   auto sameModelPoint = [](const OdGePoint3d& a, const OdGePoint3d& b) {
     return SameCoordinate(a.x, b.x) && SameCoordinate(a.y, b.y) && SameCoordinate(a.z, b.z);
+  };
+  auto addVertex = [&](const OdGePoint3d& p) {
+    if (!lines) lines = gSDK->Create3DPolygon();
+    if (lines) gSDK->Add3DVertex(lines, WorldPt3{ToMm(p.x), ToMm(p.y), ToMm(p.z)}, false);
+    last = p;
   };
   for (size_t i = 0; i < loop.size(); ++i) {
     const OdBmGCurve& curve = loop[i];
@@ -794,16 +809,14 @@ bool HoleLoopPolygons(const std::vector<OdBmGCurve>& loop, double along,
         located->hasStartPoint(from);
         located->hasEndPoint(to);
       }
-      if (lines.empty()) {
-        lines.push_back(from);
-        lines.push_back(to);
-      } else if (sameModelPoint(lines.back(), from)) {
-        lines.push_back(to);
-      } else if (sameModelPoint(lines.back(), to)) {
-        lines.push_back(from);
+      const bool first = !lines;
+      if (!first && sameModelPoint(last, from)) {
+        addVertex(to);
+      } else if (!first && sameModelPoint(last, to)) {
+        addVertex(from);
       } else {
-        lines.push_back(from);
-        lines.push_back(to);
+        addVertex(from);
+        addVertex(to);
       }
     } else if (curve.isKindOf(OdBmGArc::desc())) {
       const double radius = curve.getRadius(), startAngle = curve.getEndParamsItem(0);
@@ -871,8 +884,20 @@ bool HoleLoopPolygons(const std::vector<OdBmGCurve>& loop, double along,
   // The lines as one polygon, closed, in the wall's elevation. Made also
   // when the loop ends with another curve: the opening's straight edges
   // would be lost otherwise.
+  if (!lines) return true;
+  gSDK->SetPolyClosed(lines, true);
+  YDFC::YDObjects::YDPolygon3DObj outline(lines);
+  // Turned so that the wall runs along +x: its elevation is then (x, z).
+  YDFC::Math::YDTransformMatrix turn;
+  turn.RotateWorldZ(-along * 180 / M_PI);
+  outline.SetEntityMatrix(turn);
   std::vector<WorldPt> corners;
-  for (const OdGePoint3d& p : lines) corners.push_back(elevation(p));
+  for (size_t k = 0; k < outline.GetVertexCount(); ++k) {
+    const YDFC::Math::YDPoint3D p = outline.GetVertex(k);
+    corners.push_back(Pt(p.x, p.z));
+  }
+  // The polygon only carried the lines to their elevation.
+  gSDK->DeleteObject(lines, false);
   corners = Closed(std::move(corners));
   if (corners.size() >= 3) polygons.push_back(std::move(corners));
   return true;
@@ -982,7 +1007,7 @@ bool CRvtSWall_Reader::ImportElement(const OdBmElement& element) {
   TXString layerName = LevelName(element);
   ActivateLevelLayer(layerName);
   // A curtain wall is drawn as geometry.
-  const OdBmObject* type = wall.getWallAttrId().isNull() || !db ? nullptr : db->getObject(wall.getWallAttrId());
+  const OdBmObject* type = wall.getWallAttrId().openObject(db);
   if (type && type->isKindOf(OdBmNewCurtainWallType::desc())) return false;
   // Its extent, and its ends: the located curve's it runs along.
   OdGePoint3d low, high;
@@ -1008,7 +1033,7 @@ bool CRvtSWall_Reader::ImportElement(const OdBmElement& element) {
     if (!step || !step->isKindOf(OdBmWallCutoutGStepBase::desc())) continue;
     const auto& cut = static_cast<const OdBmWallCutoutGStepBase&>(*step);
     if (!cut.getInstId().isValid() || cut.getInstId().isNull() || cut.getCutSomething() != 1) continue;
-    const OdBmObject* cutter = db->getObject(cut.getInstId());
+    const OdBmObject* cutter = cut.getInstId().openObject(db);
     if (!cutter || !cutter->isKindOf(OdBmFamilyInstance::desc())) continue;
     const auto& insert = static_cast<const OdBmFamilyInstance&>(*cutter);
     // Its transform's origin, in model coordinates, and its kind.
@@ -1040,7 +1065,7 @@ bool CRvtSWall_Reader::ImportElement(const OdBmElement& element) {
   std::vector<OdGePoint3d> profile;
   OdArray<OdBmCurveLoop> loops;
   const EProfileLoop loop = ProfileLoopPoints(wall, profile, &loops);
-  if (loop == kCurvedProfileLoop || !ProfilePeaks(profile, start, end, peaks)) {
+  if (loop == kCurvedProfileLoop || (loop == kLineProfileLoop && !ProfilePeaks(profile, start, end, peaks))) {
     DeleteWithUndo(h);
     return false;
   }
@@ -1081,8 +1106,11 @@ KDObjectHandle CRvtSWall_Reader::MakeInsert(const OdBmSWall& wall, const OdBmFam
   OdBmDatabase* db = wall.database();
   // An insert whose type the model does not hold has no names to read:
   // reading them would read a null object. It is left out.
-  const OdBmFamilySymbol* symbol = db->get<OdBmFamilySymbol>(insert.getMasterSymbolId());
-  if (!symbol) return nullptr;
+  const OdBmObject* master = insert.getMasterSymbolId().openObject(db);
+  if (!master) return nullptr;
+  if (!master->isKindOf(OdBmFamilySymbol::desc()))
+    throw OdError_NotThatKindOfClass(master->isA()->name(), OdBmFamilySymbol::desc()->name());
+  const auto* symbol = static_cast<const OdBmFamilySymbol*>(master);
   const double z = ToMm(insert.getInstanceInfo().getTrf().getCsOrigin().z);
   if (!door && !window) {
     TXString name = FamilyTypeName(*symbol, " - ");
