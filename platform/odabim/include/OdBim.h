@@ -94,6 +94,24 @@ struct OdGePoint3d {
   bool isEqualTo(const OdGePoint3d& p, const OdGeTol& tol) const;
 };
 
+// A circular arc in space; set through three points it is the circle they lie
+// on. Three points on one line lie on no circle: the set reports it and
+// leaves the arc as it was.
+class OdGeCircArc3d {
+ public:
+  enum Status { kOk = 0, kLinearlyDependent = 1 };
+  OdGeCircArc3d& set(const OdGePoint3d& first, const OdGePoint3d& second, const OdGePoint3d& third,
+                     Status& status);
+  OdGePoint3d center() const { return fCenter; }
+  double radius() const { return fRadius; }
+  OdGeVector3d normal() const { return fNormal; }
+
+ private:
+  OdGePoint3d fCenter;
+  double fRadius = 0;
+  OdGeVector3d fNormal{0, 0, 1};
+};
+
 // A true colour: its method says where the colour comes from; only a plain
 // RGB colour (kByColor) carries its own red, green and blue.
 struct OdCmEntityColor {

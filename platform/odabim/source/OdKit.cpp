@@ -267,6 +267,30 @@ bool OdGePoint3d::isEqualTo(const OdGePoint3d& p, const OdGeTol& tol) const {
          std::fabs(z - p.z) <= tol.equalPoint;
 }
 
+OdGeCircArc3d& OdGeCircArc3d::set(const OdGePoint3d& first, const OdGePoint3d& second, const OdGePoint3d& third,
+                                  Status& status) {
+  // The centre is where the perpendicular bisectors of two chords meet in the
+  // points' plane: first + ((n × ab) |ac|² + (ac × n) |ab|²) / (2 |n|²).
+  const OdGeVector3d ab = second - first, ac = third - first;
+  const OdGeVector3d n{ab.y * ac.z - ab.z * ac.y, ab.z * ac.x - ab.x * ac.z, ab.x * ac.y - ab.y * ac.x};
+  const double nn = n.x * n.x + n.y * n.y + n.z * n.z;
+  if (nn <= 1e-26) {
+    status = kLinearlyDependent;
+    return *this;
+  }
+  const double abab = ab.x * ab.x + ab.y * ab.y + ab.z * ab.z, acac = ac.x * ac.x + ac.y * ac.y + ac.z * ac.z;
+  const OdGeVector3d nab{n.y * ab.z - n.z * ab.y, n.z * ab.x - n.x * ab.z, n.x * ab.y - n.y * ab.x};
+  const OdGeVector3d acn{ac.y * n.z - ac.z * n.y, ac.z * n.x - ac.x * n.z, ac.x * n.y - ac.y * n.x};
+  const OdGeVector3d toCenter{(nab.x * acac + acn.x * abab) / (2 * nn), (nab.y * acac + acn.y * abab) / (2 * nn),
+                              (nab.z * acac + acn.z * abab) / (2 * nn)};
+  const double length = std::sqrt(nn);
+  fCenter = first + toCenter;
+  fRadius = std::sqrt(toCenter.x * toCenter.x + toCenter.y * toCenter.y + toCenter.z * toCenter.z);
+  fNormal = OdGeVector3d{n.x / length, n.y / length, n.z / length};
+  status = kOk;
+  return *this;
+}
+
 // ---- parameters, meshes, materials ----
 
 void OdBmElement::setParam(OdBmObjectId param, const OdString& value, bool) {
