@@ -1113,7 +1113,7 @@ class OdBmFloor : public OdBmElement {
   std::vector<GeomStep> geomSteps{GeomStep{}, GeomStep{true, true}};
 };
 // The kit's value of a length a floor does not have.
-inline constexpr double kOdBmNoValue = -1e32;
+inline constexpr double kOdBmNoValue = -1e30;
 
 // Data of an instance kept by its kind: structural framing has its own.
 class OdBmFamInstUserData : public OdRxObject {
