@@ -97,6 +97,8 @@ OdRxClass* OdBmShaftOpening::desc() { return KitClass("OdBmShaftOpening", OdBmEl
 OdRxClass* OdBmVarSketch::desc() { return KitClass("OdBmVarSketch", OdBmObject::desc()); }
 OdRxClass* OdBmHostObjAttr::desc() { return KitClass("OdBmHostObjAttr", OdBmObject::desc()); }
 OdRxClass* OdBmWallCutoutGStepBase::desc() { return KitClass("OdBmWallCutoutGStepBase", OdRxObject::desc()); }
+OdRxClass* OdBmGStep::desc() { return KitClass("OdBmGStep", OdRxObject::desc()); }
+OdRxClass* OdBmSlabShapeEditGStep::desc() { return KitClass("OdBmSlabShapeEditGStep", OdBmGStep::desc()); }
 OdRxClass* OdBmBasicWallType::desc() { return KitClass("OdBmBasicWallType", OdBmHostObjAttr::desc()); }
 OdRxClass* OdBmNewCurtainWallType::desc() { return KitClass("OdBmNewCurtainWallType", OdBmHostObjAttr::desc()); }
 OdRxClass* OdBmFloorAttributes::desc() { return KitClass("OdBmFloorAttributes", OdBmHostObjAttr::desc()); }
@@ -489,6 +491,8 @@ void odrxInitialize(ExSystemServices* services) {
   OdBmBasicWallType::desc();
   OdBmNewCurtainWallType::desc();
   OdBmWallCutoutGStepBase::desc();
+  OdBmGStep::desc();
+  OdBmSlabShapeEditGStep::desc();
   OdBmRampAttributes::desc();
   OdBmRampSym::desc();
   OdBmRampPlanarRunGeometryParams::desc();
