@@ -94,6 +94,24 @@ struct OdGePoint3d {
   bool isEqualTo(const OdGePoint3d& p, const OdGeTol& tol) const;
 };
 
+// A circular arc in space; set through three points it is the circle they lie
+// on. Three points on one line lie on no circle: the set reports it and
+// leaves the arc as it was.
+class OdGeCircArc3d {
+ public:
+  enum Status { kOk = 0, kLinearlyDependent = 1 };
+  OdGeCircArc3d& set(const OdGePoint3d& first, const OdGePoint3d& second, const OdGePoint3d& third,
+                     Status& status);
+  OdGePoint3d center() const { return fCenter; }
+  double radius() const { return fRadius; }
+  OdGeVector3d normal() const { return fNormal; }
+
+ private:
+  OdGePoint3d fCenter;
+  double fRadius = 0;
+  OdGeVector3d fNormal{0, 0, 1};
+};
+
 // A true colour: its method says where the colour comes from; only a plain
 // RGB colour (kByColor) carries its own red, green and blue.
 struct OdCmEntityColor {
@@ -441,6 +459,15 @@ class OdBmWPoint {
 // radii and the direction of its x radius, or a NURBS spline (degree,
 // control points, weights, knots).
 //
+// A control point of a NURBS spline with its weight.
+class OdBmWPoint {
+ public:
+  const OdGePoint3d& getPoint() const { return point; }
+  double getWeight() const { return weight; }
+  OdGePoint3d point;
+  double weight = 1;
+};
+
 // A curve is a run-time object of the kit: its class is OdBmGLine,
 // OdBmGArc, OdBmGEllipse or OdBmGNurbSpline by its kind, so that a reader
 // attached to one of those classes is found for it.
@@ -459,6 +486,17 @@ struct OdBmGCurve : public OdRxObject {
   bool rational = false, closed = false;
   std::vector<OdGePoint3d> controlPoints;
   std::vector<double> weights, knots;
+  // A NURBS spline's data as the kit hands it out: each control point with
+  // its weight (1 where the spline gives none), the knots in order.
+  int32_t getDegree() const { return degree; }
+  bool getClosed() const { return closed; }
+  bool getRational() const { return rational; }
+  void getControlPoints(OdArray<OdBmWPoint>& out) const {
+    out.clear();
+    for (size_t i = 0; i < controlPoints.size(); ++i)
+      out.push_back(OdBmWPoint{controlPoints[i], i < weights.size() ? weights[i] : 1.0});
+  }
+  void getKnots(OdArray<double>& out) const { out = knots; }
   // Points along the curve, the start first, for drawing.
   std::vector<OdGePoint3d> tessellate() const;
   // The visibility of its graphics: 0 visible.
@@ -585,6 +623,31 @@ struct OdGiPrimitive {
   OdString text;
 };
 
+// Parameter lists of an element as the kit hands them out: each entry
+// holds its value; a list is indexed as the kit's arrays are.
+template <class T>
+class OdBmParamValueOf {
+ public:
+  T getValue() const { return value; }
+  T value{};
+};
+using OdBmParamValueDouble = OdBmParamValueOf<double>;
+using OdBmParamValueInt = OdBmParamValueOf<int32_t>;
+using OdBmParamValueElementId = OdBmParamValueOf<OdBmObjectId>;
+template <class T>
+class OdBmParamValueSetOf {
+ public:
+  // The set of a list of values, in their order.
+  explicit OdBmParamValueSetOf(const std::vector<T>& values) {
+    for (const T& v : values) params.push_back(OdBmParamValueOf<T>{v});
+  }
+  void getParamSet(OdArray<OdBmParamValueOf<T>>& out) const { out = params; }
+  std::vector<OdBmParamValueOf<T>> params;
+};
+using OdBmParamValueSetDouble = OdBmParamValueSetOf<double>;
+using OdBmParamValueSetInt = OdBmParamValueSetOf<int32_t>;
+using OdBmParamValueSetElementId = OdBmParamValueSetOf<OdBmObjectId>;
+
 class OdBmGNode;
 class OdBmElement : public OdBmObject {
  public:
@@ -635,6 +698,8 @@ class OdBmElement : public OdBmObject {
     if (index >= doubleParams.size()) throw OdError_InvalidIndex();
     return doubleParams[index];
   }
+  // The same list as the kit's parameter set.
+  OdBmParamValueSetDouble getDoubleParams() const { return OdBmParamValueSetDouble(doubleParams); }
   std::vector<double> doubleParams;
 
   OdBmObjectId fLevel, fMaterial, fOwnerView, fFamily;
@@ -798,11 +863,28 @@ class OdBmWallCutoutGStepBase : public OdRxObject {
   int32_t cutSomething = 1;
 };
 using OdBmGStepPtr = std::shared_ptr<OdRxObject>;
-// The steps that build an element's body; a wall's cuts in their order.
+// A step that forms an element's body: a floor's first is the extrusion of
+// its sketch (of this class alone), its second an edit of the slab's shape.
+class OdBmGStep : public OdRxObject {
+ public:
+  static OdRxClass* desc();
+  OdRxClass* isA() const override { return desc(); }
+};
+// An edit of a slab's shape: dormant while it changes nothing.
+class OdBmSlabShapeEditGStep : public OdBmGStep {
+ public:
+  static OdRxClass* desc();
+  OdRxClass* isA() const override { return desc(); }
+  bool getDormant() const { return dormant; }
+  bool dormant = true;
+};
+// The steps that build an element's body: its forms, and a wall's cuts, in
+// their order.
 class OdBmGeomStepList {
  public:
   void getBRepCutOutGList(OdArray<OdBmGStepPtr>& out) const { out = cutOuts; }
-  std::vector<OdBmGStepPtr> cutOuts;
+  void getBRepFormGList(OdArray<OdBmGStepPtr>& out) const { out = forms; }
+  std::vector<OdBmGStepPtr> cutOuts, forms;
 };
 
 // A straight wall along its location line, centred on it.
@@ -958,24 +1040,15 @@ class OdBmRampSym : public OdBmObject {
 };
 // A ramp's attributes: their double parameters (its width, base offset and
 // slope), their integer parameters (the first 1 for a solid ramp) and their
-// element-id parameters (the first its material). OdError_InvalidIndex past
-// the last of each.
+// element-id parameters (the first its material), each list as the kit's
+// parameter set.
 class OdBmRampAttributes : public OdBmObject {
  public:
   static OdRxClass* desc();
   OdRxClass* isA() const override { return desc(); }
-  double getDoubleParam(size_t index) const {
-    if (index >= doubleParams.size()) throw OdError_InvalidIndex();
-    return doubleParams[index];
-  }
-  int32_t getIntParam(size_t index) const {
-    if (index >= intParams.size()) throw OdError_InvalidIndex();
-    return intParams[index];
-  }
-  OdBmObjectId getObjectIdParam(size_t index) const {
-    if (index >= objectIdParams.size()) throw OdError_InvalidIndex();
-    return objectIdParams[index];
-  }
+  OdBmParamValueSetDouble getDoubleParams() const { return OdBmParamValueSetDouble(doubleParams); }
+  OdBmParamValueSetInt getIntParams() const { return OdBmParamValueSetInt(intParams); }
+  OdBmParamValueSetElementId getObjectIdParams() const { return OdBmParamValueSetElementId(objectIdParams); }
   std::vector<double> doubleParams;
   std::vector<int32_t> intParams;
   std::vector<OdBmObjectId> objectIdParams;
@@ -1120,16 +1193,14 @@ class OdBmFloor : public OdBmElement {
   double getTop() const { return top; }
   double getBottom() const { return bottom; }
   double top = 0, bottom = 0;
-  // Its geometry steps: the extrusion of its sketch, then a slab shape edit
-  // (dormant unless the model says "shapeEdited"); "geomSteps" gives
-  // another count.
-  struct GeomStep {
-    bool shapeEdit = false, dormant = true;
-  };
-  std::vector<GeomStep> geomSteps{GeomStep{}, GeomStep{true, true}};
+  // Its geometry steps, the forms of its body: the extrusion of its sketch,
+  // then a slab shape edit (dormant unless the model says "shapeEdited");
+  // "geomSteps" gives another count (more steps are extrusions).
+  OdBmGeomStepList geomSteps{{}, {std::make_shared<OdBmGStep>(), std::make_shared<OdBmSlabShapeEditGStep>()}};
+  const OdBmGeomStepList& getGeomSteps() const { return geomSteps; }
 };
 // The kit's value of a length a floor does not have.
-inline constexpr double kOdBmNoValue = -1e32;
+inline constexpr double kOdBmNoValue = -1e30;
 
 // Data of an instance kept by its kind: structural framing has its own.
 class OdBmFamInstUserData : public OdRxObject {

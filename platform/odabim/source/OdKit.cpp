@@ -97,6 +97,8 @@ OdRxClass* OdBmShaftOpening::desc() { return KitClass("OdBmShaftOpening", OdBmEl
 OdRxClass* OdBmVarSketch::desc() { return KitClass("OdBmVarSketch", OdBmObject::desc()); }
 OdRxClass* OdBmHostObjAttr::desc() { return KitClass("OdBmHostObjAttr", OdBmObject::desc()); }
 OdRxClass* OdBmWallCutoutGStepBase::desc() { return KitClass("OdBmWallCutoutGStepBase", OdRxObject::desc()); }
+OdRxClass* OdBmGStep::desc() { return KitClass("OdBmGStep", OdRxObject::desc()); }
+OdRxClass* OdBmSlabShapeEditGStep::desc() { return KitClass("OdBmSlabShapeEditGStep", OdBmGStep::desc()); }
 OdRxClass* OdBmBasicWallType::desc() { return KitClass("OdBmBasicWallType", OdBmHostObjAttr::desc()); }
 OdRxClass* OdBmNewCurtainWallType::desc() { return KitClass("OdBmNewCurtainWallType", OdBmHostObjAttr::desc()); }
 OdRxClass* OdBmFloorAttributes::desc() { return KitClass("OdBmFloorAttributes", OdBmHostObjAttr::desc()); }
@@ -265,6 +267,30 @@ OdGeTol OdGeContext::gTol;
 bool OdGePoint3d::isEqualTo(const OdGePoint3d& p, const OdGeTol& tol) const {
   return std::fabs(x - p.x) <= tol.equalPoint && std::fabs(y - p.y) <= tol.equalPoint &&
          std::fabs(z - p.z) <= tol.equalPoint;
+}
+
+OdGeCircArc3d& OdGeCircArc3d::set(const OdGePoint3d& first, const OdGePoint3d& second, const OdGePoint3d& third,
+                                  Status& status) {
+  // The centre is where the perpendicular bisectors of two chords meet in the
+  // points' plane: first + ((n × ab) |ac|² + (ac × n) |ab|²) / (2 |n|²).
+  const OdGeVector3d ab = second - first, ac = third - first;
+  const OdGeVector3d n{ab.y * ac.z - ab.z * ac.y, ab.z * ac.x - ab.x * ac.z, ab.x * ac.y - ab.y * ac.x};
+  const double nn = n.x * n.x + n.y * n.y + n.z * n.z;
+  if (nn <= 1e-26) {
+    status = kLinearlyDependent;
+    return *this;
+  }
+  const double abab = ab.x * ab.x + ab.y * ab.y + ab.z * ab.z, acac = ac.x * ac.x + ac.y * ac.y + ac.z * ac.z;
+  const OdGeVector3d nab{n.y * ab.z - n.z * ab.y, n.z * ab.x - n.x * ab.z, n.x * ab.y - n.y * ab.x};
+  const OdGeVector3d acn{ac.y * n.z - ac.z * n.y, ac.z * n.x - ac.x * n.z, ac.x * n.y - ac.y * n.x};
+  const OdGeVector3d toCenter{(nab.x * acac + acn.x * abab) / (2 * nn), (nab.y * acac + acn.y * abab) / (2 * nn),
+                              (nab.z * acac + acn.z * abab) / (2 * nn)};
+  const double length = std::sqrt(nn);
+  fCenter = first + toCenter;
+  fRadius = std::sqrt(toCenter.x * toCenter.x + toCenter.y * toCenter.y + toCenter.z * toCenter.z);
+  fNormal = OdGeVector3d{n.x / length, n.y / length, n.z / length};
+  status = kOk;
+  return *this;
 }
 
 // ---- parameters, meshes, materials ----
@@ -465,6 +491,8 @@ void odrxInitialize(ExSystemServices* services) {
   OdBmBasicWallType::desc();
   OdBmNewCurtainWallType::desc();
   OdBmWallCutoutGStepBase::desc();
+  OdBmGStep::desc();
+  OdBmSlabShapeEditGStep::desc();
   OdBmRampAttributes::desc();
   OdBmRampSym::desc();
   OdBmRampPlanarRunGeometryParams::desc();

@@ -661,8 +661,16 @@ OdBmElement* ReadElement(const json& e) {
     floor->floorType = OdBmObjectId(Id(e, "floorType", false));
     const double steps = Number(e, "geomSteps", 2);
     if (steps < 0 || steps > 64) Bad("a floor has 0 to 64 geometry steps");
-    floor->geomSteps.assign(size_t(steps), OdBmFloor::GeomStep{});
-    if (floor->geomSteps.size() >= 2) floor->geomSteps[1] = OdBmFloor::GeomStep{true, !Flag(e, "shapeEdited")};
+    std::vector<OdBmGStepPtr>& forms = floor->geomSteps.forms;
+    forms.clear();
+    for (size_t i = 0; i < size_t(steps); ++i)
+      if (i == 1) {
+        auto edit = std::make_shared<OdBmSlabShapeEditGStep>();
+        edit->dormant = !Flag(e, "shapeEdited");
+        forms.push_back(edit);
+      } else {
+        forms.push_back(std::make_shared<OdBmGStep>());
+      }
     floor->doubleParams = {floor->thickness, floor->offset};
     if (Flag(e, "noTop")) floor->top = kOdBmNoValue;
     if (Flag(e, "noBottom")) floor->bottom = kOdBmNoValue;
@@ -1505,7 +1513,7 @@ OdBmDatabasePtr OdExBimHostAppServices::readText(const std::string& text, const 
       const auto* ramp = static_cast<const OdBmRamp*>(e);
       Check<OdBmLevel>(*db, ramp->getBottomId(), "bottom level");
       if (const auto* attributes = db->get<OdBmRampAttributes>(ramp->getRampAttrId()))
-        Check<OdBmMaterial>(*db, attributes->getObjectIdParam(0), "ramp material");
+        Check<OdBmMaterial>(*db, odArrayAt(attributes->objectIdParams, 0), "ramp material");
     }
     Check<OdBmDBView>(*db, e->getOwnerDBViewId(), "owner view");
     if (e->isKindOf(OdBmFamilyInstance::desc())) {

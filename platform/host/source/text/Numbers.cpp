@@ -286,6 +286,9 @@ std::string FractionText(double value) {
   return Fixed(value, 6, true);
 }
 
+// A number in a host style: the plain style (0) and the general ones with
+// the precision's decimals, trailing zeros dropped; fractions (4) as a
+// common fraction where the value is one; angles (6) by their format code.
 void FormatStyle(int16_t style, int16_t precision, int16_t, double value, TXString& out) {
   int p = precision < 0 ? 0 : (precision > 15 ? 15 : precision);
   std::string s;
@@ -295,9 +298,6 @@ void FormatStyle(int16_t style, int16_t precision, int16_t, double value, TXStri
     s = value < 0 ? "-Inf" : "Inf";
   } else {
     switch (style) {
-      case 0:
-        s = Fixed(value, 0, false);
-        break;
       case 4:
         s = FractionText(value);
         break;

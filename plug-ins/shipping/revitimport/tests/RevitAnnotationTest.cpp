@@ -38,7 +38,8 @@ constexpr const char* kTypes = R"(
   "lineStyles": [{"id": 6, "color": [255, 0, 0]}, {"id": 9, "color": [0, 0, 255]}],
   "categories": [{"id": 7, "styles": [6, 9]}, {"id": 8, "styles": [9, 6]}, {"id": 10, "styles": []}],
   "textTypes": [{"id": 60, "font": "courier new", "height": 0.03, "bold": true, "italic": true, "underline": true,
-                 "textCategory": 8, "leaderOffset": 0.05, "box": true}],
+                 "textCategory": 8, "leaderOffset": 0.05, "box": true},
+                {"id": 61, "font": "Nonesuch Sans", "height": 0.03}],
   "hostTypes": [{"id": 40, "kind": "wall", "name": "Brick 300", "layers": [{"width": 1}], "params": {"-1001": "fire 60"}},
                 {"id": 42, "kind": "floor", "name": "Slab", "layers": [{"width": 1}]}],
   "familyTypes": [
@@ -287,10 +288,11 @@ TEST_F(RevitAnnotationTest, TextNotesTakeTheirTypesFontStylesColourAndBox) {
                                                      {"id": 101, "name": "{3D}", "kind": "3d", "scale": 1})", R"(
     {"id": 224, "class": "TextNote", "position": [1, 1], "text": "One", "textType": 60, "trueWidth": 1, "boxHeight": 0.2},
     {"id": 225, "class": "TextNote", "position": [4, 1], "text": "Two", "textType": 60, "lineWidth": 2, "boxHeight": 0.2},
-    {"id": 226, "class": "TextNote", "position": [8, 1], "text": "None", "noTextType": true, "trueWidth": 1})");
+    {"id": 226, "class": "TextNote", "position": [8, 1], "text": "None", "noTextType": true, "trueWidth": 1},
+    {"id": 227, "class": "TextNote", "position": [12, 1], "text": "Unknown face", "textType": 61})");
   ASSERT_TRUE(ImportPath(path, All3D2D(true)));
   auto texts = Texts();
-  ASSERT_EQ(texts.size(), 3u);
+  ASSERT_EQ(texts.size(), 4u);
   const uint16_t blue = uint16_t(YDFC::Tools::CRGBColor(0, 0, 255).GetColorIndex(true));
   // What a text the host makes now starts with.
   const ydhost::TextRun defaults =
@@ -307,6 +309,10 @@ TEST_F(RevitAnnotationTest, TextNotesTakeTheirTypesFontStylesColourAndBox) {
   EXPECT_NEAR(plain.size, defaults.size, 1e-9);
   EXPECT_EQ(plain.color, defaults.color);
   EXPECT_EQ(plain.style, defaults.style);
+  // A font the host has none of: the host's own font, the type's size.
+  const ydhost::TextRun& unknown = texts[3]->text->runs.at(0);
+  EXPECT_EQ(unknown.font, defaults.font);
+  EXPECT_NEAR(unknown.size, 0.03 * kFt * 1.378, 1e-9);
   // The two boxes, 0.05 ft out from each note's text on every side.
   std::vector<const ydhost::Object*> boxes;
   for (const ydhost::Object* p : All(ydhost::kPolygonNode))
@@ -321,6 +327,31 @@ TEST_F(RevitAnnotationTest, TextNotesTakeTheirTypesFontStylesColourAndBox) {
     EXPECT_EQ(boxes[i]->attrs.fillPattern, 0) << i;
     EXPECT_EQ(boxes[i]->attrs.colors.penFore, blue) << i;
   }
+}
+
+// A note's level is opened as a level: an id naming an object of another
+// class is the kit's class error, left to the import to catch.
+TEST_F(RevitAnnotationTest, ANotesLevelOfAnotherClassIsTheKitsError) {
+  const std::string path = Model("note-level", Views(1), R"(
+    {"id": 228, "class": "TextNote", "position": [1, 1], "text": "Here", "level": 2})");
+  OdExBimHostAppServices services;
+  auto db = services.readFile(path);
+  ASSERT_TRUE(db);
+  const OdBmTextNote* note = db->get<OdBmTextNote>(OdBmObjectId(228));
+  ASSERT_TRUE(note);
+  CRevitFileImport state;
+  CRvtTextNote_Reader reader;
+  reader.SetImportState(&state);
+  OdBmTextNote elsewhere = *note;
+  elsewhere.fLevel = OdBmObjectId(5);  // the red material
+  const size_t texts = Texts().size();
+  EXPECT_THROW(reader.ImportElement(elsewhere), OdError_NotThatKindOfClass);
+  EXPECT_EQ(Texts().size(), texts);
+  // Its own level: the text on that level's layer.
+  ASSERT_TRUE(reader.ImportElement(*note));
+  const auto made = Texts();
+  ASSERT_EQ(made.size(), texts + 1);
+  EXPECT_EQ(Doc().Find(made.back()->links.owner), Named("Level 2"));
 }
 
 // A note's text is its first run alone; its colour is the first graphics
@@ -1434,6 +1465,18 @@ TEST_F(RevitAnnotationTest, FloorLoopsOfCurves) {
       farthest = std::max(farthest, v.pt.x);
     }
   EXPECT_NEAR(farthest, 15 * kFt, 1);
+  // In the loop's order: the arc, which turns counter-clockwise, runs from
+  // the bottom line's end up to the top line's start, its points rising one
+  // after the other.
+  double below = -1;
+  size_t along = 0;
+  for (const auto& v : d)
+    if (v.pt.x > 10 * kFt + 1e-6) {
+      EXPECT_GT(v.pt.y, below) << along;
+      below = v.pt.y;
+      ++along;
+    }
+  EXPECT_GE(along, 3u);
   for (const auto& v : d) {
     EXPECT_GE(v.pt.x, -1e-6);
     EXPECT_GE(v.pt.y, -1e-6);

@@ -400,10 +400,11 @@ TEST_F(RevitBuildingTest, FloorsAreSlabsWithHolesAtTheirHeights) {
     ASSERT_TRUE(ydhost::SlabOutlines3D(Doc(), s, top, bottom));
     EXPECT_NEAR(top[0].z, heights[i], 1e-6);
     EXPECT_NEAR(bottom[0].z, heights[i] - 250, 1e-3);
+    // Both ends of each side: the far corner is the fourth point.
     const std::vector<WorldPt> outline = Outline(Doc(), s);
-    ASSERT_EQ(outline.size(), 4u);
-    EXPECT_NEAR(outline[2].x, widths[i], 1e-6);
-    EXPECT_NEAR(outline[2].y, 6096, 1e-6);
+    ASSERT_EQ(outline.size(), 7u);
+    EXPECT_NEAR(outline[3].x, widths[i], 1e-6);
+    EXPECT_NEAR(outline[3].y, 6096, 1e-6);
     EXPECT_EQ(ydhost::SlabStyle(Doc(), s), int32_t(Doc().FindNamed(u"Slab 250")));
   }
   EXPECT_EQ(Doc().Find(slabs[1]->links.owner), Named("Level 2"));
@@ -1543,6 +1544,11 @@ TEST_F(RevitBuildingTest, FloorSlabsByTheirHeightRuleAndLoops) {
       {R"("floorType": 42, "loops": [{"curves": [{"line": [[0, 0], [10, 0]]},
           {"arc": {"center": [10, 0], "radius": 0, "start": 0, "end": 1.5707963267948966}},
           {"line": [[10, 0], [10, 8]]}, {"line": [[10, 8], [0, 8]]}, {"line": [[0, 8], [0, 0]]}]}])", true, 0, 0},
+      // A spline bulging out of the outline: its curve's box has its
+      // centre inside (x = 10.25 ft), its control points' box outside
+      // (x = 11 ft); the curve's box decides, and the loop is a hole.
+      {R"("floorType": 42, "loops": [[[0, 0], [10.6, 0], [10.6, 10], [0, 10]], {"curves": [{"line": [[8, 1], [8, 9]]},
+          {"nurbs": {"degree": 2, "points": [[8, 9], [14, 5], [8, 1]], "knots": [0, 0, 0, 1, 1, 1]}}]}])", true, 0, 1},
       {square, false, NAN, 0},
   };
   int n = 0;
@@ -1595,9 +1601,10 @@ TEST_F(RevitBuildingTest, FloorArcsRunByTheirYDirection) {
     }
 }
 
-// A floor loop's polygon takes every vertex of its curves, the closing
-// line's end (the loop's first point again) too, and is closed; an arc the
-// host makes no vertices of adds none, and the floor is still a slab of its
+// A floor loop's polygon takes every vertex of its curves, each line's
+// start and end, where the next line starts again too, and the closing
+// line's end (the loop's first point again), and is closed; an arc the host
+// makes no vertices of adds none, and the floor is still a slab of its
 // lines.
 TEST_F(RevitBuildingTest, FloorLoopPolygonsTakeTheirCurvesVertices) {
   std::vector<std::vector<WorldPt>> handed;
@@ -1614,9 +1621,10 @@ TEST_F(RevitBuildingTest, FloorLoopPolygonsTakeTheirCurvesVertices) {
   ASSERT_TRUE(ImportPath(Model("floor-square", R"({"id": 950, "class": "Floor", "level": 1, "thickness": 1,
       "floorType": 42, "loops": [[[0, 0], [10, 0], [10, 8], [0, 8]]]})")));
   ASSERT_EQ(handed.size(), 1u);
-  const WorldPt corners[] = {Pt(0, 0), Pt(10 * kFt, 0), Pt(10 * kFt, 8 * kFt), Pt(0, 8 * kFt), Pt(0, 0)};
-  ASSERT_EQ(handed[0].size(), 5u);
-  for (size_t i = 0; i < 5; ++i) {
+  const WorldPt corners[] = {Pt(0, 0),           Pt(10 * kFt, 0), Pt(10 * kFt, 0), Pt(10 * kFt, 8 * kFt),
+                             Pt(10 * kFt, 8 * kFt), Pt(0, 8 * kFt),  Pt(0, 8 * kFt),  Pt(0, 0)};
+  ASSERT_EQ(handed[0].size(), 8u);
+  for (size_t i = 0; i < 8; ++i) {
     EXPECT_NEAR(handed[0][i].x, corners[i].x, 1e-6) << i;
     EXPECT_NEAR(handed[0][i].y, corners[i].y, 1e-6) << i;
   }
@@ -1630,9 +1638,9 @@ TEST_F(RevitBuildingTest, FloorLoopPolygonsTakeTheirCurvesVertices) {
   // A floor, not its geometry drawn the generic way.
   EXPECT_EQ(Entities().size(), entitiesBefore);
   ASSERT_EQ(handed.size(), 2u);
-  const WorldPt lines[] = {Pt(10 * kFt, 0), Pt(0, 0), Pt(0, 5 * kFt), Pt(15 * kFt, 5 * kFt)};
-  ASSERT_EQ(handed[1].size(), 4u);
-  for (size_t i = 0; i < 4; ++i) {
+  const WorldPt lines[] = {Pt(10 * kFt, 0), Pt(0, 0), Pt(0, 0), Pt(0, 5 * kFt), Pt(0, 5 * kFt), Pt(15 * kFt, 5 * kFt)};
+  ASSERT_EQ(handed[1].size(), 6u);
+  for (size_t i = 0; i < 6; ++i) {
     EXPECT_NEAR(handed[1][i].x, lines[i].x, 1e-6) << i;
     EXPECT_NEAR(handed[1][i].y, lines[i].y, 1e-6) << i;
   }

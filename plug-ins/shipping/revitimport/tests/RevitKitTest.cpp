@@ -230,6 +230,13 @@ TEST(RevitKit, WallsAndFloorsDrawWhereTheyStand) {
   for (const auto& q : floor.shellPoints) low = std::min(low, q.z), high = std::max(high, q.z);
   EXPECT_DOUBLE_EQ(high, 3);
   EXPECT_DOUBLE_EQ(low, 2.5);
+  // A floor whose shape takes its top or bottom away has the kit's missing
+  // length there, -3.048e32 once in millimetres.
+  auto edited = services.readText(
+      Model(R"({"id": 6, "class": "Floor", "level": 1, "loops": [[[0,0],[4,0],[4,3]]], "noTop": true, "noBottom": true})"), "");
+  const auto* shaped = static_cast<const OdBmFloor*>(edited->getElements()[0]);
+  EXPECT_EQ(shaped->getTop() * 304.8, -3.048e32);
+  EXPECT_EQ(shaped->getBottom() * 304.8, -3.048e32);
   // A wall of no length draws nothing.
   Collect none;
   db->getElements()[2]->subWorldDraw(none, true);

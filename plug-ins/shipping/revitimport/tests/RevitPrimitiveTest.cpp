@@ -181,6 +181,28 @@ TEST_F(RevitPrimitiveTest, ThreePointsOnALineMakeNoCircle) {
   EXPECT_EQ(All(ydhost::kPolygonNode).size(), before + 1);
 }
 
+// A polygon is made of whatever points it is given, one or none, and a text
+// of an empty string is a text object all the same.
+TEST_F(RevitPrimitiveTest, FewPointsAndAnEmptyTextStillMakeTheirObjects) {
+  OdExBimHostAppServices services;
+  auto db = services.readFile(OdString(Model(R"({"kind": "circle", "center": [0, 0, 0], "radius": 1})")));
+  ASSERT_TRUE(db);
+  CRevitFileImport state;
+  ExSimpleView view(&state);
+  view.setView(db.get(), db->getViews().front());
+  const OdGePoint3d one[] = {{1, 2, 0}};
+  for (int32_t count : {0, 1}) {
+    const size_t before = All(ydhost::kPolygonNode).size();
+    view.polygonOut(count, one);
+    const auto made = All(ydhost::kPolygonNode);
+    ASSERT_EQ(made.size(), before + 1) << count;
+    EXPECT_EQ(made.back()->verts.size(), size_t(count));
+  }
+  const size_t texts = All(ydhost::kTextNode).size();
+  view.textProc(OdGePoint3d{}, OdGeVector3d{1, 0, 0}, OdString(""), 1, OdGiTextStyle());
+  EXPECT_EQ(All(ydhost::kTextNode).size(), texts + 1);
+}
+
 // Each kind of dimension has its reader of the dimension family, the most
 // specific one; none makes anything in 3D, where no dimension is drawn; the
 // plan draws each as the kit does (no reader there): a polygon of its

@@ -236,6 +236,75 @@ TEST_F(RevitReaderBaseTest, AnInstancesTypeDataAreItsFamilys) {
   EXPECT_LT(format.GetFieldIndexUncached(TXString("Model")), 0);
 }
 
+// A type is named by its type-name parameter, whatever name the model
+// keeps beside it: an empty one makes no definition and no type data, a
+// single blank no definition but its type data.
+TEST_F(RevitReaderBaseTest, AnInstanceIsNamedByItsTypesNameParameter) {
+  const struct {
+    const char *name, *parameter;
+    const char* definition;  // null: none made
+    const char* data;        // null: no format made
+  } rows[] = {{"Oak", "", nullptr, nullptr},
+              {"Oak", " ", nullptr, "Chair _  "},
+              {"", "Pine", "Chair - Pine", "Chair _ Pine"}};
+  int n = 0;
+  for (const auto& row : rows) {
+    SCOPED_TRACE(n);
+    const size_t definitions = All(16).size();
+    const std::string path = WriteModel("typename-" + std::to_string(n++) + ".rvt",
+                                        std::string(R"({"format": "ydbim", "version": 2022, "kind": "project",
+      "levels": [{"id": 1, "name": "Level 1", "elevation": 0}],
+      "familyTypes": [{"id": 30, "family": "Chair", "name": ")") + row.name + R"(",
+         "builtIn": {"-1002001": ")" + row.parameter + R"("}, "data": {"Manufacturer": "Type Works"},
+         "shells": [{"points": [[0,0,0],[1,0,0],[0,1,0],[0,0,1]], "faces": [[0,2,1],[0,1,3],[1,2,3],[2,0,3]]}]}],
+      "views": [{"id": 101, "name": "{3D}", "kind": "3d"}], "activeView": 101,
+      "elements": [{"id": 260, "class": "FamilyInstance", "type": 30, "origin": [0, 0, 0], "level": 1}]})");
+    ASSERT_TRUE(ImportPath(path));
+    std::filesystem::remove(path);
+    EXPECT_EQ(All(16).size(), definitions + (row.definition ? 1 : 0));
+    EXPECT_FALSE(Named(std::string("Chair - ") + row.name));
+    if (row.definition) {
+      const ydhost::Object* definition = Named(row.definition);
+      ASSERT_TRUE(definition);
+      EXPECT_EQ(definition->type, 16);
+    }
+    if (row.data) {
+      const ydhost::Object* data = Named(row.data);
+      ASSERT_TRUE(data);
+      EXPECT_EQ(YDFC::YDObjects::YDRecordFormatObj(Handle(data), 1).GetFieldTextValue(TXString("Manufacturer")).GetStdString(),
+                "Type Works");
+    } else {
+      EXPECT_FALSE(Named(std::string("Chair _ ") + row.parameter));
+    }
+  }
+}
+
+// A type without a family has no type data to read: its instance still
+// makes its definition and is placed, and no format is made for it.
+TEST_F(RevitReaderBaseTest, ATypeWithoutAFamilyMakesNoTypeData) {
+  OdBmDatabasePtr db = Read(R"({"format": "ydbim", "version": 2022, "kind": "project",
+    "levels": [{"id": 1, "name": "Level 1", "elevation": 0}],
+    "familyTypes": [{"id": 30, "family": "Chair", "name": "Oak", "data": {"Manufacturer": "Type Works"},
+       "shells": [{"points": [[0,0,0],[1,0,0],[0,1,0],[0,0,1]], "faces": [[0,2,1],[0,1,3],[1,2,3],[2,0,3]]}]}],
+    "views": [{"id": 101, "name": "{3D}", "kind": "3d"}], "activeView": 101,
+    "elements": [{"id": 260, "class": "FamilyInstance", "type": 30, "origin": [0, 0, 0], "level": 1}]})");
+  ASSERT_TRUE(db);
+  db->get<OdBmFamilySymbol>(OdBmObjectId(30))->familyId = OdBmObjectId();
+  const OdBmFamilyInstance* instance = db->get<OdBmFamilyInstance>(OdBmObjectId(260));
+  ASSERT_TRUE(instance);
+  auto* instances = static_cast<CRevitElement_Reader*>(instance->queryX(CRevitElement_Reader::desc()));
+  ASSERT_TRUE(instances);
+  instances->SetImportState(&state);
+  const size_t symbols = All(15).size();
+  EXPECT_FALSE(instances->ImportElement(*instance));
+  const ydhost::Object* definition = Named("Chair - Oak");
+  ASSERT_TRUE(definition);
+  EXPECT_EQ(definition->type, 16);
+  EXPECT_EQ(All(15).size(), symbols + 1);
+  EXPECT_FALSE(Named("Chair _ Oak"));
+  EXPECT_TRUE(state.inImportSymbol);
+}
+
 // A format the document has already: its fields keep their places and take
 // the new values as defaults, the missing ones follow.
 TEST_F(RevitReaderBaseTest, AnExistingFormatKeepsItsFieldsInPlace) {
@@ -606,12 +675,48 @@ TEST_F(RevitReaderBaseTest, AFloorIsReadFromItsFirstCell) {
   EXPECT_THROW(floors.ImportElement(bare), OdError_InvalidIndex);
   // The cell is taken before the steps are counted: a floor of three steps
   // without a cell is the kit's error too, not a floor left to geometry.
-  ASSERT_FALSE(bare.geomSteps.empty());
-  bare.geomSteps.resize(3, bare.geomSteps.back());
+  ASSERT_FALSE(bare.geomSteps.forms.empty());
+  bare.geomSteps.forms.resize(3, bare.geomSteps.forms.back());
   EXPECT_THROW(floors.ImportElement(bare), OdError_InvalidIndex);
   OdBmFloor other = *floor;
   other.fCellList.fCells.front() = std::make_shared<OdBmElementExtrusionHelper>();
   EXPECT_THROW(floors.ImportElement(other), OdError_NotThatKindOfClass);
+  // A cell that holds no loop gives no outline: no slab.
+  const size_t slabs = All(71).size();
+  OdBmFloor loopless = *floor;
+  loopless.fCellList.fCells.front() = std::make_shared<OdBmFloorExtrusionHelper>();
+  EXPECT_FALSE(floors.ImportElement(loopless));
+  EXPECT_EQ(All(71).size(), slabs);
+}
+
+// Without its bottom a floor is rebuilt only when the second of its form
+// steps is a slab shape edit that is dormant.
+TEST_F(RevitReaderBaseTest, AFloorWithoutItsBottomNeedsADormantShapeEdit) {
+  OdBmDatabasePtr db = Read(R"({"format": "ydbim", "version": 2022, "kind": "project",
+    "levels": [{"id": 1, "name": "Level 1", "elevation": 0}],
+    "hostTypes": [{"id": 42, "kind": "floor", "name": "Slab", "layers": [{"width": 1}]}],
+    "views": [{"id": 101, "name": "{3D}", "kind": "3d"}], "activeView": 101, "elements": [
+    {"id": 280, "class": "Floor", "level": 1, "floorType": 42, "noBottom": true, "loops": [[[0,0],[30,0],[30,20],[0,20]]]}]})");
+  ASSERT_TRUE(db);
+  const OdBmFloor* floor = db->get<OdBmFloor>(OdBmObjectId(280));
+  ASSERT_TRUE(floor);
+  CRvtFloor_Reader floors;
+  floors.SetImportState(&state);
+  auto active = std::make_shared<OdBmSlabShapeEditGStep>();
+  active->dormant = false;
+  const struct {
+    OdBmGStepPtr second;
+    bool slab;
+  } rows[] = {{std::make_shared<OdBmSlabShapeEditGStep>(), true}, {active, false}, {std::make_shared<OdBmGStep>(), false}};
+  for (const auto& row : rows) {
+    SCOPED_TRACE(row.second->isA()->name().c_str());
+    OdBmFloor edited = *floor;
+    ASSERT_EQ(edited.geomSteps.forms.size(), 2u);
+    edited.geomSteps.forms[1] = row.second;
+    const size_t slabs = All(71).size();
+    EXPECT_EQ(floors.ImportElement(edited), row.slab);
+    EXPECT_EQ(All(71).size(), slabs + (row.slab ? 1 : 0));
+  }
 }
 
 // A floor layer's material is opened as a material element: a plain
@@ -859,6 +964,19 @@ TEST_F(RevitReaderBaseTest, EachKitCurveIsMadeByTheReaderOfItsClass) {
   OdBmGCurve aimless = ellipse;
   aimless.xDirection = {0, 0, 1};
   EXPECT_FALSE(make(aimless));
+  // An ellipse tilted out of the plan: its oval stands about its centre,
+  // along its x direction's plan part turned half round.
+  OdBmGCurve tilted = ellipse;
+  tilted.center = {3, 4, 0};
+  tilted.xDirection = {M_SQRT1_2, 0, M_SQRT1_2};
+  const ydhost::Object* t = make(tilted);
+  ASSERT_TRUE(t);
+  EXPECT_EQ(t->type, ydhost::kOvalNode);
+  EXPECT_NEAR((t->box.left + t->box.right) / 2, 3 * kFt, 1e-6);
+  EXPECT_NEAR((t->box.top + t->box.bottom) / 2, 4 * kFt, 1e-6);
+  EXPECT_NEAR(t->box.right - t->box.left, 4 * kFt, 1e-6);
+  EXPECT_NEAR(t->box.top - t->box.bottom, 2 * kFt, 1e-6);
+  EXPECT_NEAR(std::fabs(t->rotation), 180, 1e-9);
 }
 
 // A curve element is read through its curve driver: none answers false, a

@@ -46,6 +46,10 @@ TEST_F(HostNumbersTest, StylesFormatAndParse) {
     gSDK->FormatNumber(1, 2, 0, 0.001, out);
     EXPECT_EQ(out.GetStdString(), "0");
     gSDK->FormatNumber(0, 2, 0, 2.6, out);
+    EXPECT_EQ(out.GetStdString(), "2.6");
+    gSDK->FormatNumber(0, 8, 0, 1.0 / 12, out);
+    EXPECT_EQ(out.GetStdString(), "0.08333333");
+    gSDK->FormatNumber(0, 0, 0, 2.6, out);
     EXPECT_EQ(out.GetStdString(), "3");
     gSDK->FormatNumber(4, 6, 0, 12.75, out);
     EXPECT_EQ(out.GetStdString(), "12 3/4");

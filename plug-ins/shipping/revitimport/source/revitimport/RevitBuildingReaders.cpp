@@ -58,8 +58,6 @@ struct LoopPoints {
   std::vector<WorldPt> points;
   std::vector<int16_t> types;
   void Add(const WorldPt& p, int16_t type) {
-    // A curve starts where the one before ended: that point is there.
-    if (!points.empty() && std::hypot(points.back().x - p.x, points.back().y - p.y) <= 1e-7) return;
     points.push_back(p);
     types.push_back(type);
   }
@@ -138,14 +136,17 @@ bool LoopFromCurves(const std::vector<OdBmGCurve>& curves, LoopPoints& loop) {
         for (const WorldPt& p : points) loop.Add(p, kCornerVertex);
         break;
       }
-      case OdBmGCurve::kNurbs:
-        for (const OdGePoint3d& p : c.controlPoints) loop.Add(mm(p), kBezierVertex);
+      case OdBmGCurve::kNurbs: {
+        OdArray<OdBmWPoint> points;
+        c.getControlPoints(points);
+        for (const OdBmWPoint& p : points) loop.Add(mm(p.getPoint()), kBezierVertex);
         break;
+      }
       case OdBmGCurve::kEllipse: {
         if (i != 0 || curves.size() != 2) return false;
-        std::vector<WorldPt> points = ConvertedVertices(MakeOval(c.center, c.radiusX, c.radiusY, c.xDirection));
-        if (points.size() < 3) return false;
-        for (const WorldPt& p : points) loop.Add(p, kCornerVertex);
+        KDObjectHandle oval = MakeOval(c.center, c.radiusX, c.radiusY, c.xDirection);
+        if (!oval) return false;
+        for (const WorldPt& p : ConvertedVertices(oval)) loop.Add(p, kCornerVertex);
         return true;
       }
     }
@@ -1163,9 +1164,12 @@ bool CRvtFloor_Reader::ImportElement(const OdBmElement& element) {
   // stands at its offset above its sketch); and only from the two steps of
   // a plain slab (the sketch's extrusion and that edit).
   const auto present = [](double v) { return ToMm(v) != ToMm(kOdBmNoValue); };
-  const size_t steps = floor.geomSteps.size();
+  OdArray<OdBmGStepPtr> forms;
+  floor.getGeomSteps().getBRepFormGList(forms);
+  const size_t steps = forms.size();
   const bool topRule = present(floor.getTop()) && present(floor.getBottom());
-  const bool dormantEdit = steps >= 2 && floor.geomSteps[1].shapeEdit && floor.geomSteps[1].dormant;
+  const bool dormantEdit = steps >= 2 && forms[1] && forms[1]->isKindOf(OdBmSlabShapeEditGStep::desc()) &&
+                           static_cast<const OdBmSlabShapeEditGStep&>(*forms[1]).getDormant();
   if (!topRule && !dormantEdit) return false;
   // Outlines and their holes: a loop whose box centre lies inside an
   // outline found before is that outline's hole.
@@ -1189,8 +1193,10 @@ bool CRvtFloor_Reader::ImportElement(const OdBmElement& element) {
     curveLoops[l].getCurves(curves);
     if (l == 0 && !curves.empty()) {
       const OdBmGCurve& c = curves[0];
+      OdArray<OdBmWPoint> controlPoints;
+      if (c.kind == OdBmGCurve::kNurbs) c.getControlPoints(controlPoints);
       const double z = c.kind == OdBmGCurve::kLine    ? c.start.z
-                       : c.kind == OdBmGCurve::kNurbs ? (c.controlPoints.empty() ? 0 : c.controlPoints[0].z)
+                       : c.kind == OdBmGCurve::kNurbs ? (controlPoints.empty() ? 0 : controlPoints[0].getPoint().z)
                                                       : c.center.z;
       elevation = ToMm(z);
     }
@@ -1199,12 +1205,11 @@ bool CRvtFloor_Reader::ImportElement(const OdBmElement& element) {
     if (!LoopFromCurves(curves, loop)) return false;
     KDObjectHandle polygon = NewPolygon(loop.points, loop.types);
     if (!polygon) return false;
-    double left = 1e300, right = -1e300, bottom = 1e300, top = -1e300;
-    for (const WorldPt& p : loop.points) {
-      left = std::min(left, p.x), right = std::max(right, p.x);
-      bottom = std::min(bottom, p.y), top = std::max(top, p.y);
-    }
-    const WorldPt centre = Pt((left + right) / 2, (bottom + top) / 2);
+    // The centre of the polygon's box as the host bounds it: a spline's
+    // curve, not its control points.
+    WorldRect box{};
+    gSDK->GetObjectBounds(polygon, box);
+    const WorldPt centre = Pt((box.left + box.right) / 2, (box.bottom + box.top) / 2);
     bool hole = false;
     for (Outline& o : outlines)
       if (gSDK->PointInPolygon(centre, o.polygon)) {
@@ -1226,6 +1231,8 @@ bool CRvtFloor_Reader::ImportElement(const OdBmElement& element) {
       }
     if (!hole) outlines.push_back(Outline{polygon, {}});
   }
+  // A floor whose cell holds no loop has no first outline to make the slab
+  // of.
   if (outlines.empty()) return false;
   KDObjectHandle slab = gSDK->CreateSlabFromPolygon(outlines[0].polygon);
   if (!slab) return false;
@@ -1242,7 +1249,9 @@ bool CRvtFloor_Reader::ImportElement(const OdBmElement& element) {
   }
   // The kit's invalid-index error for a floor of fewer than two double
   // parameters; entry 1 is its offset (feet).
-  const double offset = floor.getDoubleParam(1);
+  OdArray<OdBmParamValueDouble> doubles;
+  floor.getDoubleParams().getParamSet(doubles);
+  const double offset = odArrayAt(doubles, 1).getValue();
   gSDK->SetSlabHeight(slab, topRule ? ToMm(floor.getTop()) : ToMm(offset) + elevation);
   gSDK->SetObjectSelected(slab, false);
   // Components: the type's layers. The kit's class error for a type of
@@ -1293,7 +1302,10 @@ bool CRvtRamp_Reader::ImportElement(const OdBmElement& element) {
     TXString layerName(level->getText().c_str());
     ActivateLevelLayer(layerName);
   }
-  const double width = ToMm(ramp.getDoubleParam(2));
+  // The ramp's double parameters: its width third, its base offset second.
+  OdArray<OdBmParamValueDouble> doubles;
+  ramp.getDoubleParams().getParamSet(doubles);
+  const double width = ToMm(odArrayAt(doubles, 2).getValue());
   // One straight run of the ramp's type; a ramp without a type has no run.
   const OdBmRampSym* type = db ? db->get<OdBmRampSym>(ramp.getStairsSymbolId()) : nullptr;
   if (!type) return false;
@@ -1316,30 +1328,27 @@ bool CRvtRamp_Reader::ImportElement(const OdBmElement& element) {
   object.SetParamReal(TXString("Width"), width);
   TXString slope;
   gSDK->FormatNumber(0, 8, 0, slopeRatio, slope);
-  // The host's plain style gives whole numbers, whatever the precision
-  // asked: a ramp rising 1 in 12 would get the ratio 0 and no slope. A text
-  // that does not read back as the ratio is replaced by the ratio with
-  // eight decimals.
-  if (std::fabs(std::atof(slope.GetStdString().c_str()) - slopeRatio) > 1e-8) {
-    char text[64];
-    std::snprintf(text, sizeof text, "%.8f", slopeRatio);
-    slope = TXString(text);
-  }
   object.SetParamFormattedValue(TXString("Rise over Run"), slope);
   const OdBmRampAttributes* attributes = db ? db->get<OdBmRampAttributes>(ramp.getRampAttrId()) : nullptr;
   if (!attributes) throw OdError_NotThatKindOfClass("OdBmObject", OdBmRampAttributes::desc()->name());
-  attributes->getDoubleParam(2);  // the kit's error for fewer than three
+  OdArray<OdBmParamValueDouble> attributeDoubles;
+  attributes->getDoubleParams().getParamSet(attributeDoubles);
+  odArrayAt(attributeDoubles, 2);  // the kit's error for fewer than three
+  OdArray<OdBmParamValueInt> integers;
+  attributes->getIntParams().getParamSet(integers);
   const double height = ToMm(run.getRunLength()) * slopeRatio;
   object.SetParamReal(TXString("Height"), height);
-  object.SetParamReal(TXString("Thickness"), attributes->getIntParam(0) == 1 ? height : 0);
-  const double base = ToMm(ramp.getDoubleParam(1));
+  object.SetParamReal(TXString("Thickness"), odArrayAt(integers, 0).getValue() == 1 ? height : 0);
+  const double base = ToMm(odArrayAt(doubles, 1).getValue());
   if (std::fabs(base) > 1e-13) {
     YDFC::Math::YDTransformMatrix m = object.GetObjectMatrix();
     const YDFC::Math::YDPoint3D offset = m.GetOffset();
     m.SetOffset(offset.x, offset.y, base);
     object.SetObjectMatrix(m);
   }
-  const OdBmObjectId materialId = attributes->getObjectIdParam(0);
+  OdArray<OdBmParamValueElementId> ids;
+  attributes->getObjectIdParams().getParamSet(ids);
+  const OdBmObjectId materialId = odArrayAt(ids, 0).getValue();
   if (const OdBmMaterialElem* material = materialId.isNull() ? nullptr : db->get<OdBmMaterialElem>(materialId)) {
     const OdCmEntityColor c = material->getMaterial()->getColor();
     const YDFC::Tools::CRGBColor colour(c.red, c.green, c.blue);

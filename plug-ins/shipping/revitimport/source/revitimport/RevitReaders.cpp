@@ -427,7 +427,11 @@ KDObjectHandle MakeOval(const OdGePoint3d& center, double radiusX, double radius
   if (std::hypot(xDirection.x, xDirection.y) <= 1e-13) return nullptr;
   YCOMPtr<IOvalFrameSupport> ovals = QueryHostInterface<IOvalFrameSupport>(IID_IObjectDirection4);
   if (!ovals) return nullptr;
-  // d along the width, e = unit(z x d) along the height.
+  // d along the width, e = unit(z x d) along the height. The oval lies in
+  // the plan, so d is the unit of the x direction's plan part: the whole x
+  // direction made a unit would, for an ellipse tilted out of the plan,
+  // leave a plan part shorter than a unit, and the corner taken half the
+  // width back along it would put the oval off the ellipse's centre.
   WorldPt3 d, e, z{0, 0, 1};
   YDFC::Math::HostVector3Normalized(WorldPt3{-xDirection.x, -xDirection.y, 0}, d);
   if (!YDFC::Math::BuildOrthonormalFrame(z, d, e, false)) return nullptr;
@@ -590,11 +594,19 @@ class CRvtGNurbSpline_Reader : public CRvtCurveElem_Reader {
     if (!gSDK || !Makes(curve)) return nullptr;
     // Every control point in millimetres, weights of 1 for a spline that
     // is not rational.
+    const bool rational = curve.getRational();
+    OdArray<OdBmWPoint> controlPoints;
+    curve.getControlPoints(controlPoints);
     std::vector<WorldPt3> points;
-    for (const OdGePoint3d& p : curve.controlPoints) points.push_back(WorldPt3{ToMm(p.x), ToMm(p.y), ToMm(p.z)});
-    std::vector<double> weights = curve.rational ? curve.weights : std::vector<double>(points.size(), 1.0);
-    return gSDK->CreateNurbsCurve(points.data(), int32_t(points.size()), weights.data(), curve.knots.data(),
-                                  int32_t(curve.knots.size()), int16_t(curve.degree), curve.rational, curve.closed, true);
+    std::vector<double> weights;
+    for (const OdBmWPoint& p : controlPoints) {
+      points.push_back(WorldPt3{ToMm(p.getPoint().x), ToMm(p.getPoint().y), ToMm(p.getPoint().z)});
+      weights.push_back(rational ? p.getWeight() : 1.0);
+    }
+    OdArray<double> knots;
+    curve.getKnots(knots);
+    return gSDK->CreateNurbsCurve(points.data(), int32_t(points.size()), weights.data(), knots.data(),
+                                  int32_t(knots.size()), int16_t(curve.getDegree()), rational, curve.getClosed(), true);
   }
 };
 
@@ -759,7 +771,11 @@ class CRvtFamilyInstance_Reader : public CRevitElement_Reader {
     KDObjectHandle definition = nullptr;
     bool done = false;
     int suffix = 0;
-    const std::string typeName = symbol->typeName.str();
+    // The type's name as the definition is named by: its built-in
+    // parameter.
+    OdString typeParam;
+    symbol->getParam(kTypeNameParam, typeParam);
+    const std::string typeName = typeParam.str();
     if (Contains(fState->createdSymbolNames, definitionName)) {
       definition = gSDK->GetNamedObject(definitionName);
       done = true;
@@ -815,8 +831,9 @@ class CRvtFamilyInstance_Reader : public CRevitElement_Reader {
         // The host is asked about the plain record name; the record keeps
         // the name chosen with the definition's.
         (void)fState->GetUniqueName(dataName);
-        // The type data of the instance's family; an instance of a type
-        // without a family has none to read.
+        // The type data of the instance's family. A type without a family
+        // has none: reading the data of no family would dereference
+        // nothing, so no format is made for it.
         if (family) ReadTypeParameters(*family, record);
         if (!Contains(fState->createdSymbolNames, record)) fState->createdSymbolNames.Append(record);
       }

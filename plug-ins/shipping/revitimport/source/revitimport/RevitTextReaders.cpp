@@ -69,8 +69,11 @@ void StyleTexts(std::initializer_list<KDObjectHandle> texts, const OdBmTextEleme
   std::vector<YDFC::YDObjects::YDTextBlockObj> all;
   for (KDObjectHandle h : texts) all.emplace_back(h);
   const TextType type = TypeOf(a, db);
-  if (type.font && !type.font->getName().isEmpty() && gSDK) {
+  if (type.font && gSDK) {
     const int16_t font = gSDK->GetFontIndexByName(TXString(type.font->getName().c_str()));
+    // A name the host has no font of answers a negative index, which is no
+    // font: set on the characters it would leave them without one. They
+    // keep the host's font then.
     if (font >= 0)
       for (auto& text : all) text.SetTextFont(font);
   }
@@ -152,14 +155,13 @@ bool CRvtTextNote_Reader::ImportElement(const OdBmElement& element) {
   // The scale before anything else: the level's layer may be another.
   const double scale = CurrentLayerScale();
   const auto& note = static_cast<const OdBmTextNote&>(element);
+  // The note's level; an id of another class is the kit's class error.
   if (const OdBmObjectId levelId = note.getAssocLevelId();
-      !levelId.isNull() && !fState->batchImport && element.database()) {
-    const OdBmObject* level = element.database()->getObject(levelId);
-    if (level && level->isKindOf(OdBmLevel::desc())) {
-      TXString layerName(static_cast<const OdBmLevel*>(level)->getText().c_str());
+      !levelId.isNull() && !fState->batchImport && element.database())
+    if (const OdBmLevel* level = element.database()->get<OdBmLevel>(levelId)) {
+      TXString layerName(level->getText().c_str());
       ActivateLevelLayer(layerName);
     }
-  }
   OdArray<OdBmRichTextFragment> fragments;
   note.getTextFragments(fragments);
   if (fragments.empty()) return false;

@@ -378,7 +378,7 @@ void ExSimpleView::AttachToEntity(KDObjectHandle object) {
 }
 
 void ExSimpleView::Poly(int32_t count, const OdGePoint3d* points) {
-  if (count < 2 || !gSDK) return;
+  if (!gSDK) return;
   KDObjectHandle h = nullptr;
   if (is3D()) {
     h = gSDK->Create3DPolygon();
@@ -399,21 +399,12 @@ void ExSimpleView::Poly(int32_t count, const OdGePoint3d* points) {
 }
 
 void ExSimpleView::circleProc(const OdGePoint3d& first, const OdGePoint3d& second, const OdGePoint3d& third) {
-  // The circle through the three points: its centre is where the
-  // perpendicular bisectors of two chords meet in the points' plane.
-  const OdGeVector3d ab = second - first, ac = third - first;
-  const OdGeVector3d n{ab.y * ac.z - ab.z * ac.y, ab.z * ac.x - ab.x * ac.z, ab.x * ac.y - ab.y * ac.x};
-  const double nn = n.x * n.x + n.y * n.y + n.z * n.z;
-  if (nn <= 1e-26) return;  // on one line: no circle
-  const double abab = ab.x * ab.x + ab.y * ab.y + ab.z * ab.z, acac = ac.x * ac.x + ac.y * ac.y + ac.z * ac.z;
-  // ((n × ab) |ac|² + (ac × n) |ab|²) / (2 |n|²)
-  const OdGeVector3d nab{n.y * ab.z - n.z * ab.y, n.z * ab.x - n.x * ab.z, n.x * ab.y - n.y * ab.x};
-  const OdGeVector3d acn{ac.y * n.z - ac.z * n.y, ac.z * n.x - ac.x * n.z, ac.x * n.y - ac.y * n.x};
-  const OdGeVector3d toCenter{(nab.x * acac + acn.x * abab) / (2 * nn), (nab.y * acac + acn.y * abab) / (2 * nn),
-                              (nab.z * acac + acn.z * abab) / (2 * nn)};
-  const double radius = std::sqrt(toCenter.x * toCenter.x + toCenter.y * toCenter.y + toCenter.z * toCenter.z);
-  const double length = std::sqrt(nn);
-  OdGsBaseMaterialView::circleProc(first + toCenter, radius, OdGeVector3d{n.x / length, n.y / length, n.z / length});
+  // The kit's circle through the three points; three on one line lie on none.
+  OdGeCircArc3d circle;
+  OdGeCircArc3d::Status status = OdGeCircArc3d::kOk;
+  circle.set(first, second, third, status);
+  if (status != OdGeCircArc3d::kOk) return;
+  OdGsBaseMaterialView::circleProc(circle.center(), circle.radius(), circle.normal());
 }
 
 void ExSimpleView::polygonOut(int32_t count, const OdGePoint3d* points) { Poly(count, points); }
@@ -476,7 +467,7 @@ void ExSimpleView::FlushMesh() {
 // layer (no entity takes it).
 void ExSimpleView::textProc(const OdGePoint3d& position, const OdGeVector3d& direction, const OdString& text,
                             double height, const OdGiTextStyle& style) {
-  if (is3D() || text.isEmpty() || !gSDK) return;
+  if (is3D() || !gSDK) return;
   KDObjectHandle h = gSDK->CreateText(TXString(text.str().c_str()), Pt(0, 0), 0, 0);
   if (!h) return;
   YDFC::YDObjects::YDTextBlockObj block(h);
