@@ -33,6 +33,7 @@
 #include "TXResourceString.h"
 #include "Win32Desktop.h"
 #include "Win32TempFile.h"
+#include "ydfc/objects/YDObjectIterator.h"
 #include "ydfc/objects/YDParametricObj.h"
 #include "ydfc/objects/YDRecordFormatObj.h"
 #include "ydfc/objects/YDRecordObj.h"
@@ -79,7 +80,6 @@ void LogWarning(const std::string& text) {
 }
 
 bool IsCatalogueObject(KDObjectHandle h);
-KDObjectHandle NextSelected(KDObjectHandle h);
 
 void DeleteWithUndo(KDObjectHandle object) {
   gSDK->RecordObjectBeforeDelete(object);
@@ -435,10 +435,10 @@ void CObjexaProvider::Import3DS(const TXString& path, std::vector<KDObjectHandle
   }
   KDObjectHandle definition = gSDK->CreateSymbolDefinition(symbolName);
   if (!definition) return;
-  KDObjectHandle imported = gSDK->GetFirstSelectedObject();
-  while (imported) {
-    KDObjectHandle next = gSDK->GetNextObject(imported);
-    while (next && !YDFC::YDObjects::YDObject::IsSelected(next)) next = gSDK->GetNextObject(next);
+  YDFC::YDObjects::YDObjectIterator selected(gSDK->GetFirstSelectedObject());
+  for (KDObjectHandle imported = *selected; imported;) {
+    // The next one is found before this one is deleted.
+    const KDObjectHandle next = selected.NextSelected();
     if (KDObjectHandle copy = gSDK->DuplicateObject(imported)) gSDK->AddObjectToContainer(copy, definition);
     gSDK->RecordNewObjectForUndo(imported);
     DeleteWithUndo(imported);
@@ -519,7 +519,8 @@ void CObjexaProvider::ImportSKP(const TXString& path, std::vector<KDObjectHandle
   // The import leaves its objects selected on the layer it made for them.
   KDObjectHandle group = gSDK->CreateGroup();
   std::vector<KDObjectHandle> imported;
-  for (KDObjectHandle o = gSDK->GetFirstSelectedObject(); o; o = NextSelected(o)) imported.push_back(o);
+  YDFC::YDObjects::YDObjectIterator selected(gSDK->GetFirstSelectedObject());
+  for (KDObjectHandle o = *selected; o; o = selected.NextSelected()) imported.push_back(o);
   for (KDObjectHandle o : imported)
     if (KDObjectHandle copy = gSDK->DuplicateObject(o)) gSDK->AddObjectToContainer(copy, group);
   // The layer goes (and the imported objects with it) before the symbol is
@@ -813,11 +814,6 @@ KDObjectHandle HiddenRecordOf(KDObjectHandle object) {
                                    : nullptr;
 }
 
-KDObjectHandle NextSelected(KDObjectHandle h) {
-  for (h = gSDK->GetNextObject(h); h && !YDFC::YDObjects::YDObject::IsSelected(h);) h = gSDK->GetNextObject(h);
-  return h;
-}
-
 }  // namespace
 
 bool CObjexaProvider::ShowProductInfo() {
@@ -843,7 +839,8 @@ void CObjexaProvider::CheckSelectedForUpdates() {
   }
   const std::string integration = ReadServiceAddresses().integration;
   int32_t visited = 0, examined = 0;
-  for (KDObjectHandle o = gSDK->GetFirstSelectedObject(); o; o = NextSelected(o)) {
+  YDFC::YDObjects::YDObjectIterator selected(gSDK->GetFirstSelectedObject());
+  for (KDObjectHandle o = *selected; o; o = selected.NextSelected()) {
     if (!IsCatalogueObject(o)) continue;
     ++visited;
     KDObjectHandle r = HiddenRecordOf(o);

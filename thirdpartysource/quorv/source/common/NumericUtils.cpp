@@ -76,23 +76,18 @@ template bool BitLess<double>(double, double);
 template bool BitLessEqual<float>(float, float);
 template bool BitLessEqual<double>(double, double);
 
-bool RayPlaneIntersection(const double point[3], const double normal[3], const double origin[3],
-                          const double direction[3], double* hit, double* distance)
+bool RayPlaneIntersection(const glm::dvec3& point, const glm::dvec3& normal, const glm::dvec3& origin,
+                          const glm::dvec3& direction, glm::dvec3* hit, double* distance)
 {
-    const double length = std::sqrt(direction[0] * direction[0] + direction[1] * direction[1] +
-                                    direction[2] * direction[2]);
-    const double d[3] = {direction[0] / length, direction[1] / length, direction[2] / length};
-    const double denominator = normal[0] * d[0] + normal[1] * d[1] + normal[2] * d[2];
+    const glm::dvec3 d = direction / glm::length(direction);
+    const double denominator = glm::dot(normal, d);
     if (std::fabs(denominator) < 0.001)
         return false;
-    const double t = -((origin[0] - point[0]) * normal[0] + (origin[1] - point[1]) * normal[1] +
-                       (origin[2] - point[2]) * normal[2]) /
-                     denominator;
+    const double t = -glm::dot(origin - point, normal) / denominator;
     if (distance)
         *distance = t;
     if (hit)
-        for (int i = 0; i < 3; ++i)
-            hit[i] = origin[i] + d[i] * t;
+        *hit = origin + d * t;
     return true;
 }
 
@@ -143,6 +138,16 @@ std::ostream& Bracketed(std::ostream& out, const T* values, int count)
     return out << "]";
 }
 
+std::ostream& Fixed(std::ostream& out, const double* values, int count)
+{
+    out.setf(std::ios::fixed, std::ios::floatfield);
+    out.precision(4);
+    for (int i = 0; i < count; ++i)
+        out << (i ? " " : "") << values[i];
+    out.unsetf(std::ios::floatfield);
+    return out;
+}
+
 }  // namespace
 
 std::ostream& WriteBracketed(std::ostream& out, const int32_t* values, int count)
@@ -165,15 +170,9 @@ std::ostream& WriteMatrix(std::ostream& out, const double matrix[16])
     return out;
 }
 
-std::ostream& WriteFixed(std::ostream& out, const double* values, int count)
-{
-    out.setf(std::ios::fixed, std::ios::floatfield);
-    out.precision(4);
-    for (int i = 0; i < count; ++i)
-        out << (i ? " " : "") << values[i];
-    out.unsetf(std::ios::floatfield);
-    return out;
-}
+std::ostream& WriteFixed(std::ostream& out, const glm::dvec2& v) { return Fixed(out, &v[0], 2); }
+std::ostream& WriteFixed(std::ostream& out, const glm::dvec3& v) { return Fixed(out, &v[0], 3); }
+std::ostream& WriteFixed(std::ostream& out, const glm::dvec4& v) { return Fixed(out, &v[0], 4); }
 
 std::istream& ReadValues(std::istream& in, double* values, int count)
 {
@@ -192,8 +191,8 @@ std::ostream& operator<<(std::ostream& out, const glm::ivec4& v) { return WriteB
 std::ostream& operator<<(std::ostream& out, const glm::vec3& v) { return WriteBracketed(out, &v[0], 3); }
 std::ostream& operator<<(std::ostream& out, const glm::dvec3& v) { return WriteBracketed(out, &v[0], 3); }
 std::ostream& operator<<(std::ostream& out, const glm::dmat4& m) { return WriteMatrix(out, &m[0][0]); }
-std::ostream& operator<<(std::ostream& out, const glm::dvec2& v) { return WriteFixed(out, &v[0], 2); }
-std::ostream& operator<<(std::ostream& out, const glm::dvec4& v) { return WriteFixed(out, &v[0], 4); }
+std::ostream& operator<<(std::ostream& out, const glm::dvec2& v) { return WriteFixed(out, v); }
+std::ostream& operator<<(std::ostream& out, const glm::dvec4& v) { return WriteFixed(out, v); }
 std::istream& operator>>(std::istream& in, glm::dvec2& v) { return ReadValues(in, &v[0], 2); }
 std::istream& operator>>(std::istream& in, glm::dvec3& v) { return ReadValues(in, &v[0], 3); }
 std::istream& operator>>(std::istream& in, glm::dvec4& v) { return ReadValues(in, &v[0], 4); }

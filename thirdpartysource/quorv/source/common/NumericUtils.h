@@ -36,8 +36,8 @@ extern template bool BitLessEqual<double>(double, double);
 // Where the ray from `origin` along `direction` meets the plane through
 // `point` with `normal`; false, writing nothing, when the ray runs (nearly)
 // parallel to the plane. Either output may be null.
-bool RayPlaneIntersection(const double point[3], const double normal[3], const double origin[3],
-                          const double direction[3], double* hit, double* distance);
+bool RayPlaneIntersection(const glm::dvec3& point, const glm::dvec3& normal, const glm::dvec3& origin,
+                          const glm::dvec3& direction, glm::dvec3* hit, double* distance);
 
 // 128 identical bytes; false when either is null.
 bool MatricesEqual(const double* a, const double* b);
@@ -55,10 +55,12 @@ std::ostream& WriteBracketed(std::ostream& out, const float* values, int count);
 std::ostream& WriteBracketed(std::ostream& out, const double* values, int count);
 // A 4x4 matrix as its four stored columns, bracketed, separated by " ".
 std::ostream& WriteMatrix(std::ostream& out, const double matrix[16]);
-// Components in fixed notation with precision 4, separated by " ", no
+// The components in fixed notation with precision 4, separated by " ", no
 // brackets; the stream goes back to the default notation and keeps the
 // precision of 4.
-std::ostream& WriteFixed(std::ostream& out, const double* values, int count);
+std::ostream& WriteFixed(std::ostream& out, const glm::dvec2& v);
+std::ostream& WriteFixed(std::ostream& out, const glm::dvec3& v);
+std::ostream& WriteFixed(std::ostream& out, const glm::dvec4& v);
 // `count` numbers in component order.
 std::istream& ReadValues(std::istream& in, double* values, int count);
 std::istream& ReadPair(std::istream& in, std::pair<uint64_t, uint64_t>& pair);
@@ -67,8 +69,8 @@ std::istream& ReadPair(std::istream& in, std::pair<uint64_t, uint64_t>& pair);
 // types: bracketed for the integer 3- and 4-vectors, the float and the
 // double 3-vector; a 4x4 double matrix as its four bracketed columns; the
 // double 2- and 4-vectors in the fixed form. A double 3-vector is written
-// bracketed by its operator: one type carries one operator, and its fixed
-// form is WriteFixed's.
+// bracketed by its operator (one type carries one operator); its fixed form
+// is WriteFixed's.
 std::ostream& operator<<(std::ostream& out, const glm::ivec3& v);
 std::ostream& operator<<(std::ostream& out, const glm::ivec4& v);
 std::ostream& operator<<(std::ostream& out, const glm::vec3& v);

@@ -240,16 +240,21 @@ public:
         if (fSuspended)
             Resume();
         std::unique_lock<std::mutex> done(fDoneLock);
+        // A periodic wake-up keeps a worker that missed its notification from
+        // stalling the wait. The deadline outlives the retirements that wake
+        // this wait, so the workers are woken once a second however often
+        // jobs retire.
+        auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(1);
         for (;;) {
             {
                 std::lock_guard<std::mutex> queue(fQueueLock);
                 if (fPending.empty() && fBusyCount == 0)
                     return;
             }
-            // A periodic wake-up keeps a worker that missed its notification
-            // from stalling the wait.
-            if (fDoneCondition.wait_for(done, std::chrono::seconds(1)) == std::cv_status::timeout)
+            if (fDoneCondition.wait_until(done, deadline) == std::cv_status::timeout) {
                 fWorkCondition.notify_all();
+                deadline = std::chrono::steady_clock::now() + std::chrono::seconds(1);
+            }
         }
     }
 

@@ -40,28 +40,34 @@ TEST(NumericUtils, TheBitPatternOrderIsTheNumberOrderWithMinusZeroEqualToZero)
 
 TEST(NumericUtils, ARayMeetsThePlaneUnlessItRunsNearlyAlongIt)
 {
-    const double point[3] = {0, 0, 5}, normal[3] = {0, 0, 1}, origin[3] = {1, 2, 0};
-    double hit[3] = {-1, -1, -1}, distance = -1;
-    const double down[3] = {0, 0, 4};  // not unit length: the distance is along the unit direction
-    EXPECT_TRUE(RayPlaneIntersection(point, normal, origin, down, hit, &distance));
+    const glm::dvec3 point(0, 0, 5), normal(0, 0, 1), origin(1, 2, 0);
+    glm::dvec3 hit(-1, -1, -1);
+    double distance = -1;
+    const glm::dvec3 down(0, 0, 4);  // not unit length: the distance is along the unit direction
+    EXPECT_TRUE(RayPlaneIntersection(point, normal, origin, down, &hit, &distance));
     EXPECT_DOUBLE_EQ(distance, 5);
-    EXPECT_DOUBLE_EQ(hit[0], 1);
-    EXPECT_DOUBLE_EQ(hit[2], 5);
+    EXPECT_EQ(hit, glm::dvec3(1, 2, 5));
     // 89.95 degrees off the normal: the cosine is just below 0.001.
     const double angle = 89.95 * M_PI / 180;
-    const double grazing[3] = {std::sin(angle), 0, std::cos(angle)};
-    hit[0] = -7;
-    EXPECT_FALSE(RayPlaneIntersection(point, normal, origin, grazing, hit, &distance));
-    EXPECT_EQ(hit[0], -7) << "nothing written";
-    const double steeper[3] = {std::sin(89.9 * M_PI / 180), 0, std::cos(89.9 * M_PI / 180)};
+    const glm::dvec3 grazing(std::sin(angle), 0, std::cos(angle));
+    hit.x = -7;
+    distance = -9;
+    EXPECT_FALSE(RayPlaneIntersection(point, normal, origin, grazing, &hit, &distance));
+    EXPECT_EQ(hit, glm::dvec3(-7, 2, 5)) << "nothing written";
+    EXPECT_EQ(distance, -9) << "nothing written";
+    const glm::dvec3 steeper(std::sin(89.9 * M_PI / 180), 0, std::cos(89.9 * M_PI / 180));
     EXPECT_TRUE(RayPlaneIntersection(point, normal, origin, steeper, nullptr, nullptr));
+    // A direction of no length gives not-a-number values; the parallel test
+    // does not hold for them, so the answer is true.
+    EXPECT_TRUE(RayPlaneIntersection(point, normal, origin, glm::dvec3(0), &hit, &distance));
+    EXPECT_TRUE(std::isnan(distance));
+    EXPECT_TRUE(std::isnan(hit.z));
 }
 
 TEST(NumericUtils, TextFormsOfVectorsAndMatrices)
 {
     std::ostringstream out;
-    const double v[3] = {1, 2.5, -3};
-    WriteFixed(out, v, 3);
+    WriteFixed(out, glm::dvec3(1, 2.5, -3));
     EXPECT_EQ(out.str(), "1.0000 2.5000 -3.0000");
     EXPECT_EQ(out.precision(), 4) << "the precision stays";
     out.str("");
@@ -103,6 +109,9 @@ TEST(NumericUtils, TextFormsOfVectorsAndMatrices)
     out.str("");
     out << glm::dvec2(1, 2.5) << "|" << glm::dvec4(1, 2, 3, -4.125);
     EXPECT_EQ(out.str(), "1.0000 2.5000|1.0000 2.0000 3.0000 -4.1250");
+    out.str("");
+    WriteFixed(WriteFixed(out, glm::dvec2(0.5, -1)) << "|", glm::dvec4(1, 2, 3, 4)) << "|" << 0.5;
+    EXPECT_EQ(out.str(), "0.5000 -1.0000|1.0000 2.0000 3.0000 4.0000|0.5") << "the stream is handed back";
     std::istringstream values("0.5 -2 7 1 2 3 4 9 8 18446744073709551615 3");
     glm::dvec3 three;
     glm::dvec4 four;

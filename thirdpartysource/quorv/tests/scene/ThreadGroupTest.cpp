@@ -102,6 +102,49 @@ TEST(ThreadGroup, WaitForAllReturnsWhenEveryJobRanOnTheWorkers)
     EXPECT_EQ(started.load(), 4) << "every worker ran the start hook once";
 }
 
+// Jobs added without waking a worker (as if it had missed the notification)
+// while another worker keeps retiring jobs: the wait still wakes the idle
+// worker within about a second, however often the retirements wake the wait.
+TEST(ThreadGroup, AWaitWakesAnIdleWorkerOnceASecondWhileJobsKeepRetiring)
+{
+    Recorder recorder;
+    ThreadGroup<Job> group(
+        [&](Job& job) {
+            std::this_thread::sleep_for(std::chrono::milliseconds(5));
+            recorder(job);
+        },
+        2);
+    std::this_thread::sleep_for(std::chrono::milliseconds(100));  // both workers wait for work
+    int id = 0;
+    auto addQuietly = [&](int count) {
+        group.WithLocks(nullptr, true, false, true, false, [&] {
+            for (int i = 0; i < count; ++i)
+                group.AddJob(MakeJob(id++));
+        });
+    };
+    auto workersSeen = [&] {
+        std::lock_guard<std::mutex> lock(recorder.mutex);
+        std::vector<std::thread::id> threads = recorder.threads;
+        std::sort(threads.begin(), threads.end());
+        return std::unique(threads.begin(), threads.end()) - threads.begin();
+    };
+    addQuietly(40);
+    group.NotifyOne();  // one worker runs; the other is never told
+    std::thread waiter([&] { group.WaitForAll(); });
+    // The queue never runs dry, so the running worker retires a job every few
+    // milliseconds and never waits itself.
+    const auto start = std::chrono::steady_clock::now();
+    while (workersSeen() < 2 && std::chrono::steady_clock::now() - start < std::chrono::seconds(5)) {
+        if (group.JobCount() < 40)
+            addQuietly(20);
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    }
+    const auto waited = std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - start);
+    waiter.join();
+    EXPECT_EQ(workersSeen(), 2) << "the idle worker was not woken in " << waited.count() << " ms";
+    EXPECT_EQ(recorder.Order().size(), size_t(id)) << "the wait returned once every job had run";
+}
+
 TEST(ThreadGroup, SuspendWaitsForExecutingJobsAndQueuesNewOnes)
 {
     std::atomic<bool> release{false};
@@ -509,9 +552,9 @@ TEST(ThreadGroup, TheGroupReleasesEveryJobItRanBeforeAWaitReturns)
 
 TEST(ThreadGroup, AnOrderOrASuspendFromAJobStopsTheShortJobsTakenWithItAndKeepsTheirPlace)
 {
-    // Short jobs are taken several at a time; a job that posts an order or
-    // suspends its group from the middle of them must still see every job
-    // not yet started sorted or held back, in its place in the queue.
+    // A job that posts an order or suspends its group from the middle of a
+    // run of short jobs must still see every job not yet started sorted or
+    // held back, in its place in the queue.
     struct Row {
         int workers;
         int trigger;   // the job that posts the order or suspends
@@ -609,8 +652,8 @@ TEST(ThreadGroup, AnOrderOrASuspendFromAJobStopsTheShortJobsTakenWithItAndKeepsT
 
 TEST(ThreadGroup, AJobWaitingForALaterJobOfItsGroupIsNotLeftWaitingBehindIt)
 {
-    // Short jobs are taken several at a time; a worker whose job waits for a
-    // job it took with it must not keep that job from the other workers.
+    // A worker whose job waits for a later job of its group must not keep
+    // that job from the other workers.
     struct Row {
         int workers;
         int waiter;
