@@ -1,8 +1,9 @@
 // The document update support: its set-up, a duplicated wrapper is not run
 // again when it lands, object nodes take the layer's scale and are drawn
 // anew, a regenerated wrapper is reset once under the updating mark, a
-// wrapper that cannot be rebuilt becomes an empty one, pasted nodes follow
-// the cursor or stay in place with "PasteInPlace".
+// wrapper that cannot be rebuilt becomes an empty one, a node reads its
+// changed definition as stored, pasted nodes follow the cursor or stay in
+// place with "PasteInPlace".
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -203,7 +204,10 @@ TEST_F(UpdateSupportTest, PastedNodesAreCentredOnTheCursorOrStayInPlace) {
   Session("tool-current 7000 3000");
   WorldPt cursor{};
   gSDK->GetCursorPoint(cursor);
+  const size_t moves = host->Log().Count(module->name, "ISDK::MoveObject");
   Run("paste a b as a2 b2");
+  // Each pasted node is moved once, through the wide interface.
+  EXPECT_EQ(host->Log().Count(module->name, "ISDK::MoveObject"), moves + 2);
   const auto moved = centre({Labelled("a2"), Labelled("b2")});
   EXPECT_NEAR(moved.first, cursor.x, 1e-9);
   EXPECT_NEAR(moved.second, cursor.y, 1e-9);
@@ -290,6 +294,27 @@ TEST_F(UpdateSupportTest, AWrapperThatCannotBeRebuiltBecomesAnEmptyWrapper) {
   EXPECT_EQ(S(param.GetParamString(TXString("NodeType"))), S(ThreadleString("WrapperDefaultNodeType")));
   Data::CNodeDefinition stored(wrapper);
   EXPECT_TRUE(stored.GetControls().empty());
+  EXPECT_GT(Resets(), before);
+  EXPECT_TRUE(violations.empty()) << violations.front();
+}
+
+// A node whose stored definition changed reads it as stored: its type and
+// help are not put back from its script; its geometry is made anew.
+TEST_F(UpdateSupportTest, ANodeReadsItsChangedDefinitionAsStored) {
+  KDObjectHandle node = PlaceNode("number", 0, 0, "Number.py");
+  EndEvent();
+  YDParametricObj param(node);
+  param.SetParamTextValue(TXString("NodeType"), TXString("Edited"));
+  param.SetParamTextValue(TXString("NodeHelp"), TXString("Edited help"));
+  param.SetParamTextValue(TXString("NodeDef_OIPControls"), TXString());
+  EndEvent();
+  const size_t before = Resets();
+  ydhost::ReportDefinitionChanged(*host, ydhost::Document::IdOf(node));
+  EndEvent();
+  EXPECT_EQ(S(param.GetParamString(TXString("NodeType"))), "Edited");
+  EXPECT_EQ(S(param.GetParamString(TXString("NodeHelp"))), "Edited help");
+  // What the stored definition lacks is made from the script, as any read does.
+  EXPECT_NE(S(param.GetParamString(TXString("NodeDef_OIPControls"))).find("\"varName\":\"number\""), std::string::npos);
   EXPECT_GT(Resets(), before);
   EXPECT_TRUE(violations.empty()) << violations.front();
 }

@@ -12,7 +12,6 @@
 #include "threadle/data/NodeDefinition.h"
 #include "threadle/data/ScriptText.h"
 #include "ydfc/objects/YDGroupObj.h"
-#include "ydfc/objects/YDObject.h"
 #include "ydfc/objects/YDParametricObj.h"
 
 namespace Threadle {
@@ -88,7 +87,7 @@ void CUpdateSupport::OnObjectChange(IObjUpdateSupportContext* context, const Obj
         param.SetParamBool(TXString("__Duplicated"), false);
       } else {
         double scale = 1;
-        KDObjectHandle layer = JD_GetActiveLayer(gHostCallBack);
+        KDObjectHandle layer = gSDK->GetActiveLayer();
         if (layer) gSDK->GetLayerScale(layer, scale);
         param.SetParamReal(TXString("__CurrentScale"), scale);
         Data::CNodeDataAccessorContext scope;
@@ -159,9 +158,11 @@ void CUpdateSupport::OnObjectChange(IObjUpdateSupportContext* context, const Obj
       }
       break;
     case kObjChangeDefinitionRead: {
+      // The definition as the node now stores it, in place of one read
+      // before it changed; the regeneration keeps the node in step with it.
       Data::CNodeDataAccessorContext scope;
       Data::SNodeData fallback(nullptr);
-      Data::CNodeDataAccessorContext::GetNodeDefinition(fallback, node).RefreshKeepingValues();
+      Data::CNodeDataAccessorContext::GetNodeDefinition(fallback, node) = Data::CNodeDefinition(node);
       Controller::CNodeParamRegeneration regeneration(node);
       RegenerateGeometry(regeneration);
       break;
@@ -210,7 +211,7 @@ void CUpdateSupport::OnPaste() {
   }
   const double dx = cursor.x - (left + right) / 2, dy = cursor.y - (top + bottom) / 2;
   for (KDObjectHandle h : nodes) {
-    YDFC::YDObjects::YDObject(h).MoveObject(dx, dy);
+    gSDK->MoveObject(h, dx, dy);
     JD_ResetObject(gHostCallBack, h);
   }
 }
