@@ -458,15 +458,6 @@ class OdBmWPoint {
 // has the end angle below the start), an ellipse about its centre with its
 // radii and the direction of its x radius, or a NURBS spline (degree,
 // control points, weights, knots).
-//
-// A control point of a NURBS spline with its weight.
-class OdBmWPoint {
- public:
-  const OdGePoint3d& getPoint() const { return point; }
-  double getWeight() const { return weight; }
-  OdGePoint3d point;
-  double weight = 1;
-};
 
 // A curve is a run-time object of the kit: its class is OdBmGLine,
 // OdBmGArc, OdBmGEllipse or OdBmGNurbSpline by its kind, so that a reader
@@ -486,17 +477,8 @@ struct OdBmGCurve : public OdRxObject {
   bool rational = false, closed = false;
   std::vector<OdGePoint3d> controlPoints;
   std::vector<double> weights, knots;
-  // A NURBS spline's data as the kit hands it out: each control point with
-  // its weight (1 where the spline gives none), the knots in order.
-  int32_t getDegree() const { return degree; }
+  // Whether a NURBS spline is closed.
   bool getClosed() const { return closed; }
-  bool getRational() const { return rational; }
-  void getControlPoints(OdArray<OdBmWPoint>& out) const {
-    out.clear();
-    for (size_t i = 0; i < controlPoints.size(); ++i)
-      out.push_back(OdBmWPoint{controlPoints[i], i < weights.size() ? weights[i] : 1.0});
-  }
-  void getKnots(OdArray<double>& out) const { out = knots; }
   // Points along the curve, the start first, for drawing.
   std::vector<OdGePoint3d> tessellate() const;
   // The visibility of its graphics: 0 visible.
