@@ -130,7 +130,9 @@ public:
                 try {
                     fPending.push_back(position);
                 } catch (...) {
-                    fJobs.erase(position);  // never queued: nothing may wait for it
+                    // Never queued, so no worker would retire it: left in
+                    // the list it would keep the destructor waiting for ever.
+                    fJobs.erase(position);
                     throw;
                 }
                 return;
