@@ -440,6 +440,16 @@ class OdGeCurve3d {
 };
 using OdGeCurve3dPtr = std::shared_ptr<OdGeCurve3d>;
 
+// The graphics info of a geometry node or a curve: its category and the
+// visibility of its graphics (0 visible).
+class OdBmGInfo {
+ public:
+  OdBmObjectId getCategoryId() const { return category; }
+  int32_t getVisibility() const { return visibility; }
+  OdBmObjectId category;
+  int32_t visibility = 0;
+};
+
 // A control point of a spline with its weight.
 class OdBmWPoint {
  public:
@@ -481,9 +491,9 @@ struct OdBmGCurve : public OdRxObject {
   bool getClosed() const { return closed; }
   // Points along the curve, the start first, for drawing.
   std::vector<OdGePoint3d> tessellate() const;
-  // The visibility of its graphics: 0 visible.
-  int32_t getVisibility() const { return visibility; }
-  int32_t visibility = 0;
+  // Its graphics info (its graphics' visibility among it).
+  const OdBmGInfo& getGInfo() const { return info; }
+  OdBmGInfo info;
   // A line as origin plus direction times its end parameters: the origin
   // is its start, the direction the vector to its end, the parameters 0
   // and 1 (so that its ends come back as they were). An arc's end
@@ -1463,11 +1473,6 @@ class OdBmGNode : public OdRxObject {
 };
 // A node's graphics info: the category (an OdBmGStyleElem) its lines are
 // drawn in; null for none.
-class OdBmGInfo {
- public:
-  OdBmObjectId getCategoryId() const { return category; }
-  OdBmObjectId category;
-};
 // An element's own geometry node with its graphics info.
 class OdBmGElement : public OdBmGNode {
  public:

@@ -144,7 +144,7 @@ OdBmGCurve OdBmCurveElem::getCurve() const {
     curve.start = start;
     curve.end = end;
   }
-  curve.visibility = curveVisibility;
+  curve.info.visibility = curveVisibility;
   return curve;
 }
 

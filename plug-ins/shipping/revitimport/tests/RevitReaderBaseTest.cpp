@@ -898,7 +898,7 @@ TEST_F(RevitReaderBaseTest, EachKitCurveIsMadeByTheReaderOfItsClass) {
     element.radius = curve.radius, element.startAngle = curve.startAngle, element.endAngle = curve.endAngle;
     element.radiusX = curve.radiusX, element.radiusY = curve.radiusY, element.xDirection = curve.xDirection;
     element.degree = curve.degree, element.controlPoints = curve.controlPoints, element.knots = curve.knots;
-    element.curveVisibility = curve.visibility;
+    element.curveVisibility = curve.info.visibility;
     found->SetImportState(&state);
     EXPECT_TRUE(found->ImportElement(element));
     return Doc().SlotCount() > before ? Doc().Find(ydhost::ObjectId(Doc().SlotCount() - 1)) : nullptr;
@@ -918,7 +918,7 @@ TEST_F(RevitReaderBaseTest, EachKitCurveIsMadeByTheReaderOfItsClass) {
   // A curve whose graphics are hidden, or one read on a design layer, makes
   // nothing and is still taken.
   OdBmGCurve hidden = line;
-  hidden.visibility = 1;
+  hidden.info.visibility = 1;
   EXPECT_FALSE(make(hidden));
   if (design && design != sheet) {
     JD_SetActiveLayer(gHostCallBack, design);

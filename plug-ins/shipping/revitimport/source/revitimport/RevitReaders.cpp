@@ -555,7 +555,7 @@ class CRvtCurveElem_Reader : public CRevitElement_Reader {
   // Curves are made on sheet layers only (layer type 2), and only when
   // their graphics are visible.
   static bool Makes(const OdBmGCurve& curve) {
-    return YDFC::YDObjects::YDLayerObj(gSDK->GetActiveLayer()).GetLayerType() == 2 && curve.getVisibility() == 0;
+    return YDFC::YDObjects::YDLayerObj(gSDK->GetActiveLayer()).GetLayerType() == 2 && curve.getGInfo().getVisibility() == 0;
   }
 };
 class CRvtGLine_Reader : public CRvtCurveElem_Reader {
