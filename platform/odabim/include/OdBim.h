@@ -10,6 +10,7 @@
 #pragma once
 
 #include <algorithm>
+#include <cmath>
 #include <cstdint>
 #include <map>
 #include <memory>
@@ -85,6 +86,7 @@ struct OdGePoint2d {
 };
 struct OdGeVector3d {
   double x = 0, y = 0, z = 0;
+  double length() const { return std::sqrt(x * x + y * y + z * z); }
 };
 struct OdGeTol;
 struct OdGePoint3d {
@@ -2230,9 +2232,10 @@ class OdGiGeometrySimplifier {
   // The diffuse mapper of the shell being simplified: a shell that brings
   // texture coordinates is mapped by them (false without: no mapper).
   bool mapDiffuseCoords(const int32_t* indices, OdGePoint2d out[3]) const;
-  // Text: its style names the typeface (empty: the host's default).
-  virtual void textProc(const OdGePoint3d& position, const OdGeVector3d& direction, const OdString& text,
-                        double height, const OdGiTextStyle& style) {}
+  // Text: its up vector is as long as the text is high; its style names the
+  // typeface (empty: the host's default).
+  virtual void textProc(const OdGePoint3d& position, const OdGeVector3d& direction, const OdGeVector3d& upVector,
+                        const OdString& text, const OdGiTextStyle& style) {}
 
  private:
   void Out(const std::vector<OdGePoint3d>& points, bool closed);

@@ -325,7 +325,12 @@ void DrawTextElement(const OdBmTextElement& text, const OdBmDatabase* db, const 
   OdBmFont font;
   if (const OdBmTextNoteAttributes* type = text.attributesIn(db))
     if (const OdBmFontElem* f = db->get<OdBmFontElem>(type->getLineAndTextAttribute().getFontId())) font = f->getFont();
-  out.textProc(at, text.getBaseDirection(), text.getText(), font.getSize(), OdGiTextStyle(font.getName()));
+  // Up is the direction turned a quarter turn in the plan, as long as the
+  // font is high.
+  const OdGeVector3d d = text.getBaseDirection();
+  const double l = std::hypot(d.x, d.y), h = font.getSize();
+  const OdGeVector3d up = l > 0 ? OdGeVector3d{-d.y / l * h, d.x / l * h, 0} : OdGeVector3d{0, h, 0};
+  out.textProc(at, d, up, text.getText(), OdGiTextStyle(font.getName()));
 }
 
 }  // namespace
@@ -482,9 +487,9 @@ class TransformingGeometry : public OdGiGeometrySimplifier {
     const std::vector<OdGePoint3d> p = Points(rows > 0 && columns > 0 ? rows * columns : 0, vertices);
     fDest.meshProc(rows, columns, p.data());
   }
-  void textProc(const OdGePoint3d& position, const OdGeVector3d& direction, const OdString& text, double height,
-                const OdGiTextStyle& style) override {
-    fDest.textProc(P(position), V(direction), text, height, style);
+  void textProc(const OdGePoint3d& position, const OdGeVector3d& direction, const OdGeVector3d& upVector,
+                const OdString& text, const OdGiTextStyle& style) override {
+    fDest.textProc(P(position), V(direction), V(upVector), text, style);
   }
 
  private:

@@ -1178,39 +1178,46 @@ TEST_F(RevitImportTest, GenericTextsInPlanOnly) {
   importState.SetOptions(SRevitImportOptions());  // as the import operation sets them
   struct Case {
     OdGeVector3d direction;
+    OdGeVector3d up;  // its length is the text's height
+    double height;
     double angle;
     const char* font;  // the style's typeface ("" the host's default)
-  } cases[] = {{{1, 0, 0}, 0, ""}, {{0, 1, 0}, 90, "Courier New"}, {{-1, 0, 0}, 180, "Georgia"}};
+    int16_t fontIndex;  // the host's font the characters get
+  } cases[] = {{{1, 0, 0}, {0, 0.5, 0}, 0.5, 0, "", 0},
+               {{0, 1, 0}, {-0.3, 0, 0.4}, 0.5, 90, "Courier New", gSDK->GetFontIndexByName(TXString("Courier New"))},
+               {{-1, 0, 0}, {0, -0.25, 0}, 0.25, 180, "Georgia", gSDK->GetFontIndexByName(TXString("Georgia"))},
+               // A face the host lacks leaves the host's font.
+               {{1, 0, 0}, {0, 1.5, 0}, 1.5, 0, "No Such Face", 0}};
   for (const Case& c : cases) {
     ExSimpleView view(&importState);
     view.setView(db.get(), const_cast<OdBmDBView*>(plan));
     const size_t texts = All(ydhost::kTextNode).size(), groups = All(ydhost::kGroupNode).size();
-    view.textProc({10, 20, 0}, c.direction, OdString("Hall"), 0.5, OdGiTextStyle(OdString(c.font)));
+    view.textProc({10, 20, 0}, c.direction, c.up, OdString("Hall"), OdGiTextStyle(OdString(c.font)));
     const auto made = All(ydhost::kTextNode);
     ASSERT_EQ(made.size(), texts + 1);
     const ydhost::Object* t = made.back();
     EXPECT_EQ(All(ydhost::kGroupNode).size(), groups);  // no entity group
     ASSERT_TRUE(t->text && !t->text->runs.empty());
-    EXPECT_NEAR(t->text->runs[0].size, 0.5 * kFt, 1e-9);
-    EXPECT_EQ(t->text->runs[0].font, *c.font ? gSDK->GetFontIndexByName(TXString(c.font)) : 0) << c.font;
+    EXPECT_NEAR(t->text->runs[0].size, c.height * kFt, 1e-9) << c.font;
+    EXPECT_EQ(t->text->runs[0].font, c.fontIndex) << c.font;
     EXPECT_NEAR(t->text->angle, c.angle, 1e-9);
     WorldPt at{};
     gSDK->GetObjectLocation(ydhost::Document::HandleOf(t->id), at);
     EXPECT_NEAR(at.x, 10 * kFt, 1e-6);
-    EXPECT_NEAR(at.y, 20 * kFt + 0.5 * kFt, 1e-6);
+    EXPECT_NEAR(at.y, 20 * kFt + c.height * kFt, 1e-6) << c.font;
   }
   // A long text is made whole.
   {
     ExSimpleView view(&importState);
     view.setView(db.get(), const_cast<OdBmDBView*>(plan));
     const std::string longText(3000, 'x');
-    view.textProc({0, 0, 0}, {1, 0, 0}, OdString(longText), 0.5, OdGiTextStyle());
+    view.textProc({0, 0, 0}, {1, 0, 0}, {0, 0.5, 0}, OdString(longText), OdGiTextStyle());
     EXPECT_EQ(All(ydhost::kTextNode).back()->text->chars.size(), longText.size());
   }
   ExSimpleView view3D(&importState);
   view3D.setView(db.get(), const_cast<OdBmDBView*>(model));
   const size_t texts = All(ydhost::kTextNode).size();
-  view3D.textProc({10, 20, 0}, {1, 0, 0}, OdString("Hall"), 0.5, OdGiTextStyle());
+  view3D.textProc({10, 20, 0}, {1, 0, 0}, {0, 0.5, 0}, OdString("Hall"), OdGiTextStyle());
   EXPECT_EQ(All(ydhost::kTextNode).size(), texts);
 }
 

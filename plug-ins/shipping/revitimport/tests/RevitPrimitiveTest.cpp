@@ -199,7 +199,7 @@ TEST_F(RevitPrimitiveTest, FewPointsAndAnEmptyTextStillMakeTheirObjects) {
     EXPECT_EQ(made.back()->verts.size(), size_t(count));
   }
   const size_t texts = All(ydhost::kTextNode).size();
-  view.textProc(OdGePoint3d{}, OdGeVector3d{1, 0, 0}, OdString(""), 1, OdGiTextStyle());
+  view.textProc(OdGePoint3d{}, OdGeVector3d{1, 0, 0}, OdGeVector3d{0, 1, 0}, OdString(""), OdGiTextStyle());
   EXPECT_EQ(All(ydhost::kTextNode).size(), texts + 1);
 }
 

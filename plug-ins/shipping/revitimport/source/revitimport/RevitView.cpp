@@ -462,20 +462,21 @@ void ExSimpleView::FlushMesh() {
 }
 
 // A text of the generic path: in plan only, made at the origin, as high as
-// its up vector (the kit's height), its insertion point raised by that
-// height and turned by its direction's angle about it; it stays loose on the
-// layer (no entity takes it).
-void ExSimpleView::textProc(const OdGePoint3d& position, const OdGeVector3d& direction, const OdString& text,
-                            double height, const OdGiTextStyle& style) {
+// its up vector is long, its insertion point raised by that length and
+// turned by its direction's angle about it; it stays loose on the layer (no
+// entity takes it).
+void ExSimpleView::textProc(const OdGePoint3d& position, const OdGeVector3d& direction, const OdGeVector3d& upVector,
+                            const OdString& text, const OdGiTextStyle& style) {
   if (is3D() || !gSDK) return;
   KDObjectHandle h = gSDK->CreateText(TXString(text.str().c_str()), Pt(0, 0), 0, 0);
   if (!h) return;
   YDFC::YDObjects::YDTextBlockObj block(h);
-  // The style's typeface, when the host knows it.
-  if (!style.font().isEmpty())
-    if (const int16_t font = gSDK->GetFontIndexByName(TXString(style.font().c_str())); font >= 0)
-      block.SetTextFont(font);
-  const double up = ToMm(height);
+  // A typeface the host has no font of (or none named) answers a negative
+  // index, which is no font: set on the characters it would leave them
+  // without one. They keep the host's font then.
+  if (const int16_t font = gSDK->GetFontIndexByName(TXString(style.font().c_str())); font >= 0)
+    block.SetTextFont(font);
+  const double up = ToMm(upVector.length());
   block.SetTextSize(up);
   gSDK->SetObjectLocation(h, Pt(ToMm(position.x), ToMm(position.y) + up));
   const double angle =

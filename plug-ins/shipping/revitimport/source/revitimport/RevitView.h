@@ -77,8 +77,8 @@ class ExSimpleView : public OdGsBaseMaterialView {
   // A triangle of a shell or mesh the kit simplifies: a face of the mesh
   // builder while meshes are collected, else a closed 3D polygon.
   void triangleOut(const int32_t* indices, const OdGeVector3d* normal) override;
-  void textProc(const OdGePoint3d& position, const OdGeVector3d& direction, const OdString& text, double height,
-                const OdGiTextStyle& style) override;
+  void textProc(const OdGePoint3d& position, const OdGeVector3d& direction, const OdGeVector3d& upVector,
+                const OdString& text, const OdGiTextStyle& style) override;
   // Every curve and surface is tessellated at 0.003 feet.
   double deviation() const override { return 0.003; }
   // The curve primitives keep the kit's behaviour; a circle through three
