@@ -177,7 +177,7 @@ void RegenerateRevitEntity(KDObjectHandle h) {
   if (!first || gSDK->GetObjectType(first) == kSkippedPieceType) return;
   KDObjectHandle duplicate = gSDK->DuplicateObject(h);
   std::vector<KDObjectHandle> rest;
-  for (KDObjectHandle o = JD_NextObject(gHostCallBack, first); o; o = JD_NextObject(gHostCallBack, o))
+  for (KDObjectHandle o = gSDK->GetNextObject(first); o; o = gSDK->GetNextObject(o))
     if (gSDK->GetObjectType(o) != 0) rest.push_back(o);
   KDObjectHandle joined = nullptr;
   gSDK->CombineSolids(first, rest, true, joined);

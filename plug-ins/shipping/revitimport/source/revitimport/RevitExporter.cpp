@@ -93,10 +93,10 @@ OdBmObjectId CRevitGeometryCreater::GetMaterialId(KDObjectHandle object, OdBmDat
   OdBmCmColor colour(kGrey, kGrey, kGrey);
   bool read = false;
   ColorRecord colours{};
-  if (JD_GetFillColorByClass(gHostCallBack, object)) {
-    const int32_t classIndex = JD_GetObjectClass(gHostCallBack, object);
+  if (gSDK && gSDK->GetFillColorByClass(object)) {
+    const int32_t classIndex = gSDK->GetObjectClass(object);
     if (JD_IsValidClassIndex(gHostCallBack, classIndex)) {
-      JD_GetClassColors(gHostCallBack, classIndex, &colours);
+      gSDK->GetClassColors(classIndex, colours);
       read = true;
     }
   } else if (gSDK) {
@@ -105,7 +105,7 @@ OdBmObjectId CRevitGeometryCreater::GetMaterialId(KDObjectHandle object, OdBmDat
   }
   if (read) {
     RGBColor rgb{};
-    JD_ColorIndexToRGB(gHostCallBack, int16_t(colours.fillBack), &rgb);
+    gSDK->ColorIndexToRGB(int16_t(colours.fillBack), rgb);
     colour = OdBmCmColor(uint8_t(rgb.red >> 8), uint8_t(rgb.green >> 8), uint8_t(rgb.blue >> 8));
   }
   char name[64];
@@ -181,10 +181,10 @@ bool ExportedInAnyClass(KDObjectHandle object) {
 int32_t CountExportedObjects() {
   int32_t count = 0;
   KDObjectHandle header = gSDK ? gSDK->GetDrawingHeader() : nullptr;
-  for (KDObjectHandle layer = header ? JD_FirstMemberObject(gHostCallBack, header) : nullptr; layer;
-       layer = JD_NextObject(gHostCallBack, layer))
+  for (KDObjectHandle layer = header ? gSDK->GetFirstMemberObject(header) : nullptr; layer;
+       layer = gSDK->GetNextObject(layer))
     if (IsDesignLayer(layer))
-      for (KDObjectHandle o = JD_FirstMemberObject(gHostCallBack, layer); o; o = JD_NextObject(gHostCallBack, o)) ++count;
+      for (KDObjectHandle o = gSDK->GetFirstMemberObject(layer); o; o = gSDK->GetNextObject(o)) ++count;
   return count;
 }
 
@@ -199,15 +199,15 @@ OdString GetLowerCaseExtension(OdString path) {
 
 bool CRevitFile::ExportLayers(OdBmDatabase& db) {
   KDObjectHandle header = gSDK ? gSDK->GetDrawingHeader() : nullptr;
-  for (KDObjectHandle layer = header ? JD_FirstMemberObject(gHostCallBack, header) : nullptr; layer;
-       layer = JD_NextObject(gHostCallBack, layer)) {
+  for (KDObjectHandle layer = header ? gSDK->GetFirstMemberObject(header) : nullptr; layer;
+       layer = gSDK->GetNextObject(layer)) {
     if (!IsDesignLayer(layer)) continue;
     // Every layer is exported in its top view and without rendering.
     const int16_t view = JD_GetLayerView(gHostCallBack, layer);
     JD_SetLayerView(gHostCallBack, layer, 0, false, false);
     const int16_t mode = JD_Routine181(gHostCallBack, layer);
     JD_Routine276(gHostCallBack, layer, 0, true, false);
-    for (KDObjectHandle o = JD_FirstMemberObject(gHostCallBack, layer); o; o = JD_NextObject(gHostCallBack, o)) {
+    for (KDObjectHandle o = gSDK->GetFirstMemberObject(layer); o; o = gSDK->GetNextObject(o)) {
       ExportObject(o, db);
       if (gProgressController) {
         // A cancel does not stop the pass: the bar goes to its end.
@@ -225,7 +225,7 @@ void CRevitFile::ExportObject(KDObjectHandle object, OdBmDatabase& db) {
   if (!object || !gSDK) return;
   const int16_t type = gSDK->GetObjectType(object);
   if (type == 0 || type == 76 || type == 90) return;
-  const int32_t classIndex = JD_GetObjectClass(gHostCallBack, object);
+  const int32_t classIndex = gSDK->GetObjectClass(object);
   if (JD_IsValidClassIndex(gHostCallBack, classIndex) && JD_Routine963(gHostCallBack, classIndex) == -1 &&
       !ExportedInAnyClass(object))
     return;
