@@ -933,6 +933,12 @@ TEST_F(ChartNodeTest, CancellingTheDialogChangesNothingAndDepthDefaults) {
   EXPECT_EQ(saved.positionLabelsIndex, -1);
   EXPECT_EQ(saved.chartDimIndex, 0);
   EXPECT_TRUE(saved.title.IsEmpty()) << "no default title for another kind";
+  // Reopened as a bar chart, the layout stays unchosen: confirming keeps -1.
+  Session("dialog-script ok");
+  Configure(other, "Bar", IdOf(other));
+  NodeChartData again;
+  ASSERT_TRUE(Controller::CNodeParam(other).ReadChartData(again, true));
+  EXPECT_EQ(again.layoutIndex, -1);
 }
 
 TEST_F(ChartNodeTest, PlotItDrawsTheRowsAndSeriesAScriptHandedOver) {
