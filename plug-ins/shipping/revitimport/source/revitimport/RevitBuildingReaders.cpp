@@ -966,11 +966,7 @@ void InsertHoleGroup(KDObjectHandle wall, const HoleGroupDefinition& group,
     // holes on it, and goes.
     if (!outer.outline) continue;
     YDFC::YDObjects::YDExtrudeObj extrude(PlanPolygon(polygons[outer.polygons[0]]), thickness);
-    // The holes go onto the profile itself: a profile converted to take
-    // them would leave the plain one beside it in the extrusion.
-    if (KDObjectHandle profile = extrude.GetProfileHandle())
-      for (size_t k = 1; k < outer.polygons.size(); ++k)
-        if (KDObjectHandle hole = NewPolygon(polygons[outer.polygons[k]])) gSDK->AttachAuxObject(hole, profile);
+    for (size_t k = 1; k < outer.polygons.size(); ++k) extrude.AddHole(PlanPolygon(polygons[outer.polygons[k]]));
     extrude.SetBottom(-thickness / 2);
     // Stood up into the wall's plane: the profile's y goes up, the
     // extrusion across the wall, centred on its axis.
