@@ -1267,10 +1267,10 @@ bool CRvtFloor_Reader::ImportElement(const OdBmElement& element) {
       // background.
       if (i == 0) {
         ColorRecord colors;
-        JD_GetColors(gHostCallBack, slab, &colors);
+        gSDK->GetObjectColors(slab, colors);
         colors.penFore = c;
         colors.fillBack = c;
-        JD_SetColors(gHostCallBack, slab, colors);
+        gSDK->SetObjectColors(slab, colors);
       }
       if (KDObjectHandle texture = GetMaterialTexture(*m)) {
         gSDK->SetComponentTexture(slab, index, gSDK->GetObjectInternalIndex(texture));
