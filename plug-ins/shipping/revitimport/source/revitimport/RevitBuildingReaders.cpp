@@ -306,6 +306,11 @@ TXString CRevitElement_Reader::MakeWallStyle(const OdBmElement& wall) {
     if (const OdBmMaterialElem* element = wall.database()->get<OdBmMaterialElem>(layer.getMaterialId())) {
       const OdSmartPtr<OdBmMaterial> material = element->getMaterial();
       const int16_t c = int16_t(ColorIndex(material->getColor()));
+      // The summary of the host services this module uses names the
+      // component-fill row for a style's fill colours; the description of
+      // the wall and slab styles made from the types, which specifies these
+      // builders, names the fill-colours row, and its name holds (here and
+      // in the slab-style builder below).
       gSDK->SetComponentFillColors(style, index, c, c);
       gSDK->SetComponentName(style, index, TXString(material->getName().c_str()));
       if (KDObjectHandle texture = GetMaterialTexture(*element))
