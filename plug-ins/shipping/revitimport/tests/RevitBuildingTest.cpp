@@ -1058,7 +1058,9 @@ TEST_F(RevitBuildingTest, ObjectOperationsGoThroughTheWideInterface) {
                   {"SetComponentFill", "SetComponentFillColors"},
                   {"SetComponentFillColors", "SetComponentFillColors"},
                   {"ActivateLayer", "SetActiveLayer"},
-                  {"GetNoneClassIndex", "GetNoneClassIndex"}};
+                  {"GetNoneClassIndex", "GetNoneClassIndex"},
+                  {"GetObjectColors", "GetColors"},
+                  {"SetObjectColors", "SetColors"}};
   for (const auto& o : building) {
     EXPECT_GT(host.Log().Count(std::string("ISDK::") + o.op), 0u) << o.op;
     EXPECT_EQ(host.Log().Count(std::string("JD_") + o.routine), 0u) << o.op;

@@ -306,6 +306,11 @@ TXString CRevitElement_Reader::MakeWallStyle(const OdBmElement& wall) {
     if (const OdBmMaterialElem* element = wall.database()->get<OdBmMaterialElem>(layer.getMaterialId())) {
       const OdSmartPtr<OdBmMaterial> material = element->getMaterial();
       const int16_t c = int16_t(ColorIndex(material->getColor()));
+      // The summary of the host services this module uses names the
+      // component-fill row for a style's fill colours; the description of
+      // the wall and slab styles made from the types, which specifies these
+      // builders, names the fill-colours row, and its name holds (here and
+      // in the slab-style builder below).
       gSDK->SetComponentFillColors(style, index, c, c);
       gSDK->SetComponentName(style, index, TXString(material->getName().c_str()));
       if (KDObjectHandle texture = GetMaterialTexture(*element))
@@ -966,11 +971,7 @@ void InsertHoleGroup(KDObjectHandle wall, const HoleGroupDefinition& group,
     // holes on it, and goes.
     if (!outer.outline) continue;
     YDFC::YDObjects::YDExtrudeObj extrude(PlanPolygon(polygons[outer.polygons[0]]), thickness);
-    // The holes go onto the profile itself: a profile converted to take
-    // them would leave the plain one beside it in the extrusion.
-    if (KDObjectHandle profile = extrude.GetProfileHandle())
-      for (size_t k = 1; k < outer.polygons.size(); ++k)
-        if (KDObjectHandle hole = NewPolygon(polygons[outer.polygons[k]])) gSDK->AttachAuxObject(hole, profile);
+    for (size_t k = 1; k < outer.polygons.size(); ++k) extrude.AddHole(PlanPolygon(polygons[outer.polygons[k]]));
     extrude.SetBottom(-thickness / 2);
     // Stood up into the wall's plane: the profile's y goes up, the
     // extrusion across the wall, centred on its axis.
@@ -1271,10 +1272,10 @@ bool CRvtFloor_Reader::ImportElement(const OdBmElement& element) {
       // background.
       if (i == 0) {
         ColorRecord colors;
-        JD_GetColors(gHostCallBack, slab, &colors);
+        gSDK->GetObjectColors(slab, colors);
         colors.penFore = c;
         colors.fillBack = c;
-        JD_SetColors(gHostCallBack, slab, colors);
+        gSDK->SetObjectColors(slab, colors);
       }
       if (KDObjectHandle texture = GetMaterialTexture(*m)) {
         gSDK->SetComponentTexture(slab, index, gSDK->GetObjectInternalIndex(texture));
