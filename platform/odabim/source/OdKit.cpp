@@ -74,8 +74,9 @@ OdRxClass* OdRxObject::desc() { return KitClass("OdRxObject", nullptr); }
 OdRxClass* OdBmObject::desc() { return KitClass("OdBmObject", OdRxObject::desc()); }
 OdRxClass* OdBmElement::desc() { return KitClass("OdBmElement", OdBmObject::desc()); }
 OdRxClass* OdBmGeometry::desc() { return KitClass("OdBmGeometry", OdBmObject::desc()); }
-OdRxClass* OdBmSWall::desc() { return KitClass("OdBmSWall", OdBmElement::desc()); }
-OdRxClass* OdBmArcWall::desc() { return KitClass("OdBmArcWall", OdBmElement::desc()); }
+OdRxClass* OdBmVWall::desc() { return KitClass("OdBmVWall", OdBmElement::desc()); }
+OdRxClass* OdBmSWall::desc() { return KitClass("OdBmSWall", OdBmVWall::desc()); }
+OdRxClass* OdBmArcWall::desc() { return KitClass("OdBmArcWall", OdBmVWall::desc()); }
 OdRxClass* OdBmFloor::desc() { return KitClass("OdBmFloor", OdBmElement::desc()); }
 OdRxClass* OdBmGenSweep::desc() { return KitClass("OdBmGenSweep", OdBmElement::desc()); }
 OdRxClass* OdBmExtrusionElem::desc() { return KitClass("OdBmExtrusionElem", OdBmGenSweep::desc()); }
@@ -265,8 +266,12 @@ OdRxClass* OdBmFacetedTopology0::desc() { return KitClass("OdBmFacetedTopology0"
 OdGeTol OdGeContext::gTol;
 
 bool OdGePoint3d::isEqualTo(const OdGePoint3d& p, const OdGeTol& tol) const {
-  return std::fabs(x - p.x) <= tol.equalPoint && std::fabs(y - p.y) <= tol.equalPoint &&
-         std::fabs(z - p.z) <= tol.equalPoint;
+  return std::fabs(x - p.x) <= tol.equalPoint() && std::fabs(y - p.y) <= tol.equalPoint() &&
+         std::fabs(z - p.z) <= tol.equalPoint();
+}
+
+bool OdGeVector3d::isEqualTo(const OdGeVector3d& v, const OdGeTol& tol) const {
+  return OdGeVector3d{x - v.x, y - v.y, z - v.z}.length() <= tol.equalVector();
 }
 
 OdGeCircArc3d& OdGeCircArc3d::set(const OdGePoint3d& first, const OdGePoint3d& second, const OdGePoint3d& third,
@@ -475,6 +480,7 @@ void odrxInitialize(ExSystemServices* services) {
   gSystemServices = services;
   // The element classes exist from start-up on, so that extensions can be
   // attached before the first file is read.
+  OdBmVWall::desc();
   OdBmSWall::desc();
   OdBmArcWall::desc();
   OdBmFloor::desc();
@@ -539,7 +545,7 @@ double OdBmGCurve::getEndParamsItem(int index) const {
   return index;
 }
 
-OdGeCurve3dPtr OdBmGCurve::getGeCurve(double, double) const {
+OdGeCurve3dPtr OdBmGCurve::getGeCurve(const OdGeTol&) const {
   auto curve = std::make_shared<OdGeCurve3d>();
   // An arc's angles are taken in its axes: a Y direction pointing to
   // negative y turns them clockwise.

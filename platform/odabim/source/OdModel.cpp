@@ -1031,11 +1031,13 @@ OdBmDatabase::~OdBmDatabase() {
   for (auto& entry : fObjects) entry.second->release();
 }
 
-OdBmObject* OdBmObjectId::openObject(const OdBmDatabase* db) const { return db ? db->getObject(*this) : nullptr; }
+OdBmObjectPtr OdBmObjectId::openObject(const OdBmDatabase* db) const {
+  return OdBmObjectPtr(db ? db->getObject(*this) : nullptr);
+}
 
-OdBmObject* OdBmObjectId::safeOpenObject(const OdBmDatabase* db) const {
-  OdBmObject* object = openObject(db);
-  if (!object) throw OdError(eNullObjectId, "no object for the id");
+OdBmObjectPtr OdBmObjectId::safeOpenObject(const OdBmDatabase* db) const {
+  OdBmObjectPtr object = openObject(db);
+  if (object.isNull()) throw OdError(eNullObjectId, "no object for the id");
   return object;
 }
 
@@ -1138,7 +1140,7 @@ void OdBmDatabase::abortTransaction() {
 
 // ---- files ----
 
-bool OdExBimHostAppServices::isFileVersionSupported(const OdString& path, bool full) const {
+bool OdBmLoaderHostAppServices::isFileVersionSupported(const OdString& path, bool full) const {
   std::ifstream in(path.str(), std::ios::binary);
   if (!in) return false;
   std::string head(8, '\0');
@@ -1157,14 +1159,14 @@ bool OdExBimHostAppServices::isFileVersionSupported(const OdString& path, bool f
   return !full || v >= kFirstFull;
 }
 
-OdBmDatabasePtr OdExBimHostAppServices::readFile(const OdString& path, int) const {
+OdBmDatabasePtr OdBmLoaderHostAppServices::readFile(const OdString& path, int) const {
   std::string text;
   if (!ReadAll(path.str(), text)) return nullptr;
   std::filesystem::path folder = std::filesystem::path(path.str()).parent_path();
   return readText(text, OdString(folder.string()));
 }
 
-OdBmDatabasePtr OdExBimHostAppServices::readText(const std::string& text, const OdString& folder) const {
+OdBmDatabasePtr OdBmLoaderHostAppServices::readText(const std::string& text, const OdString& folder) const {
   if (IsCompoundDocument(text)) throw OdError(eUnsupportedFileFormat);
   json model;
   if (!YDFC::Tools::ReadNlohmannJson(text, model)) Bad("the model is not well-formed or nested too deep");
@@ -1638,7 +1640,7 @@ OdBmDatabasePtr OdExBimHostAppServices::readText(const std::string& text, const 
   return db;
 }
 
-std::string OdExBimHostAppServices::writeText(const OdBmDatabase& db) const {
+std::string OdBmLoaderHostAppServices::writeText(const OdBmDatabase& db) const {
   json model = {{"format", kFormat}, {"version", db.version() ? db.version() : 2022},
                 {"kind", db.isFamily() ? "family" : "project"}};
   model["levels"] = json::array();
@@ -1703,7 +1705,7 @@ std::string OdExBimHostAppServices::writeText(const OdBmDatabase& db) const {
   return model.dump(1);
 }
 
-void OdExBimHostAppServices::writeFile(const OdString& path, const OdBmDatabase& db, bool keepBackup) const {
+void OdBmLoaderHostAppServices::writeFile(const OdString& path, const OdBmDatabase& db, bool keepBackup) const {
   std::filesystem::path target(path.str());
   std::filesystem::path temporary = target;
   temporary += ".writing";
@@ -1733,7 +1735,7 @@ void OdExBimHostAppServices::writeFile(const OdString& path, const OdBmDatabase&
   }
 }
 
-OdString OdExBimHostAppServices::getSubstituteFontByChar(const OdGiTextStyle& style, char16_t, bool& isShx) const {
+OdString OdBmLoaderHostAppServices::getSubstituteFontByChar(const OdGiTextStyle& style, char16_t, bool& isShx) const {
   isShx = false;
   return style.font();
 }

@@ -334,7 +334,7 @@ TEST_F(RevitAnnotationTest, TextNotesTakeTheirTypesFontStylesColourAndBox) {
 TEST_F(RevitAnnotationTest, ANotesLevelOfAnotherClassIsTheKitsError) {
   const std::string path = Model("note-level", Views(1), R"(
     {"id": 228, "class": "TextNote", "position": [1, 1], "text": "Here", "level": 2})");
-  OdExBimHostAppServices services;
+  OdBmLoaderHostAppServices services;
   auto db = services.readFile(path);
   ASSERT_TRUE(db);
   const OdBmTextNote* note = db->get<OdBmTextNote>(OdBmObjectId(228));

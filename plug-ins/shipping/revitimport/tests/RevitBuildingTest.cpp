@@ -411,7 +411,7 @@ TEST_F(RevitBuildingTest, FloorsAreSlabsWithHolesAtTheirHeights) {
   // The first layer's colour as the slab's pen and its fill's background;
   // the fill's foreground stays.
   {
-    OdExBimHostAppServices services;
+    OdBmLoaderHostAppServices services;
     auto db = services.readFile(Data("building.rvt"));
     const OdBmMaterial* m = db->get<OdBmMaterial>(OdBmObjectId(10));
     ASSERT_TRUE(m);
@@ -438,7 +438,7 @@ TEST_F(RevitBuildingTest, FloorsAreSlabsWithHolesAtTheirHeights) {
   const auto path = std::filesystem::temp_directory_path() / "revit90-slab.rvt";
   CRevitExporter exporter;
   ASSERT_TRUE(exporter.ExportToFile(FileOf(path.string()).Get()));
-  OdExBimHostAppServices services;
+  OdBmLoaderHostAppServices services;
   auto db = services.readFile(path.string());
   ASSERT_TRUE(db);
   const double thick = 0.656168 + 0.164042;  // the floor type's two layers, ft
@@ -1206,7 +1206,7 @@ TEST_F(RevitImportTest, RampsOfOneRunAreTheHostsRamp) {
   // Its material's colour as its pen and its fill's background; the fill's
   // foreground stays.
   {
-    OdExBimHostAppServices services;
+    OdBmLoaderHostAppServices services;
     auto db = services.readFile(Data("building.rvt"));
     const OdBmMaterial* m = db->get<OdBmMaterial>(OdBmObjectId(10));
     ASSERT_TRUE(m);
@@ -1287,7 +1287,7 @@ TEST_F(RevitBuildingTest, SolidFormsTakeTheLayerOfTheirSketchPlane) {
 // class does, on a sketch plane whose reference names the datum plane (a
 // level of the name, else a reference plane made once for it).
 TEST(RevitKitSketches, FormsKeepTheirSketchesOnTheirDatumPlanes) {
-  OdExBimHostAppServices services;
+  OdBmLoaderHostAppServices services;
   auto db = services.readText(R"({"format": "ydbim", "version": 2022, "levels": [{"id": 1, "name": "L1"}],
       "elements": [{"id": 5, "class": "Blend", "sketchPlane": "L1"}, {"id": 6, "class": "Extrusion", "sketchPlane": "R"},
                    {"id": 7, "class": "Sweep", "sketchPlane": "R"}, {"id": 8, "class": "GenSweep", "sketchPlane": "R"}]})",
@@ -1386,7 +1386,7 @@ TEST_F(RevitBuildingTest, ViewsByTheirFormatAndAPlanWithoutAViewport) {
                 {"id": 102, "name": "Key", "kind": "legend"}, {"id": 103, "name": "Doors", "kind": "schedule"},
                 {"id": 104, "name": "{3D}", "kind": "3d"}],
       "elements": [{"id": 400, "class": "Generic", "level": 1, "curves": [[[0, 0, 0], [5, 0, 0], [5, 5, 0]]]}]})";
-  OdExBimHostAppServices services;
+  OdBmLoaderHostAppServices services;
   auto db = services.readFile(OdString(path));
   ASSERT_TRUE(db);
   const int32_t formats[] = {101, 102, 11, 5, 4};

@@ -410,7 +410,7 @@ TEST_F(RevitImportTest, KitStartUpRunsOnTheModulesOneServicesObject) {
   }
   bool isShx = true;
   const OdGiTextStyle style(OdString("Sans"));
-  EXPECT_EQ(OdExBimHostAppServices().getSubstituteFontByChar(style, u'x', isShx).str(), "Sans");
+  EXPECT_EQ(OdBmLoaderHostAppServices().getSubstituteFontByChar(style, u'x', isShx).str(), "Sans");
   EXPECT_EQ(CRevitServices::HostServices().getSubstituteFontByChar(style, u'x', isShx).str(), "");
 }
 
@@ -525,7 +525,7 @@ TEST_F(RevitImportTest, ReadersAreNotCountedAndRegisteredOnce) {
   EXPECT_EQ(floor.x(readerClass), reader);
   // Without the readers an element has none: the view's checked look-up
   // raises the kit's class error.
-  OdExBimHostAppServices services;
+  OdBmLoaderHostAppServices services;
   auto db = services.readText(R"({"format": "ydbim", "version": 2022, "kind": "project",
       "levels": [{"id": 1, "name": "Level 1", "elevation": 0}],
       "views": [{"id": 101, "name": "{3D}", "kind": "3d"}],
@@ -653,7 +653,7 @@ TEST_F(RevitImportTest, ExportedShapesCarryParametersNamesAndMaterials) {
   const auto path = std::filesystem::temp_directory_path() / "revit-export-params.rvt";
   CRevitExporter exporter;
   ASSERT_TRUE(exporter.ExportToFile(FileOf(path.string()).Get()));
-  OdExBimHostAppServices services;
+  OdBmLoaderHostAppServices services;
   auto db = services.readFile(path.string());
   std::filesystem::remove(path);
   ASSERT_TRUE(db);
@@ -729,7 +729,7 @@ TEST_F(RevitImportTest, ExportMaterialColourFromObjectOrClass) {
 
 // The Direct Shapes of a written model; 0 when it cannot be read.
 size_t ShapesIn(const std::filesystem::path& path) {
-  OdExBimHostAppServices services;
+  OdBmLoaderHostAppServices services;
   auto db = services.readFile(path.string());
   size_t shapes = 0;
   if (db)
@@ -813,7 +813,7 @@ TEST_F(RevitImportTest, ExportThenImportAgain) {
   CRevitExporter exporter;
   ASSERT_TRUE(exporter.ExportToFile(FileOf(path).Get()));
   EXPECT_FALSE(std::filesystem::exists(path + ".writing"));
-  OdExBimHostAppServices services;
+  OdBmLoaderHostAppServices services;
   auto db = services.readFile(path);
   ASSERT_TRUE(db);
   std::vector<const OdBmElement*> shapes;
@@ -1136,7 +1136,7 @@ TEST_F(RevitImportTest, ProgressAndCancel) {
   }
   // A view drawn after the abort draws nothing; what was drawn stays.
   const size_t groups = All(ydhost::kGroupNode).size();
-  OdExBimHostAppServices services;
+  OdBmLoaderHostAppServices services;
   auto db = services.readFile(Data("house.rvt"));
   CRevitFileImport importState;
   importState.SetOptions(SRevitImportOptions());  // as the import operation sets them
@@ -1165,7 +1165,7 @@ TEST_F(RevitImportTest, ProgressAndCancel) {
 // insertion point and left loose
 // on the layer; in 3D nothing.
 TEST_F(RevitImportTest, GenericTextsInPlanOnly) {
-  OdExBimHostAppServices services;
+  OdBmLoaderHostAppServices services;
   auto db = services.readFile(Data("house.rvt"));
   ASSERT_TRUE(db);
   const OdBmDBView *plan = nullptr, *model = nullptr;
@@ -1315,7 +1315,7 @@ TEST_F(RevitImportTest, KitStartUpFindsTheLabelFolderInTheApplicationsRevitFolde
 // has its texture when the image is there; rendering one changes nothing.
 TEST_F(RevitImportTest, TheImportsDeviceAndItsViews) {
   ASSERT_TRUE(CRevitServices::Start());
-  OdExBimHostAppServices services;
+  OdBmLoaderHostAppServices services;
   auto db = services.readFile(Data("house.rvt"));
   ASSERT_TRUE(db);
   OdBmDBView* model = nullptr;
@@ -1379,7 +1379,7 @@ TEST_F(RevitImportTest, TheImportsDeviceAndItsViews) {
 // import-symbol container, any other element outside a family file ends it.
 TEST_F(RevitImportTest, LayoutSetUpAndTheImportSymbolContainer) {
   ASSERT_TRUE(CRevitServices::Start());
-  OdExBimHostAppServices services;
+  OdBmLoaderHostAppServices services;
   auto db = services.readText(R"({"format": "ydbim", "version": 2022, "kind": "project",
       "levels": [{"id": 1, "name": "Level 1", "elevation": 0}],
       "hostTypes": [{"id": 43, "kind": "wall", "name": "Generic 0.8 ft", "layers": [{"width": 0.8}]}],

@@ -132,7 +132,7 @@ TEST(RevitKit, MalformedModelsRaiseTheirErrors) {
       {"nested 100,000 deep", R"({"format": "ydbim", "x": )" + std::string(100000, '[') + std::string(100000, ']') + "}",
        eInvalidInput},
   };
-  OdExBimHostAppServices services;
+  OdBmLoaderHostAppServices services;
   for (const Case& c : cases) {
     try {
       services.readText(c.text, "");
@@ -160,7 +160,7 @@ TEST(RevitKit, VersionTests) {
       {R"({"format": "ydbim"})", false, false},
       {std::string("\xD0\xCF\x11\xE0\xA1\xB1\x1A\xE1rest", 12), false, false},
   };
-  OdExBimHostAppServices services;
+  OdBmLoaderHostAppServices services;
   for (const Case& c : cases) {
     std::string path = (folder / "m.rvt").string();
     std::ofstream(path, std::ios::binary) << c.content;
@@ -176,7 +176,7 @@ TEST(RevitKit, VersionTests) {
 // graphics info of its line style), a plain node for an element with
 // geometry of its own, none for an element without.
 TEST(RevitKit, AnElementsGeometryIsItsNode) {
-  OdExBimHostAppServices services;
+  OdBmLoaderHostAppServices services;
   auto db = services.readText(
       Model(R"({"id": 5, "class": "CurveElem", "line": [[0,0,0],[1,0,0]], "lineStyle": 7},
                {"id": 6, "class": "CurveElem", "line": [[0,0,0],[1,0,0]]},
@@ -197,7 +197,7 @@ TEST(RevitKit, AnElementsGeometryIsItsNode) {
 }
 
 TEST(RevitKit, WallsAndFloorsDrawWhereTheyStand) {
-  OdExBimHostAppServices services;
+  OdBmLoaderHostAppServices services;
   auto db = services.readText(
       Model(R"({"id": 5, "class": "Wall", "level": 1, "start": [0,0], "end": [0,10], "width": 2, "height": 3, "baseOffset": 1},
                {"id": 6, "class": "Floor", "level": 1, "loops": [[[0,0],[4,0],[4,3]]], "thickness": 0.5, "offset": 1},
@@ -249,7 +249,7 @@ TEST(RevitKit, WallsAndFloorsDrawWhereTheyStand) {
 // project's types belong to the family of their family name (one per name,
 // of the category of its first type); a family file's types keep its own.
 TEST(RevitKit, FamilyInstancesPlacedInModelCoordinatesAndTypesInTheirFamilies) {
-  OdExBimHostAppServices services;
+  OdBmLoaderHostAppServices services;
   auto db = services.readText(
       Model(R"({"id": 5, "class": "Wall", "level": 1, "start": [0,0], "end": [10,0], "width": 1, "height": 8},
                {"id": 6, "class": "FamilyInstance", "type": 30, "origin": [3, 4, 1.5], "level": 1,
@@ -351,7 +351,14 @@ TEST(RevitKit, ASmartPointerKeepsItsElementPastTheDatabase) {
     t.start();
     const OdBmObjectId id = db->addElement(new OdBmSWall());
     t.commit();
-    kept = db->getObject(id);
+    kept = id.openObject(db.get());
+    EXPECT_EQ(kept->numRefs(), 2);
+    // Each opening hands out one more reference; the database keeps its own.
+    {
+      const OdBmObjectPtr again = id.safeOpenObject(db.get());
+      EXPECT_EQ(again.get(), kept.get());
+      EXPECT_EQ(kept->numRefs(), 3);
+    }
     EXPECT_EQ(kept->numRefs(), 2);
     OdBmObjectPtr copy = kept;
     EXPECT_EQ(kept->numRefs(), 3);
@@ -364,12 +371,85 @@ TEST(RevitKit, ASmartPointerKeepsItsElementPastTheDatabase) {
   EXPECT_TRUE(kept.isNull());
 }
 
+// Ids open the model's objects as counted pointers: a null one for an id of
+// nothing (the safe form raises), a pointer of a class taken as its kind
+// (both wall shapes are walls), a class of another kind raising the cast
+// error.
+TEST(RevitKit, IdsOpenCountedPointersOfTheirKind) {
+  OdBmLoaderHostAppServices services;
+  auto db = services.readText(
+      Model(R"({"id": 5, "class": "Wall", "level": 1, "start": [0,0], "end": [4,0], "width": 1, "flipped": true},
+               {"id": 6, "class": "ArcWall", "level": 1, "center": [0,0], "radius": 3, "startAngle": 0,
+                "endAngle": 1.5, "width": 1})"),
+      "");
+  ASSERT_TRUE(db);
+  EXPECT_TRUE(OdBmObjectId(99).openObject(db.get()).isNull());
+  EXPECT_TRUE(OdBmObjectId(5).openObject(nullptr).isNull());
+  try {
+    OdBmObjectId(99).safeOpenObject(db.get());
+    ADD_FAILURE() << "no error";
+  } catch (const OdError& e) {
+    EXPECT_EQ(e.code(), eNullObjectId);
+  }
+  struct Case {
+    int64_t id;
+    OdBmGCurve::Kind curve;
+    bool flipped;
+  };
+  for (const Case& c : {Case{5, OdBmGCurve::kLine, true}, Case{6, OdBmGCurve::kArc, false}}) {
+    const OdBmVWallPtr wall = OdBmObjectId(c.id).safeOpenObject(db.get());
+    ASSERT_FALSE(wall.isNull()) << c.id;
+    EXPECT_EQ(wall->numRefs(), 2) << c.id;
+    EXPECT_EQ(wall->getIsFlipped(), c.flipped) << c.id;
+    const OdBmCurveDriver driver = wall->getCurveDriver();
+    ASSERT_TRUE(driver.getCurve()) << c.id;
+    EXPECT_EQ(driver.getCurve()->kind, c.curve) << c.id;
+    EXPECT_TRUE(wall->isKindOf(OdBmElement::desc())) << c.id;
+  }
+  EXPECT_TRUE(OdBmSWall::desc()->isDerivedFrom(OdBmVWall::desc()));
+  EXPECT_TRUE(OdBmArcWall::desc()->isDerivedFrom(OdBmVWall::desc()));
+  try {
+    const OdBmArcWallPtr arc = OdBmObjectId(5).openObject(db.get());
+    ADD_FAILURE() << "no error";
+  } catch (const OdError& e) {
+    EXPECT_EQ(e.code(), eNotThatKindOfClass);
+  }
+  EXPECT_THROW(OdBmVWallPtr(OdBmObjectId(1).openObject(db.get())), OdError_NotThatKindOfClass);
+  EXPECT_TRUE(OdBmVWallPtr(OdBmObjectId(99).openObject(db.get())).isNull());
+}
+
+// The kit's tolerance is a pair, one for points (in every coordinate) and
+// one for vectors (the length of their difference).
+TEST(RevitKit, TheToleranceIsAPairOfPointAndVector) {
+  EXPECT_EQ(OdGeContext::gTol.equalPoint(), 1e-10);
+  EXPECT_EQ(OdGeContext::gTol.equalVector(), 1e-10);
+  const OdGeTol tol(1e-3, 1e-6);
+  struct Case {
+    double offset;
+    bool pointsEqual, vectorsEqual;
+  };
+  for (const Case& c : {Case{5e-7, true, true}, Case{5e-4, true, false}, Case{5e-3, false, false}}) {
+    const OdGePoint3d p{1, 2, 3}, q{1 + c.offset, 2, 3 - c.offset};
+    const OdGeVector3d v{0, 1, 0}, w{0, 1 + c.offset, 0};
+    EXPECT_EQ(p.isEqualTo(q, tol), c.pointsEqual) << c.offset;
+    EXPECT_EQ(v.isEqualTo(w, tol), c.vectorsEqual) << c.offset;
+  }
+  // A curve taken within the pair keeps its ends.
+  OdBmGCurve line;
+  line.start = {1, 2, 0}, line.end = {4, 6, 0};
+  const OdGeCurve3dPtr located = line.getGeCurve(OdGeTol(1e-10, 1e-10));
+  OdGePoint3d s, e;
+  ASSERT_TRUE(located && located->hasStartPoint(s) && located->hasEndPoint(e));
+  EXPECT_TRUE(s.isEqualTo(line.start, OdGeContext::gTol));
+  EXPECT_TRUE(e.isEqualTo(line.end, OdGeContext::gTol));
+}
+
 // A material element holds its material: a material of its own with the
 // element's name, colour, image and appearance, in the element's database
 // under its id; a change to it reaches the element only when it is stored
 // back, which takes its appearance asset.
 TEST(RevitKit, AMaterialElementHoldsItsMaterial) {
-  OdExBimHostAppServices services;
+  OdBmLoaderHostAppServices services;
   auto db = services.readText(R"({"format": "ydbim", "version": 2022, "kind": "project",
       "materials": [{"id": 10, "name": "Concrete", "color": [160, 150, 140], "texture": "concrete.png"}],
       "elements": []})", "");
@@ -403,7 +483,7 @@ TEST(RevitKit, AMaterialElementHoldsItsMaterial) {
 TEST(RevitKit, WritingLeavesNoHalfWrittenFile) {
   auto folder = std::filesystem::temp_directory_path() / "revit-kit-write";
   std::filesystem::create_directories(folder);
-  OdExBimHostAppServices services;
+  OdBmLoaderHostAppServices services;
   auto db = services.readText(Model(R"({"id": 5, "shells": [{"points": [[0,0,0],[1,0,0],[0,1,0]], "faces": [[0,1,2]]}]})"), "");
   std::string path = (folder / "out.rvt").string();
   services.writeFile(path, *db);
@@ -550,7 +630,7 @@ struct KitView : OdGsBaseMaterialView {
 }  // namespace
 
 TEST(RevitKit, TheViewsOutputGoesWhereTheViewPutsIt) {
-  OdExBimHostAppServices services;
+  OdBmLoaderHostAppServices services;
   auto db = services.readText(
       Model(R"({"id": 5, "class": "Generic", "level": 1, "material": 10, "curves": [[[10, 20, 0], [11, 20, 0]]]},
                {"id": 6, "class": "Generic", "level": 1, "material": 10, "curves": [[[12, 20, 0], [13, 20, 0]]]},
@@ -610,7 +690,7 @@ TEST(RevitKit, TheViewsOutputGoesWhereTheViewPutsIt) {
 
 TEST(RevitKit, DevicesHoldTheirViewsAndLayoutsAreSetUpByTheDatabasesExtension) {
   odrxInitialize(nullptr);
-  OdExBimHostAppServices services;
+  OdBmLoaderHostAppServices services;
   auto db = services.readText(Model("", R"("views": [{"id": 100, "name": "L1", "kind": "plan", "level": 1},
                                                      {"id": 101, "name": "L1", "kind": "ceiling", "level": 1}], )"),
                               "");

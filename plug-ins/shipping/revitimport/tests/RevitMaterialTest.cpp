@@ -90,7 +90,7 @@ class RevitMaterialTest : public RevitImportTest {
   }
 
   fs::path folder;
-  OdExBimHostAppServices services;
+  OdBmLoaderHostAppServices services;
   OdBmDatabasePtr db;
   CRevitFileImport state;
   CRevitElement_Reader reader;

@@ -167,7 +167,7 @@ TEST_F(RevitPrimitiveTest, FilledCurvesBecomePolygonsWhereTheyRun) {
 
 // Three points on one line make no circle.
 TEST_F(RevitPrimitiveTest, ThreePointsOnALineMakeNoCircle) {
-  OdExBimHostAppServices services;
+  OdBmLoaderHostAppServices services;
   auto db = services.readFile(OdString(Model(R"({"kind": "circle", "center": [0, 0, 0], "radius": 1})")));
   ASSERT_TRUE(db);
   CRevitFileImport state;
@@ -184,7 +184,7 @@ TEST_F(RevitPrimitiveTest, ThreePointsOnALineMakeNoCircle) {
 // A polygon is made of whatever points it is given, one or none, and a text
 // of an empty string is a text object all the same.
 TEST_F(RevitPrimitiveTest, FewPointsAndAnEmptyTextStillMakeTheirObjects) {
-  OdExBimHostAppServices services;
+  OdBmLoaderHostAppServices services;
   auto db = services.readFile(OdString(Model(R"({"kind": "circle", "center": [0, 0, 0], "radius": 1})")));
   ASSERT_TRUE(db);
   CRevitFileImport state;
@@ -220,7 +220,7 @@ TEST_F(RevitPrimitiveTest, EveryKindOfDimensionIsTakenAndMakesNothing) {
   EXPECT_EQ(PlanPolygons().size(), 5u);
   EXPECT_TRUE(All(ydhost::kPoly3DNode).empty());
   EXPECT_TRUE(Entities().empty());
-  OdExBimHostAppServices services;
+  OdBmLoaderHostAppServices services;
   auto db = services.readFile(OdString(path));
   ASSERT_TRUE(db);
   ASSERT_TRUE(RvtProtocolExtension::IsInitialized());
@@ -283,7 +283,7 @@ TEST_F(RevitPrimitiveTest, AnElementsShellsJoinOneMeshInItsEntity) {
 // views are set up each is drawn as the kit draws it, with no step and no
 // entity.
 TEST_F(RevitPrimitiveTest, EveryDrawableTakesTheViewsOneWay) {
-  OdExBimHostAppServices services;
+  OdBmLoaderHostAppServices services;
   auto db = services.readFile(OdString(ModelWith(R"({"id": 600, "class": "Generic", "level": 1, "shells": [
       {"points": [[0, 0, 0], [1, 0, 0], [1, 1, 0], [0, 1, 0]], "faces": [[0, 1, 2, 3]]}]})")));
   ASSERT_TRUE(db);
@@ -352,7 +352,7 @@ TEST_F(RevitPrimitiveTest, EveryDrawableTakesTheViewsOneWay) {
 // as fill background and pen. Traits without a colour of their own take
 // the diffuse colour of the material drawn with.
 TEST_F(RevitPrimitiveTest, ColoursOfPolygonsPlanAnd3DAndOfTheMaterial) {
-  OdExBimHostAppServices services;
+  OdBmLoaderHostAppServices services;
   const std::string path =
       (std::filesystem::temp_directory_path() / ("revit-colours-" + std::to_string(::getpid()) + ".rvt")).string();
   std::ofstream(path) << R"({"format": "ydbim", "version": 2022, "kind": "project",
@@ -438,7 +438,7 @@ TEST_F(RevitPrimitiveTest, ColoursOfPolygonsPlanAnd3DAndOfTheMaterial) {
 // A plan's polygons take the document's default fill pattern as it is when
 // they are made, a floor's outline too.
 TEST_F(RevitPrimitiveTest, APlansPolygonsTakeTheDefaultFillPattern) {
-  OdExBimHostAppServices services;
+  OdBmLoaderHostAppServices services;
   auto db = services.readText(R"({"format": "ydbim", "version": 2022, "kind": "project",
       "levels": [{"id": 1, "name": "Level 1", "elevation": 0}],
       "hostTypes": [{"id": 42, "kind": "floor", "name": "Slab", "layers": [{"width": 1}]}],
@@ -475,7 +475,7 @@ TEST_F(RevitPrimitiveTest, APlansPolygonsTakeTheDefaultFillPattern) {
 // off, until traits naming a material with "Textures" on replace it.
 TEST_F(RevitPrimitiveTest, TheTextureStaysUntilTheTraitsNameAMaterialWithTextures) {
   ASSERT_TRUE(CRevitServices::Start());
-  OdExBimHostAppServices services;
+  OdBmLoaderHostAppServices services;
   auto db = services.readFile(Data("house.rvt"));
   ASSERT_TRUE(db);
   CRevitFileImport state;

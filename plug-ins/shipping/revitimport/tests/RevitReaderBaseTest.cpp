@@ -31,7 +31,7 @@ class RevitReaderBaseTest : public RevitImportTest {
     reader.SetImportState(&state);
   }
   OdBmDatabasePtr Read(const std::string& model) {
-    OdExBimHostAppServices services;
+    OdBmLoaderHostAppServices services;
     return services.readText(model, OdString(""));
   }
   std::string WriteModel(const std::string& name, const std::string& body) {

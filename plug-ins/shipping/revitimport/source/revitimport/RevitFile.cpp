@@ -131,7 +131,7 @@ void CRevitFile::Alert(const TXString& text, const TXString& advice) {
 }
 
 bool CRevitFile::ImportFile(const OdString& path) {
-  OdExBimHostAppServices& services = CRevitServices::HostServices();
+  OdBmLoaderHostAppServices& services = CRevitServices::HostServices();
   if (!services.isFileVersionSupported(path, false)) {
     Alert(Text("VersionIsNotSupported"), TXString());
     return false;
