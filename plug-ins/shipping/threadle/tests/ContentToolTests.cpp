@@ -149,6 +149,18 @@ TEST_F(ContentToolTest, TheExporterKeepsSourcesInsideTheDocumentsFolder) {
   EXPECT_FALSE(fs::exists(library / "Escaped.py"));
 }
 
+// The log's folder is made when a fresh user folder lacks it, and a line
+// keeps every character of a path, accented ones included; a fresh line
+// starts the file anew.
+TEST_F(ContentToolTest, TheLogKeepsEveryLineInAFreshUserFolder) {
+  fs::remove_all(LogPath().parent_path());
+  Tools::CContentFilesUpdater updater;
+  updater.Log(TXString("old"), true);
+  updater.Log(TXString("Title"), true);
+  updater.Log(TXString("/lib/Z\xc3\xbcrich/Adder.py"), false);
+  EXPECT_EQ(ReadFile(LogPath().string()), "Title\n/lib/Z\xc3\xbcrich/Adder.py\n");
+}
+
 TEST_F(ContentToolTest, TheUpdaterTakesScriptsFromTheirSourcesAndWritesLogAndStrings) {
   MakeContent(library / "Basics.ydx", {kAddScript});
   Tools::CScriptExporter().ExportFolder(TXString(library.string()));
