@@ -103,7 +103,8 @@ class ContentToolTest : public ThreadleHostTest {
 TEST_F(ContentToolTest, TextsOfTheLocalizedFileAndOfFileNames) {
   EXPECT_EQ(S(Tools::EscapeDescription(TXString("a\r\nb\t\"c\" \\d"))), "a\\r\\nb\\t\\\"c\\\" \\d");
   EXPECT_EQ(S(Tools::NormalizeFolderPath(TXString("C:\\Lib\\"))), "C:\\\\Lib");
-  EXPECT_EQ(S(Tools::NormalizeFolderPath(TXString("/lib/content/"))), "/lib/content");
+  EXPECT_EQ(S(Tools::NormalizeFolderPath(TXString("/lib/content/"))), "/lib/content/");
+  EXPECT_EQ(S(Tools::NormalizeFolderPath(TXString("C:\\Lib\\\\"))), "C:\\\\Lib\\\\");
   const struct {
     const char* name;
     const char* safe;

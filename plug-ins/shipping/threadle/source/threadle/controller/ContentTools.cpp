@@ -102,7 +102,7 @@ TXString EscapeDescription(const TXString& text) {
 
 TXString NormalizeFolderPath(const TXString& path) {
   TXString out = path;
-  if (!out.IsEmpty() && (out.GetLast() == u'\\' || out.GetLast() == u'/')) out.DeleteLast();
+  if (!out.IsEmpty() && out.GetLast() == u'\\') out.DeleteLast();
   out.Replace(TXString("\\"), TXString("\\\\"));
   return out;
 }
