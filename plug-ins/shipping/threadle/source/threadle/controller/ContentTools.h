@@ -26,7 +26,9 @@ TXString EscapeDescription(const TXString& text);
 TXString NormalizeFolderPath(const TXString& path);
 // A node name made a file name that stays in its folder: separators,
 // characters files cannot hold and control characters become "_", leading
-// dots are dropped, and an empty name becomes "Node".
+// dots are dropped, and an empty name becomes "Node". Document and node
+// names come from the documents read, which anyone may have written: taken
+// as they are, a name such as "../../x" would write outside the folder.
 TXString FileSafeName(const TXString& name);
 
 class CContentFilesUpdater {
