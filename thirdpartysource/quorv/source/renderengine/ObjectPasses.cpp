@@ -254,6 +254,7 @@ TextureUnitCompletion RenderEngine::BindGroupTexture(const Material* holder, uin
         if (program != nullptr)
             program->Uniform1f(u_ColorTextureActive, 0.0f);
     }
+    fShadowMgr->ReserveShadowUnits(*this);
     return done;
 }
 
@@ -288,7 +289,7 @@ TextureUnitCompletion RenderEngine::BindMaterialLayers(const Batch& batch)
             }
         }
         if (const ImageTexture* alpha = material->fSecondTexture.get(); alpha != nullptr && alpha->textureName != 0) {
-            if (program != nullptr && material->fColorTexture != nullptr)
+            if (program != nullptr)
                 program->Uniform1i(kModulate[channel], modulate);
             if (const int32_t unit = fAlphaUnits[channel]; unit >= 0) {
                 if (fGLStateMgr->PushTextureUnit(static_cast<uint32_t>(unit), alpha->textureName))
@@ -450,12 +451,8 @@ bool RenderEngine::RenderObjects_Forward()
                     fObjectTextureUnit = ReserveTextureUnits(1);
                     fShadowMgr->ReserveShadowUnits(*this);
                     SetLightUniforms();
-                    if (mode != 0) {
-                        // The units of the earlier program go back before
-                        // this program binds its own.
-                        shadowUnits();
+                    if (mode != 0)
                         shadowUnits = fShadowMgr->BindShadowUniforms(*this);
-                    }
                     PrepareDrawState(*fActiveProgram, camera, eye, rotation);
                 }
             }
@@ -511,17 +508,12 @@ void RenderEngine::SetMeshEditOverlay(const CageAttributes& overlay)
     program->Uniform3f(u_EdgeColor, overlay.fEdgeColor[0], overlay.fEdgeColor[1], overlay.fEdgeColor[2]);
     program->Uniform1f(u_EdgeFactor, overlay.fEdgeFactor);
     program->Uniform1f(u_MaxWeightDistance, overlay.fMaxWeightDistance);
-    // Two units for the ramps, reserved once per program: reserving anew for
-    // every mesh would run out of units after a few edited meshes.
-    if (fOverlayProgram != program || fOverlayUnit < 0 || fOverlayUnit + 2 > fTextureUnitsInUse) {
-        fOverlayUnit = ReserveTextureUnits(2);
-        fOverlayProgram = program;
-    }
-    if (fOverlayUnit < 0)
+    const int32_t first = ReserveTextureUnits(2);
+    if (first < 0)
         return;
-    const uint32_t unit = static_cast<uint32_t>(fOverlayUnit);
-    program->Uniform1i(u_VertexWeightColors, fOverlayUnit);
-    program->Uniform1i(u_VertexWeightFactors, fOverlayUnit + 1);
+    const uint32_t unit = static_cast<uint32_t>(first);
+    program->Uniform1i(u_VertexWeightColors, first);
+    program->Uniform1i(u_VertexWeightFactors, first + 1);
     fGLStateMgr->BindTextureUnit(unit, overlay.fWeightColorTexture);
     fGLStateMgr->BindTextureUnit(unit + 1, overlay.fWeightFactorTexture);
 }
@@ -532,7 +524,7 @@ bool RenderEngine::RenderLineGeometry(bool hiddenLine)
         return false;
     ShaderMgr* shaders = GetShaderMgr();
     const Camera* camera = CurrentCamera();
-    if (shaders == nullptr || camera == nullptr)
+    if (shaders == nullptr)
         return false;
     std::shared_ptr<ShaderProgram> program = shaders->ProgramAt(ShaderMgr::kLineEntry);
     if (!MakeCurrent(program))
@@ -569,7 +561,7 @@ void RenderEngine::RenderDeEmphasizedGeometry()
     std::vector<RenderableObject>& top = fDeEmphasizedTransparentDrawList.back();
     const Camera* camera = CurrentCamera();
     ShaderMgr* shaders = GetShaderMgr();
-    if (top.empty() || camera == nullptr || shaders == nullptr)
+    if (top.empty() || shaders == nullptr)
         return;
     GLStateMgr& states = *fGLStateMgr;
     PushState(states, states.fDepthMask, false, &GLStateMgr::SetDepthMask);
@@ -655,7 +647,6 @@ void RenderEngine::DrawUnsortedTransparentBatches()
         TextureUnitCompletion layers = BindMaterialLayers(*batch);
         program->Uniform1f(u_Translucent, (batch->fHasAlpha != 0 || batch->fTranslucent != 0) ? 1.0f : 0.0f);
         program->Uniform1f(u_TwoSidedLighting, batch->fMeshFlag80 ? 1.0f : 0.0f);
-        program->Uniform1f(u_StackingOrderDepthBase, static_cast<float>(batch->fStackingBucket));
         const uint32_t vao = batch->fBacking != nullptr ? batch->fBacking->fVAOs[0] : 0u;
         VERIFYMSG(kUnsorted, __LINE__, vao != 0, "Can't render - no vao");
         states.SetVAO(vao);

@@ -732,9 +732,6 @@ private:
     bool fReadColorTextureSet = false;
     bool fDepthStencilCleared = false;
     ShadingOptions fShadingOptions;
-    // The program the mesh-edit overlay's units were reserved for, and the first unit.
-    const ShaderProgram* fOverlayProgram = nullptr;
-    int32_t fOverlayUnit = -1;
 
     // Set only while RenderFiltered runs Render: the key of the records and
     // batches drawn. The engine's member list calls this an override pointer;

@@ -76,8 +76,7 @@ TextureUnitCompletion RenderEngine::BindTexturesForItem(const Material* holder, 
 
 void RenderEngine::RenderStackedItems(std::vector<DrawList2DData>& items)
 {
-    const Camera* camera = CurrentCamera();
-    if (items.empty() || camera == nullptr)
+    if (items.empty())
         return;
     double eye[3] = {0, 0, 0};
     double rotation[9] = {1, 0, 0, 0, 1, 0, 0, 0, 1};
@@ -130,10 +129,14 @@ bool RenderEngine::SelectTransparentProgram(int32_t mode, int32_t overlay, Textu
         program = mode == 2                         ? shaders->ProgramAt(ShaderMgr::kGroundShadowEntry)
                   : fShadowMgr->fGeneratingShadowMaps ? shaders->ProgramAt(kShadowMapProgram)
                                                     : SelectForwardProgram(mode, overlay != 0, 18);
-    if (!VERIFYMSG(kTransparentForwardName, kTransparentProgramLine, MakeCurrent(program),
-                   "Shader failed to load, part of rendering will fail"))
-        return false;
-    fTextureUnitsInUse = 0;
+    // A missing program is checked even when none is current either, so
+    // the set-up never uploads through a null program.
+    if (program != fActiveProgram || program == nullptr) {
+        if (!VERIFYMSG(kTransparentForwardName, kTransparentProgramLine, MakeCurrent(program),
+                       "Shader failed to load, part of rendering will fail"))
+            return false;
+        fTextureUnitsInUse = 0;
+    }
     ResetUploadCaches();
     fObjectTextureUnit = ReserveTextureUnits(1);
     fAlphaTextureUnit = ReserveTextureUnits(1);

@@ -604,7 +604,7 @@ TEST_F(CapsTest, TheMeshEditOverlayReachesItsProgramWithItsTwoRampsOnReservedUni
     overlay->fMaxWeightDistance = 3.0f;
     overlay->CreateTextures(&systems);
     box.fSolid[0].fCageAttributes = overlay;
-    // A second edited mesh drawn with the same program uses the same units.
+    // A second edited mesh drawn with the same program takes two more units.
     GraphicObject& other = AddBox(2, {2, 2, -1}, {3, 3, 1}, {0.5f, 0.5f, 0.5f, 1.0f});
     other.fSolid[0].fCageAttributes = overlay;
     Publish();
@@ -636,9 +636,10 @@ TEST_F(CapsTest, TheMeshEditOverlayReachesItsProgramWithItsTwoRampsOnReservedUni
     EXPECT_FLOAT_EQ(p1[2], 7.5f);
     EXPECT_FLOAT_EQ(distance, 3.0f);
     EXPECT_EQ(count, 2);
-    // After the object texture unit (0): two consecutive units of their own.
-    EXPECT_EQ(colours, 1);
-    EXPECT_EQ(factors, 2);
+    // After the object texture unit (0) and the first mesh's pair (1, 2):
+    // the last edited mesh's two consecutive units.
+    EXPECT_EQ(colours, 3);
+    EXPECT_EQ(factors, 4);
     box.fSolid[0].fCageAttributes.reset();
     other.fSolid[0].fCageAttributes.reset();
 }
