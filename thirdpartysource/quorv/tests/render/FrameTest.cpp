@@ -3162,6 +3162,33 @@ TEST_F(FrameTest, OpaqueObjectsWithoutACameraAreDrawnThroughTheIdentity)
     }
 }
 
+// Line objects drawn with no camera pushed are placed by the identity like
+// opaque ones: the line at y = 0.05 crosses the whole frame near its middle
+// row, and the pass empties its list.
+TEST_F(FrameTest, LineObjectsWithoutACameraAreDrawnThroughTheIdentity)
+{
+    const float clear[4] = {0, 0, 0, 1};
+    engine->SetClearColor(clear);
+    AddLines(1, {{-3, 0.05, 3, 0.05}}, 0, {0.2f, 0.45f, 0.8f, 1.0f});
+    Publish();
+    PushTopCamera(kSize, kSize);
+    ASSERT_EQ(QueueAllGeometry(0x0004), 1);
+    engine->PopCamera();
+    cameraPushed = false;
+    const uint8_t lines[3] = {RenderEngine::kLines, 0, 0};
+    const Image frame = Frame(lines);
+    EXPECT_EQ(lastCount, 2);
+    EXPECT_TRUE(engine->fGeometryItems.empty());
+    for (const int x : {1, 32, 62}) {
+        int lit = 0;
+        for (int y = 28; y < 38; ++y)
+            if (Pixel(frame, x, y)[2] > 150)
+                ++lit;
+        EXPECT_GE(lit, 1) << "the line crosses column " << x;
+        EXPECT_EQ(Pixel(frame, x, 5)[2], 0) << "nothing far from the middle";
+    }
+}
+
 // The point budget of a reduced-detail frame counts the batches' full
 // ranges, though the camera draws its own: 25,000,000 points in all leave a
 // fraction of 0.2 and double the point size.
