@@ -613,9 +613,17 @@ void RenderEngine::DrawUnsortedTransparentBatches()
                    "fUnsortedTransparentBatches should always have 1 entry.  Probably unmatched push/pops occured."))
         return;
     std::vector<Batch*>& top = fUnsortedTransparentBatches.back();
-    const Camera* camera = CurrentCamera();
-    if (top.empty() || camera == nullptr)
+    if (top.empty())
         return;
+    // Without a camera the batches draw with the identity view and their
+    // own index ranges, as the 2D pass does.
+    static const Camera kNoCamera = [] {
+        Camera none;
+        none.fCameraID = ~uint64_t(0);
+        return none;
+    }();
+    const Camera* const current = CurrentCamera();
+    const Camera* const camera = current != nullptr ? current : &kNoCamera;
     std::shared_ptr<ShaderProgram> program = SelectForwardProgram(fShadowMgr->fShadowMode, false, 54);
     if (!VERIFYMSG(kUnsorted, 2052, MakeCurrent(program), kShaderFailed))
         return;

@@ -1134,6 +1134,29 @@ TEST_F(FrameTest, KeyedBatchesWaitForTheRenderOfTheirKeyInTheDeEmphasizedAndUnso
     DropTextures();
 }
 
+// Unsorted transparent batches drawn with no camera pushed are placed by the
+// identity: the quad over the unit square fills the frame in its colour, and
+// the pass empties its list.
+TEST_F(FrameTest, UnsortedTransparentBatchesWithoutACameraAreDrawnThroughTheIdentity)
+{
+    const float clear[4] = {0, 0, 0, 1};
+    engine->SetClearColor(clear);
+    Material& blueMaterial = AddMaterial(21, {0, 0, 255, 255}, 128);
+    AddQuad(1, -3, -3, 3, 3, 0.0, {1, 1, 1, 1}).fSolid[0].fMaterialRecord = &blueMaterial;
+    objects.begin()->second.fSolid[0].fTexCoords = {{0, 0, 1, 0, 1, 1, 0, 1}};
+    Publish();
+    ASSERT_EQ(QueueAll(), 1);
+    ASSERT_EQ(engine->fUnsortedTransparentBatches.back().size(), 1u);
+    const uint8_t flags[3] = {RenderEngine::kTransparent | RenderEngine::kUnsortedTransparent, 0, 0};
+    const Image frame = Frame(flags);
+    EXPECT_EQ(lastCount, 6);
+    EXPECT_TRUE(engine->fUnsortedTransparentBatches.back().empty());
+    for (const auto& [x, y] : {std::pair<int, int>{2, 2}, {32, 32}, {61, 5}}) {
+        EXPECT_GT(Pixel(frame, x, y)[2], 20) << x << ", " << y;
+        EXPECT_EQ(Pixel(frame, x, y)[0], 0) << x << ", " << y;
+    }
+}
+
 TEST_F(FrameTest, TwoUnsortedTransparentQuadsBlendByTheBlendEquation)
 {
     const float clear[4] = {0, 0, 0, 1};
