@@ -418,6 +418,16 @@ void RenderEngine::DrawRecord(const RenderableObject& record, const double eyeOf
 
 bool RenderEngine::RenderObjects_Forward()
 {
+    try {
+        return DrawObjects_Forward();
+    } catch (const std::bad_alloc&) {
+        RaiseMemoryException(1386, kRenderEngineSource);
+    }
+    return false;
+}
+
+bool RenderEngine::DrawObjects_Forward()
+{
     if (fGeometryByKey.empty())
         return false;
     const Camera* camera = CurrentCamera();
@@ -520,6 +530,16 @@ void RenderEngine::SetMeshEditOverlay(const CageAttributes& overlay)
 
 bool RenderEngine::RenderLineGeometry(bool hiddenLine)
 {
+    try {
+        return DrawLineGeometry(hiddenLine);
+    } catch (const std::bad_alloc&) {
+        RaiseMemoryException(2905, kRenderEngineSource);
+    }
+    return false;
+}
+
+bool RenderEngine::DrawLineGeometry(bool hiddenLine)
+{
     if (fGeometryItems.empty())
         return false;
     ShaderMgr* shaders = GetShaderMgr();
@@ -557,6 +577,15 @@ bool RenderEngine::RenderLineGeometry(bool hiddenLine)
 }
 
 void RenderEngine::RenderDeEmphasizedGeometry()
+{
+    try {
+        DrawDeEmphasizedGeometry();
+    } catch (const std::bad_alloc&) {
+        RaiseMemoryException(2819, kRenderEngineSource);
+    }
+}
+
+void RenderEngine::DrawDeEmphasizedGeometry()
 {
     std::vector<RenderableObject>& top = fDeEmphasizedTransparentDrawList.back();
     const Camera* camera = CurrentCamera();

@@ -180,10 +180,13 @@ public:
                     bool asTriangles, int32_t stackingValue);
     // The queued opaque objects, group by group of material; false when none.
     bool RenderObjects_Forward();
+    bool DrawObjects_Forward();
     // The queued line objects; false when none or without the line program.
     bool RenderLineGeometry(bool hiddenLine);
+    bool DrawLineGeometry(bool hiddenLine);
     // The top list of de-emphasized objects of the render key, depth writes off.
     void RenderDeEmphasizedGeometry();
+    void DrawDeEmphasizedGeometry();
     // The unsorted transparent batches of the top level, in queue order.
     void RenderUnsortedTransparentBatches_Forward();
     void DrawUnsortedTransparentBatches();

@@ -1739,6 +1739,35 @@ TEST_F(FrameTest, AnAllocationFailureInABatchPassIsReportedWithThatPassesPositio
     engine->PopGeometryFilter();
     engine->fTransparentDrawList.back().clear();
     EXPECT_EQ(text, "1681 in renderengine issued an out of memory exception");
+    // The object passes ask the geometry filter about their records.
+    struct ObjectCase {
+        const char* pass;
+        uint16_t queueFlags;
+        int32_t kind;  // of the box's instance: 2 makes it de-emphasized
+        void (*draw)(RenderEngine&);
+        int line;
+    };
+    const ObjectCase objectCases[] = {
+        {"opaque objects", 0x0001, 0, [](RenderEngine& e) { e.RenderObjects_Forward(); }, 1386},
+        {"line objects", 0x0004, 0, [](RenderEngine& e) { e.RenderLineGeometry(false); }, 2905},
+        {"de-emphasized objects", 0x0001, 2, [](RenderEngine& e) { e.RenderDeEmphasizedGeometry(); }, 2819},
+    };
+    for (const ObjectCase& c : objectCases) {
+        objects.begin()->second.fInstances.begin()->second.fKind = c.kind;
+        ASSERT_GE(QueueAllGeometry(c.queueFlags), 1) << c.pass;
+        engine->PushGeometryFilter([](const Mesh&) -> bool { throw std::bad_alloc(); });
+        std::string objectText;
+        try {
+            c.draw(*engine);
+        } catch (const Quorv_MemoryException& e) {
+            objectText = e.what();
+        }
+        engine->PopGeometryFilter();
+        engine->fGeometryByKey.clear();
+        engine->fGeometryItems.clear();
+        engine->fDeEmphasizedTransparentDrawList.back().clear();
+        EXPECT_EQ(objectText, std::to_string(c.line) + " in renderengine issued an out of memory exception") << c.pass;
+    }
 }
 
 TEST_F(FrameTest, WithoutAGroundPlaneTheGroundShadowGroupIsEmptyAndTheGroupsStillMatch)
