@@ -269,16 +269,11 @@ TextureUnitCompletion RenderEngine::BindMaterialLayers(const Batch& batch)
     for (const auto& [id, layer] : batch.fMaterialIDs) {
         const Material* material = layer.first;
         const int32_t channel = layer.second;
-        // A material no pair of the batch uses any more binds nothing.
-        const auto uses = batch.fMaterialUseCounts.find(id);
-        if (uses == batch.fMaterialUseCounts.end() || uses->second == 0)
-            continue;
         if (material == nullptr || channel < 0 || channel > 3)
             continue;
         // The provider's colour tints the texture: the shader multiplies the two.
         const int32_t modulate = material->fProviderColor != 0 ? 1 : 0;
-        // Textures the material manager has not uploaded yet are left out.
-        if (const ImageTexture* color = material->fColorTexture.get(); color != nullptr && color->textureName != 0) {
+        if (const ImageTexture* color = material->fColorTexture.get(); color != nullptr) {
             if (program != nullptr)
                 program->Uniform1i(kModulate[channel], modulate);
             if (const int32_t unit = fChannelUnits[channel]; unit >= 0) {
@@ -288,7 +283,7 @@ TextureUnitCompletion RenderEngine::BindMaterialLayers(const Batch& batch)
                     program->Uniform1i(kTexture[channel], unit);
             }
         }
-        if (const ImageTexture* alpha = material->fSecondTexture.get(); alpha != nullptr && alpha->textureName != 0) {
+        if (const ImageTexture* alpha = material->fSecondTexture.get(); alpha != nullptr) {
             if (program != nullptr)
                 program->Uniform1i(kModulate[channel], modulate);
             if (const int32_t unit = fAlphaUnits[channel]; unit >= 0) {
@@ -439,7 +434,11 @@ bool RenderEngine::DrawObjects_Forward()
     int32_t lastMode = 0;
     bool lastOverlay = false;
     TextureUnitCompletion group;
-    TextureUnitCompletion shadowUnits;
+    // A later program's shadow binding does not give back the earlier one's
+    // units first: it binds over them. Each binding's units stay pushed until
+    // the pass ends, where all are given back, so every unit's stack leaves
+    // the pass as deep as it came in.
+    std::vector<TextureUnitCompletion> shadowUnits;
     for (auto& [key, records] : fGeometryByKey) {
         std::sort(records.begin(), records.end(), RenderableObject::OpaqueRenderSort());
         bool groupStarted = false;
@@ -462,7 +461,7 @@ bool RenderEngine::DrawObjects_Forward()
                     fShadowMgr->ReserveShadowUnits(*this);
                     SetLightUniforms();
                     if (mode != 0)
-                        shadowUnits = fShadowMgr->BindShadowUniforms(*this);
+                        shadowUnits.push_back(fShadowMgr->BindShadowUniforms(*this));
                     PrepareDrawState(*fActiveProgram, camera, eye, rotation);
                 }
             }
@@ -479,13 +478,13 @@ bool RenderEngine::DrawObjects_Forward()
                                              style->fRepeatU, style->fRepeatV);
                 }
             }
+            if (record.fStyleMesh != nullptr && record.fStyleMesh->fCageAttributes != nullptr)
+                SetMeshEditOverlay(*record.fStyleMesh->fCageAttributes);
             if (GPUVendor() == 2 && IsLineObject(*record.fMesh) && fActiveProgram != nullptr)
                 PrepareDrawState(*fActiveProgram, camera, eye, rotation);
             if (!VERIFYMSG(kRenderObjects, __LINE__, !IsLineObject(*record.fMesh),
                            "Attempting to draw lines during solid rendering!"))
                 continue;
-            if (record.fStyleMesh != nullptr && record.fStyleMesh->fCageAttributes != nullptr)
-                SetMeshEditOverlay(*record.fStyleMesh->fCageAttributes);
             DrawRecord(record, eye, rotation);
         }
         group();
@@ -494,7 +493,8 @@ bool RenderEngine::DrawObjects_Forward()
     ResetUploadCaches();
     if (QueuesClear())
         fGeometryByKey.clear();
-    shadowUnits();
+    for (auto it = shadowUnits.rbegin(); it != shadowUnits.rend(); ++it)
+        (*it)();
     return true;
 }
 
@@ -554,7 +554,6 @@ bool RenderEngine::DrawLineGeometry(bool hiddenLine)
     fTextureUnitsInUse = 0;
     double eye[3], rotation[9];
     PrepareDrawState(*program, camera, eye, rotation);
-    ResetUploadCaches();
     GLStateMgr& states = *fGLStateMgr;
     PushState(states, states.fDepthFunc, hiddenLine ? GL::CompareFunc::GEQUAL : GL::CompareFunc::LESS,
               &GLStateMgr::SetDepthFunc);
@@ -603,7 +602,6 @@ void RenderEngine::DrawDeEmphasizedGeometry()
     fTextureUnitsInUse = 0;
     double eye[3], rotation[9];
     PrepareDrawState(*program, camera, eye, rotation);
-    ResetUploadCaches();
     PushState(states, states.fVAO, states.fVAO.empty() ? 0u : states.fVAO.back(), &GLStateMgr::SetVAO);
     std::sort(top.begin(), top.end(), RenderableObject::OpaqueRenderSort());
     // Records of another render key wait, in order, for their own render.

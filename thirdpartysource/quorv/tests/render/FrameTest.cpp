@@ -1157,6 +1157,42 @@ TEST_F(FrameTest, UnsortedTransparentBatchesWithoutACameraAreDrawnThroughTheIden
     }
 }
 
+// A layer with an alpha texture and no colour texture still tells its
+// channel whether the material's colour tints it.
+TEST_F(FrameTest, AnUnsortedBatchsAlphaOnlyLayerSetsItsChannelsModulate)
+{
+    Material& material = AddMaterial(21, {0, 0, 255, 255}, 128);
+    material.fProviderColor = 1;
+    AddQuad(1, -3, -3, 3, 3, 0.0, {1, 1, 1, 1}).fSolid[0].fMaterialRecord = &material;
+    objects.begin()->second.fSolid[0].fTexCoords = {{0, 0, 1, 0, 1, 1, 0, 1}};
+    Publish();
+    ASSERT_EQ(QueueAll(), 1);
+    ASSERT_EQ(engine->fUnsortedTransparentBatches.back().size(), 1u);
+    const Batch& batch = *engine->fUnsortedTransparentBatches.back()[0];
+    ASSERT_EQ(batch.fMaterialIDs.size(), 1u);
+    const int32_t channel = batch.fMaterialIDs.begin()->second.second;
+    std::shared_ptr<ImageTexture> colour;
+    std::swap(colour, material.fColorTexture);
+    ASSERT_GE(channel, 0);
+    ASSERT_LE(channel, 3);
+    std::shared_ptr<ShaderProgram> program = engine->SelectForwardProgram(0, false, 54);
+    ASSERT_NE(program, nullptr);
+    ASSERT_TRUE(program->Bind());
+    const std::string name = "u_ModulateTex" + std::to_string(channel);
+    const GLint location = glGetUniformLocation(program->fProgramID, name.c_str());
+    ASSERT_NE(location, -1);
+    glUniform1i(location, 0);
+    PushTopCamera(kSize, kSize);
+    const uint8_t flags[3] = {RenderEngine::kTransparent | RenderEngine::kUnsortedTransparent, 0, 0};
+    Frame(flags);
+    EXPECT_EQ(lastCount, 6);
+    GLint modulate = -7;
+    glGetUniformiv(program->fProgramID, location, &modulate);
+    EXPECT_EQ(modulate, 1);
+    std::swap(colour, material.fColorTexture);
+    DropTextures();
+}
+
 TEST_F(FrameTest, TwoUnsortedTransparentQuadsBlendByTheBlendEquation)
 {
     const float clear[4] = {0, 0, 0, 1};
@@ -2038,6 +2074,15 @@ TEST_F(FrameTest, AStackedItemWithoutItsProgramIsReportedAsTheForwardStep)
     EXPECT_NE(log.Text().find("Shader failed to load, part of rendering will fail"), std::string::npos) << log.Text();
     EXPECT_NE(log.Text().find("Quorv::RenderEngine::RenderTransparentObjects_Forward#1702"), std::string::npos)
         << log.Text();
+    // Also when no program is current: the missing one is still reported,
+    // and nothing is uploaded through it.
+    ASSERT_EQ(QueueAllGeometry(0x0001), 1);
+    engine->SetActiveProgram(nullptr);
+    LogCapture again;
+    engine->RenderTransparentObjects(false, true);
+    EXPECT_NE(again.Text().find("Shader failed to load, part of rendering will fail"), std::string::npos)
+        << again.Text();
+    EXPECT_EQ(engine->ActiveProgram(), nullptr);
     engine->PopCamera();
 }
 
@@ -3238,6 +3283,43 @@ TEST_F(FrameTest, LineObjectsWithoutACameraAreDrawnThroughTheIdentity)
                 ++lit;
         EXPECT_GE(lit, 1) << "the line crosses column " << x;
         EXPECT_EQ(Pixel(frame, x, 5)[2], 0) << "nothing far from the middle";
+    }
+}
+
+// Stacked transparent items and de-emphasized objects drawn with no camera
+// pushed are placed by the identity too: the box over the whole frame is
+// drawn, and each pass empties its list.
+TEST_F(FrameTest, StackedAndDeEmphasizedObjectsWithoutACameraAreDrawnThroughTheIdentity)
+{
+    const float clear[4] = {0, 0, 0, 1};
+    engine->SetClearColor(clear);
+    InstanceMetaData& instance =
+        AddBox(1, {-3, -3, -0.5}, {3, 3, 0.5}, {0.8f, 0.3f, 0.2f, 0.5f}).fInstances.begin()->second;
+    Publish();
+    struct Case {
+        const char* pass;
+        int32_t kind;       // 2: de-emphasized
+        int32_t drawOrder;  // negative: a stacked item
+        std::vector<DrawList2DData>* stacked;
+        std::vector<RenderableObject>* deEmphasized;
+    };
+    const Case cases[] = {
+        {"stacked items", 0, -100, &engine->fTransparentDrawList.back(), nullptr},
+        {"de-emphasized objects", 2, 0, nullptr, &engine->fDeEmphasizedTransparentDrawList.back()},
+    };
+    for (const Case& c : cases) {
+        instance.fKind = c.kind;
+        instance.fDrawOrder = c.drawOrder;
+        PushTopCamera(kSize, kSize);
+        ASSERT_EQ(QueueAllGeometry(0x0001), 1) << c.pass;
+        engine->PopCamera();
+        cameraPushed = false;
+        ASSERT_EQ(c.stacked != nullptr ? c.stacked->size() : c.deEmphasized->size(), 1u) << c.pass;
+        const uint8_t flags[3] = {RenderEngine::kTransparent | RenderEngine::kUnsortedTransparent, 0, 0};
+        const Image frame = Frame(flags);
+        EXPECT_EQ(lastCount, 36) << c.pass;
+        EXPECT_TRUE(c.stacked != nullptr ? c.stacked->empty() : c.deEmphasized->empty()) << c.pass;
+        EXPECT_GT(Pixel(frame, 32, 32)[0], 20) << c.pass;
     }
 }
 
