@@ -480,10 +480,10 @@ public:
     // The 24 backing lists and their lock.
     RenderBackings fBackings;
 
-    void PushDepthStencilTexture() override;
-    void PopDepthStencilTexture() override;
-    void PushClearedDepthStencilTexture() override;
-    void PopClearedDepthStencilTexture() override;
+    void ResolveFrame(const std::vector<DrawList2DData>& items) override;
+    void ReleaseTarget() override;
+    void ResolveFrameFresh(const std::vector<DrawList2DData>& items) override;
+    void ReleaseTargetAgain() override;
     // The auxiliary depth target (depth and stencil, the frame's size), made by CreatePBO.
     ImageTexture* DepthStencilTexture() const { return fDepthStencilTexture; }
     bool DepthStencilCleared() const { return fDepthStencilCleared; }
