@@ -218,7 +218,7 @@ void RenderEngine::SetLightUniforms()
                 directions[i * 3 + r] = static_cast<float>(d[0] * v[r] + d[1] * v[4 + r] + d[2] * v[8 + r]);
         }
         program->Uniform4fv(u_SpotData, static_cast<GLsizei>(n), data);
-        program->Uniform3fv(u_SpotDirection, static_cast<GLsizei>(n), directions);
+        program->SetUniform3fv(u_SpotDirection, static_cast<GLsizei>(n), directions);
     }
     if (fPointList != nullptr && !fPointList->fAttenuations.empty())
         program->Uniform1fv(u_PointLightAttenuation,

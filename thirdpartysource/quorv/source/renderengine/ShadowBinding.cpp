@@ -149,7 +149,7 @@ TextureUnitCompletion ShadowMgr::BindShadowUniforms(RenderEngine& engine)
             resolutions.push_back(size.first);
             resolutions.push_back(size.second);
         }
-        program->Uniform1iv(u_AtlasSamplers, static_cast<GLsizei>(atlases), units.data());
+        program->SetUniform1iv(u_AtlasSamplers, static_cast<GLsizei>(atlases), units.data());
         program->Uniform2fv(u_AtlasResolution, static_cast<GLsizei>(atlases), resolutions.data());
         program->Uniform1f(u_AutotuneTexWidth,
                            fAutotuneTexture != nullptr ? static_cast<float>(fAutotuneTexture->width) : 0.0f);
@@ -157,11 +157,11 @@ TextureUnitCompletion ShadowMgr::BindShadowUniforms(RenderEngine& engine)
     const std::vector<GLint> dirCasts = CastFlags(fDirList), pointCasts = CastFlags(fPointList),
                              spotCasts = CastFlags(fSpotList);
     if (!dirCasts.empty())
-        program->Uniform1iv(u_DirCastShadows, static_cast<GLsizei>(dirCasts.size()), dirCasts.data());
+        program->SetUniform1iv(u_DirCastShadows, static_cast<GLsizei>(dirCasts.size()), dirCasts.data());
     if (!pointCasts.empty())
-        program->Uniform1iv(u_PointCastShadows, static_cast<GLsizei>(pointCasts.size()), pointCasts.data());
+        program->SetUniform1iv(u_PointCastShadows, static_cast<GLsizei>(pointCasts.size()), pointCasts.data());
     if (!spotCasts.empty())
-        program->Uniform1iv(u_SpotCastShadows, static_cast<GLsizei>(spotCasts.size()), spotCasts.data());
+        program->SetUniform1iv(u_SpotCastShadows, static_cast<GLsizei>(spotCasts.size()), spotCasts.data());
 
     // Directional, spot, point: the order of the published arrays.
     static constexpr int32_t kDataUniforms[3] = {u_DirShadowData, u_SpotShadowData, u_PointShadowData};
