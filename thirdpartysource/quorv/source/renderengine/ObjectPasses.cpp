@@ -297,6 +297,17 @@ TextureUnitCompletion RenderEngine::BindMaterialLayers(const Batch& batch)
     return done;
 }
 
+const Camera& RenderEngine::CurrentCameraOrIdentity() const
+{
+    static const Camera kNoCamera = [] {
+        Camera none;
+        none.fCameraID = ~uint64_t(0);
+        return none;
+    }();
+    const Camera* const current = CurrentCamera();
+    return current != nullptr ? *current : kNoCamera;
+}
+
 void RenderEngine::PrepareDrawState(ShaderProgram& program, const Camera* camera, double eyeOffset[3],
                                     double rotation[9])
 {
@@ -479,7 +490,7 @@ bool RenderEngine::DrawObjects_Forward()
                 }
             }
             if (record.fStyleMesh != nullptr && record.fStyleMesh->fCageAttributes != nullptr)
-                SetMeshEditOverlay(*record.fStyleMesh->fCageAttributes);
+                SetMeshEditOverlay(record.fStyleMesh->fCageAttributes);
             if (GPUVendor() == 2 && IsLineObject(*record.fMesh) && fActiveProgram != nullptr)
                 PrepareDrawState(*fActiveProgram, camera, eye, rotation);
             if (!VERIFYMSG(kRenderObjects, __LINE__, !IsLineObject(*record.fMesh),
@@ -498,11 +509,13 @@ bool RenderEngine::DrawObjects_Forward()
     return true;
 }
 
-void RenderEngine::SetMeshEditOverlay(const CageAttributes& overlay)
+void RenderEngine::SetMeshEditOverlay(std::shared_ptr<CageAttributes> shared)
 {
     ShaderProgram* program = fActiveProgram.get();
-    if (program == nullptr)
+    if (program == nullptr || shared == nullptr)
         return;
+    // The mesh may drop its overlay meanwhile: this copy keeps it to the end.
+    const CageAttributes& overlay = *shared;
     program->Uniform1f(u_CageAlpha, overlay.fCageAlpha);
     program->Uniform1i(u_NumSelectionPoints, overlay.fNumSelectionPoints);
     const double* points[3] = {overlay.fSelectionP0, overlay.fSelectionP1, overlay.fSelectionP2};
@@ -644,13 +657,7 @@ void RenderEngine::DrawUnsortedTransparentBatches()
         return;
     // Without a camera the batches draw with the identity view and their
     // own index ranges, as the 2D pass does.
-    static const Camera kNoCamera = [] {
-        Camera none;
-        none.fCameraID = ~uint64_t(0);
-        return none;
-    }();
-    const Camera* const current = CurrentCamera();
-    const Camera* const camera = current != nullptr ? current : &kNoCamera;
+    const Camera* const camera = &CurrentCameraOrIdentity();
     std::shared_ptr<ShaderProgram> program = SelectForwardProgram(fShadowMgr->fShadowMode, false, 54);
     if (!VERIFYMSG(kUnsorted, 2052, MakeCurrent(program), kShaderFailed))
         return;

@@ -111,6 +111,9 @@ public:
     bool PushCamera(Camera* camera) override;
     bool PopCamera() override;
     Camera* CurrentCamera() const { return fCameraStack.empty() ? nullptr : fCameraStack.back(); }
+    // The top camera, or without one a camera of the identity view with no
+    // id (its batches draw their own index ranges).
+    const Camera& CurrentCameraOrIdentity() const;
     int64_t FrameStartTime() const { return fFrameStartTime; }
     // The clip variant of a program for the current camera: 0 without clip
     // planes or for kind 1, else 2 while section caps are on (clipped
@@ -498,7 +501,7 @@ public:
                            int32_t tileRow, int32_t tileColumns, int32_t tileRows, bool wholeImage) override;
     // The mesh-edit overlay's uniforms and its two ramp textures on two
     // units reserved once for the current program.
-    void SetMeshEditOverlay(const CageAttributes& overlay);
+    void SetMeshEditOverlay(std::shared_ptr<CageAttributes> overlay);
 
     // The line-smoothing stack (its top is pushed on GL's around the line
     // step); an unmatched pop is reported and keeps the base entry.

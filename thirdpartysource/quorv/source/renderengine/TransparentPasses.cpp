@@ -109,7 +109,7 @@ void RenderEngine::RenderStackedItems(std::vector<DrawList2DData>& items)
         TextureUnitCompletion textures = BindTexturesForItem(material, texture != nullptr ? texture->modulate : 0,
                                                              mesh->fRepeatU, mesh->fRepeatV, translucent);
         if (mesh->fCageAttributes != nullptr)
-            SetMeshEditOverlay(*mesh->fCageAttributes);
+            SetMeshEditOverlay(mesh->fCageAttributes);
         RenderMesh(*mesh, item.fTransform, eye, rotation, item.fOrigin, item.fIndexOffset, item.fVertexArray,
                    item.fDetailLevel, false, static_cast<int32_t>(item.fStackingValue));
         textures();
