@@ -112,8 +112,11 @@ void ShadowMgr::ReserveShadowUnits(RenderEngine& engine)
 {
     fFirstAtlasUnit = -1;
     fDataTextureUnits = {-1, -1, -1};
-    if (fAutotuneState == 0)
+    if (fShadowMode == 0)
         return;
+    // Between frames the maps are given back while the mode stays: there is
+    // nothing to reserve for them then, and asking for no units at all is
+    // the caller fault the reservation reports.
     if (!fAtlasTextures.empty())
         fFirstAtlasUnit = engine.ReserveTextureUnits(fAtlasTextures.size());
     ShaderMgr* shaders = engine.GetShaderMgr();

@@ -318,29 +318,36 @@ TEST_F(LitFrameTest, TheObjectPassGivesBackTheShadowUnitsOfEveryProgramItBound)
     engine->PopGLState(false);
 }
 
-// The shadow units are reserved only while the lit passes write the
-// autotune target: not after the frame, and not in a frame whose
-// regeneration failed, which publishes nothing and leaves the lit passes
-// their plain programs.
+// The shadow units follow the shadow mode: after the frame the mode stays
+// and so do the shadow-data units, but the maps are given back and take no
+// unit (nor a report of a request for none); a frame whose regeneration
+// failed publishes nothing and leaves the lit passes their plain programs,
+// with no shadow unit at all.
 TEST_F(LitFrameTest, NoShadowUnitsAfterTheFrameNorInAFrameWhoseRegenerationFailed)
 {
     MakeScene(1, 1);
     engine->PushGLState(0, false);
     ShaderMgr& shaders = *engine->GetShaderMgr();
-    auto expectNoUnits = [&](const char* when) {
-        shaders.SetShadowDataInTexture(true);  // the data textures would take units too
+    auto expectUnits = [&](const char* when, bool dataUnits) {
+        shaders.SetShadowDataInTexture(true);  // the data textures take units too
         const int32_t object = engine->ReserveTextureUnits(1);
+        LogCapture log;
         shadows->ReserveShadowUnits(*engine);
+        EXPECT_EQ(log.Text().find("invalid function parameter"), std::string::npos) << when;
         EXPECT_EQ(shadows->fFirstAtlasUnit, -1) << when;
-        EXPECT_EQ(shadows->fDataTextureUnits, (std::array<int32_t, 3>{-1, -1, -1})) << when;
-        EXPECT_EQ(engine->ReserveTextureUnits(1), object + 1) << "no unit taken " << when;
+        const std::array<int32_t, 3> data =
+            dataUnits ? std::array<int32_t, 3>{object + 1, object + 3, object + 2} : std::array<int32_t, 3>{-1, -1, -1};
+        EXPECT_EQ(shadows->fDataTextureUnits, data) << when;
+        EXPECT_EQ(engine->ReserveTextureUnits(1), object + (dataUnits ? 4 : 1)) << when;
         shaders.SetShadowDataInTexture(false);
     };
     lighting->BeginShadowFrame();
     ASSERT_EQ(shadows->fAutotuneState, 1);
     lighting->EndShadowFrame();
     ASSERT_EQ(shadows->fAutotuneState, 0);
-    expectNoUnits("after the frame");
+    ASSERT_EQ(shadows->fShadowMode, 1);
+    ASSERT_TRUE(shadows->fAtlasTextures.empty());
+    expectUnits("after the frame", true);
 
     std::unique_ptr<FrameBuffer> target;
     std::swap(target, shadows->fShadowFBO);  // the next generation has nowhere to draw
@@ -349,7 +356,7 @@ TEST_F(LitFrameTest, NoShadowUnitsAfterTheFrameNorInAFrameWhoseRegenerationFaile
     EXPECT_EQ(shadows->fAutotuneState, 0);
     EXPECT_EQ(shadows->fShadowMode, 0) << "the plain programs";
     EXPECT_TRUE(shadows->fAtlasTextures.empty());
-    expectNoUnits("in the failed frame");
+    expectUnits("in the failed frame", false);
     lighting->EndShadowFrame();
     std::swap(target, shadows->fShadowFBO);
     engine->PopGLState(false);
