@@ -2057,6 +2057,33 @@ TEST_F(FrameTest, StackedTransparentObjectsBlendFarthestFirstWhateverTheirQueueO
     EXPECT_EQ(Pixel(none, static_cast<int>(ToPixel(0)), static_cast<int>(ToPixel(0)))[0], 0);
 }
 
+// Two stacked items whose shadow modes differ but choose the same program:
+// the second set-up keeps the units of the first and reserves after them.
+TEST_F(FrameTest, StackedItemsOfOneProgramKeepTheUnitsReservedBeforeThem)
+{
+    AddQuad(1, -1, -1, 3, 3, 0.5, {1.0f, 0.0f, 0.0f, 0.5f});
+    AddQuad(2, -3, -3, 1, 1, 0.0, {0.0f, 0.0f, 1.0f, 0.5f});
+    for (auto& [id, object] : objects)
+        object.fInstances.begin()->second.fDrawOrder = -100;
+    Publish();
+    PushTopCamera(kSize, kSize);
+    ASSERT_EQ(QueueAllGeometry(0x0001), 2);
+    Mesh& blue = objects[2].fSolid[0];
+    blue.fFlags |= 0x400;  // takes no shadows: mode 0 against the red one's 1
+    ShadowMgr& shadows = engine->GetShadowMgr();
+    const int32_t mode = shadows.fShadowMode;
+    shadows.fShadowMode = 1;
+    ASSERT_EQ(engine->SelectForwardProgram(0, false, 18), engine->SelectForwardProgram(1, false, 18))
+        << "without lights both modes take one program";
+    engine->RenderTransparentObjects(false, true);
+    EXPECT_TRUE(engine->fTransparentDrawList.back().empty());
+    // The first set-up took units 0 (object) and 1 (alpha).
+    EXPECT_EQ(engine->ObjectTextureUnit(), 2);
+    shadows.fShadowMode = mode;
+    blue.fFlags &= ~0x400;
+    engine->PopCamera();
+}
+
 TEST_F(FrameTest, AStackedItemWithoutItsProgramIsReportedAsTheForwardStep)
 {
     AddQuad(1, -1, -1, 3, 3, 0.5, {1.0f, 0.0f, 0.0f, 0.5f});
