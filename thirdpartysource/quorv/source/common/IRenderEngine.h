@@ -397,12 +397,14 @@ public:
     virtual void ClearCropDrawLists() {}                     // 84
     virtual void PushQueueClearing(bool clear) { (void)clear; }  // 85
     virtual void PopQueueClearing() {}                           // 86
-    // The engine's depth-stencil texture on the current target, cleared at
-    // its first push since the last reset (the cleared form resets first).
-    virtual void PushDepthStencilTexture() {}         // 87
-    virtual void PopDepthStencilTexture() {}          // 88
-    virtual void PushClearedDepthStencilTexture() {}  // 89
-    virtual void PopClearedDepthStencilTexture() {}   // 90
+    // The engine's depth-stencil texture on the current target for the
+    // items about to be drawn, cleared at its first set-up since the last
+    // reset (the fresh form resets first); the release gives the target's
+    // own attachments back.
+    virtual void ResolveFrame(const std::vector<DrawList2DData>& items) { (void)items; }       // 87
+    virtual void ReleaseTarget() {}                                                          // 88
+    virtual void ResolveFrameFresh(const std::vector<DrawList2DData>& items) { (void)items; }  // 89
+    virtual void ReleaseTargetAgain() {}                                                     // 90
     // While selected the client draws into the engine's colour texture, and
     // the section caps and effects size themselves by the client's.
     virtual void SelectClientColorTexture() {}    // 91

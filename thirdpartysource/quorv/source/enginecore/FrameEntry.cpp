@@ -602,9 +602,9 @@ int64_t GeometryEngine::PlanarPassWithCrops(IRenderEngine& engine, uint16_t flag
         engine.SetPolygonOffset(0.0f, 0.0f);
         engine.PopDepthRender();
         engine.PopQueueClearing();
-        engine.PushDepthStencilTexture();
+        engine.ResolveFrame({});
         const int64_t drawn = engine.Render(pass.fFlags);
-        engine.PopDepthStencilTexture();
+        engine.ReleaseTarget();
         return drawn;
     };
     return DrawPass(engine, fCameras, pass);
@@ -721,11 +721,11 @@ int64_t GeometryEngine::ScreenObjectPass(IRenderEngine& engine, bool overDrawnFr
         // Over a drawn frame the screen objects stack on a fresh target of
         // their own.
         if (overDrawnFrame)
-            engine.PushClearedDepthStencilTexture();
+            engine.ResolveFrameFresh({});
         int64_t drawn = engine.Render(pass.fFlags);
         if (overDrawnFrame) {
             drawn += engine.RenderFiltered(camera.fSectionHandle, stacked);
-            engine.PopClearedDepthStencilTexture();
+            engine.ReleaseTargetAgain();
         }
         return drawn;
     };

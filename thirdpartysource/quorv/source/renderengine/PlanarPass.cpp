@@ -89,13 +89,8 @@ void RenderEngine::Render2DObjects(std::vector<DrawList2DData>& entries, const s
         return;
     // Without a camera the pass draws with the identity view and the
     // batches' own index ranges, and sends no viewport.
-    static const Camera kNoCamera = [] {
-        Camera none;
-        none.fCameraID = ~uint64_t(0);
-        return none;
-    }();
     const Camera* const current = CurrentCamera();
-    const Camera* const camera = current != nullptr ? current : &kNoCamera;
+    const Camera* const camera = &CurrentCameraOrIdentity();
     bool anything = !entries.empty();
     for (const std::vector<Batch*>* queue : queues)
         anything = anything || (queue != nullptr && !queue->empty());

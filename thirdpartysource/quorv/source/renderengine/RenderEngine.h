@@ -111,6 +111,9 @@ public:
     bool PushCamera(Camera* camera) override;
     bool PopCamera() override;
     Camera* CurrentCamera() const { return fCameraStack.empty() ? nullptr : fCameraStack.back(); }
+    // The top camera, or without one a camera of the identity view with no
+    // id (its batches draw their own index ranges).
+    const Camera& CurrentCameraOrIdentity() const;
     int64_t FrameStartTime() const { return fFrameStartTime; }
     // The clip variant of a program for the current camera: 0 without clip
     // planes or for kind 1, else 2 while section caps are on (clipped
@@ -180,10 +183,13 @@ public:
                     bool asTriangles, int32_t stackingValue);
     // The queued opaque objects, group by group of material; false when none.
     bool RenderObjects_Forward();
+    bool DrawObjects_Forward();
     // The queued line objects; false when none or without the line program.
     bool RenderLineGeometry(bool hiddenLine);
+    bool DrawLineGeometry(bool hiddenLine);
     // The top list of de-emphasized objects of the render key, depth writes off.
     void RenderDeEmphasizedGeometry();
+    void DrawDeEmphasizedGeometry();
     // The unsorted transparent batches of the top level, in queue order.
     void RenderUnsortedTransparentBatches_Forward();
     void DrawUnsortedTransparentBatches();
@@ -477,10 +483,10 @@ public:
     // The 24 backing lists and their lock.
     RenderBackings fBackings;
 
-    void PushDepthStencilTexture() override;
-    void PopDepthStencilTexture() override;
-    void PushClearedDepthStencilTexture() override;
-    void PopClearedDepthStencilTexture() override;
+    void ResolveFrame(const std::vector<DrawList2DData>& items) override;
+    void ReleaseTarget() override;
+    void ResolveFrameFresh(const std::vector<DrawList2DData>& items) override;
+    void ReleaseTargetAgain() override;
     // The auxiliary depth target (depth and stencil, the frame's size), made by CreatePBO.
     ImageTexture* DepthStencilTexture() const { return fDepthStencilTexture; }
     bool DepthStencilCleared() const { return fDepthStencilCleared; }
@@ -495,7 +501,7 @@ public:
                            int32_t tileRow, int32_t tileColumns, int32_t tileRows, bool wholeImage) override;
     // The mesh-edit overlay's uniforms and its two ramp textures on two
     // units reserved once for the current program.
-    void SetMeshEditOverlay(const CageAttributes& overlay);
+    void SetMeshEditOverlay(std::shared_ptr<CageAttributes> overlay);
 
     // The line-smoothing stack (its top is pushed on GL's around the line
     // step); an unmatched pop is reported and keeps the base entry.
@@ -732,9 +738,6 @@ private:
     bool fReadColorTextureSet = false;
     bool fDepthStencilCleared = false;
     ShadingOptions fShadingOptions;
-    // The program the mesh-edit overlay's units were reserved for, and the first unit.
-    const ShaderProgram* fOverlayProgram = nullptr;
-    int32_t fOverlayUnit = -1;
 
     // Set only while RenderFiltered runs Render: the key of the records and
     // batches drawn. The engine's member list calls this an override pointer;

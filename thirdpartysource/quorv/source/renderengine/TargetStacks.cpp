@@ -24,8 +24,10 @@ namespace Quorv {
 
 void RenderEngine::ApplyTopAttachments(FrameBuffer& target) { target.ApplyAttachments(); }
 
-void RenderEngine::PushDepthStencilTexture()
+void RenderEngine::ResolveFrame(const std::vector<DrawList2DData>& items)
 {
+    // The set-up is the same whatever the items are.
+    (void)items;
     FrameBuffer* target = fCurrentFrameBuffer;
     // Before the first frame there is no target to push a level of: a caller
     // may ask that early and must not bring the engine down.
@@ -52,7 +54,7 @@ void RenderEngine::PushDepthStencilTexture()
     }
 }
 
-void RenderEngine::PopDepthStencilTexture()
+void RenderEngine::ReleaseTarget()
 {
     FrameBuffer* target = fCurrentFrameBuffer;
     // As for the push: no target before the first frame.
@@ -62,15 +64,15 @@ void RenderEngine::PopDepthStencilTexture()
     ApplyTopAttachments(*target);
 }
 
-void RenderEngine::PushClearedDepthStencilTexture()
+void RenderEngine::ResolveFrameFresh(const std::vector<DrawList2DData>& items)
 {
     fDepthStencilCleared = false;
-    PushDepthStencilTexture();
+    ResolveFrame(items);
 }
 
-void RenderEngine::PopClearedDepthStencilTexture()
+void RenderEngine::ReleaseTargetAgain()
 {
-    PopDepthStencilTexture();
+    ReleaseTarget();
 }
 
 void RenderEngine::ShowFrameDepth(const Camera& camera)

@@ -239,8 +239,8 @@ TEST_F(CapsTest, TheDepthStencilTextureIsClearedAtItsFirstPushAndAgainOnlyByTheC
 {
     // Before the first frame there is no target: both do nothing.
     ASSERT_EQ(engine->CurrentFrameBuffer(), nullptr);
-    engine->PushDepthStencilTexture();
-    engine->PopDepthStencilTexture();
+    engine->ResolveFrame({});
+    engine->ReleaseTarget();
     PushTopCamera(kSize, kSize);
     engine->SetClientFBO(0, 0, 0, kSize, kSize);
     engine->PushGLState(0, false);
@@ -248,38 +248,38 @@ TEST_F(CapsTest, TheDepthStencilTextureIsClearedAtItsFirstPushAndAgainOnlyByTheC
     FrameBuffer& target = *engine->GetClientFrameBuffer();
     ASSERT_NE(engine->DepthStencilTexture(), nullptr);
     ImageTexture* own = target.fDepthAttachments.back();
-    engine->PushDepthStencilTexture();
+    engine->ResolveFrame({});
     EXPECT_EQ(target.fDepthAttachments.back(), engine->DepthStencilTexture());
     EXPECT_EQ(AuxDepth(*engine), 0.0f) << "cleared to zero at the first push";
     GL::ClearDepth(target, 1.0f);
-    engine->PopDepthStencilTexture();
+    engine->ReleaseTarget();
     EXPECT_EQ(target.fDepthAttachments.back(), own) << "the frame's depth comes back";
     GLint attached = 0;
     glGetFramebufferAttachmentParameteriv(GL_DRAW_FRAMEBUFFER, GL_DEPTH_ATTACHMENT,
                                           GL_FRAMEBUFFER_ATTACHMENT_OBJECT_NAME, &attached);
     EXPECT_EQ(static_cast<GLuint>(attached), own->textureName);
-    engine->PushDepthStencilTexture();
+    engine->ResolveFrame({});
     EXPECT_EQ(AuxDepth(*engine), 1.0f) << "a second push keeps the content";
-    engine->PopDepthStencilTexture();
-    engine->PushClearedDepthStencilTexture();
+    engine->ReleaseTarget();
+    engine->ResolveFrameFresh({});
     EXPECT_EQ(AuxDepth(*engine), 0.0f) << "the cleared form clears again";
     GL::ClearDepth(target, 1.0f);
-    engine->PopClearedDepthStencilTexture();
+    engine->ReleaseTargetAgain();
     engine->PopGLState(false);
     // A new frame does not clear it again: only the cleared form does.
     engine->PushGLState(0, false);
     engine->BeginFrame(0, true);
-    engine->PushDepthStencilTexture();
+    engine->ResolveFrame({});
     EXPECT_EQ(AuxDepth(*engine), 1.0f) << "the next frame's first push keeps the content";
-    engine->PopDepthStencilTexture();
-    engine->PushClearedDepthStencilTexture();
+    engine->ReleaseTarget();
+    engine->ResolveFrameFresh({});
     EXPECT_EQ(AuxDepth(*engine), 0.0f);
-    engine->PopClearedDepthStencilTexture();
+    engine->ReleaseTargetAgain();
     {
         // The pop takes the top level whoever pushed it.
         const size_t depth = target.fDepthAttachments.size();
         target.PushFramebufferState();
-        engine->PopDepthStencilTexture();
+        engine->ReleaseTarget();
         EXPECT_EQ(target.fDepthAttachments.size(), depth);
     }
     engine->PopGLState(false);
@@ -305,10 +305,10 @@ TEST_F(CapsTest, APushOnTheWindowsFramebufferAsksTheGLLayerAndAddsNoReportOfItsO
     {
         LogCapture log(0, 1);
         GL::frameStats.callStream.clear();
-        engine->PushDepthStencilTexture();
+        engine->ResolveFrame({});
         for (const GL::CallStreamEntry& entry : GL::frameStats.callStream)
             asked.push_back(entry.name);
-        engine->PopDepthStencilTexture();
+        engine->ReleaseTarget();
         report = log.Text();
     }
     GL::frameStats.callStream.clear();
@@ -318,7 +318,7 @@ TEST_F(CapsTest, APushOnTheWindowsFramebufferAsksTheGLLayerAndAddsNoReportOfItsO
     EXPECT_LT(static_cast<size_t>(status), asked.size()) << "and for its status";
     EXPECT_LT(framebuffer, status);
     EXPECT_EQ(report.find("framebuffer incomplete"), std::string::npos) << report;
-    EXPECT_EQ(report.find("Quorv::RenderEngine::PushDepthStencilTexture"), std::string::npos) << report;
+    EXPECT_EQ(report.find("Quorv::RenderEngine::ResolveFrame"), std::string::npos) << report;
     EXPECT_EQ(window.fDepthAttachments.size(), 1u) << "the level pushed is popped";
     engine->SetRenderTarget(nullptr);
     engine->PopGLState(false);
@@ -480,8 +480,8 @@ TEST_F(CapsTest, AFrameRemakesTheAuxiliaryDepthOnResizeAndItsFirstPushClearsTheN
     engine->SetClientFBO(0, 0, 0, kSize, kSize);
     engine->PushGLState(0, false);
     engine->BeginFrame(0, true);
-    engine->PushDepthStencilTexture();
-    engine->PopDepthStencilTexture();
+    engine->ResolveFrame({});
+    engine->ReleaseTarget();
     ASSERT_TRUE(engine->DepthStencilCleared()) << "the first texture was cleared at its first push";
     engine->PopGLState(false);
     ASSERT_EQ(engine->DepthStencilTexture()->width, kSize);
@@ -497,9 +497,9 @@ TEST_F(CapsTest, AFrameRemakesTheAuxiliaryDepthOnResizeAndItsFirstPushClearsTheN
     glTexSubImage2D(GL_TEXTURE_2D, 0, 0, 0, 32, 16, GL_DEPTH_STENCIL, GL_UNSIGNED_INT_24_8, farthest.data());
     glBindTexture(GL_TEXTURE_2D, 0);
     ASSERT_EQ(AuxDepth(*engine), 1.0f);
-    engine->PushDepthStencilTexture();
+    engine->ResolveFrame({});
     EXPECT_EQ(AuxDepth(*engine), 0.0f) << "the new texture is cleared at its first push";
-    engine->PopDepthStencilTexture();
+    engine->ReleaseTarget();
     engine->PopGLState(false);
     engine->BindOutputFrameBuffer(false);
 }
@@ -604,7 +604,7 @@ TEST_F(CapsTest, TheMeshEditOverlayReachesItsProgramWithItsTwoRampsOnReservedUni
     overlay->fMaxWeightDistance = 3.0f;
     overlay->CreateTextures(&systems);
     box.fSolid[0].fCageAttributes = overlay;
-    // A second edited mesh drawn with the same program uses the same units.
+    // A second edited mesh drawn with the same program takes two more units.
     GraphicObject& other = AddBox(2, {2, 2, -1}, {3, 3, 1}, {0.5f, 0.5f, 0.5f, 1.0f});
     other.fSolid[0].fCageAttributes = overlay;
     Publish();
@@ -636,9 +636,10 @@ TEST_F(CapsTest, TheMeshEditOverlayReachesItsProgramWithItsTwoRampsOnReservedUni
     EXPECT_FLOAT_EQ(p1[2], 7.5f);
     EXPECT_FLOAT_EQ(distance, 3.0f);
     EXPECT_EQ(count, 2);
-    // After the object texture unit (0): two consecutive units of their own.
-    EXPECT_EQ(colours, 1);
-    EXPECT_EQ(factors, 2);
+    // After the object texture unit (0) and the first mesh's pair (1, 2):
+    // the last edited mesh's two consecutive units.
+    EXPECT_EQ(colours, 3);
+    EXPECT_EQ(factors, 4);
     box.fSolid[0].fCageAttributes.reset();
     other.fSolid[0].fCageAttributes.reset();
 }

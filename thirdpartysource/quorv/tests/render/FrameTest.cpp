@@ -1134,6 +1134,65 @@ TEST_F(FrameTest, KeyedBatchesWaitForTheRenderOfTheirKeyInTheDeEmphasizedAndUnso
     DropTextures();
 }
 
+// Unsorted transparent batches drawn with no camera pushed are placed by the
+// identity: the quad over the unit square fills the frame in its colour, and
+// the pass empties its list.
+TEST_F(FrameTest, UnsortedTransparentBatchesWithoutACameraAreDrawnThroughTheIdentity)
+{
+    const float clear[4] = {0, 0, 0, 1};
+    engine->SetClearColor(clear);
+    Material& blueMaterial = AddMaterial(21, {0, 0, 255, 255}, 128);
+    AddQuad(1, -3, -3, 3, 3, 0.0, {1, 1, 1, 1}).fSolid[0].fMaterialRecord = &blueMaterial;
+    objects.begin()->second.fSolid[0].fTexCoords = {{0, 0, 1, 0, 1, 1, 0, 1}};
+    Publish();
+    ASSERT_EQ(QueueAll(), 1);
+    ASSERT_EQ(engine->fUnsortedTransparentBatches.back().size(), 1u);
+    const uint8_t flags[3] = {RenderEngine::kTransparent | RenderEngine::kUnsortedTransparent, 0, 0};
+    const Image frame = Frame(flags);
+    EXPECT_EQ(lastCount, 6);
+    EXPECT_TRUE(engine->fUnsortedTransparentBatches.back().empty());
+    for (const auto& [x, y] : {std::pair<int, int>{2, 2}, {32, 32}, {61, 5}}) {
+        EXPECT_GT(Pixel(frame, x, y)[2], 20) << x << ", " << y;
+        EXPECT_EQ(Pixel(frame, x, y)[0], 0) << x << ", " << y;
+    }
+}
+
+// A layer with an alpha texture and no colour texture still tells its
+// channel whether the material's colour tints it.
+TEST_F(FrameTest, AnUnsortedBatchsAlphaOnlyLayerSetsItsChannelsModulate)
+{
+    Material& material = AddMaterial(21, {0, 0, 255, 255}, 128);
+    material.fProviderColor = 1;
+    AddQuad(1, -3, -3, 3, 3, 0.0, {1, 1, 1, 1}).fSolid[0].fMaterialRecord = &material;
+    objects.begin()->second.fSolid[0].fTexCoords = {{0, 0, 1, 0, 1, 1, 0, 1}};
+    Publish();
+    ASSERT_EQ(QueueAll(), 1);
+    ASSERT_EQ(engine->fUnsortedTransparentBatches.back().size(), 1u);
+    const Batch& batch = *engine->fUnsortedTransparentBatches.back()[0];
+    ASSERT_EQ(batch.fMaterialIDs.size(), 1u);
+    const int32_t channel = batch.fMaterialIDs.begin()->second.second;
+    std::shared_ptr<ImageTexture> colour;
+    std::swap(colour, material.fColorTexture);
+    ASSERT_GE(channel, 0);
+    ASSERT_LE(channel, 3);
+    std::shared_ptr<ShaderProgram> program = engine->SelectForwardProgram(0, false, 54);
+    ASSERT_NE(program, nullptr);
+    ASSERT_TRUE(program->Bind());
+    const std::string name = "u_ModulateTex" + std::to_string(channel);
+    const GLint location = glGetUniformLocation(program->fProgramID, name.c_str());
+    ASSERT_NE(location, -1);
+    glUniform1i(location, 0);
+    PushTopCamera(kSize, kSize);
+    const uint8_t flags[3] = {RenderEngine::kTransparent | RenderEngine::kUnsortedTransparent, 0, 0};
+    Frame(flags);
+    EXPECT_EQ(lastCount, 6);
+    GLint modulate = -7;
+    glGetUniformiv(program->fProgramID, location, &modulate);
+    EXPECT_EQ(modulate, 1);
+    std::swap(colour, material.fColorTexture);
+    DropTextures();
+}
+
 TEST_F(FrameTest, TwoUnsortedTransparentQuadsBlendByTheBlendEquation)
 {
     const float clear[4] = {0, 0, 0, 1};
@@ -1716,6 +1775,35 @@ TEST_F(FrameTest, AnAllocationFailureInABatchPassIsReportedWithThatPassesPositio
     engine->PopGeometryFilter();
     engine->fTransparentDrawList.back().clear();
     EXPECT_EQ(text, "1681 in renderengine issued an out of memory exception");
+    // The object passes ask the geometry filter about their records.
+    struct ObjectCase {
+        const char* pass;
+        uint16_t queueFlags;
+        int32_t kind;  // of the box's instance: 2 makes it de-emphasized
+        void (*draw)(RenderEngine&);
+        int line;
+    };
+    const ObjectCase objectCases[] = {
+        {"opaque objects", 0x0001, 0, [](RenderEngine& e) { e.RenderObjects_Forward(); }, 1386},
+        {"line objects", 0x0004, 0, [](RenderEngine& e) { e.RenderLineGeometry(false); }, 2905},
+        {"de-emphasized objects", 0x0001, 2, [](RenderEngine& e) { e.RenderDeEmphasizedGeometry(); }, 2819},
+    };
+    for (const ObjectCase& c : objectCases) {
+        objects.begin()->second.fInstances.begin()->second.fKind = c.kind;
+        ASSERT_GE(QueueAllGeometry(c.queueFlags), 1) << c.pass;
+        engine->PushGeometryFilter([](const Mesh&) -> bool { throw std::bad_alloc(); });
+        std::string objectText;
+        try {
+            c.draw(*engine);
+        } catch (const Quorv_MemoryException& e) {
+            objectText = e.what();
+        }
+        engine->PopGeometryFilter();
+        engine->fGeometryByKey.clear();
+        engine->fGeometryItems.clear();
+        engine->fDeEmphasizedTransparentDrawList.back().clear();
+        EXPECT_EQ(objectText, std::to_string(c.line) + " in renderengine issued an out of memory exception") << c.pass;
+    }
 }
 
 TEST_F(FrameTest, WithoutAGroundPlaneTheGroundShadowGroupIsEmptyAndTheGroupsStillMatch)
@@ -1969,6 +2057,33 @@ TEST_F(FrameTest, StackedTransparentObjectsBlendFarthestFirstWhateverTheirQueueO
     EXPECT_EQ(Pixel(none, static_cast<int>(ToPixel(0)), static_cast<int>(ToPixel(0)))[0], 0);
 }
 
+// Two stacked items whose shadow modes differ but choose the same program:
+// the second set-up keeps the units of the first and reserves after them.
+TEST_F(FrameTest, StackedItemsOfOneProgramKeepTheUnitsReservedBeforeThem)
+{
+    AddQuad(1, -1, -1, 3, 3, 0.5, {1.0f, 0.0f, 0.0f, 0.5f});
+    AddQuad(2, -3, -3, 1, 1, 0.0, {0.0f, 0.0f, 1.0f, 0.5f});
+    for (auto& [id, object] : objects)
+        object.fInstances.begin()->second.fDrawOrder = -100;
+    Publish();
+    PushTopCamera(kSize, kSize);
+    ASSERT_EQ(QueueAllGeometry(0x0001), 2);
+    Mesh& blue = objects[2].fSolid[0];
+    blue.fFlags |= 0x400;  // takes no shadows: mode 0 against the red one's 1
+    ShadowMgr& shadows = engine->GetShadowMgr();
+    const int32_t mode = shadows.fShadowMode;
+    shadows.fShadowMode = 1;
+    ASSERT_EQ(engine->SelectForwardProgram(0, false, 18), engine->SelectForwardProgram(1, false, 18))
+        << "without lights both modes take one program";
+    engine->RenderTransparentObjects(false, true);
+    EXPECT_TRUE(engine->fTransparentDrawList.back().empty());
+    // The first set-up took units 0 (object) and 1 (alpha).
+    EXPECT_EQ(engine->ObjectTextureUnit(), 2);
+    shadows.fShadowMode = mode;
+    blue.fFlags &= ~0x400;
+    engine->PopCamera();
+}
+
 TEST_F(FrameTest, AStackedItemWithoutItsProgramIsReportedAsTheForwardStep)
 {
     AddQuad(1, -1, -1, 3, 3, 0.5, {1.0f, 0.0f, 0.0f, 0.5f});
@@ -1986,6 +2101,15 @@ TEST_F(FrameTest, AStackedItemWithoutItsProgramIsReportedAsTheForwardStep)
     EXPECT_NE(log.Text().find("Shader failed to load, part of rendering will fail"), std::string::npos) << log.Text();
     EXPECT_NE(log.Text().find("Quorv::RenderEngine::RenderTransparentObjects_Forward#1702"), std::string::npos)
         << log.Text();
+    // Also when no program is current: the missing one is still reported,
+    // and nothing is uploaded through it.
+    ASSERT_EQ(QueueAllGeometry(0x0001), 1);
+    engine->SetActiveProgram(nullptr);
+    LogCapture again;
+    engine->RenderTransparentObjects(false, true);
+    EXPECT_NE(again.Text().find("Shader failed to load, part of rendering will fail"), std::string::npos)
+        << again.Text();
+    EXPECT_EQ(engine->ActiveProgram(), nullptr);
     engine->PopCamera();
 }
 
@@ -3159,6 +3283,70 @@ TEST_F(FrameTest, OpaqueObjectsWithoutACameraAreDrawnThroughTheIdentity)
         const auto p = Pixel(frame, x, y);
         EXPECT_NEAR(p[0], Byte(0.8f * 0.3f), 2) << x << ", " << y;
         EXPECT_NEAR(p[2], Byte(0.2f * 0.3f), 2) << x << ", " << y;
+    }
+}
+
+// Line objects drawn with no camera pushed are placed by the identity like
+// opaque ones: the line at y = 0.05 crosses the whole frame near its middle
+// row, and the pass empties its list.
+TEST_F(FrameTest, LineObjectsWithoutACameraAreDrawnThroughTheIdentity)
+{
+    const float clear[4] = {0, 0, 0, 1};
+    engine->SetClearColor(clear);
+    AddLines(1, {{-3, 0.05, 3, 0.05}}, 0, {0.2f, 0.45f, 0.8f, 1.0f});
+    Publish();
+    PushTopCamera(kSize, kSize);
+    ASSERT_EQ(QueueAllGeometry(0x0004), 1);
+    engine->PopCamera();
+    cameraPushed = false;
+    const uint8_t lines[3] = {RenderEngine::kLines, 0, 0};
+    const Image frame = Frame(lines);
+    EXPECT_EQ(lastCount, 2);
+    EXPECT_TRUE(engine->fGeometryItems.empty());
+    for (const int x : {1, 32, 62}) {
+        int lit = 0;
+        for (int y = 28; y < 38; ++y)
+            if (Pixel(frame, x, y)[2] > 150)
+                ++lit;
+        EXPECT_GE(lit, 1) << "the line crosses column " << x;
+        EXPECT_EQ(Pixel(frame, x, 5)[2], 0) << "nothing far from the middle";
+    }
+}
+
+// Stacked transparent items and de-emphasized objects drawn with no camera
+// pushed are placed by the identity too: the box over the whole frame is
+// drawn, and each pass empties its list.
+TEST_F(FrameTest, StackedAndDeEmphasizedObjectsWithoutACameraAreDrawnThroughTheIdentity)
+{
+    const float clear[4] = {0, 0, 0, 1};
+    engine->SetClearColor(clear);
+    InstanceMetaData& instance =
+        AddBox(1, {-3, -3, -0.5}, {3, 3, 0.5}, {0.8f, 0.3f, 0.2f, 0.5f}).fInstances.begin()->second;
+    Publish();
+    struct Case {
+        const char* pass;
+        int32_t kind;       // 2: de-emphasized
+        int32_t drawOrder;  // negative: a stacked item
+        std::vector<DrawList2DData>* stacked;
+        std::vector<RenderableObject>* deEmphasized;
+    };
+    const Case cases[] = {
+        {"stacked items", 0, -100, &engine->fTransparentDrawList.back(), nullptr},
+        {"de-emphasized objects", 2, 0, nullptr, &engine->fDeEmphasizedTransparentDrawList.back()},
+    };
+    for (const Case& c : cases) {
+        instance.fKind = c.kind;
+        instance.fDrawOrder = c.drawOrder;
+        PushTopCamera(kSize, kSize);
+        ASSERT_EQ(QueueAllGeometry(0x0001), 1) << c.pass;
+        engine->PopCamera();
+        cameraPushed = false;
+        ASSERT_EQ(c.stacked != nullptr ? c.stacked->size() : c.deEmphasized->size(), 1u) << c.pass;
+        const uint8_t flags[3] = {RenderEngine::kTransparent | RenderEngine::kUnsortedTransparent, 0, 0};
+        const Image frame = Frame(flags);
+        EXPECT_EQ(lastCount, 36) << c.pass;
+        EXPECT_TRUE(c.stacked != nullptr ? c.stacked->empty() : c.deEmphasized->empty()) << c.pass;
+        EXPECT_GT(Pixel(frame, 32, 32)[0], 20) << c.pass;
     }
 }
 
