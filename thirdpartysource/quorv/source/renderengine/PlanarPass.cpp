@@ -85,8 +85,6 @@ void RenderEngine::Render2DObjects(std::vector<DrawList2DData>& entries, const s
                                    bool dimming, bool sort, bool deEmphasized, bool hiddenLine)
 {
     ShaderMgr* shaders = GetShaderMgr();
-    if (shaders == nullptr)
-        return;
     // Without a camera the pass draws with the identity view and the
     // batches' own index ranges, and sends no viewport.
     static const Camera kNoCamera = [] {
@@ -96,12 +94,8 @@ void RenderEngine::Render2DObjects(std::vector<DrawList2DData>& entries, const s
     }();
     const Camera* const current = CurrentCamera();
     const Camera* const camera = current != nullptr ? current : &kNoCamera;
-    bool anything = !entries.empty();
-    for (const std::vector<Batch*>* queue : queues)
-        anything = anything || (queue != nullptr && !queue->empty());
-    if (!anything)
-        return;
-    std::shared_ptr<ShaderProgram> program = shaders->GetProgram(PlanarProgramId(hiddenLine));
+    std::shared_ptr<ShaderProgram> program =
+        shaders != nullptr ? shaders->GetProgram(PlanarProgramId(hiddenLine)) : nullptr;
     if (!VERIFYMSG(kRender2D, __LINE__, MakeCurrent(program), "Shader failed to load, part of rendering will fail"))
         return;
     fTextureUnitsInUse = 0;
@@ -137,7 +131,6 @@ void RenderEngine::Render2DObjects(std::vector<DrawList2DData>& entries, const s
     program->Uniform1f(u_PlanarFillDimmer, 1.0f);
     program->Uniform1i(u_InBlackbackground, fBlackBackground ? 1 : 0);
     program->Uniform1i(u_GreekText, 0);
-    program->Uniform1i(u_DrawBlackAndWhiteOnly, 0);
 
     const EngineSettings& settings = EngineSettings::Get();
     if (settings.batchedPlanarRenderEnabled) {
@@ -173,8 +166,10 @@ void RenderEngine::Render2DObjects(std::vector<DrawList2DData>& entries, const s
         PushState(states, states.fLineWidth, states.fLineWidth.empty() ? 1.0f : states.fLineWidth.back(),
                   &GLStateMgr::SetLineWidth);
         // Glyph images go on the first shared unit, which the batch step
-        // reserved; without that step the pass reserves a unit of its own
-        // once (a unit left from another pass may be the depth texture's).
+        // reserved. Without that step the shared units are whatever an
+        // earlier pass left, often the unit this pass just gave the depth
+        // texture: binding the glyphs there would replace the depth texture
+        // the fills are compared against, so the pass reserves one of its own.
         int32_t glyphUnit = settings.batchedPlanarRenderEnabled ? fChannelUnits[0] : -1;
         const bool onlyPlanarStep = fPassFlags[0] == 0 && fPassFlags[1] == 2 && fPassFlags[2] == 0;
         for (const DrawList2DData& entry : entries) {

@@ -2703,8 +2703,9 @@ TEST_F(FrameTest, TextGlyphsTakeTheFirstSharedUnitAndAPassWithoutACameraStillDra
     engine->SetClientFBO(0, 0, 0, kSize, kSize);
     engine->PushGLState(0, false);
     engine->BeginFrame(0, true);
-    const uint8_t crops[3] = {0, RenderEngine::kCrops, 0};
-    engine->Render(crops);
+    // The crop pass alone: the empty passes after it in a render set the
+    // same program's uniforms again.
+    engine->Render2DObjects(engine->fCropDrawList, {}, false, false, false, false);
     EXPECT_TRUE(engine->fCropDrawList.empty()) << "the entry was drawn";
     std::shared_ptr<ShaderProgram> program = engine->GetShaderMgr()->GetProgram(engine->PlanarProgramId(false));
     ASSERT_NE(program, nullptr);
@@ -2761,6 +2762,68 @@ TEST_F(FrameTest, TextGlyphsTakeTheFirstSharedUnitAndAPassWithoutACameraStillDra
     engine->PopGLState(false);
 }
 
+// A 2D pass with nothing to draw still takes its program and starts the
+// texture units afresh, so the passes after it find the same state.
+TEST_F(FrameTest, A2DPassWithNothingToDrawStillSelectsItsProgram)
+{
+    PushTopCamera(kSize, kSize);
+    engine->SetClientFBO(0, 0, 0, kSize, kSize);
+    engine->PushGLState(0, false);
+    engine->BeginFrame(0, true);
+    std::shared_ptr<ShaderProgram> planar = engine->GetShaderMgr()->GetProgram(engine->PlanarProgramId(true));
+    ASSERT_NE(planar, nullptr);
+    ASSERT_NE(engine->ActiveProgram(), planar);
+    std::vector<DrawList2DData> none;
+    std::vector<Batch*> empty;
+    engine->Render2DObjects(none, {&empty}, false, false, false, true);
+    EXPECT_EQ(engine->ActiveProgram(), planar);
+    const int32_t units = engine->TextureUnitsInUse();
+    engine->ReserveTextureUnits(3);
+    engine->Render2DObjects(none, {}, false, false, false, true);
+    EXPECT_EQ(engine->TextureUnitsInUse(), units) << "the counter starts from 0 again";
+    engine->PopGLState(false);
+}
+
+// Without the batch step the glyph image takes a unit of its own: the shared
+// units left by an earlier pass may be the one the depth texture now holds.
+TEST_F(FrameTest, WithoutPlanarBatchesTextGlyphsDoNotTakeTheDepthTexturesUnit)
+{
+    GraphicObject& object = AddPlanarFill(1, -3, -1, 2, 2.5, {0.9f, 0.5f, 0.1f, 1.0f});
+    Mesh& mesh = object.fPlanar.at(0);
+    mesh.fFlags |= 0x1 | 0x8;  // text, drawn in the crop step
+    auto pattern = std::make_shared<FillPattern>();
+    texels.push_back({255, 255, 255, 255});
+    pattern->fImage.fTexture = new ImageTexture(&systems, 78, texels.back().data(), 1, 1, 4, 4, 2, 2, false, false);
+    mesh.fPlanarAttributes->fPattern = pattern;
+    Publish();
+    PushTopCamera(kSize, kSize);
+    engine->SetClientFBO(0, 0, 0, kSize, kSize);
+    engine->PushGLState(0, false);
+    engine->BeginFrame(0, true);
+    // A hidden-line pass reserves the shared units from unit 0.
+    std::vector<DrawList2DData> none;
+    engine->Render2DObjects(none, {}, false, false, false, true);
+    EngineSettings& settings = EngineSettings::Get();
+    const bool batched = settings.batchedPlanarRenderEnabled;
+    settings.batchedPlanarRenderEnabled = false;
+    ASSERT_EQ(QueueAllGeometry(0x0008), 1);
+    const int64_t before = engine->DrawnElements();
+    engine->Render2DObjects(engine->fCropDrawList, {}, false, false, false, false);
+    settings.batchedPlanarRenderEnabled = batched;
+    EXPECT_GT(engine->DrawnElements(), before);
+    std::shared_ptr<ShaderProgram> program = engine->GetShaderMgr()->GetProgram(engine->PlanarProgramId(false));
+    ASSERT_NE(program, nullptr);
+    auto intUniform = [&](const char* name) {
+        GLint value = -7;
+        glGetUniformiv(program->fProgramID, glGetUniformLocation(program->fProgramID, name), &value);
+        return value;
+    };
+    EXPECT_EQ(intUniform("u_DepthTex"), 0);
+    EXPECT_EQ(intUniform("u_TexUnitOverride"), 1);
+    EXPECT_NE(intUniform("u_Tex0"), intUniform("u_DepthTex"));
+    engine->PopGLState(false);
+}
+
 // A 2D batch that has lost its backing is reported by the batch's own check
 // and drawn from vertex array 0; the pass goes on and restores its state.
 TEST_F(FrameTest, A2DBatchWithoutABackingIsReportedAndBindsNoVertexArray)
@@ -2806,8 +2869,9 @@ TEST_F(FrameTest, APatternedTextEntrySendsItsPatternAndItsOrientationCorrections
     engine->SetClientFBO(0, 0, 0, kSize, kSize);
     engine->PushGLState(0, false);
     engine->BeginFrame(0x4000, true);
-    const uint8_t crops[3] = {0, static_cast<uint8_t>(RenderEngine::kCrops | RenderEngine::kHiddenLine), 0};
-    engine->Render(crops);
+    // The crop pass alone, hidden-line: the empty passes after it in a
+    // render set the same program's uniforms again.
+    engine->Render2DObjects(engine->fCropDrawList, {}, false, false, false, true);
     EXPECT_TRUE(engine->fCropDrawList.empty()) << "the entry was drawn";
     engine->PopGLState(false);
     std::shared_ptr<ShaderProgram> program = engine->GetShaderMgr()->GetProgram(engine->PlanarProgramId(true));
