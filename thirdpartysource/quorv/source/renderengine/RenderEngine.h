@@ -198,7 +198,7 @@ public:
     // QueueGeometry filled, at the view depth of that solid's centre (after
     // the instance transform) and with order value -1, on the top list of
     // the transparent draw list. Answers true.
-    bool QueueTransparentPart(const Mesh& solid, const double* transform, const Camera* camera, DrawList2DData entry);
+    bool QueueTransparentPart(DrawList2DData entry);
     // The program set-up of a run of 3D transparent items, for shadow mode
     // `mode` and variant `overlay` (0 or 1): the program chosen and made
     // current (false, reported, when it cannot draw), the upload caches
