@@ -313,10 +313,9 @@ bool RenderEngine::RouteBatch(Batch* batch, bool capsOnly)
         return false;
     if (batch->fBacking->fVAOs[0] == 0 || batch->fMeshes.empty())
         return false;
-    // Closed solids of the scene take part in the section caps. Only while
-    // caps are on: nothing drains the lists otherwise, and they would grow
-    // by the scene's closed batches every frame.
-    if (batch->fMeshByte3 != 0 && batch->fCategory == 0 && fSectionCapMgr->fEnabled) {
+    // Closed solids of the scene take part in the section caps; the queue
+    // clearing empties the lists with the other queues.
+    if (batch->fMeshByte3 != 0 && batch->fCategory == 0) {
         if (batch->fHasAlpha != 0)
             fSectionCapMgr->fTransparentBatchesClosed.back().push_back(batch);
         else
