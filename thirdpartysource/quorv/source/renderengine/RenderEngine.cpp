@@ -926,10 +926,12 @@ void RenderEngine::DrawBatch(ShaderProgram& program, Batch& batch, const Camera&
 {
     std::lock_guard<std::mutex> batchLock(batch.fLock);
     const IndexRanges* found = GetIndexRanges(&batch, camera.fCameraID);
+    if (found == nullptr)
+        return;
     std::lock_guard<std::mutex> rangesLock(*found->Mutex());
     const IndexRanges& ranges = *found;
     {
-        if (ranges.RangeCount() == 0)
+        if (ranges.RangeCount() == 0 || ranges.RangeIndexCount() == 0)
             return;
         program.UniformMatrix3fv(u_Model, 1, false, kIdentity3);
         // The batch origin in eye space, in double precision: the vertices
@@ -944,15 +946,12 @@ void RenderEngine::DrawBatch(ShaderProgram& program, Batch& batch, const Camera&
         // The offsets' list is kept from frame to frame: a steady scene
         // allocates nothing here.
         fDrawOffsets.clear();
-        int64_t elements = 0;
-        for (size_t i = 0; i < ranges.RangeCount(); ++i) {
+        for (size_t i = 0; i < ranges.RangeCount(); ++i)
             fDrawOffsets.push_back(reinterpret_cast<const void*>(static_cast<uintptr_t>(ranges.RangeOffsets()[i])));
-            elements += ranges.RangeCounts()[i];
-        }
         GL::MultiDrawElements(asLines ? GL::PrimitiveMode::LINES : GL::PrimitiveMode::TRIANGLES,
                               ranges.RangeCounts().data(), GL::IndexType::UNSIGNED_INT, fDrawOffsets.data(),
                               static_cast<GLsizei>(ranges.RangeCount()));
-        fDrawCounter += elements;
+        fDrawCounter += ranges.RangeIndexCount();
     }
 }
 
@@ -966,12 +965,11 @@ void RenderEngine::RenderBatches(std::vector<Batch*>& queue, const std::shared_p
         if (!VERIFYMSG(kRenderBatches, __LINE__, program != nullptr && program->Bind(),
                        "Shader failed to load, part of rendering will fail"))
             return;
+        SetActiveProgram(program);
+        fTextureUnitsInUse = 0;
         SetCameraUniforms(*program, camera);
         TextureUnitCompletion shadowUnits;
         if (lightUniforms) {
-            if (program != fActiveProgram)
-                SetActiveProgram(program);
-            fTextureUnitsInUse = 0;
             fShadowMgr->ReserveShadowUnits(*this);
             SetLightUniforms();
             if (fShadowMgr->fShadowMode != 0)
@@ -997,10 +995,10 @@ void RenderEngine::RenderBatches(std::vector<Batch*>& queue, const std::shared_p
             DrawBatch(*program, *batch, *camera, IsLineKind(batch->fMeshKind));
         }
         PopState(states, states.fVAO, &GLStateMgr::SetVAO);
+        ResetUploadCaches();
         shadowUnits();
         if (QueuesClear())
             queue.clear();
-        SetActiveProgram(program);
     } catch (const std::bad_alloc&) {
         RaiseMemoryException(4757, kRenderEngineSource);
     }
@@ -1017,6 +1015,8 @@ void RenderEngine::RenderLineBatches(std::vector<Batch*>& queue, bool hiddenLine
         if (!VERIFYMSG(kRenderLines, __LINE__, program != nullptr && program->Bind(),
                        "Shader failed to load, part of rendering will fail"))
             return;
+        SetActiveProgram(program);
+        fTextureUnitsInUse = 0;
         GLStateMgr& states = *fGLStateMgr;
         PushState(states, states.fDepthFunc, hiddenLine ? GL::CompareFunc::GEQUAL : GL::CompareFunc::LESS,
                   &GLStateMgr::SetDepthFunc);
@@ -1043,9 +1043,9 @@ void RenderEngine::RenderLineBatches(std::vector<Batch*>& queue, bool hiddenLine
         }
         PopState(states, states.fVAO, &GLStateMgr::SetVAO);
         PopState(states, states.fDepthFunc, &GLStateMgr::SetDepthFunc);
+        ResetUploadCaches();
         if (QueuesClear())
             queue.clear();
-        SetActiveProgram(std::move(program));
     } catch (const std::bad_alloc&) {
         RaiseMemoryException(5314, kRenderEngineSource);
     }

@@ -1645,6 +1645,42 @@ TEST_F(FrameTest, TheTopBatchFilterDecidesWhichOpaqueAndLineBatchesAreDrawn)
     }
 }
 
+// The plain and the line pass make their program current and start the
+// texture units from the first before they draw their first batch.
+TEST_F(FrameTest, ThePlainAndLinePassesTakeTheirProgramAndTheFirstUnitBeforeDrawing)
+{
+    AddBox(1, {-1, -2, -0.5}, {2, 1, 0.5}, {0.8f, 0.3f, 0.2f, 1.0f});
+    AddLines(2, {{-3, 2.05, 3, 2.05}}, 0, {0.2f, 0.45f, 0.8f, 1.0f});
+    Publish();
+    PushTopCamera(kSize, kSize);
+    RenderEngine& e = *engine;
+    ASSERT_EQ(QueueAll(), 2);
+    struct Seen {
+        int32_t kind;
+        std::shared_ptr<ShaderProgram> program;
+        int32_t units;
+    };
+    std::vector<Seen> seen;
+    e.PushBatchFilter([&](const Batch& batch) {
+        seen.push_back({batch.fMeshKind, e.ActiveProgram(), e.TextureUnitsInUse()});
+        e.ReserveTextureUnits(3);  // a pass that leaves units taken
+        return true;
+    });
+    const uint8_t flags[3] = {RenderEngine::kOpaque | RenderEngine::kLines, 0, 0};
+    Frame(flags);
+    e.PopBatchFilter();
+    const std::shared_ptr<ShaderProgram> lineProgram = e.GetShaderMgr()->ProgramAt(ShaderMgr::kLineEntry);
+    bool lineSeen = false;
+    for (const Seen& s : seen) {
+        if (s.kind == 0)
+            continue;
+        lineSeen = true;
+        EXPECT_EQ(s.program, lineProgram) << "the line program is current before the first line batch";
+        EXPECT_EQ(s.units, 0) << "the line pass starts from the first unit";
+    }
+    EXPECT_TRUE(lineSeen);
+}
+
 TEST_F(FrameTest, AnAllocationFailureInABatchPassIsReportedWithThatPassesPosition)
 {
     AddBox(1, {-1, -2, -0.5}, {2, 1, 0.5}, {0.8f, 0.3f, 0.2f, 1.0f});
