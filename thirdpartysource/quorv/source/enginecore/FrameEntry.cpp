@@ -829,9 +829,12 @@ bool GraphicsEngine::PrepareFrameData(uint16_t flags, uint64_t scene, bool inter
             std::vector<std::pair<ImageHolder*, uint64_t>> holders;
             for (auto& [id, object] : fObjects)
                 for (Mesh& mesh : object.fPlanar)
-                    if ((mesh.fFlags & 1) != 0 && mesh.fPlanarAttributes && mesh.fPlanarAttributes->fPattern)
-                        holders.emplace_back(&mesh.fPlanarAttributes->fPattern->fImage,
-                                             mesh.fPlanarAttributes->fPattern->fTextureID);
+                    if ((mesh.fFlags & 1) != 0 && mesh.fPlanarAttributes && mesh.fPlanarAttributes->fPattern) {
+                        FillPattern& pattern = *mesh.fPlanarAttributes->fPattern;
+                        if (pattern.fImage == nullptr)
+                            pattern.fImage = std::make_unique<ImageHolder>();
+                        holders.emplace_back(pattern.fImage.get(), pattern.fTextureID);
+                    }
             texturesLeft = fMaterialMgr->AdoptPendingTextures(holders, budget) || texturesLeft;
         }
     }

@@ -208,7 +208,7 @@ void RenderEngine::Render2DObjects(std::vector<DrawList2DData>& entries, const s
                 const float* b = pattern->fBackground;
                 program->Uniform4f(u_BackgroundColor, b[0], b[1], b[2], b[3]);
                 if ((mesh->fFlags & kText) != 0) {
-                    if (pattern->fImage.fTexture == nullptr || pattern->fTextureNotReady)
+                    if (pattern->fImage != nullptr && (pattern->fImage->fTexture == nullptr || pattern->fTextureNotReady))
                         program->Uniform1i(u_GreekText, 1);
                     if ((entry.fFlags & 0x1) != 0) {
                         const TextCorrection c = TextOrientationFor(*camera, *pattern, entry.fTransform);
@@ -217,10 +217,10 @@ void RenderEngine::Render2DObjects(std::vector<DrawList2DData>& entries, const s
                     }
                 }
                 program->Uniform4f(u_BackgroundColor, b[0], b[1], b[2], b[3]);
-                if (pattern->fImage.fTexture != nullptr) {
+                if (pattern->fImage != nullptr && pattern->fImage->fTexture != nullptr) {
                     if (glyphUnit < 0)
                         glyphUnit = ReserveTextureUnits(1);
-                    if (glyphUnit >= 0 && states.PushTextureUnit(static_cast<uint32_t>(glyphUnit), pattern->fImage.fTexture)) {
+                    if (glyphUnit >= 0 && states.PushTextureUnit(static_cast<uint32_t>(glyphUnit), pattern->fImage->fTexture)) {
                         glyphsBound = true;
                         program->Uniform1i(u_Tex0, glyphUnit);
                         program->Uniform1i(u_TexUnitOverride, 1);

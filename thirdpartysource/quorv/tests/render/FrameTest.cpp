@@ -2731,7 +2731,8 @@ TEST_F(FrameTest, TextGlyphsTakeTheFirstSharedUnitAndAPassWithoutACameraStillDra
     mesh.fFlags |= 0x1 | 0x8;  // text, drawn in the crop step
     auto pattern = std::make_shared<FillPattern>();
     texels.push_back({255, 255, 255, 255});
-    pattern->fImage.fTexture = new ImageTexture(&systems, 77, texels.back().data(), 1, 1, 4, 4, 2, 2, false, false);
+    pattern->fImage = std::make_unique<ImageHolder>();
+    pattern->fImage->fTexture = new ImageTexture(&systems, 77, texels.back().data(), 1, 1, 4, 4, 2, 2, false, false);
     mesh.fPlanarAttributes->fPattern = pattern;
     Publish();
     PushTopCamera(kSize, kSize);
@@ -2829,7 +2830,8 @@ TEST_F(FrameTest, WithoutPlanarBatchesTextGlyphsDoNotTakeTheDepthTexturesUnit)
     mesh.fFlags |= 0x1 | 0x8;  // text, drawn in the crop step
     auto pattern = std::make_shared<FillPattern>();
     texels.push_back({255, 255, 255, 255});
-    pattern->fImage.fTexture = new ImageTexture(&systems, 78, texels.back().data(), 1, 1, 4, 4, 2, 2, false, false);
+    pattern->fImage = std::make_unique<ImageHolder>();
+    pattern->fImage->fTexture = new ImageTexture(&systems, 78, texels.back().data(), 1, 1, 4, 4, 2, 2, false, false);
     mesh.fPlanarAttributes->fPattern = pattern;
     Publish();
     PushTopCamera(kSize, kSize);
@@ -2884,8 +2886,9 @@ TEST_F(FrameTest, A2DBatchWithoutABackingIsReportedAndBindsNoVertexArray)
 }
 
 // A patterned text entry sends its pattern and background, greeks the glyphs
-// while their texture is missing, and, with the instance's orientation flag,
-// the corrections of its screen baseline.
+// while the texture of its glyph holder is missing (a pattern without a
+// holder draws the text from the pattern, not greeked), and, with the
+// instance's orientation flag, the corrections of its screen baseline.
 TEST_F(FrameTest, APatternedTextEntrySendsItsPatternAndItsOrientationCorrections)
 {
     GraphicObject& object = AddPlanarFill(1, -3, -1, 2, 2.5, {0.9f, 0.5f, 0.1f, 1.0f});
@@ -2900,33 +2903,42 @@ TEST_F(FrameTest, APatternedTextEntrySendsItsPatternAndItsOrientationCorrections
     object.fInstances.begin()->second.fDisplayFlags |= 0x1;
     Publish();
     PushTopCamera(kSize, kSize);
-    ASSERT_EQ(QueueAllGeometry(0x0008), 1);
-    ASSERT_EQ(engine->fCropDrawList.size(), 1u);
-    engine->SetClientFBO(0, 0, 0, kSize, kSize);
-    engine->PushGLState(0, false);
-    engine->BeginFrame(0x4000, true);
-    // The crop pass alone, hidden-line: the empty passes after it in a
-    // render set the same program's uniforms again.
-    engine->Render2DObjects(engine->fCropDrawList, {}, false, false, false, true);
-    EXPECT_TRUE(engine->fCropDrawList.empty()) << "the entry was drawn";
-    engine->PopGLState(false);
-    std::shared_ptr<ShaderProgram> program = engine->GetShaderMgr()->GetProgram(engine->PlanarProgramId(true));
-    ASSERT_NE(program, nullptr);
-    auto intUniform = [&](const char* name, int n) {
-        GLint values[4] = {0, 0, 0, 0};
-        const GLint location = glGetUniformLocation(program->fProgramID, name);
-        EXPECT_GE(location, 0) << name;
-        glGetUniformiv(program->fProgramID, location, values);
-        return std::vector<GLint>(values, values + n);
+    struct Case {
+        const char* what;
+        bool holder;
+        GLint greek;
     };
-    EXPECT_EQ(intUniform("u_Pattern", 4), (std::vector<GLint>{0x1234, 0x5678, 0x0F0F, 0x7FFF}));
-    EXPECT_EQ(intUniform("u_GreekText", 1), std::vector<GLint>{1}) << "no glyph texture";
-    EXPECT_EQ(intUniform("u_ReverseOverride", 1), std::vector<GLint>{2});
-    EXPECT_EQ(intUniform("u_FlipOverride", 1), std::vector<GLint>{2});
-    GLfloat background[4] = {0, 0, 0, 0};
-    glGetUniformfv(program->fProgramID, glGetUniformLocation(program->fProgramID, "u_BackgroundColor"), background);
-    EXPECT_FLOAT_EQ(background[0], 0.25f);
-    EXPECT_FLOAT_EQ(background[3], 1.0f);
+    for (const Case& c : {Case{"no glyph holder", false, 0}, Case{"a holder without its texture", true, 1}}) {
+        SCOPED_TRACE(c.what);
+        pattern->fImage = c.holder ? std::make_unique<ImageHolder>() : nullptr;
+        ASSERT_EQ(QueueAllGeometry(0x0008), 1);
+        ASSERT_EQ(engine->fCropDrawList.size(), 1u);
+        engine->SetClientFBO(0, 0, 0, kSize, kSize);
+        engine->PushGLState(0, false);
+        engine->BeginFrame(0x4000, true);
+        // The crop pass alone, hidden-line: the empty passes after it in a
+        // render set the same program's uniforms again.
+        engine->Render2DObjects(engine->fCropDrawList, {}, false, false, false, true);
+        EXPECT_TRUE(engine->fCropDrawList.empty()) << "the entry was drawn";
+        engine->PopGLState(false);
+        std::shared_ptr<ShaderProgram> program = engine->GetShaderMgr()->GetProgram(engine->PlanarProgramId(true));
+        ASSERT_NE(program, nullptr);
+        auto intUniform = [&](const char* name, int n) {
+            GLint values[4] = {0, 0, 0, 0};
+            const GLint location = glGetUniformLocation(program->fProgramID, name);
+            EXPECT_GE(location, 0) << name;
+            glGetUniformiv(program->fProgramID, location, values);
+            return std::vector<GLint>(values, values + n);
+        };
+        EXPECT_EQ(intUniform("u_Pattern", 4), (std::vector<GLint>{0x1234, 0x5678, 0x0F0F, 0x7FFF}));
+        EXPECT_EQ(intUniform("u_GreekText", 1), std::vector<GLint>{c.greek});
+        EXPECT_EQ(intUniform("u_ReverseOverride", 1), std::vector<GLint>{2});
+        EXPECT_EQ(intUniform("u_FlipOverride", 1), std::vector<GLint>{2});
+        GLfloat background[4] = {0, 0, 0, 0};
+        glGetUniformfv(program->fProgramID, glGetUniformLocation(program->fProgramID, "u_BackgroundColor"), background);
+        EXPECT_FLOAT_EQ(background[0], 0.25f);
+        EXPECT_FLOAT_EQ(background[3], 1.0f);
+    }
 }
 
 // Every lit pass of a frame shows the scene's ambient light: the directional
