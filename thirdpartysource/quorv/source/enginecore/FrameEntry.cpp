@@ -200,7 +200,7 @@ void GeometryEngine::DrawBackground(IRenderEngine& engine, uint16_t flags)
         return;
     // A skybox first; the other kinds of background when there is none;
     // the horizon when there is no background at all.
-    if (!engine.DrawSkybox(fCameras.front()) && !engine.RenderBackground())
+    if (!engine.DrawSkybox(fCameras.front()) && !engine.RenderBackground(fCameras.front()))
         engine.DrawHorizon(fCameras.front());
 }
 

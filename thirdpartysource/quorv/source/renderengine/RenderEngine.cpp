@@ -820,10 +820,9 @@ bool RenderEngine::SetEdges(bool enable, int16_t creaseAngle, int32_t width)
     return fPostProcessMgr->fEdgesEnabled;
 }
 
-bool RenderEngine::RenderBackground()
+bool RenderEngine::RenderBackground(Camera& camera)
 {
-    const Camera* camera = CurrentCamera();
-    return camera != nullptr && fBackgroundMgr->RenderBackground(*this, *camera);
+    return fBackgroundMgr->RenderBackground(*this, camera);
 }
 
 bool RenderEngine::DrawHorizon(Camera& camera)

@@ -408,7 +408,7 @@ public:
     BackgroundData* GetCurrentBackground() override { return fBackgroundMgr->fBackground; }
     bool RemoveBackground(BackgroundData* background) override { return fBackgroundMgr->RemoveBackground(background); }
     // Draws a colour, gradient or image background for the top camera.
-    bool RenderBackground() override;
+    bool RenderBackground(Camera& camera) override;
     // Draws a skybox background for `camera`; false when the current
     // background is no skybox (the caller then tries the others).
     bool DrawSkybox(Camera& camera) override { return fBackgroundMgr->DrawSkybox(*this, camera); }

@@ -93,7 +93,7 @@ protected:
         engine->PushGLState(0, false);
         engine->BeginFrame(0, true);
         if (background)
-            engine->RenderBackground();
+            engine->RenderBackground(*engine->CurrentCamera());
         lastCount = engine->Render(flags);
         engine->PopGLState(false);
         engine->BindOutputFrameBuffer(false);
@@ -326,7 +326,7 @@ TEST_F(FrameTest, GradientAndSolidBackgroundsFillTheFrameRowByRow)
 
     // Kinds the manager does not draw leave the cleared frame.
     background.fType = 7;
-    EXPECT_FALSE(engine->RenderBackground());
+    EXPECT_FALSE(engine->RenderBackground(*engine->CurrentCamera()));
     engine->RemoveBackground(&background);
     EXPECT_EQ(engine->GetCurrentBackground(), nullptr);
     engine->PopCamera();
@@ -356,9 +356,9 @@ TEST_F(FrameTest, ABoxOverAGradientCoversOnlyItsOutline)
     engine->SetClientFBO(0, 0, 0, kSize, kSize);
     engine->PushGLState(0, false);
     engine->BeginFrame(0, true);
-    engine->PushCamera(&screen);
-    EXPECT_TRUE(engine->RenderBackground());
-    engine->PopCamera();
+    // The camera is the one given, not the engine's current one (none here).
+    ASSERT_EQ(engine->CurrentCamera(), nullptr);
+    EXPECT_TRUE(engine->RenderBackground(screen));
     PushTopCamera(kSize, kSize);
     const uint8_t opaque[3] = {RenderEngine::kOpaque, 0, 0};
     EXPECT_EQ(engine->Render(opaque), 36);
@@ -1423,7 +1423,7 @@ TEST_F(FrameTest, TheBackgroundAndTheHorizonDrawIntoTheFramesColourAlone)
         ASSERT_NE(frame, nullptr) << c.pass;
         {
             SecondColourTarget second(&systems, frame);
-            EXPECT_TRUE(c.horizonPass ? engine->DrawHorizon(*c.camera) : engine->RenderBackground()) << c.pass;
+            EXPECT_TRUE(c.horizonPass ? engine->DrawHorizon(*c.camera) : engine->RenderBackground(*c.camera)) << c.pass;
             second.ExpectLeftAlone(c.pass);
         }
         engine->PopGLState(false);
