@@ -954,26 +954,53 @@ void RenderEngine::DrawBatch(ShaderProgram& program, Batch& batch, const Camera&
     }
 }
 
-void RenderEngine::RenderBatches(std::vector<Batch*>& queue, const std::shared_ptr<ShaderProgram>& program,
-                                 bool lightUniforms, float translucent)
+std::function<std::shared_ptr<ShaderProgram>()> RenderEngine::ForwardBatchProgram()
+{
+    return [this] { return SelectBatchProgram(); };
+}
+
+std::function<void()> RenderEngine::ForwardBatchSetUp(TextureUnitCompletion& shadowUnits)
+{
+    return [this, &shadowUnits] {
+        fShadowMgr->ReserveShadowUnits(*this);
+        SetLightUniforms();
+        if (fShadowMgr->fShadowMode != 0)
+            shadowUnits = fShadowMgr->BindShadowUniforms(*this);
+    };
+}
+
+void RenderEngine::RenderOpaqueBatches()
+{
+    TextureUnitCompletion shadowUnits;
+    RenderBatches_Forward(fOpaqueBatches, ForwardBatchProgram(), ForwardBatchSetUp(shadowUnits));
+    shadowUnits();
+    if (QueuesClear())
+        fOpaqueBatches.clear();
+}
+
+void RenderEngine::RenderBatches_Forward(std::vector<Batch*>& queue,
+                                         std::function<std::shared_ptr<ShaderProgram>()> programSource,
+                                         std::function<void()> setUp)
 {
     try {
-        const Camera* camera = CurrentCamera();
-        if (queue.empty() || camera == nullptr)
+        if (queue.empty())
             return;
-        if (!VERIFYMSG(kRenderBatches, __LINE__, program != nullptr && program->Bind(),
+        const std::shared_ptr<ShaderProgram> program = programSource();
+        if (!VERIFYMSG(kRenderBatches, __LINE__, MakeCurrent(program),
                        "Shader failed to load, part of rendering will fail"))
             return;
-        SetActiveProgram(program);
         fTextureUnitsInUse = 0;
-        SetCameraUniforms(*program, camera);
-        TextureUnitCompletion shadowUnits;
-        if (lightUniforms) {
-            fShadowMgr->ReserveShadowUnits(*this);
-            SetLightUniforms();
-            if (fShadowMgr->fShadowMode != 0)
-                shadowUnits = fShadowMgr->BindShadowUniforms(*this);
-        }
+        // Without a camera the batches draw with the identity view and their
+        // own index ranges.
+        static const Camera kNoCamera = [] {
+            Camera none;
+            none.fCameraID = ~uint64_t(0);
+            return none;
+        }();
+        const Camera* const current = CurrentCamera();
+        const Camera& camera = current != nullptr ? *current : kNoCamera;
+        SetCameraUniforms(*program, current);
+        setUp();
         GLStateMgr& states = *fGLStateMgr;
         PushState(states, states.fVAO, states.fVAO.empty() ? 0u : states.fVAO.back(),
                   &GLStateMgr::SetVAO);
@@ -987,17 +1014,14 @@ void RenderEngine::RenderBatches(std::vector<Batch*>& queue, const std::shared_p
                 continue;
             if (!depthOnly) {
                 program->Uniform1f(u_TwoSidedLighting, batch->fMeshFlag80 ? 1.0f : 0.0f);
-                program->Uniform1f(u_Translucent, translucent);
+                program->Uniform1f(u_Translucent, 0.0f);
             }
             program->Uniform1f(u_StackingOrderDepthBase, static_cast<float>(batch->fStackingBucket));
             states.SetVAO(batch->fBacking->fVAOs[0]);
-            DrawBatch(*program, *batch, *camera, IsLineKind(batch->fMeshKind));
+            DrawBatch(*program, *batch, camera, IsLineKind(batch->fMeshKind));
         }
         PopState(states, states.fVAO, &GLStateMgr::SetVAO);
         ResetUploadCaches();
-        shadowUnits();
-        if (QueuesClear())
-            queue.clear();
     } catch (const std::bad_alloc&) {
         RaiseMemoryException(4757, kRenderEngineSource);
     }
@@ -1392,7 +1416,11 @@ int64_t RenderEngine::Render(const uint8_t flags[3])
             depthClamp(true);
             if (((b0 & kOpaque) != 0 || (b1 & kOpaqueToo) != 0) && shaders != nullptr) {
                 RenderObjects_Forward();
-                RenderBatches(fOpaqueBatches, SelectBatchProgram(), true);
+                TextureUnitCompletion shadowUnits;
+                RenderBatches_Forward(fOpaqueBatches, ForwardBatchProgram(), ForwardBatchSetUp(shadowUnits));
+                shadowUnits();
+                if (QueuesClear())
+                    fOpaqueBatches.clear();
                 RenderMaterialBatches_Forward();
             }
             SectionCapMgr& caps = *fSectionCapMgr;

@@ -3250,6 +3250,51 @@ TEST_F(FrameTest, ThePlainBatchPassShadesNothingInADepthOnlyFrameAndReportsAMiss
     EXPECT_NE(log.Text().find("Shader failed to load, part of rendering will fail"), std::string::npos) << log.Text();
 }
 
+// The plain batch pass takes its program from the source and runs the set-up
+// once; emptying the queue is its caller's part, and a pass handed no
+// program source or no set-up is a programming error.
+TEST_F(FrameTest, ThePlainBatchPassLeavesItsQueueToItsCallerAndNeedsBothCallables)
+{
+    AddBox(1, {-1, -2, -0.5}, {2, 1, 0.5}, {0.8f, 0.3f, 0.2f, 1.0f});
+    Publish();
+    PushTopCamera(kSize, kSize);
+    const uint8_t opaque[3] = {RenderEngine::kOpaque, 0, 0};
+    Frame(opaque);
+    RenderEngine& e = *engine;
+    const std::shared_ptr<ShaderProgram> program = e.SelectForwardProgram(0, false, 0, 144);
+    ASSERT_TRUE(program != nullptr && program->Bind());
+    ASSERT_EQ(QueueAll(), 1);
+    std::vector<Batch*> queue = e.fOpaqueBatches;
+    ASSERT_EQ(queue.size(), 1u);
+    int sourced = 0, setUps = 0;
+    std::shared_ptr<ShaderProgram> currentAtSetUp;
+    auto source = [&] {
+        ++sourced;
+        return program;
+    };
+    auto setUp = [&] {
+        ++setUps;
+        currentAtSetUp = e.ActiveProgram();
+    };
+    e.SetClientFBO(0, 0, 0, kSize, kSize);
+    e.PushGLState(0, false);
+    e.BeginFrame(0, true);
+    const int64_t before = e.DrawnElements();
+    e.RenderBatches_Forward(queue, source, setUp);
+    EXPECT_EQ(sourced, 1);
+    EXPECT_EQ(setUps, 1);
+    EXPECT_EQ(currentAtSetUp, program) << "the set-up runs on the source's program";
+    EXPECT_EQ(e.DrawnElements() - before, 36);
+    EXPECT_EQ(queue.size(), 1u) << "the caller empties the queue";
+    EXPECT_THROW(e.RenderBatches_Forward(queue, source, nullptr), std::bad_function_call);
+    EXPECT_THROW(e.RenderBatches_Forward(queue, nullptr, setUp), std::bad_function_call);
+    std::vector<Batch*> none;
+    e.RenderBatches_Forward(none, source, setUp);
+    EXPECT_EQ(sourced, 2) << "an empty queue selects no program";
+    e.PopGLState(false);
+    e.fOpaqueBatches.clear();
+}
+
 // Opaque objects drawn with no camera pushed are placed by the identity: the
 // box that covers the unit square in x and y fills the whole frame, and the
 // face nearest in depth is its bottom one (z = -0.5), lit by the ambient part.
