@@ -954,6 +954,19 @@ void RenderEngine::DrawBatch(ShaderProgram& program, Batch& batch, const Camera&
     }
 }
 
+const Camera& RenderEngine::CameraOrIdentity() const
+{
+    // Without a camera the batches draw with the identity view and their
+    // full index ranges.
+    static const Camera kNoCamera = [] {
+        Camera none;
+        none.fCameraID = ~uint64_t(0);
+        return none;
+    }();
+    const Camera* const current = CurrentCamera();
+    return current != nullptr ? *current : kNoCamera;
+}
+
 std::function<std::shared_ptr<ShaderProgram>()> RenderEngine::ForwardBatchProgram()
 {
     return [this] { return SelectBatchProgram(); };
@@ -990,15 +1003,8 @@ void RenderEngine::RenderBatches_Forward(std::vector<Batch*>& queue,
                        "Shader failed to load, part of rendering will fail"))
             return;
         fTextureUnitsInUse = 0;
-        // Without a camera the batches draw with the identity view and their
-        // own index ranges.
-        static const Camera kNoCamera = [] {
-            Camera none;
-            none.fCameraID = ~uint64_t(0);
-            return none;
-        }();
         const Camera* const current = CurrentCamera();
-        const Camera& camera = current != nullptr ? *current : kNoCamera;
+        const Camera& camera = CameraOrIdentity();
         SetCameraUniforms(*program, current);
         setUp();
         GLStateMgr& states = *fGLStateMgr;
@@ -1032,7 +1038,7 @@ void RenderEngine::RenderLineBatches(std::vector<Batch*>& queue, bool hiddenLine
     try {
         const Camera* camera = CurrentCamera();
         ShaderMgr* shaders = GetShaderMgr();
-        if (queue.empty() || camera == nullptr || shaders == nullptr)
+        if (queue.empty() || shaders == nullptr)
             return;
         std::shared_ptr<ShaderProgram> program = shaders->ProgramAt(hiddenLine ? kHiddenLineBatchProgram : ShaderMgr::kLineEntry);
         if (!VERIFYMSG(kRenderLines, __LINE__, program != nullptr && program->Bind(),
@@ -1061,7 +1067,7 @@ void RenderEngine::RenderLineBatches(std::vector<Batch*>& queue, bool hiddenLine
             program->Uniform1i(u_DrawBlackAndWhiteOnly, !blackAndWhite ? 0 : (fBlackBackground ? -1 : 1));
             states.SetVAO(batch->fBacking->fVAOs[0]);
             PushState(states, states.fLineWidth, batch->fLineWeight, &GLStateMgr::SetLineWidth);
-            DrawBatch(*program, *batch, *camera, true);
+            DrawBatch(*program, *batch, CameraOrIdentity(), true);
             PopState(states, states.fLineWidth, &GLStateMgr::SetLineWidth);
         }
         PopState(states, states.fVAO, &GLStateMgr::SetVAO);

@@ -656,6 +656,9 @@ private:
     void PrepareCrop(GraphicObject& crop, InstanceMetaData& instance, Camera& camera);
     // The frame's program choice and lighting set-up for the plain batches;
     // the set-up leaves the shadow units to give back in `shadowUnits`.
+    // The camera on top, else one of the identity view that names no
+    // detail level.
+    const Camera& CameraOrIdentity() const;
     std::function<std::shared_ptr<ShaderProgram>()> ForwardBatchProgram();
     std::function<void()> ForwardBatchSetUp(TextureUnitCompletion& shadowUnits);
     // Draws the line batches of the queue; with hiddenLine only what lies

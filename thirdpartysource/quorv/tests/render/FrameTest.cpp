@@ -3319,6 +3319,38 @@ TEST_F(FrameTest, OpaqueObjectsWithoutACameraAreDrawnThroughTheIdentity)
     }
 }
 
+// The batch passes draw without a camera too, through the identity view: the
+// plain, line and point passes and their de-emphasized forms each draw what
+// they draw with one.
+TEST_F(FrameTest, BatchPassesWithoutACameraDrawWhatTheyDrawWithOne)
+{
+    AddBox(1, {-1.5, -2, -0.5}, {2, 1.5, 0.5}, {0.8f, 0.3f, 0.2f, 1.0f});
+    AddLines(2, {{-3, 2.05, 3, 2.05}}, 0, {0.2f, 0.45f, 0.8f, 1.0f});
+    AddPoints(3, {{-1, 1, 0}, {1, -1, 0}}, {0.2f, 0.9f, 0.4f, 1.0f});
+    Publish();
+    const uint8_t flags[3] = {RenderEngine::kOpaque | RenderEngine::kLines | RenderEngine::kTransparent,
+                              RenderEngine::kPoints, 0};
+    auto queue = [&](int32_t selector) {
+        int accepted = 0;
+        for (Batch* batch : Batches())
+            accepted += engine->QueueBatch(batch, selector, false) ? 1 : 0;
+        return accepted;
+    };
+    for (const int32_t selector : {0, 1}) {
+        SCOPED_TRACE(selector == 0 ? "plain" : "de-emphasized");
+        PushTopCamera(kSize, kSize);
+        ASSERT_EQ(queue(selector), 3);
+        Frame(flags);
+        const int64_t withCamera = lastCount;
+        EXPECT_GT(withCamera, 2);
+        engine->PopCamera();
+        cameraPushed = false;
+        ASSERT_EQ(queue(selector), 3);
+        Frame(flags);
+        EXPECT_EQ(lastCount, withCamera);
+    }
+}
+
 // The point budget of a reduced-detail frame counts the batches' full
 // ranges, though the camera draws its own: 25,000,000 points in all leave a
 // fraction of 0.2 and double the point size.
