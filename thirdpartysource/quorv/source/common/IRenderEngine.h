@@ -216,7 +216,7 @@ public:
     {
         return mask[0] == 0 && mask[1] == 0 && mask[2] == 0;
     }
-    virtual bool RenderBackground() { return false; }  // 20
+    virtual bool RenderBackground(Camera& camera) { (void)camera; return false; }  // 20
     // Draws only what was queued with `key`.
     virtual int64_t RenderFiltered(uint64_t key, const uint8_t flags[3])  // 21
     {

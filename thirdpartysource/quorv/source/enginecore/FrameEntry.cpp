@@ -200,7 +200,7 @@ void GeometryEngine::DrawBackground(IRenderEngine& engine, uint16_t flags)
         return;
     // A skybox first; the other kinds of background when there is none;
     // the horizon when there is no background at all.
-    if (!engine.DrawSkybox(fCameras.front()) && !engine.RenderBackground())
+    if (!engine.DrawSkybox(fCameras.front()) && !engine.RenderBackground(fCameras.front()))
         engine.DrawHorizon(fCameras.front());
 }
 
@@ -829,9 +829,12 @@ bool GraphicsEngine::PrepareFrameData(uint16_t flags, uint64_t scene, bool inter
             std::vector<std::pair<ImageHolder*, uint64_t>> holders;
             for (auto& [id, object] : fObjects)
                 for (Mesh& mesh : object.fPlanar)
-                    if ((mesh.fFlags & 1) != 0 && mesh.fPlanarAttributes && mesh.fPlanarAttributes->fPattern)
-                        holders.emplace_back(&mesh.fPlanarAttributes->fPattern->fImage,
-                                             mesh.fPlanarAttributes->fPattern->fTextureID);
+                    if ((mesh.fFlags & 1) != 0 && mesh.fPlanarAttributes && mesh.fPlanarAttributes->fPattern) {
+                        FillPattern& pattern = *mesh.fPlanarAttributes->fPattern;
+                        if (pattern.fImage == nullptr)
+                            pattern.fImage = std::make_unique<ImageHolder>();
+                        holders.emplace_back(pattern.fImage.get(), pattern.fTextureID);
+                    }
             texturesLeft = fMaterialMgr->AdoptPendingTextures(holders, budget) || texturesLeft;
         }
     }

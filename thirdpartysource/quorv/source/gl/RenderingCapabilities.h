@@ -13,7 +13,7 @@ namespace Quorv {
 struct RenderingCapabilities {
     // Each true when the framebuffer test passed; always set together.
     bool offscreenTargets[4] = {false, false, false, false};
-    int32_t countLimit = 8;
+    int32_t lightLimit = 8;
     bool hasFramebufferObjects = false;
     bool hasAnisotropicFiltering = false;
     uint8_t padding[2] = {0, 0};
@@ -27,7 +27,7 @@ struct RenderingCapabilities {
 };
 
 static_assert(sizeof(RenderingCapabilities) == 16);
-static_assert(offsetof(RenderingCapabilities, countLimit) == 4);
+static_assert(offsetof(RenderingCapabilities, lightLimit) == 4);
 static_assert(offsetof(RenderingCapabilities, hasFramebufferObjects) == 8);
 static_assert(offsetof(RenderingCapabilities, hasAnisotropicFiltering) == 9);
 static_assert(offsetof(RenderingCapabilities, advancedRendering) == 12);

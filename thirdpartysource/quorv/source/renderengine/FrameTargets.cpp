@@ -189,13 +189,13 @@ bool RenderEngine::CountCapFragments(std::vector<Batch*>& batches, bool secondPa
         // The sorted planes go along for a program that clips by them itself.
         program->Uniform4fv(u_SolidCapPlanes, 6, caps.fSortedPlanes[0].data());
         program->Uniform2f(u_SolidCapCount, 1.0f, 0.0f);
-        RenderBatches(batches, program);
+        RenderBatches_Forward(batches, [program] { return program; }, [] {});
     }
     for (uint32_t i = 0; i < slots; ++i)
         states.PopClipping(i);
     if (secondPass && MakeCurrent(program)) {
         program->Uniform2f(u_SolidCapCount, 0.0f, 1.0f);
-        RenderBatches(batches, program);
+        RenderBatches_Forward(batches, [program] { return program; }, [] {});
     }
     PopQueueClearing();
     batches.clear();

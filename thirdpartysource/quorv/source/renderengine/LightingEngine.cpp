@@ -150,7 +150,7 @@ bool LightingEngine::UpdateLights()
 {
     fLightsChanged = false;
     const int64_t lit = Gather();
-    Pack(RenderingCapabilities::Instance().countLimit);
+    Pack(RenderingCapabilities::Instance().lightLimit);
     IRenderEngine* engine = fSystems != nullptr ? fSystems->RenderEngineIfAny() : nullptr;
     return engine != nullptr && engine->SetLights(&fSpotGroup, &fDirGroup, &fPointGroup, lit > 1);
 }

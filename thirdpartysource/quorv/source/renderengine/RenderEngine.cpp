@@ -313,10 +313,9 @@ bool RenderEngine::RouteBatch(Batch* batch, bool capsOnly)
         return false;
     if (batch->fBacking->fVAOs[0] == 0 || batch->fMeshes.empty())
         return false;
-    // Closed solids of the scene take part in the section caps. Only while
-    // caps are on: nothing drains the lists otherwise, and they would grow
-    // by the scene's closed batches every frame.
-    if (batch->fMeshByte3 != 0 && batch->fCategory == 0 && fSectionCapMgr->fEnabled) {
+    // Closed solids of the scene take part in the section caps; the queue
+    // clearing empties the lists with the other queues.
+    if (batch->fMeshByte3 != 0 && batch->fCategory == 0) {
         if (batch->fHasAlpha != 0)
             fSectionCapMgr->fTransparentBatchesClosed.back().push_back(batch);
         else
@@ -821,10 +820,9 @@ bool RenderEngine::SetEdges(bool enable, int16_t creaseAngle, int32_t width)
     return fPostProcessMgr->fEdgesEnabled;
 }
 
-bool RenderEngine::RenderBackground()
+bool RenderEngine::RenderBackground(Camera& camera)
 {
-    const Camera* camera = CurrentCamera();
-    return camera != nullptr && fBackgroundMgr->RenderBackground(*this, *camera);
+    return fBackgroundMgr->RenderBackground(*this, camera);
 }
 
 bool RenderEngine::DrawHorizon(Camera& camera)
@@ -927,10 +925,12 @@ void RenderEngine::DrawBatch(ShaderProgram& program, Batch& batch, const Camera&
 {
     std::lock_guard<std::mutex> batchLock(batch.fLock);
     const IndexRanges* found = GetIndexRanges(&batch, camera.fCameraID);
+    if (found == nullptr)
+        return;
     std::lock_guard<std::mutex> rangesLock(*found->Mutex());
     const IndexRanges& ranges = *found;
     {
-        if (ranges.RangeCount() == 0)
+        if (ranges.RangeCount() == 0 || ranges.RangeIndexCount() == 0)
             return;
         program.UniformMatrix3fv(u_Model, 1, false, kIdentity3);
         // The batch origin in eye space, in double precision: the vertices
@@ -945,39 +945,55 @@ void RenderEngine::DrawBatch(ShaderProgram& program, Batch& batch, const Camera&
         // The offsets' list is kept from frame to frame: a steady scene
         // allocates nothing here.
         fDrawOffsets.clear();
-        int64_t elements = 0;
-        for (size_t i = 0; i < ranges.RangeCount(); ++i) {
+        for (size_t i = 0; i < ranges.RangeCount(); ++i)
             fDrawOffsets.push_back(reinterpret_cast<const void*>(static_cast<uintptr_t>(ranges.RangeOffsets()[i])));
-            elements += ranges.RangeCounts()[i];
-        }
         GL::MultiDrawElements(asLines ? GL::PrimitiveMode::LINES : GL::PrimitiveMode::TRIANGLES,
                               ranges.RangeCounts().data(), GL::IndexType::UNSIGNED_INT, fDrawOffsets.data(),
                               static_cast<GLsizei>(ranges.RangeCount()));
-        fDrawCounter += elements;
+        fDrawCounter += ranges.RangeIndexCount();
     }
 }
 
-void RenderEngine::RenderBatches(std::vector<Batch*>& queue, const std::shared_ptr<ShaderProgram>& program,
-                                 bool lightUniforms, float translucent)
+std::function<std::shared_ptr<ShaderProgram>()> RenderEngine::ForwardBatchProgram()
+{
+    return [this] { return SelectBatchProgram(); };
+}
+
+std::function<void()> RenderEngine::ForwardBatchSetUp(TextureUnitCompletion& shadowUnits)
+{
+    return [this, &shadowUnits] {
+        fShadowMgr->ReserveShadowUnits(*this);
+        SetLightUniforms();
+        if (fShadowMgr->fShadowMode != 0)
+            shadowUnits = fShadowMgr->BindShadowUniforms(*this);
+    };
+}
+
+void RenderEngine::RenderOpaqueBatches()
+{
+    TextureUnitCompletion shadowUnits;
+    RenderBatches_Forward(fOpaqueBatches, ForwardBatchProgram(), ForwardBatchSetUp(shadowUnits));
+    shadowUnits();
+    if (QueuesClear())
+        fOpaqueBatches.clear();
+}
+
+void RenderEngine::RenderBatches_Forward(std::vector<Batch*>& queue,
+                                         std::function<std::shared_ptr<ShaderProgram>()> programSource,
+                                         std::function<void()> setUp)
 {
     try {
-        const Camera* camera = CurrentCamera();
-        if (queue.empty() || camera == nullptr)
+        if (queue.empty())
             return;
-        if (!VERIFYMSG(kRenderBatches, __LINE__, program != nullptr && program->Bind(),
+        const std::shared_ptr<ShaderProgram> program = programSource();
+        if (!VERIFYMSG(kRenderBatches, __LINE__, MakeCurrent(program),
                        "Shader failed to load, part of rendering will fail"))
             return;
-        SetCameraUniforms(*program, camera);
-        TextureUnitCompletion shadowUnits;
-        if (lightUniforms) {
-            if (program != fActiveProgram)
-                SetActiveProgram(program);
-            fTextureUnitsInUse = 0;
-            fShadowMgr->ReserveShadowUnits(*this);
-            SetLightUniforms();
-            if (fShadowMgr->fShadowMode != 0)
-                shadowUnits = fShadowMgr->BindShadowUniforms(*this);
-        }
+        fTextureUnitsInUse = 0;
+        const Camera* const current = CurrentCamera();
+        const Camera& camera = CurrentCameraOrIdentity();
+        SetCameraUniforms(*program, current);
+        setUp();
         GLStateMgr& states = *fGLStateMgr;
         PushState(states, states.fVAO, states.fVAO.empty() ? 0u : states.fVAO.back(),
                   &GLStateMgr::SetVAO);
@@ -991,17 +1007,14 @@ void RenderEngine::RenderBatches(std::vector<Batch*>& queue, const std::shared_p
                 continue;
             if (!depthOnly) {
                 program->Uniform1f(u_TwoSidedLighting, batch->fMeshFlag80 ? 1.0f : 0.0f);
-                program->Uniform1f(u_Translucent, translucent);
+                program->Uniform1f(u_Translucent, 0.0f);
             }
             program->Uniform1f(u_StackingOrderDepthBase, static_cast<float>(batch->fStackingBucket));
             states.SetVAO(batch->fBacking->fVAOs[0]);
-            DrawBatch(*program, *batch, *camera, IsLineKind(batch->fMeshKind));
+            DrawBatch(*program, *batch, camera, IsLineKind(batch->fMeshKind));
         }
         PopState(states, states.fVAO, &GLStateMgr::SetVAO);
-        shadowUnits();
-        if (QueuesClear())
-            queue.clear();
-        SetActiveProgram(program);
+        ResetUploadCaches();
     } catch (const std::bad_alloc&) {
         RaiseMemoryException(4757, kRenderEngineSource);
     }
@@ -1012,12 +1025,14 @@ void RenderEngine::RenderLineBatches(std::vector<Batch*>& queue, bool hiddenLine
     try {
         const Camera* camera = CurrentCamera();
         ShaderMgr* shaders = GetShaderMgr();
-        if (queue.empty() || camera == nullptr || shaders == nullptr)
+        if (queue.empty() || shaders == nullptr)
             return;
         std::shared_ptr<ShaderProgram> program = shaders->ProgramAt(hiddenLine ? kHiddenLineBatchProgram : ShaderMgr::kLineEntry);
         if (!VERIFYMSG(kRenderLines, __LINE__, program != nullptr && program->Bind(),
                        "Shader failed to load, part of rendering will fail"))
             return;
+        SetActiveProgram(program);
+        fTextureUnitsInUse = 0;
         GLStateMgr& states = *fGLStateMgr;
         PushState(states, states.fDepthFunc, hiddenLine ? GL::CompareFunc::GEQUAL : GL::CompareFunc::LESS,
                   &GLStateMgr::SetDepthFunc);
@@ -1039,14 +1054,14 @@ void RenderEngine::RenderLineBatches(std::vector<Batch*>& queue, bool hiddenLine
             program->Uniform1i(u_DrawBlackAndWhiteOnly, !blackAndWhite ? 0 : (fBlackBackground ? -1 : 1));
             states.SetVAO(batch->fBacking->fVAOs[0]);
             PushState(states, states.fLineWidth, batch->fLineWeight, &GLStateMgr::SetLineWidth);
-            DrawBatch(*program, *batch, *camera, true);
+            DrawBatch(*program, *batch, CurrentCameraOrIdentity(), true);
             PopState(states, states.fLineWidth, &GLStateMgr::SetLineWidth);
         }
         PopState(states, states.fVAO, &GLStateMgr::SetVAO);
         PopState(states, states.fDepthFunc, &GLStateMgr::SetDepthFunc);
+        ResetUploadCaches();
         if (QueuesClear())
             queue.clear();
-        SetActiveProgram(std::move(program));
     } catch (const std::bad_alloc&) {
         RaiseMemoryException(5314, kRenderEngineSource);
     }
@@ -1394,7 +1409,11 @@ int64_t RenderEngine::Render(const uint8_t flags[3])
             depthClamp(true);
             if (((b0 & kOpaque) != 0 || (b1 & kOpaqueToo) != 0) && shaders != nullptr) {
                 RenderObjects_Forward();
-                RenderBatches(fOpaqueBatches, SelectBatchProgram(), true);
+                TextureUnitCompletion shadowUnits;
+                RenderBatches_Forward(fOpaqueBatches, ForwardBatchProgram(), ForwardBatchSetUp(shadowUnits));
+                shadowUnits();
+                if (QueuesClear())
+                    fOpaqueBatches.clear();
                 RenderMaterialBatches_Forward();
             }
             SectionCapMgr& caps = *fSectionCapMgr;

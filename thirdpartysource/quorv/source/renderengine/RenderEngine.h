@@ -204,7 +204,7 @@ public:
     // QueueGeometry filled, at the view depth of that solid's centre (after
     // the instance transform) and with order value -1, on the top list of
     // the transparent draw list. Answers true.
-    bool QueueTransparentPart(const Mesh& solid, const double* transform, const Camera* camera, DrawList2DData entry);
+    bool QueueTransparentPart(DrawList2DData entry);
     // The program set-up of a run of 3D transparent items, for shadow mode
     // `mode` and variant `overlay` (0 or 1): the program chosen and made
     // current (false, reported, when it cannot draw), the upload caches
@@ -254,6 +254,14 @@ public:
                                              const double* transform);
     // Clamped to [0, 1]; answers the stored factor.
     float SetPlanarDimming(float factor) override;
+    // Draws every batch of the queue with the program `programSource` gives,
+    // after `setUp` (both must be set); the caller empties the queue.
+    void RenderBatches_Forward(std::vector<Batch*>& queue,
+                               std::function<std::shared_ptr<ShaderProgram>()> programSource,
+                               std::function<void()> setUp);
+    // The plain batches with the frame's program and lighting, then the
+    // queue clearing.
+    void RenderOpaqueBatches();
     // The material batches with their texture layers on the shared units.
     void RenderMaterialBatches_Forward();
     // The point batches (or the de-emphasized ones) under the point budget.
@@ -414,7 +422,7 @@ public:
     BackgroundData* GetCurrentBackground() override { return fBackgroundMgr->fBackground; }
     bool RemoveBackground(BackgroundData* background) override { return fBackgroundMgr->RemoveBackground(background); }
     // Draws a colour, gradient or image background for the top camera.
-    bool RenderBackground() override;
+    bool RenderBackground(Camera& camera) override;
     // Draws a skybox background for `camera`; false when the current
     // background is no skybox (the caller then tries the others).
     bool DrawSkybox(Camera& camera) override { return fBackgroundMgr->DrawSkybox(*this, camera); }
@@ -652,13 +660,10 @@ private:
     // Queues the crop's meshes of one kind and draws the crop lists.
     void DrawCropMeshes(GraphicObject& crop, InstanceMetaData& instance, Camera& camera, int32_t kind);
     void PrepareCrop(GraphicObject& crop, InstanceMetaData& instance, Camera& camera);
-    // Draws every batch of the queue with `program`; empties the queue when
-    // the clearing top is true.
-    // With lightUniforms the program gets the frame's lights too (the
-    // opaque batch pass); the count passes draw unlit.
-    // `translucent` is sent as u_Translucent (1: both faces lit alike).
-    void RenderBatches(std::vector<Batch*>& queue, const std::shared_ptr<ShaderProgram>& program,
-                       bool lightUniforms = false, float translucent = 0.0f);
+    // The frame's program choice and lighting set-up for the plain batches;
+    // the set-up leaves the shadow units to give back in `shadowUnits`.
+    std::function<std::shared_ptr<ShaderProgram>()> ForwardBatchProgram();
+    std::function<void()> ForwardBatchSetUp(TextureUnitCompletion& shadowUnits);
     // Draws the line batches of the queue; with hiddenLine only what lies
     // behind the depth buffer.
     void RenderLineBatches(std::vector<Batch*>& queue, bool hiddenLine);

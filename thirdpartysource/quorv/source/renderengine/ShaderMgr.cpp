@@ -362,7 +362,7 @@ bool Usable(const std::shared_ptr<ShaderProgram>& program)
 
 bool ShaderMgr::TestShaderCapabilities(RenderingCapabilities& caps)
 {
-    int32_t n = caps.countLimit;
+    int32_t n = caps.lightLimit;
     bool* allow = caps.offscreenTargets;  // f0..f3 in record order
     const int32_t s = (allow[0] || allow[1] || allow[2]) ? 1 : 0;
     const int32_t h = allow[3] ? 1 : 0;
@@ -397,7 +397,7 @@ bool ShaderMgr::TestShaderCapabilities(RenderingCapabilities& caps)
             n = 8;
         }
     }
-    caps.countLimit = n;
+    caps.lightLimit = n;
     return passed && defaultUsable;
 }
 

@@ -316,8 +316,14 @@ bool ShadowMgr::RenderGroundShadows(RenderEngine& engine)
     // is whether the groups still match when it is closed.
     GL::FrameStats::PushGroup("Ground Shadows");
     Camera* camera = engine.CurrentCamera();
-    if (fUseGroundPlane && !fGroundPlane.fSolid.empty() && camera != nullptr &&
-        engine.QueueGeometry(fGroundPlane.fSolid.front(), fGroundPlaneInstance, 0x1001, camera)) {
+    if (fUseGroundPlane && !fGroundPlane.fSolid.empty()) {
+        Mesh& ground = fGroundPlane.fSolid.front();
+        // The ground is drawn at its coarsest level for this camera.
+        RenderData* data = fGroundPlaneInstance.RenderData(ground);
+        if (camera != nullptr && data != nullptr && data->fBatch != nullptr && !ground.fDetailLevels.empty())
+            data->fBatch->SetDetailLevelForCamera(ground, fGroundPlaneInstance, camera->fCameraID,
+                                                  ground.fDetailLevels.size() - 1);
+        engine.QueueGeometry(ground, fGroundPlaneInstance, 0x1001, camera);
         fShadowMode = 2;
         fAutotuneState = 2;
         const uint8_t opaque[3] = {RenderEngine::kOpaque, 0, 0};

@@ -789,15 +789,16 @@ TEST_F(GraphicsModuleTest, TextMeshesAdoptTheirFiledImagesAndGiveThemBackWhenDel
         mesh.fPlanarAttributes = std::make_shared<PlanarAttributes>();
         mesh.fPlanarAttributes->fPattern = std::make_shared<FillPattern>();
         mesh.fPlanarAttributes->fPattern->fTextureID = textureID;
+        mesh.fPlanarAttributes->fPattern->fImage = std::make_unique<ImageHolder>();
         return *mesh.fPlanarAttributes->fPattern;
     };
     FillPattern& text = textMesh(21, 7, 0x1);
     FillPattern& fill = textMesh(22, 8, 0x0);  // not a text mesh: never served
-    UpdateImageTexture(&systems, &text.fImage, 7, 64, &images, 21);
-    UpdateImageTexture(&systems, &fill.fImage, 8, 64, &images, 22);
-    UpdateImageTexture(&systems, &text.fImage, 99, 64, &images, 21);  // no mesh has ID 99
+    UpdateImageTexture(&systems, text.fImage.get(), 7, 64, &images, 21);
+    UpdateImageTexture(&systems, fill.fImage.get(), 8, 64, &images, 22);
+    UpdateImageTexture(&systems, text.fImage.get(), 99, 64, &images, 21);  // no mesh has ID 99
     ASSERT_EQ(materials.fPendingTextures.size(), 3u);
-    ASSERT_EQ(text.fImage.fTexture, nullptr);
+    ASSERT_EQ(text.fImage->fTexture, nullptr);
 
     // The frame's texture step runs on the full GL path only.
     struct FullPath {
@@ -806,14 +807,14 @@ TEST_F(GraphicsModuleTest, TextMeshesAdoptTheirFiledImagesAndGiveThemBackWhenDel
         ~FullPath() { RenderingCapabilities::Instance().advancedRendering = saved; }
     } fullPath;
     table.Engine().PrepareFrameData(0x0008, 1, true, 0);
-    ASSERT_NE(text.fImage.fTexture, nullptr) << "adopted by its text mesh";
-    EXPECT_TRUE(text.fImage.fTexture->uploaded);
-    EXPECT_EQ(fill.fImage.fTexture, nullptr);
+    ASSERT_NE(text.fImage->fTexture, nullptr) << "adopted by its text mesh";
+    EXPECT_TRUE(text.fImage->fTexture->uploaded);
+    EXPECT_EQ(fill.fImage->fTexture, nullptr);
     EXPECT_TRUE(materials.fPendingTextures.empty()) << "what no text mesh claims is let go";
 
     // Deleting the object gives its image back: a texture filed for its ID
     // meanwhile is dropped with it, and nothing waits for the next frame.
-    UpdateImageTexture(&systems, &text.fImage, 7, 32, &images, 21);
+    UpdateImageTexture(&systems, text.fImage.get(), 7, 32, &images, 21);
     ASSERT_EQ(materials.fPendingTextures.count(7), 1u);
     table.DeleteObject(21);
     EXPECT_EQ(table.Engine().fObjects.count(21), 0u);
@@ -823,9 +824,9 @@ TEST_F(GraphicsModuleTest, TextMeshesAdoptTheirFiledImagesAndGiveThemBackWhenDel
     // Without anything filed the release waits as a drop, which the next
     // frame forgets once no mesh claims it.
     FillPattern& again = textMesh(23, 7, 0x1);
-    UpdateImageTexture(&systems, &again.fImage, 7, 16, &images, 23);
+    UpdateImageTexture(&systems, again.fImage.get(), 7, 16, &images, 23);
     table.Engine().PrepareFrameData(0x0008, 1, true, 0);
-    ASSERT_NE(again.fImage.fTexture, nullptr);
+    ASSERT_NE(again.fImage->fTexture, nullptr);
     table.DeleteObject(23);
     EXPECT_EQ(materials.fTexturesToDrop, std::vector<uint64_t>{7});
     table.Engine().PrepareFrameData(0x0008, 1, true, 0);

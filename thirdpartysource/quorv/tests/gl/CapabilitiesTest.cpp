@@ -93,7 +93,7 @@ TEST_F(CapabilitiesTest, ThisMachineIsMesaAndKeepsTheBasicPathUnlessTheSettingSa
     EXPECT_NE(GL::GetString(GL::StringName::VERSION).find("Mesa"), std::string::npos);
     EXPECT_TRUE(caps.hasFramebufferObjects);
     EXPECT_FALSE(caps.offscreenTargets[0]);
-    EXPECT_EQ(caps.countLimit, 8);
+    EXPECT_EQ(caps.lightLimit, 8);
     EXPECT_EQ(vendor, 0) << "Mesa is none of the three vendors";
 
     EngineSettings::Get().advancedOnMesa = true;
@@ -111,7 +111,7 @@ TEST_F(CapabilitiesTest, AccessorAnswersOneRecordWithItsInitialValues)
 {
     RenderingCapabilities* first = &RenderingCapabilities::Instance();
     EXPECT_EQ(first, &RenderingCapabilities::Instance());
-    EXPECT_EQ(first->countLimit, 8);
+    EXPECT_EQ(first->lightLimit, 8);
     EXPECT_EQ(first->advancedRendering, 0);
     EXPECT_FALSE(first->hasFramebufferObjects);
 }

@@ -186,12 +186,14 @@ TEST_F(CapsTest, CapsNeedTheSettingTheSwitchAndACountTarget)
     const Image off = CappedFrame(RenderEngine::kOpaque | RenderEngine::kOpaqueCaps);
     EngineSettings::Get().sectionCapsEnabled = true;
     EXPECT_NE(off.At(ToPixel(0), ToPixel(0))[1], 0) << "no red cap while the setting is off";
-    // Caps off: closed batches are not collected (nothing would drain them).
+    // Caps off: closed batches are still collected, and the queue clearing
+    // empties the list with the other queues.
     engine->DisableSectionCaps();
     engine->GetSectionCapMgr().fTransparentBatches.clear();
     QueueAll();
-    EXPECT_TRUE(engine->GetSectionCapMgr().fTransparentBatches.empty());
+    EXPECT_EQ(engine->GetSectionCapMgr().fTransparentBatches.size(), 1u);
     engine->ClearRenderQueues();
+    EXPECT_TRUE(engine->GetSectionCapMgr().fTransparentBatches.empty());
 }
 
 // Setting the cap data makes the count target's GL texture again when GL

@@ -93,7 +93,7 @@ protected:
         engine->PushGLState(0, false);
         engine->BeginFrame(0, true);
         if (background)
-            engine->RenderBackground();
+            engine->RenderBackground(*engine->CurrentCamera());
         lastCount = engine->Render(flags);
         engine->PopGLState(false);
         engine->BindOutputFrameBuffer(false);
@@ -326,7 +326,7 @@ TEST_F(FrameTest, GradientAndSolidBackgroundsFillTheFrameRowByRow)
 
     // Kinds the manager does not draw leave the cleared frame.
     background.fType = 7;
-    EXPECT_FALSE(engine->RenderBackground());
+    EXPECT_FALSE(engine->RenderBackground(*engine->CurrentCamera()));
     engine->RemoveBackground(&background);
     EXPECT_EQ(engine->GetCurrentBackground(), nullptr);
     engine->PopCamera();
@@ -356,9 +356,9 @@ TEST_F(FrameTest, ABoxOverAGradientCoversOnlyItsOutline)
     engine->SetClientFBO(0, 0, 0, kSize, kSize);
     engine->PushGLState(0, false);
     engine->BeginFrame(0, true);
-    engine->PushCamera(&screen);
-    EXPECT_TRUE(engine->RenderBackground());
-    engine->PopCamera();
+    // The camera is the one given, not the engine's current one (none here).
+    ASSERT_EQ(engine->CurrentCamera(), nullptr);
+    EXPECT_TRUE(engine->RenderBackground(screen));
     PushTopCamera(kSize, kSize);
     const uint8_t opaque[3] = {RenderEngine::kOpaque, 0, 0};
     EXPECT_EQ(engine->Render(opaque), 36);
@@ -1482,7 +1482,7 @@ TEST_F(FrameTest, TheBackgroundAndTheHorizonDrawIntoTheFramesColourAlone)
         ASSERT_NE(frame, nullptr) << c.pass;
         {
             SecondColourTarget second(&systems, frame);
-            EXPECT_TRUE(c.horizonPass ? engine->DrawHorizon(*c.camera) : engine->RenderBackground()) << c.pass;
+            EXPECT_TRUE(c.horizonPass ? engine->DrawHorizon(*c.camera) : engine->RenderBackground(*c.camera)) << c.pass;
             second.ExpectLeftAlone(c.pass);
         }
         engine->PopGLState(false);
@@ -1702,6 +1702,42 @@ TEST_F(FrameTest, TheTopBatchFilterDecidesWhichOpaqueAndLineBatchesAreDrawn)
         EXPECT_EQ(sum(Pixel(frame, lineX, lineY)) > 0, c.line) << c.name;
         EXPECT_TRUE(engine->fOpaqueBatches.empty() && engine->fLineBatches.empty()) << c.name;
     }
+}
+
+// The plain and the line pass make their program current and start the
+// texture units from the first before they draw their first batch.
+TEST_F(FrameTest, ThePlainAndLinePassesTakeTheirProgramAndTheFirstUnitBeforeDrawing)
+{
+    AddBox(1, {-1, -2, -0.5}, {2, 1, 0.5}, {0.8f, 0.3f, 0.2f, 1.0f});
+    AddLines(2, {{-3, 2.05, 3, 2.05}}, 0, {0.2f, 0.45f, 0.8f, 1.0f});
+    Publish();
+    PushTopCamera(kSize, kSize);
+    RenderEngine& e = *engine;
+    ASSERT_EQ(QueueAll(), 2);
+    struct Seen {
+        int32_t kind;
+        std::shared_ptr<ShaderProgram> program;
+        int32_t units;
+    };
+    std::vector<Seen> seen;
+    e.PushBatchFilter([&](const Batch& batch) {
+        seen.push_back({batch.fMeshKind, e.ActiveProgram(), e.TextureUnitsInUse()});
+        e.ReserveTextureUnits(3);  // a pass that leaves units taken
+        return true;
+    });
+    const uint8_t flags[3] = {RenderEngine::kOpaque | RenderEngine::kLines, 0, 0};
+    Frame(flags);
+    e.PopBatchFilter();
+    const std::shared_ptr<ShaderProgram> lineProgram = e.GetShaderMgr()->ProgramAt(ShaderMgr::kLineEntry);
+    bool lineSeen = false;
+    for (const Seen& s : seen) {
+        if (s.kind == 0)
+            continue;
+        lineSeen = true;
+        EXPECT_EQ(s.program, lineProgram) << "the line program is current before the first line batch";
+        EXPECT_EQ(s.units, 0) << "the line pass starts from the first unit";
+    }
+    EXPECT_TRUE(lineSeen);
 }
 
 TEST_F(FrameTest, AnAllocationFailureInABatchPassIsReportedWithThatPassesPosition)
@@ -2819,7 +2855,8 @@ TEST_F(FrameTest, TextGlyphsTakeTheFirstSharedUnitAndAPassWithoutACameraStillDra
     mesh.fFlags |= 0x1 | 0x8;  // text, drawn in the crop step
     auto pattern = std::make_shared<FillPattern>();
     texels.push_back({255, 255, 255, 255});
-    pattern->fImage.fTexture = new ImageTexture(&systems, 77, texels.back().data(), 1, 1, 4, 4, 2, 2, false, false);
+    pattern->fImage = std::make_unique<ImageHolder>();
+    pattern->fImage->fTexture = new ImageTexture(&systems, 77, texels.back().data(), 1, 1, 4, 4, 2, 2, false, false);
     mesh.fPlanarAttributes->fPattern = pattern;
     Publish();
     PushTopCamera(kSize, kSize);
@@ -2827,8 +2864,9 @@ TEST_F(FrameTest, TextGlyphsTakeTheFirstSharedUnitAndAPassWithoutACameraStillDra
     engine->SetClientFBO(0, 0, 0, kSize, kSize);
     engine->PushGLState(0, false);
     engine->BeginFrame(0, true);
-    const uint8_t crops[3] = {0, RenderEngine::kCrops, 0};
-    engine->Render(crops);
+    // The crop pass alone: the empty passes after it in a render set the
+    // same program's uniforms again.
+    engine->Render2DObjects(engine->fCropDrawList, {}, false, false, false, false);
     EXPECT_TRUE(engine->fCropDrawList.empty()) << "the entry was drawn";
     std::shared_ptr<ShaderProgram> program = engine->GetShaderMgr()->GetProgram(engine->PlanarProgramId(false));
     ASSERT_NE(program, nullptr);
@@ -2885,6 +2923,69 @@ TEST_F(FrameTest, TextGlyphsTakeTheFirstSharedUnitAndAPassWithoutACameraStillDra
     engine->PopGLState(false);
 }
 
+// A 2D pass with nothing to draw still takes its program and starts the
+// texture units afresh, so the passes after it find the same state.
+TEST_F(FrameTest, A2DPassWithNothingToDrawStillSelectsItsProgram)
+{
+    PushTopCamera(kSize, kSize);
+    engine->SetClientFBO(0, 0, 0, kSize, kSize);
+    engine->PushGLState(0, false);
+    engine->BeginFrame(0, true);
+    std::shared_ptr<ShaderProgram> planar = engine->GetShaderMgr()->GetProgram(engine->PlanarProgramId(true));
+    ASSERT_NE(planar, nullptr);
+    ASSERT_NE(engine->ActiveProgram(), planar);
+    std::vector<DrawList2DData> none;
+    std::vector<Batch*> empty;
+    engine->Render2DObjects(none, {&empty}, false, false, false, true);
+    EXPECT_EQ(engine->ActiveProgram(), planar);
+    const int32_t units = engine->TextureUnitsInUse();
+    engine->ReserveTextureUnits(3);
+    engine->Render2DObjects(none, {}, false, false, false, true);
+    EXPECT_EQ(engine->TextureUnitsInUse(), units) << "the counter starts from 0 again";
+    engine->PopGLState(false);
+}
+
+// Without the batch step the glyph image takes a unit of its own: the shared
+// units left by an earlier pass may be the one the depth texture now holds.
+TEST_F(FrameTest, WithoutPlanarBatchesTextGlyphsDoNotTakeTheDepthTexturesUnit)
+{
+    GraphicObject& object = AddPlanarFill(1, -3, -1, 2, 2.5, {0.9f, 0.5f, 0.1f, 1.0f});
+    Mesh& mesh = object.fPlanar.at(0);
+    mesh.fFlags |= 0x1 | 0x8;  // text, drawn in the crop step
+    auto pattern = std::make_shared<FillPattern>();
+    texels.push_back({255, 255, 255, 255});
+    pattern->fImage = std::make_unique<ImageHolder>();
+    pattern->fImage->fTexture = new ImageTexture(&systems, 78, texels.back().data(), 1, 1, 4, 4, 2, 2, false, false);
+    mesh.fPlanarAttributes->fPattern = pattern;
+    Publish();
+    PushTopCamera(kSize, kSize);
+    engine->SetClientFBO(0, 0, 0, kSize, kSize);
+    engine->PushGLState(0, false);
+    engine->BeginFrame(0, true);
+    // A hidden-line pass reserves the shared units from unit 0.
+    std::vector<DrawList2DData> none;
+    engine->Render2DObjects(none, {}, false, false, false, true);
+    EngineSettings& settings = EngineSettings::Get();
+    const bool batched = settings.batchedPlanarRenderEnabled;
+    settings.batchedPlanarRenderEnabled = false;
+    ASSERT_EQ(QueueAllGeometry(0x0008), 1);
+    const int64_t before = engine->DrawnElements();
+    engine->Render2DObjects(engine->fCropDrawList, {}, false, false, false, false);
+    settings.batchedPlanarRenderEnabled = batched;
+    EXPECT_GT(engine->DrawnElements(), before);
+    std::shared_ptr<ShaderProgram> program = engine->GetShaderMgr()->GetProgram(engine->PlanarProgramId(false));
+    ASSERT_NE(program, nullptr);
+    auto intUniform = [&](const char* name) {
+        GLint value = -7;
+        glGetUniformiv(program->fProgramID, glGetUniformLocation(program->fProgramID, name), &value);
+        return value;
+    };
+    EXPECT_EQ(intUniform("u_DepthTex"), 0);
+    EXPECT_EQ(intUniform("u_TexUnitOverride"), 1);
+    EXPECT_NE(intUniform("u_Tex0"), intUniform("u_DepthTex"));
+    engine->PopGLState(false);
+}
+
 // A 2D batch that has lost its backing is reported by the batch's own check
 // and drawn from vertex array 0; the pass goes on and restores its state.
 TEST_F(FrameTest, A2DBatchWithoutABackingIsReportedAndBindsNoVertexArray)
@@ -2909,8 +3010,9 @@ TEST_F(FrameTest, A2DBatchWithoutABackingIsReportedAndBindsNoVertexArray)
 }
 
 // A patterned text entry sends its pattern and background, greeks the glyphs
-// while their texture is missing, and, with the instance's orientation flag,
-// the corrections of its screen baseline.
+// while the texture of its glyph holder is missing (a pattern without a
+// holder draws the text from the pattern, not greeked), and, with the
+// instance's orientation flag, the corrections of its screen baseline.
 TEST_F(FrameTest, APatternedTextEntrySendsItsPatternAndItsOrientationCorrections)
 {
     GraphicObject& object = AddPlanarFill(1, -3, -1, 2, 2.5, {0.9f, 0.5f, 0.1f, 1.0f});
@@ -2925,32 +3027,42 @@ TEST_F(FrameTest, APatternedTextEntrySendsItsPatternAndItsOrientationCorrections
     object.fInstances.begin()->second.fDisplayFlags |= 0x1;
     Publish();
     PushTopCamera(kSize, kSize);
-    ASSERT_EQ(QueueAllGeometry(0x0008), 1);
-    ASSERT_EQ(engine->fCropDrawList.size(), 1u);
-    engine->SetClientFBO(0, 0, 0, kSize, kSize);
-    engine->PushGLState(0, false);
-    engine->BeginFrame(0x4000, true);
-    const uint8_t crops[3] = {0, static_cast<uint8_t>(RenderEngine::kCrops | RenderEngine::kHiddenLine), 0};
-    engine->Render(crops);
-    EXPECT_TRUE(engine->fCropDrawList.empty()) << "the entry was drawn";
-    engine->PopGLState(false);
-    std::shared_ptr<ShaderProgram> program = engine->GetShaderMgr()->GetProgram(engine->PlanarProgramId(true));
-    ASSERT_NE(program, nullptr);
-    auto intUniform = [&](const char* name, int n) {
-        GLint values[4] = {0, 0, 0, 0};
-        const GLint location = glGetUniformLocation(program->fProgramID, name);
-        EXPECT_GE(location, 0) << name;
-        glGetUniformiv(program->fProgramID, location, values);
-        return std::vector<GLint>(values, values + n);
+    struct Case {
+        const char* what;
+        bool holder;
+        GLint greek;
     };
-    EXPECT_EQ(intUniform("u_Pattern", 4), (std::vector<GLint>{0x1234, 0x5678, 0x0F0F, 0x7FFF}));
-    EXPECT_EQ(intUniform("u_GreekText", 1), std::vector<GLint>{1}) << "no glyph texture";
-    EXPECT_EQ(intUniform("u_ReverseOverride", 1), std::vector<GLint>{2});
-    EXPECT_EQ(intUniform("u_FlipOverride", 1), std::vector<GLint>{2});
-    GLfloat background[4] = {0, 0, 0, 0};
-    glGetUniformfv(program->fProgramID, glGetUniformLocation(program->fProgramID, "u_BackgroundColor"), background);
-    EXPECT_FLOAT_EQ(background[0], 0.25f);
-    EXPECT_FLOAT_EQ(background[3], 1.0f);
+    for (const Case& c : {Case{"no glyph holder", false, 0}, Case{"a holder without its texture", true, 1}}) {
+        SCOPED_TRACE(c.what);
+        pattern->fImage = c.holder ? std::make_unique<ImageHolder>() : nullptr;
+        ASSERT_EQ(QueueAllGeometry(0x0008), 1);
+        ASSERT_EQ(engine->fCropDrawList.size(), 1u);
+        engine->SetClientFBO(0, 0, 0, kSize, kSize);
+        engine->PushGLState(0, false);
+        engine->BeginFrame(0x4000, true);
+        // The crop pass alone, hidden-line: the empty passes after it in a
+        // render set the same program's uniforms again.
+        engine->Render2DObjects(engine->fCropDrawList, {}, false, false, false, true);
+        EXPECT_TRUE(engine->fCropDrawList.empty()) << "the entry was drawn";
+        engine->PopGLState(false);
+        std::shared_ptr<ShaderProgram> program = engine->GetShaderMgr()->GetProgram(engine->PlanarProgramId(true));
+        ASSERT_NE(program, nullptr);
+        auto intUniform = [&](const char* name, int n) {
+            GLint values[4] = {0, 0, 0, 0};
+            const GLint location = glGetUniformLocation(program->fProgramID, name);
+            EXPECT_GE(location, 0) << name;
+            glGetUniformiv(program->fProgramID, location, values);
+            return std::vector<GLint>(values, values + n);
+        };
+        EXPECT_EQ(intUniform("u_Pattern", 4), (std::vector<GLint>{0x1234, 0x5678, 0x0F0F, 0x7FFF}));
+        EXPECT_EQ(intUniform("u_GreekText", 1), std::vector<GLint>{c.greek});
+        EXPECT_EQ(intUniform("u_ReverseOverride", 1), std::vector<GLint>{2});
+        EXPECT_EQ(intUniform("u_FlipOverride", 1), std::vector<GLint>{2});
+        GLfloat background[4] = {0, 0, 0, 0};
+        glGetUniformfv(program->fProgramID, glGetUniformLocation(program->fProgramID, "u_BackgroundColor"), background);
+        EXPECT_FLOAT_EQ(background[0], 0.25f);
+        EXPECT_FLOAT_EQ(background[3], 1.0f);
+    }
 }
 
 // Every lit pass of a frame shows the scene's ambient light: the directional
@@ -3262,6 +3374,51 @@ TEST_F(FrameTest, ThePlainBatchPassShadesNothingInADepthOnlyFrameAndReportsAMiss
     EXPECT_NE(log.Text().find("Shader failed to load, part of rendering will fail"), std::string::npos) << log.Text();
 }
 
+// The plain batch pass takes its program from the source and runs the set-up
+// once; emptying the queue is its caller's part, and a pass handed no
+// program source or no set-up is a programming error.
+TEST_F(FrameTest, ThePlainBatchPassLeavesItsQueueToItsCallerAndNeedsBothCallables)
+{
+    AddBox(1, {-1, -2, -0.5}, {2, 1, 0.5}, {0.8f, 0.3f, 0.2f, 1.0f});
+    Publish();
+    PushTopCamera(kSize, kSize);
+    const uint8_t opaque[3] = {RenderEngine::kOpaque, 0, 0};
+    Frame(opaque);
+    RenderEngine& e = *engine;
+    const std::shared_ptr<ShaderProgram> program = e.SelectForwardProgram(0, false, 0, 144);
+    ASSERT_TRUE(program != nullptr && program->Bind());
+    ASSERT_EQ(QueueAll(), 1);
+    std::vector<Batch*> queue = e.fOpaqueBatches;
+    ASSERT_EQ(queue.size(), 1u);
+    int sourced = 0, setUps = 0;
+    std::shared_ptr<ShaderProgram> currentAtSetUp;
+    auto source = [&] {
+        ++sourced;
+        return program;
+    };
+    auto setUp = [&] {
+        ++setUps;
+        currentAtSetUp = e.ActiveProgram();
+    };
+    e.SetClientFBO(0, 0, 0, kSize, kSize);
+    e.PushGLState(0, false);
+    e.BeginFrame(0, true);
+    const int64_t before = e.DrawnElements();
+    e.RenderBatches_Forward(queue, source, setUp);
+    EXPECT_EQ(sourced, 1);
+    EXPECT_EQ(setUps, 1);
+    EXPECT_EQ(currentAtSetUp, program) << "the set-up runs on the source's program";
+    EXPECT_EQ(e.DrawnElements() - before, 36);
+    EXPECT_EQ(queue.size(), 1u) << "the caller empties the queue";
+    EXPECT_THROW(e.RenderBatches_Forward(queue, source, nullptr), std::bad_function_call);
+    EXPECT_THROW(e.RenderBatches_Forward(queue, nullptr, setUp), std::bad_function_call);
+    std::vector<Batch*> none;
+    e.RenderBatches_Forward(none, source, setUp);
+    EXPECT_EQ(sourced, 2) << "an empty queue selects no program";
+    e.PopGLState(false);
+    e.fOpaqueBatches.clear();
+}
+
 // Opaque objects drawn with no camera pushed are placed by the identity: the
 // box that covers the unit square in x and y fills the whole frame, and the
 // face nearest in depth is its bottom one (z = -0.5), lit by the ambient part.
@@ -3347,6 +3504,38 @@ TEST_F(FrameTest, StackedAndDeEmphasizedObjectsWithoutACameraAreDrawnThroughTheI
         EXPECT_EQ(lastCount, 36) << c.pass;
         EXPECT_TRUE(c.stacked != nullptr ? c.stacked->empty() : c.deEmphasized->empty()) << c.pass;
         EXPECT_GT(Pixel(frame, 32, 32)[0], 20) << c.pass;
+    }
+}
+
+// The batch passes draw without a camera too, through the identity view: the
+// plain, line and point passes and their de-emphasized forms each draw what
+// they draw with one.
+TEST_F(FrameTest, BatchPassesWithoutACameraDrawWhatTheyDrawWithOne)
+{
+    AddBox(1, {-1.5, -2, -0.5}, {2, 1.5, 0.5}, {0.8f, 0.3f, 0.2f, 1.0f});
+    AddLines(2, {{-3, 2.05, 3, 2.05}}, 0, {0.2f, 0.45f, 0.8f, 1.0f});
+    AddPoints(3, {{-1, 1, 0}, {1, -1, 0}}, {0.2f, 0.9f, 0.4f, 1.0f});
+    Publish();
+    const uint8_t flags[3] = {RenderEngine::kOpaque | RenderEngine::kLines | RenderEngine::kTransparent,
+                              RenderEngine::kPoints, 0};
+    auto queue = [&](int32_t selector) {
+        int accepted = 0;
+        for (Batch* batch : Batches())
+            accepted += engine->QueueBatch(batch, selector, false) ? 1 : 0;
+        return accepted;
+    };
+    for (const int32_t selector : {0, 1}) {
+        SCOPED_TRACE(selector == 0 ? "plain" : "de-emphasized");
+        PushTopCamera(kSize, kSize);
+        ASSERT_EQ(queue(selector), 3);
+        Frame(flags);
+        const int64_t withCamera = lastCount;
+        EXPECT_GT(withCamera, 2);
+        engine->PopCamera();
+        cameraPushed = false;
+        ASSERT_EQ(queue(selector), 3);
+        Frame(flags);
+        EXPECT_EQ(lastCount, withCamera);
     }
 }
 

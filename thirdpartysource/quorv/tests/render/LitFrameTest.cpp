@@ -585,6 +585,10 @@ TEST_F(LitFrameTest, TheGroundPlaneShowsTheShadowTheBoxCastsOnIt)
     shadows->fAutotuneState = 1;
     EXPECT_TRUE(engine->RenderGroundShadows());
     GL::logGLCalls = false;
+    Mesh& ground = shadows->fGroundPlane.fSolid.front();
+    EXPECT_EQ(shadows->fGroundPlaneInstance.RenderData(ground)->GetCameraDetailLevel(geometry->fCameras[0].fCameraID),
+              static_cast<int64_t>(ground.fDetailLevels.size() - 1))
+        << "the ground is drawn at its coarsest level for the camera";
     const std::vector<GL::CallStreamEntry> stream = GL::frameStats.callStream;
     GL::frameStats = GL::FrameStats{};
     ASSERT_FALSE(stream.empty());

@@ -996,57 +996,48 @@ Mesh SolidAround(const std::array<double, 3>& center, bool translucent)
 
 }  // namespace
 
-// Edges (wire meshes) take the solid of their own index: a translucent one
-// sends them to the 3D transparent path at its depth, so they sort with it
-// and not by their own centre; an opaque one leaves them to the line pass.
-TEST_F(RenderEngineTest, EdgesOfATranslucentSolidSortWithThatSolid)
+// Edges (wire meshes) route by their own translucency and sort by their own
+// centre, whatever the solid of the same index is: opaque edges of a
+// translucent solid stay in the line pass, translucent edges of an opaque
+// solid go to the 3D transparent path at their own depth.
+TEST_F(RenderEngineTest, EdgesRouteByTheirOwnTranslucencyAndCentre)
 {
     AddLines(1, {{-3, -2, -1, -2}}, -6, {0.0f, 1.0f, 0.0f, 1.0f});
     GraphicObject& object = objects[1];
     object.AddMesh(kWireClass, Mesh(object.fWire[0]));
-    AddBox(2, {-1, -1, 0}, {1, 1, 1}, {0.0f, 0.0f, 1.0f, 0.5f});  // its centre z = 0.5
     Publish();
     PushTopCamera(32, 32);
     InstanceMetaData& placed = object.fInstances.begin()->second;
-    InstanceMetaData& boxPlaced = objects[2].fInstances.begin()->second;
     ASSERT_TRUE(placed.HasRenderData(object.fWire[1]));
-    // The counterparts: solid 0 at z = -3, solid 1 at z = 2 (no render data
-    // of their own: only their alpha and centre are read).
-    object.AddMesh(kSolidClass, SolidAround({-2, 1, -3}, false));
-    object.AddMesh(kSolidClass, SolidAround({3, -1, 2}, true));
-    ASSERT_DOUBLE_EQ(object.fSolid[1].fCenter[2], 2.0);
+    // Solids of the same indices, 0 translucent and 1 opaque, at other depths.
+    object.AddMesh(kSolidClass, SolidAround({-2, 1, -3}, true));
+    object.AddMesh(kSolidClass, SolidAround({3, -1, 2}, false));
     for (Mesh& edges : object.fWire)
         edges.fKind = 2;
+    object.fWire[0].fHasAlpha = 0;
+    object.fWire[1].fHasAlpha = 1;
+    const double ownDepth = object.fWire[1].fCenter[2] - 10.0;
 
     RenderEngine& e = *engine;
     ASSERT_TRUE(e.QueueGeometry(object.fWire[0], placed, 0x0002, &camera));
-    EXPECT_EQ(e.fGeometryItems.size(), 1u) << "edges of the opaque solid 0";
+    ASSERT_EQ(e.fGeometryItems.size(), 1u) << "opaque edges of the translucent solid 0";
+    EXPECT_EQ(e.fGeometryItems[0].fMesh, &object.fWire[0]);
     EXPECT_TRUE(e.fTransparentDrawList.back().empty());
     ASSERT_TRUE(e.QueueGeometry(object.fWire[1], placed, 0x0002, &camera));
-    ASSERT_EQ(e.fTransparentDrawList.back().size(), 1u) << "edges of the translucent solid 1";
+    ASSERT_EQ(e.fTransparentDrawList.back().size(), 1u) << "translucent edges of the opaque solid 1";
     EXPECT_EQ(e.fGeometryItems.size(), 1u);
-    EXPECT_DOUBLE_EQ(e.fTransparentDrawList.back()[0].fDepth, 2.0 - 10.0) << "the depth of solid 1";
+    EXPECT_EQ(e.fTransparentDrawList.back()[0].fMesh, &object.fWire[1]);
+    EXPECT_DOUBLE_EQ(e.fTransparentDrawList.back()[0].fDepth, ownDepth) << "the edges' own centre";
     EXPECT_EQ(e.fTransparentDrawList.back()[0].fStackingValue, -1.0f);
-    ASSERT_TRUE(e.QueueGeometry(objects[2].fSolid[0], boxPlaced, 0x0001, &camera));
-    ASSERT_EQ(e.fTransparentDrawList.back().size(), 2u);
-    std::vector<DrawList2DData> sorted = e.fTransparentDrawList.back();
-    std::sort(sorted.begin(), sorted.end(),
-              [](const DrawList2DData& a, const DrawList2DData& b) { return TransparentOrder(a, b, false); });
-    EXPECT_EQ(sorted[0].fMesh, &objects[2].fSolid[0]) << "the box (z = 0.5) is farther than solid 1 (z = 2)";
-    EXPECT_EQ(sorted[1].fMesh, &object.fWire[1]) << "the edges sort by their solid, not their own z = -6";
     e.ClearRenderQueues();
     e.ClearTransparentQueues();
 
-    // The other way round: solid 0 translucent, solid 1 opaque.
-    object.fSolid[0].fHasAlpha = 1;
-    object.fSolid[1].fHasAlpha = 0;
-    ASSERT_TRUE(e.QueueGeometry(object.fWire[0], placed, 0x0002, &camera));
-    ASSERT_TRUE(e.QueueGeometry(object.fWire[1], placed, 0x0002, &camera));
+    // The solid pass refuses opaque edges and queues translucent ones.
+    EXPECT_FALSE(e.QueueGeometry(object.fWire[0], placed, 0x0001, &camera));
+    EXPECT_TRUE(e.fTransparentDrawList.back().empty());
+    ASSERT_TRUE(e.QueueGeometry(object.fWire[1], placed, 0x0001, &camera));
     ASSERT_EQ(e.fTransparentDrawList.back().size(), 1u);
-    EXPECT_EQ(e.fTransparentDrawList.back()[0].fMesh, &object.fWire[0]);
-    EXPECT_DOUBLE_EQ(e.fTransparentDrawList.back()[0].fDepth, -3.0 - 10.0);
-    EXPECT_EQ(e.fGeometryItems.size(), 1u);
-    EXPECT_EQ(e.fGeometryItems[0].fMesh, &object.fWire[1]);
+    EXPECT_DOUBLE_EQ(e.fTransparentDrawList.back()[0].fDepth, ownDepth);
     e.ClearRenderQueues();
     e.ClearTransparentQueues();
 }

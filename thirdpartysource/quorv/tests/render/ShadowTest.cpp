@@ -738,7 +738,7 @@ TEST_F(LightingTest, AtMostTheLightLimitIsPackedDirectionalFirst)
         lighting.AddLight(&Light(LightObject::kDirectional));
     lighting.AddLight(&Light(LightObject::kSpot));
     lighting.AddLight(&Light(LightObject::kPoint));
-    ASSERT_EQ(RenderingCapabilities::Instance().countLimit, 8);
+    ASSERT_EQ(RenderingCapabilities::Instance().lightLimit, 8);
     EXPECT_TRUE(lighting.UpdateLights());
     EXPECT_EQ(lighting.DirectionalLights().fCount, 8);
     EXPECT_EQ(lighting.DirectionalLights().fPositions.size(), 8u);

@@ -301,7 +301,7 @@ protected:
         fManager->BuildBasePrograms();
         fManager->BuildDefaultLightingPrograms();
         fManager->ReleaseLightPrograms();
-        fCaps.countLimit = 8;
+        fCaps.lightLimit = 8;
         for (bool& f : fCaps.offscreenTargets)
             f = true;
     }
@@ -311,7 +311,7 @@ protected:
 TEST_F(CapabilitiesProbe, AllProbesPassingKeepEightLights)
 {
     EXPECT_TRUE(fManager->TestShaderCapabilities(fCaps));
-    EXPECT_EQ(fCaps.countLimit, 8);
+    EXPECT_EQ(fCaps.lightLimit, 8);
     EXPECT_TRUE(fCaps.offscreenTargets[0] && fCaps.offscreenTargets[2] && fCaps.offscreenTargets[3]);
     auto probe = fManager->ProgramAt(288 + 18 + 6);
     ASSERT_NE(probe, nullptr);
@@ -323,7 +323,7 @@ TEST_F(CapabilitiesProbe, ARefusedProbeReleasesTheLitHalfAndEndsWithoutLights)
     const std::string refuse = "\n#if kNumDirLights > 4\n#error too many lights\n#endif\n";
     SetText("ForwardLighting_BatchWithMaterials.frag", Text("ForwardLighting_BatchWithMaterials.frag") + refuse);
     EXPECT_FALSE(fManager->TestShaderCapabilities(fCaps));
-    EXPECT_EQ(fCaps.countLimit, 0);
+    EXPECT_EQ(fCaps.lightLimit, 0);
     EXPECT_EQ(fManager->ShaderAt(2), nullptr);
     EXPECT_TRUE(fCaps.offscreenTargets[0] && fCaps.offscreenTargets[3]) << "the default program was usable";
 }
@@ -336,7 +336,7 @@ TEST_F(CapabilitiesProbe, NoUsableDefaultProgramClearsThreeAllowFlags)
             Text("DefaultForwardLighting_BatchWithMaterials.frag") + refuse);
     fManager->BuildDefaultLightingPrograms();
     EXPECT_FALSE(fManager->TestShaderCapabilities(fCaps));
-    EXPECT_EQ(fCaps.countLimit, 8);
+    EXPECT_EQ(fCaps.lightLimit, 8);
     EXPECT_FALSE(fCaps.offscreenTargets[0]);
     EXPECT_TRUE(fCaps.offscreenTargets[1]);
     EXPECT_FALSE(fCaps.offscreenTargets[2]);
