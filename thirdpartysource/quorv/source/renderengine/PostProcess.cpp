@@ -25,6 +25,7 @@ namespace Quorv {
 
 namespace {
 
+constexpr const char* kSetEffectTargets = "Quorv::RenderEngine::SetEffectTargets";
 constexpr int32_t kEdgeDetectProgram = 406;
 constexpr int32_t kEdgeDrawProgramId = 4;
 constexpr int32_t kAntiAliasProgram = 418;
@@ -150,14 +151,21 @@ bool RenderEngine::SetEffectTargets()
 {
     PostProcessMgr& post = *fPostProcessMgr;
     FrameBuffer* target = fCurrentFrameBuffer;
-    if (target == nullptr || !post.WantsNormals() || post.fNormalsTexture == nullptr)
+    if (target == nullptr || !post.WantsNormals())
         return post.fFilterEnabled;
     // With the filter on the frame is drawn into its source.
     if (post.fFilterEnabled && post.fAntiAliasSource != nullptr) {
         target->AttachColor(post.fAntiAliasSource, 0);
+        // A clear reaches an attachment only through the draw buffers.
         target->ApplyDrawBuffers();
         GL::ClearColor(*target, 0, 0.0f, 0.0f, 1.0f, 0.0f);
+        target->AttachDepth(fClientDepthTexture);
+        target->AttachStencil(fClientDepthTexture);
+        target->ApplyDrawBuffers();
+        VERIFYMSG(kSetEffectTargets, __LINE__, target->fFBOID == 0 || target->IsComplete(), "unexpected");
     }
+    if (post.fNormalsTexture == nullptr)
+        return post.fFilterEnabled;
     target->AttachColor(post.fNormalsTexture, 2);
     target->ApplyDrawBuffers();
     GL::ClearColor(*target, 2, 0.0f, 0.0f, -1.0f, 0.0f);

@@ -520,6 +520,22 @@ TEST_F(CapsTest, AFrameAttachesItsTargetsAndRecordsWhereTheSceneColourGoes)
         EXPECT_EQ(static_cast<GLuint>(first), expected->textureName) << c.what;
         EXPECT_EQ(engine->CurrentColorTexture(), expected) << c.what;
     }
+    // The filter's source takes the frame's depth with it, whatever the
+    // framebuffer held before.
+    engine->SetScreenFilter(true);
+    engine->PushGLState(0, false);
+    engine->BeginFrame(0, true);
+    target.DetachDepth();
+    target.DetachStencil();
+    EXPECT_TRUE(engine->SetEffectTargets());
+    GLint depth = 0, stencil = 0;
+    glGetFramebufferAttachmentParameteriv(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT,
+                                          GL_FRAMEBUFFER_ATTACHMENT_OBJECT_NAME, &depth);
+    glGetFramebufferAttachmentParameteriv(GL_FRAMEBUFFER, GL_STENCIL_ATTACHMENT,
+                                          GL_FRAMEBUFFER_ATTACHMENT_OBJECT_NAME, &stencil);
+    engine->PopGLState(false);
+    EXPECT_EQ(static_cast<GLuint>(depth), engine->GetClientDepthTexture()->textureName);
+    EXPECT_EQ(static_cast<GLuint>(stencil), engine->GetClientDepthTexture()->textureName);
     engine->SetScreenFilter(false);
     engine->BindOutputFrameBuffer(false);
 }
