@@ -47,9 +47,12 @@ void RenderEngine::MakeEffectTargets(int32_t width, int32_t height)
     auto lost = [](ImageTexture* texture) {
         return texture != nullptr && (texture->textureName == 0 || !GL::IsTexture(texture->textureName));
     };
-    if (lost(post.fNormalsTexture))
+    // Every target exists from the first frame on; one that GL lost (or a
+    // resize released) is made again only while an effect draws with it.
+    const bool drawn = post.WantsNormals();
+    if (drawn && lost(post.fNormalsTexture))
         DeleteTargetTexture(post.fNormalsTexture);
-    if (lost(post.fEdgeTexture))
+    if (drawn && lost(post.fEdgeTexture))
         DeleteTargetTexture(post.fEdgeTexture);
     // The float targets are read texel by texel and never wrap: a blur or
     // sample past one border must not pick up the other (a tile's left
@@ -81,17 +84,17 @@ void RenderEngine::MakeEffectTargets(int32_t width, int32_t height)
                               GL::PixelType::UNSIGNED_BYTE, width, height);
         NearestTargetFilters(*fGLStateMgr, *post.fEdgeTexture);
     }
-    if (lost(post.fAntiAliasSource))
+    if (drawn && post.fFilterEnabled && lost(post.fAntiAliasSource))
         DeleteTargetTexture(post.fAntiAliasSource);
-    if (post.fFilterEnabled && post.fAntiAliasSource == nullptr)
+    if (post.fAntiAliasSource == nullptr)
         post.fAntiAliasSource =
             MakeTargetTexture(GL::InternalFormat::RGBA8, GL::PixelFormat::RGBA,
                               GL::PixelType::UNSIGNED_BYTE, width, height);
     for (ImageTexture*& occlusion : post.fOcclusionTextures) {
-        if (lost(occlusion))
+        if (drawn && post.fAmbientOcclusionEnabled && lost(occlusion))
             DeleteTargetTexture(occlusion);
         // Occlusion, linear depth and the normal's x and y: floats.
-        if (post.fAmbientOcclusionEnabled && occlusion == nullptr) {
+        if (occlusion == nullptr) {
             occlusion =
                 MakeTargetTexture(GL::InternalFormat::RGBA32F, GL::PixelFormat::RGBA,
                                   GL::PixelType::FLOAT, width, height);
