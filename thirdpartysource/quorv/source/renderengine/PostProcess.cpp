@@ -26,6 +26,7 @@ namespace Quorv {
 namespace {
 
 constexpr const char* kSetEffectTargets = "Quorv::RenderEngine::SetEffectTargets";
+constexpr const char* kRenderPostProcessing = "Quorv::RenderEngine::RenderPostProcessing";
 constexpr int32_t kEdgeDetectProgram = 406;
 constexpr int32_t kEdgeDrawProgramId = 4;
 constexpr int32_t kAntiAliasProgram = 418;
@@ -232,8 +233,11 @@ void RenderEngine::RunPostProcessing(bool edges, bool antiAliasing, bool occlusi
     // The frame's colour target, and where the passes drew (the filter's
     // source while the filter is on).
     ImageTexture* colour = fClientColorTexture;
-    ImageTexture* drawn = target->TopColorAttachments()[0];
+    ImageTexture* drawn = post.fFilterEnabled && post.fAntiAliasSource != nullptr ? post.fAntiAliasSource : colour;
     ImageTexture* depth = fClientDepthTexture;
+    // Every target change is checked: a pass drawing into an incomplete
+    // framebuffer draws nothing and says nothing.
+    auto check = [target](int line) { VERIFYMSG(kRenderPostProcessing, line, target->IsComplete(), "unexpected"); };
     const int32_t width = post.fNormalsTexture->width, height = post.fNormalsTexture->height;
     // (x, y, u, v) per corner, drawn as a strip; both quads are made before
     // anything is pushed.
@@ -269,7 +273,9 @@ void RenderEngine::RunPostProcessing(bool edges, bool antiAliasing, bool occlusi
         post.fEdgeQuadSize[0] = height;
         post.fEdgeQuadSize[1] = width;
     }
-    PushState(states, states.fViewport, ViewportState{0, 0, width, height}, &GLStateMgr::SetViewport);
+    const ViewportState frame = colour != nullptr ? ViewportState{0, 0, colour->width, colour->height}
+                                                  : ViewportState{0, 0, width, height};
+    PushState(states, states.fViewport, frame, &GLStateMgr::SetViewport);
     for (uint32_t unit = 0; unit < 5; ++unit)
         states.PushTextureUnit(unit, 0u);
     // Only colour attachment 0 is written, and nothing the effects read is
@@ -288,6 +294,7 @@ void RenderEngine::RunPostProcessing(bool edges, bool antiAliasing, bool occlusi
     // Edge detection into the edge texture.
     target->AttachColor(post.fEdgeTexture, 0);
     GL::ClearColor(*target, 0, 0.0f, 1.0f, 0.0f, 0.0f);
+    check(__LINE__);
     std::shared_ptr<ShaderProgram> detect = shaders->ProgramAt(kEdgeDetectProgram);
     if (MakeCurrent(detect)) {
         float projection[16];
@@ -336,6 +343,7 @@ void RenderEngine::RunPostProcessing(bool edges, bool antiAliasing, bool occlusi
         PushState(states, states.fBlend, false, &GLStateMgr::SetBlend);
         target->AttachColor(post.fOcclusionTextures[0], 0);
         target->ApplyDrawBuffers();
+        check(__LINE__);
         const double radius = post.fAmbientOcclusionRadius, strength = post.fAmbientOcclusionStrength;
         ao->Uniform1i(u_IsAOOrFilter, 0);
         ao->Uniform2f(u_AOInput, static_cast<float>(strength * 0.5), static_cast<float>(strength / 254.0 * radius * 0.5));
@@ -418,6 +426,7 @@ void RenderEngine::RunPostProcessing(bool edges, bool antiAliasing, bool occlusi
                            static_cast<float>(b[3]));
         states.BindTextureUnit(0, depth != nullptr ? depth->textureName : 0u);
         states.BindTextureUnit(2, post.fNormalsTexture->textureName);
+        check(__LINE__);
         GL::ClearColor(*target, 0, fClearColor[0], fClearColor[1], fClearColor[2], fClearColor[3]);
         reflect->Uniform1i(u_SrcColor, 1);
         reflect->Uniform2f(u_TexSize, texel[0], texel[1]);
@@ -429,6 +438,7 @@ void RenderEngine::RunPostProcessing(bool edges, bool antiAliasing, bool occlusi
     std::shared_ptr<ShaderProgram> filter = shaders->ProgramAt(kAntiAliasProgram);
     if (!runReflections && runFilter && MakeCurrent(filter)) {
         PushState(states, states.fBlend, false, &GLStateMgr::SetBlend);
+        check(__LINE__);
         GL::ClearColor(*target, 0, fClearColor[0], fClearColor[1], fClearColor[2], fClearColor[3]);
         filter->Uniform1i(u_SrcColor, 1);
         filter->Uniform2f(u_TexSize, texel[0], texel[1]);
@@ -445,6 +455,7 @@ void RenderEngine::RunPostProcessing(bool edges, bool antiAliasing, bool occlusi
     target->AttachStencil(depth);
     target->AttachColor(post.fNormalsTexture, 2);
     target->ApplyDrawBuffers();
+    check(__LINE__);
     PopState(states, states.fStencilTest, &GLStateMgr::SetStencilTest);
     PopState(states, states.fBlend, &GLStateMgr::SetBlend);
     PopState(states, states.fDepthTest, &GLStateMgr::SetDepthTest);
