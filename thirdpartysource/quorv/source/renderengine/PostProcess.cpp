@@ -352,6 +352,10 @@ void RenderEngine::RunPostProcessing(bool edges, bool antiAliasing, bool occlusi
         if (tiled) {
             // The tile's corners in whole-picture coordinates [0, 1]: its
             // column and row of the grid, its own share of the whole size.
+            // A corner in pixels of the whole picture with the far corner
+            // only a grid-th of the tile beyond it would bound the samples
+            // to a sliver of the tile, and the tiles' occlusion would no
+            // longer meet the whole picture's at their borders.
             const float nx = static_cast<float>(post.fTileGrid[0]), ny = static_cast<float>(post.fTileGrid[1]);
             const float x0 = static_cast<float>(post.fTileIndex[0]) / nx;
             const float y0 = static_cast<float>(post.fTileIndex[1]) / ny;
