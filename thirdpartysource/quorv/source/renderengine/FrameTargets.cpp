@@ -92,14 +92,17 @@ void RenderEngine::CreatePBO()
         // A new texture holds nothing yet: its first push clears it.
         fDepthStencilCleared = false;
     }
-    if (width > 0 && height > 0 && fSectionCapMgr->fEnabled)
+    if (width > 0 && height > 0)
         MakeCountTexture(width, height);
-    if (width > 0 && height > 0 && fPostProcessMgr->WantsNormals())
+    if (width > 0 && height > 0)
         MakeEffectTargets(width, height);
-    // The lit passes write the autotune target, or the ground plane is drawn.
-    if (width > 0 && height > 0 && (shadows.fAutotuneState != 0 || shadows.fGroundPlaneActive)) {
+    // The autotune target exists from the first frame on; it is made again
+    // (and a readback buffer made) only while the lit passes write it or the
+    // ground plane is drawn.
+    const bool autotune = shadows.fAutotuneState != 0 || shadows.fGroundPlaneActive;
+    if (width > 0 && height > 0) {
         ImageTexture*& target = shadows.fAutotuneTexture;
-        if (target != nullptr && (target->textureName == 0 || !GL::IsTexture(target->textureName)))
+        if (autotune && target != nullptr && (target->textureName == 0 || !GL::IsTexture(target->textureName)))
             DeleteTargetTexture(target);
         if (target == nullptr) {
             // A readback of the target it replaces (or of one GL lost) is not used.
@@ -117,7 +120,7 @@ void RenderEngine::CreatePBO()
             fVRAMBytes = fVRAMBytes - target->accountedBytes + bytes;
             target->accountedBytes = bytes;
         }
-        if (shadows.fAutotunePBO == 0) {
+        if (autotune && shadows.fAutotunePBO == 0) {
             shadows.fAutotunePBO =
                 CreatePBO(static_cast<uint64_t>(width) * static_cast<uint64_t>(height) * kAutotuneTexelBytes);
             shadows.fAutotunePBOFilled = false;

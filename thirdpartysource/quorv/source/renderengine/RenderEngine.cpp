@@ -630,8 +630,20 @@ void RenderEngine::BeginFrame(uint16_t flags, bool clearColor)
     // Clears write through the masks: depth writes and every colour channel on.
     fGLStateMgr->SetDepthMask(true);
     fGLStateMgr->SetColorMask(ColorMaskState{true, true, true, true});
-    if (!IsDepthRender())
+    if (IsDepthRender()) {
+        // A depth-only frame has no colour to draw or read.
+        target.AttachDepth(fClientDepthTexture);
+        GL::ReadBuffer(-1);
+    } else {
+        target.AttachColor(fClientColorTexture, 0);
+        target.AttachDepth(fClientDepthTexture);
+        target.AttachStencil(fClientDepthTexture);
         SetEffectTargets();
+        // The passes after the scene read the colour from wherever it went.
+        const std::vector<ImageTexture*>& colours = target.TopColorAttachments();
+        fCurrentColorTexture = colours.empty() ? nullptr : colours[0];
+    }
+    target.ApplyDrawBuffers();
     // The shadow autotune records of the frame go to colour attachment 1,
     // on the shadow manager's own conditions.
     if (!fShadowMgr->ClearAutotuneAttachment(*this, flags) && target.fFBOID != 0 &&

@@ -123,6 +123,8 @@ public:
     FrameBuffer* CurrentFrameBuffer() const { return fCurrentFrameBuffer; }
     // The framebuffer the engine makes for itself at construction (shader path only).
     FrameBuffer* MainFrameBuffer() const { return fOffscreenFrameBuffer.get(); }
+    // The texture the frame's scene colour goes to, as the last BeginFrame left it.
+    ImageTexture* CurrentColorTexture() const { return fCurrentColorTexture; }
 
     // Brackets a frame between the host's GL state and the engine's defaults
     // (blending off, depth test and writes on, no culling, depth function
@@ -722,6 +724,7 @@ private:
     std::unique_ptr<FrameBuffer> fClientFrameBuffer;
     std::unique_ptr<FrameBuffer> fOffscreenFrameBuffer;
     FrameBuffer* fCurrentFrameBuffer = nullptr;
+    ImageTexture* fCurrentColorTexture = nullptr;
     ImageTexture* fClientColorTexture = nullptr;
     ImageTexture* fClientDepthTexture = nullptr;
     int32_t fOutputSize[2] = {0, 0};

@@ -477,6 +477,71 @@ TEST_F(CapsTest, AFrameAttachesTheAutotuneTargetClearedOnlyWhileTheLitPassesWrit
     engine->BindOutputFrameBuffer(false);
 }
 
+TEST_F(CapsTest, AFrameAttachesItsTargetsAndRecordsWhereTheSceneColourGoes)
+{
+    engine->SetClientFBO(0, 0, 0, kSize, kSize);
+    FrameBuffer& target = *engine->GetClientFrameBuffer();
+    ImageTexture* colour = engine->GetClientColorTexture();
+    PostProcessMgr& post = engine->GetPostProcessMgr();
+    struct Case {
+        const char* what;
+        bool depthOnly;
+        bool filter;
+    };
+    const Case cases[] = {
+        {"a plain frame", false, false},
+        {"the screen filter on", false, true},
+        {"a depth-only frame", true, false},
+    };
+    for (const Case& c : cases) {
+        engine->SetScreenFilter(c.filter);
+        // Something else on the targets that the frame must replace.
+        GL::BindFramebuffer(GL::FramebufferTarget::FRAMEBUFFER, target.fFBOID);
+        target.DetachDepth();
+        glReadBuffer(GL_COLOR_ATTACHMENT0);
+        if (c.depthOnly)
+            engine->PushDepthRender(true);
+        engine->PushGLState(0, false);
+        engine->BeginFrame(0, true);
+        GLint readBuffer = -2, depth = 0, first = 0;
+        glGetIntegerv(GL_READ_BUFFER, &readBuffer);
+        glGetFramebufferAttachmentParameteriv(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT,
+                                              GL_FRAMEBUFFER_ATTACHMENT_OBJECT_NAME, &depth);
+        glGetFramebufferAttachmentParameteriv(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0,
+                                              GL_FRAMEBUFFER_ATTACHMENT_OBJECT_NAME, &first);
+        engine->PopGLState(false);
+        if (c.depthOnly)
+            engine->PopDepthRender();
+        EXPECT_EQ(static_cast<GLuint>(depth), engine->GetClientDepthTexture()->textureName) << c.what;
+        if (c.depthOnly) {
+            EXPECT_EQ(readBuffer, GL_NONE) << c.what;
+            continue;
+        }
+        ImageTexture* expected = c.filter ? post.fAntiAliasSource : colour;
+        ASSERT_NE(expected, nullptr) << c.what;
+        EXPECT_EQ(static_cast<GLuint>(first), expected->textureName) << c.what;
+        EXPECT_EQ(engine->CurrentColorTexture(), expected) << c.what;
+    }
+    // The filter's source takes the frame's depth with it, whatever the
+    // framebuffer held before.
+    engine->SetScreenFilter(true);
+    engine->PushGLState(0, false);
+    engine->BeginFrame(0, true);
+    target.DetachDepth();
+    target.DetachStencil();
+    EXPECT_TRUE(engine->SetEffectTargets());
+    GLint depth = 0, stencil = 0;
+    glGetFramebufferAttachmentParameteriv(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT,
+                                          GL_FRAMEBUFFER_ATTACHMENT_OBJECT_NAME, &depth);
+    glGetFramebufferAttachmentParameteriv(GL_FRAMEBUFFER, GL_STENCIL_ATTACHMENT,
+                                          GL_FRAMEBUFFER_ATTACHMENT_OBJECT_NAME, &stencil);
+    engine->PopGLState(false);
+    EXPECT_EQ(static_cast<GLuint>(depth), engine->GetClientDepthTexture()->textureName);
+    EXPECT_EQ(static_cast<GLuint>(stencil), engine->GetClientDepthTexture()->textureName);
+    engine->SetScreenFilter(false);
+    engine->BindOutputFrameBuffer(false);
+}
+
 TEST_F(CapsTest, AFrameRemakesTheAuxiliaryDepthOnResizeAndItsFirstPushClearsTheNewOne)
 {
     engine->SetClientFBO(0, 0, 0, kSize, kSize);

@@ -483,6 +483,12 @@ TEST_F(FrameTest, TheOwnTargetFollowsASizeChangeAndIsPresentedWhereAsked)
     engine->SetClearColor(clear);
     const uint8_t opaque[3] = {RenderEngine::kOpaque, 0, 0};
 
+    // Bytes a pixel of the targets every frame makes: the section-cap count
+    // (three half floats), the shadow autotune target (four floats), and the
+    // effects' edge, filter source (four bytes each), two occlusion and
+    // normals targets (four floats each).
+    constexpr int kCapAndAutotuneBytes = 6 + 16;
+    constexpr int kFrameTargetBytes = kCapAndAutotuneBytes + 4 + 4 + 3 * 16;
     const uint64_t buffers = *engine->GetVramBytesCounter();
     engine->SetClientFBO(0, 0, 0, kSize, kSize);
     EXPECT_EQ(*engine->GetVramBytesCounter(), buffers + 2 * kSize * kSize * 4);
@@ -497,13 +503,15 @@ TEST_F(FrameTest, TheOwnTargetFollowsASizeChangeAndIsPresentedWhereAsked)
     EXPECT_TRUE(engine->ResizeNeeded());
     EXPECT_EQ(engine->OutputWidth(), kHalf);
     // The auxiliary depth target keeps the old size until the next frame.
-    EXPECT_EQ(*engine->GetVramBytesCounter(), buffers + 2 * kHalf * kHalf * 4 + kSize * kSize * 4);
+    EXPECT_EQ(*engine->GetVramBytesCounter(),
+              buffers + 2 * kHalf * kHalf * 4 + kSize * kSize * (4 + kFrameTargetBytes));
     EXPECT_EQ(engine->OwnColorTexture()->width, kHalf);
     PushTopCamera(kHalf, kHalf);
     ASSERT_EQ(QueueAll(), 1);
     engine->PushGLState(0, false);
     engine->BeginFrame(0, true);
-    EXPECT_EQ(*engine->GetVramBytesCounter(), buffers + 3 * kHalf * kHalf * 4);
+    // The effect targets stay released until an effect draws with them.
+    EXPECT_EQ(*engine->GetVramBytesCounter(), buffers + kHalf * kHalf * (3 * 4 + kCapAndAutotuneBytes));
     EXPECT_EQ(engine->Render(opaque), 36);
     engine->PopGLState(false);
     engine->BindOutputFrameBuffer(false);

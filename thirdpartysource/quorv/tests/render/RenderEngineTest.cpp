@@ -1317,8 +1317,9 @@ TEST_F(RenderEngineTest, TheAutotuneReadBackBufferFollowsTheFrameSizeWhileShadow
     };
     ShadowMgr& shadows = engine->GetShadowMgr();
     frame(64, 64);
-    EXPECT_EQ(shadows.fAutotunePBO, 0u) << "nothing while shadows are off";
-    EXPECT_EQ(shadows.fAutotuneTexture, nullptr);
+    EXPECT_EQ(shadows.fAutotunePBO, 0u) << "no readback buffer while shadows are off";
+    ASSERT_NE(shadows.fAutotuneTexture, nullptr) << "the target exists from the first frame on";
+    EXPECT_EQ(shadows.fAutotuneTexture->accountedBytes, 64u * 64u * 16u) << "four floats a texel";
     const int64_t base = engine->GetVramBytesCounter()[0];
 
     shadows.fAutotuneState = 1;
@@ -1329,7 +1330,7 @@ TEST_F(RenderEngineTest, TheAutotuneReadBackBufferFollowsTheFrameSizeWhileShadow
     EXPECT_EQ(bufferBytes(shadows.fAutotunePBO), 64 * 64 * 16);
     ASSERT_NE(shadows.fAutotuneTexture, nullptr);
     EXPECT_EQ(shadows.fAutotuneTexture->width, 64);
-    EXPECT_EQ(engine->GetVramBytesCounter()[0], base + 64 * 64 * 16) << "four floats a texel";
+    EXPECT_EQ(engine->GetVramBytesCounter()[0], base) << "the first frame's target serves";
     const GLuint first = shadows.fAutotunePBO;
     frame(64, 64);
     EXPECT_EQ(shadows.fAutotunePBO, first) << "the same size keeps the buffer";
@@ -1672,8 +1673,9 @@ TEST_F(RenderEngineTest, TheEffectTargetsAreCountedInVideoMemoryAtTheFramesSize)
     const uint64_t edges = frame(16, 8);
     ASSERT_TRUE(engine->SetAmbientOcclusion(true, 100.0, 1.0));
     const uint64_t occlusion = frame(16, 8);
-    EXPECT_EQ(occlusion - edges, 2u * 16 * 8 * 16) << "two targets of four floats a texel";
-    EXPECT_EQ(frame(32, 8), 2 * occlusion) << "a new size makes every target again at that size";
+    EXPECT_EQ(occlusion, edges) << "every effect target exists from the first frame on";
+    EXPECT_EQ(frame(32, 8), 2 * occlusion - 32 * 8 * 4)
+        << "a new size makes every target drawn with again at that size; the filter's source waits for the filter";
     // The resize itself: every effect target keeps its record at the new
     // size and gives its GL texture, and its bytes, back.
     PostProcessMgr& post = engine->GetPostProcessMgr();
