@@ -195,10 +195,12 @@ FramebufferTexture2DError FrameBuffer::DetachStencil()
 void FrameBuffer::DetachAll()
 {
     static constexpr const char* kDefaultBound = "Default framebuffer was bound while trying to detach ";
-    if (DetachDepth() == FramebufferTexture2DError::DEFAULT_FRAMEBUFFER_BOUND)
-        std::fprintf(stderr, "%sthe depth texture.\n", kDefaultBound);
-    if (!Recorded(DetachStencil()))
-        std::fprintf(stderr, "%sthe stencil texture.\n", kDefaultBound);
+    VERIFYMSG("Quorv::FrameBuffer::DetachAll", 197,
+              DetachDepth() != FramebufferTexture2DError::DEFAULT_FRAMEBUFFER_BOUND, "%s%s", kDefaultBound,
+              "the depth texture.");
+    VERIFYMSG("Quorv::FrameBuffer::DetachAll", 200,
+              DetachStencil() != FramebufferTexture2DError::DEFAULT_FRAMEBUFFER_BOUND, "%s%s", kDefaultBound,
+              "the stencil texture.");
     for (uint32_t i = 0; i < fColorAttachments.back().size(); ++i)
         DetachColor(i);
 }
