@@ -103,7 +103,7 @@ void FrameBuffer::PopAttachments()
     }
 }
 
-void FrameBuffer::PushFramebufferState()
+void FrameBuffer::PushAllAttachments()
 {
     fDrawBuffers.push_back(fDrawBuffers.back());
     fColorAttachments.push_back(fColorAttachments.back());
@@ -111,9 +111,10 @@ void FrameBuffer::PushFramebufferState()
     fStencilAttachments.push_back(fStencilAttachments.back());
 }
 
-void FrameBuffer::PopFramebufferState()
+void FrameBuffer::DropAllAttachments()
 {
-    // Pops never take the base entries (pushes and pops come in pairs).
+    // A drop beyond the pushes would leave a stack empty and every later read of
+    // its top would run past the end: the base entries stay.
     if (fDrawBuffers.size() > 1)
         fDrawBuffers.pop_back();
     if (fColorAttachments.size() > 1)

@@ -54,7 +54,7 @@ public:
             return;
         }
         ImageTexture* colour = fTarget->TopColorAttachments().empty() ? nullptr : fTarget->TopColorAttachments()[0];
-        fTarget->PushFramebufferState();
+        fTarget->PushAllAttachments();
         fTarget->DetachAll();
         fTarget->AttachColor(colour, 0);
         fTarget->ApplyDrawBuffers();
@@ -63,7 +63,7 @@ public:
     {
         if (fTarget == nullptr)
             return;
-        fTarget->PopFramebufferState();
+        fTarget->DropAllAttachments();
         fTarget->ApplyAttachments();
     }
     FrameColourOnly(const FrameColourOnly&) = delete;

@@ -539,8 +539,9 @@ void RenderEngine::SetClientFBO(int32_t framebuffer, int32_t colorTexture, int32
                 MakeTargetTexture(GL::InternalFormat::DEPTH24_STENCIL8, GL::PixelFormat::DEPTH_STENCIL,
                                   GL::PixelType::UNSIGNED_INT_24_8, width, height);
             VERIFYMSG(kSetClientFBO, __LINE__, fOwnDepthTexture->textureName > 0, "unexpected");
-            // The effects read depth texel by texel: no blending of depths,
-            // and no wrapping from one border to the other.
+            // Linear, repeating depth reads blend depths across silhouettes and
+            // wrap the far border into the near one: occlusion then darkens
+            // open ground at a tile's edge. The effects read it texel by texel.
             fGLStateMgr->PushTextureUnit(0, fOwnDepthTexture->textureName);
             GL::TexParameteri(GL::TextureTarget::TEXTURE_2D, GL::TextureEnumParameter::TEXTURE_MIN_FILTER,
                               GL::TextureEnumValue::NEAREST);
@@ -586,7 +587,7 @@ void RenderEngine::SetClientFBO(int32_t framebuffer, int32_t colorTexture, int32
         fClientFrameBuffer->AttachColor(fClientColorTexture, 0);
         fClientFrameBuffer->AttachDepth(fClientDepthTexture);
         fClientFrameBuffer->AttachStencil(fClientDepthTexture);
-        fClientFrameBuffer->PushFramebufferState();
+        fClientFrameBuffer->PushAllAttachments();
     }
     if (width != fOutputSize[0] || height != fOutputSize[1]) {
         fOutputSize[0] = width;
@@ -601,11 +602,12 @@ void RenderEngine::BindOutputFrameBuffer(bool keepLevel)
         return;
     FrameBuffer& client = *fClientFrameBuffer;
     if (keepLevel)
-        client.PushFramebufferState();
+        client.PushAllAttachments();
     GL::BindFramebuffer(GL::FramebufferTarget::FRAMEBUFFER, client.fFBOID);
-    client.PopFramebufferState();
+    client.DropAllAttachments();
     // Re-apply the level now on top.
     ApplyTopAttachments(client);
+    client.ApplyDrawBuffers();
     // The main framebuffer only lends its attachments to the passes that use
     // it: nothing stays attached to it once the output is the target again.
     if (fOffscreenFrameBuffer != nullptr) {

@@ -31,7 +31,7 @@ void RenderEngine::PushDepthStencilTexture()
     // may ask that early and must not bring the engine down.
     if (target == nullptr)
         return;
-    target->PushFramebufferState();
+    target->PushAllAttachments();
     target->AttachDepth(fDepthStencilTexture);
     target->AttachStencil(fDepthStencilTexture);
     // Asked for the GL layer's checks, which report what they find: the
@@ -58,7 +58,7 @@ void RenderEngine::PopDepthStencilTexture()
     // As for the push: no target before the first frame.
     if (target == nullptr)
         return;
-    target->PopFramebufferState();
+    target->DropAllAttachments();
     ApplyTopAttachments(*target);
 }
 

@@ -179,12 +179,12 @@ TEST_F(FrameBufferTest, PopAttachmentsAppliesOnlyAChangedList)
     EXPECT_EQ(CallsDuring([&] { fb.PushAttachments({0, 1}); }), 1u);
     EXPECT_EQ(CallsDuring([&] { fb.PopAttachments(); }), 1u);
 
-    fb.PushFramebufferState();
+    fb.PushAllAttachments();
     fb.PushAttachments({0});
     fb.PopAttachments();
     EXPECT_EQ(fb.fColorAttachments.size(), 2u) << "texture stacks keep their depth";
     EXPECT_EQ(fb.fDrawBuffers.size(), 2u);
-    fb.PopFramebufferState();
+    fb.DropAllAttachments();
 
     LogCapture log;
     fb.PopAttachments();

@@ -278,7 +278,7 @@ TEST_F(CapsTest, TheDepthStencilTextureIsClearedAtItsFirstPushAndAgainOnlyByTheC
     {
         // The pop takes the top level whoever pushed it.
         const size_t depth = target.fDepthAttachments.size();
-        target.PushFramebufferState();
+        target.PushAllAttachments();
         engine->PopDepthStencilTexture();
         EXPECT_EQ(target.fDepthAttachments.size(), depth);
     }

@@ -1225,7 +1225,7 @@ struct SecondColourTarget {
         EXPECT_NE(second.textureName, 0u);
         EXPECT_EQ(target->AttachedColorCount(), 1) << "the frame's colour target";
         colour = target->TopColorAttachments()[0];
-        target->PushFramebufferState();
+        target->PushAllAttachments();
         target->AttachColor(&second, 1);
         target->EnableAttachment(1, true);
         target->ApplyDrawBuffers();
@@ -1254,7 +1254,7 @@ struct SecondColourTarget {
     ~SecondColourTarget()
     {
         target->DetachColor(1);
-        target->PopFramebufferState();
+        target->DropAllAttachments();
         target->ApplyAttachments();
         ReleaseTexture(&second);
     }
