@@ -53,7 +53,7 @@ public:
             fTarget = nullptr;
             return;
         }
-        ImageTexture* colour = fTarget->TopColorAttachments().empty() ? nullptr : fTarget->TopColorAttachments()[0];
+        ImageTexture* colour = engine.CurrentColorTexture();
         fTarget->PushAllAttachments();
         fTarget->DetachAll();
         fTarget->AttachColor(colour, 0);

@@ -633,8 +633,10 @@ void RenderEngine::BeginFrame(uint16_t flags, bool clearColor)
     // Clears write through the masks: depth writes and every colour channel on.
     fGLStateMgr->SetDepthMask(true);
     fGLStateMgr->SetColorMask(ColorMaskState{true, true, true, true});
-    if (!IsDepthRender())
+    if (!IsDepthRender()) {
         SetEffectTargets();
+        fCurrentColorTexture = target.TopColorAttachments().empty() ? nullptr : target.TopColorAttachments()[0];
+    }
     // The shadow autotune records of the frame go to colour attachment 1,
     // on the shadow manager's own conditions.
     if (!fShadowMgr->ClearAutotuneAttachment(*this, flags) && target.fFBOID != 0 &&

@@ -512,6 +512,9 @@ public:
     void SelectClientColorTexture() override;
     void ClearColorTextureSelection() override;
     ImageTexture* ReadColorTexture() const { return fReadColorTexture; }
+    // The texture on colour attachment 0 when the frame began: the passes
+    // that keep further targets out draw into it.
+    ImageTexture* CurrentColorTexture() const { return fCurrentColorTexture; }
     // Starts copying the texture into the pixel-pack buffer: 0 started, 1 no
     // buffer, 2 no such texture.
     int32_t ReadTextureToPBO(const ImageTexture* texture, uint32_t buffer, GL::PixelFormat format, GL::PixelType type);
@@ -730,6 +733,7 @@ private:
     ImageTexture* fDepthStencilTexture = nullptr;
     ImageTexture* fReadColorTexture = nullptr;
     bool fReadColorTextureSet = false;
+    ImageTexture* fCurrentColorTexture = nullptr;
     bool fDepthStencilCleared = false;
     ShadingOptions fShadingOptions;
     // The program the mesh-edit overlay's units were reserved for, and the first unit.

@@ -1371,6 +1371,18 @@ TEST_F(FrameTest, ASkyboxDrawsIntoTheFramesColourAloneAndRestoresFurtherTargets)
         EXPECT_TRUE(engine->DrawSkybox(view));
         second.ExpectLeftAlone("skybox");
     }
+    {
+        // Whatever a later level put on colour attachment 0, the sky goes
+        // into the colour texture the frame began with.
+        SecondColourTarget second(&systems, target);
+        target->PushAllAttachments();
+        target->AttachColor(&second.second, 0);
+        target->ApplyDrawBuffers();
+        EXPECT_TRUE(engine->DrawSkybox(view));
+        target->DropAllAttachments();
+        target->ApplyAttachments();
+        second.ExpectLeftAlone("skybox over a replaced colour 0");
+    }
     engine->PopGLState(false);
     engine->BindOutputFrameBuffer(false);
     const Image frame = ReadFramebuffer(engine->OwnFrameBuffer()->fFBOID, kSize, kSize);
