@@ -494,8 +494,9 @@ void BackgroundMgr::SkyboxMatrices(const Camera& camera, double projection[16], 
     }
 }
 
-bool BackgroundMgr::DrawSkybox(RenderEngine& engine, Camera& camera)
+bool BackgroundMgr::DrawSkybox(RenderEngine& engine, Camera& camera, int32_t linkValue1, int32_t linkValue2)
 {
+    (void)linkValue1, (void)linkValue2;
     if (!ShaderPathInUse() || fBackground == nullptr ||
         (fBackground->fType != kSkybox && fBackground->fType != kSkyboxToo))
         return false;

@@ -524,6 +524,8 @@ void RenderEngine::SetClientFBO(int32_t framebuffer, int32_t colorTexture, int32
 {
     if (!ShaderPathInUse())
         return;
+    // The records' internal-format codes, as the uploads translate them.
+    constexpr int32_t kRGBACode = 2, kDepthCode = 5, kDepthStencilCode = 6;
     if (framebuffer == 0) {
         if (width != fOwnTargetSize[0] || height != fOwnTargetSize[1]) {
             fOwnTargetSize[0] = width;
@@ -534,10 +536,12 @@ void RenderEngine::SetClientFBO(int32_t framebuffer, int32_t colorTexture, int32
             fOwnColorTexture =
                 MakeTargetTexture(GL::InternalFormat::RGBA, GL::PixelFormat::RGBA,
                                   GL::PixelType::UNSIGNED_BYTE, width, height);
+            fOwnColorTexture->format = kRGBACode;
             VERIFYMSG(kSetClientFBO, __LINE__, fOwnColorTexture->textureName > 0, "unexpected");
             fOwnDepthTexture =
                 MakeTargetTexture(GL::InternalFormat::DEPTH24_STENCIL8, GL::PixelFormat::DEPTH_STENCIL,
                                   GL::PixelType::UNSIGNED_INT_24_8, width, height);
+            fOwnDepthTexture->format = kDepthStencilCode;
             VERIFYMSG(kSetClientFBO, __LINE__, fOwnDepthTexture->textureName > 0, "unexpected");
             // Linear, repeating depth reads blend depths across silhouettes and
             // wrap the far border into the near one: occlusion then darkens
@@ -568,7 +572,8 @@ void RenderEngine::SetClientFBO(int32_t framebuffer, int32_t colorTexture, int32
     }
 
     // The client records only wrap the host's names.
-    auto wrap = [&](ImageTexture*& record, int32_t name, GL::PixelFormat format, GL::PixelType type) {
+    auto wrap = [&](ImageTexture*& record, int32_t name, GL::PixelFormat format, GL::PixelType type,
+                    int32_t internalCode) {
         delete record;
         record = new ImageTexture(fSystems);
         record->textureName = static_cast<GLuint>(name);
@@ -578,9 +583,10 @@ void RenderEngine::SetClientFBO(int32_t framebuffer, int32_t colorTexture, int32
         record->height = height;
         record->pixelFormat = format;
         record->pixelType = type;
+        record->format = internalCode;
     };
-    wrap(fClientColorTexture, colorTexture, GL::PixelFormat::RGBA, GL::PixelType::UNSIGNED_BYTE);
-    wrap(fClientDepthTexture, depthTexture, GL::PixelFormat::DEPTH_COMPONENT, GL::PixelType::FLOAT);
+    wrap(fClientColorTexture, colorTexture, GL::PixelFormat::RGBA, GL::PixelType::UNSIGNED_BYTE, kRGBACode);
+    wrap(fClientDepthTexture, depthTexture, GL::PixelFormat::DEPTH_COMPONENT, GL::PixelType::FLOAT, kDepthCode);
     fClientFrameBuffer->fFBOID = static_cast<GLuint>(framebuffer);
     if (fClientFrameBuffer->fMaxDrawBuffers > 1) {
         GL::BindFramebuffer(GL::FramebufferTarget::FRAMEBUFFER, fClientFrameBuffer->fFBOID);
@@ -610,11 +616,9 @@ void RenderEngine::BindOutputFrameBuffer(bool keepLevel)
     client.ApplyDrawBuffers();
     // The main framebuffer only lends its attachments to the passes that use
     // it: nothing stays attached to it once the output is the target again.
-    if (fOffscreenFrameBuffer != nullptr) {
-        GL::BindFramebuffer(GL::FramebufferTarget::FRAMEBUFFER, fOffscreenFrameBuffer->fFBOID);
-        fOffscreenFrameBuffer->DetachAll();
-        GL::BindFramebuffer(GL::FramebufferTarget::FRAMEBUFFER, client.fFBOID);
-    }
+    GL::BindFramebuffer(GL::FramebufferTarget::FRAMEBUFFER, fOffscreenFrameBuffer->fFBOID);
+    fOffscreenFrameBuffer->DetachAll();
+    GL::BindFramebuffer(GL::FramebufferTarget::FRAMEBUFFER, client.fFBOID);
     fCurrentFrameBuffer = &client;
     ClearColorTextureSelection();
 }
