@@ -379,10 +379,12 @@ public:
         return false;
     }
     // Draws a skybox background around `camera`; false when the background
-    // is no skybox (then the other backgrounds are tried).
-    virtual bool DrawSkybox(Camera& camera)  // 75
+    // is no skybox (then the other backgrounds are tried). The two further
+    // values go on with the engine to its background manager; the frame
+    // step passes the camera alone.
+    virtual bool DrawSkybox(Camera& camera, int32_t linkValue1 = 0, int32_t linkValue2 = 0)  // 75
     {
-        (void)camera;
+        (void)camera, (void)linkValue1, (void)linkValue2;
         return false;
     }
     virtual ImageTexture* GetClientDepthTexture() { return nullptr; }  // 76

@@ -100,8 +100,9 @@ int32_t DetectRenderingCapabilities(const DriverStrings& strings, int32_t* gpuVe
             *gpuVendor = kGPUVendorIntel;
     }
 
-    // Mesa's software renderer takes the basic path unless the advancedOnMesa
-    // setting keeps it on the advanced one.
+    // advancedOnMesa is a switch for test machines only, off by default: the
+    // only GL on our build and test machines is Mesa, and without it no test
+    // and no session there could ever run the shader path.
     bool basicForMesa = Contains(strings.version, "Mesa") && !settings.advancedOnMesa;
     if (basicForMesa || Contains(strings.vendor, "Parallels") || Contains(strings.version, "1.1.0") ||
         settings.forceBasicGL) {

@@ -53,8 +53,8 @@ public:
             fTarget = nullptr;
             return;
         }
-        ImageTexture* colour = fTarget->TopColorAttachments().empty() ? nullptr : fTarget->TopColorAttachments()[0];
-        fTarget->PushFramebufferState();
+        ImageTexture* colour = engine.CurrentColorTexture();
+        fTarget->PushAllAttachments();
         fTarget->DetachAll();
         fTarget->AttachColor(colour, 0);
         fTarget->ApplyDrawBuffers();
@@ -63,7 +63,7 @@ public:
     {
         if (fTarget == nullptr)
             return;
-        fTarget->PopFramebufferState();
+        fTarget->DropAllAttachments();
         fTarget->ApplyAttachments();
     }
     FrameColourOnly(const FrameColourOnly&) = delete;
@@ -494,8 +494,9 @@ void BackgroundMgr::SkyboxMatrices(const Camera& camera, double projection[16], 
     }
 }
 
-bool BackgroundMgr::DrawSkybox(RenderEngine& engine, Camera& camera)
+bool BackgroundMgr::DrawSkybox(RenderEngine& engine, Camera& camera, int32_t linkValue1, int32_t linkValue2)
 {
+    (void)linkValue1, (void)linkValue2;
     if (!ShaderPathInUse() || fBackground == nullptr ||
         (fBackground->fType != kSkybox && fBackground->fType != kSkyboxToo))
         return false;

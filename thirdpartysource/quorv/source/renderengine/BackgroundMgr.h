@@ -50,8 +50,9 @@ public:
     // images on the sky cube, seen from its centre, or for a parallel camera
     // the flat colour of the face its eye lies towards. False without the
     // shader path or for any other record; true when drawn or the program is
-    // unusable.
-    bool DrawSkybox(RenderEngine& engine, Camera& camera);
+    // unusable. The two further values come with the engine link and leave
+    // the drawing as it is.
+    bool DrawSkybox(RenderEngine& engine, Camera& camera, int32_t linkValue1 = 0, int32_t linkValue2 = 0);
     // The cube's buffer and vertex array, made once.
     void CreateSkyboxGeometry();
     // The skybox's projection and view (column-major) for `camera`.

@@ -182,7 +182,7 @@ bool RenderEngine::CountCapFragments(std::vector<Batch*>& batches, bool secondPa
     }
     FrameBuffer& counts = *fOffscreenFrameBuffer;
     GL::BindFramebuffer(GL::FramebufferTarget::FRAMEBUFFER, counts.fFBOID);
-    counts.PushFramebufferState();
+    counts.PushAllAttachments();
     counts.DetachAll();
     counts.AttachColor(caps.fCountTexture, 0);
     counts.PushAttachments({0});
@@ -204,7 +204,7 @@ bool RenderEngine::CountCapFragments(std::vector<Batch*>& batches, bool secondPa
     batches.clear();
     counts.PopAttachments();
     counts.DetachAll();
-    counts.PopFramebufferState();
+    counts.DropAllAttachments();
     GL::BindFramebuffer(GL::FramebufferTarget::FRAMEBUFFER,
                         fCurrentFrameBuffer != nullptr ? fCurrentFrameBuffer->fFBOID : 0u);
     PopState(states, states.fColorMask, &GLStateMgr::SetColorMask);

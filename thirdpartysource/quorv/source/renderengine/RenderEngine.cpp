@@ -523,6 +523,8 @@ void RenderEngine::SetClientFBO(int32_t framebuffer, int32_t colorTexture, int32
 {
     if (!ShaderPathInUse())
         return;
+    // The records' internal-format codes, as the uploads translate them.
+    constexpr int32_t kRGBACode = 2, kDepthCode = 5, kDepthStencilCode = 6;
     if (framebuffer == 0) {
         if (width != fOwnTargetSize[0] || height != fOwnTargetSize[1]) {
             fOwnTargetSize[0] = width;
@@ -533,13 +535,16 @@ void RenderEngine::SetClientFBO(int32_t framebuffer, int32_t colorTexture, int32
             fOwnColorTexture =
                 MakeTargetTexture(GL::InternalFormat::RGBA, GL::PixelFormat::RGBA,
                                   GL::PixelType::UNSIGNED_BYTE, width, height);
+            fOwnColorTexture->format = kRGBACode;
             VERIFYMSG(kSetClientFBO, __LINE__, fOwnColorTexture->textureName > 0, "unexpected");
             fOwnDepthTexture =
                 MakeTargetTexture(GL::InternalFormat::DEPTH24_STENCIL8, GL::PixelFormat::DEPTH_STENCIL,
                                   GL::PixelType::UNSIGNED_INT_24_8, width, height);
+            fOwnDepthTexture->format = kDepthStencilCode;
             VERIFYMSG(kSetClientFBO, __LINE__, fOwnDepthTexture->textureName > 0, "unexpected");
-            // The effects read depth texel by texel: no blending of depths,
-            // and no wrapping from one border to the other.
+            // Linear, repeating depth reads blend depths across silhouettes and
+            // wrap the far border into the near one: occlusion then darkens
+            // open ground at a tile's edge. The effects read it texel by texel.
             fGLStateMgr->PushTextureUnit(0, fOwnDepthTexture->textureName);
             GL::TexParameteri(GL::TextureTarget::TEXTURE_2D, GL::TextureEnumParameter::TEXTURE_MIN_FILTER,
                               GL::TextureEnumValue::NEAREST);
@@ -566,7 +571,8 @@ void RenderEngine::SetClientFBO(int32_t framebuffer, int32_t colorTexture, int32
     }
 
     // The client records only wrap the host's names.
-    auto wrap = [&](ImageTexture*& record, int32_t name, GL::PixelFormat format, GL::PixelType type) {
+    auto wrap = [&](ImageTexture*& record, int32_t name, GL::PixelFormat format, GL::PixelType type,
+                    int32_t internalCode) {
         delete record;
         record = new ImageTexture(fSystems);
         record->textureName = static_cast<GLuint>(name);
@@ -576,16 +582,17 @@ void RenderEngine::SetClientFBO(int32_t framebuffer, int32_t colorTexture, int32
         record->height = height;
         record->pixelFormat = format;
         record->pixelType = type;
+        record->format = internalCode;
     };
-    wrap(fClientColorTexture, colorTexture, GL::PixelFormat::RGBA, GL::PixelType::UNSIGNED_BYTE);
-    wrap(fClientDepthTexture, depthTexture, GL::PixelFormat::DEPTH_COMPONENT, GL::PixelType::FLOAT);
+    wrap(fClientColorTexture, colorTexture, GL::PixelFormat::RGBA, GL::PixelType::UNSIGNED_BYTE, kRGBACode);
+    wrap(fClientDepthTexture, depthTexture, GL::PixelFormat::DEPTH_COMPONENT, GL::PixelType::FLOAT, kDepthCode);
     fClientFrameBuffer->fFBOID = static_cast<GLuint>(framebuffer);
     if (fClientFrameBuffer->fMaxDrawBuffers > 1) {
         GL::BindFramebuffer(GL::FramebufferTarget::FRAMEBUFFER, fClientFrameBuffer->fFBOID);
         fClientFrameBuffer->AttachColor(fClientColorTexture, 0);
         fClientFrameBuffer->AttachDepth(fClientDepthTexture);
         fClientFrameBuffer->AttachStencil(fClientDepthTexture);
-        fClientFrameBuffer->PushFramebufferState();
+        fClientFrameBuffer->PushAllAttachments();
     }
     if (width != fOutputSize[0] || height != fOutputSize[1]) {
         fOutputSize[0] = width;
@@ -600,18 +607,17 @@ void RenderEngine::BindOutputFrameBuffer(bool keepLevel)
         return;
     FrameBuffer& client = *fClientFrameBuffer;
     if (keepLevel)
-        client.PushFramebufferState();
+        client.PushAllAttachments();
     GL::BindFramebuffer(GL::FramebufferTarget::FRAMEBUFFER, client.fFBOID);
-    client.PopFramebufferState();
+    client.DropAllAttachments();
     // Re-apply the level now on top.
     ApplyTopAttachments(client);
+    client.ApplyDrawBuffers();
     // The main framebuffer only lends its attachments to the passes that use
     // it: nothing stays attached to it once the output is the target again.
-    if (fOffscreenFrameBuffer != nullptr) {
-        GL::BindFramebuffer(GL::FramebufferTarget::FRAMEBUFFER, fOffscreenFrameBuffer->fFBOID);
-        fOffscreenFrameBuffer->DetachAll();
-        GL::BindFramebuffer(GL::FramebufferTarget::FRAMEBUFFER, client.fFBOID);
-    }
+    GL::BindFramebuffer(GL::FramebufferTarget::FRAMEBUFFER, fOffscreenFrameBuffer->fFBOID);
+    fOffscreenFrameBuffer->DetachAll();
+    GL::BindFramebuffer(GL::FramebufferTarget::FRAMEBUFFER, client.fFBOID);
     fCurrentFrameBuffer = &client;
     ClearColorTextureSelection();
 }

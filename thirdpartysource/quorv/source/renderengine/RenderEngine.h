@@ -427,7 +427,10 @@ public:
     bool RenderBackground(Camera& camera) override;
     // Draws a skybox background for `camera`; false when the current
     // background is no skybox (the caller then tries the others).
-    bool DrawSkybox(Camera& camera) override { return fBackgroundMgr->DrawSkybox(*this, camera); }
+    bool DrawSkybox(Camera& camera, int32_t linkValue1 = 0, int32_t linkValue2 = 0) override
+    {
+        return fBackgroundMgr->DrawSkybox(*this, camera, linkValue1, linkValue2);
+    }
     // Draws a horizon background for the top camera (perspective only).
     bool DrawHorizon(Camera& camera) override;
 

@@ -33,7 +33,7 @@ void RenderEngine::ResolveFrame(const std::vector<DrawList2DData>& items)
     // may ask that early and must not bring the engine down.
     if (target == nullptr)
         return;
-    target->PushFramebufferState();
+    target->PushAllAttachments();
     target->AttachDepth(fDepthStencilTexture);
     target->AttachStencil(fDepthStencilTexture);
     // Asked for the GL layer's checks, which report what they find: the
@@ -60,7 +60,7 @@ void RenderEngine::ReleaseTarget()
     // As for the push: no target before the first frame.
     if (target == nullptr)
         return;
-    target->PopFramebufferState();
+    target->DropAllAttachments();
     ApplyTopAttachments(*target);
 }
 

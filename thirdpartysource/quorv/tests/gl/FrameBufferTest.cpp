@@ -110,6 +110,22 @@ TEST_F(FrameBufferTest, ColourAndDepthStencilTargetsMakeACompleteFramebuffer)
     EXPECT_EQ(glGetError(), static_cast<GLenum>(GL_NO_ERROR));
 }
 
+TEST_F(FrameBufferTest, DetachAllWithTheDefaultFramebufferBoundReportsBothRefusals)
+{
+    FrameBuffer fb;
+    ASSERT_TRUE(fb.GenerateFBOID());
+    UnbindFramebuffer();
+    LogCapture log;
+    fb.DetachAll();
+    const std::string text = log.Text();
+    EXPECT_NE(text.find("Default framebuffer was bound while trying to detach the depth texture."), std::string::npos)
+        << text;
+    EXPECT_NE(text.find("Default framebuffer was bound while trying to detach the stencil texture."), std::string::npos)
+        << text;
+    EXPECT_NE(text.find("Quorv::FrameBuffer::DetachAll"), std::string::npos) << text;
+    glGetError();
+}
+
 TEST_F(FrameBufferTest, TheDriversTargetLimitsAreTakenAsAtMostSixteen)
 {
     struct Case {
@@ -163,12 +179,12 @@ TEST_F(FrameBufferTest, PopAttachmentsAppliesOnlyAChangedList)
     EXPECT_EQ(CallsDuring([&] { fb.PushAttachments({0, 1}); }), 1u);
     EXPECT_EQ(CallsDuring([&] { fb.PopAttachments(); }), 1u);
 
-    fb.PushFramebufferState();
+    fb.PushAllAttachments();
     fb.PushAttachments({0});
     fb.PopAttachments();
     EXPECT_EQ(fb.fColorAttachments.size(), 2u) << "texture stacks keep their depth";
     EXPECT_EQ(fb.fDrawBuffers.size(), 2u);
-    fb.PopFramebufferState();
+    fb.DropAllAttachments();
 
     LogCapture log;
     fb.PopAttachments();

@@ -280,7 +280,7 @@ TEST_F(CapsTest, TheDepthStencilTextureIsClearedAtItsFirstPushAndAgainOnlyByTheC
     {
         // The pop takes the top level whoever pushed it.
         const size_t depth = target.fDepthAttachments.size();
-        target.PushFramebufferState();
+        target.PushAllAttachments();
         engine->ReleaseTarget();
         EXPECT_EQ(target.fDepthAttachments.size(), depth);
     }

@@ -430,24 +430,34 @@ TEST_F(FrameTest, BindingTheOutputAgainFreesTheMainFramebufferAndEndsTheAlternat
     engine->SetClientFBO(0, 0, 0, kSize, kSize);
     // The own target: an RGBA colour texture and a packed depth-stencil one.
     // Their records name the pixel format and type they were made with, as
-    // the layer's members (which the uploads translate).
+    // the layer's members (which the uploads translate), the internal-format
+    // code GL holds them in and linear filters; so do the client records
+    // that wrap them.
     struct Format {
         ImageTexture* texture;
         GLint internal;
         GL::PixelFormat format;
         GL::PixelType type;
-    } formats[2] = {{engine->OwnColorTexture(), GL_RGBA, GL::PixelFormat::RGBA, GL::PixelType::UNSIGNED_BYTE},
-                    {engine->OwnDepthTexture(), GL_DEPTH24_STENCIL8, GL::PixelFormat::DEPTH_STENCIL,
-                     GL::PixelType::UNSIGNED_INT_24_8}};
+        int32_t internalCode;
+    } formats[4] = {
+        {engine->OwnColorTexture(), GL_RGBA, GL::PixelFormat::RGBA, GL::PixelType::UNSIGNED_BYTE, 2},
+        {engine->OwnDepthTexture(), GL_DEPTH24_STENCIL8, GL::PixelFormat::DEPTH_STENCIL,
+         GL::PixelType::UNSIGNED_INT_24_8, 6},
+        {engine->GetClientColorTexture(), GL_RGBA, GL::PixelFormat::RGBA, GL::PixelType::UNSIGNED_BYTE, 2},
+        {engine->GetClientDepthTexture(), GL_DEPTH24_STENCIL8, GL::PixelFormat::DEPTH_COMPONENT, GL::PixelType::FLOAT,
+         5}};
     for (const Format& f : formats) {
         ASSERT_NE(f.texture, nullptr);
         GLint internal = 0;
         glBindTexture(GL_TEXTURE_2D, f.texture->textureName);
         glGetTexLevelParameteriv(GL_TEXTURE_2D, 0, GL_TEXTURE_INTERNAL_FORMAT, &internal);
         glBindTexture(GL_TEXTURE_2D, 0);
-        EXPECT_EQ(internal, f.internal);
-        EXPECT_EQ(f.texture->pixelFormat, f.format);
-        EXPECT_EQ(f.texture->pixelType, f.type);
+        EXPECT_EQ(internal, f.internal) << f.internalCode;
+        EXPECT_EQ(f.texture->pixelFormat, f.format) << f.internalCode;
+        EXPECT_EQ(f.texture->pixelType, f.type) << f.internalCode;
+        EXPECT_EQ(f.texture->format, f.internalCode);
+        EXPECT_EQ(f.texture->magFilter, GL::TextureEnumValue::LINEAR) << f.internalCode;
+        EXPECT_EQ(f.texture->minFilter, GL::TextureEnumValue::LINEAR) << f.internalCode;
     }
     FrameBuffer* main = engine->MainFrameBuffer();
     ASSERT_NE(main, nullptr);
@@ -1292,7 +1302,7 @@ struct SecondColourTarget {
         EXPECT_NE(second.textureName, 0u);
         EXPECT_EQ(target->AttachedColorCount(), 1) << "the frame's colour target";
         colour = target->TopColorAttachments()[0];
-        target->PushFramebufferState();
+        target->PushAllAttachments();
         target->AttachColor(&second, 1);
         target->EnableAttachment(1, true);
         target->ApplyDrawBuffers();
@@ -1321,7 +1331,7 @@ struct SecondColourTarget {
     ~SecondColourTarget()
     {
         target->DetachColor(1);
-        target->PopFramebufferState();
+        target->DropAllAttachments();
         target->ApplyAttachments();
         ReleaseTexture(&second);
     }
@@ -1413,6 +1423,18 @@ TEST_F(FrameTest, ASkyboxShowsTheFaceEachViewRayMeets)
     EXPECT_EQ(flatPixels, kSize * kSize) << "one flat sky colour";
     EXPECT_EQ(engine->GetBackgroundMgr().fSkyboxVAO, vao);
 
+    // Through the engine's interface with the two further values for its
+    // link: the same sky.
+    engine->SetClientFBO(0, 0, 0, kSize, kSize);
+    engine->PushGLState(0, false);
+    engine->BeginFrame(0, true);
+    IRenderEngine& linked = *engine;
+    EXPECT_TRUE(linked.DrawSkybox(plan, 7, -3));
+    engine->PopGLState(false);
+    engine->BindOutputFrameBuffer(false);
+    const Image again = ReadFramebuffer(engine->OwnFrameBuffer()->fFBOID, kSize, kSize);
+    EXPECT_EQ(again.pixels, parallel.pixels) << "the link's values leave the sky as it is";
+
     // Any other background is no skybox.
     sky.background.fType = BackgroundMgr::kGradient;
     EXPECT_FALSE(engine->DrawSkybox(plan));
@@ -1437,6 +1459,18 @@ TEST_F(FrameTest, ASkyboxDrawsIntoTheFramesColourAloneAndRestoresFurtherTargets)
         SecondColourTarget second(&systems, target);
         EXPECT_TRUE(engine->DrawSkybox(view));
         second.ExpectLeftAlone("skybox");
+    }
+    {
+        // Whatever a later level put on colour attachment 0, the sky goes
+        // into the colour texture the frame began with.
+        SecondColourTarget second(&systems, target);
+        target->PushAllAttachments();
+        target->AttachColor(&second.second, 0);
+        target->ApplyDrawBuffers();
+        EXPECT_TRUE(engine->DrawSkybox(view));
+        target->DropAllAttachments();
+        target->ApplyAttachments();
+        second.ExpectLeftAlone("skybox over a replaced colour 0");
     }
     engine->PopGLState(false);
     engine->BindOutputFrameBuffer(false);
