@@ -913,7 +913,10 @@ void RenderEngine::SetSectionUniforms(ShaderProgram& program, const Camera& came
     if (camera.fSectionHandle != 0)
         return;
     // Eye space to window pixels and back: the band along a cut is a fixed
-    // number of pixels wide.
+    // number of pixels wide. The camera record keeps its viewport rectangle
+    // and no eye-to-viewport matrix of its own (the passes that read one take
+    // the camera as its record defines it), so that matrix is the viewport's
+    // window transform, made here from the rectangle.
     const int32_t* v = camera.fViewport;
     const double window[16] = {v[2] / 2.0, 0, 0, 0, 0, v[3] / 2.0, 0, 0, 0, 0, 0.5, 0,
                                v[0] + v[2] / 2.0, v[1] + v[3] / 2.0, 0.5, 1};

@@ -325,11 +325,9 @@ bool ShadowMgr::RenderGroundShadows(RenderEngine& engine)
                                                   ground.fDetailLevels.size() - 1);
         engine.QueueGeometry(ground, fGroundPlaneInstance, 0x1001, camera);
         fShadowMode = 2;
-        fAutotuneState = 2;
         const uint8_t opaque[3] = {RenderEngine::kOpaque, 0, 0};
         engine.Render(opaque);
         fShadowMode = 0;
-        fAutotuneState = 0;
     }
     GL::FrameStats::PopGroup();
     return GL::frameStats.groupDepth >= 1;

@@ -581,7 +581,8 @@ TEST_F(LitFrameTest, TheGroundPlaneShowsTheShadowTheBoxCastsOnIt)
     // The pass is one group of the call stream, its GL calls inside it.
     GL::frameStats = GL::FrameStats{};
     GL::logGLCalls = true;
-    // Whatever the states were, the pass leaves both off.
+    // The pass leaves the shadow mode off and the frame's autotune request
+    // as it found it.
     shadows->fAutotuneState = 1;
     EXPECT_TRUE(engine->RenderGroundShadows());
     GL::logGLCalls = false;
@@ -598,7 +599,8 @@ TEST_F(LitFrameTest, TheGroundPlaneShowsTheShadowTheBoxCastsOnIt)
     EXPECT_TRUE(std::all_of(stream.begin() + 1, stream.end(), [](const GL::CallStreamEntry& e) { return e.depth == 2; }));
     engine->PopCamera();
     EXPECT_EQ(shadows->fShadowMode, 0);
-    EXPECT_EQ(shadows->fAutotuneState, 0);
+    EXPECT_EQ(shadows->fAutotuneState, 1) << "the ground-shadow pass does not take the autotune request back";
+    shadows->fAutotuneState = 0;
     lighting->EndShadowFrame();
     engine->PopGLState(false);
     engine->BindOutputFrameBuffer(false);
