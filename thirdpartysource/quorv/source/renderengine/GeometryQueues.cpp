@@ -105,8 +105,7 @@ bool RenderEngine::RouteGeometry(Mesh& mesh, InstanceMetaData& instance, uint16_
         level = rd->GetCameraDetailLevel(camera->fCameraID);
     else
         level = rd->HighestReadyLevel();
-    if (level < 0 || static_cast<uint64_t>(level) >= mesh.fDetailLevels.size() ||
-        mesh.fDetailLevels[static_cast<size_t>(level)].fIndices.empty())
+    if (level < 0 || static_cast<uint64_t>(level) >= mesh.fDetailLevels.size())
         return false;
     MemBlock* slot = nullptr;
     {
@@ -114,6 +113,11 @@ bool RenderEngine::RouteGeometry(Mesh& mesh, InstanceMetaData& instance, uint16_
         if (LODIndexedData* data = LevelOf(*rd, static_cast<uint64_t>(level)))
             slot = data->fIndexBlock;
     }
+    // What is drawn is the level's range in the index store: a level whose
+    // CPU index copy was let go after the upload still draws, one whose
+    // stored range holds no index does not.
+    if (slot != nullptr && slot->fEntityCount == 0)
+        return false;
     if (!VERIFYMSG(kQueueGeometry, 3719, slot != nullptr, "Attempting to draw invalid object in invalid batch"))
         return false;
 

@@ -843,6 +843,20 @@ TEST_F(SceneTest, QueueGeometryRoutesByPassFlagsKindAndVisibility)
     EXPECT_FALSE(e.QueueGeometry(loose, instance, 0x0001, &camera)) << "no render data of its own";
     e.fGeometryByKey.clear();
     EXPECT_TRUE(e.AreQueuesEmpty());
+
+    // The level's stored index range decides, not its CPU index copy.
+    MemBlock& stored = *rd.GetIndexBlock(level);
+    std::vector<uint32_t> cpuIndices;
+    cpuIndices.swap(mesh.fDetailLevels[level].fIndices);
+    EXPECT_TRUE(e.QueueGeometry(mesh, instance, 0x0001, &camera)) << "indices let go after the upload";
+    cpuIndices.swap(mesh.fDetailLevels[level].fIndices);
+    e.ClearRenderQueues();
+    e.fGeometryByKey.clear();
+    const uint64_t storedCount = stored.fEntityCount;
+    stored.fEntityCount = 0;
+    EXPECT_FALSE(e.QueueGeometry(mesh, instance, 0x0001, &camera)) << "an empty stored range";
+    stored.fEntityCount = storedCount;
+    EXPECT_TRUE(e.AreQueuesEmpty());
 }
 
 // Between frames the reset empties the per-frame queues and leaves the
