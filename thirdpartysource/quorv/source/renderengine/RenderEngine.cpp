@@ -975,6 +975,13 @@ void RenderEngine::DrawBatch(ShaderProgram& program, Batch& batch, const Camera&
     }
 }
 
+void RenderEngine::MultiDrawElementsIfAny(GL::PrimitiveMode mode, const GLsizei* counts, GL::IndexType type,
+                                          const void* const* offsets, GLsizei drawCount)
+{
+    if (drawCount != 0)
+        GL::MultiDrawElements(mode, counts, type, offsets, drawCount);
+}
+
 std::function<std::shared_ptr<ShaderProgram>()> RenderEngine::ForwardBatchProgram()
 {
     return [this] { return SelectBatchProgram(); };

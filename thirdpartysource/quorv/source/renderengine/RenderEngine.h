@@ -545,6 +545,9 @@ public:
     // Debug view: the frame's depth texture in the lower-left quarter of the
     // bound framebuffer, linearised with the camera's near and far.
     void ShowFrameDepth(const Camera& camera) override;
+    // A multi-draw that issues nothing for an empty range list.
+    static void MultiDrawElementsIfAny(GL::PrimitiveMode mode, const GLsizei* counts, GL::IndexType type,
+                                       const void* const* offsets, GLsizei drawCount);
     // The same view of the atlas holding one light frustum's shadow map (by
     // its running number, see FindLightFrustum), linearised with the near
     // and far its projection gives; nothing for -1, without shadow maps or

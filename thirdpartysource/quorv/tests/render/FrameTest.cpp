@@ -1884,6 +1884,26 @@ TEST_F(FrameTest, AnAllocationFailureInABatchPassIsReportedWithThatPassesPositio
     }
 }
 
+// The guarded multi-draw issues the GL call only for a non-empty range list.
+TEST_F(FrameTest, TheGuardedMultiDrawIssuesNothingForNoRanges)
+{
+    const GLsizei counts[1] = {0};
+    const void* offsets[1] = {nullptr};
+    for (const GLsizei drawCount : {0, 1}) {
+        GL::frameStats = GL::FrameStats{};
+        GL::logGLCalls = true;
+        RenderEngine::MultiDrawElementsIfAny(GL::PrimitiveMode::TRIANGLES, counts, GL::IndexType::UNSIGNED_INT,
+                                             offsets, drawCount);
+        GL::logGLCalls = false;
+        const std::vector<GL::CallStreamEntry> stream = GL::frameStats.callStream;
+        GL::frameStats = GL::FrameStats{};
+        const bool drew = std::any_of(stream.begin(), stream.end(), [](const GL::CallStreamEntry& e) {
+            return e.name.find("MultiDrawElements") != std::string::npos;
+        });
+        EXPECT_EQ(drew, drawCount != 0) << drawCount;
+    }
+}
+
 TEST_F(FrameTest, WithoutAGroundPlaneTheGroundShadowGroupIsEmptyAndTheGroupsStillMatch)
 {
     PushTopCamera(kSize, kSize);
