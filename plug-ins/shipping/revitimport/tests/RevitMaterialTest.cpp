@@ -68,7 +68,7 @@ class RevitMaterialTest : public RevitImportTest {
   }
   // The model's materials made into textures by one import state.
   void ReadModel(const std::string& path) {
-    db = services.readFile(OdString(path));
+    db = services.readFile(OdString::fromUtf8(path));
     ASSERT_TRUE(db);
     state.fullPath = TXString(path.c_str());
     reader.SetImportState(&state);
