@@ -38,24 +38,34 @@ enum OdResult : int32_t {
   eFileWriteError = 327,
 };
 
-// Texts are UTF-8 inside the kit.
+// Texts are 16-bit units (UTF-16) inside the kit, as the host's own texts
+// are, so that they pass to and from the host unit for unit. UTF-8 is met
+// only where the bytes of a model or the path of a file are read or written
+// (fromUtf8, toUtf8) and in the narrow literals of the code, which are ASCII.
 class OdString {
  public:
   OdString() = default;
-  OdString(const char* text) : fText(text ? text : "") {}
-  OdString(std::string text) : fText(std::move(text)) {}
+  OdString(const char* text);
+  OdString(const char16_t* text) : fText(text ? text : u"") {}
+  OdString(std::u16string text) : fText(std::move(text)) {}
   // Narrow text in a code page of the kit's (46: Western, Latin-1 here).
   OdString(const char* text, int codePage);
-  const char* c_str() const { return fText.c_str(); }
-  const std::string& str() const { return fText; }
+  // The text of UTF-8 bytes; a byte that starts no character becomes U+FFFD.
+  static OdString fromUtf8(const std::string& bytes);
+  // The text as UTF-8 bytes.
+  std::string toUtf8() const;
+  const char16_t* c_str() const { return fText.c_str(); }
+  const std::u16string& str() const { return fText; }
   bool isEmpty() const { return fText.empty(); }
+  // In 16-bit units.
   int getLength() const { return int(fText.size()); }
+  OdString operator+(const OdString& other) const { return OdString(fText + other.fText); }
   bool operator==(const OdString& other) const { return fText == other.fText; }
   bool operator!=(const OdString& other) const { return fText != other.fText; }
   bool operator<(const OdString& other) const { return fText < other.fText; }
 
  private:
-  std::string fText;
+  std::u16string fText;
 };
 
 class OdError : public std::exception {
@@ -389,8 +399,8 @@ class OdDbHandle {
  public:
   explicit OdDbHandle(int64_t value) : fValue(uint64_t(value)) {}
   OdString ascii() const {
-    static const char kDigits[] = "0123456789ABCDEF";
-    std::string text;
+    static const char16_t kDigits[] = u"0123456789ABCDEF";
+    std::u16string text;
     uint64_t v = fValue;
     do {
       text.insert(text.begin(), kDigits[v & 0xF]);
@@ -707,7 +717,7 @@ class OdBmElement : public OdBmObject {
   // which this kit never does.
   struct Param {
     bool isText = false;
-    std::string text;
+    OdString text;
     int64_t integer = 0;
   };
   void setParam(OdBmObjectId param, const OdString& value, bool check);
@@ -1419,7 +1429,7 @@ class OdBmTextElement : public OdBmElement {
   void getTextFragments(OdArray<OdBmRichTextFragment>& out) const { out = fragments; }
   // The whole text, every run in order.
   OdString getText() const {
-    std::string all;
+    std::u16string all;
     for (const OdBmRichTextFragment& f : fragments) all += f.text.str();
     return OdString(std::move(all));
   }
@@ -1822,7 +1832,7 @@ class OdBmFamilyBase : public OdBmObject {
   const OdBmCellList& getCellList() const { return cellList; }
   const OdBmFamilyParams& getFamilyParams() const { return familyParams; }
   struct BuiltIn {
-    std::string text;
+    OdString text;
     double number = 0;
     bool isNumber = false;
   };

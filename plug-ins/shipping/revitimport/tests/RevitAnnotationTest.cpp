@@ -335,7 +335,7 @@ TEST_F(RevitAnnotationTest, ANotesLevelOfAnotherClassIsTheKitsError) {
   const std::string path = Model("note-level", Views(1), R"(
     {"id": 228, "class": "TextNote", "position": [1, 1], "text": "Here", "level": 2})");
   OdBmLoaderHostAppServices services;
-  auto db = services.readFile(path);
+  auto db = services.readFile(OdString::fromUtf8(path));
   ASSERT_TRUE(db);
   const OdBmTextNote* note = db->get<OdBmTextNote>(OdBmObjectId(228));
   ASSERT_TRUE(note);

@@ -412,7 +412,7 @@ TEST_F(RevitBuildingTest, FloorsAreSlabsWithHolesAtTheirHeights) {
   // the fill's foreground stays.
   {
     OdBmLoaderHostAppServices services;
-    auto db = services.readFile(Data("building.rvt"));
+    auto db = services.readFile(OdString::fromUtf8(Data("building.rvt")));
     const OdBmMaterial* m = db->get<OdBmMaterial>(OdBmObjectId(10));
     ASSERT_TRUE(m);
     const uint16_t c = uint16_t(YDFC::Tools::CRGBColor(m->color.red, m->color.green, m->color.blue).GetColorIndex(true));
@@ -439,7 +439,7 @@ TEST_F(RevitBuildingTest, FloorsAreSlabsWithHolesAtTheirHeights) {
   CRevitExporter exporter;
   ASSERT_TRUE(exporter.ExportToFile(FileOf(path.string()).Get()));
   OdBmLoaderHostAppServices services;
-  auto db = services.readFile(path.string());
+  auto db = services.readFile(OdString::fromUtf8(path.string()));
   ASSERT_TRUE(db);
   const double thick = 0.656168 + 0.164042;  // the floor type's two layers, ft
   bool found = false;
@@ -1176,7 +1176,7 @@ TEST_F(RevitImportTest, TheExportRunsUnderTheRunningController) {
   ASSERT_TRUE(progress.AskAbort());
   const size_t alerts = Alerts().size();
   CRevitExporter exporter;
-  EXPECT_FALSE(ExportDocument(exporter, OdString(path.string())));
+  EXPECT_FALSE(ExportDocument(exporter, OdString::fromUtf8(path.string())));
   EXPECT_FALSE(std::filesystem::exists(path));
   EXPECT_EQ(Alerts().size(), alerts);
   EXPECT_EQ(progress.Position(), 100);
@@ -1207,7 +1207,7 @@ TEST_F(RevitImportTest, RampsOfOneRunAreTheHostsRamp) {
   // foreground stays.
   {
     OdBmLoaderHostAppServices services;
-    auto db = services.readFile(Data("building.rvt"));
+    auto db = services.readFile(OdString::fromUtf8(Data("building.rvt")));
     const OdBmMaterial* m = db->get<OdBmMaterial>(OdBmObjectId(10));
     ASSERT_TRUE(m);
     const uint16_t c = uint16_t(YDFC::Tools::CRGBColor(m->color.red, m->color.green, m->color.blue).GetColorIndex(true));
@@ -1387,7 +1387,7 @@ TEST_F(RevitBuildingTest, ViewsByTheirFormatAndAPlanWithoutAViewport) {
                 {"id": 104, "name": "{3D}", "kind": "3d"}],
       "elements": [{"id": 400, "class": "Generic", "level": 1, "curves": [[[0, 0, 0], [5, 0, 0], [5, 5, 0]]]}]})";
   OdBmLoaderHostAppServices services;
-  auto db = services.readFile(OdString(path));
+  auto db = services.readFile(OdString::fromUtf8(path));
   ASSERT_TRUE(db);
   const int32_t formats[] = {101, 102, 11, 5, 4};
   for (size_t i = 0; i < 5; ++i) EXPECT_EQ(db->getViews()[i]->getBaseViewNameFormat(), formats[i]) << i;

@@ -9,6 +9,7 @@
 #include <memory>
 
 #include "OdBim.h"
+#include "TXString.h"
 #include "Win32Glyphs.h"
 
 namespace {
@@ -164,11 +165,11 @@ TEST(RevitKit, VersionTests) {
   for (const Case& c : cases) {
     std::string path = (folder / "m.rvt").string();
     std::ofstream(path, std::ios::binary) << c.content;
-    EXPECT_EQ(services.isFileVersionSupported(path, false), c.readable) << c.content;
-    EXPECT_EQ(services.isFileVersionSupported(path, true), c.full) << c.content;
+    EXPECT_EQ(services.isFileVersionSupported(OdString::fromUtf8(path), false), c.readable) << c.content;
+    EXPECT_EQ(services.isFileVersionSupported(OdString::fromUtf8(path), true), c.full) << c.content;
   }
-  EXPECT_FALSE(services.isFileVersionSupported((folder / "none.rvt").string(), false));
-  EXPECT_EQ(services.readFile((folder / "none.rvt").string()), nullptr);
+  EXPECT_FALSE(services.isFileVersionSupported(OdString::fromUtf8((folder / "none.rvt").string()), false));
+  EXPECT_EQ(services.readFile(OdString::fromUtf8((folder / "none.rvt").string())), nullptr);
   std::filesystem::remove_all(folder);
 }
 
@@ -296,7 +297,7 @@ TEST(RevitKit, FamilyInstancesPlacedInModelCoordinatesAndTypesInTheirFamilies) {
   EXPECT_EQ(oak->getFamilyId(), pine->getFamilyId());
   const OdBmFamily* chairs = db->get<OdBmFamily>(oak->getFamilyId());
   ASSERT_TRUE(chairs);
-  EXPECT_EQ(chairs->name.str(), "Chair");
+  EXPECT_EQ(chairs->name.toUtf8(), "Chair");
   EXPECT_EQ(chairs->getFamilyCategoryId(), -2000080);
   const OdBmFamily* doors = db->get<OdBmFamily>(db->get<OdBmFamilySymbol>(OdBmObjectId(31))->getFamilyId());
   ASSERT_TRUE(doors);
@@ -461,9 +462,9 @@ TEST(RevitKit, AMaterialElementHoldsItsMaterial) {
   EXPECT_NE(material.get(), static_cast<OdBmMaterial*>(element));
   EXPECT_EQ(material->isA(), OdBmMaterial::desc());
   EXPECT_EQ(material->numRefs(), 1);
-  EXPECT_EQ(material->getName().str(), "Concrete");
+  EXPECT_EQ(material->getName().toUtf8(), "Concrete");
   EXPECT_EQ(material->getColor().green, 150);
-  EXPECT_EQ(material->textureFile.str(), "concrete.png");
+  EXPECT_EQ(material->textureFile.toUtf8(), "concrete.png");
   EXPECT_EQ(material->getAsset(), element->getAsset());
   EXPECT_EQ(material->objectId(), element->objectId());
   EXPECT_EQ(material->database(), db.get());
@@ -472,12 +473,49 @@ TEST(RevitKit, AMaterialElementHoldsItsMaterial) {
   EXPECT_TRUE(element->appearanceAsset.isNull());
   element->setMaterial(material);
   EXPECT_EQ(element->appearanceAsset, OdBmObjectId(77));
-  EXPECT_EQ(element->getName().str(), "Concrete");
+  EXPECT_EQ(element->getName().toUtf8(), "Concrete");
   EXPECT_THROW(element->setMaterial(OdSmartPtr<OdBmMaterial>()), OdError);
   // Texture data comes of its implementation class, the default one.
   EXPECT_TRUE(odgiCreateTextureData(defaultTextureDataImplementationDesc()));
   EXPECT_FALSE(odgiCreateTextureData(OdBmMaterial::desc()));
   EXPECT_FALSE(odgiCreateTextureData(nullptr));
+}
+
+// The kit's texts are the host's 16-bit texts: a model's UTF-8 name is read
+// as UTF-16 units (a character beyond the basic plane a pair of them), goes
+// to the host's text and back unit for unit, and is written out as the
+// bytes it was read from.
+TEST(RevitKit, TextsAreSixteenBitUnits) {
+  const struct {
+    const char* bytes;
+    std::u16string units;
+  } rows[] = {{"Level 1", u"Level 1"},
+              {"B\xC3\xA9ton", u"B\u00E9ton"},
+              {"\xE2\x82\xAC 5", u"\u20AC 5"},
+              {"Clef \xF0\x9D\x84\x9E", u"Clef \U0001D11E"},
+              {"", u""}};
+  OdBmLoaderHostAppServices services;
+  for (const auto& row : rows) {
+    SCOPED_TRACE(row.bytes);
+    auto db = services.readText(std::string(R"({"format": "ydbim", "version": 2022, "kind": "project",
+      "materials": [{"id": 10, "name": ")") + row.bytes + R"("}], "elements": []})", OdString());
+    ASSERT_TRUE(db);
+    const auto* material = db->get<OdBmMaterialElem>(OdBmObjectId(10));
+    ASSERT_TRUE(material);
+    const OdString& name = material->getName();
+    EXPECT_TRUE(name.str() == row.units);
+    EXPECT_EQ(name.getLength(), int(row.units.size()));
+    const TXString host(name.c_str());
+    EXPECT_EQ(host.GetLength(), row.units.size());
+    EXPECT_EQ(host.GetStdString(), row.bytes);
+    EXPECT_EQ(OdString(host.GetStdWString()), name);
+    EXPECT_EQ(name.toUtf8(), row.bytes);
+    EXPECT_NE(services.writeText(*db).find(std::string("\"name\": \"") + row.bytes + "\""), std::string::npos);
+  }
+  // Western narrow text is one unit a byte; a byte that starts no UTF-8
+  // character is the replacement character.
+  EXPECT_TRUE(OdString("\xE9t\xE9", 46).str() == u"\u00E9t\u00E9");
+  EXPECT_TRUE(OdString::fromUtf8("a\xFF").str() == u"a\uFFFD");
 }
 
 TEST(RevitKit, WritingLeavesNoHalfWrittenFile) {
@@ -486,14 +524,14 @@ TEST(RevitKit, WritingLeavesNoHalfWrittenFile) {
   OdBmLoaderHostAppServices services;
   auto db = services.readText(Model(R"({"id": 5, "shells": [{"points": [[0,0,0],[1,0,0],[0,1,0]], "faces": [[0,1,2]]}]})"), "");
   std::string path = (folder / "out.rvt").string();
-  services.writeFile(path, *db);
-  auto back = services.readFile(path);
+  services.writeFile(OdString::fromUtf8(path), *db);
+  auto back = services.readFile(OdString::fromUtf8(path));
   ASSERT_TRUE(back);
   ASSERT_EQ(back->getElements().size(), 1u);
   EXPECT_EQ(back->getElements()[0]->shells()[0].points[1].x, 1);
   // A folder that does not exist: an error, and nothing left behind.
   std::string bad = (folder / "no" / "out.rvt").string();
-  EXPECT_THROW(services.writeFile(bad, *db), OdError);
+  EXPECT_THROW(services.writeFile(OdString::fromUtf8(bad), *db), OdError);
   EXPECT_FALSE(std::filesystem::exists(bad + ".writing"));
   EXPECT_FALSE(std::filesystem::exists(folder / "out.rvt.writing"));
   std::filesystem::remove_all(folder);
