@@ -205,6 +205,8 @@ bool RenderEngine::CountCapFragments(std::vector<Batch*>& batches, bool secondPa
     counts.PopAttachments();
     counts.DetachAll();
     counts.DropAllAttachments();
+    // The frame may draw through this framebuffer too: its attachments return.
+    counts.ApplyAttachments();
     GL::BindFramebuffer(GL::FramebufferTarget::FRAMEBUFFER,
                         fCurrentFrameBuffer != nullptr ? fCurrentFrameBuffer->fFBOID : 0u);
     PopState(states, states.fColorMask, &GLStateMgr::SetColorMask);
