@@ -70,7 +70,12 @@ void RenderEngine::MakeCountTexture(int32_t width, int32_t height)
 
 void RenderEngine::CreatePBO()
 {
-    const int32_t width = fOutputSize[0], height = fOutputSize[1];
+    // The frame's size is its colour texture's; the auxiliary depth target
+    // takes the depth texture's.
+    const int32_t width = fClientColorTexture != nullptr ? fClientColorTexture->width : 0;
+    const int32_t height = fClientColorTexture != nullptr ? fClientColorTexture->height : 0;
+    const int32_t depthWidth = fClientDepthTexture != nullptr ? fClientDepthTexture->width : 0;
+    const int32_t depthHeight = fClientDepthTexture != nullptr ? fClientDepthTexture->height : 0;
     ShadowMgr& shadows = *fShadowMgr;
     if (fResizeNeeded) {
         ReleaseAutotuneTargets();
@@ -84,10 +89,11 @@ void RenderEngine::CreatePBO()
     if (fDepthStencilTexture != nullptr &&
         (fDepthStencilTexture->textureName == 0 || !GL::IsTexture(fDepthStencilTexture->textureName)))
         DeleteTargetTexture(fDepthStencilTexture);
-    if (width > 0 && height > 0 && fDepthStencilTexture == nullptr) {
+    if (depthWidth > 0 && depthHeight > 0 && fDepthStencilTexture == nullptr) {
         fDepthStencilTexture =
             MakeTargetTexture(GL::InternalFormat::DEPTH24_STENCIL8, GL::PixelFormat::DEPTH_STENCIL,
-                                  GL::PixelType::UNSIGNED_INT_24_8, width, height);
+                                  GL::PixelType::UNSIGNED_INT_24_8, depthWidth, depthHeight);
+        fDepthStencilTexture->format = 6;  // depth 24 bits, stencil 8
         NearestTargetFilters(*fGLStateMgr, *fDepthStencilTexture);
         // A new texture holds nothing yet: its first push clears it.
         fDepthStencilCleared = false;
@@ -127,6 +133,7 @@ void RenderEngine::CreatePBO()
         }
     }
     fResizeNeeded = false;
+    fFramePrepared = false;
 }
 
 uint32_t RenderEngine::CreatePBO(uint64_t bytes)

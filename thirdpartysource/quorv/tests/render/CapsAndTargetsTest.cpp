@@ -569,6 +569,10 @@ TEST_F(CapsTest, AFrameRemakesTheAuxiliaryDepthOnResizeAndItsFirstPushClearsTheN
     ImageTexture& remade = *engine->DepthStencilTexture();
     EXPECT_EQ(remade.width, 32);
     EXPECT_EQ(remade.height, 16);
+    // Depth and stencil in one: its record names that form.
+    EXPECT_EQ(remade.format, 6);
+    EXPECT_EQ(remade.pixelFormat, GL::PixelFormat::DEPTH_STENCIL);
+    EXPECT_EQ(remade.pixelType, GL::PixelType::UNSIGNED_INT_24_8);
     // What a new texture holds is undefined: stand in for it with depth 1.
     const std::vector<GLuint> farthest(32 * 16, 0xFFFFFF00u);
     glBindTexture(GL_TEXTURE_2D, remade.textureName);
