@@ -2283,6 +2283,29 @@ TEST_F(FrameTest, TheEdgeEffectDarkensOnlyTheSilhouetteOfABox)
     EXPECT_GT(darkened, outline * 3 / 4);
     EXPECT_EQ(engine->GetGLStateMgr()->fViewport.size(), 1u);
 
+    // The pass leaves the frame's framebuffer with the attachments it had,
+    // also where they differ from what the frame set up.
+    {
+        engine->PushGLState(0, false);
+        engine->BeginFrame(0, true);
+        engine->Render(opaque);
+        FrameBuffer& target = *engine->CurrentFrameBuffer();
+        target.DetachColor(2);
+        const auto colours = target.TopColorAttachments();
+        const auto buffers = target.TopDrawBuffers();
+        const size_t levels = target.fDepthAttachments.size();
+        engine->RenderPostProcessing(true, false, false);
+        GLint third = -1;
+        glGetFramebufferAttachmentParameteriv(GL_DRAW_FRAMEBUFFER, GL_COLOR_ATTACHMENT2,
+                                              GL_FRAMEBUFFER_ATTACHMENT_OBJECT_NAME, &third);
+        EXPECT_EQ(third, 0) << "what was not attached before is not attached after";
+        EXPECT_EQ(target.TopColorAttachments(), colours);
+        EXPECT_EQ(target.TopDrawBuffers(), buffers);
+        EXPECT_EQ(target.fDepthAttachments.size(), levels);
+        engine->PopGLState(false);
+        engine->BindOutputFrameBuffer(false);
+    }
+
     // The edge mask is sampled nearest.
     {
         GLint minFilter = 0, magFilter = 0;
