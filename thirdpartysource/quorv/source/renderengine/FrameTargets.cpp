@@ -80,7 +80,6 @@ void RenderEngine::CreatePBO()
     if (fResizeNeeded) {
         ReleaseAutotuneTargets();
         ResizeEffectTargets(height, width);
-        ReleaseEffectQuad(false);  // the edge quad is made again at the new size
         DeleteTargetTexture(fSectionCapMgr->fCountTexture);
         DeleteTargetTexture(fDepthStencilTexture);
     }

@@ -2345,29 +2345,34 @@ TEST_F(FrameTest, TheEdgeEffectDarkensOnlyTheSilhouetteOfABox)
         EXPECT_EQ(post.fEdgeQuadSize[1], kSize);
     }
 
-    // A new frame size gives the effect's targets back: the edge quad's one
-    // buffer is deleted, and no name beside it; the full-screen quad stays.
+    // A new frame size leaves the edge quad alone until the edge step draws
+    // at that size: then it is built again, in its own buffer.
     const GLuint quad = engine->GetPostProcessMgr().fEdgeQuadVBO;
     const GLuint fullScreen = engine->GetPostProcessMgr().fQuadVBO;
     ASSERT_NE(quad, 0u);
-    ASSERT_EQ(glIsBuffer(quad), GL_TRUE);
+    engine->SetClientFBO(0, 0, 0, kSize / 2, kSize / 2);
+    engine->PushGLState(0, false);
+    engine->BeginFrame(0, true);
+    EXPECT_EQ(engine->GetPostProcessMgr().fEdgeQuadSize[0], kSize) << "a resize alone does not rebuild it";
+    EXPECT_EQ(glIsBuffer(quad), GL_TRUE);
+    engine->Render(opaque);
+    engine->RenderPostProcessing(true, false, false);
+    engine->PopGLState(false);
+    engine->BindOutputFrameBuffer(false);
     {
-        DeletedBuffers deleted;
-        engine->SetClientFBO(0, 0, 0, kSize / 2, kSize / 2);
-        engine->PushGLState(0, false);
-        engine->BeginFrame(0, true);
-        engine->PopGLState(false);
-        engine->BindOutputFrameBuffer(false);
-        const auto call = std::find_if(deleted.calls.begin(), deleted.calls.end(), [&](const std::vector<GLuint>& names) {
-            return std::find(names.begin(), names.end(), quad) != names.end();
-        });
-        ASSERT_NE(call, deleted.calls.end()) << "the edge quad's buffer is deleted";
-        EXPECT_EQ(*call, std::vector<GLuint>{quad});
+        const PostProcessMgr& post = engine->GetPostProcessMgr();
+        EXPECT_EQ(post.fEdgeQuadVBO, quad);
+        EXPECT_EQ(post.fEdgeQuadSize[0], kSize / 2);
+        EXPECT_EQ(post.fEdgeQuadSize[1], kSize / 2);
+        const float w = static_cast<float>(kSize / 2), h = static_cast<float>(kSize / 2);
+        const float inset[16] = {2 / w - 1, 2 / h - 1, 1 / w, 1 / h, 1 - 2 / w, 2 / h - 1, 1 - 1 / w, 1 / h,
+                                 2 / w - 1, 1 - 2 / h, 1 / w, 1 - 1 / h, 1 - 2 / w, 1 - 2 / h, 1 - 1 / w, 1 - 1 / h};
+        float stored[16] = {};
+        EXPECT_EQ(storedQuad(post.fEdgeQuadVBO, stored), 64);
+        for (int i = 0; i < 16; ++i)
+            EXPECT_FLOAT_EQ(stored[i], inset[i]) << "edge quad at the new size " << i;
+        EXPECT_EQ(post.fQuadVBO, fullScreen);
     }
-    EXPECT_EQ(glIsBuffer(quad), GL_FALSE);
-    EXPECT_EQ(engine->GetPostProcessMgr().fEdgeQuadVBO, 0u);
-    EXPECT_EQ(engine->GetPostProcessMgr().fEdgeQuadSize[0], 0) << "no quad, no size";
-    EXPECT_EQ(engine->GetPostProcessMgr().fQuadVBO, fullScreen);
     EXPECT_EQ(glIsBuffer(fullScreen), GL_TRUE);
     engine->SetEdges(false, 70, 1);
 }
