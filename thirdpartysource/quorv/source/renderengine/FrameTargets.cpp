@@ -70,12 +70,16 @@ void RenderEngine::MakeCountTexture(int32_t width, int32_t height)
 
 void RenderEngine::CreatePBO()
 {
-    const int32_t width = fOutputSize[0], height = fOutputSize[1];
+    // The frame's size is its colour texture's; the auxiliary depth target
+    // takes the depth texture's.
+    const int32_t width = fClientColorTexture != nullptr ? fClientColorTexture->width : 0;
+    const int32_t height = fClientColorTexture != nullptr ? fClientColorTexture->height : 0;
+    const int32_t depthWidth = fClientDepthTexture != nullptr ? fClientDepthTexture->width : 0;
+    const int32_t depthHeight = fClientDepthTexture != nullptr ? fClientDepthTexture->height : 0;
     ShadowMgr& shadows = *fShadowMgr;
     if (fResizeNeeded) {
         ReleaseAutotuneTargets();
         ResizeEffectTargets(height, width);
-        ReleaseEffectQuad(false);  // the edge quad is made again at the new size
         DeleteTargetTexture(fSectionCapMgr->fCountTexture);
         DeleteTargetTexture(fDepthStencilTexture);
     }
@@ -84,10 +88,11 @@ void RenderEngine::CreatePBO()
     if (fDepthStencilTexture != nullptr &&
         (fDepthStencilTexture->textureName == 0 || !GL::IsTexture(fDepthStencilTexture->textureName)))
         DeleteTargetTexture(fDepthStencilTexture);
-    if (width > 0 && height > 0 && fDepthStencilTexture == nullptr) {
+    if (depthWidth > 0 && depthHeight > 0 && fDepthStencilTexture == nullptr) {
         fDepthStencilTexture =
             MakeTargetTexture(GL::InternalFormat::DEPTH24_STENCIL8, GL::PixelFormat::DEPTH_STENCIL,
-                                  GL::PixelType::UNSIGNED_INT_24_8, width, height);
+                                  GL::PixelType::UNSIGNED_INT_24_8, depthWidth, depthHeight);
+        fDepthStencilTexture->format = 6;  // depth 24 bits, stencil 8
         NearestTargetFilters(*fGLStateMgr, *fDepthStencilTexture);
         // A new texture holds nothing yet: its first push clears it.
         fDepthStencilCleared = false;
@@ -127,6 +132,7 @@ void RenderEngine::CreatePBO()
         }
     }
     fResizeNeeded = false;
+    fFramePrepared = false;
 }
 
 uint32_t RenderEngine::CreatePBO(uint64_t bytes)
@@ -205,6 +211,8 @@ bool RenderEngine::CountCapFragments(std::vector<Batch*>& batches, bool secondPa
     counts.PopAttachments();
     counts.DetachAll();
     counts.DropAllAttachments();
+    // The frame may draw through this framebuffer too: its attachments return.
+    counts.ApplyAttachments();
     GL::BindFramebuffer(GL::FramebufferTarget::FRAMEBUFFER,
                         fCurrentFrameBuffer != nullptr ? fCurrentFrameBuffer->fFBOID : 0u);
     PopState(states, states.fColorMask, &GLStateMgr::SetColorMask);

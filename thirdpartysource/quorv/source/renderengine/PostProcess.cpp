@@ -239,8 +239,7 @@ void RenderEngine::RunPostProcessing(bool edges, bool antiAliasing, bool occlusi
     // framebuffer draws nothing and says nothing.
     auto check = [target](int line) { VERIFYMSG(kRenderPostProcessing, line, target->IsComplete(), "unexpected"); };
     const int32_t width = post.fNormalsTexture->width, height = post.fNormalsTexture->height;
-    // (x, y, u, v) per corner, drawn as a strip; both quads are made before
-    // anything is pushed.
+    // (x, y, u, v) per corner, drawn as a strip.
     auto makeQuad = [this](unsigned int& vao, unsigned int& vbo, const float (&quad)[16]) {
         if (vbo == 0)
             GL::GenBuffers(1, &vbo);
@@ -254,24 +253,13 @@ void RenderEngine::RunPostProcessing(bool edges, bool antiAliasing, bool occlusi
         GL::EnableVertexAttribArray(kAttribUV);
         GL::VertexAttribPointer(kAttribUV, 2, GL::VertexAttribType::FLOAT, false, 16,
                                 reinterpret_cast<const void*>(8));
-        GL::BindVertexArray(0);
+        // The binding the state stack holds is GL's again.
+        GL::BindVertexArray(fGLStateMgr->fVAO.back());
         GL::BindBuffer(GL::BufferTarget::ARRAY_BUFFER, 0);
-        fGLStateMgr->fVAO.back() = 0;
     };
     if (post.fQuadVAO == 0) {
         static const float kFullScreen[16] = {-1, -1, 0, 0, 1, -1, 1, 0, -1, 1, 0, 1, 1, 1, 1, 1};
         makeQuad(post.fQuadVAO, post.fQuadVBO, kFullScreen);
-    }
-    // The edge lines' quad: the screen inset by one pixel, so that a line
-    // never reaches the border its detection cannot see past; made again
-    // only when the normals texture's size changes.
-    if (runEdges && (post.fEdgeQuadVAO == 0 || post.fEdgeQuadSize[0] != height || post.fEdgeQuadSize[1] != width)) {
-        const float w = static_cast<float>(width), h = static_cast<float>(height);
-        const float quad[16] = {2 / w - 1, 2 / h - 1, 1 / w,     1 / h,     1 - 2 / w, 2 / h - 1, 1 - 1 / w, 1 / h,
-                                2 / w - 1, 1 - 2 / h, 1 / w,     1 - 1 / h, 1 - 2 / w, 1 - 2 / h, 1 - 1 / w, 1 - 1 / h};
-        makeQuad(post.fEdgeQuadVAO, post.fEdgeQuadVBO, quad);
-        post.fEdgeQuadSize[0] = height;
-        post.fEdgeQuadSize[1] = width;
     }
     const ViewportState frame = colour != nullptr ? ViewportState{0, 0, colour->width, colour->height}
                                                   : ViewportState{0, 0, width, height};
@@ -280,10 +268,15 @@ void RenderEngine::RunPostProcessing(bool edges, bool antiAliasing, bool occlusi
         states.PushTextureUnit(unit, 0u);
     // Only colour attachment 0 is written, and nothing the effects read is
     // attached while they read it.
-    target->DetachColor(2);
-    target->DetachDepth();
-    target->DetachStencil();
-    target->PushAttachments({0});
+    target->PushAllAttachments();
+    target->DetachAll();
+    {
+        // A list longer than GL's draw-buffer count is refused as a whole
+        // and would leave every attachment written.
+        const int count = std::min(7, target->fMaxDrawBuffers);
+        const int only[7] = {0, -1, -1, -1, -1, -1, -1};
+        GL::DrawBuffers(count, only);
+    }
     PushState(states, states.fStencilTest, false, &GLStateMgr::SetStencilTest);
     PushState(states, states.fDepthTest, false, &GLStateMgr::SetDepthTest);
     PushState(states, states.fBlend, false, &GLStateMgr::SetBlend);
@@ -316,11 +309,24 @@ void RenderEngine::RunPostProcessing(bool edges, bool antiAliasing, bool occlusi
         GL::DrawArrays(GL::PrimitiveMode::TRIANGLE_STRIP, 0, 4);
     }
     // The lines over what the passes drew.
-    target->AttachColor(drawn, 0);
     std::shared_ptr<ShaderProgram> draw = shaders->GetProgram(kEdgeDrawProgramId);
     if (MakeCurrent(draw)) {
+        // The edge lines' quad: the screen inset by one pixel, so that a line
+        // never reaches the border its detection cannot see past; made again
+        // only when the normals texture's size changes.
+        if (post.fEdgeQuadVAO == 0 || post.fEdgeQuadSize[0] != height || post.fEdgeQuadSize[1] != width) {
+            const float w = static_cast<float>(width), h = static_cast<float>(height);
+            const float quad[16] = {2 / w - 1, 2 / h - 1, 1 / w,     1 / h,     1 - 2 / w, 2 / h - 1,
+                                    1 - 1 / w, 1 / h,     2 / w - 1, 1 - 2 / h, 1 / w,     1 - 1 / h,
+                                    1 - 2 / w, 1 - 2 / h, 1 - 1 / w, 1 - 1 / h};
+            makeQuad(post.fEdgeQuadVAO, post.fEdgeQuadVBO, quad);
+            post.fEdgeQuadSize[0] = height;
+            post.fEdgeQuadSize[1] = width;
+        }
         PushState(states, states.fVAO, post.fEdgeQuadVAO, &GLStateMgr::SetVAO);
         PushState(states, states.fBlend, true, &GLStateMgr::SetBlend);
+        target->DetachColor(0);
+        target->AttachColor(drawn, 0);
         draw->Uniform2f(u_TexSize, texel[0], texel[1]);
         draw->Uniform1i(u_EdgeWidth, post.fEdgeWidth);
         draw->Uniform1f(u_LineColor, post.fEdgeWidth == 1 ? 0.6f : 1.0f);
@@ -407,7 +413,6 @@ void RenderEngine::RunPostProcessing(bool edges, bool antiAliasing, bool occlusi
     }
 
     // The filter copies its source, smoothed, into the frame's colour target.
-    target->AttachColor(colour, 0);
     std::shared_ptr<ShaderProgram> reflect = runReflections ? shaders->ProgramAt(kReflectionProgram) : nullptr;
     if (runReflections && MakeCurrent(reflect)) {
         PushState(states, states.fBlend, false, &GLStateMgr::SetBlend);
@@ -430,6 +435,7 @@ void RenderEngine::RunPostProcessing(bool edges, bool antiAliasing, bool occlusi
                            static_cast<float>(b[3]));
         states.BindTextureUnit(0, depth != nullptr ? depth->textureName : 0u);
         states.BindTextureUnit(2, post.fNormalsTexture->textureName);
+        target->AttachColor(colour, 0);
         check(__LINE__);
         GL::ClearColor(*target, 0, fClearColor[0], fClearColor[1], fClearColor[2], fClearColor[3]);
         reflect->Uniform1i(u_SrcColor, 1);
@@ -442,6 +448,7 @@ void RenderEngine::RunPostProcessing(bool edges, bool antiAliasing, bool occlusi
     std::shared_ptr<ShaderProgram> filter = shaders->ProgramAt(kAntiAliasProgram);
     if (!runReflections && runFilter && MakeCurrent(filter)) {
         PushState(states, states.fBlend, false, &GLStateMgr::SetBlend);
+        target->AttachColor(colour, 0);
         check(__LINE__);
         GL::ClearColor(*target, 0, fClearColor[0], fClearColor[1], fClearColor[2], fClearColor[3]);
         filter->Uniform1i(u_SrcColor, 1);
@@ -454,11 +461,9 @@ void RenderEngine::RunPostProcessing(bool edges, bool antiAliasing, bool occlusi
 
     PopState(states, states.fViewport, &GLStateMgr::SetViewport);
     PopState(states, states.fVAO, &GLStateMgr::SetVAO);
-    target->PopAttachments();
-    target->AttachDepth(depth);
-    target->AttachStencil(depth);
-    target->AttachColor(post.fNormalsTexture, 2);
-    target->ApplyDrawBuffers();
+    // The framebuffer's attachments return to the level they had before.
+    target->DropAllAttachments();
+    target->ApplyAttachments();
     check(__LINE__);
     PopState(states, states.fStencilTest, &GLStateMgr::SetStencilTest);
     PopState(states, states.fBlend, &GLStateMgr::SetBlend);

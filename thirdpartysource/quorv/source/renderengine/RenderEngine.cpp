@@ -628,14 +628,15 @@ void RenderEngine::BeginFrame(uint16_t flags, bool clearColor)
         return;
     if (!IsDepthRender())
         CreatePBO();
-    FrameBuffer& target = *fClientFrameBuffer;
+    // The frame draws through the main framebuffer into the client's
+    // textures; it starts with nothing attached.
+    FrameBuffer& target = *fOffscreenFrameBuffer;
     fCurrentFrameBuffer = &target;
     GL::BindFramebuffer(GL::FramebufferTarget::FRAMEBUFFER, target.fFBOID);
+    target.DetachAll();
     target.ApplyDrawBuffers();
-    fGLStateMgr->SetViewport(ViewportState{0, 0, fOutputSize[0], fOutputSize[1]});
-    // Clears write through the masks: depth writes and every colour channel on.
-    fGLStateMgr->SetDepthMask(true);
-    fGLStateMgr->SetColorMask(ColorMaskState{true, true, true, true});
+    // The shadow autotune records of the frame go to colour attachment 1.
+    fShadowMgr->ClearAutotuneAttachment(*this, flags);
     if (IsDepthRender()) {
         // A depth-only frame has no colour to draw or read.
         target.AttachDepth(fClientDepthTexture);
@@ -650,17 +651,8 @@ void RenderEngine::BeginFrame(uint16_t flags, bool clearColor)
         fCurrentColorTexture = colours.empty() ? nullptr : colours[0];
     }
     target.ApplyDrawBuffers();
-    // The shadow autotune records of the frame go to colour attachment 1,
-    // on the shadow manager's own conditions.
-    if (!fShadowMgr->ClearAutotuneAttachment(*this, flags) && target.fFBOID != 0 &&
-        target.TopColorAttachments().size() > 1 && target.TopColorAttachments()[1] != nullptr) {
-        // A frame without autotune leaves attachment 1 empty (and no record
-        // of a target a resize may have deleted).
-        target.DetachColor(1);
-        target.ApplyDrawBuffers();
-    }
     const BackgroundData* background = fBackgroundMgr->fBackground;
-    const bool keepColour = background != nullptr && background->fType == 0 && target.fFBOID == 0;
+    const bool keepColour = background != nullptr && background->fType == 0 && fClientFrameBuffer->fFBOID == 0;
     if (clearColor && !keepColour)
         GL::ClearColor(target, 0, fClearColor[0], fClearColor[1], fClearColor[2], fClearColor[3]);
     GL::ClearDepth(target, (flags & 0x4000) != 0 ? 0.0f : 1.0f);

@@ -735,6 +735,8 @@ private:
     ImageTexture* fClientDepthTexture = nullptr;
     int32_t fOutputSize[2] = {0, 0};
     bool fResizeNeeded = false;
+    // Cleared with the resize-needed flag once the frame's targets are ready.
+    bool fFramePrepared = false;
     ImageTexture* fOwnColorTexture = nullptr;
     ImageTexture* fOwnDepthTexture = nullptr;
     std::unique_ptr<FrameBuffer> fOwnFrameBuffer;

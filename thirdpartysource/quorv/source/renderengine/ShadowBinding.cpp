@@ -240,10 +240,10 @@ bool ShadowMgr::ClearAutotuneAttachment(RenderEngine& engine, uint16_t passFlags
         return false;
     if (fAutotuneState == 0 && !fGroundPlaneActive)
         return false;
-    // The window's framebuffer (0) and a context with one draw buffer have
-    // no attachment 1 to give.
+    // With a single draw buffer the clear of attachment 1 would clear the
+    // scene colour instead.
     FrameBuffer* target = engine.CurrentFrameBuffer();
-    if (fAutotuneTexture == nullptr || target == nullptr || target->fFBOID == 0 || target->fMaxDrawBuffers < 2)
+    if (fAutotuneTexture == nullptr || target == nullptr || target->fMaxDrawBuffers < 2)
         return false;
     target->AttachColor(fAutotuneTexture, 1);
     target->ApplyDrawBuffers();

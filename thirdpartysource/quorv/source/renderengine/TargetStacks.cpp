@@ -150,7 +150,7 @@ void RenderEngine::PopLineSmoothing()
 
 bool RenderEngine::SetRenderTarget(FrameBuffer* target)
 {
-    FrameBuffer* chosen = target != nullptr ? target : fClientFrameBuffer.get();
+    FrameBuffer* chosen = target != nullptr ? target : fOffscreenFrameBuffer.get();
     fCurrentFrameBuffer = chosen;
     chosen->Bind();
     return GL::GetError() == GL::GLError::NoError;

@@ -247,7 +247,7 @@ TEST_F(CapsTest, TheDepthStencilTextureIsClearedAtItsFirstPushAndAgainOnlyByTheC
     engine->SetClientFBO(0, 0, 0, kSize, kSize);
     engine->PushGLState(0, false);
     engine->BeginFrame(0, true);
-    FrameBuffer& target = *engine->GetClientFrameBuffer();
+    FrameBuffer& target = *engine->CurrentFrameBuffer();
     ASSERT_NE(engine->DepthStencilTexture(), nullptr);
     ImageTexture* own = target.fDepthAttachments.back();
     engine->ResolveFrame({});
@@ -340,7 +340,7 @@ TEST_F(CapsTest, TransparentPlanItemsDrawOnTheStackedItemsTargetAndGiveTheFrames
     engine->SetClientFBO(0, 0, 0, kSize, kSize);
     engine->PushGLState(0, false);
     engine->BeginFrame(0, true);
-    FrameBuffer& target = *engine->GetClientFrameBuffer();
+    FrameBuffer& target = *engine->CurrentFrameBuffer();
     ImageTexture* own = target.fDepthAttachments.back();
     const size_t levels = target.fDepthAttachments.size();
     EXPECT_FALSE(engine->DepthStencilCleared());
@@ -413,7 +413,8 @@ TEST_F(CapsTest, AFrameAttachesTheAutotuneTargetClearedOnlyWhileTheLitPassesWrit
     engine->BeginFrame(0, true);
     engine->PopGLState(false);
     ASSERT_NE(shadows.fAutotuneTexture, nullptr);
-    FrameBuffer& target = *engine->GetClientFrameBuffer();
+    // The frame draws through the main framebuffer.
+    FrameBuffer& target = *engine->MainFrameBuffer();
     // The target's texel (3, 5) as four floats, read through a framebuffer
     // of its own.
     auto texel = [&](std::array<float, 4>& out) {
@@ -480,7 +481,8 @@ TEST_F(CapsTest, AFrameAttachesTheAutotuneTargetClearedOnlyWhileTheLitPassesWrit
 TEST_F(CapsTest, AFrameAttachesItsTargetsAndRecordsWhereTheSceneColourGoes)
 {
     engine->SetClientFBO(0, 0, 0, kSize, kSize);
-    FrameBuffer& target = *engine->GetClientFrameBuffer();
+    // The frame draws through the main framebuffer into the client's textures.
+    FrameBuffer& target = *engine->MainFrameBuffer();
     ImageTexture* colour = engine->GetClientColorTexture();
     PostProcessMgr& post = engine->GetPostProcessMgr();
     struct Case {
@@ -502,9 +504,15 @@ TEST_F(CapsTest, AFrameAttachesItsTargetsAndRecordsWhereTheSceneColourGoes)
         if (c.depthOnly)
             engine->PushDepthRender(true);
         engine->PushGLState(0, false);
+        // Something on the main framebuffer from an earlier pass goes too.
+        target.AttachColor(colour, 3);
         engine->BeginFrame(0, true);
-        GLint readBuffer = -2, depth = 0, first = 0;
+        GLint readBuffer = -2, depth = 0, first = 0, bound = 0, fourth = -1;
+        glGetIntegerv(GL_FRAMEBUFFER_BINDING, &bound);
         glGetIntegerv(GL_READ_BUFFER, &readBuffer);
+        glGetFramebufferAttachmentParameteriv(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT3,
+                                              GL_FRAMEBUFFER_ATTACHMENT_OBJECT_NAME, &fourth);
+        const FrameBuffer* current = engine->CurrentFrameBuffer();
         glGetFramebufferAttachmentParameteriv(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT,
                                               GL_FRAMEBUFFER_ATTACHMENT_OBJECT_NAME, &depth);
         glGetFramebufferAttachmentParameteriv(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0,
@@ -512,6 +520,9 @@ TEST_F(CapsTest, AFrameAttachesItsTargetsAndRecordsWhereTheSceneColourGoes)
         engine->PopGLState(false);
         if (c.depthOnly)
             engine->PopDepthRender();
+        EXPECT_EQ(current, &target) << c.what;
+        EXPECT_EQ(static_cast<GLuint>(bound), target.fFBOID) << c.what;
+        EXPECT_EQ(fourth, 0) << c.what << ": the frame starts with nothing attached";
         EXPECT_EQ(static_cast<GLuint>(depth), engine->GetClientDepthTexture()->textureName) << c.what;
         if (c.depthOnly) {
             EXPECT_EQ(readBuffer, GL_NONE) << c.what;
@@ -558,6 +569,10 @@ TEST_F(CapsTest, AFrameRemakesTheAuxiliaryDepthOnResizeAndItsFirstPushClearsTheN
     ImageTexture& remade = *engine->DepthStencilTexture();
     EXPECT_EQ(remade.width, 32);
     EXPECT_EQ(remade.height, 16);
+    // Depth and stencil in one: its record names that form.
+    EXPECT_EQ(remade.format, 6);
+    EXPECT_EQ(remade.pixelFormat, GL::PixelFormat::DEPTH_STENCIL);
+    EXPECT_EQ(remade.pixelType, GL::PixelType::UNSIGNED_INT_24_8);
     // What a new texture holds is undefined: stand in for it with depth 1.
     const std::vector<GLuint> farthest(32 * 16, 0xFFFFFF00u);
     glBindTexture(GL_TEXTURE_2D, remade.textureName);
@@ -847,12 +862,13 @@ TEST_F(CapsTest, TheSmallTargetOperationsAnswerAsTheirRulesSay)
     glDeleteTextures(1, &texture.textureName);
     texture.textureName = 0;
 
-    // The render target: null is the client framebuffer.
+    // The render target: null is the main framebuffer.
     engine->SetClientFBO(0, 0, 0, kSize, kSize);
     EXPECT_TRUE(engine->SetRenderTarget(nullptr));
     GLint bound = 0;
     glGetIntegerv(GL_FRAMEBUFFER_BINDING, &bound);
-    EXPECT_EQ(static_cast<GLuint>(bound), engine->OwnFrameBuffer()->fFBOID);
+    EXPECT_EQ(static_cast<GLuint>(bound), engine->MainFrameBuffer()->fFBOID);
+    EXPECT_EQ(engine->CurrentFrameBuffer(), engine->MainFrameBuffer());
     engine->SelectClientColorTexture();
     EXPECT_EQ(engine->ReadColorTexture(), engine->GetClientColorTexture());
     engine->ClearColorTextureSelection();

@@ -2303,6 +2303,29 @@ TEST_F(FrameTest, TheEdgeEffectDarkensOnlyTheSilhouetteOfABox)
     EXPECT_GT(darkened, outline * 3 / 4);
     EXPECT_EQ(engine->GetGLStateMgr()->fViewport.size(), 1u);
 
+    // The pass leaves the frame's framebuffer with the attachments it had,
+    // also where they differ from what the frame set up.
+    {
+        engine->PushGLState(0, false);
+        engine->BeginFrame(0, true);
+        engine->Render(opaque);
+        FrameBuffer& target = *engine->CurrentFrameBuffer();
+        target.DetachColor(2);
+        const auto colours = target.TopColorAttachments();
+        const auto buffers = target.TopDrawBuffers();
+        const size_t levels = target.fDepthAttachments.size();
+        engine->RenderPostProcessing(true, false, false);
+        GLint third = -1;
+        glGetFramebufferAttachmentParameteriv(GL_DRAW_FRAMEBUFFER, GL_COLOR_ATTACHMENT2,
+                                              GL_FRAMEBUFFER_ATTACHMENT_OBJECT_NAME, &third);
+        EXPECT_EQ(third, 0) << "what was not attached before is not attached after";
+        EXPECT_EQ(target.TopColorAttachments(), colours);
+        EXPECT_EQ(target.TopDrawBuffers(), buffers);
+        EXPECT_EQ(target.fDepthAttachments.size(), levels);
+        engine->PopGLState(false);
+        engine->BindOutputFrameBuffer(false);
+    }
+
     // The edge mask is sampled nearest.
     {
         GLint minFilter = 0, magFilter = 0;
@@ -2342,29 +2365,34 @@ TEST_F(FrameTest, TheEdgeEffectDarkensOnlyTheSilhouetteOfABox)
         EXPECT_EQ(post.fEdgeQuadSize[1], kSize);
     }
 
-    // A new frame size gives the effect's targets back: the edge quad's one
-    // buffer is deleted, and no name beside it; the full-screen quad stays.
+    // A new frame size leaves the edge quad alone until the edge step draws
+    // at that size: then it is built again, in its own buffer.
     const GLuint quad = engine->GetPostProcessMgr().fEdgeQuadVBO;
     const GLuint fullScreen = engine->GetPostProcessMgr().fQuadVBO;
     ASSERT_NE(quad, 0u);
-    ASSERT_EQ(glIsBuffer(quad), GL_TRUE);
+    engine->SetClientFBO(0, 0, 0, kSize / 2, kSize / 2);
+    engine->PushGLState(0, false);
+    engine->BeginFrame(0, true);
+    EXPECT_EQ(engine->GetPostProcessMgr().fEdgeQuadSize[0], kSize) << "a resize alone does not rebuild it";
+    EXPECT_EQ(glIsBuffer(quad), GL_TRUE);
+    engine->Render(opaque);
+    engine->RenderPostProcessing(true, false, false);
+    engine->PopGLState(false);
+    engine->BindOutputFrameBuffer(false);
     {
-        DeletedBuffers deleted;
-        engine->SetClientFBO(0, 0, 0, kSize / 2, kSize / 2);
-        engine->PushGLState(0, false);
-        engine->BeginFrame(0, true);
-        engine->PopGLState(false);
-        engine->BindOutputFrameBuffer(false);
-        const auto call = std::find_if(deleted.calls.begin(), deleted.calls.end(), [&](const std::vector<GLuint>& names) {
-            return std::find(names.begin(), names.end(), quad) != names.end();
-        });
-        ASSERT_NE(call, deleted.calls.end()) << "the edge quad's buffer is deleted";
-        EXPECT_EQ(*call, std::vector<GLuint>{quad});
+        const PostProcessMgr& post = engine->GetPostProcessMgr();
+        EXPECT_EQ(post.fEdgeQuadVBO, quad);
+        EXPECT_EQ(post.fEdgeQuadSize[0], kSize / 2);
+        EXPECT_EQ(post.fEdgeQuadSize[1], kSize / 2);
+        const float w = static_cast<float>(kSize / 2), h = static_cast<float>(kSize / 2);
+        const float inset[16] = {2 / w - 1, 2 / h - 1, 1 / w, 1 / h, 1 - 2 / w, 2 / h - 1, 1 - 1 / w, 1 / h,
+                                 2 / w - 1, 1 - 2 / h, 1 / w, 1 - 1 / h, 1 - 2 / w, 1 - 2 / h, 1 - 1 / w, 1 - 1 / h};
+        float stored[16] = {};
+        EXPECT_EQ(storedQuad(post.fEdgeQuadVBO, stored), 64);
+        for (int i = 0; i < 16; ++i)
+            EXPECT_FLOAT_EQ(stored[i], inset[i]) << "edge quad at the new size " << i;
+        EXPECT_EQ(post.fQuadVBO, fullScreen);
     }
-    EXPECT_EQ(glIsBuffer(quad), GL_FALSE);
-    EXPECT_EQ(engine->GetPostProcessMgr().fEdgeQuadVBO, 0u);
-    EXPECT_EQ(engine->GetPostProcessMgr().fEdgeQuadSize[0], 0) << "no quad, no size";
-    EXPECT_EQ(engine->GetPostProcessMgr().fQuadVBO, fullScreen);
     EXPECT_EQ(glIsBuffer(fullScreen), GL_TRUE);
     engine->SetEdges(false, 70, 1);
 }
