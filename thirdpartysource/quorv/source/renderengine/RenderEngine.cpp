@@ -114,7 +114,7 @@ RenderEngine::RenderEngine(Systems* systems) : fBackings(systems), fSystems(syst
         // The light-dependent programs are built on first use, for the
         // lights the frame has.
         fShaderMgr->ReleaseLightPrograms();
-        VERIFYMSG(kConstruct, __LINE__, fShaderMgr->TestShaderCapabilities(RenderingCapabilities::Instance()),
+        VERIFYMSG(kConstruct, __LINE__, fShaderMgr->TestShaderCapabilities(),
                   "fShaderMgr->TestShaderCapabilities() failed");
         fOffscreenFrameBuffer = std::make_unique<FrameBuffer>();
         fOffscreenFrameBuffer->GenerateFBOID();
@@ -814,12 +814,12 @@ void RenderEngine::SetPolygonOffset(float factor, float units)
 
 void RenderEngine::SetScreenFilter(bool enable)
 {
-    fPostProcessMgr->fFilterEnabled = enable && RenderingCapabilities::Instance().offscreenTargets[0];
+    fPostProcessMgr->fFilterEnabled = enable && RenderingCapabilities::Instance().allowEffectTwo;
 }
 
 void RenderEngine::SetAmbientOcclusionEnabled(bool enable)
 {
-    fPostProcessMgr->fAmbientOcclusionEnabled = enable && RenderingCapabilities::Instance().offscreenTargets[1];
+    fPostProcessMgr->fAmbientOcclusionEnabled = enable && RenderingCapabilities::Instance().allowEffectThree;
 }
 
 bool RenderEngine::SetAmbientOcclusion(bool enable, double first, double second)
@@ -833,7 +833,7 @@ bool RenderEngine::SetAmbientOcclusion(bool enable, double first, double second)
 bool RenderEngine::SetEdges(bool enable, int16_t creaseAngle, int32_t width)
 {
     fPostProcessMgr->fCreaseAngle = creaseAngle;
-    fPostProcessMgr->fEdgesEnabled = enable && RenderingCapabilities::Instance().offscreenTargets[2];
+    fPostProcessMgr->fEdgesEnabled = enable && RenderingCapabilities::Instance().allowEffectOne;
     fPostProcessMgr->fEdgeWidth = width;
     return fPostProcessMgr->fEdgesEnabled;
 }
@@ -1266,7 +1266,7 @@ bool RenderEngine::CheckFrameLights()
         casters += list != nullptr ? static_cast<uint64_t>(std::max(0, list->fNumShadowCasters)) : 0;
     return fLightState.CheckLights(GetShaderMgr(), fShadersReloaded, fLightCount, fShadowMgr->fShadowMode, casters,
                                    fShadowMgr->fNumSubViewFrustums,
-                                   RenderingCapabilities::Instance().advancedRendering != 0);
+                                   RenderingCapabilities::Instance().glRenderingAvailable != 0);
 }
 
 bool RenderEngine::MarkProgramsDirty()
@@ -1278,8 +1278,7 @@ bool RenderEngine::MarkProgramsDirty()
 void RenderEngine::ReloadPrograms()
 {
     fShadersReloaded = true;
-    if (ShaderMgr* shaders = GetShaderMgr())
-        shaders->ReloadPrograms();
+    fShaderMgr->ReloadPrograms();
 }
 
 bool RenderEngine::AddMesh(Mesh& mesh, InstanceMetaData& instance, uint64_t level, bool forbidSharing,
