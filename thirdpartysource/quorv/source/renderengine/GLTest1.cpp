@@ -203,26 +203,32 @@ bool GLTest1()
     return true;
 }
 
-int32_t TestGLCode(const std::function<bool()>& test)
+bool TestGLCode(const std::function<bool()>& test, int32_t* outcome)
 {
-    int32_t outcome;
+    int32_t result;
     {
         Platform::CurrentContextKeeper keep;
         std::string error;
+        // This machine has no window system with window classes, windows and
+        // window pixel formats, only Mesa's EGL: the context is made on a
+        // small pbuffer with the same colour, alpha, depth and stencil bits,
+        // single-buffered.
         std::unique_ptr<Platform::HeadlessGLContext> context = Platform::HeadlessGLContext::Create(&error, nullptr, 16, 16);
         if (!context)
-            outcome = error.find("configuration") != std::string::npos ? 4 : 5;
+            result = error.find("configuration") != std::string::npos ? 4 : 5;
         else if (!context->MakeCurrent())
-            outcome = 5;
+            result = 5;
         else
-            outcome = test && test() ? 0 : 6;
+            result = test && test() ? 0 : 6;
     }
-    if (outcome != 0) {
+    if (result != 0) {
         VERIFYMSG("Quorv::TestGLCode", __LINE__, false, "TestGLCode failed");
         EngineSettings& settings = EngineSettings::Get();
         settings.testFailureCount = settings.testFailureCount + 1;
     }
-    return outcome;
+    if (outcome != nullptr)
+        *outcome = result;
+    return result == 0;
 }
 
 

@@ -85,7 +85,7 @@ RenderEngine::RenderEngine(Systems* systems) : fBackings(systems), fSystems(syst
     // finds it through the settings' hook. It is set here, once GL has been
     // reached: a process that never made an engine has no GL entry points,
     // and the smoke test would call through null ones and crash.
-    EngineSettings::Get().scratchGLTest = [] { return TestGLCode(&GLTest1) == 0; };
+    EngineSettings::Get().scratchGLTest = [] { return TestGLCode(&GLTest1); };
 
     fGLStateMgr = std::make_unique<GLStateMgr>();
     fSectionCapMgr = std::make_unique<SectionCapMgr>(fSystems);
