@@ -3,6 +3,7 @@
 #include "common/Verify.h"
 #include "common/EngineSettings.h"
 #include "gl/GLHeaders.h"
+#include "gl/GLLoader.h"
 #include "gl/GLScope.h"
 #include "gl/GLWrappers.h"
 #include "platform/GLContext.h"
@@ -218,6 +219,10 @@ bool TestGLCode(const std::function<bool()>& test, int32_t* outcome)
             result = error.find("configuration") != std::string::npos ? 4 : 5;
         else if (!context->MakeCurrent())
             result = 5;
+        // In a process that has not reached GL yet the entry points are
+        // resolved here, in the test's own context.
+        else if (glCreateProgram == nullptr && !GL::LoadEntryPoints().loaded)
+            result = 5;
         else
             result = test && test() ? 0 : 6;
     }
@@ -230,6 +235,21 @@ bool TestGLCode(const std::function<bool()>& test, int32_t* outcome)
         *outcome = result;
     return result == 0;
 }
+
+namespace {
+// The buffer-manager self-test, which the geometry library registers, starts
+// with the GL smoke test; that library cannot reach this one, so it finds the
+// test through the settings' hook, set when the module loads.
+struct ScratchGLTestRegistrar {
+    ScratchGLTestRegistrar()
+    {
+        EngineSettings::Get().scratchGLTest = [] { return TestGLCode(&GLTest1); };
+    }
+};
+const ScratchGLTestRegistrar scratchGLTestRegistrar;
+}  // namespace
+
+void LinkGLSelfTests() {}
 
 
 }  // namespace Quorv

@@ -23,4 +23,8 @@ bool GLTest1();
 // failure. Answers whether the outcome is 0; `outcome`, when given, receives it.
 bool TestGLCode(const std::function<bool()>& test, int32_t* outcome = nullptr);
 
+// Called by the render engine so that every program with the engine links the
+// load-time registration of the GL smoke test for the buffer-manager self-test.
+void LinkGLSelfTests();
+
 }  // namespace Quorv

@@ -80,12 +80,7 @@ RenderEngine::RenderEngine(Systems* systems) : fBackings(systems), fSystems(syst
     GL::GetFloatv(GL::GetParameter::COLOR_CLEAR_VALUE, fClearColor);
 
     fShaderPath = DetectRenderingCapabilities(&fGPUVendor);
-    // The buffer-manager self-test starts with the GL smoke test in a context
-    // of its own; the geometry library, which cannot reach the GL test code,
-    // finds it through the settings' hook. It is set here, once GL has been
-    // reached: a process that never made an engine has no GL entry points,
-    // and the smoke test would call through null ones and crash.
-    EngineSettings::Get().scratchGLTest = [] { return TestGLCode(&GLTest1); };
+    LinkGLSelfTests();
 
     fGLStateMgr = std::make_unique<GLStateMgr>();
     fSectionCapMgr = std::make_unique<SectionCapMgr>(fSystems);

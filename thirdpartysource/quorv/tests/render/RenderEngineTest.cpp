@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cstddef>
+#include <cstdlib>
 #include <cstring>
 #include <functional>
 #include <string>
@@ -498,6 +499,19 @@ TEST_F(RenderEngineTest, WithoutTheShaderPathNoProgramIsLoadedAndNothingIsDrawn)
     EngineSettings::Get().advancedOnMesa = true;
     engine = std::make_unique<RenderEngine>(&systems);
     EXPECT_TRUE(engine->UsesShaderPath());
+}
+
+// In a fresh process where no engine was made yet, the buffer-manager
+// self-test finds the GL smoke test and it runs in its own context.
+TEST(ScratchGLTest, IsRegisteredAtLoadAndRunsBeforeAnyEngine)
+{
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    EXPECT_EXIT(
+        {
+            const auto& scratch = EngineSettings::Get().scratchGLTest;
+            std::_Exit(scratch && scratch() ? 0 : 1);
+        },
+        ::testing::ExitedWithCode(0), "");
 }
 
 TEST_F(RenderEngineTest, TransparentQueueLevelsNestAndClearOnlyTheirTop)
