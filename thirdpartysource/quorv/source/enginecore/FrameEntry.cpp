@@ -816,7 +816,7 @@ bool GraphicsEngine::PrepareFrameData(uint16_t flags, uint64_t scene, bool inter
 {
     (void)interactive;
     // Without the full GL path nothing streams and nothing is tessellated.
-    if (RenderingCapabilities::Instance().advancedRendering == 0)
+    if (RenderingCapabilities::Instance().glRenderingAvailable == 0)
         return false;
     bool texturesLeft = false;
     if (fMaterialMgr) {

@@ -80,12 +80,7 @@ RenderEngine::RenderEngine(Systems* systems) : fBackings(systems), fSystems(syst
     GL::GetFloatv(GL::GetParameter::COLOR_CLEAR_VALUE, fClearColor);
 
     fShaderPath = DetectRenderingCapabilities(&fGPUVendor);
-    // The buffer-manager self-test starts with the GL smoke test in a context
-    // of its own; the geometry library, which cannot reach the GL test code,
-    // finds it through the settings' hook. It is set here, once GL has been
-    // reached: a process that never made an engine has no GL entry points,
-    // and the smoke test would call through null ones and crash.
-    EngineSettings::Get().scratchGLTest = [] { return TestGLCode(&GLTest1) == 0; };
+    LinkGLSelfTests();
 
     fGLStateMgr = std::make_unique<GLStateMgr>();
     fSectionCapMgr = std::make_unique<SectionCapMgr>(fSystems);
@@ -114,7 +109,7 @@ RenderEngine::RenderEngine(Systems* systems) : fBackings(systems), fSystems(syst
         // The light-dependent programs are built on first use, for the
         // lights the frame has.
         fShaderMgr->ReleaseLightPrograms();
-        VERIFYMSG(kConstruct, __LINE__, fShaderMgr->TestShaderCapabilities(RenderingCapabilities::Instance()),
+        VERIFYMSG(kConstruct, __LINE__, fShaderMgr->TestShaderCapabilities(),
                   "fShaderMgr->TestShaderCapabilities() failed");
         fOffscreenFrameBuffer = std::make_unique<FrameBuffer>();
         fOffscreenFrameBuffer->GenerateFBOID();
@@ -806,12 +801,12 @@ void RenderEngine::SetPolygonOffset(float factor, float units)
 
 void RenderEngine::SetScreenFilter(bool enable)
 {
-    fPostProcessMgr->fFilterEnabled = enable && RenderingCapabilities::Instance().offscreenTargets[0];
+    fPostProcessMgr->fFilterEnabled = enable && RenderingCapabilities::Instance().allowEffectTwo;
 }
 
 void RenderEngine::SetAmbientOcclusionEnabled(bool enable)
 {
-    fPostProcessMgr->fAmbientOcclusionEnabled = enable && RenderingCapabilities::Instance().offscreenTargets[1];
+    fPostProcessMgr->fAmbientOcclusionEnabled = enable && RenderingCapabilities::Instance().allowEffectThree;
 }
 
 bool RenderEngine::SetAmbientOcclusion(bool enable, double first, double second)
@@ -825,7 +820,7 @@ bool RenderEngine::SetAmbientOcclusion(bool enable, double first, double second)
 bool RenderEngine::SetEdges(bool enable, int16_t creaseAngle, int32_t width)
 {
     fPostProcessMgr->fCreaseAngle = creaseAngle;
-    fPostProcessMgr->fEdgesEnabled = enable && RenderingCapabilities::Instance().offscreenTargets[2];
+    fPostProcessMgr->fEdgesEnabled = enable && RenderingCapabilities::Instance().allowEffectOne;
     fPostProcessMgr->fEdgeWidth = width;
     return fPostProcessMgr->fEdgesEnabled;
 }
@@ -1268,7 +1263,7 @@ bool RenderEngine::CheckFrameLights()
         casters += list != nullptr ? static_cast<uint64_t>(std::max(0, list->fNumShadowCasters)) : 0;
     return fLightState.CheckLights(GetShaderMgr(), fShadersReloaded, fLightCount, fShadowMgr->fShadowMode, casters,
                                    fShadowMgr->fNumSubViewFrustums,
-                                   RenderingCapabilities::Instance().advancedRendering != 0);
+                                   RenderingCapabilities::Instance().glRenderingAvailable != 0);
 }
 
 bool RenderEngine::MarkProgramsDirty()
@@ -1280,8 +1275,7 @@ bool RenderEngine::MarkProgramsDirty()
 void RenderEngine::ReloadPrograms()
 {
     fShadersReloaded = true;
-    if (ShaderMgr* shaders = GetShaderMgr())
-        shaders->ReloadPrograms();
+    fShaderMgr->ReloadPrograms();
 }
 
 bool RenderEngine::AddMesh(Mesh& mesh, InstanceMetaData& instance, uint64_t level, bool forbidSharing,

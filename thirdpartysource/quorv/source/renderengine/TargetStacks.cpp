@@ -94,7 +94,7 @@ void RenderEngine::ForEachBatchBacking(const BackingVisit& visit)
 RenderEngine::ObjectRenderDataReport RenderEngine::GetObjectRenderData(const std::vector<GraphicObject*>& objects)
 {
     ObjectRenderDataReport report;
-    if (RenderingCapabilities::Instance().advancedRendering == 0)
+    if (RenderingCapabilities::Instance().glRenderingAvailable == 0)
         return report;
     ForEachBatchBacking([&](BatchBacking*) {
         ++report.fBackings;

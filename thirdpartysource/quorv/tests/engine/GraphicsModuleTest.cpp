@@ -22,6 +22,7 @@
 #include "enginecore/ExportProviders.h"
 #include "enginecore/GraphicsEngine.h"
 #include "geometryengine/Batch.h"
+#include "geometryengine/VBOManager.h"
 #include "geometryengine/GeometryEngine.h"
 #include "geometryengine/Octree.h"
 #include "geometryengine/ShaderFill.h"
@@ -716,7 +717,7 @@ TEST_F(GraphicsModuleTest, ImageTexturesOfPlanarMeshesAreReplacedOrReleasedByID)
     ImageTexture* filed = materials.fPendingTextures[3];
     EXPECT_EQ(static_cast<int32_t>(filed->pixelFormat), 3) << "three bytes per pixel";
     EXPECT_EQ(filed->requestedSize, 64);
-    if (RenderingCapabilities::Instance().advancedRendering != 0) {
+    if (RenderingCapabilities::Instance().glRenderingAvailable != 0) {
         EXPECT_TRUE(filed->mipmapped);
         // floor(ln 8 / 0.6931472): the divisor is a little above ln 2, so a
         // power of two lands one level below its logarithm.
@@ -802,9 +803,9 @@ TEST_F(GraphicsModuleTest, TextMeshesAdoptTheirFiledImagesAndGiveThemBackWhenDel
 
     // The frame's texture step runs on the full GL path only.
     struct FullPath {
-        int32_t saved = RenderingCapabilities::Instance().advancedRendering;
-        FullPath() { RenderingCapabilities::Instance().advancedRendering = 1; }
-        ~FullPath() { RenderingCapabilities::Instance().advancedRendering = saved; }
+        int32_t saved = RenderingCapabilities::Instance().glRenderingAvailable;
+        FullPath() { RenderingCapabilities::Instance().glRenderingAvailable = 1; }
+        ~FullPath() { RenderingCapabilities::Instance().glRenderingAvailable = saved; }
     } fullPath;
     table.Engine().PrepareFrameData(0x0008, 1, true, 0);
     ASSERT_NE(text.fImage->fTexture, nullptr) << "adopted by its text mesh";
@@ -1695,26 +1696,30 @@ TEST_F(GraphicsModuleTest, TestGLCodeRunsInAScratchContextAndGivesTheCallersCont
     void* const mine = Platform::GetCurrentContext();
     ASSERT_NE(mine, nullptr);
     void* seen = nullptr;
-    EXPECT_EQ(TestGLCode([&seen] {
-                  seen = Platform::GetCurrentContext();
-                  return true;
-              }),
-              0);
+    int32_t outcome = -1;
+    EXPECT_TRUE(TestGLCode(
+        [&seen] {
+            seen = Platform::GetCurrentContext();
+            return true;
+        },
+        &outcome));
+    EXPECT_EQ(outcome, 0);
     EXPECT_NE(seen, nullptr);
     EXPECT_NE(seen, mine) << "a context of its own";
     EXPECT_EQ(Platform::GetCurrentContext(), mine) << "the caller's context is current again";
     EXPECT_EQ(settings.testFailureCount, before);
-    EXPECT_EQ(TestGLCode([] { return false; }), 6);
+    EXPECT_FALSE(TestGLCode([] { return false; }, &outcome));
+    EXPECT_EQ(outcome, 6);
     EXPECT_EQ(settings.testFailureCount, before + 1) << "one failure counted";
     EXPECT_EQ(Platform::GetCurrentContext(), mine);
-    EXPECT_EQ(TestGLCode(&GLTest1), 0) << "the smoke test passes in the scratch context";
+    EXPECT_TRUE(TestGLCode(&GLTest1)) << "the smoke test passes in the scratch context";
     // Its GL calls go through the checked wrappers (counted while the calls
     // are logged); with the wrappers' error checks on it still passes and
     // leaves the switch as it was.
     GL::frameStats = GL::FrameStats{};
     GL::logGLCalls = true;
     GL::logGLErrors = true;
-    EXPECT_EQ(TestGLCode(&GLTest1), 0);
+    EXPECT_TRUE(TestGLCode(&GLTest1));
     EXPECT_TRUE(GL::logGLErrors);
     GL::logGLErrors = false;
     GL::logGLCalls = false;
@@ -1729,7 +1734,12 @@ TEST_F(GraphicsModuleTest, TestGLCodeRunsInAScratchContextAndGivesTheCallersCont
     settings.testFailureCount = 0;
     // The buffer-manager self-test runs it first, through the render engine's hook.
     EXPECT_TRUE(static_cast<bool>(settings.scratchGLTest));
+    // The console's rounds of the churn and the threaded test take hours;
+    // one of each here.
+    const VBOManagerSelfTestRounds savedRounds = VBOManagerTestRounds();
+    VBOManagerTestRounds() = VBOManagerSelfTestRounds{1, 1};
     EXPECT_EQ(table.Debug("test tests=TestVBOManager", nullptr), "running TestVBOManager...\npassed\n");
+    VBOManagerTestRounds() = savedRounds;
     EXPECT_EQ(Platform::GetCurrentContext(), mine);
 }
 

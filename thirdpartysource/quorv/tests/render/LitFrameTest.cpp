@@ -41,12 +41,12 @@ protected:
         geometry = std::make_unique<GeometryEngine>(&systems);
         shadows = &engine->GetShadowMgr();
         RenderingCapabilities& caps = RenderingCapabilities::Instance();
-        savedTargets = caps.offscreenTargets[3];
-        caps.offscreenTargets[3] = true;  // shadow maps allowed
+        savedTargets = caps.allowShadows;
+        caps.allowShadows = true;  // shadow maps allowed
     }
     void TearDown() override
     {
-        RenderingCapabilities::Instance().offscreenTargets[3] = savedTargets;
+        RenderingCapabilities::Instance().allowShadows = savedTargets;
         lighting.reset();
         if (scene != nullptr)
             std::swap(scene->fSolidOctree, octree);  // the fixture's tree goes back to be emptied

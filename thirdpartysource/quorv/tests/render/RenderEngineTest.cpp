@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cstddef>
+#include <cstdlib>
 #include <cstring>
 #include <functional>
 #include <string>
@@ -489,10 +490,28 @@ TEST_F(RenderEngineTest, WithoutTheShaderPathNoProgramIsLoadedAndNothingIsDrawn)
     EXPECT_EQ(engine->GetShadowMgr().fShadowFBO, nullptr);
     EXPECT_EQ(engine->OutputWidth(), 0);
     EXPECT_EQ(*engine->GetVramBytesCounter(), 0);
+    // Reloading builds the table from the sources on either path (deferred:
+    // no GL call until a program is bound).
+    engine->ReloadPrograms();
+    EXPECT_NE(engine->ProgramTable().GetProgram(0), nullptr);
+    EXPECT_EQ(engine->ProgramTable().ShaderAt(2), nullptr) << "the lit half waits for a frame";
     engine.reset();
     EngineSettings::Get().advancedOnMesa = true;
     engine = std::make_unique<RenderEngine>(&systems);
     EXPECT_TRUE(engine->UsesShaderPath());
+}
+
+// In a fresh process where no engine was made yet, the buffer-manager
+// self-test finds the GL smoke test and it runs in its own context.
+TEST(ScratchGLTest, IsRegisteredAtLoadAndRunsBeforeAnyEngine)
+{
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    EXPECT_EXIT(
+        {
+            const auto& scratch = EngineSettings::Get().scratchGLTest;
+            std::_Exit(scratch && scratch() ? 0 : 1);
+        },
+        ::testing::ExitedWithCode(0), "");
 }
 
 TEST_F(RenderEngineTest, TransparentQueueLevelsNestAndClearOnlyTheirTop)
@@ -584,8 +603,7 @@ TEST_F(RenderEngineTest, EffectSwitchesNeedTheFramebufferFeaturesAndKeepTheirPar
     RenderingCapabilities& caps = RenderingCapabilities::Instance();
     const RenderingCapabilities saved = caps;
     PostProcessMgr& effects = engine->GetPostProcessMgr();
-    for (bool& feature : caps.offscreenTargets)
-        feature = true;
+    caps.allowEffectTwo = caps.allowEffectThree = caps.allowEffectOne = caps.allowShadows = true;
     EXPECT_TRUE(engine->SetEdges(true, 45, 2));
     EXPECT_TRUE(engine->SetAmbientOcclusion(true, 100.0, 0.0)) << "on, although a strength of 0 draws nothing";
     engine->SetScreenFilter(true);
@@ -593,7 +611,7 @@ TEST_F(RenderEngineTest, EffectSwitchesNeedTheFramebufferFeaturesAndKeepTheirPar
     EXPECT_TRUE(effects.WantsNormals());
 
     // Each effect reads its own feature byte.
-    caps.offscreenTargets[0] = caps.offscreenTargets[1] = caps.offscreenTargets[2] = false;
+    caps.allowEffectTwo = caps.allowEffectThree = caps.allowEffectOne = false;
     EXPECT_FALSE(engine->SetEdges(true, 30, 3));
     EXPECT_EQ(effects.fCreaseAngle, 30) << "stored even when refused";
     EXPECT_EQ(effects.fEdgeWidth, 3);
@@ -603,7 +621,7 @@ TEST_F(RenderEngineTest, EffectSwitchesNeedTheFramebufferFeaturesAndKeepTheirPar
     engine->SetScreenFilter(true);
     EXPECT_FALSE(effects.fFilterEnabled);
     EXPECT_FALSE(effects.WantsNormals());
-    caps.offscreenTargets[1] = true;
+    caps.allowEffectThree = true;
     engine->SetAmbientOcclusionEnabled(true);
     EXPECT_TRUE(effects.fAmbientOcclusionEnabled);
     EXPECT_EQ(effects.fAmbientOcclusionRadius, 50.0) << "the parameters are left as they are";
@@ -1423,10 +1441,10 @@ TEST_F(RenderEngineTest, ObjectRenderDataNamesEachShownPairsBatchBackingAndReady
 
     // Without GL rendering the engine walks nothing.
     RenderingCapabilities& capabilities = RenderingCapabilities::Instance();
-    const auto advanced = capabilities.advancedRendering;
-    capabilities.advancedRendering = 0;
+    const auto advanced = capabilities.glRenderingAvailable;
+    capabilities.glRenderingAvailable = 0;
     const RenderEngine::ObjectRenderDataReport off = engine->GetObjectRenderData({&shown});
-    capabilities.advancedRendering = advanced;
+    capabilities.glRenderingAvailable = advanced;
     EXPECT_EQ(off.fBackings, 0u);
     EXPECT_TRUE(off.fPairs.empty());
 }
