@@ -451,8 +451,13 @@ TEST_F(FrameTest, BindingTheOutputAgainFreesTheMainFramebufferAndEndsTheAlternat
         GLint internal = 0;
         glBindTexture(GL_TEXTURE_2D, f.texture->textureName);
         glGetTexLevelParameteriv(GL_TEXTURE_2D, 0, GL_TEXTURE_INTERNAL_FORMAT, &internal);
+        GLint glMag = 0, glMin = 0;
+        glGetTexParameteriv(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, &glMag);
+        glGetTexParameteriv(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, &glMin);
         glBindTexture(GL_TEXTURE_2D, 0);
         EXPECT_EQ(internal, f.internal) << f.internalCode;
+        EXPECT_EQ(glMag, GL_LINEAR) << "GL filters as the record's, " << f.internalCode;
+        EXPECT_EQ(glMin, GL_LINEAR) << "GL filters as the record's, " << f.internalCode;
         EXPECT_EQ(f.texture->pixelFormat, f.format) << f.internalCode;
         EXPECT_EQ(f.texture->pixelType, f.type) << f.internalCode;
         EXPECT_EQ(f.texture->format, f.internalCode);
