@@ -53,7 +53,7 @@ public:
     GL::FramebufferTexture2DError DetachDepth();
     GL::FramebufferTexture2DError DetachStencil();
     // Depth, stencil, then every colour attachment from 0 upward; a default
-    // framebuffer bound meanwhile is told on the standard error stream.
+    // framebuffer bound meanwhile is reported, once for depth, once for stencil.
     void DetachAll();
 
     bool IsComplete() const;

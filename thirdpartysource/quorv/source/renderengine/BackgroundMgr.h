@@ -64,6 +64,10 @@ public:
     // The average colour of the face of `cube` (the sky cube's vertex list)
     // that the segment from the origin to `point` meets (the first triangle
     // hit, in cube order); (0, 0, 0) without a hit or a current background.
+    // The face colour's own rules have the skybox pass send it as a flat sky
+    // for parallel views, while the skybox pass's rules, which say how the
+    // sky is drawn, draw the textured cube for every camera: the pass holds,
+    // so the pass no longer calls this; it stays as the face-colour answer.
     std::array<int32_t, 3> SkyFaceColor(const double point[3], const std::vector<float>& cube) const;
 
     // The horizon's vertices (position x, y, z, 1 and colour r, g, b, 1):

@@ -537,14 +537,9 @@ void RenderEngine::SetClientFBO(int32_t framebuffer, int32_t colorTexture, int32
                                   GL::PixelType::UNSIGNED_INT_24_8, width, height);
             fOwnDepthTexture->format = kDepthStencilCode;
             VERIFYMSG(kSetClientFBO, __LINE__, fOwnDepthTexture->textureName > 0, "unexpected");
-            // Linear, repeating depth reads blend depths across silhouettes and
-            // wrap the far border into the near one: occlusion then darkens
-            // open ground at a tile's edge. The effects read it texel by texel.
+            // Repeating depth reads wrap the far border into the near one:
+            // occlusion then darkens open ground at a tile's edge, so they clamp.
             fGLStateMgr->PushTextureUnit(0, fOwnDepthTexture->textureName);
-            GL::TexParameteri(GL::TextureTarget::TEXTURE_2D, GL::TextureEnumParameter::TEXTURE_MIN_FILTER,
-                              GL::TextureEnumValue::NEAREST);
-            GL::TexParameteri(GL::TextureTarget::TEXTURE_2D, GL::TextureEnumParameter::TEXTURE_MAG_FILTER,
-                              GL::TextureEnumValue::NEAREST);
             GL::TexParameteri(GL::TextureTarget::TEXTURE_2D, GL::TextureWrapParameter::TEXTURE_WRAP_S,
                               GL::TextureWrapMode::CLAMP_TO_EDGE);
             GL::TexParameteri(GL::TextureTarget::TEXTURE_2D, GL::TextureWrapParameter::TEXTURE_WRAP_T,

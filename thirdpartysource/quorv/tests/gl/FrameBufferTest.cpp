@@ -194,6 +194,32 @@ TEST_F(FrameBufferTest, PopAttachmentsAppliesOnlyAChangedList)
     glGetError();
 }
 
+// With a single draw buffer nothing pushes a level, yet every frame's output
+// bind drops one: drops past the pushes keep the base entries readable.
+TEST_F(FrameBufferTest, DropsPastThePushesKeepTheBaseEntries)
+{
+    FrameBuffer fb;
+    auto colour = MakeTarget(&fEngine.systems, 2, PixelFormat::RGBA, PixelType::UNSIGNED_BYTE, 4);
+    ASSERT_TRUE(fb.GenerateFBOID());
+    BindFramebuffer(FramebufferTarget::FRAMEBUFFER, fb.fFBOID);
+    fb.AttachColor(colour.get(), 0);
+    fb.EnableAttachment(0, true);
+    fb.PushAllAttachments();
+    for (int frame = 0; frame < 3; ++frame)
+        fb.DropAllAttachments();
+    EXPECT_EQ(fb.fDrawBuffers.size(), 1u);
+    EXPECT_EQ(fb.fColorAttachments.size(), 1u);
+    EXPECT_EQ(fb.fDepthAttachments.size(), 1u);
+    EXPECT_EQ(fb.fStencilAttachments.size(), 1u);
+    ASSERT_FALSE(fb.TopDrawBuffers().empty());
+    EXPECT_EQ(fb.TopDrawBuffers()[0], 0) << "the base draw buffers are those set before the push";
+    ASSERT_FALSE(fb.TopColorAttachments().empty());
+    EXPECT_EQ(fb.TopColorAttachments()[0], colour.get());
+    EXPECT_EQ(fb.AttachedColorCount(), 1);
+    UnbindFramebuffer();
+    glGetError();
+}
+
 TEST_F(FrameBufferTest, EachBindTakesItsOwnTargetsAndLeavesTheOther)
 {
     FrameBuffer first, second;

@@ -451,8 +451,13 @@ TEST_F(FrameTest, BindingTheOutputAgainFreesTheMainFramebufferAndEndsTheAlternat
         GLint internal = 0;
         glBindTexture(GL_TEXTURE_2D, f.texture->textureName);
         glGetTexLevelParameteriv(GL_TEXTURE_2D, 0, GL_TEXTURE_INTERNAL_FORMAT, &internal);
+        GLint glMag = 0, glMin = 0;
+        glGetTexParameteriv(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, &glMag);
+        glGetTexParameteriv(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, &glMin);
         glBindTexture(GL_TEXTURE_2D, 0);
         EXPECT_EQ(internal, f.internal) << f.internalCode;
+        EXPECT_EQ(glMag, GL_LINEAR) << "GL filters as the record's, " << f.internalCode;
+        EXPECT_EQ(glMin, GL_LINEAR) << "GL filters as the record's, " << f.internalCode;
         EXPECT_EQ(f.texture->pixelFormat, f.format) << f.internalCode;
         EXPECT_EQ(f.texture->pixelType, f.type) << f.internalCode;
         EXPECT_EQ(f.texture->format, f.internalCode);
@@ -1395,9 +1400,9 @@ TEST_F(FrameTest, ASkyboxShowsTheFaceEachViewRayMeets)
         check(view, 1.0, 1.0);
     }
 
-    // A parallel camera shows the whole sky in the flat colour of the face
-    // its eye lies towards (here z = +1, face 1), whichever way it looks;
-    // the cube is made once.
+    // A parallel camera sees the textured cube too, through a fixed 90-degree
+    // perspective of aspect 16:9 (half extents 0.5625 and 1 at distance 1)
+    // along its view axis, wherever its eye lies; the cube is made once.
     const GLuint vao = engine->GetBackgroundMgr().fSkyboxVAO;
     EXPECT_NE(vao, 0u);
     const double high[3] = {0.3, -0.2, 4};
@@ -1405,22 +1410,11 @@ TEST_F(FrameTest, ASkyboxShowsTheFaceEachViewRayMeets)
     Camera plan(high, slanted, up, 0, 0, 0, bounds, 1, 100, false);
     const auto ortho = Ortho(-4, 4, -4, 4, 1, 20);
     std::copy(ortho.begin(), ortho.end(), plan.fProjectionMatrix);
-    const auto flat = engine->GetBackgroundMgr().SkyFaceColor(high, engine->GetBackgroundMgr().fSkyCube);
-    ASSERT_EQ(flat, (std::array<int32_t, 3>{0, 200, 0}));
-    engine->SetClientFBO(0, 0, 0, kSize, kSize);
-    engine->PushGLState(0, false);
-    engine->BeginFrame(0, true);
-    EXPECT_TRUE(engine->DrawSkybox(plan));
-    engine->PopGLState(false);
-    engine->BindOutputFrameBuffer(false);
+    {
+        SCOPED_TRACE("parallel");
+        check(plan, 0.5625, 1.0);
+    }
     const Image parallel = ReadFramebuffer(engine->OwnFrameBuffer()->fFBOID, kSize, kSize);
-    int flatPixels = 0;
-    for (int y = 0; y < kSize; ++y)
-        for (int x = 0; x < kSize; ++x) {
-            const uint8_t* p = parallel.At(x, y);
-            flatPixels += (p[0] == flat[0] && p[1] == flat[1] && p[2] == flat[2]) ? 1 : 0;
-        }
-    EXPECT_EQ(flatPixels, kSize * kSize) << "one flat sky colour";
     EXPECT_EQ(engine->GetBackgroundMgr().fSkyboxVAO, vao);
 
     // Through the engine's interface with the two further values for its
