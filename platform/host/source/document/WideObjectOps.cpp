@@ -37,6 +37,19 @@ void InstallWideObjectOps(Host& host) {
     };
     Routine<Info::ForEachObject>()(options, each, const_cast<std::function<void(KDObjectHandle)>*>(&fn), nullptr);
   });
+  sdk.On<YDFC::SDKOps::GetActiveClass>([]() { return Routine<Info::GetActiveClass>()(); });
+  sdk.On<YDFC::SDKOps::GetClassName>(
+      [](int32_t index, TXString& out) { Routine<Info::GetClassName>()(index, out); });
+  sdk.On<YDFC::SDKOps::ForEachLayer>([](YDObjectCallback callback, void* env) {
+    if (callback) Routine<Info::ForEachLayer>()(callback, env, nullptr);
+  });
+  sdk.On<YDFC::SDKOps::ForEachLayerFn>([](const std::function<void(KDObjectHandle*)>& fn) {
+    if (!fn) return;
+    auto each = [](KDObjectHandle h, CallBackBlock*, void* env) {
+      (*static_cast<const std::function<void(KDObjectHandle*)>*>(env))(&h);
+    };
+    Routine<Info::ForEachLayer>()(each, const_cast<std::function<void(KDObjectHandle*)>*>(&fn), nullptr);
+  });
 }
 
 HostPart partWideObjectOps("wide object operations", &InstallWideObjectOps, 2);
