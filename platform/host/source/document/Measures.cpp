@@ -125,7 +125,7 @@ void InstallMeasures(Host& host) {
     Obj(h);
     return nullptr;
   });
-  sdk.On<YDFC::SDKOps::GetDateTimeText>([&host](TXString& out, int16_t format) {
+  auto dateTime = [&host](TXString& out, int16_t format) {
     std::tm tm = Now(host);
     const char* pattern = format == 1    ? "%m/%d/%y"
                           : format == 3  ? "%d/%m/%y"
@@ -133,6 +133,12 @@ void InstallMeasures(Host& host) {
                           : format == 11 ? "%H:%M:%S"
                                          : "%Y-%m-%d %H:%M:%S";
     SetText(out, Formatted(tm, pattern));
+  };
+  sdk.On<YDFC::SDKOps::GetDateTimeText>(dateTime);
+  // The stand-in's clock formats alike whatever the flag.
+  sdk.On<YDFC::SDKOps::GetDateTimeString>([dateTime](TXString& out, int16_t format, bool) -> TXString& {
+    dateTime(out, format);
+    return out;
   });
   sdk.On<YDFC::SDKOps::GetDateText>([&host](TXString& out, int16_t style, int16_t) {
     std::tm tm = Now(host);

@@ -40,6 +40,25 @@ KDObjectHandle FirstMemberObject(KDObjectHandle container) {
   return gFirstMember ? gFirstMember(container) : nullptr;
 }
 
+// The members of a container: the resource list for its node.
+std::vector<ObjectId> MembersOf(const Object& container) {
+  return IsResourceNode(&container) ? Doc().ListOf(0, ListKind::Resources) : Doc().ListOf(container.id, ListKind::Members);
+}
+
+// Each object in turn, then what it holds, depth first. The list is taken
+// before the calls, so an object the call makes or regenerates is not
+// walked, and one it deletes is passed over.
+void WalkIn(const Object& container, const std::function<void(KDObjectHandle)>& fn, int depth) {
+  constexpr int kMaxDepth = 64;
+  if (depth > kMaxDepth) return;
+  for (ObjectId id : MembersOf(container)) {
+    const Object* o = Doc().Find(id);
+    if (!o) continue;
+    fn(H(id));
+    if ((o = Doc().Find(id))) WalkIn(*o, fn, depth + 1);
+  }
+}
+
 void InstallResourceList(Host& host) {
   gFindAux = reinterpret_cast<Info::FindAuxObject::Fn>(host.Routines().Find(Info::FindAuxObject::selector));
   gFirstMember = reinterpret_cast<Info::FirstMemberObject::Fn>(host.Routines().Find(Info::FirstMemberObject::selector));
@@ -61,6 +80,13 @@ void InstallWide(Host& host) {
       return before(owner, type);
     });
   }
+  sdk.On<Op::GetSymbolDefinitionContainer>([]() -> KDObjectHandle {
+    const ObjectId header = Doc().Header();
+    return header ? FindAuxObject(H(header), kDataNode) : nullptr;
+  });
+  sdk.On<Op::ForEachObjectIn>([](KDObjectHandle container, const std::function<void(KDObjectHandle)>& fn) {
+    if (const Object* c = Obj(container); c && fn) WalkIn(*c, fn, 0);
+  });
   if (const auto* previous = sdk.Get<Op::GetFirstMemberObject>()) {
     auto before = *previous;
     sdk.On<Op::GetFirstMemberObject>([before](KDObjectHandle container) -> KDObjectHandle {

@@ -75,10 +75,12 @@ void InstallToolDefaults(Host& host) {
     Host::Current()->Record("tool", "start point " + Number(p.x) + " " + Number(p.y) + " " + Number(p.z));
   });
   sdk.On<SetRealValue>([](double value) { Host::Current()->Record("tool", "real value " + Number(value)); });
+  // The stand-in's cursor always stands somewhere.
   sdk.On<GetCursorPoint>([](WorldPt& point) {
     ToolState& tool = ToolState::Of(*Host::Current());
     point.x = tool.current.x;
     point.y = tool.current.y;
+    return true;
   });
   // Objects are picked where the cursor stands.
   sdk.On<GetCursorPickPoint>([](WorldPt& point) {

@@ -41,6 +41,11 @@ void InstallStyles(Host& host) {
     if (const Object* o = Obj(resource))
       PartStateOf<ImportNotices>(*Host::Current(), "document.textures").refreshedResources.push_back(o->id);
   });
+  sdk.On<YDFC::SDKOps::RefreshResource_2>([&host](int32_t internalIndex) {
+    const auto* byIndex = host.SDK().Get<YDFC::SDKOps::GetObjectByIndex>();
+    if (const Object* o = byIndex ? Obj((*byIndex)(internalIndex)) : nullptr)
+      PartStateOf<ImportNotices>(*Host::Current(), "document.textures").refreshedResources.push_back(o->id);
+  });
   // A resource made or rebuilt: among the changed resources, by its index.
   sdk.On<YDFC::SDKOps::UpdateResource>([](int32_t index) {
     PartStateOf<ImportNotices>(*Host::Current(), "document.textures").changedResources.push_back(index);

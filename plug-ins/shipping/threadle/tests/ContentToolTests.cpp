@@ -57,9 +57,9 @@ class ContentToolTest : public ThreadleHostTest {
   Yardlow::Filing::IFileIdentifier* File(const fs::path& path) { return ydhost::NewFileIdentifier(path); }
 
   // A content document: one symbol definition per script, each holding a
-  // node with that script, saved at the path; the test's own document is
-  // active again afterwards.
-  void MakeContent(const fs::path& path, const std::vector<std::string>& scripts) {
+  // node with that script (inside a group when asked), saved at the path;
+  // the test's own document is active again afterwards.
+  void MakeContent(const fs::path& path, const std::vector<std::string>& scripts, bool grouped = false) {
     fs::create_directories(path.parent_path());
     ydhost::Document* before = &host->Doc();
     ASSERT_TRUE(gSDK->OpenDocumentPath(nullptr, false));
@@ -69,6 +69,12 @@ class ContentToolTest : public ThreadleHostTest {
       ASSERT_TRUE(node);
       KDObjectHandle definition = gSDK->CreateSymbolDefinition(TXString("Node " + std::to_string(++n)));
       ASSERT_TRUE(definition);
+      if (grouped) {
+        KDObjectHandle group = gSDK->CreateGroup();
+        ASSERT_TRUE(group);
+        gSDK->AddObjectToContainer(node, group);
+        node = group;
+      }
       gSDK->AddObjectToContainer(node, definition);
     }
     YCOMPtr<Yardlow::Filing::IFileIdentifier> file;
@@ -211,6 +217,46 @@ TEST_F(ContentToolTest, TheUpdaterTakesScriptsFromTheirSourcesAndWritesLogAndStr
   EXPECT_EQ(ydhost::ToUtf8(entries[0].text), "Add \"two\"");
   EXPECT_EQ(ydhost::ToUtf8(entries[1].text), "The sum\nof \"two\" numbers.");
   EXPECT_EQ(ydhost::ToUtf8(entries[2].text), "first\tnumber");
+}
+
+// Every object of the symbol-definition container is updated, a node inside
+// a definition's group too; each definition is then refreshed by its
+// internal index, and the log's date is the host's with format 2 and its
+// flag set.
+TEST_F(ContentToolTest, TheUpdaterReachesGroupedNodesAndRefreshesDefinitionsByIndex) {
+  WriteText(library / "Sources" / "Adder.py", std::string(kAddScript) + "\t# changed\n");
+  MakeContent(library / "Grouped.ydx", {"\t#COMMAND;READONLYREFFILE;/nowhere/Adder.py;\r\n" + std::string(kAddScript)},
+              true);
+  std::vector<std::pair<int16_t, bool>> asked;
+  host->SDK().On<YDFC::SDKOps::GetDateTimeString>([&asked](TXString& out, int16_t format, bool flag) -> TXString& {
+    asked.emplace_back(format, flag);
+    out = TXString("WHEN");
+    return out;
+  });
+  std::vector<int16_t> refreshed;
+  host->SDK().On<YDFC::SDKOps::RefreshResource_2>(
+      [&refreshed](int32_t index) { refreshed.push_back(gSDK->GetObjectType(gSDK->GetObjectByIndex(index))); });
+  Session("choose-file " + (library.parent_path() / "Grouped.ydstrings").string());
+  Tools::CContentFilesUpdater updater;
+  updater.UpdateContent(TXString(library.string()));
+  EXPECT_EQ(asked, (std::vector<std::pair<int16_t, bool>>{{2, true}}));
+  EXPECT_EQ(refreshed, std::vector<int16_t>{16});
+  const std::string log = ReadFile(LogPath().string());
+  EXPECT_NE(log.find("WHEN\n/nowhere/Adder.py\n"), std::string::npos) << log;
+}
+
+// A file that does not open as a document is neither saved over nor closed:
+// the document active before stays as it was.
+TEST_F(ContentToolTest, ADocumentThatDoesNotOpenIsLeftAsItIs) {
+  WriteText(library / "Broken.ydx", "not a document");
+  KDObjectHandle mine = PlaceNode("mine", 0, 0, "Number.py");
+  ydhost::Document* active = &host->Doc();
+  Session("choose-file " + (library.parent_path() / "Broken.ydstrings").string());
+  Tools::CContentFilesUpdater updater;
+  updater.UpdateContent(TXString(library.string()));
+  EXPECT_EQ(ReadFile((library / "Broken.ydx").string()), "not a document");
+  EXPECT_EQ(&host->Doc(), active);
+  EXPECT_TRUE(host->Doc().IsValid(mine));
 }
 
 TEST_F(ContentToolTest, AReadOnlyDocumentStopsTheRunWithoutAStringsFile) {

@@ -46,11 +46,11 @@ YCOMPtr<IFolderIdentifier> FolderAt(const TXString& path) {
   return folder;
 }
 
-// The symbol definitions of the active document, in resource order.
-std::vector<KDObjectHandle> SymbolDefinitions() {
+// The members of the active document's symbol-definition container, in order.
+std::vector<KDObjectHandle> ContainerMembers() {
   std::vector<KDObjectHandle> out;
-  for (KDObjectHandle h = gSDK->GetSymbolLibraryRoot(); h; h = gSDK->GetNextObject(h))
-    if (gSDK->GetObjectType(h) == kSymbolDefinitionType) out.push_back(h);
+  if (KDObjectHandle container = gSDK->GetSymbolDefinitionContainer())
+    for (KDObjectHandle h = gSDK->GetFirstMemberObject(container); h; h = gSDK->GetNextObject(h)) out.push_back(h);
   return out;
 }
 
@@ -222,22 +222,19 @@ void CContentFilesUpdater::UpdateDocument(IFileIdentifier* file) {
   // A document that does not open is left alone: saving and closing would
   // act on the document that was active before.
   if (!OpenDocument(file, true)) return;
-  const std::vector<KDObjectHandle> definitions = SymbolDefinitions();
-  if (!definitions.empty()) {
+  if (KDObjectHandle container = gSDK->GetSymbolDefinitionContainer()) {
     CollectSources();
     TXString title = ThreadleString("ContentUpdateTitleLogMessage");
     title += ThreadleString("ContentUpdateLogDateTime");
     TXString now;
-    gSDK->GetDateTimeText(now, 2);
-    title += now;
+    title += gSDK->GetDateTimeString(now, 2, true);
     Log(title, true);
-    for (KDObjectHandle definition : definitions)
-      for (KDObjectHandle m = gSDK->GetFirstMemberObject(definition); m; m = gSDK->GetNextObject(m)) UpdateNode(m);
-    for (KDObjectHandle definition : definitions) {
-      gSDK->ResetObject(definition);
-      gSDK->GetObjectInternalIndex(definition);
-      gSDK->RefreshResource(definition);
-    }
+    gSDK->ForEachObjectIn(container, [this](KDObjectHandle object) { UpdateNode(object); });
+    gSDK->ForEachObjectIn(container, [](KDObjectHandle object) {
+      if (gSDK->GetObjectType(object) != kSymbolDefinitionType) return;
+      gSDK->ResetObject(object);
+      gSDK->RefreshResource(gSDK->GetObjectInternalIndex(object));
+    });
   }
   SaveAndClose(file);
 }
@@ -329,8 +326,8 @@ void CScriptExporter::ExportDocument(IFileIdentifier* file) {
                        ? TXString()
                        : documentFolder.Mid(library.GetLength());
   below.Replace(TXString("/"), TXString("\\"));
-  for (KDObjectHandle definition : SymbolDefinitions()) {
-    KDObjectHandle node = gSDK->GetFirstMemberObject(definition);
+  for (KDObjectHandle member : ContainerMembers()) {
+    KDObjectHandle node = gSDK->GetFirstMemberObject(member);
     if (!IsNodeObject(node)) continue;
     TXString nodeName;
     {
