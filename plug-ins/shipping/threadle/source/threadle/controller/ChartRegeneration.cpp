@@ -111,7 +111,7 @@ ChartViewState::ChartViewState() {
   if (!gSDK) return;
   // The centre stays "not set" when the host has no view.
   gSDK->GetViewCenter(fRecord.centre);
-  KDObjectHandle layer = JD_GetActiveLayer(gHostCallBack);
+  KDObjectHandle layer = gSDK->GetActiveLayer();
   if (layer) gSDK->GetLayerViewSettings(layer, fRecord.settings);
   fHaveVariable500 = gSDK->GetHostVariable(500, &fRecord.zoom);
   if (!layer) return;
@@ -131,7 +131,7 @@ ChartViewState::~ChartViewState() {
   if (fRecord.centre.x != 1e100 || fRecord.centre.y != 1e100) gSDK->SetViewCenter(fRecord.centre);
   if (fHaveVariable500) gSDK->SetHostVariable(500, &fRecord.zoom);
   if (!fHaveLayer) return;
-  KDObjectHandle layer = JD_GetActiveLayer(gHostCallBack);
+  KDObjectHandle layer = gSDK->GetActiveLayer();
   if (!layer) return;
   gSDK->SetLayerViewSettings(fRecord.settings, false);
   gSDK->SetLayerProjection(layer, fProjection, false, false);

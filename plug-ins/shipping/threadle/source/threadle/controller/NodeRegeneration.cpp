@@ -170,7 +170,7 @@ double MiddleLabelWidth(const Ports& ports, const std::vector<Data::SPortDefinit
 CNodeParamRegeneration::CNodeParamRegeneration(KDObjectHandle node) : CNodeParamExecution(node) {
   fBaseUnit = gSDK ? gSDK->PageToWorldLength(0.3936) : 0;
   double scale = 0;
-  JD_GetLayerScale(gHostCallBack, JD_GetActiveLayer(gHostCallBack), &scale);
+  if (gSDK) gSDK->GetLayerScale(gSDK->GetActiveLayer(), scale);
   fLabelOffset = 0.5 * scale;
 }
 

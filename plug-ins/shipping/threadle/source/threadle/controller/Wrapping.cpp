@@ -263,7 +263,7 @@ bool UnwrapNetwork(KDObjectHandle wrapper) {
   // The network goes where new objects go: the group the user edits, else
   // the active layer.
   KDObjectHandle container = gSDK->GetCurrentContainer();
-  if (!container) container = JD_GetActiveLayer(gHostCallBack);
+  if (!container) container = gSDK->GetActiveLayer();
   for (KDObjectHandle m : members) {
     if (gSDK->GetObjectType(m) == 90) continue;
     gSDK->RecordObjectBeforeChange(m);
