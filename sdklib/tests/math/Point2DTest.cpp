@@ -124,6 +124,19 @@ TEST(Triangle2D, AreasTurnsAndSides) {
   EXPECT_TRUE(std::isnan(HeronArea(1, 1, 3)));
   EXPECT_EQ(Distance2D(0, 0, 3, 4), 5);
   EXPECT_EQ(DistanceSquared2D(0, 0, 3, 4), 25);
+  // Along an edge: from the end with the smaller value, whichever end it is;
+  // an edge shorter than 1e-7 gives the smaller value.
+  const struct {
+    double x1, y1, v1, x2, y2, v2, px, py, expected;
+  } along[] = {
+      {0, 0, 10, 4, 0, 20, 1, 0, 12.5},
+      {0, 0, 20, 4, 0, 10, 1, 0, 17.5},
+      {0, 0, 5, 0, 8, 5, 0, 3, 5},
+      {1, 1, 7, 1, 1 + 5e-8, 3, 1, 1, 3},
+  };
+  for (const auto& c : along)
+    EXPECT_DOUBLE_EQ(InterpolateAlongEdge(c.x1, c.y1, c.v1, c.x2, c.y2, c.v2, YDPoint2D(c.px, c.py)), c.expected)
+        << c.x1 << "," << c.y1 << " " << c.v1 << " -> " << c.x2 << "," << c.y2 << " " << c.v2;
   EXPECT_TRUE(IsLeftTurn2D(YDPoint2D(1, 0), YDPoint2D(1, -1e-8)));
   EXPECT_FALSE(IsLeftTurn2D(YDPoint2D(1, 0), YDPoint2D(1, -1e-6)));
   EXPECT_TRUE(IsLeftOfSegment2D(YDPoint2D(5, 0), a, b)) << "on the line counts as left";

@@ -112,6 +112,10 @@ double SignedTriangleArea2D(double x1, double y1, double x2, double y2, double x
 double HeronArea(double a, double b, double c);
 double Distance2D(double x1, double y1, double x2, double y2);
 double DistanceSquared2D(double x1, double y1, double x2, double y2);
+// The value at a point of the edge from (x1, y1) with v1 to (x2, y2) with v2,
+// interpolated over the distances from the end with the smaller value; the
+// smaller value for an edge shorter than 1e-7.
+double InterpolateAlongEdge(double x1, double y1, double v1, double x2, double y2, double v2, const YDPoint2D& at);
 // True unless b turns clockwise of a by more than kEpsilon2D.
 bool IsLeftTurn2D(const YDPoint2D& a, const YDPoint2D& b);
 // p left of or on the directed line a->b; no tolerance.

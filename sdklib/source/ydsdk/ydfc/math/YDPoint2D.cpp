@@ -1,5 +1,6 @@
 #include "ydfc/math/YDPoint2D.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "HostRoutines.h"
@@ -199,6 +200,13 @@ double Distance2D(double x1, double y1, double x2, double y2) { return std::sqrt
 double DistanceSquared2D(double x1, double y1, double x2, double y2) {
   const double dx = x2 - x1, dy = y2 - y1;
   return dx * dx + dy * dy;
+}
+
+double InterpolateAlongEdge(double x1, double y1, double v1, double x2, double y2, double v2, const YDPoint2D& at) {
+  const double h = std::hypot(x2 - x1, y2 - y1);
+  if (h < 1e-7) return std::min(v1, v2);
+  const double d = std::hypot(at.x - x1, at.y - y1);
+  return v1 <= v2 ? v1 + (v2 - v1) * d / h : v2 + (v1 - v2) * (h - d) / h;
 }
 
 bool IsLeftTurn2D(const YDPoint2D& a, const YDPoint2D& b) { return MathUtils::SignOf(a.CrossProduct(b)) > 0; }

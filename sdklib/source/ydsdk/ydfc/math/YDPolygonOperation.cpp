@@ -58,13 +58,6 @@ YDPolygon2D FromEngine(const Bool_Engine& engine, const Bool_Engine::Polygon& ri
 
 double Distance(const YDPoint2D& a, const YDPoint2D& b) { return std::hypot(a.x - b.x, a.y - b.y); }
 
-double InterpolateZ(const YDPoint2D& p1, double z1, const YDPoint2D& p2, double z2, const YDPoint2D& at) {
-  double h = Distance(p1, p2);
-  if (h < kEps) return std::min(z1, z2);
-  double d = Distance(p1, at);
-  return z1 <= z2 ? z1 + (z2 - z1) * d / h : z2 + (z1 - z2) * (h - d) / h;
-}
-
 size_t EdgeCount(const YDPolygon2D& p) {
   size_t n = p.GetVertexCount();
   return p.IsClosed() ? n : (n ? n - 1 : 0);
@@ -255,7 +248,7 @@ int64_t InsertAfter(YDPolygonOperation::SNodeList& list, int64_t at, const YDPoi
   node.inserted = 1;
   node.onBoundary = 1;
   node.point = point;
-  node.z = InterpolateZ(from.point, from.z, to.point, to.z, point);
+  node.z = InterpolateAlongEdge(from.point.x, from.point.y, from.z, to.point.x, to.point.y, to.z, point);
   node.visible = copyVisibility ? from.visible : true;
   node.next = from.next;
   list.nodes.push_back(node);
