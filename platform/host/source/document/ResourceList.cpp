@@ -45,18 +45,24 @@ std::vector<ObjectId> MembersOf(const Object& container) {
   return IsResourceNode(&container) ? Doc().ListOf(0, ListKind::Resources) : Doc().ListOf(container.id, ListKind::Members);
 }
 
-// Each object in turn, then what it holds, depth first. The list is taken
-// before the calls, so an object the call makes or regenerates is not
-// walked, and one it deletes is passed over.
-void WalkIn(const Object& container, const std::function<void(KDObjectHandle)>& fn, int depth) {
+// Each object, then what it holds, depth first. The whole list is taken
+// before the calls, so an object a call makes or regenerates is not walked,
+// and one it deletes is passed over.
+void CollectIn(const Object& container, std::vector<ObjectId>& out, int depth) {
   constexpr int kMaxDepth = 64;
   if (depth > kMaxDepth) return;
-  for (ObjectId id : MembersOf(container)) {
-    const Object* o = Doc().Find(id);
-    if (!o) continue;
-    fn(H(id));
-    if ((o = Doc().Find(id))) WalkIn(*o, fn, depth + 1);
-  }
+  for (ObjectId id : MembersOf(container))
+    if (const Object* o = Doc().Find(id)) {
+      out.push_back(id);
+      CollectIn(*o, out, depth + 1);
+    }
+}
+
+void WalkIn(const Object& container, const std::function<void(KDObjectHandle)>& fn) {
+  std::vector<ObjectId> ids;
+  CollectIn(container, ids, 0);
+  for (ObjectId id : ids)
+    if (Doc().Find(id)) fn(H(id));
 }
 
 void InstallResourceList(Host& host) {
@@ -85,7 +91,7 @@ void InstallWide(Host& host) {
     return header ? FindAuxObject(H(header), kDataNode) : nullptr;
   });
   sdk.On<Op::ForEachObjectIn>([](KDObjectHandle container, const std::function<void(KDObjectHandle)>& fn) {
-    if (const Object* c = Obj(container); c && fn) WalkIn(*c, fn, 0);
+    if (const Object* c = Obj(container); c && fn) WalkIn(*c, fn);
   });
   if (const auto* previous = sdk.Get<Op::GetFirstMemberObject>()) {
     auto before = *previous;
