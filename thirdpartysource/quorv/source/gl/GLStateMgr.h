@@ -60,12 +60,6 @@ struct ClipPlaneState {
                equation[2] == other.equation[2] && equation[3] == other.equation[3];
     }
     bool operator==(const ClipPlaneState& other) const { return enabled == other.enabled && SameEquation(other); }
-    // The flag and the equation's bytes: the padding between them is no part
-    // of the value, so the record as a whole cannot be compared by its bytes.
-    bool BitEqual(const ClipPlaneState& other) const
-    {
-        return enabled == other.enabled && std::memcmp(equation, other.equation, sizeof equation) == 0;
-    }
 };
 
 struct ViewportState {

@@ -292,7 +292,9 @@ void RenderEngine::PushQueueClearing(bool clear)
 
 void RenderEngine::PopQueueClearing()
 {
-    // The bottom entry stays: the passes always find a top.
+    // Popping the bottom entry would leave the passes reading the top of an
+    // empty stack (undefined behaviour, a crash at best): it stays, and the
+    // caller's unmatched pop is reported.
     if (VERIFYMSG(kPopQueueClearing, __LINE__, fPassFlagStack.size() > 1, "unmatched pop of the queue clearing"))
         fPassFlagStack.pop_back();
 }
@@ -423,28 +425,24 @@ void RenderEngine::ClearTransparentQueues()
 
 void RenderEngine::PushTransparentQueues()
 {
+    fTransparentDrawList.emplace_back();
     fUnsortedTransparentBatches.emplace_back();
+    fDeEmphasizedTransparentDrawList.emplace_back();
     fDeEmphasizedBatches.emplace_back();
     fSectionCapMgr->fTransparentBatchesClosed.emplace_back();
-    fTransparentDrawList.emplace_back();
-    fDeEmphasizedTransparentDrawList.emplace_back();
 }
 
 void RenderEngine::PopTransparentQueues()
 {
     // The five stacks move together: the draw list's depth speaks for all.
-    if (!VERIFYMSG("Quorv::RenderEngine::PopTransparentQueues", __LINE__,
-                   fTransparentDrawList.size() > 1 && fUnsortedTransparentBatches.size() > 1,
+    if (!VERIFYMSG("Quorv::RenderEngine::PopTransparentQueues", __LINE__, fTransparentDrawList.size() > 1,
                    "Unmatched Transparent Queue Push/Pop.\tTransparent objects likely won't draw correctly"))
         return;
+    fTransparentDrawList.pop_back();
     fUnsortedTransparentBatches.pop_back();
+    fDeEmphasizedTransparentDrawList.pop_back();
     fDeEmphasizedBatches.pop_back();
-    if (fTransparentDrawList.size() > 1)
-        fTransparentDrawList.pop_back();
-    if (fDeEmphasizedTransparentDrawList.size() > 1)
-        fDeEmphasizedTransparentDrawList.pop_back();
-    if (fSectionCapMgr->fTransparentBatchesClosed.size() > 1)
-        fSectionCapMgr->fTransparentBatchesClosed.pop_back();
+    fSectionCapMgr->fTransparentBatchesClosed.pop_back();
 }
 
 void RenderEngine::PopDepthRender()

@@ -141,6 +141,8 @@ std::string RenderEngine::GetStatsTitle()
 
 void RenderEngine::PopLineSmoothing()
 {
+    // Popping the bottom entry would leave the line passes reading the top
+    // of an empty stack: it stays, and the unmatched pop is reported.
     if (VERIFYMSG("Quorv::RenderEngine::PopLineSmoothing", __LINE__, fDepthFlagStack.size() > 1,
                   "unmatched pop of the line smoothing"))
         fDepthFlagStack.pop_back();

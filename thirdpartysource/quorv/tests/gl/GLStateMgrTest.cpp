@@ -96,21 +96,21 @@ TEST_P(GLStateMgrTest, PushAndPopCallGLOnlyOnChangeAndRestoreTheValue)
     EXPECT_EQ(viewport[0], before[0]);
 }
 
-// A pop compares the two values by their bits: a line width that is not a
-// number, pushed twice, pops back to itself without a GL call.
-TEST_P(GLStateMgrTest, APopComparesItsValuesByTheirBits)
+// A pop compares the two values as values: a line width that is not a
+// number never matches itself, so each pop reaches GL.
+TEST_P(GLStateMgrTest, APopComparesItsValuesAsValues)
 {
     GLStateMgr& s = *fStates;
     const float undefined = std::numeric_limits<float>::quiet_NaN();
     PushState(s, s.fLineWidth, undefined, &GLStateMgr::SetLineWidth);
     PushState(s, s.fLineWidth, undefined, &GLStateMgr::SetLineWidth);
-    EXPECT_EQ(CallsDuring([&] { PopState(s, s.fLineWidth, &GLStateMgr::SetLineWidth); }), 0u);
+    EXPECT_EQ(CallsDuring([&] { PopState(s, s.fLineWidth, &GLStateMgr::SetLineWidth); }), 1u);
     EXPECT_EQ(CallsDuring([&] { PopState(s, s.fLineWidth, &GLStateMgr::SetLineWidth); }), 1u) << "back to 1";
     ASSERT_EQ(s.fLineWidth.size(), 1u);
     EXPECT_EQ(s.fLineWidth.back(), 1.0f);
 
-    // A clip-plane record: its flag and the bits of its equation, so -0 is
-    // not +0 and a NaN coefficient matches itself.
+    // A clip-plane record: its flag and its equation's numbers, so -0 is +0
+    // and a NaN coefficient never matches.
     const double minusZero[4] = {-0.0, 0, 1, 0}, plusZero[4] = {0.0, 0, 1, 0};
     const double nan = std::numeric_limits<double>::quiet_NaN(), undefinedPlane[4] = {nan, 0, 1, 0};
     struct Row {
@@ -118,7 +118,7 @@ TEST_P(GLStateMgrTest, APopComparesItsValuesByTheirBits)
         const double* popped;
         bool reapplied;
     };
-    const Row rows[] = {{plusZero, minusZero, true}, {undefinedPlane, undefinedPlane, false}, {plusZero, plusZero, false}};
+    const Row rows[] = {{plusZero, minusZero, false}, {undefinedPlane, undefinedPlane, true}, {plusZero, plusZero, false}};
     for (const Row& row : rows) {
         ClipPlaneState bottom, top;
         bottom.enabled = top.enabled = true;
