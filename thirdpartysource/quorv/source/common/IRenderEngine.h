@@ -112,8 +112,8 @@ public:
     virtual bool PopCamera() { return false; }  // 2
     // The camera that auto-rotating meshes face while it is on top (not
     // owned; the caller keeps it alive until its pop).
-    virtual void PushAutoRotatingCamera(const AutoRotatingCamera* camera) { (void)camera; }  // 3
-    virtual void PopAutoRotatingCamera() {}                                                  // 4
+    virtual bool PushAutoRotatingCamera(const AutoRotatingCamera* camera) { (void)camera; return true; }  // 3
+    virtual bool PopAutoRotatingCamera() { return true; }                                                  // 4
     // Queues one object drawn on its own (not in a batch) for the camera.
     virtual bool QueueGeometry(Mesh& mesh, InstanceMetaData& instance, uint16_t displayMode, Camera* camera)  // 5
     {
@@ -231,7 +231,7 @@ public:
     // The red square of a recent failed check, bottom left; answers whether
     // it was drawn.
     virtual bool ShowAssertGraphic() { return false; }  // 24
-    virtual void SetBackground(BackgroundData* background) { (void)background; }  // 25
+    virtual bool SetBackground(BackgroundData* background) { (void)background; return true; }  // 25
     // The background is about to be destroyed: the engine drops it when it is
     // the current one (and a horizon background's slot); answers whether a
     // slot was given back.

@@ -53,11 +53,12 @@ void TextureUnitCompletion::operator()()
     fCount = 0;
 }
 
-void RenderEngine::PopAutoRotatingCamera()
+bool RenderEngine::PopAutoRotatingCamera()
 {
     if (VERIFYMSG("Quorv::RenderEngine::PopAutoRotatingCamera", __LINE__, !fAutoRotatingCameraStack.empty(),
                   "mismatched push/pop"))
         fAutoRotatingCameraStack.pop_back();
+    return true;
 }
 
 void RenderEngine::PopGeometryFilter()

@@ -165,8 +165,12 @@ public:
     // The same for every plan mesh of the object under the instance, blocks freed.
     void RemoveObjectMeshes(GraphicObject& object, InstanceMetaData& instance) override;
     // The auto-rotating camera: its top turns auto-rotating meshes.
-    void PushAutoRotatingCamera(const AutoRotatingCamera* camera) override { fAutoRotatingCameraStack.push_back(camera); }
-    void PopAutoRotatingCamera() override;
+    bool PushAutoRotatingCamera(const AutoRotatingCamera* camera) override
+    {
+        fAutoRotatingCameraStack.push_back(camera);
+        return true;
+    }
+    bool PopAutoRotatingCamera() override;
     // Filters: while a filter is on top, only what it accepts is drawn.
     void PushGeometryFilter(GeometryFilter filter) override { fGeometryFilters.push_back(std::move(filter)); }
     void PopGeometryFilter() override;
@@ -404,7 +408,11 @@ public:
     ImageTexture* GetClientDepthTexture() override { return fClientDepthTexture; }
 
     // Background: the record the frame starts with.
-    void SetBackground(BackgroundData* background) override { fBackgroundMgr->fBackground = background; }
+    bool SetBackground(BackgroundData* background) override
+    {
+        fBackgroundMgr->fBackground = background;
+        return true;
+    }
     BackgroundData* GetCurrentBackground() override { return fBackgroundMgr->fBackground; }
     bool RemoveBackground(BackgroundData* background) override { return fBackgroundMgr->RemoveBackground(background); }
     // Draws a colour, gradient or image background for the top camera.

@@ -246,17 +246,19 @@ public:
         if (steps)
             calls.push_back(line);
     }
-    void PushAutoRotatingCamera(const AutoRotatingCamera* camera) override
+    bool PushAutoRotatingCamera(const AutoRotatingCamera* camera) override
     {
         const auto* facing = dynamic_cast<const CameraAutoRotation*>(camera);
         facingStack.push_back(facing != nullptr && facing->fCamera != nullptr ? int64_t(facing->fCamera->fCameraID) : -1);
+        return true;
     }
-    void PopAutoRotatingCamera() override
+    bool PopAutoRotatingCamera() override
     {
         if (facingStack.empty())
             ++unmatchedPops;
         else
             facingStack.pop_back();
+        return true;
     }
     void PushDepthRender(bool depthOnly) override { depthStack.push_back(depthOnly); }
     void PopDepthRender() override

@@ -556,7 +556,7 @@ TEST_F(FrameTest, TheOwnTargetFollowsASizeChangeAndIsPresentedWhereAsked)
     // as a quad over the target's own viewport, blended by its alpha.
     BackgroundData see;
     see.fType = 0;
-    engine->SetBackground(&see);
+    EXPECT_TRUE(engine->SetBackground(&see)) << "storing the background answers true";
     window();
     engine->PresentOwnTarget(8, 4, kHalf, kHalf);
     engine->SetBackground(nullptr);

@@ -415,16 +415,16 @@ TEST(IndexPool, ReleasingShrinksTheHighWaterAndEmptiesAFullyReleasedPool)
 TEST_F(RenderEngineTest, AnUnmatchedPopOfTheFacingCameraIsReportedOnlyWhenTheStackIsEmpty)
 {
     const CameraAutoRotation first(&camera), second(&camera);
-    engine->PushAutoRotatingCamera(&first);
-    engine->PushAutoRotatingCamera(&second);
+    EXPECT_TRUE(engine->PushAutoRotatingCamera(&first));
+    EXPECT_TRUE(engine->PushAutoRotatingCamera(&second));
     {
         LogCapture log;
-        engine->PopAutoRotatingCamera();
-        engine->PopAutoRotatingCamera();
+        EXPECT_TRUE(engine->PopAutoRotatingCamera());
+        EXPECT_TRUE(engine->PopAutoRotatingCamera());
         EXPECT_EQ(log.Text().find("mismatched push/pop"), std::string::npos) << "two pushes, two pops";
     }
     LogCapture log;
-    engine->PopAutoRotatingCamera();
+    EXPECT_TRUE(engine->PopAutoRotatingCamera()) << "the pop answers true even when it only reports";
     EXPECT_NE(log.Text().find("mismatched push/pop"), std::string::npos);
 }
 
