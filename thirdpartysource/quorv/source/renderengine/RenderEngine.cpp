@@ -192,12 +192,12 @@ void RenderEngine::ReleaseProgram()
 bool RenderEngine::PushCamera(Camera* camera)
 {
     fCameraStack.push_back(camera);
-    // Its viewport goes with it (GL is called only when it differs). A camera
-    // without an area of its own keeps the viewport in force: drawing into
-    // an empty one would lose the whole pass.
+    // Its viewport goes with it (GL is called only when it differs). A null
+    // camera has no rectangle to read: the viewport in force is pushed again
+    // so that the pop stays matched.
     GLStateMgr& states = *fGLStateMgr;
     ViewportState viewport = states.fViewport.empty() ? ViewportState{} : states.fViewport.back();
-    if (camera != nullptr && camera->fViewport[2] > 0 && camera->fViewport[3] > 0)
+    if (camera != nullptr)
         viewport = ViewportState{camera->fViewport[0], camera->fViewport[1], camera->fViewport[2], camera->fViewport[3]};
     PushState(states, states.fViewport, viewport, &GLStateMgr::SetViewport);
     return true;

@@ -1273,6 +1273,8 @@ TEST_F(FrameTest, ASkyboxShowsTheFaceEachViewRayMeets)
     // is the view direction plus the pixel's offsets along the side and up
     // axes, scaled by the half extents the projection has at distance 1.
     auto check = [&](Camera& view, double halfWidth, double halfHeight) {
+        // The camera's viewport is the one its draw uses: the whole frame.
+        view.fViewport[2] = view.fViewport[3] = kSize;
         engine->SetClientFBO(0, 0, 0, kSize, kSize);
         engine->PushGLState(0, false);
         engine->BeginFrame(0, true);
@@ -1326,6 +1328,7 @@ TEST_F(FrameTest, ASkyboxShowsTheFaceEachViewRayMeets)
     const double high[3] = {0.3, -0.2, 4};
     const double slanted[3] = {high[0] + 1, high[1] + 0.2, high[2] - 0.9};
     Camera plan(high, slanted, up, 0, 0, 0, bounds, 1, 100, false);
+    plan.fViewport[2] = plan.fViewport[3] = kSize;
     const auto ortho = Ortho(-4, 4, -4, 4, 1, 20);
     std::copy(ortho.begin(), ortho.end(), plan.fProjectionMatrix);
     const auto flat = engine->GetBackgroundMgr().SkyFaceColor(high, engine->GetBackgroundMgr().fSkyCube);
@@ -1364,6 +1367,7 @@ TEST_F(FrameTest, ASkyboxDrawsIntoTheFramesColourAloneAndRestoresFurtherTargets)
     const double eye[3] = {0, 0, 0}, toward[3] = {0.3, 0.2, -1}, up[3] = {0, 0, 1};
     const double bounds[4] = {-1, 1, -1, 1};
     Camera view(eye, toward, up, 1, 0, 0, bounds, 1, 100, false);
+    view.fViewport[2] = view.fViewport[3] = kSize;
     const double frustum[16] = {1, 0, 0, 0, 0, 1, 0, 0, 0, 0, -101.0 / 99, -1, 0, 0, -200.0 / 99, 0};
     std::copy(frustum, frustum + 16, view.fProjectionMatrix);
     {

@@ -318,11 +318,17 @@ TEST_F(RenderEngineTest, CamerasPopInOrderAndAnUnmatchedPopChangesNothing)
                   EXPECT_TRUE(engine->PopCamera());
               }),
               0u);
-    // A camera without an area keeps the viewport in force.
+    // A camera without an area brings its empty viewport all the same; a
+    // null camera has none and keeps the one in force.
     EXPECT_TRUE(engine->PushCamera(&flat));
-    EXPECT_EQ(GLViewport(), (ViewportState{0, 0, 64, 48}));
+    EXPECT_EQ(GLViewport(), (ViewportState{0, 0, 0, 0}));
     EXPECT_EQ(states.fViewport.size(), 3u);
+    EXPECT_TRUE(engine->PushCamera(nullptr));
+    EXPECT_EQ(states.fViewport.back(), (ViewportState{0, 0, 0, 0}));
+    EXPECT_EQ(states.fViewport.size(), 4u);
     EXPECT_TRUE(engine->PopCamera());
+    EXPECT_TRUE(engine->PopCamera());
+    EXPECT_EQ(GLViewport(), (ViewportState{0, 0, 64, 48}));
     EXPECT_TRUE(engine->PopCamera());
     EXPECT_EQ(engine->CurrentCamera(), nullptr);
     EXPECT_EQ(states.fViewport.size(), 1u);
