@@ -121,8 +121,8 @@ public:
     // Setters: when the value differs from the top, make the GL call and store
     // the value in the top.
     void SetLineSmooth(bool on);
-    void SetBlend(bool on);
-    void SetDepthTest(bool on);
+    void SetBlendEnabled(bool on);
+    void SetDepthTestEnabled(bool on);
     void SetStencilTest(bool on);
     void SetCullFace(bool on);
     void SetBlendFunc(const BlendFuncState& factors);
@@ -133,7 +133,7 @@ public:
     // GL's line width and the top of the line-width state become `width`
     // when they differ from it; no GL call otherwise.
     void ApplyLineWidth(float width);
-    void SetVAO(uint32_t vertexArray);
+    void SetVertexArray(uint32_t vertexArray);
     void SetViewport(const ViewportState& viewport);
 
     // Texture units: bind without pushing, push and bind, pop and rebind. A

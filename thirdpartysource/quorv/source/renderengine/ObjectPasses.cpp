@@ -392,7 +392,7 @@ void RenderEngine::RenderMesh(const Mesh& mesh, const double* transform, const d
     program.Uniform1f(u_TwoSidedLighting, (mesh.fFlags & 0x80) != 0 ? 1.0f : 0.0f);
     program.Uniform1f(u_Translucent, (mesh.fHasAlpha != 0 || mesh.fMeshByte3 != 0) ? 1.0f : 0.0f);
     program.Uniform1f(u_StackingOrderDepthBase, static_cast<float>(stackingValue));
-    fGLStateMgr->SetVAO(vertexArray);
+    fGLStateMgr->SetVertexArray(vertexArray);
 
     const uint64_t count = mesh.fDetailLevels[static_cast<size_t>(level)].fIndices.size();
     const void* offset = reinterpret_cast<const void*>(static_cast<uintptr_t>(indexOffset));
@@ -424,7 +424,7 @@ bool RenderEngine::RenderObjects_Forward()
     GLStateMgr& states = *fGLStateMgr;
     double eye[3] = {0, 0, 0};
     double rotation[9] = {1, 0, 0, 0, 1, 0, 0, 0, 1};
-    PushState(states, states.fVAO, states.fVAO.empty() ? 0u : states.fVAO.back(), &GLStateMgr::SetVAO);
+    PushState(states, states.fVAO, states.fVAO.empty() ? 0u : states.fVAO.back(), &GLStateMgr::SetVertexArray);
     bool first = true;
     int32_t lastMode = 0;
     bool lastOverlay = false;
@@ -484,7 +484,7 @@ bool RenderEngine::RenderObjects_Forward()
         }
         group();
     }
-    PopState(states, states.fVAO, &GLStateMgr::SetVAO);
+    PopState(states, states.fVAO, &GLStateMgr::SetVertexArray);
     ResetUploadCaches();
     if (QueuesClear())
         fGeometryByKey.clear();
@@ -547,7 +547,7 @@ bool RenderEngine::RenderLineGeometry(bool hiddenLine)
     GLStateMgr& states = *fGLStateMgr;
     PushState(states, states.fDepthFunc, hiddenLine ? GL::CompareFunc::GEQUAL : GL::CompareFunc::LESS,
               &GLStateMgr::SetDepthFunc);
-    PushState(states, states.fVAO, states.fVAO.empty() ? 0u : states.fVAO.back(), &GLStateMgr::SetVAO);
+    PushState(states, states.fVAO, states.fVAO.empty() ? 0u : states.fVAO.back(), &GLStateMgr::SetVertexArray);
     std::sort(fGeometryItems.begin(), fGeometryItems.end(), RenderableObject::OpaqueRenderSort());
     for (const RenderableObject& record : fGeometryItems) {
         if (record.fMesh == nullptr || !GeometryAccepted(record.fMesh))
@@ -557,7 +557,7 @@ bool RenderEngine::RenderLineGeometry(bool hiddenLine)
         if (IsLineObject(*record.fMesh))
             DrawRecord(record, eye, rotation);
     }
-    PopState(states, states.fVAO, &GLStateMgr::SetVAO);
+    PopState(states, states.fVAO, &GLStateMgr::SetVertexArray);
     PopState(states, states.fDepthFunc, &GLStateMgr::SetDepthFunc);
     ResetUploadCaches();
     if (QueuesClear())
@@ -584,7 +584,7 @@ void RenderEngine::RenderDeEmphasizedGeometry()
     double eye[3], rotation[9];
     PrepareDrawState(*program, camera, eye, rotation);
     ResetUploadCaches();
-    PushState(states, states.fVAO, states.fVAO.empty() ? 0u : states.fVAO.back(), &GLStateMgr::SetVAO);
+    PushState(states, states.fVAO, states.fVAO.empty() ? 0u : states.fVAO.back(), &GLStateMgr::SetVertexArray);
     std::sort(top.begin(), top.end(), RenderableObject::OpaqueRenderSort());
     // Records of another render key wait, in order, for their own render.
     auto kept = top.begin();
@@ -602,7 +602,7 @@ void RenderEngine::RenderDeEmphasizedGeometry()
         DrawRecord(*it, eye, rotation);
     }
     top.erase(kept, top.end());
-    PopState(states, states.fVAO, &GLStateMgr::SetVAO);
+    PopState(states, states.fVAO, &GLStateMgr::SetVertexArray);
     ResetUploadCaches();
     PopState(states, states.fDepthMask, &GLStateMgr::SetDepthMask);
 }
@@ -641,7 +641,7 @@ void RenderEngine::DrawUnsortedTransparentBatches()
     double eye[3], rotation[9];
     PrepareDrawState(*program, camera, eye, rotation);
     GLStateMgr& states = *fGLStateMgr;
-    PushState(states, states.fVAO, states.fVAO.empty() ? 0u : states.fVAO.back(), &GLStateMgr::SetVAO);
+    PushState(states, states.fVAO, states.fVAO.empty() ? 0u : states.fVAO.back(), &GLStateMgr::SetVertexArray);
     // Batches of another render key wait, in order, for their own render.
     std::vector<Batch*> kept;
     for (Batch* batch : top) {
@@ -659,14 +659,14 @@ void RenderEngine::DrawUnsortedTransparentBatches()
         program->Uniform1f(u_StackingOrderDepthBase, static_cast<float>(batch->fStackingBucket));
         const uint32_t vao = batch->fBacking != nullptr ? batch->fBacking->fVAOs[0] : 0u;
         VERIFYMSG(kUnsorted, __LINE__, vao != 0, "Can't render - no vao");
-        states.SetVAO(vao);
+        states.SetVertexArray(vao);
         if (VERIFYMSG(kUnsorted, __LINE__, batch->fMeshKind == 0,
                       "Batches with materials shouldn't be able to be drawn as lines!"))
             DrawBatch(*program, *batch, *camera, false);
         layers();
     }
     top.swap(kept);
-    PopState(states, states.fVAO, &GLStateMgr::SetVAO);
+    PopState(states, states.fVAO, &GLStateMgr::SetVertexArray);
     ResetUploadCaches();
     shadowUnits();
 }

@@ -268,9 +268,9 @@ void RenderEngine::RunPostProcessing(bool edges, bool antiAliasing, bool occlusi
     target->DetachStencil();
     target->PushAttachments({0});
     PushState(states, states.fStencilTest, false, &GLStateMgr::SetStencilTest);
-    PushState(states, states.fDepthTest, false, &GLStateMgr::SetDepthTest);
-    PushState(states, states.fBlend, false, &GLStateMgr::SetBlend);
-    PushState(states, states.fVAO, post.fQuadVAO, &GLStateMgr::SetVAO);
+    PushState(states, states.fDepthTest, false, &GLStateMgr::SetDepthTestEnabled);
+    PushState(states, states.fBlend, false, &GLStateMgr::SetBlendEnabled);
+    PushState(states, states.fVAO, post.fQuadVAO, &GLStateMgr::SetVertexArray);
     const float texel[2] = {1.0f / static_cast<float>(width), 1.0f / static_cast<float>(height)};
 
     if (runEdges) {
@@ -301,16 +301,16 @@ void RenderEngine::RunPostProcessing(bool edges, bool antiAliasing, bool occlusi
     target->AttachColor(drawn, 0);
     std::shared_ptr<ShaderProgram> draw = shaders->GetProgram(kEdgeDrawProgramId);
     if (MakeCurrent(draw)) {
-        PushState(states, states.fVAO, post.fEdgeQuadVAO, &GLStateMgr::SetVAO);
-        PushState(states, states.fBlend, true, &GLStateMgr::SetBlend);
+        PushState(states, states.fVAO, post.fEdgeQuadVAO, &GLStateMgr::SetVertexArray);
+        PushState(states, states.fBlend, true, &GLStateMgr::SetBlendEnabled);
         draw->Uniform2f(u_TexSize, texel[0], texel[1]);
         draw->Uniform1i(u_EdgeWidth, post.fEdgeWidth);
         draw->Uniform1f(u_LineColor, post.fEdgeWidth == 1 ? 0.6f : 1.0f);
         draw->Uniform1i(u_EdgeTex, 0);
         states.BindTextureUnit(0, post.fEdgeTexture->textureName);
         GL::DrawArrays(GL::PrimitiveMode::TRIANGLE_STRIP, 0, 4);
-        PopState(states, states.fBlend, &GLStateMgr::SetBlend);
-        PopState(states, states.fVAO, &GLStateMgr::SetVAO);  // the full-screen quad again
+        PopState(states, states.fBlend, &GLStateMgr::SetBlendEnabled);
+        PopState(states, states.fVAO, &GLStateMgr::SetVertexArray);  // the full-screen quad again
     }
     }
 
@@ -322,7 +322,7 @@ void RenderEngine::RunPostProcessing(bool edges, bool antiAliasing, bool occlusi
         tiled ? (perspective ? kTiledPerspectiveOcclusionProgram : kTiledOrthoOcclusionProgram)
               : (perspective ? kPerspectiveOcclusionProgram : kOrthoOcclusionProgram));
     if (runOcclusion && MakeCurrent(ao)) {
-        PushState(states, states.fBlend, false, &GLStateMgr::SetBlend);
+        PushState(states, states.fBlend, false, &GLStateMgr::SetBlendEnabled);
         target->AttachColor(post.fOcclusionTextures[0], 0);
         target->ApplyDrawBuffers();
         const double radius = post.fAmbientOcclusionRadius, strength = post.fAmbientOcclusionStrength;
@@ -373,21 +373,21 @@ void RenderEngine::RunPostProcessing(bool edges, bool antiAliasing, bool occlusi
             states.BindTextureUnit(4, post.fOcclusionTextures[i % 2]->textureName);
             GL::DrawArrays(GL::PrimitiveMode::TRIANGLE_STRIP, 0, 4);
         }
-        PushState(states, states.fBlend, true, &GLStateMgr::SetBlend);
+        PushState(states, states.fBlend, true, &GLStateMgr::SetBlendEnabled);
         ao->Uniform1i(u_IsAOOrFilter, 2);
         target->AttachColor(drawn, 0);
         states.BindTextureUnit(4, post.fOcclusionTextures[passes % 2]->textureName);
         ao->Uniform1i(u_AOTex, 4);
         GL::DrawArrays(GL::PrimitiveMode::TRIANGLE_STRIP, 0, 4);
-        PopState(states, states.fBlend, &GLStateMgr::SetBlend);
-        PopState(states, states.fBlend, &GLStateMgr::SetBlend);
+        PopState(states, states.fBlend, &GLStateMgr::SetBlendEnabled);
+        PopState(states, states.fBlend, &GLStateMgr::SetBlendEnabled);
     }
 
     // The filter copies its source, smoothed, into the frame's colour target.
     target->AttachColor(colour, 0);
     std::shared_ptr<ShaderProgram> reflect = runReflections ? shaders->ProgramAt(kReflectionProgram) : nullptr;
     if (runReflections && MakeCurrent(reflect)) {
-        PushState(states, states.fBlend, false, &GLStateMgr::SetBlend);
+        PushState(states, states.fBlend, false, &GLStateMgr::SetBlendEnabled);
         reflect->Uniform1i(u_DepthTex, 0);
         reflect->Uniform1i(u_VertexIDs, 2);
         reflect->Uniform2f(u_NearFar, static_cast<float>(camera->fNear), static_cast<float>(camera->fFar));
@@ -413,30 +413,30 @@ void RenderEngine::RunPostProcessing(bool edges, bool antiAliasing, bool occlusi
         reflect->Uniform2f(u_ScreenRes, static_cast<float>(width), static_cast<float>(height));
         states.BindTextureUnit(1, post.fAntiAliasSource->textureName);
         GL::DrawArrays(GL::PrimitiveMode::TRIANGLE_STRIP, 0, 4);
-        PopState(states, states.fBlend, &GLStateMgr::SetBlend);
+        PopState(states, states.fBlend, &GLStateMgr::SetBlendEnabled);
     }
     std::shared_ptr<ShaderProgram> filter = shaders->ProgramAt(kAntiAliasProgram);
     if (!runReflections && runFilter && MakeCurrent(filter)) {
-        PushState(states, states.fBlend, false, &GLStateMgr::SetBlend);
+        PushState(states, states.fBlend, false, &GLStateMgr::SetBlendEnabled);
         GL::ClearColor(*target, 0, fClearColor[0], fClearColor[1], fClearColor[2], fClearColor[3]);
         filter->Uniform1i(u_SrcColor, 1);
         filter->Uniform2f(u_TexSize, texel[0], texel[1]);
         filter->Uniform2f(u_ScreenRes, static_cast<float>(width), static_cast<float>(height));
         states.BindTextureUnit(1, post.fAntiAliasSource->textureName);
         GL::DrawArrays(GL::PrimitiveMode::TRIANGLE_STRIP, 0, 4);
-        PopState(states, states.fBlend, &GLStateMgr::SetBlend);
+        PopState(states, states.fBlend, &GLStateMgr::SetBlendEnabled);
     }
 
     PopState(states, states.fViewport, &GLStateMgr::SetViewport);
-    PopState(states, states.fVAO, &GLStateMgr::SetVAO);
+    PopState(states, states.fVAO, &GLStateMgr::SetVertexArray);
     target->PopAttachments();
     target->AttachDepth(depth);
     target->AttachStencil(depth);
     target->AttachColor(post.fNormalsTexture, 2);
     target->ApplyDrawBuffers();
     PopState(states, states.fStencilTest, &GLStateMgr::SetStencilTest);
-    PopState(states, states.fBlend, &GLStateMgr::SetBlend);
-    PopState(states, states.fDepthTest, &GLStateMgr::SetDepthTest);
+    PopState(states, states.fBlend, &GLStateMgr::SetBlendEnabled);
+    PopState(states, states.fDepthTest, &GLStateMgr::SetDepthTestEnabled);
     for (uint32_t unit = 0; unit < 5; ++unit)
         states.PopTextureUnit(unit);
 }

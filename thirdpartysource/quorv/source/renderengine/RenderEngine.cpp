@@ -235,8 +235,8 @@ void RenderEngine::PushGLState(uint16_t key, bool keepCurrent)
 
 void RenderEngine::PushEngineDefaults(GLStateMgr& states)
 {
-    PushState(states, states.fBlend, false, &GLStateMgr::SetBlend);
-    PushState(states, states.fDepthTest, true, &GLStateMgr::SetDepthTest);
+    PushState(states, states.fBlend, false, &GLStateMgr::SetBlendEnabled);
+    PushState(states, states.fDepthTest, true, &GLStateMgr::SetDepthTestEnabled);
     PushState(states, states.fDepthMask, true, &GLStateMgr::SetDepthMask);
     PushState(states, states.fCullFace, false, &GLStateMgr::SetCullFace);
     PushState(states, states.fDepthFunc, GL::CompareFunc::LESS, &GLStateMgr::SetDepthFunc);
@@ -262,9 +262,9 @@ void RenderEngine::PopGLState(bool keepCurrent)
 
 void RenderEngine::PopEngineDefaults(GLStateMgr& states)
 {
-    PopState(states, states.fBlend, &GLStateMgr::SetBlend);
+    PopState(states, states.fBlend, &GLStateMgr::SetBlendEnabled);
     PopState(states, states.fBlendFunc, &GLStateMgr::SetBlendFunc);
-    PopState(states, states.fDepthTest, &GLStateMgr::SetDepthTest);
+    PopState(states, states.fDepthTest, &GLStateMgr::SetDepthTestEnabled);
     PopState(states, states.fDepthMask, &GLStateMgr::SetDepthMask);
     PopState(states, states.fCullFace, &GLStateMgr::SetCullFace);
     PopState(states, states.fDepthFunc, &GLStateMgr::SetDepthFunc);
@@ -687,7 +687,7 @@ void RenderEngine::BlendOwnTarget()
     GLStateMgr& states = *fGLStateMgr;
     GLuint vao = 0;
     GL::GenVertexArrays(1, &vao);
-    PushState(states, states.fVAO, static_cast<uint32_t>(vao), &GLStateMgr::SetVAO);
+    PushState(states, states.fVAO, static_cast<uint32_t>(vao), &GLStateMgr::SetVertexArray);
     auto compile = [](GL::ShaderType stage, const char* source) {
         const GLuint shader = GL::CreateShader(stage);
         GL::ShaderSource(shader, 1, &source, nullptr);
@@ -716,8 +716,8 @@ void RenderEngine::BlendOwnTarget()
     GL::UseProgram(program);
     GL::Uniform1i(GL::GetUniformLocation(program, "u_Tex"), 0);
     const bool bound = states.PushTextureUnit(0, fOwnColorTexture->textureName);
-    PushState(states, states.fDepthTest, false, &GLStateMgr::SetDepthTest);
-    PushState(states, states.fBlend, true, &GLStateMgr::SetBlend);
+    PushState(states, states.fDepthTest, false, &GLStateMgr::SetDepthTestEnabled);
+    PushState(states, states.fBlend, true, &GLStateMgr::SetBlendEnabled);
     // Alpha accumulates over the window; without shaders one function for both.
     const BlendFuncState over{GL::BlendFactor::SRC_ALPHA, GL::BlendFactor::ONE_MINUS_SRC_ALPHA, GL::BlendFactor::ONE,
                               GL::BlendFactor::ONE};
@@ -726,8 +726,8 @@ void RenderEngine::BlendOwnTarget()
     PushState(states, states.fBlendFunc, ShaderPathInUse() ? over : plain, &GLStateMgr::SetBlendFunc);
     GL::DrawElements(GL::PrimitiveMode::TRIANGLES, 6, GL::IndexType::UNSIGNED_SHORT, nullptr);
     PopState(states, states.fBlendFunc, &GLStateMgr::SetBlendFunc);
-    PopState(states, states.fBlend, &GLStateMgr::SetBlend);
-    PopState(states, states.fDepthTest, &GLStateMgr::SetDepthTest);
+    PopState(states, states.fBlend, &GLStateMgr::SetBlendEnabled);
+    PopState(states, states.fDepthTest, &GLStateMgr::SetDepthTestEnabled);
     GL::UseProgram(0);
     if (bound)
         states.PopTextureUnit(0);
@@ -737,7 +737,7 @@ void RenderEngine::BlendOwnTarget()
     GL::DeleteProgram(program);
     GL::DeleteVertexArrays(1, &vao);
     GL::DeleteBuffers(2, buffers);
-    PopState(states, states.fVAO, &GLStateMgr::SetVAO);
+    PopState(states, states.fVAO, &GLStateMgr::SetVertexArray);
 }
 
 bool RenderEngine::SetColorAttachment0(bool enable)
@@ -978,7 +978,7 @@ void RenderEngine::RenderBatches(std::vector<Batch*>& queue, const std::shared_p
         }
         GLStateMgr& states = *fGLStateMgr;
         PushState(states, states.fVAO, states.fVAO.empty() ? 0u : states.fVAO.back(),
-                  &GLStateMgr::SetVAO);
+                  &GLStateMgr::SetVertexArray);
         // A depth-only frame shades nothing: its programs keep their switches.
         const bool depthOnly = IsDepthRender();
         for (Batch* batch : queue) {
@@ -992,10 +992,10 @@ void RenderEngine::RenderBatches(std::vector<Batch*>& queue, const std::shared_p
                 program->Uniform1f(u_Translucent, translucent);
             }
             program->Uniform1f(u_StackingOrderDepthBase, static_cast<float>(batch->fStackingBucket));
-            states.SetVAO(batch->fBacking->fVAOs[0]);
+            states.SetVertexArray(batch->fBacking->fVAOs[0]);
             DrawBatch(*program, *batch, *camera, IsLineKind(batch->fMeshKind));
         }
-        PopState(states, states.fVAO, &GLStateMgr::SetVAO);
+        PopState(states, states.fVAO, &GLStateMgr::SetVertexArray);
         shadowUnits();
         if (QueuesClear())
             queue.clear();
@@ -1021,7 +1021,7 @@ void RenderEngine::RenderLineBatches(std::vector<Batch*>& queue, bool hiddenLine
                   &GLStateMgr::SetDepthFunc);
         program->Uniform1f(u_InBlackbackground, fBlackBackground ? 1.0f : 0.0f);
         SetCameraUniforms(*program, camera);
-        PushState(states, states.fVAO, states.fVAO.empty() ? 0u : states.fVAO.back(), &GLStateMgr::SetVAO);
+        PushState(states, states.fVAO, states.fVAO.empty() ? 0u : states.fVAO.back(), &GLStateMgr::SetVertexArray);
         for (Batch* batch : queue) {
             if (batch != nullptr && !BatchAccepted(*batch))
                 continue;
@@ -1035,12 +1035,12 @@ void RenderEngine::RenderLineBatches(std::vector<Batch*>& queue, bool hiddenLine
             program->Uniform1f(u_StackingOrderDepthBase, static_cast<float>(batch->fStackingBucket));
             const bool blackAndWhite = fBlackAndWhiteOnly || batch->fBlackAndWhite;
             program->Uniform1i(u_DrawBlackAndWhiteOnly, !blackAndWhite ? 0 : (fBlackBackground ? -1 : 1));
-            states.SetVAO(batch->fBacking->fVAOs[0]);
+            states.SetVertexArray(batch->fBacking->fVAOs[0]);
             PushState(states, states.fLineWidth, batch->fLineWeight, &GLStateMgr::SetLineWidth);
             DrawBatch(*program, *batch, *camera, true);
             PopState(states, states.fLineWidth, &GLStateMgr::SetLineWidth);
         }
-        PopState(states, states.fVAO, &GLStateMgr::SetVAO);
+        PopState(states, states.fVAO, &GLStateMgr::SetVertexArray);
         PopState(states, states.fDepthFunc, &GLStateMgr::SetDepthFunc);
         if (QueuesClear())
             queue.clear();
@@ -1056,9 +1056,9 @@ void RenderEngine::CreateOcclusionQuery(OcclusionQuery& query)
     GLuint vao = 0;
     GL::GenVertexArrays(1, &vao);
     const size_t depth = states.fVAO.size();
-    auto stop = [&] { PopState(states, states.fVAO, &GLStateMgr::SetVAO); };
+    auto stop = [&] { PopState(states, states.fVAO, &GLStateMgr::SetVertexArray); };
     try {
-        PushState(states, states.fVAO, static_cast<uint32_t>(vao), &GLStateMgr::SetVAO);
+        PushState(states, states.fVAO, static_cast<uint32_t>(vao), &GLStateMgr::SetVertexArray);
         if (!VERIFYMSG("Quorv::RenderEngine::CreateOcclusionQuery", 5510, query.fVerts.size() <= kMaxQueryVertices,
                        "Attempting to create a query object with overly complex geometry!") ||
             query.fVerts.empty()) {
@@ -1264,7 +1264,7 @@ bool RenderEngine::BeginOcclusionState()
     if (!program->Bind())
         return false;
     GLStateMgr& states = *fGLStateMgr;
-    PushState(states, states.fDepthTest, true, &GLStateMgr::SetDepthTest);
+    PushState(states, states.fDepthTest, true, &GLStateMgr::SetDepthTestEnabled);
     PushState(states, states.fDepthMask, false, &GLStateMgr::SetDepthMask);
     PushState(states, states.fColorMask, ColorMaskState{false, false, false, false}, &GLStateMgr::SetColorMask);
     PushState(states, states.fCullFace, false, &GLStateMgr::SetCullFace);
@@ -1280,7 +1280,7 @@ void RenderEngine::EndOcclusionState()
     GLStateMgr& states = *fGLStateMgr;
     PopState(states, states.fDepthMask, &GLStateMgr::SetDepthMask);
     PopState(states, states.fColorMask, &GLStateMgr::SetColorMask);
-    PopState(states, states.fDepthTest, &GLStateMgr::SetDepthTest);
+    PopState(states, states.fDepthTest, &GLStateMgr::SetDepthTestEnabled);
     PopState(states, states.fDepthFunc, &GLStateMgr::SetDepthFunc);
     PopState(states, states.fCullFace, &GLStateMgr::SetCullFace);
     PopState(states, states.fStencilTest, &GLStateMgr::SetStencilTest);
@@ -1296,7 +1296,7 @@ void RenderEngine::RenderOcclusionObjects()
         return;
     ShaderProgram& program = *fActiveProgram;
     GLStateMgr& states = *fGLStateMgr;
-    PushState(states, states.fVAO, states.fVAO.empty() ? 0u : states.fVAO.back(), &GLStateMgr::SetVAO);
+    PushState(states, states.fVAO, states.fVAO.empty() ? 0u : states.fVAO.back(), &GLStateMgr::SetVertexArray);
     const Camera* camera = CurrentCamera();
     static const double kIdentity[16] = {1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1};
     const double* projection = camera != nullptr ? camera->fProjectionMatrix : kIdentity;
@@ -1327,14 +1327,14 @@ void RenderEngine::RenderOcclusionObjects()
             GL::EndQuery(GL::QueryTarget::SAMPLES_PASSED);
             continue;
         }
-        states.SetVAO(query->fQueryVAO);
+        states.SetVertexArray(query->fQueryVAO);
         GL::DrawElements(GL::PrimitiveMode::TRIANGLES, static_cast<GLsizei>(query->fIndices.size()),
                          GL::IndexType::UNSIGNED_INT, nullptr);
         GL::EndQuery(GL::QueryTarget::SAMPLES_PASSED);
         // The placement went to GL around the caches: what they hold is stale.
         ResetUploadCaches();
     }
-    PopState(states, states.fVAO, &GLStateMgr::SetVAO);
+    PopState(states, states.fVAO, &GLStateMgr::SetVertexArray);
     EndOcclusionState();
     if (QueuesClear())
         fOcclusionObjects.clear();
@@ -1440,19 +1440,19 @@ int64_t RenderEngine::Render(const uint8_t flags[3])
         if ((b0 & kLines) != 0) {
             // Drawing into the engine's colour texture keeps the normals on.
             const int switched = attachmentsOff(!fReadColorTextureSet);
-            PushState(states, states.fBlend, true, &GLStateMgr::SetBlend);
+            PushState(states, states.fBlend, true, &GLStateMgr::SetBlendEnabled);
             PushState(states, states.fLineSmooth, fDepthFlagStack.back(), &GLStateMgr::SetLineSmooth);
             RenderLineGeometry((b1 & kHiddenLine) != 0);
             RenderLineBatches(fLineBatches, (b1 & kHiddenLine) != 0);
             PopState(states, states.fLineSmooth, &GLStateMgr::SetLineSmooth);
-            PopState(states, states.fBlend, &GLStateMgr::SetBlend);
+            PopState(states, states.fBlend, &GLStateMgr::SetBlendEnabled);
             RenderDeEmphasizedLineBatches((b1 & kHiddenLine) != 0);
             attachmentsBack(switched, true);
         }
 
         if ((b0 & (kTransparent | kTransparentCaps)) != 0) {
             if (!depthOnly)
-                PushState(states, states.fBlend, true, &GLStateMgr::SetBlend);
+                PushState(states, states.fBlend, true, &GLStateMgr::SetBlendEnabled);
             const int switched = attachmentsOff(true);
             SectionCapMgr& caps = *fSectionCapMgr;
             bool capsDrawn = false;
@@ -1478,7 +1478,7 @@ int64_t RenderEngine::Render(const uint8_t flags[3])
                     RenderDeEmphasizedBatches();
                 }
                 attachmentsBack(switched, false);
-                PopState(states, states.fBlend, &GLStateMgr::SetBlend);
+                PopState(states, states.fBlend, &GLStateMgr::SetBlendEnabled);
             }
         }
 
@@ -1490,7 +1490,7 @@ int64_t RenderEngine::Render(const uint8_t flags[3])
             const bool hidden = (b1 & kHiddenLine) != 0;
             auto group = [&](std::vector<DrawList2DData>& normal, std::vector<Batch*>* normalBatches,
                              std::vector<DrawList2DData>& grey, std::vector<Batch*>* greyBatches, bool dimming) {
-                PushState(states, states.fBlend, true, &GLStateMgr::SetBlend);
+                PushState(states, states.fBlend, true, &GLStateMgr::SetBlendEnabled);
                 fPlanarQueues.assign(1, normalBatches);
                 if (normalBatches == nullptr)
                     fPlanarQueues.clear();
@@ -1499,7 +1499,7 @@ int64_t RenderEngine::Render(const uint8_t flags[3])
                 if (greyBatches == nullptr)
                     fPlanarQueues.clear();
                 Render2DObjects(grey, fPlanarQueues, dimming, true, true, hidden);
-                PopState(states, states.fBlend, &GLStateMgr::SetBlend);
+                PopState(states, states.fBlend, &GLStateMgr::SetBlendEnabled);
             };
             if ((b0 & kPlanar) != 0 || (b1 & kPlanarToo) != 0)
                 group(fPlanarDrawList, &PlanarQueue(2), fDeEmphasizedPlanarDrawList, &PlanarQueue(3), true);

@@ -93,7 +93,7 @@ bool RenderEngine::PushScreenCrop(GraphicObject& crop, InstanceMetaData& instanc
     states.PushStencilFunc(StencilFuncState{GL::CompareFunc::ALWAYS, kCropBit, kCropBit});
     states.PushStencilOp(StencilOpState{StencilAction::REPLACE, StencilAction::REPLACE, StencilAction::REPLACE});
     PushState(states, states.fColorMask, ColorMaskState{false, false, false, false}, &GLStateMgr::SetColorMask);
-    PushState(states, states.fDepthTest, false, &GLStateMgr::SetDepthTest);
+    PushState(states, states.fDepthTest, false, &GLStateMgr::SetDepthTestEnabled);
     PushCamera(&camera);
     DrawCropMeshes(crop, instance, camera, 0);
     PopState(states, states.fColorMask, &GLStateMgr::SetColorMask);
@@ -101,7 +101,7 @@ bool RenderEngine::PushScreenCrop(GraphicObject& crop, InstanceMetaData& instanc
     states.PopStencilOp();
     states.PushStencilFunc(StencilFuncState{GL::CompareFunc::EQUAL, kCropBit, kCropBit});
     states.PushStencilOp(StencilOpState{StencilAction::KEEP, StencilAction::KEEP, StencilAction::KEEP});
-    PopState(states, states.fDepthTest, &GLStateMgr::SetDepthTest);
+    PopState(states, states.fDepthTest, &GLStateMgr::SetDepthTestEnabled);
     PopCamera();
     return true;
 }
@@ -118,7 +118,7 @@ void RenderEngine::PopScreenCrop(GraphicObject& crop, InstanceMetaData& instance
     states.PushStencilFunc(StencilFuncState{GL::CompareFunc::ALWAYS, 0, kCropBit});
     states.PushStencilOp(StencilOpState{StencilAction::REPLACE, StencilAction::REPLACE, StencilAction::REPLACE});
     PushState(states, states.fColorMask, ColorMaskState{false, false, false, false}, &GLStateMgr::SetColorMask);
-    PushState(states, states.fDepthTest, false, &GLStateMgr::SetDepthTest);
+    PushState(states, states.fDepthTest, false, &GLStateMgr::SetDepthTestEnabled);
     PushCamera(&camera);
     DrawCropMeshes(crop, instance, camera, 0);
     PopState(states, states.fColorMask, &GLStateMgr::SetColorMask);
@@ -128,7 +128,7 @@ void RenderEngine::PopScreenCrop(GraphicObject& crop, InstanceMetaData& instance
     // The border over everything, with the colour writes and stencil test
     // of before the crop and the depth test still off.
     DrawCropMeshes(crop, instance, camera, 1);
-    PopState(states, states.fDepthTest, &GLStateMgr::SetDepthTest);
+    PopState(states, states.fDepthTest, &GLStateMgr::SetDepthTestEnabled);
     PopCamera();
 }
 

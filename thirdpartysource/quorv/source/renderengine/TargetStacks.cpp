@@ -41,13 +41,13 @@ void RenderEngine::PushDepthStencilTexture()
     if (!fDepthStencilCleared) {
         GLStateMgr& states = *fGLStateMgr;
         PushState(states, states.fDepthMask, true, &GLStateMgr::SetDepthMask);
-        PushState(states, states.fDepthTest, true, &GLStateMgr::SetDepthTest);
+        PushState(states, states.fDepthTest, true, &GLStateMgr::SetDepthTestEnabled);
         PushState(states, states.fStencilTest, true, &GLStateMgr::SetStencilTest);
         GL::ClearStencil(*target, 0.0f);
         GL::ClearDepth(*target, 0.0f);
         fDepthStencilCleared = true;
         PopState(states, states.fStencilTest, &GLStateMgr::SetStencilTest);
-        PopState(states, states.fDepthTest, &GLStateMgr::SetDepthTest);
+        PopState(states, states.fDepthTest, &GLStateMgr::SetDepthTestEnabled);
         PopState(states, states.fDepthMask, &GLStateMgr::SetDepthMask);
     }
 }

@@ -64,13 +64,13 @@ TEST_P(GLStateMgrTest, PushAndPopCallGLOnlyOnChangeAndRestoreTheValue)
 {
     GLStateMgr& s = *fStates;
     EXPECT_EQ(CallsDuring([&] {
-                  PushState(s, s.fBlend, false, &GLStateMgr::SetBlend);
-                  PopState(s, s.fBlend, &GLStateMgr::SetBlend);
+                  PushState(s, s.fBlend, false, &GLStateMgr::SetBlendEnabled);
+                  PopState(s, s.fBlend, &GLStateMgr::SetBlendEnabled);
               }),
               0u);
-    EXPECT_EQ(CallsDuring([&] { PushState(s, s.fBlend, true, &GLStateMgr::SetBlend); }), 1u);
+    EXPECT_EQ(CallsDuring([&] { PushState(s, s.fBlend, true, &GLStateMgr::SetBlendEnabled); }), 1u);
     EXPECT_TRUE(glIsEnabled(GL_BLEND));
-    EXPECT_EQ(CallsDuring([&] { PopState(s, s.fBlend, &GLStateMgr::SetBlend); }), 1u);
+    EXPECT_EQ(CallsDuring([&] { PopState(s, s.fBlend, &GLStateMgr::SetBlendEnabled); }), 1u);
     EXPECT_FALSE(glIsEnabled(GL_BLEND));
 
     PushState(s, s.fDepthFunc, CompareFunc::GEQUAL, &GLStateMgr::SetDepthFunc);
@@ -135,12 +135,12 @@ TEST_P(GLStateMgrTest, APushAnswersWhatItsSetterAnswers)
 {
     GLStateMgr& s = *fStates;
     const auto setter = [](GLStateMgr& m, const bool& on) {
-        m.SetBlend(on);
+        m.SetBlendEnabled(on);
         return on ? 7 : 3;
     };
     EXPECT_EQ(PushState(s, s.fBlend, true, setter), 7);
     EXPECT_TRUE(glIsEnabled(GL_BLEND));
-    PopState(s, s.fBlend, &GLStateMgr::SetBlend);
+    PopState(s, s.fBlend, &GLStateMgr::SetBlendEnabled);
     LogCapture log;
     GLStateMgr fresh;
     EXPECT_EQ(PushState(fresh, fresh.fBlend, true, setter), 0) << "nothing pushed, the setter not called";
@@ -150,12 +150,12 @@ TEST_P(GLStateMgrTest, UnderflowAndPushBeforeLoadStateAreReportedAndChangeNothin
 {
     LogCapture log;
     GLStateMgr& s = *fStates;
-    PopState(s, s.fBlend, &GLStateMgr::SetBlend);
+    PopState(s, s.fBlend, &GLStateMgr::SetBlendEnabled);
     EXPECT_EQ(s.fBlend.size(), 1u);
     EXPECT_EQ(log.Text(), "state underflow Quorv::PopState#35\r\n");
 
     GLStateMgr fresh;
-    PushState(fresh, fresh.fBlend, true, &GLStateMgr::SetBlend);
+    PushState(fresh, fresh.fBlend, true, &GLStateMgr::SetBlendEnabled);
     EXPECT_TRUE(fresh.fBlend.empty());
     EXPECT_FALSE(glIsEnabled(GL_BLEND));
     EXPECT_NE(log.Text().find("Stack should initialize in LoadState Quorv::PushState#23\r\n"), std::string::npos);
@@ -273,7 +273,7 @@ TEST_P(GLStateMgrTest, ClipPlanesAreManagedOnTheAdvancedPathOnly)
 TEST_P(GLStateMgrTest, VerifyInitialStateReportsEachUnbalancedStackOnce)
 {
     GLStateMgr& s = *fStates;
-    PushState(s, s.fBlend, true, &GLStateMgr::SetBlend);
+    PushState(s, s.fBlend, true, &GLStateMgr::SetBlendEnabled);
     PushState(s, s.fLineSmooth, true, &GLStateMgr::SetLineSmooth);
     s.PushTextureUnit(1u, 0u);
     s.PushTextureUnit(2u, 0u);
@@ -283,7 +283,7 @@ TEST_P(GLStateMgrTest, VerifyInitialStateReportsEachUnbalancedStackOnce)
               "blending state push/pop unmatched Quorv::GLStateMgr::VerifyInitialState#152\r\n"
               "texture push/pop unmatched Quorv::GLStateMgr::VerifyInitialState#170\r\n"
               "texture push/pop unmatched Quorv::GLStateMgr::VerifyInitialState#170\r\n");
-    PopState(s, s.fBlend, &GLStateMgr::SetBlend);
+    PopState(s, s.fBlend, &GLStateMgr::SetBlendEnabled);
     PopState(s, s.fLineSmooth, &GLStateMgr::SetLineSmooth);
     s.PopTextureUnit(1);
     s.PopTextureUnit(2);
@@ -292,7 +292,7 @@ TEST_P(GLStateMgrTest, VerifyInitialStateReportsEachUnbalancedStackOnce)
 TEST_P(GLStateMgrTest, LoadStateTakesOneFreshSnapshotPerKeyAndResetsTheStacks)
 {
     GLStateMgr& s = *fStates;
-    PushState(s, s.fBlend, true, &GLStateMgr::SetBlend);
+    PushState(s, s.fBlend, true, &GLStateMgr::SetBlendEnabled);
     glLineWidth(3.0f);
     s.LoadState(SnapshotKey(0x0201));
     s.LoadState(SnapshotKey(0x0201));
