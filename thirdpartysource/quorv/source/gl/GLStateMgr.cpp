@@ -223,6 +223,11 @@ void GLStateMgr::SetDepthMask(bool on)
     SetTop(fDepthMask, on, [&] { DepthMask(on); });
 }
 
+void GLStateMgr::PushDepthMask(bool on)
+{
+    PushState(*this, fDepthMask, on, &GLStateMgr::SetDepthMask);
+}
+
 void GLStateMgr::SetColorMask(const ColorMaskState& m)
 {
     SetTop(fColorMask, m, [&] { ColorMask(m.red, m.green, m.blue, m.alpha); });

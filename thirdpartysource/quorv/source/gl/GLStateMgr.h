@@ -144,6 +144,10 @@ public:
     bool PushTextureUnit(uint32_t unit, const ImageTexture* texture);
     void PopTextureUnit(uint32_t unit);
 
+    // The depth mask pushed as a copy of the top, then set to `on` (GL is
+    // called only when it differs); PopState with SetDepthMask undoes it.
+    void PushDepthMask(bool on);
+
     // Stencil stacks; their pushes append to fStencilFunc and fStencilOp directly.
     void PushStencilFunc(const StencilFuncState& state);
     void PushStencilOp(const StencilOpState& state);

@@ -237,7 +237,7 @@ void RenderEngine::PushEngineDefaults(GLStateMgr& states)
 {
     PushState(states, states.fBlend, false, &GLStateMgr::SetBlendEnabled);
     PushState(states, states.fDepthTest, true, &GLStateMgr::SetDepthTestEnabled);
-    PushState(states, states.fDepthMask, true, &GLStateMgr::SetDepthMask);
+    states.PushDepthMask(true);
     PushState(states, states.fCullFace, false, &GLStateMgr::SetCullFace);
     PushState(states, states.fDepthFunc, GL::CompareFunc::LESS, &GLStateMgr::SetDepthFunc);
     PushState(states, states.fBlendFunc, kAlphaBlending, &GLStateMgr::SetBlendFunc);

@@ -230,6 +230,24 @@ TEST_P(GLStateMgrTest, ImageTextureOverloadsResolveNullToTheTopName)
     glDeleteTextures(1, &name);
 }
 
+TEST_P(GLStateMgrTest, TheDepthMaskPushCopiesTheTopAndCallsGLOnlyOnAChange)
+{
+    GLStateMgr& s = *fStates;
+    const size_t depth = s.fDepthMask.size();
+    const bool outer = s.fDepthMask.back();
+    EXPECT_EQ(CallsDuring([&] { s.PushDepthMask(!outer); }), 1u);
+    EXPECT_EQ(CallsDuring([&] { s.PushDepthMask(!outer); }), 0u) << "the same mask again";
+    EXPECT_EQ(s.fDepthMask.size(), depth + 2);
+    GLboolean mask = outer ? GL_TRUE : GL_FALSE;
+    glGetBooleanv(GL_DEPTH_WRITEMASK, &mask);
+    EXPECT_EQ(mask == GL_TRUE, !outer);
+    PopState(s, s.fDepthMask, &GLStateMgr::SetDepthMask);
+    EXPECT_EQ(CallsDuring([&] { PopState(s, s.fDepthMask, &GLStateMgr::SetDepthMask); }), 1u);
+    EXPECT_EQ(s.fDepthMask.size(), depth);
+    glGetBooleanv(GL_DEPTH_WRITEMASK, &mask);
+    EXPECT_EQ(mask == GL_TRUE, outer);
+}
+
 TEST_P(GLStateMgrTest, StencilStacks)
 {
     GLStateMgr& s = *fStates;
