@@ -62,8 +62,8 @@ struct RenderQueueEntry {
 // the other name follows the slot number here: 6 BeginFixedFunction, 7
 // DrawFixedFunction, 8 EndFixedFunction, 9 SetHighlightStyle, 10
 // InsertMesh, 12 PassThrough, 13 RemoveMeshFromAllBatches (the render
-// engine answers to both), 15 RemoveAllMeshes, 19 HasNothingToRender, 21
-// RenderToTarget, 22 ShowDepthTexture, 23 ShowShadowMap, 25
+// engine answers to both), 15 RemoveAllMeshes, 21 RenderToTarget,
+// 22 ShowDepthTexture, 23 ShowShadowMap, 25
 // SetCurrentBackground, 26 ForgetBackground, 27 GetBackground, 32
 // BlitToClient, 36 DeleteOcclusionQuery, 37 ReleaseOcclusionQueryBuffers,
 // 38 GetOcclusionQueryResult, 39 SetPointSizeFactor, 40 to 43
@@ -75,7 +75,7 @@ struct RenderQueueEntry {
 // EnableColorAttachment, 67 GetOutputFrameBuffer, 68 GetColorTexture, 75
 // DrawBackgroundGeometry, 76 GetDepthTexture, 77 ClearAllQueues, 78
 // ClearGeometryQueues, 82/83 PushDepthFlag/PopDepthFlag (the depth flag
-// stack), 84 ClearCropLists, 85/86 PushPassFlag/PopPassFlag (the pass flag
+// stack), 85/86 PushPassFlag/PopPassFlag (the pass flag
 // stack), 87 to 90 ResolveFrame, ReleaseTarget, ResolveFrameFresh and
 // ReleaseTargetAgain, 91/92 BeginAlternateTarget/EndAlternateTarget, 93
 // SetDepthOffset, 94 SetBaseDepthOffset, 95 RequestShaderReload, 96
@@ -212,7 +212,7 @@ public:
     // Whether every queue the three pass-flag bytes select is empty: an
     // engine that keeps no queues of its own is asked to draw whenever a
     // step is selected.
-    virtual bool AreQueuesEmpty(const uint8_t mask[3]) const  // 19
+    virtual bool HasNothingToRender(const uint8_t mask[3]) const  // 19
     {
         return mask[0] == 0 && mask[1] == 0 && mask[2] == 0;
     }
@@ -394,7 +394,7 @@ public:
     virtual void PushLineSmoothing(bool on) { (void)on; }              // 82
     virtual void PopLineSmoothing() {}                                 // 83
     // Empties the two crop lists (normal and de-emphasized).
-    virtual void ClearCropDrawLists() {}                     // 84
+    virtual void ClearCropLists() {}                     // 84
     virtual void PushQueueClearing(bool clear) { (void)clear; }  // 85
     virtual void PopQueueClearing() {}                           // 86
     // The engine's depth-stencil texture on the current target, cleared at

@@ -168,7 +168,7 @@ bool GeometryEngine::RenderScene(uint16_t flags, bool changed, int64_t& indices)
     }
     // The occlusion queries the culling issued for this frame.
     const uint8_t occlusion[3] = {0, kOcclusionStep, 0};
-    if (!engine->AreQueuesEmpty(occlusion)) {
+    if (!engine->HasNothingToRender(occlusion)) {
         engine->PushCamera(&fCameras.front());
         engine->Render(occlusion);
         engine->PopCamera();
@@ -427,8 +427,8 @@ int64_t GeometryEngine::DrawPass(IRenderEngine& engine, std::vector<Camera>& cam
             int32_t request[2] = {-1, -1};
             octree->QueueGeometry(camera, pass.fQueueFlag, request, 3);
         }
-        if (engine.AreQueuesEmpty(pass.fFlags) &&
-            (pass.fAlsoDrawn == nullptr || engine.AreQueuesEmpty(pass.fAlsoDrawn)))
+        if (engine.HasNothingToRender(pass.fFlags) &&
+            (pass.fAlsoDrawn == nullptr || engine.HasNothingToRender(pass.fAlsoDrawn)))
             continue;
         if (pass.fOffset && !offsetOn) {
             engine.PushDepthRender(pass.fOffsetDepthOnly);

@@ -398,7 +398,7 @@ void RenderEngine::ClearRenderQueues()
     fPlanarDrawList.clear();
     fDeEmphasizedPlanarDrawList.clear();
     fDeEmphasizedScreenDrawList.clear();
-    ClearCropDrawLists();
+    ClearCropLists();
 }
 
 void RenderEngine::ClearPlanarQueues()
@@ -452,14 +452,14 @@ void RenderEngine::PopDepthRender()
         fDepthRenderStack.pop_back();
 }
 
-bool RenderEngine::AreQueuesEmpty() const
+bool RenderEngine::HasNothingToRender() const
 {
     // Every bit that selects a queue: all queues are asked.
     static constexpr uint8_t kAllQueues[3] = {0xDE, 0xFB, 0x01};
-    return AreQueuesEmpty(kAllQueues);
+    return HasNothingToRender(kAllQueues);
 }
 
-bool RenderEngine::AreQueuesEmpty(const uint8_t mask[3]) const
+bool RenderEngine::HasNothingToRender(const uint8_t mask[3]) const
 {
     auto top = [](const auto& stack) { return stack.empty() || stack.back().empty(); };
     bool empty = true;

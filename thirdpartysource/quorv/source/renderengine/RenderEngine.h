@@ -306,9 +306,9 @@ public:
     // Empties every list of the opaque map, keeping its entries.
     void EmptyOpaqueGeometry();
     // Whether every queue is empty.
-    bool AreQueuesEmpty() const;
+    bool HasNothingToRender() const;
     // Whether the queues a pass mask (three bytes of pass flags) selects are empty.
-    bool AreQueuesEmpty(const uint8_t mask[3]) const override;
+    bool HasNothingToRender(const uint8_t mask[3]) const override;
     // Makes the vertex array and buffers of the query geometry (thin boxes
     // widened to 40 units first); refuses 32,768 corners or more.
     void CreateOcclusionQuery(OcclusionQuery& query) override;
@@ -478,7 +478,7 @@ public:
 
     bool PushScreenCrop(GraphicObject& crop, InstanceMetaData& instance, Camera& camera) override;
     void PopScreenCrop(GraphicObject& crop, InstanceMetaData& instance, Camera& camera) override;
-    void ClearCropDrawLists() override;
+    void ClearCropLists() override;
     // The backings and batches the screen crops' meshes live in.
     std::list<Batch*> fScreenCrops;
     std::vector<BatchBacking*> fScreenCropBackings;

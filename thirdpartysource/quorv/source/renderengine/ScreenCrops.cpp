@@ -25,7 +25,7 @@ constexpr int32_t kDeEmphasizedScreenSelector = 5;
 
 }  // namespace
 
-void RenderEngine::ClearCropDrawLists()
+void RenderEngine::ClearCropLists()
 {
     fCropDrawList.clear();
     fDeEmphasizedCropDrawList.clear();
@@ -57,9 +57,9 @@ void RenderEngine::DrawCropMeshes(GraphicObject& crop, InstanceMetaData& instanc
         for (Mesh& mesh : *meshes)
             if (mesh.fKind == kind)
                 QueueGeometry(mesh, instance, kCropPass, &camera);
-    if (!AreQueuesEmpty(kCropFlags))
+    if (!HasNothingToRender(kCropFlags))
         Render(kCropFlags);
-    ClearCropDrawLists();
+    ClearCropLists();
 }
 
 bool RenderEngine::PushScreenCrop(GraphicObject& crop, InstanceMetaData& instance, Camera& camera)

@@ -132,7 +132,7 @@ TEST_F(RenderEngineTest, QueueBatchRoutesByKindSelectorAndTransparency)
         engine->ClearRenderQueues();
         engine->fDeEmphasizedBatches.back().clear();
         engine->fUnsortedTransparentBatches.back().clear();
-        EXPECT_TRUE(engine->AreQueuesEmpty());
+        EXPECT_TRUE(engine->HasNothingToRender());
     }
 
     // Refused before anything else: no vertex array, no meshes, no backing.
@@ -153,7 +153,7 @@ TEST_F(RenderEngineTest, QueueBatchRoutesByKindSelectorAndTransparency)
         EXPECT_FALSE(engine->QueueBatch(&loose, 0, false));
         EXPECT_NE(log.Text().find("Batch does not have a backing"), std::string::npos);
     }
-    EXPECT_TRUE(engine->AreQueuesEmpty());
+    EXPECT_TRUE(engine->HasNothingToRender());
 }
 
 class SceneTest : public RenderTest {
@@ -531,7 +531,7 @@ TEST_F(RenderEngineTest, TransparentQueueLevelsNestAndClearOnlyTheirTop)
     ASSERT_TRUE(engine->QueueBatch(unsorted(), 0, false));
     ASSERT_TRUE(engine->QueueBatch(unsorted(), 0, false));
     EXPECT_EQ(engine->fUnsortedTransparentBatches.back().size(), 2u);
-    EXPECT_FALSE(engine->AreQueuesEmpty());
+    EXPECT_FALSE(engine->HasNothingToRender());
     engine->ClearTransparentQueues();
     EXPECT_TRUE(engine->fUnsortedTransparentBatches.back().empty());
     engine->PopTransparentQueues();
@@ -547,7 +547,7 @@ TEST_F(RenderEngineTest, TransparentQueueLevelsNestAndClearOnlyTheirTop)
     }
     EXPECT_EQ(levels(), std::vector<size_t>(5, 1u)) << "the bottom level stays";
     engine->ClearTransparentQueues();
-    EXPECT_TRUE(engine->AreQueuesEmpty());
+    EXPECT_TRUE(engine->HasNothingToRender());
     batches.clear();
 }
 
@@ -576,9 +576,9 @@ TEST_F(RenderEngineTest, AQueueMaskAsksOnlyTheQueuesItsBitsSelect)
             engine->fGeometryByKey[static_cast<uint64_t>(-1)];
         if (c.crop)
             engine->fCropDrawList.emplace_back();
-        EXPECT_EQ(engine->AreQueuesEmpty(c.mask), c.empty)
+        EXPECT_EQ(engine->HasNothingToRender(c.mask), c.empty)
             << int(c.mask[0]) << " " << int(c.mask[1]) << " " << int(c.mask[2]);
-        EXPECT_EQ(engine->AreQueuesEmpty(), !(c.occlusion || c.opaqueEntry || c.crop));
+        EXPECT_EQ(engine->HasNothingToRender(), !(c.occlusion || c.opaqueEntry || c.crop));
         engine->fOcclusionObjects.clear();
         engine->fGeometryByKey.clear();
         engine->fCropDrawList.clear();
@@ -793,7 +793,7 @@ TEST_F(SceneTest, QueueGeometryRoutesByPassFlagsKindAndVisibility)
         for (const auto& [key, list] : e.fGeometryByKey)
             EXPECT_TRUE(list.empty()) << "material " << key;
         e.fGeometryByKey.clear();
-        EXPECT_TRUE(e.AreQueuesEmpty());
+        EXPECT_TRUE(e.HasNothingToRender());
     }
 
     // What an entry carries: the batch's vertex array, the index offset of the
@@ -848,7 +848,7 @@ TEST_F(SceneTest, QueueGeometryRoutesByPassFlagsKindAndVisibility)
     loose.fID = mesh.fID + 1;
     EXPECT_FALSE(e.QueueGeometry(loose, instance, 0x0001, &camera)) << "no render data of its own";
     e.fGeometryByKey.clear();
-    EXPECT_TRUE(e.AreQueuesEmpty());
+    EXPECT_TRUE(e.HasNothingToRender());
 }
 
 // Between frames the reset empties the per-frame queues and leaves the
@@ -911,15 +911,15 @@ TEST_F(RenderEngineTest, ClearingTheRenderQueuesEmptiesTheFramesQueuesAndKeepsTh
     EXPECT_TRUE(e.fGeometryByKey[7].empty());
     EXPECT_EQ(e.fOpaqueBatches.capacity(), capacity) << "storage kept";
     const uint8_t opaque[3] = {0x02, 0, 0};
-    EXPECT_FALSE(e.AreQueuesEmpty(opaque)) << "the map has an entry, if an empty one";
+    EXPECT_FALSE(e.HasNothingToRender(opaque)) << "the map has an entry, if an empty one";
     e.fGeometryByKey.clear();
-    EXPECT_TRUE(e.AreQueuesEmpty(opaque));
+    EXPECT_TRUE(e.HasNothingToRender(opaque));
 
     // The crop lists alone.
     e.fCropDrawList.emplace_back();
     e.fDeEmphasizedCropDrawList.emplace_back();
     e.fPlanarDrawList.emplace_back();
-    e.ClearCropDrawLists();
+    e.ClearCropLists();
     EXPECT_TRUE(e.fCropDrawList.empty());
     EXPECT_TRUE(e.fDeEmphasizedCropDrawList.empty());
     EXPECT_EQ(e.fPlanarDrawList.size(), 1u);
@@ -929,7 +929,7 @@ TEST_F(RenderEngineTest, ClearingTheRenderQueuesEmptiesTheFramesQueuesAndKeepsTh
     e.ClearTransparentQueues();
     e.fTransparentPlanarDrawList.clear();
     e.fOcclusionObjects.clear();
-    EXPECT_TRUE(e.AreQueuesEmpty());
+    EXPECT_TRUE(e.HasNothingToRender());
 }
 
 // A mesh whose solid is translucent goes to the 3D transparent path (order
@@ -1464,7 +1464,7 @@ TEST(RenderEngineSlots, EveryOperationHoldsItsSlotOfTheTable)
         {SlotOf(&E::QueueBatch), 16},
         {SlotOf(&E::QueueOcclusionObject), 17},
         {SlotOf(static_cast<int64_t (E::*)(const uint8_t*)>(&E::Render)), 18},
-        {SlotOf(&E::AreQueuesEmpty), 19},
+        {SlotOf(&E::HasNothingToRender), 19},
         {SlotOf(&E::RenderBackground), 20},
         {SlotOf(&E::RenderFiltered), 21},
         {SlotOf(&E::ShowFrameDepth), 22},
@@ -1529,7 +1529,7 @@ TEST(RenderEngineSlots, EveryOperationHoldsItsSlotOfTheTable)
         {SlotOf(&E::PopTransparentQueues), 81},
         {SlotOf(&E::PushLineSmoothing), 82},
         {SlotOf(&E::PopLineSmoothing), 83},
-        {SlotOf(&E::ClearCropDrawLists), 84},
+        {SlotOf(&E::ClearCropLists), 84},
         {SlotOf(&E::PushQueueClearing), 85},
         {SlotOf(&E::PopQueueClearing), 86},
         {SlotOf(&E::PushDepthStencilTexture), 87},
