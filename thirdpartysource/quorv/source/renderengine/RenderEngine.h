@@ -761,14 +761,14 @@ private:
     std::vector<DrawList2DData> fTransparentFlat;
     std::vector<DrawList2DData> fTransparentStacked;
     std::vector<DrawList2DData> fTransparentKept;
-    int32_t fAlphaTextureUnit = -1;
+    int32_t fAlphaTextureUnit = 0;
     std::vector<GLsizei> fPointCounts;
     std::vector<float> fClipPlaneValues;
     int32_t fTextureUnitsInUse = 0;
-    int32_t fObjectTextureUnit = -1;
+    int32_t fObjectTextureUnit = 0;
     // The units of the four material channels and their alpha textures.
-    int32_t fChannelUnits[4] = {-1, -1, -1, -1};
-    int32_t fAlphaUnits[4] = {-1, -1, -1, -1};
+    int32_t fChannelUnits[4] = {0, 0, 0, 0};
+    int32_t fAlphaUnits[4] = {0, 0, 0, 0};
     // The last placement RenderMesh sent; reset means "unset".
     float fTranslationCache[3] = {0, 0, 0};
     double fModelCache[9] = {0, 0, 0, 0, 0, 0, 0, 0, 0};

@@ -418,6 +418,11 @@ TEST(IndexPool, ReleasingShrinksTheHighWaterAndEmptiesAFullyReleasedPool)
     EXPECT_EQ(TakeIdentifier(next, released), 0u);
 }
 
+TEST_F(RenderEngineTest, AFreshEnginesObjectTextureUnitIsTheFirstUnit)
+{
+    EXPECT_EQ(engine->ObjectTextureUnit(), 0) << "before any pass has reserved a unit";
+}
+
 TEST_F(RenderEngineTest, AnUnmatchedPopOfTheFacingCameraIsReportedOnlyWhenTheStackIsEmpty)
 {
     const CameraAutoRotation first(&camera), second(&camera);
