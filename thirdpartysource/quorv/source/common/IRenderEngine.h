@@ -351,8 +351,8 @@ public:
         (void)framebuffer, (void)colorTexture, (void)depthTexture, (void)width, (void)height;
     }
     virtual void BindOutputFrameBuffer(bool keepLevel) { (void)keepLevel; }  // 63
-    // Makes `target` (null: the client framebuffer) current and binds it;
-    // answers whether GL took the binding.
+    // Makes `target` (null: the main framebuffer) current and binds it;
+    // answers the GL layer's answer to the binding.
     virtual bool SetRenderTarget(FrameBuffer* target)  // 64
     {
         (void)target;

@@ -150,10 +150,12 @@ void RenderEngine::PopLineSmoothing()
 
 bool RenderEngine::SetRenderTarget(FrameBuffer* target)
 {
-    FrameBuffer* chosen = target != nullptr ? target : fClientFrameBuffer.get();
+    FrameBuffer* chosen = target != nullptr ? target : fOffscreenFrameBuffer.get();
     fCurrentFrameBuffer = chosen;
-    chosen->Bind();
-    return GL::GetError() == GL::GLError::NoError;
+    // Without GL rendering the engine made no main framebuffer: GL's own
+    // (name 0) is bound then, rather than reading through a null one.
+    const GLuint name = chosen != nullptr ? chosen->fFBOID : 0u;
+    return GL::BindFramebuffer(GL::FramebufferTarget::FRAMEBUFFER, name) == GL::BindFramebufferError::SUCCESS;
 }
 
 void RenderEngine::SelectClientColorTexture()

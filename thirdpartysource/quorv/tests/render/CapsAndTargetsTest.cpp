@@ -779,12 +779,15 @@ TEST_F(CapsTest, TheSmallTargetOperationsAnswerAsTheirRulesSay)
     glDeleteTextures(1, &texture.textureName);
     texture.textureName = 0;
 
-    // The render target: null is the client framebuffer.
+    // The render target: null is the main framebuffer, not the client's.
     engine->SetClientFBO(0, 0, 0, kSize, kSize);
+    ASSERT_NE(engine->MainFrameBuffer(), nullptr);
     EXPECT_TRUE(engine->SetRenderTarget(nullptr));
+    EXPECT_EQ(engine->CurrentFrameBuffer(), engine->MainFrameBuffer());
+    EXPECT_NE(engine->CurrentFrameBuffer(), engine->GetClientFrameBuffer());
     GLint bound = 0;
     glGetIntegerv(GL_FRAMEBUFFER_BINDING, &bound);
-    EXPECT_EQ(static_cast<GLuint>(bound), engine->OwnFrameBuffer()->fFBOID);
+    EXPECT_EQ(static_cast<GLuint>(bound), engine->MainFrameBuffer()->fFBOID);
     engine->SelectClientColorTexture();
     EXPECT_EQ(engine->ReadColorTexture(), engine->GetClientColorTexture());
     engine->ClearColorTextureSelection();

@@ -500,6 +500,17 @@ TEST_F(RenderEngineTest, WithoutTheShaderPathNoProgramIsLoadedAndNothingIsDrawn)
     EXPECT_EQ(engine->GetShadowMgr().fShadowFBO, nullptr);
     EXPECT_EQ(engine->OutputWidth(), 0);
     EXPECT_EQ(*engine->GetVramBytesCounter(), 0);
+    // No main framebuffer either: a null render target binds GL's own.
+    ASSERT_EQ(engine->MainFrameBuffer(), nullptr);
+    GLuint other = 0;
+    glGenFramebuffers(1, &other);
+    glBindFramebuffer(GL_FRAMEBUFFER, other);
+    EXPECT_TRUE(engine->SetRenderTarget(nullptr));
+    EXPECT_EQ(engine->CurrentFrameBuffer(), nullptr);
+    GLint bound = -1;
+    glGetIntegerv(GL_FRAMEBUFFER_BINDING, &bound);
+    EXPECT_EQ(bound, 0);
+    glDeleteFramebuffers(1, &other);
     engine.reset();
     EngineSettings::Get().advancedOnMesa = true;
     engine = std::make_unique<RenderEngine>(&systems);

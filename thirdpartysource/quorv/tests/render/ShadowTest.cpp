@@ -559,10 +559,10 @@ TEST_F(ShadowTest, TheShadowPassIsTheEnginesTargetWhileItDrawsAndNoneIsAfterward
     engine->PushGLState(0, false);
     ASSERT_FALSE(shadows->BeginShadows());
     engine->PopGLState(false);
-    EXPECT_EQ(engine->CurrentFrameBuffer(), engine->GetClientFrameBuffer());
+    EXPECT_EQ(engine->CurrentFrameBuffer(), engine->MainFrameBuffer());
     GLint bound = -1;
     glGetIntegerv(GL_FRAMEBUFFER_BINDING, &bound);
-    EXPECT_EQ(static_cast<GLuint>(bound), engine->GetClientFrameBuffer()->fFBOID);
+    EXPECT_EQ(static_cast<GLuint>(bound), engine->MainFrameBuffer()->fFBOID);
     // The shadow framebuffer still holds the atlas the tiles were drawn into.
     ASSERT_EQ(shadows->fAtlases.size(), 1u);
     EXPECT_EQ(shadows->fShadowFBO->fDepthAttachments.back(), shadows->fAtlases[0].get());
