@@ -1226,10 +1226,8 @@ bool RenderEngine::CheckFrameLights()
     fLightState.fSpotLights = MirrorLightList(fSpotList, fSpotSet);
     fLightState.fDirectionalLights = MirrorLightList(fDirectionalList, fDirectionalSet);
     fLightState.fPointLights = MirrorLightList(fPointList, fPointSet);
-    uint64_t casters = 0;
-    for (const LightList* list : {fSpotList, fDirectionalList, fPointList})
-        casters += list != nullptr ? static_cast<uint64_t>(std::max(0, list->fNumShadowCasters)) : 0;
-    return fLightState.CheckLights(GetShaderMgr(), fShadersReloaded, fLightCount, fShadowMgr->fShadowMode, casters,
+    return fLightState.CheckLights(GetShaderMgr(), fShadersReloaded, fLightCount, fShadowMgr->fShadowMode,
+                                   fShadowMgr->CasterCount(),
                                    fShadowMgr->fNumSubViewFrustums,
                                    RenderingCapabilities::Instance().advancedRendering != 0);
 }

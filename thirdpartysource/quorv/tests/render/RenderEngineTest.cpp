@@ -1686,6 +1686,29 @@ TEST_F(RenderEngineTest, ReloadingTheProgramsBuildsThemAgainAndTheAssertIndicato
     EXPECT_TRUE(engine->ShowAssertGraphic());
 }
 
+// With shadows on, the lit programs are rebuilt when the casters the shadow
+// manager was handed change, whatever the engine's own light sets count.
+TEST_F(RenderEngineTest, TheLitProgramsFollowTheShadowManagersCasters)
+{
+    LightList directional;
+    directional.fCount = 1;
+    directional.fPositions = {{0, 0, 1, 0}};
+    directional.fCastsShadows = {1};
+    directional.fNumShadowCasters = 1;
+    ShadowMgr& shadows = engine->GetShadowMgr();
+    shadows.fShadowMode = 1;
+    engine->SetLights(nullptr, &directional, nullptr, true);
+    EXPECT_TRUE(engine->CheckFrameLights()) << "a new light";
+    EXPECT_FALSE(engine->CheckFrameLights()) << "nothing changed";
+    shadows.fDirList = &directional;
+    EXPECT_TRUE(engine->CheckFrameLights()) << "the shadow manager now holds a caster";
+    EXPECT_FALSE(engine->CheckFrameLights());
+    shadows.fDirList = nullptr;
+    shadows.fShadowMode = 0;
+    EXPECT_FALSE(engine->CheckFrameLights()) << "without shadows the casters are not compared";
+    engine->ClearLights();
+}
+
 TEST_F(RenderEngineTest, TheEffectTargetsAreCountedInVideoMemoryAtTheFramesSize)
 {
     PushTopCamera(16, 8);
