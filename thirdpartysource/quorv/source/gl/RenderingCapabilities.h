@@ -19,6 +19,9 @@ struct RenderingCapabilities {
     uint8_t padding[2] = {0, 0};
     // Non-zero: framebuffer objects, vertex arrays, several texture units and
     // the shader path may be used; 0: the basic path only.
+    // The field keeps the name of the GL capability detection, which lays out
+    // this record field by field; the engine core's account of what the host
+    // reads from it calls it "GL rendering available".
     int32_t advancedRendering = 0;
 
     // The module's record, created with the values above on first use and
