@@ -1193,14 +1193,14 @@ bool RenderEngine::SetLights(const LightList* spot, const LightList* directional
     // when it counted a lit instance beside the ambient light's. Lists
     // holding no light keep the two default lights; the light-dependent
     // programs with no light would leave every face at the ambient level.
-    fFixedLightingEnabled = several;
+    fFixedLightingEnabled = several ? 1 : 0;
     return true;
 }
 
 int32_t RenderEngine::ClearLights()
 {
     fSpotList = fDirectionalList = fPointList = nullptr;
-    fFixedLightingEnabled = false;
+    fFixedLightingEnabled = 0;
     return 1;
 }
 

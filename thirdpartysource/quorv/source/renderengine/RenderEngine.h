@@ -297,7 +297,7 @@ public:
     // The flag of the last SetLights (off after ClearLights): the
     // light-dependent programs are chosen only while it is on, the fixed-
     // function path sets the lists' lights only then.
-    bool fFixedLightingEnabled = false;
+    int32_t fFixedLightingEnabled = 0;
     // Empties every queue (the transparent stacks keep one empty level).
     void ClearRenderQueues() override;
     // Empties the planar and screen queues and draw lists (and the opaque
