@@ -65,7 +65,7 @@ struct RenderQueueEntry {
 // engine answers to both), 15 RemoveAllMeshes, 21 RenderToTarget,
 // 22 ShowDepthTexture, 23 ShowShadowMap, 25
 // SetCurrentBackground, 26 ForgetBackground, 27 GetBackground, 32
-// BlitToClient, 36 DeleteOcclusionQuery, 37 ReleaseOcclusionQueryBuffers,
+// BlitToClient, 36 DeleteQuery, 37 DeleteOcclusionQuery,
 // 38 GetOcclusionQueryResult, 39 SetPointSizeFactor, 40 to 43
 // SetEffectTwo, SetEffectThree, SetEffectThreeParameters and
 // SetEffectOneParameters, 44 ApplyPostProcess, 45 SetPostProcessTargets, 46
@@ -266,8 +266,8 @@ public:
     // Occlusion queries: the GL objects of a query geometry, the query of one
     // frame and its result.
     virtual void CreateOcclusionQuery(OcclusionQuery& query) { (void)query; }  // 35
-    virtual void DeleteQuery(uint32_t* name) { (void)name; }                  // 36
-    virtual int32_t DeleteOcclusionQuery(OcclusionQuery& query)               // 37
+    virtual void DeleteOcclusionQuery(uint32_t* name) { (void)name; }         // 36
+    virtual int32_t ReleaseOcclusionQueryBuffers(OcclusionQuery& query)       // 37
     {
         (void)query;
         return 0;

@@ -1120,7 +1120,7 @@ void RenderEngine::CreateOcclusionQuery(OcclusionQuery& query)
     }
 }
 
-void RenderEngine::DeleteQuery(uint32_t* name)
+void RenderEngine::DeleteOcclusionQuery(uint32_t* name)
 {
     if (name == nullptr)
         return;
@@ -1128,7 +1128,7 @@ void RenderEngine::DeleteQuery(uint32_t* name)
     *name = 0;
 }
 
-int32_t RenderEngine::DeleteOcclusionQuery(OcclusionQuery& query)
+int32_t RenderEngine::ReleaseOcclusionQueryBuffers(OcclusionQuery& query)
 {
     GL::DeleteVertexArrays(1, &query.fQueryVAO);
     GL::DeleteBuffers(1, &query.fIdxVBO);

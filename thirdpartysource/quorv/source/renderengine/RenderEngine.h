@@ -312,8 +312,8 @@ public:
     // Makes the vertex array and buffers of the query geometry (thin boxes
     // widened to 40 units first); refuses 32,768 corners or more.
     void CreateOcclusionQuery(OcclusionQuery& query) override;
-    void DeleteQuery(uint32_t* name) override;
-    int32_t DeleteOcclusionQuery(OcclusionQuery& query) override;
+    void DeleteOcclusionQuery(uint32_t* name) override;
+    int32_t ReleaseOcclusionQueryBuffers(OcclusionQuery& query) override;
     // Reads the sample count once GL has it; until then the record keeps its count.
     uint32_t GetQueryResult(OctNodeCulling& record) override;
     bool QueueOcclusionObject(OcclusionQuery* query, uint32_t* name) override;

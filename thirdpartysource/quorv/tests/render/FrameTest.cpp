@@ -780,7 +780,7 @@ TEST_F(FrameTest, OcclusionQueriesCountOnlyTheSamplesNotHiddenByTheScene)
     Frame(flags);
     EXPECT_EQ(records[1].fQueryID, name);
     for (OctNodeCulling& record : records) {
-        engine->DeleteQuery(&record.fQueryID);
+        engine->DeleteOcclusionQuery(&record.fQueryID);
         EXPECT_EQ(record.fQueryID, 0u);
     }
     hidden.reset();

@@ -1110,7 +1110,7 @@ TEST_F(SceneTest, AfterAnOcclusionQueryTheNextMeshSendsItsPlacementAgain)
     EXPECT_NE(name, 0u);
     e.PopGLState(false);
     e.BindOutputFrameBuffer(false);
-    e.DeleteQuery(&name);
+    e.DeleteOcclusionQuery(&name);
 }
 
 // The clip variant of the lit programs: none without clip planes or for the
@@ -1497,8 +1497,8 @@ TEST(RenderEngineSlots, EveryOperationHoldsItsSlotOfTheTable)
         {SlotOf(&E::PushScreenCrop), 33},
         {SlotOf(&E::PopScreenCrop), 34},
         {SlotOf(&E::CreateOcclusionQuery), 35},
-        {SlotOf(&E::DeleteQuery), 36},
-        {SlotOf(&E::DeleteOcclusionQuery), 37},
+        {SlotOf(&E::DeleteOcclusionQuery), 36},
+        {SlotOf(&E::ReleaseOcclusionQueryBuffers), 37},
         {SlotOf(&E::GetQueryResult), 38},
         {SlotOf(&E::SetPointSize), 39},
         {SlotOf(&E::SetScreenFilter), 40},
