@@ -66,7 +66,7 @@ struct RenderQueueEntry {
 // 22 ShowDepthTexture, 23 ShowShadowMap, 25
 // SetCurrentBackground, 26 ForgetBackground, 27 GetBackground, 32
 // BlitToClient, 36 DeleteQuery, 37 DeleteOcclusionQuery,
-// 38 GetOcclusionQueryResult, 39 SetPointSizeFactor, 40 to 43
+// 38 GetQueryResult, 39 SetPointSizeFactor, 40 to 43
 // SetEffectTwo, SetEffectThree, SetEffectThreeParameters and
 // SetEffectOneParameters, 44 ApplyPostProcess, 45 SetPostProcessTargets, 46
 // SetPlanarFillDimmer, 48 SetBlackAndWhite, 49 GetObjectRenderData, 56
@@ -272,7 +272,7 @@ public:
         (void)query;
         return 0;
     }
-    virtual uint32_t GetQueryResult(OctNodeCulling& record)  // 38
+    virtual uint32_t GetOcclusionQueryResult(OctNodeCulling& record)  // 38
     {
         (void)record;
         return 0;

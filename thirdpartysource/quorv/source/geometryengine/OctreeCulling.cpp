@@ -301,7 +301,7 @@ void Octree::CheckVisibleQueue()
             continue;
         OctNodeCulling& record = node->GetCulling(fCullingID);
         if (engine != nullptr)
-            engine->GetQueryResult(record);
+            engine->GetOcclusionQueryResult(record);
         if (record.fResultAvailable) {
             record.fOccluded = record.fPixelsDrawn < kVisibleSamples ? 1 : 0;
             record.fVisCount = 0;

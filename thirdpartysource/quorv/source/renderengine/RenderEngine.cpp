@@ -1137,7 +1137,7 @@ int32_t RenderEngine::ReleaseOcclusionQueryBuffers(OcclusionQuery& query)
     return 0;
 }
 
-uint32_t RenderEngine::GetQueryResult(OctNodeCulling& record)
+uint32_t RenderEngine::GetOcclusionQueryResult(OctNodeCulling& record)
 {
     GLuint available = 0;
     GL::GetQueryObjectuiv(record.fQueryID, GL::QueryObjectParameter::QUERY_RESULT_AVAILABLE, &available);

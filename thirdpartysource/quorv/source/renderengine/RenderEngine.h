@@ -315,7 +315,7 @@ public:
     void DeleteOcclusionQuery(uint32_t* name) override;
     int32_t ReleaseOcclusionQueryBuffers(OcclusionQuery& query) override;
     // Reads the sample count once GL has it; until then the record keeps its count.
-    uint32_t GetQueryResult(OctNodeCulling& record) override;
+    uint32_t GetOcclusionQueryResult(OctNodeCulling& record) override;
     bool QueueOcclusionObject(OcclusionQuery* query, uint32_t* name) override;
     // Draws every queued query geometry inside its own samples-passed query.
     void RenderOcclusionObjects();

@@ -83,7 +83,7 @@ public:
         takenOut.push_back({&mesh, &instance, final});
         return true;
     }
-    uint32_t GetQueryResult(OctNodeCulling& record) override
+    uint32_t GetOcclusionQueryResult(OctNodeCulling& record) override
     {
         ++reads;
         record.fResultAvailable = available ? 1 : 0;

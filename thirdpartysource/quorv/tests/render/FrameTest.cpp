@@ -760,10 +760,10 @@ TEST_F(FrameTest, OcclusionQueriesCountOnlyTheSamplesNotHiddenByTheScene)
     const uint8_t flags[3] = {RenderEngine::kOpaque, RenderEngine::kOcclusion, 0};
     const Image frame = Frame(flags);
     glFinish();
-    EXPECT_EQ(engine->GetQueryResult(records[0]), 0u);
+    EXPECT_EQ(engine->GetOcclusionQueryResult(records[0]), 0u);
     // Face culling is off and depth writes too: front and back faces both count.
-    EXPECT_EQ(engine->GetQueryResult(records[1]), 2u * 64u);
-    EXPECT_EQ(engine->GetQueryResult(records[2]), 2u * 256u);
+    EXPECT_EQ(engine->GetOcclusionQueryResult(records[1]), 2u * 64u);
+    EXPECT_EQ(engine->GetOcclusionQueryResult(records[2]), 2u * 256u);
     for (const OctNodeCulling& record : records) {
         EXPECT_NE(record.fQueryID, 0u);
         EXPECT_EQ(record.fResultAvailable, 1u);

@@ -1499,7 +1499,7 @@ TEST(RenderEngineSlots, EveryOperationHoldsItsSlotOfTheTable)
         {SlotOf(&E::CreateOcclusionQuery), 35},
         {SlotOf(&E::DeleteOcclusionQuery), 36},
         {SlotOf(&E::ReleaseOcclusionQueryBuffers), 37},
-        {SlotOf(&E::GetQueryResult), 38},
+        {SlotOf(&E::GetOcclusionQueryResult), 38},
         {SlotOf(&E::SetPointSize), 39},
         {SlotOf(&E::SetScreenFilter), 40},
         {SlotOf(&E::SetAmbientOcclusionEnabled), 41},
