@@ -59,8 +59,8 @@ struct RenderQueueEntry {
 // operations (the destructor is slot 0; each slot's number is in the margin
 // comment). Two lists of that table name many slots differently; each slot
 // carries the name of the description that specifies its operation, and
-// the other name follows the slot number here: 6 BeginFixedFunction, 7
-// DrawFixedFunction, 8 EndFixedFunction, 9 SetHighlightStyle, 10
+// the other name follows the slot number here: 6 SetupFixedFunctionLights, 7
+// RenderFixedFunctionObject, 8 ResetFixedFunctionState, 9 SetHighlightStyle, 10
 // InsertMesh, 12 PassThrough, 13 RemoveMeshFromAllBatches (the render
 // engine answers to both), 15 RemoveAllMeshes, 21 RenderToTarget,
 // 22 ShowDepthTexture, 23 ShowShadowMap, 25
@@ -127,18 +127,18 @@ public:
     // byte of a draw de-emphasizes.
     // Places the lights by `matrix` (the caller's view) and writes how many
     // GL lights were set.
-    virtual void SetupFixedFunctionLights(const double matrix[16], int32_t* count)  // 6
+    virtual void BeginFixedFunction(const double matrix[16], int32_t* count)  // 6
     {
         (void)matrix;
         if (count != nullptr)
             *count = 0;
     }
-    virtual void RenderFixedFunctionObject(GraphicObject& object, InstanceMetaData& instance, Camera& camera,
-                                           uint16_t displayMode, int32_t lights, uint8_t option)  // 7
+    virtual void DrawFixedFunction(GraphicObject& object, InstanceMetaData& instance, Camera& camera,
+                                   uint16_t displayMode, int32_t lights, uint8_t option)  // 7
     {
         (void)object, (void)instance, (void)camera, (void)displayMode, (void)lights, (void)option;
     }
-    virtual void ResetFixedFunctionState(int32_t lights) { (void)lights; }  // 8
+    virtual void EndFixedFunction(int32_t lights) { (void)lights; }  // 8
     // The look of instances drawn that way whose highlight code (bits 0x1F8
     // of their flags) is `key`: lines in `line` and widened by `widening`,
     // faces in `fill`. A second call for a key replaces its entry.

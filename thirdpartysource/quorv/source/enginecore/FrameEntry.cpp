@@ -1067,7 +1067,7 @@ int32_t GraphicsEngine::RenderDynamicObjects(uint16_t flags, int32_t kindMask, i
         UpdateFrustumPlanes(screenCameras.front());
     render->PushCamera(&cameras.front());
     int32_t lights = 0;
-    render->SetupFixedFunctionLights(cameras.front().fViewMatrix, &lights);
+    render->BeginFixedFunction(cameras.front().fViewMatrix, &lights);
     for (auto& [id, object] : fDynamicObjects) {
         (void)id;
         for (auto& [key, instance] : object.fInstances) {
@@ -1082,10 +1082,10 @@ int32_t GraphicsEngine::RenderDynamicObjects(uint16_t flags, int32_t kindMask, i
                 continue;
             Camera& camera =
                 instance.fOctreeSelector != 0 && !screenCameras.empty() ? screenCameras.front() : cameras.front();
-            render->RenderFixedFunctionObject(object, instance, camera, flags, lights, static_cast<uint8_t>(option));
+            render->DrawFixedFunction(object, instance, camera, flags, lights, static_cast<uint8_t>(option));
         }
     }
-    render->ResetFixedFunctionState(lights);
+    render->EndFixedFunction(lights);
     render->PopCamera();
     if (fLightingEngine)
         fLightingEngine->ClearLights();

@@ -134,10 +134,10 @@ public:
     // (the dynamic objects), under the camera on top of the stack: the begin
     // hands the engine's lights to the fixed-function path and sets them up
     // through the camera's view; the option byte of a draw de-emphasizes.
-    void SetupFixedFunctionLights(const double matrix[16], int32_t* count) override;
-    void RenderFixedFunctionObject(GraphicObject& object, InstanceMetaData& instance, Camera& camera,
-                                   uint16_t displayMode, int32_t lights, uint8_t option) override;
-    void ResetFixedFunctionState(int32_t lights) override;
+    void BeginFixedFunction(const double matrix[16], int32_t* count) override;
+    void DrawFixedFunction(GraphicObject& object, InstanceMetaData& instance, Camera& camera,
+                           uint16_t displayMode, int32_t lights, uint8_t option) override;
+    void EndFixedFunction(int32_t lights) override;
     void SetFixedFunctionStyle(int32_t key, const float line[4], const float fill[4], float widening) override;
     FixedFunctionPath fFixedFunction;
     // The highlight styles by highlight code (bits 0x1F8 of an instance's

@@ -94,13 +94,13 @@ public:
         calls.push_back(std::string("pop ") + (keep ? "keep" : "new"));
         GL::FrameStats::PopGroup();
     }
-    void SetupFixedFunctionLights(const double*, int32_t* count) override { *count = 3; }
-    void RenderFixedFunctionObject(GraphicObject& object, InstanceMetaData& instance, Camera& camera, uint16_t,
-                                   int32_t lights, uint8_t option) override
+    void BeginFixedFunction(const double*, int32_t* count) override { *count = 3; }
+    void DrawFixedFunction(GraphicObject& object, InstanceMetaData& instance, Camera& camera, uint16_t,
+                           int32_t lights, uint8_t option) override
     {
         drawn.push_back({object.fHostID, &instance, &camera, lights, option});
     }
-    void ResetFixedFunctionState(int32_t lights) override { calls.push_back("end fixed " + std::to_string(lights)); }
+    void EndFixedFunction(int32_t lights) override { calls.push_back("end fixed " + std::to_string(lights)); }
     bool PushScreenCrop(GraphicObject&, InstanceMetaData& instance, Camera&) override
     {
         calls.push_back("crop " + std::to_string(instance.fShareTag));
