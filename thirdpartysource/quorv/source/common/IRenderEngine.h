@@ -61,8 +61,8 @@ struct RenderQueueEntry {
 // carries the name of the description that specifies its operation, and
 // the other name follows the slot number here: 6 SetupFixedFunctionLights, 7
 // RenderFixedFunctionObject, 8 ResetFixedFunctionState, 9 SetHighlightStyle, 10
-// InsertMesh, 12 PassThrough, 13 RemoveMeshFromAllBatches (the render
-// engine answers to both), 15 RemoveAllMeshes, 21 RenderToTarget,
+// InsertMesh, 12 OnBackingUpdated, 13 RemoveMeshFromAllBatches (the render
+                                                                 // engine answers to both), 15 RemoveAllMeshes, 21 RenderToTarget,
 // 22 ShowDepthTexture, 23 ShowShadowMap, 25
 // SetCurrentBackground, 26 ForgetBackground, 27 GetBackground, 32
 // BlitToClient, 36 DeleteQuery, 37 DeleteOcclusionQuery,
@@ -165,7 +165,7 @@ public:
         return false;
     }
     // Called after a backing published changes; answers the backing.
-    virtual BatchBacking* OnBackingUpdated(BatchBacking* backing, bool changed)  // 12
+    virtual BatchBacking* PassThrough(BatchBacking* backing, bool changed)  // 12
     {
         (void)changed;
         return backing;

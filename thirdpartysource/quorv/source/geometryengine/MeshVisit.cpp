@@ -108,7 +108,7 @@ bool CreateLevel(const MeshVisit& visit, RenderData& rd, uint64_t position)
         visit.fTouched->insert(rd.fBacking);
     // The allocator's follow-up step.
     if (rd.fBacking != nullptr)
-        engine->OnBackingUpdated(rd.fBacking, true);
+        engine->PassThrough(rd.fBacking, true);
     return true;
 }
 

@@ -29,7 +29,7 @@ bool RenderEngine::FlushBacking(BatchBacking* backing)
         return false;
     const bool uploaded = fBackings.FlushBacking(*backing);
     if (uploaded)
-        OnBackingUpdated(backing, true);
+        PassThrough(backing, true);
     return uploaded;
 }
 

@@ -1473,7 +1473,7 @@ TEST(RenderEngineSlots, EveryOperationHoldsItsSlotOfTheTable)
         {SlotOf(&E::SetFixedFunctionStyle), 9},
         {SlotOf(&E::AddMesh), 10},
         {SlotOf(&E::UpdateStackingOrder), 11},
-        {SlotOf(&E::OnBackingUpdated), 12},
+        {SlotOf(&E::PassThrough), 12},
         {SlotOf(&E::RemoveLODMeshes), 13},
         {SlotOf(&E::RemoveMesh), 14},
         {SlotOf(&E::RemoveObjectMeshes), 15},
@@ -1585,10 +1585,10 @@ TEST(RenderEngineSlots, EveryOperationHoldsItsSlotOfTheTable)
 class HookedEngine : public RenderEngine {
 public:
     using RenderEngine::RenderEngine;
-    BatchBacking* OnBackingUpdated(BatchBacking* backing, bool changed) override
+    BatchBacking* PassThrough(BatchBacking* backing, bool changed) override
     {
         updated.emplace_back(backing, changed);
-        return RenderEngine::OnBackingUpdated(backing, changed);
+        return RenderEngine::PassThrough(backing, changed);
     }
     std::vector<std::pair<BatchBacking*, bool>> updated;
 };
@@ -1600,7 +1600,7 @@ TEST_F(RenderEngineTest, TheBackingOperationsPublishThroughTheBackingsAndTellThe
     HookedEngine& e = *hooked;
     engine = std::move(hooked);
     BatchBacking* sentinel = reinterpret_cast<BatchBacking*>(&e);
-    EXPECT_EQ(e.IRenderEngine::OnBackingUpdated(sentinel, false), sentinel) << "the hook answers its backing";
+    EXPECT_EQ(e.IRenderEngine::PassThrough(sentinel, false), sentinel) << "the hook answers its backing";
 
     GraphicObject& box = AddBox(1, {-1, -1, -1}, {1, 1, 1}, {0.5f, 0.5f, 0.5f, 1.0f});
     for (auto& [key, instance] : box.fInstances)
