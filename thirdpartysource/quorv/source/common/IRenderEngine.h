@@ -64,7 +64,7 @@ struct RenderQueueEntry {
 // InsertMesh, 12 OnBackingUpdated, 13 RemoveMeshFromAllBatches (the render
                                                                  // engine answers to both), 15 RemoveAllMeshes, 21 RenderToTarget,
 // 22 ShowDepthTexture, 23 ShowShadowMap, 25
-// SetCurrentBackground, 26 ForgetBackground, 27 GetBackground, 32
+// SetCurrentBackground, 26 ForgetBackground, 27 GetCurrentBackground, 32
 // BlitToClient, 36 DeleteQuery, 37 DeleteOcclusionQuery,
 // 38 GetQueryResult, 39 SetPointSizeFactor, 40 to 43
 // SetEffectTwo, SetEffectThree, SetEffectThreeParameters and
@@ -240,7 +240,7 @@ public:
         (void)background;
         return false;
     }
-    virtual BackgroundData* GetCurrentBackground() { return nullptr; }  // 27
+    virtual BackgroundData* GetBackground() { return nullptr; }  // 27
     // Filters: while a filter is on top, only what it accepts is drawn.
     virtual void PushBatchFilter(BatchFilter filter) { (void)filter; }           // 28
     virtual void PopBatchFilter() {}                                             // 29

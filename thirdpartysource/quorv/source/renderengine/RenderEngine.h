@@ -413,7 +413,7 @@ public:
         fBackgroundMgr->fBackground = background;
         return true;
     }
-    BackgroundData* GetCurrentBackground() override { return fBackgroundMgr->fBackground; }
+    BackgroundData* GetBackground() override { return fBackgroundMgr->fBackground; }
     bool RemoveBackground(BackgroundData* background) override { return fBackgroundMgr->RemoveBackground(background); }
     // Draws a colour, gradient or image background for the top camera.
     bool RenderBackground() override;

@@ -328,7 +328,7 @@ TEST_F(FrameTest, GradientAndSolidBackgroundsFillTheFrameRowByRow)
     background.fType = 7;
     EXPECT_FALSE(engine->RenderBackground());
     engine->RemoveBackground(&background);
-    EXPECT_EQ(engine->GetCurrentBackground(), nullptr);
+    EXPECT_EQ(engine->GetBackground(), nullptr);
     engine->PopCamera();
 }
 
@@ -939,7 +939,7 @@ TEST_F(FrameTest, AHorizonShowsSkyAboveAndGroundBelowTheEyeLevel)
     EXPECT_EQ(engine->GetBackgroundMgr().fRenderData.Count(), 1u);
     engine->RemoveBackground(&horizon);
     EXPECT_EQ(engine->GetBackgroundMgr().fRenderData.Count(), 0u);
-    EXPECT_EQ(engine->GetCurrentBackground(), nullptr);
+    EXPECT_EQ(engine->GetBackground(), nullptr);
 }
 
 TEST_F(FrameTest, HorizonGeometryClosesEachCircleFromTheLastCornerToTheFirst)

@@ -1488,7 +1488,7 @@ TEST(RenderEngineSlots, EveryOperationHoldsItsSlotOfTheTable)
         {SlotOf(&E::ShowAssertGraphic), 24},
         {SlotOf(&E::SetBackground), 25},
         {SlotOf(&E::RemoveBackground), 26},
-        {SlotOf(&E::GetCurrentBackground), 27},
+        {SlotOf(&E::GetBackground), 27},
         {SlotOf(&E::PushBatchFilter), 28},
         {SlotOf(&E::PopBatchFilter), 29},
         {SlotOf(&E::PushGeometryFilter), 30},
