@@ -65,7 +65,7 @@ struct RenderQueueEntry {
                                                                  // engine answers to both), 15 RemoveAllMeshes, 21 RenderToTarget,
 // 22 ShowDepthTexture, 23 ShowShadowMap, 25
 // SetCurrentBackground, 26 ForgetBackground, 27 GetCurrentBackground, 32
-// BlitToClient, 36 DeleteQuery, 37 DeleteOcclusionQuery,
+// PresentOwnTarget, 36 DeleteQuery, 37 DeleteOcclusionQuery,
 // 38 GetQueryResult, 39 SetPointSizeFactor, 40 to 43
 // SetEffectTwo, SetEffectThree, SetEffectThreeParameters and
 // SetEffectOneParameters, 44 ApplyPostProcess, 45 SetPostProcessTargets, 46
@@ -247,7 +247,7 @@ public:
     virtual void PushGeometryFilter(GeometryFilter filter) { (void)filter; }     // 30
     virtual void PopGeometryFilter() {}                                          // 31
     // Blits the engine's own target into the default framebuffer's rectangle.
-    virtual void PresentOwnTarget(int32_t x, int32_t y, int32_t width, int32_t height)  // 32
+    virtual void BlitToClient(int32_t x, int32_t y, int32_t width, int32_t height)  // 32
     {
         (void)x, (void)y, (void)width, (void)height;
     }

@@ -1027,7 +1027,7 @@ int32_t GraphicsEngine::RenderScene(const int32_t viewport[4], int32_t clientFra
             fVisibleSetChanged = false;
             // Without a client framebuffer the engine drew into its own target.
             if (clientFramebuffer == 0)
-                renderEngine->PresentOwnTarget(viewport[0], viewport[1], width, height);
+                renderEngine->BlitToClient(viewport[0], viewport[1], width, height);
             if (lit) {
                 fLightingEngine->EndShadowFrame();
                 fLightingEngine->ClearLights();

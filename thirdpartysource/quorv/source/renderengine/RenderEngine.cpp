@@ -648,7 +648,7 @@ void RenderEngine::BeginFrame(uint16_t flags, bool clearColor)
     GL::ClearStencil(target, 0.0f);
 }
 
-void RenderEngine::PresentOwnTarget(int32_t x, int32_t y, int32_t width, int32_t height)
+void RenderEngine::BlitToClient(int32_t x, int32_t y, int32_t width, int32_t height)
 {
     if (fOwnFrameBuffer == nullptr)
         return;

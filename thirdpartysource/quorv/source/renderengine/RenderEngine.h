@@ -393,7 +393,7 @@ public:
     uint32_t CreatePBO(uint64_t bytes);
     // Copies the engine's own target into the framebuffer bound as
     // `destination` (0: the window's) at the given rectangle.
-    void PresentOwnTarget(int32_t x, int32_t y, int32_t width, int32_t height) override;
+    void BlitToClient(int32_t x, int32_t y, int32_t width, int32_t height) override;
     bool SetColorAttachment0(bool enable) override;
     void ClearDepthBuffer() override;
     void SetClearColor(const float color[4]) override;

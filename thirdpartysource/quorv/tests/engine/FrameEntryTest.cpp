@@ -46,7 +46,7 @@ public:
     }
     void PushDepthRender(bool depthOnly) override { calls.push_back(depthOnly ? "depth on" : "depth off"); }
     void PopDepthRender() override { calls.push_back("depth pop"); }
-    void PresentOwnTarget(int32_t x, int32_t y, int32_t width, int32_t height) override
+    void BlitToClient(int32_t x, int32_t y, int32_t width, int32_t height) override
     {
         calls.push_back("present " + std::to_string(x) + " " + std::to_string(y) + " " + std::to_string(width) +
                         " " + std::to_string(height));

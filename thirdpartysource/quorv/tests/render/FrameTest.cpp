@@ -536,14 +536,14 @@ TEST_F(FrameTest, TheOwnTargetFollowsASizeChangeAndIsPresentedWhereAsked)
     ASSERT_TRUE(other.fComplete);
     window();
     glBindFramebuffer(GL_DRAW_FRAMEBUFFER, other.fFramebuffer);
-    engine->PresentOwnTarget(0, 0, kSize, kSize);
+    engine->BlitToClient(0, 0, kSize, kSize);
     EXPECT_EQ(Pixel(other.Read(), kSize * 3 / 4, kSize * 3 / 4), (std::array<uint8_t, 4>{255, 0, 255, 255}));
     const Image doubled = readWindow();
     for (int y = 0; y < kSize; ++y)
         for (int x = 0; x < kSize; ++x)
             ASSERT_EQ(Pixel(doubled, x, y), Pixel(small, x / 2, y / 2)) << x << ", " << y;
     window();
-    engine->PresentOwnTarget(8, 4, kHalf, kHalf);
+    engine->BlitToClient(8, 4, kHalf, kHalf);
     const Image placed = readWindow();
     EXPECT_EQ(Pixel(placed, 8 + kHalf - 1, 4 + kHalf - 1), Pixel(small, kHalf - 1, kHalf - 1));
     EXPECT_EQ(Pixel(placed, 8, 4), Pixel(small, 0, 0));
@@ -558,7 +558,7 @@ TEST_F(FrameTest, TheOwnTargetFollowsASizeChangeAndIsPresentedWhereAsked)
     see.fType = 0;
     EXPECT_TRUE(engine->SetBackground(&see)) << "storing the background answers true";
     window();
-    engine->PresentOwnTarget(8, 4, kHalf, kHalf);
+    engine->BlitToClient(8, 4, kHalf, kHalf);
     engine->SetBackground(nullptr);
     const Image over = readWindow();
     for (int y = 0; y < kSize; y += 3)

@@ -1493,7 +1493,7 @@ TEST(RenderEngineSlots, EveryOperationHoldsItsSlotOfTheTable)
         {SlotOf(&E::PopBatchFilter), 29},
         {SlotOf(&E::PushGeometryFilter), 30},
         {SlotOf(&E::PopGeometryFilter), 31},
-        {SlotOf(&E::PresentOwnTarget), 32},
+        {SlotOf(&E::BlitToClient), 32},
         {SlotOf(&E::PushScreenCrop), 33},
         {SlotOf(&E::PopScreenCrop), 34},
         {SlotOf(&E::CreateOcclusionQuery), 35},
