@@ -64,7 +64,7 @@ struct RenderQueueEntry {
 // InsertMesh, 12 OnBackingUpdated, 13 RemoveMeshFromAllBatches (the render
                                                                  // engine answers to both), 15 RemoveAllMeshes, 21 RenderToTarget,
 // 22 ShowDepthTexture, 23 ShowShadowMap, 25
-// SetCurrentBackground, 26 ForgetBackground, 27 GetCurrentBackground, 32
+// SetCurrentBackground, 26 RemoveBackground, 27 GetCurrentBackground, 32
 // PresentOwnTarget, 36 DeleteQuery, 37 DeleteOcclusionQuery,
 // 38 GetQueryResult, 39 SetPointSizeFactor, 40 to 43
 // SetEffectTwo, SetEffectThree, SetEffectThreeParameters and
@@ -235,7 +235,7 @@ public:
     // The background is about to be destroyed: the engine drops it when it is
     // the current one (and a horizon background's slot); answers whether a
     // slot was given back.
-    virtual bool RemoveBackground(BackgroundData* background)  // 26
+    virtual bool ForgetBackground(BackgroundData* background)  // 26
     {
         (void)background;
         return false;

@@ -414,7 +414,7 @@ public:
         return true;
     }
     BackgroundData* GetBackground() override { return fBackgroundMgr->fBackground; }
-    bool RemoveBackground(BackgroundData* background) override { return fBackgroundMgr->RemoveBackground(background); }
+    bool ForgetBackground(BackgroundData* background) override { return fBackgroundMgr->RemoveBackground(background); }
     // Draws a colour, gradient or image background for the top camera.
     bool RenderBackground() override;
     // Draws a skybox background for `camera`; false when the current

@@ -327,7 +327,7 @@ TEST_F(FrameTest, GradientAndSolidBackgroundsFillTheFrameRowByRow)
     // Kinds the manager does not draw leave the cleared frame.
     background.fType = 7;
     EXPECT_FALSE(engine->RenderBackground());
-    engine->RemoveBackground(&background);
+    engine->ForgetBackground(&background);
     EXPECT_EQ(engine->GetBackground(), nullptr);
     engine->PopCamera();
 }
@@ -937,7 +937,7 @@ TEST_F(FrameTest, AHorizonShowsSkyAboveAndGroundBelowTheEyeLevel)
     EXPECT_FALSE(engine->DrawHorizon(flat)) << "the current camera would draw one";
     engine->PopCamera();
     EXPECT_EQ(engine->GetBackgroundMgr().fRenderData.Count(), 1u);
-    engine->RemoveBackground(&horizon);
+    engine->ForgetBackground(&horizon);
     EXPECT_EQ(engine->GetBackgroundMgr().fRenderData.Count(), 0u);
     EXPECT_EQ(engine->GetBackground(), nullptr);
 }
@@ -1436,7 +1436,7 @@ TEST_F(FrameTest, TheBackgroundAndTheHorizonDrawIntoTheFramesColourAlone)
         for (int channel = 0; channel < 3; ++channel)
             EXPECT_NEAR(Pixel(image, kSize / 3, 2 * kSize / 3)[channel], colour[channel] * 255, 2) << c.pass << " in the frame";
         engine->PopCamera();
-        engine->RemoveBackground(c.background);
+        engine->ForgetBackground(c.background);
     }
 }
 

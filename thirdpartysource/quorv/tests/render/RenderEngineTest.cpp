@@ -1487,7 +1487,7 @@ TEST(RenderEngineSlots, EveryOperationHoldsItsSlotOfTheTable)
         {SlotOf(&E::ShowShadowMapDepth), 23},
         {SlotOf(&E::ShowAssertGraphic), 24},
         {SlotOf(&E::SetBackground), 25},
-        {SlotOf(&E::RemoveBackground), 26},
+        {SlotOf(&E::ForgetBackground), 26},
         {SlotOf(&E::GetBackground), 27},
         {SlotOf(&E::PushBatchFilter), 28},
         {SlotOf(&E::PopBatchFilter), 29},
