@@ -61,8 +61,8 @@ struct RenderQueueEntry {
 // carries the name of the description that specifies its operation, and
 // the other name follows the slot number here: 6 SetupFixedFunctionLights, 7
 // RenderFixedFunctionObject, 8 ResetFixedFunctionState, 9 SetHighlightStyle, 10
-// InsertMesh, 12 OnBackingUpdated, 13 RemoveMeshFromAllBatches (the render
-                                                                 // engine answers to both), 15 RemoveAllMeshes, 21 RenderToTarget,
+// AddMesh, 12 OnBackingUpdated, 13 RemoveMeshFromAllBatches (the render
+                                                              // engine answers to both), 15 RemoveAllMeshes, 21 RenderToTarget,
 // 22 ShowDepthTexture, 23 ShowShadowMap, 25
 // SetCurrentBackground, 26 RemoveBackground, 27 GetCurrentBackground, 32
 // PresentOwnTarget, 36 DeleteQuery, 37 DeleteOcclusionQuery,
@@ -150,9 +150,9 @@ public:
     // batch list) and storage in a backing of `backings` (null: the list of
     // the mesh's render type and kind); `writer`, when given, replaces the
     // vertex stream writer. Answers whether the level now belongs to a batch.
-    virtual bool AddMesh(Mesh& mesh, InstanceMetaData& instance, uint64_t level, bool forbidSharing,
-                         std::list<Batch*>& batches, std::vector<BatchBacking*>* backings = nullptr,
-                         std::function<void()> writer = {})  // 10
+    virtual bool InsertMesh(Mesh& mesh, InstanceMetaData& instance, uint64_t level, bool forbidSharing,
+                            std::list<Batch*>& batches, std::vector<BatchBacking*>* backings = nullptr,
+                            std::function<void()> writer = {})  // 10
     {
         (void)mesh, (void)instance, (void)level, (void)forbidSharing, (void)batches, (void)backings, (void)writer;
         return false;

@@ -1245,9 +1245,9 @@ void RenderEngine::ReloadPrograms()
         shaders->ReloadPrograms();
 }
 
-bool RenderEngine::AddMesh(Mesh& mesh, InstanceMetaData& instance, uint64_t level, bool forbidSharing,
-                           std::list<Batch*>& batches, std::vector<BatchBacking*>* backings,
-                           std::function<void()> writer)
+bool RenderEngine::InsertMesh(Mesh& mesh, InstanceMetaData& instance, uint64_t level, bool forbidSharing,
+                              std::list<Batch*>& batches, std::vector<BatchBacking*>* backings,
+                              std::function<void()> writer)
 {
     return fBackings.AddMesh(mesh, instance, level, forbidSharing, batches, backings, std::move(writer));
 }

@@ -342,9 +342,9 @@ public:
     // it rebuilt them. Render runs it at the start of every frame.
     bool CheckFrameLights();
     void FreeOcclusionBox(OcclusionQuery* box) override;
-    bool AddMesh(Mesh& mesh, InstanceMetaData& instance, uint64_t level, bool forbidSharing,
-                 std::list<Batch*>& batches, std::vector<BatchBacking*>* backings = nullptr,
-                 std::function<void()> writer = {}) override;
+    bool InsertMesh(Mesh& mesh, InstanceMetaData& instance, uint64_t level, bool forbidSharing,
+                    std::list<Batch*>& batches, std::vector<BatchBacking*>* backings = nullptr,
+                    std::function<void()> writer = {}) override;
     std::vector<std::pair<OcclusionQuery*, uint32_t*>> fOcclusionObjects;
 
     // Empties the top level of the transparent queues (and the planar queues

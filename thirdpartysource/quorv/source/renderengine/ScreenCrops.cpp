@@ -41,7 +41,7 @@ void RenderEngine::PrepareCrop(GraphicObject& crop, InstanceMetaData& instance, 
             RemoveMeshFromAllBatches(mesh, instance, true);
     crop.ForEachMesh([&](Mesh* mesh) {
         for (uint64_t level = 0; level <= mesh->LastLevel() && level < mesh->fDetailLevels.size(); ++level)
-            AddMesh(*mesh, instance, level, false, fScreenCrops, &fScreenCropBackings);
+            InsertMesh(*mesh, instance, level, false, fScreenCrops, &fScreenCropBackings);
         if (instance.HasRenderData(*mesh) && instance.RenderData(*mesh)->fBatch != nullptr &&
             !mesh->fDetailLevels.empty())
             instance.SetDetailLevel(*mesh, camera.fCameraID, mesh->fDetailLevels.size() - 1);

@@ -300,7 +300,7 @@ void ShadowMgr::UpdateGroundPlane()
     mesh.fHalfSize[2] = 0;
     mesh.fMaterialRecord = fGroundPlaneMaterial;
     for (uint64_t level = 0; level < mesh.fDetailLevels.size(); ++level)
-        engine->AddMesh(mesh, fGroundPlaneInstance, level, true, fGroundBatches);
+        engine->InsertMesh(mesh, fGroundPlaneInstance, level, true, fGroundBatches);
     if (RenderBackings* backings = engine->GetBatchBackings())
         backings->FlushAllBackings();
     fGroundPlaneRef = &fGroundPlane;

@@ -1471,7 +1471,7 @@ TEST(RenderEngineSlots, EveryOperationHoldsItsSlotOfTheTable)
         {SlotOf(&E::DrawFixedFunction), 7},
         {SlotOf(&E::EndFixedFunction), 8},
         {SlotOf(&E::SetFixedFunctionStyle), 9},
-        {SlotOf(&E::AddMesh), 10},
+        {SlotOf(&E::InsertMesh), 10},
         {SlotOf(&E::UpdateStackingOrder), 11},
         {SlotOf(&E::PassThrough), 12},
         {SlotOf(&E::RemoveLODMeshes), 13},
