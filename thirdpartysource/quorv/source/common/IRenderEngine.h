@@ -281,7 +281,7 @@ public:
     virtual void SetPointSize(double size) { (void)size; }  // 39
     // Display settings: screen-space effects (each stored on only where the
     // multi-target framebuffer test passed).
-    virtual void SetScreenFilter(bool enable) { (void)enable; }             // 40
+    virtual void SetEffectTwo(bool enable) { (void)enable; }             // 40
     virtual void SetAmbientOcclusionEnabled(bool enable) { (void)enable; }  // 41
     virtual bool SetAmbientOcclusion(bool enable, double first, double second)  // 42
     {

@@ -793,7 +793,7 @@ void RenderEngine::SetPolygonOffset(float factor, float units)
     GL::PolygonOffset(f, u);
 }
 
-void RenderEngine::SetScreenFilter(bool enable)
+void RenderEngine::SetEffectTwo(bool enable)
 {
     fPostProcessMgr->fFilterEnabled = enable && RenderingCapabilities::Instance().offscreenTargets[0];
 }

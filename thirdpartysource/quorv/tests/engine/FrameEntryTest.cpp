@@ -68,7 +68,7 @@ public:
             line += " " + std::to_string(v);
         calls.push_back(line + (whole ? " whole" : ""));
     }
-    void SetScreenFilter(bool enable) override { calls.push_back(std::string("filter ") + (enable ? "1" : "0")); }
+    void SetEffectTwo(bool enable) override { calls.push_back(std::string("filter ") + (enable ? "1" : "0")); }
     bool SetEdges(bool enable, int16_t crease, int32_t width) override
     {
         calls.push_back("edges " + std::to_string(enable) + " " + std::to_string(crease) + " " +

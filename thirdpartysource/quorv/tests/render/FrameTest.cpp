@@ -2165,7 +2165,7 @@ TEST_F(FrameTest, TheFilterSmoothsOnlyTheOutlineOfABoxAndKeepsTheRest)
     const uint8_t opaque[3] = {RenderEngine::kOpaque, 0, 0};
     ASSERT_EQ(QueueAll(), 1);
     const Image plain = Frame(opaque);
-    engine->SetScreenFilter(true);
+    engine->SetEffectTwo(true);
     ASSERT_TRUE(engine->GetPostProcessMgr().fFilterEnabled);
     ASSERT_EQ(QueueAll(), 1);
     engine->SetClientFBO(0, 0, 0, kSize, kSize);
@@ -2199,7 +2199,7 @@ TEST_F(FrameTest, TheFilterSmoothsOnlyTheOutlineOfABoxAndKeepsTheRest)
     EXPECT_EQ(kept, uniform);
     EXPECT_GT(uniform, 2000);
     EXPECT_GT(blended, 10);
-    engine->SetScreenFilter(false);
+    engine->SetEffectTwo(false);
 }
 
 TEST_F(FrameTest, AmbientOcclusionDarkensTheGroundBesideABoxAndNothingFarAway)

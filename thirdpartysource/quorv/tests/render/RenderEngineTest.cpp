@@ -610,7 +610,7 @@ TEST_F(RenderEngineTest, EffectSwitchesNeedTheFramebufferFeaturesAndKeepTheirPar
         feature = true;
     EXPECT_TRUE(engine->SetEdges(true, 45, 2));
     EXPECT_TRUE(engine->SetAmbientOcclusion(true, 100.0, 0.0)) << "on, although a strength of 0 draws nothing";
-    engine->SetScreenFilter(true);
+    engine->SetEffectTwo(true);
     EXPECT_TRUE(effects.fFilterEnabled);
     EXPECT_TRUE(effects.WantsNormals());
 
@@ -622,7 +622,7 @@ TEST_F(RenderEngineTest, EffectSwitchesNeedTheFramebufferFeaturesAndKeepTheirPar
     EXPECT_FALSE(engine->SetAmbientOcclusion(true, 50.0, 2.0));
     EXPECT_EQ(effects.fAmbientOcclusionRadius, 50.0);
     EXPECT_EQ(effects.fAmbientOcclusionStrength, 2.0);
-    engine->SetScreenFilter(true);
+    engine->SetEffectTwo(true);
     EXPECT_FALSE(effects.fFilterEnabled);
     EXPECT_FALSE(effects.WantsNormals());
     caps.offscreenTargets[1] = true;
@@ -1501,7 +1501,7 @@ TEST(RenderEngineSlots, EveryOperationHoldsItsSlotOfTheTable)
         {SlotOf(&E::ReleaseOcclusionQueryBuffers), 37},
         {SlotOf(&E::GetOcclusionQueryResult), 38},
         {SlotOf(&E::SetPointSize), 39},
-        {SlotOf(&E::SetScreenFilter), 40},
+        {SlotOf(&E::SetEffectTwo), 40},
         {SlotOf(&E::SetAmbientOcclusionEnabled), 41},
         {SlotOf(&E::SetAmbientOcclusion), 42},
         {SlotOf(&E::SetEdges), 43},
