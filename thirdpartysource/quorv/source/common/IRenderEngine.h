@@ -282,7 +282,7 @@ public:
     // Display settings: screen-space effects (each stored on only where the
     // multi-target framebuffer test passed).
     virtual void SetEffectTwo(bool enable) { (void)enable; }             // 40
-    virtual void SetAmbientOcclusionEnabled(bool enable) { (void)enable; }  // 41
+    virtual void SetEffectThree(bool enable) { (void)enable; }  // 41
     virtual bool SetAmbientOcclusion(bool enable, double first, double second)  // 42
     {
         (void)enable, (void)first, (void)second;

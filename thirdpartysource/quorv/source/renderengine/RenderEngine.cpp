@@ -798,7 +798,7 @@ void RenderEngine::SetEffectTwo(bool enable)
     fPostProcessMgr->fFilterEnabled = enable && RenderingCapabilities::Instance().offscreenTargets[0];
 }
 
-void RenderEngine::SetAmbientOcclusionEnabled(bool enable)
+void RenderEngine::SetEffectThree(bool enable)
 {
     fPostProcessMgr->fAmbientOcclusionEnabled = enable && RenderingCapabilities::Instance().offscreenTargets[1];
 }
@@ -807,7 +807,7 @@ bool RenderEngine::SetAmbientOcclusion(bool enable, double first, double second)
 {
     fPostProcessMgr->fAmbientOcclusionRadius = first;
     fPostProcessMgr->fAmbientOcclusionStrength = second;
-    SetAmbientOcclusionEnabled(enable);
+    SetEffectThree(enable);
     return fPostProcessMgr->fAmbientOcclusionEnabled;
 }
 

@@ -445,7 +445,7 @@ public:
     // The program table whether or not the shader path uses it.
     const ShaderMgr& ProgramTable() const { return *fShaderMgr; }
     void SetEffectTwo(bool enable) override;
-    void SetAmbientOcclusionEnabled(bool enable) override;
+    void SetEffectThree(bool enable) override;
     bool SetAmbientOcclusion(bool enable, double first, double second) override;
     bool SetEdges(bool enable, int16_t creaseAngle, int32_t width) override;
     void SetBlackBackground(bool black) override { fBlackBackground = black; }

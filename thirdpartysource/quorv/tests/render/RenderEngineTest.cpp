@@ -626,7 +626,7 @@ TEST_F(RenderEngineTest, EffectSwitchesNeedTheFramebufferFeaturesAndKeepTheirPar
     EXPECT_FALSE(effects.fFilterEnabled);
     EXPECT_FALSE(effects.WantsNormals());
     caps.offscreenTargets[1] = true;
-    engine->SetAmbientOcclusionEnabled(true);
+    engine->SetEffectThree(true);
     EXPECT_TRUE(effects.fAmbientOcclusionEnabled);
     EXPECT_EQ(effects.fAmbientOcclusionRadius, 50.0) << "the parameters are left as they are";
     caps = saved;
@@ -1502,7 +1502,7 @@ TEST(RenderEngineSlots, EveryOperationHoldsItsSlotOfTheTable)
         {SlotOf(&E::GetOcclusionQueryResult), 38},
         {SlotOf(&E::SetPointSize), 39},
         {SlotOf(&E::SetEffectTwo), 40},
-        {SlotOf(&E::SetAmbientOcclusionEnabled), 41},
+        {SlotOf(&E::SetEffectThree), 41},
         {SlotOf(&E::SetAmbientOcclusion), 42},
         {SlotOf(&E::SetEdges), 43},
         {SlotOf(&E::RenderPostProcessing), 44},
