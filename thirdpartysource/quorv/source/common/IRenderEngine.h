@@ -283,7 +283,7 @@ public:
     // multi-target framebuffer test passed).
     virtual void SetEffectTwo(bool enable) { (void)enable; }             // 40
     virtual void SetEffectThree(bool enable) { (void)enable; }  // 41
-    virtual bool SetAmbientOcclusion(bool enable, double first, double second)  // 42
+    virtual bool SetEffectThreeParameters(bool enable, double first, double second)  // 42
     {
         (void)enable, (void)first, (void)second;
         return false;

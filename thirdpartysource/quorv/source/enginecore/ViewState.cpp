@@ -407,7 +407,7 @@ int32_t GraphicsEngine::SyncOptions(IOptionsProvider* options)
         render->SetEffectTwo(o.screenFilter != 0);
         render->SetEdges(o.edges != 0, o.creaseAngle, o.edgeWidth);
         render->SetBlackBackground(o.blackBackground != 0);
-        render->SetAmbientOcclusion(o.ambientOcclusion != 0, o.ambientOcclusionRadius, o.ambientOcclusionStrength);
+        render->SetEffectThreeParameters(o.ambientOcclusion != 0, o.ambientOcclusionRadius, o.ambientOcclusionStrength);
         render->SetBlackAndWhiteOnly(o.blackAndWhite != 0);
         render->SetPointSize(o.pointSize);
     }

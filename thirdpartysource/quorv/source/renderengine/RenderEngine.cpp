@@ -803,7 +803,7 @@ void RenderEngine::SetEffectThree(bool enable)
     fPostProcessMgr->fAmbientOcclusionEnabled = enable && RenderingCapabilities::Instance().offscreenTargets[1];
 }
 
-bool RenderEngine::SetAmbientOcclusion(bool enable, double first, double second)
+bool RenderEngine::SetEffectThreeParameters(bool enable, double first, double second)
 {
     fPostProcessMgr->fAmbientOcclusionRadius = first;
     fPostProcessMgr->fAmbientOcclusionStrength = second;

@@ -446,7 +446,7 @@ public:
     const ShaderMgr& ProgramTable() const { return *fShaderMgr; }
     void SetEffectTwo(bool enable) override;
     void SetEffectThree(bool enable) override;
-    bool SetAmbientOcclusion(bool enable, double first, double second) override;
+    bool SetEffectThreeParameters(bool enable, double first, double second) override;
     bool SetEdges(bool enable, int16_t creaseAngle, int32_t width) override;
     void SetBlackBackground(bool black) override { fBlackBackground = black; }
     void SetBlackAndWhiteOnly(bool only) override { fBlackAndWhiteOnly = only; }

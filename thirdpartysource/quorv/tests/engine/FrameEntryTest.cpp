@@ -75,7 +75,7 @@ public:
                         std::to_string(width));
         return enable;
     }
-    bool SetAmbientOcclusion(bool enable, double radius, double strength) override
+    bool SetEffectThreeParameters(bool enable, double radius, double strength) override
     {
         calls.push_back("ao " + std::to_string(enable) + " " + std::to_string(static_cast<int>(radius)) + " " +
                         std::to_string(static_cast<int>(strength)));

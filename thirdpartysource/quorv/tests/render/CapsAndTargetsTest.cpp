@@ -514,7 +514,7 @@ TEST_F(CapsTest, TiledOcclusionSamplesAtTheTilesPlaceInTheWholePicture)
     Publish();
     PushTopCamera(32, 64);
     camera.fNear = 1, camera.fFar = 20;
-    ASSERT_TRUE(engine->SetAmbientOcclusion(true, 508.0, 1.0));
+    ASSERT_TRUE(engine->SetEffectThreeParameters(true, 508.0, 1.0));
     // The whole picture is 64 x 64; this frame draws its right half.
     const double whole[4] = {-4, 4, -4, 4};
     engine->SetEffectViewport(whole, 64, 64, 0, 0, 0, 0, true);
@@ -551,7 +551,7 @@ TEST_F(CapsTest, TiledOcclusionSamplesAtTheTilesPlaceInTheWholePicture)
     // Nothing stands right of the tile: its right border is not darkened
     // by what lies at its left border.
     EXPECT_NEAR(sum(frame.At(31, 32)), far, 6);
-    engine->SetAmbientOcclusion(false, 1.0, 1.0);
+    engine->SetEffectThreeParameters(false, 1.0, 1.0);
 }
 
 TEST_F(CapsTest, ShadingOptionsSetTheReducedDetailFlagAndModeTwoTurnsTheEffectsOff)

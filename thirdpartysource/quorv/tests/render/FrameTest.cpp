@@ -2222,7 +2222,7 @@ TEST_F(FrameTest, AmbientOcclusionDarkensTheGroundBesideABoxAndNothingFarAway)
     const Image plain = Frame(opaque);
     // Sampled within half a unit (strength x 0.5) at full weight
     // (strength / 254 x radius x 0.5).
-    ASSERT_TRUE(engine->SetAmbientOcclusion(true, 508.0, 1.0));
+    ASSERT_TRUE(engine->SetEffectThreeParameters(true, 508.0, 1.0));
     QueueAll();
     engine->SetClientFBO(0, 0, 0, kSize, kSize);
     engine->PushGLState(0, false);
@@ -2250,7 +2250,7 @@ TEST_F(FrameTest, AmbientOcclusionDarkensTheGroundBesideABoxAndNothingFarAway)
         }
     EXPECT_GT(besideDarker, beside * 3 / 4) << besideDarker << " of " << beside;
     EXPECT_EQ(farChanged, 0) << far;
-    engine->SetAmbientOcclusion(false, 1.0, 1.0);
+    engine->SetEffectThreeParameters(false, 1.0, 1.0);
 }
 
 TEST_F(FrameTest, TheCapCountHoldsTheFragmentsBehindTheFrontFacesAndAllFragments)

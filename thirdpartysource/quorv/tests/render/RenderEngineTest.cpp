@@ -609,7 +609,7 @@ TEST_F(RenderEngineTest, EffectSwitchesNeedTheFramebufferFeaturesAndKeepTheirPar
     for (bool& feature : caps.offscreenTargets)
         feature = true;
     EXPECT_TRUE(engine->SetEdges(true, 45, 2));
-    EXPECT_TRUE(engine->SetAmbientOcclusion(true, 100.0, 0.0)) << "on, although a strength of 0 draws nothing";
+    EXPECT_TRUE(engine->SetEffectThreeParameters(true, 100.0, 0.0)) << "on, although a strength of 0 draws nothing";
     engine->SetEffectTwo(true);
     EXPECT_TRUE(effects.fFilterEnabled);
     EXPECT_TRUE(effects.WantsNormals());
@@ -619,7 +619,7 @@ TEST_F(RenderEngineTest, EffectSwitchesNeedTheFramebufferFeaturesAndKeepTheirPar
     EXPECT_FALSE(engine->SetEdges(true, 30, 3));
     EXPECT_EQ(effects.fCreaseAngle, 30) << "stored even when refused";
     EXPECT_EQ(effects.fEdgeWidth, 3);
-    EXPECT_FALSE(engine->SetAmbientOcclusion(true, 50.0, 2.0));
+    EXPECT_FALSE(engine->SetEffectThreeParameters(true, 50.0, 2.0));
     EXPECT_EQ(effects.fAmbientOcclusionRadius, 50.0);
     EXPECT_EQ(effects.fAmbientOcclusionStrength, 2.0);
     engine->SetEffectTwo(true);
@@ -1503,7 +1503,7 @@ TEST(RenderEngineSlots, EveryOperationHoldsItsSlotOfTheTable)
         {SlotOf(&E::SetPointSize), 39},
         {SlotOf(&E::SetEffectTwo), 40},
         {SlotOf(&E::SetEffectThree), 41},
-        {SlotOf(&E::SetAmbientOcclusion), 42},
+        {SlotOf(&E::SetEffectThreeParameters), 42},
         {SlotOf(&E::SetEdges), 43},
         {SlotOf(&E::RenderPostProcessing), 44},
         {SlotOf(&E::SetEffectViewport), 45},
@@ -1724,7 +1724,7 @@ TEST_F(RenderEngineTest, TheEffectTargetsAreCountedInVideoMemoryAtTheFramesSize)
     };
     ASSERT_TRUE(engine->SetEdges(true, 70, 1));
     const uint64_t edges = frame(16, 8);
-    ASSERT_TRUE(engine->SetAmbientOcclusion(true, 100.0, 1.0));
+    ASSERT_TRUE(engine->SetEffectThreeParameters(true, 100.0, 1.0));
     const uint64_t occlusion = frame(16, 8);
     EXPECT_EQ(occlusion - edges, 2u * 16 * 8 * 16) << "two targets of four floats a texel";
     EXPECT_EQ(frame(32, 8), 2 * occlusion) << "a new size makes every target again at that size";
