@@ -67,8 +67,8 @@ struct RenderQueueEntry {
 // SetCurrentBackground, 26 RemoveBackground, 27 GetCurrentBackground, 32
 // PresentOwnTarget, 36 DeleteQuery, 37 DeleteOcclusionQuery,
 // 38 GetQueryResult, 39 SetPointSizeFactor, 40 to 43
-// SetEffectTwo, SetEffectThree, SetEffectThreeParameters and
-// SetEffectOneParameters, 44 ApplyPostProcess, 45 SetPostProcessTargets, 46
+// SetScreenFilter, SetAmbientOcclusionEnabled, SetAmbientOcclusion and
+// SetEdges, 44 ApplyPostProcess, 45 SetPostProcessTargets, 46
 // SetPlanarFillDimmer, 48 SetBlackAndWhite, 49 GetObjectRenderData, 56
 // SetSectionCapParameters (kept as the form that takes the box's lists), 63
 // BindClientFrameBuffer, 64 BindFrameBuffer, 65 BeginOffscreenPass, 66
@@ -288,7 +288,7 @@ public:
         (void)enable, (void)first, (void)second;
         return false;
     }
-    virtual bool SetEdges(bool enable, int16_t creaseAngle, int32_t width)  // 43
+    virtual bool SetEffectOneParameters(bool enable, int16_t creaseAngle, int32_t width)  // 43
     {
         (void)enable, (void)creaseAngle, (void)width;
         return false;

@@ -405,7 +405,7 @@ int32_t GraphicsEngine::SyncOptions(IOptionsProvider* options)
     // engine decides that.
     if (IRenderEngine* render = fSystems.RenderEngineIfAny()) {
         render->SetEffectTwo(o.screenFilter != 0);
-        render->SetEdges(o.edges != 0, o.creaseAngle, o.edgeWidth);
+        render->SetEffectOneParameters(o.edges != 0, o.creaseAngle, o.edgeWidth);
         render->SetBlackBackground(o.blackBackground != 0);
         render->SetEffectThreeParameters(o.ambientOcclusion != 0, o.ambientOcclusionRadius, o.ambientOcclusionStrength);
         render->SetBlackAndWhiteOnly(o.blackAndWhite != 0);

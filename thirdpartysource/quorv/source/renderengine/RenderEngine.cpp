@@ -811,7 +811,7 @@ bool RenderEngine::SetEffectThreeParameters(bool enable, double first, double se
     return fPostProcessMgr->fAmbientOcclusionEnabled;
 }
 
-bool RenderEngine::SetEdges(bool enable, int16_t creaseAngle, int32_t width)
+bool RenderEngine::SetEffectOneParameters(bool enable, int16_t creaseAngle, int32_t width)
 {
     fPostProcessMgr->fCreaseAngle = creaseAngle;
     fPostProcessMgr->fEdgesEnabled = enable && RenderingCapabilities::Instance().offscreenTargets[2];

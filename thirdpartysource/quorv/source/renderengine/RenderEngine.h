@@ -447,7 +447,7 @@ public:
     void SetEffectTwo(bool enable) override;
     void SetEffectThree(bool enable) override;
     bool SetEffectThreeParameters(bool enable, double first, double second) override;
-    bool SetEdges(bool enable, int16_t creaseAngle, int32_t width) override;
+    bool SetEffectOneParameters(bool enable, int16_t creaseAngle, int32_t width) override;
     void SetBlackBackground(bool black) override { fBlackBackground = black; }
     void SetBlackAndWhiteOnly(bool only) override { fBlackAndWhiteOnly = only; }
     bool EnableSectionCaps() override { return fSectionCapMgr->fEnabled = true; }

@@ -69,7 +69,7 @@ public:
         calls.push_back(line + (whole ? " whole" : ""));
     }
     void SetEffectTwo(bool enable) override { calls.push_back(std::string("filter ") + (enable ? "1" : "0")); }
-    bool SetEdges(bool enable, int16_t crease, int32_t width) override
+    bool SetEffectOneParameters(bool enable, int16_t crease, int32_t width) override
     {
         calls.push_back("edges " + std::to_string(enable) + " " + std::to_string(crease) + " " +
                         std::to_string(width));

@@ -578,7 +578,7 @@ TEST_F(CapsTest, ShadingOptionsSetTheReducedDetailFlagAndModeTwoTurnsTheEffectsO
         return ReadFramebuffer(engine->OwnFrameBuffer()->fFBOID, kSize, kSize);
     };
     const Image plain = frame(0, 0);
-    ASSERT_TRUE(engine->SetEdges(true, 70, 1));
+    ASSERT_TRUE(engine->SetEffectOneParameters(true, 70, 1));
     const Image edged = frame(1, 0);
     EXPECT_EQ(engine->GetShadingOptions().staticFrame, 1);
     const Image modeTwo = frame(0, 2);
@@ -590,7 +590,7 @@ TEST_F(CapsTest, ShadingOptionsSetTheReducedDetailFlagAndModeTwoTurnsTheEffectsO
     }
     EXPECT_GT(edgedChanged, 40) << "the outline is drawn";
     EXPECT_EQ(modeTwoChanged, 0) << "mode 2 draws no effect";
-    engine->SetEdges(false, 70, 1);
+    engine->SetEffectOneParameters(false, 70, 1);
     engine->SetShadingOptions(ShadingOptions());
 }
 

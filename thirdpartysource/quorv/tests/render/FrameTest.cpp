@@ -2021,7 +2021,7 @@ TEST_F(FrameTest, AnAllocationFailureInThePostProcessingPassBecomesTheEnginesMem
     Publish();
     PushTopCamera(kSize, kSize);
     const uint8_t opaque[3] = {RenderEngine::kOpaque, 0, 0};
-    ASSERT_TRUE(engine->SetEdges(true, 70, 1));
+    ASSERT_TRUE(engine->SetEffectOneParameters(true, 70, 1));
     ASSERT_EQ(QueueAll(), 1);
     engine->SetClientFBO(0, 0, 0, kSize, kSize);
     engine->PushGLState(0, false);
@@ -2048,7 +2048,7 @@ TEST_F(FrameTest, TheEdgeEffectDarkensOnlyTheSilhouetteOfABox)
     const uint8_t opaque[3] = {RenderEngine::kOpaque, 0, 0};
     ASSERT_EQ(QueueAll(), 1);
     const Image plain = Frame(opaque);
-    ASSERT_TRUE(engine->SetEdges(true, 70, 1)) << "the headless context offers the normals target";
+    ASSERT_TRUE(engine->SetEffectOneParameters(true, 70, 1)) << "the headless context offers the normals target";
     ASSERT_EQ(QueueAll(), 1);
     engine->SetClientFBO(0, 0, 0, kSize, kSize);
     engine->PushGLState(0, false);
@@ -2148,7 +2148,7 @@ TEST_F(FrameTest, TheEdgeEffectDarkensOnlyTheSilhouetteOfABox)
     EXPECT_EQ(engine->GetPostProcessMgr().fEdgeQuadSize[0], 0) << "no quad, no size";
     EXPECT_EQ(engine->GetPostProcessMgr().fQuadVBO, fullScreen);
     EXPECT_EQ(glIsBuffer(fullScreen), GL_TRUE);
-    engine->SetEdges(false, 70, 1);
+    engine->SetEffectOneParameters(false, 70, 1);
 }
 
 TEST_F(FrameTest, TheFilterSmoothsOnlyTheOutlineOfABoxAndKeepsTheRest)

@@ -608,7 +608,7 @@ TEST_F(RenderEngineTest, EffectSwitchesNeedTheFramebufferFeaturesAndKeepTheirPar
     PostProcessMgr& effects = engine->GetPostProcessMgr();
     for (bool& feature : caps.offscreenTargets)
         feature = true;
-    EXPECT_TRUE(engine->SetEdges(true, 45, 2));
+    EXPECT_TRUE(engine->SetEffectOneParameters(true, 45, 2));
     EXPECT_TRUE(engine->SetEffectThreeParameters(true, 100.0, 0.0)) << "on, although a strength of 0 draws nothing";
     engine->SetEffectTwo(true);
     EXPECT_TRUE(effects.fFilterEnabled);
@@ -616,7 +616,7 @@ TEST_F(RenderEngineTest, EffectSwitchesNeedTheFramebufferFeaturesAndKeepTheirPar
 
     // Each effect reads its own feature byte.
     caps.offscreenTargets[0] = caps.offscreenTargets[1] = caps.offscreenTargets[2] = false;
-    EXPECT_FALSE(engine->SetEdges(true, 30, 3));
+    EXPECT_FALSE(engine->SetEffectOneParameters(true, 30, 3));
     EXPECT_EQ(effects.fCreaseAngle, 30) << "stored even when refused";
     EXPECT_EQ(effects.fEdgeWidth, 3);
     EXPECT_FALSE(engine->SetEffectThreeParameters(true, 50.0, 2.0));
@@ -1504,7 +1504,7 @@ TEST(RenderEngineSlots, EveryOperationHoldsItsSlotOfTheTable)
         {SlotOf(&E::SetEffectTwo), 40},
         {SlotOf(&E::SetEffectThree), 41},
         {SlotOf(&E::SetEffectThreeParameters), 42},
-        {SlotOf(&E::SetEdges), 43},
+        {SlotOf(&E::SetEffectOneParameters), 43},
         {SlotOf(&E::RenderPostProcessing), 44},
         {SlotOf(&E::SetEffectViewport), 45},
         {SlotOf(&E::SetPlanarDimming), 46},
@@ -1722,7 +1722,7 @@ TEST_F(RenderEngineTest, TheEffectTargetsAreCountedInVideoMemoryAtTheFramesSize)
         engine->BindOutputFrameBuffer(false);
         return *engine->GetVramBytesCounter();
     };
-    ASSERT_TRUE(engine->SetEdges(true, 70, 1));
+    ASSERT_TRUE(engine->SetEffectOneParameters(true, 70, 1));
     const uint64_t edges = frame(16, 8);
     ASSERT_TRUE(engine->SetEffectThreeParameters(true, 100.0, 1.0));
     const uint64_t occlusion = frame(16, 8);
