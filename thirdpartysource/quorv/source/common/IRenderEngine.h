@@ -69,7 +69,7 @@ struct RenderQueueEntry {
 // 38 GetQueryResult, 39 SetPointSizeFactor, 40 to 43
 // SetScreenFilter, SetAmbientOcclusionEnabled, SetAmbientOcclusion and
 // SetEdges, 44 ApplyPostProcess, 45 SetPostProcessTargets, 46
-// SetPlanarFillDimmer, 48 SetBlackAndWhite, 49 GetObjectRenderData, 56
+// SetPlanarFillDimmer, 48 SetBlackAndWhiteOnly, 49 GetObjectRenderData, 56
 // SetSectionCapParameters (kept as the form that takes the box's lists), 63
 // BindClientFrameBuffer, 64 BindFrameBuffer, 65 BeginOffscreenPass, 66
 // EnableColorAttachment, 67 GetOutputFrameBuffer, 68 GetColorTexture, 75
@@ -310,7 +310,7 @@ public:
     // answers the stored factor).
     virtual float SetPlanarDimming(float factor) { return factor; }  // 46
     virtual void SetBlackBackground(bool black) { (void)black; }     // 47
-    virtual void SetBlackAndWhiteOnly(bool only) { (void)only; }     // 48
+    virtual void SetBlackAndWhite(bool only) { (void)only; }     // 48
     // Publishes every backing, then gives every placed pair that is not in a
     // batch yet its last level; nothing off the shader path.
     virtual void UpdateBackings(std::map<uint64_t, GraphicObject>& objects) { (void)objects; }  // 49

@@ -408,7 +408,7 @@ int32_t GraphicsEngine::SyncOptions(IOptionsProvider* options)
         render->SetEffectOneParameters(o.edges != 0, o.creaseAngle, o.edgeWidth);
         render->SetBlackBackground(o.blackBackground != 0);
         render->SetEffectThreeParameters(o.ambientOcclusion != 0, o.ambientOcclusionRadius, o.ambientOcclusionStrength);
-        render->SetBlackAndWhiteOnly(o.blackAndWhite != 0);
+        render->SetBlackAndWhite(o.blackAndWhite != 0);
         render->SetPointSize(o.pointSize);
     }
     if (fLightingEngine) {

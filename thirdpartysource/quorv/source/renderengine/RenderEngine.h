@@ -449,7 +449,7 @@ public:
     bool SetEffectThreeParameters(bool enable, double first, double second) override;
     bool SetEffectOneParameters(bool enable, int16_t creaseAngle, int32_t width) override;
     void SetBlackBackground(bool black) override { fBlackBackground = black; }
-    void SetBlackAndWhiteOnly(bool only) override { fBlackAndWhiteOnly = only; }
+    void SetBlackAndWhite(bool only) override { fBlackAndWhiteOnly = only; }
     bool EnableSectionCaps() override { return fSectionCapMgr->fEnabled = true; }
     bool DisableSectionCaps() override
     {

@@ -82,7 +82,7 @@ public:
         return enable;
     }
     void SetBlackBackground(bool black) override { calls.push_back("black " + std::to_string(black)); }
-    void SetBlackAndWhiteOnly(bool only) override { calls.push_back("bw " + std::to_string(only)); }
+    void SetBlackAndWhite(bool only) override { calls.push_back("bw " + std::to_string(only)); }
     // Like the real engine, the state push opens a group of the call stream.
     void PushGLState(uint16_t, bool keep) override
     {

@@ -2960,7 +2960,7 @@ TEST_F(FrameTest, LinesOverABlackBackgroundKeepTheirSwitchesThroughTheCameraUnif
                 SCOPED_TRACE(std::string(c.name) + ", vendor " + std::to_string(vendor) +
                              (blackAndWhite ? ", black and white" : ""));
                 engine->SetGPUVendor(vendor);
-                engine->SetBlackAndWhiteOnly(blackAndWhite);
+                engine->SetBlackAndWhite(blackAndWhite);
                 std::set<Batch*> queued;
                 for (const uint64_t id : {c.blackLine, c.colouredLine}) {
                     GraphicObject& object = objects[id];
@@ -2996,7 +2996,7 @@ TEST_F(FrameTest, LinesOverABlackBackgroundKeepTheirSwitchesThroughTheCameraUnif
                 }
             }
     engine->SetGPUVendor(0);
-    engine->SetBlackAndWhiteOnly(false);
+    engine->SetBlackAndWhite(false);
     engine->SetBlackBackground(false);
 }
 

@@ -1509,7 +1509,7 @@ TEST(RenderEngineSlots, EveryOperationHoldsItsSlotOfTheTable)
         {SlotOf(&E::SetEffectViewport), 45},
         {SlotOf(&E::SetPlanarDimming), 46},
         {SlotOf(&E::SetBlackBackground), 47},
-        {SlotOf(&E::SetBlackAndWhiteOnly), 48},
+        {SlotOf(&E::SetBlackAndWhite), 48},
         {SlotOf(&E::UpdateBackings), 49},
         {SlotOf(&E::RenderGroundShadows), 50},
         {SlotOf(&E::GetGLStateMgr), 51},
