@@ -72,7 +72,7 @@ struct RenderQueueEntry {
 // SetPlanarFillDimmer, 48 SetBlackAndWhiteOnly, 49 GetObjectRenderData, 56
 // SetSectionCapParameters (kept as the form that takes the box's lists), 63
 // BindClientFrameBuffer, 64 BindFrameBuffer, 65 BeginOffscreenPass, 66
-// EnableColorAttachment, 67 GetOutputFrameBuffer, 68 GetColorTexture, 75
+// SetColorAttachment0, 67 GetOutputFrameBuffer, 68 GetColorTexture, 75
 // DrawBackgroundGeometry, 76 GetDepthTexture, 77 ClearAllQueues, 78
 // ClearGeometryQueues, 82/83 PushDepthFlag/PopDepthFlag (the depth flag
 // stack), 85/86 PushPassFlag/PopPassFlag (the pass flag
@@ -359,7 +359,7 @@ public:
         return false;
     }
     virtual void BeginFrame(uint16_t flags, bool clearColor) { (void)flags, (void)clearColor; }  // 65
-    virtual bool SetColorAttachment0(bool enable)  // 66
+    virtual bool EnableColorAttachment(bool enable)  // 66
     {
         (void)enable;
         return false;

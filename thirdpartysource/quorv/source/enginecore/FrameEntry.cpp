@@ -216,7 +216,7 @@ bool GeometryEngine::RenderHiddenLinePostProcess(IRenderEngine& engine, uint16_t
         ~FacingScope()
         {
             if (colourOff)
-                engine.SetColorAttachment0(colour);
+                engine.EnableColorAttachment(colour);
             if (pushed)
                 engine.PopAutoRotatingCamera();
         }
@@ -228,11 +228,11 @@ bool GeometryEngine::RenderHiddenLinePostProcess(IRenderEngine& engine, uint16_t
         facing.pushed = true;
         DrawBackground(engine, flags);
         // Depth only first: the lines then meet the scene's surfaces.
-        facing.colour = engine.SetColorAttachment0(false);
+        facing.colour = engine.EnableColorAttachment(false);
         facing.colourOff = true;
         indices += FilledAndOffsetPass(engine, true, true, false, true, false, false);
         facing.colourOff = false;
-        engine.SetColorAttachment0(facing.colour);
+        engine.EnableColorAttachment(facing.colour);
         indices += WireframePass(engine, flags);
         engine.ClearRenderQueues();
         engine.PushCamera(&fCameras.front());

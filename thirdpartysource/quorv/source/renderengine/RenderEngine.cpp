@@ -740,7 +740,7 @@ void RenderEngine::BlendOwnTarget()
     PopState(states, states.fVAO, &GLStateMgr::SetVertexArray);
 }
 
-bool RenderEngine::SetColorAttachment0(bool enable)
+bool RenderEngine::EnableColorAttachment(bool enable)
 {
     FrameBuffer* target = fCurrentFrameBuffer != nullptr ? fCurrentFrameBuffer : fClientFrameBuffer.get();
     const bool was = target->EnableAttachment(0, enable);

@@ -394,7 +394,7 @@ public:
     // Copies the engine's own target into the framebuffer bound as
     // `destination` (0: the window's) at the given rectangle.
     void BlitToClient(int32_t x, int32_t y, int32_t width, int32_t height) override;
-    bool SetColorAttachment0(bool enable) override;
+    bool EnableColorAttachment(bool enable) override;
     void ClearDepthBuffer() override;
     void SetClearColor(const float color[4]) override;
     void GetClearColor(float color[4]) const override;

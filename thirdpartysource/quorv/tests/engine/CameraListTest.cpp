@@ -267,7 +267,7 @@ public:
             depthStack.pop_back();
     }
     void ReleaseProgram() override { Note("no program"); }
-    bool SetColorAttachment0(bool enable) override
+    bool EnableColorAttachment(bool enable) override
     {
         Note(enable ? "colour on" : "colour off");
         const bool was = colour;

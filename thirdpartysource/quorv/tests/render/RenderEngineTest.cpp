@@ -1527,7 +1527,7 @@ TEST(RenderEngineSlots, EveryOperationHoldsItsSlotOfTheTable)
         {SlotOf(&E::BindOutputFrameBuffer), 63},
         {SlotOf(&E::SetRenderTarget), 64},
         {SlotOf(&E::BeginFrame), 65},
-        {SlotOf(&E::SetColorAttachment0), 66},
+        {SlotOf(&E::EnableColorAttachment), 66},
         {SlotOf(&E::GetClientFrameBuffer), 67},
         {SlotOf(&E::GetClientColorTexture), 68},
         {SlotOf(&E::GetClearColor), 69},
