@@ -403,7 +403,7 @@ public:
     void SetBasePolygonOffset(float factor, float units) override;
     void GetBasePolygonOffset(float pair[2]) const override;
     void SetPolygonOffset(float factor, float units) override;
-    FrameBuffer* GetClientFrameBuffer() override { return fClientFrameBuffer.get(); }
+    FrameBuffer* GetOutputFrameBuffer() override { return fClientFrameBuffer.get(); }
     ImageTexture* GetClientColorTexture() override { return fClientColorTexture; }
     ImageTexture* GetClientDepthTexture() override { return fClientDepthTexture; }
 

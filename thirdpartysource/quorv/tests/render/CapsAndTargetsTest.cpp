@@ -245,7 +245,7 @@ TEST_F(CapsTest, TheDepthStencilTextureIsClearedAtItsFirstPushAndAgainOnlyByTheC
     engine->SetClientFBO(0, 0, 0, kSize, kSize);
     engine->PushGLState(0, false);
     engine->BeginFrame(0, true);
-    FrameBuffer& target = *engine->GetClientFrameBuffer();
+    FrameBuffer& target = *engine->GetOutputFrameBuffer();
     ASSERT_NE(engine->DepthStencilTexture(), nullptr);
     ImageTexture* own = target.fDepthAttachments.back();
     engine->PushDepthStencilTexture();
@@ -338,7 +338,7 @@ TEST_F(CapsTest, TransparentPlanItemsDrawOnTheStackedItemsTargetAndGiveTheFrames
     engine->SetClientFBO(0, 0, 0, kSize, kSize);
     engine->PushGLState(0, false);
     engine->BeginFrame(0, true);
-    FrameBuffer& target = *engine->GetClientFrameBuffer();
+    FrameBuffer& target = *engine->GetOutputFrameBuffer();
     ImageTexture* own = target.fDepthAttachments.back();
     const size_t levels = target.fDepthAttachments.size();
     EXPECT_FALSE(engine->DepthStencilCleared());
@@ -411,7 +411,7 @@ TEST_F(CapsTest, AFrameAttachesTheAutotuneTargetClearedOnlyWhileTheLitPassesWrit
     engine->BeginFrame(0, true);
     engine->PopGLState(false);
     ASSERT_NE(shadows.fAutotuneTexture, nullptr);
-    FrameBuffer& target = *engine->GetClientFrameBuffer();
+    FrameBuffer& target = *engine->GetOutputFrameBuffer();
     // The target's texel (3, 5) as four floats, read through a framebuffer
     // of its own.
     auto texel = [&](std::array<float, 4>& out) {
@@ -784,7 +784,7 @@ TEST_F(CapsTest, TheSmallTargetOperationsAnswerAsTheirRulesSay)
     ASSERT_NE(engine->MainFrameBuffer(), nullptr);
     EXPECT_TRUE(engine->SetRenderTarget(nullptr));
     EXPECT_EQ(engine->CurrentFrameBuffer(), engine->MainFrameBuffer());
-    EXPECT_NE(engine->CurrentFrameBuffer(), engine->GetClientFrameBuffer());
+    EXPECT_NE(engine->CurrentFrameBuffer(), engine->GetOutputFrameBuffer());
     GLint bound = 0;
     glGetIntegerv(GL_FRAMEBUFFER_BINDING, &bound);
     EXPECT_EQ(static_cast<GLuint>(bound), engine->MainFrameBuffer()->fFBOID);

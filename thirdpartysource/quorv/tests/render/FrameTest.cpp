@@ -401,7 +401,7 @@ TEST_F(FrameTest, TheHostsFramebufferReceivesTheFrameAndTheOwnTargetStays)
     ASSERT_EQ(QueueAll(), 1);
     engine->SetClientFBO(static_cast<int32_t>(host.fFramebuffer), static_cast<int32_t>(host.fTextures[0]),
                          static_cast<int32_t>(host.fTextures[1]), kSize, kSize);
-    EXPECT_EQ(engine->GetClientFrameBuffer()->fFBOID, host.fFramebuffer);
+    EXPECT_EQ(engine->GetOutputFrameBuffer()->fFBOID, host.fFramebuffer);
     EXPECT_EQ(engine->GetClientColorTexture()->textureName, host.fTextures[0]);
     EXPECT_FALSE(engine->ResizeNeeded()) << "same size as before";
     engine->PushGLState(0, false);
@@ -419,7 +419,7 @@ TEST_F(FrameTest, TheHostsFramebufferReceivesTheFrameAndTheOwnTargetStays)
     const uint8_t lit = LitChannel(0.9f, up);
     expected.Paint(-3, -3, -1, 0, {lit, lit, lit, 255});
     EXPECT_TRUE(ImagesMatch(frame, expected.image, expected.mask, "host-framebuffer"));
-    EXPECT_EQ(engine->GetClientFrameBuffer()->fDrawBuffers.size(), 1u) << "each frame's level is dropped again";
+    EXPECT_EQ(engine->GetOutputFrameBuffer()->fDrawBuffers.size(), 1u) << "each frame's level is dropped again";
 }
 
 // Going back to the output framebuffer ends the alternate target and leaves
@@ -451,7 +451,7 @@ TEST_F(FrameTest, BindingTheOutputAgainFreesTheMainFramebufferAndEndsTheAlternat
     }
     FrameBuffer* main = engine->MainFrameBuffer();
     ASSERT_NE(main, nullptr);
-    FrameBuffer& client = *engine->GetClientFrameBuffer();
+    FrameBuffer& client = *engine->GetOutputFrameBuffer();
     for (bool keep : {true, false}) {
         const size_t levels = client.fDepthAttachments.size();
         glBindFramebuffer(GL_FRAMEBUFFER, main->fFBOID);

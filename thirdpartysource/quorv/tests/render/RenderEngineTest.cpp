@@ -475,7 +475,7 @@ TEST_F(RenderEngineTest, TeardownLeavesTheHostsFramebufferAndTexturesAlone)
     glBindFramebuffer(GL_FRAMEBUFFER, 0);
     engine->SetClientFBO(static_cast<int32_t>(framebuffer), static_cast<int32_t>(textures[0]),
                          static_cast<int32_t>(textures[1]), 16, 8);
-    ASSERT_EQ(engine->GetClientFrameBuffer()->fFBOID, framebuffer);
+    ASSERT_EQ(engine->GetOutputFrameBuffer()->fFBOID, framebuffer);
     engine.reset();
     EXPECT_EQ(glIsFramebuffer(framebuffer), GL_TRUE);
     EXPECT_EQ(glIsTexture(textures[0]), GL_TRUE);
@@ -1528,7 +1528,7 @@ TEST(RenderEngineSlots, EveryOperationHoldsItsSlotOfTheTable)
         {SlotOf(&E::SetRenderTarget), 64},
         {SlotOf(&E::BeginFrame), 65},
         {SlotOf(&E::EnableColorAttachment), 66},
-        {SlotOf(&E::GetClientFrameBuffer), 67},
+        {SlotOf(&E::GetOutputFrameBuffer), 67},
         {SlotOf(&E::GetClientColorTexture), 68},
         {SlotOf(&E::GetClearColor), 69},
         {SlotOf(&E::SetClearColor), 70},
