@@ -72,7 +72,7 @@ struct RenderQueueEntry {
 // SetPlanarFillDimmer, 48 SetBlackAndWhiteOnly, 49 GetObjectRenderData, 56
 // SetSectionCapParameters (kept as the form that takes the box's lists), 63
 // BindClientFrameBuffer, 64 BindFrameBuffer, 65 BeginOffscreenPass, 66
-// SetColorAttachment0, 67 GetClientFrameBuffer, 68 GetColorTexture, 75
+// SetColorAttachment0, 67 GetClientFrameBuffer, 68 GetClientColorTexture, 75
 // DrawBackgroundGeometry, 76 GetDepthTexture, 77 ClearAllQueues, 78
 // ClearGeometryQueues, 82/83 PushDepthFlag/PopDepthFlag (the depth flag
 // stack), 85/86 PushPassFlag/PopPassFlag (the pass flag
@@ -365,7 +365,7 @@ public:
         return false;
     }
     virtual FrameBuffer* GetOutputFrameBuffer() { return nullptr; }     // 67
-    virtual ImageTexture* GetClientColorTexture() { return nullptr; }  // 68
+    virtual ImageTexture* GetColorTexture() { return nullptr; }  // 68
     virtual void GetClearColor(float color[4]) const { color[0] = color[1] = color[2] = color[3] = 0.0f; }  // 69
     virtual void SetClearColor(const float color[4]) { (void)color; }  // 70
     virtual double GetClearDepth() const { return 1.0; }               // 71

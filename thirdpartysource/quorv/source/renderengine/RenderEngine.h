@@ -404,7 +404,7 @@ public:
     void GetBasePolygonOffset(float pair[2]) const override;
     void SetPolygonOffset(float factor, float units) override;
     FrameBuffer* GetOutputFrameBuffer() override { return fClientFrameBuffer.get(); }
-    ImageTexture* GetClientColorTexture() override { return fClientColorTexture; }
+    ImageTexture* GetColorTexture() override { return fClientColorTexture; }
     ImageTexture* GetClientDepthTexture() override { return fClientDepthTexture; }
 
     // Background: the record the frame starts with.

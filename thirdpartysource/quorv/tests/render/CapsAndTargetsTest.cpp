@@ -789,7 +789,7 @@ TEST_F(CapsTest, TheSmallTargetOperationsAnswerAsTheirRulesSay)
     glGetIntegerv(GL_FRAMEBUFFER_BINDING, &bound);
     EXPECT_EQ(static_cast<GLuint>(bound), engine->MainFrameBuffer()->fFBOID);
     engine->SelectClientColorTexture();
-    EXPECT_EQ(engine->ReadColorTexture(), engine->GetClientColorTexture());
+    EXPECT_EQ(engine->ReadColorTexture(), engine->GetColorTexture());
     engine->ClearColorTextureSelection();
     EXPECT_EQ(engine->ReadColorTexture(), nullptr);
     engine->PopGLState(false);

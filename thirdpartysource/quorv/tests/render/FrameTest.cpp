@@ -402,7 +402,7 @@ TEST_F(FrameTest, TheHostsFramebufferReceivesTheFrameAndTheOwnTargetStays)
     engine->SetClientFBO(static_cast<int32_t>(host.fFramebuffer), static_cast<int32_t>(host.fTextures[0]),
                          static_cast<int32_t>(host.fTextures[1]), kSize, kSize);
     EXPECT_EQ(engine->GetOutputFrameBuffer()->fFBOID, host.fFramebuffer);
-    EXPECT_EQ(engine->GetClientColorTexture()->textureName, host.fTextures[0]);
+    EXPECT_EQ(engine->GetColorTexture()->textureName, host.fTextures[0]);
     EXPECT_FALSE(engine->ResizeNeeded()) << "same size as before";
     engine->PushGLState(0, false);
     engine->BeginFrame(0, true);

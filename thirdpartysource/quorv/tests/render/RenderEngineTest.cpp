@@ -1529,7 +1529,7 @@ TEST(RenderEngineSlots, EveryOperationHoldsItsSlotOfTheTable)
         {SlotOf(&E::BeginFrame), 65},
         {SlotOf(&E::EnableColorAttachment), 66},
         {SlotOf(&E::GetOutputFrameBuffer), 67},
-        {SlotOf(&E::GetClientColorTexture), 68},
+        {SlotOf(&E::GetColorTexture), 68},
         {SlotOf(&E::GetClearColor), 69},
         {SlotOf(&E::SetClearColor), 70},
         {SlotOf(&E::GetClearDepth), 71},
