@@ -405,7 +405,7 @@ public:
     void SetPolygonOffset(float factor, float units) override;
     FrameBuffer* GetOutputFrameBuffer() override { return fClientFrameBuffer.get(); }
     ImageTexture* GetColorTexture() override { return fClientColorTexture; }
-    ImageTexture* GetClientDepthTexture() override { return fClientDepthTexture; }
+    ImageTexture* GetDepthTexture() override { return fClientDepthTexture; }
 
     // Background: the record the frame starts with.
     bool SetBackground(BackgroundData* background) override

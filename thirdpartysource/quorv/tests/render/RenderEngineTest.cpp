@@ -1537,7 +1537,7 @@ TEST(RenderEngineSlots, EveryOperationHoldsItsSlotOfTheTable)
         {SlotOf(&E::ClearDepthBuffer), 73},
         {SlotOf(&E::DrawHorizon), 74},
         {SlotOf(&E::DrawSkybox), 75},
-        {SlotOf(&E::GetClientDepthTexture), 76},
+        {SlotOf(&E::GetDepthTexture), 76},
         {SlotOf(&E::ClearRenderQueues), 77},
         {SlotOf(&E::ClearPlanarQueues), 78},
         {SlotOf(&E::ClearTransparentQueues), 79},
