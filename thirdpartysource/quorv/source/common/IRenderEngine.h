@@ -73,7 +73,7 @@ struct RenderQueueEntry {
 // SetSectionCapParameters (kept as the form that takes the box's lists), 63
 // BindClientFrameBuffer, 64 BindFrameBuffer, 65 BeginOffscreenPass, 66
 // SetColorAttachment0, 67 GetClientFrameBuffer, 68 GetClientColorTexture, 75
-// DrawBackgroundGeometry, 76 GetClientDepthTexture, 77 ClearAllQueues, 78
+// DrawBackgroundGeometry, 76 GetClientDepthTexture, 77 ClearRenderQueues, 78
 // ClearGeometryQueues, 82/83 PushDepthFlag/PopDepthFlag (the depth flag
 // stack), 85/86 PushPassFlag/PopPassFlag (the pass flag
 // stack), 87 to 90 ResolveFrame, ReleaseTarget, ResolveFrameFresh and
@@ -386,7 +386,7 @@ public:
         return false;
     }
     virtual ImageTexture* GetDepthTexture() { return nullptr; }  // 76
-    virtual void ClearRenderQueues() {}                                // 77
+    virtual void ClearAllQueues() {}                                // 77
     virtual void ClearPlanarQueues() {}                                // 78
     virtual void ClearTransparentQueues() {}                           // 79
     virtual void PushTransparentQueues() {}                            // 80

@@ -106,7 +106,7 @@ bool GeometryEngine::RenderScene(uint16_t flags, bool changed, int64_t& indices)
             engine->ClearDepthBuffer();
             indices += FilledAndOffsetPass(*engine, false, false, false, false, true, true);
             indices += PlanarPassWithOffset(*engine);
-            engine->ClearRenderQueues();
+            engine->ClearAllQueues();
         }
         if ((flags & (0x0004 | 0x0400 | 0x0800)) != 0) {
             engine->PushLineSmoothing(settings.lineSmoothingEnabled && (flags & 0x0400) != 0);
@@ -121,7 +121,7 @@ bool GeometryEngine::RenderScene(uint16_t flags, bool changed, int64_t& indices)
             SendSectionCapParameters(*engine);
         if ((flags & 0x0002) != 0) {
             indices += FilledAndOffsetPass(*engine, false, true, false, false, false, true);
-            engine->ClearRenderQueues();
+            engine->ClearAllQueues();
             indices += UnfilledSolidPass(*engine);
         }
         if ((flags & kPlanarFlags) != 0)
@@ -179,7 +179,7 @@ bool GeometryEngine::RenderScene(uint16_t flags, bool changed, int64_t& indices)
             for (Octree* octree : scene->Octrees())
                 if (octree != nullptr)
                     ResetCameraNodeLists(*octree, camera);
-    engine->ClearRenderQueues();
+    engine->ClearAllQueues();
     engine->ClearTransparentQueues();
     ShowDebugViews(*engine);
     // The ring of the last four frames' index counts; a frame that had no
@@ -234,7 +234,7 @@ bool GeometryEngine::RenderHiddenLinePostProcess(IRenderEngine& engine, uint16_t
         facing.colourOff = false;
         engine.EnableColorAttachment(facing.colour);
         indices += WireframePass(engine, flags);
-        engine.ClearRenderQueues();
+        engine.ClearAllQueues();
         engine.PushCamera(&fCameras.front());
         engine.RenderPostProcessing(true, false, true);
         engine.PopCamera();
@@ -789,7 +789,7 @@ bool GeometryEngine::RenderForCameras(std::vector<Camera>& cameras, uint32_t fla
     call.fQueueByte = 1;
     call.fPassBits = static_cast<uint8_t>(flags);
     FilledAndOffsetPass(*engine, true, false, false, false, true, true, call);
-    engine->ClearRenderQueues();
+    engine->ClearAllQueues();
     return true;
 }
 
@@ -1010,7 +1010,7 @@ int32_t GraphicsEngine::RenderScene(const int32_t viewport[4], int32_t clientFra
             renderEngine->PushGLState(flags, false);
             // Queues persist between frames: what an earlier frame left
             // there is not drawn in this one.
-            renderEngine->ClearRenderQueues();
+            renderEngine->ClearAllQueues();
             renderEngine->ClearTransparentQueues();
             if ((flags & 0x0080) != 0)
                 renderEngine->PushDepthRender(true);

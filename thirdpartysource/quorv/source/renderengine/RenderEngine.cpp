@@ -380,7 +380,7 @@ void RenderEngine::EmptyOpaqueGeometry()
 // The screen lists and the occlusion objects stay: the screen pass and
 // the occlusion pass drain them, and ClearPlanarQueues empties the screen
 // lists after the screen pass.
-void RenderEngine::ClearRenderQueues()
+void RenderEngine::ClearAllQueues()
 {
     EmptyOpaqueGeometry();
     fSectionCapMgr->fTransparentBatches.clear();

@@ -299,7 +299,7 @@ public:
     // function path sets the lists' lights only then.
     int32_t fFixedLightingEnabled = 0;
     // Empties every queue (the transparent stacks keep one empty level).
-    void ClearRenderQueues() override;
+    void ClearAllQueues() override;
     // Empties the planar and screen queues and draw lists (and the opaque
     // geometry's lists).
     void ClearPlanarQueues() override;

@@ -777,7 +777,7 @@ try {
     fPublishedSubViewFrustums = fNumSubViewFrustums;
     fPublishedData = {&fDirShadowData, &fSpotShadowData, &fPointShadowData};
     if (IRenderEngine* engine = fSystems->RenderEngineIfAny())
-        engine->ClearRenderQueues();
+        engine->ClearAllQueues();
     if (fUseGroundPlane)
         UpdateGroundPlane();
     return false;

@@ -255,7 +255,7 @@ TEST_F(EngineCommandsTest, AnAvatarIsBatchedUploadedAndQueuedForTheOpaquePass)
 {
     auto* render = dynamic_cast<RenderEngine*>(engine.GetRenderEngine());
     ASSERT_NE(render, nullptr);
-    render->ClearRenderQueues();
+    render->ClearAllQueues();
     Avatar avatar;
     const double eye[3] = {5, 0, 0}, target[3] = {0, 0, 0}, up[3] = {0, 0, 1};
     ASSERT_TRUE(avatar.Rebuild(*render, eye, target, up, 2.0));
@@ -270,13 +270,13 @@ TEST_F(EngineCommandsTest, AnAvatarIsBatchedUploadedAndQueuedForTheOpaquePass)
     }
     EXPECT_EQ(queued, 2u) << "both tones";
     // Rebuilt: the previous parts leave their batches first, and the new ones are queued again.
-    render->ClearRenderQueues();
+    render->ClearAllQueues();
     ASSERT_TRUE(avatar.Rebuild(*render, eye, target, up, 4.0));
     queued = 0;
     for (const auto& [material, entries] : render->fGeometryByKey)
         queued += entries.size();
     EXPECT_EQ(queued, 2u);
-    render->ClearRenderQueues();
+    render->ClearAllQueues();
     avatar.Release(render);
     auto& instance = const_cast<InstanceMetaData&>(avatar.Instance());
     for (const Mesh& mesh : avatar.Geometry().fSolid)

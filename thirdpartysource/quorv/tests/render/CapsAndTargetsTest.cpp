@@ -191,7 +191,7 @@ TEST_F(CapsTest, CapsNeedTheSettingTheSwitchAndACountTarget)
     engine->GetSectionCapMgr().fTransparentBatches.clear();
     QueueAll();
     EXPECT_TRUE(engine->GetSectionCapMgr().fTransparentBatches.empty());
-    engine->ClearRenderQueues();
+    engine->ClearAllQueues();
 }
 
 // Setting the cap data makes the count target's GL texture again when GL

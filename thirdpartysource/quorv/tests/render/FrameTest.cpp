@@ -1807,7 +1807,7 @@ TEST_F(FrameTest, GroundShadowsClampDepthInTheOpaqueAndPointStepsOnly)
     EXPECT_FALSE(shadows.fAutotunePBOFilled);
     shadows.fGeneratingShadowMaps = false;
     shadows.fShadowMode = 0;
-    engine->ClearRenderQueues();
+    engine->ClearAllQueues();
     engine->PopBatchFilter();
     glDisablei(GL_BLEND, 1);
 }

@@ -129,7 +129,7 @@ TEST_F(RenderEngineTest, QueueBatchRoutesByKindSelectorAndTransparency)
             EXPECT_EQ(holds, queue == route.queue) << "queue " << queue;
             EXPECT_LE(list->size(), 1u);
         }
-        engine->ClearRenderQueues();
+        engine->ClearAllQueues();
         engine->fDeEmphasizedBatches.back().clear();
         engine->fUnsortedTransparentBatches.back().clear();
         EXPECT_TRUE(engine->HasNothingToRender());
@@ -196,7 +196,7 @@ TEST_F(SceneTest, PassFlagsSelectTheOpaqueStep)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << "flags " << int(c.b0) << " " << int(c.b1));
-        engine->ClearRenderQueues();
+        engine->ClearAllQueues();
         ASSERT_EQ(QueueAll(), 1);
         EXPECT_EQ(RenderWith(c.b0, c.b1), c.drawn);
         EXPECT_EQ(engine->fOpaqueBatches.size(), c.queueLeft ? 1u : 0u);
@@ -802,7 +802,7 @@ TEST_F(SceneTest, QueueGeometryRoutesByPassFlagsKindAndVisibility)
         const std::vector<size_t> after = sizes();
         for (size_t q = 1; q < after.size(); ++q)
             EXPECT_EQ(after[q], q == static_cast<size_t>(route.queue) ? 1u : 0u) << "queue " << q;
-        e.ClearRenderQueues();
+        e.ClearAllQueues();
         e.ClearTransparentQueues();
         e.fScreenDrawList.clear();
         // The reset keeps the opaque map's entries, emptied.
@@ -834,7 +834,7 @@ TEST_F(SceneTest, QueueGeometryRoutesByPassFlagsKindAndVisibility)
     ASSERT_TRUE(e.QueueGeometry(mesh, instance, 0x0008, &camera));
     ASSERT_EQ(e.fPlanarDrawList.size(), 1u);
     EXPECT_DOUBLE_EQ(e.fPlanarDrawList[0].fDepth, -10.0);
-    e.ClearRenderQueues();
+    e.ClearAllQueues();
 
     // Auto-rotating meshes are placed at their instance's translation; without
     // a transform they are refused with the report.
@@ -843,7 +843,7 @@ TEST_F(SceneTest, QueueGeometryRoutesByPassFlagsKindAndVisibility)
     const double* t = instance.fTransformPtr;
     for (int a = 0; a < 3; ++a)
         EXPECT_EQ(e.fGeometryByKey[static_cast<uint64_t>(-1)].front().fOrigin[a], t[12 + a]);
-    e.ClearRenderQueues();
+    e.ClearAllQueues();
     const double* kept = instance.fTransformPtr;
     instance.fTransformPtr = nullptr;
     {
@@ -920,7 +920,7 @@ TEST_F(RenderEngineTest, ClearingTheRenderQueuesEmptiesTheFramesQueuesAndKeepsTh
         q.fill();
     e.fGeometryByKey[7].emplace_back();
     const size_t capacity = e.fOpaqueBatches.capacity();
-    e.ClearRenderQueues();
+    e.ClearAllQueues();
     for (const Queue& q : queues)
         EXPECT_EQ(q.size(), q.cleared ? 0u : 1u) << q.name;
     ASSERT_EQ(e.fGeometryByKey.count(7), 1u) << "the map keeps its entries";
@@ -1056,7 +1056,7 @@ TEST_F(RenderEngineTest, EdgesOfATranslucentSolidSortWithThatSolid)
               [](const DrawList2DData& a, const DrawList2DData& b) { return TransparentOrder(a, b, false); });
     EXPECT_EQ(sorted[0].fMesh, &objects[2].fSolid[0]) << "the box (z = 0.5) is farther than solid 1 (z = 2)";
     EXPECT_EQ(sorted[1].fMesh, &object.fWire[1]) << "the edges sort by their solid, not their own z = -6";
-    e.ClearRenderQueues();
+    e.ClearAllQueues();
     e.ClearTransparentQueues();
 
     // The other way round: solid 0 translucent, solid 1 opaque.
@@ -1069,7 +1069,7 @@ TEST_F(RenderEngineTest, EdgesOfATranslucentSolidSortWithThatSolid)
     EXPECT_DOUBLE_EQ(e.fTransparentDrawList.back()[0].fDepth, -3.0 - 10.0);
     EXPECT_EQ(e.fGeometryItems.size(), 1u);
     EXPECT_EQ(e.fGeometryItems[0].fMesh, &object.fWire[1]);
-    e.ClearRenderQueues();
+    e.ClearAllQueues();
     e.ClearTransparentQueues();
 }
 
@@ -1538,7 +1538,7 @@ TEST(RenderEngineSlots, EveryOperationHoldsItsSlotOfTheTable)
         {SlotOf(&E::DrawHorizon), 74},
         {SlotOf(&E::DrawSkybox), 75},
         {SlotOf(&E::GetDepthTexture), 76},
-        {SlotOf(&E::ClearRenderQueues), 77},
+        {SlotOf(&E::ClearAllQueues), 77},
         {SlotOf(&E::ClearPlanarQueues), 78},
         {SlotOf(&E::ClearTransparentQueues), 79},
         {SlotOf(&E::PushTransparentQueues), 80},
