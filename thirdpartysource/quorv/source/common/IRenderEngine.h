@@ -74,9 +74,9 @@ struct RenderQueueEntry {
 // BindClientFrameBuffer, 64 BindFrameBuffer, 65 BeginOffscreenPass, 66
 // SetColorAttachment0, 67 GetClientFrameBuffer, 68 GetClientColorTexture, 75
 // DrawBackgroundGeometry, 76 GetClientDepthTexture, 77 ClearRenderQueues, 78
-// ClearGeometryQueues, 82/83 PushDepthFlag/PopDepthFlag (the depth flag
-// stack), 85/86 PushPassFlag/PopPassFlag (the pass flag
-// stack), 87 to 90 ResolveFrame, ReleaseTarget, ResolveFrameFresh and
+// ClearPlanarQueues, 82/83 PushDepthFlag/PopDepthFlag (the depth flag
+                                                        // stack), 85/86 PushPassFlag/PopPassFlag (the pass flag
+                                                        // stack), 87 to 90 ResolveFrame, ReleaseTarget, ResolveFrameFresh and
 // ReleaseTargetAgain, 91/92 BeginAlternateTarget/EndAlternateTarget, 93
 // SetDepthOffset, 94 SetBaseDepthOffset, 95 RequestShaderReload, 96
 // ReloadShaders, 97 SetRenderMode, 98 UpdateClipPlanes, 99 GetVRAMCounter,
@@ -387,7 +387,7 @@ public:
     }
     virtual ImageTexture* GetDepthTexture() { return nullptr; }  // 76
     virtual void ClearAllQueues() {}                                // 77
-    virtual void ClearPlanarQueues() {}                                // 78
+    virtual void ClearGeometryQueues() {}                                // 78
     virtual void ClearTransparentQueues() {}                           // 79
     virtual void PushTransparentQueues() {}                            // 80
     virtual void PopTransparentQueues() {}                             // 81

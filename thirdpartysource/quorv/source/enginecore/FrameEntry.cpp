@@ -132,7 +132,7 @@ bool GeometryEngine::RenderScene(uint16_t flags, bool changed, int64_t& indices)
             engine->PushAutoRotatingCamera(&fScreenFacing);
             indices += ScreenObjectPass(*engine, false);
             engine->PopAutoRotatingCamera();
-            engine->ClearPlanarQueues();
+            engine->ClearGeometryQueues();
         }
         if (settings.transparentRenderEnabled)
             indices += TransparentPass(*engine, flags);
@@ -140,7 +140,7 @@ bool GeometryEngine::RenderScene(uint16_t flags, bool changed, int64_t& indices)
             engine->PushAutoRotatingCamera(&fScreenFacing);
             indices += ScreenObjectPass(*engine, true);
             engine->PopAutoRotatingCamera();
-            engine->ClearPlanarQueues();
+            engine->ClearGeometryQueues();
             engine->ClearTransparentQueues();
         }
         if ((flags & 0x0100) != 0)
@@ -563,7 +563,7 @@ int64_t GeometryEngine::PlanarPassWithOffset(IRenderEngine& engine)
     pass.fOctrees = {scene->fLargePlanarOctree.get(), scene->fPlanarOctree.get()};
     pass.fOffset = true;
     pass.fFlags[0] = kPlanarStep;
-    pass.fAfterCamera = [&engine]() { engine.ClearPlanarQueues(); };
+    pass.fAfterCamera = [&engine]() { engine.ClearGeometryQueues(); };
     DrawPass(engine, fCameras, pass);
     // Drawn behind what the frame shows already: it adds no indices.
     return 0;
@@ -618,7 +618,7 @@ int64_t GeometryEngine::PlanarPassWithoutOffset(IRenderEngine& engine)
     PassSpec pass;
     pass.fOctrees = {scene->fLargePlanarOctree.get(), scene->fPlanarOctree.get()};
     pass.fFlags[0] = kPlanarStep;
-    pass.fAfterCamera = [&engine]() { engine.ClearPlanarQueues(); };
+    pass.fAfterCamera = [&engine]() { engine.ClearGeometryQueues(); };
     return DrawPass(engine, fCameras, pass);
 }
 

@@ -378,7 +378,7 @@ void RenderEngine::EmptyOpaqueGeometry()
 }
 
 // The screen lists and the occlusion objects stay: the screen pass and
-// the occlusion pass drain them, and ClearPlanarQueues empties the screen
+// the occlusion pass drain them, and ClearGeometryQueues empties the screen
 // lists after the screen pass.
 void RenderEngine::ClearAllQueues()
 {
@@ -401,7 +401,7 @@ void RenderEngine::ClearAllQueues()
     ClearCropLists();
 }
 
-void RenderEngine::ClearPlanarQueues()
+void RenderEngine::ClearGeometryQueues()
 {
     EmptyOpaqueGeometry();
     for (std::vector<Batch*>& queue : fPlanarBatches)

@@ -302,7 +302,7 @@ public:
     void ClearAllQueues() override;
     // Empties the planar and screen queues and draw lists (and the opaque
     // geometry's lists).
-    void ClearPlanarQueues() override;
+    void ClearGeometryQueues() override;
     // Empties every list of the opaque map, keeping its entries.
     void EmptyOpaqueGeometry();
     // Whether every queue is empty.

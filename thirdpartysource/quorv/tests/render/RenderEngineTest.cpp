@@ -941,7 +941,7 @@ TEST_F(RenderEngineTest, ClearingTheRenderQueuesEmptiesTheFramesQueuesAndKeepsTh
     EXPECT_EQ(e.fPlanarDrawList.size(), 1u);
 
     // What was left goes with its own resets.
-    e.ClearPlanarQueues();
+    e.ClearGeometryQueues();
     e.ClearTransparentQueues();
     e.fTransparentPlanarDrawList.clear();
     e.fOcclusionObjects.clear();
@@ -1539,7 +1539,7 @@ TEST(RenderEngineSlots, EveryOperationHoldsItsSlotOfTheTable)
         {SlotOf(&E::DrawSkybox), 75},
         {SlotOf(&E::GetDepthTexture), 76},
         {SlotOf(&E::ClearAllQueues), 77},
-        {SlotOf(&E::ClearPlanarQueues), 78},
+        {SlotOf(&E::ClearGeometryQueues), 78},
         {SlotOf(&E::ClearTransparentQueues), 79},
         {SlotOf(&E::PushTransparentQueues), 80},
         {SlotOf(&E::PopTransparentQueues), 81},
