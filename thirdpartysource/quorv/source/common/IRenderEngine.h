@@ -77,7 +77,7 @@ struct RenderQueueEntry {
 // ClearPlanarQueues, 82/83 PushDepthFlag/PopDepthFlag (the depth flag
                                                         // stack), 85/86 PushPassFlag/PopPassFlag (the pass flag
                                                         // stack), 87 to 90 ResolveFrame, ReleaseTarget, ResolveFrameFresh and
-// ReleaseTargetAgain, 91/92 BeginAlternateTarget/EndAlternateTarget, 93
+// ReleaseTargetAgain, 91/92 SelectClientColorTexture/ClearColorTextureSelection, 93
 // SetDepthOffset, 94 SetBaseDepthOffset, 95 RequestShaderReload, 96
 // ReloadShaders, 97 SetRenderMode, 98 UpdateClipPlanes, 99 GetVRAMCounter,
 // 102 VisitMeshesWith, 103 VisitMeshes, 104 RefreshMesh, 105
@@ -405,8 +405,8 @@ public:
     virtual void PopClearedDepthStencilTexture() {}   // 90
     // While selected the client draws into the engine's colour texture, and
     // the section caps and effects size themselves by the client's.
-    virtual void SelectClientColorTexture() {}    // 91
-    virtual void ClearColorTextureSelection() {}  // 92
+    virtual void BeginAlternateTarget() {}    // 91
+    virtual void EndAlternateTarget() {}  // 92
     // Fill offset of base + (factor, units), on when either sum is non-zero.
     virtual void SetPolygonOffset(float factor, float units) { (void)factor, (void)units; }  // 93
     // The base pair that every polygon offset adds to what it is given.

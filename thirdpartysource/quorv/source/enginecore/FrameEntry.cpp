@@ -116,7 +116,7 @@ bool GeometryEngine::RenderScene(uint16_t flags, bool changed, int64_t& indices)
         engine->BindOutputFrameBuffer(toClient);
         if ((flags & 0x0010) != 0)
             indices += PointPass(*engine);
-        engine->SelectClientColorTexture();
+        engine->BeginAlternateTarget();
         if (!fClipVolume.planes.empty())
             SendSectionCapParameters(*engine);
         if ((flags & 0x0002) != 0) {
@@ -145,7 +145,7 @@ bool GeometryEngine::RenderScene(uint16_t flags, bool changed, int64_t& indices)
         }
         if ((flags & 0x0100) != 0)
             indices += PlanarPassWithoutOffset(*engine);
-        engine->ClearColorTextureSelection();
+        engine->EndAlternateTarget();
         if (fSectionCapsOn) {
             engine->DisableSectionCaps();
             SetSectionCapMarks(false);

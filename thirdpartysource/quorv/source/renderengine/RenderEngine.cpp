@@ -612,7 +612,7 @@ void RenderEngine::BindOutputFrameBuffer(bool keepLevel)
         GL::BindFramebuffer(GL::FramebufferTarget::FRAMEBUFFER, client.fFBOID);
     }
     fCurrentFrameBuffer = &client;
-    ClearColorTextureSelection();
+    EndAlternateTarget();
 }
 
 void RenderEngine::BeginFrame(uint16_t flags, bool clearColor)

@@ -517,8 +517,8 @@ public:
     bool SetRenderTarget(FrameBuffer* target) override;
     // The colour texture the section caps and effects size themselves by:
     // the client's while selected.
-    void SelectClientColorTexture() override;
-    void ClearColorTextureSelection() override;
+    void BeginAlternateTarget() override;
+    void EndAlternateTarget() override;
     ImageTexture* ReadColorTexture() const { return fReadColorTexture; }
     // Starts copying the texture into the pixel-pack buffer: 0 started, 1 no
     // buffer, 2 no such texture.

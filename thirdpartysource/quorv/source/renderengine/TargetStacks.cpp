@@ -158,13 +158,13 @@ bool RenderEngine::SetRenderTarget(FrameBuffer* target)
     return GL::BindFramebuffer(GL::FramebufferTarget::FRAMEBUFFER, name) == GL::BindFramebufferError::SUCCESS;
 }
 
-void RenderEngine::SelectClientColorTexture()
+void RenderEngine::BeginAlternateTarget()
 {
     fReadColorTexture = fClientColorTexture;
     fReadColorTextureSet = true;
 }
 
-void RenderEngine::ClearColorTextureSelection()
+void RenderEngine::EndAlternateTarget()
 {
     fReadColorTextureSet = false;
     fReadColorTexture = nullptr;

@@ -293,7 +293,7 @@ public:
         Note(line);
         return true;
     }
-    void SelectClientColorTexture() override { Note("alternate"); }
+    void BeginAlternateTarget() override { Note("alternate"); }
     void RenderPostProcessing(bool edges, bool antiAliasing, bool occlusion) override
     {
         Note(std::string("effects ") + (edges ? "E" : "-") + (antiAliasing ? "A" : "-") + (occlusion ? "O" : "-"));

@@ -75,12 +75,12 @@ protected:
         SetSectionBox(topPlane);
         QueueAll();
         if (colourSelected)
-            engine->SelectClientColorTexture();
+            engine->BeginAlternateTarget();
         else
             EXPECT_EQ(engine->ReadColorTexture(), nullptr) << "no colour texture selected";
         const uint8_t flags[3] = {byte0, 0, 0};
         engine->Render(flags);
-        engine->ClearColorTextureSelection();
+        engine->EndAlternateTarget();
         engine->PopGLState(false);
         engine->BindOutputFrameBuffer(false);
         return ReadFramebuffer(engine->OwnFrameBuffer()->fFBOID, kSize, kSize);
@@ -788,9 +788,9 @@ TEST_F(CapsTest, TheSmallTargetOperationsAnswerAsTheirRulesSay)
     GLint bound = 0;
     glGetIntegerv(GL_FRAMEBUFFER_BINDING, &bound);
     EXPECT_EQ(static_cast<GLuint>(bound), engine->MainFrameBuffer()->fFBOID);
-    engine->SelectClientColorTexture();
+    engine->BeginAlternateTarget();
     EXPECT_EQ(engine->ReadColorTexture(), engine->GetColorTexture());
-    engine->ClearColorTextureSelection();
+    engine->EndAlternateTarget();
     EXPECT_EQ(engine->ReadColorTexture(), nullptr);
     engine->PopGLState(false);
     engine->BindOutputFrameBuffer(false);

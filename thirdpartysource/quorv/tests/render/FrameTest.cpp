@@ -457,7 +457,7 @@ TEST_F(FrameTest, BindingTheOutputAgainFreesTheMainFramebufferAndEndsTheAlternat
         glBindFramebuffer(GL_FRAMEBUFFER, main->fFBOID);
         main->AttachColor(engine->OwnColorTexture(), 0);
         ASSERT_EQ(main->AttachedColorCount(), 1);
-        engine->SelectClientColorTexture();
+        engine->BeginAlternateTarget();
         engine->BindOutputFrameBuffer(keep);
         EXPECT_FALSE(engine->AlternateTarget()) << keep;
         GLint bound = 0;
