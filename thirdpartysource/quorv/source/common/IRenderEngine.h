@@ -81,7 +81,7 @@ struct RenderQueueEntry {
 // SetDepthOffset, 94 SetBaseDepthOffset, 95 RequestShaderReload, 96
 // ReloadShaders, 97 SetRenderMode, 98 UpdateClipPlanes, 99 GetVRAMCounter,
 // 102 VisitMeshesWith, 103 VisitMeshes, 104 RefreshMesh, 105
-// ForEachMeshLocked, 106 GetMemBlocksReport, 107 DescribeLastMemBlock, 108
+// ForEachMeshLocked, 106 GetMemBlocksReport, 107 GetLastMemBlockReport, 108
 // ForEachBatchList, 109 EmptyHook3, 110 GetLabel. (The frame-rate manager's
 // visit under the mesh lock, VisitMeshesWith below, is not a slot.)
 // The engine's own operations that the table does not list follow slot 111,
@@ -457,7 +457,7 @@ public:
     // Texts for the console: the backings' buffer memory, the free block at
     // the end of each backing's buffers.
     virtual std::string ReportBufferMemory() { return {}; }     // 106
-    virtual std::string GetLastMemBlockReport() { return {}; }  // 107
+    virtual std::string DescribeLastMemBlock() { return {}; }  // 107
     // Every batch backing (six groups of four lists, each from its last
     // entry) until the callable answers false.
     virtual void ForEachBatchBacking(const BackingVisit& visit) { (void)visit; }  // 108

@@ -472,7 +472,7 @@ public:
     void UpdateBackings(std::map<uint64_t, GraphicObject>& objects) override;
     void ForEachBatchBacking(const BackingVisit& visit) override;
     std::string ReportBufferMemory() override;
-    std::string GetLastMemBlockReport() override;
+    std::string DescribeLastMemBlock() override;
     std::string GetStatsTitle() override;
     void ReloadPrograms() override;
 

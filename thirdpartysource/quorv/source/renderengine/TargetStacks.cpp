@@ -129,7 +129,7 @@ std::string RenderEngine::ReportBufferMemory()
     return BufferMemoryReport(fBackings);
 }
 
-std::string RenderEngine::GetLastMemBlockReport()
+std::string RenderEngine::DescribeLastMemBlock()
 {
     return Quorv::GetLastMemBlockReport(fBackings);
 }

@@ -1568,7 +1568,7 @@ TEST(RenderEngineSlots, EveryOperationHoldsItsSlotOfTheTable)
         {SlotOf(&E::FlushBacking), 104},
         {SlotOf(&E::FlushAllBackings), 105},
         {SlotOf(&E::ReportBufferMemory), 106},
-        {SlotOf(&E::GetLastMemBlockReport), 107},
+        {SlotOf(&E::DescribeLastMemBlock), 107},
         {SlotOf(&E::ForEachBatchBacking), 108},
         {SlotOf(&E::Defragment), 109},
         {SlotOf(&E::GetStatsText), 110},
@@ -1659,7 +1659,7 @@ TEST_F(RenderEngineTest, TheBackingOperationsPublishThroughTheBackingsAndTellThe
 
     RenderBackings& all = *e.GetBatchBackings();
     EXPECT_EQ(e.ReportBufferMemory(), BufferMemoryReport(all));
-    EXPECT_EQ(e.GetLastMemBlockReport(), GetLastMemBlockReport(all));
+    EXPECT_EQ(e.DescribeLastMemBlock(), GetLastMemBlockReport(all));
     EXPECT_EQ(e.GetStatsTitle(), GetStatsTitle());
     EXPECT_EQ(e.GetStatsText(), "");
 }
