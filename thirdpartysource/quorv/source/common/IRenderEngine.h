@@ -82,8 +82,8 @@ struct RenderQueueEntry {
 // ReloadShaders, 97 SetRenderMode, 98 UpdateClipPlanes, 99 GetVRAMCounter,
 // 102 VisitMeshesWith, 103 VisitMeshes, 104 RefreshMesh, 105
 // ForEachMeshLocked, 106 GetMemBlocksReport, 107 GetLastMemBlockReport, 108
-// ForEachBatchList, 109 EmptyHook3, 110 GetLabel. (The frame-rate manager's
-// visit under the mesh lock, VisitMeshesWith below, is not a slot.)
+// ForEachBatchBacking, 109 EmptyHook3, 110 GetLabel. (The frame-rate manager's
+                                                       // visit under the mesh lock, VisitMeshesWith below, is not a slot.)
 // The engine's own operations that the table does not list follow slot 111,
 // so that they move no slot of the table.
 class IRenderEngine {
@@ -460,7 +460,7 @@ public:
     virtual std::string DescribeLastMemBlock() { return {}; }  // 107
     // Every batch backing (six groups of four lists, each from its last
     // entry) until the callable answers false.
-    virtual void ForEachBatchBacking(const BackingVisit& visit) { (void)visit; }  // 108
+    virtual void ForEachBatchList(const BackingVisit& visit) { (void)visit; }  // 108
     // Recovers fragmented buffer memory; this engine's buffers need nothing.
     virtual void Defragment() {}                               // 109
     virtual std::string GetStatsText() { return {}; }          // 110

@@ -470,7 +470,7 @@ public:
     bool RunOnBackings(const bool* cancel) override;
     bool UpdateAllBackings(const BackingUpdate& update) override;
     void UpdateBackings(std::map<uint64_t, GraphicObject>& objects) override;
-    void ForEachBatchBacking(const BackingVisit& visit) override;
+    void ForEachBatchList(const BackingVisit& visit) override;
     std::string ReportBufferMemory() override;
     std::string DescribeLastMemBlock() override;
     std::string GetStatsTitle() override;

@@ -84,7 +84,7 @@ bool RenderEngine::ShowAssertGraphic()
     return GL::ShowAssertGraphic();
 }
 
-void RenderEngine::ForEachBatchBacking(const BackingVisit& visit)
+void RenderEngine::ForEachBatchList(const BackingVisit& visit)
 {
     fBackings.ForEachBatchBacking(visit);
 }
@@ -94,10 +94,10 @@ RenderEngine::ObjectRenderDataReport RenderEngine::GetObjectRenderData(const std
     ObjectRenderDataReport report;
     if (RenderingCapabilities::Instance().advancedRendering == 0)
         return report;
-    ForEachBatchBacking([&](BatchBacking*) {
-        ++report.fBackings;
-        return true;
-    });
+    ForEachBatchList([&](BatchBacking*) {
+                     ++report.fBackings;
+                     return true;
+                     });
     for (GraphicObject* object : objects) {
         if (object == nullptr)
             continue;

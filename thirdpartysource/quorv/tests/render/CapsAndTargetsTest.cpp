@@ -698,10 +698,10 @@ TEST_F(CapsTest, AScreenCropLetsDrawingThroughOnlyInsideItsFillAndItsPopDrawsThe
     BatchBacking* backing = instance.RenderData(crop.fPlanar[0])->fBacking;
     ASSERT_EQ(engine->fScreenCropBackings.size(), 1u);
     EXPECT_EQ(engine->fScreenCropBackings[0], backing);
-    engine->ForEachBatchBacking([&](BatchBacking* listed) {
-        EXPECT_NE(listed, backing);
-        return true;
-    });
+    engine->ForEachBatchList([&](BatchBacking* listed) {
+                             EXPECT_NE(listed, backing);
+                             return true;
+                             });
     engine->PushGLState(0, false);
     ASSERT_TRUE(engine->PushScreenCrop(crop, instance, camera));
     EXPECT_EQ(instance.RenderData(crop.fPlanar[0])->fBatch, batch);
@@ -814,7 +814,7 @@ TEST_F(CapsTest, TheFramesDepthIsShownInGreyWhereTheBoxIsNearerThanTheBackground
     PushTopCamera(kSize, kSize);
     camera.fNear = 1, camera.fFar = 20;
     int backings = 0;
-    engine->ForEachBatchBacking([&](BatchBacking*) { return ++backings < 100; });
+    engine->ForEachBatchList([&](BatchBacking*) { return ++backings < 100; });
     EXPECT_GE(backings, 1);
     QueueAll();
     engine->SetClientFBO(0, 0, 0, kSize, kSize);

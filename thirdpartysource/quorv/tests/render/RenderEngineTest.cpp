@@ -1409,7 +1409,7 @@ TEST_F(RenderEngineTest, ObjectRenderDataNamesEachShownPairsBatchBackingAndReady
     shown.ForEachMesh([&](Mesh*) { return ++meshes != 0; });
     ASSERT_GT(meshes, 0u);
     size_t backings = 0;
-    engine->ForEachBatchBacking([&](BatchBacking*) { return ++backings != 0; });
+    engine->ForEachBatchList([&](BatchBacking*) { return ++backings != 0; });
     ASSERT_GT(backings, 0u);
 
     const RenderEngine::ObjectRenderDataReport report = engine->GetObjectRenderData({&shown, &hidden, nullptr, &unplaced});
@@ -1569,7 +1569,7 @@ TEST(RenderEngineSlots, EveryOperationHoldsItsSlotOfTheTable)
         {SlotOf(&E::FlushAllBackings), 105},
         {SlotOf(&E::ReportBufferMemory), 106},
         {SlotOf(&E::DescribeLastMemBlock), 107},
-        {SlotOf(&E::ForEachBatchBacking), 108},
+        {SlotOf(&E::ForEachBatchList), 108},
         {SlotOf(&E::Defragment), 109},
         {SlotOf(&E::GetStatsText), 110},
         {SlotOf(&E::GetStatsTitle), 111},
@@ -1607,10 +1607,10 @@ TEST_F(RenderEngineTest, TheBackingOperationsPublishThroughTheBackingsAndTellThe
         octree->InsertObject(box, instance);
     e.UpdateBackings(objects);
     std::vector<BatchBacking*> backings;
-    e.ForEachBatchBacking([&](BatchBacking* backing) {
-        backings.push_back(backing);
-        return true;
-    });
+    e.ForEachBatchList([&](BatchBacking* backing) {
+                       backings.push_back(backing);
+                       return true;
+                       });
     ASSERT_FALSE(backings.empty()) << "the box's levels have a backing";
     // One run of the change handling, its option bytes given one by one: on
     // the GL thread it maps the buffers of the queued levels.
