@@ -1562,7 +1562,7 @@ ScriptCommands RootCon::GetCommands()
                 const int32_t saved = settings.defragEnabled;
                 settings.defragEnabled = 1;
                 if (IRenderEngine* engine = systems ? systems->GetRenderEngine() : nullptr)
-                    engine->Defragment();
+                    engine->EmptyHook3();
                 settings.defragEnabled = saved;
                 return std::string("ok");
             });

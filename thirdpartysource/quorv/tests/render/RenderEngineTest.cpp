@@ -1570,7 +1570,7 @@ TEST(RenderEngineSlots, EveryOperationHoldsItsSlotOfTheTable)
         {SlotOf(&E::ReportBufferMemory), 106},
         {SlotOf(&E::DescribeLastMemBlock), 107},
         {SlotOf(&E::ForEachBatchList), 108},
-        {SlotOf(&E::Defragment), 109},
+        {SlotOf(&E::EmptyHook3), 109},
         {SlotOf(&E::GetStatsText), 110},
         {SlotOf(&E::GetStatsTitle), 111},
     };
