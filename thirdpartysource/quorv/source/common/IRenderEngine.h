@@ -82,8 +82,8 @@ struct RenderQueueEntry {
 // ReloadShaders, 97 SetRenderMode, 98 UpdateClipPlanes, 99 GetVRAMCounter,
 // 102 VisitMeshesWith, 103 VisitMeshes, 104 RefreshMesh, 105
 // ForEachMeshLocked, 106 GetMemBlocksReport, 107 GetLastMemBlockReport, 108
-// ForEachBatchBacking, 109 Defragment, 110 GetLabel. (The frame-rate manager's
-                                                       // visit under the mesh lock, VisitMeshesWith below, is not a slot.)
+// ForEachBatchBacking, 109 Defragment, 110 GetStatsText. (The frame-rate manager's
+                                                           // visit under the mesh lock, VisitMeshesWith below, is not a slot.)
 // The engine's own operations that the table does not list follow slot 111,
 // so that they move no slot of the table.
 class IRenderEngine {
@@ -463,7 +463,7 @@ public:
     virtual void ForEachBatchList(const BackingVisit& visit) { (void)visit; }  // 108
     // Recovers fragmented buffer memory; this engine's buffers need nothing.
     virtual void EmptyHook3() {}                               // 109
-    virtual std::string GetStatsText() { return {}; }          // 110
+    virtual std::string GetLabel() { return {}; }          // 110
     virtual std::string GetStatsTitle() { return {}; }         // 111
 
     // The engine's program table; null for an engine that draws without one.

@@ -1571,7 +1571,7 @@ TEST(RenderEngineSlots, EveryOperationHoldsItsSlotOfTheTable)
         {SlotOf(&E::DescribeLastMemBlock), 107},
         {SlotOf(&E::ForEachBatchList), 108},
         {SlotOf(&E::EmptyHook3), 109},
-        {SlotOf(&E::GetStatsText), 110},
+        {SlotOf(&E::GetLabel), 110},
         {SlotOf(&E::GetStatsTitle), 111},
     };
     for (const auto& [slot, expected] : rows)
@@ -1661,7 +1661,7 @@ TEST_F(RenderEngineTest, TheBackingOperationsPublishThroughTheBackingsAndTellThe
     EXPECT_EQ(e.ReportBufferMemory(), BufferMemoryReport(all));
     EXPECT_EQ(e.DescribeLastMemBlock(), GetLastMemBlockReport(all));
     EXPECT_EQ(e.GetStatsTitle(), GetStatsTitle());
-    EXPECT_EQ(e.GetStatsText(), "");
+    EXPECT_EQ(e.GetLabel(), "");
 }
 
 TEST_F(RenderEngineTest, ReloadingTheProgramsBuildsThemAgainAndTheAssertIndicatorAnswersItsDrawing)
