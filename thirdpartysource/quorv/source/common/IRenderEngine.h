@@ -57,16 +57,15 @@ struct RenderQueueEntry {
 
 // The operations of the render engine in the order of its table of
 // operations (the destructor is slot 0; each slot's number is in the margin
-// comment). Two lists of that table name many slots differently; each slot
-// carries the name of the description that specifies its operation, and
-// the other name follows the slot number here: 6 SetupFixedFunctionLights, 7
-// RenderFixedFunctionObject, 8 ResetFixedFunctionState, 9 SetHighlightStyle, 10
-// AddMesh, 12 OnBackingUpdated, 13 RemoveMeshFromAllBatches (the render
-                                                              // engine answers to both), 15 RemoveAllMeshes, 21 RenderToTarget,
-// 22 ShowDepthTexture, 23 ShowShadowMap, 25
-// SetCurrentBackground, 26 RemoveBackground, 27 GetCurrentBackground, 32
-// PresentOwnTarget, 36 DeleteQuery, 37 DeleteOcclusionQuery,
-// 38 GetQueryResult, 39 SetPointSizeFactor, 40 to 43
+// comment). Each slot carries the table's name; where another list of the
+// engine's operations names a slot otherwise, that name follows the slot
+// number here: 6 SetupFixedFunctionLights, 7 RenderFixedFunctionObject, 8
+// ResetFixedFunctionState, 9 SetHighlightStyle, 10 AddMesh, 12
+// OnBackingUpdated, 13 RemoveMeshFromAllBatches (the render engine answers
+// to both), 15 RemoveAllMeshes, 21 RenderToTarget, 22 ShowDepthTexture, 23
+// ShowShadowMap, 25 SetCurrentBackground, 26 RemoveBackground, 27
+// GetCurrentBackground, 32 PresentOwnTarget, 36 DeleteQuery, 37
+// DeleteOcclusionQuery, 38 GetQueryResult, 39 SetPointSizeFactor, 40 to 43
 // SetScreenFilter, SetAmbientOcclusionEnabled, SetAmbientOcclusion and
 // SetEdges, 44 ApplyPostProcess, 45 SetPostProcessTargets, 46
 // SetPlanarFillDimmer, 48 SetBlackAndWhiteOnly, 49 GetObjectRenderData, 56
@@ -75,15 +74,15 @@ struct RenderQueueEntry {
 // SetColorAttachment0, 67 GetClientFrameBuffer, 68 GetClientColorTexture, 75
 // DrawBackgroundGeometry, 76 GetClientDepthTexture, 77 ClearRenderQueues, 78
 // ClearPlanarQueues, 82/83 PushDepthFlag/PopDepthFlag (the depth flag
-                                                        // stack), 85/86 PushPassFlag/PopPassFlag (the pass flag
-                                                        // stack), 87 to 90 ResolveFrame, ReleaseTarget, ResolveFrameFresh and
-// ReleaseTargetAgain, 91/92 SelectClientColorTexture/ClearColorTextureSelection, 93
+// stack), 85/86 PushPassFlag/PopPassFlag (the pass flag stack), 87 to 90
+// ResolveFrame, ReleaseTarget, ResolveFrameFresh and ReleaseTargetAgain,
+// 91/92 SelectClientColorTexture/ClearColorTextureSelection, 93
 // SetDepthOffset, 94 SetBaseDepthOffset, 95 RequestShaderReload, 96
 // ReloadShaders, 97 SetRenderMode, 98 UpdateClipPlanes, 99 GetVRAMCounter,
 // 102 VisitMeshesWith, 103 VisitMeshes, 104 RefreshMesh, 105
 // ForEachMeshLocked, 106 GetMemBlocksReport, 107 GetLastMemBlockReport, 108
-// ForEachBatchBacking, 109 Defragment, 110 GetStatsText. (The frame-rate manager's
-                                                           // visit under the mesh lock, VisitMeshesWith below, is not a slot.)
+// ForEachBatchBacking, 109 Defragment, 110 GetStatsText. (The frame-rate
+// manager's visit under the mesh lock, VisitMeshesWith below, is not a slot.)
 // The engine's own operations that the table does not list follow slot 111,
 // so that they move no slot of the table.
 class IRenderEngine {
