@@ -61,8 +61,7 @@ struct RenderQueueEntry {
 // engine's operations names a slot otherwise, that name follows the slot
 // number here: 6 SetupFixedFunctionLights, 7 RenderFixedFunctionObject, 8
 // ResetFixedFunctionState, 9 SetHighlightStyle, 10 AddMesh, 12
-// OnBackingUpdated, 13 RemoveMeshFromAllBatches (the render engine answers
-// to both), 15 RemoveAllMeshes, 21 RenderToTarget, 22 ShowDepthTexture, 23
+// OnBackingUpdated, 13 RemoveLODMeshes, 15 RemoveAllMeshes, 21 RenderToTarget, 22 ShowDepthTexture, 23
 // ShowShadowMap, 25 SetCurrentBackground, 26 RemoveBackground, 27
 // GetCurrentBackground, 32 PresentOwnTarget, 36 DeleteQuery, 37
 // DeleteOcclusionQuery, 38 GetQueryResult, 39 SetPointSizeFactor, 40 to 43
@@ -172,7 +171,7 @@ public:
     // Takes every loaded level of the pair out of its batch (final: its
     // storage is freed too, as when the pair leaves the tree for good or its
     // blocks carry an appearance that changed). Answers true.
-    virtual bool RemoveLODMeshes(Mesh& mesh, InstanceMetaData& instance, bool final)  // 13
+    virtual bool RemoveMeshFromAllBatches(Mesh& mesh, InstanceMetaData& instance, bool final)  // 13
     {
         (void)mesh, (void)instance, (void)final;
         return true;

@@ -415,7 +415,7 @@ void SwapRemove(List& list, size_t position, SetIndex setIndex)
 bool RemoveLODMeshes(Systems* systems, Mesh& mesh, InstanceMetaData& instance, bool final)
 {
     IRenderEngine* engine = systems != nullptr ? systems->GetRenderEngine() : nullptr;
-    return engine != nullptr && engine->RemoveLODMeshes(mesh, instance, final);
+    return engine != nullptr && engine->RemoveMeshFromAllBatches(mesh, instance, final);
 }
 
 }  // namespace

@@ -44,7 +44,7 @@ void CheckNoJobRunning(Systems* systems, const char* name, int line)
 void DropLevels(Systems* systems, const MeshInstancePair& pair)
 {
     if (IRenderEngine* engine = EngineOf(systems))
-        engine->RemoveLODMeshes(*pair.first, *pair.second, false);
+        engine->RemoveMeshFromAllBatches(*pair.first, *pair.second, false);
 }
 
 }  // namespace

@@ -838,7 +838,7 @@ bool RenderEngine::RemoveMesh(Mesh& mesh, InstanceMetaData& instance, uint64_t l
     return fBackings.RemoveMesh(mesh, instance, level, freeData);
 }
 
-bool RenderEngine::RemoveLODMeshes(Mesh& mesh, InstanceMetaData& instance, bool final)
+bool RenderEngine::RemoveMeshFromAllBatches(Mesh& mesh, InstanceMetaData& instance, bool final)
 {
     return fBackings.RemoveLODMeshes(mesh, instance, final);
 }

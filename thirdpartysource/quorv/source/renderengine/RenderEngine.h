@@ -155,13 +155,6 @@ public:
     bool RouteBatch(Batch* batch, bool capsOnly);
     bool RouteGeometry(Mesh& mesh, InstanceMetaData& instance, uint16_t passFlags, Camera* camera);
 
-    // Drops every level of the pair from the batches holding it (and with
-    // `freeData` its blocks); always true. The crop and batch-refresh steps
-    // call slot 13 by this name.
-    bool RemoveMeshFromAllBatches(Mesh& mesh, InstanceMetaData& instance, bool freeData)
-    {
-        return RemoveLODMeshes(mesh, instance, freeData);
-    }
     // The same for every plan mesh of the object under the instance, blocks freed.
     void RemoveObjectMeshes(GraphicObject& object, InstanceMetaData& instance) override;
     // The auto-rotating camera: its top turns auto-rotating meshes.
@@ -435,7 +428,7 @@ public:
     RenderBackings* GetBatchBackings() override { return &fBackings; }
     bool ProcessBackingChanges(BatchBacking* backing, bool immediate) override;
     bool RemoveMesh(Mesh& mesh, InstanceMetaData& instance, uint64_t level, bool freeData) override;
-    bool RemoveLODMeshes(Mesh& mesh, InstanceMetaData& instance, bool final) override;
+    bool RemoveMeshFromAllBatches(Mesh& mesh, InstanceMetaData& instance, bool final) override;
 
     // The program the current pass draws with; the caller's reference moves in.
     void SetActiveProgram(std::shared_ptr<ShaderProgram> program);

@@ -35,7 +35,7 @@ void SectionCapMgr::RemoveQueued(GraphicObject& object, InstanceMetaData& instan
         return;
     for (Mesh& mesh : object.fSolid)
         if (instance.HasRenderData(mesh))
-            engine->RemoveLODMeshes(mesh, instance, true);
+            engine->RemoveMeshFromAllBatches(mesh, instance, true);
 }
 
 void SectionCapMgr::ReleaseCapMeshes()

@@ -254,7 +254,7 @@ void ShadowMgr::ReleaseGroundPlane()
     for (Mesh& mesh : fGroundPlane.fSolid)
         if (fGroundPlaneInstance.HasRenderData(mesh)) {
             if (engine != nullptr)
-                engine->RemoveLODMeshes(mesh, fGroundPlaneInstance, true);
+                engine->RemoveMeshFromAllBatches(mesh, fGroundPlaneInstance, true);
             fGroundPlaneInstance.RenderData(mesh)->fOctNode = nullptr;
         }
     for (Batch* batch : fGroundBatches)

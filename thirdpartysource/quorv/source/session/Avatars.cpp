@@ -89,7 +89,7 @@ void Avatar::Release(IRenderEngine* engine)
     for (Mesh& mesh : fGeometry.fSolid)
         if (fInstance.HasRenderData(mesh)) {
             if (engine != nullptr)
-                engine->RemoveLODMeshes(mesh, fInstance, true);
+                engine->RemoveMeshFromAllBatches(mesh, fInstance, true);
             fInstance.RenderData(mesh)->fOctNode = nullptr;
         }
     for (Batch* batch : fBatches)

@@ -78,7 +78,7 @@ public:
                              std::to_string(option) + (object.fInstances.empty() ? " no instances" : ""));
     }
     void EndFixedFunction(int32_t lights) override { fixedCalls.push_back("end " + std::to_string(lights)); }
-    bool RemoveLODMeshes(Mesh& mesh, InstanceMetaData& instance, bool final) override
+    bool RemoveMeshFromAllBatches(Mesh& mesh, InstanceMetaData& instance, bool final) override
     {
         takenOut.push_back({&mesh, &instance, final});
         return true;

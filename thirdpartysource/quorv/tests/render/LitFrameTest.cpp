@@ -491,7 +491,7 @@ TEST_F(LitFrameTest, TheGroundPlaneShowsTheShadowTheBoxCastsOnIt)
     OctNode* node = static_cast<OctNode*>(planeInstance.RenderData(planeMesh)->fOctNode);
     ASSERT_NE(node, nullptr);
     node->RemoveMesh(planeMesh, planeInstance);
-    engine->RemoveLODMeshes(planeMesh, planeInstance, true);
+    engine->RemoveMeshFromAllBatches(planeMesh, planeInstance, true);
     planeInstance.RenderData(planeMesh)->fOctNode = nullptr;
 
     const float clear[4] = {0, 0, 0, 1};

@@ -93,7 +93,7 @@ TEST_F(OcclusionCullingTest, AHiddenNodeLeavesTheQueueUntilAnotherViewSeesIt)
     ASSERT_EQ(glIsQuery(name), GL_TRUE);
     for (auto& [id, object] : objects)
         for (auto& [key, instance] : object.fInstances) {
-            engine->RemoveLODMeshes(object.fSolid.front(), instance, true);
+            engine->RemoveMeshFromAllBatches(object.fSolid.front(), instance, true);
             instance.RenderData(object.fSolid.front())->fOctNode = nullptr;
         }
     octree.reset();

@@ -1474,7 +1474,7 @@ TEST(RenderEngineSlots, EveryOperationHoldsItsSlotOfTheTable)
         {SlotOf(&E::InsertMesh), 10},
         {SlotOf(&E::UpdateStackingOrder), 11},
         {SlotOf(&E::PassThrough), 12},
-        {SlotOf(&E::RemoveLODMeshes), 13},
+        {SlotOf(&E::RemoveMeshFromAllBatches), 13},
         {SlotOf(&E::RemoveMesh), 14},
         {SlotOf(&E::RemoveObjectMeshes), 15},
         {SlotOf(&E::QueueBatch), 16},
@@ -1764,7 +1764,7 @@ TEST_F(RenderEngineTest, RemovingThePairsOfAMeshWithoutRenderDataMakesNone)
     InstanceMetaData& instance = box.fInstances.begin()->second;
     ASSERT_FALSE(instance.HasRenderData(box.fSolid[0]));
     EXPECT_TRUE(engine->RemoveMeshFromAllBatches(box.fSolid[0], instance, true));
-    EXPECT_TRUE(engine->RemoveLODMeshes(box.fSolid[0], instance, false));
+    EXPECT_TRUE(engine->RemoveMeshFromAllBatches(box.fSolid[0], instance, false));
     EXPECT_FALSE(instance.HasRenderData(box.fSolid[0]));
 }
 

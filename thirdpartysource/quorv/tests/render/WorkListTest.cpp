@@ -378,7 +378,7 @@ TEST_F(WorkListTest, ASupersededJobStopsBeforeThePairsAndBetweenNodesOldestFirst
     EXPECT_FALSE(FinePlaced(1)) << "the job stopped before the newer one";
     EXPECT_EQ(node->fWorkCompletedTime, 2000);
     EXPECT_GT(far->fWorkCompletedTime, 1000);
-    engine->RemoveLODMeshes(mesh, other.fInstances.begin()->second, true);
+    engine->RemoveMeshFromAllBatches(mesh, other.fInstances.begin()->second, true);
     other.fInstances.begin()->second.RenderData(mesh)->fOctNode = nullptr;
 }
 

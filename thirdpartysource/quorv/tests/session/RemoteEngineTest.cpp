@@ -279,7 +279,7 @@ public:
         instance.RenderData(mesh);  // as batching gives the pair its record
         return true;
     }
-    bool RemoveLODMeshes(Mesh& mesh, InstanceMetaData& instance, bool final) override
+    bool RemoveMeshFromAllBatches(Mesh& mesh, InstanceMetaData& instance, bool final) override
     {
         removed.push_back({&mesh, &instance, final ? 1u : 0u});
         return true;
