@@ -140,9 +140,10 @@ public:
     // The look of instances drawn that way whose highlight code (bits 0x1F8
     // of their flags) is `key`: lines in `line` and widened by `widening`,
     // faces in `fill`. A second call for a key replaces its entry.
-    virtual void SetFixedFunctionStyle(int32_t key, const float line[4], const float fill[4], float widening)  // 9
+    virtual bool SetFixedFunctionStyle(int32_t key, const float line[4], const float fill[4], float widening)  // 9
     {
         (void)key, (void)line, (void)fill, (void)widening;
+        return true;
     }
     // Gives one level of the pair a place in a batch of `batches` (a node's
     // batch list) and storage in a backing of `backings` (null: the list of
@@ -340,8 +341,8 @@ public:
     virtual bool EnableSectionCaps() { return false; }   // 57
     virtual bool DisableSectionCaps() { return false; }  // 58
     // While the top is true a frame writes depth only.
-    virtual void PushDepthRender(bool depthOnly) { (void)depthOnly; }  // 59
-    virtual void PopDepthRender() {}                                   // 60
+    virtual bool PushDepthRender(bool depthOnly) { (void)depthOnly; return true; }  // 59
+    virtual bool PopDepthRender() { return true; }                              // 60
     virtual bool IsDepthRender() const { return false; }               // 61
     virtual void SetClientFBO(int32_t framebuffer, int32_t colorTexture, int32_t depthTexture, int32_t width,
                               int32_t height)  // 62
@@ -387,14 +388,14 @@ public:
     virtual void ClearAllQueues() {}                                // 77
     virtual void ClearGeometryQueues() {}                                // 78
     virtual void ClearTransparentQueues() {}                           // 79
-    virtual void PushTransparentQueues() {}                            // 80
-    virtual void PopTransparentQueues() {}                             // 81
-    virtual void PushLineSmoothing(bool on) { (void)on; }              // 82
-    virtual void PopLineSmoothing() {}                                 // 83
+    virtual bool PushTransparentQueues() { return true; }               // 80
+    virtual bool PopTransparentQueues() { return true; }                // 81
+    virtual bool PushLineSmoothing(bool on) { (void)on; return true; }  // 82
+    virtual bool PopLineSmoothing() { return true; }                    // 83
     // Empties the two crop lists (normal and de-emphasized).
     virtual void ClearCropLists() {}                     // 84
-    virtual void PushQueueClearing(bool clear) { (void)clear; }  // 85
-    virtual void PopQueueClearing() {}                           // 86
+    virtual bool PushQueueClearing(bool clear) { (void)clear; return true; }  // 85
+    virtual bool PopQueueClearing() { return true; }                          // 86
     // The engine's depth-stencil texture on the current target, cleared at
     // its first push since the last reset (the cleared form resets first).
     virtual void PushDepthStencilTexture() {}         // 87
@@ -406,7 +407,7 @@ public:
     virtual void BeginAlternateTarget() {}    // 91
     virtual void EndAlternateTarget() {}  // 92
     // Fill offset of base + (factor, units), on when either sum is non-zero.
-    virtual void SetPolygonOffset(float factor, float units) { (void)factor, (void)units; }  // 93
+    virtual bool SetPolygonOffset(float factor, float units) { (void)factor, (void)units; return true; }  // 93
     // The base pair that every polygon offset adds to what it is given.
     virtual void SetBasePolygonOffset(float factor, float units) { (void)factor, (void)units; }  // 94
     // The lit programs are rebuilt before the next frame draws; answers true.

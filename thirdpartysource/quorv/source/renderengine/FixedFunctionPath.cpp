@@ -409,10 +409,11 @@ void RenderEngine::EndFixedFunction(int32_t lights)
     fFixedFunction.ResetFixedFunctionState(lights);
 }
 
-void RenderEngine::SetFixedFunctionStyle(int32_t key, const float line[4], const float fill[4], float widening)
+bool RenderEngine::SetFixedFunctionStyle(int32_t key, const float line[4], const float fill[4], float widening)
 {
     fHighlightStyles[key] = HighlightStyle{{line[0], line[1], line[2], line[3]}, {fill[0], fill[1], fill[2], fill[3]},
                                            widening};
+    return true;
 }
 
 }  // namespace Quorv

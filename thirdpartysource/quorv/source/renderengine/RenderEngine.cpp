@@ -285,18 +285,20 @@ void RenderEngine::PopEngineDefaults(GLStateMgr& states)
     }
 }
 
-void RenderEngine::PushQueueClearing(bool clear)
+bool RenderEngine::PushQueueClearing(bool clear)
 {
     fPassFlagStack.push_back(clear);
+    return true;
 }
 
-void RenderEngine::PopQueueClearing()
+bool RenderEngine::PopQueueClearing()
 {
     // Popping the bottom entry would leave the passes reading the top of an
     // empty stack (undefined behaviour, a crash at best): it stays, and the
     // caller's unmatched pop is reported.
     if (VERIFYMSG(kPopQueueClearing, __LINE__, fPassFlagStack.size() > 1, "unmatched pop of the queue clearing"))
         fPassFlagStack.pop_back();
+    return true;
 }
 
 bool RenderEngine::QueueBatch(Batch* batch, int32_t unused, bool capsOnly)
@@ -423,33 +425,36 @@ void RenderEngine::ClearTransparentQueues()
     fDeEmphasizedTransparentDrawList.back().clear();
 }
 
-void RenderEngine::PushTransparentQueues()
+bool RenderEngine::PushTransparentQueues()
 {
     fTransparentDrawList.emplace_back();
     fUnsortedTransparentBatches.emplace_back();
     fDeEmphasizedTransparentDrawList.emplace_back();
     fDeEmphasizedBatches.emplace_back();
     fSectionCapMgr->fTransparentBatchesClosed.emplace_back();
+    return true;
 }
 
-void RenderEngine::PopTransparentQueues()
+bool RenderEngine::PopTransparentQueues()
 {
     // The five stacks move together: the draw list's depth speaks for all.
     if (!VERIFYMSG("Quorv::RenderEngine::PopTransparentQueues", __LINE__, fTransparentDrawList.size() > 1,
                    "Unmatched Transparent Queue Push/Pop.\tTransparent objects likely won't draw correctly"))
-        return;
+        return true;
     fTransparentDrawList.pop_back();
     fUnsortedTransparentBatches.pop_back();
     fDeEmphasizedTransparentDrawList.pop_back();
     fDeEmphasizedBatches.pop_back();
     fSectionCapMgr->fTransparentBatchesClosed.pop_back();
+    return true;
 }
 
-void RenderEngine::PopDepthRender()
+bool RenderEngine::PopDepthRender()
 {
     if (VERIFYMSG("Quorv::RenderEngine::PopDepthRender", __LINE__, fDepthRenderStack.size() > 1,
                   "Mismatch Push/Pop Depth Render"))
         fDepthRenderStack.pop_back();
+    return true;
 }
 
 bool RenderEngine::HasNothingToRender() const
@@ -781,7 +786,7 @@ void RenderEngine::GetBasePolygonOffset(float pair[2]) const
     pair[1] = fBaseDepthOffset[1];
 }
 
-void RenderEngine::SetPolygonOffset(float factor, float units)
+bool RenderEngine::SetPolygonOffset(float factor, float units)
 {
     // Straight to GL, not through the state stack; a negative zero is zero.
     const float f = factor + fBaseDepthOffset[0];
@@ -791,6 +796,7 @@ void RenderEngine::SetPolygonOffset(float factor, float units)
     else
         GL::Disable(GL::Capability::POLYGON_OFFSET_FILL);
     GL::PolygonOffset(f, u);
+    return true;
 }
 
 void RenderEngine::SetEffectTwo(bool enable)

@@ -138,7 +138,7 @@ public:
     void DrawFixedFunction(GraphicObject& object, InstanceMetaData& instance, Camera& camera,
                            uint16_t displayMode, int32_t lights, uint8_t option) override;
     void EndFixedFunction(int32_t lights) override;
-    void SetFixedFunctionStyle(int32_t key, const float line[4], const float fill[4], float widening) override;
+    bool SetFixedFunctionStyle(int32_t key, const float line[4], const float fill[4], float widening) override;
     FixedFunctionPath fFixedFunction;
     // The highlight styles by highlight code (bits 0x1F8 of an instance's
     // flags), set by SetFixedFunctionStyle, drawn by the fixed-function path.
@@ -345,14 +345,14 @@ public:
     void ClearTransparentQueues() override;
     // A new empty level of the transparent queue stacks; the pop drops it
     // (the bottom level stays, an unmatched pop is reported).
-    void PushTransparentQueues() override;
-    void PopTransparentQueues() override;
-    void PushDepthRender(bool depthOnly) override { fDepthRenderStack.push_back(depthOnly); }
-    void PopDepthRender() override;
+    bool PushTransparentQueues() override;
+    bool PopTransparentQueues() override;
+    bool PushDepthRender(bool depthOnly) override { fDepthRenderStack.push_back(depthOnly); return true; }
+    bool PopDepthRender() override;
     bool IsDepthRender() const override { return fDepthRenderStack.back(); }
     // While the top is false the passes leave their queues for another Render.
-    void PushQueueClearing(bool clear) override;
-    void PopQueueClearing() override;
+    bool PushQueueClearing(bool clear) override;
+    bool PopQueueClearing() override;
 
     // The host's framebuffer and textures for this frame; framebuffer 0 asks
     // for the engine's own target of the given size.
@@ -395,7 +395,7 @@ public:
     double GetClearDepth() const override { return fClearDepth; }
     void SetBasePolygonOffset(float factor, float units) override;
     void GetBasePolygonOffset(float pair[2]) const override;
-    void SetPolygonOffset(float factor, float units) override;
+    bool SetPolygonOffset(float factor, float units) override;
     FrameBuffer* GetOutputFrameBuffer() override { return fClientFrameBuffer.get(); }
     ImageTexture* GetColorTexture() override { return fClientColorTexture; }
     ImageTexture* GetDepthTexture() override { return fClientDepthTexture; }
@@ -500,8 +500,8 @@ public:
 
     // The line-smoothing stack (its top is pushed on GL's around the line
     // step); an unmatched pop is reported and keeps the base entry.
-    void PushLineSmoothing(bool on) override { fDepthFlagStack.push_back(on); }
-    void PopLineSmoothing() override;
+    bool PushLineSmoothing(bool on) override { fDepthFlagStack.push_back(on); return true; }
+    bool PopLineSmoothing() override;
     bool LineSmoothing() const { return fDepthFlagStack.back(); }
     // While the client's colour texture is selected the client draws into
     // the engine's colour texture: the line step leaves the normals

@@ -139,13 +139,14 @@ std::string RenderEngine::GetStatsTitle()
     return Quorv::GetStatsTitle();
 }
 
-void RenderEngine::PopLineSmoothing()
+bool RenderEngine::PopLineSmoothing()
 {
     // Popping the bottom entry would leave the line passes reading the top
     // of an empty stack: it stays, and the unmatched pop is reported.
     if (VERIFYMSG("Quorv::RenderEngine::PopLineSmoothing", __LINE__, fDepthFlagStack.size() > 1,
                   "unmatched pop of the line smoothing"))
         fDepthFlagStack.pop_back();
+    return true;
 }
 
 bool RenderEngine::SetRenderTarget(FrameBuffer* target)

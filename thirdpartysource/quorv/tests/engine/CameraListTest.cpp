@@ -260,11 +260,12 @@ public:
             facingStack.pop_back();
         return true;
     }
-    void PushDepthRender(bool depthOnly) override { depthStack.push_back(depthOnly); }
-    void PopDepthRender() override
+    bool PushDepthRender(bool depthOnly) override { depthStack.push_back(depthOnly); return true; }
+    bool PopDepthRender() override
     {
         if (!depthStack.empty())
             depthStack.pop_back();
+        return true;
     }
     void ReleaseProgram() override { Note("no program"); }
     bool EnableColorAttachment(bool enable) override

@@ -44,8 +44,12 @@ public:
         calls.push_back("fbo " + std::to_string(framebuffer) + " " + std::to_string(width) + "x" +
                         std::to_string(height));
     }
-    void PushDepthRender(bool depthOnly) override { calls.push_back(depthOnly ? "depth on" : "depth off"); }
-    void PopDepthRender() override { calls.push_back("depth pop"); }
+    bool PushDepthRender(bool depthOnly) override
+    {
+        calls.push_back(depthOnly ? "depth on" : "depth off");
+        return true;
+    }
+    bool PopDepthRender() override { calls.push_back("depth pop"); return true; }
     void BlitToClient(int32_t x, int32_t y, int32_t width, int32_t height) override
     {
         calls.push_back("present " + std::to_string(x) + " " + std::to_string(y) + " " + std::to_string(width) +

@@ -517,6 +517,30 @@ TEST_F(RenderEngineTest, WithoutTheShaderPathNoProgramIsLoadedAndNothingIsDrawn)
     EXPECT_TRUE(engine->UsesShaderPath());
 }
 
+// The state operations without a result of their own answer true through
+// the interface, as every balanced push and pop does.
+TEST_F(RenderEngineTest, TheStateOperationsAnswerTrue)
+{
+    IRenderEngine& e = *engine;
+    const float line[4] = {1, 0, 0, 1}, fill[4] = {0, 1, 0, 1};
+    const std::vector<std::pair<const char*, std::function<bool()>>> cases = {
+        {"SetFixedFunctionStyle", [&] { return e.SetFixedFunctionStyle(8, line, fill, 1.0f); }},
+        {"PushDepthRender", [&] { return e.PushDepthRender(true); }},
+        {"PopDepthRender", [&] { return e.PopDepthRender(); }},
+        {"PushTransparentQueues", [&] { return e.PushTransparentQueues(); }},
+        {"PopTransparentQueues", [&] { return e.PopTransparentQueues(); }},
+        {"PushLineSmoothing", [&] { return e.PushLineSmoothing(true); }},
+        {"PopLineSmoothing", [&] { return e.PopLineSmoothing(); }},
+        {"PushQueueClearing", [&] { return e.PushQueueClearing(false); }},
+        {"PopQueueClearing", [&] { return e.PopQueueClearing(); }},
+        {"SetPolygonOffset", [&] { return e.SetPolygonOffset(0.0f, 0.0f); }},
+    };
+    for (const auto& [name, call] : cases)
+        EXPECT_TRUE(call()) << name;
+    EXPECT_FALSE(engine->IsDepthRender()) << "every push was popped";
+    EXPECT_FALSE(engine->LineSmoothing());
+}
+
 TEST_F(RenderEngineTest, TransparentQueueLevelsNestAndClearOnlyTheirTop)
 {
     // Construction gives every transparent stack its one bottom level.
