@@ -95,9 +95,9 @@ RenderEngine::ObjectRenderDataReport RenderEngine::GetObjectRenderData(const std
     if (RenderingCapabilities::Instance().advancedRendering == 0)
         return report;
     ForEachBatchList([&](BatchBacking*) {
-                     ++report.fBackings;
-                     return true;
-                     });
+        ++report.fBackings;
+        return true;
+    });
     for (GraphicObject* object : objects) {
         if (object == nullptr)
             continue;

@@ -699,9 +699,9 @@ TEST_F(CapsTest, AScreenCropLetsDrawingThroughOnlyInsideItsFillAndItsPopDrawsThe
     ASSERT_EQ(engine->fScreenCropBackings.size(), 1u);
     EXPECT_EQ(engine->fScreenCropBackings[0], backing);
     engine->ForEachBatchList([&](BatchBacking* listed) {
-                             EXPECT_NE(listed, backing);
-                             return true;
-                             });
+        EXPECT_NE(listed, backing);
+        return true;
+    });
     engine->PushGLState(0, false);
     ASSERT_TRUE(engine->PushScreenCrop(crop, instance, camera));
     EXPECT_EQ(instance.RenderData(crop.fPlanar[0])->fBatch, batch);

@@ -1632,9 +1632,9 @@ TEST_F(RenderEngineTest, TheBackingOperationsPublishThroughTheBackingsAndTellThe
     e.UpdateBackings(objects);
     std::vector<BatchBacking*> backings;
     e.ForEachBatchList([&](BatchBacking* backing) {
-                       backings.push_back(backing);
-                       return true;
-                       });
+        backings.push_back(backing);
+        return true;
+    });
     ASSERT_FALSE(backings.empty()) << "the box's levels have a backing";
     // One run of the change handling, its option bytes given one by one: on
     // the GL thread it maps the buffers of the queued levels.
