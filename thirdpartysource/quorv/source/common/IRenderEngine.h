@@ -310,9 +310,9 @@ public:
     virtual float SetPlanarDimming(float factor) { return factor; }  // 46
     virtual void SetBlackBackground(bool black) { (void)black; }     // 47
     virtual void SetBlackAndWhite(bool only) { (void)only; }     // 48
-    // Publishes every backing, then gives every placed pair that is not in a
-    // batch yet its last level; nothing off the shader path.
-    virtual void UpdateBackings(std::map<uint64_t, GraphicObject>& objects) { (void)objects; }  // 49
+    // Walks the engine's batch backings and the shown instances of the listed
+    // objects with their meshes; nothing off the shader path.
+    virtual void GetObjectRenderData(const std::vector<GraphicObject*>& objects) { (void)objects; }  // 49
     // Draws the shadows the scene casts on the ground plane (after the
     // opaque pass); false when the ground plane is off or nothing was drawn.
     virtual bool RenderGroundShadows() { return false; }  // 50
@@ -507,6 +507,9 @@ public:
     virtual void GetBasePolygonOffset(float pair[2]) const { pair[0] = pair[1] = 0.0f; }
     // Leaves no program bound, so that the client draws with GL's own state.
     virtual void ReleaseProgram() {}
+    // Publishes every backing, then gives every placed pair that is not in a
+    // batch yet its last level; nothing off the shader path.
+    virtual void UpdateBackings(std::map<uint64_t, GraphicObject>& objects) { (void)objects; }
 
     // The section box given by its corners, inward planes, centre and half
     // extents, stored through SetSectionCapData.

@@ -562,7 +562,12 @@ public:
         size_t fBackings = 0;
         std::vector<ObjectRenderData> fPairs;
     };
-    ObjectRenderDataReport GetObjectRenderData(const std::vector<GraphicObject*>& objects);
+    // What the walk of GetObjectRenderData finds.
+    ObjectRenderDataReport ReportObjectRenderData(const std::vector<GraphicObject*>& objects);
+    void GetObjectRenderData(const std::vector<GraphicObject*>& objects) override
+    {
+        (void)ReportObjectRenderData(objects);
+    }
 
     SectionCapMgr& GetSectionCapMgr() { return *fSectionCapMgr; }
     BackgroundMgr& GetBackgroundMgr() { return *fBackgroundMgr; }

@@ -89,7 +89,7 @@ void RenderEngine::ForEachBatchList(const BackingVisit& visit)
     fBackings.ForEachBatchBacking(visit);
 }
 
-RenderEngine::ObjectRenderDataReport RenderEngine::GetObjectRenderData(const std::vector<GraphicObject*>& objects)
+RenderEngine::ObjectRenderDataReport RenderEngine::ReportObjectRenderData(const std::vector<GraphicObject*>& objects)
 {
     ObjectRenderDataReport report;
     if (RenderingCapabilities::Instance().advancedRendering == 0)

@@ -1436,7 +1436,7 @@ TEST_F(RenderEngineTest, ObjectRenderDataNamesEachShownPairsBatchBackingAndReady
     engine->ForEachBatchList([&](BatchBacking*) { return ++backings != 0; });
     ASSERT_GT(backings, 0u);
 
-    const RenderEngine::ObjectRenderDataReport report = engine->GetObjectRenderData({&shown, &hidden, nullptr, &unplaced});
+    const RenderEngine::ObjectRenderDataReport report = engine->ReportObjectRenderData({&shown, &hidden, nullptr, &unplaced});
     EXPECT_EQ(report.fBackings, backings);
     ASSERT_EQ(report.fPairs.size(), 3 * meshes) << "shown: one instance; hidden: none; the third: two";
     size_t placed = 0, bare = 0;
@@ -1465,7 +1465,7 @@ TEST_F(RenderEngineTest, ObjectRenderDataNamesEachShownPairsBatchBackingAndReady
     RenderingCapabilities& capabilities = RenderingCapabilities::Instance();
     const auto advanced = capabilities.advancedRendering;
     capabilities.advancedRendering = 0;
-    const RenderEngine::ObjectRenderDataReport off = engine->GetObjectRenderData({&shown});
+    const RenderEngine::ObjectRenderDataReport off = engine->ReportObjectRenderData({&shown});
     capabilities.advancedRendering = advanced;
     EXPECT_EQ(off.fBackings, 0u);
     EXPECT_TRUE(off.fPairs.empty());
@@ -1534,7 +1534,7 @@ TEST(RenderEngineSlots, EveryOperationHoldsItsSlotOfTheTable)
         {SlotOf(&E::SetPlanarDimming), 46},
         {SlotOf(&E::SetBlackBackground), 47},
         {SlotOf(&E::SetBlackAndWhite), 48},
-        {SlotOf(&E::UpdateBackings), 49},
+        {SlotOf(&E::GetObjectRenderData), 49},
         {SlotOf(&E::RenderGroundShadows), 50},
         {SlotOf(&E::GetGLStateMgr), 51},
         {SlotOf(&E::PushGLState), 52},
@@ -1603,6 +1603,7 @@ TEST(RenderEngineSlots, EveryOperationHoldsItsSlotOfTheTable)
     // The engine's own operations follow the table.
     EXPECT_EQ(SlotOf(&E::GetShaderMgr), 112);
     EXPECT_GT(SlotOf(&E::ReleaseProgram), 112);
+    EXPECT_GT(SlotOf(&E::UpdateBackings), SlotOf(&E::ReleaseProgram));
 }
 
 // An engine that notes the backings its hook is told of.
