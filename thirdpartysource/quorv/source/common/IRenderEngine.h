@@ -78,7 +78,7 @@ struct RenderQueueEntry {
 // 91/92 SelectClientColorTexture/ClearColorTextureSelection, 93
 // SetDepthOffset, 94 SetBaseDepthOffset, 95 RequestShaderReload, 96
 // ReloadShaders, 97 SetRenderMode, 98 UpdateClipPlanes, 99 GetVRAMCounter,
-// 102 VisitMeshesWith, 103 VisitMeshes, 104 RefreshMesh, 105
+// 102 VisitMeshesWith, 103 VisitMeshes, 104 FlushBacking, 105
 // ForEachMeshLocked, 106 GetMemBlocksReport, 107 GetLastMemBlockReport, 108
 // ForEachBatchBacking, 109 Defragment, 110 GetStatsText. (The frame-rate
 // manager's visit under the mesh lock, VisitMeshesWith below, is not a slot.)
@@ -438,7 +438,7 @@ public:
     }
     // Readies a backing for drawing (its vertex arrays, its pending
     // changes); answers whether anything was uploaded.
-    virtual bool FlushBacking(BatchBacking* backing)  // 104
+    virtual bool RefreshMesh(BatchBacking* backing)  // 104
     {
         (void)backing;
         return false;

@@ -23,7 +23,7 @@ bool RenderEngine::HandleChanges(BatchBacking* backing, uint8_t onGLThread, uint
     return backing != nullptr && backing->HandleChanges(onGLThread != 0, respectDelay != 0, force != 0);
 }
 
-bool RenderEngine::FlushBacking(BatchBacking* backing)
+bool RenderEngine::RefreshMesh(BatchBacking* backing)
 {
     if (backing == nullptr)
         return false;

@@ -457,7 +457,7 @@ public:
     // The cap program's uniforms for a stage (0 opaque, 1 far planes before
     // the transparent passes, 2 near planes after them).
     void SetSectionCapUniforms(int32_t stage);
-    bool FlushBacking(BatchBacking* backing) override;
+    bool RefreshMesh(BatchBacking* backing) override;
     bool FlushAllBackings(int64_t first, int64_t second, int64_t third) override;
     bool HandleChanges(BatchBacking* backing, uint8_t onGLThread, uint8_t respectDelay, uint8_t force) override;
     bool RunOnBackings(const bool* cancel) override;

@@ -48,7 +48,7 @@ void RenderEngine::PrepareCrop(GraphicObject& crop, InstanceMetaData& instance, 
         return true;
     });
     for (BatchBacking* backing : fScreenCropBackings)
-        FlushBacking(backing);
+        RefreshMesh(backing);
 }
 
 void RenderEngine::DrawCropMeshes(GraphicObject& crop, InstanceMetaData& instance, Camera& camera, int32_t kind)

@@ -397,7 +397,7 @@ TEST_F(StreamTest, TheMeshVisitRequestsBuildsPlacesAndSwitchesTheLevelTheCameraN
     EXPECT_EQ(rd->GetCameraDetailLevel(0), -1);
     auto publish = [&] {
         for (BatchBacking* backing : touched)
-            engine->FlushBacking(backing);
+            engine->RefreshMesh(backing);
         touched.clear();
     };
     publish();
@@ -430,7 +430,7 @@ TEST_F(StreamTest, TheMeshVisitRequestsBuildsPlacesAndSwitchesTheLevelTheCameraN
         object.fDirectBuild = 0;
         mesh.fDetailLevels[1].fUpdateFlags = 0;
         mesh.fDetailLevels[1].fChangedRanges[0].clear();
-        engine->FlushBacking(rd->fBacking);
+        engine->RefreshMesh(rd->fBacking);
     }
     touched.clear();
 

@@ -1589,7 +1589,7 @@ TEST(RenderEngineSlots, EveryOperationHoldsItsSlotOfTheTable)
         {SlotOf(&E::EmptyHook2), 101},
         {SlotOf(&E::RunOnBackings), 102},
         {SlotOf(&E::UpdateAllBackings), 103},
-        {SlotOf(&E::FlushBacking), 104},
+        {SlotOf(&E::RefreshMesh), 104},
         {SlotOf(&E::FlushAllBackings), 105},
         {SlotOf(&E::ReportBufferMemory), 106},
         {SlotOf(&E::DescribeLastMemBlock), 107},
@@ -1646,7 +1646,7 @@ TEST_F(RenderEngineTest, TheBackingOperationsPublishThroughTheBackingsAndTellThe
     EXPECT_FALSE(e.HandleChanges(nullptr, 1, 0, 0));
     std::vector<BatchBacking*> uploaded;
     for (BatchBacking* backing : backings)
-        if (e.FlushBacking(backing))
+        if (e.RefreshMesh(backing))
             uploaded.push_back(backing);
     ASSERT_FALSE(uploaded.empty()) << "the written levels were pending";
     ASSERT_EQ(e.updated.size(), uploaded.size()) << "the hook hears of every upload and of nothing else";
@@ -1673,9 +1673,9 @@ TEST_F(RenderEngineTest, TheBackingOperationsPublishThroughTheBackingsAndTellThe
         }
     }
     for (BatchBacking* backing : backings)
-        EXPECT_FALSE(e.FlushBacking(backing)) << "nothing is left to upload";
+        EXPECT_FALSE(e.RefreshMesh(backing)) << "nothing is left to upload";
     EXPECT_EQ(e.updated.size(), uploaded.size());
-    EXPECT_FALSE(e.FlushBacking(nullptr));
+    EXPECT_FALSE(e.RefreshMesh(nullptr));
 
     const bool stop = true;
     EXPECT_FALSE(e.RunOnBackings(&stop));
