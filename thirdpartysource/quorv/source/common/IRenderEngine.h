@@ -79,7 +79,7 @@ struct RenderQueueEntry {
 // SetDepthOffset, 94 SetBaseDepthOffset, 95 RequestShaderReload, 96
 // ReloadShaders, 97 SetRenderMode, 98 UpdateClipPlanes, 99 GetVRAMCounter,
 // 102 VisitMeshesWith, 103 VisitMeshes, 104 FlushBacking, 105
-// ForEachMeshLocked, 106 GetMemBlocksReport, 107 GetLastMemBlockReport, 108
+// FlushAllBackings, 106 GetMemBlocksReport, 107 GetLastMemBlockReport, 108
 // ForEachBatchBacking, 109 Defragment, 110 GetStatsText. (The frame-rate
 // manager's visit under the mesh lock, VisitMeshesWith below, is not a slot.)
 // The engine's own operations that the table does not list follow slot 111,
@@ -443,14 +443,12 @@ public:
         (void)backing;
         return false;
     }
-    // Streams to video memory every level written for drawing and not yet
-    // uploaded, once the frame-rate jobs still queued have run; answers
-    // whether anything was uploaded. The three values are the engine core's
-    // own; the engine does not read them. An engine without buffers has
-    // nothing.
-    virtual bool FlushAllBackings(int64_t first, int64_t second, int64_t third)  // 105
+    // Under the mesh lock, streams to video memory every level written for
+    // drawing and not yet uploaded (vertex arrays made where missing), once
+    // the frame-rate jobs still queued have run; answers whether anything was
+    // uploaded. An engine without buffers has nothing.
+    virtual bool ForEachMeshLocked()  // 105
     {
-        (void)first, (void)second, (void)third;
         return false;
     }
     // Texts for the console: the backings' buffer memory, the free block at

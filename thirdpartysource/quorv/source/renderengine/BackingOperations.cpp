@@ -33,13 +33,15 @@ bool RenderEngine::RefreshMesh(BatchBacking* backing)
     return uploaded;
 }
 
-bool RenderEngine::FlushAllBackings(int64_t, int64_t, int64_t)
+bool RenderEngine::ForEachMeshLocked()
 {
     // The frame-rate jobs still queued finish first, so that what they place
-    // is published by this flush instead of streaming in behind it.
+    // is published by this flush instead of streaming in behind it; they take
+    // the mesh lock themselves, so the wait comes before it.
     if (GeometryEngine* geometry = fSystems != nullptr ? fSystems->GeometryEngineIfAny() : nullptr)
         if (FramerateMgr* framerate = geometry->GetFramerateMgr())
             framerate->WaitForAll();
+    std::lock_guard<std::mutex> lock(DataLock());
     return fBackings.FlushAllBackings();
 }
 

@@ -458,7 +458,7 @@ public:
     // the transparent passes, 2 near planes after them).
     void SetSectionCapUniforms(int32_t stage);
     bool RefreshMesh(BatchBacking* backing) override;
-    bool FlushAllBackings(int64_t first, int64_t second, int64_t third) override;
+    bool ForEachMeshLocked() override;
     bool HandleChanges(BatchBacking* backing, uint8_t onGLThread, uint8_t respectDelay, uint8_t force) override;
     bool RunOnBackings(const bool* cancel) override;
     bool UpdateAllBackings(const BackingUpdate& update) override;

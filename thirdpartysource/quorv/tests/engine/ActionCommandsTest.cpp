@@ -186,7 +186,7 @@ TEST(FinishStreamCommand, RefusalsHelpAndTheCallOnTheRenderEngine)
     // anything was streamed.
     class Counting : public TestRenderEngine {
     public:
-        bool FlushAllBackings(int64_t, int64_t, int64_t) override
+        bool ForEachMeshLocked() override
         {
             ++calls;
             return answer;
@@ -246,7 +246,7 @@ TEST_F(EngineCommandsTest, FinishStreamUploadsEveryPendingLevelAfterTheQueuedFra
     EXPECT_EQ(int(job->fEnabled.load()), 1) << "finished, not cancelled";
     EXPECT_EQ(int(job->fFirst.load()), 0);
 
-    EXPECT_FALSE(render->FlushAllBackings(0, 0, 0)) << "nothing left to upload";
+    EXPECT_FALSE(render->ForEachMeshLocked()) << "nothing left to upload";
 }
 
 // The avatar box of a session participant goes through the real render

@@ -1590,7 +1590,7 @@ TEST(RenderEngineSlots, EveryOperationHoldsItsSlotOfTheTable)
         {SlotOf(&E::RunOnBackings), 102},
         {SlotOf(&E::UpdateAllBackings), 103},
         {SlotOf(&E::RefreshMesh), 104},
-        {SlotOf(&E::FlushAllBackings), 105},
+        {SlotOf(&E::ForEachMeshLocked), 105},
         {SlotOf(&E::ReportBufferMemory), 106},
         {SlotOf(&E::DescribeLastMemBlock), 107},
         {SlotOf(&E::ForEachBatchList), 108},
