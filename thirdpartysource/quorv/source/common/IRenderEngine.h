@@ -12,6 +12,8 @@
 #include <string>
 #include <vector>
 
+#include "gl/RenderingCapabilities.h"
+
 namespace Quorv {
 
 class Batch;
@@ -67,7 +69,7 @@ struct RenderQueueEntry {
 // DeleteOcclusionQuery, 38 GetQueryResult, 39 SetPointSizeFactor, 40 to 43
 // SetScreenFilter, SetAmbientOcclusionEnabled, SetAmbientOcclusion and
 // SetEdges, 44 ApplyPostProcess, 45 SetPostProcessTargets, 46
-// SetPlanarFillDimmer, 48 SetBlackAndWhiteOnly, 49 GetObjectRenderData, 56
+// SetPlanarFillDimmer, 48 SetBlackAndWhiteOnly, 49 UpdateBackings, 56
 // SetSectionCapParameters (kept as the form that takes the box's lists), 63
 // BindClientFrameBuffer, 64 BindFrameBuffer, 65 BeginOffscreenPass, 66
 // SetColorAttachment0, 67 GetClientFrameBuffer, 68 GetClientColorTexture, 75
@@ -78,10 +80,12 @@ struct RenderQueueEntry {
 // 91/92 SelectClientColorTexture/ClearColorTextureSelection, 93
 // SetDepthOffset, 94 SetBaseDepthOffset, 95 RequestShaderReload, 96
 // ReloadShaders, 97 SetRenderMode, 98 UpdateClipPlanes, 99 GetVRAMCounter,
-// 102 VisitMeshesWith, 103 VisitMeshes, 104 FlushBacking, 105
+// 102 RunOnBackings, 103 UpdateAllBackings, 104 FlushBacking, 105
 // FlushAllBackings, 106 GetMemBlocksReport, 107 GetLastMemBlockReport, 108
 // ForEachBatchBacking, 109 Defragment, 110 GetStatsText. (The frame-rate
-// manager's visit under the mesh lock, VisitMeshesWith below, is not a slot.)
+// manager's visit under the mesh lock, the VisitMeshesWith below that is
+// told the thread, is not a slot; the slots 49, 102 and 103 held before
+// follow slot 111.)
 // The engine's own operations that the table does not list follow slot 111,
 // so that they move no slot of the table.
 class IRenderEngine {
@@ -423,18 +427,18 @@ public:
     // No operation; the geometry engine's idle step passes its busy flag.
     virtual void EmptyHook1(bool busy) { (void)busy; }  // 100
     virtual void EmptyHook2() {}                        // 101
-    // UpdateAllBackings with the byte and no job.
-    virtual bool RunOnBackings(const bool* cancel)  // 102
+    // VisitMeshes with `visit`.
+    virtual bool VisitMeshesWith(const std::function<bool(bool ownerThread)>& visit)  // 102
     {
-        (void)cancel;
-        return false;
+        return VisitMeshes(visit);
     }
-    // One change-handling step per backing, on the GL thread or off it;
-    // answers whether anything was published.
-    virtual bool UpdateAllBackings(const BackingUpdate& update)  // 103
+    // Runs `visit` under the mesh lock, telling it whether the caller is the
+    // engine's owner thread, and answers its result (an empty callable
+    // answers true); false at once without GL rendering. An engine without
+    // an owner thread of its own tells the visit it is not on it.
+    virtual bool VisitMeshes(const std::function<bool(bool ownerThread)>& visit)  // 103
     {
-        (void)update;
-        return false;
+        return VisitMeshesWith(visit, false, ShaderPathInUse());
     }
     // Readies a backing for drawing (its vertex arrays, its pending
     // changes); answers whether anything was uploaded.
@@ -508,6 +512,19 @@ public:
     // Publishes every backing, then gives every placed pair that is not in a
     // batch yet its last level; nothing off the shader path.
     virtual void UpdateBackings(std::map<uint64_t, GraphicObject>& objects) { (void)objects; }
+    // UpdateAllBackings with the byte and no job.
+    virtual bool RunOnBackings(const bool* cancel)
+    {
+        (void)cancel;
+        return false;
+    }
+    // One change-handling step per backing, on the GL thread or off it;
+    // answers whether anything was published.
+    virtual bool UpdateAllBackings(const BackingUpdate& update)
+    {
+        (void)update;
+        return false;
+    }
 
     // The section box given by its corners, inward planes, centre and half
     // extents, stored through SetSectionCapData.

@@ -45,6 +45,12 @@ bool RenderEngine::ForEachMeshLocked()
     return fBackings.FlushAllBackings();
 }
 
+bool RenderEngine::VisitMeshes(const MeshVisitFunction& visit)
+{
+    const bool ownerThread = fSystems != nullptr && std::this_thread::get_id() == fSystems->GetOwnerThread();
+    return VisitMeshesWith(visit, ownerThread, ShaderPathInUse());
+}
+
 bool RenderEngine::RunOnBackings(const bool* cancel)
 {
     return UpdateAllBackings(BackingUpdate{cancel, {}});

@@ -460,6 +460,7 @@ public:
     bool RefreshMesh(BatchBacking* backing) override;
     bool ForEachMeshLocked() override;
     bool HandleChanges(BatchBacking* backing, uint8_t onGLThread, uint8_t respectDelay, uint8_t force) override;
+    bool VisitMeshes(const MeshVisitFunction& visit) override;
     bool RunOnBackings(const bool* cancel) override;
     bool UpdateAllBackings(const BackingUpdate& update) override;
     void UpdateBackings(std::map<uint64_t, GraphicObject>& objects) override;

@@ -1587,8 +1587,8 @@ TEST(RenderEngineSlots, EveryOperationHoldsItsSlotOfTheTable)
         {SlotOf(&E::GetVramBytesCounter), 99},
         {SlotOf(&E::EmptyHook1), 100},
         {SlotOf(&E::EmptyHook2), 101},
-        {SlotOf(&E::RunOnBackings), 102},
-        {SlotOf(&E::UpdateAllBackings), 103},
+        {SlotOf(static_cast<bool (E::*)(const IRenderEngine::MeshVisitFunction&)>(&E::VisitMeshesWith)), 102},
+        {SlotOf(&E::VisitMeshes), 103},
         {SlotOf(&E::RefreshMesh), 104},
         {SlotOf(&E::ForEachMeshLocked), 105},
         {SlotOf(&E::ReportBufferMemory), 106},
@@ -1604,6 +1604,8 @@ TEST(RenderEngineSlots, EveryOperationHoldsItsSlotOfTheTable)
     EXPECT_EQ(SlotOf(&E::GetShaderMgr), 112);
     EXPECT_GT(SlotOf(&E::ReleaseProgram), 112);
     EXPECT_GT(SlotOf(&E::UpdateBackings), SlotOf(&E::ReleaseProgram));
+    EXPECT_GT(SlotOf(&E::RunOnBackings), SlotOf(&E::UpdateBackings));
+    EXPECT_GT(SlotOf(&E::UpdateAllBackings), SlotOf(&E::RunOnBackings));
 }
 
 // An engine that notes the backings its hook is told of.

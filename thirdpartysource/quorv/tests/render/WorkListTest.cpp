@@ -520,6 +520,19 @@ TEST_F(WorkListTest, MeshVisitsRunUnderTheEngineLockOnlyWithGLRendering)
     EXPECT_FALSE(engine->VisitMeshesWith(slow, true, true));
     other.join();
     EXPECT_EQ(most.load(), 1);
+    // Through the interface the engine tells the visit itself whether it
+    // runs on the owner thread.
+    IRenderEngine& e = *engine;
+    sawOwner = false;
+    EXPECT_TRUE(e.VisitMeshesWith(visit));
+    EXPECT_TRUE(sawOwner) << "the test runs on the thread that made the registry";
+    std::thread worker([&] { EXPECT_TRUE(e.VisitMeshes(visit)); });
+    worker.join();
+    EXPECT_FALSE(sawOwner);
+    {
+        AdvancedPath off{false};
+        EXPECT_FALSE(e.VisitMeshes(visit)) << "no GL rendering: nothing runs";
+    }
 }
 
 // The texture resolution follows the size on screen: past 48 pixels per
