@@ -70,7 +70,7 @@ struct RenderQueueEntry {
 // SetScreenFilter, SetAmbientOcclusionEnabled, SetAmbientOcclusion and
 // SetEdges, 44 ApplyPostProcess, 45 SetPostProcessTargets, 46
 // SetPlanarFillDimmer, 48 SetBlackAndWhiteOnly, 49 UpdateBackings, 56
-// SetSectionCapParameters (kept as the form that takes the box's lists), 63
+// SetSectionCapData (the form that takes the box itself), 63
 // BindClientFrameBuffer, 64 BindFrameBuffer, 65 BeginOffscreenPass, 66
 // SetColorAttachment0, 67 GetClientFrameBuffer, 68 GetClientColorTexture, 75
 // DrawBackgroundGeometry, 76 GetClientDepthTexture, 77 ClearRenderQueues, 78
@@ -334,12 +334,15 @@ public:
         return true;
     }
     virtual int32_t ClearLights() { return 1; }  // 55
-    // The section box and the two cap colours the caps are drawn with;
-    // false (nothing stored) while there is no section-cap target.
-    virtual bool SetSectionCapData(const ClipPolyhedron& box, const std::array<float, 4>& first,
-                                   const std::array<float, 4>& second)  // 56
+    // The clip volume's corners, inward planes, centre and half extents and
+    // the two cap colours the caps are drawn with; false (nothing stored)
+    // while there is no section-cap target.
+    virtual bool SetSectionCapParameters(const std::vector<std::array<double, 3>>& corners,
+                                         const std::vector<std::array<double, 4>>& planes, const double center[3],
+                                         const double halfSize[3], const float first[4],
+                                         const float second[4])  // 56
     {
-        (void)box, (void)first, (void)second;
+        (void)corners, (void)planes, (void)center, (void)halfSize, (void)first, (void)second;
         return false;
     }
     virtual bool EnableSectionCaps() { return false; }   // 57
@@ -526,11 +529,6 @@ public:
         return false;
     }
 
-    // The section box given by its corners, inward planes, centre and half
-    // extents, stored through SetSectionCapData.
-    bool SetSectionCapParameters(const std::vector<std::array<double, 3>>& corners,
-                                 const std::vector<std::array<double, 4>>& planes, const double center[3],
-                                 const double halfSize[3], const float first[4], const float second[4]);
     // Runs `visit` under the engine's mesh lock, telling it whether the
     // caller is the GL thread, and answers its result (an empty callable
     // answers true: nothing held the visit up). Without GL rendering it

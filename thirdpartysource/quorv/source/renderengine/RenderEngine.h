@@ -452,7 +452,11 @@ public:
     // The section box and the two cap colours; false (nothing stored)
     // without a count target.
     bool SetSectionCapData(const ClipPolyhedron& box, const std::array<float, 4>& first,
-                           const std::array<float, 4>& second) override;
+                           const std::array<float, 4>& second);
+    // The same for the box given by its lists.
+    bool SetSectionCapParameters(const std::vector<std::array<double, 3>>& corners,
+                                 const std::vector<std::array<double, 4>>& planes, const double center[3],
+                                 const double halfSize[3], const float first[4], const float second[4]) override;
     void UpdateSectionCapClipPlanes() override;
     // The cap program's uniforms for a stage (0 opaque, 1 far planes before
     // the transparent passes, 2 near planes after them).

@@ -285,12 +285,13 @@ public:
         Note("caps off");
         return true;
     }
-    bool SetSectionCapData(const ClipPolyhedron& box, const std::array<float, 4>& first,
-                           const std::array<float, 4>& second) override
+    bool SetSectionCapParameters(const std::vector<std::array<double, 3>>& corners,
+                                 const std::vector<std::array<double, 4>>& planes, const double*, const double*,
+                                 const float first[4], const float second[4]) override
     {
         char line[96];
-        std::snprintf(line, sizeof line, "cap box %zu %zu colours %.3f %.3f", box.fCorners.size(), box.fPlanes.size(),
-                      first[0], second[3]);
+        std::snprintf(line, sizeof line, "cap box %zu %zu colours %.3f %.3f", corners.size(), planes.size(), first[0],
+                      second[3]);
         Note(line);
         return true;
     }

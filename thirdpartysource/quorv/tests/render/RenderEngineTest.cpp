@@ -1541,7 +1541,7 @@ TEST(RenderEngineSlots, EveryOperationHoldsItsSlotOfTheTable)
         {SlotOf(&E::PopGLState), 53},
         {SlotOf(&E::SetLights), 54},
         {SlotOf(&E::ClearLights), 55},
-        {SlotOf(&E::SetSectionCapData), 56},
+        {SlotOf(&E::SetSectionCapParameters), 56},
         {SlotOf(&E::EnableSectionCaps), 57},
         {SlotOf(&E::DisableSectionCaps), 58},
         {SlotOf(&E::PushDepthRender), 59},
