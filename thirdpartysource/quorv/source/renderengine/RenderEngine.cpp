@@ -1351,14 +1351,14 @@ int64_t RenderEngine::Render(const uint8_t flags[3])
     // An allocation failure anywhere in the passes ends the frame as the
     // engine's memory exception; the pass flags then keep this call's value.
     try {
-        std::memcpy(fPassFlags, flags, sizeof fPassFlags);
-        ResetUploadCaches();
-        const uint8_t b0 = fPassFlags[0], b1 = fPassFlags[1];
         GLStateMgr& states = *fGLStateMgr;
         // A depth-only frame writes no colour at all.
         const bool depthOnly = IsDepthRender();
         if (depthOnly)
             PushState(states, states.fColorMask, ColorMaskState{false, false, false, false}, &GLStateMgr::SetColorMask);
+        std::memcpy(fPassFlags, flags, sizeof fPassFlags);
+        ResetUploadCaches();
+        const uint8_t b0 = fPassFlags[0], b1 = fPassFlags[1];
 
         CheckFrameLights();
 
@@ -1417,15 +1417,22 @@ int64_t RenderEngine::Render(const uint8_t flags[3])
         // Lines and transparent objects write no normal records (attachment 2)
         // and, in a shadowed frame, no shadow data (attachment 1): those are off
         // while they draw. Bit 0x2 of the answer: the normals were on, 0x1: the
-        // shadow data were.
-        auto attachmentsOff = [&](bool normals) {
+        // shadow data were. The line step switches the normals off first, the
+        // transparent step the shadow data.
+        auto attachmentsOff = [&](bool normals, bool shadowDataFirst) {
             if (depthOnly || fCurrentFrameBuffer == nullptr)
                 return 0;
             int was = 0;
+            const auto shadowDataOff = [&] {
+                if (shadowMode != 0 && fCurrentFrameBuffer->EnableAttachment(1, false))
+                    was |= 1;
+            };
+            if (shadowDataFirst)
+                shadowDataOff();
             if (normals && fPostProcessMgr->WantsNormals() && fCurrentFrameBuffer->EnableAttachment(2, false))
                 was |= 2;
-            if (shadowMode != 0 && fCurrentFrameBuffer->EnableAttachment(1, false))
-                was |= 1;
+            if (!shadowDataFirst)
+                shadowDataOff();
             if (was != 0)
                 fCurrentFrameBuffer->ApplyDrawBuffers();
             return was;
@@ -1443,7 +1450,7 @@ int64_t RenderEngine::Render(const uint8_t flags[3])
         };
         if ((b0 & kLines) != 0) {
             // Drawing into the engine's colour texture keeps the normals on.
-            const int switched = attachmentsOff(!fReadColorTextureSet);
+            const int switched = attachmentsOff(!fReadColorTextureSet, false);
             PushState(states, states.fBlend, true, &GLStateMgr::SetBlendEnabled);
             PushState(states, states.fLineSmooth, fDepthFlagStack.back(), &GLStateMgr::SetLineSmooth);
             RenderLineGeometry((b1 & kHiddenLine) != 0);
@@ -1457,7 +1464,7 @@ int64_t RenderEngine::Render(const uint8_t flags[3])
         if ((b0 & (kTransparent | kTransparentCaps)) != 0) {
             if (!depthOnly)
                 PushState(states, states.fBlend, true, &GLStateMgr::SetBlendEnabled);
-            const int switched = attachmentsOff(true);
+            const int switched = attachmentsOff(true, true);
             SectionCapMgr& caps = *fSectionCapMgr;
             bool capsDrawn = false;
             if ((b0 & kTransparentCaps) != 0 && !depthOnly && EngineSettings::Get().sectionCapsEnabled && caps.fEnabled &&
