@@ -16,6 +16,7 @@
 #include <memory>
 #include <stdexcept>
 #include <string>
+#include <type_traits>
 #include <utility>
 #include <vector>
 
@@ -37,24 +38,34 @@ enum OdResult : int32_t {
   eFileWriteError = 327,
 };
 
-// Texts are UTF-8 inside the kit.
+// Texts are 16-bit units (UTF-16) inside the kit, as the host's own texts
+// are, so that they pass to and from the host unit for unit. UTF-8 is met
+// only where the bytes of a model or the path of a file are read or written
+// (fromUtf8, toUtf8) and in the narrow literals of the code, which are ASCII.
 class OdString {
  public:
   OdString() = default;
-  OdString(const char* text) : fText(text ? text : "") {}
-  OdString(std::string text) : fText(std::move(text)) {}
+  OdString(const char* text);
+  OdString(const char16_t* text) : fText(text ? text : u"") {}
+  OdString(std::u16string text) : fText(std::move(text)) {}
   // Narrow text in a code page of the kit's (46: Western, Latin-1 here).
   OdString(const char* text, int codePage);
-  const char* c_str() const { return fText.c_str(); }
-  const std::string& str() const { return fText; }
+  // The text of UTF-8 bytes; a byte that starts no character becomes U+FFFD.
+  static OdString fromUtf8(const std::string& bytes);
+  // The text as UTF-8 bytes.
+  std::string toUtf8() const;
+  const char16_t* c_str() const { return fText.c_str(); }
+  const std::u16string& str() const { return fText; }
   bool isEmpty() const { return fText.empty(); }
+  // In 16-bit units.
   int getLength() const { return int(fText.size()); }
+  OdString operator+(const OdString& other) const { return OdString(fText + other.fText); }
   bool operator==(const OdString& other) const { return fText == other.fText; }
   bool operator!=(const OdString& other) const { return fText != other.fText; }
   bool operator<(const OdString& other) const { return fText < other.fText; }
 
  private:
-  std::string fText;
+  std::u16string fText;
 };
 
 class OdError : public std::exception {
@@ -84,11 +95,14 @@ class OdError_InvalidIndex : public OdError {
 struct OdGePoint2d {
   double x = 0, y = 0;
 };
+class OdGeTol;
 struct OdGeVector3d {
   double x = 0, y = 0, z = 0;
   double length() const { return std::sqrt(x * x + y * y + z * z); }
+  // Equal when the difference is no longer than the vector tolerance.
+  bool isEqualTo(const OdGeVector3d& v, const OdGeTol& tol) const;
 };
-struct OdGeTol;
+class OdGeTol;
 struct OdGePoint3d {
   double x = 0, y = 0, z = 0;
   OdGePoint3d operator+(const OdGeVector3d& v) const { return {x + v.x, y + v.y, z + v.z}; }
@@ -151,10 +165,19 @@ class OdBmCmColor {
   uint8_t fRed = 0, fGreen = 0, fBlue = 0;
 };
 
-// The kit's global tolerance: points closer than equalPoint in every
-// coordinate are equal.
-struct OdGeTol {
-  double equalPoint = 1e-10;
+// A tolerance of the kit's geometry, a pair: points closer than the point
+// tolerance in every coordinate are equal, vectors whose difference is no
+// longer than the vector tolerance are. The global one is (1e-10, 1e-10).
+class OdGeTol {
+ public:
+  OdGeTol(double point = 1e-10, double vector = 1e-10) : fPoint(point), fVector(vector) {}
+  double equalPoint() const { return fPoint; }
+  double equalVector() const { return fVector; }
+  void setEqualPoint(double point) { fPoint = point; }
+  void setEqualVector(double vector) { fVector = vector; }
+
+ private:
+  double fPoint, fVector;
 };
 struct OdGeContext {
   static OdGeTol gTol;
@@ -198,6 +221,11 @@ class OdSmartPtr {
   }
   OdSmartPtr(const OdSmartPtr& other) : OdSmartPtr(other.fObject) {}
   OdSmartPtr(OdSmartPtr&& other) noexcept : fObject(other.fObject) { other.fObject = nullptr; }
+  // A pointer of another class: an object of T's kind is taken as T, an
+  // object of any other class raises OdError_NotThatKindOfClass; null
+  // stays null.
+  template <class U, std::enable_if_t<!std::is_same_v<T, U>, int> = 0>
+  OdSmartPtr(const OdSmartPtr<U>& other) : OdSmartPtr(CheckedCast(other.get())) {}  // NOLINT: a checked cast
   OdSmartPtr& operator=(OdSmartPtr other) noexcept {
     std::swap(fObject, other.fObject);
     return *this;
@@ -210,10 +238,23 @@ class OdSmartPtr {
   T& operator*() const { return *fObject; }
   bool isNull() const { return fObject == nullptr; }
   bool operator==(const OdSmartPtr& other) const { return fObject == other.fObject; }
+  explicit operator bool() const { return fObject != nullptr; }
 
  private:
+  template <class U>
+  static T* CheckedCast(U* object) {
+    if constexpr (std::is_base_of_v<T, U>) {
+      return object;
+    } else {
+      if (object && !object->isKindOf(T::desc()))
+        throw OdError_NotThatKindOfClass(object->isA()->name(), T::desc()->name());
+      return static_cast<T*>(object);
+    }
+  }
   T* fObject = nullptr;
 };
+class OdBmObject;
+using OdBmObjectPtr = OdSmartPtr<OdBmObject>;
 
 // An object that is not counted: adding and releasing a reference do
 // nothing, so the kit never deletes it; its owner does (a static, or the
@@ -358,8 +399,8 @@ class OdDbHandle {
  public:
   explicit OdDbHandle(int64_t value) : fValue(uint64_t(value)) {}
   OdString ascii() const {
-    static const char kDigits[] = "0123456789ABCDEF";
-    std::string text;
+    static const char16_t kDigits[] = u"0123456789ABCDEF";
+    std::u16string text;
     uint64_t v = fValue;
     do {
       text.insert(text.begin(), kDigits[v & 0xF]);
@@ -385,10 +426,11 @@ class OdBmObjectId {
   int64_t getHandle() const { return fHandle; }
   bool operator==(const OdBmObjectId& other) const { return fHandle == other.fHandle; }
   bool operator<(const OdBmObjectId& other) const { return fHandle < other.fHandle; }
-  // The object it names in a database, or null when it names none there.
-  OdBmObject* openObject(const OdBmDatabase* db) const;
+  // The object it names in a database, or null when it names none there;
+  // the pointer holds it while it is kept (the database holds it too).
+  OdBmObjectPtr openObject(const OdBmDatabase* db) const;
   // The same, but an id that names no object raises eNullObjectId.
-  OdBmObject* safeOpenObject(const OdBmDatabase* db) const;
+  OdBmObjectPtr safeOpenObject(const OdBmDatabase* db) const;
 
  private:
   int64_t fHandle = 0;
@@ -505,10 +547,9 @@ struct OdBmGCurve : public OdRxObject {
   OdGePoint3d getOriginPoint() const { return start; }
   OdGeVector3d getDirectionVector() const;
   double getEndParamsItem(int index) const;
-  // The curve of the kit's geometry, within the tolerances for points and
-  // vectors (this kit's curves are exact: they change nothing).
-  OdGeCurve3dPtr getGeCurve(double pointTolerance, double vectorTolerance) const;
-  OdGeCurve3dPtr getGeCurve(double tolerance) const { return getGeCurve(tolerance, tolerance); }
+  // The curve of the kit's geometry, within a tolerance for points and
+  // vectors (this kit's curves are exact: it changes nothing).
+  OdGeCurve3dPtr getGeCurve(const OdGeTol& tolerance) const;
   // An arc's centre, radius and Y direction; an ellipse's centre, radii and
   // the direction of its x radius.
   OdGePoint3d getCenter() const { return center; }
@@ -676,7 +717,7 @@ class OdBmElement : public OdBmObject {
   // which this kit never does.
   struct Param {
     bool isText = false;
-    std::string text;
+    OdString text;
     int64_t integer = 0;
   };
   void setParam(OdBmObjectId param, const OdString& value, bool check);
@@ -881,31 +922,42 @@ class OdBmGeomStepList {
   std::vector<OdBmGStepPtr> cutOuts, forms;
 };
 
-// A straight wall along its location line, centred on it.
-class OdBmSWall : public OdBmElement {
+// A wall of either shape, straight (OdBmSWall) or curved (OdBmArcWall):
+// what both keep of themselves.
+class OdBmVWall : public OdBmElement {
  public:
   static OdRxClass* desc();
   OdRxClass* isA() const override { return desc(); }
-  void subWorldDraw(OdGiGeometrySimplifier& out, bool in3D) const override;
   bool hasOwnGeometry() const override { return true; }
-  // The box of its body, in feet; false for a wall of no length.
-  bool getBBox(OdGePoint3d& min, OdGePoint3d& max) const;
-  OdGePoint3d start, end;
   double width = 0, height = 0, baseOffset = 0;
-  OdString typeName;
-  OdBmObjectId wallType;          // its type, when the model names one
+  OdBmObjectId wallType;  // its type, when the model names one
   OdBmObjectId getWallAttrId() const { return wallType; }
-  bool flipped = false;           // its sides swapped
+  bool flipped = false;  // its sides swapped
   bool getIsFlipped() const { return flipped; }
   std::vector<OdBmObjectId> joins;  // the walls joined to its ends
   OdBmCurveDriver curveDriver;      // the same joins with their end informations
-  // The driver with the wall's location line, from its start to its end.
-  OdBmCurveDriver getCurveDriver() const;
+  // The driver with the wall's location curve (each shape gives its own);
+  // a wall of neither shape has the joins alone.
+  virtual OdBmCurveDriver getCurveDriver() const { return curveDriver; }
   // Its body's steps: the cuts of its inserts ("cutOuts", else one of each
   // door or window standing in it and of each other insert whose type has
   // cut loops, in element order).
   OdBmGeomStepList geomSteps;
   const OdBmGeomStepList& getGeomSteps() const { return geomSteps; }
+};
+
+// A straight wall along its location line, centred on it.
+class OdBmSWall : public OdBmVWall {
+ public:
+  static OdRxClass* desc();
+  OdRxClass* isA() const override { return desc(); }
+  void subWorldDraw(OdGiGeometrySimplifier& out, bool in3D) const override;
+  // The box of its body, in feet; false for a wall of no length.
+  bool getBBox(OdGePoint3d& min, OdGePoint3d& max) const;
+  OdGePoint3d start, end;
+  OdString typeName;
+  // The driver with the wall's location line, from its start to its end.
+  OdBmCurveDriver getCurveDriver() const override;
   // The outer loop of its elevation profile, in the wall's vertical plane
   // (model feet, z above the model's origin), walked from the start's
   // bottom; empty for a plain wall. Its edges are straight. The wall's
@@ -1117,32 +1169,19 @@ class OdBmVarSketch : public OdBmObject {
 
 // A curved wall along the arc of its location line (counter-clockwise from
 // the start angle to the end angle), centred on it.
-class OdBmArcWall : public OdBmElement {
+class OdBmArcWall : public OdBmVWall {
  public:
   static OdRxClass* desc();
   OdRxClass* isA() const override { return desc(); }
   void subWorldDraw(OdGiGeometrySimplifier& out, bool in3D) const override;
-  bool hasOwnGeometry() const override { return true; }
   OdGePoint3d center;
   double radius = 0, startAngle = 0, endAngle = 0;
-  double width = 0, height = 0, baseOffset = 0;
-  OdBmObjectId wallType;  // its type, when the model names one
-  OdBmObjectId getWallAttrId() const { return wallType; }
-  std::vector<OdBmObjectId> joins;  // the walls joined to its ends
-  OdBmCurveDriver curveDriver;      // the same joins with their end informations
   // The driver with the wall's location arc (at z 0); a wall running
   // clockwise gives an arc whose Y direction points to negative y.
-  OdBmCurveDriver getCurveDriver() const;
+  OdBmCurveDriver getCurveDriver() const override;
   // The box of its body (the band between its faces, from its bottom to
   // its top), in feet; false for a wall of no radius or sweep.
   bool getBBox(OdGePoint3d& min, OdGePoint3d& max) const;
-  // Its body's steps: the cuts of its inserts ("cutOuts", else one of each
-  // door or window standing in it and of each other insert whose type has
-  // cut loops, in element order).
-  OdBmGeomStepList geomSteps;
-  const OdBmGeomStepList& getGeomSteps() const { return geomSteps; }
-  bool flipped = false;  // its sides swapped
-  bool getIsFlipped() const { return flipped; }
   // The arc's point at a parameter from 0 (start) to 1 (end), at z 0.
   OdGePoint3d pointAt(double t, double offset = 0) const;
 };
@@ -1390,7 +1429,7 @@ class OdBmTextElement : public OdBmElement {
   void getTextFragments(OdArray<OdBmRichTextFragment>& out) const { out = fragments; }
   // The whole text, every run in order.
   OdString getText() const {
-    std::string all;
+    std::u16string all;
     for (const OdBmRichTextFragment& f : fragments) all += f.text.str();
     return OdString(std::move(all));
   }
@@ -1793,7 +1832,7 @@ class OdBmFamilyBase : public OdBmObject {
   const OdBmCellList& getCellList() const { return cellList; }
   const OdBmFamilyParams& getFamilyParams() const { return familyParams; }
   struct BuiltIn {
-    std::string text;
+    OdString text;
     double number = 0;
     bool isNumber = false;
   };
@@ -2002,7 +2041,19 @@ class OdBmDBDrawingInfo : public OdBmObject {
   void setActiveDBDrawingId(OdBmObjectId id);
 };
 
-using OdBmObjectPtr = OdSmartPtr<OdBmObject>;
+// The counted pointers to the model's objects that the import holds.
+using OdBmElementPtr = OdSmartPtr<OdBmElement>;
+using OdBmVWallPtr = OdSmartPtr<OdBmVWall>;
+using OdBmSWallPtr = OdSmartPtr<OdBmSWall>;
+using OdBmArcWallPtr = OdSmartPtr<OdBmArcWall>;
+using OdBmFloorPtr = OdSmartPtr<OdBmFloor>;
+using OdBmSketchPtr = OdSmartPtr<OdBmSketch>;
+using OdBmLevelPtr = OdSmartPtr<OdBmLevel>;
+using OdBmMaterialPtr = OdSmartPtr<OdBmMaterial>;
+using OdBmFamilyPtr = OdSmartPtr<OdBmFamily>;
+using OdBmFamilySymbolPtr = OdSmartPtr<OdBmFamilySymbol>;
+using OdBmFamilyInstancePtr = OdSmartPtr<OdBmFamilyInstance>;
+using OdBmHostObjAttrPtr = OdSmartPtr<OdBmHostObjAttr>;
 
 // The database's table of element records, in the order they were read.
 class OdBmElementTable {
@@ -2107,9 +2158,9 @@ class OdBmTransaction {
 // Reads and writes the kit's model files.
 class OdGiTextStyle;
 
-class OdExBimHostAppServices {
+class OdBmLoaderHostAppServices {
  public:
-  virtual ~OdExBimHostAppServices() = default;
+  virtual ~OdBmLoaderHostAppServices() = default;
   // The font to draw a text of a missing font in: the font itself.
   virtual OdString getSubstituteFont(const OdString& fontName, int fontType) const { return fontName; }
   // The font to draw one character of a style in that its font lacks: the

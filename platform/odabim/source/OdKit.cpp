@@ -8,6 +8,8 @@
 #include <new>
 
 #include "OdBim.h"
+#include "Win32Text.h"
+#include "Win32Utf16.h"
 
 namespace {
 
@@ -40,7 +42,7 @@ std::string TextOf(OdResult code) {
 // Every class by name, owned here; the kit's own classes are made on first
 // use. The registry and the linker live in storage of their own, made by the
 // first counted guard (OdKitStaticData) and ended by the last.
-using ClassMap = std::map<std::string, std::unique_ptr<OdRxClass>>;
+using ClassMap = std::map<std::u16string, std::unique_ptr<OdRxClass>>;
 int gStaticUsers = 0;
 alignas(ClassMap) unsigned char gClassStore[sizeof(ClassMap)];
 alignas(OdRxDynamicLinker) unsigned char gLinkerStore[sizeof(OdRxDynamicLinker)];
@@ -49,9 +51,10 @@ OdRxDynamicLinker& Linker() { return *std::launder(reinterpret_cast<OdRxDynamicL
 
 OdRxClass* KitClass(const char* name, OdRxClass* parent) {
   auto& classes = Classes();
-  auto found = classes.find(name);
+  const OdString key(name);
+  auto found = classes.find(key.str());
   if (found != classes.end()) return found->second.get();
-  return classes.emplace(name, std::make_unique<OdRxClass>(name, parent)).first->second.get();
+  return classes.emplace(key.str(), std::make_unique<OdRxClass>(key, parent)).first->second.get();
 }
 
 bool gRx = false, gGs = false;
@@ -62,20 +65,21 @@ int gRxDowns = 0, gGsDowns = 0;
 }  // namespace
 
 OdError::OdError(OdResult code, OdString detail) : fCode(code) {
-  fWhat = detail.isEmpty() ? TextOf(code) : TextOf(code) + ": " + detail.str();
+  fWhat = detail.isEmpty() ? TextOf(code) : TextOf(code) + ": " + detail.toUtf8();
 }
 
-OdString OdError::description() const { return OdString(fWhat); }
+OdString OdError::description() const { return OdString::fromUtf8(fWhat); }
 
 OdError_NotThatKindOfClass::OdError_NotThatKindOfClass(const OdString& from, const OdString& to)
-    : OdError(eNotThatKindOfClass, OdString(from.str() + " -> " + to.str())) {}
+    : OdError(eNotThatKindOfClass, from + " -> " + to) {}
 
 OdRxClass* OdRxObject::desc() { return KitClass("OdRxObject", nullptr); }
 OdRxClass* OdBmObject::desc() { return KitClass("OdBmObject", OdRxObject::desc()); }
 OdRxClass* OdBmElement::desc() { return KitClass("OdBmElement", OdBmObject::desc()); }
 OdRxClass* OdBmGeometry::desc() { return KitClass("OdBmGeometry", OdBmObject::desc()); }
-OdRxClass* OdBmSWall::desc() { return KitClass("OdBmSWall", OdBmElement::desc()); }
-OdRxClass* OdBmArcWall::desc() { return KitClass("OdBmArcWall", OdBmElement::desc()); }
+OdRxClass* OdBmVWall::desc() { return KitClass("OdBmVWall", OdBmElement::desc()); }
+OdRxClass* OdBmSWall::desc() { return KitClass("OdBmSWall", OdBmVWall::desc()); }
+OdRxClass* OdBmArcWall::desc() { return KitClass("OdBmArcWall", OdBmVWall::desc()); }
 OdRxClass* OdBmFloor::desc() { return KitClass("OdBmFloor", OdBmElement::desc()); }
 OdRxClass* OdBmGenSweep::desc() { return KitClass("OdBmGenSweep", OdBmElement::desc()); }
 OdRxClass* OdBmExtrusionElem::desc() { return KitClass("OdBmExtrusionElem", OdBmGenSweep::desc()); }
@@ -229,19 +233,24 @@ OdRxClass* OdBmFamilySymbol::desc() { return KitClass("OdBmFamilySymbol", OdBmIn
 OdRxClass* OdBmSysMullionFamSym::desc() { return KitClass("OdBmSysMullionFamSym", OdBmFamilySymbol::desc()); }
 OdRxClass* OdBmSysPanelFamSym::desc() { return KitClass("OdBmSysPanelFamSym", OdBmFamilySymbol::desc()); }
 OdRxClass* OdBmDBView::desc() { return KitClass("OdBmDBView", OdBmElement::desc()); }
+OdString::OdString(const char* text) : fText(OdString::fromUtf8(text ? text : "").fText) {}
 OdString::OdString(const char* text, int codePage) {
-  // Code page 46 is Western: each byte above 127 is the character of that
-  // number; any other code page is taken as UTF-8 already.
-  for (const char* c = text ? text : ""; *c; ++c) {
-    const auto b = static_cast<unsigned char>(*c);
-    if (codePage != 46 || b < 0x80) {
-      fText += *c;
-    } else {
-      fText += char(0xC0 | (b >> 6));
-      fText += char(0x80 | (b & 0x3F));
-    }
+  // Code page 46 is Western: each byte is the character of that number; any
+  // other code page is taken as UTF-8.
+  if (codePage != 46) {
+    *this = OdString(text);
+    return;
   }
+  for (const char* c = text ? text : ""; *c; ++c) fText += char16_t(static_cast<unsigned char>(*c));
 }
+OdString OdString::fromUtf8(const std::string& bytes) {
+  if (bytes.empty()) return OdString();
+  std::u16string units(bytes.size(), u'\0');
+  const int n = MultiByteToWideChar(CP_UTF8, 0, bytes.data(), int(bytes.size()), units.data(), int(units.size()));
+  units.resize(size_t(n > 0 ? n : 0));
+  return OdString(std::move(units));
+}
+std::string OdString::toUtf8() const { return ydwin32::Utf8FromUnits(fText.data(), fText.size()); }
 OdRxClass* OdBmDBViewDrafting::desc() { return KitClass("OdBmDBViewDrafting", OdBmDBView::desc()); }
 OdRxClass* OdBmDBView3d::desc() { return KitClass("OdBmDBView3d", OdBmDBView::desc()); }
 OdRxClass* OdBmDBDrawingInfo::desc() { return KitClass("OdBmDBDrawingInfo", OdBmObject::desc()); }
@@ -265,8 +274,12 @@ OdRxClass* OdBmFacetedTopology0::desc() { return KitClass("OdBmFacetedTopology0"
 OdGeTol OdGeContext::gTol;
 
 bool OdGePoint3d::isEqualTo(const OdGePoint3d& p, const OdGeTol& tol) const {
-  return std::fabs(x - p.x) <= tol.equalPoint && std::fabs(y - p.y) <= tol.equalPoint &&
-         std::fabs(z - p.z) <= tol.equalPoint;
+  return std::fabs(x - p.x) <= tol.equalPoint() && std::fabs(y - p.y) <= tol.equalPoint() &&
+         std::fabs(z - p.z) <= tol.equalPoint();
+}
+
+bool OdGeVector3d::isEqualTo(const OdGeVector3d& v, const OdGeTol& tol) const {
+  return OdGeVector3d{x - v.x, y - v.y, z - v.z}.length() <= tol.equalVector();
 }
 
 OdGeCircArc3d& OdGeCircArc3d::set(const OdGePoint3d& first, const OdGePoint3d& second, const OdGePoint3d& third,
@@ -299,7 +312,7 @@ void OdBmElement::setParam(OdBmObjectId param, const OdString& value, bool) {
   Param& p = fParams[param.getHandle()];
   p = Param();
   p.isText = true;
-  p.text = value.str();
+  p.text = value;
 }
 void OdBmElement::setParam(OdBmObjectId param, int32_t value, bool) {
   Param& p = fParams[param.getHandle()];
@@ -475,6 +488,7 @@ void odrxInitialize(ExSystemServices* services) {
   gSystemServices = services;
   // The element classes exist from start-up on, so that extensions can be
   // attached before the first file is read.
+  OdBmVWall::desc();
   OdBmSWall::desc();
   OdBmArcWall::desc();
   OdBmFloor::desc();
@@ -539,7 +553,7 @@ double OdBmGCurve::getEndParamsItem(int index) const {
   return index;
 }
 
-OdGeCurve3dPtr OdBmGCurve::getGeCurve(double, double) const {
+OdGeCurve3dPtr OdBmGCurve::getGeCurve(const OdGeTol&) const {
   auto curve = std::make_shared<OdGeCurve3d>();
   // An arc's angles are taken in its axes: a Y direction pointing to
   // negative y turns them clockwise.
@@ -601,7 +615,7 @@ bool OdBmFamilyBase::getParam(int64_t paramId, OdString& text) const {
   auto found = builtInParams.find(paramId);
   if (found == builtInParams.end()) return false;
   if (!found->second.isNumber) {
-    text = OdString(found->second.text);
+    text = found->second.text;
     return true;
   }
   char buffer[64];
@@ -613,7 +627,7 @@ bool OdBmFamilyBase::getParam(int64_t paramId, OdString& text) const {
 bool OdBmFamilyBase::getParam(int64_t paramId, double& number) const {
   auto found = builtInParams.find(paramId);
   if (found == builtInParams.end()) return false;
-  number = found->second.isNumber ? found->second.number : std::strtod(found->second.text.c_str(), nullptr);
+  number = found->second.isNumber ? found->second.number : std::strtod(found->second.text.toUtf8().c_str(), nullptr);
   return true;
 }
 

@@ -26,7 +26,7 @@ constexpr int32_t kFirstReadable = 2015, kFirstFull = 2019, kLastReadable = 2025
 // A model larger than this is refused rather than read into memory.
 constexpr std::uintmax_t kMaxFileBytes = 64u << 20;
 
-[[noreturn]] void Bad(const std::string& what) { throw OdError(eInvalidInput, OdString(what)); }
+[[noreturn]] void Bad(const std::string& what) { throw OdError(eInvalidInput, OdString::fromUtf8(what)); }
 
 double Number(const json& j, const char* what) {
   if (!j.is_number()) Bad(std::string(what) + " is not a number");
@@ -50,6 +50,8 @@ std::string Text(const json& o, const char* key) {
   if (!it->is_string()) Bad(std::string(key) + " is not a text");
   return it->get<std::string>();
 }
+// A text of the model, its UTF-8 bytes made the kit's 16-bit text.
+OdString KitText(const json& o, const char* key) { return OdString::fromUtf8(Text(o, key)); }
 const json& Array(const json& o, const char* key) {
   static const json kEmpty = json::array();
   auto it = o.find(key);
@@ -192,10 +194,10 @@ void ReadTextAttributes(const json& e, OdBmTextElement& note) {
     if (runs.size() > kMaxFragments) Bad("a text has too many fragments");
     for (const json& run : runs) {
       if (!run.is_string()) Bad("a text's fragment is a text");
-      note.fragments.push_back(OdBmRichTextFragment{run.get<std::string>()});
+      note.fragments.push_back(OdBmRichTextFragment{OdString::fromUtf8(run.get<std::string>())});
     }
   } else if (const std::string text = Text(e, "text"); !text.empty()) {
-    note.fragments.push_back(OdBmRichTextFragment{text});
+    note.fragments.push_back(OdBmRichTextFragment{OdString::fromUtf8(text)});
   }
   if (e.contains("direction")) note.baseDirection = Vector(e.at("direction"));
   if (e.contains("up")) note.upDirection = Vector(e.at("up"));
@@ -218,7 +220,7 @@ constexpr const char* kTextTypeKeys[] = {"font", "height", "bold", "italic", "un
 OdBmObjectId AdoptTextType(const json& t, OdBmDatabase& db, int64_t handle) {
   auto type = std::make_unique<OdBmTextNoteAttributes>();
   auto font = std::make_unique<OdBmFontElem>();
-  font->font.name = Text(t, "font");
+  font->font.name = KitText(t, "font");
   font->font.size = Number(t, "height", 0);
   if (font->font.size < 0) Bad("a text's size is not negative");
   OdBmLineAndTextAttribute& a = type->lineAndText;
@@ -286,7 +288,7 @@ OdGiPrimitive ReadPrimitive(const json& j) {
   p.endAngle = Number(j, "end", 0);
   p.size = Number(j, "size", 0);
   p.number = int32_t(std::max(-1e9, std::min(1e9, Number(j, "number", 0))));
-  p.text = Text(j, "text");
+  p.text = KitText(j, "text");
   const size_t needed = p.kind == OdGiPrimitive::kCircle3 || p.kind == OdGiPrimitive::kArc3 ? 3
                         : p.kind == OdGiPrimitive::kXline || p.kind == OdGiPrimitive::kRay ? 2
                         : p.kind == OdGiPrimitive::kShape || p.kind == OdGiPrimitive::kTtfText ||
@@ -314,7 +316,7 @@ void ReadElementCommon(const json& e, OdBmElement& element) {
   }
   element.fOwnerView = OdBmObjectId(owner);
   element.fFamily = OdBmObjectId(Id(e, "familyId", false));
-  element.fCategory = Text(e, "category");
+  element.fCategory = KitText(e, "category");
   auto params = e.find("params");
   if (params != e.end()) {
     if (!params->is_object()) Bad("an element's parameters are a map");
@@ -326,7 +328,7 @@ void ReadElementCommon(const json& e, OdBmElement& element) {
       OdBmElement::Param p;
       if (it->is_string()) {
         p.isText = true;
-        p.text = it->get<std::string>();
+        p.text = OdString::fromUtf8(it->get<std::string>());
       } else if (it->is_number_integer()) {
         p.integer = it->get<int64_t>();
       } else {
@@ -367,7 +369,7 @@ int64_t ParamKey(const std::string& key) {
 OdBmFamilyBase::BuiltIn BuiltInValue(const json& v) {
   OdBmFamilyBase::BuiltIn value;
   if (v.is_string()) {
-    value.text = v.get<std::string>();
+    value.text = OdString::fromUtf8(v.get<std::string>());
   } else if (v.is_number()) {
     value.number = Number(v, "a built-in parameter");
     value.isNumber = true;
@@ -441,11 +443,11 @@ void ReadFamilyData(const json& f, OdBmFamilyBase& family, std::vector<std::pair
     OdBmNamedParam param;
     param.paramId = OdBmObjectId(Id(p, "id", true));
     param.value = Number(p, "value", 0);
-    param.str = Text(p, "text");
+    param.str = KitText(p, "text");
     if (auto d = p.find("definition"); d != p.end()) {
       if (!d->is_object()) Bad("a parameter's definition is an object");
       auto element = std::make_unique<OdBmParamElem>();
-      element->definition.caption = Text(*d, "caption");
+      element->definition.caption = KitText(*d, "caption");
       const double storage = Number(*d, "storage", OdBmParamDef::kDouble);
       const double type = Number(*d, "type", 0);
       if (storage < 0 || storage > 16 || type < -1000000 || type > 1000000) Bad("a parameter's definition is out of range");
@@ -605,7 +607,7 @@ OdBmElement* ReadElement(const json& e) {
     wall->width = Number(e, "width", 0);
     wall->height = Number(e, "height", 0);
     wall->baseOffset = Number(e, "baseOffset", 0);
-    wall->typeName = Text(e, "type");
+    wall->typeName = KitText(e, "type");
     wall->wallType = OdBmObjectId(Id(e, "wallType", false));
     wall->flipped = Flag(e, "flipped");
     wall->profile = Points(Array(e, "profile"));
@@ -657,7 +659,7 @@ OdBmElement* ReadElement(const json& e) {
     if (floor->loops.empty()) Bad("a floor has a boundary");
     floor->thickness = Number(e, "thickness", 0);
     floor->offset = Number(e, "offset", 0);
-    floor->typeName = Text(e, "type");
+    floor->typeName = KitText(e, "type");
     floor->floorType = OdBmObjectId(Id(e, "floorType", false));
     const double steps = Number(e, "geomSteps", 2);
     if (steps < 0 || steps > 64) Bad("a floor has 0 to 64 geometry steps");
@@ -686,7 +688,7 @@ OdBmElement* ReadElement(const json& e) {
     else form = std::make_unique<OdBmGenSweep>();
     // A plain form has no deciding sketch.
     if (cls != "GenSweep") {
-      form->sketchDatum = Text(e, "sketchPlane");
+      form->sketchDatum = KitText(e, "sketchPlane");
       // Every form of a kind has its sketch: one the model names no plane
       // for lies on a plane of no datum.
       form->freeSketch = Flag(e, "freeSketch") || form->sketchDatum.isEmpty();
@@ -785,7 +787,7 @@ OdBmElement* ReadElement(const json& e) {
     } else if (Flag(e, "otherControlData")) {
       curve->controlData = std::make_shared<OdBmGNode>();
     }
-    curve->sketchDatum = Text(e, "sketchPlane");
+    curve->sketchDatum = KitText(e, "sketchPlane");
     // Its line style: the graphics style element its geometry's category
     // names.
     if (e.contains("lineStyle")) {
@@ -816,7 +818,7 @@ OdBmElement* ReadElement(const json& e) {
     else Bad("unknown dimension kind " + kind);
   } else if (cls == "DirectShape") {
     auto shape = std::make_unique<OdBmDirectShape>();
-    shape->fName = Text(e, "name");
+    shape->fName = KitText(e, "name");
     element = std::move(shape);
   } else if (cls == "MasterImportSymbol") {
     element = std::make_unique<OdBmMasterImportSymbol>();
@@ -866,14 +868,14 @@ std::shared_ptr<OdBmAsset> ReadAsset(const json& a, int depth) {
       property = b;
     } else if (type == "text") {
       auto t = std::make_shared<OdBmAPropertyString>();
-      t->fValue = Text(p, "value");
+      t->fValue = KitText(p, "value");
       property = t;
     } else if (type == "reference") {
       property = std::make_shared<OdBmAPropertyReference>();
     } else {
       Bad("unknown asset property type " + type);
     }
-    property->fName = Text(p, "name");
+    property->fName = KitText(p, "name");
     for (const json& c : Array(p, "connected")) {
       if (c.is_object() && Flag(c, "notAsset"))
         property->fConnected.push_back(std::make_shared<OdRxObject>());
@@ -899,7 +901,7 @@ std::shared_ptr<OdBmAsset> GenericAsset(const OdCmEntityColor& color, const std:
     auto bitmap = std::make_shared<OdBmAsset>();
     auto path = std::make_shared<OdBmAPropertyString>();
     path->fName = "unifiedbitmap_Bitmap";
-    path->fValue = image;
+    path->fValue = OdString::fromUtf8(image);
     bitmap->fProperties.push_back(path);
     diffuse->fConnected.push_back(bitmap);
   }
@@ -916,7 +918,7 @@ std::shared_ptr<OdBmAsset> GenericAsset(const OdCmEntityColor& color, const std:
 json AssetJson(const OdBmAsset& asset) {
   json properties = json::array();
   for (const auto& p : asset.getAProperties()) {
-    json property = {{"name", p->getName().str()}};
+    json property = {{"name", p->getName().toUtf8()}};
     if (p->isKindOf(OdBmAPropertyDouble4::desc())) {
       const auto& c = static_cast<const OdBmAPropertyDouble4&>(*p);
       property["type"] = "color";
@@ -932,7 +934,7 @@ json AssetJson(const OdBmAsset& asset) {
       property["value"] = static_cast<const OdBmAPropertyBoolean&>(*p).getValue();
     } else if (p->isKindOf(OdBmAPropertyString::desc())) {
       property["type"] = "text";
-      property["value"] = static_cast<const OdBmAPropertyString&>(*p).getValue().str();
+      property["value"] = static_cast<const OdBmAPropertyString&>(*p).getValue().toUtf8();
     } else {
       property["type"] = "reference";
     }
@@ -1031,11 +1033,13 @@ OdBmDatabase::~OdBmDatabase() {
   for (auto& entry : fObjects) entry.second->release();
 }
 
-OdBmObject* OdBmObjectId::openObject(const OdBmDatabase* db) const { return db ? db->getObject(*this) : nullptr; }
+OdBmObjectPtr OdBmObjectId::openObject(const OdBmDatabase* db) const {
+  return OdBmObjectPtr(db ? db->getObject(*this) : nullptr);
+}
 
-OdBmObject* OdBmObjectId::safeOpenObject(const OdBmDatabase* db) const {
-  OdBmObject* object = openObject(db);
-  if (!object) throw OdError(eNullObjectId, "no object for the id");
+OdBmObjectPtr OdBmObjectId::safeOpenObject(const OdBmDatabase* db) const {
+  OdBmObjectPtr object = openObject(db);
+  if (object.isNull()) throw OdError(eNullObjectId, "no object for the id");
   return object;
 }
 
@@ -1056,7 +1060,7 @@ const OdBmTextNoteAttributes* OdBmTextElement::attributesIn(const OdBmDatabase* 
 OdBmObjectId OdBmDatabase::adopt(OdBmObject* object, int64_t handle) {
   std::unique_ptr<OdBmObject> owned(object);
   if (handle <= 0) throw OdError(eNullObjectId);
-  if (fObjects.count(handle)) throw OdError(eDuplicateKey, OdString("id " + std::to_string(handle)));
+  if (fObjects.count(handle)) throw OdError(eDuplicateKey, OdString::fromUtf8("id " + std::to_string(handle)));
   object->setObjectId(OdBmObjectId(handle), this);
   fObjects.emplace(handle, owned.release());
   if (object->isKindOf(OdBmDBView::desc())) fViews.push_back(static_cast<OdBmDBView*>(object));
@@ -1138,15 +1142,15 @@ void OdBmDatabase::abortTransaction() {
 
 // ---- files ----
 
-bool OdExBimHostAppServices::isFileVersionSupported(const OdString& path, bool full) const {
-  std::ifstream in(path.str(), std::ios::binary);
+bool OdBmLoaderHostAppServices::isFileVersionSupported(const OdString& path, bool full) const {
+  std::ifstream in(path.toUtf8(), std::ios::binary);
   if (!in) return false;
   std::string head(8, '\0');
   in.read(head.data(), 8);
   head.resize(size_t(in.gcount()));
   if (IsCompoundDocument(head)) return false;
   std::string text;
-  if (!ReadAll(path.str(), text)) return false;
+  if (!ReadAll(path.toUtf8(), text)) return false;
   json model;
   if (!YDFC::Tools::ReadNlohmannJson(text, model) || !model.is_object() || Text(model, "format") != kFormat)
     return false;
@@ -1157,14 +1161,14 @@ bool OdExBimHostAppServices::isFileVersionSupported(const OdString& path, bool f
   return !full || v >= kFirstFull;
 }
 
-OdBmDatabasePtr OdExBimHostAppServices::readFile(const OdString& path, int) const {
+OdBmDatabasePtr OdBmLoaderHostAppServices::readFile(const OdString& path, int) const {
   std::string text;
-  if (!ReadAll(path.str(), text)) return nullptr;
-  std::filesystem::path folder = std::filesystem::path(path.str()).parent_path();
-  return readText(text, OdString(folder.string()));
+  if (!ReadAll(path.toUtf8(), text)) return nullptr;
+  std::filesystem::path folder = std::filesystem::path(path.toUtf8()).parent_path();
+  return readText(text, OdString::fromUtf8(folder.string()));
 }
 
-OdBmDatabasePtr OdExBimHostAppServices::readText(const std::string& text, const OdString& folder) const {
+OdBmDatabasePtr OdBmLoaderHostAppServices::readText(const std::string& text, const OdString& folder) const {
   if (IsCompoundDocument(text)) throw OdError(eUnsupportedFileFormat);
   json model;
   if (!YDFC::Tools::ReadNlohmannJson(text, model)) Bad("the model is not well-formed or nested too deep");
@@ -1177,7 +1181,7 @@ OdBmDatabasePtr OdExBimHostAppServices::readText(const std::string& text, const 
   db->setFamily(Text(model, "kind") == "family");
   for (const json& l : Array(model, "levels")) {
     auto level = std::make_unique<OdBmLevel>();
-    level->name = Text(l, "name");
+    level->name = KitText(l, "name");
     level->elevation = Number(l, "elevation", 0);
     // The id first: an object released into a call that then throws would be lost.
     const int64_t id = Id(l, "id", true);
@@ -1185,7 +1189,7 @@ OdBmDatabasePtr OdExBimHostAppServices::readText(const std::string& text, const 
   }
   for (const json& a : Array(model, "appearanceAssets")) {
     auto asset = std::make_unique<OdBmAppearanceAssetElem>();
-    asset->name = Text(a, "name");
+    asset->name = KitText(a, "name");
     const double definition = Number(a, "definition", 0);
     if (definition < 0 || definition > 8) Bad("an appearance asset's definition lies outside 0 to 8");
     asset->definition = int32_t(definition);
@@ -1222,11 +1226,11 @@ OdBmDatabasePtr OdExBimHostAppServices::readText(const std::string& text, const 
       material->fAsset = GenericAsset(Color(m), Text(m, "texture"), Number(m, "transparency", 0));
     }
     material->appearanceAsset = OdBmObjectId(Id(m, "asset", false));
-    material->name = Text(m, "name");
+    material->name = KitText(m, "name");
     material->color = Color(m);
-    material->textureFile = Text(m, "texture");
+    material->textureFile = KitText(m, "texture");
     material->transparency = Number(m, "transparency", 0);
-    if (material->textureFile.str().find("..") != std::string::npos) Bad("a texture lies outside the model's folder");
+    if (material->textureFile.str().find(u"..") != std::u16string::npos) Bad("a texture lies outside the model's folder");
     // The id first: an object released into a call that then throws would be lost.
     const int64_t id = Id(m, "id", true);
     db->adopt(material.release(), id);
@@ -1251,13 +1255,13 @@ OdBmDatabasePtr OdExBimHostAppServices::readText(const std::string& text, const 
   if (auto f = model.find("family"); f != model.end()) {
     if (!f->is_object()) Bad("the family is an object");
     auto family = std::make_unique<OdBmFamily>();
-    family->name = Text(*f, "name");
+    family->name = KitText(*f, "name");
     const json& types = Array(*f, "types");
     if (types.size() > kMaxFamilyParams) Bad("a family has too many types");
     for (const json& t : types) {
       if (!t.is_object()) Bad("a family type is an object");
       OdBmFamilyTypePair pair;
-      pair.name = Text(t, "name");
+      pair.name = KitText(t, "name");
       pair.typeId = OdBmObjectId(Id(t, "type", false));
       family->familyTypes.types.push_back(pair);
     }
@@ -1278,15 +1282,15 @@ OdBmDatabasePtr OdExBimHostAppServices::readText(const std::string& text, const 
     else if (kind == "panel") symbol = std::make_unique<OdBmSysPanelFamSym>();
     else if (kind.empty()) symbol = std::make_unique<OdBmFamilySymbol>();
     else Bad("unknown family type kind " + kind);
-    symbol->familyName = Text(f, "family");
-    symbol->typeName = Text(f, "name");
+    symbol->familyName = KitText(f, "family");
+    symbol->typeName = KitText(f, "name");
     symbol->familyId = OdBmObjectId(Id(f, "familyId", false));
     symbol->categoryId = Category(f);
     ReadFamilyData(f, *symbol, paramElements);
     // Its family's name and its own as its built-in parameters, unless the
     // model gives those.
-    symbol->builtInParams.emplace(kFamilyNameParam, OdBmFamilyBase::BuiltIn{symbol->familyName.str(), 0, false});
-    symbol->builtInParams.emplace(kTypeNameParam, OdBmFamilyBase::BuiltIn{symbol->typeName.str(), 0, false});
+    symbol->builtInParams.emplace(kFamilyNameParam, OdBmFamilyBase::BuiltIn{symbol->familyName, 0, false});
+    symbol->builtInParams.emplace(kTypeNameParam, OdBmFamilyBase::BuiltIn{symbol->typeName, 0, false});
     for (const json& s : Array(f, "shells")) symbol->shells.push_back(Shell(s));
     const json& cutLoops = Array(f, "cutLoops");
     if (cutLoops.size() > 256) Bad("a type has too many cut loops");
@@ -1318,9 +1322,9 @@ OdBmDatabasePtr OdExBimHostAppServices::readText(const std::string& text, const 
       for (const json& t : entries) {
         if (!t.is_object()) Bad("a tag parameter is an object");
         OdBmTagNoteParamDataFormatting entry;
-        entry.sample = Text(t, "sample");
-        entry.prefix = Text(t, "prefix");
-        entry.suffix = Text(t, "suffix");
+        entry.sample = KitText(t, "sample");
+        entry.prefix = KitText(t, "prefix");
+        entry.suffix = KitText(t, "suffix");
         const double id = Number(t, "param", 0);
         if (id < -1e9 || id > 1e9) Bad("a parameter id lies outside the kit's range");
         entry.paramId = OdBmObjectId(int64_t(id));
@@ -1341,7 +1345,7 @@ OdBmDatabasePtr OdExBimHostAppServices::readText(const std::string& text, const 
     if (kind == "floor") type = std::make_unique<OdBmFloorAttributes>();
     else if (Flag(t, "curtain")) type = std::make_unique<OdBmNewCurtainWallType>();
     else type = std::make_unique<OdBmBasicWallType>();
-    type->name = Text(t, "name");
+    type->name = KitText(t, "name");
     type->floorType = kind == "floor";
     for (const json& l : Array(t, "layers")) {
       OdBmCompoundStructureLayer layer;
@@ -1363,7 +1367,7 @@ OdBmDatabasePtr OdExBimHostAppServices::readText(const std::string& text, const 
         if (it.key().empty() || !end || *end || id < -1000000000LL || id > 1000000000LL)
           Bad("a parameter is named by its id");
         if (!it.value().is_string()) Bad("a type's parameter values are texts");
-        type->stringParams.params.push_back({OdBmObjectId(int64_t(id)), it.value().get<std::string>()});
+        type->stringParams.params.push_back({OdBmObjectId(int64_t(id)), OdString::fromUtf8(it.value().get<std::string>())});
       }
     }
     const int64_t id = Id(t, "id", true);
@@ -1374,7 +1378,7 @@ OdBmDatabasePtr OdExBimHostAppServices::readText(const std::string& text, const 
   std::vector<std::pair<OdBmDBView*, std::string>> sheetNumbers;
   for (const json& v : Array(model, "views")) {
     auto view = std::make_unique<OdBmDBView>();
-    view->name = Text(v, "name");
+    view->name = KitText(v, "name");
     std::string kind = Text(v, "kind");
     if (kind == "plan") view->kind = kPlanView;
     else if (kind == "ceiling") view->kind = kCeilingView;
@@ -1449,7 +1453,7 @@ OdBmDatabasePtr OdExBimHostAppServices::readText(const std::string& text, const 
   // A project's types without a family given belong to the family of their
   // family name, one per name, of the category and with the type data of its
   // first type.
-  std::map<std::string, OdBmObjectId> families;
+  std::map<std::u16string, OdBmObjectId> families;
   for (OdBmFamilySymbol* symbol : std::vector<OdBmFamilySymbol*>(db->getFamilySymbols())) {
     if (!symbol->familyId.isNull()) continue;
     OdBmObjectId& id = families[symbol->familyName.str()];
@@ -1576,7 +1580,7 @@ OdBmDatabasePtr OdExBimHostAppServices::readText(const std::string& text, const 
   }
   // The forms' sketches, on their datum planes (a level of the name, else a
   // reference plane made for it once), under handles past the model's own.
-  std::map<std::string, OdBmObjectId> datums;
+  std::map<std::u16string, OdBmObjectId> datums;
   for (OdBmLevel* l : db->getLevels()) datums.emplace(l->name.str(), l->objectId());
   // A sketch plane on the datum plane of a name; free in space without one.
   auto sketchPlaneOn = [&](const OdString& name) {
@@ -1627,7 +1631,7 @@ OdBmDatabasePtr OdExBimHostAppServices::readText(const std::string& text, const 
   for (const auto& [view, number] : sheetNumbers) {
     auto drafting = std::make_unique<OdBmDBViewDrafting>();
     drafting->name = view->name;
-    drafting->sheetNumber = number;
+    drafting->sheetNumber = OdString::fromUtf8(number);
     auto viewport = std::make_unique<OdBmViewport>();
     viewport->view = db->adoptNew(drafting.release());
     view->viewports.push_back(db->adoptNew(viewport.release()));
@@ -1638,22 +1642,22 @@ OdBmDatabasePtr OdExBimHostAppServices::readText(const std::string& text, const 
   return db;
 }
 
-std::string OdExBimHostAppServices::writeText(const OdBmDatabase& db) const {
+std::string OdBmLoaderHostAppServices::writeText(const OdBmDatabase& db) const {
   json model = {{"format", kFormat}, {"version", db.version() ? db.version() : 2022},
                 {"kind", db.isFamily() ? "family" : "project"}};
   model["levels"] = json::array();
   for (const OdBmLevel* l : db.getLevels())
-    model["levels"].push_back({{"id", l->objectId().getHandle()}, {"name", l->name.str()}, {"elevation", l->elevation}});
+    model["levels"].push_back({{"id", l->objectId().getHandle()}, {"name", l->name.toUtf8()}, {"elevation", l->elevation}});
   model["appearanceAssets"] = json::array();
   for (const OdBmAppearanceAssetElem* a : db.getAppearanceAssets())
     model["appearanceAssets"].push_back(
-        {{"id", a->objectId().getHandle()}, {"name", a->name.str()}, {"definition", a->definition}});
+        {{"id", a->objectId().getHandle()}, {"name", a->name.toUtf8()}, {"definition", a->definition}});
   model["materials"] = json::array();
   for (const OdBmMaterial* m : db.getMaterials()) {
-    json material = {{"id", m->objectId().getHandle()}, {"name", m->name.str()}};
+    json material = {{"id", m->objectId().getHandle()}, {"name", m->name.toUtf8()}};
     if (!m->appearanceAsset.isNull()) material["asset"] = m->appearanceAsset.getHandle();
     if (m->color.colorMethod() == OdCmEntityColor::kByColor) material["color"] = json::array({m->color.red, m->color.green, m->color.blue});
-    if (!m->textureFile.isEmpty()) material["texture"] = m->textureFile.str();
+    if (!m->textureFile.isEmpty()) material["texture"] = m->textureFile.toUtf8();
     if (m->transparency != 0) material["transparency"] = m->transparency;
     if (m->getAsset()) material["appearance"] = AssetJson(*m->getAsset());
     model["materials"].push_back(material);
@@ -1663,7 +1667,7 @@ std::string OdExBimHostAppServices::writeText(const OdBmDatabase& db) const {
   for (const OdBmDBView* v : db.getViews()) {
     // A drafting view is written as the sheet number of the view showing it.
     if (v->kind == kDraftingView) continue;
-    json view = {{"id", v->objectId().getHandle()}, {"name", v->name.str()}, {"kind", kKinds[v->kind]},
+    json view = {{"id", v->objectId().getHandle()}, {"name", v->name.toUtf8()}, {"kind", kKinds[v->kind]},
                  {"scale", v->scale}};
     if (!v->level.isNull()) view["level"] = v->level.getHandle();
     if (!v->getViewports().empty()) {
@@ -1671,7 +1675,7 @@ std::string OdExBimHostAppServices::writeText(const OdBmDatabase& db) const {
       const auto* viewport = shown && shown->isKindOf(OdBmViewport::desc()) ? static_cast<const OdBmViewport*>(shown) : nullptr;
       const OdBmObject* drafting = viewport ? db.getObject(viewport->getDbViewId()) : nullptr;
       if (drafting && drafting->isKindOf(OdBmDBViewDrafting::desc()))
-        view["sheetNumber"] = static_cast<const OdBmDBViewDrafting*>(drafting)->getSheetNumber().str();
+        view["sheetNumber"] = static_cast<const OdBmDBViewDrafting*>(drafting)->getSheetNumber().toUtf8();
     }
     if (v->getBaseViewportId().isNull()) view["baseViewport"] = false;
     model["views"].push_back(view);
@@ -1684,11 +1688,11 @@ std::string OdExBimHostAppServices::writeText(const OdBmDatabase& db) const {
                      {"class", e->isKindOf(OdBmDirectShape::desc()) ? "DirectShape" : "Generic"}};
     if (!e->getLevelId().isNull()) element["level"] = e->getLevelId().getHandle();
     if (!e->getMaterialId().isNull()) element["material"] = e->getMaterialId().getHandle();
-    if (!e->getCategoryName().isEmpty()) element["category"] = e->getCategoryName().str();
+    if (!e->getCategoryName().isEmpty()) element["category"] = e->getCategoryName().toUtf8();
     if (e->isKindOf(OdBmDirectShape::desc()) && !static_cast<const OdBmDirectShape*>(e)->getName().isEmpty())
-      element["name"] = static_cast<const OdBmDirectShape*>(e)->getName().str();
+      element["name"] = static_cast<const OdBmDirectShape*>(e)->getName().toUtf8();
     for (const auto& [id, p] : e->fParams) {
-      if (p.isText) element["params"][std::to_string(id)] = p.text;
+      if (p.isText) element["params"][std::to_string(id)] = p.text.toUtf8();
       else element["params"][std::to_string(id)] = p.integer;
     }
     for (const OdBmShell& s : e->shells()) element["shells"].push_back(ShellJson(s));
@@ -1703,8 +1707,8 @@ std::string OdExBimHostAppServices::writeText(const OdBmDatabase& db) const {
   return model.dump(1);
 }
 
-void OdExBimHostAppServices::writeFile(const OdString& path, const OdBmDatabase& db, bool keepBackup) const {
-  std::filesystem::path target(path.str());
+void OdBmLoaderHostAppServices::writeFile(const OdString& path, const OdBmDatabase& db, bool keepBackup) const {
+  std::filesystem::path target(path.toUtf8());
   std::filesystem::path temporary = target;
   temporary += ".writing";
   std::string text = writeText(db);
@@ -1733,7 +1737,7 @@ void OdExBimHostAppServices::writeFile(const OdString& path, const OdBmDatabase&
   }
 }
 
-OdString OdExBimHostAppServices::getSubstituteFontByChar(const OdGiTextStyle& style, char16_t, bool& isShx) const {
+OdString OdBmLoaderHostAppServices::getSubstituteFontByChar(const OdGiTextStyle& style, char16_t, bool& isShx) const {
   isShx = false;
   return style.font();
 }
@@ -1741,7 +1745,7 @@ OdString OdExBimHostAppServices::getSubstituteFontByChar(const OdGiTextStyle& st
 bool ExSystemServices::accessFile(const OdString& path, uint32_t access) const {
   namespace fs = std::filesystem;
   std::error_code error;
-  const fs::path file(path.str());
+  const fs::path file(path.toUtf8());
   if (access & Oda::kFileRead) {
     if (!fs::is_regular_file(file, error)) return false;
     std::ifstream in(file, std::ios::binary);

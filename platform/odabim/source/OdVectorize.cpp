@@ -610,7 +610,7 @@ const ODCOLORREF* odcmAcadLightPalette() {
 
 bool OdGiMaterialTextureData::setTextureData(const OdString& file) {
   std::error_code error;
-  if (file.isEmpty() || !std::filesystem::is_regular_file(std::filesystem::path(file.str()), error)) return false;
+  if (file.isEmpty() || !std::filesystem::is_regular_file(std::filesystem::path(file.toUtf8()), error)) return false;
   fFile = file;
   return true;
 }
@@ -703,7 +703,7 @@ void OdGsBaseMaterialView::activateMaterial(OdBmObjectId materialId) {
     item->traits.diffuseColor = material->color;
     if (!material->textureFile.isEmpty())
       item->traits.diffuseMapFile = fDb->folder().isEmpty() ? material->textureFile
-                                                             : OdString(fDb->folder().str() + "/" + material->textureFile.str());
+                                                             : fDb->folder() + "/" + material->textureFile;
     item->traits.opacity = 1 - material->transparency;
     fillMaterialCache(*item, materialId, item->traits);
   }
@@ -1236,18 +1236,15 @@ std::vector<std::vector<OdGePoint2d>> GlyphAreas(std::vector<std::vector<OdGePoi
   return areas;
 }
 
-// The code points of UTF-8 text; a malformed byte stands for itself.
-std::vector<uint32_t> CodePoints(const std::string& t) {
+// The code points of 16-bit text: a pair of surrogates is one code point, a
+// lone surrogate stands for itself.
+std::vector<uint32_t> CodePoints(const std::u16string& t) {
   std::vector<uint32_t> out;
-  for (size_t i = 0; i < t.size();) {
-    const unsigned char b = static_cast<unsigned char>(t[i]);
-    const int more = b >= 0xF0 ? 3 : b >= 0xE0 ? 2 : b >= 0xC0 ? 1 : 0;
-    uint32_t c = more == 3 ? b & 0x07u : more == 2 ? b & 0x0Fu : more == 1 ? b & 0x1Fu : b;
-    size_t k = 1;
-    for (; k <= size_t(more) && i + k < t.size() && (static_cast<unsigned char>(t[i + k]) & 0xC0) == 0x80; ++k)
-      c = (c << 6) | (static_cast<unsigned char>(t[i + k]) & 0x3Fu);
-    out.push_back(k == size_t(more) + 1 ? c : b);
-    i += k == size_t(more) + 1 ? k : 1;
+  for (size_t i = 0; i < t.size(); ++i) {
+    uint32_t c = t[i];
+    if (c >= 0xD800 && c < 0xDC00 && i + 1 < t.size() && t[i + 1] >= 0xDC00 && t[i + 1] < 0xE000)
+      c = 0x10000 + ((c - 0xD800) << 10) + (t[++i] - 0xDC00u);
+    out.push_back(c);
   }
   return out;
 }
@@ -1317,7 +1314,7 @@ OdString OdBmDBView::getUniqueName() const {
   static const char* const kKinds[] = {"View",  "Floor Plan", "Ceiling Plan", "Section",
                                        "3D View", "Sheet",      "Legend",       "Schedule"};
   const int k = kind >= kPlanView && kind <= kScheduleView ? int(kind) : 0;
-  return OdString(std::string(kKinds[k]) + ": " + name.str());
+  return OdString(kKinds[k]) + ": " + name;
 }
 
 int32_t OdBmDBView::getBaseViewNameFormat() const {

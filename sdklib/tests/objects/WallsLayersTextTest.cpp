@@ -320,6 +320,34 @@ TEST_F(ExtrudeTest, AProfileThatIsNoPolygonIsReadThroughATemporaryOne) {
   EXPECT_EQ(doc().Size(), before);  // the temporary polygon went with its wrapper
 }
 
+// A hole turns the profile into a polyline that takes the plain profile's
+// place in the extrusion; the hole, made or given, goes onto it as a
+// polyline and leaves no plain copy behind.
+TEST_F(ExtrudeTest, HolesAreTheProfilesPolylinesInItsPlace) {
+  YDExtrudeObj box(Square(10), 0, 5);
+  const size_t before = doc().Size();
+  YDPolygon2D small;
+  for (auto [x, y] : {std::pair{2.0, 2.0}, {4.0, 2.0}, {4.0, 4.0}}) small.AddVertex(x, y);
+  box.AddHole(small);
+  KDObjectHandle profile = box.GetProfileHandle();
+  ASSERT_TRUE(YDPolygon2DObj::IsPolylineObject(profile));
+  EXPECT_EQ(JD_FirstMemberObject(cb(), box.GetHandle()), profile);
+  EXPECT_EQ(JD_NextObject(cb(), profile), nullptr);  // one profile only
+  EXPECT_EQ(doc().Size(), before + 1);                // the profile in place, and its hole
+  YDPolygon2D other;
+  for (auto [x, y] : {std::pair{6.0, 6.0}, {8.0, 6.0}, {8.0, 8.0}}) other.AddVertex(x, y);
+  box.AddHole(YDPolygon2DObj(other).GetHandle());
+  EXPECT_EQ(box.GetProfileHandle(), profile);
+  EXPECT_EQ(doc().Size(), before + 2);
+  YDPolygon2DObj wrapped(profile);
+  ASSERT_EQ(wrapped.GetHoleCount(), 2u);
+  for (size_t i = 0; i < 2; ++i) EXPECT_TRUE(YDPolygon2DObj::IsPolylineObject(wrapped.GetHole(i))) << i;
+  std::vector<YDPolygon2D> holes;
+  wrapped.GetHolePolygons(holes);
+  ASSERT_EQ(holes.size(), 2u);
+  EXPECT_EQ(holes[1].GetVertexAt(0), YDPoint2D(6, 6));
+}
+
 TEST_F(ExtrudeTest, AStraightSweepIsAnExtrusionOfTheProfile) {
   EXPECT_EQ(YDSolidObj::SweepProfile(Square(10), nullptr, YDPoint3D(5, 0, 0)), nullptr);
   YDSolidObj prism(Square(10), YDPoint3D(0, 0, 7));

@@ -4,6 +4,7 @@
 #include <typeinfo>
 
 #include "HostServices.h"
+#include "ModuleHandlerList.h"
 #include "ModuleLink.h"
 #include "alignleaderlines/AlignLeaderLinesCommands.h"
 #include "migrationmanager/ExtMenuMigrationManager.h"
@@ -102,5 +103,5 @@ YD_ENTRY_POINT int plugin_module_main(int action, void* moduleInfo, const YDIID&
     default:
       break;
   }
-  return result;
+  return ModuleHandlerList::Run(action, moduleInfo, iid, inOut, block, result);
 }

@@ -334,8 +334,8 @@ TEST_F(RevitAnnotationTest, TextNotesTakeTheirTypesFontStylesColourAndBox) {
 TEST_F(RevitAnnotationTest, ANotesLevelOfAnotherClassIsTheKitsError) {
   const std::string path = Model("note-level", Views(1), R"(
     {"id": 228, "class": "TextNote", "position": [1, 1], "text": "Here", "level": 2})");
-  OdExBimHostAppServices services;
-  auto db = services.readFile(path);
+  OdBmLoaderHostAppServices services;
+  auto db = services.readFile(OdString::fromUtf8(path));
   ASSERT_TRUE(db);
   const OdBmTextNote* note = db->get<OdBmTextNote>(OdBmObjectId(228));
   ASSERT_TRUE(note);
@@ -1126,10 +1126,15 @@ TEST_F(RevitAnnotationTest, ProfileOpeningsBecomeAHoleGroup) {
   EXPECT_NEAR(hi, 16 * kFt, 1e-6);
   EXPECT_NEAR(bottom, 2 * kFt, 1e-6);
   EXPECT_NEAR(top, 6 * kFt, 1e-6);
+  // The holed profile and its hole are polylines, the profile alone in its
+  // extrusion.
+  EXPECT_EQ(square->type, ydhost::kPolylineNode);
+  EXPECT_EQ(Doc().ListOf(extrudes[1]->id, ydhost::ListKind::Members).size(), 1u);
   auto holes = Doc().ListOf(square->id, ydhost::ListKind::Aux);
   ASSERT_EQ(holes.size(), 1u);
   const ydhost::Object* inner = Doc().Find(holes[0]);
   ASSERT_TRUE(inner);
+  EXPECT_EQ(inner->type, ydhost::kPolylineNode);
   ASSERT_EQ(inner->verts.size(), 4u);
   for (const auto& v : inner->verts) {
     EXPECT_TRUE(std::fabs(v.pt.x - 13 * kFt) < 1e-6 || std::fabs(v.pt.x - 15 * kFt) < 1e-6) << v.pt.x;

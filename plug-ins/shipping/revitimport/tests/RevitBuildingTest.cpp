@@ -411,8 +411,8 @@ TEST_F(RevitBuildingTest, FloorsAreSlabsWithHolesAtTheirHeights) {
   // The first layer's colour as the slab's pen and its fill's background;
   // the fill's foreground stays.
   {
-    OdExBimHostAppServices services;
-    auto db = services.readFile(Data("building.rvt"));
+    OdBmLoaderHostAppServices services;
+    auto db = services.readFile(OdString::fromUtf8(Data("building.rvt")));
     const OdBmMaterial* m = db->get<OdBmMaterial>(OdBmObjectId(10));
     ASSERT_TRUE(m);
     const uint16_t c = uint16_t(YDFC::Tools::CRGBColor(m->color.red, m->color.green, m->color.blue).GetColorIndex(true));
@@ -438,8 +438,8 @@ TEST_F(RevitBuildingTest, FloorsAreSlabsWithHolesAtTheirHeights) {
   const auto path = std::filesystem::temp_directory_path() / "revit90-slab.rvt";
   CRevitExporter exporter;
   ASSERT_TRUE(exporter.ExportToFile(FileOf(path.string()).Get()));
-  OdExBimHostAppServices services;
-  auto db = services.readFile(path.string());
+  OdBmLoaderHostAppServices services;
+  auto db = services.readFile(OdString::fromUtf8(path.string()));
   ASSERT_TRUE(db);
   const double thick = 0.656168 + 0.164042;  // the floor type's two layers, ft
   bool found = false;
@@ -1058,7 +1058,9 @@ TEST_F(RevitBuildingTest, ObjectOperationsGoThroughTheWideInterface) {
                   {"SetComponentFill", "SetComponentFillColors"},
                   {"SetComponentFillColors", "SetComponentFillColors"},
                   {"ActivateLayer", "SetActiveLayer"},
-                  {"GetNoneClassIndex", "GetNoneClassIndex"}};
+                  {"GetNoneClassIndex", "GetNoneClassIndex"},
+                  {"GetObjectColors", "GetColors"},
+                  {"SetObjectColors", "SetColors"}};
   for (const auto& o : building) {
     EXPECT_GT(host.Log().Count(std::string("ISDK::") + o.op), 0u) << o.op;
     EXPECT_EQ(host.Log().Count(std::string("JD_") + o.routine), 0u) << o.op;
@@ -1174,7 +1176,7 @@ TEST_F(RevitImportTest, TheExportRunsUnderTheRunningController) {
   ASSERT_TRUE(progress.AskAbort());
   const size_t alerts = Alerts().size();
   CRevitExporter exporter;
-  EXPECT_FALSE(ExportDocument(exporter, OdString(path.string())));
+  EXPECT_FALSE(ExportDocument(exporter, OdString::fromUtf8(path.string())));
   EXPECT_FALSE(std::filesystem::exists(path));
   EXPECT_EQ(Alerts().size(), alerts);
   EXPECT_EQ(progress.Position(), 100);
@@ -1204,8 +1206,8 @@ TEST_F(RevitImportTest, RampsOfOneRunAreTheHostsRamp) {
   // Its material's colour as its pen and its fill's background; the fill's
   // foreground stays.
   {
-    OdExBimHostAppServices services;
-    auto db = services.readFile(Data("building.rvt"));
+    OdBmLoaderHostAppServices services;
+    auto db = services.readFile(OdString::fromUtf8(Data("building.rvt")));
     const OdBmMaterial* m = db->get<OdBmMaterial>(OdBmObjectId(10));
     ASSERT_TRUE(m);
     const uint16_t c = uint16_t(YDFC::Tools::CRGBColor(m->color.red, m->color.green, m->color.blue).GetColorIndex(true));
@@ -1285,7 +1287,7 @@ TEST_F(RevitBuildingTest, SolidFormsTakeTheLayerOfTheirSketchPlane) {
 // class does, on a sketch plane whose reference names the datum plane (a
 // level of the name, else a reference plane made once for it).
 TEST(RevitKitSketches, FormsKeepTheirSketchesOnTheirDatumPlanes) {
-  OdExBimHostAppServices services;
+  OdBmLoaderHostAppServices services;
   auto db = services.readText(R"({"format": "ydbim", "version": 2022, "levels": [{"id": 1, "name": "L1"}],
       "elements": [{"id": 5, "class": "Blend", "sketchPlane": "L1"}, {"id": 6, "class": "Extrusion", "sketchPlane": "R"},
                    {"id": 7, "class": "Sweep", "sketchPlane": "R"}, {"id": 8, "class": "GenSweep", "sketchPlane": "R"}]})",
@@ -1384,8 +1386,8 @@ TEST_F(RevitBuildingTest, ViewsByTheirFormatAndAPlanWithoutAViewport) {
                 {"id": 102, "name": "Key", "kind": "legend"}, {"id": 103, "name": "Doors", "kind": "schedule"},
                 {"id": 104, "name": "{3D}", "kind": "3d"}],
       "elements": [{"id": 400, "class": "Generic", "level": 1, "curves": [[[0, 0, 0], [5, 0, 0], [5, 5, 0]]]}]})";
-  OdExBimHostAppServices services;
-  auto db = services.readFile(OdString(path));
+  OdBmLoaderHostAppServices services;
+  auto db = services.readFile(OdString::fromUtf8(path));
   ASSERT_TRUE(db);
   const int32_t formats[] = {101, 102, 11, 5, 4};
   for (size_t i = 0; i < 5; ++i) EXPECT_EQ(db->getViews()[i]->getBaseViewNameFormat(), formats[i]) << i;

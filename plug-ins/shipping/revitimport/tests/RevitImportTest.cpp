@@ -410,8 +410,8 @@ TEST_F(RevitImportTest, KitStartUpRunsOnTheModulesOneServicesObject) {
   }
   bool isShx = true;
   const OdGiTextStyle style(OdString("Sans"));
-  EXPECT_EQ(OdExBimHostAppServices().getSubstituteFontByChar(style, u'x', isShx).str(), "Sans");
-  EXPECT_EQ(CRevitServices::HostServices().getSubstituteFontByChar(style, u'x', isShx).str(), "");
+  EXPECT_EQ(OdBmLoaderHostAppServices().getSubstituteFontByChar(style, u'x', isShx).toUtf8(), "Sans");
+  EXPECT_EQ(CRevitServices::HostServices().getSubstituteFontByChar(style, u'x', isShx).toUtf8(), "");
 }
 
 // A start-up that fails at the label module: one alert with the kit's
@@ -525,7 +525,7 @@ TEST_F(RevitImportTest, ReadersAreNotCountedAndRegisteredOnce) {
   EXPECT_EQ(floor.x(readerClass), reader);
   // Without the readers an element has none: the view's checked look-up
   // raises the kit's class error.
-  OdExBimHostAppServices services;
+  OdBmLoaderHostAppServices services;
   auto db = services.readText(R"({"format": "ydbim", "version": 2022, "kind": "project",
       "levels": [{"id": 1, "name": "Level 1", "elevation": 0}],
       "views": [{"id": 101, "name": "{3D}", "kind": "3d"}],
@@ -653,8 +653,8 @@ TEST_F(RevitImportTest, ExportedShapesCarryParametersNamesAndMaterials) {
   const auto path = std::filesystem::temp_directory_path() / "revit-export-params.rvt";
   CRevitExporter exporter;
   ASSERT_TRUE(exporter.ExportToFile(FileOf(path.string()).Get()));
-  OdExBimHostAppServices services;
-  auto db = services.readFile(path.string());
+  OdBmLoaderHostAppServices services;
+  auto db = services.readFile(OdString::fromUtf8(path.string()));
   std::filesystem::remove(path);
   ASSERT_TRUE(db);
   size_t shapes = 0;
@@ -673,7 +673,7 @@ TEST_F(RevitImportTest, ExportedShapesCarryParametersNamesAndMaterials) {
     ASSERT_TRUE(m);
     materials.insert(m->objectId().getHandle());
     const uint32_t packed = uint32_t(m->color.red) | uint32_t(m->color.green) << 8 | uint32_t(m->color.blue) << 16;
-    EXPECT_EQ(m->name.str(), "Material_" + std::to_string(packed));
+    EXPECT_EQ(m->name.toUtf8(), "Material_" + std::to_string(packed));
     const auto* asset = db->get<OdBmAppearanceAssetElem>(m->appearanceAsset);
     ASSERT_TRUE(asset);
     EXPECT_EQ(asset->name, m->name);
@@ -686,7 +686,7 @@ TEST_F(RevitImportTest, ExportedShapesCarryParametersNamesAndMaterials) {
   size_t named = 0;
   for (const OdBmElement* e : db->getElements())
     if (e->isKindOf(OdBmDirectShape::desc()))
-      named += static_cast<const OdBmDirectShape*>(e)->getName().str() == "Glass tetrahedron";
+      named += static_cast<const OdBmDirectShape*>(e)->getName().toUtf8() == "Glass tetrahedron";
   EXPECT_EQ(named, 1u);
 }
 
@@ -707,7 +707,7 @@ TEST_F(RevitImportTest, ExportMaterialColourFromObjectOrClass) {
   CRevitGeometryCreater creator;
   auto colourOf = [&](OdBmObjectId id) {
     const OdBmMaterial* m = db.get<OdBmMaterial>(id);
-    return std::make_tuple(int(m->color.red), int(m->color.green), int(m->color.blue), m->name.str());
+    return std::make_tuple(int(m->color.red), int(m->color.green), int(m->color.blue), m->name.toUtf8());
   };
   object->attrs.byClass &= uint8_t(~1u);
   // The background, not the foreground, of the fill.
@@ -729,8 +729,8 @@ TEST_F(RevitImportTest, ExportMaterialColourFromObjectOrClass) {
 
 // The Direct Shapes of a written model; 0 when it cannot be read.
 size_t ShapesIn(const std::filesystem::path& path) {
-  OdExBimHostAppServices services;
-  auto db = services.readFile(path.string());
+  OdBmLoaderHostAppServices services;
+  auto db = services.readFile(OdString::fromUtf8(path.string()));
   size_t shapes = 0;
   if (db)
     for (const OdBmElement* e : db->getElements()) shapes += e->isKindOf(OdBmDirectShape::desc());
@@ -740,7 +740,7 @@ size_t ShapesIn(const std::filesystem::path& path) {
 TEST(RevitExportPass, LowerCaseExtension) {
   const std::pair<const char*, const char*> cases[] = {
       {"C:\\Models\\House.RVT", "rvt"}, {"plan.old.Rfa", "rfa"}, {"no dot here", ""}, {"ends.", ""}, {"", ""}};
-  for (const auto& [path, extension] : cases) EXPECT_EQ(GetLowerCaseExtension(OdString(path)).str(), extension) << path;
+  for (const auto& [path, extension] : cases) EXPECT_EQ(GetLowerCaseExtension(OdString(path)).toUtf8(), extension) << path;
 }
 
 // Each design layer is exported without rendering (mode 0) and its mode put
@@ -813,8 +813,8 @@ TEST_F(RevitImportTest, ExportThenImportAgain) {
   CRevitExporter exporter;
   ASSERT_TRUE(exporter.ExportToFile(FileOf(path).Get()));
   EXPECT_FALSE(std::filesystem::exists(path + ".writing"));
-  OdExBimHostAppServices services;
-  auto db = services.readFile(path);
+  OdBmLoaderHostAppServices services;
+  auto db = services.readFile(OdString::fromUtf8(path));
   ASSERT_TRUE(db);
   std::vector<const OdBmElement*> shapes;
   for (const OdBmElement* e : db->getElements())
@@ -852,7 +852,7 @@ TEST_F(RevitImportTest, ExportThenImportAgain) {
   // too, not that of its members).
   size_t checked = 0;
   for (const OdBmElement* e : shapes) {
-    const ydhost::Object* source = Named(static_cast<const OdBmDirectShape*>(e)->getName().str());
+    const ydhost::Object* source = Named(static_cast<const OdBmDirectShape*>(e)->getName().toUtf8());
     if (!source || (source->attrs.byClass & 1)) continue;
     ColorRecord colours{};
     gSDK->GetObjectColors(ydhost::Document::HandleOf(source->id), colours);
@@ -1136,8 +1136,8 @@ TEST_F(RevitImportTest, ProgressAndCancel) {
   }
   // A view drawn after the abort draws nothing; what was drawn stays.
   const size_t groups = All(ydhost::kGroupNode).size();
-  OdExBimHostAppServices services;
-  auto db = services.readFile(Data("house.rvt"));
+  OdBmLoaderHostAppServices services;
+  auto db = services.readFile(OdString::fromUtf8(Data("house.rvt")));
   CRevitFileImport importState;
   importState.SetOptions(SRevitImportOptions());  // as the import operation sets them
   ExSimpleView view(&importState);
@@ -1165,8 +1165,8 @@ TEST_F(RevitImportTest, ProgressAndCancel) {
 // insertion point and left loose
 // on the layer; in 3D nothing.
 TEST_F(RevitImportTest, GenericTextsInPlanOnly) {
-  OdExBimHostAppServices services;
-  auto db = services.readFile(Data("house.rvt"));
+  OdBmLoaderHostAppServices services;
+  auto db = services.readFile(OdString::fromUtf8(Data("house.rvt")));
   ASSERT_TRUE(db);
   const OdBmDBView *plan = nullptr, *model = nullptr;
   for (const OdBmDBView* v : db->getViews()) {
@@ -1211,7 +1211,7 @@ TEST_F(RevitImportTest, GenericTextsInPlanOnly) {
     ExSimpleView view(&importState);
     view.setView(db.get(), const_cast<OdBmDBView*>(plan));
     const std::string longText(3000, 'x');
-    view.textProc({0, 0, 0}, {1, 0, 0}, {0, 0.5, 0}, OdString(longText), OdGiTextStyle());
+    view.textProc({0, 0, 0}, {1, 0, 0}, {0, 0.5, 0}, OdString::fromUtf8(longText), OdGiTextStyle());
     EXPECT_EQ(All(ydhost::kTextNode).back()->text->chars.size(), longText.size());
   }
   ExSimpleView view3D(&importState);
@@ -1297,7 +1297,7 @@ TEST_F(RevitImportTest, KitStartUpFindsTheLabelFolderInTheApplicationsRevitFolde
   TXString expected;
   ASSERT_EQ(folder->SetBySpecifier(15, false, TXString("Revit")), 0);
   ASSERT_EQ(folder->GetFullPath(expected), 0);
-  const std::string label = odbmLabelUtilsFolder().str();
+  const std::string label = odbmLabelUtilsFolder().toUtf8();
   EXPECT_EQ(label, expected.GetStdString());
   EXPECT_TRUE(std::filesystem::path(label).is_absolute()) << label;
   std::string trimmed = label;
@@ -1315,8 +1315,8 @@ TEST_F(RevitImportTest, KitStartUpFindsTheLabelFolderInTheApplicationsRevitFolde
 // has its texture when the image is there; rendering one changes nothing.
 TEST_F(RevitImportTest, TheImportsDeviceAndItsViews) {
   ASSERT_TRUE(CRevitServices::Start());
-  OdExBimHostAppServices services;
-  auto db = services.readFile(Data("house.rvt"));
+  OdBmLoaderHostAppServices services;
+  auto db = services.readFile(OdString::fromUtf8(Data("house.rvt")));
   ASSERT_TRUE(db);
   OdBmDBView* model = nullptr;
   for (OdBmDBView* v : db->getViews())
@@ -1365,7 +1365,7 @@ TEST_F(RevitImportTest, TheImportsDeviceAndItsViews) {
   ASSERT_TRUE(cache);
   EXPECT_EQ(cache->traits.diffuseColor.red, 160);
   ASSERT_TRUE(concrete->diffuseTexture());
-  EXPECT_NE(concrete->diffuseTexture()->file().str().find("concrete.png"), std::string::npos);
+  EXPECT_NE(concrete->diffuseTexture()->file().toUtf8().find("concrete.png"), std::string::npos);
   if (const OdGiMaterialItem* timber = view->materialItem(OdBmObjectId(11))) {
     EXPECT_FALSE(timber->diffuseTexture());
     EXPECT_TRUE(dynamic_cast<ExMaterialCache*>(timber->cachedData()));
@@ -1379,7 +1379,7 @@ TEST_F(RevitImportTest, TheImportsDeviceAndItsViews) {
 // import-symbol container, any other element outside a family file ends it.
 TEST_F(RevitImportTest, LayoutSetUpAndTheImportSymbolContainer) {
   ASSERT_TRUE(CRevitServices::Start());
-  OdExBimHostAppServices services;
+  OdBmLoaderHostAppServices services;
   auto db = services.readText(R"({"format": "ydbim", "version": 2022, "kind": "project",
       "levels": [{"id": 1, "name": "Level 1", "elevation": 0}],
       "hostTypes": [{"id": 43, "kind": "wall", "name": "Generic 0.8 ft", "layers": [{"width": 0.8}]}],

@@ -9,6 +9,7 @@
 #include <memory>
 
 #include "OdBim.h"
+#include "TXString.h"
 #include "Win32Glyphs.h"
 
 namespace {
@@ -132,7 +133,7 @@ TEST(RevitKit, MalformedModelsRaiseTheirErrors) {
       {"nested 100,000 deep", R"({"format": "ydbim", "x": )" + std::string(100000, '[') + std::string(100000, ']') + "}",
        eInvalidInput},
   };
-  OdExBimHostAppServices services;
+  OdBmLoaderHostAppServices services;
   for (const Case& c : cases) {
     try {
       services.readText(c.text, "");
@@ -160,15 +161,15 @@ TEST(RevitKit, VersionTests) {
       {R"({"format": "ydbim"})", false, false},
       {std::string("\xD0\xCF\x11\xE0\xA1\xB1\x1A\xE1rest", 12), false, false},
   };
-  OdExBimHostAppServices services;
+  OdBmLoaderHostAppServices services;
   for (const Case& c : cases) {
     std::string path = (folder / "m.rvt").string();
     std::ofstream(path, std::ios::binary) << c.content;
-    EXPECT_EQ(services.isFileVersionSupported(path, false), c.readable) << c.content;
-    EXPECT_EQ(services.isFileVersionSupported(path, true), c.full) << c.content;
+    EXPECT_EQ(services.isFileVersionSupported(OdString::fromUtf8(path), false), c.readable) << c.content;
+    EXPECT_EQ(services.isFileVersionSupported(OdString::fromUtf8(path), true), c.full) << c.content;
   }
-  EXPECT_FALSE(services.isFileVersionSupported((folder / "none.rvt").string(), false));
-  EXPECT_EQ(services.readFile((folder / "none.rvt").string()), nullptr);
+  EXPECT_FALSE(services.isFileVersionSupported(OdString::fromUtf8((folder / "none.rvt").string()), false));
+  EXPECT_EQ(services.readFile(OdString::fromUtf8((folder / "none.rvt").string())), nullptr);
   std::filesystem::remove_all(folder);
 }
 
@@ -176,7 +177,7 @@ TEST(RevitKit, VersionTests) {
 // graphics info of its line style), a plain node for an element with
 // geometry of its own, none for an element without.
 TEST(RevitKit, AnElementsGeometryIsItsNode) {
-  OdExBimHostAppServices services;
+  OdBmLoaderHostAppServices services;
   auto db = services.readText(
       Model(R"({"id": 5, "class": "CurveElem", "line": [[0,0,0],[1,0,0]], "lineStyle": 7},
                {"id": 6, "class": "CurveElem", "line": [[0,0,0],[1,0,0]]},
@@ -197,7 +198,7 @@ TEST(RevitKit, AnElementsGeometryIsItsNode) {
 }
 
 TEST(RevitKit, WallsAndFloorsDrawWhereTheyStand) {
-  OdExBimHostAppServices services;
+  OdBmLoaderHostAppServices services;
   auto db = services.readText(
       Model(R"({"id": 5, "class": "Wall", "level": 1, "start": [0,0], "end": [0,10], "width": 2, "height": 3, "baseOffset": 1},
                {"id": 6, "class": "Floor", "level": 1, "loops": [[[0,0],[4,0],[4,3]]], "thickness": 0.5, "offset": 1},
@@ -249,7 +250,7 @@ TEST(RevitKit, WallsAndFloorsDrawWhereTheyStand) {
 // project's types belong to the family of their family name (one per name,
 // of the category of its first type); a family file's types keep its own.
 TEST(RevitKit, FamilyInstancesPlacedInModelCoordinatesAndTypesInTheirFamilies) {
-  OdExBimHostAppServices services;
+  OdBmLoaderHostAppServices services;
   auto db = services.readText(
       Model(R"({"id": 5, "class": "Wall", "level": 1, "start": [0,0], "end": [10,0], "width": 1, "height": 8},
                {"id": 6, "class": "FamilyInstance", "type": 30, "origin": [3, 4, 1.5], "level": 1,
@@ -296,7 +297,7 @@ TEST(RevitKit, FamilyInstancesPlacedInModelCoordinatesAndTypesInTheirFamilies) {
   EXPECT_EQ(oak->getFamilyId(), pine->getFamilyId());
   const OdBmFamily* chairs = db->get<OdBmFamily>(oak->getFamilyId());
   ASSERT_TRUE(chairs);
-  EXPECT_EQ(chairs->name.str(), "Chair");
+  EXPECT_EQ(chairs->name.toUtf8(), "Chair");
   EXPECT_EQ(chairs->getFamilyCategoryId(), -2000080);
   const OdBmFamily* doors = db->get<OdBmFamily>(db->get<OdBmFamilySymbol>(OdBmObjectId(31))->getFamilyId());
   ASSERT_TRUE(doors);
@@ -351,7 +352,14 @@ TEST(RevitKit, ASmartPointerKeepsItsElementPastTheDatabase) {
     t.start();
     const OdBmObjectId id = db->addElement(new OdBmSWall());
     t.commit();
-    kept = db->getObject(id);
+    kept = id.openObject(db.get());
+    EXPECT_EQ(kept->numRefs(), 2);
+    // Each opening hands out one more reference; the database keeps its own.
+    {
+      const OdBmObjectPtr again = id.safeOpenObject(db.get());
+      EXPECT_EQ(again.get(), kept.get());
+      EXPECT_EQ(kept->numRefs(), 3);
+    }
     EXPECT_EQ(kept->numRefs(), 2);
     OdBmObjectPtr copy = kept;
     EXPECT_EQ(kept->numRefs(), 3);
@@ -364,12 +372,85 @@ TEST(RevitKit, ASmartPointerKeepsItsElementPastTheDatabase) {
   EXPECT_TRUE(kept.isNull());
 }
 
+// Ids open the model's objects as counted pointers: a null one for an id of
+// nothing (the safe form raises), a pointer of a class taken as its kind
+// (both wall shapes are walls), a class of another kind raising the cast
+// error.
+TEST(RevitKit, IdsOpenCountedPointersOfTheirKind) {
+  OdBmLoaderHostAppServices services;
+  auto db = services.readText(
+      Model(R"({"id": 5, "class": "Wall", "level": 1, "start": [0,0], "end": [4,0], "width": 1, "flipped": true},
+               {"id": 6, "class": "ArcWall", "level": 1, "center": [0,0], "radius": 3, "startAngle": 0,
+                "endAngle": 1.5, "width": 1})"),
+      "");
+  ASSERT_TRUE(db);
+  EXPECT_TRUE(OdBmObjectId(99).openObject(db.get()).isNull());
+  EXPECT_TRUE(OdBmObjectId(5).openObject(nullptr).isNull());
+  try {
+    OdBmObjectId(99).safeOpenObject(db.get());
+    ADD_FAILURE() << "no error";
+  } catch (const OdError& e) {
+    EXPECT_EQ(e.code(), eNullObjectId);
+  }
+  struct Case {
+    int64_t id;
+    OdBmGCurve::Kind curve;
+    bool flipped;
+  };
+  for (const Case& c : {Case{5, OdBmGCurve::kLine, true}, Case{6, OdBmGCurve::kArc, false}}) {
+    const OdBmVWallPtr wall = OdBmObjectId(c.id).safeOpenObject(db.get());
+    ASSERT_FALSE(wall.isNull()) << c.id;
+    EXPECT_EQ(wall->numRefs(), 2) << c.id;
+    EXPECT_EQ(wall->getIsFlipped(), c.flipped) << c.id;
+    const OdBmCurveDriver driver = wall->getCurveDriver();
+    ASSERT_TRUE(driver.getCurve()) << c.id;
+    EXPECT_EQ(driver.getCurve()->kind, c.curve) << c.id;
+    EXPECT_TRUE(wall->isKindOf(OdBmElement::desc())) << c.id;
+  }
+  EXPECT_TRUE(OdBmSWall::desc()->isDerivedFrom(OdBmVWall::desc()));
+  EXPECT_TRUE(OdBmArcWall::desc()->isDerivedFrom(OdBmVWall::desc()));
+  try {
+    const OdBmArcWallPtr arc = OdBmObjectId(5).openObject(db.get());
+    ADD_FAILURE() << "no error";
+  } catch (const OdError& e) {
+    EXPECT_EQ(e.code(), eNotThatKindOfClass);
+  }
+  EXPECT_THROW(OdBmVWallPtr(OdBmObjectId(1).openObject(db.get())), OdError_NotThatKindOfClass);
+  EXPECT_TRUE(OdBmVWallPtr(OdBmObjectId(99).openObject(db.get())).isNull());
+}
+
+// The kit's tolerance is a pair, one for points (in every coordinate) and
+// one for vectors (the length of their difference).
+TEST(RevitKit, TheToleranceIsAPairOfPointAndVector) {
+  EXPECT_EQ(OdGeContext::gTol.equalPoint(), 1e-10);
+  EXPECT_EQ(OdGeContext::gTol.equalVector(), 1e-10);
+  const OdGeTol tol(1e-3, 1e-6);
+  struct Case {
+    double offset;
+    bool pointsEqual, vectorsEqual;
+  };
+  for (const Case& c : {Case{5e-7, true, true}, Case{5e-4, true, false}, Case{5e-3, false, false}}) {
+    const OdGePoint3d p{1, 2, 3}, q{1 + c.offset, 2, 3 - c.offset};
+    const OdGeVector3d v{0, 1, 0}, w{0, 1 + c.offset, 0};
+    EXPECT_EQ(p.isEqualTo(q, tol), c.pointsEqual) << c.offset;
+    EXPECT_EQ(v.isEqualTo(w, tol), c.vectorsEqual) << c.offset;
+  }
+  // A curve taken within the pair keeps its ends.
+  OdBmGCurve line;
+  line.start = {1, 2, 0}, line.end = {4, 6, 0};
+  const OdGeCurve3dPtr located = line.getGeCurve(OdGeTol(1e-10, 1e-10));
+  OdGePoint3d s, e;
+  ASSERT_TRUE(located && located->hasStartPoint(s) && located->hasEndPoint(e));
+  EXPECT_TRUE(s.isEqualTo(line.start, OdGeContext::gTol));
+  EXPECT_TRUE(e.isEqualTo(line.end, OdGeContext::gTol));
+}
+
 // A material element holds its material: a material of its own with the
 // element's name, colour, image and appearance, in the element's database
 // under its id; a change to it reaches the element only when it is stored
 // back, which takes its appearance asset.
 TEST(RevitKit, AMaterialElementHoldsItsMaterial) {
-  OdExBimHostAppServices services;
+  OdBmLoaderHostAppServices services;
   auto db = services.readText(R"({"format": "ydbim", "version": 2022, "kind": "project",
       "materials": [{"id": 10, "name": "Concrete", "color": [160, 150, 140], "texture": "concrete.png"}],
       "elements": []})", "");
@@ -381,9 +462,9 @@ TEST(RevitKit, AMaterialElementHoldsItsMaterial) {
   EXPECT_NE(material.get(), static_cast<OdBmMaterial*>(element));
   EXPECT_EQ(material->isA(), OdBmMaterial::desc());
   EXPECT_EQ(material->numRefs(), 1);
-  EXPECT_EQ(material->getName().str(), "Concrete");
+  EXPECT_EQ(material->getName().toUtf8(), "Concrete");
   EXPECT_EQ(material->getColor().green, 150);
-  EXPECT_EQ(material->textureFile.str(), "concrete.png");
+  EXPECT_EQ(material->textureFile.toUtf8(), "concrete.png");
   EXPECT_EQ(material->getAsset(), element->getAsset());
   EXPECT_EQ(material->objectId(), element->objectId());
   EXPECT_EQ(material->database(), db.get());
@@ -392,7 +473,7 @@ TEST(RevitKit, AMaterialElementHoldsItsMaterial) {
   EXPECT_TRUE(element->appearanceAsset.isNull());
   element->setMaterial(material);
   EXPECT_EQ(element->appearanceAsset, OdBmObjectId(77));
-  EXPECT_EQ(element->getName().str(), "Concrete");
+  EXPECT_EQ(element->getName().toUtf8(), "Concrete");
   EXPECT_THROW(element->setMaterial(OdSmartPtr<OdBmMaterial>()), OdError);
   // Texture data comes of its implementation class, the default one.
   EXPECT_TRUE(odgiCreateTextureData(defaultTextureDataImplementationDesc()));
@@ -400,20 +481,57 @@ TEST(RevitKit, AMaterialElementHoldsItsMaterial) {
   EXPECT_FALSE(odgiCreateTextureData(nullptr));
 }
 
+// The kit's texts are the host's 16-bit texts: a model's UTF-8 name is read
+// as UTF-16 units (a character beyond the basic plane a pair of them), goes
+// to the host's text and back unit for unit, and is written out as the
+// bytes it was read from.
+TEST(RevitKit, TextsAreSixteenBitUnits) {
+  const struct {
+    const char* bytes;
+    std::u16string units;
+  } rows[] = {{"Level 1", u"Level 1"},
+              {"B\xC3\xA9ton", u"B\u00E9ton"},
+              {"\xE2\x82\xAC 5", u"\u20AC 5"},
+              {"Clef \xF0\x9D\x84\x9E", u"Clef \U0001D11E"},
+              {"", u""}};
+  OdBmLoaderHostAppServices services;
+  for (const auto& row : rows) {
+    SCOPED_TRACE(row.bytes);
+    auto db = services.readText(std::string(R"({"format": "ydbim", "version": 2022, "kind": "project",
+      "materials": [{"id": 10, "name": ")") + row.bytes + R"("}], "elements": []})", OdString());
+    ASSERT_TRUE(db);
+    const auto* material = db->get<OdBmMaterialElem>(OdBmObjectId(10));
+    ASSERT_TRUE(material);
+    const OdString& name = material->getName();
+    EXPECT_TRUE(name.str() == row.units);
+    EXPECT_EQ(name.getLength(), int(row.units.size()));
+    const TXString host(name.c_str());
+    EXPECT_EQ(host.GetLength(), row.units.size());
+    EXPECT_EQ(host.GetStdString(), row.bytes);
+    EXPECT_EQ(OdString(host.GetStdWString()), name);
+    EXPECT_EQ(name.toUtf8(), row.bytes);
+    EXPECT_NE(services.writeText(*db).find(std::string("\"name\": \"") + row.bytes + "\""), std::string::npos);
+  }
+  // Western narrow text is one unit a byte; a byte that starts no UTF-8
+  // character is the replacement character.
+  EXPECT_TRUE(OdString("\xE9t\xE9", 46).str() == u"\u00E9t\u00E9");
+  EXPECT_TRUE(OdString::fromUtf8("a\xFF").str() == u"a\uFFFD");
+}
+
 TEST(RevitKit, WritingLeavesNoHalfWrittenFile) {
   auto folder = std::filesystem::temp_directory_path() / "revit-kit-write";
   std::filesystem::create_directories(folder);
-  OdExBimHostAppServices services;
+  OdBmLoaderHostAppServices services;
   auto db = services.readText(Model(R"({"id": 5, "shells": [{"points": [[0,0,0],[1,0,0],[0,1,0]], "faces": [[0,1,2]]}]})"), "");
   std::string path = (folder / "out.rvt").string();
-  services.writeFile(path, *db);
-  auto back = services.readFile(path);
+  services.writeFile(OdString::fromUtf8(path), *db);
+  auto back = services.readFile(OdString::fromUtf8(path));
   ASSERT_TRUE(back);
   ASSERT_EQ(back->getElements().size(), 1u);
   EXPECT_EQ(back->getElements()[0]->shells()[0].points[1].x, 1);
   // A folder that does not exist: an error, and nothing left behind.
   std::string bad = (folder / "no" / "out.rvt").string();
-  EXPECT_THROW(services.writeFile(bad, *db), OdError);
+  EXPECT_THROW(services.writeFile(OdString::fromUtf8(bad), *db), OdError);
   EXPECT_FALSE(std::filesystem::exists(bad + ".writing"));
   EXPECT_FALSE(std::filesystem::exists(folder / "out.rvt.writing"));
   std::filesystem::remove_all(folder);
@@ -550,7 +668,7 @@ struct KitView : OdGsBaseMaterialView {
 }  // namespace
 
 TEST(RevitKit, TheViewsOutputGoesWhereTheViewPutsIt) {
-  OdExBimHostAppServices services;
+  OdBmLoaderHostAppServices services;
   auto db = services.readText(
       Model(R"({"id": 5, "class": "Generic", "level": 1, "material": 10, "curves": [[[10, 20, 0], [11, 20, 0]]]},
                {"id": 6, "class": "Generic", "level": 1, "material": 10, "curves": [[[12, 20, 0], [13, 20, 0]]]},
@@ -610,7 +728,7 @@ TEST(RevitKit, TheViewsOutputGoesWhereTheViewPutsIt) {
 
 TEST(RevitKit, DevicesHoldTheirViewsAndLayoutsAreSetUpByTheDatabasesExtension) {
   odrxInitialize(nullptr);
-  OdExBimHostAppServices services;
+  OdBmLoaderHostAppServices services;
   auto db = services.readText(Model("", R"("views": [{"id": 100, "name": "L1", "kind": "plan", "level": 1},
                                                      {"id": 101, "name": "L1", "kind": "ceiling", "level": 1}], )"),
                               "");

@@ -68,7 +68,7 @@ class RevitMaterialTest : public RevitImportTest {
   }
   // The model's materials made into textures by one import state.
   void ReadModel(const std::string& path) {
-    db = services.readFile(OdString(path));
+    db = services.readFile(OdString::fromUtf8(path));
     ASSERT_TRUE(db);
     state.fullPath = TXString(path.c_str());
     reader.SetImportState(&state);
@@ -90,7 +90,7 @@ class RevitMaterialTest : public RevitImportTest {
   }
 
   fs::path folder;
-  OdExBimHostAppServices services;
+  OdBmLoaderHostAppServices services;
   OdBmDatabasePtr db;
   CRevitFileImport state;
   CRevitElement_Reader reader;
@@ -123,7 +123,8 @@ TEST_F(RevitMaterialTest, ShadersFollowTheAssetsProperties) {
       Material(10, "Misclassed", Number("GENERIC_DIFFUSE", 0.5), "[40, 50, 60]") + "," +
       Material(11, "Stone", R"({"name": "stone_color", "type": "reference", "connected": [)" + Bitmap("stone.png") + "]}") +
       "," + Material(12, "Mirror", Color("mirror_tintcolor", "[0, 1, 0, 1]")) + "," +
-      Material(13, "Last", Color("generic_diffuse", "[1, 0, 0, 1]") + "," + Color("generic_diffuse", "[0, 0, 1, 1]"))));
+      Material(13, "Last", Color("generic_diffuse", "[1, 0, 0, 1]") + "," + Color("generic_diffuse", "[0, 0, 1, 1]")) +
+      "," + Material(14, "Loud", Color("GLAZING_TRANSMITTANCE_MAP", "[0.2, 0.4, 0.6, 1]"))));
 
   // A colour with a bitmap whose file is not at its path but beside the
   // model: an image colour shader, the texture's size and data block.
@@ -157,6 +158,7 @@ TEST_F(RevitMaterialTest, ShadersFollowTheAssetsProperties) {
       {"Plain", 10, 20, 30},     // none of the listed properties: its own colour
       {"Misclassed", 40, 50, 60},
       {"Last", 0, 0, 255},  // the last of a name wins
+      {"Loud", 51, 102, 153},  // names in any case, to the last letter
   };
   for (const PlainCase& c : plains) {
     KDObjectHandle h = Import(c.material);

@@ -167,8 +167,8 @@ TEST_F(RevitPrimitiveTest, FilledCurvesBecomePolygonsWhereTheyRun) {
 
 // Three points on one line make no circle.
 TEST_F(RevitPrimitiveTest, ThreePointsOnALineMakeNoCircle) {
-  OdExBimHostAppServices services;
-  auto db = services.readFile(OdString(Model(R"({"kind": "circle", "center": [0, 0, 0], "radius": 1})")));
+  OdBmLoaderHostAppServices services;
+  auto db = services.readFile(OdString::fromUtf8(Model(R"({"kind": "circle", "center": [0, 0, 0], "radius": 1})")));
   ASSERT_TRUE(db);
   CRevitFileImport state;
   ExSimpleView view(&state);
@@ -184,8 +184,8 @@ TEST_F(RevitPrimitiveTest, ThreePointsOnALineMakeNoCircle) {
 // A polygon is made of whatever points it is given, one or none, and a text
 // of an empty string is a text object all the same.
 TEST_F(RevitPrimitiveTest, FewPointsAndAnEmptyTextStillMakeTheirObjects) {
-  OdExBimHostAppServices services;
-  auto db = services.readFile(OdString(Model(R"({"kind": "circle", "center": [0, 0, 0], "radius": 1})")));
+  OdBmLoaderHostAppServices services;
+  auto db = services.readFile(OdString::fromUtf8(Model(R"({"kind": "circle", "center": [0, 0, 0], "radius": 1})")));
   ASSERT_TRUE(db);
   CRevitFileImport state;
   ExSimpleView view(&state);
@@ -220,8 +220,8 @@ TEST_F(RevitPrimitiveTest, EveryKindOfDimensionIsTakenAndMakesNothing) {
   EXPECT_EQ(PlanPolygons().size(), 5u);
   EXPECT_TRUE(All(ydhost::kPoly3DNode).empty());
   EXPECT_TRUE(Entities().empty());
-  OdExBimHostAppServices services;
-  auto db = services.readFile(OdString(path));
+  OdBmLoaderHostAppServices services;
+  auto db = services.readFile(OdString::fromUtf8(path));
   ASSERT_TRUE(db);
   ASSERT_TRUE(RvtProtocolExtension::IsInitialized());
   std::vector<OdRxObject*> readers;
@@ -283,8 +283,8 @@ TEST_F(RevitPrimitiveTest, AnElementsShellsJoinOneMeshInItsEntity) {
 // views are set up each is drawn as the kit draws it, with no step and no
 // entity.
 TEST_F(RevitPrimitiveTest, EveryDrawableTakesTheViewsOneWay) {
-  OdExBimHostAppServices services;
-  auto db = services.readFile(OdString(ModelWith(R"({"id": 600, "class": "Generic", "level": 1, "shells": [
+  OdBmLoaderHostAppServices services;
+  auto db = services.readFile(OdString::fromUtf8(ModelWith(R"({"id": 600, "class": "Generic", "level": 1, "shells": [
       {"points": [[0, 0, 0], [1, 0, 0], [1, 1, 0], [0, 1, 0]], "faces": [[0, 1, 2, 3]]}]})")));
   ASSERT_TRUE(db);
   ASSERT_TRUE(CRevitServices::Start());
@@ -352,7 +352,7 @@ TEST_F(RevitPrimitiveTest, EveryDrawableTakesTheViewsOneWay) {
 // as fill background and pen. Traits without a colour of their own take
 // the diffuse colour of the material drawn with.
 TEST_F(RevitPrimitiveTest, ColoursOfPolygonsPlanAnd3DAndOfTheMaterial) {
-  OdExBimHostAppServices services;
+  OdBmLoaderHostAppServices services;
   const std::string path =
       (std::filesystem::temp_directory_path() / ("revit-colours-" + std::to_string(::getpid()) + ".rvt")).string();
   std::ofstream(path) << R"({"format": "ydbim", "version": 2022, "kind": "project",
@@ -361,7 +361,7 @@ TEST_F(RevitPrimitiveTest, ColoursOfPolygonsPlanAnd3DAndOfTheMaterial) {
       "views": [{"id": 100, "name": "Level 1", "kind": "plan", "level": 1}, {"id": 101, "name": "{3D}", "kind": "3d"}],
       "elements": []})";
   paths.push_back(path);
-  auto db = services.readFile(OdString(path));
+  auto db = services.readFile(OdString::fromUtf8(path));
   ASSERT_TRUE(db);
   CRevitFileImport state;
   state.optMeshes = false;
@@ -398,7 +398,7 @@ TEST_F(RevitPrimitiveTest, ColoursOfPolygonsPlanAnd3DAndOfTheMaterial) {
     ASSERT_EQ(All(ydhost::kPolygonNode).size() + All(ydhost::kPoly3DNode).size(), before + 1);
     ColorRecord c{};
     gSDK->GetObjectColors(ydhost::Document::HandleOf(made.back()->id), c);
-    EXPECT_EQ(c.penFore, red) << v->name.str();
+    EXPECT_EQ(c.penFore, red) << v->name.toUtf8();
     if (view.is3D())
       EXPECT_EQ(c.fillBack, red);
     else
@@ -438,7 +438,7 @@ TEST_F(RevitPrimitiveTest, ColoursOfPolygonsPlanAnd3DAndOfTheMaterial) {
 // A plan's polygons take the document's default fill pattern as it is when
 // they are made, a floor's outline too.
 TEST_F(RevitPrimitiveTest, APlansPolygonsTakeTheDefaultFillPattern) {
-  OdExBimHostAppServices services;
+  OdBmLoaderHostAppServices services;
   auto db = services.readText(R"({"format": "ydbim", "version": 2022, "kind": "project",
       "levels": [{"id": 1, "name": "Level 1", "elevation": 0}],
       "hostTypes": [{"id": 42, "kind": "floor", "name": "Slab", "layers": [{"width": 1}]}],
@@ -457,7 +457,7 @@ TEST_F(RevitPrimitiveTest, APlansPolygonsTakeTheDefaultFillPattern) {
   for (int32_t pattern : {1, 0}) {
     gSDK->SetDefaultFillPattern(pattern);
     for (const OdBmElement* e : db->getElements()) {
-      SCOPED_TRACE(e->isA()->name().str() + " " + std::to_string(pattern));
+      SCOPED_TRACE(e->isA()->name().toUtf8() + " " + std::to_string(pattern));
       const size_t polygons = All(ydhost::kPolygonNode).size();
       view.draw(*e);
       const auto made = All(ydhost::kPolygonNode);
@@ -475,8 +475,8 @@ TEST_F(RevitPrimitiveTest, APlansPolygonsTakeTheDefaultFillPattern) {
 // off, until traits naming a material with "Textures" on replace it.
 TEST_F(RevitPrimitiveTest, TheTextureStaysUntilTheTraitsNameAMaterialWithTextures) {
   ASSERT_TRUE(CRevitServices::Start());
-  OdExBimHostAppServices services;
-  auto db = services.readFile(Data("house.rvt"));
+  OdBmLoaderHostAppServices services;
+  auto db = services.readFile(OdString::fromUtf8(Data("house.rvt")));
   ASSERT_TRUE(db);
   CRevitFileImport state;
   state.SetOptions(SRevitImportOptions());
@@ -539,9 +539,9 @@ TEST_F(RevitPrimitiveTest, OpeningReadersRefuseOtherClasses) {
   for (OdRxClass* cls : {OdBmSWallRectOpening::desc(), OdBmArcWallRectOpening::desc(), OdBmShaftOpening::desc(),
                          OdBmTextNote::desc(), OdBmIndependentTag::desc(), OdBmFamilyInstance::desc()}) {
     auto* reader = static_cast<CRevitElement_Reader*>(cls->getX(CRevitElement_Reader::desc()));
-    ASSERT_TRUE(reader) << cls->name().str();
+    ASSERT_TRUE(reader) << cls->name().toUtf8();
     reader->SetImportState(&state);
-    EXPECT_THROW(reader->ImportElement(plain), OdError_NotThatKindOfClass) << cls->name().str();
+    EXPECT_THROW(reader->ImportElement(plain), OdError_NotThatKindOfClass) << cls->name().toUtf8();
   }
   EXPECT_TRUE(state.shaftOpeningSketchIds.empty());
 }

@@ -31,7 +31,7 @@ class RevitReaderBaseTest : public RevitImportTest {
     reader.SetImportState(&state);
   }
   OdBmDatabasePtr Read(const std::string& model) {
-    OdExBimHostAppServices services;
+    OdBmLoaderHostAppServices services;
     return services.readText(model, OdString(""));
   }
   std::string WriteModel(const std::string& name, const std::string& body) {
@@ -246,7 +246,10 @@ TEST_F(RevitReaderBaseTest, AnInstanceIsNamedByItsTypesNameParameter) {
     const char* data;        // null: no format made
   } rows[] = {{"Oak", "", nullptr, nullptr},
               {"Oak", " ", nullptr, "Chair _  "},
-              {"", "Pine", "Chair - Pine", "Chair _ Pine"}};
+              {"", "Pine", "Chair - Pine", "Chair _ Pine"},
+              // A name beyond ASCII reaches the host as it was written.
+              {"", "Kiefer \xC3\xA9 \xF0\x9D\x84\x9E", "Chair - Kiefer \xC3\xA9 \xF0\x9D\x84\x9E",
+               "Chair _ Kiefer \xC3\xA9 \xF0\x9D\x84\x9E"}};
   int n = 0;
   for (const auto& row : rows) {
     SCOPED_TRACE(n);
@@ -709,7 +712,7 @@ TEST_F(RevitReaderBaseTest, AFloorWithoutItsBottomNeedsADormantShapeEdit) {
     bool slab;
   } rows[] = {{std::make_shared<OdBmSlabShapeEditGStep>(), true}, {active, false}, {std::make_shared<OdBmGStep>(), false}};
   for (const auto& row : rows) {
-    SCOPED_TRACE(row.second->isA()->name().c_str());
+    SCOPED_TRACE(row.second->isA()->name().toUtf8());
     OdBmFloor edited = *floor;
     ASSERT_EQ(edited.geomSteps.forms.size(), 2u);
     edited.geomSteps.forms[1] = row.second;

@@ -933,6 +933,12 @@ TEST_F(ChartNodeTest, CancellingTheDialogChangesNothingAndDepthDefaults) {
   EXPECT_EQ(saved.positionLabelsIndex, -1);
   EXPECT_EQ(saved.chartDimIndex, 0);
   EXPECT_TRUE(saved.title.IsEmpty()) << "no default title for another kind";
+  // Reopened as a bar chart, the layout stays unchosen: confirming keeps -1.
+  Session("dialog-script ok");
+  Configure(other, "Bar", IdOf(other));
+  NodeChartData again;
+  ASSERT_TRUE(Controller::CNodeParam(other).ReadChartData(again, true));
+  EXPECT_EQ(again.layoutIndex, -1);
 }
 
 TEST_F(ChartNodeTest, PlotItDrawsTheRowsAndSeriesAScriptHandedOver) {
@@ -974,7 +980,11 @@ TEST_F(ChartNodeTest, PlotItsSixthSizeChoosesTheLabelStyle) {
   const struct {
     const char* sizes;
     bool styled;
-  } rows[] = {{"[1000, 800, 2000, 0, 0]", false}, {"[1000, 800, 2000, 0, 0, 1]", true}};
+  } rows[] = {{"[1000, 800, 2000, 0, 0]", false},
+              {"[1000, 800, 2000, 0, 0, 1]", true},
+              {"[1000, 800, 2000, 0, 0, 1.9]", true},
+              {"[1000, 800, 2000, 0, 0, float('nan')]", false},
+              {"[1000, 800, 2000, 0, 0, 1e300]", false}};
   for (const auto& row : rows) {
     Data::CPyExecuteScript run;
     run.Execute(TXString(("h = ys.Thrdl_GetNodeHandle(" + std::to_string(IdOf(node)) + ")\n"
@@ -996,6 +1006,27 @@ TEST_F(ChartNodeTest, PlotItsSixthSizeChoosesTheLabelStyle) {
     EXPECT_GT(texts, 0u) << row.sizes;
     EXPECT_EQ(styled > 0, row.styled) << row.sizes;
   }
+}
+
+// Colour values are truncated; one beyond a byte's range keeps to its edge
+// rather than wrapping into another colour.
+TEST_F(ChartNodeTest, PlotItsColoursKeepToAByte) {
+  KDObjectHandle node = ChartNode("chart", "Bar Chart");
+  Data::CPyExecuteScript run;
+  run.Execute(TXString(("h = ys.Thrdl_GetNodeHandle(" + std::to_string(IdOf(node)) + ")\n"
+                        "ys.Thrdl_ClearData(1)\nys.Thrdl_ClearData(2)\n"
+                        "ys.Thrdl_SetDataFrame(h, 'a', [1])\nys.Thrdl_SerieAdd('North')\n"
+                        "g = ys.Thrdl_PlotIt(h, 'Bar', [1000, 800, 2000, 0, 0], [300, 128.7, -4])\n"
+                        "ys.Thrdl_ClearData(1)\nys.Thrdl_ClearData(2)\n")
+                           .c_str()));
+  ASSERT_TRUE(run.GetErrorText().IsEmpty()) << S(run.GetErrorText());
+  KDObjectHandle group = nullptr;
+  for (KDObjectHandle m = gSDK->GetFirstMemberObject(JD_GetActiveLayer(gHostCallBack)); m; m = gSDK->GetNextObject(m))
+    if (gSDK->GetObjectType(m) == 11) group = m;
+  ASSERT_TRUE(group);
+  const auto bars = OfType(Members(group), {kPolygon});
+  ASSERT_EQ(bars.size(), 1u);
+  EXPECT_TRUE(SameColor(FillOf(bars[0].h), 255, 128, 0));
 }
 
 TEST_F(ChartNodeTest, PlotItLeavesOutValuesThatAreNoNumbers) {

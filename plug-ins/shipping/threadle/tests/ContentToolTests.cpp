@@ -103,7 +103,8 @@ class ContentToolTest : public ThreadleHostTest {
 TEST_F(ContentToolTest, TextsOfTheLocalizedFileAndOfFileNames) {
   EXPECT_EQ(S(Tools::EscapeDescription(TXString("a\r\nb\t\"c\" \\d"))), "a\\r\\nb\\t\\\"c\\\" \\d");
   EXPECT_EQ(S(Tools::NormalizeFolderPath(TXString("C:\\Lib\\"))), "C:\\\\Lib");
-  EXPECT_EQ(S(Tools::NormalizeFolderPath(TXString("/lib/content/"))), "/lib/content");
+  EXPECT_EQ(S(Tools::NormalizeFolderPath(TXString("/lib/content/"))), "/lib/content/");
+  EXPECT_EQ(S(Tools::NormalizeFolderPath(TXString("C:\\Lib\\\\"))), "C:\\\\Lib\\\\");
   const struct {
     const char* name;
     const char* safe;
@@ -147,6 +148,18 @@ TEST_F(ContentToolTest, TheExporterKeepsSourcesInsideTheDocumentsFolder) {
   EXPECT_TRUE(fs::exists(library / "Basics" / "_.._Escaped.py"));
   EXPECT_FALSE(fs::exists(library.parent_path() / "Escaped.py"));
   EXPECT_FALSE(fs::exists(library / "Escaped.py"));
+}
+
+// The log's folder is made when a fresh user folder lacks it, and a line
+// keeps every character of a path, accented ones included; a fresh line
+// starts the file anew.
+TEST_F(ContentToolTest, TheLogKeepsEveryLineInAFreshUserFolder) {
+  fs::remove_all(LogPath().parent_path());
+  Tools::CContentFilesUpdater updater;
+  updater.Log(TXString("old"), true);
+  updater.Log(TXString("Title"), true);
+  updater.Log(TXString("/lib/Z\xc3\xbcrich/Adder.py"), false);
+  EXPECT_EQ(ReadFile(LogPath().string()), "Title\n/lib/Z\xc3\xbcrich/Adder.py\n");
 }
 
 TEST_F(ContentToolTest, TheUpdaterTakesScriptsFromTheirSourcesAndWritesLogAndStrings) {

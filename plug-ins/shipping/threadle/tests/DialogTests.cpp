@@ -363,8 +363,9 @@ TEST_F(DialogTest, TheWrapperDialogCorrectsANameBeforeItCloses) {
   once.Run(TXString("WrapThreadleNetwork"));
   EXPECT_EQ(Utf8(once.GetName()), "");
   // The corrected field is handed back to the host, which puts the focus
-  // on it.
+  // on it; the dialog selects nothing itself.
   EXPECT_EQ(Last().values[527], 104);
+  EXPECT_EQ(Last().Find(104)->values.count(610), 0u);
   violations.clear();
 }
 

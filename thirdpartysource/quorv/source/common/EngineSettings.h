@@ -165,10 +165,10 @@ public:
     std::map<std::string, NamedLog> namedLogs;
     std::ofstream logFile;
 
-    // Keeps the advanced GL path on a software renderer that identifies as
-    // Mesa (the detection turns it off for Mesa by default). Set from the
-    // environment variable QUORV_ADVANCED_ON_MESA=1 when the record is built,
-    // so a headless machine on llvmpipe exercises the framebuffer path.
+    // A switch for test machines only, off by default: keeps the advanced GL
+    // path on Mesa, because the only GL on our build and test machines is
+    // Mesa and without it no test and no session there could run the shader
+    // path. Set from the environment variable QUORV_ADVANCED_ON_MESA=1.
     Relaxed<bool> advancedOnMesa = false;
 
     // Frame-rate jobs are accepted at all, and queued on the managers' worker

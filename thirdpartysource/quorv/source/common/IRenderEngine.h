@@ -63,29 +63,30 @@ struct RenderQueueEntry {
 // engine's operations names a slot otherwise, that name follows the slot
 // number here: 6 SetupFixedFunctionLights, 7 RenderFixedFunctionObject, 8
 // ResetFixedFunctionState, 9 SetHighlightStyle, 10 AddMesh, 12
-// OnBackingUpdated, 13 RemoveLODMeshes, 15 RemoveAllMeshes, 21 RenderToTarget, 22 ShowDepthTexture, 23
-// ShowShadowMap, 25 SetCurrentBackground, 26 RemoveBackground, 27
-// GetCurrentBackground, 32 PresentOwnTarget, 36 DeleteQuery, 37
-// DeleteOcclusionQuery, 38 GetQueryResult, 39 SetPointSizeFactor, 40 to 43
-// SetScreenFilter, SetAmbientOcclusionEnabled, SetAmbientOcclusion and
-// SetEdges, 44 ApplyPostProcess, 45 SetPostProcessTargets, 46
-// SetPlanarFillDimmer, 48 SetBlackAndWhiteOnly, 49 UpdateBackings, 56
-// SetSectionCapData (the form that takes the box itself), 63
-// BindClientFrameBuffer, 64 BindFrameBuffer, 65 BeginOffscreenPass, 66
-// SetColorAttachment0, 67 GetClientFrameBuffer, 68 GetClientColorTexture, 75
-// DrawBackgroundGeometry, 76 GetClientDepthTexture, 77 ClearRenderQueues, 78
-// ClearPlanarQueues, 82/83 PushDepthFlag/PopDepthFlag (the depth flag
-// stack), 85/86 PushPassFlag/PopPassFlag (the pass flag stack), 87 to 90
-// ResolveFrame, ReleaseTarget, ResolveFrameFresh and ReleaseTargetAgain,
-// 91/92 SelectClientColorTexture/ClearColorTextureSelection, 93
-// SetDepthOffset, 94 SetBaseDepthOffset, 95 RequestShaderReload, 96
-// ReloadShaders, 97 SetRenderMode, 98 UpdateClipPlanes, 99 GetVRAMCounter,
-// 102 RunOnBackings, 103 UpdateAllBackings, 104 FlushBacking, 105
-// FlushAllBackings, 106 GetMemBlocksReport, 107 GetLastMemBlockReport, 108
-// ForEachBatchBacking, 109 Defragment, 110 GetStatsText. (The frame-rate
-// manager's visit under the mesh lock, the VisitMeshesWith below that is
-// told the thread, is not a slot; the slots 49, 102 and 103 held before
-// follow slot 111.)
+// OnBackingUpdated, 13 RemoveLODMeshes, 15 RemoveAllMeshes, 19
+// AreQueuesEmpty, 21 RenderToTarget, 22 ShowDepthTexture, 23 ShowShadowMap,
+// 25 SetCurrentBackground, 26 RemoveBackground, 27 GetCurrentBackground, 32
+// PresentOwnTarget, 36 DeleteQuery, 37 DeleteOcclusionQuery, 38
+// GetQueryResult, 39 SetPointSizeFactor, 40 to 43 SetScreenFilter,
+// SetAmbientOcclusionEnabled, SetAmbientOcclusion and SetEdges, 44
+// ApplyPostProcess, 45 SetPostProcessTargets, 46 SetPlanarFillDimmer, 48
+// SetBlackAndWhiteOnly, 49 UpdateBackings, 56 SetSectionCapData (the form
+// that takes the box itself), 63 BindClientFrameBuffer, 64 BindFrameBuffer,
+// 65 BeginOffscreenPass, 66 SetColorAttachment0, 67 GetClientFrameBuffer, 68
+// GetClientColorTexture, 75 DrawBackgroundGeometry, 76
+// GetClientDepthTexture, 77 ClearRenderQueues, 78 ClearPlanarQueues, 82/83
+// PushDepthFlag/PopDepthFlag (the depth flag stack), 84 ClearCropDrawLists,
+// 85/86 PushPassFlag/PopPassFlag (the pass flag stack), 87 to 90
+// PushDepthStencilTexture, PopDepthStencilTexture,
+// PushClearedDepthStencilTexture and PopClearedDepthStencilTexture, 91/92
+// SelectClientColorTexture/ClearColorTextureSelection, 93 SetDepthOffset, 94
+// SetBaseDepthOffset, 95 RequestShaderReload, 96 ReloadShaders, 97
+// SetRenderMode, 98 UpdateClipPlanes, 99 GetVRAMCounter, 102 RunOnBackings,
+// 103 UpdateAllBackings, 104 FlushBacking, 105 FlushAllBackings, 106
+// GetMemBlocksReport, 107 GetLastMemBlockReport, 108 ForEachBatchBacking,
+// 109 Defragment, 110 GetStatsText. (The frame-rate manager's visit under
+// the mesh lock, the VisitMeshesWith below that is told the thread, is not a
+// slot; the slots 49, 102 and 103 held before follow slot 111.)
 // The engine's own operations that the table does not list follow slot 111,
 // so that they move no slot of the table.
 class IRenderEngine {
@@ -219,7 +220,7 @@ public:
     {
         return mask[0] == 0 && mask[1] == 0 && mask[2] == 0;
     }
-    virtual bool RenderBackground() { return false; }  // 20
+    virtual bool RenderBackground(Camera& camera) { (void)camera; return false; }  // 20
     // Draws only what was queued with `key`.
     virtual int64_t RenderFiltered(uint64_t key, const uint8_t flags[3])  // 21
     {
@@ -385,10 +386,12 @@ public:
         return false;
     }
     // Draws a skybox background around `camera`; false when the background
-    // is no skybox (then the other backgrounds are tried).
-    virtual bool DrawSkybox(Camera& camera)  // 75
+    // is no skybox (then the other backgrounds are tried). The two further
+    // values go on with the engine to its background manager; the frame
+    // step passes the camera alone.
+    virtual bool DrawSkybox(Camera& camera, int32_t linkValue1 = 0, int32_t linkValue2 = 0)  // 75
     {
-        (void)camera;
+        (void)camera, (void)linkValue1, (void)linkValue2;
         return false;
     }
     virtual ImageTexture* GetDepthTexture() { return nullptr; }  // 76
@@ -403,12 +406,14 @@ public:
     virtual void ClearCropLists() {}                     // 84
     virtual bool PushQueueClearing(bool clear) { (void)clear; return true; }  // 85
     virtual bool PopQueueClearing() { return true; }                          // 86
-    // The engine's depth-stencil texture on the current target, cleared at
-    // its first push since the last reset (the cleared form resets first).
-    virtual void PushDepthStencilTexture() {}         // 87
-    virtual void PopDepthStencilTexture() {}          // 88
-    virtual void PushClearedDepthStencilTexture() {}  // 89
-    virtual void PopClearedDepthStencilTexture() {}   // 90
+    // The engine's depth-stencil texture on the current target for the
+    // items about to be drawn, cleared at its first set-up since the last
+    // reset (the fresh form resets first); the release gives the target's
+    // own attachments back.
+    virtual void ResolveFrame(const std::vector<DrawList2DData>& items) { (void)items; }       // 87
+    virtual void ReleaseTarget() {}                                                          // 88
+    virtual void ResolveFrameFresh(const std::vector<DrawList2DData>& items) { (void)items; }  // 89
+    virtual void ReleaseTargetAgain() {}                                                     // 90
     // While selected the client draws into the engine's colour texture, and
     // the section caps and effects size themselves by the client's.
     virtual void BeginAlternateTarget() {}    // 91

@@ -200,7 +200,7 @@ void GeometryEngine::DrawBackground(IRenderEngine& engine, uint16_t flags)
         return;
     // A skybox first; the other kinds of background when there is none;
     // the horizon when there is no background at all.
-    if (!engine.DrawSkybox(fCameras.front()) && !engine.RenderBackground())
+    if (!engine.DrawSkybox(fCameras.front()) && !engine.RenderBackground(fCameras.front()))
         engine.DrawHorizon(fCameras.front());
 }
 
@@ -602,9 +602,9 @@ int64_t GeometryEngine::PlanarPassWithCrops(IRenderEngine& engine, uint16_t flag
         engine.SetPolygonOffset(0.0f, 0.0f);
         engine.PopDepthRender();
         engine.PopQueueClearing();
-        engine.PushDepthStencilTexture();
+        engine.ResolveFrame({});
         const int64_t drawn = engine.Render(pass.fFlags);
-        engine.PopDepthStencilTexture();
+        engine.ReleaseTarget();
         return drawn;
     };
     return DrawPass(engine, fCameras, pass);
@@ -721,11 +721,11 @@ int64_t GeometryEngine::ScreenObjectPass(IRenderEngine& engine, bool overDrawnFr
         // Over a drawn frame the screen objects stack on a fresh target of
         // their own.
         if (overDrawnFrame)
-            engine.PushClearedDepthStencilTexture();
+            engine.ResolveFrameFresh({});
         int64_t drawn = engine.Render(pass.fFlags);
         if (overDrawnFrame) {
             drawn += engine.RenderFiltered(camera.fSectionHandle, stacked);
-            engine.PopClearedDepthStencilTexture();
+            engine.ReleaseTargetAgain();
         }
         return drawn;
     };
@@ -816,7 +816,7 @@ bool GraphicsEngine::PrepareFrameData(uint16_t flags, uint64_t scene, bool inter
 {
     (void)interactive;
     // Without the full GL path nothing streams and nothing is tessellated.
-    if (RenderingCapabilities::Instance().advancedRendering == 0)
+    if (RenderingCapabilities::Instance().glRenderingAvailable == 0)
         return false;
     bool texturesLeft = false;
     if (fMaterialMgr) {
@@ -829,9 +829,12 @@ bool GraphicsEngine::PrepareFrameData(uint16_t flags, uint64_t scene, bool inter
             std::vector<std::pair<ImageHolder*, uint64_t>> holders;
             for (auto& [id, object] : fObjects)
                 for (Mesh& mesh : object.fPlanar)
-                    if ((mesh.fFlags & 1) != 0 && mesh.fPlanarAttributes && mesh.fPlanarAttributes->fPattern)
-                        holders.emplace_back(&mesh.fPlanarAttributes->fPattern->fImage,
-                                             mesh.fPlanarAttributes->fPattern->fTextureID);
+                    if ((mesh.fFlags & 1) != 0 && mesh.fPlanarAttributes && mesh.fPlanarAttributes->fPattern) {
+                        FillPattern& pattern = *mesh.fPlanarAttributes->fPattern;
+                        if (pattern.fImage == nullptr)
+                            pattern.fImage = std::make_unique<ImageHolder>();
+                        holders.emplace_back(pattern.fImage.get(), pattern.fTextureID);
+                    }
             texturesLeft = fMaterialMgr->AdoptPendingTextures(holders, budget) || texturesLeft;
         }
     }

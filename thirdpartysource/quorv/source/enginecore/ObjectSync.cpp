@@ -434,8 +434,8 @@ void GraphicsEngine::DeleteObject(uint64_t objectID)
                 if (FramerateMgr* framerate = fGeometryEngine->GetFramerateMgr())
                     framerate->WaitForAll();
             FillPattern* pattern = mesh.fPlanarAttributes ? mesh.fPlanarAttributes->fPattern.get() : nullptr;
-            if (pattern != nullptr && pattern->fImage.fTexture != nullptr)
-                UpdateImageTexture(&fSystems, &pattern->fImage, pattern->fTextureID, 0, nullptr, objectID);
+            if (pattern != nullptr && pattern->fImage != nullptr && pattern->fImage->fTexture != nullptr)
+                UpdateImageTexture(&fSystems, pattern->fImage.get(), pattern->fTextureID, 0, nullptr, objectID);
         }
         // The change set of the deletion gives the instances' transforms
         // back; without a geometry engine they are given back here.

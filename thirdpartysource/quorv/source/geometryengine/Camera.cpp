@@ -327,7 +327,8 @@ double Camera::PixelSizeAt(const double point[3]) const
 {
     double projection[16];
     std::copy(fProjectionMatrix, fProjectionMatrix + 16, projection);
-    if (projection[2] == 0 && projection[6] == 0 && projection[10] == 0 && projection[14] == 0)
+    // The row that z multiplies: a projection that drops z cannot be inverted.
+    if (projection[8] == 0 && projection[9] == 0 && projection[10] == 0 && projection[11] == 0)
         projection[10] = -1;
     // Normalised device coordinates to window pixels.
     const double w = fViewport[2], h = fViewport[3];
@@ -368,6 +369,7 @@ bool Camera::NeedsDoublePrecision(const double point[3], const double* model) co
         y = (clip[1] * T(0.5) + T(0.5)) * static_cast<T>(h) + static_cast<T>(fViewport[1]);
     };
     float mf[16], fullf[16], pf[3];
+    double pointd[3] = {point[0], point[1], point[2]};
     for (int i = 0; i < 16; ++i)
         mf[i] = static_cast<float>(m[i]);
     for (int a = 0; a < 3; ++a)
@@ -401,10 +403,18 @@ bool Camera::NeedsDoublePrecision(const double point[3], const double* model) co
         for (int r = 0; r < 4; ++r)
             for (int c = 0; c < 4; ++c)
                 fullf[c * 4 + r] = alternative->fRows[r][c];
+        // The same projection in doubles, so that only the precision differs.
+        double placedd[3];
+        for (int r = 0; r < 3; ++r)
+            placedd[r] = m[r] * point[0] + m[4 + r] * point[1] + m[8 + r] * point[2] + m[12 + r];
+        for (int a = 0; a < 3; ++a)
+            pointd[a] = (placedd[a] - static_cast<double>(shift[a])) * static_cast<double>(shift[3]);
+        for (int i = 0; i < 16; ++i)
+            full[i] = static_cast<double>(fullf[i]);
     }
     double xd = 0, yd = 0;
     float xf = 0, yf = 0;
-    toScreen(0.0, full, point, xd, yd);
+    toScreen(0.0, full, pointd, xd, yd);
     toScreen(0.0f, fullf, pf, xf, yf);
     return std::fabs(xf - xd) > 0.1 || std::fabs(yf - yd) > 0.1;
 }

@@ -79,8 +79,10 @@ struct FillPattern {
     float fBackground[4] = {0, 0, 0, 0};
     bool fMirrored = false;
     // The glyph image of a text mesh and the host's ID of it: images are
-    // replaced and released by that ID (UpdateImageTexture).
-    ImageHolder fImage;
+    // replaced and released by that ID (UpdateImageTexture). Only a text
+    // whose glyphs come as an image has a holder; one without a holder is
+    // drawn from its pattern alone.
+    std::unique_ptr<ImageHolder> fImage;
     uint64_t fTextureID = 0;
     bool fTextureNotReady = false;
     double fTextStart[3] = {0, 0, 0};

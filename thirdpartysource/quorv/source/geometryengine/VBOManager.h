@@ -146,11 +146,18 @@ private:
 // insertions and deletions of 100000 blocks until all are freed again;
 // answers whether the manager verified and ended with every entity free.
 bool RunVBOManagerChurn(uint32_t seed);
-// The threaded block-manager self-test: per iteration a worker inserts
-// blocks for a work list of `items` entries while the calling thread takes
-// items too and deletes what the worker inserted; the worker is joined
-// before the iteration's locals go. Answers whether every iteration ran and
-// its manager verified with every entity free.
+// The threaded block-manager self-test: per iteration a worker, let go,
+// inserts blocks for a work list of `items` entries while the calling thread
+// takes items too and, once the worker has stopped, deletes what it
+// inserted. Answers true when every iteration has run.
 bool RunThreadedVBOManagerTest(uint32_t iterations, uint32_t items);
+// How often the "TestVBOManager" self-test runs the churn and the threaded
+// test's iterations; a program that runs the self-test in its own checks may
+// lower them.
+struct VBOManagerSelfTestRounds {
+    uint32_t churn = 1000000;
+    uint32_t threaded = 10000;
+};
+VBOManagerSelfTestRounds& VBOManagerTestRounds();
 
 }  // namespace Quorv

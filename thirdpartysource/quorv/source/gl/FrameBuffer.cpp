@@ -103,7 +103,7 @@ void FrameBuffer::PopAttachments()
     }
 }
 
-void FrameBuffer::PushFramebufferState()
+void FrameBuffer::PushAllAttachments()
 {
     fDrawBuffers.push_back(fDrawBuffers.back());
     fColorAttachments.push_back(fColorAttachments.back());
@@ -111,9 +111,10 @@ void FrameBuffer::PushFramebufferState()
     fStencilAttachments.push_back(fStencilAttachments.back());
 }
 
-void FrameBuffer::PopFramebufferState()
+void FrameBuffer::DropAllAttachments()
 {
-    // Pops never take the base entries (pushes and pops come in pairs).
+    // A drop beyond the pushes would leave a stack empty and every later read of
+    // its top would run past the end: the base entries stay.
     if (fDrawBuffers.size() > 1)
         fDrawBuffers.pop_back();
     if (fColorAttachments.size() > 1)
@@ -195,10 +196,12 @@ FramebufferTexture2DError FrameBuffer::DetachStencil()
 void FrameBuffer::DetachAll()
 {
     static constexpr const char* kDefaultBound = "Default framebuffer was bound while trying to detach ";
-    if (DetachDepth() == FramebufferTexture2DError::DEFAULT_FRAMEBUFFER_BOUND)
-        std::fprintf(stderr, "%sthe depth texture.\n", kDefaultBound);
-    if (!Recorded(DetachStencil()))
-        std::fprintf(stderr, "%sthe stencil texture.\n", kDefaultBound);
+    VERIFYMSG("Quorv::FrameBuffer::DetachAll", 197,
+              DetachDepth() != FramebufferTexture2DError::DEFAULT_FRAMEBUFFER_BOUND, "%s%s", kDefaultBound,
+              "the depth texture.");
+    VERIFYMSG("Quorv::FrameBuffer::DetachAll", 200,
+              DetachStencil() != FramebufferTexture2DError::DEFAULT_FRAMEBUFFER_BOUND, "%s%s", kDefaultBound,
+              "the stencil texture.");
     for (uint32_t i = 0; i < fColorAttachments.back().size(); ++i)
         DetachColor(i);
 }

@@ -40,8 +40,8 @@ public:
     void PushAttachments(const std::vector<int>& attachments);
     // Pops the draw-buffer list and applies the one below when it differs.
     void PopAttachments();
-    void PushFramebufferState();
-    void PopFramebufferState();
+    void PushAllAttachments();
+    void DropAllAttachments();
 
     // Each attach answers 0, or (1 for depth, 2 for colour and stencil)
     // when the default framebuffer is bound; the stacks record an attach
@@ -53,7 +53,7 @@ public:
     GL::FramebufferTexture2DError DetachDepth();
     GL::FramebufferTexture2DError DetachStencil();
     // Depth, stencil, then every colour attachment from 0 upward; a default
-    // framebuffer bound meanwhile is told on the standard error stream.
+    // framebuffer bound meanwhile is reported, once for depth, once for stencil.
     void DetachAll();
 
     bool IsComplete() const;

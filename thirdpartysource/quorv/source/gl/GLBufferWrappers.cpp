@@ -157,9 +157,11 @@ MultiDrawElementsError MultiDrawElements(PrimitiveMode mode, const GLsizei* coun
                                          const void* const* indices, GLsizei drawcount)
 {
     QUORV_GL_SCOPE("Quorv::GL::MultiDrawElements");
-    frameStats.multiDrawElementsRanges += drawcount;
-    for (GLsizei i = 0; i < drawcount; ++i)
-        frameStats.multiDrawElementsIndices += count[i];
+    if (logGLCalls) {
+        frameStats.multiDrawElementsRanges += drawcount;
+        for (GLsizei i = 0; i < drawcount; ++i)
+            frameStats.multiDrawElementsIndices += count[i];
+    }
     glMultiDrawElements(ToGL(mode), count, ToGL(type), const_cast<const void**>(indices), drawcount);
     return MultiDrawElementsError::SUCCESS;
 }

@@ -85,7 +85,7 @@ bool ImageTexture::BindAndUpload(bool immediate)
         if (states)
             pushed = states->PushTextureUnit(0u, this);
     } else {
-        if (caps.advancedRendering)
+        if (caps.glRenderingAvailable)
             ActiveTexture(0);
         BindTexture(TextureTarget::TEXTURE_2D, textureName);
     }
@@ -97,7 +97,7 @@ bool ImageTexture::BindAndUpload(bool immediate)
     TexParameteri(TextureTarget::TEXTURE_2D, TextureWrapParameter::TEXTURE_WRAP_S, TextureWrapMode::REPEAT);
     TexParameteri(TextureTarget::TEXTURE_2D, TextureWrapParameter::TEXTURE_WRAP_T, TextureWrapMode::REPEAT);
 
-    if (mipmapped && caps.advancedRendering) {
+    if (mipmapped && caps.glRenderingAvailable) {
         TexParameteri(TextureTarget::TEXTURE_2D, TextureIntParameter::TEXTURE_MAX_LOD, maxLod);
         TexParameteri(TextureTarget::TEXTURE_2D, TextureIntParameter::TEXTURE_MIN_LOD, minLod);
         TexParameteri(TextureTarget::TEXTURE_2D, TextureIntParameter::TEXTURE_MAX_LEVEL, maxLevel);
@@ -153,7 +153,7 @@ bool ImageTexture::HasGLTexture() const
 
 void ImageTexture::Bind() const
 {
-    if (RenderingCapabilities::Instance().advancedRendering)
+    if (RenderingCapabilities::Instance().glRenderingAvailable)
         ActiveTexture(0);
     BindTexture(TextureTarget::TEXTURE_2D, textureName);
 }

@@ -68,10 +68,9 @@ bool FramebufferTestPasses()
     return complete;
 }
 
-void SetOffscreenTargets(RenderingCapabilities& caps, bool value)
+void SetAllowFlags(RenderingCapabilities& caps, bool value)
 {
-    for (bool& target : caps.offscreenTargets)
-        target = value;
+    caps.allowEffectTwo = caps.allowEffectThree = caps.allowEffectOne = caps.allowShadows = value;
 }
 
 }  // namespace
@@ -89,7 +88,7 @@ int32_t DetectRenderingCapabilities(const DriverStrings& strings, int32_t* gpuVe
 {
     RenderingCapabilities& caps = RenderingCapabilities::Instance();
     const EngineSettings& settings = EngineSettings::Get();
-    caps.advancedRendering = 1;
+    caps.glRenderingAvailable = 1;
 
     if (gpuVendor) {
         if (Contains(strings.vendor, "ATI"))
@@ -100,13 +99,14 @@ int32_t DetectRenderingCapabilities(const DriverStrings& strings, int32_t* gpuVe
             *gpuVendor = kGPUVendorIntel;
     }
 
-    // Mesa's software renderer takes the basic path unless the advancedOnMesa
-    // setting keeps it on the advanced one.
+    // advancedOnMesa is a switch for test machines only, off by default: the
+    // only GL on our build and test machines is Mesa, and without it no test
+    // and no session there could ever run the shader path.
     bool basicForMesa = Contains(strings.version, "Mesa") && !settings.advancedOnMesa;
     if (basicForMesa || Contains(strings.vendor, "Parallels") || Contains(strings.version, "1.1.0") ||
         settings.forceBasicGL) {
-        caps.advancedRendering = 0;
-        SetOffscreenTargets(caps, false);
+        caps.glRenderingAvailable = 0;
+        SetAllowFlags(caps, false);
     }
 
     if (!strings.extensions.empty() && !settings.forceBasicGL) {
@@ -117,11 +117,11 @@ int32_t DetectRenderingCapabilities(const DriverStrings& strings, int32_t* gpuVe
             caps.hasAnisotropicFiltering = true;
     }
 
-    if (caps.hasFramebufferObjects && caps.advancedRendering)
-        SetOffscreenTargets(caps, FramebufferTestPasses());
+    if (caps.hasFramebufferObjects && caps.glRenderingAvailable)
+        SetAllowFlags(caps, FramebufferTestPasses());
     else
-        SetOffscreenTargets(caps, false);
-    return caps.advancedRendering;
+        SetAllowFlags(caps, false);
+    return caps.glRenderingAvailable;
 }
 
 int32_t LargestTextureSize(int imageFormat, PixelFormat pixelFormat)

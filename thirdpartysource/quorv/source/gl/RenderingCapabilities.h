@@ -11,18 +11,19 @@
 namespace Quorv {
 
 struct RenderingCapabilities {
-    // Each true when the framebuffer test passed; always set together.
-    bool offscreenTargets[4] = {false, false, false, false};
-    int32_t countLimit = 8;
+    // Whether anti-aliasing, ambient occlusion, edges and shadows may be
+    // switched on.
+    bool allowEffectTwo = false;
+    bool allowEffectThree = false;
+    bool allowEffectOne = false;
+    bool allowShadows = false;
+    int32_t lightLimit = 8;
     bool hasFramebufferObjects = false;
     bool hasAnisotropicFiltering = false;
     uint8_t padding[2] = {0, 0};
     // Non-zero: framebuffer objects, vertex arrays, several texture units and
     // the shader path may be used; 0: the basic path only.
-    // The field keeps the name of the GL capability detection, which lays out
-    // this record field by field; the engine core's account of what the host
-    // reads from it calls it "GL rendering available".
-    int32_t advancedRendering = 0;
+    int32_t glRenderingAvailable = 0;
 
     // The module's record, created with the values above on first use and
     // never freed or replaced.
@@ -30,15 +31,16 @@ struct RenderingCapabilities {
 };
 
 static_assert(sizeof(RenderingCapabilities) == 16);
-static_assert(offsetof(RenderingCapabilities, countLimit) == 4);
+static_assert(offsetof(RenderingCapabilities, allowShadows) == 3);
+static_assert(offsetof(RenderingCapabilities, lightLimit) == 4);
 static_assert(offsetof(RenderingCapabilities, hasFramebufferObjects) == 8);
 static_assert(offsetof(RenderingCapabilities, hasAnisotropicFiltering) == 9);
-static_assert(offsetof(RenderingCapabilities, advancedRendering) == 12);
+static_assert(offsetof(RenderingCapabilities, glRenderingAvailable) == 12);
 
 // Whether the engine draws with its programmable (shader) pipeline.
 inline bool ShaderPathInUse()
 {
-    return RenderingCapabilities::Instance().advancedRendering != 0;
+    return RenderingCapabilities::Instance().glRenderingAvailable != 0;
 }
 
 // Vendor codes the detection writes: NVIDIA 1, ATI 2, Intel 3.
@@ -53,7 +55,7 @@ struct DriverStrings {
     std::string extensions;
 };
 
-// Runs the detection on the current context and answers advancedRendering.
+// Runs the detection on the current context and answers glRenderingAvailable.
 // `gpuVendor` is the render engine's vendor field; left as it is for vendors
 // other than the three above.
 int32_t DetectRenderingCapabilities(int32_t* gpuVendor);

@@ -58,6 +58,19 @@ bool SetThrough(ShaderProgram& program, int32_t id, Call call)
     return true;
 }
 
+// The array setters of the lighting and shadow uploads: a uniform the linked
+// program dropped (location -1) gets no GL call and no count.
+template <typename Call>
+bool SetWhereLocated(ShaderProgram& program, int32_t id, Call call)
+{
+    UniformEntry* entry = program.Entry(id);
+    if (entry == nullptr || entry->fLocation == -1)
+        return false;
+    call(entry->fLocation);
+    ++entry->fSetCount;
+    return true;
+}
+
 }  // namespace
 
 bool ShaderProgram::Uniform1f(int32_t id, GLfloat v0)
@@ -100,17 +113,17 @@ bool ShaderProgram::Uniform2fv(int32_t id, GLsizei count, const GLfloat* values)
 {
     return SetThrough(*this, id, [&](GLint l) { GL::Uniform2fv(l, count, values); });
 }
-bool ShaderProgram::Uniform3fv(int32_t id, GLsizei count, const GLfloat* values)
+bool ShaderProgram::SetUniform3fv(int32_t id, GLsizei count, const GLfloat* values)
 {
-    return SetThrough(*this, id, [&](GLint l) { GL::Uniform3fv(l, count, values); });
+    return SetWhereLocated(*this, id, [&](GLint l) { GL::Uniform3fv(l, count, values); });
 }
 bool ShaderProgram::Uniform4fv(int32_t id, GLsizei count, const GLfloat* values)
 {
     return SetThrough(*this, id, [&](GLint l) { GL::Uniform4fv(l, count, values); });
 }
-bool ShaderProgram::Uniform1iv(int32_t id, GLsizei count, const GLint* values)
+bool ShaderProgram::SetUniform1iv(int32_t id, GLsizei count, const GLint* values)
 {
-    return SetThrough(*this, id, [&](GLint l) { GL::Uniform1iv(l, count, values); });
+    return SetWhereLocated(*this, id, [&](GLint l) { GL::Uniform1iv(l, count, values); });
 }
 bool ShaderProgram::Uniform2iv(int32_t id, GLsizei count, const GLint* values)
 {

@@ -83,7 +83,8 @@ public:
     // the table or one the program does not declare; else the value reaches GL
     // (a no-op at location -1) and the entry's set count grows by one. The two
     // scalar setters Uniform1f and Uniform1i also answer false, with no GL call
-    // and no count, for an entry at location -1.
+    // and no count, for an entry at location -1, as do the two array setters
+    // SetUniform3fv and SetUniform1iv.
     bool Uniform1f(int32_t id, GLfloat v0);
     bool Uniform2f(int32_t id, GLfloat v0, GLfloat v1);
     bool Uniform3f(int32_t id, GLfloat v0, GLfloat v1, GLfloat v2);
@@ -94,9 +95,9 @@ public:
     bool Uniform4i(int32_t id, GLint v0, GLint v1, GLint v2, GLint v3);
     bool Uniform1fv(int32_t id, GLsizei count, const GLfloat* values);
     bool Uniform2fv(int32_t id, GLsizei count, const GLfloat* values);
-    bool Uniform3fv(int32_t id, GLsizei count, const GLfloat* values);
+    bool SetUniform3fv(int32_t id, GLsizei count, const GLfloat* values);
     bool Uniform4fv(int32_t id, GLsizei count, const GLfloat* values);
-    bool Uniform1iv(int32_t id, GLsizei count, const GLint* values);
+    bool SetUniform1iv(int32_t id, GLsizei count, const GLint* values);
     bool Uniform2iv(int32_t id, GLsizei count, const GLint* values);
     bool Uniform3iv(int32_t id, GLsizei count, const GLint* values);
     bool Uniform4iv(int32_t id, GLsizei count, const GLint* values);

@@ -28,7 +28,7 @@ const char* const kCreate = "Quorv::MaterialMgr::CreateMaterial";
 
 bool ShaderPath()
 {
-    return RenderingCapabilities::Instance().advancedRendering != 0;
+    return RenderingCapabilities::Instance().glRenderingAvailable != 0;
 }
 
 // A malloc'd copy the texture owns (the provider keeps its own buffer).

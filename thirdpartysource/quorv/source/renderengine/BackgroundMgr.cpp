@@ -53,8 +53,8 @@ public:
             fTarget = nullptr;
             return;
         }
-        ImageTexture* colour = fTarget->TopColorAttachments().empty() ? nullptr : fTarget->TopColorAttachments()[0];
-        fTarget->PushFramebufferState();
+        ImageTexture* colour = engine.CurrentColorTexture();
+        fTarget->PushAllAttachments();
         fTarget->DetachAll();
         fTarget->AttachColor(colour, 0);
         fTarget->ApplyDrawBuffers();
@@ -63,7 +63,7 @@ public:
     {
         if (fTarget == nullptr)
             return;
-        fTarget->PopFramebufferState();
+        fTarget->DropAllAttachments();
         fTarget->ApplyAttachments();
     }
     FrameColourOnly(const FrameColourOnly&) = delete;
@@ -494,23 +494,18 @@ void BackgroundMgr::SkyboxMatrices(const Camera& camera, double projection[16], 
     }
 }
 
-bool BackgroundMgr::DrawSkybox(RenderEngine& engine, Camera& camera)
+bool BackgroundMgr::DrawSkybox(RenderEngine& engine, Camera& camera, int32_t linkValue1, int32_t linkValue2)
 {
+    (void)linkValue1, (void)linkValue2;
     if (!ShaderPathInUse() || fBackground == nullptr ||
         (fBackground->fType != kSkybox && fBackground->fType != kSkyboxToo))
         return false;
-    // A parallel view shows the sky as one flat colour, that of the face its
-    // eye lies towards, with the flat-colour program; the pass's own steps
-    // take the textured program for every camera, but the flat program is
-    // made for parallel views alone and the face colour is computed for it:
-    // the descriptions of the sky programs and of the face colour, which
-    // specify what a parallel view shows, settle it. Projection, view and the
-    // six face draws stay as for the textured cube.
-    const bool perspective = camera.fProjectionType == 1;
-    constexpr int32_t kTexturedSky = 480, kFlatSky = 483;
+    // Every camera sees the textured cube; a parallel one through a fixed
+    // perspective of its own (see SkyboxMatrices).
+    constexpr int32_t kTexturedSky = 480;
     std::shared_ptr<ShaderProgram> program;
     if (ShaderMgr* shaders = engine.GetShaderMgr())
-        program = shaders->ProgramAt(perspective ? kTexturedSky : kFlatSky);
+        program = shaders->ProgramAt(kTexturedSky);
     engine.SetActiveProgram(program);
     if (program == nullptr || !program->Bind())
         return true;
@@ -529,13 +524,7 @@ bool BackgroundMgr::DrawSkybox(RenderEngine& engine, Camera& camera)
     ToFloats(view, v);
     program->UniformMatrix4fv(u_Proj, 1, false, p);
     program->UniformMatrix4fv(u_View, 1, false, v);
-    if (perspective) {
-        program->Uniform1i(u_CubeTex, 4);
-    } else {
-        const std::array<int32_t, 3> colour = SkyFaceColor(camera.fEye, fSkyCube);
-        program->Uniform3f(u_UniformColor, static_cast<float>(colour[0]) / 255.0f,
-                           static_cast<float>(colour[1]) / 255.0f, static_cast<float>(colour[2]) / 255.0f);
-    }
+    program->Uniform1i(u_CubeTex, 4);
     constexpr uint32_t kUnit = 4;
     states.PushTextureUnit(kUnit, 0u);
     for (int face = 0; face < 6; ++face) {

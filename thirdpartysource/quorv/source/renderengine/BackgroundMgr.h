@@ -50,8 +50,9 @@ public:
     // images on the sky cube, seen from its centre, or for a parallel camera
     // the flat colour of the face its eye lies towards. False without the
     // shader path or for any other record; true when drawn or the program is
-    // unusable.
-    bool DrawSkybox(RenderEngine& engine, Camera& camera);
+    // unusable. The two further values come with the engine link and leave
+    // the drawing as it is.
+    bool DrawSkybox(RenderEngine& engine, Camera& camera, int32_t linkValue1 = 0, int32_t linkValue2 = 0);
     // The cube's buffer and vertex array, made once.
     void CreateSkyboxGeometry();
     // The skybox's projection and view (column-major) for `camera`.
@@ -63,6 +64,10 @@ public:
     // The average colour of the face of `cube` (the sky cube's vertex list)
     // that the segment from the origin to `point` meets (the first triangle
     // hit, in cube order); (0, 0, 0) without a hit or a current background.
+    // The face colour's own rules have the skybox pass send it as a flat sky
+    // for parallel views, while the skybox pass's rules, which say how the
+    // sky is drawn, draw the textured cube for every camera: the pass holds,
+    // so the pass no longer calls this; it stays as the face-colour answer.
     std::array<int32_t, 3> SkyFaceColor(const double point[3], const std::vector<float>& cube) const;
 
     // The horizon's vertices (position x, y, z, 1 and colour r, g, b, 1):

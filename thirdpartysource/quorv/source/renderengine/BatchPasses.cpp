@@ -78,7 +78,7 @@ std::shared_ptr<ShaderProgram> RenderEngine::SelectMaterialProgram() const
     const int32_t mode = fShadowMgr->fShadowMode;
     if (mode == 2)
         return shaders->ProgramAt(ShaderMgr::kGroundShadowEntry);
-    const bool lit = fFixedLightingEnabled && RenderingCapabilities::Instance().countLimit != 0;
+    const bool lit = fFixedLightingEnabled && RenderingCapabilities::Instance().lightLimit != 0;
     int32_t lights = 0;
     for (const LightList* set : {fSpotList, fDirectionalList, fPointList})
         lights += set != nullptr ? static_cast<int32_t>(set->fCount) : 0;
@@ -92,7 +92,7 @@ void RenderEngine::RenderMaterialBatches_Forward()
 {
     try {
         const Camera* camera = CurrentCamera();
-        if (fMaterialBatches.empty() || camera == nullptr)
+        if (fMaterialBatches.empty())
             return;
         std::shared_ptr<ShaderProgram> program = SelectMaterialProgram();
         if (!VERIFYMSG(kMaterial, 5113, MakeCurrent(program), kShaderFailed))
@@ -118,7 +118,7 @@ void RenderEngine::RenderMaterialBatches_Forward()
             states.SetVertexArray(batch->fBacking != nullptr ? batch->fBacking->fVAOs[0] : 0u);
             if (VERIFYMSG(kMaterial, __LINE__, !IsLines(batch->fMeshKind),
                           "Batches with materials shouldn't be able to be drawn as lines!"))
-                DrawBatch(*program, *batch, *camera, false);
+                DrawBatch(*program, *batch, CurrentCameraOrIdentity(), false);
             layers();
         }
         PopState(states, states.fVAO, &GLStateMgr::SetVertexArray);
@@ -137,16 +137,17 @@ void RenderEngine::RenderPointBatches_Forward(bool deEmphasized)
         std::vector<Batch*>& queue = deEmphasized ? fDeEmphasizedPointBatches : fPointBatches;
         const Camera* camera = CurrentCamera();
         ShaderMgr* shaders = GetShaderMgr();
-        if (queue.empty() || camera == nullptr || shaders == nullptr)
+        if (queue.empty() || shaders == nullptr)
             return;
-        const bool clipped = camera->fSectionHandle == 0 && !camera->fViewClipPlanes.empty();
+        const Camera& view = CurrentCameraOrIdentity();
+        const bool clipped = view.fSectionHandle == 0 && !view.fViewClipPlanes.empty();
         std::shared_ptr<ShaderProgram> program = shaders->ProgramAt(clipped ? kClippedPointProgram : kPointProgram);
         if (!VERIFYMSG(kPointsName, 4902, MakeCurrent(program), kShaderFailed))
             return;
         fTextureUnitsInUse = 0;
         GL::Enable(GL::Capability::PROGRAM_POINT_SIZE);
         program->Uniform1f(u_DeEmphasized, deEmphasized ? 1.0f : 0.0f);
-        program->Uniform2f(u_NearFar, static_cast<float>(camera->fNear), static_cast<float>(camera->fFar));
+        program->Uniform2f(u_NearFar, static_cast<float>(view.fNear), static_cast<float>(view.fFar));
         // Clipped points fade to the colour the opened meshes take along a cut.
         const std::array<float, 4>& section = fSectionCapMgr->fSecondCapColor;
         program->Uniform3f(u_SectionColor, section[0], section[1], section[2]);
@@ -177,7 +178,7 @@ void RenderEngine::RenderPointBatches_Forward(bool deEmphasized)
                 continue;
             states.SetVertexArray(batch->fBacking != nullptr ? batch->fBacking->fVAOs[0] : 0u);
             std::lock_guard<std::mutex> batchLock(batch->fLock);
-            const IndexRanges* ranges = GetIndexRanges(batch, camera->fCameraID);
+            const IndexRanges* ranges = GetIndexRanges(batch, view.fCameraID);
             std::lock_guard<std::mutex> rangesLock(*ranges->Mutex());
             DrawPointBatchRanges(*ranges, fraction, fPointCounts, *batch, rotation, eye);
         }
@@ -224,7 +225,7 @@ void RenderEngine::RenderDeEmphasizedBatches()
         std::vector<Batch*>& top = fDeEmphasizedBatches.back();
         const Camera* camera = CurrentCamera();
         ShaderMgr* shaders = GetShaderMgr();
-        if (top.empty() || camera == nullptr || shaders == nullptr)
+        if (top.empty() || shaders == nullptr)
             return;
         std::shared_ptr<ShaderProgram> program = shaders->ProgramAt(ShaderMgr::kDeEmphasizedEntry);
         if (!VERIFYMSG(kDeEmphasized, 5209, MakeCurrent(program), kShaderFailed))
@@ -256,7 +257,7 @@ void RenderEngine::RenderDeEmphasizedBatches()
             if (GPUVendor() == 2 && lines)
                 PrepareDrawState(*program, camera, eye, rotation);
             states.SetVertexArray(batch->fBacking != nullptr ? batch->fBacking->fVAOs[0] : 0u);
-            DrawBatch(*program, *batch, *camera, lines);
+            DrawBatch(*program, *batch, CurrentCameraOrIdentity(), lines);
         }
         top.swap(kept);
         PopState(states, states.fVAO, &GLStateMgr::SetVertexArray);
@@ -272,7 +273,7 @@ void RenderEngine::RenderDeEmphasizedLineBatches(bool hiddenLine)
     try {
         const Camera* camera = CurrentCamera();
         ShaderMgr* shaders = GetShaderMgr();
-        if (fDeEmphasizedLineBatches.empty() || camera == nullptr || shaders == nullptr)
+        if (fDeEmphasizedLineBatches.empty() || shaders == nullptr)
             return;
         std::shared_ptr<ShaderProgram> program =
             shaders->ProgramAt(hiddenLine ? kHiddenDeEmphasizedLineProgram : kDeEmphasizedLineProgram);
@@ -306,7 +307,7 @@ void RenderEngine::RenderDeEmphasizedLineBatches(bool hiddenLine)
                 PrepareDrawState(*program, camera, eye, rotation);
             states.SetVertexArray(batch->fBacking != nullptr ? batch->fBacking->fVAOs[0] : 0u);
             PushState(states, states.fLineWidth, batch->fLineWeight, &GLStateMgr::SetLineWidth);
-            DrawBatch(*program, *batch, *camera, true);
+            DrawBatch(*program, *batch, CurrentCameraOrIdentity(), true);
             PopState(states, states.fLineWidth, &GLStateMgr::SetLineWidth);
         }
         PopState(states, states.fVAO, &GLStateMgr::SetVertexArray);

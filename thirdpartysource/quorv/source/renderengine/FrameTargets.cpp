@@ -70,12 +70,16 @@ void RenderEngine::MakeCountTexture(int32_t width, int32_t height)
 
 void RenderEngine::CreatePBO()
 {
-    const int32_t width = fOutputSize[0], height = fOutputSize[1];
+    // The frame's size is its colour texture's; the auxiliary depth target
+    // takes the depth texture's.
+    const int32_t width = fClientColorTexture != nullptr ? fClientColorTexture->width : 0;
+    const int32_t height = fClientColorTexture != nullptr ? fClientColorTexture->height : 0;
+    const int32_t depthWidth = fClientDepthTexture != nullptr ? fClientDepthTexture->width : 0;
+    const int32_t depthHeight = fClientDepthTexture != nullptr ? fClientDepthTexture->height : 0;
     ShadowMgr& shadows = *fShadowMgr;
     if (fResizeNeeded) {
         ReleaseAutotuneTargets();
         ResizeEffectTargets(height, width);
-        ReleaseEffectQuad(false);  // the edge quad is made again at the new size
         DeleteTargetTexture(fSectionCapMgr->fCountTexture);
         DeleteTargetTexture(fDepthStencilTexture);
     }
@@ -84,22 +88,26 @@ void RenderEngine::CreatePBO()
     if (fDepthStencilTexture != nullptr &&
         (fDepthStencilTexture->textureName == 0 || !GL::IsTexture(fDepthStencilTexture->textureName)))
         DeleteTargetTexture(fDepthStencilTexture);
-    if (width > 0 && height > 0 && fDepthStencilTexture == nullptr) {
+    if (depthWidth > 0 && depthHeight > 0 && fDepthStencilTexture == nullptr) {
         fDepthStencilTexture =
             MakeTargetTexture(GL::InternalFormat::DEPTH24_STENCIL8, GL::PixelFormat::DEPTH_STENCIL,
-                                  GL::PixelType::UNSIGNED_INT_24_8, width, height);
+                                  GL::PixelType::UNSIGNED_INT_24_8, depthWidth, depthHeight);
+        fDepthStencilTexture->format = 6;  // depth 24 bits, stencil 8
         NearestTargetFilters(*fGLStateMgr, *fDepthStencilTexture);
         // A new texture holds nothing yet: its first push clears it.
         fDepthStencilCleared = false;
     }
-    if (width > 0 && height > 0 && fSectionCapMgr->fEnabled)
+    if (width > 0 && height > 0)
         MakeCountTexture(width, height);
-    if (width > 0 && height > 0 && fPostProcessMgr->WantsNormals())
+    if (width > 0 && height > 0)
         MakeEffectTargets(width, height);
-    // The lit passes write the autotune target, or the ground plane is drawn.
-    if (width > 0 && height > 0 && (shadows.fAutotuneState != 0 || shadows.fGroundPlaneActive)) {
+    // The autotune target exists from the first frame on; it is made again
+    // (and a readback buffer made) only while the lit passes write it or the
+    // ground plane is drawn.
+    const bool autotune = shadows.fAutotuneState != 0 || shadows.fGroundPlaneActive;
+    if (width > 0 && height > 0) {
         ImageTexture*& target = shadows.fAutotuneTexture;
-        if (target != nullptr && (target->textureName == 0 || !GL::IsTexture(target->textureName)))
+        if (autotune && target != nullptr && (target->textureName == 0 || !GL::IsTexture(target->textureName)))
             DeleteTargetTexture(target);
         if (target == nullptr) {
             // A readback of the target it replaces (or of one GL lost) is not used.
@@ -117,13 +125,14 @@ void RenderEngine::CreatePBO()
             fVRAMBytes = fVRAMBytes - target->accountedBytes + bytes;
             target->accountedBytes = bytes;
         }
-        if (shadows.fAutotunePBO == 0) {
+        if (autotune && shadows.fAutotunePBO == 0) {
             shadows.fAutotunePBO =
                 CreatePBO(static_cast<uint64_t>(width) * static_cast<uint64_t>(height) * kAutotuneTexelBytes);
             shadows.fAutotunePBOFilled = false;
         }
     }
     fResizeNeeded = false;
+    fFramePrepared = false;
 }
 
 uint32_t RenderEngine::CreatePBO(uint64_t bytes)
@@ -179,7 +188,7 @@ bool RenderEngine::CountCapFragments(std::vector<Batch*>& batches, bool secondPa
     }
     FrameBuffer& counts = *fOffscreenFrameBuffer;
     GL::BindFramebuffer(GL::FramebufferTarget::FRAMEBUFFER, counts.fFBOID);
-    counts.PushFramebufferState();
+    counts.PushAllAttachments();
     counts.DetachAll();
     counts.AttachColor(caps.fCountTexture, 0);
     counts.PushAttachments({0});
@@ -189,19 +198,21 @@ bool RenderEngine::CountCapFragments(std::vector<Batch*>& batches, bool secondPa
         // The sorted planes go along for a program that clips by them itself.
         program->Uniform4fv(u_SolidCapPlanes, 6, caps.fSortedPlanes[0].data());
         program->Uniform2f(u_SolidCapCount, 1.0f, 0.0f);
-        RenderBatches(batches, program);
+        RenderBatches_Forward(batches, [program] { return program; }, [] {});
     }
     for (uint32_t i = 0; i < slots; ++i)
         states.PopClipping(i);
     if (secondPass && MakeCurrent(program)) {
         program->Uniform2f(u_SolidCapCount, 0.0f, 1.0f);
-        RenderBatches(batches, program);
+        RenderBatches_Forward(batches, [program] { return program; }, [] {});
     }
     PopQueueClearing();
     batches.clear();
     counts.PopAttachments();
     counts.DetachAll();
-    counts.PopFramebufferState();
+    counts.DropAllAttachments();
+    // The frame may draw through this framebuffer too: its attachments return.
+    counts.ApplyAttachments();
     GL::BindFramebuffer(GL::FramebufferTarget::FRAMEBUFFER,
                         fCurrentFrameBuffer != nullptr ? fCurrentFrameBuffer->fFBOID : 0u);
     PopState(states, states.fColorMask, &GLStateMgr::SetColorMask);

@@ -3,6 +3,7 @@
 #include "common/Verify.h"
 #include "common/EngineSettings.h"
 #include "gl/GLHeaders.h"
+#include "gl/GLLoader.h"
 #include "gl/GLScope.h"
 #include "gl/GLWrappers.h"
 #include "platform/GLContext.h"
@@ -203,27 +204,52 @@ bool GLTest1()
     return true;
 }
 
-int32_t TestGLCode(const std::function<bool()>& test)
+bool TestGLCode(const std::function<bool()>& test, int32_t* outcome)
 {
-    int32_t outcome;
+    int32_t result;
     {
         Platform::CurrentContextKeeper keep;
         std::string error;
+        // This machine has no window system with window classes, windows and
+        // window pixel formats, only Mesa's EGL: the context is made on a
+        // small pbuffer with the same colour, alpha, depth and stencil bits,
+        // single-buffered.
         std::unique_ptr<Platform::HeadlessGLContext> context = Platform::HeadlessGLContext::Create(&error, nullptr, 16, 16);
         if (!context)
-            outcome = error.find("configuration") != std::string::npos ? 4 : 5;
+            result = error.find("configuration") != std::string::npos ? 4 : 5;
         else if (!context->MakeCurrent())
-            outcome = 5;
+            result = 5;
+        // In a process that has not reached GL yet the entry points are
+        // resolved here, in the test's own context.
+        else if (glCreateProgram == nullptr && !GL::LoadEntryPoints().loaded)
+            result = 5;
         else
-            outcome = test && test() ? 0 : 6;
+            result = test && test() ? 0 : 6;
     }
-    if (outcome != 0) {
+    if (result != 0) {
         VERIFYMSG("Quorv::TestGLCode", __LINE__, false, "TestGLCode failed");
         EngineSettings& settings = EngineSettings::Get();
         settings.testFailureCount = settings.testFailureCount + 1;
     }
-    return outcome;
+    if (outcome != nullptr)
+        *outcome = result;
+    return result == 0;
 }
+
+namespace {
+// The buffer-manager self-test, which the geometry library registers, starts
+// with the GL smoke test; that library cannot reach this one, so it finds the
+// test through the settings' hook, set when the module loads.
+struct ScratchGLTestRegistrar {
+    ScratchGLTestRegistrar()
+    {
+        EngineSettings::Get().scratchGLTest = [] { return TestGLCode(&GLTest1); };
+    }
+};
+const ScratchGLTestRegistrar scratchGLTestRegistrar;
+}  // namespace
+
+void LinkGLSelfTests() {}
 
 
 }  // namespace Quorv

@@ -15,12 +15,16 @@ extern const char* const kGLTest1FragmentShader;
 
 bool GLTest1();
 
-// Runs a test in a GL context of its own (RGBA with 8 alpha, 24 depth and 8
-// stencil bits, on a small pbuffer in place of a hidden window), the
-// caller's context current again afterwards. Outcomes: 0 the test answered
-// true, 4 no such configuration, 5 no context or not made current, 6 the
-// test answered false. Any other than 0 reports "TestGLCode failed" and
-// counts a self-test failure.
-int32_t TestGLCode(const std::function<bool()>& test);
+// Runs a test in a GL context of its own (32 colour bits RGBA with 8 alpha,
+// 24 depth and 8 stencil bits), the caller's context current again
+// afterwards. Outcomes: 0 the test answered true, 4 the pixel format could not
+// be chosen or set, 5 no context or not made current, 6 the test answered
+// false. Any other than 0 reports "TestGLCode failed" and counts a self-test
+// failure. Answers whether the outcome is 0; `outcome`, when given, receives it.
+bool TestGLCode(const std::function<bool()>& test, int32_t* outcome = nullptr);
+
+// Called by the render engine so that every program with the engine links the
+// load-time registration of the GL smoke test for the buffer-manager self-test.
+void LinkGLSelfTests();
 
 }  // namespace Quorv

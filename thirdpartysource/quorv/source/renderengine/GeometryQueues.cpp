@@ -59,23 +59,16 @@ double ViewDepth(const Camera* camera, const double point[3], const double* tran
     return v[2] * p[0] + v[6] * p[1] + v[10] * p[2] + v[14] * p[3];
 }
 
-// The solid mesh a mesh belongs to: the solid of its object with the same
-// index in its class (a solid mesh is its own). Edges of a translucent solid
-// are drawn translucent with it and sort by its centre.
-const Mesh* SolidCounterpart(const Mesh& mesh)
-{
-    const GraphicObject* object = mesh.fGraphicObject;
-    if (object == nullptr || mesh.fIndexInClass >= object->fSolid.size())
-        return nullptr;
-    return &object->fSolid[static_cast<size_t>(mesh.fIndexInClass)];
-}
-
 }  // namespace
 
-bool RenderEngine::QueueTransparentPart(const Mesh& solid, const double* transform, const Camera* camera,
-                                        DrawList2DData entry)
+// A translucent mesh of a solid or line pass is queued as a stacked item
+// (order value -1), not at its stacking value: at a stacking value of 0 or
+// more the transparent pass would hand it to the flat 2D path, drawing a lit
+// translucent solid unlit and letting it cast no shadow (held by
+// ShadowTest.TransparentObjectsCastUnlessNearlyClear and
+// ScenePassesTest.EachPassDrawsTheObjectsOfItsKindWhereTheyLie).
+bool RenderEngine::QueueTransparentPart(DrawList2DData entry)
 {
-    entry.fDepth = ViewDepth(camera, solid.fCenter, transform);
     entry.fStackingValue = -1.0f;
     fTransparentDrawList.back().push_back(entry);
     return true;
@@ -112,8 +105,7 @@ bool RenderEngine::RouteGeometry(Mesh& mesh, InstanceMetaData& instance, uint16_
         level = rd->GetCameraDetailLevel(camera->fCameraID);
     else
         level = rd->HighestReadyLevel();
-    if (level < 0 || static_cast<uint64_t>(level) >= mesh.fDetailLevels.size() ||
-        mesh.fDetailLevels[static_cast<size_t>(level)].fIndices.empty())
+    if (level < 0 || static_cast<uint64_t>(level) >= mesh.fDetailLevels.size())
         return false;
     MemBlock* slot = nullptr;
     {
@@ -121,6 +113,11 @@ bool RenderEngine::RouteGeometry(Mesh& mesh, InstanceMetaData& instance, uint16_
         if (LODIndexedData* data = LevelOf(*rd, static_cast<uint64_t>(level)))
             slot = data->fIndexBlock;
     }
+    // What is drawn is the level's range in the index store: a level whose
+    // CPU index copy was let go after the upload still draws, one whose
+    // stored range holds no index does not.
+    if (slot != nullptr && slot->fEntityCount == 0)
+        return false;
     if (!VERIFYMSG(kQueueGeometry, 3719, slot != nullptr, "Attempting to draw invalid object in invalid batch"))
         return false;
 
@@ -191,13 +188,9 @@ bool RenderEngine::RouteGeometry(Mesh& mesh, InstanceMetaData& instance, uint16_
         return true;
     }
 
-    // The solid passes send a mesh whose solid is translucent to the 3D
-    // transparent path, at the depth of that solid's centre.
-    const Mesh* solid = SolidCounterpart(mesh);
-    const bool translucentSolid = solid != nullptr && solid->fHasAlpha != 0;
     if ((passFlags & (kPassOpaque | kPassGroundShadows)) != 0) {
-        if (translucentSolid)
-            return QueueTransparentPart(*solid, transform, camera, item());
+        if (translucent)
+            return QueueTransparentPart(item());
         if (mesh.fKind == 0) {
             fGeometryByKey[static_cast<uint64_t>(mesh.MaterialID())].push_back(object(true));
             return true;
@@ -205,8 +198,8 @@ bool RenderEngine::RouteGeometry(Mesh& mesh, InstanceMetaData& instance, uint16_
         return false;
     }
     if ((passFlags & kPassLines) != 0) {
-        if (translucentSolid)
-            return QueueTransparentPart(*solid, transform, camera, item());
+        if (translucent)
+            return QueueTransparentPart(item());
         if (mesh.fKind == 2) {
             fGeometryItems.push_back(object(true));
             return true;

@@ -150,7 +150,7 @@ bool LightingEngine::UpdateLights()
 {
     fLightsChanged = false;
     const int64_t lit = Gather();
-    Pack(RenderingCapabilities::Instance().countLimit);
+    Pack(RenderingCapabilities::Instance().lightLimit);
     IRenderEngine* engine = fSystems != nullptr ? fSystems->RenderEngineIfAny() : nullptr;
     return engine != nullptr && engine->SetLights(&fSpotGroup, &fDirGroup, &fPointGroup, lit > 1);
 }
@@ -188,7 +188,7 @@ void LightingEngine::ForceShadowRegeneration()
 bool LightingEngine::ShadowsActive(bool askDepthRender) const
 {
     const int32_t casters = fSpotGroup.fNumShadowCasters + fDirGroup.fNumShadowCasters + fPointGroup.fNumShadowCasters;
-    if (!fShadowsEnabled || casters <= 0 || !RenderingCapabilities::Instance().offscreenTargets[3])
+    if (!fShadowsEnabled || casters <= 0 || !RenderingCapabilities::Instance().allowShadows)
         return false;
     if (!askDepthRender)
         return true;

@@ -135,7 +135,7 @@ std::shared_ptr<ShaderProgram> RenderEngine::SelectForwardProgram(int32_t shadow
         return nullptr;
     if (shadowMode == 2)
         return shaders->ProgramAt(ShaderMgr::kGroundShadowEntry);
-    const int32_t lit = (fFixedLightingEnabled && RenderingCapabilities::Instance().countLimit != 0) ? 1 : 0;
+    const int32_t lit = (fFixedLightingEnabled && RenderingCapabilities::Instance().lightLimit != 0) ? 1 : 0;
     const int32_t level = (shadowMode == 1 && lit != 0 && fLightCount > 0) ? (fReducedDetail ? 2 : 1) : 0;
     const int32_t effects = fPostProcessMgr->WantsNormals() ? 9 : 6;
     const int32_t clip = ClipMode(overlay ? 1 : 0);
@@ -181,7 +181,7 @@ void RenderEngine::SetLightUniforms()
     const Camera* camera = CurrentCamera();
     static const double kIdentityView[16] = {1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1};
     const double* v = camera != nullptr ? camera->fViewMatrix : kIdentityView;
-    const size_t limit = static_cast<size_t>(std::max(0, RenderingCapabilities::Instance().countLimit));
+    const size_t limit = static_cast<size_t>(std::max(0, RenderingCapabilities::Instance().lightLimit));
     // Positions into eye space (w = 0 for directions keeps them directions).
     auto upload = [&](const LightList* set, int32_t positions, int32_t colors) {
         if (set == nullptr || set->fCount == 0)
@@ -219,7 +219,7 @@ void RenderEngine::SetLightUniforms()
                 directions[i * 3 + r] = static_cast<float>(d[0] * v[r] + d[1] * v[4 + r] + d[2] * v[8 + r]);
         }
         program->Uniform4fv(u_SpotData, static_cast<GLsizei>(n), data);
-        program->Uniform3fv(u_SpotDirection, static_cast<GLsizei>(n), directions);
+        program->SetUniform3fv(u_SpotDirection, static_cast<GLsizei>(n), directions);
     }
     if (fPointList != nullptr && !fPointList->fAttenuations.empty())
         program->Uniform1fv(u_PointLightAttenuation,
@@ -255,6 +255,7 @@ TextureUnitCompletion RenderEngine::BindGroupTexture(const Material* holder, uin
         if (program != nullptr)
             program->Uniform1f(u_ColorTextureActive, 0.0f);
     }
+    fShadowMgr->ReserveShadowUnits(*this);
     return done;
 }
 
@@ -269,16 +270,11 @@ TextureUnitCompletion RenderEngine::BindMaterialLayers(const Batch& batch)
     for (const auto& [id, layer] : batch.fMaterialIDs) {
         const Material* material = layer.first;
         const int32_t channel = layer.second;
-        // A material no pair of the batch uses any more binds nothing.
-        const auto uses = batch.fMaterialUseCounts.find(id);
-        if (uses == batch.fMaterialUseCounts.end() || uses->second == 0)
-            continue;
         if (material == nullptr || channel < 0 || channel > 3)
             continue;
         // The provider's colour tints the texture: the shader multiplies the two.
         const int32_t modulate = material->fProviderColor != 0 ? 1 : 0;
-        // Textures the material manager has not uploaded yet are left out.
-        if (const ImageTexture* color = material->fColorTexture.get(); color != nullptr && color->textureName != 0) {
+        if (const ImageTexture* color = material->fColorTexture.get(); color != nullptr) {
             if (program != nullptr)
                 program->Uniform1i(kModulate[channel], modulate);
             if (const int32_t unit = fChannelUnits[channel]; unit >= 0) {
@@ -288,8 +284,8 @@ TextureUnitCompletion RenderEngine::BindMaterialLayers(const Batch& batch)
                     program->Uniform1i(kTexture[channel], unit);
             }
         }
-        if (const ImageTexture* alpha = material->fSecondTexture.get(); alpha != nullptr && alpha->textureName != 0) {
-            if (program != nullptr && material->fColorTexture != nullptr)
+        if (const ImageTexture* alpha = material->fSecondTexture.get(); alpha != nullptr) {
+            if (program != nullptr)
                 program->Uniform1i(kModulate[channel], modulate);
             if (const int32_t unit = fAlphaUnits[channel]; unit >= 0) {
                 if (fGLStateMgr->PushTextureUnit(static_cast<uint32_t>(unit), alpha->textureName))
@@ -300,6 +296,17 @@ TextureUnitCompletion RenderEngine::BindMaterialLayers(const Batch& batch)
         }
     }
     return done;
+}
+
+const Camera& RenderEngine::CurrentCameraOrIdentity() const
+{
+    static const Camera kNoCamera = [] {
+        Camera none;
+        none.fCameraID = ~uint64_t(0);
+        return none;
+    }();
+    const Camera* const current = CurrentCamera();
+    return current != nullptr ? *current : kNoCamera;
 }
 
 void RenderEngine::PrepareDrawState(ShaderProgram& program, const Camera* camera, double eyeOffset[3],
@@ -418,6 +425,16 @@ void RenderEngine::DrawRecord(const RenderableObject& record, const double eyeOf
 
 bool RenderEngine::RenderObjects_Forward()
 {
+    try {
+        return DrawObjects_Forward();
+    } catch (const std::bad_alloc&) {
+        RaiseMemoryException(1386, kRenderEngineSource);
+    }
+    return false;
+}
+
+bool RenderEngine::DrawObjects_Forward()
+{
     if (fGeometryByKey.empty())
         return false;
     const Camera* camera = CurrentCamera();
@@ -429,7 +446,11 @@ bool RenderEngine::RenderObjects_Forward()
     int32_t lastMode = 0;
     bool lastOverlay = false;
     TextureUnitCompletion group;
-    TextureUnitCompletion shadowUnits;
+    // A later program's shadow binding does not give back the earlier one's
+    // units first: it binds over them. Each binding's units stay pushed until
+    // the pass ends, where all are given back, so every unit's stack leaves
+    // the pass as deep as it came in.
+    std::vector<TextureUnitCompletion> shadowUnits;
     for (auto& [key, records] : fGeometryByKey) {
         std::sort(records.begin(), records.end(), RenderableObject::OpaqueRenderSort());
         bool groupStarted = false;
@@ -451,12 +472,8 @@ bool RenderEngine::RenderObjects_Forward()
                     fObjectTextureUnit = ReserveTextureUnits(1);
                     fShadowMgr->ReserveShadowUnits(*this);
                     SetLightUniforms();
-                    if (mode != 0) {
-                        // The units of the earlier program go back before
-                        // this program binds its own.
-                        shadowUnits();
-                        shadowUnits = fShadowMgr->BindShadowUniforms(*this);
-                    }
+                    if (mode != 0)
+                        shadowUnits.push_back(fShadowMgr->BindShadowUniforms(*this));
                     PrepareDrawState(*fActiveProgram, camera, eye, rotation);
                 }
             }
@@ -473,13 +490,13 @@ bool RenderEngine::RenderObjects_Forward()
                                              style->fRepeatU, style->fRepeatV);
                 }
             }
+            if (record.fStyleMesh != nullptr && record.fStyleMesh->fCageAttributes != nullptr)
+                SetMeshEditOverlay(record.fStyleMesh->fCageAttributes);
             if (GPUVendor() == 2 && IsLineObject(*record.fMesh) && fActiveProgram != nullptr)
                 PrepareDrawState(*fActiveProgram, camera, eye, rotation);
             if (!VERIFYMSG(kRenderObjects, __LINE__, !IsLineObject(*record.fMesh),
                            "Attempting to draw lines during solid rendering!"))
                 continue;
-            if (record.fStyleMesh != nullptr && record.fStyleMesh->fCageAttributes != nullptr)
-                SetMeshEditOverlay(*record.fStyleMesh->fCageAttributes);
             DrawRecord(record, eye, rotation);
         }
         group();
@@ -488,15 +505,18 @@ bool RenderEngine::RenderObjects_Forward()
     ResetUploadCaches();
     if (QueuesClear())
         fGeometryByKey.clear();
-    shadowUnits();
+    for (auto it = shadowUnits.rbegin(); it != shadowUnits.rend(); ++it)
+        (*it)();
     return true;
 }
 
-void RenderEngine::SetMeshEditOverlay(const CageAttributes& overlay)
+void RenderEngine::SetMeshEditOverlay(std::shared_ptr<CageAttributes> shared)
 {
     ShaderProgram* program = fActiveProgram.get();
-    if (program == nullptr)
+    if (program == nullptr || shared == nullptr)
         return;
+    // The mesh may drop its overlay meanwhile: this copy keeps it to the end.
+    const CageAttributes& overlay = *shared;
     program->Uniform1f(u_CageAlpha, overlay.fCageAlpha);
     program->Uniform1i(u_NumSelectionPoints, overlay.fNumSelectionPoints);
     const double* points[3] = {overlay.fSelectionP0, overlay.fSelectionP1, overlay.fSelectionP2};
@@ -512,28 +532,33 @@ void RenderEngine::SetMeshEditOverlay(const CageAttributes& overlay)
     program->Uniform3f(u_EdgeColor, overlay.fEdgeColor[0], overlay.fEdgeColor[1], overlay.fEdgeColor[2]);
     program->Uniform1f(u_EdgeFactor, overlay.fEdgeFactor);
     program->Uniform1f(u_MaxWeightDistance, overlay.fMaxWeightDistance);
-    // Two units for the ramps, reserved once per program: reserving anew for
-    // every mesh would run out of units after a few edited meshes.
-    if (fOverlayProgram != program || fOverlayUnit < 0 || fOverlayUnit + 2 > fTextureUnitsInUse) {
-        fOverlayUnit = ReserveTextureUnits(2);
-        fOverlayProgram = program;
-    }
-    if (fOverlayUnit < 0)
+    const int32_t first = ReserveTextureUnits(2);
+    if (first < 0)
         return;
-    const uint32_t unit = static_cast<uint32_t>(fOverlayUnit);
-    program->Uniform1i(u_VertexWeightColors, fOverlayUnit);
-    program->Uniform1i(u_VertexWeightFactors, fOverlayUnit + 1);
+    const uint32_t unit = static_cast<uint32_t>(first);
+    program->Uniform1i(u_VertexWeightColors, first);
+    program->Uniform1i(u_VertexWeightFactors, first + 1);
     fGLStateMgr->BindTextureUnit(unit, overlay.fWeightColorTexture);
     fGLStateMgr->BindTextureUnit(unit + 1, overlay.fWeightFactorTexture);
 }
 
 bool RenderEngine::RenderLineGeometry(bool hiddenLine)
 {
+    try {
+        return DrawLineGeometry(hiddenLine);
+    } catch (const std::bad_alloc&) {
+        RaiseMemoryException(2905, kRenderEngineSource);
+    }
+    return false;
+}
+
+bool RenderEngine::DrawLineGeometry(bool hiddenLine)
+{
     if (fGeometryItems.empty())
         return false;
     ShaderMgr* shaders = GetShaderMgr();
     const Camera* camera = CurrentCamera();
-    if (shaders == nullptr || camera == nullptr)
+    if (shaders == nullptr)
         return false;
     std::shared_ptr<ShaderProgram> program = shaders->ProgramAt(ShaderMgr::kLineEntry);
     if (!MakeCurrent(program))
@@ -543,7 +568,6 @@ bool RenderEngine::RenderLineGeometry(bool hiddenLine)
     fTextureUnitsInUse = 0;
     double eye[3], rotation[9];
     PrepareDrawState(*program, camera, eye, rotation);
-    ResetUploadCaches();
     GLStateMgr& states = *fGLStateMgr;
     PushState(states, states.fDepthFunc, hiddenLine ? GL::CompareFunc::GEQUAL : GL::CompareFunc::LESS,
               &GLStateMgr::SetDepthFunc);
@@ -567,10 +591,19 @@ bool RenderEngine::RenderLineGeometry(bool hiddenLine)
 
 void RenderEngine::RenderDeEmphasizedGeometry()
 {
+    try {
+        DrawDeEmphasizedGeometry();
+    } catch (const std::bad_alloc&) {
+        RaiseMemoryException(2819, kRenderEngineSource);
+    }
+}
+
+void RenderEngine::DrawDeEmphasizedGeometry()
+{
     std::vector<RenderableObject>& top = fDeEmphasizedTransparentDrawList.back();
     const Camera* camera = CurrentCamera();
     ShaderMgr* shaders = GetShaderMgr();
-    if (top.empty() || camera == nullptr || shaders == nullptr)
+    if (top.empty() || shaders == nullptr)
         return;
     GLStateMgr& states = *fGLStateMgr;
     PushState(states, states.fDepthMask, false, &GLStateMgr::SetDepthMask);
@@ -583,7 +616,6 @@ void RenderEngine::RenderDeEmphasizedGeometry()
     fTextureUnitsInUse = 0;
     double eye[3], rotation[9];
     PrepareDrawState(*program, camera, eye, rotation);
-    ResetUploadCaches();
     PushState(states, states.fVAO, states.fVAO.empty() ? 0u : states.fVAO.back(), &GLStateMgr::SetVertexArray);
     std::sort(top.begin(), top.end(), RenderableObject::OpaqueRenderSort());
     // Records of another render key wait, in order, for their own render.
@@ -622,9 +654,11 @@ void RenderEngine::DrawUnsortedTransparentBatches()
                    "fUnsortedTransparentBatches should always have 1 entry.  Probably unmatched push/pops occured."))
         return;
     std::vector<Batch*>& top = fUnsortedTransparentBatches.back();
-    const Camera* camera = CurrentCamera();
-    if (top.empty() || camera == nullptr)
+    if (top.empty())
         return;
+    // Without a camera the batches draw with the identity view and their
+    // own index ranges, as the 2D pass does.
+    const Camera* const camera = &CurrentCameraOrIdentity();
     std::shared_ptr<ShaderProgram> program = SelectForwardProgram(fShadowMgr->fShadowMode, false, 54);
     if (!VERIFYMSG(kUnsorted, 2052, MakeCurrent(program), kShaderFailed))
         return;
@@ -656,7 +690,6 @@ void RenderEngine::DrawUnsortedTransparentBatches()
         TextureUnitCompletion layers = BindMaterialLayers(*batch);
         program->Uniform1f(u_Translucent, (batch->fHasAlpha != 0 || batch->fTranslucent != 0) ? 1.0f : 0.0f);
         program->Uniform1f(u_TwoSidedLighting, batch->fMeshFlag80 ? 1.0f : 0.0f);
-        program->Uniform1f(u_StackingOrderDepthBase, static_cast<float>(batch->fStackingBucket));
         const uint32_t vao = batch->fBacking != nullptr ? batch->fBacking->fVAOs[0] : 0u;
         VERIFYMSG(kUnsorted, __LINE__, vao != 0, "Can't render - no vao");
         states.SetVertexArray(vao);

@@ -85,23 +85,12 @@ void RenderEngine::Render2DObjects(std::vector<DrawList2DData>& entries, const s
                                    bool dimming, bool sort, bool deEmphasized, bool hiddenLine)
 {
     ShaderMgr* shaders = GetShaderMgr();
-    if (shaders == nullptr)
-        return;
     // Without a camera the pass draws with the identity view and the
     // batches' own index ranges, and sends no viewport.
-    static const Camera kNoCamera = [] {
-        Camera none;
-        none.fCameraID = ~uint64_t(0);
-        return none;
-    }();
     const Camera* const current = CurrentCamera();
-    const Camera* const camera = current != nullptr ? current : &kNoCamera;
-    bool anything = !entries.empty();
-    for (const std::vector<Batch*>* queue : queues)
-        anything = anything || (queue != nullptr && !queue->empty());
-    if (!anything)
-        return;
-    std::shared_ptr<ShaderProgram> program = shaders->GetProgram(PlanarProgramId(hiddenLine));
+    const Camera* const camera = &CurrentCameraOrIdentity();
+    std::shared_ptr<ShaderProgram> program =
+        shaders != nullptr ? shaders->GetProgram(PlanarProgramId(hiddenLine)) : nullptr;
     if (!VERIFYMSG(kRender2D, __LINE__, MakeCurrent(program), "Shader failed to load, part of rendering will fail"))
         return;
     fTextureUnitsInUse = 0;
@@ -137,7 +126,6 @@ void RenderEngine::Render2DObjects(std::vector<DrawList2DData>& entries, const s
     program->Uniform1f(u_PlanarFillDimmer, 1.0f);
     program->Uniform1i(u_InBlackbackground, fBlackBackground ? 1 : 0);
     program->Uniform1i(u_GreekText, 0);
-    program->Uniform1i(u_DrawBlackAndWhiteOnly, 0);
 
     const EngineSettings& settings = EngineSettings::Get();
     if (settings.batchedPlanarRenderEnabled) {
@@ -173,8 +161,10 @@ void RenderEngine::Render2DObjects(std::vector<DrawList2DData>& entries, const s
         PushState(states, states.fLineWidth, states.fLineWidth.empty() ? 1.0f : states.fLineWidth.back(),
                   &GLStateMgr::SetLineWidth);
         // Glyph images go on the first shared unit, which the batch step
-        // reserved; without that step the pass reserves a unit of its own
-        // once (a unit left from another pass may be the depth texture's).
+        // reserved. Without that step the shared units are whatever an
+        // earlier pass left, often the unit this pass just gave the depth
+        // texture: binding the glyphs there would replace the depth texture
+        // the fills are compared against, so the pass reserves one of its own.
         int32_t glyphUnit = settings.batchedPlanarRenderEnabled ? fChannelUnits[0] : -1;
         const bool onlyPlanarStep = fPassFlags[0] == 0 && fPassFlags[1] == 2 && fPassFlags[2] == 0;
         for (const DrawList2DData& entry : entries) {
@@ -213,7 +203,7 @@ void RenderEngine::Render2DObjects(std::vector<DrawList2DData>& entries, const s
                 const float* b = pattern->fBackground;
                 program->Uniform4f(u_BackgroundColor, b[0], b[1], b[2], b[3]);
                 if ((mesh->fFlags & kText) != 0) {
-                    if (pattern->fImage.fTexture == nullptr || pattern->fTextureNotReady)
+                    if (pattern->fImage != nullptr && (pattern->fImage->fTexture == nullptr || pattern->fTextureNotReady))
                         program->Uniform1i(u_GreekText, 1);
                     if ((entry.fFlags & 0x1) != 0) {
                         const TextCorrection c = TextOrientationFor(*camera, *pattern, entry.fTransform);
@@ -222,10 +212,10 @@ void RenderEngine::Render2DObjects(std::vector<DrawList2DData>& entries, const s
                     }
                 }
                 program->Uniform4f(u_BackgroundColor, b[0], b[1], b[2], b[3]);
-                if (pattern->fImage.fTexture != nullptr) {
+                if (pattern->fImage != nullptr && pattern->fImage->fTexture != nullptr) {
                     if (glyphUnit < 0)
                         glyphUnit = ReserveTextureUnits(1);
-                    if (glyphUnit >= 0 && states.PushTextureUnit(static_cast<uint32_t>(glyphUnit), pattern->fImage.fTexture)) {
+                    if (glyphUnit >= 0 && states.PushTextureUnit(static_cast<uint32_t>(glyphUnit), pattern->fImage->fTexture)) {
                         glyphsBound = true;
                         program->Uniform1i(u_Tex0, glyphUnit);
                         program->Uniform1i(u_TexUnitOverride, 1);

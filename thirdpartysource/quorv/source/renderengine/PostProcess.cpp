@@ -25,6 +25,8 @@ namespace Quorv {
 
 namespace {
 
+constexpr const char* kSetEffectTargets = "Quorv::RenderEngine::SetEffectTargets";
+constexpr const char* kRenderPostProcessing = "Quorv::RenderEngine::RenderPostProcessing";
 constexpr int32_t kEdgeDetectProgram = 406;
 constexpr int32_t kEdgeDrawProgramId = 4;
 constexpr int32_t kAntiAliasProgram = 418;
@@ -46,9 +48,12 @@ void RenderEngine::MakeEffectTargets(int32_t width, int32_t height)
     auto lost = [](ImageTexture* texture) {
         return texture != nullptr && (texture->textureName == 0 || !GL::IsTexture(texture->textureName));
     };
-    if (lost(post.fNormalsTexture))
+    // Every target exists from the first frame on; one that GL lost (or a
+    // resize released) is made again only while an effect draws with it.
+    const bool drawn = post.WantsNormals();
+    if (drawn && lost(post.fNormalsTexture))
         DeleteTargetTexture(post.fNormalsTexture);
-    if (lost(post.fEdgeTexture))
+    if (drawn && lost(post.fEdgeTexture))
         DeleteTargetTexture(post.fEdgeTexture);
     // The float targets are read texel by texel and never wrap: a blur or
     // sample past one border must not pick up the other (a tile's left
@@ -80,17 +85,17 @@ void RenderEngine::MakeEffectTargets(int32_t width, int32_t height)
                               GL::PixelType::UNSIGNED_BYTE, width, height);
         NearestTargetFilters(*fGLStateMgr, *post.fEdgeTexture);
     }
-    if (lost(post.fAntiAliasSource))
+    if (drawn && post.fFilterEnabled && lost(post.fAntiAliasSource))
         DeleteTargetTexture(post.fAntiAliasSource);
-    if (post.fFilterEnabled && post.fAntiAliasSource == nullptr)
+    if (post.fAntiAliasSource == nullptr)
         post.fAntiAliasSource =
             MakeTargetTexture(GL::InternalFormat::RGBA8, GL::PixelFormat::RGBA,
                               GL::PixelType::UNSIGNED_BYTE, width, height);
     for (ImageTexture*& occlusion : post.fOcclusionTextures) {
-        if (lost(occlusion))
+        if (drawn && post.fAmbientOcclusionEnabled && lost(occlusion))
             DeleteTargetTexture(occlusion);
         // Occlusion, linear depth and the normal's x and y: floats.
-        if (post.fAmbientOcclusionEnabled && occlusion == nullptr) {
+        if (occlusion == nullptr) {
             occlusion =
                 MakeTargetTexture(GL::InternalFormat::RGBA32F, GL::PixelFormat::RGBA,
                                   GL::PixelType::FLOAT, width, height);
@@ -150,14 +155,21 @@ bool RenderEngine::SetEffectTargets()
 {
     PostProcessMgr& post = *fPostProcessMgr;
     FrameBuffer* target = fCurrentFrameBuffer;
-    if (target == nullptr || !post.WantsNormals() || post.fNormalsTexture == nullptr)
+    if (target == nullptr || !post.WantsNormals())
         return post.fFilterEnabled;
     // With the filter on the frame is drawn into its source.
     if (post.fFilterEnabled && post.fAntiAliasSource != nullptr) {
         target->AttachColor(post.fAntiAliasSource, 0);
+        // A clear reaches an attachment only through the draw buffers.
         target->ApplyDrawBuffers();
         GL::ClearColor(*target, 0, 0.0f, 0.0f, 1.0f, 0.0f);
+        target->AttachDepth(fClientDepthTexture);
+        target->AttachStencil(fClientDepthTexture);
+        target->ApplyDrawBuffers();
+        VERIFYMSG(kSetEffectTargets, __LINE__, target->fFBOID == 0 || target->IsComplete(), "unexpected");
     }
+    if (post.fNormalsTexture == nullptr)
+        return post.fFilterEnabled;
     target->AttachColor(post.fNormalsTexture, 2);
     target->ApplyDrawBuffers();
     GL::ClearColor(*target, 2, 0.0f, 0.0f, -1.0f, 0.0f);
@@ -221,11 +233,13 @@ void RenderEngine::RunPostProcessing(bool edges, bool antiAliasing, bool occlusi
     // The frame's colour target, and where the passes drew (the filter's
     // source while the filter is on).
     ImageTexture* colour = fClientColorTexture;
-    ImageTexture* drawn = target->TopColorAttachments()[0];
+    ImageTexture* drawn = post.fFilterEnabled && post.fAntiAliasSource != nullptr ? post.fAntiAliasSource : colour;
     ImageTexture* depth = fClientDepthTexture;
+    // Every target change is checked: a pass drawing into an incomplete
+    // framebuffer draws nothing and says nothing.
+    auto check = [target](int line) { VERIFYMSG(kRenderPostProcessing, line, target->IsComplete(), "unexpected"); };
     const int32_t width = post.fNormalsTexture->width, height = post.fNormalsTexture->height;
-    // (x, y, u, v) per corner, drawn as a strip; both quads are made before
-    // anything is pushed.
+    // (x, y, u, v) per corner, drawn as a strip.
     auto makeQuad = [this](unsigned int& vao, unsigned int& vbo, const float (&quad)[16]) {
         if (vbo == 0)
             GL::GenBuffers(1, &vbo);
@@ -239,34 +253,30 @@ void RenderEngine::RunPostProcessing(bool edges, bool antiAliasing, bool occlusi
         GL::EnableVertexAttribArray(kAttribUV);
         GL::VertexAttribPointer(kAttribUV, 2, GL::VertexAttribType::FLOAT, false, 16,
                                 reinterpret_cast<const void*>(8));
-        GL::BindVertexArray(0);
+        // The binding the state stack holds is GL's again.
+        GL::BindVertexArray(fGLStateMgr->fVAO.back());
         GL::BindBuffer(GL::BufferTarget::ARRAY_BUFFER, 0);
-        fGLStateMgr->fVAO.back() = 0;
     };
     if (post.fQuadVAO == 0) {
         static const float kFullScreen[16] = {-1, -1, 0, 0, 1, -1, 1, 0, -1, 1, 0, 1, 1, 1, 1, 1};
         makeQuad(post.fQuadVAO, post.fQuadVBO, kFullScreen);
     }
-    // The edge lines' quad: the screen inset by one pixel, so that a line
-    // never reaches the border its detection cannot see past; made again
-    // only when the normals texture's size changes.
-    if (runEdges && (post.fEdgeQuadVAO == 0 || post.fEdgeQuadSize[0] != height || post.fEdgeQuadSize[1] != width)) {
-        const float w = static_cast<float>(width), h = static_cast<float>(height);
-        const float quad[16] = {2 / w - 1, 2 / h - 1, 1 / w,     1 / h,     1 - 2 / w, 2 / h - 1, 1 - 1 / w, 1 / h,
-                                2 / w - 1, 1 - 2 / h, 1 / w,     1 - 1 / h, 1 - 2 / w, 1 - 2 / h, 1 - 1 / w, 1 - 1 / h};
-        makeQuad(post.fEdgeQuadVAO, post.fEdgeQuadVBO, quad);
-        post.fEdgeQuadSize[0] = height;
-        post.fEdgeQuadSize[1] = width;
-    }
-    PushState(states, states.fViewport, ViewportState{0, 0, width, height}, &GLStateMgr::SetViewport);
+    const ViewportState frame = colour != nullptr ? ViewportState{0, 0, colour->width, colour->height}
+                                                  : ViewportState{0, 0, width, height};
+    PushState(states, states.fViewport, frame, &GLStateMgr::SetViewport);
     for (uint32_t unit = 0; unit < 5; ++unit)
         states.PushTextureUnit(unit, 0u);
     // Only colour attachment 0 is written, and nothing the effects read is
     // attached while they read it.
-    target->DetachColor(2);
-    target->DetachDepth();
-    target->DetachStencil();
-    target->PushAttachments({0});
+    target->PushAllAttachments();
+    target->DetachAll();
+    {
+        // A list longer than GL's draw-buffer count is refused as a whole
+        // and would leave every attachment written.
+        const int count = std::min(7, target->fMaxDrawBuffers);
+        const int only[7] = {0, -1, -1, -1, -1, -1, -1};
+        GL::DrawBuffers(count, only);
+    }
     PushState(states, states.fStencilTest, false, &GLStateMgr::SetStencilTest);
     PushState(states, states.fDepthTest, false, &GLStateMgr::SetDepthTestEnabled);
     PushState(states, states.fBlend, false, &GLStateMgr::SetBlendEnabled);
@@ -277,6 +287,7 @@ void RenderEngine::RunPostProcessing(bool edges, bool antiAliasing, bool occlusi
     // Edge detection into the edge texture.
     target->AttachColor(post.fEdgeTexture, 0);
     GL::ClearColor(*target, 0, 0.0f, 1.0f, 0.0f, 0.0f);
+    check(__LINE__);
     std::shared_ptr<ShaderProgram> detect = shaders->ProgramAt(kEdgeDetectProgram);
     if (MakeCurrent(detect)) {
         float projection[16];
@@ -298,11 +309,24 @@ void RenderEngine::RunPostProcessing(bool edges, bool antiAliasing, bool occlusi
         GL::DrawArrays(GL::PrimitiveMode::TRIANGLE_STRIP, 0, 4);
     }
     // The lines over what the passes drew.
-    target->AttachColor(drawn, 0);
     std::shared_ptr<ShaderProgram> draw = shaders->GetProgram(kEdgeDrawProgramId);
     if (MakeCurrent(draw)) {
+        // The edge lines' quad: the screen inset by one pixel, so that a line
+        // never reaches the border its detection cannot see past; made again
+        // only when the normals texture's size changes.
+        if (post.fEdgeQuadVAO == 0 || post.fEdgeQuadSize[0] != height || post.fEdgeQuadSize[1] != width) {
+            const float w = static_cast<float>(width), h = static_cast<float>(height);
+            const float quad[16] = {2 / w - 1, 2 / h - 1, 1 / w,     1 / h,     1 - 2 / w, 2 / h - 1,
+                                    1 - 1 / w, 1 / h,     2 / w - 1, 1 - 2 / h, 1 / w,     1 - 1 / h,
+                                    1 - 2 / w, 1 - 2 / h, 1 - 1 / w, 1 - 1 / h};
+            makeQuad(post.fEdgeQuadVAO, post.fEdgeQuadVBO, quad);
+            post.fEdgeQuadSize[0] = height;
+            post.fEdgeQuadSize[1] = width;
+        }
         PushState(states, states.fVAO, post.fEdgeQuadVAO, &GLStateMgr::SetVertexArray);
         PushState(states, states.fBlend, true, &GLStateMgr::SetBlendEnabled);
+        target->DetachColor(0);
+        target->AttachColor(drawn, 0);
         draw->Uniform2f(u_TexSize, texel[0], texel[1]);
         draw->Uniform1i(u_EdgeWidth, post.fEdgeWidth);
         draw->Uniform1f(u_LineColor, post.fEdgeWidth == 1 ? 0.6f : 1.0f);
@@ -325,6 +349,7 @@ void RenderEngine::RunPostProcessing(bool edges, bool antiAliasing, bool occlusi
         PushState(states, states.fBlend, false, &GLStateMgr::SetBlendEnabled);
         target->AttachColor(post.fOcclusionTextures[0], 0);
         target->ApplyDrawBuffers();
+        check(__LINE__);
         const double radius = post.fAmbientOcclusionRadius, strength = post.fAmbientOcclusionStrength;
         ao->Uniform1i(u_IsAOOrFilter, 0);
         ao->Uniform2f(u_AOInput, static_cast<float>(strength * 0.5), static_cast<float>(strength / 254.0 * radius * 0.5));
@@ -333,6 +358,10 @@ void RenderEngine::RunPostProcessing(bool edges, bool antiAliasing, bool occlusi
         if (tiled) {
             // The tile's corners in whole-picture coordinates [0, 1]: its
             // column and row of the grid, its own share of the whole size.
+            // A corner in pixels of the whole picture with the far corner
+            // only a grid-th of the tile beyond it would bound the samples
+            // to a sliver of the tile, and the tiles' occlusion would no
+            // longer meet the whole picture's at their borders.
             const float nx = static_cast<float>(post.fTileGrid[0]), ny = static_cast<float>(post.fTileGrid[1]);
             const float x0 = static_cast<float>(post.fTileIndex[0]) / nx;
             const float y0 = static_cast<float>(post.fTileIndex[1]) / ny;
@@ -384,7 +413,6 @@ void RenderEngine::RunPostProcessing(bool edges, bool antiAliasing, bool occlusi
     }
 
     // The filter copies its source, smoothed, into the frame's colour target.
-    target->AttachColor(colour, 0);
     std::shared_ptr<ShaderProgram> reflect = runReflections ? shaders->ProgramAt(kReflectionProgram) : nullptr;
     if (runReflections && MakeCurrent(reflect)) {
         PushState(states, states.fBlend, false, &GLStateMgr::SetBlendEnabled);
@@ -407,6 +435,8 @@ void RenderEngine::RunPostProcessing(bool edges, bool antiAliasing, bool occlusi
                            static_cast<float>(b[3]));
         states.BindTextureUnit(0, depth != nullptr ? depth->textureName : 0u);
         states.BindTextureUnit(2, post.fNormalsTexture->textureName);
+        target->AttachColor(colour, 0);
+        check(__LINE__);
         GL::ClearColor(*target, 0, fClearColor[0], fClearColor[1], fClearColor[2], fClearColor[3]);
         reflect->Uniform1i(u_SrcColor, 1);
         reflect->Uniform2f(u_TexSize, texel[0], texel[1]);
@@ -418,6 +448,8 @@ void RenderEngine::RunPostProcessing(bool edges, bool antiAliasing, bool occlusi
     std::shared_ptr<ShaderProgram> filter = shaders->ProgramAt(kAntiAliasProgram);
     if (!runReflections && runFilter && MakeCurrent(filter)) {
         PushState(states, states.fBlend, false, &GLStateMgr::SetBlendEnabled);
+        target->AttachColor(colour, 0);
+        check(__LINE__);
         GL::ClearColor(*target, 0, fClearColor[0], fClearColor[1], fClearColor[2], fClearColor[3]);
         filter->Uniform1i(u_SrcColor, 1);
         filter->Uniform2f(u_TexSize, texel[0], texel[1]);
@@ -429,11 +461,10 @@ void RenderEngine::RunPostProcessing(bool edges, bool antiAliasing, bool occlusi
 
     PopState(states, states.fViewport, &GLStateMgr::SetViewport);
     PopState(states, states.fVAO, &GLStateMgr::SetVertexArray);
-    target->PopAttachments();
-    target->AttachDepth(depth);
-    target->AttachStencil(depth);
-    target->AttachColor(post.fNormalsTexture, 2);
-    target->ApplyDrawBuffers();
+    // The framebuffer's attachments return to the level they had before.
+    target->DropAllAttachments();
+    target->ApplyAttachments();
+    check(__LINE__);
     PopState(states, states.fStencilTest, &GLStateMgr::SetStencilTest);
     PopState(states, states.fBlend, &GLStateMgr::SetBlendEnabled);
     PopState(states, states.fDepthTest, &GLStateMgr::SetDepthTestEnabled);

@@ -80,12 +80,7 @@ RenderEngine::RenderEngine(Systems* systems) : fBackings(systems), fSystems(syst
     GL::GetFloatv(GL::GetParameter::COLOR_CLEAR_VALUE, fClearColor);
 
     fShaderPath = DetectRenderingCapabilities(&fGPUVendor);
-    // The buffer-manager self-test starts with the GL smoke test in a context
-    // of its own; the geometry library, which cannot reach the GL test code,
-    // finds it through the settings' hook. It is set here, once GL has been
-    // reached: a process that never made an engine has no GL entry points,
-    // and the smoke test would call through null ones and crash.
-    EngineSettings::Get().scratchGLTest = [] { return TestGLCode(&GLTest1) == 0; };
+    LinkGLSelfTests();
 
     fGLStateMgr = std::make_unique<GLStateMgr>();
     fSectionCapMgr = std::make_unique<SectionCapMgr>(fSystems);
@@ -114,7 +109,7 @@ RenderEngine::RenderEngine(Systems* systems) : fBackings(systems), fSystems(syst
         // The light-dependent programs are built on first use, for the
         // lights the frame has.
         fShaderMgr->ReleaseLightPrograms();
-        VERIFYMSG(kConstruct, __LINE__, fShaderMgr->TestShaderCapabilities(RenderingCapabilities::Instance()),
+        VERIFYMSG(kConstruct, __LINE__, fShaderMgr->TestShaderCapabilities(),
                   "fShaderMgr->TestShaderCapabilities() failed");
         fOffscreenFrameBuffer = std::make_unique<FrameBuffer>();
         fOffscreenFrameBuffer->GenerateFBOID();
@@ -317,10 +312,9 @@ bool RenderEngine::RouteBatch(Batch* batch, bool capsOnly)
         return false;
     if (batch->fBacking->fVAOs[0] == 0 || batch->fMeshes.empty())
         return false;
-    // Closed solids of the scene take part in the section caps. Only while
-    // caps are on: nothing drains the lists otherwise, and they would grow
-    // by the scene's closed batches every frame.
-    if (batch->fMeshByte3 != 0 && batch->fCategory == 0 && fSectionCapMgr->fEnabled) {
+    // Closed solids of the scene take part in the section caps; the queue
+    // clearing empties the lists with the other queues.
+    if (batch->fMeshByte3 != 0 && batch->fCategory == 0) {
         if (batch->fHasAlpha != 0)
             fSectionCapMgr->fTransparentBatchesClosed.back().push_back(batch);
         else
@@ -527,6 +521,8 @@ void RenderEngine::SetClientFBO(int32_t framebuffer, int32_t colorTexture, int32
 {
     if (!ShaderPathInUse())
         return;
+    // The records' internal-format codes, as the uploads translate them.
+    constexpr int32_t kRGBACode = 2, kDepthCode = 5, kDepthStencilCode = 6;
     if (framebuffer == 0) {
         if (width != fOwnTargetSize[0] || height != fOwnTargetSize[1]) {
             fOwnTargetSize[0] = width;
@@ -537,18 +533,16 @@ void RenderEngine::SetClientFBO(int32_t framebuffer, int32_t colorTexture, int32
             fOwnColorTexture =
                 MakeTargetTexture(GL::InternalFormat::RGBA, GL::PixelFormat::RGBA,
                                   GL::PixelType::UNSIGNED_BYTE, width, height);
+            fOwnColorTexture->format = kRGBACode;
             VERIFYMSG(kSetClientFBO, __LINE__, fOwnColorTexture->textureName > 0, "unexpected");
             fOwnDepthTexture =
                 MakeTargetTexture(GL::InternalFormat::DEPTH24_STENCIL8, GL::PixelFormat::DEPTH_STENCIL,
                                   GL::PixelType::UNSIGNED_INT_24_8, width, height);
+            fOwnDepthTexture->format = kDepthStencilCode;
             VERIFYMSG(kSetClientFBO, __LINE__, fOwnDepthTexture->textureName > 0, "unexpected");
-            // The effects read depth texel by texel: no blending of depths,
-            // and no wrapping from one border to the other.
+            // Repeating depth reads wrap the far border into the near one:
+            // occlusion then darkens open ground at a tile's edge, so they clamp.
             fGLStateMgr->PushTextureUnit(0, fOwnDepthTexture->textureName);
-            GL::TexParameteri(GL::TextureTarget::TEXTURE_2D, GL::TextureEnumParameter::TEXTURE_MIN_FILTER,
-                              GL::TextureEnumValue::NEAREST);
-            GL::TexParameteri(GL::TextureTarget::TEXTURE_2D, GL::TextureEnumParameter::TEXTURE_MAG_FILTER,
-                              GL::TextureEnumValue::NEAREST);
             GL::TexParameteri(GL::TextureTarget::TEXTURE_2D, GL::TextureWrapParameter::TEXTURE_WRAP_S,
                               GL::TextureWrapMode::CLAMP_TO_EDGE);
             GL::TexParameteri(GL::TextureTarget::TEXTURE_2D, GL::TextureWrapParameter::TEXTURE_WRAP_T,
@@ -570,7 +564,8 @@ void RenderEngine::SetClientFBO(int32_t framebuffer, int32_t colorTexture, int32
     }
 
     // The client records only wrap the host's names.
-    auto wrap = [&](ImageTexture*& record, int32_t name, GL::PixelFormat format, GL::PixelType type) {
+    auto wrap = [&](ImageTexture*& record, int32_t name, GL::PixelFormat format, GL::PixelType type,
+                    int32_t internalCode) {
         delete record;
         record = new ImageTexture(fSystems);
         record->textureName = static_cast<GLuint>(name);
@@ -580,16 +575,17 @@ void RenderEngine::SetClientFBO(int32_t framebuffer, int32_t colorTexture, int32
         record->height = height;
         record->pixelFormat = format;
         record->pixelType = type;
+        record->format = internalCode;
     };
-    wrap(fClientColorTexture, colorTexture, GL::PixelFormat::RGBA, GL::PixelType::UNSIGNED_BYTE);
-    wrap(fClientDepthTexture, depthTexture, GL::PixelFormat::DEPTH_COMPONENT, GL::PixelType::FLOAT);
+    wrap(fClientColorTexture, colorTexture, GL::PixelFormat::RGBA, GL::PixelType::UNSIGNED_BYTE, kRGBACode);
+    wrap(fClientDepthTexture, depthTexture, GL::PixelFormat::DEPTH_COMPONENT, GL::PixelType::FLOAT, kDepthCode);
     fClientFrameBuffer->fFBOID = static_cast<GLuint>(framebuffer);
     if (fClientFrameBuffer->fMaxDrawBuffers > 1) {
         GL::BindFramebuffer(GL::FramebufferTarget::FRAMEBUFFER, fClientFrameBuffer->fFBOID);
         fClientFrameBuffer->AttachColor(fClientColorTexture, 0);
         fClientFrameBuffer->AttachDepth(fClientDepthTexture);
         fClientFrameBuffer->AttachStencil(fClientDepthTexture);
-        fClientFrameBuffer->PushFramebufferState();
+        fClientFrameBuffer->PushAllAttachments();
     }
     if (width != fOutputSize[0] || height != fOutputSize[1]) {
         fOutputSize[0] = width;
@@ -604,18 +600,17 @@ void RenderEngine::BindOutputFrameBuffer(bool keepLevel)
         return;
     FrameBuffer& client = *fClientFrameBuffer;
     if (keepLevel)
-        client.PushFramebufferState();
+        client.PushAllAttachments();
     GL::BindFramebuffer(GL::FramebufferTarget::FRAMEBUFFER, client.fFBOID);
-    client.PopFramebufferState();
+    client.DropAllAttachments();
     // Re-apply the level now on top.
     ApplyTopAttachments(client);
+    client.ApplyDrawBuffers();
     // The main framebuffer only lends its attachments to the passes that use
     // it: nothing stays attached to it once the output is the target again.
-    if (fOffscreenFrameBuffer != nullptr) {
-        GL::BindFramebuffer(GL::FramebufferTarget::FRAMEBUFFER, fOffscreenFrameBuffer->fFBOID);
-        fOffscreenFrameBuffer->DetachAll();
-        GL::BindFramebuffer(GL::FramebufferTarget::FRAMEBUFFER, client.fFBOID);
-    }
+    GL::BindFramebuffer(GL::FramebufferTarget::FRAMEBUFFER, fOffscreenFrameBuffer->fFBOID);
+    fOffscreenFrameBuffer->DetachAll();
+    GL::BindFramebuffer(GL::FramebufferTarget::FRAMEBUFFER, client.fFBOID);
     fCurrentFrameBuffer = &client;
     EndAlternateTarget();
 }
@@ -626,27 +621,31 @@ void RenderEngine::BeginFrame(uint16_t flags, bool clearColor)
         return;
     if (!IsDepthRender())
         CreatePBO();
-    FrameBuffer& target = *fClientFrameBuffer;
+    // The frame draws through the main framebuffer into the client's
+    // textures; it starts with nothing attached.
+    FrameBuffer& target = *fOffscreenFrameBuffer;
     fCurrentFrameBuffer = &target;
     GL::BindFramebuffer(GL::FramebufferTarget::FRAMEBUFFER, target.fFBOID);
+    target.DetachAll();
     target.ApplyDrawBuffers();
-    fGLStateMgr->SetViewport(ViewportState{0, 0, fOutputSize[0], fOutputSize[1]});
-    // Clears write through the masks: depth writes and every colour channel on.
-    fGLStateMgr->SetDepthMask(true);
-    fGLStateMgr->SetColorMask(ColorMaskState{true, true, true, true});
-    if (!IsDepthRender())
+    // The shadow autotune records of the frame go to colour attachment 1.
+    fShadowMgr->ClearAutotuneAttachment(*this, flags);
+    if (IsDepthRender()) {
+        // A depth-only frame has no colour to draw or read.
+        target.AttachDepth(fClientDepthTexture);
+        GL::ReadBuffer(-1);
+    } else {
+        target.AttachColor(fClientColorTexture, 0);
+        target.AttachDepth(fClientDepthTexture);
+        target.AttachStencil(fClientDepthTexture);
         SetEffectTargets();
-    // The shadow autotune records of the frame go to colour attachment 1,
-    // on the shadow manager's own conditions.
-    if (!fShadowMgr->ClearAutotuneAttachment(*this, flags) && target.fFBOID != 0 &&
-        target.TopColorAttachments().size() > 1 && target.TopColorAttachments()[1] != nullptr) {
-        // A frame without autotune leaves attachment 1 empty (and no record
-        // of a target a resize may have deleted).
-        target.DetachColor(1);
-        target.ApplyDrawBuffers();
+        // The passes after the scene read the colour from wherever it went.
+        const std::vector<ImageTexture*>& colours = target.TopColorAttachments();
+        fCurrentColorTexture = colours.empty() ? nullptr : colours[0];
     }
+    target.ApplyDrawBuffers();
     const BackgroundData* background = fBackgroundMgr->fBackground;
-    const bool keepColour = background != nullptr && background->fType == 0 && target.fFBOID == 0;
+    const bool keepColour = background != nullptr && background->fType == 0 && fClientFrameBuffer->fFBOID == 0;
     if (clearColor && !keepColour)
         GL::ClearColor(target, 0, fClearColor[0], fClearColor[1], fClearColor[2], fClearColor[3]);
     GL::ClearDepth(target, (flags & 0x4000) != 0 ? 0.0f : 1.0f);
@@ -801,12 +800,12 @@ bool RenderEngine::SetPolygonOffset(float factor, float units)
 
 void RenderEngine::SetEffectTwo(bool enable)
 {
-    fPostProcessMgr->fFilterEnabled = enable && RenderingCapabilities::Instance().offscreenTargets[0];
+    fPostProcessMgr->fFilterEnabled = enable && RenderingCapabilities::Instance().allowEffectTwo;
 }
 
 void RenderEngine::SetEffectThree(bool enable)
 {
-    fPostProcessMgr->fAmbientOcclusionEnabled = enable && RenderingCapabilities::Instance().offscreenTargets[1];
+    fPostProcessMgr->fAmbientOcclusionEnabled = enable && RenderingCapabilities::Instance().allowEffectThree;
 }
 
 bool RenderEngine::SetEffectThreeParameters(bool enable, double first, double second)
@@ -820,15 +819,14 @@ bool RenderEngine::SetEffectThreeParameters(bool enable, double first, double se
 bool RenderEngine::SetEffectOneParameters(bool enable, int16_t creaseAngle, int32_t width)
 {
     fPostProcessMgr->fCreaseAngle = creaseAngle;
-    fPostProcessMgr->fEdgesEnabled = enable && RenderingCapabilities::Instance().offscreenTargets[2];
+    fPostProcessMgr->fEdgesEnabled = enable && RenderingCapabilities::Instance().allowEffectOne;
     fPostProcessMgr->fEdgeWidth = width;
     return fPostProcessMgr->fEdgesEnabled;
 }
 
-bool RenderEngine::RenderBackground()
+bool RenderEngine::RenderBackground(Camera& camera)
 {
-    const Camera* camera = CurrentCamera();
-    return camera != nullptr && fBackgroundMgr->RenderBackground(*this, *camera);
+    return fBackgroundMgr->RenderBackground(*this, camera);
 }
 
 bool RenderEngine::DrawHorizon(Camera& camera)
@@ -901,7 +899,10 @@ void RenderEngine::SetSectionUniforms(ShaderProgram& program, const Camera& came
     if (camera.fSectionHandle != 0)
         return;
     // Eye space to window pixels and back: the band along a cut is a fixed
-    // number of pixels wide.
+    // number of pixels wide. The camera record keeps its viewport rectangle
+    // and no eye-to-viewport matrix of its own (the passes that read one take
+    // the camera as its record defines it), so that matrix is the viewport's
+    // window transform, made here from the rectangle.
     const int32_t* v = camera.fViewport;
     const double window[16] = {v[2] / 2.0, 0, 0, 0, 0, v[3] / 2.0, 0, 0, 0, 0, 0.5, 0,
                                v[0] + v[2] / 2.0, v[1] + v[3] / 2.0, 0.5, 1};
@@ -931,10 +932,12 @@ void RenderEngine::DrawBatch(ShaderProgram& program, Batch& batch, const Camera&
 {
     std::lock_guard<std::mutex> batchLock(batch.fLock);
     const IndexRanges* found = GetIndexRanges(&batch, camera.fCameraID);
+    if (found == nullptr)
+        return;
     std::lock_guard<std::mutex> rangesLock(*found->Mutex());
     const IndexRanges& ranges = *found;
     {
-        if (ranges.RangeCount() == 0)
+        if (ranges.RangeCount() == 0 || ranges.RangeIndexCount() == 0)
             return;
         program.UniformMatrix3fv(u_Model, 1, false, kIdentity3);
         // The batch origin in eye space, in double precision: the vertices
@@ -949,39 +952,62 @@ void RenderEngine::DrawBatch(ShaderProgram& program, Batch& batch, const Camera&
         // The offsets' list is kept from frame to frame: a steady scene
         // allocates nothing here.
         fDrawOffsets.clear();
-        int64_t elements = 0;
-        for (size_t i = 0; i < ranges.RangeCount(); ++i) {
+        for (size_t i = 0; i < ranges.RangeCount(); ++i)
             fDrawOffsets.push_back(reinterpret_cast<const void*>(static_cast<uintptr_t>(ranges.RangeOffsets()[i])));
-            elements += ranges.RangeCounts()[i];
-        }
         GL::MultiDrawElements(asLines ? GL::PrimitiveMode::LINES : GL::PrimitiveMode::TRIANGLES,
                               ranges.RangeCounts().data(), GL::IndexType::UNSIGNED_INT, fDrawOffsets.data(),
                               static_cast<GLsizei>(ranges.RangeCount()));
-        fDrawCounter += elements;
+        fDrawCounter += ranges.RangeIndexCount();
     }
 }
 
-void RenderEngine::RenderBatches(std::vector<Batch*>& queue, const std::shared_ptr<ShaderProgram>& program,
-                                 bool lightUniforms, float translucent)
+void RenderEngine::MultiDrawElementsIfAny(GL::PrimitiveMode mode, const GLsizei* counts, GL::IndexType type,
+                                          const void* const* offsets, GLsizei drawCount)
+{
+    if (drawCount != 0)
+        GL::MultiDrawElements(mode, counts, type, offsets, drawCount);
+}
+
+std::function<std::shared_ptr<ShaderProgram>()> RenderEngine::ForwardBatchProgram()
+{
+    return [this] { return SelectBatchProgram(); };
+}
+
+std::function<void()> RenderEngine::ForwardBatchSetUp(TextureUnitCompletion& shadowUnits)
+{
+    return [this, &shadowUnits] {
+        fShadowMgr->ReserveShadowUnits(*this);
+        SetLightUniforms();
+        if (fShadowMgr->fShadowMode != 0)
+            shadowUnits = fShadowMgr->BindShadowUniforms(*this);
+    };
+}
+
+void RenderEngine::RenderOpaqueBatches()
+{
+    TextureUnitCompletion shadowUnits;
+    RenderBatches_Forward(fOpaqueBatches, ForwardBatchProgram(), ForwardBatchSetUp(shadowUnits));
+    shadowUnits();
+    if (QueuesClear())
+        fOpaqueBatches.clear();
+}
+
+void RenderEngine::RenderBatches_Forward(std::vector<Batch*>& queue,
+                                         std::function<std::shared_ptr<ShaderProgram>()> programSource,
+                                         std::function<void()> setUp)
 {
     try {
-        const Camera* camera = CurrentCamera();
-        if (queue.empty() || camera == nullptr)
+        if (queue.empty())
             return;
-        if (!VERIFYMSG(kRenderBatches, __LINE__, program != nullptr && program->Bind(),
+        const std::shared_ptr<ShaderProgram> program = programSource();
+        if (!VERIFYMSG(kRenderBatches, __LINE__, MakeCurrent(program),
                        "Shader failed to load, part of rendering will fail"))
             return;
-        SetCameraUniforms(*program, camera);
-        TextureUnitCompletion shadowUnits;
-        if (lightUniforms) {
-            if (program != fActiveProgram)
-                SetActiveProgram(program);
-            fTextureUnitsInUse = 0;
-            fShadowMgr->ReserveShadowUnits(*this);
-            SetLightUniforms();
-            if (fShadowMgr->fShadowMode != 0)
-                shadowUnits = fShadowMgr->BindShadowUniforms(*this);
-        }
+        fTextureUnitsInUse = 0;
+        const Camera* const current = CurrentCamera();
+        const Camera& camera = CurrentCameraOrIdentity();
+        SetCameraUniforms(*program, current);
+        setUp();
         GLStateMgr& states = *fGLStateMgr;
         PushState(states, states.fVAO, states.fVAO.empty() ? 0u : states.fVAO.back(),
                   &GLStateMgr::SetVertexArray);
@@ -995,17 +1021,14 @@ void RenderEngine::RenderBatches(std::vector<Batch*>& queue, const std::shared_p
                 continue;
             if (!depthOnly) {
                 program->Uniform1f(u_TwoSidedLighting, batch->fMeshFlag80 ? 1.0f : 0.0f);
-                program->Uniform1f(u_Translucent, translucent);
+                program->Uniform1f(u_Translucent, 0.0f);
             }
             program->Uniform1f(u_StackingOrderDepthBase, static_cast<float>(batch->fStackingBucket));
             states.SetVertexArray(batch->fBacking->fVAOs[0]);
-            DrawBatch(*program, *batch, *camera, IsLineKind(batch->fMeshKind));
+            DrawBatch(*program, *batch, camera, IsLineKind(batch->fMeshKind));
         }
         PopState(states, states.fVAO, &GLStateMgr::SetVertexArray);
-        shadowUnits();
-        if (QueuesClear())
-            queue.clear();
-        SetActiveProgram(program);
+        ResetUploadCaches();
     } catch (const std::bad_alloc&) {
         RaiseMemoryException(4757, kRenderEngineSource);
     }
@@ -1016,12 +1039,14 @@ void RenderEngine::RenderLineBatches(std::vector<Batch*>& queue, bool hiddenLine
     try {
         const Camera* camera = CurrentCamera();
         ShaderMgr* shaders = GetShaderMgr();
-        if (queue.empty() || camera == nullptr || shaders == nullptr)
+        if (queue.empty() || shaders == nullptr)
             return;
         std::shared_ptr<ShaderProgram> program = shaders->ProgramAt(hiddenLine ? kHiddenLineBatchProgram : ShaderMgr::kLineEntry);
         if (!VERIFYMSG(kRenderLines, __LINE__, program != nullptr && program->Bind(),
                        "Shader failed to load, part of rendering will fail"))
             return;
+        SetActiveProgram(program);
+        fTextureUnitsInUse = 0;
         GLStateMgr& states = *fGLStateMgr;
         PushState(states, states.fDepthFunc, hiddenLine ? GL::CompareFunc::GEQUAL : GL::CompareFunc::LESS,
                   &GLStateMgr::SetDepthFunc);
@@ -1043,14 +1068,14 @@ void RenderEngine::RenderLineBatches(std::vector<Batch*>& queue, bool hiddenLine
             program->Uniform1i(u_DrawBlackAndWhiteOnly, !blackAndWhite ? 0 : (fBlackBackground ? -1 : 1));
             states.SetVertexArray(batch->fBacking->fVAOs[0]);
             PushState(states, states.fLineWidth, batch->fLineWeight, &GLStateMgr::SetLineWidth);
-            DrawBatch(*program, *batch, *camera, true);
+            DrawBatch(*program, *batch, CurrentCameraOrIdentity(), true);
             PopState(states, states.fLineWidth, &GLStateMgr::SetLineWidth);
         }
         PopState(states, states.fVAO, &GLStateMgr::SetVertexArray);
         PopState(states, states.fDepthFunc, &GLStateMgr::SetDepthFunc);
+        ResetUploadCaches();
         if (QueuesClear())
             queue.clear();
-        SetActiveProgram(std::move(program));
     } catch (const std::bad_alloc&) {
         RaiseMemoryException(5314, kRenderEngineSource);
     }
@@ -1235,7 +1260,7 @@ bool RenderEngine::CheckFrameLights()
     return fLightState.CheckLights(GetShaderMgr(), fShadersReloaded, fLightCount, fShadowMgr->fShadowMode,
                                    fShadowMgr->CasterCount(),
                                    fShadowMgr->fNumSubViewFrustums,
-                                   RenderingCapabilities::Instance().advancedRendering != 0);
+                                   RenderingCapabilities::Instance().glRenderingAvailable != 0);
 }
 
 bool RenderEngine::MarkProgramsDirty()
@@ -1247,8 +1272,7 @@ bool RenderEngine::MarkProgramsDirty()
 void RenderEngine::ReloadPrograms()
 {
     fShadersReloaded = true;
-    if (ShaderMgr* shaders = GetShaderMgr())
-        shaders->ReloadPrograms();
+    fShaderMgr->ReloadPrograms();
 }
 
 bool RenderEngine::InsertMesh(Mesh& mesh, InstanceMetaData& instance, uint64_t level, bool forbidSharing,
@@ -1396,7 +1420,11 @@ int64_t RenderEngine::Render(const uint8_t flags[3])
             depthClamp(true);
             if (((b0 & kOpaque) != 0 || (b1 & kOpaqueToo) != 0) && shaders != nullptr) {
                 RenderObjects_Forward();
-                RenderBatches(fOpaqueBatches, SelectBatchProgram(), true);
+                TextureUnitCompletion shadowUnits;
+                RenderBatches_Forward(fOpaqueBatches, ForwardBatchProgram(), ForwardBatchSetUp(shadowUnits));
+                shadowUnits();
+                if (QueuesClear())
+                    fOpaqueBatches.clear();
                 RenderMaterialBatches_Forward();
             }
             SectionCapMgr& caps = *fSectionCapMgr;

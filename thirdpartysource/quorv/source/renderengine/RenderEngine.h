@@ -111,6 +111,9 @@ public:
     bool PushCamera(Camera* camera) override;
     bool PopCamera() override;
     Camera* CurrentCamera() const { return fCameraStack.empty() ? nullptr : fCameraStack.back(); }
+    // The top camera, or without one a camera of the identity view with no
+    // id (its batches draw their own index ranges).
+    const Camera& CurrentCameraOrIdentity() const;
     int64_t FrameStartTime() const { return fFrameStartTime; }
     // The clip variant of a program for the current camera: 0 without clip
     // planes or for kind 1, else 2 while section caps are on (clipped
@@ -120,6 +123,8 @@ public:
     FrameBuffer* CurrentFrameBuffer() const { return fCurrentFrameBuffer; }
     // The framebuffer the engine makes for itself at construction (shader path only).
     FrameBuffer* MainFrameBuffer() const { return fOffscreenFrameBuffer.get(); }
+    // The texture the frame's scene colour goes to, as the last BeginFrame left it.
+    ImageTexture* CurrentColorTexture() const { return fCurrentColorTexture; }
 
     // Brackets a frame between the host's GL state and the engine's defaults
     // (blending off, depth test and writes on, no culling, depth function
@@ -177,10 +182,13 @@ public:
                     bool asTriangles, int32_t stackingValue);
     // The queued opaque objects, group by group of material; false when none.
     bool RenderObjects_Forward();
+    bool DrawObjects_Forward();
     // The queued line objects; false when none or without the line program.
     bool RenderLineGeometry(bool hiddenLine);
+    bool DrawLineGeometry(bool hiddenLine);
     // The top list of de-emphasized objects of the render key, depth writes off.
     void RenderDeEmphasizedGeometry();
+    void DrawDeEmphasizedGeometry();
     // The unsorted transparent batches of the top level, in queue order.
     void RenderUnsortedTransparentBatches_Forward();
     void DrawUnsortedTransparentBatches();
@@ -195,7 +203,7 @@ public:
     // QueueGeometry filled, at the view depth of that solid's centre (after
     // the instance transform) and with order value -1, on the top list of
     // the transparent draw list. Answers true.
-    bool QueueTransparentPart(const Mesh& solid, const double* transform, const Camera* camera, DrawList2DData entry);
+    bool QueueTransparentPart(DrawList2DData entry);
     // The program set-up of a run of 3D transparent items, for shadow mode
     // `mode` and variant `overlay` (0 or 1): the program chosen and made
     // current (false, reported, when it cannot draw), the upload caches
@@ -245,6 +253,14 @@ public:
                                              const double* transform);
     // Clamped to [0, 1]; answers the stored factor.
     float SetPlanarDimming(float factor) override;
+    // Draws every batch of the queue with the program `programSource` gives,
+    // after `setUp` (both must be set); the caller empties the queue.
+    void RenderBatches_Forward(std::vector<Batch*>& queue,
+                               std::function<std::shared_ptr<ShaderProgram>()> programSource,
+                               std::function<void()> setUp);
+    // The plain batches with the frame's program and lighting, then the
+    // queue clearing.
+    void RenderOpaqueBatches();
     // The material batches with their texture layers on the shared units.
     void RenderMaterialBatches_Forward();
     // The point batches (or the de-emphasized ones) under the point budget.
@@ -409,10 +425,13 @@ public:
     BackgroundData* GetBackground() override { return fBackgroundMgr->fBackground; }
     bool ForgetBackground(BackgroundData* background) override { return fBackgroundMgr->RemoveBackground(background); }
     // Draws a colour, gradient or image background for the top camera.
-    bool RenderBackground() override;
+    bool RenderBackground(Camera& camera) override;
     // Draws a skybox background for `camera`; false when the current
     // background is no skybox (the caller then tries the others).
-    bool DrawSkybox(Camera& camera) override { return fBackgroundMgr->DrawSkybox(*this, camera); }
+    bool DrawSkybox(Camera& camera, int32_t linkValue1 = 0, int32_t linkValue2 = 0) override
+    {
+        return fBackgroundMgr->DrawSkybox(*this, camera, linkValue1, linkValue2);
+    }
     // Draws a horizon background for the top camera (perspective only).
     bool DrawHorizon(Camera& camera) override;
 
@@ -483,10 +502,10 @@ public:
     // The 24 backing lists and their lock.
     RenderBackings fBackings;
 
-    void PushDepthStencilTexture() override;
-    void PopDepthStencilTexture() override;
-    void PushClearedDepthStencilTexture() override;
-    void PopClearedDepthStencilTexture() override;
+    void ResolveFrame(const std::vector<DrawList2DData>& items) override;
+    void ReleaseTarget() override;
+    void ResolveFrameFresh(const std::vector<DrawList2DData>& items) override;
+    void ReleaseTargetAgain() override;
     // The auxiliary depth target (depth and stencil, the frame's size), made by CreatePBO.
     ImageTexture* DepthStencilTexture() const { return fDepthStencilTexture; }
     bool DepthStencilCleared() const { return fDepthStencilCleared; }
@@ -501,7 +520,7 @@ public:
                            int32_t tileRow, int32_t tileColumns, int32_t tileRows, bool wholeImage) override;
     // The mesh-edit overlay's uniforms and its two ramp textures on two
     // units reserved once for the current program.
-    void SetMeshEditOverlay(const CageAttributes& overlay);
+    void SetMeshEditOverlay(std::shared_ptr<CageAttributes> overlay);
 
     // The line-smoothing stack (its top is pushed on GL's around the line
     // step); an unmatched pop is reported and keeps the base entry.
@@ -532,6 +551,9 @@ public:
     // Debug view: the frame's depth texture in the lower-left quarter of the
     // bound framebuffer, linearised with the camera's near and far.
     void ShowFrameDepth(const Camera& camera) override;
+    // A multi-draw that issues nothing for an empty range list.
+    static void MultiDrawElementsIfAny(GL::PrimitiveMode mode, const GLsizei* counts, GL::IndexType type,
+                                       const void* const* offsets, GLsizei drawCount);
     // The same view of the atlas holding one light frustum's shadow map (by
     // its running number, see FindLightFrustum), linearised with the near
     // and far its projection gives; nothing for -1, without shadow maps or
@@ -657,13 +679,10 @@ private:
     // Queues the crop's meshes of one kind and draws the crop lists.
     void DrawCropMeshes(GraphicObject& crop, InstanceMetaData& instance, Camera& camera, int32_t kind);
     void PrepareCrop(GraphicObject& crop, InstanceMetaData& instance, Camera& camera);
-    // Draws every batch of the queue with `program`; empties the queue when
-    // the clearing top is true.
-    // With lightUniforms the program gets the frame's lights too (the
-    // opaque batch pass); the count passes draw unlit.
-    // `translucent` is sent as u_Translucent (1: both faces lit alike).
-    void RenderBatches(std::vector<Batch*>& queue, const std::shared_ptr<ShaderProgram>& program,
-                       bool lightUniforms = false, float translucent = 0.0f);
+    // The frame's program choice and lighting set-up for the plain batches;
+    // the set-up leaves the shadow units to give back in `shadowUnits`.
+    std::function<std::shared_ptr<ShaderProgram>()> ForwardBatchProgram();
+    std::function<void()> ForwardBatchSetUp(TextureUnitCompletion& shadowUnits);
     // Draws the line batches of the queue; with hiddenLine only what lies
     // behind the depth buffer.
     void RenderLineBatches(std::vector<Batch*>& queue, bool hiddenLine);
@@ -722,10 +741,13 @@ private:
     std::unique_ptr<FrameBuffer> fClientFrameBuffer;
     std::unique_ptr<FrameBuffer> fOffscreenFrameBuffer;
     FrameBuffer* fCurrentFrameBuffer = nullptr;
+    ImageTexture* fCurrentColorTexture = nullptr;
     ImageTexture* fClientColorTexture = nullptr;
     ImageTexture* fClientDepthTexture = nullptr;
     int32_t fOutputSize[2] = {0, 0};
     bool fResizeNeeded = false;
+    // Cleared with the resize-needed flag once the frame's targets are ready.
+    bool fFramePrepared = false;
     ImageTexture* fOwnColorTexture = nullptr;
     ImageTexture* fOwnDepthTexture = nullptr;
     std::unique_ptr<FrameBuffer> fOwnFrameBuffer;
@@ -743,9 +765,6 @@ private:
     bool fReadColorTextureSet = false;
     bool fDepthStencilCleared = false;
     ShadingOptions fShadingOptions;
-    // The program the mesh-edit overlay's units were reserved for, and the first unit.
-    const ShaderProgram* fOverlayProgram = nullptr;
-    int32_t fOverlayUnit = -1;
 
     // Set only while RenderFiltered runs Render: the key of the records and
     // batches drawn. The engine's member list calls this an override pointer;

@@ -94,7 +94,7 @@ void RenderEngine::RenderCapBatches(std::vector<Batch*>& batches, int32_t stage)
     ShaderMgr* shaders = GetShaderMgr();
     if (shaders == nullptr || batches.empty())
         return;
-    const bool lit = fFixedLightingEnabled && RenderingCapabilities::Instance().countLimit != 0;
+    const bool lit = fFixedLightingEnabled && RenderingCapabilities::Instance().lightLimit != 0;
     const bool normals = fPostProcessMgr->fEdgesEnabled;
     std::shared_ptr<ShaderProgram> program;
     if (lit)
@@ -105,8 +105,15 @@ void RenderEngine::RenderCapBatches(std::vector<Batch*>& batches, int32_t stage)
     if (!VERIFYMSG("Quorv::SectionCapMgr::DrawCaps", __LINE__, MakeCurrent(program),
                    "Shader failed to load, part of rendering will fail"))
         return;
-    SetSectionCapUniforms(stage);
-    RenderBatches(batches, program, true, 1.0f);
+    TextureUnitCompletion shadowUnits;
+    const std::function<void()> lighting = ForwardBatchSetUp(shadowUnits);
+    RenderBatches_Forward(batches, [program] { return program; }, [this, stage, &lighting] {
+        SetSectionCapUniforms(stage);
+        lighting();
+    });
+    shadowUnits();
+    if (QueuesClear())
+        batches.clear();
 }
 
 }  // namespace Quorv

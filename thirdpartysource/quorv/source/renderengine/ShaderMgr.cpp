@@ -27,8 +27,10 @@ constexpr int32_t kClipFragment[3] = {23, 23, 22};
 constexpr int32_t kCageVertex[2] = {25, 24};
 constexpr int32_t kCageFragment[2] = {27, 26};
 
-// The shaders that carry light counts, created by the lit rebuild.
-constexpr int32_t kLitShaders[] = {2, 3, 7, 8, 11, 12, 14, 15, 16, 17, 30, 31, 34, 35, 400, 401};
+// The shaders the light-dependent release empties: those that carry light
+// counts, created by the lit rebuild, and the shadow-map generation shader 6,
+// which the default-lighting build creates again.
+constexpr int32_t kLitShaders[] = {2, 3, 6, 7, 8, 11, 12, 14, 15, 16, 17, 30, 31, 34, 35, 400, 401};
 constexpr int32_t kDefaultShaders[] = {0, 1, 4, 5, 6, 9, 10, 28, 29, 32, 33, 396, 397};
 
 std::string Decimal(long long value) { return std::to_string(value); }
@@ -83,6 +85,10 @@ std::shared_ptr<ShaderProgram> ShaderMgr::GetProgram(int32_t id) const
 void ShaderMgr::CreateShader(int32_t entry, const char* name, ShaderStage stage, const DefineMap& defines)
 {
     fEntries[entry].Reset();
+    // No GLSL version goes with a shader: the shader's own description
+    // creates it from systems, name, stage, definitions and the deferred flag
+    // alone, where this table's description adds the version; settled by the
+    // shader's, which specifies its creation. Programs carry the version.
     fEntries[entry].shader = Shader::CreateShader(fSystems, name, stage, defines, true);
 }
 
@@ -360,12 +366,12 @@ bool Usable(const std::shared_ptr<ShaderProgram>& program)
 
 }  // namespace
 
-bool ShaderMgr::TestShaderCapabilities(RenderingCapabilities& caps)
+bool ShaderMgr::TestShaderCapabilities()
 {
-    int32_t n = caps.countLimit;
-    bool* allow = caps.offscreenTargets;  // f0..f3 in record order
-    const int32_t s = (allow[0] || allow[1] || allow[2]) ? 1 : 0;
-    const int32_t h = allow[3] ? 1 : 0;
+    RenderingCapabilities& caps = RenderingCapabilities::Instance();
+    int32_t n = caps.lightLimit;
+    const int32_t s = (caps.allowEffectTwo || caps.allowEffectThree || caps.allowEffectOne) ? 1 : 0;
+    const int32_t h = caps.allowShadows ? 1 : 0;
     const int32_t probe = LightingEntry(7, s, h, 0, 0);
 
     LightSet lights;
@@ -391,13 +397,13 @@ bool ShaderMgr::TestShaderCapabilities(RenderingCapabilities& caps)
     if (n == 0) {
         defaultUsable = Usable(ProgramAt(LightingEntry(6, s, 0, 0, 0)));
         if (!defaultUsable) {
-            allow[0] = false;
-            allow[2] = false;
-            allow[3] = false;
+            caps.allowEffectTwo = false;
+            caps.allowEffectOne = false;
+            caps.allowShadows = false;
             n = 8;
         }
     }
-    caps.countLimit = n;
+    caps.lightLimit = n;
     return passed && defaultUsable;
 }
 

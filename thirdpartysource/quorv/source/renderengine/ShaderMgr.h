@@ -57,8 +57,9 @@ public:
     void LinkLightingPrograms(bool defaultLighting);
     std::shared_ptr<ShaderProgram> GetProgram(int32_t id) const;
     // Finds the light count the compiler accepts for the lit programs and
-    // writes it, and the allow flags it rules out, into `caps`.
-    bool TestShaderCapabilities(RenderingCapabilities& caps);
+    // writes it, and the allow flags it rules out, into the module's
+    // capability record.
+    bool TestShaderCapabilities();
 
     void ReleaseBasePrograms();
     void ReleaseDefaultLightingPrograms();

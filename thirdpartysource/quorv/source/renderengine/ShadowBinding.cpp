@@ -112,8 +112,11 @@ void ShadowMgr::ReserveShadowUnits(RenderEngine& engine)
 {
     fFirstAtlasUnit = -1;
     fDataTextureUnits = {-1, -1, -1};
-    if (fAutotuneState == 0)
+    if (fShadowMode == 0)
         return;
+    // Between frames the maps are given back while the mode stays: there is
+    // nothing to reserve for them then, and asking for no units at all is
+    // the caller fault the reservation reports.
     if (!fAtlasTextures.empty())
         fFirstAtlasUnit = engine.ReserveTextureUnits(fAtlasTextures.size());
     ShaderMgr* shaders = engine.GetShaderMgr();
@@ -149,7 +152,7 @@ TextureUnitCompletion ShadowMgr::BindShadowUniforms(RenderEngine& engine)
             resolutions.push_back(size.first);
             resolutions.push_back(size.second);
         }
-        program->Uniform1iv(u_AtlasSamplers, static_cast<GLsizei>(atlases), units.data());
+        program->SetUniform1iv(u_AtlasSamplers, static_cast<GLsizei>(atlases), units.data());
         program->Uniform2fv(u_AtlasResolution, static_cast<GLsizei>(atlases), resolutions.data());
         program->Uniform1f(u_AutotuneTexWidth,
                            fAutotuneTexture != nullptr ? static_cast<float>(fAutotuneTexture->width) : 0.0f);
@@ -157,11 +160,11 @@ TextureUnitCompletion ShadowMgr::BindShadowUniforms(RenderEngine& engine)
     const std::vector<GLint> dirCasts = CastFlags(fDirList), pointCasts = CastFlags(fPointList),
                              spotCasts = CastFlags(fSpotList);
     if (!dirCasts.empty())
-        program->Uniform1iv(u_DirCastShadows, static_cast<GLsizei>(dirCasts.size()), dirCasts.data());
+        program->SetUniform1iv(u_DirCastShadows, static_cast<GLsizei>(dirCasts.size()), dirCasts.data());
     if (!pointCasts.empty())
-        program->Uniform1iv(u_PointCastShadows, static_cast<GLsizei>(pointCasts.size()), pointCasts.data());
+        program->SetUniform1iv(u_PointCastShadows, static_cast<GLsizei>(pointCasts.size()), pointCasts.data());
     if (!spotCasts.empty())
-        program->Uniform1iv(u_SpotCastShadows, static_cast<GLsizei>(spotCasts.size()), spotCasts.data());
+        program->SetUniform1iv(u_SpotCastShadows, static_cast<GLsizei>(spotCasts.size()), spotCasts.data());
 
     // Directional, spot, point: the order of the published arrays.
     static constexpr int32_t kDataUniforms[3] = {u_DirShadowData, u_SpotShadowData, u_PointShadowData};
@@ -237,10 +240,10 @@ bool ShadowMgr::ClearAutotuneAttachment(RenderEngine& engine, uint16_t passFlags
         return false;
     if (fAutotuneState == 0 && !fGroundPlaneActive)
         return false;
-    // The window's framebuffer (0) and a context with one draw buffer have
-    // no attachment 1 to give.
+    // With a single draw buffer the clear of attachment 1 would clear the
+    // scene colour instead.
     FrameBuffer* target = engine.CurrentFrameBuffer();
-    if (fAutotuneTexture == nullptr || target == nullptr || target->fFBOID == 0 || target->fMaxDrawBuffers < 2)
+    if (fAutotuneTexture == nullptr || target == nullptr || target->fMaxDrawBuffers < 2)
         return false;
     target->AttachColor(fAutotuneTexture, 1);
     target->ApplyDrawBuffers();
@@ -313,14 +316,18 @@ bool ShadowMgr::RenderGroundShadows(RenderEngine& engine)
     // is whether the groups still match when it is closed.
     GL::FrameStats::PushGroup("Ground Shadows");
     Camera* camera = engine.CurrentCamera();
-    if (fUseGroundPlane && !fGroundPlane.fSolid.empty() && camera != nullptr &&
-        engine.QueueGeometry(fGroundPlane.fSolid.front(), fGroundPlaneInstance, 0x1001, camera)) {
+    if (fUseGroundPlane && !fGroundPlane.fSolid.empty()) {
+        Mesh& ground = fGroundPlane.fSolid.front();
+        // The ground is drawn at its coarsest level for this camera.
+        RenderData* data = fGroundPlaneInstance.RenderData(ground);
+        if (camera != nullptr && data != nullptr && data->fBatch != nullptr && !ground.fDetailLevels.empty())
+            data->fBatch->SetDetailLevelForCamera(ground, fGroundPlaneInstance, camera->fCameraID,
+                                                  ground.fDetailLevels.size() - 1);
+        engine.QueueGeometry(ground, fGroundPlaneInstance, 0x1001, camera);
         fShadowMode = 2;
-        fAutotuneState = 2;
         const uint8_t opaque[3] = {RenderEngine::kOpaque, 0, 0};
         engine.Render(opaque);
         fShadowMode = 0;
-        fAutotuneState = 0;
     }
     GL::FrameStats::PopGroup();
     return GL::frameStats.groupDepth >= 1;

@@ -24,14 +24,16 @@ namespace Quorv {
 
 void RenderEngine::ApplyTopAttachments(FrameBuffer& target) { target.ApplyAttachments(); }
 
-void RenderEngine::PushDepthStencilTexture()
+void RenderEngine::ResolveFrame(const std::vector<DrawList2DData>& items)
 {
+    // The set-up is the same whatever the items are.
+    (void)items;
     FrameBuffer* target = fCurrentFrameBuffer;
     // Before the first frame there is no target to push a level of: a caller
     // may ask that early and must not bring the engine down.
     if (target == nullptr)
         return;
-    target->PushFramebufferState();
+    target->PushAllAttachments();
     target->AttachDepth(fDepthStencilTexture);
     target->AttachStencil(fDepthStencilTexture);
     // Asked for the GL layer's checks, which report what they find: the
@@ -52,25 +54,25 @@ void RenderEngine::PushDepthStencilTexture()
     }
 }
 
-void RenderEngine::PopDepthStencilTexture()
+void RenderEngine::ReleaseTarget()
 {
     FrameBuffer* target = fCurrentFrameBuffer;
     // As for the push: no target before the first frame.
     if (target == nullptr)
         return;
-    target->PopFramebufferState();
+    target->DropAllAttachments();
     ApplyTopAttachments(*target);
 }
 
-void RenderEngine::PushClearedDepthStencilTexture()
+void RenderEngine::ResolveFrameFresh(const std::vector<DrawList2DData>& items)
 {
     fDepthStencilCleared = false;
-    PushDepthStencilTexture();
+    ResolveFrame(items);
 }
 
-void RenderEngine::PopClearedDepthStencilTexture()
+void RenderEngine::ReleaseTargetAgain()
 {
-    PopDepthStencilTexture();
+    ReleaseTarget();
 }
 
 void RenderEngine::ShowFrameDepth(const Camera& camera)
@@ -92,7 +94,7 @@ void RenderEngine::ForEachBatchList(const BackingVisit& visit)
 RenderEngine::ObjectRenderDataReport RenderEngine::ReportObjectRenderData(const std::vector<GraphicObject*>& objects)
 {
     ObjectRenderDataReport report;
-    if (RenderingCapabilities::Instance().advancedRendering == 0)
+    if (RenderingCapabilities::Instance().glRenderingAvailable == 0)
         return report;
     ForEachBatchList([&](BatchBacking*) {
         ++report.fBackings;

@@ -76,8 +76,7 @@ TextureUnitCompletion RenderEngine::BindTexturesForItem(const Material* holder, 
 
 void RenderEngine::RenderStackedItems(std::vector<DrawList2DData>& items)
 {
-    const Camera* camera = CurrentCamera();
-    if (items.empty() || camera == nullptr)
+    if (items.empty())
         return;
     double eye[3] = {0, 0, 0};
     double rotation[9] = {1, 0, 0, 0, 1, 0, 0, 0, 1};
@@ -110,7 +109,7 @@ void RenderEngine::RenderStackedItems(std::vector<DrawList2DData>& items)
         TextureUnitCompletion textures = BindTexturesForItem(material, texture != nullptr ? texture->modulate : 0,
                                                              mesh->fRepeatU, mesh->fRepeatV, translucent);
         if (mesh->fCageAttributes != nullptr)
-            SetMeshEditOverlay(*mesh->fCageAttributes);
+            SetMeshEditOverlay(mesh->fCageAttributes);
         RenderMesh(*mesh, item.fTransform, eye, rotation, item.fOrigin, item.fIndexOffset, item.fVertexArray,
                    item.fDetailLevel, false, static_cast<int32_t>(item.fStackingValue));
         textures();
@@ -130,10 +129,14 @@ bool RenderEngine::SelectTransparentProgram(int32_t mode, int32_t overlay, Textu
         program = mode == 2                         ? shaders->ProgramAt(ShaderMgr::kGroundShadowEntry)
                   : fShadowMgr->fGeneratingShadowMaps ? shaders->ProgramAt(kShadowMapProgram)
                                                     : SelectForwardProgram(mode, overlay != 0, 18);
-    if (!VERIFYMSG(kTransparentForwardName, kTransparentProgramLine, MakeCurrent(program),
-                   "Shader failed to load, part of rendering will fail"))
-        return false;
-    fTextureUnitsInUse = 0;
+    // A missing program is checked even when none is current either, so
+    // the set-up never uploads through a null program.
+    if (program != fActiveProgram || program == nullptr) {
+        if (!VERIFYMSG(kTransparentForwardName, kTransparentProgramLine, MakeCurrent(program),
+                       "Shader failed to load, part of rendering will fail"))
+            return false;
+        fTextureUnitsInUse = 0;
+    }
     ResetUploadCaches();
     fObjectTextureUnit = ReserveTextureUnits(1);
     fAlphaTextureUnit = ReserveTextureUnits(1);
@@ -156,7 +159,7 @@ void RenderEngine::FlushTransparent2DRun(std::vector<DrawList2DData>& run, bool&
         return;
     if (!prepared && !hiddenLine) {
         prepared = true;
-        PushDepthStencilTexture();
+        ResolveFrame(run);
     }
     std::vector<std::vector<Batch*>*> scratch;
     Render2DObjects(run, scratch, true, false, false, hiddenLine);
@@ -202,7 +205,7 @@ void RenderEngine::DrawTransparentObjects(bool hiddenLine, bool unsorted)
             return;
         if (targetPrepared && !hiddenLine) {
             targetPrepared = false;
-            PopDepthStencilTexture();
+            ReleaseTarget();
         }
         fTextureUnitsInUse = 0;
         RenderStackedItems(stacked);
@@ -224,7 +227,7 @@ void RenderEngine::DrawTransparentObjects(bool hiddenLine, bool unsorted)
     flush();
     drawStacked();
     if (targetPrepared)
-        PopDepthStencilTexture();
+        ReleaseTarget();
     ResetUploadCaches();
     top.swap(kept);
     PopState(states, states.fDepthMask, &GLStateMgr::SetDepthMask);

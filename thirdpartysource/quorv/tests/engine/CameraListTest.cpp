@@ -483,10 +483,10 @@ TEST_F(ScreenCropTest, AFrameDrawsACropCamerasPassesInsideItsCrop)
     int64_t indices = 0;
     // The passes draw only where GL draws.
     RenderingCapabilities& capabilities = RenderingCapabilities::Instance();
-    const int32_t savedPath = capabilities.advancedRendering;
-    capabilities.advancedRendering = 1;
+    const int32_t savedPath = capabilities.glRenderingAvailable;
+    capabilities.glRenderingAvailable = 1;
     const bool drawn = geometry->RenderScene(0x0001, false, indices);
-    capabilities.advancedRendering = savedPath;
+    capabilities.glRenderingAvailable = savedPath;
     ASSERT_TRUE(drawn);
     // A shaded frame: the opaque pass (its opaque and line steps) for each
     // camera, the screen-space effects under the main camera, the
@@ -572,8 +572,8 @@ protected:
         recorder.steps = true;
         systems.SetClientServices(&client);
         RenderingCapabilities& capabilities = RenderingCapabilities::Instance();
-        savedPath = capabilities.advancedRendering;
-        capabilities.advancedRendering = 1;
+        savedPath = capabilities.glRenderingAvailable;
+        capabilities.glRenderingAvailable = 1;
         EngineSettings& settings = EngineSettings::Get();
         savedClientDraw = settings.clientDrawEnabled;
         savedBasic = settings.forceBasicGL;
@@ -584,7 +584,7 @@ protected:
     }
     void TearDown() override
     {
-        RenderingCapabilities::Instance().advancedRendering = savedPath;
+        RenderingCapabilities::Instance().glRenderingAvailable = savedPath;
         EngineSettings& settings = EngineSettings::Get();
         settings.clientDrawEnabled = savedClientDraw;
         settings.forceBasicGL = savedBasic;
@@ -743,7 +743,7 @@ TEST_F(FrameStepsTest, TheClientDrawsUnderThePassesOnlyWhenAllowedAndGLDraws)
     for (const Case& c : cases) {
         EngineSettings::Get().clientDrawEnabled = c.enabled;
         EngineSettings::Get().forceBasicGL = c.forceBasic;
-        RenderingCapabilities::Instance().advancedRendering = c.path;
+        RenderingCapabilities::Instance().glRenderingAvailable = c.path;
         const std::vector<std::string> calls = Frame(0x0001);
         const size_t at = FirstStartingWith(calls, "client draws");
         EXPECT_EQ(at < calls.size(), c.draws) << c.enabled << c.forceBasic << c.path;

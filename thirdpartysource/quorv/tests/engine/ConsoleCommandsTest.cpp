@@ -2,6 +2,7 @@
 // command line and answer, on the process-wide settings.
 #include "common/EngineSettings.h"
 #include "console/ScriptConsole.h"
+#include "geometryengine/VBOManager.h"
 
 #include <gtest/gtest.h>
 
@@ -215,9 +216,14 @@ namespace {
 
 TEST(ConsoleTests, TheRegisteredSelfTestsRunByNameAndPass)
 {
+    // The console's rounds of the churn and the threaded test take hours;
+    // one of each here.
+    const VBOManagerSelfTestRounds savedRounds = VBOManagerTestRounds();
+    VBOManagerTestRounds() = VBOManagerSelfTestRounds{1, 1};
     EngineSettings::Get().testFailureCount = 0;
     EXPECT_EQ(ExecuteScriptCommand(nullptr, "test tests=TestVBOManager,unknown"), "running TestVBOManager...\npassed\n")
-        << "the buffer manager's churn and its threaded test with joined workers";
+        << "the buffer manager's churn and its threaded test";
+    VBOManagerTestRounds() = savedRounds;
     EXPECT_EQ(ExecuteScriptCommand(nullptr, "test tests=TestIndexRanges"), "running TestIndexRanges...\npassed\n");
 }
 

@@ -1180,6 +1180,26 @@ TEST(CameraUtilities, AParallelCameraChecksPrecisionThroughItsAlternativeProject
         camera.fAlternativeProjection = Camera::AlternativeProjection{};
         EXPECT_EQ(camera.NeedsDoublePrecision(c.point, c.withModel ? model : nullptr), c.needed) << c.eyeX;
     }
+    // Both results go through the alternative projection: one that differs
+    // from projection x view changes where the point lands, not the answer.
+    Camera stretched = ParallelAt(0);
+    stretched.fAlternativeProjection.fRows[0][0] = 3.0f;
+    const double nearOrigin[3] = {0.3, 0.2, 0};
+    EXPECT_FALSE(stretched.NeedsDoublePrecision(nearOrigin, nullptr));
+}
+
+TEST(CameraUtilities, PixelSizeAtStaysFiniteWhenTheProjectionDropsZ)
+{
+    // 0.2 a unit across 1000 pixels: one pixel covers 0.01 units. The row
+    // that z multiplies is all zero, so the projection alone is singular.
+    Camera camera = ParallelAt(0);
+    const double flat[16] = {0.2, 0, 0, 0, 0, 0.2, 0, 0, 0, 0, 0, 0, 0, 0, -1, 1};
+    std::copy(flat, flat + 16, camera.fProjectionMatrix);
+    const double point[3] = {1, 2, 0};
+    EXPECT_NEAR(camera.PixelSizeAt(point), 0.01, 1e-9);
+    // A projection that keeps z is used as it is.
+    Camera kept = ParallelAt(0);
+    EXPECT_NEAR(kept.PixelSizeAt(point), 0.01, 1e-9);
 }
 
 TEST(CameraUtilities, TransformPointsAppliesTheAffinePartIntoOneScratchList)

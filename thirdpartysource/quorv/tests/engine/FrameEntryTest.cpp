@@ -176,10 +176,10 @@ protected:
     void SetUp() override
     {
         GLTest::SetUp();
-        savedAdvanced = RenderingCapabilities::Instance().advancedRendering;
+        savedAdvanced = RenderingCapabilities::Instance().glRenderingAvailable;
         ASSERT_EQ(table.Initialize(&services), 0);
         // The full GL path, whatever the detection decided for this driver.
-        RenderingCapabilities::Instance().advancedRendering = 1;
+        RenderingCapabilities::Instance().glRenderingAvailable = 1;
         auto recording = std::make_unique<RecordingEngine>();
         render = recording.get();
         Engine().ReplaceRenderEngine(std::move(recording));
@@ -187,7 +187,7 @@ protected:
     void TearDown() override
     {
         table.Deinitialize();
-        RenderingCapabilities::Instance().advancedRendering = savedAdvanced;
+        RenderingCapabilities::Instance().glRenderingAvailable = savedAdvanced;
         GLTest::TearDown();
     }
     GraphicsEngine& Engine() { return table.Engine(); }

@@ -22,6 +22,7 @@
 #include "enginecore/ExportProviders.h"
 #include "enginecore/GraphicsEngine.h"
 #include "geometryengine/Batch.h"
+#include "geometryengine/VBOManager.h"
 #include "geometryengine/GeometryEngine.h"
 #include "geometryengine/Octree.h"
 #include "geometryengine/ShaderFill.h"
@@ -716,7 +717,7 @@ TEST_F(GraphicsModuleTest, ImageTexturesOfPlanarMeshesAreReplacedOrReleasedByID)
     ImageTexture* filed = materials.fPendingTextures[3];
     EXPECT_EQ(static_cast<int32_t>(filed->pixelFormat), 3) << "three bytes per pixel";
     EXPECT_EQ(filed->requestedSize, 64);
-    if (RenderingCapabilities::Instance().advancedRendering != 0) {
+    if (RenderingCapabilities::Instance().glRenderingAvailable != 0) {
         EXPECT_TRUE(filed->mipmapped);
         // floor(ln 8 / 0.6931472): the divisor is a little above ln 2, so a
         // power of two lands one level below its logarithm.
@@ -789,31 +790,32 @@ TEST_F(GraphicsModuleTest, TextMeshesAdoptTheirFiledImagesAndGiveThemBackWhenDel
         mesh.fPlanarAttributes = std::make_shared<PlanarAttributes>();
         mesh.fPlanarAttributes->fPattern = std::make_shared<FillPattern>();
         mesh.fPlanarAttributes->fPattern->fTextureID = textureID;
+        mesh.fPlanarAttributes->fPattern->fImage = std::make_unique<ImageHolder>();
         return *mesh.fPlanarAttributes->fPattern;
     };
     FillPattern& text = textMesh(21, 7, 0x1);
     FillPattern& fill = textMesh(22, 8, 0x0);  // not a text mesh: never served
-    UpdateImageTexture(&systems, &text.fImage, 7, 64, &images, 21);
-    UpdateImageTexture(&systems, &fill.fImage, 8, 64, &images, 22);
-    UpdateImageTexture(&systems, &text.fImage, 99, 64, &images, 21);  // no mesh has ID 99
+    UpdateImageTexture(&systems, text.fImage.get(), 7, 64, &images, 21);
+    UpdateImageTexture(&systems, fill.fImage.get(), 8, 64, &images, 22);
+    UpdateImageTexture(&systems, text.fImage.get(), 99, 64, &images, 21);  // no mesh has ID 99
     ASSERT_EQ(materials.fPendingTextures.size(), 3u);
-    ASSERT_EQ(text.fImage.fTexture, nullptr);
+    ASSERT_EQ(text.fImage->fTexture, nullptr);
 
     // The frame's texture step runs on the full GL path only.
     struct FullPath {
-        int32_t saved = RenderingCapabilities::Instance().advancedRendering;
-        FullPath() { RenderingCapabilities::Instance().advancedRendering = 1; }
-        ~FullPath() { RenderingCapabilities::Instance().advancedRendering = saved; }
+        int32_t saved = RenderingCapabilities::Instance().glRenderingAvailable;
+        FullPath() { RenderingCapabilities::Instance().glRenderingAvailable = 1; }
+        ~FullPath() { RenderingCapabilities::Instance().glRenderingAvailable = saved; }
     } fullPath;
     table.Engine().PrepareFrameData(0x0008, 1, true, 0);
-    ASSERT_NE(text.fImage.fTexture, nullptr) << "adopted by its text mesh";
-    EXPECT_TRUE(text.fImage.fTexture->uploaded);
-    EXPECT_EQ(fill.fImage.fTexture, nullptr);
+    ASSERT_NE(text.fImage->fTexture, nullptr) << "adopted by its text mesh";
+    EXPECT_TRUE(text.fImage->fTexture->uploaded);
+    EXPECT_EQ(fill.fImage->fTexture, nullptr);
     EXPECT_TRUE(materials.fPendingTextures.empty()) << "what no text mesh claims is let go";
 
     // Deleting the object gives its image back: a texture filed for its ID
     // meanwhile is dropped with it, and nothing waits for the next frame.
-    UpdateImageTexture(&systems, &text.fImage, 7, 32, &images, 21);
+    UpdateImageTexture(&systems, text.fImage.get(), 7, 32, &images, 21);
     ASSERT_EQ(materials.fPendingTextures.count(7), 1u);
     table.DeleteObject(21);
     EXPECT_EQ(table.Engine().fObjects.count(21), 0u);
@@ -823,9 +825,9 @@ TEST_F(GraphicsModuleTest, TextMeshesAdoptTheirFiledImagesAndGiveThemBackWhenDel
     // Without anything filed the release waits as a drop, which the next
     // frame forgets once no mesh claims it.
     FillPattern& again = textMesh(23, 7, 0x1);
-    UpdateImageTexture(&systems, &again.fImage, 7, 16, &images, 23);
+    UpdateImageTexture(&systems, again.fImage.get(), 7, 16, &images, 23);
     table.Engine().PrepareFrameData(0x0008, 1, true, 0);
-    ASSERT_NE(again.fImage.fTexture, nullptr);
+    ASSERT_NE(again.fImage->fTexture, nullptr);
     table.DeleteObject(23);
     EXPECT_EQ(materials.fTexturesToDrop, std::vector<uint64_t>{7});
     table.Engine().PrepareFrameData(0x0008, 1, true, 0);
@@ -1694,26 +1696,30 @@ TEST_F(GraphicsModuleTest, TestGLCodeRunsInAScratchContextAndGivesTheCallersCont
     void* const mine = Platform::GetCurrentContext();
     ASSERT_NE(mine, nullptr);
     void* seen = nullptr;
-    EXPECT_EQ(TestGLCode([&seen] {
-                  seen = Platform::GetCurrentContext();
-                  return true;
-              }),
-              0);
+    int32_t outcome = -1;
+    EXPECT_TRUE(TestGLCode(
+        [&seen] {
+            seen = Platform::GetCurrentContext();
+            return true;
+        },
+        &outcome));
+    EXPECT_EQ(outcome, 0);
     EXPECT_NE(seen, nullptr);
     EXPECT_NE(seen, mine) << "a context of its own";
     EXPECT_EQ(Platform::GetCurrentContext(), mine) << "the caller's context is current again";
     EXPECT_EQ(settings.testFailureCount, before);
-    EXPECT_EQ(TestGLCode([] { return false; }), 6);
+    EXPECT_FALSE(TestGLCode([] { return false; }, &outcome));
+    EXPECT_EQ(outcome, 6);
     EXPECT_EQ(settings.testFailureCount, before + 1) << "one failure counted";
     EXPECT_EQ(Platform::GetCurrentContext(), mine);
-    EXPECT_EQ(TestGLCode(&GLTest1), 0) << "the smoke test passes in the scratch context";
+    EXPECT_TRUE(TestGLCode(&GLTest1)) << "the smoke test passes in the scratch context";
     // Its GL calls go through the checked wrappers (counted while the calls
     // are logged); with the wrappers' error checks on it still passes and
     // leaves the switch as it was.
     GL::frameStats = GL::FrameStats{};
     GL::logGLCalls = true;
     GL::logGLErrors = true;
-    EXPECT_EQ(TestGLCode(&GLTest1), 0);
+    EXPECT_TRUE(TestGLCode(&GLTest1));
     EXPECT_TRUE(GL::logGLErrors);
     GL::logGLErrors = false;
     GL::logGLCalls = false;
@@ -1728,7 +1734,12 @@ TEST_F(GraphicsModuleTest, TestGLCodeRunsInAScratchContextAndGivesTheCallersCont
     settings.testFailureCount = 0;
     // The buffer-manager self-test runs it first, through the render engine's hook.
     EXPECT_TRUE(static_cast<bool>(settings.scratchGLTest));
+    // The console's rounds of the churn and the threaded test take hours;
+    // one of each here.
+    const VBOManagerSelfTestRounds savedRounds = VBOManagerTestRounds();
+    VBOManagerTestRounds() = VBOManagerSelfTestRounds{1, 1};
     EXPECT_EQ(table.Debug("test tests=TestVBOManager", nullptr), "running TestVBOManager...\npassed\n");
+    VBOManagerTestRounds() = savedRounds;
     EXPECT_EQ(Platform::GetCurrentContext(), mine);
 }
 

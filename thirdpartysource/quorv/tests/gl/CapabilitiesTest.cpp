@@ -61,12 +61,12 @@ TEST_F(CapabilitiesTest, DriverStringRules)
         int32_t answer = DetectRenderingCapabilities(DriverStrings{c.vendor, c.version, c.extensions}, &vendor);
         const RenderingCapabilities& caps = RenderingCapabilities::Instance();
         EXPECT_EQ(answer, c.advanced) << c.vendor << " / " << c.version;
-        EXPECT_EQ(caps.advancedRendering, c.advanced) << c.version;
+        EXPECT_EQ(caps.glRenderingAvailable, c.advanced) << c.version;
         EXPECT_EQ(vendor, c.vendorCode) << c.vendor;
         EXPECT_EQ(caps.hasFramebufferObjects, !c.forceBasic) << c.version;
         // The framebuffer test runs on the real context only on the advanced path.
-        EXPECT_EQ(caps.offscreenTargets[0], c.advanced == 1) << c.version;
-        EXPECT_EQ(caps.offscreenTargets[3], caps.offscreenTargets[0]);
+        EXPECT_EQ(caps.allowEffectTwo, c.advanced == 1) << c.version;
+        EXPECT_EQ(caps.allowShadows, caps.allowEffectTwo);
     }
 }
 
@@ -74,9 +74,9 @@ TEST_F(CapabilitiesTest, MissingExtensionsSkipTheFramebufferTestAndFlagsOnlyGrow
 {
     DetectRenderingCapabilities(DriverStrings{"Someone", "4.5", ""}, nullptr);
     const RenderingCapabilities& caps = RenderingCapabilities::Instance();
-    EXPECT_EQ(caps.advancedRendering, 1);
+    EXPECT_EQ(caps.glRenderingAvailable, 1);
     EXPECT_FALSE(caps.hasFramebufferObjects);
-    EXPECT_FALSE(caps.offscreenTargets[0]);
+    EXPECT_FALSE(caps.allowEffectTwo);
 
     DetectRenderingCapabilities(DriverStrings{"Someone", "4.5", kFBO}, nullptr);
     DetectRenderingCapabilities(DriverStrings{"Someone", "4.5", "GL_ARB_multitexture"}, nullptr);
@@ -92,13 +92,13 @@ TEST_F(CapabilitiesTest, ThisMachineIsMesaAndKeepsTheBasicPathUnlessTheSettingSa
     const RenderingCapabilities& caps = RenderingCapabilities::Instance();
     EXPECT_NE(GL::GetString(GL::StringName::VERSION).find("Mesa"), std::string::npos);
     EXPECT_TRUE(caps.hasFramebufferObjects);
-    EXPECT_FALSE(caps.offscreenTargets[0]);
-    EXPECT_EQ(caps.countLimit, 8);
+    EXPECT_FALSE(caps.allowEffectTwo);
+    EXPECT_EQ(caps.lightLimit, 8);
     EXPECT_EQ(vendor, 0) << "Mesa is none of the three vendors";
 
     EngineSettings::Get().advancedOnMesa = true;
     EXPECT_EQ(DetectRenderingCapabilities(&vendor), 1);
-    EXPECT_TRUE(caps.offscreenTargets[0]) << "llvmpipe completes the colour, float and depth-stencil framebuffer";
+    EXPECT_TRUE(caps.allowEffectTwo) << "llvmpipe completes the colour, float and depth-stencil framebuffer";
     EXPECT_TRUE(caps.hasAnisotropicFiltering);
     EXPECT_EQ(glGetError(), static_cast<GLenum>(GL_NO_ERROR));
 
@@ -111,8 +111,8 @@ TEST_F(CapabilitiesTest, AccessorAnswersOneRecordWithItsInitialValues)
 {
     RenderingCapabilities* first = &RenderingCapabilities::Instance();
     EXPECT_EQ(first, &RenderingCapabilities::Instance());
-    EXPECT_EQ(first->countLimit, 8);
-    EXPECT_EQ(first->advancedRendering, 0);
+    EXPECT_EQ(first->lightLimit, 8);
+    EXPECT_EQ(first->glRenderingAvailable, 0);
     EXPECT_FALSE(first->hasFramebufferObjects);
 }
 

@@ -110,6 +110,22 @@ TEST_F(FrameBufferTest, ColourAndDepthStencilTargetsMakeACompleteFramebuffer)
     EXPECT_EQ(glGetError(), static_cast<GLenum>(GL_NO_ERROR));
 }
 
+TEST_F(FrameBufferTest, DetachAllWithTheDefaultFramebufferBoundReportsBothRefusals)
+{
+    FrameBuffer fb;
+    ASSERT_TRUE(fb.GenerateFBOID());
+    UnbindFramebuffer();
+    LogCapture log;
+    fb.DetachAll();
+    const std::string text = log.Text();
+    EXPECT_NE(text.find("Default framebuffer was bound while trying to detach the depth texture."), std::string::npos)
+        << text;
+    EXPECT_NE(text.find("Default framebuffer was bound while trying to detach the stencil texture."), std::string::npos)
+        << text;
+    EXPECT_NE(text.find("Quorv::FrameBuffer::DetachAll"), std::string::npos) << text;
+    glGetError();
+}
+
 TEST_F(FrameBufferTest, TheDriversTargetLimitsAreTakenAsAtMostSixteen)
 {
     struct Case {
@@ -163,17 +179,43 @@ TEST_F(FrameBufferTest, PopAttachmentsAppliesOnlyAChangedList)
     EXPECT_EQ(CallsDuring([&] { fb.PushAttachments({0, 1}); }), 1u);
     EXPECT_EQ(CallsDuring([&] { fb.PopAttachments(); }), 1u);
 
-    fb.PushFramebufferState();
+    fb.PushAllAttachments();
     fb.PushAttachments({0});
     fb.PopAttachments();
     EXPECT_EQ(fb.fColorAttachments.size(), 2u) << "texture stacks keep their depth";
     EXPECT_EQ(fb.fDrawBuffers.size(), 2u);
-    fb.PopFramebufferState();
+    fb.DropAllAttachments();
 
     LogCapture log;
     fb.PopAttachments();
     EXPECT_EQ(fb.fDrawBuffers.size(), 1u) << "the base entry stays";
     EXPECT_EQ(log.Text(), "fDrawBuffers pop underflow Quorv::FrameBuffer::PopAttachments#342\r\n");
+    UnbindFramebuffer();
+    glGetError();
+}
+
+// With a single draw buffer nothing pushes a level, yet every frame's output
+// bind drops one: drops past the pushes keep the base entries readable.
+TEST_F(FrameBufferTest, DropsPastThePushesKeepTheBaseEntries)
+{
+    FrameBuffer fb;
+    auto colour = MakeTarget(&fEngine.systems, 2, PixelFormat::RGBA, PixelType::UNSIGNED_BYTE, 4);
+    ASSERT_TRUE(fb.GenerateFBOID());
+    BindFramebuffer(FramebufferTarget::FRAMEBUFFER, fb.fFBOID);
+    fb.AttachColor(colour.get(), 0);
+    fb.EnableAttachment(0, true);
+    fb.PushAllAttachments();
+    for (int frame = 0; frame < 3; ++frame)
+        fb.DropAllAttachments();
+    EXPECT_EQ(fb.fDrawBuffers.size(), 1u);
+    EXPECT_EQ(fb.fColorAttachments.size(), 1u);
+    EXPECT_EQ(fb.fDepthAttachments.size(), 1u);
+    EXPECT_EQ(fb.fStencilAttachments.size(), 1u);
+    ASSERT_FALSE(fb.TopDrawBuffers().empty());
+    EXPECT_EQ(fb.TopDrawBuffers()[0], 0) << "the base draw buffers are those set before the push";
+    ASSERT_FALSE(fb.TopColorAttachments().empty());
+    EXPECT_EQ(fb.TopColorAttachments()[0], colour.get());
+    EXPECT_EQ(fb.AttachedColorCount(), 1);
     UnbindFramebuffer();
     glGetError();
 }

@@ -111,11 +111,11 @@ std::string LogCapture::Text() const
 namespace QuorvTest {
 
 AdvancedPath::AdvancedPath(bool on)
-    : fSaved(Quorv::RenderingCapabilities::Instance().advancedRendering),
+    : fSaved(Quorv::RenderingCapabilities::Instance().glRenderingAvailable),
       fSavedMesa(Quorv::EngineSettings::Get().advancedOnMesa),
       fSavedBasic(Quorv::EngineSettings::Get().forceBasicGL)
 {
-    Quorv::RenderingCapabilities::Instance().advancedRendering = on ? 1 : 0;
+    Quorv::RenderingCapabilities::Instance().glRenderingAvailable = on ? 1 : 0;
     // A render engine made meanwhile detects the same path on Mesa.
     Quorv::EngineSettings::Get().advancedOnMesa = on;
     Quorv::EngineSettings::Get().forceBasicGL = !on;
@@ -123,7 +123,7 @@ AdvancedPath::AdvancedPath(bool on)
 
 AdvancedPath::~AdvancedPath()
 {
-    Quorv::RenderingCapabilities::Instance().advancedRendering = fSaved;
+    Quorv::RenderingCapabilities::Instance().glRenderingAvailable = fSaved;
     Quorv::EngineSettings::Get().advancedOnMesa = fSavedMesa;
     Quorv::EngineSettings::Get().forceBasicGL = fSavedBasic;
 }

@@ -186,12 +186,14 @@ TEST_F(CapsTest, CapsNeedTheSettingTheSwitchAndACountTarget)
     const Image off = CappedFrame(RenderEngine::kOpaque | RenderEngine::kOpaqueCaps);
     EngineSettings::Get().sectionCapsEnabled = true;
     EXPECT_NE(off.At(ToPixel(0), ToPixel(0))[1], 0) << "no red cap while the setting is off";
-    // Caps off: closed batches are not collected (nothing would drain them).
+    // Caps off: closed batches are still collected, and the queue clearing
+    // empties the list with the other queues.
     engine->DisableSectionCaps();
     engine->GetSectionCapMgr().fTransparentBatches.clear();
     QueueAll();
-    EXPECT_TRUE(engine->GetSectionCapMgr().fTransparentBatches.empty());
+    EXPECT_EQ(engine->GetSectionCapMgr().fTransparentBatches.size(), 1u);
     engine->ClearAllQueues();
+    EXPECT_TRUE(engine->GetSectionCapMgr().fTransparentBatches.empty());
 }
 
 // Setting the cap data makes the count target's GL texture again when GL
@@ -239,47 +241,47 @@ TEST_F(CapsTest, TheDepthStencilTextureIsClearedAtItsFirstPushAndAgainOnlyByTheC
 {
     // Before the first frame there is no target: both do nothing.
     ASSERT_EQ(engine->CurrentFrameBuffer(), nullptr);
-    engine->PushDepthStencilTexture();
-    engine->PopDepthStencilTexture();
+    engine->ResolveFrame({});
+    engine->ReleaseTarget();
     PushTopCamera(kSize, kSize);
     engine->SetClientFBO(0, 0, 0, kSize, kSize);
     engine->PushGLState(0, false);
     engine->BeginFrame(0, true);
-    FrameBuffer& target = *engine->GetOutputFrameBuffer();
+    FrameBuffer& target = *engine->CurrentFrameBuffer();
     ASSERT_NE(engine->DepthStencilTexture(), nullptr);
     ImageTexture* own = target.fDepthAttachments.back();
-    engine->PushDepthStencilTexture();
+    engine->ResolveFrame({});
     EXPECT_EQ(target.fDepthAttachments.back(), engine->DepthStencilTexture());
     EXPECT_EQ(AuxDepth(*engine), 0.0f) << "cleared to zero at the first push";
     GL::ClearDepth(target, 1.0f);
-    engine->PopDepthStencilTexture();
+    engine->ReleaseTarget();
     EXPECT_EQ(target.fDepthAttachments.back(), own) << "the frame's depth comes back";
     GLint attached = 0;
     glGetFramebufferAttachmentParameteriv(GL_DRAW_FRAMEBUFFER, GL_DEPTH_ATTACHMENT,
                                           GL_FRAMEBUFFER_ATTACHMENT_OBJECT_NAME, &attached);
     EXPECT_EQ(static_cast<GLuint>(attached), own->textureName);
-    engine->PushDepthStencilTexture();
+    engine->ResolveFrame({});
     EXPECT_EQ(AuxDepth(*engine), 1.0f) << "a second push keeps the content";
-    engine->PopDepthStencilTexture();
-    engine->PushClearedDepthStencilTexture();
+    engine->ReleaseTarget();
+    engine->ResolveFrameFresh({});
     EXPECT_EQ(AuxDepth(*engine), 0.0f) << "the cleared form clears again";
     GL::ClearDepth(target, 1.0f);
-    engine->PopClearedDepthStencilTexture();
+    engine->ReleaseTargetAgain();
     engine->PopGLState(false);
     // A new frame does not clear it again: only the cleared form does.
     engine->PushGLState(0, false);
     engine->BeginFrame(0, true);
-    engine->PushDepthStencilTexture();
+    engine->ResolveFrame({});
     EXPECT_EQ(AuxDepth(*engine), 1.0f) << "the next frame's first push keeps the content";
-    engine->PopDepthStencilTexture();
-    engine->PushClearedDepthStencilTexture();
+    engine->ReleaseTarget();
+    engine->ResolveFrameFresh({});
     EXPECT_EQ(AuxDepth(*engine), 0.0f);
-    engine->PopClearedDepthStencilTexture();
+    engine->ReleaseTargetAgain();
     {
         // The pop takes the top level whoever pushed it.
         const size_t depth = target.fDepthAttachments.size();
-        target.PushFramebufferState();
-        engine->PopDepthStencilTexture();
+        target.PushAllAttachments();
+        engine->ReleaseTarget();
         EXPECT_EQ(target.fDepthAttachments.size(), depth);
     }
     engine->PopGLState(false);
@@ -305,10 +307,10 @@ TEST_F(CapsTest, APushOnTheWindowsFramebufferAsksTheGLLayerAndAddsNoReportOfItsO
     {
         LogCapture log(0, 1);
         GL::frameStats.callStream.clear();
-        engine->PushDepthStencilTexture();
+        engine->ResolveFrame({});
         for (const GL::CallStreamEntry& entry : GL::frameStats.callStream)
             asked.push_back(entry.name);
-        engine->PopDepthStencilTexture();
+        engine->ReleaseTarget();
         report = log.Text();
     }
     GL::frameStats.callStream.clear();
@@ -318,7 +320,7 @@ TEST_F(CapsTest, APushOnTheWindowsFramebufferAsksTheGLLayerAndAddsNoReportOfItsO
     EXPECT_LT(static_cast<size_t>(status), asked.size()) << "and for its status";
     EXPECT_LT(framebuffer, status);
     EXPECT_EQ(report.find("framebuffer incomplete"), std::string::npos) << report;
-    EXPECT_EQ(report.find("Quorv::RenderEngine::PushDepthStencilTexture"), std::string::npos) << report;
+    EXPECT_EQ(report.find("Quorv::RenderEngine::ResolveFrame"), std::string::npos) << report;
     EXPECT_EQ(window.fDepthAttachments.size(), 1u) << "the level pushed is popped";
     engine->SetRenderTarget(nullptr);
     engine->PopGLState(false);
@@ -338,7 +340,7 @@ TEST_F(CapsTest, TransparentPlanItemsDrawOnTheStackedItemsTargetAndGiveTheFrames
     engine->SetClientFBO(0, 0, 0, kSize, kSize);
     engine->PushGLState(0, false);
     engine->BeginFrame(0, true);
-    FrameBuffer& target = *engine->GetOutputFrameBuffer();
+    FrameBuffer& target = *engine->CurrentFrameBuffer();
     ImageTexture* own = target.fDepthAttachments.back();
     const size_t levels = target.fDepthAttachments.size();
     EXPECT_FALSE(engine->DepthStencilCleared());
@@ -411,7 +413,8 @@ TEST_F(CapsTest, AFrameAttachesTheAutotuneTargetClearedOnlyWhileTheLitPassesWrit
     engine->BeginFrame(0, true);
     engine->PopGLState(false);
     ASSERT_NE(shadows.fAutotuneTexture, nullptr);
-    FrameBuffer& target = *engine->GetOutputFrameBuffer();
+    // The frame draws through the main framebuffer.
+    FrameBuffer& target = *engine->MainFrameBuffer();
     // The target's texel (3, 5) as four floats, read through a framebuffer
     // of its own.
     auto texel = [&](std::array<float, 4>& out) {
@@ -475,13 +478,88 @@ TEST_F(CapsTest, AFrameAttachesTheAutotuneTargetClearedOnlyWhileTheLitPassesWrit
     engine->BindOutputFrameBuffer(false);
 }
 
+TEST_F(CapsTest, AFrameAttachesItsTargetsAndRecordsWhereTheSceneColourGoes)
+{
+    engine->SetClientFBO(0, 0, 0, kSize, kSize);
+    // The frame draws through the main framebuffer into the client's textures.
+    FrameBuffer& target = *engine->MainFrameBuffer();
+    ImageTexture* colour = engine->GetColorTexture();
+    PostProcessMgr& post = engine->GetPostProcessMgr();
+    struct Case {
+        const char* what;
+        bool depthOnly;
+        bool filter;
+    };
+    const Case cases[] = {
+        {"a plain frame", false, false},
+        {"the screen filter on", false, true},
+        {"a depth-only frame", true, false},
+    };
+    for (const Case& c : cases) {
+        engine->SetEffectTwo(c.filter);
+        // Something else on the targets that the frame must replace.
+        GL::BindFramebuffer(GL::FramebufferTarget::FRAMEBUFFER, target.fFBOID);
+        target.DetachDepth();
+        glReadBuffer(GL_COLOR_ATTACHMENT0);
+        if (c.depthOnly)
+            engine->PushDepthRender(true);
+        engine->PushGLState(0, false);
+        // Something on the main framebuffer from an earlier pass goes too.
+        target.AttachColor(colour, 3);
+        engine->BeginFrame(0, true);
+        GLint readBuffer = -2, depth = 0, first = 0, bound = 0, fourth = -1;
+        glGetIntegerv(GL_FRAMEBUFFER_BINDING, &bound);
+        glGetIntegerv(GL_READ_BUFFER, &readBuffer);
+        glGetFramebufferAttachmentParameteriv(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT3,
+                                              GL_FRAMEBUFFER_ATTACHMENT_OBJECT_NAME, &fourth);
+        const FrameBuffer* current = engine->CurrentFrameBuffer();
+        glGetFramebufferAttachmentParameteriv(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT,
+                                              GL_FRAMEBUFFER_ATTACHMENT_OBJECT_NAME, &depth);
+        glGetFramebufferAttachmentParameteriv(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0,
+                                              GL_FRAMEBUFFER_ATTACHMENT_OBJECT_NAME, &first);
+        engine->PopGLState(false);
+        if (c.depthOnly)
+            engine->PopDepthRender();
+        EXPECT_EQ(current, &target) << c.what;
+        EXPECT_EQ(static_cast<GLuint>(bound), target.fFBOID) << c.what;
+        EXPECT_EQ(fourth, 0) << c.what << ": the frame starts with nothing attached";
+        EXPECT_EQ(static_cast<GLuint>(depth), engine->GetDepthTexture()->textureName) << c.what;
+        if (c.depthOnly) {
+            EXPECT_EQ(readBuffer, GL_NONE) << c.what;
+            continue;
+        }
+        ImageTexture* expected = c.filter ? post.fAntiAliasSource : colour;
+        ASSERT_NE(expected, nullptr) << c.what;
+        EXPECT_EQ(static_cast<GLuint>(first), expected->textureName) << c.what;
+        EXPECT_EQ(engine->CurrentColorTexture(), expected) << c.what;
+    }
+    // The filter's source takes the frame's depth with it, whatever the
+    // framebuffer held before.
+    engine->SetEffectTwo(true);
+    engine->PushGLState(0, false);
+    engine->BeginFrame(0, true);
+    target.DetachDepth();
+    target.DetachStencil();
+    EXPECT_TRUE(engine->SetEffectTargets());
+    GLint depth = 0, stencil = 0;
+    glGetFramebufferAttachmentParameteriv(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT,
+                                          GL_FRAMEBUFFER_ATTACHMENT_OBJECT_NAME, &depth);
+    glGetFramebufferAttachmentParameteriv(GL_FRAMEBUFFER, GL_STENCIL_ATTACHMENT,
+                                          GL_FRAMEBUFFER_ATTACHMENT_OBJECT_NAME, &stencil);
+    engine->PopGLState(false);
+    EXPECT_EQ(static_cast<GLuint>(depth), engine->GetDepthTexture()->textureName);
+    EXPECT_EQ(static_cast<GLuint>(stencil), engine->GetDepthTexture()->textureName);
+    engine->SetEffectTwo(false);
+    engine->BindOutputFrameBuffer(false);
+}
+
 TEST_F(CapsTest, AFrameRemakesTheAuxiliaryDepthOnResizeAndItsFirstPushClearsTheNewOne)
 {
     engine->SetClientFBO(0, 0, 0, kSize, kSize);
     engine->PushGLState(0, false);
     engine->BeginFrame(0, true);
-    engine->PushDepthStencilTexture();
-    engine->PopDepthStencilTexture();
+    engine->ResolveFrame({});
+    engine->ReleaseTarget();
     ASSERT_TRUE(engine->DepthStencilCleared()) << "the first texture was cleared at its first push";
     engine->PopGLState(false);
     ASSERT_EQ(engine->DepthStencilTexture()->width, kSize);
@@ -491,15 +569,19 @@ TEST_F(CapsTest, AFrameRemakesTheAuxiliaryDepthOnResizeAndItsFirstPushClearsTheN
     ImageTexture& remade = *engine->DepthStencilTexture();
     EXPECT_EQ(remade.width, 32);
     EXPECT_EQ(remade.height, 16);
+    // Depth and stencil in one: its record names that form.
+    EXPECT_EQ(remade.format, 6);
+    EXPECT_EQ(remade.pixelFormat, GL::PixelFormat::DEPTH_STENCIL);
+    EXPECT_EQ(remade.pixelType, GL::PixelType::UNSIGNED_INT_24_8);
     // What a new texture holds is undefined: stand in for it with depth 1.
     const std::vector<GLuint> farthest(32 * 16, 0xFFFFFF00u);
     glBindTexture(GL_TEXTURE_2D, remade.textureName);
     glTexSubImage2D(GL_TEXTURE_2D, 0, 0, 0, 32, 16, GL_DEPTH_STENCIL, GL_UNSIGNED_INT_24_8, farthest.data());
     glBindTexture(GL_TEXTURE_2D, 0);
     ASSERT_EQ(AuxDepth(*engine), 1.0f);
-    engine->PushDepthStencilTexture();
+    engine->ResolveFrame({});
     EXPECT_EQ(AuxDepth(*engine), 0.0f) << "the new texture is cleared at its first push";
-    engine->PopDepthStencilTexture();
+    engine->ReleaseTarget();
     engine->PopGLState(false);
     engine->BindOutputFrameBuffer(false);
 }
@@ -604,7 +686,7 @@ TEST_F(CapsTest, TheMeshEditOverlayReachesItsProgramWithItsTwoRampsOnReservedUni
     overlay->fMaxWeightDistance = 3.0f;
     overlay->CreateTextures(&systems);
     box.fSolid[0].fCageAttributes = overlay;
-    // A second edited mesh drawn with the same program uses the same units.
+    // A second edited mesh drawn with the same program takes two more units.
     GraphicObject& other = AddBox(2, {2, 2, -1}, {3, 3, 1}, {0.5f, 0.5f, 0.5f, 1.0f});
     other.fSolid[0].fCageAttributes = overlay;
     Publish();
@@ -636,9 +718,10 @@ TEST_F(CapsTest, TheMeshEditOverlayReachesItsProgramWithItsTwoRampsOnReservedUni
     EXPECT_FLOAT_EQ(p1[2], 7.5f);
     EXPECT_FLOAT_EQ(distance, 3.0f);
     EXPECT_EQ(count, 2);
-    // After the object texture unit (0): two consecutive units of their own.
-    EXPECT_EQ(colours, 1);
-    EXPECT_EQ(factors, 2);
+    // After the object texture unit (0) and the first mesh's pair (1, 2):
+    // the last edited mesh's two consecutive units.
+    EXPECT_EQ(colours, 3);
+    EXPECT_EQ(factors, 4);
     box.fSolid[0].fCageAttributes.reset();
     other.fSolid[0].fCageAttributes.reset();
 }

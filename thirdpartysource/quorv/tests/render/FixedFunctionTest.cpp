@@ -367,6 +367,13 @@ TEST_F(FixedFunctionTest, APointMeshTakesItsMaterialsTextureOnlyWhenEveryVertexH
     glDisableClientState(GL_TEXTURE_COORD_ARRAY);
     EXPECT_FALSE(path.SetFixedFunctionTexCoords(points, 1)) << "a list without its level";
     EXPECT_FALSE(path.SetFixedFunctionTexCoords(points, 2)) << "neither list nor level";
+    // A texture not (or no longer) held by GL would bind nothing and draw
+    // whatever was bound before.
+    auto unloaded = std::make_shared<ImageTexture>(&systems, 8, texels, 2, 1, 4, 8, kBytes, kRGBA, false, false);
+    Material notUploaded;
+    notUploaded.fColorTexture = unloaded;
+    points.fMaterialRecord = &notUploaded;
+    EXPECT_FALSE(path.SetFixedFunctionTexCoords(points, 0)) << "a texture without its GL object";
     EXPECT_EQ(glIsEnabled(GL_TEXTURE_2D), GL_FALSE) << "nothing set when refused";
     points.fMaterialRecord = nullptr;
 }

@@ -93,7 +93,7 @@ protected:
         engine->PushGLState(0, false);
         engine->BeginFrame(0, true);
         if (background)
-            engine->RenderBackground();
+            engine->RenderBackground(*engine->CurrentCamera());
         lastCount = engine->Render(flags);
         engine->PopGLState(false);
         engine->BindOutputFrameBuffer(false);
@@ -326,7 +326,7 @@ TEST_F(FrameTest, GradientAndSolidBackgroundsFillTheFrameRowByRow)
 
     // Kinds the manager does not draw leave the cleared frame.
     background.fType = 7;
-    EXPECT_FALSE(engine->RenderBackground());
+    EXPECT_FALSE(engine->RenderBackground(*engine->CurrentCamera()));
     engine->ForgetBackground(&background);
     EXPECT_EQ(engine->GetBackground(), nullptr);
     engine->PopCamera();
@@ -356,9 +356,9 @@ TEST_F(FrameTest, ABoxOverAGradientCoversOnlyItsOutline)
     engine->SetClientFBO(0, 0, 0, kSize, kSize);
     engine->PushGLState(0, false);
     engine->BeginFrame(0, true);
-    engine->PushCamera(&screen);
-    EXPECT_TRUE(engine->RenderBackground());
-    engine->PopCamera();
+    // The camera is the one given, not the engine's current one (none here).
+    ASSERT_EQ(engine->CurrentCamera(), nullptr);
+    EXPECT_TRUE(engine->RenderBackground(screen));
     PushTopCamera(kSize, kSize);
     const uint8_t opaque[3] = {RenderEngine::kOpaque, 0, 0};
     EXPECT_EQ(engine->Render(opaque), 36);
@@ -430,24 +430,39 @@ TEST_F(FrameTest, BindingTheOutputAgainFreesTheMainFramebufferAndEndsTheAlternat
     engine->SetClientFBO(0, 0, 0, kSize, kSize);
     // The own target: an RGBA colour texture and a packed depth-stencil one.
     // Their records name the pixel format and type they were made with, as
-    // the layer's members (which the uploads translate).
+    // the layer's members (which the uploads translate), the internal-format
+    // code GL holds them in and linear filters; so do the client records
+    // that wrap them.
     struct Format {
         ImageTexture* texture;
         GLint internal;
         GL::PixelFormat format;
         GL::PixelType type;
-    } formats[2] = {{engine->OwnColorTexture(), GL_RGBA, GL::PixelFormat::RGBA, GL::PixelType::UNSIGNED_BYTE},
-                    {engine->OwnDepthTexture(), GL_DEPTH24_STENCIL8, GL::PixelFormat::DEPTH_STENCIL,
-                     GL::PixelType::UNSIGNED_INT_24_8}};
+        int32_t internalCode;
+    } formats[4] = {
+        {engine->OwnColorTexture(), GL_RGBA, GL::PixelFormat::RGBA, GL::PixelType::UNSIGNED_BYTE, 2},
+        {engine->OwnDepthTexture(), GL_DEPTH24_STENCIL8, GL::PixelFormat::DEPTH_STENCIL,
+         GL::PixelType::UNSIGNED_INT_24_8, 6},
+        {engine->GetColorTexture(), GL_RGBA, GL::PixelFormat::RGBA, GL::PixelType::UNSIGNED_BYTE, 2},
+        {engine->GetDepthTexture(), GL_DEPTH24_STENCIL8, GL::PixelFormat::DEPTH_COMPONENT, GL::PixelType::FLOAT,
+         5}};
     for (const Format& f : formats) {
         ASSERT_NE(f.texture, nullptr);
         GLint internal = 0;
         glBindTexture(GL_TEXTURE_2D, f.texture->textureName);
         glGetTexLevelParameteriv(GL_TEXTURE_2D, 0, GL_TEXTURE_INTERNAL_FORMAT, &internal);
+        GLint glMag = 0, glMin = 0;
+        glGetTexParameteriv(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, &glMag);
+        glGetTexParameteriv(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, &glMin);
         glBindTexture(GL_TEXTURE_2D, 0);
-        EXPECT_EQ(internal, f.internal);
-        EXPECT_EQ(f.texture->pixelFormat, f.format);
-        EXPECT_EQ(f.texture->pixelType, f.type);
+        EXPECT_EQ(internal, f.internal) << f.internalCode;
+        EXPECT_EQ(glMag, GL_LINEAR) << "GL filters as the record's, " << f.internalCode;
+        EXPECT_EQ(glMin, GL_LINEAR) << "GL filters as the record's, " << f.internalCode;
+        EXPECT_EQ(f.texture->pixelFormat, f.format) << f.internalCode;
+        EXPECT_EQ(f.texture->pixelType, f.type) << f.internalCode;
+        EXPECT_EQ(f.texture->format, f.internalCode);
+        EXPECT_EQ(f.texture->magFilter, GL::TextureEnumValue::LINEAR) << f.internalCode;
+        EXPECT_EQ(f.texture->minFilter, GL::TextureEnumValue::LINEAR) << f.internalCode;
     }
     FrameBuffer* main = engine->MainFrameBuffer();
     ASSERT_NE(main, nullptr);
@@ -483,6 +498,12 @@ TEST_F(FrameTest, TheOwnTargetFollowsASizeChangeAndIsPresentedWhereAsked)
     engine->SetClearColor(clear);
     const uint8_t opaque[3] = {RenderEngine::kOpaque, 0, 0};
 
+    // Bytes a pixel of the targets every frame makes: the section-cap count
+    // (three half floats), the shadow autotune target (four floats), and the
+    // effects' edge, filter source (four bytes each), two occlusion and
+    // normals targets (four floats each).
+    constexpr int kCapAndAutotuneBytes = 6 + 16;
+    constexpr int kFrameTargetBytes = kCapAndAutotuneBytes + 4 + 4 + 3 * 16;
     const uint64_t buffers = *engine->GetVramBytesCounter();
     engine->SetClientFBO(0, 0, 0, kSize, kSize);
     EXPECT_EQ(*engine->GetVramBytesCounter(), buffers + 2 * kSize * kSize * 4);
@@ -497,13 +518,15 @@ TEST_F(FrameTest, TheOwnTargetFollowsASizeChangeAndIsPresentedWhereAsked)
     EXPECT_TRUE(engine->ResizeNeeded());
     EXPECT_EQ(engine->OutputWidth(), kHalf);
     // The auxiliary depth target keeps the old size until the next frame.
-    EXPECT_EQ(*engine->GetVramBytesCounter(), buffers + 2 * kHalf * kHalf * 4 + kSize * kSize * 4);
+    EXPECT_EQ(*engine->GetVramBytesCounter(),
+              buffers + 2 * kHalf * kHalf * 4 + kSize * kSize * (4 + kFrameTargetBytes));
     EXPECT_EQ(engine->OwnColorTexture()->width, kHalf);
     PushTopCamera(kHalf, kHalf);
     ASSERT_EQ(QueueAll(), 1);
     engine->PushGLState(0, false);
     engine->BeginFrame(0, true);
-    EXPECT_EQ(*engine->GetVramBytesCounter(), buffers + 3 * kHalf * kHalf * 4);
+    // The effect targets stay released until an effect draws with them.
+    EXPECT_EQ(*engine->GetVramBytesCounter(), buffers + kHalf * kHalf * (3 * 4 + kCapAndAutotuneBytes));
     EXPECT_EQ(engine->Render(opaque), 36);
     engine->PopGLState(false);
     engine->BindOutputFrameBuffer(false);
@@ -1134,6 +1157,65 @@ TEST_F(FrameTest, KeyedBatchesWaitForTheRenderOfTheirKeyInTheDeEmphasizedAndUnso
     DropTextures();
 }
 
+// Unsorted transparent batches drawn with no camera pushed are placed by the
+// identity: the quad over the unit square fills the frame in its colour, and
+// the pass empties its list.
+TEST_F(FrameTest, UnsortedTransparentBatchesWithoutACameraAreDrawnThroughTheIdentity)
+{
+    const float clear[4] = {0, 0, 0, 1};
+    engine->SetClearColor(clear);
+    Material& blueMaterial = AddMaterial(21, {0, 0, 255, 255}, 128);
+    AddQuad(1, -3, -3, 3, 3, 0.0, {1, 1, 1, 1}).fSolid[0].fMaterialRecord = &blueMaterial;
+    objects.begin()->second.fSolid[0].fTexCoords = {{0, 0, 1, 0, 1, 1, 0, 1}};
+    Publish();
+    ASSERT_EQ(QueueAll(), 1);
+    ASSERT_EQ(engine->fUnsortedTransparentBatches.back().size(), 1u);
+    const uint8_t flags[3] = {RenderEngine::kTransparent | RenderEngine::kUnsortedTransparent, 0, 0};
+    const Image frame = Frame(flags);
+    EXPECT_EQ(lastCount, 6);
+    EXPECT_TRUE(engine->fUnsortedTransparentBatches.back().empty());
+    for (const auto& [x, y] : {std::pair<int, int>{2, 2}, {32, 32}, {61, 5}}) {
+        EXPECT_GT(Pixel(frame, x, y)[2], 20) << x << ", " << y;
+        EXPECT_EQ(Pixel(frame, x, y)[0], 0) << x << ", " << y;
+    }
+}
+
+// A layer with an alpha texture and no colour texture still tells its
+// channel whether the material's colour tints it.
+TEST_F(FrameTest, AnUnsortedBatchsAlphaOnlyLayerSetsItsChannelsModulate)
+{
+    Material& material = AddMaterial(21, {0, 0, 255, 255}, 128);
+    material.fProviderColor = 1;
+    AddQuad(1, -3, -3, 3, 3, 0.0, {1, 1, 1, 1}).fSolid[0].fMaterialRecord = &material;
+    objects.begin()->second.fSolid[0].fTexCoords = {{0, 0, 1, 0, 1, 1, 0, 1}};
+    Publish();
+    ASSERT_EQ(QueueAll(), 1);
+    ASSERT_EQ(engine->fUnsortedTransparentBatches.back().size(), 1u);
+    const Batch& batch = *engine->fUnsortedTransparentBatches.back()[0];
+    ASSERT_EQ(batch.fMaterialIDs.size(), 1u);
+    const int32_t channel = batch.fMaterialIDs.begin()->second.second;
+    std::shared_ptr<ImageTexture> colour;
+    std::swap(colour, material.fColorTexture);
+    ASSERT_GE(channel, 0);
+    ASSERT_LE(channel, 3);
+    std::shared_ptr<ShaderProgram> program = engine->SelectForwardProgram(0, false, 54);
+    ASSERT_NE(program, nullptr);
+    ASSERT_TRUE(program->Bind());
+    const std::string name = "u_ModulateTex" + std::to_string(channel);
+    const GLint location = glGetUniformLocation(program->fProgramID, name.c_str());
+    ASSERT_NE(location, -1);
+    glUniform1i(location, 0);
+    PushTopCamera(kSize, kSize);
+    const uint8_t flags[3] = {RenderEngine::kTransparent | RenderEngine::kUnsortedTransparent, 0, 0};
+    Frame(flags);
+    EXPECT_EQ(lastCount, 6);
+    GLint modulate = -7;
+    glGetUniformiv(program->fProgramID, location, &modulate);
+    EXPECT_EQ(modulate, 1);
+    std::swap(colour, material.fColorTexture);
+    DropTextures();
+}
+
 TEST_F(FrameTest, TwoUnsortedTransparentQuadsBlendByTheBlendEquation)
 {
     const float clear[4] = {0, 0, 0, 1};
@@ -1225,7 +1307,7 @@ struct SecondColourTarget {
         EXPECT_NE(second.textureName, 0u);
         EXPECT_EQ(target->AttachedColorCount(), 1) << "the frame's colour target";
         colour = target->TopColorAttachments()[0];
-        target->PushFramebufferState();
+        target->PushAllAttachments();
         target->AttachColor(&second, 1);
         target->EnableAttachment(1, true);
         target->ApplyDrawBuffers();
@@ -1254,7 +1336,7 @@ struct SecondColourTarget {
     ~SecondColourTarget()
     {
         target->DetachColor(1);
-        target->PopFramebufferState();
+        target->DropAllAttachments();
         target->ApplyAttachments();
         ReleaseTexture(&second);
     }
@@ -1320,9 +1402,9 @@ TEST_F(FrameTest, ASkyboxShowsTheFaceEachViewRayMeets)
         check(view, 1.0, 1.0);
     }
 
-    // A parallel camera shows the whole sky in the flat colour of the face
-    // its eye lies towards (here z = +1, face 1), whichever way it looks;
-    // the cube is made once.
+    // A parallel camera sees the textured cube too, through a fixed 90-degree
+    // perspective of aspect 16:9 (half extents 0.5625 and 1 at distance 1)
+    // along its view axis, wherever its eye lies; the cube is made once.
     const GLuint vao = engine->GetBackgroundMgr().fSkyboxVAO;
     EXPECT_NE(vao, 0u);
     const double high[3] = {0.3, -0.2, 4};
@@ -1331,23 +1413,24 @@ TEST_F(FrameTest, ASkyboxShowsTheFaceEachViewRayMeets)
     plan.fViewport[2] = plan.fViewport[3] = kSize;
     const auto ortho = Ortho(-4, 4, -4, 4, 1, 20);
     std::copy(ortho.begin(), ortho.end(), plan.fProjectionMatrix);
-    const auto flat = engine->GetBackgroundMgr().SkyFaceColor(high, engine->GetBackgroundMgr().fSkyCube);
-    ASSERT_EQ(flat, (std::array<int32_t, 3>{0, 200, 0}));
+    {
+        SCOPED_TRACE("parallel");
+        check(plan, 0.5625, 1.0);
+    }
+    const Image parallel = ReadFramebuffer(engine->OwnFrameBuffer()->fFBOID, kSize, kSize);
+    EXPECT_EQ(engine->GetBackgroundMgr().fSkyboxVAO, vao);
+
+    // Through the engine's interface with the two further values for its
+    // link: the same sky.
     engine->SetClientFBO(0, 0, 0, kSize, kSize);
     engine->PushGLState(0, false);
     engine->BeginFrame(0, true);
-    EXPECT_TRUE(engine->DrawSkybox(plan));
+    IRenderEngine& linked = *engine;
+    EXPECT_TRUE(linked.DrawSkybox(plan, 7, -3));
     engine->PopGLState(false);
     engine->BindOutputFrameBuffer(false);
-    const Image parallel = ReadFramebuffer(engine->OwnFrameBuffer()->fFBOID, kSize, kSize);
-    int flatPixels = 0;
-    for (int y = 0; y < kSize; ++y)
-        for (int x = 0; x < kSize; ++x) {
-            const uint8_t* p = parallel.At(x, y);
-            flatPixels += (p[0] == flat[0] && p[1] == flat[1] && p[2] == flat[2]) ? 1 : 0;
-        }
-    EXPECT_EQ(flatPixels, kSize * kSize) << "one flat sky colour";
-    EXPECT_EQ(engine->GetBackgroundMgr().fSkyboxVAO, vao);
+    const Image again = ReadFramebuffer(engine->OwnFrameBuffer()->fFBOID, kSize, kSize);
+    EXPECT_EQ(again.pixels, parallel.pixels) << "the link's values leave the sky as it is";
 
     // Any other background is no skybox.
     sky.background.fType = BackgroundMgr::kGradient;
@@ -1374,6 +1457,18 @@ TEST_F(FrameTest, ASkyboxDrawsIntoTheFramesColourAloneAndRestoresFurtherTargets)
         SecondColourTarget second(&systems, target);
         EXPECT_TRUE(engine->DrawSkybox(view));
         second.ExpectLeftAlone("skybox");
+    }
+    {
+        // Whatever a later level put on colour attachment 0, the sky goes
+        // into the colour texture the frame began with.
+        SecondColourTarget second(&systems, target);
+        target->PushAllAttachments();
+        target->AttachColor(&second.second, 0);
+        target->ApplyDrawBuffers();
+        EXPECT_TRUE(engine->DrawSkybox(view));
+        target->DropAllAttachments();
+        target->ApplyAttachments();
+        second.ExpectLeftAlone("skybox over a replaced colour 0");
     }
     engine->PopGLState(false);
     engine->BindOutputFrameBuffer(false);
@@ -1427,7 +1522,7 @@ TEST_F(FrameTest, TheBackgroundAndTheHorizonDrawIntoTheFramesColourAlone)
         ASSERT_NE(frame, nullptr) << c.pass;
         {
             SecondColourTarget second(&systems, frame);
-            EXPECT_TRUE(c.horizonPass ? engine->DrawHorizon(*c.camera) : engine->RenderBackground()) << c.pass;
+            EXPECT_TRUE(c.horizonPass ? engine->DrawHorizon(*c.camera) : engine->RenderBackground(*c.camera)) << c.pass;
             second.ExpectLeftAlone(c.pass);
         }
         engine->PopGLState(false);
@@ -1649,6 +1744,42 @@ TEST_F(FrameTest, TheTopBatchFilterDecidesWhichOpaqueAndLineBatchesAreDrawn)
     }
 }
 
+// The plain and the line pass make their program current and start the
+// texture units from the first before they draw their first batch.
+TEST_F(FrameTest, ThePlainAndLinePassesTakeTheirProgramAndTheFirstUnitBeforeDrawing)
+{
+    AddBox(1, {-1, -2, -0.5}, {2, 1, 0.5}, {0.8f, 0.3f, 0.2f, 1.0f});
+    AddLines(2, {{-3, 2.05, 3, 2.05}}, 0, {0.2f, 0.45f, 0.8f, 1.0f});
+    Publish();
+    PushTopCamera(kSize, kSize);
+    RenderEngine& e = *engine;
+    ASSERT_EQ(QueueAll(), 2);
+    struct Seen {
+        int32_t kind;
+        std::shared_ptr<ShaderProgram> program;
+        int32_t units;
+    };
+    std::vector<Seen> seen;
+    e.PushBatchFilter([&](const Batch& batch) {
+        seen.push_back({batch.fMeshKind, e.ActiveProgram(), e.TextureUnitsInUse()});
+        e.ReserveTextureUnits(3);  // a pass that leaves units taken
+        return true;
+    });
+    const uint8_t flags[3] = {RenderEngine::kOpaque | RenderEngine::kLines, 0, 0};
+    Frame(flags);
+    e.PopBatchFilter();
+    const std::shared_ptr<ShaderProgram> lineProgram = e.GetShaderMgr()->ProgramAt(ShaderMgr::kLineEntry);
+    bool lineSeen = false;
+    for (const Seen& s : seen) {
+        if (s.kind == 0)
+            continue;
+        lineSeen = true;
+        EXPECT_EQ(s.program, lineProgram) << "the line program is current before the first line batch";
+        EXPECT_EQ(s.units, 0) << "the line pass starts from the first unit";
+    }
+    EXPECT_TRUE(lineSeen);
+}
+
 TEST_F(FrameTest, AnAllocationFailureInABatchPassIsReportedWithThatPassesPosition)
 {
     AddBox(1, {-1, -2, -0.5}, {2, 1, 0.5}, {0.8f, 0.3f, 0.2f, 1.0f});
@@ -1720,6 +1851,55 @@ TEST_F(FrameTest, AnAllocationFailureInABatchPassIsReportedWithThatPassesPositio
     engine->PopGeometryFilter();
     engine->fTransparentDrawList.back().clear();
     EXPECT_EQ(text, "1681 in renderengine issued an out of memory exception");
+    // The object passes ask the geometry filter about their records.
+    struct ObjectCase {
+        const char* pass;
+        uint16_t queueFlags;
+        int32_t kind;  // of the box's instance: 2 makes it de-emphasized
+        void (*draw)(RenderEngine&);
+        int line;
+    };
+    const ObjectCase objectCases[] = {
+        {"opaque objects", 0x0001, 0, [](RenderEngine& e) { e.RenderObjects_Forward(); }, 1386},
+        {"line objects", 0x0004, 0, [](RenderEngine& e) { e.RenderLineGeometry(false); }, 2905},
+        {"de-emphasized objects", 0x0001, 2, [](RenderEngine& e) { e.RenderDeEmphasizedGeometry(); }, 2819},
+    };
+    for (const ObjectCase& c : objectCases) {
+        objects.begin()->second.fInstances.begin()->second.fKind = c.kind;
+        ASSERT_GE(QueueAllGeometry(c.queueFlags), 1) << c.pass;
+        engine->PushGeometryFilter([](const Mesh&) -> bool { throw std::bad_alloc(); });
+        std::string objectText;
+        try {
+            c.draw(*engine);
+        } catch (const Quorv_MemoryException& e) {
+            objectText = e.what();
+        }
+        engine->PopGeometryFilter();
+        engine->fGeometryByKey.clear();
+        engine->fGeometryItems.clear();
+        engine->fDeEmphasizedTransparentDrawList.back().clear();
+        EXPECT_EQ(objectText, std::to_string(c.line) + " in renderengine issued an out of memory exception") << c.pass;
+    }
+}
+
+// The guarded multi-draw issues the GL call only for a non-empty range list.
+TEST_F(FrameTest, TheGuardedMultiDrawIssuesNothingForNoRanges)
+{
+    const GLsizei counts[1] = {0};
+    const void* offsets[1] = {nullptr};
+    for (const GLsizei drawCount : {0, 1}) {
+        GL::frameStats = GL::FrameStats{};
+        GL::logGLCalls = true;
+        RenderEngine::MultiDrawElementsIfAny(GL::PrimitiveMode::TRIANGLES, counts, GL::IndexType::UNSIGNED_INT,
+                                             offsets, drawCount);
+        GL::logGLCalls = false;
+        const std::vector<GL::CallStreamEntry> stream = GL::frameStats.callStream;
+        GL::frameStats = GL::FrameStats{};
+        const bool drew = std::any_of(stream.begin(), stream.end(), [](const GL::CallStreamEntry& e) {
+            return e.name.find("MultiDrawElements") != std::string::npos;
+        });
+        EXPECT_EQ(drew, drawCount != 0) << drawCount;
+    }
 }
 
 TEST_F(FrameTest, WithoutAGroundPlaneTheGroundShadowGroupIsEmptyAndTheGroupsStillMatch)
@@ -1973,6 +2153,33 @@ TEST_F(FrameTest, StackedTransparentObjectsBlendFarthestFirstWhateverTheirQueueO
     EXPECT_EQ(Pixel(none, static_cast<int>(ToPixel(0)), static_cast<int>(ToPixel(0)))[0], 0);
 }
 
+// Two stacked items whose shadow modes differ but choose the same program:
+// the second set-up keeps the units of the first and reserves after them.
+TEST_F(FrameTest, StackedItemsOfOneProgramKeepTheUnitsReservedBeforeThem)
+{
+    AddQuad(1, -1, -1, 3, 3, 0.5, {1.0f, 0.0f, 0.0f, 0.5f});
+    AddQuad(2, -3, -3, 1, 1, 0.0, {0.0f, 0.0f, 1.0f, 0.5f});
+    for (auto& [id, object] : objects)
+        object.fInstances.begin()->second.fDrawOrder = -100;
+    Publish();
+    PushTopCamera(kSize, kSize);
+    ASSERT_EQ(QueueAllGeometry(0x0001), 2);
+    Mesh& blue = objects[2].fSolid[0];
+    blue.fFlags |= 0x400;  // takes no shadows: mode 0 against the red one's 1
+    ShadowMgr& shadows = engine->GetShadowMgr();
+    const int32_t mode = shadows.fShadowMode;
+    shadows.fShadowMode = 1;
+    ASSERT_EQ(engine->SelectForwardProgram(0, false, 18), engine->SelectForwardProgram(1, false, 18))
+        << "without lights both modes take one program";
+    engine->RenderTransparentObjects(false, true);
+    EXPECT_TRUE(engine->fTransparentDrawList.back().empty());
+    // The first set-up took units 0 (object) and 1 (alpha).
+    EXPECT_EQ(engine->ObjectTextureUnit(), 2);
+    shadows.fShadowMode = mode;
+    blue.fFlags &= ~0x400;
+    engine->PopCamera();
+}
+
 TEST_F(FrameTest, AStackedItemWithoutItsProgramIsReportedAsTheForwardStep)
 {
     AddQuad(1, -1, -1, 3, 3, 0.5, {1.0f, 0.0f, 0.0f, 0.5f});
@@ -1990,6 +2197,15 @@ TEST_F(FrameTest, AStackedItemWithoutItsProgramIsReportedAsTheForwardStep)
     EXPECT_NE(log.Text().find("Shader failed to load, part of rendering will fail"), std::string::npos) << log.Text();
     EXPECT_NE(log.Text().find("Quorv::RenderEngine::RenderTransparentObjects_Forward#1702"), std::string::npos)
         << log.Text();
+    // Also when no program is current: the missing one is still reported,
+    // and nothing is uploaded through it.
+    ASSERT_EQ(QueueAllGeometry(0x0001), 1);
+    engine->SetActiveProgram(nullptr);
+    LogCapture again;
+    engine->RenderTransparentObjects(false, true);
+    EXPECT_NE(again.Text().find("Shader failed to load, part of rendering will fail"), std::string::npos)
+        << again.Text();
+    EXPECT_EQ(engine->ActiveProgram(), nullptr);
     engine->PopCamera();
 }
 
@@ -2085,6 +2301,29 @@ TEST_F(FrameTest, TheEdgeEffectDarkensOnlyTheSilhouetteOfABox)
     EXPECT_GT(darkened, outline * 3 / 4);
     EXPECT_EQ(engine->GetGLStateMgr()->fViewport.size(), 1u);
 
+    // The pass leaves the frame's framebuffer with the attachments it had,
+    // also where they differ from what the frame set up.
+    {
+        engine->PushGLState(0, false);
+        engine->BeginFrame(0, true);
+        engine->Render(opaque);
+        FrameBuffer& target = *engine->CurrentFrameBuffer();
+        target.DetachColor(2);
+        const auto colours = target.TopColorAttachments();
+        const auto buffers = target.TopDrawBuffers();
+        const size_t levels = target.fDepthAttachments.size();
+        engine->RenderPostProcessing(true, false, false);
+        GLint third = -1;
+        glGetFramebufferAttachmentParameteriv(GL_DRAW_FRAMEBUFFER, GL_COLOR_ATTACHMENT2,
+                                              GL_FRAMEBUFFER_ATTACHMENT_OBJECT_NAME, &third);
+        EXPECT_EQ(third, 0) << "what was not attached before is not attached after";
+        EXPECT_EQ(target.TopColorAttachments(), colours);
+        EXPECT_EQ(target.TopDrawBuffers(), buffers);
+        EXPECT_EQ(target.fDepthAttachments.size(), levels);
+        engine->PopGLState(false);
+        engine->BindOutputFrameBuffer(false);
+    }
+
     // The edge mask is sampled nearest.
     {
         GLint minFilter = 0, magFilter = 0;
@@ -2124,29 +2363,34 @@ TEST_F(FrameTest, TheEdgeEffectDarkensOnlyTheSilhouetteOfABox)
         EXPECT_EQ(post.fEdgeQuadSize[1], kSize);
     }
 
-    // A new frame size gives the effect's targets back: the edge quad's one
-    // buffer is deleted, and no name beside it; the full-screen quad stays.
+    // A new frame size leaves the edge quad alone until the edge step draws
+    // at that size: then it is built again, in its own buffer.
     const GLuint quad = engine->GetPostProcessMgr().fEdgeQuadVBO;
     const GLuint fullScreen = engine->GetPostProcessMgr().fQuadVBO;
     ASSERT_NE(quad, 0u);
-    ASSERT_EQ(glIsBuffer(quad), GL_TRUE);
+    engine->SetClientFBO(0, 0, 0, kSize / 2, kSize / 2);
+    engine->PushGLState(0, false);
+    engine->BeginFrame(0, true);
+    EXPECT_EQ(engine->GetPostProcessMgr().fEdgeQuadSize[0], kSize) << "a resize alone does not rebuild it";
+    EXPECT_EQ(glIsBuffer(quad), GL_TRUE);
+    engine->Render(opaque);
+    engine->RenderPostProcessing(true, false, false);
+    engine->PopGLState(false);
+    engine->BindOutputFrameBuffer(false);
     {
-        DeletedBuffers deleted;
-        engine->SetClientFBO(0, 0, 0, kSize / 2, kSize / 2);
-        engine->PushGLState(0, false);
-        engine->BeginFrame(0, true);
-        engine->PopGLState(false);
-        engine->BindOutputFrameBuffer(false);
-        const auto call = std::find_if(deleted.calls.begin(), deleted.calls.end(), [&](const std::vector<GLuint>& names) {
-            return std::find(names.begin(), names.end(), quad) != names.end();
-        });
-        ASSERT_NE(call, deleted.calls.end()) << "the edge quad's buffer is deleted";
-        EXPECT_EQ(*call, std::vector<GLuint>{quad});
+        const PostProcessMgr& post = engine->GetPostProcessMgr();
+        EXPECT_EQ(post.fEdgeQuadVBO, quad);
+        EXPECT_EQ(post.fEdgeQuadSize[0], kSize / 2);
+        EXPECT_EQ(post.fEdgeQuadSize[1], kSize / 2);
+        const float w = static_cast<float>(kSize / 2), h = static_cast<float>(kSize / 2);
+        const float inset[16] = {2 / w - 1, 2 / h - 1, 1 / w, 1 / h, 1 - 2 / w, 2 / h - 1, 1 - 1 / w, 1 / h,
+                                 2 / w - 1, 1 - 2 / h, 1 / w, 1 - 1 / h, 1 - 2 / w, 1 - 2 / h, 1 - 1 / w, 1 - 1 / h};
+        float stored[16] = {};
+        EXPECT_EQ(storedQuad(post.fEdgeQuadVBO, stored), 64);
+        for (int i = 0; i < 16; ++i)
+            EXPECT_FLOAT_EQ(stored[i], inset[i]) << "edge quad at the new size " << i;
+        EXPECT_EQ(post.fQuadVBO, fullScreen);
     }
-    EXPECT_EQ(glIsBuffer(quad), GL_FALSE);
-    EXPECT_EQ(engine->GetPostProcessMgr().fEdgeQuadVBO, 0u);
-    EXPECT_EQ(engine->GetPostProcessMgr().fEdgeQuadSize[0], 0) << "no quad, no size";
-    EXPECT_EQ(engine->GetPostProcessMgr().fQuadVBO, fullScreen);
     EXPECT_EQ(glIsBuffer(fullScreen), GL_TRUE);
     engine->SetEffectOneParameters(false, 70, 1);
 }
@@ -2699,7 +2943,8 @@ TEST_F(FrameTest, TextGlyphsTakeTheFirstSharedUnitAndAPassWithoutACameraStillDra
     mesh.fFlags |= 0x1 | 0x8;  // text, drawn in the crop step
     auto pattern = std::make_shared<FillPattern>();
     texels.push_back({255, 255, 255, 255});
-    pattern->fImage.fTexture = new ImageTexture(&systems, 77, texels.back().data(), 1, 1, 4, 4, 2, 2, false, false);
+    pattern->fImage = std::make_unique<ImageHolder>();
+    pattern->fImage->fTexture = new ImageTexture(&systems, 77, texels.back().data(), 1, 1, 4, 4, 2, 2, false, false);
     mesh.fPlanarAttributes->fPattern = pattern;
     Publish();
     PushTopCamera(kSize, kSize);
@@ -2707,8 +2952,9 @@ TEST_F(FrameTest, TextGlyphsTakeTheFirstSharedUnitAndAPassWithoutACameraStillDra
     engine->SetClientFBO(0, 0, 0, kSize, kSize);
     engine->PushGLState(0, false);
     engine->BeginFrame(0, true);
-    const uint8_t crops[3] = {0, RenderEngine::kCrops, 0};
-    engine->Render(crops);
+    // The crop pass alone: the empty passes after it in a render set the
+    // same program's uniforms again.
+    engine->Render2DObjects(engine->fCropDrawList, {}, false, false, false, false);
     EXPECT_TRUE(engine->fCropDrawList.empty()) << "the entry was drawn";
     std::shared_ptr<ShaderProgram> program = engine->GetShaderMgr()->GetProgram(engine->PlanarProgramId(false));
     ASSERT_NE(program, nullptr);
@@ -2765,6 +3011,69 @@ TEST_F(FrameTest, TextGlyphsTakeTheFirstSharedUnitAndAPassWithoutACameraStillDra
     engine->PopGLState(false);
 }
 
+// A 2D pass with nothing to draw still takes its program and starts the
+// texture units afresh, so the passes after it find the same state.
+TEST_F(FrameTest, A2DPassWithNothingToDrawStillSelectsItsProgram)
+{
+    PushTopCamera(kSize, kSize);
+    engine->SetClientFBO(0, 0, 0, kSize, kSize);
+    engine->PushGLState(0, false);
+    engine->BeginFrame(0, true);
+    std::shared_ptr<ShaderProgram> planar = engine->GetShaderMgr()->GetProgram(engine->PlanarProgramId(true));
+    ASSERT_NE(planar, nullptr);
+    ASSERT_NE(engine->ActiveProgram(), planar);
+    std::vector<DrawList2DData> none;
+    std::vector<Batch*> empty;
+    engine->Render2DObjects(none, {&empty}, false, false, false, true);
+    EXPECT_EQ(engine->ActiveProgram(), planar);
+    const int32_t units = engine->TextureUnitsInUse();
+    engine->ReserveTextureUnits(3);
+    engine->Render2DObjects(none, {}, false, false, false, true);
+    EXPECT_EQ(engine->TextureUnitsInUse(), units) << "the counter starts from 0 again";
+    engine->PopGLState(false);
+}
+
+// Without the batch step the glyph image takes a unit of its own: the shared
+// units left by an earlier pass may be the one the depth texture now holds.
+TEST_F(FrameTest, WithoutPlanarBatchesTextGlyphsDoNotTakeTheDepthTexturesUnit)
+{
+    GraphicObject& object = AddPlanarFill(1, -3, -1, 2, 2.5, {0.9f, 0.5f, 0.1f, 1.0f});
+    Mesh& mesh = object.fPlanar.at(0);
+    mesh.fFlags |= 0x1 | 0x8;  // text, drawn in the crop step
+    auto pattern = std::make_shared<FillPattern>();
+    texels.push_back({255, 255, 255, 255});
+    pattern->fImage = std::make_unique<ImageHolder>();
+    pattern->fImage->fTexture = new ImageTexture(&systems, 78, texels.back().data(), 1, 1, 4, 4, 2, 2, false, false);
+    mesh.fPlanarAttributes->fPattern = pattern;
+    Publish();
+    PushTopCamera(kSize, kSize);
+    engine->SetClientFBO(0, 0, 0, kSize, kSize);
+    engine->PushGLState(0, false);
+    engine->BeginFrame(0, true);
+    // A hidden-line pass reserves the shared units from unit 0.
+    std::vector<DrawList2DData> none;
+    engine->Render2DObjects(none, {}, false, false, false, true);
+    EngineSettings& settings = EngineSettings::Get();
+    const bool batched = settings.batchedPlanarRenderEnabled;
+    settings.batchedPlanarRenderEnabled = false;
+    ASSERT_EQ(QueueAllGeometry(0x0008), 1);
+    const int64_t before = engine->DrawnElements();
+    engine->Render2DObjects(engine->fCropDrawList, {}, false, false, false, false);
+    settings.batchedPlanarRenderEnabled = batched;
+    EXPECT_GT(engine->DrawnElements(), before);
+    std::shared_ptr<ShaderProgram> program = engine->GetShaderMgr()->GetProgram(engine->PlanarProgramId(false));
+    ASSERT_NE(program, nullptr);
+    auto intUniform = [&](const char* name) {
+        GLint value = -7;
+        glGetUniformiv(program->fProgramID, glGetUniformLocation(program->fProgramID, name), &value);
+        return value;
+    };
+    EXPECT_EQ(intUniform("u_DepthTex"), 0);
+    EXPECT_EQ(intUniform("u_TexUnitOverride"), 1);
+    EXPECT_NE(intUniform("u_Tex0"), intUniform("u_DepthTex"));
+    engine->PopGLState(false);
+}
+
 // A 2D batch that has lost its backing is reported by the batch's own check
 // and drawn from vertex array 0; the pass goes on and restores its state.
 TEST_F(FrameTest, A2DBatchWithoutABackingIsReportedAndBindsNoVertexArray)
@@ -2789,8 +3098,9 @@ TEST_F(FrameTest, A2DBatchWithoutABackingIsReportedAndBindsNoVertexArray)
 }
 
 // A patterned text entry sends its pattern and background, greeks the glyphs
-// while their texture is missing, and, with the instance's orientation flag,
-// the corrections of its screen baseline.
+// while the texture of its glyph holder is missing (a pattern without a
+// holder draws the text from the pattern, not greeked), and, with the
+// instance's orientation flag, the corrections of its screen baseline.
 TEST_F(FrameTest, APatternedTextEntrySendsItsPatternAndItsOrientationCorrections)
 {
     GraphicObject& object = AddPlanarFill(1, -3, -1, 2, 2.5, {0.9f, 0.5f, 0.1f, 1.0f});
@@ -2805,32 +3115,42 @@ TEST_F(FrameTest, APatternedTextEntrySendsItsPatternAndItsOrientationCorrections
     object.fInstances.begin()->second.fDisplayFlags |= 0x1;
     Publish();
     PushTopCamera(kSize, kSize);
-    ASSERT_EQ(QueueAllGeometry(0x0008), 1);
-    ASSERT_EQ(engine->fCropDrawList.size(), 1u);
-    engine->SetClientFBO(0, 0, 0, kSize, kSize);
-    engine->PushGLState(0, false);
-    engine->BeginFrame(0x4000, true);
-    const uint8_t crops[3] = {0, static_cast<uint8_t>(RenderEngine::kCrops | RenderEngine::kHiddenLine), 0};
-    engine->Render(crops);
-    EXPECT_TRUE(engine->fCropDrawList.empty()) << "the entry was drawn";
-    engine->PopGLState(false);
-    std::shared_ptr<ShaderProgram> program = engine->GetShaderMgr()->GetProgram(engine->PlanarProgramId(true));
-    ASSERT_NE(program, nullptr);
-    auto intUniform = [&](const char* name, int n) {
-        GLint values[4] = {0, 0, 0, 0};
-        const GLint location = glGetUniformLocation(program->fProgramID, name);
-        EXPECT_GE(location, 0) << name;
-        glGetUniformiv(program->fProgramID, location, values);
-        return std::vector<GLint>(values, values + n);
+    struct Case {
+        const char* what;
+        bool holder;
+        GLint greek;
     };
-    EXPECT_EQ(intUniform("u_Pattern", 4), (std::vector<GLint>{0x1234, 0x5678, 0x0F0F, 0x7FFF}));
-    EXPECT_EQ(intUniform("u_GreekText", 1), std::vector<GLint>{1}) << "no glyph texture";
-    EXPECT_EQ(intUniform("u_ReverseOverride", 1), std::vector<GLint>{2});
-    EXPECT_EQ(intUniform("u_FlipOverride", 1), std::vector<GLint>{2});
-    GLfloat background[4] = {0, 0, 0, 0};
-    glGetUniformfv(program->fProgramID, glGetUniformLocation(program->fProgramID, "u_BackgroundColor"), background);
-    EXPECT_FLOAT_EQ(background[0], 0.25f);
-    EXPECT_FLOAT_EQ(background[3], 1.0f);
+    for (const Case& c : {Case{"no glyph holder", false, 0}, Case{"a holder without its texture", true, 1}}) {
+        SCOPED_TRACE(c.what);
+        pattern->fImage = c.holder ? std::make_unique<ImageHolder>() : nullptr;
+        ASSERT_EQ(QueueAllGeometry(0x0008), 1);
+        ASSERT_EQ(engine->fCropDrawList.size(), 1u);
+        engine->SetClientFBO(0, 0, 0, kSize, kSize);
+        engine->PushGLState(0, false);
+        engine->BeginFrame(0x4000, true);
+        // The crop pass alone, hidden-line: the empty passes after it in a
+        // render set the same program's uniforms again.
+        engine->Render2DObjects(engine->fCropDrawList, {}, false, false, false, true);
+        EXPECT_TRUE(engine->fCropDrawList.empty()) << "the entry was drawn";
+        engine->PopGLState(false);
+        std::shared_ptr<ShaderProgram> program = engine->GetShaderMgr()->GetProgram(engine->PlanarProgramId(true));
+        ASSERT_NE(program, nullptr);
+        auto intUniform = [&](const char* name, int n) {
+            GLint values[4] = {0, 0, 0, 0};
+            const GLint location = glGetUniformLocation(program->fProgramID, name);
+            EXPECT_GE(location, 0) << name;
+            glGetUniformiv(program->fProgramID, location, values);
+            return std::vector<GLint>(values, values + n);
+        };
+        EXPECT_EQ(intUniform("u_Pattern", 4), (std::vector<GLint>{0x1234, 0x5678, 0x0F0F, 0x7FFF}));
+        EXPECT_EQ(intUniform("u_GreekText", 1), std::vector<GLint>{c.greek});
+        EXPECT_EQ(intUniform("u_ReverseOverride", 1), std::vector<GLint>{2});
+        EXPECT_EQ(intUniform("u_FlipOverride", 1), std::vector<GLint>{2});
+        GLfloat background[4] = {0, 0, 0, 0};
+        glGetUniformfv(program->fProgramID, glGetUniformLocation(program->fProgramID, "u_BackgroundColor"), background);
+        EXPECT_FLOAT_EQ(background[0], 0.25f);
+        EXPECT_FLOAT_EQ(background[3], 1.0f);
+    }
 }
 
 // Every lit pass of a frame shows the scene's ambient light: the directional
@@ -3142,6 +3462,51 @@ TEST_F(FrameTest, ThePlainBatchPassShadesNothingInADepthOnlyFrameAndReportsAMiss
     EXPECT_NE(log.Text().find("Shader failed to load, part of rendering will fail"), std::string::npos) << log.Text();
 }
 
+// The plain batch pass takes its program from the source and runs the set-up
+// once; emptying the queue is its caller's part, and a pass handed no
+// program source or no set-up is a programming error.
+TEST_F(FrameTest, ThePlainBatchPassLeavesItsQueueToItsCallerAndNeedsBothCallables)
+{
+    AddBox(1, {-1, -2, -0.5}, {2, 1, 0.5}, {0.8f, 0.3f, 0.2f, 1.0f});
+    Publish();
+    PushTopCamera(kSize, kSize);
+    const uint8_t opaque[3] = {RenderEngine::kOpaque, 0, 0};
+    Frame(opaque);
+    RenderEngine& e = *engine;
+    const std::shared_ptr<ShaderProgram> program = e.SelectForwardProgram(0, false, 0, 144);
+    ASSERT_TRUE(program != nullptr && program->Bind());
+    ASSERT_EQ(QueueAll(), 1);
+    std::vector<Batch*> queue = e.fOpaqueBatches;
+    ASSERT_EQ(queue.size(), 1u);
+    int sourced = 0, setUps = 0;
+    std::shared_ptr<ShaderProgram> currentAtSetUp;
+    auto source = [&] {
+        ++sourced;
+        return program;
+    };
+    auto setUp = [&] {
+        ++setUps;
+        currentAtSetUp = e.ActiveProgram();
+    };
+    e.SetClientFBO(0, 0, 0, kSize, kSize);
+    e.PushGLState(0, false);
+    e.BeginFrame(0, true);
+    const int64_t before = e.DrawnElements();
+    e.RenderBatches_Forward(queue, source, setUp);
+    EXPECT_EQ(sourced, 1);
+    EXPECT_EQ(setUps, 1);
+    EXPECT_EQ(currentAtSetUp, program) << "the set-up runs on the source's program";
+    EXPECT_EQ(e.DrawnElements() - before, 36);
+    EXPECT_EQ(queue.size(), 1u) << "the caller empties the queue";
+    EXPECT_THROW(e.RenderBatches_Forward(queue, source, nullptr), std::bad_function_call);
+    EXPECT_THROW(e.RenderBatches_Forward(queue, nullptr, setUp), std::bad_function_call);
+    std::vector<Batch*> none;
+    e.RenderBatches_Forward(none, source, setUp);
+    EXPECT_EQ(sourced, 2) << "an empty queue selects no program";
+    e.PopGLState(false);
+    e.fOpaqueBatches.clear();
+}
+
 // Opaque objects drawn with no camera pushed are placed by the identity: the
 // box that covers the unit square in x and y fills the whole frame, and the
 // face nearest in depth is its bottom one (z = -0.5), lit by the ambient part.
@@ -3163,6 +3528,102 @@ TEST_F(FrameTest, OpaqueObjectsWithoutACameraAreDrawnThroughTheIdentity)
         const auto p = Pixel(frame, x, y);
         EXPECT_NEAR(p[0], Byte(0.8f * 0.3f), 2) << x << ", " << y;
         EXPECT_NEAR(p[2], Byte(0.2f * 0.3f), 2) << x << ", " << y;
+    }
+}
+
+// Line objects drawn with no camera pushed are placed by the identity like
+// opaque ones: the line at y = 0.05 crosses the whole frame near its middle
+// row, and the pass empties its list.
+TEST_F(FrameTest, LineObjectsWithoutACameraAreDrawnThroughTheIdentity)
+{
+    const float clear[4] = {0, 0, 0, 1};
+    engine->SetClearColor(clear);
+    AddLines(1, {{-3, 0.05, 3, 0.05}}, 0, {0.2f, 0.45f, 0.8f, 1.0f});
+    Publish();
+    PushTopCamera(kSize, kSize);
+    ASSERT_EQ(QueueAllGeometry(0x0004), 1);
+    engine->PopCamera();
+    cameraPushed = false;
+    const uint8_t lines[3] = {RenderEngine::kLines, 0, 0};
+    const Image frame = Frame(lines);
+    EXPECT_EQ(lastCount, 2);
+    EXPECT_TRUE(engine->fGeometryItems.empty());
+    for (const int x : {1, 32, 62}) {
+        int lit = 0;
+        for (int y = 28; y < 38; ++y)
+            if (Pixel(frame, x, y)[2] > 150)
+                ++lit;
+        EXPECT_GE(lit, 1) << "the line crosses column " << x;
+        EXPECT_EQ(Pixel(frame, x, 5)[2], 0) << "nothing far from the middle";
+    }
+}
+
+// Stacked transparent items and de-emphasized objects drawn with no camera
+// pushed are placed by the identity too: the box over the whole frame is
+// drawn, and each pass empties its list.
+TEST_F(FrameTest, StackedAndDeEmphasizedObjectsWithoutACameraAreDrawnThroughTheIdentity)
+{
+    const float clear[4] = {0, 0, 0, 1};
+    engine->SetClearColor(clear);
+    InstanceMetaData& instance =
+        AddBox(1, {-3, -3, -0.5}, {3, 3, 0.5}, {0.8f, 0.3f, 0.2f, 0.5f}).fInstances.begin()->second;
+    Publish();
+    struct Case {
+        const char* pass;
+        int32_t kind;       // 2: de-emphasized
+        int32_t drawOrder;  // negative: a stacked item
+        std::vector<DrawList2DData>* stacked;
+        std::vector<RenderableObject>* deEmphasized;
+    };
+    const Case cases[] = {
+        {"stacked items", 0, -100, &engine->fTransparentDrawList.back(), nullptr},
+        {"de-emphasized objects", 2, 0, nullptr, &engine->fDeEmphasizedTransparentDrawList.back()},
+    };
+    for (const Case& c : cases) {
+        instance.fKind = c.kind;
+        instance.fDrawOrder = c.drawOrder;
+        PushTopCamera(kSize, kSize);
+        ASSERT_EQ(QueueAllGeometry(0x0001), 1) << c.pass;
+        engine->PopCamera();
+        cameraPushed = false;
+        ASSERT_EQ(c.stacked != nullptr ? c.stacked->size() : c.deEmphasized->size(), 1u) << c.pass;
+        const uint8_t flags[3] = {RenderEngine::kTransparent | RenderEngine::kUnsortedTransparent, 0, 0};
+        const Image frame = Frame(flags);
+        EXPECT_EQ(lastCount, 36) << c.pass;
+        EXPECT_TRUE(c.stacked != nullptr ? c.stacked->empty() : c.deEmphasized->empty()) << c.pass;
+        EXPECT_GT(Pixel(frame, 32, 32)[0], 20) << c.pass;
+    }
+}
+
+// The batch passes draw without a camera too, through the identity view: the
+// plain, line and point passes and their de-emphasized forms each draw what
+// they draw with one.
+TEST_F(FrameTest, BatchPassesWithoutACameraDrawWhatTheyDrawWithOne)
+{
+    AddBox(1, {-1.5, -2, -0.5}, {2, 1.5, 0.5}, {0.8f, 0.3f, 0.2f, 1.0f});
+    AddLines(2, {{-3, 2.05, 3, 2.05}}, 0, {0.2f, 0.45f, 0.8f, 1.0f});
+    AddPoints(3, {{-1, 1, 0}, {1, -1, 0}}, {0.2f, 0.9f, 0.4f, 1.0f});
+    Publish();
+    const uint8_t flags[3] = {RenderEngine::kOpaque | RenderEngine::kLines | RenderEngine::kTransparent,
+                              RenderEngine::kPoints, 0};
+    auto queue = [&](int32_t selector) {
+        int accepted = 0;
+        for (Batch* batch : Batches())
+            accepted += engine->QueueBatch(batch, selector, false) ? 1 : 0;
+        return accepted;
+    };
+    for (const int32_t selector : {0, 1}) {
+        SCOPED_TRACE(selector == 0 ? "plain" : "de-emphasized");
+        PushTopCamera(kSize, kSize);
+        ASSERT_EQ(queue(selector), 3);
+        Frame(flags);
+        const int64_t withCamera = lastCount;
+        EXPECT_GT(withCamera, 2);
+        engine->PopCamera();
+        cameraPushed = false;
+        ASSERT_EQ(queue(selector), 3);
+        Frame(flags);
+        EXPECT_EQ(lastCount, withCamera);
     }
 }
 

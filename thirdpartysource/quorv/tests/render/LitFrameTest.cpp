@@ -41,12 +41,12 @@ protected:
         geometry = std::make_unique<GeometryEngine>(&systems);
         shadows = &engine->GetShadowMgr();
         RenderingCapabilities& caps = RenderingCapabilities::Instance();
-        savedTargets = caps.offscreenTargets[3];
-        caps.offscreenTargets[3] = true;  // shadow maps allowed
+        savedTargets = caps.allowShadows;
+        caps.allowShadows = true;  // shadow maps allowed
     }
     void TearDown() override
     {
-        RenderingCapabilities::Instance().offscreenTargets[3] = savedTargets;
+        RenderingCapabilities::Instance().allowShadows = savedTargets;
         lighting.reset();
         if (scene != nullptr)
             std::swap(scene->fSolidOctree, octree);  // the fixture's tree goes back to be emptied
@@ -255,29 +255,99 @@ TEST_F(LitFrameTest, TheShadowUnitsFollowTheObjectUnitAndAreGivenBack)
     engine->PopGLState(false);
 }
 
-// The shadow units are reserved only while the lit passes write the
-// autotune target: not after the frame, and not in a frame whose
-// regeneration failed, which publishes nothing and leaves the lit passes
-// their plain programs.
+// Binding a group's texture reserves the shadow units again, right after
+// the units already in use.
+TEST_F(LitFrameTest, BindingAGroupTextureReservesTheShadowUnitsAgain)
+{
+    MakeScene(1, 1);
+    engine->PushGLState(0, false);
+    lighting->BeginShadowFrame();
+    ASSERT_EQ(shadows->fShadowMode, 1);
+    std::shared_ptr<ShaderProgram> program = engine->SelectForwardProgram(1, false);
+    ASSERT_NE(program, nullptr);
+    ASSERT_TRUE(program->Bind());
+    engine->SetActiveProgram(program);
+    ASSERT_GE(engine->ReserveTextureUnits(1), 0);
+    shadows->ReserveShadowUnits(*engine);
+    const int32_t inUse = engine->TextureUnitsInUse();
+    const int32_t shadowUnits = inUse - shadows->fFirstAtlasUnit;
+    ASSERT_GT(shadowUnits, 0);
+    TextureUnitCompletion done = engine->BindGroupTexture(nullptr, 0, 0, 0);
+    EXPECT_EQ(shadows->fFirstAtlasUnit, inUse);
+    EXPECT_EQ(engine->TextureUnitsInUse(), inUse + shadowUnits);
+    done();
+    lighting->EndShadowFrame();
+    engine->PopGLState(false);
+}
+
+// The object pass binds the shadow maps anew for each program that takes
+// shadows; a record that takes none between two such programs leaves every
+// texture unit's stack as deep after the pass as before it.
+TEST_F(LitFrameTest, TheObjectPassGivesBackTheShadowUnitsOfEveryProgramItBound)
+{
+    MakeScene(1, 1);
+    std::vector<RenderableObject> records;
+    for (auto& [id, object] : objects)
+        for (auto& entry : object.fInstances)
+            object.ForEachMesh([&](Mesh* mesh) {
+                engine->QueueGeometry(*mesh, entry.second, 0x0001, &camera);
+                return true;
+            });
+    for (auto& [key, list] : engine->fGeometryByKey)
+        records.insert(records.end(), list.begin(), list.end());
+    ASSERT_EQ(records.size(), 2u);
+    Mesh& boxMesh = objects.at(2).fSolid[0];
+    const RenderableObject& plane = records[0].fMesh == &boxMesh ? records[1] : records[0];
+    const RenderableObject& box = records[0].fMesh == &boxMesh ? records[0] : records[1];
+    boxMesh.fFlags |= 0x400;  // takes no shadows
+    // Shadows, none, shadows again: three groups in key order.
+    const std::map<uint64_t, std::vector<RenderableObject>> groups = {{1, {plane}}, {2, {box}}, {3, {plane}}};
+    engine->PushGLState(0, false);
+    lighting->BeginShadowFrame();
+    ASSERT_EQ(shadows->fShadowMode, 1);
+    engine->fGeometryByKey = groups;
+    const std::vector<std::vector<uint32_t>> units = engine->GetGLStateMgr()->fTextureUnits;
+    EXPECT_TRUE(engine->RenderObjects_Forward());
+    const std::vector<std::vector<uint32_t>>& after = engine->GetGLStateMgr()->fTextureUnits;
+    ASSERT_EQ(after.size(), units.size());
+    for (size_t unit = 0; unit < units.size(); ++unit)
+        EXPECT_EQ(after[unit].size(), units[unit].size()) << "texture unit " << unit;
+    boxMesh.fFlags &= ~0x400;
+    engine->fGeometryByKey.clear();
+    lighting->EndShadowFrame();
+    engine->PopGLState(false);
+}
+
+// The shadow units follow the shadow mode: after the frame the mode stays
+// and so do the shadow-data units, but the maps are given back and take no
+// unit (nor a report of a request for none); a frame whose regeneration
+// failed publishes nothing and leaves the lit passes their plain programs,
+// with no shadow unit at all.
 TEST_F(LitFrameTest, NoShadowUnitsAfterTheFrameNorInAFrameWhoseRegenerationFailed)
 {
     MakeScene(1, 1);
     engine->PushGLState(0, false);
     ShaderMgr& shaders = *engine->GetShaderMgr();
-    auto expectNoUnits = [&](const char* when) {
-        shaders.SetShadowDataInTexture(true);  // the data textures would take units too
+    auto expectUnits = [&](const char* when, bool dataUnits) {
+        shaders.SetShadowDataInTexture(true);  // the data textures take units too
         const int32_t object = engine->ReserveTextureUnits(1);
+        LogCapture log;
         shadows->ReserveShadowUnits(*engine);
+        EXPECT_EQ(log.Text().find("invalid function parameter"), std::string::npos) << when;
         EXPECT_EQ(shadows->fFirstAtlasUnit, -1) << when;
-        EXPECT_EQ(shadows->fDataTextureUnits, (std::array<int32_t, 3>{-1, -1, -1})) << when;
-        EXPECT_EQ(engine->ReserveTextureUnits(1), object + 1) << "no unit taken " << when;
+        const std::array<int32_t, 3> data =
+            dataUnits ? std::array<int32_t, 3>{object + 1, object + 3, object + 2} : std::array<int32_t, 3>{-1, -1, -1};
+        EXPECT_EQ(shadows->fDataTextureUnits, data) << when;
+        EXPECT_EQ(engine->ReserveTextureUnits(1), object + (dataUnits ? 4 : 1)) << when;
         shaders.SetShadowDataInTexture(false);
     };
     lighting->BeginShadowFrame();
     ASSERT_EQ(shadows->fAutotuneState, 1);
     lighting->EndShadowFrame();
     ASSERT_EQ(shadows->fAutotuneState, 0);
-    expectNoUnits("after the frame");
+    ASSERT_EQ(shadows->fShadowMode, 1);
+    ASSERT_TRUE(shadows->fAtlasTextures.empty());
+    expectUnits("after the frame", true);
 
     std::unique_ptr<FrameBuffer> target;
     std::swap(target, shadows->fShadowFBO);  // the next generation has nowhere to draw
@@ -286,7 +356,7 @@ TEST_F(LitFrameTest, NoShadowUnitsAfterTheFrameNorInAFrameWhoseRegenerationFaile
     EXPECT_EQ(shadows->fAutotuneState, 0);
     EXPECT_EQ(shadows->fShadowMode, 0) << "the plain programs";
     EXPECT_TRUE(shadows->fAtlasTextures.empty());
-    expectNoUnits("in the failed frame");
+    expectUnits("in the failed frame", false);
     lighting->EndShadowFrame();
     std::swap(target, shadows->fShadowFBO);
     engine->PopGLState(false);
@@ -512,10 +582,15 @@ TEST_F(LitFrameTest, TheGroundPlaneShowsTheShadowTheBoxCastsOnIt)
     // The pass is one group of the call stream, its GL calls inside it.
     GL::frameStats = GL::FrameStats{};
     GL::logGLCalls = true;
-    // Whatever the states were, the pass leaves both off.
+    // The pass leaves the shadow mode off and the frame's autotune request
+    // as it found it.
     shadows->fAutotuneState = 1;
     EXPECT_TRUE(engine->RenderGroundShadows());
     GL::logGLCalls = false;
+    Mesh& ground = shadows->fGroundPlane.fSolid.front();
+    EXPECT_EQ(shadows->fGroundPlaneInstance.RenderData(ground)->GetCameraDetailLevel(geometry->fCameras[0].fCameraID),
+              static_cast<int64_t>(ground.fDetailLevels.size() - 1))
+        << "the ground is drawn at its coarsest level for the camera";
     const std::vector<GL::CallStreamEntry> stream = GL::frameStats.callStream;
     GL::frameStats = GL::FrameStats{};
     ASSERT_FALSE(stream.empty());
@@ -525,7 +600,8 @@ TEST_F(LitFrameTest, TheGroundPlaneShowsTheShadowTheBoxCastsOnIt)
     EXPECT_TRUE(std::all_of(stream.begin() + 1, stream.end(), [](const GL::CallStreamEntry& e) { return e.depth == 2; }));
     engine->PopCamera();
     EXPECT_EQ(shadows->fShadowMode, 0);
-    EXPECT_EQ(shadows->fAutotuneState, 0);
+    EXPECT_EQ(shadows->fAutotuneState, 1) << "the ground-shadow pass does not take the autotune request back";
+    shadows->fAutotuneState = 0;
     lighting->EndShadowFrame();
     engine->PopGLState(false);
     engine->BindOutputFrameBuffer(false);

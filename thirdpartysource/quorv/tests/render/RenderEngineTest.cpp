@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cstddef>
+#include <cstdlib>
 #include <cstring>
 #include <functional>
 #include <string>
@@ -511,6 +512,11 @@ TEST_F(RenderEngineTest, WithoutTheShaderPathNoProgramIsLoadedAndNothingIsDrawn)
     glGetIntegerv(GL_FRAMEBUFFER_BINDING, &bound);
     EXPECT_EQ(bound, 0);
     glDeleteFramebuffers(1, &other);
+    // Reloading builds the table from the sources on either path (deferred:
+    // no GL call until a program is bound).
+    engine->ReloadPrograms();
+    EXPECT_NE(engine->ProgramTable().GetProgram(0), nullptr);
+    EXPECT_EQ(engine->ProgramTable().ShaderAt(2), nullptr) << "the lit half waits for a frame";
     engine.reset();
     EngineSettings::Get().advancedOnMesa = true;
     engine = std::make_unique<RenderEngine>(&systems);
@@ -539,6 +545,19 @@ TEST_F(RenderEngineTest, TheStateOperationsAnswerTrue)
         EXPECT_TRUE(call()) << name;
     EXPECT_FALSE(engine->IsDepthRender()) << "every push was popped";
     EXPECT_FALSE(engine->LineSmoothing());
+}
+
+// In a fresh process where no engine was made yet, the buffer-manager
+// self-test finds the GL smoke test and it runs in its own context.
+TEST(ScratchGLTest, IsRegisteredAtLoadAndRunsBeforeAnyEngine)
+{
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    EXPECT_EXIT(
+        {
+            const auto& scratch = EngineSettings::Get().scratchGLTest;
+            std::_Exit(scratch && scratch() ? 0 : 1);
+        },
+        ::testing::ExitedWithCode(0), "");
 }
 
 TEST_F(RenderEngineTest, TransparentQueueLevelsNestAndClearOnlyTheirTop)
@@ -630,8 +649,7 @@ TEST_F(RenderEngineTest, EffectSwitchesNeedTheFramebufferFeaturesAndKeepTheirPar
     RenderingCapabilities& caps = RenderingCapabilities::Instance();
     const RenderingCapabilities saved = caps;
     PostProcessMgr& effects = engine->GetPostProcessMgr();
-    for (bool& feature : caps.offscreenTargets)
-        feature = true;
+    caps.allowEffectTwo = caps.allowEffectThree = caps.allowEffectOne = caps.allowShadows = true;
     EXPECT_TRUE(engine->SetEffectOneParameters(true, 45, 2));
     EXPECT_TRUE(engine->SetEffectThreeParameters(true, 100.0, 0.0)) << "on, although a strength of 0 draws nothing";
     engine->SetEffectTwo(true);
@@ -639,7 +657,7 @@ TEST_F(RenderEngineTest, EffectSwitchesNeedTheFramebufferFeaturesAndKeepTheirPar
     EXPECT_TRUE(effects.WantsNormals());
 
     // Each effect reads its own feature byte.
-    caps.offscreenTargets[0] = caps.offscreenTargets[1] = caps.offscreenTargets[2] = false;
+    caps.allowEffectTwo = caps.allowEffectThree = caps.allowEffectOne = false;
     EXPECT_FALSE(engine->SetEffectOneParameters(true, 30, 3));
     EXPECT_EQ(effects.fCreaseAngle, 30) << "stored even when refused";
     EXPECT_EQ(effects.fEdgeWidth, 3);
@@ -649,7 +667,7 @@ TEST_F(RenderEngineTest, EffectSwitchesNeedTheFramebufferFeaturesAndKeepTheirPar
     engine->SetEffectTwo(true);
     EXPECT_FALSE(effects.fFilterEnabled);
     EXPECT_FALSE(effects.WantsNormals());
-    caps.offscreenTargets[1] = true;
+    caps.allowEffectThree = true;
     engine->SetEffectThree(true);
     EXPECT_TRUE(effects.fAmbientOcclusionEnabled);
     EXPECT_EQ(effects.fAmbientOcclusionRadius, 50.0) << "the parameters are left as they are";
@@ -889,6 +907,20 @@ TEST_F(SceneTest, QueueGeometryRoutesByPassFlagsKindAndVisibility)
     EXPECT_FALSE(e.QueueGeometry(loose, instance, 0x0001, &camera)) << "no render data of its own";
     e.fGeometryByKey.clear();
     EXPECT_TRUE(e.HasNothingToRender());
+
+    // The level's stored index range decides, not its CPU index copy.
+    MemBlock& stored = *rd.GetIndexBlock(level);
+    std::vector<uint32_t> cpuIndices;
+    cpuIndices.swap(mesh.fDetailLevels[level].fIndices);
+    EXPECT_TRUE(e.QueueGeometry(mesh, instance, 0x0001, &camera)) << "indices let go after the upload";
+    cpuIndices.swap(mesh.fDetailLevels[level].fIndices);
+    e.ClearAllQueues();
+    e.fGeometryByKey.clear();
+    const uint64_t storedCount = stored.fEntityCount;
+    stored.fEntityCount = 0;
+    EXPECT_FALSE(e.QueueGeometry(mesh, instance, 0x0001, &camera)) << "an empty stored range";
+    stored.fEntityCount = storedCount;
+    EXPECT_TRUE(e.HasNothingToRender());
 }
 
 // Between frames the reset empties the per-frame queues and leaves the
@@ -1042,57 +1074,48 @@ Mesh SolidAround(const std::array<double, 3>& center, bool translucent)
 
 }  // namespace
 
-// Edges (wire meshes) take the solid of their own index: a translucent one
-// sends them to the 3D transparent path at its depth, so they sort with it
-// and not by their own centre; an opaque one leaves them to the line pass.
-TEST_F(RenderEngineTest, EdgesOfATranslucentSolidSortWithThatSolid)
+// Edges (wire meshes) route by their own translucency and sort by their own
+// centre, whatever the solid of the same index is: opaque edges of a
+// translucent solid stay in the line pass, translucent edges of an opaque
+// solid go to the 3D transparent path at their own depth.
+TEST_F(RenderEngineTest, EdgesRouteByTheirOwnTranslucencyAndCentre)
 {
     AddLines(1, {{-3, -2, -1, -2}}, -6, {0.0f, 1.0f, 0.0f, 1.0f});
     GraphicObject& object = objects[1];
     object.AddMesh(kWireClass, Mesh(object.fWire[0]));
-    AddBox(2, {-1, -1, 0}, {1, 1, 1}, {0.0f, 0.0f, 1.0f, 0.5f});  // its centre z = 0.5
     Publish();
     PushTopCamera(32, 32);
     InstanceMetaData& placed = object.fInstances.begin()->second;
-    InstanceMetaData& boxPlaced = objects[2].fInstances.begin()->second;
     ASSERT_TRUE(placed.HasRenderData(object.fWire[1]));
-    // The counterparts: solid 0 at z = -3, solid 1 at z = 2 (no render data
-    // of their own: only their alpha and centre are read).
-    object.AddMesh(kSolidClass, SolidAround({-2, 1, -3}, false));
-    object.AddMesh(kSolidClass, SolidAround({3, -1, 2}, true));
-    ASSERT_DOUBLE_EQ(object.fSolid[1].fCenter[2], 2.0);
+    // Solids of the same indices, 0 translucent and 1 opaque, at other depths.
+    object.AddMesh(kSolidClass, SolidAround({-2, 1, -3}, true));
+    object.AddMesh(kSolidClass, SolidAround({3, -1, 2}, false));
     for (Mesh& edges : object.fWire)
         edges.fKind = 2;
+    object.fWire[0].fHasAlpha = 0;
+    object.fWire[1].fHasAlpha = 1;
+    const double ownDepth = object.fWire[1].fCenter[2] - 10.0;
 
     RenderEngine& e = *engine;
     ASSERT_TRUE(e.QueueGeometry(object.fWire[0], placed, 0x0002, &camera));
-    EXPECT_EQ(e.fGeometryItems.size(), 1u) << "edges of the opaque solid 0";
+    ASSERT_EQ(e.fGeometryItems.size(), 1u) << "opaque edges of the translucent solid 0";
+    EXPECT_EQ(e.fGeometryItems[0].fMesh, &object.fWire[0]);
     EXPECT_TRUE(e.fTransparentDrawList.back().empty());
     ASSERT_TRUE(e.QueueGeometry(object.fWire[1], placed, 0x0002, &camera));
-    ASSERT_EQ(e.fTransparentDrawList.back().size(), 1u) << "edges of the translucent solid 1";
+    ASSERT_EQ(e.fTransparentDrawList.back().size(), 1u) << "translucent edges of the opaque solid 1";
     EXPECT_EQ(e.fGeometryItems.size(), 1u);
-    EXPECT_DOUBLE_EQ(e.fTransparentDrawList.back()[0].fDepth, 2.0 - 10.0) << "the depth of solid 1";
+    EXPECT_EQ(e.fTransparentDrawList.back()[0].fMesh, &object.fWire[1]);
+    EXPECT_DOUBLE_EQ(e.fTransparentDrawList.back()[0].fDepth, ownDepth) << "the edges' own centre";
     EXPECT_EQ(e.fTransparentDrawList.back()[0].fStackingValue, -1.0f);
-    ASSERT_TRUE(e.QueueGeometry(objects[2].fSolid[0], boxPlaced, 0x0001, &camera));
-    ASSERT_EQ(e.fTransparentDrawList.back().size(), 2u);
-    std::vector<DrawList2DData> sorted = e.fTransparentDrawList.back();
-    std::sort(sorted.begin(), sorted.end(),
-              [](const DrawList2DData& a, const DrawList2DData& b) { return TransparentOrder(a, b, false); });
-    EXPECT_EQ(sorted[0].fMesh, &objects[2].fSolid[0]) << "the box (z = 0.5) is farther than solid 1 (z = 2)";
-    EXPECT_EQ(sorted[1].fMesh, &object.fWire[1]) << "the edges sort by their solid, not their own z = -6";
     e.ClearAllQueues();
     e.ClearTransparentQueues();
 
-    // The other way round: solid 0 translucent, solid 1 opaque.
-    object.fSolid[0].fHasAlpha = 1;
-    object.fSolid[1].fHasAlpha = 0;
-    ASSERT_TRUE(e.QueueGeometry(object.fWire[0], placed, 0x0002, &camera));
-    ASSERT_TRUE(e.QueueGeometry(object.fWire[1], placed, 0x0002, &camera));
+    // The solid pass refuses opaque edges and queues translucent ones.
+    EXPECT_FALSE(e.QueueGeometry(object.fWire[0], placed, 0x0001, &camera));
+    EXPECT_TRUE(e.fTransparentDrawList.back().empty());
+    ASSERT_TRUE(e.QueueGeometry(object.fWire[1], placed, 0x0001, &camera));
     ASSERT_EQ(e.fTransparentDrawList.back().size(), 1u);
-    EXPECT_EQ(e.fTransparentDrawList.back()[0].fMesh, &object.fWire[0]);
-    EXPECT_DOUBLE_EQ(e.fTransparentDrawList.back()[0].fDepth, -3.0 - 10.0);
-    EXPECT_EQ(e.fGeometryItems.size(), 1u);
-    EXPECT_EQ(e.fGeometryItems[0].fMesh, &object.fWire[1]);
+    EXPECT_DOUBLE_EQ(e.fTransparentDrawList.back()[0].fDepth, ownDepth);
     e.ClearAllQueues();
     e.ClearTransparentQueues();
 }
@@ -1372,8 +1395,9 @@ TEST_F(RenderEngineTest, TheAutotuneReadBackBufferFollowsTheFrameSizeWhileShadow
     };
     ShadowMgr& shadows = engine->GetShadowMgr();
     frame(64, 64);
-    EXPECT_EQ(shadows.fAutotunePBO, 0u) << "nothing while shadows are off";
-    EXPECT_EQ(shadows.fAutotuneTexture, nullptr);
+    EXPECT_EQ(shadows.fAutotunePBO, 0u) << "no readback buffer while shadows are off";
+    ASSERT_NE(shadows.fAutotuneTexture, nullptr) << "the target exists from the first frame on";
+    EXPECT_EQ(shadows.fAutotuneTexture->accountedBytes, 64u * 64u * 16u) << "four floats a texel";
     const int64_t base = engine->GetVramBytesCounter()[0];
 
     shadows.fAutotuneState = 1;
@@ -1384,7 +1408,7 @@ TEST_F(RenderEngineTest, TheAutotuneReadBackBufferFollowsTheFrameSizeWhileShadow
     EXPECT_EQ(bufferBytes(shadows.fAutotunePBO), 64 * 64 * 16);
     ASSERT_NE(shadows.fAutotuneTexture, nullptr);
     EXPECT_EQ(shadows.fAutotuneTexture->width, 64);
-    EXPECT_EQ(engine->GetVramBytesCounter()[0], base + 64 * 64 * 16) << "four floats a texel";
+    EXPECT_EQ(engine->GetVramBytesCounter()[0], base) << "the first frame's target serves";
     const GLuint first = shadows.fAutotunePBO;
     frame(64, 64);
     EXPECT_EQ(shadows.fAutotunePBO, first) << "the same size keeps the buffer";
@@ -1463,10 +1487,10 @@ TEST_F(RenderEngineTest, ObjectRenderDataNamesEachShownPairsBatchBackingAndReady
 
     // Without GL rendering the engine walks nothing.
     RenderingCapabilities& capabilities = RenderingCapabilities::Instance();
-    const auto advanced = capabilities.advancedRendering;
-    capabilities.advancedRendering = 0;
+    const auto advanced = capabilities.glRenderingAvailable;
+    capabilities.glRenderingAvailable = 0;
     const RenderEngine::ObjectRenderDataReport off = engine->ReportObjectRenderData({&shown});
-    capabilities.advancedRendering = advanced;
+    capabilities.glRenderingAvailable = advanced;
     EXPECT_EQ(off.fBackings, 0u);
     EXPECT_TRUE(off.fPairs.empty());
 }
@@ -1572,10 +1596,10 @@ TEST(RenderEngineSlots, EveryOperationHoldsItsSlotOfTheTable)
         {SlotOf(&E::ClearCropLists), 84},
         {SlotOf(&E::PushQueueClearing), 85},
         {SlotOf(&E::PopQueueClearing), 86},
-        {SlotOf(&E::PushDepthStencilTexture), 87},
-        {SlotOf(&E::PopDepthStencilTexture), 88},
-        {SlotOf(&E::PushClearedDepthStencilTexture), 89},
-        {SlotOf(&E::PopClearedDepthStencilTexture), 90},
+        {SlotOf(&E::ResolveFrame), 87},
+        {SlotOf(&E::ReleaseTarget), 88},
+        {SlotOf(&E::ResolveFrameFresh), 89},
+        {SlotOf(&E::ReleaseTargetAgain), 90},
         {SlotOf(&E::BeginAlternateTarget), 91},
         {SlotOf(&E::EndAlternateTarget), 92},
         {SlotOf(&E::SetPolygonOffset), 93},
@@ -1753,8 +1777,9 @@ TEST_F(RenderEngineTest, TheEffectTargetsAreCountedInVideoMemoryAtTheFramesSize)
     const uint64_t edges = frame(16, 8);
     ASSERT_TRUE(engine->SetEffectThreeParameters(true, 100.0, 1.0));
     const uint64_t occlusion = frame(16, 8);
-    EXPECT_EQ(occlusion - edges, 2u * 16 * 8 * 16) << "two targets of four floats a texel";
-    EXPECT_EQ(frame(32, 8), 2 * occlusion) << "a new size makes every target again at that size";
+    EXPECT_EQ(occlusion, edges) << "every effect target exists from the first frame on";
+    EXPECT_EQ(frame(32, 8), 2 * occlusion - 32 * 8 * 4)
+        << "a new size makes every target drawn with again at that size; the filter's source waits for the filter";
     // The resize itself: every effect target keeps its record at the new
     // size and gives its GL texture, and its bytes, back.
     PostProcessMgr& post = engine->GetPostProcessMgr();

@@ -738,7 +738,7 @@ TEST_F(LightingTest, AtMostTheLightLimitIsPackedDirectionalFirst)
         lighting.AddLight(&Light(LightObject::kDirectional));
     lighting.AddLight(&Light(LightObject::kSpot));
     lighting.AddLight(&Light(LightObject::kPoint));
-    ASSERT_EQ(RenderingCapabilities::Instance().countLimit, 8);
+    ASSERT_EQ(RenderingCapabilities::Instance().lightLimit, 8);
     EXPECT_TRUE(lighting.UpdateLights());
     EXPECT_EQ(lighting.DirectionalLights().fCount, 8);
     EXPECT_EQ(lighting.DirectionalLights().fPositions.size(), 8u);
@@ -860,8 +860,8 @@ TEST_F(LightingTest, ShadowQualitySetsTheSplitsAndTilesAndTheFrameSwitchesTheSha
     lighting.AddLight(&sun);
     lighting.UpdateLights();
     RenderingCapabilities& caps = RenderingCapabilities::Instance();
-    const bool saved = caps.offscreenTargets[3];
-    caps.offscreenTargets[3] = true;
+    const bool saved = caps.allowShadows;
+    caps.allowShadows = true;
     engine->PushGLState(0, false);
     lighting.BeginShadowFrame();
     EXPECT_EQ(shadows->fDirList, &lighting.DirectionalLights());
@@ -875,7 +875,7 @@ TEST_F(LightingTest, ShadowQualitySetsTheSplitsAndTilesAndTheFrameSwitchesTheSha
     lighting.BeginShadowFrame();
     EXPECT_TRUE(shadows->fAtlases.empty());
     engine->PopGLState(false);
-    caps.offscreenTargets[3] = saved;
+    caps.allowShadows = saved;
 }
 
 }  // namespace

@@ -1,6 +1,7 @@
 #include "common/EngineExceptions.h"
 #include "common/EngineSettings.h"
 #include "common/Verify.h"
+#include "geometryengine/VBOManager.h"
 
 #include "../gl/GLTestContext.h"
 
@@ -144,9 +145,14 @@ TEST(EngineSettingsRecord, TheSceneSelfTestsAreRegisteredAndPass)
     EngineSettings& s = EngineSettings::Get();
     ASSERT_TRUE(s.testRegistry.count("TestIndexRanges"));
     ASSERT_TRUE(s.testRegistry.count("TestVBOManager"));
+    // The console's rounds of the churn and the threaded test take hours;
+    // one of each here.
+    const VBOManagerSelfTestRounds savedRounds = VBOManagerTestRounds();
+    VBOManagerTestRounds() = VBOManagerSelfTestRounds{1, 1};
     const int32_t before = s.testFailureCount;
     EXPECT_EQ(s.RunTests({"TestIndexRanges", "TestVBOManager"}), 0);
     EXPECT_EQ(s.testFailureCount, before);
+    VBOManagerTestRounds() = savedRounds;
 }
 
 TEST(EngineSettingsRecord, TheReporterAndTraceNamesAreTheSameRoutines)

@@ -475,6 +475,18 @@ TEST(VBOManagerSelfTest, ChurnEndsWithEverythingFree)
     EXPECT_TRUE(RunVBOManagerChurn(1));
 }
 
+TEST(VBOManagerSelfTest, TheConsoleTestRunsAMillionChurnsAndTenThousandThreadedRounds)
+{
+    const VBOManagerSelfTestRounds rounds;
+    EXPECT_EQ(rounds.churn, 1000000u);
+    EXPECT_EQ(rounds.threaded, 10000u);
+    EXPECT_EQ(VBOManagerTestRounds().churn, rounds.churn);
+    EXPECT_EQ(VBOManagerTestRounds().threaded, rounds.threaded);
+    // Each round's worker is let go and may outlive it.
+    EXPECT_TRUE(RunThreadedVBOManagerTest(1, 100000));
+    EXPECT_TRUE(RunThreadedVBOManagerTest(20, 1000));
+}
+
 TEST_F(VBOManagerTest, AFailedAllocationRaisesTheMemoryExceptionAndChangesNothing)
 {
 #if defined(__SANITIZE_ADDRESS__)

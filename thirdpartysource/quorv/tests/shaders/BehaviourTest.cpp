@@ -601,7 +601,7 @@ TEST_F(BehaviourTest, ADirectionalLightsShadowComesFromItsAtlasAndRecord)
             const GLfloat record[20] = {1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, 0, 0, 1};
             EXPECT_TRUE(p.Uniform4fv(u_DirShadowData, 5, record));
             const GLint atlas = 3;
-            EXPECT_TRUE(p.Uniform1iv(u_AtlasSamplers, 1, &atlas));
+            EXPECT_TRUE(p.SetUniform1iv(u_AtlasSamplers, 1, &atlas));
             EXPECT_TRUE(p.Uniform2f(u_AtlasResolution, 1.0f, 1.0f));
         });
         // The fragment lies at light depth 0.5 * 0.5 + 0.5 = 0.75.
@@ -668,7 +668,7 @@ TEST_F(BehaviourTest, ADirectionalLightUsesTheLowestSplitThatHoldsTheFragment)
             const std::vector<GLfloat> records = InsideOrOutside(c.splits);
             EXPECT_TRUE(p.Uniform4fv(u_DirShadowData, 15, records.data()));
             const GLint atlas = 3;
-            p.Uniform1iv(u_AtlasSamplers, 1, &atlas);
+            p.SetUniform1iv(u_AtlasSamplers, 1, &atlas);
             p.Uniform2f(u_AtlasResolution, 4.0f, 1.0f);
         });
         const float f = 0.1f + (c.shadowed ? 0.0f : 1.0f);
@@ -705,7 +705,7 @@ TEST_F(BehaviourTest, TheGroundPlaneShowsOnlyWhereALightItFacesIsBlocked)
                  const std::vector<GLfloat> records = InsideOrOutside({{true, c.offset}});
                  EXPECT_TRUE(p.Uniform4fv(u_DirShadowData, 5, records.data()));
                  const GLint atlas = 3;
-                 p.Uniform1iv(u_AtlasSamplers, 1, &atlas);
+                 p.SetUniform1iv(u_AtlasSamplers, 1, &atlas);
                  p.Uniform2f(u_AtlasResolution, 4.0f, 1.0f);
              });
         ExpectPixel(At(8, 8), c.want, c.what);
@@ -753,7 +753,7 @@ TEST_F(BehaviourTest, PointAndSpotShadowsTakeTheirLowestRecordAfterThePerspectiv
                      p.Uniform1fv(u_SpotLightAttenuation, 1, &noAttenuation);
                      const GLfloat axis[3] = {0, 0, -1};
                      const GLfloat cone[4] = {0.5f, 0.4f, 0, 0};
-                     p.Uniform3fv(u_SpotDirection, 1, axis);
+                     p.SetUniform3fv(u_SpotDirection, 1, axis);
                      p.Uniform4fv(u_SpotData, 1, cone);
                      EXPECT_TRUE(p.Uniform4fv(u_SpotShadowData, 5, records.data()));
                  } else {
@@ -762,10 +762,10 @@ TEST_F(BehaviourTest, PointAndSpotShadowsTakeTheirLowestRecordAfterThePerspectiv
                      p.Uniform1fv(u_PointLightAttenuation, 1, &noAttenuation);
                      EXPECT_TRUE(p.Uniform4fv(u_PointShadowData, 30, records.data()));
                      if (c.casts == 0)
-                         EXPECT_TRUE(p.Uniform1iv(u_PointCastShadows, 1, &flag));
+                         EXPECT_TRUE(p.SetUniform1iv(u_PointCastShadows, 1, &flag));
                  }
                  const GLint atlas = 3;
-                 p.Uniform1iv(u_AtlasSamplers, 1, &atlas);
+                 p.SetUniform1iv(u_AtlasSamplers, 1, &atlas);
                  p.Uniform2f(u_AtlasResolution, 4.0f, 1.0f);
              });
         // The fragment at (0.0625, 0.0625, 0.5): the light's cosine, and a spot's

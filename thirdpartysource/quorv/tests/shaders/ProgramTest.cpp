@@ -127,10 +127,19 @@ TEST_F(ProgramTest, UniformTableOneEntryPerRegisteredNameUnregisteredReported)
 
     // Set counts restart at every bind; declared-but-inactive still counts.
     const GLfloat colour[3] = {0.25f, 0.5f, 0.75f};
-    EXPECT_TRUE(program->Uniform3fv(u_UniformColor, 1, colour));
+    EXPECT_TRUE(program->SetUniform3fv(u_UniformColor, 1, colour));
     EXPECT_TRUE(program->Uniform3f(u_UniformColor, 0.25f, 0.5f, 0.75f));
     EXPECT_EQ(program->Entry(u_UniformColor)->fSetCount, 2u);
     EXPECT_TRUE(program->Uniform4f(u_ClipPlanes, 1, 2, 3, 4));
+    // The two array setters of the light and shadow uploads answer false for
+    // a uniform the link dropped, and do not count it.
+    const auto clipSets = program->Entry(u_ClipPlanes)->fSetCount;
+    const GLint flags[1] = {1};
+    EXPECT_FALSE(program->SetUniform3fv(u_ClipPlanes, 1, colour));
+    EXPECT_FALSE(program->SetUniform1iv(u_ClipPlanes, 1, flags));
+    EXPECT_EQ(program->Entry(u_ClipPlanes)->fSetCount, clipSets);
+    EXPECT_FALSE(program->SetUniform1iv(u_View, 1, flags)) << "not declared";
+    EXPECT_FALSE(program->SetUniform3fv(-1, 1, colour));
     EXPECT_FALSE(program->Uniform1f(u_View, 1.0f)) << "not declared: no GL call";
     EXPECT_FALSE(program->Uniform1f(-1, 1.0f));
     EXPECT_FALSE(program->Uniform1f(kUniformCount + 5, 1.0f));

@@ -176,13 +176,26 @@ TEST_F(ShaderMgrTest, ReleaseGroupsLeaveTheOthers)
             EXPECT_TRUE(def.count(e)) << e;
         }
     }
-    for (int32_t e : {2, 3, 14, 15, 16, 17, 400, 401, 402, 403, 488})
+    for (int32_t e : {2, 3, 7, 8, 11, 12, 14, 15, 16, 17, 30, 31, 34, 35, 400, 401, 402, 403, 488})
         EXPECT_TRUE(lit.count(e)) << e;
-    for (int32_t e : {0, 1, 6, 396, 397, 398, 399, 487})
+    for (int32_t e : {0, 1, 396, 397, 398, 399, 487})
         EXPECT_TRUE(def.count(e)) << e;
     for (int32_t e : {13, 18, 27, 404, 435, 474, 494})
         EXPECT_TRUE(base.count(e)) << e;
     EXPECT_EQ(all.size(), lit.size() + def.size() + base.size());
+
+    // The shadow-map generation shader is made by the default half and
+    // emptied by the light-dependent release, so after the construction's
+    // steps only its program holds it.
+    EXPECT_FALSE(all.count(6));
+    fManager->BuildDefaultLightingPrograms();
+    const std::shared_ptr<Shader> shadowMaps = fManager->ShaderAt(6);
+    ASSERT_NE(shadowMaps, nullptr);
+    fManager->ReleaseLightPrograms();
+    EXPECT_EQ(fManager->ShaderAt(6), nullptr);
+    ASSERT_NE(fManager->ProgramAt(487), nullptr) << "the default-lighting programs stay";
+    fManager->ReleaseDefaultLightingPrograms();
+    EXPECT_EQ(fManager->ProgramAt(487), nullptr);
 }
 
 TEST_F(ShaderMgrTest, ALightChangeRebuildsOnlyTheLitHalf)
@@ -301,18 +314,25 @@ protected:
         fManager->BuildBasePrograms();
         fManager->BuildDefaultLightingPrograms();
         fManager->ReleaseLightPrograms();
-        fCaps.countLimit = 8;
-        for (bool& f : fCaps.offscreenTargets)
-            f = true;
+        fSaved = fCaps;
+        fCaps.lightLimit = 8;
+        fCaps.allowEffectTwo = fCaps.allowEffectThree = fCaps.allowEffectOne = fCaps.allowShadows = true;
     }
-    RenderingCapabilities fCaps;
+    void TearDown() override
+    {
+        fCaps = fSaved;
+        ShaderMgrTest::TearDown();
+    }
+    // The probe works on the module's own record.
+    RenderingCapabilities& fCaps = RenderingCapabilities::Instance();
+    RenderingCapabilities fSaved;
 };
 
 TEST_F(CapabilitiesProbe, AllProbesPassingKeepEightLights)
 {
-    EXPECT_TRUE(fManager->TestShaderCapabilities(fCaps));
-    EXPECT_EQ(fCaps.countLimit, 8);
-    EXPECT_TRUE(fCaps.offscreenTargets[0] && fCaps.offscreenTargets[2] && fCaps.offscreenTargets[3]);
+    EXPECT_TRUE(fManager->TestShaderCapabilities());
+    EXPECT_EQ(fCaps.lightLimit, 8);
+    EXPECT_TRUE(fCaps.allowEffectTwo && fCaps.allowEffectOne && fCaps.allowShadows);
     auto probe = fManager->ProgramAt(288 + 18 + 6);
     ASSERT_NE(probe, nullptr);
     EXPECT_TRUE(probe->IsUsable());
@@ -322,10 +342,10 @@ TEST_F(CapabilitiesProbe, ARefusedProbeReleasesTheLitHalfAndEndsWithoutLights)
 {
     const std::string refuse = "\n#if kNumDirLights > 4\n#error too many lights\n#endif\n";
     SetText("ForwardLighting_BatchWithMaterials.frag", Text("ForwardLighting_BatchWithMaterials.frag") + refuse);
-    EXPECT_FALSE(fManager->TestShaderCapabilities(fCaps));
-    EXPECT_EQ(fCaps.countLimit, 0);
+    EXPECT_FALSE(fManager->TestShaderCapabilities());
+    EXPECT_EQ(fCaps.lightLimit, 0);
     EXPECT_EQ(fManager->ShaderAt(2), nullptr);
-    EXPECT_TRUE(fCaps.offscreenTargets[0] && fCaps.offscreenTargets[3]) << "the default program was usable";
+    EXPECT_TRUE(fCaps.allowEffectTwo && fCaps.allowShadows) << "the default program was usable";
 }
 
 TEST_F(CapabilitiesProbe, NoUsableDefaultProgramClearsThreeAllowFlags)
@@ -335,12 +355,12 @@ TEST_F(CapabilitiesProbe, NoUsableDefaultProgramClearsThreeAllowFlags)
     SetText("DefaultForwardLighting_BatchWithMaterials.frag",
             Text("DefaultForwardLighting_BatchWithMaterials.frag") + refuse);
     fManager->BuildDefaultLightingPrograms();
-    EXPECT_FALSE(fManager->TestShaderCapabilities(fCaps));
-    EXPECT_EQ(fCaps.countLimit, 8);
-    EXPECT_FALSE(fCaps.offscreenTargets[0]);
-    EXPECT_TRUE(fCaps.offscreenTargets[1]);
-    EXPECT_FALSE(fCaps.offscreenTargets[2]);
-    EXPECT_FALSE(fCaps.offscreenTargets[3]);
+    EXPECT_FALSE(fManager->TestShaderCapabilities());
+    EXPECT_EQ(fCaps.lightLimit, 8);
+    EXPECT_FALSE(fCaps.allowEffectTwo);
+    EXPECT_TRUE(fCaps.allowEffectThree);
+    EXPECT_FALSE(fCaps.allowEffectOne);
+    EXPECT_FALSE(fCaps.allowShadows);
 }
 
 }  // namespace

@@ -288,7 +288,7 @@ bool CRevitImporter::ImportBatchFiles(CBatchLog* log) {
       if (log) {
         const std::clock_t start = gBatchClock();
         source->GetFileNameWithoutExtension(stem);
-        imported = fFile.ImportFile(OdString(path.GetStdString()));
+        imported = fFile.ImportFile(OdString(path.GetStdWString()));
         if (imported) NotifyFamilyResource(stem);
         // Seconds of processor time: the clock's ticks per second are the
         // platform's (a fixed 1000 would log a millisecond import as a

@@ -185,7 +185,7 @@ void LeaveOpeningMarker(int64_t wallId, const WorldPt& first, const WorldPt& sec
 void LocationCurveEnds(const OdBmCurveDriver& driver, OdGePoint3d& start, OdGePoint3d& end) {
   start = end = OdGePoint3d();
   const OdBmGCurvePtr& curve = driver.getCurve();
-  const OdGeCurve3dPtr located = curve ? curve->getGeCurve(1e-10, 1e-10) : nullptr;
+  const OdGeCurve3dPtr located = curve ? curve->getGeCurve(OdGeTol(1e-10, 1e-10)) : nullptr;
   if (!located) return;
   located->hasStartPoint(start);
   located->hasEndPoint(end);
@@ -306,6 +306,11 @@ TXString CRevitElement_Reader::MakeWallStyle(const OdBmElement& wall) {
     if (const OdBmMaterialElem* element = wall.database()->get<OdBmMaterialElem>(layer.getMaterialId())) {
       const OdSmartPtr<OdBmMaterial> material = element->getMaterial();
       const int16_t c = int16_t(ColorIndex(material->getColor()));
+      // The summary of the host services this module uses names the
+      // component-fill row for a style's fill colours; the description of
+      // the wall and slab styles made from the types, which specifies these
+      // builders, names the fill-colours row, and its name holds (here and
+      // in the slab-style builder below).
       gSDK->SetComponentFillColors(style, index, c, c);
       gSDK->SetComponentName(style, index, TXString(material->getName().c_str()));
       if (KDObjectHandle texture = GetMaterialTexture(*element))
@@ -669,7 +674,7 @@ bool CRvtArcWall_Reader::ImportElement(const OdBmElement& element) {
   LocationCurveEnds(driver, s3, e3);
   // As thick as its type's layers together: a wall whose type is not a
   // basic wall type is not of the kind read here.
-  const OdBmObject* type = wall.getWallAttrId().openObject(wall.database());
+  const OdBmObjectPtr type = wall.getWallAttrId().openObject(wall.database());
   if (!type || !type->isKindOf(OdBmBasicWallType::desc()))
     throw OdError_NotThatKindOfClass(type ? type->isA()->name() : "OdBmObject", OdBmBasicWallType::desc()->name());
   const double thickness = LayersWidth(static_cast<const OdBmHostObjAttr&>(*type));
@@ -717,7 +722,7 @@ bool CRvtArcWall_Reader::ImportElement(const OdBmElement& element) {
       throw OdError_NotThatKindOfClass(step ? step->isA()->name() : "OdRxObject",
                                        OdBmWallCutoutGStepBase::desc()->name());
     const auto& cut = static_cast<const OdBmWallCutoutGStepBase&>(*step);
-    const OdBmObject* cutter = cut.getInstId().openObject(wall.database());
+    const OdBmObjectPtr cutter = cut.getInstId().openObject(wall.database());
     if (!cutter || !cutter->isKindOf(OdBmFamilyInstance::desc()))
       throw OdError_NotThatKindOfClass(cutter ? cutter->isA()->name() : "OdBmObject",
                                        OdBmFamilyInstance::desc()->name());
@@ -728,11 +733,9 @@ bool CRvtArcWall_Reader::ImportElement(const OdBmElement& element) {
     if (!door && !(spec && spec->isKindOf(OdBmFamInstWindow::desc()))) continue;
     // An insert whose type the model does not hold has no names to read:
     // reading them would read a null object. It is left out.
-    const OdBmObject* master = insert.getMasterSymbolId().openObject(wall.database());
+    const OdBmObjectPtr master = insert.getMasterSymbolId().openObject(wall.database());
     if (!master) continue;
-    if (!master->isKindOf(OdBmFamilySymbol::desc()))
-      throw OdError_NotThatKindOfClass(master->isA()->name(), OdBmFamilySymbol::desc()->name());
-    const auto* symbol = static_cast<const OdBmFamilySymbol*>(master);
+    const OdBmFamilySymbolPtr symbol = master;  // an object of another class raises the kit's cast error
     // The object first, then the family type's definition it draws.
     KDObjectHandle object = NewPlainInsert(door, angle);
     TXString name = FamilyTypeName(*symbol, " - ");
@@ -806,7 +809,7 @@ bool HoleLoopPolygons(const std::vector<OdBmGCurve>& loop, double along,
     const OdBmGCurve& curve = loop[i];
     if (curve.isKindOf(OdBmGLine::desc())) {
       OdGePoint3d from, to;
-      if (const OdGeCurve3dPtr located = curve.getGeCurve(1e-10)) {
+      if (const OdGeCurve3dPtr located = curve.getGeCurve(OdGeTol(1e-10, 1e-10))) {
         located->hasStartPoint(from);
         located->hasEndPoint(to);
       }
@@ -966,11 +969,7 @@ void InsertHoleGroup(KDObjectHandle wall, const HoleGroupDefinition& group,
     // holes on it, and goes.
     if (!outer.outline) continue;
     YDFC::YDObjects::YDExtrudeObj extrude(PlanPolygon(polygons[outer.polygons[0]]), thickness);
-    // The holes go onto the profile itself: a profile converted to take
-    // them would leave the plain one beside it in the extrusion.
-    if (KDObjectHandle profile = extrude.GetProfileHandle())
-      for (size_t k = 1; k < outer.polygons.size(); ++k)
-        if (KDObjectHandle hole = NewPolygon(polygons[outer.polygons[k]])) gSDK->AttachAuxObject(hole, profile);
+    for (size_t k = 1; k < outer.polygons.size(); ++k) extrude.AddHole(PlanPolygon(polygons[outer.polygons[k]]));
     extrude.SetBottom(-thickness / 2);
     // Stood up into the wall's plane: the profile's y goes up, the
     // extrusion across the wall, centred on its axis.
@@ -1008,7 +1007,7 @@ bool CRvtSWall_Reader::ImportElement(const OdBmElement& element) {
   TXString layerName = LevelName(element);
   ActivateLevelLayer(layerName);
   // A curtain wall is drawn as geometry.
-  const OdBmObject* type = wall.getWallAttrId().openObject(db);
+  const OdBmObjectPtr type = wall.getWallAttrId().openObject(db);
   if (type && type->isKindOf(OdBmNewCurtainWallType::desc())) return false;
   // Its extent, and its ends: the located curve's it runs along.
   OdGePoint3d low, high;
@@ -1034,7 +1033,7 @@ bool CRvtSWall_Reader::ImportElement(const OdBmElement& element) {
     if (!step || !step->isKindOf(OdBmWallCutoutGStepBase::desc())) continue;
     const auto& cut = static_cast<const OdBmWallCutoutGStepBase&>(*step);
     if (!cut.getInstId().isValid() || cut.getInstId().isNull() || cut.getCutSomething() != 1) continue;
-    const OdBmObject* cutter = cut.getInstId().openObject(db);
+    const OdBmObjectPtr cutter = cut.getInstId().openObject(db);
     if (!cutter || !cutter->isKindOf(OdBmFamilyInstance::desc())) continue;
     const auto& insert = static_cast<const OdBmFamilyInstance&>(*cutter);
     // Its transform's origin, in model coordinates, and its kind.
@@ -1107,11 +1106,9 @@ KDObjectHandle CRvtSWall_Reader::MakeInsert(const OdBmSWall& wall, const OdBmFam
   OdBmDatabase* db = wall.database();
   // An insert whose type the model does not hold has no names to read:
   // reading them would read a null object. It is left out.
-  const OdBmObject* master = insert.getMasterSymbolId().openObject(db);
+  const OdBmObjectPtr master = insert.getMasterSymbolId().openObject(db);
   if (!master) return nullptr;
-  if (!master->isKindOf(OdBmFamilySymbol::desc()))
-    throw OdError_NotThatKindOfClass(master->isA()->name(), OdBmFamilySymbol::desc()->name());
-  const auto* symbol = static_cast<const OdBmFamilySymbol*>(master);
+  const OdBmFamilySymbolPtr symbol = master;  // an object of another class raises the kit's cast error
   const double z = ToMm(insert.getInstanceInfo().getTrf().getCsOrigin().z);
   if (!door && !window) {
     TXString name = FamilyTypeName(*symbol, " - ");
@@ -1271,10 +1268,10 @@ bool CRvtFloor_Reader::ImportElement(const OdBmElement& element) {
       // background.
       if (i == 0) {
         ColorRecord colors;
-        JD_GetColors(gHostCallBack, slab, &colors);
+        gSDK->GetObjectColors(slab, colors);
         colors.penFore = c;
         colors.fillBack = c;
-        JD_SetColors(gHostCallBack, slab, colors);
+        gSDK->SetObjectColors(slab, colors);
       }
       if (KDObjectHandle texture = GetMaterialTexture(*m)) {
         gSDK->SetComponentTexture(slab, index, gSDK->GetObjectInternalIndex(texture));

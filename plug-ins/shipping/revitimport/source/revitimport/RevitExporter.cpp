@@ -151,7 +151,7 @@ bool CRevitGeometryCreater::CreateDirectShape(KDObjectHandle object, OdBmDatabas
   shape->setParam(db.getObjectId(kParamExported), int32_t(1), false);
   TXString name("Direct Shape");
   if (gSDK) gSDK->GetObjectName(object, name);
-  shape->setName(OdString(name.GetStdString()));
+  shape->setName(OdString(name.GetStdWString()));
   if (shape->setShape(OdArray<OdBmGNode*>{mesh}, 1) != eOk) shape->setShape(OdArray<OdBmGNode*>{mesh}, 1);
   topology->release();
   mesh->release();
@@ -191,10 +191,11 @@ int32_t CountExportedObjects() {
 }  // namespace
 
 OdString GetLowerCaseExtension(OdString path) {
-  std::string text = path.str();
-  for (char& c : text) c = char(std::tolower(static_cast<unsigned char>(c)));
-  const size_t dot = text.rfind('.');
-  return dot == std::string::npos ? OdString() : OdString(text.substr(dot + 1));
+  std::u16string text = path.str();
+  for (char16_t& c : text)
+    if (c >= u'A' && c <= u'Z') c = char16_t(c - u'A' + u'a');
+  const size_t dot = text.rfind(u'.');
+  return dot == std::u16string::npos ? OdString() : OdString(text.substr(dot + 1));
 }
 
 bool CRevitFile::ExportLayers(OdBmDatabase& db) {
@@ -260,7 +261,7 @@ bool CRevitExporter::ExportToFile(Yardlow::Filing::IFileIdentifier* file) {
   // The controller makes itself the running one.
   CProgressController progress(CProgressController::kExport, name);
   progress.Start();
-  return ExportDocument(*this, OdString(path.GetStdString()));
+  return ExportDocument(*this, OdString(path.GetStdWString()));
 }
 
 bool ExportDocument(CRevitExporter& exporter, const OdString& path) {
@@ -268,7 +269,7 @@ bool ExportDocument(CRevitExporter& exporter, const OdString& path) {
     if (gSDK) gSDK->ShowAlert(text, TXString(), false, TXString(), TXString(), TXString());
   };
   // The kind of model follows the output's extension, whatever its case.
-  const std::string extension = GetLowerCaseExtension(path).str();
+  const OdString extension = GetLowerCaseExtension(path);
   if (extension != "rfa" && extension != "rvt") {
     alert(TXString("\nBIM Error: extension of output file must be specified (.rfa or .rvt)"));
     return false;
@@ -278,15 +279,15 @@ bool ExportDocument(CRevitExporter& exporter, const OdString& path) {
   gProgressCancelled = false;
   if (gProgressController) gProgressController->SetProgress(5, "Exporting");
   if (templatePath.IsEmpty() ||
-      !CRevitServices::SystemServices().accessFile(OdString(templatePath.GetStdString()), Oda::kFileRead)) {
+      !CRevitServices::SystemServices().accessFile(OdString(templatePath.GetStdWString()), Oda::kFileRead)) {
     alert(TXString("\nBIM Error: The template file can not be found\n"));
   } else {
     try {
-      OdBmDatabasePtr model = CRevitServices::HostServices().readFile(OdString(templatePath.GetStdString()), 32);
+      OdBmDatabasePtr model = CRevitServices::HostServices().readFile(OdString(templatePath.GetStdWString()), 32);
       // A template the kit could open but not read gives no model: the
       // export would go on into a null database and crash the host, so it
       // stops with the kit's alert naming the template.
-      if (!model) throw OdError(eFileNotFound, OdString(templatePath.GetStdString()));
+      if (!model) throw OdError(eFileNotFound, OdString(templatePath.GetStdWString()));
       OdBmDatabase& db = *model;
       if (gProgressController) gProgressController->SetProgress(10, "ExportingElements");
       if (!(gProgressController && gProgressController->IsCancelled())) {

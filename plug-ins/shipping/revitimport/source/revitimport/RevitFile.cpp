@@ -96,7 +96,7 @@ bool CRevitServices::Start() {
       TXString path;
       if (folder->SetBySpecifier(kApplicationFolderSpecifier, false, TXString("Revit")) == 0 &&
           folder->GetFullPath(path) == 0)
-        labels->setResourceFolder(OdString(path.GetStdString()));
+        labels->setResourceFolder(OdString(path.GetStdWString()));
     }
     RvtProtocolExtension::Initialize();
     gStarted = true;
@@ -131,7 +131,7 @@ void CRevitFile::Alert(const TXString& text, const TXString& advice) {
 }
 
 bool CRevitFile::ImportFile(const OdString& path) {
-  OdExBimHostAppServices& services = CRevitServices::HostServices();
+  OdBmLoaderHostAppServices& services = CRevitServices::HostServices();
   if (!services.isFileVersionSupported(path, false)) {
     Alert(Text("VersionIsNotSupported"), TXString());
     return false;
@@ -287,7 +287,9 @@ TXString CRevitFile::ViewLayerName(const OdBmDBView& view) {
     case kFormatCeilingPlan: prefix = "Ceiling Plans-"; break;
     default: return TXString();
   }
-  return TXString((prefix + view.getName().str()).c_str());
+  TXString name(prefix);
+  name += view.getName().str();
+  return name;
 }
 
 // The sheet number of the drafting view the drawing's first viewport
@@ -513,7 +515,7 @@ bool CRevitImporter::ImportGivenFile(Yardlow::Filing::IFileIdentifier* file, boo
                                      const SRevitImportOptions* options) {
   TXString path, fileName;
   if (!FullPathOf(file, path)) return false;
-  const OdString kitPath(path.GetStdString());
+  const OdString kitPath(path.GetStdWString());
   file->GetFileName(fileName);
   // The progress display opens before the options dialog and the batch
   // flag is cleared here, whatever the importer was set to: the summary of

@@ -356,7 +356,7 @@ class RvtProtocolExtension {
 // host-application side that reads and writes databases. One static
 // instance per loaded module; its destruction cleans up the kit's static
 // data.
-class CRevitServices : public ExSystemServices, public OdExBimHostAppServices {
+class CRevitServices : public ExSystemServices, public OdBmLoaderHostAppServices {
  public:
   ~CRevitServices() override;
   // Characters a font lacks are drawn in no other font.
@@ -372,7 +372,7 @@ class CRevitServices : public ExSystemServices, public OdExBimHostAppServices {
   static void Stop();
   static bool IsStarted();
   static CRevitServices& Instance();
-  static OdExBimHostAppServices& HostServices() { return Instance(); }
+  static OdBmLoaderHostAppServices& HostServices() { return Instance(); }
   static ExSystemServices& SystemServices() { return Instance(); }
 };
 

@@ -39,10 +39,11 @@ constexpr size_t kTextureDataBlockRealAt = 120;
 constexpr double kTextureSize = 10.0;
 
 bool SameName(const OdString& a, const char* b) {
-  const std::string& s = a.str();
+  const std::u16string& s = a.str();
   if (s.size() != std::strlen(b)) return false;
+  auto lower = [](char16_t c) { return c >= u'A' && c <= u'Z' ? char16_t(c - u'A' + u'a') : c; };
   for (size_t i = 0; i < s.size(); ++i)
-    if (std::tolower(static_cast<unsigned char>(s[i])) != std::tolower(static_cast<unsigned char>(b[i]))) return false;
+    if (lower(s[i]) != lower(char16_t(static_cast<unsigned char>(b[i])))) return false;
   return true;
 }
 

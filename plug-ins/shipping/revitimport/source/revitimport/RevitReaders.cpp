@@ -401,7 +401,9 @@ TXString CRevitElement_Reader::FamilyTypeName(const OdBmFamilySymbol& symbol, co
   OdString family, type;
   symbol.getParam(kFamilyNameParam, family);
   symbol.getParam(kTypeNameParam, type);
-  TXString name((family.str() + separator + type.str()).c_str());
+  TXString name(family.str());
+  name += TXString(separator);
+  name += type.str();
   LimitNameLength(name);
   return name;
 }
@@ -775,11 +777,11 @@ class CRvtFamilyInstance_Reader : public CRevitElement_Reader {
     // parameter.
     OdString typeParam;
     symbol->getParam(kTypeNameParam, typeParam);
-    const std::string typeName = typeParam.str();
+    const std::u16string typeName = typeParam.str();
     if (Contains(fState->createdSymbolNames, definitionName)) {
       definition = gSDK->GetNamedObject(definitionName);
       done = true;
-    } else if (!typeName.empty() && typeName != " ") {
+    } else if (!typeName.empty() && typeName != u" ") {
       // The host's state flag is off while the definition is looked up and
       // made, and put back after.
       const bool savedFlag = GetHostFlag21293();

@@ -179,6 +179,7 @@ bool CRvtTextNote_Reader::ImportElement(const OdBmElement& element) {
   return true;
 }
 
+// UTF-8, as it is cut: the host's text object takes at most 2047 bytes.
 std::string TagValueText(const OdBmTagNoteData& layout, const OdBmHostObjAttr& wallType) {
   std::string text = "  ";
   OdArray<OdBmTagNoteParamDataFormatting> entries;
@@ -186,14 +187,14 @@ std::string TagValueText(const OdBmTagNoteData& layout, const OdBmHostObjAttr& w
   OdArray<OdBmParamValueAString> values;
   wallType.getStringParams().getParamSet(values);
   for (const OdBmTagNoteParamDataFormatting& entry : entries) {
-    if (SameTextIgnoringCase(entry.getSampleText().str(), "Type Name")) {
-      text += entry.getPrefix().str() + wallType.getSymbolInfo().getName().str() + entry.getSuffix().str() + "\r\n";
+    if (SameTextIgnoringCase(entry.getSampleText().toUtf8(), "Type Name")) {
+      text += (entry.getPrefix() + wallType.getSymbolInfo().getName() + entry.getSuffix()).toUtf8() + "\r\n";
       continue;
     }
     // The first text parameter of that id; none adds nothing.
     for (const OdBmParamValueAString& value : values)
       if (value.getParamId() == entry.getParamId()) {
-        text += entry.getPrefix().str() + value.getValue().str() + entry.getSuffix().str() + "\r\n";
+        text += (entry.getPrefix() + value.getValue() + entry.getSuffix()).toUtf8() + "\r\n";
         break;
       }
   }
@@ -237,7 +238,7 @@ bool CRvtIndependentTag_Reader::ImportElement(const OdBmElement& element) {
   const OdBmTextNote& label = *labelElement;
   OdArray<OdBmRichTextFragment> fragments;
   label.getTextFragments(fragments);
-  const std::string labelText = "  " + (fragments.empty() ? std::string() : fragments.front().getText().str());
+  const std::string labelText = "  " + (fragments.empty() ? std::string() : fragments.front().getText().toUtf8());
   const OdGePoint3d& head = tag.getAbsHeadPos();
   KDObjectHandle first = gSDK->CreateText(TXString(CutUtf8(labelText, 2047).c_str()), Pt(ToMm(head.x), ToMm(head.y)), 0, 0);
   if (!first) return false;

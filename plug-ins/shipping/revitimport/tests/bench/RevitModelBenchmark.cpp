@@ -41,7 +41,7 @@ struct Count : OdGiGeometrySimplifier {
 };
 
 void ReadModelOurs(benchmark::State& state) {
-  OdExBimHostAppServices services;
+  OdBmLoaderHostAppServices services;
   for (auto _ : state) {
     auto db = services.readText(Model(), "");
     benchmark::DoNotOptimize(db.get());
@@ -58,7 +58,7 @@ void ParseModelJson(benchmark::State& state) {
 BENCHMARK(ParseModelJson);
 
 void DrawModel3D(benchmark::State& state) {
-  OdExBimHostAppServices services;
+  OdBmLoaderHostAppServices services;
   auto db = services.readText(Model(), "");
   for (auto _ : state) {
     Count sink;

@@ -19,7 +19,7 @@ struct Sink : OdGiGeometrySimplifier {
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-  OdExBimHostAppServices services;
+  OdBmLoaderHostAppServices services;
   try {
     OdBmDatabasePtr db = services.readText(std::string(reinterpret_cast<const char*>(data), size), "");
     if (!db) return 0;

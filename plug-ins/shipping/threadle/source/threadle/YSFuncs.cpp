@@ -117,7 +117,10 @@ std::vector<double> ReadNumberList(YDPluginLibraryArgument& argument) {
 }
 
 CExtYSFuncs::CExtYSFuncs(CallBackBlock* block) : YDExtensionYSFunctions(block, kFunctions), fName("CExtYSFuncs") {
-  // The package is in place before any script of the host imports it.
+  // The package is in place before any script of the host imports it. The
+  // library's own description has a temporary runner prepare the
+  // environment here; the runner's description gives that preparation as
+  // this free function, called by every run and once here, and it holds.
   InstallThreadleModule();
 }
 
@@ -339,12 +342,19 @@ void CMyYSRoutines::PlotIt(YDPluginLibraryArgTable& t) {
     record.width = LengthToMillimetres(sizing[0]);
     record.height = LengthToMillimetres(sizing[1]);
     for (int i = 0; i < 3; ++i) record.CenterPt[i] = sizing[size_t(2 + i)];
+    // The sixth number becomes an integer, mapped to the style it names; the
+    // chart record keeps only the mapped style (its own description has no
+    // field for the raw number, and it holds). A number that is not finite
+    // or does not fit has no integer: converting it would be undefined, so
+    // it leaves the labels unstyled.
     if (sizing.size() == 6 && std::isfinite(sizing[5]) && std::fabs(sizing[5]) < 32768)
       record.LabelTextStyle = GetTextStyleNumberAt(int32_t(sizing[5]));
   } else {
     record.width = record.height = LengthToMillimetres(0);
   }
   const std::vector<double> colors = ReadNumberList(t.GetArgument(3));
+  // Each value is truncated to an integer; one outside 0-255 (or no number)
+  // would wrap into another colour's byte, so it is held to the byte's range.
   auto channel = [](double v) { return uint8_t(std::isfinite(v) ? std::clamp(v, 0.0, 255.0) : 0.0); };
   for (size_t i = 0; i + 3 <= colors.size(); i += 3)
     record.Colors.emplace_back(channel(colors[i]), channel(colors[i + 1]), channel(colors[i + 2]));

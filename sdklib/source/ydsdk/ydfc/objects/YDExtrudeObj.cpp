@@ -198,19 +198,29 @@ void YDExtrudeObj::SetBottom(double bottom) {
   GetBottomAndHeight(b, height);
   JD_SetExtrudeValues(gHostCallBack, fHandle, bottom, height + bottom);
 }
+namespace {
+// The host's conversion makes a new object beside the one converted; the
+// polyline takes that one's place, which goes, so that an extrusion keeps a
+// single profile and no plain copy of a hole stays behind.
+void ToPolylineInPlace(YDPolygon2DObj& polygon) {
+  const KDObjectHandle before = polygon.GetHandle();
+  polygon.ConvertToPolyline();
+  const KDObjectHandle after = polygon.GetHandle();
+  if (after && after != before) JD_DeleteObject(gHostCallBack, before, false);
+}
+}  // namespace
 void YDExtrudeObj::AddHole(const YDPolygon2D& hole) {
   if (!fProfile) return;
-  fProfile->ConvertToPolyline();
   YDPolygon2DObj made(hole);
-  made.ConvertToPolyline();
-  JD_AttachAuxObject(gHostCallBack, made.GetHandle(), fProfile->GetHandle());
+  AddHole(made.GetHandle());
 }
 void YDExtrudeObj::AddHole(KDObjectHandle hole) {
   if (!fProfile || !IsPolygonLike(hole)) return;
-  fProfile->ConvertToPolyline();
+  ToPolylineInPlace(*fProfile);
   YDPolygon2DObj given(hole);
-  given.ConvertToPolyline();
-  JD_AttachAuxObject(gHostCallBack, given.GetHandle(), fProfile->GetHandle());
+  ToPolylineInPlace(given);
+  if (fProfile->GetHandle() && given.GetHandle())
+    JD_AttachAuxObject(gHostCallBack, given.GetHandle(), fProfile->GetHandle());
 }
 KDObjectHandle YDExtrudeObj::GetProfileHandle() const { return fProfile ? fProfile->GetHandle() : nullptr; }
 bool YDExtrudeObj::IsExtrudeObject(KDObjectHandle h) { return TypeOf(h) == kTypeExtrude; }

@@ -102,7 +102,7 @@ TXString EscapeDescription(const TXString& text) {
 
 TXString NormalizeFolderPath(const TXString& path) {
   TXString out = path;
-  if (!out.IsEmpty() && (out.GetLast() == u'\\' || out.GetLast() == u'/')) out.DeleteLast();
+  if (!out.IsEmpty() && out.GetLast() == u'\\') out.DeleteLast();
   out.Replace(TXString("\\"), TXString("\\\\"));
   return out;
 }
@@ -180,12 +180,17 @@ void CContentFilesUpdater::Log(const TXString& text, bool fresh) {
     return;
   if (!path.IsEmpty() && path.GetLast() != u'/' && path.GetLast() != u'\\') path += "\\";
   path += ThreadleString("Threadle Folder");
-  // The module's own folder below the standard one is made when missing,
-  // so that the first line of a fresh user folder is not lost.
+  // The module's own folder below the standard one is made when missing:
+  // nothing else makes it, so in a fresh user folder every line of every
+  // run would be lost and the update would leave no record at all.
   YCOMPtr<IFolderIdentifier> logFolder = FolderAt(path);
   bool exists = false;
   if (logFolder && logFolder->ExistsOnDisk(exists) == 0 && !exists) logFolder->CreateOnDisk();
   path += "\\ThreadleContentUpdateLog.txt";
+  // The host's text-file service writes the line as it is. A wide stream
+  // through its default narrow conversion drops the line at the first
+  // character outside plain ASCII, so a path with an accented folder name
+  // would vanish from the log.
   YCOMPtr<IFileIdentifier> file = QueryHost<IFileIdentifier>(IID_IFileIdentifier);
   YCOMPtr<IStdFile> out = QueryHost<IStdFile>(IID_IStdFile);
   if (!file || !out || file->Set(path) != 0) return;
@@ -253,6 +258,10 @@ void CContentFilesUpdater::UpdateNode(KDObjectHandle object) {
     });
     if (!text.IsEmpty() && !text.Equal(script)) {
       SetNodeScript(object, text);
+      {
+        Data::CNodeDataAccessorContext scope;
+        Controller::CNodeParam(object).SaveDataPorts();
+      }
       Log(named, false);
     }
   }

@@ -21,12 +21,14 @@ struct NoCaseLess {
 // Carriage return, line feed, tab and double quote as \r \n \t \"; a
 // backslash stays as it is.
 TXString EscapeDescription(const TXString& text);
-// A folder path as both tools hand it to a folder identifier: one trailing
-// separator removed, every backslash doubled.
+// A folder path as both tools hand it to a folder identifier: one
+// trailing backslash removed, every backslash doubled.
 TXString NormalizeFolderPath(const TXString& path);
 // A node name made a file name that stays in its folder: separators,
 // characters files cannot hold and control characters become "_", leading
-// dots are dropped, and an empty name becomes "Node".
+// dots are dropped, and an empty name becomes "Node". Document and node
+// names come from the documents read, which anyone may have written: taken
+// as they are, a name such as "../../x" would write outside the folder.
 TXString FileSafeName(const TXString& name);
 
 class CContentFilesUpdater {

@@ -61,8 +61,9 @@ void CDlgChartConfiguration::LoadFromChartData(const Controller::NodeChartData& 
   fDimension = r.chartDim;
   fLayout = r.layout;
   fDepth = r.depth;
-  fDimensionIndex = size_t(std::max<int16_t>(r.chartDimIndex, 0));
-  fLayoutIndex = size_t(std::max<int16_t>(r.layoutIndex, 0));
+  // -1 (no item chosen) stays the all-ones index, which shows no selection.
+  fDimensionIndex = size_t(int64_t(r.chartDimIndex));
+  fLayoutIndex = size_t(int64_t(r.layoutIndex));
   fTitleStyleIndex = r.TitleTextStyleIndex;
   fLabelStyleIndex = r.DataLabelsTextStyleIndex;
   fLabelStyle = r.DataLabelsTextStyle;
@@ -71,8 +72,6 @@ void CDlgChartConfiguration::LoadFromChartData(const Controller::NodeChartData& 
   fLabelStyleName = r.DataLabelsTextStyleName;
   fTitlePositionIndex = r.positionTitleIndex;
   fLabelPositionIndex = r.positionLabelsIndex;
-  fTitlePosition = r.positionTitle;
-  fLabelPosition = r.positionLabels;
   fInnerLineWeight = r.InnerObjectsLineWeight;
   fGridLineWeight = r.GridLinesLineWeight;
   fShowGridlines = r.showGridlines;
@@ -119,6 +118,9 @@ void CDlgChartConfiguration::SaveToChartData(Controller::NodeChartData& r) const
   r.GridLinesLineWeight = fGridLineWeight;
   r.GridLinesLineStyleDashIndex = ConvertToShortValue(fGridLineStyle);
 }
+
+EVENT_DISPATCH_MAP_BEGIN(CDlgChartConfiguration)
+EVENT_DISPATCH_MAP_END
 
 bool CDlgChartConfiguration::CreateDialogLayout() {
   return CreateDialogLayoutFromYDR("Threadle/DialogLayout/DlgChartConfiguration.ys");
@@ -192,10 +194,7 @@ void CDlgChartConfiguration::OnDefaultButtonEvent() {
   if (auto* c = GetEditTextCtrlByID(kTitle)) fTitle = c->GetEditText();
   if (auto* c = GetEditTextCtrlByID(kAxisX)) fAxisNameX = c->GetEditText();
   if (auto* c = GetEditTextCtrlByID(kAxisY)) fAxisNameY = c->GetEditText();
-  if (auto* c = GetEditRealCtrlByID(kDepth)) {
-    double depth = 0;
-    if (c->GetEditReal(kEditType, depth) && std::isfinite(depth)) fDepth = depth;
-  }
+  if (auto* c = GetEditRealCtrlByID(kDepth)) c->GetEditReal(kEditType, fDepth);
   auto menu = [this](TControlID id, TXString& text, int64_t& index) {
     auto* m = GetPullDownMenuCtrlByID(id);
     if (!m) return;

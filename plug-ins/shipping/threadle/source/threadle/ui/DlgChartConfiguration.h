@@ -35,6 +35,7 @@ class CDlgChartConfiguration : public YDFC::YDUI::YDDialog {
   void OnDDXInitialize() override;
   void OnDefaultButtonEvent() override;
   bool CreateDialogLayout() override;
+  DEFINE_EVENT_DISPATH_MAP
 
  private:
   int16_t fLabelStyleIndex = 0, fTitleStyleIndex = 0;

@@ -85,14 +85,20 @@ void CDlgPreferences::OnDefaultButtonEvent() {
   YDDialog::OnDefaultButtonEvent();
 }
 
-void CDlgPreferences::DispatchEvent(TControlID controlID, YDFC::YDUI::YDDialogEventArgs& eventArgs) {
+EVENT_DISPATCH_MAP_BEGIN(CDlgPreferences)
+ADD_DISPATCH_EVENT(kGalleryLink, OnLink)
+ADD_DISPATCH_EVENT(kDiscussionLink, OnLink)
+ADD_DISPATCH_EVENT(kTrainingLink, OnLink)
+ADD_DISPATCH_EVENT(kDistributorLink, OnLink)
+EVENT_DISPATCH_MAP_END
+
+void CDlgPreferences::OnLink(TControlID controlID, YDFC::YDUI::YDDialogEventArgs&) {
   for (const LinkKeys& k : kLinkKeys)
     if (k.id == controlID) {
       const TXString url = Preference(k.link);
       if (!url.IsEmpty() && gSDK) gSDK->OpenURL(url);
       return;
     }
-  YDDialog::DispatchEvent(controlID, eventArgs);
 }
 
 }  // namespace Threadle::UI

@@ -28,10 +28,12 @@ class CDlgPreferences : public YDFC::YDUI::YDDialog {
   void OnUpdateUI() override;
   void OnDDXInitialize() override {}
   void OnDefaultButtonEvent() override;
-  // A click on a link opens its page; the dialog stays open.
-  void DispatchEvent(TControlID controlID, YDFC::YDUI::YDDialogEventArgs& eventArgs) override;
+  DEFINE_EVENT_DISPATH_MAP
 
  private:
+  // A click on a link opens its page; the dialog stays open.
+  void OnLink(TControlID controlID, YDFC::YDUI::YDDialogEventArgs& eventArgs);
+
   bool fCached = false;
   YDFC::YDUI::YDCheckButtonCtrl fCachedBox{kLastRunCached};
   YDFC::YDUI::YDGroupBoxCtrl fLinks{kLinks};

@@ -49,7 +49,6 @@ void CDlgWrapperNodeDescription::OnDefaultButtonEvent() {
     // The corrected name is the only feedback: the user confirms it again.
     fNameField.SetEditText(valid);
     if (gSDK) gSDK->FocusEditField(GetDialogID(), kNameField);
-    fNameField.SelectText();
     return;
   }
   fName = typed;
