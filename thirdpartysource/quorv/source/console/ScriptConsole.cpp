@@ -1562,7 +1562,7 @@ ScriptCommands RootCon::GetCommands()
                 const int32_t saved = settings.defragEnabled;
                 settings.defragEnabled = 1;
                 if (IRenderEngine* engine = systems ? systems->GetRenderEngine() : nullptr)
-                    engine->Defragment();
+                    engine->EmptyHook3();
                 settings.defragEnabled = saved;
                 return std::string("ok");
             });
@@ -1577,7 +1577,7 @@ ScriptCommands RootCon::GetCommands()
                                     [systems] {
                                         // Whether anything was streamed is not the command's answer.
                                         if (IRenderEngine* engine = systems ? systems->GetRenderEngine() : nullptr)
-                                            (void)engine->FlushAllBackings(0, 0, 0);
+                                            (void)engine->ForEachMeshLocked();
                                         return std::string("ok");
                                     });
     };

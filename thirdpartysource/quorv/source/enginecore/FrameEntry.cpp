@@ -106,7 +106,7 @@ bool GeometryEngine::RenderScene(uint16_t flags, bool changed, int64_t& indices)
             engine->ClearDepthBuffer();
             indices += FilledAndOffsetPass(*engine, false, false, false, false, true, true);
             indices += PlanarPassWithOffset(*engine);
-            engine->ClearRenderQueues();
+            engine->ClearAllQueues();
         }
         if ((flags & (0x0004 | 0x0400 | 0x0800)) != 0) {
             engine->PushLineSmoothing(settings.lineSmoothingEnabled && (flags & 0x0400) != 0);
@@ -116,12 +116,12 @@ bool GeometryEngine::RenderScene(uint16_t flags, bool changed, int64_t& indices)
         engine->BindOutputFrameBuffer(toClient);
         if ((flags & 0x0010) != 0)
             indices += PointPass(*engine);
-        engine->SelectClientColorTexture();
+        engine->BeginAlternateTarget();
         if (!fClipVolume.planes.empty())
             SendSectionCapParameters(*engine);
         if ((flags & 0x0002) != 0) {
             indices += FilledAndOffsetPass(*engine, false, true, false, false, false, true);
-            engine->ClearRenderQueues();
+            engine->ClearAllQueues();
             indices += UnfilledSolidPass(*engine);
         }
         if ((flags & kPlanarFlags) != 0)
@@ -132,7 +132,7 @@ bool GeometryEngine::RenderScene(uint16_t flags, bool changed, int64_t& indices)
             engine->PushAutoRotatingCamera(&fScreenFacing);
             indices += ScreenObjectPass(*engine, false);
             engine->PopAutoRotatingCamera();
-            engine->ClearPlanarQueues();
+            engine->ClearGeometryQueues();
         }
         if (settings.transparentRenderEnabled)
             indices += TransparentPass(*engine, flags);
@@ -140,12 +140,12 @@ bool GeometryEngine::RenderScene(uint16_t flags, bool changed, int64_t& indices)
             engine->PushAutoRotatingCamera(&fScreenFacing);
             indices += ScreenObjectPass(*engine, true);
             engine->PopAutoRotatingCamera();
-            engine->ClearPlanarQueues();
+            engine->ClearGeometryQueues();
             engine->ClearTransparentQueues();
         }
         if ((flags & 0x0100) != 0)
             indices += PlanarPassWithoutOffset(*engine);
-        engine->ClearColorTextureSelection();
+        engine->EndAlternateTarget();
         if (fSectionCapsOn) {
             engine->DisableSectionCaps();
             SetSectionCapMarks(false);
@@ -168,7 +168,7 @@ bool GeometryEngine::RenderScene(uint16_t flags, bool changed, int64_t& indices)
     }
     // The occlusion queries the culling issued for this frame.
     const uint8_t occlusion[3] = {0, kOcclusionStep, 0};
-    if (!engine->AreQueuesEmpty(occlusion)) {
+    if (!engine->HasNothingToRender(occlusion)) {
         engine->PushCamera(&fCameras.front());
         engine->Render(occlusion);
         engine->PopCamera();
@@ -179,7 +179,7 @@ bool GeometryEngine::RenderScene(uint16_t flags, bool changed, int64_t& indices)
             for (Octree* octree : scene->Octrees())
                 if (octree != nullptr)
                     ResetCameraNodeLists(*octree, camera);
-    engine->ClearRenderQueues();
+    engine->ClearAllQueues();
     engine->ClearTransparentQueues();
     ShowDebugViews(*engine);
     // The ring of the last four frames' index counts; a frame that had no
@@ -216,7 +216,7 @@ bool GeometryEngine::RenderHiddenLinePostProcess(IRenderEngine& engine, uint16_t
         ~FacingScope()
         {
             if (colourOff)
-                engine.SetColorAttachment0(colour);
+                engine.EnableColorAttachment(colour);
             if (pushed)
                 engine.PopAutoRotatingCamera();
         }
@@ -228,13 +228,13 @@ bool GeometryEngine::RenderHiddenLinePostProcess(IRenderEngine& engine, uint16_t
         facing.pushed = true;
         DrawBackground(engine, flags);
         // Depth only first: the lines then meet the scene's surfaces.
-        facing.colour = engine.SetColorAttachment0(false);
+        facing.colour = engine.EnableColorAttachment(false);
         facing.colourOff = true;
         indices += FilledAndOffsetPass(engine, true, true, false, true, false, false);
         facing.colourOff = false;
-        engine.SetColorAttachment0(facing.colour);
+        engine.EnableColorAttachment(facing.colour);
         indices += WireframePass(engine, flags);
-        engine.ClearRenderQueues();
+        engine.ClearAllQueues();
         engine.PushCamera(&fCameras.front());
         engine.RenderPostProcessing(true, false, true);
         engine.PopCamera();
@@ -427,8 +427,8 @@ int64_t GeometryEngine::DrawPass(IRenderEngine& engine, std::vector<Camera>& cam
             int32_t request[2] = {-1, -1};
             octree->QueueGeometry(camera, pass.fQueueFlag, request, 3);
         }
-        if (engine.AreQueuesEmpty(pass.fFlags) &&
-            (pass.fAlsoDrawn == nullptr || engine.AreQueuesEmpty(pass.fAlsoDrawn)))
+        if (engine.HasNothingToRender(pass.fFlags) &&
+            (pass.fAlsoDrawn == nullptr || engine.HasNothingToRender(pass.fAlsoDrawn)))
             continue;
         if (pass.fOffset && !offsetOn) {
             engine.PushDepthRender(pass.fOffsetDepthOnly);
@@ -563,7 +563,7 @@ int64_t GeometryEngine::PlanarPassWithOffset(IRenderEngine& engine)
     pass.fOctrees = {scene->fLargePlanarOctree.get(), scene->fPlanarOctree.get()};
     pass.fOffset = true;
     pass.fFlags[0] = kPlanarStep;
-    pass.fAfterCamera = [&engine]() { engine.ClearPlanarQueues(); };
+    pass.fAfterCamera = [&engine]() { engine.ClearGeometryQueues(); };
     DrawPass(engine, fCameras, pass);
     // Drawn behind what the frame shows already: it adds no indices.
     return 0;
@@ -618,7 +618,7 @@ int64_t GeometryEngine::PlanarPassWithoutOffset(IRenderEngine& engine)
     PassSpec pass;
     pass.fOctrees = {scene->fLargePlanarOctree.get(), scene->fPlanarOctree.get()};
     pass.fFlags[0] = kPlanarStep;
-    pass.fAfterCamera = [&engine]() { engine.ClearPlanarQueues(); };
+    pass.fAfterCamera = [&engine]() { engine.ClearGeometryQueues(); };
     return DrawPass(engine, fCameras, pass);
 }
 
@@ -789,7 +789,7 @@ bool GeometryEngine::RenderForCameras(std::vector<Camera>& cameras, uint32_t fla
     call.fQueueByte = 1;
     call.fPassBits = static_cast<uint8_t>(flags);
     FilledAndOffsetPass(*engine, true, false, false, false, true, true, call);
-    engine->ClearRenderQueues();
+    engine->ClearAllQueues();
     return true;
 }
 
@@ -1013,7 +1013,7 @@ int32_t GraphicsEngine::RenderScene(const int32_t viewport[4], int32_t clientFra
             renderEngine->PushGLState(flags, false);
             // Queues persist between frames: what an earlier frame left
             // there is not drawn in this one.
-            renderEngine->ClearRenderQueues();
+            renderEngine->ClearAllQueues();
             renderEngine->ClearTransparentQueues();
             if ((flags & 0x0080) != 0)
                 renderEngine->PushDepthRender(true);
@@ -1030,7 +1030,7 @@ int32_t GraphicsEngine::RenderScene(const int32_t viewport[4], int32_t clientFra
             fVisibleSetChanged = false;
             // Without a client framebuffer the engine drew into its own target.
             if (clientFramebuffer == 0)
-                renderEngine->PresentOwnTarget(viewport[0], viewport[1], width, height);
+                renderEngine->BlitToClient(viewport[0], viewport[1], width, height);
             if (lit) {
                 fLightingEngine->EndShadowFrame();
                 fLightingEngine->ClearLights();
@@ -1070,7 +1070,7 @@ int32_t GraphicsEngine::RenderDynamicObjects(uint16_t flags, int32_t kindMask, i
         UpdateFrustumPlanes(screenCameras.front());
     render->PushCamera(&cameras.front());
     int32_t lights = 0;
-    render->SetupFixedFunctionLights(cameras.front().fViewMatrix, &lights);
+    render->BeginFixedFunction(cameras.front().fViewMatrix, &lights);
     for (auto& [id, object] : fDynamicObjects) {
         (void)id;
         for (auto& [key, instance] : object.fInstances) {
@@ -1085,10 +1085,10 @@ int32_t GraphicsEngine::RenderDynamicObjects(uint16_t flags, int32_t kindMask, i
                 continue;
             Camera& camera =
                 instance.fOctreeSelector != 0 && !screenCameras.empty() ? screenCameras.front() : cameras.front();
-            render->RenderFixedFunctionObject(object, instance, camera, flags, lights, static_cast<uint8_t>(option));
+            render->DrawFixedFunction(object, instance, camera, flags, lights, static_cast<uint8_t>(option));
         }
     }
-    render->ResetFixedFunctionState(lights);
+    render->EndFixedFunction(lights);
     render->PopCamera();
     if (fLightingEngine)
         fLightingEngine->ClearLights();

@@ -165,7 +165,7 @@ void GeometryEngine::RefreshMeshBatches(Mesh& mesh, InstanceMetaData& instance)
     // The pair's blocks go with it: their contents carry the old
     // appearance, and the queued job loads the levels afresh.
     if (IRenderEngine* engine = fSystems != nullptr ? fSystems->RenderEngineIfAny() : nullptr)
-        engine->RemoveLODMeshes(mesh, instance, true);
+        engine->RemoveMeshFromAllBatches(mesh, instance, true);
 }
 
 void GeometryEngine::RefreshInstanceBatches(GraphicObject& object, InstanceMetaData& instance)

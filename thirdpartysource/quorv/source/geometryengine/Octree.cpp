@@ -211,7 +211,7 @@ OctNode::~OctNode()
         std::lock_guard<std::recursive_mutex> lock(fCullingLock);
         for (auto& entry : fCullings)
             if (entry.value.fOwnsQuery && entry.value.fQueryID != 0)
-                engine->DeleteQuery(&entry.value.fQueryID);
+                engine->DeleteOcclusionQuery(&entry.value.fQueryID);
     }
 }
 
@@ -415,7 +415,7 @@ void SwapRemove(List& list, size_t position, SetIndex setIndex)
 bool RemoveLODMeshes(Systems* systems, Mesh& mesh, InstanceMetaData& instance, bool final)
 {
     IRenderEngine* engine = systems != nullptr ? systems->GetRenderEngine() : nullptr;
-    return engine != nullptr && engine->RemoveLODMeshes(mesh, instance, final);
+    return engine != nullptr && engine->RemoveMeshFromAllBatches(mesh, instance, final);
 }
 
 }  // namespace

@@ -44,7 +44,7 @@ void CheckNoJobRunning(Systems* systems, const char* name, int line)
 void DropLevels(Systems* systems, const MeshInstancePair& pair)
 {
     if (IRenderEngine* engine = EngineOf(systems))
-        engine->RemoveLODMeshes(*pair.first, *pair.second, false);
+        engine->RemoveMeshFromAllBatches(*pair.first, *pair.second, false);
 }
 
 }  // namespace
@@ -59,7 +59,7 @@ void OctNode::ReattachObject(const MeshInstancePair& pair, const CompactKeyTable
     std::list<Batch*>& batches = holder->fHasChildren ? holder->fBigBatches : holder->fBatches;
     for (auto it = rd.fLevels.begin(); it != rd.fLevels.end(); ++it)
         if (engine != nullptr)
-            engine->AddMesh(*pair.first, *pair.second, it.Key(), point, batches);
+            engine->InsertMesh(*pair.first, *pair.second, it.Key(), point, batches);
     bool restored = false;
     for (auto it = saved.begin(); it != saved.end(); ++it) {
         LODIndexedData* level = LevelOf(rd, it.Key());

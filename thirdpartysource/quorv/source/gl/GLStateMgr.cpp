@@ -184,8 +184,8 @@ void GLStateMgr::VerifyInitialState() const
             stack.back() = on;                                \
     }
 QUORV_ENABLE_SETTER(SetLineSmooth, fLineSmooth, Capability::LINE_SMOOTH)
-QUORV_ENABLE_SETTER(SetBlend, fBlend, Capability::BLEND)
-QUORV_ENABLE_SETTER(SetDepthTest, fDepthTest, Capability::DEPTH_TEST)
+QUORV_ENABLE_SETTER(SetBlendEnabled, fBlend, Capability::BLEND)
+QUORV_ENABLE_SETTER(SetDepthTestEnabled, fDepthTest, Capability::DEPTH_TEST)
 QUORV_ENABLE_SETTER(SetStencilTest, fStencilTest, Capability::STENCIL_TEST)
 QUORV_ENABLE_SETTER(SetCullFace, fCullFace, Capability::CULL_FACE)
 #undef QUORV_ENABLE_SETTER
@@ -223,6 +223,11 @@ void GLStateMgr::SetDepthMask(bool on)
     SetTop(fDepthMask, on, [&] { DepthMask(on); });
 }
 
+void GLStateMgr::PushDepthMask(bool on)
+{
+    PushState(*this, fDepthMask, on, &GLStateMgr::SetDepthMask);
+}
+
 void GLStateMgr::SetColorMask(const ColorMaskState& m)
 {
     SetTop(fColorMask, m, [&] { ColorMask(m.red, m.green, m.blue, m.alpha); });
@@ -233,7 +238,7 @@ void GLStateMgr::ApplyLineWidth(float width)
     SetTop(fLineWidth, width, [&] { LineWidth(width); });
 }
 
-void GLStateMgr::SetVAO(uint32_t vertexArray)
+void GLStateMgr::SetVertexArray(uint32_t vertexArray)
 {
     SetTop(fVAO, vertexArray, [&] { BindVertexArray(vertexArray); });
 }

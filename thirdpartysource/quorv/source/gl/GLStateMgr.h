@@ -60,12 +60,6 @@ struct ClipPlaneState {
                equation[2] == other.equation[2] && equation[3] == other.equation[3];
     }
     bool operator==(const ClipPlaneState& other) const { return enabled == other.enabled && SameEquation(other); }
-    // The flag and the equation's bytes: the padding between them is no part
-    // of the value, so the record as a whole cannot be compared by its bytes.
-    bool BitEqual(const ClipPlaneState& other) const
-    {
-        return enabled == other.enabled && std::memcmp(equation, other.equation, sizeof equation) == 0;
-    }
 };
 
 struct ViewportState {
@@ -127,8 +121,8 @@ public:
     // Setters: when the value differs from the top, make the GL call and store
     // the value in the top.
     void SetLineSmooth(bool on);
-    void SetBlend(bool on);
-    void SetDepthTest(bool on);
+    void SetBlendEnabled(bool on);
+    void SetDepthTestEnabled(bool on);
     void SetStencilTest(bool on);
     void SetCullFace(bool on);
     void SetBlendFunc(const BlendFuncState& factors);
@@ -139,7 +133,7 @@ public:
     // GL's line width and the top of the line-width state become `width`
     // when they differ from it; no GL call otherwise.
     void ApplyLineWidth(float width);
-    void SetVAO(uint32_t vertexArray);
+    void SetVertexArray(uint32_t vertexArray);
     void SetViewport(const ViewportState& viewport);
 
     // Texture units: bind without pushing, push and bind, pop and rebind. A
@@ -149,6 +143,10 @@ public:
     bool PushTextureUnit(uint32_t unit, uint32_t texture);
     bool PushTextureUnit(uint32_t unit, const ImageTexture* texture);
     void PopTextureUnit(uint32_t unit);
+
+    // The depth mask pushed as a copy of the top, then set to `on` (GL is
+    // called only when it differs); PopState with SetDepthMask undoes it.
+    void PushDepthMask(bool on);
 
     // Stencil stacks; their pushes append to fStencilFunc and fStencilOp directly.
     void PushStencilFunc(const StencilFuncState& state);

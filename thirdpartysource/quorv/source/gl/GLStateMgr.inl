@@ -1,7 +1,6 @@
 // Template bodies of the state stacks.
 #include "common/Verify.h"
 
-#include <cstring>
 #include <functional>
 #include <type_traits>
 
@@ -27,17 +26,10 @@ void PopState(GLStateMgr& manager, std::vector<T>& stack, Setter setter)
     T popped = stack.back();
     stack.pop_back();
     T below = stack.back();
-    // Values compare by their bits: a float NaN matches itself, and -0 is
-    // not +0. Records with padding compare the bits of their fields.
-    if constexpr (std::is_floating_point_v<T> || std::has_unique_object_representations_v<T>) {
-        if (std::memcmp(&popped, &below, sizeof(T)) == 0)
-            return;
-    } else if constexpr (requires { popped.BitEqual(below); }) {
-        if (popped.BitEqual(below))
-            return;
-    } else if (popped == below) {
+    // Values compare as values, field by field: a NaN never matches and
+    // always reaches GL, and -0 matches +0.
+    if (popped == below)
         return;
-    }
     // GL holds the popped value: record it so the setter sees the difference.
     stack.back() = popped;
     std::invoke(setter, manager, below);

@@ -565,7 +565,7 @@ void MaterialMgr::RemoveBackground(uint64_t key)
     }
     if (record && fOwner)
         if (IRenderEngine* engine = fOwner->RenderEngineIfAny())
-            engine->RemoveBackground(record.get());
+            engine->ForgetBackground(record.get());
 }
 
 void MaterialMgr::GenerateSkyboxTextures(IBackgroundProvider* provider, BackgroundData& record)

@@ -255,7 +255,7 @@ bool BackgroundMgr::DrawHorizon(RenderEngine& engine, const Camera& camera)
     const ViewportState viewport{camera.fViewport[0], camera.fViewport[1], camera.fViewport[2], camera.fViewport[3]};
     PushState(states, states.fViewport, viewport, &GLStateMgr::SetViewport);
     PushState(states, states.fDepthMask, false, &GLStateMgr::SetDepthMask);
-    PushState(states, states.fDepthTest, false, &GLStateMgr::SetDepthTest);
+    PushState(states, states.fDepthTest, false, &GLStateMgr::SetDepthTestEnabled);
     PushState(states, states.fColorMask, ColorMaskState{true, true, true, false}, &GLStateMgr::SetColorMask);
     // Pushed disabled, so the equation is not used; never read from a stack
     // that may be empty.
@@ -280,19 +280,19 @@ bool BackgroundMgr::DrawHorizon(RenderEngine& engine, const Camera& camera)
     proj[14] = -0.02002002f;
     program->UniformMatrix4fv(u_Proj, 1, false, proj);
     program->UniformMatrix4fv(u_View, 1, false, view);
-    PushState(states, states.fVAO, states.fVAO.empty() ? 0u : states.fVAO.back(), &GLStateMgr::SetVAO);
-    states.SetVAO(data.fVAO);
+    PushState(states, states.fVAO, states.fVAO.empty() ? 0u : states.fVAO.back(), &GLStateMgr::SetVertexArray);
+    states.SetVertexArray(data.fVAO);
     GL::DrawElements(GL::PrimitiveMode::TRIANGLES, static_cast<GLsizei>(3 * n), GL::IndexType::UNSIGNED_INT, nullptr);
     const size_t ground = camera.fEye[2] < 0.0 ? 6u * n : 3u * n;
     GL::DrawElements(GL::PrimitiveMode::TRIANGLES, static_cast<GLsizei>(3 * n), GL::IndexType::UNSIGNED_INT,
                      reinterpret_cast<const void*>(ground * sizeof(uint32_t)));
-    PopState(states, states.fVAO, &GLStateMgr::SetVAO);
+    PopState(states, states.fVAO, &GLStateMgr::SetVertexArray);
     engine.SetActiveProgram(std::move(program));
 
     for (uint32_t i = 0; i < states.fClipPlaneCount && i < states.fClipPlanes.size(); ++i)
         states.PopClipping(i);
     PopState(states, states.fColorMask, &GLStateMgr::SetColorMask);
-    PopState(states, states.fDepthTest, &GLStateMgr::SetDepthTest);
+    PopState(states, states.fDepthTest, &GLStateMgr::SetDepthTestEnabled);
     PopState(states, states.fDepthMask, &GLStateMgr::SetDepthMask);
     PopState(states, states.fViewport, &GLStateMgr::SetViewport);
     return true;
@@ -394,7 +394,7 @@ bool BackgroundMgr::RenderBackground(RenderEngine& engine, const Camera& camera)
     const FrameColourOnly frameColour(engine);
     GLStateMgr& states = *engine.GetGLStateMgr();
     PushState(states, states.fDepthMask, false, &GLStateMgr::SetDepthMask);
-    PushState(states, states.fDepthTest, false, &GLStateMgr::SetDepthTest);
+    PushState(states, states.fDepthTest, false, &GLStateMgr::SetDepthTestEnabled);
     const ViewportState viewport{camera.fViewport[0], camera.fViewport[1], camera.fViewport[2], camera.fViewport[3]};
     PushState(states, states.fViewport, viewport, &GLStateMgr::SetViewport);
     UpdateQuad();
@@ -422,7 +422,7 @@ bool BackgroundMgr::RenderBackground(RenderEngine& engine, const Camera& camera)
     }
     states.PopTextureUnit(0);
     PopState(states, states.fViewport, &GLStateMgr::SetViewport);
-    PopState(states, states.fDepthTest, &GLStateMgr::SetDepthTest);
+    PopState(states, states.fDepthTest, &GLStateMgr::SetDepthTestEnabled);
     PopState(states, states.fDepthMask, &GLStateMgr::SetDepthMask);
     return true;
 }
@@ -514,9 +514,9 @@ bool BackgroundMgr::DrawSkybox(RenderEngine& engine, Camera& camera, int32_t lin
     std::optional<FrameColourOnly> frameColour(std::in_place, engine);
     GLStateMgr& states = *engine.GetGLStateMgr();
     PushState(states, states.fDepthMask, false, &GLStateMgr::SetDepthMask);
-    PushState(states, states.fDepthTest, false, &GLStateMgr::SetDepthTest);
+    PushState(states, states.fDepthTest, false, &GLStateMgr::SetDepthTestEnabled);
     CreateSkyboxGeometry();
-    PushState(states, states.fVAO, fSkyboxVAO, &GLStateMgr::SetVAO);
+    PushState(states, states.fVAO, fSkyboxVAO, &GLStateMgr::SetVertexArray);
     double projection[16], view[16];
     SkyboxMatrices(camera, projection, view);
     float p[16], v[16];
@@ -532,9 +532,9 @@ bool BackgroundMgr::DrawSkybox(RenderEngine& engine, Camera& camera, int32_t lin
                                                                                 : 0u);
         GL::DrawArrays(GL::PrimitiveMode::TRIANGLES, 6 * face, 6);
     }
-    PopState(states, states.fVAO, &GLStateMgr::SetVAO);
+    PopState(states, states.fVAO, &GLStateMgr::SetVertexArray);
     states.PopTextureUnit(kUnit);
-    PopState(states, states.fDepthTest, &GLStateMgr::SetDepthTest);
+    PopState(states, states.fDepthTest, &GLStateMgr::SetDepthTestEnabled);
     PopState(states, states.fDepthMask, &GLStateMgr::SetDepthMask);
     frameColour.reset();
     engine.PopCamera();

@@ -23,24 +23,32 @@ bool RenderEngine::HandleChanges(BatchBacking* backing, uint8_t onGLThread, uint
     return backing != nullptr && backing->HandleChanges(onGLThread != 0, respectDelay != 0, force != 0);
 }
 
-bool RenderEngine::FlushBacking(BatchBacking* backing)
+bool RenderEngine::RefreshMesh(BatchBacking* backing)
 {
     if (backing == nullptr)
         return false;
     const bool uploaded = fBackings.FlushBacking(*backing);
     if (uploaded)
-        OnBackingUpdated(backing, true);
+        PassThrough(backing, true);
     return uploaded;
 }
 
-bool RenderEngine::FlushAllBackings(int64_t, int64_t, int64_t)
+bool RenderEngine::ForEachMeshLocked()
 {
     // The frame-rate jobs still queued finish first, so that what they place
-    // is published by this flush instead of streaming in behind it.
+    // is published by this flush instead of streaming in behind it; they take
+    // the mesh lock themselves, so the wait comes before it.
     if (GeometryEngine* geometry = fSystems != nullptr ? fSystems->GeometryEngineIfAny() : nullptr)
         if (FramerateMgr* framerate = geometry->GetFramerateMgr())
             framerate->WaitForAll();
+    std::lock_guard<std::mutex> lock(DataLock());
     return fBackings.FlushAllBackings();
+}
+
+bool RenderEngine::VisitMeshes(const MeshVisitFunction& visit)
+{
+    const bool ownerThread = fSystems != nullptr && std::this_thread::get_id() == fSystems->GetOwnerThread();
+    return VisitMeshesWith(visit, ownerThread, ShaderPathInUse());
 }
 
 bool RenderEngine::RunOnBackings(const bool* cancel)

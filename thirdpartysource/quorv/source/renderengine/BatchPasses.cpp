@@ -106,7 +106,7 @@ void RenderEngine::RenderMaterialBatches_Forward()
         double eye[3], rotation[9];
         PrepareDrawState(*program, camera, eye, rotation);
         GLStateMgr& states = *fGLStateMgr;
-        PushState(states, states.fVAO, states.fVAO.empty() ? 0u : states.fVAO.back(), &GLStateMgr::SetVAO);
+        PushState(states, states.fVAO, states.fVAO.empty() ? 0u : states.fVAO.back(), &GLStateMgr::SetVertexArray);
         for (Batch* batch : fMaterialBatches) {
             if (batch != nullptr && !BatchAccepted(*batch))
                 continue;
@@ -115,13 +115,13 @@ void RenderEngine::RenderMaterialBatches_Forward()
             TextureUnitCompletion layers = BindMaterialLayers(*batch);
             program->Uniform1f(u_StackingOrderDepthBase, static_cast<float>(batch->fStackingBucket));
             program->Uniform1f(u_TwoSidedLighting, batch->fMeshFlag80 ? 1.0f : 0.0f);
-            states.SetVAO(batch->fBacking != nullptr ? batch->fBacking->fVAOs[0] : 0u);
+            states.SetVertexArray(batch->fBacking != nullptr ? batch->fBacking->fVAOs[0] : 0u);
             if (VERIFYMSG(kMaterial, __LINE__, !IsLines(batch->fMeshKind),
                           "Batches with materials shouldn't be able to be drawn as lines!"))
                 DrawBatch(*program, *batch, CurrentCameraOrIdentity(), false);
             layers();
         }
-        PopState(states, states.fVAO, &GLStateMgr::SetVAO);
+        PopState(states, states.fVAO, &GLStateMgr::SetVertexArray);
         ResetUploadCaches();
         shadowUnits();
         if (QueuesClear())
@@ -170,19 +170,19 @@ void RenderEngine::RenderPointBatches_Forward(bool deEmphasized)
         double eye[3], rotation[9];
         PrepareDrawState(*program, camera, eye, rotation);
         GLStateMgr& states = *fGLStateMgr;
-        PushState(states, states.fVAO, states.fVAO.empty() ? 0u : states.fVAO.back(), &GLStateMgr::SetVAO);
+        PushState(states, states.fVAO, states.fVAO.empty() ? 0u : states.fVAO.back(), &GLStateMgr::SetVertexArray);
         for (Batch* batch : queue) {
             if (batch != nullptr && !BatchAccepted(*batch))
                 continue;
             if (!VERIFYMSG(kPointsName, __LINE__, batch != nullptr, kNullBatch))
                 continue;
-            states.SetVAO(batch->fBacking != nullptr ? batch->fBacking->fVAOs[0] : 0u);
+            states.SetVertexArray(batch->fBacking != nullptr ? batch->fBacking->fVAOs[0] : 0u);
             std::lock_guard<std::mutex> batchLock(batch->fLock);
             const IndexRanges* ranges = GetIndexRanges(batch, view.fCameraID);
             std::lock_guard<std::mutex> rangesLock(*ranges->Mutex());
             DrawPointBatchRanges(*ranges, fraction, fPointCounts, *batch, rotation, eye);
         }
-        PopState(states, states.fVAO, &GLStateMgr::SetVAO);
+        PopState(states, states.fVAO, &GLStateMgr::SetVertexArray);
         GL::Disable(GL::Capability::PROGRAM_POINT_SIZE);
         ResetUploadCaches();
         queue.clear();
@@ -236,7 +236,7 @@ void RenderEngine::RenderDeEmphasizedBatches()
         SetAmbientLight(*program, 1.0f, kAmbientWithoutLights);
         double eye[3], rotation[9];
         PrepareDrawState(*program, camera, eye, rotation);
-        PushState(states, states.fVAO, states.fVAO.empty() ? 0u : states.fVAO.back(), &GLStateMgr::SetVAO);
+        PushState(states, states.fVAO, states.fVAO.empty() ? 0u : states.fVAO.back(), &GLStateMgr::SetVertexArray);
         const bool depthOnly = IsDepthRender();
         // Batches of another render key wait, in order, for their own render;
         // the rest leave the level whether drawn or refused.
@@ -256,11 +256,11 @@ void RenderEngine::RenderDeEmphasizedBatches()
             program->Uniform1i(u_DeEmphasizedLit, lines ? 0 : 1);
             if (GPUVendor() == 2 && lines)
                 PrepareDrawState(*program, camera, eye, rotation);
-            states.SetVAO(batch->fBacking != nullptr ? batch->fBacking->fVAOs[0] : 0u);
+            states.SetVertexArray(batch->fBacking != nullptr ? batch->fBacking->fVAOs[0] : 0u);
             DrawBatch(*program, *batch, CurrentCameraOrIdentity(), lines);
         }
         top.swap(kept);
-        PopState(states, states.fVAO, &GLStateMgr::SetVAO);
+        PopState(states, states.fVAO, &GLStateMgr::SetVertexArray);
         PopState(states, states.fDepthMask, &GLStateMgr::SetDepthMask);
         ResetUploadCaches();
     } catch (const std::bad_alloc&) {
@@ -294,7 +294,7 @@ void RenderEngine::RenderDeEmphasizedLineBatches(bool hiddenLine)
         program->Uniform1i(u_DrawBlackAndWhiteOnly, !fBlackAndWhiteOnly ? 0 : (fBlackBackground ? -1 : 1));
         double eye[3], rotation[9];
         PrepareDrawState(*program, camera, eye, rotation);
-        PushState(states, states.fVAO, states.fVAO.empty() ? 0u : states.fVAO.back(), &GLStateMgr::SetVAO);
+        PushState(states, states.fVAO, states.fVAO.empty() ? 0u : states.fVAO.back(), &GLStateMgr::SetVertexArray);
         for (Batch* batch : fDeEmphasizedLineBatches) {
             if (batch != nullptr && !BatchAccepted(*batch))
                 continue;
@@ -305,12 +305,12 @@ void RenderEngine::RenderDeEmphasizedLineBatches(bool hiddenLine)
                 continue;
             if (GPUVendor() == 2)
                 PrepareDrawState(*program, camera, eye, rotation);
-            states.SetVAO(batch->fBacking != nullptr ? batch->fBacking->fVAOs[0] : 0u);
+            states.SetVertexArray(batch->fBacking != nullptr ? batch->fBacking->fVAOs[0] : 0u);
             PushState(states, states.fLineWidth, batch->fLineWeight, &GLStateMgr::SetLineWidth);
             DrawBatch(*program, *batch, CurrentCameraOrIdentity(), true);
             PopState(states, states.fLineWidth, &GLStateMgr::SetLineWidth);
         }
-        PopState(states, states.fVAO, &GLStateMgr::SetVAO);
+        PopState(states, states.fVAO, &GLStateMgr::SetVertexArray);
         if (target != nullptr)
             target->PopAttachments();
         PopState(states, states.fDepthFunc, &GLStateMgr::SetDepthFunc);

@@ -380,7 +380,7 @@ void FixedFunctionPath::ResetFixedFunctionState(int32_t lightCount)
     GL::PopMatrix();
 }
 
-void RenderEngine::SetupFixedFunctionLights(const double matrix[16], int32_t* count)
+void RenderEngine::BeginFixedFunction(const double matrix[16], int32_t* count)
 {
     static const double kIdentity[16] = {1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1};
     const int32_t lights = fFixedFunction.SetupFixedFunctionLights(matrix != nullptr ? matrix : kIdentity, fSpotList,
@@ -397,22 +397,23 @@ void RenderEngine::SetupFixedFunctionLights(const double matrix[16], int32_t* co
     }
 }
 
-void RenderEngine::RenderFixedFunctionObject(GraphicObject& object, InstanceMetaData& instance, Camera& camera,
-                                             uint16_t displayMode, int32_t lights, uint8_t option)
+void RenderEngine::DrawFixedFunction(GraphicObject& object, InstanceMetaData& instance, Camera& camera,
+                                     uint16_t displayMode, int32_t lights, uint8_t option)
 {
     fFixedFunction.RenderFixedFunctionObject(object, instance, camera, displayMode, lights, option != 0,
                                              fHighlightStyles);
 }
 
-void RenderEngine::ResetFixedFunctionState(int32_t lights)
+void RenderEngine::EndFixedFunction(int32_t lights)
 {
     fFixedFunction.ResetFixedFunctionState(lights);
 }
 
-void RenderEngine::SetFixedFunctionStyle(int32_t key, const float line[4], const float fill[4], float widening)
+bool RenderEngine::SetFixedFunctionStyle(int32_t key, const float line[4], const float fill[4], float widening)
 {
     fHighlightStyles[key] = HighlightStyle{{line[0], line[1], line[2], line[3]}, {fill[0], fill[1], fill[2], fill[3]},
                                            widening};
+    return true;
 }
 
 }  // namespace Quorv

@@ -170,9 +170,9 @@ bool RenderEngine::CountCapFragments(std::vector<Batch*>& batches, bool secondPa
     std::shared_ptr<ShaderProgram> program = shaders->ProgramAt(kCapCountProgram);
     GLStateMgr& states = *fGLStateMgr;
     const BlendFuncState adding{GL::BlendFactor::ONE, GL::BlendFactor::ONE, GL::BlendFactor::ONE, GL::BlendFactor::ONE};
-    PushState(states, states.fBlend, true, &GLStateMgr::SetBlend);
+    PushState(states, states.fBlend, true, &GLStateMgr::SetBlendEnabled);
     PushState(states, states.fBlendFunc, adding, &GLStateMgr::SetBlendFunc);
-    PushState(states, states.fDepthTest, false, &GLStateMgr::SetDepthTest);
+    PushState(states, states.fDepthTest, false, &GLStateMgr::SetDepthTestEnabled);
     PushState(states, states.fStencilTest, false, &GLStateMgr::SetStencilTest);
     PushState(states, states.fDepthMask, false, &GLStateMgr::SetDepthMask);
     PushState(states, states.fColorMask, ColorMaskState{true, true, true, true}, &GLStateMgr::SetColorMask);
@@ -218,9 +218,9 @@ bool RenderEngine::CountCapFragments(std::vector<Batch*>& batches, bool secondPa
     PopState(states, states.fColorMask, &GLStateMgr::SetColorMask);
     PopState(states, states.fDepthMask, &GLStateMgr::SetDepthMask);
     PopState(states, states.fStencilTest, &GLStateMgr::SetStencilTest);
-    PopState(states, states.fDepthTest, &GLStateMgr::SetDepthTest);
+    PopState(states, states.fDepthTest, &GLStateMgr::SetDepthTestEnabled);
     PopState(states, states.fBlendFunc, &GLStateMgr::SetBlendFunc);
-    PopState(states, states.fBlend, &GLStateMgr::SetBlend);
+    PopState(states, states.fBlend, &GLStateMgr::SetBlendEnabled);
     return true;
 }
 

@@ -239,7 +239,7 @@ void RenderEngine::RemoveObjectMeshes(GraphicObject& object, InstanceMetaData& i
     if (meshes == nullptr)
         return;
     for (Mesh& mesh : *meshes)
-        RemoveLODMeshes(mesh, instance, true);
+        RemoveMeshFromAllBatches(mesh, instance, true);
 }
 
 }  // namespace Quorv

@@ -53,11 +53,12 @@ void TextureUnitCompletion::operator()()
     fCount = 0;
 }
 
-void RenderEngine::PopAutoRotatingCamera()
+bool RenderEngine::PopAutoRotatingCamera()
 {
     if (VERIFYMSG("Quorv::RenderEngine::PopAutoRotatingCamera", __LINE__, !fAutoRotatingCameraStack.empty(),
                   "mismatched push/pop"))
         fAutoRotatingCameraStack.pop_back();
+    return true;
 }
 
 void RenderEngine::PopGeometryFilter()
@@ -398,7 +399,7 @@ void RenderEngine::RenderMesh(const Mesh& mesh, const double* transform, const d
     program.Uniform1f(u_TwoSidedLighting, (mesh.fFlags & 0x80) != 0 ? 1.0f : 0.0f);
     program.Uniform1f(u_Translucent, (mesh.fHasAlpha != 0 || mesh.fMeshByte3 != 0) ? 1.0f : 0.0f);
     program.Uniform1f(u_StackingOrderDepthBase, static_cast<float>(stackingValue));
-    fGLStateMgr->SetVAO(vertexArray);
+    fGLStateMgr->SetVertexArray(vertexArray);
 
     const uint64_t count = mesh.fDetailLevels[static_cast<size_t>(level)].fIndices.size();
     const void* offset = reinterpret_cast<const void*>(static_cast<uintptr_t>(indexOffset));
@@ -440,7 +441,7 @@ bool RenderEngine::DrawObjects_Forward()
     GLStateMgr& states = *fGLStateMgr;
     double eye[3] = {0, 0, 0};
     double rotation[9] = {1, 0, 0, 0, 1, 0, 0, 0, 1};
-    PushState(states, states.fVAO, states.fVAO.empty() ? 0u : states.fVAO.back(), &GLStateMgr::SetVAO);
+    PushState(states, states.fVAO, states.fVAO.empty() ? 0u : states.fVAO.back(), &GLStateMgr::SetVertexArray);
     bool first = true;
     int32_t lastMode = 0;
     bool lastOverlay = false;
@@ -500,7 +501,7 @@ bool RenderEngine::DrawObjects_Forward()
         }
         group();
     }
-    PopState(states, states.fVAO, &GLStateMgr::SetVAO);
+    PopState(states, states.fVAO, &GLStateMgr::SetVertexArray);
     ResetUploadCaches();
     if (QueuesClear())
         fGeometryByKey.clear();
@@ -570,7 +571,7 @@ bool RenderEngine::DrawLineGeometry(bool hiddenLine)
     GLStateMgr& states = *fGLStateMgr;
     PushState(states, states.fDepthFunc, hiddenLine ? GL::CompareFunc::GEQUAL : GL::CompareFunc::LESS,
               &GLStateMgr::SetDepthFunc);
-    PushState(states, states.fVAO, states.fVAO.empty() ? 0u : states.fVAO.back(), &GLStateMgr::SetVAO);
+    PushState(states, states.fVAO, states.fVAO.empty() ? 0u : states.fVAO.back(), &GLStateMgr::SetVertexArray);
     std::sort(fGeometryItems.begin(), fGeometryItems.end(), RenderableObject::OpaqueRenderSort());
     for (const RenderableObject& record : fGeometryItems) {
         if (record.fMesh == nullptr || !GeometryAccepted(record.fMesh))
@@ -580,7 +581,7 @@ bool RenderEngine::DrawLineGeometry(bool hiddenLine)
         if (IsLineObject(*record.fMesh))
             DrawRecord(record, eye, rotation);
     }
-    PopState(states, states.fVAO, &GLStateMgr::SetVAO);
+    PopState(states, states.fVAO, &GLStateMgr::SetVertexArray);
     PopState(states, states.fDepthFunc, &GLStateMgr::SetDepthFunc);
     ResetUploadCaches();
     if (QueuesClear())
@@ -615,7 +616,7 @@ void RenderEngine::DrawDeEmphasizedGeometry()
     fTextureUnitsInUse = 0;
     double eye[3], rotation[9];
     PrepareDrawState(*program, camera, eye, rotation);
-    PushState(states, states.fVAO, states.fVAO.empty() ? 0u : states.fVAO.back(), &GLStateMgr::SetVAO);
+    PushState(states, states.fVAO, states.fVAO.empty() ? 0u : states.fVAO.back(), &GLStateMgr::SetVertexArray);
     std::sort(top.begin(), top.end(), RenderableObject::OpaqueRenderSort());
     // Records of another render key wait, in order, for their own render.
     auto kept = top.begin();
@@ -633,7 +634,7 @@ void RenderEngine::DrawDeEmphasizedGeometry()
         DrawRecord(*it, eye, rotation);
     }
     top.erase(kept, top.end());
-    PopState(states, states.fVAO, &GLStateMgr::SetVAO);
+    PopState(states, states.fVAO, &GLStateMgr::SetVertexArray);
     ResetUploadCaches();
     PopState(states, states.fDepthMask, &GLStateMgr::SetDepthMask);
 }
@@ -674,7 +675,7 @@ void RenderEngine::DrawUnsortedTransparentBatches()
     double eye[3], rotation[9];
     PrepareDrawState(*program, camera, eye, rotation);
     GLStateMgr& states = *fGLStateMgr;
-    PushState(states, states.fVAO, states.fVAO.empty() ? 0u : states.fVAO.back(), &GLStateMgr::SetVAO);
+    PushState(states, states.fVAO, states.fVAO.empty() ? 0u : states.fVAO.back(), &GLStateMgr::SetVertexArray);
     // Batches of another render key wait, in order, for their own render.
     std::vector<Batch*> kept;
     for (Batch* batch : top) {
@@ -691,14 +692,14 @@ void RenderEngine::DrawUnsortedTransparentBatches()
         program->Uniform1f(u_TwoSidedLighting, batch->fMeshFlag80 ? 1.0f : 0.0f);
         const uint32_t vao = batch->fBacking != nullptr ? batch->fBacking->fVAOs[0] : 0u;
         VERIFYMSG(kUnsorted, __LINE__, vao != 0, "Can't render - no vao");
-        states.SetVAO(vao);
+        states.SetVertexArray(vao);
         if (VERIFYMSG(kUnsorted, __LINE__, batch->fMeshKind == 0,
                       "Batches with materials shouldn't be able to be drawn as lines!"))
             DrawBatch(*program, *batch, *camera, false);
         layers();
     }
     top.swap(kept);
-    PopState(states, states.fVAO, &GLStateMgr::SetVAO);
+    PopState(states, states.fVAO, &GLStateMgr::SetVertexArray);
     ResetUploadCaches();
     shadowUnits();
 }

@@ -74,7 +74,7 @@ void RenderEngine::DrawBatch2D(ShaderProgram& program, Batch& batch, const Camer
     program.Uniform1i(u_DeEmphasized, deEmphasized ? 1 : 0);
     program.Uniform1f(u_StackingOrderDepthBase, static_cast<float>(batch.fStackingBucket));
     // A batch that lost its backing is reported and drawn from no vertex array.
-    states.SetVAO(batch.BatchID());
+    states.SetVertexArray(batch.BatchID());
     DrawBatch(program, batch, camera, lines);
     if (d < 1.0f)
         PopState(states, states.fDepthMask, &GLStateMgr::SetDepthMask);
@@ -98,7 +98,7 @@ void RenderEngine::Render2DObjects(std::vector<DrawList2DData>& entries, const s
     GLStateMgr& states = *fGLStateMgr;
     PushState(states, states.fDepthFunc, depthOnly ? GL::CompareFunc::LESS : GL::CompareFunc::GEQUAL,
               &GLStateMgr::SetDepthFunc);
-    PushState(states, states.fVAO, states.fVAO.empty() ? 0u : states.fVAO.back(), &GLStateMgr::SetVAO);
+    PushState(states, states.fVAO, states.fVAO.empty() ? 0u : states.fVAO.back(), &GLStateMgr::SetVertexArray);
     double eye[3], rotation[9];
     PrepareDrawState(*program, camera, eye, rotation);
 
@@ -245,7 +245,7 @@ void RenderEngine::Render2DObjects(std::vector<DrawList2DData>& entries, const s
     if (depthUnit >= 0)
         states.PopTextureUnit(static_cast<uint32_t>(depthUnit));
     PopState(states, states.fDepthFunc, &GLStateMgr::SetDepthFunc);
-    PopState(states, states.fVAO, &GLStateMgr::SetVAO);
+    PopState(states, states.fVAO, &GLStateMgr::SetVertexArray);
 }
 
 void RenderEngine::Render2DCropObjects()

@@ -278,9 +278,9 @@ void RenderEngine::RunPostProcessing(bool edges, bool antiAliasing, bool occlusi
         GL::DrawBuffers(count, only);
     }
     PushState(states, states.fStencilTest, false, &GLStateMgr::SetStencilTest);
-    PushState(states, states.fDepthTest, false, &GLStateMgr::SetDepthTest);
-    PushState(states, states.fBlend, false, &GLStateMgr::SetBlend);
-    PushState(states, states.fVAO, post.fQuadVAO, &GLStateMgr::SetVAO);
+    PushState(states, states.fDepthTest, false, &GLStateMgr::SetDepthTestEnabled);
+    PushState(states, states.fBlend, false, &GLStateMgr::SetBlendEnabled);
+    PushState(states, states.fVAO, post.fQuadVAO, &GLStateMgr::SetVertexArray);
     const float texel[2] = {1.0f / static_cast<float>(width), 1.0f / static_cast<float>(height)};
 
     if (runEdges) {
@@ -323,8 +323,8 @@ void RenderEngine::RunPostProcessing(bool edges, bool antiAliasing, bool occlusi
             post.fEdgeQuadSize[0] = height;
             post.fEdgeQuadSize[1] = width;
         }
-        PushState(states, states.fVAO, post.fEdgeQuadVAO, &GLStateMgr::SetVAO);
-        PushState(states, states.fBlend, true, &GLStateMgr::SetBlend);
+        PushState(states, states.fVAO, post.fEdgeQuadVAO, &GLStateMgr::SetVertexArray);
+        PushState(states, states.fBlend, true, &GLStateMgr::SetBlendEnabled);
         target->DetachColor(0);
         target->AttachColor(drawn, 0);
         draw->Uniform2f(u_TexSize, texel[0], texel[1]);
@@ -333,8 +333,8 @@ void RenderEngine::RunPostProcessing(bool edges, bool antiAliasing, bool occlusi
         draw->Uniform1i(u_EdgeTex, 0);
         states.BindTextureUnit(0, post.fEdgeTexture->textureName);
         GL::DrawArrays(GL::PrimitiveMode::TRIANGLE_STRIP, 0, 4);
-        PopState(states, states.fBlend, &GLStateMgr::SetBlend);
-        PopState(states, states.fVAO, &GLStateMgr::SetVAO);  // the full-screen quad again
+        PopState(states, states.fBlend, &GLStateMgr::SetBlendEnabled);
+        PopState(states, states.fVAO, &GLStateMgr::SetVertexArray);  // the full-screen quad again
     }
     }
 
@@ -346,7 +346,7 @@ void RenderEngine::RunPostProcessing(bool edges, bool antiAliasing, bool occlusi
         tiled ? (perspective ? kTiledPerspectiveOcclusionProgram : kTiledOrthoOcclusionProgram)
               : (perspective ? kPerspectiveOcclusionProgram : kOrthoOcclusionProgram));
     if (runOcclusion && MakeCurrent(ao)) {
-        PushState(states, states.fBlend, false, &GLStateMgr::SetBlend);
+        PushState(states, states.fBlend, false, &GLStateMgr::SetBlendEnabled);
         target->AttachColor(post.fOcclusionTextures[0], 0);
         target->ApplyDrawBuffers();
         check(__LINE__);
@@ -402,20 +402,20 @@ void RenderEngine::RunPostProcessing(bool edges, bool antiAliasing, bool occlusi
             states.BindTextureUnit(4, post.fOcclusionTextures[i % 2]->textureName);
             GL::DrawArrays(GL::PrimitiveMode::TRIANGLE_STRIP, 0, 4);
         }
-        PushState(states, states.fBlend, true, &GLStateMgr::SetBlend);
+        PushState(states, states.fBlend, true, &GLStateMgr::SetBlendEnabled);
         ao->Uniform1i(u_IsAOOrFilter, 2);
         target->AttachColor(drawn, 0);
         states.BindTextureUnit(4, post.fOcclusionTextures[passes % 2]->textureName);
         ao->Uniform1i(u_AOTex, 4);
         GL::DrawArrays(GL::PrimitiveMode::TRIANGLE_STRIP, 0, 4);
-        PopState(states, states.fBlend, &GLStateMgr::SetBlend);
-        PopState(states, states.fBlend, &GLStateMgr::SetBlend);
+        PopState(states, states.fBlend, &GLStateMgr::SetBlendEnabled);
+        PopState(states, states.fBlend, &GLStateMgr::SetBlendEnabled);
     }
 
     // The filter copies its source, smoothed, into the frame's colour target.
     std::shared_ptr<ShaderProgram> reflect = runReflections ? shaders->ProgramAt(kReflectionProgram) : nullptr;
     if (runReflections && MakeCurrent(reflect)) {
-        PushState(states, states.fBlend, false, &GLStateMgr::SetBlend);
+        PushState(states, states.fBlend, false, &GLStateMgr::SetBlendEnabled);
         reflect->Uniform1i(u_DepthTex, 0);
         reflect->Uniform1i(u_VertexIDs, 2);
         reflect->Uniform2f(u_NearFar, static_cast<float>(camera->fNear), static_cast<float>(camera->fFar));
@@ -443,11 +443,11 @@ void RenderEngine::RunPostProcessing(bool edges, bool antiAliasing, bool occlusi
         reflect->Uniform2f(u_ScreenRes, static_cast<float>(width), static_cast<float>(height));
         states.BindTextureUnit(1, post.fAntiAliasSource->textureName);
         GL::DrawArrays(GL::PrimitiveMode::TRIANGLE_STRIP, 0, 4);
-        PopState(states, states.fBlend, &GLStateMgr::SetBlend);
+        PopState(states, states.fBlend, &GLStateMgr::SetBlendEnabled);
     }
     std::shared_ptr<ShaderProgram> filter = shaders->ProgramAt(kAntiAliasProgram);
     if (!runReflections && runFilter && MakeCurrent(filter)) {
-        PushState(states, states.fBlend, false, &GLStateMgr::SetBlend);
+        PushState(states, states.fBlend, false, &GLStateMgr::SetBlendEnabled);
         target->AttachColor(colour, 0);
         check(__LINE__);
         GL::ClearColor(*target, 0, fClearColor[0], fClearColor[1], fClearColor[2], fClearColor[3]);
@@ -456,18 +456,18 @@ void RenderEngine::RunPostProcessing(bool edges, bool antiAliasing, bool occlusi
         filter->Uniform2f(u_ScreenRes, static_cast<float>(width), static_cast<float>(height));
         states.BindTextureUnit(1, post.fAntiAliasSource->textureName);
         GL::DrawArrays(GL::PrimitiveMode::TRIANGLE_STRIP, 0, 4);
-        PopState(states, states.fBlend, &GLStateMgr::SetBlend);
+        PopState(states, states.fBlend, &GLStateMgr::SetBlendEnabled);
     }
 
     PopState(states, states.fViewport, &GLStateMgr::SetViewport);
-    PopState(states, states.fVAO, &GLStateMgr::SetVAO);
+    PopState(states, states.fVAO, &GLStateMgr::SetVertexArray);
     // The framebuffer's attachments return to the level they had before.
     target->DropAllAttachments();
     target->ApplyAttachments();
     check(__LINE__);
     PopState(states, states.fStencilTest, &GLStateMgr::SetStencilTest);
-    PopState(states, states.fBlend, &GLStateMgr::SetBlend);
-    PopState(states, states.fDepthTest, &GLStateMgr::SetDepthTest);
+    PopState(states, states.fBlend, &GLStateMgr::SetBlendEnabled);
+    PopState(states, states.fDepthTest, &GLStateMgr::SetDepthTestEnabled);
     for (uint32_t unit = 0; unit < 5; ++unit)
         states.PopTextureUnit(unit);
 }

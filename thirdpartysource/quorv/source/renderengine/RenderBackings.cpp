@@ -276,7 +276,7 @@ bool RenderBackings::SetUpVertexArrays(BatchBacking& backing)
         if (name == 0)
             GL::GenVertexArrays(1, &name);
         if (renderThread)
-            PushState(*states, states->fVAO, uint32_t(name), &GLStateMgr::SetVAO);
+            PushState(*states, states->fVAO, uint32_t(name), &GLStateMgr::SetVertexArray);
         else
             GL::BindVertexArray(name);
         GL::BindBuffer(GL::BufferTarget::ARRAY_BUFFER, buffers[pair][0]);
@@ -291,7 +291,7 @@ bool RenderBackings::SetUpVertexArrays(BatchBacking& backing)
         GL::BindBuffer(GL::BufferTarget::ELEMENT_ARRAY_BUFFER, buffers[pair][1]);
         backing.fVAOs[pair] = name;
         if (renderThread)
-            PopState(*states, states->fVAO, &GLStateMgr::SetVAO);
+            PopState(*states, states->fVAO, &GLStateMgr::SetVertexArray);
         else
             GL::BindVertexArray(0);
     }

@@ -187,12 +187,12 @@ void RenderEngine::ReleaseProgram()
 bool RenderEngine::PushCamera(Camera* camera)
 {
     fCameraStack.push_back(camera);
-    // Its viewport goes with it (GL is called only when it differs). A camera
-    // without an area of its own keeps the viewport in force: drawing into
-    // an empty one would lose the whole pass.
+    // Its viewport goes with it (GL is called only when it differs). A null
+    // camera has no rectangle to read: the viewport in force is pushed again
+    // so that the pop stays matched.
     GLStateMgr& states = *fGLStateMgr;
     ViewportState viewport = states.fViewport.empty() ? ViewportState{} : states.fViewport.back();
-    if (camera != nullptr && camera->fViewport[2] > 0 && camera->fViewport[3] > 0)
+    if (camera != nullptr)
         viewport = ViewportState{camera->fViewport[0], camera->fViewport[1], camera->fViewport[2], camera->fViewport[3]};
     PushState(states, states.fViewport, viewport, &GLStateMgr::SetViewport);
     return true;
@@ -230,9 +230,9 @@ void RenderEngine::PushGLState(uint16_t key, bool keepCurrent)
 
 void RenderEngine::PushEngineDefaults(GLStateMgr& states)
 {
-    PushState(states, states.fBlend, false, &GLStateMgr::SetBlend);
-    PushState(states, states.fDepthTest, true, &GLStateMgr::SetDepthTest);
-    PushState(states, states.fDepthMask, true, &GLStateMgr::SetDepthMask);
+    PushState(states, states.fBlend, false, &GLStateMgr::SetBlendEnabled);
+    PushState(states, states.fDepthTest, true, &GLStateMgr::SetDepthTestEnabled);
+    states.PushDepthMask(true);
     PushState(states, states.fCullFace, false, &GLStateMgr::SetCullFace);
     PushState(states, states.fDepthFunc, GL::CompareFunc::LESS, &GLStateMgr::SetDepthFunc);
     PushState(states, states.fBlendFunc, kAlphaBlending, &GLStateMgr::SetBlendFunc);
@@ -257,9 +257,9 @@ void RenderEngine::PopGLState(bool keepCurrent)
 
 void RenderEngine::PopEngineDefaults(GLStateMgr& states)
 {
-    PopState(states, states.fBlend, &GLStateMgr::SetBlend);
+    PopState(states, states.fBlend, &GLStateMgr::SetBlendEnabled);
     PopState(states, states.fBlendFunc, &GLStateMgr::SetBlendFunc);
-    PopState(states, states.fDepthTest, &GLStateMgr::SetDepthTest);
+    PopState(states, states.fDepthTest, &GLStateMgr::SetDepthTestEnabled);
     PopState(states, states.fDepthMask, &GLStateMgr::SetDepthMask);
     PopState(states, states.fCullFace, &GLStateMgr::SetCullFace);
     PopState(states, states.fDepthFunc, &GLStateMgr::SetDepthFunc);
@@ -280,16 +280,20 @@ void RenderEngine::PopEngineDefaults(GLStateMgr& states)
     }
 }
 
-void RenderEngine::PushQueueClearing(bool clear)
+bool RenderEngine::PushQueueClearing(bool clear)
 {
     fPassFlagStack.push_back(clear);
+    return true;
 }
 
-void RenderEngine::PopQueueClearing()
+bool RenderEngine::PopQueueClearing()
 {
-    // The bottom entry stays: the passes always find a top.
+    // Popping the bottom entry would leave the passes reading the top of an
+    // empty stack (undefined behaviour, a crash at best): it stays, and the
+    // caller's unmatched pop is reported.
     if (VERIFYMSG(kPopQueueClearing, __LINE__, fPassFlagStack.size() > 1, "unmatched pop of the queue clearing"))
         fPassFlagStack.pop_back();
+    return true;
 }
 
 bool RenderEngine::QueueBatch(Batch* batch, int32_t unused, bool capsOnly)
@@ -370,9 +374,9 @@ void RenderEngine::EmptyOpaqueGeometry()
 }
 
 // The screen lists and the occlusion objects stay: the screen pass and
-// the occlusion pass drain them, and ClearPlanarQueues empties the screen
+// the occlusion pass drain them, and ClearGeometryQueues empties the screen
 // lists after the screen pass.
-void RenderEngine::ClearRenderQueues()
+void RenderEngine::ClearAllQueues()
 {
     EmptyOpaqueGeometry();
     fSectionCapMgr->fTransparentBatches.clear();
@@ -390,10 +394,10 @@ void RenderEngine::ClearRenderQueues()
     fPlanarDrawList.clear();
     fDeEmphasizedPlanarDrawList.clear();
     fDeEmphasizedScreenDrawList.clear();
-    ClearCropDrawLists();
+    ClearCropLists();
 }
 
-void RenderEngine::ClearPlanarQueues()
+void RenderEngine::ClearGeometryQueues()
 {
     EmptyOpaqueGeometry();
     for (std::vector<Batch*>& queue : fPlanarBatches)
@@ -415,47 +419,46 @@ void RenderEngine::ClearTransparentQueues()
     fDeEmphasizedTransparentDrawList.back().clear();
 }
 
-void RenderEngine::PushTransparentQueues()
+bool RenderEngine::PushTransparentQueues()
 {
+    fTransparentDrawList.emplace_back();
     fUnsortedTransparentBatches.emplace_back();
+    fDeEmphasizedTransparentDrawList.emplace_back();
     fDeEmphasizedBatches.emplace_back();
     fSectionCapMgr->fTransparentBatchesClosed.emplace_back();
-    fTransparentDrawList.emplace_back();
-    fDeEmphasizedTransparentDrawList.emplace_back();
+    return true;
 }
 
-void RenderEngine::PopTransparentQueues()
+bool RenderEngine::PopTransparentQueues()
 {
     // The five stacks move together: the draw list's depth speaks for all.
-    if (!VERIFYMSG("Quorv::RenderEngine::PopTransparentQueues", __LINE__,
-                   fTransparentDrawList.size() > 1 && fUnsortedTransparentBatches.size() > 1,
+    if (!VERIFYMSG("Quorv::RenderEngine::PopTransparentQueues", __LINE__, fTransparentDrawList.size() > 1,
                    "Unmatched Transparent Queue Push/Pop.\tTransparent objects likely won't draw correctly"))
-        return;
+        return true;
+    fTransparentDrawList.pop_back();
     fUnsortedTransparentBatches.pop_back();
+    fDeEmphasizedTransparentDrawList.pop_back();
     fDeEmphasizedBatches.pop_back();
-    if (fTransparentDrawList.size() > 1)
-        fTransparentDrawList.pop_back();
-    if (fDeEmphasizedTransparentDrawList.size() > 1)
-        fDeEmphasizedTransparentDrawList.pop_back();
-    if (fSectionCapMgr->fTransparentBatchesClosed.size() > 1)
-        fSectionCapMgr->fTransparentBatchesClosed.pop_back();
+    fSectionCapMgr->fTransparentBatchesClosed.pop_back();
+    return true;
 }
 
-void RenderEngine::PopDepthRender()
+bool RenderEngine::PopDepthRender()
 {
     if (VERIFYMSG("Quorv::RenderEngine::PopDepthRender", __LINE__, fDepthRenderStack.size() > 1,
                   "Mismatch Push/Pop Depth Render"))
         fDepthRenderStack.pop_back();
+    return true;
 }
 
-bool RenderEngine::AreQueuesEmpty() const
+bool RenderEngine::HasNothingToRender() const
 {
     // Every bit that selects a queue: all queues are asked.
     static constexpr uint8_t kAllQueues[3] = {0xDE, 0xFB, 0x01};
-    return AreQueuesEmpty(kAllQueues);
+    return HasNothingToRender(kAllQueues);
 }
 
-bool RenderEngine::AreQueuesEmpty(const uint8_t mask[3]) const
+bool RenderEngine::HasNothingToRender(const uint8_t mask[3]) const
 {
     auto top = [](const auto& stack) { return stack.empty() || stack.back().empty(); };
     bool empty = true;
@@ -609,7 +612,7 @@ void RenderEngine::BindOutputFrameBuffer(bool keepLevel)
     fOffscreenFrameBuffer->DetachAll();
     GL::BindFramebuffer(GL::FramebufferTarget::FRAMEBUFFER, client.fFBOID);
     fCurrentFrameBuffer = &client;
-    ClearColorTextureSelection();
+    EndAlternateTarget();
 }
 
 void RenderEngine::BeginFrame(uint16_t flags, bool clearColor)
@@ -649,7 +652,7 @@ void RenderEngine::BeginFrame(uint16_t flags, bool clearColor)
     GL::ClearStencil(target, 0.0f);
 }
 
-void RenderEngine::PresentOwnTarget(int32_t x, int32_t y, int32_t width, int32_t height)
+void RenderEngine::BlitToClient(int32_t x, int32_t y, int32_t width, int32_t height)
 {
     if (fOwnFrameBuffer == nullptr)
         return;
@@ -688,7 +691,7 @@ void RenderEngine::BlendOwnTarget()
     GLStateMgr& states = *fGLStateMgr;
     GLuint vao = 0;
     GL::GenVertexArrays(1, &vao);
-    PushState(states, states.fVAO, static_cast<uint32_t>(vao), &GLStateMgr::SetVAO);
+    PushState(states, states.fVAO, static_cast<uint32_t>(vao), &GLStateMgr::SetVertexArray);
     auto compile = [](GL::ShaderType stage, const char* source) {
         const GLuint shader = GL::CreateShader(stage);
         GL::ShaderSource(shader, 1, &source, nullptr);
@@ -717,8 +720,8 @@ void RenderEngine::BlendOwnTarget()
     GL::UseProgram(program);
     GL::Uniform1i(GL::GetUniformLocation(program, "u_Tex"), 0);
     const bool bound = states.PushTextureUnit(0, fOwnColorTexture->textureName);
-    PushState(states, states.fDepthTest, false, &GLStateMgr::SetDepthTest);
-    PushState(states, states.fBlend, true, &GLStateMgr::SetBlend);
+    PushState(states, states.fDepthTest, false, &GLStateMgr::SetDepthTestEnabled);
+    PushState(states, states.fBlend, true, &GLStateMgr::SetBlendEnabled);
     // Alpha accumulates over the window; without shaders one function for both.
     const BlendFuncState over{GL::BlendFactor::SRC_ALPHA, GL::BlendFactor::ONE_MINUS_SRC_ALPHA, GL::BlendFactor::ONE,
                               GL::BlendFactor::ONE};
@@ -727,8 +730,8 @@ void RenderEngine::BlendOwnTarget()
     PushState(states, states.fBlendFunc, ShaderPathInUse() ? over : plain, &GLStateMgr::SetBlendFunc);
     GL::DrawElements(GL::PrimitiveMode::TRIANGLES, 6, GL::IndexType::UNSIGNED_SHORT, nullptr);
     PopState(states, states.fBlendFunc, &GLStateMgr::SetBlendFunc);
-    PopState(states, states.fBlend, &GLStateMgr::SetBlend);
-    PopState(states, states.fDepthTest, &GLStateMgr::SetDepthTest);
+    PopState(states, states.fBlend, &GLStateMgr::SetBlendEnabled);
+    PopState(states, states.fDepthTest, &GLStateMgr::SetDepthTestEnabled);
     GL::UseProgram(0);
     if (bound)
         states.PopTextureUnit(0);
@@ -738,10 +741,10 @@ void RenderEngine::BlendOwnTarget()
     GL::DeleteProgram(program);
     GL::DeleteVertexArrays(1, &vao);
     GL::DeleteBuffers(2, buffers);
-    PopState(states, states.fVAO, &GLStateMgr::SetVAO);
+    PopState(states, states.fVAO, &GLStateMgr::SetVertexArray);
 }
 
-bool RenderEngine::SetColorAttachment0(bool enable)
+bool RenderEngine::EnableColorAttachment(bool enable)
 {
     FrameBuffer* target = fCurrentFrameBuffer != nullptr ? fCurrentFrameBuffer : fClientFrameBuffer.get();
     const bool was = target->EnableAttachment(0, enable);
@@ -782,7 +785,7 @@ void RenderEngine::GetBasePolygonOffset(float pair[2]) const
     pair[1] = fBaseDepthOffset[1];
 }
 
-void RenderEngine::SetPolygonOffset(float factor, float units)
+bool RenderEngine::SetPolygonOffset(float factor, float units)
 {
     // Straight to GL, not through the state stack; a negative zero is zero.
     const float f = factor + fBaseDepthOffset[0];
@@ -792,27 +795,28 @@ void RenderEngine::SetPolygonOffset(float factor, float units)
     else
         GL::Disable(GL::Capability::POLYGON_OFFSET_FILL);
     GL::PolygonOffset(f, u);
+    return true;
 }
 
-void RenderEngine::SetScreenFilter(bool enable)
+void RenderEngine::SetEffectTwo(bool enable)
 {
     fPostProcessMgr->fFilterEnabled = enable && RenderingCapabilities::Instance().allowEffectTwo;
 }
 
-void RenderEngine::SetAmbientOcclusionEnabled(bool enable)
+void RenderEngine::SetEffectThree(bool enable)
 {
     fPostProcessMgr->fAmbientOcclusionEnabled = enable && RenderingCapabilities::Instance().allowEffectThree;
 }
 
-bool RenderEngine::SetAmbientOcclusion(bool enable, double first, double second)
+bool RenderEngine::SetEffectThreeParameters(bool enable, double first, double second)
 {
     fPostProcessMgr->fAmbientOcclusionRadius = first;
     fPostProcessMgr->fAmbientOcclusionStrength = second;
-    SetAmbientOcclusionEnabled(enable);
+    SetEffectThree(enable);
     return fPostProcessMgr->fAmbientOcclusionEnabled;
 }
 
-bool RenderEngine::SetEdges(bool enable, int16_t creaseAngle, int32_t width)
+bool RenderEngine::SetEffectOneParameters(bool enable, int16_t creaseAngle, int32_t width)
 {
     fPostProcessMgr->fCreaseAngle = creaseAngle;
     fPostProcessMgr->fEdgesEnabled = enable && RenderingCapabilities::Instance().allowEffectOne;
@@ -838,7 +842,7 @@ bool RenderEngine::RemoveMesh(Mesh& mesh, InstanceMetaData& instance, uint64_t l
     return fBackings.RemoveMesh(mesh, instance, level, freeData);
 }
 
-bool RenderEngine::RemoveLODMeshes(Mesh& mesh, InstanceMetaData& instance, bool final)
+bool RenderEngine::RemoveMeshFromAllBatches(Mesh& mesh, InstanceMetaData& instance, bool final)
 {
     return fBackings.RemoveLODMeshes(mesh, instance, final);
 }
@@ -1006,7 +1010,7 @@ void RenderEngine::RenderBatches_Forward(std::vector<Batch*>& queue,
         setUp();
         GLStateMgr& states = *fGLStateMgr;
         PushState(states, states.fVAO, states.fVAO.empty() ? 0u : states.fVAO.back(),
-                  &GLStateMgr::SetVAO);
+                  &GLStateMgr::SetVertexArray);
         // A depth-only frame shades nothing: its programs keep their switches.
         const bool depthOnly = IsDepthRender();
         for (Batch* batch : queue) {
@@ -1020,10 +1024,10 @@ void RenderEngine::RenderBatches_Forward(std::vector<Batch*>& queue,
                 program->Uniform1f(u_Translucent, 0.0f);
             }
             program->Uniform1f(u_StackingOrderDepthBase, static_cast<float>(batch->fStackingBucket));
-            states.SetVAO(batch->fBacking->fVAOs[0]);
+            states.SetVertexArray(batch->fBacking->fVAOs[0]);
             DrawBatch(*program, *batch, camera, IsLineKind(batch->fMeshKind));
         }
-        PopState(states, states.fVAO, &GLStateMgr::SetVAO);
+        PopState(states, states.fVAO, &GLStateMgr::SetVertexArray);
         ResetUploadCaches();
     } catch (const std::bad_alloc&) {
         RaiseMemoryException(4757, kRenderEngineSource);
@@ -1048,7 +1052,7 @@ void RenderEngine::RenderLineBatches(std::vector<Batch*>& queue, bool hiddenLine
                   &GLStateMgr::SetDepthFunc);
         program->Uniform1f(u_InBlackbackground, fBlackBackground ? 1.0f : 0.0f);
         SetCameraUniforms(*program, camera);
-        PushState(states, states.fVAO, states.fVAO.empty() ? 0u : states.fVAO.back(), &GLStateMgr::SetVAO);
+        PushState(states, states.fVAO, states.fVAO.empty() ? 0u : states.fVAO.back(), &GLStateMgr::SetVertexArray);
         for (Batch* batch : queue) {
             if (batch != nullptr && !BatchAccepted(*batch))
                 continue;
@@ -1062,12 +1066,12 @@ void RenderEngine::RenderLineBatches(std::vector<Batch*>& queue, bool hiddenLine
             program->Uniform1f(u_StackingOrderDepthBase, static_cast<float>(batch->fStackingBucket));
             const bool blackAndWhite = fBlackAndWhiteOnly || batch->fBlackAndWhite;
             program->Uniform1i(u_DrawBlackAndWhiteOnly, !blackAndWhite ? 0 : (fBlackBackground ? -1 : 1));
-            states.SetVAO(batch->fBacking->fVAOs[0]);
+            states.SetVertexArray(batch->fBacking->fVAOs[0]);
             PushState(states, states.fLineWidth, batch->fLineWeight, &GLStateMgr::SetLineWidth);
             DrawBatch(*program, *batch, CurrentCameraOrIdentity(), true);
             PopState(states, states.fLineWidth, &GLStateMgr::SetLineWidth);
         }
-        PopState(states, states.fVAO, &GLStateMgr::SetVAO);
+        PopState(states, states.fVAO, &GLStateMgr::SetVertexArray);
         PopState(states, states.fDepthFunc, &GLStateMgr::SetDepthFunc);
         ResetUploadCaches();
         if (QueuesClear())
@@ -1083,9 +1087,9 @@ void RenderEngine::CreateOcclusionQuery(OcclusionQuery& query)
     GLuint vao = 0;
     GL::GenVertexArrays(1, &vao);
     const size_t depth = states.fVAO.size();
-    auto stop = [&] { PopState(states, states.fVAO, &GLStateMgr::SetVAO); };
+    auto stop = [&] { PopState(states, states.fVAO, &GLStateMgr::SetVertexArray); };
     try {
-        PushState(states, states.fVAO, static_cast<uint32_t>(vao), &GLStateMgr::SetVAO);
+        PushState(states, states.fVAO, static_cast<uint32_t>(vao), &GLStateMgr::SetVertexArray);
         if (!VERIFYMSG("Quorv::RenderEngine::CreateOcclusionQuery", 5510, query.fVerts.size() <= kMaxQueryVertices,
                        "Attempting to create a query object with overly complex geometry!") ||
             query.fVerts.empty()) {
@@ -1147,7 +1151,7 @@ void RenderEngine::CreateOcclusionQuery(OcclusionQuery& query)
     }
 }
 
-void RenderEngine::DeleteQuery(uint32_t* name)
+void RenderEngine::DeleteOcclusionQuery(uint32_t* name)
 {
     if (name == nullptr)
         return;
@@ -1155,7 +1159,7 @@ void RenderEngine::DeleteQuery(uint32_t* name)
     *name = 0;
 }
 
-int32_t RenderEngine::DeleteOcclusionQuery(OcclusionQuery& query)
+int32_t RenderEngine::ReleaseOcclusionQueryBuffers(OcclusionQuery& query)
 {
     GL::DeleteVertexArrays(1, &query.fQueryVAO);
     GL::DeleteBuffers(1, &query.fIdxVBO);
@@ -1164,7 +1168,7 @@ int32_t RenderEngine::DeleteOcclusionQuery(OcclusionQuery& query)
     return 0;
 }
 
-uint32_t RenderEngine::GetQueryResult(OctNodeCulling& record)
+uint32_t RenderEngine::GetOcclusionQueryResult(OctNodeCulling& record)
 {
     GLuint available = 0;
     GL::GetQueryObjectuiv(record.fQueryID, GL::QueryObjectParameter::QUERY_RESULT_AVAILABLE, &available);
@@ -1220,14 +1224,14 @@ bool RenderEngine::SetLights(const LightList* spot, const LightList* directional
     // when it counted a lit instance beside the ambient light's. Lists
     // holding no light keep the two default lights; the light-dependent
     // programs with no light would leave every face at the ambient level.
-    fFixedLightingEnabled = several;
+    fFixedLightingEnabled = several ? 1 : 0;
     return true;
 }
 
 int32_t RenderEngine::ClearLights()
 {
     fSpotList = fDirectionalList = fPointList = nullptr;
-    fFixedLightingEnabled = false;
+    fFixedLightingEnabled = 0;
     return 1;
 }
 
@@ -1253,10 +1257,8 @@ bool RenderEngine::CheckFrameLights()
     fLightState.fSpotLights = MirrorLightList(fSpotList, fSpotSet);
     fLightState.fDirectionalLights = MirrorLightList(fDirectionalList, fDirectionalSet);
     fLightState.fPointLights = MirrorLightList(fPointList, fPointSet);
-    uint64_t casters = 0;
-    for (const LightList* list : {fSpotList, fDirectionalList, fPointList})
-        casters += list != nullptr ? static_cast<uint64_t>(std::max(0, list->fNumShadowCasters)) : 0;
-    return fLightState.CheckLights(GetShaderMgr(), fShadersReloaded, fLightCount, fShadowMgr->fShadowMode, casters,
+    return fLightState.CheckLights(GetShaderMgr(), fShadersReloaded, fLightCount, fShadowMgr->fShadowMode,
+                                   fShadowMgr->CasterCount(),
                                    fShadowMgr->fNumSubViewFrustums,
                                    RenderingCapabilities::Instance().glRenderingAvailable != 0);
 }
@@ -1273,9 +1275,9 @@ void RenderEngine::ReloadPrograms()
     fShaderMgr->ReloadPrograms();
 }
 
-bool RenderEngine::AddMesh(Mesh& mesh, InstanceMetaData& instance, uint64_t level, bool forbidSharing,
-                           std::list<Batch*>& batches, std::vector<BatchBacking*>* backings,
-                           std::function<void()> writer)
+bool RenderEngine::InsertMesh(Mesh& mesh, InstanceMetaData& instance, uint64_t level, bool forbidSharing,
+                              std::list<Batch*>& batches, std::vector<BatchBacking*>* backings,
+                              std::function<void()> writer)
 {
     return fBackings.AddMesh(mesh, instance, level, forbidSharing, batches, backings, std::move(writer));
 }
@@ -1290,7 +1292,7 @@ bool RenderEngine::BeginOcclusionState()
     if (!program->Bind())
         return false;
     GLStateMgr& states = *fGLStateMgr;
-    PushState(states, states.fDepthTest, true, &GLStateMgr::SetDepthTest);
+    PushState(states, states.fDepthTest, true, &GLStateMgr::SetDepthTestEnabled);
     PushState(states, states.fDepthMask, false, &GLStateMgr::SetDepthMask);
     PushState(states, states.fColorMask, ColorMaskState{false, false, false, false}, &GLStateMgr::SetColorMask);
     PushState(states, states.fCullFace, false, &GLStateMgr::SetCullFace);
@@ -1306,7 +1308,7 @@ void RenderEngine::EndOcclusionState()
     GLStateMgr& states = *fGLStateMgr;
     PopState(states, states.fDepthMask, &GLStateMgr::SetDepthMask);
     PopState(states, states.fColorMask, &GLStateMgr::SetColorMask);
-    PopState(states, states.fDepthTest, &GLStateMgr::SetDepthTest);
+    PopState(states, states.fDepthTest, &GLStateMgr::SetDepthTestEnabled);
     PopState(states, states.fDepthFunc, &GLStateMgr::SetDepthFunc);
     PopState(states, states.fCullFace, &GLStateMgr::SetCullFace);
     PopState(states, states.fStencilTest, &GLStateMgr::SetStencilTest);
@@ -1322,7 +1324,7 @@ void RenderEngine::RenderOcclusionObjects()
         return;
     ShaderProgram& program = *fActiveProgram;
     GLStateMgr& states = *fGLStateMgr;
-    PushState(states, states.fVAO, states.fVAO.empty() ? 0u : states.fVAO.back(), &GLStateMgr::SetVAO);
+    PushState(states, states.fVAO, states.fVAO.empty() ? 0u : states.fVAO.back(), &GLStateMgr::SetVertexArray);
     const Camera* camera = CurrentCamera();
     static const double kIdentity[16] = {1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1};
     const double* projection = camera != nullptr ? camera->fProjectionMatrix : kIdentity;
@@ -1353,14 +1355,14 @@ void RenderEngine::RenderOcclusionObjects()
             GL::EndQuery(GL::QueryTarget::SAMPLES_PASSED);
             continue;
         }
-        states.SetVAO(query->fQueryVAO);
+        states.SetVertexArray(query->fQueryVAO);
         GL::DrawElements(GL::PrimitiveMode::TRIANGLES, static_cast<GLsizei>(query->fIndices.size()),
                          GL::IndexType::UNSIGNED_INT, nullptr);
         GL::EndQuery(GL::QueryTarget::SAMPLES_PASSED);
         // The placement went to GL around the caches: what they hold is stale.
         ResetUploadCaches();
     }
-    PopState(states, states.fVAO, &GLStateMgr::SetVAO);
+    PopState(states, states.fVAO, &GLStateMgr::SetVertexArray);
     EndOcclusionState();
     if (QueuesClear())
         fOcclusionObjects.clear();
@@ -1373,14 +1375,14 @@ int64_t RenderEngine::Render(const uint8_t flags[3])
     // An allocation failure anywhere in the passes ends the frame as the
     // engine's memory exception; the pass flags then keep this call's value.
     try {
-        std::memcpy(fPassFlags, flags, sizeof fPassFlags);
-        ResetUploadCaches();
-        const uint8_t b0 = fPassFlags[0], b1 = fPassFlags[1];
         GLStateMgr& states = *fGLStateMgr;
         // A depth-only frame writes no colour at all.
         const bool depthOnly = IsDepthRender();
         if (depthOnly)
             PushState(states, states.fColorMask, ColorMaskState{false, false, false, false}, &GLStateMgr::SetColorMask);
+        std::memcpy(fPassFlags, flags, sizeof fPassFlags);
+        ResetUploadCaches();
+        const uint8_t b0 = fPassFlags[0], b1 = fPassFlags[1];
 
         CheckFrameLights();
 
@@ -1443,15 +1445,22 @@ int64_t RenderEngine::Render(const uint8_t flags[3])
         // Lines and transparent objects write no normal records (attachment 2)
         // and, in a shadowed frame, no shadow data (attachment 1): those are off
         // while they draw. Bit 0x2 of the answer: the normals were on, 0x1: the
-        // shadow data were.
-        auto attachmentsOff = [&](bool normals) {
+        // shadow data were. The line step switches the normals off first, the
+        // transparent step the shadow data.
+        auto attachmentsOff = [&](bool normals, bool shadowDataFirst) {
             if (depthOnly || fCurrentFrameBuffer == nullptr)
                 return 0;
             int was = 0;
+            const auto shadowDataOff = [&] {
+                if (shadowMode != 0 && fCurrentFrameBuffer->EnableAttachment(1, false))
+                    was |= 1;
+            };
+            if (shadowDataFirst)
+                shadowDataOff();
             if (normals && fPostProcessMgr->WantsNormals() && fCurrentFrameBuffer->EnableAttachment(2, false))
                 was |= 2;
-            if (shadowMode != 0 && fCurrentFrameBuffer->EnableAttachment(1, false))
-                was |= 1;
+            if (!shadowDataFirst)
+                shadowDataOff();
             if (was != 0)
                 fCurrentFrameBuffer->ApplyDrawBuffers();
             return was;
@@ -1469,21 +1478,21 @@ int64_t RenderEngine::Render(const uint8_t flags[3])
         };
         if ((b0 & kLines) != 0) {
             // Drawing into the engine's colour texture keeps the normals on.
-            const int switched = attachmentsOff(!fReadColorTextureSet);
-            PushState(states, states.fBlend, true, &GLStateMgr::SetBlend);
+            const int switched = attachmentsOff(!fReadColorTextureSet, false);
+            PushState(states, states.fBlend, true, &GLStateMgr::SetBlendEnabled);
             PushState(states, states.fLineSmooth, fDepthFlagStack.back(), &GLStateMgr::SetLineSmooth);
             RenderLineGeometry((b1 & kHiddenLine) != 0);
             RenderLineBatches(fLineBatches, (b1 & kHiddenLine) != 0);
             PopState(states, states.fLineSmooth, &GLStateMgr::SetLineSmooth);
-            PopState(states, states.fBlend, &GLStateMgr::SetBlend);
+            PopState(states, states.fBlend, &GLStateMgr::SetBlendEnabled);
             RenderDeEmphasizedLineBatches((b1 & kHiddenLine) != 0);
             attachmentsBack(switched, true);
         }
 
         if ((b0 & (kTransparent | kTransparentCaps)) != 0) {
             if (!depthOnly)
-                PushState(states, states.fBlend, true, &GLStateMgr::SetBlend);
-            const int switched = attachmentsOff(true);
+                PushState(states, states.fBlend, true, &GLStateMgr::SetBlendEnabled);
+            const int switched = attachmentsOff(true, true);
             SectionCapMgr& caps = *fSectionCapMgr;
             bool capsDrawn = false;
             if ((b0 & kTransparentCaps) != 0 && !depthOnly && EngineSettings::Get().sectionCapsEnabled && caps.fEnabled &&
@@ -1508,7 +1517,7 @@ int64_t RenderEngine::Render(const uint8_t flags[3])
                     RenderDeEmphasizedBatches();
                 }
                 attachmentsBack(switched, false);
-                PopState(states, states.fBlend, &GLStateMgr::SetBlend);
+                PopState(states, states.fBlend, &GLStateMgr::SetBlendEnabled);
             }
         }
 
@@ -1520,7 +1529,7 @@ int64_t RenderEngine::Render(const uint8_t flags[3])
             const bool hidden = (b1 & kHiddenLine) != 0;
             auto group = [&](std::vector<DrawList2DData>& normal, std::vector<Batch*>* normalBatches,
                              std::vector<DrawList2DData>& grey, std::vector<Batch*>* greyBatches, bool dimming) {
-                PushState(states, states.fBlend, true, &GLStateMgr::SetBlend);
+                PushState(states, states.fBlend, true, &GLStateMgr::SetBlendEnabled);
                 fPlanarQueues.assign(1, normalBatches);
                 if (normalBatches == nullptr)
                     fPlanarQueues.clear();
@@ -1529,7 +1538,7 @@ int64_t RenderEngine::Render(const uint8_t flags[3])
                 if (greyBatches == nullptr)
                     fPlanarQueues.clear();
                 Render2DObjects(grey, fPlanarQueues, dimming, true, true, hidden);
-                PopState(states, states.fBlend, &GLStateMgr::SetBlend);
+                PopState(states, states.fBlend, &GLStateMgr::SetBlendEnabled);
             };
             if ((b0 & kPlanar) != 0 || (b1 & kPlanarToo) != 0)
                 group(fPlanarDrawList, &PlanarQueue(2), fDeEmphasizedPlanarDrawList, &PlanarQueue(3), true);

@@ -139,11 +139,11 @@ public:
     // (the dynamic objects), under the camera on top of the stack: the begin
     // hands the engine's lights to the fixed-function path and sets them up
     // through the camera's view; the option byte of a draw de-emphasizes.
-    void SetupFixedFunctionLights(const double matrix[16], int32_t* count) override;
-    void RenderFixedFunctionObject(GraphicObject& object, InstanceMetaData& instance, Camera& camera,
-                                   uint16_t displayMode, int32_t lights, uint8_t option) override;
-    void ResetFixedFunctionState(int32_t lights) override;
-    void SetFixedFunctionStyle(int32_t key, const float line[4], const float fill[4], float widening) override;
+    void BeginFixedFunction(const double matrix[16], int32_t* count) override;
+    void DrawFixedFunction(GraphicObject& object, InstanceMetaData& instance, Camera& camera,
+                           uint16_t displayMode, int32_t lights, uint8_t option) override;
+    void EndFixedFunction(int32_t lights) override;
+    bool SetFixedFunctionStyle(int32_t key, const float line[4], const float fill[4], float widening) override;
     FixedFunctionPath fFixedFunction;
     // The highlight styles by highlight code (bits 0x1F8 of an instance's
     // flags), set by SetFixedFunctionStyle, drawn by the fixed-function path.
@@ -160,18 +160,15 @@ public:
     bool RouteBatch(Batch* batch, bool capsOnly);
     bool RouteGeometry(Mesh& mesh, InstanceMetaData& instance, uint16_t passFlags, Camera* camera);
 
-    // Drops every level of the pair from the batches holding it (and with
-    // `freeData` its blocks); always true. The crop and batch-refresh steps
-    // call slot 13 by this name.
-    bool RemoveMeshFromAllBatches(Mesh& mesh, InstanceMetaData& instance, bool freeData)
-    {
-        return RemoveLODMeshes(mesh, instance, freeData);
-    }
     // The same for every plan mesh of the object under the instance, blocks freed.
     void RemoveObjectMeshes(GraphicObject& object, InstanceMetaData& instance) override;
     // The auto-rotating camera: its top turns auto-rotating meshes.
-    void PushAutoRotatingCamera(const AutoRotatingCamera* camera) override { fAutoRotatingCameraStack.push_back(camera); }
-    void PopAutoRotatingCamera() override;
+    bool PushAutoRotatingCamera(const AutoRotatingCamera* camera) override
+    {
+        fAutoRotatingCameraStack.push_back(camera);
+        return true;
+    }
+    bool PopAutoRotatingCamera() override;
     // Filters: while a filter is on top, only what it accepts is drawn.
     void PushGeometryFilter(GeometryFilter filter) override { fGeometryFilters.push_back(std::move(filter)); }
     void PopGeometryFilter() override;
@@ -309,25 +306,25 @@ public:
     // The flag of the last SetLights (off after ClearLights): the
     // light-dependent programs are chosen only while it is on, the fixed-
     // function path sets the lists' lights only then.
-    bool fFixedLightingEnabled = false;
+    int32_t fFixedLightingEnabled = 0;
     // Empties every queue (the transparent stacks keep one empty level).
-    void ClearRenderQueues() override;
+    void ClearAllQueues() override;
     // Empties the planar and screen queues and draw lists (and the opaque
     // geometry's lists).
-    void ClearPlanarQueues() override;
+    void ClearGeometryQueues() override;
     // Empties every list of the opaque map, keeping its entries.
     void EmptyOpaqueGeometry();
     // Whether every queue is empty.
-    bool AreQueuesEmpty() const;
+    bool HasNothingToRender() const;
     // Whether the queues a pass mask (three bytes of pass flags) selects are empty.
-    bool AreQueuesEmpty(const uint8_t mask[3]) const override;
+    bool HasNothingToRender(const uint8_t mask[3]) const override;
     // Makes the vertex array and buffers of the query geometry (thin boxes
     // widened to 40 units first); refuses 32,768 corners or more.
     void CreateOcclusionQuery(OcclusionQuery& query) override;
-    void DeleteQuery(uint32_t* name) override;
-    int32_t DeleteOcclusionQuery(OcclusionQuery& query) override;
+    void DeleteOcclusionQuery(uint32_t* name) override;
+    int32_t ReleaseOcclusionQueryBuffers(OcclusionQuery& query) override;
     // Reads the sample count once GL has it; until then the record keeps its count.
-    uint32_t GetQueryResult(OctNodeCulling& record) override;
+    uint32_t GetOcclusionQueryResult(OctNodeCulling& record) override;
     bool QueueOcclusionObject(OcclusionQuery* query, uint32_t* name) override;
     // Draws every queued query geometry inside its own samples-passed query.
     void RenderOcclusionObjects();
@@ -354,9 +351,9 @@ public:
     // it rebuilt them. Render runs it at the start of every frame.
     bool CheckFrameLights();
     void FreeOcclusionBox(OcclusionQuery* box) override;
-    bool AddMesh(Mesh& mesh, InstanceMetaData& instance, uint64_t level, bool forbidSharing,
-                 std::list<Batch*>& batches, std::vector<BatchBacking*>* backings = nullptr,
-                 std::function<void()> writer = {}) override;
+    bool InsertMesh(Mesh& mesh, InstanceMetaData& instance, uint64_t level, bool forbidSharing,
+                    std::list<Batch*>& batches, std::vector<BatchBacking*>* backings = nullptr,
+                    std::function<void()> writer = {}) override;
     std::vector<std::pair<OcclusionQuery*, uint32_t*>> fOcclusionObjects;
 
     // Empties the top level of the transparent queues (and the planar queues
@@ -364,14 +361,14 @@ public:
     void ClearTransparentQueues() override;
     // A new empty level of the transparent queue stacks; the pop drops it
     // (the bottom level stays, an unmatched pop is reported).
-    void PushTransparentQueues() override;
-    void PopTransparentQueues() override;
-    void PushDepthRender(bool depthOnly) override { fDepthRenderStack.push_back(depthOnly); }
-    void PopDepthRender() override;
+    bool PushTransparentQueues() override;
+    bool PopTransparentQueues() override;
+    bool PushDepthRender(bool depthOnly) override { fDepthRenderStack.push_back(depthOnly); return true; }
+    bool PopDepthRender() override;
     bool IsDepthRender() const override { return fDepthRenderStack.back(); }
     // While the top is false the passes leave their queues for another Render.
-    void PushQueueClearing(bool clear) override;
-    void PopQueueClearing() override;
+    bool PushQueueClearing(bool clear) override;
+    bool PopQueueClearing() override;
 
     // The host's framebuffer and textures for this frame; framebuffer 0 asks
     // for the engine's own target of the given size.
@@ -405,8 +402,8 @@ public:
     uint32_t CreatePBO(uint64_t bytes);
     // Copies the engine's own target into the framebuffer bound as
     // `destination` (0: the window's) at the given rectangle.
-    void PresentOwnTarget(int32_t x, int32_t y, int32_t width, int32_t height) override;
-    bool SetColorAttachment0(bool enable) override;
+    void BlitToClient(int32_t x, int32_t y, int32_t width, int32_t height) override;
+    bool EnableColorAttachment(bool enable) override;
     void ClearDepthBuffer() override;
     void SetClearColor(const float color[4]) override;
     void GetClearColor(float color[4]) const override;
@@ -414,15 +411,19 @@ public:
     double GetClearDepth() const override { return fClearDepth; }
     void SetBasePolygonOffset(float factor, float units) override;
     void GetBasePolygonOffset(float pair[2]) const override;
-    void SetPolygonOffset(float factor, float units) override;
-    FrameBuffer* GetClientFrameBuffer() override { return fClientFrameBuffer.get(); }
-    ImageTexture* GetClientColorTexture() override { return fClientColorTexture; }
-    ImageTexture* GetClientDepthTexture() override { return fClientDepthTexture; }
+    bool SetPolygonOffset(float factor, float units) override;
+    FrameBuffer* GetOutputFrameBuffer() override { return fClientFrameBuffer.get(); }
+    ImageTexture* GetColorTexture() override { return fClientColorTexture; }
+    ImageTexture* GetDepthTexture() override { return fClientDepthTexture; }
 
     // Background: the record the frame starts with.
-    void SetBackground(BackgroundData* background) override { fBackgroundMgr->fBackground = background; }
-    BackgroundData* GetCurrentBackground() override { return fBackgroundMgr->fBackground; }
-    bool RemoveBackground(BackgroundData* background) override { return fBackgroundMgr->RemoveBackground(background); }
+    bool SetBackground(BackgroundData* background) override
+    {
+        fBackgroundMgr->fBackground = background;
+        return true;
+    }
+    BackgroundData* GetBackground() override { return fBackgroundMgr->fBackground; }
+    bool ForgetBackground(BackgroundData* background) override { return fBackgroundMgr->RemoveBackground(background); }
     // Draws a colour, gradient or image background for the top camera.
     bool RenderBackground(Camera& camera) override;
     // Draws a skybox background for `camera`; false when the current
@@ -446,7 +447,7 @@ public:
     RenderBackings* GetBatchBackings() override { return &fBackings; }
     bool ProcessBackingChanges(BatchBacking* backing, bool immediate) override;
     bool RemoveMesh(Mesh& mesh, InstanceMetaData& instance, uint64_t level, bool freeData) override;
-    bool RemoveLODMeshes(Mesh& mesh, InstanceMetaData& instance, bool final) override;
+    bool RemoveMeshFromAllBatches(Mesh& mesh, InstanceMetaData& instance, bool final) override;
 
     // The program the current pass draws with; the caller's reference moves in.
     void SetActiveProgram(std::shared_ptr<ShaderProgram> program);
@@ -455,12 +456,12 @@ public:
 
     // The program table whether or not the shader path uses it.
     const ShaderMgr& ProgramTable() const { return *fShaderMgr; }
-    void SetScreenFilter(bool enable) override;
-    void SetAmbientOcclusionEnabled(bool enable) override;
-    bool SetAmbientOcclusion(bool enable, double first, double second) override;
-    bool SetEdges(bool enable, int16_t creaseAngle, int32_t width) override;
+    void SetEffectTwo(bool enable) override;
+    void SetEffectThree(bool enable) override;
+    bool SetEffectThreeParameters(bool enable, double first, double second) override;
+    bool SetEffectOneParameters(bool enable, int16_t creaseAngle, int32_t width) override;
     void SetBlackBackground(bool black) override { fBlackBackground = black; }
-    void SetBlackAndWhiteOnly(bool only) override { fBlackAndWhiteOnly = only; }
+    void SetBlackAndWhite(bool only) override { fBlackAndWhiteOnly = only; }
     bool EnableSectionCaps() override { return fSectionCapMgr->fEnabled = true; }
     bool DisableSectionCaps() override
     {
@@ -470,26 +471,31 @@ public:
     // The section box and the two cap colours; false (nothing stored)
     // without a count target.
     bool SetSectionCapData(const ClipPolyhedron& box, const std::array<float, 4>& first,
-                           const std::array<float, 4>& second) override;
+                           const std::array<float, 4>& second);
+    // The same for the box given by its lists.
+    bool SetSectionCapParameters(const std::vector<std::array<double, 3>>& corners,
+                                 const std::vector<std::array<double, 4>>& planes, const double center[3],
+                                 const double halfSize[3], const float first[4], const float second[4]) override;
     void UpdateSectionCapClipPlanes() override;
     // The cap program's uniforms for a stage (0 opaque, 1 far planes before
     // the transparent passes, 2 near planes after them).
     void SetSectionCapUniforms(int32_t stage);
-    bool FlushBacking(BatchBacking* backing) override;
-    bool FlushAllBackings(int64_t first, int64_t second, int64_t third) override;
+    bool RefreshMesh(BatchBacking* backing) override;
+    bool ForEachMeshLocked() override;
     bool HandleChanges(BatchBacking* backing, uint8_t onGLThread, uint8_t respectDelay, uint8_t force) override;
+    bool VisitMeshes(const MeshVisitFunction& visit) override;
     bool RunOnBackings(const bool* cancel) override;
     bool UpdateAllBackings(const BackingUpdate& update) override;
     void UpdateBackings(std::map<uint64_t, GraphicObject>& objects) override;
-    void ForEachBatchBacking(const BackingVisit& visit) override;
+    void ForEachBatchList(const BackingVisit& visit) override;
     std::string ReportBufferMemory() override;
-    std::string GetLastMemBlockReport() override;
+    std::string DescribeLastMemBlock() override;
     std::string GetStatsTitle() override;
     void ReloadPrograms() override;
 
     bool PushScreenCrop(GraphicObject& crop, InstanceMetaData& instance, Camera& camera) override;
     void PopScreenCrop(GraphicObject& crop, InstanceMetaData& instance, Camera& camera) override;
-    void ClearCropDrawLists() override;
+    void ClearCropLists() override;
     // The backings and batches the screen crops' meshes live in.
     std::list<Batch*> fScreenCrops;
     std::vector<BatchBacking*> fScreenCropBackings;
@@ -518,8 +524,8 @@ public:
 
     // The line-smoothing stack (its top is pushed on GL's around the line
     // step); an unmatched pop is reported and keeps the base entry.
-    void PushLineSmoothing(bool on) override { fDepthFlagStack.push_back(on); }
-    void PopLineSmoothing() override;
+    bool PushLineSmoothing(bool on) override { fDepthFlagStack.push_back(on); return true; }
+    bool PopLineSmoothing() override;
     bool LineSmoothing() const { return fDepthFlagStack.back(); }
     // While the client's colour texture is selected the client draws into
     // the engine's colour texture: the line step leaves the normals
@@ -528,8 +534,8 @@ public:
     bool SetRenderTarget(FrameBuffer* target) override;
     // The colour texture the section caps and effects size themselves by:
     // the client's while selected.
-    void SelectClientColorTexture() override;
-    void ClearColorTextureSelection() override;
+    void BeginAlternateTarget() override;
+    void EndAlternateTarget() override;
     ImageTexture* ReadColorTexture() const { return fReadColorTexture; }
     // Starts copying the texture into the pixel-pack buffer: 0 started, 1 no
     // buffer, 2 no such texture.
@@ -583,7 +589,12 @@ public:
         size_t fBackings = 0;
         std::vector<ObjectRenderData> fPairs;
     };
-    ObjectRenderDataReport GetObjectRenderData(const std::vector<GraphicObject*>& objects);
+    // What the walk of GetObjectRenderData finds.
+    ObjectRenderDataReport ReportObjectRenderData(const std::vector<GraphicObject*>& objects);
+    void GetObjectRenderData(const std::vector<GraphicObject*>& objects) override
+    {
+        (void)ReportObjectRenderData(objects);
+    }
 
     SectionCapMgr& GetSectionCapMgr() { return *fSectionCapMgr; }
     BackgroundMgr& GetBackgroundMgr() { return *fBackgroundMgr; }
@@ -772,14 +783,14 @@ private:
     std::vector<DrawList2DData> fTransparentFlat;
     std::vector<DrawList2DData> fTransparentStacked;
     std::vector<DrawList2DData> fTransparentKept;
-    int32_t fAlphaTextureUnit = -1;
+    int32_t fAlphaTextureUnit = 0;
     std::vector<GLsizei> fPointCounts;
     std::vector<float> fClipPlaneValues;
     int32_t fTextureUnitsInUse = 0;
-    int32_t fObjectTextureUnit = -1;
+    int32_t fObjectTextureUnit = 0;
     // The units of the four material channels and their alpha textures.
-    int32_t fChannelUnits[4] = {-1, -1, -1, -1};
-    int32_t fAlphaUnits[4] = {-1, -1, -1, -1};
+    int32_t fChannelUnits[4] = {0, 0, 0, 0};
+    int32_t fAlphaUnits[4] = {0, 0, 0, 0};
     // The last placement RenderMesh sent; reset means "unset".
     float fTranslationCache[3] = {0, 0, 0};
     double fModelCache[9] = {0, 0, 0, 0, 0, 0, 0, 0, 0};

@@ -25,7 +25,7 @@ constexpr int32_t kDeEmphasizedScreenSelector = 5;
 
 }  // namespace
 
-void RenderEngine::ClearCropDrawLists()
+void RenderEngine::ClearCropLists()
 {
     fCropDrawList.clear();
     fDeEmphasizedCropDrawList.clear();
@@ -41,14 +41,14 @@ void RenderEngine::PrepareCrop(GraphicObject& crop, InstanceMetaData& instance, 
             RemoveMeshFromAllBatches(mesh, instance, true);
     crop.ForEachMesh([&](Mesh* mesh) {
         for (uint64_t level = 0; level <= mesh->LastLevel() && level < mesh->fDetailLevels.size(); ++level)
-            AddMesh(*mesh, instance, level, false, fScreenCrops, &fScreenCropBackings);
+            InsertMesh(*mesh, instance, level, false, fScreenCrops, &fScreenCropBackings);
         if (instance.HasRenderData(*mesh) && instance.RenderData(*mesh)->fBatch != nullptr &&
             !mesh->fDetailLevels.empty())
             instance.SetDetailLevel(*mesh, camera.fCameraID, mesh->fDetailLevels.size() - 1);
         return true;
     });
     for (BatchBacking* backing : fScreenCropBackings)
-        FlushBacking(backing);
+        RefreshMesh(backing);
 }
 
 void RenderEngine::DrawCropMeshes(GraphicObject& crop, InstanceMetaData& instance, Camera& camera, int32_t kind)
@@ -57,9 +57,9 @@ void RenderEngine::DrawCropMeshes(GraphicObject& crop, InstanceMetaData& instanc
         for (Mesh& mesh : *meshes)
             if (mesh.fKind == kind)
                 QueueGeometry(mesh, instance, kCropPass, &camera);
-    if (!AreQueuesEmpty(kCropFlags))
+    if (!HasNothingToRender(kCropFlags))
         Render(kCropFlags);
-    ClearCropDrawLists();
+    ClearCropLists();
 }
 
 bool RenderEngine::PushScreenCrop(GraphicObject& crop, InstanceMetaData& instance, Camera& camera)
@@ -93,7 +93,7 @@ bool RenderEngine::PushScreenCrop(GraphicObject& crop, InstanceMetaData& instanc
     states.PushStencilFunc(StencilFuncState{GL::CompareFunc::ALWAYS, kCropBit, kCropBit});
     states.PushStencilOp(StencilOpState{StencilAction::REPLACE, StencilAction::REPLACE, StencilAction::REPLACE});
     PushState(states, states.fColorMask, ColorMaskState{false, false, false, false}, &GLStateMgr::SetColorMask);
-    PushState(states, states.fDepthTest, false, &GLStateMgr::SetDepthTest);
+    PushState(states, states.fDepthTest, false, &GLStateMgr::SetDepthTestEnabled);
     PushCamera(&camera);
     DrawCropMeshes(crop, instance, camera, 0);
     PopState(states, states.fColorMask, &GLStateMgr::SetColorMask);
@@ -101,7 +101,7 @@ bool RenderEngine::PushScreenCrop(GraphicObject& crop, InstanceMetaData& instanc
     states.PopStencilOp();
     states.PushStencilFunc(StencilFuncState{GL::CompareFunc::EQUAL, kCropBit, kCropBit});
     states.PushStencilOp(StencilOpState{StencilAction::KEEP, StencilAction::KEEP, StencilAction::KEEP});
-    PopState(states, states.fDepthTest, &GLStateMgr::SetDepthTest);
+    PopState(states, states.fDepthTest, &GLStateMgr::SetDepthTestEnabled);
     PopCamera();
     return true;
 }
@@ -118,7 +118,7 @@ void RenderEngine::PopScreenCrop(GraphicObject& crop, InstanceMetaData& instance
     states.PushStencilFunc(StencilFuncState{GL::CompareFunc::ALWAYS, 0, kCropBit});
     states.PushStencilOp(StencilOpState{StencilAction::REPLACE, StencilAction::REPLACE, StencilAction::REPLACE});
     PushState(states, states.fColorMask, ColorMaskState{false, false, false, false}, &GLStateMgr::SetColorMask);
-    PushState(states, states.fDepthTest, false, &GLStateMgr::SetDepthTest);
+    PushState(states, states.fDepthTest, false, &GLStateMgr::SetDepthTestEnabled);
     PushCamera(&camera);
     DrawCropMeshes(crop, instance, camera, 0);
     PopState(states, states.fColorMask, &GLStateMgr::SetColorMask);
@@ -128,7 +128,7 @@ void RenderEngine::PopScreenCrop(GraphicObject& crop, InstanceMetaData& instance
     // The border over everything, with the colour writes and stencil test
     // of before the crop and the depth test still off.
     DrawCropMeshes(crop, instance, camera, 1);
-    PopState(states, states.fDepthTest, &GLStateMgr::SetDepthTest);
+    PopState(states, states.fDepthTest, &GLStateMgr::SetDepthTestEnabled);
     PopCamera();
 }
 

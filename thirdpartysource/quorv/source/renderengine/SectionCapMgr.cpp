@@ -35,7 +35,7 @@ void SectionCapMgr::RemoveQueued(GraphicObject& object, InstanceMetaData& instan
         return;
     for (Mesh& mesh : object.fSolid)
         if (instance.HasRenderData(mesh))
-            engine->RemoveLODMeshes(mesh, instance, true);
+            engine->RemoveMeshFromAllBatches(mesh, instance, true);
 }
 
 void SectionCapMgr::ReleaseCapMeshes()
@@ -147,7 +147,7 @@ int32_t SectionCapMgr::RebuildFaces(GraphicObject& object, InstanceMetaData& ins
     IRenderEngine* engine = fSystems != nullptr ? fSystems->RenderEngineIfAny() : nullptr;
     if (engine != nullptr && faces > 0) {
         for (uint64_t level = 0; level < added.fDetailLevels.size(); ++level)
-            engine->AddMesh(added, instance, level, false, batches);
+            engine->InsertMesh(added, instance, level, false, batches);
         if (RenderBackings* backings = engine->GetBatchBackings())
             for (Batch* batch : batches)
                 if (batch->fBacking != nullptr)

@@ -39,9 +39,9 @@ bool RenderEngine::SetSectionCapData(const ClipPolyhedron& box, const std::array
     return true;
 }
 
-bool IRenderEngine::SetSectionCapParameters(const std::vector<std::array<double, 3>>& corners,
-                                            const std::vector<std::array<double, 4>>& planes, const double center[3],
-                                            const double halfSize[3], const float first[4], const float second[4])
+bool RenderEngine::SetSectionCapParameters(const std::vector<std::array<double, 3>>& corners,
+                                           const std::vector<std::array<double, 4>>& planes, const double center[3],
+                                           const double halfSize[3], const float first[4], const float second[4])
 {
     ClipPolyhedron box;
     std::copy(center, center + 3, box.fCenter);

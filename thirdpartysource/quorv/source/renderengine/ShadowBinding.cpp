@@ -257,7 +257,7 @@ void ShadowMgr::ReleaseGroundPlane()
     for (Mesh& mesh : fGroundPlane.fSolid)
         if (fGroundPlaneInstance.HasRenderData(mesh)) {
             if (engine != nullptr)
-                engine->RemoveLODMeshes(mesh, fGroundPlaneInstance, true);
+                engine->RemoveMeshFromAllBatches(mesh, fGroundPlaneInstance, true);
             fGroundPlaneInstance.RenderData(mesh)->fOctNode = nullptr;
         }
     for (Batch* batch : fGroundBatches)
@@ -303,7 +303,7 @@ void ShadowMgr::UpdateGroundPlane()
     mesh.fHalfSize[2] = 0;
     mesh.fMaterialRecord = fGroundPlaneMaterial;
     for (uint64_t level = 0; level < mesh.fDetailLevels.size(); ++level)
-        engine->AddMesh(mesh, fGroundPlaneInstance, level, true, fGroundBatches);
+        engine->InsertMesh(mesh, fGroundPlaneInstance, level, true, fGroundBatches);
     if (RenderBackings* backings = engine->GetBatchBackings())
         backings->FlushAllBackings();
     fGroundPlaneRef = &fGroundPlane;

@@ -568,7 +568,7 @@ int32_t ShadowMgr::GenerateShadowMaps(const std::array<std::array<double, 4>, 8>
     engine->SetPolygonOffset(0.0f, 0.0f);
     fGeneratingShadowMaps = false;
     // The shadow step comes before the frame picks its targets: none is
-    // current afterwards (the client's framebuffer is bound).
+    // current afterwards (the main framebuffer is bound).
     engine->SetRenderTarget(nullptr);
     PopState(states, states.fDepthMask, &GLStateMgr::SetDepthMask);
     PopState(states, states.fViewport, &GLStateMgr::SetViewport);
@@ -777,7 +777,7 @@ try {
     fPublishedSubViewFrustums = fNumSubViewFrustums;
     fPublishedData = {&fDirShadowData, &fSpotShadowData, &fPointShadowData};
     if (IRenderEngine* engine = fSystems->RenderEngineIfAny())
-        engine->ClearRenderQueues();
+        engine->ClearAllQueues();
     if (fUseGroundPlane)
         UpdateGroundPlane();
     return false;

@@ -145,6 +145,14 @@ public:
     // program, as the call-stream group "Ground Shadows"; answers whether
     // the call-stream groups still match afterwards.
     bool RenderGroundShadows(RenderEngine& engine);
+    // The shadow-casting lights of the lists the lighting engine handed over.
+    uint64_t CasterCount() const
+    {
+        uint64_t casters = 0;
+        for (const LightList* list : {fSpotList, fDirList, fPointList})
+            casters += list != nullptr && list->fNumShadowCasters > 0 ? static_cast<uint64_t>(list->fNumShadowCasters) : 0;
+        return casters;
+    }
 
     Systems* fSystems;
     std::vector<Camera>* fCameras = nullptr;

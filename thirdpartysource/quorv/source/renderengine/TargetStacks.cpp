@@ -43,13 +43,13 @@ void RenderEngine::ResolveFrame(const std::vector<DrawList2DData>& items)
     if (!fDepthStencilCleared) {
         GLStateMgr& states = *fGLStateMgr;
         PushState(states, states.fDepthMask, true, &GLStateMgr::SetDepthMask);
-        PushState(states, states.fDepthTest, true, &GLStateMgr::SetDepthTest);
+        PushState(states, states.fDepthTest, true, &GLStateMgr::SetDepthTestEnabled);
         PushState(states, states.fStencilTest, true, &GLStateMgr::SetStencilTest);
         GL::ClearStencil(*target, 0.0f);
         GL::ClearDepth(*target, 0.0f);
         fDepthStencilCleared = true;
         PopState(states, states.fStencilTest, &GLStateMgr::SetStencilTest);
-        PopState(states, states.fDepthTest, &GLStateMgr::SetDepthTest);
+        PopState(states, states.fDepthTest, &GLStateMgr::SetDepthTestEnabled);
         PopState(states, states.fDepthMask, &GLStateMgr::SetDepthMask);
     }
 }
@@ -86,17 +86,17 @@ bool RenderEngine::ShowAssertGraphic()
     return GL::ShowAssertGraphic();
 }
 
-void RenderEngine::ForEachBatchBacking(const BackingVisit& visit)
+void RenderEngine::ForEachBatchList(const BackingVisit& visit)
 {
     fBackings.ForEachBatchBacking(visit);
 }
 
-RenderEngine::ObjectRenderDataReport RenderEngine::GetObjectRenderData(const std::vector<GraphicObject*>& objects)
+RenderEngine::ObjectRenderDataReport RenderEngine::ReportObjectRenderData(const std::vector<GraphicObject*>& objects)
 {
     ObjectRenderDataReport report;
     if (RenderingCapabilities::Instance().glRenderingAvailable == 0)
         return report;
-    ForEachBatchBacking([&](BatchBacking*) {
+    ForEachBatchList([&](BatchBacking*) {
         ++report.fBackings;
         return true;
     });
@@ -131,7 +131,7 @@ std::string RenderEngine::ReportBufferMemory()
     return BufferMemoryReport(fBackings);
 }
 
-std::string RenderEngine::GetLastMemBlockReport()
+std::string RenderEngine::DescribeLastMemBlock()
 {
     return Quorv::GetLastMemBlockReport(fBackings);
 }
@@ -141,28 +141,33 @@ std::string RenderEngine::GetStatsTitle()
     return Quorv::GetStatsTitle();
 }
 
-void RenderEngine::PopLineSmoothing()
+bool RenderEngine::PopLineSmoothing()
 {
+    // Popping the bottom entry would leave the line passes reading the top
+    // of an empty stack: it stays, and the unmatched pop is reported.
     if (VERIFYMSG("Quorv::RenderEngine::PopLineSmoothing", __LINE__, fDepthFlagStack.size() > 1,
                   "unmatched pop of the line smoothing"))
         fDepthFlagStack.pop_back();
+    return true;
 }
 
 bool RenderEngine::SetRenderTarget(FrameBuffer* target)
 {
     FrameBuffer* chosen = target != nullptr ? target : fOffscreenFrameBuffer.get();
     fCurrentFrameBuffer = chosen;
-    chosen->Bind();
-    return GL::GetError() == GL::GLError::NoError;
+    // Without GL rendering the engine made no main framebuffer: GL's own
+    // (name 0) is bound then, rather than reading through a null one.
+    const GLuint name = chosen != nullptr ? chosen->fFBOID : 0u;
+    return GL::BindFramebuffer(GL::FramebufferTarget::FRAMEBUFFER, name) == GL::BindFramebufferError::SUCCESS;
 }
 
-void RenderEngine::SelectClientColorTexture()
+void RenderEngine::BeginAlternateTarget()
 {
     fReadColorTexture = fClientColorTexture;
     fReadColorTextureSet = true;
 }
 
-void RenderEngine::ClearColorTextureSelection()
+void RenderEngine::EndAlternateTarget()
 {
     fReadColorTextureSet = false;
     fReadColorTexture = nullptr;

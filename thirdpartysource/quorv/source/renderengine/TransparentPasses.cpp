@@ -81,7 +81,7 @@ void RenderEngine::RenderStackedItems(std::vector<DrawList2DData>& items)
     double eye[3] = {0, 0, 0};
     double rotation[9] = {1, 0, 0, 0, 1, 0, 0, 0, 1};
     GLStateMgr& states = *fGLStateMgr;
-    PushState(states, states.fVAO, states.fVAO.empty() ? 0u : states.fVAO.back(), &GLStateMgr::SetVAO);
+    PushState(states, states.fVAO, states.fVAO.empty() ? 0u : states.fVAO.back(), &GLStateMgr::SetVertexArray);
     bool first = true;
     int32_t lastMode = 0;
     bool lastOverlay = false;
@@ -116,7 +116,7 @@ void RenderEngine::RenderStackedItems(std::vector<DrawList2DData>& items)
     }
     shadowUnits();
     ResetUploadCaches();
-    PopState(states, states.fVAO, &GLStateMgr::SetVAO);
+    PopState(states, states.fVAO, &GLStateMgr::SetVertexArray);
     if (QueuesClear())
         items.clear();
 }

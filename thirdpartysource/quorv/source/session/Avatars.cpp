@@ -89,7 +89,7 @@ void Avatar::Release(IRenderEngine* engine)
     for (Mesh& mesh : fGeometry.fSolid)
         if (fInstance.HasRenderData(mesh)) {
             if (engine != nullptr)
-                engine->RemoveLODMeshes(mesh, fInstance, true);
+                engine->RemoveMeshFromAllBatches(mesh, fInstance, true);
             fInstance.RenderData(mesh)->fOctNode = nullptr;
         }
     for (Batch* batch : fBatches)
@@ -118,7 +118,7 @@ bool Avatar::Rebuild(IRenderEngine& engine, const double eye[3], const double ta
         return false;  // nothing to draw
     bool queued = true;
     for (Mesh& mesh : fGeometry.fSolid) {
-        engine.AddMesh(mesh, fInstance, 0, true, fBatches);
+        engine.InsertMesh(mesh, fInstance, 0, true, fBatches);
         if (RenderBackings* backings = engine.GetBatchBackings())
             if (fInstance.HasRenderData(mesh))
                 if (BatchBacking* backing = fInstance.RenderData(mesh)->fBacking)

@@ -246,26 +246,29 @@ public:
         if (steps)
             calls.push_back(line);
     }
-    void PushAutoRotatingCamera(const AutoRotatingCamera* camera) override
+    bool PushAutoRotatingCamera(const AutoRotatingCamera* camera) override
     {
         const auto* facing = dynamic_cast<const CameraAutoRotation*>(camera);
         facingStack.push_back(facing != nullptr && facing->fCamera != nullptr ? int64_t(facing->fCamera->fCameraID) : -1);
+        return true;
     }
-    void PopAutoRotatingCamera() override
+    bool PopAutoRotatingCamera() override
     {
         if (facingStack.empty())
             ++unmatchedPops;
         else
             facingStack.pop_back();
+        return true;
     }
-    void PushDepthRender(bool depthOnly) override { depthStack.push_back(depthOnly); }
-    void PopDepthRender() override
+    bool PushDepthRender(bool depthOnly) override { depthStack.push_back(depthOnly); return true; }
+    bool PopDepthRender() override
     {
         if (!depthStack.empty())
             depthStack.pop_back();
+        return true;
     }
     void ReleaseProgram() override { Note("no program"); }
-    bool SetColorAttachment0(bool enable) override
+    bool EnableColorAttachment(bool enable) override
     {
         Note(enable ? "colour on" : "colour off");
         const bool was = colour;
@@ -282,16 +285,17 @@ public:
         Note("caps off");
         return true;
     }
-    bool SetSectionCapData(const ClipPolyhedron& box, const std::array<float, 4>& first,
-                           const std::array<float, 4>& second) override
+    bool SetSectionCapParameters(const std::vector<std::array<double, 3>>& corners,
+                                 const std::vector<std::array<double, 4>>& planes, const double*, const double*,
+                                 const float first[4], const float second[4]) override
     {
         char line[96];
-        std::snprintf(line, sizeof line, "cap box %zu %zu colours %.3f %.3f", box.fCorners.size(), box.fPlanes.size(),
-                      first[0], second[3]);
+        std::snprintf(line, sizeof line, "cap box %zu %zu colours %.3f %.3f", corners.size(), planes.size(), first[0],
+                      second[3]);
         Note(line);
         return true;
     }
-    void SelectClientColorTexture() override { Note("alternate"); }
+    void BeginAlternateTarget() override { Note("alternate"); }
     void RenderPostProcessing(bool edges, bool antiAliasing, bool occlusion) override
     {
         Note(std::string("effects ") + (edges ? "E" : "-") + (antiAliasing ? "A" : "-") + (occlusion ? "O" : "-"));

@@ -63,27 +63,27 @@ public:
         batches.push_back({batch, capsOnly});
         return true;
     }
-    void SetupFixedFunctionLights(const double matrix[16], int32_t* count) override
+    void BeginFixedFunction(const double matrix[16], int32_t* count) override
     {
         fixedCalls.push_back("begin");
         lightMatrix.assign(matrix, matrix + 16);
         *count = 2;
     }
     std::vector<double> lightMatrix;
-    void RenderFixedFunctionObject(GraphicObject& object, InstanceMetaData& instance, Camera&, uint16_t flags,
-                                   int32_t lights, uint8_t option) override
+    void DrawFixedFunction(GraphicObject& object, InstanceMetaData& instance, Camera&, uint16_t flags,
+                           int32_t lights, uint8_t option) override
     {
         drawnAtOnce.push_back(&instance);
         fixedCalls.push_back("draw " + std::to_string(flags) + " " + std::to_string(lights) + " " +
                              std::to_string(option) + (object.fInstances.empty() ? " no instances" : ""));
     }
-    void ResetFixedFunctionState(int32_t lights) override { fixedCalls.push_back("end " + std::to_string(lights)); }
-    bool RemoveLODMeshes(Mesh& mesh, InstanceMetaData& instance, bool final) override
+    void EndFixedFunction(int32_t lights) override { fixedCalls.push_back("end " + std::to_string(lights)); }
+    bool RemoveMeshFromAllBatches(Mesh& mesh, InstanceMetaData& instance, bool final) override
     {
         takenOut.push_back({&mesh, &instance, final});
         return true;
     }
-    uint32_t GetQueryResult(OctNodeCulling& record) override
+    uint32_t GetOcclusionQueryResult(OctNodeCulling& record) override
     {
         ++reads;
         record.fResultAvailable = available ? 1 : 0;

@@ -687,7 +687,7 @@ TEST_F(EngineTest, EntryPointsLogTheirCallAndDoNothingUnderTheNoOpSwitch)
 class QueueEngine : public TestRenderEngine {
 public:
     std::vector<RenderQueueEntry>* GetRenderQueue() override { return &queue; }
-    bool RemoveBackground(BackgroundData* background) override
+    bool ForgetBackground(BackgroundData* background) override
     {
         forgotten.push_back(background);
         return false;

@@ -39,7 +39,7 @@ public:
         queued.push_back(&instance);
         return true;
     }
-    void SetPolygonOffset(float factor, float units) override { offsets.emplace_back(factor, units); }
+    bool SetPolygonOffset(float factor, float units) override { offsets.emplace_back(factor, units); return true; }
     bool PushCamera(Camera* camera) override
     {
         cameras.push_back(camera->fCameraID);
@@ -50,8 +50,8 @@ public:
         passes.push_back({flags[0], flags[1], flags[2]});
         return 0;
     }
-    void PushDepthRender(bool depthOnly) override { depth.push_back(depthOnly); }
-    void PopDepthRender() override { depth.push_back(false); }
+    bool PushDepthRender(bool depthOnly) override { depth.push_back(depthOnly); return true; }
+    bool PopDepthRender() override { depth.push_back(false); return true; }
 
     std::vector<InstanceMetaData*> queued;
     std::vector<std::pair<float, float>> offsets;

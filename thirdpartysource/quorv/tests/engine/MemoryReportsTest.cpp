@@ -64,7 +64,7 @@ TEST(MemoryReports, InstanceStatisticsCountsTheFourKinds)
 class ReportsEngine : public TestRenderEngine {
 public:
     RenderBackings* GetBatchBackings() override { return backings; }
-    void Defragment() override
+    void EmptyHook3() override
     {
         ++defragments;
         sawSwitch = EngineSettings::Get().defragEnabled;

@@ -31,7 +31,7 @@ public:
 // The render engine as the octree reaches it: pair removal goes to the backings->
 class BackingsEngine : public TestRenderEngine {
 public:
-    bool RemoveLODMeshes(Mesh& mesh, InstanceMetaData& instance, bool final) override
+    bool RemoveMeshFromAllBatches(Mesh& mesh, InstanceMetaData& instance, bool final) override
     {
         ++removals;
         return backings->RemoveLODMeshes(mesh, instance, final);

@@ -913,7 +913,7 @@ TEST_F(SceneFilesTest, TheExportIntoHandlersWalksMaterialsThenObjectsInKeyOrder)
     // other kind adds none.
     IRenderEngine* render = engine.GetSystems().RenderEngineIfAny();
     ASSERT_NE(render, nullptr);
-    BackgroundData* previous = render->GetCurrentBackground();
+    BackgroundData* previous = render->GetBackground();
     for (uint16_t kind : {uint16_t(5), uint16_t(6), uint16_t(4)}) {
         BackgroundData sky;
         sky.fType = kind;

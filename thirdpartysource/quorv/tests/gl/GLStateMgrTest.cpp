@@ -64,13 +64,13 @@ TEST_P(GLStateMgrTest, PushAndPopCallGLOnlyOnChangeAndRestoreTheValue)
 {
     GLStateMgr& s = *fStates;
     EXPECT_EQ(CallsDuring([&] {
-                  PushState(s, s.fBlend, false, &GLStateMgr::SetBlend);
-                  PopState(s, s.fBlend, &GLStateMgr::SetBlend);
+                  PushState(s, s.fBlend, false, &GLStateMgr::SetBlendEnabled);
+                  PopState(s, s.fBlend, &GLStateMgr::SetBlendEnabled);
               }),
               0u);
-    EXPECT_EQ(CallsDuring([&] { PushState(s, s.fBlend, true, &GLStateMgr::SetBlend); }), 1u);
+    EXPECT_EQ(CallsDuring([&] { PushState(s, s.fBlend, true, &GLStateMgr::SetBlendEnabled); }), 1u);
     EXPECT_TRUE(glIsEnabled(GL_BLEND));
-    EXPECT_EQ(CallsDuring([&] { PopState(s, s.fBlend, &GLStateMgr::SetBlend); }), 1u);
+    EXPECT_EQ(CallsDuring([&] { PopState(s, s.fBlend, &GLStateMgr::SetBlendEnabled); }), 1u);
     EXPECT_FALSE(glIsEnabled(GL_BLEND));
 
     PushState(s, s.fDepthFunc, CompareFunc::GEQUAL, &GLStateMgr::SetDepthFunc);
@@ -96,21 +96,21 @@ TEST_P(GLStateMgrTest, PushAndPopCallGLOnlyOnChangeAndRestoreTheValue)
     EXPECT_EQ(viewport[0], before[0]);
 }
 
-// A pop compares the two values by their bits: a line width that is not a
-// number, pushed twice, pops back to itself without a GL call.
-TEST_P(GLStateMgrTest, APopComparesItsValuesByTheirBits)
+// A pop compares the two values as values: a line width that is not a
+// number never matches itself, so each pop reaches GL.
+TEST_P(GLStateMgrTest, APopComparesItsValuesAsValues)
 {
     GLStateMgr& s = *fStates;
     const float undefined = std::numeric_limits<float>::quiet_NaN();
     PushState(s, s.fLineWidth, undefined, &GLStateMgr::SetLineWidth);
     PushState(s, s.fLineWidth, undefined, &GLStateMgr::SetLineWidth);
-    EXPECT_EQ(CallsDuring([&] { PopState(s, s.fLineWidth, &GLStateMgr::SetLineWidth); }), 0u);
+    EXPECT_EQ(CallsDuring([&] { PopState(s, s.fLineWidth, &GLStateMgr::SetLineWidth); }), 1u);
     EXPECT_EQ(CallsDuring([&] { PopState(s, s.fLineWidth, &GLStateMgr::SetLineWidth); }), 1u) << "back to 1";
     ASSERT_EQ(s.fLineWidth.size(), 1u);
     EXPECT_EQ(s.fLineWidth.back(), 1.0f);
 
-    // A clip-plane record: its flag and the bits of its equation, so -0 is
-    // not +0 and a NaN coefficient matches itself.
+    // A clip-plane record: its flag and its equation's numbers, so -0 is +0
+    // and a NaN coefficient never matches.
     const double minusZero[4] = {-0.0, 0, 1, 0}, plusZero[4] = {0.0, 0, 1, 0};
     const double nan = std::numeric_limits<double>::quiet_NaN(), undefinedPlane[4] = {nan, 0, 1, 0};
     struct Row {
@@ -118,7 +118,7 @@ TEST_P(GLStateMgrTest, APopComparesItsValuesByTheirBits)
         const double* popped;
         bool reapplied;
     };
-    const Row rows[] = {{plusZero, minusZero, true}, {undefinedPlane, undefinedPlane, false}, {plusZero, plusZero, false}};
+    const Row rows[] = {{plusZero, minusZero, false}, {undefinedPlane, undefinedPlane, true}, {plusZero, plusZero, false}};
     for (const Row& row : rows) {
         ClipPlaneState bottom, top;
         bottom.enabled = top.enabled = true;
@@ -135,12 +135,12 @@ TEST_P(GLStateMgrTest, APushAnswersWhatItsSetterAnswers)
 {
     GLStateMgr& s = *fStates;
     const auto setter = [](GLStateMgr& m, const bool& on) {
-        m.SetBlend(on);
+        m.SetBlendEnabled(on);
         return on ? 7 : 3;
     };
     EXPECT_EQ(PushState(s, s.fBlend, true, setter), 7);
     EXPECT_TRUE(glIsEnabled(GL_BLEND));
-    PopState(s, s.fBlend, &GLStateMgr::SetBlend);
+    PopState(s, s.fBlend, &GLStateMgr::SetBlendEnabled);
     LogCapture log;
     GLStateMgr fresh;
     EXPECT_EQ(PushState(fresh, fresh.fBlend, true, setter), 0) << "nothing pushed, the setter not called";
@@ -150,12 +150,12 @@ TEST_P(GLStateMgrTest, UnderflowAndPushBeforeLoadStateAreReportedAndChangeNothin
 {
     LogCapture log;
     GLStateMgr& s = *fStates;
-    PopState(s, s.fBlend, &GLStateMgr::SetBlend);
+    PopState(s, s.fBlend, &GLStateMgr::SetBlendEnabled);
     EXPECT_EQ(s.fBlend.size(), 1u);
     EXPECT_EQ(log.Text(), "state underflow Quorv::PopState#35\r\n");
 
     GLStateMgr fresh;
-    PushState(fresh, fresh.fBlend, true, &GLStateMgr::SetBlend);
+    PushState(fresh, fresh.fBlend, true, &GLStateMgr::SetBlendEnabled);
     EXPECT_TRUE(fresh.fBlend.empty());
     EXPECT_FALSE(glIsEnabled(GL_BLEND));
     EXPECT_NE(log.Text().find("Stack should initialize in LoadState Quorv::PushState#23\r\n"), std::string::npos);
@@ -230,6 +230,24 @@ TEST_P(GLStateMgrTest, ImageTextureOverloadsResolveNullToTheTopName)
     glDeleteTextures(1, &name);
 }
 
+TEST_P(GLStateMgrTest, TheDepthMaskPushCopiesTheTopAndCallsGLOnlyOnAChange)
+{
+    GLStateMgr& s = *fStates;
+    const size_t depth = s.fDepthMask.size();
+    const bool outer = s.fDepthMask.back();
+    EXPECT_EQ(CallsDuring([&] { s.PushDepthMask(!outer); }), 1u);
+    EXPECT_EQ(CallsDuring([&] { s.PushDepthMask(!outer); }), 0u) << "the same mask again";
+    EXPECT_EQ(s.fDepthMask.size(), depth + 2);
+    GLboolean mask = outer ? GL_TRUE : GL_FALSE;
+    glGetBooleanv(GL_DEPTH_WRITEMASK, &mask);
+    EXPECT_EQ(mask == GL_TRUE, !outer);
+    PopState(s, s.fDepthMask, &GLStateMgr::SetDepthMask);
+    EXPECT_EQ(CallsDuring([&] { PopState(s, s.fDepthMask, &GLStateMgr::SetDepthMask); }), 1u);
+    EXPECT_EQ(s.fDepthMask.size(), depth);
+    glGetBooleanv(GL_DEPTH_WRITEMASK, &mask);
+    EXPECT_EQ(mask == GL_TRUE, outer);
+}
+
 TEST_P(GLStateMgrTest, StencilStacks)
 {
     GLStateMgr& s = *fStates;
@@ -273,7 +291,7 @@ TEST_P(GLStateMgrTest, ClipPlanesAreManagedOnTheAdvancedPathOnly)
 TEST_P(GLStateMgrTest, VerifyInitialStateReportsEachUnbalancedStackOnce)
 {
     GLStateMgr& s = *fStates;
-    PushState(s, s.fBlend, true, &GLStateMgr::SetBlend);
+    PushState(s, s.fBlend, true, &GLStateMgr::SetBlendEnabled);
     PushState(s, s.fLineSmooth, true, &GLStateMgr::SetLineSmooth);
     s.PushTextureUnit(1u, 0u);
     s.PushTextureUnit(2u, 0u);
@@ -283,7 +301,7 @@ TEST_P(GLStateMgrTest, VerifyInitialStateReportsEachUnbalancedStackOnce)
               "blending state push/pop unmatched Quorv::GLStateMgr::VerifyInitialState#152\r\n"
               "texture push/pop unmatched Quorv::GLStateMgr::VerifyInitialState#170\r\n"
               "texture push/pop unmatched Quorv::GLStateMgr::VerifyInitialState#170\r\n");
-    PopState(s, s.fBlend, &GLStateMgr::SetBlend);
+    PopState(s, s.fBlend, &GLStateMgr::SetBlendEnabled);
     PopState(s, s.fLineSmooth, &GLStateMgr::SetLineSmooth);
     s.PopTextureUnit(1);
     s.PopTextureUnit(2);
@@ -292,7 +310,7 @@ TEST_P(GLStateMgrTest, VerifyInitialStateReportsEachUnbalancedStackOnce)
 TEST_P(GLStateMgrTest, LoadStateTakesOneFreshSnapshotPerKeyAndResetsTheStacks)
 {
     GLStateMgr& s = *fStates;
-    PushState(s, s.fBlend, true, &GLStateMgr::SetBlend);
+    PushState(s, s.fBlend, true, &GLStateMgr::SetBlendEnabled);
     glLineWidth(3.0f);
     s.LoadState(SnapshotKey(0x0201));
     s.LoadState(SnapshotKey(0x0201));

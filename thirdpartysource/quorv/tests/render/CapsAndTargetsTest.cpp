@@ -75,12 +75,12 @@ protected:
         SetSectionBox(topPlane);
         QueueAll();
         if (colourSelected)
-            engine->SelectClientColorTexture();
+            engine->BeginAlternateTarget();
         else
             EXPECT_EQ(engine->ReadColorTexture(), nullptr) << "no colour texture selected";
         const uint8_t flags[3] = {byte0, 0, 0};
         engine->Render(flags);
-        engine->ClearColorTextureSelection();
+        engine->EndAlternateTarget();
         engine->PopGLState(false);
         engine->BindOutputFrameBuffer(false);
         return ReadFramebuffer(engine->OwnFrameBuffer()->fFBOID, kSize, kSize);
@@ -192,7 +192,7 @@ TEST_F(CapsTest, CapsNeedTheSettingTheSwitchAndACountTarget)
     engine->GetSectionCapMgr().fTransparentBatches.clear();
     QueueAll();
     EXPECT_EQ(engine->GetSectionCapMgr().fTransparentBatches.size(), 1u);
-    engine->ClearRenderQueues();
+    engine->ClearAllQueues();
     EXPECT_TRUE(engine->GetSectionCapMgr().fTransparentBatches.empty());
 }
 
@@ -483,7 +483,7 @@ TEST_F(CapsTest, AFrameAttachesItsTargetsAndRecordsWhereTheSceneColourGoes)
     engine->SetClientFBO(0, 0, 0, kSize, kSize);
     // The frame draws through the main framebuffer into the client's textures.
     FrameBuffer& target = *engine->MainFrameBuffer();
-    ImageTexture* colour = engine->GetClientColorTexture();
+    ImageTexture* colour = engine->GetColorTexture();
     PostProcessMgr& post = engine->GetPostProcessMgr();
     struct Case {
         const char* what;
@@ -496,7 +496,7 @@ TEST_F(CapsTest, AFrameAttachesItsTargetsAndRecordsWhereTheSceneColourGoes)
         {"a depth-only frame", true, false},
     };
     for (const Case& c : cases) {
-        engine->SetScreenFilter(c.filter);
+        engine->SetEffectTwo(c.filter);
         // Something else on the targets that the frame must replace.
         GL::BindFramebuffer(GL::FramebufferTarget::FRAMEBUFFER, target.fFBOID);
         target.DetachDepth();
@@ -523,7 +523,7 @@ TEST_F(CapsTest, AFrameAttachesItsTargetsAndRecordsWhereTheSceneColourGoes)
         EXPECT_EQ(current, &target) << c.what;
         EXPECT_EQ(static_cast<GLuint>(bound), target.fFBOID) << c.what;
         EXPECT_EQ(fourth, 0) << c.what << ": the frame starts with nothing attached";
-        EXPECT_EQ(static_cast<GLuint>(depth), engine->GetClientDepthTexture()->textureName) << c.what;
+        EXPECT_EQ(static_cast<GLuint>(depth), engine->GetDepthTexture()->textureName) << c.what;
         if (c.depthOnly) {
             EXPECT_EQ(readBuffer, GL_NONE) << c.what;
             continue;
@@ -535,7 +535,7 @@ TEST_F(CapsTest, AFrameAttachesItsTargetsAndRecordsWhereTheSceneColourGoes)
     }
     // The filter's source takes the frame's depth with it, whatever the
     // framebuffer held before.
-    engine->SetScreenFilter(true);
+    engine->SetEffectTwo(true);
     engine->PushGLState(0, false);
     engine->BeginFrame(0, true);
     target.DetachDepth();
@@ -547,9 +547,9 @@ TEST_F(CapsTest, AFrameAttachesItsTargetsAndRecordsWhereTheSceneColourGoes)
     glGetFramebufferAttachmentParameteriv(GL_FRAMEBUFFER, GL_STENCIL_ATTACHMENT,
                                           GL_FRAMEBUFFER_ATTACHMENT_OBJECT_NAME, &stencil);
     engine->PopGLState(false);
-    EXPECT_EQ(static_cast<GLuint>(depth), engine->GetClientDepthTexture()->textureName);
-    EXPECT_EQ(static_cast<GLuint>(stencil), engine->GetClientDepthTexture()->textureName);
-    engine->SetScreenFilter(false);
+    EXPECT_EQ(static_cast<GLuint>(depth), engine->GetDepthTexture()->textureName);
+    EXPECT_EQ(static_cast<GLuint>(stencil), engine->GetDepthTexture()->textureName);
+    engine->SetEffectTwo(false);
     engine->BindOutputFrameBuffer(false);
 }
 
@@ -596,7 +596,7 @@ TEST_F(CapsTest, TiledOcclusionSamplesAtTheTilesPlaceInTheWholePicture)
     Publish();
     PushTopCamera(32, 64);
     camera.fNear = 1, camera.fFar = 20;
-    ASSERT_TRUE(engine->SetAmbientOcclusion(true, 508.0, 1.0));
+    ASSERT_TRUE(engine->SetEffectThreeParameters(true, 508.0, 1.0));
     // The whole picture is 64 x 64; this frame draws its right half.
     const double whole[4] = {-4, 4, -4, 4};
     engine->SetEffectViewport(whole, 64, 64, 0, 0, 0, 0, true);
@@ -633,7 +633,7 @@ TEST_F(CapsTest, TiledOcclusionSamplesAtTheTilesPlaceInTheWholePicture)
     // Nothing stands right of the tile: its right border is not darkened
     // by what lies at its left border.
     EXPECT_NEAR(sum(frame.At(31, 32)), far, 6);
-    engine->SetAmbientOcclusion(false, 1.0, 1.0);
+    engine->SetEffectThreeParameters(false, 1.0, 1.0);
 }
 
 TEST_F(CapsTest, ShadingOptionsSetTheReducedDetailFlagAndModeTwoTurnsTheEffectsOff)
@@ -660,7 +660,7 @@ TEST_F(CapsTest, ShadingOptionsSetTheReducedDetailFlagAndModeTwoTurnsTheEffectsO
         return ReadFramebuffer(engine->OwnFrameBuffer()->fFBOID, kSize, kSize);
     };
     const Image plain = frame(0, 0);
-    ASSERT_TRUE(engine->SetEdges(true, 70, 1));
+    ASSERT_TRUE(engine->SetEffectOneParameters(true, 70, 1));
     const Image edged = frame(1, 0);
     EXPECT_EQ(engine->GetShadingOptions().staticFrame, 1);
     const Image modeTwo = frame(0, 2);
@@ -672,7 +672,7 @@ TEST_F(CapsTest, ShadingOptionsSetTheReducedDetailFlagAndModeTwoTurnsTheEffectsO
     }
     EXPECT_GT(edgedChanged, 40) << "the outline is drawn";
     EXPECT_EQ(modeTwoChanged, 0) << "mode 2 draws no effect";
-    engine->SetEdges(false, 70, 1);
+    engine->SetEffectOneParameters(false, 70, 1);
     engine->SetShadingOptions(ShadingOptions());
 }
 
@@ -781,7 +781,7 @@ TEST_F(CapsTest, AScreenCropLetsDrawingThroughOnlyInsideItsFillAndItsPopDrawsThe
     BatchBacking* backing = instance.RenderData(crop.fPlanar[0])->fBacking;
     ASSERT_EQ(engine->fScreenCropBackings.size(), 1u);
     EXPECT_EQ(engine->fScreenCropBackings[0], backing);
-    engine->ForEachBatchBacking([&](BatchBacking* listed) {
+    engine->ForEachBatchList([&](BatchBacking* listed) {
         EXPECT_NE(listed, backing);
         return true;
     });
@@ -862,16 +862,18 @@ TEST_F(CapsTest, TheSmallTargetOperationsAnswerAsTheirRulesSay)
     glDeleteTextures(1, &texture.textureName);
     texture.textureName = 0;
 
-    // The render target: null is the main framebuffer.
+    // The render target: null is the main framebuffer, not the client's.
     engine->SetClientFBO(0, 0, 0, kSize, kSize);
+    ASSERT_NE(engine->MainFrameBuffer(), nullptr);
     EXPECT_TRUE(engine->SetRenderTarget(nullptr));
+    EXPECT_EQ(engine->CurrentFrameBuffer(), engine->MainFrameBuffer());
+    EXPECT_NE(engine->CurrentFrameBuffer(), engine->GetOutputFrameBuffer());
     GLint bound = 0;
     glGetIntegerv(GL_FRAMEBUFFER_BINDING, &bound);
     EXPECT_EQ(static_cast<GLuint>(bound), engine->MainFrameBuffer()->fFBOID);
-    EXPECT_EQ(engine->CurrentFrameBuffer(), engine->MainFrameBuffer());
-    engine->SelectClientColorTexture();
-    EXPECT_EQ(engine->ReadColorTexture(), engine->GetClientColorTexture());
-    engine->ClearColorTextureSelection();
+    engine->BeginAlternateTarget();
+    EXPECT_EQ(engine->ReadColorTexture(), engine->GetColorTexture());
+    engine->EndAlternateTarget();
     EXPECT_EQ(engine->ReadColorTexture(), nullptr);
     engine->PopGLState(false);
     engine->BindOutputFrameBuffer(false);
@@ -895,7 +897,7 @@ TEST_F(CapsTest, TheFramesDepthIsShownInGreyWhereTheBoxIsNearerThanTheBackground
     PushTopCamera(kSize, kSize);
     camera.fNear = 1, camera.fFar = 20;
     int backings = 0;
-    engine->ForEachBatchBacking([&](BatchBacking*) { return ++backings < 100; });
+    engine->ForEachBatchList([&](BatchBacking*) { return ++backings < 100; });
     EXPECT_GE(backings, 1);
     QueueAll();
     engine->SetClientFBO(0, 0, 0, kSize, kSize);

@@ -327,8 +327,8 @@ TEST_F(FrameTest, GradientAndSolidBackgroundsFillTheFrameRowByRow)
     // Kinds the manager does not draw leave the cleared frame.
     background.fType = 7;
     EXPECT_FALSE(engine->RenderBackground(*engine->CurrentCamera()));
-    engine->RemoveBackground(&background);
-    EXPECT_EQ(engine->GetCurrentBackground(), nullptr);
+    engine->ForgetBackground(&background);
+    EXPECT_EQ(engine->GetBackground(), nullptr);
     engine->PopCamera();
 }
 
@@ -401,8 +401,8 @@ TEST_F(FrameTest, TheHostsFramebufferReceivesTheFrameAndTheOwnTargetStays)
     ASSERT_EQ(QueueAll(), 1);
     engine->SetClientFBO(static_cast<int32_t>(host.fFramebuffer), static_cast<int32_t>(host.fTextures[0]),
                          static_cast<int32_t>(host.fTextures[1]), kSize, kSize);
-    EXPECT_EQ(engine->GetClientFrameBuffer()->fFBOID, host.fFramebuffer);
-    EXPECT_EQ(engine->GetClientColorTexture()->textureName, host.fTextures[0]);
+    EXPECT_EQ(engine->GetOutputFrameBuffer()->fFBOID, host.fFramebuffer);
+    EXPECT_EQ(engine->GetColorTexture()->textureName, host.fTextures[0]);
     EXPECT_FALSE(engine->ResizeNeeded()) << "same size as before";
     engine->PushGLState(0, false);
     engine->BeginFrame(0, true);
@@ -419,7 +419,7 @@ TEST_F(FrameTest, TheHostsFramebufferReceivesTheFrameAndTheOwnTargetStays)
     const uint8_t lit = LitChannel(0.9f, up);
     expected.Paint(-3, -3, -1, 0, {lit, lit, lit, 255});
     EXPECT_TRUE(ImagesMatch(frame, expected.image, expected.mask, "host-framebuffer"));
-    EXPECT_EQ(engine->GetClientFrameBuffer()->fDrawBuffers.size(), 1u) << "each frame's level is dropped again";
+    EXPECT_EQ(engine->GetOutputFrameBuffer()->fDrawBuffers.size(), 1u) << "each frame's level is dropped again";
 }
 
 // Going back to the output framebuffer ends the alternate target and leaves
@@ -443,8 +443,8 @@ TEST_F(FrameTest, BindingTheOutputAgainFreesTheMainFramebufferAndEndsTheAlternat
         {engine->OwnColorTexture(), GL_RGBA, GL::PixelFormat::RGBA, GL::PixelType::UNSIGNED_BYTE, 2},
         {engine->OwnDepthTexture(), GL_DEPTH24_STENCIL8, GL::PixelFormat::DEPTH_STENCIL,
          GL::PixelType::UNSIGNED_INT_24_8, 6},
-        {engine->GetClientColorTexture(), GL_RGBA, GL::PixelFormat::RGBA, GL::PixelType::UNSIGNED_BYTE, 2},
-        {engine->GetClientDepthTexture(), GL_DEPTH24_STENCIL8, GL::PixelFormat::DEPTH_COMPONENT, GL::PixelType::FLOAT,
+        {engine->GetColorTexture(), GL_RGBA, GL::PixelFormat::RGBA, GL::PixelType::UNSIGNED_BYTE, 2},
+        {engine->GetDepthTexture(), GL_DEPTH24_STENCIL8, GL::PixelFormat::DEPTH_COMPONENT, GL::PixelType::FLOAT,
          5}};
     for (const Format& f : formats) {
         ASSERT_NE(f.texture, nullptr);
@@ -466,13 +466,13 @@ TEST_F(FrameTest, BindingTheOutputAgainFreesTheMainFramebufferAndEndsTheAlternat
     }
     FrameBuffer* main = engine->MainFrameBuffer();
     ASSERT_NE(main, nullptr);
-    FrameBuffer& client = *engine->GetClientFrameBuffer();
+    FrameBuffer& client = *engine->GetOutputFrameBuffer();
     for (bool keep : {true, false}) {
         const size_t levels = client.fDepthAttachments.size();
         glBindFramebuffer(GL_FRAMEBUFFER, main->fFBOID);
         main->AttachColor(engine->OwnColorTexture(), 0);
         ASSERT_EQ(main->AttachedColorCount(), 1);
-        engine->SelectClientColorTexture();
+        engine->BeginAlternateTarget();
         engine->BindOutputFrameBuffer(keep);
         EXPECT_FALSE(engine->AlternateTarget()) << keep;
         GLint bound = 0;
@@ -559,14 +559,14 @@ TEST_F(FrameTest, TheOwnTargetFollowsASizeChangeAndIsPresentedWhereAsked)
     ASSERT_TRUE(other.fComplete);
     window();
     glBindFramebuffer(GL_DRAW_FRAMEBUFFER, other.fFramebuffer);
-    engine->PresentOwnTarget(0, 0, kSize, kSize);
+    engine->BlitToClient(0, 0, kSize, kSize);
     EXPECT_EQ(Pixel(other.Read(), kSize * 3 / 4, kSize * 3 / 4), (std::array<uint8_t, 4>{255, 0, 255, 255}));
     const Image doubled = readWindow();
     for (int y = 0; y < kSize; ++y)
         for (int x = 0; x < kSize; ++x)
             ASSERT_EQ(Pixel(doubled, x, y), Pixel(small, x / 2, y / 2)) << x << ", " << y;
     window();
-    engine->PresentOwnTarget(8, 4, kHalf, kHalf);
+    engine->BlitToClient(8, 4, kHalf, kHalf);
     const Image placed = readWindow();
     EXPECT_EQ(Pixel(placed, 8 + kHalf - 1, 4 + kHalf - 1), Pixel(small, kHalf - 1, kHalf - 1));
     EXPECT_EQ(Pixel(placed, 8, 4), Pixel(small, 0, 0));
@@ -579,9 +579,9 @@ TEST_F(FrameTest, TheOwnTargetFollowsASizeChangeAndIsPresentedWhereAsked)
     // as a quad over the target's own viewport, blended by its alpha.
     BackgroundData see;
     see.fType = 0;
-    engine->SetBackground(&see);
+    EXPECT_TRUE(engine->SetBackground(&see)) << "storing the background answers true";
     window();
-    engine->PresentOwnTarget(8, 4, kHalf, kHalf);
+    engine->BlitToClient(8, 4, kHalf, kHalf);
     engine->SetBackground(nullptr);
     const Image over = readWindow();
     for (int y = 0; y < kSize; y += 3)
@@ -783,10 +783,10 @@ TEST_F(FrameTest, OcclusionQueriesCountOnlyTheSamplesNotHiddenByTheScene)
     const uint8_t flags[3] = {RenderEngine::kOpaque, RenderEngine::kOcclusion, 0};
     const Image frame = Frame(flags);
     glFinish();
-    EXPECT_EQ(engine->GetQueryResult(records[0]), 0u);
+    EXPECT_EQ(engine->GetOcclusionQueryResult(records[0]), 0u);
     // Face culling is off and depth writes too: front and back faces both count.
-    EXPECT_EQ(engine->GetQueryResult(records[1]), 2u * 64u);
-    EXPECT_EQ(engine->GetQueryResult(records[2]), 2u * 256u);
+    EXPECT_EQ(engine->GetOcclusionQueryResult(records[1]), 2u * 64u);
+    EXPECT_EQ(engine->GetOcclusionQueryResult(records[2]), 2u * 256u);
     for (const OctNodeCulling& record : records) {
         EXPECT_NE(record.fQueryID, 0u);
         EXPECT_EQ(record.fResultAvailable, 1u);
@@ -803,7 +803,7 @@ TEST_F(FrameTest, OcclusionQueriesCountOnlyTheSamplesNotHiddenByTheScene)
     Frame(flags);
     EXPECT_EQ(records[1].fQueryID, name);
     for (OctNodeCulling& record : records) {
-        engine->DeleteQuery(&record.fQueryID);
+        engine->DeleteOcclusionQuery(&record.fQueryID);
         EXPECT_EQ(record.fQueryID, 0u);
     }
     hidden.reset();
@@ -960,9 +960,9 @@ TEST_F(FrameTest, AHorizonShowsSkyAboveAndGroundBelowTheEyeLevel)
     EXPECT_FALSE(engine->DrawHorizon(flat)) << "the current camera would draw one";
     engine->PopCamera();
     EXPECT_EQ(engine->GetBackgroundMgr().fRenderData.Count(), 1u);
-    engine->RemoveBackground(&horizon);
+    engine->ForgetBackground(&horizon);
     EXPECT_EQ(engine->GetBackgroundMgr().fRenderData.Count(), 0u);
-    EXPECT_EQ(engine->GetCurrentBackground(), nullptr);
+    EXPECT_EQ(engine->GetBackground(), nullptr);
 }
 
 TEST_F(FrameTest, HorizonGeometryClosesEachCircleFromTheLastCornerToTheFirst)
@@ -1355,6 +1355,8 @@ TEST_F(FrameTest, ASkyboxShowsTheFaceEachViewRayMeets)
     // is the view direction plus the pixel's offsets along the side and up
     // axes, scaled by the half extents the projection has at distance 1.
     auto check = [&](Camera& view, double halfWidth, double halfHeight) {
+        // The camera's viewport is the one its draw uses: the whole frame.
+        view.fViewport[2] = view.fViewport[3] = kSize;
         engine->SetClientFBO(0, 0, 0, kSize, kSize);
         engine->PushGLState(0, false);
         engine->BeginFrame(0, true);
@@ -1408,6 +1410,7 @@ TEST_F(FrameTest, ASkyboxShowsTheFaceEachViewRayMeets)
     const double high[3] = {0.3, -0.2, 4};
     const double slanted[3] = {high[0] + 1, high[1] + 0.2, high[2] - 0.9};
     Camera plan(high, slanted, up, 0, 0, 0, bounds, 1, 100, false);
+    plan.fViewport[2] = plan.fViewport[3] = kSize;
     const auto ortho = Ortho(-4, 4, -4, 4, 1, 20);
     std::copy(ortho.begin(), ortho.end(), plan.fProjectionMatrix);
     {
@@ -1447,6 +1450,7 @@ TEST_F(FrameTest, ASkyboxDrawsIntoTheFramesColourAloneAndRestoresFurtherTargets)
     const double eye[3] = {0, 0, 0}, toward[3] = {0.3, 0.2, -1}, up[3] = {0, 0, 1};
     const double bounds[4] = {-1, 1, -1, 1};
     Camera view(eye, toward, up, 1, 0, 0, bounds, 1, 100, false);
+    view.fViewport[2] = view.fViewport[3] = kSize;
     const double frustum[16] = {1, 0, 0, 0, 0, 1, 0, 0, 0, 0, -101.0 / 99, -1, 0, 0, -200.0 / 99, 0};
     std::copy(frustum, frustum + 16, view.fProjectionMatrix);
     {
@@ -1527,7 +1531,7 @@ TEST_F(FrameTest, TheBackgroundAndTheHorizonDrawIntoTheFramesColourAlone)
         for (int channel = 0; channel < 3; ++channel)
             EXPECT_NEAR(Pixel(image, kSize / 3, 2 * kSize / 3)[channel], colour[channel] * 255, 2) << c.pass << " in the frame";
         engine->PopCamera();
-        engine->RemoveBackground(c.background);
+        engine->ForgetBackground(c.background);
     }
 }
 
@@ -1983,7 +1987,7 @@ TEST_F(FrameTest, GroundShadowsClampDepthInTheOpaqueAndPointStepsOnly)
     EXPECT_FALSE(shadows.fAutotunePBOFilled);
     shadows.fGeneratingShadowMaps = false;
     shadows.fShadowMode = 0;
-    engine->ClearRenderQueues();
+    engine->ClearAllQueues();
     engine->PopBatchFilter();
     glDisablei(GL_BLEND, 1);
 }
@@ -2233,7 +2237,7 @@ TEST_F(FrameTest, AnAllocationFailureInThePostProcessingPassBecomesTheEnginesMem
     Publish();
     PushTopCamera(kSize, kSize);
     const uint8_t opaque[3] = {RenderEngine::kOpaque, 0, 0};
-    ASSERT_TRUE(engine->SetEdges(true, 70, 1));
+    ASSERT_TRUE(engine->SetEffectOneParameters(true, 70, 1));
     ASSERT_EQ(QueueAll(), 1);
     engine->SetClientFBO(0, 0, 0, kSize, kSize);
     engine->PushGLState(0, false);
@@ -2260,7 +2264,7 @@ TEST_F(FrameTest, TheEdgeEffectDarkensOnlyTheSilhouetteOfABox)
     const uint8_t opaque[3] = {RenderEngine::kOpaque, 0, 0};
     ASSERT_EQ(QueueAll(), 1);
     const Image plain = Frame(opaque);
-    ASSERT_TRUE(engine->SetEdges(true, 70, 1)) << "the headless context offers the normals target";
+    ASSERT_TRUE(engine->SetEffectOneParameters(true, 70, 1)) << "the headless context offers the normals target";
     ASSERT_EQ(QueueAll(), 1);
     engine->SetClientFBO(0, 0, 0, kSize, kSize);
     engine->PushGLState(0, false);
@@ -2388,7 +2392,7 @@ TEST_F(FrameTest, TheEdgeEffectDarkensOnlyTheSilhouetteOfABox)
         EXPECT_EQ(post.fQuadVBO, fullScreen);
     }
     EXPECT_EQ(glIsBuffer(fullScreen), GL_TRUE);
-    engine->SetEdges(false, 70, 1);
+    engine->SetEffectOneParameters(false, 70, 1);
 }
 
 TEST_F(FrameTest, TheFilterSmoothsOnlyTheOutlineOfABoxAndKeepsTheRest)
@@ -2405,7 +2409,7 @@ TEST_F(FrameTest, TheFilterSmoothsOnlyTheOutlineOfABoxAndKeepsTheRest)
     const uint8_t opaque[3] = {RenderEngine::kOpaque, 0, 0};
     ASSERT_EQ(QueueAll(), 1);
     const Image plain = Frame(opaque);
-    engine->SetScreenFilter(true);
+    engine->SetEffectTwo(true);
     ASSERT_TRUE(engine->GetPostProcessMgr().fFilterEnabled);
     ASSERT_EQ(QueueAll(), 1);
     engine->SetClientFBO(0, 0, 0, kSize, kSize);
@@ -2439,7 +2443,7 @@ TEST_F(FrameTest, TheFilterSmoothsOnlyTheOutlineOfABoxAndKeepsTheRest)
     EXPECT_EQ(kept, uniform);
     EXPECT_GT(uniform, 2000);
     EXPECT_GT(blended, 10);
-    engine->SetScreenFilter(false);
+    engine->SetEffectTwo(false);
 }
 
 TEST_F(FrameTest, AmbientOcclusionDarkensTheGroundBesideABoxAndNothingFarAway)
@@ -2462,7 +2466,7 @@ TEST_F(FrameTest, AmbientOcclusionDarkensTheGroundBesideABoxAndNothingFarAway)
     const Image plain = Frame(opaque);
     // Sampled within half a unit (strength x 0.5) at full weight
     // (strength / 254 x radius x 0.5).
-    ASSERT_TRUE(engine->SetAmbientOcclusion(true, 508.0, 1.0));
+    ASSERT_TRUE(engine->SetEffectThreeParameters(true, 508.0, 1.0));
     QueueAll();
     engine->SetClientFBO(0, 0, 0, kSize, kSize);
     engine->PushGLState(0, false);
@@ -2490,7 +2494,7 @@ TEST_F(FrameTest, AmbientOcclusionDarkensTheGroundBesideABoxAndNothingFarAway)
         }
     EXPECT_GT(besideDarker, beside * 3 / 4) << besideDarker << " of " << beside;
     EXPECT_EQ(farChanged, 0) << far;
-    engine->SetAmbientOcclusion(false, 1.0, 1.0);
+    engine->SetEffectThreeParameters(false, 1.0, 1.0);
 }
 
 TEST_F(FrameTest, TheCapCountHoldsTheFragmentsBehindTheFrontFacesAndAllFragments)
@@ -3276,7 +3280,7 @@ TEST_F(FrameTest, LinesOverABlackBackgroundKeepTheirSwitchesThroughTheCameraUnif
                 SCOPED_TRACE(std::string(c.name) + ", vendor " + std::to_string(vendor) +
                              (blackAndWhite ? ", black and white" : ""));
                 engine->SetGPUVendor(vendor);
-                engine->SetBlackAndWhiteOnly(blackAndWhite);
+                engine->SetBlackAndWhite(blackAndWhite);
                 std::set<Batch*> queued;
                 for (const uint64_t id : {c.blackLine, c.colouredLine}) {
                     GraphicObject& object = objects[id];
@@ -3312,7 +3316,7 @@ TEST_F(FrameTest, LinesOverABlackBackgroundKeepTheirSwitchesThroughTheCameraUnif
                 }
             }
     engine->SetGPUVendor(0);
-    engine->SetBlackAndWhiteOnly(false);
+    engine->SetBlackAndWhite(false);
     engine->SetBlackBackground(false);
 }
 

@@ -561,15 +561,16 @@ TEST_F(LitFrameTest, TheGroundPlaneShowsTheShadowTheBoxCastsOnIt)
     OctNode* node = static_cast<OctNode*>(planeInstance.RenderData(planeMesh)->fOctNode);
     ASSERT_NE(node, nullptr);
     node->RemoveMesh(planeMesh, planeInstance);
-    engine->RemoveLODMeshes(planeMesh, planeInstance, true);
+    engine->RemoveMeshFromAllBatches(planeMesh, planeInstance, true);
     planeInstance.RenderData(planeMesh)->fOctNode = nullptr;
 
     const float clear[4] = {0, 0, 0, 1};
     engine->SetClearColor(clear);
     engine->SetClientFBO(0, 0, 0, kSize, kSize);
     engine->PushGLState(0, false);
-    engine->BeginFrame(0, true);
+    // The shadow step comes before the frame's targets, as in a frame.
     lighting->BeginShadowFrame();
+    engine->BeginFrame(0, true);
     EXPECT_EQ(shadows->fShadowMode, 0) << "the lit passes take no shadows";
     ASSERT_FALSE(shadows->fGroundPlane.fSolid.empty());
     EXPECT_NEAR(shadows->fGroundPlaneCenter[2], -0.001 * kBoxHeight, 1e-12) << "just under the scene";

@@ -93,7 +93,7 @@ TEST_F(OcclusionCullingTest, AHiddenNodeLeavesTheQueueUntilAnotherViewSeesIt)
     ASSERT_EQ(glIsQuery(name), GL_TRUE);
     for (auto& [id, object] : objects)
         for (auto& [key, instance] : object.fInstances) {
-            engine->RemoveLODMeshes(object.fSolid.front(), instance, true);
+            engine->RemoveMeshFromAllBatches(object.fSolid.front(), instance, true);
             instance.RenderData(object.fSolid.front())->fOctNode = nullptr;
         }
     octree.reset();
@@ -397,7 +397,7 @@ TEST_F(StreamTest, TheMeshVisitRequestsBuildsPlacesAndSwitchesTheLevelTheCameraN
     EXPECT_EQ(rd->GetCameraDetailLevel(0), -1);
     auto publish = [&] {
         for (BatchBacking* backing : touched)
-            engine->FlushBacking(backing);
+            engine->RefreshMesh(backing);
         touched.clear();
     };
     publish();
@@ -430,7 +430,7 @@ TEST_F(StreamTest, TheMeshVisitRequestsBuildsPlacesAndSwitchesTheLevelTheCameraN
         object.fDirectBuild = 0;
         mesh.fDetailLevels[1].fUpdateFlags = 0;
         mesh.fDetailLevels[1].fChangedRanges[0].clear();
-        engine->FlushBacking(rd->fBacking);
+        engine->RefreshMesh(rd->fBacking);
     }
     touched.clear();
 

@@ -130,10 +130,10 @@ TEST_F(RenderEngineTest, QueueBatchRoutesByKindSelectorAndTransparency)
             EXPECT_EQ(holds, queue == route.queue) << "queue " << queue;
             EXPECT_LE(list->size(), 1u);
         }
-        engine->ClearRenderQueues();
+        engine->ClearAllQueues();
         engine->fDeEmphasizedBatches.back().clear();
         engine->fUnsortedTransparentBatches.back().clear();
-        EXPECT_TRUE(engine->AreQueuesEmpty());
+        EXPECT_TRUE(engine->HasNothingToRender());
     }
 
     // Refused before anything else: no vertex array, no meshes, no backing.
@@ -154,7 +154,7 @@ TEST_F(RenderEngineTest, QueueBatchRoutesByKindSelectorAndTransparency)
         EXPECT_FALSE(engine->QueueBatch(&loose, 0, false));
         EXPECT_NE(log.Text().find("Batch does not have a backing"), std::string::npos);
     }
-    EXPECT_TRUE(engine->AreQueuesEmpty());
+    EXPECT_TRUE(engine->HasNothingToRender());
 }
 
 class SceneTest : public RenderTest {
@@ -197,7 +197,7 @@ TEST_F(SceneTest, PassFlagsSelectTheOpaqueStep)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << "flags " << int(c.b0) << " " << int(c.b1));
-        engine->ClearRenderQueues();
+        engine->ClearAllQueues();
         ASSERT_EQ(QueueAll(), 1);
         EXPECT_EQ(RenderWith(c.b0, c.b1), c.drawn);
         EXPECT_EQ(engine->fOpaqueBatches.size(), c.queueLeft ? 1u : 0u);
@@ -319,11 +319,17 @@ TEST_F(RenderEngineTest, CamerasPopInOrderAndAnUnmatchedPopChangesNothing)
                   EXPECT_TRUE(engine->PopCamera());
               }),
               0u);
-    // A camera without an area keeps the viewport in force.
+    // A camera without an area brings its empty viewport all the same; a
+    // null camera has none and keeps the one in force.
     EXPECT_TRUE(engine->PushCamera(&flat));
-    EXPECT_EQ(GLViewport(), (ViewportState{0, 0, 64, 48}));
+    EXPECT_EQ(GLViewport(), (ViewportState{0, 0, 0, 0}));
     EXPECT_EQ(states.fViewport.size(), 3u);
+    EXPECT_TRUE(engine->PushCamera(nullptr));
+    EXPECT_EQ(states.fViewport.back(), (ViewportState{0, 0, 0, 0}));
+    EXPECT_EQ(states.fViewport.size(), 4u);
     EXPECT_TRUE(engine->PopCamera());
+    EXPECT_TRUE(engine->PopCamera());
+    EXPECT_EQ(GLViewport(), (ViewportState{0, 0, 64, 48}));
     EXPECT_TRUE(engine->PopCamera());
     EXPECT_EQ(engine->CurrentCamera(), nullptr);
     EXPECT_EQ(states.fViewport.size(), 1u);
@@ -413,19 +419,24 @@ TEST(IndexPool, ReleasingShrinksTheHighWaterAndEmptiesAFullyReleasedPool)
     EXPECT_EQ(TakeIdentifier(next, released), 0u);
 }
 
+TEST_F(RenderEngineTest, AFreshEnginesObjectTextureUnitIsTheFirstUnit)
+{
+    EXPECT_EQ(engine->ObjectTextureUnit(), 0) << "before any pass has reserved a unit";
+}
+
 TEST_F(RenderEngineTest, AnUnmatchedPopOfTheFacingCameraIsReportedOnlyWhenTheStackIsEmpty)
 {
     const CameraAutoRotation first(&camera), second(&camera);
-    engine->PushAutoRotatingCamera(&first);
-    engine->PushAutoRotatingCamera(&second);
+    EXPECT_TRUE(engine->PushAutoRotatingCamera(&first));
+    EXPECT_TRUE(engine->PushAutoRotatingCamera(&second));
     {
         LogCapture log;
-        engine->PopAutoRotatingCamera();
-        engine->PopAutoRotatingCamera();
+        EXPECT_TRUE(engine->PopAutoRotatingCamera());
+        EXPECT_TRUE(engine->PopAutoRotatingCamera());
         EXPECT_EQ(log.Text().find("mismatched push/pop"), std::string::npos) << "two pushes, two pops";
     }
     LogCapture log;
-    engine->PopAutoRotatingCamera();
+    EXPECT_TRUE(engine->PopAutoRotatingCamera()) << "the pop answers true even when it only reports";
     EXPECT_NE(log.Text().find("mismatched push/pop"), std::string::npos);
 }
 
@@ -465,7 +476,7 @@ TEST_F(RenderEngineTest, TeardownLeavesTheHostsFramebufferAndTexturesAlone)
     glBindFramebuffer(GL_FRAMEBUFFER, 0);
     engine->SetClientFBO(static_cast<int32_t>(framebuffer), static_cast<int32_t>(textures[0]),
                          static_cast<int32_t>(textures[1]), 16, 8);
-    ASSERT_EQ(engine->GetClientFrameBuffer()->fFBOID, framebuffer);
+    ASSERT_EQ(engine->GetOutputFrameBuffer()->fFBOID, framebuffer);
     engine.reset();
     EXPECT_EQ(glIsFramebuffer(framebuffer), GL_TRUE);
     EXPECT_EQ(glIsTexture(textures[0]), GL_TRUE);
@@ -490,6 +501,17 @@ TEST_F(RenderEngineTest, WithoutTheShaderPathNoProgramIsLoadedAndNothingIsDrawn)
     EXPECT_EQ(engine->GetShadowMgr().fShadowFBO, nullptr);
     EXPECT_EQ(engine->OutputWidth(), 0);
     EXPECT_EQ(*engine->GetVramBytesCounter(), 0);
+    // No main framebuffer either: a null render target binds GL's own.
+    ASSERT_EQ(engine->MainFrameBuffer(), nullptr);
+    GLuint other = 0;
+    glGenFramebuffers(1, &other);
+    glBindFramebuffer(GL_FRAMEBUFFER, other);
+    EXPECT_TRUE(engine->SetRenderTarget(nullptr));
+    EXPECT_EQ(engine->CurrentFrameBuffer(), nullptr);
+    GLint bound = -1;
+    glGetIntegerv(GL_FRAMEBUFFER_BINDING, &bound);
+    EXPECT_EQ(bound, 0);
+    glDeleteFramebuffers(1, &other);
     // Reloading builds the table from the sources on either path (deferred:
     // no GL call until a program is bound).
     engine->ReloadPrograms();
@@ -499,6 +521,30 @@ TEST_F(RenderEngineTest, WithoutTheShaderPathNoProgramIsLoadedAndNothingIsDrawn)
     EngineSettings::Get().advancedOnMesa = true;
     engine = std::make_unique<RenderEngine>(&systems);
     EXPECT_TRUE(engine->UsesShaderPath());
+}
+
+// The state operations without a result of their own answer true through
+// the interface, as every balanced push and pop does.
+TEST_F(RenderEngineTest, TheStateOperationsAnswerTrue)
+{
+    IRenderEngine& e = *engine;
+    const float line[4] = {1, 0, 0, 1}, fill[4] = {0, 1, 0, 1};
+    const std::vector<std::pair<const char*, std::function<bool()>>> cases = {
+        {"SetFixedFunctionStyle", [&] { return e.SetFixedFunctionStyle(8, line, fill, 1.0f); }},
+        {"PushDepthRender", [&] { return e.PushDepthRender(true); }},
+        {"PopDepthRender", [&] { return e.PopDepthRender(); }},
+        {"PushTransparentQueues", [&] { return e.PushTransparentQueues(); }},
+        {"PopTransparentQueues", [&] { return e.PopTransparentQueues(); }},
+        {"PushLineSmoothing", [&] { return e.PushLineSmoothing(true); }},
+        {"PopLineSmoothing", [&] { return e.PopLineSmoothing(); }},
+        {"PushQueueClearing", [&] { return e.PushQueueClearing(false); }},
+        {"PopQueueClearing", [&] { return e.PopQueueClearing(); }},
+        {"SetPolygonOffset", [&] { return e.SetPolygonOffset(0.0f, 0.0f); }},
+    };
+    for (const auto& [name, call] : cases)
+        EXPECT_TRUE(call()) << name;
+    EXPECT_FALSE(engine->IsDepthRender()) << "every push was popped";
+    EXPECT_FALSE(engine->LineSmoothing());
 }
 
 // In a fresh process where no engine was made yet, the buffer-manager
@@ -544,7 +590,7 @@ TEST_F(RenderEngineTest, TransparentQueueLevelsNestAndClearOnlyTheirTop)
     ASSERT_TRUE(engine->QueueBatch(unsorted(), 0, false));
     ASSERT_TRUE(engine->QueueBatch(unsorted(), 0, false));
     EXPECT_EQ(engine->fUnsortedTransparentBatches.back().size(), 2u);
-    EXPECT_FALSE(engine->AreQueuesEmpty());
+    EXPECT_FALSE(engine->HasNothingToRender());
     engine->ClearTransparentQueues();
     EXPECT_TRUE(engine->fUnsortedTransparentBatches.back().empty());
     engine->PopTransparentQueues();
@@ -560,7 +606,7 @@ TEST_F(RenderEngineTest, TransparentQueueLevelsNestAndClearOnlyTheirTop)
     }
     EXPECT_EQ(levels(), std::vector<size_t>(5, 1u)) << "the bottom level stays";
     engine->ClearTransparentQueues();
-    EXPECT_TRUE(engine->AreQueuesEmpty());
+    EXPECT_TRUE(engine->HasNothingToRender());
     batches.clear();
 }
 
@@ -589,9 +635,9 @@ TEST_F(RenderEngineTest, AQueueMaskAsksOnlyTheQueuesItsBitsSelect)
             engine->fGeometryByKey[static_cast<uint64_t>(-1)];
         if (c.crop)
             engine->fCropDrawList.emplace_back();
-        EXPECT_EQ(engine->AreQueuesEmpty(c.mask), c.empty)
+        EXPECT_EQ(engine->HasNothingToRender(c.mask), c.empty)
             << int(c.mask[0]) << " " << int(c.mask[1]) << " " << int(c.mask[2]);
-        EXPECT_EQ(engine->AreQueuesEmpty(), !(c.occlusion || c.opaqueEntry || c.crop));
+        EXPECT_EQ(engine->HasNothingToRender(), !(c.occlusion || c.opaqueEntry || c.crop));
         engine->fOcclusionObjects.clear();
         engine->fGeometryByKey.clear();
         engine->fCropDrawList.clear();
@@ -604,25 +650,25 @@ TEST_F(RenderEngineTest, EffectSwitchesNeedTheFramebufferFeaturesAndKeepTheirPar
     const RenderingCapabilities saved = caps;
     PostProcessMgr& effects = engine->GetPostProcessMgr();
     caps.allowEffectTwo = caps.allowEffectThree = caps.allowEffectOne = caps.allowShadows = true;
-    EXPECT_TRUE(engine->SetEdges(true, 45, 2));
-    EXPECT_TRUE(engine->SetAmbientOcclusion(true, 100.0, 0.0)) << "on, although a strength of 0 draws nothing";
-    engine->SetScreenFilter(true);
+    EXPECT_TRUE(engine->SetEffectOneParameters(true, 45, 2));
+    EXPECT_TRUE(engine->SetEffectThreeParameters(true, 100.0, 0.0)) << "on, although a strength of 0 draws nothing";
+    engine->SetEffectTwo(true);
     EXPECT_TRUE(effects.fFilterEnabled);
     EXPECT_TRUE(effects.WantsNormals());
 
     // Each effect reads its own feature byte.
     caps.allowEffectTwo = caps.allowEffectThree = caps.allowEffectOne = false;
-    EXPECT_FALSE(engine->SetEdges(true, 30, 3));
+    EXPECT_FALSE(engine->SetEffectOneParameters(true, 30, 3));
     EXPECT_EQ(effects.fCreaseAngle, 30) << "stored even when refused";
     EXPECT_EQ(effects.fEdgeWidth, 3);
-    EXPECT_FALSE(engine->SetAmbientOcclusion(true, 50.0, 2.0));
+    EXPECT_FALSE(engine->SetEffectThreeParameters(true, 50.0, 2.0));
     EXPECT_EQ(effects.fAmbientOcclusionRadius, 50.0);
     EXPECT_EQ(effects.fAmbientOcclusionStrength, 2.0);
-    engine->SetScreenFilter(true);
+    engine->SetEffectTwo(true);
     EXPECT_FALSE(effects.fFilterEnabled);
     EXPECT_FALSE(effects.WantsNormals());
     caps.allowEffectThree = true;
-    engine->SetAmbientOcclusionEnabled(true);
+    engine->SetEffectThree(true);
     EXPECT_TRUE(effects.fAmbientOcclusionEnabled);
     EXPECT_EQ(effects.fAmbientOcclusionRadius, 50.0) << "the parameters are left as they are";
     caps = saved;
@@ -798,14 +844,14 @@ TEST_F(SceneTest, QueueGeometryRoutesByPassFlagsKindAndVisibility)
         const std::vector<size_t> after = sizes();
         for (size_t q = 1; q < after.size(); ++q)
             EXPECT_EQ(after[q], q == static_cast<size_t>(route.queue) ? 1u : 0u) << "queue " << q;
-        e.ClearRenderQueues();
+        e.ClearAllQueues();
         e.ClearTransparentQueues();
         e.fScreenDrawList.clear();
         // The reset keeps the opaque map's entries, emptied.
         for (const auto& [key, list] : e.fGeometryByKey)
             EXPECT_TRUE(list.empty()) << "material " << key;
         e.fGeometryByKey.clear();
-        EXPECT_TRUE(e.AreQueuesEmpty());
+        EXPECT_TRUE(e.HasNothingToRender());
     }
 
     // What an entry carries: the batch's vertex array, the index offset of the
@@ -830,7 +876,7 @@ TEST_F(SceneTest, QueueGeometryRoutesByPassFlagsKindAndVisibility)
     ASSERT_TRUE(e.QueueGeometry(mesh, instance, 0x0008, &camera));
     ASSERT_EQ(e.fPlanarDrawList.size(), 1u);
     EXPECT_DOUBLE_EQ(e.fPlanarDrawList[0].fDepth, -10.0);
-    e.ClearRenderQueues();
+    e.ClearAllQueues();
 
     // Auto-rotating meshes are placed at their instance's translation; without
     // a transform they are refused with the report.
@@ -839,7 +885,7 @@ TEST_F(SceneTest, QueueGeometryRoutesByPassFlagsKindAndVisibility)
     const double* t = instance.fTransformPtr;
     for (int a = 0; a < 3; ++a)
         EXPECT_EQ(e.fGeometryByKey[static_cast<uint64_t>(-1)].front().fOrigin[a], t[12 + a]);
-    e.ClearRenderQueues();
+    e.ClearAllQueues();
     const double* kept = instance.fTransformPtr;
     instance.fTransformPtr = nullptr;
     {
@@ -860,7 +906,7 @@ TEST_F(SceneTest, QueueGeometryRoutesByPassFlagsKindAndVisibility)
     loose.fID = mesh.fID + 1;
     EXPECT_FALSE(e.QueueGeometry(loose, instance, 0x0001, &camera)) << "no render data of its own";
     e.fGeometryByKey.clear();
-    EXPECT_TRUE(e.AreQueuesEmpty());
+    EXPECT_TRUE(e.HasNothingToRender());
 
     // The level's stored index range decides, not its CPU index copy.
     MemBlock& stored = *rd.GetIndexBlock(level);
@@ -868,13 +914,13 @@ TEST_F(SceneTest, QueueGeometryRoutesByPassFlagsKindAndVisibility)
     cpuIndices.swap(mesh.fDetailLevels[level].fIndices);
     EXPECT_TRUE(e.QueueGeometry(mesh, instance, 0x0001, &camera)) << "indices let go after the upload";
     cpuIndices.swap(mesh.fDetailLevels[level].fIndices);
-    e.ClearRenderQueues();
+    e.ClearAllQueues();
     e.fGeometryByKey.clear();
     const uint64_t storedCount = stored.fEntityCount;
     stored.fEntityCount = 0;
     EXPECT_FALSE(e.QueueGeometry(mesh, instance, 0x0001, &camera)) << "an empty stored range";
     stored.fEntityCount = storedCount;
-    EXPECT_TRUE(e.AreQueuesEmpty());
+    EXPECT_TRUE(e.HasNothingToRender());
 }
 
 // Between frames the reset empties the per-frame queues and leaves the
@@ -930,32 +976,32 @@ TEST_F(RenderEngineTest, ClearingTheRenderQueuesEmptiesTheFramesQueuesAndKeepsTh
         q.fill();
     e.fGeometryByKey[7].emplace_back();
     const size_t capacity = e.fOpaqueBatches.capacity();
-    e.ClearRenderQueues();
+    e.ClearAllQueues();
     for (const Queue& q : queues)
         EXPECT_EQ(q.size(), q.cleared ? 0u : 1u) << q.name;
     ASSERT_EQ(e.fGeometryByKey.count(7), 1u) << "the map keeps its entries";
     EXPECT_TRUE(e.fGeometryByKey[7].empty());
     EXPECT_EQ(e.fOpaqueBatches.capacity(), capacity) << "storage kept";
     const uint8_t opaque[3] = {0x02, 0, 0};
-    EXPECT_FALSE(e.AreQueuesEmpty(opaque)) << "the map has an entry, if an empty one";
+    EXPECT_FALSE(e.HasNothingToRender(opaque)) << "the map has an entry, if an empty one";
     e.fGeometryByKey.clear();
-    EXPECT_TRUE(e.AreQueuesEmpty(opaque));
+    EXPECT_TRUE(e.HasNothingToRender(opaque));
 
     // The crop lists alone.
     e.fCropDrawList.emplace_back();
     e.fDeEmphasizedCropDrawList.emplace_back();
     e.fPlanarDrawList.emplace_back();
-    e.ClearCropDrawLists();
+    e.ClearCropLists();
     EXPECT_TRUE(e.fCropDrawList.empty());
     EXPECT_TRUE(e.fDeEmphasizedCropDrawList.empty());
     EXPECT_EQ(e.fPlanarDrawList.size(), 1u);
 
     // What was left goes with its own resets.
-    e.ClearPlanarQueues();
+    e.ClearGeometryQueues();
     e.ClearTransparentQueues();
     e.fTransparentPlanarDrawList.clear();
     e.fOcclusionObjects.clear();
-    EXPECT_TRUE(e.AreQueuesEmpty());
+    EXPECT_TRUE(e.HasNothingToRender());
 }
 
 // A mesh whose solid is translucent goes to the 3D transparent path (order
@@ -1061,7 +1107,7 @@ TEST_F(RenderEngineTest, EdgesRouteByTheirOwnTranslucencyAndCentre)
     EXPECT_EQ(e.fTransparentDrawList.back()[0].fMesh, &object.fWire[1]);
     EXPECT_DOUBLE_EQ(e.fTransparentDrawList.back()[0].fDepth, ownDepth) << "the edges' own centre";
     EXPECT_EQ(e.fTransparentDrawList.back()[0].fStackingValue, -1.0f);
-    e.ClearRenderQueues();
+    e.ClearAllQueues();
     e.ClearTransparentQueues();
 
     // The solid pass refuses opaque edges and queues translucent ones.
@@ -1070,7 +1116,7 @@ TEST_F(RenderEngineTest, EdgesRouteByTheirOwnTranslucencyAndCentre)
     ASSERT_TRUE(e.QueueGeometry(object.fWire[1], placed, 0x0001, &camera));
     ASSERT_EQ(e.fTransparentDrawList.back().size(), 1u);
     EXPECT_DOUBLE_EQ(e.fTransparentDrawList.back()[0].fDepth, ownDepth);
-    e.ClearRenderQueues();
+    e.ClearAllQueues();
     e.ClearTransparentQueues();
 }
 
@@ -1111,7 +1157,7 @@ TEST_F(SceneTest, AfterAnOcclusionQueryTheNextMeshSendsItsPlacementAgain)
     EXPECT_NE(name, 0u);
     e.PopGLState(false);
     e.BindOutputFrameBuffer(false);
-    e.DeleteQuery(&name);
+    e.DeleteOcclusionQuery(&name);
 }
 
 // The clip variant of the lit programs: none without clip planes or for the
@@ -1411,10 +1457,10 @@ TEST_F(RenderEngineTest, ObjectRenderDataNamesEachShownPairsBatchBackingAndReady
     shown.ForEachMesh([&](Mesh*) { return ++meshes != 0; });
     ASSERT_GT(meshes, 0u);
     size_t backings = 0;
-    engine->ForEachBatchBacking([&](BatchBacking*) { return ++backings != 0; });
+    engine->ForEachBatchList([&](BatchBacking*) { return ++backings != 0; });
     ASSERT_GT(backings, 0u);
 
-    const RenderEngine::ObjectRenderDataReport report = engine->GetObjectRenderData({&shown, &hidden, nullptr, &unplaced});
+    const RenderEngine::ObjectRenderDataReport report = engine->ReportObjectRenderData({&shown, &hidden, nullptr, &unplaced});
     EXPECT_EQ(report.fBackings, backings);
     ASSERT_EQ(report.fPairs.size(), 3 * meshes) << "shown: one instance; hidden: none; the third: two";
     size_t placed = 0, bare = 0;
@@ -1443,7 +1489,7 @@ TEST_F(RenderEngineTest, ObjectRenderDataNamesEachShownPairsBatchBackingAndReady
     RenderingCapabilities& capabilities = RenderingCapabilities::Instance();
     const auto advanced = capabilities.glRenderingAvailable;
     capabilities.glRenderingAvailable = 0;
-    const RenderEngine::ObjectRenderDataReport off = engine->GetObjectRenderData({&shown});
+    const RenderEngine::ObjectRenderDataReport off = engine->ReportObjectRenderData({&shown});
     capabilities.glRenderingAvailable = advanced;
     EXPECT_EQ(off.fBackings, 0u);
     EXPECT_TRUE(off.fPairs.empty());
@@ -1469,57 +1515,57 @@ TEST(RenderEngineSlots, EveryOperationHoldsItsSlotOfTheTable)
         {SlotOf(&E::PushAutoRotatingCamera), 3},
         {SlotOf(&E::PopAutoRotatingCamera), 4},
         {SlotOf(&E::QueueGeometry), 5},
-        {SlotOf(&E::SetupFixedFunctionLights), 6},
-        {SlotOf(&E::RenderFixedFunctionObject), 7},
-        {SlotOf(&E::ResetFixedFunctionState), 8},
+        {SlotOf(&E::BeginFixedFunction), 6},
+        {SlotOf(&E::DrawFixedFunction), 7},
+        {SlotOf(&E::EndFixedFunction), 8},
         {SlotOf(&E::SetFixedFunctionStyle), 9},
-        {SlotOf(&E::AddMesh), 10},
+        {SlotOf(&E::InsertMesh), 10},
         {SlotOf(&E::UpdateStackingOrder), 11},
-        {SlotOf(&E::OnBackingUpdated), 12},
-        {SlotOf(&E::RemoveLODMeshes), 13},
+        {SlotOf(&E::PassThrough), 12},
+        {SlotOf(&E::RemoveMeshFromAllBatches), 13},
         {SlotOf(&E::RemoveMesh), 14},
         {SlotOf(&E::RemoveObjectMeshes), 15},
         {SlotOf(&E::QueueBatch), 16},
         {SlotOf(&E::QueueOcclusionObject), 17},
         {SlotOf(static_cast<int64_t (E::*)(const uint8_t*)>(&E::Render)), 18},
-        {SlotOf(&E::AreQueuesEmpty), 19},
+        {SlotOf(&E::HasNothingToRender), 19},
         {SlotOf(&E::RenderBackground), 20},
         {SlotOf(&E::RenderFiltered), 21},
         {SlotOf(&E::ShowFrameDepth), 22},
         {SlotOf(&E::ShowShadowMapDepth), 23},
         {SlotOf(&E::ShowAssertGraphic), 24},
         {SlotOf(&E::SetBackground), 25},
-        {SlotOf(&E::RemoveBackground), 26},
-        {SlotOf(&E::GetCurrentBackground), 27},
+        {SlotOf(&E::ForgetBackground), 26},
+        {SlotOf(&E::GetBackground), 27},
         {SlotOf(&E::PushBatchFilter), 28},
         {SlotOf(&E::PopBatchFilter), 29},
         {SlotOf(&E::PushGeometryFilter), 30},
         {SlotOf(&E::PopGeometryFilter), 31},
-        {SlotOf(&E::PresentOwnTarget), 32},
+        {SlotOf(&E::BlitToClient), 32},
         {SlotOf(&E::PushScreenCrop), 33},
         {SlotOf(&E::PopScreenCrop), 34},
         {SlotOf(&E::CreateOcclusionQuery), 35},
-        {SlotOf(&E::DeleteQuery), 36},
-        {SlotOf(&E::DeleteOcclusionQuery), 37},
-        {SlotOf(&E::GetQueryResult), 38},
+        {SlotOf(&E::DeleteOcclusionQuery), 36},
+        {SlotOf(&E::ReleaseOcclusionQueryBuffers), 37},
+        {SlotOf(&E::GetOcclusionQueryResult), 38},
         {SlotOf(&E::SetPointSize), 39},
-        {SlotOf(&E::SetScreenFilter), 40},
-        {SlotOf(&E::SetAmbientOcclusionEnabled), 41},
-        {SlotOf(&E::SetAmbientOcclusion), 42},
-        {SlotOf(&E::SetEdges), 43},
+        {SlotOf(&E::SetEffectTwo), 40},
+        {SlotOf(&E::SetEffectThree), 41},
+        {SlotOf(&E::SetEffectThreeParameters), 42},
+        {SlotOf(&E::SetEffectOneParameters), 43},
         {SlotOf(&E::RenderPostProcessing), 44},
         {SlotOf(&E::SetEffectViewport), 45},
         {SlotOf(&E::SetPlanarDimming), 46},
         {SlotOf(&E::SetBlackBackground), 47},
-        {SlotOf(&E::SetBlackAndWhiteOnly), 48},
-        {SlotOf(&E::UpdateBackings), 49},
+        {SlotOf(&E::SetBlackAndWhite), 48},
+        {SlotOf(&E::GetObjectRenderData), 49},
         {SlotOf(&E::RenderGroundShadows), 50},
         {SlotOf(&E::GetGLStateMgr), 51},
         {SlotOf(&E::PushGLState), 52},
         {SlotOf(&E::PopGLState), 53},
         {SlotOf(&E::SetLights), 54},
         {SlotOf(&E::ClearLights), 55},
-        {SlotOf(&E::SetSectionCapData), 56},
+        {SlotOf(&E::SetSectionCapParameters), 56},
         {SlotOf(&E::EnableSectionCaps), 57},
         {SlotOf(&E::DisableSectionCaps), 58},
         {SlotOf(&E::PushDepthRender), 59},
@@ -1529,9 +1575,9 @@ TEST(RenderEngineSlots, EveryOperationHoldsItsSlotOfTheTable)
         {SlotOf(&E::BindOutputFrameBuffer), 63},
         {SlotOf(&E::SetRenderTarget), 64},
         {SlotOf(&E::BeginFrame), 65},
-        {SlotOf(&E::SetColorAttachment0), 66},
-        {SlotOf(&E::GetClientFrameBuffer), 67},
-        {SlotOf(&E::GetClientColorTexture), 68},
+        {SlotOf(&E::EnableColorAttachment), 66},
+        {SlotOf(&E::GetOutputFrameBuffer), 67},
+        {SlotOf(&E::GetColorTexture), 68},
         {SlotOf(&E::GetClearColor), 69},
         {SlotOf(&E::SetClearColor), 70},
         {SlotOf(&E::GetClearDepth), 71},
@@ -1539,23 +1585,23 @@ TEST(RenderEngineSlots, EveryOperationHoldsItsSlotOfTheTable)
         {SlotOf(&E::ClearDepthBuffer), 73},
         {SlotOf(&E::DrawHorizon), 74},
         {SlotOf(&E::DrawSkybox), 75},
-        {SlotOf(&E::GetClientDepthTexture), 76},
-        {SlotOf(&E::ClearRenderQueues), 77},
-        {SlotOf(&E::ClearPlanarQueues), 78},
+        {SlotOf(&E::GetDepthTexture), 76},
+        {SlotOf(&E::ClearAllQueues), 77},
+        {SlotOf(&E::ClearGeometryQueues), 78},
         {SlotOf(&E::ClearTransparentQueues), 79},
         {SlotOf(&E::PushTransparentQueues), 80},
         {SlotOf(&E::PopTransparentQueues), 81},
         {SlotOf(&E::PushLineSmoothing), 82},
         {SlotOf(&E::PopLineSmoothing), 83},
-        {SlotOf(&E::ClearCropDrawLists), 84},
+        {SlotOf(&E::ClearCropLists), 84},
         {SlotOf(&E::PushQueueClearing), 85},
         {SlotOf(&E::PopQueueClearing), 86},
         {SlotOf(&E::ResolveFrame), 87},
         {SlotOf(&E::ReleaseTarget), 88},
         {SlotOf(&E::ResolveFrameFresh), 89},
         {SlotOf(&E::ReleaseTargetAgain), 90},
-        {SlotOf(&E::SelectClientColorTexture), 91},
-        {SlotOf(&E::ClearColorTextureSelection), 92},
+        {SlotOf(&E::BeginAlternateTarget), 91},
+        {SlotOf(&E::EndAlternateTarget), 92},
         {SlotOf(&E::SetPolygonOffset), 93},
         {SlotOf(&E::SetBasePolygonOffset), 94},
         {SlotOf(&E::MarkProgramsDirty), 95},
@@ -1565,15 +1611,15 @@ TEST(RenderEngineSlots, EveryOperationHoldsItsSlotOfTheTable)
         {SlotOf(&E::GetVramBytesCounter), 99},
         {SlotOf(&E::EmptyHook1), 100},
         {SlotOf(&E::EmptyHook2), 101},
-        {SlotOf(&E::RunOnBackings), 102},
-        {SlotOf(&E::UpdateAllBackings), 103},
-        {SlotOf(&E::FlushBacking), 104},
-        {SlotOf(&E::FlushAllBackings), 105},
+        {SlotOf(static_cast<bool (E::*)(const IRenderEngine::MeshVisitFunction&)>(&E::VisitMeshesWith)), 102},
+        {SlotOf(&E::VisitMeshes), 103},
+        {SlotOf(&E::RefreshMesh), 104},
+        {SlotOf(&E::ForEachMeshLocked), 105},
         {SlotOf(&E::ReportBufferMemory), 106},
-        {SlotOf(&E::GetLastMemBlockReport), 107},
-        {SlotOf(&E::ForEachBatchBacking), 108},
-        {SlotOf(&E::Defragment), 109},
-        {SlotOf(&E::GetStatsText), 110},
+        {SlotOf(&E::DescribeLastMemBlock), 107},
+        {SlotOf(&E::ForEachBatchList), 108},
+        {SlotOf(&E::EmptyHook3), 109},
+        {SlotOf(&E::GetLabel), 110},
         {SlotOf(&E::GetStatsTitle), 111},
     };
     for (const auto& [slot, expected] : rows)
@@ -1581,16 +1627,19 @@ TEST(RenderEngineSlots, EveryOperationHoldsItsSlotOfTheTable)
     // The engine's own operations follow the table.
     EXPECT_EQ(SlotOf(&E::GetShaderMgr), 112);
     EXPECT_GT(SlotOf(&E::ReleaseProgram), 112);
+    EXPECT_GT(SlotOf(&E::UpdateBackings), SlotOf(&E::ReleaseProgram));
+    EXPECT_GT(SlotOf(&E::RunOnBackings), SlotOf(&E::UpdateBackings));
+    EXPECT_GT(SlotOf(&E::UpdateAllBackings), SlotOf(&E::RunOnBackings));
 }
 
 // An engine that notes the backings its hook is told of.
 class HookedEngine : public RenderEngine {
 public:
     using RenderEngine::RenderEngine;
-    BatchBacking* OnBackingUpdated(BatchBacking* backing, bool changed) override
+    BatchBacking* PassThrough(BatchBacking* backing, bool changed) override
     {
         updated.emplace_back(backing, changed);
-        return RenderEngine::OnBackingUpdated(backing, changed);
+        return RenderEngine::PassThrough(backing, changed);
     }
     std::vector<std::pair<BatchBacking*, bool>> updated;
 };
@@ -1602,14 +1651,14 @@ TEST_F(RenderEngineTest, TheBackingOperationsPublishThroughTheBackingsAndTellThe
     HookedEngine& e = *hooked;
     engine = std::move(hooked);
     BatchBacking* sentinel = reinterpret_cast<BatchBacking*>(&e);
-    EXPECT_EQ(e.IRenderEngine::OnBackingUpdated(sentinel, false), sentinel) << "the hook answers its backing";
+    EXPECT_EQ(e.IRenderEngine::PassThrough(sentinel, false), sentinel) << "the hook answers its backing";
 
     GraphicObject& box = AddBox(1, {-1, -1, -1}, {1, 1, 1}, {0.5f, 0.5f, 0.5f, 1.0f});
     for (auto& [key, instance] : box.fInstances)
         octree->InsertObject(box, instance);
     e.UpdateBackings(objects);
     std::vector<BatchBacking*> backings;
-    e.ForEachBatchBacking([&](BatchBacking* backing) {
+    e.ForEachBatchList([&](BatchBacking* backing) {
         backings.push_back(backing);
         return true;
     });
@@ -1623,7 +1672,7 @@ TEST_F(RenderEngineTest, TheBackingOperationsPublishThroughTheBackingsAndTellThe
     EXPECT_FALSE(e.HandleChanges(nullptr, 1, 0, 0));
     std::vector<BatchBacking*> uploaded;
     for (BatchBacking* backing : backings)
-        if (e.FlushBacking(backing))
+        if (e.RefreshMesh(backing))
             uploaded.push_back(backing);
     ASSERT_FALSE(uploaded.empty()) << "the written levels were pending";
     ASSERT_EQ(e.updated.size(), uploaded.size()) << "the hook hears of every upload and of nothing else";
@@ -1650,9 +1699,9 @@ TEST_F(RenderEngineTest, TheBackingOperationsPublishThroughTheBackingsAndTellThe
         }
     }
     for (BatchBacking* backing : backings)
-        EXPECT_FALSE(e.FlushBacking(backing)) << "nothing is left to upload";
+        EXPECT_FALSE(e.RefreshMesh(backing)) << "nothing is left to upload";
     EXPECT_EQ(e.updated.size(), uploaded.size());
-    EXPECT_FALSE(e.FlushBacking(nullptr));
+    EXPECT_FALSE(e.RefreshMesh(nullptr));
 
     const bool stop = true;
     EXPECT_FALSE(e.RunOnBackings(&stop));
@@ -1661,9 +1710,9 @@ TEST_F(RenderEngineTest, TheBackingOperationsPublishThroughTheBackingsAndTellThe
 
     RenderBackings& all = *e.GetBatchBackings();
     EXPECT_EQ(e.ReportBufferMemory(), BufferMemoryReport(all));
-    EXPECT_EQ(e.GetLastMemBlockReport(), GetLastMemBlockReport(all));
+    EXPECT_EQ(e.DescribeLastMemBlock(), GetLastMemBlockReport(all));
     EXPECT_EQ(e.GetStatsTitle(), GetStatsTitle());
-    EXPECT_EQ(e.GetStatsText(), "");
+    EXPECT_EQ(e.GetLabel(), "");
 }
 
 TEST_F(RenderEngineTest, ReloadingTheProgramsBuildsThemAgainAndTheAssertIndicatorAnswersItsDrawing)
@@ -1688,6 +1737,29 @@ TEST_F(RenderEngineTest, ReloadingTheProgramsBuildsThemAgainAndTheAssertIndicato
     EXPECT_TRUE(engine->ShowAssertGraphic());
 }
 
+// With shadows on, the lit programs are rebuilt when the casters the shadow
+// manager was handed change, whatever the engine's own light sets count.
+TEST_F(RenderEngineTest, TheLitProgramsFollowTheShadowManagersCasters)
+{
+    LightList directional;
+    directional.fCount = 1;
+    directional.fPositions = {{0, 0, 1, 0}};
+    directional.fCastsShadows = {1};
+    directional.fNumShadowCasters = 1;
+    ShadowMgr& shadows = engine->GetShadowMgr();
+    shadows.fShadowMode = 1;
+    engine->SetLights(nullptr, &directional, nullptr, true);
+    EXPECT_TRUE(engine->CheckFrameLights()) << "a new light";
+    EXPECT_FALSE(engine->CheckFrameLights()) << "nothing changed";
+    shadows.fDirList = &directional;
+    EXPECT_TRUE(engine->CheckFrameLights()) << "the shadow manager now holds a caster";
+    EXPECT_FALSE(engine->CheckFrameLights());
+    shadows.fDirList = nullptr;
+    shadows.fShadowMode = 0;
+    EXPECT_FALSE(engine->CheckFrameLights()) << "without shadows the casters are not compared";
+    engine->ClearLights();
+}
+
 TEST_F(RenderEngineTest, TheEffectTargetsAreCountedInVideoMemoryAtTheFramesSize)
 {
     PushTopCamera(16, 8);
@@ -1701,9 +1773,9 @@ TEST_F(RenderEngineTest, TheEffectTargetsAreCountedInVideoMemoryAtTheFramesSize)
         engine->BindOutputFrameBuffer(false);
         return *engine->GetVramBytesCounter();
     };
-    ASSERT_TRUE(engine->SetEdges(true, 70, 1));
+    ASSERT_TRUE(engine->SetEffectOneParameters(true, 70, 1));
     const uint64_t edges = frame(16, 8);
-    ASSERT_TRUE(engine->SetAmbientOcclusion(true, 100.0, 1.0));
+    ASSERT_TRUE(engine->SetEffectThreeParameters(true, 100.0, 1.0));
     const uint64_t occlusion = frame(16, 8);
     EXPECT_EQ(occlusion, edges) << "every effect target exists from the first frame on";
     EXPECT_EQ(frame(32, 8), 2 * occlusion - 32 * 8 * 4)
@@ -1744,7 +1816,7 @@ TEST_F(RenderEngineTest, RemovingThePairsOfAMeshWithoutRenderDataMakesNone)
     InstanceMetaData& instance = box.fInstances.begin()->second;
     ASSERT_FALSE(instance.HasRenderData(box.fSolid[0]));
     EXPECT_TRUE(engine->RemoveMeshFromAllBatches(box.fSolid[0], instance, true));
-    EXPECT_TRUE(engine->RemoveLODMeshes(box.fSolid[0], instance, false));
+    EXPECT_TRUE(engine->RemoveMeshFromAllBatches(box.fSolid[0], instance, false));
     EXPECT_FALSE(instance.HasRenderData(box.fSolid[0]));
 }
 

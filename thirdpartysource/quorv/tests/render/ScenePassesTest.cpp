@@ -155,7 +155,7 @@ TEST_F(ScenePassesTest, EachPassDrawsTheObjectsOfItsKindWhereTheyLie)
         EXPECT_TRUE(PixelShows(frame, -2.5, 2.5, Shows::kBlack)) << "empty corner, flags " << c.flags;
         EXPECT_TRUE(PixelShows(frame, -1.5, -0.5, Shows::kBlack)) << "beside the line, flags " << c.flags;
         EXPECT_GT(indices, 0) << c.flags;
-        EXPECT_TRUE(engine->AreQueuesEmpty()) << "nothing queued is left for the next frame, flags " << c.flags;
+        EXPECT_TRUE(engine->HasNothingToRender()) << "nothing queued is left for the next frame, flags " << c.flags;
     }
 }
 
@@ -180,7 +180,7 @@ TEST_F(ScenePassesTest, ASecondFrameWithNothingChangedGivesTheSamePicture)
     ASSERT_GT(queued, 0);
     const Image lines = Frame(0x0004);
     EXPECT_TRUE(PixelShows(lines, -2.5, -2.5, Shows::kBlack)) << "the wireframe frame draws no solid";
-    EXPECT_TRUE(engine->AreQueuesEmpty());
+    EXPECT_TRUE(engine->HasNothingToRender());
     // Plan objects and lines twice: the same picture too.
     const Image plan = Frame(0x0004 | 0x0008);
     EXPECT_TRUE(PixelShows(plan, 2.5, 2.5, Shows::kYellow));
@@ -220,7 +220,7 @@ TEST_F(ScenePassesTest, AShadedFrameDrawsTheLinesOfTheSolidsWithThem)
             EXPECT_EQ(cyan(frame, x, -0.5625), c.edges) << "edge at x = " << x << ", flags " << c.flags;
         EXPECT_TRUE(PixelShows(frame, 1.0, -0.5625, Shows::kBlack)) << "past its end, flags " << c.flags;
         EXPECT_TRUE(PixelShows(frame, -1.5, -1.0, Shows::kBlack)) << "below it, flags " << c.flags;
-        EXPECT_TRUE(engine->AreQueuesEmpty()) << c.flags;
+        EXPECT_TRUE(engine->HasNothingToRender()) << c.flags;
     }
 }
 
@@ -282,7 +282,7 @@ TEST_F(ScenePassesTest, TheHiddenLinePathDrawsTheLinesOverTheScenesDepthOnly)
     EXPECT_TRUE(PixelShows(frame, -2.5, -3.0625, Shows::kBlack)) << "the lower line inside the box";
     EXPECT_TRUE(PixelShows(frame, -1.5, 0.5625, Shows::kGreen)) << "the first line";
     EXPECT_TRUE(PixelShows(frame, 2.5, 2.5, Shows::kBlack)) << "the plan fill gives depth only";
-    EXPECT_TRUE(engine->AreQueuesEmpty());
+    EXPECT_TRUE(engine->HasNothingToRender());
 }
 
 namespace {

@@ -378,7 +378,7 @@ TEST_F(WorkListTest, ASupersededJobStopsBeforeThePairsAndBetweenNodesOldestFirst
     EXPECT_FALSE(FinePlaced(1)) << "the job stopped before the newer one";
     EXPECT_EQ(node->fWorkCompletedTime, 2000);
     EXPECT_GT(far->fWorkCompletedTime, 1000);
-    engine->RemoveLODMeshes(mesh, other.fInstances.begin()->second, true);
+    engine->RemoveMeshFromAllBatches(mesh, other.fInstances.begin()->second, true);
     other.fInstances.begin()->second.RenderData(mesh)->fOctNode = nullptr;
 }
 
@@ -444,7 +444,7 @@ TEST_F(WorkListTest, AnInstanceLoadTakesOneStepOfEachTouchedBackingsChanges)
         InstanceMetaData& instance = object.fInstances.begin()->second;
         OctNode* node = octree->fRoots.at(0).root;
         // The coarse level is drawn already; the load brings the fine one.
-        ASSERT_TRUE(engine->AddMesh(mesh, instance, 0, false, node->fBatches));
+        ASSERT_TRUE(engine->InsertMesh(mesh, instance, 0, false, node->fBatches));
         Frame();
         RenderData& rd = DataOf(1);
         ASSERT_NE(rd.fBacking, nullptr);
@@ -520,6 +520,19 @@ TEST_F(WorkListTest, MeshVisitsRunUnderTheEngineLockOnlyWithGLRendering)
     EXPECT_FALSE(engine->VisitMeshesWith(slow, true, true));
     other.join();
     EXPECT_EQ(most.load(), 1);
+    // Through the interface the engine tells the visit itself whether it
+    // runs on the owner thread.
+    IRenderEngine& e = *engine;
+    sawOwner = false;
+    EXPECT_TRUE(e.VisitMeshesWith(visit));
+    EXPECT_TRUE(sawOwner) << "the test runs on the thread that made the registry";
+    std::thread worker([&] { EXPECT_TRUE(e.VisitMeshes(visit)); });
+    worker.join();
+    EXPECT_FALSE(sawOwner);
+    {
+        AdvancedPath off{false};
+        EXPECT_FALSE(e.VisitMeshes(visit)) << "no GL rendering: nothing runs";
+    }
 }
 
 // The texture resolution follows the size on screen: past 48 pixels per

@@ -79,7 +79,8 @@ inline std::array<double, 16> Translation(double x, double y, double z)
 // Takes every (instance, mesh) pair of the objects out of its batches and
 // backings, so that the objects can go before the octrees and the engine.
 // `owner` is whatever holds the backings (a render engine or the backings
-// themselves): anything with RemoveLODMeshes(mesh, instance, true).
+// themselves): the engine's RemoveMeshFromAllBatches or the backings'
+// RemoveLODMeshes, with (mesh, instance, true).
 template <typename BackingsOwner>
 void RemoveAllPairs(std::map<uint64_t, Quorv::GraphicObject>& objects, BackingsOwner& owner)
 {
@@ -87,7 +88,10 @@ void RemoveAllPairs(std::map<uint64_t, Quorv::GraphicObject>& objects, BackingsO
         for (auto& entry : object.fInstances)
             object.ForEachMesh([&, &instance = entry.second](Quorv::Mesh* mesh) {
                 if (instance.HasRenderData(*mesh)) {
-                    owner.RemoveLODMeshes(*mesh, instance, true);
+                    if constexpr (requires { owner.RemoveMeshFromAllBatches(*mesh, instance, true); })
+                        owner.RemoveMeshFromAllBatches(*mesh, instance, true);
+                    else
+                        owner.RemoveLODMeshes(*mesh, instance, true);
                     instance.RenderData(*mesh)->fOctNode = nullptr;
                 }
                 return true;

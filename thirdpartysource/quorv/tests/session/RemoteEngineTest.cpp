@@ -272,14 +272,14 @@ class AvatarRecorder : public IRenderEngine {
 public:
     GLStateMgr* GetGLStateMgr() override { return nullptr; }
     uint64_t* GetVramBytesCounter() override { return &vram; }
-    bool AddMesh(Mesh& mesh, InstanceMetaData& instance, uint64_t level, bool, std::list<Batch*>&,
-                 std::vector<BatchBacking*>*, std::function<void()>) override
+    bool InsertMesh(Mesh& mesh, InstanceMetaData& instance, uint64_t level, bool, std::list<Batch*>&,
+                    std::vector<BatchBacking*>*, std::function<void()>) override
     {
         added.push_back({&mesh, &instance, level});
         instance.RenderData(mesh);  // as batching gives the pair its record
         return true;
     }
-    bool RemoveLODMeshes(Mesh& mesh, InstanceMetaData& instance, bool final) override
+    bool RemoveMeshFromAllBatches(Mesh& mesh, InstanceMetaData& instance, bool final) override
     {
         removed.push_back({&mesh, &instance, final ? 1u : 0u});
         return true;

@@ -183,12 +183,12 @@ void StateSwitchesManaged(benchmark::State& state)
     states.LoadState(SnapshotKey(0));
     for (auto _ : state) {
         for (int i = 0; i < 1000; ++i) {
-            PushState(states, states.fDepthTest, true, &GLStateMgr::SetDepthTest);
-            PushState(states, states.fBlend, (i % 8) == 0, &GLStateMgr::SetBlend);
+            PushState(states, states.fDepthTest, true, &GLStateMgr::SetDepthTestEnabled);
+            PushState(states, states.fBlend, (i % 8) == 0, &GLStateMgr::SetBlendEnabled);
             PushState(states, states.fDepthMask, true, &GLStateMgr::SetDepthMask);
             PopState(states, states.fDepthMask, &GLStateMgr::SetDepthMask);
-            PopState(states, states.fBlend, &GLStateMgr::SetBlend);
-            PopState(states, states.fDepthTest, &GLStateMgr::SetDepthTest);
+            PopState(states, states.fBlend, &GLStateMgr::SetBlendEnabled);
+            PopState(states, states.fDepthTest, &GLStateMgr::SetDepthTestEnabled);
         }
         glFinish();
     }
