@@ -22,6 +22,7 @@
 #include "HostWalls.h"
 #include "IIFCSupport.h"
 #include "IKXInsertService.h"
+#include "IObjectDirection.h"
 #include "RevitTestFixture.h"
 #include "ydhost/Slabs.h"
 #include "revitimport/RevitBuildingReaders.h"
@@ -1368,6 +1369,39 @@ TEST_F(RevitBuildingTest, EllipsesAreOvals) {
   EXPECT_NEAR(o.box.right - o.box.left, 8 * kFt, 1e-6);
   EXPECT_NEAR(o.box.top - o.box.bottom, 4 * kFt, 1e-6);
   EXPECT_NEAR(std::fmod(o.rotation + 360, 360), 270, 1e-6);
+}
+
+// The host's oval service places the oval as each value is given, with no
+// call to finish it; a shape moved since keeps its place when only one of
+// its values is given again.
+TEST_F(RevitBuildingTest, TheOvalServiceAppliesEachValueAtOnce) {
+  YCOMPtr<Yardlow::Extension::IRoundRectShape> ovals =
+      QueryHostInterface<Yardlow::Extension::IRoundRectShape>(IID_IObjectDirection4);
+  ASSERT_TRUE(ovals);
+  const KDObjectHandle h = ovals->CreateShape();
+  ASSERT_TRUE(h);
+  const ydhost::Object& o = *Doc().Find(ydhost::Document::IdOf(h));
+  ovals->SetDirectionVector(h, Pt(0, 2));
+  ovals->SetHeight(h, 40);
+  ovals->SetWidth(h, 80);
+  ovals->SetOrigin(h, Pt(100, 50));
+  // Width along +y from the corner (100, 50), height along -x: centred at
+  // (80, 90), its box unturned 80 by 40, turned a quarter round.
+  EXPECT_NEAR((o.box.left + o.box.right) / 2, 80, 1e-9);
+  EXPECT_NEAR((o.box.top + o.box.bottom) / 2, 90, 1e-9);
+  EXPECT_NEAR(o.box.right - o.box.left, 80, 1e-9);
+  EXPECT_NEAR(o.box.top - o.box.bottom, 40, 1e-9);
+  EXPECT_NEAR(o.rotation, 90, 1e-9);
+  ydhost::Object& moved = Doc().Change(o.id);
+  moved.box = WorldRect{moved.box.top + 10, moved.box.left, moved.box.bottom + 10, moved.box.right};
+  ovals->SetWidth(h, 60);
+  // The corner is where the move put it, (100, 60): the centre 30 along
+  // the width from it and 20 along the height.
+  EXPECT_NEAR((o.box.left + o.box.right) / 2, 80, 1e-9);
+  EXPECT_NEAR((o.box.top + o.box.bottom) / 2, 90, 1e-9);
+  EXPECT_NEAR(o.box.right - o.box.left, 60, 1e-9);
+  EXPECT_NEAR(o.box.top - o.box.bottom, 40, 1e-9);
+  EXPECT_NEAR(o.rotation, 90, 1e-9);
 }
 
 }  // namespace

@@ -723,7 +723,11 @@ TEST_F(RevitImportTest, ExportMaterialColourFromObjectOrClass) {
   ASSERT_NE(fore.red >> 8 | (fore.green >> 8) << 8 | (fore.blue >> 8) << 16, r | g << 8 | b << 16);
   object->attrs.byClass |= 1u;
   object->classIndex = 9999;
+  host.Log().Clear();
   EXPECT_EQ(colourOf(creator.GetMaterialId(h, db)), std::make_tuple(212, 212, 212, std::string("Material_13948116")));
+  // The class is tested through the wide interface, not a numbered routine.
+  EXPECT_EQ(host.Log().Count("ISDK::IsValidClass"), 1u);
+  EXPECT_EQ(host.Log().Count("JD_IsValidClassIndex"), 0u);
   db.commitTransaction();
 }
 
@@ -790,8 +794,12 @@ TEST_F(RevitImportTest, ExportPassRenderModeAndInvisibleClasses) {
   JD_SetObjectClass(gHostCallBack, ydhost::Document::HandleOf(walls[0]->id), hidden);
   JD_SetClassVisibility(gHostCallBack, hidden, false);
   Doc().Find(walls[1]->id)->classIndex = 9999;
+  host.Log().Clear();
   ASSERT_TRUE(exporter.ExportToFile(FileOf(path.string()).Get()));
   EXPECT_EQ(ShapesIn(path), all - 1);
+  // Each object's class is tested through the wide interface.
+  EXPECT_GT(host.Log().Count("ISDK::IsValidClass"), 0u);
+  EXPECT_EQ(host.Log().Count("JD_IsValidClassIndex"), 0u);
   std::filesystem::remove(path);
 }
 

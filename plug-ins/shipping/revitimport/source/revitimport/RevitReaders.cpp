@@ -444,8 +444,6 @@ KDObjectHandle MakeOval(const OdGePoint3d& center, double radiusX, double radius
   ovals->SetHeight(oval, h);
   ovals->SetWidth(oval, w);
   ovals->SetOrigin(oval, Pt(c.x - w / 2 * d.x - h / 2 * e.x, c.y - w / 2 * d.y - h / 2 * e.y));
-  // The service's values take effect together.
-  ovals->Commit(oval);
   return oval;
 }
 
