@@ -2054,6 +2054,23 @@ using OdBmFamilyPtr = OdSmartPtr<OdBmFamily>;
 using OdBmFamilySymbolPtr = OdSmartPtr<OdBmFamilySymbol>;
 using OdBmFamilyInstancePtr = OdSmartPtr<OdBmFamilyInstance>;
 using OdBmHostObjAttrPtr = OdSmartPtr<OdBmHostObjAttr>;
+using OdBmBasicWallTypePtr = OdSmartPtr<OdBmBasicWallType>;
+using OdBmFloorAttributesPtr = OdSmartPtr<OdBmFloorAttributes>;
+using OdBmMaterialElemPtr = OdSmartPtr<OdBmMaterialElem>;
+using OdBmDBViewPtr = OdSmartPtr<OdBmDBView>;
+using OdBmDBDrawingPtr = OdSmartPtr<OdBmDBDrawing>;
+using OdBmDBViewDraftingPtr = OdSmartPtr<OdBmDBViewDrafting>;
+using OdBmViewportPtr = OdSmartPtr<OdBmViewport>;
+using OdBmDatumPlanePtr = OdSmartPtr<OdBmDatumPlane>;
+using OdBmSketchPlanePtr = OdSmartPtr<OdBmSketchPlane>;
+using OdBmVarSketchPtr = OdSmartPtr<OdBmVarSketch>;
+using OdBmShaftOpeningPtr = OdSmartPtr<OdBmShaftOpening>;
+using OdBmGStyleElemPtr = OdSmartPtr<OdBmGStyleElem>;
+using OdBmCategoryElemPtr = OdSmartPtr<OdBmCategoryElem>;
+using OdBmFontElemPtr = OdSmartPtr<OdBmFontElem>;
+using OdBmTextNoteAttributesPtr = OdSmartPtr<OdBmTextNoteAttributes>;
+using OdBmRampSymPtr = OdSmartPtr<OdBmRampSym>;
+using OdBmRampAttributesPtr = OdSmartPtr<OdBmRampAttributes>;
 
 // The database's table of element records, in the order they were read.
 class OdBmElementTable {
