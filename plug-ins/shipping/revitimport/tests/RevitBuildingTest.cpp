@@ -19,6 +19,7 @@
 #include <vector>
 
 #include "HostRequestBlock.h"
+#include "KitObjects.h"
 #include "HostWalls.h"
 #include "IIFCSupport.h"
 #include "IKXInsertService.h"
@@ -414,7 +415,7 @@ TEST_F(RevitBuildingTest, FloorsAreSlabsWithHolesAtTheirHeights) {
   {
     OdBmLoaderHostAppServices services;
     auto db = services.readFile(OdString::fromUtf8(Data("building.rvt")));
-    const OdBmMaterial* m = db->get<OdBmMaterial>(OdBmObjectId(10));
+    const OdBmMaterial* m = OpenAs<OdBmMaterial>(db, OdBmObjectId(10));
     ASSERT_TRUE(m);
     const uint16_t c = uint16_t(YDFC::Tools::CRGBColor(m->color.red, m->color.green, m->color.blue).GetColorIndex(true));
     EXPECT_EQ(slabs[0]->attrs.colors.penFore, c);
@@ -1209,7 +1210,7 @@ TEST_F(RevitImportTest, RampsOfOneRunAreTheHostsRamp) {
   {
     OdBmLoaderHostAppServices services;
     auto db = services.readFile(OdString::fromUtf8(Data("building.rvt")));
-    const OdBmMaterial* m = db->get<OdBmMaterial>(OdBmObjectId(10));
+    const OdBmMaterial* m = OpenAs<OdBmMaterial>(db, OdBmObjectId(10));
     ASSERT_TRUE(m);
     const uint16_t c = uint16_t(YDFC::Tools::CRGBColor(m->color.red, m->color.green, m->color.blue).GetColorIndex(true));
     EXPECT_EQ(ramps[0]->attrs.colors.penFore, c);
@@ -1295,10 +1296,10 @@ TEST(RevitKitSketches, FormsKeepTheirSketchesOnTheirDatumPlanes) {
                               "");
   ASSERT_TRUE(db);
   auto datumOf = [&](OdBmObjectId sketch) -> const OdBmDatumPlane* {
-    const OdBmSketchPlane* plane = db->get<OdBmSketchPlane>(db->get<OdBmSketch>(sketch)->getSketchPlaneId());
+    const OdBmSketchPlane* plane = OpenAs<OdBmSketchPlane>(db, OpenAs<OdBmSketch>(db, sketch)->getSketchPlaneId());
     const auto& ref = plane->getPlane();
     if (!ref || !ref->isKindOf(OdBmOnDatumPlaneRef::desc())) return nullptr;
-    return db->get<OdBmDatumPlane>(static_cast<const OdBmOnDatumPlaneRef&>(*ref).getDatumPlaneId());
+    return OpenAs<OdBmDatumPlane>(db, static_cast<const OdBmOnDatumPlaneRef&>(*ref).getDatumPlaneId());
   };
   const auto& blend = static_cast<const OdBmBlendElem&>(*db->getElements()[0]);
   const OdBmDatumPlane* level = datumOf(blend.getSketchIdsItem(0));
@@ -1427,7 +1428,7 @@ TEST_F(RevitBuildingTest, ViewsByTheirFormatAndAPlanWithoutAViewport) {
   for (size_t i = 0; i < 5; ++i) EXPECT_EQ(db->getViews()[i]->getBaseViewNameFormat(), formats[i]) << i;
   EXPECT_TRUE(db->getViews()[0]->getBaseViewportId().isNull());
   ASSERT_FALSE(db->getViews()[1]->getBaseViewportId().isNull());
-  EXPECT_EQ(db->get<OdBmViewport>(db->getViews()[1]->getBaseViewportId())->getDbViewId().getHandle(), 101);
+  EXPECT_EQ(OpenAs<OdBmViewport>(db, db->getViews()[1]->getBaseViewportId())->getDbViewId().getHandle(), 101);
   SRevitImportOptions o = All3D2D(true);
   CRevitImporter importer;
   ASSERT_TRUE(ImportWith(importer, path, &o));
