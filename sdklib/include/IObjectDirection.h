@@ -27,9 +27,9 @@ class YD_EXPORT_TYPE IObjectDirection : public IYDUnknown {
 
 // The rounded-rectangle service's own operations, after the direction ones:
 // a rounded rectangle given by its lower-left corner, the unit direction of
-// its first side, its height and width and its two corner diameters; the
-// values take effect together at Commit. The reader comes last so that the
-// slots before it keep their places.
+// its first side, its height and width and its two corner diameters; each
+// setter takes effect at once, and Commit finishes the object after them.
+// The reader comes last so that the slots before it keep their places.
 class YD_EXPORT_TYPE IRoundRectShape : public IObjectDirection {
  public:
   virtual void SetOrigin(KDObjectHandle object, const WorldPt& origin) = 0;

@@ -2054,6 +2054,23 @@ using OdBmFamilyPtr = OdSmartPtr<OdBmFamily>;
 using OdBmFamilySymbolPtr = OdSmartPtr<OdBmFamilySymbol>;
 using OdBmFamilyInstancePtr = OdSmartPtr<OdBmFamilyInstance>;
 using OdBmHostObjAttrPtr = OdSmartPtr<OdBmHostObjAttr>;
+using OdBmBasicWallTypePtr = OdSmartPtr<OdBmBasicWallType>;
+using OdBmFloorAttributesPtr = OdSmartPtr<OdBmFloorAttributes>;
+using OdBmMaterialElemPtr = OdSmartPtr<OdBmMaterialElem>;
+using OdBmDBViewPtr = OdSmartPtr<OdBmDBView>;
+using OdBmDBDrawingPtr = OdSmartPtr<OdBmDBDrawing>;
+using OdBmDBViewDraftingPtr = OdSmartPtr<OdBmDBViewDrafting>;
+using OdBmViewportPtr = OdSmartPtr<OdBmViewport>;
+using OdBmDatumPlanePtr = OdSmartPtr<OdBmDatumPlane>;
+using OdBmSketchPlanePtr = OdSmartPtr<OdBmSketchPlane>;
+using OdBmVarSketchPtr = OdSmartPtr<OdBmVarSketch>;
+using OdBmShaftOpeningPtr = OdSmartPtr<OdBmShaftOpening>;
+using OdBmGStyleElemPtr = OdSmartPtr<OdBmGStyleElem>;
+using OdBmCategoryElemPtr = OdSmartPtr<OdBmCategoryElem>;
+using OdBmFontElemPtr = OdSmartPtr<OdBmFontElem>;
+using OdBmTextNoteAttributesPtr = OdSmartPtr<OdBmTextNoteAttributes>;
+using OdBmRampSymPtr = OdSmartPtr<OdBmRampSym>;
+using OdBmRampAttributesPtr = OdSmartPtr<OdBmRampAttributes>;
 
 // The database's table of element records, in the order they were read.
 class OdBmElementTable {
@@ -2071,14 +2088,6 @@ class OdBmDatabase : public OdRxObject {
   OdRxClass* isA() const override { return desc(); }
   ~OdBmDatabase() override;
 
-  OdBmObject* getObject(OdBmObjectId id) const;
-  template <class T>
-  T* get(OdBmObjectId id) const {
-    OdBmObject* o = getObject(id);
-    if (!o) return nullptr;
-    if (!o->isKindOf(T::desc())) throw OdError_NotThatKindOfClass(o->isA()->name(), T::desc()->name());
-    return static_cast<T*>(o);
-  }
   const std::vector<OdBmElement*>& getElements() const { return fElements; }
   OdBmElementTable getElementTable() const { return OdBmElementTable(fElements); }
   const std::vector<OdBmDBView*>& getViews() const { return fViews; }
@@ -2117,6 +2126,20 @@ class OdBmDatabase : public OdRxObject {
   void setFolder(OdString folder) { fFolder = std::move(folder); }
 
  private:
+  // Outside the kit objects are opened through their ids (openObject,
+  // safeOpenObject), which hold them by counted pointers; the kit's own
+  // code looks them up directly.
+  friend class OdBmObjectId;
+  friend struct OdBmKitAccess;
+  OdBmObject* getObject(OdBmObjectId id) const;
+  template <class T>
+  T* get(OdBmObjectId id) const {
+    OdBmObject* o = getObject(id);
+    if (!o) return nullptr;
+    if (!o->isKindOf(T::desc())) throw OdError_NotThatKindOfClass(o->isA()->name(), T::desc()->name());
+    return static_cast<T*>(o);
+  }
+
   std::map<int64_t, OdBmObject*> fObjects;
   std::vector<OdBmElement*> fElements;
   std::vector<OdBmDBView*> fViews;

@@ -14,6 +14,7 @@
 #include <sstream>
 
 #include "OdBim.h"
+#include "OdKitAccess.h"
 #include "ydfc/tools/NlohmannJsonRead.h"
 
 using nlohmann::json;
@@ -989,7 +990,7 @@ OdBmVarSketch* ReadShaftSketch(const json& e, const OdBmShaftOpening& shaft) {
 
 template <class T>
 void Check(const OdBmDatabase& db, OdBmObjectId id, const char* what) {
-  if (!id.isNull()) db.get<T>(id) ? void() : throw OdError(eKeyNotFound, OdString(what));
+  if (!id.isNull()) OdBmKitAccess::get<T>(db, id) ? void() : throw OdError(eKeyNotFound, OdString(what));
 }
 
 // A compound document (the real file format) starts with these bytes.
@@ -1034,7 +1035,7 @@ OdBmDatabase::~OdBmDatabase() {
 }
 
 OdBmObjectPtr OdBmObjectId::openObject(const OdBmDatabase* db) const {
-  return OdBmObjectPtr(db ? db->getObject(*this) : nullptr);
+  return OdBmObjectPtr(db ? OdBmKitAccess::getObject(*db, *this) : nullptr);
 }
 
 OdBmObjectPtr OdBmObjectId::safeOpenObject(const OdBmDatabase* db) const {
@@ -1054,7 +1055,7 @@ void OdBmDatabase::setActiveViewId(OdBmObjectId id) {
 }
 
 const OdBmTextNoteAttributes* OdBmTextElement::attributesIn(const OdBmDatabase* db) const {
-  return db ? db->get<OdBmTextNoteAttributes>(attributes) : nullptr;
+  return db ? OdBmKitAccess::get<OdBmTextNoteAttributes>(*db, attributes) : nullptr;
 }
 
 OdBmObjectId OdBmDatabase::adopt(OdBmObject* object, int64_t handle) {
@@ -1471,7 +1472,7 @@ OdBmDatabasePtr OdBmLoaderHostAppServices::readText(const std::string& text, con
     OdBmFamilyTypePair pair;
     pair.name = symbol->typeName;
     pair.typeId = symbol->objectId();
-    db->get<OdBmFamily>(id)->familyTypes.types.push_back(pair);
+    OdBmKitAccess::get<OdBmFamily>(*db, id)->familyTypes.types.push_back(pair);
   }
   for (OdBmElement* e : db->getElements())
     if (e->isKindOf(OdBmSWall::desc())) WallRectangle(*static_cast<OdBmSWall*>(e));
@@ -1481,7 +1482,7 @@ OdBmDatabasePtr OdBmLoaderHostAppServices::readText(const std::string& text, con
         const auto* insert = static_cast<const OdBmFamilyInstance*>(e);
         if (insert->hostWall != wall->objectId() || insert->insert == OdBmFamilyInstance::kNoInsert) continue;
         if (insert->insert == OdBmFamilyInstance::kOtherInsert) {
-          const OdBmFamilySymbol* type = db->get<OdBmFamilySymbol>(insert->typeId);
+          const OdBmFamilySymbol* type = OdBmKitAccess::get<OdBmFamilySymbol>(*db, insert->typeId);
           if (!type || type->cutLoops.empty()) continue;
         }
         auto cut = std::make_shared<OdBmWallCutoutGStepBase>();
@@ -1495,7 +1496,7 @@ OdBmDatabasePtr OdBmLoaderHostAppServices::readText(const std::string& text, con
   // per type.
   std::map<int64_t, OdBmObjectId> mirroredSymbols;
   for (OdBmFamilyInstance* instance : mirrored) {
-    const OdBmFamilySymbol* type = instance->typeId.isNull() ? nullptr : db->get<OdBmFamilySymbol>(instance->typeId);
+    const OdBmFamilySymbol* type = instance->typeId.isNull() ? nullptr : OdBmKitAccess::get<OdBmFamilySymbol>(*db, instance->typeId);
     if (!type) Bad("a mirrored instance has a type");
     OdBmObjectId& symbol = mirroredSymbols[instance->typeId.getHandle()];
     if (symbol.isNull()) {
@@ -1516,7 +1517,7 @@ OdBmDatabasePtr OdBmLoaderHostAppServices::readText(const std::string& text, con
     if (e->isKindOf(OdBmRamp::desc())) {
       const auto* ramp = static_cast<const OdBmRamp*>(e);
       Check<OdBmLevel>(*db, ramp->getBottomId(), "bottom level");
-      if (const auto* attributes = db->get<OdBmRampAttributes>(ramp->getRampAttrId()))
+      if (const auto* attributes = OdBmKitAccess::get<OdBmRampAttributes>(*db, ramp->getRampAttrId()))
         Check<OdBmMaterial>(*db, odArrayAt(attributes->objectIdParams, 0), "ramp material");
     }
     Check<OdBmDBView>(*db, e->getOwnerDBViewId(), "owner view");
@@ -1525,7 +1526,7 @@ OdBmDatabasePtr OdBmLoaderHostAppServices::readText(const std::string& text, con
       // Inserts stand in straight or curved walls.
       const OdBmObjectId host = static_cast<OdBmFamilyInstance*>(e)->hostWall;
       Check<OdBmElement>(*db, host, "host wall");
-      if (const OdBmObject* wall = db->getObject(host))
+      if (const OdBmObject* wall = OdBmKitAccess::getObject(*db, host))
         if (!wall->isKindOf(OdBmSWall::desc()) && !wall->isKindOf(OdBmArcWall::desc()))
           throw OdError_NotThatKindOfClass(wall->isA()->name(), "OdBmSWall");
     }
@@ -1556,7 +1557,7 @@ OdBmDatabasePtr OdBmLoaderHostAppServices::readText(const std::string& text, con
   for (OdBmElement* e : db->getElements()) {
     if (!e->isKindOf(OdBmFloor::desc())) continue;
     auto* floor = static_cast<OdBmFloor*>(e);
-    const OdBmLevel* level = floor->getLevelId().isNull() ? nullptr : db->get<OdBmLevel>(floor->getLevelId());
+    const OdBmLevel* level = floor->getLevelId().isNull() ? nullptr : OdBmKitAccess::get<OdBmLevel>(*db, floor->getLevelId());
     const double top = (level ? level->elevation : 0) + floor->offset;
     if (floor->top != kOdBmNoValue) floor->top = top;
     if (floor->bottom != kOdBmNoValue) floor->bottom = top - floor->thickness;
@@ -1671,9 +1672,9 @@ std::string OdBmLoaderHostAppServices::writeText(const OdBmDatabase& db) const {
                  {"scale", v->scale}};
     if (!v->level.isNull()) view["level"] = v->level.getHandle();
     if (!v->getViewports().empty()) {
-      const auto* shown = db.getObject(v->getViewports().front());
+      const auto* shown = OdBmKitAccess::getObject(db, v->getViewports().front());
       const auto* viewport = shown && shown->isKindOf(OdBmViewport::desc()) ? static_cast<const OdBmViewport*>(shown) : nullptr;
-      const OdBmObject* drafting = viewport ? db.getObject(viewport->getDbViewId()) : nullptr;
+      const OdBmObject* drafting = viewport ? OdBmKitAccess::getObject(db, viewport->getDbViewId()) : nullptr;
       if (drafting && drafting->isKindOf(OdBmDBViewDrafting::desc()))
         view["sheetNumber"] = static_cast<const OdBmDBViewDrafting*>(drafting)->getSheetNumber().toUtf8();
     }

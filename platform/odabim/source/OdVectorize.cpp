@@ -7,13 +7,14 @@
 #include <iterator>
 
 #include "OdBim.h"
+#include "OdKitAccess.h"
 #include "Win32Glyphs.h"
 
 namespace {
 
 double LevelElevation(const OdBmElement& e) {
   if (e.getLevelId().isNull() || !e.database()) return 0;
-  const OdBmLevel* level = e.database()->get<OdBmLevel>(e.getLevelId());
+  const OdBmLevel* level = OdBmKitAccess::get<OdBmLevel>(*e.database(), e.getLevelId());
   return level ? level->elevation : 0;
 }
 
@@ -21,7 +22,7 @@ void Traits(const OdBmElement& e, OdGiGeometrySimplifier& out) {
   OdGiSubEntityTraits traits;
   traits.material = e.getMaterialId();
   if (!traits.material.isNull() && e.database())
-    if (const OdBmMaterial* m = e.database()->get<OdBmMaterial>(traits.material)) traits.color = m->color;
+    if (const OdBmMaterial* m = OdBmKitAccess::get<OdBmMaterial>(*e.database(), traits.material)) traits.color = m->color;
   out.onTraitsModified(traits);
 }
 
@@ -150,7 +151,7 @@ bool OdBmSWall::getBBox(OdGePoint3d& min, OdGePoint3d& max) const {
 }
 
 bool OdBmArcWallRectOpening::getBBox(OdGePoint3d& min, OdGePoint3d& max) const {
-  const OdBmArcWall* wall = database() ? database()->get<OdBmArcWall>(hostWall) : nullptr;
+  const OdBmArcWall* wall = database() ? OdBmKitAccess::get<OdBmArcWall>(*database(), hostWall) : nullptr;
   if (!wall || wall->radius <= 1e-13) return false;
   // Along the arc as it runs, from its start.
   const double turn = wall->endAngle >= wall->startAngle ? 1 : -1;
@@ -254,11 +255,11 @@ std::shared_ptr<OdBmFamInstSpec> OdBmFamilyInstance::getFamInstSpec() const {
 void OdBmFamilyInstance::subWorldDraw(OdGiGeometrySimplifier& out, bool in3D) const {
   if (invisible) return;
   Traits(*this, out);
-  const OdBmFamilySymbol* symbol = database() ? database()->get<OdBmFamilySymbol>(typeId) : nullptr;
+  const OdBmFamilySymbol* symbol = database() ? OdBmKitAccess::get<OdBmFamilySymbol>(*database(), typeId) : nullptr;
   if (!symbol) return;
   // The family's coordinates along the instance's axes, from its origin
   // above its level; a mirrored symbol runs its y axis the other way.
-  const OdBmFamilySymbol* placed = placedSymbol.isNull() ? symbol : database()->get<OdBmFamilySymbol>(placedSymbol);
+  const OdBmFamilySymbol* placed = placedSymbol.isNull() ? symbol : OdBmKitAccess::get<OdBmFamilySymbol>(*database(), placedSymbol);
   const bool mirrored = placed && placed->getMirrored();
   const double base = LevelElevation(*this), flip = mirrored ? -1 : 1;
   for (OdBmShell shell : symbol->shells) {
@@ -324,7 +325,7 @@ void DrawTextElement(const OdBmTextElement& text, const OdBmDatabase* db, const 
                      OdGiGeometrySimplifier& out) {
   OdBmFont font;
   if (const OdBmTextNoteAttributes* type = text.attributesIn(db))
-    if (const OdBmFontElem* f = db->get<OdBmFontElem>(type->getLineAndTextAttribute().getFontId())) font = f->getFont();
+    if (const OdBmFontElem* f = OdBmKitAccess::get<OdBmFontElem>(*db, type->getLineAndTextAttribute().getFontId())) font = f->getFont();
   // Up is the direction turned a quarter turn in the plan, as long as the
   // font is high.
   const OdGeVector3d d = text.getBaseDirection();
@@ -337,7 +338,7 @@ void DrawTextElement(const OdBmTextElement& text, const OdBmDatabase* db, const 
 
 void OdBmIndependentTag::subWorldDraw(OdGiGeometrySimplifier& out, bool) const {
   Traits(*this, out);
-  const OdBmFamilySymbol* type = database() ? database()->get<OdBmFamilySymbol>(tagType) : nullptr;
+  const OdBmFamilySymbol* type = database() ? OdBmKitAccess::get<OdBmFamilySymbol>(*database(), tagType) : nullptr;
   const OdBmTextNote* label = type && !type->textNotes.empty() ? type->textNotes.front().get() : nullptr;
   if (label && !label->getText().isEmpty()) DrawTextElement(*label, database(), head, out);
 }
@@ -692,7 +693,7 @@ const OdGiMaterialItem* OdGsBaseMaterialView::materialItem(OdBmObjectId material
 void OdGsBaseMaterialView::activateMaterial(OdBmObjectId materialId) {
   if (materialId == fCurrentMaterial) return;
   fCurrentMaterial = materialId;
-  const OdBmMaterial* material = materialId.isNull() || !fDb ? nullptr : fDb->get<OdBmMaterial>(materialId);
+  const OdBmMaterial* material = materialId.isNull() || !fDb ? nullptr : OdBmKitAccess::get<OdBmMaterial>(*fDb, materialId);
   if (!material) {
     fEffectiveMaterial = OdGiMaterialTraitsData();
     return;
@@ -778,7 +779,7 @@ void OdDbBaseDatabasePE::setCurrentLayout(OdBmDatabase* db, const OdString& name
   if (!db) throw OdError(eNoDatabase);
   // The active drawing stays current when it has the name, so that a view
   // named like an earlier one can be made current through its drawing.
-  if (const auto* active = db->get<OdBmDBView>(db->getActiveViewId()); active && active->getUniqueName() == name) return;
+  if (const auto* active = OdBmKitAccess::get<OdBmDBView>(*db, db->getActiveViewId()); active && active->getUniqueName() == name) return;
   for (OdBmDBView* v : db->getViews())
     if (v->getUniqueName() == name) return db->setActiveViewId(v->objectId());
   throw OdError(eKeyNotFound, name);

@@ -6,7 +6,7 @@
 //     side a runs along the direction and side b along (d.y, -d.x). The
 //     rounded-rectangle operations give a shape by its lower-left corner,
 //     the unit direction of its first side, height, width and corner
-//     diameters, kept per object until Commit.
+//     diameters; each setter takes effect at once.
 #include <cmath>
 #include <map>
 #include <ostream>
@@ -79,27 +79,74 @@ class ShapeDirection final : public HostCounted<IRoundRectShape> {
   void UpdateObject(KDObjectHandle h) override {
     if (auto reset = Host::Current()->Routines().Get<YDFC::Routines::Info::ResetObject>()) reset(h);
   }
-  void SetOrigin(KDObjectHandle h, const WorldPt& origin) override { Placing(h).origin = origin; }
-  void SetDirectionVector(KDObjectHandle h, const WorldPt& d) override { Placing(h).direction = d; }
-  void SetHeight(KDObjectHandle h, double height) override { Placing(h).height = height; }
-  void SetWidth(KDObjectHandle h, double width) override { Placing(h).width = width; }
+  // Each setter moves the shape at once: the value given replaces its own,
+  // the shape keeps the others it has.
+  void SetOrigin(KDObjectHandle h, const WorldPt& origin) override {
+    Placing(h, [&](Placement& p) { p.origin = origin; });
+  }
+  void SetDirectionVector(KDObjectHandle h, const WorldPt& d) override {
+    Placing(h, [&](Placement& p) { p.direction = d; });
+  }
+  void SetHeight(KDObjectHandle h, double height) override {
+    Placing(h, [&](Placement& p) { p.height = height; });
+  }
+  void SetWidth(KDObjectHandle h, double width) override {
+    Placing(h, [&](Placement& p) { p.width = width; });
+  }
   void SetCornerDiameters(KDObjectHandle h, double x, double y) override {
-    fPending[h].cornerX = x;
-    fPending[h].cornerY = y;
-    fPending[h].corners = true;
+    if (Shape(h)) kx_geometry::SetRoundRectCorners(h, x, y);
+  }
+  // The setters have placed the shape already; finishing it only forgets
+  // the values kept for the next setter.
+  void Commit(KDObjectHandle h) override { fPlaced.erase(h); }
+  bool GetCornerDiameters(KDObjectHandle h, double& x, double& y) override {
+    return fType == kx_geometry::kRoundRectNode && kx_geometry::GetRoundRectCorners(h, x, y);
+  }
+  // An empty box at the origin until the setters place it.
+  KDObjectHandle CreateShape() override { return H(&Doc().NewObject(fType)); }
+
+ private:
+  // The values a shape was last placed from, with the box and rotation they
+  // gave: a direction or a side given by a setter is kept as given (not as
+  // read back from the turned box), so the shape a caller builds setter by
+  // setter ends where its values put it. When the shape was changed
+  // otherwise since, its values are read from it again.
+  struct Placement {
+    WorldPt origin = XY(0, 0), direction = XY(1, 0);
+    double height = 0, width = 0;
+    WorldRect box{};
+    double rotation = 0;
+  };
+  std::map<KDObjectHandle, Placement> fPlaced;
+  static bool SameBox(const WorldRect& a, const WorldRect& b) {
+    return a.top == b.top && a.left == b.left && a.bottom == b.bottom && a.right == b.right;
+  }
+  // The shape's own values: its lower-left corner, the unit direction of its
+  // width side and its two sides.
+  static Placement Read(const Object* o) {
+    Placement p;
+    const WorldPt d = XY(std::cos(o->rotation * geom::kDegToRad), std::sin(o->rotation * geom::kDegToRad));
+    const WorldPt n = XY(-d.y, d.x);
+    p.width = o->box.right - o->box.left;
+    p.height = o->box.top - o->box.bottom;
+    const WorldPt c = XY((o->box.left + o->box.right) / 2, (o->box.top + o->box.bottom) / 2);
+    p.origin = XY(c.x - (d.x * p.width + n.x * p.height) / 2, c.y - (d.y * p.width + n.y * p.height) / 2);
+    p.direction = d;
+    p.box = o->box;
+    p.rotation = o->rotation;
+    return p;
   }
   // The box is centred where the sides from the corner meet, turned by the
-  // direction's angle; a zero direction keeps the shape unturned. Only the
-  // corner diameters given leave the box as it is.
-  void Commit(KDObjectHandle h) override {
-    auto it = fPending.find(h);
-    if (it == fPending.end()) return;
-    const Pending p = it->second;
-    fPending.erase(it);
+  // direction's angle; a zero direction keeps the shape unturned.
+  template <class Set>
+  void Placing(KDObjectHandle h, Set set) {
     const Object* o = Shape(h);
     if (!o) return;
-    if (p.corners) kx_geometry::SetRoundRectCorners(h, p.cornerX, p.cornerY);
-    if (!p.placed) return;
+    auto it = fPlaced.find(h);
+    if (it == fPlaced.end() || !SameBox(it->second.box, o->box) || it->second.rotation != o->rotation)
+      it = fPlaced.insert_or_assign(h, Read(o)).first;
+    Placement& p = it->second;
+    set(p);
     const double length = std::hypot(p.direction.x, p.direction.y);
     const WorldPt d = length > 0 ? XY(p.direction.x / length, p.direction.y / length) : XY(1, 0);
     const WorldPt n = XY(-d.y, d.x);
@@ -108,25 +155,8 @@ class ShapeDirection final : public HostCounted<IRoundRectShape> {
     Object& shape = Change(o);
     shape.box = WorldRect{c.y + ht / 2, c.x - w / 2, c.y - ht / 2, c.x + w / 2};
     shape.rotation = length > 0 ? std::atan2(d.y, d.x) / geom::kDegToRad : 0;
-  }
-  // The values the object holds, not the ones waiting for Commit.
-  bool GetCornerDiameters(KDObjectHandle h, double& x, double& y) override {
-    return fType == kx_geometry::kRoundRectNode && kx_geometry::GetRoundRectCorners(h, x, y);
-  }
-  // An empty box at the origin until the setters place it.
-  KDObjectHandle CreateShape() override { return H(&Doc().NewObject(fType)); }
-
- private:
-  struct Pending {
-    WorldPt origin = XY(0, 0), direction = XY(1, 0);
-    double height = 0, width = 0, cornerX = 0, cornerY = 0;
-    bool corners = false, placed = false;
-  };
-  std::map<KDObjectHandle, Pending> fPending;
-  Pending& Placing(KDObjectHandle h) {
-    Pending& p = fPending[h];
-    p.placed = true;
-    return p;
+    p.box = shape.box;
+    p.rotation = shape.rotation;
   }
   const Object* Shape(KDObjectHandle h) const { return ObjOf(h, {fType}); }
   // The box of a shape whose corner and sides are given, its rotation kept;

@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "HostWalls.h"
+#include "KitObjects.h"
 #include "IIFCSupport.h"
 #include "RevitTestFixture.h"
 #include "revitimport/RevitBuildingReaders.h"
@@ -337,7 +338,7 @@ TEST_F(RevitAnnotationTest, ANotesLevelOfAnotherClassIsTheKitsError) {
   OdBmLoaderHostAppServices services;
   auto db = services.readFile(OdString::fromUtf8(path));
   ASSERT_TRUE(db);
-  const OdBmTextNote* note = db->get<OdBmTextNote>(OdBmObjectId(228));
+  const OdBmTextNote* note = OpenAs<OdBmTextNote>(db, OdBmObjectId(228));
   ASSERT_TRUE(note);
   CRevitFileImport state;
   CRvtTextNote_Reader reader;

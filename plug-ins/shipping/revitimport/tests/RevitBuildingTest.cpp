@@ -19,9 +19,11 @@
 #include <vector>
 
 #include "HostRequestBlock.h"
+#include "KitObjects.h"
 #include "HostWalls.h"
 #include "IIFCSupport.h"
 #include "IKXInsertService.h"
+#include "IObjectDirection.h"
 #include "RevitTestFixture.h"
 #include "ydhost/Slabs.h"
 #include "revitimport/RevitBuildingReaders.h"
@@ -413,7 +415,7 @@ TEST_F(RevitBuildingTest, FloorsAreSlabsWithHolesAtTheirHeights) {
   {
     OdBmLoaderHostAppServices services;
     auto db = services.readFile(OdString::fromUtf8(Data("building.rvt")));
-    const OdBmMaterial* m = db->get<OdBmMaterial>(OdBmObjectId(10));
+    const OdBmMaterial* m = OpenAs<OdBmMaterial>(db, OdBmObjectId(10));
     ASSERT_TRUE(m);
     const uint16_t c = uint16_t(YDFC::Tools::CRGBColor(m->color.red, m->color.green, m->color.blue).GetColorIndex(true));
     EXPECT_EQ(slabs[0]->attrs.colors.penFore, c);
@@ -1208,7 +1210,7 @@ TEST_F(RevitImportTest, RampsOfOneRunAreTheHostsRamp) {
   {
     OdBmLoaderHostAppServices services;
     auto db = services.readFile(OdString::fromUtf8(Data("building.rvt")));
-    const OdBmMaterial* m = db->get<OdBmMaterial>(OdBmObjectId(10));
+    const OdBmMaterial* m = OpenAs<OdBmMaterial>(db, OdBmObjectId(10));
     ASSERT_TRUE(m);
     const uint16_t c = uint16_t(YDFC::Tools::CRGBColor(m->color.red, m->color.green, m->color.blue).GetColorIndex(true));
     EXPECT_EQ(ramps[0]->attrs.colors.penFore, c);
@@ -1294,10 +1296,10 @@ TEST(RevitKitSketches, FormsKeepTheirSketchesOnTheirDatumPlanes) {
                               "");
   ASSERT_TRUE(db);
   auto datumOf = [&](OdBmObjectId sketch) -> const OdBmDatumPlane* {
-    const OdBmSketchPlane* plane = db->get<OdBmSketchPlane>(db->get<OdBmSketch>(sketch)->getSketchPlaneId());
+    const OdBmSketchPlane* plane = OpenAs<OdBmSketchPlane>(db, OpenAs<OdBmSketch>(db, sketch)->getSketchPlaneId());
     const auto& ref = plane->getPlane();
     if (!ref || !ref->isKindOf(OdBmOnDatumPlaneRef::desc())) return nullptr;
-    return db->get<OdBmDatumPlane>(static_cast<const OdBmOnDatumPlaneRef&>(*ref).getDatumPlaneId());
+    return OpenAs<OdBmDatumPlane>(db, static_cast<const OdBmOnDatumPlaneRef&>(*ref).getDatumPlaneId());
   };
   const auto& blend = static_cast<const OdBmBlendElem&>(*db->getElements()[0]);
   const OdBmDatumPlane* level = datumOf(blend.getSketchIdsItem(0));
@@ -1370,6 +1372,39 @@ TEST_F(RevitBuildingTest, EllipsesAreOvals) {
   EXPECT_NEAR(std::fmod(o.rotation + 360, 360), 270, 1e-6);
 }
 
+// The host's oval service places the oval as each value is given, with no
+// call to finish it; a shape moved since keeps its place when only one of
+// its values is given again.
+TEST_F(RevitBuildingTest, TheOvalServiceAppliesEachValueAtOnce) {
+  YCOMPtr<Yardlow::Extension::IRoundRectShape> ovals =
+      QueryHostInterface<Yardlow::Extension::IRoundRectShape>(IID_IObjectDirection4);
+  ASSERT_TRUE(ovals);
+  const KDObjectHandle h = ovals->CreateShape();
+  ASSERT_TRUE(h);
+  const ydhost::Object& o = *Doc().Find(ydhost::Document::IdOf(h));
+  ovals->SetDirectionVector(h, Pt(0, 2));
+  ovals->SetHeight(h, 40);
+  ovals->SetWidth(h, 80);
+  ovals->SetOrigin(h, Pt(100, 50));
+  // Width along +y from the corner (100, 50), height along -x: centred at
+  // (80, 90), its box unturned 80 by 40, turned a quarter round.
+  EXPECT_NEAR((o.box.left + o.box.right) / 2, 80, 1e-9);
+  EXPECT_NEAR((o.box.top + o.box.bottom) / 2, 90, 1e-9);
+  EXPECT_NEAR(o.box.right - o.box.left, 80, 1e-9);
+  EXPECT_NEAR(o.box.top - o.box.bottom, 40, 1e-9);
+  EXPECT_NEAR(o.rotation, 90, 1e-9);
+  ydhost::Object& moved = Doc().Change(o.id);
+  moved.box = WorldRect{moved.box.top + 10, moved.box.left, moved.box.bottom + 10, moved.box.right};
+  ovals->SetWidth(h, 60);
+  // The corner is where the move put it, (100, 60): the centre 30 along
+  // the width from it and 20 along the height.
+  EXPECT_NEAR((o.box.left + o.box.right) / 2, 80, 1e-9);
+  EXPECT_NEAR((o.box.top + o.box.bottom) / 2, 90, 1e-9);
+  EXPECT_NEAR(o.box.right - o.box.left, 60, 1e-9);
+  EXPECT_NEAR(o.box.top - o.box.bottom, 40, 1e-9);
+  EXPECT_NEAR(o.rotation, 90, 1e-9);
+}
+
 }  // namespace
 
 // Views by their format: floor plans 101, ceiling plans 102, sections 3,
@@ -1393,7 +1428,7 @@ TEST_F(RevitBuildingTest, ViewsByTheirFormatAndAPlanWithoutAViewport) {
   for (size_t i = 0; i < 5; ++i) EXPECT_EQ(db->getViews()[i]->getBaseViewNameFormat(), formats[i]) << i;
   EXPECT_TRUE(db->getViews()[0]->getBaseViewportId().isNull());
   ASSERT_FALSE(db->getViews()[1]->getBaseViewportId().isNull());
-  EXPECT_EQ(db->get<OdBmViewport>(db->getViews()[1]->getBaseViewportId())->getDbViewId().getHandle(), 101);
+  EXPECT_EQ(OpenAs<OdBmViewport>(db, db->getViews()[1]->getBaseViewportId())->getDbViewId().getHandle(), 101);
   SRevitImportOptions o = All3D2D(true);
   CRevitImporter importer;
   ASSERT_TRUE(ImportWith(importer, path, &o));

@@ -3,6 +3,7 @@
 // textures where the model puts them; names that collide get the next free
 // one; an unsupported version and a kit error each give their alert.
 #include "RevitTestFixture.h"
+#include "KitObjects.h"
 
 #include <gtest/gtest.h>
 
@@ -669,12 +670,12 @@ TEST_F(RevitImportTest, ExportedShapesCarryParametersNamesAndMaterials) {
     EXPECT_EQ(maker->text, "Yardlow Ltd.");
     EXPECT_FALSE(exported->isText);
     EXPECT_EQ(exported->integer, 1);
-    const OdBmMaterial* m = db->get<OdBmMaterial>(e->getMaterialId());
+    const OdBmMaterial* m = OpenAs<OdBmMaterial>(db, e->getMaterialId());
     ASSERT_TRUE(m);
     materials.insert(m->objectId().getHandle());
     const uint32_t packed = uint32_t(m->color.red) | uint32_t(m->color.green) << 8 | uint32_t(m->color.blue) << 16;
     EXPECT_EQ(m->name.toUtf8(), "Material_" + std::to_string(packed));
-    const auto* asset = db->get<OdBmAppearanceAssetElem>(m->appearanceAsset);
+    const auto* asset = OpenAs<OdBmAppearanceAssetElem>(db, m->appearanceAsset);
     ASSERT_TRUE(asset);
     EXPECT_EQ(asset->name, m->name);
     EXPECT_EQ(asset->definition, 2);
@@ -706,7 +707,7 @@ TEST_F(RevitImportTest, ExportMaterialColourFromObjectOrClass) {
   db.startTransaction();
   CRevitGeometryCreater creator;
   auto colourOf = [&](OdBmObjectId id) {
-    const OdBmMaterial* m = db.get<OdBmMaterial>(id);
+    const OdBmMaterial* m = OpenAs<OdBmMaterial>(&db, id);
     return std::make_tuple(int(m->color.red), int(m->color.green), int(m->color.blue), m->name.toUtf8());
   };
   object->attrs.byClass &= uint8_t(~1u);
@@ -723,7 +724,11 @@ TEST_F(RevitImportTest, ExportMaterialColourFromObjectOrClass) {
   ASSERT_NE(fore.red >> 8 | (fore.green >> 8) << 8 | (fore.blue >> 8) << 16, r | g << 8 | b << 16);
   object->attrs.byClass |= 1u;
   object->classIndex = 9999;
+  host.Log().Clear();
   EXPECT_EQ(colourOf(creator.GetMaterialId(h, db)), std::make_tuple(212, 212, 212, std::string("Material_13948116")));
+  // The class is tested through the wide interface, not a numbered routine.
+  EXPECT_EQ(host.Log().Count("ISDK::IsValidClass"), 1u);
+  EXPECT_EQ(host.Log().Count("JD_IsValidClassIndex"), 0u);
   db.commitTransaction();
 }
 
@@ -790,8 +795,12 @@ TEST_F(RevitImportTest, ExportPassRenderModeAndInvisibleClasses) {
   JD_SetObjectClass(gHostCallBack, ydhost::Document::HandleOf(walls[0]->id), hidden);
   JD_SetClassVisibility(gHostCallBack, hidden, false);
   Doc().Find(walls[1]->id)->classIndex = 9999;
+  host.Log().Clear();
   ASSERT_TRUE(exporter.ExportToFile(FileOf(path.string()).Get()));
   EXPECT_EQ(ShapesIn(path), all - 1);
+  // Each object's class is tested through the wide interface.
+  EXPECT_GT(host.Log().Count("ISDK::IsValidClass"), 0u);
+  EXPECT_EQ(host.Log().Count("JD_IsValidClassIndex"), 0u);
   std::filesystem::remove(path);
 }
 
@@ -845,7 +854,7 @@ TEST_F(RevitImportTest, ExportThenImportAgain) {
   Measure(shapes[4]->shells().at(0), area, volume);
   EXPECT_NEAR(std::fabs(volume), 12.5 * 5 / 3, 1e-9);
   // The material carries the object's colour.
-  const OdBmMaterial* m = db->get<OdBmMaterial>(shapes[1]->getMaterialId());
+  const OdBmMaterial* m = OpenAs<OdBmMaterial>(db, shapes[1]->getMaterialId());
   ASSERT_TRUE(m);
   EXPECT_EQ(m->color.colorMethod(), OdCmEntityColor::kByColor);
   // Each material takes its own object's fill background (a group's
@@ -858,7 +867,7 @@ TEST_F(RevitImportTest, ExportThenImportAgain) {
     gSDK->GetObjectColors(ydhost::Document::HandleOf(source->id), colours);
     RGBColor rgb{};
     JD_ColorIndexToRGB(gHostCallBack, int16_t(colours.fillBack), &rgb);
-    const OdBmMaterial* own = db->get<OdBmMaterial>(e->getMaterialId());
+    const OdBmMaterial* own = OpenAs<OdBmMaterial>(db, e->getMaterialId());
     EXPECT_EQ(own->color.red, rgb.red >> 8);
     EXPECT_EQ(own->color.blue, rgb.blue >> 8);
     ++checked;

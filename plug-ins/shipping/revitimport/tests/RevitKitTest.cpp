@@ -9,6 +9,7 @@
 #include <memory>
 
 #include "OdBim.h"
+#include "KitObjects.h"
 #include "TXString.h"
 #include "Win32Glyphs.h"
 
@@ -185,16 +186,16 @@ TEST(RevitKit, AnElementsGeometryIsItsNode) {
                {"id": 9, "class": "Generic"})",
             R"("lineStyles": [{"id": 7, "color": [1, 2, 3]}],)"),
       "");
-  const OdBmGNode* line = db->get<OdBmElement>(OdBmObjectId(5))->getGeometry();
+  const OdBmGNode* line = OpenAs<OdBmElement>(db, OdBmObjectId(5))->getGeometry();
   ASSERT_TRUE(line);
   ASSERT_EQ(line->isA(), OdBmGElement::desc());
   EXPECT_EQ(static_cast<const OdBmGElement*>(line)->getGInfo().getCategoryId(), OdBmObjectId(7));
   for (int64_t id : {6, 8}) {
-    const OdBmGNode* own = db->get<OdBmElement>(OdBmObjectId(id))->getGeometry();
+    const OdBmGNode* own = OpenAs<OdBmElement>(db, OdBmObjectId(id))->getGeometry();
     ASSERT_TRUE(own) << id;
     EXPECT_EQ(own->isA(), OdBmGNode::desc()) << id;
   }
-  EXPECT_EQ(db->get<OdBmElement>(OdBmObjectId(9))->getGeometry(), nullptr);
+  EXPECT_EQ(OpenAs<OdBmElement>(db, OdBmObjectId(9))->getGeometry(), nullptr);
 }
 
 TEST(RevitKit, WallsAndFloorsDrawWhereTheyStand) {
@@ -266,7 +267,7 @@ TEST(RevitKit, FamilyInstancesPlacedInModelCoordinatesAndTypesInTheirFamilies) {
                                {"id": 31, "family": "Door", "name": "Single", "category": -2000023},
                                {"id": 32, "family": "Window", "name": "Square", "category": -2000014}],)"),
       "");
-  const auto* chair = db->get<OdBmFamilyInstance>(OdBmObjectId(6));
+  const auto* chair = OpenAs<OdBmFamilyInstance>(db, OdBmObjectId(6));
   ASSERT_TRUE(chair);
   const OdBmInstInfoBase info = chair->getInstanceInfo();
   EXPECT_EQ(info.getSymbolId(), OdBmObjectId(30));
@@ -281,32 +282,32 @@ TEST(RevitKit, FamilyInstancesPlacedInModelCoordinatesAndTypesInTheirFamilies) {
   EXPECT_DOUBLE_EQ(p.x, 3);
   EXPECT_DOUBLE_EQ(p.y, 5);
   // An instance without a level stands where the model puts it.
-  EXPECT_DOUBLE_EQ(db->get<OdBmFamilyInstance>(OdBmObjectId(8))->getInstanceInfo().getTrf().getCsOrigin().z, 3);
+  EXPECT_DOUBLE_EQ(OpenAs<OdBmFamilyInstance>(db, OdBmObjectId(8))->getInstanceInfo().getTrf().getCsOrigin().z, 3);
   struct Spec {
     int64_t id;
     OdRxClass* kind;  // null: no insert kind object
   };
   for (const Spec& c : {Spec{6, nullptr}, Spec{7, OdBmFamInstDoor::desc()}, Spec{8, OdBmFamInstWindow::desc()}, Spec{9, nullptr}}) {
-    const std::shared_ptr<OdBmFamInstSpec> spec = db->get<OdBmFamilyInstance>(OdBmObjectId(c.id))->getFamInstSpec();
+    const std::shared_ptr<OdBmFamInstSpec> spec = OpenAs<OdBmFamilyInstance>(db, OdBmObjectId(c.id))->getFamInstSpec();
     EXPECT_EQ(spec ? spec->isA() : nullptr, c.kind) << c.id;
   }
   // The two chair types share their family, of the first one's category.
-  const OdBmFamilySymbol* oak = db->get<OdBmFamilySymbol>(OdBmObjectId(30));
-  const OdBmFamilySymbol* pine = db->get<OdBmFamilySymbol>(OdBmObjectId(33));
+  const OdBmFamilySymbol* oak = OpenAs<OdBmFamilySymbol>(db, OdBmObjectId(30));
+  const OdBmFamilySymbol* pine = OpenAs<OdBmFamilySymbol>(db, OdBmObjectId(33));
   ASSERT_FALSE(oak->getFamilyId().isNull());
   EXPECT_EQ(oak->getFamilyId(), pine->getFamilyId());
-  const OdBmFamily* chairs = db->get<OdBmFamily>(oak->getFamilyId());
+  const OdBmFamily* chairs = OpenAs<OdBmFamily>(db, oak->getFamilyId());
   ASSERT_TRUE(chairs);
   EXPECT_EQ(chairs->name.toUtf8(), "Chair");
   EXPECT_EQ(chairs->getFamilyCategoryId(), -2000080);
-  const OdBmFamily* doors = db->get<OdBmFamily>(db->get<OdBmFamilySymbol>(OdBmObjectId(31))->getFamilyId());
+  const OdBmFamily* doors = OpenAs<OdBmFamily>(db, OpenAs<OdBmFamilySymbol>(db, OdBmObjectId(31))->getFamilyId());
   ASSERT_TRUE(doors);
   EXPECT_NE(doors->objectId(), chairs->objectId());
   EXPECT_EQ(doors->getFamilyCategoryId(), -2000023);
   // A type's cut loops are closed polygons of lines; a type that cuts
   // nothing has none.
   OdArray<OdBmCurveLoop> loops;
-  db->get<OdBmFamilySymbol>(OdBmObjectId(34))->getCutLoops(loops);
+  OpenAs<OdBmFamilySymbol>(db, OdBmObjectId(34))->getCutLoops(loops);
   ASSERT_EQ(loops.size(), 1u);
   OdArray<OdBmGCurve> lines;
   loops[0].getCurves(lines);
@@ -319,7 +320,7 @@ TEST(RevitKit, FamilyInstancesPlacedInModelCoordinatesAndTypesInTheirFamilies) {
   // The wall is cut by its door, its window and the vent, not by the chair
   // standing in it.
   OdArray<OdBmGStepPtr> cuts;
-  db->get<OdBmSWall>(OdBmObjectId(5))->getGeomSteps().getBRepCutOutGList(cuts);
+  OpenAs<OdBmSWall>(db, OdBmObjectId(5))->getGeomSteps().getBRepCutOutGList(cuts);
   std::vector<int64_t> cutBy;
   for (const OdBmGStepPtr& c : cuts) cutBy.push_back(static_cast<const OdBmWallCutoutGStepBase&>(*c).getInstId().getHandle());
   EXPECT_EQ(cutBy, (std::vector<int64_t>{7, 8, 12}));
@@ -455,7 +456,7 @@ TEST(RevitKit, AMaterialElementHoldsItsMaterial) {
       "materials": [{"id": 10, "name": "Concrete", "color": [160, 150, 140], "texture": "concrete.png"}],
       "elements": []})", "");
   ASSERT_TRUE(db);
-  auto* element = db->get<OdBmMaterialElem>(OdBmObjectId(10));
+  auto* element = OpenAs<OdBmMaterialElem>(db, OdBmObjectId(10));
   ASSERT_TRUE(element);
   const OdSmartPtr<OdBmMaterial> material = element->getMaterial();
   ASSERT_FALSE(material.isNull());
@@ -500,7 +501,7 @@ TEST(RevitKit, TextsAreSixteenBitUnits) {
     auto db = services.readText(std::string(R"({"format": "ydbim", "version": 2022, "kind": "project",
       "materials": [{"id": 10, "name": ")") + row.bytes + R"("}], "elements": []})", OdString());
     ASSERT_TRUE(db);
-    const auto* material = db->get<OdBmMaterialElem>(OdBmObjectId(10));
+    const auto* material = OpenAs<OdBmMaterialElem>(db, OdBmObjectId(10));
     ASSERT_TRUE(material);
     const OdString& name = material->getName();
     EXPECT_TRUE(name.str() == row.units);

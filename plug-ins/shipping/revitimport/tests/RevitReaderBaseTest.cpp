@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "RevitTestFixture.h"
+#include "KitObjects.h"
 #include "revitimport/RevitBuildingReaders.h"
 #include "RecordObjects.h"
 #include "ydfc/tools/StringConv.h"
@@ -173,7 +174,7 @@ TEST_F(RevitReaderBaseTest, TheFamilyLayerIsRenamedForTheFirstLevel) {
 // to 63. A second call for the name changes nothing.
 TEST_F(RevitReaderBaseTest, TypeDataHoldsTheBuiltInFieldsThenOneFieldPerParameter) {
   OdBmDatabasePtr db = Read(kFamilyModel);
-  const OdBmFamily* family = db->get<OdBmFamily>(OdBmObjectId(50));
+  const OdBmFamily* family = OpenAs<OdBmFamily>(db, OdBmObjectId(50));
   ASSERT_TRUE(family);
   reader.ReadTypeParameters(*family, TXString("Chair _ Type B"));
   YDFC::YDObjects::YDRecordFormatObj format(TXString("Chair _ Type B"), 1);
@@ -292,8 +293,8 @@ TEST_F(RevitReaderBaseTest, ATypeWithoutAFamilyMakesNoTypeData) {
     "views": [{"id": 101, "name": "{3D}", "kind": "3d"}], "activeView": 101,
     "elements": [{"id": 260, "class": "FamilyInstance", "type": 30, "origin": [0, 0, 0], "level": 1}]})");
   ASSERT_TRUE(db);
-  db->get<OdBmFamilySymbol>(OdBmObjectId(30))->familyId = OdBmObjectId();
-  const OdBmFamilyInstance* instance = db->get<OdBmFamilyInstance>(OdBmObjectId(260));
+  OpenAs<OdBmFamilySymbol>(db, OdBmObjectId(30))->familyId = OdBmObjectId();
+  const OdBmFamilyInstance* instance = OpenAs<OdBmFamilyInstance>(db, OdBmObjectId(260));
   ASSERT_TRUE(instance);
   auto* instances = static_cast<CRevitElement_Reader*>(instance->queryX(CRevitElement_Reader::desc()));
   ASSERT_TRUE(instances);
@@ -316,7 +317,7 @@ TEST_F(RevitReaderBaseTest, AnExistingFormatKeepsItsFieldsInPlace) {
   old.AddFieldText(TXString("Model"), TXString("old model"));
   old.AddFieldReal(TXString("Cost"), 1.0);
   OdBmDatabasePtr db = Read(kFamilyModel);
-  reader.ReadTypeParameters(*db->get<OdBmFamily>(OdBmObjectId(50)), TXString("Chair _ Type B"));
+  reader.ReadTypeParameters(*OpenAs<OdBmFamily>(db, OdBmObjectId(50)), TXString("Chair _ Type B"));
   YDFC::YDObjects::YDRecordFormatObj format(TXString("Chair _ Type B"), 1);
   EXPECT_EQ(format.GetFieldName(0).GetStdString(), "Notes");
   EXPECT_EQ(format.GetFieldName(1).GetStdString(), "Model");
@@ -334,7 +335,7 @@ TEST_F(RevitReaderBaseTest, AFamilyWithoutCellsIsTheKitsError) {
   model.replace(model.find("\"current\": 1,"), 13, "\"current\": 1, \"noCells\": true,");
   OdBmDatabasePtr db = Read(model);
   try {
-    reader.ReadTypeParameters(*db->get<OdBmFamily>(OdBmObjectId(50)), TXString("R"));
+    reader.ReadTypeParameters(*OpenAs<OdBmFamily>(db, OdBmObjectId(50)), TXString("R"));
     FAIL() << "no error";
   } catch (const OdError& e) {
     EXPECT_EQ(e.code(), eInvalidIndex);
@@ -348,7 +349,7 @@ TEST_F(RevitReaderBaseTest, AFamilyWithoutCellsIsTheKitsError) {
 // record for a family without types.
 TEST_F(RevitReaderBaseTest, AFamilyFileMakesItsSymbolDefinitionWithTypeData) {
   OdBmDatabasePtr db = Read(kFamilyModel);
-  const OdBmElement* element = db->get<OdBmElement>(OdBmObjectId(200));
+  const OdBmElement* element = OpenAs<OdBmElement>(db, OdBmObjectId(200));
   struct Case {
     const char* path;
     std::vector<const char*> taken;
@@ -402,7 +403,7 @@ TEST_F(RevitReaderBaseTest, AFamilyFileMakesItsSymbolDefinitionWithTypeData) {
   import.fullPath = TXString("Stool.rfa");
   CRevitElement_Reader base;
   base.SetImportState(&import);
-  ASSERT_TRUE(base.CreateFamilySymbol(*bare->get<OdBmElement>(OdBmObjectId(200))));
+  ASSERT_TRUE(base.CreateFamilySymbol(*OpenAs<OdBmElement>(bare, OdBmObjectId(200))));
   EXPECT_TRUE(Named("Stool"));
   EXPECT_FALSE(Named("Stool _ "));
   EXPECT_EQ(import.createdSymbolNames.GetSize(), 1u);
@@ -667,7 +668,7 @@ TEST_F(RevitReaderBaseTest, AFloorIsReadFromItsFirstCell) {
     "views": [{"id": 101, "name": "{3D}", "kind": "3d"}], "activeView": 101, "elements": [
     {"id": 280, "class": "Floor", "level": 1, "floorType": 42, "loops": [[[0,0],[30,0],[30,20],[0,20]]]}]})");
   ASSERT_TRUE(db);
-  const OdBmFloor* floor = db->get<OdBmFloor>(OdBmObjectId(280));
+  const OdBmFloor* floor = OpenAs<OdBmFloor>(db, OdBmObjectId(280));
   ASSERT_TRUE(floor);
   ASSERT_FALSE(floor->getCellList().fCells.empty());
   EXPECT_EQ(floor->getCellList().getAt(0)->isA(), OdBmFloorExtrusionHelper::desc());
@@ -701,7 +702,7 @@ TEST_F(RevitReaderBaseTest, AFloorWithoutItsBottomNeedsADormantShapeEdit) {
     "views": [{"id": 101, "name": "{3D}", "kind": "3d"}], "activeView": 101, "elements": [
     {"id": 280, "class": "Floor", "level": 1, "floorType": 42, "noBottom": true, "loops": [[[0,0],[30,0],[30,20],[0,20]]]}]})");
   ASSERT_TRUE(db);
-  const OdBmFloor* floor = db->get<OdBmFloor>(OdBmObjectId(280));
+  const OdBmFloor* floor = OpenAs<OdBmFloor>(db, OdBmObjectId(280));
   ASSERT_TRUE(floor);
   CRvtFloor_Reader floors;
   floors.SetImportState(&state);
@@ -732,7 +733,7 @@ TEST_F(RevitReaderBaseTest, AFloorLayersMaterialIsAMaterialElement) {
     "views": [{"id": 101, "name": "{3D}", "kind": "3d"}], "activeView": 101, "elements": [
     {"id": 280, "class": "Floor", "level": 1, "floorType": 42, "loops": [[[0,0],[30,0],[30,20],[0,20]]]}]})");
   ASSERT_TRUE(db);
-  const OdBmFloor* floor = db->get<OdBmFloor>(OdBmObjectId(280));
+  const OdBmFloor* floor = OpenAs<OdBmFloor>(db, OdBmObjectId(280));
   ASSERT_TRUE(floor);
   CRvtFloor_Reader floors;
   floors.SetImportState(&state);
@@ -741,7 +742,7 @@ TEST_F(RevitReaderBaseTest, AFloorLayersMaterialIsAMaterialElement) {
   auto* plain = new OdBmMaterial;
   plain->name = OdString("Plain");
   db->adopt(plain, 6);
-  db->get<OdBmFloorAttributes>(OdBmObjectId(42))->layers[0].material = OdBmObjectId(6);
+  OpenAs<OdBmFloorAttributes>(db, OdBmObjectId(42))->layers[0].material = OdBmObjectId(6);
   EXPECT_THROW(floors.ImportElement(*floor), OdError_NotThatKindOfClass);
   EXPECT_EQ(All(71).size(), slabs + 2);
 }
@@ -772,7 +773,7 @@ TEST_F(RevitReaderBaseTest, WallReadersTakeTheirLevelsLayerFirstAndConvertByTheW
      "width": 0.5, "height": 8, "wallType": 40},
     {"id": 277, "class": "FamilyInstance", "level": 1, "type": 31, "origin": [90, 0, 0], "host": 276, "insert": "door"}]})");
   ASSERT_TRUE(db);
-  auto element = [&](int64_t id) -> const OdBmElement& { return *db->get<OdBmElement>(OdBmObjectId(id)); };
+  auto element = [&](int64_t id) -> const OdBmElement& { return *OpenAs<OdBmElement>(db, OdBmObjectId(id)); };
   auto activeLayer = [&]() {
     const ydhost::Object* layer = Doc().Get(JD_GetActiveLayer(gHostCallBack));
     return layer ? std::u16string(layer->name) : std::u16string();
@@ -791,8 +792,8 @@ TEST_F(RevitReaderBaseTest, WallReadersTakeTheirLevelsLayerFirstAndConvertByTheW
   EXPECT_TRUE(Named("10E"));
   EXPECT_FALSE(Named("10E-1"));
   // Inserts whose type the model lacks are left out.
-  db->get<OdBmFamilyInstance>(OdBmObjectId(275))->typeId = OdBmObjectId(999);
-  db->get<OdBmFamilyInstance>(OdBmObjectId(277))->typeId = OdBmObjectId(999);
+  OpenAs<OdBmFamilyInstance>(db, OdBmObjectId(275))->typeId = OdBmObjectId(999);
+  OpenAs<OdBmFamilyInstance>(db, OdBmObjectId(277))->typeId = OdBmObjectId(999);
   EXPECT_TRUE(walls.ImportElement(element(274)));
   EXPECT_EQ(activeLayer(), u"Level 1");
   ASSERT_EQ(All(ydhost::kWallNode).size(), 1u);
@@ -825,7 +826,7 @@ TEST_F(RevitReaderBaseTest, AWallsOpeningsAreItsProfilesLaterLoops) {
     "views": [{"id": 101, "name": "{3D}", "kind": "3d"}], "activeView": 101, "elements": [
     {"id": 290, "class": "Wall", "level": 1, "start": [0, 0], "end": [20, 0], "width": 0.5, "height": 10, "wallType": 40}]})");
   ASSERT_TRUE(db);
-  OdBmSWall& wall = *db->get<OdBmSWall>(OdBmObjectId(290));
+  OdBmSWall& wall = *OpenAs<OdBmSWall>(db, OdBmObjectId(290));
   auto loop = [](std::vector<OdGePoint3d> corners) {
     OdBmCurveLoop l;
     for (size_t i = 0; i < corners.size(); ++i) {
@@ -865,8 +866,8 @@ TEST_F(RevitReaderBaseTest, AStyleTheHostDoesNotMakeHasNoName) {
   ASSERT_TRUE(db);
   host.SDK().On<YDFC::SDKOps::CreateWallStyle>([](const TXString&) -> KDObjectHandle { return nullptr; });
   host.SDK().On<YDFC::SDKOps::CreateSlabStyle>([](const TXString&) -> KDObjectHandle { return nullptr; });
-  EXPECT_TRUE(reader.MakeWallStyle(*db->get<OdBmSWall>(OdBmObjectId(271))).IsEmpty());
-  EXPECT_TRUE(reader.MakeSlabStyle(*db->get<OdBmFloor>(OdBmObjectId(280))).IsEmpty());
+  EXPECT_TRUE(reader.MakeWallStyle(*OpenAs<OdBmSWall>(db, OdBmObjectId(271))).IsEmpty());
+  EXPECT_TRUE(reader.MakeSlabStyle(*OpenAs<OdBmFloor>(db, OdBmObjectId(280))).IsEmpty());
   EXPECT_TRUE(state.createdSymbolNames.IsEmpty());
   EXPECT_FALSE(Named("Brick"));
 }
@@ -1025,7 +1026,7 @@ TEST_F(RevitReaderBaseTest, CurveElementsByTheirDriverSketchPlaneAndLineStyle) {
     state.batchImport = c.batch;
     curves.SetImportState(&state);
     const size_t lines = All(ydhost::kLineNode).size();
-    const OdBmElement* element = db->get<OdBmElement>(OdBmObjectId(c.id));
+    const OdBmElement* element = OpenAs<OdBmElement>(db, OdBmObjectId(c.id));
     ASSERT_TRUE(element) << c.name;
     EXPECT_EQ(curves.ImportElement(*element), c.answer) << c.name;
     EXPECT_EQ(TXString(activeName().c_str()).GetStdString(), c.layer) << c.name;
@@ -1039,14 +1040,14 @@ TEST_F(RevitReaderBaseTest, CurveElementsByTheirDriverSketchPlaneAndLineStyle) {
   state.batchImport = false;
   // The line style's colour as pen foreground and fill background.
   JD_SetActiveLayer(gHostCallBack, sheet);
-  ASSERT_TRUE(curves.ImportElement(*db->get<OdBmElement>(OdBmObjectId(300))));
+  ASSERT_TRUE(curves.ImportElement(*OpenAs<OdBmElement>(db, OdBmObjectId(300))));
   ColorRecord colours{};
   JD_GetColors(gHostCallBack, ydhost::Document::HandleOf(All(ydhost::kLineNode).back()->id), &colours);
   const uint16_t red = uint16_t(YDFC::Tools::CRGBColor(255, 0, 0).GetColorIndex(true));
   EXPECT_EQ(colours.penFore, red);
   EXPECT_EQ(colours.fillBack, red);
   EXPECT_NE(colours.penBack, red);
-  EXPECT_THROW(curves.ImportElement(*db->get<OdBmElement>(OdBmObjectId(303))), OdError_NotThatKindOfClass);
+  EXPECT_THROW(curves.ImportElement(*OpenAs<OdBmElement>(db, OdBmObjectId(303))), OdError_NotThatKindOfClass);
 }
 
 }  // namespace

@@ -248,7 +248,7 @@ YDFC::Math::YDTransformMatrix InstanceMatrix(const OdBmFamilyInstance& instance,
 bool IsMirrored(const OdBmFamilyInstance& instance) {
   const OdBmObjectId id = instance.getInstanceInfo().getSymbolId();
   const OdBmDatabase* db = instance.database();
-  const OdBmFamilySymbol* symbol = id.isNull() || !db ? nullptr : db->get<OdBmFamilySymbol>(id);
+  const OdBmFamilySymbolPtr symbol = id.openObject(db);
   return symbol && symbol->getMirrored();
 }
 
@@ -286,7 +286,7 @@ TXString CRevitElement_Reader::MakeWallStyle(const OdBmElement& wall) {
   else throw OdError_NotThatKindOfClass(wall.isA()->name(), OdBmArcWall::desc()->name());
   // A wall without a type has nothing to read a style from (opening a
   // type that is not there would read a null object).
-  const OdBmBasicWallType* type = typeId.isNull() ? nullptr : wall.database()->get<OdBmBasicWallType>(typeId);
+  const OdBmBasicWallTypePtr type = typeId.openObject(wall.database());
   if (!type) return TXString();
   bool reuse = false;
   TXString name = StyleName(*fState, TXString(type->getSymbolInfo().getName().c_str()), kWallStyleType, reuse);
@@ -303,7 +303,7 @@ TXString CRevitElement_Reader::MakeWallStyle(const OdBmElement& wall) {
     const OdBmCompoundStructureLayer& layer = layers[i];
     const int16_t index = int16_t(i);
     gSDK->InsertStyleComponent(style, index, ComponentWidth(layer.getLayerWidth()), 1, 2, 2, 2, 2);
-    if (const OdBmMaterialElem* element = wall.database()->get<OdBmMaterialElem>(layer.getMaterialId())) {
+    if (const OdBmMaterialElemPtr element = layer.getMaterialId().openObject(wall.database())) {
       const OdSmartPtr<OdBmMaterial> material = element->getMaterial();
       const int16_t c = int16_t(ColorIndex(material->getColor()));
       // The summary of the host services this module uses names the
@@ -337,8 +337,7 @@ TXString CRevitElement_Reader::MakeSlabStyle(const OdBmFloor& floor) {
   // A floor's type: the kit's class error for a wall type. A floor without
   // a type has nothing to read a style from (opening a type that is not
   // there would read a null object).
-  const OdBmFloorAttributes* type =
-      floor.getFloorAttrId().isNull() ? nullptr : floor.database()->get<OdBmFloorAttributes>(floor.getFloorAttrId());
+  const OdBmFloorAttributesPtr type = floor.getFloorAttrId().openObject(floor.database());
   if (!type) return TXString();
   bool reuse = false;
   TXString name = StyleName(*fState, TXString(type->getSymbolInfo().getName().c_str()), kSlabStyleType, reuse);
@@ -356,7 +355,7 @@ TXString CRevitElement_Reader::MakeSlabStyle(const OdBmFloor& floor) {
     const int16_t index = int16_t(i);
     // The style's first component is there already, at its given width.
     if (i > 0) gSDK->InsertStyleComponent(style, index, ComponentWidth(layer.getLayerWidth()), 1, 2, 2, 2, 2);
-    if (const OdBmMaterialElem* element = floor.database()->get<OdBmMaterialElem>(layer.getMaterialId())) {
+    if (const OdBmMaterialElemPtr element = layer.getMaterialId().openObject(floor.database())) {
       const int16_t c = int16_t(ColorIndex(element->getMaterial()->getColor()));
       gSDK->SetComponentFillColors(style, index, c, c);
       if (KDObjectHandle texture = GetMaterialTexture(*element)) {
@@ -380,7 +379,7 @@ bool CRvtSWall_Reader::Converts(const CRevitFileImport& state, const OdBmSWall& 
   if (std::hypot(wall.end.x - wall.start.x, wall.end.y - wall.start.y) <= 1e-13) return false;
   // Only a basic wall type makes a host wall; a curtain wall's type is of
   // a kind of its own.
-  const OdBmObject* type = wall.getWallAttrId().isNull() ? nullptr : wall.database()->getObject(wall.getWallAttrId());
+  const OdBmObjectPtr type = wall.getWallAttrId().openObject(wall.database());
   return type && type->isKindOf(OdBmBasicWallType::desc());
 }
 
@@ -1254,14 +1253,13 @@ bool CRvtFloor_Reader::ImportElement(const OdBmElement& element) {
   // Components: the type's layers. The kit's class error for a type of
   // another class, its invalid-index error for a floor without a type or
   // a type without layers: the slab stays without a style.
-  const OdBmFloorAttributes* type =
-      floor.getFloorAttrId().isNull() ? nullptr : floor.database()->get<OdBmFloorAttributes>(floor.getFloorAttrId());
+  const OdBmFloorAttributesPtr type = floor.getFloorAttrId().openObject(floor.database());
   if (!type || type->layers.empty()) throw OdError_InvalidIndex();
   for (size_t i = 0; i < type->layers.size(); ++i) {
     const OdBmCompoundStructureLayer& layer = type->layers[i];
     const int16_t index = int16_t(i);
     if (i > 0) gSDK->InsertComponent(slab, index, ComponentWidth(layer.width), 1, 2, 2, 2, 2);
-    if (const OdBmMaterialElem* m = floor.database()->get<OdBmMaterialElem>(layer.material)) {
+    if (const OdBmMaterialElemPtr m = layer.material.openObject(floor.database())) {
       const uint16_t c = ColorIndex(m->getMaterial()->getColor());
       gSDK->SetComponentFill(slab, index, int16_t(c), int16_t(c));
       // The first layer's colour as the slab's pen and its fill's
@@ -1295,7 +1293,7 @@ bool CRvtRamp_Reader::ImportElement(const OdBmElement& element) {
   if (!fState || !gSDK) return false;
   const auto& ramp = static_cast<const OdBmRamp&>(element);
   OdBmDatabase* db = element.database();
-  if (const OdBmLevel* level = db ? db->get<OdBmLevel>(ramp.getBottomId()) : nullptr) {
+  if (const OdBmLevelPtr level = ramp.getBottomId().openObject(db)) {
     TXString layerName(level->getText().c_str());
     ActivateLevelLayer(layerName);
   }
@@ -1304,7 +1302,7 @@ bool CRvtRamp_Reader::ImportElement(const OdBmElement& element) {
   ramp.getDoubleParams().getParamSet(doubles);
   const double width = ToMm(odArrayAt(doubles, 2).getValue());
   // One straight run of the ramp's type; a ramp without a type has no run.
-  const OdBmRampSym* type = db ? db->get<OdBmRampSym>(ramp.getStairsSymbolId()) : nullptr;
+  const OdBmRampSymPtr type = ramp.getStairsSymbolId().openObject(db);
   if (!type) return false;
   OdArray<OdBmRampRunGeometryParamsPtr> runs;
   type->getRunParams(runs);
@@ -1326,7 +1324,7 @@ bool CRvtRamp_Reader::ImportElement(const OdBmElement& element) {
   TXString slope;
   gSDK->FormatNumber(0, 8, 0, slopeRatio, slope);
   object.SetParamFormattedValue(TXString("Rise over Run"), slope);
-  const OdBmRampAttributes* attributes = db ? db->get<OdBmRampAttributes>(ramp.getRampAttrId()) : nullptr;
+  const OdBmRampAttributesPtr attributes = ramp.getRampAttrId().openObject(db);
   if (!attributes) throw OdError_NotThatKindOfClass("OdBmObject", OdBmRampAttributes::desc()->name());
   OdArray<OdBmParamValueDouble> attributeDoubles;
   attributes->getDoubleParams().getParamSet(attributeDoubles);
@@ -1346,7 +1344,7 @@ bool CRvtRamp_Reader::ImportElement(const OdBmElement& element) {
   OdArray<OdBmParamValueElementId> ids;
   attributes->getObjectIdParams().getParamSet(ids);
   const OdBmObjectId materialId = odArrayAt(ids, 0).getValue();
-  if (const OdBmMaterialElem* material = materialId.isNull() ? nullptr : db->get<OdBmMaterialElem>(materialId)) {
+  if (const OdBmMaterialElemPtr material = materialId.openObject(db)) {
     const OdCmEntityColor c = material->getMaterial()->getColor();
     const YDFC::Tools::CRGBColor colour(c.red, c.green, c.blue);
     YDFC::YDObjects::YDObjectAttr attr(h);

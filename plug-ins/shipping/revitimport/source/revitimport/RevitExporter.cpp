@@ -95,7 +95,7 @@ OdBmObjectId CRevitGeometryCreater::GetMaterialId(KDObjectHandle object, OdBmDat
   ColorRecord colours{};
   if (gSDK && gSDK->GetFillColorByClass(object)) {
     const int32_t classIndex = gSDK->GetObjectClass(object);
-    if (JD_IsValidClassIndex(gHostCallBack, classIndex)) {
+    if (gSDK->IsValidClass(classIndex)) {
       gSDK->GetClassColors(classIndex, colours);
       read = true;
     }
@@ -227,7 +227,7 @@ void CRevitFile::ExportObject(KDObjectHandle object, OdBmDatabase& db) {
   const int16_t type = gSDK->GetObjectType(object);
   if (type == 0 || type == 76 || type == 90) return;
   const int32_t classIndex = gSDK->GetObjectClass(object);
-  if (JD_IsValidClassIndex(gHostCallBack, classIndex) && JD_Routine963(gHostCallBack, classIndex) == -1 &&
+  if (gSDK->IsValidClass(classIndex) && JD_Routine963(gHostCallBack, classIndex) == -1 &&
       !ExportedInAnyClass(object))
     return;
   CRevitGeometryCreater creator;

@@ -170,7 +170,7 @@ bool CRevitFile::ImportFile(const OdString& path) {
         view->setDefaultOrigin();
         view->createDefaultDrawingAndViewport();
         OdBmDBDrawingInfo::cast(db->getAppInfo(kDrawingInfoManager))->setActiveDBDrawingId(view->getDbDrawingId());
-        const OdBmDBDrawing* drawing = db->get<OdBmDBDrawing>(view->getDbDrawingId());
+        const OdBmDBDrawingPtr drawing = view->getDbDrawingId().safeOpenObject(db.get());
         OdDbBaseDatabasePE::cast(db.get())->setCurrentLayout(db.get(), drawing->getUniqueName());
       }
       if (!(gProgressController && gProgressController->IsCancelled())) {
@@ -227,7 +227,7 @@ bool CRevitFile::ImportViews(OdBmDatabase* db) {
     // An existing 3D view stands in for the one not added: the active one,
     // else the one named "{3D}", else the first.
     OdBmDBDrawingInfo* info = OdBmDBDrawingInfo::cast(db->getAppInfo(kDrawingInfoManager));
-    OdBmDBDrawing* active = db->get<OdBmDBDrawing>(info->getActiveDBDrawingId());
+    const OdBmDBDrawingPtr active = info->getActiveDBDrawingId().openObject(db);
     if (active && active->getBaseViewNameFormat() == kFormat3D) {
       fState->opt3DModel = false;
       fState->optActiveView = true;
@@ -258,7 +258,7 @@ bool CRevitFile::ImportViews(OdBmDatabase* db) {
   };
   if (fState->optActiveView) {
     OdBmDBDrawingInfo* info = OdBmDBDrawingInfo::cast(db->getAppInfo(kDrawingInfoManager));
-    if (OdBmDBDrawing* active = db->get<OdBmDBDrawing>(info->getActiveDBDrawingId())) hand(active);
+    if (const OdBmDBDrawingPtr active = info->getActiveDBDrawingId().openObject(db)) hand(active.get());
   } else {
     for (OdDbBaseLayoutIterator it = OdDbBaseDatabasePE::cast(db)->layouts(db); !it.done(); it.next()) hand(it.layout());
   }
@@ -297,11 +297,11 @@ TXString CRevitFile::ViewLayerName(const OdBmDBView& view) {
 static TXString SheetNumberOf(const OdBmDBDrawing& drawing) {
   const OdBmDatabase* db = drawing.database();
   if (!db || drawing.getViewports().empty()) return TXString();
-  const OdBmObject* first = db->getObject(drawing.getViewports().front());
+  const OdBmObjectPtr first = drawing.getViewports().front().openObject(db);
   if (!first || !first->isKindOf(OdBmViewport::desc())) return TXString();
-  const OdBmObject* shown = db->getObject(static_cast<const OdBmViewport*>(first)->getDbViewId());
+  const OdBmObjectPtr shown = static_cast<const OdBmViewport&>(*first).getDbViewId().openObject(db);
   if (!shown || !shown->isKindOf(OdBmDBViewDrafting::desc())) return TXString();
-  return TXString(static_cast<const OdBmDBViewDrafting*>(shown)->getSheetNumber().c_str());
+  return TXString(static_cast<const OdBmDBViewDrafting&>(*shown).getSheetNumber().c_str());
 }
 
 void CRevitFile::ImportView(OdBmDBDrawing* view, OdBmDatabase* db) {
@@ -335,7 +335,7 @@ void CRevitFile::ImportView(OdBmDBDrawing* view, OdBmDatabase* db) {
   if (!fState->optActiveView) layouts->setCurrentLayout(db, view->getUniqueName());
   // Opened before the device is made: a base viewport of the wrong kind
   // stops the view before its layout is set up.
-  const OdBmViewport* baseViewport = db->get<OdBmViewport>(view->getBaseViewportId());
+  const OdBmViewportPtr baseViewport = view->getBaseViewportId().openObject(db);
   std::unique_ptr<OdGsBaseVectorizeDevice, Release> device(ExGsSimpleDevice::createObject(fState, is3D));
   std::unique_ptr<OdGiContextForBmDatabase, Release> context(OdRxObjectImpl<OdGiContextForBmDatabase>::createObject());
   context->setDatabase(db);

@@ -45,7 +45,7 @@ struct PlanWall {
 
 PlanWall PlanWallOf(const OdBmDatabase& db, OdBmObjectId id) {
   PlanWall plan;
-  const OdBmObject* o = db.getObject(id);
+  const OdBmObjectPtr o = id.openObject(&db);
   if (o && o->isKindOf(OdBmSWall::desc())) {
     plan.wall = plan.straight = true;
     plan.driver = static_cast<const OdBmSWall&>(*o).getCurveDriver();
@@ -62,9 +62,9 @@ PlanWall PlanWallOf(const OdBmDatabase& db, OdBmObjectId id) {
   return plan;
 }
 
-const OdBmSWall* StraightWall(const OdBmDatabase& db, OdBmObjectId id) {
-  const OdBmObject* o = db.getObject(id);
-  return o && o->isKindOf(OdBmSWall::desc()) ? static_cast<const OdBmSWall*>(o) : nullptr;
+OdBmSWallPtr StraightWall(const OdBmDatabase& db, OdBmObjectId id) {
+  const OdBmObjectPtr o = id.openObject(&db);
+  return o && o->isKindOf(OdBmSWall::desc()) ? OdBmSWallPtr(o) : OdBmSWallPtr();
 }
 
 // The sum of the layers of the wall's type, which must be a basic wall
@@ -72,13 +72,13 @@ const OdBmSWall* StraightWall(const OdBmDatabase& db, OdBmObjectId id) {
 // type).
 double WallThickness(const OdBmDatabase& db, const OdBmSWall& wall) {
   // A wall without a basic wall type is not one whose holes are cut here.
-  const OdBmBasicWallType* type = wall.wallType.isNull() ? nullptr : db.get<OdBmBasicWallType>(wall.wallType);
+  const OdBmBasicWallTypePtr type = wall.wallType.openObject(&db);
   if (!type) throw OdError_NotThatKindOfClass("OdBmObject", OdBmBasicWallType::desc()->name());
   return ToMm(type->totalWidth());
 }
 
 double LevelElevationOf(const OdBmDatabase& db, const OdBmElement& e) {
-  const OdBmLevel* level = e.getLevelId().isNull() ? nullptr : db.get<OdBmLevel>(e.getLevelId());
+  const OdBmLevelPtr level = e.getLevelId().openObject(&db);
   return level ? level->elevation : 0;
 }
 
@@ -103,7 +103,7 @@ void CRevitFileImport::JoinImportedWalls() {
     const PlanWall walked = PlanWallOf(db, OdBmObjectId(element));
     // The walls list holds straight and arc walls only.
     if (!walked.wall) {
-      const OdBmObject* o = db.getObject(OdBmObjectId(element));
+      const OdBmObjectPtr o = OdBmObjectId(element).openObject(&db);
       throw OdError_NotThatKindOfClass(o ? o->isA()->name() : OdString("null"), OdBmArcWall::desc()->name());
     }
     for (const OdBmJoinInfo& join : walked.driver.getControlJoins()) {
@@ -151,7 +151,7 @@ void CRevitFileImport::CreateWallHoles() {
   const OdBmDatabase& db = *database;
   if (!gSDK) return;
   for (size_t i = 0; i < convertedWallElements.size() && i < createdWalls.GetSize(); ++i) {
-    const OdBmSWall* wall = StraightWall(db, convertedWallElements[i]->objectId());
+    const OdBmSWallPtr wall = StraightWall(db, convertedWallElements[i]->objectId());
     KDObjectHandle host = createdWalls[i];
     if (!wall || !host) continue;
     const double h = WallThickness(db, *wall) / 2;
@@ -360,13 +360,13 @@ void CRevitFileImport::CutShaftOpenings() {
   if (!gSDK) return;
   using YDFC::Math::YDPoint2D;
   for (const OdBmObjectId& id : shaftOpeningSketchIds) {
-    if (id.isNull() || !db.getObject(id)) continue;
     // A sketch of another class, or a user that is no shaft, ends the pass
     // with the kit's error.
-    const OdBmVarSketch* sketch = db.get<OdBmVarSketch>(id);
+    const OdBmVarSketchPtr sketch = id.openObject(&db);
+    if (!sketch) continue;
     const OdBmObjectId user = sketch->getSketchUserId();
-    if (user.isNull() || !db.getObject(user)) continue;
-    const OdBmShaftOpening* shaft = db.get<OdBmShaftOpening>(user);
+    const OdBmShaftOpeningPtr shaft = user.openObject(&db);
+    if (!shaft) continue;
     const double plane = sketch->getPlaneOrigin().z;
     const double bottom = ToMm(shaft->getDoubleParam(1) + plane), top = ToMm(shaft->getDoubleParam(2) + plane);
     for (ShaftLoop& loop : ShaftLoops(sketch->getAbsorbedCurves())) {

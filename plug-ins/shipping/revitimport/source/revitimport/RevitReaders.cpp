@@ -144,13 +144,13 @@ OdRxObject* CRevitElement_Reader::queryX(const OdRxClass* protocol) const {
 TXString CRevitElement_Reader::LevelName(const OdBmElement& element) const {
   const OdBmObjectId id = element.getAssocLevelId();
   if (id.isNull() || !element.database()) return TXString();
-  const OdBmLevel* level = element.database()->get<OdBmLevel>(id);
+  const OdBmLevelPtr level = id.openObject(element.database());
   return level ? TXString(level->getText().c_str()) : TXString();
 }
 
 double CRevitElement_Reader::LevelElevation(const OdBmElement& element) const {
   if (element.getLevelId().isNull() || !element.database()) return 0;
-  const OdBmLevel* level = element.database()->get<OdBmLevel>(element.getLevelId());
+  const OdBmLevelPtr level = element.getLevelId().openObject(element.database());
   return level ? level->elevation : 0;
 }
 
@@ -280,7 +280,7 @@ void CRevitElement_Reader::ReadTypeParameters(const OdBmFamilyBase& family, cons
   OdArray<OdBmNamedParam> params;
   family.getFamilyParams().getParams(params);
   for (const OdBmNamedParam& param : params) {
-    const OdBmObject* object = family.database() ? family.database()->getObject(param.getParamId()) : nullptr;
+    const OdBmObjectPtr object = param.getParamId().openObject(family.database());
     if (!object || !object->isKindOf(OdBmParamElem::desc())) continue;
     const OdBmParamDef* definition = static_cast<const OdBmParamElem&>(*object).getParamDef();
     if (!definition) continue;
@@ -318,8 +318,7 @@ TXString Numbered(const TXString& name, const char* separator, int i) {
 
 KDObjectHandle CRevitElement_Reader::CreateFamilySymbol(const OdBmElement& element) {
   if (!fState || !gSDK || !element.database()) return nullptr;
-  const OdBmFamily* family = element.database()->get<OdBmFamily>(element.getFamId());
-  if (!family) throw OdError(eNullObjectId, "family");
+  const OdBmFamilyPtr family = element.getFamId().safeOpenObject(element.database());
   TXString base = fState->FileStem();
   LimitNameLength(base);
   base = fState->GetUniqueName(base);
@@ -444,8 +443,6 @@ KDObjectHandle MakeOval(const OdGePoint3d& center, double radiusX, double radius
   ovals->SetHeight(oval, h);
   ovals->SetWidth(oval, w);
   ovals->SetOrigin(oval, Pt(c.x - w / 2 * d.x - h / 2 * e.x, c.y - w / 2 * d.y - h / 2 * e.y));
-  // The service's values take effect together.
-  ovals->Commit(oval);
   return oval;
 }
 
@@ -501,11 +498,11 @@ class CRvtCurveElem_Reader : public CRevitElement_Reader {
     const OdBmDatabase* db = element.database();
     // A line drawn on a level's sketch plane goes to the level's layer.
     if (db && !curveElement.getSketchPlaneId().isNull()) {
-      const OdBmSketchPlane* plane = db->get<OdBmSketchPlane>(curveElement.getSketchPlaneId());
+      const OdBmSketchPlanePtr plane = curveElement.getSketchPlaneId().openObject(db);
       const std::shared_ptr<OdBmPlaneRef> where = plane ? plane->getPlane() : nullptr;
       if (where && where->isKindOf(OdBmOnDatumPlaneRef::desc()))
-        if (const OdBmDatumPlane* datum =
-                db->get<OdBmDatumPlane>(static_cast<const OdBmOnDatumPlaneRef&>(*where).getDatumPlaneId()))
+        if (const OdBmDatumPlanePtr datum =
+                static_cast<const OdBmOnDatumPlaneRef&>(*where).getDatumPlaneId().openObject(db))
           if (datum->isA() == OdBmLevel::desc() && !fState->batchImport) {
             TXString layerName(datum->getText().c_str());
             ActivateLevelLayer(layerName);
@@ -538,7 +535,7 @@ class CRvtCurveElem_Reader : public CRevitElement_Reader {
       if (db && node && node->isA() == OdBmGElement::desc()) {
         const OdBmObjectId category = static_cast<const OdBmGElement*>(node)->getGInfo().getCategoryId();
         if (!category.isNull())
-          if (const OdBmGStyleElem* style = db->get<OdBmGStyleElem>(category)) {
+          if (const OdBmGStyleElemPtr style = category.openObject(db)) {
             const OdCmEntityColor& c = style->getGStyle().getColor();
             const YDFC::Tools::CRGBColor colour(c.red, c.green, c.blue);
             YDFC::YDObjects::YDObjectAttr attr(h);
@@ -626,12 +623,12 @@ class CRvtGenSweep_Reader : public CRevitElement_Reader {
     const OdBmDatabase* db = element.database();
     // 2D views draw onto their own layer.
     if (id.isNull() || !db || !fState || !fState->is3DView) return false;
-    const OdBmSketch* sketch = db->get<OdBmSketch>(id);
-    const OdBmSketchPlane* plane = sketch ? db->get<OdBmSketchPlane>(sketch->getSketchPlaneId()) : nullptr;
+    const OdBmSketchPtr sketch = id.openObject(db);
+    const OdBmSketchPlanePtr plane = sketch ? OdBmSketchPlanePtr(sketch->getSketchPlaneId().openObject(db)) : OdBmSketchPlanePtr();
     const std::shared_ptr<OdBmPlaneRef> where = plane ? plane->getPlane() : nullptr;
     if (where && where->isKindOf(OdBmOnDatumPlaneRef::desc()) && !fState->batchImport)
-      if (const OdBmDatumPlane* datum =
-              db->get<OdBmDatumPlane>(static_cast<const OdBmOnDatumPlaneRef&>(*where).getDatumPlaneId())) {
+      if (const OdBmDatumPlanePtr datum =
+              static_cast<const OdBmOnDatumPlaneRef&>(*where).getDatumPlaneId().openObject(db)) {
         TXString layerName(datum->getText().c_str());
         ActivateLevelLayer(layerName);
       }
@@ -724,7 +721,7 @@ class CRvtFamilyInstance_Reader : public CRevitElement_Reader {
     // a curved wall for anything but a door or window would lose it.
     bool convertible = true;
     if (!instance.getHostId().isNull() && db)
-      if (const OdBmObject* host = db->getObject(instance.getHostId())) {
+      if (const OdBmObjectPtr host = instance.getHostId().openObject(db)) {
         if (host->isKindOf(OdBmSWall::desc())) {
           const auto& wall = static_cast<const OdBmSWall&>(*host);
           convertible = IsConvertibleHostWall(wall) && CRvtSWall_Reader::Converts(*fState, wall) &&
@@ -736,8 +733,9 @@ class CRvtFamilyInstance_Reader : public CRevitElement_Reader {
     if (instance.getInvisible()) return false;
     const bool framing = instance.getFamInstUserData() &&
                          instance.getFamInstUserData()->isKindOf(OdBmStructFramUserData::desc());
-    const OdBmFamilySymbol* symbol = db ? db->get<OdBmFamilySymbol>(instance.getMasterSymbolId()) : nullptr;
-    const OdBmFamily* family = symbol && !symbol->getFamilyId().isNull() ? db->get<OdBmFamily>(symbol->getFamilyId()) : nullptr;
+    const OdBmFamilySymbolPtr symbol = instance.getMasterSymbolId().openObject(db);
+    const OdBmFamilyPtr family =
+        symbol && !symbol->getFamilyId().isNull() ? OdBmFamilyPtr(symbol->getFamilyId().openObject(db)) : OdBmFamilyPtr();
     OdArray<OdBmNamedParam> familyParams;
     if (family) family->getFamilyParams().getParams(familyParams);
     const bool plain = symbol && !symbol->isKindOf(OdBmSysMullionFamSym::desc()) &&
@@ -850,7 +848,7 @@ class CRvtFamilyInstance_Reader : public CRevitElement_Reader {
     const bool ownParams = !instanceParams.empty();
     if (!definition) return done;
     if (!symbol->getFamilyId().isNull())
-      if (const OdBmFamily* owner = db->get<OdBmFamily>(symbol->getFamilyId()))
+      if (const OdBmFamilyPtr owner = symbol->getFamilyId().openObject(db))
         if (IIFCSupport* ifc = QueryCachedInterface_E2B50992(&gReaderIfc)) ifc->IFC_SetIFCEntity(definition, IfcEntityOf(*owner));
     const bool place = (!specified && !cutLoops) || !fState->optNative || !convertible;
     if (place) {

@@ -28,17 +28,18 @@ constexpr double kPointsPerSheetFoot = kOdFeetToMm * 1.378;
 // type without a font, which then keeps the host's font and size; a type
 // or font of another class is the kit's class error.
 struct TextType {
-  const OdBmTextNoteAttributes* attributes = nullptr;
+  OdBmTextNoteAttributesPtr attributes;
+  OdBmFontElemPtr fontElement;  // holds the font below
   const OdBmFont* font = nullptr;
 };
 TextType TypeOf(const OdBmTextElement& text, const OdBmDatabase* db) {
   TextType type;
   if (!db || text.getAttrId().isNull()) return type;
-  type.attributes = db->get<OdBmTextNoteAttributes>(text.getAttrId());
+  type.attributes = text.getAttrId().openObject(db);
   if (!type.attributes) return type;
   const OdBmObjectId fontId = type.attributes->getLineAndTextAttribute().getFontId();
-  if (const OdBmFontElem* font = fontId.isNull() ? nullptr : db->get<OdBmFontElem>(fontId))
-    type.font = &font->getFont();
+  if (!fontId.isNull()) type.fontElement = fontId.openObject(db);
+  if (type.fontElement) type.font = &type.fontElement->getFont();
   return type;
 }
 
@@ -49,12 +50,12 @@ bool TextColor(const TextType& type, const OdBmDatabase* db, YDFC::Tools::CRGBCo
   if (!db || !type.attributes) return false;
   const OdBmObjectId categoryId = type.attributes->getLineAndTextAttribute().getCategoryId();
   if (categoryId.isNull()) return false;
-  const OdBmCategoryElem* category = db->get<OdBmCategoryElem>(categoryId);
+  const OdBmCategoryElemPtr category = categoryId.openObject(db);
   if (!category) return false;
   OdArray<OdBmObjectId> styles;
   category->getGStyleIds(styles);
   if (styles.empty()) return false;
-  const OdBmGStyleElem* style = db->get<OdBmGStyleElem>(styles.front());
+  const OdBmGStyleElemPtr style = styles.front().openObject(db);
   if (!style) return false;
   const OdCmEntityColor& c = style->getGStyle().getColor();
   colour = YDFC::Tools::CRGBColor(c.red, c.green, c.blue);
@@ -158,7 +159,7 @@ bool CRvtTextNote_Reader::ImportElement(const OdBmElement& element) {
   // The note's level; an id of another class is the kit's class error.
   if (const OdBmObjectId levelId = note.getAssocLevelId();
       !levelId.isNull() && !fState->batchImport && element.database())
-    if (const OdBmLevel* level = element.database()->get<OdBmLevel>(levelId)) {
+    if (const OdBmLevelPtr level = levelId.openObject(element.database())) {
       TXString layerName(level->getText().c_str());
       ActivateLevelLayer(layerName);
     }
@@ -211,7 +212,7 @@ bool CRvtIndependentTag_Reader::ImportElement(const OdBmElement& element) {
   // layer's.
   double scale = 1;
   if (const OdBmObjectId viewId = tag.getOwnerDBViewId(); !viewId.isNull()) {
-    const OdBmDBView* view = db.get<OdBmDBView>(viewId);
+    const OdBmDBViewPtr view = viewId.openObject(&db);
     if (!view || (view->kind != kPlanView && view->kind != kCeilingView))
       throw OdError_NotThatKindOfClass(view ? view->isA()->name() : OdString("null"), "OdBmDBViewPlan");
     scale = 1.0 / view->getScale();
@@ -221,13 +222,13 @@ bool CRvtIndependentTag_Reader::ImportElement(const OdBmElement& element) {
   const OdBmObjectId taggedId = tag.getTaggedElementId().getLinkInstOrHostId();
   const OdBmObjectId typeId = tag.getSymbolId();
   if (taggedId.isNull() || typeId.isNull()) return false;
-  const OdBmObject* tagged = db.getObject(taggedId);
+  const OdBmObjectPtr tagged = taggedId.openObject(&db);
   if (!tagged || !tagged->isKindOf(OdBmSWall::desc())) return false;
   const auto& wall = static_cast<const OdBmSWall&>(*tagged);
   if (wall.getWallAttrId().isNull()) return false;
   // A type of another class is the kit's class error.
-  const OdBmBasicWallType* wallType = db.get<OdBmBasicWallType>(wall.getWallAttrId());
-  const OdBmFamilySymbol* type = db.get<OdBmFamilySymbol>(typeId);
+  const OdBmBasicWallTypePtr wallType = wall.getWallAttrId().openObject(&db);
+  const OdBmFamilySymbolPtr type = typeId.openObject(&db);
   if (!wallType || !type) return false;
   // The label: the tag type's first text element (the kit raises for
   // none), two blanks and its first fragment's text, at the head.

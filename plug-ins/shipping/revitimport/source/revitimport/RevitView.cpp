@@ -105,7 +105,7 @@ void ExSimpleView::ElementTraits(const OdBmElement& element) {
   OdGiSubEntityTraits traits;
   traits.material = element.getMaterialId();
   if (!traits.material.isNull() && element.database())
-    if (const OdBmMaterial* m = element.database()->get<OdBmMaterial>(traits.material)) traits.color = m->color;
+    if (const OdBmMaterialPtr m = traits.material.openObject(element.database())) traits.color = m->color;
   onTraitsModified(traits);
 }
 
@@ -206,11 +206,11 @@ void ExSimpleView::Draw(const OdBmObject& drawable) {
     if (!element->getGeometry() && !fState->batchImport && element->database()) {
       TXString layerName;
       if (!element->getAssocLevelId().isNull()) {
-        if (const OdBmDatumPlane* level = element->database()->get<OdBmDatumPlane>(element->getAssocLevelId())) {
+        if (const OdBmDatumPlanePtr level = element->getAssocLevelId().openObject(element->database())) {
           layerName = TXString(level->getText().str().c_str());
           reader->ActivateLevelLayer(layerName);
         }
-      } else if (const OdBmDBView* owner = element->database()->get<OdBmDBView>(element->getOwnerDBViewId())) {
+      } else if (const OdBmDBViewPtr owner = element->getOwnerDBViewId().openObject(element->database())) {
         layerName = TXString(owner->getViewName().str().c_str());
         reader->ActivateLevelLayer(layerName);
       }
@@ -241,8 +241,8 @@ void ExSimpleView::Draw(const OdBmObject& drawable) {
   // the document (and into the type's definition, for every instance of
   // it), a plainly wrong result.
   const auto* instance = isInstance ? static_cast<const OdBmFamilyInstance*>(element) : nullptr;
-  const OdBmFamilySymbol* master =
-      instance && element->database() ? element->database()->get<OdBmFamilySymbol>(instance->getMasterSymbolId()) : nullptr;
+  const OdBmFamilySymbolPtr master =
+      instance ? OdBmFamilySymbolPtr(instance->getMasterSymbolId().openObject(element->database())) : OdBmFamilySymbolPtr();
   OdArray<OdBmObjectId> instanceParams;
   if (instance) instance->getInstanceParams().getParams(instanceParams);
   if (master && !master->isKindOf(OdBmSysMullionFamSym::desc()) && !master->isKindOf(OdBmSysPanelFamSym::desc()) &&
@@ -275,9 +275,9 @@ void ExSimpleView::onTraitsModified(const OdGiSubEntityTraits& traits) {
   // holds. Without a material the texture drawn with stays.
   if (traits.material.isNull() || !database() || !fState->optTextures) return;
   KDObjectHandle texture = nullptr;
-  if (const OdBmObject* object = database()->getObject(database()->getObjectId(traits.material.getHandle()));
+  if (const OdBmObjectPtr object = database()->getObjectId(traits.material.getHandle()).openObject(database());
       object && object->isKindOf(OdBmMaterialElem::desc())) {
-    const OdSmartPtr<OdBmMaterial> material = static_cast<const OdBmMaterialElem*>(object)->getMaterial();
+    const OdSmartPtr<OdBmMaterial> material = static_cast<const OdBmMaterialElem&>(*object).getMaterial();
     auto* reader = static_cast<CRevitElement_Reader*>(material->x(CRevitElement_Reader::desc()));
     reader->SetImportState(fState);
     texture = reader->GetMaterialTexture(*material);
