@@ -6,6 +6,7 @@
 #include <ogrsf_frmts.h>
 
 #include "HostServices.h"
+#include "ydfc/pluginsupport/YDPluginLibrary.h"
 #include "ydhost/Document.h"
 #include "ydhost/Extensions.h"
 #include "ydhost/Choosers.h"
@@ -496,6 +497,20 @@ TEST_F(PluginTest, ScriptFunctionsAnswerForTheDocument) {
   ASSERT_EQ(session.RunLine("function GetProjectionWKT nil 1"), 0);
   EXPECT_NE(out.str().find("ETRS_1989_UTM_Zone_32N"), std::string::npos) << out.str();
   EXPECT_NE(out.str().find("result=true"), std::string::npos) << out.str();
+  // The projection texts come back in the caller's output records, which
+  // stay marked as text outputs.
+  for (const char16_t* function : {u"GetProjectionWKT", u"GetProjectionProj4", u"GetProjectionLocName"}) {
+    YDFC::ExtensionSupport::YDPluginLibraryArgTable table;
+    const size_t output = std::u16string(function) == u"GetProjectionLocName" ? 1 : 2;
+    table.GetArgument(0).GetRecord()->type = 25;
+    if (output == 2) table.GetArgument(1).GetRecord()->type = 16;
+    table.GetArgument(output).GetRecord()->type = 23;
+    table.GetResult().GetRecord()->type = 16;
+    ASSERT_TRUE(ydhost::Extensions::Of(host).CallFunction(function, table.GetData()));
+    EXPECT_TRUE(table.GetResult().GetBool());
+    EXPECT_EQ(table.GetArgument(output).GetType(), 23);
+    EXPECT_FALSE(table.GetArgument(output).GetRecord()->text.IsEmpty());
+  }
   // A layer without a georeferencing of its own: the plain functions fail
   // on it, the N variants answer from what it resolves to (the document),
   // as the projection texts do; a handle that is no layer sets the document.

@@ -184,13 +184,13 @@ void CMyYSRoutines::Execute(int32_t index, YDPluginLibraryArgTable& table) {
     setLayer();
     TXString text;
     int32_t code = is("GetProjectionWKT") ? fService->GetProjectionWKT(esri, text) : fService->GetProjectionProj4(esri, text);
-    table.GetArgument(2).SetString(text);
+    table.GetArgument(2).SetTextOut(text);
     answerBool(code == 0);
   } else if (is("GetProjectionLocName")) {
     setLayer();
     TXString text;
     int32_t code = fService->GetProjectionLocName(text, false);
-    table.GetArgument(1).SetString(text);
+    table.GetArgument(1).SetTextOut(text);
     answerBool(code == 0);
   }
 }
