@@ -20,9 +20,8 @@ bool Contains(const std::vector<int32_t>& list, int32_t value) {
 
 // The tick column of a check list: blank and check-mark choices.
 void SetUpTickColumn(YDFC::YDUI::YDListBrowserCtrl& list, int16_t kind, int32_t& no, int32_t& yes) {
-  no = list.AddImage(TXString("Yardlow/Standard Images/Blank.png"));
-  yes = list.AddImage(TXString("Yardlow/Standard Images/Checkmark.png"),
-                      TXString("Yardlow/Standard Images/WhiteCheckmark.png"));
+  no = list.AddStandardImage(1);
+  yes = list.AddStandardImage(6, 7);
   // A choice column: a row's text "yes" or "no" picks its image.
   YDFC::YDUI::YDListBrowserColumn ticks = list.GetColumn(0);
   ticks.SetColumnKind(kind);
