@@ -925,7 +925,7 @@ TEST_F(MapToolsTest, UpdateAndUpdateAllDownloadAgain) {
 // The registry of active map tools: the last one pushed is current; a pop
 // answers how many are left; popping an empty registry changes nothing.
 TEST(BaseMapToolContext, TheToolActivatedLastIsCurrent) {
-  ESRI::CBaseMapToolContext& registry = ESRI::CBaseMapToolContext::GetInstance();
+  ESRI::CBaseMapToolContext& registry = ESRI::CBaseMapToolContext::Instance();
   ASSERT_EQ(registry.GetCurrent(), nullptr);
   EXPECT_EQ(registry.Pop(), 0u);
   EXPECT_EQ(registry.GetCurrent(), nullptr);
@@ -943,6 +943,16 @@ TEST(BaseMapToolContext, TheToolActivatedLastIsCurrent) {
   EXPECT_EQ(registry.GetCurrent(), b);
   EXPECT_EQ(registry.Pop(), 0u);
   EXPECT_EQ(registry.GetCurrent(), nullptr);
+  EXPECT_EQ(registry.Pop(), 0u);
+  // An implementation that goes while still registered is no longer
+  // answered: the one below it is current again.
+  registry.Push(a);
+  {
+    ESRI::CBaseMapToolImplementation going;
+    registry.Push(&going);
+    EXPECT_EQ(registry.GetCurrent(), &going);
+  }
+  EXPECT_EQ(registry.GetCurrent(), a);
   EXPECT_EQ(registry.Pop(), 0u);
 }
 

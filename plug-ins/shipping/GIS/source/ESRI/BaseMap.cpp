@@ -86,7 +86,7 @@ void PlaceOverlayPicture(KDObjectHandle object, IHostImageFiles* picture, const 
 
 }  // namespace
 
-CBaseMapToolContext& CBaseMapToolContext::GetInstance() {
+CBaseMapToolContext& CBaseMapToolContext::Instance() {
   static CBaseMapToolContext instance;
   return instance;
 }
@@ -117,7 +117,7 @@ CBaseMapToolImplementation::~CBaseMapToolImplementation() {
   // The pool stops its transfers and joins its workers.
   fPool.reset();
   // Left in the registry it would be reached after it is gone.
-  CBaseMapToolContext::GetInstance().Forget(this);
+  CBaseMapToolContext::Instance().Forget(this);
 }
 
 void CBaseMapToolImplementation::SetDownloadOptions(bool autoResolution, int resolution, int compressionQuality,
@@ -155,12 +155,12 @@ bool CBaseMapToolImplementation::OnSetup(bool restore) {
     fImageObject = FindImageObject();
     if (!fImageObject) CreateImageObject();
   }
-  CBaseMapToolContext::GetInstance().Push(this);
+  CBaseMapToolContext::Instance().Push(this);
   return true;
 }
 
 void CBaseMapToolImplementation::OnSetDown(bool restore, YDFC::ExtensionSupport::IToolModeBarInitProvider*) {
-  CBaseMapToolContext::GetInstance().Pop();
+  CBaseMapToolContext::Instance().Pop();
   if (!restore) {
     if (fImageObject) {
       SetShort(fImageObject, kPropertyKeep, 10);
@@ -589,11 +589,11 @@ int32_t CResetSupport::Init(Yardlow::Extension::IObjUpdateSupportInit* context) 
   for (uint32_t code : {kReplaced, kPlaced, kSelection, kLayer}) context->WatchNotification(code);
   // The georeference the document and its layers keep: registered, never
   // forwarded to a tool.
-  return context->RegisterDataTag(kGeoReference);
+  return context->RegisterDataTag(uint32_t(::Data::CGeoRefData::kRecordTag));
 }
 
 void CResetSupport::Forward(uint32_t code) {
-  CBaseMapToolImplementation* top = CBaseMapToolContext::GetInstance().GetCurrent();
+  CBaseMapToolImplementation* top = CBaseMapToolContext::Instance().GetCurrent();
   if (!top) return;
   switch (code) {
     case kReplaced: top->ReplaceImageObject(); break;
@@ -613,7 +613,7 @@ void CResetSupport::OnNotification(Yardlow::Extension::IObjUpdateSupportContext*
 }
 
 void CResetSupport::Slot12() {
-  if (CBaseMapToolImplementation* top = CBaseMapToolContext::GetInstance().GetCurrent()) top->RequestRestart();
+  if (CBaseMapToolImplementation* top = CBaseMapToolContext::Instance().GetCurrent()) top->RequestRestart();
 }
 
 // ---- the save cleaner ----

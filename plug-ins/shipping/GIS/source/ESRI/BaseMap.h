@@ -165,7 +165,7 @@ class CBaseMapToolImplementation : public IBaseMapToolImplementation {
 // last (not owned).
 class CBaseMapToolContext {
  public:
-  static CBaseMapToolContext& GetInstance();
+  static CBaseMapToolContext& Instance();
   virtual ~CBaseMapToolContext() = default;
   void Push(CBaseMapToolImplementation* implementation);
   // Takes the last one off; the count left (0, and no change, when empty).
@@ -186,7 +186,6 @@ class CResetSupport : public YCOMImmediateImpl<Yardlow::Extension::IObjUpdateSup
   static constexpr uint32_t kPlaced = 0x64637073;     // 'dcps'
   static constexpr uint32_t kSelection = 0x53454C43;  // 'SELC'
   static constexpr uint32_t kLayer = 0x4C415952;      // 'LAYR'
-  static constexpr uint32_t kGeoReference = 0x47526566;  // 'GRef'
 
   explicit CResetSupport(CallBackBlock* = nullptr) {}
   int32_t Init(Yardlow::Extension::IObjUpdateSupportInit* context) override;
