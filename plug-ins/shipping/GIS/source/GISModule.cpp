@@ -42,7 +42,6 @@ bool Owns(IYDUnknown* object) {
   return object && dynamic_cast<T*>(object) != nullptr;
 }
 
-// Rows of the classes that are not built yet join in their place.
 const ClassRow kClasses[] = {
     {YDIID::FromString("{12F7D55E-5CA3-4118-A3A2-063C47BAA261}"), &IID_ExtensionKindMenu,
      &Create<ImportExport::CExtMenuImportShape>, &Owns<ImportExport::CExtMenuImportShape>},
@@ -95,7 +94,9 @@ YD_ENTRY_POINT int plugin_module_main(int action, void* moduleInfo, const YDIID&
   switch (action) {
     case kYDActionStartUp:
       GDALAllRegister();
-      // The sign-in dialog of the online services opens on this thread only.
+      // The host is not safe to call from another thread: the online
+      // services' download workers learn from this which thread may reach
+      // it (files, settings, the sign-in dialog) and leave it alone.
       ESRI::Data::CWebContext::SetHostThread();
       break;
     case kYDActionRegister:
@@ -127,11 +128,13 @@ YD_ENTRY_POINT int plugin_module_main(int action, void* moduleInfo, const YDIID&
       }
       break;
     case kYDActionShutDown:
-      // The catalogue holds documents of the host: it goes before the host.
+      // The module stays mapped after this when a library it loaded cannot
+      // be unloaded, and its catalogues would then outlive the host: the
+      // projection documents, the servers and portals file and what the
+      // host's settings named would be reached again, with the next host,
+      // after this one is gone. They go now; the next use reads them again.
       Data::CGeoRefProjectionRepository::Discard();
       ESRI::Data::CWebContext::ResetSharedState();
-      // The lists hold a file of the host's and what its settings named:
-      // neither outlives the host.
       ESRI::Data::CGISServersList::Instance().Reset();
       ESRI::Data::CListServices::ResetPortalConfiguration();
       break;

@@ -944,15 +944,22 @@ TEST(BaseMapToolContext, TheToolActivatedLastIsCurrent) {
   EXPECT_EQ(registry.Pop(), 0u);
   EXPECT_EQ(registry.GetCurrent(), nullptr);
   EXPECT_EQ(registry.Pop(), 0u);
-  // An implementation that goes while still registered is no longer
-  // answered: the one below it is current again.
-  registry.Push(a);
+}
+
+// An implementation that goes while still registered is no longer answered:
+// the one below it is current again.
+class BaseMapToolRegistryTest : public gistest::GISTest {};
+TEST_F(BaseMapToolRegistryTest, AnImplementationThatGoesIsNoLongerAnswered) {
+  ESRI::CBaseMapToolContext& registry = ESRI::CBaseMapToolContext::Instance();
+  ASSERT_EQ(registry.GetCurrent(), nullptr);
+  ESRI::CBaseMapToolImplementation below;
+  registry.Push(&below);
   {
     ESRI::CBaseMapToolImplementation going;
     registry.Push(&going);
     EXPECT_EQ(registry.GetCurrent(), &going);
   }
-  EXPECT_EQ(registry.GetCurrent(), a);
+  EXPECT_EQ(registry.GetCurrent(), &below);
   EXPECT_EQ(registry.Pop(), 0u);
 }
 

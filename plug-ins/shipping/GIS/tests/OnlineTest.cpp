@@ -1429,6 +1429,19 @@ TEST_F(OnlineTest, ThePortalConfigurationIsReadOnceItNamesTheBaseMaps) {
   EXPECT_TRUE(CListServices::PortalConfiguration().basemaps.IsEmpty());
 }
 
+// A span of contexts begun and ended on a download worker asks the host
+// nothing: no log file is looked up, made or written for it.
+TEST_F(OnlineTest, AContextSpanOnAWorkerAsksTheHostNothing) {
+  ASSERT_EQ(CWebContext::ContextCount(), 0);
+  const size_t calls = host.Log().Records().size();
+  std::thread([] {
+    CWebContext first;
+    CWebContext second;
+  }).join();
+  EXPECT_EQ(host.Log().Records().size(), calls);
+  EXPECT_EQ(CWebContext::ContextCount(), 0);
+}
+
 // A download worker's context opened first (a base map running) knows only
 // the built-in portal: the host thread's first context in that span sets
 // the user's portal, so the gallery asked from a dialog still answers.

@@ -147,8 +147,9 @@ CWebContext::CWebContext() {
     if (hostThread) parked = std::move(s.parked);
     if (s.contextCount <= 0) {
       s.contextCount = 0;
-      // The log's file is found through the host: only its thread makes
-      // one; a span begun on a worker logs nothing.
+      // The log's file is found through the host, which is not safe to
+      // call from a download worker (the calls race its own thread): only
+      // the host's thread makes one; a span begun on a worker logs nothing.
       s.logger = hostThread ? std::make_shared<YDFC::Tools::CGenericLogger>(3, TXString("GeoOnlineLog.txt")) : nullptr;
       s.portalURL.Clear();
     }
@@ -179,6 +180,8 @@ CWebContext::~CWebContext() {
     std::lock_guard<std::mutex> lock(s.lock);
     if (s.contextCount > 0) --s.contextCount;
     if (s.contextCount == 0) last = std::move(s.logger);
+    // Writing the log reaches the host's files: a worker leaves it for the
+    // host's thread's next context to write.
     if (last && !OnHostThreadLocked(s)) {
       s.parked = std::move(last);
       return;
