@@ -99,7 +99,7 @@ void CCRSLookUpDlg::OnInitializeContent() {
     RefreshList();
     if (result) result->Release();
   }
-  if (gSDK) gSDK->SetFocusOnControl(GetDialogID(), kSearch);
+  if (gSDK) gSDK->SetControlFocus(GetDialogID(), kSearch);
 }
 
 void CCRSLookUpDlg::OnDDXInitialize() { AddDDX_EditText(kSearch, &fSearch); }
