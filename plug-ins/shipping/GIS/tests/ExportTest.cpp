@@ -63,7 +63,10 @@ class ExportTest : public GISTest {
     COGRDataExporter exporter(options);
     ASSERT_TRUE(exporter.CreateDataSource(Data::FileOnPath(TXString((folder / name).string())).Get(),
                                           TXString("ESRI Shapefile")));
+    const size_t walks = host.Log().Count("ISDK::ForEachLayer");
     exporter.Export();
+    // One walk over the document's layers, through the wide interface.
+    EXPECT_EQ(host.Log().Count("ISDK::ForEachLayer"), walks + 1);
   }
   Dataset Open(const std::string& name) {
     return Dataset(static_cast<GDALDataset*>(
@@ -461,6 +464,26 @@ TEST_F(ExportTest, TheLayerListTicksInNameOrderAndKeepsOneTick) {
     dialog.GetSelection(out);
     EXPECT_EQ(out, (std::vector<int32_t>{b}));
   }
+}
+
+// The export's class check list: the classes under the names the host
+// gives, the active class ticked when the caller's list is empty.
+TEST_F(ExportTest, TheClassListTicksTheActiveClassWhenNoneIsGiven) {
+  Doc().NewClass(u"Roads-Class");
+  int32_t roads = 0;
+  ASSERT_TRUE(JD_FindClass(gHostCallBack, TXString("Roads-Class"), &roads));
+  JD_SetActiveClass(gHostCallBack, roads);
+  const size_t asked = host.Log().Count("ISDK::GetActiveClass"), named = host.Log().Count("ISDK::GetClassName");
+  ImportExport::UI::CSelectClassesDlg dialog({});
+  EXPECT_EQ(host.Log().Count("ISDK::GetActiveClass"), asked + 1);
+  EXPECT_GT(host.Log().Count("ISDK::GetClassName"), named);
+  std::vector<bool> ticks = dialog.GetTicks();
+  std::vector<TXString> names = dialog.GetNames();
+  ASSERT_EQ(ticks.size(), names.size());
+  std::vector<std::string> ticked;
+  for (size_t i = 0; i < names.size(); ++i)
+    if (ticks[i]) ticked.push_back(names[i].GetStdString());
+  EXPECT_EQ(ticked, (std::vector<std::string>{"Roads-Class"}));
 }
 
 }  // namespace

@@ -123,7 +123,7 @@ void ApplyGeorefToLayers(const ::Data::CGeoRefData& old, const ::Data::CGeoRefDa
   ::Data::CYDSpatialReference reference(data);
   if (old.GetUseDoc()) {
     SLayerUpdate update{&data, &reference};
-    JD_ForEachLayer(gHostCallBack, &UpdateLayerGeoref, &update);
+    gSDK->ForEachLayer(&UpdateLayerGeoref, &update);
     return;
   }
   ::Data::CYDSpatialReference before(old);

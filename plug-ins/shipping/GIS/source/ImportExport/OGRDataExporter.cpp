@@ -197,7 +197,7 @@ void COGRDataExporter::CollectObject(KDObjectHandle object, size_t listIndex) {
 
 void COGRDataExporter::Export() {
   if (!fDataSource || !gSDK) return;
-  JD_ForEachLayer(gHostCallBack, &COGRDataExporter::CollectLayerObjects, this);
+  gSDK->ForEachLayer(&COGRDataExporter::CollectLayerObjects, this);
   for (std::vector<ExportObjectEntry>& list : fLists) {
     bool ok = true;
     if (!list.empty()) {

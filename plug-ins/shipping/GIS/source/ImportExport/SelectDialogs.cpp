@@ -92,12 +92,14 @@ EVENT_DISPATCH_MAP_END
 
 CSelectClassesDlg::CSelectClassesDlg(const std::vector<int32_t>& classes) {
   if (!gSDK) return;
-  const int32_t active = YDFC::YDObjects::YDClass::GetActiveClassIndex();
+  const int32_t active = gSDK->GetActiveClass();
   size_t activeRow = size_t(-1);
   for (int32_t i = gSDK->GetFirstClassIndex(); i <= gSDK->GetLastClassIndex(); ++i) {
     if (!YDFC::YDObjects::YDClass::IsValidClassIndex(i)) continue;
     if (i == active) activeRow = fRows.size();
-    fRows.push_back({i, nullptr, YDFC::YDObjects::YDClass(i).GetClassName(), Contains(classes, i)});
+    TXString name;
+    gSDK->GetClassName(i, name);
+    fRows.push_back({i, nullptr, name, Contains(classes, i)});
   }
   TickOneWhenNone(activeRow);
 }

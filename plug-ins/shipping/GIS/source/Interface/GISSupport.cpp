@@ -95,7 +95,7 @@ void CollectLayers(KDObjectHandle layer, CallBackBlock*, void* env) {
 // Layers with their own record that follow the document.
 std::vector<KDObjectHandle> FollowingLayers() {
   LayerWalk walk;
-  JD_ForEachLayer(gHostCallBack, &CollectLayers, &walk);
+  gSDK->ForEachLayer(&CollectLayers, &walk);
   std::vector<KDObjectHandle> out;
   for (KDObjectHandle layer : walk.layers)
     if (CGeoRefData::IsLayerGeoreferenced(layer) && CGeoRefData(layer).GetUseDoc()) out.push_back(layer);
@@ -104,7 +104,7 @@ std::vector<KDObjectHandle> FollowingLayers() {
 
 std::vector<KDObjectHandle> RefreshedLayers() {
   LayerWalk walk;
-  JD_ForEachLayer(gHostCallBack, &CollectLayers, &walk);
+  gSDK->ForEachLayer(&CollectLayers, &walk);
   std::vector<KDObjectHandle> out;
   for (KDObjectHandle layer : walk.layers)
     if (!CGeoRefData::IsLayerGeoreferenced(layer) || CGeoRefData(layer).GetUseDoc()) out.push_back(layer);
@@ -917,9 +917,11 @@ int32_t CGISSupport::AssignLayerCRS(const std::vector<KDObjectHandle>& layers, c
     SetWKTProjection(document, wkt);
     document.SetLayer(nullptr);
     document.Save();
-    for (KDObjectHandle layer : FollowingLayers()) {
-      if (result != 0) break;
-      if (std::find(layers.begin(), layers.end(), layer) != layers.end()) continue;
+    gSDK->ForEachLayerFn([&](KDObjectHandle* each) {
+      KDObjectHandle layer = each ? *each : nullptr;
+      if (!layer || result != 0) return;
+      if (!CGeoRefData::IsLayerGeoreferenced(layer) || !CGeoRefData(layer).GetUseDoc()) return;
+      if (std::find(layers.begin(), layers.end(), layer) != layers.end()) return;
       CGeoRefData record(layer);
       result = TransformLayerObjects(layer, record, document, false);
       record.SetProjectionName(document.GetProjectionName());
@@ -928,7 +930,7 @@ int32_t CGISSupport::AssignLayerCRS(const std::vector<KDObjectHandle>& layers, c
       record.SetOrgLon(document.GetOrgLon());
       record.SetAngNorth(document.GetAngNorth());
       record.Save();
-    }
+    });
   }
   return result;
 }
