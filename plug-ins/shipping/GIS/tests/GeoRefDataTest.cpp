@@ -129,6 +129,10 @@ TEST_F(GeoRefDataTest, SaveAndLoadRoundTripOnALayerAndTheHeader) {
   CGeoRefData::RemoveStoredGeoRef(nullptr);
   EXPECT_FALSE(CGeoRefData::HasStoredGeoRef(nullptr));
   EXPECT_TRUE(CGeoRefData::IsLayerGeoreferenced(layer));
+  // A transfer mode without a name is stored as its number and read back.
+  record.SetTransferMode(5);
+  ASSERT_TRUE(record.Save());
+  EXPECT_EQ(CGeoRefData(layer).GetTransferMode(), 5u);
 }
 
 TEST_F(GeoRefDataTest, AHeaderOnlyOrGarbledRecordCountsAsAbsent) {

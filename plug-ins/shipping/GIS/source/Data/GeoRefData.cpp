@@ -249,8 +249,9 @@ void CGeoRefData::WriteTree(bool documentNames) {
   ref->AddValue(CValue(context, fAngNorth), 3, "AngNorth");
   ref->AddValue(CValue(context, BoolText(fUseOrigin)), 4, "UseOrigin");
   CGroup* options = root->AddGroup(kGroupOptions, "Options");
-  TXString mode = fTransferMode < 3 ? TXString(kTransferTexts[fTransferMode]) : TXString::FromInt64(fTransferMode);
-  options->AddValue(CValue(context, mode), 0, "TransferMode");
+  // The mode's name, or its number when it has none.
+  options->AddValue(CValue(context, fTransferMode, kTransferTexts[0], kTransferTexts[1], kTransferTexts[2], nullptr), 0,
+                    "TransferMode");
   options->AddValue(CValue(context, BoolText(fTransfImage)), 1, "TransfImage");
   CGroup* projection = root->AddGroup(kGroupProjection, "Projection");
   projection->AddValue(CValue(context, fProjectionName), 0, "Name");

@@ -11,6 +11,12 @@ namespace Data {
 
 // An extension object: at its last release it tells the host, which deletes
 // it through the module entry.
+// The operations keep the names every translator of the shared interface
+// has (the tags, the mode, the tree's translation); this record's own
+// description calls them the record tags, the translation kind and the
+// marking of the text values. The interface's description holds for the
+// interface: the tree's translation gets the host's unused first argument
+// rather than the tag.
 class CGeoRefDataTranslate : public YCOMImmediateImpl<YDFC::Tools::IDataSerializerTranslate> {
  public:
   explicit CGeoRefDataTranslate(CallBackBlock*) {}
