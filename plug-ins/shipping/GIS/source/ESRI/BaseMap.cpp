@@ -179,8 +179,8 @@ void CBaseMapToolImplementation::OnSetDown(bool restore, YDFC::ExtensionSupport:
 }
 
 void CBaseMapToolImplementation::CheckGeoreference(bool force, bool markChecked) {
-  if (!force && fGeoreferenceChecked) return;
-  fGeoreferenceChecked = markChecked;
+  if (!force && (fState & kGeoreferenceChecked)) return;
+  fState = int16_t(markChecked ? fState | kGeoreferenceChecked : fState & ~kGeoreferenceChecked);
   KDObjectHandle layer = gSDK->GetActiveLayer();
   if (layer && ::Data::CGeoRefData::HasStoredGeoRef(layer)) {
     ::Data::CGeoRefData own(layer);
@@ -431,10 +431,10 @@ void CBaseMapToolImplementation::ProcessJob(const SJobData& job, int kind, SThre
 }
 
 void CBaseMapToolImplementation::ProcessDownloads() {
-  if (fRestartRequested) {
+  if (fState & kRestartRequested) {
     RefreshGeoreference();
     Refresh(true);
-    fRestartRequested = false;
+    fState = int16_t(fState & ~kRestartRequested);
     return;
   }
   if (!fPool) return;

@@ -80,11 +80,11 @@ class CBaseMapToolImplementation : public IBaseMapToolImplementation {
   CBaseMapToolImplementation& operator=(const CBaseMapToolImplementation&) = delete;
 
   void Refresh(bool force) override;
-  void RefreshGeoreference() override { CheckGeoreference(true, fGeoreferenceChecked); }
+  void RefreshGeoreference() override { CheckGeoreference(true, (fState & kGeoreferenceChecked) != 0); }
   // The georeference the map is drawn with, and its owner (a layer or the
   // document).
   const ::Data::CGeoRefData& GetGeoreference() const { return fGeoreference; }
-  void RequestRestart() override { fRestartRequested = true; }
+  void RequestRestart() override { fState |= kRestartRequested; }
   void EnsureImageInDrawing() override;
   void ReplaceImageObject() override;
   void DeselectImage() override;
@@ -137,8 +137,9 @@ class CBaseMapToolImplementation : public IBaseMapToolImplementation {
 
   YCOMPtr<IInfoBar> fInfoBar;
   ::Data::CGeoRefData fGeoreference;
-  bool fGeoreferenceChecked = false;
-  bool fRestartRequested = false;
+  // The georeference has been checked; a restart is asked for.
+  static constexpr int16_t kGeoreferenceChecked = 1, kRestartRequested = 2;
+  int16_t fState = 0;
   bool fAutoResolution = true;
   int fResolution = 1024;
   int fCompressionQuality = 72;
