@@ -258,6 +258,11 @@ class YDHOST_API Host {
   size_t LiveExtensionCount() const { return fLive.size(); }
   size_t DeletedExtensionCount() const { return fDeleted; }
   void CollectReleased();
+  // Gives back the host's reference to an extension object it created. An
+  // object that counts without telling the host (a translator's plain count)
+  // is deleted through -5 when that was its last reference; one that tells
+  // the host is collected as usual.
+  void ReleaseExtension(IYDUnknown* object);
 
   // Services the host offers by identifier (its own, and singletons).
   void AddService(const YDIID& id, IYDUnknown* service);

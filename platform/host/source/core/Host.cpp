@@ -601,6 +601,26 @@ IYDUnknown* Host::CreateExtension(const YDIID& classID, int* result) {
   return object;
 }
 
+void Host::ReleaseExtension(IYDUnknown* object) {
+  auto it = fLive.find(object);
+  if (it == fLive.end()) {
+    object->Release();
+    return;
+  }
+  uint32_t left;
+  {
+    ModuleScope scope(*this, it->second.module);
+    left = object->Release();
+  }
+  it = fLive.find(object);
+  if (left != 0 || it == fLive.end() || it->second.releaseNoticed) return;
+  LiveObject live = it->second;
+  fLive.erase(it);
+  int answer = Entry(live.module, kYDActionDelete, live.classID, object);
+  if (answer != 0) Violation("module " + live.module->name + " refused to delete an extension object");
+  ++fDeleted;
+}
+
 void Host::OnNotifyReleased(IYDUnknown* object) {
   auto it = fLive.find(object);
   // Credited to the module that owns the object, whoever released it.

@@ -94,8 +94,7 @@ size_t TranslateDocumentData(Host& host) {
         }
       }
     }
-    ModuleScope scope(host, reg.module);
-    object->Release();
+    host.ReleaseExtension(object);
   }
   return translated;
 }

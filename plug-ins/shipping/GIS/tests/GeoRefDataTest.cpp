@@ -202,6 +202,13 @@ TEST_F(GeoRefDataTest, XMLReadingRules) {
 
 TEST_F(GeoRefDataTest, TheTranslatorMarksTextsAndLeavesTheNumbers) {
   Data::CGeoRefDataTranslate translate(nullptr);
+  // A plain count from 0 without an owner: its last release tells the host
+  // nothing (the host deletes the object it made when it gives it back).
+  EXPECT_EQ(translate.GetRefCount(), 0);
+  EXPECT_EQ(translate.GetOwner(), nullptr);
+  EXPECT_EQ(translate.AddRef(), 1u);
+  EXPECT_EQ(translate.Release(), 0u);
+  ExpectNoViolations();
   std::vector<int32_t> tags;
   translate.GetTranslatedTags(tags);
   ASSERT_EQ(tags, std::vector<int32_t>{0x47526566});

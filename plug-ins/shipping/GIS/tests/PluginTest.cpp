@@ -133,6 +133,19 @@ TEST_F(PluginTest, RegistersItsClassesInOrder) {
   EXPECT_TRUE(violations.empty());
 }
 
+TEST_F(PluginTest, TheHostDeletesTheGeoreferenceTranslatorWhenItGivesItBack) {
+  // The translator counts without telling the host: the host's own release
+  // of the object it made is its last, and the host deletes it then.
+  const size_t live = host.LiveExtensionCount(), deleted = host.DeletedExtensionCount();
+  IYDUnknown* translator = host.CreateExtension(YDIID::FromString("{50C959F6-A06D-4AB9-A2A3-2765F2D675DC}"));
+  ASSERT_NE(translator, nullptr);
+  EXPECT_EQ(host.LiveExtensionCount(), live + 1);
+  host.ReleaseExtension(translator);
+  EXPECT_EQ(host.LiveExtensionCount(), live);
+  EXPECT_EQ(host.DeletedExtensionCount(), deleted + 1);
+  EXPECT_TRUE(violations.empty()) << (violations.empty() ? std::string() : violations.front());
+}
+
 TEST_F(PluginTest, GeoreferencesTheDocumentAndImportsAShapefileThenUndoes) {
   std::ostringstream out;
   ydhost::Session session(host, out, YD_PLUGIN_DIR, YD_BINARY_DIR);
