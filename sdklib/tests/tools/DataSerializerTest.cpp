@@ -151,6 +151,39 @@ TEST(DataSerializer, EnumerationsReadTheirLabelPosition) {
   EXPECT_EQ(x.GetInt(), 0);
 }
 
+TEST(DataSerializer, TheEnumIndexOfAStoredValue) {
+  YDDataSerializer s;
+  struct Row {
+    const char* what;
+    CValue value;
+    uint32_t index;
+  };
+  CValue fromXML(&s.GetContext());
+  fromXML.SetFromText(TXString("7"));
+  CValue nameFromXML(&s.GetContext());
+  nameFromXML.SetFromText(TXString("Some"));
+  CValue fromBinary(&s.GetContext());
+  const uint32_t five = 5;
+  fromBinary.ReplaceData(&five, sizeof five);
+  CValue binaryText(&s.GetContext());
+  binaryText.ReplaceData("MOVE", 5);
+  const Row rows[] = {
+      {"a label's text, ignoring case", CValue(&s.GetContext(), TXString("aLL")), 2},
+      {"a text no label has", CValue(&s.GetContext(), TXString("other")), 0},
+      {"an index beyond the labels is a number", CValue(&s.GetContext(), uint32_t(9), "a", nullptr), 9},
+      {"a typed number", CValue(&s.GetContext(), int32_t(4)), 4},
+      {"a number read from a text", fromXML, 7},
+      {"a name read from a text", nameFromXML, 1},
+      {"four stored bytes are a number", fromBinary, 5},
+      {"a stored text is matched", binaryText, 3},
+  };
+  for (const Row& row : rows) {
+    CValue v(row.value);
+    v.AddLabels("none", "some", "all", "move", nullptr);
+    EXPECT_EQ(v.GetEnumIndex(), row.index) << row.what;
+  }
+}
+
 TEST(DataSerializer, NarrowTextIsMacRomanWithAZeroByte) {
   YDDataSerializer s;
   s.SetNarrowText();

@@ -125,6 +125,10 @@ class YDDataSerializer {
     uint32_t GetUInt32() const { return GetUInt(); }
     double GetDouble() const;
     TXString GetText() const;
+    // The index of an enumeration read back: a number is the index itself
+    // (four bytes without a type are one: the binary form keeps none); a
+    // text is its position among the labels ignoring case, 0 when absent.
+    uint32_t GetEnumIndex() const;
     // The text form by type.
     TXString ToText() const;
 

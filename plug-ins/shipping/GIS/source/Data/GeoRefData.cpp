@@ -285,20 +285,11 @@ void CGeoRefData::ReadTree() {
     if (useOrigin) fUseOrigin = IsTrue(useOrigin->GetText());
   }
   if (CGroup* options = root->FindGroup(kGroupOptions, "Options")) {
-    CValue* mode = options->FindValue(0, "TransferMode");
     fTransferMode = 0;
-    if (mode) {
-      // A stored value is a text unless it has the size of a number: the
-      // binary form keeps no types.
-      bool number = mode->GetType() == CValue::kInteger ||
-                    (mode->GetType() == CValue::kRaw && mode->GetSize() == sizeof(uint32_t));
-      if (number) {
-        fTransferMode = mode->GetUInt();
-      } else {
-        TXString text = mode->GetText();
-        for (uint32_t i = 0; i < 3; ++i)
-          if (text.EqualNoCase(TXString(kTransferTexts[i]))) fTransferMode = i;
-      }
+    if (CValue* stored = options->FindValue(0, "TransferMode")) {
+      CValue mode(*stored);
+      mode.AddLabels(kTransferTexts[0], kTransferTexts[1], kTransferTexts[2], nullptr);
+      fTransferMode = mode.GetEnumIndex();
     }
     fTransfImage = IsTrue(TextOf(*options, 1, "TransfImage"));
   }

@@ -331,6 +331,20 @@ uint32_t CValue::GetUInt() const {
   }
 }
 
+uint32_t CValue::GetEnumIndex() const {
+  const bool number = fType == kInteger || fType == kReal || (fType == kRaw && fData.size() == sizeof(uint32_t));
+  if (!number) {
+    const TXString text = GetText();
+    for (size_t i = 0; i < fLabels.size(); ++i)
+      if (fLabels[i] == text) return uint32_t(i);
+    return 0;
+  }
+  if (fType == kReal) return uint32_t(GetDouble());
+  CValue plain(*this);
+  plain.fLabels.clear();
+  return plain.GetUInt();
+}
+
 double CValue::GetDouble() const {
   if (fFromText || fData.size() != 8) return CAtof(ToText());
   double stored;
