@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cfloat>
 #include <cmath>
 #include <cstddef>
 #include <cstdio>
@@ -961,6 +962,26 @@ TEST_F(BaseMapToolRegistryTest, AnImplementationThatGoesIsNoLongerAnswered) {
   }
   EXPECT_EQ(registry.GetCurrent(), &below);
   EXPECT_EQ(registry.Pop(), 0u);
+}
+
+// A new implementation: the inverted view box (nothing seen yet), no image
+// object, and the download settings a tool has before its preferences.
+TEST_F(BaseMapToolRegistryTest, ANewImplementationStartsEmpty) {
+  ESRI::CBaseMapToolImplementation fresh;
+  const WorldRect& box = fresh.GetLastViewBox();
+  EXPECT_EQ(box.top, -DBL_MAX);
+  EXPECT_EQ(box.left, DBL_MAX);
+  EXPECT_EQ(box.bottom, DBL_MAX);
+  EXPECT_EQ(box.right, -DBL_MAX);
+  EXPECT_EQ(fresh.GetImageObject(), nullptr);
+  EXPECT_TRUE(YDFC::Tools::UUIDEqual(fresh.GetImageObjectUUID(), YDFC::Tools::YDUUID()));
+  EXPECT_TRUE(fresh.GetAutoResolution());
+  EXPECT_EQ(fresh.GetResolution(), 1024);
+  EXPECT_EQ(fresh.GetCompressionQuality(), 72);
+  EXPECT_TRUE(fresh.GetRasterFunction().IsEmpty());
+  EXPECT_EQ(fresh.GetMinWidthForScaleUp(), 609600.0);
+  EXPECT_EQ(fresh.GetMarkerCount(), 0);
+  EXPECT_FALSE(fresh.HasPool());
 }
 
 // The raster function a rectangle-drawn geo-image gets: the chosen one, else

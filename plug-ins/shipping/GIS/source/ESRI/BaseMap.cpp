@@ -37,6 +37,9 @@ constexpr int16_t kPropertyKeep = 1375;  // set to 10 around the image object's 
 constexpr int16_t kPropertyMade = 9752;  // the image object is the module's
 constexpr int32_t kOverlayPictures = 107;
 constexpr double kTolerance = 1e-13;
+// No image object: the identity a new implementation starts with and a
+// deleted image object leaves.
+const YDFC::Tools::YDUUID kNoImageObject{};
 
 bool Inverted(const WorldRect& r) { return r.left > r.right || r.bottom > r.top; }
 
@@ -167,7 +170,7 @@ void CBaseMapToolImplementation::OnSetDown(bool restore, YDFC::ExtensionSupport:
       gSDK->DeleteObject(fImageObject, false);
       if (::Data::gBaseMapImageObject == fImageObject) ::Data::gBaseMapImageObject = nullptr;
       fImageObject = nullptr;
-      fImageObjectUUID.Clear();
+      fImageObjectUUID = kNoImageObject;
     }
     fPool.reset();
     // The overlay's pictures go with the tool's run.
@@ -218,16 +221,27 @@ void CBaseMapToolImplementation::CheckGeoreference(bool force, bool markChecked)
 // ---- the image object ----
 
 KDObjectHandle CBaseMapToolImplementation::FindImageObject() {
-  if (fImageObjectUUID.IsEmpty()) return nullptr;
+  if (YDFC::Tools::UUIDEqual(fImageObjectUUID, kNoImageObject)) return nullptr;
   YCOMPtr<IUUIDLookup> lookup = QueryHostInterface<IUUIDLookup>(IID_IUUIDLookup);
   KDObjectHandle found = nullptr;
-  if (lookup && lookup->FindObjectByUUID(fImageObjectUUID, &found) == 0 && found) return found;
+  if (lookup && lookup->FindObjectByUUID(YDFC::Tools::UUIDToText(fImageObjectUUID), &found) == 0 && found)
+    return found;
   // A host whose lookup knows only stored identities: the kept object, as
   // long as it still answers its identity.
   if (!fImageObject) return nullptr;
-  TXString uuid;
-  gSDK->GetObjectUuid(fImageObject, uuid);
-  return uuid == fImageObjectUUID ? fImageObject : nullptr;
+  TXString text;
+  gSDK->GetObjectUuid(fImageObject, text);
+  if (text.IsEmpty()) return nullptr;
+  YDFC::Tools::YDUUID uuid;
+  YDFC::Tools::UUIDFromText(text, uuid);
+  return YDFC::Tools::UUIDEqual(uuid, fImageObjectUUID) ? fImageObject : nullptr;
+}
+
+void CBaseMapToolImplementation::KeepImageObjectUUID(KDObjectHandle object) {
+  TXString text;
+  gSDK->GetObjectUuid(object, text);
+  fImageObjectUUID = kNoImageObject;
+  if (!text.IsEmpty()) YDFC::Tools::UUIDFromText(text, fImageObjectUUID);
 }
 
 void CBaseMapToolImplementation::CreateImageObject() {
@@ -249,7 +263,7 @@ void CBaseMapToolImplementation::CreateImageObject() {
   gSDK->ResetObjectPlane(made);
   SetImageSize(0, 0);
   SetBool(made, kPropertyMade, true);
-  gSDK->GetObjectUuid(made, fImageObjectUUID);
+  KeepImageObjectUUID(made);
   PutBackIntoLayer();
   ::Data::gBaseMapImageObject = made;
 }
@@ -294,7 +308,7 @@ void CBaseMapToolImplementation::ReplaceImageObject() {
   SetShort(fImageObject, kPropertyKeep, 10);
   gSDK->DeleteObject(fImageObject, false);
   fImageObject = copy;
-  gSDK->GetObjectUuid(copy, fImageObjectUUID);
+  KeepImageObjectUUID(copy);
   ::Data::gBaseMapImageObject = copy;
 }
 

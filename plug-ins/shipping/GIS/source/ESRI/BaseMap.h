@@ -28,6 +28,7 @@
 #include "ESRI/WebContext.h"
 #include "ydfc/math/YDPoint2D.h"
 #include "ydfc/math/YDTransformMatrix.h"
+#include "ydfc/tools/NumberUtils.h"
 
 namespace YDFC::ExtensionSupport {
 class IToolModeBarInitProvider;
@@ -120,6 +121,13 @@ class CBaseMapToolImplementation : public IBaseMapToolImplementation {
   size_t GetOutstandingCount() const { return fPool ? fPool->GetOutstandingCount() : 0; }
   const Data::SServiceInfo& GetServiceInfo() const { return fServiceInfo; }
   int GetMarkerCount() const { return fMarkerCount; }
+  const YDFC::Tools::YDUUID& GetImageObjectUUID() const { return fImageObjectUUID; }
+  const WorldRect& GetLastViewBox() const { return fLastViewBox; }
+  bool GetAutoResolution() const { return fAutoResolution; }
+  int GetResolution() const { return fResolution; }
+  int GetCompressionQuality() const { return fCompressionQuality; }
+  const TXString& GetRasterFunction() const { return fRasterFunction; }
+  double GetMinWidthForScaleUp() const { return fMinWidthForScaleUp; }
   const YDFC::Math::YDPoint2D& GetImageOrigin() const { return fImageOrigin; }
   // The job a refresh would queue now (false when none).
   bool MakeImageJob(SJobData& job);
@@ -134,6 +142,8 @@ class CBaseMapToolImplementation : public IBaseMapToolImplementation {
   void MoveImageTo(const YDFC::Math::YDPoint2D& at, bool redraw);
   void Changed(bool redraw);
   YCOMPtr<IHostImageFiles> LoadPicture(const char* resource);
+  // The image object's identity, as the host gives it in text.
+  void KeepImageObjectUUID(KDObjectHandle object);
 
   YCOMPtr<IInfoBar> fInfoBar;
   ::Data::CGeoRefData fGeoreference;
@@ -150,14 +160,21 @@ class CBaseMapToolImplementation : public IBaseMapToolImplementation {
   WorldRect fLastViewBox;
   bool fSuppressed = false;
   YCOMPtr<IHostImageFiles> fMarkerPicture, fOriginPicture;
-  int fMarkerCount = 0;
+  // The 64-bit value and the 32-bit count after the pictures: the offscreen
+  // canvas's four 16-bit sides (the base-map display's description says what
+  // the 64 bits hold) and the overlay's picture count, both 0.
   ShortRect fCanvasRect{};
+  int fMarkerCount = 0;
   YCOMPtr<IHostDrawing> fCanvas;
   KDObjectHandle fImageObject = nullptr;
   YDFC::Math::YDPoint2D fImageOrigin{1e100, 1e100};
   YDFC::Math::YDTransformMatrix fSavedMatrix;
-  TXString fImageObjectUUID;
+  YDFC::Tools::YDUUID fImageObjectUUID;  // nil: none made yet
   std::vector<WorldPt> fMarkerPoints;
+  // The registry's description of construction lists a job map and a list
+  // of texts after the pool and leaves their use to the base-map display;
+  // the display's own description, which fixes what each field is for, has
+  // neither (the pool keeps its jobs itself): they are left out.
   std::unique_ptr<TPool> fPool;
 };
 
