@@ -116,5 +116,8 @@ YDHOST_API int32_t BuildDocumentResourceList(int16_t type, int32_t& count);
 
 // The resource folder a module named with request 3602, by module name.
 YDHOST_API std::string AnnouncedResourceFolder(const std::string& module);
+// The mode the last text load of a resource path and key was asked with (-1
+// when none was asked for): the host hands it on unread, tests see it here.
+YDHOST_API int LastResourceStringMode(const std::string& resourcePath, const std::string& key);
 
 }  // namespace ydhost

@@ -57,6 +57,7 @@ std::u16string DecodeFile(const std::string& bytes) {
 struct ResourceState {
   ResourceStore store;
   std::map<std::string, std::string> announcedFolders;
+  std::map<std::string, int> modes;  // by path and key
 };
 ResourceState& State(Host& host) { return PartStateOf<ResourceState>(host, "text.resources"); }
 
@@ -186,6 +187,12 @@ bool ResourceStore::LoadString(const std::string& resourcePath, const std::strin
 
 ResourceStore& Resources() { return State(*Host::Current()).store; }
 
+int LastResourceStringMode(const std::string& resourcePath, const std::string& key) {
+  auto& modes = State(*Host::Current()).modes;
+  auto it = modes.find(resourcePath + '\n' + key);
+  return it == modes.end() ? -1 : it->second;
+}
+
 std::string AnnouncedResourceFolder(const std::string& module) {
   auto& folders = State(*Host::Current()).announcedFolders;
   auto it = folders.find(module);
@@ -197,7 +204,8 @@ namespace {
 void InstallResources(Host& host) {
   State(host).store = ResourceStore(host.ResourceRoot());
   host.SDK().On<YDFC::SDKOps::LoadResourceString>(
-      [&host](TXString& out, const char* resourcePath, const char* key, int) {
+      [&host](TXString& out, const char* resourcePath, const char* key, int mode) {
+        if (resourcePath && key) State(host).modes[std::string(resourcePath) + '\n' + key] = mode;
         std::u16string text;
         std::string error;
         if (resourcePath && key && State(host).store.LoadString(resourcePath, key, text, &error)) {

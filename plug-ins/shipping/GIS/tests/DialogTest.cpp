@@ -24,6 +24,7 @@
 #include "UI/SingleErrorDlg.h"
 #include "Data/ProjectionRepository.h"
 #include "ydhost/Hyperlinks.h"
+#include "ydhost/Resources.h"
 #include "ydhost/UISearchable.h"
 #include "Data/SpatialReference.h"
 #include "Data/GDALBase.h"
@@ -899,6 +900,10 @@ TEST_F(LabelWidthTest, CustomSystemsAreAppendedAndRemovedInTheUsersCopy) {
   auto& repository = Data::CGeoRefProjectionRepository::Instance();
   ASSERT_TRUE(repository.AddCustomProjection(TXString("Site"), TXString("PROJCS[\"one\"]")));
   ASSERT_TRUE(repository.AddCustomProjection(TXString("site"), TXString("PROJCS[\"two\"]")));
+  // The value's two texts come from the module's georeference list, asked
+  // with the mode its texts are read with.
+  EXPECT_EQ(ydhost::LastResourceStringMode("GIS/Strings/11120 *", "142"), 2);
+  EXPECT_EQ(ydhost::LastResourceStringMode("GIS/Strings/11120 *", "139"), 2);
   ASSERT_TRUE(std::filesystem::exists(user));
   std::vector<TXString> names, values;
   ASSERT_TRUE(repository.GetParams(TXString("SITE"), names, values));

@@ -74,6 +74,56 @@ TEST_F(NTv2Test, TheSettingsNameTheGridOfASourceSystem) {
   EXPECT_FALSE(repository.FindGridForSourceCRS(4326, state, file));
 }
 
+// What a settings file gives: its first state element is the one at
+// "NTV2Settings/StateName" (both names exact), and the target lists are
+// walked over their left-trimmed remainders, so that a doubled space makes
+// no empty name and no repeated code.
+TEST_F(NTv2Test, TheSettingsFileIsReadByItsPathAndItsListsByTheirRemainders) {
+  struct Row {
+    const char* what;
+    const char* root;
+    const char* state;
+    const char* codes;
+    const char* names;
+    const char* targets;  // code=name, ascending; "-" when nothing is loaded
+  };
+  const Row rows[] = {
+      {"one space each", "NTV2Settings", "StateName", "1 2", "A B", "1=A 2=B"},
+      {"a doubled space", "NTV2Settings", "StateName", "1  2", "A  C", "1=A 2=C"},
+      {"an empty name written in the middle shifts the later ones", "NTV2Settings", "StateName", "1 2 3", "A  C",
+       "1=A 2=C 3="},
+      {"a trailing space is a code 0", "NTV2Settings", "StateName", "1 ", "A", "0= 1=A"},
+      {"a first code 0 gives no targets", "NTV2Settings", "StateName", "0 5", "A B", ""},
+      {"another root", "Settings", "StateName", "1", "A", "-"},
+      {"a first state element in other letters", "NTV2Settings", "statename", "1", "A", "-"},
+  };
+  Data::LocateModuleFiles();
+  std::ofstream(folder / "grid.gsb") << "";
+  const std::filesystem::path settingsFile = folder / "NTV2Settings.xml";
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.what);
+    std::ofstream(settingsFile) << "<?xml version=\"1.0\"?>\n<" << row.root << "><" << row.state
+                                << " State=\"S\"><FileName File=\"grid.gsb\"><SourceCRS EPSG=\"31467\">"
+                                   "<SourceCRSName>s</SourceCRSName><DescriptionSource DescriptionCRS=\"d\"/>"
+                                   "<TargetEPSG>"
+                                << row.codes << "</TargetEPSG><TargetName>" << row.names
+                                << "</TargetName></SourceCRS></FileName></" << row.state << "></" << row.root
+                                << ">\n";
+    Data::FileLocations().ntv2Primary = TXString(settingsFile.string());
+    auto& repository = Data::CGeoRefProjectionRepository::Instance();
+    repository.ReloadNTv2Settings();
+    Data::NTv2Settings settings;
+    repository.GetNTv2Settings(settings);
+    std::string targets = "-";
+    if (!settings.empty()) {
+      targets.clear();
+      for (const auto& [code, name] : settings.begin()->second.front().sources.at(31467).targets)
+        targets += (targets.empty() ? "" : " ") + std::to_string(code) + "=" + name.GetStdString();
+    }
+    EXPECT_EQ(targets, row.targets);
+  }
+}
+
 TEST_F(NTv2Test, SavingMergesIntoTheUserCopyOnly) {
   auto& repository = Data::CGeoRefProjectionRepository::Instance();
   Data::LocateModuleFiles();

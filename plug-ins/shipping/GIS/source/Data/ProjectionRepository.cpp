@@ -10,6 +10,7 @@
 #include "HostServices.h"
 #include "ISDK.h"
 #include "ModuleLink.h"
+#include "TXResourceString.h"
 #include "Data/GDALBase.h"
 #include "Data/GISConstants.h"
 
@@ -144,6 +145,40 @@ int64_t LeadingInt(const TXString& text, size_t from = 0) {
   size_t i = from;
   while (i < text.GetLength() && (text[i] == u' ' || text[i] == u'\t')) ++i;
   return text.Mid(i).atoi();
+}
+
+// A list of the grid settings walked over its remainders: the first is the
+// whole text; each space after a remainder's first character ends it, and
+// what follows, its leading blanks and tabs dropped, is the next one.
+std::vector<TXString> Remainders(const TXString& list) {
+  std::vector<TXString> out{list};
+  for (;;) {
+    const int64_t space = out.back().Find(u' ', 1);
+    if (space < 0) return out;
+    TXString rest = out.back().Mid(size_t(space) + 1);
+    out.push_back(rest.TrimLeft());
+  }
+}
+
+// The target codes: none when the first is 0; each remainder's leading
+// integer.
+std::vector<int64_t> TargetCodes(const TXString& list) {
+  std::vector<int64_t> codes;
+  if (LeadingInt(list) == 0) return codes;
+  for (const TXString& remainder : Remainders(list)) codes.push_back(LeadingInt(remainder));
+  return codes;
+}
+
+// The target names: each remainder up to its first space after the first
+// character, and the last remainder whole (a name cannot hold a space).
+std::vector<TXString> TargetNames(const TXString& list) {
+  std::vector<TXString> names;
+  if (list.IsEmpty()) return names;
+  for (const TXString& remainder : Remainders(list)) {
+    const int64_t space = remainder.Find(u' ', 1);
+    names.push_back(space < 0 ? remainder : remainder.Left(size_t(space)));
+  }
+  return names;
 }
 
 }  // namespace
@@ -369,8 +404,8 @@ bool CGeoRefProjectionRepository::AddCustomProjection(const TXString& name, cons
   Node value = add(ui.Get(), "Value", TXString());
   set(value.Get(), "param", TXString(Keys::kWKT));
   set(value.Get(), "type", TXString("text"));
-  add(value.Get(), "LocalizedName", ResourceText(kListDocGeoref, 142));
-  add(value.Get(), "HelpText", ResourceText(kListDocGeoref, 139));
+  add(value.Get(), "LocalizedName", TXIndexedResourceString(kListDocGeoref, 142, 2).GetText());
+  add(value.Get(), "HelpText", TXIndexedResourceString(kListDocGeoref, 139, 2).GetText());
   return fUser->WriteFile(file.Get(), 0) == kFilingOK;
 }
 
@@ -399,8 +434,11 @@ void CGeoRefProjectionRepository::LoadNTv2Settings() {
     parent->GetFullPath(folder);
     parent->Release();
   }
-  Node first = ChildAnyCase(Root(document.Get()).Get(), "StateName");
-  for (Node state = first; state; state = Next(state.Get())) {
+  // The node at "NTV2Settings/StateName": both names exact, as a path of
+  // the host's XML reads them.
+  Node root = Root(document.Get());
+  if (!root || !NameOf(root.Get()).Equal(TXString("NTV2Settings"))) return;
+  for (Node state = Child(root.Get(), "StateName"); state; state = Next(state.Get())) {
     TXString stateName;
     if (!Attribute(state.Get(), "State", stateName)) continue;
     std::vector<NTv2GridFile> grids;
@@ -425,23 +463,8 @@ void CGeoRefProjectionRepository::LoadNTv2Settings() {
             crs.description = AttributeOr(children[1].Get(), "DescriptionCRS");
           TXString codes = ValueOf(children[2].Get());
           TXString names = children.size() > 3 ? ValueOf(children[3].Get()) : TXString();
-          std::vector<int64_t> targetCodes;
-          if (LeadingInt(codes) != 0) {
-            targetCodes.push_back(LeadingInt(codes));
-            for (size_t i = 1; i < codes.GetLength(); ++i)
-              if (codes[i] == u' ') targetCodes.push_back(LeadingInt(codes, i + 1));
-          }
-          std::vector<TXString> targetNames;
-          if (!names.IsEmpty()) {
-            size_t start = 0;
-            for (size_t i = 1; i <= names.GetLength(); ++i)
-              if (i == names.GetLength() || names[i] == u' ') {
-                TXString piece = names.Mid(start, i - start);
-                piece.TrimLeft();
-                targetNames.push_back(piece);
-                start = i + 1;
-              }
-          }
+          const std::vector<int64_t> targetCodes = TargetCodes(codes);
+          const std::vector<TXString> targetNames = TargetNames(names);
           for (size_t i = 0; i < targetCodes.size(); ++i)
             crs.targets.emplace(targetCodes[i], i < targetNames.size() ? targetNames[i] : TXString());
           int64_t code = epsg.atoi();
