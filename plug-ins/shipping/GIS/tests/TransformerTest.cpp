@@ -1,6 +1,7 @@
 // The object transformer: points, polygons and arrays between two spatial
 // references, its derived references (kinds 0 to 3), host objects and the
 // move-and-rotate mode.
+#include <algorithm>
 #include <cmath>
 
 #include "GISTest.h"
@@ -216,6 +217,43 @@ TEST_F(TransformerTest, ObjectsPlacedByA3DPointMoveThroughThe3DPipeline) {
   EXPECT_NEAR(at.x, wanted.x, 1e-3);
   EXPECT_NEAR(at.y, wanted.y, 1e-3);
   EXPECT_NEAR(at.z, wanted.z, 1e-3);
+}
+
+// A plug-in object drawn along a path: the path goes through the
+// projection, and the object is not reset, which would refit it (the
+// graticule's export shows where that would leave it).
+YDFC::Routines::Info::ResetObject::Fn gHostReset = nullptr;
+std::vector<KDObjectHandle> gResetObjects;
+void RecordReset(KDObjectHandle h) {
+  gResetObjects.push_back(h);
+  if (gHostReset) gHostReset(h);
+}
+
+TEST_F(TransformerTest, APathObjectKeepsItsProjectedPath) {
+  JD_DefineCustomObject(gHostCallBack, TXString("PathThing"), 0);
+  KDObjectHandle h = JD_CreateCustomObject(gHostCallBack, TXString("PathThing"), WorldPt{}, 0);
+  ASSERT_TRUE(h);
+  YDFC::Math::YDPolygon2D square;
+  square.AddVertex(0, 0);
+  square.AddVertex(1000, 0);
+  square.AddVertex(1000, 1000);
+  square.SetClosed(true);
+  YDFC::YDObjects::YDPolygon2DObj path(square);
+  ASSERT_TRUE(gSDK->SetCustomObjectPath(h, path.GetHandle()));
+  CYDSpatialReference a(UTM(31, 48, 3)), b(UTM(31, 48.001, 3));
+  CYDObjectTransformer transformer(&a, &b);
+  transformer.AddObject(h);
+  gResetObjects.clear();
+  gHostReset = host.Routines().Get<YDFC::Routines::Info::ResetObject>();
+  host.Routines().Set<YDFC::Routines::Info::ResetObject>(&RecordReset);
+  const bool done = transformer.TransformObjects(1);
+  host.Routines().Set<YDFC::Routines::Info::ResetObject>(gHostReset);
+  EXPECT_TRUE(done);
+  EXPECT_EQ(std::count(gResetObjects.begin(), gResetObjects.end(), h), 0);
+  YDFC::Math::YDPolygon2D moved;
+  YDFC::YDObjects::YDPolygon2DObj(JD_GetCustomObjectPath(gHostCallBack, h)).GetPolygon(moved);
+  ASSERT_EQ(moved.GetVertexCount(), 3u);
+  EXPECT_NEAR(moved.GetVertexAt(0).y, -111200, 300);
 }
 
 TEST_F(TransformerTest, MoveModeKeepsTheSize) {

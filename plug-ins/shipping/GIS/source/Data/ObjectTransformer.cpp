@@ -35,6 +35,11 @@ namespace {
 // A plug-in object whose property 1165 holds this is left as it stands.
 constexpr int16_t kUntouchedPluginKind = 223;
 
+// A transformation GDAL made goes back to GDAL to be freed.
+std::shared_ptr<OGRCoordinateTransformation> OwnedTransformation(OGRCoordinateTransformation* transformation) {
+  return std::shared_ptr<OGRCoordinateTransformation>(transformation, &OGRCoordinateTransformation::DestroyCT);
+}
+
 int16_t TypeOf(KDObjectHandle h) { return h && gSDK ? gSDK->GetObjectType(h) : 0; }
 
 bool IsMatrixPlaced(int16_t type) {
@@ -152,7 +157,8 @@ CYDObjectTransformer::CYDObjectTransformer(CYDSpatialReference* source, CYDSpati
   UseGISAxisOrder(*fTarget->GetCRS());
   OGRCoordinateTransformationOptions options;
   options.SetCoordinateOperation(GridPipeline(*fSource->GetCRS(), *fTarget->GetCRS(), grid).c_str(), false);
-  fTransformation.reset(OGRCreateCoordinateTransformation(fSource->GetCRS(), fTarget->GetCRS(), options));
+  fTransformation = OwnedTransformation(
+      OGRCreateCoordinateTransformation(fSource->GetCRS(), fTarget->GetCRS(), options));
 }
 
 namespace {
@@ -191,8 +197,7 @@ std::shared_ptr<OGRCoordinateTransformation> Prepare(CYDSpatialReference* source
   if (!source || !target || !source->GetCRS() || !target->GetCRS()) return nullptr;
   UseGISAxisOrder(*source->GetCRS());
   UseGISAxisOrder(*target->GetCRS());
-  return std::shared_ptr<OGRCoordinateTransformation>(
-      OGRCreateCoordinateTransformation(source->GetCRS(), target->GetCRS()));
+  return OwnedTransformation(OGRCreateCoordinateTransformation(source->GetCRS(), target->GetCRS()));
 }
 
 }  // namespace
@@ -552,11 +557,13 @@ bool CYDObjectTransformer::TransformObjectInPlace(KDObjectHandle& h, bool inside
     case 81: {
       // An object placed by one 3D point: the point goes through in 3D.
       record();
+      // A location that cannot be read stays unset and fails to transform.
       WorldPt3 at{1e100, 1e100, 1e100};
-      if (!gSDK || !gSDK->GetObjectLocation3D(h, at)) return false;
+      if (!gSDK) return false;
+      gSDK->GetObjectLocation3D(h, at);
       YDPoint3D p(at.x, at.y, at.z);
       if (!TransformPoint3D(p)) return false;
-      if (!gSDK->SetObjectLocation3D(h, WorldPt3{p.x, p.y, p.z})) return false;
+      gSDK->SetObjectLocation3D(h, WorldPt3{p.x, p.y, p.z});
       YDObject::ResetObject(h);
       return true;
     }
@@ -575,10 +582,14 @@ bool CYDObjectTransformer::TransformObjectInPlace(KDObjectHandle& h, bool inside
         KDObjectHandle projected = path;
         const bool ok = TransformObjectInPlace(projected, true);
         if (projected) YDObject(projected).TransformObject(m.GetInverse());
-        // A rectangle path came back as the polygon it was converted into.
+        // A rectangle path came back as the polygon it was converted into
+        // (the rectangle itself is gone): without it the object would keep
+        // no path.
         if (projected && projected != path && gSDK) gSDK->SetObjectPathPolygon(h, projected);
-        // No reset: the object's own regeneration would read the projected
-        // path as drawing coordinates and refit itself to them.
+        // No reset, although a moved object is reset everywhere else: the
+        // path objects regenerate from their path and their own settings,
+        // and a reset now refits them (a graticule's boundary lands
+        // kilometres from the projected path it was given).
         return ok;
       }
       object.ApplyEntityMatrix(GetLocalMatrix(PlacementOf(object)));
