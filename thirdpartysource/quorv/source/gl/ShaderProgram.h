@@ -81,10 +81,9 @@ public:
 
     // Setters by uniform id: false, with no GL call, for id -1, an id outside
     // the table or one the program does not declare; else the value reaches GL
-    // (a no-op at location -1) and the entry's set count grows by one. The two
-    // scalar setters Uniform1f and Uniform1i also answer false, with no GL call
-    // and no count, for an entry at location -1, as do the two array setters
-    // SetUniform3fv and SetUniform1iv.
+    // (a no-op at location -1) and the entry's set count grows by one. Only the
+    // two array setters SetUniform3fv and SetUniform1iv also answer false, with
+    // no GL call and no count, for an entry at location -1.
     bool Uniform1f(int32_t id, GLfloat v0);
     bool Uniform2f(int32_t id, GLfloat v0, GLfloat v1);
     bool Uniform3f(int32_t id, GLfloat v0, GLfloat v1, GLfloat v2);

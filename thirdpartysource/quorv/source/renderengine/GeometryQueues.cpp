@@ -192,7 +192,7 @@ bool RenderEngine::RouteGeometry(Mesh& mesh, InstanceMetaData& instance, uint16_
         if (translucent)
             return QueueTransparentPart(item());
         if (mesh.fKind == 0) {
-            fGeometryByKey[static_cast<uint64_t>(mesh.MaterialID())].push_back(object(true));
+            fGeometryByKey[mesh.MaterialID()].push_back(object(true));
             return true;
         }
         return false;

@@ -221,14 +221,15 @@ void RenderEngine::SetLightUniforms()
         program->Uniform4fv(u_SpotData, static_cast<GLsizei>(n), data);
         program->SetUniform3fv(u_SpotDirection, static_cast<GLsizei>(n), directions);
     }
-    if (fPointList != nullptr && !fPointList->fAttenuations.empty())
-        program->Uniform1fv(u_PointLightAttenuation,
-                            static_cast<GLsizei>(std::min(limit, fPointList->fAttenuations.size())),
-                            fPointList->fAttenuations.data());
-    if (fSpotList != nullptr && !fSpotList->fAttenuations.empty())
-        program->Uniform1fv(u_SpotLightAttenuation,
-                            static_cast<GLsizei>(std::min(limit, fSpotList->fAttenuations.size())),
-                            fSpotList->fAttenuations.data());
+    // One attenuation per light of the set, as many as its positions.
+    auto attenuations = [&](const LightList* set, int32_t id) {
+        if (set == nullptr || set->fCount == 0 || set->fAttenuations.empty())
+            return;
+        const size_t n = std::min({limit, set->fAttenuations.size(), static_cast<size_t>(set->fCount), size_t(8)});
+        program->Uniform1fv(id, static_cast<GLsizei>(n), set->fAttenuations.data());
+    };
+    attenuations(fPointList, u_PointLightAttenuation);
+    attenuations(fSpotList, u_SpotLightAttenuation);
 }
 
 TextureUnitCompletion RenderEngine::BindGroupTexture(const Material* holder, uint8_t modulate, uint8_t repeatU,
@@ -464,7 +465,14 @@ bool RenderEngine::DrawObjects_Forward()
                 lastMode = mode;
                 lastOverlay = overlay;
                 std::shared_ptr<ShaderProgram> program = SelectForwardProgram(mode, overlay);
-                if (!VERIFYMSG(kRenderObjects, 1386, MakeCurrent(program), kShaderFailed)) {
+                // The program already in use keeps its upload counts and is
+                // only checked; it is in use only while GL has it too, since
+                // other passes bind their programs without recording them.
+                GLint inUse = 0;
+                const bool current = program != nullptr && program == fActiveProgram && program->IsUsable() &&
+                                     GL::GetIntegerv(GL::GetParameter::CURRENT_PROGRAM, &inUse) &&
+                                     static_cast<GLuint>(inUse) == program->fProgramID;
+                if (!VERIFYMSG(kRenderObjects, 1386, current || MakeCurrent(program), kShaderFailed)) {
                     // Drawn anyway: RenderMesh reports what it cannot do.
                 } else {
                     ResetUploadCaches();

@@ -652,9 +652,9 @@ public:
         return kIndex[static_cast<size_t>(category - 2) & 3];
     }
     // The geometry queues QueueGeometry fills: the opaque objects by material
-    // (-1 as all bits set: none), the line objects, the de-emphasized and transparent stacks
+    // (-1: none, drawn first), the line objects, the de-emphasized and transparent stacks
     // (the top level is used) and the 2D draw lists.
-    std::map<uint64_t, std::vector<RenderableObject>> fGeometryByKey;
+    std::map<int64_t, std::vector<RenderableObject>> fGeometryByKey;
     std::vector<RenderableObject> fGeometryItems;
     std::deque<std::vector<RenderableObject>> fDeEmphasizedTransparentDrawList;
     std::deque<std::vector<DrawList2DData>> fTransparentDrawList;

@@ -114,11 +114,9 @@ void ShadowMgr::ReserveShadowUnits(RenderEngine& engine)
     fDataTextureUnits = {-1, -1, -1};
     if (fShadowMode == 0)
         return;
-    // Between frames the maps are given back while the mode stays: there is
-    // nothing to reserve for them then, and asking for no units at all is
-    // the caller fault the reservation reports.
-    if (!fAtlasTextures.empty())
-        fFirstAtlasUnit = engine.ReserveTextureUnits(fAtlasTextures.size());
+    // Between frames the maps are given back while the mode stays: the
+    // request for none then answers -1 with its report.
+    fFirstAtlasUnit = engine.ReserveTextureUnits(fAtlasTextures.size());
     ShaderMgr* shaders = engine.GetShaderMgr();
     if (shaders != nullptr && shaders->ShadowDataInTexture()) {
         // Reserved directional, point, spot; kept in the order of the

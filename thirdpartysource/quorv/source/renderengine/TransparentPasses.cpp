@@ -141,15 +141,15 @@ bool RenderEngine::SelectTransparentProgram(int32_t mode, int32_t overlay, Textu
     fObjectTextureUnit = ReserveTextureUnits(1);
     fAlphaTextureUnit = ReserveTextureUnits(1);
     fShadowMgr->ReserveShadowUnits(*this);
-    PrepareDrawState(*fActiveProgram, CurrentCamera(), eye, rotation);
-    if (mode != 0)
-        shadowUnits = fShadowMgr->BindShadowUniforms(*this);
     // The shared pass steps' description hands the light step this pass's
     // eye and rotation; the forward object pass's description, which
     // specifies that step, has it take no arguments and place the lights by
     // the top camera's view alone. The owner's form holds: the eye and
-    // rotation go to the draw state above, where the meshes are placed.
+    // rotation go to the draw state below, where the meshes are placed.
     SetLightUniforms();
+    if (mode != 0)
+        shadowUnits = fShadowMgr->BindShadowUniforms(*this);
+    PrepareDrawState(*fActiveProgram, CurrentCamera(), eye, rotation);
     return true;
 }
 
@@ -209,6 +209,9 @@ void RenderEngine::DrawTransparentObjects(bool hiddenLine, bool unsorted)
         }
         fTextureUnitsInUse = 0;
         RenderStackedItems(stacked);
+        // Emptied whatever the queue-clearing switch says: kept, the items
+        // would be blended again over themselves at every later 2D item and
+        // at the end of the pass while a render keeps its queues.
         stacked.clear();
     };
     for (const DrawList2DData& item : top) {

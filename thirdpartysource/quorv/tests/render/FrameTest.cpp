@@ -1053,6 +1053,67 @@ TEST_F(FrameTest, AGeometryFilterKeepsTheObjectsItRefusesOffTheFrame)
     EXPECT_NE(log.Text().find("unexpected"), std::string::npos);
 }
 
+// The group without a material (-1) is drawn before the material groups:
+// of two quads in one plane the first drawn keeps the overlap.
+TEST_F(FrameTest, TheOpaqueGroupWithoutAMaterialIsDrawnFirst)
+{
+    const float clear[4] = {0, 0, 0, 1};
+    engine->SetClearColor(clear);
+    AddQuad(1, -3, -3, 1, 1, 0.0, {1.0f, 0.0f, 0.0f, 1.0f});
+    AddQuad(2, -1, -1, 3, 3, 0.0, {0.0f, 1.0f, 0.0f, 1.0f});
+    Publish();
+    PushTopCamera(kSize, kSize);
+    ASSERT_EQ(QueueAllGeometry(0x0001), 2);
+    ASSERT_EQ(engine->fGeometryByKey.size(), 1u);
+    std::vector<RenderableObject>& none = engine->fGeometryByKey.at(-1);
+    ASSERT_EQ(none.size(), 2u);
+    // The green quad goes to a group of its own material.
+    const auto green = std::find_if(none.begin(), none.end(),
+                                    [&](const RenderableObject& r) { return r.fMesh == &objects[2].fSolid[0]; });
+    ASSERT_NE(green, none.end());
+    engine->fGeometryByKey[5].push_back(*green);
+    none.erase(green);
+    const uint8_t opaque[3] = {RenderEngine::kOpaque, 0, 0};
+    const Image frame = Frame(opaque);
+    const auto overlap = Pixel(frame, static_cast<int>(ToPixel(0)), static_cast<int>(ToPixel(0)));
+    EXPECT_GT(overlap[0], 0) << "red, of the group without a material, drawn first";
+    EXPECT_EQ(overlap[1], 0);
+}
+
+// Two records whose shadow modes differ but choose one program: the program
+// in use stays in use, its uploads counted on; GL is made to use it again
+// only when it uses another.
+TEST_F(FrameTest, TheObjectPassKeepsTheProgramInUseWhenAnotherModeChoosesItAgain)
+{
+    AddQuad(1, -3, -3, 1, 1, 0.0, {1.0f, 0.0f, 0.0f, 1.0f});
+    AddQuad(2, -1, -1, 3, 3, 0.0, {0.0f, 1.0f, 0.0f, 1.0f});
+    objects[2].fSolid[0].fFlags |= 0x400;  // takes no shadows: mode 0 against the other's 1
+    Publish();
+    PushTopCamera(kSize, kSize);
+    ShadowMgr& shadows = engine->GetShadowMgr();
+    const int32_t mode = shadows.fShadowMode;
+    shadows.fShadowMode = 1;
+    std::shared_ptr<ShaderProgram> program = engine->SelectForwardProgram(0, false);
+    ASSERT_NE(program, nullptr);
+    ASSERT_EQ(program, engine->SelectForwardProgram(1, false)) << "without lights both modes take one program";
+    for (const bool glUsesIt : {true, false}) {
+        ASSERT_EQ(QueueAllGeometry(0x0001), 2);
+        ASSERT_TRUE(program->Bind());
+        engine->SetActiveProgram(program);
+        if (!glUsesIt)
+            GL::UseProgram(0);
+        EXPECT_TRUE(engine->RenderObjects_Forward());
+        ASSERT_NE(program->Entry(u_AmbientLight), nullptr);
+        EXPECT_EQ(program->Entry(u_AmbientLight)->fSetCount, 2u) << "both set-ups, no restart between: " << glUsesIt;
+        GLint inUse = 0;
+        glGetIntegerv(GL_CURRENT_PROGRAM, &inUse);
+        EXPECT_EQ(static_cast<GLuint>(inUse), program->fProgramID) << glUsesIt;
+    }
+    shadows.fShadowMode = mode;
+    objects[2].fSolid[0].fFlags &= ~0x400;
+    engine->PopCamera();
+}
+
 TEST_F(FrameTest, QueuedLineObjectsAreDrawnOnTheirRowAndNotByTheOpaquePass)
 {
     const float clear[4] = {0, 0, 0, 1};
@@ -2151,6 +2212,39 @@ TEST_F(FrameTest, StackedTransparentObjectsBlendFarthestFirstWhateverTheirQueueO
     EXPECT_EQ(lastCount, 0);
     EXPECT_TRUE(engine->fTransparentDrawList.back().empty());
     EXPECT_EQ(Pixel(none, static_cast<int>(ToPixel(0)), static_cast<int>(ToPixel(0)))[0], 0);
+}
+
+// A stacked item between two 2D items is blended once per pass, also
+// while the render keeps its queues.
+TEST_F(FrameTest, AStackedItemBetweenTwo2DItemsIsDrawnOnceWhileTheQueuesAreKept)
+{
+    AddQuad(1, -3, -3, 3, 3, 0.0, {1.0f, 0.0f, 0.0f, 0.5f});
+    AddQuad(2, -3, -3, 3, 3, 0.25, {0.0f, 1.0f, 0.0f, 0.5f});
+    AddQuad(3, -3, -3, 3, 3, 0.5, {0.0f, 0.0f, 1.0f, 0.5f});
+    Publish();
+    PushTopCamera(kSize, kSize);
+    auto drawn = [&](bool clear) {
+        EXPECT_EQ(QueueAllGeometry(0x0001), 3);
+        std::vector<DrawList2DData>& top = engine->fTransparentDrawList.back();
+        EXPECT_EQ(top.size(), 3u);
+        // The far and the near quad become 2D items (order values 1 and 2).
+        for (DrawList2DData& item : top)
+            if (item.fMesh == &objects[1].fSolid[0])
+                item.fStackingValue = 1;
+            else if (item.fMesh == &objects[3].fSolid[0])
+                item.fStackingValue = 2;
+        engine->PushQueueClearing(clear);
+        const int64_t before = engine->DrawnElements();
+        engine->RenderTransparentObjects(false, true);
+        const int64_t count = engine->DrawnElements() - before;
+        engine->PopQueueClearing();
+        EXPECT_TRUE(engine->fTransparentDrawList.back().empty());
+        return count;
+    };
+    const int64_t cleared = drawn(true);
+    EXPECT_GE(cleared, 6) << "the stacked quad's indices";
+    EXPECT_EQ(drawn(false), cleared) << "the kept queues draw the stacked quad no more often";
+    engine->PopCamera();
 }
 
 // Two stacked items whose shadow modes differ but choose the same program:

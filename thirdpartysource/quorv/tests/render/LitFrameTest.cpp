@@ -301,7 +301,7 @@ TEST_F(LitFrameTest, TheObjectPassGivesBackTheShadowUnitsOfEveryProgramItBound)
     const RenderableObject& box = records[0].fMesh == &boxMesh ? records[0] : records[1];
     boxMesh.fFlags |= 0x400;  // takes no shadows
     // Shadows, none, shadows again: three groups in key order.
-    const std::map<uint64_t, std::vector<RenderableObject>> groups = {{1, {plane}}, {2, {box}}, {3, {plane}}};
+    const std::map<int64_t, std::vector<RenderableObject>> groups = {{1, {plane}}, {2, {box}}, {3, {plane}}};
     engine->PushGLState(0, false);
     lighting->BeginShadowFrame();
     ASSERT_EQ(shadows->fShadowMode, 1);
@@ -320,7 +320,7 @@ TEST_F(LitFrameTest, TheObjectPassGivesBackTheShadowUnitsOfEveryProgramItBound)
 
 // The shadow units follow the shadow mode: after the frame the mode stays
 // and so do the shadow-data units, but the maps are given back and take no
-// unit (nor a report of a request for none); a frame whose regeneration
+// unit (the request for none is reported); a frame whose regeneration
 // failed publishes nothing and leaves the lit passes their plain programs,
 // with no shadow unit at all.
 TEST_F(LitFrameTest, NoShadowUnitsAfterTheFrameNorInAFrameWhoseRegenerationFailed)
@@ -333,7 +333,7 @@ TEST_F(LitFrameTest, NoShadowUnitsAfterTheFrameNorInAFrameWhoseRegenerationFaile
         const int32_t object = engine->ReserveTextureUnits(1);
         LogCapture log;
         shadows->ReserveShadowUnits(*engine);
-        EXPECT_EQ(log.Text().find("invalid function parameter"), std::string::npos) << when;
+        EXPECT_EQ(log.Text().find("invalid function parameter") != std::string::npos, dataUnits) << when;
         EXPECT_EQ(shadows->fFirstAtlasUnit, -1) << when;
         const std::array<int32_t, 3> data =
             dataUnits ? std::array<int32_t, 3>{object + 1, object + 3, object + 2} : std::array<int32_t, 3>{-1, -1, -1};
@@ -406,6 +406,53 @@ TEST_F(LitFrameTest, LightDirectionsGoIntoEyeSpaceAndStayAsTheyAreWithoutACamera
             engine->PopCamera();
     }
     engine->PushCamera(&camera);  // the fixture pops it
+    engine->SetActiveProgram(nullptr);
+}
+
+// A point set's attenuations reach the program only while the set has
+// lights, one for each light it counts.
+TEST_F(LitFrameTest, PointAttenuationsFollowTheSetsLightCount)
+{
+    MakeScene(1, 2);
+    ASSERT_TRUE(engine->fFixedLightingEnabled);
+    const LightList* points = engine->fPointList;
+    LightList two;  // the programs made for two point lights
+    two.fCount = 2;
+    two.fPositions.assign(2, {0, 0, 1, 1});
+    two.fColors.assign(2, {1, 1, 1, 1});
+    two.fAttenuations = {1, 1};
+    engine->fPointList = &two;
+    engine->CheckFrameLights();
+    std::shared_ptr<ShaderProgram> program = engine->SelectForwardProgram(0, false);
+    ASSERT_NE(program, nullptr);
+    ASSERT_TRUE(program->Bind());
+    engine->SetActiveProgram(program);
+    const GLint first = glGetUniformLocation(program->fProgramID, "u_PointLightAttenuation[0]");
+    const GLint second = glGetUniformLocation(program->fProgramID, "u_PointLightAttenuation[1]");
+    ASSERT_GE(first, 0);
+    ASSERT_GE(second, 0);
+    struct Case {
+        int64_t count;
+        float first, second;  // what the program holds after the upload
+    };
+    const Case cases[] = {{0, -9, -9}, {1, 0.5f, -9}, {2, 0.5f, 0.25f}};
+    for (const Case& c : cases) {
+        LightList set;
+        set.fCount = c.count;
+        set.fPositions.assign(static_cast<size_t>(c.count), {0, 0, 1, 1});
+        set.fColors.assign(static_cast<size_t>(c.count), {1, 1, 1, 1});
+        set.fAttenuations = {0.5f, 0.25f};
+        engine->fPointList = &set;
+        glUniform1f(first, -9);
+        glUniform1f(second, -9);
+        engine->SetLightUniforms();
+        float held[2] = {0, 0};
+        glGetUniformfv(program->fProgramID, first, &held[0]);
+        glGetUniformfv(program->fProgramID, second, &held[1]);
+        EXPECT_EQ(held[0], c.first) << c.count << " lights";
+        EXPECT_EQ(held[1], c.second) << c.count << " lights";
+    }
+    engine->fPointList = points;
     engine->SetActiveProgram(nullptr);
 }
 

@@ -632,7 +632,7 @@ TEST_F(RenderEngineTest, AQueueMaskAsksOnlyTheQueuesItsBitsSelect)
         if (c.occlusion)
             engine->fOcclusionObjects.push_back({query, nullptr});
         if (c.opaqueEntry)
-            engine->fGeometryByKey[static_cast<uint64_t>(-1)];
+            engine->fGeometryByKey[-1];
         if (c.crop)
             engine->fCropDrawList.emplace_back();
         EXPECT_EQ(engine->HasNothingToRender(c.mask), c.empty)
@@ -862,7 +862,7 @@ TEST_F(SceneTest, QueueGeometryRoutesByPassFlagsKindAndVisibility)
     camera.fSectionHandle = 5;
     ASSERT_TRUE(e.QueueGeometry(mesh, instance, 0x0001, &camera));
     ASSERT_EQ(e.fGeometryByKey.count(-1), 1u);
-    const RenderableObject& record = e.fGeometryByKey[static_cast<uint64_t>(-1)].front();
+    const RenderableObject& record = e.fGeometryByKey[-1].front();
     EXPECT_EQ(record.fVertexArray, batch.fBacking->fVAOs[0]);
     RenderData& rd = *instance.RenderData(mesh);
     const uint64_t level = static_cast<uint64_t>(rd.HighestReadyLevel());
@@ -884,7 +884,7 @@ TEST_F(SceneTest, QueueGeometryRoutesByPassFlagsKindAndVisibility)
     ASSERT_TRUE(e.QueueGeometry(mesh, instance, 0x0001, &camera));
     const double* t = instance.fTransformPtr;
     for (int a = 0; a < 3; ++a)
-        EXPECT_EQ(e.fGeometryByKey[static_cast<uint64_t>(-1)].front().fOrigin[a], t[12 + a]);
+        EXPECT_EQ(e.fGeometryByKey[-1].front().fOrigin[a], t[12 + a]);
     e.ClearAllQueues();
     const double* kept = instance.fTransformPtr;
     instance.fTransformPtr = nullptr;
