@@ -63,38 +63,39 @@ void LeastAlignedAxis(const double d[3], double out[3])
 constexpr double kDegenerate = 1e-4;
 constexpr double kDegrees = 57.29577951308232;
 
-// Inverse of a column-major 4 x 4 matrix by elimination with pivoting;
-// false when it is singular.
+// Inverse of a 4 x 4 matrix by cofactors: the adjugate over the determinant,
+// from the 2 x 2 minors of the upper and the lower two rows. The same
+// formula serves either storage order (the inverse of the transpose is the
+// transpose of the inverse). False when the determinant is 0.
 bool Invert(const double m[16], double out[16])
 {
-    double a[4][8];
-    for (int r = 0; r < 4; ++r)
-        for (int c = 0; c < 4; ++c) {
-            a[r][c] = m[c * 4 + r];
-            a[r][c + 4] = r == c ? 1 : 0;
-        }
-    for (int c = 0; c < 4; ++c) {
-        int pivot = c;
-        for (int r = c + 1; r < 4; ++r)
-            if (std::fabs(a[r][c]) > std::fabs(a[pivot][c]))
-                pivot = r;
-        if (a[pivot][c] == 0)
-            return false;
-        std::swap(a[c], a[pivot]);
-        const double scale = a[c][c];
-        for (double& v : a[c])
-            v /= scale;
-        for (int r = 0; r < 4; ++r) {
-            if (r == c)
-                continue;
-            const double f = a[r][c];
-            for (int k = 0; k < 8; ++k)
-                a[r][k] -= f * a[c][k];
-        }
-    }
-    for (int r = 0; r < 4; ++r)
-        for (int c = 0; c < 4; ++c)
-            out[c * 4 + r] = a[r][c + 4];
+    auto a = [m](int r, int c) { return m[r * 4 + c]; };
+    const double s0 = a(0, 0) * a(1, 1) - a(1, 0) * a(0, 1);
+    const double s1 = a(0, 0) * a(1, 2) - a(1, 0) * a(0, 2);
+    const double s2 = a(0, 0) * a(1, 3) - a(1, 0) * a(0, 3);
+    const double s3 = a(0, 1) * a(1, 2) - a(1, 1) * a(0, 2);
+    const double s4 = a(0, 1) * a(1, 3) - a(1, 1) * a(0, 3);
+    const double s5 = a(0, 2) * a(1, 3) - a(1, 2) * a(0, 3);
+    const double c5 = a(2, 2) * a(3, 3) - a(3, 2) * a(2, 3);
+    const double c4 = a(2, 1) * a(3, 3) - a(3, 1) * a(2, 3);
+    const double c3 = a(2, 1) * a(3, 2) - a(3, 1) * a(2, 2);
+    const double c2 = a(2, 0) * a(3, 3) - a(3, 0) * a(2, 3);
+    const double c1 = a(2, 0) * a(3, 2) - a(3, 0) * a(2, 2);
+    const double c0 = a(2, 0) * a(3, 1) - a(3, 0) * a(2, 1);
+    const double determinant = s0 * c5 - s1 * c4 + s2 * c3 + s3 * c2 - s4 * c1 + s5 * c0;
+    if (determinant == 0)
+        return false;
+    const double adjugate[16] = {
+        a(1, 1) * c5 - a(1, 2) * c4 + a(1, 3) * c3,  -a(0, 1) * c5 + a(0, 2) * c4 - a(0, 3) * c3,
+        a(3, 1) * s5 - a(3, 2) * s4 + a(3, 3) * s3,  -a(2, 1) * s5 + a(2, 2) * s4 - a(2, 3) * s3,
+        -a(1, 0) * c5 + a(1, 2) * c2 - a(1, 3) * c1, a(0, 0) * c5 - a(0, 2) * c2 + a(0, 3) * c1,
+        -a(3, 0) * s5 + a(3, 2) * s2 - a(3, 3) * s1, a(2, 0) * s5 - a(2, 2) * s2 + a(2, 3) * s1,
+        a(1, 0) * c4 - a(1, 1) * c2 + a(1, 3) * c0,  -a(0, 0) * c4 + a(0, 1) * c2 - a(0, 3) * c0,
+        a(3, 0) * s4 - a(3, 1) * s2 + a(3, 3) * s0,  -a(2, 0) * s4 + a(2, 1) * s2 - a(2, 3) * s0,
+        -a(1, 0) * c3 + a(1, 1) * c1 - a(1, 2) * c0, a(0, 0) * c3 - a(0, 1) * c1 + a(0, 2) * c0,
+        -a(3, 0) * s3 + a(3, 1) * s1 - a(3, 2) * s0, a(2, 0) * s3 - a(2, 1) * s1 + a(2, 2) * s0};
+    for (int i = 0; i < 16; ++i)
+        out[i] = adjugate[i] / determinant;
     return true;
 }
 
@@ -330,13 +331,19 @@ double Camera::PixelSizeAt(const double point[3]) const
     // The row that z multiplies: a projection that drops z cannot be inverted.
     if (projection[8] == 0 && projection[9] == 0 && projection[10] == 0 && projection[11] == 0)
         projection[10] = -1;
-    // Normalised device coordinates to window pixels.
+    // Normalised device coordinates to window pixels. The camera record keeps
+    // its viewport as a window rectangle, as the shared camera type defines
+    // it, where the pixel-size rule speaks of a viewport matrix: the matrix
+    // is built here from the rectangle.
     const double w = fViewport[2], h = fViewport[3];
     const double viewport[16] = {w / 2, 0, 0, 0, 0, h / 2, 0, 0, 0, 0, 0.5, 0,
                                  fViewport[0] + w / 2, fViewport[1] + h / 2, 0.5, 1};
     double toWindow[16], fromWindow[16];
     MultiplyMatrices(projection, fViewMatrix, toWindow);
     MultiplyMatrices(viewport, toWindow, toWindow);
+    // A camera without a viewport size yet gives a window matrix whose
+    // determinant is 0: its inverse would be all infinities and the distance
+    // NaN, which callers would carry into sizes and tolerances. It answers 0.
     if (!Invert(toWindow, fromWindow))
         return 0;
     double window[3], back[3];

@@ -99,7 +99,8 @@ struct Camera {
     void SetFrustumSuspended(bool suspended) { fFrustumSuspended = suspended; }
 
     // The world distance one pixel in x covers at `point`; 0 when the
-    // camera's matrices cannot be inverted (no viewport yet).
+    // camera's matrices cannot be inverted (no viewport yet), where the
+    // inverse would make the distance NaN.
     double PixelSizeAt(const double point[3]) const;
     // Whether drawing `point` (through `model`, null: identity) in single
     // precision would move it by more than a tenth of a pixel on screen.

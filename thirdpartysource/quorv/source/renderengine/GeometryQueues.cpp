@@ -101,8 +101,11 @@ bool RenderEngine::RouteGeometry(Mesh& mesh, InstanceMetaData& instance, uint16_
     const uint32_t vertexArray = batch->fBacking->fVAOs[0];
 
     int64_t level = -1;
+    // The levels chosen per camera are filed under the camera's culling
+    // identifier (the frame-rate manager's visits), not under its key: a
+    // crop's camera has a key of its own and would find no level.
     if (fReducedDetail && camera != nullptr)
-        level = rd->GetCameraDetailLevel(camera->fCameraID);
+        level = rd->GetCameraDetailLevel(camera->fCullingID);
     else
         level = rd->HighestReadyLevel();
     if (level < 0 || static_cast<uint64_t>(level) >= mesh.fDetailLevels.size())

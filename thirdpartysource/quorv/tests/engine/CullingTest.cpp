@@ -1202,6 +1202,28 @@ TEST(CameraUtilities, PixelSizeAtStaysFiniteWhenTheProjectionDropsZ)
     EXPECT_NEAR(kept.PixelSizeAt(point), 0.01, 1e-9);
 }
 
+// The inverse every matrix of the engine goes through: a dense matrix times
+// its inverse is the identity, whichever side; a singular one has none.
+TEST(CameraUtilities, InvertMatrixGivesTheInverseAndRefusesASingularMatrix)
+{
+    const double m[16] = {2, -1, 0.5, 3, 1, 4, -2, 0.25, -3, 0.5, 5, 1, 0.75, 2, -1, 6};
+    double q[16];
+    ASSERT_TRUE(InvertMatrix(m, q));
+    for (int r = 0; r < 4; ++r)
+        for (int c = 0; c < 4; ++c) {
+            double left = 0, right = 0;
+            for (int k = 0; k < 4; ++k) {
+                left += m[k * 4 + r] * q[c * 4 + k];
+                right += q[k * 4 + r] * m[c * 4 + k];
+            }
+            EXPECT_NEAR(left, r == c ? 1.0 : 0.0, 1e-12) << r << " " << c;
+            EXPECT_NEAR(right, r == c ? 1.0 : 0.0, 1e-12) << r << " " << c;
+        }
+    // Two equal rows: the determinant is 0.
+    const double singular[16] = {1, 2, 1, 4, 5, 6, 5, 8, 9, 10, 9, 12, 13, 14, 13, 16};
+    EXPECT_FALSE(InvertMatrix(singular, q));
+}
+
 TEST(CameraUtilities, TransformPointsAppliesTheAffinePartIntoOneScratchList)
 {
     Camera camera;

@@ -921,6 +921,44 @@ TEST_F(SceneTest, QueueGeometryRoutesByPassFlagsKindAndVisibility)
     EXPECT_FALSE(e.QueueGeometry(mesh, instance, 0x0001, &camera)) << "an empty stored range";
     stored.fEntityCount = storedCount;
     EXPECT_TRUE(e.HasNothingToRender());
+
+    // With reduced detail the level is the one chosen for the camera, filed
+    // under its culling identifier: a crop's camera has a key of its own.
+    Camera crop = camera;
+    crop.fCameraID = 41;
+    crop.fCullingID = 7;
+    struct DetailCase {
+        const char* what;
+        uint64_t filedUnder;
+        bool accepted;
+    };
+    const DetailCase detailCases[] = {
+        {"a level chosen for the camera's culling identifier", 7, true},
+        {"a level filed under the camera's key only", 41, false},
+        {"no level chosen for the camera", kNullKey, false},
+    };
+    auto forget = [&rd, &crop]() {
+        std::lock_guard<std::recursive_mutex> lock(rd.fCameraLock);
+        rd.fCameraData.Erase(crop.fCameraID);
+        rd.fCameraData.Erase(crop.fCullingID);
+    };
+    e.SetReducedDetail(true);
+    for (const DetailCase& c : detailCases) {
+        SCOPED_TRACE(c.what);
+        forget();
+        if (c.filedUnder != kNullKey)
+            rd.SetCameraDetailLevel(c.filedUnder, level);
+        EXPECT_EQ(e.QueueGeometry(mesh, instance, 0x0001, &crop), c.accepted);
+        EXPECT_EQ(e.HasNothingToRender(), !c.accepted);
+        if (c.accepted) {
+            ASSERT_EQ(e.fGeometryByKey[static_cast<uint64_t>(-1)].size(), 1u);
+            EXPECT_EQ(e.fGeometryByKey[static_cast<uint64_t>(-1)].front().fDetailLevel, level);
+        }
+        e.ClearAllQueues();
+        e.fGeometryByKey.clear();
+    }
+    e.SetReducedDetail(false);
+    forget();
 }
 
 // Between frames the reset empties the per-frame queues and leaves the
