@@ -352,10 +352,9 @@ int CmdCreateEach(Session& s, const std::vector<std::string>&) {
     IYDUnknown* object = s.host.CreateExtension(reg.classID, &result);
     s.out << "create " << GuidText(reg.classID) << " of " << reg.module->name << ": " << (object ? "ok" : "failed")
           << " (" << result << ")\n";
-    if (object) {
-      ModuleScope scope(s.host, nullptr);
-      object->Release();
-    }
+    // An object that counts without telling the host goes back through the
+    // module's delete action when this was its last reference.
+    if (object) s.host.ReleaseExtension(object);
   }
   return 0;
 }
