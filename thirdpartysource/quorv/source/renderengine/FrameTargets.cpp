@@ -61,6 +61,9 @@ void RenderEngine::MakeCountTexture(int32_t width, int32_t height)
         count->format = 7;  // RGB, 16-bit float channels
         count->pixelFormat = static_cast<GL::PixelFormat>(1);
         count->pixelType = static_cast<GL::PixelType>(2);
+        // GL writes it: no pixels of its own to free or to analyse.
+        count->ownsPixels = false;
+        count->fHasTransparency = false;
         NearestTargetFilters(*fGLStateMgr, *count);
         const uint64_t bytes = static_cast<uint64_t>(width) * static_cast<uint64_t>(height) * 6u;
         fVRAMBytes = fVRAMBytes - count->accountedBytes + bytes;
@@ -119,6 +122,10 @@ void RenderEngine::CreatePBO()
             target->format = 12;  // RGBA, 32-bit float channels
             target->pixelFormat = static_cast<GL::PixelFormat>(2);
             target->pixelType = static_cast<GL::PixelType>(0);
+            // Made as a texture that owns its pixels and has their alpha
+            // analysed, then neither: GL writes it.
+            target->ownsPixels = false;
+            target->fHasTransparency = false;
             NearestTargetFilters(*fGLStateMgr, *target);
             // Four floats a texel, not the four bytes of a colour target.
             const uint64_t bytes = static_cast<uint64_t>(width) * static_cast<uint64_t>(height) * kAutotuneTexelBytes;

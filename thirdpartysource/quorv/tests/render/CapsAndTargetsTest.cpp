@@ -13,6 +13,7 @@
 #include "gl/GLStateMgr.h"
 #include "gl/ImageTexture.h"
 #include "gl/ShaderProgram.h"
+#include "renderengine/PostProcessMgr.h"
 #include "renderengine/SectionCapMgr.h"
 #include "renderengine/ShaderMgr.h"
 #include "renderengine/ShadowMgr.h"
@@ -370,9 +371,32 @@ TEST_F(CapsTest, TheAutotuneTargetIsMadeWhileTheLitPassesWriteItOrTheGroundPlane
     // The ground plane alone: the lit passes take no shadows, the plane does.
     shadows.fGroundPlaneActive = true;
     frame();
-    EXPECT_NE(shadows.fAutotuneTexture, nullptr);
+    ASSERT_NE(shadows.fAutotuneTexture, nullptr);
     EXPECT_NE(shadows.fAutotunePBO, 0u);
     shadows.fGroundPlaneActive = false;
+    // GL writes the frame's targets: they own no pixels.
+    ImageTexture* count = engine->GetSectionCapMgr().fCountTexture;
+    ASSERT_NE(count, nullptr);
+    for (const ImageTexture* target : {static_cast<const ImageTexture*>(shadows.fAutotuneTexture),
+                                       static_cast<const ImageTexture*>(count)}) {
+        EXPECT_FALSE(target->ownsPixels);
+        EXPECT_FALSE(target->HasTransparentPixels());
+    }
+    // A resize gives back every effect texture the manager holds, the
+    // further work textures among them, and records the new size.
+    PostProcessMgr& post = engine->GetPostProcessMgr();
+    ImageTexture further(&systems);
+    glGenTextures(1, &further.textureName);
+    glBindTexture(GL_TEXTURE_2D, further.textureName);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, 4, 4, 0, GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
+    glBindTexture(GL_TEXTURE_2D, 0);
+    further.accountedBytes = 64;
+    post.fFurtherTextures[1] = &further;
+    engine->ResizeEffectTargets(30, 40);
+    post.fFurtherTextures[1] = nullptr;
+    EXPECT_EQ(further.textureName, 0u);
+    EXPECT_EQ(further.width, 40);
+    EXPECT_EQ(further.height, 30);
 }
 
 TEST_F(CapsTest, AnAutotuneTargetThatGLLostIsMadeAgainAndWhatWasReadFromItIsNotUsed)
