@@ -169,7 +169,7 @@ bool RenderEngine::SetEffectTargets()
         target->AttachDepth(fClientDepthTexture);
         target->AttachStencil(fClientDepthTexture);
         target->ApplyDrawBuffers();
-        VERIFYMSG(kSetEffectTargets, __LINE__, target->fFBOID == 0 || target->IsComplete(), "unexpected");
+        VERIFYMSG(kSetEffectTargets, __LINE__, target->IsComplete(), "unexpected");
     }
     if (post.fNormalsTexture == nullptr)
         return post.fFilterEnabled;

@@ -240,10 +240,8 @@ bool ShadowMgr::ClearAutotuneAttachment(RenderEngine& engine, uint16_t passFlags
         return false;
     if (fAutotuneState == 0 && !fGroundPlaneActive)
         return false;
-    // With a single draw buffer the clear of attachment 1 would clear the
-    // scene colour instead.
     FrameBuffer* target = engine.CurrentFrameBuffer();
-    if (fAutotuneTexture == nullptr || target == nullptr || target->fMaxDrawBuffers < 2)
+    if (fAutotuneTexture == nullptr || target == nullptr)
         return false;
     target->AttachColor(fAutotuneTexture, 1);
     target->ApplyDrawBuffers();

@@ -526,8 +526,9 @@ TEST_F(FrameTest, TheOwnTargetFollowsASizeChangeAndIsPresentedWhereAsked)
     ASSERT_EQ(QueueAll(), 1);
     engine->PushGLState(0, false);
     engine->BeginFrame(0, true);
-    // The effect targets stay released until an effect draws with them.
-    EXPECT_EQ(*engine->GetVramBytesCounter(), buffers + kHalf * kHalf * (3 * 4 + kCapAndAutotuneBytes));
+    // The effect targets stay released until an effect draws with them, and
+    // the autotune target until shadows want it.
+    EXPECT_EQ(*engine->GetVramBytesCounter(), buffers + kHalf * kHalf * (3 * 4 + 6));
     EXPECT_EQ(engine->Render(opaque), 36);
     engine->PopGLState(false);
     engine->BindOutputFrameBuffer(false);
