@@ -619,7 +619,7 @@ public:
         const bool ownRanges = fReducedDetail && batch->fEnabled != 0;
         return &batch->DrawRangesOf(ownRanges ? key : kNullKey);
     }
-    bool RenderGroundShadows() override { return fShadowMgr->RenderGroundShadows(*this); }
+    bool RenderGroundShadows() override { return fShadowMgr->RenderGroundShadows(); }
     double PointSize() const override { return fPointSizeFactor; }
     TextureStreaming* GetTextureStreaming() override { return &fTextureStreaming; }
     bool UsesShaderPath() const { return fShaderPath != 0; }

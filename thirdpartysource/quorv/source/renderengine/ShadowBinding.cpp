@@ -308,8 +308,12 @@ void ShadowMgr::UpdateGroundPlane()
     fGroundPlaneInstanceRef = &fGroundPlaneInstance;
 }
 
-bool ShadowMgr::RenderGroundShadows(RenderEngine& engine)
+bool ShadowMgr::RenderGroundShadows()
 {
+    auto* owner = fSystems != nullptr ? dynamic_cast<RenderEngine*>(fSystems->RenderEngineIfAny()) : nullptr;
+    if (owner == nullptr)
+        return false;
+    RenderEngine& engine = *owner;
     // The pass is a group of its own in the frame's call stream; the answer
     // is whether the groups still match when it is closed.
     GL::FrameStats::PushGroup("Ground Shadows");
