@@ -100,6 +100,21 @@ protected:
         engine->BindOutputFrameBuffer(false);
         return ReadFramebuffer(engine->OwnFrameBuffer()->fFBOID, kSize, kSize);
     }
+    // A box drawn opaque into the engine's own target with edges on; the
+    // frame is left open for the effects.
+    void OpenEdgedBoxFrame()
+    {
+        AddBox(1, {-1, -2, -0.5}, {2, 1, 0.5}, {0.8f, 0.3f, 0.2f, 1.0f});
+        Publish();
+        PushTopCamera(kSize, kSize);
+        const uint8_t opaque[3] = {RenderEngine::kOpaque, 0, 0};
+        ASSERT_TRUE(engine->SetEffectOneParameters(true, 70, 1));
+        ASSERT_EQ(QueueAll(), 1);
+        engine->SetClientFBO(0, 0, 0, kSize, kSize);
+        engine->PushGLState(0, false);
+        engine->BeginFrame(0, true);
+        engine->Render(opaque);
+    }
     // Hands every mesh of every instance to QueueGeometry for the pushed
     // camera; answers how many were accepted.
     int QueueAllGeometry(uint16_t passFlags)
@@ -2235,16 +2250,7 @@ TEST_F(FrameTest, AnAllocationFailureInThePostProcessingPassBecomesTheEnginesMem
 {
     if (!kAllocationsCounted)
         GTEST_SKIP() << "allocations are not replaced under AddressSanitizer";
-    AddBox(1, {-1, -2, -0.5}, {2, 1, 0.5}, {0.8f, 0.3f, 0.2f, 1.0f});
-    Publish();
-    PushTopCamera(kSize, kSize);
-    const uint8_t opaque[3] = {RenderEngine::kOpaque, 0, 0};
-    ASSERT_TRUE(engine->SetEffectOneParameters(true, 70, 1));
-    ASSERT_EQ(QueueAll(), 1);
-    engine->SetClientFBO(0, 0, 0, kSize, kSize);
-    engine->PushGLState(0, false);
-    engine->BeginFrame(0, true);
-    engine->Render(opaque);
+    ASSERT_NO_FATAL_FAILURE(OpenEdgedBoxFrame());
     std::string text;
     gFailNextAllocation = true;
     try {
@@ -2289,16 +2295,7 @@ struct AttachmentsAtUse {
 // colour attachments is off while they draw and back on after them.
 TEST_F(FrameTest, TheEffectsDetachTheFramesOtherColourAttachmentsWhileTheyDraw)
 {
-    AddBox(1, {-1, -2, -0.5}, {2, 1, 0.5}, {0.8f, 0.3f, 0.2f, 1.0f});
-    Publish();
-    PushTopCamera(kSize, kSize);
-    const uint8_t opaque[3] = {RenderEngine::kOpaque, 0, 0};
-    ASSERT_TRUE(engine->SetEffectOneParameters(true, 70, 1));
-    ASSERT_EQ(QueueAll(), 1);
-    engine->SetClientFBO(0, 0, 0, kSize, kSize);
-    engine->PushGLState(0, false);
-    engine->BeginFrame(0, true);
-    engine->Render(opaque);
+    ASSERT_NO_FATAL_FAILURE(OpenEdgedBoxFrame());
     ImageTexture one(&systems), three(&systems);
     for (ImageTexture* texture : {&one, &three}) {
         texture->width = texture->height = kSize;
