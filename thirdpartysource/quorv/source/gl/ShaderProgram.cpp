@@ -46,7 +46,10 @@ namespace {
 
 // A declared uniform that the linked program dropped keeps location -1:
 // every setter still passes its value to GL, which ignores it, and counts it
-// as set.
+// as set. The batch passes' own rule would answer false there with no GL
+// call; the program's setter contract, which defines these setters, makes
+// an inactive name a successful no-op, so a pass never mistakes a uniform
+// the compiler optimised away for one it failed to set.
 template <typename Call>
 bool SetThrough(ShaderProgram& program, int32_t id, Call call)
 {

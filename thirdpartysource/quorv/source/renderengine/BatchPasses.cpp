@@ -115,7 +115,7 @@ void RenderEngine::RenderMaterialBatches_Forward()
             TextureUnitCompletion layers = BindMaterialLayers(*batch);
             program->Uniform1f(u_StackingOrderDepthBase, static_cast<float>(batch->fStackingBucket));
             program->Uniform1f(u_TwoSidedLighting, batch->fMeshFlag80 ? 1.0f : 0.0f);
-            states.SetVertexArray(batch->fBacking != nullptr ? batch->fBacking->fVAOs[0] : 0u);
+            states.SetVertexArray(batch->BatchID());
             if (VERIFYMSG(kMaterial, __LINE__, !IsLines(batch->fMeshKind),
                           "Batches with materials shouldn't be able to be drawn as lines!"))
                 DrawBatch(*program, *batch, CurrentCameraOrIdentity(), false);
@@ -137,11 +137,13 @@ void RenderEngine::RenderPointBatches_Forward(bool deEmphasized)
         std::vector<Batch*>& queue = deEmphasized ? fDeEmphasizedPointBatches : fPointBatches;
         const Camera* camera = CurrentCamera();
         ShaderMgr* shaders = GetShaderMgr();
-        if (queue.empty() || shaders == nullptr)
+        if (queue.empty())
             return;
         const Camera& view = CurrentCameraOrIdentity();
         const bool clipped = view.fSectionHandle == 0 && !view.fViewClipPlanes.empty();
-        std::shared_ptr<ShaderProgram> program = shaders->ProgramAt(clipped ? kClippedPointProgram : kPointProgram);
+        // Without the shader library there is no program: reported below.
+        std::shared_ptr<ShaderProgram> program =
+            shaders != nullptr ? shaders->ProgramAt(clipped ? kClippedPointProgram : kPointProgram) : nullptr;
         if (!VERIFYMSG(kPointsName, 4902, MakeCurrent(program), kShaderFailed))
             return;
         fTextureUnitsInUse = 0;
@@ -176,7 +178,7 @@ void RenderEngine::RenderPointBatches_Forward(bool deEmphasized)
                 continue;
             if (!VERIFYMSG(kPointsName, __LINE__, batch != nullptr, kNullBatch))
                 continue;
-            states.SetVertexArray(batch->fBacking != nullptr ? batch->fBacking->fVAOs[0] : 0u);
+            states.SetVertexArray(batch->BatchID());
             std::lock_guard<std::mutex> batchLock(batch->fLock);
             const IndexRanges* ranges = GetIndexRanges(batch, view.fCameraID);
             std::lock_guard<std::mutex> rangesLock(*ranges->Mutex());
@@ -194,8 +196,6 @@ void RenderEngine::RenderPointBatches_Forward(bool deEmphasized)
 void RenderEngine::DrawPointBatchRanges(const IndexRanges& ranges, float fraction, std::vector<GLsizei>& counts,
                                         const Batch& batch, const double rotation[9], const double eye[3])
 {
-    if (ranges.RangeCount() == 0)
-        return;
     ShaderProgram* program = fActiveProgram.get();
     const size_t n = ranges.RangeCount();
     counts.resize(n);
@@ -214,8 +214,9 @@ void RenderEngine::DrawPointBatchRanges(const IndexRanges& ranges, float fractio
         program->Uniform3f(u_TotalTrans, t[0], t[1], t[2]);
         program->Uniform1f(u_StackingOrderDepthBase, static_cast<float>(batch.fStackingBucket));
     }
-    GL::MultiDrawElements(GL::PrimitiveMode::POINTS, counts.data(), GL::IndexType::UNSIGNED_INT, fDrawOffsets.data(),
-                          static_cast<GLsizei>(n));
+    if (n != 0)
+        GL::MultiDrawElements(GL::PrimitiveMode::POINTS, counts.data(), GL::IndexType::UNSIGNED_INT,
+                              fDrawOffsets.data(), static_cast<GLsizei>(n));
     ++fDrawCounter;
 }
 
@@ -225,9 +226,10 @@ void RenderEngine::RenderDeEmphasizedBatches()
         std::vector<Batch*>& top = fDeEmphasizedBatches.back();
         const Camera* camera = CurrentCamera();
         ShaderMgr* shaders = GetShaderMgr();
-        if (top.empty() || shaders == nullptr)
+        if (top.empty())
             return;
-        std::shared_ptr<ShaderProgram> program = shaders->ProgramAt(ShaderMgr::kDeEmphasizedEntry);
+        std::shared_ptr<ShaderProgram> program =
+            shaders != nullptr ? shaders->ProgramAt(ShaderMgr::kDeEmphasizedEntry) : nullptr;
         if (!VERIFYMSG(kDeEmphasized, 5209, MakeCurrent(program), kShaderFailed))
             return;
         fTextureUnitsInUse = 0;
@@ -256,7 +258,7 @@ void RenderEngine::RenderDeEmphasizedBatches()
             program->Uniform1i(u_DeEmphasizedLit, lines ? 0 : 1);
             if (GPUVendor() == 2 && lines)
                 PrepareDrawState(*program, camera, eye, rotation);
-            states.SetVertexArray(batch->fBacking != nullptr ? batch->fBacking->fVAOs[0] : 0u);
+            states.SetVertexArray(batch->BatchID());
             DrawBatch(*program, *batch, CurrentCameraOrIdentity(), lines);
         }
         top.swap(kept);
@@ -273,17 +275,19 @@ void RenderEngine::RenderDeEmphasizedLineBatches(bool hiddenLine)
     try {
         const Camera* camera = CurrentCamera();
         ShaderMgr* shaders = GetShaderMgr();
-        if (fDeEmphasizedLineBatches.empty() || shaders == nullptr)
+        if (fDeEmphasizedLineBatches.empty())
             return;
         std::shared_ptr<ShaderProgram> program =
-            shaders->ProgramAt(hiddenLine ? kHiddenDeEmphasizedLineProgram : kDeEmphasizedLineProgram);
+            shaders != nullptr ? shaders->ProgramAt(hiddenLine ? kHiddenDeEmphasizedLineProgram : kDeEmphasizedLineProgram)
+                               : nullptr;
         if (!VERIFYMSG(kDeEmphasizedLines, 5444, MakeCurrent(program), kShaderFailed))
             return;
         fTextureUnitsInUse = 0;
         GLStateMgr& states = *fGLStateMgr;
         PushState(states, states.fDepthFunc, hiddenLine ? GL::CompareFunc::GEQUAL : GL::CompareFunc::LESS,
                   &GLStateMgr::SetDepthFunc);
-        FrameBuffer* target = fCurrentFrameBuffer;
+        // Only the main framebuffer's first colour attachment takes the lines.
+        FrameBuffer* target = MainFrameBuffer();
         if (target != nullptr)
             target->PushAttachments({0});
         if (fBlackBackground)
@@ -305,7 +309,7 @@ void RenderEngine::RenderDeEmphasizedLineBatches(bool hiddenLine)
                 continue;
             if (GPUVendor() == 2)
                 PrepareDrawState(*program, camera, eye, rotation);
-            states.SetVertexArray(batch->fBacking != nullptr ? batch->fBacking->fVAOs[0] : 0u);
+            states.SetVertexArray(batch->BatchID());
             PushState(states, states.fLineWidth, batch->fLineWeight, &GLStateMgr::SetLineWidth);
             DrawBatch(*program, *batch, CurrentCameraOrIdentity(), true);
             PopState(states, states.fLineWidth, &GLStateMgr::SetLineWidth);

@@ -61,6 +61,9 @@ void RenderEngine::MakeCountTexture(int32_t width, int32_t height)
         count->format = 7;  // RGB, 16-bit float channels
         count->pixelFormat = static_cast<GL::PixelFormat>(1);
         count->pixelType = static_cast<GL::PixelType>(2);
+        // GL writes it: no pixels of its own to free or to analyse.
+        count->ownsPixels = false;
+        count->fHasTransparency = false;
         NearestTargetFilters(*fGLStateMgr, *count);
         const uint64_t bytes = static_cast<uint64_t>(width) * static_cast<uint64_t>(height) * 6u;
         fVRAMBytes = fVRAMBytes - count->accountedBytes + bytes;
@@ -78,8 +81,18 @@ void RenderEngine::CreatePBO()
     const int32_t depthHeight = fClientDepthTexture != nullptr ? fClientDepthTexture->height : 0;
     ShadowMgr& shadows = *fShadowMgr;
     if (fResizeNeeded) {
-        ReleaseAutotuneTargets();
         ResizeEffectTargets(height, width);
+        // The autotune target keeps its record at the new size; its GL
+        // texture is made again while shadows want it. The readback buffer
+        // goes and is made again at the new size.
+        if (ImageTexture* target = shadows.fAutotuneTexture) {
+            ReleaseTexture(target);
+            target->width = width;
+            target->height = height;
+        }
+        if (shadows.fAutotunePBO != 0)
+            GL::DeleteBuffers(1, &shadows.fAutotunePBO);
+        shadows.fAutotunePBO = 0;
         DeleteTargetTexture(fSectionCapMgr->fCountTexture);
         DeleteTargetTexture(fDepthStencilTexture);
     }
@@ -110,8 +123,6 @@ void RenderEngine::CreatePBO()
         if (autotune && target != nullptr && (target->textureName == 0 || !GL::IsTexture(target->textureName)))
             DeleteTargetTexture(target);
         if (target == nullptr) {
-            // A readback of the target it replaces (or of one GL lost) is not used.
-            shadows.fAutotunePBOFilled = false;
             target =
                 MakeTargetTexture(GL::InternalFormat::RGBA32F, GL::PixelFormat::RGBA,
                                   GL::PixelType::FLOAT, width, height);
@@ -119,17 +130,23 @@ void RenderEngine::CreatePBO()
             target->format = 12;  // RGBA, 32-bit float channels
             target->pixelFormat = static_cast<GL::PixelFormat>(2);
             target->pixelType = static_cast<GL::PixelType>(0);
+            // Made as a texture that owns its pixels and has their alpha
+            // analysed, then neither: GL writes it.
+            target->ownsPixels = false;
+            target->fHasTransparency = false;
             NearestTargetFilters(*fGLStateMgr, *target);
             // Four floats a texel, not the four bytes of a colour target.
             const uint64_t bytes = static_cast<uint64_t>(width) * static_cast<uint64_t>(height) * kAutotuneTexelBytes;
             fVRAMBytes = fVRAMBytes - target->accountedBytes + bytes;
             target->accountedBytes = bytes;
         }
-        if (autotune && shadows.fAutotunePBO == 0) {
+        // What the buffer holds was read before this frame's target set-up:
+        // it is not ready for this frame's passes.
+        if (autotune)
+            shadows.fAutotunePBOFilled = false;
+        if (autotune && shadows.fAutotunePBO == 0)
             shadows.fAutotunePBO =
                 CreatePBO(static_cast<uint64_t>(width) * static_cast<uint64_t>(height) * kAutotuneTexelBytes);
-            shadows.fAutotunePBOFilled = false;
-        }
     }
     fResizeNeeded = false;
     fFramePrepared = false;

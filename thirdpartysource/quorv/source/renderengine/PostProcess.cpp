@@ -113,7 +113,8 @@ void RenderEngine::ResizeEffectTargets(int32_t height, int32_t width)
     // the frame's set-up makes it again, having no GL texture.
     PostProcessMgr& post = *fPostProcessMgr;
     for (ImageTexture* texture : {post.fEdgeTexture, post.fAntiAliasSource, post.fOcclusionTextures[0],
-                                  post.fOcclusionTextures[1], post.fNormalsTexture}) {
+                                  post.fOcclusionTextures[1], post.fFurtherTextures[0], post.fFurtherTextures[1],
+                                  post.fFurtherTextures[2], post.fNormalsTexture}) {
         if (texture == nullptr)
             continue;
         ReleaseTexture(texture);
@@ -133,6 +134,8 @@ void RenderEngine::ReleaseEffectTargets()
     DeleteTargetTexture(post.fAntiAliasSource);
     for (ImageTexture*& occlusion : post.fOcclusionTextures)
         DeleteTargetTexture(occlusion);
+    for (ImageTexture*& further : post.fFurtherTextures)
+        DeleteTargetTexture(further);
 }
 
 void RenderEngine::ReleaseEffectQuad(bool fullScreenToo)
@@ -166,7 +169,7 @@ bool RenderEngine::SetEffectTargets()
         target->AttachDepth(fClientDepthTexture);
         target->AttachStencil(fClientDepthTexture);
         target->ApplyDrawBuffers();
-        VERIFYMSG(kSetEffectTargets, __LINE__, target->fFBOID == 0 || target->IsComplete(), "unexpected");
+        VERIFYMSG(kSetEffectTargets, __LINE__, target->IsComplete(), "unexpected");
     }
     if (post.fNormalsTexture == nullptr)
         return post.fFilterEnabled;

@@ -43,6 +43,9 @@ public:
     class ImageTexture* fAntiAliasSource = nullptr;
     // The two targets the occlusion is computed into and blurred between.
     class ImageTexture* fOcclusionTextures[2] = {nullptr, nullptr};
+    // Three further work textures of the passes. No step makes them yet; a
+    // resize and the teardown treat them as the others.
+    class ImageTexture* fFurtherTextures[3] = {nullptr, nullptr, nullptr};
     // The tile the coming frame draws of a picture rendered in tiles (set by
     // SetEffectViewport): its size, the whole picture's size, its column and
     // row, the numbers of columns and rows (tiling is on while both are

@@ -1039,13 +1039,14 @@ void RenderEngine::RenderLineBatches(std::vector<Batch*>& queue, bool hiddenLine
     try {
         const Camera* camera = CurrentCamera();
         ShaderMgr* shaders = GetShaderMgr();
-        if (queue.empty() || shaders == nullptr)
+        if (queue.empty())
             return;
-        std::shared_ptr<ShaderProgram> program = shaders->ProgramAt(hiddenLine ? kHiddenLineBatchProgram : ShaderMgr::kLineEntry);
-        if (!VERIFYMSG(kRenderLines, __LINE__, program != nullptr && program->Bind(),
+        std::shared_ptr<ShaderProgram> program =
+            shaders != nullptr ? shaders->ProgramAt(hiddenLine ? kHiddenLineBatchProgram : ShaderMgr::kLineEntry)
+                               : nullptr;
+        if (!VERIFYMSG(kRenderLines, __LINE__, MakeCurrent(program),
                        "Shader failed to load, part of rendering will fail"))
             return;
-        SetActiveProgram(program);
         fTextureUnitsInUse = 0;
         GLStateMgr& states = *fGLStateMgr;
         PushState(states, states.fDepthFunc, hiddenLine ? GL::CompareFunc::GEQUAL : GL::CompareFunc::LESS,
@@ -1056,7 +1057,7 @@ void RenderEngine::RenderLineBatches(std::vector<Batch*>& queue, bool hiddenLine
         for (Batch* batch : queue) {
             if (batch != nullptr && !BatchAccepted(*batch))
                 continue;
-            if (!VERIFYMSG(kRenderLines, __LINE__, batch != nullptr, "Batch pointer is NULL!") || batch->fBacking == nullptr)
+            if (!VERIFYMSG(kRenderLines, __LINE__, batch != nullptr, "Batch pointer is NULL!"))
                 continue;
             if (!VERIFYMSG(kRenderLines, __LINE__, IsLineKind(batch->fMeshKind),
                            "Attempting to drawn non-lines during line drawing"))
@@ -1066,7 +1067,7 @@ void RenderEngine::RenderLineBatches(std::vector<Batch*>& queue, bool hiddenLine
             program->Uniform1f(u_StackingOrderDepthBase, static_cast<float>(batch->fStackingBucket));
             const bool blackAndWhite = fBlackAndWhiteOnly || batch->fBlackAndWhite;
             program->Uniform1i(u_DrawBlackAndWhiteOnly, !blackAndWhite ? 0 : (fBlackBackground ? -1 : 1));
-            states.SetVertexArray(batch->fBacking->fVAOs[0]);
+            states.SetVertexArray(batch->BatchID());
             PushState(states, states.fLineWidth, batch->fLineWeight, &GLStateMgr::SetLineWidth);
             DrawBatch(*program, *batch, CurrentCameraOrIdentity(), true);
             PopState(states, states.fLineWidth, &GLStateMgr::SetLineWidth);

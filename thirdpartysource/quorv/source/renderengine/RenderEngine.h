@@ -119,7 +119,7 @@ public:
     // planes or for kind 1, else 2 while section caps are on (clipped
     // surfaces show the section band) and 1 otherwise.
     int32_t ClipMode(int32_t kind) const;
-    // The framebuffer the passes draw into (the client's after BeginFrame).
+    // The framebuffer the passes draw into (the main one after BeginFrame).
     FrameBuffer* CurrentFrameBuffer() const { return fCurrentFrameBuffer; }
     // The framebuffer the engine makes for itself at construction (shader path only).
     FrameBuffer* MainFrameBuffer() const { return fOffscreenFrameBuffer.get(); }
@@ -377,8 +377,9 @@ public:
     // Makes the client framebuffer the target again with the attachments of
     // its top level (keepLevel) or of the level below, which is dropped.
     void BindOutputFrameBuffer(bool keepLevel) override;
-    // Makes the client framebuffer current, clears colour (with `clearColor`)
-    // and depth (0.0 with flag 0x4000, else 1.0) and stencil.
+    // Prepares the frame's targets, makes the main framebuffer current with
+    // the client's textures (or the effect targets) attached, clears colour
+    // (with `clearColor`), depth (0.0 with flag 0x4000, else 1.0) and stencil.
     void BeginFrame(uint16_t flags, bool clearColor) override;
     // Runs the screen-space effects the manager has on and the caller wants
     // (edges; anti-aliasing and occlusion are not drawn yet) over the frame.
@@ -393,9 +394,10 @@ public:
     bool CountCapFragments(std::vector<Batch*>& batches, bool secondPass);
     // The count pass on the top list of closed transparent batches while caps are on.
     bool CountTransparentFragments();
-    // Makes the frame's size-dependent targets that are missing (the shadow
-    // autotune target and its read-back buffer while shadows are on) and
-    // re-makes them after a size change.
+    // Makes the frame's size-dependent targets that are missing (effect
+    // targets, section-cap count, autotune target, auxiliary depth), resizes
+    // them after a size change, and re-makes what GL lost; the autotune
+    // texture and its read-back buffer only while shadows want them.
     void CreatePBO();
     // A pixel-pack buffer of `bytes` bytes without data, for reads GL
     // finishes later; answers its name (reported when GL did not make one).
@@ -617,7 +619,7 @@ public:
         const bool ownRanges = fReducedDetail && batch->fEnabled != 0;
         return &batch->DrawRangesOf(ownRanges ? key : kNullKey);
     }
-    bool RenderGroundShadows() override { return fShadowMgr->RenderGroundShadows(*this); }
+    bool RenderGroundShadows() override { return fShadowMgr->RenderGroundShadows(); }
     double PointSize() const override { return fPointSizeFactor; }
     TextureStreaming* GetTextureStreaming() override { return &fTextureStreaming; }
     bool UsesShaderPath() const { return fShaderPath != 0; }

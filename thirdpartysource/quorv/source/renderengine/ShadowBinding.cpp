@@ -238,10 +238,8 @@ bool ShadowMgr::ClearAutotuneAttachment(RenderEngine& engine, uint16_t passFlags
         return false;
     if (fAutotuneState == 0 && !fGroundPlaneActive)
         return false;
-    // With a single draw buffer the clear of attachment 1 would clear the
-    // scene colour instead.
     FrameBuffer* target = engine.CurrentFrameBuffer();
-    if (fAutotuneTexture == nullptr || target == nullptr || target->fMaxDrawBuffers < 2)
+    if (fAutotuneTexture == nullptr || target == nullptr)
         return false;
     target->AttachColor(fAutotuneTexture, 1);
     target->ApplyDrawBuffers();
@@ -308,8 +306,12 @@ void ShadowMgr::UpdateGroundPlane()
     fGroundPlaneInstanceRef = &fGroundPlaneInstance;
 }
 
-bool ShadowMgr::RenderGroundShadows(RenderEngine& engine)
+bool ShadowMgr::RenderGroundShadows()
 {
+    auto* owner = fSystems != nullptr ? dynamic_cast<RenderEngine*>(fSystems->RenderEngineIfAny()) : nullptr;
+    if (owner == nullptr)
+        return false;
+    RenderEngine& engine = *owner;
     // The pass is a group of its own in the frame's call stream; the answer
     // is whether the groups still match when it is closed.
     GL::FrameStats::PushGroup("Ground Shadows");

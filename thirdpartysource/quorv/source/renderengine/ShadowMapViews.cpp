@@ -62,14 +62,20 @@ void RenderEngine::ShowShadowMapDepth(int64_t lightFrustum)
         return;
     if (light.fSlots[at.fFrustum].fAtlas < 0)
         return;
-    const size_t atlas = static_cast<size_t>(light.fSlots[at.fFrustum].fAtlas);
-    if (atlas >= shadows.fAtlases.size() || !shadows.fAtlases[atlas])
-        return;
-    double nearDistance = 0.0, farDistance = 0.0;
-    if (!ProjectionDepthRange(light.fProj[at.fFrustum].data(), nearDistance, farDistance))
-        return;
     // Directional lights project orthographically, point and spot lights in perspective.
-    GL::ShowDepthTexture(shadows.fAtlases[atlas]->textureName, light.fKind != 0, nearDistance, farDistance);
+    shadows.ShowMapDepth(static_cast<size_t>(light.fSlots[at.fFrustum].fAtlas), light.fProj[at.fFrustum].data(),
+                         light.fKind != 0);
+}
+
+bool ShadowMgr::ShowMapDepth(size_t atlas, const double projection[16], bool perspective) const
+{
+    if (atlas >= fAtlases.size() || !fAtlases[atlas])
+        return false;
+    double nearDistance = 0.0, farDistance = 0.0;
+    if (!RenderEngine::ProjectionDepthRange(projection, nearDistance, farDistance))
+        return false;
+    GL::ShowDepthTexture(fAtlases[atlas]->textureName, perspective, nearDistance, farDistance);
+    return true;
 }
 
 }  // namespace Quorv

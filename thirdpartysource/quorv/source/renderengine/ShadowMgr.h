@@ -144,7 +144,13 @@ public:
     // Draws the shadowed parts of the ground plane with the ground-shadow
     // program, as the call-stream group "Ground Shadows"; answers whether
     // the call-stream groups still match afterwards.
-    bool RenderGroundShadows(RenderEngine& engine);
+    // The engine is the one the manager's systems link names.
+    bool RenderGroundShadows();
+    // Debug view: shows the depth of one shadow map (atlas `atlas`, drawn
+    // with `projection`) with the near and far depths that projection maps
+    // to; perspective for point and spot lights. False when there is no such
+    // map or the projection cannot be inverted.
+    bool ShowMapDepth(size_t atlas, const double projection[16], bool perspective) const;
     // The shadow-casting lights of the lists the lighting engine handed over.
     uint64_t CasterCount() const
     {

@@ -13,6 +13,7 @@
 #include "gl/GLStateMgr.h"
 #include "gl/ImageTexture.h"
 #include "gl/ShaderProgram.h"
+#include "renderengine/PostProcessMgr.h"
 #include "renderengine/SectionCapMgr.h"
 #include "renderengine/ShaderMgr.h"
 #include "renderengine/ShadowMgr.h"
@@ -370,9 +371,32 @@ TEST_F(CapsTest, TheAutotuneTargetIsMadeWhileTheLitPassesWriteItOrTheGroundPlane
     // The ground plane alone: the lit passes take no shadows, the plane does.
     shadows.fGroundPlaneActive = true;
     frame();
-    EXPECT_NE(shadows.fAutotuneTexture, nullptr);
+    ASSERT_NE(shadows.fAutotuneTexture, nullptr);
     EXPECT_NE(shadows.fAutotunePBO, 0u);
     shadows.fGroundPlaneActive = false;
+    // GL writes the frame's targets: they own no pixels.
+    ImageTexture* count = engine->GetSectionCapMgr().fCountTexture;
+    ASSERT_NE(count, nullptr);
+    for (const ImageTexture* target : {static_cast<const ImageTexture*>(shadows.fAutotuneTexture),
+                                       static_cast<const ImageTexture*>(count)}) {
+        EXPECT_FALSE(target->ownsPixels);
+        EXPECT_FALSE(target->HasTransparentPixels());
+    }
+    // A resize gives back every effect texture the manager holds, the
+    // further work textures among them, and records the new size.
+    PostProcessMgr& post = engine->GetPostProcessMgr();
+    ImageTexture further(&systems);
+    glGenTextures(1, &further.textureName);
+    glBindTexture(GL_TEXTURE_2D, further.textureName);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, 4, 4, 0, GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
+    glBindTexture(GL_TEXTURE_2D, 0);
+    further.accountedBytes = 64;
+    post.fFurtherTextures[1] = &further;
+    engine->ResizeEffectTargets(30, 40);
+    post.fFurtherTextures[1] = nullptr;
+    EXPECT_EQ(further.textureName, 0u);
+    EXPECT_EQ(further.width, 40);
+    EXPECT_EQ(further.height, 30);
 }
 
 TEST_F(CapsTest, AnAutotuneTargetThatGLLostIsMadeAgainAndWhatWasReadFromItIsNotUsed)
@@ -389,10 +413,12 @@ TEST_F(CapsTest, AnAutotuneTargetThatGLLostIsMadeAgainAndWhatWasReadFromItIsNotU
     ASSERT_NE(shadows.fAutotuneTexture, nullptr);
     const GLuint buffer = shadows.fAutotunePBO;
     ASSERT_NE(buffer, 0u);
-    // A readback waits to be used; a frame with the target intact keeps it.
+    // What was read back before a frame's targets are set up is not that
+    // frame's: every frame that writes the target clears the ready flag.
     shadows.fAutotunePBOFilled = true;
     frame();
-    EXPECT_TRUE(shadows.fAutotunePBOFilled);
+    EXPECT_FALSE(shadows.fAutotunePBOFilled);
+    shadows.fAutotunePBOFilled = true;
     const GLuint lost = shadows.fAutotuneTexture->textureName;
     glDeleteTextures(1, &lost);
     frame();
@@ -400,6 +426,25 @@ TEST_F(CapsTest, AnAutotuneTargetThatGLLostIsMadeAgainAndWhatWasReadFromItIsNotU
     EXPECT_EQ(glIsTexture(shadows.fAutotuneTexture->textureName), GL_TRUE);
     EXPECT_EQ(shadows.fAutotunePBO, buffer) << "the readback buffer stays";
     EXPECT_FALSE(shadows.fAutotunePBOFilled) << "what was read from the lost target is not used";
+    // A resize in a frame without shadows keeps the record at the new size,
+    // without its GL texture and bytes, and drops the readback buffer; the
+    // next frame that wants them makes both again.
+    shadows.fAutotuneState = 0;
+    const ImageTexture* record = shadows.fAutotuneTexture;
+    engine->SetClientFBO(0, 0, 0, kSize / 2, kSize / 2);
+    frame();
+    ASSERT_EQ(shadows.fAutotuneTexture, record);
+    EXPECT_EQ(record->textureName, 0u);
+    EXPECT_EQ(record->accountedBytes, 0u);
+    EXPECT_EQ(record->width, kSize / 2);
+    EXPECT_EQ(record->height, kSize / 2);
+    EXPECT_EQ(shadows.fAutotunePBO, 0u);
+    shadows.fAutotuneState = 1;
+    frame();
+    ASSERT_NE(shadows.fAutotuneTexture, nullptr);
+    EXPECT_TRUE(shadows.fAutotuneTexture->HasGLTexture());
+    EXPECT_EQ(shadows.fAutotuneTexture->width, kSize / 2);
+    EXPECT_NE(shadows.fAutotunePBO, 0u);
     shadows.fAutotuneState = 0;
 }
 

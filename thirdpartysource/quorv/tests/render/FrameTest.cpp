@@ -3,6 +3,7 @@
 // read back and compared with images computed from the scene here.
 #include "AllocationCounter.h"
 #include "RenderFixture.h"
+#include "../gl/TestRenderEngine.h"
 
 #include "common/EngineExceptions.h"
 #include "geometryengine/Batch.h"
@@ -98,6 +99,21 @@ protected:
         engine->PopGLState(false);
         engine->BindOutputFrameBuffer(false);
         return ReadFramebuffer(engine->OwnFrameBuffer()->fFBOID, kSize, kSize);
+    }
+    // A box drawn opaque into the engine's own target with edges on; the
+    // frame is left open for the effects.
+    void OpenEdgedBoxFrame()
+    {
+        AddBox(1, {-1, -2, -0.5}, {2, 1, 0.5}, {0.8f, 0.3f, 0.2f, 1.0f});
+        Publish();
+        PushTopCamera(kSize, kSize);
+        const uint8_t opaque[3] = {RenderEngine::kOpaque, 0, 0};
+        ASSERT_TRUE(engine->SetEffectOneParameters(true, 70, 1));
+        ASSERT_EQ(QueueAll(), 1);
+        engine->SetClientFBO(0, 0, 0, kSize, kSize);
+        engine->PushGLState(0, false);
+        engine->BeginFrame(0, true);
+        engine->Render(opaque);
     }
     // Hands every mesh of every instance to QueueGeometry for the pushed
     // camera; answers how many were accepted.
@@ -525,8 +541,9 @@ TEST_F(FrameTest, TheOwnTargetFollowsASizeChangeAndIsPresentedWhereAsked)
     ASSERT_EQ(QueueAll(), 1);
     engine->PushGLState(0, false);
     engine->BeginFrame(0, true);
-    // The effect targets stay released until an effect draws with them.
-    EXPECT_EQ(*engine->GetVramBytesCounter(), buffers + kHalf * kHalf * (3 * 4 + kCapAndAutotuneBytes));
+    // The effect targets stay released until an effect draws with them, and
+    // the autotune target until shadows want it.
+    EXPECT_EQ(*engine->GetVramBytesCounter(), buffers + kHalf * kHalf * (3 * 4 + 6));
     EXPECT_EQ(engine->Render(opaque), 36);
     engine->PopGLState(false);
     engine->BindOutputFrameBuffer(false);
@@ -2327,16 +2344,7 @@ TEST_F(FrameTest, AnAllocationFailureInThePostProcessingPassBecomesTheEnginesMem
 {
     if (!kAllocationsCounted)
         GTEST_SKIP() << "allocations are not replaced under AddressSanitizer";
-    AddBox(1, {-1, -2, -0.5}, {2, 1, 0.5}, {0.8f, 0.3f, 0.2f, 1.0f});
-    Publish();
-    PushTopCamera(kSize, kSize);
-    const uint8_t opaque[3] = {RenderEngine::kOpaque, 0, 0};
-    ASSERT_TRUE(engine->SetEffectOneParameters(true, 70, 1));
-    ASSERT_EQ(QueueAll(), 1);
-    engine->SetClientFBO(0, 0, 0, kSize, kSize);
-    engine->PushGLState(0, false);
-    engine->BeginFrame(0, true);
-    engine->Render(opaque);
+    ASSERT_NO_FATAL_FAILURE(OpenEdgedBoxFrame());
     std::string text;
     gFailNextAllocation = true;
     try {
@@ -2346,6 +2354,71 @@ TEST_F(FrameTest, AnAllocationFailureInThePostProcessingPassBecomesTheEnginesMem
     }
     gFailNextAllocation = false;
     EXPECT_EQ(text, "594 in postprocessmgr issued an out of memory exception");
+}
+
+// The colour attachments 1 and 3 of the framebuffer at each glUseProgram
+// made while installed; the calls go on to GL.
+struct AttachmentsAtUse {
+    AttachmentsAtUse()
+    {
+        seen.clear();
+        real = __glewUseProgram;
+        __glewUseProgram = &Record;
+    }
+    ~AttachmentsAtUse() { __glewUseProgram = real; }
+    static GLint Name(GLenum attachment)
+    {
+        GLint type = GL_NONE, name = 0;
+        glGetFramebufferAttachmentParameteriv(GL_DRAW_FRAMEBUFFER, attachment,
+                                              GL_FRAMEBUFFER_ATTACHMENT_OBJECT_TYPE, &type);
+        if (type == GL_TEXTURE)
+            glGetFramebufferAttachmentParameteriv(GL_DRAW_FRAMEBUFFER, attachment,
+                                                  GL_FRAMEBUFFER_ATTACHMENT_OBJECT_NAME, &name);
+        return name;
+    }
+    static void GLAPIENTRY Record(GLuint program)
+    {
+        seen.push_back({Name(GL_COLOR_ATTACHMENT1), Name(GL_COLOR_ATTACHMENT3)});
+        real(program);
+    }
+    static inline std::vector<std::array<GLint, 2>> seen;
+    static inline PFNGLUSEPROGRAMPROC real = nullptr;
+};
+
+// The effects write colour attachment 0 alone: what the frame had on its other
+// colour attachments is off while they draw and back on after them.
+TEST_F(FrameTest, TheEffectsDetachTheFramesOtherColourAttachmentsWhileTheyDraw)
+{
+    ASSERT_NO_FATAL_FAILURE(OpenEdgedBoxFrame());
+    ImageTexture one(&systems), three(&systems);
+    for (ImageTexture* texture : {&one, &three}) {
+        texture->width = texture->height = kSize;
+        glGenTextures(1, &texture->textureName);
+        glBindTexture(GL_TEXTURE_2D, texture->textureName);
+        glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, kSize, kSize, 0, GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
+        glBindTexture(GL_TEXTURE_2D, 0);
+    }
+    FrameBuffer& frame = *engine->MainFrameBuffer();
+    frame.AttachColor(&one, 1);
+    frame.AttachColor(&three, 3);
+    ASSERT_EQ(AttachmentsAtUse::Name(GL_COLOR_ATTACHMENT1), static_cast<GLint>(one.textureName));
+    {
+        AttachmentsAtUse uses;
+        engine->RenderPostProcessing(true, false, false);
+    }
+    ASSERT_FALSE(AttachmentsAtUse::seen.empty()) << "the edge programs were made current";
+    for (const auto& at : AttachmentsAtUse::seen) {
+        EXPECT_EQ(at[0], 0) << "colour attachment 1";
+        EXPECT_EQ(at[1], 0) << "colour attachment 3";
+    }
+    EXPECT_EQ(AttachmentsAtUse::Name(GL_COLOR_ATTACHMENT1), static_cast<GLint>(one.textureName));
+    EXPECT_EQ(AttachmentsAtUse::Name(GL_COLOR_ATTACHMENT3), static_cast<GLint>(three.textureName));
+    frame.DetachAll();
+    engine->PopGLState(false);
+    engine->BindOutputFrameBuffer(false);
+    for (ImageTexture* texture : {&one, &three})
+        glDeleteTextures(1, &texture->textureName);
+    engine->SetEffectOneParameters(false, 70, 1);
 }
 
 TEST_F(FrameTest, TheEdgeEffectDarkensOnlyTheSilhouetteOfABox)
@@ -3189,6 +3262,123 @@ TEST_F(FrameTest, A2DBatchWithoutABackingIsReportedAndBindsNoVertexArray)
     }
     EXPECT_EQ(states.fVAO.size(), depth) << "the pass popped what it pushed";
     engine->PopGLState(false);
+}
+
+// A batch that has lost its backing is reported by the batch's own check and
+// drawn from vertex array 0 in every batch pass but the plain one; a point
+// batch with nothing to draw still counts as one drawn batch.
+TEST_F(FrameTest, EveryBatchPassButThePlainOneReportsABatchWithoutABacking)
+{
+    PushTopCamera(kSize, kSize);
+    using Queue = std::vector<Batch*>;
+    struct Case {
+        const char* pass;
+        Queue* (*queue)(RenderEngine&);
+        int32_t kind;
+        uint8_t flags[3];
+        int64_t drawn;
+    };
+    const Case cases[] = {
+        {"material", [](RenderEngine& e) { return &e.fMaterialBatches; }, 0, {RenderEngine::kOpaque, 0, 0}, 0},
+        {"point", [](RenderEngine& e) { return &e.fPointBatches; }, 0, {0, RenderEngine::kPoints, 0}, 1},
+        {"line", [](RenderEngine& e) { return &e.fLineBatches; }, 1, {RenderEngine::kLines, 0, 0}, 0},
+        {"de-emphasized line", [](RenderEngine& e) { return &e.fDeEmphasizedLineBatches; }, 1,
+         {RenderEngine::kLines, 0, 0}, 0},
+        {"de-emphasized", [](RenderEngine& e) { return &e.fDeEmphasizedBatches.back(); }, 0,
+         {RenderEngine::kTransparent, 0, 0}, 0},
+    };
+    GLStateMgr& states = *engine->GetGLStateMgr();
+    for (const Case& c : cases) {
+        Batch orphan(&systems);
+        orphan.fMeshKind = c.kind;
+        c.queue(*engine)->push_back(&orphan);
+        const size_t depth = states.fVAO.size();
+        LogCapture log;
+        Frame(c.flags);
+        EXPECT_NE(log.Text().find("unexpected Quorv::Batch::BatchID#1695\r\n"), std::string::npos)
+            << c.pass << ": " << log.Text();
+        EXPECT_EQ(states.fVAO.size(), depth) << c.pass;
+        EXPECT_EQ(lastCount, c.drawn) << c.pass;
+        c.queue(*engine)->clear();
+    }
+}
+
+// The de-emphasized lines write only the first colour attachment of the main
+// framebuffer, whichever target the frame draws into.
+TEST_F(FrameTest, DeEmphasizedLinesRestrictTheMainFramebuffersDrawBuffers)
+{
+    AddLines(2, {{-3, 2.05, 3, 2.05}}, 0, {0.2f, 0.45f, 0.8f, 1.0f}).fInstances.begin()->second.fKind = 2;
+    Publish();
+    ASSERT_EQ(QueueAll(), 1);
+    ASSERT_EQ(engine->fDeEmphasizedLineBatches.size(), 1u);
+    PushTopCamera(kSize, kSize);
+    engine->SetClientFBO(0, 0, 0, kSize, kSize);
+    engine->PushGLState(0, false);
+    engine->BeginFrame(0, true);
+    FrameBuffer& main = *engine->MainFrameBuffer();
+    FrameBuffer other;
+    other.GenerateFBOID();
+    ASSERT_TRUE(engine->SetRenderTarget(&other));
+    const size_t mainLevels = main.fDrawBuffers.size(), otherLevels = other.fDrawBuffers.size();
+    std::vector<int> seen;
+    size_t seenMain = 0, seenOther = 0;
+    engine->PushBatchFilter([&](const Batch&) {
+        seen = main.fDrawBuffers.back();
+        seenMain = main.fDrawBuffers.size();
+        seenOther = other.fDrawBuffers.size();
+        return true;
+    });
+    engine->RenderDeEmphasizedLineBatches(false);
+    engine->PopBatchFilter();
+    EXPECT_EQ(seenMain, mainLevels + 1);
+    EXPECT_EQ(seenOther, otherLevels) << "the frame's other target keeps its list";
+    ASSERT_FALSE(seen.empty());
+    EXPECT_EQ(seen[0], 0);
+    for (size_t i = 1; i < seen.size(); ++i)
+        EXPECT_EQ(seen[i], -1) << i;
+    EXPECT_EQ(main.fDrawBuffers.size(), mainLevels) << "popped after the loop";
+    engine->SetRenderTarget(nullptr);
+    engine->PopGLState(false);
+    engine->BindOutputFrameBuffer(false);
+}
+
+// Without the shader library the point, line and de-emphasized passes have no
+// program: each reports it and keeps its queue.
+TEST_F(FrameTest, WithoutTheShaderLibraryTheBatchPassesReportTheMissingProgram)
+{
+    QuorvTest::RemoveAllPairs(objects, *engine);
+    engine.reset();
+    {
+        QuorvTest::AdvancedPath off(false);
+        engine = std::make_unique<RenderEngine>(&systems);
+    }
+    ASSERT_EQ(engine->GetShaderMgr(), nullptr);
+    Batch points(&systems), lines(&systems), dimmed(&systems);
+    lines.fMeshKind = 1;
+    using Queue = std::vector<Batch*>;
+    struct Case {
+        const char* pass;
+        Queue* queue;
+        Batch* batch;
+        std::function<void()> run;
+    };
+    const uint8_t lineFlags[3] = {RenderEngine::kLines, 0, 0};
+    RenderEngine& e = *engine;
+    const Case cases[] = {
+        {"point", &e.fPointBatches, &points, [&] { e.RenderPointBatches_Forward(false); }},
+        {"line", &e.fLineBatches, &lines, [&] { e.Render(lineFlags); }},
+        {"de-emphasized line", &e.fDeEmphasizedLineBatches, &lines, [&] { e.RenderDeEmphasizedLineBatches(false); }},
+        {"de-emphasized", &e.fDeEmphasizedBatches.back(), &dimmed, [&] { e.RenderDeEmphasizedBatches(); }},
+    };
+    for (const Case& c : cases) {
+        c.queue->push_back(c.batch);
+        LogCapture log;
+        c.run();
+        EXPECT_NE(log.Text().find("Shader failed to load, part of rendering will fail"), std::string::npos)
+            << c.pass << ": " << log.Text();
+        EXPECT_EQ(c.queue->size(), 1u) << c.pass;
+        c.queue->clear();
+    }
 }
 
 // A patterned text entry sends its pattern and background, greeks the glyphs

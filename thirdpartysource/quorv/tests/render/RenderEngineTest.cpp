@@ -1816,8 +1816,9 @@ TEST_F(RenderEngineTest, TheEffectTargetsAreCountedInVideoMemoryAtTheFramesSize)
     ASSERT_TRUE(engine->SetEffectThreeParameters(true, 100.0, 1.0));
     const uint64_t occlusion = frame(16, 8);
     EXPECT_EQ(occlusion, edges) << "every effect target exists from the first frame on";
-    EXPECT_EQ(frame(32, 8), 2 * occlusion - 32 * 8 * 4)
-        << "a new size makes every target drawn with again at that size; the filter's source waits for the filter";
+    EXPECT_EQ(frame(32, 8), 2 * occlusion - 32 * 8 * (4 + 16))
+        << "a new size makes every target drawn with again at that size; the filter's source waits for the filter, "
+           "the autotune target for shadows";
     // The resize itself: every effect target keeps its record at the new
     // size and gives its GL texture, and its bytes, back.
     PostProcessMgr& post = engine->GetPostProcessMgr();

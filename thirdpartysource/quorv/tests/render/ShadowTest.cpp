@@ -689,6 +689,12 @@ TEST_F(ShadowTest, OneShadowMapsAtlasIsShownAndNothingForNoneOrPastTheLastFrustu
     }
     EXPECT_TRUE(untouched(show(-1))) << "no shadow map asked for";
     EXPECT_TRUE(untouched(show(2))) << "two light frusta: number 2 is past the last";
+    // The shadow manager's own view of one map: its atlas and projection.
+    const double* projection = shadows->fSubViewFrustums.at(0).fLights.at(0).fProj.at(0).data();
+    const double singular[16] = {};
+    EXPECT_TRUE(shadows->ShowMapDepth(0, projection, false));
+    EXPECT_FALSE(shadows->ShowMapDepth(1, projection, false)) << "one atlas only";
+    EXPECT_FALSE(shadows->ShowMapDepth(0, singular, false)) << "no depth range";
     shadows->EndShadows();
     // A light frustum whose tile was never placed shows nothing.
     shadows->fSubViewFrustums.assign(1, SubViewFrustum{});
