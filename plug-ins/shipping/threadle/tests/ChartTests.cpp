@@ -1094,6 +1094,32 @@ TEST_F(ChartNodeTest, AChartNodesRunDrawsItsChartAsItsLinkedResult) {
   EXPECT_TRUE(title);
 }
 
+// The chart functions take the handle they are given as it is: a handle of
+// an object that is no node still gets its dialog and, placed on the layer,
+// its chart, drawn from the record's defaults.
+TEST_F(ChartNodeTest, TheChartFunctionsServeAHandleThatIsNoNode) {
+  KDObjectHandle locus = JD_CreateLocus(gHostCallBack, WorldPt{0, 0});
+  ASSERT_TRUE(locus);
+  ASSERT_FALSE(IsNodeObject(locus));
+  const std::string h = std::to_string(uintptr_t(locus));
+  ydhost::UIModel& ui = ydhost::UIModel::Of(*host);
+  const size_t dialogs = ui.Dialogs().size();
+  Session("dialog-script cancel");
+  Data::CPyExecuteScript run;
+  run.Execute(TXString(("ys.Thrdl_ChartConfiguration(" + h + ", 'Bar')\n").c_str()));
+  ASSERT_TRUE(run.GetErrorText().IsEmpty()) << S(run.GetErrorText());
+  ASSERT_EQ(ui.Dialogs().size(), dialogs + 1);
+  EXPECT_EQ(ydhost::ToUtf8(ui.Last()->context), "d_ChartConfiguration");
+  run.Execute(TXString(("ys.Thrdl_ClearData(1)\nys.Thrdl_ClearData(2)\n"
+                        "ys.Thrdl_SetDataFrame(" + h + ", 'a', [1, 2])\n"
+                        "g = ys.Thrdl_PlotIt(" + h + ", 'Bar', [1000, 800, 2000, 0, 0], [])\n"
+                        "print(g is not None)\n"
+                        "ys.Thrdl_ClearData(1)\nys.Thrdl_ClearData(2)\n")
+                           .c_str()));
+  ASSERT_TRUE(run.GetErrorText().IsEmpty()) << S(run.GetErrorText());
+  EXPECT_EQ(S(run.GetOutputText()), "True\n");
+}
+
 TEST_F(ChartNodeTest, PlotItOutsideADocumentPlaceDrawsNothing) {
   Data::CPyExecuteScript run;
   run.Execute(TXString("print(ys.Thrdl_PlotIt(None, 'Pie', [1, 2], []))\n"));

@@ -319,6 +319,41 @@ TEST_F(UpdateSupportTest, ANodeReadsItsChangedDefinitionAsStored) {
   EXPECT_TRUE(violations.empty()) << violations.front();
 }
 
+// Before a node whose definition changed is drawn anew, the nodes of its
+// network that hold a network of their own and keep no script of their own
+// are reset, as before a run; a node that keeps its script is not.
+TEST_F(UpdateSupportTest, ANodeWhoseDefinitionChangedResetsItsNetworksContentNodes) {
+  static std::vector<KDObjectHandle> resets;
+  static YDFC::Routines::Info::ResetObject::Fn reset = nullptr;
+  reset = host->Routines().Get<YDFC::Routines::Info::ResetObject>();
+  ASSERT_TRUE(reset);
+  const struct {
+    bool keepsScript;
+    size_t resets;
+  } rows[] = {{false, 2}, {true, 1}};
+  for (const auto& row : rows) {
+    KDObjectHandle node = PlaceNode("holder", 0, 0, "Number.py");
+    KDObjectHandle group = JD_CreateGroup(gHostCallBack);
+    JD_AddObjectToContainer(gHostCallBack, JD_CreateLocus(gHostCallBack, WorldPt{0, 0}), group);
+    ASSERT_TRUE(JD_SetCustomObjectProfileGroup(gHostCallBack, node, group));
+    ASSERT_TRUE(HasWrappedNetwork(node));
+    if (KDObjectHandle record = gSDK->FindAttachedData(node, 'TPSC'))
+      if (!row.keepsScript) gSDK->DeleteAttachedData(record, node);
+    if (row.keepsScript && !HasScriptRecord(node)) gSDK->CreateAttachedData(node, 'TPSC', 4);
+    ASSERT_EQ(HasScriptRecord(node), row.keepsScript);
+    EndEvent();
+    resets.clear();
+    host->Routines().Set<YDFC::Routines::Info::ResetObject>(+[](KDObjectHandle h) {
+      resets.push_back(h);
+      reset(h);
+    });
+    ydhost::ReportDefinitionChanged(*host, ydhost::Document::IdOf(node));
+    EndEvent();
+    host->Routines().Set<YDFC::Routines::Info::ResetObject>(reset);
+    EXPECT_EQ(std::count(resets.begin(), resets.end(), node), long(row.resets)) << row.keepsScript;
+  }
+}
+
 // A moved node is drawn anew where the host regenerates it: the end of its
 // wire follows its target's input, and nothing of its drawing lands loose on
 // the layer.

@@ -163,6 +163,10 @@ void CUpdateSupport::OnObjectChange(IObjUpdateSupportContext* context, const Obj
       Data::CNodeDataAccessorContext scope;
       Data::SNodeData fallback(nullptr);
       Data::CNodeDataAccessorContext::GetNodeDefinition(fallback, node) = Data::CNodeDefinition(node);
+      // The nodes of its network that hold a network of their own are made
+      // anew first, as before a run, so the node is drawn from their
+      // current state.
+      Controller::CNodeParamExecution(node).RegenerateContentNodes();
       Controller::CNodeParamRegeneration regeneration(node);
       RegenerateGeometry(regeneration);
       break;

@@ -148,6 +148,10 @@ void CMyYSRoutines::Execute(int32_t index, YDPluginLibraryArgTable& t) {
     KDObjectHandle node = t.GetArgument(0).GetHandle(), object = t.GetArgument(1).GetHandle();
     bool linked = false;
     // Objects are linked only while the host's object-id lookup is there.
+    // The script functions' description calls it the object-id lookup; the
+    // host node service's own description, which specifies the service and
+    // which the node data cache, picking and editing share, calls it
+    // IPickService, and that name holds.
     void* out = nullptr;
     if (JD_YDQueryInterface(IID_IScriptNodeService, &out) == 0 && out) {
       auto* service = static_cast<Yardlow::Scripting::IPickService*>(out);
@@ -266,9 +270,9 @@ void CMyYSRoutines::Execute(int32_t index, YDPluginLibraryArgTable& t) {
     if (!slots.controlPoint) return;
     Data::SControlPoint point;
     point.hObj = t.GetArgument(0).GetHandle();
-    point.coordX = t.GetArgument(1).GetReal8();
-    point.coordY = t.GetArgument(2).GetReal8();
-    point.coordZ = t.GetArgument(3).GetReal8();
+    point.coordX = t.GetArgument(1).GetReal();
+    point.coordY = t.GetArgument(2).GetReal();
+    point.coordZ = t.GetArgument(3).GetReal();
     point.is2DOnly = t.GetArgument(4).GetBool();
     slots.controlPoint(point);
   } else if (is("Thrdl_SetParamBool")) {
@@ -312,7 +316,6 @@ void CMyYSRoutines::Execute(int32_t index, YDPluginLibraryArgTable& t) {
     PlotIt(t);
   } else if (is("Thrdl_ChartConfiguration")) {
     KDObjectHandle node = t.GetArgument(0).GetHandle();
-    if (!IsNodeObject(node)) return;
     Data::CNodeDataAccessorContext scope;
     Controller::CNodeParamExecution param(node);
     Controller::NodeChartData record;
@@ -333,7 +336,7 @@ void CMyYSRoutines::Execute(int32_t index, YDPluginLibraryArgTable& t) {
 // script handed over; the chart's group is the result.
 void CMyYSRoutines::PlotIt(YDPluginLibraryArgTable& t) {
   KDObjectHandle node = t.GetArgument(0).GetHandle();
-  if (!IsNodeObject(node) || !gSDK) return;
+  if (!gSDK) return;
   Controller::NodeChartData record;
   record.node = node;
   record.chartType = t.GetArgument(1).GetString();
@@ -360,6 +363,9 @@ void CMyYSRoutines::PlotIt(YDPluginLibraryArgTable& t) {
     record.Colors.emplace_back(channel(colors[i]), channel(colors[i + 1]), channel(colors[i + 2]));
   // A value that is no finite number would put the chart's objects nowhere:
   // it is left out of its row, as is a centre of no finite number.
+  // A frame's node handle goes no further: the script functions' description
+  // copies it into the chart data, but the chart record's own description,
+  // which specifies the record, gives a row only its category and values.
   for (const SChartDataFrame& frame : fFrames) {
     Controller::SChartDataRow row{frame.category, {}};
     for (double v : frame.row)
