@@ -821,6 +821,13 @@ TEST_F(ChartTest, LegendEntriesStackUpFromTheCentre) {
 
 class ChartNodeTest : public ChartTest {
  protected:
+  // The last group on the active layer: the one the latest plot made.
+  static KDObjectHandle LastGroup() {
+    KDObjectHandle group = nullptr;
+    for (KDObjectHandle m = gSDK->GetFirstMemberObject(JD_GetActiveLayer(gHostCallBack)); m; m = gSDK->GetNextObject(m))
+      if (gSDK->GetObjectType(m) == 11) group = m;
+    return group;
+  }
   KDObjectHandle ChartNode(const char* label, const char* type) {
     KDObjectHandle node = PlaceNode(label, 0, 0, "Print.py");
     YDFC::YDObjects::YDParametricObj(node).SetParamTextValue(TXString("NodeType"), TXString(type));
@@ -956,9 +963,7 @@ TEST_F(ChartNodeTest, PlotItDrawsTheRowsAndSeriesAScriptHandedOver) {
   ASSERT_TRUE(run.GetErrorText().IsEmpty()) << S(run.GetErrorText());
   EXPECT_EQ(S(run.GetOutputText()), "True\n");
   // The newest group of the layer is the chart.
-  KDObjectHandle group = nullptr;
-  for (KDObjectHandle m = gSDK->GetFirstMemberObject(JD_GetActiveLayer(gHostCallBack)); m; m = gSDK->GetNextObject(m))
-    if (gSDK->GetObjectType(m) == 11) group = m;
+  KDObjectHandle group = LastGroup();
   ASSERT_TRUE(group);
   const auto bars = OfType(Members(group), {kPolygon});
   ASSERT_EQ(bars.size(), 4u);
@@ -994,9 +999,7 @@ TEST_F(ChartNodeTest, PlotItsSixthSizeChoosesTheLabelStyle) {
                           "ys.Thrdl_ClearData(1)\nys.Thrdl_ClearData(2)\n")
                              .c_str()));
     ASSERT_TRUE(run.GetErrorText().IsEmpty()) << S(run.GetErrorText());
-    KDObjectHandle group = nullptr;
-    for (KDObjectHandle m = gSDK->GetFirstMemberObject(JD_GetActiveLayer(gHostCallBack)); m; m = gSDK->GetNextObject(m))
-      if (gSDK->GetObjectType(m) == 11) group = m;
+    KDObjectHandle group = LastGroup();
     ASSERT_TRUE(group);
     size_t styled = 0, texts = 0;
     for (const Drawn& d : OfType(Members(group), {kText})) {
@@ -1020,9 +1023,7 @@ TEST_F(ChartNodeTest, PlotItsColoursKeepToAByte) {
                         "ys.Thrdl_ClearData(1)\nys.Thrdl_ClearData(2)\n")
                            .c_str()));
   ASSERT_TRUE(run.GetErrorText().IsEmpty()) << S(run.GetErrorText());
-  KDObjectHandle group = nullptr;
-  for (KDObjectHandle m = gSDK->GetFirstMemberObject(JD_GetActiveLayer(gHostCallBack)); m; m = gSDK->GetNextObject(m))
-    if (gSDK->GetObjectType(m) == 11) group = m;
+  KDObjectHandle group = LastGroup();
   ASSERT_TRUE(group);
   const auto bars = OfType(Members(group), {kPolygon});
   ASSERT_EQ(bars.size(), 1u);
@@ -1040,9 +1041,7 @@ TEST_F(ChartNodeTest, PlotItLeavesOutValuesThatAreNoNumbers) {
                         "ys.Thrdl_ClearData(2)\n")
                            .c_str()));
   ASSERT_TRUE(run.GetErrorText().IsEmpty()) << S(run.GetErrorText());
-  KDObjectHandle group = nullptr;
-  for (KDObjectHandle m = gSDK->GetFirstMemberObject(JD_GetActiveLayer(gHostCallBack)); m; m = gSDK->GetNextObject(m))
-    if (gSDK->GetObjectType(m) == 11) group = m;
+  KDObjectHandle group = LastGroup();
   ASSERT_TRUE(group);
   // Row a keeps 1 and 2, row b nothing: two series of one point each, about
   // the origin.

@@ -169,6 +169,30 @@ protected:
                 if (texture != nullptr)
                     DropTexture(*texture);
     }
+    // A text entry of the crop step whose pattern holds a one-texel white
+    // glyph image under the given texture name; the mesh is answered.
+    Mesh& AddGlyphText(uint32_t textureName)
+    {
+        GraphicObject& object = AddPlanarFill(1, -3, -1, 2, 2.5, {0.9f, 0.5f, 0.1f, 1.0f});
+        Mesh& mesh = object.fPlanar.at(0);
+        mesh.fFlags |= 0x1 | 0x8;  // text, drawn in the crop step
+        auto pattern = std::make_shared<FillPattern>();
+        texels.push_back({255, 255, 255, 255});
+        pattern->fImage = std::make_unique<ImageHolder>();
+        pattern->fImage->fTexture =
+            new ImageTexture(&systems, textureName, texels.back().data(), 1, 1, 4, 4, 2, 2, false, false);
+        mesh.fPlanarAttributes->fPattern = pattern;
+        return mesh;
+    }
+    // An integer uniform of the planar program as GL holds it (-7 when unread).
+    GLint PlanarIntUniform(const char* name)
+    {
+        std::shared_ptr<ShaderProgram> program = engine->GetShaderMgr()->GetProgram(engine->PlanarProgramId(false));
+        GLint value = -7;
+        if (program != nullptr)
+            glGetUniformiv(program->fProgramID, glGetUniformLocation(program->fProgramID, name), &value);
+        return value;
+    }
     int64_t lastCount = 0;
     std::list<std::array<uint8_t, 4>> texels;
     std::list<Material> materials;
@@ -3105,14 +3129,7 @@ TEST(TextOrientationTest, ReverseAndFlipFollowTheScreenBaseline)
 // without a camera reports the missing viewport, draws and empties its list.
 TEST_F(FrameTest, TextGlyphsTakeTheFirstSharedUnitAndAPassWithoutACameraStillDraws)
 {
-    GraphicObject& object = AddPlanarFill(1, -3, -1, 2, 2.5, {0.9f, 0.5f, 0.1f, 1.0f});
-    Mesh& mesh = object.fPlanar.at(0);
-    mesh.fFlags |= 0x1 | 0x8;  // text, drawn in the crop step
-    auto pattern = std::make_shared<FillPattern>();
-    texels.push_back({255, 255, 255, 255});
-    pattern->fImage = std::make_unique<ImageHolder>();
-    pattern->fImage->fTexture = new ImageTexture(&systems, 77, texels.back().data(), 1, 1, 4, 4, 2, 2, false, false);
-    mesh.fPlanarAttributes->fPattern = pattern;
+    Mesh& mesh = AddGlyphText(77);
     Publish();
     PushTopCamera(kSize, kSize);
     ASSERT_EQ(QueueAllGeometry(0x0008), 1);
@@ -3123,17 +3140,11 @@ TEST_F(FrameTest, TextGlyphsTakeTheFirstSharedUnitAndAPassWithoutACameraStillDra
     // same program's uniforms again.
     engine->Render2DObjects(engine->fCropDrawList, {}, false, false, false, false);
     EXPECT_TRUE(engine->fCropDrawList.empty()) << "the entry was drawn";
-    std::shared_ptr<ShaderProgram> program = engine->GetShaderMgr()->GetProgram(engine->PlanarProgramId(false));
-    ASSERT_NE(program, nullptr);
-    auto intUniform = [&](const char* name) {
-        GLint value = -7;
-        glGetUniformiv(program->fProgramID, glGetUniformLocation(program->fProgramID, name), &value);
-        return value;
-    };
-    EXPECT_EQ(intUniform("u_DepthTex"), 0);
-    EXPECT_EQ(intUniform("u_Tex0"), 1) << "the first shared unit";
-    EXPECT_EQ(intUniform("u_TexUnitOverride"), 1);
-    EXPECT_EQ(intUniform("u_GreekText"), 0) << "the glyphs are there";
+    ASSERT_NE(engine->GetShaderMgr()->GetProgram(engine->PlanarProgramId(false)), nullptr);
+    EXPECT_EQ(PlanarIntUniform("u_DepthTex"), 0);
+    EXPECT_EQ(PlanarIntUniform("u_Tex0"), 1) << "the first shared unit";
+    EXPECT_EQ(PlanarIntUniform("u_TexUnitOverride"), 1);
+    EXPECT_EQ(PlanarIntUniform("u_GreekText"), 0) << "the glyphs are there";
 
     // The same entry without a camera on the stack.
     ASSERT_EQ(QueueAllGeometry(0x0008), 1);
@@ -3160,7 +3171,7 @@ TEST_F(FrameTest, TextGlyphsTakeTheFirstSharedUnitAndAPassWithoutACameraStillDra
     }
     EXPECT_GT(engine->DrawnElements(), cropBefore);
     EXPECT_TRUE(engine->fCropDrawList.empty());
-    EXPECT_EQ(intUniform("u_DeEmphasized"), 0);
+    EXPECT_EQ(PlanarIntUniform("u_DeEmphasized"), 0);
     mesh.fFlags &= ~(0x1 | 0x8);  // a plain plan fill
     mesh.fPlanarAttributes->fPattern.reset();
     for (float dimmer : {0.0f, 1.0f}) {
@@ -3204,14 +3215,7 @@ TEST_F(FrameTest, A2DPassWithNothingToDrawStillSelectsItsProgram)
 // units left by an earlier pass may be the one the depth texture now holds.
 TEST_F(FrameTest, WithoutPlanarBatchesTextGlyphsDoNotTakeTheDepthTexturesUnit)
 {
-    GraphicObject& object = AddPlanarFill(1, -3, -1, 2, 2.5, {0.9f, 0.5f, 0.1f, 1.0f});
-    Mesh& mesh = object.fPlanar.at(0);
-    mesh.fFlags |= 0x1 | 0x8;  // text, drawn in the crop step
-    auto pattern = std::make_shared<FillPattern>();
-    texels.push_back({255, 255, 255, 255});
-    pattern->fImage = std::make_unique<ImageHolder>();
-    pattern->fImage->fTexture = new ImageTexture(&systems, 78, texels.back().data(), 1, 1, 4, 4, 2, 2, false, false);
-    mesh.fPlanarAttributes->fPattern = pattern;
+    AddGlyphText(78);
     Publish();
     PushTopCamera(kSize, kSize);
     engine->SetClientFBO(0, 0, 0, kSize, kSize);
@@ -3228,16 +3232,10 @@ TEST_F(FrameTest, WithoutPlanarBatchesTextGlyphsDoNotTakeTheDepthTexturesUnit)
     engine->Render2DObjects(engine->fCropDrawList, {}, false, false, false, false);
     settings.batchedPlanarRenderEnabled = batched;
     EXPECT_GT(engine->DrawnElements(), before);
-    std::shared_ptr<ShaderProgram> program = engine->GetShaderMgr()->GetProgram(engine->PlanarProgramId(false));
-    ASSERT_NE(program, nullptr);
-    auto intUniform = [&](const char* name) {
-        GLint value = -7;
-        glGetUniformiv(program->fProgramID, glGetUniformLocation(program->fProgramID, name), &value);
-        return value;
-    };
-    EXPECT_EQ(intUniform("u_DepthTex"), 0);
-    EXPECT_EQ(intUniform("u_TexUnitOverride"), 1);
-    EXPECT_NE(intUniform("u_Tex0"), intUniform("u_DepthTex"));
+    ASSERT_NE(engine->GetShaderMgr()->GetProgram(engine->PlanarProgramId(false)), nullptr);
+    EXPECT_EQ(PlanarIntUniform("u_DepthTex"), 0);
+    EXPECT_EQ(PlanarIntUniform("u_TexUnitOverride"), 1);
+    EXPECT_NE(PlanarIntUniform("u_Tex0"), PlanarIntUniform("u_DepthTex"));
     engine->PopGLState(false);
 }
 
