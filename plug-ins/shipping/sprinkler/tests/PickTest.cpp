@@ -185,11 +185,10 @@ TEST_F(PickTest, HostSwitchIsRestored) {
   }
 }
 
-// A new pipe's auto-connection asks only the free points within reach of the
-// selected objects (the new pipe): the valve standing on it is asked (and
-// recorded for undo), the one far away is neither joined nor recorded
-// (before, every free point of the document was recorded at every pipe).
-TEST_F(PickTest, ANewPipeJoinsTheFreePointsOnItAndLeavesTheFarOnesUntouched) {
+// A new pipe's auto-connection asks every free point of the document: the
+// valve standing on it and the one far away are both recorded for undo, as
+// each was asked; the far one stays unjoined.
+TEST_F(PickTest, ANewPipeAsksEveryFreePointOfTheDocument) {
   KDObjectHandle near = PlaceWithTool(u"IrrigationValveTool", 1000);
   KDObjectHandle far = PlaceWithTool(u"IrrigationValveTool", 50000);
   ASSERT_TRUE(near && far);
@@ -212,12 +211,13 @@ TEST_F(PickTest, ANewPipeJoinsTheFreePointsOnItAndLeavesTheFarOnesUntouched) {
   const ydhost::UndoEvent* placed = host->Doc().LastEvent();
   ASSERT_TRUE(placed);
   const ydhost::ObjectId farId = ydhost::Document::IdOf(far), nearId = ydhost::Document::IdOf(near);
-  bool nearRecorded = false;
+  bool nearRecorded = false, farRecorded = false;
   for (const ydhost::UndoStep& step : placed->steps) {
-    EXPECT_NE(step.id, farId) << "step kind " << int(step.kind);
     nearRecorded = nearRecorded || step.id == nearId;
+    farRecorded = farRecorded || step.id == farId;
   }
   EXPECT_TRUE(nearRecorded);
+  EXPECT_TRUE(farRecorded);
 }
 
 }  // namespace

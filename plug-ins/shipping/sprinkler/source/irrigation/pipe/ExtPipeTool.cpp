@@ -36,65 +36,19 @@ TXString Text(const char* key) { return TXString(TXModuleStringResource("ExtPipe
 // modes are group 3, their six choices in the order of its images.
 const Default2DPolyModeBarData kModeBarData{{3, -1, 0, 1, 2, 3, 4, 5}};
 
-struct AutoConnectScan {
-  std::vector<KDObjectHandle> points;
-};
-
-void CollectFreePoints(KDObjectHandle h, CallBackBlock*, void* env) {
-  if (!Data::IsPointLikeObject(h)) return;
-  if (Data::CObjConnected(h).GetConnections(true).empty()) static_cast<AutoConnectScan*>(env)->points.push_back(h);
-}
-
-constexpr int16_t kPlanView = 6;
 constexpr int32_t kUndoMode = 21;
 constexpr int32_t kPresetGroup = 1;
 constexpr int32_t kPipeResourceList = 281;
 
-struct SelectedReach {
-  bool any = false;
-  WorldRect box{};
-};
-void JoinSelectedBounds(KDObjectHandle h, CallBackBlock*, void* env) {
-  auto& reach = *static_cast<SelectedReach*>(env);
-  const auto b = YDFC::YDObjects::YDObject(h).GetObjectBounds();
-  if (!reach.any) {
-    reach.box.left = b.GetLeft(), reach.box.right = b.GetRight(), reach.box.bottom = b.GetBottom(), reach.box.top = b.GetTop();
-    reach.any = true;
-    return;
-  }
-  reach.box.left = std::min(reach.box.left, b.GetLeft()), reach.box.right = std::max(reach.box.right, b.GetRight());
-  reach.box.bottom = std::min(reach.box.bottom, b.GetBottom()), reach.box.top = std::max(reach.box.top, b.GetTop());
-}
-
-// The free points a new pipe may join. A point looks for what to join among
-// the selected objects alone, within the search tolerance of its connection
-// point (a point object's insertion point), and in the plan view every hit
-// lies in its object's bounds grown by that tolerance: only points standing
-// within the selected objects' grown bounds can find anything. The host's
-// spatial query gives every object whose box (which holds a plug-in object's
-// insertion point) meets that rectangle, in document order; the others are
-// neither read nor touched. Elsewhere (a 3D view, a layer matrix, a bound
-// that is not finite, no spatial query) every free point is asked.
+// Every free point-like object of the document, in document order. They are
+// gathered before any is joined: joining may split pipes and so change the
+// list being walked.
 std::vector<KDObjectHandle> FreePointsToAsk() {
-  AutoConnectScan scan;
-  const bool plan = gSDK->GetLayerProjection(JD_GetActiveLayer(gHostCallBack)) == kPlanView && !gSDK->IsLayerMatrixActive();
-  if (plan) {
-    SelectedReach reach;
-    JD_ForEachObject(gHostCallBack, 4, &JoinSelectedBounds, &reach);  // the selected ones, hidden too
-    if (!reach.any) return {};  // nothing selected: no point can find anything
-    double pick = 1e100;
-    gSDK->GetHostVariable(1215, &pick);
-    const double tolerance = 10 * std::fabs(pick);
-    const double grow = tolerance * (1 + 1e-9) + 1e-9;
-    WorldRect rect = reach.box;
-    rect.left -= grow, rect.right += grow, rect.bottom -= grow, rect.top += grow;
-    if (std::isfinite(rect.left) && std::isfinite(rect.right) && std::isfinite(rect.bottom) && std::isfinite(rect.top) &&
-        JD_ForEachObjectNear(gHostCallBack, 6, rect, &CollectFreePoints, &scan))
-      return scan.points;
-    scan.points.clear();
-  }
-  JD_ForEachObject(gHostCallBack, 6, &CollectFreePoints, &scan);
-  return scan.points;
+  std::vector<KDObjectHandle> points;
+  gSDK->ForEachObjectFn(6, [&](KDObjectHandle h) {
+    if (Data::IsPointLikeObject(h) && Data::CObjConnected(h).GetConnections(true).empty()) points.push_back(h);
+  });
+  return points;
 }
 
 }  // namespace
