@@ -354,6 +354,27 @@ TEST_F(PipeControlPointsTest, HidingAJumpHidesItsOwnCrossing) {
   EXPECT_NEAR(left[0].distance, jumps[0].distance, 1e-6);
 }
 
+// "HideJump" on a jump that holds no crossing number drops the jump but
+// hides no crossing, not even the shown one at the jump's point.
+TEST_F(PipeControlPointsTest, HidingAJumpWithoutACrossingHidesNone) {
+  KDObjectHandle first = UseTool(u"IrrigationPipeTool", {{0, 0}, {1000, 0}}, 2);
+  KDObjectHandle second = UseTool(u"IrrigationPipeTool", {{500, -500}, {500, 500}}, 2);
+  ASSERT_TRUE(first && second);
+  AsModule([&] {
+    std::vector<SStoredJump> jumps = ReadStoredJumps(second);
+    ASSERT_EQ(jumps.size(), 1u);
+    ASSERT_EQ(ReadCrossings(second).size(), 1u);
+    ASSERT_FALSE(ReadCrossings(second)[0].hidden);
+    jumps[0].number = -1;
+    WriteStoredJumps(second, jumps);
+    CProviderPipeCursorHandles provider(nullptr);
+    provider.OnHandlePopupItem(second, kPipeJumpFirst);
+    const std::vector<SPipeCrossing> after = ReadCrossings(second);
+    ASSERT_EQ(after.size(), 1u);
+    EXPECT_FALSE(after[0].hidden);
+  });
+}
+
 // The index of the control point with the identifier; -1 when there is none.
 int32_t IndexOf(const std::vector<ydhost::ControlPoint>& points, int32_t id) {
   for (size_t i = 0; i < points.size(); ++i)

@@ -199,7 +199,9 @@ bool CProviderPipeCursorHandles::ProjectCursorOnPath(KDObjectHandle object, cons
   if (!std::isfinite(cursor.x) || !std::isfinite(cursor.y) || std::fabs(cursor.x) >= 1e99) return false;
   const YDPolygon2D path = FlatPath(Data::CObjConnected(object));
   YDPoint2D nearest;
-  if (path.GetVertexCount() < 2 || !Tools::NearestPathPoint(path, Local(object, cursor), nearest)) return false;
+  double gap = 0;
+  if (path.GetVertexCount() < 2 || !Tools::NearestPointOnObject(gSDK->GetCustomObjectPath(object), Local(object, cursor), nearest, gap, &path))
+    return false;
   t = Tools::DistanceAlongPathAt(path, nearest, 1, 0.01 * Tools::LayerScaleOf(object));
   clamped = std::clamp(t, fLower, std::max(fLower, fUpper));
   return true;
@@ -221,9 +223,10 @@ bool CProviderPipeCursorHandles::PreviewSleeve(KDObjectHandle object, const YDPo
   YDPolygon2D positive, negative;
   bool done = false;
   {
-    YDPolygon2DObj whole(FlatPath(Data::CObjConnected(object)));
+    // The stretch is taken from the pipe's own path, in the pipe's frame.
+    const KDObjectHandle path = gSDK->GetCustomObjectPath(object);
     YDPolygon2D stretch;
-    if (whole.GetHandle() && Tools::PathBetweenPoints(whole.GetHandle(), a, b, 0.01 * s, stretch)) {
+    if (path && Tools::PathBetweenPoints(path, a, b, 0.01 * s, stretch)) {
       YDPolygon2DObj piece(stretch);
       if (piece.GetHandle()) {
         done = CExtPipeObj_EventSink::OffsetSleevePiece(piece.GetHandle(),
@@ -232,7 +235,6 @@ bool CProviderPipeCursorHandles::PreviewSleeve(KDObjectHandle object, const YDPo
         YDObject::DeleteObject(piece.GetHandle(), false);
       }
     }
-    if (whole.GetHandle()) YDObject::DeleteObject(whole.GetHandle(), false);
   }
   making = false;
   gSDK->SetHostVariable(kScratchGeometryVariable, &making);
@@ -266,19 +268,24 @@ bool CProviderPipeCursorHandles::TrackSleeve(KDObjectHandle object, int32_t id, 
     double t = 0, clamped = 0;
     if (i >= fPipe->GetSleeves().size() || !ProjectCursorOnPath(object, cursor, t, clamped)) return;
     const YDPolygon2D path = FlatPath(*fPipe);
+    const KDObjectHandle pathObject = gSDK->GetCustomObjectPath(object);
     if (!Data::NearlyEqual(t, clamped)) {
       double a = 0, b = 0;
       size_t gap = 0;
       if (WholeMoveRange(i, t, a, b, gap)) {
         fWholeMove = true;
         YDPoint2D pa, pb;
-        if (path.PointAtDistance(a, pa) && path.PointAtDistance(b, pb) && PreviewSleeve(object, pa, pb)) return;
+        if (Tools::PointAtPathDistance(pathObject, a, pa, &path) && Tools::PointAtPathDistance(pathObject, b, pb, &path) &&
+            PreviewSleeve(object, pa, pb))
+          return;
         fWholeMove = false;
       }
     }
     const Data::SSleeveInterval& own = fPipe->GetSleeves()[i];
     YDPoint2D dragged, other;
-    if (path.PointAtDistance(clamped, dragged) && path.PointAtDistance(fStartEnd ? own.end : own.start, other))
+    double stored = fStartEnd ? own.end : own.start;
+    if (Tools::PointAtPathDistance(pathObject, clamped, dragged, &path) &&
+        Tools::PointAtPathDistance(pathObject, stored, other, &path))
       PreviewSleeve(object, fStartEnd ? dragged : other, fStartEnd ? other : dragged);
   });
   return true;
@@ -357,15 +364,8 @@ void CProviderPipeCursorHandles::OnHandlePopupItem(KDObjectHandle object, int32_
   if (IsJump(id)) {
     const size_t j = size_t(id - kPipeJumpFirst);
     if (j >= jumps.size()) return;
-    // The jump's crossing: its crossing number, or for a jump not matched
-    // to one the shown crossing at its point (crossings are handed in world
-    // coordinates, jumps kept in the pipe's frame).
-    if (jumps[j].number >= 0 && size_t(jumps[j].number) < crossings.size()) number = jumps[j].number;
-    const YDFC::Math::YDTransformMatrix matrix = Data::CObjConnected(object).GetMatrix();
-    const double tolerance = 0.01 * Tools::LayerScaleOf(object);
-    for (size_t c = 0; c < crossings.size() && number < 0; ++c)
-      if (!crossings[c].hidden && matrix.InverseTransformPoint2D(crossings[c].point).IsNear(jumps[j].crossing, tolerance))
-        number = int32_t(c);
+    // The jump's own crossing, by its number; a jump without one hides none.
+    number = jumps[j].number;
     jumps.erase(jumps.begin() + long(j));
   } else {
     number = id - kPipeHiddenJumpFirst;
