@@ -200,7 +200,8 @@ bool CProviderPipeCursorHandles::ProjectCursorOnPath(KDObjectHandle object, cons
   const YDPolygon2D path = FlatPath(Data::CObjConnected(object));
   YDPoint2D nearest;
   double gap = 0;
-  if (path.GetVertexCount() < 2 || !Tools::NearestPointOnObject(gSDK->GetCustomObjectPath(object), Local(object, cursor), nearest, gap, &path))
+  const KDObjectHandle pathObject = gSDK->GetCustomObjectPath(object);
+  if (path.GetVertexCount() < 2 || !Tools::NearestPointOnObject(pathObject, Local(object, cursor), nearest, gap, &path))
     return false;
   t = Tools::DistanceAlongPathAt(path, nearest, 1, 0.01 * Tools::LayerScaleOf(object));
   clamped = std::clamp(t, fLower, std::max(fLower, fUpper));
@@ -275,8 +276,8 @@ bool CProviderPipeCursorHandles::TrackSleeve(KDObjectHandle object, int32_t id, 
       if (WholeMoveRange(i, t, a, b, gap)) {
         fWholeMove = true;
         YDPoint2D pa, pb;
-        if (Tools::PointAtPathDistance(pathObject, a, pa, &path) && Tools::PointAtPathDistance(pathObject, b, pb, &path) &&
-            PreviewSleeve(object, pa, pb))
+        if (Tools::PointAtPathDistance(pathObject, a, pa, &path) &&
+            Tools::PointAtPathDistance(pathObject, b, pb, &path) && PreviewSleeve(object, pa, pb))
           return;
         fWholeMove = false;
       }
