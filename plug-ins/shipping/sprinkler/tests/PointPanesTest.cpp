@@ -19,6 +19,7 @@
 #include "data/DataValve.h"
 #include "data/ObjConnected.h"
 #include "data/ShapePaneWidgets.h"
+#include "calc/CalcDriver.h"
 #include "TXResourceString.h"
 #include "ydfc/math/YDPolygon2D.h"
 #include "ydfc/math/YDTransformMatrix.h"
@@ -943,6 +944,29 @@ TEST_F(PointPanesTest, PipeRowsFollowTheirSwitches) {
   }
 }
 
+// While a calculation is due, the pipe's read-only value rows say so instead
+// of their stored values; the editable twins keep showing theirs.
+TEST_F(PointPanesTest, PipeResultRowsShowACalculationIsDue) {
+  KDObjectHandle pipe = ydhost::Extensions::Of(*host).Tool().PlaceOnPath(u"IrrigationPipe", {{0, 0, 0}, {5000, 0, 0}});
+  ASSERT_TRUE(pipe);
+  ASSERT_NE(Pane(pipe), nullptr);
+  const std::string calculating = AsModule(
+      [] { return TXString(TXModuleStringResource("Irrigation", "OIP_CalculatingParamValue", 2)).GetStdString(); });
+  ASSERT_FALSE(calculating.empty());
+  AsModule([] { Irrigation::Tools::RequestCalculation(true); });
+  ASSERT_TRUE(AsModule([] { return Irrigation::Tools::IsCalculationPending(); }));
+  struct Row {
+    uint32_t id;
+    bool result;
+  };
+  const Row rows[] = {{18, true},  {19, true},  {20, true},  {21, false}, {22, true},  {23, true},
+                      {24, true},  {27, true},  {28, false}, {29, true},  {30, true},  {31, true},
+                      {32, true},  {33, false}, {34, true}};
+  for (const Row& r : rows)
+    EXPECT_EQ(SendPaneEvent(pipe, pipe, r.id, "", true) == calculating, r.result) << "row " << r.id;
+  AsModule([] { Irrigation::Tools::RunPendingCalculation(); });
+}
+
 // An elevation typed into the pane reaches what joins the pipe at that end,
 // and only there; the edit keeps the pipe's crossings where they are.
 TEST_F(PointPanesTest, PipeElevationEditsReachTheNeighbours) {
@@ -960,6 +984,22 @@ TEST_F(PointPanesTest, PipeElevationEditsReachTheNeighbours) {
   // The start has no neighbour: the outlet stays.
   Press(pipe, kStartElevation, u"300");
   EXPECT_NEAR(z(outlet), 750, 1e-9);
+  // The typed value's event alone, without a change after it, is enough.
+  auto* pane = static_cast<Yardlow::Extension::IProviderShapePane*>(
+      ydhost::ObjectProvider(*host, ydhost::Document::IdOf(pipe), Yardlow::Extension::IID_IProviderShapePane));
+  ASSERT_TRUE(pane);
+  ASSERT_NE(Pane(pipe), nullptr);
+  AsModule([&] {
+    TextPaneValue value;
+    value.text = TXString("900");
+    Yardlow::Extension::ShapePaneWidgetEvent event;
+    event.query = false;
+    event.object = pipe;
+    event.value = &value;
+    event.widgetID = kEndElevation;
+    pane->OnWidgetEvent(event);
+  });
+  EXPECT_NEAR(z(outlet), 900, 1e-9);
   EXPECT_TRUE(AsModule([&] { return Irrigation::Data::CObjPipe(pipe).GetCrossingsFrozen(); }));
 }
 

@@ -50,26 +50,25 @@ class CExtPipeObj_ShapePane final : public CPointObjShapePane {
     rows.Add("Trench Depth Edit", new CShapePaneWidgetParam(TXString("Trench Depth")), 1);
     rows.Add("Trench Depth Stat",
              new CShapePaneWidgetParam(kWidgetStatic, TXString("Trench Depth"), Label("param_TrenchDepth")), 1);
-    rows.Value("Input Pressure", "Input Pressure", "param_InputPressure", kUnitPressure, kWidgetStatic);
-    rows.Value("Output Pressure", "Output Pressure", "param_OutputPressure", kUnitPressure, kWidgetStatic);
-    rows.Value("Friction Pressure Loss Stat", "Friction Pressure Loss", "param_FrictionPressureLoss", kUnitPressure,
-               kWidgetStatic);
+    rows.Result("Input Pressure", "Input Pressure", "param_InputPressure", kUnitPressure);
+    rows.Result("Output Pressure", "Output Pressure", "param_OutputPressure", kUnitPressure);
+    rows.Result("Friction Pressure Loss Stat", "Friction Pressure Loss", "param_FrictionPressureLoss", kUnitPressure);
     rows.Value("Friction Pressure Loss Edit", "Friction Pressure Loss", "param_FrictionPressureLoss", kUnitPressure,
                kWidgetEdit);
     PlusSigned(rows, "Elev Pressure Change", "Elev Pressure Change");
-    rows.Value("Flow", "Flow", "param_Flow", kUnitFlow, kWidgetStatic);
-    rows.Value("Velocity", "Velocity", "param_Velocity", kUnitVelocity, kWidgetStatic);
+    rows.Result("Flow", "Flow", "param_Flow", kUnitFlow);
+    rows.Result("Velocity", "Velocity", "param_Velocity", kUnitVelocity);
     rows.Add("Velocity Warning", new CShapePaneWidgetWarning(std::vector<int32_t>{4}), 1);
     rows.Divider("DividerInfoCalculated");
-    rows.Value("Calc Input Pressure Stat", "Calc Input Pressure", "param_InputPressure", kUnitPressure, kWidgetStatic);
+    rows.Result("Calc Input Pressure Stat", "Calc Input Pressure", "param_InputPressure", kUnitPressure);
     rows.Value("Calc Input Pressure Edit", "Calc Input Pressure", "param_InputPressure", kUnitPressure, kWidgetEdit);
-    rows.Value("Calc Output Pressure", "Calc Output Pressure", "param_OutputPressure", kUnitPressure, kWidgetStatic);
-    rows.Value("Calc Friction Pressure Loss", "Calc Friction Pressure Loss", "param_FrictionPressureLoss",
-               kUnitPressure, kWidgetStatic);
+    rows.Result("Calc Output Pressure", "Calc Output Pressure", "param_OutputPressure", kUnitPressure);
+    rows.Result("Calc Friction Pressure Loss", "Calc Friction Pressure Loss", "param_FrictionPressureLoss",
+                kUnitPressure);
     PlusSigned(rows, "Calc Elev Pressure Change", "Calc Elev Pressure Change");
-    rows.Value("Calc Flow Stat", "Calc Flow", "param_Flow", kUnitFlow, kWidgetStatic);
+    rows.Result("Calc Flow Stat", "Calc Flow", "param_Flow", kUnitFlow);
     rows.Value("Calc Flow Edit", "Calc Flow", "param_Flow", kUnitFlow, kWidgetEdit);
-    rows.Value("Calc Velocity", "Calc Velocity", "param_Velocity", kUnitVelocity, kWidgetStatic);
+    rows.Result("Calc Velocity", "Calc Velocity", "param_Velocity", kUnitVelocity);
     rows.Add("Calc Velocity Warning", new CShapePaneWidgetWarning(std::vector<int32_t>{9}), 1);
     rows.Divider("DividerData");
     rows.Param("Use Default Pipe Type", 1);
@@ -138,10 +137,11 @@ class CExtPipeObj_ShapePane final : public CPointObjShapePane {
   }
 
   // A typed elevation: the container (or the host) writes the pipe's own
-  // value; the pane hands it to the neighbours at that end.
+  // value; the pane hands it to the neighbours at that end. The container's
+  // answer is the pane's, whatever the pane does after it.
   bool OnWidgetEvent(const Yardlow::Extension::ShapePaneWidgetEvent& event) override {
     const bool handled = CPointObjShapePane::OnWidgetEvent(event);
-    if (event.query || !handled) return handled;
+    if (event.query) return handled;
     if (fWidgets.IsWidget(int32_t(event.widgetID), TXString("Pipe Type")) ||
         fWidgets.IsWidget(int32_t(event.widgetID), TXString("Pipe Type Drip"))) {
       TXString chosen;
@@ -159,14 +159,9 @@ class CExtPipeObj_ShapePane final : public CPointObjShapePane {
   bool OnWidgetChange(const ShapePaneWidgetChange& change, bool& regenerate, bool& rebuild) override {
     // A saved pipe is a preset; the pipe itself goes on as any edit does.
     if (Is(change, "SaveButton")) SavePointConfiguration(fObject, "ExtPipe", kKindPipe, false);
-    const bool type = Is(change, "Pipe Type") || Is(change, "Pipe Type Drip");
-    const bool startElevation = Is(change, "Starting Elevation"), endElevation = Is(change, "Ending Elevation");
     bool flag = true;
     fWidgets.DispatchWidgetChange(fObject, change, flag);
     if (!fObject || GetIrrigationKind(fObject) != kKindPipe) return true;
-    YDFC::YDObjects::YDParametricObj params(fObject);
-    if (type) TakePipeType(params.GetParamString("Pipe Type"));
-    if (startElevation || endElevation) TakeElevation(startElevation, change.value);
     // The regeneration that follows keeps the pipe's crossings.
     CObjPipe pipe(fObject);
     pipe.SetCrossingsFrozen(true);
@@ -180,7 +175,7 @@ class CExtPipeObj_ShapePane final : public CPointObjShapePane {
 
  private:
   void PlusSigned(CRows& rows, const char* name, const char* param) {
-    auto* w = new CShapePaneWidgetUnit(kUnitPressure, param, Label("param_ElevPressureChange"), kWidgetStatic);
+    auto* w = new CShapePaneWidgetUnit(kUnitPressure, param, Label("param_ElevPressureChange"), kWidgetStatic, true);
     w->SetShowPlusSign();
     rows.Add(name, w, 1);
   }
@@ -190,6 +185,8 @@ class CExtPipeObj_ShapePane final : public CPointObjShapePane {
     value->GetText(text);
     double z = 0;
     if (text.IsEmpty() || !JD_DimensionTextToNumber(gHostCallBack, text, &z) || !std::isfinite(z)) return;
+    // The pipe's own end moves with its neighbours, whether or not a change
+    // of the row follows the event.
     YDFC::YDObjects::YDParametricObj params(fObject);
     const char* name = start ? "Starting Elevation" : "Ending Elevation";
     if (params.GetParamReal(name) != z) params.SetParamReal(name, z);
