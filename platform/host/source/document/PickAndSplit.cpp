@@ -46,7 +46,8 @@ double Nearest(const WorldPt& a, const WorldPt& b, const WorldPt& p, WorldPt& fo
 bool Same(const WorldPt& a, const WorldPt& b) { return std::hypot(a.x - b.x, a.y - b.y) <= 1e-7; }
 
 // Splits an open corner path at one point: the two vertex lists, or false
-// when the point lies at an end (nothing to split) or the path is empty.
+// when the point lies at an end or off the path (nothing to split) or the
+// path is empty.
 bool SplitOnce(const std::vector<Vertex>& verts, const WorldPt& at, std::vector<Vertex>& first,
                std::vector<Vertex>& second) {
   if (verts.size() < 2) return false;
@@ -62,6 +63,10 @@ bool SplitOnce(const std::vector<Vertex>& verts, const WorldPt& at, std::vector<
       bestFoot = foot;
     }
   }
+  // A point off the path cuts nothing: only a point on it (to rounding of
+  // its coordinates) splits the path there.
+  const double onPath = 1e-9 * std::max({1.0, std::fabs(at.x), std::fabs(at.y)});
+  if (bestDistance > onPath) return false;
   if (Same(bestFoot, verts.front().pt) || Same(bestFoot, verts.back().pt)) return false;
   Vertex cut;
   cut.pt = bestFoot;

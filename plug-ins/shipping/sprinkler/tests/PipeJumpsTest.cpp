@@ -107,6 +107,30 @@ TEST_F(PipeJumpsTest, TheLaterPipeJumpsTheEarlierOne) {
   EXPECT_TRUE(Jumps(second).empty());
 }
 
+// A pipe jumping two crossings on different legs: the second circle is met
+// on the pipe's path and cuts only the piece it stands on, not the leg that
+// the first cut left running past beneath it.
+TEST_F(PipeJumpsTest, EachJumpCutsOnlyThePieceItStandsOn) {
+  StraightPipe(900, -100, 900, 100);
+  StraightPipe(300, 300, 300, 500);
+  KDObjectHandle u = ydhost::Extensions::Of(*host).Tool().PlaceOnPath(
+      u"IrrigationPipe", {{0, 0, 0}, {1000, 0, 0}, {1000, 400, 0}, {0, 400, 0}});
+  ASSERT_TRUE(u);
+  EXPECT_EQ(Drawn(u), std::make_pair(2, 3));
+  const auto jumps = Jumps(u);
+  ASSERT_EQ(jumps.size(), 2u);
+  // No piece ends on the bottom leg away from the first jump.
+  AsModule([&] {
+    for (KDObjectHandle m = gSDK->GetFirstMemberObject(u); m; m = gSDK->GetNextObject(m)) {
+      if (gSDK->GetObjectType(m) != 5) continue;
+      YDFC::Math::YDPolygon2D p;
+      YDFC::YDObjects::YDPolygon2DObj(m).GetPolygon(p);
+      for (const YDPoint2D& end : {p.GetVertexAt(0), p.GetVertexAt(p.GetVertexCount() - 1)})
+        EXPECT_FALSE(std::fabs(end.y) < 1e-6 && end.x > 1 && end.x < 800) << end.x << " " << end.y;
+    }
+  });
+}
+
 // A pipe at 45 degrees: the default apex lies on the pipe itself, so the
 // jump goes to the perpendicular side.
 TEST_F(PipeJumpsTest, ApexOnThePipeTurnsPerpendicular) {

@@ -204,6 +204,42 @@ TEST_F(PipeSleevesHostTest, SleevesAreDrawnBesideThePipe) {
   });
 }
 
+// A pipe shorter than one sleeve: its one sleeve spans the whole pipe, and
+// is drawn there like any other (a split at the path's own ends leaves the
+// whole path as the one piece).
+TEST_F(PipeSleevesHostTest, ASleeveSpanningTheWholePipeIsDrawn) {
+  const double scale = AsModule([&] {
+    double s = 1;
+    JD_GetLayerScale(gHostCallBack, JD_GetActiveLayer(gHostCallBack), &s);
+    return s;
+  });
+  const double length = 10 * scale;
+  KDObjectHandle pipe = UseTool(u"IrrigationPipeTool", {{0, 0}, {length, 0}}, 1);
+  ASSERT_TRUE(pipe);
+  AsModule([&] {
+    YDFC::YDObjects::YDParametricObj(pipe).SetParamLong("Sleeve Quantity", 1);
+    YDFC::YDObjects::YDParametricObj(pipe).SetParamReal("Sleeve Offset", 5);
+    gSDK->ResetObject(pipe);
+    const TXString sleeveClass = Units().GetKindClassName(kClassPipeSleeve);
+    std::vector<YDFC::Math::YDPolygon2D> sides;
+    for (KDObjectHandle m = gSDK->GetFirstMemberObject(pipe); m; m = gSDK->GetNextObject(m)) {
+      if (!YDFC::YDObjects::YDPolygon2DObj::IsPolygon2DObject(m)) continue;
+      if (YDFC::YDObjects::YDClass(YDFC::YDObjects::YDObject(m).GetObjectClass()).GetClassName() != sleeveClass)
+        continue;
+      YDFC::Math::YDPolygon2D p;
+      YDFC::YDObjects::YDPolygon2DObj(m).GetPolygon(p);
+      sides.push_back(p);
+    }
+    ASSERT_EQ(sides.size(), 2u);
+    for (size_t i = 0; i < 2; ++i) {
+      ASSERT_EQ(sides[i].GetVertexCount(), 2u) << i;
+      EXPECT_NEAR(sides[i].GetVertexAt(0).x, 0, 1e-9) << i;
+      EXPECT_NEAR(sides[i].GetVertexAt(1).x, length, 1e-9) << i;
+      EXPECT_NEAR(std::fabs(sides[i].GetVertexAt(0).y), 5, 1e-9) << i;
+    }
+  });
+}
+
 // The side that carries a sleeve's points continues the previous sleeve's.
 TEST(PipeSleeves, SideChoice) {
   using Irrigation::Extensions::CExtPipeObj_EventSink;

@@ -40,19 +40,17 @@ YDPolygon2D PolygonOf(KDObjectHandle h) {
 }
 
 // Cuts one piece by the circle about p through the apex; the arc drawn and
-// its handle answered. At the second passage of a path through its own
-// crossing the circle is met about that passage (the first, once an
-// earlier cut left the piece only one).
+// its handle answered. The circle is met on the pipe's whole path, about
+// the passage of the crossing (the second one at a path's crossing with
+// itself), so that earlier cuts do not change where it enters and leaves.
 bool MakeJumpArc(const YDPoint2D& p, const YDPoint2D& apex, KDObjectHandle piece, bool old, bool secondPass,
-                 double scale, KDObjectHandle pipe, std::vector<KDObjectHandle>& made, YDPoint2D& handle) {
+                 double scale, KDObjectHandle pipe, const YDPolygon2D& path, std::vector<KDObjectHandle>& made,
+                 YDPoint2D& handle) {
   const double r = p.DistanceTo(apex);
   if (!(r > 0) || !std::isfinite(r)) return false;
   YDPoint2D q1, q2;
   bool before = false, after = false;
-  const YDPolygon2D path = Tools::FlattenedPathOf(piece);
-  if (!(secondPass && Tools::ArcCrossingsAroundCenter(piece, p, r, q1, q2, before, after, 2, &path)) &&
-      !Tools::ArcCrossingsAroundCenter(piece, p, r, q1, q2, before, after, 1, &path))
-    return false;
+  if (!Tools::ArcCrossingsAroundCenter(piece, p, r, q1, q2, before, after, secondPass ? 2 : 1, &path)) return false;
   const double tolerance = 0.01 * scale;
   WorldPt breaks[2];
   breaks[0].x = q2.x;
@@ -67,10 +65,12 @@ bool MakeJumpArc(const YDPoint2D& p, const YDPoint2D& apex, KDObjectHandle piece
     const size_t n = part.GetVertexCount();
     const bool inside = n >= 2 && ((part.GetVertexAt(0).IsNear(q1, tolerance) && part.GetVertexAt(n - 1).IsNear(q2, tolerance)) ||
                                    (part.GetVertexAt(0).IsNear(q2, tolerance) && part.GetVertexAt(n - 1).IsNear(q1, tolerance)));
-    if (n < 2 || inside)
+    if (n < 2 || inside) {
       YDObject::DeleteObject(parts[i], false);
-    else
+    } else {
+      gSDK->InsertObjectAt(parts[i], piece);
       made.push_back(parts[i]);
+    }
   }
   YDPoint2D o = p + (apex - p).GetNormalized() * r;
   // An apex on the pipe itself: the jump goes to the perpendicular side.
@@ -138,7 +138,7 @@ std::vector<SStoredJump> CExtPipeObj_EventSink::DrawJumps(KDObjectHandle h, std:
     for (size_t i = 0; i < pieces.size(); ++i) {
       std::vector<KDObjectHandle> made;
       YDPoint2D handle;
-      if (!MakeJumpArc(c.at, apex, pieces[i], old, c.secondPass, scale, h, made, handle)) continue;
+      if (!MakeJumpArc(c.at, apex, pieces[i], old, c.secondPass, scale, h, pipe.GetPath(), made, handle)) continue;
       YDObject::DeleteObject(pieces[i], false);
       pieces.erase(pieces.begin() + long(i));
       pieces.insert(pieces.end(), made.begin(), made.end());

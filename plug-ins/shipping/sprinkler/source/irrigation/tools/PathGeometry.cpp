@@ -117,6 +117,9 @@ std::vector<KDObjectHandle> SplitPathObjectAt(KDObjectHandle h, const std::vecto
     return pieces;
   }
   pieces.clear();
+  // Points only at the path's ends leave it whole, and the whole path is
+  // then the one piece: answering none would lose what spans it end to end
+  // (a sleeve over a whole short pipe would not be drawn at all).
   YDPolygon2D whole;
   if (ReadPolygon(h, whole) && whole.GetVertexCount() > 1) {
     YDPolygon2DObj copy(whole);
