@@ -93,7 +93,25 @@ TEST(PipeSleeves, SlotsBetweenSleeves) {
 
 // Through the host: the pipe's regeneration lays the sleeves of its
 // "Sleeve Quantity" and stores them; a later wrapper reads them back.
-class PipeSleevesHostTest : public CalcTest {};
+class PipeSleevesHostTest : public CalcTest {
+ protected:
+  // The sleeve sides the pipe's regeneration drew, in drawing order.
+  std::vector<YDFC::Math::YDPolygon2D> SleeveSides(KDObjectHandle pipe) {
+    return AsModule([&] {
+      const TXString sleeveClass = Units().GetKindClassName(kClassPipeSleeve);
+      std::vector<YDFC::Math::YDPolygon2D> sides;
+      for (KDObjectHandle m = gSDK->GetFirstMemberObject(pipe); m; m = gSDK->GetNextObject(m)) {
+        if (!YDFC::YDObjects::YDPolygon2DObj::IsPolygon2DObject(m)) continue;
+        if (YDFC::YDObjects::YDClass(YDFC::YDObjects::YDObject(m).GetObjectClass()).GetClassName() != sleeveClass)
+          continue;
+        YDFC::Math::YDPolygon2D p;
+        YDFC::YDObjects::YDPolygon2DObj(m).GetPolygon(p);
+        sides.push_back(p);
+      }
+      return sides;
+    });
+  }
+};
 
 TEST_F(PipeSleevesHostTest, RegenerationLaysAndStoresTheSleeves) {
   KDObjectHandle pipe = UseTool(u"IrrigationPipeTool", {{0, 0}, {1000, 0}}, 1);
@@ -167,19 +185,10 @@ TEST_F(PipeSleevesHostTest, SleevesAreDrawnBesideThePipe) {
     YDFC::YDObjects::YDParametricObj(pipe).SetParamReal("Sleeve Offset", 5);
     gSDK->ResetObject(pipe);
   });
+  const std::vector<YDFC::Math::YDPolygon2D> sides = SleeveSides(pipe);
   AsModule([&] {
     double scale = 1;
     JD_GetLayerScale(gHostCallBack, JD_GetActiveLayer(gHostCallBack), &scale);
-    const TXString sleeveClass = Units().GetKindClassName(kClassPipeSleeve);
-    std::vector<YDFC::Math::YDPolygon2D> sides;
-    for (KDObjectHandle m = gSDK->GetFirstMemberObject(pipe); m; m = gSDK->GetNextObject(m)) {
-      if (!YDFC::YDObjects::YDPolygon2DObj::IsPolygon2DObject(m)) continue;
-      if (YDFC::YDObjects::YDClass(YDFC::YDObjects::YDObject(m).GetObjectClass()).GetClassName() != sleeveClass)
-        continue;
-      YDFC::Math::YDPolygon2D p;
-      YDFC::YDObjects::YDPolygon2DObj(m).GetPolygon(p);
-      sides.push_back(p);
-    }
     ASSERT_EQ(sides.size(), 4u);
     // Sleeve 1 from 0 to 25.4 s, sleeve 2 from 29.4 s to 54.8 s; +5 first.
     const double expected[4][3] = {{0, 25.4, 5}, {0, 25.4, -5}, {29.4, 54.8, 5}, {29.4, 54.8, -5}};
@@ -220,24 +229,15 @@ TEST_F(PipeSleevesHostTest, ASleeveSpanningTheWholePipeIsDrawn) {
     YDFC::YDObjects::YDParametricObj(pipe).SetParamLong("Sleeve Quantity", 1);
     YDFC::YDObjects::YDParametricObj(pipe).SetParamReal("Sleeve Offset", 5);
     gSDK->ResetObject(pipe);
-    const TXString sleeveClass = Units().GetKindClassName(kClassPipeSleeve);
-    std::vector<YDFC::Math::YDPolygon2D> sides;
-    for (KDObjectHandle m = gSDK->GetFirstMemberObject(pipe); m; m = gSDK->GetNextObject(m)) {
-      if (!YDFC::YDObjects::YDPolygon2DObj::IsPolygon2DObject(m)) continue;
-      if (YDFC::YDObjects::YDClass(YDFC::YDObjects::YDObject(m).GetObjectClass()).GetClassName() != sleeveClass)
-        continue;
-      YDFC::Math::YDPolygon2D p;
-      YDFC::YDObjects::YDPolygon2DObj(m).GetPolygon(p);
-      sides.push_back(p);
-    }
-    ASSERT_EQ(sides.size(), 2u);
-    for (size_t i = 0; i < 2; ++i) {
-      ASSERT_EQ(sides[i].GetVertexCount(), 2u) << i;
-      EXPECT_NEAR(sides[i].GetVertexAt(0).x, 0, 1e-9) << i;
-      EXPECT_NEAR(sides[i].GetVertexAt(1).x, length, 1e-9) << i;
-      EXPECT_NEAR(std::fabs(sides[i].GetVertexAt(0).y), 5, 1e-9) << i;
-    }
   });
+  const std::vector<YDFC::Math::YDPolygon2D> sides = SleeveSides(pipe);
+  ASSERT_EQ(sides.size(), 2u);
+  for (size_t i = 0; i < 2; ++i) {
+    ASSERT_EQ(sides[i].GetVertexCount(), 2u) << i;
+    EXPECT_NEAR(sides[i].GetVertexAt(0).x, 0, 1e-9) << i;
+    EXPECT_NEAR(sides[i].GetVertexAt(1).x, length, 1e-9) << i;
+    EXPECT_NEAR(std::fabs(sides[i].GetVertexAt(0).y), 5, 1e-9) << i;
+  }
 }
 
 // The side that carries a sleeve's points continues the previous sleeve's.

@@ -86,9 +86,10 @@ class PointPanesTest : public SprinklerTest {
   }
   // A widget event as the host sends one to the pane of a placed object's
   // kind, about an object (the placed one, or the kind's defaults): a query
-  // for what to show, or a typed text. Answers the value's text after it.
+  // for what to show, or a typed text. Answers the value's text after it;
+  // the pane's answer is expected true, or given back in answered.
   std::string SendPaneEvent(KDObjectHandle placed, KDObjectHandle object, uint32_t id, const std::string& text,
-                            bool query) {
+                            bool query, bool* answered = nullptr) {
     auto* pane = static_cast<Yardlow::Extension::IProviderShapePane*>(
         ydhost::ObjectProvider(*host, ydhost::Document::IdOf(placed), Yardlow::Extension::IID_IProviderShapePane));
     if (!pane) return "<no pane>";
@@ -100,7 +101,11 @@ class PointPanesTest : public SprinklerTest {
       event.object = object;
       event.value = &value;
       event.widgetID = id;
-      EXPECT_TRUE(pane->OnWidgetEvent(event));
+      const bool answer = pane->OnWidgetEvent(event);
+      if (answered)
+        *answered = answer;
+      else
+        EXPECT_TRUE(answer);
       return value.text.GetStdString();
     });
   }
@@ -984,21 +989,11 @@ TEST_F(PointPanesTest, PipeElevationEditsReachTheNeighbours) {
   // The start has no neighbour: the outlet stays.
   Press(pipe, kStartElevation, u"300");
   EXPECT_NEAR(z(outlet), 750, 1e-9);
-  // The typed value's event alone, without a change after it, is enough.
-  auto* pane = static_cast<Yardlow::Extension::IProviderShapePane*>(
-      ydhost::ObjectProvider(*host, ydhost::Document::IdOf(pipe), Yardlow::Extension::IID_IProviderShapePane));
-  ASSERT_TRUE(pane);
+  // The typed value's event alone, without a change after it, is enough,
+  // whatever the container answers for the host's own row.
   ASSERT_NE(Pane(pipe), nullptr);
-  AsModule([&] {
-    TextPaneValue value;
-    value.text = TXString("900");
-    Yardlow::Extension::ShapePaneWidgetEvent event;
-    event.query = false;
-    event.object = pipe;
-    event.value = &value;
-    event.widgetID = kEndElevation;
-    pane->OnWidgetEvent(event);
-  });
+  bool answered = true;
+  SendPaneEvent(pipe, pipe, kEndElevation, "900", false, &answered);
   EXPECT_NEAR(z(outlet), 900, 1e-9);
   EXPECT_TRUE(AsModule([&] { return Irrigation::Data::CObjPipe(pipe).GetCrossingsFrozen(); }));
 }
