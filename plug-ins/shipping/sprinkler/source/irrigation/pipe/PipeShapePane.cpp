@@ -27,8 +27,8 @@ using namespace Irrigation::Data;
 using Yardlow::Extension::ShapePaneWidgetChange;
 
 namespace {
-
 const SPointPaneKind kPipePane{"ExtPipe", kPipeName, 534, 0};
+}  // namespace
 
 class CExtPipeObj_ShapePane final : public CPointObjShapePane {
  public:
@@ -225,8 +225,6 @@ class CExtPipeObj_ShapePane final : public CPointObjShapePane {
   CShapePaneWidgetUnit* fSizes[4] = {};
   TXString fPipeType;
 };
-
-}  // namespace
 
 Yardlow::Extension::IEventSink* CreatePipeShapePane(IYDUnknown* extension) {
   return new (std::nothrow) CExtPipeObj_ShapePane(extension);
