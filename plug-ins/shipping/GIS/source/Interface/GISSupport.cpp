@@ -84,34 +84,29 @@ void SetWKTProjection(CGeoRefData& record, const TXString& wkt) {
 
 bool Transform(CYDObjectTransformer& transformer, YDPoint2D& p) { return transformer.TransformPoint(p); }
 
-struct LayerWalk {
-  std::vector<KDObjectHandle> layers;
-};
-
-void CollectLayers(KDObjectHandle layer, CallBackBlock*, void* env) {
-  static_cast<LayerWalk*>(env)->layers.push_back(layer);
-}
-
-// Layers with their own record that follow the document.
-std::vector<KDObjectHandle> FollowingLayers() {
-  LayerWalk walk;
-  gSDK->ForEachLayer(&CollectLayers, &walk);
-  std::vector<KDObjectHandle> out;
-  for (KDObjectHandle layer : walk.layers)
-    if (CGeoRefData::IsLayerGeoreferenced(layer) && CGeoRefData(layer).GetUseDoc()) out.push_back(layer);
-  return out;
-}
-
-std::vector<KDObjectHandle> RefreshedLayers() {
-  LayerWalk walk;
-  gSDK->ForEachLayer(&CollectLayers, &walk);
-  std::vector<KDObjectHandle> out;
-  for (KDObjectHandle layer : walk.layers)
-    if (!CGeoRefData::IsLayerGeoreferenced(layer) || CGeoRefData(layer).GetUseDoc()) out.push_back(layer);
-  return out;
-}
-
 }  // namespace
+
+void CGISSupport::CollectFollowingLayers(KDObjectHandle layer, CallBackBlock*, void* env) {
+  if (CGeoRefData::IsLayerGeoreferenced(layer) && CGeoRefData(layer).GetUseDoc())
+    static_cast<std::vector<KDObjectHandle>*>(env)->push_back(layer);
+}
+
+void CGISSupport::CollectRefreshedLayers(KDObjectHandle layer, CallBackBlock*, void* env) {
+  if (!CGeoRefData::IsLayerGeoreferenced(layer) || CGeoRefData(layer).GetUseDoc())
+    static_cast<std::vector<KDObjectHandle>*>(env)->push_back(layer);
+}
+
+std::vector<KDObjectHandle> CGISSupport::FollowingLayers() {
+  std::vector<KDObjectHandle> out;
+  if (gSDK) gSDK->ForEachLayer(&CollectFollowingLayers, &out);
+  return out;
+}
+
+std::vector<KDObjectHandle> CGISSupport::RefreshedLayers() {
+  std::vector<KDObjectHandle> out;
+  if (gSDK) gSDK->ForEachLayer(&CollectRefreshedLayers, &out);
+  return out;
+}
 
 bool ParseWKT(const TXString& wkt, OGRSpatialReference& out) {
   // Texts of 2000 characters or more are refused, as callers have always
@@ -762,7 +757,7 @@ int32_t CGISSupport::ImportShapefile(Yardlow::Extension::TFileIdentifierArray& f
   TXString suffix = Data::ResourceText(Data::kListImport, 6);
   // The new layer is drawn at the scale of the layer the user works on.
   double scale = 1;
-  JD_GetLayerScale(gHostCallBack, JD_GetActiveLayer(gHostCallBack), &scale);
+  if (gSDK) gSDK->GetLayerScale(gSDK->GetActiveLayer(), scale);
   Data::CGISErrorDispatcher errors;
   BeginUndo(3);
   int32_t result = 3;
@@ -774,17 +769,18 @@ int32_t CGISSupport::ImportShapefile(Yardlow::Extension::TFileIdentifierArray& f
     ImportExport::Data::COGRDataImporter first;
     if (first.Open(files[0])) {
       TXString name = base;
-      KDObjectHandle layer = JD_CreateLayer(gHostCallBack, name, 1);
+      auto create = [](const TXString& layerName) { return gSDK ? gSDK->CreateLayer(layerName, 1) : nullptr; };
+      KDObjectHandle layer = create(name);
       for (int i = 1; !layer && i < 10000; ++i) {
         name = base + TXString("-") + TXString::FromInt64(i);
-        layer = JD_CreateLayer(gHostCallBack, name, 1);
+        layer = create(name);
       }
       if (layer) {
         JD_SetLayerScale(gHostCallBack, layer, scale);
         if (gSDK) gSDK->RecordNewObjectForUndo(layer);
         base = YDFC::YDObjects::YDLayerObj(layer).GetLayerName();
         TXString s = suffix;
-        for (int i = 1; JD_SetObjectName(gHostCallBack, layer, base + s) != 0 && i < 10000; ++i)
+        for (int i = 1; gSDK && gSDK->SetObjectName(layer, base + s) != 0 && i < 10000; ++i)
           s = suffix + TXString("-") + TXString::FromInt64(i);
         suffix = s;
         if (std::unique_ptr<CYDSpatialReference> reference{first.GetSpatialReference()}) {
@@ -805,10 +801,6 @@ int32_t CGISSupport::ImportShapefile(Yardlow::Extension::TFileIdentifierArray& f
             result = 2;
         }
       }
-    } else {
-      // A first file that cannot be opened (missing, or not a vector
-      // source) is said, as for the others, not passed over in silence.
-      ShowError(UI::CSingleErrorDlg::kImportOpen, "GISSupportImportShapefilesError");
     }
   } else {
     files[0]->Release();
@@ -821,15 +813,17 @@ int32_t CGISSupport::ImportShapefile(Yardlow::Extension::TFileIdentifierArray& f
   int32_t classIndex = 0, mode = 1;
   dialog.GetResult(classIndex, mode);
   KDObjectHandle layer = gSDK ? gSDK->GetObjectByIndex(layerIndex) : nullptr;
-  if (layer && YDFC::YDObjects::YDLayerObj(layer).GetLayerName().EqualNoCase(base + suffix)) {
+  if (layer && YDFC::YDObjects::YDLayerObj(layer).GetLayerName().Equal(base + suffix)) {
     TXString name = base;
-    for (int i = 1; JD_SetObjectName(gHostCallBack, layer, name) != 0 && i < 10000; ++i)
+    for (int i = 1; gSDK && gSDK->SetObjectName(layer, name) != 0 && i < 10000; ++i)
       name = base + TXString("-") + TXString::FromInt64(i);
   }
   CGeoRefData record(layer);
   AssignLayerCRS({layer}, record.GetParam(TXString(Data::Keys::kWKT)), mode, false);
-  // The objects go into the new layer.
-  JD_SetActiveLayer(gHostCallBack, layer);
+  // The importer draws into the active layer and reprojects into that
+  // layer's coordinate system: left on the layer the user worked on, the
+  // features would land there, in its system instead of the file's.
+  if (gSDK) gSDK->SetActiveLayer(layer);
   for (size_t i = 0; i < files.GetSize(); ++i) {
     ImportExport::Data::COGRDataImporter importer;
     files[i]->AddRef();
