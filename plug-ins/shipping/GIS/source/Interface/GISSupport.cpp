@@ -53,7 +53,6 @@ namespace {
 
 constexpr size_t kMaxWKT = 2000;
 // The picture width without a view to measure the box on.
-constexpr int32_t kDefaultPixelWidth = 1024;
 
 bool IsLayer(KDObjectHandle h) { return h && YDFC::YDObjects::YDLayerObj::IsLayerObject(h); }
 
@@ -312,27 +311,11 @@ int32_t CGISSupport::IsGeoreferenced(bool& out) {
   return 0;
 }
 
-const Data::CYDPreparedConversion& CGISSupport::Prepared(int32_t kind, bool toDrawing) {
-  auto kept = std::find_if(fPrepared.begin(), fPrepared.end(),
-                           [&](const SPrepared& p) { return p.conversion->IsOf(kind, toDrawing); });
-  // The same stored bytes read the same record: nothing to read or compare.
-  if (kept != fPrepared.end() && kept->source.StillReads(FirstLayer())) return *kept->conversion;
-  const CGeoRefData record(FirstLayer());
-  if (kept == fPrepared.end() || !kept->conversion->IsFor(record, 0, 0)) {
-    auto made = std::make_unique<Data::CYDPreparedConversion>(record, kind, toDrawing, 0, 0);
-    if (kept == fPrepared.end())
-      kept = fPrepared.insert(fPrepared.end(), SPrepared{{}, std::move(made)});
-    else
-      kept->conversion = std::move(made);
-  }
-  kept->source = CGeoRefData::CStoredSource::Of(FirstLayer());
-  return *kept->conversion;
-}
-
 int32_t CGISSupport::YDCoordToGeog(const WorldPt& in, SGeoPosition& out, bool force, bool wgs84) {
   if (!force && !Stored()) return 2;
-  CYDObjectTransformer transformer(
-      Prepared(wgs84 ? CYDObjectTransformer::kWGS84 : CYDObjectTransformer::kGeographic, false));
+  CYDSpatialReference reference(FirstLayer());
+  CYDObjectTransformer transformer(&reference, wgs84 ? CYDObjectTransformer::kWGS84 : CYDObjectTransformer::kGeographic,
+                                   false, 0, 0);
   YDPoint2D p(in.x, in.y);
   if (!Transform(transformer, p)) return 2;
   out.lat = p.y;
@@ -342,7 +325,8 @@ int32_t CGISSupport::YDCoordToGeog(const WorldPt& in, SGeoPosition& out, bool fo
 
 int32_t CGISSupport::GeogCoordToYD(const SGeoPosition& in, WorldPt& out, bool force) {
   if (!force && !Stored()) return 2;
-  CYDObjectTransformer transformer(Prepared(CYDObjectTransformer::kGeographic, true));
+  CYDSpatialReference reference(FirstLayer());
+  CYDObjectTransformer transformer(&reference, CYDObjectTransformer::kGeographic, true, 0, 0);
   YDPoint2D p(in.lon, in.lat);
   if (!Transform(transformer, p)) return 2;
   out = WorldPt{p.y, p.x};
@@ -353,7 +337,8 @@ int32_t CGISSupport::GeogCoordsToYD(const TXGenericArray<SGeoPosition>& in, TXGe
                                     bool force) {
   if (!force && !Stored()) return 2;
   out.Clear();
-  CYDObjectTransformer transformer(Prepared(CYDObjectTransformer::kGeographic, true));
+  CYDSpatialReference reference(FirstLayer());
+  CYDObjectTransformer transformer(&reference, CYDObjectTransformer::kGeographic, true, 0, 0);
   int32_t result = 0;
   for (size_t i = 0; i < in.GetSize(); ++i) {
     YDPoint2D p(in[i].lon, in[i].lat);
@@ -369,7 +354,8 @@ int32_t CGISSupport::YDCoordsToGeog(const TXGenericArray<WorldPt>& in, TXGeneric
                                     bool force) {
   if (!force && !Stored()) return 2;
   out.Clear();
-  CYDObjectTransformer transformer(Prepared(CYDObjectTransformer::kGeographic, false));
+  CYDSpatialReference reference(FirstLayer());
+  CYDObjectTransformer transformer(&reference, CYDObjectTransformer::kGeographic, false, 0, 0);
   int32_t result = 0;
   for (size_t i = 0; i < in.GetSize(); ++i) {
     YDPoint2D p(in[i].x, in[i].y);
@@ -420,7 +406,7 @@ int32_t CGISSupport::GetGreatCirclePoints(const WorldPt& start, const WorldPt& e
                                           TXGenericArray<WorldPt>& out, double& distance, double& bearing, bool force) {
   if (!force && !Stored()) return 2;
   SGeoPosition a;
-  if (YDCoordToGeog(start, a, force, false) != 0 || count <= 0) return 2;
+  if (YDCoordToGeog(start, a, force, false) != 0 || count == 0) return 2;
   CYDSpatialReference reference(FirstLayer());
   CYDObjectTransformer toAE(&reference, CYDObjectTransformer::kAzimuthal, false, a.lat, a.lon);
   CYDObjectTransformer fromAE(&reference, CYDObjectTransformer::kAzimuthal, true, a.lat, a.lon);
@@ -941,8 +927,6 @@ int32_t CGISSupport::GetDefaultMapService(SMapServiceDescription& out) {
   out.renderFunctions.Clear();
   for (const TXString& name : settings.renderFunctions) out.renderFunctions.Append(name);
   out.width = settings.autoResolution ? 0 : settings.resolution;
-  ESRI::Data::CWebContext context;
-  out.signedIn = context.IsSignedIn();
   return 0;
 }
 
@@ -969,10 +953,8 @@ int32_t CGISSupport::DownloadMapImage(KDObjectHandle layer, double rotation, con
   const std::vector<YDPoint2D> area = {YDPoint2D(corner1.x, corner1.y), YDPoint2D(corner2.x, corner1.y),
                                        YDPoint2D(corner2.x, corner2.y), YDPoint2D(corner1.x, corner2.y)};
   const auto frame = ESRI::Data::CCoordinateSystem::GetAreaFrame(system.GetGeoRef().GetAngNorth(), rotation, area);
-  // No width asked for: as wide as the box is on screen now (the settings'
-  // default resolution without a view).
-  int32_t width = service.width > 0 ? service.width : ESRI::ViewPixelSpan(frame.p0, frame.p2);
-  if (width <= 0) width = kDefaultPixelWidth;
+  // No width asked for: as wide as the box is on screen now.
+  const int32_t width = service.width != 0 ? service.width : ESRI::ViewPixelSpan(frame.p0, frame.p2);
   const double a = -frame.angle * M_PI / 180.0;
   TransformMatrix m;
   m.mat[0][0] = std::cos(a), m.mat[0][1] = std::sin(a);
@@ -987,8 +969,9 @@ int32_t CGISSupport::DownloadMapImage(KDObjectHandle layer, double rotation, con
   out.width = frame.length01;
   out.height = frame.length03;
   out.pixelWidth = width;
-  // A box of no size has no picture.
-  if (!(frame.length01 > 0) || !(frame.length03 > 0)) return 0;
+  // A box of no width has no picture: its height in pixels would divide by
+  // zero, and the infinite or undefined quotient has no integer value.
+  if (!(frame.length01 > 0)) return 0;
   YDPoint2D c1, c2;
   if (!system.DocumentToCRS(frame.p0, frame.p2, c1, c2)) return 0;
   TXString wkt;
@@ -997,21 +980,15 @@ int32_t CGISSupport::DownloadMapImage(KDObjectHandle layer, double rotation, con
   system.GetEPSG(epsg);
   ESRI::Data::CWebContext context;
   ESRI::Data::CExportWebMapTask task(&context);
-  task.SetImageSize(width, std::max(1, int32_t(width * frame.length03 / frame.length01)));
+  task.SetImageSize(width, int32_t(width * frame.length03 / frame.length01));
   ESRI::Data::SMapAreaSource source;
   source.corner1 = [c1] { return c1; };
   source.corner2 = [c2] { return c2; };
   source.wkt = [wkt] { return wkt; };
   source.epsg = [epsg] { return epsg; };
-  KDObjectHandle image = task.CreateImageObject(ref, source, 72, service.renderFunction);
-  if (!image) return 0;
-  YDFC::YDObjects::YDBitmapObj bitmap(image);
-  bitmap.SetLeft(0);
-  bitmap.SetTop(0);
-  bitmap.SetWidth(frame.length01);
-  bitmap.SetHeight(frame.length03);
-  bitmap.SetEntityMatrix(YDFC::Math::YDTransformMatrix(m));
-  return 1;
+  // The picture becomes an image object of the active document; the caller
+  // places it with the outputs.
+  return task.CreateImageObject(ref, source, 72, service.renderFunction) ? 1 : 0;
 }
 
 }  // namespace Interface
