@@ -265,30 +265,6 @@ CYDObjectTransformer::CYDObjectTransformer(CYDSpatialReference* reference, int32
   CreateTransformation();
 }
 
-CYDObjectTransformer::CYDObjectTransformer(const CYDPreparedConversion& prepared)
-    : fSource(prepared.GetSource()), fTarget(prepared.GetTarget()), fTransformation(prepared.GetTransformation()) {}
-
-CYDPreparedConversion::CYDPreparedConversion(const CGeoRefData& record, int32_t kind, bool replaceSource, double lat,
-                                             double lon)
-    : fRecord(record),
-      fKind(kind),
-      fReplaceSource(replaceSource),
-      fLat(lat),
-      fLon(lon),
-      fReference(std::make_unique<CYDSpatialReference>(record)) {
-  // GDAL's errors while deriving and preparing go where a transformer's
-  // own making sends them.
-  CTransformErrorContext errors;
-  fDerived.reset(Derive(fReference.get(), kind, lat, lon));
-  fSource = fTarget = fReference.get();
-  if (fDerived) (replaceSource ? fSource : fTarget) = fDerived.get();
-  fTransformation = Prepare(fSource, fTarget);
-}
-
-bool CYDPreparedConversion::IsFor(const CGeoRefData& record, double lat, double lon) const {
-  return !fRecord.Differs(record, true) && fLat == lat && fLon == lon;
-}
-
 CYDObjectTransformer::~CYDObjectTransformer() {
   fTransformation.reset();
   if (fOwnsTarget) delete fTarget;
