@@ -94,10 +94,6 @@ YD_ENTRY_POINT int plugin_module_main(int action, void* moduleInfo, const YDIID&
   switch (action) {
     case kYDActionStartUp:
       GDALAllRegister();
-      // The host is not safe to call from another thread: the online
-      // services' download workers learn from this which thread may reach
-      // it (files, settings, the sign-in dialog) and leave it alone.
-      ESRI::Data::CWebContext::SetHostThread();
       break;
     case kYDActionRegister:
       for (const ClassRow& row : kClasses) {
@@ -132,7 +128,9 @@ YD_ENTRY_POINT int plugin_module_main(int action, void* moduleInfo, const YDIID&
       // be unloaded, and its catalogues would then outlive the host: the
       // projection documents, the servers and portals file and what the
       // host's settings named would be reached again, with the next host,
-      // after this one is gone. They go now; the next use reads them again.
+      // after this one is gone, and a portal that has moved would still be
+      // asked at its old address. They go now; the next use reads them
+      // again. Doing nothing here would leave that stale state behind.
       Data::CGeoRefProjectionRepository::Discard();
       ESRI::Data::CWebContext::ResetSharedState();
       ESRI::Data::CGISServersList::Instance().Reset();

@@ -1274,6 +1274,32 @@ TEST_F(MapToolsTest, ThePanesServiceEditTakesTheSelectedService) {
   Run({"map-server stop"});
 }
 
+// The module stays mapped after it is unloaded (a library it loaded pins
+// it), so what it read through one host must go with that host: loaded
+// again, with the loopback portal now at another address, the selection
+// dialog offers the gallery of the portal as it is now, not of the one
+// that is gone.
+TEST_F(MapToolsTest, AModuleLoadedAgainReadsThePortalAgain) {
+  Run({"map-server start", "tool ImageServiceTool", "tool-click 0 0", "tool-click 20000 10000", "tool-complete as img",
+       "tool-end", "dialog-script for SelectService lbselect 21 0; ok", "pane img edit 4 1", "map-server stop"});
+  auto made = OfType(u"ImageServiceObject");
+  ASSERT_EQ(made.size(), 1u) << out.str();
+  ASSERT_EQ(ParamOf(*made[0], u"ServiceName")->text, u"Imagery");
+  Run({"undo", "undo", "undo"});
+  session.reset();
+  host.Unload(module);
+  std::string error;
+  module = host.Load(std::string(YD_PLUGIN_DIR) + "/GIS.so", &error);
+  ASSERT_NE(module, nullptr) << error;
+  session = std::make_unique<ydhost::Session>(host, out, YD_PLUGIN_DIR, YD_BINARY_DIR);
+  Run({"map-server start", "tool ImageServiceTool", "tool-click 0 0", "tool-click 30000 10000", "tool-complete as again",
+       "tool-end", "dialog-script for SelectService lbselect 21 0; ok", "pane again edit 4 1"});
+  made = OfType(u"ImageServiceObject");
+  ASSERT_FALSE(made.empty()) << out.str();
+  EXPECT_EQ(ParamOf(*made.back(), u"ServiceName")->text, u"Imagery") << out.str();
+  Run({"map-server stop"});
+}
+
 // The pane's render-function pop-up (widget 3) offers the choices of the
 // object's "ServiceRenderFunc": none for a map service (the pop-up hidden);
 // the three raster functions an image service gave (stored with the kind's

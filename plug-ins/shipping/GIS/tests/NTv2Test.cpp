@@ -29,21 +29,34 @@ class NTv2Test : public GISTest {};
 
 const std::string kGrid = std::string(YD_RESOURCE_DIR) + "/GIS/BETA2007.gsb";
 
+// The grid shifts only the source's datum: a target with a datum shift of
+// its own keeps it, as cs2cs applies the target's "+towgs84=" after the grid.
 TEST_F(NTv2Test, BeTA2007AgreesWithCs2cs) {
-  OGRSpatialReference dhdn, etrs;
-  ASSERT_EQ(dhdn.importFromEPSG(31467), OGRERR_NONE);
-  ASSERT_EQ(etrs.importFromEPSG(25832), OGRERR_NONE);
-  CYDSpatialReference source(&dhdn), target(&etrs);
-  CYDObjectTransformer transformer(&source, &target, TXString(kGrid));
-  ASSERT_TRUE(transformer.HasTransformation());
-  YDPoint2D p(3500000, 5700000);
-  ASSERT_TRUE(transformer.TransformPoint(p));
-  std::string out = Run("echo '3500000 5700000' | cs2cs -f %.4f +proj=tmerc +lat_0=0 +lon_0=9 +k=1 +x_0=3500000 "
-                        "+y_0=0 +ellps=bessel +nadgrids=" + kGrid + " +to +proj=utm +zone=32 +ellps=GRS80 +towgs84=0,0,0");
-  double x = 0, y = 0;
-  ASSERT_EQ(sscanf(out.c_str(), "%lf %lf", &x, &y), 2) << out;
-  EXPECT_NEAR(p.x, x, 1e-3);
-  EXPECT_NEAR(p.y, y, 1e-3);
+  struct Case {
+    int target;
+    const char* targetProj4;
+  } cases[] = {
+      {25832, "+proj=utm +zone=32 +ellps=GRS80 +towgs84=0,0,0"},
+      {31468, "+proj=tmerc +lat_0=0 +lon_0=12 +k=1 +x_0=4500000 +y_0=0 +ellps=bessel "
+              "+towgs84=598.1,73.7,418.2,0.202,0.045,-2.455,6.7"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.target);
+    OGRSpatialReference dhdn, other;
+    ASSERT_EQ(dhdn.importFromEPSG(31467), OGRERR_NONE);
+    ASSERT_EQ(other.importFromEPSG(c.target), OGRERR_NONE);
+    CYDSpatialReference source(&dhdn), target(&other);
+    CYDObjectTransformer transformer(&source, &target, TXString(kGrid));
+    ASSERT_TRUE(transformer.HasTransformation());
+    YDPoint2D p(3500000, 5700000);
+    ASSERT_TRUE(transformer.TransformPoint(p));
+    std::string out = Run("echo '3500000 5700000' | cs2cs -f %.4f +proj=tmerc +lat_0=0 +lon_0=9 +k=1 +x_0=3500000 "
+                          "+y_0=0 +ellps=bessel +nadgrids=" + kGrid + " +to " + c.targetProj4);
+    double x = 0, y = 0;
+    ASSERT_EQ(sscanf(out.c_str(), "%lf %lf", &x, &y), 2) << out;
+    EXPECT_NEAR(p.x, x, 1e-3);
+    EXPECT_NEAR(p.y, y, 1e-3);
+  }
 }
 
 TEST_F(NTv2Test, APointOutsideTheGridFails) {
@@ -56,6 +69,19 @@ TEST_F(NTv2Test, APointOutsideTheGridFails) {
   YDPoint2D before = far;
   EXPECT_FALSE(transformer.TransformPoint(far));
   EXPECT_EQ(far.x, before.x);
+  // A polygon with one vertex outside stays as it was, every vertex of it.
+  YDFC::Math::YDPolygon2D polygon;
+  polygon.AddVertex(3500000, 5700000);
+  polygon.AddVertex(3500000, 2000000);
+  EXPECT_FALSE(transformer.TransformPolygon(polygon));
+  EXPECT_EQ(polygon.GetVertexAt(0).x, 3500000);
+  EXPECT_EQ(polygon.GetVertexAt(0).y, 5700000);
+  YDFC::Math::YDPolygon3D solid;
+  solid.AddVertex(YDFC::Math::YDPoint3D(3500000, 5700000, 0));
+  solid.AddVertex(YDFC::Math::YDPoint3D(3500000, 2000000, 0));
+  EXPECT_FALSE(transformer.TransformPolygon3D(solid));
+  EXPECT_EQ(solid.GetVertexAt(0).x, 3500000);
+  EXPECT_EQ(solid.GetVertexAt(0).y, 5700000);
 }
 
 TEST_F(NTv2Test, TheSettingsNameTheGridOfASourceSystem) {

@@ -1803,6 +1803,11 @@ TEST_F(OnlineTest, TheSupportServiceDescribesAndSelectsMapServices) {
   const ESRI::SGeoimageToolSettings settings = ESRI::LoadToolSettings();
   EXPECT_TRUE(described.url.Equal(settings.service.GetURL()));
   EXPECT_EQ(described.renderFunctions.GetSize(), settings.renderFunctions.size());
+  // The signed-in flag is the selection's to set, not the default's.
+  Yardlow::Extension::SMapServiceDescription flagged;
+  flagged.signedIn = true;
+  ASSERT_EQ(service.GetDefaultMapService(flagged), 0);
+  EXPECT_TRUE(flagged.signedIn);
 
   WritePortalConfiguration(kPortalConfiguration);
   Run("dialog-script for SelectService cancel");
@@ -1845,6 +1850,11 @@ TEST_F(OnlineTest, TheSupportServiceDownloadsAPictureOfABox) {
     const size_t images = All(ydhost::kImageNode).size();
     EXPECT_EQ(service.DownloadMapImage(nullptr, 0, c1, c2, described, result), 1) << out.str();
     EXPECT_EQ(All(ydhost::kImageNode).size(), images + 1);
+    // The object stays as the picture made it: the caller places it with
+    // the outputs (its fourth corner here the box's upper left).
+    EXPECT_EQ(result.fourthCorner.y, 50000);
+    const TransformMatrix& placed = All(ydhost::kImageNode).back()->matrix;
+    EXPECT_EQ(placed.mat[3][1], 0) << placed.mat[3][0];
     EXPECT_EQ(result.pixelWidth, c.pixels);
     EXPECT_NEAR(result.width, 100000, 1e-6);
     EXPECT_NEAR(result.height, 50000, 1e-6);

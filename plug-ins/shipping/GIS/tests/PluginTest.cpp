@@ -130,6 +130,10 @@ TEST_F(PluginTest, RegistersItsClassesInOrder) {
     EXPECT_EQ(host.Entry(module, -5, regs[0].classID, object), 0);
   else
     ADD_FAILURE() << "deleted by another class's identifier";
+  // Shut-down only answers; a pointer handed in stays as it was.
+  IYDUnknown* untouched = made;
+  EXPECT_EQ(host.Entry(module, -2, YDIID(), untouched), 0);
+  EXPECT_EQ(untouched, made);
   EXPECT_TRUE(violations.empty());
 }
 
@@ -228,11 +232,10 @@ TEST_F(PluginTest, TheImportMenuAsksLeaveAndChoosesAgainAfterADecline) {
   std::filesystem::remove_all(plain, error);
 }
 
-// A shapefile that does not exist: the import says the file could not be
-// opened (its error dialog runs, so an unscripted strict session fails) and
-// leaves the document as it was; the session line fails too, naming the
-// file the script answered the chooser with.
-TEST_F(PluginTest, ImportingAMissingShapefileSaysSo) {
+// A first shapefile that does not exist: the import gives up without a
+// dialog of its own and leaves the document as it was; the session line
+// fails, naming the file the script answered the chooser with.
+TEST_F(PluginTest, ImportingAMissingShapefileLeavesTheDocument) {
   std::ostringstream out;
   ydhost::Session session(host, out, YD_PLUGIN_DIR, YD_BINARY_DIR);
   const std::string missing = std::string(YD_TEST_DATA_DIR) + "/shp/missing.shp";
@@ -241,8 +244,7 @@ TEST_F(PluginTest, ImportingAMissingShapefileSaysSo) {
   EXPECT_EQ(session.RunLine("menu MenuImportShape"), 1) << out.str();
   EXPECT_NE(out.str().find(missing + ", which does not exist"), std::string::npos) << out.str();
   EXPECT_EQ(Count(ydhost::kLayerNode), layers);
-  ASSERT_EQ(violations.size(), 1u);
-  EXPECT_NE(violations[0].find("GISSupportImportShapefilesError"), std::string::npos) << violations[0];
+  EXPECT_TRUE(violations.empty()) << (violations.empty() ? "" : violations.front());
 }
 
 // The export command from its menu: its first run writes the drawing's
@@ -523,6 +525,14 @@ TEST_F(PluginTest, ScriptFunctionsAnswerForTheDocument) {
     EXPECT_TRUE(table.GetResult().GetBool());
     EXPECT_EQ(table.GetArgument(output).GetType(), 23);
     EXPECT_FALSE(table.GetArgument(output).GetRecord()->text.IsEmpty());
+  }
+  // Arguments are read by position whatever kind their record is marked:
+  // an untyped null handle sets the document as a handle argument does.
+  {
+    YDFC::ExtensionSupport::YDPluginLibraryArgTable table;
+    table.GetResult().GetRecord()->type = 16;
+    ASSERT_TRUE(ydhost::Extensions::Of(host).CallFunction(u"SetGISLayer", table.GetData()));
+    EXPECT_TRUE(table.GetResult().GetBool());
   }
   // A layer without a georeferencing of its own: the plain functions fail
   // on it, the N variants answer from what it resolves to (the document),

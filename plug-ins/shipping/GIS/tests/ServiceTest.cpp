@@ -342,6 +342,9 @@ TEST_F(ServiceTest, AShapefileWithoutCoordinateSystemAsksAndDecliningLeavesNothi
     ++named;
     ASSERT_TRUE(layer->layer);
     EXPECT_EQ(layer->layer->scale, 48);
+    // The features are drawn into that layer, not the one worked on before.
+    ASSERT_EQ(All(ydhost::kLocusNode).size(), 1u);
+    EXPECT_EQ(All(ydhost::kLocusNode)[0]->links.owner, layer->id);
   }
   EXPECT_EQ(named, 1u);
   // Refused by the host's permission: nothing at all.

@@ -343,51 +343,6 @@ bool CGeoRefData::WriteXML(TXString& out) {
   return fSerializer.WriteXMLString(out);
 }
 
-namespace {
-
-// The bytes of the owner's record (none: empty), as Load() finds it.
-std::vector<uint8_t> StoredBytes(KDObjectHandle owner) {
-  if (!owner || !gSDK) return {};
-  size_t size = 0;
-  const uint8_t* bytes = RecordBytes(gSDK->FindAttachedData(owner, CGeoRefData::kRecordTag), size);
-  return bytes ? std::vector<uint8_t>(bytes, bytes + size) : std::vector<uint8_t>();
-}
-
-bool HoldsBytes(KDObjectHandle owner, const std::vector<uint8_t>& wanted) {
-  if (!owner || !gSDK) return wanted.empty();
-  size_t size = 0;
-  const uint8_t* bytes = RecordBytes(gSDK->FindAttachedData(owner, CGeoRefData::kRecordTag), size);
-  if (!bytes) return wanted.empty();
-  return size == wanted.size() && std::equal(wanted.begin(), wanted.end(), bytes);
-}
-
-}  // namespace
-
-// The constructor on a layer reads the layer's own record when it holds a
-// tree, else the document's when that does, else the defaults file: the
-// same bytes in the same places read the same values.
-CGeoRefData::CStoredSource CGeoRefData::CStoredSource::Of(KDObjectHandle layer) {
-  CStoredSource source;
-  source.fLayer = IsLayer(layer) ? layer : nullptr;
-  YDDataSerializer scratch("GeoRef");
-  if (source.fLayer) {
-    source.fLayerBytes = StoredBytes(source.fLayer);
-    source.fFromLayer = StoredTree(source.fLayer, scratch);
-  }
-  if (!source.fFromLayer) {
-    source.fDocumentBytes = StoredBytes(OwnerOf(nullptr));
-    if (!StoredTree(OwnerOf(nullptr), scratch)) return CStoredSource();
-  }
-  source.fKnown = true;
-  return source;
-}
-
-bool CGeoRefData::CStoredSource::StillReads(KDObjectHandle layer) const {
-  if (!fKnown || (IsLayer(layer) ? layer : nullptr) != fLayer) return false;
-  if (fLayer && !HoldsBytes(fLayer, fLayerBytes)) return false;
-  return fFromLayer || HoldsBytes(OwnerOf(nullptr), fDocumentBytes);
-}
-
 bool CGeoRefData::IsLayerGeoreferenced(KDObjectHandle handle) {
   if (!IsLayer(handle)) return false;
   YDDataSerializer scratch("GeoRef");

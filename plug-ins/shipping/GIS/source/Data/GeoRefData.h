@@ -86,24 +86,6 @@ class CGeoRefData {
 
   YDFC::Tools::YDDataSerializer& GetSerializer() { return fSerializer; }
 
-  // What a record of a layer (or of the document, for null or a handle that
-  // is no layer) is read from, so that a caller can tell cheaply that a
-  // record read again would read the same: the stored bytes it is parsed
-  // from. Unknown when it would come from the defaults file.
-  class CStoredSource {
-   public:
-    static CStoredSource Of(KDObjectHandle layer);
-    // A record of this layer read now would read what it read then (false
-    // tells nothing).
-    bool StillReads(KDObjectHandle layer) const;
-
-   private:
-    bool fKnown = false;
-    KDObjectHandle fLayer = nullptr;
-    bool fFromLayer = false;
-    std::vector<uint8_t> fLayerBytes, fDocumentBytes;
-  };
-
  private:
   // The tree of every field; with documentNames the repeated parameter
   // groups carry the names the XML document gives them.

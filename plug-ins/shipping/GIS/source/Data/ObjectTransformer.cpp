@@ -2,7 +2,9 @@
 #include "Data/ObjectTransformer.h"
 
 #include <cpl_conv.h>
+#include <cpl_string.h>
 
+#include <algorithm>
 #include <cmath>
 #include <string>
 #include <vector>
@@ -13,6 +15,7 @@
 #include "Data/GISConstants.h"
 #include "ydfc/math/MathUtils.h"
 #include "ydfc/objects/YDGroupObj.h"
+#include "ydfc/objects/YDLine2DObj.h"
 #include "ydfc/objects/YDObject.h"
 #include "ydfc/objects/YDParametricObj.h"
 #include "ydfc/objects/YDPolygonObj.h"
@@ -107,6 +110,44 @@ bool SwapsAxes(const OGRSpatialReference& reference) {
   return mapping.size() >= 2 && mapping[0] == 2 && mapping[1] == 1;
 }
 
+// The target's own datum shift (its "+towgs84=" values, or those its named
+// datum stands for), from WGS84 onto its ellipsoid; empty when it has none.
+std::string TargetShiftSteps(const OGRSpatialReference& target) {
+  char* text = nullptr;
+  target.exportToProj4(&text);
+  const std::string proj4 = text ? text : "";
+  CPLFree(text);
+  static const std::pair<const char*, const char*> kDatumShifts[] = {
+      {"+datum=potsdam", "598.1,73.7,418.2,0.202,0.045,-2.455,6.7"},
+      {"+datum=OSGB36", "446.448,-125.157,542.06,0.15,0.247,0.842,-20.489"}};
+  std::string values;
+  size_t start = 0;
+  while (start < proj4.size()) {
+    size_t end = proj4.find(' ', start);
+    const std::string word = proj4.substr(start, end == std::string::npos ? std::string::npos : end - start);
+    start = end == std::string::npos ? proj4.size() : end + 1;
+    if (word.rfind("+towgs84=", 0) == 0) values = word.substr(9);
+    for (const auto& [datum, shift] : kDatumShifts)
+      if (word == datum) values = shift;
+  }
+  std::vector<double> v;
+  for (size_t at = 0; at <= values.size() && !values.empty();) {
+    size_t comma = values.find(',', at);
+    if (comma == std::string::npos) comma = values.size();
+    v.push_back(CPLAtof(values.substr(at, comma - at).c_str()));
+    at = comma + 1;
+  }
+  if (v.size() != 3 && v.size() != 7) return std::string();
+  if (std::all_of(v.begin(), v.end(), [](double d) { return d == 0; })) return std::string();
+  const char* names[] = {"x", "y", "z", "rx", "ry", "rz", "s"};
+  std::string helmert = " +step +inv +proj=helmert";
+  for (size_t i = 0; i < v.size(); ++i) helmert += std::string(" +") + names[i] + "=" + CPLSPrintf("%.17g", v[i]);
+  if (v.size() == 7) helmert += " +convention=position_vector";
+  const double a = target.GetSemiMajor(), rf = target.GetInvFlattening();
+  const std::string ellipsoid = rf > 0 ? CPLSPrintf("+a=%.17g +rf=%.17g", a, rf) : CPLSPrintf("+a=%.17g +b=%.17g", a, a);
+  return " +step +proj=cart +ellps=WGS84" + helmert + " +step +inv +proj=cart " + ellipsoid;
+}
+
 std::string GridPipeline(const OGRSpatialReference& source, const OGRSpatialReference& target,
                          const std::string& grid) {
   std::string pipeline = "+proj=pipeline";
@@ -115,13 +156,20 @@ std::string GridPipeline(const OGRSpatialReference& source, const OGRSpatialRefe
     pipeline += " +step +proj=unitconvert +xy_in=deg +xy_out=rad";
   else
     pipeline += " +step +inv " + ShiftFreeProj4(source);
+  // The grid shifts the source's datum onto WGS84; the target keeps its own
+  // shift from there.
   pipeline += " +step +proj=hgridshift +grids=" + grid;
+  pipeline += TargetShiftSteps(target);
   if (target.IsGeographic())
     pipeline += " +step +proj=unitconvert +xy_in=rad +xy_out=deg";
   else
     pipeline += " +step " + ShiftFreeProj4(target);
   if (SwapsAxes(target)) pipeline += " +step +proj=axisswap +order=2,1";
   return pipeline;
+}
+
+void Reset(KDObjectHandle h) {
+  if (gSDK) gSDK->ResetObject(h);
 }
 
 // Where an object placed by its entity matrix stands.
@@ -217,30 +265,6 @@ CYDObjectTransformer::CYDObjectTransformer(CYDSpatialReference* reference, int32
   CreateTransformation();
 }
 
-CYDObjectTransformer::CYDObjectTransformer(const CYDPreparedConversion& prepared)
-    : fSource(prepared.GetSource()), fTarget(prepared.GetTarget()), fTransformation(prepared.GetTransformation()) {}
-
-CYDPreparedConversion::CYDPreparedConversion(const CGeoRefData& record, int32_t kind, bool replaceSource, double lat,
-                                             double lon)
-    : fRecord(record),
-      fKind(kind),
-      fReplaceSource(replaceSource),
-      fLat(lat),
-      fLon(lon),
-      fReference(std::make_unique<CYDSpatialReference>(record)) {
-  // GDAL's errors while deriving and preparing go where a transformer's
-  // own making sends them.
-  CTransformErrorContext errors;
-  fDerived.reset(Derive(fReference.get(), kind, lat, lon));
-  fSource = fTarget = fReference.get();
-  if (fDerived) (replaceSource ? fSource : fTarget) = fDerived.get();
-  fTransformation = Prepare(fSource, fTarget);
-}
-
-bool CYDPreparedConversion::IsFor(const CGeoRefData& record, double lat, double lon) const {
-  return !fRecord.Differs(record, true) && fLat == lat && fLon == lon;
-}
-
 CYDObjectTransformer::~CYDObjectTransformer() {
   fTransformation.reset();
   if (fOwnsTarget) delete fTarget;
@@ -294,25 +318,16 @@ bool CYDObjectTransformer::TransformPolygon(YDPolygon2D& polygon) {
     fSource->DrawingToCRS(p, false);
     xs[i] = p.x, ys[i] = p.y;
   }
-  std::vector<int> ok(n, 0);
-  bool all = fTransformation->Transform(int(n), xs.data(), ys.data(), nullptr, ok.data()) != 0;
-  bool result = true;
+  std::vector<int> ok(n, 1);
+  // A vertex GDAL could not convert leaves the polygon as it was.
+  if (fTransformation->Transform(int(n), xs.data(), ys.data(), nullptr, ok.data()) == 0) return false;
   for (size_t i = 0; i < n; ++i) {
-    // Each vertex by its own flag: a point outside the system's area fails
-    // alone, and the walk stops there.
-    if (!all && !ok[i]) {
-      result = false;
-      break;
-    }
     YDPoint2D p(xs[i], ys[i]);
-    if (!fTarget->CRSToDrawing(p, false)) {
-      result = false;
-      break;
-    }
+    if (!ok[i] || !fTarget->CRSToDrawing(p, false)) return false;
     polygon.GetVertexAt(i) = YDPoint2D(p.x + offset.x, p.y + offset.y);
   }
   polygon.RecalcBounds();
-  return result && all;
+  return true;
 }
 
 bool CYDObjectTransformer::TransformPolygon3D(YDPolygon3D& polygon) {
@@ -325,17 +340,16 @@ bool CYDObjectTransformer::TransformPolygon3D(YDPolygon3D& polygon) {
     fSource->DrawingToCRS3D(p, false);
     xs[i] = p.x, ys[i] = p.y, zs[i] = p.z;
   }
-  std::vector<int> ok(n, 0);
-  bool all = fTransformation->Transform(int(n), xs.data(), ys.data(), zs.data(), ok.data()) != 0;
+  std::vector<int> ok(n, 1);
+  if (fTransformation->Transform(int(n), xs.data(), ys.data(), zs.data(), ok.data()) == 0) return false;
   for (size_t i = 0; i < n; ++i) {
-    if (!all && !ok[i]) return false;
     YDPoint3D p(xs[i], ys[i], zs[i]);
-    if (!fTarget->CRSToDrawing3D(p, false)) return false;
+    if (!ok[i] || !fTarget->CRSToDrawing3D(p, false)) return false;
     p.x += offset.x;
     p.y += offset.y;
     polygon.SetVertexAt(i, p);
   }
-  return all;
+  return true;
 }
 
 bool CYDObjectTransformer::TransformCoordinates(size_t count, double* xs, double* ys) {
@@ -435,7 +449,7 @@ bool CYDObjectTransformer::MoveRotateObjects() {
       // The block keeps its size: only the rotation and the move apply.
       object.RotateObject(centre, angle);
       object.MoveObject(translation);
-      if (TypeOf(h) == 11) object.ResetObject();
+      if (TypeOf(h) == 11) Reset(h);
     }
     if ((i + 1) % 10 == 0) bar.Advance(1);
   }
@@ -458,7 +472,7 @@ bool CYDObjectTransformer::TransformObjectInPlace(KDObjectHandle& h, bool inside
       YDPoint2D p(a.x, a.y), q(b.x, b.y);
       if (!TransformPoint(p) || !TransformPoint(q)) return false;
       JD_SetEndPoints(gHostCallBack, h, WorldPt{p.y, p.x}, WorldPt{q.y, q.x});
-      YDObject::ResetObject(h);
+      Reset(h);
       return true;
     }
     case 3: case 4: case 6: case 8: case 12: case 13: case 56: {
@@ -482,17 +496,16 @@ bool CYDObjectTransformer::TransformObjectInPlace(KDObjectHandle& h, bool inside
       if (!TransformPolygon(polygon)) return false;
       object.SetPolygon(polygon);
       for (size_t i = 0; i < object.GetHoleCount(); ++i) TransformObject(object.GetHole(i), true);
-      YDObject::ResetObject(h);
+      Reset(h);
       return true;
     }
     case 9: {
       record();
-      WorldPt3 at;
-      JD_GetLocus3DPosition(gHostCallBack, h, &at);
-      YDPoint3D p(at.x, at.y, at.z);
+      YDFC::YDObjects::YDLocus3DObj locus(h);
+      YDPoint3D p = locus.GetPosition();
       if (!TransformPoint3D(p)) return false;
-      JD_SetLocus3DPosition(gHostCallBack, h, WorldPt3{p.x, p.y, p.z});
-      YDObject::ResetObject(h);
+      locus.SetPosition(p);
+      Reset(h);
       return true;
     }
     case 10: {
@@ -508,7 +521,7 @@ bool CYDObjectTransformer::TransformObjectInPlace(KDObjectHandle& h, bool inside
       bool all = true;
       for (KDObjectHandle m = JD_FirstMemberObject(gHostCallBack, h); m; m = JD_NextObject(gHostCallBack, m))
         if (!TransformObject(m, true)) all = false;
-      YDObject::ResetObject(h);
+      Reset(h);
       return all;
     }
     case 15: {
@@ -523,12 +536,11 @@ bool CYDObjectTransformer::TransformObjectInPlace(KDObjectHandle& h, bool inside
     }
     case 17: {
       record();
-      WorldPt at;
-      JD_GetLocusPosition(gHostCallBack, h, &at);
-      YDPoint2D p(at.x, at.y);
+      YDFC::YDObjects::YDLocus2DObj locus(h);
+      YDPoint2D p = locus.GetPosition();
       if (!TransformPoint(p)) return false;
-      JD_SetLocusPosition(gHostCallBack, h, WorldPt{p.y, p.x});
-      YDObject::ResetObject(h);
+      locus.SetPosition(p);
+      Reset(h);
       return true;
     }
     case 25: {
@@ -538,7 +550,7 @@ bool CYDObjectTransformer::TransformObjectInPlace(KDObjectHandle& h, bool inside
       object.GetPolygon(polygon);
       if (!TransformPolygon3D(polygon)) return false;
       object.SetPolygon(polygon);
-      YDObject::ResetObject(h);
+      Reset(h);
       return true;
     }
     case 68:
@@ -551,7 +563,7 @@ bool CYDObjectTransformer::TransformObjectInPlace(KDObjectHandle& h, bool inside
       wall.GetEndPoints(start, end);
       if (!TransformPoint(start) || !TransformPoint(end)) return false;
       wall.SetEndPoints(start, end);
-      YDObject::ResetObject(h);
+      Reset(h);
       return true;
     }
     case 81: {
@@ -564,7 +576,7 @@ bool CYDObjectTransformer::TransformObjectInPlace(KDObjectHandle& h, bool inside
       YDPoint3D p(at.x, at.y, at.z);
       if (!TransformPoint3D(p)) return false;
       gSDK->SetObjectLocation3D(h, WorldPt3{p.x, p.y, p.z});
-      YDObject::ResetObject(h);
+      Reset(h);
       return true;
     }
     case 86: {
@@ -593,7 +605,7 @@ bool CYDObjectTransformer::TransformObjectInPlace(KDObjectHandle& h, bool inside
         return ok;
       }
       object.ApplyEntityMatrix(GetLocalMatrix(PlacementOf(object)));
-      YDObject::ResetObject(h);
+      Reset(h);
       return true;
     }
     default:

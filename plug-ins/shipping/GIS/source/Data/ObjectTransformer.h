@@ -24,7 +24,6 @@ namespace Data {
 // The image object the base-map tool last placed; a transformer leaves it.
 extern KDObjectHandle gBaseMapImageObject;
 
-class CYDPreparedConversion;
 
 class CYDObjectTransformer : public CGDALBase {
  public:
@@ -36,9 +35,6 @@ class CYDObjectTransformer : public CGDALBase {
   // Source and target both the reference, one side replaced by a reference
   // derived by kind (owned).
   CYDObjectTransformer(CYDSpatialReference* reference, int32_t kind, bool replaceSource, double lat, double lon);
-  // On a conversion prepared before (which outlives the transformer): its
-  // references and its GDAL transformation, nothing prepared again.
-  explicit CYDObjectTransformer(const CYDPreparedConversion& prepared);
   ~CYDObjectTransformer() override;
   CYDObjectTransformer(const CYDObjectTransformer&) = delete;
   CYDObjectTransformer& operator=(const CYDObjectTransformer&) = delete;
@@ -88,38 +84,6 @@ class CYDObjectTransformer : public CGDALBase {
   bool fOwnsSource = false;
   bool fOwnsTarget = false;
   WorldPt fOffset;
-};
-
-// The conversion between a georeferencing record's spatial reference and
-// one derived from it by kind (as CYDObjectTransformer's derived
-// constructor makes it, source or target replaced), prepared once: both
-// references and GDAL's coordinate transformation, which is the costly part
-// of a conversion. Transformers made on it share them; the record it was
-// made of tells whether it still holds.
-class CYDPreparedConversion {
- public:
-  CYDPreparedConversion(const CGeoRefData& record, int32_t kind, bool replaceSource, double lat, double lon);
-  CYDPreparedConversion(const CYDPreparedConversion&) = delete;
-  CYDPreparedConversion& operator=(const CYDPreparedConversion&) = delete;
-
-  // Of this kind and direction, and made of these values (texts compared
-  // exactly).
-  bool IsOf(int32_t kind, bool replaceSource) const { return fKind == kind && fReplaceSource == replaceSource; }
-  bool IsFor(const CGeoRefData& record, double lat, double lon) const;
-  CYDSpatialReference* GetSource() const { return fSource; }
-  CYDSpatialReference* GetTarget() const { return fTarget; }
-  const std::shared_ptr<OGRCoordinateTransformation>& GetTransformation() const { return fTransformation; }
-
- private:
-  CGeoRefData fRecord;
-  int32_t fKind;
-  bool fReplaceSource;
-  double fLat, fLon;
-  std::unique_ptr<CYDSpatialReference> fReference;
-  std::unique_ptr<CYDSpatialReference> fDerived;
-  CYDSpatialReference* fSource = nullptr;
-  CYDSpatialReference* fTarget = nullptr;
-  std::shared_ptr<OGRCoordinateTransformation> fTransformation;
 };
 
 }  // namespace Data

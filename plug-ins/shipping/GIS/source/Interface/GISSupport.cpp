@@ -53,7 +53,6 @@ namespace {
 
 constexpr size_t kMaxWKT = 2000;
 // The picture width without a view to measure the box on.
-constexpr int32_t kDefaultPixelWidth = 1024;
 
 bool IsLayer(KDObjectHandle h) { return h && YDFC::YDObjects::YDLayerObj::IsLayerObject(h); }
 
@@ -84,34 +83,29 @@ void SetWKTProjection(CGeoRefData& record, const TXString& wkt) {
 
 bool Transform(CYDObjectTransformer& transformer, YDPoint2D& p) { return transformer.TransformPoint(p); }
 
-struct LayerWalk {
-  std::vector<KDObjectHandle> layers;
-};
-
-void CollectLayers(KDObjectHandle layer, CallBackBlock*, void* env) {
-  static_cast<LayerWalk*>(env)->layers.push_back(layer);
-}
-
-// Layers with their own record that follow the document.
-std::vector<KDObjectHandle> FollowingLayers() {
-  LayerWalk walk;
-  gSDK->ForEachLayer(&CollectLayers, &walk);
-  std::vector<KDObjectHandle> out;
-  for (KDObjectHandle layer : walk.layers)
-    if (CGeoRefData::IsLayerGeoreferenced(layer) && CGeoRefData(layer).GetUseDoc()) out.push_back(layer);
-  return out;
-}
-
-std::vector<KDObjectHandle> RefreshedLayers() {
-  LayerWalk walk;
-  gSDK->ForEachLayer(&CollectLayers, &walk);
-  std::vector<KDObjectHandle> out;
-  for (KDObjectHandle layer : walk.layers)
-    if (!CGeoRefData::IsLayerGeoreferenced(layer) || CGeoRefData(layer).GetUseDoc()) out.push_back(layer);
-  return out;
-}
-
 }  // namespace
+
+void CGISSupport::CollectFollowingLayers(KDObjectHandle layer, CallBackBlock*, void* env) {
+  if (CGeoRefData::IsLayerGeoreferenced(layer) && CGeoRefData(layer).GetUseDoc())
+    static_cast<std::vector<KDObjectHandle>*>(env)->push_back(layer);
+}
+
+void CGISSupport::CollectRefreshedLayers(KDObjectHandle layer, CallBackBlock*, void* env) {
+  if (!CGeoRefData::IsLayerGeoreferenced(layer) || CGeoRefData(layer).GetUseDoc())
+    static_cast<std::vector<KDObjectHandle>*>(env)->push_back(layer);
+}
+
+std::vector<KDObjectHandle> CGISSupport::FollowingLayers() {
+  std::vector<KDObjectHandle> out;
+  if (gSDK) gSDK->ForEachLayer(&CollectFollowingLayers, &out);
+  return out;
+}
+
+std::vector<KDObjectHandle> CGISSupport::RefreshedLayers() {
+  std::vector<KDObjectHandle> out;
+  if (gSDK) gSDK->ForEachLayer(&CollectRefreshedLayers, &out);
+  return out;
+}
 
 bool ParseWKT(const TXString& wkt, OGRSpatialReference& out) {
   // Texts of 2000 characters or more are refused, as callers have always
@@ -317,27 +311,11 @@ int32_t CGISSupport::IsGeoreferenced(bool& out) {
   return 0;
 }
 
-const Data::CYDPreparedConversion& CGISSupport::Prepared(int32_t kind, bool toDrawing) {
-  auto kept = std::find_if(fPrepared.begin(), fPrepared.end(),
-                           [&](const SPrepared& p) { return p.conversion->IsOf(kind, toDrawing); });
-  // The same stored bytes read the same record: nothing to read or compare.
-  if (kept != fPrepared.end() && kept->source.StillReads(FirstLayer())) return *kept->conversion;
-  const CGeoRefData record(FirstLayer());
-  if (kept == fPrepared.end() || !kept->conversion->IsFor(record, 0, 0)) {
-    auto made = std::make_unique<Data::CYDPreparedConversion>(record, kind, toDrawing, 0, 0);
-    if (kept == fPrepared.end())
-      kept = fPrepared.insert(fPrepared.end(), SPrepared{{}, std::move(made)});
-    else
-      kept->conversion = std::move(made);
-  }
-  kept->source = CGeoRefData::CStoredSource::Of(FirstLayer());
-  return *kept->conversion;
-}
-
 int32_t CGISSupport::YDCoordToGeog(const WorldPt& in, SGeoPosition& out, bool force, bool wgs84) {
   if (!force && !Stored()) return 2;
-  CYDObjectTransformer transformer(
-      Prepared(wgs84 ? CYDObjectTransformer::kWGS84 : CYDObjectTransformer::kGeographic, false));
+  CYDSpatialReference reference(FirstLayer());
+  CYDObjectTransformer transformer(&reference, wgs84 ? CYDObjectTransformer::kWGS84 : CYDObjectTransformer::kGeographic,
+                                   false, 0, 0);
   YDPoint2D p(in.x, in.y);
   if (!Transform(transformer, p)) return 2;
   out.lat = p.y;
@@ -347,7 +325,8 @@ int32_t CGISSupport::YDCoordToGeog(const WorldPt& in, SGeoPosition& out, bool fo
 
 int32_t CGISSupport::GeogCoordToYD(const SGeoPosition& in, WorldPt& out, bool force) {
   if (!force && !Stored()) return 2;
-  CYDObjectTransformer transformer(Prepared(CYDObjectTransformer::kGeographic, true));
+  CYDSpatialReference reference(FirstLayer());
+  CYDObjectTransformer transformer(&reference, CYDObjectTransformer::kGeographic, true, 0, 0);
   YDPoint2D p(in.lon, in.lat);
   if (!Transform(transformer, p)) return 2;
   out = WorldPt{p.y, p.x};
@@ -358,7 +337,8 @@ int32_t CGISSupport::GeogCoordsToYD(const TXGenericArray<SGeoPosition>& in, TXGe
                                     bool force) {
   if (!force && !Stored()) return 2;
   out.Clear();
-  CYDObjectTransformer transformer(Prepared(CYDObjectTransformer::kGeographic, true));
+  CYDSpatialReference reference(FirstLayer());
+  CYDObjectTransformer transformer(&reference, CYDObjectTransformer::kGeographic, true, 0, 0);
   int32_t result = 0;
   for (size_t i = 0; i < in.GetSize(); ++i) {
     YDPoint2D p(in[i].lon, in[i].lat);
@@ -374,7 +354,8 @@ int32_t CGISSupport::YDCoordsToGeog(const TXGenericArray<WorldPt>& in, TXGeneric
                                     bool force) {
   if (!force && !Stored()) return 2;
   out.Clear();
-  CYDObjectTransformer transformer(Prepared(CYDObjectTransformer::kGeographic, false));
+  CYDSpatialReference reference(FirstLayer());
+  CYDObjectTransformer transformer(&reference, CYDObjectTransformer::kGeographic, false, 0, 0);
   int32_t result = 0;
   for (size_t i = 0; i < in.GetSize(); ++i) {
     YDPoint2D p(in[i].x, in[i].y);
@@ -425,7 +406,7 @@ int32_t CGISSupport::GetGreatCirclePoints(const WorldPt& start, const WorldPt& e
                                           TXGenericArray<WorldPt>& out, double& distance, double& bearing, bool force) {
   if (!force && !Stored()) return 2;
   SGeoPosition a;
-  if (YDCoordToGeog(start, a, force, false) != 0 || count <= 0) return 2;
+  if (YDCoordToGeog(start, a, force, false) != 0 || count == 0) return 2;
   CYDSpatialReference reference(FirstLayer());
   CYDObjectTransformer toAE(&reference, CYDObjectTransformer::kAzimuthal, false, a.lat, a.lon);
   CYDObjectTransformer fromAE(&reference, CYDObjectTransformer::kAzimuthal, true, a.lat, a.lon);
@@ -762,7 +743,7 @@ int32_t CGISSupport::ImportShapefile(Yardlow::Extension::TFileIdentifierArray& f
   TXString suffix = Data::ResourceText(Data::kListImport, 6);
   // The new layer is drawn at the scale of the layer the user works on.
   double scale = 1;
-  JD_GetLayerScale(gHostCallBack, JD_GetActiveLayer(gHostCallBack), &scale);
+  if (gSDK) gSDK->GetLayerScale(gSDK->GetActiveLayer(), scale);
   Data::CGISErrorDispatcher errors;
   BeginUndo(3);
   int32_t result = 3;
@@ -774,17 +755,18 @@ int32_t CGISSupport::ImportShapefile(Yardlow::Extension::TFileIdentifierArray& f
     ImportExport::Data::COGRDataImporter first;
     if (first.Open(files[0])) {
       TXString name = base;
-      KDObjectHandle layer = JD_CreateLayer(gHostCallBack, name, 1);
+      auto create = [](const TXString& layerName) { return gSDK ? gSDK->CreateLayer(layerName, 1) : nullptr; };
+      KDObjectHandle layer = create(name);
       for (int i = 1; !layer && i < 10000; ++i) {
         name = base + TXString("-") + TXString::FromInt64(i);
-        layer = JD_CreateLayer(gHostCallBack, name, 1);
+        layer = create(name);
       }
       if (layer) {
         JD_SetLayerScale(gHostCallBack, layer, scale);
         if (gSDK) gSDK->RecordNewObjectForUndo(layer);
         base = YDFC::YDObjects::YDLayerObj(layer).GetLayerName();
         TXString s = suffix;
-        for (int i = 1; JD_SetObjectName(gHostCallBack, layer, base + s) != 0 && i < 10000; ++i)
+        for (int i = 1; gSDK && gSDK->SetObjectName(layer, base + s) != 0 && i < 10000; ++i)
           s = suffix + TXString("-") + TXString::FromInt64(i);
         suffix = s;
         if (std::unique_ptr<CYDSpatialReference> reference{first.GetSpatialReference()}) {
@@ -805,10 +787,6 @@ int32_t CGISSupport::ImportShapefile(Yardlow::Extension::TFileIdentifierArray& f
             result = 2;
         }
       }
-    } else {
-      // A first file that cannot be opened (missing, or not a vector
-      // source) is said, as for the others, not passed over in silence.
-      ShowError(UI::CSingleErrorDlg::kImportOpen, "GISSupportImportShapefilesError");
     }
   } else {
     files[0]->Release();
@@ -821,15 +799,17 @@ int32_t CGISSupport::ImportShapefile(Yardlow::Extension::TFileIdentifierArray& f
   int32_t classIndex = 0, mode = 1;
   dialog.GetResult(classIndex, mode);
   KDObjectHandle layer = gSDK ? gSDK->GetObjectByIndex(layerIndex) : nullptr;
-  if (layer && YDFC::YDObjects::YDLayerObj(layer).GetLayerName().EqualNoCase(base + suffix)) {
+  if (layer && YDFC::YDObjects::YDLayerObj(layer).GetLayerName().Equal(base + suffix)) {
     TXString name = base;
-    for (int i = 1; JD_SetObjectName(gHostCallBack, layer, name) != 0 && i < 10000; ++i)
+    for (int i = 1; gSDK && gSDK->SetObjectName(layer, name) != 0 && i < 10000; ++i)
       name = base + TXString("-") + TXString::FromInt64(i);
   }
   CGeoRefData record(layer);
   AssignLayerCRS({layer}, record.GetParam(TXString(Data::Keys::kWKT)), mode, false);
-  // The objects go into the new layer.
-  JD_SetActiveLayer(gHostCallBack, layer);
+  // The importer draws into the active layer and reprojects into that
+  // layer's coordinate system: left on the layer the user worked on, the
+  // features would land there, in its system instead of the file's.
+  if (gSDK) gSDK->SetActiveLayer(layer);
   for (size_t i = 0; i < files.GetSize(); ++i) {
     ImportExport::Data::COGRDataImporter importer;
     files[i]->AddRef();
@@ -947,8 +927,6 @@ int32_t CGISSupport::GetDefaultMapService(SMapServiceDescription& out) {
   out.renderFunctions.Clear();
   for (const TXString& name : settings.renderFunctions) out.renderFunctions.Append(name);
   out.width = settings.autoResolution ? 0 : settings.resolution;
-  ESRI::Data::CWebContext context;
-  out.signedIn = context.IsSignedIn();
   return 0;
 }
 
@@ -975,10 +953,8 @@ int32_t CGISSupport::DownloadMapImage(KDObjectHandle layer, double rotation, con
   const std::vector<YDPoint2D> area = {YDPoint2D(corner1.x, corner1.y), YDPoint2D(corner2.x, corner1.y),
                                        YDPoint2D(corner2.x, corner2.y), YDPoint2D(corner1.x, corner2.y)};
   const auto frame = ESRI::Data::CCoordinateSystem::GetAreaFrame(system.GetGeoRef().GetAngNorth(), rotation, area);
-  // No width asked for: as wide as the box is on screen now (the settings'
-  // default resolution without a view).
-  int32_t width = service.width > 0 ? service.width : ESRI::ViewPixelSpan(frame.p0, frame.p2);
-  if (width <= 0) width = kDefaultPixelWidth;
+  // No width asked for: as wide as the box is on screen now.
+  const int32_t width = service.width != 0 ? service.width : ESRI::ViewPixelSpan(frame.p0, frame.p2);
   const double a = -frame.angle * M_PI / 180.0;
   TransformMatrix m;
   m.mat[0][0] = std::cos(a), m.mat[0][1] = std::sin(a);
@@ -993,8 +969,9 @@ int32_t CGISSupport::DownloadMapImage(KDObjectHandle layer, double rotation, con
   out.width = frame.length01;
   out.height = frame.length03;
   out.pixelWidth = width;
-  // A box of no size has no picture.
-  if (!(frame.length01 > 0) || !(frame.length03 > 0)) return 0;
+  // A box of no width has no picture: its height in pixels would divide by
+  // zero, and the infinite or undefined quotient has no integer value.
+  if (!(frame.length01 > 0)) return 0;
   YDPoint2D c1, c2;
   if (!system.DocumentToCRS(frame.p0, frame.p2, c1, c2)) return 0;
   TXString wkt;
@@ -1003,21 +980,15 @@ int32_t CGISSupport::DownloadMapImage(KDObjectHandle layer, double rotation, con
   system.GetEPSG(epsg);
   ESRI::Data::CWebContext context;
   ESRI::Data::CExportWebMapTask task(&context);
-  task.SetImageSize(width, std::max(1, int32_t(width * frame.length03 / frame.length01)));
+  task.SetImageSize(width, int32_t(width * frame.length03 / frame.length01));
   ESRI::Data::SMapAreaSource source;
   source.corner1 = [c1] { return c1; };
   source.corner2 = [c2] { return c2; };
   source.wkt = [wkt] { return wkt; };
   source.epsg = [epsg] { return epsg; };
-  KDObjectHandle image = task.CreateImageObject(ref, source, 72, service.renderFunction);
-  if (!image) return 0;
-  YDFC::YDObjects::YDBitmapObj bitmap(image);
-  bitmap.SetLeft(0);
-  bitmap.SetTop(0);
-  bitmap.SetWidth(frame.length01);
-  bitmap.SetHeight(frame.length03);
-  bitmap.SetEntityMatrix(YDFC::Math::YDTransformMatrix(m));
-  return 1;
+  // The picture becomes an image object of the active document; the caller
+  // places it with the outputs.
+  return task.CreateImageObject(ref, source, 72, service.renderFunction) ? 1 : 0;
 }
 
 }  // namespace Interface

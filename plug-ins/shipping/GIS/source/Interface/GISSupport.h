@@ -98,18 +98,14 @@ class CGISSupport : public YCOMImpl<Yardlow::Extension::IGISSupport>, public Dat
   int32_t SetEach(bool force, Change change);
 
   int32_t EditLayersWithUI();
-  // The conversion of the first layer's (or the document's) georeferencing
-  // to or from the system derived by kind (CYDObjectTransformer's kinds),
-  // kept prepared from one call to the next while that georeferencing reads
-  // the same, so that converting point after point prepares it once.
-  const Data::CYDPreparedConversion& Prepared(int32_t kind, bool toDrawing);
-
+  // Layer walks: each adds the layer to the vector at env when it is a
+  // following layer (own record taking the document's) or a refreshed one
+  // (no own record, or one taking the document's).
+  static void CollectFollowingLayers(KDObjectHandle layer, CallBackBlock* block, void* env);
+  static void CollectRefreshedLayers(KDObjectHandle layer, CallBackBlock* block, void* env);
+  static std::vector<KDObjectHandle> FollowingLayers();
+  static std::vector<KDObjectHandle> RefreshedLayers();
   std::vector<KDObjectHandle> fLayers;
-  struct SPrepared {
-    Data::CGeoRefData::CStoredSource source;
-    std::unique_ptr<Data::CYDPreparedConversion> conversion;
-  };
-  std::vector<SPrepared> fPrepared;
 };
 
 // The text of a WKT handed in from outside: accepted as it is (no fixed

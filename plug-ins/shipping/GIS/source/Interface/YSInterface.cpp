@@ -95,14 +95,6 @@ CMyYSRoutines::~CMyYSRoutines() { fService = nullptr; }
 void CMyYSRoutines::Execute(int32_t index, YDPluginLibraryArgTable& table) {
   if (index < 0 || index >= 16) return;
   const SFunctionDef& row = kGISFunctions[index];
-  // Arguments of another kind than the table declares give the error
-  // result: nothing is read from them and nothing is written.
-  int arguments = 0;
-  for (const SFunctionParamDef& p : row.params) {
-    if (!p.name || std::strcmp(p.name, "RETURN") == 0) break;
-    YDPluginLibraryArgument& argument = table.GetArgument(arguments++);
-    if (!argument.GetRecord() || argument.GetType() != p.type) return;
-  }
   const char* name = row.name;
   auto is = [name](const char* candidate) { return std::strcmp(name, candidate) == 0; };
   YDPluginLibraryArgument& result = table.GetResult();
