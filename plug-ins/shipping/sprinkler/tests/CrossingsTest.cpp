@@ -45,7 +45,8 @@ TEST_F(CrossingsTest, RecordedInBothPipes) {
   AsModule([&] {
     Data::CObjPipe pipe(a);
     std::vector<KDObjectHandle> touched;
-    const auto shown = FindCrossings(pipe, &touched);
+    std::vector<SPipeCrossing> shown;
+    pipe.UpdateCrossings(shown, touched);
     EXPECT_EQ(touched, std::vector<KDObjectHandle>{b});
     EXPECT_EQ(shown.size(), 1u);
     if (shown.size() == 1) {

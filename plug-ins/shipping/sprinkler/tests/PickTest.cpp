@@ -186,10 +186,10 @@ TEST_F(PickTest, HostSwitchIsRestored) {
 }
 
 // A new pipe's auto-connection asks every free point of the document: the
-// valve standing on it and the one far away are both recorded for undo, as
-// each was asked; the far one stays unjoined.
+// valve standing at its end and the one far away are both recorded for undo,
+// as each was asked; the near one is joined and the far one stays unjoined.
 TEST_F(PickTest, ANewPipeAsksEveryFreePointOfTheDocument) {
-  KDObjectHandle near = PlaceWithTool(u"IrrigationValveTool", 1000);
+  KDObjectHandle near = PlaceWithTool(u"IrrigationValveTool", 2000);
   KDObjectHandle far = PlaceWithTool(u"IrrigationValveTool", 50000);
   ASSERT_TRUE(near && far);
   auto connections = [&](KDObjectHandle h) {
@@ -207,6 +207,7 @@ TEST_F(PickTest, ANewPipeAsksEveryFreePointOfTheDocument) {
   t.End();
   ASSERT_TRUE(pipe);
   EXPECT_TRUE(AsModule([&] { return JD_IsObjectSelected(gHostCallBack, pipe); }));
+  EXPECT_GT(connections(near), 0u);
   EXPECT_EQ(connections(far), 0u);
   const ydhost::UndoEvent* placed = host->Doc().LastEvent();
   ASSERT_TRUE(placed);

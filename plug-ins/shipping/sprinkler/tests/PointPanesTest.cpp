@@ -989,12 +989,14 @@ TEST_F(PointPanesTest, PipeElevationEditsReachTheNeighbours) {
   // The start has no neighbour: the outlet stays.
   Press(pipe, kStartElevation, u"300");
   EXPECT_NEAR(z(outlet), 750, 1e-9);
-  // The typed value's event alone, without a change after it, is enough,
-  // whatever the container answers for the host's own row.
+  // The typed value's event alone, without a change after it, moves the
+  // neighbours, whatever the container answers for the host's own row.
   ASSERT_NE(Pane(pipe), nullptr);
   bool answered = true;
   SendPaneEvent(pipe, pipe, kEndElevation, "900", false, &answered);
   EXPECT_NEAR(z(outlet), 900, 1e-9);
+  // The pipe's own end goes with them: the joint holds.
+  EXPECT_NEAR(AsModule([&] { return YDParametricObj(pipe).GetParamReal(TXString("Ending Elevation")); }), 900, 1e-9);
   EXPECT_TRUE(AsModule([&] { return Irrigation::Data::CObjPipe(pipe).GetCrossingsFrozen(); }));
 }
 

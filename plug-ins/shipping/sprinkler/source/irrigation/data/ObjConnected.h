@@ -19,6 +19,10 @@
 #include "ydfc/math/YDPolygon2D.h"
 #include "ydfc/math/YDTransformMatrix.h"
 
+namespace Irrigation::Extensions {
+struct SPipeCrossing;
+}  // namespace Irrigation::Extensions
+
 namespace Irrigation::Data {
 
 // Irrigation kinds: the 16-bit value of object property 1165.
@@ -307,6 +311,10 @@ class CObjPipe : public CObjConnected {
   // its record holds them, read without the rest of the record; false for
   // both when it holds none.
   static void ReadCrossingFlags(KDObjectHandle h, bool& neighbour, bool& frozen);
+  // Searches this pipe's crossings again unless one of its flags holds them,
+  // updates the other pipes it meets, and hands back the crossings shown and
+  // the pipes touched. The search itself lives with the crossings.
+  void UpdateCrossings(std::vector<Extensions::SPipeCrossing>& visible, std::vector<KDObjectHandle>& affectedPipes);
 
   // Brings the sleeves to the count of "Sleeve Quantity": fewer keep the
   // first ones; more are laid after the last one, sleeveLength long with gap

@@ -572,3 +572,11 @@ void FindAllCrossings() {
 }
 
 }  // namespace Irrigation::Extensions
+
+namespace Irrigation::Data {
+
+void CObjPipe::UpdateCrossings(std::vector<Extensions::SPipeCrossing>& visible, std::vector<KDObjectHandle>& affectedPipes) {
+  visible = Extensions::FindCrossings(*this, &affectedPipes);
+}
+
+}  // namespace Irrigation::Data

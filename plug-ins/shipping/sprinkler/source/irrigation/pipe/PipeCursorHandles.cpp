@@ -221,6 +221,14 @@ bool CProviderPipeCursorHandles::PreviewSleeve(KDObjectHandle object, const YDPo
   const double s = Tools::LayerScaleOf(object);
   bool making = true;
   gSDK->SetHostVariable(kScratchGeometryVariable, &making);
+  // The host makes scratch geometry until the preview sides are in place,
+  // on every way out.
+  struct SScratchOff {
+    ~SScratchOff() {
+      bool off = false;
+      gSDK->SetHostVariable(kScratchGeometryVariable, &off);
+    }
+  } scratchOff;
   YDPolygon2D positive, negative;
   bool done = false;
   {
@@ -237,8 +245,6 @@ bool CProviderPipeCursorHandles::PreviewSleeve(KDObjectHandle object, const YDPo
       }
     }
   }
-  making = false;
-  gSDK->SetHostVariable(kScratchGeometryVariable, &making);
   if (!done) return false;
   // The two sides are the host's temporary polygons 1 and 2 on the pipe's
   // working plane.

@@ -97,7 +97,10 @@ bool MakeJumpArc(const YDPoint2D& p, const YDPoint2D& apex, KDObjectHandle piece
 std::vector<SStoredJump> CExtPipeObj_EventSink::DrawJumps(KDObjectHandle h, std::vector<KDObjectHandle>& pieces,
                                                           double scale, Data::CObjPipe& pipe) {
   std::vector<KDObjectHandle> touched;
-  FindCrossings(pipe, &touched);
+  std::vector<SPipeCrossing> visible;
+  // The shown crossings are read again below with their numbers in the
+  // stored list, which the jumps keep.
+  pipe.UpdateCrossings(visible, touched);
   std::vector<SPipeCrossing> crossings = ReadCrossings(pipe);
   const YDFC::Math::YDTransformMatrix matrix = pipe.GetMatrix();
   const double tolerance = 0.01 * scale;

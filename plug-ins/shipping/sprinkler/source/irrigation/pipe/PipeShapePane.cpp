@@ -158,7 +158,7 @@ class CExtPipeObj_ShapePane final : public CPointObjShapePane {
 
   bool OnWidgetChange(const ShapePaneWidgetChange& change, bool& regenerate, bool& rebuild) override {
     // A saved pipe is a preset; the pipe itself goes on as any edit does.
-    if (Is(change, "SaveButton")) SavePointConfiguration(fObject, "ExtPipe", kKindPipe, false);
+    if (Is(change, "SaveButton")) SavePipeAsSymbol(fObject);
     bool flag = true;
     fWidgets.DispatchWidgetChange(fObject, change, flag);
     if (!fObject || GetIrrigationKind(fObject) != kKindPipe) return true;
@@ -185,8 +185,10 @@ class CExtPipeObj_ShapePane final : public CPointObjShapePane {
     value->GetText(text);
     double z = 0;
     if (text.IsEmpty() || !JD_DimensionTextToNumber(gHostCallBack, text, &z) || !std::isfinite(z)) return;
-    // The pipe's own end moves with its neighbours, whether or not a change
-    // of the row follows the event.
+    // The pipe's own end is written here too. Left to the change that
+    // follows, it is lost wherever none follows or the row's write is not
+    // asked for: the neighbours would stand at the typed height and the pipe
+    // at its old one, the joint broken.
     YDFC::YDObjects::YDParametricObj params(fObject);
     const char* name = start ? "Starting Elevation" : "Ending Elevation";
     if (params.GetParamReal(name) != z) params.SetParamReal(name, z);
@@ -225,6 +227,9 @@ class CExtPipeObj_ShapePane final : public CPointObjShapePane {
   CShapePaneWidgetUnit* fSizes[4] = {};
   TXString fPipeType;
 };
+
+// A saved pipe keeps its place in the drawing: a pipe has no origin of its own.
+void SavePipeAsSymbol(KDObjectHandle pipe) { SavePointConfiguration(pipe, "ExtPipe", kKindPipe, false); }
 
 Yardlow::Extension::IEventSink* CreatePipeShapePane(IYDUnknown* extension) {
   return new (std::nothrow) CExtPipeObj_ShapePane(extension);

@@ -257,7 +257,7 @@ void SavePointConfiguration(KDObjectHandle object, const char* strings, int16_t 
   if (dialog.RunDialogLayout(TXString("IrrigationSave")) != 1) return;
   TXString name = dialog.GetText();
   YDObject::MakeUniqueObjectName(name);
-  KDObjectHandle copy = JD_DuplicateObject(gHostCallBack, object);
+  KDObjectHandle copy = gSDK->DuplicateObject(object);
   if (!copy) return;
   if (atOrigin) gSDK->SetObjectMatrix(copy, TransformMatrix{});
   KDObjectHandle definition = gSDK->CreateSymbolDefinition(name);

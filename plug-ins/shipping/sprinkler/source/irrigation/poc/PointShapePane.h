@@ -152,5 +152,7 @@ class CRecordPointShapePane : public CPointObjShapePane {
 // object or when the user cancels. A point object's copy sits at the
 // definition's origin; a pipe's keeps its place (atOrigin false).
 void SavePointConfiguration(KDObjectHandle object, const char* strings, int16_t kind, bool atOrigin = true);
+// A pipe saved as a preset symbol, where it stands.
+void SavePipeAsSymbol(KDObjectHandle pipe);
 
 }  // namespace Irrigation::Extensions
