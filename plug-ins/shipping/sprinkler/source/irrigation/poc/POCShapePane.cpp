@@ -92,7 +92,10 @@ class CExtPOCObj_ShapePane final : public CPointObjShapePane {
 
   void Activate(KDObjectHandle object, const uint8_t*) override {
     CPointObjShapePane::Activate(object, nullptr);
-    FillPipeSizes();
+    if (fObject) {
+      CDataPOC poc(fObject);
+      FillPipeSizes(poc);
+    }
   }
 
   void UpdateWidgets(IWidgetProvider* widgets) override {
@@ -130,8 +133,9 @@ class CExtPOCObj_ShapePane final : public CPointObjShapePane {
     // then is the pop-up marked to be built again, so that it shows the
     // clamped size.
     if (fWidgets.IsWidget(int32_t(change.widgetID), TXString("Pipe Type")) && fObject) {
-      FillPipeSizes(false);
+      // One record: the clamp works on the size table the fill has loaded.
       CDataPOC poc(fObject);
+      FillPipeSizes(poc, false);
       poc.SnapPipeSize();
       if (fPipeSize) fPipeSize->MarkChoicesChanged();
     }
@@ -144,9 +148,8 @@ class CExtPOCObj_ShapePane final : public CPointObjShapePane {
   }
 
  private:
-  void FillPipeSizes(bool mark = true) {
-    if (!fObject || !fPipeSize) return;
-    CDataPOC poc(fObject);
+  void FillPipeSizes(CDataPOC& poc, bool mark = true) {
+    if (!fPipeSize) return;
     std::vector<std::pair<double, TXString>> sizes;
     poc.GetSizeChoices(sizes);
     fPipeSize->GetPlainChoices().clear();

@@ -4,6 +4,8 @@
 #include <cmath>
 
 #include "HostRoutines.h"
+#include "HostServices.h"
+#include "IExtendedProps.h"
 #include "ISDK.h"
 #include "ModuleLink.h"
 #include "TaggedValueRecord.h"
@@ -232,10 +234,15 @@ void FinishPointObject(KDObjectHandle h, const SInfoLabels& labels, int16_t rese
   AddInfoLabelControlPoints(h, labels, reserved);
 }
 
-void SetPointTypeProperties(int32_t type) {
-  JD_SetObjectTypePropertyChar(gHostCallBack, type, 1, 1);
-  JD_SetObjectTypePropertyChar(gHostCallBack, type, 24, 3);
-  JD_SetObjectTypeProperty(gHostCallBack, type, 18, true);
+void SetPointTypeProperties(int32_t type, bool waterSource) {
+  void* out = nullptr;
+  if (JD_YDQueryInterface(IID_IExtendedProps, &out) != 0 || !out) return;
+  auto* props = static_cast<IExtendedProps*>(out);
+  props->SetObjectTypeProperty(type, 1, 1);
+  props->SetObjectTypeProperty(type, 24, 3);
+  props->SetObjectTypePropertyBool(type, 18, true);
+  if (waterSource) props->SetObjectTypePropertyBool(type, 35, true);
+  props->Release();
 }
 
 void SetSymbolHostVariable() {
@@ -244,8 +251,8 @@ void SetSymbolHostVariable() {
   gSDK->SetHostVariable(590, &on);
 }
 
-void SetSymbolPointTypeProperties(int32_t type) {
-  SetPointTypeProperties(type);
+void SetSymbolPointTypeProperties(int32_t type, bool waterSource) {
+  SetPointTypeProperties(type, waterSource);
   SetSymbolHostVariable();
 }
 

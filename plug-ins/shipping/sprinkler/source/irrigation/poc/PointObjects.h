@@ -58,11 +58,12 @@ void AddInfoLabelControlPoints(KDObjectHandle object, const SInfoLabels& labels,
 // The footprint, labels and control points every point object draws after
 // its symbol; reserved: the kind's own control points before the labels'.
 void FinishPointObject(KDObjectHandle h, const SInfoLabels& labels, int16_t reserved = 0);
-// The type properties every point object sets when its type is set up.
-void SetPointTypeProperties(int32_t type);
+// The type properties every point object sets when its type is set up;
+// a water source also marks its type with property 35.
+void SetPointTypeProperties(int32_t type, bool waterSource = false);
 // The same, and the host variable the placed objects of the network kinds
 // with symbols ask for.
-void SetSymbolPointTypeProperties(int32_t type);
+void SetSymbolPointTypeProperties(int32_t type, bool waterSource = false);
 // Host variable 590 := 1, which the placed objects of the network kinds with
 // symbols ask for.
 void SetSymbolHostVariable();
