@@ -76,9 +76,10 @@ void ScaleSymbolCopy(KDObjectHandle copy, double scale) {
   }
 }
 
-KDObjectHandle SetProfileSymbol(KDObjectHandle object, const TXString& symbolName) {
+KDObjectHandle SetProfileSymbol(KDObjectHandle object, const TXString& symbolName, bool resetFirst) {
   KDObjectHandle instance = JD_PlaceSymbol(gHostCallBack, symbolName, WorldPt{}, 0);
   if (!instance) return nullptr;
+  if (resetFirst) gSDK->ResetObject(instance);
   YDFC::YDObjects::YDGroupObj profile;
   YDObject(instance).AddToContainer(profile.GetHandle());
   JD_SetCustomObjectProfileGroup(gHostCallBack, object, profile.GetHandle());

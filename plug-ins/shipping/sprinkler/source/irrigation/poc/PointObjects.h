@@ -35,8 +35,9 @@ void SetRegenerationProperty(KDObjectHandle object);
 void ScaleSymbolCopy(KDObjectHandle copy, double scale);
 // A profile group holding one instance of the named symbol definition at the
 // origin becomes the object's; answers the instance (null when the symbol
-// cannot be placed).
-KDObjectHandle SetProfileSymbol(KDObjectHandle object, const TXString& symbolName);
+// cannot be placed). resetFirst: the instance is regenerated before it goes
+// into the group.
+KDObjectHandle SetProfileSymbol(KDObjectHandle object, const TXString& symbolName, bool resetFirst = false);
 // The footprint of the object's drawn members in the object frame: the four corners (left, top), (right, top), (right, bottom),
 // (left, bottom), so that segment 0 is the top edge and segment 2 the
 // bottom one; the single vertex (0, 0) when nothing counts. Out of the

@@ -210,10 +210,7 @@ void CPointObjShapePane::ReplaceSymbolOf(KDObjectHandle h, const TXString& name)
   if (!definition) return;
   TXString symbolName;
   gSDK->GetObjectName(definition, symbolName);
-  if (KDObjectHandle instance = SetProfileSymbol(h, symbolName)) {
-    gSDK->ResetObject(instance);
-    gSDK->ResetObject(h);
-  }
+  if (SetProfileSymbol(h, symbolName, true)) gSDK->ResetObject(h);
 }
 
 bool CPointObjShapePane::OnCatalogButton(const ShapePaneWidgetChange& change, ICatalog* catalog) {
