@@ -186,11 +186,6 @@ bool CPointObjShapePane::OnSymbolOrSave(const ShapePaneWidgetChange& change) {
     return true;
   }
   if (!Is(change, "PopupReplaceSymbol")) return false;
-  // The pop-up names the entry it chose.
-  TXString chosen;
-  if (change.value) change.value->GetText(chosen);
-  bool found = false;
-  if (!chosen.IsEmpty()) fContent->SelectByName(chosen, found);
   const TXString name = fContent->GetSelectedName();
   if (!fObject) return true;
   if (!YDParametricObj::IsParametricObject(fObject)) {
