@@ -75,11 +75,11 @@ int32_t CExtPOCObj_EventSink::OnRecalculate() {
     record.CalculateServiceLine();
     RebuildSymbolGeometry(record);
   }
-  FinishPointObject(h, kPOCLabels);
   {
+    Data::CDataPOC record(h);
+    FinishPointObject(h, record, kPOCLabels);
     // The object's name follows "POC Name"; a name the document already
     // uses comes back changed, and the record takes the host's.
-    Data::CDataPOC record(h);
     const TXString name = record.GetText("POC Name");
     JD_SetObjectName(gHostCallBack, h, name);
     TXString actual;
@@ -132,8 +132,8 @@ int32_t CExtSysCompsObj_EventSink::OnRecalculate() {
     Data::CDataSysComp record(h);
     record.SetVersion();
     RebuildSymbolGeometry(record);
+    FinishPointObject(h, record, kSysCompLabels);
   }
-  FinishPointObject(h, kSysCompLabels);
   ResetValuesForCalculation<Data::CDataSysComp>(h);
   return 0;
 }

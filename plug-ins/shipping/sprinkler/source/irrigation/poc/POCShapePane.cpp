@@ -13,7 +13,6 @@
 #include "data/ObjConnected.h"
 #include "data/ShapePaneWidgets.h"
 #include "poc/PointShapePane.h"
-#include "ydfc/objects/YDParametricObj.h"
 #include "ydfc/objects/YDRecordFormatObj.h"
 #include "ydfc/tools/WidgetsProvider.h"
 
@@ -102,9 +101,9 @@ class CExtPOCObj_ShapePane final : public CPointObjShapePane {
     if (!widgets || !fObject) return;
     UpdateRows(widgets);
     const bool defaults = ShowsDefaults();
-    YDFC::YDObjects::YDParametricObj params(fObject);
-    const bool serviceLine = params.GetParamString("Type").EqualNoCase(TXString("Service Line"));
-    const bool meter = params.GetParamBool("Is Water Meter");
+    CDataPOC record(fObject);
+    const bool serviceLine = record.GetText("Type").EqualNoCase(TXString("Service Line"));
+    const bool meter = record.GetBool("Is Water Meter");
     const bool connected = IsConnected();
     auto show = [&](const char* name, bool visible) { Show(widgets, name, visible); };
     for (const char* n : {"Type", "Info Display", "Attach Tag", "DividerData", "Comment"}) show(n, !defaults);
@@ -121,7 +120,7 @@ class CExtPOCObj_ShapePane final : public CPointObjShapePane {
       show(n, connected);
     // A difference below 0 is marked.
     for (const char* n : {"Pressure Diff", "Flow Diff", "Calc Flow Diff"}) {
-      const double v = defaults ? 0 : params.GetParamReal(n);
+      const double v = defaults ? 0 : record.GetReal(n);
       if (auto* row = fWidgets.GetWidgetRow(widgets, TXString(n))) row->flag4 = v < 0 && std::fabs(v) > 1e-13;
     }
     FinishRows(widgets, false);

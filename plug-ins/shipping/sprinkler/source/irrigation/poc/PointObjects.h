@@ -5,6 +5,7 @@
 
 #include "calc/CalcDriver.h"
 #include "data/ObjConnected.h"
+#include "tools/StoredParamProvider.h"
 #include "ydfc/pluginsupport/ExtensionMessages.h"
 #include "ydfc/math/YDPolygon2D.h"
 
@@ -51,14 +52,22 @@ YDFC::Math::YDPoint2D GetPointBesideBounds(KDObjectHandle object, const YDFC::Ma
                                            bool above, bool ignoreRotation, double height);
 // Draws the shown labels and answers how many were drawn (0, 1 or 2); each
 // text turned by textTurn degrees about its point.
+// The values are read and the label places written through the object's
+// record.
+int16_t DrawInfoLabels(KDObjectHandle object, Tools::CStoredParamProvider& record,
+                       const YDFC::Math::YDPolygon2D& footprint, const SInfoLabels& labels, double textTurn = 0);
 int16_t DrawInfoLabels(KDObjectHandle object, const YDFC::Math::YDPolygon2D& footprint, const SInfoLabels& labels,
                        double textTurn = 0);
 // The label control points from the index given on (after the kind's own
 // points).
+void AddInfoLabelControlPoints(KDObjectHandle object, Tools::CStoredParamProvider& record, const SInfoLabels& labels,
+                               int32_t firstIndex = 0);
 void AddInfoLabelControlPoints(KDObjectHandle object, const SInfoLabels& labels, int32_t firstIndex = 0);
 // The footprint, labels and control points every point object draws after
-// its symbol; reserved: the kind's own control points before the labels'.
-void FinishPointObject(KDObjectHandle h, const SInfoLabels& labels, int16_t reserved = 0);
+// its symbol, through its record; reserved: the kind's own control points
+// before the labels'.
+void FinishPointObject(KDObjectHandle h, Tools::CStoredParamProvider& record, const SInfoLabels& labels,
+                       int16_t reserved = 0);
 // The type properties every point object sets when its type is set up;
 // a water source also marks its type with property 35.
 void SetPointTypeProperties(int32_t type, bool waterSource = false);

@@ -130,11 +130,11 @@ class CPointObjShapePane : public YCOMImpl<Yardlow::Extension::IProviderShapePan
 
   const SPointPaneKind& fKind;
   KDObjectHandle fObject = nullptr;
+  std::shared_ptr<Tools::CResourceContent> fContent;
+  Data::CShapePaneWidgetContainer fWidgets;
   // The module's units and settings, held while the pane lives; null when
   // the module runs without them.
   Data::CUnitsServiceRef fUnits;
-  Data::CShapePaneWidgetContainer fWidgets;
-  std::shared_ptr<Tools::CResourceContent> fContent;
 };
 
 // A pane whose kind keeps its catalogue and its symbols in a record.
