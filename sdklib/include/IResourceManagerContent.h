@@ -78,6 +78,9 @@ class YD_EXPORT_TYPE IResourceManagerContent : public IYDUnknown {
   // the owner's value, the pop-up's item and a second value, which the host
   // keeps as given for the binding that follows.
   virtual void Attach(int32_t value, int32_t item, int32_t value2) = 0;
+  // An option of the named entry, given before the entry is chosen, which
+  // the host keeps for that entry.
+  virtual void SetItemOption(const TXString& name, int32_t option) = 0;
 };
 
 }  // namespace Yardlow

@@ -39,6 +39,10 @@ class YDHOST_API WidgetResourcePopupData final : public YDFC::ExtensionSupport::
   Yardlow::IResourceManagerContent* content = nullptr;
 };
 
+// The last entry option a resource content of the host was given: the
+// entry's name and the option; false when it was given none.
+YDHOST_API bool ResourceItemOption(Yardlow::IResourceManagerContent* content, std::u16string& name, int32_t& option);
+
 class YDHOST_API WidgetBoundData : public YDFC::ExtensionSupport::IWidgetDataBound {
  public:
   void SetBoundValue(uint32_t value) override { boundValue = value; }

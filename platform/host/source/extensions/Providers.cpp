@@ -15,6 +15,7 @@
 #include "document/ParameterFields.h"
 #include "document/Routines.h"
 #include "text/HostText.h"
+#include "IResourceManagerContent.h"
 #include "ISDK.h"
 #include "ObjectProviders.h"
 #include "ParametricEditMessages.h"
@@ -312,6 +313,13 @@ int32_t EditShapePane(Host& host, ObjectId object, uint32_t widgetID, const std:
   bool regenerate = false, rebuild = false, handled;
   {
     ModuleScope scope(host, entry->module);
+    // A resource pop-up chooses the picked entry in its content before the
+    // pane hears of the change: the pane reads the choice from there.
+    if (widget->kind == kWidgetKindResourcePopup && !value.empty())
+      if (auto* popup = dynamic_cast<WidgetResourcePopupData*>(widget->data.get()); popup && popup->content) {
+        bool found = false;
+        popup->content->SelectItemByName(TXString(value.c_str()), found);
+      }
     ShapePaneWidgetEvent event;
     event.query = false;
     event.object = Document::HandleOf(object);

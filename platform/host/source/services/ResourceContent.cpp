@@ -32,6 +32,7 @@
 #include "ydhost/Extensions.h"
 #include "ydhost/Files.h"
 #include "ydhost/LibraryFiles.h"
+#include "ydhost/ProvidersWidgets.h"
 #include "ydhost/Resources.h"
 #include "ydhost/Session.h"
 
@@ -183,6 +184,7 @@ class ResourceContent final : public HostObject<IResourceManagerContent> {
   }
 
   void Attach(int32_t value, int32_t item, int32_t value2) override { fAttached = Attachment{value, item, value2}; }
+  void SetItemOption(const TXString& name, int32_t option) override { fOption = ItemOption{Text(name), option}; }
 
   const std::u16string& Prompt() const { return fPrompt; }
   int32_t Variant() const { return fVariant; }
@@ -192,6 +194,12 @@ class ResourceContent final : public HostObject<IResourceManagerContent> {
     int32_t value = 0, item = 0, value2 = 0;
   };
   const std::optional<Attachment>& Attached() const { return fAttached; }
+  // The last entry option given: the entry's name and the option.
+  struct ItemOption {
+    std::u16string name;
+    int32_t option = 0;
+  };
+  const std::optional<ItemOption>& Option() const { return fOption; }
   // The last selection state: the entry's name and its three flags.
   struct SelectionState {
     std::u16string name;
@@ -283,6 +291,7 @@ class ResourceContent final : public HostObject<IResourceManagerContent> {
   int32_t fVariant = 0;
   std::optional<SelectionState> fState;
   std::optional<Attachment> fAttached;
+  std::optional<ItemOption> fOption;
   ChoiceCallback fCallback = nullptr;
   void* fCallbackContext = nullptr;
   Module* fModule = nullptr;
@@ -430,6 +439,8 @@ void Describe(std::ostream& out, const std::string& where, IResourceManagerConte
   if (c->Variant()) out << "  variant " << c->Variant() << "\n";
   if (const auto& a = c->Attached())
     out << "  attached for item " << a->item << " with " << a->value << ", " << a->value2 << "\n";
+  if (const auto& option = c->Option())
+    out << "  option \"" << ToUtf8(option->name) << "\" " << option->option << "\n";
   if (const auto& state = c->State())
     out << "  state \"" << ToUtf8(state->name) << "\" " << state->flags[0] << state->flags[1] << state->flags[2] << "\n";
   for (const ContentEntry& e : c->Gather())
@@ -491,4 +502,14 @@ SessionCommand contentCmd("resource-content",
                           &CmdResourceContent);
 
 }  // namespace
+
+bool ResourceItemOption(IResourceManagerContent* content, std::u16string& name, int32_t& option) {
+  if (!content) return false;
+  const auto& given = static_cast<ResourceContent*>(content)->Option();
+  if (!given) return false;
+  name = given->name;
+  option = given->option;
+  return true;
+}
+
 }  // namespace ydhost

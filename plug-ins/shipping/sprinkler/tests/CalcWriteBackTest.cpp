@@ -163,15 +163,6 @@ TEST_F(CalcTest, PassesWrittenOnceAtTheEndLeaveTheRecordsEachPassLeaves) {
   EXPECT_NEAR(Real(turned, "Ending Elevation"), -2500, 1e-9);
 }
 
-// The objects the host was asked to regenerate, while a spy stands in for
-// the host's routine (the routine itself still runs).
-std::vector<KDObjectHandle> gRegenerated;
-YDFC::Routines::Info::ResetObject::Fn gHostReset = nullptr;
-void SpyReset(KDObjectHandle h) {
-  gRegenerated.push_back(h);
-  if (gHostReset) gHostReset(h);
-}
-
 // A run on a network the last run left as it found it writes nothing and
 // regenerates nothing: no record written, no fitting marker made again, no
 // object changed in the document. A changed value then regenerates only
@@ -225,9 +216,8 @@ TEST_F(CalcTest, RunOnAnUnchangedNetworkWritesNothingAndAChangeRegeneratesOnlyWh
     EXPECT_FALSE(fields.GetFieldTextValue(TXString("Side Sizes")).IsEmpty());
   });
 
-  gRegenerated.clear();
-  gHostReset = host->Routines().Get<YDFC::Routines::Info::ResetObject>();
-  host->Routines().Set<YDFC::Routines::Info::ResetObject>(&SpyReset);
+  CResetSpy spy(*host);
+  const std::vector<KDObjectHandle>& regenerated = spy.Resets();
   const Snapshot before = AsModule([&] { return Take(objects); });
   for (int run = 0; run < 2; ++run) {
     SCOPED_TRACE("run " + std::to_string(run + 2));
@@ -239,7 +229,7 @@ TEST_F(CalcTest, RunOnAnUnchangedNetworkWritesNothingAndAChangeRegeneratesOnlyWh
     // tagged data are kept for undo as changes, whatever the reader does).
     if (const ydhost::UndoEvent* event = host->Doc().LastEvent())
       for (const ydhost::UndoStep& step : event->steps) EXPECT_EQ(step.kind, ydhost::UndoStep::Changed);
-    EXPECT_TRUE(gRegenerated.empty());
+    EXPECT_TRUE(regenerated.empty());
     for (const char* write : {"JD_CreateGroup", "JD_CreateLine", "JD_SetCustomObjectProfileGroup",
                               "JD_SetTaggedDataValue"})
       EXPECT_EQ(host->Log().Count(write), 0u) << write;
@@ -252,17 +242,17 @@ TEST_F(CalcTest, RunOnAnUnchangedNetworkWritesNothingAndAChangeRegeneratesOnlyWh
   // More water at the far outlet of the first network.
   AsModule([&] { YDParametricObj(a.outlets[2]).SetParamReal("Flow", 25); });
   Calculate();
-  host->Routines().Set<YDFC::Routines::Info::ResetObject>(gHostReset);
+  spy.Stop();
   const Snapshot after = AsModule([&] { return Take(objects); });
   std::set<KDObjectHandle> changed;
   for (size_t k = 0; k < objects.size(); ++k)
     if (!(after[k] == before[k])) changed.insert(objects[k]);
   EXPECT_TRUE(changed.count(a.source) && changed.count(a.valve) && changed.count(a.outlets[2]));
-  ASSERT_FALSE(gRegenerated.empty());
-  for (KDObjectHandle h : gRegenerated) EXPECT_TRUE(changed.count(h)) << "regenerated without a change";
+  ASSERT_FALSE(regenerated.empty());
+  for (KDObjectHandle h : regenerated) EXPECT_TRUE(changed.count(h)) << "regenerated without a change";
   for (KDObjectHandle h : {b.source, b.main, b.valve, b.lateral, b.outlets[0], b.outlets[1], b.outlets[2]}) {
     EXPECT_FALSE(changed.count(h));
-    EXPECT_EQ(std::count(gRegenerated.begin(), gRegenerated.end(), h), 0);
+    EXPECT_EQ(std::count(regenerated.begin(), regenerated.end(), h), 0);
   }
   firstFitting([&](KDObjectHandle, YDFC::YDObjects::YDRecordObj& fields) {
     EXPECT_NEAR(fields.GetFieldReal(TXString("Flow Value")), 45, 1e-6);

@@ -1,6 +1,7 @@
 // The settings, custom-unit and size-pipes dialogs driven by the host's
 // scripted user: what they show from the units service, how the controls
 // move the copy, and what OK, Cancel and Reset leave in the service.
+#include <algorithm>
 #include <functional>
 #include <map>
 #include <string>
@@ -9,10 +10,12 @@
 #include "SprinklerFixture.h"
 #include "Win32Text.h"
 #include "data/IrrigationUnits.h"
+#include "data/ParamDefs.h"
 #include "menu/IrrigationMenu.h"
 #include "ui/DlgCustomUnits.h"
 #include "ui/DlgIrrigationSettings.h"
 #include "ui/DlgSizePipes.h"
+#include "ydhost/Files.h"
 #include "ydhost/Session.h"
 #include "ydhost/UI.h"
 
@@ -244,6 +247,46 @@ TEST_F(DialogsTest, SizingListMarksBecomeTheStoredList) {
   EXPECT_TRUE(storedMain().empty());
 }
 
+// The sizing list reads the catalogue's sizes as sizes are written
+// (fractions and mixed numbers too); sizes that are only nearly equal stay
+// rows of their own.
+class DialogsSizeCellsTest : public DialogsTest {
+ protected:
+  void SetUp() override {
+    catalogues = true;
+    SprinklerTest::SetUp();
+    CopyCatalogues();
+    const std::u16string text =
+        u"\uFEFFPipe Type;m\tSize;us0\tAvg ID;us0\tPipe OD;us0\r\n"
+        u"PVC Class 200\t1/2\t1\t2\r\n"
+        u"PVC Class 200\t1 1/4\t2\t3\r\n"
+        u"PVC Class 200\t20\t22\t26\r\n"
+        u"PE 100\t20.0000000000001\t22\t26\r\n";
+    std::string bytes(reinterpret_cast<const char*>(text.data()), text.size() * sizeof(char16_t));
+    std::string error;
+    ASSERT_TRUE(ydhost::ReplaceFileContent(ydhost::StandardFolder(*host, 198, false, u"") / "PipesPerformance.txt", bytes,
+                                           &error))
+        << error;
+    catalogues = false;  // the service reads the catalogues written here
+    AsModule([&] { Units().GetMaxPressVariation(); });
+  }
+};
+
+TEST_F(DialogsSizeCellsTest, FractionSizesAndNearlyEqualSizesAreRowsOfTheirOwn) {
+  AsModule([&] {
+    Data::CPipeDef def = Units().GetMainLineDef();
+    def.sizingList = {};
+    def.pipeType = TXString("PVC Class 200");
+    Units().SetMainLineDef(def);
+  });
+  std::vector<std::string> available;
+  Script("IrrigationSettings", "ok", [&](ydhost::UIDialog& d) {
+    for (const auto& row : Model().List(d.id, 60)->rows) available.push_back(ydhost::ToUtf8(row.cells[2].text));
+  });
+  ASSERT_TRUE(RunSettings());
+  EXPECT_EQ(available, (std::vector<std::string>{"in this pipe type", "in this pipe type", "in this pipe type", ""}));
+}
+
 // A stored pipe type the catalogue does not have becomes its first type.
 TEST_F(DialogsTest, UnknownPipeTypeTakesTheCataloguesFirst) {
   AsModule([&] {
@@ -282,6 +325,19 @@ TEST_F(DialogsTest, AutomaticClassListTogglesUse) {
   ASSERT_TRUE(RunSettings());
   for (int32_t k : {0, 1, 2}) EXPECT_FALSE(AsModule([&] { return Units().GetKindClassEnabled(k); })) << k;
   EXPECT_TRUE(AsModule([&] { return Units().GetKindClassEnabled(3); }));
+}
+
+// OK in the settings regenerates the irrigation objects of the document and
+// no object of another module's kind.
+TEST_F(DialogsTest, OkRegeneratesOnlyTheIrrigationObjects) {
+  KDObjectHandle source = MakeObject("IrrigationPOC", Data::gPOCParamDefs);
+  KDObjectHandle slab = MakeObject("Slab", Data::gPOCParamDefs);
+  ASSERT_TRUE(source && slab);
+  CResetSpy resets(*host);
+  Script("IrrigationSettings", "ok");
+  ASSERT_TRUE(RunSettings());
+  EXPECT_EQ(resets.Count(source), 1u);
+  EXPECT_EQ(resets.Count(slab), 0u);
 }
 
 // Reset asks first: any answer but OK leaves the dialog open and the

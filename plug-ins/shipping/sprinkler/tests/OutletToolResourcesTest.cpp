@@ -399,13 +399,26 @@ TEST_F(OutletToolResourcesTest, PointTypesSetTheirPropertiesAndTheSymbolVariable
     const int16_t before = 0x5A5A;
     gSDK->SetHostVariable(590, &before);
   });
-  // The host sets a kind up when its object info is first shown.
+  // The host sets a kind up when its object info is first shown. Only the
+  // water source marks its type with property 35.
+  int32_t sourceType = 0;
   for (const char16_t* tool : {u"IrrigationOutletTool", u"IrrigationPOCTool"}) {
     KDObjectHandle h = UseTool(tool, {{5000, 5000}});
     ASSERT_TRUE(h);
     ydhost::Extensions::Of(*host).named["o"] = h;
     EXPECT_NE(Run("object-info o").find("set up: 0"), std::string::npos);
+    if (std::u16string(tool) == u"IrrigationPOCTool")
+      sourceType = AsModule([&] {
+        void* out = nullptr;
+        int32_t type = 0;
+        if (JD_YDQueryInterface(IID_IExtendedProps, &out) == 0 && out) {
+          static_cast<IExtendedProps*>(out)->GetCodeRefID(h, type);
+          static_cast<IExtendedProps*>(out)->Release();
+        }
+        return type;
+      });
   }
+  ASSERT_NE(sourceType, 0);
   int points = 0;
   for (const auto& [key, value] : ydhost::ObjectTypeProperties(*host)) {
     if (key.second != 24 || value != 3) continue;
@@ -413,7 +426,10 @@ TEST_F(OutletToolResourcesTest, PointTypesSetTheirPropertiesAndTheSymbolVariable
     int32_t v = 0;
     EXPECT_TRUE(ydhost::ObjectTypeProperty(*host, key.first, 1, v) && v == 1) << key.first;
     EXPECT_TRUE(ydhost::ObjectTypeProperty(*host, key.first, 18, v) && v == 1) << key.first;
-    EXPECT_FALSE(ydhost::ObjectTypeProperty(*host, key.first, 35, v)) << key.first;
+    if (key.first == sourceType)
+      EXPECT_TRUE(ydhost::ObjectTypeProperty(*host, key.first, 35, v) && v == 1) << key.first;
+    else
+      EXPECT_FALSE(ydhost::ObjectTypeProperty(*host, key.first, 35, v)) << key.first;
   }
   EXPECT_GE(points, 2);
   const int16_t after = AsModule([&] {

@@ -649,6 +649,76 @@ TEST_F(PointPanesTest, CatalogueButtonsChooseUnlockAndSave) {
   EXPECT_EQ(catalog->GetContent()->GetRows().size(), before + 1);
 }
 
+// Saving the kind's defaults in the catalogue regenerates them as it does a
+// placed component.
+TEST_F(PointPanesTest, SavingTheDefaultsInTheCatalogueRegeneratesThem) {
+  KDObjectHandle comp = Place(u"IrrigationSysCompsTool", 0);
+  ASSERT_TRUE(comp);
+  ASSERT_NE(Pane(comp), nullptr);
+  KDObjectHandle defaults = AsModule([] { return JD_GetNamedObject(gHostCallBack, TXString("IrrigationSysComps")); });
+  ASSERT_TRUE(defaults);
+  AsModule([&] {
+    Irrigation::Data::CDataSysComp record(defaults);
+    record.SetText("Component Type", "Backflow Preventer");
+    record.SetText("Model", "Defaults Model");
+  });
+  auto* provider = static_cast<Yardlow::Extension::IProviderShapePane*>(
+      ydhost::ObjectProvider(*host, ydhost::Document::IdOf(comp), Yardlow::Extension::IID_IProviderShapePane));
+  ASSERT_NE(provider, nullptr);
+  ICatalog* catalog = AsModule([] { return Irrigation::Data::GetCatalog(Irrigation::Data::kCatalogSysCompBackflowPreventer); });
+  ASSERT_NE(catalog, nullptr);
+  const size_t before = catalog->GetContent()->GetRows().size();
+  CResetSpy resets(*host);
+  AsModule([&] {
+    const uint8_t activation[6] = {};
+    provider->Activate(defaults, activation);
+    TextPaneValue value;
+    Yardlow::Extension::ShapePaneWidgetChange change;
+    change.value = &value;
+    change.widgetID = kSaveInCatalogC;
+    bool regenerate = false, rebuild = false;
+    provider->OnWidgetChange(change, regenerate, rebuild);
+  });
+  resets.Stop();
+  EXPECT_EQ(catalog->GetContent()->GetRows().size(), before + 1);
+  EXPECT_GE(resets.Count(defaults), 1u);
+}
+
+// The component's pop-up tells the host content of the component's own
+// symbol before it shows it; the source's does not.
+TEST_F(PointPanesTest, ComponentSymbolPopupGivesTheHostItsSymbolFirst) {
+  struct Case {
+    const char16_t* tool;
+    const char* symbol;
+    bool option;
+  } cases[] = {{u"IrrigationSysCompsTool", "", false},
+               {u"IrrigationSysCompsTool", "Comp Symbol", true},
+               {u"IrrigationPOCTool", "POC Symbol", false}};
+  for (const Case& c : cases) {
+    const std::string name(c.tool, c.tool + std::char_traits<char16_t>::length(c.tool));
+    KDObjectHandle h = Place(c.tool, 0);
+    ASSERT_TRUE(h) << name;
+    Set(h, "Symbol Name", c.symbol);
+    ydhost::WidgetList* pane = Pane(h);
+    ASSERT_NE(pane, nullptr) << name;
+    const ydhost::HostWidget* symbols = nullptr;
+    for (const auto& w : pane->Widgets())
+      if (w->kind == uint32_t(Irrigation::Data::kWidgetResourcePopup)) symbols = w.get();
+    ASSERT_NE(symbols, nullptr) << name;
+    auto* content = dynamic_cast<ydhost::WidgetResourcePopupData*>(symbols->data.get());
+    ASSERT_NE(content, nullptr) << name;
+    SendPaneEvent(h, h, symbols->id, "", true);
+    std::u16string given;
+    int32_t option = 0;
+    ASSERT_EQ(ydhost::ResourceItemOption(content->content, given, option), c.option) << name << " " << c.symbol;
+    if (c.option) {
+      EXPECT_EQ(ydhost::ToUtf8(given), c.symbol);
+      EXPECT_EQ(option, 256);
+    }
+    AsModule([&] { gSDK->DeleteObject(h, false); });
+  }
+}
+
 TEST_F(PointPanesTest, CataloguePopupEditEntryPicksThroughTheHost) {
   KDObjectHandle comp = Place(u"IrrigationSysCompsTool", 0);
   ASSERT_TRUE(comp);

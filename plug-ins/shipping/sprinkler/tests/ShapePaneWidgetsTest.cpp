@@ -461,7 +461,7 @@ class POCPaneTest : public ShapePaneWidgetsTest {
     return ListOf(poc);
   }
   // Rows by their place in the pane's list (ids from 1).
-  static constexpr uint32_t kType = 4, kRequired = 8, kOutputCustom = 17, kSourcePressure = 18, kPipeSize = 21,
+  static constexpr uint32_t kType = 4, kRequired = 8, kOutputCustom = 17, kSourcePressure = 18, kPipeType = 20, kPipeSize = 21,
                             kMeterSize = 26, kMeterLoss = 31, kElevation = 30;
   bool RowShown(ydhost::WidgetList* pane, uint32_t id) {
     auto* r = pane->GetWidget(id);
@@ -517,6 +517,31 @@ TEST_F(POCPaneTest, RowsFollowTheSourceKind) {
   AsModule([&] {
     EXPECT_NEAR(YDFC::YDObjects::YDParametricObj(poc).GetParamReal("Output Pressure"), 344.737865, 1e-5);
   });
+}
+
+// A new service-line type offers its own sizes: a size it does not offer is
+// brought to the nearest end of the new type's table as soon as the type is
+// chosen in the pane.
+TEST_F(POCPaneTest, PipeTypeChangeClampsTheSize) {
+  KDObjectHandle poc = PlaceSource();
+  ASSERT_TRUE(poc);
+  // The new type's size table, as the catalogue writes it with the type.
+  AsModule([&] {
+    Irrigation::Data::CDataPOC record(poc);
+    record.SetText("Type", "Service Line");
+    record.SetText("Pipe Performance", R"({"data":[{"Size":"20","Avg ID":"22","Pipe OD":"26"},)"
+                                       R"({"Size":"25","Avg ID":"27","Pipe OD":"32"},)"
+                                       R"({"Size":"32","Avg ID":"35","Pipe OD":"40"}]})");
+    record.SetReal("Pipe Size", 27);
+  });
+  ASSERT_NE(PaneOf(poc), nullptr);
+  // The pop-up's change reaches the pane whatever the entry chosen.
+  std::string error;
+  EXPECT_GE(ydhost::EditShapePane(*host, ydhost::Document::IdOf(poc), kPipeType, u"-1", &error), 0) << error;
+  AsModule([&] { EXPECT_NEAR(Irrigation::Data::CDataPOC(poc).GetReal("Pipe Size"), 32, 1e-9); });
+  AsModule([&] { Irrigation::Data::CDataPOC(poc).SetReal("Pipe Size", 12); });
+  EXPECT_GE(ydhost::EditShapePane(*host, ydhost::Document::IdOf(poc), kPipeType, u"-1", &error), 0) << error;
+  AsModule([&] { EXPECT_NEAR(Irrigation::Data::CDataPOC(poc).GetReal("Pipe Size"), 20, 1e-9); });
 }
 
 }  // namespace

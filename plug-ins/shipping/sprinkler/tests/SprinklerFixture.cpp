@@ -1,5 +1,7 @@
 #include "SprinklerFixture.h"
 
+#include <algorithm>
+
 #include "HostRoutines.h"
 #include "ydfc/objects/YDRecordFormatObj.h"
 #include "ydhost/Clock.h"
@@ -93,4 +95,29 @@ KDObjectHandle SprinklerTest::PlaceWithTool(const char16_t* tool, double x) {
   t.Complete(&made);
   t.End();
   return made;
+}
+
+namespace {
+CResetSpy* gRunningSpy = nullptr;
+}  // namespace
+
+CResetSpy::CResetSpy(ydhost::Host& host) : fHost(host) {
+  fHostReset = host.Routines().Get<YDFC::Routines::Info::ResetObject>();
+  host.Routines().Set<YDFC::Routines::Info::ResetObject>(&CResetSpy::Record);
+  gRunningSpy = this;
+}
+
+void CResetSpy::Stop() {
+  if (!fRunning) return;
+  fRunning = false;
+  fHost.Routines().Set<YDFC::Routines::Info::ResetObject>(fHostReset);
+  if (gRunningSpy == this) gRunningSpy = nullptr;
+}
+
+size_t CResetSpy::Count(KDObjectHandle h) const { return size_t(std::count(fResets.begin(), fResets.end(), h)); }
+
+void CResetSpy::Record(KDObjectHandle h) {
+  if (!gRunningSpy) return;
+  gRunningSpy->fResets.push_back(h);
+  if (gRunningSpy->fHostReset) gRunningSpy->fHostReset(h);
 }

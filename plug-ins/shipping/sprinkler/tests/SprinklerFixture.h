@@ -61,3 +61,24 @@ struct TextPaneValue final : Yardlow::Extension::IShapePaneValue {
   void SetSliderPosition(double) override {}
   TXString text;
 };
+
+// While it runs, records every object the host is asked to regenerate; the
+// host's own routine still runs. One runs at a time.
+class CResetSpy {
+ public:
+  explicit CResetSpy(ydhost::Host& host);
+  ~CResetSpy() { Stop(); }
+  CResetSpy(const CResetSpy&) = delete;
+  CResetSpy& operator=(const CResetSpy&) = delete;
+  // Gives the host its own routine back; what was recorded stays.
+  void Stop();
+  const std::vector<KDObjectHandle>& Resets() const { return fResets; }
+  size_t Count(KDObjectHandle h) const;
+
+ private:
+  static void Record(KDObjectHandle h);
+  ydhost::Host& fHost;
+  YDFC::Routines::Info::ResetObject::Fn fHostReset = nullptr;
+  bool fRunning = true;
+  std::vector<KDObjectHandle> fResets;
+};

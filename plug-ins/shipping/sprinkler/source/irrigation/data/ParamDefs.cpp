@@ -240,6 +240,10 @@ const SParamDef gPOCParamDefs[] = {
     {"Note", "ExtPOC", "param_Note", "", "", kFieldText, 0},
     {"Type", "ExtPOC", "param_Type", "Service Line", "Service Line", kFieldPopUp, 128},
     {"Required Pressure", "ExtPOC", "param_RequiredPressure", "0", "0", kFieldReal, 0},
+    // The stored label key of this row is "param_FlowDiff", as the table of
+    // the stored parameters lists it; the source object's own description
+    // names "param_PressureDiff", but the parameter table is what stored
+    // records and their labels rely on.
     {"Pressure Diff", "ExtPOC", "param_FlowDiff", "0", "0", kFieldReal, 0},
     {"Flow", "ExtPOC", "param_DesFlow", "", "", kFieldReal, 0},
     {"Flow Diff", "ExtPOC", "param_DesFlowDiff", "0", "0", kFieldReal, 0},

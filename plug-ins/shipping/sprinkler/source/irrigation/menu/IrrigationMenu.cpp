@@ -12,6 +12,7 @@
 #include "data/Warnings.h"
 #include "menu/SelectConnectedTool.h"
 #include "menu/SizePipesCommand.h"
+#include "tools/PathGeometry.h"
 #include "ui/DlgIrrigationSettings.h"
 
 namespace Irrigation::Extensions {
@@ -36,21 +37,9 @@ const MenuChunkItemByName kItems[] = {
 };
 
 constexpr int16_t kUndoMode = 21;
-constexpr int16_t kLayerType = 31;
-constexpr int16_t kGroupType = 11;
-
-void Walk(KDObjectHandle container, const std::function<void(KDObjectHandle)>& visit) {
-  for (KDObjectHandle m = gSDK->GetFirstMemberObject(container); m; m = gSDK->GetNextObject(m)) {
-    const int16_t type = gSDK->GetObjectType(m);
-    if (type == kLayerType || type == kGroupType)
-      Walk(m, visit);
-    else if (Data::GetIrrigationKind(m) != 0)
-      visit(m);
-  }
-}
 
 void ResetEveryObject() {
-  ForEachIrrigationObject([](KDObjectHandle h) { gSDK->ResetObject(h); });
+  Tools::ForEachIrrigationObject([](KDObjectHandle h) { gSDK->ResetObject(h); });
 }
 
 void SetWarningIcons(bool visible) {
@@ -61,10 +50,6 @@ void SetWarningIcons(bool visible) {
 }
 
 }  // namespace
-
-void ForEachIrrigationObject(const std::function<void(KDObjectHandle)>& visit) {
-  if (KDObjectHandle root = gSDK->GetDrawingHeader()) Walk(root, visit);
-}
 
 CMenuIrrigation::CMenuIrrigation(CallBackBlock* block) : YDExtensionMenu(kDefinition, block, kItems) {}
 
@@ -124,7 +109,7 @@ void CMenuIrrigation_EventSink::RunItem(int32_t item) {
     case kMenuSelectWarnings:
       JD_BeginUndoEvent(gHostCallBack, kUndoMode);
       gSDK->DeselectAllObjects();
-      ForEachIrrigationObject([](KDObjectHandle h) {
+      Tools::ForEachIrrigationObject([](KDObjectHandle h) {
         if (Data::HasObjectWarnings(h)) JD_SetObjectSelected(gHostCallBack, h, true);
       });
       JD_EndUndoEvent(gHostCallBack);

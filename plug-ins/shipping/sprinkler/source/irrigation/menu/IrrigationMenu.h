@@ -40,7 +40,4 @@ class CMenuIrrigation_EventSink : public YDFC::ExtensionSupport::YDMenu_EventSin
   static void RunItem(int32_t item);
 };
 
-// Every irrigation object of the document, on every layer and in groups.
-void ForEachIrrigationObject(const std::function<void(KDObjectHandle)>& visit);
-
 }  // namespace Irrigation::Extensions

@@ -43,7 +43,7 @@ CExtPOCObj_EventSink::CExtPOCObj_EventSink(IYDUnknown* owner)
 
 int32_t CExtPOCObj_EventSink::OnInitProperties(int32_t codeRef) {
   CConnectedPointObjectParametric_EventSink::OnInitProperties(codeRef);
-  SetSymbolPointTypeProperties(codeRef ? codeRef : CodeRefOfCurrent());
+  SetSymbolPointTypeProperties(codeRef ? codeRef : CodeRefOfCurrent(), true);
   return 0;
 }
 
@@ -73,17 +73,25 @@ int32_t CExtPOCObj_EventSink::OnRecalculate() {
     record.SetVersion();
     record.UpdateDiametersFromSize();
     record.CalculateServiceLine();
-    record.SetText("Symbol Name", RebuildSymbolGeometry(h));
+    RebuildSymbolGeometry(record);
   }
-  FinishPointObject(h, kPOCLabels);
-  YDParametricObj params(h);
-  const TXString name = params.GetParamString("POC Name");
-  JD_SetObjectName(gHostCallBack, h, name);
-  TXString actual;
-  gSDK->GetObjectName(h, actual);
-  if (!actual.EqualNoCase(name) || actual.GetLength() != name.GetLength()) params.SetParamString("POC Name", actual);
+  {
+    Data::CDataPOC record(h);
+    FinishPointObject(h, record, kPOCLabels);
+    // The object's name follows "POC Name"; a name the document already
+    // uses comes back changed, and the record takes the host's.
+    const TXString name = record.GetText("POC Name");
+    JD_SetObjectName(gHostCallBack, h, name);
+    TXString actual;
+    gSDK->GetObjectName(h, actual);
+    if (!actual.EqualNoCase(name) || actual.GetLength() != name.GetLength()) record.SetText("POC Name", actual);
+  }
   ResetValuesForCalculation<Data::CDataPOC>(h);
   return 0;
+}
+
+void CExtPOCObj_EventSink::RebuildSymbolGeometry(Data::CDataPOC& record) {
+  record.SetText("Symbol Name", Extensions::RebuildSymbolGeometry(GetCurrentObject()));
 }
 
 CExtSysCompsObj::CExtSysCompsObj(CallBackBlock* block)
@@ -123,11 +131,15 @@ int32_t CExtSysCompsObj_EventSink::OnRecalculate() {
   {
     Data::CDataSysComp record(h);
     record.SetVersion();
-    record.SetText("Symbol Name", RebuildSymbolGeometry(h));
+    RebuildSymbolGeometry(record);
+    FinishPointObject(h, record, kSysCompLabels);
   }
-  FinishPointObject(h, kSysCompLabels);
   ResetValuesForCalculation<Data::CDataSysComp>(h);
   return 0;
+}
+
+void CExtSysCompsObj_EventSink::RebuildSymbolGeometry(Data::CDataSysComp& record) {
+  record.SetText("Symbol Name", Extensions::RebuildSymbolGeometry(GetCurrentObject()));
 }
 
 }  // namespace Irrigation::Extensions

@@ -3,6 +3,9 @@
 // point objects drawn from their symbol, with flow and pressure labels.
 #pragma once
 
+#include "data/DataPOC.h"
+#include "data/DataSysComp.h"
+#include "data/IrrigationUnits.h"
 #include "network/ObjectKinds.h"
 #include "network/ObjectSinks.h"
 #include "poc/PointObjects.h"
@@ -18,6 +21,12 @@ class CExtPOCObj_EventSink : public CConnectedPointObjectParametric_EventSink {
   int32_t OnRecalculate() override;
   int32_t OnInitProperties(int32_t codeRef) override;
   int32_t OnObjectStateChanged(Yardlow::Extension::ObjectState* state) override;
+  // The symbol copied into the object, its name written into the record.
+  virtual void RebuildSymbolGeometry(Data::CDataPOC& record);
+
+ private:
+  // The module's units and settings while the sink lives; null without them.
+  Data::CUnitsServiceRef fUnits;
 };
 
 class CExtSysCompsObj_EventSink : public CConnectedPointObjectParametric_EventSink {
@@ -26,6 +35,12 @@ class CExtSysCompsObj_EventSink : public CConnectedPointObjectParametric_EventSi
   int32_t OnRecalculate() override;
   int32_t OnInitProperties(int32_t codeRef) override;
   int32_t OnObjectStateChanged(Yardlow::Extension::ObjectState* state) override;
+  // The symbol copied into the object, its name written into the record.
+  virtual void RebuildSymbolGeometry(Data::CDataSysComp& record);
+
+ private:
+  // The module's units and settings while the sink lives; null without them.
+  Data::CUnitsServiceRef fUnits;
 };
 
 class CExtPOCObj : public CExtConnectedObj<CExtPOCObj_EventSink> {

@@ -13,7 +13,6 @@
 #include "data/ObjConnected.h"
 #include "data/ShapePaneWidgets.h"
 #include "poc/PointShapePane.h"
-#include "ydfc/objects/YDParametricObj.h"
 #include "ydfc/objects/YDRecordFormatObj.h"
 #include "ydfc/tools/WidgetsProvider.h"
 
@@ -92,16 +91,19 @@ class CExtPOCObj_ShapePane final : public CPointObjShapePane {
 
   void Activate(KDObjectHandle object, const uint8_t*) override {
     CPointObjShapePane::Activate(object, nullptr);
-    FillPipeSizes();
+    if (fObject) {
+      CDataPOC poc(fObject);
+      FillPipeSizes(poc);
+    }
   }
 
   void UpdateWidgets(IWidgetProvider* widgets) override {
     if (!widgets || !fObject) return;
     UpdateRows(widgets);
     const bool defaults = ShowsDefaults();
-    YDFC::YDObjects::YDParametricObj params(fObject);
-    const bool serviceLine = params.GetParamString("Type").EqualNoCase(TXString("Service Line"));
-    const bool meter = params.GetParamBool("Is Water Meter");
+    CDataPOC record(fObject);
+    const bool serviceLine = record.GetText("Type").EqualNoCase(TXString("Service Line"));
+    const bool meter = record.GetBool("Is Water Meter");
     const bool connected = IsConnected();
     auto show = [&](const char* name, bool visible) { Show(widgets, name, visible); };
     for (const char* n : {"Type", "Info Display", "Attach Tag", "DividerData", "Comment"}) show(n, !defaults);
@@ -118,7 +120,7 @@ class CExtPOCObj_ShapePane final : public CPointObjShapePane {
       show(n, connected);
     // A difference below 0 is marked.
     for (const char* n : {"Pressure Diff", "Flow Diff", "Calc Flow Diff"}) {
-      const double v = defaults ? 0 : params.GetParamReal(n);
+      const double v = defaults ? 0 : record.GetReal(n);
       if (auto* row = fWidgets.GetWidgetRow(widgets, TXString(n))) row->flag4 = v < 0 && std::fabs(v) > 1e-13;
     }
     FinishRows(widgets, false);
@@ -130,8 +132,9 @@ class CExtPOCObj_ShapePane final : public CPointObjShapePane {
     // then is the pop-up marked to be built again, so that it shows the
     // clamped size.
     if (fWidgets.IsWidget(int32_t(change.widgetID), TXString("Pipe Type")) && fObject) {
-      FillPipeSizes(false);
+      // One record: the clamp works on the size table the fill has loaded.
       CDataPOC poc(fObject);
+      FillPipeSizes(poc, false);
       poc.SnapPipeSize();
       if (fPipeSize) fPipeSize->MarkChoicesChanged();
     }
@@ -144,9 +147,8 @@ class CExtPOCObj_ShapePane final : public CPointObjShapePane {
   }
 
  private:
-  void FillPipeSizes(bool mark = true) {
-    if (!fObject || !fPipeSize) return;
-    CDataPOC poc(fObject);
+  void FillPipeSizes(CDataPOC& poc, bool mark = true) {
+    if (!fPipeSize) return;
     std::vector<std::pair<double, TXString>> sizes;
     poc.GetSizeChoices(sizes);
     fPipeSize->GetPlainChoices().clear();

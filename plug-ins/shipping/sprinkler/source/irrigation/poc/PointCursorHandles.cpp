@@ -25,15 +25,17 @@ bool CProviderPointLabelCursorHandles::OnHandleRelease(KDObjectHandle object, in
                                                   const YDFC::Math::YDPoint3D& cursor) {
   if (!IsLabelPoint(id)) return CProviderCursorHandles::OnHandleRelease(object, id, cursor);
   const bool flow = id == kFlowPt;
+  // Where the drag ended, as the host has it.
+  WorldPt at{1e100, 1e100};
+  gSDK->GetCursorPoint(at);
   YDFC::Math::YDTransformMatrix m;
   YDFC::YDObjects::YDObject(object).GetEntityMatrix(m);
-  const YDFC::Math::YDPoint2D local = m.InverseTransformPoint2D(YDFC::Math::YDPoint2D(cursor.x, cursor.y));
+  const YDFC::Math::YDPoint2D local = m.InverseTransformPoint2D(YDFC::Math::YDPoint2D(at.x, at.y));
   gSDK->RecordObjectBeforeChange(object);
   YDFC::YDObjects::YDParametricObj params(object);
   params.SetParamBool(flow ? "__AreFlowCoordsOverrided" : "__ArePressureCoordsOverrided", true);
   params.SetParamReal(flow ? "__ControlPtFlowX" : "__ControlPtPressureX", local.x);
   params.SetParamReal(flow ? "__ControlPtFlowY" : "__ControlPtPressureY", local.y);
-  YDFC::YDObjects::YDObject::ResetObject(object);
   return true;
 }
 

@@ -4,6 +4,8 @@
 #include <cmath>
 
 #include "HostRoutines.h"
+#include "HostServices.h"
+#include "IExtendedProps.h"
 #include "ISDK.h"
 #include "ModuleLink.h"
 #include "TaggedValueRecord.h"
@@ -74,9 +76,10 @@ void ScaleSymbolCopy(KDObjectHandle copy, double scale) {
   }
 }
 
-KDObjectHandle SetProfileSymbol(KDObjectHandle object, const TXString& symbolName) {
+KDObjectHandle SetProfileSymbol(KDObjectHandle object, const TXString& symbolName, bool resetFirst) {
   KDObjectHandle instance = JD_PlaceSymbol(gHostCallBack, symbolName, WorldPt{}, 0);
   if (!instance) return nullptr;
+  if (resetFirst) gSDK->ResetObject(instance);
   YDFC::YDObjects::YDGroupObj profile;
   YDObject(instance).AddToContainer(profile.GetHandle());
   JD_SetCustomObjectProfileGroup(gHostCallBack, object, profile.GetHandle());
@@ -158,20 +161,19 @@ YDPoint2D GetPointBesideBounds(KDObjectHandle object, const YDPolygon2D& footpri
 
 namespace {
 
-void PlaceLabelPair(KDObjectHandle object, const YDPolygon2D& footprint, bool above, double textTurn,
-                    const char* overrideFlag, const char* xName, const char* yName, const TXString& design,
-                    const TXString& calculated) {
-  YDParametricObj params(object);
+void PlaceLabelPair(KDObjectHandle object, Tools::CStoredParamProvider& record, const YDPolygon2D& footprint,
+                    bool above, double textTurn, const char* overrideFlag, const char* xName, const char* yName,
+                    const TXString& design, const TXString& calculated) {
   for (bool isDesign : {true, false}) {
     KDObjectHandle text = DrawLabelText(isDesign ? design : calculated, YDPoint2D(0, 0),
                                         isDesign ? Data::kClassReportInfoDesign : Data::kClassReportInfoCalculated);
     if (!text) continue;
     const auto bounds = YDObject(text).GetObjectBounds();
-    YDPoint2D at(params.GetParamReal(xName), params.GetParamReal(yName));
-    if (!params.GetParamBool(overrideFlag)) {
+    YDPoint2D at(record.GetReal(xName), record.GetReal(yName));
+    if (!record.GetBool(overrideFlag)) {
       at = GetPointBesideBounds(object, footprint, above, true, bounds.GetHeight());
-      params.SetParamReal(xName, at.x);
-      params.SetParamReal(yName, at.y);
+      record.SetReal(xName, at.x);
+      record.SetReal(yName, at.y);
     }
     YDObject(text).MoveObject(at);
     // Turned back by the object's rotation, the text reads across the
@@ -182,60 +184,77 @@ void PlaceLabelPair(KDObjectHandle object, const YDPolygon2D& footprint, bool ab
 
 }  // namespace
 
-int16_t DrawInfoLabels(KDObjectHandle object, const YDPolygon2D& footprint, const SInfoLabels& labels,
-                       double textTurn) {
-  YDParametricObj params(object);
+int16_t DrawInfoLabels(KDObjectHandle object, Tools::CStoredParamProvider& record, const YDPolygon2D& footprint,
+                       const SInfoLabels& labels, double textTurn) {
   int16_t shown = 0;
   // The designed and calculated label of a value stand at one place: the
   // report classes, made here when the document has none, show one of them
   // as the display setting says.
-  if (params.GetParamBool(labels.showFlow) || params.GetParamBool(labels.showPressure))
+  if (record.GetBool(labels.showFlow) || record.GetBool(labels.showPressure))
     Data::CAutomatricClass().InitClassPairVisibility(ShowsDesignValues(), Data::kClassReportInfoDesign,
                                                      Data::kClassReportInfoCalculated);
-  if (params.GetParamBool(labels.showFlow)) {
-    PlaceLabelPair(object, footprint, labels.flowAbove, textTurn, "__AreFlowCoordsOverrided", "__ControlPtFlowX", "__ControlPtFlowY",
-                   FormatIrrigationValue(6, params.GetParamReal(labels.designFlow)),
-                   FormatIrrigationValue(6, params.GetParamReal(labels.calcFlow)));
+  if (record.GetBool(labels.showFlow)) {
+    PlaceLabelPair(object, record, footprint, labels.flowAbove, textTurn, "__AreFlowCoordsOverrided",
+                   "__ControlPtFlowX", "__ControlPtFlowY", FormatIrrigationValue(6, record.GetReal(labels.designFlow)),
+                   FormatIrrigationValue(6, record.GetReal(labels.calcFlow)));
     ++shown;
   }
-  if (params.GetParamBool(labels.showPressure)) {
-    PlaceLabelPair(object, footprint, !labels.flowAbove, textTurn, "__ArePressureCoordsOverrided", "__ControlPtPressureX",
-                   "__ControlPtPressureY", FormatIrrigationValue(7, params.GetParamReal(labels.designPressure)),
-                   FormatIrrigationValue(7, params.GetParamReal(labels.calcPressure)));
+  if (record.GetBool(labels.showPressure)) {
+    PlaceLabelPair(object, record, footprint, !labels.flowAbove, textTurn, "__ArePressureCoordsOverrided",
+                   "__ControlPtPressureX", "__ControlPtPressureY",
+                   FormatIrrigationValue(7, record.GetReal(labels.designPressure)),
+                   FormatIrrigationValue(7, record.GetReal(labels.calcPressure)));
     ++shown;
   }
   return shown;
 }
 
-void AddInfoLabelControlPoints(KDObjectHandle object, const SInfoLabels& labels, int32_t firstIndex) {
-  YDParametricObj params(object);
+int16_t DrawInfoLabels(KDObjectHandle object, const YDPolygon2D& footprint, const SInfoLabels& labels,
+                       double textTurn) {
+  Tools::CStoredParamProvider record(object);
+  return DrawInfoLabels(object, record, footprint, labels, textTurn);
+}
+
+void AddInfoLabelControlPoints(KDObjectHandle object, Tools::CStoredParamProvider& record, const SInfoLabels& labels,
+                               int32_t firstIndex) {
   int32_t index = firstIndex;
-  if (params.GetParamBool(labels.showFlow)) {
+  if (record.GetBool(labels.showFlow)) {
     WorldPt3 p;
-    p.x = params.GetParamReal("__ControlPtFlowX");
-    p.y = params.GetParamReal("__ControlPtFlowY");
+    p.x = record.GetReal("__ControlPtFlowX");
+    p.y = record.GetReal("__ControlPtFlowY");
     gSDK->SetControlPoint(object, index++, p, true, false, kFlowPt);
   }
-  if (params.GetParamBool(labels.showPressure)) {
+  if (record.GetBool(labels.showPressure)) {
     WorldPt3 p;
-    p.x = params.GetParamReal("__ControlPtPressureX");
-    p.y = params.GetParamReal("__ControlPtPressureY");
+    p.x = record.GetReal("__ControlPtPressureX");
+    p.y = record.GetReal("__ControlPtPressureY");
     gSDK->SetControlPoint(object, index, p, true, false, kPressurePt);
   }
 }
 
-void FinishPointObject(KDObjectHandle h, const SInfoLabels& labels, int16_t reserved) {
-  const Data::CObjConnected object(h);
-  const YDPolygon2D footprint = GetBoundsPolygon(h);
-  const int16_t shown = DrawInfoLabels(h, footprint, labels);
-  CConnectedPointObjectParametric_EventSink::AddConnectionControlPoints(object, int16_t(shown + reserved));
-  AddInfoLabelControlPoints(h, labels, reserved);
+void AddInfoLabelControlPoints(KDObjectHandle object, const SInfoLabels& labels, int32_t firstIndex) {
+  Tools::CStoredParamProvider record(object);
+  AddInfoLabelControlPoints(object, record, labels, firstIndex);
 }
 
-void SetPointTypeProperties(int32_t type) {
-  JD_SetObjectTypePropertyChar(gHostCallBack, type, 1, 1);
-  JD_SetObjectTypePropertyChar(gHostCallBack, type, 24, 3);
-  JD_SetObjectTypeProperty(gHostCallBack, type, 18, true);
+void FinishPointObject(KDObjectHandle h, Tools::CStoredParamProvider& record, const SInfoLabels& labels,
+                       int16_t reserved) {
+  const Data::CObjConnected object(h);
+  const YDPolygon2D footprint = GetBoundsPolygon(h);
+  const int16_t shown = DrawInfoLabels(h, record, footprint, labels);
+  CConnectedPointObjectParametric_EventSink::AddConnectionControlPoints(object, int16_t(shown + reserved));
+  AddInfoLabelControlPoints(h, record, labels, reserved);
+}
+
+void SetPointTypeProperties(int32_t type, bool waterSource) {
+  void* out = nullptr;
+  if (JD_YDQueryInterface(IID_IExtendedProps, &out) != 0 || !out) return;
+  auto* props = static_cast<IExtendedProps*>(out);
+  props->SetObjectTypeProperty(type, 1, 1);
+  props->SetObjectTypeProperty(type, 24, 3);
+  props->SetObjectTypePropertyBool(type, 18, true);
+  if (waterSource) props->SetObjectTypePropertyBool(type, 35, true);
+  props->Release();
 }
 
 void SetSymbolHostVariable() {
@@ -244,8 +263,8 @@ void SetSymbolHostVariable() {
   gSDK->SetHostVariable(590, &on);
 }
 
-void SetSymbolPointTypeProperties(int32_t type) {
-  SetPointTypeProperties(type);
+void SetSymbolPointTypeProperties(int32_t type, bool waterSource) {
+  SetPointTypeProperties(type, waterSource);
   SetSymbolHostVariable();
 }
 

@@ -5,6 +5,7 @@
 
 #include "calc/CalcDriver.h"
 #include "data/ObjConnected.h"
+#include "tools/StoredParamProvider.h"
 #include "ydfc/pluginsupport/ExtensionMessages.h"
 #include "ydfc/math/YDPolygon2D.h"
 
@@ -35,8 +36,9 @@ void SetRegenerationProperty(KDObjectHandle object);
 void ScaleSymbolCopy(KDObjectHandle copy, double scale);
 // A profile group holding one instance of the named symbol definition at the
 // origin becomes the object's; answers the instance (null when the symbol
-// cannot be placed).
-KDObjectHandle SetProfileSymbol(KDObjectHandle object, const TXString& symbolName);
+// cannot be placed). resetFirst: the instance is regenerated before it goes
+// into the group.
+KDObjectHandle SetProfileSymbol(KDObjectHandle object, const TXString& symbolName, bool resetFirst = false);
 // The footprint of the object's drawn members in the object frame: the four corners (left, top), (right, top), (right, bottom),
 // (left, bottom), so that segment 0 is the top edge and segment 2 the
 // bottom one; the single vertex (0, 0) when nothing counts. Out of the
@@ -50,19 +52,28 @@ YDFC::Math::YDPoint2D GetPointBesideBounds(KDObjectHandle object, const YDFC::Ma
                                            bool above, bool ignoreRotation, double height);
 // Draws the shown labels and answers how many were drawn (0, 1 or 2); each
 // text turned by textTurn degrees about its point.
+// The values are read and the label places written through the object's
+// record.
+int16_t DrawInfoLabels(KDObjectHandle object, Tools::CStoredParamProvider& record,
+                       const YDFC::Math::YDPolygon2D& footprint, const SInfoLabels& labels, double textTurn = 0);
 int16_t DrawInfoLabels(KDObjectHandle object, const YDFC::Math::YDPolygon2D& footprint, const SInfoLabels& labels,
                        double textTurn = 0);
 // The label control points from the index given on (after the kind's own
 // points).
+void AddInfoLabelControlPoints(KDObjectHandle object, Tools::CStoredParamProvider& record, const SInfoLabels& labels,
+                               int32_t firstIndex = 0);
 void AddInfoLabelControlPoints(KDObjectHandle object, const SInfoLabels& labels, int32_t firstIndex = 0);
 // The footprint, labels and control points every point object draws after
-// its symbol; reserved: the kind's own control points before the labels'.
-void FinishPointObject(KDObjectHandle h, const SInfoLabels& labels, int16_t reserved = 0);
-// The type properties every point object sets when its type is set up.
-void SetPointTypeProperties(int32_t type);
+// its symbol, through its record; reserved: the kind's own control points
+// before the labels'.
+void FinishPointObject(KDObjectHandle h, Tools::CStoredParamProvider& record, const SInfoLabels& labels,
+                       int16_t reserved = 0);
+// The type properties every point object sets when its type is set up;
+// a water source also marks its type with property 35.
+void SetPointTypeProperties(int32_t type, bool waterSource = false);
 // The same, and the host variable the placed objects of the network kinds
 // with symbols ask for.
-void SetSymbolPointTypeProperties(int32_t type);
+void SetSymbolPointTypeProperties(int32_t type, bool waterSource = false);
 // Host variable 590 := 1, which the placed objects of the network kinds with
 // symbols ask for.
 void SetSymbolHostVariable();

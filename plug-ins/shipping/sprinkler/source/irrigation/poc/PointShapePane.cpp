@@ -167,8 +167,10 @@ bool CPointObjShapePane::OnWidgetEvent(const ShapePaneWidgetEvent& event) {
   ShapePaneWidgetEvent copy = event;
   if (!copy.object) copy.object = fObject;
   if (copy.query && fWidgets.IsWidget(int32_t(copy.widgetID), TXString("PopupReplaceSymbol"))) {
+    // The pop-up shows the symbol of the object the pane shows.
     TXString name;
-    if (copy.object) name = YDFC::Tools::CGenericParamProvider(copy.object).GetParamString(TXString("Symbol Name"));
+    if (fObject) name = Tools::CStoredParamProvider(fObject, TXString(fKind.objectName)).GetText("Symbol Name");
+    if (!name.IsEmpty() && SymbolItemOption()) fContent->SetItemOption(name, SymbolItemOption());
     if (name.IsEmpty()) name = TXModuleStringResource("ExtOutlet", "param_SymbolName_None", 2);
     bool found = false;
     fContent->SelectByName(name, found);
@@ -184,11 +186,6 @@ bool CPointObjShapePane::OnSymbolOrSave(const ShapePaneWidgetChange& change) {
     return true;
   }
   if (!Is(change, "PopupReplaceSymbol")) return false;
-  // The pop-up names the entry it chose.
-  TXString chosen;
-  if (change.value) change.value->GetText(chosen);
-  bool found = false;
-  if (!chosen.IsEmpty()) fContent->SelectByName(chosen, found);
   const TXString name = fContent->GetSelectedName();
   if (!fObject) return true;
   if (!YDParametricObj::IsParametricObject(fObject)) {
@@ -208,10 +205,7 @@ void CPointObjShapePane::ReplaceSymbolOf(KDObjectHandle h, const TXString& name)
   if (!definition) return;
   TXString symbolName;
   gSDK->GetObjectName(definition, symbolName);
-  if (KDObjectHandle instance = SetProfileSymbol(h, symbolName)) {
-    gSDK->ResetObject(instance);
-    gSDK->ResetObject(h);
-  }
+  if (SetProfileSymbol(h, symbolName, true)) gSDK->ResetObject(h);
 }
 
 bool CPointObjShapePane::OnCatalogButton(const ShapePaneWidgetChange& change, ICatalog* catalog) {
@@ -231,7 +225,7 @@ bool CPointObjShapePane::OnCatalogButton(const ShapePaneWidgetChange& change, IC
     }
   } else if (save) {
     TXString key;
-    if (catalog->SaveToCatalog(record, key) && !defaults) gSDK->ResetObject(fObject);
+    if (catalog->SaveToCatalog(record, key)) gSDK->ResetObject(fObject);
   } else {
     // The data become the object's own, and a model name that no longer
     // claims to be the catalogue's.

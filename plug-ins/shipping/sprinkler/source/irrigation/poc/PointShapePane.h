@@ -96,6 +96,9 @@ class CPointObjShapePane : public YCOMImpl<Yardlow::Extension::IProviderShapePan
   // Gives one selected parametric object the symbol of the pop-up, as its
   // new profile group, and regenerates it.
   virtual void ReplaceSymbolOf(KDObjectHandle object, const TXString& name);
+  // The option the host content is given for the shown object's symbol
+  // before the pop-up shows it as its choice; 0 gives none.
+  virtual int32_t SymbolItemOption() const { return 0; }
   // "PopupReplaceSymbol" and "SaveButton"; true when the change was one.
   bool OnSymbolOrSave(const Yardlow::Extension::ShapePaneWidgetChange& change);
   // "ButtonGetFromCatalog", "ButtonSaveInCatalog" and "ButtonEnableEditData"
@@ -127,11 +130,11 @@ class CPointObjShapePane : public YCOMImpl<Yardlow::Extension::IProviderShapePan
 
   const SPointPaneKind& fKind;
   KDObjectHandle fObject = nullptr;
+  std::shared_ptr<Tools::CResourceContent> fContent;
+  Data::CShapePaneWidgetContainer fWidgets;
   // The module's units and settings, held while the pane lives; null when
   // the module runs without them.
   Data::CUnitsServiceRef fUnits;
-  Data::CShapePaneWidgetContainer fWidgets;
-  std::shared_ptr<Tools::CResourceContent> fContent;
 };
 
 // A pane whose kind keeps its catalogue and its symbols in a record.

@@ -114,6 +114,10 @@ class CExtSysCompsObj_ShapePane final : public CRecordPointShapePane<CDataSysCom
     FinishRows(widgets, table);
   }
 
+ protected:
+  // The host content is told of a component's own symbol before it shows
+  // it as the pop-up's choice.
+  int32_t SymbolItemOption() const override { return 256; }
 
  private:
   static bool Filter(KDObjectHandle resource, void* pane) {

@@ -176,6 +176,10 @@ bool CResourceContent::SelectByName(const TXString& name, bool& flag) {
   return flag;
 }
 
+void CResourceContent::SetItemOption(const TXString& name, int32_t option) {
+  if (fContent) fContent->SetItemOption(name, option);
+}
+
 KDObjectHandle CResourceContent::GetSelectedResource(KDObjectHandle* inside, bool* wasInDocument,
                                                      const TXString& symbolFolder, int16_t mode) {
   if (inside) *inside = nullptr;

@@ -51,6 +51,8 @@ class CResourceContent {
   // else by name, the flag then telling whether an entry had the name.
   // Answers whether one was chosen.
   bool SelectByName(const TXString& name, bool& flag);
+  // Gives the host an option of the named entry before it is chosen.
+  void SetItemOption(const TXString& name, int32_t option);
   // The chosen resource brought into the document (the default when
   // nothing was chosen), the first object inside it of the content's object
   // kind and whether it was in the document before; null when there is

@@ -101,6 +101,9 @@ CAskedNames& AskedNames() {
 
 CStoredParamProvider::CStoredParamProvider(KDObjectHandle object) : CGenericParamProvider(object) {}
 
+CStoredParamProvider::CStoredParamProvider(KDObjectHandle object, const TXString& formatName)
+    : CGenericParamProvider(object, formatName) {}
+
 CStoredParamProvider::~CStoredParamProvider() = default;
 
 CStoredParamProvider::Field CStoredParamProvider::FieldOf(int32_t type) {

@@ -19,6 +19,8 @@ namespace Irrigation::Tools {
 class CStoredParamProvider : public YDFC::Tools::CGenericParamProvider {
  public:
   explicit CStoredParamProvider(KDObjectHandle object);
+  // The object's parameters read through the record format of that name.
+  CStoredParamProvider(KDObjectHandle object, const TXString& formatName);
   ~CStoredParamProvider() override;
 
   virtual int32_t GetLong(const char* name);

@@ -10,6 +10,7 @@
 #include "calc/CalcDriver.h"
 #include "data/CatalogDefs.h"
 #include "menu/IrrigationMenu.h"
+#include "tools/PathGeometry.h"
 #include "ui/DlgCustomUnits.h"
 #include "ydfc/objects/YDClass.h"
 #include "ydfc/tools/StringConv.h"
@@ -287,19 +288,22 @@ void CDlgIrrigationSettings::FillPipeTypePopup(TControlID control, SPipeLineSett
       break;
     }
   if (key < 0) return;
-  bool found = false;
+  bool found = false, any = false;
   TXString first;
   for (const CatalogRow& row : catalog->GetContent()->GetRows()) {
     if (size_t(key) >= row.size()) continue;
-    if (first.IsEmpty()) first = row[size_t(key)];
+    if (!any) first = row[size_t(key)];
+    any = true;
     popup->AddItem(row[size_t(key)]);
     found = found || row[size_t(key)].EqualNoCase(line.pipeType);
   }
-  if (!found && !first.IsEmpty()) line.pipeType = first;
+  if (!found && any) line.pipeType = first;
 }
 
-// The sizes live in the performance table of the pipe catalogue (one row per
-// type and size); the catalogue itself serves when it has the column.
+// The pipe catalogue lists each type once; its sizes, one row per type and
+// size, live in its performance table. Reading the catalogue's own rows
+// alone would leave the sizing lists empty, so its performance table serves
+// whenever the catalogue itself has no "Size" column.
 void CDlgIrrigationSettings::BuildSizingRows(SPipeLineSettings& line) {
   line.pipeTypeSizes.clear();
   ICatalog* catalog = Data::GetCatalog(Data::kCatalogPipe);
@@ -310,27 +314,28 @@ void CDlgIrrigationSettings::BuildSizingRows(SPipeLineSettings& line) {
   const int64_t sizeColumn = schema.FindColumn(TXString("Size"));
   const int64_t typeColumn = schema.FindColumn(TXString("Pipe Type"));
   if (sizeColumn < 0) return;
+  // The cells are sizes in the column's own unit, written as the user
+  // writes them ("1/2", "1 1/4\"", "25 mm").
+  int32_t unit = 0;
+  catalog->GetSizeUnit(TXString("Size"), unit);
   auto sizeOf = [&](const CatalogRow& row, double& size) {
-    if (size_t(sizeColumn) >= row.size() || row[size_t(sizeColumn)].IsEmpty()) return false;
-    bool pair = false;
-    double second = 0;
-    return schema.ParseValuePair(row[size_t(sizeColumn)], 0, sizeColumn, pair, size, second);
+    if (!fUnits || size_t(sizeColumn) >= row.size() || row[size_t(sizeColumn)].IsEmpty()) return false;
+    size = fUnits->ParseSize(unit, row[size_t(sizeColumn)]);
+    return true;
   };
   std::set<double> all;
   for (const CatalogRow& row : catalog->GetContent()->GetRows()) {
     double size = 0;
     if (!sizeOf(row, size)) continue;
     all.insert(size);
-    if (typeColumn >= 0 && size_t(typeColumn) < row.size() && row[size_t(typeColumn)].EqualNoCase(line.pipeType) &&
-        !Holds(line.pipeTypeSizes, size))
+    if (typeColumn >= 0 && size_t(typeColumn) < row.size() && row[size_t(typeColumn)].EqualNoCase(line.pipeType))
       line.pipeTypeSizes.push_back(size);
   }
-  std::sort(line.pipeTypeSizes.begin(), line.pipeTypeSizes.end());
-  if (!line.rows.empty()) return;
-  for (double size : all) {
-    if (!line.rows.empty() && Near(line.rows.back().size, size)) continue;
-    line.rows.push_back({line.storedSizes.empty() || Holds(line.storedSizes, size), size});
-  }
+  if (line.rows.empty())
+    for (double size : all) line.rows.push_back({line.storedSizes.empty() || Holds(line.storedSizes, size), size});
+  // Near-equal sizes stay rows of their own; they only keep their order.
+  std::stable_sort(line.rows.begin(), line.rows.end(),
+                   [](const SSizingRow& a, const SSizingRow& b) { return a.size < b.size && !Near(a.size, b.size); });
 }
 
 void CDlgIrrigationSettings::FillSizingList(TControlID id, const SPipeLineSettings& line) {
@@ -612,7 +617,7 @@ bool RunIrrigationSettings() {
   if (dialog.RunDialogLayout(TXString("IrrigationSettings")) != 1) return false;
   dialog.ApplyToSettings();
   // Regenerate every object with the new settings.
-  Extensions::ForEachIrrigationObject([](KDObjectHandle h) { gSDK->ResetObject(h); });
+  Tools::ForEachIrrigationObject([](KDObjectHandle h) { gSDK->ResetObject(h); });
   return true;
 }
 

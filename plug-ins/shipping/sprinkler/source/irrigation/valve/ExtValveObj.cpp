@@ -65,7 +65,10 @@ int32_t CExtValveObj_EventSink::OnRecalculate() {
   // The symbol drawn names the valve's symbol.
   const TXString symbol = RebuildSymbolGeometry(h);
   Data::CDataValve(h).SetText("Symbol Name", symbol);
-  FinishPointObject(h, kValveLabels);
+  {
+    Data::CDataValve record(h);
+    FinishPointObject(h, record, kValveLabels);
+  }
   ResetValuesForCalculation<Data::CDataValve>(h);
   return 0;
 }
