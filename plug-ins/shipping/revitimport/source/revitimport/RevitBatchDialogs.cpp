@@ -216,8 +216,8 @@ void CBatchRevitImportDlg::OnChooseFiles(TControlID, YDFC::YDUI::YDDialogEventAr
   // A confirmed choice replaces the list, also by none.
   fSelectedFiles.Clear();
   for (int32_t i = 0; i < count; ++i) {
-    IFileIdentifier* chosen = nullptr;
-    if (chooser->GetSelectedFileName(i, &chosen) != 0 || !chosen) break;
+    YCOMPtr<IFileIdentifier> chosen = QueryHostInterface<IFileIdentifier>(IID_IFileIdentifier);
+    if (!chosen || chooser->GetSelectedFile(i, chosen.Get()) != 0) break;
     TXString path;
     bool ok = chosen->GetFileFullPath(path) == 0;
     if (ok) fSelectedFiles.Append(path);
@@ -229,7 +229,6 @@ void CBatchRevitImportDlg::OnChooseFiles(TControlID, YDFC::YDUI::YDDialogEventAr
       if (folder) folder->Release();
       if (ok) UpdateData(true, kSelectionInfo);
     }
-    chosen->Release();
     if (!ok) break;
   }
 }
