@@ -99,7 +99,7 @@ void CObjexaSettingsXmlSerializer::Write(const CatalogueUserSettings& s) {
   };
   for (const auto& [name, value] : rows) {
     IXMLFileNode* n = nullptr;
-    if (root->AddChildNode(TXString(name), &n) == 0 && n) {
+    if (root->CreateChildNode(TXString(name), &n) == 0 && n) {
       n->SetNodeValue(value);
       n->Release();
     }
@@ -145,10 +145,14 @@ bool CObjexaParametersXmlSerializer::ReadManufacturers(std::vector<CatalogueManu
     current->GetNodeAttributeValue(TXString("SortOrder"), order);
     m.sortOrder = SortOrderOf(order);
     list.push_back(m);
-    IXMLFileNode* next = nullptr;
-    YCOMPtr<IXMLFileNode> following;
-    if (current->GetNextSiblingNode(&next) == 0 && next) following.Attach(next);
-    current = following;
+    // The sibling replaces the node in the variable passed, which the call
+    // releases; after the last it fails and leaves the node there.
+    IXMLFileNode* node = current.Detach();
+    if (node->GetNextSiblingNode(&node) != 0) {
+      node->Release();
+      node = nullptr;
+    }
+    current.Attach(node);
   }
   return true;
 }

@@ -125,7 +125,7 @@ void CBatchRevitImportDlg::SaveOptionsFile() {
   if (xml->CreateNew(TXString(kRoot)) != 0 || xml->GetRootNode(&root) != 0) root = nullptr;
   auto add = [](IXMLFileNode* parent, const char* name, const TXString* value) {
     IXMLFileNode* node = nullptr;
-    if (parent->AddChildNode(TXString(name), &node) != 0 || !node) return static_cast<IXMLFileNode*>(nullptr);
+    if (parent->CreateChildNode(TXString(name), &node) != 0 || !node) return static_cast<IXMLFileNode*>(nullptr);
     if (value) node->SetNodeValue(*value);
     return node;
   };
