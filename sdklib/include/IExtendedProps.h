@@ -33,17 +33,19 @@ class YD_EXPORT_TYPE IExtendedProps : public IYDUnknown {
   // host handed a widget message; borrowed, null when there is none.
   virtual int32_t GetWidgetProvider(int32_t codeRef, int32_t second, YDFC::ExtensionSupport::IWidgetProvider** out) = 0;
   virtual int32_t GetWidgetProviderFor(void* context, YDFC::ExtensionSupport::IWidgetProvider** out) = 0;
-  // Numbered properties of an object type, set while the host initialises
-  // it: a small number, and a yes/no value.
-  virtual int32_t SetObjectTypeProperty(int32_t objectType, int32_t property, int32_t value) = 0;
+  // Numbered properties of a plug-in object type addressed by its code
+  // reference, as reals or yes/no values; 0 on success. The getters stand
+  // before, the setters after the one-byte setters of an object type.
+  virtual int32_t GetObjectProperty(int32_t codeRef, int32_t property, double& value) = 0;
+  virtual int32_t GetObjectProperty(int32_t codeRef, int32_t property, bool& value) = 0;
+  // Numbered properties of an object type (by its code reference), set
+  // while the host initialises it: a small number, and a yes/no value, each
+  // one byte; 0 on success. Plug-ins call them as operations 11 and 12.
+  virtual int32_t SetObjectTypeProperty(int32_t objectType, int32_t property, uint8_t value) = 0;
   virtual int32_t SetObjectTypePropertyBool(int32_t objectType, int32_t property, bool value) = 0;
   // The extension of the plug-in that defines the plug-in object kind of a
   // universal name, counted (the caller releases it); null when none.
   virtual Yardlow::Extension::IExtension* GetObjectExtension(const TXString& universalName) = 0;
-  // Numbered properties of a plug-in object type addressed by its code
-  // reference, as reals or yes/no values; 0 on success.
-  virtual int32_t GetObjectProperty(int32_t codeRef, int32_t property, double& value) = 0;
-  virtual int32_t GetObjectProperty(int32_t codeRef, int32_t property, bool& value) = 0;
   virtual int32_t SetObjectProperty(int32_t codeRef, int32_t property, double value) = 0;
   virtual int32_t SetObjectProperty(int32_t codeRef, int32_t property, bool value) = 0;
   // The type index of the plug-in object type of a universal name (case

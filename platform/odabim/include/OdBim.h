@@ -2220,9 +2220,48 @@ class OdGiTextStyle {
   OdString fFont;
 };
 
+// How a material lays its diffuse texture on what is drawn with it: by the
+// texture coordinates a shell brings (none), projected onto the plan
+// (planar), or onto the axis plane a face turns to most (box). scale: the
+// feet one repeat of the texture spans.
+struct OdGiMapper {
+  enum Projection : int32_t { kNone = 0, kPlanar = 1, kBox = 2 };
+  Projection projection = kNone;
+  double scale = 1;
+};
+
 struct OdGiSubEntityTraits {
   OdCmEntityColor color;
   OdBmObjectId material;
+  OdGiMapper mapper;
+};
+
+// One mapping of texture coordinates: the (u, v) pairs of a triangle's three
+// points; the normal, when there is one, is the face's (a box mapping
+// without it takes the plane of the points).
+class OdGiMapperItemEntry {
+ public:
+  void mapCoords(const OdGePoint3d points[3], const OdGeVector3d* normal, OdGePoint2d uvs[3]) const;
+
+ private:
+  friend class OdGiGeometrySimplifier;
+  OdGiMapper fMapper;
+  // The shell's own coordinates, one per vertex (kNone).
+  const OdGePoint3d* fVertices = nullptr;
+  int32_t fVertexCount = 0;
+  const OdGePoint2d* fUvCoords = nullptr;
+};
+
+// The mappings in force; diffuseMapper null when none maps the diffuse
+// texture.
+class OdGiMapperItem {
+ public:
+  const OdGiMapperItemEntry* diffuseMapper() const { return fHasDiffuse ? &fDiffuse : nullptr; }
+
+ private:
+  friend class OdGiGeometrySimplifier;
+  OdGiMapperItemEntry fDiffuse;
+  bool fHasDiffuse = false;
 };
 
 // What the device hands the view's geometry: points are in feet.
@@ -2303,9 +2342,9 @@ class OdGiGeometrySimplifier {
   // one).
   const OdGePoint3d* vertexDataList() const { return fVertices; }
   int32_t vertexDataCount() const { return fVertexCount; }
-  // The diffuse mapper of the shell being simplified: a shell that brings
-  // texture coordinates is mapped by them (false without: no mapper).
-  bool mapDiffuseCoords(const int32_t* indices, OdGePoint2d out[3]) const;
+  // The mapper in force, null without one: the traits' mapping of the
+  // material, else inside a shell that brings texture coordinates, those.
+  const OdGiMapperItem* currentMapper() const;
   // Text: its up vector is as long as the text is high; its style names the
   // typeface (empty: the host's default).
   virtual void textProc(const OdGePoint3d& position, const OdGeVector3d& direction, const OdGeVector3d& upVector,
@@ -2317,6 +2356,11 @@ class OdGiGeometrySimplifier {
   const OdGePoint3d* fVertices = nullptr;
   int32_t fVertexCount = 0;
   const OdGePoint2d* fUvs = nullptr;
+  mutable OdGiMapperItem fMapperItem;
+
+ protected:
+  // The traits' mapping, set when the traits change.
+  OdGiMapper fTraitsMapper;
 };
 
 inline constexpr double kOdInfiniteLength = 10000.0;

@@ -733,6 +733,7 @@ void OdGsBaseMaterialView::vectorize(const OdBmFamilySymbol& symbol, bool in3D) 
 
 void OdGsBaseMaterialView::onTraitsModified(const OdGiSubEntityTraits& traits) {
   fEffectiveTraits = traits;
+  fTraitsMapper = traits.mapper;
   activateMaterial(traits.material);
 }
 
@@ -985,13 +986,59 @@ void OdGiGeometrySimplifier::shellFaceOut(int32_t faceListSize, const int32_t* f
   }
 }
 
-bool OdGiGeometrySimplifier::mapDiffuseCoords(const int32_t* indices, OdGePoint2d out[3]) const {
-  if (!fUvs || !indices) return false;
-  for (int k = 0; k < 3; ++k) {
-    if (indices[k] < 0 || indices[k] >= fVertexCount) return false;
-    out[k] = fUvs[indices[k]];
+const OdGiMapperItem* OdGiGeometrySimplifier::currentMapper() const {
+  OdGiMapperItemEntry& entry = fMapperItem.fDiffuse;
+  entry = OdGiMapperItemEntry{};
+  fMapperItem.fHasDiffuse = false;
+  if (fTraitsMapper.projection != OdGiMapper::kNone) {
+    entry.fMapper = fTraitsMapper;
+  } else if (fUvs && fVertices) {
+    entry.fVertices = fVertices, entry.fVertexCount = fVertexCount, entry.fUvCoords = fUvs;
+  } else {
+    return nullptr;
   }
-  return true;
+  fMapperItem.fHasDiffuse = true;
+  return &fMapperItem;
+}
+
+void OdGiMapperItemEntry::mapCoords(const OdGePoint3d points[3], const OdGeVector3d* normal, OdGePoint2d uvs[3]) const {
+  if (!points || !uvs) return;
+  if (fMapper.projection == OdGiMapper::kNone) {
+    // The coordinates of the shell's vertex at each point.
+    for (int k = 0; k < 3; ++k) {
+      uvs[k] = OdGePoint2d{};
+      for (int32_t i = 0; fUvCoords && i < fVertexCount; ++i)
+        if (fVertices[i].x == points[k].x && fVertices[i].y == points[k].y && fVertices[i].z == points[k].z) {
+          uvs[k] = fUvCoords[i];
+          break;
+        }
+    }
+    return;
+  }
+  const double scale = fMapper.scale > 1e-13 && std::isfinite(fMapper.scale) ? fMapper.scale : 1;
+  // 0: onto the plan (x, y); 1: the x = const plane (y, z); 2: y = const (x, z).
+  int plane = 0;
+  if (fMapper.projection == OdGiMapper::kBox) {
+    OdGeVector3d n;
+    if (normal) {
+      n = *normal;
+    } else {
+      const OdGeVector3d a{points[1].x - points[0].x, points[1].y - points[0].y, points[1].z - points[0].z};
+      const OdGeVector3d b{points[2].x - points[0].x, points[2].y - points[0].y, points[2].z - points[0].z};
+      n = OdGeVector3d{a.y * b.z - a.z * b.y, a.z * b.x - a.x * b.z, a.x * b.y - a.y * b.x};
+    }
+    const double x = std::fabs(n.x), y = std::fabs(n.y), z = std::fabs(n.z);
+    if (x > y && x > z)
+      plane = 1;
+    else if (y > z && y >= x)
+      plane = 2;
+  }
+  for (int k = 0; k < 3; ++k) {
+    const OdGePoint3d& p = points[k];
+    uvs[k] = plane == 1   ? OdGePoint2d{p.y / scale, p.z / scale}
+             : plane == 2 ? OdGePoint2d{p.x / scale, p.z / scale}
+                          : OdGePoint2d{p.x / scale, p.y / scale};
+  }
 }
 
 void OdGiGeometrySimplifier::circleProc(const OdGePoint3d& center, double radius, const OdGeVector3d& normal) {

@@ -2,6 +2,7 @@
 // offers a parameters provider, reached through the host's extended-properties
 // and parametric-choice services.
 #include "IExtendedProps.h"
+#include "InterfaceSlots.h"
 #include "ObjectsFixture.h"
 #include "TXStringArray.h"
 #include "ydfc/objects/YDParametricObj.h"
@@ -59,6 +60,23 @@ TEST_F(ProvidersTest, TheRotationAngleIsThatOfTheUVector) {
     EXPECT_NEAR(frame.GetRotationAngle(), placed < 0 ? placed + 360 : placed, 1e-9) << placed;
   }
   EXPECT_EQ(YDParametricObj().GetRotationAngle(), 0);
+}
+
+// The extended-properties service keeps the slots plug-ins call it by:
+// the one-byte setters of an object type at 11 and 12.
+TEST(ExtendedPropsSlots, EveryOperationInItsSlot) {
+  using P = IExtendedProps;
+  ExpectSlotOrder<P>({{SlotOf(&P::GetCodeRefID), 3},
+                      {SlotOf(&P::GetExtensionIDForCodeRef), 4},
+                      {SlotOf(&P::GetExtensionByID), 5},
+                      {SlotOf(&P::QueryFormatExtensionInterface), 6},
+                      {SlotOf(&P::GetWidgetProvider), 7},
+                      {SlotOf(&P::GetWidgetProviderFor), 8},
+                      {SlotOf(&P::SetObjectTypeProperty), 11},
+                      {SlotOf(&P::SetObjectTypePropertyBool), 12},
+                      {SlotOf(&P::GetObjectExtension), 13},
+                      {SlotOf(&P::GetObjectTypeIndex), 16},
+                      {SlotOf(&P::SendParametricMessage), 17}});
 }
 
 TEST_F(ProvidersTest, ServiceReferencesAreGivenBack) {

@@ -630,7 +630,7 @@ class ExtendedProps final : public HostCounted<IExtendedProps> {
     *out = WidgetListForContext(*Host::Current(), context);
     return *out ? 0 : 1;
   }
-  int32_t SetObjectTypeProperty(int32_t type, int32_t property, int32_t value) override {
+  int32_t SetObjectTypeProperty(int32_t type, int32_t property, uint8_t value) override {
     SetObjectTypePropertyValue(*Host::Current(), type, property, value);
     return 0;
   }

@@ -11,14 +11,15 @@
 namespace Objexa::IO {
 
 using Yardlow::Filing::IXMLFile;
-using Yardlow::Filing::IXMLFileNode;
+// The host's XML node interface, by the name the catalogue knows it by.
+using IXMLNode = Yardlow::Filing::IXMLFileNode;
 
 namespace {
 constexpr int32_t kSettingsFolder = 212;
 
-YCOMPtr<IXMLFileNode> Child(IXMLFileNode* parent, const char* name) {
-  IXMLFileNode* raw = nullptr;
-  YCOMPtr<IXMLFileNode> out;
+YCOMPtr<IXMLNode> Child(IXMLNode* parent, const char* name) {
+  IXMLNode* raw = nullptr;
+  YCOMPtr<IXMLNode> out;
   if (parent && parent->GetChildNode(TXString(name), &raw) == 0 && raw) out.Attach(raw);
   return out;
 }
@@ -58,13 +59,13 @@ CObjexaSettingsXmlSerializer::~CObjexaSettingsXmlSerializer() {
 bool CObjexaSettingsXmlSerializer::Read(CatalogueUserSettings& s) {
   YCOMPtr<IXMLFile> xml = QueryHostInterface<IXMLFile>(IID_IXMLFile);
   if (!xml || !fFile || xml->ReadFile(fFile) != 0) return false;
-  IXMLFileNode* raw = nullptr;
+  IXMLNode* raw = nullptr;
   if (xml->GetRootNode(&raw) != 0 || !raw) return false;
-  YCOMPtr<IXMLFileNode> root;
+  YCOMPtr<IXMLNode> root;
   root.Attach(raw);
   TXString name;
   if (root->GetNodeName(name) != 0 || !name.EqualNoCase(TXString("ObjexaSettings"))) return false;
-  IXMLFileNode* first = nullptr;
+  IXMLNode* first = nullptr;
   if (root->GetFirstChildNode(&first) != 0 || !first) return true;
   first->Release();
   TXString v;
@@ -87,9 +88,9 @@ bool CObjexaSettingsXmlSerializer::Read(CatalogueUserSettings& s) {
 void CObjexaSettingsXmlSerializer::Write(const CatalogueUserSettings& s) {
   YCOMPtr<IXMLFile> xml = QueryHostInterface<IXMLFile>(IID_IXMLFile);
   if (!xml || !fFile || xml->CreateNew(TXString("ObjexaSettings")) != 0) return;
-  IXMLFileNode* raw = nullptr;
+  IXMLNode* raw = nullptr;
   if (xml->GetRootNode(&raw) != 0 || !raw) return;
-  YCOMPtr<IXMLFileNode> root;
+  YCOMPtr<IXMLNode> root;
   root.Attach(raw);
   const std::pair<const char*, TXString> rows[] = {
       {"UserID", s.userID},
@@ -98,8 +99,8 @@ void CObjexaSettingsXmlSerializer::Write(const CatalogueUserSettings& s) {
       {"ReferenceLibraryLocation", s.referenceLibraryLocation},
   };
   for (const auto& [name, value] : rows) {
-    IXMLFileNode* n = nullptr;
-    if (root->AddChildNode(TXString(name), &n) == 0 && n) {
+    IXMLNode* n = nullptr;
+    if (root->CreateChildNode(TXString(name), &n) == 0 && n) {
       n->SetNodeValue(value);
       n->Release();
     }
@@ -126,16 +127,16 @@ CObjexaParametersXmlSerializer::~CObjexaParametersXmlSerializer() {
 bool CObjexaParametersXmlSerializer::ReadManufacturers(std::vector<CatalogueManufacturer>& list) {
   YCOMPtr<IXMLFile> xml = QueryHostInterface<IXMLFile>(IID_IXMLFile);
   if (!xml || !fFile || xml->ReadFile(fFile) != 0) return false;
-  IXMLFileNode* raw = nullptr;
+  IXMLNode* raw = nullptr;
   if (xml->GetRootNode(&raw) != 0 || !raw) return false;
-  YCOMPtr<IXMLFileNode> root;
+  YCOMPtr<IXMLNode> root;
   root.Attach(raw);
   TXString name;
   if (root->GetNodeName(name) != 0) return false;
   if (!name.EqualNoCase(TXString("Bim"))) return true;
-  YCOMPtr<IXMLFileNode> manufacturers = Child(root.Get(), "Manufacturers");
+  YCOMPtr<IXMLNode> manufacturers = Child(root.Get(), "Manufacturers");
   if (!manufacturers) return true;
-  YCOMPtr<IXMLFileNode> current = Child(manufacturers.Get(), "ManufacturersModel");
+  YCOMPtr<IXMLNode> current = Child(manufacturers.Get(), "ManufacturersModel");
   while (current) {
     CatalogueManufacturer m;
     TXString order;
@@ -145,10 +146,14 @@ bool CObjexaParametersXmlSerializer::ReadManufacturers(std::vector<CatalogueManu
     current->GetNodeAttributeValue(TXString("SortOrder"), order);
     m.sortOrder = SortOrderOf(order);
     list.push_back(m);
-    IXMLFileNode* next = nullptr;
-    YCOMPtr<IXMLFileNode> following;
-    if (current->GetNextSiblingNode(&next) == 0 && next) following.Attach(next);
-    current = following;
+    // The sibling replaces the node in the variable passed, which the call
+    // releases; after the last it fails and leaves the node there.
+    IXMLNode* node = current.Detach();
+    if (node->GetNextSiblingNode(&node) != 0) {
+      node->Release();
+      node = nullptr;
+    }
+    current.Attach(node);
   }
   return true;
 }

@@ -55,8 +55,9 @@ class CObjObjexa_EventSink : public YDParametric_EventSink {
     void* raw = nullptr;
     if (JD_YDQueryInterface(IID_IExtendedProps, &raw) != 0 || !raw) return -2;
     auto* props = static_cast<IExtendedProps*>(raw);
-    int32_t rc = props->SetObjectProperty(codeRef, 20, true);
-    if (rc == 0) rc = props->SetObjectProperty(codeRef, 3, true);
+    // The kind's type properties: it keeps its content (20), then 3.
+    int32_t rc = props->SetObjectTypePropertyBool(codeRef, 20, true);
+    if (rc == 0) rc = props->SetObjectTypeProperty(codeRef, 3, 1);
     props->Release();
     return rc == 0 ? 0 : -2;
   }

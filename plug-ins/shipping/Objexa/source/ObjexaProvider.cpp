@@ -987,7 +987,7 @@ void CObjexaProvider::UpdatePlacedObjects(TXString& documentName, bool& document
       BuildGeometrySymbol(first, first, name);
       gSDK->ResetObject(first);
       TXString folderName;
-      gSDK->GetResourceListItemFolderName(list, i, folderName);
+      gSDK->GetResourceListItemFolder(list, i, folderName);
       if (folderName.IsEmpty())
         if (KDObjectHandle folder = FindOrCreateFolder(ProviderString("ObjexaFolder"))) MoveInto(definition, folder);
     }
@@ -1028,7 +1028,7 @@ void CObjexaProvider::MoveImagesToFolder() {
   const int32_t list = gSDK->BuildResourceList(kImageResource, 0, TXString(), count);
   for (int32_t i = 1; i <= count; ++i) {
     TXString inFolder, name;
-    gSDK->GetResourceListItemFolderName(list, i, inFolder);
+    gSDK->GetResourceListItemFolder(list, i, inFolder);
     if (!inFolder.IsEmpty()) continue;
     gSDK->GetResourceListItemName(list, i, name);
     if (KDObjectHandle image = gSDK->GetNamedObject(name)) FileInImagesFolder(image);

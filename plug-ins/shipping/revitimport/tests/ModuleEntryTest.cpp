@@ -465,6 +465,8 @@ TEST_F(RevitModuleEntryTest, ImportCommandsRunInsideTheImportScope) {
   ydhost::QueueChooserAnswer(host, ydhost::ChooserAnswer{true, {std::filesystem::path(REVIT_TEST_DATA) / "house.rvt"}});
   const size_t depth = host.Doc().UndoDepth();
   extensions.RunMenu(*import);
+  // The chooser fills an identifier the import asked the host for.
+  EXPECT_EQ(ydhost::ChooserRuns(host).back().taken, (std::vector<std::string>{"file 0 into identifier"}));
   ASSERT_EQ(host.Doc().UndoDepth(), depth + 1);
   EXPECT_EQ(host.Doc().LastEvent()->name, u"");
   EXPECT_TRUE(host.Doc().Undo());

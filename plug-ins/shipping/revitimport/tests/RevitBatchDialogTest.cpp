@@ -160,6 +160,8 @@ TEST_F(RevitBatchDialogTest, CancelAndChosenFiles) {
   const auto& runs = ydhost::ChooserRuns(host);
   ASSERT_FALSE(runs.empty());
   EXPECT_TRUE(runs.back().multipleSelection);
+  // Each chosen file fills an identifier the dialog asked the host for.
+  EXPECT_EQ(runs.back().taken, (std::vector<std::string>{"file 0 into identifier", "file 1 into identifier"}));
   // The one filter, then the three file-type codes, the first switch on.
   EXPECT_EQ(runs.back().setUp, (std::vector<std::string>{"title", "filter rfa", "file type TEXT", "file type BINA",
                                                          "file type RFA ", "first switch 1", "end filters",

@@ -8,11 +8,13 @@
 
 #include <gtest/gtest.h>
 
+#include "revitimport/RevitEntity.h"
 #include "ydfc/tools/StringConv.h"
 
 #include <cmath>
 #include <filesystem>
 #include <fstream>
+#include <set>
 #include <string>
 
 namespace {
@@ -56,7 +58,15 @@ class RevitPrimitiveTest : public RevitImportTest {
     CRevitImporter importer;
     return ImportWith(importer, path, &options);
   }
+  // A model with no elements, read by the kit, and its plan or 3D view.
+  auto EmptyModel() { return kit.readFile(OdString::fromUtf8(ModelWith(""))); }
+  static OdBmDBView* ViewOf(OdBmDatabase& db, bool in3D) {
+    for (OdBmDBView* v : db.getViews())
+      if ((v->kind == k3DView) == in3D) return v;
+    return nullptr;
+  }
   std::vector<std::string> paths;
+  OdBmLoaderHostAppServices kit;
 };
 
 struct Box {
@@ -432,6 +442,98 @@ TEST_F(RevitPrimitiveTest, ColoursOfPolygonsPlanAnd3DAndOfTheMaterial) {
     EXPECT_EQ(own.penFore, defaults.penFore);
     EXPECT_EQ(own.penBack, defaults.penBack);
     state.optMeshes = false;
+  }
+}
+
+// A triangle's texture coordinates are the diffuse mapper's, from its
+// points and the face's normal: the material's projection where the traits
+// carry one, else the shell's own coordinates; (0, 0) without a mapper and
+// in a plan.
+TEST_F(RevitPrimitiveTest, TheDiffuseMapperMapsATrianglesPointsIn3DOnly) {
+  auto db = EmptyModel();
+  ASSERT_TRUE(db);
+  CRevitFileImport state;
+  state.optMeshes = true;
+  // A wall's face at x = 3 ft, facing along x, and the plan's coordinates
+  // the shell brings for it.
+  const OdGePoint3d face[] = {{3, 0, 0}, {3, 4, 0}, {3, 4, 2}, {3, 0, 2}};
+  const OdGePoint2d own[] = {{0, 0}, {1, 0}, {1, 1}, {0, 1}};
+  const int32_t quad[] = {4, 0, 1, 2, 3};
+  enum Expect { kZero, kBoxSide, kPlan, kOwn };
+  const struct {
+    const char* what;
+    bool in3D;
+    OdGiMapper::Projection projection;
+    bool shellCoords;
+    Expect expect;
+  } rows[] = {{"box: the plane the face turns to", true, OdGiMapper::kBox, false, kBoxSide},
+              {"box over the shell's own", true, OdGiMapper::kBox, true, kBoxSide},
+              {"planar: the plan", true, OdGiMapper::kPlanar, false, kPlan},
+              {"the shell's own", true, OdGiMapper::kNone, true, kOwn},
+              {"no mapper", true, OdGiMapper::kNone, false, kZero},
+              {"plan view", false, OdGiMapper::kBox, true, kZero}};
+  for (const auto& row : rows) {
+    SCOPED_TRACE(row.what);
+    OdBmDBView* drawn = ViewOf(*db, row.in3D);
+    ASSERT_TRUE(drawn);
+    ExSimpleView view(&state);
+    view.setView(db.get(), drawn);
+    view.beginViewVectorization();
+    OdGiSubEntityTraits traits;
+    traits.mapper.projection = row.projection;
+    traits.mapper.scale = 2;
+    view.onTraitsModified(traits);
+    const size_t meshes = All(ydhost::kMeshNode).size();
+    view.shellProc(4, face, 5, quad, row.shellCoords ? own : nullptr);
+    view.FlushMesh();
+    const auto made = All(ydhost::kMeshNode);
+    ASSERT_EQ(made.size(), meshes + 1);
+    const ydhost::MeshData* mesh = ydhost::MeshOf(*made.back());
+    ASSERT_TRUE(mesh);
+    // The mesh keeps its vertices where it likes: each face's pairs are
+    // compared as a set with those of the face's points.
+    ASSERT_FALSE(mesh->vertices.empty());
+    std::set<std::pair<double, double>> expected, got;
+    for (size_t k = 0; k < std::size(face); ++k) {
+      const double y = face[k].y, z = face[k].z;
+      std::pair<double, double> uv{0, 0};
+      if (row.expect == kBoxSide) uv = {y / 2, z / 2};
+      if (row.expect == kPlan) uv = {1.5, y / 2};
+      if (row.expect == kOwn) uv = {own[k].x, own[k].y};
+      expected.insert(uv);
+    }
+    if (mesh->uvs.empty()) got.insert({0, 0});  // all (0, 0)
+    for (const WorldPt& uv : mesh->uvs) got.insert({uv.x, uv.y});
+    EXPECT_EQ(got, expected);
+  }
+}
+
+// With the import-symbol flag set and no import-symbol container there is
+// no entity to find: the object stays where it was made, also with an
+// entity on the layer; without the flag it joins that entity.
+TEST_F(RevitPrimitiveTest, NoImportSymbolContainerLeavesTheObjectWhereItWasMade) {
+  auto db = EmptyModel();
+  ASSERT_TRUE(db);
+  OdBmDBView* model = ViewOf(*db, true);
+  ASSERT_TRUE(model);
+  CRevitFileImport state;
+  state.optMeshes = false;
+  gSDK->SetImportSymbolContainer(nullptr);
+  const Revit::CRevitEntityObject entity(WorldPt{0, 0});
+  ASSERT_TRUE(entity.GetHandle());
+  const OdGePoint3d square[] = {{0, 0, 1}, {1, 0, 1}, {1, 1, 1}, {0, 1, 1}};
+  for (bool inSymbol : {true, false}) {
+    SCOPED_TRACE(inSymbol ? "import-symbol flag" : "no flag");
+    state.inImportSymbol = inSymbol;
+    ExSimpleView view(&state);
+    view.setView(db.get(), model);
+    view.beginViewVectorization();
+    view.polygonProc(4, square);
+    const ydhost::Object* made = All(ydhost::kPoly3DNode).back();
+    bool inEntity = false;
+    for (const ydhost::Object* o = Doc().Find(made->links.owner); o && !inEntity; o = Doc().Find(o->links.owner))
+      inEntity = ydhost::Document::HandleOf(o->id) == entity.GetHandle();
+    EXPECT_EQ(inEntity, !inSymbol);
   }
 }
 

@@ -83,8 +83,15 @@ with open(os.path.join(ROOT, "scripts", "demo-objexa.session")) as f:
 # A folder planted where an icon named straight after "../Evil" would go:
 # only an icon kept inside the download folder can be written.
 text, dump, out = run("demo", demo + ["dump-json before.json", "recalc chair", "recalc turned", "dump-json demo.json",
-                                      "unload *"], planted=["Evil.png"])
+                                      "type-properties", "unload *"], planted=["Evil.png"])
 check("0 violations" in text, "demo: host violations")
+# The catalogue kind's type properties, as it set them while the host
+# initialised it: it keeps its content (20), and 3.
+kinds = {}
+for m in re.finditer(r"^type (-?\d+) property (\d+) = (-?\d+)$", text, re.M):
+    kinds.setdefault(m.group(1), {})[int(m.group(2))] = int(m.group(3))
+check(any(p.get(20) == 1 and p.get(3) == 1 for p in kinds.values()),
+      "demo: the catalogue kind's type properties 20 and 3 set to 1, got %s" % kinds)
 placed = [o for o in layer_objects(dump) if o.get("definition") == "Objexa"]
 with open(os.path.join(out, "before.json")) as f:
     before = [o for o in layer_objects(json.load(f)) if o.get("definition") == "Objexa"]

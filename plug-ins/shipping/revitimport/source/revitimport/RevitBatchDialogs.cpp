@@ -15,6 +15,8 @@
 namespace RevitImport {
 
 using namespace Yardlow::Filing;
+// The host's XML node interface, by the name the import knows it by.
+using IXMLNode = IXMLFileNode;
 
 namespace {
 
@@ -48,10 +50,10 @@ constexpr const char* kOptionsFile = "RevitBatchImportOptions.xml";
 constexpr const char* kRoot = "RevitBatchImportOptions";
 
 // The text of root/parent/"ChooseFolder"; false when it is not there.
-bool ChosenFolder(IXMLFileNode* root, const char* parent, TXString& out) {
-  IXMLFileNode* node = nullptr;
+bool ChosenFolder(IXMLNode* root, const char* parent, TXString& out) {
+  IXMLNode* node = nullptr;
   if (root->GetChildNode(TXString(parent), &node) != 0 || !node) return false;
-  IXMLFileNode* chosen = nullptr;
+  IXMLNode* chosen = nullptr;
   const bool found = node->GetChildNode(TXString("ChooseFolder"), &chosen) == 0 && chosen &&
                      chosen->GetNodeValue(out) == 0;
   if (chosen) chosen->Release();
@@ -96,7 +98,7 @@ void CBatchRevitImportDlg::LoadOptionsFile() {
   bool valid = false;
   if (xml && file && folder && file->SetInFolder(folder.Get(), TXString(kOptionsFile)) == 0 &&
       file->IsValid(valid) == 0 && xml->ReadFile(file.Get()) == 0) {
-    IXMLFileNode* root = nullptr;
+    IXMLNode* root = nullptr;
     TXString name;
     if (xml->GetRootNode(&root) == 0 && root && root->GetNodeName(name) == 0 && Same(name, kRoot)) {
       TXString path;
@@ -121,23 +123,23 @@ void CBatchRevitImportDlg::SaveOptionsFile() {
   if (!xml || !file) return;
   // Only the children hang on the root: the document is written whatever
   // became of them.
-  IXMLFileNode* root = nullptr;
+  IXMLNode* root = nullptr;
   if (xml->CreateNew(TXString(kRoot)) != 0 || xml->GetRootNode(&root) != 0) root = nullptr;
-  auto add = [](IXMLFileNode* parent, const char* name, const TXString* value) {
-    IXMLFileNode* node = nullptr;
-    if (parent->AddChildNode(TXString(name), &node) != 0 || !node) return static_cast<IXMLFileNode*>(nullptr);
+  auto add = [](IXMLNode* parent, const char* name, const TXString* value) {
+    IXMLNode* node = nullptr;
+    if (parent->CreateChildNode(TXString(name), &node) != 0 || !node) return static_cast<IXMLNode*>(nullptr);
     if (value) node->SetNodeValue(*value);
     return node;
   };
   if (root) {
-    if (IXMLFileNode* source = add(root, "Source", nullptr)) {
+    if (IXMLNode* source = add(root, "Source", nullptr)) {
       if (fAllFilesInFolder)
-        if (IXMLFileNode* chosen = add(source, "ChooseFolder", &fSourceFolderPath)) chosen->Release();
+        if (IXMLNode* chosen = add(source, "ChooseFolder", &fSourceFolderPath)) chosen->Release();
       source->Release();
     }
     if (fNewFileInFolder)
-      if (IXMLFileNode* destination = add(root, "Destination", nullptr)) {
-        if (IXMLFileNode* chosen = add(destination, "ChooseFolder", &fDestinationFolderPath)) chosen->Release();
+      if (IXMLNode* destination = add(root, "Destination", nullptr)) {
+        if (IXMLNode* chosen = add(destination, "ChooseFolder", &fDestinationFolderPath)) chosen->Release();
         destination->Release();
       }
     root->Release();
@@ -216,8 +218,8 @@ void CBatchRevitImportDlg::OnChooseFiles(TControlID, YDFC::YDUI::YDDialogEventAr
   // A confirmed choice replaces the list, also by none.
   fSelectedFiles.Clear();
   for (int32_t i = 0; i < count; ++i) {
-    IFileIdentifier* chosen = nullptr;
-    if (chooser->GetSelectedFileName(i, &chosen) != 0 || !chosen) break;
+    YCOMPtr<IFileIdentifier> chosen = QueryHostInterface<IFileIdentifier>(IID_IFileIdentifier);
+    if (!chosen || chooser->GetSelectedFile(i, chosen.Get()) != 0) break;
     TXString path;
     bool ok = chosen->GetFileFullPath(path) == 0;
     if (ok) fSelectedFiles.Append(path);
@@ -229,7 +231,6 @@ void CBatchRevitImportDlg::OnChooseFiles(TControlID, YDFC::YDUI::YDDialogEventAr
       if (folder) folder->Release();
       if (ok) UpdateData(true, kSelectionInfo);
     }
-    chosen->Release();
     if (!ok) break;
   }
 }

@@ -82,8 +82,7 @@ KDObjectHandle NewPolygon(const std::vector<WorldPt>& points, const std::vector<
 std::vector<WorldPt> ConvertedVertices(KDObjectHandle object) {
   std::vector<WorldPt> out;
   if (!object) return out;
-  YDFC::YDObjects::YDPolygon2DObj converted(object);
-  converted.ConvertToPolygon();
+  YDFC::YDObjects::YDPolygon2DObj converted(gSDK->ConvertToPolygon(object, false));
   if (KDObjectHandle polygon = converted.GetHandle()) {
     YDFC::Math::YDPolygon2D vertices;
     converted.GetPolygon(vertices);

@@ -567,14 +567,10 @@ bool CRevitImporter::ImportWithFileChooser() {
     chooser->AddFilter(TXString("rfa"), text("importChooseFileDialog_rfa_filterDescription"));
     chooser->SetFirstSwitch(false);
     chooser->EndFilters();
-    // The file chooser hands the chosen file out as an identifier of its
-    // own; the import command's description has the command make one for
-    // the chooser to fill, but the chooser's own description (the file
-    // dialogs' interface) gives only this call, and it decides.
-    IFileIdentifier* file = nullptr;
-    if (chooser->RunOpenDialog() == 0 && chooser->GetSelectedFileName(0, &file) == 0 && file) {
-      result = ImportFile(file);
-      file->Release();
+    // The host makes the identifier and the chooser points it at the file.
+    if (chooser->RunOpenDialog() == 0) {
+      YCOMPtr<IFileIdentifier> file = QueryHostInterface<IFileIdentifier>(IID_IFileIdentifier);
+      if (file && chooser->GetSelectedFile(0, file.Get()) == 0) result = ImportFile(file.Get());
     }
   }
   // Sent also when nothing was chosen.

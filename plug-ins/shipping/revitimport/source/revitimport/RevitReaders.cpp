@@ -419,14 +419,14 @@ bool CRevitElement_Reader::IsConvertibleHostWall(const OdBmSWall& wall) {
 // height the two diameters, its corner the centre less half of each along
 // its direction and the perpendicular; null without the service.
 KDObjectHandle MakeOval(const OdGePoint3d& center, double radiusX, double radiusY, const OdGeVector3d& xDirection) {
-  // The host's oval frame service: the shape interface of its GUID.
-  using IOvalFrameSupport = Yardlow::Extension::IRoundRectShape;
+  // The host's rotated-oval service: the shape interface of its GUID.
+  using IRotatedOval = Yardlow::Extension::IRoundRectShape;
   const double w = 2 * ToMm(radiusX), h = 2 * ToMm(radiusY);
   // An ellipse without an x direction in the plan has no width side to
   // turn: normalising it would hand the oval a direction of no length (or
   // of NaNs), so such an ellipse makes no oval.
   if (std::hypot(xDirection.x, xDirection.y) <= 1e-13) return nullptr;
-  YCOMPtr<IOvalFrameSupport> ovals = QueryHostInterface<IOvalFrameSupport>(IID_IObjectDirection4);
+  YCOMPtr<IRotatedOval> ovals = QueryHostInterface<IRotatedOval>(IID_IObjectDirection4);
   if (!ovals) return nullptr;
   // d along the width, e = unit(z x d) along the height. The oval lies in
   // the plan, so d is the unit of the x direction's plan part: the whole x

@@ -348,7 +348,11 @@ void ExSimpleView::AttachToEntity(KDObjectHandle object) {
     return;
   }
   KDObjectHandle at = nullptr;
-  if (KDObjectHandle container = fState->inImportSymbol ? gSDK->GetImportSymbolContainer() : nullptr) {
+  if (fState->inImportSymbol) {
+    // Without the import-symbol container there is nothing to walk: the
+    // object stays where it was made.
+    KDObjectHandle container = gSDK->GetImportSymbolContainer();
+    if (!container) return;
     // What is made while a symbol is imported belongs to its container:
     // the object is its last member, and the walk starts before it. The
     // host makes the object on the active layer, not in the container, so
@@ -418,7 +422,7 @@ void ExSimpleView::polygonProc(int32_t count, const OdGePoint3d* points) {
   OdGsBaseMaterialView::polygonProc(count, points);
 }
 
-void ExSimpleView::triangleOut(const int32_t* indices, const OdGeVector3d*) {
+void ExSimpleView::triangleOut(const int32_t* indices, const OdGeVector3d* normal) {
   const OdGePoint3d* list = vertexDataList();
   const int32_t count = vertexDataCount();
   if (!indices || !list) return;
@@ -428,9 +432,10 @@ void ExSimpleView::triangleOut(const int32_t* indices, const OdGeVector3d*) {
     points[k] = list[indices[k]];
   }
   if (!fMeshPending && !fState->optMeshes) return Poly(3, points);
-  // (0, 0) unless a 3D view's shell brings its diffuse mapping.
+  // (0, 0) unless a 3D view has a diffuse mapper to map the points.
   OdGePoint2d uv[3] = {};
-  if (!is3D() || !mapDiffuseCoords(indices, uv)) uv[0] = uv[1] = uv[2] = OdGePoint2d{};
+  if (const OdGiMapperItem* mapper = is3D() ? currentMapper() : nullptr)
+    if (const OdGiMapperItemEntry* diffuse = mapper->diffuseMapper()) diffuse->mapCoords(points, normal, uv);
   if (!fContainer && !fMesh) fMesh = NewMeshCreator();
   YDMeshCreator& creator = fContainer ? *fContainerMesh : *fMesh;
   creator.BeginFace();
