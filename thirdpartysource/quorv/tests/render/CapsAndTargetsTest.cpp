@@ -662,10 +662,12 @@ TEST_F(CapsTest, TiledOcclusionSamplesAtTheTilesPlaceInTheWholePicture)
     float bound[4] = {0, 0, 0, 0}, view[4] = {0, 0, 0, 0};
     glGetUniformfv(tiled->fProgramID, glGetUniformLocation(tiled->fProgramID, "u_UVBound"), bound);
     glGetUniformfv(tiled->fProgramID, glGetUniformLocation(tiled->fProgramID, "u_Viewport"), view);
-    EXPECT_FLOAT_EQ(bound[0], 0.5f) << "the second of two columns starts half way";
+    // The tile's corner in pixels of the whole picture, then a grid-th of the
+    // tile's size beyond it.
+    EXPECT_FLOAT_EQ(bound[0], 32.0f) << "the second of two columns starts half way";
     EXPECT_FLOAT_EQ(bound[1], 0.0f);
-    EXPECT_FLOAT_EQ(bound[2], 1.0f) << "a 32-pixel tile of a 64-pixel picture";
-    EXPECT_FLOAT_EQ(bound[3], 1.0f);
+    EXPECT_FLOAT_EQ(bound[2], 48.0f) << "32 + a 32-pixel tile over two columns";
+    EXPECT_FLOAT_EQ(bound[3], 64.0f) << "a 64-pixel tile in one row";
     EXPECT_FLOAT_EQ(view[0], -4.0f) << "the whole view rectangle, not the tile's";
     EXPECT_FLOAT_EQ(view[1], 4.0f);
     // The occlusion ran with it: the ground right of the box is darker than
