@@ -223,13 +223,17 @@ void RenderEngine::RunPostProcessing(bool edges, bool antiAliasing, bool occlusi
     const Camera* camera = CurrentCamera();
     ShaderMgr* shaders = GetShaderMgr();
     const bool runEdges = post.fEdgesEnabled && edges;
-    const bool runFilter = post.fFilterEnabled && antiAliasing && post.fAntiAliasSource != nullptr;
-    const bool runOcclusion = post.fAmbientOcclusionEnabled && occlusion && post.fAmbientOcclusionRadius != 0.0 &&
+    const bool wantFilter = post.fFilterEnabled && antiAliasing;
+    const bool wantOcclusion = post.fAmbientOcclusionEnabled && occlusion;
+    const bool runFilter = wantFilter && post.fAntiAliasSource != nullptr;
+    // The occlusion targets exist from the first buffer set-up on; before it
+    // the step would draw into and read from no texture.
+    const bool runOcclusion = wantOcclusion && post.fAmbientOcclusionRadius != 0.0 &&
                               post.fAmbientOcclusionStrength != 0.0 && post.fOcclusionTextures[0] != nullptr &&
                               post.fOcclusionTextures[1] != nullptr;
     // The reflection step (a debug switch) stands in for the filter's copy.
     const bool runReflections = EngineSettings::Get().doSSR && post.fAntiAliasSource != nullptr;
-    if (IsDepthRender() || fShadingOptions.effectMode == 2 || !(runEdges || runFilter || runOcclusion) || target == nullptr || target->fMaxDrawBuffers == 1 || camera == nullptr ||
+    if (IsDepthRender() || fShadingOptions.effectMode == 2 || !(runEdges || wantFilter || wantOcclusion) || target == nullptr || target->fMaxDrawBuffers == 1 || camera == nullptr ||
         shaders == nullptr || post.fNormalsTexture == nullptr || post.fEdgeTexture == nullptr)
         return;
     GLStateMgr& states = *fGLStateMgr;

@@ -683,6 +683,34 @@ TEST_F(CapsTest, TiledOcclusionSamplesAtTheTilesPlaceInTheWholePicture)
     engine->SetEffectThreeParameters(false, 1.0, 1.0);
 }
 
+TEST_F(CapsTest, OcclusionWithoutStrengthOpensThePassButDrawsNothing)
+{
+    AddBox(1, {-1, -2, -0.5}, {2, 1, 0.5}, {0.8f, 0.3f, 0.2f, 1.0f});
+    Publish();
+    PushTopCamera(kSize, kSize);
+    PostProcessMgr& post = engine->GetPostProcessMgr();
+    ASSERT_TRUE(engine->SetEffectThreeParameters(true, 100.0, 0.0));
+    auto frame = [&](bool effects) {
+        QueueAll();
+        engine->SetClientFBO(0, 0, 0, kSize, kSize);
+        engine->PushGLState(0, false);
+        engine->BeginFrame(0, true);
+        const uint8_t opaque[3] = {RenderEngine::kOpaque, 0, 0};
+        engine->Render(opaque);
+        if (effects)
+            engine->RenderPostProcessing(false, false, true);
+        engine->PopGLState(false);
+        engine->BindOutputFrameBuffer(false);
+        return ReadFramebuffer(engine->OwnFrameBuffer()->fFBOID, kSize, kSize);
+    };
+    const Image plain = frame(false);
+    ASSERT_EQ(post.fQuadVAO, 0u);
+    const Image withPass = frame(true);
+    EXPECT_NE(post.fQuadVAO, 0u) << "the pass ran its set-up: the quad is made";
+    EXPECT_EQ(withPass.pixels, plain.pixels) << "the occlusion step itself is skipped";
+    engine->SetEffectThreeParameters(false, 1.0, 1.0);
+}
+
 TEST_F(CapsTest, ShadingOptionsSetTheReducedDetailFlagAndModeTwoTurnsTheEffectsOff)
 {
     const float white[4] = {1, 1, 1, 1};
