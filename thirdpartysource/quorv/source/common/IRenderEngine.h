@@ -456,9 +456,9 @@ public:
         return false;
     }
     // Under the mesh lock, streams to video memory every level written for
-    // drawing and not yet uploaded (vertex arrays made where missing), once
-    // the frame-rate jobs still queued have run; answers whether anything was
-    // uploaded. An engine without buffers has nothing.
+    // drawing and not yet uploaded (vertex arrays made where missing); the
+    // frame-rate jobs still queued are not waited for. Answers whether
+    // anything was uploaded. An engine without buffers has nothing.
     virtual bool ForEachMeshLocked()  // 105
     {
         return false;
