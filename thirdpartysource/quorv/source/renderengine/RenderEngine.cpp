@@ -373,9 +373,7 @@ void RenderEngine::EmptyOpaqueGeometry()
     }
 }
 
-// The screen lists and the occlusion objects stay: the screen pass and
-// the occlusion pass drain them, and ClearGeometryQueues empties the screen
-// lists after the screen pass.
+// The occlusion objects stay: the occlusion pass drains them.
 void RenderEngine::ClearAllQueues()
 {
     EmptyOpaqueGeometry();
@@ -393,19 +391,16 @@ void RenderEngine::ClearAllQueues()
     fGeometryItems.clear();
     fPlanarDrawList.clear();
     fDeEmphasizedPlanarDrawList.clear();
+    fScreenDrawList.clear();
     fDeEmphasizedScreenDrawList.clear();
     ClearCropLists();
 }
 
+// The 2D queues and lists are drained by the 2D pass that draws them.
 void RenderEngine::ClearGeometryQueues()
 {
     EmptyOpaqueGeometry();
-    for (std::vector<Batch*>& queue : fPlanarBatches)
-        queue.clear();
-    fPlanarDrawList.clear();
-    fDeEmphasizedPlanarDrawList.clear();
-    fScreenDrawList.clear();
-    fDeEmphasizedScreenDrawList.clear();
+    fGeometryItems.clear();
 }
 
 void RenderEngine::ClearTransparentQueues()
