@@ -228,10 +228,10 @@ public:
         return Render(flags);
     }
     // The debug views a frame ends with: the frame's depth for `camera`, and
-    // the depth of one shadow map, by its running number over every light
-    // frustum of the shadow manager (-1: none).
+    // the depth of one light's shadow map, by the light's id in the shadow
+    // manager (-1: none).
     virtual void ShowFrameDepth(const Camera& camera) { (void)camera; }             // 22
-    virtual void ShowShadowMapDepth(int64_t lightFrustum) { (void)lightFrustum; }  // 23
+    virtual void ShowShadowMapDepth(int64_t lightID) { (void)lightID; }  // 23
     // The red square of a recent failed check, bottom left; answers whether
     // it was drawn.
     virtual bool ShowAssertGraphic() { return false; }  // 24

@@ -556,20 +556,12 @@ public:
     // A multi-draw that issues nothing for an empty range list.
     static void MultiDrawElementsIfAny(GL::PrimitiveMode mode, const GLsizei* counts, GL::IndexType type,
                                        const void* const* offsets, GLsizei drawCount);
-    // The same view of the atlas holding one light frustum's shadow map (by
-    // its running number, see FindLightFrustum), linearised with the near
-    // and far its projection gives; nothing for -1, without shadow maps or
-    // for a number past the last light frustum.
-    void ShowShadowMapDepth(int64_t lightFrustum) override;
+    // The same view of the atlas holding the shadow map of one light (by its
+    // id, see ShadowMgr::FindLightShadowMap), linearised with the near and
+    // far its projection gives; nothing for -1, without shadow maps or for a
+    // light without a map.
+    void ShowShadowMapDepth(int64_t lightID) override;
     bool ShowAssertGraphic() override;
-    // The n-th light frustum (from 0) walking the sub-view frusta, their
-    // lights and each light's frusta in order; false when there are fewer.
-    struct LightFrustumIndex {
-        size_t fSubView = 0;
-        size_t fLight = 0;
-        size_t fFrustum = 0;
-    };
-    bool FindLightFrustum(uint64_t n, LightFrustumIndex& found) const;
     // The eye-space distances of the near and far planes of a projection
     // (column-major 4 x 4): where normalised depth -1 and +1 lie on the view
     // axis. False when the projection cannot be inverted.
