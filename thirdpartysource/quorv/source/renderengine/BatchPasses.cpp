@@ -104,7 +104,7 @@ void RenderEngine::RenderMaterialBatches_Forward()
         if (fShadowMgr->fShadowMode != 0)
             shadowUnits = fShadowMgr->BindShadowUniforms(*this);
         double eye[3], rotation[9];
-        PrepareDrawState(*program, camera, eye, rotation);
+        SetCameraUniforms(eye, rotation);
         GLStateMgr& states = *fGLStateMgr;
         PushState(states, states.fVAO, states.fVAO.empty() ? 0u : states.fVAO.back(), &GLStateMgr::SetVertexArray);
         for (Batch* batch : fMaterialBatches) {
@@ -170,7 +170,7 @@ void RenderEngine::RenderPointBatches_Forward(bool deEmphasized)
         // Points are lit by half the ambient light, black without lights.
         SetAmbientLight(*program, 0.5f, 0.0f);
         double eye[3], rotation[9];
-        PrepareDrawState(*program, camera, eye, rotation);
+        SetCameraUniforms(eye, rotation);
         GLStateMgr& states = *fGLStateMgr;
         PushState(states, states.fVAO, states.fVAO.empty() ? 0u : states.fVAO.back(), &GLStateMgr::SetVertexArray);
         for (Batch* batch : queue) {
@@ -237,7 +237,7 @@ void RenderEngine::RenderDeEmphasizedBatches()
         PushState(states, states.fDepthMask, false, &GLStateMgr::SetDepthMask);
         SetAmbientLight(*program, 1.0f, kAmbientWithoutLights);
         double eye[3], rotation[9];
-        PrepareDrawState(*program, camera, eye, rotation);
+        SetCameraUniforms(eye, rotation);
         PushState(states, states.fVAO, states.fVAO.empty() ? 0u : states.fVAO.back(), &GLStateMgr::SetVertexArray);
         const bool depthOnly = IsDepthRender();
         // Batches of another render key wait, in order, for their own render;
@@ -257,7 +257,7 @@ void RenderEngine::RenderDeEmphasizedBatches()
             }
             program->Uniform1i(u_DeEmphasizedLit, lines ? 0 : 1);
             if (GPUVendor() == 2 && lines)
-                PrepareDrawState(*program, camera, eye, rotation);
+                SetCameraUniforms(eye, rotation);
             states.SetVertexArray(batch->BatchID());
             DrawBatch(*program, *batch, CurrentCameraOrIdentity(), lines);
         }
@@ -297,7 +297,7 @@ void RenderEngine::RenderDeEmphasizedLineBatches(bool hiddenLine)
         program->Uniform1f(u_InBlackbackground, fBlackBackground ? 1.0f : 0.0f);
         program->Uniform1i(u_DrawBlackAndWhiteOnly, !fBlackAndWhiteOnly ? 0 : (fBlackBackground ? -1 : 1));
         double eye[3], rotation[9];
-        PrepareDrawState(*program, camera, eye, rotation);
+        SetCameraUniforms(eye, rotation);
         PushState(states, states.fVAO, states.fVAO.empty() ? 0u : states.fVAO.back(), &GLStateMgr::SetVertexArray);
         for (Batch* batch : fDeEmphasizedLineBatches) {
             if (batch != nullptr && !BatchAccepted(*batch))
@@ -308,7 +308,7 @@ void RenderEngine::RenderDeEmphasizedLineBatches(bool hiddenLine)
                            "Attempting to drawn non-lines during line drawing"))
                 continue;
             if (GPUVendor() == 2)
-                PrepareDrawState(*program, camera, eye, rotation);
+                SetCameraUniforms(eye, rotation);
             states.SetVertexArray(batch->BatchID());
             PushState(states, states.fLineWidth, batch->fLineWeight, &GLStateMgr::SetLineWidth);
             DrawBatch(*program, *batch, CurrentCameraOrIdentity(), true);

@@ -100,7 +100,7 @@ void RenderEngine::Render2DObjects(std::vector<DrawList2DData>& entries, const s
               &GLStateMgr::SetDepthFunc);
     PushState(states, states.fVAO, states.fVAO.empty() ? 0u : states.fVAO.back(), &GLStateMgr::SetVertexArray);
     double eye[3], rotation[9];
-    PrepareDrawState(*program, camera, eye, rotation);
+    SetCameraUniforms(eye, rotation);
 
     int32_t depthUnit = -1;
     if (!depthOnly) {
@@ -230,7 +230,7 @@ void RenderEngine::Render2DObjects(std::vector<DrawList2DData>& entries, const s
             }
             program->Uniform1i(u_DeEmphasized, entry.fDeEmphasized ? 1 : 0);
             if (GPUVendor() == 2 && IsLines(mesh->fKind))
-                PrepareDrawState(*program, camera, eye, rotation);
+                SetCameraUniforms(eye, rotation);
             RenderMesh(*mesh, entry.fTransform, eye, rotation, entry.fOrigin, entry.fIndexOffset, entry.fVertexArray,
                        entry.fDetailLevel, false, static_cast<int32_t>(entry.fStackingValue));
             if (glyphsBound)

@@ -842,11 +842,23 @@ bool RenderEngine::RemoveMeshFromAllBatches(Mesh& mesh, InstanceMetaData& instan
     return fBackings.RemoveLODMeshes(mesh, instance, final);
 }
 
-void RenderEngine::SetCameraUniforms(ShaderProgram& program, const Camera* camera)
+void RenderEngine::SetCameraUniforms(double eyeOffset[3], double viewRotation[9])
 {
+    const Camera* camera = CurrentCamera();
+    static const double kIdentityView[16] = {1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1};
+    const double* rigid = camera != nullptr ? camera->fViewMatrix : kIdentityView;
+    // Row r of the rotation is where the world axis r lands in eye space.
+    for (int r = 0; r < 3; ++r)
+        for (int c = 0; c < 3; ++c)
+            viewRotation[r * 3 + c] = rigid[r * 4 + c];
+    for (int c = 0; c < 3; ++c)
+        eyeOffset[c] = rigid[12 + c];
+    if (fActiveProgram == nullptr)
+        return;
+    ShaderProgram& program = *fActiveProgram;
     // Only what the camera decides: the passes set their own ambient light
     // and background switches, some before this upload and some after it.
-    fShadowMgr->SetEyeToShadowReference(program, camera);
+    fShadowMgr->SetEyeToShadowReference(eyeOffset, viewRotation);
     const double* projection = kIdentity4d;
     const double* v = kIdentity4d;
     if (camera != nullptr) {
@@ -1001,7 +1013,10 @@ void RenderEngine::RenderBatches_Forward(std::vector<Batch*>& queue,
         fTextureUnitsInUse = 0;
         const Camera* const current = CurrentCamera();
         const Camera& camera = CurrentCameraOrIdentity();
-        SetCameraUniforms(*program, current);
+        {
+            double eye[3], rotation[9];
+            SetCameraUniforms(eye, rotation);
+        }
         setUp();
         GLStateMgr& states = *fGLStateMgr;
         PushState(states, states.fVAO, states.fVAO.empty() ? 0u : states.fVAO.back(),
@@ -1047,7 +1062,10 @@ void RenderEngine::RenderLineBatches(std::vector<Batch*>& queue, bool hiddenLine
         PushState(states, states.fDepthFunc, hiddenLine ? GL::CompareFunc::GEQUAL : GL::CompareFunc::LESS,
                   &GLStateMgr::SetDepthFunc);
         program->Uniform1f(u_InBlackbackground, fBlackBackground ? 1.0f : 0.0f);
-        SetCameraUniforms(*program, camera);
+        {
+            double eye[3], rotation[9];
+            SetCameraUniforms(eye, rotation);
+        }
         PushState(states, states.fVAO, states.fVAO.empty() ? 0u : states.fVAO.back(), &GLStateMgr::SetVertexArray);
         for (Batch* batch : queue) {
             if (batch != nullptr && !BatchAccepted(*batch))
@@ -1058,7 +1076,10 @@ void RenderEngine::RenderLineBatches(std::vector<Batch*>& queue, bool hiddenLine
                            "Attempting to drawn non-lines during line drawing"))
                 continue;
             if (GPUVendor() == 2)
-                SetCameraUniforms(*program, camera);
+                {
+                    double eye[3], rotation[9];
+                    SetCameraUniforms(eye, rotation);
+                }
             program->Uniform1f(u_StackingOrderDepthBase, static_cast<float>(batch->fStackingBucket));
             const bool blackAndWhite = fBlackAndWhiteOnly || batch->fBlackAndWhite;
             program->Uniform1i(u_DrawBlackAndWhiteOnly, !blackAndWhite ? 0 : (fBlackBackground ? -1 : 1));

@@ -277,10 +277,12 @@ public:
     // The forward-lighting program for shadow mode and overlay variant.
     std::shared_ptr<ShaderProgram> SelectForwardProgram(int32_t shadowMode, bool overlay, int32_t rowBase = 0,
                                                         int32_t offset = 0);
-    // The camera's share of a program's uniforms: projection, view, clip
-    // planes and section band, the eye to the shadow reference. Without a
-    // camera the identity view and projection (type 0).
-    void SetCameraUniforms(ShaderProgram& program, const Camera* camera);
+    // The camera's share of the current program's uniforms, for the camera
+    // on top of the stack: projection, view, clip planes and section band,
+    // the eye to the shadow reference. Without a camera the identity view
+    // and projection (type 0). Gives the camera's eye offset and view
+    // rotation for the translation uploads (zero and the identity without).
+    void SetCameraUniforms(double eyeOffset[3], double viewRotation[9]);
     // The current program's lights: the ambient light and, with the
     // lighting switch on, every light of the three sets in eye space.
     void SetLightUniforms();
@@ -707,9 +709,6 @@ private:
     bool MakeCurrent(const std::shared_ptr<ShaderProgram>& program);
     bool BatchAccepted(const Batch& batch) const;
     bool GeometryAccepted(const Mesh* mesh) const { return fGeometryFilters.empty() || mesh == nullptr || fGeometryFilters.back()(*mesh); }
-    // Camera uniforms, and the eye offset and view rotation RenderMesh places
-    // with (zero and the identity without a camera).
-    void PrepareDrawState(ShaderProgram& program, const Camera* camera, double eyeOffset[3], double rotation[9]);
     void DrawRecord(const RenderableObject& record, const double eyeOffset[3], const double rotation[9]);
 
     Systems* fSystems;

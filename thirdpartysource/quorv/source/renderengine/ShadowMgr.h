@@ -123,7 +123,7 @@ public:
     TextureUnitCompletion BindShadowUniforms(RenderEngine& engine);
     // Eye space of `camera` to the eye space the shadow records were made
     // in (the view at the last regeneration); the identity without shadows.
-    void SetEyeToShadowReference(ShaderProgram& program, const Camera* camera) const;
+    void SetEyeToShadowReference(const double eyeOffset[3], const double viewRotation[9]) const;
     void EyeToShadowReference(const Camera* camera, double out[16]) const;
     // Starts the read of the autotune target into its pixel buffer without
     // waiting for GL; a later frame's split computation maps the buffer.
