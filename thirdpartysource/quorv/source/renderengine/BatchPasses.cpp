@@ -91,7 +91,6 @@ std::shared_ptr<ShaderProgram> RenderEngine::SelectMaterialProgram() const
 void RenderEngine::RenderMaterialBatches_Forward()
 {
     try {
-        const Camera* camera = CurrentCamera();
         if (fMaterialBatches.empty())
             return;
         std::shared_ptr<ShaderProgram> program = SelectMaterialProgram();
@@ -118,7 +117,7 @@ void RenderEngine::RenderMaterialBatches_Forward()
             states.SetVertexArray(batch->BatchID());
             if (VERIFYMSG(kMaterial, __LINE__, !IsLines(batch->fMeshKind),
                           "Batches with materials shouldn't be able to be drawn as lines!"))
-                DrawBatch(*program, *batch, CurrentCameraOrIdentity(), false);
+                DrawBatch(*batch, eye, rotation, false);
             layers();
         }
         PopState(states, states.fVAO, &GLStateMgr::SetVertexArray);
@@ -135,7 +134,6 @@ void RenderEngine::RenderPointBatches_Forward(bool deEmphasized)
 {
     try {
         std::vector<Batch*>& queue = deEmphasized ? fDeEmphasizedPointBatches : fPointBatches;
-        const Camera* camera = CurrentCamera();
         ShaderMgr* shaders = GetShaderMgr();
         if (queue.empty())
             return;
@@ -224,7 +222,6 @@ void RenderEngine::RenderDeEmphasizedBatches()
 {
     try {
         std::vector<Batch*>& top = fDeEmphasizedBatches.back();
-        const Camera* camera = CurrentCamera();
         ShaderMgr* shaders = GetShaderMgr();
         if (top.empty())
             return;
@@ -259,7 +256,7 @@ void RenderEngine::RenderDeEmphasizedBatches()
             if (GPUVendor() == 2 && lines)
                 SetCameraUniforms(eye, rotation);
             states.SetVertexArray(batch->BatchID());
-            DrawBatch(*program, *batch, CurrentCameraOrIdentity(), lines);
+            DrawBatch(*batch, eye, rotation, lines);
         }
         top.swap(kept);
         PopState(states, states.fVAO, &GLStateMgr::SetVertexArray);
@@ -273,7 +270,6 @@ void RenderEngine::RenderDeEmphasizedBatches()
 void RenderEngine::RenderDeEmphasizedLineBatches(bool hiddenLine)
 {
     try {
-        const Camera* camera = CurrentCamera();
         ShaderMgr* shaders = GetShaderMgr();
         if (fDeEmphasizedLineBatches.empty())
             return;
@@ -311,7 +307,7 @@ void RenderEngine::RenderDeEmphasizedLineBatches(bool hiddenLine)
                 SetCameraUniforms(eye, rotation);
             states.SetVertexArray(batch->BatchID());
             PushState(states, states.fLineWidth, batch->fLineWeight, &GLStateMgr::SetLineWidth);
-            DrawBatch(*program, *batch, CurrentCameraOrIdentity(), true);
+            DrawBatch(*batch, eye, rotation, true);
             PopState(states, states.fLineWidth, &GLStateMgr::SetLineWidth);
         }
         PopState(states, states.fVAO, &GLStateMgr::SetVertexArray);

@@ -424,7 +424,6 @@ bool RenderEngine::DrawObjects_Forward()
 {
     if (fGeometryByKey.empty())
         return false;
-    const Camera* camera = CurrentCamera();
     GLStateMgr& states = *fGLStateMgr;
     double eye[3] = {0, 0, 0};
     double rotation[9] = {1, 0, 0, 0, 1, 0, 0, 0, 1};
@@ -551,7 +550,6 @@ bool RenderEngine::DrawLineGeometry(bool hiddenLine)
     if (fGeometryItems.empty())
         return false;
     ShaderMgr* shaders = GetShaderMgr();
-    const Camera* camera = CurrentCamera();
     if (shaders == nullptr)
         return false;
     std::shared_ptr<ShaderProgram> program = shaders->ProgramAt(ShaderMgr::kLineEntry);
@@ -595,7 +593,6 @@ void RenderEngine::RenderDeEmphasizedGeometry()
 void RenderEngine::DrawDeEmphasizedGeometry()
 {
     std::vector<RenderableObject>& top = fDeEmphasizedTransparentDrawList.back();
-    const Camera* camera = CurrentCamera();
     ShaderMgr* shaders = GetShaderMgr();
     if (top.empty() || shaders == nullptr)
         return;
@@ -652,7 +649,6 @@ void RenderEngine::DrawUnsortedTransparentBatches()
         return;
     // Without a camera the batches draw with the identity view and their
     // own index ranges, as the 2D pass does.
-    const Camera* const camera = &CurrentCameraOrIdentity();
     std::shared_ptr<ShaderProgram> program = SelectForwardProgram(fShadowMgr->fShadowMode, false, 54);
     if (!VERIFYMSG(kUnsorted, 2052, MakeCurrent(program), kShaderFailed))
         return;
@@ -689,7 +685,7 @@ void RenderEngine::DrawUnsortedTransparentBatches()
         states.SetVertexArray(vao);
         if (VERIFYMSG(kUnsorted, __LINE__, batch->fMeshKind == 0,
                       "Batches with materials shouldn't be able to be drawn as lines!"))
-            DrawBatch(*program, *batch, *camera, false);
+            DrawBatch(*batch, eye, rotation, false);
         layers();
     }
     top.swap(kept);

@@ -75,7 +75,9 @@ void RenderEngine::DrawBatch2D(ShaderProgram& program, Batch& batch, const Camer
     program.Uniform1f(u_StackingOrderDepthBase, static_cast<float>(batch.fStackingBucket));
     // A batch that lost its backing is reported and drawn from no vertex array.
     states.SetVertexArray(batch.BatchID());
-    DrawBatch(program, batch, camera, lines);
+    double eye[3], rotation[9];
+    ViewOffsetAndRotation(&camera, eye, rotation);
+    DrawBatch(batch, eye, rotation, lines);
     if (d < 1.0f)
         PopState(states, states.fDepthMask, &GLStateMgr::SetDepthMask);
     layers();

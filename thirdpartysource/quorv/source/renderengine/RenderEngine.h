@@ -688,7 +688,10 @@ private:
     void BlendOwnTarget();
     bool BeginOcclusionState();
     void EndOcclusionState();
-    void DrawBatch(ShaderProgram& program, Batch& batch, const Camera& camera, bool asLines);
+    void DrawBatch(Batch& batch, const double eyeOffset[3], const double viewRotation[9], bool asLines);
+    // A camera's eye offset (the view's fourth row) and view rotation (its
+    // upper-left 3x3); zero and the identity without a camera.
+    static void ViewOffsetAndRotation(const Camera* camera, double eyeOffset[3], double viewRotation[9]);
     ImageTexture* MakeTargetTexture(GL::InternalFormat internalFormat, GL::PixelFormat format, GL::PixelType type,
                                     int32_t width, int32_t height);
     // The section caps' count target at the size given, made again when it
