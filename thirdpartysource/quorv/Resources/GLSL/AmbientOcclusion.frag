@@ -26,7 +26,7 @@ uniform float u_TanHalfFOV;
 uniform mat4 u_InvProj;
 #endif
 #if kTile
-uniform vec4 u_UVBound;  // the tile's low (xy) and high (zw) corner in the whole image
+uniform vec4 u_UVBound;  // the tile's corner in whole-image pixels (xy), plus a grid-th of its size (zw)
 #endif
 #if kOrthoVersion
 uniform vec4 u_Viewport;  // eye x range (x..y), eye y range (z..w)
@@ -50,10 +50,26 @@ vec2 Resolution()
 }
 
 // Whole-image coordinates of tile coordinates, and back.
+#if kTile
+// The tile's size over its bound's span is the grid; the whole image is the
+// grid's count of tiles of this size.
+vec2 TileLow()
+{
+    vec2 span = u_UVBound.zw - u_UVBound.xy;
+    vec2 grid = Resolution() / span;
+    return u_UVBound.xy / (Resolution() * grid);
+}
+
+vec2 TileExtent()
+{
+    return (u_UVBound.zw - u_UVBound.xy) / Resolution();
+}
+#endif
+
 vec2 ToImage(vec2 uv)
 {
 #if kTile
-    return u_UVBound.xy + uv * (u_UVBound.zw - u_UVBound.xy);
+    return TileLow() + uv * TileExtent();
 #else
     return uv;
 #endif
@@ -62,7 +78,7 @@ vec2 ToImage(vec2 uv)
 vec2 ToTile(vec2 uv)
 {
 #if kTile
-    return (uv - u_UVBound.xy) / (u_UVBound.zw - u_UVBound.xy);
+    return (uv - TileLow()) / TileExtent();
 #else
     return uv;
 #endif

@@ -5,6 +5,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <thread>
 
 namespace Quorv {
 
@@ -62,6 +63,12 @@ public:
     virtual void OpenProgress(const char* title, int32_t steps) { (void)title, (void)steps; }
     virtual void StepProgress(int32_t steps) { (void)steps; }
     virtual void CloseProgress() {}
+    // The render thread: the one that owns the GL context the engine draws
+    // with. Unless the host says otherwise, the thread that made the services.
+    virtual std::thread::id RenderThreadID() const { return fMadeOn; }
+
+private:
+    std::thread::id fMadeOn = std::this_thread::get_id();
 };
 
 // A host description held from AcquireMeshData for one scope and handed back

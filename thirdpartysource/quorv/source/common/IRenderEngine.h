@@ -228,10 +228,10 @@ public:
         return Render(flags);
     }
     // The debug views a frame ends with: the frame's depth for `camera`, and
-    // the depth of one shadow map, by its running number over every light
-    // frustum of the shadow manager (-1: none).
+    // the depth of one light's shadow map, by the light's id in the shadow
+    // manager (-1: none).
     virtual void ShowFrameDepth(const Camera& camera) { (void)camera; }             // 22
-    virtual void ShowShadowMapDepth(int64_t lightFrustum) { (void)lightFrustum; }  // 23
+    virtual void ShowShadowMapDepth(int64_t lightID) { (void)lightID; }  // 23
     // The red square of a recent failed check, bottom left; answers whether
     // it was drawn.
     virtual bool ShowAssertGraphic() { return false; }  // 24
@@ -456,9 +456,9 @@ public:
         return false;
     }
     // Under the mesh lock, streams to video memory every level written for
-    // drawing and not yet uploaded (vertex arrays made where missing), once
-    // the frame-rate jobs still queued have run; answers whether anything was
-    // uploaded. An engine without buffers has nothing.
+    // drawing and not yet uploaded (vertex arrays made where missing); the
+    // frame-rate jobs still queued are not waited for. Answers whether
+    // anything was uploaded. An engine without buffers has nothing.
     virtual bool ForEachMeshLocked()  // 105
     {
         return false;

@@ -72,6 +72,7 @@ public:
     void SetMainThreadID(std::thread::id id) { fMainThread = id; }
 
     IRenderEngine* RenderEngineIfAny() const { return fRenderEngine; }
+    ClientServices* ClientServicesIfAny() const { return fClientServices; }
     GeometryEngine* GetGeometryEngine() const override;   // reports when unset
     // The entry without the report, for callers to which it is optional.
     GeometryEngine* GeometryEngineIfAny() const { return fGeometryEngine; }

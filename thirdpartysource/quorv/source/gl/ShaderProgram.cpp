@@ -44,12 +44,17 @@ UniformEntry* ShaderProgram::Entry(int32_t id)
 
 namespace {
 
-// A declared uniform that the linked program dropped keeps location -1:
-// every setter still passes its value to GL, which ignores it, and counts it
-// as set. The batch passes' own rule would answer false there with no GL
-// call; the program's setter contract, which defines these setters, makes
-// an inactive name a successful no-op, so a pass never mistakes a uniform
-// the compiler optimised away for one it failed to set.
+// Two rules meet at a declared uniform the linked program dropped (location
+// -1). The program's uniform-table contract, which defines the setter family
+// as a whole, makes such a name a successful no-op: the value goes to GL,
+// which ignores it, and counts as set, so a caller never mistakes a uniform
+// the compiler optimised away for one it failed to set. The batch passes
+// define their own members (two floats, two-float vectors, three floats,
+// three-float vectors, four-float vectors, 3x3 matrices) to answer false
+// there with no GL call and no count. Each member follows the rule of the
+// description that defines it: SetThrough for the table's members,
+// SetWhereLocated for the batch passes' members and the array setters of the
+// lighting and shadow uploads.
 template <typename Call>
 bool SetThrough(ShaderProgram& program, int32_t id, Call call)
 {
@@ -82,11 +87,11 @@ bool ShaderProgram::Uniform1f(int32_t id, GLfloat v0)
 }
 bool ShaderProgram::Uniform2f(int32_t id, GLfloat v0, GLfloat v1)
 {
-    return SetThrough(*this, id, [&](GLint l) { GL::Uniform2f(l, v0, v1); });
+    return SetWhereLocated(*this, id, [&](GLint l) { GL::Uniform2f(l, v0, v1); });
 }
 bool ShaderProgram::Uniform3f(int32_t id, GLfloat v0, GLfloat v1, GLfloat v2)
 {
-    return SetThrough(*this, id, [&](GLint l) { GL::Uniform3f(l, v0, v1, v2); });
+    return SetWhereLocated(*this, id, [&](GLint l) { GL::Uniform3f(l, v0, v1, v2); });
 }
 bool ShaderProgram::Uniform4f(int32_t id, GLfloat v0, GLfloat v1, GLfloat v2, GLfloat v3)
 {
@@ -114,7 +119,7 @@ bool ShaderProgram::Uniform1fv(int32_t id, GLsizei count, const GLfloat* values)
 }
 bool ShaderProgram::Uniform2fv(int32_t id, GLsizei count, const GLfloat* values)
 {
-    return SetThrough(*this, id, [&](GLint l) { GL::Uniform2fv(l, count, values); });
+    return SetWhereLocated(*this, id, [&](GLint l) { GL::Uniform2fv(l, count, values); });
 }
 bool ShaderProgram::SetUniform3fv(int32_t id, GLsizei count, const GLfloat* values)
 {
@@ -122,7 +127,7 @@ bool ShaderProgram::SetUniform3fv(int32_t id, GLsizei count, const GLfloat* valu
 }
 bool ShaderProgram::Uniform4fv(int32_t id, GLsizei count, const GLfloat* values)
 {
-    return SetThrough(*this, id, [&](GLint l) { GL::Uniform4fv(l, count, values); });
+    return SetWhereLocated(*this, id, [&](GLint l) { GL::Uniform4fv(l, count, values); });
 }
 bool ShaderProgram::SetUniform1iv(int32_t id, GLsizei count, const GLint* values)
 {
@@ -146,7 +151,7 @@ bool ShaderProgram::UniformMatrix2fv(int32_t id, GLsizei count, bool transpose, 
 }
 bool ShaderProgram::UniformMatrix3fv(int32_t id, GLsizei count, bool transpose, const GLfloat* values)
 {
-    return SetThrough(*this, id, [&](GLint l) { GL::UniformMatrix3fv(l, count, transpose, values); });
+    return SetWhereLocated(*this, id, [&](GLint l) { GL::UniformMatrix3fv(l, count, transpose, values); });
 }
 bool ShaderProgram::UniformMatrix4fv(int32_t id, GLsizei count, bool transpose, const GLfloat* values)
 {

@@ -81,9 +81,10 @@ public:
 
     // Setters by uniform id: false, with no GL call, for id -1, an id outside
     // the table or one the program does not declare; else the value reaches GL
-    // (a no-op at location -1) and the entry's set count grows by one. Only the
-    // two array setters SetUniform3fv and SetUniform1iv also answer false, with
-    // no GL call and no count, for an entry at location -1.
+    // (a no-op at location -1) and the entry's set count grows by one. The
+    // batch passes' members Uniform2f, Uniform2fv, Uniform3f, SetUniform3fv,
+    // Uniform4fv and UniformMatrix3fv, and the array setter SetUniform1iv, also
+    // answer false, with no GL call and no count, for an entry at location -1.
     bool Uniform1f(int32_t id, GLfloat v0);
     bool Uniform2f(int32_t id, GLfloat v0, GLfloat v1);
     bool Uniform3f(int32_t id, GLfloat v0, GLfloat v1, GLfloat v2);

@@ -4,8 +4,6 @@
 // a published backing).
 #include "common/Systems.h"
 #include "geometryengine/BatchBacking.h"
-#include "geometryengine/FramerateMgr.h"
-#include "geometryengine/GeometryEngine.h"
 #include "renderengine/RenderBackings.h"
 #include "renderengine/RenderEngine.h"
 
@@ -35,12 +33,8 @@ bool RenderEngine::RefreshMesh(BatchBacking* backing)
 
 bool RenderEngine::ForEachMeshLocked()
 {
-    // The frame-rate jobs still queued finish first, so that what they place
-    // is published by this flush instead of streaming in behind it; they take
-    // the mesh lock themselves, so the wait comes before it.
-    if (GeometryEngine* geometry = fSystems != nullptr ? fSystems->GeometryEngineIfAny() : nullptr)
-        if (FramerateMgr* framerate = geometry->GetFramerateMgr())
-            framerate->WaitForAll();
+    // Only what is written now: the frame-rate jobs still queued stream in
+    // behind this flush on their own.
     std::lock_guard<std::mutex> lock(DataLock());
     return fBackings.FlushAllBackings();
 }

@@ -91,7 +91,6 @@ std::shared_ptr<ShaderProgram> RenderEngine::SelectMaterialProgram() const
 void RenderEngine::RenderMaterialBatches_Forward()
 {
     try {
-        const Camera* camera = CurrentCamera();
         if (fMaterialBatches.empty())
             return;
         std::shared_ptr<ShaderProgram> program = SelectMaterialProgram();
@@ -104,7 +103,7 @@ void RenderEngine::RenderMaterialBatches_Forward()
         if (fShadowMgr->fShadowMode != 0)
             shadowUnits = fShadowMgr->BindShadowUniforms(*this);
         double eye[3], rotation[9];
-        PrepareDrawState(*program, camera, eye, rotation);
+        SetCameraUniforms(eye, rotation);
         GLStateMgr& states = *fGLStateMgr;
         PushState(states, states.fVAO, states.fVAO.empty() ? 0u : states.fVAO.back(), &GLStateMgr::SetVertexArray);
         for (Batch* batch : fMaterialBatches) {
@@ -118,7 +117,7 @@ void RenderEngine::RenderMaterialBatches_Forward()
             states.SetVertexArray(batch->BatchID());
             if (VERIFYMSG(kMaterial, __LINE__, !IsLines(batch->fMeshKind),
                           "Batches with materials shouldn't be able to be drawn as lines!"))
-                DrawBatch(*program, *batch, CurrentCameraOrIdentity(), false);
+                DrawBatch(*batch, eye, rotation, false);
             layers();
         }
         PopState(states, states.fVAO, &GLStateMgr::SetVertexArray);
@@ -135,7 +134,6 @@ void RenderEngine::RenderPointBatches_Forward(bool deEmphasized)
 {
     try {
         std::vector<Batch*>& queue = deEmphasized ? fDeEmphasizedPointBatches : fPointBatches;
-        const Camera* camera = CurrentCamera();
         ShaderMgr* shaders = GetShaderMgr();
         if (queue.empty())
             return;
@@ -170,7 +168,7 @@ void RenderEngine::RenderPointBatches_Forward(bool deEmphasized)
         // Points are lit by half the ambient light, black without lights.
         SetAmbientLight(*program, 0.5f, 0.0f);
         double eye[3], rotation[9];
-        PrepareDrawState(*program, camera, eye, rotation);
+        SetCameraUniforms(eye, rotation);
         GLStateMgr& states = *fGLStateMgr;
         PushState(states, states.fVAO, states.fVAO.empty() ? 0u : states.fVAO.back(), &GLStateMgr::SetVertexArray);
         for (Batch* batch : queue) {
@@ -224,7 +222,6 @@ void RenderEngine::RenderDeEmphasizedBatches()
 {
     try {
         std::vector<Batch*>& top = fDeEmphasizedBatches.back();
-        const Camera* camera = CurrentCamera();
         ShaderMgr* shaders = GetShaderMgr();
         if (top.empty())
             return;
@@ -237,7 +234,7 @@ void RenderEngine::RenderDeEmphasizedBatches()
         PushState(states, states.fDepthMask, false, &GLStateMgr::SetDepthMask);
         SetAmbientLight(*program, 1.0f, kAmbientWithoutLights);
         double eye[3], rotation[9];
-        PrepareDrawState(*program, camera, eye, rotation);
+        SetCameraUniforms(eye, rotation);
         PushState(states, states.fVAO, states.fVAO.empty() ? 0u : states.fVAO.back(), &GLStateMgr::SetVertexArray);
         const bool depthOnly = IsDepthRender();
         // Batches of another render key wait, in order, for their own render;
@@ -257,9 +254,9 @@ void RenderEngine::RenderDeEmphasizedBatches()
             }
             program->Uniform1i(u_DeEmphasizedLit, lines ? 0 : 1);
             if (GPUVendor() == 2 && lines)
-                PrepareDrawState(*program, camera, eye, rotation);
+                SetCameraUniforms(eye, rotation);
             states.SetVertexArray(batch->BatchID());
-            DrawBatch(*program, *batch, CurrentCameraOrIdentity(), lines);
+            DrawBatch(*batch, eye, rotation, lines);
         }
         top.swap(kept);
         PopState(states, states.fVAO, &GLStateMgr::SetVertexArray);
@@ -273,7 +270,6 @@ void RenderEngine::RenderDeEmphasizedBatches()
 void RenderEngine::RenderDeEmphasizedLineBatches(bool hiddenLine)
 {
     try {
-        const Camera* camera = CurrentCamera();
         ShaderMgr* shaders = GetShaderMgr();
         if (fDeEmphasizedLineBatches.empty())
             return;
@@ -297,7 +293,7 @@ void RenderEngine::RenderDeEmphasizedLineBatches(bool hiddenLine)
         program->Uniform1f(u_InBlackbackground, fBlackBackground ? 1.0f : 0.0f);
         program->Uniform1i(u_DrawBlackAndWhiteOnly, !fBlackAndWhiteOnly ? 0 : (fBlackBackground ? -1 : 1));
         double eye[3], rotation[9];
-        PrepareDrawState(*program, camera, eye, rotation);
+        SetCameraUniforms(eye, rotation);
         PushState(states, states.fVAO, states.fVAO.empty() ? 0u : states.fVAO.back(), &GLStateMgr::SetVertexArray);
         for (Batch* batch : fDeEmphasizedLineBatches) {
             if (batch != nullptr && !BatchAccepted(*batch))
@@ -308,10 +304,10 @@ void RenderEngine::RenderDeEmphasizedLineBatches(bool hiddenLine)
                            "Attempting to drawn non-lines during line drawing"))
                 continue;
             if (GPUVendor() == 2)
-                PrepareDrawState(*program, camera, eye, rotation);
+                SetCameraUniforms(eye, rotation);
             states.SetVertexArray(batch->BatchID());
             PushState(states, states.fLineWidth, batch->fLineWeight, &GLStateMgr::SetLineWidth);
-            DrawBatch(*program, *batch, CurrentCameraOrIdentity(), true);
+            DrawBatch(*batch, eye, rotation, true);
             PopState(states, states.fLineWidth, &GLStateMgr::SetLineWidth);
         }
         PopState(states, states.fVAO, &GLStateMgr::SetVertexArray);

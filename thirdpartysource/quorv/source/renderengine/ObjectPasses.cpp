@@ -310,20 +310,6 @@ const Camera& RenderEngine::CurrentCameraOrIdentity() const
     return current != nullptr ? *current : kNoCamera;
 }
 
-void RenderEngine::PrepareDrawState(ShaderProgram& program, const Camera* camera, double eyeOffset[3],
-                                    double rotation[9])
-{
-    SetCameraUniforms(program, camera);
-    static const double kIdentityView[16] = {1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1};
-    const double* v = camera != nullptr ? camera->fViewMatrix : kIdentityView;
-    // Row r of the rotation is where the world axis r lands in eye space.
-    for (int r = 0; r < 3; ++r)
-        for (int c = 0; c < 3; ++c)
-            rotation[r * 3 + c] = v[r * 4 + c];
-    for (int c = 0; c < 3; ++c)
-        eyeOffset[c] = v[12 + c];
-}
-
 void RenderEngine::RenderMesh(const Mesh& mesh, const double* transform, const double eyeOffset[3],
                               const double viewRotation[9], const double origin[3], uint32_t indexOffset,
                               uint32_t vertexArray, uint64_t level, bool asTriangles, int32_t stackingValue)
@@ -438,7 +424,6 @@ bool RenderEngine::DrawObjects_Forward()
 {
     if (fGeometryByKey.empty())
         return false;
-    const Camera* camera = CurrentCamera();
     GLStateMgr& states = *fGLStateMgr;
     double eye[3] = {0, 0, 0};
     double rotation[9] = {1, 0, 0, 0, 1, 0, 0, 0, 1};
@@ -482,7 +467,7 @@ bool RenderEngine::DrawObjects_Forward()
                     SetLightUniforms();
                     if (mode != 0)
                         shadowUnits.push_back(fShadowMgr->BindShadowUniforms(*this));
-                    PrepareDrawState(*fActiveProgram, camera, eye, rotation);
+                    SetCameraUniforms(eye, rotation);
                 }
             }
             if (!groupStarted) {
@@ -501,7 +486,7 @@ bool RenderEngine::DrawObjects_Forward()
             if (record.fStyleMesh != nullptr && record.fStyleMesh->fCageAttributes != nullptr)
                 SetMeshEditOverlay(record.fStyleMesh->fCageAttributes);
             if (GPUVendor() == 2 && IsLineObject(*record.fMesh) && fActiveProgram != nullptr)
-                PrepareDrawState(*fActiveProgram, camera, eye, rotation);
+                SetCameraUniforms(eye, rotation);
             if (!VERIFYMSG(kRenderObjects, __LINE__, !IsLineObject(*record.fMesh),
                            "Attempting to draw lines during solid rendering!"))
                 continue;
@@ -565,7 +550,6 @@ bool RenderEngine::DrawLineGeometry(bool hiddenLine)
     if (fGeometryItems.empty())
         return false;
     ShaderMgr* shaders = GetShaderMgr();
-    const Camera* camera = CurrentCamera();
     if (shaders == nullptr)
         return false;
     std::shared_ptr<ShaderProgram> program = shaders->ProgramAt(ShaderMgr::kLineEntry);
@@ -575,7 +559,7 @@ bool RenderEngine::DrawLineGeometry(bool hiddenLine)
     program->Uniform1i(u_DrawBlackAndWhiteOnly, !fBlackAndWhiteOnly ? 0 : (fBlackBackground ? -1 : 1));
     fTextureUnitsInUse = 0;
     double eye[3], rotation[9];
-    PrepareDrawState(*program, camera, eye, rotation);
+    SetCameraUniforms(eye, rotation);
     GLStateMgr& states = *fGLStateMgr;
     PushState(states, states.fDepthFunc, hiddenLine ? GL::CompareFunc::GEQUAL : GL::CompareFunc::LESS,
               &GLStateMgr::SetDepthFunc);
@@ -585,7 +569,7 @@ bool RenderEngine::DrawLineGeometry(bool hiddenLine)
         if (record.fMesh == nullptr || !GeometryAccepted(record.fMesh))
             continue;
         if (GPUVendor() == 2)
-            PrepareDrawState(*program, camera, eye, rotation);
+            SetCameraUniforms(eye, rotation);
         if (IsLineObject(*record.fMesh))
             DrawRecord(record, eye, rotation);
     }
@@ -609,7 +593,6 @@ void RenderEngine::RenderDeEmphasizedGeometry()
 void RenderEngine::DrawDeEmphasizedGeometry()
 {
     std::vector<RenderableObject>& top = fDeEmphasizedTransparentDrawList.back();
-    const Camera* camera = CurrentCamera();
     ShaderMgr* shaders = GetShaderMgr();
     if (top.empty() || shaders == nullptr)
         return;
@@ -623,7 +606,7 @@ void RenderEngine::DrawDeEmphasizedGeometry()
     SetAmbientLight(*program, 1.0f, kAmbientWithoutLights);
     fTextureUnitsInUse = 0;
     double eye[3], rotation[9];
-    PrepareDrawState(*program, camera, eye, rotation);
+    SetCameraUniforms(eye, rotation);
     PushState(states, states.fVAO, states.fVAO.empty() ? 0u : states.fVAO.back(), &GLStateMgr::SetVertexArray);
     std::sort(top.begin(), top.end(), RenderableObject::OpaqueRenderSort());
     // Records of another render key wait, in order, for their own render.
@@ -637,7 +620,7 @@ void RenderEngine::DrawDeEmphasizedGeometry()
         }
         const bool line = IsLineObject(*it->fMesh);
         if (GPUVendor() == 2 && line)
-            PrepareDrawState(*program, camera, eye, rotation);
+            SetCameraUniforms(eye, rotation);
         program->Uniform1i(u_DeEmphasizedLit, line ? 0 : 1);
         DrawRecord(*it, eye, rotation);
     }
@@ -666,7 +649,6 @@ void RenderEngine::DrawUnsortedTransparentBatches()
         return;
     // Without a camera the batches draw with the identity view and their
     // own index ranges, as the 2D pass does.
-    const Camera* const camera = &CurrentCameraOrIdentity();
     std::shared_ptr<ShaderProgram> program = SelectForwardProgram(fShadowMgr->fShadowMode, false, 54);
     if (!VERIFYMSG(kUnsorted, 2052, MakeCurrent(program), kShaderFailed))
         return;
@@ -681,7 +663,7 @@ void RenderEngine::DrawUnsortedTransparentBatches()
     if (fShadowMgr->fShadowMode != 0)
         shadowUnits = fShadowMgr->BindShadowUniforms(*this);
     double eye[3], rotation[9];
-    PrepareDrawState(*program, camera, eye, rotation);
+    SetCameraUniforms(eye, rotation);
     GLStateMgr& states = *fGLStateMgr;
     PushState(states, states.fVAO, states.fVAO.empty() ? 0u : states.fVAO.back(), &GLStateMgr::SetVertexArray);
     // Batches of another render key wait, in order, for their own render.
@@ -703,7 +685,7 @@ void RenderEngine::DrawUnsortedTransparentBatches()
         states.SetVertexArray(vao);
         if (VERIFYMSG(kUnsorted, __LINE__, batch->fMeshKind == 0,
                       "Batches with materials shouldn't be able to be drawn as lines!"))
-            DrawBatch(*program, *batch, *camera, false);
+            DrawBatch(*batch, eye, rotation, false);
         layers();
     }
     top.swap(kept);

@@ -75,7 +75,9 @@ void RenderEngine::DrawBatch2D(ShaderProgram& program, Batch& batch, const Camer
     program.Uniform1f(u_StackingOrderDepthBase, static_cast<float>(batch.fStackingBucket));
     // A batch that lost its backing is reported and drawn from no vertex array.
     states.SetVertexArray(batch.BatchID());
-    DrawBatch(program, batch, camera, lines);
+    double eye[3], rotation[9];
+    ViewOffsetAndRotation(&camera, eye, rotation);
+    DrawBatch(batch, eye, rotation, lines);
     if (d < 1.0f)
         PopState(states, states.fDepthMask, &GLStateMgr::SetDepthMask);
     layers();
@@ -100,7 +102,7 @@ void RenderEngine::Render2DObjects(std::vector<DrawList2DData>& entries, const s
               &GLStateMgr::SetDepthFunc);
     PushState(states, states.fVAO, states.fVAO.empty() ? 0u : states.fVAO.back(), &GLStateMgr::SetVertexArray);
     double eye[3], rotation[9];
-    PrepareDrawState(*program, camera, eye, rotation);
+    SetCameraUniforms(eye, rotation);
 
     int32_t depthUnit = -1;
     if (!depthOnly) {
@@ -230,7 +232,7 @@ void RenderEngine::Render2DObjects(std::vector<DrawList2DData>& entries, const s
             }
             program->Uniform1i(u_DeEmphasized, entry.fDeEmphasized ? 1 : 0);
             if (GPUVendor() == 2 && IsLines(mesh->fKind))
-                PrepareDrawState(*program, camera, eye, rotation);
+                SetCameraUniforms(eye, rotation);
             RenderMesh(*mesh, entry.fTransform, eye, rotation, entry.fOrigin, entry.fIndexOffset, entry.fVertexArray,
                        entry.fDetailLevel, false, static_cast<int32_t>(entry.fStackingValue));
             if (glyphsBound)

@@ -223,13 +223,17 @@ void RenderEngine::RunPostProcessing(bool edges, bool antiAliasing, bool occlusi
     const Camera* camera = CurrentCamera();
     ShaderMgr* shaders = GetShaderMgr();
     const bool runEdges = post.fEdgesEnabled && edges;
-    const bool runFilter = post.fFilterEnabled && antiAliasing && post.fAntiAliasSource != nullptr;
-    const bool runOcclusion = post.fAmbientOcclusionEnabled && occlusion && post.fAmbientOcclusionRadius != 0.0 &&
+    const bool wantFilter = post.fFilterEnabled && antiAliasing;
+    const bool wantOcclusion = post.fAmbientOcclusionEnabled && occlusion;
+    const bool runFilter = wantFilter && post.fAntiAliasSource != nullptr;
+    // The occlusion targets exist from the first buffer set-up on; before it
+    // the step would draw into and read from no texture.
+    const bool runOcclusion = wantOcclusion && post.fAmbientOcclusionRadius != 0.0 &&
                               post.fAmbientOcclusionStrength != 0.0 && post.fOcclusionTextures[0] != nullptr &&
                               post.fOcclusionTextures[1] != nullptr;
     // The reflection step (a debug switch) stands in for the filter's copy.
     const bool runReflections = EngineSettings::Get().doSSR && post.fAntiAliasSource != nullptr;
-    if (IsDepthRender() || fShadingOptions.effectMode == 2 || !(runEdges || runFilter || runOcclusion) || target == nullptr || target->fMaxDrawBuffers == 1 || camera == nullptr ||
+    if (IsDepthRender() || fShadingOptions.effectMode == 2 || !(runEdges || wantFilter || wantOcclusion) || target == nullptr || target->fMaxDrawBuffers == 1 || camera == nullptr ||
         shaders == nullptr || post.fNormalsTexture == nullptr || post.fEdgeTexture == nullptr)
         return;
     GLStateMgr& states = *fGLStateMgr;
@@ -359,21 +363,14 @@ void RenderEngine::RunPostProcessing(bool edges, bool antiAliasing, bool occlusi
         ao->Uniform2f(u_NearFar, static_cast<float>(camera->fNear), static_cast<float>(camera->fFar));
         ao->Uniform2i(u_ScreenRes, width, height);
         if (tiled) {
-            // The tile's corners in whole-picture coordinates [0, 1]: its
-            // column and row of the grid, its own share of the whole size.
-            // A corner in pixels of the whole picture with the far corner
-            // only a grid-th of the tile beyond it would bound the samples
-            // to a sliver of the tile, and the tiles' occlusion would no
-            // longer meet the whole picture's at their borders.
+            // The tile's corner in pixels of the whole picture and a grid-th
+            // of the tile's size beyond it; the shader derives the grid and
+            // the tile's place in [0, 1] from these and the tile's size.
             const float nx = static_cast<float>(post.fTileGrid[0]), ny = static_cast<float>(post.fTileGrid[1]);
-            const float x0 = static_cast<float>(post.fTileIndex[0]) / nx;
-            const float y0 = static_cast<float>(post.fTileIndex[1]) / ny;
-            const float sx = post.fWholeSize[0] > 0 ? static_cast<float>(width) / static_cast<float>(post.fWholeSize[0])
-                                                    : 1.0f / nx;
-            const float sy = post.fWholeSize[1] > 0
-                                 ? static_cast<float>(height) / static_cast<float>(post.fWholeSize[1])
-                                 : 1.0f / ny;
-            ao->Uniform4f(u_UVBound, x0, y0, x0 + sx, y0 + sy);
+            const float x0 = static_cast<float>(post.fWholeSize[0]) / nx * static_cast<float>(post.fTileIndex[0]);
+            const float y0 = static_cast<float>(post.fWholeSize[1]) / ny * static_cast<float>(post.fTileIndex[1]);
+            ao->Uniform4f(u_UVBound, x0, y0, x0 + static_cast<float>(width) / nx,
+                          y0 + static_cast<float>(height) / ny);
             double inverse[16];
             if (!InvertMatrix(camera->fProjectionMatrix, inverse))
                 std::fill(inverse, inverse + 16, 0.0);

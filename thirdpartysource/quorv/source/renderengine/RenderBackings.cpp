@@ -267,8 +267,13 @@ bool RenderBackings::SetUpVertexArrays(BatchBacking& backing)
     // own context binds directly and leaves 0 bound.
     IRenderEngine* engine = fSystems != nullptr ? fSystems->GetRenderEngine() : nullptr;
     GLStateMgr* states = engine != nullptr ? engine->GetGLStateMgr() : nullptr;
-    const bool renderThread =
-        states != nullptr && fSystems != nullptr && std::this_thread::get_id() == fSystems->GetOwnerThread();
+    // The render thread is the one the client's services report; before any
+    // are registered, the registry's owner thread.
+    ClientServices* services = fSystems != nullptr ? fSystems->ClientServicesIfAny() : nullptr;
+    const std::thread::id drawing = services != nullptr ? services->RenderThreadID()
+                                    : fSystems != nullptr ? fSystems->GetOwnerThread()
+                                                          : std::thread::id();
+    const bool renderThread = states != nullptr && fSystems != nullptr && std::this_thread::get_id() == drawing;
     const GLuint buffers[2][2] = {{vertices.FrontBuffer(), indices.FrontBuffer()},
                                   {vertices.BackBuffer(), indices.BackBuffer()}};
     for (int pair = 0; pair < 2; ++pair) {

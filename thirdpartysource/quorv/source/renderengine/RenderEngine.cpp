@@ -373,9 +373,7 @@ void RenderEngine::EmptyOpaqueGeometry()
     }
 }
 
-// The screen lists and the occlusion objects stay: the screen pass and
-// the occlusion pass drain them, and ClearGeometryQueues empties the screen
-// lists after the screen pass.
+// The occlusion objects stay: the occlusion pass drains them.
 void RenderEngine::ClearAllQueues()
 {
     EmptyOpaqueGeometry();
@@ -393,19 +391,16 @@ void RenderEngine::ClearAllQueues()
     fGeometryItems.clear();
     fPlanarDrawList.clear();
     fDeEmphasizedPlanarDrawList.clear();
+    fScreenDrawList.clear();
     fDeEmphasizedScreenDrawList.clear();
     ClearCropLists();
 }
 
+// The 2D queues and lists are drained by the 2D pass that draws them.
 void RenderEngine::ClearGeometryQueues()
 {
     EmptyOpaqueGeometry();
-    for (std::vector<Batch*>& queue : fPlanarBatches)
-        queue.clear();
-    fPlanarDrawList.clear();
-    fDeEmphasizedPlanarDrawList.clear();
-    fScreenDrawList.clear();
-    fDeEmphasizedScreenDrawList.clear();
+    fGeometryItems.clear();
 }
 
 void RenderEngine::ClearTransparentQueues()
@@ -847,11 +842,28 @@ bool RenderEngine::RemoveMeshFromAllBatches(Mesh& mesh, InstanceMetaData& instan
     return fBackings.RemoveLODMeshes(mesh, instance, final);
 }
 
-void RenderEngine::SetCameraUniforms(ShaderProgram& program, const Camera* camera)
+void RenderEngine::ViewOffsetAndRotation(const Camera* camera, double eyeOffset[3], double viewRotation[9])
 {
+    static const double kIdentityView[16] = {1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1};
+    const double* rigid = camera != nullptr ? camera->fViewMatrix : kIdentityView;
+    // Row r of the rotation is where the world axis r lands in eye space.
+    for (int r = 0; r < 3; ++r)
+        for (int c = 0; c < 3; ++c)
+            viewRotation[r * 3 + c] = rigid[r * 4 + c];
+    for (int c = 0; c < 3; ++c)
+        eyeOffset[c] = rigid[12 + c];
+}
+
+void RenderEngine::SetCameraUniforms(double eyeOffset[3], double viewRotation[9])
+{
+    const Camera* camera = CurrentCamera();
+    ViewOffsetAndRotation(camera, eyeOffset, viewRotation);
+    if (fActiveProgram == nullptr)
+        return;
+    ShaderProgram& program = *fActiveProgram;
     // Only what the camera decides: the passes set their own ambient light
     // and background switches, some before this upload and some after it.
-    fShadowMgr->SetEyeToShadowReference(program, camera);
+    fShadowMgr->SetEyeToShadowReference(eyeOffset, viewRotation);
     const double* projection = kIdentity4d;
     const double* v = kIdentity4d;
     if (camera != nullptr) {
@@ -928,10 +940,13 @@ void RenderEngine::SetSectionUniforms(ShaderProgram& program, const Camera& came
     program.Uniform1f(u_BlendFactor, caps && drawing ? 1.0f : 0.0f);
 }
 
-void RenderEngine::DrawBatch(ShaderProgram& program, Batch& batch, const Camera& camera, bool asLines)
+void RenderEngine::DrawBatch(Batch& batch, const double eyeOffset[3], const double viewRotation[9], bool asLines)
 {
+    if (fActiveProgram == nullptr)
+        return;
+    ShaderProgram& program = *fActiveProgram;
     std::lock_guard<std::mutex> batchLock(batch.fLock);
-    const IndexRanges* found = GetIndexRanges(&batch, camera.fCameraID);
+    const IndexRanges* found = GetIndexRanges(&batch, CurrentCameraOrIdentity().fCameraID);
     if (found == nullptr)
         return;
     std::lock_guard<std::mutex> rangesLock(*found->Mutex());
@@ -943,11 +958,11 @@ void RenderEngine::DrawBatch(ShaderProgram& program, Batch& batch, const Camera&
         // The batch origin in eye space, in double precision: the vertices
         // are stored relative to it so that large coordinates keep their
         // precision.
-        const double* v = camera.fViewMatrix;
+        const double* R = viewRotation;
         const double* o = batch.fOrigin;
         float total[3];
         for (int c = 0; c < 3; ++c)
-            total[c] = static_cast<float>(o[0] * v[c] + o[1] * v[4 + c] + o[2] * v[8 + c] + v[12 + c]);
+            total[c] = static_cast<float>(o[0] * R[c] + o[1] * R[3 + c] + o[2] * R[6 + c] + eyeOffset[c]);
         program.Uniform3f(u_TotalTrans, total[0], total[1], total[2]);
         // The offsets' list is kept from frame to frame: a steady scene
         // allocates nothing here.
@@ -1004,9 +1019,8 @@ void RenderEngine::RenderBatches_Forward(std::vector<Batch*>& queue,
                        "Shader failed to load, part of rendering will fail"))
             return;
         fTextureUnitsInUse = 0;
-        const Camera* const current = CurrentCamera();
-        const Camera& camera = CurrentCameraOrIdentity();
-        SetCameraUniforms(*program, current);
+        double eye[3], rotation[9];
+        SetCameraUniforms(eye, rotation);
         setUp();
         GLStateMgr& states = *fGLStateMgr;
         PushState(states, states.fVAO, states.fVAO.empty() ? 0u : states.fVAO.back(),
@@ -1025,7 +1039,7 @@ void RenderEngine::RenderBatches_Forward(std::vector<Batch*>& queue,
             }
             program->Uniform1f(u_StackingOrderDepthBase, static_cast<float>(batch->fStackingBucket));
             states.SetVertexArray(batch->fBacking->fVAOs[0]);
-            DrawBatch(*program, *batch, camera, IsLineKind(batch->fMeshKind));
+            DrawBatch(*batch, eye, rotation, IsLineKind(batch->fMeshKind));
         }
         PopState(states, states.fVAO, &GLStateMgr::SetVertexArray);
         ResetUploadCaches();
@@ -1037,7 +1051,6 @@ void RenderEngine::RenderBatches_Forward(std::vector<Batch*>& queue,
 void RenderEngine::RenderLineBatches(std::vector<Batch*>& queue, bool hiddenLine)
 {
     try {
-        const Camera* camera = CurrentCamera();
         ShaderMgr* shaders = GetShaderMgr();
         if (queue.empty())
             return;
@@ -1052,7 +1065,8 @@ void RenderEngine::RenderLineBatches(std::vector<Batch*>& queue, bool hiddenLine
         PushState(states, states.fDepthFunc, hiddenLine ? GL::CompareFunc::GEQUAL : GL::CompareFunc::LESS,
                   &GLStateMgr::SetDepthFunc);
         program->Uniform1f(u_InBlackbackground, fBlackBackground ? 1.0f : 0.0f);
-        SetCameraUniforms(*program, camera);
+        double eye[3], rotation[9];
+        SetCameraUniforms(eye, rotation);
         PushState(states, states.fVAO, states.fVAO.empty() ? 0u : states.fVAO.back(), &GLStateMgr::SetVertexArray);
         for (Batch* batch : queue) {
             if (batch != nullptr && !BatchAccepted(*batch))
@@ -1063,13 +1077,13 @@ void RenderEngine::RenderLineBatches(std::vector<Batch*>& queue, bool hiddenLine
                            "Attempting to drawn non-lines during line drawing"))
                 continue;
             if (GPUVendor() == 2)
-                SetCameraUniforms(*program, camera);
+                SetCameraUniforms(eye, rotation);
             program->Uniform1f(u_StackingOrderDepthBase, static_cast<float>(batch->fStackingBucket));
             const bool blackAndWhite = fBlackAndWhiteOnly || batch->fBlackAndWhite;
             program->Uniform1i(u_DrawBlackAndWhiteOnly, !blackAndWhite ? 0 : (fBlackBackground ? -1 : 1));
             states.SetVertexArray(batch->BatchID());
             PushState(states, states.fLineWidth, batch->fLineWeight, &GLStateMgr::SetLineWidth);
-            DrawBatch(*program, *batch, CurrentCameraOrIdentity(), true);
+            DrawBatch(*batch, eye, rotation, true);
             PopState(states, states.fLineWidth, &GLStateMgr::SetLineWidth);
         }
         PopState(states, states.fVAO, &GLStateMgr::SetVertexArray);

@@ -277,10 +277,12 @@ public:
     // The forward-lighting program for shadow mode and overlay variant.
     std::shared_ptr<ShaderProgram> SelectForwardProgram(int32_t shadowMode, bool overlay, int32_t rowBase = 0,
                                                         int32_t offset = 0);
-    // The camera's share of a program's uniforms: projection, view, clip
-    // planes and section band, the eye to the shadow reference. Without a
-    // camera the identity view and projection (type 0).
-    void SetCameraUniforms(ShaderProgram& program, const Camera* camera);
+    // The camera's share of the current program's uniforms, for the camera
+    // on top of the stack: projection, view, clip planes and section band,
+    // the eye to the shadow reference. Without a camera the identity view
+    // and projection (type 0). Gives the camera's eye offset and view
+    // rotation for the translation uploads (zero and the identity without).
+    void SetCameraUniforms(double eyeOffset[3], double viewRotation[9]);
     // The current program's lights: the ambient light and, with the
     // lighting switch on, every light of the three sets in eye space.
     void SetLightUniforms();
@@ -556,20 +558,12 @@ public:
     // A multi-draw that issues nothing for an empty range list.
     static void MultiDrawElementsIfAny(GL::PrimitiveMode mode, const GLsizei* counts, GL::IndexType type,
                                        const void* const* offsets, GLsizei drawCount);
-    // The same view of the atlas holding one light frustum's shadow map (by
-    // its running number, see FindLightFrustum), linearised with the near
-    // and far its projection gives; nothing for -1, without shadow maps or
-    // for a number past the last light frustum.
-    void ShowShadowMapDepth(int64_t lightFrustum) override;
+    // The same view of the atlas holding the shadow map of one light (by its
+    // id, see ShadowMgr::FindLightShadowMap), linearised with the near and
+    // far its projection gives; nothing for -1, without shadow maps or for a
+    // light without a map.
+    void ShowShadowMapDepth(int64_t lightID) override;
     bool ShowAssertGraphic() override;
-    // The n-th light frustum (from 0) walking the sub-view frusta, their
-    // lights and each light's frusta in order; false when there are fewer.
-    struct LightFrustumIndex {
-        size_t fSubView = 0;
-        size_t fLight = 0;
-        size_t fFrustum = 0;
-    };
-    bool FindLightFrustum(uint64_t n, LightFrustumIndex& found) const;
     // The eye-space distances of the near and far planes of a projection
     // (column-major 4 x 4): where normalised depth -1 and +1 lie on the view
     // axis. False when the projection cannot be inverted.
@@ -694,7 +688,10 @@ private:
     void BlendOwnTarget();
     bool BeginOcclusionState();
     void EndOcclusionState();
-    void DrawBatch(ShaderProgram& program, Batch& batch, const Camera& camera, bool asLines);
+    void DrawBatch(Batch& batch, const double eyeOffset[3], const double viewRotation[9], bool asLines);
+    // A camera's eye offset (the view's fourth row) and view rotation (its
+    // upper-left 3x3); zero and the identity without a camera.
+    static void ViewOffsetAndRotation(const Camera* camera, double eyeOffset[3], double viewRotation[9]);
     ImageTexture* MakeTargetTexture(GL::InternalFormat internalFormat, GL::PixelFormat format, GL::PixelType type,
                                     int32_t width, int32_t height);
     // The section caps' count target at the size given, made again when it
@@ -715,9 +712,6 @@ private:
     bool MakeCurrent(const std::shared_ptr<ShaderProgram>& program);
     bool BatchAccepted(const Batch& batch) const;
     bool GeometryAccepted(const Mesh* mesh) const { return fGeometryFilters.empty() || mesh == nullptr || fGeometryFilters.back()(*mesh); }
-    // Camera uniforms, and the eye offset and view rotation RenderMesh places
-    // with (zero and the identity without a camera).
-    void PrepareDrawState(ShaderProgram& program, const Camera* camera, double eyeOffset[3], double rotation[9]);
     void DrawRecord(const RenderableObject& record, const double eyeOffset[3], const double rotation[9]);
 
     Systems* fSystems;

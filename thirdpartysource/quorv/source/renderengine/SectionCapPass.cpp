@@ -64,7 +64,8 @@ void RenderEngine::SetSectionCapUniforms(int32_t stage)
     if (program == nullptr)
         return;
     fShadowMgr->ReserveShadowUnits(*this);
-    SetCameraUniforms(*program, CurrentCamera());
+    double eye[3], rotation[9];
+    SetCameraUniforms(eye, rotation);
     // The opaque caps are drawn solid; the caps around transparent solids
     // keep the colour's own alpha.
     const std::array<float, 4>& c = fSectionCapMgr->fCapColor;

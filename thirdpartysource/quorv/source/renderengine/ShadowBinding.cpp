@@ -209,17 +209,34 @@ void ShadowMgr::EyeToShadowReference(const Camera* camera, double out[16]) const
     Multiply(fRegenView, inverse, out);
 }
 
-void ShadowMgr::SetEyeToShadowReference(ShaderProgram& program, const Camera* camera) const
+void ShadowMgr::SetEyeToShadowReference(const double eyeOffset[3], const double viewRotation[9]) const
 {
+    auto* engine = fSystems != nullptr ? dynamic_cast<RenderEngine*>(fSystems->RenderEngineIfAny()) : nullptr;
+    ShaderProgram* program = engine != nullptr ? engine->ActiveProgram().get() : nullptr;
+    if (program == nullptr)
+        return;
+    const bool camera = engine->CurrentCamera() != nullptr;
     // Without a camera only a shadowed frame needs the matrix (the identity).
-    if (camera == nullptr && fShadowMode == 0)
+    if (!camera && fShadowMode == 0)
         return;
     double matrix[16];
-    EyeToShadowReference(camera, matrix);
+    std::copy(kIdentity, kIdentity + 16, matrix);
+    if (camera && fShadowMode != 0) {
+        // The rigid view transform the offset and rotation make.
+        double view[16] = {0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 1};
+        for (int r = 0; r < 3; ++r) {
+            for (int c = 0; c < 3; ++c)
+                view[r * 4 + c] = viewRotation[r * 3 + c];
+            view[12 + r] = eyeOffset[r];
+        }
+        double inverse[16];
+        RigidViewInverse(view, inverse);
+        Multiply(fRegenView, inverse, matrix);
+    }
     float values[16];
     for (int i = 0; i < 16; ++i)
         values[i] = static_cast<float>(matrix[i]);
-    program.UniformMatrix4fv(u_EyeToShadowReference, 1, false, values);
+    program->UniformMatrix4fv(u_EyeToShadowReference, 1, false, values);
 }
 
 bool ShadowMgr::ReadAutotuneAsync()

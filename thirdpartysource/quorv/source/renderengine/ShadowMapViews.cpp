@@ -1,5 +1,5 @@
-// Addressing one light frustum's shadow map by its running number and the
-// debug view of its depth.
+// Finding a light's shadow map by the light's id and the debug view of its
+// depth.
 #include "renderengine/RenderEngine.h"
 
 #include "geometryengine/Camera.h"
@@ -10,23 +10,29 @@
 
 namespace Quorv {
 
-bool RenderEngine::FindLightFrustum(uint64_t n, LightFrustumIndex& found) const
+bool ShadowMgr::FindLightShadowMap(int64_t lightID, LightShadowMap& found) const
 {
-    uint64_t count = 0;
-    const std::vector<SubViewFrustum>& subViews = fShadowMgr->fSubViewFrustums;
-    for (size_t s = 0; s < subViews.size(); ++s)
-        for (size_t l = 0; l < subViews[s].fLights.size(); ++l) {
-            const size_t frusta = subViews[s].fLights[l].fFrustumCount;
-            // Whole lights before the wanted one are skipped at once.
-            if (n - count >= frusta) {
-                count += frusta;
+    if (lightID < 0)
+        return false;
+    const size_t light = static_cast<size_t>(lightID);
+    // Directional lights have a map per sub-view, point and spot lights only
+    // in the first: the light's first frustum that got a tile and a
+    // projection is its map.
+    for (const SubViewFrustum& subView : fSubViewFrustums) {
+        if (light >= subView.fLights.size())
+            continue;
+        const LightShadowFrusta& frusta = subView.fLights[light];
+        const size_t count = std::min({frusta.fFrustumCount, frusta.fSlots.size(), frusta.fProj.size()});
+        for (size_t k = 0; k < count; ++k) {
+            if (frusta.fSlots[k].fAtlas < 0)
                 continue;
-            }
-            found.fSubView = s;
-            found.fLight = l;
-            found.fFrustum = static_cast<size_t>(n - count);
+            found.fAtlas = static_cast<size_t>(frusta.fSlots[k].fAtlas);
+            found.fProjection = frusta.fProj[k].data();
+            // Directional lights project orthographically, point and spot lights in perspective.
+            found.fPerspective = frusta.fKind != 0;
             return true;
         }
+    }
     return false;
 }
 
@@ -48,23 +54,14 @@ bool RenderEngine::ProjectionDepthRange(const double projection[16], double& nea
     return true;
 }
 
-void RenderEngine::ShowShadowMapDepth(int64_t lightFrustum)
+void RenderEngine::ShowShadowMapDepth(int64_t lightID)
 {
     const ShadowMgr& shadows = *fShadowMgr;
-    if (lightFrustum < 0 || shadows.fAtlases.empty())
+    if (lightID < 0 || shadows.fAtlases.empty())
         return;
-    LightFrustumIndex at;
-    if (!FindLightFrustum(static_cast<uint64_t>(lightFrustum), at))
-        return;
-    const LightShadowFrusta& light = shadows.fSubViewFrustums[at.fSubView].fLights[at.fLight];
-    // A light frustum that never got a tile or a projection has no map.
-    if (at.fFrustum >= light.fSlots.size() || at.fFrustum >= light.fProj.size())
-        return;
-    if (light.fSlots[at.fFrustum].fAtlas < 0)
-        return;
-    // Directional lights project orthographically, point and spot lights in perspective.
-    shadows.ShowMapDepth(static_cast<size_t>(light.fSlots[at.fFrustum].fAtlas), light.fProj[at.fFrustum].data(),
-                         light.fKind != 0);
+    ShadowMgr::LightShadowMap map;
+    if (shadows.FindLightShadowMap(lightID, map))
+        shadows.ShowMapDepth(map.fAtlas, map.fProjection, map.fPerspective);
 }
 
 bool ShadowMgr::ShowMapDepth(size_t atlas, const double projection[16], bool perspective) const

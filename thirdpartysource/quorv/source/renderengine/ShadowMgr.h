@@ -123,7 +123,7 @@ public:
     TextureUnitCompletion BindShadowUniforms(RenderEngine& engine);
     // Eye space of `camera` to the eye space the shadow records were made
     // in (the view at the last regeneration); the identity without shadows.
-    void SetEyeToShadowReference(ShaderProgram& program, const Camera* camera) const;
+    void SetEyeToShadowReference(const double eyeOffset[3], const double viewRotation[9]) const;
     void EyeToShadowReference(const Camera* camera, double out[16]) const;
     // Starts the read of the autotune target into its pixel buffer without
     // waiting for GL; a later frame's split computation maps the buffer.
@@ -151,6 +151,16 @@ public:
     // to; perspective for point and spot lights. False when there is no such
     // map or the projection cannot be inverted.
     bool ShowMapDepth(size_t atlas, const double projection[16], bool perspective) const;
+    // A light's id is its place in the manager's lights (directional, then
+    // spot, then point lights, as each sub-view frustum keeps them, from 0).
+    // Its map: the atlas and projection of its first light frustum that got
+    // a tile; false for -1, an id past the last light or a light without one.
+    struct LightShadowMap {
+        size_t fAtlas = 0;
+        const double* fProjection = nullptr;
+        bool fPerspective = false;
+    };
+    bool FindLightShadowMap(int64_t lightID, LightShadowMap& found) const;
     // The shadow-casting lights of the lists the lighting engine handed over.
     uint64_t CasterCount() const
     {

@@ -149,7 +149,7 @@ bool RenderEngine::SelectTransparentProgram(int32_t mode, int32_t overlay, Textu
     SetLightUniforms();
     if (mode != 0)
         shadowUnits = fShadowMgr->BindShadowUniforms(*this);
-    PrepareDrawState(*fActiveProgram, CurrentCamera(), eye, rotation);
+    SetCameraUniforms(eye, rotation);
     return true;
 }
 

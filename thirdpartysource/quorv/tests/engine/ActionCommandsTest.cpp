@@ -202,7 +202,7 @@ TEST(FinishStreamCommand, RefusalsHelpAndTheCallOnTheRenderEngine)
     EXPECT_EQ(engine.calls, 2);
 }
 
-TEST_F(EngineCommandsTest, FinishStreamUploadsEveryPendingLevelAfterTheQueuedFramerateJobFinishes)
+TEST_F(EngineCommandsTest, FinishStreamUploadsEveryPendingLevelAndLeavesTheQueuedFramerateJobQueued)
 {
     auto* render = dynamic_cast<RenderEngine*>(engine.GetRenderEngine());
     ASSERT_NE(render, nullptr);
@@ -233,18 +233,24 @@ TEST_F(EngineCommandsTest, FinishStreamUploadsEveryPendingLevelAfterTheQueuedFra
     };
     ASSERT_FALSE(ready(*instances[0]) || ready(*instances[1])) << "written, not yet uploaded";
 
-    // A job queued in the frame-rate manager finishes before the upload
-    // instead of streaming behind the command.
+    // A job queued in the frame-rate manager is neither waited for nor
+    // cancelled: it streams behind the command.
     FramerateMgr* framerate = engine.GetGeometryEngine()->GetFramerateMgr();
     auto job = std::make_shared<FramerateJob>();
+    framerate->Submit(std::make_shared<FramerateJob>());
+    framerate->WaitForAll();
+    framerate->Pause();
     framerate->Submit(job);
 
     EXPECT_EQ(Run("finishStream"), "ok");
     EXPECT_TRUE(ready(*instances[0]));
     EXPECT_TRUE(ready(*instances[1]));
-    EXPECT_FALSE(framerate->IsBusy()) << "the queued job is done";
-    EXPECT_EQ(int(job->fEnabled.load()), 1) << "finished, not cancelled";
+    EXPECT_TRUE(framerate->IsBusy()) << "the queued job is still queued";
+    EXPECT_EQ(int(job->fEnabled.load()), 1) << "not cancelled";
     EXPECT_EQ(int(job->fFirst.load()), 0);
+    framerate->Resume();
+    framerate->WaitForAll();
+    EXPECT_FALSE(framerate->IsBusy());
 
     EXPECT_FALSE(render->ForEachMeshLocked()) << "nothing left to upload";
 }

@@ -328,6 +328,55 @@ TEST_F(RenderBackingsTest, TheWalkGoesByGroupAndListFromTheLastBacking)
     EXPECT_EQ(made[1]->fOwnerIndex, 0u);
 }
 
+// The vertex arrays are made through the state manager's binding stack on
+// the thread the client's services name the render thread, whichever thread
+// made the registry; elsewhere they are bound directly and 0 is left bound.
+TEST_F(RenderBackingsTest, TheRenderThreadIsTheOneTheClientServicesReport)
+{
+    class ReportingClient : public CountingClient {
+    public:
+        std::thread::id RenderThreadID() const override { return renders; }
+        std::thread::id renders;
+    } reporting;
+    std::thread finished([] {});
+    const std::thread::id other = finished.get_id(), self = std::this_thread::get_id();
+    finished.join();
+    GraphicObject& object = Object(1, {MakeLevel(10, 4)});
+    InstanceMetaData& instance = Instance(object, 0);
+    ASSERT_TRUE(backings->AddMesh(object.fSolid[0], instance, 0, false, nodeBatches, nullptr, {}));
+    BatchBacking* backing = backings->fBackings[0][0];
+    GLStateMgr& states = *engine->GetGLStateMgr();
+    GLuint held = 0;
+    glGenVertexArrays(1, &held);
+    PushState(states, states.fVAO, uint32_t(held), &GLStateMgr::SetVertexArray);
+    struct Case {
+        const char* what;
+        std::thread::id owner, reported;
+        bool throughStack;
+    };
+    const Case cases[] = {
+        {"reported here, registry made elsewhere", other, self, true},
+        {"reported elsewhere, registry made here", self, other, false},
+    };
+    for (const Case& c : cases) {
+        engine->systems.SetMainThreadID(c.owner);
+        reporting.renders = c.reported;
+        engine->systems.SetClientServices(&reporting);
+        glDeleteVertexArrays(2, backing->fVAOs);
+        backing->fVAOs[0] = backing->fVAOs[1] = 0;
+        ASSERT_TRUE(backings->SetUpVertexArrays(*backing)) << c.what;
+        GLint bound = -1;
+        glGetIntegerv(GL_VERTEX_ARRAY_BINDING, &bound);
+        EXPECT_EQ(static_cast<GLuint>(bound), c.throughStack ? held : 0u) << c.what;
+        EXPECT_EQ(states.fVAO.back(), held) << c.what;
+        glBindVertexArray(held);
+    }
+    PopState(states, states.fVAO, &GLStateMgr::SetVertexArray);
+    glDeleteVertexArrays(1, &held);
+    engine->systems.SetMainThreadID(self);
+    engine->systems.SetClientServices(&client);
+}
+
 TEST_F(RenderBackingsTest, UpdateAllBackingsStopsOnTheCancelFlagAndAsksForARedraw)
 {
     GraphicObject& object = Object(1, {MakeLevel(10, 4)});

@@ -662,10 +662,12 @@ TEST_F(CapsTest, TiledOcclusionSamplesAtTheTilesPlaceInTheWholePicture)
     float bound[4] = {0, 0, 0, 0}, view[4] = {0, 0, 0, 0};
     glGetUniformfv(tiled->fProgramID, glGetUniformLocation(tiled->fProgramID, "u_UVBound"), bound);
     glGetUniformfv(tiled->fProgramID, glGetUniformLocation(tiled->fProgramID, "u_Viewport"), view);
-    EXPECT_FLOAT_EQ(bound[0], 0.5f) << "the second of two columns starts half way";
+    // The tile's corner in pixels of the whole picture, then a grid-th of the
+    // tile's size beyond it.
+    EXPECT_FLOAT_EQ(bound[0], 32.0f) << "the second of two columns starts half way";
     EXPECT_FLOAT_EQ(bound[1], 0.0f);
-    EXPECT_FLOAT_EQ(bound[2], 1.0f) << "a 32-pixel tile of a 64-pixel picture";
-    EXPECT_FLOAT_EQ(bound[3], 1.0f);
+    EXPECT_FLOAT_EQ(bound[2], 48.0f) << "32 + a 32-pixel tile over two columns";
+    EXPECT_FLOAT_EQ(bound[3], 64.0f) << "a 64-pixel tile in one row";
     EXPECT_FLOAT_EQ(view[0], -4.0f) << "the whole view rectangle, not the tile's";
     EXPECT_FLOAT_EQ(view[1], 4.0f);
     // The occlusion ran with it: the ground right of the box is darker than
@@ -678,6 +680,34 @@ TEST_F(CapsTest, TiledOcclusionSamplesAtTheTilesPlaceInTheWholePicture)
     // Nothing stands right of the tile: its right border is not darkened
     // by what lies at its left border.
     EXPECT_NEAR(sum(frame.At(31, 32)), far, 6);
+    engine->SetEffectThreeParameters(false, 1.0, 1.0);
+}
+
+TEST_F(CapsTest, OcclusionWithoutStrengthOpensThePassButDrawsNothing)
+{
+    AddBox(1, {-1, -2, -0.5}, {2, 1, 0.5}, {0.8f, 0.3f, 0.2f, 1.0f});
+    Publish();
+    PushTopCamera(kSize, kSize);
+    PostProcessMgr& post = engine->GetPostProcessMgr();
+    ASSERT_TRUE(engine->SetEffectThreeParameters(true, 100.0, 0.0));
+    auto frame = [&](bool effects) {
+        QueueAll();
+        engine->SetClientFBO(0, 0, 0, kSize, kSize);
+        engine->PushGLState(0, false);
+        engine->BeginFrame(0, true);
+        const uint8_t opaque[3] = {RenderEngine::kOpaque, 0, 0};
+        engine->Render(opaque);
+        if (effects)
+            engine->RenderPostProcessing(false, false, true);
+        engine->PopGLState(false);
+        engine->BindOutputFrameBuffer(false);
+        return ReadFramebuffer(engine->OwnFrameBuffer()->fFBOID, kSize, kSize);
+    };
+    const Image plain = frame(false);
+    ASSERT_EQ(post.fQuadVAO, 0u);
+    const Image withPass = frame(true);
+    EXPECT_NE(post.fQuadVAO, 0u) << "the pass ran its set-up: the quad is made";
+    EXPECT_EQ(withPass.pixels, plain.pixels) << "the occlusion step itself is skipped";
     engine->SetEffectThreeParameters(false, 1.0, 1.0);
 }
 

@@ -3637,13 +3637,27 @@ TEST_F(FrameTest, TheCameraUniformsComeFromTheCameraOrAreTheIdentityWithoutOne)
         {"no camera, shadows on", nullptr, false, 1, 0, true},
     };
     ShadowMgr& shadows = engine->GetShadowMgr();
+    engine->SetActiveProgram(program);
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         program->Uniform1i(u_ProjType, 7);
         const uint64_t shadowUploads = program->Entry(u_EyeToShadowReference)->fSetCount;
         engine->PushDepthRender(c.depthOnly);
         shadows.fShadowMode = c.shadowMode;
-        engine->SetCameraUniforms(*program, c.camera);
+        if (c.camera != nullptr)
+            ASSERT_TRUE(engine->PushCamera(const_cast<Camera*>(c.camera)));
+        double eye[3], viewRotation[9];
+        engine->SetCameraUniforms(eye, viewRotation);
+        if (c.camera != nullptr)
+            engine->PopCamera();
+        // What the translation uploads place with: the view's fourth row and
+        // its upper-left 3x3 (zero and the identity without a camera).
+        const double* given = c.camera != nullptr ? c.camera->fViewMatrix : kIdentity;
+        for (int k = 0; k < 3; ++k) {
+            EXPECT_EQ(eye[k], c.camera != nullptr ? given[12 + k] : 0.0) << k;
+            for (int m = 0; m < 3; ++m)
+                EXPECT_EQ(viewRotation[k * 3 + m], given[k * 4 + m]) << k << m;
+        }
         shadows.fShadowMode = 0;
         engine->PopDepthRender();
         GLint projType = -1;

@@ -962,8 +962,9 @@ TEST_F(SceneTest, QueueGeometryRoutesByPassFlagsKindAndVisibility)
 }
 
 // Between frames the reset empties the per-frame queues and leaves the
-// transparent stacks, the screen list and the occlusion objects; every
-// vector keeps its storage and the opaque map its entries.
+// transparent stacks and the occlusion objects; every vector keeps its
+// storage and the opaque map its entries. The geometry reset empties the
+// opaque geometry and the line geometry alone.
 TEST_F(RenderEngineTest, ClearingTheRenderQueuesEmptiesTheFramesQueuesAndKeepsTheRest)
 {
     RenderEngine& e = *engine;
@@ -999,7 +1000,7 @@ TEST_F(RenderEngineTest, ClearingTheRenderQueuesEmptiesTheFramesQueuesAndKeepsTh
         items("de-emphasized screen list", e.fDeEmphasizedScreenDrawList, true),
         items("crop list", e.fCropDrawList, true),
         items("de-emphasized crop list", e.fDeEmphasizedCropDrawList, true),
-        items("screen list", e.fScreenDrawList, false),
+        items("screen list", e.fScreenDrawList, true),
         items("transparent plan list", e.fTransparentPlanarDrawList, false),
         items("transparent draw list", e.fTransparentDrawList.back(), false),
         batches("unsorted transparent batches", e.fUnsortedTransparentBatches.back(), false),
@@ -1020,6 +1021,17 @@ TEST_F(RenderEngineTest, ClearingTheRenderQueuesEmptiesTheFramesQueuesAndKeepsTh
     ASSERT_EQ(e.fGeometryByKey.count(7), 1u) << "the map keeps its entries";
     EXPECT_TRUE(e.fGeometryByKey[7].empty());
     EXPECT_EQ(e.fOpaqueBatches.capacity(), capacity) << "storage kept";
+    for (const Queue& q : queues)
+        q.fill();
+    e.fGeometryByKey[7].emplace_back();
+    std::vector<size_t> before;
+    for (const Queue& q : queues)
+        before.push_back(q.size());
+    e.ClearGeometryQueues();
+    EXPECT_TRUE(e.fGeometryByKey[7].empty());
+    for (size_t i = 0; i < std::size(queues); ++i)
+        EXPECT_EQ(queues[i].size(), std::string(queues[i].name) == "line geometry" ? 0u : before[i]) << queues[i].name;
+    e.ClearAllQueues();
     const uint8_t opaque[3] = {0x02, 0, 0};
     EXPECT_FALSE(e.HasNothingToRender(opaque)) << "the map has an entry, if an empty one";
     e.fGeometryByKey.clear();
@@ -1035,7 +1047,7 @@ TEST_F(RenderEngineTest, ClearingTheRenderQueuesEmptiesTheFramesQueuesAndKeepsTh
     EXPECT_EQ(e.fPlanarDrawList.size(), 1u);
 
     // What was left goes with its own resets.
-    e.ClearGeometryQueues();
+    e.ClearAllQueues();
     e.ClearTransparentQueues();
     e.fTransparentPlanarDrawList.clear();
     e.fOcclusionObjects.clear();

@@ -569,38 +569,51 @@ TEST_F(ShadowTest, TheShadowPassIsTheEnginesTargetWhileItDrawsAndNoneIsAfterward
     shadows->EndShadows();
 }
 
-TEST_F(ShadowTest, LightFrustaAreNumberedOverSubViewsLightsAndTheirFrustaInOrder)
+TEST_F(ShadowTest, ALightsShadowMapIsItsFirstFrustumWithATileInTheSubViewsInOrder)
 {
-    // Sub-view 0: a light without frusta, then one with two; sub-view 1: a
-    // spot light's one, a light without, a point light's six.
-    std::vector<SubViewFrustum>& frusta = shadows->fSubViewFrustums;
-    frusta.assign(2, SubViewFrustum{});
-    frusta[0].fLights.resize(2);
-    frusta[0].fLights[1].fFrustumCount = 2;
-    frusta[1].fLights.resize(3);
-    frusta[1].fLights[0].fFrustumCount = 1;
-    frusta[1].fLights[2].fFrustumCount = 6;
+    // Sub-view 0: light 0 (directional) without a tile in its first frustum
+    // and one in its second, light 1 (spot) with none, light 2 (point) with
+    // its fourth of six; sub-view 1: light 0 again, light 1 with a tile.
+    auto frusta = [](int32_t kind, size_t count, int tiled, int32_t atlas) {
+        LightShadowFrusta light;
+        light.fKind = kind;
+        light.fFrustumCount = count;
+        light.fSlots.resize(count);
+        light.fProj.resize(count);
+        for (size_t k = 0; k < count; ++k) {
+            light.fSlots[k].fAtlas = static_cast<int>(k) == tiled ? atlas : -1;
+            light.fProj[k].fill(static_cast<double>(10 * atlas + static_cast<int32_t>(k)));
+        }
+        return light;
+    };
+    std::vector<SubViewFrustum>& views = shadows->fSubViewFrustums;
+    views.assign(2, SubViewFrustum{});
+    views[0].fLights = {frusta(0, 2, 1, 3), frusta(2, 1, -1, 0), frusta(1, 6, 3, 5)};
+    views[1].fLights = {frusta(0, 2, 0, 4), frusta(2, 1, 0, 6), frusta(1, 0, -1, 0)};
     struct Case {
-        uint64_t n;
+        int64_t id;
         bool found;
-        size_t subView, light, frustum;
+        size_t atlas;
+        double projection;
+        bool perspective;
     };
     const Case cases[] = {
-        {0, true, 0, 1, 0}, {1, true, 0, 1, 1}, {2, true, 1, 0, 0}, {3, true, 1, 2, 0},
-        {8, true, 1, 2, 5}, {9, false, 0, 0, 0}, {~uint64_t(0), false, 0, 0, 0},
+        {0, true, 3, 31, false}, {1, true, 6, 60, true}, {2, true, 5, 53, true},
+        {3, false, 0, 0, false}, {-1, false, 0, 0, false},
     };
     for (const Case& c : cases) {
-        RenderEngine::LightFrustumIndex at;
-        ASSERT_EQ(engine->FindLightFrustum(c.n, at), c.found) << c.n;
+        ShadowMgr::LightShadowMap map;
+        ASSERT_EQ(shadows->FindLightShadowMap(c.id, map), c.found) << c.id;
         if (!c.found)
             continue;
-        EXPECT_EQ(at.fSubView, c.subView) << c.n;
-        EXPECT_EQ(at.fLight, c.light) << c.n;
-        EXPECT_EQ(at.fFrustum, c.frustum) << c.n;
+        EXPECT_EQ(map.fAtlas, c.atlas) << c.id;
+        ASSERT_NE(map.fProjection, nullptr) << c.id;
+        EXPECT_EQ(map.fProjection[0], c.projection) << c.id;
+        EXPECT_EQ(map.fPerspective, c.perspective) << c.id;
     }
-    frusta.clear();
-    RenderEngine::LightFrustumIndex none;
-    EXPECT_FALSE(engine->FindLightFrustum(0, none));
+    views.clear();
+    ShadowMgr::LightShadowMap none;
+    EXPECT_FALSE(shadows->FindLightShadowMap(0, none));
 }
 
 TEST_F(ShadowTest, AProjectionsDepthRangeIsWhereNormalisedDepthEndsOnTheViewAxis)
@@ -634,7 +647,7 @@ TEST_F(ShadowTest, AProjectionsDepthRangeIsWhereNormalisedDepthEndsOnTheViewAxis
     EXPECT_EQ(farDistance, 7);
 }
 
-TEST_F(ShadowTest, OneShadowMapsAtlasIsShownAndNothingForNoneOrPastTheLastFrustum)
+TEST_F(ShadowTest, OneLightsShadowMapAtlasIsShownAndNothingForNoneOrPastTheLastLight)
 {
     AddQuad(1, -4, -4, 4, 4, 0, {0.5f, 0.5f, 0.5f, 1});
     MakeScene();
@@ -680,7 +693,7 @@ TEST_F(ShadowTest, OneShadowMapsAtlasIsShownAndNothingForNoneOrPastTheLastFrustu
     // nothing, the far tile (right) the plane at its analytic depth.
     const double split = 9 - 19 * (std::sqrt(2.0) - 1);
     const int plane = static_cast<int>(std::lround(split / (split + 10) * 255));
-    for (int64_t number : {0, 1}) {
+    for (int64_t number : {0}) {
         const Image shown = show(number);
         EXPECT_NEAR(shown.At(8, 16)[0], 255, 1) << number << ": the near tile is empty";
         EXPECT_NEAR(shown.At(24, 16)[0], plane, 2) << number << ": the plane in the far tile";
@@ -688,7 +701,7 @@ TEST_F(ShadowTest, OneShadowMapsAtlasIsShownAndNothingForNoneOrPastTheLastFrustu
         EXPECT_TRUE(magenta(shown.At(40, 8))) << number;
     }
     EXPECT_TRUE(untouched(show(-1))) << "no shadow map asked for";
-    EXPECT_TRUE(untouched(show(2))) << "two light frusta: number 2 is past the last";
+    EXPECT_TRUE(untouched(show(1))) << "one light: id 1 is past the last";
     // The shadow manager's own view of one map: its atlas and projection.
     const double* projection = shadows->fSubViewFrustums.at(0).fLights.at(0).fProj.at(0).data();
     const double singular[16] = {};

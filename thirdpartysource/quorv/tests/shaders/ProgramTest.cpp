@@ -6,6 +6,7 @@
 #include "renderengine/ShaderMgr.h"
 #include "renderengine/Uniform.h"
 
+#include <functional>
 #include <string>
 
 using namespace Quorv;
@@ -130,14 +131,35 @@ TEST_F(ProgramTest, UniformTableOneEntryPerRegisteredNameUnregisteredReported)
     EXPECT_TRUE(program->SetUniform3fv(u_UniformColor, 1, colour));
     EXPECT_TRUE(program->Uniform3f(u_UniformColor, 0.25f, 0.5f, 0.75f));
     EXPECT_EQ(program->Entry(u_UniformColor)->fSetCount, 2u);
-    EXPECT_TRUE(program->Uniform4f(u_ClipPlanes, 1, 2, 3, 4));
-    // The two array setters of the light and shadow uploads answer false for
-    // a uniform the link dropped, and do not count it.
-    const auto clipSets = program->Entry(u_ClipPlanes)->fSetCount;
+    // At location -1 (u_ClipPlanes: declared, dropped by the link) the table's
+    // own setters pass the value on and count it; the batch passes' setters and
+    // the light and shadow array setters answer false and count nothing.
+    const GLfloat matrix[16] = {1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1};
     const GLint flags[1] = {1};
-    EXPECT_FALSE(program->SetUniform3fv(u_ClipPlanes, 1, colour));
-    EXPECT_FALSE(program->SetUniform1iv(u_ClipPlanes, 1, flags));
-    EXPECT_EQ(program->Entry(u_ClipPlanes)->fSetCount, clipSets);
+    struct SetterRow {
+        const char* name;
+        bool answers;
+        std::function<bool()> set;
+    };
+    const SetterRow rows[] = {
+        {"Uniform1f", true, [&] { return program->Uniform1f(u_ClipPlanes, 1.0f); }},
+        {"Uniform1i", true, [&] { return program->Uniform1i(u_ClipPlanes, 1); }},
+        {"Uniform4f", true, [&] { return program->Uniform4f(u_ClipPlanes, 1, 2, 3, 4); }},
+        {"Uniform1fv", true, [&] { return program->Uniform1fv(u_ClipPlanes, 1, colour); }},
+        {"UniformMatrix4fv", true, [&] { return program->UniformMatrix4fv(u_ClipPlanes, 1, false, matrix); }},
+        {"Uniform2f", false, [&] { return program->Uniform2f(u_ClipPlanes, 1, 2); }},
+        {"Uniform2fv", false, [&] { return program->Uniform2fv(u_ClipPlanes, 1, colour); }},
+        {"Uniform3f", false, [&] { return program->Uniform3f(u_ClipPlanes, 1, 2, 3); }},
+        {"SetUniform3fv", false, [&] { return program->SetUniform3fv(u_ClipPlanes, 1, colour); }},
+        {"Uniform4fv", false, [&] { return program->Uniform4fv(u_ClipPlanes, 1, matrix); }},
+        {"UniformMatrix3fv", false, [&] { return program->UniformMatrix3fv(u_ClipPlanes, 1, false, matrix); }},
+        {"SetUniform1iv", false, [&] { return program->SetUniform1iv(u_ClipPlanes, 1, flags); }},
+    };
+    for (const auto& row : rows) {
+        const auto before = program->Entry(u_ClipPlanes)->fSetCount;
+        EXPECT_EQ(row.set(), row.answers) << row.name;
+        EXPECT_EQ(program->Entry(u_ClipPlanes)->fSetCount, before + (row.answers ? 1u : 0u)) << row.name;
+    }
     EXPECT_FALSE(program->SetUniform1iv(u_View, 1, flags)) << "not declared";
     EXPECT_FALSE(program->SetUniform3fv(-1, 1, colour));
     EXPECT_FALSE(program->Uniform1f(u_View, 1.0f)) << "not declared: no GL call";
