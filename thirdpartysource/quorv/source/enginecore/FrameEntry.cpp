@@ -52,7 +52,7 @@ bool RenderingAvailable() { return ShaderPathInUse(); }
 }  // namespace
 
 bool GeometryEngine::RenderScene(uint16_t flags, bool changed, int64_t& indices)
-{
+try {
     indices = 0;
     const char* const name = "Quorv::GeometryEngine::RenderScene";
     if (!VERIFYMSG(name, __LINE__, !fCameras.empty(), "No cameras available"))
@@ -66,7 +66,6 @@ bool GeometryEngine::RenderScene(uint16_t flags, bool changed, int64_t& indices)
         return false;
     fFrameFlags = flags;
     fSectionCapsOn = !fClipVolume.planes.empty() && (flags & 0x0040) != 0;
-    PrepareFrameCameras();
     if (!VERIFYMSG(name, __LINE__, !fCameras.empty(), "No Cameras available, skipping rendering!"))
         return false;
     CullAndSchedule(flags, changed, true);
@@ -192,6 +191,8 @@ bool GeometryEngine::RenderScene(uint16_t flags, bool changed, int64_t& indices)
         LogMessage("Quorv::GraphicsEngine::RenderScene", __LINE__, "indices rendered = %d", static_cast<int>(indices));
     EndOctnodeCaptureFrame();
     return drawn;
+} catch (const std::bad_alloc&) {
+    RaiseMemoryException(__LINE__, kGeometryEngineSource);
 }
 
 void GeometryEngine::DrawBackground(IRenderEngine& engine, uint16_t flags)
@@ -200,7 +201,7 @@ void GeometryEngine::DrawBackground(IRenderEngine& engine, uint16_t flags)
         return;
     // A skybox first; the other kinds of background when there is none;
     // the horizon when there is no background at all.
-    if (!engine.DrawSkybox(fCameras.front()) && !engine.RenderBackground(fCameras.front()))
+    if (!engine.DrawSkybox(fCameras.front()) && !engine.RenderBackground(fBackgroundCamera))
         engine.DrawHorizon(fCameras.front());
 }
 
@@ -275,18 +276,8 @@ bool GeometryEngine::PreemptiveRenderScene(uint16_t flags, bool changed)
     if (!VERIFYMSG("Quorv::GeometryEngine::PreemptiveRenderScene", __LINE__, !fCameras.empty(),
                    "No cameras available"))
         return false;
-    PrepareFrameCameras();
     CullAndSchedule(flags, changed, false);
     return true;
-}
-
-void GeometryEngine::PrepareFrameCameras()
-{
-    // The frame's cameras: the main one, then the additional ones not yet there.
-    fCameras.resize(1);
-    if (fScreenCameras.size() > 1)
-        fScreenCameras.resize(1);
-    AddAdditionalCameras();
 }
 
 void GeometryEngine::ResetCameraNodeLists(Octree& octree, const Camera& camera)
@@ -299,25 +290,17 @@ void GeometryEngine::ResetCameraNodeLists(Octree& octree, const Camera& camera)
 void GeometryEngine::CullAndSchedule(uint16_t flags, bool changed, bool forDrawing)
 {
     Scene* scene = CurrentScene();
-    IRenderEngine* engine = fSystems != nullptr ? fSystems->RenderEngineIfAny() : nullptr;
     if (scene == nullptr)
         return;
-    // A frame prepared ahead issues no occlusion queries: nothing is drawn
-    // that could answer them.
-    const bool occlusion = forDrawing && (flags & (0x4000 | 0x0004)) == 0 &&
+    const bool occlusion = (flags & (0x4000 | 0x0004)) == 0 &&
                            !((flags & 0x0040) != 0 && !fClipVolume.planes.empty()) &&
                            fShadingOptions.staticFrame != 0;
     for (Octree* octree : {scene->fSolidOctree.get(), scene->fLargeSolidOctree.get(),
                            scene->fUnfilledSolidOctree.get(), scene->fLargeUnfilledSolidOctree.get(),
                            scene->fWireFrameOctree.get(), scene->fLargeWireFrameOctree.get()})
-        if (octree != nullptr) {
-            // The frame's cameras get their records now, so that the switch
-            // holds from their first culling on.
-            for (const Camera& camera : fCameras)
-                octree->Culling(camera.fCullingID);
+        if (octree != nullptr)
             for (auto& entry : octree->fCullings)
                 entry.value.fOcclusionCullingEnabled = occlusion ? 1 : 0;
-        }
 
     // One culling per identifier: cameras sharing one (a crop's camera
     // copied from the main camera) keep the last of them.
@@ -389,6 +372,9 @@ void GeometryEngine::CullAndSchedule(uint16_t flags, bool changed, bool forDrawi
         made->fEnabled = enabled;
         // A scene drawing's jobs carry its render-mode flags (every other job all ones).
         made->fSequence = flags;
+        // Every camera id reaches the culling of the last camera carrying it.
+        made->fCameraCullingIDs = viewIDs;
+        made->fScreenCameraCullingIDs = screenIDs;
         return made;
     };
     // The nodes the camera reaches into are ready before anything is drawn.
@@ -396,19 +382,11 @@ void GeometryEngine::CullAndSchedule(uint16_t flags, bool changed, bool forDrawi
         fInteractvieFramerateMgr->Submit(job(interactive, 0));
         fInteractvieFramerateMgr->WaitForAll();
     }
-    // The rest streams on the worker. A drawn frame waits for it too, so
-    // that what changed since the last frame is in it (and the first frame
-    // is not empty); a frame prepared ahead lets it run.
-    if (!regular.empty()) {
+    // The rest streams on the worker while the frame is drawn; what it
+    // places shows in the frames after it (a frame that asks for complete
+    // data waits for it before it is drawn).
+    if (!regular.empty())
         fFramerateMgr->Submit(job(regular, forDrawing ? 1 : 0));
-        if (forDrawing)
-            fFramerateMgr->WaitForAll();
-    }
-    // What the jobs placed is published, with its vertex arrays, on this
-    // thread before the batches are queued.
-    if (forDrawing && engine != nullptr)
-        if (RenderBackings* backings = engine->GetBatchBackings())
-            backings->FlushAllBackings();
 }
 
 int64_t GeometryEngine::DrawPass(IRenderEngine& engine, std::vector<Camera>& cameras, const PassSpec& pass)
@@ -939,6 +917,7 @@ bool GraphicsEngine::PreemptiveRenderScene(uint16_t flags, uint64_t scene)
     const GeometryEngine::SceneSelection current = fGeometryEngine->SelectScene(scene);
     PrepareFrameData(flags, scene, true, 0);
     const bool finalized = fGeometryEngine->FinalizeChanges(fObjects);
+    fGeometryEngine->PrepareCameras();
     if (fGeometryEngine->GetCameras().empty())
         return true;
     // The cameras' culling places the levels they need, so the next frame
@@ -1017,6 +996,7 @@ int32_t GraphicsEngine::RenderScene(const int32_t viewport[4], int32_t clientFra
             renderEngine->ClearTransparentQueues();
             if ((flags & 0x0080) != 0)
                 renderEngine->PushDepthRender(true);
+            fGeometryEngine->PrepareCameras();
             // The lights and the shadow step come before the frame's
             // targets: they decide whether the lit passes write the
             // autotune target (the geometry engine begins the frame).
