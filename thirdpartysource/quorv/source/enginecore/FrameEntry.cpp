@@ -973,11 +973,8 @@ int32_t GraphicsEngine::RenderScene(const int32_t viewport[4], int32_t clientFra
         // every GL call of the frame: its state, targets and lights too.
         GL::FrameStats::BeginFrame();
         // The host's tile, every frame: zero counts say the frame is not tiled.
-        const double tileView[4] = {static_cast<double>(fTileRender.frame[0]), static_cast<double>(fTileRender.frame[1]),
-                                    static_cast<double>(fTileRender.frame[2]),
-                                    static_cast<double>(fTileRender.frame[3])};
         const int32_t* tile = fTileRender.values;
-        renderEngine->SetEffectViewport(tileView, tile[0], tile[1], tile[2], tile[3], tile[4], tile[5],
+        renderEngine->SetEffectViewport(fTileRender.frame, tile[0], tile[1], tile[2], tile[3], tile[4], tile[5],
                                         fTileRender.flag);
         renderEngine->SetShadingOptions(shading);
         if (fGeometryEngine)

@@ -66,8 +66,11 @@ public:
                            int32_t row, int32_t columns, int32_t rows, bool whole) override
     {
         std::string line = "tile";
-        for (int i = 0; i < 4; ++i)
-            line += " " + std::to_string(static_cast<int64_t>(viewport[i]));
+        for (int i = 0; i < 4; ++i) {
+            char value[32];
+            std::snprintf(value, sizeof value, " %g", viewport[i]);
+            line += value;
+        }
         for (int32_t v : {tileWidth, tileHeight, column, row, columns, rows})
             line += " " + std::to_string(v);
         calls.push_back(line + (whole ? " whole" : ""));
@@ -221,13 +224,14 @@ TEST_F(FrameEntryTest, EveryFrameHandsOnTheTileTheDimmingAndTheShadingOptions)
     EXPECT_EQ(render->shading.effectMode, 2);
     EXPECT_EQ(Engine().GetLightingEngine()->SceneKey(), 5u) << "the lighting engine is told the frame's scene";
 
-    const int64_t frame[4] = {10, 20, 300, 400};
+    // The tile viewport is four doubles, fractions of a pixel included.
+    const double frame[4] = {10.5, 20, 300.25, 400};
     table.InitTileRender(frame, 64, 48, 1, 2, 3, 4, true);
     Options options;
     table.SyncOptions(&options);
     render->calls.clear();
     ASSERT_EQ(table.RenderScene(viewport, 9, 0, 0, nullptr, 0x0004, 5), 0);
-    EXPECT_TRUE(Called("tile 10 20 300 400 64 48 1 2 3 4 whole"));
+    EXPECT_TRUE(Called("tile 10.5 20 300.25 400 64 48 1 2 3 4 whole"));
     EXPECT_EQ(render->dimming, 0.25f) << "the de-emphasis factor of the frame's scene";
     // Another scene's options are its own.
     table.RenderScene(viewport, 9, 0, 0, nullptr, 0x0004, 6);
