@@ -25,6 +25,7 @@
 #include <chrono>
 #include <exception>
 #include <optional>
+#include <system_error>
 
 namespace Quorv {
 
@@ -1020,25 +1021,35 @@ int32_t GraphicsEngine::RenderScene(const int32_t viewport[4], int32_t clientFra
         }
         GL::FrameStats::EndFrame();
     } catch (const Quorv_MemoryException&) {
+        // The frame's own description answers 0 or 1 only; the description
+        // of the engine's exceptions, which specifies them, and the host
+        // binding's operation table catch both here and answer 2.
         return 2;
     } catch (const Quorv_VRAMException&) {
         return 2;
+    } catch (const std::system_error&) {
+        // A failed lock is the runtime's to report, not a frame the host
+        // could draw again.
+        throw;
     } catch (...) {
         return 1;
     }
     return 0;
 }
 
-int32_t GraphicsEngine::RenderDynamicObjects(uint16_t flags, int32_t kindMask, int32_t option, uint64_t scene)
+int32_t GraphicsEngine::RenderDynamicObjects(uint16_t flags, int32_t kindMask, int32_t option, uint64_t owner)
 {
     Entry entry(*this, "Quorv::GraphicsEngine::RenderDynamicObjects", __LINE__, true);
-    if (!entry.Proceed() || fDynamicObjects.empty() || !fGeometryEngine)
+    // The host's dynamic objects never enter the visible set; this pass
+    // draws them after it, their instances carrying no owner.
+    if (!entry.Proceed() || (fVisibleObjects.empty() && fDynamicObjects.empty()))
         return 0;
     IRenderEngine* render = fSystems.RenderEngineIfAny();
+    // Without a camera there is nothing to push and draw with.
+    if (render == nullptr || !fGeometryEngine || fGeometryEngine->fCameras.empty())
+        return 0;
     std::vector<Camera>& cameras = fGeometryEngine->fCameras;
     std::vector<Camera>& screenCameras = fGeometryEngine->fScreenCameras;
-    if (render == nullptr || cameras.empty())
-        return 0;
     render->PushGLState(flags, true);
     if (fLightingEngine)
         fLightingEngine->UpdateLights();
@@ -1048,22 +1059,27 @@ int32_t GraphicsEngine::RenderDynamicObjects(uint16_t flags, int32_t kindMask, i
     render->PushCamera(&cameras.front());
     int32_t lights = 0;
     render->BeginFixedFunction(cameras.front().fViewMatrix, &lights);
-    for (auto& [id, object] : fDynamicObjects) {
-        (void)id;
+    auto draw = [&](GraphicObject& object) {
         for (auto& [key, instance] : object.fInstances) {
             (void)key;
-            // Dynamic instances carry presence bit 0x4; the mask picks among
-            // them, and an instance of no scene is drawn in every scene.
+            // The instance's owner is the first word it carries (fSceneKey);
+            // a null owner is drawn whatever owner is asked for.
             const bool dynamic = (instance.fPresence & 0x4) != 0;
             const bool wanted = (instance.fPresence & static_cast<uint32_t>(kindMask)) != 0;
-            const bool inScene = instance.fSceneKey == scene || instance.fSceneKey == 0 ||
-                                 instance.fSceneKey == ~uint64_t(0);
-            if (!dynamic || !wanted || instance.fKind == 3 || !inScene)
+            const bool owned = instance.fSceneKey == owner || instance.fSceneKey == 0;
+            if (!dynamic || !wanted || instance.fKind == 3 || !owned)
                 continue;
             Camera& camera =
                 instance.fOctreeSelector != 0 && !screenCameras.empty() ? screenCameras.front() : cameras.front();
             render->DrawFixedFunction(object, instance, camera, flags, lights, static_cast<uint8_t>(option));
         }
+    };
+    for (GraphicObject* object : fVisibleObjects)
+        if (object != nullptr)
+            draw(*object);
+    for (auto& [id, object] : fDynamicObjects) {
+        (void)id;
+        draw(object);
     }
     render->EndFixedFunction(lights);
     render->PopCamera();

@@ -93,7 +93,7 @@ public:
     // Draws the dynamic objects' instances over the drawn frame: those with
     // presence bit 0x4 that share a bit with the mask, are not hidden and
     // belong to the scene or to none. Always 0.
-    int32_t RenderDynamicObjects(uint16_t flags, int32_t kindMask, int32_t option, uint64_t scene);
+    int32_t RenderDynamicObjects(uint16_t flags, int32_t kindMask, int32_t option, uint64_t owner);
     // The pre-frame step (enginecore/FrameEntry.cpp): material textures
     // within the manager's budget (none on pass 1), finished tessellation
     // into the octrees, the host's progress, tessellation queued for the

@@ -7,6 +7,7 @@
 // real one.
 #include "../gl/GLTestContext.h"
 #include "common/ClientServices.h"
+#include "common/EngineExceptions.h"
 #include "common/EngineSettings.h"
 #include "common/IMeshAccess.h"
 #include "common/IOptionsProvider.h"
@@ -27,6 +28,9 @@
 
 #include <algorithm>
 
+#include <functional>
+#include <stdexcept>
+#include <system_error>
 #include <string>
 #include <vector>
 
@@ -43,6 +47,8 @@ public:
     {
         calls.push_back("fbo " + std::to_string(framebuffer) + " " + std::to_string(width) + "x" +
                         std::to_string(height));
+        if (failure)
+            failure();
     }
     bool PushDepthRender(bool depthOnly) override
     {
@@ -131,6 +137,7 @@ public:
     };
     GLStateMgr fStates;
     uint64_t fVideoMemory = 0;
+    std::function<void()> failure;  // run inside the frame, when set
     std::vector<std::string> calls;
     std::vector<Draw> drawn;
     float dimming = -1;
@@ -268,6 +275,35 @@ TEST_F(FrameEntryTest, TheCallStreamOfALoggedFrameBeginsBeforeTheFramesState)
     EXPECT_EQ(stats.callStream.front().depth, 1);
     EXPECT_EQ(stats.groupDepth, 1) << "the push and its pop both counted";
     EXPECT_EQ(log.Text().find("mismnatch"), std::string::npos) << log.Text();
+}
+
+// A failure inside the frame: the engine's exceptions answer 2, a mutex
+// error of the runtime goes on to the caller, any other failure answers 1.
+TEST_F(FrameEntryTest, AFailureInsideTheFrameIsAnsweredOrRaisedByItsKind)
+{
+    AddCamera();
+    struct Case {
+        const char* what;
+        std::function<void()> failure;
+        int32_t answer;  // -1: raised as the runtime's system error
+    };
+    const std::vector<Case> cases = {
+        {"memory", [] { throw Quorv_MemoryException("memory"); }, 2},
+        {"video memory", [] { throw Quorv_VRAMException("video memory"); }, 2},
+        {"other", [] { throw std::runtime_error("other"); }, 1},
+        {"mutex", [] { throw std::system_error(std::make_error_code(std::errc::resource_deadlock_would_occur)); },
+         -1},
+    };
+    for (const Case& c : cases) {
+        render->failure = c.failure;
+        if (c.answer >= 0) {
+            EXPECT_EQ(table.RenderScene(viewport, 9, 0, 0, nullptr, 0x0004, 5), c.answer) << c.what;
+        } else {
+            EXPECT_THROW(table.RenderScene(viewport, 9, 0, 0, nullptr, 0x0004, 5), std::system_error) << c.what;
+        }
+        render->failure = nullptr;
+    }
+    EXPECT_EQ(table.RenderScene(viewport, 9, 0, 0, nullptr, 0x0004, 5), 0) << "the engine draws on afterwards";
 }
 
 // A frame with no camera to draw with is no frame: the ring of index counts
@@ -480,63 +516,82 @@ TEST_F(FrameEntryTest, TheCompleteDataRequestPreparesTwiceAndLeavesNoTessellatio
     EXPECT_TRUE(table.PreemptiveRenderScene(0x0001, 1));
 }
 
-TEST_F(FrameEntryTest, DynamicObjectsDrawOnlyTheirShownInstancesOfTheMaskAndScene)
+// The pass walks the visible objects in pointer order, then the dynamic
+// ones, and draws each shown instance of the mask whose owner is the one
+// asked for or none.
+TEST_F(FrameEntryTest, DynamicObjectsDrawOnlyTheShownInstancesOfTheMaskAndOwner)
 {
     AddCamera();
     Camera screen;
     Engine().GetGeometryEngine()->SetScreenCamera(screen);
-    // Nothing dynamic: nothing touches the render engine.
+    // Nothing visible and nothing dynamic: nothing touches the render engine.
     EXPECT_EQ(table.RenderDynamicObjects(0x0001, 0x4, 7, 1), 0);
     EXPECT_TRUE(render->calls.empty());
 
+    GraphicObject owner, other;
+    const uint64_t ownerWord = reinterpret_cast<uint64_t>(&owner), otherWord = reinterpret_cast<uint64_t>(&other);
     struct Case {
         uint32_t presence;
         int32_t kind;
-        uint64_t scene;
+        uint64_t owner;
         uint8_t screen;
         bool drawn;
     };
     const Case cases[] = {
-        {0x4, 0, 1, 0, true},   {0x4, 2, 0, 1, true},  {0x0, 0, 1, 0, false},
-        {0x4, 3, 1, 0, false},  {0x4, 0, 2, 0, false}, {0x4 | 0x8, 0, ~uint64_t(0), 0, true},
+        {0x4, 0, ownerWord, 0, true},  {0x4, 2, 0, 1, true},          {0x0, 0, ownerWord, 0, false},
+        {0x4, 3, ownerWord, 0, false}, {0x4, 0, otherWord, 0, false}, {0x4 | 0x8, 0, ~uint64_t(0), 0, false},
     };
-    GraphicObject& object = Engine().fDynamicObjects[42];
-    object.fHostID = 42;
-    for (size_t i = 0; i < std::size(cases); ++i) {
-        InstanceMapKey key;
-        key.words[0] = i;
-        InstanceMetaData data;
-        data.fPresence = cases[i].presence;
-        data.fKind = cases[i].kind;
-        data.fSceneKey = cases[i].scene;
-        data.fOctreeSelector = cases[i].screen;
-        object.AddInstance(key, data);
-    }
-    EXPECT_EQ(table.RenderDynamicObjects(0x0001, 0x4, 7, 1), 0);
+    // Two visible objects, filled in the opposite of their pointer order,
+    // and a dynamic one; each with the table's instances.
+    GraphicObject& first = Engine().fObjects[41];
+    GraphicObject& second = Engine().fObjects[40];
+    GraphicObject& dynamic = Engine().fDynamicObjects[42];
+    first.fHostID = 41;
+    second.fHostID = 40;
+    dynamic.fHostID = 42;
+    std::vector<GraphicObject*> order = {&first, &second};
+    std::sort(order.begin(), order.end());
+    order.push_back(&dynamic);
+    for (GraphicObject* object : order)
+        for (size_t i = 0; i < std::size(cases); ++i) {
+            InstanceMapKey key;
+            key.words[0] = i;
+            InstanceMetaData data;
+            data.fPresence = cases[i].presence;
+            data.fKind = cases[i].kind;
+            data.fSceneKey = cases[i].owner;
+            data.fOctreeSelector = cases[i].screen;
+            object->AddInstance(key, data);
+        }
+    Engine().fVisibleObjects = {&second, &first};
+    EXPECT_EQ(table.RenderDynamicObjects(0x0001, 0x4, 7, ownerWord), 0);
     size_t next = 0;
-    for (size_t i = 0; i < std::size(cases); ++i) {
-        InstanceMapKey key;
-        key.words[0] = i;
-        InstanceMetaData* instance = &object.fInstances.find(key)->second;
-        const bool drawn = next < render->drawn.size() && render->drawn[next].instance == instance;
-        EXPECT_EQ(drawn, cases[i].drawn) << "case " << i;
-        if (!drawn)
-            continue;
-        const RecordingEngine::Draw& d = render->drawn[next++];
-        EXPECT_EQ(d.lights, 3) << "the light count of the begin";
-        EXPECT_EQ(d.option, 7);
-        Camera* expected = cases[i].screen ? &Engine().GetGeometryEngine()->fScreenCameras.front()
-                                           : &Engine().GetGeometryEngine()->GetCameras().front();
-        EXPECT_EQ(d.camera, expected) << "case " << i;
-    }
+    for (GraphicObject* object : order)
+        for (size_t i = 0; i < std::size(cases); ++i) {
+            InstanceMapKey key;
+            key.words[0] = i;
+            InstanceMetaData* instance = &object->fInstances.find(key)->second;
+            const bool drawn = next < render->drawn.size() && render->drawn[next].instance == instance;
+            EXPECT_EQ(drawn, cases[i].drawn) << "object " << object->fHostID << ", case " << i;
+            if (!drawn)
+                continue;
+            const RecordingEngine::Draw& d = render->drawn[next++];
+            EXPECT_EQ(d.object, object->fHostID);
+            EXPECT_EQ(d.lights, 3) << "the light count of the begin";
+            EXPECT_EQ(d.option, 7);
+            Camera* expected = cases[i].screen ? &Engine().GetGeometryEngine()->fScreenCameras.front()
+                                               : &Engine().GetGeometryEngine()->GetCameras().front();
+            EXPECT_EQ(d.camera, expected) << "case " << i;
+        }
     EXPECT_EQ(next, render->drawn.size());
     EXPECT_TRUE(Called("end fixed 3"));
     EXPECT_EQ(render->calls.front(), "push keep");
     EXPECT_EQ(render->calls.back(), "pop keep");
-    // A mask sharing no bit with the dynamic instances draws none of them.
+    // A mask sharing no bit with the instances draws none of them.
     render->drawn.clear();
-    table.RenderDynamicObjects(0x0001, 0x10, 0, 1);
+    table.RenderDynamicObjects(0x0001, 0x10, 0, ownerWord);
     EXPECT_TRUE(render->drawn.empty());
+    Engine().fVisibleObjects.clear();
 }
 
 TEST_F(FrameEntryTest, SyncOptionsStoresTheSceneOptionsSetsTheEffectsAndMakesTheAmbientLightOnce)
