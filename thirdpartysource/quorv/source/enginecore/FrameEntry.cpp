@@ -799,13 +799,13 @@ bool GraphicsEngine::PrepareFrameData(uint16_t flags, uint64_t scene, bool inter
         return false;
     bool texturesLeft = false;
     if (fMaterialMgr) {
-        const int64_t budget = pass == 1 ? -1 : fMaterialMgr->fTextureBudgetMs;
-        texturesLeft = fMaterialMgr->ApplyPendingTextures(budget);
-        // The glyph images filed while no background context could upload
-        // them reach their text meshes here; the scene is walked only when
-        // there is such work.
-        if (fMaterialMgr->HasPendingImageTextures()) {
-            std::vector<std::pair<ImageHolder*, uint64_t>> holders;
+        // The frame's description installs texture updates into materials;
+        // the image-texture update, which specifies them, files them by the
+        // texture ID of a text mesh's fill-pattern holder for this pass, so
+        // they go to those holders. The scene is walked only when there is
+        // such work.
+        std::vector<std::pair<ImageHolder*, uint64_t>> holders;
+        if (fMaterialMgr->HasPendingImageTextures())
             for (auto& [id, object] : fObjects)
                 for (Mesh& mesh : object.fPlanar)
                     if ((mesh.fFlags & 1) != 0 && mesh.fPlanarAttributes && mesh.fPlanarAttributes->fPattern) {
@@ -814,8 +814,9 @@ bool GraphicsEngine::PrepareFrameData(uint16_t flags, uint64_t scene, bool inter
                             pattern.fImage = std::make_unique<ImageHolder>();
                         holders.emplace_back(pattern.fImage.get(), pattern.fTextureID);
                     }
-            texturesLeft = fMaterialMgr->AdoptPendingTextures(holders, budget) || texturesLeft;
-        }
+        const bool applied = fMaterialMgr->ApplyPendingTextures(holders, pass);
+        const bool released = fMaterialMgr->ReleasePendingTextures(holders, pass);
+        texturesLeft = applied || released;
     }
     ObjectChangeSet finished;
     ClientServices* client = fSystems.GetClientServices();

@@ -19,6 +19,7 @@
 #include "gl/GLScope.h"
 #include "gl/GLStateMgr.h"
 #include "gl/RenderingCapabilities.h"
+#include "gl/ImageTexture.h"
 #include "graphicsengine/Material.h"
 #include "graphicsengine/MaterialMgr.h"
 #include "geometryengine/RenderData.h"
@@ -636,18 +637,35 @@ TEST_F(FrameEntryTest, SyncOptionsStoresTheSceneOptionsSetsTheEffectsAndMakesThe
     EXPECT_EQ(Engine().GetGeometryEngine()->fScenes.count(8), 0u);
 }
 
-TEST_F(FrameEntryTest, TextureUploadsStopAtTheBudget)
+TEST_F(FrameEntryTest, TextureUpdatesAndDropsStopAtTheBudgetAndMaterialWorkDoesNot)
 {
     MaterialMgr& materials = *Engine().GetMaterialMgr();
     auto material = std::make_shared<Material>();
     materials.fPendingUploads[3] = material;
     materials.fPendingDeletes[3] = material;
     materials.fPendingDeletes[4] = std::make_shared<Material>();
-    EXPECT_TRUE(materials.ApplyPendingTextures(0)) << "no time: everything waits";
-    EXPECT_EQ(materials.fPendingUploads.size(), 1u);
-    EXPECT_FALSE(materials.ApplyPendingTextures(-1));
-    EXPECT_TRUE(materials.fPendingUploads.empty());
-    EXPECT_TRUE(materials.fPendingDeletes.empty()) << "released once their uploads are done";
+    // The filed textures and the drops stop at the budget; the materials to
+    // upload and to remove are done whatever the time.
+    static const uint8_t pixels[4] = {255, 0, 0, 255};
+    Systems& systems = Engine().GetSystems();
+    for (uint64_t id : {7, 8})
+        materials.fPendingTextures[id] =
+            new ImageTexture(&systems, id, const_cast<uint8_t*>(pixels), 1, 1, 4, 4, 1, 4, false, false);
+    materials.fTexturesToDrop = {9, 10};
+    const int64_t savedBudget = materials.fTextureBudgetMs;
+    materials.fTextureBudgetMs = 0;
+    EXPECT_TRUE(materials.ApplyPendingTextures({}, 0)) << "no time: the filed textures wait";
+    EXPECT_EQ(materials.fPendingTextures.size(), 2u);
+    EXPECT_TRUE(materials.fPendingUploads.empty()) << "the uploads are not held to the budget";
+    EXPECT_TRUE(materials.ReleasePendingTextures({}, 0));
+    EXPECT_EQ(materials.fTexturesToDrop.size(), 2u) << "no time: the drops wait";
+    EXPECT_TRUE(materials.fPendingDeletes.empty()) << "the removals are not held to the budget";
+    // The last pass of a complete-data frame has no budget.
+    EXPECT_FALSE(materials.ApplyPendingTextures({}, 1));
+    EXPECT_TRUE(materials.fPendingTextures.empty()) << "textures without a holder are let go";
+    EXPECT_FALSE(materials.ReleasePendingTextures({}, 1));
+    EXPECT_TRUE(materials.fTexturesToDrop.empty());
+    materials.fTextureBudgetMs = savedBudget;
 }
 
 namespace {

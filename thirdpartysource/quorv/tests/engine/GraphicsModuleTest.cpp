@@ -901,10 +901,10 @@ TEST_F(GraphicsModuleTest, ScenesMaterialsAndTheFrameEntry)
     EXPECT_EQ(materials.Find(79), held);
     ASSERT_EQ(materials.fPendingDeletes.count(79), 1u);
     EXPECT_EQ(materials.fPendingDeletes[79], held);
-    EXPECT_FALSE(materials.ApplyPendingTextures(-1));
+    EXPECT_FALSE(materials.ReleasePendingTextures({}, 1));
     EXPECT_EQ(materials.Find(79), held) << "not while it is held";
     materials.fHeldMaterials.clear();
-    EXPECT_FALSE(materials.ApplyPendingTextures(-1));
+    EXPECT_FALSE(materials.ReleasePendingTextures({}, 1));
     EXPECT_EQ(materials.Find(79), nullptr) << "the owner thread finishes the release";
     EXPECT_TRUE(materials.fPendingDeletes.empty());
 
@@ -912,7 +912,7 @@ TEST_F(GraphicsModuleTest, ScenesMaterialsAndTheFrameEntry)
     std::thread([&] { EXPECT_EQ(table.DeleteMaterialNoChecks(80), 0); }).join();
     EXPECT_NE(materials.Find(80), nullptr);
     EXPECT_EQ(materials.fPendingDeletes.count(80), 1u);
-    materials.ApplyPendingTextures(-1);
+    materials.ReleasePendingTextures({}, 1);
     EXPECT_EQ(materials.Find(80), nullptr);
     GraphicsEngineTable bare;
     EXPECT_EQ(bare.DeleteMaterial(1), 1);
