@@ -825,10 +825,10 @@ bool GraphicsEngine::PrepareFrameData(uint16_t flags, uint64_t scene, bool inter
         finished.swap(fFinishedObjects);
         const int64_t advance = static_cast<int64_t>(fFinishedCount);
         fFinishedCount = 0;
-        if (advance > 0 && fProgressRemaining > 0) {
+        if (advance > 0) {
             if (client != nullptr)
-                client->StepProgress(static_cast<int32_t>(std::min<int64_t>(advance, fProgressRemaining)));
-            fProgressRemaining -= static_cast<int32_t>(std::min<int64_t>(advance, fProgressRemaining));
+                client->StepProgress(static_cast<int32_t>(advance));
+            fProgressRemaining -= static_cast<int32_t>(advance);
         }
         if (fProgressRemaining > 0 && fTessellationMgr->JobState() == 0)
             fProgressRemaining = 0;
@@ -844,12 +844,17 @@ bool GraphicsEngine::PrepareFrameData(uint16_t flags, uint64_t scene, bool inter
     for (int kind = 0; kind < 3; ++kind)
         waiting += kinds[kind] ? fDeferredTessellation[kind].size() : 0;
     if (waiting > 10 && (flags & 0x4000) == 0) {
+        {
+            // What finished before the indicator opened counts for nothing.
+            std::lock_guard<std::mutex> handoff(fFinishedLock);
+            fFinishedCount = 0;
+        }
         fProgressRemaining = static_cast<int32_t>(waiting);
         fProgressOpen = true;
         if (client != nullptr)
             client->OpenProgress("Geometry", fProgressRemaining);
     }
-    if (fProgressOpen && fProgressRemaining < 1) {
+    if (fProgressRemaining < 1) {
         fProgressOpen = false;
         if (client != nullptr)
             client->CloseProgress();
@@ -904,8 +909,7 @@ void GraphicsEngine::CompleteFrameData(uint16_t flags, uint64_t scene, bool inte
     }
     PrepareFrameData(flags, scene, interactive, 1);
     if (IRenderEngine* render = fSystems.RenderEngineIfAny())
-        if (RenderBackings* backings = render->GetBatchBackings())
-            backings->FlushAllBackings();
+        render->ForEachMeshLocked();
 }
 
 bool GraphicsEngine::PreemptiveRenderScene(uint16_t flags, uint64_t scene)

@@ -155,7 +155,9 @@ public:
         opened.push_back(std::string(title) + " " + std::to_string(steps));
     }
     void CloseProgress() override { ++closed; }
+    void StepProgress(int32_t steps) override { stepped.push_back(steps); }
     std::vector<std::string> opened;
+    std::vector<int32_t> stepped;
     int closed = 0;
 };
 
@@ -444,6 +446,35 @@ TEST_F(FrameEntryTest, AStaticFrameIsSkippedWhileStaticFramesAreSwitchedOff)
     render->calls.clear();
     EXPECT_EQ(table.RenderScene(viewport, 9, 0, 0, &still, 0x0004, 1), 0);
     EXPECT_TRUE(Called("fbo 9 32x24"));
+}
+
+// The indicator steps by every object finished since the last frame, and is
+// closed on every frame whose count has run out; what finished before it
+// opened counts for nothing.
+TEST_F(FrameEntryTest, TheProgressStepsByWhatFinishedAndClosesOnceTheCountRunsOut)
+{
+    for (int i = 0; i < 12; ++i) {
+        GraphicObject& object = Engine().fObjects[300 + i];
+        object.fHostID = 300 + i;
+        Engine().fDeferredTessellation[0].insert(&object);
+    }
+    Engine().fFinishedCount = 5;
+    Engine().GetTessellationMgr()->Suspend();
+    Engine().PrepareFrameData(0x0001, 1, true, 0);
+    EXPECT_EQ(services.opened, std::vector<std::string>{"Geometry 12"});
+    EXPECT_EQ(services.stepped, std::vector<int32_t>{5}) << "the earlier count is stepped before the opening";
+    EXPECT_EQ(Engine().fFinishedCount, 0u) << "the opening starts the count afresh";
+    const int closedBefore = services.closed;
+    Engine().fFinishedCount = 20;
+    Engine().PrepareFrameData(0x0001, 1, true, 0);
+    EXPECT_EQ(services.stepped, (std::vector<int32_t>{5, 20})) << "stepped by all that finished";
+    EXPECT_EQ(services.closed, closedBefore + 1);
+    Engine().PrepareFrameData(0x0001, 1, true, 0);
+    EXPECT_EQ(services.closed, closedBefore + 2) << "closed on every frame whose count has run out";
+    Engine().GetTessellationMgr()->Resume();
+    Engine().GetTessellationMgr()->WaitForAll();
+    for (auto& list : Engine().fDeferredTessellation)
+        list.clear();
 }
 
 TEST_F(FrameEntryTest, ThePreFrameStepQueuesTheKindsTheFlagsDrawAndOpensProgressAboveTen)
