@@ -987,10 +987,8 @@ int32_t GraphicsEngine::RenderScene(const int32_t viewport[4], int32_t clientFra
             fGeometryEngine->SetShadingOptions(shading);
         if (fLightingEngine)
             fLightingEngine->CopyShadingOptions(shading);
-        if (width > 0 && height > 0 && fGeometryEngine) {
-            for (Camera& camera : fGeometryEngine->fCameras)
-                if (camera.fViewport[2] <= 0 || camera.fViewport[3] <= 0)
-                    std::copy(viewport, viewport + 4, camera.fViewport);
+        // An engine without its geometry half has no frame to draw.
+        if (fGeometryEngine) {
             renderEngine->SetClientFBO(clientFramebuffer, clientColorTexture, clientDepthTexture, width, height);
             renderEngine->PushGLState(flags, false);
             // Queues persist between frames: what an earlier frame left
@@ -1013,7 +1011,8 @@ int32_t GraphicsEngine::RenderScene(const int32_t viewport[4], int32_t clientFra
             fVisibleSetChanged = false;
             // Without a client framebuffer the engine drew into its own target.
             if (clientFramebuffer == 0)
-                renderEngine->BlitToClient(viewport[0], viewport[1], width, height);
+                renderEngine->BlitToClient(viewport != nullptr ? viewport[0] : 0, viewport != nullptr ? viewport[1] : 0,
+                                           width, height);
             if (lit) {
                 fLightingEngine->EndShadowFrame();
                 fLightingEngine->ClearLights();
@@ -1021,8 +1020,6 @@ int32_t GraphicsEngine::RenderScene(const int32_t viewport[4], int32_t clientFra
             if ((flags & 0x0080) != 0)
                 renderEngine->PopDepthRender();
             renderEngine->PopGLState(false);
-        } else {
-            renderEngine->Render();
         }
         GL::FrameStats::EndFrame();
     } catch (const Quorv_MemoryException&) {

@@ -328,21 +328,16 @@ TEST_F(FrameEntryTest, AFrameWithoutACameraLeavesTheIndexCountsAlone)
     EXPECT_EQ(settings.indicesRenderedPosition.load(), (before + 1) % 4);
 }
 
-// A camera without a whole viewport of its own (no width or no height) takes
-// the frame's rectangle; one with its own keeps it.
-TEST_F(FrameEntryTest, ACameraWithoutAWholeViewportTakesTheFramesRectangle)
+// Every camera keeps the viewport it was given, whole or not, and a frame
+// runs its steps whatever the size of the view rectangle.
+TEST_F(FrameEntryTest, ACameraKeepsItsViewportAndAnEmptyRectangleStillRunsTheFrame)
 {
     struct Case {
         const char* what;
         int32_t width, height;
-        bool takes;
     };
     const Case cases[] = {
-        {"no width", 0, 24, true},
-        {"no height", 32, 0, true},
-        {"a negative width", -5, 24, true},
-        {"neither", 0, 0, true},
-        {"its own", 16, 8, false},
+        {"no width", 0, 24}, {"no height", 32, 0}, {"a negative width", -5, 24}, {"neither", 0, 0}, {"its own", 16, 8},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -352,10 +347,12 @@ TEST_F(FrameEntryTest, ACameraWithoutAWholeViewportTakesTheFramesRectangle)
         Engine().GetGeometryEngine()->SetCamera(camera);
         ASSERT_EQ(table.RenderScene(viewport, 9, 0, 0, nullptr, 0x0004, 5), 0);
         const int32_t* got = Engine().GetGeometryEngine()->GetCameras().at(0).fViewport;
-        const std::vector<int32_t> expected =
-            c.takes ? std::vector<int32_t>{4, 6, 32, 24} : std::vector<int32_t>{1, 2, c.width, c.height};
-        EXPECT_EQ(std::vector<int32_t>(got, got + 4), expected);
+        EXPECT_EQ(std::vector<int32_t>(got, got + 4), (std::vector<int32_t>{1, 2, c.width, c.height}));
     }
+    const int32_t empty[4] = {0, 0, 0, 0};
+    render->calls.clear();
+    ASSERT_EQ(table.RenderScene(empty, 9, 0, 0, nullptr, 0x0004, 5), 0);
+    EXPECT_TRUE(Called("fbo 9 0x0")) << "the frame's steps run for an empty rectangle too";
 }
 
 TEST_F(FrameEntryTest, DepthOnlyFramesAndTheCopyIntoTheWindow)
