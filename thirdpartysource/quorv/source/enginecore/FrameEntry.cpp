@@ -151,6 +151,10 @@ try {
             SetSectionCapMarks(false);
         }
         engine->PopAutoRotatingCamera();
+        // The client framebuffer's level of this frame is dropped again;
+        // the static-frame pass below still draws into the client target.
+        if (toClient)
+            engine->BindOutputFrameBuffer(false);
 
         // A static frame lays the depth of its solids, unfilled solids and plan
         // objects once more over a fresh depth buffer, offset behind what was

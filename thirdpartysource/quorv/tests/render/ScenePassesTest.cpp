@@ -78,7 +78,6 @@ protected:
         indices = -1;
         drawn = geometry->RenderScene(flags, false, indices);
         engine->PopGLState(false);
-        engine->BindOutputFrameBuffer(false);
         return ReadFramebuffer(engine->OwnFrameBuffer()->fFBOID, kSize, kSize);
     }
 
@@ -260,6 +259,28 @@ TEST_F(ScenePassesTest, AShadedFrameDrawsTheLinesOfTheSolidsWithThem)
         EXPECT_TRUE(PixelShows(frame, -1.5, -1.0, Shows::kBlack)) << "below it, flags " << c.flags;
         EXPECT_TRUE(engine->HasNothingToRender()) << c.flags;
     }
+}
+
+// Each frame stacks one attachment level on the client framebuffer; the
+// frame takes it off again whichever target its passes drew to, so frames
+// in a row neither grow the stack nor eat into the levels below.
+TEST_F(ScenePassesTest, EveryFrameLeavesTheClientFramebufferAsItFoundIt)
+{
+    const uint16_t flagSets[] = {0x4000 | 0x0001 | 0x0008, 0x4000 | 0x0008, 0x0001 | 0x0004, 0x4000 | 0x0001 | 0x0004};
+    Frame(0x0001);
+    const FrameBuffer* client = engine->GetOutputFrameBuffer();
+    ASSERT_NE(client, nullptr);
+    const size_t levels = client->fDrawBuffers.size();
+    for (const uint16_t flags : flagSets)
+        for (int frame = 0; frame < 3; ++frame) {
+            const Image image = Frame(flags);
+            ASSERT_TRUE(drawn) << flags;
+            EXPECT_EQ(engine->GetOutputFrameBuffer()->fDrawBuffers.size(), levels)
+                << "flags " << flags << ", frame " << frame;
+        }
+    // The frames in between left the client's target whole for the next one.
+    const Image frame = Frame(0x0001);
+    EXPECT_TRUE(PixelShows(frame, -3.0, -3.0, Shows::kRed));
 }
 
 TEST_F(ScenePassesTest, PlanObjectsShowInAShadedFrameAndInAPlanFrameWithoutSolids)
