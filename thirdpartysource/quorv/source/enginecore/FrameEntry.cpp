@@ -682,6 +682,11 @@ int64_t GeometryEngine::TransparentPass(IRenderEngine& engine, uint16_t flags)
             engine.DisableSectionCaps();
         }
         previous = camera.fCameraID;
+        // The filter key is the camera's section handle, not its id: the
+        // queueing of geometry records, which specifies the render key,
+        // stamps every record with the section handle of the camera that
+        // queued it, where this pass's description names the camera's id.
+        // Filtering by the id would leave those records undrawn.
         return engine.RenderFiltered(camera.fSectionHandle, passFlags);
     };
     const int64_t total = DrawPass(engine, fCameras, pass);
@@ -707,6 +712,8 @@ int64_t GeometryEngine::ScreenObjectPass(IRenderEngine& engine, bool overDrawnFr
             engine.ResolveFrameFresh({});
         int64_t drawn = engine.Render(pass.fFlags);
         if (overDrawnFrame) {
+            // Keyed as the transparent pass's draw, by the section handle
+            // the queueing stamped on the records.
             drawn += engine.RenderFiltered(camera.fSectionHandle, stacked);
             engine.ReleaseTargetAgain();
         }

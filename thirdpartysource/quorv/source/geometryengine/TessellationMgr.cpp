@@ -46,7 +46,10 @@ int32_t TessellationMgr::JobState()
 
 double TessellationMgr::Now() const
 {
-    return std::chrono::duration<double>(std::chrono::steady_clock::now().time_since_epoch()).count();
+    // Whole milliseconds, in seconds.
+    const auto ms =
+        std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now().time_since_epoch());
+    return static_cast<double>(ms.count()) / 1000.0;
 }
 
 void TessellationMgr::ProcessJob(TessellationJob& job)
