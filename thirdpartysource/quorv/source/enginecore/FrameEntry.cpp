@@ -939,7 +939,7 @@ bool GraphicsEngine::PreemptiveRenderScene(uint16_t flags, uint64_t scene)
         return true;
     // The cameras' culling places the levels they need, so the next frame
     // finds them in their batches.
-    fGeometryEngine->PreemptiveRenderScene(flags, finalized || fVisibleSetChanged);
+    fGeometryEngine->PreemptiveRenderScene(flags, finalized);
     return false;
 }
 
@@ -985,7 +985,7 @@ int32_t GraphicsEngine::RenderScene(const int32_t viewport[4], int32_t clientFra
             fLightingEngine->SetSceneKey(scene);
         const bool texturesLeft = PrepareFrameData(flags, scene, shading.staticFrame != 0, 0);
         const bool finalized = fGeometryEngine && fGeometryEngine->FinalizeChanges(fObjects);
-        const bool changed = texturesLeft || finalized || fVisibleSetChanged;
+        const bool changed = texturesLeft || finalized;
         // The call-stream record starts here, so the frame's report holds
         // every GL call of the frame: its state, targets and lights too.
         GL::FrameStats::BeginFrame();
@@ -1019,7 +1019,6 @@ int32_t GraphicsEngine::RenderScene(const int32_t viewport[4], int32_t clientFra
             }
             int64_t indices = 0;
             fGeometryEngine->RenderScene(flags, changed, indices);
-            fVisibleSetChanged = false;
             // Without a client framebuffer the engine drew into its own target.
             if (clientFramebuffer == 0)
                 renderEngine->BlitToClient(viewport != nullptr ? viewport[0] : 0, viewport != nullptr ? viewport[1] : 0,

@@ -439,7 +439,10 @@ ImageHolder* HolderOf(const std::vector<std::pair<ImageHolder*, uint64_t>>& hold
 bool MaterialMgr::ApplyPendingTextures(const std::vector<std::pair<ImageHolder*, uint64_t>>& holders, int32_t pass)
 {
     std::unique_lock<std::recursive_mutex> lock(fLock, std::try_to_lock);
-    // GL work belongs to the GL thread; a busy manager is left for the next frame.
+    // A busy manager is left for the next frame. So is a call from a thread
+    // other than the GL thread: a frame may be prepared from any thread, and
+    // there the uploads and deletions would go to no context (a crash, or
+    // textures deleted in a context that does not hold them).
     if (!lock.owns_lock() || !OnGLThread())
         return false;
     const TextureBudget budget(fTextureBudgetMs, pass);
@@ -474,6 +477,7 @@ bool MaterialMgr::ApplyPendingTextures(const std::vector<std::pair<ImageHolder*,
 bool MaterialMgr::ReleasePendingTextures(const std::vector<std::pair<ImageHolder*, uint64_t>>& holders, int32_t pass)
 {
     std::unique_lock<std::recursive_mutex> lock(fLock, std::try_to_lock);
+    // Off the GL thread as in ApplyPendingTextures: nothing is released there.
     if (!lock.owns_lock() || !OnGLThread())
         return false;
     const TextureBudget budget(fTextureBudgetMs, pass);

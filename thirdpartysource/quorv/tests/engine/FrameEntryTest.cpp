@@ -19,6 +19,7 @@
 #include "gl/GLScope.h"
 #include "gl/GLStateMgr.h"
 #include "gl/RenderingCapabilities.h"
+#include "gl/ImageHolder.h"
 #include "gl/ImageTexture.h"
 #include "graphicsengine/Material.h"
 #include "graphicsengine/MaterialMgr.h"
@@ -33,6 +34,7 @@
 #include <stdexcept>
 #include <system_error>
 #include <string>
+#include <thread>
 #include <vector>
 
 using namespace Quorv;
@@ -694,6 +696,38 @@ TEST_F(FrameEntryTest, TextureUpdatesAndDropsStopAtTheBudgetAndMaterialWorkDoesN
     EXPECT_FALSE(materials.ReleasePendingTextures({}, 1));
     EXPECT_TRUE(materials.fTexturesToDrop.empty());
     materials.fTextureBudgetMs = savedBudget;
+}
+
+// A frame prepared on a thread without the engine's context (the host may
+// prepare from any thread) leaves the textures to the next frame on the GL
+// thread: no texture is uploaded, installed or deleted there.
+TEST_F(FrameEntryTest, TextureStreamingOffTheGLThreadLeavesEveryTextureWaiting)
+{
+    MaterialMgr& materials = *Engine().GetMaterialMgr();
+    static const uint8_t pixels[4] = {0, 255, 0, 255};
+    Systems& systems = Engine().GetSystems();
+    auto* texture = new ImageTexture(&systems, 7, const_cast<uint8_t*>(pixels), 1, 1, 4, 4, 1, 4, false, false);
+    materials.fPendingTextures[7] = texture;
+    materials.fTexturesToDrop = {9};
+    ImageHolder holder;
+    const std::vector<std::pair<ImageHolder*, uint64_t>> holders = {{&holder, 7}};
+    bool applied = true, released = true;
+    std::thread([&] {
+        applied = materials.ApplyPendingTextures(holders, 1);
+        released = materials.ReleasePendingTextures(holders, 1);
+    }).join();
+    EXPECT_FALSE(applied);
+    EXPECT_FALSE(released);
+    EXPECT_EQ(materials.fPendingTextures.size(), 1u);
+    EXPECT_EQ(materials.fTexturesToDrop.size(), 1u);
+    EXPECT_EQ(holder.fTexture, nullptr);
+    EXPECT_FALSE(texture->uploaded);
+    // On the GL thread the same call installs and uploads it.
+    EXPECT_FALSE(materials.ApplyPendingTextures(holders, 1));
+    EXPECT_EQ(holder.fTexture, texture);
+    EXPECT_TRUE(texture->uploaded);
+    EXPECT_FALSE(materials.ReleasePendingTextures(holders, 1));
+    EXPECT_TRUE(materials.fTexturesToDrop.empty());
 }
 
 namespace {
