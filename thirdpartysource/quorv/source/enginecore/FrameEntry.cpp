@@ -212,8 +212,9 @@ void GeometryEngine::DrawBackground(IRenderEngine& engine, uint16_t flags)
 
 bool GeometryEngine::RenderHiddenLinePostProcess(IRenderEngine& engine, uint16_t flags, int64_t& indices)
 {
-    // The facing camera is popped however the frame ends: a pointer to it
-    // must not outlive this frame on the render engine's stack.
+    // The facing camera is popped however the frame ends: left pushed, the
+    // render engine's stack would grow by one every such frame and keep a
+    // pointer into this engine after it is gone.
     struct FacingScope {
         IRenderEngine& engine;
         bool pushed = false;
@@ -245,12 +246,9 @@ bool GeometryEngine::RenderHiddenLinePostProcess(IRenderEngine& engine, uint16_t
         engine.RenderPostProcessing(true, false, true);
         engine.PopCamera();
         engine.BindOutputFrameBuffer(false);
-        if ((flags & 0x0020) != 0) {
-            fScreenFacing.fCamera = fScreenCameras.empty() ? nullptr : &fScreenCameras.front();
-            engine.PushAutoRotatingCamera(&fScreenFacing);
+        // The screen objects of this path turn with the main facing camera.
+        if ((flags & 0x0020) != 0)
             indices += ScreenObjectPass(engine, false);
-            engine.PopAutoRotatingCamera();
-        }
         return true;
     } catch (...) {
         return false;

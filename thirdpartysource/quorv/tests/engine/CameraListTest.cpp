@@ -808,7 +808,8 @@ TEST_F(FrameStepsTest, TheHiddenLinePathDrawsDepthThenLinesThenEdgesAndCountsAFa
         "colour off", "camera 100", "render 8a 08 00 facing 100", "pop camera", "colour on",
         "camera 100", "render 08 00 00 facing 100", "pop camera",
         "camera 100", "effects E-O", "pop camera",
-        "camera 200", "render 00 05 00 facing 200", "pop camera",
+        // The path's screen objects turn with the main facing camera.
+        "camera 200", "render 00 05 00 facing 100", "pop camera",
         "camera 100", "render 00 10 00 facing none", "pop camera"};
     EXPECT_EQ(Frame(0x0420), expected);
     // Any one of the three effect switches takes the path.

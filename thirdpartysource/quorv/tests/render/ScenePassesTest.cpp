@@ -328,7 +328,12 @@ TEST_F(ScenePassesTest, TheHiddenLinePathDrawsTheLinesOverTheScenesDepthOnly)
     AddLines(8, {{-3.8, -3.0625, -1.2, -3.0625}}, 0.5, {0.1f, 0.9f, 0.1f, 1.0f});
     Publish();
     SwapOctrees();
+    const size_t facing = engine->AutoRotatingCameraDepth();
     const Image frame = Frame(0x0400 | 0x0004);
+    // Nothing of the frame's own stays on the facing-camera stack.
+    EXPECT_EQ(engine->AutoRotatingCameraDepth(), facing);
+    Frame(0x0400 | 0x0004 | 0x0020);
+    EXPECT_EQ(engine->AutoRotatingCameraDepth(), facing) << "with the screen objects";
     settings.hiddenLinePostProcessEnabled = saved;
     WritePNG(frame, "hidden-line-path");
     ASSERT_TRUE(drawn);
