@@ -63,6 +63,8 @@ try {
     // camera to draw with; a frame without one leaves it armed.
     BeginOctnodeCaptureFrame();
     IRenderEngine* engine = fSystems != nullptr ? fSystems->RenderEngineIfAny() : nullptr;
+    // Without a render engine every pass would draw through a null pointer:
+    // no frame.
     if (engine == nullptr)
         return false;
     fFrameFlags = flags;
@@ -948,8 +950,9 @@ int32_t GraphicsEngine::RenderScene(const int32_t viewport[4], int32_t clientFra
     Entry entry(*this, "Quorv::GraphicsEngine::RenderScene", __LINE__, true);
     if (!entry.Proceed())
         return 0;
-    // Without a record from the host the frame is a moving one, drawn at
-    // the detail the streams have reached.
+    // Without a record from the host (a null pointer, which would otherwise
+    // be read) the frame is a moving one, drawn at the detail the streams
+    // have reached.
     static const ShadingOptions kMovingFrame = [] {
         ShadingOptions moving;
         moving.staticFrame = 1;
@@ -959,6 +962,9 @@ int32_t GraphicsEngine::RenderScene(const int32_t viewport[4], int32_t clientFra
     if (!EngineSettings::Get().staticFrameRenderEnabled && shading.staticFrame == 0)
         return 0;
     IRenderEngine* renderEngine = fSystems.RenderEngineIfAny();
+    // An engine whose render engine failed to come up has nothing to draw
+    // with; every step below would go through a null pointer. The host
+    // hears that no frame was drawn, as for a missing context.
     if (renderEngine == nullptr)
         return 1;
     // The host makes its context current before every frame; without one
@@ -966,6 +972,19 @@ int32_t GraphicsEngine::RenderScene(const int32_t viewport[4], int32_t clientFra
     if (Platform::GetCurrentContext() == nullptr)
         return 1;
     const int32_t width = viewport != nullptr ? viewport[2] : 0, height = viewport != nullptr ? viewport[3] : 0;
+    // A frame that fails part way gives back the GL state it pushed, so the
+    // next frame starts from the host's state and not one level deeper.
+    bool statePushed = false, depthPushed = false;
+    auto unwind = [&] {
+        try {
+            if (depthPushed)
+                renderEngine->PopDepthRender();
+            if (statePushed)
+                renderEngine->PopGLState(false);
+        } catch (...) {
+            // The frame's own failure is the one answered.
+        }
+    };
     // Exhausted memory unwinds every layer of the frame to here; the host
     // gets the answer and may try again with less. The engine lock is a
     // scope guard, so it is given back on every path.
@@ -1000,12 +1019,15 @@ int32_t GraphicsEngine::RenderScene(const int32_t viewport[4], int32_t clientFra
         if (fGeometryEngine) {
             renderEngine->SetClientFBO(clientFramebuffer, clientColorTexture, clientDepthTexture, width, height);
             renderEngine->PushGLState(flags, false);
+            statePushed = true;
             // Queues persist between frames: what an earlier frame left
             // there is not drawn in this one.
             renderEngine->ClearAllQueues();
             renderEngine->ClearTransparentQueues();
-            if ((flags & 0x0080) != 0)
+            if ((flags & 0x0080) != 0) {
                 renderEngine->PushDepthRender(true);
+                depthPushed = true;
+            }
             fGeometryEngine->PrepareCameras();
             // The lights and the shadow step come before the frame's
             // targets: they decide whether the lit passes write the
@@ -1025,8 +1047,10 @@ int32_t GraphicsEngine::RenderScene(const int32_t viewport[4], int32_t clientFra
                 fLightingEngine->EndShadowFrame();
                 fLightingEngine->ClearLights();
             }
+            depthPushed = false;
             if ((flags & 0x0080) != 0)
                 renderEngine->PopDepthRender();
+            statePushed = false;
             renderEngine->PopGLState(false);
         }
         GL::FrameStats::EndFrame();
@@ -1034,14 +1058,18 @@ int32_t GraphicsEngine::RenderScene(const int32_t viewport[4], int32_t clientFra
         // The frame's own description answers 0 or 1 only; the description
         // of the engine's exceptions, which specifies them, and the host
         // binding's operation table catch both here and answer 2.
+        unwind();
         return 2;
     } catch (const Quorv_VRAMException&) {
+        unwind();
         return 2;
     } catch (const std::system_error&) {
         // A failed lock is the runtime's to report, not a frame the host
         // could draw again.
+        unwind();
         throw;
     } catch (...) {
+        unwind();
         return 1;
     }
     return 0;

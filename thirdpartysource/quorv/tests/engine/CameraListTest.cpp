@@ -800,6 +800,16 @@ TEST_F(FrameStepsTest, TheClientDrawsUnderThePassesOnlyWhenAllowedAndGLDraws)
     }
 }
 
+// A geometry engine whose render engine never came up draws no frame and
+// touches nothing; with it back the same frame is drawn.
+TEST_F(FrameStepsTest, WithoutARenderEngineThereIsNoFrame)
+{
+    systems.SetRenderEngine(nullptr);
+    EXPECT_TRUE(Frame(0x0001, false).empty());
+    systems.SetRenderEngine(&recorder);
+    EXPECT_FALSE(Frame(0x0001).empty());
+}
+
 TEST_F(FrameStepsTest, TheHiddenLinePathDrawsDepthThenLinesThenEdgesAndCountsAFailure)
 {
     EngineSettings::Get().hiddenLinePostProcessEnabled = 1;

@@ -105,6 +105,11 @@ public:
         calls.push_back(std::string("push ") + (keep ? "keep" : "new"));
         GL::FrameStats::PushGroup("PushGLState");
     }
+    void ClearAllQueues() override
+    {
+        if (failureInState)
+            failureInState();
+    }
     void PopGLState(bool keep) override
     {
         calls.push_back(std::string("pop ") + (keep ? "keep" : "new"));
@@ -141,6 +146,7 @@ public:
     GLStateMgr fStates;
     uint64_t fVideoMemory = 0;
     std::function<void()> failure;  // run inside the frame, when set
+    std::function<void()> failureInState;  // run by the first step after the GL state push
     std::vector<std::string> calls;
     std::vector<Draw> drawn;
     float dimming = -1;
@@ -309,6 +315,33 @@ TEST_F(FrameEntryTest, AFailureInsideTheFrameIsAnsweredOrRaisedByItsKind)
         render->failure = nullptr;
     }
     EXPECT_EQ(table.RenderScene(viewport, 9, 0, 0, nullptr, 0x0004, 5), 0) << "the engine draws on afterwards";
+
+    // A failure once the frame's GL state is pushed: the state group is
+    // popped again on the way out, whatever the failure's kind.
+    for (const Case& c : cases) {
+        render->calls.clear();
+        render->failureInState = c.failure;
+        if (c.answer >= 0) {
+            EXPECT_EQ(table.RenderScene(viewport, 9, 0, 0, nullptr, 0x0004, 5), c.answer) << c.what;
+        } else {
+            EXPECT_THROW(table.RenderScene(viewport, 9, 0, 0, nullptr, 0x0004, 5), std::system_error) << c.what;
+        }
+        render->failureInState = nullptr;
+        EXPECT_EQ(std::count(render->calls.begin(), render->calls.end(), "pop new"), 1) << c.what;
+    }
+}
+
+// Without a render engine nothing can be drawn: the host hears 1, as for a
+// missing context, and the engine draws again once it has one.
+TEST_F(FrameEntryTest, AFrameWithoutARenderEngineAnswersOne)
+{
+    AddCamera();
+    Engine().GetSystems().SetRenderEngine(nullptr);
+    EXPECT_EQ(table.RenderScene(viewport, 9, 0, 0, nullptr, 0x0004, 5), 1);
+    Engine().GetSystems().SetRenderEngine(render);
+    EXPECT_TRUE(render->calls.empty());
+    EXPECT_EQ(table.RenderScene(viewport, 9, 0, 0, nullptr, 0x0004, 5), 0);
+    EXPECT_TRUE(Called("fbo 9 32x24"));
 }
 
 // A frame with no camera to draw with is no frame: the ring of index counts
