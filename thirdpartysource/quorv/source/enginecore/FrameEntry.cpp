@@ -1,6 +1,7 @@
 // The frame entry of the graphics engine and the geometry engine's scene
 // rendering, and the console's entry (Debug, the host's script directories).
 #include "enginecore/GraphicsEngine.h"
+#include "common/IGraphicsEngine.h"
 #include "console/ScriptConsole.h"
 
 #include "common/EngineExceptions.h"
@@ -914,7 +915,10 @@ void GraphicsEngine::CompleteFrameData(uint16_t flags, uint64_t scene, bool inte
     // Twice: what the first round streams can ask for more tessellation.
     for (int round = 0; round < 2; ++round) {
         DrainTessellation();
-        PreemptiveRenderScene(flags, scene);
+        if (fInterface != nullptr)
+            fInterface->PreemptiveRenderScene(flags, scene);
+        else
+            PreemptiveRenderScene(flags, scene);
         if (framerate != nullptr)
             framerate->WaitForAll();
     }

@@ -30,6 +30,7 @@ namespace Quorv {
 class ClientServices;
 class GeometryEngine;
 class ICameraProvider;
+class IGraphicsEngine;
 class IConsoleDirectory;
 class ISceneExportSink;
 struct ClipVolume;
@@ -166,6 +167,9 @@ public:
     // lighting engine is made again so it holds the new engine's shadows.
     // Nothing is replaced before Initialize.
     void ReplaceRenderEngine(std::unique_ptr<IRenderEngine> renderEngine);
+    // The host's interface object that wraps this engine: the complete-data
+    // frame prepares through it, so a wrapper's own steps take part.
+    void SetInterface(IGraphicsEngine* face) { fInterface = face; }
     Systems& GetSystems() { return fSystems; }
     // The vertex-stream pool, created by its first user.
     std::shared_ptr<VertexStreamGroup>& VertexStreamPool() { return fVertexStreamPool; }
@@ -299,6 +303,7 @@ public:
     };
 
 private:
+    IGraphicsEngine* fInterface = nullptr;
 
     void Construct();
     void Destruct();

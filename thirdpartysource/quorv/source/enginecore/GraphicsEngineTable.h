@@ -15,7 +15,7 @@ IGraphicsEngine* CreateEngine(int32_t mode);
 
 class GraphicsEngineTable : public IGraphicsEngine {
 public:
-    GraphicsEngineTable() = default;
+    GraphicsEngineTable() { fEngine.SetInterface(this); }
     ~GraphicsEngineTable() override = default;
 
     GraphicsEngine& Engine() { return fEngine; }

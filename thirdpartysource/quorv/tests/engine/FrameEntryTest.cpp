@@ -580,6 +580,30 @@ TEST_F(FrameEntryTest, TheCompleteDataRequestPreparesTwiceAndLeavesNoTessellatio
     EXPECT_TRUE(table.PreemptiveRenderScene(0x0001, 1));
 }
 
+// The complete-data frame prepares through the host's interface object, so
+// an object that wraps the engine sees both preparing rounds.
+TEST_F(FrameEntryTest, TheCompleteDataRequestPreparesThroughTheInterface)
+{
+    struct Wrapping : GraphicsEngineTable {
+        int rounds = 0;
+        bool PreemptiveRenderScene(uint16_t flags, SceneKey scene) override
+        {
+            ++rounds;
+            return GraphicsEngineTable::PreemptiveRenderScene(flags, scene);
+        }
+    } wrapping;
+    ASSERT_EQ(wrapping.Initialize(&services), 0);
+    wrapping.Engine().ReplaceRenderEngine(std::make_unique<RecordingEngine>());
+    Camera camera;
+    camera.fViewport[2] = 32, camera.fViewport[3] = 32;
+    wrapping.Engine().GetGeometryEngine()->SetCamera(camera);
+    ShadingOptions complete;
+    complete.completeData = 1;
+    EXPECT_EQ(wrapping.RenderScene(viewport, 9, 0, 0, &complete, 0x0001, 1), 0);
+    EXPECT_EQ(wrapping.rounds, 2);
+    wrapping.Deinitialize();
+}
+
 // The pass walks the visible objects in pointer order, then the dynamic
 // ones, and draws each shown instance of the mask whose owner is the one
 // asked for or none.
