@@ -322,6 +322,11 @@ void GeometryEngine::CullAndSchedule(uint16_t flags, bool changed, bool forDrawi
     std::map<uint64_t, Camera*> views, screens;
     std::map<uint64_t, uint64_t> viewIDs, screenIDs;
     byIdentifier(fCameras, views, viewIDs);
+    // The two collections are plain node sets, not sets per camera: the
+    // frame-rate job they become, whose description specifies its node set,
+    // holds one set of node pointers, where the culling's description merges
+    // the cameras' nodes keyed by camera. Each camera's own lists stay in
+    // its culling record.
     std::set<OctNode*> regular, interactive;
     // A kind drawn behind the depth buffer shows what the rest hides: its
     // culling must not leave occluded nodes out.
@@ -833,10 +838,10 @@ bool GraphicsEngine::PrepareFrameData(uint16_t flags, uint64_t scene, bool inter
     ObjectChangeSet finished;
     ClientServices* client = fSystems.GetClientServices();
     if (fTessellationMgr) {
-        std::lock_guard<std::mutex> handoff(fFinishedLock);
-        finished.swap(fFinishedObjects);
-        const int64_t advance = static_cast<int64_t>(fFinishedCount);
-        fFinishedCount = 0;
+        std::lock_guard<std::mutex> handoff(fHandoffLock);
+        finished.swap(fHandoffSet);
+        const int64_t advance = static_cast<int64_t>(fProgressAdvance);
+        fProgressAdvance = 0;
         if (advance > 0) {
             if (client != nullptr)
                 client->StepProgress(static_cast<int32_t>(advance));
@@ -854,12 +859,12 @@ bool GraphicsEngine::PrepareFrameData(uint16_t flags, uint64_t scene, bool inter
                            (flags & 0x0010) != 0};
     size_t waiting = 0;
     for (int kind = 0; kind < 3; ++kind)
-        waiting += kinds[kind] ? fDeferredTessellation[kind].size() : 0;
+        waiting += kinds[kind] ? fDeferredTessellationSets[kind].size() : 0;
     if (waiting > 10 && (flags & 0x4000) == 0) {
         {
             // What finished before the indicator opened counts for nothing.
-            std::lock_guard<std::mutex> handoff(fFinishedLock);
-            fFinishedCount = 0;
+            std::lock_guard<std::mutex> handoff(fHandoffLock);
+            fProgressAdvance = 0;
         }
         fProgressRemaining = static_cast<int32_t>(waiting);
         fProgressOpen = true;
@@ -875,9 +880,9 @@ bool GraphicsEngine::PrepareFrameData(uint16_t flags, uint64_t scene, bool inter
         for (int kind = 0; kind < 4; ++kind) {
             if (!kinds[kind])
                 continue;
-            for (GraphicObject* object : fDeferredTessellation[kind]) {
+            for (GraphicObject* object : fDeferredTessellationSets[kind]) {
                 {
-                    std::lock_guard<std::mutex> states(object->fClassStateLock);
+                    std::lock_guard<std::mutex> states(object->fLodLock);
                     if (object->fClassState[kind] != 1)
                         continue;
                 }
@@ -889,9 +894,9 @@ bool GraphicsEngine::PrepareFrameData(uint16_t flags, uint64_t scene, bool inter
                 job->fDisplayMode = flags;
                 fTessellationMgr->AddJob(job);
             }
-            fDeferredTessellation[kind].clear();
+            fDeferredTessellationSets[kind].clear();
         }
-        fTessellationMgr->UpdateOrder(1.0);
+        fTessellationMgr->PrioritizeTessellation(1.0);
     }
     return texturesLeft;
 }

@@ -282,7 +282,7 @@ public:
     std::map<uint64_t, GraphicObject> fDynamicObjects;
     std::map<uint64_t, std::array<double, 16>> fDynamicTransforms;
     std::set<GraphicObject*> fPendingChangeSet;
-    std::set<GraphicObject*, CompareBySize> fDeferredTessellation[4];
+    std::set<GraphicObject*, CompareBySize> fDeferredTessellationSets[4];
     std::unordered_map<std::array<double, 16>, int64_t, TransformBytesHash, TransformBytesEqual> fTransformCache;
 
     // The entry steps of an interface operation: the engine lock (when

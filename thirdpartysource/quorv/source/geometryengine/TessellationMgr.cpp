@@ -89,21 +89,21 @@ void TessellationMgr::ProcessJob(TessellationJob& job)
         }
     }
     if (keep->fLevel == -1) {
-        std::lock_guard<std::mutex> finished(fHost->fFinishedLock);
+        std::lock_guard<std::mutex> finished(fHost->fHandoffLock);
         if (keep->fObject) {
             bool queuedWhole = false;
             {
-                std::lock_guard<std::mutex> states(object.fClassStateLock);
+                std::lock_guard<std::mutex> states(object.fLodLock);
                 for (int32_t state : object.fClassState)
                     queuedWhole = queuedWhole || state == 4;
             }
             if (!queuedWhole)
-                fHost->fFinishedObjects.insert(&object);
+                fHost->fHandoffSet.insert(&object);
             // All of its meshes built anew: the change set gives it its new bounds.
             if (keep->fMeshIndex == -1)
                 object.fRebuilt = 1;
         }
-        ++fHost->fFinishedCount;
+        ++fHost->fProgressAdvance;
     }
 }
 
@@ -175,7 +175,7 @@ void TessellationMgr::CancelObjectJobs(GraphicObject& object, bool suspend, bool
     }
 }
 
-void TessellationMgr::UpdateOrder(double interval)
+void TessellationMgr::PrioritizeTessellation(double interval)
 {
     if (!EngineSettings::Get().prioritizetess)
         return;

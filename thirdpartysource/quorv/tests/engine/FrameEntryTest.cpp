@@ -488,16 +488,16 @@ TEST_F(FrameEntryTest, TheProgressStepsByWhatFinishedAndClosesOnceTheCountRunsOu
     for (int i = 0; i < 12; ++i) {
         GraphicObject& object = Engine().fObjects[300 + i];
         object.fHostID = 300 + i;
-        Engine().fDeferredTessellation[0].insert(&object);
+        Engine().fDeferredTessellationSets[0].insert(&object);
     }
-    Engine().fFinishedCount = 5;
+    Engine().fProgressAdvance = 5;
     Engine().GetTessellationMgr()->Suspend();
     Engine().PrepareFrameData(0x0001, 1, true, 0);
     EXPECT_EQ(services.opened, std::vector<std::string>{"Geometry 12"});
     EXPECT_EQ(services.stepped, std::vector<int32_t>{5}) << "the earlier count is stepped before the opening";
-    EXPECT_EQ(Engine().fFinishedCount, 0u) << "the opening starts the count afresh";
+    EXPECT_EQ(Engine().fProgressAdvance, 0) << "the opening starts the count afresh";
     const int closedBefore = services.closed;
-    Engine().fFinishedCount = 20;
+    Engine().fProgressAdvance = 20;
     Engine().PrepareFrameData(0x0001, 1, true, 0);
     EXPECT_EQ(services.stepped, (std::vector<int32_t>{5, 20})) << "stepped by all that finished";
     EXPECT_EQ(services.closed, closedBefore + 1);
@@ -505,7 +505,7 @@ TEST_F(FrameEntryTest, TheProgressStepsByWhatFinishedAndClosesOnceTheCountRunsOu
     EXPECT_EQ(services.closed, closedBefore + 2) << "closed on every frame whose count has run out";
     Engine().GetTessellationMgr()->Resume();
     Engine().GetTessellationMgr()->WaitForAll();
-    for (auto& list : Engine().fDeferredTessellation)
+    for (auto& list : Engine().fDeferredTessellationSets)
         list.clear();
 }
 
@@ -526,7 +526,7 @@ TEST_F(FrameEntryTest, ThePreFrameStepQueuesTheKindsTheFlagsDrawAndOpensProgress
             object.fHostID = id++;
             object.fHalfSize[0] = object.fHalfSize[1] = object.fHalfSize[2] = double(id);
             for (int kind = 0; kind < 4; ++kind)
-                Engine().fDeferredTessellation[kind].insert(&object);
+                Engine().fDeferredTessellationSets[kind].insert(&object);
         }
         Engine().GetTessellationMgr()->Suspend();
         Engine().PrepareFrameData(c.flags, 1, true, 0);
@@ -538,22 +538,22 @@ TEST_F(FrameEntryTest, ThePreFrameStepQueuesTheKindsTheFlagsDrawAndOpensProgress
         // Only the selected kinds' lists are worked off (kind 3 by 0x0010).
         const bool solids = (c.flags & 0x0001) != 0;
         EXPECT_EQ(queued, uint64_t(c.objects)) << "one whole-class job per object of the drawn kind";
-        EXPECT_EQ(Engine().fDeferredTessellation[0].empty(), solids);
-        EXPECT_EQ(Engine().fDeferredTessellation[3].empty(), !solids);
-        EXPECT_FALSE(Engine().fDeferredTessellation[1].empty());
+        EXPECT_EQ(Engine().fDeferredTessellationSets[0].empty(), solids);
+        EXPECT_EQ(Engine().fDeferredTessellationSets[3].empty(), !solids);
+        EXPECT_FALSE(Engine().fDeferredTessellationSets[1].empty());
         Engine().GetTessellationMgr()->Resume();
         Engine().GetTessellationMgr()->WaitForAll();
-        for (auto& list : Engine().fDeferredTessellation)
+        for (auto& list : Engine().fDeferredTessellationSets)
             list.clear();
     }
     // A class already built is not queued again.
     GraphicObject& built = Engine().fObjects[1];
     built.fClassState[0] = 8;
-    Engine().fDeferredTessellation[0].insert(&built);
+    Engine().fDeferredTessellationSets[0].insert(&built);
     Engine().GetTessellationMgr()->Suspend();
     Engine().PrepareFrameData(0x0001, 1, true, 0);
     EXPECT_EQ(Engine().GetTessellationMgr()->ThreadGroupOf().JobCount(), 0u);
-    EXPECT_TRUE(Engine().fDeferredTessellation[0].empty());
+    EXPECT_TRUE(Engine().fDeferredTessellationSets[0].empty());
     Engine().GetTessellationMgr()->Resume();
 }
 
@@ -564,7 +564,7 @@ TEST_F(FrameEntryTest, TheCompleteDataRequestPreparesTwiceAndLeavesNoTessellatio
         GraphicObject& object = Engine().fObjects[id];
         object.fHostID = id;
         object.fHalfSize[0] = double(id);
-        Engine().fDeferredTessellation[0].insert(&object);
+        Engine().fDeferredTessellationSets[0].insert(&object);
     }
     ShadingOptions complete;
     complete.completeData = 1;
