@@ -149,7 +149,7 @@ int32_t GraphicsEngine::Deinitialize()
     fDebugEngine.reset();
     fVisibleObjects.clear();
     fPendingChangeSet.clear();
-    for (auto& deferred : fDeferredTessellation)
+    for (auto& deferred : fDeferredTessellationSets)
         deferred.clear();
     fObjects.clear();
     fDynamicObjects.clear();
@@ -388,7 +388,7 @@ void GraphicsEngine::TessellateMeshClass(GraphicObject& object, IMeshDataProvide
     auto tess = [&](uint64_t mesh, int32_t lod) {
         bool run = false;
         if (mesh == kAllMeshes) {
-            std::lock_guard<std::mutex> lock(object.fClassStateLock);
+            std::lock_guard<std::mutex> lock(object.fLodLock);
             if (object.fClassState[meshClass] == 1) {
                 object.fClassState[meshClass] = 4;
                 run = true;
@@ -416,7 +416,7 @@ void GraphicsEngine::TessellateMeshClass(GraphicObject& object, IMeshDataProvide
         if (provider != nullptr)
             result = RunProvider(provider, access);
         if (mesh == kAllMeshes) {
-            std::lock_guard<std::mutex> lock(object.fClassStateLock);
+            std::lock_guard<std::mutex> lock(object.fLodLock);
             object.fClassState[meshClass] = 8;
         }
     };
@@ -474,7 +474,7 @@ int32_t GraphicsEngine::NewBuildGraphicObject(GraphicObject& object, IObjectProv
         for (uint32_t meshClass : {uint32_t(kSolidClass), uint32_t(kPlanarClass)}) {
             if (IMeshDataProvider* classProvider = providers[meshClass]) {
                 classProvider->ProvideMeshes(&access);
-                std::lock_guard<std::mutex> lock(object.fClassStateLock);
+                std::lock_guard<std::mutex> lock(object.fLodLock);
                 object.fClassState[meshClass] = 8;
             }
         }

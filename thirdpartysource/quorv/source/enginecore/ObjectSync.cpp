@@ -186,7 +186,7 @@ int32_t GraphicsEngine::SyncObject(IObjectProvider* provider)
         if (hasBounds) {
             for (int axis = 0; axis < 3; ++axis)
                 object.fHalfSize[axis] = std::fabs(box[axis + 3] - box[axis]) / 2;
-            for (auto& deferred : fDeferredTessellation)
+            for (auto& deferred : fDeferredTessellationSets)
                 deferred.insert(&object);
         } else {
             NewBuildGraphicObject(object, provider, 0xFFFF, kAllMeshes, -1, false);
@@ -200,14 +200,14 @@ int32_t GraphicsEngine::SyncObject(IObjectProvider* provider)
         fVisibleSetChanged = true;
         fVisibleBounds.changed = true;
         if (hasBounds) {
-            for (auto& deferred : fDeferredTessellation)
+            for (auto& deferred : fDeferredTessellationSets)
                 deferred.erase(&object);
             if (dirty)
                 NewBuildGraphicObject(object, provider, 0xFFFF, kAllMeshes, -1, true);
         }
         if (!dirty) {
             if (hasBounds && object.fSolid.empty())
-                fDeferredTessellation[0].insert(&object);
+                fDeferredTessellationSets[0].insert(&object);
             uint16_t missing = 0;
             missing |= object.fPoint.empty() ? 0x10 : 0;
             missing |= object.fPlanar.empty() ? 0x08 : 0;
@@ -406,10 +406,10 @@ void GraphicsEngine::ForgetObject(GraphicObject* object)
     // A tessellation that finished before the deletion has filed the object
     // for the next frame, which must not meet it once it is gone.
     {
-        std::lock_guard<std::mutex> handoff(fFinishedLock);
-        fFinishedObjects.erase(object);
+        std::lock_guard<std::mutex> handoff(fHandoffLock);
+        fHandoffSet.erase(object);
     }
-    for (auto& deferred : fDeferredTessellation)
+    for (auto& deferred : fDeferredTessellationSets)
         deferred.erase(object);
     fVisibleObjects.erase(object);
     fVisibleBounds.changed = true;

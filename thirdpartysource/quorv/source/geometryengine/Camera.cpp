@@ -316,6 +316,10 @@ void UpdateFrustumPlanes(Camera& camera)
         for (int j = 0; j < 4; ++j)
             plane[j] = row(3, j) + signs[p] * row(rows[p], j);
         const double length = Length(plane);
+        // A side plane can have no normal too (a camera whose projection
+        // collapses an axis); dividing it by zero would put NaN into every
+        // culling test of the frame, so every plane is divided only when it
+        // has a length.
         if (length > 0)
             for (int j = 0; j < 4; ++j)
                 plane[j] /= length;

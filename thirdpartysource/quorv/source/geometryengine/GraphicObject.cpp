@@ -496,13 +496,13 @@ void GraphicObject::CancelTessellation()
 
 int32_t GraphicObject::ClassState(uint32_t meshClass)
 {
-    std::lock_guard<std::mutex> lock(fClassStateLock);
+    std::lock_guard<std::mutex> lock(fLodLock);
     return meshClass < 4 ? fClassState[meshClass] : 0;
 }
 
 void GraphicObject::SetClassState(uint32_t meshClass, int32_t state)
 {
-    std::lock_guard<std::mutex> lock(fClassStateLock);
+    std::lock_guard<std::mutex> lock(fLodLock);
     if (meshClass < 4)
         fClassState[meshClass] = state;
 }

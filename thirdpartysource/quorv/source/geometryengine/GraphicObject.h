@@ -270,7 +270,7 @@ public:
     // Set when the object's levels are rewritten in place in their buffer
     // blocks when another level becomes active.
     uint8_t fDirectBuild = 0;
-    std::mutex fClassStateLock;
+    std::mutex fLodLock;
     int32_t fClassState[4] = {1, 1, 1, 1};
     MeshList fSolid, fWire, fPoint, fPlanar;
     std::map<InstanceMapKey, InstanceMetaData> fInstances;

@@ -46,7 +46,10 @@ int32_t TessellationMgr::JobState()
 
 double TessellationMgr::Now() const
 {
-    return std::chrono::duration<double>(std::chrono::steady_clock::now().time_since_epoch()).count();
+    // Whole milliseconds, in seconds.
+    const auto ms =
+        std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now().time_since_epoch());
+    return static_cast<double>(ms.count()) / 1000.0;
 }
 
 void TessellationMgr::ProcessJob(TessellationJob& job)
@@ -86,18 +89,21 @@ void TessellationMgr::ProcessJob(TessellationJob& job)
         }
     }
     if (keep->fLevel == -1) {
-        std::lock_guard<std::mutex> finished(fHost->fFinishedLock);
+        std::lock_guard<std::mutex> finished(fHost->fHandoffLock);
         if (keep->fObject) {
             bool queuedWhole = false;
             {
-                std::lock_guard<std::mutex> states(object.fClassStateLock);
+                std::lock_guard<std::mutex> states(object.fLodLock);
                 for (int32_t state : object.fClassState)
                     queuedWhole = queuedWhole || state == 4;
             }
             if (!queuedWhole)
-                fHost->fFinishedObjects.insert(&object);
+                fHost->fHandoffSet.insert(&object);
+            // All of its meshes built anew: the change set gives it its new bounds.
+            if (keep->fMeshIndex == -1)
+                object.fRebuilt = 1;
         }
-        ++fHost->fFinishedCount;
+        ++fHost->fProgressAdvance;
     }
 }
 
@@ -169,7 +175,7 @@ void TessellationMgr::CancelObjectJobs(GraphicObject& object, bool suspend, bool
     }
 }
 
-void TessellationMgr::UpdateOrder(double interval)
+void TessellationMgr::PrioritizeTessellation(double interval)
 {
     if (!EngineSettings::Get().prioritizetess)
         return;

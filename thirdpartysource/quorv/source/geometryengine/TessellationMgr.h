@@ -46,9 +46,9 @@ public:
     virtual const Camera* FirstCamera() { return nullptr; }
 
     // Objects whose whole-object tessellation finished, and their count.
-    std::mutex fFinishedLock;
-    std::set<GraphicObject*> fFinishedObjects;
-    uint64_t fFinishedCount = 0;
+    std::mutex fHandoffLock;
+    std::set<GraphicObject*> fHandoffSet;
+    int32_t fProgressAdvance = 0;
 };
 
 // The view a priority is computed against.
@@ -77,7 +77,7 @@ public:
     // `suspend` the pool is held while doing so.
     void CancelObjectJobs(GraphicObject& object, bool suspend, bool cancel);
     // Posts a new order once the view has settled (see the algorithm).
-    void UpdateOrder(double interval);
+    void PrioritizeTessellation(double interval);
     // Queued plus executing jobs; false when a lock was busy.
     bool PeekJobCount(uint64_t& count) { return fGroup->TryPeekJobCount(count); }
     void WaitForAll() { fGroup->WaitForAll(); }

@@ -169,6 +169,7 @@ public:
         return true;
     }
     bool PopAutoRotatingCamera() override;
+    size_t AutoRotatingCameraDepth() const { return fAutoRotatingCameraStack.size(); }
     // Filters: while a filter is on top, only what it accepts is drawn.
     void PushGeometryFilter(GeometryFilter filter) override { fGeometryFilters.push_back(std::move(filter)); }
     void PopGeometryFilter() override;

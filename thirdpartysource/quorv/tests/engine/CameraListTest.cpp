@@ -3,6 +3,7 @@
 // in the main camera's eye space, and a crop under the null key standing
 // for the whole view.
 #include "common/ClientServices.h"
+#include "common/EngineExceptions.h"
 #include "common/EngineSettings.h"
 #include "common/IRenderEngine.h"
 #include "common/Systems.h"
@@ -316,11 +317,22 @@ public:
             throwOnDraw = false;  // once: the frame's end draws again
             throw std::runtime_error("draw failed");
         }
+        if (outOfMemoryOnDraw) {
+            outOfMemoryOnDraw = false;
+            throw std::bad_alloc();
+        }
         return drawn;
     }
     int64_t RenderFiltered(uint64_t, const uint8_t flags[3]) override { return RenderNoted(flags); }
+    bool RenderBackground(Camera& camera) override
+    {
+        backgrounds.push_back(&camera);
+        return true;
+    }
 
     bool steps = false;
+    bool outOfMemoryOnDraw = false;
+    std::vector<const Camera*> backgrounds;       // the camera of each background drawn
     bool colour = true;
     bool throwOnDraw = false;
     const uint8_t* marks = nullptr;
@@ -485,6 +497,8 @@ TEST_F(ScreenCropTest, AFrameDrawsACropCamerasPassesInsideItsCrop)
     RenderingCapabilities& capabilities = RenderingCapabilities::Instance();
     const int32_t savedPath = capabilities.glRenderingAvailable;
     capabilities.glRenderingAvailable = 1;
+    // The graphics engine rebuilds the frame's cameras before it draws.
+    ASSERT_TRUE(geometry->PrepareCameras());
     const bool drawn = geometry->RenderScene(0x0001, false, indices);
     capabilities.glRenderingAvailable = savedPath;
     ASSERT_TRUE(drawn);
@@ -726,6 +740,36 @@ TEST(CameraAutoRotation, AScreenSizeFactorScalesByThePixelSizeEvenWhenThatIsZero
         EXPECT_EQ(none[i], 0.0) << i;
 }
 
+// The background is drawn for the background camera; none in a frame that
+// lays depth only.
+TEST_F(FrameStepsTest, TheBackgroundIsDrawnWithTheBackgroundCamera)
+{
+    Frame(0x0001);
+    ASSERT_EQ(recorder.backgrounds.size(), 1u);
+    EXPECT_EQ(recorder.backgrounds[0], &geometry->fBackgroundCamera);
+    Frame(0x0080);
+    EXPECT_EQ(recorder.backgrounds.size(), 1u);
+}
+
+// Memory running out inside a frame comes out as the engine's own
+// exception, naming the geometry engine.
+TEST_F(FrameStepsTest, MemoryRunningOutInAFrameIsTheEnginesMemoryException)
+{
+    recorder.outOfMemoryOnDraw = true;
+    int64_t indices = 0;
+    try {
+        geometry->RenderScene(0x0001, false, indices);
+        ADD_FAILURE() << "no exception";
+    } catch (const Quorv_MemoryException& exception) {
+        EXPECT_NE(std::string(exception.what()).find(" in geometryengine issued an out of memory exception"),
+                  std::string::npos)
+            << exception.what();
+    } catch (...) {
+        ADD_FAILURE() << "another exception";
+    }
+    recorder.facingStack.clear();
+}
+
 TEST_F(FrameStepsTest, TheClientDrawsUnderThePassesOnlyWhenAllowedAndGLDraws)
 {
     struct Case {
@@ -756,6 +800,16 @@ TEST_F(FrameStepsTest, TheClientDrawsUnderThePassesOnlyWhenAllowedAndGLDraws)
     }
 }
 
+// A geometry engine whose render engine never came up draws no frame and
+// touches nothing; with it back the same frame is drawn.
+TEST_F(FrameStepsTest, WithoutARenderEngineThereIsNoFrame)
+{
+    systems.SetRenderEngine(nullptr);
+    EXPECT_TRUE(Frame(0x0001, false).empty());
+    systems.SetRenderEngine(&recorder);
+    EXPECT_FALSE(Frame(0x0001).empty());
+}
+
 TEST_F(FrameStepsTest, TheHiddenLinePathDrawsDepthThenLinesThenEdgesAndCountsAFailure)
 {
     EngineSettings::Get().hiddenLinePostProcessEnabled = 1;
@@ -764,7 +818,8 @@ TEST_F(FrameStepsTest, TheHiddenLinePathDrawsDepthThenLinesThenEdgesAndCountsAFa
         "colour off", "camera 100", "render 8a 08 00 facing 100", "pop camera", "colour on",
         "camera 100", "render 08 00 00 facing 100", "pop camera",
         "camera 100", "effects E-O", "pop camera",
-        "camera 200", "render 00 05 00 facing 200", "pop camera",
+        // The path's screen objects turn with the main facing camera.
+        "camera 200", "render 00 05 00 facing 100", "pop camera",
         "camera 100", "render 00 10 00 facing none", "pop camera"};
     EXPECT_EQ(Frame(0x0420), expected);
     // Any one of the three effect switches takes the path.

@@ -69,6 +69,20 @@ TEST(Camera, OrthographicFrustumPlanesAreTheBoxFaces)
         }
 }
 
+// A projection that collapses both screen axes leaves the side planes
+// without a normal: they stay finite, as the near and far planes do.
+TEST(Camera, FrustumPlanesOfACollapsedProjectionStayFinite)
+{
+    Camera camera;
+    Ortho(-2, 2, -1, 1, 1, 11, camera.fProjectionMatrix);
+    camera.fProjectionMatrix[0] = 0;
+    camera.fProjectionMatrix[5] = 0;
+    UpdateFrustumPlanes(camera);
+    for (int p = 0; p < 6; ++p)
+        for (int j = 0; j < 4; ++j)
+            EXPECT_TRUE(std::isfinite(camera.fFrustumPlanes[p][j])) << "plane " << p << " term " << j;
+}
+
 TEST(Camera, FrustumPlanesAgreeWithClipSpaceContainment)
 {
     Camera camera = LookAt(3, -4, 5, 0.5, 1, -2, 0, 0, 1);

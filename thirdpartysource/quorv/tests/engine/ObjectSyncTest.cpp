@@ -167,14 +167,14 @@ protected:
     }
     bool InEveryDeferredSet(GraphicObject* object)
     {
-        for (auto& deferred : engine.fDeferredTessellation)
+        for (auto& deferred : engine.fDeferredTessellationSets)
             if (deferred.count(object) == 0)
                 return false;
         return true;
     }
     bool InNoDeferredSet(GraphicObject* object)
     {
-        for (auto& deferred : engine.fDeferredTessellation)
+        for (auto& deferred : engine.fDeferredTessellationSets)
             if (deferred.count(object) != 0)
                 return false;
         return true;
@@ -291,8 +291,8 @@ TEST_F(ObjectSyncTest, AShownBoundedObjectThatIsNotDirtyBuildsOnlyTheClassesItLa
     EXPECT_EQ(engine.fVisibleObjects.count(object), 1u);
     EXPECT_EQ(wire.calls, 1) << "the missing wire class is built";
     EXPECT_EQ(provider.solid.calls, 0);
-    EXPECT_EQ(engine.fDeferredTessellation[0].count(object), 1u) << "the solids wait for a frame";
-    EXPECT_EQ(engine.fDeferredTessellation[1].count(object), 0u);
+    EXPECT_EQ(engine.fDeferredTessellationSets[0].count(object), 1u) << "the solids wait for a frame";
+    EXPECT_EQ(engine.fDeferredTessellationSets[1].count(object), 0u);
 
     // A class asked for once is not asked for again.
     engine.SyncObject(&provider);
@@ -331,11 +331,11 @@ TEST_F(ObjectSyncTest, DeletedObjectsLeaveTheOctreesTheTablesAndTheTransformCach
 
     engine.SyncObject(&provider);  // pending again
     // Its tessellation finished and filed it for the next frame.
-    engine.fFinishedObjects.insert(&engine.fObjects[7]);
+    engine.fHandoffSet.insert(&engine.fObjects[7]);
     engine.DeleteObject(7);
     EXPECT_EQ(engine.fObjects.count(7), 0u);
     EXPECT_TRUE(engine.fPendingChangeSet.empty()) << "no dangling pointer is processed later";
-    EXPECT_TRUE(engine.fFinishedObjects.empty()) << "nor handed over by the tessellation";
+    EXPECT_TRUE(engine.fHandoffSet.empty()) << "nor handed over by the tessellation";
     EXPECT_TRUE(engine.fTransformCache.empty());
     engine.ProcessChanges();
     bool anyPair = false;

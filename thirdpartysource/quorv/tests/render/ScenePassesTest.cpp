@@ -8,7 +8,9 @@
 
 #include "common/EngineSettings.h"
 #include "geometryengine/Batch.h"
+#include "geometryengine/FramerateMgr.h"
 #include "geometryengine/GeometryEngine.h"
+#include "geometryengine/Octree.h"
 #include "gl/FrameBuffer.h"
 #include "gl/GLHeaders.h"
 
@@ -76,7 +78,6 @@ protected:
         indices = -1;
         drawn = geometry->RenderScene(flags, false, indices);
         engine->PopGLState(false);
-        engine->BindOutputFrameBuffer(false);
         return ReadFramebuffer(engine->OwnFrameBuffer()->fFBOID, kSize, kSize);
     }
 
@@ -194,6 +195,42 @@ TEST_F(ScenePassesTest, ASecondFrameWithNothingChangedGivesTheSamePicture)
     EXPECT_TRUE(PixelShows(shaded, 2.5, -2.5, Shows::kHalfBlue)) << "the transparent quad once, not twice";
 }
 
+// The streaming job of a drawn frame runs while the frame is drawn: held
+// back on its worker, the frame is still drawn and the job is still there,
+// carrying every camera id, the one that shares its culling with a later
+// camera too. A frame prepared ahead switches occlusion culling on as a
+// drawn one does.
+TEST_F(ScenePassesTest, TheStreamingJobRunsWhileTheFrameIsDrawnAndMapsEveryCameraID)
+{
+    ShadingOptions moving;
+    moving.staticFrame = 1;
+    geometry->SetShadingOptions(moving);
+    Camera crop = view;
+    crop.fCameraID = 21;
+    geometry->fCameras = {view, crop};
+    FramerateMgr* framerate = geometry->GetFramerateMgr();
+    framerate->Submit(geometry->NewCameraJob(0, {}, {}, {}));
+    framerate->WaitForAll();
+    framerate->Pause();
+    const Image image = Frame(0x0001);
+    ASSERT_TRUE(drawn);
+    EXPECT_TRUE(PixelShows(image, -2.5, -2.5, Shows::kRed));
+    const FramerateJobPtr job = framerate->fScenes[0].fCurrent;
+    ASSERT_NE(job, nullptr) << "the frame did not wait for its streaming job";
+    EXPECT_TRUE(framerate->IsBusy());
+    EXPECT_EQ(job->fEnabled, 1);
+    EXPECT_EQ(job->fCameraCullingIDs, (std::map<uint64_t, uint64_t>{{0, 1}, {21, 1}}));
+    EXPECT_TRUE(job->fScreenCameraCullingIDs.empty()) << "no screen cameras without flag 0x0020";
+    framerate->Resume();
+    framerate->WaitForAll();
+
+    geometry->fCameras = {view};
+    geometry->PreemptiveRenderScene(0x0001, false);
+    ASSERT_TRUE(scene->fSolidOctree->fCullings.Contains(1));
+    EXPECT_EQ(scene->fSolidOctree->Culling(1).fOcclusionCullingEnabled, 1) << "occlusion stays on for a frame prepared ahead";
+    geometry->GetFramerateMgr()->WaitForAll();
+}
+
 TEST_F(ScenePassesTest, AShadedFrameDrawsTheLinesOfTheSolidsWithThem)
 {
     // Edges filed with the solids: a cyan line below the green one, in the
@@ -222,6 +259,28 @@ TEST_F(ScenePassesTest, AShadedFrameDrawsTheLinesOfTheSolidsWithThem)
         EXPECT_TRUE(PixelShows(frame, -1.5, -1.0, Shows::kBlack)) << "below it, flags " << c.flags;
         EXPECT_TRUE(engine->HasNothingToRender()) << c.flags;
     }
+}
+
+// Each frame stacks one attachment level on the client framebuffer; the
+// frame takes it off again whichever target its passes drew to, so frames
+// in a row neither grow the stack nor eat into the levels below.
+TEST_F(ScenePassesTest, EveryFrameLeavesTheClientFramebufferAsItFoundIt)
+{
+    const uint16_t flagSets[] = {0x4000 | 0x0001 | 0x0008, 0x4000 | 0x0008, 0x0001 | 0x0004, 0x4000 | 0x0001 | 0x0004};
+    Frame(0x0001);
+    const FrameBuffer* client = engine->GetOutputFrameBuffer();
+    ASSERT_NE(client, nullptr);
+    const size_t levels = client->fDrawBuffers.size();
+    for (const uint16_t flags : flagSets)
+        for (int frame = 0; frame < 3; ++frame) {
+            const Image image = Frame(flags);
+            ASSERT_TRUE(drawn) << flags;
+            EXPECT_EQ(engine->GetOutputFrameBuffer()->fDrawBuffers.size(), levels)
+                << "flags " << flags << ", frame " << frame;
+        }
+    // The frames in between left the client's target whole for the next one.
+    const Image frame = Frame(0x0001);
+    EXPECT_TRUE(PixelShows(frame, -3.0, -3.0, Shows::kRed));
 }
 
 TEST_F(ScenePassesTest, PlanObjectsShowInAShadedFrameAndInAPlanFrameWithoutSolids)
@@ -269,7 +328,12 @@ TEST_F(ScenePassesTest, TheHiddenLinePathDrawsTheLinesOverTheScenesDepthOnly)
     AddLines(8, {{-3.8, -3.0625, -1.2, -3.0625}}, 0.5, {0.1f, 0.9f, 0.1f, 1.0f});
     Publish();
     SwapOctrees();
+    const size_t facing = engine->AutoRotatingCameraDepth();
     const Image frame = Frame(0x0400 | 0x0004);
+    // Nothing of the frame's own stays on the facing-camera stack.
+    EXPECT_EQ(engine->AutoRotatingCameraDepth(), facing);
+    Frame(0x0400 | 0x0004 | 0x0020);
+    EXPECT_EQ(engine->AutoRotatingCameraDepth(), facing) << "with the screen objects";
     settings.hiddenLinePostProcessEnabled = saved;
     WritePNG(frame, "hidden-line-path");
     ASSERT_TRUE(drawn);

@@ -90,14 +90,18 @@ TEST_F(TessellationTest, JobsBuildOnTheWorkersAndFinishedObjectsAreCounted)
         EXPECT_EQ(manager.ThreadGroupOf().ThreadCount(), 3u);
         for (int i = 0; i < 4; ++i) {
             objects[i].fHostID = 10 + i;
-            manager.AddJob(MakeJob(&objects[i], -1));
+            TessellationJob job = MakeJob(&objects[i], -1);
+            job->fMeshIndex = i < 2 ? -1 : 0;
+            manager.AddJob(job);
         }
         manager.WaitForAll();
     }
+    for (int i = 0; i < 4; ++i)
+        EXPECT_EQ(objects[i].fRebuilt, i < 2 ? 1 : 0) << "rebuilt only by a job for all its meshes; object " << i;
     EXPECT_EQ(host.threadsStarted.load(), 3) << "every worker ran the start hook";
     EXPECT_EQ(host.built.size(), 4u);
-    EXPECT_EQ(host.fFinishedCount, 4u);
-    EXPECT_EQ(host.fFinishedObjects.size(), 4u);
+    EXPECT_EQ(host.fProgressAdvance, 4);
+    EXPECT_EQ(host.fHandoffSet.size(), 4u);
     for (GraphicObject& object : objects)
         EXPECT_TRUE(object.fTessellationJobs.empty()) << "a job leaves its object's pending set";
 }
@@ -119,8 +123,8 @@ TEST_F(TessellationTest, AnObjectWithAWholeClassStillQueuedIsNotFinished)
             manager.AddJob(MakeJob(&object, -1));
             manager.WaitForAll();
         }
-        EXPECT_EQ(host.fFinishedCount, 1u) << c.meshClass << "/" << c.state;
-        EXPECT_EQ(host.fFinishedObjects.count(&object), c.finished ? 1u : 0u) << c.meshClass << "/" << c.state;
+        EXPECT_EQ(host.fProgressAdvance, 1) << c.meshClass << "/" << c.state;
+        EXPECT_EQ(host.fHandoffSet.count(&object), c.finished ? 1u : 0u) << c.meshClass << "/" << c.state;
     }
 }
 
@@ -134,7 +138,7 @@ TEST_F(TessellationTest, ZeroThreadsBuildOnTheAddingThread)
     manager.AddJob(MakeJob(&object, 1));
     ASSERT_EQ(host.built.size(), 1u) << "built before AddJob returned";
     EXPECT_EQ(host.built[0].second, 1);
-    EXPECT_EQ(host.fFinishedCount, 0u) << "a single level is not a whole object";
+    EXPECT_EQ(host.fProgressAdvance, 0) << "a single level is not a whole object";
 }
 
 TEST_F(TessellationTest, CancelledJobsBuildNothingAndFailuresReportVisibleInstances)
@@ -255,7 +259,7 @@ TEST_F(TessellationTest, TheOrderIsPostedOnceTheViewHasSettled)
     // The update gives up when a pool lock is busy; it is called again, as
     // the engine does on its next update.
     for (int tries = 0; tries < 1000 && !manager.fOrderPosted; ++tries)
-        manager.UpdateOrder(1.0);
+        manager.PrioritizeTessellation(1.0);
     ASSERT_TRUE(manager.fOrderPosted);
     manager.Resume();
     manager.WaitForAll();
@@ -273,7 +277,7 @@ TEST_F(TessellationTest, TheOrderIsPostedOnceTheViewHasSettled)
     manager.fLastOrderTime = -1e9;
     host.camera.fViewMatrix[12] = 5;
     for (int tries = 0; tries < 1000 && manager.fCamera.fViewMatrix[12] != 5; ++tries)
-        manager.UpdateOrder(1.0);  // due now: posts; the camera change re-arms
+        manager.PrioritizeTessellation(1.0);  // due now: posts; the camera change re-arms
     EXPECT_FALSE(manager.fOrderPosted);
     EXPECT_EQ(manager.fCamera.fViewMatrix[12], 5.0);
     manager.Resume();
@@ -282,7 +286,7 @@ TEST_F(TessellationTest, TheOrderIsPostedOnceTheViewHasSettled)
     EngineSettings::Get().prioritizetess = false;
     manager.fOrderPosted = false;
     manager.fLastOrderTime = -1e9;
-    manager.UpdateOrder(1.0);
+    manager.PrioritizeTessellation(1.0);
     EXPECT_FALSE(manager.fOrderPosted) << "ordering off: nothing happens";
     EngineSettings::Get().prioritizetess = true;
 }
@@ -306,7 +310,7 @@ TEST_F(TessellationTest, WithoutACameraOnlyTheJobCountIsKept)
     manager.fLastOrderTime = -1e9;
     manager.fLastCount = 0;
     for (int tries = 0; tries < 1000 && manager.fLastCount == 0; ++tries)
-        manager.UpdateOrder(1.0);
+        manager.PrioritizeTessellation(1.0);
     EXPECT_EQ(manager.fLastCount, 6);
     EXPECT_FALSE(manager.fOrderPosted) << "not ordered";
     EXPECT_EQ(manager.fLastOrderTime, -1e9) << "the wait goes on";
