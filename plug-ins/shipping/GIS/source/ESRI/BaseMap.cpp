@@ -15,6 +15,7 @@
 #include "TXResourceString.h"
 #include "ESRI/CoordinateSystem.h"
 #include "ESRI/ExportWebMapTask.h"
+#include "ESRI/ServersList.h"
 #include "UI/GeorefDialogs.h"
 #include "Data/GDALBase.h"
 #include "Data/ObjectTransformer.h"
@@ -321,6 +322,9 @@ void CBaseMapToolImplementation::DeselectImage() {
 
 void CBaseMapToolImplementation::SetService(const SServiceRef& service) {
   fService = service;
+  // The portal list is read here, on the host's thread, so the workers'
+  // web contexts find the user's portals rather than the default entry.
+  if (!fPool) Data::CGISServersList::Instance().GetDefaultPortalURL();
   if (!fPool) fPool = std::make_unique<TPool>(4, SThreadData());
   if (fInfoBar) {
     fInfoBar->Begin(Text("GISObtainingInfoMsg"), 100);
