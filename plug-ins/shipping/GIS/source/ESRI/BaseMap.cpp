@@ -285,8 +285,8 @@ void CBaseMapToolImplementation::PutBackIntoLayer(bool markKept) {
 void CBaseMapToolImplementation::SetImageSize(double width, double height) {
   if (!fImageObject) return;
   YDFC::YDObjects::YDBitmapObj bitmap(fImageObject);
-  bitmap.SetWidth(width);
-  bitmap.SetHeight(height);
+  bitmap.SetDisplayWidth(width);
+  bitmap.SetDisplayHeight(height);
 }
 
 void CBaseMapToolImplementation::Changed(bool redraw) {
