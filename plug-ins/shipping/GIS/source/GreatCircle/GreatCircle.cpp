@@ -286,7 +286,10 @@ CExtToolGreatCircle_EventSink::CExtToolGreatCircle_EventSink(IYDUnknown* owner)
     : YDToolDefaultLine_EventSink(owner, TXString("GreatCircle")) {}
 
 void CExtToolGreatCircle_EventSink::OnComplete() {
-  if (gSDK) gSDK->BeginUndoEvent(21);
+  if (gSDK) {
+    gSDK->EndPreviousUndoEvent();
+    gSDK->BeginUndoEvent(21);
+  }
   YDToolDefaultLine_EventSink::OnComplete();
   if (gSDK) gSDK->EndUndoEvent();
 }
