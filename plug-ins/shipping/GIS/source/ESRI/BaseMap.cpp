@@ -9,7 +9,6 @@
 #include "HostServices.h"
 #include "ISDK.h"
 #include "IToolOverlay.h"
-#include "IUUIDLookup.h"
 #include "ModuleLink.h"
 #include "TaggedValueRecord.h"
 #include "TXResourceString.h"
@@ -224,24 +223,12 @@ void CBaseMapToolImplementation::CheckGeoreference(bool force, bool markChecked)
 
 KDObjectHandle CBaseMapToolImplementation::FindImageObject() {
   if (YDFC::Tools::UUIDEqual(fImageObjectUUID, kNoImageObject)) return nullptr;
-  YCOMPtr<IUUIDLookup> lookup = QueryHostInterface<IUUIDLookup>(IID_IUUIDLookup);
-  KDObjectHandle found = nullptr;
-  if (lookup && lookup->FindObjectByUUID(YDFC::Tools::UUIDToText(fImageObjectUUID), &found) == 0 && found)
-    return found;
-  // A host whose lookup knows only stored identities: the kept object, as
-  // long as it still answers its identity.
-  if (!fImageObject) return nullptr;
-  TXString text;
-  gSDK->GetObjectUuid(fImageObject, text);
-  if (text.IsEmpty()) return nullptr;
-  YDFC::Tools::YDUUID uuid;
-  YDFC::Tools::UUIDFromText(text, uuid);
-  return YDFC::Tools::UUIDEqual(uuid, fImageObjectUUID) ? fImageObject : nullptr;
+  return gSDK->GetObjectByUUID(YDFC::Tools::UUIDToText(fImageObjectUUID));
 }
 
 void CBaseMapToolImplementation::KeepImageObjectUUID(KDObjectHandle object) {
   TXString text;
-  gSDK->GetObjectUuid(object, text);
+  gSDK->GetObjectUUID(object, text);
   fImageObjectUUID = kNoImageObject;
   if (!text.IsEmpty()) YDFC::Tools::UUIDFromText(text, fImageObjectUUID);
 }
