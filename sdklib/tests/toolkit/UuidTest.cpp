@@ -131,8 +131,12 @@ TEST_F(UuidTest, TheHostFindsAnObjectByItsIdentifier) {
     std::string text;
     KDObjectHandle found;
   } rows[] = {
-      {Utf8(keptText), kept}, {lower, kept}, {Utf8(goneText), nullptr}, {"{00000000-0000-0000-0000-000000000000}", nullptr},
-      {"", nullptr},          {"kept", nullptr},
+      {Utf8(keptText), kept},
+      {lower, kept},
+      {Utf8(goneText), nullptr},
+      {"{00000000-0000-0000-0000-000000000000}", nullptr},
+      {"", nullptr},
+      {"kept", nullptr},
   };
   for (const auto& r : rows) EXPECT_EQ(gSDK->GetObjectByUUID(TXString(r.text)), r.found) << r.text;
 }

@@ -15,6 +15,7 @@ using Yardlow::Filing::IApplicationFolders;
 using Yardlow::Filing::IFileIdentifier;
 using Yardlow::Filing::IXMLFile;
 using Yardlow::Filing::IXMLFileNode;
+using Yardlow::Filing::kFilingOK;
 
 namespace {
 
@@ -126,8 +127,7 @@ IFileIdentifier* CGISServersList::File() {
   if (fFile) return fFile.Get();
   YCOMPtr<IApplicationFolders> folders = QueryHostInterface<IApplicationFolders>(IID_IApplicationFolders);
   IFileIdentifier* found = nullptr;
-  if (!folders || folders->FindFileInFolders(kFolderModuleSupport, TXString(kConfigFile), &found) != Yardlow::Filing::kFilingOK ||
-      !found)
+  if (!folders || folders->FindFileInFolders(kFolderModuleSupport, TXString(kConfigFile), &found) != kFilingOK || !found)
     return nullptr;
   fFile.Attach(found);
   // The copy found is the user's when it is the file of that name in the
@@ -135,8 +135,8 @@ IFileIdentifier* CGISServersList::File() {
   fFileInUserFolder = false;
   YCOMPtr<IFileIdentifier> user = QueryHostInterface<IFileIdentifier>(IID_IFileIdentifier);
   TXString foundPath, userPath;
-  if (user && user->SetInStandardFolder(kFolderModuleSupport, true, TXString(kConfigFile)) == Yardlow::Filing::kFilingOK &&
-      user->GetFileFullPath(userPath) == Yardlow::Filing::kFilingOK && fFile->GetFileFullPath(foundPath) == Yardlow::Filing::kFilingOK)
+  if (user && user->SetInStandardFolder(kFolderModuleSupport, true, TXString(kConfigFile)) == kFilingOK &&
+      user->GetFileFullPath(userPath) == kFilingOK && fFile->GetFileFullPath(foundPath) == kFilingOK)
     fFileInUserFolder = foundPath == userPath;
   return fFile.Get();
 }
