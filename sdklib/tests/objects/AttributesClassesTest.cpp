@@ -41,6 +41,34 @@ TEST_F(AttributesTest, AnUnboundAccessorWorksOnTheDocumentDefaults) {
   bool f1 = true, f2 = true;
   EXPECT_EQ(defaults.QueryAttrEx(0, nullptr, f1, f2), 0);
   EXPECT_FALSE(f1 || f2);
+  // Nor are the arrowheads of no object read or written.
+  defaults.SetAttribute643(3, 120, 15, true, true);
+  int16_t code = -1, first = -1, second = -1;
+  f1 = f2 = true;
+  defaults.GetAttribute193(code, first, second, f1, f2);
+  EXPECT_EQ(code + first + second, 0);
+  EXPECT_FALSE(f1 || f2);
+  EXPECT_EQ(doc().State().defaults.arrows.style, 0);
+}
+
+// The arrowhead group moves whole from one object to another.
+TEST_F(AttributesTest, TheArrowheadGroupIsReadAndWrittenWhole) {
+  KDObjectHandle from = Box(), to = Box();
+  YDObjectAttr(from).SetAttribute643(3, 120, 15, false, true);
+  int16_t code = 0, first = 0, second = 0;
+  bool a = true, b = false;
+  YDObjectAttr(from).GetAttribute193(code, first, second, a, b);
+  EXPECT_EQ(code, 3);
+  EXPECT_EQ(first, 120);
+  EXPECT_EQ(second, 15);
+  EXPECT_FALSE(a);
+  EXPECT_TRUE(b);
+  YDObjectAttr(to).SetAttribute643(code, first, second, a, b);
+  const auto& arrows = obj(to)->attrs.arrows;
+  EXPECT_EQ(arrows.style, 3);
+  EXPECT_EQ(arrows.size, 120);
+  EXPECT_EQ(arrows.value3, 15);
+  EXPECT_TRUE(arrows.flag2);
 }
 
 TEST_F(AttributesTest, SettingOneColourKeepsTheOtherThree) {

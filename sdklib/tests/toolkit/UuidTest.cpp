@@ -114,6 +114,33 @@ TEST_F(UuidTest, OrderAndHash) {
   EXPECT_TRUE(one.IsNull());
 }
 
+// An object's identifier text leads back to the object, in either case;
+// a text no object carries, or that of an object deleted, to none.
+TEST_F(UuidTest, TheHostFindsAnObjectByItsIdentifier) {
+  ydhost::Document& doc = host.Doc();
+  KDObjectHandle kept = ydhost::Document::HandleOf(doc.NewObject(5).id);
+  KDObjectHandle gone = ydhost::Document::HandleOf(doc.NewObject(5).id);
+  TXString keptText, goneText;
+  gSDK->GetObjectUUID(kept, keptText);
+  gSDK->GetObjectUUID(gone, goneText);
+  ASSERT_FALSE(keptText.IsEmpty());
+  gSDK->DeleteObject(gone, false);
+  std::string lower = Utf8(keptText);
+  for (char& c : lower) c = char(std::tolower(static_cast<unsigned char>(c)));
+  const struct {
+    std::string text;
+    KDObjectHandle found;
+  } rows[] = {
+      {Utf8(keptText), kept},
+      {lower, kept},
+      {Utf8(goneText), nullptr},
+      {"{00000000-0000-0000-0000-000000000000}", nullptr},
+      {"", nullptr},
+      {"kept", nullptr},
+  };
+  for (const auto& r : rows) EXPECT_EQ(gSDK->GetObjectByUUID(TXString(r.text)), r.found) << r.text;
+}
+
 TEST_F(UuidTest, IndexOfTheActiveDocument) {
   ydhost::Document& doc = host.Doc();
   std::vector<std::string> uuids;

@@ -5,6 +5,8 @@
 // host-variable presets, which the stand-in only checks (the call log
 // records each of them).
 #include <cstdio>
+#include <cstdlib>
+#include <cwctype>
 
 #include "document/Routines.h"
 #include "text/HostText.h"
@@ -55,6 +57,22 @@ void InstallWideDiagnostics(Host& host) {
   });
   sdk.On<GetObjectUuid>([](KDObjectHandle h, TXString& out) {
     if (Object* o = Obj(h)) SetText(out, UuidOf(*o));
+  });
+  sdk.On<GetObjectUUID>([](KDObjectHandle h, TXString& out) {
+    if (Object* o = Obj(h)) SetText(out, UuidOf(*o));
+  });
+  // The id is the UUID's first group; the whole text must match, ignoring case.
+  sdk.On<GetObjectByUUID>([](const TXString& uuid) -> KDObjectHandle {
+    const std::u16string text = Text(uuid);
+    if (text.size() < 10 || text[0] != u'{') return nullptr;
+    const unsigned long id = std::strtoul(ToUtf8(text.substr(1, 8)).c_str(), nullptr, 16);
+    const Object* o = id ? Doc().Find(ObjectId(id)) : nullptr;
+    if (!o || o->links.list == ListKind::None) return nullptr;
+    const std::u16string own = UuidOf(*o);
+    if (own.size() != text.size()) return nullptr;
+    for (size_t i = 0; i < own.size(); ++i)
+      if (std::towupper(own[i]) != std::towupper(text[i])) return nullptr;
+    return Document::HandleOf(o->id);
   });
   sdk.On<SetObjectOption>([](KDObjectHandle h, int32_t) { Obj(h); });
   sdk.On<Beep>([](int16_t) {});

@@ -35,7 +35,9 @@
 #include "ESRI/WebContext.h"
 #include "ESRI/MapTools.h"
 #include "Interface/GISSupport.h"
+#include "ydhost/Faults.h"
 #include "ydhost/Files.h"
+#include "ydhost/HostLog.h"
 #include "ydhost/ImageObjects.h"
 #include "ydfc/objects/YDGroupObj.h"
 #include "ydfc/objects/YDLine2DObj.h"
@@ -681,8 +683,8 @@ TEST_F(OnlineTest, ServerListsAreSavedAndReadBack) {
   ASSERT_EQ(list.GetPortals().size(), 1u);
   EXPECT_EQ(list.GetPortals()[0].url.GetStdString(), server.base);
   EXPECT_EQ(list.GetDefaultPortalURL().GetStdString(), server.base);
-  ASSERT_TRUE(list.SetServers({{TXString("Mine"), TXString("http://a")}, {TXString(), TXString("http://b")}}));
-  ASSERT_TRUE(list.SetPortals({{TXString("P"), TXString("http://p")}}));
+  list.SetServers({{TXString("Mine"), TXString("http://a")}, {TXString(), TXString("http://b")}});
+  list.SetPortals({{TXString("P"), TXString("http://p")}});
   list.Reset();
   const auto servers = list.GetServers();
   ASSERT_EQ(servers.size(), 2u);
@@ -692,18 +694,87 @@ TEST_F(OnlineTest, ServerListsAreSavedAndReadBack) {
   // Saving the portals kept the servers, and the other way round.
   ASSERT_EQ(list.GetPortals().size(), 1u);
   EXPECT_EQ(list.GetPortals()[0].url.GetStdString(), "http://p");
-  // Only web addresses: another scheme changes nothing.
-  for (const char* bad : {"file:///etc/passwd", "ftp://x", "javascript:alert(1)", "http://", ""})
-    EXPECT_FALSE(list.SetServers({{TXString("Bad"), TXString(bad)}})) << bad;
-  EXPECT_TRUE(list.SetServers({{TXString("Upper"), TXString("HTTPS://c")}}));
-  list.Reset();
-  ASSERT_EQ(list.GetServers().size(), 1u);
-  EXPECT_EQ(list.GetServers()[0].url.GetStdString(), "HTTPS://c");
+  // The list keeps what the user entered (the requests refuse other
+  // schemes than http and https).
+  for (const char* address : {"ftp://x", "HTTPS://c"}) {
+    list.SetServers({{TXString("Other"), TXString(address)}});
+    list.Reset();
+    ASSERT_EQ(list.GetServers().size(), 1u) << address;
+    EXPECT_EQ(list.GetServers()[0].url.GetStdString(), address);
+  }
   // An empty list reads back as the default entry.
-  ASSERT_TRUE(list.SetPortals({}));
+  list.SetPortals({});
   list.Reset();
   ASSERT_EQ(list.GetPortals().size(), 1u);
   EXPECT_EQ(list.GetPortals()[0].name.GetStdString(), "ArcGIS Online");
+}
+
+// A debug line written on a download worker reaches the host's message
+// service too: the host's thread hands it on with its next line, in order.
+TEST_F(OnlineTest, DebugLinesOfAWorkerReachTheMessageService) {
+  auto& lines = ydhost::HostLog(host).lines;
+  const size_t before = lines.size();
+  std::thread worker([] { ESRI::DebugMessage(5, "ArcGIS: %s", "from a worker"); });
+  worker.join();
+  ESRI::DebugMessage(5, "ArcGIS: %s", "from the host");
+  ESRI::DebugMessage(5, "%s", "");
+  ASSERT_EQ(lines.size(), before + 2);
+  EXPECT_EQ(lines[before].text, "ArcGIS: from a worker");
+  EXPECT_EQ(lines[before].level, 5);
+  EXPECT_EQ(lines[before + 1].text, "ArcGIS: from the host");
+}
+
+// Saving one list rewrites only that list: the file's other list and any
+// other content stay as they are there, and no default entry is written for
+// a list the file does not hold. An element with an empty text is skipped.
+TEST_F(OnlineTest, SavingAServerListKeepsTheRestOfTheFile) {
+  using Yardlow::Filing::IFileIdentifier;
+  using Yardlow::Filing::IXMLFile;
+  auto& list = ESRI::Data::CGISServersList::Instance();
+  YCOMPtr<IFileIdentifier> file = QueryHostInterface<IFileIdentifier>(IID_IFileIdentifier);
+  ASSERT_TRUE(file);
+  ASSERT_EQ(file->SetInStandardFolder(20, true, TXString("GISOnlineConfig.xml")), 0);
+  TXString full;
+  ASSERT_EQ(file->GetFileFullPath(full), 0);
+  std::filesystem::create_directories(std::filesystem::path(full.GetStdString()).parent_path());
+  {
+    YCOMPtr<IXMLFile> xml = QueryHostInterface<IXMLFile>(IID_IXMLFile);
+    ASSERT_TRUE(xml);
+    ASSERT_EQ(xml->CreateNew(TXString("Config")), 0);
+    ASSERT_EQ(xml->SetSimpleValue(TXString("Config/Other"), TXString("kept")), 0);
+    ASSERT_EQ(xml->SetSimpleValue(TXString("Config/Portals/Portal[0]"), TXString("")), 0);
+    ASSERT_EQ(xml->SetSimpleValue(TXString("Config/Portals/Portal[1]"), TXString("http://q")), 0);
+    ASSERT_EQ(xml->WriteFile(file.Get(), 0), 0);
+  }
+  list.Reset();
+  ASSERT_EQ(list.GetPortals().size(), 1u);
+  EXPECT_EQ(list.GetPortals()[0].url.GetStdString(), "http://q");
+  EXPECT_EQ(list.GetPortals()[0].name.GetStdString(), "");
+  list.SetPortals({{TXString("P"), TXString("http://p")}, {TXString(), TXString("http://r")}});
+  YCOMPtr<IXMLFile> xml = QueryHostInterface<IXMLFile>(IID_IXMLFile);
+  ASSERT_EQ(xml->ReadFile(file.Get()), 0);
+  TXString value;
+  EXPECT_EQ(xml->GetSimpleValue(TXString("Config/Other"), value), 0);
+  EXPECT_EQ(value.GetStdString(), "kept");
+  EXPECT_NE(xml->GetSimpleValue(TXString("Config/Servers/Server[0]"), value), 0);
+  EXPECT_EQ(xml->GetSimpleValue(TXString("Config/Portals/Portal[0]/$name"), value), 0);
+  EXPECT_EQ(value.GetStdString(), "P");
+  EXPECT_EQ(xml->GetSimpleValue(TXString("Config/Portals/Portal[1]"), value), 0);
+  EXPECT_EQ(value.GetStdString(), "http://r");
+  EXPECT_NE(xml->GetSimpleValue(TXString("Config/Portals/Portal[1]/$name"), value), 0);
+  EXPECT_NE(xml->GetSimpleValue(TXString("Config/Portals/Portal[2]"), value), 0);
+  // A failed write is made once more; a second failure leaves the file as
+  // it was and the list in memory changed.
+  ydhost::FailXmlFileOperations(host, true, "GISOnlineConfig.xml", 0, 1);
+  list.SetPortals({{TXString(), TXString("http://once")}});
+  list.Reset();
+  EXPECT_EQ(list.GetDefaultPortalURL().GetStdString(), "http://once");
+  ydhost::FailXmlFileOperations(host, true, "GISOnlineConfig.xml", 0, 2);
+  list.SetPortals({{TXString(), TXString("http://twice")}});
+  EXPECT_EQ(list.GetDefaultPortalURL().GetStdString(), "http://twice");
+  ydhost::FailXmlFileOperations(host, true, "GISOnlineConfig.xml", 0, 0);
+  list.Reset();
+  EXPECT_EQ(list.GetDefaultPortalURL().GetStdString(), "http://once");
 }
 
 // The real GIS.so in a document georeferenced in ETRS89 / UTM 32N: a
@@ -1873,7 +1944,7 @@ TEST_F(OnlineTest, TheSupportServiceDownloadsAPictureOfABox) {
 TEST_F(OnlineTest, TheSelectionDialogRefusesOKWithoutAServiceAndSkipsGroupRows) {
   using ESRI::UI::CESRIDlgSelService;
   CESRIDlgSelService::ResetRememberedServer();
-  ASSERT_TRUE(ESRI::Data::CGISServersList::Instance().SetServers({{TXString(), TXString(server.base.c_str())}}));
+  ESRI::Data::CGISServersList::Instance().SetServers({{TXString(), TXString(server.base.c_str())}});
   Run("dialog-script for SelectService click 6; lbselect 21 0; ok; lbselect 21 1; ok");
   CESRIDlgSelService dialog{SServiceRef()};
   ASSERT_EQ(dialog.RunDialogLayout(TXString("SelectService")), 1) << out.str();
@@ -2043,8 +2114,8 @@ TEST_F(OnlineTest, TheBaseMapsGeoreferenceIsOwnedByWhereItCameFrom) {
 TEST_F(OnlineTest, TheSelectionDialogRemembersTheServerAcrossDialogs) {
   using ESRI::UI::CESRIDlgSelService;
   CESRIDlgSelService::ResetRememberedServer();
-  ASSERT_TRUE(ESRI::Data::CGISServersList::Instance().SetServers(
-      {{TXString("Here"), TXString(server.base.c_str())}, {TXString(), TXString("http://127.0.0.1:9/none")}}));
+  ESRI::Data::CGISServersList::Instance().SetServers(
+      {{TXString("Here"), TXString(server.base.c_str())}, {TXString(), TXString("http://127.0.0.1:9/none")}});
   Run("dialog-script for SelectService click 6; select 16 2; click 5; cancel");
   {
     CESRIDlgSelService dialog{SServiceRef()};

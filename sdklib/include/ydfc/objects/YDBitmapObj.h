@@ -16,8 +16,11 @@ class YDBitmapObj : public YDObject {
   ~YDBitmapObj() override;
 
   // Properties 536 to 539 written as reals; the host's answer passed back.
-  bool SetWidth(double width);
-  bool SetHeight(double height);
+  bool SetDisplayWidth(double width);
+  bool SetDisplayHeight(double height);
+  // The same under the shorter names some callers give them.
+  bool SetWidth(double width) { return SetDisplayWidth(width); }
+  bool SetHeight(double height) { return SetDisplayHeight(height); }
   bool SetLeft(double left);
   bool SetTop(double top);
   // The image as a named image resource of the document; null on failure.

@@ -52,6 +52,10 @@ class YDObjectAttr {
   void SetPenSolid();
   int16_t GetPenPattern() const;
   void SetPenPattern(int16_t pattern);
+  // The object's arrowhead group as one: a style code, two values and the
+  // flags of the two ends; all 0 and false without an object.
+  void GetAttribute193(int16_t& code, int16_t& first, int16_t& second, bool& flagA, bool& flagB) const;
+  void SetAttribute643(int16_t code, int16_t first, int16_t second, bool flagA, bool flagB);
   uint8_t GetByteAttr() const;
   void SetByteAttr(uint8_t value);
   // Where the object's fill pattern starts and where its first axis ends;

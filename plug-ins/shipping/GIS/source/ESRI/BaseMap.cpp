@@ -9,12 +9,12 @@
 #include "HostServices.h"
 #include "ISDK.h"
 #include "IToolOverlay.h"
-#include "IUUIDLookup.h"
 #include "ModuleLink.h"
 #include "TaggedValueRecord.h"
 #include "TXResourceString.h"
 #include "ESRI/CoordinateSystem.h"
 #include "ESRI/ExportWebMapTask.h"
+#include "ESRI/ServersList.h"
 #include "UI/GeorefDialogs.h"
 #include "Data/GDALBase.h"
 #include "Data/ObjectTransformer.h"
@@ -204,6 +204,7 @@ void CBaseMapToolImplementation::CheckGeoreference(bool force, bool markChecked)
     UI::CDocGeorefDlg dialog(record, true);
     dialog.RunDialogLayout(TXString("Georeferencing"));
     dialog.ApplyTo(record);
+    gSDK->EndPreviousUndoEvent();
     gSDK->BeginUndoEvent(21);
     gSDK->NameUndoEvent(Text("GeoLocTheFile"));
     record.Save();
@@ -222,24 +223,12 @@ void CBaseMapToolImplementation::CheckGeoreference(bool force, bool markChecked)
 
 KDObjectHandle CBaseMapToolImplementation::FindImageObject() {
   if (YDFC::Tools::UUIDEqual(fImageObjectUUID, kNoImageObject)) return nullptr;
-  YCOMPtr<IUUIDLookup> lookup = QueryHostInterface<IUUIDLookup>(IID_IUUIDLookup);
-  KDObjectHandle found = nullptr;
-  if (lookup && lookup->FindObjectByUUID(YDFC::Tools::UUIDToText(fImageObjectUUID), &found) == 0 && found)
-    return found;
-  // A host whose lookup knows only stored identities: the kept object, as
-  // long as it still answers its identity.
-  if (!fImageObject) return nullptr;
-  TXString text;
-  gSDK->GetObjectUuid(fImageObject, text);
-  if (text.IsEmpty()) return nullptr;
-  YDFC::Tools::YDUUID uuid;
-  YDFC::Tools::UUIDFromText(text, uuid);
-  return YDFC::Tools::UUIDEqual(uuid, fImageObjectUUID) ? fImageObject : nullptr;
+  return gSDK->GetObjectByUUID(YDFC::Tools::UUIDToText(fImageObjectUUID));
 }
 
 void CBaseMapToolImplementation::KeepImageObjectUUID(KDObjectHandle object) {
   TXString text;
-  gSDK->GetObjectUuid(object, text);
+  gSDK->GetObjectUUID(object, text);
   fImageObjectUUID = kNoImageObject;
   if (!text.IsEmpty()) YDFC::Tools::UUIDFromText(text, fImageObjectUUID);
 }
@@ -284,8 +273,8 @@ void CBaseMapToolImplementation::PutBackIntoLayer(bool markKept) {
 void CBaseMapToolImplementation::SetImageSize(double width, double height) {
   if (!fImageObject) return;
   YDFC::YDObjects::YDBitmapObj bitmap(fImageObject);
-  bitmap.SetWidth(width);
-  bitmap.SetHeight(height);
+  bitmap.SetDisplayWidth(width);
+  bitmap.SetDisplayHeight(height);
 }
 
 void CBaseMapToolImplementation::Changed(bool redraw) {
@@ -321,6 +310,9 @@ void CBaseMapToolImplementation::DeselectImage() {
 
 void CBaseMapToolImplementation::SetService(const SServiceRef& service) {
   fService = service;
+  // The portal list is read here, on the host's thread, so the workers'
+  // web contexts find the user's portals rather than the default entry.
+  if (!fPool) Data::CGISServersList::Instance().GetDefaultPortalURL();
   if (!fPool) fPool = std::make_unique<TPool>(4, SThreadData());
   if (fInfoBar) {
     fInfoBar->Begin(Text("GISObtainingInfoMsg"), 100);

@@ -218,8 +218,8 @@ const char* CObjImageService_EventSink::DownloadImage(KDObjectHandle object) {
     YDFC::YDObjects::YDBitmapObj bitmap(image);
     bitmap.SetLeft(0);
     bitmap.SetTop(0);
-    bitmap.SetWidth(fRequest.width);
-    bitmap.SetHeight(fRequest.height);
+    bitmap.SetDisplayWidth(fRequest.width);
+    bitmap.SetDisplayHeight(fRequest.height);
     bitmap.SetEntityMatrix(YDFC::Math::YDTransformMatrix(placement));
     // The crop: the path (and its holes) in the picture's own coordinates.
     const auto local = [&](const YDPoint2D& q) {

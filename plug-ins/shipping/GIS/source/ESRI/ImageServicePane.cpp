@@ -115,6 +115,7 @@ bool CObjImageService_ShapePane::OnWidgetChange(const Yardlow::Extension::ShapeP
       select.GetSelectedService(fService);
       SGeoimageToolSettings chosen;
       select.GetRasterFunctions(chosen.renderFunctions, chosen.renderFunction);
+      gSDK->EndPreviousUndoEvent();
       gSDK->BeginUndoEvent(21);
       gSDK->RecordObjectBeforeChange(fObject);
       YDFC::YDObjects::YDParametricObj object(fObject);

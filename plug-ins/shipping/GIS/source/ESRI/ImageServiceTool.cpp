@@ -233,6 +233,7 @@ void CToolImageService_EventSink::OnModeChanged(size_t group, size_t low, size_t
     case 0: {
       SGeoimageToolSettings settings = LoadToolSettings();
       if (ChooseMapService(settings)) {
+        gSDK->EndPreviousUndoEvent();
         gSDK->BeginUndoEvent(kUndoMode);
         SaveToolSettings(settings);
         gSDK->EndUndoEvent();
@@ -255,6 +256,7 @@ void CToolImageService_EventSink::OnModeChanged(size_t group, size_t low, size_t
       UI::CESRIDlgImageServiceTool dialog(settings);
       if (dialog.RunDialogLayout(TXString("GeoimagePreferences")) == 1) {
         dialog.GetValues(settings);
+        gSDK->EndPreviousUndoEvent();
         gSDK->BeginUndoEvent(kUndoMode);
         SaveToolSettings(settings);
         gSDK->EndUndoEvent();
@@ -309,7 +311,7 @@ void CToolImageService_EventSink::OnComplete() {
   bool logging = false;
   if (!Data::gVerboseRequestLog && gSDK->GetHostVariable(261, &logging) && logging) Data::gVerboseRequestLog = true;
   const SGeoimageToolSettings settings = LoadToolSettings();
-  JD_EndPreviousUndoEvent(gHostCallBack);
+  gSDK->EndPreviousUndoEvent();
   gSDK->BeginUndoEvent(kUndoMode);
   gSDK->NameUndoEvent(Text("ImageServiceToolUndoEventName"));
   SaveToolSettings(settings);

@@ -1,7 +1,6 @@
 #include "ESRI/ServersList.h"
 
 #include <cstdio>
-#include <filesystem>
 #include <map>
 
 #include "HostQuery.h"
@@ -12,9 +11,11 @@
 
 namespace ESRI {
 
+using Yardlow::Filing::IApplicationFolders;
 using Yardlow::Filing::IFileIdentifier;
 using Yardlow::Filing::IXMLFile;
 using Yardlow::Filing::IXMLFileNode;
+using Yardlow::Filing::kFilingOK;
 
 namespace {
 
@@ -124,24 +125,19 @@ CGISServersList::~CGISServersList() = default;
 
 IFileIdentifier* CGISServersList::File() {
   if (fFile) return fFile.Get();
+  YCOMPtr<IApplicationFolders> folders = QueryHostInterface<IApplicationFolders>(IID_IApplicationFolders);
+  IFileIdentifier* found = nullptr;
+  if (!folders || folders->FindFileInFolders(kFolderModuleSupport, TXString(kConfigFile), &found) != kFilingOK || !found)
+    return nullptr;
+  fFile.Attach(found);
+  // The copy found is the user's when it is the file of that name in the
+  // user's part of the folder.
+  fFileInUserFolder = false;
   YCOMPtr<IFileIdentifier> user = QueryHostInterface<IFileIdentifier>(IID_IFileIdentifier);
-  if (!user || user->SetInStandardFolder(kFolderModuleSupport, true, TXString(kConfigFile)) != 0) return nullptr;
-  bool exists = false;
-  if (user->ExistsOnDisk(exists) == 0 && exists) {
-    fFile = user;
-    fFileInUserFolder = true;
-    return fFile.Get();
-  }
-  // The module's own copy, when the user has none yet.
-  YCOMPtr<IFileIdentifier> shared = QueryHostInterface<IFileIdentifier>(IID_IFileIdentifier);
-  if (shared && shared->SetInStandardFolder(kFolderModuleSupport, false, TXString(kConfigFile)) == 0 &&
-      shared->ExistsOnDisk(exists) == 0 && exists) {
-    fFile = shared;
-    fFileInUserFolder = false;
-  } else {
-    fFile = user;
-    fFileInUserFolder = true;
-  }
+  TXString foundPath, userPath;
+  if (user && user->SetInStandardFolder(kFolderModuleSupport, true, TXString(kConfigFile)) == kFilingOK &&
+      user->GetFileFullPath(userPath) == kFilingOK && fFile->GetFileFullPath(foundPath) == kFilingOK)
+    fFileInUserFolder = foundPath == userPath;
   return fFile.Get();
 }
 
@@ -168,24 +164,35 @@ CGISServersList::TList CGISServersList::Read(bool portals) {
   return list;
 }
 
-CGISServersList::TList CGISServersList::GetPortals() {
+CGISServersList::TList& CGISServersList::GetPortals() {
   std::lock_guard<std::mutex> lock(fLock);
-  // A worker reads no file (the host's services are the host thread's).
-  if (fPortals.empty() && !CWebContext::OnHostThread()) return {{TXString("ArcGIS Online"), DefaultPortalURL()}};
+  // The host's files are called from its own thread only (a call from a
+  // worker races the host's thread and may crash it): a worker that finds
+  // the list unread sees the default entry and keeps nothing. The base-map
+  // display reads the list on the host's thread before its workers start.
+  if (fPortals.empty() && !CWebContext::OnHostThread()) {
+    fWorkerDefault = {{TXString("ArcGIS Online"), DefaultPortalURL()}};
+    return fWorkerDefault;
+  }
   if (fPortals.empty()) fPortals = Read(true);
   return fPortals;
 }
 
-CGISServersList::TList CGISServersList::GetServers() {
+CGISServersList::TList& CGISServersList::GetServers() {
   std::lock_guard<std::mutex> lock(fLock);
-  if (fServers.empty() && !CWebContext::OnHostThread()) return {{TXString("ArcGIS Services"), DefaultMapServerURL()}};
+  if (fServers.empty() && !CWebContext::OnHostThread()) {
+    fWorkerDefault = {{TXString("ArcGIS Services"), DefaultMapServerURL()}};
+    return fWorkerDefault;
+  }
   if (fServers.empty()) fServers = Read(false);
   return fServers;
 }
 
 TXString CGISServersList::GetDefaultPortalURL() {
-  TList portals = GetPortals();
-  return portals.empty() ? TXString() : portals.front().url;
+  std::lock_guard<std::mutex> lock(fLock);
+  if (fPortals.empty() && !CWebContext::OnHostThread()) return DefaultPortalURL();
+  if (fPortals.empty()) fPortals = Read(true);
+  return fPortals.empty() ? TXString() : fPortals.front().url;
 }
 
 void CGISServersList::Reset() {
@@ -202,63 +209,55 @@ bool CGISServersList::IsWebAddress(const TXString& url) {
          (url.Find(https, 0, true) == 0 && url.GetLength() > https.GetLength());
 }
 
-bool CGISServersList::SetPortals(const TList& portals) {
-  for (const SServerDef& entry : portals)
-    if (!IsWebAddress(entry.url)) return false;
+void CGISServersList::SetPortals(const TList& portals) {
   std::lock_guard<std::mutex> lock(fLock);
-  if (fServers.empty()) fServers = Read(false);
   fPortals = portals;
-  return Save();
+  Save(true);
 }
 
-bool CGISServersList::SetServers(const TList& servers) {
-  for (const SServerDef& entry : servers)
-    if (!IsWebAddress(entry.url)) return false;
+void CGISServersList::SetServers(const TList& servers) {
   std::lock_guard<std::mutex> lock(fLock);
-  if (fPortals.empty()) fPortals = Read(true);
   fServers = servers;
-  return Save();
+  Save(false);
 }
 
-bool CGISServersList::Save() {
-  if (!fFileInUserFolder || !fFile) {
-    fFile = QueryHostInterface<IFileIdentifier>(IID_IFileIdentifier);
-    if (!fFile || fFile->SetInStandardFolder(kFolderModuleSupport, true, TXString(kConfigFile)) != 0) return false;
-    fFileInUserFolder = true;
+bool CGISServersList::PointAtUserFile() {
+  fFile = QueryHostInterface<IFileIdentifier>(IID_IFileIdentifier);
+  fFileInUserFolder = fFile && fFile->SetInStandardFolder(kFolderModuleSupport, true, TXString(kConfigFile)) == 0;
+  // The user's copy of the folder is made on the first save.
+  Yardlow::Filing::IFolderIdentifier* folder = nullptr;
+  if (fFileInUserFolder && fFile->GetFolder(&folder) == 0 && folder) {
+    bool exists = false;
+    if (folder->ExistsOnDisk(exists) == 0 && !exists) folder->CreateOnDisk();
+    folder->Release();
   }
+  return fFileInUserFolder;
+}
+
+void CGISServersList::Save(bool portals) {
+  if ((!fFileInUserFolder || !fFile) && !PointAtUserFile()) return;
   YCOMPtr<IXMLFile> xml = QueryHostInterface<IXMLFile>(IID_IXMLFile);
+  if (!xml) return;
+  // The file as it is: the other list and anything else in it stay.
+  if (xml->ReadFile(fFile.Get()) != 0 && xml->CreateNew(TXString("Config")) != 0) return;
   YCOMPtr<IXMLFileNode> root;
-  if (!xml || xml->CreateNew(TXString("Config")) != 0 || xml->GetRootNode(&root) != 0 || !root) return false;
-  const auto add = [&root](const char* listName, const char* itemName, const TList& list) {
-    YCOMPtr<IXMLFileNode> node;
-    if (root->AddChildNode(TXString(listName), &node) != 0 || !node) return false;
-    for (const SServerDef& entry : list) {
-      YCOMPtr<IXMLFileNode> item;
-      if (node->AddChildNode(TXString(itemName), &item) != 0 || !item) return false;
-      item->SetNodeValue(entry.url);
-      if (!entry.name.IsEmpty()) item->SetNodeAttributeValue(TXString("name"), entry.name);
-    }
-    return true;
-  };
-  if (!add("Portals", "Portal", fPortals) || !add("Servers", "Server", fServers)) return false;
-  // A temporary file beside it, renamed over it: a failed write keeps the list.
-  TXString full;
-  if (fFile->GetFileFullPath(full) != 0) return false;
-  const std::filesystem::path target(full.GetStdString());
-  std::error_code ec;
-  std::filesystem::create_directories(target.parent_path(), ec);
-  YCOMPtr<IFileIdentifier> temp = QueryHostInterface<IFileIdentifier>(IID_IFileIdentifier);
-  if (!temp || temp->SetInStandardFolder(kFolderModuleSupport, true, TXString("GISOnlineConfig.xml.tmp")) != 0 ||
-      xml->WriteFile(temp.Get(), 0) != 0)
-    return false;
-  TXString tempPath;
-  if (temp->GetFileFullPath(tempPath) != 0) return false;
-  std::filesystem::rename(std::filesystem::path(tempPath.GetStdString()), target, ec);
-  if (ec) {
-    std::filesystem::remove(std::filesystem::path(tempPath.GetStdString()), ec);
-    return false;
+  if (xml->GetRootNode(&root) != 0 || !root) return;
+  const TXString listName(portals ? "Portals" : "Servers");
+  YCOMPtr<IXMLFileNode> stale;
+  if (root->GetChildNode(listName, &stale) == 0 && stale) stale->DeleteNode();
+  YCOMPtr<IXMLFileNode> node;
+  if (root->AddChildNode(listName, &node) != 0 || !node) return;
+  const TList& list = portals ? fPortals : fServers;
+  for (size_t i = 0; i < list.size(); ++i) {
+    char path[64];
+    std::snprintf(path, sizeof path, portals ? "Config/Portals/Portal[%zu]" : "Config/Servers/Server[%zu]", i);
+    xml->SetSimpleValue(TXString(path), list[i].url);
+    if (!list[i].name.IsEmpty()) xml->SetSimpleValue(TXString(path) + TXString("/$name"), list[i].name);
   }
-  return true;
+  if (xml->WriteFile(fFile.Get(), 0) == 0) return;
+  // Once more into the user's part of the folder; a second failure leaves
+  // the file as it was and the list in memory changed.
+  if (PointAtUserFile()) xml->WriteFile(fFile.Get(), 0);
 }
 
 }  // namespace Data

@@ -62,17 +62,15 @@ class CGISServersList {
   static CGISServersList& Instance();
   virtual ~CGISServersList();
 
-  // Copies, read from the file first when empty. The list is guarded: the
-  // first web context of a span may read the portals on a download worker
-  // while a dialog changes them.
-  TList GetPortals();
-  TList GetServers();
-  // Replace the list and save the file (through a temporary file and a
-  // rename, so a failed write keeps the file as it was); false when the
-  // file could not be written, or (nothing changed) when an address is not
-  // an http or https address.
-  bool SetPortals(const TList& portals);
-  bool SetServers(const TList& servers);
+  // The list, read from the file first when empty. Changed by the dialogs
+  // on the host's thread; the first web context of a span may read the
+  // portals on a download worker.
+  TList& GetPortals();
+  TList& GetServers();
+  // Replace the list and save it into the file (the other list in the file
+  // stays as it is there).
+  void SetPortals(const TList& portals);
+  void SetServers(const TList& servers);
   TXString GetDefaultPortalURL();
   static bool IsWebAddress(const TXString& url);
   // Forgets both lists (the next use reads the file again).
@@ -81,11 +79,13 @@ class CGISServersList {
  private:
   CGISServersList() = default;
   TList Read(bool portals);
-  bool Save();
+  void Save(bool portals);
+  bool PointAtUserFile();
   Yardlow::Filing::IFileIdentifier* File();
 
   std::mutex fLock;
   TList fPortals, fServers;
+  TList fWorkerDefault;  // what a worker sees of a list not read yet
   bool fFileInUserFolder = false;
   YCOMPtr<Yardlow::Filing::IFileIdentifier> fFile;
 };

@@ -331,7 +331,7 @@ void CExtGISStakeTool_EventSink::EditStakePreferences() {
   // The host's "Preferences: " words, then the stake tool's title.
   const TXString undoName = TXIndexedResourceString(2103, 84, 0).GetText() +
                             TXResourceString("Landscape/Strings/20300 *", "1", 0);
-  JD_EndPreviousUndoEvent(gHostCallBack);
+  gSDK->EndPreviousUndoEvent();
   gSDK->BeginUndoEvent(kUndoMode);
   KDObjectHandle tool = EnsureToolRecord();
   if (!Named(kObjectName)) JD_DefineCustomObject(gHostCallBack, TXString(kObjectName), 0);
@@ -350,7 +350,7 @@ void CExtGISStakeTool_EventSink::EditStakePreferences() {
 void CExtGISStakeTool_EventSink::OnComplete() {
   const int32_t n = GetToolPointCount();
   if (n < 1) return;
-  JD_EndPreviousUndoEvent(gHostCallBack);
+  gSDK->EndPreviousUndoEvent();
   gSDK->BeginUndoEvent(kUndoMode);
   if (!Named(kToolRecord)) {
     // The first stake of the document: the tool's defaults are shown first.

@@ -8,6 +8,7 @@
 #include <random>
 #include <set>
 #include <thread>
+#include <vector>
 
 #include "HostQuery.h"
 #include "HostServices.h"
@@ -19,14 +20,35 @@
 
 namespace ESRI {
 
+namespace {
+// Lines written on a download worker, waiting for the host's thread: the
+// host's message service is called from its own thread only (a call from a
+// worker races the host's thread). Capped, the oldest kept.
+constexpr size_t kPendingDebugLinesMax = 1000;
+std::mutex gPendingDebugLock;
+std::vector<std::pair<uint8_t, std::string>> gPendingDebugLines;
+
+}  // namespace
+
 void DebugMessage(int level, const char* format, ...) {
-  char text[1024];
   va_list args;
   va_start(args, format);
-  std::vsnprintf(text, sizeof text, format, args);
+  if (Data::CWebContext::OnHostThread()) {
+    std::vector<std::pair<uint8_t, std::string>> pending;
+    {
+      std::lock_guard<std::mutex> lock(gPendingDebugLock);
+      pending.swap(gPendingDebugLines);
+    }
+    for (const auto& [pendingLevel, text] : pending) YDFC::Tools::LogTextAtLevel(0, pendingLevel, text.c_str());
+    YDFC::Tools::LogFormatV(0, uint8_t(level), format, args);
+  } else {
+    char text[YDFC::Tools::kLogTextMax + 1];
+    const int n = std::vsnprintf(text, sizeof text, format, args);
+    std::lock_guard<std::mutex> lock(gPendingDebugLock);
+    if (n != 0 && text[0] && gPendingDebugLines.size() < kPendingDebugLinesMax)
+      gPendingDebugLines.emplace_back(uint8_t(level), text);
+  }
   va_end(args);
-  // The host's message service belongs to its thread.
-  if (text[0] && Data::CWebContext::OnHostThread()) YDFC::Tools::LogTextAtLevel(0, uint8_t(level), text);
 }
 
 namespace Data {

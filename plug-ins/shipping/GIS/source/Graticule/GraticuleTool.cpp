@@ -116,7 +116,7 @@ void CToolGraticule_EventSink::OnModeChanged(size_t group, size_t low, size_t hi
       break;
     case 2: YDToolDefault2DPoly_EventSink::OnModeChanged(group, low, high); break;
     case 3: {
-      JD_EndPreviousUndoEvent(gHostCallBack);
+      gSDK->EndPreviousUndoEvent();
       gSDK->BeginUndoEvent(kUndoMode);
       CGraticuleData defaults;
       CGraticuleSettingsDlg dialog(true, defaults);
@@ -162,8 +162,9 @@ void CToolGraticule_EventSink::ClearRubberBand() {
 }
 
 void CToolGraticule_EventSink::OnComplete() {
-  JD_EndPreviousUndoEvent(gHostCallBack);
+  gSDK->EndPreviousUndoEvent();
   if (fCreationMode == 1) {
+    gSDK->EndPreviousUndoEvent();
     gSDK->BeginUndoEvent(kUndoMode);
     CGraticuleData defaults;
     defaults.Save();
@@ -183,6 +184,7 @@ void CToolGraticule_EventSink::OnComplete() {
     }
     return;
   }
+  gSDK->EndPreviousUndoEvent();
   gSDK->BeginUndoEvent(kUndoMode);
   gSDK->DeselectAllObjects();
   CGraticuleData defaults;

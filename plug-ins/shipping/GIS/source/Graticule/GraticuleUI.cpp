@@ -236,6 +236,7 @@ bool CShapePaneGraticule::OnWidgetChange(const Yardlow::Extension::ShapePaneWidg
   CGraticuleSettingsDlg dialog(false, *fSettings);
   if (dialog.RunDialogLayout(TXString("GraticuleSettings")) == 1) {
     dialog.StoreInto(*fSettings);
+    gSDK->EndPreviousUndoEvent();
     gSDK->BeginUndoEvent(kUndoMode);
     fSettings->SetHandle(fObject);
     fSettings->WriteToParameters();

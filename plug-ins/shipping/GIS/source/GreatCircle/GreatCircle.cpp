@@ -218,8 +218,8 @@ void CObjGreatCircle_EventSink::BuildGeometry(KDObjectHandle object) {
   // end flags).
   int16_t style = 0, size = 0, value3 = 0;
   bool atStart = false, atEnd = false;
-  JD_GetArrowHeads(gHostCallBack, object, &style, &size, &value3, &atStart, &atEnd);
-  JD_SetArrowHeads(gHostCallBack, path.GetHandle(), style, size, value3, atStart, atEnd);
+  YDFC::YDObjects::YDObjectAttr(object).GetAttribute193(style, size, value3, atStart, atEnd);
+  YDFC::YDObjects::YDObjectAttr(path.GetHandle()).SetAttribute643(style, size, value3, atStart, atEnd);
   if (!failed) {
     if (fShowDistance) DrawDistanceLabel(object, q, f);
     if (fShowAngle) DrawAngleLabel(object, q, f, service.Get());
@@ -286,7 +286,10 @@ CExtToolGreatCircle_EventSink::CExtToolGreatCircle_EventSink(IYDUnknown* owner)
     : YDToolDefaultLine_EventSink(owner, TXString("GreatCircle")) {}
 
 void CExtToolGreatCircle_EventSink::OnComplete() {
-  if (gSDK) gSDK->BeginUndoEvent(21);
+  if (gSDK) {
+    gSDK->EndPreviousUndoEvent();
+    gSDK->BeginUndoEvent(21);
+  }
   YDToolDefaultLine_EventSink::OnComplete();
   if (gSDK) gSDK->EndUndoEvent();
 }

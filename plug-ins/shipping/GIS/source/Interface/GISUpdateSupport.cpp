@@ -86,7 +86,7 @@ void CGISUpdateSupport::Transfer(const std::vector<KDObjectHandle>& pasted) {
               MathUtils::IsNearlyEqual(copied.GetOrgLat(), targetRecord.GetOrgLat(), 0.0001) &&
               MathUtils::IsNearlyEqual(copied.GetOrgLon(), targetRecord.GetOrgLon(), 0.0001);
   if (same) return;
-  JD_EndPreviousUndoEvent(gHostCallBack);
+  gSDK->EndPreviousUndoEvent();
   gSDK->BeginUndoEvent(21);
   Data::CYDObjectTransformer transformer(&source, &target);
   for (KDObjectHandle h : pasted) transformer.AddObject(h);

@@ -25,8 +25,8 @@ YDBitmapObj::YDBitmapObj(KDObjectHandle h) : YDObject(h) {
 
 YDBitmapObj::~YDBitmapObj() = default;
 
-bool YDBitmapObj::SetWidth(double width) { return WriteReal(fHandle, kWidth, width); }
-bool YDBitmapObj::SetHeight(double height) { return WriteReal(fHandle, kHeight, height); }
+bool YDBitmapObj::SetDisplayWidth(double width) { return WriteReal(fHandle, kWidth, width); }
+bool YDBitmapObj::SetDisplayHeight(double height) { return WriteReal(fHandle, kHeight, height); }
 bool YDBitmapObj::SetLeft(double left) { return WriteReal(fHandle, kLeft, left); }
 bool YDBitmapObj::SetTop(double top) { return WriteReal(fHandle, kTop, top); }
 

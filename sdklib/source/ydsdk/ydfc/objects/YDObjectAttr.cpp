@@ -113,6 +113,14 @@ void YDObjectAttr::SetPenPattern(int16_t pattern) {
   else
     YD_SDK_DO(SetDefaultPenPattern(pattern));
 }
+void YDObjectAttr::GetAttribute193(int16_t& code, int16_t& first, int16_t& second, bool& flagA, bool& flagB) const {
+  code = first = second = 0;
+  flagA = flagB = false;
+  if (fHandle) JD_GetArrowHeads(gHostCallBack, fHandle, &code, &first, &second, &flagA, &flagB);
+}
+void YDObjectAttr::SetAttribute643(int16_t code, int16_t first, int16_t second, bool flagA, bool flagB) {
+  if (fHandle) JD_SetArrowHeads(gHostCallBack, fHandle, code, first, second, flagA, flagB);
+}
 uint8_t YDObjectAttr::GetByteAttr() const {
   return fHandle ? YD_SDK(uint8_t(0), GetObjectByteAttr(fHandle)) : YD_SDK(uint8_t(0), GetDefaultByteAttr());
 }
