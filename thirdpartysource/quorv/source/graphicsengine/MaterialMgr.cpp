@@ -394,8 +394,14 @@ bool MaterialMgr::ReleaseOrDefer(uint64_t id)
         return false;
     auto held = fHeldMaterials.find(id);
     if (held == fHeldMaterials.end() && OnGLThread()) {
-        // The textures go with the last reference; an upload still waiting
-        // for this thread is moot now.
+        // The GPU storage goes now, on the thread that holds the context,
+        // even while a reference to the material lives elsewhere (an export
+        // provider); an upload still waiting for this thread is moot now.
+        if (Material* material = it->second.get()) {
+            ReleaseTexture(material->fColorTexture.get());
+            ReleaseTexture(material->fSecondTexture.get());
+            ReleaseTexture(material->fThirdTexture.get());
+        }
         fPendingUploads.erase(id);
         fPendingDeletes.erase(id);
         fMaterials.erase(it);
