@@ -153,7 +153,6 @@ int32_t GraphicsEngine::Deinitialize()
         deferred.clear();
     fObjects.clear();
     fDynamicObjects.clear();
-    fDynamicTransforms.clear();
     fLights.clear();
     // The registry returns to its first state, owned by this thread.
     fSystems.SetGeometryEngine(nullptr);

@@ -276,7 +276,14 @@ public:
     // Dynamic objects stay out of the octrees; each instance points at its
     // object's entry of the transform table.
     std::map<uint64_t, GraphicObject> fDynamicObjects;
-    std::map<uint64_t, std::array<double, 16>> fDynamicTransforms;
+    // A matrix that starts as the identity.
+    struct DynamicTransform {
+        std::array<double, 16> fMatrix = {1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1};
+    };
+    // The transforms of dynamic objects by object ID, one table for the whole
+    // process, made on first use and never freed (an instance may point into
+    // it for as long as the module is loaded).
+    static std::map<uint64_t, DynamicTransform>& DynamicTransformTable();
     std::set<GraphicObject*> fPendingChangeSet;
     std::set<GraphicObject*, CompareBySize> fDeferredTessellation[4];
     std::unordered_map<std::array<double, 16>, int64_t, TransformBytesHash, TransformBytesEqual> fTransformCache;

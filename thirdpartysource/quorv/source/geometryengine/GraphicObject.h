@@ -214,6 +214,10 @@ public:
     // Bit 4: change handling leaves the instance alone.
     uint32_t fPresence = 0;
     uint64_t fSceneKey = 0;
+    // What the host's record carries after its visibility value and after
+    // its scene group, kept unread for the host.
+    uint8_t fCarriedAfterKind[4] = {0, 0, 0, 0};
+    uint8_t fCarried[16] = {};
     // The section view of the camera a screen crop was prepared for.
     uint64_t fSectionHandle = 0;
 };

@@ -27,7 +27,7 @@ struct LightObject {
     std::map<InstanceMapKey, InstanceMetaData> fInstances;
     double fPosition[4] = {0, 0, 0, 1};  // w 0: a direction towards the light
     float fDirection[3] = {0, 0, -1};
-    float fInnerAngle = 0;  // radians
+    float fInnerAngle = 0;  // degrees, as the host gives them
     float fOuterAngle = 0;
     int32_t fKind = kDirectional;
     int32_t fAttenuation = 0;  // 0 none, 1 linear, 2 quadratic
