@@ -82,6 +82,7 @@ public:
     // The engine-session participant, registered by a remote engine made
     // over these systems and cleared when it goes; null without one.
     IRemoteEngine* RemoteEngineIfAny() const { return fRemoteEngine; }
+    IResourceMgr* ResourceMgrIfAny() const { return fResourceMgr; }
     IRemoteEngine* GetRemoteEngine() const override;   // reports when unset
     void SetRemoteEngine(IRemoteEngine* engine) override { fRemoteEngine = engine; }
     // True while the graphics engine tears its parts down.

@@ -157,6 +157,36 @@ TEST_F(ResourceReload, NothingIsLoadedOrRebuiltWhileTheEngineIsANoOp)
     EXPECT_FALSE(fEngine.fShadersReloaded) << "no reload asked";
 }
 
+TEST_F(ResourceReload, TheWalkEndsOnAFolderLinkBackUpAndOnFoldersNestedTooDeep)
+{
+    SetText("Looped.frag", "");
+    SetText("Deep.frag", "");
+    SetText("Shallow.frag", "");
+    WriteFile("Resources/GLSL/Looped.frag", "// once\n");
+    fs::create_directory_symlink(fRoot, fRoot / "Resources/GLSL/up");
+    // Resources/GLSL, the nested folders, then Resources/GLSL again: the
+    // deepest file's folder lies one past the limit.
+    std::string deep = "Resources/GLSL";
+    for (int i = 0; i < kMaxResourceFolderDepth - 3; ++i)
+        deep += "/d";
+    WriteFile(deep.substr(0, deep.size() - 2) + "/Resources/GLSL/Shallow.frag", "// at the depth limit\n");
+    WriteFile(deep + "/Resources/GLSL/Deep.frag", "// past the depth limit\n");
+    EXPECT_EQ(LoadResourcesFromDisk(fSystems, fRoot.string()), 0);
+    EXPECT_EQ(Text("Looped.frag"), "// once\n");
+    EXPECT_EQ(Text("Shallow.frag"), "// at the depth limit\n");
+    EXPECT_EQ(Text("Deep.frag"), "");
+}
+
+TEST_F(ResourceReload, FilesLoadedBeforeInitializeGoIntoTheProcessTableUnreported)
+{
+    SetText("Early.frag", "");
+    WriteFile("Resources/GLSL/Early.frag", "// before Initialize\n");
+    Systems uninitialised;
+    EXPECT_EQ(LoadResourcesFromDisk(uninitialised, fRoot.string()), 0);
+    EXPECT_EQ(Text("Early.frag"), "// before Initialize\n");
+    EXPECT_EQ(ReloadShaders(uninitialised), 0);
+}
+
 TEST_F(ResourceReload, NewResourceReplacesOrAddsAnEntryUnlessTheEngineIsANoOp)
 {
     Keep("Background.vert");

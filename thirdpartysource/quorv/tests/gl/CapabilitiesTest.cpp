@@ -55,6 +55,9 @@ TEST_F(CapabilitiesTest, DriverStringRules)
     };
     for (const Case& c : cases) {
         RenderingCapabilities::Instance() = RenderingCapabilities{};
+        // The host allowed everything before the render engine was built.
+        RenderingCapabilities& allowed = RenderingCapabilities::Instance();
+        allowed.allowEffectTwo = allowed.allowEffectThree = allowed.allowEffectOne = allowed.allowShadows = true;
         EngineSettings::Get().advancedOnMesa = c.advancedOnMesa;
         EngineSettings::Get().forceBasicGL = c.forceBasic;
         int32_t vendor = -7;
@@ -64,9 +67,11 @@ TEST_F(CapabilitiesTest, DriverStringRules)
         EXPECT_EQ(caps.glRenderingAvailable, c.advanced) << c.version;
         EXPECT_EQ(vendor, c.vendorCode) << c.vendor;
         EXPECT_EQ(caps.hasFramebufferObjects, !c.forceBasic) << c.version;
-        // The framebuffer test runs on the real context only on the advanced path.
+        // Detection only clears what the host allowed, and only on the basic path.
         EXPECT_EQ(caps.allowEffectTwo, c.advanced == 1) << c.version;
-        EXPECT_EQ(caps.allowShadows, caps.allowEffectTwo);
+        EXPECT_EQ(caps.allowEffectThree, c.advanced == 1) << c.version;
+        EXPECT_EQ(caps.allowEffectOne, c.advanced == 1) << c.version;
+        EXPECT_EQ(caps.allowShadows, c.advanced == 1) << c.version;
     }
 }
 
@@ -98,7 +103,8 @@ TEST_F(CapabilitiesTest, ThisMachineIsMesaAndKeepsTheBasicPathUnlessTheSettingSa
 
     EngineSettings::Get().advancedOnMesa = true;
     EXPECT_EQ(DetectRenderingCapabilities(&vendor), 1);
-    EXPECT_TRUE(caps.allowEffectTwo) << "llvmpipe completes the colour, float and depth-stencil framebuffer";
+    EXPECT_FALSE(caps.allowEffectTwo) << "detection never allows what the host did not";
+    EXPECT_FALSE(caps.allowShadows);
     EXPECT_TRUE(caps.hasAnisotropicFiltering);
     EXPECT_EQ(glGetError(), static_cast<GLenum>(GL_NO_ERROR));
 

@@ -125,6 +125,9 @@ void RenderTest::SetUp()
     systems.SetResourceMgr(&resources);
     systems.SetClientServices(&client);
     systems.SetMainThreadID(std::this_thread::get_id());
+    // As a host that allows every effect and shadows, before the engine is built.
+    RenderingCapabilities& caps = RenderingCapabilities::Instance();
+    caps.allowEffectTwo = caps.allowEffectThree = caps.allowEffectOne = caps.allowShadows = true;
     engine = std::make_unique<RenderEngine>(&systems);
     octree = std::make_unique<Octree>(&systems, 0x1001, 0, 0);
     wireOctree = std::make_unique<Octree>(&systems, 0x0804, 0, 0);
