@@ -160,6 +160,9 @@ int32_t GraphicsEngine::Deinitialize()
     fSystems.SetClientServices(nullptr);
     fSystems.SetGraphicsEngine(nullptr);
     fSystems.SetResourceMgr(nullptr);
+    // A remote engine registered over these systems is its maker's to
+    // destroy; the entry goes with the rest.
+    fSystems.SetRemoteEngine(nullptr);
     fSystems.SetBackgroundContextAvailable(false);
     fSystems.SetMainThreadID(std::this_thread::get_id());
     fSystems.SetDeinitializing(false);

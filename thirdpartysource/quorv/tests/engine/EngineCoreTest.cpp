@@ -570,7 +570,10 @@ TEST_F(EngineTest, DeinitializeEmptiesTheRegistryAndCancelsTessellation)
     job->fObject = &object;
     engine.GetTessellationMgr()->Suspend();
     engine.GetTessellationMgr()->AddJob(job);
+    // Only the entry is looked at: no remote engine is reached here.
+    engine.GetSystems().SetRemoteEngine(reinterpret_cast<IRemoteEngine*>(&client));
     EXPECT_EQ(engine.Deinitialize(), 0);
+    EXPECT_EQ(engine.GetSystems().RemoteEngineIfAny(), nullptr);
     EXPECT_TRUE(job->fCancelled);
     EXPECT_EQ(job->fObject.load(), nullptr);
     Systems& systems = engine.GetSystems();
