@@ -64,8 +64,8 @@ public:
                                     int32_t lineWidthAddition) = 0;
     virtual int32_t RenderDynamicObjects(uint16_t flags, int32_t instanceMask, int32_t flag, SceneKey scene) = 0;
     virtual int32_t DeleteUnusedMaterials() = 0;
-    virtual int32_t DeleteMaterial(uint64_t materialKey) = 0;
-    virtual int32_t DeleteMaterialNoChecks(uint64_t materialKey) = 0;
+    virtual int32_t DeleteMaterial(int64_t materialKey) = 0;
+    virtual int32_t DeleteMaterialNoChecks(int64_t materialKey) = 0;
     virtual int32_t SyncDynamicObject(IObjectProvider* object) = 0;
     virtual int32_t SyncObject(IObjectProvider* object) = 0;
     virtual void DeleteObject(uint64_t objectId) = 0;

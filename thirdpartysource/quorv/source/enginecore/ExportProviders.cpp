@@ -24,7 +24,7 @@ namespace Quorv {
 
 namespace {
 
-using MaterialTable = std::map<uint64_t, std::shared_ptr<Material>>;
+using MaterialTable = std::map<int64_t, std::shared_ptr<Material>>;
 
 int64_t MaterialOf(const Mesh& mesh)
 {

@@ -229,7 +229,7 @@ int32_t GraphicsEngine::DeleteUnusedMaterials()
     return 0;
 }
 
-int32_t GraphicsEngine::DeleteMaterial(uint64_t materialID)
+int32_t GraphicsEngine::DeleteMaterial(int64_t materialID)
 {
     Entry entry(*this, "Quorv::GraphicsEngine::DeleteMaterial", __LINE__, true);
     if (!entry.Proceed())
@@ -269,7 +269,7 @@ int32_t GraphicsEngine::DeleteMaterial(uint64_t materialID)
     return 0;
 }
 
-int32_t GraphicsEngine::DeleteMaterialNoChecks(uint64_t materialID)
+int32_t GraphicsEngine::DeleteMaterialNoChecks(int64_t materialID)
 {
     Entry entry(*this, "Quorv::GraphicsEngine::DeleteMaterialNoChecks", __LINE__, true);
     if (!entry.Proceed())

@@ -129,9 +129,9 @@ public:
     // at once on the owner thread unless it is held, otherwise deferred.
     // 0 done (also for an unknown ID or under the no-op switch), 1 when the
     // engine is not initialised.
-    int32_t DeleteMaterial(uint64_t materialID);
+    int32_t DeleteMaterial(int64_t materialID);
     // The material alone; the objects that use it stay. Results as above.
-    int32_t DeleteMaterialNoChecks(uint64_t materialID);
+    int32_t DeleteMaterialNoChecks(int64_t materialID);
 
     // Builds the mesh classes the display mode selects from the object's
     // providers: every mesh (kAllMeshes) or one mesh (then the mode must

@@ -87,9 +87,9 @@ int32_t GraphicsEngineTable::RenderDynamicObjects(uint16_t flags, int32_t instan
 
 int32_t GraphicsEngineTable::DeleteUnusedMaterials() { return fEngine.DeleteUnusedMaterials(); }
 
-int32_t GraphicsEngineTable::DeleteMaterial(uint64_t materialKey) { return fEngine.DeleteMaterial(materialKey); }
+int32_t GraphicsEngineTable::DeleteMaterial(int64_t materialKey) { return fEngine.DeleteMaterial(materialKey); }
 
-int32_t GraphicsEngineTable::DeleteMaterialNoChecks(uint64_t materialKey)
+int32_t GraphicsEngineTable::DeleteMaterialNoChecks(int64_t materialKey)
 {
     return fEngine.DeleteMaterialNoChecks(materialKey);
 }
@@ -225,9 +225,10 @@ int32_t GraphicsEngineTable::GetModelBoundingCube(double minimum[3], double maxi
 
 // The module makes no remote engine, so these answer 0; one made over the
 // engine's systems takes them. Their line is written and the no-op switch
-// tested first; the engine's lock is not held around them (a safety choice):
-// leaving a session waits for its handler threads, which synchronise
-// received objects under that lock, so holding it here would deadlock.
+// tested first. The engine's lock is not held around them: leaving a session
+// (also a failed HostSession) joins the session's handler threads, and those
+// synchronise received objects through SyncObject, which waits for that lock,
+// so holding it here would hang the host for good.
 int32_t GraphicsEngineTable::HostSession(int32_t port)
 {
     GraphicsEngine::Entry entry(fEngine, "Quorv::GraphicsEngine::HostSession", __LINE__, false);

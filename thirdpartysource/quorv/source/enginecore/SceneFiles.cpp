@@ -433,7 +433,7 @@ std::vector<unsigned char> TexturePixels(const ImageTexture* texture, uint32_t& 
 
 void WriteMaterialsStream(std::ostream& out, MaterialMgr& manager)
 {
-    std::map<uint64_t, std::shared_ptr<Material>> materials;
+    std::map<int64_t, std::shared_ptr<Material>> materials;
     {
         std::lock_guard<std::recursive_mutex> lock(manager.fLock);
         materials = manager.fMaterials;
@@ -615,7 +615,7 @@ int32_t GraphicsEngine::ExportScene(IMaterialsHandler* materials, ISceneHandler*
     if (!entry.Proceed() || fObjects.empty())
         return 0;
     if (materials != nullptr) {
-        std::map<uint64_t, std::shared_ptr<Material>> table;
+        std::map<int64_t, std::shared_ptr<Material>> table;
         if (fMaterialMgr) {
             std::lock_guard<std::recursive_mutex> tableLock(fMaterialMgr->fLock);
             table = fMaterialMgr->fMaterials;

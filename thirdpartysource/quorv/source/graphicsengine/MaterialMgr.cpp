@@ -387,7 +387,7 @@ void MaterialMgr::CreateMaterial(uint64_t id, const float defaultColor[4], IMate
     }
 }
 
-bool MaterialMgr::ReleaseOrDefer(uint64_t id)
+bool MaterialMgr::ReleaseOrDefer(int64_t id)
 {
     auto it = fMaterials.find(id);
     if (it == fMaterials.end())
@@ -429,7 +429,7 @@ size_t MaterialMgr::DeleteUnusedMaterials(std::map<uint64_t, GraphicObject>& obj
     return released;
 }
 
-bool MaterialMgr::DeleteMaterialNoChecks(uint64_t id)
+bool MaterialMgr::DeleteMaterialNoChecks(int64_t id)
 {
     std::lock_guard<std::recursive_mutex> lock(fLock);
     return ReleaseOrDefer(id);
@@ -439,7 +439,7 @@ size_t MaterialMgr::UploadPendingTextures()
 {
     if (!OnGLThread())
         return 0;
-    std::map<uint64_t, std::shared_ptr<Material>> pending;
+    std::map<int64_t, std::shared_ptr<Material>> pending;
     {
         std::lock_guard<std::recursive_mutex> lock(fLock);
         pending.swap(fPendingUploads);

@@ -1876,13 +1876,14 @@ TEST_F(GraphicsModuleTest, TheMaterialsDumpWritesEveryEntryWithItsImagesInPointe
     material->fProviderColor = 1;
     MaterialMgr& materials = *table.Engine().GetMaterialMgr();
     materials.fMaterials[5] = material;
-    materials.fMaterials[~uint64_t(0)] = nullptr;
+    materials.fMaterials[-1] = nullptr;  // signed keys: it comes first
     char image[32];
     std::snprintf(image, sizeof image, "%016llX",
                   static_cast<unsigned long long>(reinterpret_cast<uintptr_t>(material->fColorTexture.get())));
     EXPECT_EQ(table.Debug("materials", nullptr),
-              std::string("key = 5\nmaterial = \nfExternalID = 9\nfMatColor = 0.5, 0.25, 1, 0.75\nfColorTex = ") +
-                  image + "\nfBumpTex = 0000000000000000\nfModulate = 1\nkey = -1\nmaterial = nullptr\n");
+              std::string("key = -1\nmaterial = nullptr\nkey = 5\nmaterial = \nfExternalID = 9\nfMatColor = 0.5, "
+                          "0.25, 1, 0.75\nfColorTex = ") +
+                  image + "\nfBumpTex = 0000000000000000\nfModulate = 1\n");
     EXPECT_EQ(table.Debug("materials =1", nullptr), "invalid parameters\n");
     materials.fMaterials.clear();
 }

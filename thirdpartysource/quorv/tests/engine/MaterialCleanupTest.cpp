@@ -52,6 +52,12 @@ TEST(MaterialCleanup, UnusedMaterialsGoOnTheGLThreadAndWaitElsewhere)
     EXPECT_TRUE(manager.fMaterials.count(1) && manager.fMaterials.count(4)) << "a mesh or a fill uses them";
     EXPECT_TRUE(manager.fPendingDeletes.empty());
 
+    // IDs are signed: the cube-map materials (negative IDs) come first in the
+    // walk over the live materials.
+    manager.fMaterials[-100000] = nullptr;
+    EXPECT_EQ(manager.fMaterials.begin()->first, -100000);
+    manager.fMaterials.erase(-100000);
+
     objects.erase(11);
     size_t released = 99;
     std::thread worker([&] { released = manager.DeleteUnusedMaterials(objects); });
