@@ -107,6 +107,9 @@ public:
     // Idle work; the out-flag is true while work remains.
     virtual int32_t Idle(bool* busy) = 0;
     virtual void ChangeLayerVisibility(int32_t layer, int32_t visibility) = 0;
+    // The host's operation table passes 32-bit layers here; the engine's own
+    // layer handling names 64-bit layer IDs but compares only their low 32
+    // bits, so the table's width loses nothing.
     virtual void ChangeLayerVisibilities(std::map<int32_t, int32_t> visibilities) = 0;
     virtual void LoadSceneWithDeSerializedCamera(const char* path, DeSerializedCamera* camera, void* recordA,
                                                  void* recordB, int32_t* value) = 0;

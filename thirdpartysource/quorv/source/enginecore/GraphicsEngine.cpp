@@ -468,9 +468,11 @@ int32_t GraphicsEngine::NewBuildGraphicObject(GraphicObject& object, IObjectProv
     if (!any)
         return 0;
     CMeshAccess access(&object, provider->GetMaterialProvider(), this, provider, &fSystems);
-    if (meshID != kAllMeshes)
+    const bool interactive = provider->IsInteractive();
+    // An interactive object always gets all its meshes, whatever was asked.
+    if (meshID != kAllMeshes && !interactive)
         access.SetTargetMesh(meshID, static_cast<int32_t>(displayMode));
-    if (provider->IsInteractive()) {
+    if (interactive) {
         object.fInteractive = 1;
         VERIFYMSG(name, __LINE__, meshID == kAllMeshes, "interactive objects must tessellate all meshes on main thread");
         for (uint32_t meshClass : {uint32_t(kSolidClass), uint32_t(kPlanarClass)}) {

@@ -156,6 +156,9 @@ int32_t GraphicsEngine::SyncObject(IObjectProvider* provider)
     // In an engine session the object goes to the session first, without
     // the engine's lock (the session may hand objects back on its own
     // threads); it comes back as a received object and is drawn from there.
+    // The host's operation table gives this slot the answer 1 for an object
+    // that went to a session, and the session's own rules route it there;
+    // the engine's own synchronisation knows no session and always answers 0.
     if (IRemoteEngine* remote = fSystems.RemoteEngineIfAny())
         if (remote->GetRemoteGraphicsEngine()->SyncObject(provider) == 0)
             return 1;
@@ -181,11 +184,12 @@ int32_t GraphicsEngine::SyncObject(IObjectProvider* provider)
 
     if (dirty) {
         object.fEngineValue = provider->GetDirtyValue();
-        if (!isNew && object.fInteractive == 0 && fGeometryEngine) {
+        if (!isNew && object.fInteractive == 0) {
             // Out of the octrees at once (the change set gives the
             // instances' transforms back): its meshes are built again.
             object.fChangeFlags = 0x40;
-            fGeometryEngine->ProcessChangeSet({&object}, false);
+            if (fGeometryEngine)
+                fGeometryEngine->ProcessChangeSet({&object}, false);
             object.fChangeFlags = 0x100;
             object.ClearMeshes();
         }

@@ -268,7 +268,7 @@ public:
     uint8_t fInteractive = 0;
     // What synchronisation changed, consumed by the change-set processing:
     // 0x10 re-insert every instance, 0x40 deleted, 0x100 in re-insertion.
-    uint32_t fChangeFlags = 0;
+    uint32_t fChangeFlags = 0x100;
     uint8_t fRebuilt = 0;     // missing mesh classes were built since the last change set
     uint8_t fIsOccluder = 0;  // its instances live in the large twin octrees
     // Set when the object's levels are rewritten in place in their buffer

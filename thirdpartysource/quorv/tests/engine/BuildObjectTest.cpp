@@ -56,6 +56,7 @@ struct LevelMesh : IMeshData {
 
 struct Journal {
     std::vector<int32_t> kinds;
+    std::vector<uint64_t> targets;  // the mesh the access asked for, per call
 };
 
 // Records its kind per call; the solid provider files one mesh of two levels
@@ -68,6 +69,10 @@ struct KindProvider : IMeshDataProvider {
     int32_t ProvideMeshes(IMeshAccess* access) override
     {
         journal->kinds.push_back(kind);
+        uint64_t target = 0;
+        int32_t mode = 0;
+        access->GetTargetMesh(target, mode);
+        journal->targets.push_back(target);
         if (kind == 0)
             access->AddMeshWithLOD({nullptr, &mesh}, {50});
         return answer;
@@ -175,8 +180,11 @@ TEST_F(BuildObjectTest, InteractiveObjectsBuildSolidAndPlanarAtOnce)
 
     GraphicObject single;
     LogCapture log;
+    provider.journal.targets.clear();
     engine.NewBuildGraphicObject(single, &provider, 0x0001, 0, 0, false);
     EXPECT_NE(log.Text().find("interactive objects must tessellate all meshes on main thread"), std::string::npos);
+    ASSERT_FALSE(provider.journal.targets.empty());
+    EXPECT_EQ(provider.journal.targets.back(), kAllMeshes) << "the build goes on with all meshes";
 }
 
 TEST_F(BuildObjectTest, NoProvidersBuildNothing)

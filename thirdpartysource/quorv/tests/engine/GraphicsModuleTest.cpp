@@ -883,7 +883,7 @@ TEST_F(GraphicsModuleTest, ScenesMaterialsAndTheFrameEntry)
     EXPECT_EQ(objects.count(12), 0u);
     EXPECT_EQ(objects.count(13), 0u);
     ASSERT_EQ(objects.count(14), 1u) << "an object with another material stays";
-    EXPECT_EQ(objects[14].fChangeFlags, 0u);
+    EXPECT_EQ(objects[14].fChangeFlags, 0x100u) << "untouched: an object's flags start at 0x100";
     EXPECT_EQ(table.DeleteMaterial(4242), 0) << "an unknown material is ignored";
     EXPECT_EQ(objects.size(), 2u);
 
