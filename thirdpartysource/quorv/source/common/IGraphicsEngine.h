@@ -53,6 +53,14 @@ public:
     virtual int32_t ExportScene(IMaterialsHandler* materials, ISceneHandler* scene) = 0;
     // The host calls the table by position: 57 entries, the destructor and
     // these 56 operations in this order; none may be added or moved.
+    // Names, argument types and answers are the host's operation table's,
+    // which fixes every slot; where the engine's own operations name or type
+    // a slot otherwise, the table holds: the edge-style slot, the bool of
+    // PreemptiveRenderScene, the two unread 64-bit words of the first
+    // SyncBackgroundCamera, the named values of Debug, the scene key of
+    // RenderDynamicObjects, the camera LoadSceneWithDeSerializedCamera hands
+    // out, the plain object provider of SyncDynamicObject and the two
+    // proxy-object slots at the end.
     // The look the fixed-function drawing gives the edges of instances whose
     // highlight code is `key`: lines in the first colour, widened by
     // `lineWidthAddition`, faces in the second. Always 0.

@@ -67,6 +67,10 @@ void UpdateImageTexture(Systems* systems, ImageHolder* holder, uint64_t textureI
 inline constexpr uint64_t kAllMeshes = ~uint64_t(0);
 
 class GraphicsEngine : public TessellationHost, public EvictionHost {
+    // The registry outlives every part that reaches it, the scene tables
+    // included: it is declared first, so it goes last.
+    Systems fSystems;
+
 public:
     GraphicsEngine();
     ~GraphicsEngine() override;
@@ -327,8 +331,6 @@ private:
     void TessellateMeshClass(GraphicObject& object, IMeshDataProvider* provider, bool deferLOD0, uint32_t meshClass,
                              IMeshAccess& access, uint64_t meshID, int32_t level, int32_t& result);
 
-    // The registry outlives every part that reaches it.
-    Systems fSystems;
     std::unique_ptr<MaterialMgr> fMaterialMgr;
     std::unique_ptr<GeometryEngine> fGeometryEngine;
     std::unique_ptr<IRenderEngine> fRenderEngine;
