@@ -139,13 +139,13 @@ int32_t YDGraphicsEngine::SyncBackground(IBackgroundProvider* background, int32_
 int32_t YDGraphicsEngine::DeleteBackground(void* backgroundKey) { FORWARD(DeleteBackground(backgroundKey), 1); }
 int32_t YDGraphicsEngine::SyncOptions(IOptionsProvider* options) { FORWARD(SyncOptions(options), 1); }
 
-int32_t YDGraphicsEngine::InitTileRender(const int64_t tileFrame[4], int32_t a, int32_t b, int32_t c, int32_t d,
+int32_t YDGraphicsEngine::InitTileRender(const double tileFrame[4], int32_t a, int32_t b, int32_t c, int32_t d,
                                          int32_t e, int32_t f, bool flag)
 {
     FORWARD(InitTileRender(tileFrame, a, b, c, d, e, f, flag), 1);
 }
 
-int32_t YDGraphicsEngine::GetTileRenderData(int64_t tileFrame[4], int32_t* a, int32_t* b, int32_t* c, int32_t* d,
+int32_t YDGraphicsEngine::GetTileRenderData(double tileFrame[4], int32_t* a, int32_t* b, int32_t* c, int32_t* d,
                                             int32_t* e, int32_t* f, bool* flag)
 {
     FORWARD(GetTileRenderData(tileFrame, a, b, c, d, e, f, flag), 1);

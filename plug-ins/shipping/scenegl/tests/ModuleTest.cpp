@@ -150,14 +150,14 @@ TEST_F(Module, TheInProcessEngineDrawsTheDocumentsBoxWhereTheCameraSeesIt) {
       "gfx-init 64 64",
       "gfx-clear 0 0 0",
       "gfx-sync",
-      "gfx-render frame.png",
+      "gfx-render frame.png 5 1 complete",
       // A second camera of the document, looking away from the box, then
       // the first one again.
       "scene-camera 0 0 1000 0 0 2000 orthogonal",
       "gfx-camera",
       "gfx-render away.png",
       "gfx-camera 1",
-      "gfx-render back.png",
+      "gfx-render back.png 5 1 complete",
       "gfx-bounds",
       "load sceneexchange",
       "gfx-export engine.brol",
@@ -198,7 +198,7 @@ TEST_F(Module, TheEnginesFrameShadesEachFaceOfTheBoxByItsNormal) {
       "gfx-init 64 64",
       "gfx-clear 0 0 0",
       "gfx-sync",
-      "gfx-render corner.png",
+      "gfx-render corner.png 5 1 complete",
       "gfx-release",
   };
   for (const char* line : lines) ASSERT_EQ(session.RunLine(line), 0) << line << "\n" << out.str();

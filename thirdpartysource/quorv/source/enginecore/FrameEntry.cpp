@@ -25,6 +25,7 @@
 #include <chrono>
 #include <exception>
 #include <optional>
+#include <system_error>
 
 namespace Quorv {
 
@@ -52,7 +53,7 @@ bool RenderingAvailable() { return ShaderPathInUse(); }
 }  // namespace
 
 bool GeometryEngine::RenderScene(uint16_t flags, bool changed, int64_t& indices)
-{
+try {
     indices = 0;
     const char* const name = "Quorv::GeometryEngine::RenderScene";
     if (!VERIFYMSG(name, __LINE__, !fCameras.empty(), "No cameras available"))
@@ -66,7 +67,6 @@ bool GeometryEngine::RenderScene(uint16_t flags, bool changed, int64_t& indices)
         return false;
     fFrameFlags = flags;
     fSectionCapsOn = !fClipVolume.planes.empty() && (flags & 0x0040) != 0;
-    PrepareFrameCameras();
     if (!VERIFYMSG(name, __LINE__, !fCameras.empty(), "No Cameras available, skipping rendering!"))
         return false;
     CullAndSchedule(flags, changed, true);
@@ -192,6 +192,8 @@ bool GeometryEngine::RenderScene(uint16_t flags, bool changed, int64_t& indices)
         LogMessage("Quorv::GraphicsEngine::RenderScene", __LINE__, "indices rendered = %d", static_cast<int>(indices));
     EndOctnodeCaptureFrame();
     return drawn;
+} catch (const std::bad_alloc&) {
+    RaiseMemoryException(__LINE__, kGeometryEngineSource);
 }
 
 void GeometryEngine::DrawBackground(IRenderEngine& engine, uint16_t flags)
@@ -200,7 +202,7 @@ void GeometryEngine::DrawBackground(IRenderEngine& engine, uint16_t flags)
         return;
     // A skybox first; the other kinds of background when there is none;
     // the horizon when there is no background at all.
-    if (!engine.DrawSkybox(fCameras.front()) && !engine.RenderBackground(fCameras.front()))
+    if (!engine.DrawSkybox(fCameras.front()) && !engine.RenderBackground(fBackgroundCamera))
         engine.DrawHorizon(fCameras.front());
 }
 
@@ -275,18 +277,8 @@ bool GeometryEngine::PreemptiveRenderScene(uint16_t flags, bool changed)
     if (!VERIFYMSG("Quorv::GeometryEngine::PreemptiveRenderScene", __LINE__, !fCameras.empty(),
                    "No cameras available"))
         return false;
-    PrepareFrameCameras();
     CullAndSchedule(flags, changed, false);
     return true;
-}
-
-void GeometryEngine::PrepareFrameCameras()
-{
-    // The frame's cameras: the main one, then the additional ones not yet there.
-    fCameras.resize(1);
-    if (fScreenCameras.size() > 1)
-        fScreenCameras.resize(1);
-    AddAdditionalCameras();
 }
 
 void GeometryEngine::ResetCameraNodeLists(Octree& octree, const Camera& camera)
@@ -299,25 +291,17 @@ void GeometryEngine::ResetCameraNodeLists(Octree& octree, const Camera& camera)
 void GeometryEngine::CullAndSchedule(uint16_t flags, bool changed, bool forDrawing)
 {
     Scene* scene = CurrentScene();
-    IRenderEngine* engine = fSystems != nullptr ? fSystems->RenderEngineIfAny() : nullptr;
     if (scene == nullptr)
         return;
-    // A frame prepared ahead issues no occlusion queries: nothing is drawn
-    // that could answer them.
-    const bool occlusion = forDrawing && (flags & (0x4000 | 0x0004)) == 0 &&
+    const bool occlusion = (flags & (0x4000 | 0x0004)) == 0 &&
                            !((flags & 0x0040) != 0 && !fClipVolume.planes.empty()) &&
                            fShadingOptions.staticFrame != 0;
     for (Octree* octree : {scene->fSolidOctree.get(), scene->fLargeSolidOctree.get(),
                            scene->fUnfilledSolidOctree.get(), scene->fLargeUnfilledSolidOctree.get(),
                            scene->fWireFrameOctree.get(), scene->fLargeWireFrameOctree.get()})
-        if (octree != nullptr) {
-            // The frame's cameras get their records now, so that the switch
-            // holds from their first culling on.
-            for (const Camera& camera : fCameras)
-                octree->Culling(camera.fCullingID);
+        if (octree != nullptr)
             for (auto& entry : octree->fCullings)
                 entry.value.fOcclusionCullingEnabled = occlusion ? 1 : 0;
-        }
 
     // One culling per identifier: cameras sharing one (a crop's camera
     // copied from the main camera) keep the last of them.
@@ -389,6 +373,9 @@ void GeometryEngine::CullAndSchedule(uint16_t flags, bool changed, bool forDrawi
         made->fEnabled = enabled;
         // A scene drawing's jobs carry its render-mode flags (every other job all ones).
         made->fSequence = flags;
+        // Every camera id reaches the culling of the last camera carrying it.
+        made->fCameraCullingIDs = viewIDs;
+        made->fScreenCameraCullingIDs = screenIDs;
         return made;
     };
     // The nodes the camera reaches into are ready before anything is drawn.
@@ -396,19 +383,11 @@ void GeometryEngine::CullAndSchedule(uint16_t flags, bool changed, bool forDrawi
         fInteractvieFramerateMgr->Submit(job(interactive, 0));
         fInteractvieFramerateMgr->WaitForAll();
     }
-    // The rest streams on the worker. A drawn frame waits for it too, so
-    // that what changed since the last frame is in it (and the first frame
-    // is not empty); a frame prepared ahead lets it run.
-    if (!regular.empty()) {
+    // The rest streams on the worker while the frame is drawn; what it
+    // places shows in the frames after it (a frame that asks for complete
+    // data waits for it before it is drawn).
+    if (!regular.empty())
         fFramerateMgr->Submit(job(regular, forDrawing ? 1 : 0));
-        if (forDrawing)
-            fFramerateMgr->WaitForAll();
-    }
-    // What the jobs placed is published, with its vertex arrays, on this
-    // thread before the batches are queued.
-    if (forDrawing && engine != nullptr)
-        if (RenderBackings* backings = engine->GetBatchBackings())
-            backings->FlushAllBackings();
 }
 
 int64_t GeometryEngine::DrawPass(IRenderEngine& engine, std::vector<Camera>& cameras, const PassSpec& pass)
@@ -820,13 +799,13 @@ bool GraphicsEngine::PrepareFrameData(uint16_t flags, uint64_t scene, bool inter
         return false;
     bool texturesLeft = false;
     if (fMaterialMgr) {
-        const int64_t budget = pass == 1 ? -1 : fMaterialMgr->fTextureBudgetMs;
-        texturesLeft = fMaterialMgr->ApplyPendingTextures(budget);
-        // The glyph images filed while no background context could upload
-        // them reach their text meshes here; the scene is walked only when
-        // there is such work.
-        if (fMaterialMgr->HasPendingImageTextures()) {
-            std::vector<std::pair<ImageHolder*, uint64_t>> holders;
+        // The frame's description installs texture updates into materials;
+        // the image-texture update, which specifies them, files them by the
+        // texture ID of a text mesh's fill-pattern holder for this pass, so
+        // they go to those holders. The scene is walked only when there is
+        // such work.
+        std::vector<std::pair<ImageHolder*, uint64_t>> holders;
+        if (fMaterialMgr->HasPendingImageTextures())
             for (auto& [id, object] : fObjects)
                 for (Mesh& mesh : object.fPlanar)
                     if ((mesh.fFlags & 1) != 0 && mesh.fPlanarAttributes && mesh.fPlanarAttributes->fPattern) {
@@ -835,8 +814,9 @@ bool GraphicsEngine::PrepareFrameData(uint16_t flags, uint64_t scene, bool inter
                             pattern.fImage = std::make_unique<ImageHolder>();
                         holders.emplace_back(pattern.fImage.get(), pattern.fTextureID);
                     }
-            texturesLeft = fMaterialMgr->AdoptPendingTextures(holders, budget) || texturesLeft;
-        }
+        const bool applied = fMaterialMgr->ApplyPendingTextures(holders, pass);
+        const bool released = fMaterialMgr->ReleasePendingTextures(holders, pass);
+        texturesLeft = applied || released;
     }
     ObjectChangeSet finished;
     ClientServices* client = fSystems.GetClientServices();
@@ -845,10 +825,10 @@ bool GraphicsEngine::PrepareFrameData(uint16_t flags, uint64_t scene, bool inter
         finished.swap(fFinishedObjects);
         const int64_t advance = static_cast<int64_t>(fFinishedCount);
         fFinishedCount = 0;
-        if (advance > 0 && fProgressRemaining > 0) {
+        if (advance > 0) {
             if (client != nullptr)
-                client->StepProgress(static_cast<int32_t>(std::min<int64_t>(advance, fProgressRemaining)));
-            fProgressRemaining -= static_cast<int32_t>(std::min<int64_t>(advance, fProgressRemaining));
+                client->StepProgress(static_cast<int32_t>(advance));
+            fProgressRemaining -= static_cast<int32_t>(advance);
         }
         if (fProgressRemaining > 0 && fTessellationMgr->JobState() == 0)
             fProgressRemaining = 0;
@@ -864,12 +844,17 @@ bool GraphicsEngine::PrepareFrameData(uint16_t flags, uint64_t scene, bool inter
     for (int kind = 0; kind < 3; ++kind)
         waiting += kinds[kind] ? fDeferredTessellation[kind].size() : 0;
     if (waiting > 10 && (flags & 0x4000) == 0) {
+        {
+            // What finished before the indicator opened counts for nothing.
+            std::lock_guard<std::mutex> handoff(fFinishedLock);
+            fFinishedCount = 0;
+        }
         fProgressRemaining = static_cast<int32_t>(waiting);
         fProgressOpen = true;
         if (client != nullptr)
             client->OpenProgress("Geometry", fProgressRemaining);
     }
-    if (fProgressOpen && fProgressRemaining < 1) {
+    if (fProgressRemaining < 1) {
         fProgressOpen = false;
         if (client != nullptr)
             client->CloseProgress();
@@ -924,8 +909,7 @@ void GraphicsEngine::CompleteFrameData(uint16_t flags, uint64_t scene, bool inte
     }
     PrepareFrameData(flags, scene, interactive, 1);
     if (IRenderEngine* render = fSystems.RenderEngineIfAny())
-        if (RenderBackings* backings = render->GetBatchBackings())
-            backings->FlushAllBackings();
+        render->ForEachMeshLocked();
 }
 
 bool GraphicsEngine::PreemptiveRenderScene(uint16_t flags, uint64_t scene)
@@ -939,6 +923,7 @@ bool GraphicsEngine::PreemptiveRenderScene(uint16_t flags, uint64_t scene)
     const GeometryEngine::SceneSelection current = fGeometryEngine->SelectScene(scene);
     PrepareFrameData(flags, scene, true, 0);
     const bool finalized = fGeometryEngine->FinalizeChanges(fObjects);
+    fGeometryEngine->PrepareCameras();
     if (fGeometryEngine->GetCameras().empty())
         return true;
     // The cameras' culling places the levels they need, so the next frame
@@ -994,21 +979,16 @@ int32_t GraphicsEngine::RenderScene(const int32_t viewport[4], int32_t clientFra
         // every GL call of the frame: its state, targets and lights too.
         GL::FrameStats::BeginFrame();
         // The host's tile, every frame: zero counts say the frame is not tiled.
-        const double tileView[4] = {static_cast<double>(fTileRender.frame[0]), static_cast<double>(fTileRender.frame[1]),
-                                    static_cast<double>(fTileRender.frame[2]),
-                                    static_cast<double>(fTileRender.frame[3])};
         const int32_t* tile = fTileRender.values;
-        renderEngine->SetEffectViewport(tileView, tile[0], tile[1], tile[2], tile[3], tile[4], tile[5],
+        renderEngine->SetEffectViewport(fTileRender.frame, tile[0], tile[1], tile[2], tile[3], tile[4], tile[5],
                                         fTileRender.flag);
         renderEngine->SetShadingOptions(shading);
         if (fGeometryEngine)
             fGeometryEngine->SetShadingOptions(shading);
         if (fLightingEngine)
             fLightingEngine->CopyShadingOptions(shading);
-        if (width > 0 && height > 0 && fGeometryEngine) {
-            for (Camera& camera : fGeometryEngine->fCameras)
-                if (camera.fViewport[2] <= 0 || camera.fViewport[3] <= 0)
-                    std::copy(viewport, viewport + 4, camera.fViewport);
+        // An engine without its geometry half has no frame to draw.
+        if (fGeometryEngine) {
             renderEngine->SetClientFBO(clientFramebuffer, clientColorTexture, clientDepthTexture, width, height);
             renderEngine->PushGLState(flags, false);
             // Queues persist between frames: what an earlier frame left
@@ -1017,6 +997,7 @@ int32_t GraphicsEngine::RenderScene(const int32_t viewport[4], int32_t clientFra
             renderEngine->ClearTransparentQueues();
             if ((flags & 0x0080) != 0)
                 renderEngine->PushDepthRender(true);
+            fGeometryEngine->PrepareCameras();
             // The lights and the shadow step come before the frame's
             // targets: they decide whether the lit passes write the
             // autotune target (the geometry engine begins the frame).
@@ -1030,7 +1011,8 @@ int32_t GraphicsEngine::RenderScene(const int32_t viewport[4], int32_t clientFra
             fVisibleSetChanged = false;
             // Without a client framebuffer the engine drew into its own target.
             if (clientFramebuffer == 0)
-                renderEngine->BlitToClient(viewport[0], viewport[1], width, height);
+                renderEngine->BlitToClient(viewport != nullptr ? viewport[0] : 0, viewport != nullptr ? viewport[1] : 0,
+                                           width, height);
             if (lit) {
                 fLightingEngine->EndShadowFrame();
                 fLightingEngine->ClearLights();
@@ -1038,30 +1020,38 @@ int32_t GraphicsEngine::RenderScene(const int32_t viewport[4], int32_t clientFra
             if ((flags & 0x0080) != 0)
                 renderEngine->PopDepthRender();
             renderEngine->PopGLState(false);
-        } else {
-            renderEngine->Render();
         }
         GL::FrameStats::EndFrame();
     } catch (const Quorv_MemoryException&) {
+        // The frame's own description answers 0 or 1 only; the description
+        // of the engine's exceptions, which specifies them, and the host
+        // binding's operation table catch both here and answer 2.
         return 2;
     } catch (const Quorv_VRAMException&) {
         return 2;
+    } catch (const std::system_error&) {
+        // A failed lock is the runtime's to report, not a frame the host
+        // could draw again.
+        throw;
     } catch (...) {
         return 1;
     }
     return 0;
 }
 
-int32_t GraphicsEngine::RenderDynamicObjects(uint16_t flags, int32_t kindMask, int32_t option, uint64_t scene)
+int32_t GraphicsEngine::RenderDynamicObjects(uint16_t flags, int32_t kindMask, int32_t option, uint64_t owner)
 {
     Entry entry(*this, "Quorv::GraphicsEngine::RenderDynamicObjects", __LINE__, true);
-    if (!entry.Proceed() || fDynamicObjects.empty() || !fGeometryEngine)
+    // The host's dynamic objects never enter the visible set; this pass
+    // draws them after it, their instances carrying no owner.
+    if (!entry.Proceed() || (fVisibleObjects.empty() && fDynamicObjects.empty()))
         return 0;
     IRenderEngine* render = fSystems.RenderEngineIfAny();
+    // Without a camera there is nothing to push and draw with.
+    if (render == nullptr || !fGeometryEngine || fGeometryEngine->fCameras.empty())
+        return 0;
     std::vector<Camera>& cameras = fGeometryEngine->fCameras;
     std::vector<Camera>& screenCameras = fGeometryEngine->fScreenCameras;
-    if (render == nullptr || cameras.empty())
-        return 0;
     render->PushGLState(flags, true);
     if (fLightingEngine)
         fLightingEngine->UpdateLights();
@@ -1071,22 +1061,27 @@ int32_t GraphicsEngine::RenderDynamicObjects(uint16_t flags, int32_t kindMask, i
     render->PushCamera(&cameras.front());
     int32_t lights = 0;
     render->BeginFixedFunction(cameras.front().fViewMatrix, &lights);
-    for (auto& [id, object] : fDynamicObjects) {
-        (void)id;
+    auto draw = [&](GraphicObject& object) {
         for (auto& [key, instance] : object.fInstances) {
             (void)key;
-            // Dynamic instances carry presence bit 0x4; the mask picks among
-            // them, and an instance of no scene is drawn in every scene.
+            // The instance's owner is the first word it carries (fSceneKey);
+            // a null owner is drawn whatever owner is asked for.
             const bool dynamic = (instance.fPresence & 0x4) != 0;
             const bool wanted = (instance.fPresence & static_cast<uint32_t>(kindMask)) != 0;
-            const bool inScene = instance.fSceneKey == scene || instance.fSceneKey == 0 ||
-                                 instance.fSceneKey == ~uint64_t(0);
-            if (!dynamic || !wanted || instance.fKind == 3 || !inScene)
+            const bool owned = instance.fSceneKey == owner || instance.fSceneKey == 0;
+            if (!dynamic || !wanted || instance.fKind == 3 || !owned)
                 continue;
             Camera& camera =
                 instance.fOctreeSelector != 0 && !screenCameras.empty() ? screenCameras.front() : cameras.front();
             render->DrawFixedFunction(object, instance, camera, flags, lights, static_cast<uint8_t>(option));
         }
+    };
+    for (GraphicObject* object : fVisibleObjects)
+        if (object != nullptr)
+            draw(*object);
+    for (auto& [id, object] : fDynamicObjects) {
+        (void)id;
+        draw(object);
     }
     render->EndFixedFunction(lights);
     render->PopCamera();

@@ -97,7 +97,7 @@ public:
     // Draws the dynamic objects' instances over the drawn frame: those with
     // presence bit 0x4 that share a bit with the mask, are not hidden and
     // belong to the scene or to none. Always 0.
-    int32_t RenderDynamicObjects(uint16_t flags, int32_t kindMask, int32_t option, uint64_t scene);
+    int32_t RenderDynamicObjects(uint16_t flags, int32_t kindMask, int32_t option, uint64_t owner);
     // The pre-frame step (enginecore/FrameEntry.cpp): material textures
     // within the manager's budget (none on pass 1), finished tessellation
     // into the octrees, the host's progress, tessellation queued for the
@@ -199,8 +199,8 @@ public:
     void SyncCrop(IMeshDataProvider* provider, uint64_t cropKey, uint64_t sceneKey);
     int32_t SyncClipPlanes(const ClipPlaneSet* record);
     int32_t SyncClipVolume(const ClipVolume* volume, const float first[4], const float second[4]);
-    int32_t InitTileRender(const int64_t tileFrame[4], const int32_t values[6], bool flag);
-    int32_t GetTileRenderData(int64_t tileFrame[4], int32_t values[6], bool* flag);
+    int32_t InitTileRender(const double tileFrame[4], const int32_t values[6], bool flag);
+    int32_t GetTileRenderData(double tileFrame[4], int32_t values[6], bool* flag);
     // The visible-object bounds of the scene, made current for the call. 1,
     // the outputs untouched, without a render engine.
     int32_t GetModelBoundingCube(double minimum[3], double maximum[3], uint64_t scene);
@@ -242,7 +242,7 @@ public:
 
     // Width, height, column, row, columns, rows: no tile until the host names one.
     struct TileRender {
-        int64_t frame[4] = {0, 0, 0, 0};
+        double frame[4] = {0, 0, 0, 0};
         int32_t values[6] = {0, 0, -1, -1, 0, 0};
         bool flag = false;
     };

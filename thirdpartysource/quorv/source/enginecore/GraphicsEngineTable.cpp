@@ -156,20 +156,20 @@ int32_t GraphicsEngineTable::DeleteBackground(void* backgroundKey)
 
 int32_t GraphicsEngineTable::SyncOptions(IOptionsProvider* options) { return fEngine.SyncOptions(options); }
 
-int32_t GraphicsEngineTable::InitTileRender(const int64_t tileFrame[4], int32_t a, int32_t b, int32_t c, int32_t d,
+int32_t GraphicsEngineTable::InitTileRender(const double tileFrame[4], int32_t a, int32_t b, int32_t c, int32_t d,
                                             int32_t e, int32_t f, bool flag)
 {
     const int32_t values[6] = {a, b, c, d, e, f};
-    static const int64_t kNoFrame[4] = {0, 0, 0, 0};
+    static const double kNoFrame[4] = {0, 0, 0, 0};
     return fEngine.InitTileRender(tileFrame != nullptr ? tileFrame : kNoFrame, values, flag);
 }
 
-int32_t GraphicsEngineTable::GetTileRenderData(int64_t tileFrame[4], int32_t* a, int32_t* b, int32_t* c, int32_t* d,
+int32_t GraphicsEngineTable::GetTileRenderData(double tileFrame[4], int32_t* a, int32_t* b, int32_t* c, int32_t* d,
                                                int32_t* e, int32_t* f, bool* flag)
 {
     // The copies start from what the caller holds: an engine that writes
     // nothing (the no-op switch) leaves the caller's values as they were.
-    int64_t frame[4] = {0, 0, 0, 0};
+    double frame[4] = {0, 0, 0, 0};
     if (tileFrame != nullptr)
         std::memcpy(frame, tileFrame, sizeof frame);
     int32_t* out[6] = {a, b, c, d, e, f};

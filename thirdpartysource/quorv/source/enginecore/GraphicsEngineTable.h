@@ -53,9 +53,9 @@ public:
     int32_t SyncBackground(IBackgroundProvider* background, int32_t replace) override;
     int32_t DeleteBackground(void* backgroundKey) override;
     int32_t SyncOptions(IOptionsProvider* options) override;
-    int32_t InitTileRender(const int64_t tileFrame[4], int32_t a, int32_t b, int32_t c, int32_t d, int32_t e,
+    int32_t InitTileRender(const double tileFrame[4], int32_t a, int32_t b, int32_t c, int32_t d, int32_t e,
                            int32_t f, bool flag) override;
-    int32_t GetTileRenderData(int64_t tileFrame[4], int32_t* a, int32_t* b, int32_t* c, int32_t* d, int32_t* e,
+    int32_t GetTileRenderData(double tileFrame[4], int32_t* a, int32_t* b, int32_t* c, int32_t* d, int32_t* e,
                               int32_t* f, bool* flag) override;
     int32_t SyncDepthOffset(double factor, double units) override;
     int32_t SyncClearColor(std::array<float, 4> color) override;

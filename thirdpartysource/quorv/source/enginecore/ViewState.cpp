@@ -453,7 +453,7 @@ int32_t GraphicsEngine::SyncClipVolume(const ClipVolume* volume, const float fir
     return 0;
 }
 
-int32_t GraphicsEngine::InitTileRender(const int64_t tileFrame[4], const int32_t values[6], bool flag)
+int32_t GraphicsEngine::InitTileRender(const double tileFrame[4], const int32_t values[6], bool flag)
 {
     Entry entry(*this, "Quorv::GraphicsEngine::InitTileRender", __LINE__, true);
     if (!entry.Proceed())
@@ -464,7 +464,7 @@ int32_t GraphicsEngine::InitTileRender(const int64_t tileFrame[4], const int32_t
     return 0;
 }
 
-int32_t GraphicsEngine::GetTileRenderData(int64_t tileFrame[4], int32_t values[6], bool* flag)
+int32_t GraphicsEngine::GetTileRenderData(double tileFrame[4], int32_t values[6], bool* flag)
 {
     Entry entry(*this, "Quorv::GraphicsEngine::GetTileRenderData", __LINE__, true);
     if (!entry.Proceed())

@@ -252,8 +252,6 @@ public:
     // The same culling and level placement without queueing or drawing:
     // the next frame's data on its way before it is drawn.
     bool PreemptiveRenderScene(uint16_t flags, bool changed) override;
-    // The frame's camera list: the main camera and the additional ones.
-    void PrepareFrameCameras();
     // The shared first step of both: every camera's planes, the culling of
     // the octrees the flags select (one culling per culling identifier)
     // and the frame-rate jobs for what was found.

@@ -96,6 +96,9 @@ void TessellationMgr::ProcessJob(TessellationJob& job)
             }
             if (!queuedWhole)
                 fHost->fFinishedObjects.insert(&object);
+            // All of its meshes built anew: the change set gives it its new bounds.
+            if (keep->fMeshIndex == -1)
+                object.fRebuilt = 1;
         }
         ++fHost->fFinishedCount;
     }

@@ -157,11 +157,8 @@ MultiDrawElementsError MultiDrawElements(PrimitiveMode mode, const GLsizei* coun
                                          const void* const* indices, GLsizei drawcount)
 {
     QUORV_GL_SCOPE("Quorv::GL::MultiDrawElements");
-    if (logGLCalls) {
-        frameStats.multiDrawElementsRanges += drawcount;
-        for (GLsizei i = 0; i < drawcount; ++i)
-            frameStats.multiDrawElementsIndices += count[i];
-    }
+    if (logGLCalls)
+        RecordMultiDraw(count, drawcount);
     glMultiDrawElements(ToGL(mode), count, ToGL(type), const_cast<const void**>(indices), drawcount);
     return MultiDrawElementsError::SUCCESS;
 }

@@ -12,8 +12,10 @@ namespace Quorv::GL {
 FrameStats frameStats;
 
 namespace {
-// The call log is kept consistent when wrappers run on several threads at once
-// (render thread and background-context workers); taken only while logging.
+// Wrappers run on the render thread and on the background-context workers
+// at once: unguarded, their additions to the one record race and corrupt the
+// call counts and the stream (a crash in the map or the vector). Taken only
+// while logging.
 std::mutex& StatsLock()
 {
     static std::mutex lock;
@@ -26,6 +28,14 @@ void RecordCall(const char* name)
     std::lock_guard<std::mutex> guard(StatsLock());
     ++frameStats.callCounts[name];
     frameStats.callStream.push_back(CallStreamEntry{name, frameStats.groupDepth});
+}
+
+void RecordMultiDraw(const int32_t* counts, int32_t drawCount)
+{
+    std::lock_guard<std::mutex> guard(StatsLock());
+    frameStats.multiDrawElementsRanges += drawCount;
+    for (int32_t i = 0; i < drawCount; ++i)
+        frameStats.multiDrawElementsIndices += counts[i];
 }
 
 bool GLScope::is_error()

@@ -43,6 +43,8 @@ extern FrameStats frameStats;
 
 // Counts the call and appends it to the call stream (the switch is tested by LogCall).
 void RecordCall(const char* name);
+// Adds a multi-draw's ranges and indices to the frame's totals.
+void RecordMultiDraw(const int32_t* counts, int32_t drawCount);
 
 inline void LogCall(const char* name)
 {

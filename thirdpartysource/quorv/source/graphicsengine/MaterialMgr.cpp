@@ -180,45 +180,6 @@ bool MaterialMgr::HasPendingImageTextures()
     return !fPendingTextures.empty() || !fTexturesToDrop.empty();
 }
 
-bool MaterialMgr::AdoptPendingTextures(const std::vector<std::pair<ImageHolder*, uint64_t>>& holders,
-                                       int64_t budgetMs)
-{
-    std::map<uint64_t, ImageTexture*> filed;
-    std::vector<uint64_t> drops;
-    {
-        std::lock_guard<std::recursive_mutex> lock(fLock);
-        if (!OnGLThread() || (fPendingTextures.empty() && fTexturesToDrop.empty()))
-            return false;
-        filed = fPendingTextures;
-        drops = fTexturesToDrop;
-    }
-    const auto start = std::chrono::steady_clock::now();
-    for (const auto& [holder, id] : holders) {
-        if (holder == nullptr || (filed.count(id) == 0 && std::find(drops.begin(), drops.end(), id) == drops.end()))
-            continue;
-        if (budgetMs >= 0 &&
-            std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - start).count() >=
-                budgetMs)
-            return true;
-        AdoptPendingTexture(*holder, id);
-    }
-    // Unclaimed work of the walk's start; anything filed since stays.
-    std::lock_guard<std::recursive_mutex> lock(fLock);
-    for (const auto& [id, texture] : filed) {
-        auto still = fPendingTextures.find(id);
-        if (still != fPendingTextures.end() && still->second == texture) {
-            ReleaseImageTexture(texture);
-            fPendingTextures.erase(still);
-        }
-    }
-    for (uint64_t id : drops) {
-        auto drop = std::find(fTexturesToDrop.begin(), fTexturesToDrop.end(), id);
-        if (drop != fTexturesToDrop.end())
-            fTexturesToDrop.erase(drop);
-    }
-    return false;
-}
-
 MaterialMgr::~MaterialMgr()
 {
     for (auto& [id, texture] : fPendingTextures)
@@ -452,30 +413,89 @@ size_t MaterialMgr::UploadPendingTextures()
     return pending.size();
 }
 
-bool MaterialMgr::ApplyPendingTextures(int64_t budgetMs)
+namespace {
+
+// The frame's texture work stops once the budget is spent (tested before each
+// step); the final pass of a frame that asks for complete data has none.
+class TextureBudget {
+public:
+    TextureBudget(int64_t budgetMs, int32_t pass) : fBudgetMs(pass == 1 ? -1 : budgetMs) {}
+    bool Spent() const
+    {
+        return fBudgetMs >= 0 && std::chrono::duration_cast<std::chrono::milliseconds>(
+                                     std::chrono::steady_clock::now() - fStart)
+                                         .count() >= fBudgetMs;
+    }
+
+private:
+    int64_t fBudgetMs;
+    std::chrono::steady_clock::time_point fStart = std::chrono::steady_clock::now();
+};
+
+ImageHolder* HolderOf(const std::vector<std::pair<ImageHolder*, uint64_t>>& holders, uint64_t textureID)
+{
+    for (const auto& [holder, id] : holders)
+        if (holder != nullptr && id == textureID)
+            return holder;
+    return nullptr;
+}
+
+}  // namespace
+
+bool MaterialMgr::ApplyPendingTextures(const std::vector<std::pair<ImageHolder*, uint64_t>>& holders, int32_t pass)
+{
+    std::unique_lock<std::recursive_mutex> lock(fLock, std::try_to_lock);
+    // GL work belongs to the GL thread; a busy manager is left for the next frame.
+    if (!lock.owns_lock() || !OnGLThread())
+        return false;
+    const TextureBudget budget(fTextureBudgetMs, pass);
+    // The texture updates in key order: each goes into the holder of its
+    // texture ID (the old texture released); one whose mesh is gone is
+    // released.
+    for (auto it = fPendingTextures.begin(); it != fPendingTextures.end();) {
+        if (budget.Spent())
+            break;
+        ImageTexture* texture = it->second;
+        ImageHolder* holder = HolderOf(holders, it->first);
+        it = fPendingTextures.erase(it);
+        if (holder == nullptr) {
+            ReleaseImageTexture(texture);
+            continue;
+        }
+        ReleaseImageTexture(holder->fTexture);
+        holder->fTexture = texture;
+        texture->BindAndUpload(false);
+    }
+    // The materials made off this thread, every one.
+    for (auto& [id, material] : fPendingUploads) {
+        (void)id;
+        for (ImageTexture* texture : {material->fColorTexture.get(), material->fSecondTexture.get()})
+            if (texture && !texture->uploaded)
+                texture->BindAndUpload(false);
+    }
+    fPendingUploads.clear();
+    return !fPendingTextures.empty();
+}
+
+bool MaterialMgr::ReleasePendingTextures(const std::vector<std::pair<ImageHolder*, uint64_t>>& holders, int32_t pass)
 {
     std::unique_lock<std::recursive_mutex> lock(fLock, std::try_to_lock);
     if (!lock.owns_lock() || !OnGLThread())
         return false;
-    const auto start = std::chrono::steady_clock::now();
-    auto spent = [&] {
-        return std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - start).count();
-    };
-    for (auto it = fPendingUploads.begin(); it != fPendingUploads.end();) {
-        if (budgetMs >= 0 && spent() >= budgetMs)
-            break;
-        for (ImageTexture* texture : {it->second->fColorTexture.get(), it->second->fSecondTexture.get()})
-            if (texture && !texture->uploaded)
-                texture->BindAndUpload(false);
-        it = fPendingUploads.erase(it);
+    const TextureBudget budget(fTextureBudgetMs, pass);
+    // The texture releases from the oldest on: the holder of the ID lets go.
+    while (!fTexturesToDrop.empty() && !budget.Spent()) {
+        if (ImageHolder* holder = HolderOf(holders, fTexturesToDrop.front())) {
+            ReleaseImageTexture(holder->fTexture);
+            holder->fTexture = nullptr;
+        }
+        fTexturesToDrop.erase(fTexturesToDrop.begin());
     }
-    // A release that waited for this thread is done now, once the material
-    // is no longer held and its textures no longer wait; it leaves the table
-    // unless a new material took its ID meanwhile.
+    // Every release that waited for this thread, once the material is no
+    // longer held; it leaves the table unless a new material took its ID
+    // meanwhile.
     for (auto it = fPendingDeletes.begin(); it != fPendingDeletes.end();) {
-        if (budgetMs >= 0 && spent() >= budgetMs)
-            break;
-        if (fHeldMaterials.count(it->first) != 0 || fPendingUploads.count(it->first) != 0) {
+        if (fHeldMaterials.count(it->first) != 0) {
             ++it;
             continue;
         }
@@ -484,7 +504,7 @@ bool MaterialMgr::ApplyPendingTextures(int64_t budgetMs)
             fMaterials.erase(live);
         it = fPendingDeletes.erase(it);
     }
-    return !fPendingUploads.empty();
+    return !fPendingTextures.empty();
 }
 
 namespace {

@@ -110,12 +110,18 @@ public:
     void GenerateSkyboxTextures(IBackgroundProvider* provider, BackgroundData& record);
     // On the GL thread: uploads the textures of materials made elsewhere.
     size_t UploadPendingTextures();
-    // The frame's share of that work, on the GL thread: uploads in key order
-    // while less than `budgetMs` milliseconds have gone (a negative budget has
-    // no limit), then lets go of the materials whose release waited for this
-    // thread. Never waits for the lock: a busy manager is left for the next
-    // frame. Answers whether uploads are left.
-    bool ApplyPendingTextures(int64_t budgetMs);
+    // The frame's texture work, on the GL thread, given the holders of the
+    // scene's text meshes with their texture IDs. Neither waits for the
+    // lock: a busy manager is left for the next frame. Pass 1 (the last
+    // pass of a frame that asks for complete data) has no time budget.
+    // Apply: the filed textures go into their holders in key order within
+    // the budget (one without a holder is released), then every material
+    // made elsewhere is uploaded. Release: the drops empty their holders
+    // from the oldest on within the budget, then every deferred release
+    // of a material that is no longer held is finished. Both answer
+    // whether filed textures are left.
+    bool ApplyPendingTextures(const std::vector<std::pair<ImageHolder*, uint64_t>>& holders, int32_t pass);
+    bool ReleasePendingTextures(const std::vector<std::pair<ImageHolder*, uint64_t>>& holders, int32_t pass);
     // Milliseconds of texture work per frame.
     int64_t fTextureBudgetMs = 100;
     std::shared_ptr<Material> Find(uint64_t id);
@@ -131,7 +137,7 @@ public:
     // reference, and a pending upload of it is dropped). A held material, or
     // any material released from another thread, stays in the table and is
     // recorded in fPendingDeletes (with the reference it is held by), which
-    // ApplyPendingTextures finishes on the owner thread. Unknown IDs are
+    // ReleasePendingTextures finishes on the owner thread. Unknown IDs are
     // ignored. Answers whether it went at once.
     bool ReleaseOrDefer(int64_t id);
 
@@ -144,14 +150,6 @@ public:
     // into the holder (uploaded, the old one released); an ID to drop
     // empties the holder. Answers whether the holder changed.
     bool AdoptPendingTexture(ImageHolder& holder, uint64_t textureID);
-    // The render pass's share of that work, on the GL thread, given the
-    // holders of the scene's text meshes with their texture IDs: each holder
-    // whose ID has work adopts it (in the given order, while less than
-    // `budgetMs` milliseconds have gone; a negative budget has no limit).
-    // What was filed before the walk and no holder claimed belongs to a mesh
-    // that is gone: a filed texture is released, a drop forgotten. Answers
-    // whether the budget ran out with holders left.
-    bool AdoptPendingTextures(const std::vector<std::pair<ImageHolder*, uint64_t>>& holders, int64_t budgetMs);
     bool HasPendingImageTextures();
 
     Systems* fOwner;

@@ -218,11 +218,11 @@ public:
     int32_t SyncBackground(IBackgroundProvider*, int32_t) override { return 0; }
     int32_t DeleteBackground(void*) override { return 0; }
     int32_t SyncOptions(IOptionsProvider*) override { return 0; }
-    int32_t InitTileRender(const int64_t[4], int32_t, int32_t, int32_t, int32_t, int32_t, int32_t, bool) override
+    int32_t InitTileRender(const double[4], int32_t, int32_t, int32_t, int32_t, int32_t, int32_t, bool) override
     {
         return 0;
     }
-    int32_t GetTileRenderData(int64_t[4], int32_t*, int32_t*, int32_t*, int32_t*, int32_t*, int32_t*,
+    int32_t GetTileRenderData(double[4], int32_t*, int32_t*, int32_t*, int32_t*, int32_t*, int32_t*,
                               bool*) override
     {
         return 0;

@@ -3,6 +3,7 @@
 // in the main camera's eye space, and a crop under the null key standing
 // for the whole view.
 #include "common/ClientServices.h"
+#include "common/EngineExceptions.h"
 #include "common/EngineSettings.h"
 #include "common/IRenderEngine.h"
 #include "common/Systems.h"
@@ -316,11 +317,22 @@ public:
             throwOnDraw = false;  // once: the frame's end draws again
             throw std::runtime_error("draw failed");
         }
+        if (outOfMemoryOnDraw) {
+            outOfMemoryOnDraw = false;
+            throw std::bad_alloc();
+        }
         return drawn;
     }
     int64_t RenderFiltered(uint64_t, const uint8_t flags[3]) override { return RenderNoted(flags); }
+    bool RenderBackground(Camera& camera) override
+    {
+        backgrounds.push_back(&camera);
+        return true;
+    }
 
     bool steps = false;
+    bool outOfMemoryOnDraw = false;
+    std::vector<const Camera*> backgrounds;       // the camera of each background drawn
     bool colour = true;
     bool throwOnDraw = false;
     const uint8_t* marks = nullptr;
@@ -485,6 +497,8 @@ TEST_F(ScreenCropTest, AFrameDrawsACropCamerasPassesInsideItsCrop)
     RenderingCapabilities& capabilities = RenderingCapabilities::Instance();
     const int32_t savedPath = capabilities.glRenderingAvailable;
     capabilities.glRenderingAvailable = 1;
+    // The graphics engine rebuilds the frame's cameras before it draws.
+    ASSERT_TRUE(geometry->PrepareCameras());
     const bool drawn = geometry->RenderScene(0x0001, false, indices);
     capabilities.glRenderingAvailable = savedPath;
     ASSERT_TRUE(drawn);
@@ -724,6 +738,36 @@ TEST(CameraAutoRotation, AScreenSizeFactorScalesByThePixelSizeEvenWhenThatIsZero
     const Matrix3 none = camera.BillboardTransform(origin, false, true, 3.0);
     for (size_t i = 0; i < 9; ++i)
         EXPECT_EQ(none[i], 0.0) << i;
+}
+
+// The background is drawn for the background camera; none in a frame that
+// lays depth only.
+TEST_F(FrameStepsTest, TheBackgroundIsDrawnWithTheBackgroundCamera)
+{
+    Frame(0x0001);
+    ASSERT_EQ(recorder.backgrounds.size(), 1u);
+    EXPECT_EQ(recorder.backgrounds[0], &geometry->fBackgroundCamera);
+    Frame(0x0080);
+    EXPECT_EQ(recorder.backgrounds.size(), 1u);
+}
+
+// Memory running out inside a frame comes out as the engine's own
+// exception, naming the geometry engine.
+TEST_F(FrameStepsTest, MemoryRunningOutInAFrameIsTheEnginesMemoryException)
+{
+    recorder.outOfMemoryOnDraw = true;
+    int64_t indices = 0;
+    try {
+        geometry->RenderScene(0x0001, false, indices);
+        ADD_FAILURE() << "no exception";
+    } catch (const Quorv_MemoryException& exception) {
+        EXPECT_NE(std::string(exception.what()).find(" in geometryengine issued an out of memory exception"),
+                  std::string::npos)
+            << exception.what();
+    } catch (...) {
+        ADD_FAILURE() << "another exception";
+    }
+    recorder.facingStack.clear();
 }
 
 TEST_F(FrameStepsTest, TheClientDrawsUnderThePassesOnlyWhenAllowedAndGLDraws)

@@ -7,6 +7,7 @@
 // real one.
 #include "../gl/GLTestContext.h"
 #include "common/ClientServices.h"
+#include "common/EngineExceptions.h"
 #include "common/EngineSettings.h"
 #include "common/IMeshAccess.h"
 #include "common/IOptionsProvider.h"
@@ -18,6 +19,7 @@
 #include "gl/GLScope.h"
 #include "gl/GLStateMgr.h"
 #include "gl/RenderingCapabilities.h"
+#include "gl/ImageTexture.h"
 #include "graphicsengine/Material.h"
 #include "graphicsengine/MaterialMgr.h"
 #include "geometryengine/RenderData.h"
@@ -27,6 +29,9 @@
 
 #include <algorithm>
 
+#include <functional>
+#include <stdexcept>
+#include <system_error>
 #include <string>
 #include <vector>
 
@@ -43,6 +48,8 @@ public:
     {
         calls.push_back("fbo " + std::to_string(framebuffer) + " " + std::to_string(width) + "x" +
                         std::to_string(height));
+        if (failure)
+            failure();
     }
     bool PushDepthRender(bool depthOnly) override
     {
@@ -66,8 +73,11 @@ public:
                            int32_t row, int32_t columns, int32_t rows, bool whole) override
     {
         std::string line = "tile";
-        for (int i = 0; i < 4; ++i)
-            line += " " + std::to_string(static_cast<int64_t>(viewport[i]));
+        for (int i = 0; i < 4; ++i) {
+            char value[32];
+            std::snprintf(value, sizeof value, " %g", viewport[i]);
+            line += value;
+        }
         for (int32_t v : {tileWidth, tileHeight, column, row, columns, rows})
             line += " " + std::to_string(v);
         calls.push_back(line + (whole ? " whole" : ""));
@@ -128,6 +138,7 @@ public:
     };
     GLStateMgr fStates;
     uint64_t fVideoMemory = 0;
+    std::function<void()> failure;  // run inside the frame, when set
     std::vector<std::string> calls;
     std::vector<Draw> drawn;
     float dimming = -1;
@@ -144,7 +155,9 @@ public:
         opened.push_back(std::string(title) + " " + std::to_string(steps));
     }
     void CloseProgress() override { ++closed; }
+    void StepProgress(int32_t steps) override { stepped.push_back(steps); }
     std::vector<std::string> opened;
+    std::vector<int32_t> stepped;
     int closed = 0;
 };
 
@@ -221,13 +234,14 @@ TEST_F(FrameEntryTest, EveryFrameHandsOnTheTileTheDimmingAndTheShadingOptions)
     EXPECT_EQ(render->shading.effectMode, 2);
     EXPECT_EQ(Engine().GetLightingEngine()->SceneKey(), 5u) << "the lighting engine is told the frame's scene";
 
-    const int64_t frame[4] = {10, 20, 300, 400};
+    // The tile viewport is four doubles, fractions of a pixel included.
+    const double frame[4] = {10.5, 20, 300.25, 400};
     table.InitTileRender(frame, 64, 48, 1, 2, 3, 4, true);
     Options options;
     table.SyncOptions(&options);
     render->calls.clear();
     ASSERT_EQ(table.RenderScene(viewport, 9, 0, 0, nullptr, 0x0004, 5), 0);
-    EXPECT_TRUE(Called("tile 10 20 300 400 64 48 1 2 3 4 whole"));
+    EXPECT_TRUE(Called("tile 10.5 20 300.25 400 64 48 1 2 3 4 whole"));
     EXPECT_EQ(render->dimming, 0.25f) << "the de-emphasis factor of the frame's scene";
     // Another scene's options are its own.
     table.RenderScene(viewport, 9, 0, 0, nullptr, 0x0004, 6);
@@ -266,6 +280,35 @@ TEST_F(FrameEntryTest, TheCallStreamOfALoggedFrameBeginsBeforeTheFramesState)
     EXPECT_EQ(log.Text().find("mismnatch"), std::string::npos) << log.Text();
 }
 
+// A failure inside the frame: the engine's exceptions answer 2, a mutex
+// error of the runtime goes on to the caller, any other failure answers 1.
+TEST_F(FrameEntryTest, AFailureInsideTheFrameIsAnsweredOrRaisedByItsKind)
+{
+    AddCamera();
+    struct Case {
+        const char* what;
+        std::function<void()> failure;
+        int32_t answer;  // -1: raised as the runtime's system error
+    };
+    const std::vector<Case> cases = {
+        {"memory", [] { throw Quorv_MemoryException("memory"); }, 2},
+        {"video memory", [] { throw Quorv_VRAMException("video memory"); }, 2},
+        {"other", [] { throw std::runtime_error("other"); }, 1},
+        {"mutex", [] { throw std::system_error(std::make_error_code(std::errc::resource_deadlock_would_occur)); },
+         -1},
+    };
+    for (const Case& c : cases) {
+        render->failure = c.failure;
+        if (c.answer >= 0) {
+            EXPECT_EQ(table.RenderScene(viewport, 9, 0, 0, nullptr, 0x0004, 5), c.answer) << c.what;
+        } else {
+            EXPECT_THROW(table.RenderScene(viewport, 9, 0, 0, nullptr, 0x0004, 5), std::system_error) << c.what;
+        }
+        render->failure = nullptr;
+    }
+    EXPECT_EQ(table.RenderScene(viewport, 9, 0, 0, nullptr, 0x0004, 5), 0) << "the engine draws on afterwards";
+}
+
 // A frame with no camera to draw with is no frame: the ring of index counts
 // keeps its place and nothing is logged; a drawn frame takes the next slot.
 TEST_F(FrameEntryTest, AFrameWithoutACameraLeavesTheIndexCountsAlone)
@@ -285,21 +328,16 @@ TEST_F(FrameEntryTest, AFrameWithoutACameraLeavesTheIndexCountsAlone)
     EXPECT_EQ(settings.indicesRenderedPosition.load(), (before + 1) % 4);
 }
 
-// A camera without a whole viewport of its own (no width or no height) takes
-// the frame's rectangle; one with its own keeps it.
-TEST_F(FrameEntryTest, ACameraWithoutAWholeViewportTakesTheFramesRectangle)
+// Every camera keeps the viewport it was given, whole or not, and a frame
+// runs its steps whatever the size of the view rectangle.
+TEST_F(FrameEntryTest, ACameraKeepsItsViewportAndAnEmptyRectangleStillRunsTheFrame)
 {
     struct Case {
         const char* what;
         int32_t width, height;
-        bool takes;
     };
     const Case cases[] = {
-        {"no width", 0, 24, true},
-        {"no height", 32, 0, true},
-        {"a negative width", -5, 24, true},
-        {"neither", 0, 0, true},
-        {"its own", 16, 8, false},
+        {"no width", 0, 24}, {"no height", 32, 0}, {"a negative width", -5, 24}, {"neither", 0, 0}, {"its own", 16, 8},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -309,10 +347,12 @@ TEST_F(FrameEntryTest, ACameraWithoutAWholeViewportTakesTheFramesRectangle)
         Engine().GetGeometryEngine()->SetCamera(camera);
         ASSERT_EQ(table.RenderScene(viewport, 9, 0, 0, nullptr, 0x0004, 5), 0);
         const int32_t* got = Engine().GetGeometryEngine()->GetCameras().at(0).fViewport;
-        const std::vector<int32_t> expected =
-            c.takes ? std::vector<int32_t>{4, 6, 32, 24} : std::vector<int32_t>{1, 2, c.width, c.height};
-        EXPECT_EQ(std::vector<int32_t>(got, got + 4), expected);
+        EXPECT_EQ(std::vector<int32_t>(got, got + 4), (std::vector<int32_t>{1, 2, c.width, c.height}));
     }
+    const int32_t empty[4] = {0, 0, 0, 0};
+    render->calls.clear();
+    ASSERT_EQ(table.RenderScene(empty, 9, 0, 0, nullptr, 0x0004, 5), 0);
+    EXPECT_TRUE(Called("fbo 9 0x0")) << "the frame's steps run for an empty rectangle too";
 }
 
 TEST_F(FrameEntryTest, DepthOnlyFramesAndTheCopyIntoTheWindow)
@@ -405,6 +445,35 @@ TEST_F(FrameEntryTest, AStaticFrameIsSkippedWhileStaticFramesAreSwitchedOff)
     EXPECT_TRUE(Called("fbo 9 32x24"));
 }
 
+// The indicator steps by every object finished since the last frame, and is
+// closed on every frame whose count has run out; what finished before it
+// opened counts for nothing.
+TEST_F(FrameEntryTest, TheProgressStepsByWhatFinishedAndClosesOnceTheCountRunsOut)
+{
+    for (int i = 0; i < 12; ++i) {
+        GraphicObject& object = Engine().fObjects[300 + i];
+        object.fHostID = 300 + i;
+        Engine().fDeferredTessellation[0].insert(&object);
+    }
+    Engine().fFinishedCount = 5;
+    Engine().GetTessellationMgr()->Suspend();
+    Engine().PrepareFrameData(0x0001, 1, true, 0);
+    EXPECT_EQ(services.opened, std::vector<std::string>{"Geometry 12"});
+    EXPECT_EQ(services.stepped, std::vector<int32_t>{5}) << "the earlier count is stepped before the opening";
+    EXPECT_EQ(Engine().fFinishedCount, 0u) << "the opening starts the count afresh";
+    const int closedBefore = services.closed;
+    Engine().fFinishedCount = 20;
+    Engine().PrepareFrameData(0x0001, 1, true, 0);
+    EXPECT_EQ(services.stepped, (std::vector<int32_t>{5, 20})) << "stepped by all that finished";
+    EXPECT_EQ(services.closed, closedBefore + 1);
+    Engine().PrepareFrameData(0x0001, 1, true, 0);
+    EXPECT_EQ(services.closed, closedBefore + 2) << "closed on every frame whose count has run out";
+    Engine().GetTessellationMgr()->Resume();
+    Engine().GetTessellationMgr()->WaitForAll();
+    for (auto& list : Engine().fDeferredTessellation)
+        list.clear();
+}
+
 TEST_F(FrameEntryTest, ThePreFrameStepQueuesTheKindsTheFlagsDrawAndOpensProgressAboveTen)
 {
     struct Case {
@@ -476,63 +545,82 @@ TEST_F(FrameEntryTest, TheCompleteDataRequestPreparesTwiceAndLeavesNoTessellatio
     EXPECT_TRUE(table.PreemptiveRenderScene(0x0001, 1));
 }
 
-TEST_F(FrameEntryTest, DynamicObjectsDrawOnlyTheirShownInstancesOfTheMaskAndScene)
+// The pass walks the visible objects in pointer order, then the dynamic
+// ones, and draws each shown instance of the mask whose owner is the one
+// asked for or none.
+TEST_F(FrameEntryTest, DynamicObjectsDrawOnlyTheShownInstancesOfTheMaskAndOwner)
 {
     AddCamera();
     Camera screen;
     Engine().GetGeometryEngine()->SetScreenCamera(screen);
-    // Nothing dynamic: nothing touches the render engine.
+    // Nothing visible and nothing dynamic: nothing touches the render engine.
     EXPECT_EQ(table.RenderDynamicObjects(0x0001, 0x4, 7, 1), 0);
     EXPECT_TRUE(render->calls.empty());
 
+    GraphicObject owner, other;
+    const uint64_t ownerWord = reinterpret_cast<uint64_t>(&owner), otherWord = reinterpret_cast<uint64_t>(&other);
     struct Case {
         uint32_t presence;
         int32_t kind;
-        uint64_t scene;
+        uint64_t owner;
         uint8_t screen;
         bool drawn;
     };
     const Case cases[] = {
-        {0x4, 0, 1, 0, true},   {0x4, 2, 0, 1, true},  {0x0, 0, 1, 0, false},
-        {0x4, 3, 1, 0, false},  {0x4, 0, 2, 0, false}, {0x4 | 0x8, 0, ~uint64_t(0), 0, true},
+        {0x4, 0, ownerWord, 0, true},  {0x4, 2, 0, 1, true},          {0x0, 0, ownerWord, 0, false},
+        {0x4, 3, ownerWord, 0, false}, {0x4, 0, otherWord, 0, false}, {0x4 | 0x8, 0, ~uint64_t(0), 0, false},
     };
-    GraphicObject& object = Engine().fDynamicObjects[42];
-    object.fHostID = 42;
-    for (size_t i = 0; i < std::size(cases); ++i) {
-        InstanceMapKey key;
-        key.words[0] = i;
-        InstanceMetaData data;
-        data.fPresence = cases[i].presence;
-        data.fKind = cases[i].kind;
-        data.fSceneKey = cases[i].scene;
-        data.fOctreeSelector = cases[i].screen;
-        object.AddInstance(key, data);
-    }
-    EXPECT_EQ(table.RenderDynamicObjects(0x0001, 0x4, 7, 1), 0);
+    // Two visible objects, filled in the opposite of their pointer order,
+    // and a dynamic one; each with the table's instances.
+    GraphicObject& first = Engine().fObjects[41];
+    GraphicObject& second = Engine().fObjects[40];
+    GraphicObject& dynamic = Engine().fDynamicObjects[42];
+    first.fHostID = 41;
+    second.fHostID = 40;
+    dynamic.fHostID = 42;
+    std::vector<GraphicObject*> order = {&first, &second};
+    std::sort(order.begin(), order.end());
+    order.push_back(&dynamic);
+    for (GraphicObject* object : order)
+        for (size_t i = 0; i < std::size(cases); ++i) {
+            InstanceMapKey key;
+            key.words[0] = i;
+            InstanceMetaData data;
+            data.fPresence = cases[i].presence;
+            data.fKind = cases[i].kind;
+            data.fSceneKey = cases[i].owner;
+            data.fOctreeSelector = cases[i].screen;
+            object->AddInstance(key, data);
+        }
+    Engine().fVisibleObjects = {&second, &first};
+    EXPECT_EQ(table.RenderDynamicObjects(0x0001, 0x4, 7, ownerWord), 0);
     size_t next = 0;
-    for (size_t i = 0; i < std::size(cases); ++i) {
-        InstanceMapKey key;
-        key.words[0] = i;
-        InstanceMetaData* instance = &object.fInstances.find(key)->second;
-        const bool drawn = next < render->drawn.size() && render->drawn[next].instance == instance;
-        EXPECT_EQ(drawn, cases[i].drawn) << "case " << i;
-        if (!drawn)
-            continue;
-        const RecordingEngine::Draw& d = render->drawn[next++];
-        EXPECT_EQ(d.lights, 3) << "the light count of the begin";
-        EXPECT_EQ(d.option, 7);
-        Camera* expected = cases[i].screen ? &Engine().GetGeometryEngine()->fScreenCameras.front()
-                                           : &Engine().GetGeometryEngine()->GetCameras().front();
-        EXPECT_EQ(d.camera, expected) << "case " << i;
-    }
+    for (GraphicObject* object : order)
+        for (size_t i = 0; i < std::size(cases); ++i) {
+            InstanceMapKey key;
+            key.words[0] = i;
+            InstanceMetaData* instance = &object->fInstances.find(key)->second;
+            const bool drawn = next < render->drawn.size() && render->drawn[next].instance == instance;
+            EXPECT_EQ(drawn, cases[i].drawn) << "object " << object->fHostID << ", case " << i;
+            if (!drawn)
+                continue;
+            const RecordingEngine::Draw& d = render->drawn[next++];
+            EXPECT_EQ(d.object, object->fHostID);
+            EXPECT_EQ(d.lights, 3) << "the light count of the begin";
+            EXPECT_EQ(d.option, 7);
+            Camera* expected = cases[i].screen ? &Engine().GetGeometryEngine()->fScreenCameras.front()
+                                               : &Engine().GetGeometryEngine()->GetCameras().front();
+            EXPECT_EQ(d.camera, expected) << "case " << i;
+        }
     EXPECT_EQ(next, render->drawn.size());
     EXPECT_TRUE(Called("end fixed 3"));
     EXPECT_EQ(render->calls.front(), "push keep");
     EXPECT_EQ(render->calls.back(), "pop keep");
-    // A mask sharing no bit with the dynamic instances draws none of them.
+    // A mask sharing no bit with the instances draws none of them.
     render->drawn.clear();
-    table.RenderDynamicObjects(0x0001, 0x10, 0, 1);
+    table.RenderDynamicObjects(0x0001, 0x10, 0, ownerWord);
     EXPECT_TRUE(render->drawn.empty());
+    Engine().fVisibleObjects.clear();
 }
 
 TEST_F(FrameEntryTest, SyncOptionsStoresTheSceneOptionsSetsTheEffectsAndMakesTheAmbientLightOnce)
@@ -577,18 +665,35 @@ TEST_F(FrameEntryTest, SyncOptionsStoresTheSceneOptionsSetsTheEffectsAndMakesThe
     EXPECT_EQ(Engine().GetGeometryEngine()->fScenes.count(8), 0u);
 }
 
-TEST_F(FrameEntryTest, TextureUploadsStopAtTheBudget)
+TEST_F(FrameEntryTest, TextureUpdatesAndDropsStopAtTheBudgetAndMaterialWorkDoesNot)
 {
     MaterialMgr& materials = *Engine().GetMaterialMgr();
     auto material = std::make_shared<Material>();
     materials.fPendingUploads[3] = material;
     materials.fPendingDeletes[3] = material;
     materials.fPendingDeletes[4] = std::make_shared<Material>();
-    EXPECT_TRUE(materials.ApplyPendingTextures(0)) << "no time: everything waits";
-    EXPECT_EQ(materials.fPendingUploads.size(), 1u);
-    EXPECT_FALSE(materials.ApplyPendingTextures(-1));
-    EXPECT_TRUE(materials.fPendingUploads.empty());
-    EXPECT_TRUE(materials.fPendingDeletes.empty()) << "released once their uploads are done";
+    // The filed textures and the drops stop at the budget; the materials to
+    // upload and to remove are done whatever the time.
+    static const uint8_t pixels[4] = {255, 0, 0, 255};
+    Systems& systems = Engine().GetSystems();
+    for (uint64_t id : {7, 8})
+        materials.fPendingTextures[id] =
+            new ImageTexture(&systems, id, const_cast<uint8_t*>(pixels), 1, 1, 4, 4, 1, 4, false, false);
+    materials.fTexturesToDrop = {9, 10};
+    const int64_t savedBudget = materials.fTextureBudgetMs;
+    materials.fTextureBudgetMs = 0;
+    EXPECT_TRUE(materials.ApplyPendingTextures({}, 0)) << "no time: the filed textures wait";
+    EXPECT_EQ(materials.fPendingTextures.size(), 2u);
+    EXPECT_TRUE(materials.fPendingUploads.empty()) << "the uploads are not held to the budget";
+    EXPECT_TRUE(materials.ReleasePendingTextures({}, 0));
+    EXPECT_EQ(materials.fTexturesToDrop.size(), 2u) << "no time: the drops wait";
+    EXPECT_TRUE(materials.fPendingDeletes.empty()) << "the removals are not held to the budget";
+    // The last pass of a complete-data frame has no budget.
+    EXPECT_FALSE(materials.ApplyPendingTextures({}, 1));
+    EXPECT_TRUE(materials.fPendingTextures.empty()) << "textures without a holder are let go";
+    EXPECT_FALSE(materials.ReleasePendingTextures({}, 1));
+    EXPECT_TRUE(materials.fTexturesToDrop.empty());
+    materials.fTextureBudgetMs = savedBudget;
 }
 
 namespace {

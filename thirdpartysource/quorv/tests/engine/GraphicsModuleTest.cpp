@@ -339,14 +339,14 @@ TEST_F(GraphicsModuleTest, BackgroundCameraClearValuesClipVolumeAndTileDataAreSt
     EXPECT_EQ(clip.halfSize[0], 0.0) << "no planes: a zero box";
     EXPECT_EQ(clip.points.size(), 2u);
 
-    const int64_t frame[4] = {1, -2, 3, 1LL << 40};
+    const double frame[4] = {1, -2.5, 3, 1.0e12 + 0.25};
     EXPECT_EQ(table.InitTileRender(frame, 1, 2, 3, 4, 5, 6, true), 0);
-    int64_t got[4] = {};
+    double got[4] = {};
     int32_t v[6] = {};
     bool flag = false;
     EXPECT_EQ(table.GetTileRenderData(got, &v[0], &v[1], &v[2], &v[3], &v[4], &v[5], &flag), 0);
-    EXPECT_EQ(got[3], 1LL << 40);
-    EXPECT_EQ(got[1], -2);
+    EXPECT_EQ(got[3], 1.0e12 + 0.25);
+    EXPECT_EQ(got[1], -2.5);
     EXPECT_EQ(v[0], 1);
     EXPECT_EQ(v[5], 6);
     EXPECT_TRUE(flag);
@@ -354,9 +354,9 @@ TEST_F(GraphicsModuleTest, BackgroundCameraClearValuesClipVolumeAndTileDataAreSt
     // Under the no-op switch nothing is stored and nothing handed back: the
     // caller's values stay as they were.
     EngineSettings::Get().quorvNoOp = true;
-    const int64_t other[4] = {9, 9, 9, 9};
+    const double other[4] = {9, 9, 9, 9};
     EXPECT_EQ(table.InitTileRender(other, 7, 7, 7, 7, 7, 7, false), 0);
-    int64_t kept[4] = {-5, 6, -7, 8};
+    double kept[4] = {-5, 6, -7, 8};
     int32_t w[6] = {11, 12, 13, 14, 15, 16};
     bool keptFlag = true;
     EXPECT_EQ(table.GetTileRenderData(kept, &w[0], &w[1], &w[2], &w[3], &w[4], &w[5], &keptFlag), 0);
@@ -375,8 +375,8 @@ TEST_F(GraphicsModuleTest, BackgroundCameraClearValuesClipVolumeAndTileDataAreSt
     EXPECT_EQ(table.GetTileRenderData(got, &v[0], &v[1], &v[2], &v[3], &v[4], &v[5], &flag), 0);
     EXPECT_EQ((std::vector<int32_t>(v, v + 6)), (std::vector<int32_t>{0, 0, -1, -1, 0, 0}));
     EXPECT_FALSE(flag);
-    EXPECT_EQ(got[3], 1LL << 40);
-    EXPECT_EQ(got[1], -2);
+    EXPECT_EQ(got[3], 1.0e12 + 0.25);
+    EXPECT_EQ(got[1], -2.5);
 }
 
 namespace {
@@ -901,10 +901,10 @@ TEST_F(GraphicsModuleTest, ScenesMaterialsAndTheFrameEntry)
     EXPECT_EQ(materials.Find(79), held);
     ASSERT_EQ(materials.fPendingDeletes.count(79), 1u);
     EXPECT_EQ(materials.fPendingDeletes[79], held);
-    EXPECT_FALSE(materials.ApplyPendingTextures(-1));
+    EXPECT_FALSE(materials.ReleasePendingTextures({}, 1));
     EXPECT_EQ(materials.Find(79), held) << "not while it is held";
     materials.fHeldMaterials.clear();
-    EXPECT_FALSE(materials.ApplyPendingTextures(-1));
+    EXPECT_FALSE(materials.ReleasePendingTextures({}, 1));
     EXPECT_EQ(materials.Find(79), nullptr) << "the owner thread finishes the release";
     EXPECT_TRUE(materials.fPendingDeletes.empty());
 
@@ -912,7 +912,7 @@ TEST_F(GraphicsModuleTest, ScenesMaterialsAndTheFrameEntry)
     std::thread([&] { EXPECT_EQ(table.DeleteMaterialNoChecks(80), 0); }).join();
     EXPECT_NE(materials.Find(80), nullptr);
     EXPECT_EQ(materials.fPendingDeletes.count(80), 1u);
-    materials.ApplyPendingTextures(-1);
+    materials.ReleasePendingTextures({}, 1);
     EXPECT_EQ(materials.Find(80), nullptr);
     GraphicsEngineTable bare;
     EXPECT_EQ(bare.DeleteMaterial(1), 1);

@@ -65,7 +65,7 @@ TEST(MaterialCleanup, UnusedMaterialsGoOnTheGLThreadAndWaitElsewhere)
     EXPECT_EQ(released, 0u);
     EXPECT_TRUE(manager.fPendingDeletes.count(4)) << "off the GL thread nothing is released";
     EXPECT_EQ(manager.fMaterials.size(), 2u) << "and the material stays until the GL thread lets go";
-    EXPECT_FALSE(manager.ApplyPendingTextures(-1));
+    EXPECT_FALSE(manager.ReleasePendingTextures({}, 1));
     EXPECT_EQ(manager.fMaterials.size(), 1u);
     EXPECT_TRUE(manager.fPendingDeletes.empty());
 }

@@ -6,6 +6,8 @@
 
 #include <fstream>
 #include <regex>
+#include <thread>
+#include <vector>
 
 namespace {
 
@@ -244,6 +246,34 @@ TEST_F(CallLogTest, MultiDrawElementsCountsRangesAndIndicesOnlyWithTheCallLogOn)
     EXPECT_EQ(GL::frameStats.multiDrawElementsRanges, 3);
     EXPECT_EQ(GL::frameStats.multiDrawElementsIndices, 21);
     glGetError();  // no element buffer bound: GL refused the draws
+}
+
+// Wrappers on several threads at once (the render thread and the
+// background-context workers) each leave their calls and their multi-draw
+// totals in the one record, none lost.
+TEST(CallLogThreads, CallsFromSeveralThreadsAtOnceAreAllCounted)
+{
+    constexpr int kThreads = 4, kCalls = 20000;
+    static const char* const kName = "Quorv::GL::Threaded";
+    GL::frameStats = GL::FrameStats{};
+    GL::logGLCalls = true;
+    const int32_t counts[2] = {6, 3};
+    std::vector<std::thread> threads;
+    for (int t = 0; t < kThreads; ++t)
+        threads.emplace_back([&] {
+            for (int i = 0; i < kCalls; ++i) {
+                GL::LogCall(kName);
+                GL::RecordMultiDraw(counts, 2);
+            }
+        });
+    for (std::thread& thread : threads)
+        thread.join();
+    GL::logGLCalls = false;
+    EXPECT_EQ(GL::frameStats.callCounts[kName], uint64_t(kThreads) * kCalls);
+    EXPECT_EQ(GL::frameStats.callStream.size(), size_t(kThreads) * kCalls);
+    EXPECT_EQ(GL::frameStats.multiDrawElementsRanges, 2 * kThreads * kCalls);
+    EXPECT_EQ(GL::frameStats.multiDrawElementsIndices, 9 * kThreads * kCalls);
+    GL::frameStats = GL::FrameStats{};
 }
 
 TEST(FrameStatsText, LayoutOfTheStatisticsText)

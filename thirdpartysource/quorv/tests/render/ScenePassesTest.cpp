@@ -8,7 +8,9 @@
 
 #include "common/EngineSettings.h"
 #include "geometryengine/Batch.h"
+#include "geometryengine/FramerateMgr.h"
 #include "geometryengine/GeometryEngine.h"
+#include "geometryengine/Octree.h"
 #include "gl/FrameBuffer.h"
 #include "gl/GLHeaders.h"
 
@@ -192,6 +194,42 @@ TEST_F(ScenePassesTest, ASecondFrameWithNothingChangedGivesTheSamePicture)
     EXPECT_TRUE(PixelShows(shaded, -1.5, 0.5625, Shows::kBlack));
     EXPECT_TRUE(PixelShows(shaded, 2.5, 2.5, Shows::kBlack));
     EXPECT_TRUE(PixelShows(shaded, 2.5, -2.5, Shows::kHalfBlue)) << "the transparent quad once, not twice";
+}
+
+// The streaming job of a drawn frame runs while the frame is drawn: held
+// back on its worker, the frame is still drawn and the job is still there,
+// carrying every camera id, the one that shares its culling with a later
+// camera too. A frame prepared ahead switches occlusion culling on as a
+// drawn one does.
+TEST_F(ScenePassesTest, TheStreamingJobRunsWhileTheFrameIsDrawnAndMapsEveryCameraID)
+{
+    ShadingOptions moving;
+    moving.staticFrame = 1;
+    geometry->SetShadingOptions(moving);
+    Camera crop = view;
+    crop.fCameraID = 21;
+    geometry->fCameras = {view, crop};
+    FramerateMgr* framerate = geometry->GetFramerateMgr();
+    framerate->Submit(geometry->NewCameraJob(0, {}, {}, {}));
+    framerate->WaitForAll();
+    framerate->Pause();
+    const Image image = Frame(0x0001);
+    ASSERT_TRUE(drawn);
+    EXPECT_TRUE(PixelShows(image, -2.5, -2.5, Shows::kRed));
+    const FramerateJobPtr job = framerate->fScenes[0].fCurrent;
+    ASSERT_NE(job, nullptr) << "the frame did not wait for its streaming job";
+    EXPECT_TRUE(framerate->IsBusy());
+    EXPECT_EQ(job->fEnabled, 1);
+    EXPECT_EQ(job->fCameraCullingIDs, (std::map<uint64_t, uint64_t>{{0, 1}, {21, 1}}));
+    EXPECT_TRUE(job->fScreenCameraCullingIDs.empty()) << "no screen cameras without flag 0x0020";
+    framerate->Resume();
+    framerate->WaitForAll();
+
+    geometry->fCameras = {view};
+    geometry->PreemptiveRenderScene(0x0001, false);
+    ASSERT_TRUE(scene->fSolidOctree->fCullings.Contains(1));
+    EXPECT_EQ(scene->fSolidOctree->Culling(1).fOcclusionCullingEnabled, 1) << "occlusion stays on for a frame prepared ahead";
+    geometry->GetFramerateMgr()->WaitForAll();
 }
 
 TEST_F(ScenePassesTest, AShadedFrameDrawsTheLinesOfTheSolidsWithThem)

@@ -90,10 +90,14 @@ TEST_F(TessellationTest, JobsBuildOnTheWorkersAndFinishedObjectsAreCounted)
         EXPECT_EQ(manager.ThreadGroupOf().ThreadCount(), 3u);
         for (int i = 0; i < 4; ++i) {
             objects[i].fHostID = 10 + i;
-            manager.AddJob(MakeJob(&objects[i], -1));
+            TessellationJob job = MakeJob(&objects[i], -1);
+            job->fMeshIndex = i < 2 ? -1 : 0;
+            manager.AddJob(job);
         }
         manager.WaitForAll();
     }
+    for (int i = 0; i < 4; ++i)
+        EXPECT_EQ(objects[i].fRebuilt, i < 2 ? 1 : 0) << "rebuilt only by a job for all its meshes; object " << i;
     EXPECT_EQ(host.threadsStarted.load(), 3) << "every worker ran the start hook";
     EXPECT_EQ(host.built.size(), 4u);
     EXPECT_EQ(host.fFinishedCount, 4u);
