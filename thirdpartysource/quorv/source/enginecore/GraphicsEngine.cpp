@@ -117,9 +117,6 @@ int32_t GraphicsEngine::Deinitialize()
         for (uint64_t id : interactive)
             DeleteObject(id);
     }
-    // The eviction thread reads the parts below: it ends before any goes.
-    if (fGeometryEngine)
-        fGeometryEngine->GetEvictionMgr()->Stop();
     if (fTessellationMgr) {
         // No worker may build into an object while the parts go away.
         fTessellationMgr->Suspend();
@@ -131,7 +128,6 @@ int32_t GraphicsEngine::Deinitialize()
             fTessellationMgr->Resume();
         fTessellationMgr.reset();
     }
-    fVertexStreamPool.reset();
     fLightingEngine.reset();
     // The octrees give their batches' buffers back through the render
     // engine, so it outlives the geometry engine and the materials.

@@ -8,6 +8,7 @@
 #include "common/ClientServices.h"
 #include "common/IBackgroundProvider.h"
 #include "enginecore/GraphicsEngine.h"
+#include "enginecore/GraphicsEngineTable.h"
 #include "geometryengine/GeometryEngine.h"
 #include "geometryengine/Octree.h"
 #include "geometryengine/RenderData.h"
@@ -17,12 +18,14 @@
 #include "renderengine/LightingEngine.h"
 #include "renderengine/RenderBackings.h"
 #include "renderengine/RenderEngine.h"
+#include "session/RemoteEngine.h"
 
 #include <gtest/gtest.h>
 
 #include <atomic>
 #include <chrono>
 #include <functional>
+#include <future>
 #include <mutex>
 #include <string>
 #include <thread>
@@ -67,6 +70,11 @@ protected:
     {
         GLTest::SetUp();
         systems.SetClientServices(&client);
+    }
+    void TearDown() override
+    {
+        systems.SetClientServices(nullptr);
+        GLTest::TearDown();
     }
     AdvancedPath shaderPath{true};
     RecordingClient client;
@@ -244,7 +252,7 @@ TEST_F(FramerateTest, UnthreadedJobsRunOnTheSubmittingThread)
 TEST_F(FramerateTest, AnInstanceListLoadsAtOnceAndSkipsPairsWithoutBuffers)
 {
     TestRenderEngine engine;
-    engine.systems.SetClientServices(&client);
+    ClientEntry entry(engine.systems, &client);
     engine.systems.SetMainThreadID(std::this_thread::get_id());
     SceneObject ready, missing;
     ready.object.AddMesh(0, MakeMesh({MakeLevel(3, 1)}));
@@ -273,7 +281,7 @@ TEST_F(FramerateTest, AnInstanceListLoadsAtOnceAndSkipsPairsWithoutBuffers)
 TEST_F(FramerateTest, UpdateBackingsCancelsOnlyJobsInFlight)
 {
     TestRenderEngine engine;
-    engine.systems.SetClientServices(&client);
+    ClientEntry entry(engine.systems, &client);
     GeometryEngine geometry(&engine.systems);
     RenderBackings backings(&engine.systems);
     std::map<uint64_t, GraphicObject> objects;
@@ -559,6 +567,86 @@ TEST_F(EngineTest, BackgroundContextOnlyOnTheShaderPathAndWhenOffered)
         ASSERT_EQ(engine.Initialize(&client), 0);
         EXPECT_EQ(engine.GetSystems().HasBackgroundContext(), c.expected) << c.shaderPath << c.offers;
     }
+}
+
+// Client services still registered when the registry goes are destroyed
+// with it; Deinitialize takes them off first, so an engine never destroys
+// the client's own object.
+TEST_F(EngineTest, TheRegistryDestroysOnlyTheClientServicesStillRegistered)
+{
+    struct Counted : RecordingClient {
+        explicit Counted(int* count) : destroyed(count) {}
+        ~Counted() override { ++*destroyed; }
+        int* destroyed;
+    };
+    int destroyed = 0;
+    {
+        Systems systems;
+        systems.SetClientServices(new Counted(&destroyed));
+    }
+    EXPECT_EQ(destroyed, 1);
+    auto* kept = new Counted(&destroyed);
+    {
+        GraphicsEngine engine;
+        ASSERT_EQ(engine.Initialize(kept), 0);
+    }
+    EXPECT_EQ(destroyed, 1) << "Deinitialize emptied the entry before the registry went";
+    delete kept;
+}
+
+// Leaving a session joins the session's handler threads, and a handler
+// synchronises what it received through the engine, under the engine's
+// lock. Each session call must leave that lock free while the remote
+// engine works, or the host waits on its own handler for good.
+class HandlerRemote : public IRemoteEngine {
+public:
+    explicit HandlerRemote(GraphicsEngineTable& table) : fTable(table) {}
+    ~HandlerRemote() override
+    {
+        for (std::thread& handler : fHandlers)
+            handler.join();
+    }
+    int32_t HostSession(int32_t) override { return Handle(); }
+    int32_t JoinSession(const char*, int32_t) override { return Handle(); }
+    int32_t DisconnectSession() override { return Handle(); }
+    bool IsConnected() override { return false; }
+    void RenderViewers(ICameraProvider*) override {}
+    void SendCamera(ICameraProvider*) override {}
+    RemoteGraphicsEngine* GetRemoteGraphicsEngine() override { return nullptr; }
+    std::vector<bool> joined;
+
+private:
+    // A handler deletes an object through the engine; the call waits for it
+    // as a real session's join would, but gives up after a while.
+    int32_t Handle()
+    {
+        std::promise<void> done;
+        std::future<void> finished = done.get_future();
+        fHandlers.emplace_back([this, promise = std::move(done)]() mutable {
+            fTable.DeleteObject(12345);
+            promise.set_value();
+        });
+        joined.push_back(finished.wait_for(std::chrono::seconds(2)) == std::future_status::ready);
+        return 0;
+    }
+    GraphicsEngineTable& fTable;
+    std::vector<std::thread> fHandlers;
+};
+
+TEST_F(EngineTest, SessionCallsLeaveTheEngineLockFreeForTheSessionsHandlers)
+{
+    GraphicsEngineTable table;
+    ASSERT_EQ(table.Engine().Initialize(&client), 0);
+    {
+        HandlerRemote remote(table);
+        table.Engine().GetSystems().SetRemoteEngine(&remote);
+        EXPECT_EQ(table.HostSession(5000), 0);
+        EXPECT_EQ(table.JoinSession("127.0.0.1", 5000), 0);
+        EXPECT_EQ(table.DisconnectSession(), 0);
+        EXPECT_EQ(remote.joined, (std::vector<bool>{true, true, true}));
+        table.Engine().GetSystems().SetRemoteEngine(nullptr);
+    }
+    table.Engine().Deinitialize();
 }
 
 TEST_F(EngineTest, DeinitializeEmptiesTheRegistryAndCancelsTessellation)

@@ -173,6 +173,7 @@ protected:
     void TearDown() override
     {
         manager.reset();
+        engine->systems.SetClientServices(nullptr);
         engine.reset();
         GLTest::TearDown();
     }

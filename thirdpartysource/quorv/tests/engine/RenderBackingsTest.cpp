@@ -58,6 +58,7 @@ protected:
         QuorvTest::RemoveAllPairs(objects, *backings);
         objects.clear();
         backings.reset();
+        engine->systems.SetClientServices(nullptr);
         engine.reset();
         GLTest::TearDown();
     }

@@ -150,6 +150,7 @@ void RenderTest::TearDown()
     planarOctree.reset();
     objects.clear();
     engine.reset();
+    systems.SetClientServices(nullptr);
     glBindFramebuffer(GL_FRAMEBUFFER, 0);
     GLTest::TearDown();
 }
