@@ -36,7 +36,7 @@ GraphicsEngine::Entry::Entry(GraphicsEngine& engine, const char* name, int line,
 {
     if (lock)
         fLock.emplace(engine.fEngineLock);
-    EngineSettings& settings = EngineSettings::Get();
+    DebugSettings& settings = DebugSettings::Get();
     if (settings.logInterfaceCalls != 0)
         TraceMsg(name, line, "interface func ");
     fProceed = !settings.quorvNoOp;
@@ -124,7 +124,7 @@ int32_t GraphicsEngine::Deinitialize()
             (void)id;
             fTessellationMgr->CancelObjectJobs(object, false, true);
         }
-        if (!EngineSettings::Get().paused)
+        if (!DebugSettings::Get().paused)
             fTessellationMgr->Resume();
         fTessellationMgr.reset();
     }
@@ -372,7 +372,7 @@ constexpr ClassGroup kGroups[4] = {
 
 int32_t RunProvider(IMeshDataProvider* provider, IMeshAccess& access)
 {
-    if (const int32_t sleep = EngineSettings::Get().tessSleepMS; sleep > 0)
+    if (const int32_t sleep = DebugSettings::Get().tessSleepMS; sleep > 0)
         std::this_thread::sleep_for(std::chrono::milliseconds(sleep));
     return provider->ProvideMeshes(&access);
 }

@@ -597,7 +597,7 @@ bool OctNode::UpdateContentBounds()
     if (fHasChildren) {
         // With the switch on every child counts, changed or not: bounds that
         // restarted from the node's own pairs must not lose its subtree.
-        const bool everyChild = EngineSettings::Get().forceUpdateBounds;
+        const bool everyChild = DebugSettings::Get().forceUpdateBounds;
         for (OctNode* child : fChildren) {
             if (child == nullptr)
                 continue;

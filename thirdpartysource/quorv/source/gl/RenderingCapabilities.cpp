@@ -41,7 +41,7 @@ int32_t DetectRenderingCapabilities(int32_t* gpuVendor)
 int32_t DetectRenderingCapabilities(const DriverStrings& strings, int32_t* gpuVendor)
 {
     RenderingCapabilities& caps = RenderingCapabilities::Instance();
-    const EngineSettings& settings = EngineSettings::Get();
+    const DebugSettings& settings = DebugSettings::Get();
     caps.glRenderingAvailable = 1;
 
     if (gpuVendor) {

@@ -234,7 +234,7 @@ TEST_F(BuildObjectTest, TessellationWorkersBuildThroughTheEngine)
     EXPECT_EQ(target.fSolid[0].fDetailLevels.back().fState, 1);
     engine.Deinitialize();
     // Every worker has started (and been joined) by now.
-    EXPECT_EQ(client.setups, EngineSettings::Get().numTessellationThreads.load());
+    EXPECT_EQ(client.setups, DebugSettings::Get().numTessellationThreads.load());
 }
 
 }  // namespace

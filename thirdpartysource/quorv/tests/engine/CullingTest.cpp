@@ -208,9 +208,9 @@ protected:
         fOctree.reset();  // the tree goes before the objects and the engine
         fEngineOwner.reset();
         fShaderPath.reset();
-        EngineSettings::Get().viewFrustumCullingEnabled = true;
-        EngineSettings::Get().octnodeSplitEnabled = true;
-        EngineSettings::Get().octnodeMergeEnabled = true;
+        DebugSettings::Get().viewFrustumCullingEnabled = true;
+        DebugSettings::Get().octnodeSplitEnabled = true;
+        DebugSettings::Get().octnodeMergeEnabled = true;
         GLTest::TearDown();
     }
     RecordingEngine& fEngine() { return *fEngineOwner; }
@@ -307,7 +307,7 @@ TEST_F(CullingTest, TheQueuedObjectsAreExactlyThoseABruteForceTestSees)
     EXPECT_TRUE(fOctree->Culling(20).fRenderQueue.empty());
     // With frustum culling off every node is queued, and the objects are still
     // tested one by one in nodes that are not fully inside: none here is.
-    EngineSettings::Get().viewFrustumCullingEnabled = false;
+    DebugSettings::Get().viewFrustumCullingEnabled = false;
     CullResult result;
     fOctree->ViewFrustumCull(away, result);
     size_t nodes = 0;
@@ -624,13 +624,13 @@ TEST_F(CullingTest, ALeafAboveTheThresholdSplitsIntoItsOctants)
 TEST_F(CullingTest, SplittingSwitchedOffLeavesTheLeafWhole)
 {
     fOctree->fSplitThreshold = 10;
-    EngineSettings::Get().octnodeSplitEnabled = false;
+    DebugSettings::Get().octnodeSplitEnabled = false;
     for (int i = 0; i < 5; ++i)
         ASSERT_TRUE(Insert(Add(100.0 * i, 0, 0, 1)));
     OctNode* root = fOctree->fRoots[0].root;
     EXPECT_FALSE(root->fHasChildren);
     EXPECT_EQ(root->fObjects.size(), 5u);
-    EngineSettings::Get().octnodeSplitEnabled = true;
+    DebugSettings::Get().octnodeSplitEnabled = true;
     ASSERT_TRUE(Insert(Add(-100, 0, 0, 1)));
     EXPECT_TRUE(root->fHasChildren) << "the next insertion tries again";
     ExpectConsistent();

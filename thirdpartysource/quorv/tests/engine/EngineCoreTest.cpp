@@ -191,7 +191,7 @@ TEST_F(FramerateTest, DroppedJobsLeaveNoSceneEntry)
     };
     for (const Case& c : cases) {
         AdvancedPath path(c.shaderPath);
-        EngineSettings::Get().framerateMgrEnabled = c.settingOn;
+        DebugSettings::Get().framerateMgrEnabled = c.settingOn;
         FramerateMgr manager(&systems, 1, false);
         IFramerateMgr& api = manager;  // callers may hold the manager by its interface
         if (!c.enabled)
@@ -199,7 +199,7 @@ TEST_F(FramerateTest, DroppedJobsLeaveNoSceneEntry)
         api.Submit(Job(2));
         EXPECT_TRUE(manager.fScenes.empty()) << c.name;
         EXPECT_FALSE(api.IsBusy()) << c.name;
-        EngineSettings::Get().framerateMgrEnabled = true;
+        DebugSettings::Get().framerateMgrEnabled = true;
     }
     EXPECT_TRUE(client.Requests().empty());
     // Enabled again, a job is taken.
@@ -219,12 +219,12 @@ TEST_F(FramerateTest, UnthreadedJobsRunOnTheSubmittingThread)
     struct Restore {
         ~Restore()
         {
-            EngineSettings::Get().framerateThreaded = true;
-            EngineSettings::Get().quorvEviction = false;
+            DebugSettings::Get().framerateThreaded = true;
+            DebugSettings::Get().quorvEviction = false;
         }
     } restore;
-    EngineSettings::Get().framerateThreaded = false;
-    EngineSettings::Get().quorvEviction = true;
+    DebugSettings::Get().framerateThreaded = false;
+    DebugSettings::Get().quorvEviction = true;
     std::thread::id ran;
     struct ThreadClient : RecordingClient {
         std::thread::id* ran;
@@ -373,7 +373,7 @@ TEST_F(EngineTest, PauseAndResumeBeforeInitializeOnlySetTheFlag)
     EXPECT_TRUE(engine.IsPaused());
     EXPECT_EQ(engine.Debug("quorvResume"), "ok");
     EXPECT_FALSE(engine.IsPaused());
-    EngineSettings::Get().paused = false;
+    DebugSettings::Get().paused = false;
 }
 
 // An initialised engine's pause holds the tessellation pool as well as the
@@ -387,7 +387,7 @@ TEST_F(EngineTest, PauseHoldsTheTessellationPoolAndResumeLetsItRun)
     EXPECT_FALSE(pool.IsSuspended());
     EXPECT_EQ(engine.Debug("quorvPause"), "ok");
     EXPECT_TRUE(pool.IsSuspended());
-    EXPECT_TRUE(EngineSettings::Get().paused);
+    EXPECT_TRUE(DebugSettings::Get().paused);
     // A change set that stops the background work leaves the paused pool
     // paused.
     GraphicObject& object = engine.fObjects[3];
@@ -398,7 +398,7 @@ TEST_F(EngineTest, PauseHoldsTheTessellationPoolAndResumeLetsItRun)
     EXPECT_TRUE(pool.IsSuspended()) << "the console's pause holds";
     EXPECT_EQ(engine.Debug("quorvResume"), "ok");
     EXPECT_FALSE(pool.IsSuspended());
-    EXPECT_FALSE(EngineSettings::Get().paused);
+    EXPECT_FALSE(DebugSettings::Get().paused);
     engine.Deinitialize();
 }
 
@@ -438,14 +438,14 @@ TEST_F(EngineTest, CancellingAnObjectsTessellationDetachesItsJobsAndLeavesAConso
         tessellation.Suspend();  // the job waits in the queue
         tessellation.AddJob(job);
         ASSERT_EQ(object.fTessellationJobs.size(), 1u);
-        EngineSettings::Get().paused = consolePaused;
+        DebugSettings::Get().paused = consolePaused;
         engine.CancelObjectTessellation(object);
         EXPECT_TRUE(job->fCancelled) << consolePaused;
         EXPECT_EQ(job->fObject.load(), nullptr) << consolePaused;
         EXPECT_TRUE(object.fTessellationJobs.empty()) << consolePaused;
         EXPECT_EQ(pool.IsSuspended(), consolePaused);
     }
-    EngineSettings::Get().paused = false;
+    DebugSettings::Get().paused = false;
     tessellation.Resume();
     EXPECT_EQ(engine.Deinitialize(), 0);
 }
@@ -762,15 +762,15 @@ TEST_F(EngineTest, EntryPointsLogTheirCallAndDoNothingUnderTheNoOpSwitch)
     GraphicsEngine engine;
     Background provider;
     LogCapture log;
-    EngineSettings::Get().logInterfaceCalls = 1;
-    EngineSettings::Get().quorvNoOp = true;
+    DebugSettings::Get().logInterfaceCalls = 1;
+    DebugSettings::Get().quorvNoOp = true;
     EXPECT_EQ(engine.SyncBackground(&provider, true), 0);
     EXPECT_EQ(provider.reads, 0);
     EXPECT_TRUE(engine.GetMaterialMgr()->fBackgrounds.empty());
     // The text ends with a blank and the line adds one before the name.
     EXPECT_NE(log.Text().find("interface func  Quorv::GraphicsEngine::SyncBackground#"), std::string::npos);
-    EngineSettings::Get().quorvNoOp = false;
-    EngineSettings::Get().logInterfaceCalls = 0;
+    DebugSettings::Get().quorvNoOp = false;
+    DebugSettings::Get().logInterfaceCalls = 0;
     EXPECT_EQ(engine.SyncBackground(&provider, true), 0);
     EXPECT_EQ(provider.reads, 1);
 }

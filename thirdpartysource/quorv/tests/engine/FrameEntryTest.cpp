@@ -253,9 +253,9 @@ TEST_F(FrameEntryTest, ALoggedFrameWritesItsIndexCountAlone)
 {
     AddCamera();
     QuorvTest::LogCapture log;
-    EngineSettings::Get().logIndicesRendered = 1;
+    DebugSettings::Get().logIndicesRendered = 1;
     ASSERT_EQ(table.RenderScene(viewport, 9, 0, 0, nullptr, 0x0004, 5), 0);
-    EngineSettings::Get().logIndicesRendered = 0;
+    DebugSettings::Get().logIndicesRendered = 0;
     const std::string text = log.Text();
     const size_t at = text.find("indices rendered = ");
     ASSERT_NE(at, std::string::npos) << text;
@@ -313,7 +313,7 @@ TEST_F(FrameEntryTest, AFailureInsideTheFrameIsAnsweredOrRaisedByItsKind)
 // keeps its place and nothing is logged; a drawn frame takes the next slot.
 TEST_F(FrameEntryTest, AFrameWithoutACameraLeavesTheIndexCountsAlone)
 {
-    EngineSettings& settings = EngineSettings::Get();
+    DebugSettings& settings = DebugSettings::Get();
     settings.logIndicesRendered = 1;
     const int64_t before = settings.indicesRenderedPosition;
     {
@@ -426,7 +426,7 @@ TEST_F(FrameEntryTest, ACropOfTheFramesSceneIsSetUpAroundItsCamerasPassesAndNoOt
 TEST_F(FrameEntryTest, AStaticFrameIsSkippedWhileStaticFramesAreSwitchedOff)
 {
     AddCamera();
-    EngineSettings::Get().staticFrameRenderEnabled = false;
+    DebugSettings::Get().staticFrameRenderEnabled = false;
     ShadingOptions still;
     still.staticFrame = 0;
     EXPECT_EQ(table.RenderScene(viewport, 9, 0, 0, &still, 0x0004, 1), 0);
@@ -439,7 +439,7 @@ TEST_F(FrameEntryTest, AStaticFrameIsSkippedWhileStaticFramesAreSwitchedOff)
     render->calls.clear();
     EXPECT_EQ(table.RenderScene(viewport, 9, 0, 0, nullptr, 0x0004, 1), 0);
     EXPECT_TRUE(Called("fbo 9 32x24"));
-    EngineSettings::Get().staticFrameRenderEnabled = true;
+    DebugSettings::Get().staticFrameRenderEnabled = true;
     render->calls.clear();
     EXPECT_EQ(table.RenderScene(viewport, 9, 0, 0, &still, 0x0004, 1), 0);
     EXPECT_TRUE(Called("fbo 9 32x24"));
@@ -659,9 +659,9 @@ TEST_F(FrameEntryTest, SyncOptionsStoresTheSceneOptionsSetsTheEffectsAndMakesThe
 
     // While the engine is switched off nothing changes.
     options.scene = 8;
-    EngineSettings::Get().quorvNoOp = true;
+    DebugSettings::Get().quorvNoOp = true;
     EXPECT_EQ(table.SyncOptions(&options), 0);
-    EngineSettings::Get().quorvNoOp = false;
+    DebugSettings::Get().quorvNoOp = false;
     EXPECT_EQ(Engine().GetGeometryEngine()->fScenes.count(8), 0u);
 }
 
@@ -759,14 +759,14 @@ protected:
     {
         GLTest::SetUp();
         // Batches need the full GL path, on the software renderer too.
-        savedMesa = EngineSettings::Get().advancedOnMesa;
-        EngineSettings::Get().advancedOnMesa = true;
+        savedMesa = DebugSettings::Get().advancedOnMesa;
+        DebugSettings::Get().advancedOnMesa = true;
         ASSERT_EQ(table.Initialize(&services), 0);
     }
     void TearDown() override
     {
         table.Deinitialize();
-        EngineSettings::Get().advancedOnMesa = savedMesa;
+        DebugSettings::Get().advancedOnMesa = savedMesa;
         GLTest::TearDown();
     }
     ProgressServices services;

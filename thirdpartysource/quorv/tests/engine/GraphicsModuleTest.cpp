@@ -214,19 +214,19 @@ TEST_F(GraphicsModuleTest, HostDirectoriesJoinTheRootAndOneNamedQuorvReplacesThe
 
     // While the no-op switch is on, an added directory is dropped.
     table.Debug("cd =/", nullptr);
-    EngineSettings::Get().quorvNoOp = true;
+    DebugSettings::Get().quorvNoOp = true;
     table.AddScriptDirectory(std::make_shared<HostDir>("dropped", ""));
-    EngineSettings::Get().quorvNoOp = false;
+    DebugSettings::Get().quorvNoOp = false;
     EXPECT_EQ(table.Debug("cd =dropped", nullptr), "bad path");
 
     // The list is answered as it is, also under the no-op switch, and the
     // call writes its interface line like every other.
     LogCapture log;
-    EngineSettings::Get().logInterfaceCalls = 1;
-    EngineSettings::Get().quorvNoOp = true;
+    DebugSettings::Get().logInterfaceCalls = 1;
+    DebugSettings::Get().quorvNoOp = true;
     const auto directories = table.Engine().GetScriptDirectories();
-    EngineSettings::Get().quorvNoOp = false;
-    EngineSettings::Get().logInterfaceCalls = 0;
+    DebugSettings::Get().quorvNoOp = false;
+    DebugSettings::Get().logInterfaceCalls = 0;
     ASSERT_EQ(directories.size(), 2u);
     for (size_t i = 0; i < directories.size(); ++i) {
         const auto* directory = dynamic_cast<const ScriptDir*>(directories[i].get());
@@ -353,14 +353,14 @@ TEST_F(GraphicsModuleTest, BackgroundCameraClearValuesClipVolumeAndTileDataAreSt
 
     // Under the no-op switch nothing is stored and nothing handed back: the
     // caller's values stay as they were.
-    EngineSettings::Get().quorvNoOp = true;
+    DebugSettings::Get().quorvNoOp = true;
     const double other[4] = {9, 9, 9, 9};
     EXPECT_EQ(table.InitTileRender(other, 7, 7, 7, 7, 7, 7, false), 0);
     double kept[4] = {-5, 6, -7, 8};
     int32_t w[6] = {11, 12, 13, 14, 15, 16};
     bool keptFlag = true;
     EXPECT_EQ(table.GetTileRenderData(kept, &w[0], &w[1], &w[2], &w[3], &w[4], &w[5], &keptFlag), 0);
-    EngineSettings::Get().quorvNoOp = false;
+    DebugSettings::Get().quorvNoOp = false;
     EXPECT_EQ(kept[0], -5);
     EXPECT_EQ(kept[3], 8);
     for (int i = 0; i < 6; ++i)
@@ -581,7 +581,7 @@ TEST_F(GraphicsModuleTest, TheBoundingCubeTakesEveryCornerOfARotatedInstance)
 
 TEST_F(GraphicsModuleTest, TheTablesOwnOperationsRunTheEntryProtocol)
 {
-    EngineSettings& settings = EngineSettings::Get();
+    DebugSettings& settings = DebugSettings::Get();
     LogCapture log;
     settings.logInterfaceCalls = 1;
     settings.quorvNoOp = true;
@@ -1324,7 +1324,7 @@ TEST_F(GraphicsModuleTest, TheExportedMaterialHandsOnItsColourAndMaskImages)
 
 TEST_F(GraphicsModuleTest, LoggingAndSmallCommandsAnswerAsTheirTablesSay)
 {
-    EngineSettings& settings = EngineSettings::Get();
+    DebugSettings& settings = DebugSettings::Get();
     settings.namedLogs["alpha"].text = "first words";
     settings.namedLogs["beta"];
     const std::string path = ::testing::TempDir() + "/quorv-console.log";
@@ -1621,7 +1621,7 @@ TEST_F(GraphicsModuleTest, InspectionCommandsPrintTheCameraTheIndexThroughputAnd
     EXPECT_EQ(table.Debug("octnodeChain =zz", nullptr), "0000000000000000 is not a valid octnode");
     table.Debug("cd =/", nullptr);
 
-    EngineSettings& settings = EngineSettings::Get();
+    DebugSettings& settings = DebugSettings::Get();
     const uint64_t counts[4] = {10, 20, 30, 43};
     for (int i = 0; i < 4; ++i)
         settings.indicesRenderedHistory[i] = counts[i];
@@ -1666,7 +1666,7 @@ TEST_F(GraphicsModuleTest, InspectionCommandsPrintTheCameraTheIndexThroughputAnd
 
 TEST_F(GraphicsModuleTest, TestRunsTheRegisteredSelfTestsAndEndLoggingStopsTheLog)
 {
-    EngineSettings& settings = EngineSettings::Get();
+    DebugSettings& settings = DebugSettings::Get();
     const auto saved = settings.testRegistry;
     settings.testRegistry.clear();
     settings.RegisterTest("Bad", [&settings] { settings.testFailureCount = settings.testFailureCount + 1; });
@@ -1691,7 +1691,7 @@ TEST_F(GraphicsModuleTest, TestRunsTheRegisteredSelfTestsAndEndLoggingStopsTheLo
 
 TEST_F(GraphicsModuleTest, TestGLCodeRunsInAScratchContextAndGivesTheCallersContextBack)
 {
-    EngineSettings& settings = EngineSettings::Get();
+    DebugSettings& settings = DebugSettings::Get();
     const int32_t before = settings.testFailureCount;
     void* const mine = Platform::GetCurrentContext();
     ASSERT_NE(mine, nullptr);
@@ -1932,7 +1932,7 @@ TEST_F(GraphicsModuleTest, TheAdvisoryBoundsInflationIsTheLargestRatioOfLevelExt
 
 TEST_F(GraphicsModuleTest, AFrameRenderedWhileACaptureIsArmedStartsItsSetAfreshAndEndsTheCapture)
 {
-    EngineSettings& settings = EngineSettings::Get();
+    DebugSettings& settings = DebugSettings::Get();
     settings.captureIndex = 0;
     settings.octnodeCaptures[0] = {0x10};
     settings.octnodeCaptures[1] = {0x20, 0x30};

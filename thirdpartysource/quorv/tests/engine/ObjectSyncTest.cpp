@@ -549,18 +549,18 @@ struct InteractiveProvider : Provider {
 TEST_F(ObjectSyncTest, TheNoOpSwitchLeavesTheTablesAloneAndDeinitializeDeletesInteractiveObjectsFirst)
 {
     provider.Add(1, 10, 0x01);
-    EngineSettings::Get().quorvNoOp = true;
+    DebugSettings::Get().quorvNoOp = true;
     EXPECT_EQ(engine.SyncObject(&provider), 0);
     engine.ProcessChanges();
     EXPECT_TRUE(engine.fObjects.empty());
-    EngineSettings::Get().quorvNoOp = false;
+    DebugSettings::Get().quorvNoOp = false;
     engine.SyncObject(&provider);
-    EngineSettings::Get().quorvNoOp = true;
+    DebugSettings::Get().quorvNoOp = true;
     engine.DeleteObject(7);
     engine.ProcessChanges();
     EXPECT_EQ(engine.fObjects.count(7), 1u) << "not deleted under the switch";
     EXPECT_EQ(engine.fPendingChangeSet.size(), 1u) << "not processed under the switch";
-    EngineSettings::Get().quorvNoOp = false;
+    DebugSettings::Get().quorvNoOp = false;
 
     InteractiveProvider interactive;
     interactive.id = 8;

@@ -56,7 +56,7 @@ protected:
         fShaders.reset();
         glUseProgram(0);
         fs::remove_all(fRoot);
-        EngineSettings::Get().quorvNoOp = false;
+        DebugSettings::Get().quorvNoOp = false;
         ShaderTest::TearDown();
     }
     void WriteFile(const fs::path& relative, const std::string& bytes)
@@ -149,7 +149,7 @@ TEST_F(ResourceReload, NothingIsLoadedOrRebuiltWhileTheEngineIsANoOp)
     WriteFile("Resources/GLSL/Background.vert", "// replaced\n");
     Build();
     auto program = fShaders->GetProgram(3);
-    EngineSettings::Get().quorvNoOp = true;
+    DebugSettings::Get().quorvNoOp = true;
     EXPECT_EQ(LoadResourcesFromDisk(fSystems, fRoot.string()), 0);
     EXPECT_EQ(ReloadShaders(fSystems), 0);
     EXPECT_EQ(Text("Background.vert"), before);
@@ -195,7 +195,7 @@ TEST_F(ResourceReload, NewResourceReplacesOrAddsAnEntryUnlessTheEngineIsANoOp)
     EXPECT_EQ(Text("Background.vert"), "// b");
     EXPECT_EQ(NewResource(fSystems, "/GLSL/Given.frag", {'x'}), 0);
     EXPECT_EQ(Text("Given.frag"), "x");
-    EngineSettings::Get().quorvNoOp = true;
+    DebugSettings::Get().quorvNoOp = true;
     EXPECT_EQ(NewResource(fSystems, "/GLSL/Given.frag", {'y'}), 0);
     EXPECT_EQ(Text("Given.frag"), "x");
 }

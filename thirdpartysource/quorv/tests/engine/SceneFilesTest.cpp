@@ -935,11 +935,11 @@ TEST_F(SceneFilesTest, TheExportIntoHandlersWalksMaterialsThenObjectsInKeyOrder)
     ExportedScene only;
     EXPECT_EQ(first.ExportScene(nullptr, &only), 0);
     EXPECT_EQ(only.begun.size(), 2u);
-    EngineSettings::Get().quorvNoOp = true;
+    DebugSettings::Get().quorvNoOp = true;
     ExportedScene none;
     KeptMaterials noMaterials;
     EXPECT_EQ(first.ExportScene(&noMaterials, &none), 0);
-    EngineSettings::Get().quorvNoOp = false;
+    DebugSettings::Get().quorvNoOp = false;
     EXPECT_TRUE(none.begun.empty());
     EXPECT_TRUE(noMaterials.ids.empty());
 }

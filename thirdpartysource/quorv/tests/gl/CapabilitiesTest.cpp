@@ -15,13 +15,13 @@ protected:
     {
         GLTest::SetUp();
         fSaved = RenderingCapabilities::Instance();
-        fSavedMesa = EngineSettings::Get().advancedOnMesa;
+        fSavedMesa = DebugSettings::Get().advancedOnMesa;
         RenderingCapabilities::Instance() = RenderingCapabilities{};
     }
     void TearDown() override
     {
         RenderingCapabilities::Instance() = fSaved;
-        EngineSettings::Get().advancedOnMesa = fSavedMesa;
+        DebugSettings::Get().advancedOnMesa = fSavedMesa;
         GLTest::TearDown();
     }
     RenderingCapabilities fSaved;
@@ -58,8 +58,8 @@ TEST_F(CapabilitiesTest, DriverStringRules)
         // The host allowed everything before the render engine was built.
         RenderingCapabilities& allowed = RenderingCapabilities::Instance();
         allowed.allowEffectTwo = allowed.allowEffectThree = allowed.allowEffectOne = allowed.allowShadows = true;
-        EngineSettings::Get().advancedOnMesa = c.advancedOnMesa;
-        EngineSettings::Get().forceBasicGL = c.forceBasic;
+        DebugSettings::Get().advancedOnMesa = c.advancedOnMesa;
+        DebugSettings::Get().forceBasicGL = c.forceBasic;
         int32_t vendor = -7;
         int32_t answer = DetectRenderingCapabilities(DriverStrings{c.vendor, c.version, c.extensions}, &vendor);
         const RenderingCapabilities& caps = RenderingCapabilities::Instance();
@@ -92,7 +92,7 @@ TEST_F(CapabilitiesTest, MissingExtensionsSkipTheFramebufferTestAndFlagsOnlyGrow
 TEST_F(CapabilitiesTest, ThisMachineIsMesaAndKeepsTheBasicPathUnlessTheSettingSaysOtherwise)
 {
     int32_t vendor = 0;
-    EngineSettings::Get().advancedOnMesa = false;
+    DebugSettings::Get().advancedOnMesa = false;
     EXPECT_EQ(DetectRenderingCapabilities(&vendor), 0);
     const RenderingCapabilities& caps = RenderingCapabilities::Instance();
     EXPECT_NE(GL::GetString(GL::StringName::VERSION).find("Mesa"), std::string::npos);
@@ -101,7 +101,7 @@ TEST_F(CapabilitiesTest, ThisMachineIsMesaAndKeepsTheBasicPathUnlessTheSettingSa
     EXPECT_EQ(caps.lightLimit, 8);
     EXPECT_EQ(vendor, 0) << "Mesa is none of the three vendors";
 
-    EngineSettings::Get().advancedOnMesa = true;
+    DebugSettings::Get().advancedOnMesa = true;
     EXPECT_EQ(DetectRenderingCapabilities(&vendor), 1);
     EXPECT_FALSE(caps.allowEffectTwo) << "detection never allows what the host did not";
     EXPECT_FALSE(caps.allowShadows);

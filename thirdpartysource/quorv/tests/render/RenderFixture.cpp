@@ -121,7 +121,7 @@ std::array<double, 16> Ortho(double l, double r, double b, double t, double n, d
 void RenderTest::SetUp()
 {
     GLTest::SetUp();
-    EngineSettings::Get().advancedOnMesa = true;
+    DebugSettings::Get().advancedOnMesa = true;
     systems.SetResourceMgr(&resources);
     systems.SetClientServices(&client);
     systems.SetMainThreadID(std::this_thread::get_id());

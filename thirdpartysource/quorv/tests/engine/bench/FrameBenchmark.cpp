@@ -160,7 +160,7 @@ void EngineFrame(benchmark::State& state)
     }
     // What the last frames drew, so a frame that draws nothing shows.
     uint64_t indices = 0;
-    for (uint64_t value : EngineSettings::Get().indicesRenderedHistory)
+    for (uint64_t value : DebugSettings::Get().indicesRenderedHistory)
         indices += value;
     state.counters["indices"] = double(indices) / 4;
     state.counters["result"] = result;
