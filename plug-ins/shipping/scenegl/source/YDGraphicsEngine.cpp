@@ -1,6 +1,6 @@
 #include "YDGraphicsEngine.h"
 
-#include "enginecore/GraphicsEngineTable.h"
+#include "enginecore/GraphicsEngine.h"
 
 using namespace Quorv;
 

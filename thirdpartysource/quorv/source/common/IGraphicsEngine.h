@@ -67,7 +67,7 @@ public:
     // The host's operation table gives this slot a whole-number width
     // addition under this name, and it fixes the slots; the engine's own
     // style operation takes a float increment and is reached from here
-    // (GraphicsEngineTable::SetFixedFunctionStyle).
+    // (GraphicsEngine::SetFixedFunctionStyle).
     virtual int32_t SetEdgeOverride(int32_t key, const float* firstColor, const float* secondColor,
                                     int32_t lineWidthAddition) = 0;
     virtual int32_t RenderDynamicObjects(uint16_t flags, int32_t instanceMask, int32_t flag, SceneKey scene) = 0;

@@ -92,9 +92,9 @@ int32_t GraphicsEngine::Initialize(ClientServices* clientServices)
     fSystems.SetDebugEngine(fDebugEngine.get());
     fResources = std::make_unique<Resources>(&fSystems);
     fSystems.SetResourceMgr(fResources.get());
-    fTessellationMgr = std::make_unique<TessellationMgr>(&fSystems, this);
+    fTessellationMgr = std::make_unique<TessellationMgr>(&fSystems, &fWorkerHost);
     fGeometryEngine = std::make_unique<GeometryEngine>(&fSystems);
-    fGeometryEngine->fEvictionMgr->SetHost(this);
+    fGeometryEngine->fEvictionMgr->SetHost(&fWorkerHost);
     fGeometryEngine->fTessellationMgr = fTessellationMgr.get();
     fGeometryEngine->fVertexStreamPool = &fVertexStreamPool;
     fGeometryEngine->fReleaseTransform = [this](const double* matrix) { ReleaseTransform(matrix); };
@@ -534,7 +534,7 @@ const Camera* GraphicsEngine::FirstCamera()
     return &fGeometryEngine->GetCameras().front();
 }
 
-bool GraphicsEngine::RunWhenIdle(const Pass& pass)
+bool GraphicsEngine::RunWhenIdle(const EvictionHost::Pass& pass)
 {
     std::unique_lock<std::recursive_mutex> lock(fEngineLock, std::try_to_lock);
     if (!lock.owns_lock() || !fGeometryEngine)
@@ -548,25 +548,39 @@ bool GraphicsEngine::RunWhenIdle(const Pass& pass)
     return true;
 }
 
-void GraphicsEngine::ChangeLayerVisibilities(std::map<int32_t, int32_t> visibilities)
+namespace {
+
+void ApplyLayerVisibilities(std::map<uint64_t, GraphicObject>& objects, GeometryEngine* geometry,
+                            const std::map<int32_t, int32_t>& visibilities)
 {
     ObjectChangeSet changed;
     for (const auto& [layer, visibility] : visibilities)
-        for (auto& [id, object] : fObjects)
+        for (auto& [id, object] : objects)
             for (auto& [key, instance] : object.fInstances)
                 if (static_cast<int32_t>(static_cast<uint32_t>(key.words[2])) == layer && instance.fKind != visibility) {
                     instance.fFlags = 0x04;
                     instance.fKind = visibility;
                     changed.insert(&object);
                 }
+    if (geometry != nullptr)
+        geometry->ProcessChangeSet(changed, false);
+}
+
+}  // namespace
+
+void GraphicsEngine::ChangeLayerVisibilities(std::map<int32_t, int32_t> visibilities)
+{
+    Entry entry(*this, "Quorv::GraphicsEngine::ChangeLayerVisibilities", __LINE__, false);
+    if (entry.Proceed())
+        ApplyLayerVisibilities(fObjects, fGeometryEngine.get(), visibilities);
     visibilities.clear();
-    if (fGeometryEngine)
-        fGeometryEngine->ProcessChangeSet(changed, false);
 }
 
 void GraphicsEngine::ChangeLayerVisibility(int32_t layer, int32_t visibility)
 {
-    ChangeLayerVisibilities({{layer, visibility}});
+    Entry entry(*this, "Quorv::GraphicsEngine::ChangeLayerVisibility", __LINE__, false);
+    if (entry.Proceed())
+        ApplyLayerVisibilities(fObjects, fGeometryEngine.get(), {{layer, visibility}});
 }
 
 void VerifyQuorv(Systems* systems)

@@ -737,7 +737,8 @@ void GraphicsEngine::LoadSceneWithDeSerializedCamera(const char* path, Camera& c
 
 void GraphicsEngine::LoadMaterialsFile(const char* path)
 {
-    if (path == nullptr || !fMaterialMgr)
+    Entry entry(*this, "Quorv::GraphicsEngine::LoadMaterialsFile", __LINE__, false);
+    if (!entry.Proceed() || path == nullptr || !fMaterialMgr)
         return;
     std::ifstream file(path, std::ios::binary);
     if (!file.is_open())

@@ -2,6 +2,7 @@
 // screen, additional and background cameras, clear values, the clip volume,
 // tile parameters, edge overrides and the model's bounding box.
 #include "enginecore/GraphicsEngine.h"
+#include "session/RemoteEngine.h"
 #include "syncengine/MeshAccess.h"
 
 #include "common/EngineExceptions.h"
@@ -258,7 +259,11 @@ int32_t GraphicsEngine::SyncCamera(ICameraProvider* camera, uint64_t cameraKey, 
     Entry entry(*this, "Quorv::GraphicsEngine::SyncCamera", __LINE__, true);
     if (!entry.Proceed())
         return 0;
-    return SyncViewCamera(fGeometryEngine.get(), camera, cameraKey, sceneKey, remove, false);
+    const int32_t result = SyncViewCamera(fGeometryEngine.get(), camera, cameraKey, sceneKey, remove, false);
+    // The view's camera is the participant's camera in an engine session.
+    if (IRemoteEngine* remote = fSystems.RemoteEngineIfAny(); remote && camera && !remove)
+        remote->SendCamera(camera);
+    return result;
 }
 
 int32_t GraphicsEngine::SyncScreenCamera(ICameraProvider* camera, uint64_t cameraKey, uint64_t sceneKey,
@@ -332,7 +337,7 @@ int32_t GraphicsEngine::SyncBackgroundCamera(ICameraProvider* provider, uint64_t
     return 0;
 }
 
-int32_t GraphicsEngine::SyncClearColor(const std::array<float, 4>& color)
+int32_t GraphicsEngine::SyncClearColor(std::array<float, 4> color)
 {
     Entry entry(*this, "Quorv::GraphicsEngine::SyncClearColor", __LINE__, true);
     if (entry.Proceed())

@@ -8,7 +8,7 @@
 #include "common/ClientServices.h"
 #include "common/IBackgroundProvider.h"
 #include "enginecore/GraphicsEngine.h"
-#include "enginecore/GraphicsEngineTable.h"
+#include "enginecore/GraphicsEngine.h"
 #include "geometryengine/GeometryEngine.h"
 #include "geometryengine/Octree.h"
 #include "geometryengine/RenderData.h"
@@ -600,7 +600,7 @@ TEST_F(EngineTest, TheRegistryDestroysOnlyTheClientServicesStillRegistered)
 // engine works, or the host waits on its own handler for good.
 class HandlerRemote : public IRemoteEngine {
 public:
-    explicit HandlerRemote(GraphicsEngineTable& table) : fTable(table) {}
+    explicit HandlerRemote(GraphicsEngine& table) : fTable(table) {}
     ~HandlerRemote() override
     {
         for (std::thread& handler : fHandlers)
@@ -629,24 +629,24 @@ private:
         joined.push_back(finished.wait_for(std::chrono::seconds(2)) == std::future_status::ready);
         return 0;
     }
-    GraphicsEngineTable& fTable;
+    GraphicsEngine& fTable;
     std::vector<std::thread> fHandlers;
 };
 
 TEST_F(EngineTest, SessionCallsLeaveTheEngineLockFreeForTheSessionsHandlers)
 {
-    GraphicsEngineTable table;
-    ASSERT_EQ(table.Engine().Initialize(&client), 0);
+    GraphicsEngine table;
+    ASSERT_EQ(table.Initialize(&client), 0);
     {
         HandlerRemote remote(table);
-        table.Engine().GetSystems().SetRemoteEngine(&remote);
+        table.GetSystems().SetRemoteEngine(&remote);
         EXPECT_EQ(table.HostSession(5000), 0);
         EXPECT_EQ(table.JoinSession("127.0.0.1", 5000), 0);
         EXPECT_EQ(table.DisconnectSession(), 0);
         EXPECT_EQ(remote.joined, (std::vector<bool>{true, true, true}));
-        table.Engine().GetSystems().SetRemoteEngine(nullptr);
+        table.GetSystems().SetRemoteEngine(nullptr);
     }
-    table.Engine().Deinitialize();
+    table.Deinitialize();
 }
 
 TEST_F(EngineTest, DeinitializeEmptiesTheRegistryAndCancelsTessellation)

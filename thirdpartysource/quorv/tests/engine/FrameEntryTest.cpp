@@ -14,7 +14,7 @@
 #include "common/IRenderEngine.h"
 #include "common/SceneProviders.h"
 #include "common/ViewRecords.h"
-#include "enginecore/GraphicsEngineTable.h"
+#include "enginecore/GraphicsEngine.h"
 #include "geometryengine/GeometryEngine.h"
 #include "gl/GLScope.h"
 #include "gl/GLStateMgr.h"
@@ -203,7 +203,7 @@ protected:
         RenderingCapabilities::Instance().glRenderingAvailable = savedAdvanced;
         GLTest::TearDown();
     }
-    GraphicsEngine& Engine() { return table.Engine(); }
+    GraphicsEngine& Engine() { return table; }
     void AddCamera()
     {
         Camera camera;
@@ -215,7 +215,7 @@ protected:
         return std::find(render->calls.begin(), render->calls.end(), line) != render->calls.end();
     }
     ProgressServices services;
-    GraphicsEngineTable table;
+    GraphicsEngine table;
     RecordingEngine* render = nullptr;
     int32_t savedAdvanced = 0;
     const int32_t viewport[4] = {4, 6, 32, 24};
@@ -770,7 +770,7 @@ protected:
         GLTest::TearDown();
     }
     ProgressServices services;
-    GraphicsEngineTable table;
+    GraphicsEngine table;
     bool savedMesa = false;
 };
 
@@ -778,7 +778,7 @@ protected:
 
 TEST_F(PreparedFrameTest, APreparedFramePlacesTheLevelsTheCameraSeesWithoutDrawing)
 {
-    GraphicsEngine& engine = table.Engine();
+    GraphicsEngine& engine = table;
     TriangleObject object;
     table.NewScene(1);
     ASSERT_EQ(table.SyncObject(&object), 0);

@@ -7,7 +7,7 @@
 #include "../gl/TestRenderEngine.h"
 #include "common/EngineSettings.h"
 #include "common/Systems.h"
-#include "enginecore/GraphicsEngineTable.h"
+#include "enginecore/GraphicsEngine.h"
 #include "geometryengine/Camera.h"
 #include "geometryengine/GeometryEngine.h"
 #include "geometryengine/GraphicObject.h"
@@ -522,7 +522,7 @@ TEST_F(GeometrySceneTest, TheFactoryMakesTheEngineOfEachModeAndNothingElse)
     for (const Case& c : cases) {
         std::unique_ptr<IGraphicsEngine> engine(CreateEngine(c.mode));
         EXPECT_EQ(engine != nullptr, c.inProcess || c.sync) << c.mode;
-        EXPECT_EQ(dynamic_cast<GraphicsEngineTable*>(engine.get()) != nullptr, c.inProcess) << c.mode;
+        EXPECT_EQ(dynamic_cast<GraphicsEngine*>(engine.get()) != nullptr, c.inProcess) << c.mode;
         EXPECT_EQ(dynamic_cast<SyncEngine*>(engine.get()) != nullptr, c.sync) << c.mode;
     }
 }
