@@ -239,8 +239,9 @@ int32_t GraphicsEngine::SetFixedFunctionStyle(int32_t key, const float line[4], 
                                               float increment)
 {
     // No entry lock: the style table is the render engine's and is only
-    // read by drawing on this same (the host's GL) thread. Missing colours
-    // leave the table as it was.
+    // read by drawing on this same (the host's GL) thread. The render engine
+    // reads both colours whole, so a missing one would be read through a null
+    // pointer: the table stays as it was instead.
     IRenderEngine* render = fSystems.RenderEngineIfAny();
     if (render != nullptr && line != nullptr && fill != nullptr)
         render->SetFixedFunctionStyle(key, line, fill, increment);

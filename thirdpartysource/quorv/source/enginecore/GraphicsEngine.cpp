@@ -488,8 +488,7 @@ int32_t GraphicsEngine::NewBuildGraphicObject(GraphicObject& object, IObjectProv
     // The occluder answer also files the object's instances in the large
     // octrees, as a dynamic object's does.
     object.fIsOccluder = provider->IsOccluder() ? 1 : 0;
-    object.fMeshDataByte = object.fIsOccluder;
-    object.fMeshDataValue = provider->GetAutoScaleSize();
+    object.fAutoScaleSize = provider->GetAutoScaleSize();
     return result;
 }
 

@@ -183,7 +183,7 @@ int32_t GraphicsEngine::SyncObject(IObjectProvider* provider)
     const bool hasBounds = provider->GetBoundingBox(box) && object.fInteractive == 0;
 
     if (dirty) {
-        object.fEngineValue = provider->GetDirtyValue();
+        object.fVisibility = provider->GetDirtyValue();
         if (!isNew && object.fInteractive == 0) {
             // Out of the octrees at once (the change set gives the
             // instances' transforms back): its meshes are built again.
@@ -371,8 +371,7 @@ int32_t GraphicsEngine::SyncDynamicObject(IDynamicObjectProvider* provider)
             if (meshes != nullptr)
                 result = meshes->ProvideMeshes(&access);
         object.fIsOccluder = provider->IsOccluder() ? 1 : 0;
-        object.fMeshDataByte = object.fIsOccluder;
-        object.fMeshDataValue = provider->GetAutoScaleSize();
+        object.fAutoScaleSize = provider->GetAutoScaleSize();
         result = result == 2 ? 2 : (result != 0 ? 1 : 0);
         if (object.fPlanar.empty() && object.fSolid.empty() && object.fWire.empty()) {
             fDynamicObjects.erase(id);

@@ -530,7 +530,7 @@ QuorvScenePopulator::~QuorvScenePopulator() = default;
 IMeshAccess* QuorvScenePopulator::BeginObject(uint64_t objectId, uint64_t meshCount, uint32_t flags)
 {
     GraphicObject& object = fObjects[objectId];
-    object.fEngineFlags = 0x100;  // not dirty, as a new object
+    object.fChangeFlags = 0x100;  // not dirty, as a new object
     // The count comes from a file: room is made ahead only for a plausible one.
     constexpr uint64_t kMostPartsReserved = 4096;
     if (object.fSolid.capacity() < meshCount && meshCount <= kMostPartsReserved)

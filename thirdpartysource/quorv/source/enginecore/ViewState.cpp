@@ -531,9 +531,9 @@ void GraphicsEngine::GetVisibleObjectBounds(uint64_t scene, double minimum[3], d
             // first camera shows it (scaled before the transform); without
             // a camera, at its own.
             double scale = 1;
-            if (object->fMeshDataValue > 0 && fGeometryEngine && !fGeometryEngine->GetCameras().empty()) {
+            if (object->fAutoScaleSize > 0 && fGeometryEngine && !fGeometryEngine->GetCameras().empty()) {
                 const double origin[3] = {m != nullptr ? m[12] : 0, m != nullptr ? m[13] : 0, m != nullptr ? m[14] : 0};
-                const double s = fGeometryEngine->GetCameras().front().PixelSizeAt(origin) * object->fMeshDataValue;
+                const double s = fGeometryEngine->GetCameras().front().PixelSizeAt(origin) * object->fAutoScaleSize;
                 if (s > 0 && std::isfinite(s))
                     scale = s;
             }

@@ -259,7 +259,7 @@ void OctNode::File(Mesh& mesh, InstanceMetaData& instance, bool large)
     RenderData* rd = instance.RenderData(mesh);
     const auto [translucent, alpha] = ClassifyTransparency(mesh);
     const bool batchable = !Special(mesh) && !alpha && (large || ShaderPathInUse()) && mesh.fGraphicObject != nullptr &&
-                           mesh.fGraphicObject->fInteractive == 0 && mesh.fGraphicObject->fMeshDataValue == 0.0;
+                           mesh.fGraphicObject->fInteractive == 0 && mesh.fGraphicObject->fAutoScaleSize == 0.0;
     const MeshInstancePair pair{&mesh, &instance};
     if (!translucent && alpha && (mesh.fFlags & 0x600) == 0) {
         auto& list = large ? fBigAlphaObjects : fAlphaObjects;

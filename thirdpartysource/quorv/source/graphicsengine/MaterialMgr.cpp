@@ -353,8 +353,8 @@ bool MaterialMgr::ReleaseOrDefer(int64_t id)
     auto it = fMaterials.find(id);
     if (it == fMaterials.end())
         return false;
-    auto held = fHeldMaterials.find(id);
-    if (held == fHeldMaterials.end() && OnGLThread()) {
+    auto held = heldMaterials.find(id);
+    if (held == heldMaterials.end() && OnGLThread()) {
         // The GPU storage goes now, on the thread that holds the context,
         // even while a reference to the material lives elsewhere (an export
         // provider); an upload still waiting for this thread is moot now.
@@ -370,7 +370,7 @@ bool MaterialMgr::ReleaseOrDefer(int64_t id)
     }
     // A held material keeps the reference it is held by; one released from
     // another thread keeps its own until the owner thread lets it go.
-    fPendingDeletes[id] = held != fHeldMaterials.end() ? held->second : it->second;
+    fPendingDeletes[id] = held != heldMaterials.end() ? held->second : it->second;
     return false;
 }
 
@@ -495,7 +495,7 @@ bool MaterialMgr::ReleasePendingTextures(const std::vector<std::pair<ImageHolder
     // longer held; it leaves the table unless a new material took its ID
     // meanwhile.
     for (auto it = fPendingDeletes.begin(); it != fPendingDeletes.end();) {
-        if (fHeldMaterials.count(it->first) != 0) {
+        if (heldMaterials.count(it->first) != 0) {
             ++it;
             continue;
         }

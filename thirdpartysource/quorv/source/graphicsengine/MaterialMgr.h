@@ -152,9 +152,12 @@ public:
     bool AdoptPendingTexture(ImageHolder& holder, uint64_t textureID);
     bool HasPendingImageTextures();
 
+    // The members keep the manager's own names; the engine's material
+    // operations know fOwner as its systems, fPendingDeletes as its deferred
+    // releases and fLock as its materials lock.
     Systems* fOwner;
     // Materials listed here are never released at once.
-    std::map<int64_t, std::shared_ptr<Material>> fHeldMaterials;
+    std::map<int64_t, std::shared_ptr<Material>> heldMaterials;
     std::map<int64_t, std::shared_ptr<Material>> fPendingUploads;
     // The releases that were not done at once.
     std::map<int64_t, std::shared_ptr<Material>> fPendingDeletes;

@@ -124,9 +124,9 @@ TEST_F(BuildObjectTest, EveryClassOnceInBuildOrderThenLevelZero)
     EXPECT_EQ(provider.journal.kinds, (std::vector<int32_t>{1, 0, 0, 5, 2}));
     for (int32_t state : object.fClassState)
         EXPECT_EQ(state, 8);
-    EXPECT_EQ(object.fMeshDataByte, 1);
+    EXPECT_EQ(object.fIsOccluder, 1);
     EXPECT_EQ(object.fIsOccluder, 1) << "an occluder's instances are filed in the large octrees";
-    EXPECT_EQ(object.fMeshDataValue, 2.5);
+    EXPECT_EQ(object.fAutoScaleSize, 2.5);
     ASSERT_EQ(object.fSolid.size(), 1u);
     EXPECT_EQ(object.fSolid[0].fDetailLevels.back().fState, 2);  // its builder moves it on
 

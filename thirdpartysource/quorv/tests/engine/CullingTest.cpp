@@ -175,7 +175,7 @@ protected:
     {
         fObjects.push_back(std::make_unique<GraphicObject>());
         GraphicObject& object = *fObjects.back();
-        object.fMeshDataValue = drawnAlone ? 1.0 : 0.0;
+        object.fAutoScaleSize = drawnAlone ? 1.0 : 0.0;
         Mesh mesh;
         DetailLevel level;
         level.fPositions.assign(vertices * 3, 0.0);
@@ -946,7 +946,7 @@ TEST_F(ChangeSetTest, TheLoadJobOfAChangeSetHasNoScene)
 TEST_F(ChangeSetTest, AReinsertPutsEveryInstanceBackAndHidingLeavesTheVisibleList)
 {
     GraphicObject& object = Object(kSolidClass, 0);
-    object.fMeshDataValue = 1.0;  // drawn alone: filed among the unbatched objects
+    object.fAutoScaleSize = 1.0;  // drawn alone: filed among the unbatched objects
     fGeometry->ProcessChangeSet({&object}, false);
     Mesh& mesh = object.fSolid.front();
     InstanceMetaData& instance = object.fInstances.begin()->second;
@@ -1297,7 +1297,7 @@ TEST_F(CullingTest, LayerVisibilityHidesAndShowsTheLayersInstancesInTheirNodes)
     GraphicsEngine engine;
     ASSERT_EQ(engine.Initialize(&client), 0);
     GraphicObject& object = engine.fObjects[7];
-    object.fMeshDataValue = 1.0;  // drawn alone: in the visible unbatched list while shown
+    object.fAutoScaleSize = 1.0;  // drawn alone: in the visible unbatched list while shown
     Mesh mesh;
     DetailLevel level;
     level.fPositions.assign(12, 0.0);

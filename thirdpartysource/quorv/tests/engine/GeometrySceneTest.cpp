@@ -102,7 +102,7 @@ protected:
     {
         fObjects.push_back(std::make_unique<GraphicObject>());
         GraphicObject& object = *fObjects.back();
-        object.fMeshDataValue = 1.0;
+        object.fAutoScaleSize = 1.0;
         Mesh mesh;
         DetailLevel level;
         level.fPositions.assign(12, 0.0);

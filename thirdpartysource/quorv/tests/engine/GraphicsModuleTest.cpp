@@ -536,13 +536,13 @@ TEST_F(GraphicsModuleTest, TheBoundingCubeTakesEveryCornerOfARotatedInstance)
         std::copy(projection, projection + 16, parallel.fProjectionMatrix);
         parallel.fViewport[2] = parallel.fViewport[3] = 100;
         Geometry().GetCameras().push_back(parallel);
-        object.fMeshDataValue = 2;
+        object.fAutoScaleSize = 2;
         table.fVisibleBounds.changed = true;
         EXPECT_EQ(table.GetModelBoundingCube(lo, hi, 3), 0);
         EXPECT_NEAR(lo[0], 10 - 1.5 * c, 1e-9);
         EXPECT_NEAR(hi[1], 1.5 * c, 1e-9);
         EXPECT_NEAR(hi[2], 2.0, 1e-9);
-        object.fMeshDataValue = 0;
+        object.fAutoScaleSize = 0;
         Geometry().GetCameras().pop_back();
         table.fVisibleBounds.changed = true;
         EXPECT_EQ(table.GetModelBoundingCube(lo, hi, 3), 0);
@@ -895,7 +895,7 @@ TEST_F(GraphicsModuleTest, ScenesMaterialsAndTheFrameEntry)
 
     // A held material stays; its deferred release holds the held reference.
     std::shared_ptr<Material> held = materials.Find(79);
-    materials.fHeldMaterials[79] = held;
+    materials.heldMaterials[79] = held;
     EXPECT_EQ(table.DeleteMaterial(79), 0);
     EXPECT_EQ(objects.count(15), 0u) << "its users go all the same";
     EXPECT_EQ(materials.Find(79), held);
@@ -903,7 +903,7 @@ TEST_F(GraphicsModuleTest, ScenesMaterialsAndTheFrameEntry)
     EXPECT_EQ(materials.fPendingDeletes[79], held);
     EXPECT_FALSE(materials.ReleasePendingTextures({}, 1));
     EXPECT_EQ(materials.Find(79), held) << "not while it is held";
-    materials.fHeldMaterials.clear();
+    materials.heldMaterials.clear();
     EXPECT_FALSE(materials.ReleasePendingTextures({}, 1));
     EXPECT_EQ(materials.Find(79), nullptr) << "the owner thread finishes the release";
     EXPECT_TRUE(materials.fPendingDeletes.empty());

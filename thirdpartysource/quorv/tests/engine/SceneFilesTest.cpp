@@ -577,7 +577,7 @@ TEST(SerializedMeshDataTest, TheMaterialIdIsThirtyTwoBitsWidenedWithTheirSign)
 TEST_F(SceneFilesTest, TheScenePopulatorFillsTheOpenObjectThroughOneMeshAccess)
 {
     GraphicsEngine& engine = second;
-    engine.fObjects[8].fEngineFlags = 0x7;
+    engine.fObjects[8].fChangeFlags = 0x7;
     SceneFileMesh triangle;
     triangle.points = {1, 2, 3, 4, 2, 3, 1, 5, 3};
     triangle.indices = {0, 1, 2};
@@ -602,7 +602,7 @@ TEST_F(SceneFilesTest, TheScenePopulatorFillsTheOpenObjectThroughOneMeshAccess)
         EXPECT_EQ(populator.AddMesh(&data), 0);
         EXPECT_EQ(populator.AddMesh(&data), 0);
         GraphicObject& object = engine.fObjects[8];
-        EXPECT_EQ(object.fEngineFlags, 0x100) << "not dirty";
+        EXPECT_EQ(object.fChangeFlags, 0x100) << "not dirty";
         EXPECT_EQ(object.fIsOccluder, 1) << "bit 1 of the flags";
         EXPECT_EQ(object.ClassState(0), 8);
         ASSERT_EQ(object.fSolid.size(), 2u);
