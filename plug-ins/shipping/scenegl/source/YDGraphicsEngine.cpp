@@ -1,6 +1,6 @@
 #include "YDGraphicsEngine.h"
 
-#include "enginecore/GraphicsEngineTable.h"
+#include "enginecore/GraphicsEngine.h"
 
 using namespace Quorv;
 
@@ -91,8 +91,8 @@ int32_t YDGraphicsEngine::RenderDynamicObjects(uint16_t flags, int32_t instanceM
 }
 
 int32_t YDGraphicsEngine::DeleteUnusedMaterials() { FORWARD(DeleteUnusedMaterials(), 1); }
-int32_t YDGraphicsEngine::DeleteMaterial(uint64_t materialKey) { FORWARD(DeleteMaterial(materialKey), 1); }
-int32_t YDGraphicsEngine::DeleteMaterialNoChecks(uint64_t materialKey)
+int32_t YDGraphicsEngine::DeleteMaterial(int64_t materialKey) { FORWARD(DeleteMaterial(materialKey), 1); }
+int32_t YDGraphicsEngine::DeleteMaterialNoChecks(int64_t materialKey)
 {
     FORWARD(DeleteMaterialNoChecks(materialKey), 1);
 }

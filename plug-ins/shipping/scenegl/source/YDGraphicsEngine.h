@@ -39,8 +39,8 @@ public:
                             int32_t lineWidthAddition) override;
     int32_t RenderDynamicObjects(uint16_t flags, int32_t instanceMask, int32_t flag, Quorv::SceneKey scene) override;
     int32_t DeleteUnusedMaterials() override;
-    int32_t DeleteMaterial(uint64_t materialKey) override;
-    int32_t DeleteMaterialNoChecks(uint64_t materialKey) override;
+    int32_t DeleteMaterial(int64_t materialKey) override;
+    int32_t DeleteMaterialNoChecks(int64_t materialKey) override;
     int32_t SyncDynamicObject(Quorv::IObjectProvider* object) override;
     int32_t SyncObject(Quorv::IObjectProvider* object) override;
     void DeleteObject(uint64_t objectId) override;

@@ -8,7 +8,7 @@
 #include "YDGraphicsEngine.h"
 #include "common/IGraphicsEngine.h"
 #include "console/ScriptConsole.h"
-#include "enginecore/GraphicsEngineTable.h"
+#include "enginecore/GraphicsEngine.h"
 #include "syncengine/SyncEngine.h"
 
 namespace {
@@ -16,7 +16,7 @@ namespace {
 using namespace Quorv;
 
 // An inner engine that records the operations that reach it.
-class Recorder : public GraphicsEngineTable {
+class Recorder : public GraphicsEngine {
  public:
   int32_t SyncHorizonColors() override {
     ++horizon;
@@ -67,12 +67,13 @@ TEST(EngineObject, TheEngineTableKeepsTheHostsSlots) {
       {SlotOf(&E::DeleteProxyObject), 56},
   };
   for (const auto& [slot, expected] : rows) EXPECT_EQ(slot, expected);
-  // Nothing after the last: a class adding one virtual operation puts it in
-  // slot 57.
-  struct Probe : GraphicsEngineTable {
+  // Nothing after the last: the engine's own operation, out of the host's
+  // reach, is slot 57, and a class adding one more puts it in slot 58.
+  EXPECT_EQ(SlotOf(&GraphicsEngine::Pick), 57);
+  struct Probe : GraphicsEngine {
     virtual void Extra() {}
   };
-  EXPECT_EQ(SlotOf(&Probe::Extra), 57);
+  EXPECT_EQ(SlotOf(&Probe::Extra), 58);
 }
 
 Recorder* gLastRecorder = nullptr;
@@ -100,7 +101,7 @@ TEST(EngineObject, TheModeChoosesTheInnerEngineAtInitializeAndDeinitializeDestro
   EXPECT_EQ(engine.Inner(), nullptr);
   // Mode 0 without client services: the in-process engine refuses.
   EXPECT_EQ(engine.Initialize(nullptr), 1);
-  EXPECT_NE(dynamic_cast<GraphicsEngineTable*>(engine.Inner()), nullptr);
+  EXPECT_NE(dynamic_cast<GraphicsEngine*>(engine.Inner()), nullptr);
   engine.Deinitialize();
   engine.SetEngineMode(5);
   EXPECT_EQ(engine.Initialize(nullptr), 1) << "no engine for an unknown mode";

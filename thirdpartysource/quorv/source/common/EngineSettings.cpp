@@ -13,24 +13,24 @@ bool logGLErrors = false;
 bool logGLCalls = false;
 }  // namespace GL
 
-EngineSettings& EngineSettings::Get()
+DebugSettings& DebugSettings::Get()
 {
-    static EngineSettings settings;
+    static DebugSettings settings;
     return settings;
 }
 
-EngineSettings::EngineSettings()
+DebugSettings::DebugSettings()
 {
     const char* mesa = std::getenv("QUORV_ADVANCED_ON_MESA");
     advancedOnMesa = mesa != nullptr && std::strcmp(mesa, "1") == 0;
 }
 
-void EngineSettings::RegisterTest(const std::string& name, TestFunction test)
+void DebugSettings::RegisterTest(const std::string& name, TestFunction test)
 {
     testRegistry[name] = std::move(test);
 }
 
-int EngineSettings::RunTests(const std::set<std::string>& names)
+int DebugSettings::RunTests(const std::set<std::string>& names)
 {
     if (names.empty()) {
         for (auto& [name, test] : testRegistry)
@@ -49,7 +49,7 @@ int EngineSettings::RunTests(const std::set<std::string>& names)
     return missing;
 }
 
-void EngineSettings::StopLogging()
+void DebugSettings::StopLogging()
 {
     logGLErrors = 0;
     logGLCalls = 0;
@@ -67,7 +67,7 @@ void EngineSettings::StopLogging()
     GL::logGLCalls = false;
 }
 
-bool EngineSettings::BeginLogging(const std::string& path, int32_t glErrors, int32_t glCalls,
+bool DebugSettings::BeginLogging(const std::string& path, int32_t glErrors, int32_t glCalls,
                                   int32_t interfaceCalls, int32_t indicesRendered,
                                   int32_t verboseVerify)
 {
@@ -88,7 +88,7 @@ bool EngineSettings::BeginLogging(const std::string& path, int32_t glErrors, int
     return true;
 }
 
-void EngineSettings::WriteLog(const char* text)
+void DebugSettings::WriteLog(const char* text)
 {
     std::lock_guard<std::mutex> lock(fLogMutex);
     if (!logFile.is_open())

@@ -52,10 +52,10 @@ struct NamedLog {
     bool writeEnable = true;
 };
 
-class EngineSettings {
+class DebugSettings {
 public:
     // The one record, built on first use (safe under concurrent first use).
-    static EngineSettings& Get();
+    static DebugSettings& Get();
 
     using OctNodeSet = std::set<uint64_t>;  // octnode identities
     using TestFunction = std::function<void()>;
@@ -206,16 +206,15 @@ public:
     void WriteLog(const char* text);
 
 private:
-    EngineSettings();
-    EngineSettings(const EngineSettings&) = delete;
-    EngineSettings& operator=(const EngineSettings&) = delete;
+    DebugSettings();
+    DebugSettings(const DebugSettings&) = delete;
+    DebugSettings& operator=(const DebugSettings&) = delete;
 
     std::mutex fLogMutex;
 };
 
-// The names under which the GL layer and the console know the record.
-using DebugOptions = EngineSettings;
-using DebugSettings = EngineSettings;
-inline EngineSettings& GetDebugSettings() { return EngineSettings::Get(); }
+// The name under which the GL layer knows the record.
+using DebugOptions = DebugSettings;
+inline DebugSettings& GetDebugSettings() { return DebugSettings::Get(); }
 
 }  // namespace Quorv

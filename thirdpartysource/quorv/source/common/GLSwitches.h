@@ -1,6 +1,6 @@
 #pragma once
 // The GL layer's two module-wide switches. Both are false after loading;
-// EngineSettings::BeginLogging and StopLogging set them.
+// DebugSettings::BeginLogging and StopLogging set them.
 
 namespace Quorv::GL {
 

@@ -53,15 +53,27 @@ public:
     virtual int32_t ExportScene(IMaterialsHandler* materials, ISceneHandler* scene) = 0;
     // The host calls the table by position: 57 entries, the destructor and
     // these 56 operations in this order; none may be added or moved.
+    // Names, argument types and answers are the host's operation table's,
+    // which fixes every slot; where the engine's own operations name or type
+    // a slot otherwise, the table holds: the edge-style slot, the bool of
+    // PreemptiveRenderScene, the two unread 64-bit words of the first
+    // SyncBackgroundCamera, the named values of Debug, the scene key of
+    // RenderDynamicObjects, the camera LoadSceneWithDeSerializedCamera hands
+    // out, the plain object provider of SyncDynamicObject and the two
+    // proxy-object slots at the end.
     // The look the fixed-function drawing gives the edges of instances whose
     // highlight code is `key`: lines in the first colour, widened by
     // `lineWidthAddition`, faces in the second. Always 0.
+    // The host's operation table gives this slot a whole-number width
+    // addition under this name, and it fixes the slots; the engine's own
+    // style operation takes a float increment and is reached from here
+    // (GraphicsEngine::SetFixedFunctionStyle).
     virtual int32_t SetEdgeOverride(int32_t key, const float* firstColor, const float* secondColor,
                                     int32_t lineWidthAddition) = 0;
     virtual int32_t RenderDynamicObjects(uint16_t flags, int32_t instanceMask, int32_t flag, SceneKey scene) = 0;
     virtual int32_t DeleteUnusedMaterials() = 0;
-    virtual int32_t DeleteMaterial(uint64_t materialKey) = 0;
-    virtual int32_t DeleteMaterialNoChecks(uint64_t materialKey) = 0;
+    virtual int32_t DeleteMaterial(int64_t materialKey) = 0;
+    virtual int32_t DeleteMaterialNoChecks(int64_t materialKey) = 0;
     virtual int32_t SyncDynamicObject(IObjectProvider* object) = 0;
     virtual int32_t SyncObject(IObjectProvider* object) = 0;
     virtual void DeleteObject(uint64_t objectId) = 0;
@@ -103,6 +115,9 @@ public:
     // Idle work; the out-flag is true while work remains.
     virtual int32_t Idle(bool* busy) = 0;
     virtual void ChangeLayerVisibility(int32_t layer, int32_t visibility) = 0;
+    // The host's operation table passes 32-bit layers here; the engine's own
+    // layer handling names 64-bit layer IDs but compares only their low 32
+    // bits, so the table's width loses nothing.
     virtual void ChangeLayerVisibilities(std::map<int32_t, int32_t> visibilities) = 0;
     virtual void LoadSceneWithDeSerializedCamera(const char* path, DeSerializedCamera* camera, void* recordA,
                                                  void* recordB, int32_t* value) = 0;

@@ -1,10 +1,16 @@
 #include "common/Systems.h"
 
+#include "common/ClientServices.h"
 #include "common/Verify.h"
 
 namespace Quorv {
 
 Systems::Systems() : fMainThread(std::this_thread::get_id()) {}
+
+Systems::~Systems()
+{
+    delete fClientServices;
+}
 
 IRenderEngine* Systems::GetRenderEngine() const
 {

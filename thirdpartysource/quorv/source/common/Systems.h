@@ -41,9 +41,10 @@ public:
 class Systems : public ISystems {
 public:
     Systems();
-    // The client's services are the client's: Deinitialize empties the
-    // entry before the registry goes, so they are never destroyed here.
-    ~Systems() override = default;
+    // Client services still registered when the registry goes are
+    // destroyed with it; Deinitialize empties the entry first, so a
+    // client that keeps its own services clears the entry itself.
+    ~Systems() override;
 
     IRenderEngine* GetRenderEngine() const override;      // reports when unset
     void SetRenderEngine(IRenderEngine* engine) override { fRenderEngine = engine; }
@@ -83,6 +84,7 @@ public:
     // The engine-session participant, registered by a remote engine made
     // over these systems and cleared when it goes; null without one.
     IRemoteEngine* RemoteEngineIfAny() const { return fRemoteEngine; }
+    IResourceMgr* ResourceMgrIfAny() const { return fResourceMgr; }
     IRemoteEngine* GetRemoteEngine() const override;   // reports when unset
     void SetRemoteEngine(IRemoteEngine* engine) override { fRemoteEngine = engine; }
     // True while the graphics engine tears its parts down.

@@ -86,7 +86,7 @@ bool VerifyMsg(const char* function, int line, bool condition, const char* forma
 {
     if (condition)
         return true;
-    EngineSettings& settings = EngineSettings::Get();
+    DebugSettings& settings = DebugSettings::Get();
     if (!settings.enableVerboseVerify)
         return false;
     char text[kVerifyTextSize];
@@ -106,7 +106,7 @@ bool VerifyMsg(const char* function, int line, bool condition, const char* forma
 namespace {
 void Trace(const char* text)
 {
-    EngineSettings& settings = EngineSettings::Get();
+    DebugSettings& settings = DebugSettings::Get();
     if (settings.logVerboseVerify != 0)
         settings.WriteLog(text);
     if (settings.stopVerboseVerify)
@@ -133,13 +133,13 @@ void TraceMsg(const char* function, int line, const char* format, ...)
     va_end(args);
 }
 
-EngineSettings& LogMessage(const char* function, int line, const char* format, ...)
+DebugSettings& LogMessage(const char* function, int line, const char* format, ...)
 {
     va_list args;
     va_start(args, format);
     TraceFormatted(function, line, format, args);
     va_end(args);
-    return EngineSettings::Get();
+    return DebugSettings::Get();
 }
 
 void TraceText(const char* function, int line, const char* text)

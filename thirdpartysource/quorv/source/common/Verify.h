@@ -38,10 +38,10 @@ long long SteadyNanoseconds();
 inline bool (*const AssertionReporter)(const char*, int, bool, const char*, ...) = &VerifyMsg;
 inline bool (*const QuorvVerify)(const char*, int, bool, const char*, ...) = &VerifyMsg;
 
-class EngineSettings;
+class DebugSettings;
 // The engine's log line: written as TraceMsg writes it, answering the debug
 // settings that decided where it went.
-EngineSettings& LogMessage(const char* function, int line, const char* format, ...)
+DebugSettings& LogMessage(const char* function, int line, const char* format, ...)
     __attribute__((format(printf, 3, 4)));
 
 }  // namespace Quorv

@@ -386,7 +386,7 @@ std::string OctnodeIdentityText(uint64_t identity)
 }
 
 std::string HandleOctnodeFilter(const std::string& name, ScriptParams& params, Relaxed<bool>& enabled,
-                                EngineSettings::OctNodeSet& set, const char* help)
+                                DebugSettings::OctNodeSet& set, const char* help)
 {
     const std::vector<std::string>& values = OwnValues(name, params);
     const std::string value = FirstValue(values);
@@ -424,7 +424,7 @@ std::string HandleOctnodeFilter(const std::string& name, ScriptParams& params, R
 // together; a stop anywhere changes neither.
 std::string OdtDebug(const std::string& name, ScriptParams& params)
 {
-    EngineSettings& settings = EngineSettings::Get();
+    DebugSettings& settings = DebugSettings::Get();
     int32_t sleep = settings.tessSleepMS;
     int32_t vertices = static_cast<int32_t>(static_cast<uint32_t>(int64_t(settings.maxVerticesPerVBO)));
     OwnValues(name, params);
@@ -472,12 +472,12 @@ void WalkOctnodeSubtree(OctNode* start, const std::function<void(OctNode*)>& vis
 
 void BeginOctnodeCaptureFrame()
 {
-    EngineSettings& settings = EngineSettings::Get();
+    DebugSettings& settings = DebugSettings::Get();
     if (settings.captureRequested)
         settings.octnodeCaptures[settings.captureIndex.load() & 1].clear();
 }
 
-void EndOctnodeCaptureFrame() { EngineSettings::Get().captureRequested = false; }
+void EndOctnodeCaptureFrame() { DebugSettings::Get().captureRequested = false; }
 
 std::string CaptureOctnodes(const std::string& name, ScriptParams& params)
 {
@@ -488,10 +488,10 @@ std::string CaptureOctnodes(const std::string& name, ScriptParams& params)
                "that were collected previously will be printed.  A + prefix indicates a node new to the previous "
                "collection; - indicates a node removed from the previous collection (compared with the one before "
                "that)";
-    EngineSettings& settings = EngineSettings::Get();
+    DebugSettings& settings = DebugSettings::Get();
     const int64_t latest = settings.captureIndex.load() & 1;
-    const EngineSettings::OctNodeSet& a = settings.octnodeCaptures[latest];
-    const EngineSettings::OctNodeSet& b = settings.octnodeCaptures[1 - latest];
+    const DebugSettings::OctNodeSet& a = settings.octnodeCaptures[latest];
+    const DebugSettings::OctNodeSet& b = settings.octnodeCaptures[1 - latest];
     std::string text = "common nodes in last 2 captures (diff):  ";
     for (uint64_t node : a)
         if (b.count(node) != 0)
@@ -526,7 +526,7 @@ std::string PrintOctnodes(Systems* systems, const std::string& name, ScriptParam
     // Identities are followed only when they are live nodes of this engine.
     GeometryEngine* geometry = systems ? systems->GeometryEngineIfAny() : nullptr;
     const std::vector<Scene*> scenes = geometry ? geometry->Scenes() : std::vector<Scene*>();
-    EngineSettings& settings = EngineSettings::Get();
+    DebugSettings& settings = DebugSettings::Get();
     std::string text = "visible nodes: \n";
     for (uint64_t identity : settings.octnodeCaptures[settings.captureIndex.load() & 1]) {
         auto* node = reinterpret_cast<OctNode*>(static_cast<uintptr_t>(identity));
@@ -743,7 +743,7 @@ std::string RootCon::EntityBufferMultiplier(const std::string& name, ScriptParam
     const std::string value = FirstValue(OwnValues(name, params));
     if (params.size() >= 2)
         return "invalid parameters\n";
-    auto& field = EngineSettings::Get().entityBufferMultiplier;
+    auto& field = DebugSettings::Get().entityBufferMultiplier;
     if (value.empty())
         return SixDecimals(field);
     if (value == "help")
@@ -795,7 +795,7 @@ bool AsksForHelp(const ScriptParams& params)
 void AddLoggingAndSmallCommands(ScriptCommands& commands, Systems* systems)
 {
     commands["beginLogging"] = [](const std::string& name, ScriptParams& params) -> std::string {
-        EngineSettings& settings = EngineSettings::Get();
+        DebugSettings& settings = DebugSettings::Get();
         std::vector<std::string>& own = OwnValues(name, params);
         if (FirstValue(own) == "?") {
             std::string help = "beginLogging *=diskPath logGLErrors=0 logGLCalls=0 logInterfaceCalls=0 "
@@ -830,7 +830,7 @@ void AddLoggingAndSmallCommands(ScriptCommands& commands, Systems* systems)
         return "ok";
     };
     commands["log"] = [](const std::string& name, ScriptParams& params) -> std::string {
-        EngineSettings& settings = EngineSettings::Get();
+        DebugSettings& settings = DebugSettings::Get();
         NamedLog* selected = nullptr;
         for (const auto& entry : params) {
             if (entry.first == name) {
@@ -860,7 +860,7 @@ void AddLoggingAndSmallCommands(ScriptCommands& commands, Systems* systems)
         return "ok\n";
     };
     commands["textGreekThreshold"] = [](const std::string& name, ScriptParams& params) -> std::string {
-        std::list<int32_t>& stack = EngineSettings::Get().textGreekThresholds;
+        std::list<int32_t>& stack = DebugSettings::Get().textGreekThresholds;
         if (stack.empty())
             return "error:  stack is empty";
         const std::string value = FirstValue(OwnValues(name, params));
@@ -885,7 +885,7 @@ void AddLoggingAndSmallCommands(ScriptCommands& commands, Systems* systems)
     // The help names milliseconds, while the frame end compares the value
     // with the seconds since the last failed check.
     commands["quorvAssert"] = [](const std::string& name, ScriptParams& params) {
-        return HandleDoubleSetting(name, params, EngineSettings::Get().quorvAssert,
+        return HandleDoubleSetting(name, params, DebugSettings::Get().quorvAssert,
                                    "\nquorvAssert = #\n   When Quorv fails an assert a red square is drawn in the "
                                    "bottom left as an indicator for # milliseconds.\n   0 will disable this "
                                    "functionality");
@@ -908,7 +908,7 @@ void AddLoggingAndSmallCommands(ScriptCommands& commands, Systems* systems)
         };
     commands["lodThreaded"] = [](const std::string& name, ScriptParams& params) {
         return HandleBoolSetting(
-            name, params, EngineSettings::Get().viewFrustumCullingEnabled,
+            name, params, DebugSettings::Get().viewFrustumCullingEnabled,
             "lodThreaded = 1\n   the LOaD thread calculates the detail level for its input meshes.  It then starts "
             "the stream-to-VRAM process for detail levels that are not already there.  Detail levels are "
             "determined by projecting a mesh's bounding cube to screen space and taking a pixel measurement to "
@@ -990,7 +990,7 @@ void AddStateDumps(ScriptCommands& commands, Systems* systems)
         return text.str();
     };
     commands["lod"] = [engineOf](const std::string& name, ScriptParams& params) -> std::string {
-        EngineSettings& settings = EngineSettings::Get();
+        DebugSettings& settings = DebugSettings::Get();
         std::string answer = settings.dynamicSwitching ? "1" : "0";
         for (const auto& entry : params) {
             if (entry.first == "lock") {
@@ -1188,7 +1188,7 @@ void AddInspectionCommands(ScriptCommands& commands, Systems* systems)
             "last few frames.  More indices generally mean more geometry is visible and the framerate is lower.",
             [] {
                 uint64_t total = 0;
-                for (const auto& count : EngineSettings::Get().indicesRenderedHistory)
+                for (const auto& count : DebugSettings::Get().indicesRenderedHistory)
                     total += count;
                 return std::to_string(static_cast<uint64_t>(static_cast<double>(total) * 0.25));
             });
@@ -1240,13 +1240,13 @@ void AddInspectionCommands(ScriptCommands& commands, Systems* systems)
         return HandleNoValueCommand(
             name, params, "endLogging\n   stops logging to disk",
             [] {
-                EngineSettings::Get().StopLogging();
+                DebugSettings::Get().StopLogging();
                 return std::string("ok");
             },
             "Invalid parameters\n");
     };
     commands["test"] = [](const std::string& name, ScriptParams& params) -> std::string {
-        EngineSettings& settings = EngineSettings::Get();
+        DebugSettings& settings = DebugSettings::Get();
         std::set<std::string> wanted;
         for (const auto& entry : params) {
             if (entry.first == name) {
@@ -1302,90 +1302,90 @@ ScriptCommands RootCon::GetCommands()
 
     struct Switch {
         const char* name;
-        Relaxed<bool> EngineSettings::*field;
+        Relaxed<bool> DebugSettings::*field;
         const char* help;
     };
     static const Switch kSwitches[] = {
-        {"occlusionCullingEnabled", &EngineSettings::occlusionCullingEnabled,
+        {"occlusionCullingEnabled", &DebugSettings::occlusionCullingEnabled,
          "occlusionCullingEnabled = 1\n   specifies whether occlusion culling should run.  Occlusion culling is a "
          "technique to quickly determine  which objects are not visible because opaque objects are blocking the "
          "viewer's line-of-sight to said objects"},
-        {"viewFrustumCullingEnabled", &EngineSettings::viewFrustumCullingEnabled,
+        {"viewFrustumCullingEnabled", &DebugSettings::viewFrustumCullingEnabled,
          "viewFrustumCullingEnabled = 1\n   specifies whether view-frustum culling should run.  View-frustum culling "
          "is a technique to quickly determine  which objects are not visible because they are out-of-view (beside, "
          "behind, above, or below the viewer)"},
-        {"clipPlaneCullingEnabled", &EngineSettings::clipPlaneCullingEnabled,
+        {"clipPlaneCullingEnabled", &DebugSettings::clipPlaneCullingEnabled,
          "clipPlaneCullingEnabled = 1\n   disable to prevent culling due to clip cube or other clip planes"},
-        {"nonBatchDrawnPlanarObjectQueueEnabled", &EngineSettings::nonBatchDrawnPlanarObjectQueueEnabled,
+        {"nonBatchDrawnPlanarObjectQueueEnabled", &DebugSettings::nonBatchDrawnPlanarObjectQueueEnabled,
          "nonBatchDrawnPlanarObjectQueueEnabled = #\n   disable to prevent non-batch-drawn planar objects from being "
          "queued for render."},
-        {"octnodeSplitEnabled", &EngineSettings::octnodeSplitEnabled,
+        {"octnodeSplitEnabled", &DebugSettings::octnodeSplitEnabled,
          "octnodeSplitEnabled = 1\n   determines whether octnodes will split when they reach the appropriate vertex "
          "threshold"},
-        {"octnodeMergeEnabled", &EngineSettings::octnodeMergeEnabled,
+        {"octnodeMergeEnabled", &DebugSettings::octnodeMergeEnabled,
          "octnodeMergeEnabled = 1\n   determines whether octnodes will merge when they reach the appropriate vertex "
          "threshold"},
-        {"quorvNoOp", &EngineSettings::quorvNoOp,
+        {"quorvNoOp", &DebugSettings::quorvNoOp,
          "quorvNoOp = #\n   if set to 1, prevents quorv from doing anything except running console commands."},
-        {"batchedPlanarRenderEnabled", &EngineSettings::batchedPlanarRenderEnabled,
+        {"batchedPlanarRenderEnabled", &DebugSettings::batchedPlanarRenderEnabled,
          "batchedPlanarRenderEnabled = #\n   disable to prevent the batched planar objects from drawing."},
-        {"nonBatchDrawnPlanarObjectRenderEnabled", &EngineSettings::nonBatchDrawnPlanarObjectRenderEnabled,
+        {"nonBatchDrawnPlanarObjectRenderEnabled", &DebugSettings::nonBatchDrawnPlanarObjectRenderEnabled,
          "nonBatchDrawnPlanarObjectRenderEnabled = #\n   disable to prevent non - batch - drawn objects from being "
          "rendered."},
-        {"textRenderEnabled", &EngineSettings::textRenderEnabled,
+        {"textRenderEnabled", &DebugSettings::textRenderEnabled,
          "textRenderEnabled = #\n   disable to prevent text from rendering."},
-        {"clientDrawEnabled", &EngineSettings::clientDrawEnabled,
+        {"clientDrawEnabled", &DebugSettings::clientDrawEnabled,
          "clientDrawEnabled = #\n   disable to prevent Quorv client from drawing during render"},
-        {"showDepthBuffer", &EngineSettings::showDepthBuffer,
+        {"showDepthBuffer", &DebugSettings::showDepthBuffer,
          "showDepthBuffer = 0\n   specifies whether to visualize the depth buffer or not"},
-        {"newStackingOrder", &EngineSettings::newStackingOrder,
+        {"newStackingOrder", &DebugSettings::newStackingOrder,
          "newStackingOrder =#\n   enables the new stacking order calculations which should fix stacking order "
          "problems in large files at the cost of some slow code.  After enabling, use 'updateStackingOrder' command "
          "to recalculate all object stacking order values."},
-        {"cropEnabled", &EngineSettings::cropEnabled,
+        {"cropEnabled", &DebugSettings::cropEnabled,
          "cropEnabled = #\n   disable to prevent crops from writing to stencil buffer"},
-        {"staticFrameRenderEnabled", &EngineSettings::staticFrameRenderEnabled,
+        {"staticFrameRenderEnabled", &DebugSettings::staticFrameRenderEnabled,
          "staticFrameRenderEnabled = #\n   disable to prevent static frames from rendering."},
-        {"lineSmoothingEnabled", &EngineSettings::lineSmoothingEnabled,
+        {"lineSmoothingEnabled", &DebugSettings::lineSmoothingEnabled,
          "lineSmoothingEnabled = #\n   enable to turn on OpenGL line smoothing"},
-        {"enableVerboseVerify", &EngineSettings::enableVerboseVerify,
+        {"enableVerboseVerify", &DebugSettings::enableVerboseVerify,
          "EnableVerboseVerify = 1\n   Turns on Quorv VERIFYMSG for when Quorv has unexpected behavior.\n "
          "EnableVerboseVerify = 0\n   Turns off Quorv VERIFYMSGs."},
-        {"stopVerboseVerify", &EngineSettings::stopVerboseVerify,
+        {"stopVerboseVerify", &DebugSettings::stopVerboseVerify,
          "StopVerboseVerify = 1\n   Stops program within VERIFYMSG for all exceptions caught. (WARNING: TURNING "
          "THIS ON IN AUTOBUILDS WILL CRASH YARDLOW!)\n StopVerboseVerify = 0\n   Turns this functionality off."},
-        {"doSSR", &EngineSettings::doSSR, "doSSR = #\n   enable/disable screen-space reflections."},
-        {"fixSolidTessellation", &EngineSettings::fixSolidTessellation,
+        {"doSSR", &DebugSettings::doSSR, "doSSR = #\n   enable/disable screen-space reflections."},
+        {"fixSolidTessellation", &DebugSettings::fixSolidTessellation,
          "fixSolidTessellation = #\n   enable/disable fix for TK-141192"},
-        {"newGreeking", &EngineSettings::newGreeking, "newGreeking = #\n   toggle using new greeking or not"},
-        {"prioritizetess", &EngineSettings::prioritizetess, "prioritizetess = #\n toggle prioritizing on/off"},
+        {"newGreeking", &DebugSettings::newGreeking, "newGreeking = #\n   toggle using new greeking or not"},
+        {"prioritizetess", &DebugSettings::prioritizetess, "prioritizetess = #\n toggle prioritizing on/off"},
     };
     for (const Switch& s : kSwitches)
         commands[s.name] = [s](const std::string& name, ScriptParams& params) {
-            return HandleBoolSetting(name, params, EngineSettings::Get().*(s.field), s.help);
+            return HandleBoolSetting(name, params, DebugSettings::Get().*(s.field), s.help);
         };
     // Stored as 1 or 0 in a 32-bit field.
     commands["hiddenLinePostProcessEnabled"] = [](const std::string& name, ScriptParams& params) {
-        return HandleBoolSetting(name, params, EngineSettings::Get().hiddenLinePostProcessEnabled,
+        return HandleBoolSetting(name, params, DebugSettings::Get().hiddenLinePostProcessEnabled,
                                  "hiddenLinePostProcessEnabled = 0\n   controls whether to use the code path which "
                                  "does ambient occlusion/edges/shadows for wireframedepthtested render mode");
     };
     commands["defragEnabled"] = [](const std::string& name, ScriptParams& params) {
-        return HandlePlainSwitch(name, params, EngineSettings::Get().defragEnabled,
+        return HandlePlainSwitch(name, params, DebugSettings::Get().defragEnabled,
                                  "defragEnabled=0\n    allows VRAM/RAM defrag to run or not.  Defrag includes "
                                  "eviction of stale LODs from memory.");
     };
     commands["sectionCapsEnabled"] = [](const std::string& name, ScriptParams& params) {
-        return HandlePlainSwitch(name, params, EngineSettings::Get().sectionCapsEnabled,
+        return HandlePlainSwitch(name, params, DebugSettings::Get().sectionCapsEnabled,
                                  "sectionCapsEnabled=1\n    allows section caps to draw or not.");
     };
     commands["evictHigh"] = [](const std::string& name, ScriptParams& params) {
-        return HandleEvictionTime(name, params, EngineSettings::Get().evictHighMs,
+        return HandleEvictionTime(name, params, DebugSettings::Get().evictHighMs,
                                   "evictHigh=30000 milliseconds\n   high detail levels will be evicted from memory "
                                   "after ### milliseconds and when Defrag runs.");
     };
     commands["evictLow"] = [](const std::string& name, ScriptParams& params) {
-        return HandleEvictionTime(name, params, EngineSettings::Get().evictLowMs,
+        return HandleEvictionTime(name, params, DebugSettings::Get().evictLowMs,
                                   "evictLow=180000 milliseconds\n   low detail levels will be evicted from memory "
                                   "after ### milliseconds and when Defrag runs.");
     };
@@ -1393,7 +1393,7 @@ ScriptCommands RootCon::GetCommands()
         const std::string value = FirstValue(OwnValues(name, params));
         if (params.size() >= 2)
             return "invalid parameters\n";
-        auto& field = EngineSettings::Get().maxVerticesPerVBO;
+        auto& field = DebugSettings::Get().maxVerticesPerVBO;
         if (value.empty())
             return std::to_string(int64_t(field));
         if (value == "?")
@@ -1429,7 +1429,7 @@ ScriptCommands RootCon::GetCommands()
         return "ok";
     };
     commands["octnodeExclusionFilter"] = [](const std::string& name, ScriptParams& params) {
-        EngineSettings& settings = EngineSettings::Get();
+        DebugSettings& settings = DebugSettings::Get();
         return HandleOctnodeFilter(name, params, settings.octnodeExclusionFilterEnabled,
                                    settings.octnodeExclusionFilter,
                                    "octnodeExclusionFilter = ###,###,...\noctnodeExclusionFilter = "
@@ -1439,7 +1439,7 @@ ScriptCommands RootCon::GetCommands()
                                    "filter respectively.");
     };
     commands["octnodeInclusionFilter"] = [](const std::string& name, ScriptParams& params) {
-        EngineSettings& settings = EngineSettings::Get();
+        DebugSettings& settings = DebugSettings::Get();
         return HandleOctnodeFilter(name, params, settings.octnodeInclusionFilterEnabled,
                                    settings.octnodeInclusionFilter,
                                    "octnodeInclusionFilter = ###,###,...\noctnodeInclusionFilter = "
@@ -1449,7 +1449,7 @@ ScriptCommands RootCon::GetCommands()
                                    "filter respectively.");
     };
     commands["numTessellationThreads"] = [](const std::string& name, ScriptParams& params) {
-        return HandleIntSetting(name, params, EngineSettings::Get().numTessellationThreads,
+        return HandleIntSetting(name, params, DebugSettings::Get().numTessellationThreads,
                                 "   numTessellationThreads=# (default 3)\n      set the number of concurrent "
                                 "tessellation threads");
     };
@@ -1458,7 +1458,7 @@ ScriptCommands RootCon::GetCommands()
             return "   optimal meshBoundsExpandPercent for this scene:  " +
                    SixDecimals(OptimalMeshBoundsExpandPercent(systems ? systems->GraphicsEngineIfAny() : nullptr));
         return HandleDoubleSetting(
-            name, params, EngineSettings::Get().meshBoundsExpandPercent,
+            name, params, DebugSettings::Get().meshBoundsExpandPercent,
             "   meshBoundsExpandPercent (=# | compute)\n      (default 0.05) A mesh has various representations "
             "(LODs) and each has a slightly different bounding volume.  The mesh itself needs a single bounds for "
             "various culling purposes.  This variable inflates the lowest LODs bounds by some small percentage to "
@@ -1470,12 +1470,12 @@ ScriptCommands RootCon::GetCommands()
     Systems* systems = fSystems;
     commands["quorvEviction"] = [systems](const std::string& name, ScriptParams& params) {
         std::string answer = HandleBoolSetting(
-            name, params, EngineSettings::Get().quorvEviction,
+            name, params, DebugSettings::Get().quorvEviction,
             "quorvEviction = 1\n  quorv will evict objects not currently in the current view to prevent memory for "
             "becoming bloated.\n quorvEviction = 0\n turns off this functionality.");
         // Whatever the answer, the thread follows the switch as it now stands.
         if (GeometryEngine* geometry = systems ? systems->GeometryEngineIfAny() : nullptr) {
-            if (EngineSettings::Get().quorvEviction)
+            if (DebugSettings::Get().quorvEviction)
                 geometry->GetEvictionMgr()->Start();
             else
                 geometry->GetEvictionMgr()->Stop();
@@ -1558,7 +1558,7 @@ ScriptCommands RootCon::GetCommands()
             name, params, "defrag\n   recovers fragmented memory and evicts non-recently used LODs from VRAM/RAM",
             [systems] {
                 // Runs even while the switch is off; the switch is left as it was.
-                EngineSettings& settings = EngineSettings::Get();
+                DebugSettings& settings = DebugSettings::Get();
                 const int32_t saved = settings.defragEnabled;
                 settings.defragEnabled = 1;
                 if (IRenderEngine* engine = systems ? systems->GetRenderEngine() : nullptr)
@@ -1690,7 +1690,7 @@ ScriptCommands GeometryCon::GetCommands()
         return OctnodeChain(systems, name, params);
     };
     commands["forceUpdateBounds"] = [](const std::string& name, ScriptParams& params) {
-        return HandlePlainSwitch(name, params, EngineSettings::Get().forceUpdateBounds,
+        return HandlePlainSwitch(name, params, DebugSettings::Get().forceUpdateBounds,
                                  "forceUpdateBounds =#\n   attempt to fix tk-143436");
     };
     commands["camera"] = [systems = fSystems](const std::string& name, ScriptParams& params) -> std::string {

@@ -16,7 +16,7 @@ namespace {
 // once, here.
 void TraceInterfaceCall(const char* function, int line)
 {
-    if (EngineSettings::Get().logInterfaceCalls != 0)
+    if (DebugSettings::Get().logInterfaceCalls != 0)
         TraceMsg(function, line, "interface func ");
 }
 
@@ -25,17 +25,23 @@ void TraceInterfaceCall(const char* function, int line)
 int32_t LoadResourcesFromDisk(Systems& systems, const std::string& folder)
 {
     TraceInterfaceCall("Quorv::GraphicsEngine::LoadResourcesFromDisk", __LINE__);
-    if (EngineSettings::Get().quorvNoOp)
+    if (DebugSettings::Get().quorvNoOp)
         return 0;
-    if (IResourceMgr* resources = systems.GetResourceMgr())
+    // Before Initialize there is no resource manager yet; the files still go
+    // into the process-wide table that every later program build reads.
+    if (IResourceMgr* resources = systems.ResourceMgrIfAny()) {
         LoadResourcesFromFolder(*resources, folder);
+    } else {
+        Resources processTable(&systems);
+        LoadResourcesFromFolder(processTable, folder);
+    }
     return 0;
 }
 
 int32_t NewResource(Systems& systems, const std::string& name, const std::vector<char>& bytes)
 {
     TraceInterfaceCall("Quorv::GraphicsEngine::NewResource", __LINE__);
-    if (EngineSettings::Get().quorvNoOp)
+    if (DebugSettings::Get().quorvNoOp)
         return 0;
     if (IResourceMgr* resources = systems.GetResourceMgr())
         resources->NewResource(name, bytes);
@@ -45,12 +51,10 @@ int32_t NewResource(Systems& systems, const std::string& name, const std::vector
 int32_t ReloadShaders(Systems& systems)
 {
     TraceInterfaceCall("Quorv::GraphicsEngine::ReloadShaders", __LINE__);
-    if (EngineSettings::Get().quorvNoOp)
+    if (DebugSettings::Get().quorvNoOp)
         return 0;
-    IRenderEngine* engine = systems.GetRenderEngine();
-    ShaderMgr* shaders = engine != nullptr ? engine->GetShaderMgr() : nullptr;
-    if (VERIFYMSG("Quorv::GraphicsEngine::ReloadShaders", __LINE__, shaders != nullptr,
-                  "render engine has no shader manager"))
+    IRenderEngine* engine = systems.RenderEngineIfAny();
+    if (engine != nullptr && engine->GetShaderMgr() != nullptr)
         engine->ReloadPrograms();
     return 0;
 }

@@ -24,7 +24,7 @@ namespace Quorv {
 
 namespace {
 
-using MaterialTable = std::map<uint64_t, std::shared_ptr<Material>>;
+using MaterialTable = std::map<int64_t, std::shared_ptr<Material>>;
 
 int64_t MaterialOf(const Mesh& mesh)
 {
@@ -246,8 +246,8 @@ public:
         }
     }
     void* GetObjectId() override { return reinterpret_cast<void*>(fObject.fHostID); }
-    bool IsOccluder() override { return fObject.fMeshDataByte != 0; }
-    double GetAutoScaleSize() override { return fObject.fMeshDataValue; }
+    bool IsOccluder() override { return fObject.fIsOccluder != 0; }
+    double GetAutoScaleSize() override { return fObject.fAutoScaleSize; }
     // Always dirty, though a ready engine object's dirty byte is clear: a
     // reader builds only the dirty objects of a stream, so an exported scene
     // read back with the byte as kept would come back with nothing built.

@@ -74,7 +74,7 @@ try {
         return false;
     CullAndSchedule(flags, changed, true);
 
-    const EngineSettings& settings = EngineSettings::Get();
+    const DebugSettings& settings = DebugSettings::Get();
     const SceneOptions& options = *GetOptions(fCurrentSceneKey);
     bool drawn = true;
     if (settings.hiddenLinePostProcessEnabled != 0 && (flags & 0x0400) != 0 &&
@@ -191,7 +191,7 @@ try {
     ShowDebugViews(*engine);
     // The ring of the last four frames' index counts; a frame that had no
     // camera to draw with never gets here and counts as no frame.
-    EngineSettings& counters = EngineSettings::Get();
+    DebugSettings& counters = DebugSettings::Get();
     const int64_t slot = counters.indicesRenderedPosition;
     counters.indicesRenderedHistory[slot & 3] = static_cast<uint64_t>(indices);
     counters.indicesRenderedPosition = (slot + 1) % 4;
@@ -791,7 +791,7 @@ bool GeometryEngine::RenderForCameras(std::vector<Camera>& cameras, uint32_t fla
 
 void GeometryEngine::ShowDebugViews(IRenderEngine& engine)
 {
-    const EngineSettings& settings = EngineSettings::Get();
+    const DebugSettings& settings = DebugSettings::Get();
     if (settings.showDepthBuffer && !fCameras.empty())
         engine.ShowFrameDepth(fCameras.front());
     const int64_t shadowMap = settings.shadowMapToShow;
@@ -920,10 +920,8 @@ void GraphicsEngine::CompleteFrameData(uint16_t flags, uint64_t scene, bool inte
     // Twice: what the first round streams can ask for more tessellation.
     for (int round = 0; round < 2; ++round) {
         DrainTessellation();
-        if (fInterface != nullptr)
-            fInterface->PreemptiveRenderScene(flags, scene);
-        else
-            PreemptiveRenderScene(flags, scene);
+        // A virtual call: a wrapper's own steps of the interface take part.
+        PreemptiveRenderScene(flags, scene);
         if (framerate != nullptr)
             framerate->WaitForAll();
     }
@@ -968,7 +966,7 @@ int32_t GraphicsEngine::RenderScene(const int32_t viewport[4], int32_t clientFra
         return moving;
     }();
     const ShadingOptions& shading = options != nullptr ? *options : kMovingFrame;
-    if (!EngineSettings::Get().staticFrameRenderEnabled && shading.staticFrame == 0)
+    if (!DebugSettings::Get().staticFrameRenderEnabled && shading.staticFrame == 0)
         return 0;
     IRenderEngine* renderEngine = fSystems.RenderEngineIfAny();
     // An engine whose render engine failed to come up has nothing to draw
@@ -1139,7 +1137,7 @@ int32_t GraphicsEngine::RenderDynamicObjects(uint16_t flags, int32_t kindMask, i
 std::string GraphicsEngine::Debug(const std::string& commandLine)
 {
     std::lock_guard<std::recursive_mutex> lock(fEngineLock);
-    if (EngineSettings::Get().logInterfaceCalls != 0)
+    if (DebugSettings::Get().logInterfaceCalls != 0)
         TraceMsg("Quorv::GraphicsEngine::Debug", __LINE__, "interface func ");
     if (commandLine == "quorvPause") {
         Pause();
@@ -1165,7 +1163,7 @@ void GraphicsEngine::Pause()
     if (!fPaused && fGeometryEngine)
         fGeometryEngine->GetFramerateMgr()->Pause();
     fPaused = true;
-    EngineSettings::Get().paused = true;
+    DebugSettings::Get().paused = true;
 }
 
 void GraphicsEngine::Resume()
@@ -1179,7 +1177,7 @@ void GraphicsEngine::Resume()
     if (fPaused && fGeometryEngine)
         fGeometryEngine->GetFramerateMgr()->Resume();
     fPaused = false;
-    EngineSettings::Get().paused = false;
+    DebugSettings::Get().paused = false;
 }
 
 void GraphicsEngine::AddScriptDirectory(std::shared_ptr<IConsoleDirectory> directory)

@@ -36,7 +36,7 @@ GraphicsEngine::Entry::Entry(GraphicsEngine& engine, const char* name, int line,
 {
     if (lock)
         fLock.emplace(engine.fEngineLock);
-    EngineSettings& settings = EngineSettings::Get();
+    DebugSettings& settings = DebugSettings::Get();
     if (settings.logInterfaceCalls != 0)
         TraceMsg(name, line, "interface func ");
     fProceed = !settings.quorvNoOp;
@@ -92,9 +92,9 @@ int32_t GraphicsEngine::Initialize(ClientServices* clientServices)
     fSystems.SetDebugEngine(fDebugEngine.get());
     fResources = std::make_unique<Resources>(&fSystems);
     fSystems.SetResourceMgr(fResources.get());
-    fTessellationMgr = std::make_unique<TessellationMgr>(&fSystems, this);
+    fTessellationMgr = std::make_unique<TessellationMgr>(&fSystems, &fWorkerHost);
     fGeometryEngine = std::make_unique<GeometryEngine>(&fSystems);
-    fGeometryEngine->fEvictionMgr->SetHost(this);
+    fGeometryEngine->fEvictionMgr->SetHost(&fWorkerHost);
     fGeometryEngine->fTessellationMgr = fTessellationMgr.get();
     fGeometryEngine->fVertexStreamPool = &fVertexStreamPool;
     fGeometryEngine->fReleaseTransform = [this](const double* matrix) { ReleaseTransform(matrix); };
@@ -117,9 +117,6 @@ int32_t GraphicsEngine::Deinitialize()
         for (uint64_t id : interactive)
             DeleteObject(id);
     }
-    // The eviction thread reads the parts below: it ends before any goes.
-    if (fGeometryEngine)
-        fGeometryEngine->GetEvictionMgr()->Stop();
     if (fTessellationMgr) {
         // No worker may build into an object while the parts go away.
         fTessellationMgr->Suspend();
@@ -127,11 +124,10 @@ int32_t GraphicsEngine::Deinitialize()
             (void)id;
             fTessellationMgr->CancelObjectJobs(object, false, true);
         }
-        if (!EngineSettings::Get().paused)
+        if (!DebugSettings::Get().paused)
             fTessellationMgr->Resume();
         fTessellationMgr.reset();
     }
-    fVertexStreamPool.reset();
     fLightingEngine.reset();
     // The octrees give their batches' buffers back through the render
     // engine, so it outlives the geometry engine and the materials.
@@ -153,7 +149,6 @@ int32_t GraphicsEngine::Deinitialize()
         deferred.clear();
     fObjects.clear();
     fDynamicObjects.clear();
-    fDynamicTransforms.clear();
     fLights.clear();
     // The registry returns to its first state, owned by this thread.
     fSystems.SetGeometryEngine(nullptr);
@@ -161,6 +156,9 @@ int32_t GraphicsEngine::Deinitialize()
     fSystems.SetClientServices(nullptr);
     fSystems.SetGraphicsEngine(nullptr);
     fSystems.SetResourceMgr(nullptr);
+    // A remote engine registered over these systems is its maker's to
+    // destroy; the entry goes with the rest.
+    fSystems.SetRemoteEngine(nullptr);
     fSystems.SetBackgroundContextAvailable(false);
     fSystems.SetMainThreadID(std::this_thread::get_id());
     fSystems.SetDeinitializing(false);
@@ -227,7 +225,7 @@ int32_t GraphicsEngine::DeleteUnusedMaterials()
     return 0;
 }
 
-int32_t GraphicsEngine::DeleteMaterial(uint64_t materialID)
+int32_t GraphicsEngine::DeleteMaterial(int64_t materialID)
 {
     Entry entry(*this, "Quorv::GraphicsEngine::DeleteMaterial", __LINE__, true);
     if (!entry.Proceed())
@@ -267,7 +265,7 @@ int32_t GraphicsEngine::DeleteMaterial(uint64_t materialID)
     return 0;
 }
 
-int32_t GraphicsEngine::DeleteMaterialNoChecks(uint64_t materialID)
+int32_t GraphicsEngine::DeleteMaterialNoChecks(int64_t materialID)
 {
     Entry entry(*this, "Quorv::GraphicsEngine::DeleteMaterialNoChecks", __LINE__, true);
     if (!entry.Proceed())
@@ -374,7 +372,7 @@ constexpr ClassGroup kGroups[4] = {
 
 int32_t RunProvider(IMeshDataProvider* provider, IMeshAccess& access)
 {
-    if (const int32_t sleep = EngineSettings::Get().tessSleepMS; sleep > 0)
+    if (const int32_t sleep = DebugSettings::Get().tessSleepMS; sleep > 0)
         std::this_thread::sleep_for(std::chrono::milliseconds(sleep));
     return provider->ProvideMeshes(&access);
 }
@@ -466,9 +464,11 @@ int32_t GraphicsEngine::NewBuildGraphicObject(GraphicObject& object, IObjectProv
     if (!any)
         return 0;
     CMeshAccess access(&object, provider->GetMaterialProvider(), this, provider, &fSystems);
-    if (meshID != kAllMeshes)
+    const bool interactive = provider->IsInteractive();
+    // An interactive object always gets all its meshes, whatever was asked.
+    if (meshID != kAllMeshes && !interactive)
         access.SetTargetMesh(meshID, static_cast<int32_t>(displayMode));
-    if (provider->IsInteractive()) {
+    if (interactive) {
         object.fInteractive = 1;
         VERIFYMSG(name, __LINE__, meshID == kAllMeshes, "interactive objects must tessellate all meshes on main thread");
         for (uint32_t meshClass : {uint32_t(kSolidClass), uint32_t(kPlanarClass)}) {
@@ -488,8 +488,7 @@ int32_t GraphicsEngine::NewBuildGraphicObject(GraphicObject& object, IObjectProv
     // The occluder answer also files the object's instances in the large
     // octrees, as a dynamic object's does.
     object.fIsOccluder = provider->IsOccluder() ? 1 : 0;
-    object.fMeshDataByte = object.fIsOccluder;
-    object.fMeshDataValue = provider->GetAutoScaleSize();
+    object.fAutoScaleSize = provider->GetAutoScaleSize();
     return result;
 }
 
@@ -534,7 +533,7 @@ const Camera* GraphicsEngine::FirstCamera()
     return &fGeometryEngine->GetCameras().front();
 }
 
-bool GraphicsEngine::RunWhenIdle(const Pass& pass)
+bool GraphicsEngine::RunWhenIdle(const EvictionHost::Pass& pass)
 {
     std::unique_lock<std::recursive_mutex> lock(fEngineLock, std::try_to_lock);
     if (!lock.owns_lock() || !fGeometryEngine)
@@ -548,25 +547,39 @@ bool GraphicsEngine::RunWhenIdle(const Pass& pass)
     return true;
 }
 
-void GraphicsEngine::ChangeLayerVisibilities(std::map<int32_t, int32_t> visibilities)
+namespace {
+
+void ApplyLayerVisibilities(std::map<uint64_t, GraphicObject>& objects, GeometryEngine* geometry,
+                            const std::map<int32_t, int32_t>& visibilities)
 {
     ObjectChangeSet changed;
     for (const auto& [layer, visibility] : visibilities)
-        for (auto& [id, object] : fObjects)
+        for (auto& [id, object] : objects)
             for (auto& [key, instance] : object.fInstances)
                 if (static_cast<int32_t>(static_cast<uint32_t>(key.words[2])) == layer && instance.fKind != visibility) {
                     instance.fFlags = 0x04;
                     instance.fKind = visibility;
                     changed.insert(&object);
                 }
+    if (geometry != nullptr)
+        geometry->ProcessChangeSet(changed, false);
+}
+
+}  // namespace
+
+void GraphicsEngine::ChangeLayerVisibilities(std::map<int32_t, int32_t> visibilities)
+{
+    Entry entry(*this, "Quorv::GraphicsEngine::ChangeLayerVisibilities", __LINE__, false);
+    if (entry.Proceed())
+        ApplyLayerVisibilities(fObjects, fGeometryEngine.get(), visibilities);
     visibilities.clear();
-    if (fGeometryEngine)
-        fGeometryEngine->ProcessChangeSet(changed, false);
 }
 
 void GraphicsEngine::ChangeLayerVisibility(int32_t layer, int32_t visibility)
 {
-    ChangeLayerVisibilities({{layer, visibility}});
+    Entry entry(*this, "Quorv::GraphicsEngine::ChangeLayerVisibility", __LINE__, false);
+    if (entry.Proceed())
+        ApplyLayerVisibilities(fObjects, fGeometryEngine.get(), {{layer, visibility}});
 }
 
 void VerifyQuorv(Systems* systems)

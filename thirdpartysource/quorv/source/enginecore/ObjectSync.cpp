@@ -15,6 +15,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstddef>
 
 namespace Quorv {
 
@@ -132,6 +133,11 @@ bool GraphicsEngine::SyncInstances(GraphicObject& object, IObjectProvider* provi
         instance->fPresence = Presence(record);
         instance->fFlags |= static_cast<int32_t>(changes);
         instance->fSceneKey = record.reserved[0];
+        const auto* bytes = reinterpret_cast<const uint8_t*>(&record);
+        std::memcpy(instance->fCarriedAfterKind, bytes + offsetof(ObjectInstance, vis) + sizeof record.vis,
+                    sizeof instance->fCarriedAfterKind);
+        std::memcpy(instance->fCarried, bytes + offsetof(ObjectInstance, reserved) + sizeof record.reserved[0],
+                    sizeof instance->fCarried);
         instance->fTransformPtr = InternTransform(record.transform);
         if (!instance->fGrouped) {
             instance->fGrouped = 1;
@@ -150,6 +156,9 @@ int32_t GraphicsEngine::SyncObject(IObjectProvider* provider)
     // In an engine session the object goes to the session first, without
     // the engine's lock (the session may hand objects back on its own
     // threads); it comes back as a received object and is drawn from there.
+    // The host's operation table gives this slot the answer 1 for an object
+    // that went to a session, and the session's own rules route it there;
+    // the engine's own synchronisation knows no session and always answers 0.
     if (IRemoteEngine* remote = fSystems.RemoteEngineIfAny())
         if (remote->GetRemoteGraphicsEngine()->SyncObject(provider) == 0)
             return 1;
@@ -174,12 +183,13 @@ int32_t GraphicsEngine::SyncObject(IObjectProvider* provider)
     const bool hasBounds = provider->GetBoundingBox(box) && object.fInteractive == 0;
 
     if (dirty) {
-        object.fEngineValue = provider->GetDirtyValue();
-        if (!isNew && object.fInteractive == 0 && fGeometryEngine) {
+        object.fVisibility = provider->GetDirtyValue();
+        if (!isNew && object.fInteractive == 0) {
             // Out of the octrees at once (the change set gives the
             // instances' transforms back): its meshes are built again.
             object.fChangeFlags = 0x40;
-            fGeometryEngine->ProcessChangeSet({&object}, false);
+            if (fGeometryEngine)
+                fGeometryEngine->ProcessChangeSet({&object}, false);
             object.fChangeFlags = 0x100;
             object.ClearMeshes();
         }
@@ -236,8 +246,8 @@ void GraphicsEngine::SyncLight(uint64_t id, IObjectProvider* provider, ILightPro
         slot->second->fCastsShadows = 1;
         // A new light has no direction yet and a cone of 30 and 60 degrees.
         std::fill(slot->second->fDirection, slot->second->fDirection + 3, 0.0f);
-        slot->second->fInnerAngle = static_cast<float>(30.0 * M_PI / 180.0);
-        slot->second->fOuterAngle = static_cast<float>(60.0 * M_PI / 180.0);
+        slot->second->fInnerAngle = 30.0f;
+        slot->second->fOuterAngle = 60.0f;
         if (fLightingEngine)
             fLightingEngine->AddLight(slot->second.get());
     }
@@ -272,9 +282,9 @@ void GraphicsEngine::SyncLight(uint64_t id, IObjectProvider* provider, ILightPro
         }
         record.fPosition[3] = 1;
         record.fAttenuation = attenuation;
-        // The host gives the cone's cutoffs in degrees; the light record holds radians.
-        record.fInnerAngle = static_cast<float>(cutoffs[0] * M_PI / 180.0);
-        record.fOuterAngle = static_cast<float>(cutoffs[1] * M_PI / 180.0);
+        // Kept in the host's degrees; the lighting engine turns them when it packs the lights.
+        record.fInnerAngle = static_cast<float>(cutoffs[0]);
+        record.fOuterAngle = static_cast<float>(cutoffs[1]);
         setColor(color);
     } else {
         float rgba[4], pair[2], spot[3];
@@ -285,8 +295,8 @@ void GraphicsEngine::SyncLight(uint64_t id, IObjectProvider* provider, ILightPro
         record.fKind = light->GetLightType();
         shadows = light->CastsShadows();
         light->GetSpotCutoffs(pair);
-        record.fInnerAngle = static_cast<float>(pair[0] * M_PI / 180.0);
-        record.fOuterAngle = static_cast<float>(pair[1] * M_PI / 180.0);
+        record.fInnerAngle = pair[0];
+        record.fOuterAngle = pair[1];
         light->GetSpotDirection(spot);
         std::copy(spot, spot + 3, record.fDirection);
         light->GetLightPosition(point);
@@ -322,19 +332,24 @@ void GraphicsEngine::SyncLight(uint64_t id, IObjectProvider* provider, ILightPro
     }
 }
 
+std::map<uint64_t, GraphicsEngine::DynamicTransform>& GraphicsEngine::DynamicTransformTable()
+{
+    static auto* table = new std::map<uint64_t, DynamicTransform>();
+    return *table;
+}
+
 int32_t GraphicsEngine::SyncDynamicObject(IDynamicObjectProvider* provider)
 {
     Entry entry(*this, "Quorv::GraphicsEngine::SyncDynamicObject", __LINE__, true);
     if (!entry.Proceed() || provider == nullptr)
         return 0;
-    static constexpr std::array<double, 16> kIdentity = {1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1};
     auto setTransform = [&](uint64_t id) -> const double* {
-        std::array<double, 16>& slot = fDynamicTransforms[id];
+        std::array<double, 16>& slot = DynamicTransformTable()[id].fMatrix;
         const double* transform = provider->GetTransform();
         if (transform != nullptr)
             std::memcpy(slot.data(), transform, sizeof slot);
         else
-            slot = kIdentity;
+            slot = DynamicTransform{}.fMatrix;
         return slot.data();
     };
     const uint64_t id = provider->GetObjectID();
@@ -356,12 +371,10 @@ int32_t GraphicsEngine::SyncDynamicObject(IDynamicObjectProvider* provider)
             if (meshes != nullptr)
                 result = meshes->ProvideMeshes(&access);
         object.fIsOccluder = provider->IsOccluder() ? 1 : 0;
-        object.fMeshDataByte = object.fIsOccluder;
-        object.fMeshDataValue = provider->GetAutoScaleSize();
+        object.fAutoScaleSize = provider->GetAutoScaleSize();
         result = result == 2 ? 2 : (result != 0 ? 1 : 0);
         if (object.fPlanar.empty() && object.fSolid.empty() && object.fWire.empty()) {
             fDynamicObjects.erase(id);
-            fDynamicTransforms.erase(id);
             return result;
         }
         InstanceMetaData data;
@@ -394,7 +407,7 @@ int32_t GraphicsEngine::SyncDynamicObject(IDynamicObjectProvider* provider)
     }
     case 3:
         fDynamicObjects.erase(id);
-        fDynamicTransforms.erase(id);
+        DynamicTransformTable().erase(id);
         return 0;
     default:
         return 0;

@@ -433,7 +433,7 @@ std::vector<unsigned char> TexturePixels(const ImageTexture* texture, uint32_t& 
 
 void WriteMaterialsStream(std::ostream& out, MaterialMgr& manager)
 {
-    std::map<uint64_t, std::shared_ptr<Material>> materials;
+    std::map<int64_t, std::shared_ptr<Material>> materials;
     {
         std::lock_guard<std::recursive_mutex> lock(manager.fLock);
         materials = manager.fMaterials;
@@ -530,7 +530,7 @@ QuorvScenePopulator::~QuorvScenePopulator() = default;
 IMeshAccess* QuorvScenePopulator::BeginObject(uint64_t objectId, uint64_t meshCount, uint32_t flags)
 {
     GraphicObject& object = fObjects[objectId];
-    object.fEngineFlags = 0x100;  // not dirty, as a new object
+    object.fChangeFlags = 0x100;  // not dirty, as a new object
     // The count comes from a file: room is made ahead only for a plausible one.
     constexpr uint64_t kMostPartsReserved = 4096;
     if (object.fSolid.capacity() < meshCount && meshCount <= kMostPartsReserved)
@@ -615,7 +615,7 @@ int32_t GraphicsEngine::ExportScene(IMaterialsHandler* materials, ISceneHandler*
     if (!entry.Proceed() || fObjects.empty())
         return 0;
     if (materials != nullptr) {
-        std::map<uint64_t, std::shared_ptr<Material>> table;
+        std::map<int64_t, std::shared_ptr<Material>> table;
         if (fMaterialMgr) {
             std::lock_guard<std::recursive_mutex> tableLock(fMaterialMgr->fLock);
             table = fMaterialMgr->fMaterials;
@@ -737,7 +737,8 @@ void GraphicsEngine::LoadSceneWithDeSerializedCamera(const char* path, Camera& c
 
 void GraphicsEngine::LoadMaterialsFile(const char* path)
 {
-    if (path == nullptr || !fMaterialMgr)
+    Entry entry(*this, "Quorv::GraphicsEngine::LoadMaterialsFile", __LINE__, false);
+    if (!entry.Proceed() || path == nullptr || !fMaterialMgr)
         return;
     std::ifstream file(path, std::ios::binary);
     if (!file.is_open())

@@ -2,6 +2,7 @@
 // screen, additional and background cameras, clear values, the clip volume,
 // tile parameters, edge overrides and the model's bounding box.
 #include "enginecore/GraphicsEngine.h"
+#include "session/RemoteEngine.h"
 #include "syncengine/MeshAccess.h"
 
 #include "common/EngineExceptions.h"
@@ -258,7 +259,11 @@ int32_t GraphicsEngine::SyncCamera(ICameraProvider* camera, uint64_t cameraKey, 
     Entry entry(*this, "Quorv::GraphicsEngine::SyncCamera", __LINE__, true);
     if (!entry.Proceed())
         return 0;
-    return SyncViewCamera(fGeometryEngine.get(), camera, cameraKey, sceneKey, remove, false);
+    const int32_t result = SyncViewCamera(fGeometryEngine.get(), camera, cameraKey, sceneKey, remove, false);
+    // The view's camera is the participant's camera in an engine session.
+    if (IRemoteEngine* remote = fSystems.RemoteEngineIfAny(); remote && camera && !remove)
+        remote->SendCamera(camera);
+    return result;
 }
 
 int32_t GraphicsEngine::SyncScreenCamera(ICameraProvider* camera, uint64_t cameraKey, uint64_t sceneKey,
@@ -332,7 +337,7 @@ int32_t GraphicsEngine::SyncBackgroundCamera(ICameraProvider* provider, uint64_t
     return 0;
 }
 
-int32_t GraphicsEngine::SyncClearColor(const std::array<float, 4>& color)
+int32_t GraphicsEngine::SyncClearColor(std::array<float, 4> color)
 {
     Entry entry(*this, "Quorv::GraphicsEngine::SyncClearColor", __LINE__, true);
     if (entry.Proceed())
@@ -526,9 +531,9 @@ void GraphicsEngine::GetVisibleObjectBounds(uint64_t scene, double minimum[3], d
             // first camera shows it (scaled before the transform); without
             // a camera, at its own.
             double scale = 1;
-            if (object->fMeshDataValue > 0 && fGeometryEngine && !fGeometryEngine->GetCameras().empty()) {
+            if (object->fAutoScaleSize > 0 && fGeometryEngine && !fGeometryEngine->GetCameras().empty()) {
                 const double origin[3] = {m != nullptr ? m[12] : 0, m != nullptr ? m[13] : 0, m != nullptr ? m[14] : 0};
-                const double s = fGeometryEngine->GetCameras().front().PixelSizeAt(origin) * object->fMeshDataValue;
+                const double s = fGeometryEngine->GetCameras().front().PixelSizeAt(origin) * object->fAutoScaleSize;
                 if (s > 0 && std::isfinite(s))
                     scale = s;
             }

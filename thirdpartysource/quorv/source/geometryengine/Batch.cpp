@@ -68,7 +68,7 @@ void ClearRange(IndexRanges& ranges, uint64_t slot)
 
 float StackingValue(const Mesh& mesh, const InstanceMetaData& instance)
 {
-    const float s = EngineSettings::Get().newStackingOrder ? static_cast<float>(instance.fStackingOrder)
+    const float s = DebugSettings::Get().newStackingOrder ? static_cast<float>(instance.fStackingOrder)
                                                             : static_cast<float>(instance.fDrawOrder);
     const float i = static_cast<float>(mesh.fIndexInClass);
     return (s * 10.0f + 1.0f + i) / 10000000.0f;

@@ -98,7 +98,7 @@ void BatchBacking::Unreserve(const Mesh& mesh)
 
 bool BatchBacking::HasRoom() const
 {
-    const int64_t budget = EngineSettings::Get().maxVerticesPerVBO;
+    const int64_t budget = DebugSettings::Get().maxVerticesPerVBO;
     return budget >= 0 && fVertices.fReserved <= static_cast<uint64_t>(budget);
 }
 
@@ -550,7 +550,7 @@ bool BatchBacking::HandleChanges(const ChangeOptions& options)
         UnmapBoth();
         fSwapPending = true;
         fFlushed = false;
-        const int64_t q = EngineSettings::Get().backingSwapDelayMs / 4;
+        const int64_t q = DebugSettings::Get().backingSwapDelayMs / 4;
         const int64_t d = static_cast<int64_t>(static_cast<double>(std::rand() % 32768) / 32767.0 * 2.0 * q);
         fNextSwapTime = SteadyNow() + (3 * q + d) * 1000000;
         return true;

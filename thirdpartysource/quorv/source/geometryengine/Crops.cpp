@@ -85,7 +85,7 @@ Camera* GeometryEngine::CropScreenCamera(uint64_t cropKey)
 GeometryEngine::ScreenCropSetup GeometryEngine::SetupScreenCrop(uint64_t cropKey)
 {
     ScreenCropSetup setup;
-    if (!EngineSettings::Get().cropEnabled)
+    if (!DebugSettings::Get().cropEnabled)
         return setup;
     auto crop = fCrops.find(cropKey);
     if (crop == fCrops.end() || crop->second.first == nullptr)

@@ -81,7 +81,7 @@ int32_t ChooseTextureLevel(Mesh& mesh, const InstanceMetaData* instance, const d
                            const Material* material, const OctNodeCulling* record, double pointSize,
                            TextureStreaming* streaming)
 {
-    const EngineSettings& settings = EngineSettings::Get();
+    const DebugSettings& settings = DebugSettings::Get();
     if (!settings.textureLevelEnabled || record == nullptr)
         return -1;
     double low[2] = {DBL_MAX, DBL_MAX}, high[2] = {-DBL_MAX, -DBL_MAX};

@@ -37,7 +37,7 @@ EvictionMgr::~EvictionMgr()
 
 void EvictionMgr::Start()
 {
-    if (!ShaderPathInUse() || !EngineSettings::Get().quorvEviction)
+    if (!ShaderPathInUse() || !DebugSettings::Get().quorvEviction)
         return;
     fRunning = true;
     if (fThread.joinable())

@@ -124,7 +124,7 @@ void FramerateMgr::Resume()
 
 void FramerateMgr::Submit(FramerateJobPtr job)
 {
-    EngineSettings& settings = EngineSettings::Get();
+    DebugSettings& settings = DebugSettings::Get();
     if (!job || !settings.framerateMgrEnabled || !ShaderPathInUse() || !fEnabled)
         return;
     if (!job->fInstances.empty()) {
@@ -321,7 +321,7 @@ void FramerateMgr::ManageFramerate(FramerateJobPtr& jobPtr)
         StreamStatus status;
         HighPriorityStream(pending, engine, status, start, {}, fJobLock, job.fFirst, touched);
     }
-    const int64_t grace = EngineSettings::Get().supersededJobGraceMs;
+    const int64_t grace = DebugSettings::Get().supersededJobGraceMs;
     for (OctNode* node : pending) {
         if (job.fFirst)
             break;

@@ -414,7 +414,7 @@ void GraphicObject::ComputeBoundingBox(Mesh& mesh)
             lo[a] = std::min(lo[a], level->fPositions[i + a]);
             hi[a] = std::max(hi[a], level->fPositions[i + a]);
         }
-    const double expand = EngineSettings::Get().meshBoundsExpandPercent;
+    const double expand = DebugSettings::Get().meshBoundsExpandPercent;
     for (int a = 0; a < 3; ++a) {
         mesh.fCenter[a] = (lo[a] + hi[a]) / 2;
         mesh.fHalfSize[a] = std::max((hi[a] - lo[a]) / 2 * (1 + expand), 1.0);

@@ -214,6 +214,10 @@ public:
     // Bit 4: change handling leaves the instance alone.
     uint32_t fPresence = 0;
     uint64_t fSceneKey = 0;
+    // What the host's record carries after its visibility value and after
+    // its scene group, kept unread for the host.
+    uint8_t fCarriedAfterKind[4] = {0, 0, 0, 0};
+    uint8_t fCarried[16] = {};
     // The section view of the camera a screen crop was prepared for.
     uint64_t fSectionHandle = 0;
 };
@@ -255,18 +259,19 @@ public:
     double fHalfSize[3];
     double fSize[3];
     double fTransform[16] = {1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1};
-    int32_t fEngineValue = 1;
-    int32_t fEngineFlags = 0x100;
-    uint8_t fTessellationFailed = 0;
-    uint64_t fHostID = 0;
-    uint8_t fMeshDataByte = 0;
-    double fMeshDataValue = 0;  // non-zero: draw with instance transforms, no batching
-    uint8_t fInteractive = 0;
+    int32_t fVisibility = 1;
     // What synchronisation changed, consumed by the change-set processing:
     // 0x10 re-insert every instance, 0x40 deleted, 0x100 in re-insertion.
-    uint32_t fChangeFlags = 0;
-    uint8_t fRebuilt = 0;     // missing mesh classes were built since the last change set
-    uint8_t fIsOccluder = 0;  // its instances live in the large twin octrees
+    uint32_t fChangeFlags = 0x100;
+    uint8_t fTessellationFailed = 0;
+    uint8_t fRebuilt = 0;  // missing mesh classes were built since the last change set
+    uint64_t fHostID = 0;
+    // From the object's mesh data once its meshes are built: its instances
+    // live in the large twin octrees; a non-zero size draws every mesh with
+    // the instance's own transform, unbatched.
+    uint8_t fIsOccluder = 0;
+    double fAutoScaleSize = 0;
+    uint8_t fInteractive = 0;
     // Set when the object's levels are rewritten in place in their buffer
     // blocks when another level becomes active.
     uint8_t fDirectBuild = 0;

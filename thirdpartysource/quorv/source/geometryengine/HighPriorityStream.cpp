@@ -109,7 +109,7 @@ void HighPriorityStream(const std::vector<OctNode*>& nodes, IRenderEngine* engin
                 // Compared in nanoseconds: a part of a millisecond past the
                 // budget counts, so a budget of 0 tests the stop flag after
                 // every placed pair.
-                const int64_t budget = EngineSettings::Get().streamTimeBudgetMs;
+                const int64_t budget = DebugSettings::Get().streamTimeBudgetMs;
                 if (SteadyNanoseconds() - start > budget * 1000000) {
                     if (status.fReport && progress)
                         progress(status);

@@ -119,7 +119,7 @@ bool RequestMeshLOD(const MeshVisit& visit, uint64_t position)
     Mesh& mesh = *visit.fMesh;
     InstanceMetaData& instance = *visit.fInstance;
     RenderData* rd = instance.RenderData(mesh);
-    if (!EngineSettings::Get().dynamicSwitching) {
+    if (!DebugSettings::Get().dynamicSwitching) {
         const int64_t current = rd->GetCameraDetailLevel(visit.fCameraID);
         if (current >= 0 && static_cast<uint64_t>(current) < mesh.fLODThresholds.size())
             position = static_cast<uint64_t>(current);

@@ -259,7 +259,7 @@ void OctNode::File(Mesh& mesh, InstanceMetaData& instance, bool large)
     RenderData* rd = instance.RenderData(mesh);
     const auto [translucent, alpha] = ClassifyTransparency(mesh);
     const bool batchable = !Special(mesh) && !alpha && (large || ShaderPathInUse()) && mesh.fGraphicObject != nullptr &&
-                           mesh.fGraphicObject->fInteractive == 0 && mesh.fGraphicObject->fMeshDataValue == 0.0;
+                           mesh.fGraphicObject->fInteractive == 0 && mesh.fGraphicObject->fAutoScaleSize == 0.0;
     const MeshInstancePair pair{&mesh, &instance};
     if (!translucent && alpha && (mesh.fFlags & 0x600) == 0) {
         auto& list = large ? fBigAlphaObjects : fAlphaObjects;
@@ -597,7 +597,7 @@ bool OctNode::UpdateContentBounds()
     if (fHasChildren) {
         // With the switch on every child counts, changed or not: bounds that
         // restarted from the node's own pairs must not lose its subtree.
-        const bool everyChild = EngineSettings::Get().forceUpdateBounds;
+        const bool everyChild = DebugSettings::Get().forceUpdateBounds;
         for (OctNode* child : fChildren) {
             if (child == nullptr)
                 continue;

@@ -43,7 +43,7 @@ uint64_t Identity(const OctNode* node)
 
 bool Filtered(const OctNode* node)
 {
-    const EngineSettings& settings = EngineSettings::Get();
+    const DebugSettings& settings = DebugSettings::Get();
     const uint64_t id = Identity(node);
     if (settings.octnodeExclusionFilterEnabled && settings.octnodeExclusionFilter.count(id) != 0)
         return true;
@@ -132,7 +132,7 @@ uint8_t OctNode::QueueNode(Camera& camera, bool clipped, int32_t request[2])
     std::lock_guard<std::mutex> lock(fQueueLock);
     if ((fDisplayMode & 0x1F) == 0)
         return 0;
-    EngineSettings& settings = EngineSettings::Get();
+    DebugSettings& settings = DebugSettings::Get();
     if (settings.captureRequested && !fCulling->fOccluded && !clipped)
         settings.octnodeCaptures[settings.captureIndex.load() & 1].insert(Identity(this));
     uint8_t queued = 0;
@@ -151,7 +151,7 @@ uint8_t OctNode::QueueNode(Camera& camera, bool clipped, int32_t request[2])
 
 uint8_t OctNode::QueueObjectList(Camera& camera, std::vector<MeshInstancePair>& list, int32_t request[2])
 {
-    if (!EngineSettings::Get().nonBatchDrawnPlanarObjectQueueEnabled)
+    if (!DebugSettings::Get().nonBatchDrawnPlanarObjectQueueEnabled)
         return 0;
     if (!VERIFYMSG("Quorv::OctNode::QueueObjectList", 1201, fCulling != nullptr,
                    "fCulling must be set - some objects will not render"))
@@ -267,7 +267,7 @@ OctreeCulling* Octree::ViewFrustumCull(Camera& camera, CullResult& result, bool 
     culling.fRenderQueue.clear();
     culling.fInteractiveQueue.clear();
     culling.fBehind = behind ? 1 : 0;
-    const EngineSettings& settings = EngineSettings::Get();
+    const DebugSettings& settings = DebugSettings::Get();
     const bool occlusion = settings.occlusionCullingEnabled && culling.fOcclusionCullingEnabled && !behind;
     if (occlusion && ShaderPathInUse())
         CheckVisibleQueue();
@@ -321,7 +321,7 @@ uint8_t Octree::QueueGeometry(Camera& camera, uint8_t passFlag, int32_t request[
     OctreeCulling& culling = *fCulling;
     fPassFlag = passFlag;
     camera.fFrustumSuspended = true;
-    const EngineSettings& settings = EngineSettings::Get();
+    const DebugSettings& settings = DebugSettings::Get();
     const bool occ = settings.occlusionCullingEnabled && culling.fOcclusionCullingEnabled && culling.fBehind == 0;
     IRenderEngine* engine = EngineOf(fSystems);
     uint8_t queued = 0;

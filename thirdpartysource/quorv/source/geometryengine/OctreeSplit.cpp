@@ -80,7 +80,7 @@ OctSplitResult OctNode::Split()
     static const char* const kName = "Quorv::OctNode::Split";
     CheckNoJobRunning(fSystems, kName, 735);
     OctSplitResult result;
-    if (!EngineSettings::Get().octnodeSplitEnabled)
+    if (!DebugSettings::Get().octnodeSplitEnabled)
         return result;
     if (!VERIFYMSG(kName, 742, !fHasChildren, "Attempting to split node with no children"))
         return result;
@@ -149,7 +149,7 @@ void OctNode::CollectSubtree(std::set<MeshInstancePair>& pairs, std::vector<OctN
 uint32_t OctNode::MergeNodes()
 {
     static const char* const kName = "Quorv::OctNode::MergeNodes";
-    if (!EngineSettings::Get().octnodeMergeEnabled || !fHasChildren)
+    if (!DebugSettings::Get().octnodeMergeEnabled || !fHasChildren)
         return fVerticesInserted + fLargeVerticesInserted;
     const uint64_t threshold = fOctree != nullptr ? fOctree->fSplitThreshold : 300000;
     const uint32_t held = static_cast<uint32_t>(static_cast<int32_t>(fChildVertices) +

@@ -22,7 +22,7 @@ namespace {
 void Check(bool condition, const char* test, int line, const char* what)
 {
     if (!VERIFYMSG(test, line, condition, "%s", what))
-        ++EngineSettings::Get().testFailureCount;
+        ++DebugSettings::Get().testFailureCount;
 }
 
 }  // namespace
@@ -134,7 +134,7 @@ void TestVBOManager()
 {
     const char* name = "__TestVBOManager";
     // The scratch-context test reports and counts its own failures.
-    if (const auto& scratch = EngineSettings::Get().scratchGLTest)
+    if (const auto& scratch = DebugSettings::Get().scratchGLTest)
         scratch();
     // The churn's answers are not asserted.
     const VBOManagerSelfTestRounds rounds = VBOManagerTestRounds();
@@ -149,8 +149,8 @@ namespace {
 struct Registrar {
     Registrar()
     {
-        EngineSettings::Get().RegisterTest("TestIndexRanges", TestIndexRanges);
-        EngineSettings::Get().RegisterTest("TestVBOManager", TestVBOManager);
+        DebugSettings::Get().RegisterTest("TestIndexRanges", TestIndexRanges);
+        DebugSettings::Get().RegisterTest("TestVBOManager", TestVBOManager);
     }
 };
 const Registrar registrar;

@@ -22,7 +22,7 @@ TessellationView TessellationView::Of(const Camera& camera)
 TessellationMgr::TessellationMgr(Systems* systems, TessellationHost* host) : fSystems(systems), fHost(host)
 {
     fGroup = std::make_shared<Group>([this](TessellationJob& job) { ProcessJob(job); },
-                                     EngineSettings::Get().numTessellationThreads, [this] {
+                                     DebugSettings::Get().numTessellationThreads, [this] {
                                          if (fHost)
                                              fHost->SetupThread(false);
                                      });
@@ -169,7 +169,7 @@ void TessellationMgr::CancelObjectJobs(GraphicObject& object, bool suspend, bool
     if (cancel)
         object.CancelTessellation();
     // A pool paused from the debug console stays paused.
-    if (suspend && !EngineSettings::Get().paused) {
+    if (suspend && !DebugSettings::Get().paused) {
         std::lock_guard<std::mutex> api(fGroup->fAPILock);
         fGroup->Resume();
     }
@@ -177,7 +177,7 @@ void TessellationMgr::CancelObjectJobs(GraphicObject& object, bool suspend, bool
 
 void TessellationMgr::PrioritizeTessellation(double interval)
 {
-    if (!EngineSettings::Get().prioritizetess)
+    if (!DebugSettings::Get().prioritizetess)
         return;
     uint64_t count = 0;
     if (!fGroup->TryPeekJobCount(count))

@@ -291,7 +291,7 @@ bool VBOManager::MergeAdjacentFreeBlocks(MemBlock*& block)
 bool VBOManager::RequestMoreMemory(uint64_t n)
 {
     try {
-        const double multiplier = EngineSettings::Get().entityBufferMultiplier;
+        const double multiplier = DebugSettings::Get().entityBufferMultiplier;
         const double grown = static_cast<double>(fEntitiesAllocated + n) * multiplier;
         uint64_t target = grown <= 0.0 ? 0 : grown >= 1.8e19 ? UINT64_MAX : static_cast<uint64_t>(grown);
         target = std::max<uint64_t>(target, fMinEntities);

@@ -153,7 +153,7 @@ void Batch::WriteVertexAttributeStream(Mesh& mesh, InstanceMetaData& instance, u
 
     static const double kIdentity[16] = {1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1};
     const GraphicObject* object = mesh.fGraphicObject;
-    const bool instanceTransform = (mesh.fFlags & 0x600) == 0 && (!object || (object->fMeshDataValue == 0 &&
+    const bool instanceTransform = (mesh.fFlags & 0x600) == 0 && (!object || (object->fAutoScaleSize == 0 &&
                                                                               !object->fInteractive));
     glm::dmat4 t(1.0);
     if (instanceTransform)

@@ -22,52 +22,6 @@ bool Contains(const std::string& text, const char* part)
     return text.find(part) != std::string::npos;
 }
 
-GLuint MakeTestTexture(InternalFormat internalFormat, PixelFormat format, PixelType type, const void* scratch)
-{
-    GLuint name = 0;
-    GenTextures(1, &name);
-    BindTexture(TextureTarget::TEXTURE_2D, name);
-    TexParameteri(TextureTarget::TEXTURE_2D, TextureEnumParameter::TEXTURE_MAG_FILTER, TextureEnumValue::NEAREST);
-    TexParameteri(TextureTarget::TEXTURE_2D, TextureEnumParameter::TEXTURE_MIN_FILTER, TextureEnumValue::NEAREST);
-    TexParameteri(TextureTarget::TEXTURE_2D, TextureWrapParameter::TEXTURE_WRAP_S, TextureWrapMode::REPEAT);
-    TexParameteri(TextureTarget::TEXTURE_2D, TextureWrapParameter::TEXTURE_WRAP_T, TextureWrapMode::REPEAT);
-    TexImage2D(TextureTarget::TEXTURE_2D, 0, internalFormat, 32, 32, format, type, scratch);
-    return name;
-}
-
-// Whether colour, float colour and depth-stencil textures make a complete framebuffer.
-bool FramebufferTestPasses()
-{
-    PixelStorei(PixelStoreParameter::UNPACK_ROW_LENGTH, 0);
-    GLint previousTexture = 0;
-    GetIntegerv(GetParameter::TEXTURE_BINDING_2D, &previousTexture);
-    std::vector<float> scratch(32 * 32 * 4, 0.0f);
-    GLuint colour = MakeTestTexture(InternalFormat::RGBA, PixelFormat::RGBA, PixelType::UNSIGNED_BYTE, scratch.data());
-    GLuint floatColour = MakeTestTexture(InternalFormat::RGBA32F, PixelFormat::RGBA, PixelType::FLOAT, scratch.data());
-    GLuint depthStencil = MakeTestTexture(InternalFormat::DEPTH24_STENCIL8, PixelFormat::DEPTH_STENCIL,
-                                          PixelType::UNSIGNED_INT_24_8, scratch.data());
-    GLint previousFramebuffer = 0;
-    GetIntegerv(GetParameter::FRAMEBUFFER_BINDING, &previousFramebuffer);
-    GLuint framebuffer = 0;
-    GenFramebuffers(1, &framebuffer);
-    BindFramebuffer(FramebufferTarget::FRAMEBUFFER, framebuffer);
-    FramebufferTexture2D(FramebufferTarget::DRAW_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, TextureTarget::TEXTURE_2D, colour);
-    FramebufferTexture2D(FramebufferTarget::DRAW_FRAMEBUFFER, GL_COLOR_ATTACHMENT1, TextureTarget::TEXTURE_2D,
-                         floatColour);
-    FramebufferTexture2D(FramebufferTarget::DRAW_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, TextureTarget::TEXTURE_2D,
-                         depthStencil);
-    FramebufferTexture2D(FramebufferTarget::DRAW_FRAMEBUFFER, GL_STENCIL_ATTACHMENT, TextureTarget::TEXTURE_2D,
-                         depthStencil);
-    bool complete = CheckFramebufferStatus(FramebufferTarget::FRAMEBUFFER) == FramebufferStatus::COMPLETE;
-    BindFramebuffer(FramebufferTarget::FRAMEBUFFER, static_cast<GLuint>(previousFramebuffer));
-    DeleteFramebuffers(1, &framebuffer);
-    BindTexture(TextureTarget::TEXTURE_2D, static_cast<GLuint>(previousTexture));
-    DeleteTextures(1, &colour);
-    DeleteTextures(1, &floatColour);
-    DeleteTextures(1, &depthStencil);
-    return complete;
-}
-
 void SetAllowFlags(RenderingCapabilities& caps, bool value)
 {
     caps.allowEffectTwo = caps.allowEffectThree = caps.allowEffectOne = caps.allowShadows = value;
@@ -87,7 +41,7 @@ int32_t DetectRenderingCapabilities(int32_t* gpuVendor)
 int32_t DetectRenderingCapabilities(const DriverStrings& strings, int32_t* gpuVendor)
 {
     RenderingCapabilities& caps = RenderingCapabilities::Instance();
-    const EngineSettings& settings = EngineSettings::Get();
+    const DebugSettings& settings = DebugSettings::Get();
     caps.glRenderingAvailable = 1;
 
     if (gpuVendor) {
@@ -116,11 +70,7 @@ int32_t DetectRenderingCapabilities(const DriverStrings& strings, int32_t* gpuVe
         if (Contains(strings.extensions, "GL_EXT_texture_filter_anisotropic"))
             caps.hasAnisotropicFiltering = true;
     }
-
-    if (caps.hasFramebufferObjects && caps.glRenderingAvailable)
-        SetAllowFlags(caps, FramebufferTestPasses());
-    else
-        SetAllowFlags(caps, false);
+    // The allow flags are the host's to set; detection only clears them.
     return caps.glRenderingAvailable;
 }
 

@@ -47,8 +47,11 @@ private:
     Systems* fSystems;
 };
 
-// Limits of the folder walk: a resource is a shader text, so larger files are
-// skipped, and folders nested deeper are not entered.
+// Limits of the folder walk over a folder the user names: without them a file
+// of many gigabytes (or a device) would exhaust memory or block the host, and
+// a folder link pointing back up, or a folder nested without end, would keep
+// the walk going for ever. Larger files are skipped, folder links and folders
+// nested deeper are not entered.
 inline constexpr uintmax_t kMaxResourceBytes = 16u << 20;
 inline constexpr int kMaxResourceFolderDepth = 32;
 

@@ -348,15 +348,21 @@ void MaterialMgr::CreateMaterial(uint64_t id, const float defaultColor[4], IMate
     }
 }
 
-bool MaterialMgr::ReleaseOrDefer(uint64_t id)
+bool MaterialMgr::ReleaseOrDefer(int64_t id)
 {
     auto it = fMaterials.find(id);
     if (it == fMaterials.end())
         return false;
-    auto held = fHeldMaterials.find(id);
-    if (held == fHeldMaterials.end() && OnGLThread()) {
-        // The textures go with the last reference; an upload still waiting
-        // for this thread is moot now.
+    auto held = heldMaterials.find(id);
+    if (held == heldMaterials.end() && OnGLThread()) {
+        // The GPU storage goes now, on the thread that holds the context,
+        // even while a reference to the material lives elsewhere (an export
+        // provider); an upload still waiting for this thread is moot now.
+        if (Material* material = it->second.get()) {
+            ReleaseTexture(material->fColorTexture.get());
+            ReleaseTexture(material->fSecondTexture.get());
+            ReleaseTexture(material->fThirdTexture.get());
+        }
         fPendingUploads.erase(id);
         fPendingDeletes.erase(id);
         fMaterials.erase(it);
@@ -364,7 +370,7 @@ bool MaterialMgr::ReleaseOrDefer(uint64_t id)
     }
     // A held material keeps the reference it is held by; one released from
     // another thread keeps its own until the owner thread lets it go.
-    fPendingDeletes[id] = held != fHeldMaterials.end() ? held->second : it->second;
+    fPendingDeletes[id] = held != heldMaterials.end() ? held->second : it->second;
     return false;
 }
 
@@ -384,7 +390,7 @@ size_t MaterialMgr::DeleteUnusedMaterials(std::map<uint64_t, GraphicObject>& obj
     return released;
 }
 
-bool MaterialMgr::DeleteMaterialNoChecks(uint64_t id)
+bool MaterialMgr::DeleteMaterialNoChecks(int64_t id)
 {
     std::lock_guard<std::recursive_mutex> lock(fLock);
     return ReleaseOrDefer(id);
@@ -394,7 +400,7 @@ size_t MaterialMgr::UploadPendingTextures()
 {
     if (!OnGLThread())
         return 0;
-    std::map<uint64_t, std::shared_ptr<Material>> pending;
+    std::map<int64_t, std::shared_ptr<Material>> pending;
     {
         std::lock_guard<std::recursive_mutex> lock(fLock);
         pending.swap(fPendingUploads);
@@ -493,7 +499,7 @@ bool MaterialMgr::ReleasePendingTextures(const std::vector<std::pair<ImageHolder
     // longer held; it leaves the table unless a new material took its ID
     // meanwhile.
     for (auto it = fPendingDeletes.begin(); it != fPendingDeletes.end();) {
-        if (fHeldMaterials.count(it->first) != 0) {
+        if (heldMaterials.count(it->first) != 0) {
             ++it;
             continue;
         }

@@ -131,7 +131,7 @@ public:
     size_t DeleteUnusedMaterials(std::map<uint64_t, GraphicObject>& objects);
     // Lets go of one material whoever uses it, as ReleaseOrDefer does.
     // Answers whether it went at once.
-    bool DeleteMaterialNoChecks(uint64_t id);
+    bool DeleteMaterialNoChecks(int64_t id);
     // With fLock held: on the owner thread a material that is not held
     // leaves the table at once (its textures' GL storage goes with the last
     // reference, and a pending upload of it is dropped). A held material, or
@@ -139,7 +139,7 @@ public:
     // recorded in fPendingDeletes (with the reference it is held by), which
     // ReleasePendingTextures finishes on the owner thread. Unknown IDs are
     // ignored. Answers whether it went at once.
-    bool ReleaseOrDefer(uint64_t id);
+    bool ReleaseOrDefer(int64_t id);
 
     // Image textures of textured planar meshes made while no background
     // context could upload them, by texture ID, for the render pass to
@@ -152,14 +152,17 @@ public:
     bool AdoptPendingTexture(ImageHolder& holder, uint64_t textureID);
     bool HasPendingImageTextures();
 
+    // The members keep the manager's own names; the engine's material
+    // operations know fOwner as its systems, fPendingDeletes as its deferred
+    // releases and fLock as its materials lock.
     Systems* fOwner;
     // Materials listed here are never released at once.
-    std::map<uint64_t, std::shared_ptr<Material>> fHeldMaterials;
-    std::map<uint64_t, std::shared_ptr<Material>> fPendingUploads;
+    std::map<int64_t, std::shared_ptr<Material>> heldMaterials;
+    std::map<int64_t, std::shared_ptr<Material>> fPendingUploads;
     // The releases that were not done at once.
-    std::map<uint64_t, std::shared_ptr<Material>> fPendingDeletes;
+    std::map<int64_t, std::shared_ptr<Material>> fPendingDeletes;
     std::recursive_mutex fLock;
-    std::map<uint64_t, std::shared_ptr<Material>> fMaterials;
+    std::map<int64_t, std::shared_ptr<Material>> fMaterials;
     std::map<uint64_t, std::unique_ptr<BackgroundData>> fBackgrounds;
 
 private:

@@ -179,8 +179,8 @@ void FixedFunctionPath::RenderFixedFunctionObject(GraphicObject& object, Instanc
     const double position[3] = {transform != nullptr ? transform[12] : 0, transform != nullptr ? transform[13] : 0,
                                 transform != nullptr ? transform[14] : 0};
     const bool faces = !object.fPoint.empty() && (object.fPoint.front().fFlags & 0x200) != 0;
-    if (object.fMeshDataValue > 0 || faces) {
-        const Matrix3 turn = camera.BillboardTransform(position, false, faces, object.fMeshDataValue);
+    if (object.fAutoScaleSize > 0 || faces) {
+        const Matrix3 turn = camera.BillboardTransform(position, false, faces, object.fAutoScaleSize);
         for (int c = 0; c < 3; ++c)
             for (int r = 0; r < 3; ++r)
                 model[c * 4 + r] = turn[static_cast<size_t>(c * 3 + r)];
@@ -248,7 +248,7 @@ void FixedFunctionPath::RenderFixedFunctionObject(GraphicObject& object, Instanc
                 GL::NormalPointer(GL::NormalType::DOUBLE, 0, level->fNormals.data());
             else
                 GL::DisableClientState(GL::ClientArray::NORMAL_ARRAY);
-            if (object.fMeshDataValue > 0)
+            if (object.fAutoScaleSize > 0)
                 GL::Enable(GL::Capability::RESCALE_NORMAL);
             DrawIndices(*level, mesh.fKind == 1);
             GL::Disable(GL::Capability::RESCALE_NORMAL);

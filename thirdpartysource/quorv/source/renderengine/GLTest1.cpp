@@ -228,7 +228,7 @@ bool TestGLCode(const std::function<bool()>& test, int32_t* outcome)
     }
     if (result != 0) {
         VERIFYMSG("Quorv::TestGLCode", __LINE__, false, "TestGLCode failed");
-        EngineSettings& settings = EngineSettings::Get();
+        DebugSettings& settings = DebugSettings::Get();
         settings.testFailureCount = settings.testFailureCount + 1;
     }
     if (outcome != nullptr)
@@ -243,7 +243,7 @@ namespace {
 struct ScratchGLTestRegistrar {
     ScratchGLTestRegistrar()
     {
-        EngineSettings::Get().scratchGLTest = [] { return TestGLCode(&GLTest1); };
+        DebugSettings::Get().scratchGLTest = [] { return TestGLCode(&GLTest1); };
     }
 };
 const ScratchGLTestRegistrar scratchGLTestRegistrar;

@@ -41,7 +41,7 @@ constexpr int32_t kAutoRotate = 0x600;
 
 bool AutoRotates(const Mesh& mesh)
 {
-    return (mesh.fFlags & kAutoRotate) != 0 || (mesh.fGraphicObject != nullptr && mesh.fGraphicObject->fMeshDataValue != 0.0);
+    return (mesh.fFlags & kAutoRotate) != 0 || (mesh.fGraphicObject != nullptr && mesh.fGraphicObject->fAutoScaleSize != 0.0);
 }
 
 // The view depth of a point after the instance transform: the third row of

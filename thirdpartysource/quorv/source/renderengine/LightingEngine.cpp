@@ -16,6 +16,7 @@ namespace {
 // 89 degrees: a cone never opens to a half space.
 constexpr double kMaxConeAngle = 1.553343;
 constexpr double kQuarterPi = 0.7853981633974483;
+constexpr double kRadiansPerDegree = kQuarterPi / 45.0;
 
 std::array<float, 4> ColorOf(LightObject& light)
 {
@@ -117,8 +118,8 @@ void LightingEngine::Pack(int32_t limit)
                     list->fCutoffs.push_back(kQuarterPi);
                     list->fDirections.push_back({d[0], d[1], d[2]});
                 } else {
-                    const double a = std::min(static_cast<double>(light->fOuterAngle), kMaxConeAngle);
-                    const double b = std::min(static_cast<double>(light->fInnerAngle), kMaxConeAngle);
+                    const double a = std::min(light->fOuterAngle * kRadiansPerDegree, kMaxConeAngle);
+                    const double b = std::min(light->fInnerAngle * kRadiansPerDegree, kMaxConeAngle);
                     const double cosA = std::cos(a), cosB = std::cos(b);
                     auto reciprocal = [](double denominator) {
                         return std::fabs(denominator) < 1e-5 ? 0.0 : 1.0 / denominator;

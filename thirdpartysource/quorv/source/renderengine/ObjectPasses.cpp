@@ -324,7 +324,7 @@ void RenderEngine::RenderMesh(const Mesh& mesh, const double* transform, const d
         return;
     ShaderProgram& program = *fActiveProgram;
     const GraphicObject* object = mesh.fGraphicObject;
-    const double autoSize = object != nullptr ? object->fMeshDataValue : 0.0;
+    const double autoSize = object != nullptr ? object->fAutoScaleSize : 0.0;
     const bool autoRotates = (mesh.fFlags & 0x600) != 0 || autoSize != 0.0;
     const bool keepTransform = object != nullptr && object->fInteractive != 0;
     const bool placed = autoRotates || keepTransform;

@@ -129,7 +129,7 @@ void RenderEngine::Render2DObjects(std::vector<DrawList2DData>& entries, const s
     program->Uniform1i(u_InBlackbackground, fBlackBackground ? 1 : 0);
     program->Uniform1i(u_GreekText, 0);
 
-    const EngineSettings& settings = EngineSettings::Get();
+    const DebugSettings& settings = DebugSettings::Get();
     if (settings.batchedPlanarRenderEnabled) {
         program->Uniform1i(u_ReverseOverride, 0);
         program->Uniform1i(u_FlipOverride, 0);
@@ -270,7 +270,7 @@ RenderEngine::TextCorrection RenderEngine::TextOrientation(const double start[2]
                                                          bool mirrored)
 {
     TextCorrection c;
-    if (!EngineSettings::Get().textOrientation)
+    if (!DebugSettings::Get().textOrientation)
         return c;
     const double dx = end[0] - start[0], dy = end[1] - start[1];
     double w = std::atan2(dy, dx) * 180.0 / M_PI - screenRotationDegrees;

@@ -232,7 +232,7 @@ void RenderEngine::RunPostProcessing(bool edges, bool antiAliasing, bool occlusi
                               post.fAmbientOcclusionStrength != 0.0 && post.fOcclusionTextures[0] != nullptr &&
                               post.fOcclusionTextures[1] != nullptr;
     // The reflection step (a debug switch) stands in for the filter's copy.
-    const bool runReflections = EngineSettings::Get().doSSR && post.fAntiAliasSource != nullptr;
+    const bool runReflections = DebugSettings::Get().doSSR && post.fAntiAliasSource != nullptr;
     if (IsDepthRender() || fShadingOptions.effectMode == 2 || !(runEdges || wantFilter || wantOcclusion) || target == nullptr || target->fMaxDrawBuffers == 1 || camera == nullptr ||
         shaders == nullptr || post.fNormalsTexture == nullptr || post.fEdgeTexture == nullptr)
         return;

@@ -208,8 +208,8 @@ public:
     int32_t SetEdgeOverride(int32_t, const float*, const float*, int32_t) override { return 0; }
     int32_t RenderDynamicObjects(uint16_t, int32_t, int32_t, SceneKey) override { return 0; }
     int32_t DeleteUnusedMaterials() override { return 0; }
-    int32_t DeleteMaterial(uint64_t) override { return 0; }
-    int32_t DeleteMaterialNoChecks(uint64_t) override { return 0; }
+    int32_t DeleteMaterial(int64_t) override { return 0; }
+    int32_t DeleteMaterialNoChecks(int64_t) override { return 0; }
     int32_t SyncDynamicObject(IObjectProvider*) override { return 0; }
     void SyncCrop(IMeshDataProvider*, uint64_t, uint64_t) override {}
     int32_t SyncClipPlanes(const ClipPlaneSet*) override { return 0; }

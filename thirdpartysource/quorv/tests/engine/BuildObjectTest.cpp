@@ -56,6 +56,7 @@ struct LevelMesh : IMeshData {
 
 struct Journal {
     std::vector<int32_t> kinds;
+    std::vector<uint64_t> targets;  // the mesh the access asked for, per call
 };
 
 // Records its kind per call; the solid provider files one mesh of two levels
@@ -68,6 +69,10 @@ struct KindProvider : IMeshDataProvider {
     int32_t ProvideMeshes(IMeshAccess* access) override
     {
         journal->kinds.push_back(kind);
+        uint64_t target = 0;
+        int32_t mode = 0;
+        access->GetTargetMesh(target, mode);
+        journal->targets.push_back(target);
         if (kind == 0)
             access->AddMeshWithLOD({nullptr, &mesh}, {50});
         return answer;
@@ -119,9 +124,9 @@ TEST_F(BuildObjectTest, EveryClassOnceInBuildOrderThenLevelZero)
     EXPECT_EQ(provider.journal.kinds, (std::vector<int32_t>{1, 0, 0, 5, 2}));
     for (int32_t state : object.fClassState)
         EXPECT_EQ(state, 8);
-    EXPECT_EQ(object.fMeshDataByte, 1);
+    EXPECT_EQ(object.fIsOccluder, 1);
     EXPECT_EQ(object.fIsOccluder, 1) << "an occluder's instances are filed in the large octrees";
-    EXPECT_EQ(object.fMeshDataValue, 2.5);
+    EXPECT_EQ(object.fAutoScaleSize, 2.5);
     ASSERT_EQ(object.fSolid.size(), 1u);
     EXPECT_EQ(object.fSolid[0].fDetailLevels.back().fState, 2);  // its builder moves it on
 
@@ -175,8 +180,11 @@ TEST_F(BuildObjectTest, InteractiveObjectsBuildSolidAndPlanarAtOnce)
 
     GraphicObject single;
     LogCapture log;
+    provider.journal.targets.clear();
     engine.NewBuildGraphicObject(single, &provider, 0x0001, 0, 0, false);
     EXPECT_NE(log.Text().find("interactive objects must tessellate all meshes on main thread"), std::string::npos);
+    ASSERT_FALSE(provider.journal.targets.empty());
+    EXPECT_EQ(provider.journal.targets.back(), kAllMeshes) << "the build goes on with all meshes";
 }
 
 TEST_F(BuildObjectTest, NoProvidersBuildNothing)
@@ -226,7 +234,7 @@ TEST_F(BuildObjectTest, TessellationWorkersBuildThroughTheEngine)
     EXPECT_EQ(target.fSolid[0].fDetailLevels.back().fState, 1);
     engine.Deinitialize();
     // Every worker has started (and been joined) by now.
-    EXPECT_EQ(client.setups, EngineSettings::Get().numTessellationThreads.load());
+    EXPECT_EQ(client.setups, DebugSettings::Get().numTessellationThreads.load());
 }
 
 }  // namespace

@@ -354,7 +354,7 @@ protected:
     {
         CameraListTest::SetUp();
         systems.SetRenderEngine(&recorder);
-        EngineSettings& settings = EngineSettings::Get();
+        DebugSettings& settings = DebugSettings::Get();
         savedCrops = settings.cropEnabled;
         savedDepth = settings.showDepthBuffer;
         savedShadowMap = settings.shadowMapToShow;
@@ -374,7 +374,7 @@ protected:
     }
     void TearDown() override
     {
-        EngineSettings& settings = EngineSettings::Get();
+        DebugSettings& settings = DebugSettings::Get();
         settings.cropEnabled = savedCrops;
         settings.showDepthBuffer = savedDepth;
         settings.shadowMapToShow = savedShadowMap;
@@ -427,7 +427,7 @@ TEST_F(ScreenCropTest, ACropIsSetUpOnlyWhenEnabledPresentAndOfTheFramesScene)
     };
     for (const Case& c : cases) {
         GraphicObject crop;
-        EngineSettings::Get().cropEnabled = c.enabled;
+        DebugSettings::Get().cropEnabled = c.enabled;
         if (c.add)
             AddCropInstance(crop, kCrop, c.instanceScene, c.firstWord, 5, c.lastWord);
         recorder.calls.clear();
@@ -466,7 +466,7 @@ TEST_F(ScreenCropTest, TheCropsOwnScreenCameraIsPreferredToTheFirstOne)
 
 TEST_F(ScreenCropTest, ARefusedCropIsReportedAnsweredAndNeverLifted)
 {
-    EngineSettings& settings = EngineSettings::Get();
+    DebugSettings& settings = DebugSettings::Get();
     const bool verbose = settings.enableVerboseVerify;
     settings.enableVerboseVerify = true;
     settings.quorvAssert = 1.0;
@@ -544,7 +544,7 @@ TEST_F(ScreenCropTest, TheDebugViewsFollowTheSettingsAtTheEndOfADrawnFrame)
     };
     for (size_t i = 0; i < cases.size(); ++i) {
         const Case& c = cases[i];
-        EngineSettings& settings = EngineSettings::Get();
+        DebugSettings& settings = DebugSettings::Get();
         settings.showDepthBuffer = c.depth;
         settings.shadowMapToShow = c.shadowMap;
         settings.quorvAssert = c.assertSeconds;
@@ -588,7 +588,7 @@ protected:
         RenderingCapabilities& capabilities = RenderingCapabilities::Instance();
         savedPath = capabilities.glRenderingAvailable;
         capabilities.glRenderingAvailable = 1;
-        EngineSettings& settings = EngineSettings::Get();
+        DebugSettings& settings = DebugSettings::Get();
         savedClientDraw = settings.clientDrawEnabled;
         savedBasic = settings.forceBasicGL;
         savedHiddenLine = settings.hiddenLinePostProcessEnabled;
@@ -599,7 +599,7 @@ protected:
     void TearDown() override
     {
         RenderingCapabilities::Instance().glRenderingAvailable = savedPath;
-        EngineSettings& settings = EngineSettings::Get();
+        DebugSettings& settings = DebugSettings::Get();
         settings.clientDrawEnabled = savedClientDraw;
         settings.forceBasicGL = savedBasic;
         settings.hiddenLinePostProcessEnabled = savedHiddenLine;
@@ -785,8 +785,8 @@ TEST_F(FrameStepsTest, TheClientDrawsUnderThePassesOnlyWhenAllowedAndGLDraws)
         {true, false, 0, false},
     };
     for (const Case& c : cases) {
-        EngineSettings::Get().clientDrawEnabled = c.enabled;
-        EngineSettings::Get().forceBasicGL = c.forceBasic;
+        DebugSettings::Get().clientDrawEnabled = c.enabled;
+        DebugSettings::Get().forceBasicGL = c.forceBasic;
         RenderingCapabilities::Instance().glRenderingAvailable = c.path;
         const std::vector<std::string> calls = Frame(0x0001);
         const size_t at = FirstStartingWith(calls, "client draws");
@@ -812,7 +812,7 @@ TEST_F(FrameStepsTest, WithoutARenderEngineThereIsNoFrame)
 
 TEST_F(FrameStepsTest, TheHiddenLinePathDrawsDepthThenLinesThenEdgesAndCountsAFailure)
 {
-    EngineSettings::Get().hiddenLinePostProcessEnabled = 1;
+    DebugSettings::Get().hiddenLinePostProcessEnabled = 1;
     scene->fOptions.edges = 1;
     const std::vector<std::string> expected = {
         "colour off", "camera 100", "render 8a 08 00 facing 100", "pop camera", "colour on",
@@ -844,7 +844,7 @@ TEST_F(FrameStepsTest, TheHiddenLinePathDrawsDepthThenLinesThenEdgesAndCountsAFa
         uint16_t flags;
     };
     for (const Case& c : {Case{1, 0, 0x0420}, Case{0, 1, 0x0420}, Case{1, 1, 0x0021}}) {
-        EngineSettings::Get().hiddenLinePostProcessEnabled = c.setting;
+        DebugSettings::Get().hiddenLinePostProcessEnabled = c.setting;
         scene->fOptions.ambientOcclusion = c.occlusion;
         const std::vector<std::string> calls = Frame(c.flags);
         EXPECT_FALSE(Has(calls, "colour off")) << c.setting << int(c.occlusion) << c.flags;
@@ -928,7 +928,7 @@ TEST_F(FrameStepsTest, TheMarksCoverTheFirstEightOctrees)
 TEST_F(FrameStepsTest, TheTransparentPassFollowsItsSwitch)
 {
     for (const bool on : {true, false}) {
-        EngineSettings::Get().transparentRenderEnabled = on;
+        DebugSettings::Get().transparentRenderEnabled = on;
         const std::vector<std::string> calls = Frame(0x0001);
         EXPECT_EQ(FirstStartingWith(calls, "render 30 00 00") < calls.size(), on) << on;
         EXPECT_LT(FirstStartingWith(calls, "render 02 00 00"), calls.size()) << "the opaque pass either way";

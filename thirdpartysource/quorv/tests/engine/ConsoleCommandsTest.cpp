@@ -27,7 +27,7 @@ protected:
     void TearDown() override { Reset(); }
     static void Reset()
     {
-        EngineSettings& s = EngineSettings::Get();
+        DebugSettings& s = DebugSettings::Get();
         s.textRenderEnabled = true;
         s.cropEnabled = true;
         s.doSSR = false;
@@ -105,10 +105,10 @@ TEST_F(ConsoleCommands, SwitchesAndValuesFollowTheSharedRules)
         {"meshBoundsExpandPercent compute", "   optimal meshBoundsExpandPercent for this scene:  0.000000"},
         {"meshBoundsExpandPercent", "0.300000"},
     });
-    EXPECT_FALSE(EngineSettings::Get().textRenderEnabled);
-    EXPECT_EQ(int32_t(EngineSettings::Get().hiddenLinePostProcessEnabled), 1);
-    EXPECT_EQ(int32_t(EngineSettings::Get().defragEnabled), 1);
-    EXPECT_EQ(int64_t(EngineSettings::Get().maxVerticesPerVBO), -5);
+    EXPECT_FALSE(DebugSettings::Get().textRenderEnabled);
+    EXPECT_EQ(int32_t(DebugSettings::Get().hiddenLinePostProcessEnabled), 1);
+    EXPECT_EQ(int32_t(DebugSettings::Get().defragEnabled), 1);
+    EXPECT_EQ(int64_t(DebugSettings::Get().maxVerticesPerVBO), -5);
 }
 
 TEST_F(ConsoleCommands, OdtDebugSetsBothOrNeither)
@@ -125,13 +125,13 @@ TEST_F(ConsoleCommands, OdtDebugSetsBothOrNeither)
                            "milliseconds to sleep on the tessellation thread (default 0)\n      verticesPerVBO - the "
                            "max(ish) number of vertices allowed in a single backing (default 100000)\n"},
     });
-    EXPECT_EQ(int32_t(EngineSettings::Get().tessSleepMS), 5);
-    EXPECT_EQ(int64_t(EngineSettings::Get().maxVerticesPerVBO), 9);
+    EXPECT_EQ(int32_t(DebugSettings::Get().tessSleepMS), 5);
+    EXPECT_EQ(int64_t(DebugSettings::Get().maxVerticesPerVBO), 9);
 }
 
 TEST_F(ConsoleCommands, OctnodeFiltersAddRemoveReplaceAndEmpty)
 {
-    EngineSettings& s = EngineSettings::Get();
+    DebugSettings& s = DebugSettings::Get();
     RunTable({
         {"octnodeInclusionFilter", ""},
         {"octnodeInclusionFilter =+0x1a0", "ok"},
@@ -158,7 +158,7 @@ TEST_F(ConsoleCommands, OctnodeFiltersAddRemoveReplaceAndEmpty)
 
 TEST_F(ConsoleCommands, CaptureOctnodesIsATwoStepProtocol)
 {
-    EngineSettings& s = EngineSettings::Get();
+    DebugSettings& s = DebugSettings::Get();
     const std::string empty =
         "common nodes in last 2 captures (diff):  \nnodes added in diff:  \nnodes removed in diff:  \n";
     EXPECT_EQ(Run("captureOctnodes"), empty);
@@ -220,7 +220,7 @@ TEST(ConsoleTests, TheRegisteredSelfTestsRunByNameAndPass)
     // one of each here.
     const VBOManagerSelfTestRounds savedRounds = VBOManagerTestRounds();
     VBOManagerTestRounds() = VBOManagerSelfTestRounds{1, 1};
-    EngineSettings::Get().testFailureCount = 0;
+    DebugSettings::Get().testFailureCount = 0;
     EXPECT_EQ(ExecuteScriptCommand(nullptr, "test tests=TestVBOManager,unknown"), "running TestVBOManager...\npassed\n")
         << "the buffer manager's churn and its threaded test";
     VBOManagerTestRounds() = savedRounds;

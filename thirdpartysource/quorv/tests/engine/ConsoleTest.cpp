@@ -113,7 +113,7 @@ class SettingCommands : public ::testing::Test {
 protected:
     void TearDown() override
     {
-        auto& s = EngineSettings::Get();
+        auto& s = DebugSettings::Get();
         s.occlusionCullingEnabled = true;
         s.viewFrustumCullingEnabled = true;
         s.octnodeMergeEnabled = true;
@@ -165,9 +165,9 @@ TEST_F(SettingCommands, SwitchesFollowTheQueryHelpSetAndRefuseRules)
     };
     for (const Case& c : cases)
         EXPECT_EQ(Run(c.line), c.reply) << c.line;
-    EXPECT_FALSE(EngineSettings::Get().occlusionCullingEnabled);
-    EXPECT_EQ(static_cast<int32_t>(EngineSettings::Get().numTessellationThreads), -2);
-    EXPECT_DOUBLE_EQ(EngineSettings::Get().entityBufferMultiplier, 1.5);
+    EXPECT_FALSE(DebugSettings::Get().occlusionCullingEnabled);
+    EXPECT_EQ(static_cast<int32_t>(DebugSettings::Get().numTessellationThreads), -2);
+    EXPECT_DOUBLE_EQ(DebugSettings::Get().entityBufferMultiplier, 1.5);
 
     EXPECT_EQ(Run("octnodeSplitEnabled =?").rfind("octnodeSplitEnabled = 1\n   determines", 0), 0u);
     EXPECT_EQ(Run("meshBoundsExpandPercent ?"), Run("meshBoundsExpandPercent =?"));

@@ -175,7 +175,7 @@ protected:
     {
         fObjects.push_back(std::make_unique<GraphicObject>());
         GraphicObject& object = *fObjects.back();
-        object.fMeshDataValue = drawnAlone ? 1.0 : 0.0;
+        object.fAutoScaleSize = drawnAlone ? 1.0 : 0.0;
         Mesh mesh;
         DetailLevel level;
         level.fPositions.assign(vertices * 3, 0.0);
@@ -208,9 +208,9 @@ protected:
         fOctree.reset();  // the tree goes before the objects and the engine
         fEngineOwner.reset();
         fShaderPath.reset();
-        EngineSettings::Get().viewFrustumCullingEnabled = true;
-        EngineSettings::Get().octnodeSplitEnabled = true;
-        EngineSettings::Get().octnodeMergeEnabled = true;
+        DebugSettings::Get().viewFrustumCullingEnabled = true;
+        DebugSettings::Get().octnodeSplitEnabled = true;
+        DebugSettings::Get().octnodeMergeEnabled = true;
         GLTest::TearDown();
     }
     RecordingEngine& fEngine() { return *fEngineOwner; }
@@ -307,7 +307,7 @@ TEST_F(CullingTest, TheQueuedObjectsAreExactlyThoseABruteForceTestSees)
     EXPECT_TRUE(fOctree->Culling(20).fRenderQueue.empty());
     // With frustum culling off every node is queued, and the objects are still
     // tested one by one in nodes that are not fully inside: none here is.
-    EngineSettings::Get().viewFrustumCullingEnabled = false;
+    DebugSettings::Get().viewFrustumCullingEnabled = false;
     CullResult result;
     fOctree->ViewFrustumCull(away, result);
     size_t nodes = 0;
@@ -624,13 +624,13 @@ TEST_F(CullingTest, ALeafAboveTheThresholdSplitsIntoItsOctants)
 TEST_F(CullingTest, SplittingSwitchedOffLeavesTheLeafWhole)
 {
     fOctree->fSplitThreshold = 10;
-    EngineSettings::Get().octnodeSplitEnabled = false;
+    DebugSettings::Get().octnodeSplitEnabled = false;
     for (int i = 0; i < 5; ++i)
         ASSERT_TRUE(Insert(Add(100.0 * i, 0, 0, 1)));
     OctNode* root = fOctree->fRoots[0].root;
     EXPECT_FALSE(root->fHasChildren);
     EXPECT_EQ(root->fObjects.size(), 5u);
-    EngineSettings::Get().octnodeSplitEnabled = true;
+    DebugSettings::Get().octnodeSplitEnabled = true;
     ASSERT_TRUE(Insert(Add(-100, 0, 0, 1)));
     EXPECT_TRUE(root->fHasChildren) << "the next insertion tries again";
     ExpectConsistent();
@@ -946,7 +946,7 @@ TEST_F(ChangeSetTest, TheLoadJobOfAChangeSetHasNoScene)
 TEST_F(ChangeSetTest, AReinsertPutsEveryInstanceBackAndHidingLeavesTheVisibleList)
 {
     GraphicObject& object = Object(kSolidClass, 0);
-    object.fMeshDataValue = 1.0;  // drawn alone: filed among the unbatched objects
+    object.fAutoScaleSize = 1.0;  // drawn alone: filed among the unbatched objects
     fGeometry->ProcessChangeSet({&object}, false);
     Mesh& mesh = object.fSolid.front();
     InstanceMetaData& instance = object.fInstances.begin()->second;
@@ -1297,7 +1297,7 @@ TEST_F(CullingTest, LayerVisibilityHidesAndShowsTheLayersInstancesInTheirNodes)
     GraphicsEngine engine;
     ASSERT_EQ(engine.Initialize(&client), 0);
     GraphicObject& object = engine.fObjects[7];
-    object.fMeshDataValue = 1.0;  // drawn alone: in the visible unbatched list while shown
+    object.fAutoScaleSize = 1.0;  // drawn alone: in the visible unbatched list while shown
     Mesh mesh;
     DetailLevel level;
     level.fPositions.assign(12, 0.0);

@@ -6,7 +6,7 @@
 #include "SyncFakes.h"
 #include "common/IRenderEngine.h"
 #include "common/Systems.h"
-#include "enginecore/GraphicsEngineTable.h"
+#include "enginecore/GraphicsEngine.h"
 #include "geometryengine/Camera.h"
 #include "geometryengine/GeometryEngine.h"
 #include "renderengine/RenderEngine.h"
@@ -103,9 +103,9 @@ protected:
         camera.fViewport[2] = camera.fViewport[3] = kSize;
         camera.fNear = 1;
         camera.fFar = 20;
-        table.Engine().GetGeometryEngine()->SetCamera(camera);
-        ASSERT_EQ(table.Engine().SyncDynamicObject(&square), 0);
-        ASSERT_EQ(table.Engine().fDynamicObjects.count(5), 1u);
+        table.GetGeometryEngine()->SetCamera(camera);
+        ASSERT_EQ(table.SyncDynamicObject(&square), 0);
+        ASSERT_EQ(table.fDynamicObjects.count(5), 1u);
     }
     void TearDown() override
     {
@@ -134,9 +134,9 @@ protected:
     {
         square.matrix[12] = x, square.matrix[13] = 0;
         square.operation = 1;
-        ASSERT_EQ(table.Engine().SyncDynamicObject(&square), 0);
+        ASSERT_EQ(table.SyncDynamicObject(&square), 0);
     }
-    InstanceMetaData& Instance() { return table.Engine().fDynamicObjects[5].fInstances.begin()->second; }
+    InstanceMetaData& Instance() { return table.fDynamicObjects[5].fInstances.begin()->second; }
     // A cleared frame with the dynamic objects drawn over it.
     Pixels Frame(int32_t mask, uint16_t displayMode = 0x1)
     {
@@ -183,7 +183,7 @@ protected:
     }
 
     Services services;
-    GraphicsEngineTable table;
+    GraphicsEngine table;
     MovedSquare square;
     GLuint framebuffer = 0;
     GLuint renderbuffers[2] = {0, 0};
@@ -247,7 +247,7 @@ TEST_F(DynamicObjectFrameTest, AHighlightedInstanceTakesTheStyleTheHostSetThroug
 {
     // The wire at object x = 1/16 lands on world x = 2.0625, the middle of
     // pixel column 48, and runs over rows 32 to 47 across the square.
-    AddWire(table.Engine().fDynamicObjects[5], 0.0625);
+    AddWire(table.fDynamicObjects[5], 0.0625);
     const float line[4] = {1, 0, 0, 0.75f}, fill[4] = {0, 1, 0, 1}, blue[4] = {0, 0, 1, 1};
     Instance().fFlags = 0x10 | 0x400;  // highlight code 0x10, faces drawn too
     // The columns of row 40 in the line colour.
@@ -276,7 +276,7 @@ TEST_F(DynamicObjectFrameTest, AHighlightedInstanceTakesTheStyleTheHostSetThroug
                                      : table.SetFixedFunctionStyle(0x10, line, c.fill, c.increment),
                   0);
         // The render engine keeps the nine values as they were given.
-        auto* render = dynamic_cast<RenderEngine*>(table.Engine().GetSystems().RenderEngineIfAny());
+        auto* render = dynamic_cast<RenderEngine*>(table.GetSystems().RenderEngineIfAny());
         ASSERT_NE(render, nullptr);
         const HighlightStyle& kept = render->fHighlightStyles.at(0x10);
         EXPECT_EQ(kept.fWireColor, (std::array<float, 4>{line[0], line[1], line[2], line[3]}));
@@ -307,7 +307,7 @@ TEST_F(DynamicObjectFrameTest, AHighlightedInstanceTakesTheStyleTheHostSetThroug
 
 TEST_F(DynamicObjectFrameTest, AWireFarFromTheOriginLandsWhereTheDoublesPutItUnderAPerspectiveCamera)
 {
-    AddWire(table.Engine().fDynamicObjects[5]);
+    AddWire(table.fDynamicObjects[5]);
     // Seen from 10 above through a frustum 8 wide at the object's plane
     // (8 pixels per unit there), the eye 0.4 right of the wire: the wire
     // falls on x = 32 - 0.4 * 8 = 28.8, pixel column 28. A million units out,
@@ -321,7 +321,7 @@ TEST_F(DynamicObjectFrameTest, AWireFarFromTheOriginLandsWhereTheDoublesPutItUnd
         const Camera camera = FromAbove(c.offset + 0.4);
         const double wireStart[3] = {c.offset, -1, 0};
         EXPECT_EQ(camera.NeedsDoublePrecision(wireStart, nullptr), c.farOut) << c.offset;
-        table.Engine().GetGeometryEngine()->SetCamera(camera);
+        table.GetGeometryEngine()->SetCamera(camera);
         MoveTo(c.offset);
         const Pixels frame = Frame(0x4, 0x4);  // wires only
         // The column the wire lights most, and rows it spans.
@@ -361,12 +361,12 @@ TEST_F(DynamicObjectFrameTest, AWireRunningTowardsTheEyeIsDividedByItsDepthNearA
     wire.fDetailLevels.emplace_back();
     wire.fDetailLevels.back().fPositions = {0, 0.0625, 0, 0, 0.0625, 5};
     wire.fDetailLevels.back().fIndices = {0, 1};
-    table.Engine().fDynamicObjects[5].fWire.push_back(std::move(wire));
+    table.fDynamicObjects[5].fWire.push_back(std::move(wire));
     for (double offset : {0.0, 1e7}) {
         const Camera camera = FromAbove(offset + 0.6);
         const double start[3] = {offset, 0.0625, 0};
         EXPECT_EQ(camera.NeedsDoublePrecision(start, nullptr), offset != 0) << "offset " << offset;
-        table.Engine().GetGeometryEngine()->SetCamera(camera);
+        table.GetGeometryEngine()->SetCamera(camera);
         MoveTo(offset);
         const Coverage covered = Covered(Frame(0x4, 0x4));
         EXPECT_GT(covered.count, 0) << "offset " << offset;

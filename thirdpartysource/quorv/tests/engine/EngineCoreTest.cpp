@@ -8,6 +8,7 @@
 #include "common/ClientServices.h"
 #include "common/IBackgroundProvider.h"
 #include "enginecore/GraphicsEngine.h"
+#include "enginecore/GraphicsEngine.h"
 #include "geometryengine/GeometryEngine.h"
 #include "geometryengine/Octree.h"
 #include "geometryengine/RenderData.h"
@@ -17,12 +18,14 @@
 #include "renderengine/LightingEngine.h"
 #include "renderengine/RenderBackings.h"
 #include "renderengine/RenderEngine.h"
+#include "session/RemoteEngine.h"
 
 #include <gtest/gtest.h>
 
 #include <atomic>
 #include <chrono>
 #include <functional>
+#include <future>
 #include <mutex>
 #include <string>
 #include <thread>
@@ -67,6 +70,11 @@ protected:
     {
         GLTest::SetUp();
         systems.SetClientServices(&client);
+    }
+    void TearDown() override
+    {
+        systems.SetClientServices(nullptr);
+        GLTest::TearDown();
     }
     AdvancedPath shaderPath{true};
     RecordingClient client;
@@ -183,7 +191,7 @@ TEST_F(FramerateTest, DroppedJobsLeaveNoSceneEntry)
     };
     for (const Case& c : cases) {
         AdvancedPath path(c.shaderPath);
-        EngineSettings::Get().framerateMgrEnabled = c.settingOn;
+        DebugSettings::Get().framerateMgrEnabled = c.settingOn;
         FramerateMgr manager(&systems, 1, false);
         IFramerateMgr& api = manager;  // callers may hold the manager by its interface
         if (!c.enabled)
@@ -191,7 +199,7 @@ TEST_F(FramerateTest, DroppedJobsLeaveNoSceneEntry)
         api.Submit(Job(2));
         EXPECT_TRUE(manager.fScenes.empty()) << c.name;
         EXPECT_FALSE(api.IsBusy()) << c.name;
-        EngineSettings::Get().framerateMgrEnabled = true;
+        DebugSettings::Get().framerateMgrEnabled = true;
     }
     EXPECT_TRUE(client.Requests().empty());
     // Enabled again, a job is taken.
@@ -211,12 +219,12 @@ TEST_F(FramerateTest, UnthreadedJobsRunOnTheSubmittingThread)
     struct Restore {
         ~Restore()
         {
-            EngineSettings::Get().framerateThreaded = true;
-            EngineSettings::Get().quorvEviction = false;
+            DebugSettings::Get().framerateThreaded = true;
+            DebugSettings::Get().quorvEviction = false;
         }
     } restore;
-    EngineSettings::Get().framerateThreaded = false;
-    EngineSettings::Get().quorvEviction = true;
+    DebugSettings::Get().framerateThreaded = false;
+    DebugSettings::Get().quorvEviction = true;
     std::thread::id ran;
     struct ThreadClient : RecordingClient {
         std::thread::id* ran;
@@ -244,7 +252,7 @@ TEST_F(FramerateTest, UnthreadedJobsRunOnTheSubmittingThread)
 TEST_F(FramerateTest, AnInstanceListLoadsAtOnceAndSkipsPairsWithoutBuffers)
 {
     TestRenderEngine engine;
-    engine.systems.SetClientServices(&client);
+    ClientEntry entry(engine.systems, &client);
     engine.systems.SetMainThreadID(std::this_thread::get_id());
     SceneObject ready, missing;
     ready.object.AddMesh(0, MakeMesh({MakeLevel(3, 1)}));
@@ -273,7 +281,7 @@ TEST_F(FramerateTest, AnInstanceListLoadsAtOnceAndSkipsPairsWithoutBuffers)
 TEST_F(FramerateTest, UpdateBackingsCancelsOnlyJobsInFlight)
 {
     TestRenderEngine engine;
-    engine.systems.SetClientServices(&client);
+    ClientEntry entry(engine.systems, &client);
     GeometryEngine geometry(&engine.systems);
     RenderBackings backings(&engine.systems);
     std::map<uint64_t, GraphicObject> objects;
@@ -365,7 +373,7 @@ TEST_F(EngineTest, PauseAndResumeBeforeInitializeOnlySetTheFlag)
     EXPECT_TRUE(engine.IsPaused());
     EXPECT_EQ(engine.Debug("quorvResume"), "ok");
     EXPECT_FALSE(engine.IsPaused());
-    EngineSettings::Get().paused = false;
+    DebugSettings::Get().paused = false;
 }
 
 // An initialised engine's pause holds the tessellation pool as well as the
@@ -379,7 +387,7 @@ TEST_F(EngineTest, PauseHoldsTheTessellationPoolAndResumeLetsItRun)
     EXPECT_FALSE(pool.IsSuspended());
     EXPECT_EQ(engine.Debug("quorvPause"), "ok");
     EXPECT_TRUE(pool.IsSuspended());
-    EXPECT_TRUE(EngineSettings::Get().paused);
+    EXPECT_TRUE(DebugSettings::Get().paused);
     // A change set that stops the background work leaves the paused pool
     // paused.
     GraphicObject& object = engine.fObjects[3];
@@ -390,7 +398,7 @@ TEST_F(EngineTest, PauseHoldsTheTessellationPoolAndResumeLetsItRun)
     EXPECT_TRUE(pool.IsSuspended()) << "the console's pause holds";
     EXPECT_EQ(engine.Debug("quorvResume"), "ok");
     EXPECT_FALSE(pool.IsSuspended());
-    EXPECT_FALSE(EngineSettings::Get().paused);
+    EXPECT_FALSE(DebugSettings::Get().paused);
     engine.Deinitialize();
 }
 
@@ -430,14 +438,14 @@ TEST_F(EngineTest, CancellingAnObjectsTessellationDetachesItsJobsAndLeavesAConso
         tessellation.Suspend();  // the job waits in the queue
         tessellation.AddJob(job);
         ASSERT_EQ(object.fTessellationJobs.size(), 1u);
-        EngineSettings::Get().paused = consolePaused;
+        DebugSettings::Get().paused = consolePaused;
         engine.CancelObjectTessellation(object);
         EXPECT_TRUE(job->fCancelled) << consolePaused;
         EXPECT_EQ(job->fObject.load(), nullptr) << consolePaused;
         EXPECT_TRUE(object.fTessellationJobs.empty()) << consolePaused;
         EXPECT_EQ(pool.IsSuspended(), consolePaused);
     }
-    EngineSettings::Get().paused = false;
+    DebugSettings::Get().paused = false;
     tessellation.Resume();
     EXPECT_EQ(engine.Deinitialize(), 0);
 }
@@ -561,6 +569,86 @@ TEST_F(EngineTest, BackgroundContextOnlyOnTheShaderPathAndWhenOffered)
     }
 }
 
+// Client services still registered when the registry goes are destroyed
+// with it; Deinitialize takes them off first, so an engine never destroys
+// the client's own object.
+TEST_F(EngineTest, TheRegistryDestroysOnlyTheClientServicesStillRegistered)
+{
+    struct Counted : RecordingClient {
+        explicit Counted(int* count) : destroyed(count) {}
+        ~Counted() override { ++*destroyed; }
+        int* destroyed;
+    };
+    int destroyed = 0;
+    {
+        Systems systems;
+        systems.SetClientServices(new Counted(&destroyed));
+    }
+    EXPECT_EQ(destroyed, 1);
+    auto* kept = new Counted(&destroyed);
+    {
+        GraphicsEngine engine;
+        ASSERT_EQ(engine.Initialize(kept), 0);
+    }
+    EXPECT_EQ(destroyed, 1) << "Deinitialize emptied the entry before the registry went";
+    delete kept;
+}
+
+// Leaving a session joins the session's handler threads, and a handler
+// synchronises what it received through the engine, under the engine's
+// lock. Each session call must leave that lock free while the remote
+// engine works, or the host waits on its own handler for good.
+class HandlerRemote : public IRemoteEngine {
+public:
+    explicit HandlerRemote(GraphicsEngine& table) : fTable(table) {}
+    ~HandlerRemote() override
+    {
+        for (std::thread& handler : fHandlers)
+            handler.join();
+    }
+    int32_t HostSession(int32_t) override { return Handle(); }
+    int32_t JoinSession(const char*, int32_t) override { return Handle(); }
+    int32_t DisconnectSession() override { return Handle(); }
+    bool IsConnected() override { return false; }
+    void RenderViewers(ICameraProvider*) override {}
+    void SendCamera(ICameraProvider*) override {}
+    RemoteGraphicsEngine* GetRemoteGraphicsEngine() override { return nullptr; }
+    std::vector<bool> joined;
+
+private:
+    // A handler deletes an object through the engine; the call waits for it
+    // as a real session's join would, but gives up after a while.
+    int32_t Handle()
+    {
+        std::promise<void> done;
+        std::future<void> finished = done.get_future();
+        fHandlers.emplace_back([this, promise = std::move(done)]() mutable {
+            fTable.DeleteObject(12345);
+            promise.set_value();
+        });
+        joined.push_back(finished.wait_for(std::chrono::seconds(2)) == std::future_status::ready);
+        return 0;
+    }
+    GraphicsEngine& fTable;
+    std::vector<std::thread> fHandlers;
+};
+
+TEST_F(EngineTest, SessionCallsLeaveTheEngineLockFreeForTheSessionsHandlers)
+{
+    GraphicsEngine table;
+    ASSERT_EQ(table.Initialize(&client), 0);
+    {
+        HandlerRemote remote(table);
+        table.GetSystems().SetRemoteEngine(&remote);
+        EXPECT_EQ(table.HostSession(5000), 0);
+        EXPECT_EQ(table.JoinSession("127.0.0.1", 5000), 0);
+        EXPECT_EQ(table.DisconnectSession(), 0);
+        EXPECT_EQ(remote.joined, (std::vector<bool>{true, true, true}));
+        table.GetSystems().SetRemoteEngine(nullptr);
+    }
+    table.Deinitialize();
+}
+
 TEST_F(EngineTest, DeinitializeEmptiesTheRegistryAndCancelsTessellation)
 {
     GraphicsEngine engine;
@@ -570,7 +658,10 @@ TEST_F(EngineTest, DeinitializeEmptiesTheRegistryAndCancelsTessellation)
     job->fObject = &object;
     engine.GetTessellationMgr()->Suspend();
     engine.GetTessellationMgr()->AddJob(job);
+    // Only the entry is looked at: no remote engine is reached here.
+    engine.GetSystems().SetRemoteEngine(reinterpret_cast<IRemoteEngine*>(&client));
     EXPECT_EQ(engine.Deinitialize(), 0);
+    EXPECT_EQ(engine.GetSystems().RemoteEngineIfAny(), nullptr);
     EXPECT_TRUE(job->fCancelled);
     EXPECT_EQ(job->fObject.load(), nullptr);
     Systems& systems = engine.GetSystems();
@@ -671,15 +762,15 @@ TEST_F(EngineTest, EntryPointsLogTheirCallAndDoNothingUnderTheNoOpSwitch)
     GraphicsEngine engine;
     Background provider;
     LogCapture log;
-    EngineSettings::Get().logInterfaceCalls = 1;
-    EngineSettings::Get().quorvNoOp = true;
+    DebugSettings::Get().logInterfaceCalls = 1;
+    DebugSettings::Get().quorvNoOp = true;
     EXPECT_EQ(engine.SyncBackground(&provider, true), 0);
     EXPECT_EQ(provider.reads, 0);
     EXPECT_TRUE(engine.GetMaterialMgr()->fBackgrounds.empty());
     // The text ends with a blank and the line adds one before the name.
     EXPECT_NE(log.Text().find("interface func  Quorv::GraphicsEngine::SyncBackground#"), std::string::npos);
-    EngineSettings::Get().quorvNoOp = false;
-    EngineSettings::Get().logInterfaceCalls = 0;
+    DebugSettings::Get().quorvNoOp = false;
+    DebugSettings::Get().logInterfaceCalls = 0;
     EXPECT_EQ(engine.SyncBackground(&provider, true), 0);
     EXPECT_EQ(provider.reads, 1);
 }

@@ -173,6 +173,7 @@ protected:
     void TearDown() override
     {
         manager.reset();
+        engine->systems.SetClientServices(nullptr);
         engine.reset();
         GLTest::TearDown();
     }
@@ -475,7 +476,7 @@ TEST_F(EngineEvictionTest, ABusyEngineSkipsTheCycle)
 
 TEST_F(EngineEvictionTest, TheSwitchStartsAndStopsTheThread)
 {
-    EXPECT_FALSE(EngineSettings::Get().quorvEviction) << "off by default";
+    EXPECT_FALSE(DebugSettings::Get().quorvEviction) << "off by default";
     EXPECT_FALSE(Manager().IsThreadRunning());
     Systems* systems = &engine.GetSystems();
 
@@ -486,7 +487,7 @@ TEST_F(EngineEvictionTest, TheSwitchStartsAndStopsTheThread)
     EXPECT_EQ(ExecuteScriptCommand(systems, "quorvEviction =0"), "ok");
     EXPECT_FALSE(Manager().IsThreadRunning()) << "stopped and joined";
 
-    EngineSettings::Get().quorvEviction = true;
+    DebugSettings::Get().quorvEviction = true;
     EXPECT_EQ(ExecuteScriptCommand(systems, "quorvEviction =x"), "invalid value\n");
     EXPECT_TRUE(Manager().IsThreadRunning()) << "the thread follows the switch whatever the answer";
     Manager().Stop();
@@ -496,16 +497,16 @@ TEST_F(EngineEvictionTest, TheSwitchStartsAndStopsTheThread)
         Manager().Start();
         EXPECT_FALSE(Manager().IsThreadRunning()) << "no eviction off the shader path";
     }
-    EngineSettings::Get().quorvEviction = false;
+    DebugSettings::Get().quorvEviction = false;
 }
 
 TEST_F(EngineEvictionTest, ANewGeometryEngineStartsItsManagerWhenSwitchedOn)
 {
-    EngineSettings::Get().quorvEviction = true;
+    DebugSettings::Get().quorvEviction = true;
     ASSERT_EQ(engine.Initialize(&client), 0);
     EXPECT_TRUE(Manager().IsThreadRunning());
     engine.Deinitialize();  // stops the thread before the parts go
-    EngineSettings::Get().quorvEviction = false;
+    DebugSettings::Get().quorvEviction = false;
     ASSERT_EQ(engine.Initialize(&client), 0);
     EXPECT_FALSE(Manager().IsThreadRunning());
 }
@@ -513,14 +514,14 @@ TEST_F(EngineEvictionTest, ANewGeometryEngineStartsItsManagerWhenSwitchedOn)
 TEST(EvictionThread, AManagerDestroyedWhileRunningStopsItsThread)
 {
     AdvancedPath shaderPath{true};
-    EngineSettings::Get().quorvEviction = true;
+    DebugSettings::Get().quorvEviction = true;
     Systems systems;
     {
         EvictionMgr manager(&systems);
         manager.Start();
         EXPECT_TRUE(manager.IsThreadRunning());
     }
-    EngineSettings::Get().quorvEviction = false;
+    DebugSettings::Get().quorvEviction = false;
 }
 
 TEST_F(EngineEvictionTest, EvictAllGeometryDropsTheShownLevelOfEveryPairNotLeftAlone)
@@ -619,10 +620,10 @@ TEST_F(EngineEvictionTest, RenderSceneDrawsThroughTheRenderEngineAndAnswersTwoFo
         EXPECT_TRUE(free) << "the engine lock is given back";
     }
 
-    EngineSettings::Get().quorvNoOp = true;
+    DebugSettings::Get().quorvNoOp = true;
     EXPECT_EQ(engine.RenderScene(viewport, 0, 0, 0, nullptr, 1, 0), 0);
     EXPECT_EQ(frames.frames, 4) << "a switched-off engine draws nothing";
-    EngineSettings::Get().quorvNoOp = false;
+    DebugSettings::Get().quorvNoOp = false;
 }
 
 }  // namespace

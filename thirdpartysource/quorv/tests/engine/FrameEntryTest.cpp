@@ -14,7 +14,7 @@
 #include "common/IRenderEngine.h"
 #include "common/SceneProviders.h"
 #include "common/ViewRecords.h"
-#include "enginecore/GraphicsEngineTable.h"
+#include "enginecore/GraphicsEngine.h"
 #include "geometryengine/GeometryEngine.h"
 #include "gl/GLScope.h"
 #include "gl/GLStateMgr.h"
@@ -211,7 +211,7 @@ protected:
         RenderingCapabilities::Instance().glRenderingAvailable = savedAdvanced;
         GLTest::TearDown();
     }
-    GraphicsEngine& Engine() { return table.Engine(); }
+    GraphicsEngine& Engine() { return table; }
     void AddCamera()
     {
         Camera camera;
@@ -223,7 +223,7 @@ protected:
         return std::find(render->calls.begin(), render->calls.end(), line) != render->calls.end();
     }
     ProgressServices services;
-    GraphicsEngineTable table;
+    GraphicsEngine table;
     RecordingEngine* render = nullptr;
     int32_t savedAdvanced = 0;
     const int32_t viewport[4] = {4, 6, 32, 24};
@@ -261,9 +261,9 @@ TEST_F(FrameEntryTest, ALoggedFrameWritesItsIndexCountAlone)
 {
     AddCamera();
     QuorvTest::LogCapture log;
-    EngineSettings::Get().logIndicesRendered = 1;
+    DebugSettings::Get().logIndicesRendered = 1;
     ASSERT_EQ(table.RenderScene(viewport, 9, 0, 0, nullptr, 0x0004, 5), 0);
-    EngineSettings::Get().logIndicesRendered = 0;
+    DebugSettings::Get().logIndicesRendered = 0;
     const std::string text = log.Text();
     const size_t at = text.find("indices rendered = ");
     ASSERT_NE(at, std::string::npos) << text;
@@ -348,7 +348,7 @@ TEST_F(FrameEntryTest, AFrameWithoutARenderEngineAnswersOne)
 // keeps its place and nothing is logged; a drawn frame takes the next slot.
 TEST_F(FrameEntryTest, AFrameWithoutACameraLeavesTheIndexCountsAlone)
 {
-    EngineSettings& settings = EngineSettings::Get();
+    DebugSettings& settings = DebugSettings::Get();
     settings.logIndicesRendered = 1;
     const int64_t before = settings.indicesRenderedPosition;
     {
@@ -461,7 +461,7 @@ TEST_F(FrameEntryTest, ACropOfTheFramesSceneIsSetUpAroundItsCamerasPassesAndNoOt
 TEST_F(FrameEntryTest, AStaticFrameIsSkippedWhileStaticFramesAreSwitchedOff)
 {
     AddCamera();
-    EngineSettings::Get().staticFrameRenderEnabled = false;
+    DebugSettings::Get().staticFrameRenderEnabled = false;
     ShadingOptions still;
     still.staticFrame = 0;
     EXPECT_EQ(table.RenderScene(viewport, 9, 0, 0, &still, 0x0004, 1), 0);
@@ -474,7 +474,7 @@ TEST_F(FrameEntryTest, AStaticFrameIsSkippedWhileStaticFramesAreSwitchedOff)
     render->calls.clear();
     EXPECT_EQ(table.RenderScene(viewport, 9, 0, 0, nullptr, 0x0004, 1), 0);
     EXPECT_TRUE(Called("fbo 9 32x24"));
-    EngineSettings::Get().staticFrameRenderEnabled = true;
+    DebugSettings::Get().staticFrameRenderEnabled = true;
     render->calls.clear();
     EXPECT_EQ(table.RenderScene(viewport, 9, 0, 0, &still, 0x0004, 1), 0);
     EXPECT_TRUE(Called("fbo 9 32x24"));
@@ -584,19 +584,19 @@ TEST_F(FrameEntryTest, TheCompleteDataRequestPreparesTwiceAndLeavesNoTessellatio
 // an object that wraps the engine sees both preparing rounds.
 TEST_F(FrameEntryTest, TheCompleteDataRequestPreparesThroughTheInterface)
 {
-    struct Wrapping : GraphicsEngineTable {
+    struct Wrapping : GraphicsEngine {
         int rounds = 0;
         bool PreemptiveRenderScene(uint16_t flags, SceneKey scene) override
         {
             ++rounds;
-            return GraphicsEngineTable::PreemptiveRenderScene(flags, scene);
+            return GraphicsEngine::PreemptiveRenderScene(flags, scene);
         }
     } wrapping;
     ASSERT_EQ(wrapping.Initialize(&services), 0);
-    wrapping.Engine().ReplaceRenderEngine(std::make_unique<RecordingEngine>());
+    wrapping.ReplaceRenderEngine(std::make_unique<RecordingEngine>());
     Camera camera;
     camera.fViewport[2] = 32, camera.fViewport[3] = 32;
-    wrapping.Engine().GetGeometryEngine()->SetCamera(camera);
+    wrapping.GetGeometryEngine()->SetCamera(camera);
     ShadingOptions complete;
     complete.completeData = 1;
     EXPECT_EQ(wrapping.RenderScene(viewport, 9, 0, 0, &complete, 0x0001, 1), 0);
@@ -718,9 +718,9 @@ TEST_F(FrameEntryTest, SyncOptionsStoresTheSceneOptionsSetsTheEffectsAndMakesThe
 
     // While the engine is switched off nothing changes.
     options.scene = 8;
-    EngineSettings::Get().quorvNoOp = true;
+    DebugSettings::Get().quorvNoOp = true;
     EXPECT_EQ(table.SyncOptions(&options), 0);
-    EngineSettings::Get().quorvNoOp = false;
+    DebugSettings::Get().quorvNoOp = false;
     EXPECT_EQ(Engine().GetGeometryEngine()->fScenes.count(8), 0u);
 }
 
@@ -850,18 +850,18 @@ protected:
     {
         GLTest::SetUp();
         // Batches need the full GL path, on the software renderer too.
-        savedMesa = EngineSettings::Get().advancedOnMesa;
-        EngineSettings::Get().advancedOnMesa = true;
+        savedMesa = DebugSettings::Get().advancedOnMesa;
+        DebugSettings::Get().advancedOnMesa = true;
         ASSERT_EQ(table.Initialize(&services), 0);
     }
     void TearDown() override
     {
         table.Deinitialize();
-        EngineSettings::Get().advancedOnMesa = savedMesa;
+        DebugSettings::Get().advancedOnMesa = savedMesa;
         GLTest::TearDown();
     }
     ProgressServices services;
-    GraphicsEngineTable table;
+    GraphicsEngine table;
     bool savedMesa = false;
 };
 
@@ -869,7 +869,7 @@ protected:
 
 TEST_F(PreparedFrameTest, APreparedFramePlacesTheLevelsTheCameraSeesWithoutDrawing)
 {
-    GraphicsEngine& engine = table.Engine();
+    GraphicsEngine& engine = table;
     TriangleObject object;
     table.NewScene(1);
     ASSERT_EQ(table.SyncObject(&object), 0);

@@ -7,7 +7,7 @@
 #include "../gl/TestRenderEngine.h"
 #include "common/EngineSettings.h"
 #include "common/Systems.h"
-#include "enginecore/GraphicsEngineTable.h"
+#include "enginecore/GraphicsEngine.h"
 #include "geometryengine/Camera.h"
 #include "geometryengine/GeometryEngine.h"
 #include "geometryengine/GraphicObject.h"
@@ -102,7 +102,7 @@ protected:
     {
         fObjects.push_back(std::make_unique<GraphicObject>());
         GraphicObject& object = *fObjects.back();
-        object.fMeshDataValue = 1.0;
+        object.fAutoScaleSize = 1.0;
         Mesh mesh;
         DetailLevel level;
         level.fPositions.assign(12, 0.0);
@@ -522,7 +522,7 @@ TEST_F(GeometrySceneTest, TheFactoryMakesTheEngineOfEachModeAndNothingElse)
     for (const Case& c : cases) {
         std::unique_ptr<IGraphicsEngine> engine(CreateEngine(c.mode));
         EXPECT_EQ(engine != nullptr, c.inProcess || c.sync) << c.mode;
-        EXPECT_EQ(dynamic_cast<GraphicsEngineTable*>(engine.get()) != nullptr, c.inProcess) << c.mode;
+        EXPECT_EQ(dynamic_cast<GraphicsEngine*>(engine.get()) != nullptr, c.inProcess) << c.mode;
         EXPECT_EQ(dynamic_cast<SyncEngine*>(engine.get()) != nullptr, c.sync) << c.mode;
     }
 }

@@ -16,7 +16,7 @@
 #include "common/SceneProviders.h"
 #include "common/ViewRecords.h"
 #include "console/ScriptConsole.h"
-#include "enginecore/GraphicsEngineTable.h"
+#include "enginecore/GraphicsEngine.h"
 #include "common/Systems.h"
 #include "gl/RenderingCapabilities.h"
 #include "enginecore/ExportProviders.h"
@@ -130,9 +130,9 @@ protected:
         ScriptPath().clear();
         GLTest::TearDown();
     }
-    GeometryEngine& Geometry() { return *table.Engine().GetGeometryEngine(); }
+    GeometryEngine& Geometry() { return *table.GetGeometryEngine(); }
     QuietServices services;
-    GraphicsEngineTable table;
+    GraphicsEngine table;
 };
 
 }  // namespace
@@ -214,19 +214,19 @@ TEST_F(GraphicsModuleTest, HostDirectoriesJoinTheRootAndOneNamedQuorvReplacesThe
 
     // While the no-op switch is on, an added directory is dropped.
     table.Debug("cd =/", nullptr);
-    EngineSettings::Get().quorvNoOp = true;
+    DebugSettings::Get().quorvNoOp = true;
     table.AddScriptDirectory(std::make_shared<HostDir>("dropped", ""));
-    EngineSettings::Get().quorvNoOp = false;
+    DebugSettings::Get().quorvNoOp = false;
     EXPECT_EQ(table.Debug("cd =dropped", nullptr), "bad path");
 
     // The list is answered as it is, also under the no-op switch, and the
     // call writes its interface line like every other.
     LogCapture log;
-    EngineSettings::Get().logInterfaceCalls = 1;
-    EngineSettings::Get().quorvNoOp = true;
-    const auto directories = table.Engine().GetScriptDirectories();
-    EngineSettings::Get().quorvNoOp = false;
-    EngineSettings::Get().logInterfaceCalls = 0;
+    DebugSettings::Get().logInterfaceCalls = 1;
+    DebugSettings::Get().quorvNoOp = true;
+    const auto directories = table.GetScriptDirectories();
+    DebugSettings::Get().quorvNoOp = false;
+    DebugSettings::Get().logInterfaceCalls = 0;
     ASSERT_EQ(directories.size(), 2u);
     for (size_t i = 0; i < directories.size(); ++i) {
         const auto* directory = dynamic_cast<const ScriptDir*>(directories[i].get());
@@ -307,14 +307,14 @@ TEST_F(GraphicsModuleTest, BackgroundCameraClearValuesClipVolumeAndTileDataAreSt
     EXPECT_EQ(b.fProjectionMatrix[12], -1.0);
     EXPECT_EQ(b.fProjectionMatrix[14], -2.0);
     EXPECT_FALSE(b.fBackgroundMode2);
-    EXPECT_EQ(table.Engine().GetRenderEngine()->GetBackground(), nullptr) << "no background of that key";
+    EXPECT_EQ(table.GetRenderEngine()->GetBackground(), nullptr) << "no background of that key";
 
     EXPECT_EQ(table.SyncClearColor({0.25f, 0.5f, 0.75f, 1.0f}), 0);
     float colour[4];
-    table.Engine().GetRenderEngine()->GetClearColor(colour);
+    table.GetRenderEngine()->GetClearColor(colour);
     EXPECT_EQ(colour[1], 0.5f);
     table.SyncClearDepth(0.5);
-    EXPECT_EQ(table.Engine().GetRenderEngine()->GetClearDepth(), 0.5);
+    EXPECT_EQ(table.GetRenderEngine()->GetClearDepth(), 0.5);
 
     ClipVolume volume;
     volume.points = {{-2, 0, 1}, {4, 6, 3}};
@@ -353,14 +353,14 @@ TEST_F(GraphicsModuleTest, BackgroundCameraClearValuesClipVolumeAndTileDataAreSt
 
     // Under the no-op switch nothing is stored and nothing handed back: the
     // caller's values stay as they were.
-    EngineSettings::Get().quorvNoOp = true;
+    DebugSettings::Get().quorvNoOp = true;
     const double other[4] = {9, 9, 9, 9};
     EXPECT_EQ(table.InitTileRender(other, 7, 7, 7, 7, 7, 7, false), 0);
     double kept[4] = {-5, 6, -7, 8};
     int32_t w[6] = {11, 12, 13, 14, 15, 16};
     bool keptFlag = true;
     EXPECT_EQ(table.GetTileRenderData(kept, &w[0], &w[1], &w[2], &w[3], &w[4], &w[5], &keptFlag), 0);
-    EngineSettings::Get().quorvNoOp = false;
+    DebugSettings::Get().quorvNoOp = false;
     EXPECT_EQ(kept[0], -5);
     EXPECT_EQ(kept[3], 8);
     for (int i = 0; i < 6; ++i)
@@ -397,7 +397,7 @@ size_t CountOf(const std::string& text, const std::string& part)
 // turned and shifted transform.
 TEST_F(GraphicsModuleTest, TheSceneRayChecksTheMeshesOfTheBoxesItCrosses)
 {
-    GraphicObject& object = table.Engine().fObjects[8];
+    GraphicObject& object = table.fObjects[8];
     object.fCenter[0] = 10, object.fCenter[1] = 5, object.fCenter[2] = 0;
     object.fHalfSize[0] = object.fHalfSize[1] = object.fHalfSize[2] = 1;
     object.AddMesh(kSolidClass, Mesh());
@@ -487,7 +487,7 @@ TEST_F(GraphicsModuleTest, TheOptionsOfAnUnknownSceneAreReportedAndZero)
 
 TEST_F(GraphicsModuleTest, TheBoundingCubeTakesEveryCornerOfARotatedInstance)
 {
-    GraphicObject& object = table.Engine().fObjects[5];
+    GraphicObject& object = table.fObjects[5];
     object.fCenter[0] = object.fCenter[1] = object.fCenter[2] = 0;
     object.fHalfSize[0] = 2, object.fHalfSize[1] = 1, object.fHalfSize[2] = 0.5;
     // An eighth turn about z, then a shift to (10, 0, 0): no two corners
@@ -503,7 +503,7 @@ TEST_F(GraphicsModuleTest, TheBoundingCubeTakesEveryCornerOfARotatedInstance)
     key.words[1] = 1;
     object.AddInstance(key, data);
     // No camera yet: a host fits its first camera to these bounds.
-    table.Engine().fVisibleBounds.changed = true;
+    table.fVisibleBounds.changed = true;
     double lo[3], hi[3];
     EXPECT_EQ(table.GetModelBoundingCube(lo, hi, 3), 0);
     EXPECT_NEAR(lo[0], 10 - 3 * c, 1e-12);
@@ -523,7 +523,7 @@ TEST_F(GraphicsModuleTest, TheBoundingCubeTakesEveryCornerOfARotatedInstance)
     object.fHalfSize[2] = 4;
     EXPECT_EQ(table.GetModelBoundingCube(lo, hi, 3), 0);
     EXPECT_EQ(hi[2], 0.5) << "unchanged set: the cached bounds";
-    table.Engine().fVisibleBounds.changed = true;
+    table.fVisibleBounds.changed = true;
     EXPECT_EQ(table.GetModelBoundingCube(lo, hi, 3), 0);
     EXPECT_EQ(hi[2], 4.0);
     // An object that keeps its size on screen (auto-scale 2) counts at the
@@ -536,15 +536,15 @@ TEST_F(GraphicsModuleTest, TheBoundingCubeTakesEveryCornerOfARotatedInstance)
         std::copy(projection, projection + 16, parallel.fProjectionMatrix);
         parallel.fViewport[2] = parallel.fViewport[3] = 100;
         Geometry().GetCameras().push_back(parallel);
-        object.fMeshDataValue = 2;
-        table.Engine().fVisibleBounds.changed = true;
+        object.fAutoScaleSize = 2;
+        table.fVisibleBounds.changed = true;
         EXPECT_EQ(table.GetModelBoundingCube(lo, hi, 3), 0);
         EXPECT_NEAR(lo[0], 10 - 1.5 * c, 1e-9);
         EXPECT_NEAR(hi[1], 1.5 * c, 1e-9);
         EXPECT_NEAR(hi[2], 2.0, 1e-9);
-        object.fMeshDataValue = 0;
+        object.fAutoScaleSize = 0;
         Geometry().GetCameras().pop_back();
-        table.Engine().fVisibleBounds.changed = true;
+        table.fVisibleBounds.changed = true;
         EXPECT_EQ(table.GetModelBoundingCube(lo, hi, 3), 0);
         EXPECT_EQ(hi[2], 4.0);
     }
@@ -567,28 +567,28 @@ TEST_F(GraphicsModuleTest, TheBoundingCubeTakesEveryCornerOfARotatedInstance)
         Geometry().GetSceneBounds(sceneLo, sceneHi);
     }
     EXPECT_GT(sceneHi[2], 1.0) << "the tree's box carries the margin";
-    table.Engine().fVisibleBounds.changed = true;
+    table.fVisibleBounds.changed = true;
     EXPECT_EQ(table.GetModelBoundingCube(lo, hi, 3), 0);
     EXPECT_EQ(hi[2], 4.0);
     EXPECT_EQ(lo[2], -4.0);
     EXPECT_EQ(Geometry().fCurrentSceneKey, 0u) << "the scene current before is current again";
     filed.fSolidOctree->RemoveAllObjects();
-    table.Engine().fObjects.erase(5);
+    table.fObjects.erase(5);
 
-    GraphicsEngineTable bare;
+    GraphicsEngine bare;
     EXPECT_EQ(bare.GetModelBoundingCube(lo, hi, 3), 1) << "no render engine";
 }
 
 TEST_F(GraphicsModuleTest, TheTablesOwnOperationsRunTheEntryProtocol)
 {
-    EngineSettings& settings = EngineSettings::Get();
+    DebugSettings& settings = DebugSettings::Get();
     LogCapture log;
     settings.logInterfaceCalls = 1;
     settings.quorvNoOp = true;
     bool busy = true;
     EXPECT_EQ(table.Idle(&busy), 0);
     EXPECT_TRUE(busy) << "under the no-op switch the out-flag is not written";
-    MaterialMgr& materials = *table.Engine().GetMaterialMgr();
+    MaterialMgr& materials = *table.GetMaterialMgr();
     materials.fMaterials[5] = std::make_shared<Material>();
     EXPECT_EQ(table.DeleteMaterial(5), 0);
     EXPECT_EQ(table.DeleteMaterialNoChecks(5), 0);
@@ -626,7 +626,7 @@ TEST_F(GraphicsModuleTest, TheTablesOwnOperationsRunTheEntryProtocol)
     busy = !direct;
     EXPECT_EQ(table.Idle(&busy), 0);
     EXPECT_EQ(busy, direct);
-    GraphicsEngineTable bare;
+    GraphicsEngine bare;
     busy = true;
     EXPECT_EQ(bare.Idle(&busy), 0);
     EXPECT_FALSE(busy) << "no engine, no work";
@@ -644,17 +644,17 @@ TEST_F(GraphicsModuleTest, ResourcesAreLoadedFromTheFolderTheCallerNames)
     }
     EXPECT_EQ(table.LoadResourcesFromDisk(root.string()), 0);
     std::vector<char> bytes;
-    ASSERT_TRUE(table.Engine().GetSystems().GetResourceMgr()->GetResource("/GLSL/Given.frag", bytes));
+    ASSERT_TRUE(table.GetSystems().GetResourceMgr()->GetResource("/GLSL/Given.frag", bytes));
     EXPECT_EQ(std::string(bytes.begin(), bytes.end()), "// from the folder");
     fs::remove_all(root);
 }
 
 TEST_F(GraphicsModuleTest, TexturesGiveTheirGPUStorageBackUnlessBorrowed)
 {
-    IRenderEngine* render = table.Engine().GetRenderEngine();
+    IRenderEngine* render = table.GetRenderEngine();
     uint64_t& vram = *render->GetVramBytesCounter();
     const uint8_t pixels[16] = {255, 0, 0, 255, 0, 255, 0, 255, 0, 0, 255, 255, 9, 9, 9, 255};
-    Systems& systems = table.Engine().GetSystems();
+    Systems& systems = table.GetSystems();
     auto* own = new ImageTexture(&systems, 1, const_cast<uint8_t*>(pixels), 2, 2, 4, 8, 2, 4, false, false);
     own->BindAndUpload(false);
     ASSERT_NE(own->textureName, 0u);
@@ -698,8 +698,8 @@ TEST_F(GraphicsModuleTest, ImageTexturesOfPlanarMeshesAreReplacedOrReleasedByID)
             return true;
         }
     } images;
-    Systems& systems = table.Engine().GetSystems();
-    MaterialMgr& materials = *table.Engine().GetMaterialMgr();
+    Systems& systems = table.GetSystems();
+    MaterialMgr& materials = *table.GetMaterialMgr();
     ASSERT_FALSE(systems.HasBackgroundContext());
 
     UpdateImageTexture(&systems, nullptr, 3, 0, &images, 9);
@@ -779,11 +779,11 @@ TEST_F(GraphicsModuleTest, TextMeshesAdoptTheirFiledImagesAndGiveThemBackWhenDel
             return true;
         }
     } images;
-    Systems& systems = table.Engine().GetSystems();
-    MaterialMgr& materials = *table.Engine().GetMaterialMgr();
+    Systems& systems = table.GetSystems();
+    MaterialMgr& materials = *table.GetMaterialMgr();
     ASSERT_FALSE(systems.HasBackgroundContext());
     auto textMesh = [&](uint64_t objectID, uint64_t textureID, int32_t flags) -> FillPattern& {
-        GraphicObject& object = table.Engine().fObjects[objectID];
+        GraphicObject& object = table.fObjects[objectID];
         object.fHostID = objectID;
         Mesh& mesh = object.AddMesh(kPlanarClass, Mesh());
         mesh.fFlags = flags;
@@ -807,7 +807,7 @@ TEST_F(GraphicsModuleTest, TextMeshesAdoptTheirFiledImagesAndGiveThemBackWhenDel
         FullPath() { RenderingCapabilities::Instance().glRenderingAvailable = 1; }
         ~FullPath() { RenderingCapabilities::Instance().glRenderingAvailable = saved; }
     } fullPath;
-    table.Engine().PrepareFrameData(0x0008, 1, true, 0);
+    table.PrepareFrameData(0x0008, 1, true, 0);
     ASSERT_NE(text.fImage->fTexture, nullptr) << "adopted by its text mesh";
     EXPECT_TRUE(text.fImage->fTexture->uploaded);
     EXPECT_EQ(fill.fImage->fTexture, nullptr);
@@ -818,7 +818,7 @@ TEST_F(GraphicsModuleTest, TextMeshesAdoptTheirFiledImagesAndGiveThemBackWhenDel
     UpdateImageTexture(&systems, text.fImage.get(), 7, 32, &images, 21);
     ASSERT_EQ(materials.fPendingTextures.count(7), 1u);
     table.DeleteObject(21);
-    EXPECT_EQ(table.Engine().fObjects.count(21), 0u);
+    EXPECT_EQ(table.fObjects.count(21), 0u);
     EXPECT_EQ(materials.fPendingTextures.count(7), 0u);
     EXPECT_TRUE(materials.fTexturesToDrop.empty());
 
@@ -826,13 +826,13 @@ TEST_F(GraphicsModuleTest, TextMeshesAdoptTheirFiledImagesAndGiveThemBackWhenDel
     // frame forgets once no mesh claims it.
     FillPattern& again = textMesh(23, 7, 0x1);
     UpdateImageTexture(&systems, again.fImage.get(), 7, 16, &images, 23);
-    table.Engine().PrepareFrameData(0x0008, 1, true, 0);
+    table.PrepareFrameData(0x0008, 1, true, 0);
     ASSERT_NE(again.fImage->fTexture, nullptr);
     table.DeleteObject(23);
     EXPECT_EQ(materials.fTexturesToDrop, std::vector<uint64_t>{7});
-    table.Engine().PrepareFrameData(0x0008, 1, true, 0);
+    table.PrepareFrameData(0x0008, 1, true, 0);
     EXPECT_TRUE(materials.fTexturesToDrop.empty());
-    table.Engine().fObjects.erase(22);
+    table.fObjects.erase(22);
 }
 
 TEST_F(GraphicsModuleTest, ScenesMaterialsAndTheFrameEntry)
@@ -844,7 +844,7 @@ TEST_F(GraphicsModuleTest, ScenesMaterialsAndTheFrameEntry)
 
     // DeleteMaterial takes every object that shows the material with it;
     // the unchecked deletion leaves the users alone.
-    MaterialMgr& materials = *table.Engine().GetMaterialMgr();
+    MaterialMgr& materials = *table.GetMaterialMgr();
     const float grey[4] = {0.5f, 0.5f, 0.5f, 1};
     struct Grey : IMaterialProvider {
         bool SetMaterial(uint64_t) override { return true; }
@@ -861,7 +861,7 @@ TEST_F(GraphicsModuleTest, ScenesMaterialsAndTheFrameEntry)
     } provider;
     for (uint64_t id : {77, 78, 79, 80})
         materials.CreateMaterial(id, grey, &provider);
-    auto& objects = table.Engine().fObjects;
+    auto& objects = table.fObjects;
     const auto useSolid = [&](uint64_t object, uint64_t material) {
         Mesh mesh;
         mesh.fMaterialRecord = materials.Find(material).get();
@@ -883,7 +883,7 @@ TEST_F(GraphicsModuleTest, ScenesMaterialsAndTheFrameEntry)
     EXPECT_EQ(objects.count(12), 0u);
     EXPECT_EQ(objects.count(13), 0u);
     ASSERT_EQ(objects.count(14), 1u) << "an object with another material stays";
-    EXPECT_EQ(objects[14].fChangeFlags, 0u);
+    EXPECT_EQ(objects[14].fChangeFlags, 0x100u) << "untouched: an object's flags start at 0x100";
     EXPECT_EQ(table.DeleteMaterial(4242), 0) << "an unknown material is ignored";
     EXPECT_EQ(objects.size(), 2u);
 
@@ -895,7 +895,7 @@ TEST_F(GraphicsModuleTest, ScenesMaterialsAndTheFrameEntry)
 
     // A held material stays; its deferred release holds the held reference.
     std::shared_ptr<Material> held = materials.Find(79);
-    materials.fHeldMaterials[79] = held;
+    materials.heldMaterials[79] = held;
     EXPECT_EQ(table.DeleteMaterial(79), 0);
     EXPECT_EQ(objects.count(15), 0u) << "its users go all the same";
     EXPECT_EQ(materials.Find(79), held);
@@ -903,7 +903,7 @@ TEST_F(GraphicsModuleTest, ScenesMaterialsAndTheFrameEntry)
     EXPECT_EQ(materials.fPendingDeletes[79], held);
     EXPECT_FALSE(materials.ReleasePendingTextures({}, 1));
     EXPECT_EQ(materials.Find(79), held) << "not while it is held";
-    materials.fHeldMaterials.clear();
+    materials.heldMaterials.clear();
     EXPECT_FALSE(materials.ReleasePendingTextures({}, 1));
     EXPECT_EQ(materials.Find(79), nullptr) << "the owner thread finishes the release";
     EXPECT_TRUE(materials.fPendingDeletes.empty());
@@ -914,7 +914,7 @@ TEST_F(GraphicsModuleTest, ScenesMaterialsAndTheFrameEntry)
     EXPECT_EQ(materials.fPendingDeletes.count(80), 1u);
     materials.ReleasePendingTextures({}, 1);
     EXPECT_EQ(materials.Find(80), nullptr);
-    GraphicsEngineTable bare;
+    GraphicsEngine bare;
     EXPECT_EQ(bare.DeleteMaterial(1), 1);
     EXPECT_EQ(bare.DeleteMaterialNoChecks(1), 1);
     EXPECT_FALSE(bare.NewScene(1));
@@ -995,7 +995,7 @@ struct RecordingSink : ISceneExportSink {
 
 TEST_F(GraphicsModuleTest, TheSceneExportOffersObjectsAndCamerasAndASinkMayDeclineThem)
 {
-    GraphicObject& object = table.Engine().fObjects[12];
+    GraphicObject& object = table.fObjects[12];
     object.fHostID = 12;
     InstanceMapKey key;
     key.words[0] = 3;
@@ -1057,7 +1057,7 @@ TEST_F(GraphicsModuleTest, TheSceneExportOffersObjectsAndCamerasAndASinkMayDecli
     RecordingSink leftHanded;
     table.ExportScene(&leftHanded);
     EXPECT_TRUE(leftHanded.leftHanded);
-    table.Engine().fObjects.erase(12);
+    table.fObjects.erase(12);
 }
 
 namespace {
@@ -1142,7 +1142,7 @@ Mesh PartWith(size_t vertices, std::vector<uint32_t> indices)
 
 TEST_F(GraphicsModuleTest, TheExportHandsPlanarPartsWithTheirFacesAndFillBesideTheSolidOnes)
 {
-    GraphicObject& object = table.Engine().fObjects[14];
+    GraphicObject& object = table.fObjects[14];
     object.fHostID = 14;
     object.AddMesh(kSolidClass, PartWith(3, {0, 1, 2}));
     object.AddMesh(kWireClass, PartWith(4, {0, 1, 2, 3}));
@@ -1210,7 +1210,7 @@ TEST_F(GraphicsModuleTest, TheExportHandsPlanarPartsWithTheirFacesAndFillBesideT
     EXPECT_TRUE(mapped.uvFlow[0] && mapped.uvFlow[1]);
     EXPECT_EQ(mapped.material, 77u) << "the fill's material";
     EXPECT_EQ(parts[2].material, 0u) << "a planar part without a mapped material";
-    table.Engine().fObjects.erase(14);
+    table.fObjects.erase(14);
 }
 
 namespace {
@@ -1251,7 +1251,7 @@ struct MaterialSink : ISceneExportSink {
 // leaves the caller's values as they were and answers no.
 TEST_F(GraphicsModuleTest, TheExportedMaterialHandsOnItsColourAndMaskImages)
 {
-    Systems& systems = table.Engine().GetSystems();
+    Systems& systems = table.GetSystems();
     std::vector<uint8_t> bgra(3 * 2 * 4, 9), grey(2 * 2, 5), rgb(2 * 1 * 3, 7), rgba(1 * 2 * 4, 3), bgr(2 * 2 * 3, 1);
     struct Image {
         std::vector<uint8_t>* pixels;
@@ -1269,7 +1269,7 @@ TEST_F(GraphicsModuleTest, TheExportedMaterialHandsOnItsColourAndMaskImages)
                                               static_cast<uint64_t>(i.rowBytes), 2, i.formatCode, false, false);
     };
     const float colour[4] = {0.25f, 0.5f, 0.75f, 1};
-    MaterialMgr& materials = *table.Engine().GetMaterialMgr();
+    MaterialMgr& materials = *table.GetMaterialMgr();
     std::vector<std::shared_ptr<Material>> made = {
         std::make_shared<Material>(colour, 41, texture(images[0]), texture(images[1]), false),
         std::make_shared<Material>(colour, 42, texture(images[2]), nullptr, false),
@@ -1277,7 +1277,7 @@ TEST_F(GraphicsModuleTest, TheExportedMaterialHandsOnItsColourAndMaskImages)
         std::make_shared<Material>(colour, 44, texture(images[3]), texture(images[4]), false),
     };
     for (size_t i = 0; i < made.size(); ++i) {
-        GraphicObject& object = table.Engine().fObjects[31 + i];
+        GraphicObject& object = table.fObjects[31 + i];
         object.fHostID = 31 + i;
         object.AddMesh(kSolidClass, PartWith(3, {0, 1, 2})).fMaterialRecord = made[i].get();
         std::lock_guard<std::recursive_mutex> lock(materials.fLock);
@@ -1324,7 +1324,7 @@ TEST_F(GraphicsModuleTest, TheExportedMaterialHandsOnItsColourAndMaskImages)
 
 TEST_F(GraphicsModuleTest, LoggingAndSmallCommandsAnswerAsTheirTablesSay)
 {
-    EngineSettings& settings = EngineSettings::Get();
+    DebugSettings& settings = DebugSettings::Get();
     settings.namedLogs["alpha"].text = "first words";
     settings.namedLogs["beta"];
     const std::string path = ::testing::TempDir() + "/quorv-console.log";
@@ -1372,7 +1372,7 @@ TEST_F(GraphicsModuleTest, LoggingAndSmallCommandsAnswerAsTheirTablesSay)
     EXPECT_EQ(settings.logGLErrors, 2);
     EXPECT_FALSE(settings.namedLogs["alpha"].writeEnable == false) << "print came first: no change";
     EXPECT_FALSE(settings.namedLogs["beta"].writeEnable);
-    EXPECT_TRUE(table.Engine().IsPaused());
+    EXPECT_TRUE(table.IsPaused());
     // A second start with only a path turns every switch off and writes to
     // its own file from then on: the first log is closed.
     const std::string second = path + "-second";
@@ -1387,7 +1387,7 @@ TEST_F(GraphicsModuleTest, LoggingAndSmallCommandsAnswerAsTheirTablesSay)
     const std::string text((std::istreambuf_iterator<char>(written)), std::istreambuf_iterator<char>());
     EXPECT_EQ(text, "into the second log\n");
     EXPECT_EQ(table.Debug("quorvResume =1", nullptr), "ok") << "with a value the console's command runs";
-    EXPECT_FALSE(table.Engine().IsPaused());
+    EXPECT_FALSE(table.IsPaused());
     settings.StopLogging();
     settings.namedLogs.clear();
     settings.quorvAssert = 0.0;
@@ -1398,7 +1398,7 @@ TEST_F(GraphicsModuleTest, TheDetailLevelReportsCountPartsLevelsAndOptimisedMesh
 {
     EXPECT_EQ(table.Debug("percentInfo", nullptr), "Total Solids:\t0\nTotal Planar:\t0\n");
     EXPECT_EQ(table.Debug("lodInfo", nullptr), "");
-    GraphicObject& object = table.Engine().fObjects[21];
+    GraphicObject& object = table.fObjects[21];
     const auto level = [](size_t vertices, size_t indices) {
         DetailLevel l;
         l.fPositions.assign(vertices * 3, 1.0);
@@ -1446,7 +1446,7 @@ TEST_F(GraphicsModuleTest, TheDetailLevelReportsCountPartsLevelsAndOptimisedMesh
     for (const Case& c : cases)
         EXPECT_EQ(table.Debug(c.line, nullptr), c.answer) << c.line;
     EXPECT_EQ(table.Debug("lod help", nullptr).rfind("   lod (lock=#|dynamicSwitching=#)\n", 0), 0u);
-    table.Engine().fObjects.erase(21);
+    table.fObjects.erase(21);
 }
 
 TEST_F(GraphicsModuleTest, ValidateMeshRefsFindsAReferenceThatNoObjectOwns)
@@ -1493,11 +1493,11 @@ TEST_F(GraphicsModuleTest, ValidateMeshRefsFindsAReferenceThatNoObjectOwns)
 
 TEST_F(GraphicsModuleTest, ValidateMeshRefsKnowsTheCropCapAndShadowMeshesAndChecksTheDrawListsAndFlushes)
 {
-    auto* render = dynamic_cast<RenderEngine*>(table.Engine().GetRenderEngine());
+    auto* render = dynamic_cast<RenderEngine*>(table.GetRenderEngine());
     ASSERT_NE(render, nullptr);
     SectionCapMgr& cap = render->GetSectionCapMgr();
     ShadowMgr& shadow = render->GetShadowMgr();
-    GraphicObject& crop = table.Engine().fCropObjects[4];
+    GraphicObject& crop = table.fCropObjects[4];
     const Mesh* cropMesh = &crop.AddMesh(kPlanarClass, Mesh());
     const Mesh* front = &cap.fClipCubeFrontFaces.AddMesh(kSolidClass, Mesh());
     const Mesh* back = &cap.fClipCubeBackFaces.AddMesh(kSolidClass, Mesh());
@@ -1542,7 +1542,7 @@ TEST_F(GraphicsModuleTest, ValidateMeshRefsKnowsTheCropCapAndShadowMeshesAndChec
     for (auto& [list, label] : lists)
         list->clear();
     crop.ClearMeshes();
-    table.Engine().fCropObjects.clear();
+    table.fCropObjects.clear();
     cap.fClipCubeFrontFaces.fSolid.pop_back();
     cap.fClipCubeBackFaces.fSolid.pop_back();
     shadow.fGroundPlane.fSolid.pop_back();
@@ -1550,7 +1550,7 @@ TEST_F(GraphicsModuleTest, ValidateMeshRefsKnowsTheCropCapAndShadowMeshesAndChec
 
 TEST_F(GraphicsModuleTest, TheIndexRangesOfANullBatchAreReported)
 {
-    auto* render = dynamic_cast<RenderEngine*>(table.Engine().GetRenderEngine());
+    auto* render = dynamic_cast<RenderEngine*>(table.GetRenderEngine());
     ASSERT_NE(render, nullptr);
     {
         LogCapture log;
@@ -1558,7 +1558,7 @@ TEST_F(GraphicsModuleTest, TheIndexRangesOfANullBatchAreReported)
         EXPECT_NE(log.Text().find("Could not retrieve index ranges"), std::string::npos) << log.Text();
         EXPECT_NE(log.Text().find("Quorv::RenderEngine::GetIndexRanges"), std::string::npos) << log.Text();
     }
-    Batch batch(&table.Engine().GetSystems());
+    Batch batch(&table.GetSystems());
     LogCapture log;
     {
         std::lock_guard<std::mutex> lock(batch.fLock);
@@ -1621,7 +1621,7 @@ TEST_F(GraphicsModuleTest, InspectionCommandsPrintTheCameraTheIndexThroughputAnd
     EXPECT_EQ(table.Debug("octnodeChain =zz", nullptr), "0000000000000000 is not a valid octnode");
     table.Debug("cd =/", nullptr);
 
-    EngineSettings& settings = EngineSettings::Get();
+    DebugSettings& settings = DebugSettings::Get();
     const uint64_t counts[4] = {10, 20, 30, 43};
     for (int i = 0; i < 4; ++i)
         settings.indicesRenderedHistory[i] = counts[i];
@@ -1630,7 +1630,7 @@ TEST_F(GraphicsModuleTest, InspectionCommandsPrintTheCameraTheIndexThroughputAnd
     for (int i = 0; i < 4; ++i)
         settings.indicesRenderedHistory[i] = 0;
 
-    GraphicObject& object = table.Engine().fObjects[40];
+    GraphicObject& object = table.fObjects[40];
     const int32_t kinds[] = {0, 1, 2, 3, 0};
     for (uint64_t i = 0; i < 5; ++i) {
         InstanceMetaData data;
@@ -1661,12 +1661,12 @@ TEST_F(GraphicsModuleTest, InspectionCommandsPrintTheCameraTheIndexThroughputAnd
     EXPECT_EQ(table.Debug("maxStackingID", nullptr), "7");
     EXPECT_EQ(table.Debug("maxOptimizedStackingID", nullptr), "9");
     table.Debug("cd =/", nullptr);
-    table.Engine().fObjects.erase(40);
+    table.fObjects.erase(40);
 }
 
 TEST_F(GraphicsModuleTest, TestRunsTheRegisteredSelfTestsAndEndLoggingStopsTheLog)
 {
-    EngineSettings& settings = EngineSettings::Get();
+    DebugSettings& settings = DebugSettings::Get();
     const auto saved = settings.testRegistry;
     settings.testRegistry.clear();
     settings.RegisterTest("Bad", [&settings] { settings.testFailureCount = settings.testFailureCount + 1; });
@@ -1691,7 +1691,7 @@ TEST_F(GraphicsModuleTest, TestRunsTheRegisteredSelfTestsAndEndLoggingStopsTheLo
 
 TEST_F(GraphicsModuleTest, TestGLCodeRunsInAScratchContextAndGivesTheCallersContextBack)
 {
-    EngineSettings& settings = EngineSettings::Get();
+    DebugSettings& settings = DebugSettings::Get();
     const int32_t before = settings.testFailureCount;
     void* const mine = Platform::GetCurrentContext();
     ASSERT_NE(mine, nullptr);
@@ -1754,7 +1754,7 @@ TEST_F(GraphicsModuleTest, TheDepthOffsetBecomesTheBaseAndIsAppliedAtOnce)
     for (const Case& c : cases) {
         EXPECT_EQ(table.SyncDepthOffset(c.factor, c.units), 0);
         float base[2];
-        table.Engine().GetSystems().GetRenderEngine()->GetBasePolygonOffset(base);
+        table.GetSystems().GetRenderEngine()->GetBasePolygonOffset(base);
         EXPECT_EQ(base[0], float(c.factor));
         EXPECT_EQ(base[1], float(c.units));
         EXPECT_EQ(glIsEnabled(GL_POLYGON_OFFSET_FILL) == GL_TRUE, c.enabled) << c.factor << " " << c.units;
@@ -1765,7 +1765,7 @@ TEST_F(GraphicsModuleTest, TheDepthOffsetBecomesTheBaseAndIsAppliedAtOnce)
         EXPECT_EQ(units, float(c.units));
     }
     // A later offset adds to the base.
-    table.Engine().GetSystems().GetRenderEngine()->SetPolygonOffset(2.0f, 16.0f);
+    table.GetSystems().GetRenderEngine()->SetPolygonOffset(2.0f, 16.0f);
     GLfloat units = 0;
     glGetFloatv(GL_POLYGON_OFFSET_UNITS, &units);
     EXPECT_EQ(units, 16.0f);
@@ -1779,7 +1779,7 @@ TEST_F(GraphicsModuleTest, ACropIsRebuiltInPlaceAndRemovedWithANullProvider)
     shape.x0 = 5;
     provider.meshes = {shape};
     table.SyncCrop(&provider, 77, 3);
-    auto& crops = table.Engine().fCropObjects;
+    auto& crops = table.fCropObjects;
     ASSERT_EQ(crops.count(77), 1u);
     GraphicObject* address = &crops.at(77);
     ASSERT_EQ(Geometry().fCrops.count(77), 1u);
@@ -1871,18 +1871,19 @@ TEST_F(GraphicsModuleTest, TheMaterialsDumpWritesEveryEntryWithItsImagesInPointe
     material->fID = 9;
     const float colour[4] = {0.5f, 0.25f, 1, 0.75f};
     std::copy(colour, colour + 4, material->fColor);
-    material->fColorTexture = std::make_shared<ImageTexture>(&table.Engine().GetSystems(), 1, nullptr, 4, 4, 4, 16,
+    material->fColorTexture = std::make_shared<ImageTexture>(&table.GetSystems(), 1, nullptr, 4, 4, 4, 16,
                                                              0, 0, false, false);
     material->fProviderColor = 1;
-    MaterialMgr& materials = *table.Engine().GetMaterialMgr();
+    MaterialMgr& materials = *table.GetMaterialMgr();
     materials.fMaterials[5] = material;
-    materials.fMaterials[~uint64_t(0)] = nullptr;
+    materials.fMaterials[-1] = nullptr;  // signed keys: it comes first
     char image[32];
     std::snprintf(image, sizeof image, "%016llX",
                   static_cast<unsigned long long>(reinterpret_cast<uintptr_t>(material->fColorTexture.get())));
     EXPECT_EQ(table.Debug("materials", nullptr),
-              std::string("key = 5\nmaterial = \nfExternalID = 9\nfMatColor = 0.5, 0.25, 1, 0.75\nfColorTex = ") +
-                  image + "\nfBumpTex = 0000000000000000\nfModulate = 1\nkey = -1\nmaterial = nullptr\n");
+              std::string("key = -1\nmaterial = nullptr\nkey = 5\nmaterial = \nfExternalID = 9\nfMatColor = 0.5, "
+                          "0.25, 1, 0.75\nfColorTex = ") +
+                  image + "\nfBumpTex = 0000000000000000\nfModulate = 1\n");
     EXPECT_EQ(table.Debug("materials =1", nullptr), "invalid parameters\n");
     materials.fMaterials.clear();
 }
@@ -1892,7 +1893,7 @@ TEST_F(GraphicsModuleTest, TextureRamAllocatedAddsTheFirstTwoTexturesOfEveryMate
     EXPECT_EQ(table.Debug("textureRamAllocated", nullptr), "total:  0.0B\n");
     EXPECT_EQ(table.Debug("textureRamAllocated =?", nullptr), "textureRamAllocated\n   prints the amount of RAM used by textures");
     auto texture = [this](int32_t height, uint64_t rowBytes) {
-        return std::make_shared<ImageTexture>(&table.Engine().GetSystems(), 1, nullptr, 4, height, 4, rowBytes, 0, 0,
+        return std::make_shared<ImageTexture>(&table.GetSystems(), 1, nullptr, 4, height, 4, rowBytes, 0, 0,
                                               false, false);
     };
     auto material = std::make_shared<Material>();
@@ -1901,13 +1902,13 @@ TEST_F(GraphicsModuleTest, TextureRamAllocatedAddsTheFirstTwoTexturesOfEveryMate
     material->fThirdTexture = texture(2048, 2048);   // not counted
     auto other = std::make_shared<Material>();
     other->fSecondTexture = texture(2, 256);  // 512 bytes
-    table.Engine().GetMaterialMgr()->fMaterials[1] = material;
-    table.Engine().GetMaterialMgr()->fMaterials[2] = other;
+    table.GetMaterialMgr()->fMaterials[1] = material;
+    table.GetMaterialMgr()->fMaterials[2] = other;
     // 1,048,576 + 768 bytes = 1.00073 MB.
     EXPECT_EQ(table.Debug("textureRamAllocated", nullptr), "total:  1.0MB\n");
     material->fSecondTexture.reset();
     EXPECT_EQ(table.Debug("textureRamAllocated", nullptr), "total:  768.0B\n");
-    table.Engine().GetMaterialMgr()->fMaterials.clear();
+    table.GetMaterialMgr()->fMaterials.clear();
 }
 
 TEST_F(GraphicsModuleTest, TheAdvisoryBoundsInflationIsTheLargestRatioOfLevelExtents)
@@ -1917,7 +1918,7 @@ TEST_F(GraphicsModuleTest, TheAdvisoryBoundsInflationIsTheLargestRatioOfLevelExt
         l.fPositions = {0, 0, 0, x, y, z};
         return l;
     };
-    GraphicObject& object = table.Engine().fObjects[31];
+    GraphicObject& object = table.fObjects[31];
     Mesh shrinking;  // extents (2, 2, 2) then (3, 2, 1): ratios 1.5, 1 and 2
     shrinking.fDetailLevels = {box(2, 2, 2), DetailLevel(), box(3, 2, 1)};
     object.AddMesh(kSolidClass, std::move(shrinking));
@@ -1931,7 +1932,7 @@ TEST_F(GraphicsModuleTest, TheAdvisoryBoundsInflationIsTheLargestRatioOfLevelExt
 
 TEST_F(GraphicsModuleTest, AFrameRenderedWhileACaptureIsArmedStartsItsSetAfreshAndEndsTheCapture)
 {
-    EngineSettings& settings = EngineSettings::Get();
+    DebugSettings& settings = DebugSettings::Get();
     settings.captureIndex = 0;
     settings.octnodeCaptures[0] = {0x10};
     settings.octnodeCaptures[1] = {0x20, 0x30};

@@ -5,6 +5,7 @@
 #include "geometryengine/ShaderFill.h"
 #include "graphicsengine/Material.h"
 #include "graphicsengine/MaterialMgr.h"
+#include "gl/ImageTexture.h"
 
 #include <gtest/gtest.h>
 
@@ -51,6 +52,12 @@ TEST(MaterialCleanup, UnusedMaterialsGoOnTheGLThreadAndWaitElsewhere)
     EXPECT_TRUE(manager.fMaterials.count(1) && manager.fMaterials.count(4)) << "a mesh or a fill uses them";
     EXPECT_TRUE(manager.fPendingDeletes.empty());
 
+    // IDs are signed: the cube-map materials (negative IDs) come first in the
+    // walk over the live materials.
+    manager.fMaterials[-100000] = nullptr;
+    EXPECT_EQ(manager.fMaterials.begin()->first, -100000);
+    manager.fMaterials.erase(-100000);
+
     objects.erase(11);
     size_t released = 99;
     std::thread worker([&] { released = manager.DeleteUnusedMaterials(objects); });
@@ -61,6 +68,29 @@ TEST(MaterialCleanup, UnusedMaterialsGoOnTheGLThreadAndWaitElsewhere)
     EXPECT_FALSE(manager.ReleasePendingTextures({}, 1));
     EXPECT_EQ(manager.fMaterials.size(), 1u);
     EXPECT_TRUE(manager.fPendingDeletes.empty());
+}
+
+TEST(MaterialCleanup, AReleaseOnTheGLThreadGivesTheTexturesBackWhileTheMaterialIsStillReferenced)
+{
+    Systems systems;
+    systems.SetMainThreadID(std::this_thread::get_id());
+    MaterialMgr manager(&systems);
+    auto material = MakeMaterial(7);
+    material->fColorTexture = std::make_shared<ImageTexture>(&systems);
+    material->fColorTexture->textureName = 41;
+    material->fColorTexture->accountedBytes = 64;
+    material->fSecondTexture = std::make_shared<ImageTexture>(&systems);
+    material->fSecondTexture->externalTextureName = 42;
+    material->fSecondTexture->textureName = 42;
+    material->fSecondTexture->accountedBytes = 16;
+    manager.fMaterials[7] = material;
+
+    EXPECT_TRUE(manager.DeleteMaterialNoChecks(7));
+    EXPECT_EQ(manager.fMaterials.count(7), 0u);
+    EXPECT_EQ(material->fColorTexture->textureName, 0u) << "an export provider's reference keeps no GL name alive";
+    EXPECT_EQ(material->fColorTexture->accountedBytes, 0u);
+    EXPECT_EQ(material->fSecondTexture->textureName, 42u) << "a borrowed texture is left alone";
+    EXPECT_EQ(material->fSecondTexture->accountedBytes, 16u);
 }
 
 }  // namespace

@@ -67,7 +67,7 @@ public:
     void EmptyHook3() override
     {
         ++defragments;
-        sawSwitch = EngineSettings::Get().defragEnabled;
+        sawSwitch = DebugSettings::Get().defragEnabled;
     }
     RenderBackings* backings = nullptr;
     int defragments = 0;
@@ -185,11 +185,11 @@ TEST_F(ReportCommands, TheEngineDirectoryDescribesItsObjects)
 
 TEST_F(ReportCommands, DefragRunsWithTheSwitchOnAndRestoresIt)
 {
-    EngineSettings::Get().defragEnabled = 0;
+    DebugSettings::Get().defragEnabled = 0;
     EXPECT_EQ(Run("defrag"), "ok");
     EXPECT_EQ(renderer->defragments, 1);
     EXPECT_EQ(renderer->sawSwitch, 1);
-    EXPECT_EQ(EngineSettings::Get().defragEnabled, 0);
+    EXPECT_EQ(DebugSettings::Get().defragEnabled, 0);
     EXPECT_EQ(Run("defrag=1"), "invalid parameters\n");
     EXPECT_EQ(Run("defrag=?").rfind("defrag\n   recovers fragmented memory", 0), 0u);
     EXPECT_EQ(renderer->defragments, 1);

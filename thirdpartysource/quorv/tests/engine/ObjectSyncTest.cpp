@@ -18,6 +18,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstring>
 #include <vector>
 
 using namespace Quorv;
@@ -192,6 +193,9 @@ TEST_F(ObjectSyncTest, ADirtyObjectIsBuiltAtOnceAndReachesTheOctreesAtProcessCha
     provider.Add(2, 10, 0x01);  // the same matrix: one shared copy
     ObjectInstance& twin = provider.Add(1, 99, 0x02);
     twin.refID = 5;  // differs from the first only in refID: the same instance, moved
+    twin.visOverride = 0x5A;
+    twin.reserved[1] = 0x1122334455667788u;
+    twin.scale = 2.5;
     EXPECT_EQ(engine.SyncObject(&provider), 0);
     ASSERT_EQ(engine.fObjects.count(7), 1u);
     GraphicObject& object = engine.fObjects[7];
@@ -203,6 +207,13 @@ TEST_F(ObjectSyncTest, ADirtyObjectIsBuiltAtOnceAndReachesTheOctreesAtProcessCha
     InstanceMetaData& second = std::next(object.fInstances.begin())->second;
     EXPECT_EQ(first.fTransformPtr[12], 99.0) << "the later record updated the instance";
     EXPECT_EQ(first.fFlags, 0x03) << "changes are accumulated";
+    EXPECT_EQ(first.fCarriedAfterKind[0], 0x5A) << "the bytes after the visibility value are carried";
+    uint64_t carriedWord = 0;
+    double carriedScale = 0;
+    std::memcpy(&carriedWord, first.fCarried, 8);
+    std::memcpy(&carriedScale, first.fCarried + 8, 8);
+    EXPECT_EQ(carriedWord, 0x1122334455667788u) << "the 16 bytes after the scene group are carried";
+    EXPECT_EQ(carriedScale, 2.5);
     EXPECT_EQ(second.fTransformPtr[12], 10.0);
     EXPECT_NE(second.fTransformPtr, provider.transforms[1].data()) << "the engine keeps its own copy";
     EXPECT_EQ(engine.fTransformCache.size(), 2u) << "the matrix at 10 is held once, the one at 99 once";
@@ -410,9 +421,9 @@ TEST_F(ObjectSyncTest, LightsAreKeptForTheLightingEngineWithTheirInstances)
     EXPECT_EQ(record->fCastsShadows, 0);
     EXPECT_EQ(record->fInstances.size(), 2u);
     // What the directional light does not give keeps a new light's values:
-    // a cone of 30 and 60 degrees.
-    EXPECT_NEAR(record->fInnerAngle, 30.0 * M_PI / 180.0, 1e-6);
-    EXPECT_NEAR(record->fOuterAngle, 60.0 * M_PI / 180.0, 1e-6);
+    // a cone of 30 and 60 degrees, kept in degrees.
+    EXPECT_FLOAT_EQ(record->fInnerAngle, 30.0f);
+    EXPECT_FLOAT_EQ(record->fOuterAngle, 60.0f);
 
     // A synchronised light tells the lighting engine to pack its lists
     // again; the next binding does and clears that.
@@ -503,7 +514,7 @@ TEST_F(ObjectSyncTest, DynamicObjectsAreCreatedMovedShownAndDeletedOutsideTheSce
     dynamic.operation = 3;
     engine.SyncDynamicObject(&dynamic);
     EXPECT_TRUE(engine.fDynamicObjects.empty());
-    EXPECT_TRUE(engine.fDynamicTransforms.empty());
+    EXPECT_EQ(GraphicsEngine::DynamicTransformTable().count(21), 0u);
 
     // The last provider's answer counts, reduced to 0, 1 or 2.
     struct Case {
@@ -538,18 +549,18 @@ struct InteractiveProvider : Provider {
 TEST_F(ObjectSyncTest, TheNoOpSwitchLeavesTheTablesAloneAndDeinitializeDeletesInteractiveObjectsFirst)
 {
     provider.Add(1, 10, 0x01);
-    EngineSettings::Get().quorvNoOp = true;
+    DebugSettings::Get().quorvNoOp = true;
     EXPECT_EQ(engine.SyncObject(&provider), 0);
     engine.ProcessChanges();
     EXPECT_TRUE(engine.fObjects.empty());
-    EngineSettings::Get().quorvNoOp = false;
+    DebugSettings::Get().quorvNoOp = false;
     engine.SyncObject(&provider);
-    EngineSettings::Get().quorvNoOp = true;
+    DebugSettings::Get().quorvNoOp = true;
     engine.DeleteObject(7);
     engine.ProcessChanges();
     EXPECT_EQ(engine.fObjects.count(7), 1u) << "not deleted under the switch";
     EXPECT_EQ(engine.fPendingChangeSet.size(), 1u) << "not processed under the switch";
-    EngineSettings::Get().quorvNoOp = false;
+    DebugSettings::Get().quorvNoOp = false;
 
     InteractiveProvider interactive;
     interactive.id = 8;

@@ -489,7 +489,7 @@ TEST_F(OctreeTest, ContentBoundsFollowTheObjectsAndTheChildren)
 TEST_F(OctreeTest, RestartedBoundsKeepUnchangedChildrenAndLeaveOutPairsDrawnNowhere)
 {
     QuorvTest::AdvancedPath path(true);
-    EngineSettings& settings = EngineSettings::Get();
+    DebugSettings& settings = DebugSettings::Get();
     Pair a = Add(10, 20, 30, 1, 2, 3);
     Pair hidden = Add(40, 20, 30, 1, 1, 1);
     {

@@ -58,6 +58,7 @@ protected:
         QuorvTest::RemoveAllPairs(objects, *backings);
         objects.clear();
         backings.reset();
+        engine->systems.SetClientServices(nullptr);
         engine.reset();
         GLTest::TearDown();
     }
@@ -226,14 +227,14 @@ TEST_F(RenderBackingsTest, ImmediateHandlingOfAStreamedBackingStuckMappedReturns
 // is neither written nor entered into a batch.
 TEST_F(RenderBackingsTest, ALevelWithoutStorageIsNeitherWrittenNorBatched)
 {
-    const double multiplier = EngineSettings::Get().entityBufferMultiplier;
-    EngineSettings::Get().entityBufferMultiplier = 0.5;
+    const double multiplier = DebugSettings::Get().entityBufferMultiplier;
+    DebugSettings::Get().entityBufferMultiplier = 0.5;
     GraphicObject& object = Object(1, {MakeLevel(300, 200)});
     Mesh& mesh = object.fSolid[0];
     InstanceMetaData& instance = Instance(object, 0);
     int writes = 0;
     EXPECT_FALSE(backings->AddMesh(mesh, instance, 0, false, nodeBatches, nullptr, [&] { ++writes; }));
-    EngineSettings::Get().entityBufferMultiplier = multiplier;
+    DebugSettings::Get().entityBufferMultiplier = multiplier;
     EXPECT_EQ(writes, 0);
     EXPECT_TRUE(nodeBatches.empty());
     EXPECT_EQ(instance.RenderData(mesh)->fBatch, nullptr);

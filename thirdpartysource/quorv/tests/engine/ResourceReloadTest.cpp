@@ -56,7 +56,7 @@ protected:
         fShaders.reset();
         glUseProgram(0);
         fs::remove_all(fRoot);
-        EngineSettings::Get().quorvNoOp = false;
+        DebugSettings::Get().quorvNoOp = false;
         ShaderTest::TearDown();
     }
     void WriteFile(const fs::path& relative, const std::string& bytes)
@@ -149,12 +149,42 @@ TEST_F(ResourceReload, NothingIsLoadedOrRebuiltWhileTheEngineIsANoOp)
     WriteFile("Resources/GLSL/Background.vert", "// replaced\n");
     Build();
     auto program = fShaders->GetProgram(3);
-    EngineSettings::Get().quorvNoOp = true;
+    DebugSettings::Get().quorvNoOp = true;
     EXPECT_EQ(LoadResourcesFromDisk(fSystems, fRoot.string()), 0);
     EXPECT_EQ(ReloadShaders(fSystems), 0);
     EXPECT_EQ(Text("Background.vert"), before);
     EXPECT_EQ(fShaders->GetProgram(3), program);
     EXPECT_FALSE(fEngine.fShadersReloaded) << "no reload asked";
+}
+
+TEST_F(ResourceReload, TheWalkEndsOnAFolderLinkBackUpAndOnFoldersNestedTooDeep)
+{
+    SetText("Looped.frag", "");
+    SetText("Deep.frag", "");
+    SetText("Shallow.frag", "");
+    WriteFile("Resources/GLSL/Looped.frag", "// once\n");
+    fs::create_directory_symlink(fRoot, fRoot / "Resources/GLSL/up");
+    // Resources/GLSL, the nested folders, then Resources/GLSL again: the
+    // deepest file's folder lies one past the limit.
+    std::string deep = "Resources/GLSL";
+    for (int i = 0; i < kMaxResourceFolderDepth - 3; ++i)
+        deep += "/d";
+    WriteFile(deep.substr(0, deep.size() - 2) + "/Resources/GLSL/Shallow.frag", "// at the depth limit\n");
+    WriteFile(deep + "/Resources/GLSL/Deep.frag", "// past the depth limit\n");
+    EXPECT_EQ(LoadResourcesFromDisk(fSystems, fRoot.string()), 0);
+    EXPECT_EQ(Text("Looped.frag"), "// once\n");
+    EXPECT_EQ(Text("Shallow.frag"), "// at the depth limit\n");
+    EXPECT_EQ(Text("Deep.frag"), "");
+}
+
+TEST_F(ResourceReload, FilesLoadedBeforeInitializeGoIntoTheProcessTableUnreported)
+{
+    SetText("Early.frag", "");
+    WriteFile("Resources/GLSL/Early.frag", "// before Initialize\n");
+    Systems uninitialised;
+    EXPECT_EQ(LoadResourcesFromDisk(uninitialised, fRoot.string()), 0);
+    EXPECT_EQ(Text("Early.frag"), "// before Initialize\n");
+    EXPECT_EQ(ReloadShaders(uninitialised), 0);
 }
 
 TEST_F(ResourceReload, NewResourceReplacesOrAddsAnEntryUnlessTheEngineIsANoOp)
@@ -165,7 +195,7 @@ TEST_F(ResourceReload, NewResourceReplacesOrAddsAnEntryUnlessTheEngineIsANoOp)
     EXPECT_EQ(Text("Background.vert"), "// b");
     EXPECT_EQ(NewResource(fSystems, "/GLSL/Given.frag", {'x'}), 0);
     EXPECT_EQ(Text("Given.frag"), "x");
-    EngineSettings::Get().quorvNoOp = true;
+    DebugSettings::Get().quorvNoOp = true;
     EXPECT_EQ(NewResource(fSystems, "/GLSL/Given.frag", {'y'}), 0);
     EXPECT_EQ(Text("Given.frag"), "x");
 }

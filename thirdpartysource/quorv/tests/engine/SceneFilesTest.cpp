@@ -10,7 +10,7 @@
 #include "common/Systems.h"
 #include "common/ViewRecords.h"
 #include "enginecore/GraphicsEngine.h"
-#include "enginecore/GraphicsEngineTable.h"
+#include "enginecore/GraphicsEngine.h"
 #include "enginecore/SceneFiles.h"
 #include "geometryengine/Camera.h"
 #include "geometryengine/GeometryEngine.h"
@@ -87,7 +87,7 @@ protected:
         return bases.back();
     }
     QuietServices services;
-    GraphicsEngineTable first, second;
+    GraphicsEngine first, second;
     std::vector<std::string> bases;
     // A quarter turn about z, then a shift.
     double turn[16] = {0, 1, 0, 0, -1, 0, 0, 0, 0, 0, 1, 0, 4, -3, 2.5, 1};
@@ -122,7 +122,7 @@ struct KeptScene : ISceneHandler {
 
 TEST_F(SceneFilesTest, AWrittenSceneReadIntoASecondEngineGivesTheSameTables)
 {
-    GraphicObject& object = first.Engine().fObjects[42];
+    GraphicObject& object = first.fObjects[42];
     // Indices past 16 bits are written and must come back as written.
     object.AddMesh(kSolidClass, FullMesh(65540, {0, 65536, 65539}));
     InstanceMetaData data;
@@ -137,12 +137,12 @@ TEST_F(SceneFilesTest, AWrittenSceneReadIntoASecondEngineGivesTheSameTables)
     camera.fProjectionType = 1;
     camera.fCameraID = 0xABCDEF;
     camera.fViewport[2] = 640, camera.fViewport[3] = 480;
-    first.Engine().GetGeometryEngine()->GetCameras().insert(first.Engine().GetGeometryEngine()->GetCameras().begin(),
+    first.GetGeometryEngine()->GetCameras().insert(first.GetGeometryEngine()->GetCameras().begin(),
                                                            camera);
     auto stored = std::make_shared<Material>();
     stored->fID = 17;
     stored->fColor[0] = 0.25f, stored->fColor[3] = 0.5f;
-    first.Engine().GetMaterialMgr()->fMaterials[17] = stored;
+    first.GetMaterialMgr()->fMaterials[17] = stored;
 
     const std::string base = Base("roundtrip");
     ASSERT_EQ(first.SerializeScene(base), 0);
@@ -155,7 +155,7 @@ TEST_F(SceneFilesTest, AWrittenSceneReadIntoASecondEngineGivesTheSameTables)
     EXPECT_NE(all.str().find("0000000000ABCDEF\n"), std::string::npos);
 
     ASSERT_FALSE(second.DeSerializeScene(base, nullptr, nullptr));
-    auto& objects = second.Engine().fObjects;
+    auto& objects = second.fObjects;
     ASSERT_EQ(objects.size(), 1u);
     GraphicObject& read = objects.at(42);
     ASSERT_EQ(read.fSolid.size(), 1u);
@@ -178,11 +178,11 @@ TEST_F(SceneFilesTest, AWrittenSceneReadIntoASecondEngineGivesTheSameTables)
     for (int i = 0; i < 16; ++i)
         EXPECT_NEAR(readData.fTransformPtr[i], turn[i], 1e-5 * (1 + std::fabs(turn[i]))) << i;
     // The transform belongs to the engine that read it.
-    ASSERT_EQ(second.Engine().fSceneTransforms.size(), 1u);
-    EXPECT_EQ(readData.fTransformPtr, second.Engine().fSceneTransforms.front().data());
-    EXPECT_TRUE(first.Engine().fSceneTransforms.empty());
+    ASSERT_EQ(second.fSceneTransforms.size(), 1u);
+    EXPECT_EQ(readData.fTransformPtr, second.fSceneTransforms.front().data());
+    EXPECT_TRUE(first.fSceneTransforms.empty());
     // The stored camera went to the geometry engine.
-    const auto& cameras = second.Engine().GetGeometryEngine()->GetCameras();
+    const auto& cameras = second.GetGeometryEngine()->GetCameras();
     ASSERT_FALSE(cameras.empty());
     EXPECT_EQ(cameras.front().fEye[2], 30);
     EXPECT_EQ(cameras.front().fCameraID, 0xABCDEFu);
@@ -198,7 +198,7 @@ TEST_F(SceneFilesTest, AWrittenSceneReadIntoASecondEngineGivesTheSameTables)
     std::memcpy(&storedOpacity, stream.data() + 12 + 16, 4);
     EXPECT_FLOAT_EQ(storedRed, 0.25f);
     EXPECT_FLOAT_EQ(storedOpacity, 0.5f);
-    auto material = second.Engine().GetMaterialMgr()->Find(17);
+    auto material = second.GetMaterialMgr()->Find(17);
     ASSERT_NE(material, nullptr);
     EXPECT_EQ(std::vector<float>(material->fColor, material->fColor + 4), (std::vector<float>{1, 1, 1, -1}));
 
@@ -211,12 +211,12 @@ TEST_F(SceneFilesTest, AWrittenSceneReadIntoASecondEngineGivesTheSameTables)
     EXPECT_EQ(eyes.target[2], -1);
     EXPECT_EQ(type, 1);
     EXPECT_EQ(view[0], 1);
-    EXPECT_EQ(second.Engine().fSceneTransforms.size(), 2u);
+    EXPECT_EQ(second.fSceneTransforms.size(), 2u);
 }
 
 TEST_F(SceneFilesTest, AnEmptyEngineWritesTheDefaultCameraAndAMissingHalfReadsNothing)
 {
-    first.Engine().GetGeometryEngine()->GetCameras().clear();
+    first.GetGeometryEngine()->GetCameras().clear();
     const std::string base = Base("empty");
     ASSERT_EQ(first.SerializeScene(base), 0);
     std::ifstream text(base + ".ydscene");
@@ -230,9 +230,9 @@ TEST_F(SceneFilesTest, AnEmptyEngineWritesTheDefaultCameraAndAMissingHalfReadsNo
 
     // Only the scene half present: true, nothing read.
     std::remove((base + ".ydmaterials").c_str());
-    second.Engine().fObjects[3];
+    second.fObjects[3];
     EXPECT_TRUE(second.DeSerializeScene(base, nullptr, nullptr));
-    EXPECT_EQ(second.Engine().fObjects.size(), 1u);
+    EXPECT_EQ(second.fObjects.size(), 1u);
     // A missing file for the camera load leaves the outputs at defaults.
     int32_t type = 7;
     second.LoadSceneWithDeSerializedCamera((base + ".none").c_str(), nullptr, nullptr, nullptr, &type);
@@ -576,8 +576,8 @@ TEST(SerializedMeshDataTest, TheMaterialIdIsThirtyTwoBitsWidenedWithTheirSign)
 // The populator has one object open at a time and one mesh access for it.
 TEST_F(SceneFilesTest, TheScenePopulatorFillsTheOpenObjectThroughOneMeshAccess)
 {
-    GraphicsEngine& engine = second.Engine();
-    engine.fObjects[8].fEngineFlags = 0x7;
+    GraphicsEngine& engine = second;
+    engine.fObjects[8].fChangeFlags = 0x7;
     SceneFileMesh triangle;
     triangle.points = {1, 2, 3, 4, 2, 3, 1, 5, 3};
     triangle.indices = {0, 1, 2};
@@ -602,7 +602,7 @@ TEST_F(SceneFilesTest, TheScenePopulatorFillsTheOpenObjectThroughOneMeshAccess)
         EXPECT_EQ(populator.AddMesh(&data), 0);
         EXPECT_EQ(populator.AddMesh(&data), 0);
         GraphicObject& object = engine.fObjects[8];
-        EXPECT_EQ(object.fEngineFlags, 0x100) << "not dirty";
+        EXPECT_EQ(object.fChangeFlags, 0x100) << "not dirty";
         EXPECT_EQ(object.fIsOccluder, 1) << "bit 1 of the flags";
         EXPECT_EQ(object.ClassState(0), 8);
         ASSERT_EQ(object.fSolid.size(), 2u);
@@ -629,7 +629,7 @@ TEST_F(SceneFilesTest, AMeshKeepsItsMaterialAndATextureWithPixelsItsBlock)
 {
     // Material 7 with a 2 x 2 RGB texture whose rows are padded to 8 bytes,
     // and material 9 without a texture.
-    MaterialMgr& materials = *first.Engine().GetMaterialMgr();
+    MaterialMgr& materials = *first.GetMaterialMgr();
     const float red[4] = {0.75f, 0.25f, 0, 1}, blue[4] = {0, 0, 0.5f, 1};
     auto* pixels = static_cast<unsigned char*>(std::malloc(16));
     const unsigned char rows[16] = {1, 2, 3, 4, 5, 6, 0xEE, 0xEE, 7, 8, 9, 10, 11, 12, 0xEE, 0xEE};
@@ -640,7 +640,7 @@ TEST_F(SceneFilesTest, AMeshKeepsItsMaterialAndATextureWithPixelsItsBlock)
         materials.fMaterials[7] = std::make_shared<Material>(red, 7, texture, nullptr, true);
         materials.fMaterials[9] = std::make_shared<Material>(blue, 9, nullptr, nullptr, true);
     }
-    GraphicObject& object = first.Engine().fObjects[3];
+    GraphicObject& object = first.fObjects[3];
     Mesh mesh = FullMesh(3, {0, 1, 2});
     mesh.fColor[0] = mesh.fColor[1] = mesh.fColor[2] = 1.0f;  // drawn in its material's colour
     mesh.fMaterialRecord = materials.fMaterials[7].get();
@@ -673,12 +673,12 @@ TEST_F(SceneFilesTest, AMeshKeepsItsMaterialAndATextureWithPixelsItsBlock)
     // Read into the second engine, the mesh finds its material again, with
     // a texture of the stored pixels.
     ASSERT_FALSE(second.DeSerializeScene(base, nullptr, nullptr));
-    GraphicObject& read = second.Engine().fObjects[3];
+    GraphicObject& read = second.fObjects[3];
     ASSERT_EQ(read.fSolid.size(), 1u);
     EXPECT_EQ(read.ClassState(0), 8) << "the read class is built: the octrees take it";
     ASSERT_NE(read.fSolid.front().fMaterialRecord, nullptr);
     EXPECT_EQ(read.fSolid.front().MaterialID(), 7);
-    const std::shared_ptr<Material> again = second.Engine().GetMaterialMgr()->Find(7);
+    const std::shared_ptr<Material> again = second.GetMaterialMgr()->Find(7);
     ASSERT_NE(again, nullptr);
     ASSERT_NE(again->fColorTexture, nullptr);
     EXPECT_EQ(again->fColorTexture->width, 2);
@@ -690,7 +690,7 @@ TEST_F(SceneFilesTest, AMaterialsSecondImageComesBackWithIt)
 {
     // Material 5: a 2 x 3 BGRA colour image and a 3 x 2 one-byte mask whose
     // rows are padded to 4 bytes.
-    MaterialMgr& materials = *first.Engine().GetMaterialMgr();
+    MaterialMgr& materials = *first.GetMaterialMgr();
     const float green[4] = {0, 0.5f, 0, 1};
     auto* colorPixels = static_cast<unsigned char*>(std::malloc(24));
     unsigned char colorRows[24];
@@ -707,7 +707,7 @@ TEST_F(SceneFilesTest, AMaterialsSecondImageComesBackWithIt)
         std::lock_guard<std::recursive_mutex> lock(materials.fLock);
         materials.fMaterials[5] = std::make_shared<Material>(green, 5, color, mask, true);
     }
-    GraphicObject& object = first.Engine().fObjects[4];
+    GraphicObject& object = first.fObjects[4];
     Mesh part = FullMesh(3, {0, 1, 2});
     part.fMaterialRecord = materials.fMaterials[5].get();
     object.AddMesh(0, std::move(part));
@@ -733,7 +733,7 @@ TEST_F(SceneFilesTest, AMaterialsSecondImageComesBackWithIt)
               std::vector<unsigned char>(maskRows, maskRows + 6));
 
     ASSERT_FALSE(second.DeSerializeScene(base, nullptr, nullptr));
-    const std::shared_ptr<Material> again = second.Engine().GetMaterialMgr()->Find(5);
+    const std::shared_ptr<Material> again = second.GetMaterialMgr()->Find(5);
     ASSERT_NE(again, nullptr);
     ASSERT_NE(again->fColorTexture, nullptr);
     // The colour image keeps its size, its blue-first order and its pixels.
@@ -809,7 +809,7 @@ struct ExportedScene : ISceneHandler {
 // repeat flags and flags, and no lists; the engine's part is left as it is.
 TEST_F(SceneFilesTest, AnExportedSolidPartWithoutALevelKeepsItsAttributes)
 {
-    GraphicsEngine& engine = first.Engine();
+    GraphicsEngine& engine = first;
     MaterialMgr& table = *engine.GetMaterialMgr();
     const float grey[4] = {0.5f, 0.5f, 0.5f, 1};
     {
@@ -836,7 +836,7 @@ TEST_F(SceneFilesTest, AnExportedSolidPartWithoutALevelKeepsItsAttributes)
 
 TEST_F(SceneFilesTest, TheExportIntoHandlersWalksMaterialsThenObjectsInKeyOrder)
 {
-    GraphicsEngine& engine = first.Engine();
+    GraphicsEngine& engine = first;
     ExportedScene scene;
     KeptMaterials materials;
     // Nothing to export: no handler is called.
@@ -935,11 +935,11 @@ TEST_F(SceneFilesTest, TheExportIntoHandlersWalksMaterialsThenObjectsInKeyOrder)
     ExportedScene only;
     EXPECT_EQ(first.ExportScene(nullptr, &only), 0);
     EXPECT_EQ(only.begun.size(), 2u);
-    EngineSettings::Get().quorvNoOp = true;
+    DebugSettings::Get().quorvNoOp = true;
     ExportedScene none;
     KeptMaterials noMaterials;
     EXPECT_EQ(first.ExportScene(&noMaterials, &none), 0);
-    EngineSettings::Get().quorvNoOp = false;
+    DebugSettings::Get().quorvNoOp = false;
     EXPECT_TRUE(none.begun.empty());
     EXPECT_TRUE(noMaterials.ids.empty());
 }

@@ -13,6 +13,7 @@ namespace {
 
 using namespace Quorv;
 using QuorvTest::GLTest;
+using QuorvTest::ClientEntry;
 using QuorvTest::LogCapture;
 
 class SharedContextHost : public ClientServices {
@@ -53,7 +54,7 @@ TEST_F(BackgroundContextScopeTest, WorkerMakesGLObjectsTheMainContextSees)
 {
     SharedContextHost host;
     Systems systems;
-    systems.SetClientServices(&host);
+    ClientEntry entry(systems, &host);
     systems.SetBackgroundContextAvailable(true);
     GLuint made = 0;
     OnWorker([&] {
@@ -78,7 +79,7 @@ TEST_F(BackgroundContextScopeTest, InactiveCasesMakeNoHostCallAndReportNothing)
     LogCapture log;
     SharedContextHost host;
     Systems systems;
-    systems.SetClientServices(&host);
+    ClientEntry entry(systems, &host);
     {
         BackgroundContextScope notAvailable(&systems, true);  // flag still false
         BackgroundContextScope nullSystems(nullptr, true);
@@ -100,7 +101,7 @@ TEST_F(BackgroundContextScopeTest, RefusedActivationIsReportedOnceAndNotReleased
     LogCapture log;
     SharedContextHost host(/*refuse=*/true);
     Systems systems;
-    systems.SetClientServices(&host);
+    ClientEntry entry(systems, &host);
     systems.SetBackgroundContextAvailable(true);
     OnWorker([&] {
         BackgroundContextScope scope(&systems, true);
@@ -116,8 +117,7 @@ TEST_F(BackgroundContextScopeTest, TwoWorkersEachActivateAndRelease)
 {
     SharedContextHost first, second;
     Systems a, b;
-    a.SetClientServices(&first);
-    b.SetClientServices(&second);
+    ClientEntry entryA(a, &first), entryB(b, &second);
     a.SetBackgroundContextAvailable(true);
     b.SetBackgroundContextAvailable(true);
     std::thread one([&] { BackgroundContextScope scope(&a, true); EXPECT_TRUE(scope.Acquired()); });

@@ -15,13 +15,13 @@ protected:
     {
         GLTest::SetUp();
         fSaved = RenderingCapabilities::Instance();
-        fSavedMesa = EngineSettings::Get().advancedOnMesa;
+        fSavedMesa = DebugSettings::Get().advancedOnMesa;
         RenderingCapabilities::Instance() = RenderingCapabilities{};
     }
     void TearDown() override
     {
         RenderingCapabilities::Instance() = fSaved;
-        EngineSettings::Get().advancedOnMesa = fSavedMesa;
+        DebugSettings::Get().advancedOnMesa = fSavedMesa;
         GLTest::TearDown();
     }
     RenderingCapabilities fSaved;
@@ -55,8 +55,11 @@ TEST_F(CapabilitiesTest, DriverStringRules)
     };
     for (const Case& c : cases) {
         RenderingCapabilities::Instance() = RenderingCapabilities{};
-        EngineSettings::Get().advancedOnMesa = c.advancedOnMesa;
-        EngineSettings::Get().forceBasicGL = c.forceBasic;
+        // The host allowed everything before the render engine was built.
+        RenderingCapabilities& allowed = RenderingCapabilities::Instance();
+        allowed.allowEffectTwo = allowed.allowEffectThree = allowed.allowEffectOne = allowed.allowShadows = true;
+        DebugSettings::Get().advancedOnMesa = c.advancedOnMesa;
+        DebugSettings::Get().forceBasicGL = c.forceBasic;
         int32_t vendor = -7;
         int32_t answer = DetectRenderingCapabilities(DriverStrings{c.vendor, c.version, c.extensions}, &vendor);
         const RenderingCapabilities& caps = RenderingCapabilities::Instance();
@@ -64,9 +67,11 @@ TEST_F(CapabilitiesTest, DriverStringRules)
         EXPECT_EQ(caps.glRenderingAvailable, c.advanced) << c.version;
         EXPECT_EQ(vendor, c.vendorCode) << c.vendor;
         EXPECT_EQ(caps.hasFramebufferObjects, !c.forceBasic) << c.version;
-        // The framebuffer test runs on the real context only on the advanced path.
+        // Detection only clears what the host allowed, and only on the basic path.
         EXPECT_EQ(caps.allowEffectTwo, c.advanced == 1) << c.version;
-        EXPECT_EQ(caps.allowShadows, caps.allowEffectTwo);
+        EXPECT_EQ(caps.allowEffectThree, c.advanced == 1) << c.version;
+        EXPECT_EQ(caps.allowEffectOne, c.advanced == 1) << c.version;
+        EXPECT_EQ(caps.allowShadows, c.advanced == 1) << c.version;
     }
 }
 
@@ -87,7 +92,7 @@ TEST_F(CapabilitiesTest, MissingExtensionsSkipTheFramebufferTestAndFlagsOnlyGrow
 TEST_F(CapabilitiesTest, ThisMachineIsMesaAndKeepsTheBasicPathUnlessTheSettingSaysOtherwise)
 {
     int32_t vendor = 0;
-    EngineSettings::Get().advancedOnMesa = false;
+    DebugSettings::Get().advancedOnMesa = false;
     EXPECT_EQ(DetectRenderingCapabilities(&vendor), 0);
     const RenderingCapabilities& caps = RenderingCapabilities::Instance();
     EXPECT_NE(GL::GetString(GL::StringName::VERSION).find("Mesa"), std::string::npos);
@@ -96,9 +101,10 @@ TEST_F(CapabilitiesTest, ThisMachineIsMesaAndKeepsTheBasicPathUnlessTheSettingSa
     EXPECT_EQ(caps.lightLimit, 8);
     EXPECT_EQ(vendor, 0) << "Mesa is none of the three vendors";
 
-    EngineSettings::Get().advancedOnMesa = true;
+    DebugSettings::Get().advancedOnMesa = true;
     EXPECT_EQ(DetectRenderingCapabilities(&vendor), 1);
-    EXPECT_TRUE(caps.allowEffectTwo) << "llvmpipe completes the colour, float and depth-stencil framebuffer";
+    EXPECT_FALSE(caps.allowEffectTwo) << "detection never allows what the host did not";
+    EXPECT_FALSE(caps.allowShadows);
     EXPECT_TRUE(caps.hasAnisotropicFiltering);
     EXPECT_EQ(glGetError(), static_cast<GLenum>(GL_NO_ERROR));
 

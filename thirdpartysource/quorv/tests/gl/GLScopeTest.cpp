@@ -78,7 +78,7 @@ TEST_F(GLScopeTest, SwitchesOffMeansNoErrorQueryNoCountAndNoLog)
 
 TEST_F(GLScopeTest, BeginLoggingSetsSwitchesOnlyForTheValueOne)
 {
-    EngineSettings& settings = EngineSettings::Get();
+    DebugSettings& settings = DebugSettings::Get();
     struct Case {
         int32_t errors, calls;
         bool expectErrors, expectCalls;
@@ -99,7 +99,7 @@ TEST_F(GLScopeTest, BeginLoggingSetsSwitchesOnlyForTheValueOne)
 
 TEST_F(GLScopeTest, ASecondBeginLoggingChangesTheSwitchesButKeepsTheOpenFile)
 {
-    EngineSettings& settings = EngineSettings::Get();
+    DebugSettings& settings = DebugSettings::Get();
     LogCapture first(1, 0);
     const std::string second = first.Path() + "-second";
     EXPECT_TRUE(settings.BeginLogging(second, 0, 1, 0, 0, 0));
@@ -135,7 +135,7 @@ TEST(VerifyReport, DisabledReportsWriteNothingAndRecordNoTime)
 {
     QuorvTest::ResetModuleState();
     LogCapture log(0, 0, 1);
-    EngineSettings& settings = EngineSettings::Get();
+    DebugSettings& settings = DebugSettings::Get();
     settings.enableVerboseVerify = false;
     settings.quorvAssert = 5.0;
     EXPECT_FALSE(VERIFYMSG("Quorv::Test::Off", 1, false, "x"));

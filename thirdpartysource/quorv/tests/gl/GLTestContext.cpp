@@ -30,7 +30,7 @@ Quorv::Platform::HeadlessGLContext& SharedContext()
 
 void ResetModuleState()
 {
-    Quorv::EngineSettings& settings = Quorv::EngineSettings::Get();
+    Quorv::DebugSettings& settings = Quorv::DebugSettings::Get();
     settings.StopLogging();
     settings.enableVerboseVerify = false;
     settings.stopVerboseVerify = false;
@@ -84,14 +84,14 @@ LogCapture::LogCapture(int32_t logGLErrors, int32_t logGLCalls, int32_t logVerbo
         close(fd);
     fPath = name;
     // Each capture has its own file: an open log would otherwise stay in use.
-    Quorv::EngineSettings::Get().StopLogging();
-    Quorv::EngineSettings::Get().BeginLogging(fPath, logGLErrors, logGLCalls, 0, 0, logVerboseVerify);
-    Quorv::EngineSettings::Get().enableVerboseVerify = true;
+    Quorv::DebugSettings::Get().StopLogging();
+    Quorv::DebugSettings::Get().BeginLogging(fPath, logGLErrors, logGLCalls, 0, 0, logVerboseVerify);
+    Quorv::DebugSettings::Get().enableVerboseVerify = true;
 }
 
 LogCapture::~LogCapture()
 {
-    Quorv::EngineSettings::Get().StopLogging();
+    Quorv::DebugSettings::Get().StopLogging();
     std::remove(fPath.c_str());
 }
 
@@ -112,20 +112,20 @@ namespace QuorvTest {
 
 AdvancedPath::AdvancedPath(bool on)
     : fSaved(Quorv::RenderingCapabilities::Instance().glRenderingAvailable),
-      fSavedMesa(Quorv::EngineSettings::Get().advancedOnMesa),
-      fSavedBasic(Quorv::EngineSettings::Get().forceBasicGL)
+      fSavedMesa(Quorv::DebugSettings::Get().advancedOnMesa),
+      fSavedBasic(Quorv::DebugSettings::Get().forceBasicGL)
 {
     Quorv::RenderingCapabilities::Instance().glRenderingAvailable = on ? 1 : 0;
     // A render engine made meanwhile detects the same path on Mesa.
-    Quorv::EngineSettings::Get().advancedOnMesa = on;
-    Quorv::EngineSettings::Get().forceBasicGL = !on;
+    Quorv::DebugSettings::Get().advancedOnMesa = on;
+    Quorv::DebugSettings::Get().forceBasicGL = !on;
 }
 
 AdvancedPath::~AdvancedPath()
 {
     Quorv::RenderingCapabilities::Instance().glRenderingAvailable = fSaved;
-    Quorv::EngineSettings::Get().advancedOnMesa = fSavedMesa;
-    Quorv::EngineSettings::Get().forceBasicGL = fSavedBasic;
+    Quorv::DebugSettings::Get().advancedOnMesa = fSavedMesa;
+    Quorv::DebugSettings::Get().forceBasicGL = fSavedBasic;
 }
 
 }  // namespace QuorvTest

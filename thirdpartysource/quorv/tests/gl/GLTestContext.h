@@ -3,6 +3,7 @@
 // reads back what the checks and traces wrote.
 
 #include "common/EngineSettings.h"
+#include "common/Systems.h"
 #include "gl/GLWrappers.h"
 #include "platform/GLContext.h"
 
@@ -34,6 +35,23 @@ public:
 
 private:
     std::string fPath;
+};
+
+// Registers a test's own client services for one scope and takes them off
+// again before the registry goes: a registry destroys what is still
+// registered, and these objects belong to the test.
+class ClientEntry {
+public:
+    ClientEntry(Quorv::ISystems& systems, Quorv::ClientServices* services) : fSystems(systems)
+    {
+        systems.SetClientServices(services);
+    }
+    ~ClientEntry() { fSystems.SetClientServices(nullptr); }
+    ClientEntry(const ClientEntry&) = delete;
+    ClientEntry& operator=(const ClientEntry&) = delete;
+
+private:
+    Quorv::ISystems& fSystems;
 };
 
 // Sets every pixel-store parameter back to GL's initial value.

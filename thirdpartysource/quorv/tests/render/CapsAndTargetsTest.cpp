@@ -183,9 +183,9 @@ TEST_F(CapsTest, CapsNeedTheSettingTheSwitchAndACountTarget)
     // Before the first frame there is no count target: the data is refused.
     ClipPolyhedron box8;
     EXPECT_FALSE(engine->SetSectionCapData(box8, {1, 0, 0, 1}, {0, 0, 0, 0}));
-    EngineSettings::Get().sectionCapsEnabled = false;
+    DebugSettings::Get().sectionCapsEnabled = false;
     const Image off = CappedFrame(RenderEngine::kOpaque | RenderEngine::kOpaqueCaps);
-    EngineSettings::Get().sectionCapsEnabled = true;
+    DebugSettings::Get().sectionCapsEnabled = true;
     EXPECT_NE(off.At(ToPixel(0), ToPixel(0))[1], 0) << "no red cap while the setting is off";
     // Caps off: closed batches are still collected, and the queue clearing
     // empties the list with the other queues.

@@ -2977,7 +2977,7 @@ TEST_F(FrameTest, ASpotLightLightsOnlyThePatchItsConeCutsFromThePlane)
     std::copy(light.begin(), light.end(), spot.fPosition);
     for (int i = 0; i < 3; ++i)
         spot.fDirection[i] = static_cast<float>(along[static_cast<size_t>(i)]);
-    spot.fInnerAngle = spot.fOuterAngle = static_cast<float>(kAngle);
+    spot.fInnerAngle = spot.fOuterAngle = static_cast<float>(kAngle * 180.0 / M_PI);  // the record holds degrees
     spot.fAttenuation = 2;
     spot.fCastsShadows = 0;
     spot.fInstances.emplace(InstanceMapKey{}, InstanceMetaData{});
@@ -3116,10 +3116,10 @@ TEST(TextOrientationTest, ReverseAndFlipFollowTheScreenBaseline)
         EXPECT_EQ(got.fFlip, c.flip) << c.angle << " " << c.rotation << " " << c.upsideDown << c.mirrored;
     }
     // With the option off nothing is corrected.
-    EngineSettings::Get().textOrientation = false;
+    DebugSettings::Get().textOrientation = false;
     const double start[2] = {0, 0}, end[2] = {-1, 0}, up[2] = {0, -1};
     const auto off = RenderEngine::TextOrientation(start, end, up, 0, true);
-    EngineSettings::Get().textOrientation = true;
+    DebugSettings::Get().textOrientation = true;
     EXPECT_FALSE(off.fReverse);
     EXPECT_FALSE(off.fFlip);
 }
@@ -3224,7 +3224,7 @@ TEST_F(FrameTest, WithoutPlanarBatchesTextGlyphsDoNotTakeTheDepthTexturesUnit)
     // A hidden-line pass reserves the shared units from unit 0.
     std::vector<DrawList2DData> none;
     engine->Render2DObjects(none, {}, false, false, false, true);
-    EngineSettings& settings = EngineSettings::Get();
+    DebugSettings& settings = DebugSettings::Get();
     const bool batched = settings.batchedPlanarRenderEnabled;
     settings.batchedPlanarRenderEnabled = false;
     ASSERT_EQ(QueueAllGeometry(0x0008), 1);

@@ -190,7 +190,7 @@ TEST_F(StreamTest, APartOfAMillisecondPastTheBudgetEndsThePass)
     File();
     OctNode* node = octree->fRoots.at(0).root;
     ASSERT_EQ(node->fHighPriorityStreamToVRAM.size(), 3u);
-    auto& budget = EngineSettings::Get().streamTimeBudgetMs;
+    auto& budget = DebugSettings::Get().streamTimeBudgetMs;
     const int64_t kept = budget;
     budget = 1000;
     std::mutex streamLock;

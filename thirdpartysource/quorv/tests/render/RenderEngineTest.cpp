@@ -489,7 +489,7 @@ TEST_F(RenderEngineTest, TeardownLeavesTheHostsFramebufferAndTexturesAlone)
 TEST_F(RenderEngineTest, WithoutTheShaderPathNoProgramIsLoadedAndNothingIsDrawn)
 {
     engine.reset();
-    EngineSettings::Get().advancedOnMesa = false;
+    DebugSettings::Get().advancedOnMesa = false;
     engine = std::make_unique<RenderEngine>(&systems);
     EXPECT_FALSE(engine->UsesShaderPath());
     EXPECT_EQ(engine->GetShaderMgr(), nullptr);
@@ -518,7 +518,7 @@ TEST_F(RenderEngineTest, WithoutTheShaderPathNoProgramIsLoadedAndNothingIsDrawn)
     EXPECT_NE(engine->ProgramTable().GetProgram(0), nullptr);
     EXPECT_EQ(engine->ProgramTable().ShaderAt(2), nullptr) << "the lit half waits for a frame";
     engine.reset();
-    EngineSettings::Get().advancedOnMesa = true;
+    DebugSettings::Get().advancedOnMesa = true;
     engine = std::make_unique<RenderEngine>(&systems);
     EXPECT_TRUE(engine->UsesShaderPath());
 }
@@ -554,7 +554,7 @@ TEST(ScratchGLTest, IsRegisteredAtLoadAndRunsBeforeAnyEngine)
     GTEST_FLAG_SET(death_test_style, "threadsafe");
     EXPECT_EXIT(
         {
-            const auto& scratch = EngineSettings::Get().scratchGLTest;
+            const auto& scratch = DebugSettings::Get().scratchGLTest;
             std::_Exit(scratch && scratch() ? 0 : 1);
         },
         ::testing::ExitedWithCode(0), "");

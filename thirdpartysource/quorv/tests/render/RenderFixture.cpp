@@ -121,10 +121,13 @@ std::array<double, 16> Ortho(double l, double r, double b, double t, double n, d
 void RenderTest::SetUp()
 {
     GLTest::SetUp();
-    EngineSettings::Get().advancedOnMesa = true;
+    DebugSettings::Get().advancedOnMesa = true;
     systems.SetResourceMgr(&resources);
     systems.SetClientServices(&client);
     systems.SetMainThreadID(std::this_thread::get_id());
+    // As a host that allows every effect and shadows, before the engine is built.
+    RenderingCapabilities& caps = RenderingCapabilities::Instance();
+    caps.allowEffectTwo = caps.allowEffectThree = caps.allowEffectOne = caps.allowShadows = true;
     engine = std::make_unique<RenderEngine>(&systems);
     octree = std::make_unique<Octree>(&systems, 0x1001, 0, 0);
     wireOctree = std::make_unique<Octree>(&systems, 0x0804, 0, 0);
@@ -147,6 +150,7 @@ void RenderTest::TearDown()
     planarOctree.reset();
     objects.clear();
     engine.reset();
+    systems.SetClientServices(nullptr);
     glBindFramebuffer(GL_FRAMEBUFFER, 0);
     GLTest::TearDown();
 }

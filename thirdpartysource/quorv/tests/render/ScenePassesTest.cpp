@@ -318,7 +318,7 @@ TEST_F(ScenePassesTest, PlanObjectsShowInAShadedFrameAndInAPlanFrameWithoutSolid
 
 TEST_F(ScenePassesTest, TheHiddenLinePathDrawsTheLinesOverTheScenesDepthOnly)
 {
-    EngineSettings& settings = EngineSettings::Get();
+    DebugSettings& settings = DebugSettings::Get();
     const int32_t saved = settings.hiddenLinePostProcessEnabled;
     settings.hiddenLinePostProcessEnabled = 1;
     scene->fOptions.edges = 1;
@@ -377,7 +377,7 @@ TEST_F(ScenePassesTest, TheClientDrawsIntoTheFrameUnderTheScene)
 {
     PaintingClient painter;
     systems.SetClientServices(&painter);
-    EngineSettings& settings = EngineSettings::Get();
+    DebugSettings& settings = DebugSettings::Get();
     const bool saved = settings.clientDrawEnabled;
     const auto magenta = [](const Image& image, double x, double y) {
         const uint8_t* p = image.At(ToPixel(x), ToPixel(y));

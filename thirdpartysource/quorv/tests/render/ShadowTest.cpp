@@ -786,8 +786,9 @@ TEST_F(LightingTest, SpotDataFollowsTheConeAnglesClampedBelowAQuarterTurn)
     for (const Case& c : cases) {
         LightingEngine lighting(&systems);
         LightObject& spot = Light(LightObject::kSpot, 0, 0, kMoved);
-        spot.fInnerAngle = c.inner;
-        spot.fOuterAngle = c.outer;
+        // The record holds degrees; the cases are in radians.
+        spot.fInnerAngle = static_cast<float>(c.inner * 180.0 / M_PI);
+        spot.fOuterAngle = static_cast<float>(c.outer * 180.0 / M_PI);
         spot.fPosition[0] = 1;
         spot.fDirection[0] = 1;
         spot.fDirection[2] = 0;

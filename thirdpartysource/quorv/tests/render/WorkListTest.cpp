@@ -541,7 +541,7 @@ TEST_F(WorkListTest, MeshVisitsRunUnderTheEngineLockOnlyWithGLRendering)
 // streaming object for the material's texture.
 TEST_F(WorkListTest, TheTextureResolutionStepsDownThroughTheMediumCounter)
 {
-    EngineSettings& settings = EngineSettings::Get();
+    DebugSettings& settings = DebugSettings::Get();
     ASSERT_EQ(settings.textGreekThresholds.back(), 5);
     Mesh mesh;
     mesh.fCenter[0] = mesh.fCenter[1] = mesh.fCenter[2] = 0;

@@ -23,8 +23,8 @@ protected:
     }
     void TearDown() override
     {
-        EngineSettings::Get().maxVerticesPerVBO = 100000;
-        EngineSettings::Get().newStackingOrder = false;
+        DebugSettings::Get().maxVerticesPerVBO = 100000;
+        DebugSettings::Get().newStackingOrder = false;
         GLTest::TearDown();
     }
 
@@ -66,7 +66,7 @@ TEST_F(BatchTest, ReservationEstimateCountsEveryLevelAsADoubling)
     EXPECT_EQ(ReservationEstimate(Mesh()).vertices, 0u);
 
     BatchBacking backing(&engine.systems, 0);
-    EngineSettings::Get().maxVerticesPerVBO = 1000;
+    DebugSettings::Get().maxVerticesPerVBO = 1000;
     Mesh big = MakeMesh({MakeLevel(1000, 1)});
     backing.Reserve(big);
     EXPECT_TRUE(backing.HasRoom()) << "exactly at the budget";
@@ -494,9 +494,9 @@ TEST_F(BatchTest, GridOriginStackingAndCategory)
     instance.fDrawOrder = 100;
     EXPECT_FLOAT_EQ(StackingValue(mesh, instance), 0.0001001f);
     instance.fStackingOrder = 1000000;
-    EngineSettings::Get().newStackingOrder = true;
+    DebugSettings::Get().newStackingOrder = true;
     EXPECT_EQ(static_cast<int32_t>(StackingValue(mesh, instance)), 1);
-    EngineSettings::Get().newStackingOrder = false;
+    DebugSettings::Get().newStackingOrder = false;
 
     struct CategoryCase {
         int32_t renderType, kind;

@@ -13,11 +13,11 @@
 
 using namespace Quorv;
 
-TEST(EngineSettingsRecord, DefaultsOfAFreshRecord)
+TEST(DebugSettingsRecord, DefaultsOfAFreshRecord)
 {
     // The shared record may have been changed by other tests: check a copy of
     // the defaults through the fields no test of this program writes.
-    EngineSettings& s = EngineSettings::Get();
+    DebugSettings& s = DebugSettings::Get();
     EXPECT_EQ(&s, &GetDebugSettings());
     EXPECT_TRUE(s.occlusionCullingEnabled);
     EXPECT_TRUE(s.viewFrustumCullingEnabled);
@@ -76,9 +76,9 @@ TEST(EngineSettingsRecord, DefaultsOfAFreshRecord)
     EXPECT_TRUE(s.namedLogs.empty());
 }
 
-TEST(EngineSettingsRecord, TestRegistryReplacesByNameAndRunsNamedOrAll)
+TEST(DebugSettingsRecord, TestRegistryReplacesByNameAndRunsNamedOrAll)
 {
-    EngineSettings& s = EngineSettings::Get();
+    DebugSettings& s = DebugSettings::Get();
     const auto saved = s.testRegistry;
     s.testRegistry.clear();
     std::vector<std::string> ran;
@@ -94,10 +94,10 @@ TEST(EngineSettingsRecord, TestRegistryReplacesByNameAndRunsNamedOrAll)
     s.testRegistry = saved;
 }
 
-TEST(EngineSettingsRecord, LogWritesOnlyWhileTheFileIsOpen)
+TEST(DebugSettingsRecord, LogWritesOnlyWhileTheFileIsOpen)
 {
     QuorvTest::ResetModuleState();
-    EngineSettings& s = EngineSettings::Get();
+    DebugSettings& s = DebugSettings::Get();
     s.WriteLog("lost\n");
     {
         QuorvTest::LogCapture log(0, 0, 1);
@@ -140,9 +140,9 @@ namespace Quorv {
 void TestIndexRanges();
 }
 
-TEST(EngineSettingsRecord, TheSceneSelfTestsAreRegisteredAndPass)
+TEST(DebugSettingsRecord, TheSceneSelfTestsAreRegisteredAndPass)
 {
-    EngineSettings& s = EngineSettings::Get();
+    DebugSettings& s = DebugSettings::Get();
     ASSERT_TRUE(s.testRegistry.count("TestIndexRanges"));
     ASSERT_TRUE(s.testRegistry.count("TestVBOManager"));
     // The console's rounds of the churn and the threaded test take hours;
@@ -155,7 +155,7 @@ TEST(EngineSettingsRecord, TheSceneSelfTestsAreRegisteredAndPass)
     VBOManagerTestRounds() = savedRounds;
 }
 
-TEST(EngineSettingsRecord, TheReporterAndTraceNamesAreTheSameRoutines)
+TEST(DebugSettingsRecord, TheReporterAndTraceNamesAreTheSameRoutines)
 {
     EXPECT_EQ(AssertionReporter, &VerifyMsg);
     EXPECT_EQ(QuorvVerify, &VerifyMsg);

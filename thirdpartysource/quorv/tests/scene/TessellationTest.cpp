@@ -74,8 +74,8 @@ class TessellationTest : public ::testing::Test {
 protected:
     void TearDown() override
     {
-        EngineSettings::Get().numTessellationThreads = 3;
-        EngineSettings::Get().prioritizetess = true;
+        DebugSettings::Get().numTessellationThreads = 3;
+        DebugSettings::Get().prioritizetess = true;
     }
 };
 
@@ -130,7 +130,7 @@ TEST_F(TessellationTest, AnObjectWithAWholeClassStillQueuedIsNotFinished)
 
 TEST_F(TessellationTest, ZeroThreadsBuildOnTheAddingThread)
 {
-    EngineSettings::Get().numTessellationThreads = 0;
+    DebugSettings::Get().numTessellationThreads = 0;
     FakeHost host;
     GraphicObject object;
     object.fHostID = 5;
@@ -242,7 +242,7 @@ TEST_F(TessellationTest, TheViewOfACameraIsPerspectiveForProjectionOneOnly)
 
 TEST_F(TessellationTest, TheOrderIsPostedOnceTheViewHasSettled)
 {
-    EngineSettings::Get().numTessellationThreads = 1;
+    DebugSettings::Get().numTessellationThreads = 1;
     FakeHost host;
     std::vector<GraphicObject> objects(6);
     TessellationMgr manager(nullptr, &host);
@@ -283,19 +283,19 @@ TEST_F(TessellationTest, TheOrderIsPostedOnceTheViewHasSettled)
     manager.Resume();
     manager.WaitForAll();
 
-    EngineSettings::Get().prioritizetess = false;
+    DebugSettings::Get().prioritizetess = false;
     manager.fOrderPosted = false;
     manager.fLastOrderTime = -1e9;
     manager.PrioritizeTessellation(1.0);
     EXPECT_FALSE(manager.fOrderPosted) << "ordering off: nothing happens";
-    EngineSettings::Get().prioritizetess = true;
+    DebugSettings::Get().prioritizetess = true;
 }
 
 // Without a camera the update only keeps the job count: the wait is neither
 // ended nor restarted, and nothing is ordered.
 TEST_F(TessellationTest, WithoutACameraOnlyTheJobCountIsKept)
 {
-    EngineSettings::Get().numTessellationThreads = 1;
+    DebugSettings::Get().numTessellationThreads = 1;
     struct NoCamera : FakeHost {
         const Camera* FirstCamera() override { return nullptr; }
     } host;

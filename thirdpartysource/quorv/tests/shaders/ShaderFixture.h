@@ -21,7 +21,7 @@ protected:
     void SetUp() override
     {
         GLTest::SetUp();
-        Quorv::EngineSettings::Get().advancedOnMesa = true;
+        Quorv::DebugSettings::Get().advancedOnMesa = true;
         fSystems.SetResourceMgr(&fResources);
     }
     void TearDown() override

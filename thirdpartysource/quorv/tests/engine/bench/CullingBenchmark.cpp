@@ -51,7 +51,7 @@ struct World {
         for (int i = 0; i < count; ++i) {
             fObjects.push_back(std::make_unique<GraphicObject>());
             GraphicObject& object = *fObjects.back();
-            object.fMeshDataValue = 1.0;  // drawn one by one: each visible instance is queued
+            object.fAutoScaleSize = 1.0;  // drawn one by one: each visible instance is queued
             Mesh mesh;
             DetailLevel level;
             level.fPositions.assign(8 * 3, 0.0);

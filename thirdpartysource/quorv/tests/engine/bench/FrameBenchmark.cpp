@@ -5,7 +5,7 @@
 #include "../SyncFakes.h"
 #include "common/ClientServices.h"
 #include "common/EngineSettings.h"
-#include "enginecore/GraphicsEngineTable.h"
+#include "enginecore/GraphicsEngine.h"
 #include "gl/GLLoader.h"
 #include "gl/GLWrappers.h"
 
@@ -124,7 +124,7 @@ void EngineFrame(benchmark::State& state)
     SharedContext().MakeCurrent();
     GL::LoadEntryPoints();
     QuietServices services;
-    auto table = std::make_unique<GraphicsEngineTable>();
+    auto table = std::make_unique<GraphicsEngine>();
     if (table->Initialize(&services) != 0) {
         state.SkipWithError("no engine");
         return;
@@ -160,11 +160,11 @@ void EngineFrame(benchmark::State& state)
     }
     // What the last frames drew, so a frame that draws nothing shows.
     uint64_t indices = 0;
-    for (uint64_t value : EngineSettings::Get().indicesRenderedHistory)
+    for (uint64_t value : DebugSettings::Get().indicesRenderedHistory)
         indices += value;
     state.counters["indices"] = double(indices) / 4;
     state.counters["result"] = result;
-    state.counters["objects"] = double(table->Engine().fObjects.size());
+    state.counters["objects"] = double(table->fObjects.size());
     table->Deinitialize();
 }
 BENCHMARK(EngineFrame)->Arg(1000)->Unit(benchmark::kMillisecond);
