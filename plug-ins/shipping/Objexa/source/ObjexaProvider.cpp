@@ -741,12 +741,12 @@ void CObjexaProvider::WriteProductParameters(KDObjectHandle h) {
 namespace {
 
 // A copy of the format's default record, attached to the object behind the
-// records it already carries. The catalogue's record order names the list
-// routine 110 for that move, but the host link defines routine 110 as placing
-// an object directly before the one it is given (routine 111 after it); the
-// host link's definition holds, and the record wrapper's own way gives the
-// order the catalogue relies on: it duplicates the default record, attaches
-// the copy and places it after the object's last record.
+// records it already carries. Moving the copy with the list routine that
+// places an object before its reference, the copy and the object's last
+// record, would leave the new record second to last, where everything that
+// reads the catalogue's record expects it behind all the others; the record
+// wrapper duplicates the default record, attaches the copy and places it
+// after the object's last record instead.
 YDFC::YDObjects::YDRecordObj AttachDefaultRecordCopy(KDObjectHandle format, KDObjectHandle object) {
   return YDFC::YDObjects::YDRecordObj(format, object, false, YDFC::YDObjects::kRecordKindOrdinary);
 }
