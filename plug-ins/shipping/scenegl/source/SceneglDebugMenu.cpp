@@ -92,7 +92,7 @@ void ConsoleDialogEvent(int32_t dialog, int32_t* itemCode, void* data, void* env
 
 void SceneglDebugMenu_EventSink::DoInterface()
 {
-    const TXString title = TXModuleStringResource("SceneglDebugMenu", "title", 1);
+    const TXString title = TXModuleStringResource("SceneglDebugMenu", "title", 2);
     const int32_t dialog = gSDK->CreateLayoutDialog(title, true, TXString("OK"), TXString("Cancel"), true, true);
     gSDK->CreateEditTextBox(dialog, kConsoleTextItem, TXString(""), 150, 30);
     gSDK->SetFirstLayoutItem(dialog, kConsoleTextItem);

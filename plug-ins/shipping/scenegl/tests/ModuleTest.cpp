@@ -14,6 +14,7 @@
 #include "common/IYDGraphicsEngine.h"
 #include "ydhost/Host.h"
 #include "ydhost/ModelView.h"
+#include "ydhost/Resources.h"
 #include "ydhost/Session.h"
 
 namespace {
@@ -137,6 +138,8 @@ TEST_F(Module, TheConsoleDialogSendsEachEndedLineToTheActiveEngine) {
   EXPECT_NE(text.find("/quorv/\npasted"), std::string::npos) << "nothing sent for the pasted word";
   // Without an active engine the whole box is replaced.
   EXPECT_NE(text.find("no active graphics engine\n"), std::string::npos) << text;
+  EXPECT_EQ(ydhost::LastResourceStringMode("Scenegl/Strings/SceneglDebugMenu.ydstrings", "title"), 2)
+      << "the dialog's title is read as a module string";
 }
 
 TEST_F(Module, TheInProcessEngineDrawsTheDocumentsBoxWhereTheCameraSeesIt) {

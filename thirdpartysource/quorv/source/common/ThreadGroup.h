@@ -260,6 +260,30 @@ public:
         }
     }
 
+    // Drops every queued job, then returns once the jobs already running
+    // have finished, looking again at least once a second.
+    void ClearAndWait()
+    {
+        std::lock_guard<std::mutex> api(fAPILock);
+        std::unique_lock<std::mutex> done(fDoneLock);
+        {
+            std::lock_guard<std::mutex> queue(fQueueLock);
+            for (auto position : fPending)
+                fJobs.erase(position);
+            fPending.clear();
+        }
+        // The destructor waits for the job list to empty.
+        fDoneCondition.notify_all();
+        for (;;) {
+            {
+                std::lock_guard<std::mutex> queue(fQueueLock);
+                if (fBusyCount == 0)
+                    return;
+            }
+            fDoneCondition.wait_for(done, std::chrono::seconds(1));
+        }
+    }
+
     // Asks the workers to re-order the queue once; runs with fAPILock and
     // fOrderLock held (through WithLocks). Replaces an unconsumed predicate.
     void SetJobOrder(const Order& order) { fPendingOrder = order; }

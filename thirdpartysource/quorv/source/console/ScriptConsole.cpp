@@ -19,6 +19,7 @@
 #include "renderengine/MemoryReports.h"
 #include "renderengine/RenderEngine.h"
 #include "geometryengine/FramerateMgr.h"
+#include "geometryengine/VertexStreamJob.h"
 #include "geometryengine/RenderSorts.h"
 
 #include <fstream>
@@ -1491,9 +1492,10 @@ ScriptCommands RootCon::GetCommands()
             std::lock_guard<std::recursive_mutex> lock(engine->fEngineLock);
             // The engine keeps its instances with their objects, not in
             // scenes with a skip flag: the walk is the eviction thread's, by
-            // object, over the solid meshes. The engine's vertex-stream pool
-            // needs no wait here: each writer waits for its own jobs.
-            // No streaming job may write the levels while they go.
+            // object, over the solid meshes.
+            // No background or streaming job may write the levels while they go.
+            if (std::shared_ptr<VertexStreamGroup>& pool = engine->VertexStreamPool())
+                pool->ClearAndWait();
             if (FramerateMgr* framerate = geometry->GetFramerateMgr())
                 framerate->CancelAllAndWait(false);
             for (auto& [id, object] : engine->fObjects) {

@@ -456,14 +456,10 @@ Matrix3 Camera::BillboardTransform(const double point[3], bool screenAligned, bo
     Matrix3 turn{1, 0, 0, 0, 1, 0, 0, 0, 1};
     const bool perspective = fProjectionType == 1;
     if (screenAligned) {
-        // About the vertical: the object's front (-y) turns towards the eye
-        // in plan, or against the view direction of a parallel camera. Not
-        // from the view matrix's translation: that is the world origin in
-        // eye coordinates, and less the point's world position it turns an
-        // upright object away from the eye under any view that is not the
-        // identity (a wrong picture; the auto-rotation tests hold the eye).
-        const double dx = perspective ? fEye[0] - point[0] : -fViewDirection[0];
-        const double dy = perspective ? fEye[1] - point[1] : -fViewDirection[1];
+        // About the vertical: the object's front (-y) turns against the
+        // camera's view direction in plan, for either projection.
+        const double dx = -fViewDirection[0];
+        const double dy = -fViewDirection[1];
         const double length = std::sqrt(dx * dx + dy * dy);
         double angle = std::acos(std::clamp(length > 0 ? -dy / length : -dy, -1.0, 1.0)) * kDegrees;
         if (dx < 0)
@@ -485,7 +481,7 @@ Matrix3 Camera::BillboardTransform(const double point[3], bool screenAligned, bo
         turn = {x[0], x[1], x[2], y[0], y[1], y[2], z[0], z[1], z[2]};
     }
     if (autoScaleSize > 0) {
-        const double scale = PixelSizeAt(point) * autoScaleSize;
+        const double scale = std::hypot(fEye[0] - point[0], fEye[1] - point[1], fEye[2] - point[2]) * autoScaleSize;
         for (double& v : turn)
             v *= scale;
     }

@@ -111,8 +111,8 @@ struct Camera {
                                                               const double* model) const;
     // The turn (and size) of an object at `point` that keeps facing this
     // camera: about the z axis only when `screenAligned`, else fully when
-    // `cameraFacing`; with `autoScaleSize` above 0, scaled uniformly so that
-    // it keeps its size in pixels.
+    // `cameraFacing`; with `autoScaleSize` above 0, scaled uniformly by the
+    // distance from the eye to the point times that size.
     Matrix3 BillboardTransform(const double point[3], bool screenAligned, bool cameraFacing,
                                double autoScaleSize) const;
 };

@@ -201,7 +201,10 @@ std::shared_ptr<Material> MaterialMgr::Find(uint64_t id)
 std::shared_ptr<Material> MaterialMgr::GetOrCreateMaterial(uint64_t id, const float color[4],
                                                            IMaterialProvider* provider)
 {
-    // CreateMaterial takes the lock itself and makes a known id only once.
+    // One hold across the look-up, the creation and the second look-up: a
+    // release on the GL thread in between would leave the part without the
+    // material it just made (the lock is recursive, so the inner holds stay).
+    std::lock_guard<std::recursive_mutex> lock(fLock);
     if (std::shared_ptr<Material> found = Find(id))
         return found;
     CreateMaterial(id, color, provider);

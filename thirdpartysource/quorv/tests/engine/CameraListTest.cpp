@@ -706,10 +706,11 @@ TEST(CameraAutoRotation, TurnsAsTheCamerasBillboardTransformAndNotWithoutACamera
                     EXPECT_DOUBLE_EQ(rotation[i], expected[static_cast<size_t>(i)])
                         << screenAligned << cameraFacing << size << " element " << i;
             }
-    // Screen-aligned about the vertical: the front (-y) turns to the eye in plan.
+    // Screen-aligned about the vertical: the front (-y) turns against the
+    // camera's view direction in plan, wherever the point stands.
     double turned[9];
     facing.FacingRotation(origin, true, false, 0.0, turned);
-    const double dx = eye[0] - origin[0], dy = eye[1] - origin[1], length = std::sqrt(dx * dx + dy * dy);
+    const double dx = eye[0] - target[0], dy = eye[1] - target[1], length = std::sqrt(dx * dx + dy * dy);
     EXPECT_NEAR(-turned[3], dx / length, 1e-12);
     EXPECT_NEAR(-turned[4], dy / length, 1e-12);
     const CameraAutoRotation none;
@@ -719,25 +720,26 @@ TEST(CameraAutoRotation, TurnsAsTheCamerasBillboardTransformAndNotWithoutACamera
         EXPECT_EQ(identity[i], i % 4 == 0 ? 1.0 : 0.0) << i;
 }
 
-// The screen-size scale applies whenever the factor is above 0: a camera
-// without a viewport has no pixel size, and the object shrinks to nothing.
-TEST(CameraAutoRotation, AScreenSizeFactorScalesByThePixelSizeEvenWhenThatIsZero)
+// The auto-scale is uniform, the distance from the camera to the point times
+// the size, for a perspective and a parallel camera alike, with or without
+// a viewport.
+TEST(CameraAutoRotation, AnAutoScaleSizeScalesByTheDistanceFromTheCamera)
 {
     const double eye[3] = {3, -4, 2}, target[3] = {0, 0, 0}, up[3] = {0, 0, 1}, bounds[4] = {-1, 1, -1, 1};
-    Camera camera(eye, target, up, 1, 7, 0, bounds, 1, 100, false);
     const double origin[3] = {1, 1, 0};
-    camera.fViewport[2] = camera.fViewport[3] = 100;
-    const double pixel = camera.PixelSizeAt(origin);
-    ASSERT_GT(pixel, 0);
-    const Matrix3 unscaled = camera.BillboardTransform(origin, false, true, 0.0);
-    const Matrix3 scaled = camera.BillboardTransform(origin, false, true, 3.0);
-    for (size_t i = 0; i < 9; ++i)
-        EXPECT_NEAR(scaled[i], unscaled[i] * pixel * 3.0, 1e-12) << i;
-    camera.fViewport[2] = camera.fViewport[3] = 0;
-    ASSERT_EQ(camera.PixelSizeAt(origin), 0);
-    const Matrix3 none = camera.BillboardTransform(origin, false, true, 3.0);
-    for (size_t i = 0; i < 9; ++i)
-        EXPECT_EQ(none[i], 0.0) << i;
+    const double distance = std::sqrt(2.0 * 2.0 + 5.0 * 5.0 + 2.0 * 2.0);
+    for (const int projection : {0, 1})
+        for (const double viewport : {100.0, 0.0}) {
+            Camera camera(eye, target, up, projection, 7, 0, bounds, 1, 100, false);
+            camera.fViewport[2] = camera.fViewport[3] = viewport;
+            for (const bool screenAligned : {false, true}) {
+                const Matrix3 unscaled = camera.BillboardTransform(origin, screenAligned, !screenAligned, 0.0);
+                const Matrix3 scaled = camera.BillboardTransform(origin, screenAligned, !screenAligned, 3.0);
+                for (size_t i = 0; i < 9; ++i)
+                    EXPECT_NEAR(scaled[i], unscaled[i] * distance * 3.0, 1e-12)
+                        << projection << " " << viewport << " " << screenAligned << " element " << i;
+            }
+        }
 }
 
 // The background is drawn for the background camera; none in a frame that

@@ -565,8 +565,11 @@ TEST(SyncObjectTest, AutoRotatingObjectsTurnTowardsTheEngineCamera)
         {"facing, eye in front", 0x200, 1, {1, -8, 3}, {1, 2, 3}, {0, 0, 1}, {0, 0, 1}, {0, -1, 0}, 0, 2},
         {"facing, eye above", 0x200, 1, {1, 2, 13}, {1, 2, 3}, {0, 1, 0}, {0, 0, 1}, {0, 0, 1}, 0, 2},
         {"facing, up stays up", 0x200, 1, {1, -8, 3}, {1, 2, 3}, {0, 0, 1}, {0, 1, 0}, {0, 0, 1}, 0, 2},
-        // 100 pixels over the unit square: one pixel is 0.02, 100 pixels 2.
-        {"upright and sized in pixels", 0x400, 1, {11, 2, 3}, {1, 2, 3}, {0, 0, 1}, {0, -1, 0}, {1, 0, 0}, 100, 4},
+        // The eye 10 away: a size of 0.2 scales by 2, whatever the viewport.
+        {"upright and sized by its distance", 0x400, 1, {11, 2, 3}, {1, 2, 3}, {0, 0, 1}, {0, -1, 0}, {1, 0, 0}, 0.2, 4},
+        // Upright under a view that does not pass through the object: the
+        // turn follows the view direction in plan, not the eye.
+        {"upright, looking past it", 0x400, 1, {5, -8, 3}, {5, 2, 3}, {0, 0, 1}, {0, -1, 0}, {0, -1, 0}, 0, 2},
     };
     for (const Case& c : cases) {
         FakeCamera camera;

@@ -10,6 +10,7 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <thread>
 #include <vector>
 
@@ -291,6 +292,32 @@ TEST_F(MaterialTest, TexturesMadeOffTheGLThreadWaitForIt)
     EXPECT_TRUE(manager.Find(7)->fColorTexture->uploaded);
     EXPECT_TRUE(manager.Find(7)->fSecondTexture->uploaded);
     EXPECT_EQ(manager.PendingUploadCount(), 0u);
+}
+
+// A part's material is made and looked up again under one hold of the
+// manager's lock: the GL thread releasing unused materials all the while
+// never leaves the part without the material it asked for.
+TEST_F(MaterialTest, GetOrCreateAnswersTheMaterialItMadeWhileTheGLThreadReleases)
+{
+    FakeMaterialProvider provider;
+    provider.withImage = false;
+    MaterialMgr manager(&engine.systems);
+    const float fallback[4] = {0, 0, 0, 1};
+    std::atomic<uint64_t> current{0};
+    std::atomic<bool> done{false};
+    int missing = 0;
+    std::thread part([&] {
+        for (uint64_t id = 1; id <= 20000; ++id) {
+            current = id;
+            if (!manager.GetOrCreateMaterial(id, fallback, &provider))
+                ++missing;
+        }
+        done = true;
+    });
+    while (!done)
+        manager.DeleteMaterialNoChecks(current);
+    part.join();
+    EXPECT_EQ(missing, 0);
 }
 
 TEST_F(MaterialTest, HatchDefinitionsAndGradientsBecomeTheColourTexture)

@@ -690,3 +690,38 @@ TEST(ThreadGroup, AJobWaitingForALaterJobOfItsGroupIsNotLeftWaitingBehindIt)
         EXPECT_EQ(ran.load(), kJobs);
     }
 }
+
+// Clearing drops what is still queued and waits for the job that runs.
+TEST(ThreadGroup, ClearAndWaitDropsTheQueuedJobsAndWaitsForTheRunningOne)
+{
+    std::atomic<bool> started{false}, release{false}, finished{false};
+    Recorder recorder;
+    ThreadGroup<Job> group(
+        [&](Job& job) {
+            recorder(job);
+            if (job->id != 1)
+                return;
+            started = true;
+            while (!release)
+                std::this_thread::sleep_for(std::chrono::milliseconds(1));
+            finished = true;
+        },
+        1);
+    group.AddJobAndWakeOne(MakeJob(1));
+    while (!started)
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    for (int id = 2; id <= 4; ++id)
+        group.AddJobAndWakeOne(MakeJob(id));
+    std::thread releaser([&] {
+        std::this_thread::sleep_for(std::chrono::milliseconds(50));
+        release = true;
+    });
+    group.ClearAndWait();
+    EXPECT_TRUE(finished) << "returned before the running job ended";
+    releaser.join();
+    group.WaitForAll();
+    EXPECT_EQ(recorder.Order(), std::vector<int>{1}) << "the queued jobs never run";
+    group.AddJobAndWakeOne(MakeJob(5));
+    group.WaitForAll();
+    EXPECT_EQ(recorder.Order(), (std::vector<int>{1, 5})) << "the group takes jobs again";
+}
