@@ -235,14 +235,14 @@ TEST_F(KXContainerServicesTest, TheInvisibleClassIsMadeOnceHiddenAndLeavesTheAct
   const int32_t active = JD_GetActiveClass(cb());
   const int32_t before = JD_GetClassCount(cb());
   const int32_t index = kx_get_invisible_class();
-  EXPECT_GT(index, 0);
-  EXPECT_EQ(JD_GetClassCount(cb()), before + 1);
+  EXPECT_GT(index, before);
+  EXPECT_EQ(JD_GetClassCount(cb()), index) << "the newest class has the highest index";
   EXPECT_EQ(JD_FindClassIndex(cb(), name), index);
   EXPECT_FALSE(JD_GetClassVisibility(cb(), index));
   EXPECT_EQ(JD_GetActiveClass(cb()), active);
   EXPECT_EQ(kx_get_invisible_class(), index);
   EXPECT_EQ(kx_ensure_invisible_class(), index);
-  EXPECT_EQ(JD_GetClassCount(cb()), before + 1);
+  EXPECT_EQ(JD_GetClassCount(cb()), index);
 }
 
 TEST_F(KXContainerServicesTest, AnnotationsBelongToTheirViewport) {

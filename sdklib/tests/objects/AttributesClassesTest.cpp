@@ -193,7 +193,10 @@ TEST_F(AttributesTest, ForEachClassVisitsTheDefinitions) {
   YDClass(TXString("Windows"));
   std::vector<TXString> names;
   YDClass::ForEachClass(0, [&](const YDClass& c) { names.push_back(c.GetClassName()); }, 0);
-  EXPECT_EQ(names.size(), size_t(YDClass::GetClassCount()));
+  size_t classes = 0;
+  for (int32_t i = JD_GetNoneClassIndex(gHostCallBack); i <= YDClass::GetClassCount(); ++i)
+    classes += YDClass::IsValidClassIndex(i) ? 1 : 0;
+  EXPECT_EQ(names.size(), classes);
   EXPECT_NE(std::find(names.begin(), names.end(), TXString("Windows")), names.end());
   EXPECT_THROW(YDClass::ForEachClass(0, std::function<void(const YDClass&)>(), 0), std::bad_function_call);
 }

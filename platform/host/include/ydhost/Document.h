@@ -335,7 +335,7 @@ T& Own(std::shared_ptr<T>& part) {
 struct DocState {
   Attributes defaults;
   int32_t activeClass = 1;
-  std::vector<ObjectId> classes;  // class index - 1 -> class object (0: deleted)
+  std::vector<ObjectId> classes;  // the class objects in the order made (0: deleted); an id is its class index
   ObjectId activeLayer = 0;
   WorldRect viewRect{500, -500, -500, 500};
   WorldPt userOrigin{};
@@ -435,10 +435,12 @@ class YDHOST_API Document {
   void CloseChangeBatch();
   bool NameHeldOutsideBatch(const std::u16string& name) const;
 
-  // Classes by index (1 is "None").
+  // Classes by index: a class's index is its definition object's id, one
+  // numbering with every other object (1 is "None").
   Object* ClassAt(int32_t index) const;
   int32_t ClassIndexOf(const std::u16string& name) const;  // 0 when none
-  int32_t ClassCount() const { return int32_t(fState.classes.size()); }
+  std::vector<int32_t> ClassIndices() const;  // the live classes, in the order made
+  int32_t LastClassIndex() const;             // class indices run up to it
   void DeleteClass(int32_t index);
 
   // Attributes as they show: the class's values where the object follows it.

@@ -43,13 +43,15 @@ Object* Document::Get(KDObjectHandle handle) const {
 
 Document::Document() {
   fSlots.emplace_back();  // id 0 is no object
-  fHeader = Allocate(kHeaderNode);
   // A new document fills solid in white: white on white (its solid fill
   // shows the fill background, which exports and renderers take as the
   // object's colour).
   fState.defaults.colors.fillBack = 0;
+  // A class's index is its definition's id: "None" is made first, so that
+  // it is class 1.
   fState.classes.push_back(NewResource(kClassDefNode, u"None").id);
   Own(Find(fState.classes[0])->classData).attrs = fState.defaults;
+  fHeader = Allocate(kHeaderNode);
   fState.activeLayer = NewLayer(u"Layer-1").id;
   static const std::pair<int16_t, std::vector<uint8_t>> prefs[] = {
       {11, {0}},     {16, {0}},     {50, {1, 0}},  {58, {0}},     {92, {0}},     {87, {100, 0}}, {162, {2, 0}}, {169, {2, 0}},
@@ -421,22 +423,35 @@ ObjectId Document::NewClass(const std::u16string& name) {
 }
 
 Object* Document::ClassAt(int32_t index) const {
-  if (index < 1 || index > int32_t(fState.classes.size())) return nullptr;
-  return Find(fState.classes[size_t(index - 1)]);
+  if (index < 1) return nullptr;
+  Object* o = Find(ObjectId(index));
+  if (!o || o->type != kClassDefNode) return nullptr;
+  return std::find(fState.classes.begin(), fState.classes.end(), o->id) != fState.classes.end() ? o : nullptr;
 }
 
 int32_t Document::ClassIndexOf(const std::u16string& name) const {
   ObjectId id = FindNamed(name);
-  for (size_t i = 0; id && i < fState.classes.size(); ++i)
-    if (fState.classes[i] == id) return int32_t(i + 1);
-  return 0;
+  return id && ClassAt(int32_t(id)) ? int32_t(id) : 0;
+}
+
+std::vector<int32_t> Document::ClassIndices() const {
+  std::vector<int32_t> indices;
+  for (ObjectId id : fState.classes)
+    if (id && Find(id)) indices.push_back(int32_t(id));
+  return indices;
+}
+
+int32_t Document::LastClassIndex() const {
+  int32_t last = 0;
+  for (int32_t index : ClassIndices()) last = std::max(last, index);
+  return last;
 }
 
 void Document::DeleteClass(int32_t index) {
   if (index <= 1 || !ClassAt(index)) return;  // the "None" class stays
-  ObjectId id = fState.classes[size_t(index - 1)];
+  ObjectId id = ObjectId(index);
   DocState& state = ChangeState();
-  state.classes[size_t(index - 1)] = 0;
+  std::replace(state.classes.begin(), state.classes.end(), id, ObjectId(0));
   if (state.activeClass == index) state.activeClass = 1;
   for (auto& slot : fSlots)
     if (slot && slot->classIndex == index) Change(slot->id).classIndex = 1;
@@ -475,10 +490,8 @@ void Document::Delete(ObjectId id) {
   // A class goes through the class table, which keeps "None" and moves the
   // class's objects to it.
   if (Find(id)->type == kClassDefNode) {
-    auto slot = std::find(fState.classes.begin(), fState.classes.end(), id);
-    if (slot != fState.classes.end()) {
-      auto index = int32_t(slot - fState.classes.begin() + 1);
-      if (index > 1) DeleteClass(index);
+    if (ClassAt(int32_t(id))) {
+      DeleteClass(int32_t(id));
       return;
     }
   }

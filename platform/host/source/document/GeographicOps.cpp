@@ -62,7 +62,7 @@ void InstallGeographicOps(Host& host) {
     return true;
   });
   sdk.On<YDFC::SDKOps::GetFirstClassIndex>([]() -> int32_t { return 1; });
-  sdk.On<YDFC::SDKOps::GetLastClassIndex>([]() -> int32_t { return Doc().ClassCount(); });
+  sdk.On<YDFC::SDKOps::GetLastClassIndex>([]() -> int32_t { return Doc().LastClassIndex(); });
   sdk.On<YDFC::SDKOps::ShowTextAlert>([&host](const TXString& text) {
     UIModel::Of(host).Alert(UIAlert{"inform", {Text(text)}, 0});
   });

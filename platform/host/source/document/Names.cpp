@@ -31,8 +31,7 @@ int32_t GetClassByName(const TXString& name) {
   Document& doc = Doc();
   if (int32_t index = doc.ClassIndexOf(n)) return index;
   if (doc.FindNamed(n)) return 0;  // the name belongs to another kind of object
-  doc.NewClass(n);
-  return doc.ClassCount();
+  return int32_t(doc.NewClass(n));
 }
 void DeleteClass(const TXString& name) {
   if (int32_t index = Doc().ClassIndexOf(Text(name))) Doc().DeleteClass(index);
@@ -50,7 +49,9 @@ bool FindClass(const TXString& name, int32_t* index) {
 void GetClassName(int32_t index, TXString& name) {
   if (Object* c = Doc().ClassAt(index)) SetText(name, c->name);
 }
-int32_t GetClassCount() { return Doc().ClassCount(); }
+// Callers run class indices from "None" up to the count: it is the highest
+// class index, as a class's index is its definition's id.
+int32_t GetClassCount() { return Doc().LastClassIndex(); }
 
 // Resources by internal index: the internal index of a resource is its
 // object number in the document.

@@ -184,16 +184,11 @@ void InstallObjectWrappers(Host& host) {
   });
   sdk.On<YDFC::SDKOps::GetNamedObject>([](const TXString& name) { return H(Doc().FindNamed(Text(name))); });
   sdk.On<GetObjectInternalIndex>([](KDObjectHandle h) -> int32_t {
+    // One numbering for every object: a class's index is its definition's id.
     Object* o = Obj(h);
-    if (!o) return 0;
-    if (o->type == kClassDefNode)
-      for (int32_t i = 1; i <= Doc().ClassCount(); ++i)
-        if (Doc().ClassAt(i) == o) return i;
-    return int32_t(o->id);
+    return o ? int32_t(o->id) : 0;
   });
   sdk.On<GetObjectByIndex>([](int32_t index) -> KDObjectHandle {
-    // Class definitions answer to their class index; other objects to their id.
-    if (Object* cls = Doc().ClassAt(index)) return H(cls);
     return index > 0 && Doc().Find(ObjectId(index)) ? H(ObjectId(index)) : nullptr;
   });
   sdk.On<YDFC::SDKOps::GetNextObject>(&NextOf);

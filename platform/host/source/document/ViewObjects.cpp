@@ -119,8 +119,7 @@ int CmdViewObject(Session& s, const std::vector<std::string>& args) {
   };
   for (ObjectId layer : doc.ListOf(0, ListKind::Layers))
     data.layers.push_back({int32_t(layer), visibility(doc.Find(layer)->name)});
-  for (int32_t c = 1; c <= doc.ClassCount(); ++c)
-    if (Object* cls = doc.ClassAt(c)) data.classes.push_back({c, visibility(cls->name)});
+  for (int32_t c : doc.ClassIndices()) data.classes.push_back({c, visibility(doc.ClassAt(c)->name)});
   Object& view = doc.NewResource(kSavedViewNode, name);
   view.view = std::make_shared<ViewData>(std::move(data));
   return 0;

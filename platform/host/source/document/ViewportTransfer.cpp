@@ -38,7 +38,8 @@ bool Transfer(Host& host, ViewportTransferBlock& b) {
   if (b.classVisibility) {
     const auto* get = sdk.Get<YDFC::SDKOps::GetViewportClassVisibility>();
     const auto* set = sdk.Get<YDFC::SDKOps::SetViewportClassVisibility>();
-    for (int32_t c = 1; get && set && doc.ClassAt(c); ++c) {
+    for (int32_t c : doc.ClassIndices()) {
+      if (!get || !set) break;
       int16_t v = 0;
       if ((*get)(b.first, c, v)) (*set)(b.second, c, v);
     }

@@ -1,5 +1,8 @@
 // Attributes of objects, classes and the document defaults.
+#include <set>
+
 #include "Fixture.h"
+#include "ISDK.h"
 
 namespace {
 
@@ -49,6 +52,50 @@ TEST_F(CatalogueTest, ObjectAttributesFollowTheirClassUntilSetExplicitly) {
   JD_GetColors(cb, r, &colors);
   EXPECT_EQ(colors.fillFore, 10);
   EXPECT_EQ(colors.penFore, 3);
+}
+
+// A class's index is its definition's internal index, one numbering with
+// every other object: classes made among drawn objects never take an
+// object's index, and each index finds back what gave it.
+TEST_F(CatalogueTest, ClassIndicesAndObjectIndicesAreOneNumbering) {
+  const auto& byIndex = *host.SDK().Get<YDFC::SDKOps::GetObjectByIndex>();
+  const auto& indexOf = *host.SDK().Get<YDFC::SDKOps::GetObjectInternalIndex>();
+  std::vector<KDObjectHandle> objects;
+  std::vector<int32_t> classes{JD_GetNoneClassIndex(cb)};
+  for (const char* name : {"Doors", "Windows", "Roofs"}) {
+    objects.push_back(JD_CreateRectangle(cb, WorldRect{0, 1, 1, 0}));
+    objects.push_back(JD_CreateLocus(cb, WorldPt{2, 2}));
+    classes.push_back(JD_GetClassByName(cb, TXString(name)));
+  }
+  std::set<int32_t> taken;
+  for (int32_t index : classes) {
+    SCOPED_TRACE(index);
+    ASSERT_TRUE(JD_IsValidClassIndex(cb, index));
+    EXPECT_TRUE(taken.insert(index).second);
+    KDObjectHandle definition = byIndex(index);
+    ASSERT_NE(definition, nullptr);
+    EXPECT_EQ(obj(definition)->type, ydhost::kClassDefNode);
+    EXPECT_EQ(indexOf(definition), index);
+    EXPECT_LE(index, JD_GetClassCount(cb)) << "class indices run up to the count";
+  }
+  TXString none;
+  JD_GetClassName(cb, JD_GetNoneClassIndex(cb), none);
+  EXPECT_EQ(none.GetStdString(), "None");
+  for (KDObjectHandle o : objects) {
+    const int32_t index = indexOf(o);
+    SCOPED_TRACE(index);
+    EXPECT_TRUE(taken.insert(index).second) << "an object shares a class's index";
+    EXPECT_EQ(byIndex(index), o);
+    EXPECT_FALSE(JD_IsValidClassIndex(cb, index));
+    TXString name;
+    JD_GetClassName(cb, index, name);
+    EXPECT_TRUE(name.IsEmpty());
+  }
+  // A deleted class frees no other class's index.
+  JD_DeleteClass(cb, TXString("Windows"));
+  EXPECT_FALSE(JD_IsValidClassIndex(cb, classes[2]));
+  EXPECT_EQ(JD_GetClassByName(cb, TXString("Roofs")), classes[3]);
+  EXPECT_EQ(indexOf(byIndex(classes[3])), classes[3]);
 }
 
 // A new document draws solid white fills on a black pen: its fill

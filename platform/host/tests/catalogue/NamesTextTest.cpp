@@ -36,18 +36,18 @@ TEST_F(CatalogueTest, ClassesByNameAndLayersByName) {
   EXPECT_TRUE(name.Equal(TXString("None")));
   EXPECT_EQ(JD_FindClassIndex(cb, TXString("Roof")), -1);
   int32_t roof = JD_GetClassByName(cb, TXString("Roof"));  // made on first ask
-  EXPECT_EQ(roof, 2);
-  EXPECT_EQ(JD_GetClassCount(cb), 2);
+  // A class's index is its definition's id; indices run up to the count.
+  EXPECT_EQ(roof, int32_t(ydhost::Document::IdOf(JD_GetNamedObject(cb, TXString("Roof")))));
+  EXPECT_EQ(JD_GetClassCount(cb), roof);
   int32_t found = 0;
   EXPECT_TRUE(JD_FindClass(cb, TXString("roof"), &found));
   EXPECT_EQ(found, roof);
-  EXPECT_EQ(ydhost::Document::IdOf(JD_GetNamedObject(cb, TXString("Roof"))) != 0, true);
   KDObjectHandle r = JD_CreateRectangle(cb, WorldRect{1, 0, 0, 1});
   JD_SetObjectClass(cb, r, roof);
   JD_DeleteClass(cb, TXString("Roof"));
   EXPECT_FALSE(JD_IsValidClassIndex(cb, roof));
   EXPECT_EQ(JD_GetObjectClass(cb, r), 1);
-  EXPECT_EQ(JD_GetClassCount(cb), 2);  // indices stay; the deleted one is not valid
+  EXPECT_EQ(JD_GetClassCount(cb), 1);  // the highest index of a class left
 
   KDObjectHandle sheet = JD_CreateLayer(cb, TXString("Sheet-1"), 2);
   ASSERT_NE(sheet, nullptr);

@@ -316,7 +316,7 @@ TEST_F(DrawingTest, AClassDescriptionIsTheDescriptionOfItsDefinition) {
   // no class, though the object has a description.
   Session("describe room A room to cook in");
   const int32_t roomIndex = gSDK->GetObjectInternalIndex(Labelled("room"));
-  ASSERT_GT(roomIndex, host->Doc().ClassCount());
+  ASSERT_EQ(host->Doc().ClassAt(roomIndex), nullptr);
   ASSERT_EQ(gSDK->GetObjectByIndex(roomIndex), Labelled("room"));
   EXPECT_EQ(YDFC::YDObjects::YDClass(roomIndex).GetDescription(), TXString());
 }

@@ -498,6 +498,28 @@ TEST_F(PointPanesTest, InfoLabelsStandBesideTheSymbolInTheirClasses) {
   }
 }
 
+// A source, a component and a valve make the report classes whenever they
+// are drawn, before any of their labels is shown.
+TEST_F(PointPanesTest, PointObjectsMakeTheReportClassesWithNoLabelShown) {
+  const char* const classes[] = {"Irrigation-Report-Design", "Irrigation-Report-Calculated"};
+  double x = 0;
+  for (const char16_t* tool : {u"IrrigationPOCTool", u"IrrigationSysCompsTool", u"IrrigationValveTool"}) {
+    const std::string name(tool, tool + std::char_traits<char16_t>::length(tool));
+    AsModule([&] {
+      for (const char* cls : classes) JD_DeleteClass(gHostCallBack, TXString(cls));
+    });
+    KDObjectHandle h = Place(tool, x += 10000);
+    ASSERT_TRUE(h) << name;
+    AsModule([&] {
+      YDParametricObj p(h);
+      ASSERT_FALSE(p.GetParamBool("Show Flow")) << name;
+      gSDK->ResetObject(h);
+      for (const char* cls : classes)
+        EXPECT_NE(YDFC::YDObjects::YDClass::GetClassIndex(TXString(cls)), -1) << name << " " << cls;
+    });
+  }
+}
+
 // The regeneration of a source and a component marks itself for the host
 // (object property 800), names the symbol it draws in "Symbol Name" (empty
 // without one), and the state message of kind 6 with a first data byte 1

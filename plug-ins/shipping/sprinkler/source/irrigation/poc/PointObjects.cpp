@@ -182,17 +182,17 @@ void PlaceLabelPair(KDObjectHandle object, Tools::CStoredParamProvider& record, 
   }
 }
 
-}  // namespace
+// The designed and calculated label of a value stand at one place: the
+// report classes, made here when the document has none, show one of them as
+// the display setting says.
+void EnsureReportClasses() {
+  Data::CAutomatricClass().InitClassPairVisibility(ShowsDesignValues(), Data::kClassReportInfoDesign,
+                                                   Data::kClassReportInfoCalculated);
+}
 
-int16_t DrawInfoLabels(KDObjectHandle object, Tools::CStoredParamProvider& record, const YDPolygon2D& footprint,
-                       const SInfoLabels& labels, double textTurn) {
+int16_t PlaceInfoLabels(KDObjectHandle object, Tools::CStoredParamProvider& record, const YDPolygon2D& footprint,
+                        const SInfoLabels& labels, double textTurn) {
   int16_t shown = 0;
-  // The designed and calculated label of a value stand at one place: the
-  // report classes, made here when the document has none, show one of them
-  // as the display setting says.
-  if (record.GetBool(labels.showFlow) || record.GetBool(labels.showPressure))
-    Data::CAutomatricClass().InitClassPairVisibility(ShowsDesignValues(), Data::kClassReportInfoDesign,
-                                                     Data::kClassReportInfoCalculated);
   if (record.GetBool(labels.showFlow)) {
     PlaceLabelPair(object, record, footprint, labels.flowAbove, textTurn, "__AreFlowCoordsOverrided",
                    "__ControlPtFlowX", "__ControlPtFlowY", FormatIrrigationValue(6, record.GetReal(labels.designFlow)),
@@ -209,10 +209,22 @@ int16_t DrawInfoLabels(KDObjectHandle object, Tools::CStoredParamProvider& recor
   return shown;
 }
 
+}  // namespace
+
+int16_t DrawInfoLabels(KDObjectHandle object, Tools::CStoredParamProvider& record, const YDPolygon2D& footprint,
+                       const SInfoLabels& labels, double textTurn) {
+  // A point object's report classes exist once it is drawn, shown labels or
+  // not.
+  EnsureReportClasses();
+  return PlaceInfoLabels(object, record, footprint, labels, textTurn);
+}
+
 int16_t DrawInfoLabels(KDObjectHandle object, const YDPolygon2D& footprint, const SInfoLabels& labels,
                        double textTurn) {
   Tools::CStoredParamProvider record(object);
-  return DrawInfoLabels(object, record, footprint, labels, textTurn);
+  // An outlet makes them only for a label it shows.
+  if (record.GetBool(labels.showFlow) || record.GetBool(labels.showPressure)) EnsureReportClasses();
+  return PlaceInfoLabels(object, record, footprint, labels, textTurn);
 }
 
 void AddInfoLabelControlPoints(KDObjectHandle object, Tools::CStoredParamProvider& record, const SInfoLabels& labels,
