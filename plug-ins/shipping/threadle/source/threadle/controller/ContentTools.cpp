@@ -179,6 +179,8 @@ void CContentFilesUpdater::Log(const TXString& text, bool fresh) {
   if (!folders || !root || folders->GetStandardFolderInUserRoot(kLogFolder, root.Get()) != 0 ||
       root->GetFullPath(path) != 0)
     return;
+  // A folder path handed over without its closing separator would otherwise
+  // run into the module's folder name and name a sibling folder instead.
   if (!path.IsEmpty() && path.GetLast() != u'/' && path.GetLast() != u'\\') path += "\\";
   path += ThreadleString("Threadle Folder");
   // The module's own folder below the standard one is made when missing:
