@@ -257,6 +257,31 @@ TEST_F(ContentToolTest, ADocumentThatDoesNotOpenIsLeftAsItIs) {
   EXPECT_EQ(ReadFile((library / "Broken.ydx").string()), "not a document");
   EXPECT_EQ(&host->Doc(), active);
   EXPECT_TRUE(host->Doc().IsValid(mine));
+  // The exporter too: no source folder, nothing saved over the file.
+  Tools::CScriptExporter().ExportFolder(TXString(library.string()));
+  EXPECT_EQ(ReadFile((library / "Broken.ydx").string()), "not a document");
+  EXPECT_FALSE(fs::exists(library / "Broken"));
+  EXPECT_EQ(&host->Doc(), active);
+  EXPECT_TRUE(host->Doc().IsValid(mine));
+}
+
+// A port or control registered without a name still gets the whole key the
+// node-definition readers look up, ".Description" included.
+TEST_F(ContentToolTest, ANamelessPortKeepsTheDescriptionOfItsKey) {
+  MakeContent(library / "Lone.ydx", {"\tclass Params:\n"
+                                     "\t\tthis = Threadle.Node(\"Lone\", \"Lone\", \"\", linksObjects=False)\n"
+                                     "\tThreadle.InPort(\"\", \"nameless in\")._register()\n"
+                                     "\tThreadle.OutPort(\"\", \"nameless out\")._register()\n"
+                                     "\tdef RunNode(self):\n"
+                                     "\t\tpass\n"});
+  Session("choose-file " + (library.parent_path() / "Lone.ydstrings").string());
+  Tools::CContentFilesUpdater updater;
+  updater.UpdateContent(TXString(library.string()));
+  EXPECT_EQ(S(updater.GetLocalizedText()),
+            "\"Lone.Name\" = \"Lone\";\n"
+            "\"Lone.Description\" = \"\";\n"
+            "\"Lone.PortIn..Description\" = \"nameless in\";\n"
+            "\"Lone.PortOut..Description\" = \"nameless out\";\n");
 }
 
 TEST_F(ContentToolTest, AReadOnlyDocumentStopsTheRunWithoutAStringsFile) {

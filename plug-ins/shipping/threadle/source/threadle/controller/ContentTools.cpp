@@ -6,6 +6,7 @@
 
 #include "HostChoosers.h"
 #include "ISDK.h"
+#include "ModuleLink.h"
 #include "YCOMPtr.h"
 #include "threadle/controller/NodeParam.h"
 #include "threadle/controller/ReferencedFiles.h"
@@ -178,6 +179,8 @@ void CContentFilesUpdater::Log(const TXString& text, bool fresh) {
   if (!folders || !root || folders->GetStandardFolderInUserRoot(kLogFolder, root.Get()) != 0 ||
       root->GetFullPath(path) != 0)
     return;
+  // A folder path handed over without its closing separator would otherwise
+  // run into the module's folder name and name a sibling folder instead.
   if (!path.IsEmpty() && path.GetLast() != u'/' && path.GetLast() != u'\\') path += "\\";
   path += ThreadleString("Threadle Folder");
   // The module's own folder below the standard one is made when missing:
@@ -265,7 +268,9 @@ void CContentFilesUpdater::UpdateNode(KDObjectHandle object) {
   Data::CNodeDataAccessorContext scope;
   Data::SNodeData fallback(nullptr);
   Data::CNodeDefinition& definition = Data::CNodeDataAccessorContext::GetNodeDefinition(fallback, object);
+  definition.WriteAll();
   definition.Rebuild();
+  Controller::CNodeParam(object).SaveDataPorts();
   gSDK->ResetObject(object);
   AddLocalizedLines(object);
 }
@@ -278,11 +283,11 @@ void CContentFilesUpdater::AddLocalizedLines(KDObjectHandle node) {
     TXString k = name;
     k += part;
     k += item;
-    if (!item.IsEmpty()) k += ".Description";
+    k += ".Description";
     return k;
   };
-  fLocalizedText += Quoted(key(".Name", TXString()), definition.GetNodeLocalizedType());
-  fLocalizedText += Quoted(key(".Description", TXString()), definition.GetNodeHelp());
+  fLocalizedText += Quoted(name + TXString(".Name"), definition.GetNodeLocalizedType());
+  fLocalizedText += Quoted(name + TXString(".Description"), definition.GetNodeHelp());
   for (const Data::SPortDefinition& port : definition.GetInputPorts())
     fLocalizedText += Quoted(key(".PortIn.", port.name), port.description);
   for (const Data::SPortDefinition& port : definition.GetOutputPorts())
@@ -312,6 +317,9 @@ void CScriptExporter::ExportDocument(IFileIdentifier* file) {
   if (!documentFolder.IsEmpty() && documentFolder.GetLast() != u'/' && documentFolder.GetLast() != u'\\')
     documentFolder += "\\";
   Data::CNodeDataAccessorSuspension otherDocument;
+  // A document that does not open is left alone: the walk below would
+  // rewrite the nodes of the document that was active before and save them
+  // under this file.
   if (!OpenDocument(file, false)) return;
   documentName = FileSafeName(documentName);
   TXString sourceFolderPath = documentFolder;
@@ -327,7 +335,7 @@ void CScriptExporter::ExportDocument(IFileIdentifier* file) {
                        : documentFolder.Mid(library.GetLength());
   below.Replace(TXString("/"), TXString("\\"));
   for (KDObjectHandle member : ContainerMembers()) {
-    KDObjectHandle node = gSDK->GetFirstMemberObject(member);
+    KDObjectHandle node = JD_FirstMemberObject(gHostCallBack, member);
     if (!IsNodeObject(node)) continue;
     TXString nodeName;
     {
