@@ -6,6 +6,7 @@
 
 #include "HostServices.h"
 #include "ModuleLink.h"
+#include "Data/GDALBase.h"
 #include "Data/GeoRefDataTranslate.h"
 #include "Data/ProjectionRepository.h"
 #include "ImportExport/ExportShape.h"
@@ -126,12 +127,15 @@ YD_ENTRY_POINT int plugin_module_main(int action, void* moduleInfo, const YDIID&
     case kYDActionShutDown:
       // The module stays mapped after this when a library it loaded cannot
       // be unloaded, and its catalogues would then outlive the host: the
-      // projection documents, the servers and portals file and what the
-      // host's settings named would be reached again, with the next host,
-      // after this one is gone, and a portal that has moved would still be
-      // asked at its old address. They go now; the next use reads them
-      // again. Doing nothing here would leave that stale state behind.
+      // projection documents, the servers and portals file, the places of
+      // the module's files and what the host's settings named would be
+      // reached again, with the next host, after this one is gone: the user's
+      // own projections would be read from and written to the old host's
+      // folders, a portal that has moved would still be asked at its old
+      // address, and a sign-in made through this host would carry over. They
+      // go now; the next use reads them again.
       Data::CGeoRefProjectionRepository::Discard();
+      Data::ResetModuleFiles();
       ESRI::Data::CWebContext::ResetSharedState();
       ESRI::Data::CGISServersList::Instance().Reset();
       ESRI::Data::CListServices::ResetPortalConfiguration();

@@ -7,6 +7,7 @@
 #include "GISTest.h"
 #include "HostRoutines.h"
 #include "ydhost/Extensions.h"
+#include "ydhost/GeoLayoutOps.h"
 #include "ydhost/Session.h"
 #include "Data/GeoRefData.h"
 #include "Interface/GISSupport.h"
@@ -108,6 +109,41 @@ TEST_F(LayerDialogTest, AFollowingLayerConfirmedUnchangedIsACopyOfTheDocument) {
   // Through the service: nothing changed, so no edit and no undo step.
   Script("ok", "AdvancedLayerGeoreferencing");
   EXPECT_EQ(EditLayer(layer), 2);
+}
+
+// The document's edit carries the layers that follow the document by the
+// chosen transfer: none leaves their objects, all reprojects them, move moves
+// them by the motion of their centre, leaving what the host exempts from a
+// move; each layer keeps following.
+TEST_F(LayerDialogTest, TheDocumentsEditCarriesTheFollowingLayersByTheTransfer) {
+  struct Case {
+    int32_t radio;
+    double shift, exemptShift;  // expected north shifts of the two loci, mm
+  } cases[] = {{82, 0, 0}, {83, -111200, -111200}, {84, -111200, 0}};
+  double lat = 51.1;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.radio);
+    KDObjectHandle layer = Layer(("Follows " + std::to_string(c.radio)).c_str());
+    Georeference(layer, true, 0, lat);
+    gSDK->SetActiveLayer(layer);
+    WorldPt at{500, 500};
+    KDObjectHandle locus = JD_CreateLocus(gHostCallBack, at);
+    KDObjectHandle exempt = JD_CreateLocus(gHostCallBack, at);
+    ASSERT_TRUE(locus && exempt);
+    ydhost::SetTransferExempt(host, exempt, true);
+    lat += 0.001;
+    Script("set 9 " + std::to_string(lat) + "; click " + std::to_string(c.radio) + "; ok", "Georeferencing");
+    CGISSupport service(nullptr);
+    ASSERT_EQ(service.EditWithUI(), 0);
+    WorldPt moved;
+    JD_GetLocusPosition(gHostCallBack, locus, &moved);
+    EXPECT_NEAR(moved.y, 500 + c.shift, 300);
+    JD_GetLocusPosition(gHostCallBack, exempt, &moved);
+    EXPECT_NEAR(moved.y, 500 + c.exemptShift, 300);
+    CGeoRefData stored(layer);
+    EXPECT_TRUE(stored.GetUseDoc());
+    EXPECT_DOUBLE_EQ(stored.GetOrgLat(), CGeoRefData().GetOrgLat());
+  }
 }
 
 TEST_F(LayerDialogTest, OwnGeoreferencingIsStoredWithUseDocOff) {

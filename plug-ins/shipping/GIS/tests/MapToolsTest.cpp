@@ -11,9 +11,13 @@
 #include <cstddef>
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
+#include <fstream>
 #include <sstream>
 #include <string>
 #include <vector>
+
+#include <unistd.h>
 
 #include "GISTest.h"
 #include "HostServices.h"
@@ -26,7 +30,10 @@
 #include "ydhost/Providers.h"
 #include "ydhost/ProvidersWidgets.h"
 #include "ydhost/Session.h"
+#include "Data/GDALBase.h"
+#include "ydhost/Files.h"
 #include "ydhost/UI.h"
+#include "ydhost/UISearchable.h"
 #include "ydhost/UIToolState.h"
 #include "ydhost/Progress.h"
 #include "ydhost/ScriptEngines.h"
@@ -1297,6 +1304,71 @@ TEST_F(MapToolsTest, AModuleLoadedAgainReadsThePortalAgain) {
   made = OfType(u"ImageServiceObject");
   ASSERT_FALSE(made.empty()) << out.str();
   EXPECT_EQ(ParamOf(*made.back(), u"ServiceName")->text, u"Imagery") << out.str();
+  Run({"map-server stop"});
+}
+
+// The last dialog run under a context, and one control's text in it.
+std::string LastControlText(ydhost::Host& host, const char* context, int32_t id) {
+  const ydhost::UIDialog* found = nullptr;
+  for (const auto& d : ydhost::UIModel::Of(host).Dialogs())
+    if (ydhost::ToUtf8(d->context) == context) found = d.get();
+  const ydhost::UIControl* c = found ? found->Find(id) : nullptr;
+  return c ? ydhost::ToUtf8(c->text) : "<none>";
+}
+
+// Loaded again for a host with other folders, the module reads that host's
+// projection catalogue: the user's copy there is listed in the
+// georeferencing dialog's projection pull-down (36).
+TEST_F(MapToolsTest, AModuleLoadedAgainReadsTheProjectionCatalogueAgain) {
+  session.reset();
+  host.Unload(module);
+  const std::filesystem::path root =
+      std::filesystem::temp_directory_path() / ("gis-reload-" + std::to_string(::getpid()));
+  ydhost::SetRoots(host, root / "application", root / "user");
+  const std::filesystem::path user = ydhost::Roots(host).user /
+                                     ydhost::StandardFolderName(Data::kFolderSettings) / "GeoRefProjections.xml";
+  std::filesystem::create_directories(user.parent_path());
+  std::ofstream(user) << "<GeoRef><Projections><Projection name=\"Reloaded\"><LocalizedName>Reloaded</LocalizedName>"
+                         "<Params><Param name=\"Function\">SetWKT</Param></Params></Projection></Projections></GeoRef>";
+  std::string error;
+  module = host.Load(std::string(YD_PLUGIN_DIR) + "/GIS.so", &error);
+  ASSERT_NE(module, nullptr) << error;
+  session = std::make_unique<ydhost::Session>(host, out, YD_PLUGIN_DIR, YD_BINARY_DIR);
+  std::vector<std::string> items;
+  ydhost::UIStep look;
+  look.verb = "call";
+  look.call = [&](ydhost::UIDialog& d) {
+    for (const ydhost::UISearchableItem& item : ydhost::SearchableItems(host, d.id, 36))
+      items.push_back(ydhost::ToUtf8(item.text));
+  };
+  ydhost::UIDialogScript script;
+  script.match = "Georeferencing";
+  script.steps = {look};
+  ydhost::UIStep cancel;
+  cancel.verb = "cancel";
+  script.steps.push_back(cancel);
+  ydhost::UIModel::Of(host).QueueScript(script);
+  Run({"menu DocEditGISSettings"});
+  std::filesystem::remove_all(root);
+  EXPECT_NE(std::find(items.begin(), items.end(), "Reloaded"), items.end()) << testing::PrintToString(items);
+}
+
+// A sign-in made through one host is not carried to the next: loaded again,
+// the selection dialog offers to sign in (its button 9), where before the
+// unload it offered to sign out.
+TEST_F(MapToolsTest, AModuleLoadedAgainIsSignedOut) {
+  Run({"map-server start", "tool ImageServiceTool", "tool-click 0 0", "tool-click 20000 10000", "tool-complete as img",
+       "tool-end", "web-page click approve", "dialog-script for SelectService click 9; cancel", "pane img edit 4 1"});
+  ASSERT_EQ(LastControlText(host, "SelectService", 9), "Sign Out") << out.str();
+  Run({"map-server stop"});
+  session.reset();
+  host.Unload(module);
+  std::string error;
+  module = host.Load(std::string(YD_PLUGIN_DIR) + "/GIS.so", &error);
+  ASSERT_NE(module, nullptr) << error;
+  session = std::make_unique<ydhost::Session>(host, out, YD_PLUGIN_DIR, YD_BINARY_DIR);
+  Run({"map-server start", "web-page close", "dialog-script for SelectService cancel", "pane img edit 4 1"});
+  EXPECT_EQ(LastControlText(host, "SelectService", 9), "Sign In") << out.str();
   Run({"map-server stop"});
 }
 

@@ -347,6 +347,23 @@ TEST_F(ServiceTest, AShapefileWithoutCoordinateSystemAsksAndDecliningLeavesNothi
     EXPECT_EQ(All(ydhost::kLocusNode)[0]->links.owner, layer->id);
   }
   EXPECT_EQ(named, 1u);
+  // A first file that cannot be opened ends the import with 3: no layer, no
+  // dialog, no alert, nothing left to undo.
+  {
+    std::string broken = Write("broken.shp", "not a shapefile");
+    Yardlow::Extension::TFileIdentifierArray unreadable;
+    void* raw = nullptr;
+    JD_YDQueryInterface(IID_IFileIdentifier, &raw);
+    auto* file = static_cast<Yardlow::Filing::IFileIdentifier*>(raw);
+    file->Set(TXString(broken));
+    unreadable.Append(file);
+    const size_t layers = All(ydhost::kLayerNode).size();
+    const size_t dialogs = UI().Dialogs().size(), alerts = UI().Alerts().size();
+    EXPECT_EQ(service.ImportShapefile(unreadable), 3);
+    EXPECT_EQ(All(ydhost::kLayerNode).size(), layers);
+    EXPECT_EQ(UI().Dialogs().size(), dialogs);
+    EXPECT_EQ(UI().Alerts().size(), alerts);
+  }
   // Refused by the host's permission: nothing at all.
   ydhost::SetOperationPermission(host, false);
   auto refused = files();

@@ -599,9 +599,11 @@ bool CYDObjectTransformer::TransformObjectInPlace(KDObjectHandle& h, bool inside
         // no path.
         if (projected && projected != path && gSDK) gSDK->SetObjectPathPolygon(h, projected);
         // No reset, although a moved object is reset everywhere else: the
-        // path objects regenerate from their path and their own settings,
-        // and a reset now refits them (a graticule's boundary lands
-        // kilometres from the projected path it was given).
+        // path objects regenerate from their path read in their layer's
+        // system, which is not the one the path is now in when the object
+        // is reprojected for an export, so a reset now refits them wrongly
+        // (an exported graticule's boundary lands kilometres from the
+        // projected path it was given).
         return ok;
       }
       object.ApplyEntityMatrix(GetLocalMatrix(PlacementOf(object)));

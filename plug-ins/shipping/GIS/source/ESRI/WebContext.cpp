@@ -297,12 +297,6 @@ bool CWebContext::OnHostThread() {
   return s.hostThread == std::this_thread::get_id();
 }
 
-void CWebContext::SetHostThread() {
-  SWebSignInState& s = Shared();
-  std::lock_guard<std::mutex> lock(s.lock);
-  s.hostThread = std::this_thread::get_id();
-}
-
 int32_t CWebContext::ContextCount() {
   SWebSignInState& s = Shared();
   std::lock_guard<std::mutex> lock(s.lock);

@@ -70,8 +70,6 @@ class CWebContext {
 
   // Whether this thread may open the sign-in dialog (the host's thread).
   static bool OnHostThread();
-  // Marks the calling thread as the host's (the module's start-up).
-  static void SetHostThread();
   // The live context count (tests).
   static int32_t ContextCount();
   // The answer of a sign-in redirect (the part after the redirect address)

@@ -52,13 +52,12 @@ using YDFC::Math::YDPoint2D;
 namespace {
 
 constexpr size_t kMaxWKT = 2000;
-// The picture width without a view to measure the box on.
 
 bool IsLayer(KDObjectHandle h) { return h && YDFC::YDObjects::YDLayerObj::IsLayerObject(h); }
 
 void BeginUndo(int16_t nameIndex) {
-  JD_EndPreviousUndoEvent(gHostCallBack);
   if (!gSDK) return;
+  gSDK->EndPreviousUndoEvent();
   gSDK->BeginUndoEvent(21);
   gSDK->NameUndoEvent(Data::ResourceText(Data::kListUndo, nameIndex));
 }
@@ -67,7 +66,9 @@ void EndUndo() {
   if (gSDK) gSDK->EndUndoEvent();
 }
 
-void RevertUndo() { JD_UndoAndDiscardEvent(gHostCallBack); }
+void RevertUndo() {
+  if (gSDK) gSDK->UndoAndDiscardEvent();
+}
 
 void ShowError(int16_t kind, const char* name) {
   UI::CSingleErrorDlg dialog(kind, TXString(), TXString());
