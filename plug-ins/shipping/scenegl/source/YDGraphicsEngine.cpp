@@ -155,10 +155,9 @@ int32_t YDGraphicsEngine::SyncDepthOffset(double factor, double units) { FORWARD
 int32_t YDGraphicsEngine::SyncClearColor(std::array<float, 4> color) { FORWARD(SyncClearColor(color), 1); }
 int32_t YDGraphicsEngine::SyncClearDepth(double depth) { FORWARD(SyncClearDepth(depth), 1); }
 
-int32_t YDGraphicsEngine::SyncClipVolume(const ClipVolume* volume, const void* volumeData, const float first[4],
-                                         const float second[4])
+int32_t YDGraphicsEngine::SyncClipVolume(const ClipVolume* volume, const float first[4], const float second[4])
 {
-    FORWARD(SyncClipVolume(volume, volumeData, first, second), 1);
+    FORWARD(SyncClipVolume(volume, first, second), 1);
 }
 
 int32_t YDGraphicsEngine::GetRenderingCapabilities(RenderingCapabilities** capabilities)

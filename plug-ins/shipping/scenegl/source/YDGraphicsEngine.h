@@ -65,8 +65,7 @@ public:
     int32_t SyncClearColor(std::array<float, 4> color) override;
     int32_t SyncClearDepth(double depth) override;
     int32_t SyncHorizonColors() override { return 0; }
-    int32_t SyncClipVolume(const Quorv::ClipVolume* volume, const void* volumeData, const float first[4],
-                           const float second[4]) override;
+    int32_t SyncClipVolume(const Quorv::ClipVolume* volume, const float first[4], const float second[4]) override;
     int32_t GetRenderingCapabilities(Quorv::RenderingCapabilities** capabilities) override;
     int32_t GetModelBoundingCube(double minimum[3], double maximum[3], Quorv::SceneKey scene) override;
     int32_t HostSession(int32_t port) override;

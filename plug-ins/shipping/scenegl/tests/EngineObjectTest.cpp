@@ -155,7 +155,7 @@ TEST(EngineObject, WithoutAnInnerEngineEveryOperationGivesItsFixedAnswer) {
       {"SyncDepthOffset", engine.SyncDepthOffset(1, 1)},
       {"SyncClearColor", engine.SyncClearColor({0, 0, 0, 1})},
       {"SyncClearDepth", engine.SyncClearDepth(1)},
-      {"SyncClipVolume", engine.SyncClipVolume(nullptr, nullptr, nullptr, nullptr)},
+      {"SyncClipVolume", engine.SyncClipVolume(nullptr, nullptr, nullptr)},
       {"GetRenderingCapabilities", engine.GetRenderingCapabilities(nullptr)},
       {"GetModelBoundingCube", engine.GetModelBoundingCube(p, q, 1)},
       {"HostSession", engine.HostSession(1)},

@@ -97,8 +97,7 @@ public:
     virtual int32_t SyncClearColor(std::array<float, 4> color) = 0;
     virtual int32_t SyncClearDepth(double depth) = 0;
     virtual int32_t SyncHorizonColors() = 0;
-    virtual int32_t SyncClipVolume(const ClipVolume* volume, const void* volumeData, const float first[4],
-                                   const float second[4]) = 0;
+    virtual int32_t SyncClipVolume(const ClipVolume* volume, const float first[4], const float second[4]) = 0;
     virtual int32_t GetRenderingCapabilities(RenderingCapabilities** capabilities) = 0;
     virtual int32_t GetModelBoundingCube(double minimum[3], double maximum[3], SceneKey scene) = 0;
     virtual int32_t HostSession(int32_t port) = 0;

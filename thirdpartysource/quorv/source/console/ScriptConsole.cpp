@@ -776,17 +776,13 @@ std::string RootCon::GetDescription()
 
 namespace {
 
-// Whether any argument asks for the help text: a "?" or "help" given as a
-// parameter name or as a value ("=?" included).
+// Whether any parameter name asks for the help text ("?" or "help"); a value
+// of that spelling is an ordinary value.
 bool AsksForHelp(const ScriptParams& params)
 {
-    for (const auto& [key, values] : params) {
-        if (key == "?" || key == "help")
+    for (const auto& entry : params)
+        if (entry.first == "?" || entry.first == "help")
             return true;
-        for (const std::string& value : values)
-            if (value == "?" || value == "help")
-                return true;
-    }
     return false;
 }
 
@@ -1577,6 +1573,11 @@ ScriptCommands RootCon::GetCommands()
         return HandleNoValueCommand(name, params,
                                     "finishStream\n   stream all graphics data for the current viewing parameters to VRAM.",
                                     [systems] {
+                                        // The queued frame-rate jobs are dropped first, so that
+                                        // nothing streams in behind the flush.
+                                        GeometryEngine* geometry = systems ? systems->GeometryEngineIfAny() : nullptr;
+                                        if (FramerateMgr* framerate = geometry ? geometry->GetFramerateMgr() : nullptr)
+                                            framerate->CancelAll(false);
                                         // Whether anything was streamed is not the command's answer.
                                         if (IRenderEngine* engine = systems ? systems->GetRenderEngine() : nullptr)
                                             (void)engine->ForEachMeshLocked();

@@ -117,13 +117,6 @@ int32_t GraphicsEngine::SyncHorizonColors()
     return entry.Proceed() ? 1 : 0;
 }
 
-int32_t GraphicsEngine::SyncClipVolume(const ClipVolume* volume, const void* volumeData, const float first[4],
-                                       const float second[4])
-{
-    (void)volumeData;
-    return SyncClipVolume(volume, first, second);
-}
-
 int32_t GraphicsEngine::GetRenderingCapabilities(RenderingCapabilities** capabilities)
 {
     // Answers also under the no-op switch.

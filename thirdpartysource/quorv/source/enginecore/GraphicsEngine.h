@@ -107,8 +107,6 @@ public:
     int32_t GetTileRenderData(double tileFrame[4], int32_t* a, int32_t* b, int32_t* c, int32_t* d, int32_t* e,
                               int32_t* f, bool* flag) override;
     int32_t SyncHorizonColors() override;
-    int32_t SyncClipVolume(const ClipVolume* volume, const void* volumeData, const float first[4],
-                           const float second[4]) override;
     int32_t GetRenderingCapabilities(RenderingCapabilities** capabilities) override;
     int32_t HostSession(int32_t port) override;
     int32_t JoinSession(const char* hostAddress, int32_t port) override;
@@ -243,7 +241,7 @@ public:
     // the provider's meshes, or removed with a null provider.
     void SyncCrop(IMeshDataProvider* provider, uint64_t cropKey, uint64_t sceneKey) override;
     int32_t SyncClipPlanes(const ClipPlaneSet* record) override;
-    int32_t SyncClipVolume(const ClipVolume* volume, const float first[4], const float second[4]);
+    int32_t SyncClipVolume(const ClipVolume* volume, const float first[4], const float second[4]) override;
     int32_t InitTileRender(const double tileFrame[4], const int32_t values[6], bool flag);
     int32_t GetTileRenderData(double tileFrame[4], int32_t values[6], bool* flag);
     // The visible-object bounds of the scene, made current for the call. 1,

@@ -231,7 +231,7 @@ public:
     int32_t SyncClearColor(std::array<float, 4>) override { return 0; }
     int32_t SyncClearDepth(double) override { return 0; }
     int32_t SyncHorizonColors() override { return 0; }
-    int32_t SyncClipVolume(const ClipVolume*, const void*, const float[4], const float[4]) override { return 0; }
+    int32_t SyncClipVolume(const ClipVolume*, const float[4], const float[4]) override { return 0; }
     int32_t GetRenderingCapabilities(RenderingCapabilities**) override { return 0; }
     int32_t GetModelBoundingCube(double[3], double[3], SceneKey) override { return 0; }
     int32_t HostSession(int32_t) override { return 0; }

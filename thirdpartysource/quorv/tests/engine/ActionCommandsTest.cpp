@@ -202,7 +202,7 @@ TEST(FinishStreamCommand, RefusalsHelpAndTheCallOnTheRenderEngine)
     EXPECT_EQ(engine.calls, 2);
 }
 
-TEST_F(EngineCommandsTest, FinishStreamUploadsEveryPendingLevelAndLeavesTheQueuedFramerateJobQueued)
+TEST_F(EngineCommandsTest, FinishStreamCancelsTheQueuedFramerateJobAndUploadsEveryPendingLevel)
 {
     auto* render = dynamic_cast<RenderEngine*>(engine.GetRenderEngine());
     ASSERT_NE(render, nullptr);
@@ -233,8 +233,8 @@ TEST_F(EngineCommandsTest, FinishStreamUploadsEveryPendingLevelAndLeavesTheQueue
     };
     ASSERT_FALSE(ready(*instances[0]) || ready(*instances[1])) << "written, not yet uploaded";
 
-    // A job queued in the frame-rate manager is neither waited for nor
-    // cancelled: it streams behind the command.
+    // A job queued in the frame-rate manager is cancelled, not waited for:
+    // nothing streams in behind the command.
     FramerateMgr* framerate = engine.GetGeometryEngine()->GetFramerateMgr();
     auto job = std::make_shared<FramerateJob>();
     framerate->Submit(std::make_shared<FramerateJob>());
@@ -245,9 +245,9 @@ TEST_F(EngineCommandsTest, FinishStreamUploadsEveryPendingLevelAndLeavesTheQueue
     EXPECT_EQ(Run("finishStream"), "ok");
     EXPECT_TRUE(ready(*instances[0]));
     EXPECT_TRUE(ready(*instances[1]));
-    EXPECT_TRUE(framerate->IsBusy()) << "the queued job is still queued";
-    EXPECT_EQ(int(job->fEnabled.load()), 1) << "not cancelled";
-    EXPECT_EQ(int(job->fFirst.load()), 0);
+    EXPECT_TRUE(framerate->IsBusy()) << "not waited for";
+    EXPECT_EQ(int(job->fEnabled.load()), 0) << "cancelled";
+    EXPECT_EQ(int(job->fFirst.load()), 1);
     framerate->Resume();
     framerate->WaitForAll();
     EXPECT_FALSE(framerate->IsBusy());

@@ -327,7 +327,7 @@ TEST_F(GraphicsModuleTest, BackgroundCameraClearValuesClipVolumeAndTileDataAreSt
         EXPECT_EQ(Geometry().fClipVolume.colors[0][i], firstDefault[i]) << i;
         EXPECT_EQ(Geometry().fClipVolume.colors[1][i], secondDefault[i]) << i;
     }
-    EXPECT_EQ(table.SyncClipVolume(&volume, nullptr, first, second), 0);
+    EXPECT_EQ(table.SyncClipVolume(&volume, first, second), 0);
     const auto& clip = Geometry().fClipVolume;
     EXPECT_EQ(clip.center[0], 1.0);
     EXPECT_EQ(clip.halfSize[0], 3.0);
@@ -335,7 +335,7 @@ TEST_F(GraphicsModuleTest, BackgroundCameraClearValuesClipVolumeAndTileDataAreSt
     EXPECT_EQ(clip.center[2], 2.0);
     EXPECT_EQ(clip.colors[1][3], 0.8f);
     volume.planes.clear();
-    table.SyncClipVolume(&volume, nullptr, first, second);
+    table.SyncClipVolume(&volume, first, second);
     EXPECT_EQ(clip.halfSize[0], 0.0) << "no planes: a zero box";
     EXPECT_EQ(clip.points.size(), 2u);
 
@@ -1891,7 +1891,7 @@ TEST_F(GraphicsModuleTest, TheMaterialsDumpWritesEveryEntryWithItsImagesInPointe
 TEST_F(GraphicsModuleTest, TextureRamAllocatedAddsTheFirstTwoTexturesOfEveryMaterial)
 {
     EXPECT_EQ(table.Debug("textureRamAllocated", nullptr), "total:  0.0B\n");
-    EXPECT_EQ(table.Debug("textureRamAllocated =?", nullptr), "textureRamAllocated\n   prints the amount of RAM used by textures");
+    EXPECT_EQ(table.Debug("textureRamAllocated ?", nullptr), "textureRamAllocated\n   prints the amount of RAM used by textures");
     auto texture = [this](int32_t height, uint64_t rowBytes) {
         return std::make_shared<ImageTexture>(&table.GetSystems(), 1, nullptr, 4, height, 4, rowBytes, 0, 0,
                                               false, false);

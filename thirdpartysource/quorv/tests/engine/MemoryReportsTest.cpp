@@ -153,8 +153,11 @@ TEST_F(ReportCommands, MemBlocksReportsBothBufferKindsWithTheirUnusedShares)
 TEST_F(ReportCommands, LodRamAllocatedPerClassAndInTotal)
 {
     EXPECT_EQ(Run("lodRamAllocated"), "total:  0.0B\n");
-    for (const char* asked : {"lodRamAllocated help", "lodRamAllocated =?", "lodRamAllocated ?", "lodRamAllocated x=help"})
+    for (const char* asked : {"lodRamAllocated help", "lodRamAllocated ?", "lodRamAllocated x help"})
         EXPECT_EQ(Run(asked), "lodRamAllocated\n   prints the amount of RAM used by LODs") << asked;
+    // A value of that spelling is no request for help.
+    for (const char* value : {"lodRamAllocated =?", "lodRamAllocated x=help", "lodRamAllocated x=?"})
+        EXPECT_EQ(Run(value), "total:  0.0B\n") << value;
     GraphicObject& object = engine->fObjects[1];
     // 3 vertices: positions and normals 72 bytes each, 3 indices 12 bytes.
     Mesh& solid = object.AddMesh(kSolidClass, MakeMesh({MakeLevel(3, 1)}));
@@ -164,12 +167,14 @@ TEST_F(ReportCommands, LodRamAllocatedPerClassAndInTotal)
     EXPECT_EQ(Run("lodRamAllocated"), "solid:  172.0B\nplanar:  96.0B\ntotal:  268.0B\n");
 }
 
-TEST_F(ReportCommands, TextureRamAllocatedAnswersItsHelpForEveryWayOfAsking)
+TEST_F(ReportCommands, TextureRamAllocatedAnswersItsHelpForAHelpNameOnly)
 {
     EXPECT_EQ(Run("textureRamAllocated"), "total:  0.0B\n");
-    for (const char* asked :
-         {"textureRamAllocated help", "textureRamAllocated =?", "textureRamAllocated ?", "textureRamAllocated x=help"})
+    for (const char* asked : {"textureRamAllocated help", "textureRamAllocated ?", "textureRamAllocated x help"})
         EXPECT_EQ(Run(asked), "textureRamAllocated\n   prints the amount of RAM used by textures") << asked;
+    // A value of that spelling is no request for help.
+    for (const char* value : {"textureRamAllocated =?", "textureRamAllocated x=help", "textureRamAllocated x=?"})
+        EXPECT_EQ(Run(value), "total:  0.0B\n") << value;
 }
 
 TEST_F(ReportCommands, TheEngineDirectoryDescribesItsObjects)
