@@ -23,6 +23,7 @@
 #include "platform/GLContext.h"
 #include "renderengine/RenderBackings.h"
 
+#include <cstring>
 #include <chrono>
 #include <exception>
 #include <optional>
@@ -313,7 +314,6 @@ void GeometryEngine::CullAndSchedule(uint16_t flags, bool changed, bool forDrawi
     auto byIdentifier = [this](std::vector<Camera>& cameras, std::map<uint64_t, Camera*>& cull,
                                std::map<uint64_t, uint64_t>& ids) {
         for (Camera& camera : cameras) {
-            camera.UpdateCombinedMatrix();
             UpdateFrustumPlanes(camera);
             cull[camera.fCullingID] = &camera;
             ids[camera.fCameraID] = camera.fCullingID;
@@ -905,8 +905,16 @@ void GraphicsEngine::DrainTessellation()
 {
     if (!fTessellationMgr)
         return;
-    // The workers hand their results over themselves; waiting for an idle
-    // pool leaves every result in the hand-over set.
+    // The drain as the frame describes it runs each finished job's completion
+    // here, between unlocking and relocking the pool. The worker pool,
+    // whose description specifies how finished jobs are retired, gives its
+    // wait no completion to run: a worker retires its own job. And the
+    // tessellation job, whose description specifies the hand-over, files
+    // its object on the worker under the finished-tessellation lock. Those
+    // two hold, as they specify the pool and the job; the frame's drain
+    // keeps the rest: manager lock, then the pool, a paused pool resumed,
+    // and a wait until nothing is queued or running that wakes every
+    // second. Waiting for an idle pool leaves every result handed over.
     std::lock_guard<std::mutex> manager(fTessellationMgr->fLock);
     fTessellationMgr->WaitForAll();
 }
@@ -936,6 +944,8 @@ bool GraphicsEngine::PreemptiveRenderScene(uint16_t flags, uint64_t scene)
     if (!entry.Proceed())
         return false;
     ++fPreemptiveFrames;
+    // Every step below goes through the geometry engine: without it each
+    // would dereference a null pointer.
     if (!fGeometryEngine)
         return true;
     const GeometryEngine::SceneSelection current = fGeometryEngine->SelectScene(scene);
@@ -1022,7 +1032,8 @@ int32_t GraphicsEngine::RenderScene(const int32_t viewport[4], int32_t clientFra
             fGeometryEngine->SetShadingOptions(shading);
         if (fLightingEngine)
             fLightingEngine->CopyShadingOptions(shading);
-        // An engine without its geometry half has no frame to draw.
+        // Every step from here on goes through the geometry engine: without
+        // it each would dereference a null pointer.
         if (fGeometryEngine) {
             renderEngine->SetClientFBO(clientFramebuffer, clientColorTexture, clientDepthTexture, width, height);
             renderEngine->PushGLState(flags, false);
@@ -1090,7 +1101,9 @@ int32_t GraphicsEngine::RenderDynamicObjects(uint16_t flags, int32_t kindMask, i
     if (!entry.Proceed() || (fVisibleObjects.empty() && fDynamicObjects.empty()))
         return 0;
     IRenderEngine* render = fSystems.RenderEngineIfAny();
-    // Without a camera there is nothing to push and draw with.
+    // Each step below reaches through the render engine, the geometry
+    // engine and the first camera: without one of them it would dereference
+    // a null pointer or read past an empty list.
     if (render == nullptr || !fGeometryEngine || fGeometryEngine->fCameras.empty())
         return 0;
     std::vector<Camera>& cameras = fGeometryEngine->fCameras;
@@ -1107,11 +1120,13 @@ int32_t GraphicsEngine::RenderDynamicObjects(uint16_t flags, int32_t kindMask, i
     auto draw = [&](GraphicObject& object) {
         for (auto& [key, instance] : object.fInstances) {
             (void)key;
-            // The instance's owner is the first word it carries (fSceneKey);
+            // The instance's owner is the first word of the bytes it carries;
             // a null owner is drawn whatever owner is asked for.
+            uint64_t instanceOwner = 0;
+            std::memcpy(&instanceOwner, instance.fCarried, sizeof instanceOwner);
             const bool dynamic = (instance.fPresence & 0x4) != 0;
             const bool wanted = (instance.fPresence & static_cast<uint32_t>(kindMask)) != 0;
-            const bool owned = instance.fSceneKey == owner || instance.fSceneKey == 0;
+            const bool owned = instanceOwner == owner || instanceOwner == 0;
             if (!dynamic || !wanted || instance.fKind == 3 || !owned)
                 continue;
             Camera& camera =

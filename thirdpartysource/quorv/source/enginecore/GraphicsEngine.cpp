@@ -165,6 +165,12 @@ int32_t GraphicsEngine::Deinitialize()
     return 0;
 }
 
+std::unique_ptr<GeometryEngine> GraphicsEngine::SwapGeometryEngine(std::unique_ptr<GeometryEngine> engine)
+{
+    fGeometryEngine.swap(engine);
+    return engine;
+}
+
 void GraphicsEngine::ReplaceRenderEngine(std::unique_ptr<IRenderEngine> renderEngine)
 {
     if (!fGeometryEngine)

@@ -213,6 +213,9 @@ public:
     // lighting engine is made again so it holds the new engine's shadows.
     // Nothing is replaced before Initialize.
     void ReplaceRenderEngine(std::unique_ptr<IRenderEngine> renderEngine);
+    // Puts another geometry engine (or none) in place and answers the one it
+    // replaces; the systems table is left as it was.
+    std::unique_ptr<GeometryEngine> SwapGeometryEngine(std::unique_ptr<GeometryEngine> engine);
     Systems& GetSystems() { return fSystems; }
     // The vertex-stream pool, created by its first user.
     std::shared_ptr<VertexStreamGroup>& VertexStreamPool() { return fVertexStreamPool; }

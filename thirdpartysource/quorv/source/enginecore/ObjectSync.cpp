@@ -27,7 +27,9 @@ constexpr int32_t kSkipInstance = 0x4;  // the presence flag: drawn by the dynam
 
 // The record's presence byte, its carried word and its group seed as the
 // host's instance layout holds them.
-uint32_t Presence(const ObjectInstance& record) { return static_cast<uint32_t>(record.instanceWords[1]) & 0xFF; }
+// The whole flag word is kept: its low byte is the presence byte, and the
+// dynamic-object pass tests a kind mask against all of it.
+uint32_t Presence(const ObjectInstance& record) { return static_cast<uint32_t>(record.instanceWords[1]); }
 
 InstanceMapKey KeyOf(const ObjectInstance& record)
 {

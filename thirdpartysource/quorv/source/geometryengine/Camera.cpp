@@ -305,7 +305,8 @@ void Camera::ExpandDepthRange(const double center[3], const double halfSize[3])
 
 void UpdateFrustumPlanes(Camera& camera)
 {
-    camera.UpdateCombinedMatrix();
+    // The planes follow the combined matrix the camera carries: a camera
+    // read back from a stored scene keeps its saved combined matrix.
     const double* m = camera.fCombinedMatrix;
     auto row = [m](int i, int j) { return m[j * 4 + i]; };
     // left, right, top, bottom, near, far: row 3 plus or minus rows 0, 1, 2.

@@ -269,6 +269,9 @@ InstanceMetaData::InstanceMetaData(const InstanceMetaData& other)
       fSceneKey(other.fSceneKey),
       fSectionHandle(other.fSectionHandle)
 {
+    // The host's carried bytes go with the copy: the owner is read from them.
+    std::copy(std::begin(other.fCarriedAfterKind), std::end(other.fCarriedAfterKind), fCarriedAfterKind);
+    std::copy(std::begin(other.fCarried), std::end(other.fCarried), fCarried);
     VERIFYMSG("Quorv::InstanceMetaData::InstanceMetaData", __LINE__, other.fRenderData.Count() == 0,
               "Have to copy?");
 }

@@ -211,11 +211,13 @@ public:
     uint8_t fGrouped = 0;
     uint8_t fGroupInVertexID = 0;
     int32_t fStackingOrder = 0;
+    // The host's 32-bit flag word, whose low byte is the presence byte.
     // Bit 4: change handling leaves the instance alone.
     uint32_t fPresence = 0;
     uint64_t fSceneKey = 0;
     // What the host's record carries after its visibility value and after
-    // its scene group, kept unread for the host.
+    // its scene group, kept for the host; the first word of fCarried is the
+    // instance's owner.
     uint8_t fCarriedAfterKind[4] = {0, 0, 0, 0};
     uint8_t fCarried[16] = {};
     // The section view of the camera a screen crop was prepared for.

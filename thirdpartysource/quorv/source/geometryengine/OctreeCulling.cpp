@@ -403,6 +403,7 @@ void CalculateOctnodeData(OctNode& node, const std::map<uint64_t, uint64_t>& cam
         std::copy(record.fViewProjection, record.fViewProjection + 16, camera.fProjectionMatrix);
         static const double kIdentity[16] = {1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1};
         std::copy(kIdentity, kIdentity + 16, camera.fViewMatrix);
+        camera.UpdateCombinedMatrix();
         UpdateFrustumPlanes(camera);
         camera.fCulled = false;
     }

@@ -498,19 +498,20 @@ bool MaterialMgr::ReleasePendingTextures(const std::vector<std::pair<ImageHolder
         }
         fTexturesToDrop.erase(fTexturesToDrop.begin());
     }
-    // Every release that waited for this thread, once the material is no
-    // longer held; it leaves the table unless a new material took its ID
-    // meanwhile.
-    for (auto it = fPendingDeletes.begin(); it != fPendingDeletes.end();) {
-        if (heldMaterials.count(it->first) != 0) {
-            ++it;
-            continue;
+    // Every release that waited for this thread, held or not: its textures
+    // go, and it leaves the table unless a new material took its ID
+    // meanwhile (that one is not the one released).
+    for (auto& [id, material] : fPendingDeletes) {
+        if (material) {
+            ReleaseTexture(material->fColorTexture.get());
+            ReleaseTexture(material->fSecondTexture.get());
+            ReleaseTexture(material->fThirdTexture.get());
         }
-        auto live = fMaterials.find(it->first);
-        if (live != fMaterials.end() && live->second == it->second)
+        auto live = fMaterials.find(id);
+        if (live != fMaterials.end() && live->second == material)
             fMaterials.erase(live);
-        it = fPendingDeletes.erase(it);
     }
+    fPendingDeletes.clear();
     return !fPendingTextures.empty();
 }
 

@@ -556,6 +556,7 @@ int32_t ShadowMgr::GenerateShadowMaps(const std::array<std::array<double, 4>, 8>
                     shadow.fProjectionType = light.fKind == 0 ? 0 : 1;
                     shadow.fCameraID = fCameraID;
                     shadow.fCullingID = fCullingID;
+                    shadow.UpdateCombinedMatrix();
                     UpdateFrustumPlanes(shadow);
                     cameras.push_back(shadow);
                 }

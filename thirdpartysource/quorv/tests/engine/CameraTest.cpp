@@ -59,6 +59,7 @@ TEST(Camera, OrthographicFrustumPlanesAreTheBoxFaces)
 {
     Camera camera;
     Ortho(-2, 2, -1, 1, 1, 11, camera.fProjectionMatrix);
+    camera.UpdateCombinedMatrix();
     UpdateFrustumPlanes(camera);
     const double expected[6][4] = {{1, 0, 0, 2}, {-1, 0, 0, 2}, {0, -1, 0, 1},
                                    {0, 1, 0, 1}, {0, 0, -1, -1}, {0, 0, 1, 11}};
@@ -69,6 +70,22 @@ TEST(Camera, OrthographicFrustumPlanesAreTheBoxFaces)
         }
 }
 
+// A camera read back from a stored scene keeps the combined matrix it was
+// saved with, whatever its three matrices say: the planes follow that one.
+TEST(Camera, FrustumPlanesComeFromTheCombinedMatrixTheCameraCarries)
+{
+    Camera camera;
+    Ortho(-2, 2, -1, 1, 1, 11, camera.fCombinedMatrix);
+    Ortho(-8, 8, -4, 4, 1, 90, camera.fProjectionMatrix);
+    UpdateFrustumPlanes(camera);
+    const double expected[6][4] = {{1, 0, 0, 2}, {-1, 0, 0, 2}, {0, -1, 0, 1},
+                                   {0, 1, 0, 1}, {0, 0, -1, -1}, {0, 0, 1, 11}};
+    for (int p = 0; p < 6; ++p)
+        for (int j = 0; j < 4; ++j)
+            EXPECT_NEAR(camera.fFrustumPlanes[p][j], expected[p][j], 1e-12) << "plane " << p << " term " << j;
+    EXPECT_EQ(camera.fCombinedMatrix[0], 0.5) << "the carried matrix is left as it was";
+}
+
 // A projection that collapses both screen axes leaves the side planes
 // without a normal: they stay finite, as the near and far planes do.
 TEST(Camera, FrustumPlanesOfACollapsedProjectionStayFinite)
@@ -77,6 +94,7 @@ TEST(Camera, FrustumPlanesOfACollapsedProjectionStayFinite)
     Ortho(-2, 2, -1, 1, 1, 11, camera.fProjectionMatrix);
     camera.fProjectionMatrix[0] = 0;
     camera.fProjectionMatrix[5] = 0;
+    camera.UpdateCombinedMatrix();
     UpdateFrustumPlanes(camera);
     for (int p = 0; p < 6; ++p)
         for (int j = 0; j < 4; ++j)
@@ -90,6 +108,7 @@ TEST(Camera, FrustumPlanesAgreeWithClipSpaceContainment)
     // A post-projection step takes part in the combined matrix.
     camera.fPostProjectionMatrix[0] = 0.5;
     camera.fPostProjectionMatrix[12] = 0.25;
+    camera.UpdateCombinedMatrix();
     UpdateFrustumPlanes(camera);
     std::mt19937 random(3);
     std::uniform_real_distribution<double> coordinate(-40, 40);

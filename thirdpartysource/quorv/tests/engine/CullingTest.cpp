@@ -128,6 +128,7 @@ Camera LookAt(const double eye[3], const double target[3], uint64_t cullingKey, 
     camera.fViewport[2] = 800;
     camera.fViewport[3] = 600;
     camera.fCullingID = cullingKey;
+    camera.UpdateCombinedMatrix();
     UpdateFrustumPlanes(camera);
     return camera;
 }
@@ -1035,6 +1036,7 @@ Camera PixelCamera(OctNodeCulling& record)
     const double view[16] = {1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, 0, 0, -100, 1};
     std::copy(view, view + 16, camera.fViewMatrix);
     camera.fProjectionType = 0;
+    camera.UpdateCombinedMatrix();
     UpdateFrustumPlanes(camera);
     MultiplyMatrices(camera.fProjectionMatrix, camera.fViewMatrix, record.fViewProjection);
     record.fViewportWidth = record.fViewportHeight = 100;

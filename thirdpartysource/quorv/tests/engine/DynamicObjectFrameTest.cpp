@@ -103,6 +103,7 @@ protected:
         camera.fViewport[2] = camera.fViewport[3] = kSize;
         camera.fNear = 1;
         camera.fFar = 20;
+        camera.UpdateCombinedMatrix();
         table.GetGeometryEngine()->SetCamera(camera);
         ASSERT_EQ(table.SyncDynamicObject(&square), 0);
         ASSERT_EQ(table.fDynamicObjects.count(5), 1u);
@@ -127,6 +128,7 @@ protected:
         camera.fViewport[2] = camera.fViewport[3] = kSize;
         camera.fNear = 1;
         camera.fFar = 20;
+        camera.UpdateCombinedMatrix();
         return camera;
     }
     // The dynamic square moved to (x, 0, 0).

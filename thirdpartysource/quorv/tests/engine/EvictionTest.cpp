@@ -54,6 +54,7 @@ Camera CubeCamera(int32_t projectionType)
 {
     Camera camera;
     camera.fProjectionType = projectionType;
+    camera.UpdateCombinedMatrix();
     UpdateFrustumPlanes(camera);  // identity matrices: the unit cube
     return camera;
 }

@@ -29,6 +29,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstring>
 
 #include <functional>
 #include <stdexcept>
@@ -628,6 +629,7 @@ TEST_F(FrameEntryTest, DynamicObjectsDrawOnlyTheShownInstancesOfTheMaskAndOwner)
     const Case cases[] = {
         {0x4, 0, ownerWord, 0, true},  {0x4, 2, 0, 1, true},          {0x0, 0, ownerWord, 0, false},
         {0x4, 3, ownerWord, 0, false}, {0x4, 0, otherWord, 0, false}, {0x4 | 0x8, 0, ~uint64_t(0), 0, false},
+        {0x4 | 0x100, 0, 0, 0, true},
     };
     // Two visible objects, filled in the opposite of their pointer order,
     // and a dynamic one; each with the table's instances.
@@ -647,7 +649,9 @@ TEST_F(FrameEntryTest, DynamicObjectsDrawOnlyTheShownInstancesOfTheMaskAndOwner)
             InstanceMetaData data;
             data.fPresence = cases[i].presence;
             data.fKind = cases[i].kind;
-            data.fSceneKey = cases[i].owner;
+            // The owner is the first carried word, not the scene key.
+            std::memcpy(data.fCarried, &cases[i].owner, sizeof cases[i].owner);
+            data.fSceneKey = otherWord;
             data.fOctreeSelector = cases[i].screen;
             object->AddInstance(key, data);
         }
@@ -679,6 +683,36 @@ TEST_F(FrameEntryTest, DynamicObjectsDrawOnlyTheShownInstancesOfTheMaskAndOwner)
     render->drawn.clear();
     table.RenderDynamicObjects(0x0001, 0x10, 0, ownerWord);
     EXPECT_TRUE(render->drawn.empty());
+    // The mask is tested against the whole flag word, past its first byte.
+    table.RenderDynamicObjects(0x0001, 0x100, 0, ownerWord);
+    EXPECT_EQ(render->drawn.size(), order.size());
+    render->drawn.clear();
+    Engine().fVisibleObjects.clear();
+}
+
+// The frame's entry points reach through the render engine, the geometry
+// engine and the first camera; a missing one ends the call, nothing drawn.
+TEST_F(FrameEntryTest, DynamicObjectsWithoutARenderEngineGeometryOrCameraDrawNothing)
+{
+    GraphicObject& object = Engine().fObjects[43];
+    InstanceMetaData data;
+    data.fPresence = 0x4;
+    object.AddInstance(InstanceMapKey{}, data);
+    Engine().fVisibleObjects = {&object};
+    EXPECT_EQ(table.RenderDynamicObjects(0x0001, 0x4, 0, 0), 0) << "no camera";
+    AddCamera();
+    Engine().GetSystems().SetRenderEngine(nullptr);
+    EXPECT_EQ(table.RenderDynamicObjects(0x0001, 0x4, 0, 0), 0) << "no render engine";
+    Engine().GetSystems().SetRenderEngine(render);
+    std::unique_ptr<GeometryEngine> geometry = Engine().SwapGeometryEngine(nullptr);
+    EXPECT_EQ(table.RenderDynamicObjects(0x0001, 0x4, 0, 0), 0) << "no geometry engine";
+    EXPECT_TRUE(table.PreemptiveRenderScene(0x0004, 5)) << "no geometry engine: no cameras";
+    EXPECT_EQ(table.RenderScene(viewport, 9, 0, 0, nullptr, 0x0004, 5), 0);
+    Engine().SwapGeometryEngine(std::move(geometry));
+    EXPECT_TRUE(render->drawn.empty());
+    EXPECT_FALSE(Called("fbo 9 32x24")) << "no frame state without the geometry engine";
+    EXPECT_EQ(table.RenderDynamicObjects(0x0001, 0x4, 0, 0), 0);
+    EXPECT_EQ(render->drawn.size(), 1u) << "with all three the instance is drawn";
     Engine().fVisibleObjects.clear();
 }
 

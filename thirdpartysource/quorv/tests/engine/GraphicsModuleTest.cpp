@@ -902,11 +902,10 @@ TEST_F(GraphicsModuleTest, ScenesMaterialsAndTheFrameEntry)
     ASSERT_EQ(materials.fPendingDeletes.count(79), 1u);
     EXPECT_EQ(materials.fPendingDeletes[79], held);
     EXPECT_FALSE(materials.ReleasePendingTextures({}, 1));
-    EXPECT_EQ(materials.Find(79), held) << "not while it is held";
-    materials.heldMaterials.clear();
-    EXPECT_FALSE(materials.ReleasePendingTextures({}, 1));
-    EXPECT_EQ(materials.Find(79), nullptr) << "the owner thread finishes the release";
+    EXPECT_EQ(materials.Find(79), nullptr) << "the next streaming step finishes it, held or not";
     EXPECT_TRUE(materials.fPendingDeletes.empty());
+    EXPECT_EQ(materials.heldMaterials.count(79), 1u) << "the hold itself is the holder's";
+    materials.heldMaterials.clear();
 
     // From another thread the material stays until the owner thread lets go.
     std::thread([&] { EXPECT_EQ(table.DeleteMaterialNoChecks(80), 0); }).join();

@@ -41,6 +41,7 @@ protected:
         PushTopCamera(kSize, kSize);
         camera.fNear = 1;
         camera.fFar = 20;
+        camera.UpdateCombinedMatrix();
         UpdateFrustumPlanes(camera);
     }
     void TearDown() override

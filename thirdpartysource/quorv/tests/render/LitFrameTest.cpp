@@ -67,6 +67,7 @@ protected:
         camera.fNear = 1;
         camera.fFar = 20;
         camera.fCullingID = 1;
+        camera.UpdateCombinedMatrix();
         UpdateFrustumPlanes(camera);
         geometry->fCameras = {camera};
         geometry->fSceneMin[0] = geometry->fSceneMin[1] = -4;

@@ -46,6 +46,7 @@ protected:
         camera.fViewport[2] = camera.fViewport[3] = kSize;
         camera.fProjectionType = 0;
         camera.fCullingID = 1;
+        camera.UpdateCombinedMatrix();
         UpdateFrustumPlanes(camera);
     }
 };
@@ -355,6 +356,7 @@ TEST_F(StreamTest, TheMeshVisitRequestsBuildsPlacesAndSwitchesTheLevelTheCameraN
     std::copy(projection, projection + 16, view.fProjectionMatrix);
     const double placement[16] = {1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, 0, 0, -100, 1};
     std::copy(placement, placement + 16, view.fViewMatrix);
+    view.UpdateCombinedMatrix();
     UpdateFrustumPlanes(view);
     MultiplyMatrices(view.fProjectionMatrix, view.fViewMatrix, record.fViewProjection);
     record.fViewportWidth = record.fViewportHeight = 100;

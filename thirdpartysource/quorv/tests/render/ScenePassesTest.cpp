@@ -50,6 +50,7 @@ protected:
         view.fViewport[2] = view.fViewport[3] = kSize;
         view.fNear = 1;
         view.fFar = 20;
+        view.UpdateCombinedMatrix();
         view.fCullingID = 1;
         geometry->fCameras = {view};
     }

@@ -60,6 +60,7 @@ protected:
         camera.fNear = 1;
         camera.fFar = 20;
         camera.fCullingID = 1;
+        camera.UpdateCombinedMatrix();
         UpdateFrustumPlanes(camera);
         geometry->fCameras = {camera};
     }

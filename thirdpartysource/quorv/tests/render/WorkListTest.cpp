@@ -65,6 +65,7 @@ protected:
         std::copy(projection, projection + 16, view.fProjectionMatrix);
         const double placement[16] = {1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, 0, 0, -100, 1};
         std::copy(placement, placement + 16, view.fViewMatrix);
+        view.UpdateCombinedMatrix();
         UpdateFrustumPlanes(view);
         MultiplyMatrices(view.fProjectionMatrix, view.fViewMatrix, record.fViewProjection);
         record.fViewportWidth = record.fViewportHeight = 100;

@@ -79,6 +79,7 @@ struct World {
                                        0, 0, -2 * f * n / (f - n), 0};
         std::copy(projection, projection + 16, fCamera.fProjectionMatrix);
         fCamera.fCullingID = 1;
+        fCamera.UpdateCombinedMatrix();
         UpdateFrustumPlanes(fCamera);
         CullResult result;
         fOctree->ViewFrustumCull(fCamera, result);  // content bounds settle
