@@ -633,7 +633,7 @@ void RenderEngine::BeginFrame(uint16_t flags, bool clearColor)
         target.AttachColor(fClientColorTexture, 0);
         target.AttachDepth(fClientDepthTexture);
         target.AttachStencil(fClientDepthTexture);
-        SetEffectTargets();
+        SetEffectTargets(*fPostProcessMgr);
         // The passes after the scene read the colour from wherever it went.
         const std::vector<ImageTexture*>& colours = target.TopColorAttachments();
         fCurrentColorTexture = colours.empty() ? nullptr : colours[0];

@@ -538,12 +538,11 @@ TEST_F(FrameTest, TheOwnTargetFollowsASizeChangeAndIsPresentedWhereAsked)
     engine->SetClearColor(clear);
     const uint8_t opaque[3] = {RenderEngine::kOpaque, 0, 0};
 
-    // Bytes a pixel of the targets every frame makes: the section-cap count
-    // (three half floats), the shadow autotune target (four floats), and the
-    // effects' edge, filter source (four bytes each), two occlusion and
-    // normals targets (four floats each).
-    constexpr int kCapAndAutotuneBytes = 6 + 16;
-    constexpr int kFrameTargetBytes = kCapAndAutotuneBytes + 4 + 4 + 3 * 16;
+    // Bytes a pixel of the targets a frame that takes a new size keeps with
+    // no effect and no shadows on: the section-cap count (three half
+    // floats). The effects' textures and the shadow autotune target are made
+    // and then given back by the resize until something draws with them.
+    constexpr int kFrameTargetBytes = 6;
     const uint64_t buffers = *engine->GetVramBytesCounter();
     engine->SetClientFBO(0, 0, 0, kSize, kSize);
     EXPECT_EQ(*engine->GetVramBytesCounter(), buffers + 2 * kSize * kSize * 4);

@@ -1447,7 +1447,8 @@ TEST_F(RenderEngineTest, TheAutotuneReadBackBufferFollowsTheFrameSizeWhileShadow
     frame(64, 64);
     EXPECT_EQ(shadows.fAutotunePBO, 0u) << "no readback buffer while shadows are off";
     ASSERT_NE(shadows.fAutotuneTexture, nullptr) << "the target exists from the first frame on";
-    EXPECT_EQ(shadows.fAutotuneTexture->accountedBytes, 64u * 64u * 16u) << "four floats a texel";
+    EXPECT_EQ(shadows.fAutotuneTexture->textureName, 0u) << "the first frame's resize gives its GL texture back";
+    EXPECT_EQ(shadows.fAutotuneTexture->accountedBytes, 0u);
     const int64_t base = engine->GetVramBytesCounter()[0];
 
     shadows.fAutotuneState = 1;
@@ -1458,7 +1459,8 @@ TEST_F(RenderEngineTest, TheAutotuneReadBackBufferFollowsTheFrameSizeWhileShadow
     EXPECT_EQ(bufferBytes(shadows.fAutotunePBO), 64 * 64 * 16);
     ASSERT_NE(shadows.fAutotuneTexture, nullptr);
     EXPECT_EQ(shadows.fAutotuneTexture->width, 64);
-    EXPECT_EQ(engine->GetVramBytesCounter()[0], base) << "the first frame's target serves";
+    EXPECT_EQ(shadows.fAutotuneTexture->accountedBytes, 64u * 64u * 16u) << "four floats a texel";
+    EXPECT_EQ(engine->GetVramBytesCounter()[0], base + 64 * 64 * 16) << "made again while shadows want it";
     const GLuint first = shadows.fAutotunePBO;
     frame(64, 64);
     EXPECT_EQ(shadows.fAutotunePBO, first) << "the same size keeps the buffer";
@@ -1827,8 +1829,9 @@ TEST_F(RenderEngineTest, TheEffectTargetsAreCountedInVideoMemoryAtTheFramesSize)
     const uint64_t edges = frame(16, 8);
     ASSERT_TRUE(engine->SetEffectThreeParameters(true, 100.0, 1.0));
     const uint64_t occlusion = frame(16, 8);
-    EXPECT_EQ(occlusion, edges) << "every effect target exists from the first frame on";
-    EXPECT_EQ(frame(32, 8), 2 * occlusion - 32 * 8 * (4 + 16))
+    EXPECT_EQ(occlusion, edges + 2 * 16 * 8 * 8)
+        << "the first frame's resize gave the occlusion targets back: made again, four half floats a texel";
+    EXPECT_EQ(frame(32, 8), 2 * occlusion)
         << "a new size makes every target drawn with again at that size; the filter's source waits for the filter, "
            "the autotune target for shadows";
     // The resize itself: every effect target keeps its record at the new
@@ -1836,6 +1839,13 @@ TEST_F(RenderEngineTest, TheEffectTargetsAreCountedInVideoMemoryAtTheFramesSize)
     PostProcessMgr& post = engine->GetPostProcessMgr();
     ASSERT_NE(post.fEdgeTexture, nullptr);
     ASSERT_NE(post.fOcclusionTextures[0], nullptr);
+    for (const ImageTexture* t : {post.fNormalsTexture, post.fOcclusionTextures[0], post.fOcclusionTextures[1]}) {
+        GLint format = 0;
+        glBindTexture(GL_TEXTURE_2D, t->textureName);
+        glGetTexLevelParameteriv(GL_TEXTURE_2D, 0, GL_TEXTURE_INTERNAL_FORMAT, &format);
+        glBindTexture(GL_TEXTURE_2D, 0);
+        EXPECT_EQ(format, GL_RGBA16F) << "four half floats a texel";
+    }
     const ImageTexture* edge = post.fEdgeTexture;
     const uint64_t before = *engine->GetVramBytesCounter();
     uint64_t effectBytes = 0;
@@ -1843,7 +1853,7 @@ TEST_F(RenderEngineTest, TheEffectTargetsAreCountedInVideoMemoryAtTheFramesSize)
                                   post.fOcclusionTextures[1]})
         effectBytes += t->accountedBytes;
     ASSERT_GT(effectBytes, 0u);
-    engine->ResizeEffectTargets(6, 10);
+    engine->ResizeEffectTargets(engine->GetPostProcessMgr(), 6, 10);
     EXPECT_EQ(post.fEdgeTexture, edge) << "the record stays";
     for (const ImageTexture* t : {post.fEdgeTexture, post.fNormalsTexture, post.fOcclusionTextures[0],
                                   post.fOcclusionTextures[1]}) {
