@@ -1430,10 +1430,10 @@ int64_t RenderEngine::Render(const uint8_t flags[3])
                 GL::Disable(GL::Capability::DEPTH_CLAMP);
         };
 
-        ShaderMgr* shaders = GetShaderMgr();
         if ((b0 & (kOpaque | kOpaqueCaps)) != 0 || (b1 & kOpaqueToo) != 0) {
             depthClamp(true);
-            if (((b0 & kOpaque) != 0 || (b1 & kOpaqueToo) != 0) && shaders != nullptr) {
+            // Each pass finds its own program and reports when there is none.
+            if ((b0 & kOpaque) != 0 || (b1 & kOpaqueToo) != 0) {
                 RenderObjects_Forward();
                 TextureUnitCompletion shadowUnits;
                 RenderBatches_Forward(fOpaqueBatches, ForwardBatchProgram(), ForwardBatchSetUp(shadowUnits));

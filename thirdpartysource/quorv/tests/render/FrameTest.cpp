@@ -3376,6 +3376,21 @@ TEST_F(FrameTest, WithoutTheShaderLibraryTheBatchPassesReportTheMissingProgram)
         EXPECT_EQ(c.queue->size(), 1u) << c.pass;
         c.queue->clear();
     }
+    // The opaque step runs its passes all the same: the plain pass reports
+    // and its queue is emptied by the clearing rule, the material pass
+    // reports and keeps its own.
+    Batch plain(&systems), material(&systems);
+    e.fOpaqueBatches.push_back(&plain);
+    e.fMaterialBatches.push_back(&material);
+    LogCapture log;
+    const uint8_t opaqueFlags[3] = {RenderEngine::kOpaque, 0, 0};
+    e.Render(opaqueFlags);
+    EXPECT_NE(log.Text().find("Quorv::RenderEngine::RenderBatches_Forward"), std::string::npos) << log.Text();
+    EXPECT_NE(log.Text().find("Quorv::RenderEngine::RenderMaterialBatches_Forward"), std::string::npos)
+        << log.Text();
+    EXPECT_TRUE(e.fOpaqueBatches.empty()) << "the plain queue is emptied while the clearing top is true";
+    EXPECT_EQ(e.fMaterialBatches.size(), 1u);
+    e.fMaterialBatches.clear();
 }
 
 // A patterned text entry sends its pattern and background, greeks the glyphs
