@@ -163,12 +163,19 @@ public:
     // The same for every plan mesh of the object under the instance, blocks freed.
     void RemoveObjectMeshes(GraphicObject& object, InstanceMetaData& instance) override;
     // The auto-rotating camera: its top turns auto-rotating meshes.
-    bool PushAutoRotatingCamera(const AutoRotatingCamera* camera) override
+    bool PushAutoRotatingCamera(const Camera* camera) override
     {
         fAutoRotatingCameraStack.push_back(camera);
         return true;
     }
     bool PopAutoRotatingCamera() override;
+    // The rotation (3 x 3, column-major like the model matrices it
+    // multiplies) that makes a symbol at `origin` face the top auto-rotating
+    // camera: `screenAligned` turns it about the vertical only,
+    // `cameraFacing` fully, and `size` above 0 also scales it to keep its
+    // size on screen. The identity while no camera is on top.
+    void FacingRotation(const double origin[3], bool screenAligned, bool cameraFacing, double size,
+                        double rotation[9]) const;
     size_t AutoRotatingCameraDepth() const { return fAutoRotatingCameraStack.size(); }
     // Filters: while a filter is on top, only what it accepts is drawn.
     void PushGeometryFilter(GeometryFilter filter) override { fGeometryFilters.push_back(std::move(filter)); }
@@ -794,7 +801,7 @@ private:
     // The last placement RenderMesh sent; reset means "unset".
     float fTranslationCache[3] = {0, 0, 0};
     double fModelCache[9] = {0, 0, 0, 0, 0, 0, 0, 0, 0};
-    std::deque<const AutoRotatingCamera*> fAutoRotatingCameraStack;
+    std::deque<const Camera*> fAutoRotatingCameraStack;
     std::vector<std::function<bool(const Batch&)>> fBatchFilters;
     std::vector<std::function<bool(const Mesh&)>> fGeometryFilters;
 };

@@ -4,6 +4,7 @@
 #include "RenderFixture.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstddef>
 #include <cstdlib>
 #include <cstring>
@@ -424,11 +425,48 @@ TEST_F(RenderEngineTest, AFreshEnginesObjectTextureUnitIsTheFirstUnit)
     EXPECT_EQ(engine->ObjectTextureUnit(), 0) << "before any pass has reserved a unit";
 }
 
+// Auto-rotating meshes turn towards the top camera of the stack as that
+// camera's billboards do, and not at all while no camera is on top.
+TEST_F(RenderEngineTest, TheFacingRotationTurnsAsTheTopCamerasBillboardTransformAndNotWithoutACamera)
+{
+    const double eye[3] = {3, -4, 2}, target[3] = {0, 0, 0}, up[3] = {0, 0, 1}, bounds[4] = {-1, 1, -1, 1};
+    Camera facingCamera(eye, target, up, 1, 7, 0, bounds, 1, 100, false);
+    facingCamera.fViewport[2] = facingCamera.fViewport[3] = 100;
+    const double origin[3] = {1, 1, 0};
+    ASSERT_TRUE(engine->PushAutoRotatingCamera(&facingCamera));
+    for (const bool screenAligned : {false, true})
+        for (const bool cameraFacing : {false, true})
+            for (const double size : {0.0, 2.0}) {
+                double rotation[9];
+                engine->FacingRotation(origin, screenAligned, cameraFacing, size, rotation);
+                const Matrix3 expected = facingCamera.BillboardTransform(origin, screenAligned, cameraFacing, size);
+                for (int i = 0; i < 9; ++i)
+                    EXPECT_DOUBLE_EQ(rotation[i], expected[static_cast<size_t>(i)])
+                        << screenAligned << cameraFacing << size << " element " << i;
+            }
+    // Screen-aligned about the vertical: the front (-y) turns to the eye in plan.
+    double turned[9];
+    engine->FacingRotation(origin, true, false, 0.0, turned);
+    const double dx = eye[0] - origin[0], dy = eye[1] - origin[1], length = std::sqrt(dx * dx + dy * dy);
+    EXPECT_NEAR(-turned[3], dx / length, 1e-12);
+    EXPECT_NEAR(-turned[4], dy / length, 1e-12);
+    auto expectIdentity = [&](const char* what) {
+        double identity[9];
+        engine->FacingRotation(origin, true, true, 2.0, identity);
+        for (int i = 0; i < 9; ++i)
+            EXPECT_EQ(identity[i], i % 4 == 0 ? 1.0 : 0.0) << what << " " << i;
+    };
+    engine->PushAutoRotatingCamera(nullptr);
+    expectIdentity("a null camera on top");
+    engine->PopAutoRotatingCamera();
+    engine->PopAutoRotatingCamera();
+    expectIdentity("an empty stack");
+}
+
 TEST_F(RenderEngineTest, AnUnmatchedPopOfTheFacingCameraIsReportedOnlyWhenTheStackIsEmpty)
 {
-    const CameraAutoRotation first(&camera), second(&camera);
-    EXPECT_TRUE(engine->PushAutoRotatingCamera(&first));
-    EXPECT_TRUE(engine->PushAutoRotatingCamera(&second));
+    EXPECT_TRUE(engine->PushAutoRotatingCamera(&camera));
+    EXPECT_TRUE(engine->PushAutoRotatingCamera(&camera));
     {
         LogCapture log;
         EXPECT_TRUE(engine->PopAutoRotatingCamera());
