@@ -36,18 +36,6 @@ class ShaderMgr;
 struct LightList;
 struct ShadingOptions;
 
-// The camera that turns auto-rotating symbols towards the viewer: the
-// rotation (3 x 3, column-major like the model matrices it multiplies) that
-// makes a symbol at `origin` face it.
-// `screenAligned` turns it about the vertical only; `cameraFacing` turns it
-// fully; `size` above 0 also scales it to keep its size on screen.
-class AutoRotatingCamera {
-public:
-    virtual ~AutoRotatingCamera() = default;
-    virtual void FacingRotation(const double origin[3], bool screenAligned, bool cameraFacing, double size,
-                                double rotation[9]) const = 0;
-};
-
 // One (mesh, instance, detail level) of the frame's render queue, with the
 // value the engine core gives it.
 struct RenderQueueEntry {
@@ -115,7 +103,7 @@ public:
     virtual bool PopCamera() { return false; }  // 2
     // The camera that auto-rotating meshes face while it is on top (not
     // owned; the caller keeps it alive until its pop).
-    virtual bool PushAutoRotatingCamera(const AutoRotatingCamera* camera) { (void)camera; return true; }  // 3
+    virtual bool PushAutoRotatingCamera(const Camera* camera) { (void)camera; return true; }  // 3
     virtual bool PopAutoRotatingCamera() { return true; }                                                  // 4
     // Queues one object drawn on its own (not in a batch) for the camera.
     virtual bool QueueGeometry(Mesh& mesh, InstanceMetaData& instance, uint16_t displayMode, Camera* camera)  // 5

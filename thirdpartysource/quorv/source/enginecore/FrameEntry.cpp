@@ -94,8 +94,7 @@ try {
         const bool toClient = (flags & 0x4000) != 0;
         if (toClient)
             engine->BindOutputFrameBuffer(true);
-        fMainFacing.fCamera = &fCameras.front();
-        engine->PushAutoRotatingCamera(&fMainFacing);
+        engine->PushAutoRotatingCamera(&fCameras.front());
         if (fSectionCapsOn) {
             engine->EnableSectionCaps();
             SendSectionCapParameters(*engine);
@@ -131,9 +130,9 @@ try {
         if ((flags & kPlanarFlags) != 0)
             indices += PlanarPassWithCrops(*engine, flags);
         // Screen objects face the first screen camera.
-        fScreenFacing.fCamera = fScreenCameras.empty() ? nullptr : &fScreenCameras.front();
+        const Camera* screenFacing = fScreenCameras.empty() ? nullptr : &fScreenCameras.front();
         if (toClient && (flags & kPlanarFlags) != 0) {
-            engine->PushAutoRotatingCamera(&fScreenFacing);
+            engine->PushAutoRotatingCamera(screenFacing);
             indices += ScreenObjectPass(*engine, false);
             engine->PopAutoRotatingCamera();
             engine->ClearGeometryQueues();
@@ -141,7 +140,7 @@ try {
         if (settings.transparentRenderEnabled)
             indices += TransparentPass(*engine, flags);
         if (!toClient && (flags & kPlanarFlags) != 0) {
-            engine->PushAutoRotatingCamera(&fScreenFacing);
+            engine->PushAutoRotatingCamera(screenFacing);
             indices += ScreenObjectPass(*engine, true);
             engine->PopAutoRotatingCamera();
             engine->ClearGeometryQueues();
@@ -234,8 +233,7 @@ bool GeometryEngine::RenderHiddenLinePostProcess(IRenderEngine& engine, uint16_t
     } facing{engine};
     try {
         engine.BeginFrame(flags, true);
-        fMainFacing.fCamera = &fCameras.front();
-        engine.PushAutoRotatingCamera(&fMainFacing);
+        engine.PushAutoRotatingCamera(&fCameras.front());
         facing.pushed = true;
         DrawBackground(engine, flags);
         // Depth only first: the lines then meet the scene's surfaces.
@@ -422,8 +420,7 @@ int64_t GeometryEngine::DrawPass(IRenderEngine& engine, std::vector<Camera>& cam
         if (pass.fOffset && !offsetOn) {
             engine.PushDepthRender(pass.fOffsetDepthOnly);
             engine.SetPolygonOffset(pass.fOffsetValues[0], pass.fOffsetValues[1]);
-            fMainFacing.fCamera = !fCameras.empty() ? &fCameras.front() : &cameras.front();
-            engine.PushAutoRotatingCamera(&fMainFacing);
+            engine.PushAutoRotatingCamera(!fCameras.empty() ? &fCameras.front() : &cameras.front());
             offsetOn = true;
         }
         engine.PushCamera(&camera);

@@ -526,16 +526,4 @@ Camera CameraFromProvider(ICameraProvider& provider, uint64_t sceneKey)
     return camera;
 }
 
-void CameraAutoRotation::FacingRotation(const double origin[3], bool screenAligned, bool cameraFacing, double size,
-                                        double rotation[9]) const
-{
-    if (fCamera == nullptr) {
-        const double identity[9] = {1, 0, 0, 0, 1, 0, 0, 0, 1};
-        std::copy(identity, identity + 9, rotation);
-        return;
-    }
-    const Matrix3 turn = fCamera->BillboardTransform(origin, screenAligned, cameraFacing, size);
-    std::copy(turn.begin(), turn.end(), rotation);
-}
-
 }  // namespace Quorv

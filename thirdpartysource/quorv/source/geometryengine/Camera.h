@@ -117,16 +117,6 @@ struct Camera {
                                double autoScaleSize) const;
 };
 
-// A frame's camera as the render engine's auto-rotating camera: meshes that
-// auto-rotate turn towards it exactly as `BillboardTransform` turns them.
-class CameraAutoRotation : public AutoRotatingCamera {
-public:
-    explicit CameraAutoRotation(const Camera* camera = nullptr) : fCamera(camera) {}
-    void FacingRotation(const double origin[3], bool screenAligned, bool cameraFacing, double size,
-                        double rotation[9]) const override;
-    const Camera* fCamera;
-};
-
 // The engine's camera for a host camera of the scene `sceneKey`.
 Camera CameraFromProvider(ICameraProvider& provider, uint64_t sceneKey);
 

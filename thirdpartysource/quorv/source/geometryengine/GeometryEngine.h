@@ -301,10 +301,6 @@ public:
     // Sets or clears the section-cap mark of the current scene's octrees of
     // solids, unfilled solids, wireframe and planar objects (with their twins).
     void SetSectionCapMarks(bool on);
-    // The cameras auto-rotating meshes face: the main camera for the scene's
-    // passes, the first screen camera for the screen objects.
-    CameraAutoRotation fMainFacing;
-    CameraAutoRotation fScreenFacing;
     // The frame's render-mode flags, whether it draws section caps, and the
     // host's shading options of the frame (byte 0 is 0 in a static frame),
     // all zero until the first frame's record arrives.

@@ -71,6 +71,35 @@ void RenderEngine::MakeCountTexture(int32_t width, int32_t height)
     }
 }
 
+void RenderEngine::MakeDepthStencilTexture(int32_t width, int32_t height)
+{
+    fDepthStencilTexture = MakeTargetTexture(GL::InternalFormat::DEPTH24_STENCIL8, GL::PixelFormat::DEPTH_STENCIL,
+                                             GL::PixelType::UNSIGNED_INT_24_8, width, height);
+    fDepthStencilTexture->format = 6;  // depth 24 bits, stencil 8
+    NearestTargetFilters(*fGLStateMgr, *fDepthStencilTexture);
+    // A new texture holds nothing yet: its first push clears it.
+    fDepthStencilCleared = false;
+}
+
+void RenderEngine::MakeAutotuneTexture(int32_t width, int32_t height)
+{
+    ImageTexture*& target = fShadowMgr->fAutotuneTexture;
+    target = MakeTargetTexture(GL::InternalFormat::RGBA32F, GL::PixelFormat::RGBA, GL::PixelType::FLOAT, width, height);
+    // Pixel indices and depths are read texel by texel: never blended.
+    target->format = 12;  // RGBA, 32-bit float channels
+    target->pixelFormat = static_cast<GL::PixelFormat>(2);
+    target->pixelType = static_cast<GL::PixelType>(0);
+    // Made as a texture that owns its pixels and has their alpha
+    // analysed, then neither: GL writes it.
+    target->ownsPixels = false;
+    target->fHasTransparency = false;
+    NearestTargetFilters(*fGLStateMgr, *target);
+    // Four floats a texel, not the four bytes of a colour target.
+    const uint64_t bytes = static_cast<uint64_t>(width) * static_cast<uint64_t>(height) * kAutotuneTexelBytes;
+    fVRAMBytes = fVRAMBytes - target->accountedBytes + bytes;
+    target->accountedBytes = bytes;
+}
+
 void RenderEngine::CreatePBO()
 {
     // The frame's size is its colour texture's; the auxiliary depth target
@@ -80,8 +109,18 @@ void RenderEngine::CreatePBO()
     const int32_t depthWidth = fClientDepthTexture != nullptr ? fClientDepthTexture->width : 0;
     const int32_t depthHeight = fClientDepthTexture != nullptr ? fClientDepthTexture->height : 0;
     ShadowMgr& shadows = *fShadowMgr;
+    // The targets that do not exist yet: the effects' textures, the
+    // section-cap target, the autotune target and the auxiliary depth target.
+    if (width > 0 && height > 0)
+        MakeEffectTargets(width, height);
+    if (width > 0 && height > 0)
+        MakeCountTexture(width, height);
+    if (width > 0 && height > 0 && shadows.fAutotuneTexture == nullptr)
+        MakeAutotuneTexture(width, height);
+    if (depthWidth > 0 && depthHeight > 0 && fDepthStencilTexture == nullptr)
+        MakeDepthStencilTexture(depthWidth, depthHeight);
     if (fResizeNeeded) {
-        ResizeEffectTargets(height, width);
+        ResizeEffectTargets(*fPostProcessMgr, height, width);
         // The autotune target keeps its record at the new size; its GL
         // texture is made again while shadows want it. The readback buffer
         // goes and is made again at the new size.
@@ -94,62 +133,44 @@ void RenderEngine::CreatePBO()
             GL::DeleteBuffers(1, &shadows.fAutotunePBO);
         shadows.fAutotunePBO = 0;
         DeleteTargetTexture(fSectionCapMgr->fCountTexture);
+        if (width > 0 && height > 0)
+            MakeCountTexture(width, height);
         DeleteTargetTexture(fDepthStencilTexture);
+        if (depthWidth > 0 && depthHeight > 0)
+            MakeDepthStencilTexture(depthWidth, depthHeight);
+    }
+    // Every target exists from the first frame on; one that GL lost (or a
+    // resize released) is made again only while an effect draws with it.
+    if (width > 0 && height > 0)
+        RestoreEffectTargets(width, height);
+    // The autotune target is made again (and a readback buffer made) only
+    // while the lit passes write it or the ground plane is drawn.
+    const bool autotune = shadows.fAutotuneState != 0 || shadows.fGroundPlaneActive;
+    if (width > 0 && height > 0 && autotune) {
+        ImageTexture*& target = shadows.fAutotuneTexture;
+        if (target != nullptr && (target->textureName == 0 || !GL::IsTexture(target->textureName))) {
+            DeleteTargetTexture(target);
+            MakeAutotuneTexture(width, height);
+        }
+        // What the buffer holds was read before this frame's target set-up:
+        // it is not ready for this frame's passes.
+        shadows.fAutotunePBOFilled = false;
+        if (shadows.fAutotunePBO == 0)
+            shadows.fAutotunePBO =
+                CreatePBO(static_cast<uint64_t>(width) * static_cast<uint64_t>(height) * kAutotuneTexelBytes);
     }
     // The auxiliary depth target: depth and stencil of the frame's size, for
     // the passes that push it over the frame's own (re-made when GL lost it).
     if (fDepthStencilTexture != nullptr &&
-        (fDepthStencilTexture->textureName == 0 || !GL::IsTexture(fDepthStencilTexture->textureName)))
+        (fDepthStencilTexture->textureName == 0 || !GL::IsTexture(fDepthStencilTexture->textureName))) {
         DeleteTargetTexture(fDepthStencilTexture);
-    if (depthWidth > 0 && depthHeight > 0 && fDepthStencilTexture == nullptr) {
-        fDepthStencilTexture =
-            MakeTargetTexture(GL::InternalFormat::DEPTH24_STENCIL8, GL::PixelFormat::DEPTH_STENCIL,
-                                  GL::PixelType::UNSIGNED_INT_24_8, depthWidth, depthHeight);
-        fDepthStencilTexture->format = 6;  // depth 24 bits, stencil 8
-        NearestTargetFilters(*fGLStateMgr, *fDepthStencilTexture);
-        // A new texture holds nothing yet: its first push clears it.
-        fDepthStencilCleared = false;
-    }
-    if (width > 0 && height > 0)
-        MakeCountTexture(width, height);
-    if (width > 0 && height > 0)
-        MakeEffectTargets(width, height);
-    // The autotune target exists from the first frame on; it is made again
-    // (and a readback buffer made) only while the lit passes write it or the
-    // ground plane is drawn.
-    const bool autotune = shadows.fAutotuneState != 0 || shadows.fGroundPlaneActive;
-    if (width > 0 && height > 0) {
-        ImageTexture*& target = shadows.fAutotuneTexture;
-        if (autotune && target != nullptr && (target->textureName == 0 || !GL::IsTexture(target->textureName)))
-            DeleteTargetTexture(target);
-        if (target == nullptr) {
-            target =
-                MakeTargetTexture(GL::InternalFormat::RGBA32F, GL::PixelFormat::RGBA,
-                                  GL::PixelType::FLOAT, width, height);
-            // Pixel indices and depths are read texel by texel: never blended.
-            target->format = 12;  // RGBA, 32-bit float channels
-            target->pixelFormat = static_cast<GL::PixelFormat>(2);
-            target->pixelType = static_cast<GL::PixelType>(0);
-            // Made as a texture that owns its pixels and has their alpha
-            // analysed, then neither: GL writes it.
-            target->ownsPixels = false;
-            target->fHasTransparency = false;
-            NearestTargetFilters(*fGLStateMgr, *target);
-            // Four floats a texel, not the four bytes of a colour target.
-            const uint64_t bytes = static_cast<uint64_t>(width) * static_cast<uint64_t>(height) * kAutotuneTexelBytes;
-            fVRAMBytes = fVRAMBytes - target->accountedBytes + bytes;
-            target->accountedBytes = bytes;
-        }
-        // What the buffer holds was read before this frame's target set-up:
-        // it is not ready for this frame's passes.
-        if (autotune)
-            shadows.fAutotunePBOFilled = false;
-        if (autotune && shadows.fAutotunePBO == 0)
-            shadows.fAutotunePBO =
-                CreatePBO(static_cast<uint64_t>(width) * static_cast<uint64_t>(height) * kAutotuneTexelBytes);
+        if (depthWidth > 0 && depthHeight > 0)
+            MakeDepthStencilTexture(depthWidth, depthHeight);
     }
     fResizeNeeded = false;
-    fFramePrepared = false;
+    // A new frame: its first stacked-items push clears the auxiliary depth
+    // target again.
+    fDepthStencilCleared = false;
 }
 
 uint32_t RenderEngine::CreatePBO(uint64_t bytes)

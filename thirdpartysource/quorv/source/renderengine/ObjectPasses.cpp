@@ -61,6 +61,20 @@ bool RenderEngine::PopAutoRotatingCamera()
     return true;
 }
 
+void RenderEngine::FacingRotation(const double origin[3], bool screenAligned, bool cameraFacing, double size,
+                                  double rotation[9]) const
+{
+    const Camera* camera = fAutoRotatingCameraStack.empty() ? nullptr : fAutoRotatingCameraStack.back();
+    if (camera == nullptr) {
+        const double identity[9] = {1, 0, 0, 0, 1, 0, 0, 0, 1};
+        std::copy(identity, identity + 9, rotation);
+        return;
+    }
+    // Auto-rotating meshes turn exactly as the camera's billboards do.
+    const Matrix3 turn = camera->BillboardTransform(origin, screenAligned, cameraFacing, size);
+    std::copy(turn.begin(), turn.end(), rotation);
+}
+
 void RenderEngine::PopGeometryFilter()
 {
     if (VERIFYMSG("Quorv::RenderEngine::PopGeometryFilter", __LINE__, !fGeometryFilters.empty(),
@@ -350,8 +364,7 @@ void RenderEngine::RenderMesh(const Mesh& mesh, const double* transform, const d
     if (autoRotates && placed) {
         if (!fAutoRotatingCameraStack.empty() && fAutoRotatingCameraStack.back() != nullptr) {
             double facing[9];
-            fAutoRotatingCameraStack.back()->FacingRotation(o, (mesh.fFlags & 0x400) != 0, (mesh.fFlags & 0x200) != 0,
-                                                        autoSize, facing);
+            FacingRotation(o, (mesh.fFlags & 0x400) != 0, (mesh.fFlags & 0x200) != 0, autoSize, facing);
             double product[9];
             for (int r = 0; r < 3; ++r)
                 for (int c = 0; c < 3; ++c)

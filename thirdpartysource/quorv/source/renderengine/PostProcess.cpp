@@ -39,22 +39,13 @@ constexpr double kPi = 3.14159265358979323846;
 // Where a failed allocation of the post-processing pass is reported.
 constexpr int kPostProcessAllocationLine = 594;
 constexpr const char* kPostProcessSource = "postprocessmgr";
+constexpr uint64_t kHalfFloatTexelBytes = 8;
 
 }  // namespace
 
 void RenderEngine::MakeEffectTargets(int32_t width, int32_t height)
 {
     PostProcessMgr& post = *fPostProcessMgr;
-    auto lost = [](ImageTexture* texture) {
-        return texture != nullptr && (texture->textureName == 0 || !GL::IsTexture(texture->textureName));
-    };
-    // Every target exists from the first frame on; one that GL lost (or a
-    // resize released) is made again only while an effect draws with it.
-    const bool drawn = post.WantsNormals();
-    if (drawn && lost(post.fNormalsTexture))
-        DeleteTargetTexture(post.fNormalsTexture);
-    if (drawn && lost(post.fEdgeTexture))
-        DeleteTargetTexture(post.fEdgeTexture);
     // The float targets are read texel by texel and never wrap: a blur or
     // sample past one border must not pick up the other (a tile's left
     // neighbour would darken its right border).
@@ -69,15 +60,17 @@ void RenderEngine::MakeEffectTargets(int32_t width, int32_t height)
                       TextureWrapMode::CLAMP_TO_BORDER);
         fGLStateMgr->PopTextureUnit(0);
     };
-    if (post.fNormalsTexture == nullptr) {
-        // Four floats a texel: the id and the eye normal.
-        post.fNormalsTexture =
-            MakeTargetTexture(GL::InternalFormat::RGBA32F, GL::PixelFormat::RGBA, GL::PixelType::FLOAT, width, height);
-        sampleExactly(post.fNormalsTexture);
-        const uint64_t bytes = static_cast<uint64_t>(width) * static_cast<uint64_t>(height) * 16u;
-        fVRAMBytes = fVRAMBytes - post.fNormalsTexture->accountedBytes + bytes;
-        post.fNormalsTexture->accountedBytes = bytes;
-    }
+    // Four half floats a texel.
+    auto makeHalfFloat = [&](ImageTexture*& texture) {
+        texture = MakeTargetTexture(GL::InternalFormat::RGBA16F, GL::PixelFormat::RGBA, GL::PixelType::FLOAT,
+                                    width, height);
+        sampleExactly(texture);
+        const uint64_t bytes = static_cast<uint64_t>(width) * static_cast<uint64_t>(height) * kHalfFloatTexelBytes;
+        fVRAMBytes = fVRAMBytes - texture->accountedBytes + bytes;
+        texture->accountedBytes = bytes;
+    };
+    if (post.fNormalsTexture == nullptr)
+        makeHalfFloat(post.fNormalsTexture);  // the eye normal and the depth
     if (post.fEdgeTexture == nullptr) {
         // The edge mask is read texel by texel.
         post.fEdgeTexture =
@@ -85,33 +78,39 @@ void RenderEngine::MakeEffectTargets(int32_t width, int32_t height)
                               GL::PixelType::UNSIGNED_BYTE, width, height);
         NearestTargetFilters(*fGLStateMgr, *post.fEdgeTexture);
     }
-    if (drawn && post.fFilterEnabled && lost(post.fAntiAliasSource))
-        DeleteTargetTexture(post.fAntiAliasSource);
     if (post.fAntiAliasSource == nullptr)
         post.fAntiAliasSource =
             MakeTargetTexture(GL::InternalFormat::RGBA8, GL::PixelFormat::RGBA,
                               GL::PixelType::UNSIGNED_BYTE, width, height);
-    for (ImageTexture*& occlusion : post.fOcclusionTextures) {
-        if (drawn && post.fAmbientOcclusionEnabled && lost(occlusion))
-            DeleteTargetTexture(occlusion);
-        // Occlusion, linear depth and the normal's x and y: floats.
-        if (occlusion == nullptr) {
-            occlusion =
-                MakeTargetTexture(GL::InternalFormat::RGBA32F, GL::PixelFormat::RGBA,
-                                  GL::PixelType::FLOAT, width, height);
-            sampleExactly(occlusion);
-            const uint64_t bytes = static_cast<uint64_t>(width) * static_cast<uint64_t>(height) * 16u;
-            fVRAMBytes = fVRAMBytes - occlusion->accountedBytes + bytes;
-            occlusion->accountedBytes = bytes;
-        }
-    }
+    // Occlusion, linear depth and the normal's x and y.
+    for (ImageTexture*& occlusion : post.fOcclusionTextures)
+        if (occlusion == nullptr)
+            makeHalfFloat(occlusion);
 }
 
-void RenderEngine::ResizeEffectTargets(int32_t height, int32_t width)
+void RenderEngine::RestoreEffectTargets(int32_t width, int32_t height)
+{
+    PostProcessMgr& post = *fPostProcessMgr;
+    auto lost = [](ImageTexture* texture) {
+        return texture != nullptr && (texture->textureName == 0 || !GL::IsTexture(texture->textureName));
+    };
+    const bool drawn = post.WantsNormals();
+    if (drawn && lost(post.fEdgeTexture))
+        DeleteTargetTexture(post.fEdgeTexture);
+    if (drawn && post.fFilterEnabled && lost(post.fAntiAliasSource))
+        DeleteTargetTexture(post.fAntiAliasSource);
+    for (ImageTexture*& occlusion : post.fOcclusionTextures)
+        if (drawn && post.fAmbientOcclusionEnabled && lost(occlusion))
+            DeleteTargetTexture(occlusion);
+    if (drawn && lost(post.fNormalsTexture))
+        DeleteTargetTexture(post.fNormalsTexture);
+    MakeEffectTargets(width, height);
+}
+
+void RenderEngine::ResizeEffectTargets(PostProcessMgr& post, int32_t height, int32_t width)
 {
     // Each target there is gives its GL texture back and takes the new size;
     // the frame's set-up makes it again, having no GL texture.
-    PostProcessMgr& post = *fPostProcessMgr;
     for (ImageTexture* texture : {post.fEdgeTexture, post.fAntiAliasSource, post.fOcclusionTextures[0],
                                   post.fOcclusionTextures[1], post.fFurtherTextures[0], post.fFurtherTextures[1],
                                   post.fFurtherTextures[2], post.fNormalsTexture}) {
@@ -154,9 +153,8 @@ void RenderEngine::ReleaseEffectQuad(bool fullScreenToo)
         release(post.fQuadVAO, post.fQuadVBO);
 }
 
-bool RenderEngine::SetEffectTargets()
+bool RenderEngine::SetEffectTargets(PostProcessMgr& post)
 {
-    PostProcessMgr& post = *fPostProcessMgr;
     FrameBuffer* target = fCurrentFrameBuffer;
     if (target == nullptr || !post.WantsNormals())
         return post.fFilterEnabled;
@@ -278,11 +276,8 @@ void RenderEngine::RunPostProcessing(bool edges, bool antiAliasing, bool occlusi
     target->PushAllAttachments();
     target->DetachAll();
     {
-        // A list longer than GL's draw-buffer count is refused as a whole
-        // and would leave every attachment written.
-        const int count = std::min(7, target->fMaxDrawBuffers);
         const int only[7] = {0, -1, -1, -1, -1, -1, -1};
-        GL::DrawBuffers(count, only);
+        GL::DrawBuffers(7, only);
     }
     PushState(states, states.fStencilTest, false, &GLStateMgr::SetStencilTest);
     PushState(states, states.fDepthTest, false, &GLStateMgr::SetDepthTestEnabled);

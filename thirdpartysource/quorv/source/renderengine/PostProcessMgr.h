@@ -20,14 +20,6 @@ public:
     // occlusion alone keeps the attachment on too.
     bool WantsNormals() const { return fEdgesEnabled || fFilterEnabled || fAmbientOcclusionEnabled; }
 
-    bool fEdgesEnabled = false;
-    int16_t fCreaseAngle = 70;
-    int32_t fEdgeWidth = 1;
-    bool fAmbientOcclusionEnabled = false;
-    double fAmbientOcclusionRadius = 100.0;
-    double fAmbientOcclusionStrength = 0.0;
-    // The anti-aliasing filter (the screen filter switch).
-    bool fFilterEnabled = false;
     // The full-screen quad of the effects, and the edge drawing's own quad,
     // inset by one pixel with the texel offsets of the normals texture's
     // size (height, width) it was made for. Both are made on first use.
@@ -36,16 +28,6 @@ public:
     unsigned int fEdgeQuadVAO = 0;
     unsigned int fEdgeQuadVBO = 0;
     int32_t fEdgeQuadSize[2] = {0, 0};
-    class ImageTexture* fNormalsTexture = nullptr;
-    class ImageTexture* fEdgeTexture = nullptr;
-    // Where the frame is drawn while the filter is on; the filter copies it
-    // into the frame's colour target.
-    class ImageTexture* fAntiAliasSource = nullptr;
-    // The two targets the occlusion is computed into and blurred between.
-    class ImageTexture* fOcclusionTextures[2] = {nullptr, nullptr};
-    // Three further work textures of the passes. No step makes them yet; a
-    // resize and the teardown treat them as the others.
-    class ImageTexture* fFurtherTextures[3] = {nullptr, nullptr, nullptr};
     // The tile the coming frame draws of a picture rendered in tiles (set by
     // SetEffectViewport): its size, the whole picture's size, its column and
     // row, the numbers of columns and rows (tiling is on while both are
@@ -57,6 +39,24 @@ public:
     int32_t fTileGrid[2] = {0, 0};
     double fTileViewRect[4] = {0, 0, 0, 0};
     bool Tiled() const { return fTileGrid[0] != 0 && fTileGrid[1] != 0; }
+    bool fEdgesEnabled = false;
+    int16_t fCreaseAngle = 70;
+    int32_t fEdgeWidth = 1;
+    class ImageTexture* fNormalsTexture = nullptr;
+    class ImageTexture* fEdgeTexture = nullptr;
+    // The anti-aliasing filter (the screen filter switch).
+    bool fFilterEnabled = false;
+    // Where the frame is drawn while the filter is on; the filter copies it
+    // into the frame's colour target.
+    class ImageTexture* fAntiAliasSource = nullptr;
+    bool fAmbientOcclusionEnabled = false;
+    double fAmbientOcclusionRadius = 100.0;
+    double fAmbientOcclusionStrength = 0.0;
+    // The two targets the occlusion is computed into and blurred between.
+    class ImageTexture* fOcclusionTextures[2] = {nullptr, nullptr};
+    // Three further work textures of the passes. No step makes them yet; a
+    // resize and the teardown treat them as the others.
+    class ImageTexture* fFurtherTextures[3] = {nullptr, nullptr, nullptr};
     Systems* fSystems;
 };
 

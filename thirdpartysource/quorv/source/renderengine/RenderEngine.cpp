@@ -633,7 +633,7 @@ void RenderEngine::BeginFrame(uint16_t flags, bool clearColor)
         target.AttachColor(fClientColorTexture, 0);
         target.AttachDepth(fClientDepthTexture);
         target.AttachStencil(fClientDepthTexture);
-        SetEffectTargets();
+        SetEffectTargets(*fPostProcessMgr);
         // The passes after the scene read the colour from wherever it went.
         const std::vector<ImageTexture*>& colours = target.TopColorAttachments();
         fCurrentColorTexture = colours.empty() ? nullptr : colours[0];
@@ -1430,10 +1430,10 @@ int64_t RenderEngine::Render(const uint8_t flags[3])
                 GL::Disable(GL::Capability::DEPTH_CLAMP);
         };
 
-        ShaderMgr* shaders = GetShaderMgr();
         if ((b0 & (kOpaque | kOpaqueCaps)) != 0 || (b1 & kOpaqueToo) != 0) {
             depthClamp(true);
-            if (((b0 & kOpaque) != 0 || (b1 & kOpaqueToo) != 0) && shaders != nullptr) {
+            // Each pass finds its own program and reports when there is none.
+            if ((b0 & kOpaque) != 0 || (b1 & kOpaqueToo) != 0) {
                 RenderObjects_Forward();
                 TextureUnitCompletion shadowUnits;
                 RenderBatches_Forward(fOpaqueBatches, ForwardBatchProgram(), ForwardBatchSetUp(shadowUnits));

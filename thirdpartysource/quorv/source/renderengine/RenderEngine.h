@@ -163,12 +163,19 @@ public:
     // The same for every plan mesh of the object under the instance, blocks freed.
     void RemoveObjectMeshes(GraphicObject& object, InstanceMetaData& instance) override;
     // The auto-rotating camera: its top turns auto-rotating meshes.
-    bool PushAutoRotatingCamera(const AutoRotatingCamera* camera) override
+    bool PushAutoRotatingCamera(const Camera* camera) override
     {
         fAutoRotatingCameraStack.push_back(camera);
         return true;
     }
     bool PopAutoRotatingCamera() override;
+    // The rotation (3 x 3, column-major like the model matrices it
+    // multiplies) that makes a symbol at `origin` face the top auto-rotating
+    // camera: `screenAligned` turns it about the vertical only,
+    // `cameraFacing` fully, and `size` above 0 also scales it to keep its
+    // size on screen. The identity while no camera is on top.
+    void FacingRotation(const double origin[3], bool screenAligned, bool cameraFacing, double size,
+                        double rotation[9]) const;
     size_t AutoRotatingCameraDepth() const { return fAutoRotatingCameraStack.size(); }
     // Filters: while a filter is on top, only what it accepts is drawn.
     void PushGeometryFilter(GeometryFilter filter) override { fGeometryFilters.push_back(std::move(filter)); }
@@ -389,7 +396,7 @@ public:
     void RenderPostProcessing(bool edges, bool antiAliasing, bool occlusion) override;
     // Attaches the normals target as colour attachment 2 and clears it while
     // an effect needs normals; answers whether anti-aliasing is on.
-    bool SetEffectTargets();
+    bool SetEffectTargets(PostProcessMgr& post);
     // Counts the closed transparent batches' fragments into the section-cap
     // count target: red clipped by the section box's front faces, green
     // (with `secondPass`) under the ordinary clip state. Empties the list;
@@ -598,7 +605,7 @@ public:
     PostProcessMgr& GetPostProcessMgr() { return *fPostProcessMgr; }
     // The effect targets at a new frame size: their GL textures given back
     // (off the video-memory count), the records kept with the new size.
-    void ResizeEffectTargets(int32_t height, int32_t width);
+    void ResizeEffectTargets(PostProcessMgr& post, int32_t height, int32_t width);
     ShadowMgr& GetShadowMgr() { return *fShadowMgr; }
     // The index ranges the batch is drawn with for the camera key: in a
     // reduced-detail frame, for an enabled batch, the camera's own record
@@ -702,6 +709,11 @@ private:
     void DeleteTargetTexture(ImageTexture*& texture);
     void ReleaseAutotuneTargets();
     void MakeEffectTargets(int32_t width, int32_t height);
+    // Makes again, at the frame's size, the effects' textures GL lost while
+    // an effect draws with them.
+    void RestoreEffectTargets(int32_t width, int32_t height);
+    void MakeDepthStencilTexture(int32_t width, int32_t height);
+    void MakeAutotuneTexture(int32_t width, int32_t height);
     // The post-processing pass itself; RenderPostProcessing wraps it.
     void RunPostProcessing(bool edges, bool antiAliasing, bool occlusion);
     void ReleaseEffectTargets();
@@ -743,8 +755,6 @@ private:
     ImageTexture* fClientDepthTexture = nullptr;
     int32_t fOutputSize[2] = {0, 0};
     bool fResizeNeeded = false;
-    // Cleared with the resize-needed flag once the frame's targets are ready.
-    bool fFramePrepared = false;
     ImageTexture* fOwnColorTexture = nullptr;
     ImageTexture* fOwnDepthTexture = nullptr;
     std::unique_ptr<FrameBuffer> fOwnFrameBuffer;
@@ -791,7 +801,7 @@ private:
     // The last placement RenderMesh sent; reset means "unset".
     float fTranslationCache[3] = {0, 0, 0};
     double fModelCache[9] = {0, 0, 0, 0, 0, 0, 0, 0, 0};
-    std::deque<const AutoRotatingCamera*> fAutoRotatingCameraStack;
+    std::deque<const Camera*> fAutoRotatingCameraStack;
     std::vector<std::function<bool(const Batch&)>> fBatchFilters;
     std::vector<std::function<bool(const Mesh&)>> fGeometryFilters;
 };

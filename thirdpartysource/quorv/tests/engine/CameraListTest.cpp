@@ -247,10 +247,9 @@ public:
         if (steps)
             calls.push_back(line);
     }
-    bool PushAutoRotatingCamera(const AutoRotatingCamera* camera) override
+    bool PushAutoRotatingCamera(const Camera* camera) override
     {
-        const auto* facing = dynamic_cast<const CameraAutoRotation*>(camera);
-        facingStack.push_back(facing != nullptr && facing->fCamera != nullptr ? int64_t(facing->fCamera->fCameraID) : -1);
+        facingStack.push_back(camera != nullptr ? int64_t(camera->fCameraID) : -1);
         return true;
     }
     bool PopAutoRotatingCamera() override
@@ -689,41 +688,24 @@ TEST_F(FrameStepsTest, EveryDrawFacesTheMainCameraAndScreenObjectsTheFirstScreen
     EXPECT_TRUE(recorder.depthStack.empty());
 }
 
-TEST(CameraAutoRotation, TurnsAsTheCamerasBillboardTransformAndNotWithoutACamera)
+// Screen-aligned about the vertical: the front (-y) turns against the
+// camera's view direction in plan, wherever the point stands.
+TEST(CameraBillboard, TheUprightTurnFollowsTheViewDirectionInPlan)
 {
     const double eye[3] = {3, -4, 2}, target[3] = {0, 0, 0}, up[3] = {0, 0, 1}, bounds[4] = {-1, 1, -1, 1};
     Camera camera(eye, target, up, 1, 7, 0, bounds, 1, 100, false);
     camera.fViewport[2] = camera.fViewport[3] = 100;
     const double origin[3] = {1, 1, 0};
-    const CameraAutoRotation facing(&camera);
-    for (const bool screenAligned : {false, true})
-        for (const bool cameraFacing : {false, true})
-            for (const double size : {0.0, 2.0}) {
-                double rotation[9];
-                facing.FacingRotation(origin, screenAligned, cameraFacing, size, rotation);
-                const Matrix3 expected = camera.BillboardTransform(origin, screenAligned, cameraFacing, size);
-                for (int i = 0; i < 9; ++i)
-                    EXPECT_DOUBLE_EQ(rotation[i], expected[static_cast<size_t>(i)])
-                        << screenAligned << cameraFacing << size << " element " << i;
-            }
-    // Screen-aligned about the vertical: the front (-y) turns against the
-    // camera's view direction in plan, wherever the point stands.
-    double turned[9];
-    facing.FacingRotation(origin, true, false, 0.0, turned);
+    const Matrix3 turned = camera.BillboardTransform(origin, true, false, 0.0);
     const double dx = eye[0] - target[0], dy = eye[1] - target[1], length = std::sqrt(dx * dx + dy * dy);
     EXPECT_NEAR(-turned[3], dx / length, 1e-12);
     EXPECT_NEAR(-turned[4], dy / length, 1e-12);
-    const CameraAutoRotation none;
-    double identity[9];
-    none.FacingRotation(origin, true, true, 2.0, identity);
-    for (int i = 0; i < 9; ++i)
-        EXPECT_EQ(identity[i], i % 4 == 0 ? 1.0 : 0.0) << i;
 }
 
 // The auto-scale is uniform, the distance from the camera to the point times
 // the size, for a perspective and a parallel camera alike, with or without
 // a viewport.
-TEST(CameraAutoRotation, AnAutoScaleSizeScalesByTheDistanceFromTheCamera)
+TEST(CameraBillboard, AnAutoScaleSizeScalesByTheDistanceFromTheCamera)
 {
     const double eye[3] = {3, -4, 2}, target[3] = {0, 0, 0}, up[3] = {0, 0, 1}, bounds[4] = {-1, 1, -1, 1};
     const double origin[3] = {1, 1, 0};

@@ -238,7 +238,7 @@ float AuxDepth(RenderEngine& engine)
     return depth[height / 2 * width + width / 2];
 }
 
-TEST_F(CapsTest, TheDepthStencilTextureIsClearedAtItsFirstPushAndAgainOnlyByTheClearedForm)
+TEST_F(CapsTest, TheDepthStencilTextureIsClearedAtEachFramesFirstPushAndAgainByTheClearedForm)
 {
     // Before the first frame there is no target: both do nothing.
     ASSERT_EQ(engine->CurrentFrameBuffer(), nullptr);
@@ -269,11 +269,15 @@ TEST_F(CapsTest, TheDepthStencilTextureIsClearedAtItsFirstPushAndAgainOnlyByTheC
     GL::ClearDepth(target, 1.0f);
     engine->ReleaseTargetAgain();
     engine->PopGLState(false);
-    // A new frame does not clear it again: only the cleared form does.
+    // A new frame clears it again on its first push.
     engine->PushGLState(0, false);
     engine->BeginFrame(0, true);
     engine->ResolveFrame({});
-    EXPECT_EQ(AuxDepth(*engine), 1.0f) << "the next frame's first push keeps the content";
+    EXPECT_EQ(AuxDepth(*engine), 0.0f) << "the next frame's first push clears it";
+    GL::ClearDepth(target, 1.0f);
+    engine->ReleaseTarget();
+    engine->ResolveFrame({});
+    EXPECT_EQ(AuxDepth(*engine), 1.0f) << "a second push of that frame keeps the content";
     engine->ReleaseTarget();
     engine->ResolveFrameFresh({});
     EXPECT_EQ(AuxDepth(*engine), 0.0f);
@@ -392,7 +396,7 @@ TEST_F(CapsTest, TheAutotuneTargetIsMadeWhileTheLitPassesWriteItOrTheGroundPlane
     glBindTexture(GL_TEXTURE_2D, 0);
     further.accountedBytes = 64;
     post.fFurtherTextures[1] = &further;
-    engine->ResizeEffectTargets(30, 40);
+    engine->ResizeEffectTargets(engine->GetPostProcessMgr(), 30, 40);
     post.fFurtherTextures[1] = nullptr;
     EXPECT_EQ(further.textureName, 0u);
     EXPECT_EQ(further.width, 40);
@@ -585,7 +589,7 @@ TEST_F(CapsTest, AFrameAttachesItsTargetsAndRecordsWhereTheSceneColourGoes)
     engine->BeginFrame(0, true);
     target.DetachDepth();
     target.DetachStencil();
-    EXPECT_TRUE(engine->SetEffectTargets());
+    EXPECT_TRUE(engine->SetEffectTargets(engine->GetPostProcessMgr()));
     GLint depth = 0, stencil = 0;
     glGetFramebufferAttachmentParameteriv(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT,
                                           GL_FRAMEBUFFER_ATTACHMENT_OBJECT_NAME, &depth);

@@ -538,12 +538,11 @@ TEST_F(FrameTest, TheOwnTargetFollowsASizeChangeAndIsPresentedWhereAsked)
     engine->SetClearColor(clear);
     const uint8_t opaque[3] = {RenderEngine::kOpaque, 0, 0};
 
-    // Bytes a pixel of the targets every frame makes: the section-cap count
-    // (three half floats), the shadow autotune target (four floats), and the
-    // effects' edge, filter source (four bytes each), two occlusion and
-    // normals targets (four floats each).
-    constexpr int kCapAndAutotuneBytes = 6 + 16;
-    constexpr int kFrameTargetBytes = kCapAndAutotuneBytes + 4 + 4 + 3 * 16;
+    // Bytes a pixel of the targets a frame that takes a new size keeps with
+    // no effect and no shadows on: the section-cap count (three half
+    // floats). The effects' textures and the shadow autotune target are made
+    // and then given back by the resize until something draws with them.
+    constexpr int kFrameTargetBytes = 6;
     const uint64_t buffers = *engine->GetVramBytesCounter();
     engine->SetClientFBO(0, 0, 0, kSize, kSize);
     EXPECT_EQ(*engine->GetVramBytesCounter(), buffers + 2 * kSize * kSize * 4);
@@ -3377,6 +3376,21 @@ TEST_F(FrameTest, WithoutTheShaderLibraryTheBatchPassesReportTheMissingProgram)
         EXPECT_EQ(c.queue->size(), 1u) << c.pass;
         c.queue->clear();
     }
+    // The opaque step runs its passes all the same: the plain pass reports
+    // and its queue is emptied by the clearing rule, the material pass
+    // reports and keeps its own.
+    Batch plain(&systems), material(&systems);
+    e.fOpaqueBatches.push_back(&plain);
+    e.fMaterialBatches.push_back(&material);
+    LogCapture log;
+    const uint8_t opaqueFlags[3] = {RenderEngine::kOpaque, 0, 0};
+    e.Render(opaqueFlags);
+    EXPECT_NE(log.Text().find("Quorv::RenderEngine::RenderBatches_Forward"), std::string::npos) << log.Text();
+    EXPECT_NE(log.Text().find("Quorv::RenderEngine::RenderMaterialBatches_Forward"), std::string::npos)
+        << log.Text();
+    EXPECT_TRUE(e.fOpaqueBatches.empty()) << "the plain queue is emptied while the clearing top is true";
+    EXPECT_EQ(e.fMaterialBatches.size(), 1u);
+    e.fMaterialBatches.clear();
 }
 
 // A patterned text entry sends its pattern and background, greeks the glyphs

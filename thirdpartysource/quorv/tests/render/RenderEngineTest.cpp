@@ -4,6 +4,7 @@
 #include "RenderFixture.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstddef>
 #include <cstdlib>
 #include <cstring>
@@ -424,11 +425,48 @@ TEST_F(RenderEngineTest, AFreshEnginesObjectTextureUnitIsTheFirstUnit)
     EXPECT_EQ(engine->ObjectTextureUnit(), 0) << "before any pass has reserved a unit";
 }
 
+// Auto-rotating meshes turn towards the top camera of the stack as that
+// camera's billboards do, and not at all while no camera is on top.
+TEST_F(RenderEngineTest, TheFacingRotationTurnsAsTheTopCamerasBillboardTransformAndNotWithoutACamera)
+{
+    const double eye[3] = {3, -4, 2}, target[3] = {0, 0, 0}, up[3] = {0, 0, 1}, bounds[4] = {-1, 1, -1, 1};
+    Camera facingCamera(eye, target, up, 1, 7, 0, bounds, 1, 100, false);
+    facingCamera.fViewport[2] = facingCamera.fViewport[3] = 100;
+    const double origin[3] = {1, 1, 0};
+    ASSERT_TRUE(engine->PushAutoRotatingCamera(&facingCamera));
+    for (const bool screenAligned : {false, true})
+        for (const bool cameraFacing : {false, true})
+            for (const double size : {0.0, 2.0}) {
+                double rotation[9];
+                engine->FacingRotation(origin, screenAligned, cameraFacing, size, rotation);
+                const Matrix3 expected = facingCamera.BillboardTransform(origin, screenAligned, cameraFacing, size);
+                for (int i = 0; i < 9; ++i)
+                    EXPECT_DOUBLE_EQ(rotation[i], expected[static_cast<size_t>(i)])
+                        << screenAligned << cameraFacing << size << " element " << i;
+            }
+    // Screen-aligned about the vertical: the front (-y) turns to the eye in plan.
+    double turned[9];
+    engine->FacingRotation(origin, true, false, 0.0, turned);
+    const double dx = eye[0] - origin[0], dy = eye[1] - origin[1], length = std::sqrt(dx * dx + dy * dy);
+    EXPECT_NEAR(-turned[3], dx / length, 1e-12);
+    EXPECT_NEAR(-turned[4], dy / length, 1e-12);
+    auto expectIdentity = [&](const char* what) {
+        double identity[9];
+        engine->FacingRotation(origin, true, true, 2.0, identity);
+        for (int i = 0; i < 9; ++i)
+            EXPECT_EQ(identity[i], i % 4 == 0 ? 1.0 : 0.0) << what << " " << i;
+    };
+    engine->PushAutoRotatingCamera(nullptr);
+    expectIdentity("a null camera on top");
+    engine->PopAutoRotatingCamera();
+    engine->PopAutoRotatingCamera();
+    expectIdentity("an empty stack");
+}
+
 TEST_F(RenderEngineTest, AnUnmatchedPopOfTheFacingCameraIsReportedOnlyWhenTheStackIsEmpty)
 {
-    const CameraAutoRotation first(&camera), second(&camera);
-    EXPECT_TRUE(engine->PushAutoRotatingCamera(&first));
-    EXPECT_TRUE(engine->PushAutoRotatingCamera(&second));
+    EXPECT_TRUE(engine->PushAutoRotatingCamera(&camera));
+    EXPECT_TRUE(engine->PushAutoRotatingCamera(&camera));
     {
         LogCapture log;
         EXPECT_TRUE(engine->PopAutoRotatingCamera());
@@ -1447,7 +1485,8 @@ TEST_F(RenderEngineTest, TheAutotuneReadBackBufferFollowsTheFrameSizeWhileShadow
     frame(64, 64);
     EXPECT_EQ(shadows.fAutotunePBO, 0u) << "no readback buffer while shadows are off";
     ASSERT_NE(shadows.fAutotuneTexture, nullptr) << "the target exists from the first frame on";
-    EXPECT_EQ(shadows.fAutotuneTexture->accountedBytes, 64u * 64u * 16u) << "four floats a texel";
+    EXPECT_EQ(shadows.fAutotuneTexture->textureName, 0u) << "the first frame's resize gives its GL texture back";
+    EXPECT_EQ(shadows.fAutotuneTexture->accountedBytes, 0u);
     const int64_t base = engine->GetVramBytesCounter()[0];
 
     shadows.fAutotuneState = 1;
@@ -1458,7 +1497,8 @@ TEST_F(RenderEngineTest, TheAutotuneReadBackBufferFollowsTheFrameSizeWhileShadow
     EXPECT_EQ(bufferBytes(shadows.fAutotunePBO), 64 * 64 * 16);
     ASSERT_NE(shadows.fAutotuneTexture, nullptr);
     EXPECT_EQ(shadows.fAutotuneTexture->width, 64);
-    EXPECT_EQ(engine->GetVramBytesCounter()[0], base) << "the first frame's target serves";
+    EXPECT_EQ(shadows.fAutotuneTexture->accountedBytes, 64u * 64u * 16u) << "four floats a texel";
+    EXPECT_EQ(engine->GetVramBytesCounter()[0], base + 64 * 64 * 16) << "made again while shadows want it";
     const GLuint first = shadows.fAutotunePBO;
     frame(64, 64);
     EXPECT_EQ(shadows.fAutotunePBO, first) << "the same size keeps the buffer";
@@ -1827,8 +1867,9 @@ TEST_F(RenderEngineTest, TheEffectTargetsAreCountedInVideoMemoryAtTheFramesSize)
     const uint64_t edges = frame(16, 8);
     ASSERT_TRUE(engine->SetEffectThreeParameters(true, 100.0, 1.0));
     const uint64_t occlusion = frame(16, 8);
-    EXPECT_EQ(occlusion, edges) << "every effect target exists from the first frame on";
-    EXPECT_EQ(frame(32, 8), 2 * occlusion - 32 * 8 * (4 + 16))
+    EXPECT_EQ(occlusion, edges + 2 * 16 * 8 * 8)
+        << "the first frame's resize gave the occlusion targets back: made again, four half floats a texel";
+    EXPECT_EQ(frame(32, 8), 2 * occlusion)
         << "a new size makes every target drawn with again at that size; the filter's source waits for the filter, "
            "the autotune target for shadows";
     // The resize itself: every effect target keeps its record at the new
@@ -1836,6 +1877,13 @@ TEST_F(RenderEngineTest, TheEffectTargetsAreCountedInVideoMemoryAtTheFramesSize)
     PostProcessMgr& post = engine->GetPostProcessMgr();
     ASSERT_NE(post.fEdgeTexture, nullptr);
     ASSERT_NE(post.fOcclusionTextures[0], nullptr);
+    for (const ImageTexture* t : {post.fNormalsTexture, post.fOcclusionTextures[0], post.fOcclusionTextures[1]}) {
+        GLint format = 0;
+        glBindTexture(GL_TEXTURE_2D, t->textureName);
+        glGetTexLevelParameteriv(GL_TEXTURE_2D, 0, GL_TEXTURE_INTERNAL_FORMAT, &format);
+        glBindTexture(GL_TEXTURE_2D, 0);
+        EXPECT_EQ(format, GL_RGBA16F) << "four half floats a texel";
+    }
     const ImageTexture* edge = post.fEdgeTexture;
     const uint64_t before = *engine->GetVramBytesCounter();
     uint64_t effectBytes = 0;
@@ -1843,7 +1891,7 @@ TEST_F(RenderEngineTest, TheEffectTargetsAreCountedInVideoMemoryAtTheFramesSize)
                                   post.fOcclusionTextures[1]})
         effectBytes += t->accountedBytes;
     ASSERT_GT(effectBytes, 0u);
-    engine->ResizeEffectTargets(6, 10);
+    engine->ResizeEffectTargets(engine->GetPostProcessMgr(), 6, 10);
     EXPECT_EQ(post.fEdgeTexture, edge) << "the record stays";
     for (const ImageTexture* t : {post.fEdgeTexture, post.fNormalsTexture, post.fOcclusionTextures[0],
                                   post.fOcclusionTextures[1]}) {
