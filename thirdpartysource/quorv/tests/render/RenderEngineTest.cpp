@@ -444,10 +444,11 @@ TEST_F(RenderEngineTest, TheFacingRotationTurnsAsTheTopCamerasBillboardTransform
                     EXPECT_DOUBLE_EQ(rotation[i], expected[static_cast<size_t>(i)])
                         << screenAligned << cameraFacing << size << " element " << i;
             }
-    // Screen-aligned about the vertical: the front (-y) turns to the eye in plan.
+    // Screen-aligned about the vertical: the front (-y) turns against the
+    // camera's view direction in plan, wherever the point stands.
     double turned[9];
     engine->FacingRotation(origin, true, false, 0.0, turned);
-    const double dx = eye[0] - origin[0], dy = eye[1] - origin[1], length = std::sqrt(dx * dx + dy * dy);
+    const double dx = eye[0] - target[0], dy = eye[1] - target[1], length = std::sqrt(dx * dx + dy * dy);
     EXPECT_NEAR(-turned[3], dx / length, 1e-12);
     EXPECT_NEAR(-turned[4], dy / length, 1e-12);
     auto expectIdentity = [&](const char* what) {
