@@ -343,8 +343,13 @@ TEST_F(RevitPrimitiveTest, EveryDrawableTakesTheViewsOneWay) {
     EXPECT_EQ(Entities().size() - entities, row.entities);
     EXPECT_EQ(view.EntityCount(), row.entities);
     EXPECT_EQ(progress.Position(), row.steps);
-    // An entity's triangles are in its group.
-    if (row.entities) EXPECT_EQ(Members(Entities().back()).size(), row.polygons3D);
+    // An entity's triangles are in its group, and stay there when the host
+    // regenerates the entity.
+    if (row.entities) {
+      EXPECT_EQ(Members(Entities().back()).size(), row.polygons3D);
+      gSDK->ResetObject(ydhost::Document::HandleOf(Entities().back()->id));
+      EXPECT_EQ(Members(Entities().back()).size(), row.polygons3D);
+    }
   }
   // The geometry is a drawable of the element's database under its id,
   // with the reader of any object.

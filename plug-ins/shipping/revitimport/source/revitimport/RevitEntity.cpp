@@ -124,19 +124,6 @@ void CExtObjRevitEntity::CreateProvider() {
   }
 }
 
-// The kind keeps what it holds through regeneration (its content is
-// imported geometry that cannot be made again): said once for the kind of
-// a new object, so that a regeneration before the kind's properties are
-// otherwise set up keeps the content too.
-void KeepRevitEntityContent(KDObjectHandle object) {
-  void* out = nullptr;
-  if (!object || JD_YDQueryInterface(IID_IExtendedProps, &out) != 0 || !out) return;
-  auto* props = static_cast<IExtendedProps*>(out);
-  int32_t codeRef = 0;
-  if (props->GetCodeRefID(object, codeRef) == 0) props->SetObjectTypePropertyBool(codeRef, 20, true);
-  props->Release();
-}
-
 int32_t CRevitEntityObjectApp::OnInitProperties(int32_t objectType) {
   void* out = nullptr;
   if (JD_YDQueryInterface(IID_IExtendedProps, &out) != 0 || !out) return -2;
