@@ -176,6 +176,16 @@ TEST_F(RevitPrimitiveTest, FilledCurvesBecomePolygonsWhereTheyRun) {
 }
 
 // Three points on one line make no circle.
+// The kind's shape pane is made whenever the kind holds none: after its
+// sinks and providers are released, asking again makes a new pane.
+TEST_F(RevitPrimitiveTest, TheEntitysShapePaneIsMadeAgainAfterARelease) {
+  CExtObjRevitEntity kind(gHostCallBack);
+  EXPECT_NE(kind.GetEventSink(Yardlow::Extension::IID_IProviderShapePane), nullptr);
+  EXPECT_EQ(kind.GetEventSink(YDIID::FromString("{00000000-0000-0000-0000-000000000001}")), nullptr);
+  kind.ReleaseSinks();
+  EXPECT_NE(kind.GetEventSink(Yardlow::Extension::IID_IProviderShapePane), nullptr) << "the released pane comes again";
+}
+
 TEST_F(RevitPrimitiveTest, ThreePointsOnALineMakeNoCircle) {
   OdBmLoaderHostAppServices services;
   auto db = services.readFile(OdString::fromUtf8(Model(R"({"kind": "circle", "center": [0, 0, 0], "radius": 1})")));

@@ -59,7 +59,6 @@ class CExtObjRevitEntity : public YDFC::ExtensionSupport::YDExtensionParametric 
 
  private:
   TXString fUniversalName;
-  bool fPaneMade = false;
 };
 
 class CRevitEntityObjectApp : public YDFC::ExtensionSupport::YDParametric_EventSink {

@@ -252,10 +252,7 @@ void ExSimpleView::Draw(const OdBmObject& drawable) {
   } else {
     KitDraw(drawable);
   }
-  if (entity) {
-    gSDK->ResetObject(entity);
-    ++fEntities;
-  }
+  if (entity) ++fEntities;
 }
 
 // The user's abort is seen element by element in draw: the kit goes on
