@@ -341,6 +341,32 @@ TEST_F(RevitModuleEntryTest, ALonePieceGoesAsTheHostAnswers) {
   EXPECT_EQ(entities, 1u);
 }
 
+// An empty content group is joined as any other: the host is asked, with
+// nothing joined, and answering no it leaves the object as it was and no
+// duplicate beside it.
+TEST_F(RevitModuleEntryTest, AnEmptyContentGroupStillAsksTheHost) {
+  std::vector<KDObjectHandle> asked;
+  host.Requests()[5625] = [&asked](void* in, void* out) {
+    asked.push_back(*static_cast<KDObjectHandle*>(in));
+    if (out) *static_cast<bool*>(out) = false;
+    return true;
+  };
+  KDObjectHandle entity = MakeEntity(host, true, false, 0);
+  ASSERT_NE(entity, nullptr);
+  KDObjectHandle group = gSDK->GetFirstMemberObject(entity);
+  ASSERT_EQ(ydhost::Extensions::Of(host).Recalculate(entity), 0);
+  ASSERT_EQ(asked.size(), 1u);
+  EXPECT_EQ(asked[0], nullptr);
+  EXPECT_FALSE(YDFC::YDObjects::YDParametricObj(entity).GetParamBool(TXString("__new")));
+  EXPECT_EQ(gSDK->GetFirstMemberObject(entity), group);
+  EXPECT_EQ(gSDK->GetFirstMemberObject(group), nullptr);
+  size_t entities = 0;
+  for (KDObjectHandle h = JD_FirstMemberObject(gHostCallBack, JD_GetActiveLayer(gHostCallBack)); h;
+       h = JD_NextObject(gHostCallBack, h))
+    if (YDFC::YDObjects::YDParametricObj::IsParametricOfName(h, TXString("RevitEntity"))) ++entities;
+  EXPECT_EQ(entities, 1u);
+}
+
 TEST_F(RevitModuleEntryTest, OnASheetLayerSolidsAreNotJoinedAndStayNew) {
   ydhost::Object* layer = host.Doc().Get(JD_GetActiveLayer(gHostCallBack));
   ASSERT_TRUE(layer && layer->layer);

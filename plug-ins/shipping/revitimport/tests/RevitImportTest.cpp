@@ -457,7 +457,12 @@ TEST_F(RevitImportTest, RoutineSetMakesAndReleasesTheService) {
   };
   const YDIID service = YDIID::FromString("{683D5C26-3B32-40B0-BFD0-A3EE595C8A4B}");
   const YDIID other = YDIID::FromString("{00000000-1111-2222-3333-444444444444}");
-  ydhost::Module* own = host.Attach("routineset", &ModuleMain, &plugin_module_ver, &plugin_module_deinit);
+  // A second module of its own, which brings no kind.
+  auto bare = +[](int, void*, const YDIID&, IYDUnknown*&, CallBackBlock* block) {
+    ModuleInit(block);
+    return 0;
+  };
+  ydhost::Module* own = host.Attach("routineset", bare, &plugin_module_ver, &plugin_module_deinit);
   CRevitImportRoutines routines;
   EXPECT_EQ(routines.RegisterProviders(own), 0);
   ASSERT_EQ(own->registrations.size(), 1u);

@@ -176,6 +176,16 @@ TEST_F(RevitPrimitiveTest, FilledCurvesBecomePolygonsWhereTheyRun) {
 }
 
 // Three points on one line make no circle.
+// The kind's shape pane is made whenever the kind holds none: after its
+// sinks and providers are released, asking again makes a new pane.
+TEST_F(RevitPrimitiveTest, TheEntitysShapePaneIsMadeAgainAfterARelease) {
+  CExtObjRevitEntity kind(gHostCallBack);
+  EXPECT_NE(kind.GetEventSink(Yardlow::Extension::IID_IProviderShapePane), nullptr);
+  EXPECT_EQ(kind.GetEventSink(YDIID::FromString("{00000000-0000-0000-0000-000000000001}")), nullptr);
+  kind.ReleaseSinks();
+  EXPECT_NE(kind.GetEventSink(Yardlow::Extension::IID_IProviderShapePane), nullptr) << "the released pane comes again";
+}
+
 TEST_F(RevitPrimitiveTest, ThreePointsOnALineMakeNoCircle) {
   OdBmLoaderHostAppServices services;
   auto db = services.readFile(OdString::fromUtf8(Model(R"({"kind": "circle", "center": [0, 0, 0], "radius": 1})")));
@@ -343,8 +353,13 @@ TEST_F(RevitPrimitiveTest, EveryDrawableTakesTheViewsOneWay) {
     EXPECT_EQ(Entities().size() - entities, row.entities);
     EXPECT_EQ(view.EntityCount(), row.entities);
     EXPECT_EQ(progress.Position(), row.steps);
-    // An entity's triangles are in its group.
-    if (row.entities) EXPECT_EQ(Members(Entities().back()).size(), row.polygons3D);
+    // An entity's triangles are in its group, and stay there when the host
+    // regenerates the entity.
+    if (row.entities) {
+      EXPECT_EQ(Members(Entities().back()).size(), row.polygons3D);
+      gSDK->ResetObject(ydhost::Document::HandleOf(Entities().back()->id));
+      EXPECT_EQ(Members(Entities().back()).size(), row.polygons3D);
+    }
   }
   // The geometry is a drawable of the element's database under its id,
   // with the reader of any object.

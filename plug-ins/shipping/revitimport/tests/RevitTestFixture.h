@@ -9,6 +9,7 @@
 #include <filesystem>
 #include <fstream>
 #include <memory>
+#include <new>
 #include <string>
 #include <vector>
 
@@ -20,6 +21,7 @@
 #include "ISDK.h"
 #include "ModuleLink.h"
 #include "TXString.h"
+#include "revitimport/RevitEntity.h"
 #include "revitimport/RevitExporter.h"
 #include "revitimport/RevitImport.h"
 #include "revitimport/RevitImportOptionsDlg.h"
@@ -37,8 +39,26 @@ namespace revittest {
 using namespace RevitImport;
 constexpr double kFt = 304.8;
 
-inline int ModuleMain(int, void*, const YDIID&, IYDUnknown*&, CallBackBlock* block) {
+// The test program is the module: like the real one it brings the
+// "RevitEntity" kind, so that the host asks the kind for its properties and
+// regenerates its objects through it.
+inline int ModuleMain(int action, void* moduleInfo, const YDIID& iid, IYDUnknown*& inOut, CallBackBlock* block) {
   ModuleInit(block);
+  if (iid != kRevitEntityClass && action != kYDActionRegister) return 0;
+  switch (action) {
+    case kYDActionRegister:
+      RegisterExtension(kRevitEntityClass, IID_ExtensionKindParametric, moduleInfo, true);
+      break;
+    case kYDActionCreate:
+      inOut = new (std::nothrow) CExtObjRevitEntity(block);
+      return inOut ? 0 : kYDEntryFailed;
+    case kYDActionDelete:
+      if (auto* entity = dynamic_cast<CExtObjRevitEntity*>(inOut)) delete entity;
+      else return kYDEntryFailed;
+      break;
+    default:
+      break;
+  }
   return 0;
 }
 

@@ -29,8 +29,6 @@ constexpr uint32_t kButtonWidgetKind = 12;
 
 TXString EntityText(const char* key) { return TXModuleStringResource("ExtObjRevitEntity", key, 0); }
 
-IIFCSupport* gEntityIfc = nullptr;
-
 int16_t ActiveLayerKind() {
   KDObjectHandle layer = gSDK->GetActiveLayer();
   TaggedValueRecord v;
@@ -117,24 +115,8 @@ Yardlow::Extension::IParametricEventSink* CExtObjRevitEntity::CreateEventSink(IY
 }
 
 void CExtObjRevitEntity::CreateProvider() {
-  if (fPaneMade || GetRequestedProviderID() != Yardlow::Extension::IID_IProviderShapePane) return;
-  if (auto* pane = new (std::nothrow) Revit::CRevitEntityObject_ShapePane(this)) {
-    fPaneMade = true;
-    SetProducedProvider(pane);
-  }
-}
-
-// The kind keeps what it holds through regeneration (its content is
-// imported geometry that cannot be made again): said once for the kind of
-// a new object, so that a regeneration before the kind's properties are
-// otherwise set up keeps the content too.
-void KeepRevitEntityContent(KDObjectHandle object) {
-  void* out = nullptr;
-  if (!object || JD_YDQueryInterface(IID_IExtendedProps, &out) != 0 || !out) return;
-  auto* props = static_cast<IExtendedProps*>(out);
-  int32_t codeRef = 0;
-  if (props->GetCodeRefID(object, codeRef) == 0) props->SetObjectTypePropertyBool(codeRef, 20, true);
-  props->Release();
+  if (GetRequestedProviderID() != Yardlow::Extension::IID_IProviderShapePane) return;
+  if (auto* pane = new (std::nothrow) Revit::CRevitEntityObject_ShapePane(this)) SetProducedProvider(pane);
 }
 
 int32_t CRevitEntityObjectApp::OnInitProperties(int32_t objectType) {
@@ -160,7 +142,7 @@ void RegenerateRevitEntity(KDObjectHandle h) {
   on.type = kTaggedBool;
   on.value[0] = 1;
   JD_SetObjectVariable(gHostCallBack, h, 800, &on);
-  if (IIFCSupport* ifc = QueryCachedInterface_E2B50992(&gEntityIfc))
+  if (IIFCSupport* ifc = QueryCachedInterface_E2B50992(&gReaderIfc))
     ifc->IFC_SetIFCEntity(h, TXString("IfcBuildingElementProxy"));
   Revit::CRevitEntityObject entity(h);
   const int16_t layerKind = ActiveLayerKind();
@@ -174,10 +156,10 @@ void RegenerateRevitEntity(KDObjectHandle h) {
     return;
   entity.SetParamBool("__new", false);
   KDObjectHandle first = gSDK->GetFirstMemberObject(content);
-  if (!first || gSDK->GetObjectType(first) == kSkippedPieceType) return;
+  if (first && gSDK->GetObjectType(first) == kSkippedPieceType) return;
   KDObjectHandle duplicate = gSDK->DuplicateObject(h);
   std::vector<KDObjectHandle> rest;
-  for (KDObjectHandle o = gSDK->GetNextObject(first); o; o = gSDK->GetNextObject(o))
+  for (KDObjectHandle o = first ? gSDK->GetNextObject(first) : nullptr; o; o = gSDK->GetNextObject(o))
     if (gSDK->GetObjectType(o) != 0) rest.push_back(o);
   KDObjectHandle joined = nullptr;
   gSDK->CombineSolids(first, rest, true, joined);

@@ -59,7 +59,6 @@ class CExtObjRevitEntity : public YDFC::ExtensionSupport::YDExtensionParametric 
 
  private:
   TXString fUniversalName;
-  bool fPaneMade = false;
 };
 
 class CRevitEntityObjectApp : public YDFC::ExtensionSupport::YDParametric_EventSink {
@@ -72,8 +71,5 @@ class CRevitEntityObjectApp : public YDFC::ExtensionSupport::YDParametric_EventS
 
 // The regeneration of one entity (the sink's recalculation, by handle).
 void RegenerateRevitEntity(KDObjectHandle entity);
-// Tells the host, for the kind of a new entity, that regeneration keeps
-// the entity's content.
-void KeepRevitEntityContent(KDObjectHandle entity);
 
 }  // namespace RevitImport

@@ -22,6 +22,8 @@
 #include "ydfc/math/YDTransformMatrix.h"
 #include "ydfc/tools/StringConv.h"
 
+class IIFCSupport;
+
 namespace YDFC::YDObjects {
 class YDTextureObj;
 }
@@ -216,6 +218,10 @@ TXString FirstFreeName(const TXString& name, Taken taken) {
 // category: furniture "IfcFurnishingElement", doors "IfcDoor", windows
 // "IfcWindow", anything else "IfcBuildingElementProxy".
 TXString IfcEntityOf(const OdBmFamilyBase& family);
+
+// The module's one cached IFC interface: queried once, for the readers and
+// the entity's regeneration alike.
+extern IIFCSupport* gReaderIfc;
 
 // ---- element readers ----
 

@@ -383,9 +383,7 @@ KDObjectHandle CRevitElement_Reader::GetMaterialTexture(const OdBmMaterial& mate
   return ImportMaterial(material);
 }
 
-namespace {
 IIFCSupport* gReaderIfc = nullptr;
-}  // namespace
 
 TXString IfcEntityOf(const OdBmFamilyBase& family) {
   switch (family.getFamilyCategoryId()) {

@@ -252,10 +252,7 @@ void ExSimpleView::Draw(const OdBmObject& drawable) {
   } else {
     KitDraw(drawable);
   }
-  if (entity) {
-    gSDK->ResetObject(entity);
-    ++fEntities;
-  }
+  if (entity) ++fEntities;
 }
 
 // The user's abort is seen element by element in draw: the kit goes on
@@ -322,13 +319,10 @@ void ExSimpleView::DrawShellsInto(KDObjectHandle container, const std::vector<Od
   if (container) gSDK->ResetObject(container);
 }
 
-// Null when the host knows no "RevitEntity" object.
 KDObjectHandle ExSimpleView::MakeEntityObject() {
-  if (!JD_DefineCustomObject(gHostCallBack, TXString("RevitEntity"), 0)) return nullptr;
   Revit::CRevitEntityObject entity(WorldPt{0, 0});
   KDObjectHandle h = entity.GetHandle();
   if (!h) return nullptr;
-  KeepRevitEntityContent(h);
   entity.SetParamBool(TXString("__createPolygon"), fState->opt3DPolygons);
   entity.SetParamBool(TXString("__createSolid"), fState->optSolids);
   entity.SetParamBool(TXString("__createMesh"), fState->optMeshes);
