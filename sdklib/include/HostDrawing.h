@@ -39,7 +39,7 @@ struct SHostFontRecord {
   uint32_t styleBits = 0;
 };
 
-class YD_EXPORT_TYPE IHostDrawing : public IYDUnknown {
+class YD_EXPORT_TYPE IDrawCanvas : public IYDUnknown {
  public:
   using RGB = YDFC::YDUI::YDCustomCtrlRGB;
   virtual int32_t BindToWindow(void* window, void* deviceContext) = 0;           // 3
@@ -60,7 +60,7 @@ class YD_EXPORT_TYPE IHostDrawing : public IYDUnknown {
   virtual int32_t LineTo(int32_t x, int32_t y) = 0;                              // 17
   virtual int32_t Reserved18() = 0;                                              // 18
   // Copies the source rectangle of this context into another one.
-  virtual int32_t CopyImage(const SImageCopyRect& source, IHostDrawing* destination,
+  virtual int32_t CopyImage(const SImageCopyRect& source, IDrawCanvas* destination,
                             const SImageCopyRect& destinationRect, int32_t mode) = 0;  // 19
   virtual int32_t Reserved20() = 0;                                                  // 20
   virtual int32_t DrawImageObject(const ShortRect& destination, IYDUnknown* image) = 0;  // 21
@@ -123,7 +123,7 @@ struct SHostImageData {
 // data and encoded bytes); one name cannot stand for both, so this image
 // file service keeps a name of its own and the pixel-image service keeps
 // IHostImage.
-class YD_EXPORT_TYPE IHostFileImage : public IYDUnknown {
+class YD_EXPORT_TYPE IImageData : public IYDUnknown {
  public:
   virtual int32_t LoadFromFile(const TXString& path) = 0;                // 3: 0 on success
   virtual int32_t GetImageSize(int16_t& width, int16_t& height) = 0;  // 4: 0 on success

@@ -235,14 +235,17 @@ class YD_EXPORT_TYPE IApplicationFolders : public IYDUnknown {
   // A file named by a path relative to the standard folder, searched in the
   // user's folder, the workgroup folders and the application's folder: the
   // copy the host uses. A new counted identifier, null when no folder holds
-  // it.
-  virtual YDError FindFileInFolders(int32_t folderSpec, const TXString& relativePath, IFileIdentifier** out) {
+  // it. When inUserFolder is given it tells whether the copy found is the
+  // one in the user's part of the folder.
+  virtual YDError FindFileInStandardFolders(int32_t folderSpec, const TXString& relativePath, IFileIdentifier** out,
+                                            bool* inUserFolder = nullptr) {
+    if (inUserFolder) *inUserFolder = false;
     return GetStandardFolderFile(folderSpec, relativePath, out);
   }  // 31
   // The same search under the name other callers know it by; not a slot of
   // its own.
   YDError FindFile(int32_t folderSpec, const TXString& relativePath, IFileIdentifier** out) {
-    return FindFileInFolders(folderSpec, relativePath, out);
+    return FindFileInStandardFolders(folderSpec, relativePath, out);
   }
 };
 

@@ -17,5 +17,5 @@ class YD_EXPORT_TYPE IQRCodeService : public IYDUnknown {
   // 0 for a text that cannot be encoded.
   virtual int32_t GetMinimumSize() = 0;  // 4
   // 0 when the code was painted over the square 0, 0 to edge, edge.
-  virtual int32_t Paint(IHostDrawing* surface, int32_t edge) = 0;  // 5
+  virtual int32_t Paint(IDrawCanvas* surface, int32_t edge) = 0;  // 5
 };

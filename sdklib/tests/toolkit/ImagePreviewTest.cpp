@@ -24,7 +24,7 @@ using namespace YDFC::YDUI;
 namespace fs = std::filesystem;
 
 // An image of a given size that counts its references.
-class CountedImage : public IHostFileImage {
+class CountedImage : public IImageData {
  public:
   CountedImage(int16_t w, int16_t h) : width(w), height(h) {}
   uint32_t AddRef() override { return uint32_t(++count); }

@@ -44,7 +44,7 @@ TEST(FileServiceSlots, EveryOperationInItsSlot) {
                                         {SlotOf(&IApplicationFolders::GetWorkgroupFolderCount), 17},
                                         {SlotOf(&IApplicationFolders::GetWorkgroupFolder), 18},
                                         {SlotOf(&IApplicationFolders::FindFileInHostFolders), 20},
-                                        {SlotOf(&IApplicationFolders::FindFileInFolders), 31}});
+                                        {SlotOf(&IApplicationFolders::FindFileInStandardFolders), 31}});
 }
 
 // The file of a name by a code: for a location of single files, the file
@@ -58,6 +58,7 @@ TEST_F(FileServices, FilesByLocationAndByStandardFolder) {
     const fs::path user = ydhost::Roots(*host).user;
     WriteFileBytes(AppRoot() / "Workspaces" / "Shipped.ydw", "<Shipped/>");
     WriteFileBytes(AppRoot() / "Data" / "only.txt", "d");
+    WriteFileBytes(user / "Workspaces" / "Mine.ydw", "<Mine/>");
     const struct {
       const char* how;
       int32_t code;
@@ -65,17 +66,23 @@ TEST_F(FileServices, FilesByLocationAndByStandardFolder) {
       YDError answer;
       fs::path path;  // empty: none
       bool exists;
-    } rows[] = {{"slot 9", kLocationUserWorkspaces, "Shipped.ydw", kFilingOK, user / "Workspaces" / "Shipped.ydw", false},
-                {"search", 4, "Shipped.ydw", kFilingOK, AppRoot() / "Workspaces" / "Shipped.ydw", true},
-                {"slot 9", 3, "only.txt", kFilingOK, AppRoot() / "Data" / "only.txt", true},
-                {"slot 9", 3, "none.txt", kFilingNotFound, fs::path(), false}};
+      bool inUser;  // the search's answer: the copy is the user's
+    } rows[] = {{"slot 9", kLocationUserWorkspaces, "Shipped.ydw", kFilingOK, user / "Workspaces" / "Shipped.ydw", false, false},
+                {"search", 4, "Shipped.ydw", kFilingOK, AppRoot() / "Workspaces" / "Shipped.ydw", true, false},
+                {"search", 4, "Mine.ydw", kFilingOK, user / "Workspaces" / "Mine.ydw", true, true},
+                {"search", 4, "none.ydw", kFilingNotFound, fs::path(), false, false},
+                {"slot 9", 3, "only.txt", kFilingOK, AppRoot() / "Data" / "only.txt", true, false},
+                {"slot 9", 3, "none.txt", kFilingNotFound, fs::path(), false, false}};
     for (const auto& row : rows) {
       SCOPED_TRACE(std::string(row.how) + " " + row.name);
       IFileIdentifier* file = nullptr;
       const TXString name(row.name);
-      const YDError answer = std::string(row.how) == "search" ? folders->FindFileInFolders(row.code, name, &file)
-                                                              : folders->GetStandardFolderFile(row.code, name, &file);
+      bool inUser = !row.inUser;
+      const bool search = std::string(row.how) == "search";
+      const YDError answer = search ? folders->FindFileInStandardFolders(row.code, name, &file, &inUser)
+                                    : folders->GetStandardFolderFile(row.code, name, &file);
       EXPECT_EQ(answer, row.answer);
+      if (search) EXPECT_EQ(inUser, row.inUser);
       ASSERT_EQ(file != nullptr, !row.path.empty());
       if (!file) continue;
       TXString path;

@@ -90,7 +90,9 @@ YDError WalkStandardFolderFiles(int32_t folderSpec, const TXString& subFolder, i
   return kFilingOK;
 }
 
-YDError FindStandardFolderFile(int32_t folderSpec, const TXString& relativePath, IFileIdentifier** out) {
+YDError FindStandardFolderFile(int32_t folderSpec, const TXString& relativePath, IFileIdentifier** out,
+                               bool* inUserFolder) {
+  if (inUserFolder) *inUserFolder = false;
   if (!out) return kFilingBadArgument;
   *out = nullptr;
   Host* host = Host::Current();
@@ -103,6 +105,7 @@ YDError FindStandardFolderFile(int32_t folderSpec, const TXString& relativePath,
     fs::path file = it->folder / rel;
     if (fs::is_regular_file(file, ec)) {
       *out = NewFileIdentifier(file);
+      if (inUserFolder) *inUserFolder = it->location == kLocationUser;
       return kFilingOK;
     }
   }

@@ -178,8 +178,9 @@ class ApplicationFolders final : public HostCounted<IApplicationFolders> {
     return SetPath(inOut, inUserFolder ? r.user : r.application);
   }
   // A search of the standard folder's copies, whatever the code.
-  YDError FindFileInFolders(int32_t folderSpec, const TXString& relativePath, IFileIdentifier** out) override {
-    return FindStandardFolderFile(folderSpec, relativePath, out);
+  YDError FindFileInStandardFolders(int32_t folderSpec, const TXString& relativePath, IFileIdentifier** out,
+                                    bool* inUserFolder) override {
+    return FindStandardFolderFile(folderSpec, relativePath, out, inUserFolder);
   }
 
  private:

@@ -27,7 +27,7 @@ Yardlow::Filing::YDError WalkStandardFileCopies(int32_t folderSpec, const TXStri
 Yardlow::Filing::YDError WalkStandardFolderFiles(int32_t folderSpec, const TXString& subFolder, int32_t flags,
                                                  Yardlow::Filing::IStandardFileListener* listener);
 Yardlow::Filing::YDError FindStandardFolderFile(int32_t folderSpec, const TXString& relativePath,
-                                                Yardlow::Filing::IFileIdentifier** out);
+                                                Yardlow::Filing::IFileIdentifier** out, bool* inUserFolder = nullptr);
 // A file named by a path relative to the root of the user's tree, the
 // workgroup's or the application's, looked for in that order.
 Yardlow::Filing::YDError FindFileBelowRoots(const TXString& relativePath, Yardlow::Filing::IFileIdentifier** out);

@@ -189,7 +189,7 @@ class QRCodeService final : public HostFresh<IQRCodeService, LiveQRCodes> {
     return fCode ? 0 : 1;
   }
   int32_t GetMinimumSize() override { return fCode ? fCode->width + 2 * kQuiet : 0; }
-  int32_t Paint(IHostDrawing* surface, int32_t edge) override {
+  int32_t Paint(IDrawCanvas* surface, int32_t edge) override {
     if (!fCode || !surface || edge < GetMinimumSize() || edge > INT16_MAX) return 1;
     const int modules = fCode->width + 2 * kQuiet;
     const int unit = edge / modules;

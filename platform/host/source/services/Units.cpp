@@ -220,7 +220,7 @@ void InstallUnits(Host& host) {
       });
   // A plain number in the document's precision, without a unit mark, in
   // every style the stand-in knows.
-  sdk.On<YDFC::SDKOps::FormatNumberStyled>([](double value, int16_t, TXString& out) {
+  sdk.On<YDFC::SDKOps::NumberToText>([](int16_t, double value, TXString& out) {
     SetText(out, Number(value, FromDocument().s169));
     return true;
   });

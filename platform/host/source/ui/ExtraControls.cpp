@@ -13,6 +13,7 @@
 #include "text/HostText.h"
 #include "ydhost/Document.h"
 #include "ydhost/AttributeControls.h"
+#include "ydhost/ShelfDialogRows.h"
 #include "ydhost/UIExtra.h"
 #include "ydhost/UIOps.h"
 
@@ -410,6 +411,8 @@ void InstallControls(Host& host) {
     UIControl* x = OfKind(d, c, UIControlKind::StaticText);
     if (!x) return 0;
     x->values[kStaticFlag] = flag;
+    // The flag is what makes a static text report its clicks.
+    x->values[ydhost::kClickableValue] = flag ? 1 : 0;
     return 1;
   });
   sdk.On<Op::CreatePasswordField>([](int32_t d, int32_t c, int16_t width) {

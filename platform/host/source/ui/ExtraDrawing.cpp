@@ -215,7 +215,7 @@ class HostImage : public Owned<IHostImageFiles> {
 
 // An image file: loading reads its pixel size (any format stb_image knows);
 // drawing records the file.
-class HostFileImage : public Owned<IHostFileImage> {
+class HostFileImage : public Owned<IImageData> {
  public:
   int32_t LoadFromFile(const TXString& path) override {
     fPath.clear();
@@ -321,7 +321,7 @@ class HostFileImage : public Owned<IHostFileImage> {
   int16_t fWidth = 0, fHeight = 0;
 };
 
-class HostDrawing : public Owned<IHostDrawing> {
+class HostDrawing : public Owned<IDrawCanvas> {
  public:
   int32_t BindToWindow(void* window, void* dc) override {
     auto w = static_cast<HWND>(window);
@@ -367,7 +367,7 @@ class HostDrawing : public Owned<IHostDrawing> {
   int32_t MoveTo(int32_t x, int32_t y) override { return Record("move", {x, y}); }
   int32_t LineTo(int32_t x, int32_t y) override { return Record("line", {x, y}); }
   int32_t Reserved18() override { return 0; }
-  int32_t CopyImage(const SImageCopyRect& s, IHostDrawing* destination, const SImageCopyRect& d,
+  int32_t CopyImage(const SImageCopyRect& s, IDrawCanvas* destination, const SImageCopyRect& d,
                     int32_t mode) override {
     auto* target = dynamic_cast<HostDrawing*>(destination);
     if (!target) return 1;
@@ -547,9 +547,9 @@ void InstallDrawing(Host& host) {
   r.Set<Info::CreateCustomControl>(&CreateCustomControlR);
   r.Set<Info::RefreshItem>(&RefreshItemR);
   r.Set<Info::GetControlWindow>(&GetControlWindowR);
-  host.AddFactory(IID_IHostDrawing, [] { return static_cast<IYDUnknown*>(new HostDrawing); });
+  host.AddFactory(IID_IDrawCanvas, [] { return static_cast<IYDUnknown*>(new HostDrawing); });
   host.AddFactory(IID_IHostImage, [] { return static_cast<IYDUnknown*>(new HostImage); });
-  host.AddFactory(IID_IHostFileImage, [] { return static_cast<IYDUnknown*>(new HostFileImage); });
+  host.AddFactory(IID_IImageData, [] { return static_cast<IYDUnknown*>(new HostFileImage); });
   auto cursor = std::make_shared<HostCursor>();
   host.PartState("ui cursor") = cursor;
   host.AddService(IID_IHostCursor, cursor.get());

@@ -26,6 +26,7 @@
 #include "HostRoutines.h"
 #include "ydhost/Document.h"
 #include "ydhost/Host.h"
+#include "ydhost/HostLog.h"
 #include "ydhost/Meshes.h"
 #include "ydhost/Providers.h"
 #include "ydhost/ProvidersWidgets.h"
@@ -1101,6 +1102,20 @@ size_t Count(const std::string& text, const std::string& what) {
 // lands on exactly that frame: first in the active layer, its top left at
 // (-50 m, 31.25 m). An unchanged view asks nothing more; a moved one asks
 // again. Set down, the picture is gone.
+// The picture's download line is written on a worker; the map tool's idle
+// turns hand it to the message service, with no line of the host's thread
+// after it.
+TEST_F(MapToolsTest, AWorkersLineReachesTheMessageServiceAtTheIdleTurns) {
+  Run({"map-server start"});
+  auto& lines = ydhost::HostLog(host).lines;
+  const size_t before = lines.size();
+  ASSERT_NE(GeolocateOverTheView(), nullptr) << out.str();
+  EXPECT_TRUE(std::any_of(lines.begin() + long(before), lines.end(), [](const auto& l) {
+    return l.level == 5 && l.text.rfind("ArcGIS: DownloadImage ArcGIS/", 0) == 0;
+  }));
+  Run({"tool-end", "map-server stop"});
+}
+
 TEST_F(MapToolsTest, TheBaseMapShowsTheViewsPictureWhereItsPlacesAre) {
   Run({"map-server start"});
   out.str("");

@@ -1835,11 +1835,13 @@ TEST_F(OnlineTest, TheSelectionDialogPagesThroughOwnContentAndPicksAService) {
   EXPECT_TRUE(d->Find(23)->enabled);
   EXPECT_FALSE(d->Find(24)->enabled);
   EXPECT_TRUE(d->Find(22)->visible);
-  // Every information field answers a click; the name column holds the groups.
+  // Every information field answers a click, switched on through the static
+  // text's style flag (1195); the name column holds the groups.
   for (int32_t field : {30, 32, 34, 37, 39, 41, 43, 45, 47, 49}) {
     const ydhost::UIControl* c = d->Find(field);
     ASSERT_NE(c, nullptr) << field;
     EXPECT_EQ(c->values.count(ydhost::kClickableValue) ? c->values.at(ydhost::kClickableValue) : 0, 1) << field;
+    EXPECT_EQ(c->values.count(1195) ? c->values.at(1195) : 0, 1) << field;
   }
   const ydhost::UIControl* services = d->Find(CESRIDlgSelService::kList);
   ASSERT_TRUE(services && services->list);
@@ -2068,7 +2070,7 @@ TEST_F(OnlineTest, TheSelectionDialogAsksForItsImageObjectOnce) {
   WritePortalConfiguration(kPortalConfiguration);
   int asked = 0;
   // A host without image objects: each thumbnail is a download error.
-  host.AddFactory(IID_IHostFileImage, [&asked]() -> IYDUnknown* {
+  host.AddFactory(IID_IImageData, [&asked]() -> IYDUnknown* {
     ++asked;
     return nullptr;
   });

@@ -304,7 +304,7 @@ void FindFile(void* block) {
   TXString found;
   if (auto folders = QueryHostInterface<IApplicationFolders>(IID_IApplicationFolders); folders.Get()) {
     IFileIdentifier* file = nullptr;
-    if (folders->FindFileInFolders(whichPath, relative, &file) == 0 && file) file->GetFileFullPath(found);
+    if (folders->FindFileInStandardFolders(whichPath, relative, &file) == 0 && file) file->GetFileFullPath(found);
     if (file) file->Release();
   }
   table.GetArgument(2).SetTextOut(found);

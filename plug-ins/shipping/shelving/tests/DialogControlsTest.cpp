@@ -76,7 +76,7 @@ TEST_F(DialogControlsTest, PictureControlsTakeTheSizeOfTheirImage) {
 }
 
 TEST_F(DialogControlsTest, WithoutTheImageServiceTheImageIsSetAndTheSizeIsZero) {
-  host().RemoveFactory(IID_IHostFileImage);
+  host().RemoveFactory(IID_IImageData);
   CodeLayoutDialog dialog;
   std::unique_ptr<RJPictureControl> picture;
   dialog.build = [&](CodeLayoutDialog& d) {

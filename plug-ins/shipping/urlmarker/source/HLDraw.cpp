@@ -214,7 +214,7 @@ KDObjectHandle MakeQRImage(const TXString& text, double widthMm) {
     YCOMPtr<IQRCodeService> qr = QueryHostInterface<IQRCodeService>(IID_IQRCodeService);
     if (qr && qr->SetText(text) == 0) {
       const int32_t n = QRPixelEdge(widthMm);
-      YCOMPtr<IHostDrawing> surface = QueryHostInterface<IHostDrawing>(IID_IHostDrawing);
+      YCOMPtr<IDrawCanvas> surface = QueryHostInterface<IDrawCanvas>(IID_IDrawCanvas);
       if (surface && n > 0 && n <= INT16_MAX) {
         const ShortRect square{0, 0, int16_t(n), int16_t(n)};
         surface->CreateOffscreen(square, 0);
@@ -245,7 +245,7 @@ void ShowQRPreview(int32_t dialog, int32_t control, const button_record& r) {
   const int32_t n = QRPixelEdge(widthMm);
   bool shown = false;
   if (!r.m_qrcode_text.IsEmpty() && qr->SetText(r.m_qrcode_text) == 0 && n > 0 && n <= INT16_MAX) {
-    YCOMPtr<IHostDrawing> surface = QueryHostInterface<IHostDrawing>(IID_IHostDrawing);
+    YCOMPtr<IDrawCanvas> surface = QueryHostInterface<IDrawCanvas>(IID_IDrawCanvas);
     const int32_t minimum = qr->GetMinimumSize();
     if (surface) {
       const ShortRect square{0, 0, int16_t(n), int16_t(n)};

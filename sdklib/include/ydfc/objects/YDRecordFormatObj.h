@@ -122,6 +122,7 @@ class YDRecordFormatObj : public YDObject {
   void AddFieldChoice(const TXString& name, const TXString& choice, bool flag);
   void AddFieldChoiceByIndex(int64_t index, const TXString& choice, bool flag);
   // Replaces the field's choices: key, display text, key, display text, ...
+  void SetFieldChoices(const TXString& name, const TXStringArray& keysAndTexts, bool flag);
   void SetFieldChoicesByIndex(int64_t index, const TXStringArray& keysAndTexts, bool flag);
 
   uint8_t GetFieldNumStyle(const TXString& name);

@@ -19,6 +19,12 @@ inline constexpr int16_t kLogTypeError = 2;
 // The longest text a line carries; longer ones are cut.
 inline constexpr int kLogTextMax = 1023;
 
+// Formats into a 1,024-character buffer, at most 1,023 characters and the
+// terminating NUL. The buffer is zeroed first: what a failing formatter
+// leaves in it is then always a terminated text of what it wrote, never
+// bytes of the stack. Answers the formatter's result (negative on an error,
+// else the length the whole text would have).
+int FormatBounded(char (&buffer)[kLogTextMax + 1], const char* format, va_list args);
 void LogTextAtLevel(uint16_t channel, uint8_t level, const char* text);
 void LogText0(uint16_t channel, const char* text);
 void LogText1(uint16_t channel, const char* text);

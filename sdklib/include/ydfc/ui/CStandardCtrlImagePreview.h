@@ -26,7 +26,7 @@ class CStandardCtrlImagePreview : public YDCustomCtrl {
 
   // Consumes the caller's reference: the control keeps it (or releases it at
   // once when it is null) and releases the previous image.
-  void SetImage(IHostFileImage* image);
+  void SetImage(IImageData* image);
   // Loads the file (its "@2x" variant when there is one); consumes the
   // identifier's reference. True when the image was loaded and sized.
   bool LoadImageFile(Yardlow::Filing::IFileIdentifier* file);
@@ -39,7 +39,7 @@ class CStandardCtrlImagePreview : public YDCustomCtrl {
   void OnLeftClick(const YDCustomCtrlMouseEvent& event) override;
   void OnLeftDoubleClick(const YDCustomCtrlMouseEvent& event) override;
 
-  IHostFileImage* GetImage() const { return fImage; }
+  IImageData* GetImage() const { return fImage; }
   int16_t GetImageWidth() const { return fImageWidth; }
   int16_t GetImageHeight() const { return fImageHeight; }
   const TXString& GetMessage() const { return fMessage; }
@@ -58,7 +58,7 @@ class CStandardCtrlImagePreview : public YDCustomCtrl {
   YDCustomCtrlPen fGreyPen{200, 200, 200};
   YDCustomCtrlFont fFont{TXString("Arial"), 10};
   bool fFill = false;
-  IHostFileImage* fImage = nullptr;
+  IImageData* fImage = nullptr;
   int16_t fImageWidth = 0;
   int16_t fImageHeight = 0;
   TXString fMessage;
@@ -75,7 +75,7 @@ class CDlgImagePreview : public YDDialog {
   ~CDlgImagePreview() override;
 
   // Consumes the caller's reference, as the control's SetImage.
-  void SetImage(IHostFileImage* image) { fPreview.SetImage(image); }
+  void SetImage(IImageData* image) { fPreview.SetImage(image); }
   CStandardCtrlImagePreview& Preview() { return fPreview; }
 
   void OnDDXInitialize() override;

@@ -186,6 +186,8 @@ class YDDialogEventArgs {
   void SetControlID(TControlID id) { fControlID = id; }
 
   int32_t GetEventData() const;
+  // A list browser's double click, among others, carries 2.
+  bool IsEventData2() const { return GetEventData() == 2; }
   int32_t GetEventValue() const;
   void* GetEventDataPointer() const { return fData; }
   void* GetEventPointer() const;

@@ -131,7 +131,7 @@ class YDCustomCtrlDC {
   YDCustomCtrlDC& operator=(const YDCustomCtrlDC&) = delete;
 
   bool HasHostInterface() const { return fDrawing != nullptr; }
-  IHostDrawing* GetHostInterface() const { return fDrawing; }
+  IDrawCanvas* GetHostInterface() const { return fDrawing; }
 
   void SetPen(const YDCustomCtrlPen& pen);
   YDCustomCtrlPen GetPen() const;
@@ -175,9 +175,9 @@ class YDCustomCtrlDC {
   void DrawObject(int32_t objectIndex, const ShortRect& rect, void* extra, int16_t a, int16_t b);
   void DrawIcon(const ShortPoint& point, IHostImageObject* image);
   // An image file at its own size, its top left corner at the point.
-  void DrawIcon(const ShortPoint& point, IHostFileImage* image);
+  void DrawIcon(const ShortPoint& point, IImageData* image);
   void DrawHostImage(const ShortRect& destination, IHostImageObject* image);
-  void DrawFileImage(const ShortRect& destination, IHostFileImage* image);
+  void DrawFileImage(const ShortRect& destination, IImageData* image);
 
   void ApplyPen();
   void ApplyPenColor(const YDCustomCtrlRGB& color);
@@ -192,7 +192,7 @@ class YDCustomCtrlDC {
 
   HWND fWindow = nullptr;
   HDC fDeviceContext = nullptr;
-  IHostDrawing* fDrawing = nullptr;
+  IDrawCanvas* fDrawing = nullptr;
   int16_t fOriginX = 0;
   int16_t fOriginY = 0;
   YDCustomCtrlPen fPen;

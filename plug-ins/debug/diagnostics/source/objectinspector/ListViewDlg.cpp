@@ -558,8 +558,8 @@ bool CListViewDlg::SearchNode(KDObjectHandle start, SFindParams& p, std::vector<
 // ---- the dialog ----
 
 CListViewDlg::CListViewDlg() {
-  fExpandable = QueryHostInterface<IHostFileImage>(IID_IHostFileImage);
-  fExpanded = QueryHostInterface<IHostFileImage>(IID_IHostFileImage);
+  fExpandable = QueryHostInterface<IImageData>(IID_IImageData);
+  fExpanded = QueryHostInterface<IImageData>(IID_IImageData);
   SetSavedSettingsTag(TXString("diagnostics::CListViewDlg"));
   // Without the images the tree works without expanders: no indent.
   if (fExpandable && fExpandable->LoadFromResource(TXString(kExpandableImage)) != 0) fExpandable = nullptr;

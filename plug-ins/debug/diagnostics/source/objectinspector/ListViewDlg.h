@@ -152,8 +152,8 @@ class CListViewDlg : public YDFC::YDUI::YDDialog {
   YDFC::YDUI::YDCustomCtrlBrush fMarkerBrush{255, 242, 0};
   int16_t fIndentWidth = 0;
   int16_t fImageHeight = 0;
-  YCOMPtr<IHostFileImage> fExpandable;
-  YCOMPtr<IHostFileImage> fExpanded;
+  YCOMPtr<IImageData> fExpandable;
+  YCOMPtr<IImageData> fExpanded;
 };
 
 }  // namespace UI

@@ -114,7 +114,7 @@ void CBaseMapToolContext::Forget(CBaseMapToolImplementation* implementation) {
 CBaseMapToolImplementation::CBaseMapToolImplementation()
     : fInfoBar(QueryHostInterface<IInfoBar>(IID_IInfoBar)),
       fLastViewBox(InvertedBox()),
-      fCanvas(QueryHostInterface<IHostDrawing>(IID_IHostDrawing)) {}
+      fCanvas(QueryHostInterface<IDrawCanvas>(IID_IDrawCanvas)) {}
 
 CBaseMapToolImplementation::~CBaseMapToolImplementation() {
   // The pool stops its transfers and joins its workers.
@@ -135,7 +135,7 @@ void CBaseMapToolImplementation::SetDownloadOptions(bool autoResolution, int res
 // ---- set-up and set-down ----
 
 YCOMPtr<IHostImageFiles> CBaseMapToolImplementation::LoadPicture(const char* resource) {
-  YCOMPtr<IHostFileImage> file = QueryHostInterface<IHostFileImage>(IID_IHostFileImage);
+  YCOMPtr<IImageData> file = QueryHostInterface<IImageData>(IID_IImageData);
   YCOMPtr<IHostImageFiles> picture = QueryHostInterface<IHostImageFiles>(IID_IHostImage);
   if (!file || !picture || file->LoadFromResource(TXString(resource)) != 0) return picture;
   size_t size = 0;
@@ -437,6 +437,9 @@ void CBaseMapToolImplementation::ProcessJob(const SJobData& job, int kind, SThre
 }
 
 void CBaseMapToolImplementation::ProcessDownloads() {
+  // The downloads' lines are written on the workers; the idle and timer turns
+  // are the host thread's regular chance to hand them on.
+  PassOnDebugMessages();
   if (fState & kRestartRequested) {
     RefreshGeoreference();
     Refresh(true);

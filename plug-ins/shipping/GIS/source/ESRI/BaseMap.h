@@ -165,7 +165,7 @@ class CBaseMapToolImplementation : public IBaseMapToolImplementation {
   // the 64 bits hold) and the overlay's picture count, both 0.
   ShortRect fCanvasRect{};
   int fMarkerCount = 0;
-  YCOMPtr<IHostDrawing> fCanvas;
+  YCOMPtr<IDrawCanvas> fCanvas;
   KDObjectHandle fImageObject = nullptr;
   YDFC::Math::YDPoint2D fImageOrigin{1e100, 1e100};
   YDFC::Math::YDTransformMatrix fSavedMatrix;

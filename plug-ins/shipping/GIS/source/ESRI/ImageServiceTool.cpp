@@ -104,8 +104,7 @@ void SaveToolSettings(const SGeoimageToolSettings& s) {
     keysAndTexts.Append(name);
     keysAndTexts.Append(name);
   }
-  const int64_t index = format.GetFieldIndex(TXString("ServiceRenderFunc"));
-  if (index > 0) format.SetFieldChoicesByIndex(index, keysAndTexts, false);
+  format.SetFieldChoices(TXString("ServiceRenderFunc"), keysAndTexts, false);
   format.SetFieldTextValue(TXString("ServiceRenderFunc"), s.renderFunction);
 }
 

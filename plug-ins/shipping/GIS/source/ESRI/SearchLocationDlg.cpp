@@ -228,7 +228,7 @@ void CESRIDlgSearchLocation::OnSearchButton(TControlID, YDFC::YDUI::YDDialogEven
 
 void CESRIDlgSearchLocation::OnSearchField(TControlID, YDFC::YDUI::YDDialogEventArgs& args) {
   if (YDFC::YDUI::YDEditTextCtrl* field = GetEditTextCtrlByID(kSearchText)) fText = field->GetEditText();
-  if (args.GetEventData() != 2) return;
+  if (!args.IsEventData2()) return;
   fMaxSuggestions = 20;
   Search(true);
 }

@@ -95,7 +95,7 @@ bool CESRIDlgSelService::IsErrorAnswer(const std::vector<char>& bytes) {
 
 CESRIDlgSelService::CESRIDlgSelService(const SServiceRef& current)
     : fPreview(kPreview), fSelection(current), fCatalogue(&fContext) {
-  fImage = QueryHostInterface<IHostFileImage>(IID_IHostFileImage);
+  fImage = QueryHostInterface<IImageData>(IID_IImageData);
   fContext.SetProgressCallback([this](bool, int64_t, int64_t, int64_t, int64_t) {
     if (!fProgressOpen) return true;
     fProgress.Increment(1);
@@ -431,8 +431,8 @@ void CESRIDlgSelService::OnListEvent(YDFC::YDUI::YDDialogEventArgs& args) {
 void CESRIDlgSelService::OnInitializeContent() {
   YDDialog::OnInitializeContent();
   // A click on an information field opens its details.
-  if (gSDK)
-    for (TControlID field : kFields) gSDK->SetControlClickable(GetDialogID(), field, true);
+  for (TControlID field : kFields)
+    if (YDFC::YDUI::YDStaticTextCtrl* text = GetStaticTextCtrlByID(field)) text->SetStyleFlag(true);
   if (fContext.IsSignedIn())
     if (auto* button = GetPushButtonCtrlByID(kLogin)) button->SetText(Text("BtnAltText_Logout"));
   FillPortalMenu();
@@ -499,7 +499,7 @@ void CESRIDlgSelService::DispatchEvent(TControlID id, YDFC::YDUI::YDDialogEventA
     case kLivingAtlas: OnModeChanged(); return;
     case kServers: OnServerMenu(); return;
     case kSearchText:
-      if (args.GetEventData() == 2) {
+      if (args.IsEventData2()) {
         LoadLists(false);
         RefreshList();
       }

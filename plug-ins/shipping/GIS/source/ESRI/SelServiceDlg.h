@@ -114,7 +114,7 @@ class CESRIDlgSelService : public YDFC::YDUI::YDDialog {
   std::vector<Data::SServiceEntry> fServerServices;
   Data::SItemInfo fServiceDescription;
   // Decodes the thumbnails for the preview; null when the host offers none.
-  YCOMPtr<IHostFileImage> fImage;
+  YCOMPtr<IImageData> fImage;
   YDFC::Tools::CProgressDlg fProgress;
   bool fProgressOpen = false;
 };

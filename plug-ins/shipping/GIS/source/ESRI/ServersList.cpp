@@ -127,17 +127,14 @@ IFileIdentifier* CGISServersList::File() {
   if (fFile) return fFile.Get();
   YCOMPtr<IApplicationFolders> folders = QueryHostInterface<IApplicationFolders>(IID_IApplicationFolders);
   IFileIdentifier* found = nullptr;
-  if (!folders || folders->FindFileInFolders(kFolderModuleSupport, TXString(kConfigFile), &found) != kFilingOK || !found)
+  bool inUserFolder = false;
+  if (!folders ||
+      folders->FindFileInStandardFolders(kFolderModuleSupport, TXString(kConfigFile), &found, &inUserFolder) !=
+          kFilingOK ||
+      !found)
     return nullptr;
   fFile.Attach(found);
-  // The copy found is the user's when it is the file of that name in the
-  // user's part of the folder.
-  fFileInUserFolder = false;
-  YCOMPtr<IFileIdentifier> user = QueryHostInterface<IFileIdentifier>(IID_IFileIdentifier);
-  TXString foundPath, userPath;
-  if (user && user->SetInStandardFolder(kFolderModuleSupport, true, TXString(kConfigFile)) == kFilingOK &&
-      user->GetFileFullPath(userPath) == kFilingOK && fFile->GetFileFullPath(foundPath) == kFilingOK)
-    fFileInUserFolder = foundPath == userPath;
+  fFileInUserFolder = inUserFolder;
   return fFile.Get();
 }
 

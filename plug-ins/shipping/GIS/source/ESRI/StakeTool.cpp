@@ -118,7 +118,7 @@ bool CExtGISStakeTool_EventSink::OnSetup(bool restore, IToolModeBarInitProvider*
   AddRadioGroup(fMapMode, maps);
   gSDK->AddModeBarButton(TXString("Yardlow/ModeViewBar/Options.png"), TXString(), 0);
   TXString elevation;
-  gSDK->FormatNumberStyled(fElevation, 3, elevation);
+  gSDK->NumberToText(3, fElevation, elevation);
   gSDK->AddModeBarEditText(StakeText("17"), elevation, 0);
   UpdateHelpText();
   // The help of the placement modes, the map modes, the options and the
@@ -237,7 +237,7 @@ void CExtGISStakeTool_EventSink::OnModeChanged(size_t group, size_t low, size_t 
       } else {
         // An unreadable text shows the last elevation again.
         TXString old;
-        gSDK->FormatNumberStyled(fElevation, 3, old);
+        gSDK->NumberToText(3, fElevation, old);
         gSDK->SetModeBarText(4, old);
       }
       gSDK->SetSavedSetting(TXString("StakeTool"), TXString("ElevationTextEdit"), NumberText(fElevation));

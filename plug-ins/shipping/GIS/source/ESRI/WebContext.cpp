@@ -30,22 +30,27 @@ std::vector<std::pair<uint8_t, std::string>> gPendingDebugLines;
 
 }  // namespace
 
+void PassOnDebugMessages() {
+  if (!Data::CWebContext::OnHostThread()) return;
+  std::vector<std::pair<uint8_t, std::string>> pending;
+  {
+    std::lock_guard<std::mutex> lock(gPendingDebugLock);
+    pending.swap(gPendingDebugLines);
+  }
+  for (const auto& [pendingLevel, text] : pending) YDFC::Tools::LogTextAtLevel(0, pendingLevel, text.c_str());
+}
+
 void DebugMessage(int level, const char* format, ...) {
   va_list args;
   va_start(args, format);
   if (Data::CWebContext::OnHostThread()) {
-    std::vector<std::pair<uint8_t, std::string>> pending;
-    {
-      std::lock_guard<std::mutex> lock(gPendingDebugLock);
-      pending.swap(gPendingDebugLines);
-    }
-    for (const auto& [pendingLevel, text] : pending) YDFC::Tools::LogTextAtLevel(0, pendingLevel, text.c_str());
+    PassOnDebugMessages();
     YDFC::Tools::LogFormatV(0, uint8_t(level), format, args);
   } else {
     char text[YDFC::Tools::kLogTextMax + 1];
-    const int n = std::vsnprintf(text, sizeof text, format, args);
+    YDFC::Tools::FormatBounded(text, format, args);
     std::lock_guard<std::mutex> lock(gPendingDebugLock);
-    if (n != 0 && text[0] && gPendingDebugLines.size() < kPendingDebugLinesMax)
+    if (text[0] && gPendingDebugLines.size() < kPendingDebugLinesMax)
       gPendingDebugLines.emplace_back(uint8_t(level), text);
   }
   va_end(args);

@@ -173,7 +173,7 @@ void CGraticuleData::ReadDefaultsFile() {
   YCOMPtr<IApplicationFolders> folders = QueryHostInterface<IApplicationFolders>(IID_IApplicationFolders);
   if (!folders) return;
   IFileIdentifier* found = nullptr;
-  if (folders->FindFileInFolders(::Data::kFolderModuleSupport, TXString(kFileName), &found) != kFilingOK || !found)
+  if (folders->FindFileInStandardFolders(::Data::kFolderModuleSupport, TXString(kFileName), &found) != kFilingOK || !found)
     return;
   YCOMPtr<IFileIdentifier> file;
   file.Attach(found);

@@ -108,7 +108,7 @@ void CDlgAlignLeaderLines::OnDDXInitialize() {
 
 // Without the host's image service the control stays empty.
 void CCustomControlImage::OnPaint(YDFC::YDUI::YDCustomCtrlDC& dc) {
-  YCOMPtr<IHostFileImage> image = QueryHostInterface<IHostFileImage>(IID_IHostFileImage);
+  YCOMPtr<IImageData> image = QueryHostInterface<IImageData>(IID_IImageData);
   int16_t width = 0, height = 0;
   if (!image || image->LoadFromResource(TXString(kPreviewImage)) != 0 || image->GetImageSize(width, height) != 0)
     return;

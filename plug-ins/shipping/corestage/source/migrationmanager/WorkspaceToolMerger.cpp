@@ -33,7 +33,7 @@ void ReportNewTool(CMigrationData& data, const TXString& title, const TXString& 
 // The default tool icon in its standard and high-resolution forms, handed
 // to the tool set.
 uint32_t SetDefaultToolIcon(IWorkspaceToolSet* set) {
-  YCOMPtr<IHostFileImage> image = QueryHostInterface<IHostFileImage>(IID_IHostFileImage);
+  YCOMPtr<IImageData> image = QueryHostInterface<IImageData>(IID_IImageData);
   if (!image) return 1;
   if (int32_t e = image->LoadFromResource(TXString(kDefaultToolIcon))) return uint32_t(e);
   size_t sizes[2] = {0, 0};

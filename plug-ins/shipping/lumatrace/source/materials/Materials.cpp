@@ -106,8 +106,8 @@ int32_t CZentrikMaterials::GetPresetImage(int16_t id, const uint8_t*& bytes, int
   PresetImageSlot& slot = fPresets[size_t(id - kFirstPreset)];
   try {
     if (!slot.loaded) {
-      IHostFileImage* image = nullptr;
-      if (JD_YDQueryInterface(IID_IHostFileImage, reinterpret_cast<void**>(&image)) != 0 || !image) return 0;
+      IImageData* image = nullptr;
+      if (JD_YDQueryInterface(IID_IImageData, reinterpret_cast<void**>(&image)) != 0 || !image) return 0;
       bool ok = image->LoadFromResource(TXString(kPaths[id - kFirstPreset])) == 0;
       // A file larger than the slot would come back cut short: refused,
       // not handed out as the image.

@@ -27,7 +27,7 @@ TXString DimensionToText(double value) {
 
 TXString NumberToText(double value) {
   TXString out;
-  if (gSDK) gSDK->FormatNumberStyled(value, 1, out);
+  if (gSDK) gSDK->NumberToText(1, value, out);
   return out;
 }
 

@@ -47,7 +47,7 @@ void ResizingPictureControl::SetImage(const TXString& image) {
 
 void ResizingPictureControl::SizeToImage(const TXString& image) {
   int16_t first = 0, second = 0;
-  if (YCOMPtr<IHostFileImage> service = QueryHostInterface<IHostFileImage>(IID_IHostFileImage)) {
+  if (YCOMPtr<IImageData> service = QueryHostInterface<IImageData>(IID_IImageData)) {
     int16_t w = 0, h = 0;
     // A resource image path is read from the module resources, another text
     // as a file; an image that does not load keeps the extents 0, 0.

@@ -314,6 +314,10 @@ void YDRecordFormatObj::AddFieldChoice(const TXString& name, const TXString& cho
 void YDRecordFormatObj::AddFieldChoiceByIndex(int64_t index, const TXString& choice, bool flag) {
   Values(*this).AddChoiceTo(index, choice, flag);
 }
+void YDRecordFormatObj::SetFieldChoices(const TXString& name, const TXStringArray& keysAndTexts, bool flag) {
+  const int64_t index = GetFieldIndex(name);
+  if (index > 0) SetFieldChoicesByIndex(index, keysAndTexts, flag);
+}
 void YDRecordFormatObj::SetFieldChoicesByIndex(int64_t index, const TXStringArray& keysAndTexts, bool flag) {
   Values(*this).SetChoicesOf(index, keysAndTexts, flag);
 }

@@ -18,17 +18,6 @@ YCOMPtr<ILogService> LogService() {
   return QueryHostInterface<ILogService>(IID_ILogService);
 }
 
-// Formats into a 1,024-character buffer, at most 1,023 characters and the
-// terminating NUL. The buffer is zeroed first: what a failing formatter
-// leaves in it is then always a terminated text of what it wrote, never
-// bytes of the stack. Answers the formatter's result (negative on an error,
-// else the length the whole text would have).
-int FormatBounded(char (&buffer)[kLogTextMax + 1], const char* format, va_list args) {
-  std::memset(buffer, 0, sizeof buffer);
-  if (!format) return 0;
-  return std::vsnprintf(buffer, sizeof buffer, format, args);
-}
-
 // Built when the module is loaded; LogTypeName hands out copies.
 const TXString gLogTypeError("ERROR"), gLogTypeWarning("WARN"), gLogTypeInfo("INFO");
 
@@ -47,6 +36,12 @@ TXString FormatMessage(const char* format, va_list args) {
 }
 
 }  // namespace
+
+int FormatBounded(char (&buffer)[kLogTextMax + 1], const char* format, va_list args) {
+  std::memset(buffer, 0, sizeof buffer);
+  if (!format) return 0;
+  return std::vsnprintf(buffer, sizeof buffer, format, args);
+}
 
 void LogTextAtLevel(uint16_t channel, uint8_t level, const char* text) {
   if (YCOMPtr<ILogService> service = LogService()) service->LogText(channel, level, text ? text : "");

@@ -56,7 +56,7 @@ void CStandardCtrlImagePreview::ReadImageSize() {
   if (fImage) fImage->GetImageSize(fImageWidth, fImageHeight);
 }
 
-void CStandardCtrlImagePreview::SetImage(IHostFileImage* image) {
+void CStandardCtrlImagePreview::SetImage(IImageData* image) {
   ReleaseImage();
   fImage = image;
   ReadImageSize();
@@ -86,7 +86,7 @@ bool CStandardCtrlImagePreview::LoadImageFile(Yardlow::Filing::IFileIdentifier* 
     }
     if (!fImage) {
       void* out = nullptr;
-      if (JD_YDQueryInterface(IID_IHostFileImage, &out) == 0 && out) fImage = static_cast<IHostFileImage*>(out);
+      if (JD_YDQueryInterface(IID_IImageData, &out) == 0 && out) fImage = static_cast<IImageData*>(out);
     }
     fImageWidth = 0;
     fImageHeight = 0;

@@ -48,12 +48,12 @@ bool YDCustomCtrlBrush::SetPattern(uint8_t pattern) {
 
 void YDCustomCtrlDC::Query() {
   void* out = nullptr;
-  if (JD_YDQueryInterface(IID_IHostDrawing, &out) == 0) fDrawing = static_cast<IHostDrawing*>(out);
+  if (JD_YDQueryInterface(IID_IDrawCanvas, &out) == 0) fDrawing = static_cast<IDrawCanvas*>(out);
 }
 
 void YDCustomCtrlDC::ReleaseHost() {
   if (fDrawing) {
-    IHostDrawing* held = fDrawing;
+    IDrawCanvas* held = fDrawing;
     fDrawing = nullptr;
     held->Release();
   }
@@ -301,13 +301,13 @@ void YDCustomCtrlDC::DrawIcon(const ShortPoint& point, IHostImageObject* image) 
   DrawStateW(dc, nullptr, nullptr, reinterpret_cast<LPARAM>(icon), 0, point.h, point.v, 0, 0, DST_ICON);
 }
 
-void YDCustomCtrlDC::DrawIcon(const ShortPoint& point, IHostFileImage* image) {
+void YDCustomCtrlDC::DrawIcon(const ShortPoint& point, IImageData* image) {
   int16_t width = 0, height = 0;
   if (!fDrawing || !image || image->GetImageSize(width, height) != 0) return;
   DrawFileImage(ShortRect{point.v, point.h, int16_t(point.v + height), int16_t(point.h + width)}, image);
 }
 
-void YDCustomCtrlDC::DrawFileImage(const ShortRect& destination, IHostFileImage* image) {
+void YDCustomCtrlDC::DrawFileImage(const ShortRect& destination, IImageData* image) {
   if (fDrawing && image) fDrawing->DrawImageObject(Shifted(destination), image);
 }
 
