@@ -19,6 +19,7 @@
 #include "data/DataValve.h"
 #include "data/ObjConnected.h"
 #include "data/ShapePaneWidgets.h"
+#include "poc/PointShapePane.h"
 #include "calc/CalcDriver.h"
 #include "TXResourceString.h"
 #include "ydfc/math/YDPolygon2D.h"
@@ -307,6 +308,36 @@ TEST_F(PointPanesTest, SaveButtonKeepsASourceOrAComponentAsAConfiguration) {
         if (d) JD_DeleteObject(gHostCallBack, d, false);
       }
     });
+  }
+}
+
+// Each point kind's save keeps only an object of its own kind: the others'
+// objects ask for no name and leave no definition.
+TEST_F(PointPanesTest, EachKindsSaveKeepsOnlyItsOwnKind) {
+  struct Save {
+    const char* name;
+    void (*save)(KDObjectHandle);
+  } saves[] = {{"source", Irrigation::Extensions::SavePOCConfiguration},
+               {"component", Irrigation::Extensions::SaveSysCompConfiguration},
+               {"valve", Irrigation::Extensions::SaveValveConfiguration}};
+  const char16_t* tools[] = {u"IrrigationPOCTool", u"IrrigationSysCompsTool", u"IrrigationValveTool"};
+  KDObjectHandle objects[3];
+  for (int i = 0; i < 3; ++i) {
+    objects[i] = Place(tools[i], 15000.0 * (i + 1));
+    ASSERT_TRUE(objects[i]) << i;
+  }
+  for (int s = 0; s < 3; ++s) {
+    for (int o = 0; o < 3; ++o) {
+      const std::string saved = std::string("Kept") + char('0' + s) + char('0' + o);
+      if (s == o) QueueSaveDialog("set 5 " + saved + "; ok");
+      AsModule([&] {
+        saves[s].save(objects[o]);
+        KDObjectHandle d = gSDK->GetNamedObject(TXString(saved.c_str()));
+        EXPECT_EQ(d && gSDK->GetObjectType(d) == 16, s == o) << saves[s].name << " save, object " << o;
+        if (d) EXPECT_EQ(Irrigation::Data::GetIrrigationKind(gSDK->GetFirstMemberObject(d)),
+                         Irrigation::Data::GetIrrigationKind(objects[o]));
+      });
+    }
   }
 }
 

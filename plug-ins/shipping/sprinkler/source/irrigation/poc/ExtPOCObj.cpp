@@ -91,7 +91,7 @@ int32_t CExtPOCObj_EventSink::OnRecalculate() {
 }
 
 void CExtPOCObj_EventSink::RebuildSymbolGeometry(Data::CDataPOC& record) {
-  record.SetText("Symbol Name", Extensions::RebuildSymbolGeometry(GetCurrentObject()));
+  record.SetText("Symbol Name", Extensions::RebuildSymbolGeometry(GetCurrentObject(), record));
 }
 
 CExtSysCompsObj::CExtSysCompsObj(CallBackBlock* block)
@@ -139,7 +139,7 @@ int32_t CExtSysCompsObj_EventSink::OnRecalculate() {
 }
 
 void CExtSysCompsObj_EventSink::RebuildSymbolGeometry(Data::CDataSysComp& record) {
-  record.SetText("Symbol Name", Extensions::RebuildSymbolGeometry(GetCurrentObject()));
+  record.SetText("Symbol Name", Extensions::RebuildSymbolGeometry(GetCurrentObject(), record));
 }
 
 }  // namespace Irrigation::Extensions

@@ -27,7 +27,7 @@ using YDFC::ExtensionSupport::IWidgetProvider;
 
 namespace {
 
-const SPointPaneKind kPOCPane{"ExtPOC", "IrrigationPOC", 531, 287};
+const SPointPaneKind kPOCPane{"ExtPOC", "IrrigationPOC", 531, 287, SavePOCConfiguration};
 
 class CExtPOCObj_ShapePane final : public CPointObjShapePane {
  public:

@@ -5,7 +5,10 @@
 #include "network/ObjectSinks.h"
 #include "ydfc/math/YDTransformMatrix.h"
 #include "ydfc/objects/YDObject.h"
-#include "ydfc/objects/YDParametricObj.h"
+#include "data/DataPOC.h"
+#include "data/DataSysComp.h"
+#include "data/DataValve.h"
+#include "data/ObjConnected.h"
 
 namespace Irrigation::Extensions {
 
@@ -32,10 +35,33 @@ bool CProviderPointLabelCursorHandles::OnHandleRelease(KDObjectHandle object, in
   YDFC::YDObjects::YDObject(object).GetEntityMatrix(m);
   const YDFC::Math::YDPoint2D local = m.InverseTransformPoint2D(YDFC::Math::YDPoint2D(at.x, at.y));
   gSDK->RecordObjectBeforeChange(object);
-  YDFC::YDObjects::YDParametricObj params(object);
-  params.SetParamBool(flow ? "__AreFlowCoordsOverrided" : "__ArePressureCoordsOverrided", true);
-  params.SetParamReal(flow ? "__ControlPtFlowX" : "__ControlPtPressureX", local.x);
-  params.SetParamReal(flow ? "__ControlPtFlowY" : "__ControlPtPressureY", local.y);
+  auto place = [&](Tools::CStoredParamProvider& record) {
+    record.SetBool(flow ? "__AreFlowCoordsOverrided" : "__ArePressureCoordsOverrided", true);
+    record.SetReal(flow ? "__ControlPtFlowX" : "__ControlPtPressureX", local.x);
+    record.SetReal(flow ? "__ControlPtFlowY" : "__ControlPtPressureY", local.y);
+  };
+  // The label's place goes into the kind's own record.
+  switch (Data::GetIrrigationKind(object)) {
+    case Data::kKindPOC: {
+      Data::CDataPOC record(object);
+      place(record);
+      break;
+    }
+    case Data::kKindSysComp: {
+      Data::CDataSysComp record(object);
+      place(record);
+      break;
+    }
+    case Data::kKindValve: {
+      Data::CDataValve record(object);
+      place(record);
+      break;
+    }
+    default: {
+      Tools::CStoredParamProvider record(object);
+      place(record);
+    }
+  }
   return true;
 }
 

@@ -13,24 +13,25 @@
 #include "network/ObjectKinds.h"
 #include "network/ObjectSinks.h"
 #include "ydfc/math/YDArc2D.h"
-#include "ydfc/objects/YDGroupObj.h"
 #include "ydfc/objects/YDObject.h"
-#include "ydfc/objects/YDParametricObj.h"
 
 namespace Irrigation::Extensions {
 
 using YDFC::Math::YDPoint2D;
 using YDFC::Math::YDPolygon2D;
 using YDFC::YDObjects::YDObject;
-using YDFC::YDObjects::YDParametricObj;
 
 namespace {
 constexpr int16_t kSymbolType = 15;
 }
 
 TXString RebuildSymbolGeometry(KDObjectHandle object) {
-  YDParametricObj params(object);
-  const double scale = params.GetParamReal("Symbol Scale");
+  Tools::CStoredParamProvider record(object);
+  return RebuildSymbolGeometry(object, record);
+}
+
+TXString RebuildSymbolGeometry(KDObjectHandle object, Tools::CStoredParamProvider& record) {
+  const double scale = record.GetReal("Symbol Scale");
   const bool scaled = std::fabs(scale - 1) > 1e-13 * std::fmax(std::fabs(scale), 1.0);
   TXString name;
   bool drawn = false;
@@ -80,9 +81,7 @@ KDObjectHandle SetProfileSymbol(KDObjectHandle object, const TXString& symbolNam
   KDObjectHandle instance = JD_PlaceSymbol(gHostCallBack, symbolName, WorldPt{}, 0);
   if (!instance) return nullptr;
   if (resetFirst) gSDK->ResetObject(instance);
-  YDFC::YDObjects::YDGroupObj profile;
-  YDObject(instance).AddToContainer(profile.GetHandle());
-  JD_SetCustomObjectProfileGroup(gHostCallBack, object, profile.GetHandle());
+  JD_SetCustomObjectProfileGroup(gHostCallBack, object, instance);
   return instance;
 }
 
@@ -161,25 +160,44 @@ YDPoint2D GetPointBesideBounds(KDObjectHandle object, const YDPolygon2D& footpri
 
 namespace {
 
+// Where one value's pair of labels stands: the object, its open record and
+// footprint, the side of the footprint, the turn of the text and the
+// parameters that hold an overridden place.
+struct SLabelContext {
+  KDObjectHandle object;
+  Tools::CStoredParamProvider& record;
+  const YDPolygon2D& footprint;
+  bool above;
+  double textTurn;
+  const char* overrideFlag;
+  const char* xName;
+  const char* yName;
+};
+
+// One label text block, in the report class of its kind of value.
+void PlaceInfoLabel(const SLabelContext& label, const TXString& content, bool isDesign) {
+  KDObjectHandle text = DrawLabelText(content, YDPoint2D(0, 0),
+                                      isDesign ? Data::kClassReportInfoDesign : Data::kClassReportInfoCalculated);
+  if (!text) return;
+  const auto bounds = YDObject(text).GetObjectBounds();
+  YDPoint2D at(label.record.GetReal(label.xName), label.record.GetReal(label.yName));
+  if (!label.record.GetBool(label.overrideFlag)) {
+    at = GetPointBesideBounds(label.object, label.footprint, label.above, true, bounds.GetHeight());
+    label.record.SetReal(label.xName, at.x);
+    label.record.SetReal(label.yName, at.y);
+  }
+  YDObject(text).MoveObject(at);
+  // Turned back by the object's rotation, the text reads across the
+  // drawing.
+  if (std::fabs(label.textTurn) > 1e-13) YDObject(text).RotateObject(at, label.textTurn);
+}
+
 void PlaceLabelPair(KDObjectHandle object, Tools::CStoredParamProvider& record, const YDPolygon2D& footprint,
                     bool above, double textTurn, const char* overrideFlag, const char* xName, const char* yName,
                     const TXString& design, const TXString& calculated) {
-  for (bool isDesign : {true, false}) {
-    KDObjectHandle text = DrawLabelText(isDesign ? design : calculated, YDPoint2D(0, 0),
-                                        isDesign ? Data::kClassReportInfoDesign : Data::kClassReportInfoCalculated);
-    if (!text) continue;
-    const auto bounds = YDObject(text).GetObjectBounds();
-    YDPoint2D at(record.GetReal(xName), record.GetReal(yName));
-    if (!record.GetBool(overrideFlag)) {
-      at = GetPointBesideBounds(object, footprint, above, true, bounds.GetHeight());
-      record.SetReal(xName, at.x);
-      record.SetReal(yName, at.y);
-    }
-    YDObject(text).MoveObject(at);
-    // Turned back by the object's rotation, the text reads across the
-    // drawing.
-    if (std::fabs(textTurn) > 1e-13) YDObject(text).RotateObject(at, textTurn);
-  }
+  const SLabelContext label{object, record, footprint, above, textTurn, overrideFlag, xName, yName};
+  PlaceInfoLabel(label, design, true);
+  PlaceInfoLabel(label, calculated, false);
 }
 
 // The designed and calculated label of a value stand at one place: the

@@ -28,16 +28,18 @@ struct SInfoLabels {
 // "Symbol Scale"; answers the symbol definition's name ("" for none). An
 // object without a symbol draws a locus alone, at its insertion point.
 TXString RebuildSymbolGeometry(KDObjectHandle object);
+// The same with the object's record already open.
+TXString RebuildSymbolGeometry(KDObjectHandle object, Tools::CStoredParamProvider& record);
 // Object property 800 := true, which every regeneration of a point object
 // sets first.
 void SetRegenerationProperty(KDObjectHandle object);
 // Scales a copy drawn from the profile group: a symbol instance through its
 // own scale properties, anything else about the origin.
 void ScaleSymbolCopy(KDObjectHandle copy, double scale);
-// A profile group holding one instance of the named symbol definition at the
-// origin becomes the object's; answers the instance (null when the symbol
-// cannot be placed). resetFirst: the instance is regenerated before it goes
-// into the group.
+// One instance of the named symbol definition at the origin becomes the
+// object's profile group; answers the instance (null when the symbol cannot
+// be placed). resetFirst: the instance is regenerated before it is handed
+// over.
 KDObjectHandle SetProfileSymbol(KDObjectHandle object, const TXString& symbolName, bool resetFirst = false);
 // The footprint of the object's drawn members in the object frame: the four corners (left, top), (right, top), (right, bottom),
 // (left, bottom), so that segment 0 is the top edge and segment 2 the

@@ -182,14 +182,17 @@ bool CPointObjShapePane::OnWidgetEvent(const ShapePaneWidgetEvent& event) {
 bool CPointObjShapePane::OnSymbolOrSave(const ShapePaneWidgetChange& change) {
   if (Is(change, "SaveButton")) {
     // A drip outlet's copy keeps its place: its path is drawn in its frame.
-    SavePointConfiguration(fObject, fKind.strings, fKind.kind, fKind.kind != kKindDrip);
+    if (fKind.save)
+      fKind.save(fObject);
+    else
+      SavePointConfiguration(fObject, fKind.strings, fKind.kind, fKind.kind != kKindDrip);
     return true;
   }
   if (!Is(change, "PopupReplaceSymbol")) return false;
   const TXString name = fContent->GetSelectedName();
   if (!fObject) return true;
   if (!YDParametricObj::IsParametricObject(fObject)) {
-    YDFC::Tools::CGenericParamProvider(fObject).SetParamString(TXString("Symbol Name"), name);
+    Tools::CStoredParamProvider(fObject, TXString(fKind.objectName)).SetText("Symbol Name", name);
     return true;
   }
   for (KDObjectHandle h = JD_FirstSelectedObject(gHostCallBack); h;
@@ -269,5 +272,11 @@ void SavePointConfiguration(KDObjectHandle object, const char* strings, int16_t 
   int32_t block[2] = {kSavedConfiguration, 0};
   gSDK->HostRequest(kEditedRequest, block, nullptr);
 }
+
+void SavePOCConfiguration(KDObjectHandle object) { SavePointConfiguration(object, "ExtPOC", kKindPOC); }
+
+void SaveSysCompConfiguration(KDObjectHandle object) { SavePointConfiguration(object, "ExtSysComps", kKindSysComp); }
+
+void SaveValveConfiguration(KDObjectHandle object) { SavePointConfiguration(object, "ExtValve", kKindValve); }
 
 }  // namespace Irrigation::Extensions

@@ -28,6 +28,9 @@ struct SPointPaneKind {
   const char* objectName;  // the parametric format ("IrrigationPOC")
   int16_t kind;            // irrigation kind code (531)
   int32_t resourceList;    // host resource list of the symbol pop-up (287)
+  // What "SaveButton" does: the kind's own save, else the shared one with
+  // the kind's strings and code.
+  void (*save)(KDObjectHandle) = nullptr;
 };
 
 class CPointObjShapePane : public YCOMImpl<Yardlow::Extension::IProviderShapePane> {
@@ -155,6 +158,10 @@ class CRecordPointShapePane : public CPointObjShapePane {
 // object or when the user cancels. A point object's copy sits at the
 // definition's origin; a pipe's keeps its place (atOrigin false).
 void SavePointConfiguration(KDObjectHandle object, const char* strings, int16_t kind, bool atOrigin = true);
+// The point kinds' saves: a source, a system component, a valve.
+void SavePOCConfiguration(KDObjectHandle object);
+void SaveSysCompConfiguration(KDObjectHandle object);
+void SaveValveConfiguration(KDObjectHandle object);
 // A pipe saved as a preset symbol, where it stands.
 void SavePipeAsSymbol(KDObjectHandle pipe);
 

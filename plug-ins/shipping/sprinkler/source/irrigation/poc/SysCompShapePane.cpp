@@ -17,7 +17,7 @@ using namespace Irrigation::Data;
 
 namespace {
 
-const SPointPaneKind kSysCompPane{"ExtSysComps", "IrrigationSysComps", 535, 288};
+const SPointPaneKind kSysCompPane{"ExtSysComps", "IrrigationSysComps", 535, 288, SaveSysCompConfiguration};
 
 class CExtSysCompsObj_ShapePane final : public CRecordPointShapePane<CDataSysComp> {
  public:

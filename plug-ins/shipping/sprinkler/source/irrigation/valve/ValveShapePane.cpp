@@ -15,7 +15,7 @@ using namespace Irrigation::Data;
 
 namespace {
 
-const SPointPaneKind kValvePane{"ExtValve", "IrrigationValve", 540, 289};
+const SPointPaneKind kValvePane{"ExtValve", "IrrigationValve", 540, 289, SaveValveConfiguration};
 
 class CExtValveObj_ShapePane final : public CRecordPointShapePane<CDataValve> {
  public:
