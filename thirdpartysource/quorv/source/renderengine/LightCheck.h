@@ -27,8 +27,8 @@ struct FrameLightState {
     // Runs the check with the shadow manager's shadow mode, caster count and
     // view-frustum count: writes the sum of the three set counts into
     // `lightCount`, and rebuilds when a count changed or `programsDirty` is
-    // set, clearing it. Without GL rendering or a shader library nothing is
-    // rebuilt or stored, so the check repeats on the next frame. Answers
+    // set, clearing it. Without GL rendering nothing is rebuilt or stored, so
+    // the check repeats on the next frame (nor without a library to rebuild). Answers
     // whether it rebuilt.
     bool CheckLights(ShaderMgr* shaders, bool& programsDirty, int32_t& lightCount, int32_t shadowMode,
                      uint64_t casterCount, int32_t viewFrustums, bool glRenderingAvailable);

@@ -1272,7 +1272,10 @@ bool RenderEngine::CheckFrameLights()
     fLightState.fSpotLights = MirrorLightList(fSpotList, fSpotSet);
     fLightState.fDirectionalLights = MirrorLightList(fDirectionalList, fDirectionalSet);
     fLightState.fPointLights = MirrorLightList(fPointList, fPointSet);
-    return fLightState.CheckLights(GetShaderMgr(), fShadersReloaded, fLightCount, fShadowMgr->fShadowMode,
+    // The owned library, whichever path the engine was made on: the record
+    // alone decides, so an engine made before GL rendering became available
+    // rebuilds on the first frame after it did.
+    return fLightState.CheckLights(fShaderMgr.get(), fShadersReloaded, fLightCount, fShadowMgr->fShadowMode,
                                    fShadowMgr->CasterCount(),
                                    fShadowMgr->fNumSubViewFrustums,
                                    RenderingCapabilities::Instance().glRenderingAvailable != 0);
@@ -1437,9 +1440,9 @@ int64_t RenderEngine::Render(const uint8_t flags[3])
                 RenderObjects_Forward();
                 TextureUnitCompletion shadowUnits;
                 RenderBatches_Forward(fOpaqueBatches, ForwardBatchProgram(), ForwardBatchSetUp(shadowUnits));
-                shadowUnits();
                 if (QueuesClear())
                     fOpaqueBatches.clear();
+                shadowUnits();
                 RenderMaterialBatches_Forward();
             }
             SectionCapMgr& caps = *fSectionCapMgr;

@@ -1851,6 +1851,33 @@ TEST_F(RenderEngineTest, TheLitProgramsFollowTheShadowManagersCasters)
     engine->ClearLights();
 }
 
+// An engine made while GL rendering was unavailable keeps its light counts
+// unstored until the record says available, then rebuilds on that frame.
+TEST_F(RenderEngineTest, AnEngineMadeWithoutGLRenderingRebuildsItsLitProgramsOnceItIsAvailable)
+{
+    engine.reset();
+    DebugSettings::Get().advancedOnMesa = false;
+    engine = std::make_unique<RenderEngine>(&systems);
+    ASSERT_FALSE(engine->UsesShaderPath());
+    int32_t& available = RenderingCapabilities::Instance().glRenderingAvailable;
+    const int32_t saved = available;
+    LightList directional;
+    directional.fCount = 1;
+    directional.fPositions = {{0, 0, 1, 0}};
+    available = 0;
+    engine->SetLights(nullptr, &directional, nullptr, true);
+    EXPECT_FALSE(engine->CheckFrameLights()) << "no GL rendering: nothing rebuilt";
+    EXPECT_EQ(engine->fLightCount, 1);
+    available = 1;
+    EXPECT_TRUE(engine->CheckFrameLights()) << "the first frame with GL rendering rebuilds";
+    EXPECT_FALSE(engine->CheckFrameLights()) << "the counts were stored";
+    engine->ClearLights();
+    available = saved;
+    engine.reset();
+    DebugSettings::Get().advancedOnMesa = true;
+    engine = std::make_unique<RenderEngine>(&systems);
+}
+
 TEST_F(RenderEngineTest, TheEffectTargetsAreCountedInVideoMemoryAtTheFramesSize)
 {
     PushTopCamera(16, 8);
