@@ -19,10 +19,12 @@
 #include "threadle/controller/NodeParam.h"
 #include "threadle/data/NodeDataAccessor.h"
 #include "threadle/data/PyExecuteScript.h"
+#include "threadle/data/ScriptText.h"
 #include "ydfc/objects/YDParametricObj.h"
 #include "ydhost/Document.h"
 #include "ydhost/Files.h"
 #include "ydhost/Resources.h"
+#include "ydhost/ScriptEngines.h"
 
 using namespace Threadle;
 namespace fs = std::filesystem;
@@ -237,8 +239,14 @@ TEST_F(ContentToolTest, TheUpdaterReachesGroupedNodesAndRefreshesDefinitionsByIn
   host->SDK().On<YDFC::SDKOps::RefreshResource_2>(
       [&refreshed](int32_t index) { refreshed.push_back(gSDK->GetObjectType(gSDK->GetObjectByIndex(index))); });
   Session("choose-file " + (library.parent_path() / "Grouped.ydstrings").string());
+  // The update re-reads every node's definition unseen, whatever the debug
+  // level: no node's program goes to the script editor.
+  ydhost::OfferScriptEditor(*host, true);
+  SetThreadleSetting("DebugLevel", TXString("2"));
   Tools::CContentFilesUpdater updater;
   updater.UpdateContent(TXString(library.string()));
+  SetThreadleSetting("DebugLevel", TXString("0"));
+  EXPECT_TRUE(ydhost::ScriptEditorRequests(*host).empty());
   EXPECT_EQ(asked, (std::vector<std::pair<int16_t, bool>>{{2, true}}));
   EXPECT_EQ(refreshed, std::vector<int16_t>{16});
   const std::string log = ReadFile(LogPath().string());

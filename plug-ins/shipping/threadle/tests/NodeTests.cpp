@@ -1184,12 +1184,17 @@ TEST_F(NodeTest, ScriptFunctionsThroughTheEngine) {
   EXPECT_NE(S(wide.GetErrorText()).find("OverflowError"), std::string::npos);
 }
 
-// A node refreshed from a script reads its definition again; a library
-// node, held by a symbol definition, gives the definition its localized name.
+// A node refreshed from a script stores its definition back as it reads it,
+// without running its script again: a script changed since keeps the stored
+// ports and name. A library node, held by a symbol definition, gives the
+// definition its localized name.
 TEST_F(NodeTest, RefreshingALibraryNodeNamesItsDefinition) {
   KDObjectHandle number = PlaceNode("number", 0, 0, "Number.py");
   const std::string localized = Param(number, "NodeLocalizedType");
+  const std::string ports = Param(number, "NodeDef_DataPorts");
   ASSERT_FALSE(localized.empty());
+  SetNodeScript(number, TXString("\tclass Params:\n\t\tthis = Threadle.Node('Grown', linksObjects=False)\n"
+                                 "\t\textra = Threadle.InPort('Extra', 'added later', default=0.0)\n"));
   KDObjectHandle definition = gSDK->CreateSymbolDefinition(TXString("Library Entry"));
   ASSERT_TRUE(definition);
   gSDK->AddObjectToContainer(number, definition);
@@ -1205,6 +1210,8 @@ TEST_F(NodeTest, RefreshingALibraryNodeNamesItsDefinition) {
   TXString name;
   gSDK->GetObjectName(definition, name);
   EXPECT_EQ(S(name), localized);
+  EXPECT_EQ(Param(number, "NodeDef_DataPorts"), ports);
+  EXPECT_EQ(Param(number, "NodeLocalizedType"), localized);
 }
 
 // The Python home's entries come first, the user's externals among them,

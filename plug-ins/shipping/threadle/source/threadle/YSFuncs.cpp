@@ -255,7 +255,7 @@ void CMyYSRoutines::Execute(int32_t index, YDPluginLibraryArgTable& t) {
     Data::CNodeDataAccessorContext scope;
     Data::SNodeData fallback(nullptr);
     Data::CNodeDefinition& definition = Data::CNodeDataAccessorContext::GetNodeDefinition(fallback, node);
-    definition.Rebuild();
+    definition.WriteAll();
     if (!gSDK) return;
     gSDK->ResetObject(node);
     // A library node's definition is named after the node it holds.

@@ -179,9 +179,6 @@ void CContentFilesUpdater::Log(const TXString& text, bool fresh) {
   if (!folders || !root || folders->GetStandardFolderInUserRoot(kLogFolder, root.Get()) != 0 ||
       root->GetFullPath(path) != 0)
     return;
-  // A folder path handed over without its closing separator would otherwise
-  // run into the module's folder name and name a sibling folder instead.
-  if (!path.IsEmpty() && path.GetLast() != u'/' && path.GetLast() != u'\\') path += "\\";
   path += ThreadleString("Threadle Folder");
   // The module's own folder below the standard one is made when missing:
   // nothing else makes it, so in a fresh user folder every line of every
@@ -269,7 +266,7 @@ void CContentFilesUpdater::UpdateNode(KDObjectHandle object) {
   Data::SNodeData fallback(nullptr);
   Data::CNodeDefinition& definition = Data::CNodeDataAccessorContext::GetNodeDefinition(fallback, object);
   definition.WriteAll();
-  definition.Rebuild();
+  definition.RefreshKeepingValues();
   Controller::CNodeParam(object).SaveDataPorts();
   gSDK->ResetObject(object);
   AddLocalizedLines(object);
