@@ -36,7 +36,8 @@ void ShowText(int32_t dialog, const std::string& text)
 
 }  // namespace
 
-SceneglDebugMenu::SceneglDebugMenu(CallBackBlock* block) : YDExtensionMenu(kMenu, block) {}
+// The command's texts come from the module's own string table.
+SceneglDebugMenu::SceneglDebugMenu(CallBackBlock* block) : YDExtensionMenu(kMenu, block, nullptr, 0, 2) {}
 
 const TXString& SceneglDebugMenu::GetUniversalName()
 {

@@ -140,6 +140,9 @@ TEST_F(Module, TheConsoleDialogSendsEachEndedLineToTheActiveEngine) {
   EXPECT_NE(text.find("no active graphics engine\n"), std::string::npos) << text;
   EXPECT_EQ(ydhost::LastResourceStringMode("Scenegl/Strings/SceneglDebugMenu.ydstrings", "title"), 2)
       << "the dialog's title is read as a module string";
+  for (const char* key : {"category", "help"})
+    EXPECT_EQ(ydhost::LastResourceStringMode("Scenegl/Strings/SceneglDebugMenu.ydstrings", key), 2)
+        << "the menu's " << key << " is read as a module string";
 }
 
 TEST_F(Module, TheInProcessEngineDrawsTheDocumentsBoxWhereTheCameraSeesIt) {

@@ -79,8 +79,10 @@ class YD_EXPORT_TYPE YDExtensionMenu : public YCOMImmediateImpl<Yardlow::Extensi
     TXString helpText;
   };
 
+  // textKind: the loading kind of the record's texts (2 for a module's own
+  // string table).
   YDExtensionMenu(const MenuDefinitionByName& definition, CallBackBlock* callBack,
-                  const MenuChunkItemByName* items = nullptr, int32_t chunkValue = 0);
+                  const MenuChunkItemByName* items = nullptr, int32_t chunkValue = 0, int32_t textKind = 1);
   YDExtensionMenu(const MenuDefinitionByIndex& definition, CallBackBlock* callBack,
                   const MenuChunkItemByIndex* items = nullptr, int32_t chunkValue = 0);
   ~YDExtensionMenu() override;

@@ -443,9 +443,9 @@ public:
         (void)backing;
         return false;
     }
-    // Under the mesh lock, streams to video memory every level written for
-    // drawing and not yet uploaded (vertex arrays made where missing); the
-    // frame-rate jobs still queued are not waited for. Answers whether
+    // Lets the frame-rate manager finish its queued jobs, then, under the
+    // mesh lock, streams to video memory every level written for drawing
+    // and not yet uploaded (vertex arrays made where missing). Answers whether
     // anything was uploaded. An engine without buffers has nothing.
     virtual bool ForEachMeshLocked()  // 105
     {

@@ -1573,11 +1573,7 @@ ScriptCommands RootCon::GetCommands()
         return HandleNoValueCommand(name, params,
                                     "finishStream\n   stream all graphics data for the current viewing parameters to VRAM.",
                                     [systems] {
-                                        // The queued frame-rate jobs are dropped first, so that
-                                        // nothing streams in behind the flush.
-                                        GeometryEngine* geometry = systems ? systems->GeometryEngineIfAny() : nullptr;
-                                        if (FramerateMgr* framerate = geometry ? geometry->GetFramerateMgr() : nullptr)
-                                            framerate->CancelAll(false);
+                                        // The flush runs the queued frame-rate jobs to their end first.
                                         // Whether anything was streamed is not the command's answer.
                                         if (IRenderEngine* engine = systems ? systems->GetRenderEngine() : nullptr)
                                             (void)engine->ForEachMeshLocked();

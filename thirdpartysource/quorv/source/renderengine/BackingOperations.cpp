@@ -4,6 +4,8 @@
 // a published backing).
 #include "common/Systems.h"
 #include "geometryengine/BatchBacking.h"
+#include "geometryengine/FramerateMgr.h"
+#include "geometryengine/GeometryEngine.h"
 #include "renderengine/RenderBackings.h"
 #include "renderengine/RenderEngine.h"
 
@@ -33,8 +35,12 @@ bool RenderEngine::RefreshMesh(BatchBacking* backing)
 
 bool RenderEngine::ForEachMeshLocked()
 {
-    // Only what is written now: the frame-rate jobs still queued stream in
-    // behind this flush on their own.
+    // The frame-rate jobs still queued write levels too: let them run to
+    // their end first, outside the data lock they take, so that the flush
+    // leaves nothing behind.
+    GeometryEngine* geometry = fSystems != nullptr ? fSystems->GeometryEngineIfAny() : nullptr;
+    if (FramerateMgr* framerate = geometry != nullptr ? geometry->GetFramerateMgr() : nullptr)
+        framerate->WaitForAll();
     std::lock_guard<std::mutex> lock(DataLock());
     return fBackings.FlushAllBackings();
 }

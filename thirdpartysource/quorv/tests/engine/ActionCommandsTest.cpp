@@ -202,7 +202,7 @@ TEST(FinishStreamCommand, RefusalsHelpAndTheCallOnTheRenderEngine)
     EXPECT_EQ(engine.calls, 2);
 }
 
-TEST_F(EngineCommandsTest, FinishStreamCancelsTheQueuedFramerateJobAndUploadsEveryPendingLevel)
+TEST_F(EngineCommandsTest, FinishStreamRunsTheQueuedFramerateJobAndUploadsEveryPendingLevel)
 {
     auto* render = dynamic_cast<RenderEngine*>(engine.GetRenderEngine());
     ASSERT_NE(render, nullptr);
@@ -233,24 +233,23 @@ TEST_F(EngineCommandsTest, FinishStreamCancelsTheQueuedFramerateJobAndUploadsEve
     };
     ASSERT_FALSE(ready(*instances[0]) || ready(*instances[1])) << "written, not yet uploaded";
 
-    // A job queued in the frame-rate manager is cancelled, not waited for:
-    // nothing streams in behind the command.
+    // A job held in the frame-rate manager's queue is run to its end before
+    // the flush: it is neither flagged nor left queued.
     FramerateMgr* framerate = engine.GetGeometryEngine()->GetFramerateMgr();
     auto job = std::make_shared<FramerateJob>();
     framerate->Submit(std::make_shared<FramerateJob>());
     framerate->WaitForAll();
     framerate->Pause();
     framerate->Submit(job);
+    ASSERT_TRUE(framerate->IsBusy()) << "held in the queue";
 
     EXPECT_EQ(Run("finishStream"), "ok");
     EXPECT_TRUE(ready(*instances[0]));
     EXPECT_TRUE(ready(*instances[1]));
-    EXPECT_TRUE(framerate->IsBusy()) << "not waited for";
-    EXPECT_EQ(int(job->fEnabled.load()), 0) << "cancelled";
-    EXPECT_EQ(int(job->fFirst.load()), 1);
-    framerate->Resume();
-    framerate->WaitForAll();
-    EXPECT_FALSE(framerate->IsBusy());
+    EXPECT_FALSE(framerate->IsBusy()) << "waited for";
+    EXPECT_EQ(int(job->fEnabled.load()), 1) << "not cancelled";
+    EXPECT_EQ(int(job->fFirst.load()), 0);
+    EXPECT_EQ(job.use_count(), 1) << "run and released by the manager";
 
     EXPECT_FALSE(render->ForEachMeshLocked()) << "nothing left to upload";
 }

@@ -32,7 +32,7 @@ class YDExtensionMenu::CMenuChunk : public YCOMImpl<IMenuChunk2Provider> {
 };
 
 YDExtensionMenu::YDExtensionMenu(const MenuDefinitionByName& d, CallBackBlock* callBack,
-                                 const MenuChunkItemByName* items, int32_t chunkValue)
+                                 const MenuChunkItemByName* items, int32_t chunkValue, int32_t textKind)
     : fCallBack(callBack),
       fNeedsFlags(d.needsFlags),
       fNeedsNotFlags(d.needsNotFlags),
@@ -41,14 +41,14 @@ YDExtensionMenu::YDExtensionMenu(const MenuDefinitionByName& d, CallBackBlock* c
       fContextualHelp(Optional(d.contextualHelp)),
       fChunkValue(chunkValue) {
   gHostCallBack = callBack;
-  fTitle = Detail::NamedResourceText(d.titleFile, d.titleKey, kMenuTextKind);
-  fCategory = Detail::NamedResourceText(d.categoryFile, d.categoryKey, kMenuTextKind);
-  fHelpText = Detail::NamedResourceText(d.helpFile, d.helpKey, kMenuTextKind);
+  fTitle = Detail::NamedResourceText(d.titleFile, d.titleKey, textKind);
+  fCategory = Detail::NamedResourceText(d.categoryFile, d.categoryKey, textKind);
+  fHelpText = Detail::NamedResourceText(d.helpFile, d.helpKey, textKind);
   for (const MenuChunkItemByName* it = items; it && it->nameFile && it->nameKey; ++it) {
     MenuChunkItem item;
-    item.name = Detail::NamedResourceText(it->nameFile, it->nameKey, kMenuTextKind);
+    item.name = Detail::NamedResourceText(it->nameFile, it->nameKey, textKind);
     item.contextualHelp = Optional(it->contextualHelp);
-    if (!(item.name == "-")) item.helpText = Detail::NamedResourceText(it->helpFile, it->helpKey, kMenuTextKind);
+    if (!(item.name == "-")) item.helpText = Detail::NamedResourceText(it->helpFile, it->helpKey, textKind);
     fItems.push_back(item);
   }
 }
