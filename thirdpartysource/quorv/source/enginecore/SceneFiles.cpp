@@ -71,9 +71,13 @@ void WriteMesh(std::ostream& out, Mesh& given)
     WriteList(out, level.fVertexIDs);
     out << level.fIndices.size() << '\n';
     out << 1 << '\n';
-    // The surface record's first word is a pointer slot no reader follows:
-    // always 0.
-    out << uint64_t(0) << '\n';
+    // The surface record's first word carries the mesh's material ID. Written
+    // as 0 the file would hold no link from a mesh to its material at all
+    // (the four floats are the mesh's own colour, the materials stream is
+    // keyed by material alone), so a scene read back would lose every mesh's
+    // material and texture. The reader takes this word as the ID; 0 means none.
+    const int64_t material = mesh.MaterialID();
+    out << uint64_t(material > 0 ? material : 0) << '\n';
     out << mesh.fColor[0] << ' ' << mesh.fColor[1] << ' ' << mesh.fColor[2] << ' ' << mesh.fColor[3] << '\n';
     out << static_cast<uint32_t>(mesh.fTexCoords.size()) << '\n';
     out << (mesh.fRepeatU != 0) << '\n' << (mesh.fRepeatV != 0) << '\n';

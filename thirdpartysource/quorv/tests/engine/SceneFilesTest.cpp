@@ -718,18 +718,16 @@ TEST_F(SceneFilesTest, AMeshKeepsItsMaterialAndATextureWithPixelsItsBlock)
     const std::vector<unsigned char> tight(bytes.begin() + 88, bytes.end());
     EXPECT_EQ(tight, (std::vector<unsigned char>{1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12}));
 
-    // Read into the second engine, the material comes back with a texture
-    // of the stored pixels.
+    // Read into the second engine, the mesh finds its material again, with
+    // a texture of the stored pixels.
     ASSERT_FALSE(second.DeSerializeScene(base, nullptr, nullptr));
     GraphicObject& read = second.fObjects[3];
     ASSERT_EQ(read.fSolid.size(), 1u);
     EXPECT_EQ(read.ClassState(0), 8) << "the read class is built: the octrees take it";
-    // The surface record's first word is written as 0: the read mesh names
-    // no material.
-    EXPECT_EQ(read.fSolid.front().fMaterialRecord, nullptr);
-    EXPECT_EQ(read.fSolid.front().MaterialID(), -1) << "no material";
     const std::shared_ptr<Material> again = second.GetMaterialMgr()->Find(7);
     ASSERT_NE(again, nullptr);
+    EXPECT_EQ(read.fSolid.front().fMaterialRecord, again.get()) << "the mesh points to its material";
+    EXPECT_EQ(read.fSolid.front().MaterialID(), 7);
     ASSERT_NE(again->fColorTexture, nullptr);
     EXPECT_EQ(again->fColorTexture->width, 2);
     EXPECT_EQ(again->fColorTexture->height, 2);
