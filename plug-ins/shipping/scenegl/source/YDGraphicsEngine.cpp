@@ -213,10 +213,10 @@ void YDGraphicsEngine::ChangeLayerVisibilities(std::map<int32_t, int32_t> visibi
     visibilities.clear();
 }
 
-void YDGraphicsEngine::LoadSceneWithDeSerializedCamera(const char* path, DeSerializedCamera* camera, void* recordA,
-                                                       void* recordB, int32_t* value)
+void YDGraphicsEngine::LoadSceneWithDeSerializedCamera(const char* path, double* view, double* eye, double* target,
+                                                       int32_t* type)
 {
-    FORWARD_VOID(LoadSceneWithDeSerializedCamera(path, camera, recordA, recordB, value));
+    FORWARD_VOID(LoadSceneWithDeSerializedCamera(path, view, eye, target, type));
 }
 
 void YDGraphicsEngine::LoadMaterialsFile(const char* path) { FORWARD_VOID(LoadMaterialsFile(path)); }

@@ -80,8 +80,8 @@ public:
     int32_t Idle(bool* busy) override;
     void ChangeLayerVisibility(int32_t layer, int32_t visibility) override;
     void ChangeLayerVisibilities(std::map<int32_t, int32_t> visibilities) override;
-    void LoadSceneWithDeSerializedCamera(const char* path, Quorv::DeSerializedCamera* camera, void* recordA,
-                                         void* recordB, int32_t* value) override;
+    void LoadSceneWithDeSerializedCamera(const char* path, double* view, double* eye, double* target,
+                                         int32_t* type) override;
     void LoadMaterialsFile(const char* path) override;
     void AddEventListener(const std::string& name, Quorv::EventListener listener, uint64_t value) override;
     void RemoveEventListener(const std::string& name, uint64_t value) override;

@@ -83,8 +83,8 @@ public:
     Relaxed<bool> showDepthBuffer = false;
     // Running number of the shadow map to show; -1 for none.
     Relaxed<int64_t> shadowMapToShow = -1;
-    Relaxed<uint64_t> evictHighMs = 30000;
-    Relaxed<uint64_t> evictLowMs = 180000;
+    Relaxed<uint64_t> evictHigh = 30000;
+    Relaxed<uint64_t> evictLow = 180000;
     // Keeps the module on the basic GL path whatever the driver offers.
     Relaxed<bool> forceBasicGL = false;
     // The log file's path; empty while not logging.

@@ -29,7 +29,6 @@ struct RenderingCapabilities;
 struct ShadingOptions;
 struct ClipPlaneSet;
 struct ClipVolume;
-struct DeSerializedCamera;
 
 using SceneKey = uint64_t;
 using ViewKey = uint64_t;
@@ -58,8 +57,7 @@ public:
     // a slot otherwise, the table holds: the edge-style slot, the bool of
     // PreemptiveRenderScene, the two unread 64-bit words of the first
     // SyncBackgroundCamera, the named values of Debug, the scene key of
-    // RenderDynamicObjects, the camera LoadSceneWithDeSerializedCamera hands
-    // out, the plain object provider of SyncDynamicObject and the two
+    // RenderDynamicObjects, the plain object provider of SyncDynamicObject and the two
     // proxy-object slots at the end.
     // The look the fixed-function drawing gives the edges of instances whose
     // highlight code is `key`: lines in the first colour, widened by
@@ -118,8 +116,11 @@ public:
     // layer handling names 64-bit layer IDs but compares only their low 32
     // bits, so the table's width loses nothing.
     virtual void ChangeLayerVisibilities(std::map<int32_t, int32_t> visibilities) = 0;
-    virtual void LoadSceneWithDeSerializedCamera(const char* path, DeSerializedCamera* camera, void* recordA,
-                                                 void* recordB, int32_t* value) = 0;
+    // Loads a scene stream and answers its camera's view matrix (sixteen
+    // doubles), eye and target (three each) and projection type; a null
+    // output is left out.
+    virtual void LoadSceneWithDeSerializedCamera(const char* path, double* view, double* eye, double* target,
+                                                 int32_t* type) = 0;
     virtual void LoadMaterialsFile(const char* path) = 0;
     virtual void AddEventListener(const std::string& name, EventListener listener, uint64_t value)
     {

@@ -133,12 +133,13 @@ void TraceMsg(const char* function, int line, const char* format, ...)
     va_end(args);
 }
 
-DebugSettings& LogMessage(const char* function, int line, const char* format, ...)
+DebugSettings& LogMessage(char (&buffer)[kVerifyTextSize], const char* function, int line, const char* format, ...)
 {
     va_list args;
     va_start(args, format);
-    TraceFormatted(function, line, format, args);
+    FormatVerifyText(buffer, sizeof buffer, function, line, format, args);
     va_end(args);
+    Trace(buffer);
     return DebugSettings::Get();
 }
 

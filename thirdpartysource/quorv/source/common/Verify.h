@@ -39,10 +39,11 @@ inline bool (*const AssertionReporter)(const char*, int, bool, const char*, ...)
 inline bool (*const QuorvVerify)(const char*, int, bool, const char*, ...) = &VerifyMsg;
 
 class DebugSettings;
-// The engine's log line: written as TraceMsg writes it, answering the debug
-// settings that decided where it went.
-DebugSettings& LogMessage(const char* function, int line, const char* format, ...)
-    __attribute__((format(printf, 3, 4)));
+// The engine's log line, built in the caller's `buffer` and written as
+// TraceMsg writes it, answering the debug settings that decided where it went.
+// The buffer is taken by its full size so a line can never run past it.
+DebugSettings& LogMessage(char (&buffer)[kVerifyTextSize], const char* function, int line, const char* format, ...)
+    __attribute__((format(printf, 4, 5)));
 
 }  // namespace Quorv
 

@@ -45,11 +45,4 @@ struct ShadingOptions {
 static_assert(sizeof(ShadingOptions) == 24);
 static_assert(offsetof(ShadingOptions, completeData) == 20);
 
-// The camera stored with a scene file.
-struct DeSerializedCamera {
-    double eye[3] = {0, 0, 0};
-    double target[3] = {0, 0, -1};
-    double up[3] = {0, 1, 0};
-};
-
 }  // namespace Quorv

@@ -1377,12 +1377,12 @@ ScriptCommands RootCon::GetCommands()
                                  "sectionCapsEnabled=1\n    allows section caps to draw or not.");
     };
     commands["evictHigh"] = [](const std::string& name, ScriptParams& params) {
-        return HandleEvictionTime(name, params, DebugSettings::Get().evictHighMs,
+        return HandleEvictionTime(name, params, DebugSettings::Get().evictHigh,
                                   "evictHigh=30000 milliseconds\n   high detail levels will be evicted from memory "
                                   "after ### milliseconds and when Defrag runs.");
     };
     commands["evictLow"] = [](const std::string& name, ScriptParams& params) {
-        return HandleEvictionTime(name, params, DebugSettings::Get().evictLowMs,
+        return HandleEvictionTime(name, params, DebugSettings::Get().evictLow,
                                   "evictLow=180000 milliseconds\n   low detail levels will be evicted from memory "
                                   "after ### milliseconds and when Defrag runs.");
     };

@@ -46,6 +46,10 @@ bool GraphicsEngine::TestSceneRay(const double origin[3], const double direction
 int32_t GraphicsEngine::SetEdgeOverride(int32_t key, const float* firstColor, const float* secondColor,
                                         int32_t lineWidthAddition)
 {
+    // No entry lock, as for the style operation itself (see there).
+    Entry entry(*this, "Quorv::GraphicsEngine::SetEdgeOverride", __LINE__, false);
+    if (!entry.Proceed())
+        return 0;
     return SetFixedFunctionStyle(key, firstColor, secondColor, float(lineWidthAddition));
 }
 
@@ -198,25 +202,23 @@ int32_t GraphicsEngine::Idle(bool* busy)
     return 0;
 }
 
-// The stored camera comes back as eye, target and up, the view matrix
-// (recordA, sixteen doubles), the projection matrix (recordB, sixteen
-// doubles) and the projection type; any output may be null.
-void GraphicsEngine::LoadSceneWithDeSerializedCamera(const char* path, DeSerializedCamera* camera,
-                                                     void* recordA, void* recordB, int32_t* value)
+// The stored camera comes back as its view matrix (sixteen doubles), eye,
+// target (three doubles each) and projection type; any output may be null.
+// Under the no-op switch nothing was read and the outputs stay as they are.
+void GraphicsEngine::LoadSceneWithDeSerializedCamera(const char* path, double* view, double* eye, double* target,
+                                                     int32_t* type)
 {
     Camera read;
-    LoadSceneWithDeSerializedCamera(path, read);
-    if (camera != nullptr) {
-        std::copy(read.fEye, read.fEye + 3, camera->eye);
-        std::copy(read.fTarget, read.fTarget + 3, camera->target);
-        std::copy(read.fUp, read.fUp + 3, camera->up);
-    }
-    if (recordA != nullptr)
-        std::memcpy(recordA, read.fViewMatrix, sizeof read.fViewMatrix);
-    if (recordB != nullptr)
-        std::memcpy(recordB, read.fProjectionMatrix, sizeof read.fProjectionMatrix);
-    if (value != nullptr)
-        *value = read.fProjectionType;
+    if (!LoadSceneWithDeSerializedCamera(path, read))
+        return;
+    if (view != nullptr)
+        std::copy(read.fViewMatrix, read.fViewMatrix + 16, view);
+    if (eye != nullptr)
+        std::copy(read.fEye, read.fEye + 3, eye);
+    if (target != nullptr)
+        std::copy(read.fTarget, read.fTarget + 3, target);
+    if (type != nullptr)
+        *type = read.fProjectionType;
 }
 
 bool GraphicsEngine::Pick(const int32_t point[2], double hit[3], void* hitData)

@@ -195,8 +195,10 @@ try {
     const int64_t slot = counters.indicesRenderedPosition;
     counters.indicesRenderedHistory[slot & 3] = static_cast<uint64_t>(indices);
     counters.indicesRenderedPosition = (slot + 1) % 4;
-    if (counters.logIndicesRendered)
-        LogMessage("Quorv::GraphicsEngine::RenderScene", __LINE__, "indices rendered = %d", static_cast<int>(indices));
+    if (counters.logIndicesRendered) {
+        char line[kVerifyTextSize];
+        LogMessage(line, "Quorv::GraphicsEngine::RenderScene", __LINE__, "indices rendered = %d", static_cast<int>(indices));
+    }
     EndOctnodeCaptureFrame();
     return drawn;
 } catch (const std::bad_alloc&) {
@@ -1168,11 +1170,14 @@ void GraphicsEngine::Pause()
     // The tessellation pool stops starting jobs (the manager before its
     // pool), then the background frame-rate manager. The interactive one
     // has no workers to pause: its jobs run on the thread that submits them.
-    if (!fPaused && fTessellationMgr) {
+    // Every pause acts on both, whatever this engine did before: the pool's
+    // and the manager's pause are idempotent, and another engine may have
+    // resumed them meanwhile.
+    if (fTessellationMgr) {
         std::lock_guard<std::mutex> manager(fTessellationMgr->fLock);
         fTessellationMgr->Suspend();
     }
-    if (!fPaused && fGeometryEngine)
+    if (fGeometryEngine)
         fGeometryEngine->GetFramerateMgr()->Pause();
     fPaused = true;
     DebugSettings::Get().paused = true;
@@ -1181,12 +1186,14 @@ void GraphicsEngine::Pause()
 void GraphicsEngine::Resume()
 {
     std::lock_guard<std::recursive_mutex> lock(fEngineLock);
-    if (fPaused && fTessellationMgr) {
+    // Resume always lets both run again, so a pool or manager held by
+    // another pause is released too.
+    if (fTessellationMgr) {
         std::lock_guard<std::mutex> manager(fTessellationMgr->fLock);
         std::lock_guard<std::mutex> pool(fTessellationMgr->ThreadGroupOf().fAPILock);
         fTessellationMgr->ThreadGroupOf().Resume();
     }
-    if (fPaused && fGeometryEngine)
+    if (fGeometryEngine)
         fGeometryEngine->GetFramerateMgr()->Resume();
     fPaused = false;
     DebugSettings::Get().paused = false;

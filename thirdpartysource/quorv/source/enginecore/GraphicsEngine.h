@@ -117,8 +117,8 @@ public:
     int32_t LoadResourcesFromDisk(const std::string& folder) override;
     std::string Debug(const std::string& commandLine, const std::map<std::string, std::string>* values) override;
     int32_t Idle(bool* busy) override;
-    void LoadSceneWithDeSerializedCamera(const char* path, DeSerializedCamera* camera, void* recordA, void* recordB,
-                                         int32_t* value) override;
+    void LoadSceneWithDeSerializedCamera(const char* path, double* view, double* eye, double* target,
+                                         int32_t* type) override;
     // The edge look of a highlight code with a fractional widening; the
     // host's edge-override operation comes here with a whole one.
     int32_t SetFixedFunctionStyle(int32_t key, const float line[4], const float fill[4], float increment);
@@ -268,8 +268,9 @@ public:
     // the ".ydmaterials" binary stream of this engine.
     int32_t SerializeScene(const std::string& baseName) override;
     bool DeSerializeScene(const std::string& baseName, IMaterialsHandler* materials, ISceneHandler* scene) override;
-    // Reads a scene stream alone; the stored camera is answered through `camera`.
-    void LoadSceneWithDeSerializedCamera(const char* path, Camera& camera);
+    // Reads a scene stream alone; the stored camera is answered through
+    // `camera`. False when the no-op switch kept it from running.
+    bool LoadSceneWithDeSerializedCamera(const char* path, Camera& camera);
     void LoadMaterialsFile(const char* path) override;
 
     // The console (enginecore/FrameEntry.cpp): "quorvPause" and
@@ -418,9 +419,6 @@ public:
     std::mutex& fHandoffLock = fWorkerHost.fHandoffLock;
     std::set<GraphicObject*>& fHandoffSet = fWorkerHost.fHandoffSet;
     int32_t& fProgressAdvance = fWorkerHost.fProgressAdvance;
-    // Transforms of instances read from scene files: the instances point
-    // into it, so it lives as long as the engine (a deque keeps addresses).
-    std::deque<std::array<double, 16>> fSceneTransforms;
     // The crop objects by crop key; the geometry engine borrows their addresses.
     std::map<uint64_t, GraphicObject> fCropObjects;
 };

@@ -51,13 +51,17 @@ void WriteMatrixLine(std::ostream& out, const double* m)
     out << '\n';
 }
 
-void WriteMesh(std::ostream& out, const Mesh& given)
+void WriteMesh(std::ostream& out, Mesh& given)
 {
+    // A mesh without levels is given its default one before it is written,
+    // and keeps it.
+    if (given.fDetailLevels.empty())
+        given.fDetailLevels.emplace_back();
     // A mesh of another kind is stored as a default one.
-    const Mesh fallback;
+    Mesh fallback;
+    fallback.fDetailLevels.emplace_back();
     const Mesh& mesh = given.fKind == 0 ? given : fallback;
-    const DetailLevel empty;
-    const DetailLevel& level = mesh.fDetailLevels.empty() ? empty : mesh.fDetailLevels.back();
+    const DetailLevel& level = mesh.fDetailLevels.back();
     out << (mesh.fHasAlpha != 0) << '\n' << 0 << '\n';
     WriteList(out, level.fPositions);
     WriteList(out, level.fNormals);
@@ -67,9 +71,11 @@ void WriteMesh(std::ostream& out, const Mesh& given)
     WriteList(out, level.fVertexIDs);
     out << level.fIndices.size() << '\n';
     out << 1 << '\n';
-    // The surface record's first word is no pointer to any reader: it names
-    // the mesh's material, whose colour and textures the materials stream
-    // holds (a mesh drawn in its material's colour keeps only white here).
+    // The surface record's first word carries the mesh's material ID. Written
+    // as 0 the file would hold no link from a mesh to its material at all
+    // (the four floats are the mesh's own colour, the materials stream is
+    // keyed by material alone), so a scene read back would lose every mesh's
+    // material and texture. The reader takes this word as the ID; 0 means none.
     const int64_t material = mesh.MaterialID();
     out << uint64_t(material > 0 ? material : 0) << '\n';
     out << mesh.fColor[0] << ' ' << mesh.fColor[1] << ' ' << mesh.fColor[2] << ' ' << mesh.fColor[3] << '\n';
@@ -236,9 +242,16 @@ int32_t ChannelsOfPixelFormat(uint32_t format)
 }
 
 // The image block at `offset` (0: none) into an empty record, its pixels
-// copied into `store`. A block that does not lie wholly inside the file, has
-// no width or height, or whose rows are shorter than its pixels (a consumer
-// reads width x channels bytes of each) leaves the record empty.
+// copied into `store`. The header holds the width and the bytes per pixel;
+// the pixel count is the byte count over the bytes per pixel and the rows
+// follow one another unpadded, so the height is the pixel count over the
+// width.
+// The materials reader's own description takes this word as the height; the
+// engine's file format, which its writer specifies and writes, holds the
+// bytes per pixel here, and the engine's files are read as they are written.
+// A block that does not lie wholly inside the file, has no width or bytes
+// per pixel, holds no whole row, or whose rows are shorter than its pixels
+// (a consumer reads width x channels bytes of each) leaves the record empty.
 void ReadImageBlock(const std::vector<unsigned char>& bytes, uint64_t offset, ImageTexture& record,
                     std::vector<unsigned char>& store)
 {
@@ -246,12 +259,15 @@ void ReadImageBlock(const std::vector<unsigned char>& bytes, uint64_t offset, Im
         return;
     const unsigned char* block = &bytes[offset];
     const uint32_t format = Word(block), secondCode = Word(block + 4);
-    const uint32_t width = Word(block + 8), height = Word(block + 12);
+    const uint32_t width = Word(block + 8), bytesPerPixel = Word(block + 12);
     const uint64_t size = Word(block + 16);
-    if (size > bytes.size() - offset - kTextureHeader || width == 0 || height == 0 || width > INT32_MAX ||
-        height > INT32_MAX)
+    if (size > bytes.size() - offset - kTextureHeader || width == 0 || bytesPerPixel == 0 || width > INT32_MAX)
         return;
-    const uint64_t rowBytes = size / height;
+    const uint64_t pixelCount = size / bytesPerPixel;
+    const uint64_t height = pixelCount / width;
+    if (height == 0 || height > INT32_MAX)
+        return;
+    const uint64_t rowBytes = uint64_t(width) * bytesPerPixel;
     if (rowBytes < uint64_t(width) * uint64_t(ChannelsOfPixelFormat(format)))
         return;
     store.assign(block + kTextureHeader, block + kTextureHeader + size);
@@ -344,21 +360,42 @@ void WriteSceneStream(std::ostream& out, std::map<uint64_t, GraphicObject>& obje
     out << objects.size() << '\n';
     for (auto& entry : objects) {
         GraphicObject& object = entry.second;
-        const GraphicObject::MeshList& meshes = object.fSolid;
+        GraphicObject::MeshList& meshes = object.fSolid;
         const bool flag = !meshes.empty() && (meshes.front().fFlags & 0x400) != 0;
         out << entry.first << '\n' << object.fHostID << '\n' << (object.fIsOccluder != 0) << '\n' << flag << '\n';
         out << meshes.size() << '\n';
-        for (const Mesh& mesh : meshes)
+        for (Mesh& mesh : meshes)
             WriteMesh(out, mesh);
         out << object.fInstances.size() << '\n';
         for (const auto& instance : object.fInstances) {
             const InstanceMetaData& data = instance.second;
-            out << 0 << '\n' << 0 << '\n' << instance.first.words[1] << '\n' << 0 << '\n'
+            // The instance data's first word is its transform pointer's value;
+            // the reader skips it.
+            const uint64_t firstWord = reinterpret_cast<uintptr_t>(data.fTransformPtr);
+            out << 0 << '\n' << 0 << '\n' << instance.first.words[1] << '\n' << firstWord << '\n'
                 << instance.first.words[2] << '\n' << data.fKind << '\n';
             WriteMatrixLine(out, data.fTransformPtr != nullptr ? data.fTransformPtr : kIdentity);
         }
     }
     WriteCamera(out, camera);
+}
+
+SceneTransformStore& SceneFileTransforms(std::unique_lock<std::mutex>& lock)
+{
+    // Made on first use and never freed: a handler may keep the transform
+    // pointers it is handed for as long as it likes, past the engine that
+    // read them.
+    static auto* transforms = new SceneTransformStore;
+    static auto* guard = new std::mutex;
+    lock = std::unique_lock<std::mutex>(*guard);
+    return *transforms;
+}
+
+void ReadSceneStream(std::istream& in, ISceneHandler& handler, Camera& camera)
+{
+    std::unique_lock<std::mutex> lock;
+    SceneTransformStore& transforms = SceneFileTransforms(lock);
+    ReadSceneStream(in, handler, camera, transforms);
 }
 
 void ReadSceneStream(std::istream& in, ISceneHandler& handler, Camera& camera, SceneTransformStore& transforms)
@@ -392,10 +429,11 @@ void ReadSceneStream(std::istream& in, ISceneHandler& handler, Camera& camera, S
             std::array<double, 16> transform{};
             for (double& v : transform)
                 in >> v;
-            if (!in)
-                break;
+            // Every transform read is kept, delivered or not; a stream that
+            // ended inside the instance still delivers it, the values not
+            // read at their defaults.
+            transforms.push_back(transform);
             if (valid) {
-                transforms.push_back(transform);
                 InstanceKey instanceKey;
                 instanceKey.words[1] = second;
                 instanceKey.words[2] = third;
@@ -471,12 +509,12 @@ void WriteMaterialsStream(std::ostream& out, MaterialMgr& manager)
         }
     }
     for (const Block& block : blocks) {
-        // The rows go without padding: the bytes per row are the byte count
-        // over the height.
+        // The rows go without padding: the byte count is the pixel count
+        // times the bytes per pixel.
         PutWord(out, static_cast<uint32_t>(block.texture->pixelFormat));
         PutWord(out, static_cast<uint32_t>(block.texture->pixelType));
         PutWord(out, static_cast<uint32_t>(block.texture->width));
-        PutWord(out, static_cast<uint32_t>(block.texture->height));
+        PutWord(out, block.bytesPerPixel);
         PutWord(out, static_cast<uint32_t>(block.pixels.size()));
         out.write(reinterpret_cast<const char*>(block.pixels.data()), static_cast<std::streamsize>(block.pixels.size()));
     }
@@ -717,22 +755,23 @@ bool GraphicsEngine::DeSerializeScene(const std::string& baseName, IMaterialsHan
     if (materials != nullptr)
         ReadMaterialsStream(materialsFile, *materials);
     Camera camera;
-    ReadSceneStream(sceneFile, *scene, camera, fSceneTransforms);
+    ReadSceneStream(sceneFile, *scene, camera);
     HandOver(*this, camera);
     return false;
 }
 
-void GraphicsEngine::LoadSceneWithDeSerializedCamera(const char* path, Camera& camera)
+bool GraphicsEngine::LoadSceneWithDeSerializedCamera(const char* path, Camera& camera)
 {
     Entry entry(*this, "Quorv::GraphicsEngine::LoadSceneWithDeSerializedCamera", __LINE__, false);
     if (!entry.Proceed())
-        return;
+        return false;
     std::ifstream file(path != nullptr ? path : "");
     if (!file.is_open())
         std::cerr << (path != nullptr ? path : "") << " not found!";
     QuorvScenePopulator populator(fObjects, this, &fSystems);
-    ReadSceneStream(file, populator, camera, fSceneTransforms);
+    ReadSceneStream(file, populator, camera);
     HandOver(*this, camera);
+    return true;
 }
 
 void GraphicsEngine::LoadMaterialsFile(const char* path)

@@ -7,6 +7,7 @@
 #include <array>
 #include <cstdint>
 #include <deque>
+#include <mutex>
 #include <iosfwd>
 #include <map>
 #include <memory>
@@ -76,8 +77,15 @@ using SceneTransformStore = std::deque<std::array<double, 16>>;
 
 // Writes the objects in key order, then the camera block.
 void WriteSceneStream(std::ostream& out, std::map<uint64_t, GraphicObject>& objects, const Camera& camera);
-// Reads a scene stream into the handler and the camera; the transforms read
-// are appended to `transforms`, which the handler's instances point into.
+// The process-wide list of every transform a scene stream gave, held while
+// `lock` is; it is never emptied and lives until the process ends.
+SceneTransformStore& SceneFileTransforms(std::unique_lock<std::mutex>& lock);
+// Reads a scene stream into the handler and the camera; every transform read
+// is appended to the process-wide list, which the handler's instances point
+// into.
+void ReadSceneStream(std::istream& in, ISceneHandler& handler, Camera& camera);
+// The same into a list of the caller's (a reader run many times over, as a
+// fuzzer does, keeps its own).
 void ReadSceneStream(std::istream& in, ISceneHandler& handler, Camera& camera, SceneTransformStore& transforms);
 
 // Header, one record per material in key order, texture blocks.

@@ -753,7 +753,8 @@ try {
         const double factor = fShadowOptions.fFrameTime > 1.0 / 60.0 ? 2.0 : 0.5;
         fShadowMapRegenDelay = std::clamp(factor * fShadowMapRegenDelay, 1e-5, 3.0);
         fNextRegenTime = (fClock ? fClock() : DefaultClock()) + fShadowMapRegenDelay;
-        LogMessage("Quorv::ShadowMgr::BeginShadows", __LINE__, "fShadowMapRegenDelay = %f\n", fShadowMapRegenDelay);
+        char line[kVerifyTextSize];
+        LogMessage(line, "Quorv::ShadowMgr::BeginShadows", __LINE__, "fShadowMapRegenDelay = %f\n", fShadowMapRegenDelay);
     }
     if (failed) {
         // Nothing of this frame is published and last frame's maps are gone:

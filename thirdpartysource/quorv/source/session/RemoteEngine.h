@@ -245,7 +245,7 @@ public:
     int32_t Idle(bool*) override { return 0; }
     void ChangeLayerVisibility(int32_t, int32_t) override {}
     void ChangeLayerVisibilities(std::map<int32_t, int32_t>) override {}
-    void LoadSceneWithDeSerializedCamera(const char*, DeSerializedCamera*, void*, void*, int32_t*) override {}
+    void LoadSceneWithDeSerializedCamera(const char*, double*, double*, double*, int32_t*) override {}
     void LoadMaterialsFile(const char*) override {}
 
 private:

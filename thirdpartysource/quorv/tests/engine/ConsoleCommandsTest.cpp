@@ -34,8 +34,8 @@ protected:
         s.sectionCapsEnabled = true;
         s.defragEnabled = 0;
         s.hiddenLinePostProcessEnabled = 0;
-        s.evictHighMs = 30000;
-        s.evictLowMs = 180000;
+        s.evictHigh = 30000;
+        s.evictLow = 180000;
         s.maxVerticesPerVBO = 100000;
         s.tessSleepMS = 0;
         s.forceUpdateBounds = true;

@@ -399,6 +399,18 @@ TEST_F(EngineTest, PauseHoldsTheTessellationPoolAndResumeLetsItRun)
     EXPECT_EQ(engine.Debug("quorvResume"), "ok");
     EXPECT_FALSE(pool.IsSuspended());
     EXPECT_FALSE(DebugSettings::Get().paused);
+    // A pool held while this engine is not paused is let run by a resume,
+    // and a second pause holds a pool that was let run meanwhile.
+    engine.GetTessellationMgr()->Suspend();
+    ASSERT_TRUE(pool.IsSuspended());
+    EXPECT_EQ(engine.Debug("quorvResume"), "ok");
+    EXPECT_FALSE(pool.IsSuspended()) << "resume acts whatever the engine's own flag says";
+    EXPECT_EQ(engine.Debug("quorvPause"), "ok");
+    engine.GetTessellationMgr()->ThreadGroupOf().Resume();
+    ASSERT_FALSE(pool.IsSuspended());
+    EXPECT_EQ(engine.Debug("quorvPause"), "ok");
+    EXPECT_TRUE(pool.IsSuspended()) << "every pause holds the pool";
+    EXPECT_EQ(engine.Debug("quorvResume"), "ok");
     engine.Deinitialize();
 }
 

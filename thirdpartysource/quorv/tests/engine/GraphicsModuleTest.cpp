@@ -600,6 +600,16 @@ TEST_F(GraphicsModuleTest, TheTablesOwnOperationsRunTheEntryProtocol)
     EXPECT_EQ(table.LoadResourcesFromDisk("/nonexistent/Resources"), 0);
     table.ChangeLayerVisibility(1, 3);
     table.LoadMaterialsFile(nullptr);
+    const float edge[4] = {1, 0, 0, 1};
+    EXPECT_EQ(table.SetEdgeOverride(0x77, edge, edge, 2), 0);
+    double view[16] = {7};
+    double eye[3] = {7, 7, 7}, target[3] = {7, 7, 7};
+    int32_t type = 7;
+    table.LoadSceneWithDeSerializedCamera("/nonexistent/scene.ydscene", view, eye, target, &type);
+    EXPECT_EQ(view[0], 7.0) << "under the no-op switch the outputs are not written";
+    EXPECT_EQ(eye[1], 7.0);
+    EXPECT_EQ(target[2], 7.0);
+    EXPECT_EQ(type, 7);
     // These run under the switch too.
     RenderingCapabilities* capabilities = nullptr;
     EXPECT_EQ(table.GetRenderingCapabilities(&capabilities), 0);
@@ -612,7 +622,8 @@ TEST_F(GraphicsModuleTest, TheTablesOwnOperationsRunTheEntryProtocol)
     const std::string text = log.Text();
     for (const char* name : {"Idle", "DeleteMaterial", "DeleteMaterialNoChecks", "SyncHorizonColors", "HostSession",
                              "ReloadShaders", "ChangeLayerVisibility", "LoadMaterialsFile",
-                             "GetRenderingCapabilities", "RunDiagnosticsDialog"})
+                             "GetRenderingCapabilities", "RunDiagnosticsDialog", "SetEdgeOverride",
+                             "LoadSceneWithDeSerializedCamera"})
         EXPECT_NE(text.find(std::string("interface func  Quorv::GraphicsEngine::") + name + "#"), std::string::npos)
             << name;
     // The resource operations write one line a call, though the console

@@ -153,6 +153,14 @@ TEST_F(SceneFilesTest, AWrittenSceneReadIntoASecondEngineGivesTheSameTables)
     std::stringstream all;
     all << text.rdbuf();
     EXPECT_NE(all.str().find("0000000000ABCDEF\n"), std::string::npos);
+    // The instance block: 0, 0, key member 2, the instance data's first word
+    // (its transform pointer's value), key member 3, the state.
+    const std::string instanceLines = "\n1\n0\n0\n7\n" +
+                                      std::to_string(reinterpret_cast<uintptr_t>(static_cast<const double*>(turn))) +
+                                      "\n9\n2\n";
+    EXPECT_NE(all.str().find(instanceLines), std::string::npos);
+    // The surface record opens with 0 whatever the mesh's material.
+    EXPECT_NE(all.str().find("\n1\n0\n0.25 0.5 0.75 1\n"), std::string::npos) << all.str().substr(0, 200);
 
     ASSERT_FALSE(second.DeSerializeScene(base, nullptr, nullptr));
     auto& objects = second.fObjects;
@@ -177,10 +185,14 @@ TEST_F(SceneFilesTest, AWrittenSceneReadIntoASecondEngineGivesTheSameTables)
     ASSERT_NE(readData.fTransformPtr, nullptr);
     for (int i = 0; i < 16; ++i)
         EXPECT_NEAR(readData.fTransformPtr[i], turn[i], 1e-5 * (1 + std::fabs(turn[i]))) << i;
-    // The transform belongs to the engine that read it.
-    ASSERT_EQ(second.fSceneTransforms.size(), 1u);
-    EXPECT_EQ(readData.fTransformPtr, second.fSceneTransforms.front().data());
-    EXPECT_TRUE(first.fSceneTransforms.empty());
+    // The transform is the process's, not the engine's: it is the last one
+    // the process-wide list took.
+    {
+        std::unique_lock<std::mutex> lock;
+        SceneTransformStore& kept = SceneFileTransforms(lock);
+        ASSERT_FALSE(kept.empty());
+        EXPECT_EQ(readData.fTransformPtr, kept.back().data());
+    }
     // The stored camera went to the geometry engine.
     const auto& cameras = second.GetGeometryEngine()->GetCameras();
     ASSERT_FALSE(cameras.empty());
@@ -202,16 +214,28 @@ TEST_F(SceneFilesTest, AWrittenSceneReadIntoASecondEngineGivesTheSameTables)
     ASSERT_NE(material, nullptr);
     EXPECT_EQ(std::vector<float>(material->fColor, material->fColor + 4), (std::vector<float>{1, 1, 1, -1}));
 
-    // Loading the stream alone answers the stored camera.
-    DeSerializedCamera eyes;
-    double view[16], projection[16];
+    // Loading the stream alone answers the stored camera: view matrix, eye,
+    // target, projection type, in that order. Eye and target take three
+    // doubles each and nothing past them.
+    double view[16] = {};
+    double eye[4] = {0, 0, 0, 99}, target[4] = {0, 0, 0, 99};
     int32_t type = 0;
-    second.LoadSceneWithDeSerializedCamera((base + ".ydscene").c_str(), &eyes, view, projection, &type);
-    EXPECT_EQ(eyes.eye[1], 2);
-    EXPECT_EQ(eyes.target[2], -1);
+    size_t before = 0;
+    {
+        std::unique_lock<std::mutex> lock;
+        before = SceneFileTransforms(lock).size();
+    }
+    second.LoadSceneWithDeSerializedCamera((base + ".ydscene").c_str(), view, eye, target, &type);
+    EXPECT_EQ(eye[1], 2);
+    EXPECT_EQ(eye[2], 30);
+    EXPECT_EQ(eye[3], 99) << "three doubles only";
+    EXPECT_EQ(target[2], -1);
+    EXPECT_EQ(target[3], 99) << "three doubles only";
     EXPECT_EQ(type, 1);
     EXPECT_EQ(view[0], 1);
-    EXPECT_EQ(second.fSceneTransforms.size(), 2u);
+    EXPECT_EQ(view[5], 1);
+    std::unique_lock<std::mutex> lock;
+    EXPECT_EQ(SceneFileTransforms(lock).size(), before + 1) << "the list only grows";
 }
 
 TEST_F(SceneFilesTest, AnEmptyEngineWritesTheDefaultCameraAndAMissingHalfReadsNothing)
@@ -241,6 +265,22 @@ TEST_F(SceneFilesTest, AnEmptyEngineWritesTheDefaultCameraAndAMissingHalfReadsNo
     second.LoadMaterialsFile((base + ".none").c_str());
 }
 
+// A mesh without levels is given a default one, which it keeps; written
+// empty, it reads back invalid, so its object gets no instances.
+TEST_F(SceneFilesTest, AMeshWithoutLevelsIsGivenADefaultOne)
+{
+    GraphicObject& object = first.fObjects[6];
+    object.AddMesh(kSolidClass, Mesh());
+    object.fSolid.back().fDetailLevels.clear();
+    object.AddInstance(InstanceMapKey(), InstanceMetaData());
+    const std::string base = Base("nolevel");
+    ASSERT_EQ(first.SerializeScene(base), 0);
+    ASSERT_EQ(object.fSolid.size(), 1u);
+    EXPECT_EQ(object.fSolid.front().fDetailLevels.size(), 1u) << "the stored mesh keeps its default level";
+    ASSERT_FALSE(second.DeSerializeScene(base, nullptr, nullptr));
+    EXPECT_TRUE(second.fObjects.count(6) == 0 || second.fObjects.at(6).fInstances.empty());
+}
+
 // One object with one mesh whose lists are given as text, and one instance.
 std::string OneObject(const std::string& mesh)
 {
@@ -255,21 +295,27 @@ TEST(SceneStreamReader, DamagedOrInvalidMeshesGiveNoInstancesAndNoAllocationByCo
         std::string text;
         int meshes;
         size_t instances;
+        size_t read;  // transforms read, delivered or not
     };
     const Case cases[] = {
-        {"valid", OneObject("0\n0\n3\n0 0 0\n1 0 0\n0 1 0\n3\n0 0 1\n0 0 1\n0 0 1\n3\n0\n1\n2\n1\n1 1 1\n" + tail), 1, 1},
-        {"no normals, no triples", OneObject("0\n0\n3\n0 0 0\n1 0 0\n0 1 0\n0\n3\n0\n1\n2\n0\n" + tail), 1, 1},
-        {"no points", OneObject("0\n0\n0\n3\n0 0 1\n0 0 1\n0 0 1\n3\n0\n1\n2\n1\n1 1 1\n" + tail), 0, 0},
+        {"valid", OneObject("0\n0\n3\n0 0 0\n1 0 0\n0 1 0\n3\n0 0 1\n0 0 1\n0 0 1\n3\n0\n1\n2\n1\n1 1 1\n" + tail), 1, 1, 1},
+        {"no normals, no triples", OneObject("0\n0\n3\n0 0 0\n1 0 0\n0 1 0\n0\n3\n0\n1\n2\n0\n" + tail), 1, 1, 1},
+        {"no points", OneObject("0\n0\n0\n3\n0 0 1\n0 0 1\n0 0 1\n3\n0\n1\n2\n1\n1 1 1\n" + tail), 0, 0, 1},
         {"no element count",
-         OneObject("0\n0\n3\n0 0 0\n1 0 0\n0 1 0\n0\n3\n0\n1\n2\n0\n" + std::string("0\n1\n0\n0.1 0.2 0.3 1\n0\n1\n1\n0\n")), 0, 0},
+         OneObject("0\n0\n3\n0 0 0\n1 0 0\n0 1 0\n0\n3\n0\n1\n2\n0\n" + std::string("0\n1\n0\n0.1 0.2 0.3 1\n0\n1\n1\n0\n")), 0, 0, 1},
         {"index past the vertices",
-         OneObject("0\n0\n3\n0 0 0\n1 0 0\n0 1 0\n3\n0 0 1\n0 0 1\n0 0 1\n3\n0\n1\n3\n1\n1 1 1\n" + tail), 0, 0},
+         OneObject("0\n0\n3\n0 0 0\n1 0 0\n0 1 0\n3\n0 0 1\n0 0 1\n0 0 1\n3\n0\n1\n3\n1\n1 1 1\n" + tail), 0, 0, 1},
         {"textures without coordinates",
          OneObject("0\n0\n3\n0 0 0\n1 0 0\n0 1 0\n3\n0 0 1\n0 0 1\n0 0 1\n3\n0\n1\n2\n1\n1 1 1\n"
-                   "1\n1\n0\n0.1 0.2 0.3 1\n2\n1\n1\n0\n"), 0, 0},
-        {"huge point count, short stream", "1\n8\n0\n0\n0\n1\n0\n0\n18446744073709551615\n0 0 0\n", 0, 0},
-        {"huge object count", "18446744073709551615\n", 0, 0},
-        {"text where numbers belong", "1\n8\nabc\n", 0, 0},
+                   "1\n1\n0\n0.1 0.2 0.3 1\n2\n1\n1\n0\n"), 0, 0, 1},
+        {"huge point count, short stream", "1\n8\n0\n0\n0\n1\n0\n0\n18446744073709551615\n0 0 0\n", 0, 0, 0},
+        {"huge object count", "18446744073709551615\n", 0, 0, 0},
+        {"text where numbers belong", "1\n8\nabc\n", 0, 0, 0},
+        // A stream that ends inside an instance still delivers it.
+        {"ends inside the transform",
+         "1\n8\n0\n0\n0\n1\n0\n0\n3\n0 0 0\n1 0 0\n0 1 0\n0\n3\n0\n1\n2\n0\n" + tail +
+             "1\n0\n0\n3\n0\n4\n0\n1 0 0",
+         1, 1, 1},
     };
     for (const Case& c : cases) {
         std::istringstream in(c.text);
@@ -279,7 +325,7 @@ TEST(SceneStreamReader, DamagedOrInvalidMeshesGiveNoInstancesAndNoAllocationByCo
         ReadSceneStream(in, scene, camera, transforms);
         EXPECT_EQ(scene.meshes, c.meshes) << c.name;
         EXPECT_EQ(scene.instances.size(), c.instances) << c.name;
-        EXPECT_EQ(transforms.size(), c.instances) << c.name;
+        EXPECT_EQ(transforms.size(), c.read) << c.name;
         if (c.instances == 1) {
             EXPECT_EQ(scene.instances[0], (std::array<uint64_t, 3>{3, 4, 0}));
             EXPECT_EQ(scene.indices, (std::vector<uint32_t>{0, 1, 2}));
@@ -313,8 +359,8 @@ void Put(std::string& s, uint32_t w)
 }
 
 // Header and one record whose first texture block is at `offset`, then a
-// block of an RGB texture 2 pixels wide and 4 high with `dataBytes` said and
-// `present` given.
+// block of an RGB texture 2 pixels wide, 3 bytes a pixel (so 4 high at 24
+// bytes) with `dataBytes` said and `present` given.
 std::string Materials(uint32_t code, uint32_t count, uint32_t offset, uint32_t dataBytes, uint32_t present)
 {
     std::string s;
@@ -326,7 +372,7 @@ std::string Materials(uint32_t code, uint32_t count, uint32_t offset, uint32_t d
         Put(s, bits);
     }
     Put(s, offset), Put(s, 0);
-    Put(s, 1), Put(s, 2), Put(s, 2), Put(s, 4), Put(s, dataBytes);
+    Put(s, 1), Put(s, 2), Put(s, 2), Put(s, 3), Put(s, dataBytes);
     s.append(present, '\x7f');
     return s;
 }
@@ -399,11 +445,11 @@ std::string FileRecord(int32_t id, const std::array<float, 4>& rgba, uint32_t co
     return s;
 }
 
-std::string ImageBlock(uint32_t format, uint32_t code, uint32_t width, uint32_t height, uint32_t byteCount,
+std::string ImageBlock(uint32_t format, uint32_t code, uint32_t width, uint32_t bytesPerPixel, uint32_t byteCount,
                        const std::string& pixels)
 {
     std::string s;
-    Put(s, format), Put(s, code), Put(s, width), Put(s, height), Put(s, byteCount);
+    Put(s, format), Put(s, code), Put(s, width), Put(s, bytesPerPixel), Put(s, byteCount);
     return s + pixels;
 }
 
@@ -465,16 +511,16 @@ struct AskingMaterials : IMaterialsHandler {
 
 }  // namespace
 
-// A file built byte by byte: two records, the first with a padded one-byte
-// colour image and a four-channel mask, the second with its colour image's
+// A file built byte by byte: two records, the first with a one-byte colour
+// image and a four-channel mask, the second with its colour image's
 // block past the end of the file.
 TEST(MaterialsStreamReader, AFileLaidOutByteByByteGivesItsMaterialsAndImages)
 {
-    const uint32_t colorAt = 12 + 2 * 28, maskAt = colorAt + 20 + 8;
+    const uint32_t colorAt = 12 + 2 * 28, maskAt = colorAt + 20 + 6;
     const std::string bytes = FileHeader(2) + FileRecord(-5, {0.1f, 0.2f, 0.3f, 0.4f}, colorAt, maskAt) +
                               FileRecord(7, {0.5f, 0.6f, 0.7f, 0.8f}, 5000, 0) +
-                              ImageBlock(0, 2, 3, 2, 8, std::string("\1\2\3\xEE\4\5\6\xEE", 8)) +
-                              ImageBlock(2, 2, 1, 2, 8, "ABCDEFGH");
+                              ImageBlock(0, 2, 3, 1, 6, std::string("\1\2\3\4\5\6", 6)) +
+                              ImageBlock(2, 2, 1, 4, 8, "ABCDEFGH");
     std::istringstream in(bytes, std::ios::binary);
     AskingMaterials handler;
     ReadMaterialsStream(in, handler);
@@ -486,7 +532,8 @@ TEST(MaterialsStreamReader, AFileLaidOutByteByByteGivesItsMaterialsAndImages)
     EXPECT_EQ(second.id, 7);
     EXPECT_EQ(first.rgba, (std::array<float, 4>{0.1f, 0.2f, 0.3f, 0.4f}));
     EXPECT_EQ(second.rgba, (std::array<float, 4>{0.5f, 0.6f, 0.7f, 0.8f}));
-    // The one-byte image's rows are packed: 3 bytes apart.
+    // The one-byte image's rows follow one another: 3 bytes apart, 6 bytes
+    // of one byte a pixel three wide making two rows.
     ASSERT_TRUE(first.color.given);
     EXPECT_EQ((std::array<int32_t, 4>{first.color.width, first.color.height, first.color.channels,
                                       first.color.bytesPerRow}),
@@ -525,15 +572,16 @@ TEST(MaterialsStreamReader, AnImageBlockGivesItsRowsOrNoImage)
     };
     const std::string rgbRows = "abcdefghijklmnop";
     const Case cases[] = {
-        {"one byte, rows padded to 4", ImageBlock(0, 2, 3, 2, 8, "xyz-XYZ-"), true, 1, 3, 1, 'X'},
-        {"one byte, rows unpadded", ImageBlock(0, 2, 3, 2, 6, "xyzXYZ"), true, 1, 3, 1, 'X'},
-        {"RGB keeps its padded rows", ImageBlock(1, 2, 2, 2, 16, rgbRows), true, 3, 8, 1, 'i'},
-        {"BGRA is blue first", ImageBlock(4, 2, 1, 2, 8, "bgrabgra"), true, 4, 4, 0, 'b'},
-        {"an unknown format has three channels", ImageBlock(9, 2, 2, 2, 12, "abcdefghijkl"), true, 3, 6, 1, 'g'},
-        {"no height", ImageBlock(0, 2, 3, 0, 8, "xyz-XYZ-"), false, 0, 0, 0, 0},
-        {"no width", ImageBlock(0, 2, 0, 2, 8, "xyz-XYZ-"), false, 0, 0, 0, 0},
-        {"rows shorter than their pixels", ImageBlock(2, 2, 2, 2, 8, "rgbargba"), false, 0, 0, 0, 0},
-        {"pixels past the end", ImageBlock(0, 2, 3, 2, 80, "xyz-XYZ-"), false, 0, 0, 0, 0},
+        {"one byte", ImageBlock(0, 2, 3, 1, 6, "xyzXYZ"), true, 1, 3, 1, 'X'},
+        {"one byte, part of a row left over", ImageBlock(0, 2, 3, 1, 8, "xyzXYZ--"), true, 1, 3, 1, 'X'},
+        {"RGB", ImageBlock(1, 2, 2, 3, 12, "abcdefghijkl"), true, 3, 6, 1, 'g'},
+        {"BGRA is blue first", ImageBlock(4, 2, 1, 4, 8, "bgrabgra"), true, 4, 4, 0, 'b'},
+        {"an unknown format has three channels", ImageBlock(9, 2, 2, 3, 12, "abcdefghijkl"), true, 3, 6, 1, 'g'},
+        {"no bytes per pixel", ImageBlock(0, 2, 3, 0, 6, "xyzXYZ"), false, 0, 0, 0, 0},
+        {"no width", ImageBlock(0, 2, 0, 1, 6, "xyzXYZ"), false, 0, 0, 0, 0},
+        {"less than a row", ImageBlock(0, 2, 3, 1, 2, "xy"), false, 0, 0, 0, 0},
+        {"pixels shorter than their channels", ImageBlock(2, 2, 2, 2, 8, "rgbargba"), false, 0, 0, 0, 0},
+        {"pixels past the end", ImageBlock(0, 2, 3, 1, 80, "xyzXYZ"), false, 0, 0, 0, 0},
         {"a header cut short", std::string("\0\0\0\0\2\0\0", 7), false, 0, 0, 0, 0},
     };
     for (const Case& c : cases) {
@@ -665,8 +713,8 @@ TEST_F(SceneFilesTest, AMeshKeepsItsMaterialAndATextureWithPixelsItsBlock)
     EXPECT_EQ(word(68), 1u) << "the pixel format: RGB";
     EXPECT_EQ(word(68 + 4), 2u) << "the second format code";
     EXPECT_EQ(word(68 + 8), 2u) << "the width";
-    EXPECT_EQ(word(68 + 12), 2u) << "the height";
-    EXPECT_EQ(word(68 + 16), 12u) << "the rows' bytes";
+    EXPECT_EQ(word(68 + 12), 3u) << "the bytes per pixel";
+    EXPECT_EQ(word(68 + 16), 12u) << "the pixel count times the bytes per pixel";
     const std::vector<unsigned char> tight(bytes.begin() + 88, bytes.end());
     EXPECT_EQ(tight, (std::vector<unsigned char>{1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12}));
 
@@ -676,10 +724,10 @@ TEST_F(SceneFilesTest, AMeshKeepsItsMaterialAndATextureWithPixelsItsBlock)
     GraphicObject& read = second.fObjects[3];
     ASSERT_EQ(read.fSolid.size(), 1u);
     EXPECT_EQ(read.ClassState(0), 8) << "the read class is built: the octrees take it";
-    ASSERT_NE(read.fSolid.front().fMaterialRecord, nullptr);
-    EXPECT_EQ(read.fSolid.front().MaterialID(), 7);
     const std::shared_ptr<Material> again = second.GetMaterialMgr()->Find(7);
     ASSERT_NE(again, nullptr);
+    EXPECT_EQ(read.fSolid.front().fMaterialRecord, again.get()) << "the mesh points to its material";
+    EXPECT_EQ(read.fSolid.front().MaterialID(), 7);
     ASSERT_NE(again->fColorTexture, nullptr);
     EXPECT_EQ(again->fColorTexture->width, 2);
     EXPECT_EQ(again->fColorTexture->height, 2);
@@ -715,7 +763,8 @@ TEST_F(SceneFilesTest, AMaterialsSecondImageComesBackWithIt)
     const std::string base = Base("mask");
     ASSERT_EQ(first.SerializeScene(base), 0);
 
-    // Each block: pixel format, second code, width, height, byte count, rows.
+    // Each block: pixel format, second code, width, bytes per pixel, byte
+    // count, rows.
     std::ifstream file(base + ".ydmaterials", std::ios::binary);
     const std::vector<unsigned char> stored((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
     auto word = [&](size_t at) {
@@ -726,9 +775,9 @@ TEST_F(SceneFilesTest, AMaterialsSecondImageComesBackWithIt)
     EXPECT_EQ(word(12 + 20), 40u);
     EXPECT_EQ(word(12 + 24), 84u);
     EXPECT_EQ((std::vector<uint32_t>{word(40), word(44), word(48), word(52), word(56)}),
-              (std::vector<uint32_t>{4, 2, 2, 3, 24}));
+              (std::vector<uint32_t>{4, 2, 2, 4, 24}));
     EXPECT_EQ((std::vector<uint32_t>{word(84), word(88), word(92), word(96), word(100)}),
-              (std::vector<uint32_t>{0, 2, 3, 2, 6}));
+              (std::vector<uint32_t>{0, 2, 3, 1, 6}));
     EXPECT_EQ(std::vector<unsigned char>(stored.begin() + 104, stored.end()),
               std::vector<unsigned char>(maskRows, maskRows + 6));
 

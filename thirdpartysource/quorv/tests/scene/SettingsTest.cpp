@@ -35,8 +35,8 @@ TEST(DebugSettingsRecord, DefaultsOfAFreshRecord)
     EXPECT_EQ(s.streamTimeBudgetMs, 0);
     EXPECT_FALSE(s.showDepthBuffer);
     EXPECT_EQ(s.shadowMapToShow, -1);
-    EXPECT_EQ(s.evictHighMs, 30000u);
-    EXPECT_EQ(s.evictLowMs, 180000u);
+    EXPECT_EQ(s.evictHigh, 30000u);
+    EXPECT_EQ(s.evictLow, 180000u);
     EXPECT_EQ(s.defragEnabled, 0);
     EXPECT_EQ(s.hiddenLinePostProcessEnabled, 0);
     EXPECT_TRUE(s.octnodeSplitEnabled);
@@ -163,8 +163,10 @@ TEST(DebugSettingsRecord, TheReporterAndTraceNamesAreTheSameRoutines)
     {
         // The log line is the trace's, and it answers the debug settings.
         QuorvTest::LogCapture log(0, 0, 1);
-        EXPECT_EQ(&LogMessage("Quorv::Test::Log", 9, "line %d\r\n", 4), &GetDebugSettings());
+        char line[kVerifyTextSize];
+        EXPECT_EQ(&LogMessage(line, "Quorv::Test::Log", 9, "line %d\r\n", 4), &GetDebugSettings());
         EXPECT_EQ(log.Text(), "line 4 Quorv::Test::Log#9\r\n");
+        EXPECT_STREQ(line, "line 4 Quorv::Test::Log#9\r\n") << "the line is built in the caller's buffer";
     }
     QuorvTest::ResetModuleState();
     {
