@@ -1341,7 +1341,7 @@ TEST_F(MapToolsTest, AModuleLoadedAgainReadsTheProjectionCatalogueAgain) {
       std::filesystem::temp_directory_path() / ("gis-reload-" + std::to_string(::getpid()));
   ydhost::SetRoots(host, root / "application", root / "user");
   const std::filesystem::path user = ydhost::Roots(host).user /
-                                     ydhost::StandardFolderName(Data::kFolderSettings) / "GeoRefProjections.xml";
+                                     ydhost::StandardFolderName(::Data::kFolderSettings) / "GeoRefProjections.xml";
   std::filesystem::create_directories(user.parent_path());
   std::ofstream(user) << "<GeoRef><Projections><Projection name=\"Reloaded\"><LocalizedName>Reloaded</LocalizedName>"
                          "<Params><Param name=\"Function\">SetWKT</Param></Params></Projection></Projections></GeoRef>";
