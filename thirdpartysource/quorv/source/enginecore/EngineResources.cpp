@@ -17,7 +17,7 @@ namespace {
 void TraceInterfaceCall(const char* function, int line)
 {
     if (DebugSettings::Get().logInterfaceCalls != 0)
-        TraceMsg(function, line, "interface func ");
+        LogMessage(function, line, "interface func ");
 }
 
 }  // namespace

@@ -40,7 +40,7 @@ class IDynamicObjectProvider;
 class ILightProvider;
 class IRenderEngine;
 class LightingEngine;
-struct LightObject;
+struct LightRecord;
 struct ObjectInstance;
 class IMeshAccess;
 class IMeshDataProvider;
@@ -310,22 +310,22 @@ public:
         }
     };
 
-    std::recursive_mutex fEngineLock;
     std::map<uint64_t, GraphicObject> fObjects;
-    std::set<GraphicObject*> fVisibleObjects;
-    bool fVisibleSetChanged = true;
-    // The visible-object bounds of the scene last asked for, and whether the
-    // visible set changed since.
-    struct VisibleBounds {
-        bool changed = true;
-        uint64_t scene = 0;
-        double minimum[3] = {0, 0, 0};
-        double maximum[3] = {0, 0, 0};
-    } fVisibleBounds;
-    std::map<uint64_t, std::unique_ptr<LightObject>> fLights;
     // Dynamic objects stay out of the octrees; each instance points at its
     // object's entry of the transform table.
-    std::map<uint64_t, GraphicObject> fDynamicObjects;
+    std::map<uint64_t, GraphicObject> fDynamicObjectTable;
+    std::set<GraphicObject*> fVisibleObjectSet;
+    // The visible-object bounds of the scene last asked for, valid while the
+    // visible set has not changed since.
+    struct VisibleBounds {
+        double minimum[3] = {0, 0, 0};
+        double maximum[3] = {0, 0, 0};
+        uint64_t scene = 0;
+    } fVisibleBounds;
+    bool fVisibleSetChanged = true;
+    std::map<uint64_t, std::unique_ptr<LightRecord>> fLightTable;
+    // The crop objects by crop key; the geometry engine borrows their addresses.
+    std::map<uint64_t, GraphicObject> fCropObjects;
     // A matrix that starts as the identity.
     struct DynamicTransform {
         std::array<double, 16> fMatrix = {1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1};
@@ -335,6 +335,7 @@ public:
     // it for as long as the module is loaded).
     static std::map<uint64_t, DynamicTransform>& DynamicTransformTable();
     std::set<GraphicObject*> fPendingChangeSet;
+    std::recursive_mutex fEngineLock;
     std::set<GraphicObject*, CompareBySize> fDeferredTessellationSets[4];
     std::unordered_map<std::array<double, 16>, int64_t, TransformBytesHash, TransformBytesEqual> fTransformCache;
 
@@ -382,6 +383,8 @@ private:
     std::unique_ptr<IRenderEngine> fRenderEngine;
     std::unique_ptr<DebugEngine> fDebugEngine;
     std::unique_ptr<LightingEngine> fLightingEngine;
+    // Never made in this module: a connection to remote peers would live here.
+    std::unique_ptr<IRemoteEngine> fRemoteEngine;
     std::unique_ptr<Resources> fResources;
     std::unique_ptr<TessellationMgr> fTessellationMgr;
     std::shared_ptr<VertexStreamGroup> fVertexStreamPool;
@@ -421,8 +424,6 @@ public:
     // Transforms of instances read from scene files: the instances point
     // into it, so it lives as long as the engine (a deque keeps addresses).
     std::deque<std::array<double, 16>> fSceneTransforms;
-    // The crop objects by crop key; the geometry engine borrows their addresses.
-    std::map<uint64_t, GraphicObject> fCropObjects;
 };
 
 // The debugging check that every batched instance of the graphics engine's
