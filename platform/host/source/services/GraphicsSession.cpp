@@ -168,40 +168,6 @@ class EngineObjectView final : public IObjectProvider {
   std::vector<ObjectInstance> fInstances;
 };
 
-// The box a view fits its camera to: the boxes of the objects it handed to
-// the engine, as the host knows its own model. Without any (an engine filled
-// from elsewhere), the engine's model cube of scene 1.
-struct ModelBox {
-  double lo[3] = {1e308, 1e308, 1e308}, hi[3] = {-1e308, -1e308, -1e308};
-  bool Empty() const { return lo[0] > hi[0] || lo[1] > hi[1] || lo[2] > hi[2]; }
-  void Add(IObjectProvider& object) {
-    double box[6];
-    if (!object.GetBoundingBox(box)) return;
-    const std::vector<ObjectInstance>* instances = object.GetInstances();
-    static const double kIdentity[16] = {1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1};
-    auto widen = [&](const double* m) {
-      for (int corner = 0; corner < 8; ++corner) {
-        const double p[3] = {box[corner & 1 ? 3 : 0], box[corner & 2 ? 4 : 1], box[corner & 4 ? 5 : 2]};
-        for (int row = 0; row < 3; ++row) {
-          const double w = m[row] * p[0] + m[4 + row] * p[1] + m[8 + row] * p[2] + m[12 + row];
-          lo[row] = std::min(lo[row], w), hi[row] = std::max(hi[row], w);
-        }
-      }
-    };
-    if (instances == nullptr || instances->empty()) return widen(kIdentity);
-    for (const ObjectInstance& instance : *instances) widen(instance.transform ? instance.transform : kIdentity);
-  }
-  void Fit(IGraphicsEngine& engine, double fitLo[3], double fitHi[3]) const {
-    ModelBox cube;
-    if (Empty()) engine.GetModelBoundingCube(cube.lo, cube.hi, 1);
-    const ModelBox& chosen = Empty() ? cube : *this;
-    for (int axis = 0; axis < 3; ++axis) {
-      fitLo[axis] = chosen.Empty() ? 0 : chosen.lo[axis];
-      fitHi[axis] = chosen.Empty() ? 0 : chosen.hi[axis];
-    }
-  }
-};
-
 // The view's camera as the host hands it to its engine: the scene camera's
 // eye, target, up and projection kind, with the view's own matrices: a
 // look-at view, and a frustum (perspective: a 40 degree vertical field of
@@ -304,7 +270,6 @@ class EngineCameraView final : public ICameraProvider {
 
 struct GraphicsState {
   IYDGraphicsEngine* engine = nullptr;
-  ModelBox handed;  // the boxes of the objects the last gfx-sync handed over
   const Registration* reg = nullptr;
   bool active = true;
   // The sync engine (mode 1) takes the client services over and deletes them.
@@ -461,13 +426,12 @@ class SyncWriter final : public IObjectWriter, public ICameraWriter {
     IObjectProvider* view = fViews.back().get();
     fObjects[uint64_t(reinterpret_cast<uintptr_t>(object->GetObjectId()))] = view;
     results.push_back(fEngine.SyncObject(view));
-    handed.Add(*view);
   }
   void WriteCamera(ICameraProvider* camera) override {
     // The first camera is the view's main camera, fitted to the model.
     if (cameras++ != 0) return;
-    double lo[3], hi[3];
-    handed.Fit(fEngine, lo, hi);
+    double lo[3] = {0, 0, 0}, hi[3] = {0, 0, 0};
+    fEngine.GetModelBoundingCube(lo, hi, 1);
     EngineCameraView view(*camera, viewport, lo, hi);
     cameraResult = fEngine.SyncCamera(&view, 0, 1, false);
   }
@@ -475,7 +439,6 @@ class SyncWriter final : public IObjectWriter, public ICameraWriter {
   std::vector<int32_t> results;
   int cameras = 0;
   int32_t cameraResult = -1;
-  ModelBox handed;
 
  private:
   IGraphicsEngine& fEngine;
@@ -513,7 +476,6 @@ int CmdSync(Session& s, const std::vector<std::string>& args) {
     // The journal command waits for the worker to deliver the block.
     if (!g.journalListener.empty()) g.engine->Debug("sketaLog " + g.journalListener, nullptr);
   }
-  g.handed = writer.handed;
   int refused = 0;
   for (int32_t r : writer.results) refused += r != 0;
   s.out << "gfx-sync: scene 1 " << (created ? "created" : "kept") << ", " << writer.results.size() << " objects ("
@@ -543,19 +505,17 @@ int CmdCamera(Session& s, const std::vector<std::string>& args) {
   struct Chooser final : ICameraWriter {
     void WriteCamera(ICameraProvider* camera) override {
       if (++seen != wanted) return;
-      double lo[3], hi[3];
-      handed->Fit(*engine, lo, hi);
+      double lo[3] = {0, 0, 0}, hi[3] = {0, 0, 0};
+      engine->GetModelBoundingCube(lo, hi, 1);
       EngineCameraView view(*camera, viewport, lo, hi);
       result = engine->SyncCamera(&view, 0, 1, false);
     }
     IGraphicsEngine* engine = nullptr;
-    const ModelBox* handed = nullptr;
     uint64_t wanted = 0, seen = 0;
     int32_t viewport[4] = {0, 0, 800, 600};
     int32_t result = -1;
   } chooser;
   chooser.engine = g.engine;
-  chooser.handed = &g.handed;
   chooser.wanted = chosen > 0 ? uint64_t(chosen) : count;
   chooser.viewport[2] = g.target.width > 0 ? g.target.width : 800;
   chooser.viewport[3] = g.target.height > 0 ? g.target.height : 600;
@@ -777,19 +737,19 @@ class EngineImport final : public ISceneImportHandler {
   void AddObject(IObjectProvider* object) override {
     EngineObjectView view(*object, 1);
     results.push_back(fEngine.SyncObject(&view));
-    handed.Add(view);
   }
   void AddCamera(ICameraProvider* camera) override {
     if (cameras++ != 0) return;
-    double lo[3], hi[3];
-    handed.Fit(fEngine, lo, hi);
+    // The objects handed over so far reach the scene before the fit.
+    fEngine.ProcessChanges();
+    double lo[3] = {0, 0, 0}, hi[3] = {0, 0, 0};
+    fEngine.GetModelBoundingCube(lo, hi, 1);
     EngineCameraView view(*camera, fViewport, lo, hi);
     fEngine.SyncCamera(&view, 0, 1, false);
   }
   void AddCustomStream(ICustomStream*) override {}
   std::vector<int32_t> results;
   int cameras = 0;
-  ModelBox handed;
 
  private:
   IGraphicsEngine& fEngine;

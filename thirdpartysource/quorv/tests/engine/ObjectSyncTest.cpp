@@ -276,11 +276,14 @@ TEST_F(ObjectSyncTest, ABoundedDirtyObjectWaitsInTheDeferredSetsUntilAnInstanceI
     EXPECT_EQ(object->fClassState[kSolidClass], 8);
     EXPECT_EQ(provider.solid.calls, 1);
 
-    // Deleted, it is shown no more.
+    // Deleted, it is shown no more, and the bounds of the shown objects
+    // must be measured again.
+    engine.fVisibleSetChanged = false;
     provider.instances[0].flags = 0x20;
     provider.dirty = false;
     engine.SyncObject(&provider);
     EXPECT_EQ(engine.fVisibleObjectSet.count(object), 0u);
+    EXPECT_TRUE(engine.fVisibleSetChanged);
 }
 
 // Shown by a sync that is not dirty, a bounded object builds at once only the
