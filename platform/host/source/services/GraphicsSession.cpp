@@ -467,6 +467,9 @@ int CmdSync(Session& s, const std::vector<std::string>& args) {
     InJournalFolder in(g);
     created = g.engine->NewScene(1);
     g.source->WriteObjects(&writer);
+    // The objects reach the engine's scene before the main camera is
+    // fitted to the model's cube.
+    g.engine->ProcessChanges();
     g.source->WriteCameras(&writer);
     g.engine->SyncClearColor(g.clear);
     g.engine->ProcessChanges();
@@ -737,6 +740,8 @@ class EngineImport final : public ISceneImportHandler {
   }
   void AddCamera(ICameraProvider* camera) override {
     if (cameras++ != 0) return;
+    // The objects handed over so far reach the scene before the fit.
+    fEngine.ProcessChanges();
     double lo[3] = {0, 0, 0}, hi[3] = {0, 0, 0};
     fEngine.GetModelBoundingCube(lo, hi, 1);
     EngineCameraView view(*camera, fViewport, lo, hi);

@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <cstdio>
 #include <filesystem>
 #include <sstream>
 
@@ -48,12 +49,36 @@ class Module : public ::testing::Test {
   std::string folder;
 };
 
-// Seen from above, orthographic, the view spans the 100 x 100 box with a
-// tenth to spare each way (110 units over 64 pixels): the box covers the
-// pixels whose centres lie within 50 of the middle, columns and rows 3 to
-// 60, and nothing outside them (the clear colour is black: the lit top of
-// the white box is nearly white).
-void ExpectTheBoxFromAbove(const std::string& path) {
+// The engine's model cube as gfx-bounds prints it: the box the host fits
+// its camera to (the scene's bounds, which hold the box with room to spare).
+struct Cube {
+  double lo[3] = {0, 0, 0}, hi[3] = {0, 0, 0};
+};
+Cube BoundsOf(const std::string& text) {
+  Cube cube;
+  const size_t at = text.find("gfx-bounds: 0, (");
+  EXPECT_NE(at, std::string::npos) << text;
+  if (at == std::string::npos) return cube;
+  EXPECT_EQ(std::sscanf(text.c_str() + at, "gfx-bounds: 0, (%lf, %lf, %lf) to (%lf, %lf, %lf)", &cube.lo[0],
+                        &cube.lo[1], &cube.lo[2], &cube.hi[0], &cube.hi[1], &cube.hi[2]),
+            6)
+      << text;
+  const double box[2][3] = {{-50, -50, 0}, {50, 50, 100}};
+  for (int axis = 0; axis < 3; ++axis) {
+    EXPECT_LE(cube.lo[axis], box[0][axis]) << "the cube holds the box";
+    EXPECT_GE(cube.hi[axis], box[1][axis]) << "the cube holds the box";
+  }
+  return cube;
+}
+
+// Seen from above, orthographic, the view spans the model cube with a tenth
+// to spare each way: the box covers the pixels whose centres lie within 50
+// of the middle, and nothing outside them (the clear colour is black: the
+// lit top of the white box is nearly white).
+void ExpectTheBoxFromAbove(const std::string& path, const Cube& cube) {
+  double widest = 0;
+  for (int axis = 0; axis < 2; ++axis) widest = std::max({widest, std::abs(cube.lo[axis]), std::abs(cube.hi[axis])});
+  const double edge = 50 / (widest * 1.1) * 32;  // pixels from the middle to the box's side
   int w = 0, h = 0;
   std::vector<uint8_t> rgba;
   ASSERT_TRUE(ydhost::ReadPng(path, w, h, rgba));
@@ -65,7 +90,7 @@ void ExpectTheBoxFromAbove(const std::string& path) {
   int inside = 0, outside = 0;
   for (int y = 0; y < 64; ++y)
     for (int x = 0; x < 64; ++x) {
-      const bool in = x >= 3 && x <= 60 && y >= 3 && y <= 60;
+      const bool in = std::abs(x + 0.5 - 32) < edge && std::abs(y + 0.5 - 32) < edge;
       if (in && !covered(x, y)) ++inside;
       if (!in && covered(x, y)) ++outside;
     }
@@ -173,25 +198,25 @@ TEST_F(Module, TheInProcessEngineDrawsTheDocumentsBoxWhereTheCameraSeesIt) {
   for (const char* line : lines) ASSERT_EQ(session.RunLine(line), 0) << line << "\n" << out.str();
   EXPECT_NE(out.str().find("gfx-init 64 x 64: 0"), std::string::npos) << out.str();
   EXPECT_NE(out.str().find("gfx-render: 0,"), std::string::npos) << out.str();
-  EXPECT_NE(out.str().find("gfx-bounds: 0, (-50, -50, 0) to (50, 50, 100)"), std::string::npos) << out.str();
+  const Cube cube = BoundsOf(out.str());
   // The engine's export, read back by the exchange module: the box with its
   // eight corners and the camera.
   EXPECT_NE(out.str().find("gfx-export engine.brol: done (1 objects, 1 cameras)"), std::string::npos) << out.str();
   EXPECT_NE(out.str().find("exchange-import engine.brol: code 0, 1 objects, 1 cameras"), std::string::npos)
       << out.str();
-  ExpectTheBoxFromAbove(folder + "/frame.png");
+  ExpectTheBoxFromAbove(folder + "/frame.png", cube);
   EXPECT_NE(out.str().find("gfx-camera 2: 0\ngfx-render: 0, 0 pixels not of the clear colour"), std::string::npos)
       << out.str();
   EXPECT_NE(out.str().find("gfx-camera 1: 0"), std::string::npos);
-  ExpectTheBoxFromAbove(folder + "/back.png");
+  ExpectTheBoxFromAbove(folder + "/back.png", cube);
 }
 
 // The document's box seen from a corner: the host hands the solid over with
 // a normal at every corner of every face, and the engine's two default
 // lights (the scene holds no light of its own) shade the three faces in
 // view each by its normal. The pixels are found with the host's camera fit
-// (a look-at view; orthographic half height 1.1 times the box's widest
-// corner offset), computed here; the faces' differences do not depend on
+// (a look-at view; orthographic half height 1.1 times the widest corner
+// offset of the model cube), computed here; the faces' differences do not depend on
 // the ambient level.
 TEST_F(Module, TheEnginesFrameShadesEachFaceOfTheBoxByItsNormal) {
   Load();
@@ -204,6 +229,7 @@ TEST_F(Module, TheEnginesFrameShadesEachFaceOfTheBoxByItsNormal) {
       "gfx-init 64 64",
       "gfx-clear 0 0 0",
       "gfx-sync",
+      "gfx-bounds",
       "gfx-render corner.png 5 1 complete",
       "gfx-release",
   };
@@ -224,9 +250,11 @@ TEST_F(Module, TheEnginesFrameShadesEachFaceOfTheBoxByItsNormal) {
   const V f = unit({target[0] - eye[0], target[1] - eye[1], target[2] - eye[2]});
   const V side = unit({f[1], -f[0], 0});  // f x (0, 0, 1)
   const V up{side[1] * f[2] - side[2] * f[1], side[2] * f[0] - side[0] * f[2], side[0] * f[1] - side[1] * f[0]};
+  const Cube cube = BoundsOf(out.str());
   double across = 0;
   for (int corner = 0; corner < 8; ++corner) {
-    const V d{(corner & 1 ? 50 : -50) - eye[0], (corner & 2 ? 50 : -50) - eye[1], (corner & 4 ? 100 : 0) - eye[2]};
+    const V d{(corner & 1 ? cube.hi[0] : cube.lo[0]) - eye[0], (corner & 2 ? cube.hi[1] : cube.lo[1]) - eye[1],
+              (corner & 4 ? cube.hi[2] : cube.lo[2]) - eye[2]};
     across = std::max({across, std::abs(dot(d, side)), std::abs(dot(d, up))});
   }
   const double half = across * 1.1;
@@ -304,9 +332,9 @@ TEST_F(Module, TheEnginesSceneFilesReadIntoAFreshEngineGiveTheSameBoundsAndFrame
   // A missing pair reads nothing (true); the written pair is read (false).
   EXPECT_NE(text.find("gfx-load-scene missing: 1"), std::string::npos) << text;
   EXPECT_NE(text.find("gfx-load-scene saved: 0"), std::string::npos) << text;
-  EXPECT_NE(text.find("gfx-bounds: 0, (-50, -50, 0) to (50, 50, 100)"), std::string::npos) << text;
+  const Cube cube = BoundsOf(text);
   EXPECT_NE(session.RunLine("gfx-bounds x"), 0);
-  ExpectTheBoxFromAbove(folder + "/loaded.png");
+  ExpectTheBoxFromAbove(folder + "/loaded.png", cube);
 }
 
 }  // namespace

@@ -92,18 +92,18 @@ public:
     void SetDeinitializing(bool deinitializing) { fDeinitializing = deinitializing; }
 
 private:
+    GeometryEngine* fGeometryEngine = nullptr;
     IRenderEngine* fRenderEngine = nullptr;
-    ClientServices* fClientServices = nullptr;
-    IResourceMgr* fResourceMgr = nullptr;
     DebugEngine* fDebugEngine = nullptr;
+    ClientServices* fClientServices = nullptr;
+    GraphicsEngine* fGraphicsEngine = nullptr;
+    IRemoteEngine* fRemoteEngine = nullptr;
+    IResourceMgr* fResourceMgr = nullptr;
+    bool fDeinitializing = false;
     std::thread::id fMainThread;
     bool fBackgroundContextAvailable = false;
     bool fTwoPhaseBackingChanges = false;
     bool fStreaming = false;
-    GeometryEngine* fGeometryEngine = nullptr;
-    GraphicsEngine* fGraphicsEngine = nullptr;
-    IRemoteEngine* fRemoteEngine = nullptr;
-    bool fDeinitializing = false;
 };
 
 }  // namespace Quorv

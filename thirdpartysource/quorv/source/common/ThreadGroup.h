@@ -60,9 +60,15 @@ public:
     ThreadGroup(const ThreadGroup&) = delete;
     ThreadGroup& operator=(const ThreadGroup&) = delete;
 
-    // Runs every job still queued, then stops and joins the workers.
-    ~ThreadGroup()
+    ~ThreadGroup() { Stop(); }
+
+    // Runs every job still queued, then stops and joins the workers. The
+    // caller may hold fAPILock: no worker takes it. Stopping twice is harmless.
+    void Stop()
     {
+        if (fStopped)
+            return;
+        fStopped = true;
         if (fSuspended)
             Resume();
         {
@@ -77,6 +83,7 @@ public:
         });
         for (std::thread& thread : fThreads)
             thread.join();
+        fThreads.clear();
         done.unlock();
     }
 
@@ -404,6 +411,7 @@ private:
     std::condition_variable fPausedCondition;
     bool fPaused = false;
     bool fRunning = true;
+    bool fStopped = false;
     // Owns every job added and not yet retired; the queue holds positions in it.
     std::list<Job> fJobs;
     std::list<typename std::list<Job>::iterator> fPending;

@@ -55,9 +55,16 @@ int32_t GraphicsEngine::SetEdgeOverride(int32_t key, const float* firstColor, co
 
 int32_t GraphicsEngine::SyncDynamicObject(IObjectProvider* object)
 {
-    // A dynamic object's provider answers the dynamic questions as well.
+    // A dynamic object's provider answers the dynamic questions as well. A
+    // provider that cannot answer them is still an entry like any other: its
+    // call is logged and the no-op switch answers for it first.
     auto* dynamic = dynamic_cast<IDynamicObjectProvider*>(object);
-    return dynamic != nullptr ? SyncDynamicObject(dynamic) : 1;
+    if (object == nullptr || dynamic != nullptr)
+        return SyncDynamicObject(dynamic);
+    Entry entry(*this, "Quorv::GraphicsEngine::SyncDynamicObject", __LINE__, true);
+    if (!entry.Proceed())
+        return 0;
+    return 1;
 }
 
 int32_t GraphicsEngine::SyncBackgroundCamera(double left, double right, double bottom, double top,

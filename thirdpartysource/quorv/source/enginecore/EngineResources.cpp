@@ -16,8 +16,10 @@ namespace {
 // once, here.
 void TraceInterfaceCall(const char* function, int line)
 {
-    if (DebugSettings::Get().logInterfaceCalls != 0)
-        TraceMsg(function, line, "interface func ");
+    if (DebugSettings::Get().logInterfaceCalls != 0) {
+        char text[kVerifyTextSize];
+        LogMessage(text, function, line, "interface func ");
+    }
 }
 
 }  // namespace

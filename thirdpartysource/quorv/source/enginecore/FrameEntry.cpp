@@ -1097,7 +1097,7 @@ int32_t GraphicsEngine::RenderDynamicObjects(uint16_t flags, int32_t kindMask, i
     Entry entry(*this, "Quorv::GraphicsEngine::RenderDynamicObjects", __LINE__, true);
     // The host's dynamic objects never enter the visible set; this pass
     // draws them after it, their instances carrying no owner.
-    if (!entry.Proceed() || (fVisibleObjects.empty() && fDynamicObjects.empty()))
+    if (!entry.Proceed() || (fVisibleObjectSet.empty() && fDynamicObjectTable.empty()))
         return 0;
     IRenderEngine* render = fSystems.RenderEngineIfAny();
     // Each step below reaches through the render engine, the geometry
@@ -1133,10 +1133,10 @@ int32_t GraphicsEngine::RenderDynamicObjects(uint16_t flags, int32_t kindMask, i
             render->DrawFixedFunction(object, instance, camera, flags, lights, static_cast<uint8_t>(option));
         }
     };
-    for (GraphicObject* object : fVisibleObjects)
+    for (GraphicObject* object : fVisibleObjectSet)
         if (object != nullptr)
             draw(*object);
-    for (auto& [id, object] : fDynamicObjects) {
+    for (auto& [id, object] : fDynamicObjectTable) {
         (void)id;
         draw(object);
     }
@@ -1151,8 +1151,10 @@ int32_t GraphicsEngine::RenderDynamicObjects(uint16_t flags, int32_t kindMask, i
 std::string GraphicsEngine::Debug(const std::string& commandLine)
 {
     std::lock_guard<std::recursive_mutex> lock(fEngineLock);
-    if (DebugSettings::Get().logInterfaceCalls != 0)
-        TraceMsg("Quorv::GraphicsEngine::Debug", __LINE__, "interface func ");
+    if (DebugSettings::Get().logInterfaceCalls != 0) {
+        char text[kVerifyTextSize];
+        LogMessage(text, "Quorv::GraphicsEngine::Debug", __LINE__, "interface func ");
+    }
     if (commandLine == "quorvPause") {
         Pause();
         return "ok";

@@ -22,6 +22,8 @@
 #include "syncengine/MeshAccess.h"
 
 #include <chrono>
+#include "session/RemoteEngine.h"
+
 #include <algorithm>
 #include <cstring>
 #include <cstdlib>
@@ -37,8 +39,10 @@ GraphicsEngine::Entry::Entry(GraphicsEngine& engine, const char* name, int line,
     if (lock)
         fLock.emplace(engine.fEngineLock);
     DebugSettings& settings = DebugSettings::Get();
-    if (settings.logInterfaceCalls != 0)
-        TraceMsg(name, line, "interface func ");
+    if (settings.logInterfaceCalls != 0) {
+        char text[kVerifyTextSize];
+        LogMessage(text, name, line, "interface func ");
+    }
     fProceed = !settings.quorvNoOp;
 }
 
@@ -100,6 +104,7 @@ int32_t GraphicsEngine::Initialize(ClientServices* clientServices)
     fGeometryEngine->fReleaseTransform = [this](const double* matrix) { ReleaseTransform(matrix); };
     fRenderEngine = std::make_unique<RenderEngine>(&fSystems);  // registers itself
     fLightingEngine = std::make_unique<LightingEngine>(&fSystems);
+    fRemoteEngine.reset();
     if (ShaderPathInUse() && clientServices->OffersBackgroundContext())
         fSystems.SetBackgroundContextAvailable(true);
     return 0;
@@ -117,6 +122,7 @@ int32_t GraphicsEngine::Deinitialize()
         for (uint64_t id : interactive)
             DeleteObject(id);
     }
+    fRemoteEngine.reset();
     if (fTessellationMgr) {
         // No worker may build into an object while the parts go away.
         fTessellationMgr->Suspend();
@@ -143,13 +149,16 @@ int32_t GraphicsEngine::Deinitialize()
     fResources.reset();
     fSystems.SetDebugEngine(nullptr);
     fDebugEngine.reset();
-    fVisibleObjects.clear();
+    fVisibleObjectSet.clear();
     fPendingChangeSet.clear();
     for (auto& deferred : fDeferredTessellationSets)
         deferred.clear();
     fObjects.clear();
-    fDynamicObjects.clear();
-    fLights.clear();
+    // The dynamic objects go too: their meshes point at the materials and
+    // their instances at the render data of the parts just destroyed, and a
+    // frame drawn after the next Initialize would read them.
+    fDynamicObjectTable.clear();
+    fLightTable.clear();
     // The registry returns to its first state, owned by this thread.
     fSystems.SetGeometryEngine(nullptr);
     fSystems.SetRenderEngine(nullptr);
@@ -160,6 +169,8 @@ int32_t GraphicsEngine::Deinitialize()
     // destroy; the entry goes with the rest.
     fSystems.SetRemoteEngine(nullptr);
     fSystems.SetBackgroundContextAvailable(false);
+    fSystems.SetTwoPhaseBackingChanges(false);
+    fSystems.SetStreaming(false);
     fSystems.SetMainThreadID(std::this_thread::get_id());
     fSystems.SetDeinitializing(false);
     return 0;

@@ -40,7 +40,7 @@ class IDynamicObjectProvider;
 class ILightProvider;
 class IRenderEngine;
 class LightingEngine;
-struct LightObject;
+struct LightRecord;
 struct ObjectInstance;
 class IMeshAccess;
 class IMeshDataProvider;
@@ -311,22 +311,22 @@ public:
         }
     };
 
-    std::recursive_mutex fEngineLock;
     std::map<uint64_t, GraphicObject> fObjects;
-    std::set<GraphicObject*> fVisibleObjects;
-    bool fVisibleSetChanged = true;
-    // The visible-object bounds of the scene last asked for, and whether the
-    // visible set changed since.
-    struct VisibleBounds {
-        bool changed = true;
-        uint64_t scene = 0;
-        double minimum[3] = {0, 0, 0};
-        double maximum[3] = {0, 0, 0};
-    } fVisibleBounds;
-    std::map<uint64_t, std::unique_ptr<LightObject>> fLights;
     // Dynamic objects stay out of the octrees; each instance points at its
     // object's entry of the transform table.
-    std::map<uint64_t, GraphicObject> fDynamicObjects;
+    std::map<uint64_t, GraphicObject> fDynamicObjectTable;
+    std::set<GraphicObject*> fVisibleObjectSet;
+    // The visible-object bounds of the scene last asked for, valid while the
+    // visible set has not changed since.
+    struct VisibleBounds {
+        double minimum[3] = {0, 0, 0};
+        double maximum[3] = {0, 0, 0};
+        uint64_t scene = 0;
+    } fVisibleBounds;
+    bool fVisibleSetChanged = true;
+    std::map<uint64_t, std::unique_ptr<LightRecord>> fLightTable;
+    // The crop objects by crop key; the geometry engine borrows their addresses.
+    std::map<uint64_t, GraphicObject> fCropObjects;
     // A matrix that starts as the identity.
     struct DynamicTransform {
         std::array<double, 16> fMatrix = {1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1};
@@ -336,6 +336,7 @@ public:
     // it for as long as the module is loaded).
     static std::map<uint64_t, DynamicTransform>& DynamicTransformTable();
     std::set<GraphicObject*> fPendingChangeSet;
+    std::recursive_mutex fEngineLock;
     std::set<GraphicObject*, CompareBySize> fDeferredTessellationSets[4];
     std::unordered_map<std::array<double, 16>, int64_t, TransformBytesHash, TransformBytesEqual> fTransformCache;
 
@@ -383,6 +384,8 @@ private:
     std::unique_ptr<IRenderEngine> fRenderEngine;
     std::unique_ptr<DebugEngine> fDebugEngine;
     std::unique_ptr<LightingEngine> fLightingEngine;
+    // Never made in this module: a connection to remote peers would live here.
+    std::unique_ptr<IRemoteEngine> fRemoteEngine;
     std::unique_ptr<Resources> fResources;
     std::unique_ptr<TessellationMgr> fTessellationMgr;
     std::shared_ptr<VertexStreamGroup> fVertexStreamPool;
@@ -419,8 +422,6 @@ public:
     std::mutex& fHandoffLock = fWorkerHost.fHandoffLock;
     std::set<GraphicObject*>& fHandoffSet = fWorkerHost.fHandoffSet;
     int32_t& fProgressAdvance = fWorkerHost.fProgressAdvance;
-    // The crop objects by crop key; the geometry engine borrows their addresses.
-    std::map<uint64_t, GraphicObject> fCropObjects;
 };
 
 // The debugging check that every batched instance of the graphics engine's

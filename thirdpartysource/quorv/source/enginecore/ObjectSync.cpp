@@ -208,9 +208,8 @@ int32_t GraphicsEngine::SyncObject(IObjectProvider* provider)
     bool geometryChanged = false;
     const bool shown = SyncInstances(object, provider, false, geometryChanged);
     if (shown) {
-        fVisibleObjects.insert(&object);
+        fVisibleObjectSet.insert(&object);
         fVisibleSetChanged = true;
-        fVisibleBounds.changed = true;
         if (hasBounds) {
             for (auto& deferred : fDeferredTessellationSets)
                 deferred.erase(&object);
@@ -229,8 +228,10 @@ int32_t GraphicsEngine::SyncObject(IObjectProvider* provider)
             object.fRebuilt = 1;
         }
     } else {
-        fVisibleObjects.erase(&object);
-        fVisibleBounds.changed = true;
+        // A hidden object must leave the cached bounds too, or the model's
+        // cube would keep enclosing what is no longer shown.
+        if (fVisibleObjectSet.erase(&object) != 0)
+            fVisibleSetChanged = true;
     }
     if (!(hasBounds && dirty && !geometryChanged))
         fPendingChangeSet.insert(&object);
@@ -239,9 +240,9 @@ int32_t GraphicsEngine::SyncObject(IObjectProvider* provider)
 
 void GraphicsEngine::SyncLight(uint64_t id, IObjectProvider* provider, ILightProvider* light)
 {
-    auto [slot, isNew] = fLights.try_emplace(id);
+    auto [slot, isNew] = fLightTable.try_emplace(id);
     if (isNew) {
-        slot->second = std::make_unique<LightObject>();
+        slot->second = std::make_unique<LightRecord>();
         slot->second->fEnabled = false;
         slot->second->fPosition[0] = 0, slot->second->fPosition[1] = 0;
         slot->second->fPosition[2] = 1, slot->second->fPosition[3] = 0;
@@ -253,7 +254,7 @@ void GraphicsEngine::SyncLight(uint64_t id, IObjectProvider* provider, ILightPro
         if (fLightingEngine)
             fLightingEngine->AddLight(slot->second.get());
     }
-    LightObject& record = *slot->second;
+    LightRecord& record = *slot->second;
     auto setColor = [&](const double color[4]) {
         record.fColors[0] = {static_cast<float>(color[0]), static_cast<float>(color[1]), static_cast<float>(color[2]),
                              static_cast<float>(color[3])};
@@ -262,7 +263,7 @@ void GraphicsEngine::SyncLight(uint64_t id, IObjectProvider* provider, ILightPro
     bool active = false, shadows = false;
     int32_t attenuation = 0;
     if (light->GetDirectionalLight(direction, color, active, shadows)) {
-        record.fKind = LightObject::kDirectional;
+        record.fKind = LightRecord::kDirectional;
         for (int i = 0; i < 3; ++i) {
             record.fDirection[i] = static_cast<float>(direction[i]);
             record.fPosition[i] = -direction[i];
@@ -270,14 +271,14 @@ void GraphicsEngine::SyncLight(uint64_t id, IObjectProvider* provider, ILightPro
         record.fPosition[3] = 0;
         setColor(color);
     } else if (light->GetPointLight(position, attenuation, color, active, shadows)) {
-        record.fKind = LightObject::kPoint;
+        record.fKind = LightRecord::kPoint;
         for (int i = 0; i < 3; ++i)
             record.fPosition[i] = position[i];
         record.fPosition[3] = 1;
         record.fAttenuation = attenuation;
         setColor(color);
     } else if (light->GetConeLight(position, direction, cutoffs, attenuation, color, active, shadows)) {
-        record.fKind = LightObject::kSpot;
+        record.fKind = LightRecord::kSpot;
         for (int i = 0; i < 3; ++i) {
             record.fPosition[i] = position[i];
             record.fDirection[i] = static_cast<float>(direction[i]);
@@ -362,7 +363,7 @@ int32_t GraphicsEngine::SyncDynamicObject(IDynamicObjectProvider* provider)
         IMeshDataProvider* planar = provider->GetMeshDataProvider(2);
         if (solid == nullptr && planar == nullptr && wire == nullptr)
             return 0;
-        GraphicObject& object = fDynamicObjects[id];
+        GraphicObject& object = fDynamicObjectTable[id];
         object.fHostID = id;
         object.ClearMeshes();
         if (IMeshDataProvider* replacement = provider->GetMeshDataProvider(4))
@@ -376,7 +377,7 @@ int32_t GraphicsEngine::SyncDynamicObject(IDynamicObjectProvider* provider)
         object.fAutoScaleSize = provider->GetAutoScaleSize();
         result = result == 2 ? 2 : (result != 0 ? 1 : 0);
         if (object.fPlanar.empty() && object.fSolid.empty() && object.fWire.empty()) {
-            fDynamicObjects.erase(id);
+            fDynamicObjectTable.erase(id);
             return result;
         }
         InstanceMetaData data;
@@ -390,8 +391,8 @@ int32_t GraphicsEngine::SyncDynamicObject(IDynamicObjectProvider* provider)
         return result;
     }
     case 1: {
-        auto found = fDynamicObjects.find(id);
-        if (found == fDynamicObjects.end())
+        auto found = fDynamicObjectTable.find(id);
+        if (found == fDynamicObjectTable.end())
             return 0;
         const double* transform = setTransform(id);
         for (auto& [key, instance] : found->second.fInstances) {
@@ -401,14 +402,14 @@ int32_t GraphicsEngine::SyncDynamicObject(IDynamicObjectProvider* provider)
         return 0;
     }
     case 2: {
-        auto found = fDynamicObjects.find(id);
-        if (found != fDynamicObjects.end())
+        auto found = fDynamicObjectTable.find(id);
+        if (found != fDynamicObjectTable.end())
             for (auto& [key, instance] : found->second.fInstances)
                 instance.fKind = provider->GetVisibility();
         return 0;
     }
     case 3:
-        fDynamicObjects.erase(id);
+        fDynamicObjectTable.erase(id);
         DynamicTransformTable().erase(id);
         return 0;
     default:
@@ -426,8 +427,9 @@ void GraphicsEngine::ForgetObject(GraphicObject* object)
     }
     for (auto& deferred : fDeferredTessellationSets)
         deferred.erase(object);
-    fVisibleObjects.erase(object);
-    fVisibleBounds.changed = true;
+    // A forgotten object leaves the cached bounds as a hidden one does.
+    if (fVisibleObjectSet.erase(object) != 0)
+        fVisibleSetChanged = true;
     fPendingChangeSet.erase(object);
 }
 
@@ -465,13 +467,13 @@ void GraphicsEngine::DeleteObject(uint64_t objectID)
         ForgetObject(&object);
         fObjects.erase(found);
     }
-    auto light = fLights.find(objectID);
-    if (light != fLights.end()) {
+    auto light = fLightTable.find(objectID);
+    if (light != fLightTable.end()) {
         if (fLightingEngine)
             fLightingEngine->RemoveLight(light->second.get());
         for (auto& [key, instance] : light->second->fInstances)
             ReleaseTransform(instance.fTransformPtr);
-        fLights.erase(light);
+        fLightTable.erase(light);
     }
 }
 

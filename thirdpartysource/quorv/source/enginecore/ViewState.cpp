@@ -419,11 +419,11 @@ int32_t GraphicsEngine::SyncOptions(IOptionsProvider* options)
     if (fLightingEngine) {
         fLightingEngine->SetShadowQuality(o.shadows != 0, o.shadowQuality, o.groundPlane != 0);
         // The ambient light lives under light key 0, made by the first call.
-        auto [slot, isNew] = fLights.try_emplace(0);
+        auto [slot, isNew] = fLightTable.try_emplace(0);
         if (isNew)
-            slot->second = std::make_unique<LightObject>();
-        LightObject& ambient = *slot->second;
-        ambient.fKind = LightObject::kAmbient;
+            slot->second = std::make_unique<LightRecord>();
+        LightRecord& ambient = *slot->second;
+        ambient.fKind = LightRecord::kAmbient;
         ambient.fChangeFlags |= 0x01;
         ambient.fColors[0] = {static_cast<float>(o.ambientColor[0]), static_cast<float>(o.ambientColor[1]),
                               static_cast<float>(o.ambientColor[2]), static_cast<float>(o.ambientColor[3])};
@@ -490,19 +490,30 @@ int32_t GraphicsEngine::GetModelBoundingCube(double minimum[3], double maximum[3
                    "Quorv is not initialized.") ||
         !fGeometryEngine)
         return 1;
-    // The model's extent is its shown objects' boxes. The octrees' bounds
-    // (GetSceneBounds) are not united in: they hold the meshes' boxes grown
-    // by the culling margin, which would make the cube larger than the model
-    // and a camera fitted to it miss the model's outline.
     const GeometryEngine::SceneSelection selection = fGeometryEngine->SelectScene(scene);
-    GetVisibleObjectBounds(fGeometryEngine->fCurrentSceneKey, minimum, maximum);
+    // A scene not made yet has no bounds to write: the cube must not take
+    // in whatever the caller's arrays held.
+    for (int axis = 0; axis < 3; ++axis) {
+        minimum[axis] = std::numeric_limits<double>::max();
+        maximum[axis] = -std::numeric_limits<double>::max();
+    }
+    fGeometryEngine->GetSceneBounds(minimum, maximum);
+    double visibleMinimum[3], visibleMaximum[3];
+    GetVisibleObjectBounds(fGeometryEngine->fCurrentSceneKey, visibleMinimum, visibleMaximum);
+    for (int axis = 0; axis < 3; ++axis) {
+        minimum[axis] = std::min(minimum[axis], visibleMinimum[axis]);
+        maximum[axis] = std::max(maximum[axis], visibleMaximum[axis]);
+    }
     return 0;
 }
 
 void GraphicsEngine::GetVisibleObjectBounds(uint64_t scene, double minimum[3], double maximum[3])
 {
+    // The cache remembers the scene it was made for: the instances of one
+    // scene are counted apart from another's, so another scene's bounds would
+    // otherwise be answered for it.
     VisibleBounds& cache = fVisibleBounds;
-    if (!cache.changed && cache.scene == scene) {
+    if (!fVisibleSetChanged && cache.scene == scene) {
         std::copy(cache.minimum, cache.minimum + 3, minimum);
         std::copy(cache.maximum, cache.maximum + 3, maximum);
         return;
@@ -511,32 +522,31 @@ void GraphicsEngine::GetVisibleObjectBounds(uint64_t scene, double minimum[3], d
         minimum[axis] = std::numeric_limits<double>::max();
         maximum[axis] = -std::numeric_limits<double>::max();
     }
-    // No camera is needed: only an auto-scaled object's size depends on one.
-    // A host fits its first camera to these bounds, before any camera exists.
-    for (auto& [id, entry] : fObjects) {
-        (void)id;
-        GraphicObject* object = &entry;
-        // An object without geometry has no box (its half sizes stay
-        // negative); one whose meshes wait for tessellation has its host's.
-        if (object->fHalfSize[0] < 0 || object->fHalfSize[1] < 0 || object->fHalfSize[2] < 0)
+    // Without a camera nothing is measured and nothing is cached.
+    if (!fGeometryEngine || fGeometryEngine->GetCameras().empty())
+        return;
+    const Camera& camera = fGeometryEngine->GetCameras().front();
+    for (GraphicObject* object : fVisibleObjectSet) {
+        if (object->fSolid.empty() && object->fWire.empty() && object->fPlanar.empty())
             continue;
         for (auto& [key, instance] : object->fInstances) {
             (void)key;
-            if (instance.fKind == 3 || (instance.fSceneKey != scene && instance.fSceneKey != ~uint64_t(0)))
+            if (instance.fKind == 3 || (instance.fPresence & 0x04) == 0 ||
+                (instance.fSceneKey != scene && instance.fSceneKey != ~uint64_t(0)))
                 continue;
-            // Every corner of the box through the transform: a rotated
-            // instance's box is not spanned by two of them.
             const double* m = instance.Transform();
             // An object that keeps its size on screen counts at the size the
-            // first camera shows it (scaled before the transform); without
-            // a camera, at its own.
+            // first camera shows it (scaled before the transform).
             double scale = 1;
-            if (object->fAutoScaleSize > 0 && fGeometryEngine && !fGeometryEngine->GetCameras().empty()) {
+            if (object->fAutoScaleSize > 0) {
                 const double origin[3] = {m != nullptr ? m[12] : 0, m != nullptr ? m[13] : 0, m != nullptr ? m[14] : 0};
-                const double s = fGeometryEngine->GetCameras().front().PixelSizeAt(origin) * object->fAutoScaleSize;
+                const double s = camera.PixelSizeAt(origin) * object->fAutoScaleSize;
                 if (s > 0 && std::isfinite(s))
                     scale = s;
             }
+            // Every corner of the box through the transform: two opposite
+            // corners do not span a rotated instance's box, which would leave
+            // part of the model outside the cube.
             for (int corner = 0; corner < 8; ++corner) {
                 double p[3];
                 for (int axis = 0; axis < 3; ++axis)
@@ -553,7 +563,7 @@ void GraphicsEngine::GetVisibleObjectBounds(uint64_t scene, double minimum[3], d
             }
         }
     }
-    cache.changed = false;
+    fVisibleSetChanged = false;
     cache.scene = scene;
     std::copy(minimum, minimum + 3, cache.minimum);
     std::copy(maximum, maximum + 3, cache.maximum);

@@ -30,6 +30,13 @@ TessellationMgr::TessellationMgr(Systems* systems, TessellationHost* host) : fSy
 
 TessellationMgr::~TessellationMgr()
 {
+    // No job may be added or the pool ordered while it drains and stops; the
+    // workers take neither lock, so holding both cannot stall them.
+    if (fGroup) {
+        std::lock_guard<std::mutex> lock(fLock);
+        std::lock_guard<std::mutex> api(fGroup->fAPILock);
+        fGroup->Stop();
+    }
     fGroup.reset();
 }
 

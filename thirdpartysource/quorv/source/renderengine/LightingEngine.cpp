@@ -18,7 +18,7 @@ constexpr double kMaxConeAngle = 1.553343;
 constexpr double kQuarterPi = 0.7853981633974483;
 constexpr double kRadiansPerDegree = kQuarterPi / 45.0;
 
-std::array<float, 4> ColorOf(LightObject& light)
+std::array<float, 4> ColorOf(LightRecord& light)
 {
     return light.fColors[0];  // a light without one gets a zero colour
 }
@@ -31,12 +31,12 @@ LightingEngine::LightingEngine(Systems* systems) : fSystems(systems)
         fShadowMgr = &engine->GetShadowMgr();
 }
 
-void LightingEngine::AddLight(LightObject* light)
+void LightingEngine::AddLight(LightRecord* light)
 {
     fLights.push_back(light);
 }
 
-void LightingEngine::RemoveLight(LightObject* light)
+void LightingEngine::RemoveLight(LightRecord* light)
 {
     auto found = std::find(fLights.begin(), fLights.end(), light);
     if (found == fLights.end())
@@ -53,9 +53,9 @@ int64_t LightingEngine::Gather()
         fSpotPairs.clear();
         fDirPairs.clear();
         fPointPairs.clear();
-        for (LightObject* light : fLights)
+        for (LightRecord* light : fLights)
             for (auto& [key, instance] : light->fInstances) {
-                if (light->fKind != LightObject::kAmbient && key.words[0] != fInstanceFilter)
+                if (light->fKind != LightRecord::kAmbient && key.words[0] != fInstanceFilter)
                     continue;
                 if (instance.fKind != 3)
                     ++lit;
@@ -63,10 +63,10 @@ int64_t LightingEngine::Gather()
                     continue;
                 const Pair pair{&instance, light};
                 switch (light->fKind) {
-                case LightObject::kDirectional: fDirPairs.push_back(pair); break;
-                case LightObject::kPoint: fPointPairs.push_back(pair); break;
-                case LightObject::kSpot: fSpotPairs.push_back(pair); break;
-                case LightObject::kAmbient: fAmbientPairs.push_back(pair); break;
+                case LightRecord::kDirectional: fDirPairs.push_back(pair); break;
+                case LightRecord::kPoint: fPointPairs.push_back(pair); break;
+                case LightRecord::kSpot: fSpotPairs.push_back(pair); break;
+                case LightRecord::kAmbient: fAmbientPairs.push_back(pair); break;
                 default: break;
                 }
             }

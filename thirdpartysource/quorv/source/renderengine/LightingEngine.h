@@ -19,7 +19,7 @@ namespace Quorv {
 class Systems;
 
 // A light of the scene with its instances.
-struct LightObject {
+struct LightRecord {
     enum Kind : int32_t { kDirectional = 0, kPoint = 1, kSpot = 2, kAmbient = 6 };
 
     // Two tables of the lighting engine's own, kept with the light; nothing
@@ -47,9 +47,9 @@ public:
     LightingEngine(const LightingEngine&) = delete;
     LightingEngine& operator=(const LightingEngine&) = delete;
 
-    void AddLight(LightObject* light);
+    void AddLight(LightRecord* light);
     // The last light takes the removed one's place.
-    void RemoveLight(LightObject* light);
+    void RemoveLight(LightRecord* light);
     // Gathers and packs the lights (at most the capability's light count)
     // and hands the lists to the render engine.
     bool UpdateLights();
@@ -74,17 +74,17 @@ public:
     const LightList& SpotLights() const { return fSpotGroup; }
     const LightList& DirectionalLights() const { return fDirGroup; }
     const LightList& PointLights() const { return fPointGroup; }
-    const std::vector<LightObject*>& Lights() const { return fLights; }
+    const std::vector<LightRecord*>& Lights() const { return fLights; }
 
 private:
-    using Pair = std::pair<InstanceMetaData*, LightObject*>;
+    using Pair = std::pair<InstanceMetaData*, LightRecord*>;
     // The gathered count of lit instances (not hidden).
     int64_t Gather();
     void Pack(int32_t limit);
     bool ShadowsActive(bool askDepthRender) const;
 
     Systems* fSystems;
-    std::vector<LightObject*> fLights;
+    std::vector<LightRecord*> fLights;
     std::vector<Pair> fAmbientPairs, fSpotPairs, fDirPairs, fPointPairs;
     LightList fSpotGroup, fDirGroup, fPointGroup;
     ShadowMgr* fShadowMgr = nullptr;

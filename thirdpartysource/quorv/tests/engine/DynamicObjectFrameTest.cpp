@@ -106,7 +106,7 @@ protected:
         camera.UpdateCombinedMatrix();
         table.GetGeometryEngine()->SetCamera(camera);
         ASSERT_EQ(table.SyncDynamicObject(&square), 0);
-        ASSERT_EQ(table.fDynamicObjects.count(5), 1u);
+        ASSERT_EQ(table.fDynamicObjectTable.count(5), 1u);
     }
     void TearDown() override
     {
@@ -138,7 +138,7 @@ protected:
         square.operation = 1;
         ASSERT_EQ(table.SyncDynamicObject(&square), 0);
     }
-    InstanceMetaData& Instance() { return table.fDynamicObjects[5].fInstances.begin()->second; }
+    InstanceMetaData& Instance() { return table.fDynamicObjectTable[5].fInstances.begin()->second; }
     // A cleared frame with the dynamic objects drawn over it.
     Pixels Frame(int32_t mask, uint16_t displayMode = 0x1)
     {
@@ -249,7 +249,7 @@ TEST_F(DynamicObjectFrameTest, AHighlightedInstanceTakesTheStyleTheHostSetThroug
 {
     // The wire at object x = 1/16 lands on world x = 2.0625, the middle of
     // pixel column 48, and runs over rows 32 to 47 across the square.
-    AddWire(table.fDynamicObjects[5], 0.0625);
+    AddWire(table.fDynamicObjectTable[5], 0.0625);
     const float line[4] = {1, 0, 0, 0.75f}, fill[4] = {0, 1, 0, 1}, blue[4] = {0, 0, 1, 1};
     Instance().fFlags = 0x10 | 0x400;  // highlight code 0x10, faces drawn too
     // The columns of row 40 in the line colour.
@@ -309,7 +309,7 @@ TEST_F(DynamicObjectFrameTest, AHighlightedInstanceTakesTheStyleTheHostSetThroug
 
 TEST_F(DynamicObjectFrameTest, AWireFarFromTheOriginLandsWhereTheDoublesPutItUnderAPerspectiveCamera)
 {
-    AddWire(table.fDynamicObjects[5]);
+    AddWire(table.fDynamicObjectTable[5]);
     // Seen from 10 above through a frustum 8 wide at the object's plane
     // (8 pixels per unit there), the eye 0.4 right of the wire: the wire
     // falls on x = 32 - 0.4 * 8 = 28.8, pixel column 28. A million units out,
@@ -363,7 +363,7 @@ TEST_F(DynamicObjectFrameTest, AWireRunningTowardsTheEyeIsDividedByItsDepthNearA
     wire.fDetailLevels.emplace_back();
     wire.fDetailLevels.back().fPositions = {0, 0.0625, 0, 0, 0.0625, 5};
     wire.fDetailLevels.back().fIndices = {0, 1};
-    table.fDynamicObjects[5].fWire.push_back(std::move(wire));
+    table.fDynamicObjectTable[5].fWire.push_back(std::move(wire));
     for (double offset : {0.0, 1e7}) {
         const Camera camera = FromAbove(offset + 0.6);
         const double start[3] = {offset, 0.0625, 0};

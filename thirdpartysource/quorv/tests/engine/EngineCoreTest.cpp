@@ -7,6 +7,7 @@
 
 #include "common/ClientServices.h"
 #include "common/IBackgroundProvider.h"
+#include "common/SceneProviders.h"
 #include "enginecore/GraphicsEngine.h"
 #include "enginecore/GraphicsEngine.h"
 #include "geometryengine/GeometryEngine.h"
@@ -672,7 +673,13 @@ TEST_F(EngineTest, DeinitializeEmptiesTheRegistryAndCancelsTessellation)
     engine.GetTessellationMgr()->AddJob(job);
     // Only the entry is looked at: no remote engine is reached here.
     engine.GetSystems().SetRemoteEngine(reinterpret_cast<IRemoteEngine*>(&client));
+    engine.GetSystems().SetTwoPhaseBackingChanges(true);
+    engine.GetSystems().SetStreaming(true);
+    engine.fDynamicObjectTable[9].fHostID = 9;
     EXPECT_EQ(engine.Deinitialize(), 0);
+    EXPECT_FALSE(engine.GetSystems().UsesTwoPhaseBackingChanges());
+    EXPECT_FALSE(engine.GetSystems().UsesStreaming());
+    EXPECT_TRUE(engine.fDynamicObjectTable.empty()) << "their meshes point into the parts just destroyed";
     EXPECT_EQ(engine.GetSystems().RemoteEngineIfAny(), nullptr);
     EXPECT_TRUE(job->fCancelled);
     EXPECT_EQ(job->fObject.load(), nullptr);
@@ -781,7 +788,24 @@ TEST_F(EngineTest, EntryPointsLogTheirCallAndDoNothingUnderTheNoOpSwitch)
     EXPECT_TRUE(engine.GetMaterialMgr()->fBackgrounds.empty());
     // The text ends with a blank and the line adds one before the name.
     EXPECT_NE(log.Text().find("interface func  Quorv::GraphicsEngine::SyncBackground#"), std::string::npos);
+    // The host's dynamic-object slot given a provider that is not a dynamic
+    // one still logs its call and answers the no-op default.
+    struct PlainObject : IObjectProvider {
+        void* GetObjectId() override { return nullptr; }
+        bool IsOccluder() override { return false; }
+        bool IsInteractive() override { return false; }
+        double GetAutoScaleSize() override { return 0; }
+        bool IsDirty() override { return false; }
+        const std::vector<ObjectInstance>* GetInstances() override { return nullptr; }
+        IMeshDataProvider* GetMeshDataProvider(int32_t) override { return nullptr; }
+        IMaterialProvider* GetMaterialProvider() override { return nullptr; }
+        ILightProvider* GetLightProvider() override { return nullptr; }
+    } plain;
+    IObjectProvider* const slotArgument = &plain;
+    EXPECT_EQ(engine.SyncDynamicObject(slotArgument), 0);
+    EXPECT_NE(log.Text().find("interface func  Quorv::GraphicsEngine::SyncDynamicObject#"), std::string::npos);
     DebugSettings::Get().quorvNoOp = false;
+    EXPECT_EQ(engine.SyncDynamicObject(slotArgument), 1);
     DebugSettings::Get().logInterfaceCalls = 0;
     EXPECT_EQ(engine.SyncBackground(&provider, true), 0);
     EXPECT_EQ(provider.reads, 1);

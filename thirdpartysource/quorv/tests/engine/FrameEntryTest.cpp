@@ -635,7 +635,7 @@ TEST_F(FrameEntryTest, DynamicObjectsDrawOnlyTheShownInstancesOfTheMaskAndOwner)
     // and a dynamic one; each with the table's instances.
     GraphicObject& first = Engine().fObjects[41];
     GraphicObject& second = Engine().fObjects[40];
-    GraphicObject& dynamic = Engine().fDynamicObjects[42];
+    GraphicObject& dynamic = Engine().fDynamicObjectTable[42];
     first.fHostID = 41;
     second.fHostID = 40;
     dynamic.fHostID = 42;
@@ -655,7 +655,7 @@ TEST_F(FrameEntryTest, DynamicObjectsDrawOnlyTheShownInstancesOfTheMaskAndOwner)
             data.fOctreeSelector = cases[i].screen;
             object->AddInstance(key, data);
         }
-    Engine().fVisibleObjects = {&second, &first};
+    Engine().fVisibleObjectSet = {&second, &first};
     EXPECT_EQ(table.RenderDynamicObjects(0x0001, 0x4, 7, ownerWord), 0);
     size_t next = 0;
     for (GraphicObject* object : order)
@@ -687,7 +687,7 @@ TEST_F(FrameEntryTest, DynamicObjectsDrawOnlyTheShownInstancesOfTheMaskAndOwner)
     table.RenderDynamicObjects(0x0001, 0x100, 0, ownerWord);
     EXPECT_EQ(render->drawn.size(), order.size());
     render->drawn.clear();
-    Engine().fVisibleObjects.clear();
+    Engine().fVisibleObjectSet.clear();
 }
 
 // The frame's entry points reach through the render engine, the geometry
@@ -698,7 +698,7 @@ TEST_F(FrameEntryTest, DynamicObjectsWithoutARenderEngineGeometryOrCameraDrawNot
     InstanceMetaData data;
     data.fPresence = 0x4;
     object.AddInstance(InstanceMapKey{}, data);
-    Engine().fVisibleObjects = {&object};
+    Engine().fVisibleObjectSet = {&object};
     EXPECT_EQ(table.RenderDynamicObjects(0x0001, 0x4, 0, 0), 0) << "no camera";
     AddCamera();
     Engine().GetSystems().SetRenderEngine(nullptr);
@@ -713,7 +713,7 @@ TEST_F(FrameEntryTest, DynamicObjectsWithoutARenderEngineGeometryOrCameraDrawNot
     EXPECT_FALSE(Called("fbo 9 32x24")) << "no frame state without the geometry engine";
     EXPECT_EQ(table.RenderDynamicObjects(0x0001, 0x4, 0, 0), 0);
     EXPECT_EQ(render->drawn.size(), 1u) << "with all three the instance is drawn";
-    Engine().fVisibleObjects.clear();
+    Engine().fVisibleObjectSet.clear();
 }
 
 TEST_F(FrameEntryTest, SyncOptionsStoresTheSceneOptionsSetsTheEffectsAndMakesTheAmbientLightOnce)
@@ -732,9 +732,9 @@ TEST_F(FrameEntryTest, SyncOptionsStoresTheSceneOptionsSetsTheEffectsAndMakesThe
     EXPECT_EQ(render->calls, effects) << "in this order";
     EXPECT_EQ(render->pointSize, 4.5);
 
-    ASSERT_EQ(Engine().fLights.count(0), 1u);
-    LightObject& ambient = *Engine().fLights[0];
-    EXPECT_EQ(ambient.fKind, LightObject::kAmbient);
+    ASSERT_EQ(Engine().fLightTable.count(0), 1u);
+    LightRecord& ambient = *Engine().fLightTable[0];
+    EXPECT_EQ(ambient.fKind, LightRecord::kAmbient);
     EXPECT_EQ(ambient.fColors[0][0], 0.5f);
     EXPECT_EQ(ambient.fInstances.size(), 1u);
     EXPECT_EQ(ambient.fChangeFlags, 0x101u) << "a new light's flags and the changed bit";
@@ -742,8 +742,8 @@ TEST_F(FrameEntryTest, SyncOptionsStoresTheSceneOptionsSetsTheEffectsAndMakesThe
     // A second call updates the light; it is neither made nor added again.
     options.ambient[0] = 0.125;
     table.SyncOptions(&options);
-    EXPECT_EQ(Engine().fLights.size(), 1u);
-    EXPECT_EQ(&*Engine().fLights[0], &ambient);
+    EXPECT_EQ(Engine().fLightTable.size(), 1u);
+    EXPECT_EQ(&*Engine().fLightTable[0], &ambient);
     EXPECT_EQ(ambient.fColors[0][0], 0.125f);
     EXPECT_EQ(ambient.fInstances.size(), 1u);
     EXPECT_EQ(ambient.fChangeFlags, 0x01u) << "each call marks the light changed";

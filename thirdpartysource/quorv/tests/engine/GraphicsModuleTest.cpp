@@ -38,6 +38,8 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+
 #include <cmath>
 #include <cstdio>
 #include <cstring>
@@ -485,11 +487,12 @@ TEST_F(GraphicsModuleTest, TheOptionsOfAnUnknownSceneAreReportedAndZero)
     EXPECT_NE(log.Text().find("unexpected Quorv::GeometryEngine::GetOptions#"), std::string::npos);
 }
 
-TEST_F(GraphicsModuleTest, TheBoundingCubeTakesEveryCornerOfARotatedInstance)
+TEST_F(GraphicsModuleTest, TheBoundingCubeUnitesTheSceneBoundsWithTheShownInstances)
 {
     GraphicObject& object = table.fObjects[5];
     object.fCenter[0] = object.fCenter[1] = object.fCenter[2] = 0;
     object.fHalfSize[0] = 2, object.fHalfSize[1] = 1, object.fHalfSize[2] = 0.5;
+    object.AddMesh(kSolidClass, Mesh());
     // An eighth turn about z, then a shift to (10, 0, 0): no two corners
     // span the turned box.
     const double c = std::sqrt(0.5);
@@ -499,80 +502,139 @@ TEST_F(GraphicsModuleTest, TheBoundingCubeTakesEveryCornerOfARotatedInstance)
     InstanceMetaData data;
     data.fTransformPtr = turn;
     data.fSceneKey = 3;
+    data.fPresence = 0x04;
     InstanceMapKey key;
     key.words[1] = 1;
-    object.AddInstance(key, data);
-    // No camera yet: a host fits its first camera to these bounds.
-    table.fVisibleBounds.changed = true;
-    double lo[3], hi[3];
+    InstanceMetaData& instance = object.AddInstance(key, data);
+    table.fVisibleObjectSet.insert(&object);
+    table.fVisibleSetChanged = true;
+    double sceneLo[3], sceneHi[3];
+    auto sceneBounds = [&] {
+        std::fill(sceneLo, sceneLo + 3, std::numeric_limits<double>::max());
+        std::fill(sceneHi, sceneHi + 3, -std::numeric_limits<double>::max());
+        const GeometryEngine::SceneSelection selection = Geometry().SelectScene(3);
+        Geometry().GetSceneBounds(sceneLo, sceneHi);
+    };
+    sceneBounds();
+    double lo[3] = {1, 1, 1}, hi[3] = {-2, -2, -2};
+    // No camera: nothing is measured, the cube is the scene's bounds and the
+    // visible set stays marked as changed.
+    ASSERT_TRUE(Geometry().GetCameras().empty());
     EXPECT_EQ(table.GetModelBoundingCube(lo, hi, 3), 0);
-    EXPECT_NEAR(lo[0], 10 - 3 * c, 1e-12);
-    EXPECT_NEAR(hi[0], 10 + 3 * c, 1e-12);
-    EXPECT_NEAR(lo[1], -3 * c, 1e-12);
-    EXPECT_NEAR(hi[1], 3 * c, 1e-12);
-    EXPECT_EQ(lo[2], -0.5);
-    EXPECT_EQ(hi[2], 0.5);
-    // Another scene's instance is not counted: an empty scene answers the
-    // inverted extremes.
-    EXPECT_EQ(table.GetModelBoundingCube(lo, hi, 4), 0);
-    EXPECT_EQ(hi[0], -std::numeric_limits<double>::max());
-    EXPECT_EQ(lo[0], std::numeric_limits<double>::max());
+    for (int axis = 0; axis < 3; ++axis) {
+        EXPECT_EQ(lo[axis], sceneLo[axis]);
+        EXPECT_EQ(hi[axis], sceneHi[axis]);
+    }
+    EXPECT_TRUE(table.fVisibleSetChanged);
+    Camera parallel;
+    const double projection[16] = {0.08, 0, 0, 0, 0, 0.08, 0, 0, 0, 0, -0.01, 0, 0, 0, 0, 1};
+    std::copy(projection, projection + 16, parallel.fProjectionMatrix);
+    parallel.fViewport[2] = parallel.fViewport[3] = 100;
+    Geometry().GetCameras().push_back(parallel);
+    table.fVisibleSetChanged = true;
+    EXPECT_EQ(table.GetModelBoundingCube(lo, hi, 3), 0);
+    EXPECT_FALSE(table.fVisibleSetChanged) << "measured and cached";
+    EXPECT_NEAR(lo[0], std::min(sceneLo[0], 10 - 3 * c), 1e-12);
+    EXPECT_NEAR(hi[0], std::max(sceneHi[0], 10 + 3 * c), 1e-12);
+    EXPECT_NEAR(lo[1], std::min(sceneLo[1], -3 * c), 1e-12);
+    EXPECT_NEAR(hi[1], std::max(sceneHi[1], 3 * c), 1e-12);
+    EXPECT_EQ(lo[2], std::min(sceneLo[2], -0.5));
+    EXPECT_EQ(hi[2], std::max(sceneHi[2], 0.5));
+    // Which objects and instances count.
+    struct Case {
+        const char* what;
+        std::function<void()> change, undo;
+        bool counted;
+    };
+    const Case cases[] = {
+        {"a shown instance of a solid mesh", [] {}, [] {}, true},
+        {"without presence bit 0x04", [&] { instance.fPresence = 0x02; }, [&] { instance.fPresence = 0x04; }, false},
+        {"a hidden instance (state 3)", [&] { instance.fKind = 3; }, [&] { instance.fKind = 0; }, false},
+        {"an instance of another scene", [&] { instance.fSceneKey = 4; }, [&] { instance.fSceneKey = 3; }, false},
+        {"an object out of the visible set", [&] { table.fVisibleObjectSet.clear(); },
+         [&] { table.fVisibleObjectSet.insert(&object); }, false},
+        {"a wire mesh only",
+         [&] {
+             object.fSolid.clear();
+             object.fWire.emplace_back();
+         },
+         [&] {
+             object.fWire.clear();
+             object.fSolid.emplace_back();
+         },
+         true},
+        {"a planar mesh only",
+         [&] {
+             object.fSolid.clear();
+             object.fPlanar.emplace_back();
+         },
+         [&] {
+             object.fPlanar.clear();
+             object.fSolid.emplace_back();
+         },
+         true},
+        {"a point mesh only",
+         [&] {
+             object.fSolid.clear();
+             object.fPoint.emplace_back();
+         },
+         [&] {
+             object.fPoint.clear();
+             object.fSolid.emplace_back();
+         },
+         false},
+    };
+    for (const Case& test : cases) {
+        test.change();
+        table.fVisibleSetChanged = true;
+        EXPECT_EQ(table.GetModelBoundingCube(lo, hi, 3), 0) << test.what;
+        EXPECT_EQ(hi[2], test.counted ? std::max(sceneHi[2], 0.5) : sceneHi[2]) << test.what;
+        test.undo();
+    }
     // Asked again without a change, the bounds come from the cache; a
-    // change to the visible set computes them afresh.
+    // change to the visible set measures them afresh.
+    table.fVisibleSetChanged = true;
     EXPECT_EQ(table.GetModelBoundingCube(lo, hi, 3), 0);
     object.fHalfSize[2] = 4;
     EXPECT_EQ(table.GetModelBoundingCube(lo, hi, 3), 0);
-    EXPECT_EQ(hi[2], 0.5) << "unchanged set: the cached bounds";
-    table.fVisibleBounds.changed = true;
+    EXPECT_EQ(hi[2], std::max(sceneHi[2], 0.5)) << "unchanged set: the cached bounds";
+    // The cache is the scene's it was made for.
+    EXPECT_EQ(table.GetModelBoundingCube(lo, hi, 4), 0);
     EXPECT_EQ(table.GetModelBoundingCube(lo, hi, 3), 0);
-    EXPECT_EQ(hi[2], 4.0);
+    EXPECT_EQ(hi[2], std::max(sceneHi[2], 4.0)) << "another scene asked in between";
     // An object that keeps its size on screen (auto-scale 2) counts at the
     // size the first camera gives it: a pixel is a quarter unit at its
     // place, so its box is scaled by a half before the instance transform.
-    // Without a camera it counts at its own size (above).
-    {
-        Camera parallel;
-        const double projection[16] = {0.08, 0, 0, 0, 0, 0.08, 0, 0, 0, 0, -0.01, 0, 0, 0, 0, 1};
-        std::copy(projection, projection + 16, parallel.fProjectionMatrix);
-        parallel.fViewport[2] = parallel.fViewport[3] = 100;
-        Geometry().GetCameras().push_back(parallel);
-        object.fAutoScaleSize = 2;
-        table.fVisibleBounds.changed = true;
-        EXPECT_EQ(table.GetModelBoundingCube(lo, hi, 3), 0);
-        EXPECT_NEAR(lo[0], 10 - 1.5 * c, 1e-9);
-        EXPECT_NEAR(hi[1], 1.5 * c, 1e-9);
-        EXPECT_NEAR(hi[2], 2.0, 1e-9);
-        object.fAutoScaleSize = 0;
-        Geometry().GetCameras().pop_back();
-        table.fVisibleBounds.changed = true;
-        EXPECT_EQ(table.GetModelBoundingCube(lo, hi, 3), 0);
-        EXPECT_EQ(hi[2], 4.0);
-    }
-    // The octrees' looser boxes (grown by the culling margin) do not widen
-    // the model's cube.
+    object.fAutoScaleSize = 2;
+    table.fVisibleSetChanged = true;
+    EXPECT_EQ(table.GetModelBoundingCube(lo, hi, 3), 0);
+    EXPECT_NEAR(lo[0], std::min(sceneLo[0], 10 - 1.5 * c), 1e-9);
+    EXPECT_NEAR(hi[1], std::max(sceneHi[1], 1.5 * c), 1e-9);
+    EXPECT_NEAR(hi[2], std::max(sceneHi[2], 2.0), 1e-9);
+    object.fAutoScaleSize = 0;
+    // The octrees' bounds widen the cube beyond the shown boxes.
     const QuorvTest::AdvancedPath shaderPath(true);  // pairs are listed for the bounds on the shader path
     Scene& filed = Geometry().SceneFor(3);
     Mesh mesh;
     DetailLevel level;
-    level.fPositions = {-1, -1, -1, 1, 1, 1, 0, 0, 0};
+    level.fPositions = {-1, -1, -30, 1, 1, 30, 0, 0, 0};
     mesh.fDetailLevels.push_back(level);
     GraphicObject loose;
     Mesh& part = loose.AddMesh(kSolidClass, std::move(mesh));
     InstanceMetaData& placed = loose.AddInstance(InstanceMapKey(), InstanceMetaData());
     ASSERT_TRUE(filed.fSolidOctree->InsertMesh(part, placed));
     filed.fSolidOctree->fNeedsUpdate = 1;
-    double sceneLo[3], sceneHi[3];
-    {
-        const GeometryEngine::SceneSelection selection = Geometry().SelectScene(3);
-        Geometry().GetSceneBounds(sceneLo, sceneHi);
-    }
-    EXPECT_GT(sceneHi[2], 1.0) << "the tree's box carries the margin";
-    table.fVisibleBounds.changed = true;
+    sceneBounds();
+    EXPECT_GE(sceneHi[2], 30.0);
+    table.fVisibleSetChanged = true;
     EXPECT_EQ(table.GetModelBoundingCube(lo, hi, 3), 0);
-    EXPECT_EQ(hi[2], 4.0);
-    EXPECT_EQ(lo[2], -4.0);
+    EXPECT_EQ(hi[2], sceneHi[2]);
+    EXPECT_EQ(lo[2], sceneLo[2]);
+    EXPECT_NEAR(hi[0], std::max(sceneHi[0], 10 + 3 * c), 1e-12);
     EXPECT_EQ(Geometry().fCurrentSceneKey, 0u) << "the scene current before is current again";
     filed.fSolidOctree->RemoveAllObjects();
+    Geometry().GetCameras().pop_back();
+    table.fVisibleObjectSet.clear();
     table.fObjects.erase(5);
 
     GraphicsEngine bare;

@@ -219,7 +219,7 @@ TEST_F(ObjectSyncTest, ADirtyObjectIsBuiltAtOnceAndReachesTheOctreesAtProcessCha
     EXPECT_EQ(engine.fTransformCache.size(), 2u) << "the matrix at 10 is held once, the one at 99 once";
     EXPECT_EQ(engine.fPendingChangeSet.count(&object), 1u);
     EXPECT_FALSE(Filed(object, first)) << "nothing reaches the octrees before ProcessChanges";
-    EXPECT_EQ(engine.fVisibleObjects.count(&object), 0u) << "no instance for the dynamic pass";
+    EXPECT_EQ(engine.fVisibleObjectSet.count(&object), 0u) << "no instance for the dynamic pass";
 
     engine.ProcessChanges();
     EXPECT_TRUE(engine.fPendingChangeSet.empty());
@@ -271,16 +271,19 @@ TEST_F(ObjectSyncTest, ABoundedDirtyObjectWaitsInTheDeferredSetsUntilAnInstanceI
     provider.instances[0].instanceWords[1] = 0x4;
     engine.SyncObject(&provider);
     EXPECT_TRUE(InNoDeferredSet(object));
-    EXPECT_EQ(engine.fVisibleObjects.count(object), 1u);
+    EXPECT_EQ(engine.fVisibleObjectSet.count(object), 1u);
     EXPECT_TRUE(engine.fVisibleSetChanged);
     EXPECT_EQ(object->fClassState[kSolidClass], 8);
     EXPECT_EQ(provider.solid.calls, 1);
 
-    // Deleted, it is shown no more.
+    // Deleted, it is shown no more, and the bounds of the shown objects
+    // must be measured again.
+    engine.fVisibleSetChanged = false;
     provider.instances[0].flags = 0x20;
     provider.dirty = false;
     engine.SyncObject(&provider);
-    EXPECT_EQ(engine.fVisibleObjects.count(object), 0u);
+    EXPECT_EQ(engine.fVisibleObjectSet.count(object), 0u);
+    EXPECT_TRUE(engine.fVisibleSetChanged);
 }
 
 // Shown by a sync that is not dirty, a bounded object builds at once only the
@@ -299,7 +302,7 @@ TEST_F(ObjectSyncTest, AShownBoundedObjectThatIsNotDirtyBuildsOnlyTheClassesItLa
     provider.dirty = false;
     provider.instances[0].instanceWords[1] = 0x4;
     engine.SyncObject(&provider);
-    EXPECT_EQ(engine.fVisibleObjects.count(object), 1u);
+    EXPECT_EQ(engine.fVisibleObjectSet.count(object), 1u);
     EXPECT_EQ(wire.calls, 1) << "the missing wire class is built";
     EXPECT_EQ(provider.solid.calls, 0);
     EXPECT_EQ(engine.fDeferredTessellationSets[0].count(object), 1u) << "the solids wait for a frame";
@@ -407,11 +410,11 @@ TEST_F(ObjectSyncTest, LightsAreKeptForTheLightingEngineWithTheirInstances)
     provider.Add(3, 7, 0x21, 0x4);  // left to the dynamic pass: skipped
     engine.SyncObject(&provider);
     EXPECT_EQ(engine.fObjects.count(7), 0u) << "a light is no scene object";
-    ASSERT_EQ(engine.fLights.count(7), 1u);
-    LightObject* record = engine.fLights[7].get();
+    ASSERT_EQ(engine.fLightTable.count(7), 1u);
+    LightRecord* record = engine.fLightTable[7].get();
     ASSERT_EQ(engine.GetLightingEngine()->Lights().size(), 1u);
     EXPECT_EQ(engine.GetLightingEngine()->Lights()[0], record);
-    EXPECT_EQ(record->fKind, LightObject::kDirectional);
+    EXPECT_EQ(record->fKind, LightRecord::kDirectional);
     const double towards[4] = {0, 1, 2, 0};
     for (int i = 0; i < 4; ++i)
         EXPECT_EQ(record->fPosition[i], towards[i]) << "the position points towards the light, " << i;
@@ -441,12 +444,12 @@ TEST_F(ObjectSyncTest, LightsAreKeptForTheLightingEngineWithTheirInstances)
 
     engine.DeleteObject(7);
     EXPECT_TRUE(engine.GetLightingEngine()->Lights().empty());
-    EXPECT_TRUE(engine.fLights.empty());
+    EXPECT_TRUE(engine.fLightTable.empty());
 
     light.type = 3;  // not a light type: an ordinary object
     engine.SyncObject(&provider);
     EXPECT_EQ(engine.fObjects.count(7), 1u);
-    EXPECT_TRUE(engine.fLights.empty());
+    EXPECT_TRUE(engine.fLightTable.empty());
 }
 
 struct FailingProvider : IMeshDataProvider {
@@ -488,8 +491,8 @@ TEST_F(ObjectSyncTest, DynamicObjectsAreCreatedMovedShownAndDeletedOutsideTheSce
 {
     Dynamic dynamic;
     EXPECT_EQ(engine.SyncDynamicObject(&dynamic), 0);
-    ASSERT_EQ(engine.fDynamicObjects.count(21), 1u);
-    GraphicObject& object = engine.fDynamicObjects[21];
+    ASSERT_EQ(engine.fDynamicObjectTable.count(21), 1u);
+    GraphicObject& object = engine.fDynamicObjectTable[21];
     ASSERT_EQ(object.fSolid.size(), 1u);
     ASSERT_EQ(object.fInstances.size(), 1u);
     InstanceMetaData& instance = object.fInstances.begin()->second;
@@ -513,7 +516,7 @@ TEST_F(ObjectSyncTest, DynamicObjectsAreCreatedMovedShownAndDeletedOutsideTheSce
     EXPECT_EQ(instance.fKind, 3);
     dynamic.operation = 3;
     engine.SyncDynamicObject(&dynamic);
-    EXPECT_TRUE(engine.fDynamicObjects.empty());
+    EXPECT_TRUE(engine.fDynamicObjectTable.empty());
     EXPECT_EQ(GraphicsEngine::DynamicTransformTable().count(21), 0u);
 
     // The last provider's answer counts, reduced to 0, 1 or 2.
@@ -539,7 +542,7 @@ TEST_F(ObjectSyncTest, DynamicObjectsAreCreatedMovedShownAndDeletedOutsideTheSce
     engine.SyncDynamicObject(&dynamic);
     dynamic.operation = 0;
     EXPECT_EQ(engine.SyncDynamicObject(&dynamic), 0);
-    EXPECT_TRUE(engine.fDynamicObjects.empty());
+    EXPECT_TRUE(engine.fDynamicObjectTable.empty());
 }
 
 struct InteractiveProvider : Provider {

@@ -2867,8 +2867,8 @@ TEST_F(FrameTest, WithOnlyTheAmbientLightTheDefaultLightsShadeEachFaceByItsNorma
     cameraPushed = true;
 
     LightingEngine lighting(&systems);
-    LightObject ambient;
-    ambient.fKind = LightObject::kAmbient;
+    LightRecord ambient;
+    ambient.fKind = LightRecord::kAmbient;
     ambient.fColors[0] = {0.25f, 0.25f, 0.25f, 1.0f};
     ambient.fInstances.emplace(InstanceMapKey{}, InstanceMetaData{});
     lighting.AddLight(&ambient);
@@ -2967,11 +2967,11 @@ TEST_F(FrameTest, ASpotLightLightsOnlyThePatchItsConeCutsFromThePlane)
     const std::array<double, 3> along = Unit({0.4, 0, -1});
     constexpr double kAngle = 0.25;
     LightingEngine lighting(&systems);
-    LightObject ambient, spot;
-    ambient.fKind = LightObject::kAmbient;
+    LightRecord ambient, spot;
+    ambient.fKind = LightRecord::kAmbient;
     ambient.fColors[0] = {0.2f, 0.2f, 0.2f, 1.0f};
     ambient.fInstances.emplace(InstanceMapKey{}, InstanceMetaData{});
-    spot.fKind = LightObject::kSpot;
+    spot.fKind = LightRecord::kSpot;
     spot.fColors[0] = {1.0f, 1.0f, 1.0f, 1.0f};
     std::copy(light.begin(), light.end(), spot.fPosition);
     for (int i = 0; i < 3; ++i)

@@ -76,7 +76,7 @@ protected:
         geometry->fSceneMax[2] = kBoxHeight;
 
         lighting = std::make_unique<LightingEngine>(&systems);
-        sun.fKind = LightObject::kDirectional;
+        sun.fKind = LightRecord::kDirectional;
         sun.fColors[0] = {1.0f, 1.0f, 1.0f, 1.0f};
         const double length = std::hypot(lightX, lightZ);
         sun.fPosition[0] = lightX / length;
@@ -87,7 +87,7 @@ protected:
         // The ambient light the engine core always keeps (key 0 of its
         // lights): the sun is the second lit instance, which turns the
         // light-dependent programs on.
-        ambient.fKind = LightObject::kAmbient;
+        ambient.fKind = LightRecord::kAmbient;
         ambient.fColors[0] = {0.3f, 0.3f, 0.3f, 1.0f};
         ambient.fInstances.emplace(InstanceMapKey{}, InstanceMetaData{});
         lighting->AddLight(&ambient);
@@ -127,8 +127,8 @@ protected:
     std::unique_ptr<LightingEngine> lighting;
     Scene* scene = nullptr;
     ShadowMgr* shadows = nullptr;
-    LightObject sun;
-    LightObject ambient;
+    LightRecord sun;
+    LightRecord ambient;
     bool savedTargets = false;
     int32_t shadowModeDuringFrame = -1;
 };

@@ -731,11 +731,11 @@ using RenderTestVerify = RenderTest;
 // The lighting engine over the render engine of the render tests.
 class LightingTest : public ShadowTest {
 protected:
-    LightObject& Light(int32_t kind, uint64_t filterWord = 0, int32_t instanceKind = 0,
+    LightRecord& Light(int32_t kind, uint64_t filterWord = 0, int32_t instanceKind = 0,
                        const double* transform = nullptr)
     {
-        stored.push_back(std::make_unique<LightObject>());
-        LightObject& light = *stored.back();
+        stored.push_back(std::make_unique<LightRecord>());
+        LightRecord& light = *stored.back();
         light.fKind = kind;
         light.fColors[0] = {0.1f * static_cast<float>(stored.size()), 0.5f, 0.5f, 1.0f};
         InstanceMetaData instance;
@@ -746,7 +746,7 @@ protected:
         light.fInstances.emplace(key, instance);
         return light;
     }
-    std::vector<std::unique_ptr<LightObject>> stored;
+    std::vector<std::unique_ptr<LightRecord>> stored;
 };
 
 const double kMoved[16] = {0, 1, 0, 0, -1, 0, 0, 0, 0, 0, 1, 0, 5, 6, 7, 1};  // a quarter turn about z, then (5, 6, 7)
@@ -755,9 +755,9 @@ TEST_F(LightingTest, AtMostTheLightLimitIsPackedDirectionalFirst)
 {
     LightingEngine lighting(&systems);
     for (int i = 0; i < 10; ++i)
-        lighting.AddLight(&Light(LightObject::kDirectional));
-    lighting.AddLight(&Light(LightObject::kSpot));
-    lighting.AddLight(&Light(LightObject::kPoint));
+        lighting.AddLight(&Light(LightRecord::kDirectional));
+    lighting.AddLight(&Light(LightRecord::kSpot));
+    lighting.AddLight(&Light(LightRecord::kPoint));
     ASSERT_EQ(RenderingCapabilities::Instance().lightLimit, 8);
     EXPECT_TRUE(lighting.UpdateLights());
     EXPECT_EQ(lighting.DirectionalLights().fCount, 8);
@@ -786,7 +786,7 @@ TEST_F(LightingTest, SpotDataFollowsTheConeAnglesClampedBelowAQuarterTurn)
     };
     for (const Case& c : cases) {
         LightingEngine lighting(&systems);
-        LightObject& spot = Light(LightObject::kSpot, 0, 0, kMoved);
+        LightRecord& spot = Light(LightRecord::kSpot, 0, 0, kMoved);
         // The record holds degrees; the cases are in radians.
         spot.fInnerAngle = static_cast<float>(c.inner * 180.0 / M_PI);
         spot.fOuterAngle = static_cast<float>(c.outer * 180.0 / M_PI);
@@ -814,14 +814,14 @@ TEST_F(LightingTest, FiltersHiddenInstancesAndAmbientLights)
 {
     LightingEngine lighting(&systems);
     lighting.SetInstanceFilter(7);
-    LightObject& ambient = Light(LightObject::kAmbient, 99);
-    LightObject& matching = Light(LightObject::kPoint, 7);
-    LightObject& other = Light(LightObject::kPoint, 8);
-    LightObject& hidden = Light(LightObject::kDirectional, 7, 3);
-    LightObject& off = Light(LightObject::kDirectional, 7);
+    LightRecord& ambient = Light(LightRecord::kAmbient, 99);
+    LightRecord& matching = Light(LightRecord::kPoint, 7);
+    LightRecord& other = Light(LightRecord::kPoint, 8);
+    LightRecord& hidden = Light(LightRecord::kDirectional, 7, 3);
+    LightRecord& off = Light(LightRecord::kDirectional, 7);
     off.fEnabled = false;
     matching.fCastsShadows = 1;
-    for (LightObject* light : {&ambient, &matching, &other, &hidden, &off})
+    for (LightRecord* light : {&ambient, &matching, &other, &hidden, &off})
         lighting.AddLight(light);
     lighting.UpdateLights();
     // The ambient light's instance does not match the filter; its colour is taken all the same.
@@ -845,8 +845,8 @@ TEST_F(LightingTest, FiltersHiddenInstancesAndAmbientLights)
 
     // One lit instance and one hidden: a hidden instance is not counted.
     LightingEngine single(&systems);
-    single.AddLight(&Light(LightObject::kPoint));
-    single.AddLight(&Light(LightObject::kPoint, 0, 3));
+    single.AddLight(&Light(LightRecord::kPoint));
+    single.AddLight(&Light(LightRecord::kPoint, 0, 3));
     single.UpdateLights();
     EXPECT_EQ(single.PointLights().fCount, 1);
     EXPECT_FALSE(engine->fFixedLightingEnabled);
@@ -874,7 +874,7 @@ TEST_F(LightingTest, ShadowQualitySetsTheSplitsAndTilesAndTheFrameSwitchesTheSha
     geometry->fSceneMin[0] = geometry->fSceneMin[1] = -4;
     geometry->fSceneMax[0] = geometry->fSceneMax[1] = 4;
     geometry->fSceneMax[2] = 1;
-    LightObject& sun = Light(LightObject::kDirectional);
+    LightRecord& sun = Light(LightRecord::kDirectional);
     sun.fPosition[2] = 1;
     sun.fPosition[3] = 0;
     sun.fCastsShadows = 1;
