@@ -99,6 +99,25 @@ TEST_F(RecordsTest, FieldDisplayNamesAreKeptByTheFormat) {
   EXPECT_EQ(r.GetFieldDisplayName(0), TXString("Lamp"));
 }
 
+// A field's pop-up choices are set by its name, the first field's as well
+// as any other's; a name the format lacks changes nothing.
+TEST_F(RecordsTest, ChoicesSetByNameReachEveryField) {
+  YDRecordFormatObj f = Format("Service Data");
+  f.AddFieldText(TXString("Render"), TXString("tile"));
+  f.AddFieldText(TXString("Source"), TXString("web"));
+  TXStringArray choices;
+  choices.Append(TXString("tile"));
+  choices.Append(TXString("Tiles"));
+  choices.Append(TXString("image"));
+  choices.Append(TXString("One image"));
+  for (const char* field : {"Render", "Source"}) {
+    f.SetFieldChoices(TXString(field), choices, false);
+    EXPECT_EQ(f.GetFieldChoiceText(TXString(field), TXString("image")), TXString("One image")) << field;
+  }
+  f.SetFieldChoices(TXString("Missing"), choices, false);
+  EXPECT_EQ(f.GetFieldIndex(TXString("Missing")), -1);
+}
+
 TEST_F(RecordsTest, ACopiedRecordGoesBehindTheObjectsLastRecord) {
   // This host attaches at the front of the auxiliary list, so the copy only
   // ends behind the last record when the wrapper moves it there.

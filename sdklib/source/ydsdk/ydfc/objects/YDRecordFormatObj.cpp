@@ -316,7 +316,7 @@ void YDRecordFormatObj::AddFieldChoiceByIndex(int64_t index, const TXString& cho
 }
 void YDRecordFormatObj::SetFieldChoices(const TXString& name, const TXStringArray& keysAndTexts, bool flag) {
   const int64_t index = GetFieldIndex(name);
-  if (index > 0) SetFieldChoicesByIndex(index, keysAndTexts, flag);
+  if (index >= 0) SetFieldChoicesByIndex(index, keysAndTexts, flag);
 }
 void YDRecordFormatObj::SetFieldChoicesByIndex(int64_t index, const TXStringArray& keysAndTexts, bool flag) {
   Values(*this).SetChoicesOf(index, keysAndTexts, flag);
