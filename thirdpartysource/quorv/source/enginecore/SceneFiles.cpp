@@ -382,13 +382,14 @@ void WriteSceneStream(std::ostream& out, std::map<uint64_t, GraphicObject>& obje
 
 SceneTransformStore& SceneFileTransforms(std::unique_lock<std::mutex>& lock)
 {
-    // Made on first use and never freed: a handler may keep the transform
-    // pointers it is handed for as long as it likes, past the engine that
-    // read them.
-    static auto* transforms = new SceneTransformStore;
-    static auto* guard = new std::mutex;
-    lock = std::unique_lock<std::mutex>(*guard);
-    return *transforms;
+    // Made on first use and kept while the engine's module is loaded: a
+    // handler may keep the transform pointers it is handed for as long as it
+    // likes, past the engine that read them. (A list left on the heap would
+    // be lost each time the module is unloaded.)
+    static SceneTransformStore transforms;
+    static std::mutex guard;
+    lock = std::unique_lock<std::mutex>(guard);
+    return transforms;
 }
 
 void ReadSceneStream(std::istream& in, ISceneHandler& handler, Camera& camera)
