@@ -124,6 +124,18 @@ class MapToolsTest : public ::testing::Test {
   void Run(const std::vector<std::string>& lines) {
     for (const std::string& line : lines) ASSERT_EQ(session->RunLine(line), 0) << line << "\n" << out.str();
   }
+  // The module unloaded with its session, and loaded again into a new one,
+  // as a host does between two runs.
+  void UnloadModule() {
+    session.reset();
+    host.Unload(module);
+  }
+  void LoadModuleAgain() {
+    std::string error;
+    module = host.Load(std::string(YD_PLUGIN_DIR) + "/GIS.so", &error);
+    ASSERT_NE(module, nullptr) << error;
+    session = std::make_unique<ydhost::Session>(host, out, YD_PLUGIN_DIR, YD_BINARY_DIR);
+  }
   // The document's georeferencing origin and angle to north, through the
   // module's georeferencing service.
   struct Origin {
@@ -1308,12 +1320,8 @@ TEST_F(MapToolsTest, AModuleLoadedAgainReadsThePortalAgain) {
   ASSERT_EQ(made.size(), 1u) << out.str();
   ASSERT_EQ(ParamOf(*made[0], u"ServiceName")->text, u"Imagery");
   Run({"undo", "undo", "undo"});
-  session.reset();
-  host.Unload(module);
-  std::string error;
-  module = host.Load(std::string(YD_PLUGIN_DIR) + "/GIS.so", &error);
-  ASSERT_NE(module, nullptr) << error;
-  session = std::make_unique<ydhost::Session>(host, out, YD_PLUGIN_DIR, YD_BINARY_DIR);
+  UnloadModule();
+  ASSERT_NO_FATAL_FAILURE(LoadModuleAgain());
   Run({"map-server start", "tool ImageServiceTool", "tool-click 0 0", "tool-click 30000 10000", "tool-complete as again",
        "tool-end", "dialog-script for SelectService lbselect 21 0; ok", "pane again edit 4 1"});
   made = OfType(u"ImageServiceObject");
@@ -1335,8 +1343,7 @@ std::string LastControlText(ydhost::Host& host, const char* context, int32_t id)
 // projection catalogue: the user's copy there is listed in the
 // georeferencing dialog's projection pull-down (36).
 TEST_F(MapToolsTest, AModuleLoadedAgainReadsTheProjectionCatalogueAgain) {
-  session.reset();
-  host.Unload(module);
+  UnloadModule();
   const std::filesystem::path root =
       std::filesystem::temp_directory_path() / ("gis-reload-" + std::to_string(::getpid()));
   ydhost::SetRoots(host, root / "application", root / "user");
@@ -1345,10 +1352,7 @@ TEST_F(MapToolsTest, AModuleLoadedAgainReadsTheProjectionCatalogueAgain) {
   std::filesystem::create_directories(user.parent_path());
   std::ofstream(user) << "<GeoRef><Projections><Projection name=\"Reloaded\"><LocalizedName>Reloaded</LocalizedName>"
                          "<Params><Param name=\"Function\">SetWKT</Param></Params></Projection></Projections></GeoRef>";
-  std::string error;
-  module = host.Load(std::string(YD_PLUGIN_DIR) + "/GIS.so", &error);
-  ASSERT_NE(module, nullptr) << error;
-  session = std::make_unique<ydhost::Session>(host, out, YD_PLUGIN_DIR, YD_BINARY_DIR);
+  ASSERT_NO_FATAL_FAILURE(LoadModuleAgain());
   std::vector<std::string> items;
   ydhost::UIStep look;
   look.verb = "call";
@@ -1376,12 +1380,8 @@ TEST_F(MapToolsTest, AModuleLoadedAgainIsSignedOut) {
        "tool-end", "web-page click approve", "dialog-script for SelectService click 9; cancel", "pane img edit 4 1"});
   ASSERT_EQ(LastControlText(host, "SelectService", 9), "Sign Out") << out.str();
   Run({"map-server stop"});
-  session.reset();
-  host.Unload(module);
-  std::string error;
-  module = host.Load(std::string(YD_PLUGIN_DIR) + "/GIS.so", &error);
-  ASSERT_NE(module, nullptr) << error;
-  session = std::make_unique<ydhost::Session>(host, out, YD_PLUGIN_DIR, YD_BINARY_DIR);
+  UnloadModule();
+  ASSERT_NO_FATAL_FAILURE(LoadModuleAgain());
   Run({"map-server start", "web-page close", "dialog-script for SelectService cancel", "pane img edit 4 1"});
   EXPECT_EQ(LastControlText(host, "SelectService", 9), "Sign In") << out.str();
   Run({"map-server stop"});

@@ -998,15 +998,6 @@ std::function<void()> RenderEngine::ForwardBatchSetUp(TextureUnitCompletion& sha
     };
 }
 
-void RenderEngine::RenderOpaqueBatches()
-{
-    TextureUnitCompletion shadowUnits;
-    RenderBatches_Forward(fOpaqueBatches, ForwardBatchProgram(), ForwardBatchSetUp(shadowUnits));
-    shadowUnits();
-    if (QueuesClear())
-        fOpaqueBatches.clear();
-}
-
 void RenderEngine::RenderBatches_Forward(std::vector<Batch*>& queue,
                                          std::function<std::shared_ptr<ShaderProgram>()> programSource,
                                          std::function<void()> setUp)

@@ -266,9 +266,6 @@ public:
     void RenderBatches_Forward(std::vector<Batch*>& queue,
                                std::function<std::shared_ptr<ShaderProgram>()> programSource,
                                std::function<void()> setUp);
-    // The plain batches with the frame's program and lighting, then the
-    // queue clearing.
-    void RenderOpaqueBatches();
     // The material batches with their texture layers on the shared units.
     void RenderMaterialBatches_Forward();
     // The point batches (or the de-emphasized ones) under the point budget.

@@ -9,7 +9,6 @@
 #include "common/IBackgroundProvider.h"
 #include "common/SceneProviders.h"
 #include "enginecore/GraphicsEngine.h"
-#include "enginecore/GraphicsEngine.h"
 #include "geometryengine/GeometryEngine.h"
 #include "geometryengine/Octree.h"
 #include "geometryengine/RenderData.h"

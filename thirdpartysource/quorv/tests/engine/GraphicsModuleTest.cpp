@@ -20,7 +20,6 @@
 #include "common/Systems.h"
 #include "gl/RenderingCapabilities.h"
 #include "enginecore/ExportProviders.h"
-#include "enginecore/GraphicsEngine.h"
 #include "geometryengine/Batch.h"
 #include "geometryengine/VBOManager.h"
 #include "geometryengine/GeometryEngine.h"

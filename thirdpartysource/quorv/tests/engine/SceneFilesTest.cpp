@@ -10,7 +10,6 @@
 #include "common/Systems.h"
 #include "common/ViewRecords.h"
 #include "enginecore/GraphicsEngine.h"
-#include "enginecore/GraphicsEngine.h"
 #include "enginecore/SceneFiles.h"
 #include "geometryengine/Camera.h"
 #include "geometryengine/GeometryEngine.h"
