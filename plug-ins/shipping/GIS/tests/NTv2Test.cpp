@@ -242,7 +242,10 @@ class NTv2CommandTest : public GISTest {
     GISTest::TearDown();
   }
   Interface::CGISSupport service{nullptr};
-  static std::string WriteShiftGrid(const std::filesystem::path& path, double latShift, double lonShift);
+  // A one-degree square grid from latitude south and longitude east - 1 to
+  // east (degrees, east positive).
+  static std::string WriteShiftGrid(const std::filesystem::path& path, double latShift, double lonShift,
+                                    double south = 51, double east = 8);
   // The active layer in DHDN / Gauss-Krueger zone 2 with one locus at
   // (east, north); the locus.
   static constexpr double kEast = 2600000, kNorth = 5700000;
@@ -258,7 +261,8 @@ class NTv2CommandTest : public GISTest {
   }
 };
 
-std::string NTv2CommandTest::WriteShiftGrid(const std::filesystem::path& path, double latShift, double lonShift) {
+std::string NTv2CommandTest::WriteShiftGrid(const std::filesystem::path& path, double latShift, double lonShift,
+                                            double south, double east) {
   std::string script =
       "import struct, sys\n"
       "def rec(k, v, kind):\n"
@@ -267,13 +271,14 @@ std::string NTv2CommandTest::WriteShiftGrid(const std::filesystem::path& path, d
       "    if kind == 'd': return k + struct.pack('<d', v)\n"
       "    return k + v.ljust(8).encode()\n"
       "lat, lon = float(sys.argv[2]), float(sys.argv[3])\n"
+      "s, e = float(sys.argv[4]) * 3600, -float(sys.argv[5]) * 3600\n"
       "out = [rec('NUM_OREC', 11, 'i'), rec('NUM_SREC', 11, 'i'), rec('NUM_FILE', 1, 'i'),\n"
       "       rec('GS_TYPE', 'SECONDS', 's'), rec('VERSION', 'NTv2.0', 's'), rec('SYSTEM_F', 'DHDN', 's'),\n"
       "       rec('SYSTEM_T', 'ETRS89', 's'), rec('MAJOR_F', 6377397.155, 'd'), rec('MINOR_F', 6356078.963, 'd'),\n"
       "       rec('MAJOR_T', 6378137.0, 'd'), rec('MINOR_T', 6356752.314, 'd'),\n"
       "       rec('SUB_NAME', 'TEST', 's'), rec('PARENT', 'NONE', 's'), rec('CREATED', '', 's'),\n"
-      "       rec('UPDATED', '', 's'), rec('S_LAT', 183600.0, 'd'), rec('N_LAT', 187200.0, 'd'),\n"
-      "       rec('E_LONG', -28800.0, 'd'), rec('W_LONG', -25200.0, 'd'), rec('LAT_INC', 1800.0, 'd'),\n"
+      "       rec('UPDATED', '', 's'), rec('S_LAT', s, 'd'), rec('N_LAT', s + 3600, 'd'),\n"
+      "       rec('E_LONG', e, 'd'), rec('W_LONG', e + 3600, 'd'), rec('LAT_INC', 1800.0, 'd'),\n"
       "       rec('LONG_INC', 1800.0, 'd'), rec('GS_COUNT', 9, 'i')]\n"
       "out += [struct.pack('<4f', lat, lon, 0.0, 0.0) for _ in range(9)]\n"
       "out.append(b'END     ' + bytes(8))\n"
@@ -281,8 +286,44 @@ std::string NTv2CommandTest::WriteShiftGrid(const std::filesystem::path& path, d
   std::filesystem::path py = path.parent_path() / "make_grid.py";
   std::ofstream(py) << script;
   std::string command = "/usr/bin/python3 '" + py.string() + "' '" + path.string() + "' " + std::to_string(latShift) +
-                        " " + std::to_string(lonShift) + " 2>&1";
+                        " " + std::to_string(lonShift) + " " + std::to_string(south) + " " + std::to_string(east) + " 2>&1";
   return Run(command);
+}
+
+// A grid over southern California shifts NAD27 / UTM 11N onto WGS84; a
+// target whose datum is shifted by name ("+datum=NAD27", no "+towgs84=")
+// keeps that shift of its own from there, where cs2cs puts the point in
+// two steps (the grid to WGS84, then WGS84 to the target).
+TEST_F(NTv2CommandTest, ATargetKeepsTheDatumShiftItsNameGives) {
+  const std::filesystem::path grid = folder / "yd_test_nad27.gsb";
+  ASSERT_EQ(WriteShiftGrid(grid, 1.5, 2.0, 34, -116.5), "");
+  struct Case {
+    int target;
+    const char* targetProj4;
+  } cases[] = {
+      {26711, "+proj=utm +zone=11 +datum=NAD27"},
+      {32611, "+proj=utm +zone=11 +datum=WGS84"},
+      {4267, "+proj=longlat +datum=NAD27"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.target);
+    OGRSpatialReference nad27, other;
+    ASSERT_EQ(nad27.importFromEPSG(26711), OGRERR_NONE);
+    ASSERT_EQ(other.importFromEPSG(c.target), OGRERR_NONE);
+    CYDSpatialReference source(&nad27), target(&other);
+    CYDObjectTransformer transformer(&source, &target, TXString(grid.string()));
+    ASSERT_TRUE(transformer.HasTransformation());
+    YDPoint2D p(500000, 3800000);
+    ASSERT_TRUE(transformer.TransformPoint(p));
+    std::string out = Run("echo '500000 3800000' | cs2cs -f %.12f +proj=utm +zone=11 +ellps=clrk66 +nadgrids=" +
+                          grid.string() + " +to +proj=longlat +datum=WGS84 | cs2cs -f %.9f +proj=longlat "
+                          "+datum=WGS84 +to " + c.targetProj4);
+    double x = 0, y = 0;
+    ASSERT_EQ(sscanf(out.c_str(), "%lf %lf", &x, &y), 2) << out;
+    const double tolerance = c.target == 4267 ? 1e-8 : 1e-3;
+    EXPECT_NEAR(p.x, x, tolerance);
+    EXPECT_NEAR(p.y, y, tolerance);
+  }
 }
 
 // The command on a fixture layer in DHDN / Gauss-Krueger zone 2: a grid

@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -148,6 +149,80 @@ std::string TargetShiftSteps(const OGRSpatialReference& target) {
   return " +step +proj=cart +ellps=WGS84" + helmert + " +step +inv +proj=cart " + ellipsoid;
 }
 
+// Whether the pipeline can write the target's datum shift itself: none, its
+// "+towgs84=" values or a datum of the table above. A target whose datum PROJ
+// shifts by its own grids or values ("+datum=NAD27", "+datum=carthage", ...,
+// "+nadgrids=") would lose that shift in the pipeline.
+bool PipelineWritesTargetShift(const OGRSpatialReference& target) {
+  char* text = nullptr;
+  target.exportToProj4(&text);
+  const std::string proj4 = text ? text : "";
+  CPLFree(text);
+  static const char* const kWritten[] = {"+datum=WGS84", "+datum=NAD83", "+datum=potsdam", "+datum=OSGB36"};
+  size_t start = 0;
+  while (start < proj4.size()) {
+    size_t end = proj4.find(' ', start);
+    const std::string word = proj4.substr(start, end == std::string::npos ? std::string::npos : end - start);
+    start = end == std::string::npos ? proj4.size() : end + 1;
+    if (word.rfind("+nadgrids=", 0) == 0) return false;
+    if (word.rfind("+datum=", 0) == 0 &&
+        std::none_of(std::begin(kWritten), std::end(kWritten), [&](const char* datum) { return word == datum; }))
+      return false;
+  }
+  return true;
+}
+
+// Two transformations one after the other: the grid's from the source to
+// WGS84, then GDAL's own from WGS84 to the target, which keeps every datum
+// shift of the target. A point either stage fails on fails.
+class CChainedTransformation : public OGRCoordinateTransformation {
+ public:
+  CChainedTransformation(OGRCoordinateTransformation* first, OGRCoordinateTransformation* second)
+      : fFirst(first), fSecond(second) {}
+  ~CChainedTransformation() override {
+    OGRCoordinateTransformation::DestroyCT(fFirst);
+    OGRCoordinateTransformation::DestroyCT(fSecond);
+  }
+  CChainedTransformation(const CChainedTransformation&) = delete;
+  CChainedTransformation& operator=(const CChainedTransformation&) = delete;
+
+  OGRSpatialReference* GetSourceCS() override { return fFirst->GetSourceCS(); }
+  OGRSpatialReference* GetTargetCS() override { return fSecond->GetTargetCS(); }
+  int Transform(int count, double* x, double* y, double* z, double* t, int* success) override {
+    if (count <= 0) return TRUE;
+    std::vector<int> first(size_t(count), FALSE), second(size_t(count), FALSE);
+    fFirst->Transform(count, x, y, z, t, first.data());
+    fSecond->Transform(count, x, y, z, t, second.data());
+    bool any = false;
+    for (int i = 0; i < count; ++i) {
+      const bool ok = first[size_t(i)] && second[size_t(i)];
+      if (success) success[i] = ok ? TRUE : FALSE;
+      any = any || ok;
+    }
+    return any ? TRUE : FALSE;
+  }
+  OGRCoordinateTransformation* Clone() const override {
+    OGRCoordinateTransformation* first = fFirst->Clone();
+    OGRCoordinateTransformation* second = fSecond->Clone();
+    if (first && second) return new CChainedTransformation(first, second);
+    OGRCoordinateTransformation::DestroyCT(first);
+    OGRCoordinateTransformation::DestroyCT(second);
+    return nullptr;
+  }
+  OGRCoordinateTransformation* GetInverse() const override {
+    OGRCoordinateTransformation* first = fSecond->GetInverse();
+    OGRCoordinateTransformation* second = fFirst->GetInverse();
+    if (first && second) return new CChainedTransformation(first, second);
+    OGRCoordinateTransformation::DestroyCT(first);
+    OGRCoordinateTransformation::DestroyCT(second);
+    return nullptr;
+  }
+
+ private:
+  OGRCoordinateTransformation* fFirst;
+  OGRCoordinateTransformation* fSecond;
+};
+
 std::string GridPipeline(const OGRSpatialReference& source, const OGRSpatialReference& target,
                          const std::string& grid) {
   std::string pipeline = "+proj=pipeline";
@@ -170,6 +245,30 @@ std::string GridPipeline(const OGRSpatialReference& source, const OGRSpatialRefe
 
 void Reset(KDObjectHandle h) {
   if (gSDK) gSDK->ResetObject(h);
+}
+
+// The grid's transformation from the source to the target; with a target
+// whose datum shift the pipeline cannot write, through WGS84 (longitude,
+// latitude) and GDAL's own operation from there.
+OGRCoordinateTransformation* GridTransformation(OGRSpatialReference& source, OGRSpatialReference& target,
+                                                const std::string& grid) {
+  if (PipelineWritesTargetShift(target)) {
+    OGRCoordinateTransformationOptions options;
+    options.SetCoordinateOperation(GridPipeline(source, target, grid).c_str(), false);
+    return OGRCreateCoordinateTransformation(&source, &target, options);
+  }
+  OGRSpatialReference wgs84;
+  if (wgs84.SetWellKnownGeogCS("WGS84") != OGRERR_NONE) return nullptr;
+  UseGISAxisOrder(wgs84);
+  OGRCoordinateTransformationOptions options;
+  options.SetCoordinateOperation(GridPipeline(source, wgs84, grid).c_str(), false);
+  OGRCoordinateTransformation* first = OGRCreateCoordinateTransformation(&source, &wgs84, options);
+  OGRCoordinateTransformation* second = first ? OGRCreateCoordinateTransformation(&wgs84, &target) : nullptr;
+  if (!second) {
+    OGRCoordinateTransformation::DestroyCT(first);
+    return nullptr;
+  }
+  return new CChainedTransformation(first, second);
 }
 
 // Where an object placed by its entity matrix stands.
@@ -203,10 +302,7 @@ CYDObjectTransformer::CYDObjectTransformer(CYDSpatialReference* source, CYDSpati
   // as the operation itself.
   UseGISAxisOrder(*fSource->GetCRS());
   UseGISAxisOrder(*fTarget->GetCRS());
-  OGRCoordinateTransformationOptions options;
-  options.SetCoordinateOperation(GridPipeline(*fSource->GetCRS(), *fTarget->GetCRS(), grid).c_str(), false);
-  fTransformation = OwnedTransformation(
-      OGRCreateCoordinateTransformation(fSource->GetCRS(), fTarget->GetCRS(), options));
+  fTransformation = OwnedTransformation(GridTransformation(*fSource->GetCRS(), *fTarget->GetCRS(), grid));
 }
 
 namespace {
@@ -404,16 +500,16 @@ bool CYDObjectTransformer::TransformObjects(int32_t mode) {
   return false;
 }
 
-bool CYDObjectTransformer::ReprojectObjects() {
+bool CYDObjectTransformer::ReprojectObjects(std::vector<KDObjectHandle>* failed) {
   YDFC::Tools::CInfoBar bar;
   bar.Start(ResourceText(kListProgress, 1), uint16_t(fObjects.size() + 1));
   bool result = true;
-  fFailed.clear();
+  if (failed) failed->clear();
   for (size_t i = 0; i < fObjects.size(); ++i) {
     if (gSDK) gSDK->PrepareGeometryChange(fObjects[i]);
     if (!TransformObjectInPlace(fObjects[i], false)) {
       result = false;
-      fFailed.push_back(fObjects[i]);
+      if (failed) failed->push_back(fObjects[i]);
     }
     if ((i + 1) % 5 == 0) bar.Advance(5);
   }
@@ -449,7 +545,7 @@ bool CYDObjectTransformer::MoveRotateObjects() {
       // The block keeps its size: only the rotation and the move apply.
       object.RotateObject(centre, angle);
       object.MoveObject(translation);
-      if (TypeOf(h) == 11) Reset(h);
+      if (TypeOf(h) == 11) YDObject::ResetObject(h);
     }
     if ((i + 1) % 10 == 0) bar.Advance(1);
   }

@@ -43,7 +43,9 @@ class CYDObjectTransformer : public CGDALBase {
   void AddObject(KDObjectHandle h) { fObjects.push_back(h); }
   void AddContainerObjects(KDObjectHandle container);
   bool TransformObjects(int32_t mode);
-  bool ReprojectObjects();
+  // A caller that wants them is given the objects that could not be
+  // carried over (left where they were, or partly carried).
+  bool ReprojectObjects(std::vector<KDObjectHandle>* failed = nullptr);
   bool MoveRotateObjects();
   bool TransformObject(KDObjectHandle h, bool inside);
   // The same; an object that the conversion replaced (a rectangle, oval,
@@ -62,9 +64,6 @@ class CYDObjectTransformer : public CGDALBase {
   // The objects as they stand: after ReprojectObjects() a replaced object
   // is listed as its replacement, in the same place of the list.
   const std::vector<KDObjectHandle>& GetObjects() const { return fObjects; }
-  // The objects the last ReprojectObjects() could not carry over (left where
-  // they were, or partly carried).
-  const std::vector<KDObjectHandle>& GetFailed() const { return fFailed; }
   bool HasTransformation() const { return fTransformation != nullptr; }
   CYDSpatialReference* GetSource() const { return fSource; }
   CYDSpatialReference* GetTarget() const { return fTarget; }
@@ -79,7 +78,6 @@ class CYDObjectTransformer : public CGDALBase {
   CYDSpatialReference* fTarget;
   std::shared_ptr<OGRCoordinateTransformation> fTransformation;
   std::vector<KDObjectHandle> fObjects;
-  std::vector<KDObjectHandle> fFailed;
   CTransformErrorContext fErrors;
   bool fOwnsSource = false;
   bool fOwnsTarget = false;

@@ -214,11 +214,12 @@ void COGRDataImporter::ImportLayer(OGRLayer* layer, bool addPlaneOrigin) {
       if (gSDK) gSDK->GetActivePlane(plane);
       transformer->SetOffset(WorldPt{plane.origin.y, plane.origin.x});  // y first
     }
-    if (!transformer->ReprojectObjects()) {
+    std::vector<KDObjectHandle> failedObjects;
+    if (!transformer->ReprojectObjects(&failedObjects)) {
       // A feature that cannot be carried into the layer's system is not
       // left behind at its file coordinates (degrees read as millimetres):
       // it goes, and is counted with the other skipped features.
-      for (KDObjectHandle failed : transformer->GetFailed()) {
+      for (KDObjectHandle failed : failedObjects) {
         if (gSDK) {
           gSDK->RecordObjectBeforeDelete(failed);
           gSDK->DeleteObject(failed, true);
