@@ -125,6 +125,8 @@ YD_ENTRY_POINT int plugin_module_main(int action, void* moduleInfo, const YDIID&
       }
       break;
     case kYDActionShutDown:
+      // Lines the download workers wrote last would otherwise go unread.
+      ESRI::PassOnDebugMessages();
       // The module stays mapped after this when a library it loaded cannot
       // be unloaded, and its catalogues would then outlive the host: the
       // projection documents, the servers and portals file, the places of

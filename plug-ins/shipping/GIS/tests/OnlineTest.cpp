@@ -724,6 +724,33 @@ TEST_F(OnlineTest, DebugLinesOfAWorkerReachTheMessageService) {
   EXPECT_EQ(lines[before + 1].text, "ArcGIS: from the host");
 }
 
+// A line written on a download worker reaches the message service when the
+// base map's pool stops, at the tool's set-down and when the tool goes,
+// without waiting for a later turn of the host's thread.
+TEST_F(OnlineTest, DebugLinesOfAWorkerReachTheMessageServiceWhenThePoolStops) {
+  using ESRI::CBaseMapToolImplementation;
+  Run("dialog-script for CRSLookup set 5 25832; lbselect 7 0; ok");
+  Run("dialog-script for Georeferencing click 31; cancel");
+  auto& lines = ydhost::HostLog(host).lines;
+  for (bool setDown : {true, false}) {
+    SCOPED_TRACE(setDown ? "set down" : "destroyed");
+    auto map = std::make_unique<CBaseMapToolImplementation>();
+    ASSERT_TRUE(map->OnSetup(false));
+    map->SetService(SServiceRef(TXString(server.base.c_str()), TXString("Streets"), 1));
+    ASSERT_TRUE(map->HasPool());
+    const std::string text = std::string("ArcGIS: last line of a worker, ") + (setDown ? "set down" : "destroyed");
+    std::thread worker([&text] { ESRI::DebugMessage(5, "%s", text.c_str()); });
+    worker.join();
+    if (setDown)
+      map->OnSetDown(false, nullptr);
+    else
+      map.reset();
+    size_t found = 0;
+    for (const auto& line : lines) found += line.text == text && line.level == 5;
+    EXPECT_EQ(found, 1u);
+  }
+}
+
 // Saving one list rewrites only that list: the file's other list and any
 // other content stay as they are there, and no default entry is written for
 // a list the file does not hold. An element with an empty text is skipped.

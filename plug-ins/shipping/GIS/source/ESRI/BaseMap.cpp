@@ -117,8 +117,10 @@ CBaseMapToolImplementation::CBaseMapToolImplementation()
       fCanvas(QueryHostInterface<IDrawCanvas>(IID_IDrawCanvas)) {}
 
 CBaseMapToolImplementation::~CBaseMapToolImplementation() {
-  // The pool stops its transfers and joins its workers.
+  // The pool stops its transfers and joins its workers; the lines they
+  // wrote go to the message service now, not with a later turn.
   fPool.reset();
+  PassOnDebugMessages();
   // Left in the registry it would be reached after it is gone.
   CBaseMapToolContext::Instance().Forget(this);
 }
@@ -173,6 +175,7 @@ void CBaseMapToolImplementation::OnSetDown(bool restore, YDFC::ExtensionSupport:
       fImageObjectUUID = kNoImageObject;
     }
     fPool.reset();
+    PassOnDebugMessages();
     // The overlay's pictures go with the tool's run.
     if (IToolOverlay* overlay = Overlay()) overlay->Clear();
     fMarkerCount = 0;
