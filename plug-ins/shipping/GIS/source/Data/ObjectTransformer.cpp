@@ -415,7 +415,8 @@ bool CYDObjectTransformer::TransformPolygon(YDPolygon2D& polygon) {
     xs[i] = p.x, ys[i] = p.y;
   }
   std::vector<int> ok(n, 1);
-  // A vertex GDAL could not convert leaves the polygon as it was.
+  // A failed call leaves the polygon as it was; otherwise the walk stops at
+  // the first vertex that failed, the vertices before it written back.
   if (fTransformation->Transform(int(n), xs.data(), ys.data(), nullptr, ok.data()) == 0) return false;
   for (size_t i = 0; i < n; ++i) {
     YDPoint2D p(xs[i], ys[i]);
