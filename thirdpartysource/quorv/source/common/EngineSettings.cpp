@@ -19,11 +19,7 @@ DebugSettings& DebugSettings::Get()
     return settings;
 }
 
-DebugSettings::DebugSettings()
-{
-    const char* mesa = std::getenv("QUORV_ADVANCED_ON_MESA");
-    advancedOnMesa = mesa != nullptr && std::strcmp(mesa, "1") == 0;
-}
+DebugSettings::DebugSettings() = default;
 
 void DebugSettings::RegisterTest(const std::string& name, TestFunction test)
 {

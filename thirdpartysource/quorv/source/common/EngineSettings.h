@@ -68,10 +68,13 @@ public:
     Relaxed<bool> nonBatchDrawnPlanarObjectQueueEnabled = true;
     Relaxed<bool> nonBatchDrawnPlanarObjectRenderEnabled = true;
     Relaxed<bool> textRenderEnabled = true;
-    // Plan text turned so that it never reads upside down or mirrored.
+    // The render engine's pass switches and the frame-rate manager's:
+    // plan text turned so that it never reads upside down or mirrored; the
+    // frame's transparent pass runs (off: nothing transparent is drawn);
+    // frame-rate jobs are accepted at all.
     Relaxed<bool> textOrientation = true;
-    // The render engine's pass switches and the frame-rate manager's switch.
-    Relaxed<bool> renderPassSwitches[3] = {true, true, true};
+    Relaxed<bool> transparentRenderEnabled = true;
+    Relaxed<bool> framerateMgrEnabled = true;
     Relaxed<bool> clientDrawEnabled = true;
     // A backing takes more meshes while it has reserved at most this many vertices.
     Relaxed<int64_t> maxVerticesPerVBO = 100000;
@@ -120,8 +123,6 @@ public:
     Relaxed<bool> octnodeInclusionFilterEnabled = false;
     OctNodeSet octnodeInclusionFilter;
     Relaxed<bool> lineSmoothingEnabled = true;
-    // The frame's transparent pass runs (off: nothing transparent is drawn).
-    Relaxed<bool> transparentRenderEnabled = true;
     // Text greeking thresholds in pixels, used as a stack (the last is current).
     std::list<int32_t> textGreekThresholds = {5};
     Relaxed<bool> newGreeking = false;
@@ -142,13 +143,8 @@ public:
     Relaxed<bool> prioritizetess = true;
     // Self-tests by name, registered at module load.
     std::map<std::string, TestFunction> testRegistry;
-    // The GL smoke test in a context of its own, set by the render engine's
-    // library; the buffer-manager self-test runs it first when it is set.
-    std::function<bool()> scratchGLTest;
-    // Failed checks of the self-tests.
+    // Failed checks of the self-tests, the GL ones among them.
     Relaxed<int32_t> testFailureCount = 0;
-    // GL self-test runs.
-    Relaxed<int32_t> glTestCount = 0;
     // When set, the engine's interface operations do nothing.
     Relaxed<bool> quorvNoOp = false;
     Relaxed<bool> quorvEviction = false;
@@ -164,22 +160,6 @@ public:
     Relaxed<bool> dynamicSwitching = true;
     std::map<std::string, NamedLog> namedLogs;
     std::ofstream logFile;
-
-    // A switch for test machines only, off by default: keeps the advanced GL
-    // path on Mesa, because the only GL on our build and test machines is
-    // Mesa and without it no test and no session there could run the shader
-    // path. Set from the environment variable QUORV_ADVANCED_ON_MESA=1.
-    Relaxed<bool> advancedOnMesa = false;
-
-    // Frame-rate jobs are accepted at all, and queued on the managers' worker
-    // groups (off: run on the submitting thread).
-    Relaxed<bool> framerateMgrEnabled = true;
-    Relaxed<bool> framerateThreaded = true;
-    // How long a superseded frame-rate job may go on, milliseconds.
-    Relaxed<int64_t> supersededJobGraceMs = 0;
-    // The mesh visit also chooses the resolution a mesh's texture needs; the
-    // last text greeking threshold scales its medium step.
-    Relaxed<bool> textureLevelEnabled = true;
 
     // Stores `test` under `name`, replacing an earlier one of that name.
     void RegisterTest(const std::string& name, TestFunction test);

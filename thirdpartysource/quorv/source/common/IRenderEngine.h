@@ -505,6 +505,11 @@ public:
     virtual void GetBasePolygonOffset(float pair[2]) const { pair[0] = pair[1] = 0.0f; }
     // Leaves no program bound, so that the client draws with GL's own state.
     virtual void ReleaseProgram() {}
+    // The next three are operations of the engine's state table (backing
+    // publication and the backing runs), whose slots 49, 102 and 103 this
+    // interface's own slot table gives to other operations: the slot table
+    // keeps its slots, and these three stand after it under the state
+    // table's names.
     // Publishes every backing, then gives every placed pair that is not in a
     // batch yet its last level; nothing off the shader path.
     virtual void UpdateBackings(std::map<uint64_t, GraphicObject>& objects) { (void)objects; }

@@ -881,7 +881,7 @@ bool GraphicsEngine::PrepareFrameData(uint16_t flags, uint64_t scene, bool inter
                 continue;
             for (GraphicObject* object : fDeferredTessellationSets[kind]) {
                 {
-                    std::lock_guard<std::mutex> states(object->fLodLock);
+                    std::lock_guard<std::mutex> states(object->fClassStateLock);
                     if (object->fClassState[kind] != 1)
                         continue;
                 }

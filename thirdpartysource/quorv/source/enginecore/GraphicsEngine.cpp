@@ -403,7 +403,7 @@ void GraphicsEngine::TessellateMeshClass(GraphicObject& object, IMeshDataProvide
     auto tess = [&](uint64_t mesh, int32_t lod) {
         bool run = false;
         if (mesh == kAllMeshes) {
-            std::lock_guard<std::mutex> lock(object.fLodLock);
+            std::lock_guard<std::mutex> lock(object.fClassStateLock);
             if (object.fClassState[meshClass] == 1) {
                 object.fClassState[meshClass] = 4;
                 run = true;
@@ -431,7 +431,7 @@ void GraphicsEngine::TessellateMeshClass(GraphicObject& object, IMeshDataProvide
         if (provider != nullptr)
             result = RunProvider(provider, access);
         if (mesh == kAllMeshes) {
-            std::lock_guard<std::mutex> lock(object.fLodLock);
+            std::lock_guard<std::mutex> lock(object.fClassStateLock);
             object.fClassState[meshClass] = 8;
         }
     };
@@ -491,7 +491,7 @@ int32_t GraphicsEngine::NewBuildGraphicObject(GraphicObject& object, IObjectProv
         for (uint32_t meshClass : {uint32_t(kSolidClass), uint32_t(kPlanarClass)}) {
             if (IMeshDataProvider* classProvider = providers[meshClass]) {
                 classProvider->ProvideMeshes(&access);
-                std::lock_guard<std::mutex> lock(object.fLodLock);
+                std::lock_guard<std::mutex> lock(object.fClassStateLock);
                 object.fClassState[meshClass] = 8;
             }
         }

@@ -31,9 +31,9 @@ constexpr int32_t kSkipInstance = 0x4;  // the presence flag: drawn by the dynam
 // dynamic-object pass tests a kind mask against all of it.
 uint32_t Presence(const ObjectInstance& record) { return static_cast<uint32_t>(record.instanceWords[1]); }
 
-InstanceMapKey KeyOf(const ObjectInstance& record)
+InstanceKey KeyOf(const ObjectInstance& record)
 {
-    InstanceMapKey key;
+    InstanceKey key;
     key.words[0] = record.visID;
     key.words[1] = record.sceneGroupID;
     key.words[2] = record.layerID;
@@ -124,7 +124,7 @@ bool GraphicsEngine::SyncInstances(GraphicObject& object, IObjectProvider* provi
             geometryChanged = true;
         if (object.fInstances.empty() && record.transform != nullptr)
             std::memcpy(object.fTransform, record.transform, sizeof object.fTransform);
-        const InstanceMapKey key = KeyOf(record);
+        const InstanceKey key = KeyOf(record);
         auto found = object.fInstances.find(key);
         InstanceMetaData* instance = found != object.fInstances.end()
                                          ? &found->second
@@ -143,8 +143,8 @@ bool GraphicsEngine::SyncInstances(GraphicObject& object, IObjectProvider* provi
         instance->fTransformPtr = InternTransform(record.transform);
         if (!instance->fGrouped) {
             instance->fGrouped = 1;
-            instance->fTransformHash = TransformHash(record.reserved[0], record.transform);
-            object.fInstanceGroups[instance->fTransformHash].push_back(instance);
+            instance->fGroupKey = TransformHash(record.reserved[0], record.transform);
+            object.fInstanceGroups[instance->fGroupKey].push_back(instance);
         }
     }
     return shown;
@@ -318,7 +318,7 @@ void GraphicsEngine::SyncLight(uint64_t id, IObjectProvider* provider, ILightPro
     for (const ObjectInstance& instance : copy) {
         if ((Presence(instance) & kSkipInstance) != 0)
             continue;
-        const InstanceMapKey key = KeyOf(instance);
+        const InstanceKey key = KeyOf(instance);
         if (static_cast<uint32_t>(instance.flags) == kDeletedInstance) {
             auto found = record.fInstances.find(key);
             if (found != record.fInstances.end()) {
@@ -384,7 +384,7 @@ int32_t GraphicsEngine::SyncDynamicObject(IDynamicObjectProvider* provider)
         data.fTransformPtr = setTransform(id);
         data.fKind = provider->GetVisibility();
         data.fPresence = kSkipInstance;
-        InstanceMetaData& instance = object.fInstances.try_emplace(InstanceMapKey{}, data).first->second;
+        InstanceMetaData& instance = object.fInstances.try_emplace(InstanceKey{}, data).first->second;
         instance.fTransformPtr = data.fTransformPtr;
         instance.fKind = data.fKind;
         instance.fPresence = kSkipInstance;

@@ -597,14 +597,12 @@ void QuorvScenePopulator::AddInstance(const InstanceKey& key, int32_t vis, const
 {
     if (fCurrent == nullptr)
         return;
-    InstanceMapKey mapKey;
-    std::copy(key.words, key.words + 5, mapKey.words);
     InstanceMetaData data;
     data.fTransformPtr = transform;
     data.fKind = vis;
     // A new instance: the change set files it in its scene's octrees.
     data.fFlags = 0x80;
-    fCurrent->AddInstance(mapKey, data);
+    fCurrent->AddInstance(key, data);
 }
 
 int32_t QuorvMaterialPopulator::AddMaterial(int64_t materialID, const float rgba[4], IMaterialProvider* material)

@@ -374,7 +374,7 @@ void GraphicsEngine::SyncCrop(IMeshDataProvider* provider, uint64_t cropKey, uin
     CMeshAccess access(&crop, nullptr, this, nullptr, &fSystems);
     provider->ProvideMeshes(&access);
     if (crop.fInstances.empty()) {
-        InstanceMapKey key;
+        InstanceKey key;
         key.words[1] = cropKey;
         InstanceMetaData data;
         data.fShareTag = cropKey;
@@ -429,7 +429,7 @@ int32_t GraphicsEngine::SyncOptions(IOptionsProvider* options)
                               static_cast<float>(o.ambientColor[2]), static_cast<float>(o.ambientColor[3])};
         if (isNew) {
             fLightingEngine->AddLight(&ambient);
-            ambient.fInstances.emplace(InstanceMapKey(), InstanceMetaData());
+            ambient.fInstances.emplace(InstanceKey(), InstanceMetaData());
         }
     }
     return 0;

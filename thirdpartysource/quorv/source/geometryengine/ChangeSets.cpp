@@ -58,7 +58,7 @@ void LeaveTransformGroup(GraphicObject& object, InstanceMetaData& instance)
 {
     if (!instance.fGrouped)
         return;
-    std::vector<InstanceMetaData*>& group = object.fInstanceGroups[instance.fTransformHash];
+    std::vector<InstanceMetaData*>& group = object.fInstanceGroups[instance.fGroupKey];
     const auto found = std::find(group.begin(), group.end(), &instance);
     if (found == group.end())
         return;
@@ -226,7 +226,7 @@ void GeometryEngine::ApplyChangeSet(const ObjectChangeSet& changes, bool already
             object->fInstances.clear();
             continue;
         }
-        std::vector<std::map<InstanceMapKey, InstanceMetaData>::iterator> deleted;
+        std::vector<std::map<InstanceKey, InstanceMetaData>::iterator> deleted;
         for (auto it = object->fInstances.begin(); it != object->fInstances.end(); ++it)
             if (it->second.fFlags & 0x20) {
                 stop.Stop(object);

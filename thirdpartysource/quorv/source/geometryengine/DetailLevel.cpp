@@ -82,7 +82,7 @@ int32_t ChooseTextureLevel(Mesh& mesh, const InstanceMetaData* instance, const d
                            TextureStreaming* streaming)
 {
     const DebugSettings& settings = DebugSettings::Get();
-    if (!settings.textureLevelEnabled || record == nullptr)
+    if (record == nullptr)
         return -1;
     double low[2] = {DBL_MAX, DBL_MAX}, high[2] = {-DBL_MAX, -DBL_MAX};
     for (int corner = 0; corner < 8; ++corner) {

@@ -230,7 +230,7 @@ RenderData* Mesh::FindReusableRenderData(InstanceMetaData& instance)
     instance.RenderData(*this);
     if (!fGraphicObject)
         return nullptr;
-    std::vector<InstanceMetaData*>& group = fGraphicObject->fInstanceGroups[instance.fTransformHash];
+    std::vector<InstanceMetaData*>& group = fGraphicObject->fInstanceGroups[instance.fGroupKey];
     for (InstanceMetaData* other : group) {
         if (other == &instance || !other->HasRenderData(*this))
             continue;
@@ -243,10 +243,10 @@ RenderData* Mesh::FindReusableRenderData(InstanceMetaData& instance)
     return nullptr;
 }
 
-bool InstanceMapKey::operator<(const InstanceMapKey& other) const
+bool operator<(const InstanceKey& a, const InstanceKey& b)
 {
-    return std::tie(words[0], words[1], words[2], words[4]) <
-           std::tie(other.words[0], other.words[1], other.words[2], other.words[4]);
+    return std::tie(a.words[0], a.words[1], a.words[2], a.words[4]) <
+           std::tie(b.words[0], b.words[1], b.words[2], b.words[4]);
 }
 
 InstanceMetaData::InstanceMetaData() = default;
@@ -261,7 +261,7 @@ InstanceMetaData::InstanceMetaData(const InstanceMetaData& other)
       fShareTag(other.fShareTag),
       fSourcePtr(other.fSourcePtr),
       fOpacity(other.fOpacity),
-      fTransformHash(other.fTransformHash),
+      fGroupKey(other.fGroupKey),
       fGrouped(other.fGrouped),
       fGroupInVertexID(other.fGroupInVertexID),
       fStackingOrder(other.fStackingOrder),
@@ -453,14 +453,14 @@ void GraphicObject::ClearMeshes()
         SetClassState(c, 1);
 }
 
-InstanceMetaData& GraphicObject::AddInstance(const InstanceMapKey& key, const InstanceMetaData& instance)
+InstanceMetaData& GraphicObject::AddInstance(const InstanceKey& key, const InstanceMetaData& instance)
 {
     const bool first = fInstances.empty();
     auto [position, inserted] = fInstances.try_emplace(key, instance);
     InstanceMetaData& added = position->second;
     if (inserted) {
         added.fGrouped = 1;
-        fInstanceGroups[added.fTransformHash].push_back(&added);
+        fInstanceGroups[added.fGroupKey].push_back(&added);
         if (first && added.fTransformPtr)
             std::copy(added.fTransformPtr, added.fTransformPtr + 16, fTransform);
     }
@@ -499,13 +499,13 @@ void GraphicObject::CancelTessellation()
 
 int32_t GraphicObject::ClassState(uint32_t meshClass)
 {
-    std::lock_guard<std::mutex> lock(fLodLock);
+    std::lock_guard<std::mutex> lock(fClassStateLock);
     return meshClass < 4 ? fClassState[meshClass] : 0;
 }
 
 void GraphicObject::SetClassState(uint32_t meshClass, int32_t state)
 {
-    std::lock_guard<std::mutex> lock(fLodLock);
+    std::lock_guard<std::mutex> lock(fClassStateLock);
     if (meshClass < 4)
         fClassState[meshClass] = state;
 }

@@ -3,6 +3,7 @@
 // each with its levels of detail, and its instances (placements), each with
 // one RenderData record per mesh. Display modes select mesh classes.
 
+#include "common/SceneProviders.h"
 #include "geometryengine/RenderData.h"
 #include "gl/ImageHolder.h"
 
@@ -170,11 +171,8 @@ private:
     void Swap(Mesh& other) noexcept;
 };
 
-// The first five words of an ObjectInstance, ordered by words 1, 2, 3 and 5.
-struct InstanceMapKey {
-    uint64_t words[5] = {0, 0, 0, 0, 0};
-    bool operator<(const InstanceMapKey& other) const;
-};
+// An object's instances are kept by their key, ordered by words 1, 2, 3 and 5.
+bool operator<(const InstanceKey& a, const InstanceKey& b);
 
 class InstanceMetaData {
 public:
@@ -207,7 +205,7 @@ public:
     // The key of the instance's transform group: the hash of its scene
     // group and transform, and whether it was filed under it (set the first
     // time synchronisation applies the instance).
-    uint64_t fTransformHash = 0;
+    uint64_t fGroupKey = 0;
     uint8_t fGrouped = 0;
     uint8_t fGroupInVertexID = 0;
     int32_t fStackingOrder = 0;
@@ -245,7 +243,7 @@ public:
     void ClearMeshes();
     // Adds an instance (an existing key keeps its entry); the first instance
     // gives the object its transform.
-    InstanceMetaData& AddInstance(const InstanceMapKey& key, const InstanceMetaData& instance);
+    InstanceMetaData& AddInstance(const InstanceKey& key, const InstanceMetaData& instance);
     void ForEachMesh(const std::function<bool(Mesh*)>& visit);
     // The meshes of the classes whose state is ready (8), in class order 0,
     // 1, 3, 2; each state is read under the class-state lock, which is not
@@ -277,10 +275,10 @@ public:
     // Set when the object's levels are rewritten in place in their buffer
     // blocks when another level becomes active.
     uint8_t fDirectBuild = 0;
-    std::mutex fLodLock;
+    std::mutex fClassStateLock;
     int32_t fClassState[4] = {1, 1, 1, 1};
     MeshList fSolid, fWire, fPoint, fPlanar;
-    std::map<InstanceMapKey, InstanceMetaData> fInstances;
+    std::map<InstanceKey, InstanceMetaData> fInstances;
     std::map<uint64_t, std::vector<InstanceMetaData*>> fInstanceGroups;
     std::mutex fIDLock;
     uint64_t fNextID = 0;

@@ -130,11 +130,17 @@ VBOManagerSelfTestRounds& VBOManagerTestRounds()
     return rounds;
 }
 
+std::function<bool()>& ScratchGLTest()
+{
+    static std::function<bool()> test;
+    return test;
+}
+
 void TestVBOManager()
 {
     const char* name = "__TestVBOManager";
     // The scratch-context test reports and counts its own failures.
-    if (const auto& scratch = DebugSettings::Get().scratchGLTest)
+    if (const auto& scratch = ScratchGLTest())
         scratch();
     // The churn's answers are not asserted.
     const VBOManagerSelfTestRounds rounds = VBOManagerTestRounds();

@@ -100,7 +100,7 @@ void TessellationMgr::ProcessJob(TessellationJob& job)
         if (keep->fObject) {
             bool queuedWhole = false;
             {
-                std::lock_guard<std::mutex> states(object.fLodLock);
+                std::lock_guard<std::mutex> states(object.fClassStateLock);
                 for (int32_t state : object.fClassState)
                     queuedWhole = queuedWhole || state == 4;
             }

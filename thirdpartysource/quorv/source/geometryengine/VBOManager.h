@@ -9,6 +9,7 @@
 #include "geometryengine/VBODataStore.h"
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <set>
 #include <string>
@@ -159,5 +160,9 @@ struct VBOManagerSelfTestRounds {
     uint32_t threaded = 10000;
 };
 VBOManagerSelfTestRounds& VBOManagerTestRounds();
+// The GL smoke test in a context of its own, which the "TestVBOManager"
+// self-test runs first when it is set: the render engine's library sets it
+// at load, since this library cannot reach that one.
+std::function<bool()>& ScratchGLTest();
 
 }  // namespace Quorv

@@ -285,7 +285,7 @@ void Batch::WriteVertexAttributeStream(Mesh& mesh, InstanceMetaData& instance, u
             Put(destination, slots[kNormalAttr], normal.x, normal.y, normal.z, 1.0f);
             uint64_t id = fullIDs ? static_cast<uint64_t>(detail.fVertexIDs[3 * i]) : 0;
             if (groupInID)
-                id ^= instance.fTransformHash;
+                id ^= instance.fGroupKey;
             Put(destination, slots[kVertexIDAttr], static_cast<float>(Fold(id)),
                 fullIDs ? detail.fVertexIDs[3 * i + 1] : 0.0f, fullIDs ? detail.fVertexIDs[3 * i + 2] : 0.0f, 1.0f);
             if (hasUVs && 2 * i + 1 < mesh.fTexCoords[level].size())

@@ -3,6 +3,8 @@
 #include "common/EngineSettings.h"
 #include "gl/GLWrappers.h"
 
+#include <cstdlib>
+#include <cstring>
 #include <vector>
 
 namespace Quorv {
@@ -13,6 +15,15 @@ RenderingCapabilities& RenderingCapabilities::Instance()
 {
     static RenderingCapabilities record;
     return record;
+}
+
+std::atomic<bool>& AdvancedOnMesa()
+{
+    static std::atomic<bool> on = [] {
+        const char* mesa = std::getenv("QUORV_ADVANCED_ON_MESA");
+        return mesa != nullptr && std::strcmp(mesa, "1") == 0;
+    }();
+    return on;
 }
 
 namespace {
@@ -53,10 +64,7 @@ int32_t DetectRenderingCapabilities(const DriverStrings& strings, int32_t* gpuVe
             *gpuVendor = kGPUVendorIntel;
     }
 
-    // advancedOnMesa is a switch for test machines only, off by default: the
-    // only GL on our build and test machines is Mesa, and without it no test
-    // and no session there could ever run the shader path.
-    bool basicForMesa = Contains(strings.version, "Mesa") && !settings.advancedOnMesa;
+    bool basicForMesa = Contains(strings.version, "Mesa") && !AdvancedOnMesa();
     if (basicForMesa || Contains(strings.vendor, "Parallels") || Contains(strings.version, "1.1.0") ||
         settings.forceBasicGL) {
         caps.glRenderingAvailable = 0;

@@ -2,6 +2,7 @@
 
 #include "common/Verify.h"
 #include "common/EngineSettings.h"
+#include "geometryengine/VBOManager.h"
 #include "gl/GLHeaders.h"
 #include "gl/GLLoader.h"
 #include "gl/GLScope.h"
@@ -239,11 +240,11 @@ bool TestGLCode(const std::function<bool()>& test, int32_t* outcome)
 namespace {
 // The buffer-manager self-test, which the geometry library registers, starts
 // with the GL smoke test; that library cannot reach this one, so it finds the
-// test through the settings' hook, set when the module loads.
+// test through its hook, set when the module loads.
 struct ScratchGLTestRegistrar {
     ScratchGLTestRegistrar()
     {
-        DebugSettings::Get().scratchGLTest = [] { return TestGLCode(&GLTest1); };
+        ScratchGLTest() = [] { return TestGLCode(&GLTest1); };
     }
 };
 const ScratchGLTestRegistrar scratchGLTestRegistrar;

@@ -27,7 +27,7 @@ struct LightRecord {
     std::map<uint64_t, uint64_t> fLightingTables[2];
     std::map<uint64_t, std::array<float, 4>> fColors;  // key 0 is the light's colour
     bool fEnabled = true;
-    std::map<InstanceMapKey, InstanceMetaData> fInstances;
+    std::map<InstanceKey, InstanceMetaData> fInstances;
     // What changed since the lighting engine last read the light (0x01
     // changed); a new record starts as the scene's new objects do.
     uint32_t fChangeFlags = 0x100;

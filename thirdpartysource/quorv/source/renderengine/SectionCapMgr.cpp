@@ -17,7 +17,7 @@ namespace Quorv {
 
 SectionCapMgr::SectionCapMgr(Systems* systems) : fSystems(systems)
 {
-    InstanceMapKey key;
+    InstanceKey key;
     key.words[1] = 1;
     fFrontInstance = &fClipCubeFrontFaces.AddInstance(key, InstanceMetaData());
     fBackInstance = &fClipCubeBackFaces.AddInstance(key, InstanceMetaData());

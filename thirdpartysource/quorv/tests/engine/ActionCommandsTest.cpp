@@ -73,7 +73,7 @@ protected:
         data.fFlags = 0x80;
         data.fDrawOrder = number;
         data.fStackingOrder = optimised;
-        InstanceMapKey key;
+        InstanceKey key;
         key.words[1] = 1;
         InstanceMetaData& instance = object.AddInstance(key, data);
         objects.push_back(&object);
@@ -218,7 +218,7 @@ TEST_F(EngineCommandsTest, FinishStreamRunsTheQueuedFramerateJobAndUploadsEveryP
         InstanceMetaData data;
         data.fTransformPtr = transforms.back().data();
         data.fFlags = 0x80;
-        InstanceMapKey key;
+        InstanceKey key;
         key.words[1] = k + 1;
         instances.push_back(&object.AddInstance(key, data));
     }

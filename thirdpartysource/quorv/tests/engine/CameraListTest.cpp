@@ -385,7 +385,7 @@ protected:
     void AddCropInstance(GraphicObject& crop, uint64_t key, uint64_t sceneKey, uint64_t first = 0,
                          uint64_t extra = 5, uint64_t last = 0)
     {
-        InstanceMapKey at;
+        InstanceKey at;
         at.words[0] = first;
         at.words[1] = key;
         at.words[3] = extra;

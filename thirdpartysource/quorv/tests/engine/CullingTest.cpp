@@ -188,7 +188,7 @@ protected:
         std::fill(added.fHalfSize, added.fHalfSize + 3, h);
         InstanceMetaData data;
         data.fTransformPtr = kIdentity;
-        InstanceMapKey key;
+        InstanceKey key;
         key.words[1] = fObjects.size();
         InstanceMetaData& instance = object.AddInstance(key, data);
         fPairs.push_back(Pair{&added, &instance});
@@ -761,7 +761,7 @@ protected:
         data.fTransformPtr = fTransforms.back().data();
         data.fOctreeSelector = screen;
         data.fFlags = 0x80;  // new
-        InstanceMapKey key;
+        InstanceKey key;
         key.words[1] = id;
         return object.AddInstance(key, data);
     }
@@ -882,7 +882,7 @@ TEST_F(ChangeSetTest, ADeletedInstanceLeavesItsTransformGroupToItsLastMember)
 
     second.fGrouped = 0;
     second.fFlags = 0x20;
-    third.fTransformHash = 42;
+    third.fGroupKey = 42;
     third.fFlags = 0x20;
     fGeometry->ProcessChangeSet({&object}, false);
     EXPECT_TRUE(object.fInstances.empty());
@@ -1310,7 +1310,7 @@ TEST_F(CullingTest, LayerVisibilityHidesAndShowsTheLayersInstancesInTheirNodes)
     InstanceMetaData data;
     data.fTransformPtr = kIdentity;
     data.fFlags = 0x80;
-    InstanceMapKey onLayer, offLayer;
+    InstanceKey onLayer, offLayer;
     onLayer.words[2] = 5;
     offLayer.words[1] = 1;
     offLayer.words[2] = 6;

@@ -213,40 +213,23 @@ TEST_F(FramerateTest, DroppedJobsLeaveNoSceneEntry)
     EXPECT_EQ(client.Requests().size(), 1u);
 }
 
-TEST_F(FramerateTest, UnthreadedJobsRunOnTheSubmittingThread)
+TEST_F(FramerateTest, ANewScenesGroupAsksForOneMoreWorkerWhileEvictionIsOn)
 {
     // Restored whatever the checks below do.
     struct Restore {
-        ~Restore()
-        {
-            DebugSettings::Get().framerateThreaded = true;
-            DebugSettings::Get().quorvEviction = false;
-        }
+        ~Restore() { DebugSettings::Get().quorvEviction = false; }
     } restore;
-    DebugSettings::Get().framerateThreaded = false;
-    DebugSettings::Get().quorvEviction = true;
-    std::thread::id ran;
-    struct ThreadClient : RecordingClient {
-        std::thread::id* ran;
-        void RequestRedraw(const RedrawRequest& request) override
-        {
-            *ran = std::this_thread::get_id();
-            RecordingClient::RequestRedraw(request);
-        }
-    } local;
-    local.ran = &ran;
-    systems.SetClientServices(&local);
-    // Off the GL thread the job ends with a request for its scene.
-    std::thread other([] {});
-    systems.SetMainThreadID(other.get_id());
-    other.join();
-    FramerateMgr manager(&systems, 1, false);
-    manager.Submit(Job(4));
-    EXPECT_EQ(ran, std::this_thread::get_id());
-    const auto requests = local.Requests();
-    ASSERT_EQ(requests.size(), 1u);
-    EXPECT_EQ(requests[0].fFinal[0], 1);  // the job ran through, not cancelled
-    EXPECT_EQ(local.newWorkers, 2);  // one more while eviction is on
+    for (const bool eviction : {false, true}) {
+        DebugSettings::Get().quorvEviction = eviction;
+        RecordingClient local;
+        systems.SetClientServices(&local);
+        FramerateMgr manager(&systems, 1, false);
+        manager.Submit(Job(4));
+        manager.WaitForAll();
+        EXPECT_EQ(manager.fScenes.count(4), 1u) << eviction;
+        EXPECT_EQ(local.newWorkers, eviction ? 2 : 1);
+        systems.SetClientServices(&client);
+    }
 }
 
 TEST_F(FramerateTest, AnInstanceListLoadsAtOnceAndSkipsPairsWithoutBuffers)
@@ -391,7 +374,7 @@ TEST_F(EngineTest, PauseHoldsTheTessellationPoolAndResumeLetsItRun)
     // A change set that stops the background work leaves the paused pool
     // paused.
     GraphicObject& object = engine.fObjects[3];
-    object.AddInstance(InstanceMapKey(), InstanceMetaData());
+    object.AddInstance(InstanceKey(), InstanceMetaData());
     object.fChangeFlags = 0x40;
     engine.GetGeometryEngine()->ProcessChangeSet({&object}, false);
     EXPECT_TRUE(object.fInstances.empty());
@@ -538,7 +521,7 @@ TEST_F(EngineTest, DeinitializeLeavesNoVideoMemoryBehind)
             InstanceMetaData data;
             data.fTransformPtr = transforms.back().data();
             data.fFlags = 0x80;
-            InstanceMapKey key;
+            InstanceKey key;
             key.words[1] = k + 1;
             object.AddInstance(key, data);
         }

@@ -329,7 +329,7 @@ TEST(EvictionPass, VisitsSolidMeshesOfInstancesTheCommandDoesNotSkip)
     InstanceMetaData kept, skipped;
     skipped.fDisplayFlags = 0x4 | 0x2;
     kept.fDisplayFlags = 0x2 | 0x8;
-    InstanceMapKey a, b;
+    InstanceKey a, b;
     a.words[1] = 1;
     b.words[1] = 2;
     InstanceMetaData& first = object.AddInstance(a, kept);
@@ -361,7 +361,7 @@ TEST(EvictionPass, TheViewIsTestedAtMostEveryTenSeconds)
     std::map<uint64_t, GraphicObject> objects;
     GraphicObject& object = objects[1];
     object.AddMesh(kSolidClass, MakeMesh({MakeLevel(3, 1, 5.0)}));  // x from 5 to 7: outside the cube
-    object.AddInstance(InstanceMapKey{}, InstanceMetaData{});
+    object.AddInstance(InstanceKey{}, InstanceMetaData{});
 
     manager.EvictionPass(objects, cameras);
     ASSERT_EQ(manager.calls.size(), 1u);
@@ -392,7 +392,7 @@ TEST(EvictionPass, OneObjectIsVisitedAgainUntilTheBudgetIsSpent)
     std::vector<Camera> cameras;
     std::map<uint64_t, GraphicObject> objects;
     objects[1].AddMesh(kSolidClass, MakeMesh({MakeLevel(3, 1)}));
-    objects[1].AddInstance(InstanceMapKey{}, InstanceMetaData{});
+    objects[1].AddInstance(InstanceKey{}, InstanceMetaData{});
     const int64_t start = SteadyNanoseconds();
     manager.EvictionPass(objects, cameras);
     EXPECT_GE(SteadyNanoseconds() - start, 10 * 1000000) << "the pass lasts its ten milliseconds";
@@ -411,7 +411,7 @@ protected:
         GraphicObject& object = engine.fObjects[1];
         object.AddMesh(kSolidClass, MakeMesh({MakeLevel(3, 1), MakeLevel(3, 1)}));
         mesh = &object.fSolid[0];
-        InstanceMapKey key;
+        InstanceKey key;
         key.words[1] = 1;
         instance = &object.AddInstance(key, InstanceMetaData{});
         GiveLevel(*instance->RenderData(*mesh), 0, 5.0);
@@ -534,13 +534,13 @@ TEST_F(EngineEvictionTest, EvictAllGeometryDropsTheShownLevelOfEveryPairNotLeftA
     GraphicObject& object = engine.fObjects[1];
     InstanceMetaData flagged;
     flagged.fDisplayFlags = 0x4;
-    InstanceMapKey key;
+    InstanceKey key;
     key.words[1] = 2;
     InstanceMetaData& left = object.AddInstance(key, flagged);
     GraphicObject& interactive = engine.fObjects[2];
     interactive.AddMesh(kSolidClass, MakeMesh({MakeLevel(3, 1)}));
     interactive.fInteractive = 1;
-    InstanceMetaData& interactiveInstance = interactive.AddInstance(InstanceMapKey{}, InstanceMetaData{});
+    InstanceMetaData& interactiveInstance = interactive.AddInstance(InstanceKey{}, InstanceMetaData{});
     for (auto [m, i] : {std::pair{mesh, instance}, std::pair{mesh, &left},
                         std::pair{&interactive.fSolid[0], &interactiveInstance}}) {
         GiveLevel(*i->RenderData(*m), 1, 0.0);

@@ -416,7 +416,7 @@ TEST_F(FrameEntryTest, ACropOfTheFramesSceneIsSetUpAroundItsCamerasPassesAndNoOt
     Camera screen;
     geometry.SetScreenCamera(screen);
     GraphicObject crop;
-    InstanceMapKey key;
+    InstanceKey key;
     key.words[1] = 33;
     InstanceMetaData data;
     data.fShareTag = 33;
@@ -644,7 +644,7 @@ TEST_F(FrameEntryTest, DynamicObjectsDrawOnlyTheShownInstancesOfTheMaskAndOwner)
     order.push_back(&dynamic);
     for (GraphicObject* object : order)
         for (size_t i = 0; i < std::size(cases); ++i) {
-            InstanceMapKey key;
+            InstanceKey key;
             key.words[0] = i;
             InstanceMetaData data;
             data.fPresence = cases[i].presence;
@@ -660,7 +660,7 @@ TEST_F(FrameEntryTest, DynamicObjectsDrawOnlyTheShownInstancesOfTheMaskAndOwner)
     size_t next = 0;
     for (GraphicObject* object : order)
         for (size_t i = 0; i < std::size(cases); ++i) {
-            InstanceMapKey key;
+            InstanceKey key;
             key.words[0] = i;
             InstanceMetaData* instance = &object->fInstances.find(key)->second;
             const bool drawn = next < render->drawn.size() && render->drawn[next].instance == instance;
@@ -697,7 +697,7 @@ TEST_F(FrameEntryTest, DynamicObjectsWithoutARenderEngineGeometryOrCameraDrawNot
     GraphicObject& object = Engine().fObjects[43];
     InstanceMetaData data;
     data.fPresence = 0x4;
-    object.AddInstance(InstanceMapKey{}, data);
+    object.AddInstance(InstanceKey{}, data);
     Engine().fVisibleObjectSet = {&object};
     EXPECT_EQ(table.RenderDynamicObjects(0x0001, 0x4, 0, 0), 0) << "no camera";
     AddCamera();
@@ -884,14 +884,14 @@ protected:
     {
         GLTest::SetUp();
         // Batches need the full GL path, on the software renderer too.
-        savedMesa = DebugSettings::Get().advancedOnMesa;
-        DebugSettings::Get().advancedOnMesa = true;
+        savedMesa = AdvancedOnMesa();
+        AdvancedOnMesa() = true;
         ASSERT_EQ(table.Initialize(&services), 0);
     }
     void TearDown() override
     {
         table.Deinitialize();
-        DebugSettings::Get().advancedOnMesa = savedMesa;
+        AdvancedOnMesa() = savedMesa;
         GLTest::TearDown();
     }
     ProgressServices services;

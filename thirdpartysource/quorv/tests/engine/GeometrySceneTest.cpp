@@ -113,7 +113,7 @@ protected:
         std::fill(added.fHalfSize, added.fHalfSize + 3, h);
         InstanceMetaData data;
         data.fTransformPtr = transform;
-        InstanceMapKey key;
+        InstanceKey key;
         key.words[1] = fObjects.size();
         InstanceMetaData& instance = object.AddInstance(key, data);
         EXPECT_TRUE(octree.InsertMesh(added, instance));

@@ -418,7 +418,7 @@ TEST_F(GraphicsModuleTest, TheSceneRayChecksTheMeshesOfTheBoxesItCrosses)
         InstanceMetaData data;
         data.fTransformPtr = placed[i].transform;
         data.fKind = placed[i].state;
-        InstanceMapKey key;
+        InstanceKey key;
         key.words[0] = i + 1;
         object.AddInstance(key, data);
     }
@@ -502,7 +502,7 @@ TEST_F(GraphicsModuleTest, TheBoundingCubeUnitesTheSceneBoundsWithTheShownInstan
     data.fTransformPtr = turn;
     data.fSceneKey = 3;
     data.fPresence = 0x04;
-    InstanceMapKey key;
+    InstanceKey key;
     key.words[1] = 1;
     InstanceMetaData& instance = object.AddInstance(key, data);
     table.fVisibleObjectSet.insert(&object);
@@ -620,7 +620,7 @@ TEST_F(GraphicsModuleTest, TheBoundingCubeUnitesTheSceneBoundsWithTheShownInstan
     mesh.fDetailLevels.push_back(level);
     GraphicObject loose;
     Mesh& part = loose.AddMesh(kSolidClass, std::move(mesh));
-    InstanceMetaData& placed = loose.AddInstance(InstanceMapKey(), InstanceMetaData());
+    InstanceMetaData& placed = loose.AddInstance(InstanceKey(), InstanceMetaData());
     ASSERT_TRUE(filed.fSolidOctree->InsertMesh(part, placed));
     filed.fSolidOctree->fNeedsUpdate = 1;
     sceneBounds();
@@ -1068,7 +1068,7 @@ TEST_F(GraphicsModuleTest, TheSceneExportOffersObjectsAndCamerasAndASinkMayDecli
 {
     GraphicObject& object = table.fObjects[12];
     object.fHostID = 12;
-    InstanceMapKey key;
+    InstanceKey key;
     key.words[0] = 3;
     object.AddInstance(key, InstanceMetaData());
     Camera3 camera;
@@ -1707,7 +1707,7 @@ TEST_F(GraphicsModuleTest, InspectionCommandsPrintTheCameraTheIndexThroughputAnd
         InstanceMetaData data;
         data.fKind = kinds[i];
         data.fSceneKey = i < 3 ? 1 : 2;
-        InstanceMapKey key;
+        InstanceKey key;
         key.words[0] = i;
         object.AddInstance(key, data);
     }
@@ -1804,7 +1804,7 @@ TEST_F(GraphicsModuleTest, TestGLCodeRunsInAScratchContextAndGivesTheCallersCont
     }
     settings.testFailureCount = 0;
     // The buffer-manager self-test runs it first, through the render engine's hook.
-    EXPECT_TRUE(static_cast<bool>(settings.scratchGLTest));
+    EXPECT_TRUE(static_cast<bool>(ScratchGLTest()));
     // The console's rounds of the churn and the threaded test take hours;
     // one of each here.
     const VBOManagerSelfTestRounds savedRounds = VBOManagerTestRounds();

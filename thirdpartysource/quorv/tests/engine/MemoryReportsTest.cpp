@@ -53,7 +53,7 @@ TEST(MemoryReports, InstanceStatisticsCountsTheFourKinds)
     for (int32_t kind : kinds) {
         InstanceMetaData instance;
         instance.fKind = kind;
-        InstanceMapKey k;
+        InstanceKey k;
         k.words[1] = ++key;
         objects[key % 2].AddInstance(k, instance);
     }
@@ -181,7 +181,7 @@ TEST_F(ReportCommands, TheEngineDirectoryDescribesItsObjects)
 {
     InstanceMetaData gray;
     gray.fKind = 2;
-    engine->fObjects[3].AddInstance(InstanceMapKey{}, gray);
+    engine->fObjects[3].AddInstance(InstanceKey{}, gray);
     GraphicsEngineCon directory(&engine->GetSystems());
     EXPECT_EQ(directory.fName, "quorv");
     EXPECT_EQ(directory.GetDescription(), "#graphicObjects = 1\n#visibleInstances=0   #invisibleInstances=0   "

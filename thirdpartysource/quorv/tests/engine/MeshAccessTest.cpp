@@ -371,7 +371,7 @@ TEST(MeshAccessTest, InPlaceSolidUpdatesMergeTheChangedRangesIntoThePendingOnes)
 TEST(MeshAccessTest, InPlaceSolidUpdatesCopyOnlyTheRangeAndGrowTheBounds)
 {
     Interactive part;
-    part.object.fInstances[InstanceMapKey{}];
+    part.object.fInstances[InstanceKey{}];
     Mesh& solid = part.object.fSolid[0];
     DetailLevel& level = solid.fDetailLevels[0];
     part.mesh.xOffset = 100;  // every vertex would move; only 2..4 are changed

@@ -49,7 +49,7 @@ protected:
         std::copy(h, h + 3, added.fHalfSize);
         InstanceMetaData data;
         data.fTransformPtr = kIdentity;
-        InstanceMapKey key;
+        InstanceKey key;
         key.words[1] = fObjects.size();
         InstanceMetaData& instance = object.AddInstance(key, data);
         return Pair{&added, &instance, &object};

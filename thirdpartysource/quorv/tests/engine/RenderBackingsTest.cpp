@@ -74,9 +74,9 @@ protected:
         transforms.push_back(Translation(x, 0, 0));
         InstanceMetaData data;
         data.fTransformPtr = transforms.back().data();
-        data.fTransformHash = group;
+        data.fGroupKey = group;
         data.fSourcePtr = &transforms.back();
-        InstanceMapKey key;
+        InstanceKey key;
         key.words[1] = ++fNextKey;
         return object.AddInstance(key, data);
     }
@@ -160,9 +160,9 @@ TEST_F(RenderBackingsTest, EqualInstancesShareTheLevelAndTheWriterRunsOnce)
     transforms.push_back(transforms.back());
     InstanceMetaData data;
     data.fTransformPtr = transforms.back().data();
-    data.fTransformHash = 7;
+    data.fGroupKey = 7;
     data.fSourcePtr = &transforms.back();
-    InstanceMapKey key;
+    InstanceKey key;
     key.words[1] = 99;
     InstanceMetaData& second = object.AddInstance(key, data);
     object.fInstanceGroups[7] = {&first, &second};

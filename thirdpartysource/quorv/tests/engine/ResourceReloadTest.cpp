@@ -11,6 +11,7 @@
 #include "renderengine/LightCheck.h"
 #include "renderengine/ShaderMgr.h"
 
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <filesystem>
@@ -175,6 +176,20 @@ TEST_F(ResourceReload, TheWalkEndsOnAFolderLinkBackUpAndOnFoldersNestedTooDeep)
     EXPECT_EQ(Text("Looped.frag"), "// once\n");
     EXPECT_EQ(Text("Shallow.frag"), "// at the depth limit\n");
     EXPECT_EQ(Text("Deep.frag"), "");
+}
+
+// A pipe below a Resources folder is passed over unopened: opening it would
+// wait for a writer that never comes. The walk ends and the plain file
+// beside it is stored.
+TEST_F(ResourceReload, APipeBelowAResourcesFolderIsSkippedAndTheWalkGoesOn)
+{
+    SetText("Piped.frag", "");
+    SetText("BesideThePipe.frag", "");
+    WriteFile("Resources/GLSL/BesideThePipe.frag", "// plain\n");
+    ASSERT_EQ(::mkfifo((fRoot / "Resources/GLSL/Piped.frag").c_str(), 0600), 0);
+    EXPECT_EQ(LoadResourcesFromDisk(fSystems, fRoot.string()), 0);
+    EXPECT_EQ(Text("BesideThePipe.frag"), "// plain\n");
+    EXPECT_EQ(Text("Piped.frag"), "");
 }
 
 TEST_F(ResourceReload, FilesLoadedBeforeInitializeGoIntoTheProcessTableUnreported)

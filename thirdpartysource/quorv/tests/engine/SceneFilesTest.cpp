@@ -127,7 +127,7 @@ TEST_F(SceneFilesTest, AWrittenSceneReadIntoASecondEngineGivesTheSameTables)
     InstanceMetaData data;
     data.fTransformPtr = turn;
     data.fKind = 2;
-    InstanceMapKey key;
+    InstanceKey key;
     key.words[0] = 5, key.words[1] = 7, key.words[2] = 9, key.words[3] = 11;
     object.AddInstance(key, data);
     Camera camera;
@@ -271,7 +271,7 @@ TEST_F(SceneFilesTest, AMeshWithoutLevelsIsGivenADefaultOne)
     GraphicObject& object = first.fObjects[6];
     object.AddMesh(kSolidClass, Mesh());
     object.fSolid.back().fDetailLevels.clear();
-    object.AddInstance(InstanceMapKey(), InstanceMetaData());
+    object.AddInstance(InstanceKey(), InstanceMetaData());
     const std::string base = Base("nolevel");
     ASSERT_EQ(first.SerializeScene(base), 0);
     ASSERT_EQ(object.fSolid.size(), 1u);
@@ -692,7 +692,7 @@ TEST_F(SceneFilesTest, AMeshKeepsItsMaterialAndATextureWithPixelsItsBlock)
     mesh.fColor[0] = mesh.fColor[1] = mesh.fColor[2] = 1.0f;  // drawn in its material's colour
     mesh.fMaterialRecord = materials.fMaterials[7].get();
     object.AddMesh(0, std::move(mesh));
-    InstanceMapKey key;
+    InstanceKey key;
     key.words[1] = 1;
     object.AddInstance(key, InstanceMetaData());
     const std::string base = Base("material");
@@ -758,7 +758,7 @@ TEST_F(SceneFilesTest, AMaterialsSecondImageComesBackWithIt)
     Mesh part = FullMesh(3, {0, 1, 2});
     part.fMaterialRecord = materials.fMaterials[5].get();
     object.AddMesh(0, std::move(part));
-    object.AddInstance(InstanceMapKey(), InstanceMetaData());
+    object.AddInstance(InstanceKey(), InstanceMetaData());
     const std::string base = Base("mask");
     ASSERT_EQ(first.SerializeScene(base), 0);
 
@@ -870,7 +870,7 @@ TEST_F(SceneFilesTest, AnExportedSolidPartWithoutALevelKeepsItsAttributes)
     bare.fFlags = 0x24;
     GraphicObject& object = engine.fObjects[12];
     object.AddMesh(kSolidClass, std::move(bare));
-    object.AddInstance(InstanceMapKey(), InstanceMetaData());
+    object.AddInstance(InstanceKey(), InstanceMetaData());
     ExportedScene scene;
     ASSERT_EQ(first.ExportScene(nullptr, &scene), 0);
     ASSERT_EQ(scene.parts.size(), 1u);
@@ -916,7 +916,7 @@ TEST_F(SceneFilesTest, TheExportIntoHandlersWalksMaterialsThenObjectsInKeyOrder)
     InstanceMetaData data;
     data.fTransformPtr = turn;
     data.fKind = 2;
-    InstanceMapKey second, first_;
+    InstanceKey second, first_;
     second.words[0] = 2, second.words[1] = 8;
     first_.words[0] = 1, first_.words[1] = 6;
     earlier.AddInstance(second, data);

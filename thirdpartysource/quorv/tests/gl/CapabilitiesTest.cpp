@@ -15,13 +15,13 @@ protected:
     {
         GLTest::SetUp();
         fSaved = RenderingCapabilities::Instance();
-        fSavedMesa = DebugSettings::Get().advancedOnMesa;
+        fSavedMesa = AdvancedOnMesa();
         RenderingCapabilities::Instance() = RenderingCapabilities{};
     }
     void TearDown() override
     {
         RenderingCapabilities::Instance() = fSaved;
-        DebugSettings::Get().advancedOnMesa = fSavedMesa;
+        AdvancedOnMesa() = fSavedMesa;
         GLTest::TearDown();
     }
     RenderingCapabilities fSaved;
@@ -58,7 +58,7 @@ TEST_F(CapabilitiesTest, DriverStringRules)
         // The host allowed everything before the render engine was built.
         RenderingCapabilities& allowed = RenderingCapabilities::Instance();
         allowed.allowEffectTwo = allowed.allowEffectThree = allowed.allowEffectOne = allowed.allowShadows = true;
-        DebugSettings::Get().advancedOnMesa = c.advancedOnMesa;
+        AdvancedOnMesa() = c.advancedOnMesa;
         DebugSettings::Get().forceBasicGL = c.forceBasic;
         int32_t vendor = -7;
         int32_t answer = DetectRenderingCapabilities(DriverStrings{c.vendor, c.version, c.extensions}, &vendor);
@@ -92,7 +92,7 @@ TEST_F(CapabilitiesTest, MissingExtensionsSkipTheFramebufferTestAndFlagsOnlyGrow
 TEST_F(CapabilitiesTest, ThisMachineIsMesaAndKeepsTheBasicPathUnlessTheSettingSaysOtherwise)
 {
     int32_t vendor = 0;
-    DebugSettings::Get().advancedOnMesa = false;
+    AdvancedOnMesa() = false;
     EXPECT_EQ(DetectRenderingCapabilities(&vendor), 0);
     const RenderingCapabilities& caps = RenderingCapabilities::Instance();
     EXPECT_NE(GL::GetString(GL::StringName::VERSION).find("Mesa"), std::string::npos);
@@ -101,7 +101,7 @@ TEST_F(CapabilitiesTest, ThisMachineIsMesaAndKeepsTheBasicPathUnlessTheSettingSa
     EXPECT_EQ(caps.lightLimit, 8);
     EXPECT_EQ(vendor, 0) << "Mesa is none of the three vendors";
 
-    DebugSettings::Get().advancedOnMesa = true;
+    AdvancedOnMesa() = true;
     EXPECT_EQ(DetectRenderingCapabilities(&vendor), 1);
     EXPECT_FALSE(caps.allowEffectTwo) << "detection never allows what the host did not";
     EXPECT_FALSE(caps.allowShadows);

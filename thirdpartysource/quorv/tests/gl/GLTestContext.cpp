@@ -39,7 +39,6 @@ void ResetModuleState()
     settings.forceBasicGL = false;
     settings.quorvNoOp = false;
     settings.framerateMgrEnabled = true;
-    settings.framerateThreaded = true;
     Quorv::GL::frameStats = Quorv::GL::FrameStats{};
 }
 
@@ -112,19 +111,19 @@ namespace QuorvTest {
 
 AdvancedPath::AdvancedPath(bool on)
     : fSaved(Quorv::RenderingCapabilities::Instance().glRenderingAvailable),
-      fSavedMesa(Quorv::DebugSettings::Get().advancedOnMesa),
+      fSavedMesa(Quorv::AdvancedOnMesa()),
       fSavedBasic(Quorv::DebugSettings::Get().forceBasicGL)
 {
     Quorv::RenderingCapabilities::Instance().glRenderingAvailable = on ? 1 : 0;
     // A render engine made meanwhile detects the same path on Mesa.
-    Quorv::DebugSettings::Get().advancedOnMesa = on;
+    Quorv::AdvancedOnMesa() = on;
     Quorv::DebugSettings::Get().forceBasicGL = !on;
 }
 
 AdvancedPath::~AdvancedPath()
 {
     Quorv::RenderingCapabilities::Instance().glRenderingAvailable = fSaved;
-    Quorv::DebugSettings::Get().advancedOnMesa = fSavedMesa;
+    Quorv::AdvancedOnMesa() = fSavedMesa;
     Quorv::DebugSettings::Get().forceBasicGL = fSavedBasic;
 }
 

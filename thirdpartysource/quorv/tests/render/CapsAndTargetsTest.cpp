@@ -823,7 +823,7 @@ TEST_F(CapsTest, AScreenCropLetsDrawingThroughOnlyInsideItsFillAndItsPopDrawsThe
         fill.fPlanarAttributes->fFill = std::make_shared<ShaderFill>();
         crop.AddMesh(kPlanarClass, std::move(fill));
     }
-    InstanceMapKey key;
+    InstanceKey key;
     key.words[1] = 7;
     InstanceMetaData& instance = crop.AddInstance(key, InstanceMetaData());
     AddQuad(1, -4, -4, 4, 4, 0.0, {1.0f, 0.0f, 0.0f, 1.0f});

@@ -2870,7 +2870,7 @@ TEST_F(FrameTest, WithOnlyTheAmbientLightTheDefaultLightsShadeEachFaceByItsNorma
     LightRecord ambient;
     ambient.fKind = LightRecord::kAmbient;
     ambient.fColors[0] = {0.25f, 0.25f, 0.25f, 1.0f};
-    ambient.fInstances.emplace(InstanceMapKey{}, InstanceMetaData{});
+    ambient.fInstances.emplace(InstanceKey{}, InstanceMetaData{});
     lighting.AddLight(&ambient);
     ASSERT_TRUE(lighting.UpdateLights());
     ASSERT_EQ(QueueAll(), 1);
@@ -2970,7 +2970,7 @@ TEST_F(FrameTest, ASpotLightLightsOnlyThePatchItsConeCutsFromThePlane)
     LightRecord ambient, spot;
     ambient.fKind = LightRecord::kAmbient;
     ambient.fColors[0] = {0.2f, 0.2f, 0.2f, 1.0f};
-    ambient.fInstances.emplace(InstanceMapKey{}, InstanceMetaData{});
+    ambient.fInstances.emplace(InstanceKey{}, InstanceMetaData{});
     spot.fKind = LightRecord::kSpot;
     spot.fColors[0] = {1.0f, 1.0f, 1.0f, 1.0f};
     std::copy(light.begin(), light.end(), spot.fPosition);
@@ -2979,7 +2979,7 @@ TEST_F(FrameTest, ASpotLightLightsOnlyThePatchItsConeCutsFromThePlane)
     spot.fInnerAngle = spot.fOuterAngle = static_cast<float>(kAngle * 180.0 / M_PI);  // the record holds degrees
     spot.fAttenuation = 2;
     spot.fCastsShadows = 0;
-    spot.fInstances.emplace(InstanceMapKey{}, InstanceMetaData{});
+    spot.fInstances.emplace(InstanceKey{}, InstanceMetaData{});
     lighting.AddLight(&ambient);
     lighting.AddLight(&spot);
     ASSERT_TRUE(lighting.UpdateLights());

@@ -83,13 +83,13 @@ protected:
         sun.fPosition[2] = lightZ / length;
         sun.fPosition[3] = 0;
         sun.fCastsShadows = casts ? 1 : 0;
-        sun.fInstances.emplace(InstanceMapKey{}, InstanceMetaData{});
+        sun.fInstances.emplace(InstanceKey{}, InstanceMetaData{});
         // The ambient light the engine core always keeps (key 0 of its
         // lights): the sun is the second lit instance, which turns the
         // light-dependent programs on.
         ambient.fKind = LightRecord::kAmbient;
         ambient.fColors[0] = {0.3f, 0.3f, 0.3f, 1.0f};
-        ambient.fInstances.emplace(InstanceMapKey{}, InstanceMetaData{});
+        ambient.fInstances.emplace(InstanceKey{}, InstanceMetaData{});
         lighting->AddLight(&ambient);
         lighting->AddLight(&sun);
         lighting->SetShadowQuality(true, 1, false);

@@ -19,6 +19,7 @@
 #include "gl/GLScope.h"
 #include "gl/GLStateMgr.h"
 #include "gl/ImageTexture.h"
+#include "geometryengine/VBOManager.h"
 #include "gl/RenderingCapabilities.h"
 #include "graphicsengine/MaterialMgr.h"
 #include "renderengine/LightSet.h"
@@ -528,7 +529,7 @@ TEST_F(RenderEngineTest, TeardownLeavesTheHostsFramebufferAndTexturesAlone)
 TEST_F(RenderEngineTest, WithoutTheShaderPathNoProgramIsLoadedAndNothingIsDrawn)
 {
     engine.reset();
-    DebugSettings::Get().advancedOnMesa = false;
+    AdvancedOnMesa() = false;
     engine = std::make_unique<RenderEngine>(&systems);
     EXPECT_FALSE(engine->UsesShaderPath());
     EXPECT_EQ(engine->GetShaderMgr(), nullptr);
@@ -557,7 +558,7 @@ TEST_F(RenderEngineTest, WithoutTheShaderPathNoProgramIsLoadedAndNothingIsDrawn)
     EXPECT_NE(engine->ProgramTable().GetProgram(0), nullptr);
     EXPECT_EQ(engine->ProgramTable().ShaderAt(2), nullptr) << "the lit half waits for a frame";
     engine.reset();
-    DebugSettings::Get().advancedOnMesa = true;
+    AdvancedOnMesa() = true;
     engine = std::make_unique<RenderEngine>(&systems);
     EXPECT_TRUE(engine->UsesShaderPath());
 }
@@ -593,7 +594,7 @@ TEST(ScratchGLTest, IsRegisteredAtLoadAndRunsBeforeAnyEngine)
     GTEST_FLAG_SET(death_test_style, "threadsafe");
     EXPECT_EXIT(
         {
-            const auto& scratch = DebugSettings::Get().scratchGLTest;
+            const auto& scratch = ScratchGLTest();
             std::_Exit(scratch && scratch() ? 0 : 1);
         },
         ::testing::ExitedWithCode(0), "");
@@ -1541,7 +1542,7 @@ TEST_F(RenderEngineTest, ObjectRenderDataNamesEachShownPairsBatchBackingAndReady
     Publish();
     hidden.fInstances.begin()->second.fKind = 3;  // invisible
     // A shown instance added after publishing has no render data yet.
-    InstanceMapKey later;
+    InstanceKey later;
     later.words[0] = 99;
     InstanceMetaData& fresh = unplaced.AddInstance(later, unplaced.fInstances.begin()->second);
     size_t meshes = 0;
@@ -1856,7 +1857,7 @@ TEST_F(RenderEngineTest, TheLitProgramsFollowTheShadowManagersCasters)
 TEST_F(RenderEngineTest, AnEngineMadeWithoutGLRenderingRebuildsItsLitProgramsOnceItIsAvailable)
 {
     engine.reset();
-    DebugSettings::Get().advancedOnMesa = false;
+    AdvancedOnMesa() = false;
     engine = std::make_unique<RenderEngine>(&systems);
     ASSERT_FALSE(engine->UsesShaderPath());
     int32_t& available = RenderingCapabilities::Instance().glRenderingAvailable;
@@ -1874,7 +1875,7 @@ TEST_F(RenderEngineTest, AnEngineMadeWithoutGLRenderingRebuildsItsLitProgramsOnc
     engine->ClearLights();
     available = saved;
     engine.reset();
-    DebugSettings::Get().advancedOnMesa = true;
+    AdvancedOnMesa() = true;
     engine = std::make_unique<RenderEngine>(&systems);
 }
 

@@ -1,3 +1,4 @@
+#include "gl/RenderingCapabilities.h"
 #include "RenderFixture.h"
 
 #include "geometryengine/ShaderFill.h"
@@ -121,7 +122,7 @@ std::array<double, 16> Ortho(double l, double r, double b, double t, double n, d
 void RenderTest::SetUp()
 {
     GLTest::SetUp();
-    DebugSettings::Get().advancedOnMesa = true;
+    AdvancedOnMesa() = true;
     systems.SetResourceMgr(&resources);
     systems.SetClientServices(&client);
     systems.SetMainThreadID(std::this_thread::get_id());
@@ -164,7 +165,7 @@ InstanceMetaData& PlaceInstance(GraphicObject& object, std::list<std::array<doub
     InstanceMetaData data;
     data.fTransformPtr = transforms.back().data();
     data.fSourcePtr = &transforms.back();
-    InstanceMapKey key;
+    InstanceKey key;
     key.words[1] = transforms.size();
     return object.AddInstance(key, data);
 }

@@ -741,7 +741,7 @@ protected:
         InstanceMetaData instance;
         instance.fKind = instanceKind;
         instance.fTransformPtr = transform;
-        InstanceMapKey key;
+        InstanceKey key;
         key.words[0] = filterWord;
         light.fInstances.emplace(key, instance);
         return light;

@@ -619,11 +619,7 @@ TEST_F(WorkListTest, TheTextureResolutionStepsDownThroughTheMediumCounter)
     EXPECT_EQ(visitAt(60, 1, 0), 96) << "the older greeking ignores the answer";
     streaming.TakeRequests();
 
-    // Switched off, or without a camera record: nothing moves or is asked.
-    settings.textureLevelEnabled = false;
-    EXPECT_EQ(visitAt(2, 1, 96), -1);
-    EXPECT_EQ(mesh.fTextureHighCounter, 1);
-    settings.textureLevelEnabled = true;
+    // Without a camera record: nothing moves or is asked.
     EXPECT_EQ(ChooseTextureLevel(mesh, &instance, nullptr, kBoxKey, &material, nullptr, 1, &streaming), -1);
     EXPECT_EQ(mesh.fTextureHighCounter, 1);
     EXPECT_EQ(streaming.PendingRequests(), 0u);
@@ -701,8 +697,8 @@ TEST_F(WorkListTest, AChangeSetThatRunsOutOfMemoryRaisesTheEnginesMemoryExceptio
     if (!kAllocationsCounted)
         GTEST_SKIP() << "allocations are not replaced under AddressSanitizer";
     GraphicObject object;
-    object.AddInstance(InstanceMapKey(), InstanceMetaData());
-    object.AddInstance(InstanceMapKey{2, 0}, InstanceMetaData());
+    object.AddInstance(InstanceKey(), InstanceMetaData());
+    object.AddInstance(InstanceKey{2, 0}, InstanceMetaData());
     object.fInstances.begin()->second.fFlags |= 0x20;  // deleted
     const ObjectChangeSet changes{&object};
     std::string text;

@@ -674,7 +674,7 @@ TEST_F(BatchTest, ForcingADetailLevelShowsItForCameraZeroCutToTheLastLevel)
     std::array<double, 16> transform = Translation(0, 0, 0);
     InstanceMetaData added;
     added.fTransformPtr = transform.data();
-    InstanceMetaData& instance = object.AddInstance(InstanceMapKey{}, added);
+    InstanceMetaData& instance = object.AddInstance(InstanceKey{}, added);
     BatchBacking backing(&engine.systems, 0);
     backing.AllocateMesh(mesh, instance, 0);
     backing.AllocateMesh(mesh, instance, 1);

@@ -62,9 +62,9 @@ struct SceneObject {
         transforms.push_back(transform);
         Quorv::InstanceMetaData instance;
         instance.fTransformPtr = transforms.back().data();
-        instance.fTransformHash = groupKey;
+        instance.fGroupKey = groupKey;
         instance.fSourcePtr = source ? source : reinterpret_cast<const void*>(instances.size() + 1);
-        Quorv::InstanceMapKey key;
+        Quorv::InstanceKey key;
         key.words[0] = instances.size() + 1;
         instances.push_back(&object.AddInstance(key, instance));
         return *instances.back();

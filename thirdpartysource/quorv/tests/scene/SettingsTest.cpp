@@ -26,8 +26,9 @@ TEST(DebugSettingsRecord, DefaultsOfAFreshRecord)
     EXPECT_TRUE(s.nonBatchDrawnPlanarObjectQueueEnabled);
     EXPECT_TRUE(s.nonBatchDrawnPlanarObjectRenderEnabled);
     EXPECT_TRUE(s.textRenderEnabled);
-    for (const auto& pass : s.renderPassSwitches)
-        EXPECT_TRUE(pass);
+    EXPECT_TRUE(s.textOrientation);
+    EXPECT_TRUE(s.transparentRenderEnabled);
+    EXPECT_TRUE(s.framerateMgrEnabled);
     EXPECT_TRUE(s.clientDrawEnabled);
     EXPECT_EQ(s.maxVerticesPerVBO, 100000);
     EXPECT_EQ(s.reservedValue1, 0);
@@ -65,7 +66,7 @@ TEST(DebugSettingsRecord, DefaultsOfAFreshRecord)
     EXPECT_FALSE(s.reservedSwitch2);
     EXPECT_EQ(s.tessSleepMS, 0);
     EXPECT_TRUE(s.prioritizetess);
-    EXPECT_EQ(s.glTestCount, 0);
+    EXPECT_EQ(s.testFailureCount, 0);
     EXPECT_FALSE(s.quorvEviction);
     EXPECT_EQ(s.entityBufferMultiplier, 2.0);
     EXPECT_TRUE(s.reservedSwitch3);

@@ -150,7 +150,7 @@ TEST_F(TessellationTest, CancelledJobsBuildNothingAndFailuresReportVisibleInstan
     InstanceMetaData visible, hidden, after;
     visible.fSourcePtr = &visible;
     hidden.fKind = 3;
-    InstanceMapKey k1, k2, k3;
+    InstanceKey k1, k2, k3;
     k1.words[0] = 1;
     k2.words[0] = 2;
     k3.words[0] = 3;

@@ -176,7 +176,7 @@ TEST_F(VertexWriterTest, VertexIdentifiersFoldAndTheGroupKeyEntersWithTwoInstanc
     Written w(&engine.systems, MakeMesh({level}), Translation(0, 0, 0));
     EXPECT_EQ(w.Attribute(0, kVertexIDAttr), (std::array<float, 4>{902850, 7, 8, 1}));
     w.instance->fGroupInVertexID = 1;
-    w.instance->fTransformHash = 6;
+    w.instance->fGroupKey = 6;
     w.batch->WriteVertexAttributeStream(*w.mesh, *w.instance, 0);
     EXPECT_EQ(w.Attribute(1, kVertexIDAttr)[0], 1.0f) << "one instance: the key stays out";
     w.scene.AddInstance(Translation(0, 0, 0));

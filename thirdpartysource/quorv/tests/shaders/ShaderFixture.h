@@ -3,6 +3,7 @@
 // path allowed on Mesa, an engine systems object whose resource manager holds
 // the module's GLSL texts, and helpers to replace a text for one test.
 
+#include "gl/RenderingCapabilities.h"
 #include "../gl/GLTestContext.h"
 
 #include "common/Systems.h"
@@ -21,7 +22,7 @@ protected:
     void SetUp() override
     {
         GLTest::SetUp();
-        Quorv::DebugSettings::Get().advancedOnMesa = true;
+        Quorv::AdvancedOnMesa() = true;
         fSystems.SetResourceMgr(&fResources);
     }
     void TearDown() override

@@ -63,7 +63,7 @@ struct World {
             std::fill(added.fHalfSize, added.fHalfSize + 3, size(random));
             InstanceMetaData data;
             data.fTransformPtr = kIdentity;
-            InstanceMapKey key;
+            InstanceKey key;
             key.words[1] = static_cast<uint64_t>(i + 1);
             InstanceMetaData& instance = object.AddInstance(key, data);
             fOctree->InsertMesh(added, instance);
