@@ -15,6 +15,7 @@
 #include "ydfc/pluginsupport/ExtensionInterfaces.h"
 #include "ydhost/Extensions.h"
 #include "outlet/ExtOutletObj.h"
+#include "poc/ExtPointTools.h"
 #include "tools/StoredParamProvider.h"
 #include "ydfc/math/YDPolygon2D.h"
 #include "ydfc/math/YDTransformMatrix.h"
@@ -575,8 +576,12 @@ TEST_F(OutletToolResourcesTest, ValveConfigurationGivesDefaultsDataAndSymbol) {
   const std::string help = Run("tool-help");
   EXPECT_NE(help.find("help \"Valve\" \"The saved valve configuration new valves take\" 5"), std::string::npos) << help;
 
+  // Reading the configuration into the defaults leaves no step in the
+  // user's undo history.
+  const size_t depth = host->Doc().UndoDepth();
   Run("resource-content choose 1 GateDef");
   EXPECT_EQ(valveDefault("Performance"), "P1");
+  EXPECT_EQ(host->Doc().UndoDepth(), depth);
   EXPECT_NEAR(PreviewedCircleWidth(), 200, 1e-6);
   Tool().Click(WorldPt3{0, 0, 0});
   KDObjectHandle made = nullptr;
@@ -975,6 +980,36 @@ TEST_F(OutletToolResourcesTest, ToolsDefineTheirRecord) {
       EXPECT_EQ(tool->GetMinCompatibleVersion(), 900) << c.strings;
       EXPECT_EQ(tool->GetOverrideHelpID().GetStdString(), c.help) << c.strings;
     });
+  }
+}
+
+// Each point tool is its own tool class with its own sink class.
+TEST_F(OutletToolResourcesTest, PointToolsAreTheirOwnClasses) {
+  using namespace Irrigation::Extensions;
+  struct Case {
+    const char16_t* tool;
+    bool (*isTool)(IYDUnknown*);
+    bool (*isSink)(Yardlow::Extension::IEventSink*);
+  };
+  const Case cases[] = {
+      {u"IrrigationPOCTool", [](IYDUnknown* p) { return dynamic_cast<CExtPOCTool*>(p) != nullptr; },
+       [](Yardlow::Extension::IEventSink* p) { return dynamic_cast<CExtPOCTool_EventSink*>(p) != nullptr; }},
+      {u"IrrigationSysCompsTool", [](IYDUnknown* p) { return dynamic_cast<CExtSysCompsTool*>(p) != nullptr; },
+       [](Yardlow::Extension::IEventSink* p) { return dynamic_cast<CExtSysCompsTool_EventSink*>(p) != nullptr; }},
+      {u"IrrigationValveTool", [](IYDUnknown* p) { return dynamic_cast<CExtValveTool*>(p) != nullptr; },
+       [](Yardlow::Extension::IEventSink* p) { return dynamic_cast<CExtValveTool_EventSink*>(p) != nullptr; }},
+      {u"IrrigationOutletTool", [](IYDUnknown* p) { return dynamic_cast<CExtOutletTool*>(p) != nullptr; },
+       [](Yardlow::Extension::IEventSink* p) { return dynamic_cast<CExtOutletTool_EventSink*>(p) != nullptr; }},
+  };
+  for (const Case& c : cases) {
+    ASSERT_TRUE(Tool().Begin(std::u16string(c.tool)));
+    const ydhost::Extensions::Entry* e = Tool().Current();
+    ASSERT_TRUE(e && e->extension);
+    EXPECT_TRUE(AsModule([&] { return c.isTool(e->extension); }));
+    bool sinkOfItsClass = false;
+    for (const auto& [iid, sink] : e->sinks) sinkOfItsClass = sinkOfItsClass || AsModule([&] { return c.isSink(sink); });
+    EXPECT_TRUE(sinkOfItsClass);
+    Tool().End();
   }
 }
 

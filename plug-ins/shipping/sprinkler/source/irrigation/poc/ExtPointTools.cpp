@@ -116,7 +116,7 @@ CExtPointObjTool::CExtPointObjTool(CallBackBlock* block, const SPointToolKind& k
     : YDExtensionTool(block, DefinitionOf(kind)), fKind(kind), fName(kind.toolName) {}
 
 Yardlow::Extension::IToolEventSink* CExtPointObjTool::CreateEventSink(IYDUnknown* owner) {
-  return new CExtPointObjTool_EventSink(owner, fKind);
+  return new (std::nothrow) CExtPointObjTool_EventSink(owner, fKind);
 }
 
 CExtPointObjTool_EventSink::CExtPointObjTool_EventSink(IYDUnknown* owner, const SPointToolKind& kind)

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <memory>
+#include <new>
 #include <optional>
 #include <vector>
 
@@ -18,6 +19,7 @@
 namespace Irrigation::Data {
 class CDataPOC;
 class CDataSysComp;
+class CDataValve;
 }  // namespace Irrigation::Data
 
 namespace Irrigation::Extensions {
@@ -40,6 +42,8 @@ extern const SPointToolKind kOutletToolKind;
 // lacks it; quiet leaves host variable 9871 alone while it is made.
 std::shared_ptr<Data::CDataPOC> GetPOCDefaultsRecord(const TXString& universalName, bool quiet);
 std::shared_ptr<Data::CDataSysComp> GetSysCompDefaultsRecord(const TXString& universalName, bool quiet);
+// The valve type's stored defaults, likewise; keepVariable leaves 9871 alone.
+std::shared_ptr<Data::CDataValve> GetValveDefaultsRecord(const TXString& universalName, bool keepVariable);
 
 class CExtPointObjTool : public YDFC::ExtensionSupport::YDExtensionTool {
  public:
@@ -218,19 +222,60 @@ class CExtPointObjTool_EventSink : public CConnectedPointTool_EventSink {
   Data::CUnitsServiceRef fUnits;
 };
 
-// The outlet tool: the point tool of the outlet kind, with its coverage,
-// array placement and data bars.
-class CExtOutletTool_EventSink : public CExtPointObjTool_EventSink {
+// Each point tool is the shared point tool of its kind: its own tool class
+// and sink, which differ from the others only in the kind's table.
+template <const SPointToolKind& Kind>
+class CPointKindTool_EventSink : public CExtPointObjTool_EventSink {
  public:
-  explicit CExtOutletTool_EventSink(IYDUnknown* owner) : CExtPointObjTool_EventSink(owner, kOutletToolKind) {}
+  explicit CPointKindTool_EventSink(IYDUnknown* owner) : CExtPointObjTool_EventSink(owner, Kind) {}
 };
 
-class CExtOutletTool : public CExtPointObjTool {
+template <const SPointToolKind& Kind, class Sink>
+class CPointKindTool : public CExtPointObjTool {
  public:
-  explicit CExtOutletTool(CallBackBlock* block) : CExtPointObjTool(block, kOutletToolKind) {}
+  explicit CPointKindTool(CallBackBlock* block) : CExtPointObjTool(block, Kind) {}
+  // Null when memory runs out: the host then has no sink to call.
   Yardlow::Extension::IToolEventSink* CreateEventSink(IYDUnknown* owner) override {
-    return new CExtOutletTool_EventSink(owner);
+    return new (std::nothrow) Sink(owner);
   }
+};
+
+// The point-of-connection tool.
+class CExtPOCTool_EventSink : public CPointKindTool_EventSink<kPOCToolKind> {
+  using CPointKindTool_EventSink::CPointKindTool_EventSink;
+};
+class CExtPOCTool : public CPointKindTool<kPOCToolKind, CExtPOCTool_EventSink> {
+ public:
+  using CPointKindTool::CPointKindTool;
+};
+
+// The system-component tool.
+class CExtSysCompsTool_EventSink : public CPointKindTool_EventSink<kSysCompsToolKind> {
+  using CPointKindTool_EventSink::CPointKindTool_EventSink;
+};
+class CExtSysCompsTool : public CPointKindTool<kSysCompsToolKind, CExtSysCompsTool_EventSink> {
+ public:
+  using CPointKindTool::CPointKindTool;
+};
+
+// The valve tool.
+class CExtValveTool_EventSink : public CPointKindTool_EventSink<kValveToolKind> {
+  using CPointKindTool_EventSink::CPointKindTool_EventSink;
+};
+class CExtValveTool : public CPointKindTool<kValveToolKind, CExtValveTool_EventSink> {
+ public:
+  using CPointKindTool::CPointKindTool;
+};
+
+// The outlet tool: the point tool of the outlet kind, with its coverage,
+// array placement and data bars.
+class CExtOutletTool_EventSink : public CPointKindTool_EventSink<kOutletToolKind> {
+ public:
+  using CPointKindTool_EventSink::CPointKindTool_EventSink;
+};
+class CExtOutletTool : public CPointKindTool<kOutletToolKind, CExtOutletTool_EventSink> {
+ public:
+  using CPointKindTool::CPointKindTool;
 };
 
 }  // namespace Irrigation::Extensions

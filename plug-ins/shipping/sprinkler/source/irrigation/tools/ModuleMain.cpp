@@ -45,11 +45,6 @@ IYDUnknown* Create(CallBackBlock* block) {
   return new (std::nothrow) T(block);
 }
 
-template <const SPointToolKind& Kind>
-IYDUnknown* CreatePointTool(CallBackBlock* block) {
-  return new (std::nothrow) CExtPointObjTool(block, Kind);
-}
-
 template <class T>
 bool Destroy(IYDUnknown* object) {
   T* typed = dynamic_cast<T*>(object);
@@ -79,11 +74,11 @@ const ClassRow kClasses[] = {
     {&kExtPipeObjClass, &IID_ExtensionKindParametric, &Create<CExtPipeObj>, &Destroy<CExtPipeObj>},
     {&kExtPipeToolClass, &IID_ExtensionKindTool, &Create<CExtPipeTool>, &Destroy<CExtPipeTool>},
     {&kExtPOCObjClass, &IID_ExtensionKindParametric, &Create<CExtPOCObj>, &Destroy<CExtPOCObj>},
-    {&kExtPOCToolClass, &IID_ExtensionKindTool, &CreatePointTool<kPOCToolKind>, &Destroy<CExtPointObjTool>},
+    {&kExtPOCToolClass, &IID_ExtensionKindTool, &Create<CExtPOCTool>, &Destroy<CExtPOCTool>},
     {&kExtSysCompsObjClass, &IID_ExtensionKindParametric, &Create<CExtSysCompsObj>, &Destroy<CExtSysCompsObj>},
-    {&kExtSysCompsToolClass, &IID_ExtensionKindTool, &CreatePointTool<kSysCompsToolKind>, &Destroy<CExtPointObjTool>},
+    {&kExtSysCompsToolClass, &IID_ExtensionKindTool, &Create<CExtSysCompsTool>, &Destroy<CExtSysCompsTool>},
     {&kExtValveObjClass, &IID_ExtensionKindParametric, &Create<CExtValveObj>, &Destroy<CExtValveObj>},
-    {&kExtValveToolClass, &IID_ExtensionKindTool, &CreatePointTool<kValveToolKind>, &Destroy<CExtPointObjTool>},
+    {&kExtValveToolClass, &IID_ExtensionKindTool, &Create<CExtValveTool>, &Destroy<CExtValveTool>},
     {&kExtZoneHydroObjClass, &IID_ExtensionKindParametric, &Create<CExtZoneHydroObj>, &Destroy<CExtZoneHydroObj>},
     {&kExtZoneHydroToolClass, &IID_ExtensionKindTool, &Create<CExtZoneHydroTool>, &Destroy<CExtZoneHydroTool>},
     {&kExtZoneDesignObjClass, &IID_ExtensionKindParametric, &Create<CExtZoneDesignObj>, &Destroy<CExtZoneDesignObj>},

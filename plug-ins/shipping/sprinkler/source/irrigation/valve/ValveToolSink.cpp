@@ -3,6 +3,7 @@
 // and each new valve its catalogue data, and the symbol of a new valve sets
 // the size of the circle previewed at the cursor.
 #include <algorithm>
+#include <memory>
 
 #include "HostRoutines.h"
 #include "ISDK.h"
@@ -29,10 +30,16 @@ KDObjectHandle SymbolDefinition(KDObjectHandle h) { return h && gSDK->GetObjectT
 
 }  // namespace
 
+std::shared_ptr<Data::CDataValve> GetValveDefaultsRecord(const TXString& universalName, bool keepVariable) {
+  KDObjectHandle format = GetOrDefineDefaults(universalName, keepVariable);
+  if (!format) return nullptr;
+  return std::make_shared<Data::CDataValve>(format);
+}
+
 void CExtPointObjTool_EventSink::ApplyValveConfigurationToDefaults(bool always) {
   const TXString name(fKind.objectName);
   if (!always && gSDK->GetNamedObject(name)) return;
-  KDObjectHandle defaults = GetOrDefineDefaults(name);
+  std::shared_ptr<Data::CDataValve> defaults = GetValveDefaultsRecord(name, false);
   if (!defaults) return;
   CatalogRow row;
   TXString performance;
@@ -48,12 +55,8 @@ void CExtPointObjTool_EventSink::ApplyValveConfigurationToDefaults(bool always) 
   }
   // Reading the configuration leaves nothing behind.
   JD_UndoAndDiscardEvent(gHostCallBack);
-  JD_BeginUndoEvent(gHostCallBack, kUndoMode);
-  gSDK->RecordObjectBeforeChange(defaults);
-  Data::CDataValve record(defaults);
-  if (AnyValue(row)) record.WriteCatalogValues(row);
-  record.SetText("Performance", performance);
-  JD_EndUndoEvent(gHostCallBack);
+  if (AnyValue(row)) defaults->WriteCatalogValues(row);
+  defaults->SetText("Performance", performance);
 }
 
 void CExtPointObjTool_EventSink::FinishNewValve(KDObjectHandle valve) {
