@@ -455,6 +455,34 @@ TEST_F(TagLabelTest, AnchorHandleTiesTheLabelToAnotherObject) {
   ASSERT_EQ(lines.size(), 1u);
   EXPECT_NEAR(lines[0]->verts[1].pt.x, -3000, 1e-6);
   EXPECT_NEAR(lines[0]->verts[1].pt.y, 5000, 1e-6);
+
+  // Only the anchor is a handle of mode 1.
+  const ydhost::ObjectId id = ydhost::Document::IdOf(label);
+  auto* handles = dynamic_cast<Yardlow::Extension::IProviderCursorHandles*>(
+      ydhost::ObjectProvider(*host, id, Yardlow::Extension::IID_IProviderCursorHandles));
+  ASSERT_NE(handles, nullptr);
+  AsModule([&] {
+    for (int32_t handle = 1; handle <= 5; ++handle) {
+      Yardlow::Extension::CursorHandleMessage m;
+      m.object = label;
+      m.clientID = handle;
+      EXPECT_EQ(handles->IsSpecialHandle(m), handle == 2) << handle;
+    }
+  });
+  // The leader line's operations answer "not done" for anything but a label.
+  auto* leader = dynamic_cast<Yardlow::Extension::ILeaderLineProvider*>(
+      ydhost::ObjectProvider(*host, id, Yardlow::Extension::IID_ILeaderLineProvider));
+  ASSERT_NE(leader, nullptr);
+  AsModule([&] {
+    WorldPt p{};
+    EXPECT_EQ(leader->SetLabelPoint(label, WorldPt{1, 2}), 0);
+    for (KDObjectHandle notALabel : {main, static_cast<KDObjectHandle>(nullptr)}) {
+      EXPECT_EQ(leader->SetLabelPoint(notALabel, WorldPt{1, 2}), 1);
+      EXPECT_EQ(leader->SetShoulderPoint(notALabel, WorldPt{1, 2}), 1);
+      EXPECT_EQ(leader->GetShoulderPoint(notALabel, p), 1);
+      EXPECT_EQ(leader->GetLeaderStartPoint(notALabel, p), 1);
+    }
+  });
 }
 
 // The field assignments' record: ascending field numbers at consecutive

@@ -405,6 +405,10 @@ TEST_F(ZonesTest, ACancelledSplitDrawsNoRegionsAndLeavesNothing) {
   EXPECT_EQ(AsModule([&] { return host->Doc().Size(); }), before);
   ASSERT_EQ(ydhost::Progress(*host).dialogs.size(), 1u);
   EXPECT_TRUE(ydhost::Progress(*host).dialogs.back()->canCancel);
+  // The bar is brought up to the steps the split took before the display
+  // closes.
+  EXPECT_GT(ydhost::Progress(*host).dialogs.back()->position, 0);
+  EXPECT_TRUE(ydhost::Progress(*host).dialogs.back()->ended);
   // A quick split, even one the user would cancel, shows no dialog at all.
   ydhost::Progress(*host).cancelled = true;
   Set(zone, "Note", "again");
@@ -569,9 +573,12 @@ TEST_F(ZonesTest, ThePaneWarnsOfTooMuchFlowAndDrawsTheAnalysis) {
   // The host's own row writes the switch; the pane's change regenerates.
   AsModule([&] { YDParametricObj(zone).SetParamBool("Show Coverage Analysis", true); });
   EXPECT_TRUE(Regions(zone).empty());
+  // The pane's change regenerates the zone itself.
+  const size_t resets = host->Log().Count("ISDK::ResetObject");
   const int32_t taken = ydhost::EditShapePane(*host, ydhost::Document::IdOf(zone), 18, u"1", &error);
   EXPECT_EQ(taken, 2) << error;
   EXPECT_EQ(Regions(zone).size(), 2u) << error;
+  EXPECT_EQ(host->Log().Count("ISDK::ResetObject"), resets + 1);
 }
 
 TEST_F(ZonesTest, NextZoneIdentifiersInDigitsAndLetters) {

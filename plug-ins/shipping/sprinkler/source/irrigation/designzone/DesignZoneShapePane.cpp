@@ -90,6 +90,7 @@ class CExtZoneDesignObj_ShapePane final : public CPointObjShapePane {
 
   bool OnWidgetChange(const ShapePaneWidgetChange& change, bool& regenerate, bool& rebuild) override {
     const bool coverage = Is(change, "Show Coverage Analysis");
+    if (coverage && fObject) gSDK->ResetObject(fObject);
     if (Is(change, "Reassign Button") && fObject) Reassign();
     if (Is(change, "Refresh Button")) {
       // Every selected design zone takes its outlets again and regenerates.
@@ -101,7 +102,8 @@ class CExtZoneDesignObj_ShapePane final : public CPointObjShapePane {
       }
     }
     const bool answer = CPointObjShapePane::OnWidgetChange(change, regenerate, rebuild);
-    // The host writes the switch and then regenerates the zone.
+    // The host takes the switch's new value into the zone when the pane
+    // asks for the zone to be regenerated with it.
     if (coverage) regenerate = true;
     return answer;
   }

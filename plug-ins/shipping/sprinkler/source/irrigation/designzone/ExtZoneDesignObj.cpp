@@ -282,6 +282,7 @@ void UpdateCoverageAnalysis(KDObjectHandle zone, const std::vector<KDObjectHandl
     // A split that failed or was stopped leaves nothing behind.
     for (const auto& r : regions)
       if (r.region) gSDK->DeleteObject(r.region, false);
+    progress.EndRange();
     progress.Close();
     return;
   }

@@ -497,6 +497,10 @@ void BezierPlace(CDatamarkLabel& label, const YDPoint3D& anchorInFrame, const YD
 
 }  // namespace
 
+bool CTagLablelCursorHandles::IsSpecialHandle(const Yardlow::Extension::CursorHandleMessage& message) {
+  return message.clientID == kTagAnchor;
+}
+
 void CTagLablelCursorHandles::GetHelpText(const Yardlow::Extension::CursorHandleMessage& message, TXString& out) {
   switch (message.clientID) {
     case kTagLeaderEnd: {
@@ -687,6 +691,10 @@ int32_t CTagLablelLeaderLineProvider::SetShoulderPoint(KDObjectHandle tag, const
   gSDK->MarkObjectChanged(tag);
   YDObject(tag).ResetObject();
   return 0;
+}
+
+int32_t CTagLablelLeaderLineProvider::SetLabelPoint(KDObjectHandle tag, const WorldPt&) {
+  return IsTagLabel(tag) ? 0 : 1;
 }
 
 int32_t CTagLablelLeaderLineProvider::GetLeaderStartPoint(KDObjectHandle tag, WorldPt& out) {

@@ -65,6 +65,8 @@ TXString TagFieldText(Data::CDatamarkLabel& label, KDObjectHandle tagged, uint32
 class CTagLablelCursorHandles : public YCOMImpl<Yardlow::Extension::IProviderCursorHandles> {
  public:
   explicit CTagLablelCursorHandles(IYDUnknown* owner) : YCOMImpl(owner) {}
+  // The handle's mode: the anchor's (id 2) is 1, every other 0.
+  bool IsSpecialHandle(const Yardlow::Extension::CursorHandleMessage& message) override;
   void GetHelpText(const Yardlow::Extension::CursorHandleMessage& message, TXString& out) override;
   void GetImage(const Yardlow::Extension::CursorHandleMessage& message, TXString& image, int32_t& flags) override;
   bool StartDrag(const Yardlow::Extension::CursorHandleMessage& message) override;
@@ -84,7 +86,8 @@ class CTagLablelLeaderLineProvider : public YCOMImpl<Yardlow::Extension::ILeader
   int32_t GetShoulderPoint(KDObjectHandle tag, WorldPt& out) override;
   int32_t SetShoulderPoint(KDObjectHandle tag, const WorldPt& point) override;
   int32_t GetLabelPoint(KDObjectHandle tag, WorldPt& out) override { return 1; }
-  int32_t SetLabelPoint(KDObjectHandle tag, const WorldPt& point) override { return 0; }
+  // Done (nothing to change) for a label only.
+  int32_t SetLabelPoint(KDObjectHandle tag, const WorldPt& point) override;
   int32_t GetLeaderStartPoint(KDObjectHandle tag, WorldPt& out) override;
 };
 
