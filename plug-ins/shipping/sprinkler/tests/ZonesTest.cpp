@@ -718,6 +718,26 @@ class HydrozoneTest : public ZonesTest {
   fs::path UserFile(const char* name) { return ydhost::StandardFolder(*host, 198, true, u"") / name; }
 };
 
+// Areas are the host's: a landscape area of 20 m x 10 m with one corner
+// rounded by an arc of 4 m lacks 16 m² x (1 - pi/4) of its box.
+TEST_F(HydrozoneTest, CurvedOutlinesAreMeasuredAlongTheirCurves) {
+  KDObjectHandle site = Site("Landscape Area", 0, 0, 20000, 10000);
+  AsModule([&] {
+    KDObjectHandle path = JD_GetCustomObjectPath(gHostCallBack, site);
+    YDPolygon2D p;
+    YDPolygon2DObj(path).GetPolygon(p);
+    p.SetVertexType(2, YDFC::Math::kVertexArc);
+    p.SetArcRadius(2, 4000);
+    YDPolygon2DObj rounded(p);
+    JD_SetCustomObjectPath(gHostCallBack, site, rounded.GetHandle());
+  });
+  KDObjectHandle zone = Hydrozone(1000, 1000, 11000, 6000);
+  ASSERT_TRUE(zone);
+  EXPECT_NEAR(Real(zone, "Area"), 50e6, 1e-3);
+  const double expected = 200e6 - 16e6 * (1 - M_PI / 4);
+  EXPECT_NEAR(Real(zone, "Site Area"), expected, expected * 1e-3);
+}
+
 // 50 m² inside a landscape area of 200 m²: 25 %; a hardscape of 20 m² inside
 // it is subtracted once per landscape area it touches.
 TEST_F(HydrozoneTest, SiteAreaFromLandscapeAreasLessHardscapes) {

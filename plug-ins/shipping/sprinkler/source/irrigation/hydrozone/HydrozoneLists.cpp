@@ -130,6 +130,10 @@ std::vector<HydrozoneWaterUse>& GetHydrozoneWaterUses() {
 
 void SaveHydrozoneWaterUses() {
   Lists& l = TheLists();
+  // Writing the list every time would replace a water-use file that could
+  // not be read (broken, or past its limits) with an empty list, and the
+  // user's entries in it would be lost: the list is written only when it
+  // was read from a file that held entries, or changed since.
   if (!l.waterUsesRead && !l.waterUsesChanged) return;
   WriteDocument(kWaterUsesFile, "WaterUses", [](Yardlow::Filing::IXMLFileNode* root) {
     for (const HydrozoneWaterUse& w : TheLists().waterUses) {
