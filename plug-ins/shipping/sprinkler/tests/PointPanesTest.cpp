@@ -141,10 +141,10 @@ class PointPanesTest : public SprinklerTest {
     });
   }
   // A neighbour at the object's end, as the network stores it.
-  void Connect(KDObjectHandle h, KDObjectHandle other) {
+  void Connect(KDObjectHandle h, KDObjectHandle other, bool startList = false) {
     AsModule([&] {
       Irrigation::Data::CObjConnected object(h);
-      object.GetConnections(false).push_back(Irrigation::Data::CObjConnected(other).GetObjectId());
+      object.GetConnections(startList).push_back(Irrigation::Data::CObjConnected(other).GetObjectId());
       object.Save();
     });
   }
@@ -228,6 +228,12 @@ TEST_F(PointPanesTest, ValveResultsFollowItsConnections) {
   // Fed from a source but feeding no outlets: the design values are entered.
   SetBool(valve, "__ConnectedToOutlet", false);
   EXPECT_EQ(ShownRows(valve, rows), (std::vector<bool>{true, true, false, true, false, true, true, false}));
+  // A valve the network joined to a pipe keeps it in its start list: it is
+  // connected as well.
+  Connect(other, valve, true);
+  SetBool(other, "__ConnectedToOutlet", true);
+  SetBool(other, "__ConnectedToPOC", true);
+  EXPECT_EQ(ShownRows(other, rows), (std::vector<bool>{true, true, true, false, true, false, true, false}));
 }
 
 TEST_F(PointPanesTest, SymbolPopupGivesSelectedObjectsTheChosenSymbol) {

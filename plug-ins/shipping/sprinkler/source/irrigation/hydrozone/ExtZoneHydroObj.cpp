@@ -77,18 +77,15 @@ void ForEachParametric(std::function<void(KDObjectHandle, int16_t)> visit) {
 // The host's area of a path object (its curved edges followed). An open
 // outline has no area of its own, yet a zone drawn without its closing edge
 // covers the ground inside it: taken as 0 it would give the zone, and every
-// site it stands on, no area at all. Such an outline is measured as a
-// closed copy, made and dropped without undo.
+// site it stands on, no area at all. Such an outline is measured by its
+// vertices, taken as closed.
 double PolygonArea(KDObjectHandle path) {
   YDPolygon2DObj outline(path);
   if (!YDPolygon2DObj::IsPolygon2DObject(path) || outline.IsClosed()) return gSDK->GetObjectArea(path);
   YDPolygon2D p;
   outline.GetPolygon(p);
   p.SetClosed(true);
-  YDPolygon2DObj closed(p);
-  const double area = gSDK->GetObjectArea(closed.GetHandle());
-  gSDK->DeleteObject(closed.GetHandle(), false);
-  return area;
+  return std::fabs(p.GetSignedArea());
 }
 
 bool Touches(const std::vector<YDPolygon2D>& sites, const YDPolygon2D& p) {

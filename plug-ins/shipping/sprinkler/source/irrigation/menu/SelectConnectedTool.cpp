@@ -16,13 +16,14 @@ using namespace YDFC::ExtensionSupport;
 
 namespace {
 
+// The tool has no texts of its own: its message is set up when it starts.
 const ToolDefinitionByName kDefinition{
-    0,  "", {1, 0, 0, 0, 0, 0, 0, 0}, "MenuIrrigation", "tool_selectDownstream", 0, 0, 1, 900, "MenuIrrigation",
-    "menu_item_selConnected", "MenuIrrigation", "menu_category", "MenuIrrigation", "menu_item_selConnected_help", 22,
-    0,  0,  " ", "Yardlow/Images/Cursors/BullsEye.png", nullptr,
+    0, "", {1, 0, 0, 0, 0, 0, 0, 0}, "", "", 0, 0, 1, 900, "", "", "", "", "", "", 22, 0, 0, " ", "",
+    "Yardlow/Images/Cursors/BullsEye.png",
 };
 constexpr const char* kCursor = "Yardlow/Images/Cursors/BullsEye.png";
 constexpr int16_t kUndoMode = 21;
+
 // Everything of the network is offered: pipes along their path, the point
 // kinds and drip outlets where they stand.
 constexpr int16_t kAlongKinds[] = {534, 539, 0};
@@ -74,6 +75,10 @@ void CExtSelectConnectedTool_EventSink::OnEvent101() {
       return;
     }
   }
+}
+
+int32_t CExtSelectConnectedTool_EventSink::OnGetStatus(IToolStatusProvider* provider) {
+  return provider->GetStatus();
 }
 
 void CExtSelectConnectedTool_EventSink::OnComplete() {

@@ -24,6 +24,8 @@ class CExtSelectConnectedTool_EventSink : public YDFC::ExtensionSupport::YDTool_
   explicit CExtSelectConnectedTool_EventSink(IYDUnknown* owner) : YDTool_EventSink(owner) {}
   bool OnSetup(bool restore, YDFC::ExtensionSupport::IToolModeBarInitProvider* provider) override;
   void OnGetCursor(TXString& cursorSpec) override;
+  // The status provider's own answer, without the default handling.
+  int32_t OnGetStatus(YDFC::ExtensionSupport::IToolStatusProvider* provider) override;
   void OnEvent101() override;
   void OnComplete() override;
   KDObjectHandle GetHoveredObject() const { return fHovered; }
