@@ -469,22 +469,6 @@ public:
     virtual std::vector<RenderQueueEntry>* GetRenderQueue() { return nullptr; }
     // The engine's batch backings; null for an engine without them.
     virtual RenderBackings* GetBatchBackings() { return nullptr; }
-    // A backing's change processing: its change handling run until nothing
-    // is pending, in one immediate pass at a time when `immediate` (the
-    // engine core's interactive work); answers whether anything was done.
-    virtual bool ProcessBackingChanges(BatchBacking* backing, bool immediate)
-    {
-        (void)backing, (void)immediate;
-        return false;
-    }
-    // One run of a backing's change handling with its three option bytes
-    // (on the GL thread, respect the swap delay, force) and no callable, for
-    // callers outside the engine; answers what the handling answers.
-    virtual bool HandleChanges(BatchBacking* backing, uint8_t onGLThread, uint8_t respectDelay, uint8_t force)
-    {
-        (void)backing, (void)onGLThread, (void)respectDelay, (void)force;
-        return false;
-    }
     // The occlusion box of an octree node (centre and half extents) with its
     // GL objects made; null where the engine draws no queries. Freed with
     // FreeOcclusionBox.
@@ -494,17 +478,12 @@ public:
         return nullptr;
     }
     virtual void FreeOcclusionBox(OcclusionQuery* box) { (void)box; }
-    // Draws one frame and answers the number of draw calls it made.
-    virtual int32_t Render() { return 0; }
     // The size of a point in pixels (the texture-resolution steps scale with it).
     virtual double PointSize() const { return 1.0; }
     // The engine's texture streaming object, which the mesh visits ask about
     // and request texture resolutions from; null where the engine streams
     // no textures.
     virtual TextureStreaming* GetTextureStreaming() { return nullptr; }
-    virtual void GetBasePolygonOffset(float pair[2]) const { pair[0] = pair[1] = 0.0f; }
-    // Leaves no program bound, so that the client draws with GL's own state.
-    virtual void ReleaseProgram() {}
     // The next three are operations of the engine's state table (backing
     // publication and the backing runs), whose slots 49, 102 and 103 this
     // interface's own slot table gives to other operations: the slot table

@@ -22,6 +22,7 @@
 #include "renderengine/LightingEngine.h"
 #include "platform/GLContext.h"
 #include "renderengine/RenderBackings.h"
+#include "renderengine/RenderEngine.h"
 
 #include <cstring>
 #include <chrono>
@@ -86,7 +87,12 @@ try {
         DrawBackground(*engine, flags);
         // The host's own drawing goes under the scene, with GL's own state.
         if (settings.clientDrawEnabled && RenderingAvailable() && !settings.forceBasicGL) {
-            engine->ReleaseProgram();
+            // The render engine also forgets its current program, so that
+            // its next pass binds one again.
+            if (auto* render = dynamic_cast<RenderEngine*>(engine))
+                render->ReleaseProgram();
+            else
+                GL::UseProgram(0);
             if (ClientServices* client = fSystems->GetClientServices())
                 client->ClientDraw();
         }

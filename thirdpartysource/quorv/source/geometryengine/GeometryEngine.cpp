@@ -110,13 +110,10 @@ int64_t GeometryEngine::CullAndDraw(std::vector<Camera>& cameras, bool occlusion
             }
         }
         engine->PushCamera(&camera);
-        // No draw kind given: the opaque and line steps of a plain frame.
-        if (drawKinds == 0) {
-            drawn += engine->Render();
-        } else {
-            const uint8_t flags[3] = {drawKinds, 0, 0};
-            drawn += engine->Render(flags);
-        }
+        // No draw kind given: the opaque (0x02) and line (0x08) steps of a
+        // plain frame.
+        const uint8_t flags[3] = {drawKinds != 0 ? drawKinds : uint8_t(0x02 | 0x08), 0, 0};
+        drawn += engine->Render(flags);
         engine->PopCamera();
     }
     return drawn;

@@ -419,7 +419,7 @@ public:
     void SetClearDepth(double depth) override;
     double GetClearDepth() const override { return fClearDepth; }
     void SetBasePolygonOffset(float factor, float units) override;
-    void GetBasePolygonOffset(float pair[2]) const override;
+    void GetBasePolygonOffset(float pair[2]) const;
     bool SetPolygonOffset(float factor, float units) override;
     FrameBuffer* GetOutputFrameBuffer() override { return fClientFrameBuffer.get(); }
     ImageTexture* GetColorTexture() override { return fClientColorTexture; }
@@ -448,19 +448,19 @@ public:
     // answers the number of indices sent to GL.
     int64_t Render(const uint8_t flags[3]) override;
     // The whole frame with the passes built so far.
-    int32_t Render() override;
+    int32_t Render();
 
     GLStateMgr* GetGLStateMgr() override { return fGLStateMgr.get(); }
     uint64_t* GetVramBytesCounter() override { return &fVRAMBytes; }
     ShaderMgr* GetShaderMgr() override { return fShaderPath != 0 ? fShaderMgr.get() : nullptr; }
     RenderBackings* GetBatchBackings() override { return &fBackings; }
-    bool ProcessBackingChanges(BatchBacking* backing, bool immediate) override;
+    bool ProcessBackingChanges(BatchBacking* backing, bool immediate);
     bool RemoveMesh(Mesh& mesh, InstanceMetaData& instance, uint64_t level, bool freeData) override;
     bool RemoveMeshFromAllBatches(Mesh& mesh, InstanceMetaData& instance, bool final) override;
 
     // The program the current pass draws with; the caller's reference moves in.
     void SetActiveProgram(std::shared_ptr<ShaderProgram> program);
-    void ReleaseProgram() override;
+    void ReleaseProgram();
     const std::shared_ptr<ShaderProgram>& ActiveProgram() const { return fActiveProgram; }
 
     // The program table whether or not the shader path uses it.
@@ -491,7 +491,7 @@ public:
     void SetSectionCapUniforms(int32_t stage);
     bool RefreshMesh(BatchBacking* backing) override;
     bool ForEachMeshLocked() override;
-    bool HandleChanges(BatchBacking* backing, uint8_t onGLThread, uint8_t respectDelay, uint8_t force) override;
+    bool HandleChanges(BatchBacking* backing, uint8_t onGLThread, uint8_t respectDelay, uint8_t force);
     bool VisitMeshes(const MeshVisitFunction& visit) override;
     bool RunOnBackings(const bool* cancel) override;
     bool UpdateAllBackings(const BackingUpdate& update) override;

@@ -12,6 +12,7 @@
 #include "geometryengine/GeometryEngine.h"
 #include "geometryengine/GraphicObject.h"
 #include "geometryengine/Octree.h"
+#include "gl/GLHeaders.h"
 #include "gl/RenderingCapabilities.h"
 #include "renderengine/ClipGenerator.h"
 
@@ -267,7 +268,6 @@ public:
             depthStack.pop_back();
         return true;
     }
-    void ReleaseProgram() override { Note("no program"); }
     bool EnableColorAttachment(bool enable) override
     {
         Note(enable ? "colour on" : "colour off");
@@ -569,7 +569,14 @@ public:
     explicit DrawingClient(std::vector<std::string>& calls) : fCalls(calls) {}
     bool OffersBackgroundContext() override { return false; }
     bool ActivateBackgroundContext(bool) override { return false; }
-    void ClientDraw() override { fCalls.push_back("client draws"); }
+    void ClientDraw() override
+    {
+        GLint program = -1;
+        glGetIntegerv(GL_CURRENT_PROGRAM, &program);
+        if (program == 0)
+            fCalls.push_back("no program");
+        fCalls.push_back("client draws");
+    }
 
 private:
     std::vector<std::string>& fCalls;

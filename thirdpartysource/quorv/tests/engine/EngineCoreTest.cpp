@@ -219,15 +219,33 @@ TEST_F(FramerateTest, ANewScenesGroupAsksForOneMoreWorkerWhileEvictionIsOn)
     struct Restore {
         ~Restore() { DebugSettings::Get().quorvEviction = false; }
     } restore;
+    struct ThreadClient : RecordingClient {
+        std::thread::id ran;
+        void RequestRedraw(const RedrawRequest& request) override
+        {
+            {
+                std::lock_guard<std::mutex> lock(mutex);
+                ran = std::this_thread::get_id();
+            }
+            RecordingClient::RequestRedraw(request);
+        }
+    };
     for (const bool eviction : {false, true}) {
         DebugSettings::Get().quorvEviction = eviction;
-        RecordingClient local;
+        ThreadClient local;
         systems.SetClientServices(&local);
         FramerateMgr manager(&systems, 1, false);
         manager.Submit(Job(4));
         manager.WaitForAll();
         EXPECT_EQ(manager.fScenes.count(4), 1u) << eviction;
         EXPECT_EQ(local.newWorkers, eviction ? 2 : 1);
+        // The job ran through on the scene's worker, not on the submitting
+        // thread, and ended with its final request for its scene.
+        const auto requests = local.Requests();
+        ASSERT_EQ(requests.size(), 1u) << eviction;
+        EXPECT_EQ(requests[0].fTarget, 4u) << eviction;
+        EXPECT_EQ(requests[0].fFinal[0], 1) << eviction;
+        EXPECT_NE(local.ran, std::this_thread::get_id()) << eviction;
         systems.SetClientServices(&client);
     }
 }

@@ -1825,7 +1825,7 @@ TEST_F(GraphicsModuleTest, TheDepthOffsetBecomesTheBaseAndIsAppliedAtOnce)
     for (const Case& c : cases) {
         EXPECT_EQ(table.SyncDepthOffset(c.factor, c.units), 0);
         float base[2];
-        table.GetSystems().GetRenderEngine()->GetBasePolygonOffset(base);
+        dynamic_cast<RenderEngine&>(*table.GetSystems().GetRenderEngine()).GetBasePolygonOffset(base);
         EXPECT_EQ(base[0], float(c.factor));
         EXPECT_EQ(base[1], float(c.units));
         EXPECT_EQ(glIsEnabled(GL_POLYGON_OFFSET_FILL) == GL_TRUE, c.enabled) << c.factor << " " << c.units;

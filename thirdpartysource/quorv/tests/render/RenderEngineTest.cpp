@@ -1718,8 +1718,7 @@ TEST(RenderEngineSlots, EveryOperationHoldsItsSlotOfTheTable)
         EXPECT_EQ(slot, expected);
     // The engine's own operations follow the table.
     EXPECT_EQ(SlotOf(&E::GetShaderMgr), 112);
-    EXPECT_GT(SlotOf(&E::ReleaseProgram), 112);
-    EXPECT_GT(SlotOf(&E::UpdateBackings), SlotOf(&E::ReleaseProgram));
+    EXPECT_GT(SlotOf(&E::UpdateBackings), SlotOf(&E::GetShaderMgr));
     EXPECT_GT(SlotOf(&E::RunOnBackings), SlotOf(&E::UpdateBackings));
     EXPECT_GT(SlotOf(&E::UpdateAllBackings), SlotOf(&E::RunOnBackings));
 }
