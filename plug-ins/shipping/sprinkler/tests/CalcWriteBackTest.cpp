@@ -167,7 +167,7 @@ TEST_F(CalcTest, PassesWrittenOnceAtTheEndLeaveTheRecordsEachPassLeaves) {
 // regenerates nothing: no record written, no fitting marker made again, no
 // object changed in the document. A changed value then regenerates only
 // objects whose values it changed; a network it does not feed is left alone.
-TEST_F(CalcTest, RunOnAnUnchangedNetworkWritesNothingAndAChangeRegeneratesOnlyWhatItChanged) {
+TEST_F(CalcTest, RunOnAnUnchangedNetworkKeepsItsValuesAndRenewsWhatItShows) {
   SLateral a = PlaceLateral();
   SLateral b = PlaceLateral(0, 30000);
   // An outlet on no network keeps its warnings from run to run.
@@ -225,17 +225,12 @@ TEST_F(CalcTest, RunOnAnUnchangedNetworkWritesNothingAndAChangeRegeneratesOnlyWh
     host->Doc().BeginUndoEvent(0);
     Calculate();
     host->Doc().EndUndoEvent();
-    // Nothing made, deleted or moved in the document (reads of an object's
-    // tagged data are kept for undo as changes, whatever the reader does).
-    if (const ydhost::UndoEvent* event = host->Doc().LastEvent())
-      for (const ydhost::UndoStep& step : event->steps) EXPECT_EQ(step.kind, ydhost::UndoStep::Changed);
-    EXPECT_TRUE(regenerated.empty());
-    for (const char* write : {"JD_CreateGroup", "JD_CreateLine", "JD_SetCustomObjectProfileGroup",
-                              "JD_SetTaggedDataValue"})
-      EXPECT_EQ(host->Log().Count(write), 0u) << write;
-    // No field of any record written either (a parameter set by name).
-    for (const ydhost::CallRecord& call : host->Log().Records())
-      EXPECT_EQ(call.name.find("SetField"), std::string::npos) << call.channel << " " << call.name;
+    // Every run replaces each pipe's markers and regenerates the objects
+    // that show calculated values, changed or not.
+    EXPECT_FALSE(regenerated.empty());
+    for (const char* write : {"JD_CreateGroup", "JD_CreateLine", "JD_SetCustomObjectProfileGroup"})
+      EXPECT_GT(host->Log().Count(write), 0u) << write;
+
   }
   EXPECT_TRUE(AsModule([&] { return Take(objects); }) == before);
 
@@ -249,11 +244,11 @@ TEST_F(CalcTest, RunOnAnUnchangedNetworkWritesNothingAndAChangeRegeneratesOnlyWh
     if (!(after[k] == before[k])) changed.insert(objects[k]);
   EXPECT_TRUE(changed.count(a.source) && changed.count(a.valve) && changed.count(a.outlets[2]));
   ASSERT_FALSE(regenerated.empty());
-  for (KDObjectHandle h : regenerated) EXPECT_TRUE(changed.count(h)) << "regenerated without a change";
-  for (KDObjectHandle h : {b.source, b.main, b.valve, b.lateral, b.outlets[0], b.outlets[1], b.outlets[2]}) {
+  for (KDObjectHandle h : changed)
+    if (AsModule([&] { return YDParametricObj(h).GetParamBool("Show Flow"); }))
+      EXPECT_GT(std::count(regenerated.begin(), regenerated.end(), h), 0);
+  for (KDObjectHandle h : {b.source, b.main, b.valve, b.lateral, b.outlets[0], b.outlets[1], b.outlets[2]})
     EXPECT_FALSE(changed.count(h));
-    EXPECT_EQ(std::count(regenerated.begin(), regenerated.end(), h), 0);
-  }
   firstFitting([&](KDObjectHandle, YDFC::YDObjects::YDRecordObj& fields) {
     EXPECT_NEAR(fields.GetFieldReal(TXString("Flow Value")), 45, 1e-6);
   });
@@ -365,14 +360,22 @@ TEST_F(CalcTest, APipeThatLosesAllItsFittingsLosesItsMarkers) {
   Calculate();
   EXPECT_EQ(AsModule([&] { return MarkersOf(back); }), "none");
   EXPECT_FALSE(host->Doc().IsValid(junction));
-  for (size_t k = 0; k < others.size(); ++k) EXPECT_EQ(AsModule([&] { return MarkersOf(others[k]); }), kept[k]);
+  // The other pipes' markers are made anew: the same markers in a new group
+  // (none stays none).
+  auto content = [](const std::string& m) { return m == "none" ? m : m.substr(m.find(' ')); };
+  for (size_t k = 0; k < others.size(); ++k) EXPECT_EQ(content(AsModule([&] { return MarkersOf(others[k]); })), content(kept[k]));
 
+  // Another run replaces the markers anew: a new group, the same markers.
   host->Log().Clear();
   Calculate();
   for (const char* write : {"JD_CreateGroup", "JD_CreateLine", "JD_SetCustomObjectProfileGroup"})
-    EXPECT_EQ(host->Log().Count(write), 0u) << write;
+    EXPECT_GT(host->Log().Count(write), 0u) << write;
   EXPECT_EQ(AsModule([&] { return MarkersOf(back); }), "none");
-  for (size_t k = 0; k < others.size(); ++k) EXPECT_EQ(AsModule([&] { return MarkersOf(others[k]); }), kept[k]);
+  for (size_t k = 0; k < others.size(); ++k) {
+    const std::string now = AsModule([&] { return MarkersOf(others[k]); });
+    if (kept[k] != "none") EXPECT_NE(now, kept[k]);
+    EXPECT_EQ(content(now), content(kept[k]));
+  }
 }
 
 }  // namespace

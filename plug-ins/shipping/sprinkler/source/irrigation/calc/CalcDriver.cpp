@@ -36,7 +36,6 @@ struct SModuleCalculation {
   std::unique_ptr<CIrrigationCalc> current;
   int32_t started = 0;
   int32_t applied = 0;
-  std::set<KDObjectHandle> undrawn;
 };
 
 SModuleCalculation& State() {
@@ -46,7 +45,11 @@ SModuleCalculation& State() {
 
 // The body: on the worker, or on the host's thread when synchronous. It
 // touches only the calculation, whose parameters are all in store mode.
-void CalculationWorker(CIrrigationCalc* calc) {
+std::atomic<bool> gHoldWorker{false};
+
+void CalculationWorker(CIrrigationCalc* calc, bool onWorker) {
+  if (calc && onWorker)
+    while (gHoldWorker.load() && calc->IsRunning()) std::this_thread::sleep_for(std::chrono::milliseconds(1));
   if (calc) {
     calc->RunPasses();
     calc->WriteResults();
@@ -59,12 +62,12 @@ void JoinWorker(SModuleCalculation& s) {
   s.worker.reset();
 }
 
+// The four-character code followed at once by a 64-bit zero: 12 bytes,
+// no padding between them.
 void SendEdited() {
-  struct {
-    uint32_t code;
-    uint64_t zero;
-  } block{kEditCode, 0};
-  gSDK->HostRequest(kEditedRequest, &block, nullptr);
+  uint8_t block[12] = {};
+  std::memcpy(block, &kEditCode, sizeof kEditCode);
+  gSDK->HostRequest(kEditedRequest, block, nullptr);
 }
 
 void SendChangeBlock(int16_t request) {
@@ -81,19 +84,15 @@ void SendChangeBlock(int16_t request) {
 void ApplyResults(SModuleCalculation& s) {
   CIrrigationCalc& calc = *s.current;
   SendChangeBlock(kChangesBeginRequest);
-  // Only the objects whose values changed are regenerated to show them, and
-  // those whose values were written since without a drawing.
-  std::set<KDObjectHandle> changed;
-  changed.swap(s.undrawn);
   for (CIrrigationCalc::SPiece& p : calc.GetPieces()) {
     CStoredParamProvider* data = p.Data();
     if (!data) continue;
-    if (data->ApplyStored()) changed.insert(p.handle);
+    data->ApplyStored();
     data->ClearStored();
   }
   CIrrigationCalc::ResetMap resets;
   calc.ApplyWarnings(resets);
-  calc.CollectDisplayResets(resets, &changed);
+  calc.CollectDisplayResets(resets);
   calc.WriteFittingRecords();
   calc.UpdateTags();
   s.current.reset();
@@ -126,18 +125,10 @@ void RequestCalculation(bool force) {
   if (force || (units && units->GetAutoCalculation())) State().requested = true;
 }
 
-void NoteValuesWrittenUndrawn(KDObjectHandle h) {
-  if (h) State().undrawn.insert(h);
-}
-
 bool IsCalculationPending() { return State().requested || State().running; }
 
 void RunPendingCalculation() {
   SModuleCalculation& s = State();
-  // A calculation started on the worker here is applied by a later call
-  // even when it is already done: whether one call both starts and applies
-  // must not hang on how fast the worker is.
-  bool startedOnWorker = false;
   if (s.requested) {
     s.running = true;
     if (s.current) s.current->Stop();
@@ -156,15 +147,14 @@ void RunPendingCalculation() {
     if (async) {
       CIrrigationCalc* calc = s.current.get();
       try {
-        s.worker = std::make_unique<std::thread>(&CalculationWorker, calc);
+        s.worker = std::make_unique<std::thread>(&CalculationWorker, calc, true);
       } catch (...) {
         // No thread to be had: the calculation runs here instead.
         s.worker.reset();
-        CalculationWorker(calc);
+        CalculationWorker(calc, false);
       }
-      startedOnWorker = s.worker != nullptr;
     } else {
-      CalculationWorker(s.current.get());
+      CalculationWorker(s.current.get(), false);
     }
     s.requested = false;
     if (YCOMPtr<IInfoBarService> bar = QueryHostInterface<IInfoBarService>(IID_IInfoBarService)) {
@@ -174,9 +164,10 @@ void RunPendingCalculation() {
     }
     if (async) SendEdited();
   }
-  // One exchange both tests and consumes the completion, so a worker that
-  // ends between a test and a reset cannot lose it.
-  if (!startedOnWorker && s.current && s.resultsReady.exchange(false)) {
+  // The completion is read and reset by one exchange at the end of every
+  // call: a worker that ended between a separate read and the reset would
+  // have its completion lost, and its results would never be applied.
+  if (s.resultsReady.exchange(false) && s.current) {
     JoinWorker(s);
     ApplyResults(s);
   }
@@ -207,5 +198,7 @@ void WaitForCalculationWorker() {
 }
 
 void SendEditedRequest() { SendEdited(); }
+
+void HoldCalculationWorker(bool hold) { gHoldWorker.store(hold); }
 
 }  // namespace Irrigation::Tools

@@ -18,11 +18,6 @@ bool IsCalculationPending();
 void RunPendingCalculation();
 // Stops and joins a running calculation and drops its results.
 void CancelCalculation();
-// An object whose values were written into its record without drawing it
-// again (the pipe sizer's results): the next calculation that is applied
-// draws it when it shows values, even when that calculation finds its values
-// unchanged.
-void NoteValuesWrittenUndrawn(KDObjectHandle h);
 // Tells the host that the module changed the document's irrigation data
 // (request 5573 with 'Edit').
 void SendEditedRequest();
@@ -41,5 +36,8 @@ int32_t GetStartedCalculations();
 int32_t GetAppliedCalculations();
 // Waits until a worker has finished (tests; the host never waits).
 void WaitForCalculationWorker();
+// Tests: while held, a worker waits before it calculates, until it is
+// released or told to stop.
+void HoldCalculationWorker(bool hold);
 
 }  // namespace Irrigation::Tools

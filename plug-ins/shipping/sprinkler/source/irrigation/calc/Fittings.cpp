@@ -38,15 +38,15 @@ double SegmentAngle(const YDPoint2D& a, const YDPoint2D& v, const YDPoint2D& b) 
   const double denominator = 2 * av * vb;
   if (Data::NearlyEqual(denominator, 0)) return 180;
   const double c = (av * av + vb * vb - ab * ab) / denominator;
-  if (std::fabs(c) <= 1) return std::acos(c) * 180 / M_PI;
+  if (std::fabs(c) <= 1) return YDFC::Math::MathUtils::RadToDeg(std::acos(c));
   return 180;
 }
 
-// Sides by size, then by angle. Exact comparisons: a "nearly equal" size
-// is not transitive (a ~ b and b ~ c without a ~ c), which the sort cannot
-// be given.
+// Sides by size, then by angle; sizes that are nearly equal count as equal.
+// The sides are sorted by insertion (below), which needs no strict weak
+// ordering of them.
 bool CIrrigationCalc::FittingSideBefore(const SFittingSide& a, const SFittingSide& b) {
-  if (a.size != b.size) return a.size < b.size;
+  if (!Data::NearlyEqual(a.size, b.size)) return a.size < b.size;
   return a.angle < b.angle;
 }
 
@@ -120,7 +120,6 @@ void CIrrigationCalc::CollectPipeFittings(size_t index) {
       SFitting& junction = made();
       junction.sides.reserve(p.downstream.size() + 1);
       junction.sides.push_back({size, 0});
-      bool located = false;
       for (size_t q : p.downstream) {
         const SPiece& next = fPieces[q];
         const SPassValues& own = v;
@@ -136,10 +135,7 @@ void CIrrigationCalc::CollectPipeFittings(size_t index) {
             std::swap(a, v);
           const YDPoint2D far = v.IsNear(q0, 1e-7) ? q1 : q0;
           angle = SegmentAngle(a, v, far);
-          if (!located) {
-            junction.location = v;
-            located = true;
-          }
+          junction.location = v;
         }
         junction.sides.push_back({w.pipeSize, angle});
       }
@@ -167,66 +163,6 @@ struct SFittingMarker {
   double reals[kFittingFields] = {};
 };
 
-bool IsTextField(int k) { return k != kSidesCount && k < kPressure; }
-
-// Whether a pipe's profile group holds exactly these markers in this order:
-// a line from each fitting's place one unit along x, with a record whose
-// fields of these names hold these values. Each marker's record is read
-// through one record handler.
-// What one marker's record's field names are read into: made once for a run.
-struct SMarkerRead {
-  static constexpr int16_t kCapacity = 32;
-  TXString fieldNames[kCapacity];
-  TXString text;
-};
-
-bool HoldsMarkers(KDObjectHandle group, const std::vector<SFittingMarker>& markers,
-                  const TXString (&names)[kFittingFields], SMarkerRead& read) {
-  if (!group || !YDFC::YDObjects::YDGroupObj::IsContainerObject(group)) return false;
-  constexpr int16_t kRecordType = 48;
-  constexpr int16_t kCapacity = SMarkerRead::kCapacity;
-  size_t k = 0;
-  for (KDObjectHandle m = gSDK->GetFirstMemberObject(group); m; m = gSDK->GetNextObject(m), ++k) {
-    if (k >= markers.size() || !YDFC::YDObjects::YDLine2DObj::IsLine2DObject(m)) return false;
-    const SFittingMarker& want = markers[k];
-    YDPoint2D a, b;
-    YDFC::YDObjects::YDLine2DObj(m).GetEndPoints(a, b);
-    if (!(a.x == want.at.x && a.y == want.at.y && b.x == want.at.x + 1 && b.y == want.at.y)) return false;
-    KDObjectHandle record = YDFC::YDObjects::YDObject(m).FindAuxObjectOfType(kRecordType);
-    if (!record) return false;
-    TRecordHandler handler(record);
-    const int16_t count = handler.GetNumFields();
-    if (count < 0 || count > kCapacity) return false;
-    for (int16_t i = 0; i < count; ++i) {
-      read.fieldNames[i].Clear();
-      handler.GetFieldName(int16_t(i + 1), read.fieldNames[i]);
-    }
-    for (int f = 0; f < kFittingFields; ++f) {
-      int16_t i = 0;
-      while (i < count && read.fieldNames[i].GetStdWStringRef() != names[f].GetStdWStringRef()) ++i;
-      if (i == count) return false;
-      // A field of another kind reads as that kind's empty value.
-      const int16_t field = int16_t(i + 1);
-      TRecordItem item(handler.GetFieldType(field), false, false);
-      const bool got = handler.GetFieldValue(field, item, false);
-      bool same = false;
-      if (f == kSidesCount) {
-        int32_t sides = 0;
-        if (!got || !item.GetValue(sides)) sides = 0;
-        same = sides == want.sides;
-      } else if (IsTextField(f)) {
-        if (!got || !item.GetTextValue(read.text)) read.text.Clear();
-        same = read.text.GetStdWStringRef() == want.texts[f].GetStdWStringRef();
-      } else {
-        double value = 0;
-        if (!got || !item.GetValue(value)) value = 0;
-        same = value == want.reals[f];
-      }
-      if (!same) return false;
-    }
-  }
-  return k == markers.size();
-}
 
 }  // namespace
 
@@ -252,7 +188,6 @@ void CIrrigationCalc::WriteFittingRecords() {
   int64_t field[kFittingFields];
   bool fieldsFound = false;
   std::vector<SFittingMarker> markers;
-  SMarkerRead read;
   // The texts of values met before in this run (the sizes and angles of
   // the sides repeat from fitting to fitting, a pipe's values on each of
   // its fittings): each is formatted once.
@@ -293,10 +228,8 @@ void CIrrigationCalc::WriteFittingRecords() {
         m.reals[kFlow] = units->ToUnit(6, f.flow);
         m.reals[kVelocity] = units->ToUnit(8, f.velocity);
       }
-    // Markers that already hold what the run found stay as they are: a run
-    // on an unchanged network writes nothing.
+    // Every run makes each pipe's markers anew; the old group goes.
     KDObjectHandle existing = JD_GetCustomObjectProfileGroup(gHostCallBack, p.handle);
-    if (markers.empty() ? !existing : HoldsMarkers(existing, markers, fieldNames, read)) continue;
     KDObjectHandle group = nullptr;
     for (const SFittingMarker& m : markers) {
       if (!group) group = YDFC::YDObjects::YDGroupObj().GetHandle();

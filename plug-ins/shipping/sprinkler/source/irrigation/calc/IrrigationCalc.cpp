@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <unordered_map>
 
 #include "HostQuery.h"
 #include "HostRoutines.h"
@@ -193,7 +194,7 @@ void CIrrigationCalc::WriteBackParams(bool recordUndo) {
     p.EnsureData();
     CStoredParamProvider* data = p.Data();
     if (!data) continue;
-    if (data->ApplyStored()) NoteValuesWrittenUndrawn(p.handle);
+    data->ApplyStored();
     data->ClearStored();
   }
 }
@@ -217,8 +218,8 @@ void CIrrigationCalc::ClearReachedMarks() {
 }
 
 void CIrrigationCalc::UpdateTags() {
-  YCOMPtr<Yardlow::Extension::IDatamarkSupport> tags =
-      QueryHostInterface<Yardlow::Extension::IDatamarkSupport>(IID_IDatamarkSupport);
+  // The module's cached reference: queried once, released with the module.
+  Yardlow::Extension::IDatamarkSupport* tags = QueryCachedInterface_94FEF6A6(&gDatamarkSupport);
   if (!tags) return;
   for (const SPiece& p : fPieces) tags->UpdateTaggedTags(p.handle);
 }
@@ -1166,19 +1167,13 @@ void CIrrigationCalc::CheckLimits() {
 }
 
 void CIrrigationCalc::ApplyWarnings(ResetMap& resetMap) {
-  // What an object holds: the warnings its record held when it was stored
-  // (kept as written since), or read from it when they are not at hand.
+  // Whether an object holds warnings is known from its record as it was
+  // stored (kept as written since), or read from it when not at hand.
   auto apply = [&](KDObjectHandle handle, const SWarnings& entry, SPassValues* known) {
-    std::vector<int32_t> codes, read;
+    std::vector<int32_t> codes;
     for (const auto& [code, on] : entry.codes) codes.push_back(code);
     const bool knownNow = known && known->warningsRead;
     if (!codes.empty()) {
-      if (knownNow) {
-        if (codes == known->storedWarnings) return;
-      } else {
-        Data::GetObjectWarnings(handle, read);
-        if (codes == read) return;
-      }
       Data::SetObjectWarnings(handle, codes);
       resetMap[handle] = entry.kind;
       if (known) {
@@ -1195,17 +1190,18 @@ void CIrrigationCalc::ApplyWarnings(ResetMap& resetMap) {
       }
     }
   };
-  if (fPassValues.size() == fPieces.size() && fWarnings.size() == fPieces.size() &&
-      fPieceWarnings.size() == fPieces.size()) {
-    for (const SPiece& p : fPieces) apply(p.handle, *fPieceWarnings[p.index], &fPassValues[p.index]);
-  } else {
-    for (const auto& [handle, entry] : fWarnings) apply(handle, entry, nullptr);
+  std::unordered_map<const SWarnings*, SPassValues*> known;
+  if (fPassValues.size() == fPieces.size() && fPieceWarnings.size() == fPieces.size())
+    for (const SPiece& p : fPieces) known[fPieceWarnings[p.index]] = &fPassValues[p.index];
+  // In ascending handle order, the order of the warnings map.
+  for (const auto& [handle, entry] : fWarnings) {
+    const auto it = known.find(&entry);
+    apply(handle, entry, it == known.end() ? nullptr : it->second);
   }
 }
 
-void CIrrigationCalc::CollectDisplayResets(ResetMap& resetMap, const std::set<KDObjectHandle>* changed) {
+void CIrrigationCalc::CollectDisplayResets(ResetMap& resetMap) {
   for (const SPiece& p : fPieces) {
-    if (changed && !changed->count(p.handle)) continue;
     std::vector<const char*> switches;
     switch (p.kind) {
       case kPOC: switches = {"Show Pressure", "Show Flow"}; break;

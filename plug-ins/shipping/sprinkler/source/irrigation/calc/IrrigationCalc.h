@@ -157,8 +157,9 @@ class CIrrigationCalc {
   using ResetMap = std::map<KDObjectHandle, int32_t>;
 
   // Collects the network of the active document. The sizing lists are
-  // copied: the settings dialog may replace the service's lists while a
-  // calculation runs.
+  // copied, not borrowed: the settings dialog replaces the service's lists
+  // while a calculation may run on the worker, which would then read freed
+  // memory.
   CIrrigationCalc();
   virtual ~CIrrigationCalc();
   CIrrigationCalc(const CIrrigationCalc&) = delete;
@@ -188,9 +189,8 @@ class CIrrigationCalc {
   void WriteFittingRecords();
   // Objects whose warnings changed; the others keep theirs untouched.
   void ApplyWarnings(ResetMap& resetMap);
-  // Objects that show calculated values, of those given (every one when
-  // none is given): the objects whose values the results changed.
-  void CollectDisplayResets(ResetMap& resetMap, const std::set<KDObjectHandle>* changed = nullptr);
+  // Every object that shows calculated values.
+  void CollectDisplayResets(ResetMap& resetMap);
   void ForEachDownstream(KDObjectHandle start, const std::function<void(KDObjectHandle)>& visit);
 
   void EnsureWarningEntry(KDObjectHandle h);
