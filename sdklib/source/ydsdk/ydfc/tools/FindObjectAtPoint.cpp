@@ -141,6 +141,27 @@ Math::YDPolygon2D RectangleOutline(KDObjectHandle rect) {
   return outline;
 }
 
+// Inside the closed outline, or nearer than the tolerance to one of its edges
+// (end points included). The polygon's own inside-or-on-boundary test is not
+// used: its edge test (the two end distances against the edge's length) misses
+// a point beyond an edge's end that is within the tolerance of that end, and a
+// click just past a pipe's end must find the pipe. The pick's hit rule is the
+// pick test's to give, the polygon test's rule the geometry library's.
+bool InsideOrNear(const Math::YDPolygon2D& outline, const YDPoint2D& p, double tolerance) {
+  const size_t n = outline.GetVertexCount();
+  if (n == 0) return false;
+  if (n >= 3 && outline.IsPointInsideExact(p)) return true;
+  for (size_t i = 0; i < n; ++i) {
+    const YDPoint2D& a = outline.GetVertexAt(i);
+    const YDPoint2D& b = outline.GetVertexAt((i + 1) % n);
+    const double dx = b.x - a.x, dy = b.y - a.y, len2 = dx * dx + dy * dy;
+    double t = len2 > 0 ? ((p.x - a.x) * dx + (p.y - a.y) * dy) / len2 : 0;
+    t = std::fmax(0, std::fmin(1, t));
+    if (p.DistanceTo(a.x + t * dx, a.y + t * dy) < tolerance) return true;
+  }
+  return false;
+}
+
 bool PassesFilter(int32_t filter, bool visible, bool selected, bool locked) {
   switch (filter) {
     case CFindObjectAtPoint::kAll: return true;
@@ -260,7 +281,7 @@ bool CFindObjectAtPoint::HitTestObject(KDObjectHandle object, const YDPoint3D& p
       else
         YDObjects::YDPolygon2DObj(outline).GetPolygon(polygon);
       polygon.SetClosed(true);
-      bool hit = polygon.GetVertexCount() > 0 && polygon.IsPointInsideOrOnBoundary(point2D, tolerance);
+      bool hit = InsideOrNear(polygon, point2D, tolerance);
       if (!hit) {
         YDObjects::YDPolygon2DObj holes(outline);
         for (size_t i = 0, n = holes.GetHoleCount(); i < n && !hit; ++i)
@@ -311,7 +332,7 @@ bool CFindObjectAtPoint::HitTestObject(KDObjectHandle object, const YDPoint3D& p
       Math::YDPolygon2D box;
       for (int i : {0, 1, 3, 2}) box.AddVertex(corners[i].x, corners[i].y);
       box.SetClosed(true);
-      return box.IsPointInsideOrOnBoundary(point2D, tolerance);
+      return InsideOrNear(box, point2D, tolerance);
     }
     default:
       return false;
