@@ -43,6 +43,12 @@ class YD_EXPORT_TYPE IRoundRectShape : public IObjectDirection {
   virtual bool GetCornerDiameters(KDObjectHandle object, double& x, double& y) = 0;
   // A new object of the service's type, to be placed by the setters above.
   virtual KDObjectHandle CreateShape() = 0;
+  // The shape's extent along its direction, and along the direction turned a
+  // quarter left (signed: negative where the shape lies on the right); the
+  // pick test reads a rectangle's outline through these. False for an object
+  // of another type.
+  virtual bool GetWidth(KDObjectHandle object, double& width) = 0;
+  virtual bool GetHeight(KDObjectHandle object, double& height) = 0;
 };
 
 }  // namespace Yardlow::Extension

@@ -76,16 +76,23 @@ class YCOMImmediateImpl : public Interface {
     if (now > 0) return uint32_t(now);
     if (now == 0) {
       ReleaseOwner();
+      DropOwner();  // also where a class's own hook does not
       NotifyReleased(this);
     }
     return 0;
   }
-  // The release hook: extension bases release their cached sinks here, and
-  // data translators their owner.
-  virtual void ReleaseOwner() {}
+  // The release hook: releases the owner reference and clears it; extension
+  // bases release their cached sinks here too.
+  virtual void ReleaseOwner() { DropOwner(); }
   int32_t GetRefCount() const { return fRefCount.load(); }
 
  protected:
+  void DropOwner() {
+    if (IYDUnknown* owner = fOwner) {
+      fOwner = nullptr;
+      owner->Release();
+    }
+  }
   std::atomic<int32_t> fRefCount{0};
   IYDUnknown* fOwner = nullptr;
 };

@@ -163,10 +163,12 @@ class IObjUpdateSupportContext {
 class YD_EXPORT_TYPE IObjUpdateSupport : public IYDUnknown {
  public:
   virtual int32_t Init(IObjUpdateSupportInit* context) = 0;
-  virtual void OnObjectChange(IObjUpdateSupportContext* context, const ObjUpdateChange& change) = 0;
-  virtual void OnObjectNotice(IObjUpdateSupportContext* context, const ObjUpdateChange& change) = 0;
+  // A support that has nothing to do for a change, a notice or a
+  // notification leaves these as they are.
+  virtual void OnObjectChange(IObjUpdateSupportContext* context, const ObjUpdateChange& change) {}
+  virtual void OnObjectNotice(IObjUpdateSupportContext* context, const ObjUpdateChange& change) {}
   virtual int32_t Slot6() { return 0; }
-  virtual void OnNotification(IObjUpdateSupportContext* notification) = 0;
+  virtual void OnNotification(IObjUpdateSupportContext* notification) {}
   // data: an ObjUpdateClipAction.
   virtual int32_t OnClipAction(void* data) { return 0; }
   virtual bool Slot9() { return false; }

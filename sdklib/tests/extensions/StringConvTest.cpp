@@ -221,13 +221,14 @@ TEST_F(StringConvHost, MarksAreasAndDefaultsWithoutAnswers) {
     EXPECT_DOUBLE_EQ(YDStringConv::UnscaleAreaByUnitFactor(40), 10);
     YDStringConv(TXString("text")).GetAreaText(false);  // formats the number even for a text
   });
-  // Texts read back come out of the document's area and volume units as the
-  // formatted numbers went into them.
+  // An area text reads back as the host's parser answers it; a volume text
+  // comes out of the document's volume unit as the formatted number went in.
   numbers = {{176, 645.16 * 4}, {180, 16387.064 * 1000}};
   host->SDK().On<YDFC::SDKOps::ParseAreaText>([](const TXString&, double* out) { return *out = 40, true; });
   host->SDK().On<YDFC::SDKOps::ParseVolumeText>([](const TXString&, double* out) { return *out = 5000, true; });
   AsModule([&] {
-    EXPECT_DOUBLE_EQ(YDStringConv(TXString("40")).GetAreaValue(), 10);
+    EXPECT_DOUBLE_EQ(YDStringConv(TXString("40")).GetAreaValue(), 40);
+    EXPECT_DOUBLE_EQ(YDStringConv(7.0).GetAreaValue(), 7);
     EXPECT_DOUBLE_EQ(YDStringConv(TXString("5000")).GetVolumeValue(), 5);
     EXPECT_DOUBLE_EQ(YDStringConv(7.0).GetVolumeValue(), 7);  // a held number as it is
   });

@@ -74,4 +74,44 @@ TEST(Counting, SinkHoldsItsOwnerUntilItsCountReachesZero) {
   gYCOMOps = saved;
 }
 
+// An extension object that holds its owner lets it go at zero, once, also
+// when its class's own release hook does other work.
+TEST(Counting, ExtensionReleasesAndClearsItsOwnerAtZero) {
+  YCOMOpsTable table{};
+  table.notifyReleased = &OnReleased;
+  YCOMOpsTable* saved = gYCOMOps;
+  gYCOMOps = &table;
+  class Owned : public YCOMImmediateImpl<IYDUnknown> {
+   public:
+    void Hold(IYDUnknown* owner) {
+      owner->AddRef();
+      fOwner = owner;
+    }
+    IYDUnknown* Owner() const { return fOwner; }
+  };
+  class OwnedWithHook : public Owned {
+   public:
+    void ReleaseOwner() override { ++hooks; }
+    int hooks = 0;
+  };
+  Extension owner;
+  owner.AddRef();  // kept alive by the test
+  Owned plain;
+  OwnedWithHook hooked;
+  for (Owned* ext : {static_cast<Owned*>(&plain), static_cast<Owned*>(&hooked)}) {
+    gNotices = 0;
+    ext->Hold(&owner);
+    EXPECT_EQ(owner.GetRefCount(), 2);
+    ext->AddRef();
+    EXPECT_EQ(ext->Release(), 0u);
+    EXPECT_EQ(ext->Owner(), nullptr);
+    EXPECT_EQ(owner.GetRefCount(), 1);
+    EXPECT_EQ(gNotices, 1);
+    ext->Release();  // below zero: the owner is not released again
+    EXPECT_EQ(owner.GetRefCount(), 1);
+  }
+  EXPECT_EQ(hooked.hooks, 1);
+  gYCOMOps = saved;
+}
+
 }  // namespace

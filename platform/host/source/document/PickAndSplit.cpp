@@ -22,13 +22,10 @@ using namespace routines;
 using namespace YDFC::SDKOps;
 
 struct PickState {
-  bool hostSwitch = true;
   std::vector<ObjectId> willChange;  // objects announced to change, in order
 };
 PickState& State() { return PartStateOf<PickState>(*Host::Current(), "document.pick-and-split"); }
 
-bool GetHostSwitch() { return State().hostSwitch; }
-void SetHostSwitch(bool on) { State().hostSwitch = on; }
 
 // The pick tolerance: one drawing unit; the network searches within ten.
 constexpr double kPickLength = 1.0;
@@ -134,8 +131,6 @@ void InstallPickAndSplit(Host& host) {
   namespace Info = YDFC::Routines::Info;
   gFirstMember = reinterpret_cast<Info::FirstMemberObject::Fn>(host.Routines().Find(Info::FirstMemberObject::selector));
   host.Routines().Set<Info::FirstMemberObject>(&FirstMemberObject);
-  YD_ROUTINE_SET(host, GetHostSwitch, GetHostSwitch);
-  YD_ROUTINE_SET(host, SetHostSwitch, SetHostSwitch);
   SDKHandlers& sdk = host.SDK();
   // The plan objects lie in a plane; 3D loci, 3D polygons, extrudes, meshes
   // and solids do not.

@@ -194,7 +194,9 @@ class HostCatalog final : public ICatalog, public ICatalogSchema, public ICatalo
   ICatalogSchema* GetSchema() override { return this; }
   ICatalogContent* GetContent() override { return this; }
   const SCatalogDef* GetDefinition() override { return fDefinition; }
+  // Loading a catalogue loads the performance data linked to it as well.
   void Load() override {
+    if (fPerformance) fPerformance->Load();
     if (fLoaded || fPath.empty()) return;
     fLoaded = true;
     ReadFile(fPath);

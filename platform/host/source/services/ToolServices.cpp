@@ -104,6 +104,18 @@ class ShapeDirection final : public HostCounted<IRoundRectShape> {
   }
   // An empty box at the origin until the setters place it.
   KDObjectHandle CreateShape() override { return H(&Doc().NewObject(fType)); }
+  // The second side runs along the direction turned a quarter right, so the
+  // height (turned a quarter left) is its length negated.
+  bool GetWidth(KDObjectHandle h, double& width) override {
+    double b = 0;
+    return GetSideLengths(h, width, b);
+  }
+  bool GetHeight(KDObjectHandle h, double& height) override {
+    double a = 0, b = 0;
+    if (!GetSideLengths(h, a, b)) return false;
+    height = -b;
+    return true;
+  }
 
  private:
   // The values a shape was last placed from, with the box and rotation they

@@ -33,6 +33,9 @@
 #include "ydhost/Extensions.h"
 #include "ydhost/Providers.h"
 #include "ydhost/Session.h"
+
+YD_ENTRY_POINT int plugin_module_main(int action, void* moduleInfo, const YDIID& iid, IYDUnknown*& inOut,
+                                      CallBackBlock* block);
 #include "ydhost/UI.h"
 #include "ydhost/UIToolState.h"
 
@@ -404,6 +407,21 @@ TEST_F(CalcTest, AsynchronousRunIsAppliedOnceTheWorkerIsDone) {
   EXPECT_FALSE(s.running || s.resultsReady || s.hasWorker || s.hasCurrent);
   EXPECT_EQ(AsModule([] { return Tools::GetAppliedCalculations(); }), applied + 2);
   EXPECT_NEAR(Real(n.valve, "Calc Flow"), 30, 1e-9);
+}
+
+// The module's end (-2) stops and joins a calculation still on its worker:
+// the worker would otherwise run on in a library the host unloads.
+TEST_F(CalcTest, TheModulesEndStopsACalculationOnItsWorker) {
+  PlaceLateral();
+  SetAsync(true);
+  AsModule([] { Tools::RequestCalculation(true); });
+  AsModule([] { Tools::RunPendingCalculation(); });
+  Tools::SCalculationState s = State();
+  ASSERT_TRUE(s.running && s.hasWorker);
+  IYDUnknown* none = nullptr;
+  EXPECT_EQ(AsModule([&] { return plugin_module_main(-2, nullptr, YDIID{}, none, gHostCallBack); }), 0);
+  s = State();
+  EXPECT_FALSE(s.running || s.resultsReady || s.hasWorker || s.hasCurrent);
 }
 
 // A second request while the worker runs: the old calculation is stopped,

@@ -172,14 +172,26 @@ TEST_F(PickTest, FollowsMovesUndoAndDeletion) {
   EXPECT_TRUE(Find(0, 1, 5, 5, 1).empty());
 }
 
-// The host switch is off while a scan runs and back to its value after.
+// The host's on/off state (routines 175 and 174) is off while a scan runs
+// and back to its value after.
+std::vector<bool> gStatesSet;
+YDFC::Routines::Info::Routine174::Fn gSetState = nullptr;
+void RecordState(bool on) {
+  gStatesSet.push_back(on);
+  gSetState(on);
+}
 TEST_F(PickTest, HostSwitchIsRestored) {
   Line(0, 0, 10, 0);
+  gSetState = host->Routines().Get<YDFC::Routines::Info::Routine174>();
   for (bool before : {true, false}) {
     AsModule([&] {
-      JD_SetHostSwitch(gHostCallBack, before);
+      JD_Routine174(gHostCallBack, before);
+      gStatesSet.clear();
+      host->Routines().Set<YDFC::Routines::Info::Routine174>(&RecordState);
       CFindObjectAtPoint(nullptr).Find(0, 1, YDPoint3D(5, 0, 0), 1);
-      EXPECT_EQ(JD_GetHostSwitch(gHostCallBack), before);
+      host->Routines().Set<YDFC::Routines::Info::Routine174>(gSetState);
+      EXPECT_EQ(gStatesSet, (std::vector<bool>{false, before}));
+      EXPECT_EQ(JD_Routine175(gHostCallBack), before);
       return 0;
     });
   }

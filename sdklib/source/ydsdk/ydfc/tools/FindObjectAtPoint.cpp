@@ -115,21 +115,20 @@ int64_t& NextPumpTime() {
 
 // A rectangle's outline as the host's rectangle service gives it: from its
 // corner C along its unit direction U by its width W, then along U turned a
-// quarter left (N) by its height H. The service measures its second side
-// along U turned a quarter right, so H is that side's length negated.
-// Without the service, or with a side of length 0, the outline is empty.
+// quarter left (N) by its height H. Without the service, or with a side of
+// length 0, the outline is empty.
 Math::YDPolygon2D RectangleOutline(KDObjectHandle rect) {
   Math::YDPolygon2D outline;
   void* raw = nullptr;
   if (JD_YDQueryInterface(IID_IObjectDirection3, &raw) != 0 || !raw) return outline;
-  auto* service = static_cast<Yardlow::Extension::IObjectDirection*>(raw);
+  auto* service = static_cast<Yardlow::Extension::IRoundRectShape*>(raw);
   WorldPt u, c;
   u.x = u.y = 1e100;
   c.x = c.y = 1e100;
-  double w = 0, side = 0;
+  double w = 0, h = 0;
   service->GetDirection(rect, u);
-  service->GetSideLengths(rect, w, side);
-  const double h = -side;
+  service->GetWidth(rect, w);
+  service->GetHeight(rect, h);
   if (std::fabs(w) > 0 && std::fabs(h) > 0) {
     service->GetCorner(rect, c);
     const YDPoint2D corner(c.x, c.y), along(u.x * w, u.y * w), across(-u.y * h, u.x * h);
@@ -143,7 +142,11 @@ Math::YDPolygon2D RectangleOutline(KDObjectHandle rect) {
 }
 
 // Inside the closed outline, or nearer than the tolerance to one of its edges
-// (end points included).
+// (end points included). The polygon's own inside-or-on-boundary test is not
+// used: its edge test (the two end distances against the edge's length) misses
+// a point beyond an edge's end that is within the tolerance of that end, and a
+// click just past a pipe's end must find the pipe. The pick's hit rule is the
+// pick test's to give, the polygon test's rule the geometry library's.
 bool InsideOrNear(const Math::YDPolygon2D& outline, const YDPoint2D& p, double tolerance) {
   const size_t n = outline.GetVertexCount();
   if (n == 0) return false;
@@ -169,10 +172,6 @@ bool PassesFilter(int32_t filter, bool visible, bool selected, bool locked) {
   }
 }
 
-void CollectMember(KDObjectHandle h, CallBackBlock*, void* env) {
-  static_cast<std::vector<KDObjectHandle>*>(env)->push_back(h);
-}
-
 }  // namespace
 
 CFindObjectAtPoint::CFindObjectAtPoint(KDObjectHandle container) : fContainer(container) {
@@ -186,31 +185,16 @@ CFindObjectAtPoint::CFindObjectAtPoint(KDObjectHandle container) : fContainer(co
 
 void CFindObjectAtPoint::Find(int32_t filter, int32_t mode, const YDPoint3D& point, double tolerance) {
   fResults.clear();
-  const bool hostSwitch = JD_GetHostSwitch(gHostCallBack);
-  JD_SetHostSwitch(gHostCallBack, false);
+  const bool hostSwitch = JD_Routine175(gHostCallBack);
+  JD_Routine174(gHostCallBack, false);
   fIs3DView = gSDK->GetLayerProjection(JD_GetActiveLayer(gHostCallBack)) != kPlanView;
   ScanContainer(fContainer, fResults, filter, mode, point, tolerance);
-  JD_SetHostSwitch(gHostCallBack, hostSwitch);
+  JD_Routine174(gHostCallBack, hostSwitch);
 }
 
 void CFindObjectAtPoint::ScanContainer(KDObjectHandle container, std::vector<KDObjectHandle>& list, int32_t filter,
                                        int32_t mode, const YDPoint3D& point, double tolerance) {
   if (!container) return;
-  // In the plan view every hit lies in its object's bounds grown by the
-  // tolerance: the members of a layer come from the host's spatial query
-  // of that square, in their order, where the host has one.
-  if (!fIs3DView && gSDK->GetObjectType(container) == kLayerType && !gSDK->IsLayerMatrixActive() &&
-      std::isfinite(point.x) && std::isfinite(point.y) && std::isfinite(tolerance)) {
-    const double reach = std::fabs(tolerance) * (1 + 1e-9) + 1e-9;
-    WorldRect square;
-    square.left = point.x - reach, square.right = point.x + reach;
-    square.bottom = point.y - reach, square.top = point.y + reach;
-    std::vector<KDObjectHandle> near;
-    if (JD_ForEachMemberNear(gHostCallBack, container, square, &CollectMember, &near)) {
-      for (KDObjectHandle m : near) ScanMember(m, list, filter, mode, point, tolerance);
-      return;
-    }
-  }
   for (KDObjectHandle m = JD_FirstMemberObject(gHostCallBack, container); m; m = JD_NextObject(gHostCallBack, m))
     ScanMember(m, list, filter, mode, point, tolerance);
 }
@@ -311,10 +295,10 @@ bool CFindObjectAtPoint::HitTestObject(KDObjectHandle object, const YDPoint3D& p
       if (!IsEmpty(box)) Grow(box, tolerance);
       if (!RectContainsPoint(box, MapPointToContainer(gSDK->GetParentObject(object), point))) return false;
       double start = 0, sweep = 0, rx = 0, ry = 0;
-      WorldPt center;
-      JD_GetArcInfo(gHostCallBack, object, &start, &sweep, &center, &rx, &ry);
-      if (std::fabs(rx - ry) >= 1e-4) return false;
-      Math::YDArc2D arc(YDPoint2D(center.x, center.y), rx, start, sweep);
+      YDPoint2D center;
+      YDObjects::YDArcObj(object).GetArcGeometry(center, start, sweep, rx, ry);
+      if (!Math::MathUtils::IsNearlyEqual(rx, ry, 1e-4)) return false;
+      Math::YDArc2D arc(center, rx, start, sweep);
       return point2D.DistanceTo(arc.ProjectOnCircle(point2D)) < tolerance;
     }
     case kSymbolType:

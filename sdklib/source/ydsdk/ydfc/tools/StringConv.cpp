@@ -290,13 +290,12 @@ TXString YDStringConv::GetAngleTextWithUnits(int16_t unitCode, int16_t precision
   return out;
 }
 
-// The host reads the text in the document's area unit; the value goes back
-// to the internal unit, as GetAreaText scales it out of it.
+// The number the host's area parser reads from the text, as it reads it.
 double YDStringConv::GetAreaValue() const {
   if (!isText) return value;
   double out = 0;
   if (gSDK) gSDK->ParseAreaText(text, &out);
-  return UnscaleAreaByUnitFactor(out);
+  return out;
 }
 
 TXString YDStringConv::GetAreaText(bool asIs) const {

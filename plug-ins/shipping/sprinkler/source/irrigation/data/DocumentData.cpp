@@ -255,11 +255,4 @@ void CDocumentIrrigationTranslate::TranslateData(int32_t, YDDataSerializerSimple
   }
 }
 
-void CDocumentIrrigationTranslate::ReleaseOwner() {
-  if (IYDUnknown* owner = fOwner) {
-    fOwner = nullptr;
-    owner->Release();
-  }
-}
-
 }  // namespace Irrigation::Data

@@ -16,7 +16,6 @@ class CDocumentIrrigationTranslate : public YCOMImmediateImpl<YDFC::Tools::IData
   void GetTranslatedTags(std::vector<int32_t>& tags) override;
   int32_t GetTranslationMode(int32_t tag) override;
   void TranslateData(int32_t tag, YDFC::Tools::YDDataSerializerSimple& data) override;
-  void ReleaseOwner() override;
 };
 
 }  // namespace Irrigation::Data

@@ -123,14 +123,6 @@ CIrrigationUnitsImpl::CIrrigationUnitsImpl() {
 
 CIrrigationUnitsImpl::~CIrrigationUnitsImpl() { ClearCatalogNameResolvers(); }
 
-void CIrrigationUnitsImpl::ReleaseOwner() {
-  if (fOwner) {
-    IYDUnknown* owner = fOwner;
-    fOwner = nullptr;
-    owner->Release();
-  }
-}
-
 void CIrrigationUnitsImpl::ApplyBuiltInGroups() {
   auto unit = [](const char* key, bool metric) {
     CUnitDef u;

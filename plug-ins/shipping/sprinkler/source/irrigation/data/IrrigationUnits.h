@@ -183,7 +183,6 @@ class CIrrigationUnitsImpl : public YCOMImmediateImpl<Yardlow::Extension::IIrrig
   double ParseDistance(int32_t unit, const TXString& text) override;
   double ParseSize(int32_t unit, const TXString& text) override;
   double ParseValue(int32_t kind, const TXString& text) override;
-  void ReleaseOwner() override;
 
   // Conversion, formatting and parsing with one unit.
   double ConvertToUnit(const CUnitDef& unit, double value);

@@ -146,12 +146,6 @@ class CDatamarkLabelTranslate : public YCOMImmediateImpl<YDFC::Tools::IDataSeria
   void GetTranslatedTags(std::vector<int32_t>& tags) override;
   int32_t GetTranslationMode(int32_t tag) override { return 1; }
   void TranslateData(int32_t tag, YDFC::Tools::YDDataSerializerSimple& data) override;
-  void ReleaseOwner() override {
-    if (IYDUnknown* owner = fOwner) {
-      fOwner = nullptr;
-      owner->Release();
-    }
-  }
 };
 
 }  // namespace Irrigation::Data

@@ -2,6 +2,8 @@
 
 #include "data/ShapePaneWidgets.h"
 
+#include "HostRoutines.h"
+#include "ModuleLink.h"
 #include "TXResourceString.h"
 #include "ydfc/objects/YDParametricObj.h"
 
@@ -16,6 +18,10 @@ constexpr int32_t kLastKind = 14;
 bool HasObjectWarnings(KDObjectHandle object) {
   if (!YDParametricObj::IsParametricObject(object)) return false;
   return !YDParametricObj(object).GetParamTextValue(kWarnings).IsEmpty();
+}
+
+void SelectIfWarnings(KDObjectHandle object) {
+  if (HasObjectWarnings(object)) JD_SetObjectSelected(gHostCallBack, object, true);
 }
 
 void ClearObjectWarnings(KDObjectHandle object) {

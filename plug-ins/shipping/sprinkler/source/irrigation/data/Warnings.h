@@ -28,6 +28,8 @@ enum class EWarning : int32_t {
 };
 
 bool HasObjectWarnings(KDObjectHandle object);
+// Selects the object when it carries warnings; leaves it as it is otherwise.
+void SelectIfWarnings(KDObjectHandle object);
 void ClearObjectWarnings(KDObjectHandle object);
 void SetObjectWarnings(KDObjectHandle object, const std::vector<int32_t>& kinds);
 void GetObjectWarnings(KDObjectHandle object, std::vector<int32_t>& kinds);

@@ -109,9 +109,7 @@ void CMenuIrrigation_EventSink::RunItem(int32_t item) {
     case kMenuSelectWarnings:
       JD_BeginUndoEvent(gHostCallBack, kUndoMode);
       gSDK->DeselectAllObjects();
-      Tools::ForEachIrrigationObject([](KDObjectHandle h) {
-        if (Data::HasObjectWarnings(h)) JD_SetObjectSelected(gHostCallBack, h, true);
-      });
+      Tools::ForEachIrrigationObject(&Data::SelectIfWarnings);
       JD_EndUndoEvent(gHostCallBack);
       break;
     case kMenuShowWarningIcons: SetWarningIcons(true); break;

@@ -234,7 +234,6 @@ void ValidateCatalogPerformanceData(CSystemTestIrrigation& test) {
   if (!definition || definition->key.IsEmpty()) return;
   ICatalog* performance = catalog->GetPerformanceCatalog();
   ICatalogContent* performanceFile = performance ? performance->GetContent() : nullptr;
-  if (performance) performance->Load();
 
   std::vector<TXString> errors, performanceCharacterErrors;
   std::map<Line, int64_t, LineLess> uses;

@@ -103,8 +103,9 @@ const char* GetPluginResourceFolder() { return "sprinkler"; }
 YD_ENTRY_POINT int plugin_module_main(int action, void* moduleInfo, const YDIID& iid, IYDUnknown*& inOut,
                                       CallBackBlock* block) {
   ModuleInit(block);
-  // A running calculation ends (and its worker is joined) before the module
-  // goes.
+  // A calculation still running on its worker is stopped and joined before
+  // the module goes: left alone, the worker thread would go on running (and
+  // crash) in a library the host unloads.
   if (action == kYDActionShutDown) Irrigation::Tools::CancelCalculation();
   ReleaseCachedServices(action);
   switch (action) {

@@ -61,7 +61,13 @@ void CDlgHydrozoneSiteAreaSettings::OnDDXInitialize() {
   AddDDX_EditTextValue(
       kCustomArea, &fCustomArea,
       [](double value, TXString& text) { text = YDFC::Tools::YDStringConv(value).GetAreaText(false); },
-      [](const TXString& text) { return YDFC::Tools::YDStringConv(text).GetAreaValue(); });
+      // The parser answers the number in the document's area unit, the one
+      // the field shows: kept as it is, a custom area typed in a document
+      // measuring in m² would be stored a million times too small. So it
+      // goes back into the internal unit the field was scaled out of.
+      [](const TXString& text) {
+        return YDFC::Tools::YDStringConv::UnscaleAreaByUnitFactor(YDFC::Tools::YDStringConv(text).GetAreaValue());
+      });
 }
 
 EVENT_DISPATCH_MAP_BEGIN(CDlgHydrozoneSiteAreaSettings)
