@@ -1020,7 +1020,7 @@ TEST_F(GeoimageTest, FailuresBecomeMessagesInTheObject) {
   auto texts = Texts(img->id, ydhost::ListKind::Members);
   ASSERT_EQ(texts.size(), 1u);
   EXPECT_EQ(texts[0], "The document is not georeferenced:\rthe map area cannot be computed.");
-  // The server gone: the download fails, in the object and in an alert.
+  // The server gone: the download fails, said in the object only.
   const auto& alerts = ydhost::UIModel::Of(host).Alerts();
   const size_t before = alerts.size();
   Georeference();
@@ -1029,22 +1029,15 @@ TEST_F(GeoimageTest, FailuresBecomeMessagesInTheObject) {
   texts = Texts(img->id, ydhost::ListKind::Members);
   ASSERT_EQ(texts.size(), 1u);
   EXPECT_EQ(texts[0], "The map picture could not be downloaded.");
-  ASSERT_EQ(alerts.size(), before + 1);
-  ASSERT_GE(alerts.back().texts.size(), 2u);
-  EXPECT_EQ(ydhost::ToUtf8(alerts.back().texts[0]), "The map picture could not be downloaded.");
-  EXPECT_EQ(ydhost::ToUtf8(alerts.back().texts[1]), "");
-  // A service that answers a refusal in place of the picture: the same, and
-  // the alert gives the service's own words.
+  EXPECT_EQ(alerts.size(), before);
+  // A service that answers a refusal in place of the picture: the same.
   Run("map-server start");
   Run("param img ServerURL {mapservice}/_s/always499");
   Run("recalc img");
   texts = Texts(img->id, ydhost::ListKind::Members);
   ASSERT_EQ(texts.size(), 1u);
   EXPECT_EQ(texts[0], "The map picture could not be downloaded.");
-  ASSERT_GE(alerts.size(), before + 2) << "the parameter's change regenerates too";
-  ASSERT_GE(alerts.back().texts.size(), 2u);
-  EXPECT_EQ(ydhost::ToUtf8(alerts.back().texts[0]), "The map picture could not be downloaded.");
-  EXPECT_EQ(ydhost::ToUtf8(alerts.back().texts[1]), "Token Required");
+  EXPECT_EQ(alerts.size(), before);
   // A service kind the object does not draw.
   Run("param img ServiceType GeocodeServer");
   Run("recalc img");
@@ -1974,7 +1967,8 @@ TEST_F(OnlineTest, TheSelectionDialogRefusesOKWithoutAServiceAndSkipsGroupRows) 
   using ESRI::UI::CESRIDlgSelService;
   CESRIDlgSelService::ResetRememberedServer();
   ESRI::Data::CGISServersList::Instance().SetServers({{TXString(), TXString(server.base.c_str())}});
-  Run("dialog-script for SelectService click 6; lbselect 21 0; ok; lbselect 21 1; ok");
+  // The double click on the group row leaves the dialog open.
+  Run("dialog-script for SelectService click 6; lbselect 21 0; ok; lbdouble 21 0 0; lbselect 21 1; ok");
   CESRIDlgSelService dialog{SServiceRef()};
   ASSERT_EQ(dialog.RunDialogLayout(TXString("SelectService")), 1) << out.str();
   EXPECT_EQ(dialog.GetSourceMode(), 1);

@@ -207,7 +207,6 @@ void CBaseMapToolImplementation::CheckGeoreference(bool force, bool markChecked)
     UI::CDocGeorefDlg dialog(record, true);
     dialog.RunDialogLayout(TXString("Georeferencing"));
     dialog.ApplyTo(record);
-    gSDK->EndPreviousUndoEvent();
     gSDK->BeginUndoEvent(21);
     gSDK->NameUndoEvent(Text("GeoLocTheFile"));
     record.Save();
