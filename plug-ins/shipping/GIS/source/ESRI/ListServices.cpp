@@ -540,14 +540,12 @@ TParams CListServices::PageParams(const TXString& query, size_t start, size_t co
   return params;
 }
 
-// An item's address below the portal's items path; one "/" between the
-// portal and the path, whichever of them brings it.
-TXString CListServices::ItemAddress(const TXString& itemId, const char* tail) const {
-  std::string portal = fContext ? fContext->GetPortalURL().GetStdString() : std::string();
-  std::string items = PortalConfiguration().contentItems.GetStdString();
-  while (!portal.empty() && portal.back() == '/') portal.pop_back();
-  if (items.empty() || items[0] != '/') items.insert(0, "/");
-  return T(portal + items + "/" + itemId.GetStdString() + tail);
+// An item's address: the portal, then the items path and the item's id.
+// The data request puts a "/" before the items path, the thumbnail none;
+// the configured path is written for both forms.
+TXString CListServices::ItemAddress(const TXString& itemId, const char* lead, const char* tail) const {
+  const std::string portal = fContext ? fContext->GetPortalURL().GetStdString() : std::string();
+  return T(portal + lead + PortalConfiguration().contentItems.GetStdString() + "/" + itemId.GetStdString() + tail);
 }
 
 bool CListServices::FindGroupIds(CCurlRequest& request, const TXString& query, std::vector<TXString>& ids) {
@@ -559,11 +557,7 @@ bool CListServices::FindGroupIds(CCurlRequest& request, const TXString& query, s
   if (Get(request, portal + PortalConfiguration().communityGroups, params, text) && ParseJSON(text, answer)) {
     try {
       for (const Json::Value& group : answer["results"]) {
-        // A group without an id is passed over; an id that is not a text
-        // ends the list.
-        const Json::Value& id = group["id"];
-        if (id.isNull()) continue;
-        const std::string text = ElementText(id);
+        const std::string text = group["id"].asString();
         if (!text.empty()) ids.push_back(T(text));
       }
     } catch (const std::exception& e) {
@@ -576,7 +570,7 @@ bool CListServices::FindGroupIds(CCurlRequest& request, const TXString& query, s
 void CListServices::ResolveWebMapBaseLayer(CCurlRequest& request, SItemInfo& item) {
   std::string text;
   Json::Value answer;
-  if (!Get(request, ItemAddress(item.id, "/data"), PortalParams(), text) || !ParseJSON(text, answer)) return;
+  if (!Get(request, ItemAddress(item.id, "/", "/data"), PortalParams(), text) || !ParseJSON(text, answer)) return;
   try {
     const Json::Value& url = answer["baseMap"]["baseMapLayers"][0]["url"];
     if (!url.isString()) throw std::runtime_error("the web map has no base layer address");
@@ -637,14 +631,14 @@ bool CListServices::DownloadItemThumbnail(const TXString& itemId, const TXString
   bytes.clear();
   CCurlRequest request(fContext);
   const std::string tail = "/info/" + thumbnail.GetStdString();
-  return request.Execute(ItemAddress(itemId, tail.c_str()), PortalParams(), nullptr, bytes).ok;
+  return request.Execute(ItemAddress(itemId, "", tail.c_str()), PortalParams(), nullptr, bytes).ok;
 }
 
 void CListServices::GetItemRasterFunction(const TXString& itemId, TXString& rasterFunction) {
   rasterFunction.Clear();
   std::string text;
   Json::Value answer;
-  if (!Get(ItemAddress(itemId, "/data"), PortalParams(), text) || !ParseJSON(text, answer)) return;
+  if (!Get(ItemAddress(itemId, "/", "/data"), PortalParams(), text) || !ParseJSON(text, answer)) return;
   try {
     if (answer.isObject() && answer.isMember("renderingRule") && answer["renderingRule"].isObject() &&
         answer["renderingRule"].isMember("rasterFunction"))
