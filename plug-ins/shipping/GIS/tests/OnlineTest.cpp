@@ -338,6 +338,11 @@ TEST_F(OnlineTest, ASignInIsRefusedOnAWrongStateHostOrCancel) {
   EXPECT_TRUE(CWebContext::TakeSignInAnswer("username=u&access_token=x&expires_in=60&state=a", "a"));
   CWebContext context;
   EXPECT_EQ(context.GetToken().GetStdString(), "x");
+  EXPECT_EQ(context.GetPortalUserName().GetStdString(), "u");
+  // A part's pieces pair up in order; values come decoded.
+  EXPECT_TRUE(CWebContext::TakeSignInAnswer("access_token=t=u&username=a%40b=c=d&state=a", "a"));
+  EXPECT_EQ(context.GetToken().GetStdString(), "t");
+  EXPECT_EQ(context.GetPortalUserName().GetStdString(), "a@b");
   // An expired token counts as none.
   EXPECT_TRUE(CWebContext::TakeSignInAnswer("access_token=y&expires_in=0&state=a", "a"));
   EXPECT_FALSE(context.IsSignedIn());

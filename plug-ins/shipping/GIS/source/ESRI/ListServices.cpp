@@ -425,28 +425,24 @@ SPortalConfiguration gPortalConfiguration;
 
 void CListServices::LoadPortalConfiguration() {
   std::lock_guard<std::mutex> lock(gPortalConfigurationLock);
+  // The files are found through the host, which a download worker may not
+  // call (its calls race the host's own thread): a worker reads nothing and
+  // the host's thread's next construction loads.
   if (!gPortalConfiguration.basemaps.IsEmpty() || !CWebContext::OnHostThread()) return;
-  // The user's copy first, then the application's, then the one shipped
-  // with the module's resources.
+  // Found as the server list finds its file, in the standard folder's
+  // copies; the copy the module ships lies in its own resource folder,
+  // which the same look-up reaches.
   YCOMPtr<Yardlow::Filing::IFileIdentifier> file;
-  for (bool user : {true, false}) {
-    YCOMPtr<Yardlow::Filing::IFileIdentifier> f =
-        QueryHostInterface<Yardlow::Filing::IFileIdentifier>(IID_IFileIdentifier);
-    bool exists = false;
-    if (f && f->SetInStandardFolder(20, user, TXString("EsriConfigFile.xml")) == 0 && f->ExistsOnDisk(exists) == 0 &&
-        exists) {
-      file = f;
+  YCOMPtr<Yardlow::Filing::IApplicationFolders> folders =
+      QueryHostInterface<Yardlow::Filing::IApplicationFolders>(IID_IApplicationFolders);
+  for (const char* name : {"EsriConfigFile.xml", "GIS/EsriConfigFile.xml"}) {
+    Yardlow::Filing::IFileIdentifier* found = nullptr;
+    bool inUserFolder = false;
+    if (folders && folders->FindFileInStandardFolders(20, TXString(name), &found, &inUserFolder) ==
+                       Yardlow::Filing::kFilingOK &&
+        found) {
+      file.Attach(found);
       break;
-    }
-  }
-  if (!file) {
-    YCOMPtr<Yardlow::Filing::IApplicationFolders> folders =
-        QueryHostInterface<Yardlow::Filing::IApplicationFolders>(IID_IApplicationFolders);
-    Yardlow::Filing::IFileIdentifier* shipped = nullptr;
-    if (folders && folders->GetStandardFolderFile(20, TXString("GIS/EsriConfigFile.xml"), &shipped) == 0 && shipped) {
-      bool exists = false;
-      if (shipped->ExistsOnDisk(exists) == 0 && exists) file = YCOMPtr<Yardlow::Filing::IFileIdentifier>(shipped);
-      shipped->Release();
     }
   }
   YCOMPtr<IXMLFile> xml = QueryHostInterface<IXMLFile>(IID_IXMLFile);
