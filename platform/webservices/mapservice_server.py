@@ -188,7 +188,10 @@ class Handler(http.server.BaseHTTPRequestHandler):
         server = self.server
         with server.lock:
             with open(server.log, "a") as f:
-                f.write("GET %s %s\n" % (self.path, self.headers.get("Host", "")))
+                # The target as it came: the handler folds a leading "//"
+                # of the path into one "/", which the log must not hide.
+                target = self.requestline.split(" ")[1] if self.requestline.count(" ") >= 2 else self.path
+                f.write("GET %s %s\n" % (target, self.headers.get("Host", "")))
         parts = urllib.parse.urlsplit(self.path)
         path, query = parts.path, urllib.parse.parse_qs(parts.query, keep_blank_values=True)
         q = {k: v[0] for k, v in query.items()}

@@ -1128,6 +1128,24 @@ TEST_F(MapToolsTest, AWorkersLineReachesTheMessageServiceAtTheIdleTurns) {
   Run({"tool-end", "map-server stop"});
 }
 
+// A georeference turned from north: the base map's picture turns with the
+// frame's angle, the way the geo-image's picture does (its first row the
+// frame's direction, (cos a, -sin a) for the angle a).
+TEST_F(MapToolsTest, TheBaseMapsPictureTurnsWithATurnedGeoreference) {
+  Run({"map-server start",
+       "dialog-script for Georeferencing click 31; set 9 51.45; set 14 9.0; set 11 30; ok",
+       "menu DocEditGISSettings"});
+  const double north = DocumentOrigin().north;
+  ASSERT_GT(std::fabs(north), 1.0);
+  const ydhost::Object* image = GeolocateOverTheView();
+  ASSERT_NE(image, nullptr) << out.str();
+  TransformMatrix m{};
+  host.SDK().Get<YDFC::SDKOps::GetObjectMatrix>()->operator()(ydhost::Document::HandleOf(image->id), m);
+  EXPECT_NEAR(m.mat[0][0], std::cos(north * M_PI / 180), 1e-9);
+  EXPECT_NEAR(m.mat[0][1], -std::sin(north * M_PI / 180), 1e-9);
+  Run({"tool-end", "map-server stop"});
+}
+
 TEST_F(MapToolsTest, TheBaseMapShowsTheViewsPictureWhereItsPlacesAre) {
   Run({"map-server start"});
   out.str("");

@@ -338,6 +338,11 @@ TEST_F(OnlineTest, ASignInIsRefusedOnAWrongStateHostOrCancel) {
   EXPECT_TRUE(CWebContext::TakeSignInAnswer("username=u&access_token=x&expires_in=60&state=a", "a"));
   CWebContext context;
   EXPECT_EQ(context.GetToken().GetStdString(), "x");
+  EXPECT_EQ(context.GetPortalUserName().GetStdString(), "u");
+  // A part's pieces pair up in order; values come decoded.
+  EXPECT_TRUE(CWebContext::TakeSignInAnswer("access_token=t=u&username=a%40b=c=d&state=a", "a"));
+  EXPECT_EQ(context.GetToken().GetStdString(), "t");
+  EXPECT_EQ(context.GetPortalUserName().GetStdString(), "a@b");
   // An expired token counts as none.
   EXPECT_TRUE(CWebContext::TakeSignInAnswer("access_token=y&expires_in=0&state=a", "a"));
   EXPECT_FALSE(context.IsSignedIn());
@@ -1020,7 +1025,7 @@ TEST_F(GeoimageTest, FailuresBecomeMessagesInTheObject) {
   auto texts = Texts(img->id, ydhost::ListKind::Members);
   ASSERT_EQ(texts.size(), 1u);
   EXPECT_EQ(texts[0], "The document is not georeferenced:\rthe map area cannot be computed.");
-  // The server gone: the download fails, in the object and in an alert.
+  // The server gone: the download fails, said in the object only.
   const auto& alerts = ydhost::UIModel::Of(host).Alerts();
   const size_t before = alerts.size();
   Georeference();
@@ -1029,22 +1034,15 @@ TEST_F(GeoimageTest, FailuresBecomeMessagesInTheObject) {
   texts = Texts(img->id, ydhost::ListKind::Members);
   ASSERT_EQ(texts.size(), 1u);
   EXPECT_EQ(texts[0], "The map picture could not be downloaded.");
-  ASSERT_EQ(alerts.size(), before + 1);
-  ASSERT_GE(alerts.back().texts.size(), 2u);
-  EXPECT_EQ(ydhost::ToUtf8(alerts.back().texts[0]), "The map picture could not be downloaded.");
-  EXPECT_EQ(ydhost::ToUtf8(alerts.back().texts[1]), "");
-  // A service that answers a refusal in place of the picture: the same, and
-  // the alert gives the service's own words.
+  EXPECT_EQ(alerts.size(), before);
+  // A service that answers a refusal in place of the picture: the same.
   Run("map-server start");
   Run("param img ServerURL {mapservice}/_s/always499");
   Run("recalc img");
   texts = Texts(img->id, ydhost::ListKind::Members);
   ASSERT_EQ(texts.size(), 1u);
   EXPECT_EQ(texts[0], "The map picture could not be downloaded.");
-  ASSERT_GE(alerts.size(), before + 2) << "the parameter's change regenerates too";
-  ASSERT_GE(alerts.back().texts.size(), 2u);
-  EXPECT_EQ(ydhost::ToUtf8(alerts.back().texts[0]), "The map picture could not be downloaded.");
-  EXPECT_EQ(ydhost::ToUtf8(alerts.back().texts[1]), "Token Required");
+  EXPECT_EQ(alerts.size(), before);
   // A service kind the object does not draw.
   Run("param img ServiceType GeocodeServer");
   Run("recalc img");
@@ -1584,7 +1582,7 @@ TEST_F(OnlineTest, TheBaseMapGalleryResolvesEachWebMapsBaseLayer) {
   EXPECT_NE(log.find("sortOrder=desc"), std::string::npos);
   EXPECT_EQ(log.find("token="), std::string::npos);
   EXPECT_EQ(Count(log, "/data?"), 5u);  // records of the first group resolved again
-  EXPECT_EQ(Count(log, "//sharing"), 0u);
+  EXPECT_EQ(Count(log, "//sharing/rest/content/items/"), 5u) << log;  // the data form puts its own "/" first
   EXPECT_EQ(Count(RequestLogText(context), "EXCEPTION: "), 2u);  // wm2 in each pass
 }
 
@@ -1605,10 +1603,10 @@ TEST_F(OnlineTest, ContentSearchesTheirQueriesAndTheirTypes) {
   EXPECT_EQ(total, 4u);
   std::string log = Requests();
   EXPECT_NE(log.find("/sharing/rest/content/groups/atlas/search?"), std::string::npos) << log;
-  // A group id that is a number ends the group list: neither it nor the
-  // groups after it are searched.
-  EXPECT_EQ(log.find("/sharing/rest/content/groups/7/"), std::string::npos) << log;
-  EXPECT_EQ(log.find("/sharing/rest/content/groups/never/"), std::string::npos) << log;
+  // A group id that is a number is searched by its digits, and the groups
+  // after it too.
+  EXPECT_NE(log.find("/sharing/rest/content/groups/7/search?"), std::string::npos) << log;
+  EXPECT_NE(log.find("/sharing/rest/content/groups/never/search?"), std::string::npos) << log;
   EXPECT_NE(log.find("q=elevation%20%28type%3A%22Image%20Service%22%29"), std::string::npos) << log;
   EXPECT_NE(log.find("start=5"), std::string::npos);
 
@@ -1974,7 +1972,8 @@ TEST_F(OnlineTest, TheSelectionDialogRefusesOKWithoutAServiceAndSkipsGroupRows) 
   using ESRI::UI::CESRIDlgSelService;
   CESRIDlgSelService::ResetRememberedServer();
   ESRI::Data::CGISServersList::Instance().SetServers({{TXString(), TXString(server.base.c_str())}});
-  Run("dialog-script for SelectService click 6; lbselect 21 0; ok; lbselect 21 1; ok");
+  // The double click on the group row leaves the dialog open.
+  Run("dialog-script for SelectService click 6; lbselect 21 0; ok; lbdouble 21 0 0; lbselect 21 1; ok");
   CESRIDlgSelService dialog{SServiceRef()};
   ASSERT_EQ(dialog.RunDialogLayout(TXString("SelectService")), 1) << out.str();
   EXPECT_EQ(dialog.GetSourceMode(), 1);

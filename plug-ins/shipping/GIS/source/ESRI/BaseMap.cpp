@@ -207,7 +207,6 @@ void CBaseMapToolImplementation::CheckGeoreference(bool force, bool markChecked)
     UI::CDocGeorefDlg dialog(record, true);
     dialog.RunDialogLayout(TXString("Georeferencing"));
     dialog.ApplyTo(record);
-    gSDK->EndPreviousUndoEvent();
     gSDK->BeginUndoEvent(21);
     gSDK->NameUndoEvent(Text("GeoLocTheFile"));
     record.Save();
@@ -378,7 +377,7 @@ bool CBaseMapToolImplementation::MakeImageJob(SJobData& job) {
   job.rasterFunction = fServiceInfo.allowRasterFunction ? fRasterFunction : TXString();
   // North up: the grid's turn, then the frame's top left corner.
   YDTransformMatrix rotation;
-  rotation.SetRotationAboutAxis(-frame.angle, YDPoint3D(0, 0, 1));
+  rotation.SetRotationAboutAxis(frame.angle, YDPoint3D(0, 0, 1));
   YDTransformMatrix placement;
   placement *= rotation;
   YDTransformMatrix to;
@@ -419,7 +418,9 @@ void CBaseMapToolImplementation::Refresh(bool force) {
 
 void CBaseMapToolImplementation::ProcessJob(const SJobData& job, int kind, SThreadData& data, SJobResult& result) {
   if (!data.webContext) data.webContext = std::make_shared<Data::CWebContext>();
-  // The pool going ends a transfer in progress.
+  // The pool going ends a transfer in progress: the pool goes when the tool
+  // is put down, on the host's thread, and waiting there for every running
+  // transfer would hold the host for as long as a slow server takes.
   std::shared_ptr<std::atomic<bool>> cancelled = data.cancelled;
   data.webContext->SetProgressCallback([cancelled](bool, int64_t, int64_t, int64_t, int64_t) {
     return !(cancelled && cancelled->load());

@@ -42,11 +42,8 @@ int Debug(CURL*, curl_infotype type, char* data, size_t size, void* user) {
   static const char* const kPrefixes[] = {"Text: ",     "Header In: ", "Header Out: ",  "Dat In: ",
                                           "Data Out: ", "Data In: ",   "SSL Data Out: "};
   const char* prefix = type >= 0 && type <= 6 ? kPrefixes[type] : "?: ";
-  // TLS bytes say nothing readable.
-  if (type == CURLINFO_SSL_DATA_IN || type == CURLINFO_SSL_DATA_OUT) size = 0;
   std::string text = std::string(prefix) + " " + std::string(data, size);
   text.erase(std::remove(text.begin(), text.end(), '\n'), text.end());
-  text.erase(std::remove(text.begin(), text.end(), '\r'), text.end());
   const size_t first = text.find_first_not_of(' '), last = text.find_last_not_of(' ');
   text = first == std::string::npos ? std::string() : text.substr(first, last - first + 1);
   auto* logger = static_cast<YDFC::Tools::CGenericLogger*>(user);
@@ -156,6 +153,9 @@ void CCurlRequest::SetCommonOptions(CURL* handle) {
   curl_easy_setopt(handle, CURLOPT_FAILONERROR, 1L);
   curl_easy_setopt(handle, CURLOPT_NOPROGRESS, 1L);
   curl_easy_setopt(handle, CURLOPT_CONNECTTIMEOUT, 6L);
+  // Only connecting is limited otherwise: a peer that accepts and then
+  // trickles or stalls would hold the download worker, and the host's
+  // thread that waits for it, for ever. The transfer gets its own limit.
   curl_easy_setopt(handle, CURLOPT_TIMEOUT, SettingNumber("TransferTimeout", 120));
   curl_easy_setopt(handle, CURLOPT_NOSIGNAL, 1L);
   curl_easy_setopt(handle, CURLOPT_FOLLOWLOCATION, 0L);
@@ -191,6 +191,9 @@ SProxy gProxy;
 }  // namespace
 
 void CCurlRequest::SetupProxy(CURL* handle) {
+  // Read afresh on the host's thread; a download worker asking the host
+  // itself would race the host's own thread, so it takes the settings the
+  // host's thread read last.
   SProxy proxy;
   if (CWebContext::OnHostThread()) {
     proxy.set = gSDK && gSDK->GetProxySettings(proxy.kind, proxy.host, proxy.port, proxy.user, proxy.password);

@@ -141,7 +141,6 @@ void UpdateGeoreference(const YDPoint2D* origin, double angleIncrement) {
   WorldPt userOrigin{1e100, 1e100};
   gSDK->GetUserOrigin(userOrigin);
   const YDPoint2D oldOrigin = OriginInDrawing(gis.Get());
-  gSDK->EndPreviousUndoEvent();
   gSDK->BeginUndoEvent(kUndoMode);
   gSDK->NameUndoEvent(Text("GeoLocToolUndoEventName"));
   ::Data::CGeoRefData old;
@@ -231,7 +230,6 @@ void CToolGeoLocate_EventSink::EditGeolocatePreferences() {
   UI::CESRIDlgLocateTool dialog(fPreferences);
   if (dialog.RunDialogLayout(TXString("GeolocatePreferences")) != 1) return;
   dialog.GetValues(fPreferences);
-  gSDK->EndPreviousUndoEvent();
   gSDK->BeginUndoEvent(kUndoMode);
   SaveGeolocatePreferences(fPreferences);
   SetDownloadOptions(fPreferences.autoResolution, fPreferences.resolution, fPreferences.compressionQuality,
@@ -450,7 +448,6 @@ void CToolGeoLocate_EventSink::SearchLocation() {
   if (result == 1 && !fSearchState.selection.empty() && fSearchState.selection[0] < fSearchState.results.size()) {
     if (fSearchResultAction != 1) return;
     const Data::SGeocodeResult& r = fSearchState.results[fSearchState.selection[0]];
-    gSDK->EndPreviousUndoEvent();
     gSDK->BeginUndoEvent(kUndoMode);
     gSDK->NameUndoEvent(Text("GeoLocToolUndoEventName"));
     ::Data::CGeoRefData moved;

@@ -70,16 +70,6 @@ const ParamEntryByName* Params() {
 
 TXString Text(const char* key) { return TXModuleStringResource("ESRIExtension", key, 0); }
 
-// The message of a service's refusal ({"error":{"message":...}}), else the
-// answer as it came.
-TXString RefusalText(const TXString& answer) {
-  Json::Value value;
-  if (answer.IsEmpty() || !Data::ParseJSONAnswer(answer.GetStdString(), value) || !value.isObject()) return answer;
-  const Json::Value& error = value["error"];
-  if (error.isObject() && error["message"].isString()) return TXString(error["message"].asString());
-  return answer;
-}
-
 }  // namespace
 
 // The width on screen of the area two corners of the active layer's plane
@@ -240,9 +230,6 @@ const char* CObjImageService_EventSink::DownloadImage(KDObjectHandle object) {
     if (!bitmap.SetCropObject(crop.GetHandle())) gSDK->DeleteObject(crop.GetHandle(), false);
   } else {
     message = "ObjError_ImgDownloadFailed";
-    // Said to the user as well, as the other failed downloads are, with the
-    // service's own words when it answered a refusal instead of a picture.
-    gSDK->ShowAlert(Text(message), RefusalText(task.GetErrorText()), false, TXString(), TXString(), TXString());
   }
   // The host's 3D geometry of the object: its path at height 0, with or
   // without a picture.

@@ -115,7 +115,6 @@ bool CObjImageService_ShapePane::OnWidgetChange(const Yardlow::Extension::ShapeP
       select.GetSelectedService(fService);
       SGeoimageToolSettings chosen;
       select.GetRasterFunctions(chosen.renderFunctions, chosen.renderFunction);
-      gSDK->EndPreviousUndoEvent();
       gSDK->BeginUndoEvent(21);
       gSDK->RecordObjectBeforeChange(fObject);
       YDFC::YDObjects::YDParametricObj object(fObject);
@@ -159,21 +158,14 @@ bool CObjImageService_ShapePane::OnWidgetEvent(const Yardlow::Extension::ShapePa
       case 10: text = &fGeodeticDatum; break;
       case 11: text = &fVerticalDatum; break;
       case 12: text = &fUnitName; break;
-      case 16: {
-        char value[32];
-        std::snprintf(value, sizeof value, "%d", int(fResolution));
-        event.value->SetText(TXString(value));
-        return true;
-      }
+      case 16: event.value->SetInteger(fResolution); return true;
       default: return false;
     }
     event.value->SetText(*text);
     return true;
   }
   if (event.widgetID != 16 || !fObject) return false;
-  TXString typed;
-  event.value->GetText(typed);
-  fResolution = int32_t(std::strtol(typed.GetStdString().c_str(), nullptr, 10));
+  fResolution = event.value->GetInteger();
   YDFC::Tools::CGenericParamProvider(fObject).SetParamLong(TXString("Resolution"), fResolution);
   return true;
 }

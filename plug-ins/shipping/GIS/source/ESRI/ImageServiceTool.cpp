@@ -232,7 +232,6 @@ void CToolImageService_EventSink::OnModeChanged(size_t group, size_t low, size_t
     case 0: {
       SGeoimageToolSettings settings = LoadToolSettings();
       if (ChooseMapService(settings)) {
-        gSDK->EndPreviousUndoEvent();
         gSDK->BeginUndoEvent(kUndoMode);
         SaveToolSettings(settings);
         gSDK->EndUndoEvent();
@@ -255,7 +254,6 @@ void CToolImageService_EventSink::OnModeChanged(size_t group, size_t low, size_t
       UI::CESRIDlgImageServiceTool dialog(settings);
       if (dialog.RunDialogLayout(TXString("GeoimagePreferences")) == 1) {
         dialog.GetValues(settings);
-        gSDK->EndPreviousUndoEvent();
         gSDK->BeginUndoEvent(kUndoMode);
         SaveToolSettings(settings);
         gSDK->EndUndoEvent();

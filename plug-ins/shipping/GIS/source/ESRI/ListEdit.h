@@ -19,6 +19,10 @@ class CListEditRecords {
  public:
   using TItemToText = std::function<TXString(const T&)>;
   using TTextToItem = std::function<void(T&, const TXString&)>;
+  // The caller's check of a typed text. The portal and server lists pass
+  // one that takes only http and https addresses: any other text would be
+  // stored as a server the module then asks for, and the sign-in token
+  // goes with requests to the portal's address.
   using TAccept = std::function<bool(const TXString&)>;
   static constexpr size_t kNone = static_cast<size_t>(-1);
 

@@ -425,28 +425,24 @@ SPortalConfiguration gPortalConfiguration;
 
 void CListServices::LoadPortalConfiguration() {
   std::lock_guard<std::mutex> lock(gPortalConfigurationLock);
+  // The files are found through the host, which a download worker may not
+  // call (its calls race the host's own thread): a worker reads nothing and
+  // the host's thread's next construction loads.
   if (!gPortalConfiguration.basemaps.IsEmpty() || !CWebContext::OnHostThread()) return;
-  // The user's copy first, then the application's, then the one shipped
-  // with the module's resources.
+  // Found as the server list finds its file, in the standard folder's
+  // copies; the copy the module ships lies in its own resource folder,
+  // which the same look-up reaches.
   YCOMPtr<Yardlow::Filing::IFileIdentifier> file;
-  for (bool user : {true, false}) {
-    YCOMPtr<Yardlow::Filing::IFileIdentifier> f =
-        QueryHostInterface<Yardlow::Filing::IFileIdentifier>(IID_IFileIdentifier);
-    bool exists = false;
-    if (f && f->SetInStandardFolder(20, user, TXString("EsriConfigFile.xml")) == 0 && f->ExistsOnDisk(exists) == 0 &&
-        exists) {
-      file = f;
+  YCOMPtr<Yardlow::Filing::IApplicationFolders> folders =
+      QueryHostInterface<Yardlow::Filing::IApplicationFolders>(IID_IApplicationFolders);
+  for (const char* name : {"EsriConfigFile.xml", "GIS/EsriConfigFile.xml"}) {
+    Yardlow::Filing::IFileIdentifier* found = nullptr;
+    bool inUserFolder = false;
+    if (folders && folders->FindFileInStandardFolders(20, TXString(name), &found, &inUserFolder) ==
+                       Yardlow::Filing::kFilingOK &&
+        found) {
+      file.Attach(found);
       break;
-    }
-  }
-  if (!file) {
-    YCOMPtr<Yardlow::Filing::IApplicationFolders> folders =
-        QueryHostInterface<Yardlow::Filing::IApplicationFolders>(IID_IApplicationFolders);
-    Yardlow::Filing::IFileIdentifier* shipped = nullptr;
-    if (folders && folders->GetStandardFolderFile(20, TXString("GIS/EsriConfigFile.xml"), &shipped) == 0 && shipped) {
-      bool exists = false;
-      if (shipped->ExistsOnDisk(exists) == 0 && exists) file = YCOMPtr<Yardlow::Filing::IFileIdentifier>(shipped);
-      shipped->Release();
     }
   }
   YCOMPtr<IXMLFile> xml = QueryHostInterface<IXMLFile>(IID_IXMLFile);
@@ -540,14 +536,12 @@ TParams CListServices::PageParams(const TXString& query, size_t start, size_t co
   return params;
 }
 
-// An item's address below the portal's items path; one "/" between the
-// portal and the path, whichever of them brings it.
-TXString CListServices::ItemAddress(const TXString& itemId, const char* tail) const {
-  std::string portal = fContext ? fContext->GetPortalURL().GetStdString() : std::string();
-  std::string items = PortalConfiguration().contentItems.GetStdString();
-  while (!portal.empty() && portal.back() == '/') portal.pop_back();
-  if (items.empty() || items[0] != '/') items.insert(0, "/");
-  return T(portal + items + "/" + itemId.GetStdString() + tail);
+// An item's address: the portal, then the items path and the item's id.
+// The data request puts a "/" before the items path, the thumbnail none;
+// the configured path is written for both forms.
+TXString CListServices::ItemAddress(const TXString& itemId, const char* lead, const char* tail) const {
+  const std::string portal = fContext ? fContext->GetPortalURL().GetStdString() : std::string();
+  return T(portal + lead + PortalConfiguration().contentItems.GetStdString() + "/" + itemId.GetStdString() + tail);
 }
 
 bool CListServices::FindGroupIds(CCurlRequest& request, const TXString& query, std::vector<TXString>& ids) {
@@ -559,11 +553,7 @@ bool CListServices::FindGroupIds(CCurlRequest& request, const TXString& query, s
   if (Get(request, portal + PortalConfiguration().communityGroups, params, text) && ParseJSON(text, answer)) {
     try {
       for (const Json::Value& group : answer["results"]) {
-        // A group without an id is passed over; an id that is not a text
-        // ends the list.
-        const Json::Value& id = group["id"];
-        if (id.isNull()) continue;
-        const std::string text = ElementText(id);
+        const std::string text = group["id"].asString();
         if (!text.empty()) ids.push_back(T(text));
       }
     } catch (const std::exception& e) {
@@ -576,7 +566,7 @@ bool CListServices::FindGroupIds(CCurlRequest& request, const TXString& query, s
 void CListServices::ResolveWebMapBaseLayer(CCurlRequest& request, SItemInfo& item) {
   std::string text;
   Json::Value answer;
-  if (!Get(request, ItemAddress(item.id, "/data"), PortalParams(), text) || !ParseJSON(text, answer)) return;
+  if (!Get(request, ItemAddress(item.id, "/", "/data"), PortalParams(), text) || !ParseJSON(text, answer)) return;
   try {
     const Json::Value& url = answer["baseMap"]["baseMapLayers"][0]["url"];
     if (!url.isString()) throw std::runtime_error("the web map has no base layer address");
@@ -637,14 +627,14 @@ bool CListServices::DownloadItemThumbnail(const TXString& itemId, const TXString
   bytes.clear();
   CCurlRequest request(fContext);
   const std::string tail = "/info/" + thumbnail.GetStdString();
-  return request.Execute(ItemAddress(itemId, tail.c_str()), PortalParams(), nullptr, bytes).ok;
+  return request.Execute(ItemAddress(itemId, "", tail.c_str()), PortalParams(), nullptr, bytes).ok;
 }
 
 void CListServices::GetItemRasterFunction(const TXString& itemId, TXString& rasterFunction) {
   rasterFunction.Clear();
   std::string text;
   Json::Value answer;
-  if (!Get(ItemAddress(itemId, "/data"), PortalParams(), text) || !ParseJSON(text, answer)) return;
+  if (!Get(ItemAddress(itemId, "/", "/data"), PortalParams(), text) || !ParseJSON(text, answer)) return;
   try {
     if (answer.isObject() && answer.isMember("renderingRule") && answer["renderingRule"].isObject() &&
         answer["renderingRule"].isMember("rasterFunction"))

@@ -165,7 +165,7 @@ class CListServices {
   TParams PageParams(const TXString& query, size_t start, size_t count) const;
   bool FindGroupIds(CCurlRequest& request, const TXString& query, std::vector<TXString>& ids);
   void ResolveWebMapBaseLayer(CCurlRequest& request, SItemInfo& item);
-  TXString ItemAddress(const TXString& itemId, const char* tail) const;
+  TXString ItemAddress(const TXString& itemId, const char* lead, const char* tail) const;
   TLogger* Logger();
 
   CWebContext* fContext;

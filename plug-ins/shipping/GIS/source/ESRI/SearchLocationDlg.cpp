@@ -174,8 +174,10 @@ void CESRIDlgSearchLocation::Search(bool fresh) {
   double a = 0, b = 0;
   double reference[2] = {0, 0};
   if (ParseCoordinatePair(fText.GetStdString(), a, b)) {
-    // Typed coordinates: both readings that are places (outside ±90/±180
-    // one is none; neither gives the dialog's message).
+    // Typed coordinates: both readings that are places. A reading past
+    // ±90 latitude or ±180 longitude is no place on earth, and chosen it
+    // would become the document's origin, so it is not offered; when
+    // neither reading is a place the dialog says so.
     const auto typed = TypedCoordinateResults(fText.GetStdString());
     for (const STypedCoordinate& t : typed) {
       Data::SGeocodeResult r;

@@ -233,6 +233,9 @@ void CESRIDlgSelService::FillServerServiceList() {
   }
   list->EnableGrouping(true);
   // The row of the current service counted among the service rows only.
+  // Stopping at the first row once the count is spent would select the
+  // group row above the service (group rows hold no service), so only a
+  // service row ends the walk.
   for (int16_t i = 0; a >= 0 && i < list->GetNumRows(); ++i) {
     if (a == 0 && !list->IsGroupRow(i)) {
       list->SetRowSelection(i, true);
@@ -419,6 +422,9 @@ void CESRIDlgSelService::OnListEvent(YDFC::YDUI::YDDialogEventArgs& args) {
     ApplySelection();
     if (kind == -5) {
       ShowInfo(CurrentEntry());
+      // A double click on a group row chooses nothing; closing with OK then
+      // would hand the caller an empty service as the user's choice, which
+      // the OK button itself refuses.
       if (!fSelection.url.IsEmpty()) CloseDialog(true);
       return;
     }
@@ -545,7 +551,7 @@ void CESRIDlgSelService::FillServerMenu() {
   if (menu) menu->AddItem(Text("DefaultServerOption"));
   for (const auto& server : servers)
     if (menu) menu->AddItem(MenuText(server));
-  if (size_t(std::max<int16_t>(fServerIndex, 0)) > servers.size() || fServerIndex < 0) fServerIndex = 0;
+  if (size_t(std::max<int16_t>(fServerIndex, 0)) > servers.size() + 1 || fServerIndex < 0) fServerIndex = 0;
   if (!menu) return;
   menu->AddItem(TXString("-"));
   menu->AddItem(Text("Popup_ManageListItem"));

@@ -93,24 +93,40 @@ std::string HostPort(const std::string& address) {
 bool OnHostThreadLocked(const SWebSignInState& s) { return s.hostThread == std::this_thread::get_id(); }
 
 bool TokenValid(const SWebSignInState& s) {
+  // A token past the lifetime its sign-in answer gave is refused by the
+  // portal; counting it as signed in would send it on and fail every
+  // request instead of asking for a new one.
   return !s.token.IsEmpty() && std::chrono::steady_clock::now() < s.expiry;
 }
 
-// key=value pairs split at "&" then "="; a part without a value gives none.
+// key=value pairs: the text split at every "&", each part at every "=";
+// a part's pieces pair up in order, first with second, third with fourth,
+// an odd last piece (and so a part without a value) giving no pair. A
+// trailing empty piece is dropped.
 std::vector<std::pair<std::string, std::string>> Pairs(const std::string& text) {
+  auto split = [](const std::string& whole, char at) {
+    std::vector<std::string> pieces;
+    size_t start = 0;
+    while (start <= whole.size()) {
+      size_t end = whole.find(at, start);
+      if (end == std::string::npos) end = whole.size();
+      pieces.push_back(whole.substr(start, end - start));
+      start = end + 1;
+    }
+    if (!pieces.empty() && pieces.back().empty()) pieces.pop_back();
+    return pieces;
+  };
   std::vector<std::pair<std::string, std::string>> out;
-  size_t start = 0;
-  while (start <= text.size()) {
-    size_t end = text.find('&', start);
-    if (end == std::string::npos) end = text.size();
-    const std::string part = text.substr(start, end - start);
-    const size_t eq = part.find('=');
-    if (eq != std::string::npos) out.emplace_back(part.substr(0, eq), part.substr(eq + 1));
-    start = end + 1;
+  for (const std::string& part : split(text, '&')) {
+    const std::vector<std::string> pieces = split(part, '=');
+    for (size_t i = 0; i + 1 < pieces.size(); i += 2) out.emplace_back(pieces[i], pieces[i + 1]);
   }
   return out;
 }
 
+// The answer's keys and values come form-encoded: taken as they stand, a
+// user name such as "a@b" would read "a%40b" and a token with an encoded
+// character would be refused by the portal, so each is decoded.
 std::string Unescape(const std::string& s) {
   std::string out;
   for (size_t i = 0; i < s.size(); ++i) {

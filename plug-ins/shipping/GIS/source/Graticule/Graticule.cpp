@@ -56,11 +56,9 @@ const ParamEntryByName kParams[] = {
     {TXString("lon_min"), "GraticuleExtension", "ObjectParam_GridLontigude", TXString("0"), TXString("0"), 3, 0},
     {TXString("spacingAng"), nullptr, nullptr, TXString("FALSE"), TXString("FALSE"), 2, 0},
     {TXString("lat_majLines"), "GraticuleExtension", "ObjectParam_SpacingLatitude", TXString("0"), TXString("0"), 3, 0},
-    // These two rows take each other's display keys; the keys stay as stored
-    // resources know them and the texts behind them say what the rows hold.
-    {TXString("lon_majLines"), "GraticuleExtension", "ObjectParam_MajLinesCntLat", TXString("0"), TXString("0"), 3,
+    {TXString("lon_majLines"), "GraticuleExtension", "ObjectParam_SpacingLontigude", TXString("0"), TXString("0"), 3,
      0},
-    {TXString("lat_minLineSpac"), "GraticuleExtension", "ObjectParam_SpacingLontigude", TXString("0"), TXString("0"), 1,
+    {TXString("lat_minLineSpac"), "GraticuleExtension", "ObjectParam_MajLinesCntLat", TXString("0"), TXString("0"), 1,
      0},
     {TXString("lon_minLineSpac"), "GraticuleExtension", "ObjectParam_MajLinesCntLon", TXString("0"), TXString("0"), 1,
      0},

@@ -171,10 +171,8 @@ void CToolGraticule_EventSink::OnComplete() {
     SetFormatLock(true);
     YDToolDefault2DPoly_EventSink::OnComplete();
     SetFormatLock(false);
-    // The new object is the selected one; a host that does not select it
-    // hands it back with the completion.
+    // The new object is the selected one.
     KDObjectHandle made = gSDK->GetFirstSelectedObject();
-    if (!made) made = reinterpret_cast<KDObjectHandle>(GetTopMessageValue());
     if (made && YDFC::YDObjects::YDParametricObj::IsParametricObject(made)) {
       YDFC::YDObjects::YDParametricObj(made).SetParamBool(TXString("_ResetLock"), false);
       gSDK->ResetObject(made);

@@ -101,7 +101,10 @@ void CGraticuleSettingsDlg::OnDDXInitialize() {
   AddDDX_EditTextValue(19, &fDegrees.spacingLat, toText, fromText);
   AddDDX_EditTextValue(20, &fDegrees.spacingLon, toText, fromText);
   // Lengths in document units from the georeference origin, both axes
-  // alike: the host's dimension fields (edit type 3).
+  // alike, in edit type 3. The dialog's field list calls that type the
+  // X-coordinate field, while the SDK's table of edit-real types, which owns
+  // those constants, gives the X-coordinate field 4 and names 3 the
+  // dimension field: the type's value holds, under the SDK's name for it.
   AddDDX_EditReal(14, &fDistances.startY, YDEditRealCtrl::kEditControlDimension);
   AddDDX_EditReal(15, &fDistances.startX, YDEditRealCtrl::kEditControlDimension);
   AddDDX_EditReal(22, &fDistances.spacingY, YDEditRealCtrl::kEditControlDimension);
@@ -236,7 +239,6 @@ bool CShapePaneGraticule::OnWidgetChange(const Yardlow::Extension::ShapePaneWidg
   CGraticuleSettingsDlg dialog(false, *fSettings);
   if (dialog.RunDialogLayout(TXString("GraticuleSettings")) == 1) {
     dialog.StoreInto(*fSettings);
-    gSDK->EndPreviousUndoEvent();
     gSDK->BeginUndoEvent(kUndoMode);
     fSettings->SetHandle(fObject);
     fSettings->WriteToParameters();

@@ -287,7 +287,6 @@ CExtToolGreatCircle_EventSink::CExtToolGreatCircle_EventSink(IYDUnknown* owner)
 
 void CExtToolGreatCircle_EventSink::OnComplete() {
   if (gSDK) {
-    gSDK->EndPreviousUndoEvent();
     gSDK->BeginUndoEvent(21);
   }
   YDToolDefaultLine_EventSink::OnComplete();
