@@ -7,9 +7,9 @@
 
 namespace Irrigation::Data {
 
-// An extension object: at its last release it tells the host, which deletes
-// it through the module entry.
-class CDocumentIrrigationTranslate : public YCOMImmediateImpl<YDFC::Tools::IDataSerializerTranslate> {
+// Counted as any SDK object: its last release only lets go of its owner;
+// the host deletes it through the module entry.
+class CDocumentIrrigationTranslate : public YCOMImpl<YDFC::Tools::IDataSerializerTranslate> {
  public:
   CDocumentIrrigationTranslate() = default;
   explicit CDocumentIrrigationTranslate(CallBackBlock*) {}
