@@ -13,6 +13,7 @@
 #include "tools/ToolFeedback.h"
 #include "ydfc/math/YDArc2D.h"
 #include "ydfc/math/YDTransformMatrix.h"
+#include "ydfc/objects/YDSymbolObj.h"
 #include "ydfc/tools/StringConv.h"
 
 namespace Irrigation::Data {
@@ -214,9 +215,8 @@ bool CDataOutlet::CommitControlPointDrag(int32_t id, const YDPoint2D& cursor) {
     if (turned) fObject.SetEntityMatrix(m);
   }
   if (KDObjectHandle definition = GetSymbolDefinition(TXString())) {
-    TXString name;
-    gSDK->GetObjectName(definition, name);
-    Extensions::SetProfileSymbol(fObject.GetHandle(), name);
+    const YDFC::YDObjects::YDSymbolObj instance(definition, YDTransformMatrix());
+    if (instance.GetHandle()) gSDK->SetCustomObjectProfileGroup(fObject.GetHandle(), instance.GetHandle());
   }
   fCustomBar.Remove();
   gSDK->ResetObject(fObject.GetHandle());
