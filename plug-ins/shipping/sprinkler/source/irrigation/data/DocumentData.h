@@ -17,6 +17,10 @@ class CDocumentIrrigationTranslate : public YCOMImpl<YDFC::Tools::IDataSerialize
   int32_t GetTranslationMode(int32_t tag) override;
   void TranslateData(int32_t tag, YDFC::Tools::YDDataSerializerSimple& data) override;
   void ReleaseOwner() override;
+  // The data and tree pass-through operations keep the interface's shared
+  // defaults (the result takes the source): the host and the other
+  // modules' translators rely on that one behaviour of the interface, and
+  // a translator of its own mode never gets those calls.
 };
 
 }  // namespace Irrigation::Data
