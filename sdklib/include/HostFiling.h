@@ -447,6 +447,21 @@ class YD_EXPORT_TYPE IXMLFile : public IYDUnknown {
   // The same path takes the value, its missing elements made (an index one
   // past the last element of that name adds one).
   virtual YDError SetSimpleValue(const TXString& path, const TXString& value) { return kFilingUnavailable; }
+  // Reading by paths, which may also select an element by an attribute's
+  // value ("a/b[$type='x']/c"). The element (not an attribute) at an
+  // absolute path, its first step the root; kXMLChildMissing when none.
+  virtual YDError FindNode(const TXString& path, IXMLFileNode** out) { return kFilingUnavailable; }
+  // The text of the element, or the value of the attribute, at a path below
+  // the node; the default when nothing is there.
+  virtual TXString GetNodeValue(IXMLFileNode* node, const TXString& path, const TXString& defaultValue) {
+    return defaultValue;
+  }
+  // The same at an absolute path.
+  virtual TXString GetValue(const TXString& path, const TXString& defaultValue) { return defaultValue; }
+  // An attribute of the node, named with or without its leading "$".
+  virtual YDError GetNodeAttribute(IXMLFileNode* node, const TXString& attribute, TXString& out) {
+    return kFilingUnavailable;
+  }
 };
 
 }  // namespace Yardlow::Filing

@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "text/HostText.h"
+#include "ydfc/tools/XMLPathReader.h"
 #include "ydhost/CachedStates.h"
 #include "ydhost/Document.h"
 #include "ydhost/Faults.h"
@@ -433,6 +434,46 @@ class XmlFile final : public HostObject<IXMLFile> {
     }
     Node element(fDoc, node);
     return element.SetNodeValue(value);
+  }
+  YDError FindNode(const TXString& path, IXMLFileNode** out) override {
+    if (!out) return kFilingBadArgument;
+    *out = nullptr;
+    YCOMPtr<IXMLFileNode> root;
+    if (GetRootNode(&root) != kFilingOK) return kXMLChildMissing;
+    // The first step names the root itself.
+    const int64_t slash = path.Find(u'/');
+    TXString rootName;
+    root->GetNodeName(rootName);
+    if (!(slash < 0 ? path : path.Left(size_t(slash))).Equal(rootName)) return kXMLChildMissing;
+    YCOMPtr<IXMLFileNode> node = root;
+    TXString attribute;
+    if (slash >= 0 &&
+        (!YDFC::Tools::CXMLPathReader::Resolve(root.Get(), path.Mid(size_t(slash) + 1), node, attribute) ||
+         !attribute.IsEmpty()))
+      return kXMLChildMissing;
+    *out = node.Detach();
+    return kFilingOK;
+  }
+  TXString GetNodeValue(IXMLFileNode* node, const TXString& path, const TXString& defaultValue) override {
+    YCOMPtr<IXMLFileNode> target;
+    TXString attribute;
+    if (!YDFC::Tools::CXMLPathReader::Resolve(node, path, target, attribute)) return defaultValue;
+    TXString value;
+    YDError e = attribute.IsEmpty() ? target->GetNodeValue(value) : target->GetNodeAttributeValue(attribute, value);
+    return e == kFilingOK ? value : defaultValue;
+  }
+  TXString GetValue(const TXString& path, const TXString& defaultValue) override {
+    YCOMPtr<IXMLFileNode> root;
+    const int64_t slash = path.Find(u'/');
+    if (slash < 0 || GetRootNode(&root) != kFilingOK) return defaultValue;
+    TXString rootName;
+    root->GetNodeName(rootName);
+    if (!path.Left(size_t(slash)).Equal(rootName)) return defaultValue;
+    return GetNodeValue(root.Get(), path.Mid(size_t(slash) + 1), defaultValue);
+  }
+  YDError GetNodeAttribute(IXMLFileNode* node, const TXString& attribute, TXString& out) override {
+    if (!node || attribute.IsEmpty()) return kFilingBadArgument;
+    return node->GetNodeAttributeValue(attribute.GetAt(size_t(0)) == u'$' ? attribute.Mid(1) : attribute, out);
   }
 
  private:

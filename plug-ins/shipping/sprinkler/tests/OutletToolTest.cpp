@@ -916,12 +916,14 @@ TEST_F(OutletStripDragTest, AStripsLengthDragPreviewsTheStripWhereTheDropPutsIt)
   auto* handles = static_cast<Extensions::CProviderOutletCursorHandles*>(
       ydhost::ObjectProvider(*host, id, Yardlow::Extension::IID_IProviderCursorHandles));
   ASSERT_NE(handles, nullptr);
-  // The cursor 12 m due west: the length turns from north to west.
+  // The cursor 12 m due west: the length turns from north to west. The
+  // drag follows the host's cursor, not the point the message last saw.
   const double toX = -12000, toY = 0;
   std::vector<YDFC::Math::YDPoint2D> preview;
+  ydhost::ToolState::Of(*host).SetCurrentPoint(WorldPt3{toX, toY, 0});
   AsModule([&] {
     ASSERT_TRUE(handles->OnHandleGrab(o, 5));
-    ASSERT_TRUE(handles->OnHandleTrack(o, 5, YDFC::Math::YDPoint3D(toX, toY, 0)));
+    ASSERT_TRUE(handles->OnHandleTrack(o, 5, YDFC::Math::YDPoint3D(0, 1000, 0)));
     const auto& feedback = ydhost::ToolState::Of(*host).feedback;
     for (size_t i = feedback.size(); i-- > 0;)
       if (KDObjectHandle f = feedback[i].object)
@@ -951,6 +953,59 @@ TEST_F(OutletStripDragTest, AStripsLengthDragPreviewsTheStripWhereTheDropPutsIt)
   EXPECT_NEAR(Rotation(o), 90, 1e-9);
   EXPECT_NEAR(Real(o, "Radius"), 4, 1e-9);
   EXPECT_NEAR(Real(o, "Radius2"), 12, 1e-9);
+}
+
+// A right strip's preview keeps the side that is not dragged on the other
+// side of the dragged one: the length below the width's drag, the width
+// left of the length's; the typed value keeps the size in use.
+TEST_F(OutletStripDragTest, ARightStripsPreviewLiesOnTheOtherSideOfTheDraggedSide) {
+  KDObjectHandle o = PlaceWith(2, 2, {{0, 0}, {4000, 0}, {2000, -10000}});
+  ASSERT_TRUE(o);
+  ASSERT_EQ(Text(o, "Nozzle Arc Pattern"), "Strip Right");
+  AsModule([&] {
+    YDParametricObj params(o);
+    params.SetParamString("Type", TXString("Rotor"));
+    params.SetParamString("Nozzle Manufacturer", TXString("Acme"));
+    params.SetParamString("Nozzle Series", TXString("R5"));
+  });
+  struct Case {
+    int32_t id;
+    double x, y;  // the cursor in the outlet's own frame
+    bool widthDragged;
+  } cases[] = {{4, 6000, 0, true}, {5, 0, 6000, false}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.id);
+    AsModule([&] {
+      using R = Data::CDataOutlet;
+      R record(o);
+      double w0 = 0, l0 = 0;
+      record.GetEffectiveRadii(true, w0, l0);
+      ASSERT_TRUE(record.BeginControlPointDrag(c.id));
+      ASSERT_TRUE(record.ShowDragPreview(c.id, YDFC::Math::YDPoint2D(c.x, c.y)));
+      const double w = c.widthDragged ? 6000 : -w0, l = c.widthDragged ? -l0 : 6000;
+      EXPECT_NEAR(record.GetTypedValue(c.widthDragged ? R::kTypedWidth : R::kTypedLength).value, 6000, 1e-6);
+      YDFC::Math::YDTransformMatrix m;
+      YDFC::YDObjects::YDObject(o).GetEntityMatrix(m);
+      std::vector<YDFC::Math::YDPoint2D> preview;
+      const auto& feedback = ydhost::ToolState::Of(*host).feedback;
+      for (size_t i = feedback.size(); i-- > 0;)
+        if (KDObjectHandle f = feedback[i].object)
+          if (gSDK->GetObjectType(f) == 21) {
+            YDFC::Math::YDPolygon2D polygon;
+            YDFC::YDObjects::YDPolygon2DObj(f).GetPolygon(polygon);
+            for (size_t v = 0; v < polygon.GetVertexCount(); ++v)
+              preview.push_back(m.InverseTransformPoint2D(polygon.GetVertexAt(v)));
+            break;
+          }
+      ASSERT_EQ(preview.size(), 4u);
+      const double expected[4][2] = {{0, 0}, {w, 0}, {w, l}, {0, l}};
+      for (size_t v = 0; v < 4; ++v) {
+        EXPECT_NEAR(preview[v].x, expected[v][0], 1e-6) << v;
+        EXPECT_NEAR(preview[v].y, expected[v][1], 1e-6) << v;
+      }
+      record.EndControlPointDrag();
+    });
+  }
 }
 
 // The flow and pressure labels' handles are tracked by the base, as the

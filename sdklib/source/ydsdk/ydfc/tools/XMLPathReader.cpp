@@ -131,51 +131,25 @@ bool CXMLPathReader::Resolve(IXMLFileNode* start, const TXString& path, YCOMPtr<
   return true;
 }
 
+// The path look-ups are the host XML service's own.
 bool CXMLPathReader::FindNode(const TXString& path, YCOMPtr<IXMLFileNode>& out) {
-  if (!fRoot) return false;
-  // An absolute path names the root element first.
-  int64_t slash = path.Find(u'/');
-  TXString first = slash < 0 ? path : path.Left(size_t(slash));
-  TXString rootName;
-  fRoot->GetNodeName(rootName);
-  std::vector<Step> steps;
-  TXString attribute;
-  if (!ParseSteps(first, steps, attribute) || steps.size() != 1 || !steps[0].name.Equal(rootName) ||
-      steps[0].index != 0)
-    return false;
-  if (slash < 0) {
-    out = fRoot;
-    return true;
-  }
+  if (!fXML) return false;
   YCOMPtr<IXMLFileNode> node;
-  if (!Resolve(fRoot.Get(), path.Mid(size_t(slash) + 1), node, attribute) || !attribute.IsEmpty()) return false;
+  if (fXML->FindNode(path, &node) != kFilingOK || !node) return false;
   out = node;
   return true;
 }
 
 TXString CXMLPathReader::GetNodeValue(IXMLFileNode* node, const TXString& path, const TXString& defaultValue) {
-  YCOMPtr<IXMLFileNode> target;
-  TXString attribute;
-  if (!Resolve(node, path, target, attribute)) return defaultValue;
-  TXString value;
-  YDError e = attribute.IsEmpty() ? target->GetNodeValue(value) : target->GetNodeAttributeValue(attribute, value);
-  return e == kFilingOK ? value : defaultValue;
+  return fXML && node ? fXML->GetNodeValue(node, path, defaultValue) : defaultValue;
 }
 
 TXString CXMLPathReader::GetValue(const TXString& path, const TXString& defaultValue) {
-  if (!fRoot) return defaultValue;
-  int64_t slash = path.Find(u'/');
-  if (slash < 0) return defaultValue;
-  TXString rootName;
-  fRoot->GetNodeName(rootName);
-  if (!path.Left(size_t(slash)).Equal(rootName)) return defaultValue;
-  return GetNodeValue(fRoot.Get(), path.Mid(size_t(slash) + 1), defaultValue);
+  return fXML ? fXML->GetValue(path, defaultValue) : defaultValue;
 }
 
 bool CXMLPathReader::GetNodeAttribute(IXMLFileNode* node, const TXString& attribute, TXString& out) {
-  if (!node || attribute.IsEmpty()) return false;
-  TXString name = attribute.GetAt(size_t(0)) == u'$' ? attribute.Mid(1) : attribute;
-  return node->GetNodeAttributeValue(name, out) == kFilingOK;
+  return fXML && node && fXML->GetNodeAttribute(node, attribute, out) == kFilingOK;
 }
 
 }  // namespace YDFC::Tools

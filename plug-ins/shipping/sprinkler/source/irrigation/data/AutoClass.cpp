@@ -1,6 +1,7 @@
 #include "data/AutoClass.h"
 
 #include <algorithm>
+#include <vector>
 
 #include "HostRoutines.h"
 #include "ModuleLink.h"
@@ -35,20 +36,42 @@ const char* const kLevelKeys[5] = {"UnivName_CoverageAnalysis0", "UnivName_Cover
 
 using YDFC::YDObjects::YDClass;
 
-int32_t ActiveClass() { return JD_GetActiveClass(gHostCallBack); }
+int32_t ActiveClass() { return gSDK ? gSDK->GetActiveClass() : 0; }
+
+// The localised names of the kinds and then of the levels, looked up once
+// for the module's lifetime by the first class helper made.
+std::vector<TXString>& ClassTable() {
+  static std::vector<TXString> table;
+  return table;
+}
+
+void FillClassTable() {
+  std::vector<TXString>& table = ClassTable();
+  if (!table.empty()) return;
+  for (const char* key : kKindKeys) table.push_back(Localised(key));
+  for (const char* key : kLevelKeys) table.push_back(Localised(key));
+}
+
+bool KindName(int32_t kind, TXString& name) {
+  const std::vector<TXString>& table = ClassTable();
+  if (kind < 0 || kind >= kAutoClassKindCount || table.empty()) return false;
+  name = table[size_t(kind)];
+  return true;
+}
 
 }  // namespace
 
 TXString GetDefaultKindClassName(int32_t kind) {
-  if (kind >= 0 && kind < kAutoClassKindCount) return Localised(kKindKeys[kind]);
-  int32_t active = JD_GetActiveClass(gHostCallBack);
-  return YDFC::YDObjects::YDClass(active).GetClassName();
+  TXString name;
+  if (KindName(kind, name)) return name;
+  return YDClass(ActiveClass()).GetClassName();
 }
 
 TXString GetCoverageLevelClassName(int32_t level) {
   if (level < 0) level = 0;
   if (level > 4) level = 4;
-  return Localised(kLevelKeys[level]);
+  const std::vector<TXString>& table = ClassTable();
+  return table.empty() ? Localised(kLevelKeys[level]) : table[size_t(kAutoClassKindCount + level)];
 }
 
 bool CIrrigationUnitsImpl::GetKindClassEnabled(int32_t kind) {
@@ -91,18 +114,19 @@ void CIrrigationUnitsImpl::SetCoverageClassName(int32_t level, const TXString& n
 
 namespace Irrigation::Data {
 
-CAutomatricClass::CAutomatricClass() = default;
+CAutomatricClass::CAutomatricClass() { FillClassTable(); }
 
 bool CAutomatricClass::KindPair(int32_t kind, SClassPair& pair) {
-  if (kind < 0 || kind >= kAutoClassKindCount) return false;
-  pair = {kKindKeys[kind], Localised(kKindKeys[kind])};
+  TXString name;
+  if (!KindName(kind, name)) return false;
+  pair = {kKindKeys[kind], name};
   return true;
 }
 
 CAutomatricClass::SClassPair CAutomatricClass::LevelPair(int32_t level) {
   if (level < 0) level = 0;
   if (level > 4) level = 4;
-  return {kLevelKeys[level], Localised(kLevelKeys[level])};
+  return {kLevelKeys[level], GetCoverageLevelClassName(level)};
 }
 
 bool CAutomatricClass::ClassExists(const SClassPair& pair) { return YDClass::IsValidClassName(pair.name); }
@@ -176,13 +200,15 @@ void CAutomatricClass::SetClassPairVisibility(bool designed, int32_t a, int32_t 
   SClassPair pa, pb;
   int32_t ca = KindPair(a, pa) ? GetOrCreateClass(pa, TXString()) : ActiveClass();
   int32_t cb = KindPair(b, pb) ? GetOrCreateClass(pb, TXString()) : ActiveClass();
-  int16_t va = JD_Routine963(gHostCallBack, ca), vb = JD_Routine963(gHostCallBack, cb);
+  // A class's short value is its visibility: -1 hidden.
+  const YDClass classA(ca), classB(cb);
+  const int16_t va = classA.GetShortValue(), vb = classB.GetShortValue();
   if (designed) {
-    JD_Routine964(gHostCallBack, cb, -1);
-    if (va == -1) JD_Routine964(gHostCallBack, ca, vb == va ? int16_t(0) : vb);
+    classB.SetShortValue(-1);
+    if (va == -1) classA.SetShortValue(vb == va ? int16_t(0) : vb);
   } else {
-    JD_Routine964(gHostCallBack, ca, -1);
-    if (vb == -1) JD_Routine964(gHostCallBack, cb, va == vb ? int16_t(0) : va);
+    classA.SetShortValue(-1);
+    if (vb == -1) classB.SetShortValue(va == vb ? int16_t(0) : va);
   }
 }
 

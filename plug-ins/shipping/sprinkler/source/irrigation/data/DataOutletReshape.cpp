@@ -13,6 +13,8 @@
 #include "tools/ToolFeedback.h"
 #include "ydfc/math/YDArc2D.h"
 #include "ydfc/math/YDTransformMatrix.h"
+#include "ydfc/objects/YDSymbolObj.h"
+#include "ydfc/tools/StringConv.h"
 
 namespace Irrigation::Data {
 
@@ -121,16 +123,27 @@ bool CDataOutlet::ComputeDrag(int32_t id, const YDPoint2D& cursor, SDragShape& s
   GetEffectiveRadii(true, w0, l0);
   shape.width = w0;
   shape.length = l0;
+  // The strip is turned so that the dragged side runs towards the cursor:
+  // along that turned direction the cursor's coordinate is its distance.
+  // Its coordinate along the side as it lay before the turn would give a
+  // strip that ends short of the dropped handle, and one of no size when
+  // the cursor stands square to that side.
   const double reach = std::hypot(cursor.x, cursor.y);
   if (id == 4) {
+    const bool doubled = kind == 3 || kind == 4;
     double value = use(kWidth, reach);
-    if (kind == 3 || kind == 4) value *= 2;
+    if (doubled) value *= 2;
     shape.width = search.SnapStripWidth(value, kind, &l0);
+    // Kept in the typed value's own measure, so that a typed value is not
+    // doubled again on the next move.
+    fEdits[kWidth].value = doubled ? shape.width / 2 : shape.width;
     shape.turn = AngleOf(cursor) + (kind == 2 ? 180 : 0);
   } else {
+    const bool doubled = kind == 4 || kind == 5;
     double value = use(kLength, reach);
-    if (kind == 4 || kind == 5) value *= 2;
+    if (doubled) value *= 2;
     shape.length = search.SnapStripLength(value, kind, &w0);
+    fEdits[kLength].value = doubled ? shape.length / 2 : shape.length;
     shape.turn = AngleOf(cursor) - 90;
   }
   return true;
@@ -152,7 +165,9 @@ bool CDataOutlet::ShowDragPreview(int32_t id, const YDPoint2D& cursor) {
     return true;
   }
   const int32_t kind = GetArcPatternKind();
-  const double w = kind == 2 ? -shape.width : shape.width, l = shape.length;
+  // A right strip lies on the other side of the dragged one.
+  const double w = kind == 2 && id == 5 ? -shape.width : shape.width,
+               l = kind == 2 && id == 4 ? -shape.length : shape.length;
   const double dx = (kind == 3 || kind == 4) ? -w / 2 : 0, dy = (kind == 4 || kind == 5) ? -l / 2 : 0;
   const double turn = (id == 4 ? AngleOf(cursor) : AngleOf(cursor) - 90) * M_PI / 180;
   YDFC::Math::YDPolygon2D rect;
@@ -178,10 +193,10 @@ bool CDataOutlet::CommitControlPointDrag(int32_t id, const YDPoint2D& cursor) {
   fObject.GetEntityMatrix(m);
   const bool strip = id > 3;
   const double turn = strip ? shape.turn : shape.start;
-  if (!NearlyEqual(turn, 0)) {
-    m.RotateLocalZ(turn);
-    fObject.SetEntityMatrix(m);
-  }
+  const bool turned = !NearlyEqual(turn, 0);
+  if (turned) m.RotateLocalZ(turn);
+  // An arc is turned before its size is set, a strip after.
+  if (turned && !strip) fObject.SetEntityMatrix(m);
   if (!strip) {
     if (catalogue)
       if (const ::CatalogRow* row = search.FindRow(Key::Single(shape.radius), Key::Single(std::fabs(shape.sweep))))
@@ -197,11 +212,11 @@ bool CDataOutlet::CommitControlPointDrag(int32_t id, const YDPoint2D& cursor) {
       }
     }
     SetStripSize(kind, shape.width, shape.length);
+    if (turned) fObject.SetEntityMatrix(m);
   }
   if (KDObjectHandle definition = GetSymbolDefinition(TXString())) {
-    TXString name;
-    gSDK->GetObjectName(definition, name);
-    Extensions::SetProfileSymbol(fObject.GetHandle(), name);
+    const YDFC::YDObjects::YDSymbolObj instance(definition, YDTransformMatrix());
+    if (instance.GetHandle()) gSDK->SetCustomObjectProfileGroup(fObject.GetHandle(), instance.GetHandle());
   }
   fCustomBar.Remove();
   gSDK->ResetObject(fObject.GetHandle());
@@ -225,12 +240,9 @@ void CDataOutlet::ShowCustomBarValues(int32_t id) {
     double v = fEdits[fields[i].value].value;
     if (fields[i].value == kStart) v += turn;
     // Angles in the drawing's angle units, distances in its length units.
-    TXString text;
-    if (fields[i].value == kStart || fields[i].value == kSweep)
-      JD_NumberToAngleText(gHostCallBack, v, text);
-    else
-      JD_NumberToDimensionText(gHostCallBack, v, text);
-    fCustomBar.SetItemText(uint16_t(i), text);
+    const YDFC::Tools::YDStringConv number(v);
+    const bool angle = fields[i].value == kStart || fields[i].value == kSweep;
+    fCustomBar.SetItemText(uint16_t(i), angle ? number.GetAngleText() : number.GetDimensionText());
     fCustomBar.SetItemNumber(uint16_t(i), v);
   }
 }
@@ -239,11 +251,10 @@ void CDataOutlet::SetCustomBarValue(int32_t id, int32_t field, const TXString& t
   const std::vector<SField> fields = FieldsOf(id);
   if (field < 0 || size_t(field) >= fields.size()) return;
   const ETypedValue which = fields[size_t(field)].value;
-  double v = 0;
   const bool angle = which == kStart || which == kSweep;
   if (text.IsEmpty()) return;
-  if (angle ? !JD_AngleTextToNumber(gHostCallBack, text, &v) : !JD_DimensionTextToNumber(gHostCallBack, text, &v))
-    return;
+  const YDFC::Tools::YDStringConv typed(text);
+  double v = angle ? typed.GetAngleValue() : typed.GetDimension();
   if (!std::isfinite(v)) return;
   // The start is typed in the drawing's orientation and kept in the
   // object's.

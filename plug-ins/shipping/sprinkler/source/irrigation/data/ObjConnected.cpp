@@ -34,7 +34,6 @@ using YDFC::YDObjects::YDParametricObj;
 
 namespace {
 
-constexpr int16_t kPolygonTypes[] = {3, 5, 21};
 
 // The values of a stored integer array; none when it is missing.
 std::vector<int32_t> ReadArray(KDObjectHandle h, int32_t item, int64_t most) {
@@ -98,17 +97,13 @@ void WriteBytes(KDObjectHandle h, int32_t item, const std::vector<bool>& values)
 int32_t* ArrayNumbers(KDObjectHandle h, int32_t item, int32_t& count) {
   count = 0;
   if (!h) return nullptr;
-  CTaggedDatamark mark(h, kNetworkDataTag, YDFC::Tools::kTaggedDataIntArray, item);
-  const int64_t n = mark.GetSize();
+  int32_t n = 0;
+  if (!gSDK->GetTaggedDataCount(h, kNetworkDataTag, YDFC::Tools::kTaggedDataIntArray, item, n)) return nullptr;
   void* at = nullptr;
   if (n <= 0 || !gSDK->GetTaggedDataValue(h, kNetworkDataTag, YDFC::Tools::kTaggedDataIntArray, item, 0, &at) || !at)
     return nullptr;
-  count = int32_t(n);
+  count = n;
   return static_cast<int32_t*>(at);
-}
-
-bool IsPolygonType(int16_t type) {
-  return std::find(std::begin(kPolygonTypes), std::end(kPolygonTypes), type) != std::end(kPolygonTypes);
 }
 
 }  // namespace
@@ -139,11 +134,7 @@ bool WithinTolerance(double distance, double tolerance) {
 
 int16_t GetIrrigationKind(KDObjectHandle h) {
   if (!h || !YDParametricObj::IsParametricObject(h)) return 0;
-  TaggedValueRecord v;
-  if (!gSDK->GetObjectProperty(h, 1165, &v) || v.type != kTaggedShort) return 0;
-  int16_t kind = 0;
-  std::memcpy(&kind, v.value, sizeof kind);
-  return kind;
+  return YDParametricObj::GetObjectProperty1165(h);
 }
 bool IsPointLikeKind(int16_t k) {
   return k == kKindController || k == kKindPOC || k == kKindOutlet || k == kKindSysComp || k == kKindValve;
@@ -175,10 +166,7 @@ CObjConnected CObjConnected::FromIndex(int32_t index) {
 }
 
 CObjConnected::CObjConnected(const TXString& universalName, const YDPoint2D& at) {
-  WorldPt where;
-  where.x = at.x;
-  where.y = at.y;
-  fHandle = JD_CreateCustomObject(gHostCallBack, universalName, where, 0);
+  fHandle = YDParametricObj(universalName, at, 0).GetHandle();
   Read();
 }
 
@@ -478,7 +466,7 @@ bool CObjConnected::IsFlowReversed() const {
 }
 
 bool CObjConnected::IsInsidePath(const YDFC::Math::YDPoint2D& local) const {
-  KDObjectHandle path = fHandle ? JD_GetCustomObjectPath(gHostCallBack, fHandle) : nullptr;
+  KDObjectHandle path = fHandle ? YDParametricObj(fHandle).GetPathObject() : nullptr;
   if (!path) return false;
   WorldPt p;
   p.x = local.x;
@@ -487,8 +475,8 @@ bool CObjConnected::IsInsidePath(const YDFC::Math::YDPoint2D& local) const {
 }
 
 bool CObjConnected::HasPolygonPath() const {
-  KDObjectHandle path = fHandle ? JD_GetCustomObjectPath(gHostCallBack, fHandle) : nullptr;
-  return path && IsPolygonType(gSDK->GetObjectType(path));
+  KDObjectHandle path = fHandle ? YDParametricObj(fHandle).GetPathObject() : nullptr;
+  return path && YDFC::YDObjects::YDPolygon2DObj::IsPolygon2DObject(path);
 }
 
 namespace {
@@ -497,9 +485,9 @@ namespace {
 // straight segments. False when the object has no path object.
 bool ReadLocalPath(KDObjectHandle h, YDPolygon2D& out) {
   out = YDPolygon2D();
-  KDObjectHandle path = h ? JD_GetCustomObjectPath(gHostCallBack, h) : nullptr;
+  KDObjectHandle path = h ? YDParametricObj(h).GetPathObject() : nullptr;
   if (!path) return false;
-  if (!IsPolygonType(gSDK->GetObjectType(path))) return true;
+  if (!YDFC::YDObjects::YDPolygon2DObj::IsPolygon2DObject(path)) return true;
   YDFC::YDObjects::YDPolygon2DObj(path).GetPolygon(out);
   if (IsPipeObject(h)) {
     const YDPolygon2D polygon = out;
@@ -520,12 +508,12 @@ void CObjConnected::PathOnly(KDObjectHandle h, YDPolygon2D& world) {
   ReadLocalPath(h, world);
   YDTransformMatrix m;
   if (h) YDObject(h).GetEntityMatrix(m);
-  world.TransformBy2D(m);
+  world.TransformBy(m);
 }
 
 bool CObjConnected::SetPathVertex(size_t i, const YDPoint2D& local) {
-  KDObjectHandle path = fHandle ? JD_GetCustomObjectPath(gHostCallBack, fHandle) : nullptr;
-  if (!path || !IsPolygonType(gSDK->GetObjectType(path))) return false;
+  KDObjectHandle path = fHandle ? YDParametricObj(fHandle).GetPathObject() : nullptr;
+  if (!path || !YDFC::YDObjects::YDPolygon2DObj::IsPolygon2DObject(path)) return false;
   YDFC::YDObjects::YDPolygon2DObj poly(path);
   if (i >= poly.GetVertexCount()) return false;
   poly.SetVertexPoint(i, local);
@@ -534,8 +522,8 @@ bool CObjConnected::SetPathVertex(size_t i, const YDPoint2D& local) {
 }
 
 bool CObjConnected::SetPathPolygon(const YDPolygon2D& local) {
-  KDObjectHandle path = fHandle ? JD_GetCustomObjectPath(gHostCallBack, fHandle) : nullptr;
-  if (!path || !IsPolygonType(gSDK->GetObjectType(path))) return false;
+  KDObjectHandle path = fHandle ? YDParametricObj(fHandle).GetPathObject() : nullptr;
+  if (!path || !YDFC::YDObjects::YDPolygon2DObj::IsPolygon2DObject(path)) return false;
   YDFC::YDObjects::YDPolygon2DObj(path).SetPolygon(local);
   fPathRead = false;
   return true;

@@ -94,7 +94,7 @@ void CObjPipe::LayOutSleeves(double sleeveLength, double gap) {
   const int32_t wanted = fHandle ? YDFC::YDObjects::YDParametricObj(fHandle).GetParamLong("Sleeve Quantity") : 0;
   LayOutSleeveIntervals(fSleeves, wanted, path.GetLength(), path.GetVertexCount() > 0, sleeveLength, gap);
   // The points are taken on the path object itself, snapped onto it.
-  KDObjectHandle pathObject = fHandle ? JD_GetCustomObjectPath(gHostCallBack, fHandle) : nullptr;
+  KDObjectHandle pathObject = fHandle ? YDFC::YDObjects::YDParametricObj(fHandle).GetPathObject() : nullptr;
   for (const SSleeveInterval& sleeve : fSleeves) {
     YDFC::Math::YDPoint2D a, b;
     double start = sleeve.start, end = sleeve.end;

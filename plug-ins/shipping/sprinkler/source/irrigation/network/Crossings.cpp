@@ -224,7 +224,7 @@ std::vector<SPipePath> ReadPipePaths(const YDFC::Math::Sweep::Box* near = nullpt
     rect.left = near->minX, rect.right = near->maxX, rect.bottom = near->minY, rect.top = near->maxY;
     asked = JD_ForEachObjectNear(gHostCallBack, 6, rect, &CollectPipes, &list);
   }
-  if (!asked) JD_ForEachObject(gHostCallBack, 6, &CollectPipes, &list);
+  if (!asked) gSDK->ForEachObjectFn(6, [&list](KDObjectHandle h) { CollectPipes(h, gHostCallBack, &list); });
   std::vector<SPipePath> out;
   out.reserve(list.pipes.size());
   for (KDObjectHandle h : list.pipes) out.push_back(ReadPipePath(h));

@@ -17,6 +17,14 @@ YDPoint2D Local(KDObjectHandle object, const YDPoint3D& cursor) {
   return CObjConnected(object).GetMatrix().InverseTransformPoint2D(YDPoint2D(cursor.x, cursor.y));
 }
 
+// The drag's point, where the host's cursor stands now; the message's point
+// only when the host has none to give.
+YDPoint2D CursorNow(KDObjectHandle object, const YDPoint3D& fromMessage) {
+  WorldPt now{1e100, 1e100};
+  if (!gSDK->GetCursorPoint(now) || now.x >= 1e99 || now.y >= 1e99) return Local(object, fromMessage);
+  return Local(object, YDPoint3D(now.x, now.y, 0));
+}
+
 bool IsLabel(int32_t id) { return id == kFlowPt || id == kPressurePt; }
 
 }  // namespace
@@ -48,7 +56,7 @@ bool CProviderOutletCursorHandles::OnHandleGrab(KDObjectHandle object, int32_t i
 
 bool CProviderOutletCursorHandles::OnHandleTrack(KDObjectHandle object, int32_t id, const YDPoint3D& cursor) {
   // A label follows the cursor as any handle does: the base tracks it.
-  if (Data::CDataOutlet::IsOwnControlPoint(id) && fRecord) return fRecord->ShowDragPreview(id, Local(object, cursor));
+  if (Data::CDataOutlet::IsOwnControlPoint(id) && fRecord) return fRecord->ShowDragPreview(id, CursorNow(object, cursor));
   return CProviderCursorHandles::OnHandleTrack(object, id, cursor);
 }
 
@@ -71,7 +79,7 @@ bool CProviderOutletCursorHandles::OnHandleRelease(KDObjectHandle object, int32_
     return CProviderCursorHandles::OnHandleRelease(object, id, cursor);
   }
   gSDK->RecordObjectBeforeChange(object);
-  const bool applied = fRecord->CommitControlPointDrag(id, Local(object, cursor));
+  const bool applied = fRecord->CommitControlPointDrag(id, CursorNow(object, cursor));
   fRecord.reset();
   return applied;
 }

@@ -81,7 +81,7 @@ KDObjectHandle SetProfileSymbol(KDObjectHandle object, const TXString& symbolNam
   KDObjectHandle instance = JD_PlaceSymbol(gHostCallBack, symbolName, WorldPt{}, 0);
   if (!instance) return nullptr;
   if (resetFirst) gSDK->ResetObject(instance);
-  JD_SetCustomObjectProfileGroup(gHostCallBack, object, instance);
+  gSDK->SetCustomObjectProfileGroup(object, instance);
   return instance;
 }
 

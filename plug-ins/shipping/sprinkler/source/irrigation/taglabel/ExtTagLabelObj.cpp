@@ -315,7 +315,7 @@ void RegenerateTagLabel(KDObjectHandle h) {
   double scale = 1.0;
   KDObjectHandle layer = YDObject(h).GetParentLayer();
   if (!layer) layer = gSDK->GetActiveLayer();
-  if (layer) JD_GetLayerScale(gHostCallBack, layer, &scale);
+  if (layer) gSDK->GetLayerScale(layer, scale);
 
   YDPoint3D A(0, 0, 0);
   KDObjectHandle tagged = label.GetTaggedObject(&A, false);

@@ -186,7 +186,7 @@ double LayerScaleOf(KDObjectHandle h) {
   KDObjectHandle container = nullptr;
   int16_t kind = 0;
   YDObject(h).GetScaleContainer(&container, &kind, &scale);
-  if (!container) JD_GetLayerScale(gHostCallBack, JD_GetActiveLayer(gHostCallBack), &scale);
+  if (!container) gSDK->GetLayerScale(JD_GetActiveLayer(gHostCallBack), scale);
   return scale;
 }
 
