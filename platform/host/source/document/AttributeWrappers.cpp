@@ -190,6 +190,19 @@ void InstallAttributes(SDKHandlers& sdk) {
     b = Tagged<WorldPt>(h, kFillPointB, b);
     c = Tagged<WorldPt>(h, kFillPointC, c);
   });
+  // A fill has a mapping of its own once its origin was placed.
+  sdk.On<HasFillMapping>([](KDObjectHandle h, int16_t) {
+    const WorldPt none{1e100, 1e100};
+    const WorldPt origin = Tagged<WorldPt>(h, kFillPointA, none);
+    return !(origin.x == none.x && origin.y == none.y);
+  });
+  sdk.On<GetFillMappingOrigin>([](KDObjectHandle h, WorldPt& out) { out = Tagged<WorldPt>(h, kFillPointA, out); });
+  sdk.On<GetFillMappingU>([](KDObjectHandle h, WorldPt& out) { out = Tagged<WorldPt>(h, kFillPointB, out); });
+  sdk.On<GetFillMappingV>([](KDObjectHandle h, WorldPt& out) { out = Tagged<WorldPt>(h, kFillPointC, out); });
+  sdk.On<SetFillMappingOrigin>([](KDObjectHandle h, const WorldPt& p) { SetTagged(h, kFillPointA, p); });
+  sdk.On<SetFillMappingU>([](KDObjectHandle h, const WorldPt& p) { SetTagged(h, kFillPointB, p); });
+  sdk.On<SetFillMappingV>([](KDObjectHandle h, const WorldPt& p) { SetTagged(h, kFillPointC, p); });
+  sdk.On<IsValidObject>([](KDObjectHandle h) { return h != nullptr && Doc().IsValid(h); });
   sdk.On<QueryObjectAttrEx>([](KDObjectHandle h, int16_t& result, int32_t, void*, bool& f1, bool& f2) {
     AttrEx ex = Tagged<AttrEx>(h, kAttrEx, AttrEx{});
     result = ex.a, f1 = ex.flag1, f2 = ex.flag2;

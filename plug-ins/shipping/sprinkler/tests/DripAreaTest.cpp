@@ -559,6 +559,13 @@ TEST_F(DripOutletTest, ThePaneTotalsTheSelectedDripOutlets) {
   ASSERT_NEAR(b, std::sqrt(4000.0 * 3000.0), 1e-6);
   EXPECT_NEAR(ask(kLength), l1 + b * 4, 1e-3);
   EXPECT_NEAR(ask(kAverage), (l1 + b * 4) / 5, 1e-3);
+  // A spacing that gives no line count (none, or more lines than a count
+  // holds) leaves the outlet out of the totals.
+  for (const char* spacing : {"0", "0.000001"}) {
+    Set(second, "Row Spacing", spacing);
+    EXPECT_NEAR(ask(kLength), l1, 1e-3) << spacing;
+    EXPECT_NEAR(ask(kAverage), l1, 1e-3) << spacing;
+  }
   // While the activation record's flag is set the length rows are left to
   // the rows: no selection total is given.
   AsModule([&] {

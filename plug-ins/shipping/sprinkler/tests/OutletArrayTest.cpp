@@ -238,14 +238,18 @@ TEST(OutletArray, StripsAlongAPathStartEverySegment) {
   in.value = 3000;
   in.radius = 1000;
   struct Case {
-    double length;  // 0: an arc
+    bool strip;
+    double length;
     std::vector<YDPoint2D> expected;
   };
   const Case cases[] = {
-      {2000, {{0, 0}, {3000, 0}, {6000, 0}, {9000, 0}, {10000, 0}, {10000, 3000}, {10000, 6000}, {10000, 9000}}},
-      {0, {{0, 0}, {3000, 0}, {6000, 0}, {9000, 0}, {10000, 2000}, {10000, 5000}, {10000, 8000}}},
+      {true, 2000, {{0, 0}, {3000, 0}, {6000, 0}, {9000, 0}, {10000, 0}, {10000, 3000}, {10000, 6000}, {10000, 9000}}},
+      // A strip of no length is still a strip.
+      {true, 0, {{0, 0}, {3000, 0}, {6000, 0}, {9000, 0}, {10000, 0}, {10000, 3000}, {10000, 6000}, {10000, 9000}}},
+      {false, 0, {{0, 0}, {3000, 0}, {6000, 0}, {9000, 0}, {10000, 2000}, {10000, 5000}, {10000, 8000}}},
   };
   for (const Case& c : cases) {
+    in.strip = c.strip;
     in.length = c.length;
     const std::vector<YDPoint2D> at = Positions(in);
     ASSERT_EQ(at.size(), c.expected.size()) << c.length;

@@ -146,10 +146,7 @@ void CExtControllerTool_EventSink::RefreshFromResource(bool fromPopup) {
   JD_BeginUndoEvent(gHostCallBack, 21);
   KDObjectHandle chosen = nullptr;
   if (fContent.IsValid()) fContent.GetSelectedResource(&chosen, nullptr);
-  // Only a controller's data are read: the host's list may still hand back
-  // a definition of another kind, whose fields would land in the
-  // controller's defaults under the controller's names.
-  if (chosen && Data::GetIrrigationKind(chosen) == Data::kKindController) {
+  if (chosen) {
     Data::CDataController(chosen).ReadCatalogValues(row);
     collected = true;
     fPreviewRadius = GetHalfMinSize(chosen, fPreviewRadius);
@@ -190,7 +187,6 @@ void CExtControllerTool_EventSink::OnObjectCreated(KDObjectHandle object) {
   bool wasInDocument = false;
   KDObjectHandle chosen = nullptr;
   KDObjectHandle resource = fContent.IsValid() ? fContent.GetSelectedResource(&chosen, &wasInDocument) : nullptr;
-  if (chosen && Data::GetIrrigationKind(chosen) != Data::kKindController) chosen = nullptr;
   if (chosen) {
     record.CopyCatalogValuesFrom(chosen);
     const TXString own = record.GetText("Symbol Name");

@@ -34,7 +34,9 @@ void AddSelected(KDObjectHandle h, CallBackBlock*, void* env) {
   const double length = p.GetParamReal("Length");
   if (p.GetParamString("Config") == TXString("Branching")) {
     const double spacing = p.GetParamReal("Row Spacing");
-    // No spacing, no lines: nothing is added.
+    // Length over a zero spacing is no line count at all, and a count past
+    // the 32-bit range cannot be held: either would turn the totals into
+    // infinities or garbage, so such an outlet adds nothing.
     const double n = spacing != 0 ? std::trunc(length / spacing) : 0;
     if (!(std::fabs(n) <= 2147483647.0)) return;
     lengths->total += length * n;

@@ -193,7 +193,6 @@ int32_t CExtOutletDripObj_EventSink::OnRecalculate() {
       YDPoint2D nearest;
       if (Tools::NearestPathPoint(flattened, connection, nearest)) {
         YDFC::YDObjects::YDLine2DObj link(nearest, connection);
-        if (link.GetHandle()) Data::CAutomatricClass().ApplyKindClass(link.GetHandle(), Data::kClassOutletDripLine);
         connection = nearest;
       }
     }

@@ -64,7 +64,7 @@ int32_t Grid(const SArrayInput& in, const ArrayCallback& visit) {
   double s = maxA - minA, t = maxB - minB;
   if (s == 0) s = std::sqrt(area);
   if (t == 0) t = s;
-  double d = std::fabs(in.radius), v = std::fabs(in.length ? in.length : in.radius);
+  double d = std::fabs(in.radius), v = std::fabs(in.strip ? in.length : in.radius);
   if (d == 0) d = s / 10;
   if (v == 0) v = t / 10;
   const double k = in.value, l = 1 - k / 100;
@@ -146,7 +146,7 @@ int32_t Along(const SArrayInput& in, const ArrayCallback& visit) {
   if (atEnd && NearlyOne(k)) at = step;
   // Strips start every segment afresh: a position past a corner is dropped
   // and the walk goes on just past the vertex that begins its segment.
-  const bool strips = in.length != 0;
+  const bool strips = in.strip;
   ptrdiff_t lastSegment = -1;
   int32_t used = 0, steps = 0;
   // The walk stops once its step counter has passed the limit: at most

@@ -37,7 +37,8 @@ struct SArrayInput {
   int32_t mode = kArrayOverlap;
   double value = 0;         // the mode's value K
   double radius = 0;        // an arc's radius, or a strip's width
-  double length = 0;        // a strip's length (0 for an arc)
+  bool strip = false;       // a strip (else an arc)
+  double length = 0;        // a strip's length
   bool stripFromFarEnd = false;
 };
 

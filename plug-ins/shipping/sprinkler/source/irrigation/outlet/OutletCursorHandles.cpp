@@ -86,9 +86,9 @@ bool CProviderOutletCursorHandles::OnHandleRelease(KDObjectHandle object, int32_
 
 void CProviderOutletCursorHandles::CancelDrag(const Yardlow::Extension::CursorHandleMessage& m) {
   if (fRecord && Data::CDataOutlet::IsOwnControlPoint(m.clientID)) {
-    fRecord->EndControlPointDrag();
+    const bool active = fRecord->EndControlPointDrag();
     fRecord.reset();
-    return;
+    if (active) return;
   }
   fRecord.reset();
   CProviderCursorHandles::CancelDrag(m);

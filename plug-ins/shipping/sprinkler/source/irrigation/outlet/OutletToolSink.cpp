@@ -85,7 +85,6 @@ bool CExtPointObjTool_EventSink::TakeDefinition(KDObjectHandle defaults) {
   gSDK->RecordObjectBeforeChange(defaults);
   Data::CDataOutlet record(defaults);
   record.SetType(type);
-  record.SetText("Symbol Name", fSymbolName);
   if (AnyValue(nozzle) || AnyValue(body)) record.WriteCatalogValues(nozzle, body);
   JD_EndUndoEvent(gHostCallBack);
   return true;
@@ -371,7 +370,7 @@ void CExtPointObjTool_EventSink::PreviewOutletTool() {
   }
   auto radii = [&]() {
     input.radius = fCoverage.IsStrip() ? std::fabs(fCoverage.width) : fCoverage.radius;
-    if (!(input.radius > 0)) input.radius = fPreviewRadius;
+    input.strip = fCoverage.IsStrip();
     input.length = fCoverage.IsStrip() ? fCoverage.length : 0;
     input.stripFromFarEnd = fCoverage.IsStrip() && fCoverage.farEnd;
   };
@@ -385,7 +384,7 @@ void CExtPointObjTool_EventSink::PreviewOutletTool() {
     fMassPathFound = FindMassCreatePath(cursor, input.path, fromLine, outlet);
     fHoverOutlet = outlet != nullptr;
     if (!fMassPathFound) return;
-    input.reference = cursor;
+    input.reference = cursor + fSprayOffset;
     radii();
     ForEachArrayPosition(input, [&](const YDPoint2D& at, bool, const YDPoint2D&) { PreviewCoverageAt(at); });
     return;

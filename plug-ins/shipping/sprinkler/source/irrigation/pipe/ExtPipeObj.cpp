@@ -60,14 +60,14 @@ YDPoint2D PointAlong(const YDPolygon2D& path, double distance, YDPoint2D& direct
 // drawn.
 void DrawLabels(KDObjectHandle h, const Data::CObjConnected& pipe, Data::CIrrigationUnitsImpl* units) {
   if (!units) return;
+  Data::CAutomatricClass().InitClassPairVisibility(units->GetDisplayDesignedInfo(), Data::kClassReportInfoDesign,
+                                                   Data::kClassReportInfoCalculated);
   YDParametricObj params(h);
   const YDPolygon2D& path = pipe.GetPath();
   if (path.GetVertexCount() < 2) return;
   const bool size = params.GetParamBool("Show Nominal Diameter");
   const bool flow = params.GetParamBool("Show Flow");
   if (!size && !flow) return;
-  Data::CAutomatricClass().InitClassPairVisibility(units->GetDisplayDesignedInfo(), Data::kClassReportInfoDesign,
-                                                   Data::kClassReportInfoCalculated);
   auto format = [units](int32_t unitKind, double value) {
     TXString text;
     units->FormatValue(unitKind, value, text, true);

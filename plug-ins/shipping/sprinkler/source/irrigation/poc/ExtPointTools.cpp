@@ -383,11 +383,11 @@ void CExtPointObjTool_EventSink::PlaceOutletArray(KDObjectHandle outlet) {
     input.radius = r;
     if (record.GetArcPatternKind() > 0) {
       // A strip spaces by its width and length.
+      input.strip = true;
       input.length = fCoverageDefined ? fCoverage.length : r2;
       input.stripFromFarEnd = fCoverageDefined && fCoverage.farEnd;
     }
   }
-  if (!(input.radius > 0)) input.radius = fPreviewRadius;
   YDTransformMatrix m;
   YDObject(outlet).GetEntityMatrix(m);
   const double z = m.GetOffset().z;

@@ -37,7 +37,7 @@ TXString RebuildSymbolGeometry(KDObjectHandle object, Tools::CStoredParamProvide
   bool drawn = false;
   KDObjectHandle profile = JD_GetCustomObjectProfileGroup(gHostCallBack, object);
   for (KDObjectHandle m = profile ? gSDK->GetFirstMemberObject(profile) : nullptr; m; m = gSDK->GetNextObject(m)) {
-    if (gSDK->GetObjectType(m) == 0) continue;
+    if (!gSDK->IsValidObject(m)) continue;
     KDObjectHandle copy = JD_DuplicateObject(gHostCallBack, m);
     if (!copy) continue;
     const bool symbol = gSDK->GetObjectType(copy) == kSymbolType;

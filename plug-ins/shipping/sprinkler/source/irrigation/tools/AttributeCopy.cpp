@@ -7,11 +7,7 @@
 
 namespace Irrigation::Tools {
 
-bool HasFillMapping(KDObjectHandle object) {
-  if (!object) return false;
-  const YDFC::Math::YDPoint2D origin = YDFC::YDObjects::YDObjectAttr(object).GetFillPointA();
-  return !(origin.x == 1e100 && origin.y == 1e100);
-}
+bool HasFillMapping(KDObjectHandle object) { return object && gSDK->HasFillMapping(object, 0); }
 
 void CopyFillMapping(KDObjectHandle from, KDObjectHandle to) {
   if (!from || !to || !HasFillMapping(from)) return;
@@ -19,10 +15,12 @@ void CopyFillMapping(KDObjectHandle from, KDObjectHandle to) {
   kind.type = kTaggedLong;
   if (gSDK->GetObjectProperty(from, 697, &kind)) gSDK->SetObjectProperty(to, 697, &kind);
   WorldPt origin, u, v;
-  gSDK->GetObjectFillPoints(from, origin, u, v);
-  gSDK->SetObjectFillPointA(to, origin);
-  gSDK->SetObjectFillPointB(to, u);
-  gSDK->SetObjectFillPointC(to, v);
+  gSDK->GetFillMappingOrigin(from, origin);
+  gSDK->GetFillMappingU(from, u);
+  gSDK->GetFillMappingV(from, v);
+  gSDK->SetFillMappingOrigin(to, origin);
+  gSDK->SetFillMappingU(to, u);
+  gSDK->SetFillMappingV(to, v);
 }
 
 void CopyAttributesAndFillMapping(KDObjectHandle from, KDObjectHandle to) {

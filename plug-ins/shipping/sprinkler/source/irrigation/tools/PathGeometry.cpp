@@ -183,10 +183,9 @@ double ProjectOnPath(const YDPolygon2D& path, const YDPoint2D& point, double tol
 
 double LayerScaleOf(KDObjectHandle h) {
   double scale = 1;
-  KDObjectHandle container = nullptr;
-  int16_t kind = 0;
-  YDObject(h).GetScaleContainer(&container, &kind, &scale);
-  if (!container) gSDK->GetLayerScale(JD_GetActiveLayer(gHostCallBack), scale);
+  KDObjectHandle layer = h ? YDObject(h).GetParentLayer() : nullptr;
+  if (!layer) layer = gSDK->GetActiveLayer();
+  gSDK->GetLayerScale(layer, scale);
   return scale;
 }
 
