@@ -369,6 +369,21 @@ TEST_F(ExportTest, EveryKindOfAdditionalDataHasItsOwnNames) {
   EXPECT_TRUE(manager.GetName(21).IsEmpty());
 }
 
+// The export preset is looked for wherever the host keeps settings files,
+// a workgroup's folder too.
+TEST_F(ExportTest, ThePresetIsFoundInAWorkgroupsSettingsFolder) {
+  const std::filesystem::path workgroup = folder / "workgroup";
+  ydhost::SetWorkgroupRoot(host, workgroup);
+  const std::filesystem::path preset = workgroup / ydhost::StandardFolderName(Data::kFolderSettings) / "ShapeExportSettings.xml";
+  std::filesystem::create_directories(preset.parent_path());
+  std::ofstream(preset) << "<Settings><KeepProjection>True</KeepProjection><WritePRJFile>yes</WritePRJFile></Settings>";
+  ImportExport::CMenuExportShape_EventSink sink(nullptr);
+  Script("cancel");
+  sink.OnMenuCommand();
+  EXPECT_EQ(sink.GetOptions().projectionMode, 2);
+  ydhost::SetWorkgroupRoot(host, {});
+}
+
 // The export names the user saves are read back from the settings folder;
 // a user's own file names its items by display name, in any case. Without
 // the folder nothing is written and no folder is made.
