@@ -46,10 +46,14 @@ void SetOutlineGroup(KDObjectHandle object, KDObjectHandle group) {
 
 void InstallFurnitureObjects(Host& host) {
   auto& sdk = host.SDK();
-  sdk.On<YDFC::SDKOps::IsParametricFormat>([](KDObjectHandle h) {
+  auto parametric = [](KDObjectHandle h) {
     const Object* o = Obj(h);
     return o && o->type == kFormatNode && o->format && o->format->parametric;
-  });
+  };
+  sdk.On<YDFC::SDKOps::IsParametricFormat>(parametric);
+  // This host's test behind slot 249: a plug-in object's parameter format,
+  // which holds no data of the user's own.
+  sdk.On<YDFC::SDKOps::TestObject249>(parametric);
   sdk.On<YDFC::SDKOps::PrepareObjectKind>([&host](const TXString& name, bool) {
     return Extensions::Of(host).DefineParametric(Text(name));
   });

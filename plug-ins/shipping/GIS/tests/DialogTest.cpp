@@ -194,6 +194,11 @@ TEST_F(DialogTest, TheDocumentDialogStoresWebMercatorForChoiceZero) {
   Script("set 9 10; cancel", "Georeferencing");
   EXPECT_EQ(service.EditWithUI(), 2);
   EXPECT_EQ(Data::CGeoRefData().GetOrgLat(), 40.5);
+  // The projection pull-down stays where it is whatever the choice.
+  const ydhost::UIDialog* shown = UI().Last();
+  ASSERT_NE(shown, nullptr);
+  ASSERT_NE(shown->Find(36), nullptr);
+  EXPECT_TRUE(shown->Find(36)->visible);
 }
 
 // Picking a coordinate system for a file: Cancel carries its own text and
@@ -577,7 +582,14 @@ TEST_F(DialogTest, ACoordinateSystemIsReadFromAFileByItsExtension) {
     Script("click 33; ok", "Georeferencing");
     ASSERT_EQ(service.EditWithUI(), 0) << c.name;
     EXPECT_EQ(UI().Alerts().size() > alertsBefore, !c.read) << c.name;
-    if (!c.read) continue;
+    if (!c.read) {
+      // A notice with the text alone, no advice.
+      ASSERT_FALSE(UI().Alerts().empty());
+      EXPECT_EQ(UI().Alerts().back().kind, "notice") << c.name;
+      ASSERT_EQ(UI().Alerts().back().texts.size(), 2u) << c.name;
+      EXPECT_TRUE(UI().Alerts().back().texts[1].empty()) << c.name;
+      continue;
+    }
     Data::CYDSpatialReference reference(Data::CGeoRefData{});
     OGRSpatialReference stored;
     ASSERT_TRUE(reference.GetSpatialReference(stored)) << c.name;
@@ -598,6 +610,14 @@ TEST_F(DialogTest, TheErrorDialogLogsAtMost202Lines) {
   TXStringArray details;
   for (int i = 0; i < 250; ++i) details.Append(TXString(("line " + std::to_string(i)).c_str()));
   UI::CSingleErrorDlg dialog(TXString("message"), TXString("advice"), details);
+  // The log goes into the user's folder of kind 2; where that folder is
+  // missing nothing is written and no folder is made.
+  const std::filesystem::path folder = ydhost::StandardFolder(host, 2, true, u"");
+  std::filesystem::remove_all(folder);
+  Script("cancel");
+  EXPECT_EQ(dialog.RunDialogLayout(TXString("ErrorHolderContext")), 2);
+  EXPECT_FALSE(std::filesystem::exists(folder));
+  std::filesystem::create_directories(folder);
   Script("cancel");
   EXPECT_EQ(dialog.RunDialogLayout(TXString("ErrorHolderContext")), 2);
   // Its title and buttons are the module's own texts.
@@ -606,10 +626,8 @@ TEST_F(DialogTest, TheErrorDialogLogsAtMost202Lines) {
   EXPECT_EQ(shown->title, u"GIS");
   EXPECT_EQ(shown->okText, u"OK");
   EXPECT_EQ(shown->cancelText, u"Write Log");
-  std::filesystem::path log;
-  for (const auto& entry : std::filesystem::recursive_directory_iterator(ydhost::Roots(host).user))
-    if (entry.path().filename() == "GIS Error Log.txt") log = entry.path();
-  ASSERT_FALSE(log.empty());
+  const std::filesystem::path log = folder / "GIS Error Log.txt";
+  ASSERT_TRUE(std::filesystem::exists(log));
   std::ifstream in(log);
   std::vector<std::string> lines;
   for (std::string line; std::getline(in, line);) {

@@ -15,6 +15,7 @@
 #include <sstream>
 
 #include "GISTest.h"
+#include "ydhost/Files.h"
 #include "HostFiling.h"
 #include "HostQuery.h"
 #include "HostServices.h"
@@ -366,6 +367,49 @@ TEST_F(ExportTest, EveryKindOfAdditionalDataHasItsOwnNames) {
   EXPECT_EQ(names.size(), 20u);
   EXPECT_TRUE(manager.GetName(0).IsEmpty());
   EXPECT_TRUE(manager.GetName(21).IsEmpty());
+}
+
+// The export preset is looked for wherever the host keeps settings files,
+// a workgroup's folder too.
+TEST_F(ExportTest, ThePresetIsFoundInAWorkgroupsSettingsFolder) {
+  const std::filesystem::path workgroup = folder / "workgroup";
+  ydhost::SetWorkgroupRoot(host, workgroup);
+  const std::filesystem::path preset = workgroup / ydhost::StandardFolderName(Data::kFolderSettings) / "ShapeExportSettings.xml";
+  std::filesystem::create_directories(preset.parent_path());
+  std::ofstream(preset) << "<Settings><KeepProjection>True</KeepProjection><WritePRJFile>yes</WritePRJFile></Settings>";
+  ImportExport::CMenuExportShape_EventSink sink(nullptr);
+  Script("cancel");
+  sink.OnMenuCommand();
+  EXPECT_EQ(sink.GetOptions().projectionMode, 2);
+  ydhost::SetWorkgroupRoot(host, {});
+}
+
+// The export names the user saves are read back from the settings folder;
+// a user's own file names its items by display name, in any case. Without
+// the folder nothing is written and no folder is made.
+TEST_F(ExportTest, SavedExportNamesAreReadBackFromTheSettingsFolder) {
+  const std::filesystem::path settings = ydhost::StandardFolder(host, Data::kFolderSettings, true, u"");
+  const std::filesystem::path file = settings / ImportExport::Data::CAdditionalDataManager::kFileName;
+  {
+    ImportExport::Data::CAdditionalDataManager manager;
+    manager.SetExportName(1, TXString("EastX"));
+    manager.Save();
+  }
+  ASSERT_TRUE(std::filesystem::exists(file));
+  EXPECT_EQ(ImportExport::Data::CAdditionalDataManager().GetExportName(1).GetStdString(), "EastX");
+  {
+    std::ofstream out(file);
+    out << "<AdditionalData><Item name=\"pen colour\"><ExportName>Pen</ExportName></Item>"
+           "<Item name=\"Position X\"><ExportName></ExportName></Item>"
+           "<Item name=\"Position Y\"><ExportName>North</ExportName></Item></AdditionalData>";
+  }
+  ImportExport::Data::CAdditionalDataManager read;
+  EXPECT_EQ(read.GetExportName(8).GetStdString(), "Pen");
+  EXPECT_EQ(read.GetExportName(1).GetStdString(), "PosX");  // an empty value ends the list
+  EXPECT_EQ(read.GetExportName(2).GetStdString(), "PosY");
+  std::filesystem::remove_all(settings);
+  read.Save();
+  EXPECT_FALSE(std::filesystem::exists(settings));
 }
 
 // The fill class texts: no fill, either solid fill (background 1 or

@@ -8,6 +8,7 @@
 #include <random>
 
 #include "Data/GDALBase.h"
+#include "ydhost/Files.h"
 #include "Data/GeoRefData.h"
 #include "Data/ProjectionRepository.h"
 #include "Interface/GISSupport.h"
@@ -41,6 +42,9 @@ void GISTest::SetUp() {
   std::random_device random;
   folder = std::filesystem::temp_directory_path() / ("gis-test-" + std::to_string(random()));
   std::filesystem::create_directories(folder);
+  // A user's tree has its settings folder: the module writes into it and
+  // makes none.
+  std::filesystem::create_directories(ydhost::StandardFolder(host, Data::kFolderSettings, true, u""));
 }
 
 void GISTest::TearDown() {

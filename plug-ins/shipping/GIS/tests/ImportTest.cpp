@@ -4,7 +4,9 @@
 #include <cstdio>
 #include <cstring>
 #include <memory>
+#include <set>
 
+#include <gdal.h>
 #include <ogr_spatialref.h>
 
 #include "GISTest.h"
@@ -149,17 +151,30 @@ TEST_F(ImportTest, ModeTwoPutsTheFileOnTheActivePlane) {
 }
 
 TEST_F(ImportTest, ARingOfMoreThanAnObjectHoldsBecomesAGroupOfPieces) {
-  std::string coordinates;
-  for (int i = 0; i < 70000; ++i) coordinates += (i ? "," : "") + std::string("[") + std::to_string(i * 0.001) + ",0]";
-  Import(Write("long.geojson", R"({"type":"FeatureCollection","features":[{"type":"Feature","properties":{},)"
-                                   R"("geometry":{"type":"LineString","coordinates":[)" +
-                                       coordinates + "]}}]}"));
-  auto groups = All(ydhost::kGroupNode);
-  ASSERT_EQ(groups.size(), 1u);
-  std::vector<size_t> sizes;
-  for (const auto* p : All(ydhost::kPolygonNode)) sizes.push_back(p->verts.size());
-  std::sort(sizes.begin(), sizes.end());
-  EXPECT_EQ(sizes, (std::vector<size_t>{4470, 32766, 32766}));
+  struct Case {
+    int points;
+    std::vector<size_t> sizes;
+  };
+  // Pieces share their end vertex; a last piece holding that vertex alone is
+  // finished too.
+  const Case cases[] = {{70000, {4470, 32766, 32766}}, {32766 + 32765, {1, 32766, 32766}}};
+  for (const Case& c : cases) {
+    std::set<ydhost::ObjectId> before;
+    for (const auto* p : All(ydhost::kPolygonNode)) before.insert(p->id);
+    const size_t groupsBefore = All(ydhost::kGroupNode).size();
+    std::string coordinates;
+    for (int i = 0; i < c.points; ++i)
+      coordinates += (i ? "," : "") + std::string("[") + std::to_string(i * 0.001) + ",0]";
+    Import(Write("long.geojson", R"({"type":"FeatureCollection","features":[{"type":"Feature","properties":{},)"
+                                     R"("geometry":{"type":"LineString","coordinates":[)" +
+                                         coordinates + "]}}]}"));
+    ASSERT_EQ(All(ydhost::kGroupNode).size(), groupsBefore + 1) << c.points;
+    std::vector<size_t> sizes;
+    for (const auto* p : All(ydhost::kPolygonNode))
+      if (!before.count(p->id)) sizes.push_back(p->verts.size());
+    std::sort(sizes.begin(), sizes.end());
+    EXPECT_EQ(sizes, c.sizes) << c.points;
+  }
 }
 
 // A polygon whose first hole has more points than an object holds: the
@@ -340,8 +355,15 @@ TEST_F(ImportTest, OnlyLocalFilesAreOpened) {
   EXPECT_TRUE(COGRDataImporter::IsLocalPath("/tmp/a:b/c.shp"));
   COGRDataImporter importer;
   EXPECT_FALSE(importer.OpenPath(TXString("/vsimem/nothing.shp")));
-  // A raster file is not a vector source.
   EXPECT_FALSE(importer.OpenPath(TXString(std::string(YD_TEST_DATA_DIR) + "/nothing.tif")));
+  // A raster file opens as any data does; it has no layers to import.
+  const std::string raster = Write("pixels.tif", "");
+  GDALDriverH gtiff = GDALGetDriverByName("GTiff");
+  ASSERT_NE(gtiff, nullptr);
+  GDALClose(GDALCreate(gtiff, raster.c_str(), 2, 2, 1, GDT_Byte, nullptr));
+  COGRDataImporter rasterImporter;
+  ASSERT_TRUE(rasterImporter.OpenPath(TXString(raster.c_str())));
+  EXPECT_EQ(rasterImporter.GetSpatialReference(), nullptr);
 }
 
 TEST_F(ImportTest, RecordFormatNamesAreCutAndNumbered) {

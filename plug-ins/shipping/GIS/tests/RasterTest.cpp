@@ -183,6 +183,12 @@ TEST_F(RasterTest, WarpWritesTheSourceStemInTheSettingsFolderLikeGdalwarp) {
   std::string image = MakeImage("aerial.tif", GDT_Byte, 3, true);
   CGISSupport service(nullptr);
   YCOMPtr<IFileIdentifier> result = QueryHostInterface<IFileIdentifier>(IID_IFileIdentifier);
+  // Without the settings folder the warp has nowhere to go: it fails and
+  // no folder is made.
+  std::filesystem::remove_all(SettingsFolder());
+  EXPECT_NE(service.ImportGeoTIFF(File(image).Get(), result.Get(), true, 1), 0);
+  EXPECT_FALSE(std::filesystem::exists(SettingsFolder()));
+  std::filesystem::create_directories(SettingsFolder());
   ASSERT_EQ(service.ImportGeoTIFF(File(image).Get(), result.Get(), true, 1), 0);
   std::string written = PathOf(result.Get());
   std::string settings = SettingsFolder();

@@ -6,37 +6,37 @@
 
 namespace Data::Keys {
 
-inline const char* const kFunction = "Function";
-inline const char* const kEllipsoid = "Ellipsoid";
-inline const char* const kCenterLat = "CenterLat";
-inline const char* const kCenterLon = "CenterLon";
-inline const char* const kScale = "Scale";
-inline const char* const kStdP1 = "StdP1";
-inline const char* const kStdP2 = "StdP2";
-inline const char* const kZone = "Zone";
-inline const char* const kHemisphere = "Hemisphere";
-inline const char* const kState = "State";
-inline const char* const kWKT = "WKT";
+inline const TXString kFunction{"Function"};
+inline const TXString kEllipsoid{"Ellipsoid"};
+inline const TXString kCenterLat{"CenterLat"};
+inline const TXString kCenterLon{"CenterLon"};
+inline const TXString kScale{"Scale"};
+inline const TXString kStdP1{"StdP1"};
+inline const TXString kStdP2{"StdP2"};
+inline const TXString kZone{"Zone"};
+inline const TXString kHemisphere{"Hemisphere"};
+inline const TXString kState{"State"};
+inline const TXString kWKT{"WKT"};
 // "Function" values.
-inline const char* const kDefaultPlateCarree = "Default_PlateCarree";
-inline const char* const kDefaultUTM = "Default_UTM";
-inline const char* const kDefaultSPCS83 = "Default_SPCS83";
-inline const char* const kDefaultSPCS27 = "Default_SPCS27";
-inline const char* const kSetEquirectangular = "SetEquirectangular";
-inline const char* const kSetAE = "SetAE";
-inline const char* const kSetTM = "SetTM";
-inline const char* const kSetCS = "SetCS";
-inline const char* const kSetGnomonic = "SetGnomonic";
-inline const char* const kSetLCC = "SetLCC";
-inline const char* const kSetStereographic = "SetStereographic";
-inline const char* const kSetWKT = "SetWKT";
+inline const TXString kDefaultPlateCarree{"Default_PlateCarree"};
+inline const TXString kDefaultUTM{"Default_UTM"};
+inline const TXString kDefaultSPCS83{"Default_SPCS83"};
+inline const TXString kDefaultSPCS27{"Default_SPCS27"};
+inline const TXString kSetEquirectangular{"SetEquirectangular"};
+inline const TXString kSetAE{"SetAE"};
+inline const TXString kSetTM{"SetTM"};
+inline const TXString kSetCS{"SetCS"};
+inline const TXString kSetGnomonic{"SetGnomonic"};
+inline const TXString kSetLCC{"SetLCC"};
+inline const TXString kSetStereographic{"SetStereographic"};
+inline const TXString kSetWKT{"SetWKT"};
 
 }  // namespace Data::Keys
 
 namespace Data {
 
 // The module's resource folder and its numbered string lists.
-inline const char* const kResourceFolder = "GIS";
+inline const TXString kResourceFolder{"GIS"};
 enum StringList : int16_t {
   kListImport = 11100,        // shapefile import command and layer suffix
   kListErrorDialog = 11101,   // the error dialog's own texts

@@ -38,7 +38,7 @@ bool Near(double a, double b, double relative) {
   return std::fabs(a - b) <= relative * scale;
 }
 
-TXString Param(const CGeoRefData& record, const char* key, const char* fallback) {
+TXString Param(const CGeoRefData& record, const TXString& key, const char* fallback) {
   TXString value;
   if (!record.FindParam(TXString(key), value)) return TXString(fallback);
   return value;
@@ -108,9 +108,9 @@ void CYDSpatialReference::BuildSpatialReference() {
   if (ellipsoid.IsEmpty()) ellipsoid = TXString("WGS84");
   fCRS->SetWellKnownGeogCS(ellipsoid.GetStdString().c_str());
   TXString function = Param(*this, Keys::kFunction, "");
-  auto num = [&](const char* key, const char* fallback) { return Param(*this, key, fallback).atof(); };
-  auto integer = [&](const char* key) { return Param(*this, key, "0").atoi(); };
-  auto is = [&](const char* name) { return function.EqualNoCase(TXString(name)); };
+  auto num = [&](const TXString& key, const char* fallback) { return Param(*this, key, fallback).atof(); };
+  auto integer = [&](const TXString& key) { return Param(*this, key, "0").atoi(); };
+  auto is = [&](const TXString& name) { return function.EqualNoCase(name); };
   OGRSpatialReference& crs = *fCRS;
   if (is(Keys::kDefaultPlateCarree)) {
     crs.SetEquirectangular(0, 0, 0, 0);

@@ -57,12 +57,9 @@ YCOMPtr<IFileIdentifier> UserFile() {
   return file;
 }
 
-// Below the root element "AdditionalData" (the path search starts at the
-// root's children: with the root's own name in front nothing was found, and
-// the names the user saved were never read back).
 TXString ItemPath(size_t i, const char* leaf) {
   char path[64];
-  std::snprintf(path, sizeof path, "Item[%zu]/%s", i, leaf);
+  std::snprintf(path, sizeof path, "AdditionalData/Item[%zu]/%s", i, leaf);
   return TXString(path);
 }
 
@@ -202,17 +199,10 @@ void CAdditionalDataManager::Load() {
   YCOMPtr<IFileIdentifier> file = UserFile();
   YCOMPtr<IXMLFile> xml = QueryHostInterface<IXMLFile>(IID_IXMLFile);
   if (!file || !xml || xml->ReadFile(file.Get()) != kFilingOK) return;
-  YCOMPtr<IXMLFileNode> root;
-  if (xml->GetRootNode(&root) != kFilingOK || !root) return;
   for (size_t i = 0;; ++i) {
-    YCOMPtr<IXMLFileNode> node;
-    TXString attribute, name, exportName;
-    if (YDFC::Tools::CXMLPathReader::Resolve(root.Get(), ItemPath(i, "$name"), node, attribute) && node)
-      node->GetNodeAttributeValue(attribute, name);
-    node = nullptr;
-    attribute.Clear();
-    if (YDFC::Tools::CXMLPathReader::Resolve(root.Get(), ItemPath(i, "ExportName"), node, attribute) && node)
-      node->GetNodeValue(exportName);
+    TXString name, exportName;
+    xml->GetSimpleValue(ItemPath(i, "$name"), name);
+    xml->GetSimpleValue(ItemPath(i, "ExportName"), exportName);
     if (name.IsEmpty() || exportName.IsEmpty()) break;
     for (auto& [kind, names] : fNames) {
       if (names.display.EqualNoCase(name)) {
@@ -227,17 +217,12 @@ void CAdditionalDataManager::Save() {
   YCOMPtr<IFileIdentifier> file = UserFile();
   YCOMPtr<IXMLFile> xml = QueryHostInterface<IXMLFile>(IID_IXMLFile);
   if (!file || !xml || xml->CreateNew(TXString("AdditionalData")) != kFilingOK) return;
-  YCOMPtr<IXMLFileNode> root;
-  if (xml->GetRootNode(&root) != kFilingOK || !root) return;
+  size_t i = 0;
   for (const auto& [kind, names] : fNames) {
-    YCOMPtr<IXMLFileNode> item, exportNode;
-    if (root->AddChildNode(TXString("Item"), &item) != kFilingOK || !item) return;
-    item->SetNodeAttributeValue(TXString("name"), names.display);
-    if (item->AddChildNode(TXString("ExportName"), &exportNode) == kFilingOK && exportNode)
-      exportNode->SetNodeValue(names.exportName);
+    xml->SetSimpleValue(ItemPath(i, "$name"), names.display);
+    xml->SetSimpleValue(ItemPath(i, "ExportName"), names.exportName);
+    ++i;
   }
-  // A first save may find no settings folder in the user's tree yet.
-  ::Data::MakeFolderOf(file.Get());
   xml->WriteFile(file.Get(), 0);
 }
 

@@ -57,8 +57,15 @@ Yardlow::Extension::IMenuEventSink* CExtMenuExportShape::CreateMenuEventSink(IYD
 bool CMenuExportShape_EventSink::IsMenuEnabled() { return gSDK && gSDK->GetDrawingHeader() != nullptr; }
 
 void CMenuExportShape_EventSink::ReadPreset() {
+  using namespace Yardlow::Filing;
+  YCOMPtr<IApplicationFolders> folders = QueryHostInterface<IApplicationFolders>(IID_IApplicationFolders);
+  IFileIdentifier* found = nullptr;
+  if (!folders || folders->FindFile(::Data::kFolderSettings, TXString(kPresetFile), &found) != kFilingOK || !found)
+    return;
   YDFC::Tools::CXMLPathReader preset;
-  if (!preset.Open(::Data::kFolderSettings, TXString(kPresetFile))) return;
+  bool opened = preset.Open(found);
+  found->Release();
+  if (!opened) return;
   bool keep = IsYes(preset.GetValue(TXString("Settings/KeepProjection"), TXString()));
   bool prj = IsYes(preset.GetValue(TXString("Settings/WritePRJFile"), TXString()));
   fOptions.projectionMode = !keep ? 0 : (prj ? 2 : 1);
@@ -123,8 +130,7 @@ void CExportShapefileDialog::AddRecordFormats(KDObjectHandle container) {
   for (KDObjectHandle h = gSDK->GetFirstMemberObject(container); h; h = gSDK->GetNextObject(h)) {
     int16_t type = gSDK->GetObjectType(h);
     if (type == 47) {
-      // A plug-in object's parameter format is no data a shapefile takes.
-      if (!gSDK->IsParametricFormat(h) && !gSDK->IsObjectLocked(h))
+      if (!gSDK->TestObject249(h) && !gSDK->IsObjectLocked(h))
         menu->AddItem(YDFC::YDObjects::YDRecordFormatObj(h, YDFC::YDObjects::kRecordKindOrdinary).GetFormatName());
     } else if (type == 92) {
       AddRecordFormats(h);

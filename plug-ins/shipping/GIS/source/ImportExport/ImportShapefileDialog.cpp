@@ -90,7 +90,7 @@ void CImportShapefileDialog::OnLayerNameChanged(TControlID, YDFC::YDUI::YDDialog
 }
 
 void CImportShapefileDialog::OnDefaultButtonEvent() {
-  KDObjectHandle existing = JD_GetLayerByName(gHostCallBack, fLayerName);
+  KDObjectHandle existing = gSDK ? gSDK->GetLayerByName(fLayerName) : nullptr;
   bool accepted = fLayerName.EqualNoCase(fInitialLayerName) ||
                   (!fLayerName.IsEmpty() && !(existing && YDLayerObj::IsLayerObject(existing)));
   if (!accepted) {
@@ -106,7 +106,7 @@ void CImportShapefileDialog::OnDefaultButtonEvent() {
 
 void CImportShapefileDialog::GetResult(int32_t& classIndex, int32_t& mode) const {
   int32_t index = 0;
-  if (JD_FindClass(gHostCallBack, fClassName, &index)) classIndex = index;
+  if (gSDK && gSDK->GetIndexByName(fClassName, index)) classIndex = index;
   mode = fMode;
 }
 

@@ -133,8 +133,7 @@ bool COGRDataImporter::Open(Yardlow::Filing::IFileIdentifier* file) {
 bool COGRDataImporter::OpenPath(const TXString& fullPath) {
   std::string path = fullPath.GetStdString(kTXEncodingUTF8);
   if (fDataSource || !IsLocalPath(path)) return fDataSource != nullptr;
-  fDataSource = static_cast<GDALDataset*>(GDALOpenEx(path.c_str(), GDAL_OF_VECTOR | GDAL_OF_READONLY, nullptr,
-                                                     nullptr, nullptr));
+  fDataSource = static_cast<GDALDataset*>(GDALOpenEx(path.c_str(), GDAL_OF_READONLY, nullptr, nullptr, nullptr));
   return fDataSource != nullptr;
 }
 
@@ -316,7 +315,7 @@ KDObjectHandle COGRDataImporter::CreateLine(const OGRSimpleCurve* curve, bool th
       points.assign(1, last);  // consecutive pieces share a vertex
     }
   }
-  if (points.size() > 1) AddToGroup(MakePiece(points, false, threeD), group);
+  if (!points.empty()) AddToGroup(MakePiece(points, false, threeD), group);
   return group;
 }
 

@@ -12,6 +12,9 @@
 #include <ogr_spatialref.h>
 
 #include <cmath>
+#ifndef _WIN32
+#include <dlfcn.h>
+#endif
 #include <cstdlib>
 #include <initializer_list>
 #include <string>
@@ -217,8 +220,6 @@ bool ImageInfo(Kind kind, IFileIdentifier* source, TXString& wkt, TXGenericArray
 YCOMPtr<IFolderIdentifier> SettingsFolder() {
   YCOMPtr<IFolderIdentifier> folder = QueryHostInterface<IFolderIdentifier>(IID_IFolderIdentifier);
   if (!folder || folder->SetBySpecifier(::Data::kFolderSettings, true, TXString()) != kFilingOK) return nullptr;
-  bool there = false;
-  if (folder->ExistsOnDisk(there) == kFilingOK && !there) folder->CreateOnDisk();
   return folder;
 }
 
@@ -396,10 +397,25 @@ bool CGeoTIFFDataImporter::Warp(IFileIdentifier* image, const TXString& name) {
 
 // ---- ECW ----
 
+namespace {
+// The ECW drivers' own registration is only in a GDAL built with them: it
+// is looked up in the loaded GDAL library and called where it is there.
+void RegisterECW() {
+#ifndef _WIN32
+  Dl_info info{};
+  if (!dladdr(reinterpret_cast<void*>(&GDALAllRegister), &info) || !info.dli_fname) return;
+  void* gdal = dlopen(info.dli_fname, RTLD_LAZY | RTLD_NOLOAD);
+  if (!gdal) return;
+  using Register = void (*)();
+  if (auto reg = reinterpret_cast<Register>(dlsym(gdal, "GDALRegister_ECW"))) reg();
+  dlclose(gdal);
+#endif
+}
+}  // namespace
+
 CECWDataImporter::CECWDataImporter() {
-  // The ECW drivers register with all the others when the GDAL build has
-  // them; there is no separate registration to call otherwise.
   GDALAllRegister();
+  RegisterECW();
 }
 
 CECWDataImporter::~CECWDataImporter() { Close(); }

@@ -41,9 +41,9 @@ class CSelectListDlg : public YDFC::YDUI::YDDialog {
   void TickOneWhenNone(size_t activeRow);
   virtual int16_t ResourceID() const = 0;
 
-  std::vector<SRow> fRows;
   int32_t fNo = 0;
   int32_t fYes = 0;
+  std::vector<SRow> fRows;
 };
 
 class CSelectClassesDlg : public CSelectListDlg {

@@ -638,7 +638,6 @@ void CDocGeorefDlg::OnUpdateUI() {
     for (TControlID id : {9, 14, 11, 40, 42, 50, 58, 66, 76, 85}) EnableControl(id, false);
   ShowControl(kResetDefaults, !fCoordSysMode);
   ShowControl(1, !fCoordSysMode);
-  ShowControl(36, fChoice == 3);
 }
 
 void CDocGeorefDlg::ShowChoicePane(TControlID, YDFC::YDUI::YDDialogEventArgs&) {
@@ -720,7 +719,7 @@ void CDocGeorefDlg::ImportCRSFile(TControlID, YDFC::YDUI::YDDialogEventArgs& arg
   else if (extension.EqualNoCase(TXString("xml")))
     parsed = crs.importFromXML(text.c_str());
   if (parsed != OGRERR_NONE) {
-    JD_AlertInform(gHostCallBack, PRJText("SelectPRJErr"), TXString(), false, TXString(), TXString(), TXString());
+    AlertNotice(PRJText("SelectPRJErr"), TXString());
     return;
   }
   TakeCoordinateSystem(crs);
@@ -812,7 +811,7 @@ void CLayerGeorefDlg::EditDocumentGeoref(TControlID, YDFC::YDUI::YDDialogEventAr
 void CLayerGeorefDlg::CopyFromLayer(TControlID, YDFC::YDUI::YDDialogEventArgs&) {
   CCopyGeoFromLayerDlg choice(fRecord.GetLayer());
   if (choice.RunDialogLayout(TXString("CopyGeoreferenceFromLayer")) != 1) return;
-  KDObjectHandle layer = JD_GetLayerByName(gHostCallBack, choice.GetLayerName());
+  KDObjectHandle layer = gSDK ? gSDK->GetLayerByName(choice.GetLayerName()) : nullptr;
   if (!layer || !CGeoRefData::IsLayerGeoreferenced(layer)) return;
   TakeRecord(CGeoRefData(layer));
   ReloadFromRecord();

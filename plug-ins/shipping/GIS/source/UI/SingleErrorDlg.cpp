@@ -27,8 +27,8 @@ CSingleErrorDlg::CSingleErrorDlg(const TXString& message, const TXString& advice
 }
 
 CSingleErrorDlg::CSingleErrorDlg(int16_t kind, const TXString& detail1, const TXString& detail2)
-    : fMessage(Data::ResourceText(Data::kListErrorMessage, kind)),
-      fAdvice(Data::ResourceText(Data::kListErrorAdvice, kind)) {
+    : fMessage(TXIndexedResourceString(Data::kListErrorMessage, kind, 2).GetText()),
+      fAdvice(TXIndexedResourceString(Data::kListErrorAdvice, kind, 2).GetText()) {
   LoadNotes();
   AddDetail(detail1);
   AddDetail(detail2);
@@ -67,14 +67,8 @@ bool CSingleErrorDlg::CreateDialogLayout() {
 
 void CSingleErrorDlg::OnCancelButtonEvent() {
   YCOMPtr<IFileIdentifier> file = QueryHostInterface<IFileIdentifier>(IID_IFileIdentifier);
-  YCOMPtr<IFolderIdentifier> folder = QueryHostInterface<IFolderIdentifier>(IID_IFolderIdentifier);
   YCOMPtr<IStdFile> log = QueryHostInterface<IStdFile>(IID_IStdFile);
-  bool there = false;
-  if (folder && folder->SetBySpecifier(2, true, TXString()) == kFilingOK && folder->ExistsOnDisk(there) == kFilingOK &&
-      !there)
-    folder->CreateOnDisk();
-  if (file && folder && log &&
-      file->SetInFolder(folder.Get(), TXString("GIS Error Log.txt")) == kFilingOK &&
+  if (file && log && file->SetInFolder(2, true, TXString("GIS Error Log.txt")) == kFilingOK &&
       log->OpenWrite(file.Get(), false, false) == kFilingOK) {
     for (size_t i = 0; i < fDetails.GetSize() && i < kMaxLoggedLines; ++i) {
       log->WriteStringLine(fDetails[i]);
