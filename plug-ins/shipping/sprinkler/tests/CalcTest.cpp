@@ -533,14 +533,24 @@ TEST_F(CalcTest, LateralAgreesWithEpanet) {
 
 namespace {
 
-// Clicking the valve selects it, its lateral and the outlets it feeds, not
-// the source or the main; a lone outlet feeds nothing: the alert.
+// Pointing at the valve and clicking selects it, its lateral and the
+// outlets it feeds, not the source or the main; a lone outlet feeds
+// nothing: the alert. A click without an object under the cursor only
+// deselects.
 TEST_F(CalcTest, SelectConnectedSelectsDownstream) {
   SLateral n = PlaceLateral();
   KDObjectHandle alone = UseTool(u"IrrigationOutletTool", {{-50000, -50000}});
   auto selected = [&](KDObjectHandle h) { return AsModule([&] { return JD_IsObjectSelected(gHostCallBack, h); }); };
+  const double vx = 8000, vy = 0;  // the valve
+  auto pointAndClick = [&](double x, double y, bool hover) {
+    ASSERT_TRUE(Tool().Begin(u"IrrigationSelectConnectedTool"));
+    if (hover) ASSERT_EQ(Say("tool-hover " + std::to_string(x) + " " + std::to_string(y)), 0);
+    Tool().Click(WorldPt3{x, y, 0});
+    Tool().Complete();
+    Tool().End();
+  };
   const size_t told = host->Log().Count("ISDK::BeforeSelectObject");
-  UseTool(u"IrrigationSelectConnectedTool", {{8000, 0}});
+  pointAndClick(vx, vy, true);
   // The host hears of each object before it is selected: the valve, the
   // lateral's pieces and the outlets.
   EXPECT_EQ(host->Log().Count("ISDK::BeforeSelectObject"), told + 1 + PipesOf(false).size() + n.outlets.size());
@@ -550,11 +560,19 @@ TEST_F(CalcTest, SelectConnectedSelectsDownstream) {
   EXPECT_FALSE(selected(n.source));
   EXPECT_FALSE(selected(n.main));
   const size_t alerts = ydhost::UIModel::Of(*host).Alerts().size();
-  UseTool(u"IrrigationSelectConnectedTool", {{-50000, -50000}});
+  pointAndClick(-50000, -50000, true);
   EXPECT_FALSE(selected(alone));
   EXPECT_FALSE(selected(n.valve));
   ASSERT_EQ(ydhost::UIModel::Of(*host).Alerts().size(), alerts + 1);
   EXPECT_EQ(ydhost::UIModel::Of(*host).Alerts().back().texts.at(0), u"Nothing is connected downstream of this object.");
+  // Clicked without pointing first: nothing is under the cursor, so
+  // nothing is selected and nothing is said.
+  pointAndClick(vx, vy, true);
+  ASSERT_TRUE(selected(n.valve));
+  pointAndClick(vx, vy, false);
+  EXPECT_FALSE(selected(n.valve));
+  for (KDObjectHandle o : n.outlets) EXPECT_FALSE(selected(o));
+  EXPECT_EQ(ydhost::UIModel::Of(*host).Alerts().size(), alerts + 1);
 }
 
 }  // namespace
@@ -571,7 +589,9 @@ TEST_F(CalcTest, MenuSelectConnectedStartsTheTool) {
   ASSERT_TRUE(Tool().Running());
   AsModule([] { gSDK->SelectToolByGUID(YDIID::FromString("{00000000-0000-0000-0000-0000000000A1}")); });
   ASSERT_TRUE(Tool().Running());
-  Tool().Click(WorldPt3{8000, 0, 0});
+  const double x = 8000, y = 0;  // the valve
+  ASSERT_EQ(Say("tool-hover " + std::to_string(x) + " " + std::to_string(y)), 0);
+  Tool().Click(WorldPt3{x, y, 0});
   Tool().Complete();
   Tool().End();
   auto selected = [&](KDObjectHandle h) { return AsModule([&] { return JD_IsObjectSelected(gHostCallBack, h); }); };
