@@ -579,6 +579,23 @@ TEST_F(CalcTest, SelectConnectedSelectsDownstream) {
 
 namespace {
 
+// Each menu item runs the command of its name, in item order; an index or
+// a name outside the menu gives none.
+TEST(IrrigationMenuTest, ItemsCarryTheirCommandNames) {
+  const char* const names[] = {"IrrigationSettings",         "IrrigationSizePipes",       "IrrigationRecalculate",
+                               "IrrigationToggleDisplay",    "IrrigationSelectConnected", "IrrigationSelectWarnings",
+                               "IrrigationShowWarningIcons", "IrrigationHideWarningIcons"};
+  for (int32_t item = 1; item <= 8; ++item) {
+    EXPECT_STREQ(Irrigation::Extensions::MenuCommandName(item), names[item - 1]) << item;
+    EXPECT_EQ(Irrigation::Extensions::MenuItemOfCommand(names[item - 1]), item) << item;
+  }
+  EXPECT_EQ(Irrigation::Extensions::kMenuSelectConnected,
+            Irrigation::Extensions::MenuItemOfCommand("IrrigationSelectConnected"));
+  for (int32_t outside : {0, 9, -1}) EXPECT_STREQ(Irrigation::Extensions::MenuCommandName(outside), "") << outside;
+  EXPECT_EQ(Irrigation::Extensions::MenuItemOfCommand("IrrigationSettingsX"), 0);
+  EXPECT_EQ(Irrigation::Extensions::MenuItemOfCommand(nullptr), 0);
+}
+
 // Menu item 5 hands the user over to the select-connected tool: the tool
 // runs after the command and its click selects the valve's network. An
 // identifier that names no tool leaves the running tool alone.
