@@ -551,14 +551,24 @@ TEST_F(CalcTest, LateralAgreesWithEpanet) {
 
 namespace {
 
-// Clicking the valve selects it, its lateral and the outlets it feeds, not
-// the source or the main; a lone outlet feeds nothing: the alert.
+// Pointing at the valve and clicking selects it, its lateral and the
+// outlets it feeds, not the source or the main; a lone outlet feeds
+// nothing: the alert. A click without an object under the cursor only
+// deselects.
 TEST_F(CalcTest, SelectConnectedSelectsDownstream) {
   SLateral n = PlaceLateral();
   KDObjectHandle alone = UseTool(u"IrrigationOutletTool", {{-50000, -50000}});
   auto selected = [&](KDObjectHandle h) { return AsModule([&] { return JD_IsObjectSelected(gHostCallBack, h); }); };
+  const double vx = 8000, vy = 0;  // the valve
+  auto pointAndClick = [&](double x, double y, bool hover) {
+    ASSERT_TRUE(Tool().Begin(u"IrrigationSelectConnectedTool"));
+    if (hover) ASSERT_EQ(Say("tool-hover " + std::to_string(x) + " " + std::to_string(y)), 0);
+    Tool().Click(WorldPt3{x, y, 0});
+    Tool().Complete();
+    Tool().End();
+  };
   const size_t told = host->Log().Count("ISDK::BeforeSelectObject");
-  UseTool(u"IrrigationSelectConnectedTool", {{8000, 0}});
+  pointAndClick(vx, vy, true);
   // The host hears of each object before it is selected: the valve, the
   // lateral's pieces and the outlets.
   EXPECT_EQ(host->Log().Count("ISDK::BeforeSelectObject"), told + 1 + PipesOf(false).size() + n.outlets.size());
@@ -568,16 +578,41 @@ TEST_F(CalcTest, SelectConnectedSelectsDownstream) {
   EXPECT_FALSE(selected(n.source));
   EXPECT_FALSE(selected(n.main));
   const size_t alerts = ydhost::UIModel::Of(*host).Alerts().size();
-  UseTool(u"IrrigationSelectConnectedTool", {{-50000, -50000}});
+  pointAndClick(-50000, -50000, true);
   EXPECT_FALSE(selected(alone));
   EXPECT_FALSE(selected(n.valve));
   ASSERT_EQ(ydhost::UIModel::Of(*host).Alerts().size(), alerts + 1);
   EXPECT_EQ(ydhost::UIModel::Of(*host).Alerts().back().texts.at(0), u"Nothing is connected downstream of this object.");
+  // Clicked without pointing first: nothing is under the cursor, so
+  // nothing is selected and nothing is said.
+  pointAndClick(vx, vy, true);
+  ASSERT_TRUE(selected(n.valve));
+  pointAndClick(vx, vy, false);
+  EXPECT_FALSE(selected(n.valve));
+  for (KDObjectHandle o : n.outlets) EXPECT_FALSE(selected(o));
+  EXPECT_EQ(ydhost::UIModel::Of(*host).Alerts().size(), alerts + 1);
 }
 
 }  // namespace
 
 namespace {
+
+// Each menu item runs the command of its name, in item order; an index or
+// a name outside the menu gives none.
+TEST(IrrigationMenuTest, ItemsCarryTheirCommandNames) {
+  const char* const names[] = {"IrrigationSettings",         "IrrigationSizePipes",       "IrrigationRecalculate",
+                               "IrrigationToggleDisplay",    "IrrigationSelectConnected", "IrrigationSelectWarnings",
+                               "IrrigationShowWarningIcons", "IrrigationHideWarningIcons"};
+  for (int32_t item = 1; item <= 8; ++item) {
+    EXPECT_STREQ(Irrigation::Extensions::MenuCommandName(item), names[item - 1]) << item;
+    EXPECT_EQ(Irrigation::Extensions::MenuItemOfCommand(names[item - 1]), item) << item;
+  }
+  EXPECT_EQ(Irrigation::Extensions::kMenuSelectConnected,
+            Irrigation::Extensions::MenuItemOfCommand("IrrigationSelectConnected"));
+  for (int32_t outside : {0, 9, -1}) EXPECT_STREQ(Irrigation::Extensions::MenuCommandName(outside), "") << outside;
+  EXPECT_EQ(Irrigation::Extensions::MenuItemOfCommand("IrrigationSettingsX"), 0);
+  EXPECT_EQ(Irrigation::Extensions::MenuItemOfCommand(nullptr), 0);
+}
 
 // Menu item 5 hands the user over to the select-connected tool: the tool
 // runs after the command and its click selects the valve's network. An
@@ -589,7 +624,9 @@ TEST_F(CalcTest, MenuSelectConnectedStartsTheTool) {
   ASSERT_TRUE(Tool().Running());
   AsModule([] { gSDK->SelectToolByGUID(YDIID::FromString("{00000000-0000-0000-0000-0000000000A1}")); });
   ASSERT_TRUE(Tool().Running());
-  Tool().Click(WorldPt3{8000, 0, 0});
+  const double x = 8000, y = 0;  // the valve
+  ASSERT_EQ(Say("tool-hover " + std::to_string(x) + " " + std::to_string(y)), 0);
+  Tool().Click(WorldPt3{x, y, 0});
   Tool().Complete();
   Tool().End();
   auto selected = [&](KDObjectHandle h) { return AsModule([&] { return JD_IsObjectSelected(gHostCallBack, h); }); };

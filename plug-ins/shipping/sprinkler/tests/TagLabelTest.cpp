@@ -787,6 +787,7 @@ TEST_F(TagLabelTest, RecordFieldsOfMeasuresShowInTheDocumentsUnits) {
   ASSERT_NO_FATAL_FAILURE(LabelOnAPipe(pipe, label));
   struct Case {
     const char* field;
+    bool withUnit;  // the entry's format flag
     std::string expected;
   };
   std::vector<Case> cases;
@@ -802,10 +803,22 @@ TEST_F(TagLabelTest, RecordFieldsOfMeasuresShowInTheDocumentsUnits) {
     onPipe.SetFieldReal(TXString("Soil"), 3.75e9);
     onPipe.SetFieldReal(TXString("Ratio"), 0.5);
     using YDFC::Tools::YDStringConv;
-    cases = {{"Depth", YDStringConv(457.2).GetDimensionText().GetStdString()},
-             {"Bed", YDStringConv(2.5e6).GetAreaText(false).GetStdString()},
-             {"Soil", YDStringConv(3.75e9).GetVolumeText().GetStdString()},
-             {"Ratio", onPipe.GetFieldString(TXString("Ratio")).GetStdString()}};
+    // The host's texts with or without the unit mark (its switch 163).
+    auto shown = [](bool mark, auto text) {
+      uint8_t was = 1;
+      const uint8_t asked = mark ? 1 : 0;
+      gSDK->GetHostVariable(163, &was);
+      gSDK->SetHostVariable(163, &asked);
+      const std::string t = text().GetStdString();
+      gSDK->SetHostVariable(163, &was);
+      return t;
+    };
+    for (bool mark : {true, false}) {
+      cases.push_back({"Depth", mark, shown(mark, [] { return YDStringConv(457.2).GetDimensionText(); })});
+      cases.push_back({"Bed", mark, shown(mark, [] { return YDStringConv(2.5e6).GetAreaText(false); })});
+      cases.push_back({"Soil", mark, shown(mark, [] { return YDStringConv(3.75e9).GetVolumeText(); })});
+    }
+    cases.push_back({"Ratio", true, onPipe.GetFieldString(TXString("Ratio")).GetStdString()});
     return 0;
   });
   for (const Case& c : cases) {
@@ -815,6 +828,7 @@ TEST_F(TagLabelTest, RecordFieldsOfMeasuresShowInTheDocumentsUnits) {
       e.valueType = CDataParamAssociation::kAssocObjRecFld;
       e.recordName = TXString("Site Measures");
       e.paramName = TXString(c.field);
+      e.showUnits = c.withUnit;
       fields.GetFields()[1] = e;
       fields.Save();
       return 0;
@@ -822,7 +836,7 @@ TEST_F(TagLabelTest, RecordFieldsOfMeasuresShowInTheDocumentsUnits) {
     ydhost::Extensions::Of(*host).Recalculate(label);
     const std::vector<std::string> texts = Texts(label);
     ASSERT_EQ(texts.size(), 2u) << c.field;
-    EXPECT_EQ(texts[0], c.expected) << c.field;
+    EXPECT_EQ(texts[0], c.expected) << c.field << " " << c.withUnit;
   }
 }
 
@@ -1120,6 +1134,41 @@ TEST_F(TagLabelTest, DraggingTheLabelDrawsItsLeaderLine) {
   ASSERT_NE(line, nullptr);
   // From the leader end (4000, 0) to the label moved by (1000, 500).
   ExpectLine(line, 4000, 0, 5000, 3500);
+}
+
+// The bezier handles' preview measures the leader in space: with its end
+// raised, the fixed control point stands at its factor of the 3D length.
+TEST_F(TagLabelTest, TheBezierPreviewMeasuresTheLeaderInSpace) {
+  KDObjectHandle pipe = UseTool(u"IrrigationPipeTool", {{0, 0}, {10000, 0}});
+  MakeDesign();
+  KDObjectHandle label = Tag(WorldPt3{4000, 0, 0}, WorldPt3{4000, 3000, 0});
+  ASSERT_TRUE(pipe && label);
+  SetParam(label, "Leader Type", "Bezier");
+  SetParam(label, "AssociationOffZ", "4000");
+  const double factor = Param(label, "BezierLenFactor2");
+  auto& state = ydhost::ToolState::Of(*host);
+  state.ClearPoints();
+  state.SetCurrentPoint(WorldPt3{4500, 1500, 0});
+  const size_t before = state.feedback.size();
+  auto* handles = dynamic_cast<Yardlow::Extension::IProviderCursorHandles*>(ydhost::ObjectProvider(
+      *host, ydhost::Document::IdOf(label), Yardlow::Extension::IID_IProviderCursorHandles));
+  ASSERT_NE(handles, nullptr);
+  AsModule([&] {
+    Yardlow::Extension::CursorHandleMessage m;
+    m.object = label;
+    m.clientID = 4;  // the first bezier point: the second keeps its factor
+    EXPECT_TRUE(handles->TrackDrag(m));
+  });
+  const ydhost::Object* preview = nullptr;
+  for (size_t i = before; i < state.feedback.size(); ++i)
+    if (state.feedback[i].object) preview = host->Doc().Find(ydhost::Document::IdOf(state.feedback[i].object));
+  ASSERT_NE(preview, nullptr);
+  ASSERT_EQ(preview->verts.size(), 4u);
+  const WorldPt o = preview->verts[0].pt, c2 = preview->verts[2].pt, e = preview->verts[3].pt;
+  const double l = std::hypot(e.x - o.x, e.y - o.y);
+  ASSERT_GT(l, 0);
+  const double along = ((c2.x - o.x) * (e.x - o.x) + (c2.y - o.y) * (e.y - o.y)) / l;
+  EXPECT_NEAR(along, factor * std::hypot(l, 4000), 1e-6);
 }
 
 

@@ -1,5 +1,6 @@
 #include "menu/IrrigationMenu.h"
 
+#include <cstring>
 #include <new>
 
 #include "HostRoutines.h"
@@ -36,6 +37,14 @@ const MenuChunkItemByName kItems[] = {
     {nullptr, nullptr, nullptr, nullptr, nullptr},
 };
 
+// The items' command names, in item order. The SDK's item record has
+// only the texts' keys, so the names stay beside it here.
+const char* const kCommandNames[] = {
+    "IrrigationSettings",      "IrrigationSizePipes",      "IrrigationRecalculate",      "IrrigationToggleDisplay",
+    "IrrigationSelectConnected", "IrrigationSelectWarnings", "IrrigationShowWarningIcons", "IrrigationHideWarningIcons",
+};
+static_assert(sizeof kCommandNames / sizeof kCommandNames[0] == sizeof kItems / sizeof kItems[0] - 1);
+
 constexpr int16_t kUndoMode = 21;
 
 void ResetEveryObject() {
@@ -50,6 +59,18 @@ void SetWarningIcons(bool visible) {
 }
 
 }  // namespace
+
+const char* MenuCommandName(int32_t item) {
+  constexpr int32_t n = int32_t(sizeof kCommandNames / sizeof kCommandNames[0]);
+  return item >= 1 && item <= n ? kCommandNames[item - 1] : "";
+}
+
+int32_t MenuItemOfCommand(const char* name) {
+  if (!name) return 0;
+  for (int32_t i = 0; i < int32_t(sizeof kCommandNames / sizeof kCommandNames[0]); ++i)
+    if (std::strcmp(kCommandNames[i], name) == 0) return i + 1;
+  return 0;
+}
 
 CMenuIrrigation::CMenuIrrigation(CallBackBlock* block) : YDExtensionMenu(kDefinition, block, kItems) {}
 

@@ -22,6 +22,11 @@ enum EMenuItem : int32_t {
   kMenuHideWarningIcons = 8,
 };
 
+// The command each item runs, by the item's 1-based index ("" for none),
+// and the item of a command name (0 for none).
+const char* MenuCommandName(int32_t item);
+int32_t MenuItemOfCommand(const char* name);
+
 class CMenuIrrigation : public YDFC::ExtensionSupport::YDExtensionMenu {
  public:
   explicit CMenuIrrigation(CallBackBlock* block);

@@ -82,8 +82,6 @@ int32_t CExtSelectConnectedTool_EventSink::OnGetStatus(IToolStatusProvider* prov
 }
 
 void CExtSelectConnectedTool_EventSink::OnComplete() {
-  // The click's own position counts when no move came before it.
-  if (!fHovered) OnEvent101();
   gSDK->ClearHighlight();
   JD_BeginUndoEvent(gHostCallBack, kUndoMode);
   gSDK->DeselectAllObjects();

@@ -12,6 +12,7 @@
 #include "TXResourceString.h"
 #include "data/DocumentTagLabelFormat.h"
 #include "data/ParamDefs.h"
+#include "tools/DocumentUnits.h"
 #include "tools/PathGeometry.h"
 #include "tools/ToolFeedback.h"
 #include "ui/DlgTagLabelEdit.h"
@@ -171,7 +172,7 @@ void DrawLeader(CDatamarkLabel& label, const YDPoint2D& e, bool& bezier, YDPoint
     const double len = std::fabs(w * M_PI / 180 * r);
     if (custom && !Nearly(L, 0) && L < len && !Nearly(L, len)) {
       const double shorter = w * L / len;
-      if (std::fabs(w) > std::fabs(w - shorter) && !Nearly(w, shorter)) w = shorter;
+      if (std::fabs(w) > std::fabs(w - shorter) && !Nearly(std::fabs(w), std::fabs(w - shorter))) w = shorter;
     } else {
       label.SetParamReal(kLeaderLength, len);
     }
@@ -244,14 +245,16 @@ void DrawLeader(CDatamarkLabel& label, const YDPoint2D& e, bool& bezier, YDPoint
 namespace {
 
 // A record field as the document shows it: lengths, areas and volumes in
-// the document's units, anything else as the field's own text.
-TXString RecordFieldText(YDFC::YDObjects::YDRecordObj record, const TXString& field) {
+// the document's units (with or without the unit mark), anything else as
+// the field's own text.
+TXString RecordFieldText(YDFC::YDObjects::YDRecordObj record, const TXString& field, bool withUnit) {
   constexpr int16_t kLength = 7, kDimension = 20, kArea = 21, kVolume = 22;
+  TXString out;
   switch (record.GetFieldType(field)) {
-    case kLength:
+    case kLength: Tools::FormatLengthText(record.GetFieldReal(field), out, withUnit); return out;
     case kDimension: return YDFC::Tools::YDStringConv(record.GetFieldReal(field)).GetDimensionText();
-    case kArea: return YDFC::Tools::YDStringConv(record.GetFieldReal(field)).GetAreaText(false);
-    case kVolume: return YDFC::Tools::YDStringConv(record.GetFieldReal(field)).GetVolumeText();
+    case kArea: Tools::FormatAreaText(record.GetFieldReal(field), out, withUnit); return out;
+    case kVolume: Tools::FormatVolumeText(record.GetFieldReal(field), out, withUnit); return out;
     default: return record.GetFieldString(field);
   }
 }
@@ -259,7 +262,8 @@ TXString RecordFieldText(YDFC::YDObjects::YDRecordObj record, const TXString& fi
 // The field of the first record of the format among an object's records;
 // a record of an interface kind of another format is searched in turn for
 // its own records first (the nesting bounded, as it comes from a document).
-bool SearchRecords(KDObjectHandle h, const TXString& format, const TXString& field, TXString& out, int depth = 0) {
+bool SearchRecords(KDObjectHandle h, const TXString& format, const TXString& field, bool withUnit, TXString& out,
+                   int depth = 0) {
   constexpr int kMaxNesting = 8;
   constexpr int16_t kRecordType = 48;
   if (!h || depth > kMaxNesting) return false;
@@ -267,10 +271,10 @@ bool SearchRecords(KDObjectHandle h, const TXString& format, const TXString& fie
   for (KDObjectHandle r = owner.FindAuxObjectOfType(kRecordType); r; r = owner.FindAuxObjectOfType(kRecordType, r)) {
     YDFC::YDObjects::YDRecordObj record(r, YDFC::YDObjects::kRecordKindDetermine);
     if (record.GetFormatName().EqualNoCase(format)) {
-      out = RecordFieldText(YDFC::YDObjects::YDRecordObj(r, 1), field);
+      out = RecordFieldText(YDFC::YDObjects::YDRecordObj(r, 1), field, withUnit);
       return true;
     }
-    if (record.IsInterfaceKind() && SearchRecords(r, format, field, out, depth + 1)) return true;
+    if (record.IsInterfaceKind() && SearchRecords(r, format, field, withUnit, out, depth + 1)) return true;
   }
   return false;
 }
@@ -294,7 +298,7 @@ TXString TagFieldText(CDatamarkLabel& label, KDObjectHandle tagged, uint32_t n) 
       out = e.customValue;
       break;
     case CDataParamAssociation::kAssocObjRecFld:
-      SearchRecords(tagged, e.recordName, e.paramName, out);
+      SearchRecords(tagged, e.recordName, e.paramName, e.showUnits, out);
       break;
     default:
       break;
@@ -480,12 +484,18 @@ YDPoint2D Shoulder(KDObjectHandle h) {
 }
 
 // Where a dragged Bezier point stands along the leader (f) and beside it (g).
-void BezierPlace(CDatamarkLabel& label, const YDPoint3D& anchorInFrame, const YDPoint2D& q, double& f, double& g) {
+// The leader's length: to its end in space, the height offset included.
+double LeaderLength3D(CDatamarkLabel& label, const YDPoint3D& anchorInFrame) {
   const YDPoint3D e3(anchorInFrame.x + label.GetParamReal(kAssociationOffX),
                      anchorInFrame.y + label.GetParamReal(kAssociationOffY),
                      anchorInFrame.z + label.GetParamReal(kAssociationOffZ));
-  const YDPoint2D E(e3.x, e3.y);
-  const double L = std::sqrt(e3.x * e3.x + e3.y * e3.y + e3.z * e3.z);
+  return std::sqrt(e3.x * e3.x + e3.y * e3.y + e3.z * e3.z);
+}
+
+void BezierPlace(CDatamarkLabel& label, const YDPoint3D& anchorInFrame, const YDPoint2D& q, double& f, double& g) {
+  const YDPoint2D E(anchorInFrame.x + label.GetParamReal(kAssociationOffX),
+                    anchorInFrame.y + label.GetParamReal(kAssociationOffY));
+  const double L = LeaderLength3D(label, anchorInFrame);
   const YDPoint2D u = E.GetNormalized();
   const double along = q.x * u.x + q.y * u.y;
   const YDPoint2D foot = u * along;
@@ -573,7 +583,7 @@ bool CTagLablelCursorHandles::TrackDrag(const Yardlow::Extension::CursorHandleMe
       double f = 0, g = 0;
       BezierPlace(label, A, YDPoint2D(q3.x, q3.y), f, g);
       const YDPoint2D E(A.x + label.GetParamReal(kAssociationOffX), A.y + label.GetParamReal(kAssociationOffY));
-      const double L = E.Length();
+      const double L = LeaderLength3D(label, A);
       const YDPoint2D u = E.GetNormalized(), n = u.Perpendicular();
       auto point = [&](double factor, double offset) { return u * (factor * L) + n * offset; };
       const YDPoint2D c1 = id == kTagBezier1 ? point(f, g)

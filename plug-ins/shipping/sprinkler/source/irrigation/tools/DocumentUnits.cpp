@@ -5,6 +5,7 @@
 #include "HostRoutines.h"
 #include "ISDK.h"
 #include "ModuleLink.h"
+#include "ydfc/tools/StringConv.h"
 
 namespace Irrigation::Tools {
 
@@ -14,7 +15,34 @@ double UnitsPerInch(double fallback) {
   if (!gSDK || !gSDK->GetHostVariable(152, &v)) return fallback;
   return v;
 }
+
+// The host's texts of numbers carry the unit mark while its switch is on:
+// set for one text, then put back as it was.
+constexpr int16_t kUnitMarkShown = 163;
+
+template <typename Text>
+void WithUnitMark(bool withUnit, TXString& out, Text text) {
+  uint8_t saved = 1;
+  const bool known = gSDK && gSDK->GetHostVariable(kUnitMarkShown, &saved);
+  const uint8_t asked = withUnit ? 1 : 0;
+  if (gSDK) gSDK->SetHostVariable(kUnitMarkShown, &asked);
+  out = text();
+  if (known) gSDK->SetHostVariable(kUnitMarkShown, &saved);
+}
+
 }  // namespace
+
+void FormatLengthText(double value, TXString& out, bool withUnit) {
+  WithUnitMark(withUnit, out, [value] { return YDFC::Tools::YDStringConv(value).GetDimensionText(); });
+}
+
+void FormatAreaText(double value, TXString& out, bool withUnit) {
+  WithUnitMark(withUnit, out, [value] { return YDFC::Tools::YDStringConv(value).GetAreaText(false); });
+}
+
+void FormatVolumeText(double value, TXString& out, bool withUnit) {
+  WithUnitMark(withUnit, out, [value] { return YDFC::Tools::YDStringConv(value).GetVolumeText(); });
+}
 
 bool IsDocumentMetric() {
   double perInch = UnitsPerInch(1.0);

@@ -10,6 +10,12 @@ bool IsDocumentMetric();
 // Millimetres in the document's length unit.
 double MillimetresToDocumentUnit(double millimetres);
 
+// A length, area or volume (internal units) as text in the document's
+// units; withUnit false leaves the unit mark off.
+void FormatLengthText(double value, TXString& out, bool withUnit);
+void FormatAreaText(double value, TXString& out, bool withUnit);
+void FormatVolumeText(double value, TXString& out, bool withUnit);
+
 }  // namespace Irrigation::Tools
 
 namespace YDStringConv {
