@@ -10,6 +10,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <functional>
+#include <vector>
 
 #include "HostResourceContent.h"
 #include "HostTypes.h"
@@ -207,9 +208,20 @@ struct CursorHandleMessage {
   WorldPt3 cursor{};
 };
 
+// One item of a handle's pop-up: its shown title, the identifier the host
+// hands back when it is chosen, and a third text.
+struct HandlePopupItem {
+  TXString title;
+  TXString identifier;
+  TXString third;
+};
+using HandlePopup = std::vector<HandlePopupItem>;
+
 class YD_EXPORT_TYPE IProviderCursorHandles : public IEventSink {
  public:
-  virtual bool IsSpecialHandle(const CursorHandleMessage& message) { return false; }
+  // How the host treats the handle (0 a plain handle; the provider's other
+  // modes are its own, 1 to 3).
+  virtual int32_t GetHandleMode(const CursorHandleMessage& message) { return 0; }
   virtual void GetHelpText(const CursorHandleMessage& message, TXString& out) {}
   virtual void GetSecondText(const CursorHandleMessage& message, TXString& out) {}
   virtual void GetImage(const CursorHandleMessage& message, TXString& image, int32_t& flags) {}
@@ -225,10 +237,13 @@ class YD_EXPORT_TYPE IProviderCursorHandles : public IEventSink {
   // drags over answers true.
   virtual bool Slot10() { return false; }
   virtual void Slot11() {}
-  // The handle pop-up's layout, items and chosen item keep their slots.
-  virtual void Slot12() {}
-  virtual void Slot13() {}
-  virtual void Slot14() {}
+  // The handle's pop-up: its two layout values (false for a handle without
+  // one), its items, and the item the user chose from it.
+  virtual bool GetHandlePopupLayout(const CursorHandleMessage& message, int32_t& first, int32_t& second) {
+    return false;
+  }
+  virtual void BuildHandlePopup(const CursorHandleMessage& message, HandlePopup& popup) {}
+  virtual void OnHandlePopupItem(const CursorHandleMessage& message, const TXString& item) {}
   // The data bar of the drag in progress (kinds as for the 3D reshape).
   virtual void OnHandleDataBar(const CursorHandleMessage& message, const DataBarEvent& event) {}
   virtual bool Slot16() { return false; }

@@ -62,4 +62,24 @@ YDHOST_API bool ReshapeByHotSpot(Host& host, ObjectId object, size_t spot, const
 YDHOST_API bool DragControlPoint(Host& host, ObjectId object, int32_t index, const WorldPt3& to,
                                  std::string* error = nullptr);
 
+// A control point's pop-up (from 0) as the host shows it: the two layout
+// values its provider gives, and its items (shown title, identifier, third
+// text). False, with no items, for a handle without a pop-up.
+struct HandlePopupShown {
+  int32_t first = 0;
+  int32_t second = 0;
+  struct Item {
+    std::u16string title;
+    std::u16string identifier;
+    std::u16string third;
+  };
+  std::vector<Item> items;
+};
+YDHOST_API bool ShowHandlePopup(Host& host, ObjectId object, int32_t index, HandlePopupShown& out,
+                                std::string* error = nullptr);
+// The user chooses the item with the identifier from that pop-up; false when
+// the handle has no pop-up or the pop-up no such item.
+YDHOST_API bool ChooseHandlePopupItem(Host& host, ObjectId object, int32_t index, const std::u16string& identifier,
+                                      std::string* error = nullptr);
+
 }  // namespace ydhost

@@ -6,6 +6,7 @@
 // custom control point dragged, left to the provider when it takes the drag),
 // and the leader line; beside them the hot spots' details and the custom
 // control points the objects keep.
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 #include <map>
@@ -446,6 +447,73 @@ bool DragControlPoint(Host& host, ObjectId object, int32_t index, const WorldPt3
 
 namespace {
 
+// The handles provider of a placed control point, with the message about it.
+IProviderCursorHandles* PopupHandles(Host& host, ObjectId object, int32_t index, CursorHandleMessage& message,
+                                     Extensions::Entry*& entry, std::string* error) {
+  const Object* o = host.Doc().Find(object);
+  std::vector<ControlPoint>* points = o ? &State(host).controlPoints[object] : nullptr;
+  if (!points || index < 0 || size_t(index) >= points->size() || !(*points)[size_t(index)].placed) {
+    if (error) *error = "the object has no control point " + std::to_string(index);
+    return nullptr;
+  }
+  auto* handles = ProviderOf<IProviderCursorHandles>(host, object, IID_IProviderCursorHandles, &entry);
+  if (!handles) {
+    if (error) *error = "the object has no handles provider";
+    return nullptr;
+  }
+  message.object = Document::HandleOf(object);
+  message.clientID = (*points)[size_t(index)].clientID;
+  return handles;
+}
+
+bool BuildPopup(Host& host, IProviderCursorHandles& handles, const Extensions::Entry& entry,
+                const CursorHandleMessage& message, HandlePopupShown& out, std::string* error) {
+  out = HandlePopupShown();
+  ModuleScope scope(host, entry.module);
+  if (!handles.GetHandlePopupLayout(message, out.first, out.second)) {
+    if (error) *error = "the control point has no pop-up";
+    return false;
+  }
+  HandlePopup items;
+  handles.BuildHandlePopup(message, items);
+  for (const HandlePopupItem& item : items)
+    out.items.push_back({item.title.GetStdWString(), item.identifier.GetStdWString(), item.third.GetStdWString()});
+  return true;
+}
+
+}  // namespace
+
+bool ShowHandlePopup(Host& host, ObjectId object, int32_t index, HandlePopupShown& out, std::string* error) {
+  out = HandlePopupShown();
+  Extensions::Entry* entry = nullptr;
+  CursorHandleMessage message;
+  IProviderCursorHandles* handles = PopupHandles(host, object, index, message, entry, error);
+  return handles && BuildPopup(host, *handles, *entry, message, out, error);
+}
+
+bool ChooseHandlePopupItem(Host& host, ObjectId object, int32_t index, const std::u16string& identifier,
+                           std::string* error) {
+  Extensions::Entry* entry = nullptr;
+  CursorHandleMessage message;
+  IProviderCursorHandles* handles = PopupHandles(host, object, index, message, entry, error);
+  HandlePopupShown shown;
+  if (!handles || !BuildPopup(host, *handles, *entry, message, shown, error)) return false;
+  const bool listed = std::any_of(shown.items.begin(), shown.items.end(),
+                                  [&](const HandlePopupShown::Item& item) { return item.identifier == identifier; });
+  if (!listed) {
+    if (error) *error = "the pop-up has no item " + ToUtf8(identifier);
+    return false;
+  }
+  {
+    ModuleScope scope(host, entry->module);
+    handles->OnHandlePopupItem(message, TXString(identifier));
+  }
+  ReportObjectChanged(host, object, 0);
+  return true;
+}
+
+namespace {
+
 ObjectId Named(Session& s, const std::string& label) { return SessionObject(s, label); }
 
 bool Point(const std::vector<std::string>& args, size_t from, WorldPt3& p) {
@@ -563,6 +631,35 @@ int CmdControlPoint(Session& s, const std::vector<std::string>& args) {
     return 1;
   }
   s.out << "dragged control point " << index << " of " << args[0] << "\n";
+  return 0;
+}
+
+// handle-popup <object> <index> [choose <identifier>]: shows the pop-up of a
+// custom control point (from 0), or the scripted user chooses an item of it.
+int CmdHandlePopup(Session& s, const std::vector<std::string>& args) {
+  int32_t index = 0;
+  if ((args.size() != 2 && args.size() != 4) || !ParseInteger(args[1], index) ||
+      (args.size() == 4 && args[2] != "choose")) {
+    s.Fail("usage: handle-popup <object> <index> [choose <identifier>]");
+    return 1;
+  }
+  std::string error;
+  if (args.size() == 4) {
+    if (!ChooseHandlePopupItem(s.host, Named(s, args[0]), index, FromUtf8(args[3]), &error)) {
+      s.Fail("handle-popup: " + error);
+      return 1;
+    }
+    s.out << "chose " << args[3] << " from the pop-up of control point " << index << " of " << args[0] << "\n";
+    return 0;
+  }
+  HandlePopupShown shown;
+  if (!ShowHandlePopup(s.host, Named(s, args[0]), index, shown, &error)) {
+    s.out << "no pop-up: " << error << "\n";
+    return 0;
+  }
+  s.out << "pop-up layout " << shown.first << " " << shown.second << "\n";
+  for (const HandlePopupShown::Item& item : shown.items)
+    s.out << "item " << ToUtf8(item.identifier) << " \"" << ToUtf8(item.title) << "\"\n";
   return 0;
 }
 
@@ -918,6 +1015,7 @@ SessionCommand reshape2dCmd("reshape2d", "reshape2d <object> [mode <m>] [hover <
 SessionCommand paneCmd("pane", "pane <object> [edit <widget id> <value>]", &CmdPane);
 SessionCommand reshapeCmd("reshape", "reshape <object> <hot spot> <x> <y> [z]", &CmdReshape);
 SessionCommand controlPointCmd("control-point", "control-point <object> <index> <x> <y> [z]", &CmdControlPoint);
+SessionCommand handlePopupCmd("handle-popup", "handle-popup <object> <index> [choose <identifier>]", &CmdHandlePopup);
 SessionCommand hotSpotsCmd("hot-spots", "hot-spots", &CmdHotSpots);
 SessionCommand controlPointsCmd("control-points", "control-points <object>", &CmdControlPoints);
 SessionCommand leaderCmd("leader", "leader <object> [origin|shoulder <x> <y>]", &CmdLeader);

@@ -918,6 +918,43 @@ TEST_F(HandleTest, PopupDetachesOneSideInOneUndoStep) {
   EXPECT_EQ(List(lateral, true), std::vector<int32_t>{Index(main)});
 }
 
+// The user opens the pop-up of a joined pipe end on the host and chooses its
+// detach item; the host sees the handles' modes as the provider gives them.
+TEST_F(HandleTest, ThePopupReachedThroughTheHostDetachesTheEnd) {
+  KDObjectHandle source = POC(0, 0);
+  KDObjectHandle main = Pipe(0, 0, 1000, 0);
+  KDObjectHandle lateral = Pipe(1000, 0, 1000, 800);
+  const ydhost::ObjectId id = ydhost::Document::IdOf(main);
+  auto* handles = dynamic_cast<Yardlow::Extension::IProviderCursorHandles*>(
+      ydhost::ObjectProvider(*host, id, Yardlow::Extension::IID_IProviderCursorHandles));
+  ASSERT_NE(handles, nullptr);
+  AsModule([&] {
+    Yardlow::Extension::CursorHandleMessage m;
+    m.object = main;
+    for (auto [clientID, mode] : {std::pair{kStartPoint, 2}, {kEndPoint, 2}, {kWarningPt, 1}}) {
+      m.clientID = clientID;
+      EXPECT_EQ(handles->GetHandleMode(m), mode) << clientID;
+    }
+    return 0;
+  });
+  ydhost::HandlePopupShown shown;
+  std::string error;
+  ASSERT_TRUE(ydhost::ShowHandlePopup(*host, id, 1, shown, &error)) << error;
+  EXPECT_EQ(shown.first, 0xD0000);
+  EXPECT_EQ(shown.second, 0x200010);
+  ASSERT_EQ(shown.items.size(), 1u);
+  EXPECT_EQ(shown.items[0].identifier, u"DetachFromPipeNetwork");
+  EXPECT_TRUE(shown.items[0].third.empty());
+  EXPECT_FALSE(ydhost::ChooseHandlePopupItem(*host, id, 1, u"NoSuchItem"));
+  EXPECT_EQ(List(main, false), std::vector<int32_t>{Index(lateral)});
+  const size_t depth = host->Doc().UndoDepth();
+  ASSERT_TRUE(ydhost::ChooseHandlePopupItem(*host, id, 1, u"DetachFromPipeNetwork", &error)) << error;
+  EXPECT_EQ(host->Doc().UndoDepth(), depth + 1);
+  EXPECT_TRUE(List(main, false).empty());
+  EXPECT_TRUE(List(lateral, true).empty());
+  EXPECT_EQ(List(main, true), std::vector<int32_t>{Index(source)});
+}
+
 }  // namespace
 
 namespace {

@@ -135,7 +135,7 @@ class CObjDatamark_CursorHandles final : public CProvider<IProviderCursorHandles
     if (fPick) fPick->Release();
   }
 
-  bool IsSpecialHandle(const CursorHandleMessage& m) override { return m.clientID == 6; }
+  int32_t GetHandleMode(const CursorHandleMessage& m) override { return m.clientID == 6 ? 1 : 0; }
   void GetHelpText(const CursorHandleMessage& m, TXString& out) override {
     const char* key = m.clientID == 1   ? "ControlPointHelpLeaderEnd"
                       : m.clientID == 3 ? "ControlPointHelpShoulderEnd"

@@ -170,6 +170,10 @@ CObjConnected::CObjConnected(const TXString& universalName, const YDPoint2D& at)
   Read();
 }
 
+// The network's searches name an object's internal index for what they
+// keep, while the stored connection lists hold the host's reference number
+// (request 21010); the lists are the data model's, so the network reads and
+// writes them in the lists' own numbers.
 int32_t CObjConnected::GetObjectRefNumber(KDObjectHandle h) {
   const int32_t number = RequestObjectReference(h);
   return number > 0 ? number : 0;

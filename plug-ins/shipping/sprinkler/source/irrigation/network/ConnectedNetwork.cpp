@@ -71,7 +71,7 @@ bool KindInList(const int16_t* kinds, int16_t kind) {
 bool IsSelectedOrInSelectedContainer(KDObjectHandle h) {
   for (KDObjectHandle at = h; at; at = gSDK->GetParentObject(at)) {
     if (gSDK->GetObjectType(at) == kLayerType) return false;
-    if (JD_IsObjectSelected(gHostCallBack, at)) return true;
+    if (gSDK->IsObjectSelected(at)) return true;
   }
   return false;
 }
@@ -144,22 +144,9 @@ bool CFindObjectContext::MatchEndPoint(const CObjConnected& object, double toler
 
 bool GetNearestPathPoint(const CObjConnected& object, const YDPoint2D& local, YDPoint2D& nearest, double& distance) {
   const YDPolygon2D& path = object.GetPath();
-  const size_t n = path.GetVertexCount();
-  if (n == 0) return false;
-  const YDPoint2D& last = path.GetVertexAt(n - 1);
-  if (last.DistanceTo(local) <= kConnectionMatch) {
-    nearest = last;
-    distance = 0;
-    return true;
-  }
-  if (n == 1) {
-    nearest = path.GetVertexAt(0);
-    distance = nearest.DistanceTo(local);
-    return true;
-  }
-  int32_t segment = 0;
-  path.ClosestPointOnPath(nearest, local, distance, segment);
-  return true;
+  if (path.GetVertexCount() == 0) return false;
+  return Tools::NearestPointOnObject(JD_GetCustomObjectPath(gHostCallBack, object.GetHandle()), local, nearest,
+                                     distance, &path);
 }
 
 void CFindObjectContext::FindConnectable(const int16_t* alongKinds, const int16_t* endKinds, FoundList& results,
@@ -281,13 +268,37 @@ void CFindObjectContext::FindConnectable(const int16_t* alongKinds, const int16_
   }
 }
 
-double GetPipeElevationAt(const CObjConnected& pipe, const YDPoint2D& point) {
+bool PipePlaneElevationAt(const CObjConnected& pipe, const YDPoint2D& point, double& z) {
   // The connection points carry the end elevations in flow order already.
   const YDPoint3D a = pipe.GetConnectionPoint(true), b = pipe.GetConnectionPoint(false);
   const double dx = b.x - a.x, dy = b.y - a.y, len2 = dx * dx + dy * dy;
-  if (len2 <= 1e-26) return a.z;
+  z = a.z;
+  if (len2 <= 1e-26) return false;
   const double t = ((point.x - a.x) * dx + (point.y - a.y) * dy) / len2;
-  return a.z + t * (b.z - a.z);
+  z = a.z + t * (b.z - a.z);
+  return true;
+}
+
+double GetPipeElevationAt(const CObjConnected& pipe, const YDPoint2D& point) {
+  double z = 0;
+  PipePlaneElevationAt(pipe, point, z);
+  return z;
+}
+
+void MoveOriginKeepingPath(CObjConnected& object, const YDPoint3D& origin) {
+  KDObjectHandle h = object.GetHandle();
+  if (!h) return;
+  const YDTransformMatrix before = object.GetMatrix();
+  YDTransformMatrix m = before;
+  m.SetOffset(origin);
+  YDPolygon2D drawn, kept;
+  if (object.HasPolygonPath()) YDFC::YDObjects::YDPolygon2DObj(JD_GetCustomObjectPath(gHostCallBack, h)).GetPolygon(drawn);
+  for (size_t i = 0; i < drawn.GetVertexCount(); ++i)
+    kept.AddVertex(m.InverseTransformPoint2D(before.TransformPoint2D(drawn.GetVertexAt(i))), drawn.GetVertexType(i),
+                   drawn.GetArcRadius(i));
+  kept.SetClosed(drawn.IsClosed());
+  YDObject(h).SetEntityMatrix(m);
+  if (kept.GetVertexCount()) object.SetPathPolygon(kept);
 }
 
 // ---------------------------------------------------------------------------
@@ -394,9 +405,9 @@ void SplitAndConnect(CConnectedObjMap& map, CObjConnected& object, const SFoundC
   world.TransformBy2D(m);
   const YDPoint2D firstVertex = world.GetVertexAt(0);
 
-  YDFC::YDObjects::YDPolygon2DObj temporary(world);
-  KDObjectHandle polyline = temporary.GetHandle();
+  KDObjectHandle polyline = gSDK->CreatePolyline();
   if (!polyline) return;
+  YDFC::YDObjects::YDPolygon2DObj(polyline).SetPolygon(world);
   gSDK->RecordNewObjectForUndo(polyline);
   WorldPt at;
   at.x = record.point.x;
@@ -438,7 +449,7 @@ void SplitAndConnect(CConnectedObjMap& map, CObjConnected& object, const SFoundC
   first.SetPathPolygon(a);
   firstParams.SetParamReal(atPathEnd, record.point.z);
 
-  KDObjectHandle copy = JD_DuplicateObject(gHostCallBack, found);
+  KDObjectHandle copy = gSDK->DuplicateObject(found);
   if (!copy) return;
   gSDK->InsertObjectAt(copy, found);
   gSDK->RecordNewObjectForUndo(copy);

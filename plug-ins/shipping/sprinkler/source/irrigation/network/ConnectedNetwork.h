@@ -120,13 +120,23 @@ class CFindObjectContext {
   YDFC::Tools::CFindObjectAtPoint fSearch;
 };
 
-// The elevation of a pipe's sloped centre plane above a point.
+// The elevation of a pipe's sloped centre plane above a point; false, with
+// the start's elevation, for a pipe whose ends meet in plan (no plane).
+bool PipePlaneElevationAt(const CObjConnected& pipe, const YDFC::Math::YDPoint2D& point, double& z);
 double GetPipeElevationAt(const CObjConnected& pipe, const YDFC::Math::YDPoint2D& point);
 
-// The nearest point of a path object's path (its own frame): its last vertex
-// when the point lies within 0.01 of it; false when there is no path.
+// The nearest point of a path object's path (its own frame), as the tools'
+// nearest-point routine finds it on that path through the host's geometry
+// service: its last vertex when the point lies within 0.01 of it; false when
+// there is no path.
 bool GetNearestPathPoint(const CObjConnected& object, const YDFC::Math::YDPoint2D& localPoint,
                          YDFC::Math::YDPoint2D& nearest, double& distance);
+
+// A joined object other than a pipe takes the point it joins as its origin.
+// Its path stays where it was drawn, taken into the moved frame: moving the
+// origin alone would carry the outline, and with it the ends just placed on
+// their joints, away by the distance from the old origin to the joint.
+void MoveOriginKeepingPath(CObjConnected& object, const YDFC::Math::YDPoint3D& origin);
 
 // Joins the object to the record's object; see the network's rules. The
 // elevation flag is shared by every call for one end of the object.

@@ -157,6 +157,8 @@ bool CProviderCursorHandles::OnHandleRelease(KDObjectHandle object, int32_t id, 
   meet(ends, e);
   placeEnds();
   bool startTaken = !o.IsPipe(), endTaken = !o.IsPipe();
+  if (!o.IsPipe() && (!starts.empty() || !ends.empty()))
+    MoveOriginKeepingPath(o, !starts.empty() ? starts.front().point : ends.front().point);
   CConnectedObjMap map;
   for (const SFoundConnection& f : starts) ConnectFoundObject(map, o, f, true, startTaken);
   for (const SFoundConnection& f : ends) ConnectFoundObject(map, o, f, false, endTaken);
@@ -215,8 +217,8 @@ void CProviderCursorHandles::GetImage(const CursorHandleMessage& m, TXString& im
   }
 }
 
-bool CProviderCursorHandles::IsSpecialHandle(const CursorHandleMessage& m) {
-  return GetHandleMode(m.object, m.clientID) != 0;
+int32_t CProviderCursorHandles::GetHandleMode(const CursorHandleMessage& m) {
+  return GetHandleMode(m.object, m.clientID);
 }
 bool CProviderCursorHandles::StartDrag(const CursorHandleMessage& m) { return OnHandleGrab(m.object, m.clientID); }
 bool CProviderCursorHandles::TrackDrag(const CursorHandleMessage& m) {
@@ -225,9 +227,16 @@ bool CProviderCursorHandles::TrackDrag(const CursorHandleMessage& m) {
 bool CProviderCursorHandles::CompleteDrag(const CursorHandleMessage& m) {
   return OnHandleRelease(m.object, m.clientID, CursorOf(m));
 }
-void CProviderCursorHandles::CancelDrag(const CursorHandleMessage&) {
-  Tools::ResetAndClearPreview();
-  gSDK->ClearHighlight();
+void CProviderCursorHandles::CancelDrag(const CursorHandleMessage&) { Tools::ResetAndClearPreview(); }
+bool CProviderCursorHandles::GetHandlePopupLayout(const CursorHandleMessage& m, int32_t& first, int32_t& second) {
+  return GetHandlePopupLayout(m.object, m.clientID, first, second);
+}
+void CProviderCursorHandles::BuildHandlePopup(const CursorHandleMessage& m, HandlePopupItems& popup) {
+  BuildHandlePopup(m.object, m.clientID, popup);
+}
+// The pop-up holds one item per handle, so the chosen item needs no reading.
+void CProviderCursorHandles::OnHandlePopupItem(const CursorHandleMessage& m, const TXString&) {
+  OnHandlePopupItem(m.object, m.clientID);
 }
 
 }  // namespace Irrigation::Extensions

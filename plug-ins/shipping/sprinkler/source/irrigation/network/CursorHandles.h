@@ -13,14 +13,10 @@
 
 namespace Irrigation::Extensions {
 
-// One item of a handle's pop-up: its shown title, the identifier the host
-// hands back when it is chosen, and a third text (empty for every item here).
-struct SHandlePopupItem {
-  TXString title;
-  TXString identifier;
-  TXString third;
-};
-using HandlePopupItems = std::vector<SHandlePopupItem>;
+// The items of a handle's pop-up (the third text is empty for every item
+// here).
+using SHandlePopupItem = Yardlow::Extension::HandlePopupItem;
+using HandlePopupItems = Yardlow::Extension::HandlePopup;
 
 class CProviderCursorHandles : public YCOMImpl<Yardlow::Extension::IProviderCursorHandles> {
  public:
@@ -46,11 +42,15 @@ class CProviderCursorHandles : public YCOMImpl<Yardlow::Extension::IProviderCurs
   // The host's handle operations.
   void GetHelpText(const Yardlow::Extension::CursorHandleMessage& m, TXString& out) override;
   void GetImage(const Yardlow::Extension::CursorHandleMessage& m, TXString& image, int32_t& flags) override;
-  bool IsSpecialHandle(const Yardlow::Extension::CursorHandleMessage& m) override;
+  int32_t GetHandleMode(const Yardlow::Extension::CursorHandleMessage& m) override;
   bool StartDrag(const Yardlow::Extension::CursorHandleMessage& m) override;
   bool TrackDrag(const Yardlow::Extension::CursorHandleMessage& m) override;
   bool CompleteDrag(const Yardlow::Extension::CursorHandleMessage& m) override;
   void CancelDrag(const Yardlow::Extension::CursorHandleMessage& m) override;
+  bool GetHandlePopupLayout(const Yardlow::Extension::CursorHandleMessage& m, int32_t& first,
+                            int32_t& second) override;
+  void BuildHandlePopup(const Yardlow::Extension::CursorHandleMessage& m, HandlePopupItems& popup) override;
+  void OnHandlePopupItem(const Yardlow::Extension::CursorHandleMessage& m, const TXString& item) override;
 
   bool IsFreeSide() const { return fFreeSide; }
 

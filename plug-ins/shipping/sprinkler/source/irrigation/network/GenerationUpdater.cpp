@@ -95,21 +95,25 @@ void CConnectedObjGenerationUpdater::TakeOverEndConnections(const YDPoint2D& sta
   YDParametricObj mine(fHandle);
   const char* firstName = reversed ? "Ending Elevation" : "Starting Elevation";
   const char* lastName = reversed ? "Starting Elevation" : "Ending Elevation";
-  // A met end takes the elevation of the source end it meets (the
-  // connection points carry the elevations in flow order); a free end the
-  // elevation of the source's sloped plane above it, unless an earlier
-  // source end already gave one.
+  // A met end takes the elevation of the source end it actually meets (the
+  // connection points carry the elevations in flow order), not always the
+  // source's starting elevation: a new start that meets the source's end
+  // would otherwise get the elevation of the source's far end. A free end
+  // takes the elevation of the source's sloped plane above it, unless an
+  // earlier source end already gave one; a source without a plane (its ends
+  // meet in plan) gives none.
+  double z = 0;
   if (startAt) {
     fStartElevationTaken = true;
     mine.SetParamReal(firstName, startAt->z);
-  } else if (!fStartElevationTaken) {
-    mine.SetParamReal(firstName, GetPipeElevationAt(source, start));
+  } else if (!fStartElevationTaken && PipePlaneElevationAt(source, start, z)) {
+    mine.SetParamReal(firstName, z);
   }
   if (endAt) {
     fEndElevationTaken = true;
     mine.SetParamReal(lastName, endAt->z);
-  } else if (!fEndElevationTaken) {
-    mine.SetParamReal(lastName, GetPipeElevationAt(source, end));
+  } else if (!fEndElevationTaken && PipePlaneElevationAt(source, end, z)) {
+    mine.SetParamReal(lastName, z);
   }
 }
 

@@ -106,24 +106,26 @@ void CConnectedObjUpdater::ConnectAtPlacement(const int16_t* alongKinds, const i
       .FindConnectable(alongKinds, endKinds, found, nullptr);
   gSDK->RecordObjectBeforeChange(fHandle);
   gSDK->NotifyObjectWillChange(fHandle);
-  if (found.empty()) return;
-  YDPoint3D point = found.front().point;
-  YDTransformMatrix m = GetMatrix();
-  const YDPoint3D origin = m.GetOffset();
-  if (YDPoint2D(origin.x, origin.y).DistanceTo(YDPoint2D(point.x, point.y)) >= kConnectionMatch) {
-    if (selectedOnly) {
-      point = origin;
-    } else {
-      m.SetOffset(point);
-      YDObject(fHandle).SetEntityMatrix(m);
+  CConnectedObjMap map;
+  if (!found.empty()) {
+    YDPoint3D point = found.front().point;
+    YDTransformMatrix m = GetMatrix();
+    const YDPoint3D origin = m.GetOffset();
+    if (YDPoint2D(origin.x, origin.y).DistanceTo(YDPoint2D(point.x, point.y)) >= kConnectionMatch) {
+      if (selectedOnly) {
+        point = origin;
+      } else {
+        m.SetOffset(point);
+        YDObject(fHandle).SetEntityMatrix(m);
+      }
+    }
+    for (SFoundConnection& f : found) f.point = point;
+    for (const SFoundConnection& f : found) {
+      bool elevationTaken = true;
+      ConnectFoundObject(map, *this, f, true, elevationTaken);
     }
   }
-  for (SFoundConnection& f : found) f.point = point;
-  CConnectedObjMap map;
-  for (const SFoundConnection& f : found) {
-    bool elevationTaken = true;
-    ConnectFoundObject(map, *this, f, true, elevationTaken);
-  }
+  // Stored and regenerated also when nothing was found to join.
   Save();
   for (auto& [index, other] : map.Objects()) {
     other->MergeConnections(*this);

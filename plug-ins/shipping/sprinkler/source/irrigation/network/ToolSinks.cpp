@@ -199,21 +199,8 @@ void CConnectedPolygonTool_EventSink::OnComplete() {
     }
     CConnectedObjMap map;
     bool startTaken = !object.IsPipe(), endTaken = !object.IsPipe();
-    if (!object.IsPipe() && (!starts.empty() || !ends.empty())) {
-      // The object's origin moves to where it joins; its path stays where it
-      // was drawn, taken into the moved frame.
-      const YDTransformMatrix before = m;
-      m.SetOffset(!starts.empty() ? starts.front().point : ends.front().point);
-      YDPolygon2D drawn, kept;
-      if (object.HasPolygonPath())
-        YDFC::YDObjects::YDPolygon2DObj(JD_GetCustomObjectPath(gHostCallBack, made)).GetPolygon(drawn);
-      for (size_t i = 0; i < drawn.GetVertexCount(); ++i)
-        kept.AddVertex(m.InverseTransformPoint2D(before.TransformPoint2D(drawn.GetVertexAt(i))), drawn.GetVertexType(i),
-                       drawn.GetArcRadius(i));
-      kept.SetClosed(drawn.IsClosed());
-      YDObject(made).SetEntityMatrix(m);
-      if (kept.GetVertexCount()) object.SetPathPolygon(kept);
-    }
+    if (!object.IsPipe() && (!starts.empty() || !ends.empty()))
+      MoveOriginKeepingPath(object, !starts.empty() ? starts.front().point : ends.front().point);
     for (const SFoundConnection& f : starts) ConnectFoundObject(map, object, f, true, startTaken);
     for (const SFoundConnection& f : ends) ConnectFoundObject(map, object, f, false, endTaken);
     if (object.GetKind() == Data::kKindDrip) {
