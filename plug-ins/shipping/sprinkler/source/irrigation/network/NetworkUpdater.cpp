@@ -48,8 +48,8 @@ void CConnectedObjUpdater::UpdateNetwork(const int16_t* alongKinds, const int16_
   // What a drag showed goes before the network follows the change.
   Tools::ResetAndClearPreview();
   NormalizePipeElevation();
-  if (IsPointLike() && movedByOffset && JD_GetSelectionCount(gHostCallBack) == 1 &&
-      gSDK->GetObjectType(JD_FirstSelectedObject(gHostCallBack)) != kGroupType && fStart.empty()) {
+  if (IsPointLike() && movedByOffset && gSDK->GetSelectionCount() == 1 &&
+      gSDK->GetObjectType(gSDK->GetFirstSelectedObject()) != kGroupType && fStart.empty()) {
     ConnectAtPlacement(alongKinds, endKinds, false, false);
     return;
   }
@@ -91,9 +91,9 @@ void CConnectedObjUpdater::ConnectAtPlacement(const int16_t* alongKinds, const i
                                               bool keepCursorOff) {
   if (!fHandle) return;
   YDPoint3D at = GetConnectionPoint(true);
-  WorldPt3 cursor;
-  cursor.x = cursor.y = cursor.z = 1e100;
-  if (!keepCursorOff && gSDK->GetCursorPoint3D(cursor)) {
+  WorldPt cursor;
+  cursor.x = cursor.y = 1e100;
+  if (!keepCursorOff && gSDK->GetCursorPoint(cursor)) {
     const auto bounds = YDObject(fHandle).GetObjectBounds();
     if (cursor.x >= bounds.GetLeft() - 1e-7 && cursor.x <= bounds.GetRight() + 1e-7 &&
         cursor.y >= bounds.GetBottom() - 1e-7 && cursor.y <= bounds.GetTop() + 1e-7)
