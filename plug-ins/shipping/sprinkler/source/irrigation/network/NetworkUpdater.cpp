@@ -32,7 +32,9 @@ constexpr int16_t kGroupType = 11;
 // regeneration of an object whose neighbour was just given a value (a
 // connected or crossing pipe regenerated before the edited one is told
 // about) does not push its former value back. An object not met yet counts
-// as entered at both ends.
+// as entered at both ends. Pushing every end's value on every update, and
+// moving ends already in place, would write a neighbour's stale elevation
+// over the one the user just entered (and regenerate back and forth).
 struct SAgreedEnds {
   double z[2] = {0, 0};
 };
