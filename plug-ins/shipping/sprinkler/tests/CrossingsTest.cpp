@@ -644,7 +644,9 @@ TEST_F(CrossingsTest, HiddenCrossingsNearAJumpOrEachOtherGetNoHandle) {
     record.GetJumps().push_back({at(100), at(100) + YDPoint2D(0, 2), 0, 100});
     record.Save();
     std::vector<double> stations;
-    for (const SHiddenCrossing& h : GetHiddenCrossings(pipe, 4)) stations.push_back(h.crossing.distance);
+    std::vector<SHiddenCrossing> hidden(1);  // what the list held before is dropped
+    Data::CObjPipe(pipe).GetHiddenJumpCandidates(4, hidden);
+    for (const SHiddenCrossing& h : hidden) stations.push_back(h.crossing.distance);
     EXPECT_EQ(stations.size(), 3u);
     if (stations.size() == 3) {
       EXPECT_NEAR(stations[0], 102, 1e-9);  // 2 from a jump of radius 2: not covered

@@ -934,6 +934,8 @@ TEST_F(HandleTest, ThePopupReachedThroughTheHostDetachesTheEnd) {
     for (auto [clientID, mode] : {std::pair{kStartPoint, 2}, {kEndPoint, 2}, {kWarningPt, 1}}) {
       m.clientID = clientID;
       EXPECT_EQ(handles->GetHandleMode(m), mode) << clientID;
+      // The base's yes/no questions answer no.
+      EXPECT_FALSE(handles->DefaultQuery(m)) << clientID;
     }
     return 0;
   });

@@ -21,6 +21,7 @@
 
 namespace Irrigation::Extensions {
 struct SPipeCrossing;
+struct SHiddenCrossing;
 }  // namespace Irrigation::Extensions
 
 namespace Irrigation::Data {
@@ -315,6 +316,11 @@ class CObjPipe : public CObjConnected {
   // updates the other pipes it meets, and hands back the crossings shown and
   // the pipes touched. The search itself lives with the crossings.
   void UpdateCrossings(std::vector<Extensions::SPipeCrossing>& visible, std::vector<KDObjectHandle>& affectedPipes);
+  // The hidden crossings that can get a show-jump handle: those no stored
+  // jump covers (farther along the path from the jump's crossing than its
+  // radius), by distance along the path; of two nearer each other than
+  // minSpacing only the first. Also read with the crossings.
+  void GetHiddenJumpCandidates(double minSpacing, std::vector<Extensions::SHiddenCrossing>& out) const;
 
   // Brings the sleeves to the count of "Sleeve Quantity": fewer keep the
   // first ones; more are laid after the last one, sleeveLength long with gap

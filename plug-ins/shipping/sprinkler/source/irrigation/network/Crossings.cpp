@@ -139,13 +139,18 @@ std::vector<YDPoint2D> CrossPaths(const YDPolygon2D& a, const YDPolygon2D& b) {
   return out;
 }
 
-std::vector<SHiddenCrossing> GetHiddenCrossings(KDObjectHandle pipe, double tolerance) {
-  const Data::CObjConnected record(pipe);
-  const std::vector<SStoredJump> jumps = ReadStoredJumps(record);
-  const std::vector<SPipeCrossing> crossings = ReadCrossings(record);
+}  // namespace Irrigation::Extensions
+
+namespace Irrigation::Data {
+
+void CObjPipe::GetHiddenJumpCandidates(double minSpacing, std::vector<Extensions::SHiddenCrossing>& out) const {
+  using namespace Irrigation::Extensions;
+  out.clear();
+  const std::vector<SStoredJump> jumps = ReadStoredJumps(*this);
+  const std::vector<Extensions::SPipeCrossing> crossings = ReadCrossings(*this);
   std::vector<SHiddenCrossing> hidden;
   for (size_t i = 0; i < crossings.size(); ++i) {
-    const SPipeCrossing& c = crossings[i];
+    const Extensions::SPipeCrossing& c = crossings[i];
     if (!c.hidden) continue;
     // A jump covers the stations closer to its own than its radius.
     bool covered = false;
@@ -158,12 +163,14 @@ std::vector<SHiddenCrossing> GetHiddenCrossings(KDObjectHandle pipe, double tole
   std::stable_sort(hidden.begin(), hidden.end(), [](const SHiddenCrossing& a, const SHiddenCrossing& b) {
     return a.crossing.distance < b.crossing.distance;
   });
-  std::vector<SHiddenCrossing> kept;
   for (const SHiddenCrossing& h : hidden)
-    if (kept.empty() || Data::WithinTolerance(tolerance, h.crossing.distance - kept.back().crossing.distance))
-      kept.push_back(h);
-  return kept;
+    if (out.empty() || Data::WithinTolerance(minSpacing, h.crossing.distance - out.back().crossing.distance))
+      out.push_back(h);
 }
+
+}  // namespace Irrigation::Data
+
+namespace Irrigation::Extensions {
 
 namespace {
 

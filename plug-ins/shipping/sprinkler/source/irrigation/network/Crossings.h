@@ -69,10 +69,7 @@ struct SHiddenCrossing {
   int32_t number = 0;
   SPipeCrossing crossing;
 };
-// The hidden crossings that no stored jump covers (farther along the path
-// from the jump's crossing than its radius), by distance along the path; of
-// two nearer each other than the tolerance only the first.
-std::vector<SHiddenCrossing> GetHiddenCrossings(KDObjectHandle pipe, double tolerance);
+// (The hidden ones that can get a handle: CObjPipe::GetHiddenJumpCandidates.)
 
 // Crossing points before they become records (own frame), a crossing of
 // a record with its partner on the other pipe.

@@ -21,7 +21,13 @@ namespace {
 
 constexpr int16_t kUndoMode = 21;
 
-YDPoint3D CursorOf(const CursorHandleMessage& m) { return YDPoint3D(m.cursor.x, m.cursor.y, 0); }
+// The host's cursor point (1e100 where it gives none).
+YDPoint3D Cursor() {
+  WorldPt cursor;
+  cursor.x = cursor.y = 1e100;
+  gSDK->GetCursorPoint(cursor);
+  return YDPoint3D(cursor.x, cursor.y, 0);
+}
 
 FoundList FindAt(const YDPoint3D& at, const int16_t* along, const int16_t* end, const FoundList& excluded) {
   FoundList found;
@@ -120,8 +126,6 @@ void CProviderCursorHandles::PreviewMovedEnd(KDObjectHandle object, int32_t id, 
 
 bool CProviderCursorHandles::OnHandleRelease(KDObjectHandle object, int32_t id, const YDPoint3D& cursor) {
   if (id != kStartPoint && id != kEndPoint) return false;
-  // The preview goes before the network changes.
-  Tools::ResetAndClearPreview();
   CConnectedObjUpdater o(object);
   YDPoint3D s = o.GetConnectionPoint(true), e = o.GetConnectionPoint(false);
   (id == kStartPoint ? s : e) = YDPoint3D(cursor.x, cursor.y, 0);
@@ -132,13 +136,18 @@ bool CProviderCursorHandles::OnHandleRelease(KDObjectHandle object, int32_t id, 
     o.SetPathVertex(0, m.InverseTransformPoint2D(YDPoint2D(s.x, s.y)));
     o.SetPathVertex(v - 1, m.InverseTransformPoint2D(YDPoint2D(e.x, e.y)));
   };
+  // The ends are about to be rewritten: without the recording an undo of the
+  // drag would leave them where they were dropped.
   gSDK->RecordObjectBeforeChange(object);
   if (!fFreeSide) {
+    // The network's update erases the preview first.
     placeEnds();
     CConnectedObjUpdater moved(object);
     moved.UpdateNetwork(fAlongKinds, fEndKinds, false);
     return true;
   }
+  // The preview goes before the network changes.
+  Tools::ResetAndClearPreview();
   FoundList excluded{{object, kSideStart, YDPoint3D()}};
   o.AddConnectedToList(excluded, true);
   o.AddConnectedToList(excluded, false);
@@ -162,6 +171,9 @@ bool CProviderCursorHandles::OnHandleRelease(KDObjectHandle object, int32_t id, 
   CConnectedObjMap map;
   for (const SFoundConnection& f : starts) ConnectFoundObject(map, o, f, true, startTaken);
   for (const SFoundConnection& f : ends) ConnectFoundObject(map, o, f, false, endTaken);
+  // The map holds the object too (under its identifier); the loops below
+  // pass it by.
+  map.GetOrCreate(o.GetObjectId());
   o.Save();
   for (auto& [index, other] : map.Objects()) {
     if (other->GetHandle() == object || !other->GetHandle()) continue;
@@ -190,9 +202,9 @@ void CProviderCursorHandles::BuildHandlePopup(KDObjectHandle, int32_t id, Handle
 
 void CProviderCursorHandles::OnHandlePopupItem(KDObjectHandle object, int32_t id) {
   if (!HasPopup(id)) return;
-  JD_BeginUndoEvent(gHostCallBack, kUndoMode);
+  gSDK->BeginUndoEvent(kUndoMode);
   CConnectedObjUpdater(object).Detach(id != kEndPoint);
-  JD_EndUndoEvent(gHostCallBack);
+  gSDK->EndUndoEvent();
 }
 
 void CProviderCursorHandles::GetHelpText(const CursorHandleMessage& m, TXString& out) { out = GetHandleName(m.clientID); }
@@ -221,11 +233,12 @@ int32_t CProviderCursorHandles::GetHandleMode(const CursorHandleMessage& m) {
   return GetHandleMode(m.object, m.clientID);
 }
 bool CProviderCursorHandles::StartDrag(const CursorHandleMessage& m) { return OnHandleGrab(m.object, m.clientID); }
+bool CProviderCursorHandles::DefaultQuery(const CursorHandleMessage&) { return false; }
 bool CProviderCursorHandles::TrackDrag(const CursorHandleMessage& m) {
-  return OnHandleTrack(m.object, m.clientID, CursorOf(m));
+  return OnHandleTrack(m.object, m.clientID, Cursor());
 }
 bool CProviderCursorHandles::CompleteDrag(const CursorHandleMessage& m) {
-  return OnHandleRelease(m.object, m.clientID, CursorOf(m));
+  return OnHandleRelease(m.object, m.clientID, Cursor());
 }
 void CProviderCursorHandles::CancelDrag(const CursorHandleMessage&) { Tools::ResetAndClearPreview(); }
 bool CProviderCursorHandles::GetHandlePopupLayout(const CursorHandleMessage& m, int32_t& first, int32_t& second) {

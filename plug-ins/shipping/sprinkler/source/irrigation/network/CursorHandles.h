@@ -44,6 +44,8 @@ class CProviderCursorHandles : public YCOMImpl<Yardlow::Extension::IProviderCurs
   void GetImage(const Yardlow::Extension::CursorHandleMessage& m, TXString& image, int32_t& flags) override;
   int32_t GetHandleMode(const Yardlow::Extension::CursorHandleMessage& m) override;
   bool StartDrag(const Yardlow::Extension::CursorHandleMessage& m) override;
+  // Answers no, as the provider's other yes/no questions do by default.
+  bool DefaultQuery(const Yardlow::Extension::CursorHandleMessage& m) override;
   bool TrackDrag(const Yardlow::Extension::CursorHandleMessage& m) override;
   bool CompleteDrag(const Yardlow::Extension::CursorHandleMessage& m) override;
   void CancelDrag(const Yardlow::Extension::CursorHandleMessage& m) override;

@@ -32,7 +32,9 @@ constexpr int16_t kGroupType = 11;
 // regeneration of an object whose neighbour was just given a value (a
 // connected or crossing pipe regenerated before the edited one is told
 // about) does not push its former value back. An object not met yet counts
-// as entered at both ends.
+// as entered at both ends. Pushing every end's value on every update, and
+// moving ends already in place, would write a neighbour's stale elevation
+// over the one the user just entered (and regenerate back and forth).
 struct SAgreedEnds {
   double z[2] = {0, 0};
 };
@@ -48,8 +50,8 @@ void CConnectedObjUpdater::UpdateNetwork(const int16_t* alongKinds, const int16_
   // What a drag showed goes before the network follows the change.
   Tools::ResetAndClearPreview();
   NormalizePipeElevation();
-  if (IsPointLike() && movedByOffset && JD_GetSelectionCount(gHostCallBack) == 1 &&
-      gSDK->GetObjectType(JD_FirstSelectedObject(gHostCallBack)) != kGroupType && fStart.empty()) {
+  if (IsPointLike() && movedByOffset && gSDK->GetSelectionCount() == 1 &&
+      gSDK->GetObjectType(gSDK->GetFirstSelectedObject()) != kGroupType && fStart.empty()) {
     ConnectAtPlacement(alongKinds, endKinds, false, false);
     return;
   }
@@ -91,9 +93,9 @@ void CConnectedObjUpdater::ConnectAtPlacement(const int16_t* alongKinds, const i
                                               bool keepCursorOff) {
   if (!fHandle) return;
   YDPoint3D at = GetConnectionPoint(true);
-  WorldPt3 cursor;
-  cursor.x = cursor.y = cursor.z = 1e100;
-  if (!keepCursorOff && gSDK->GetCursorPoint3D(cursor)) {
+  WorldPt cursor;
+  cursor.x = cursor.y = 1e100;
+  if (!keepCursorOff && gSDK->GetCursorPoint(cursor)) {
     const auto bounds = YDObject(fHandle).GetObjectBounds();
     if (cursor.x >= bounds.GetLeft() - 1e-7 && cursor.x <= bounds.GetRight() + 1e-7 &&
         cursor.y >= bounds.GetBottom() - 1e-7 && cursor.y <= bounds.GetTop() + 1e-7)

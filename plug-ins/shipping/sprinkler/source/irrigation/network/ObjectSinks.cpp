@@ -99,8 +99,8 @@ int32_t CConnectedObjectParametric_EventSink::OnEvent69(Yardlow::Extension::Para
   int32_t answer = -8;
   if (dragged.IsPointLike()) {
     answer = 0;
-    if (JD_GetSelectionCount(gHostCallBack) == 1 && dragged.GetConnections(true).empty() &&
-        gSDK->GetObjectType(JD_FirstSelectedObject(gHostCallBack)) != kGroupType) {
+    if (gSDK->GetSelectionCount() == 1 && dragged.GetConnections(true).empty() &&
+        gSDK->GetObjectType(gSDK->GetFirstSelectedObject()) != kGroupType) {
       FoundList found;
       CFindObjectContext(YDFC::Math::YDPoint3D(cursor.x, cursor.y, 0), YDFC::Tools::CFindObjectAtPoint::kVisible, true)
           .FindConnectable(fAlongKinds, fEndKinds, found, nullptr);
@@ -128,16 +128,29 @@ int32_t CConnectedObjectParametric_EventSink::OnEvent69(Yardlow::Extension::Para
   return answer;
 }
 
+namespace {
+// The host's extended-properties service, counted; null when it has none.
+IExtendedProps* ExtendedProps() {
+  void* out = nullptr;
+  if (JD_YDQueryInterface(IID_IExtendedProps, &out) != 0) return nullptr;
+  return static_cast<IExtendedProps*>(out);
+}
+}  // namespace
+
 int32_t CConnectedObjectParametric_EventSink::OnInitProperties(int32_t codeRef) {
-  const int32_t type = codeRef ? codeRef : CodeRefOfCurrent();
-  JD_SetObjectTypeProperty(gHostCallBack, type, 47, true);
+  if (IExtendedProps* props = ExtendedProps()) {
+    props->SetObjectTypePropertyBool(codeRef, 47, true);
+    props->Release();
+  }
   return 0;
 }
 
 int32_t CConnectedPolygonObjectParametric_EventSink::OnInitProperties(int32_t codeRef) {
   CConnectedObjectParametric_EventSink::OnInitProperties(codeRef);
-  const int32_t type = codeRef ? codeRef : CodeRefOfCurrent();
-  JD_SetObjectTypePropertyChar(gHostCallBack, type, 3, 3);
+  if (IExtendedProps* props = ExtendedProps()) {
+    props->SetObjectTypeProperty(codeRef, 3, 3);
+    props->Release();
+  }
   return 0;
 }
 
@@ -163,10 +176,14 @@ void CConnectedPolygonObjectParametric_EventSink::AddPathControlPoints(const Dat
   if (warnings) count = int16_t(count + (v > 1 && !object.IsDripArea() ? int16_t(v - 1) : 1));
   if (!gSDK->InitControlPoints(h, int16_t(firstIndex + count), 0, 0) || count == 0) return;
   int32_t next = firstIndex;
-  if (!path.IsClosed() && v > 0) {
-    const YDPoint2D &a = path.GetVertexAt(0), &b = path.GetVertexAt(v - 1);
-    gSDK->SetControlPoint(h, next++, ControlPointAt(a.x, a.y), true, false, kStartPoint);
-    gSDK->SetControlPoint(h, next++, ControlPointAt(b.x, b.y), true, false, kEndPoint);
+  if (!path.IsClosed()) {
+    // An open path without vertices keeps the two numbers of its ends.
+    if (v > 0) {
+      const YDPoint2D &a = path.GetVertexAt(0), &b = path.GetVertexAt(v - 1);
+      gSDK->SetControlPoint(h, next, ControlPointAt(a.x, a.y), true, false, kStartPoint);
+      gSDK->SetControlPoint(h, next + 1, ControlPointAt(b.x, b.y), true, false, kEndPoint);
+    }
+    next += 2;
   }
   if (!warnings) return;
   if (v < 2) {

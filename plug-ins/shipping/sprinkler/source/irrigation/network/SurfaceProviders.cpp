@@ -78,12 +78,12 @@ bool COutletDripSendToSurfaceProvider::SendToSurface(KDObjectHandle object, KDOb
   c = drip.GetMatrix().TransformPoint2D(c);
   double h = 0;
   if (!HeightAt(query, c.x, c.y, h)) return true;
-  JD_BeginUndoEvent(gHostCallBack, kUndoMode);
+  gSDK->BeginUndoEvent(kUndoMode);
   gSDK->RecordObjectBeforeChange(object);
   h += LayerElevationDifference(target, object);
   gSDK->RecordObjectBeforeChange(object);
   YDObject(object).MoveObject3D(0, 0, h - drip.GetMatrix().GetOffset().z);
-  JD_EndUndoEvent(gHostCallBack);
+  gSDK->EndUndoEvent();
   return false;
 }
 
@@ -101,7 +101,7 @@ bool CPipeSendToSurfaceProvider::SendToSurface(KDObjectHandle object, KDObjectHa
   if (reversed) std::swap(a, b);
   double za = 0, zb = 0;
   if (!HeightAt(query, a.x, a.y, za) || !HeightAt(query, b.x, b.y, zb)) return true;
-  JD_BeginUndoEvent(gHostCallBack, kUndoMode);
+  gSDK->BeginUndoEvent(kUndoMode);
   gSDK->RecordObjectBeforeChange(object);
   const double d = LayerElevationDifference(target, object);
   YDParametricObj params(object);
@@ -111,7 +111,7 @@ bool CPipeSendToSurfaceProvider::SendToSurface(KDObjectHandle object, KDObjectHa
   CConnectedObjUpdater(object).PropagateEndElevation(za + d, true);
   CConnectedObjUpdater(object).PropagateEndElevation(zb + d, false);
   YDObject::ResetObject(object);
-  JD_EndUndoEvent(gHostCallBack);
+  gSDK->EndUndoEvent();
   return false;
 }
 

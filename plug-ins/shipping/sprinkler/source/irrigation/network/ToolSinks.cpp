@@ -80,7 +80,7 @@ void CConnectedPointTool_EventSink::OnEvent101() {
 }
 
 void CConnectedPointTool_EventSink::OnComplete() {
-  JD_BeginUndoEvent(gHostCallBack, kUndoMode);
+  gSDK->BeginUndoEvent(kUndoMode);
   JD_DefineCustomObject(gHostCallBack, fObjectName, 0);
   YDPoint3D at(GetToolPoint2D(0, false), 0);
   FoundList found;
@@ -91,7 +91,7 @@ void CConnectedPointTool_EventSink::OnComplete() {
   gSDK->DeselectAllObjects();
   CObjConnected object(fObjectName, YDPoint2D(at.x, at.y));
   if (!object.GetHandle()) {
-    JD_EndUndoEvent(gHostCallBack);
+    gSDK->EndUndoEvent();
     return;
   }
   YDTransformMatrix m;
@@ -114,7 +114,7 @@ void CConnectedPointTool_EventSink::OnComplete() {
   if (auto* complete = dynamic_cast<Yardlow::Extension::ToolCompleteMessage*>(GetCurrentMessage()))
     complete->fObject = int64_t(object.GetHandle());
   map.DeleteAll();
-  JD_EndUndoEvent(gHostCallBack);
+  gSDK->EndUndoEvent();
 }
 
 // ---------------------------------------------------------------------------
@@ -170,8 +170,8 @@ void CConnectedPolygonTool_EventSink::OnEvent101() {
 void CConnectedPolygonTool_EventSink::OnComplete() {
   gSDK->ClearHighlight();
   fStartCandidates.clear();
-  JD_EndPreviousUndoEvent(gHostCallBack);
-  JD_BeginUndoEvent(gHostCallBack, 21);
+  gSDK->EndPreviousUndoEvent();
+  gSDK->BeginUndoEvent(21);
   JD_DefineCustomObject(gHostCallBack, fObjectName, 0);
   DoDefault();
   auto made = reinterpret_cast<KDObjectHandle>(GetTopMessageValue());
@@ -222,7 +222,7 @@ void CConnectedPolygonTool_EventSink::OnComplete() {
     map.DeleteAll();
   }
   fEndSnapped = false;
-  JD_EndUndoEvent(gHostCallBack);
+  gSDK->EndUndoEvent();
 }
 
 }  // namespace Irrigation::Extensions

@@ -25,7 +25,8 @@ WorldPt3 Flat(const YDPoint2D& p) { return ControlPointAt(p.x, p.y); }
 void CExtPipeObj_EventSink::PlaceControlPoints(KDObjectHandle h, const Data::CObjPipe& pipe,
                                                const std::vector<YDPoint2D>& sleeveEnds, double scale) {
   const std::vector<SStoredJump> jumps = ReadStoredJumps(h);
-  const std::vector<SHiddenCrossing> hidden = GetHiddenCrossings(h, 4 * scale);
+  std::vector<SHiddenCrossing> hidden;
+  pipe.GetHiddenJumpCandidates(4 * scale, hidden);
   YDParametricObj params(h);
   const bool labels = pipe.GetPath().GetVertexCount() >= 2;
   const bool size = labels && params.GetParamBool("Show Nominal Diameter");
