@@ -787,6 +787,7 @@ TEST_F(TagLabelTest, RecordFieldsOfMeasuresShowInTheDocumentsUnits) {
   ASSERT_NO_FATAL_FAILURE(LabelOnAPipe(pipe, label));
   struct Case {
     const char* field;
+    bool showUnits;
     std::string expected;
   };
   std::vector<Case> cases;
@@ -795,17 +796,20 @@ TEST_F(TagLabelTest, RecordFieldsOfMeasuresShowInTheDocumentsUnits) {
     site.AddFieldCoordDisp(TXString("Depth"), 0);
     site.AddFieldArea(TXString("Bed"), 0);
     site.AddFieldVolume(TXString("Soil"), 0);
+    site.AddFieldAngle(TXString("Slope"), 0);
     site.AddFieldReal(TXString("Ratio"), 0);
     YDFC::YDObjects::YDRecordObj onPipe(site.GetHandle(), pipe, true, 1);
     onPipe.SetFieldReal(TXString("Depth"), 457.2);
     onPipe.SetFieldReal(TXString("Bed"), 2.5e6);
     onPipe.SetFieldReal(TXString("Soil"), 3.75e9);
+    onPipe.SetFieldReal(TXString("Slope"), 12.5);
     onPipe.SetFieldReal(TXString("Ratio"), 0.5);
     using YDFC::Tools::YDStringConv;
-    cases = {{"Depth", YDStringConv(457.2).GetDimensionText().GetStdString()},
-             {"Bed", YDStringConv(2.5e6).GetAreaText(false).GetStdString()},
-             {"Soil", YDStringConv(3.75e9).GetVolumeText().GetStdString()},
-             {"Ratio", onPipe.GetFieldString(TXString("Ratio")).GetStdString()}};
+    cases = {{"Depth", true, YDStringConv(457.2).GetDimensionText().GetStdString()},
+             {"Bed", true, YDStringConv(2.5e6).GetAreaText(false).GetStdString()},
+             {"Soil", true, YDStringConv(3.75e9).GetVolumeText().GetStdString()},
+             {"Slope", true, YDStringConv(12.5).GetAngleText().GetStdString()},
+             {"Ratio", true, onPipe.GetFieldString(TXString("Ratio")).GetStdString()}};
     return 0;
   });
   for (const Case& c : cases) {
@@ -815,6 +819,7 @@ TEST_F(TagLabelTest, RecordFieldsOfMeasuresShowInTheDocumentsUnits) {
       e.valueType = CDataParamAssociation::kAssocObjRecFld;
       e.recordName = TXString("Site Measures");
       e.paramName = TXString(c.field);
+      e.showUnits = c.showUnits;
       fields.GetFields()[1] = e;
       fields.Save();
       return 0;
@@ -822,7 +827,7 @@ TEST_F(TagLabelTest, RecordFieldsOfMeasuresShowInTheDocumentsUnits) {
     ydhost::Extensions::Of(*host).Recalculate(label);
     const std::vector<std::string> texts = Texts(label);
     ASSERT_EQ(texts.size(), 2u) << c.field;
-    EXPECT_EQ(texts[0], c.expected) << c.field;
+    EXPECT_EQ(texts[0], c.expected) << c.field << (c.showUnits ? " with units" : " without units");
   }
 }
 

@@ -243,23 +243,23 @@ void DrawLeader(CDatamarkLabel& label, const YDPoint2D& e, bool& bezier, YDPoint
 
 namespace {
 
-// A record field as the document shows it: lengths, areas and volumes in
-// the document's units, anything else as the field's own text.
-TXString RecordFieldText(YDFC::YDObjects::YDRecordObj record, const TXString& field) {
-  constexpr int16_t kLength = 7, kDimension = 20, kArea = 21, kVolume = 22;
-  switch (record.GetFieldType(field)) {
-    case kLength:
-    case kDimension: return YDFC::Tools::YDStringConv(record.GetFieldReal(field)).GetDimensionText();
-    case kArea: return YDFC::Tools::YDStringConv(record.GetFieldReal(field)).GetAreaText(false);
-    case kVolume: return YDFC::Tools::YDStringConv(record.GetFieldReal(field)).GetVolumeText();
-    default: return record.GetFieldString(field);
-  }
+// A record field as the document shows it: lengths, angles, areas and
+// volumes as the host's texts in the document's units, with the unit names
+// or without, anything else as the field's own text.
+TXString RecordFieldText(YDFC::YDObjects::YDRecordObj record, const TXString& field, bool showUnits) {
+  const int32_t type = record.GetFieldType(field);
+  if (!Data::IsMeasureField(type)) return record.GetFieldString(field);
+  const Data::CUnitMarkScope marks(showUnits);
+  TXString out;
+  Data::MeasureFieldText(type, record.GetFieldReal(field), out);
+  return out;
 }
 
 // The field of the first record of the format among an object's records;
 // a record of an interface kind of another format is searched in turn for
 // its own records first (the nesting bounded, as it comes from a document).
-bool SearchRecords(KDObjectHandle h, const TXString& format, const TXString& field, TXString& out, int depth = 0) {
+bool SearchRecords(KDObjectHandle h, const TXString& format, const TXString& field, bool showUnits, TXString& out,
+                   int depth = 0) {
   constexpr int kMaxNesting = 8;
   constexpr int16_t kRecordType = 48;
   if (!h || depth > kMaxNesting) return false;
@@ -267,10 +267,10 @@ bool SearchRecords(KDObjectHandle h, const TXString& format, const TXString& fie
   for (KDObjectHandle r = owner.FindAuxObjectOfType(kRecordType); r; r = owner.FindAuxObjectOfType(kRecordType, r)) {
     YDFC::YDObjects::YDRecordObj record(r, YDFC::YDObjects::kRecordKindDetermine);
     if (record.GetFormatName().EqualNoCase(format)) {
-      out = RecordFieldText(YDFC::YDObjects::YDRecordObj(r, 1), field);
+      out = RecordFieldText(YDFC::YDObjects::YDRecordObj(r, 1), field, showUnits);
       return true;
     }
-    if (record.IsInterfaceKind() && SearchRecords(r, format, field, out, depth + 1)) return true;
+    if (record.IsInterfaceKind() && SearchRecords(r, format, field, showUnits, out, depth + 1)) return true;
   }
   return false;
 }
@@ -294,7 +294,7 @@ TXString TagFieldText(CDatamarkLabel& label, KDObjectHandle tagged, uint32_t n) 
       out = e.customValue;
       break;
     case CDataParamAssociation::kAssocObjRecFld:
-      SearchRecords(tagged, e.recordName, e.paramName, out);
+      SearchRecords(tagged, e.recordName, e.paramName, e.showUnits, out);
       break;
     default:
       break;
