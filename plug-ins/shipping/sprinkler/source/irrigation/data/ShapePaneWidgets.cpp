@@ -66,10 +66,10 @@ void CShapePaneWidgetRaw::CreateResourcePopup(CWidgetsEditProvider::CWidget& out
 }
 
 CShapePaneWidgetDisplayInDrawing::CShapePaneWidgetDisplayInDrawing(int32_t type, const TXString& label)
-    : CShapePaneWidgetRaw(type, label), fUnits(QueryUnitsService()) {}
+    : CShapePaneWidgetRaw(type, label), fUnits(QueryUnitsInterface()), fUnitsImpl(AsUnitsImpl(fUnits)) {}
 
 CShapePaneWidgetDisplayInDrawing::~CShapePaneWidgetDisplayInDrawing() {
-  if (fUnits) static_cast<IIrrigationUnits*>(fUnits)->Release();
+  if (fUnits) fUnits->Release();
 }
 
 namespace {
@@ -203,7 +203,7 @@ bool CShapePaneWidgetAttachTag::OnWidgetEvent(bool, ShapePaneWidgetEvent& event)
 bool CShapePaneWidgetDisplayInDrawing::OnWidgetEvent(bool, ShapePaneWidgetEvent& event) {
   if (int32_t(event.widgetID) != fId) return false;
   if (event.query && event.value)
-    event.value->SetText(TXString(fUnits && fUnits->GetDisplayDesignedInfo() ? "Design" : "Calc"));
+    event.value->SetText(TXString(fUnitsImpl && fUnitsImpl->GetDisplayDesignedInfo() ? "Design" : "Calc"));
   return true;
 }
 
@@ -213,9 +213,9 @@ bool CShapePaneWidgetDisplayInDrawing::OnWidgetChange(KDObjectHandle, const Shap
   TXString chosen;
   if (change.value) change.value->GetText(chosen);
   const bool design = chosen.EqualNoCase(TXString("Design"));
-  if (fUnits) {
-    fUnits->SetDisplayDesignedInfo(design);
-    fUnits->SaveSettingsToDocument();
+  if (fUnitsImpl) {
+    fUnitsImpl->SetDisplayDesignedInfo(design);
+    fUnitsImpl->SaveSettingsToDocument();
   }
   CAutomatricClass classes;
   classes.SetClassPairVisibility(design, kClassOutletCoverageDesign, kClassOutletCoverageCalc);

@@ -100,7 +100,8 @@ class CShapePaneWidgetDisplayInDrawing : public CShapePaneWidgetRaw {
   bool OnWidgetEvent(bool pairMode, ShapePaneWidgetEvent& event) override;
 
  private:
-  CIrrigationUnitsImpl* fUnits = nullptr;  // counted
+  IIrrigationUnits* fUnits = nullptr;         // counted
+  CIrrigationUnitsImpl* fUnitsImpl = nullptr;  // the same object, when it is this module's
 };
 
 // A parameter row: the host shows the record field of the parameter.

@@ -158,7 +158,7 @@ void CObjTagLabelAssoc::CreateProvider() {
   props->Release();
 }
 
-CObjTagLabelAssoc::CProvider_ParametricNode::CProvider_ParametricNode() : fUnits(QueryUnitsService()) {}
+CObjTagLabelAssoc::CProvider_ParametricNode::CProvider_ParametricNode() : fUnits(QueryUnitsInterface()) {}
 
 CObjTagLabelAssoc::CProvider_ParametricNode::~CProvider_ParametricNode() {
   if (fUnits) fUnits->Release();

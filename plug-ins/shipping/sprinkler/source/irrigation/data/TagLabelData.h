@@ -10,6 +10,7 @@
 #include <map>
 #include <memory>
 
+#include "IIrrigationUnits.h"
 #include "IYDUnknown.h"
 #include "ydfc/pluginsupport/ExtensionInterfaces.h"
 #include "TXString.h"
@@ -86,7 +87,7 @@ class CObjTagLabelAssoc {
     // The index of the n-th listed parameter, or -1.
     int64_t ListedIndex(size_t n) const;
     std::shared_ptr<YDFC::YDObjects::YDParametricObj> fObject;
-    CIrrigationUnitsImpl* fUnits = nullptr;
+    Yardlow::Extension::IIrrigationUnits* fUnits = nullptr;  // counted
   };
 
   explicit CObjTagLabelAssoc(KDObjectHandle object) : fObject(object) {}
