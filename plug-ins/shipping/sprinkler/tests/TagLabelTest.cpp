@@ -1354,9 +1354,13 @@ TEST_F(TagLabelTest, AttachedLabelsTakeTheKindsTagSymbolFile) {
   KDObjectHandle valve = UseTool(u"IrrigationValveTool", {{5000, 4000}});
   ASSERT_NE(valve, nullptr);
   AsModule([&] {
-    using W = Data::CShapePaneWidgetAttachTag;
-    EXPECT_EQ(W::GetTagSymbolFile(first).GetStdString(), "Irrigation Tags");
-    EXPECT_EQ(W::GetTagSymbolFile(valve).GetStdString(), "Irrigation Valve Tags");
+    auto fileOf = [](KDObjectHandle object) {
+      TXString name;
+      Data::CShapePaneWidgetAttachTag::GetTagSymbolFile(name, object);
+      return name.GetStdString();
+    };
+    EXPECT_EQ(fileOf(first), "Irrigation Tags");
+    EXPECT_EQ(fileOf(valve), "Irrigation Valve Tags");
     return 0;
   });
 }

@@ -88,7 +88,7 @@ std::vector<KDObjectHandle> AttachedTags(KDObjectHandle object) {
 }
 }  // namespace
 
-TXString CShapePaneWidgetAttachTag::GetTagSymbolFile(KDObjectHandle object) {
+void CShapePaneWidgetAttachTag::GetTagSymbolFile(TXString& out, KDObjectHandle object) {
   const char* key = "Generic File";
   switch (object ? GetIrrigationKind(object) : int16_t(0)) {
     case kKindController:
@@ -114,7 +114,11 @@ TXString CShapePaneWidgetAttachTag::GetTagSymbolFile(KDObjectHandle object) {
     default:
       break;
   }
-  return TXString(TXModuleStringResource("ExtTagLabel", key, 2));
+  out = TXString(TXModuleStringResource("ExtTagLabel", key, 2));
+}
+
+void CShapePaneWidgetAttachTag::MoveToTagSymbolFolder(KDObjectHandle definition) {
+  Tools::MoveToTagSymbolFolder(definition);
 }
 
 bool CShapePaneWidgetAttachTag::HasAttachedTag(KDObjectHandle object) { return !AttachedTags(object).empty(); }
@@ -150,28 +154,30 @@ KDObjectHandle CShapePaneWidgetAttachTag::AttachNewTag(KDObjectHandle object) {
   TXString symbolName = format.GetSymbolName();
   KDObjectHandle definition = nullptr;
   YDFC::Tools::YDResourceList file;
-  const bool listed = Tools::ListTagSymbolFile(GetTagSymbolFile(object), file);
+  TXString fileName;
+  GetTagSymbolFile(fileName, object);
+  const bool listed = Tools::ListTagSymbolFile(fileName, file);
+  auto import = [&file](int64_t index) { return index >= 0 ? file.CallForResource(index) : nullptr; };
   if (symbolName.IsEmpty() && listed && file.GetCount() > 0) {
     file.GetResourceText2(0, symbolName);
     definition = gSDK->GetNamedObject(symbolName);
-    if (!definition || gSDK->GetObjectType(definition) != kSymbolDefinitionType) {
-      definition = Tools::ImportTagSymbol(file, 0);
-      Tools::MoveToTagSymbolFolder(definition);
+    if (!definition) {
+      definition = import(0);
+      MoveToTagSymbolFolder(definition);
     }
   }
   if (!definition && !symbolName.IsEmpty()) {
     definition = gSDK->GetNamedObject(symbolName);
-    if ((!definition || gSDK->GetObjectType(definition) != kSymbolDefinitionType) && listed) {
-      definition = Tools::ImportTagSymbol(file, file.FindIndexByName(symbolName, -1));
-      Tools::MoveToTagSymbolFolder(definition);
+    if (!definition && listed) {
+      definition = import(file.FindIndexByName(symbolName, -1));
+      MoveToTagSymbolFolder(definition);
     }
   }
-  // The label draws one instance of the definition, at its origin.
-  YDFC::YDObjects::YDSymbolObj instance(definition && gSDK->GetObjectType(definition) == kSymbolDefinitionType
-                                             ? definition
-                                             : nullptr,
-                                         YDFC::Math::YDPoint2D(0, 0), 0);
-  if (instance.GetHandle() && JD_SetCustomObjectProfileGroup(gHostCallBack, h, instance.GetHandle())) {
+  // The label draws one instance of the definition, at its origin, and
+  // takes the definition's field assignments for the object's kind.
+  if (definition && gSDK->GetObjectType(definition) == kSymbolDefinitionType) {
+    YDFC::YDObjects::YDSymbolObj instance(definition, YDFC::Math::YDPoint2D(0, 0), 0);
+    JD_SetCustomObjectProfileGroup(gHostCallBack, h, instance.GetHandle());
     if (IProviderTagLabel* provider = assoc.GetProvider()) {
       TXString universal;
       provider->GetUniversalName(universal);

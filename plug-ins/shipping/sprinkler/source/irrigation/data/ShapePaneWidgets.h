@@ -83,7 +83,9 @@ class CShapePaneWidgetAttachTag : public CShapePaneWidgetRaw {
  public:
   explicit CShapePaneWidgetAttachTag(const TXString& label) : CShapePaneWidgetRaw(2, label) {}
   // The name of the content file of the object kind's tag symbols.
-  static TXString GetTagSymbolFile(KDObjectHandle object);
+  static void GetTagSymbolFile(TXString& out, KDObjectHandle object);
+  // Files a symbol definition in the folder of the document's tag symbols.
+  static void MoveToTagSymbolFolder(KDObjectHandle definition);
   bool OnWidgetEvent(bool pairMode, ShapePaneWidgetEvent& event) override;
   static bool HasAttachedTag(KDObjectHandle object);
   static KDObjectHandle AttachNewTag(KDObjectHandle object);
