@@ -159,6 +159,7 @@ class CExtOutletObj_ShapePane final : public CPointObjShapePane {
     if (CAbstractShapePaneWidgetBase* divider = fWidgets.FindWidget(TXString("DividerDataNozzle")))
       widgets->SetWidgetText(uint32_t(divider->GetId()), Label(s ? "DividerDataNozzle" : "DividerData"));
     Show(widgets, "SaveButton", !d);
+    FillUnitChoices(widgets);
   }
 
   // The tool's array settings live in the units service.

@@ -134,6 +134,7 @@ class CExtPipeObj_ShapePane final : public CPointObjShapePane {
     Show(widgets, "Min Pipe Size at Flow", !t);
     Show(widgets, "Pipe Size", !m && !d);
     Show(widgets, "Pipe Size Stat", m && !d);
+    FillUnitChoices(widgets);
   }
 
   // A typed elevation: the container (or the host) writes the pipe's own

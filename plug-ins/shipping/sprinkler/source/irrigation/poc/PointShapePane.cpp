@@ -155,16 +155,18 @@ bool CPointObjShapePane::IsConnected() const {
   return !object.GetConnections(true).empty() || !object.GetConnections(false).empty();
 }
 
-void CPointObjShapePane::UpdateRows(IWidgetProvider* widgets) {
-  fWidgets.UpdateWidgets(fObject, widgets);
-  fWidgets.ForEachWidget([&](CAbstractShapePaneWidgetBase* w) {
-    if (auto* unit = dynamic_cast<CShapePaneWidgetUnit*>(w)) unit->FillChoices(widgets);
-  });
-}
+void CPointObjShapePane::UpdateRows(IWidgetProvider* widgets) { fWidgets.UpdateWidgets(fObject, widgets); }
 
 void CPointObjShapePane::FinishRows(IWidgetProvider* widgets, bool table) {
   fWidgets.SetGroupStatic(widgets, kCatalogueGroup, table);
   Show(widgets, "SaveButton", gSDK->GetObjectType(fObject) != kDefaultsType);
+  FillUnitChoices(widgets);
+}
+
+void CPointObjShapePane::FillUnitChoices(IWidgetProvider* widgets) {
+  fWidgets.ForEachWidget([&](CAbstractShapePaneWidgetBase* w) {
+    if (auto* unit = dynamic_cast<CShapePaneWidgetUnit*>(w)) unit->FillChoices(widgets);
+  });
 }
 
 bool CPointObjShapePane::OnWidgetEvent(const ShapePaneWidgetEvent& event) {
