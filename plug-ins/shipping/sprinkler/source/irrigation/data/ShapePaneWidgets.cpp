@@ -320,18 +320,33 @@ void CShapePaneWidgetWarning::UpdateWidget(KDObjectHandle object, IWidgetProvide
 
 // ---- unit rows ----
 
-CShapePaneWidgetUnit::CShapePaneWidgetUnit(int32_t unitKind, const char* param, const TXString& label, int32_t type,
-                                           bool showCalculating)
-    : fUnitKind(unitKind), fShowCalculating(showCalculating), fParam(param), fLabel(label), fType(type) {
+CShapePaneWidgetUnit::CShapePaneWidgetUnit(ICatalog* catalogue, const char* param, const TXString& label,
+                                           bool showCalculating, int32_t type, int32_t unitKind)
+    : fCatalogue(catalogue), fUnitKind(unitKind), fShowCalculating(showCalculating), fParam(param), fLabel(label),
+      fType(type) {
   void* service = nullptr;
   if (JD_YDQueryInterface(IID_IIrrigationUnits, &service) == 0) fUnits = static_cast<IIrrigationUnits*>(service);
 }
 
+CShapePaneWidgetUnit::CShapePaneWidgetUnit(int32_t unitKind, const char* param, const TXString& label)
+    : CShapePaneWidgetUnit(nullptr, param, label, false, kWidgetEdit, unitKind) {}
+CShapePaneWidgetUnit::CShapePaneWidgetUnit(int32_t unitKind, const char* param, const TXString& label, int32_t type)
+    : CShapePaneWidgetUnit(nullptr, param, label, false, type, unitKind) {}
+CShapePaneWidgetUnit::CShapePaneWidgetUnit(int32_t unitKind, const char* param, const TXString& label,
+                                           bool showCalculating)
+    : CShapePaneWidgetUnit(nullptr, param, label, showCalculating, kWidgetEdit, unitKind) {}
+CShapePaneWidgetUnit::CShapePaneWidgetUnit(int32_t unitKind, const char* param, const TXString& label,
+                                           bool showCalculating, int32_t type)
+    : CShapePaneWidgetUnit(nullptr, param, label, showCalculating, type, unitKind) {}
 CShapePaneWidgetUnit::CShapePaneWidgetUnit(ICatalog* catalogue, const char* param, const TXString& label,
-                                           int32_t type, int32_t unitKind, bool showCalculating)
-    : CShapePaneWidgetUnit(unitKind, param, label, type, showCalculating) {
-  fCatalogue = catalogue;
-}
+                                           int32_t unitKind)
+    : CShapePaneWidgetUnit(catalogue, param, label, false, kWidgetEdit, unitKind) {}
+CShapePaneWidgetUnit::CShapePaneWidgetUnit(ICatalog* catalogue, const char* param, const TXString& label,
+                                           int32_t type, int32_t unitKind)
+    : CShapePaneWidgetUnit(catalogue, param, label, false, type, unitKind) {}
+CShapePaneWidgetUnit::CShapePaneWidgetUnit(ICatalog* catalogue, const char* param, const TXString& label,
+                                           bool showCalculating, int32_t unitKind)
+    : CShapePaneWidgetUnit(catalogue, param, label, showCalculating, kWidgetEdit, unitKind) {}
 
 CShapePaneWidgetUnit::~CShapePaneWidgetUnit() {
   if (fUnits) fUnits->Release();

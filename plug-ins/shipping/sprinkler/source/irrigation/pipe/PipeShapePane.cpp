@@ -176,7 +176,7 @@ class CExtPipeObj_ShapePane final : public CPointObjShapePane {
 
  private:
   void PlusSigned(CRows& rows, const char* name, const char* param) {
-    auto* w = new CShapePaneWidgetUnit(kUnitPressure, param, Label("param_ElevPressureChange"), kWidgetStatic, true);
+    auto* w = new CShapePaneWidgetUnit(kUnitPressure, param, Label("param_ElevPressureChange"), true, kWidgetStatic);
     w->SetShowPlusSign();
     rows.Add(name, w, 1);
   }

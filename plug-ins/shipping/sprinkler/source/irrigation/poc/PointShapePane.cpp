@@ -74,7 +74,7 @@ void CPointObjShapePane::CRows::Value(const char* name, const char* param, const
 }
 
 void CPointObjShapePane::CRows::Result(const char* name, const char* param, const char* label, int32_t unitKind) {
-  Add(name, new CShapePaneWidgetUnit(unitKind, param, fPane.Label(label), kWidgetStatic, true), 1);
+  Add(name, new CShapePaneWidgetUnit(unitKind, param, fPane.Label(label), true, kWidgetStatic), 1);
 }
 
 void CPointObjShapePane::CRows::Button(const char* name, const char* label, int32_t level) {
