@@ -78,10 +78,9 @@ TEST_F(CrossingsTest, RecordedInBothPipes) {
   });
 }
 
-// The search writes the pipes it meets and leaves the searching pipe's own
-// record to its caller; a crossing within 0.01 of an end of either path is
-// a joint, not a crossing.
-TEST_F(CrossingsTest, TheSearchLeavesThePipeToItsCallerAndJointsOut) {
+// A crossing within 0.01 of an end of either path is a joint, not a
+// crossing.
+TEST_F(CrossingsTest, CrossingsNearAnEndAreJoints) {
   KDObjectHandle b = StraightPipe(0, 0, 100, 0);
   KDObjectHandle a = StraightPipe(50, -50, 50, 50);
   KDObjectHandle nearEnd = StraightPipe(99.995, -50, 99.995, 50);
@@ -89,10 +88,8 @@ TEST_F(CrossingsTest, TheSearchLeavesThePipeToItsCallerAndJointsOut) {
   AsModule([&] {
     for (KDObjectHandle h : {a, b, nearEnd, nearItsEnd}) WriteCrossings(h, {});
     Data::CObjPipe pipe(a);
-    EXPECT_EQ(FindCrossings(pipe, nullptr).size(), 1u);
+    EXPECT_EQ(Search(pipe, nullptr).size(), 1u);
     EXPECT_EQ(ReadCrossings(b).size(), 1u);
-    EXPECT_TRUE(ReadCrossings(a).empty()) << "the pipe is saved by its caller";
-    pipe.Save();
     EXPECT_EQ(ReadCrossings(a).size(), 1u);
     for (KDObjectHandle h : {nearEnd, nearItsEnd}) {
       Data::CObjPipe joint(h);

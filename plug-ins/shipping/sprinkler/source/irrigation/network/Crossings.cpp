@@ -468,8 +468,7 @@ std::vector<SPipeCrossing> FindCrossings(Data::CObjPipe& pipe, std::vector<KDObj
     if (otherChanged && theirs) theirs->Save();
   }
   changed |= UpdateSelfCrossings(pipe);
-  // The pipe itself is saved by its caller, once its jumps are built.
-  (void)changed;
+  if (changed) pipe.Save();
   return Shown(ReadCrossings(pipe));
 }
 
