@@ -89,30 +89,24 @@ std::vector<KDObjectHandle> AttachedTags(KDObjectHandle object) {
 }  // namespace
 
 void CShapePaneWidgetAttachTag::GetTagSymbolFile(TXString& out, KDObjectHandle object) {
+  using YDFC::YDObjects::YDParametricObj;
+  struct SKindFile {
+    int16_t kind;
+    const char* key;
+  };
+  static constexpr SKindFile kFiles[] = {{kKindController, "Controllers File"},
+                                         {kKindOutlet, "Outlets File"},
+                                         {kKindPOC, "Point of Connection File"},
+                                         {kKindSysComp, "System Components File"},
+                                         {kKindValve, "Valves File"}};
   const char* key = "Generic File";
-  switch (object ? GetIrrigationKind(object) : int16_t(0)) {
-    case kKindController:
-      key = "Controllers File";
-      break;
-    case kKindDrip:
-      key = YDFC::YDObjects::YDParametricObj(object).GetParamString(TXString("Type")).EqualNoCase(TXString("Drip Area"))
-                ? "Drip Areas File"
-                : "Drip Lines File";
-      break;
-    case kKindOutlet:
-      key = "Outlets File";
-      break;
-    case kKindPOC:
-      key = "Point of Connection File";
-      break;
-    case kKindSysComp:
-      key = "System Components File";
-      break;
-    case kKindValve:
-      key = "Valves File";
-      break;
-    default:
-      break;
+  if (object && YDParametricObj::HasObjectProperty1165(object, kKindDrip)) {
+    key = YDParametricObj(object).GetParamString(TXString("Type")).EqualNoCase(TXString("Drip Area"))
+              ? "Drip Areas File"
+              : "Drip Lines File";
+  } else if (object) {
+    for (const SKindFile& f : kFiles)
+      if (YDParametricObj::HasObjectProperty1165(object, f.kind)) key = f.key;
   }
   out = TXString(TXModuleStringResource("ExtTagLabel", key, 2));
 }
