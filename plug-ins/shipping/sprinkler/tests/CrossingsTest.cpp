@@ -27,6 +27,13 @@ using YDFC::Math::YDPoint2D;
 
 using Kernel = CGAL::Exact_predicates_exact_constructions_kernel;
 
+// The search as a pipe's regeneration makes it: the pipe saved after.
+std::vector<SPipeCrossing> Search(Data::CObjPipe& pipe, std::vector<KDObjectHandle>* touched) {
+  std::vector<SPipeCrossing> shown = FindCrossings(pipe, touched);
+  pipe.Save();
+  return shown;
+}
+
 class CrossingsTest : public SprinklerTest {
  protected:
   // A pipe along a straight path, placed as the path tool places it.
@@ -62,11 +69,33 @@ TEST_F(CrossingsTest, RecordedInBothPipes) {
     }
     EXPECT_TRUE(ReadCrossings(c).empty());
     // A second search finds nothing new; frozen crossings are not searched.
-    EXPECT_EQ(FindCrossings(pipe, nullptr).size(), 1u);
+    EXPECT_EQ(Search(pipe, nullptr).size(), 1u);
     EXPECT_EQ(ReadCrossings(a).size(), 1u);
     Data::CObjPipe other(b);
     other.SetCrossingsFrozen(true);
-    EXPECT_TRUE(FindCrossings(other, nullptr).empty());
+    EXPECT_TRUE(Search(other, nullptr).empty());
+    return 0;
+  });
+}
+
+// A crossing within 0.01 of an end of either path is a joint, not a
+// crossing.
+TEST_F(CrossingsTest, CrossingsNearAnEndAreJoints) {
+  KDObjectHandle b = StraightPipe(0, 0, 100, 0);
+  KDObjectHandle a = StraightPipe(50, -50, 50, 50);
+  KDObjectHandle nearEnd = StraightPipe(99.995, -50, 99.995, 50);
+  KDObjectHandle nearItsEnd = StraightPipe(20, -0.005, 20, 50);
+  AsModule([&] {
+    for (KDObjectHandle h : {a, b, nearEnd, nearItsEnd}) WriteCrossings(h, {});
+    Data::CObjPipe pipe(a);
+    EXPECT_EQ(Search(pipe, nullptr).size(), 1u);
+    EXPECT_EQ(ReadCrossings(b).size(), 1u);
+    EXPECT_EQ(ReadCrossings(a).size(), 1u);
+    for (KDObjectHandle h : {nearEnd, nearItsEnd}) {
+      Data::CObjPipe joint(h);
+      EXPECT_TRUE(Search(joint, nullptr).empty());
+      EXPECT_TRUE(ReadCrossings(h).empty());
+    }
     return 0;
   });
 }
@@ -87,7 +116,7 @@ TEST_F(CrossingsTest, LockedPipesAreCrossedToo) {
         FindAllCrossings();
       } else {
         Data::CObjPipe pipe(a);
-        FindCrossings(pipe, nullptr);
+        Search(pipe, nullptr);
       }
       const auto mine = ReadCrossings(a), theirs = ReadCrossings(b);
       EXPECT_EQ(mine.size(), 1u) << whole;
@@ -115,7 +144,7 @@ TEST_F(CrossingsTest, FollowMovedUndoneAndDeletedPipes) {
     return AsModule([&] {
       Data::CObjPipe pipe(h);
       std::vector<KDObjectHandle> touched;
-      FindCrossings(pipe, &touched);
+      Search(pipe, &touched);
       return touched;
     });
   };
@@ -201,10 +230,10 @@ TEST_F(CrossingsTest, StoredFlagsKeepAPipeFromSearching) {
           FindAllCrossings();
         } else {
           Data::CObjPipe searching(first);
-          EXPECT_EQ(FindCrossings(searching, nullptr).size(), flagged ? 0u : 1u) << what;
+          EXPECT_EQ(Search(searching, nullptr).size(), flagged ? 0u : 1u) << what;
           EXPECT_EQ(ReadCrossings(second).size(), flagged ? 0u : 1u) << what;
           Data::CObjPipe after(second);
-          FindCrossings(after, nullptr);
+          Search(after, nullptr);
         }
         const auto mine = ReadCrossings(first), theirs = ReadCrossings(second);
         EXPECT_EQ(mine.size(), 1u) << what << " " << whole;
@@ -252,7 +281,7 @@ TEST_F(CrossingsTest, RandomLayoutsAgreeWithCgal) {
     AsModule([&] {
       for (KDObjectHandle h : pipes) {
         Data::CObjPipe pipe(h);
-        for (const SPipeCrossing& c : FindCrossings(pipe, nullptr)) found.push_back(c.point);
+        for (const SPipeCrossing& c : Search(pipe, nullptr)) found.push_back(c.point);
       }
       return 0;
     });
@@ -434,7 +463,7 @@ TEST_F(CrossingsTest, WholeLayoutMatchesAllPairs) {
   AsModule([&] {
     for (KDObjectHandle h : pipes) {
       Data::CObjPipe pipe(h);
-      FindCrossings(pipe, nullptr);
+      Search(pipe, nullptr);
     }
     return 0;
   });
@@ -466,7 +495,7 @@ TEST_F(CrossingsTest, APathThatIsNotFiniteIsSearchedAgainstEveryPipe) {
       } else {
         for (KDObjectHandle h : pipes) {
           Data::CObjPipe pipe(h);
-          FindCrossings(pipe, nullptr);
+          Search(pipe, nullptr);
         }
       }
       std::vector<std::vector<SPipeCrossing>> out;
@@ -533,7 +562,7 @@ TEST_F(CrossingsTest, CrossingsKeepTheirPlaceAndWhatTheUserChose) {
     for (const bool moved : {false, true}) {
       if (moved) JD_MoveObject(gHostCallBack, p, 30, 20);
       Data::CObjPipe again(p);
-      EXPECT_TRUE(FindCrossings(again, nullptr).empty()) << moved;
+      EXPECT_TRUE(Search(again, nullptr).empty()) << moved;
       onP = RecordsFor(p, q), onQ = RecordsFor(q, p);
       EXPECT_EQ(onP.size(), 1u) << moved;
       if (onP.size() != 1 || onQ.size() != 1) return 1;

@@ -1,6 +1,7 @@
 // The object-info pane rows: the container's naming and numbering, static
 // twins of catalogue rows, warning rows with their catch-all, and the unit
 // row's display and input in the user's units.
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -339,6 +340,47 @@ TEST_F(ShapePaneWidgetsTest, ParameterDisplayAndResourceRowsAnswerTheHost) {
     auto* data = dynamic_cast<ydhost::WidgetResourcePopupData*>(popup->data.get());
     ASSERT_NE(data, nullptr);
     EXPECT_EQ(data->content, content.GetContent()->Get());
+  });
+}
+
+// Every form of a unit row's constructor gives its catalogue, widget type,
+// show-calculating switch and unit group; the ones not given are no
+// catalogue, an edit row and false.
+TEST_F(ShapePaneWidgetsTest, UnitRowConstructorsTakeTheirArgumentsInTheirOrder) {
+  AsModule([&] {
+    auto* catalogue = reinterpret_cast<ICatalog*>(uintptr_t(0x10));
+    const TXString label("L");
+    struct Case {
+      const char* form;
+      std::unique_ptr<CShapePaneWidgetUnit> row;
+      ICatalog* catalogue;
+      int32_t type;
+      bool calculating;
+      int32_t kind;
+    };
+    Case cases[] = {
+        {"kind", std::make_unique<CShapePaneWidgetUnit>(7, "P", label), nullptr, kWidgetEdit, false, 7},
+        {"kind type", std::make_unique<CShapePaneWidgetUnit>(7, "P", label, kWidgetStatic), nullptr, kWidgetStatic,
+         false, 7},
+        {"kind calc", std::make_unique<CShapePaneWidgetUnit>(7, "P", label, true), nullptr, kWidgetEdit, true, 7},
+        {"kind calc type", std::make_unique<CShapePaneWidgetUnit>(7, "P", label, true, kWidgetStatic), nullptr,
+         kWidgetStatic, true, 7},
+        {"cat kind", std::make_unique<CShapePaneWidgetUnit>(catalogue, "P", label, 4), catalogue, kWidgetEdit, false,
+         4},
+        {"cat type kind", std::make_unique<CShapePaneWidgetUnit>(catalogue, "P", label, kWidgetPopup, 4), catalogue,
+         kWidgetPopup, false, 4},
+        {"cat calc kind", std::make_unique<CShapePaneWidgetUnit>(catalogue, "P", label, true, 4), catalogue,
+         kWidgetEdit, true, 4},
+        {"cat calc type kind", std::make_unique<CShapePaneWidgetUnit>(catalogue, "P", label, true, kWidgetPopup, 4),
+         catalogue, kWidgetPopup, true, 4},
+    };
+    for (const Case& c : cases) {
+      EXPECT_EQ(c.row->GetCatalogue(), c.catalogue) << c.form;
+      EXPECT_EQ(c.row->GetWidgetType(), c.type) << c.form;
+      EXPECT_EQ(c.row->GetShowCalculating(), c.calculating) << c.form;
+      EXPECT_EQ(c.row->GetUnitKind(), c.kind) << c.form;
+    }
+    return 0;
   });
 }
 

@@ -543,6 +543,62 @@ TEST_F(TagLabelTest, FieldAssignmentRecord) {
 
 namespace {
 
+// A units service of another module: every value in its own words, so
+// that what a label shows tells whose service formatted it.
+class ForeignUnits final : public Yardlow::Extension::IIrrigationUnits {
+ public:
+  uint32_t AddRef() override { return ++count; }
+  uint32_t Release() override { return --count; }
+  int count = 1;
+#define YD_UNIT_KIND_OPS(Kind)                                             \
+  void Set##Kind##Unit(int32_t) override {}                                \
+  void Get##Kind##Unit(int32_t& u) override { u = 0; }                     \
+  TXString Get##Kind##UnitName(int32_t) override { return TXString(); }    \
+  void Format##Kind(int32_t, double, TXString& out, bool) override { out = "?"; } \
+  double Kind##ToUnit(int32_t, double v) override { return v; }            \
+  double Kind##FromUnit(int32_t, double v) override { return v; }          \
+  double Parse##Kind(int32_t, const TXString&) override { return 0; }
+  YD_UNIT_KIND_OPS(Velocity)
+  YD_UNIT_KIND_OPS(Pressure)
+  YD_UNIT_KIND_OPS(Flow)
+  YD_UNIT_KIND_OPS(Distance)
+  YD_UNIT_KIND_OPS(Size)
+#undef YD_UNIT_KIND_OPS
+  int32_t GetPrecision(int32_t) override { return 0; }
+  void SetPrecision(int32_t, int32_t) override {}
+  void SetFractionDisplay(bool) override {}
+  bool GetParamUnitKind(int16_t, const TXString&, int32_t& kind) override { return (kind = 0) != 0; }
+  TXString GetUnitName(int32_t) override { return TXString(); }
+  void FormatValue(int32_t kind, double value, TXString& out, bool) override {
+    out = TXString("foreign ") << int(kind) << " " << int(value);
+  }
+  double ToUnit(int32_t, double v) override { return v; }
+  double FromUnit(int32_t, double v) override { return v; }
+  double ParseValue(int32_t, const TXString&) override { return 0; }
+  void ReleaseOwner() override {}
+};
+
+// The units service another module registered: the label's values are
+// formatted by that service, and the label gives back every reference.
+TEST_F(TagLabelTest, ALabelFormatsThroughWhicheverUnitsServiceIsRegistered) {
+  KDObjectHandle pipe = UseTool(u"IrrigationPipeTool", {{0, 0}, {10000, 0}});
+  MakeDesign();
+  ForeignUnits units;
+  host->AddFactory(IID_IIrrigationUnits, [&units]() -> IYDUnknown* {
+    units.AddRef();
+    return &units;
+  });
+  SetParam(pipe, "Calc Flow", "30");
+  KDObjectHandle label = Tag(WorldPt3{4000, 0, 0}, WorldPt3{4000, 3000, 0});
+  ASSERT_NE(label, nullptr);
+  std::vector<std::string> texts = Texts(label);
+  ASSERT_EQ(texts.size(), 2u);
+  EXPECT_EQ(texts[0].rfind("foreign ", 0), 0u) << texts[0];
+  EXPECT_NE(texts[0].find(" 30"), std::string::npos) << texts[0];
+  host->RemoveFactory(IID_IIrrigationUnits);
+  EXPECT_EQ(units.count, 1);
+}
+
 // The units service withheld (its query fails): a label still shows the
 // pipe's flow, as the host's text of the number without a unit, and the
 // host's program variable 163 is back as it was.
@@ -796,11 +852,13 @@ TEST_F(TagLabelTest, RecordFieldsOfMeasuresShowInTheDocumentsUnits) {
     site.AddFieldCoordDisp(TXString("Depth"), 0);
     site.AddFieldArea(TXString("Bed"), 0);
     site.AddFieldVolume(TXString("Soil"), 0);
+    site.AddFieldAngle(TXString("Slope"), 0);
     site.AddFieldReal(TXString("Ratio"), 0);
     YDFC::YDObjects::YDRecordObj onPipe(site.GetHandle(), pipe, true, 1);
     onPipe.SetFieldReal(TXString("Depth"), 457.2);
     onPipe.SetFieldReal(TXString("Bed"), 2.5e6);
     onPipe.SetFieldReal(TXString("Soil"), 3.75e9);
+    onPipe.SetFieldReal(TXString("Slope"), 12.5);
     onPipe.SetFieldReal(TXString("Ratio"), 0.5);
     using YDFC::Tools::YDStringConv;
     // The host's texts with or without the unit mark (its switch 163).
@@ -817,6 +875,7 @@ TEST_F(TagLabelTest, RecordFieldsOfMeasuresShowInTheDocumentsUnits) {
       cases.push_back({"Depth", mark, shown(mark, [] { return YDStringConv(457.2).GetDimensionText(); })});
       cases.push_back({"Bed", mark, shown(mark, [] { return YDStringConv(2.5e6).GetAreaText(false); })});
       cases.push_back({"Soil", mark, shown(mark, [] { return YDStringConv(3.75e9).GetVolumeText(); })});
+      cases.push_back({"Slope", mark, shown(mark, [] { return YDStringConv(12.5).GetAngleText(); })});
     }
     cases.push_back({"Ratio", true, onPipe.GetFieldString(TXString("Ratio")).GetStdString()});
     return 0;
@@ -1342,9 +1401,13 @@ TEST_F(TagLabelTest, AttachedLabelsTakeTheKindsTagSymbolFile) {
   KDObjectHandle valve = UseTool(u"IrrigationValveTool", {{5000, 4000}});
   ASSERT_NE(valve, nullptr);
   AsModule([&] {
-    using W = Data::CShapePaneWidgetAttachTag;
-    EXPECT_EQ(W::GetTagSymbolFile(first).GetStdString(), "Irrigation Tags");
-    EXPECT_EQ(W::GetTagSymbolFile(valve).GetStdString(), "Irrigation Valve Tags");
+    auto fileOf = [](KDObjectHandle object) {
+      TXString name;
+      Data::CShapePaneWidgetAttachTag::GetTagSymbolFile(name, object);
+      return name.GetStdString();
+    };
+    EXPECT_EQ(fileOf(first), "Irrigation Tags");
+    EXPECT_EQ(fileOf(valve), "Irrigation Valve Tags");
     return 0;
   });
 }

@@ -526,12 +526,21 @@ double CIrrigationUnitsImpl::ParseValue(int32_t kind, const TXString& text) {
   return ParseKind(kind, fCurrent[kind], text);
 }
 
-CIrrigationUnitsImpl* QueryUnitsService() {
+Yardlow::Extension::IIrrigationUnits* QueryUnitsInterface() {
   void* raw = nullptr;
   if (JD_YDQueryInterface(IID_IIrrigationUnits, &raw) != 0 || !raw) return nullptr;
-  auto* service = static_cast<Yardlow::Extension::IIrrigationUnits*>(raw);
+  return static_cast<Yardlow::Extension::IIrrigationUnits*>(raw);
+}
+
+CIrrigationUnitsImpl* AsUnitsImpl(Yardlow::Extension::IIrrigationUnits* service) {
+  return dynamic_cast<CIrrigationUnitsImpl*>(service);
+}
+
+CIrrigationUnitsImpl* QueryUnitsService() {
+  Yardlow::Extension::IIrrigationUnits* service = QueryUnitsInterface();
+  if (!service) return nullptr;
   // Another module's service would not be this class: give it back.
-  auto* own = dynamic_cast<CIrrigationUnitsImpl*>(service);
+  CIrrigationUnitsImpl* own = AsUnitsImpl(service);
   if (!own) service->Release();
   return own;
 }

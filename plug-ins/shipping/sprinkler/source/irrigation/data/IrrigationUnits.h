@@ -267,6 +267,11 @@ class CIrrigationUnitsImpl : public YCOMImmediateImpl<Yardlow::Extension::IIrrig
 bool GetDocWarningsVisible();
 void SetDocWarningsVisible(bool visible);
 
+// The units service registered with the host, whoever implements it; null
+// when absent. The caller releases it.
+Yardlow::Extension::IIrrigationUnits* QueryUnitsInterface();
+// The service viewed as this module's implementation; null for another's.
+CIrrigationUnitsImpl* AsUnitsImpl(Yardlow::Extension::IIrrigationUnits* service);
 // The service of this module, queried from the host; null when absent. The
 // caller releases it.
 CIrrigationUnitsImpl* QueryUnitsService();

@@ -66,10 +66,10 @@ void CShapePaneWidgetRaw::CreateResourcePopup(CWidgetsEditProvider::CWidget& out
 }
 
 CShapePaneWidgetDisplayInDrawing::CShapePaneWidgetDisplayInDrawing(int32_t type, const TXString& label)
-    : CShapePaneWidgetRaw(type, label), fUnits(QueryUnitsService()) {}
+    : CShapePaneWidgetRaw(type, label), fUnits(QueryUnitsInterface()), fUnitsImpl(AsUnitsImpl(fUnits)) {}
 
 CShapePaneWidgetDisplayInDrawing::~CShapePaneWidgetDisplayInDrawing() {
-  if (fUnits) static_cast<IIrrigationUnits*>(fUnits)->Release();
+  if (fUnits) fUnits->Release();
 }
 
 namespace {
@@ -88,33 +88,31 @@ std::vector<KDObjectHandle> AttachedTags(KDObjectHandle object) {
 }
 }  // namespace
 
-TXString CShapePaneWidgetAttachTag::GetTagSymbolFile(KDObjectHandle object) {
+void CShapePaneWidgetAttachTag::GetTagSymbolFile(TXString& out, KDObjectHandle object) {
+  using YDFC::YDObjects::YDParametricObj;
+  struct SKindFile {
+    int16_t kind;
+    const char* key;
+  };
+  static constexpr SKindFile kFiles[] = {{kKindController, "Controllers File"},
+                                         {kKindOutlet, "Outlets File"},
+                                         {kKindPOC, "Point of Connection File"},
+                                         {kKindSysComp, "System Components File"},
+                                         {kKindValve, "Valves File"}};
   const char* key = "Generic File";
-  switch (object ? GetIrrigationKind(object) : int16_t(0)) {
-    case kKindController:
-      key = "Controllers File";
-      break;
-    case kKindDrip:
-      key = YDFC::YDObjects::YDParametricObj(object).GetParamString(TXString("Type")).EqualNoCase(TXString("Drip Area"))
-                ? "Drip Areas File"
-                : "Drip Lines File";
-      break;
-    case kKindOutlet:
-      key = "Outlets File";
-      break;
-    case kKindPOC:
-      key = "Point of Connection File";
-      break;
-    case kKindSysComp:
-      key = "System Components File";
-      break;
-    case kKindValve:
-      key = "Valves File";
-      break;
-    default:
-      break;
+  if (object && YDParametricObj::HasObjectProperty1165(object, kKindDrip)) {
+    key = YDParametricObj(object).GetParamString(TXString("Type")).EqualNoCase(TXString("Drip Area"))
+              ? "Drip Areas File"
+              : "Drip Lines File";
+  } else if (object) {
+    for (const SKindFile& f : kFiles)
+      if (YDParametricObj::HasObjectProperty1165(object, f.kind)) key = f.key;
   }
-  return TXString(TXModuleStringResource("ExtTagLabel", key, 2));
+  out = TXString(TXModuleStringResource("ExtTagLabel", key, 2));
+}
+
+void CShapePaneWidgetAttachTag::MoveToTagSymbolFolder(KDObjectHandle definition) {
+  Tools::MoveToTagSymbolFolder(definition);
 }
 
 bool CShapePaneWidgetAttachTag::HasAttachedTag(KDObjectHandle object) { return !AttachedTags(object).empty(); }
@@ -150,28 +148,30 @@ KDObjectHandle CShapePaneWidgetAttachTag::AttachNewTag(KDObjectHandle object) {
   TXString symbolName = format.GetSymbolName();
   KDObjectHandle definition = nullptr;
   YDFC::Tools::YDResourceList file;
-  const bool listed = Tools::ListTagSymbolFile(GetTagSymbolFile(object), file);
+  TXString fileName;
+  GetTagSymbolFile(fileName, object);
+  const bool listed = Tools::ListTagSymbolFile(fileName, file);
+  auto import = [&file](int64_t index) { return index >= 0 ? file.CallForResource(index) : nullptr; };
   if (symbolName.IsEmpty() && listed && file.GetCount() > 0) {
     file.GetResourceText2(0, symbolName);
     definition = gSDK->GetNamedObject(symbolName);
-    if (!definition || gSDK->GetObjectType(definition) != kSymbolDefinitionType) {
-      definition = Tools::ImportTagSymbol(file, 0);
-      Tools::MoveToTagSymbolFolder(definition);
+    if (!definition) {
+      definition = import(0);
+      MoveToTagSymbolFolder(definition);
     }
   }
   if (!definition && !symbolName.IsEmpty()) {
     definition = gSDK->GetNamedObject(symbolName);
-    if ((!definition || gSDK->GetObjectType(definition) != kSymbolDefinitionType) && listed) {
-      definition = Tools::ImportTagSymbol(file, file.FindIndexByName(symbolName, -1));
-      Tools::MoveToTagSymbolFolder(definition);
+    if (!definition && listed) {
+      definition = import(file.FindIndexByName(symbolName, -1));
+      MoveToTagSymbolFolder(definition);
     }
   }
-  // The label draws one instance of the definition, at its origin.
-  YDFC::YDObjects::YDSymbolObj instance(definition && gSDK->GetObjectType(definition) == kSymbolDefinitionType
-                                             ? definition
-                                             : nullptr,
-                                         YDFC::Math::YDPoint2D(0, 0), 0);
-  if (instance.GetHandle() && JD_SetCustomObjectProfileGroup(gHostCallBack, h, instance.GetHandle())) {
+  // The label draws one instance of the definition, at its origin, and
+  // takes the definition's field assignments for the object's kind.
+  if (definition && gSDK->GetObjectType(definition) == kSymbolDefinitionType) {
+    YDFC::YDObjects::YDSymbolObj instance(definition, YDFC::Math::YDPoint2D(0, 0), 0);
+    JD_SetCustomObjectProfileGroup(gHostCallBack, h, instance.GetHandle());
     if (IProviderTagLabel* provider = assoc.GetProvider()) {
       TXString universal;
       provider->GetUniversalName(universal);
@@ -203,7 +203,7 @@ bool CShapePaneWidgetAttachTag::OnWidgetEvent(bool, ShapePaneWidgetEvent& event)
 bool CShapePaneWidgetDisplayInDrawing::OnWidgetEvent(bool, ShapePaneWidgetEvent& event) {
   if (int32_t(event.widgetID) != fId) return false;
   if (event.query && event.value)
-    event.value->SetText(TXString(fUnits && fUnits->GetDisplayDesignedInfo() ? "Design" : "Calc"));
+    event.value->SetText(TXString(fUnitsImpl && fUnitsImpl->GetDisplayDesignedInfo() ? "Design" : "Calc"));
   return true;
 }
 
@@ -213,9 +213,9 @@ bool CShapePaneWidgetDisplayInDrawing::OnWidgetChange(KDObjectHandle, const Shap
   TXString chosen;
   if (change.value) change.value->GetText(chosen);
   const bool design = chosen.EqualNoCase(TXString("Design"));
-  if (fUnits) {
-    fUnits->SetDisplayDesignedInfo(design);
-    fUnits->SaveSettingsToDocument();
+  if (fUnitsImpl) {
+    fUnitsImpl->SetDisplayDesignedInfo(design);
+    fUnitsImpl->SaveSettingsToDocument();
   }
   CAutomatricClass classes;
   classes.SetClassPairVisibility(design, kClassOutletCoverageDesign, kClassOutletCoverageCalc);
@@ -314,18 +314,33 @@ void CShapePaneWidgetWarning::UpdateWidget(KDObjectHandle object, IWidgetProvide
 
 // ---- unit rows ----
 
-CShapePaneWidgetUnit::CShapePaneWidgetUnit(int32_t unitKind, const char* param, const TXString& label, int32_t type,
-                                           bool showCalculating)
-    : fUnitKind(unitKind), fShowCalculating(showCalculating), fParam(param), fLabel(label), fType(type) {
+CShapePaneWidgetUnit::CShapePaneWidgetUnit(ICatalog* catalogue, const char* param, const TXString& label,
+                                           bool showCalculating, int32_t type, int32_t unitKind)
+    : fCatalogue(catalogue), fUnitKind(unitKind), fShowCalculating(showCalculating), fParam(param), fLabel(label),
+      fType(type) {
   void* service = nullptr;
   if (JD_YDQueryInterface(IID_IIrrigationUnits, &service) == 0) fUnits = static_cast<IIrrigationUnits*>(service);
 }
 
+CShapePaneWidgetUnit::CShapePaneWidgetUnit(int32_t unitKind, const char* param, const TXString& label)
+    : CShapePaneWidgetUnit(nullptr, param, label, false, kWidgetEdit, unitKind) {}
+CShapePaneWidgetUnit::CShapePaneWidgetUnit(int32_t unitKind, const char* param, const TXString& label, int32_t type)
+    : CShapePaneWidgetUnit(nullptr, param, label, false, type, unitKind) {}
+CShapePaneWidgetUnit::CShapePaneWidgetUnit(int32_t unitKind, const char* param, const TXString& label,
+                                           bool showCalculating)
+    : CShapePaneWidgetUnit(nullptr, param, label, showCalculating, kWidgetEdit, unitKind) {}
+CShapePaneWidgetUnit::CShapePaneWidgetUnit(int32_t unitKind, const char* param, const TXString& label,
+                                           bool showCalculating, int32_t type)
+    : CShapePaneWidgetUnit(nullptr, param, label, showCalculating, type, unitKind) {}
 CShapePaneWidgetUnit::CShapePaneWidgetUnit(ICatalog* catalogue, const char* param, const TXString& label,
-                                           int32_t type, int32_t unitKind, bool showCalculating)
-    : CShapePaneWidgetUnit(unitKind, param, label, type, showCalculating) {
-  fCatalogue = catalogue;
-}
+                                           int32_t unitKind)
+    : CShapePaneWidgetUnit(catalogue, param, label, false, kWidgetEdit, unitKind) {}
+CShapePaneWidgetUnit::CShapePaneWidgetUnit(ICatalog* catalogue, const char* param, const TXString& label,
+                                           int32_t type, int32_t unitKind)
+    : CShapePaneWidgetUnit(catalogue, param, label, false, type, unitKind) {}
+CShapePaneWidgetUnit::CShapePaneWidgetUnit(ICatalog* catalogue, const char* param, const TXString& label,
+                                           bool showCalculating, int32_t unitKind)
+    : CShapePaneWidgetUnit(catalogue, param, label, showCalculating, kWidgetEdit, unitKind) {}
 
 CShapePaneWidgetUnit::~CShapePaneWidgetUnit() {
   if (fUnits) fUnits->Release();

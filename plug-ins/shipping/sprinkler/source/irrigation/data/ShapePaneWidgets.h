@@ -83,7 +83,9 @@ class CShapePaneWidgetAttachTag : public CShapePaneWidgetRaw {
  public:
   explicit CShapePaneWidgetAttachTag(const TXString& label) : CShapePaneWidgetRaw(2, label) {}
   // The name of the content file of the object kind's tag symbols.
-  static TXString GetTagSymbolFile(KDObjectHandle object);
+  static void GetTagSymbolFile(TXString& out, KDObjectHandle object);
+  // Files a symbol definition in the folder of the document's tag symbols.
+  static void MoveToTagSymbolFolder(KDObjectHandle definition);
   bool OnWidgetEvent(bool pairMode, ShapePaneWidgetEvent& event) override;
   static bool HasAttachedTag(KDObjectHandle object);
   static KDObjectHandle AttachNewTag(KDObjectHandle object);
@@ -100,7 +102,8 @@ class CShapePaneWidgetDisplayInDrawing : public CShapePaneWidgetRaw {
   bool OnWidgetEvent(bool pairMode, ShapePaneWidgetEvent& event) override;
 
  private:
-  CIrrigationUnitsImpl* fUnits = nullptr;  // counted
+  IIrrigationUnits* fUnits = nullptr;         // counted
+  CIrrigationUnitsImpl* fUnitsImpl = nullptr;  // the same object, when it is this module's
 };
 
 // A parameter row: the host shows the record field of the parameter.
@@ -136,10 +139,18 @@ class CShapePaneWidgetUnit : public CAbstractShapePaneWidgetBase {
     TXString text;
   };
 
-  CShapePaneWidgetUnit(int32_t unitKind, const char* param, const TXString& label, int32_t type = kWidgetEdit,
-                       bool showCalculating = false);
-  CShapePaneWidgetUnit(ICatalog* catalogue, const char* param, const TXString& label, int32_t type, int32_t unitKind,
-                       bool showCalculating = false);
+  // Without a catalogue; a row of kind edit unless a type is given.
+  CShapePaneWidgetUnit(int32_t unitKind, const char* param, const TXString& label);
+  CShapePaneWidgetUnit(int32_t unitKind, const char* param, const TXString& label, int32_t type);
+  CShapePaneWidgetUnit(int32_t unitKind, const char* param, const TXString& label, bool showCalculating);
+  CShapePaneWidgetUnit(int32_t unitKind, const char* param, const TXString& label, bool showCalculating, int32_t type);
+  // With the catalogue whose entries the pop-up offers.
+  CShapePaneWidgetUnit(ICatalog* catalogue, const char* param, const TXString& label, int32_t unitKind);
+  CShapePaneWidgetUnit(ICatalog* catalogue, const char* param, const TXString& label, int32_t type, int32_t unitKind);
+  CShapePaneWidgetUnit(ICatalog* catalogue, const char* param, const TXString& label, bool showCalculating,
+                       int32_t unitKind);
+  CShapePaneWidgetUnit(ICatalog* catalogue, const char* param, const TXString& label, bool showCalculating,
+                       int32_t type, int32_t unitKind);
   ~CShapePaneWidgetUnit() override;
 
   void CreateWidget(CWidgetsEditProvider::CWidget& out, CWidgetsEditProvider& provider, int32_t level) override;
@@ -162,6 +173,10 @@ class CShapePaneWidgetUnit : public CAbstractShapePaneWidgetBase {
   bool ChoicesChanged() const { return fChoicesChanged; }
   void FillChoices(IWidgetProvider* widgets);
   const TXString& GetLabel() const { return fLabel; }
+  ICatalog* GetCatalogue() const { return fCatalogue; }
+  int32_t GetUnitKind() const { return fUnitKind; }
+  int32_t GetWidgetType() const { return fType; }
+  bool GetShowCalculating() const { return fShowCalculating; }
   // The text of a value pair split into its two values.
   void SplitValuePair(const TXString& text, double& first, double& second) const;
   // The displayed text of the parameter (edit and static rows).

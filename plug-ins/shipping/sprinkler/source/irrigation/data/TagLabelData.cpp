@@ -158,7 +158,7 @@ void CObjTagLabelAssoc::CreateProvider() {
   props->Release();
 }
 
-CObjTagLabelAssoc::CProvider_ParametricNode::CProvider_ParametricNode() : fUnits(QueryUnitsService()) {}
+CObjTagLabelAssoc::CProvider_ParametricNode::CProvider_ParametricNode() : fUnits(QueryUnitsInterface()) {}
 
 CObjTagLabelAssoc::CProvider_ParametricNode::~CProvider_ParametricNode() {
   if (fUnits) fUnits->Release();
@@ -211,10 +211,11 @@ void CObjTagLabelAssoc::CProvider_ParametricNode::GetParamValueText(TXString& ou
   const ParamUnitKindTable& table = GetParamUnitKindTable();
   const int16_t kind = fObject->GetObjectProperty1165();
   const int32_t type = fObject->GetParamType(paramName);
-  uint8_t saved = 1;
-  gSDK->GetHostVariable(kTagLabelFormatVariable, &saved);
-  const uint8_t asked = withUnit ? 1 : 0;
-  gSDK->SetHostVariable(kTagLabelFormatVariable, &asked);
+  const CUnitMarkScope marks(withUnit);
+  if (IsMeasureField(type)) {
+    MeasureFieldText(type, fObject->GetParamReal(paramName), out);
+    return;
+  }
   switch (type) {
     case kFieldLongInt:
     case kFieldBoolean:
@@ -228,20 +229,6 @@ void CObjTagLabelAssoc::CProvider_ParametricNode::GetParamValueText(TXString& ou
         out = fObject->GetParamString(paramName);
       break;
     }
-    case kFieldCoordDisp:
-    case kFieldCoordLocX:
-    case kFieldCoordLocY:
-      out = YDFC::Tools::YDStringConv(fObject->GetParamReal(paramName)).GetDimensionText();
-      break;
-    case kFieldAngle:
-      out = YDFC::Tools::YDStringConv(fObject->GetParamReal(paramName)).GetAngleText();
-      break;
-    case kFieldArea:
-      out = YDFC::Tools::YDStringConv(fObject->GetParamReal(paramName)).GetAreaText(false);
-      break;
-    case kFieldVolume:
-      out = YDFC::Tools::YDStringConv(fObject->GetParamReal(paramName)).GetVolumeText();
-      break;
     case kFieldPopUp: {
       const TXString value = fObject->GetParamString(paramName);
       if (!fObject->GetChoiceDisplayName(paramName, value, out)) out = value;
@@ -251,7 +238,39 @@ void CObjTagLabelAssoc::CProvider_ParametricNode::GetParamValueText(TXString& ou
       out = fObject->GetParamTextValue(paramName);
       break;
   }
-  gSDK->SetHostVariable(kTagLabelFormatVariable, &saved);
+}
+
+CUnitMarkScope::CUnitMarkScope(bool withUnit) {
+  gSDK->GetHostVariable(kTagLabelFormatVariable, &fSaved);
+  const uint8_t asked = withUnit ? 1 : 0;
+  gSDK->SetHostVariable(kTagLabelFormatVariable, &asked);
+}
+
+CUnitMarkScope::~CUnitMarkScope() { gSDK->SetHostVariable(kTagLabelFormatVariable, &fSaved); }
+
+bool IsMeasureField(int32_t fieldType) {
+  switch (fieldType) {
+    case kFieldCoordDisp:
+    case kFieldCoordLocX:
+    case kFieldCoordLocY:
+    case kFieldAngle:
+    case kFieldArea:
+    case kFieldVolume: return true;
+    default: return false;
+  }
+}
+
+bool MeasureFieldText(int32_t fieldType, double value, TXString& out) {
+  using YDFC::Tools::YDStringConv;
+  switch (fieldType) {
+    case kFieldCoordDisp:
+    case kFieldCoordLocX:
+    case kFieldCoordLocY: out = YDStringConv(value).GetDimensionText(); return true;
+    case kFieldAngle: out = YDStringConv(value).GetAngleText(); return true;
+    case kFieldArea: out = YDStringConv(value).GetAreaText(false); return true;
+    case kFieldVolume: out = YDStringConv(value).GetVolumeText(); return true;
+    default: return false;
+  }
 }
 
 // --- field assignments ---

@@ -10,6 +10,7 @@
 #include <map>
 #include <memory>
 
+#include "IIrrigationUnits.h"
 #include "IYDUnknown.h"
 #include "ydfc/pluginsupport/ExtensionInterfaces.h"
 #include "TXString.h"
@@ -38,6 +39,24 @@ class IProviderTagLabel : public Yardlow::Extension::IEventSink {
   virtual void GetParamLocalizedName(TXString& out, size_t index) = 0;
   virtual void GetParamValueText(TXString& out, const TXString& paramName, bool withUnit) = 0;
 };
+
+// Shows or hides the unit names of the host's length, area and volume texts
+// while it lives, then puts the setting back as it found it.
+class CUnitMarkScope {
+ public:
+  explicit CUnitMarkScope(bool withUnit);
+  ~CUnitMarkScope();
+  CUnitMarkScope(const CUnitMarkScope&) = delete;
+  CUnitMarkScope& operator=(const CUnitMarkScope&) = delete;
+
+ private:
+  uint8_t fSaved = 1;
+};
+
+// The host's text of a measure of a field type: lengths and coordinates,
+// angles, areas and volumes. False for any other type.
+bool IsMeasureField(int32_t fieldType);
+bool MeasureFieldText(int32_t fieldType, double value, TXString& out);
 
 // Ties a label to the object it tags through the host, and unties it.
 void AddTagLabelAssociation(KDObjectHandle tagged, KDObjectHandle label);
@@ -68,7 +87,7 @@ class CObjTagLabelAssoc {
     // The index of the n-th listed parameter, or -1.
     int64_t ListedIndex(size_t n) const;
     std::shared_ptr<YDFC::YDObjects::YDParametricObj> fObject;
-    CIrrigationUnitsImpl* fUnits = nullptr;
+    Yardlow::Extension::IIrrigationUnits* fUnits = nullptr;  // counted
   };
 
   explicit CObjTagLabelAssoc(KDObjectHandle object) : fObject(object) {}

@@ -112,6 +112,7 @@ class CExtZoneHydroObj_ShapePane final : public CPointObjShapePane {
       }
     }
     Show(widgets, "Attach Tag", !ShowsDefaults());
+    FillUnitChoices(widgets);
   }
 
   bool OnWidgetChange(const ShapePaneWidgetChange& change, bool& regenerate, bool& rebuild) override {

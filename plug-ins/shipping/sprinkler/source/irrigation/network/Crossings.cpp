@@ -22,16 +22,12 @@ using YDFC::Tools::CTaggedDatamark;
 
 namespace {
 
-constexpr double kSamePoint = 1e-7;
+// A crossing this near an end of either path, or (for the self test) a
+// vertex, is a joint: the same rule as the crossing helper of two objects.
+constexpr double kJointTolerance = 0.01;
 // Two crossing points within this are the same crossing.
 constexpr double kSameCrossing = 0.01;
 
-struct PipeList {
-  std::vector<KDObjectHandle> pipes;
-};
-void CollectPipes(KDObjectHandle h, CallBackBlock*, void* env) {
-  if (Data::IsPipeObject(h)) static_cast<PipeList*>(env)->pipes.push_back(h);
-}
 
 }  // namespace
 
@@ -195,7 +191,7 @@ struct SPipePath {
 };
 
 bool AtAnEnd(const SPipePath& p, const YDPoint2D& at) {
-  return p.hasEnds && (p.start.IsNear(at, kSamePoint) || p.end.IsNear(at, kSamePoint));
+  return p.hasEnds && (p.start.IsNear(at, kJointTolerance) || p.end.IsNear(at, kJointTolerance));
 }
 
 SPipePath ReadPipePath(KDObjectHandle h) {
@@ -220,21 +216,15 @@ SPipePath ReadPipePath(KDObjectHandle h) {
   return p;
 }
 
-// Every pipe of the document, or with a finite box given those the host's
-// spatial query finds near it (a superset of the pipes whose boxes meet
-// it), in document order.
-std::vector<SPipePath> ReadPipePaths(const YDFC::Math::Sweep::Box* near = nullptr) {
-  PipeList list;
-  bool asked = false;
-  if (near && YDFC::Math::Sweep::IsFinite(*near)) {
-    WorldRect rect;
-    rect.left = near->minX, rect.right = near->maxX, rect.bottom = near->minY, rect.top = near->maxY;
-    asked = JD_ForEachObjectNear(gHostCallBack, 6, rect, &CollectPipes, &list);
-  }
-  if (!asked) gSDK->ForEachObjectFn(6, [&list](KDObjectHandle h) { CollectPipes(h, gHostCallBack, &list); });
+// Every pipe of the document, in document order.
+std::vector<SPipePath> ReadPipePaths() {
+  std::vector<KDObjectHandle> pipes;
+  gSDK->ForEachObjectFn(6, [&pipes](KDObjectHandle h) {
+    if (Data::IsPipeObject(h)) pipes.push_back(h);
+  });
   std::vector<SPipePath> out;
-  out.reserve(list.pipes.size());
-  for (KDObjectHandle h : list.pipes) out.push_back(ReadPipePath(h));
+  out.reserve(pipes.size());
+  for (KDObjectHandle h : pipes) out.push_back(ReadPipePath(h));
   return out;
 }
 
@@ -423,13 +413,20 @@ bool UpdateSelfCrossings(Data::CObjPipe& pipe) {
   std::vector<YDPoint2D> selfPoints;
   YDPolygon2D own = pipe.GetPath();
   std::vector<SCrossingPoint> points;
-  if (own.GetVertexCount() >= 4 && own.GetSelfIntersections(selfPoints, false)) {
-    const YDPoint2D first = own.GetVertexAt(0), last = own.GetVertexAt(own.GetVertexCount() - 1);
-    for (const YDPoint2D& x : selfPoints) {
-      if (x.IsNear(first, kSamePoint) || x.IsNear(last, kSamePoint)) continue;
-      points.push_back({x, false});
-      points.push_back({x, true});
-    }
+  // A path crosses itself when one of its self-intersections lies away from
+  // its vertices (its ends among them); then every self-intersection is a
+  // crossing of its two passages.
+  if (own.GetSelfIntersections(selfPoints, false)) {
+    const bool crossesItself = std::any_of(selfPoints.begin(), selfPoints.end(), [&own](const YDPoint2D& x) {
+      for (size_t i = 0; i < own.GetVertexCount(); ++i)
+        if (x.IsNear(own.GetVertexAt(i), kJointTolerance)) return false;
+      return true;
+    });
+    if (crossesItself)
+      for (const YDPoint2D& x : selfPoints) {
+        points.push_back({x, false});
+        points.push_back({x, true});
+      }
   }
   if (points.empty()) return pipe.RemoveCrossings(pipe.GetRefNumber());
   Records mine, discarded;
@@ -448,16 +445,10 @@ std::vector<SPipeCrossing> FindCrossings(Data::CObjPipe& pipe, std::vector<KDObj
   if (!Searches(pipe)) return Shown(ReadCrossings(pipe));
   const int32_t self = pipe.GetRefNumber();
   const SPipePath path = ReadPipePath(pipe.GetHandle());
-  // The pipes near this one, and those it has crossings with wherever they
-  // are now: a pipe moved away loses the crossings on both sides.
-  std::vector<SPipePath> all = ReadPipePaths(&path.box);
+  // Every other pipe of the document; one whose box does not meet this
+  // one's has no crossing with it, and loses those it had.
+  std::vector<SPipePath> all = ReadPipePaths();
   std::set<KDObjectHandle> seen;
-  for (const SPipePath& p : all) seen.insert(p.handle);
-  for (int32_t other : std::vector<int32_t>(pipe.GetCrossedObjects())) {
-    if (other == self) continue;
-    KDObjectHandle h = gSDK->GetObjectByIndex(other);
-    if (h && Data::IsPipeObject(h) && seen.insert(h).second) all.push_back(ReadPipePath(h));
-  }
   const bool finite = YDFC::Math::Sweep::IsFinite(path.box);
   const YDFC::Math::YDTransformMatrix m = pipe.GetMatrix();
   Tools::CPathCrosser crosser;

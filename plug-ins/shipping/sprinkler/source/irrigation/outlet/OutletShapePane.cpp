@@ -159,6 +159,7 @@ class CExtOutletObj_ShapePane final : public CPointObjShapePane {
     if (CAbstractShapePaneWidgetBase* divider = fWidgets.FindWidget(TXString("DividerDataNozzle")))
       widgets->SetWidgetText(uint32_t(divider->GetId()), Label(s ? "DividerDataNozzle" : "DividerData"));
     Show(widgets, "SaveButton", !d);
+    FillUnitChoices(widgets);
   }
 
   // The tool's array settings live in the units service.
@@ -241,7 +242,7 @@ class CExtOutletObj_ShapePane final : public CPointObjShapePane {
  private:
   CShapePaneWidgetUnit* Add(CRows& rows, const char* name, int32_t kind, const char* param, const char* label,
                             int32_t type, bool calculating) {
-    auto* w = new CShapePaneWidgetUnit(kind, param, Label(label), type, calculating);
+    auto* w = new CShapePaneWidgetUnit(kind, param, Label(label), calculating, type);
     if (type == kPercentRange) w->SetSliderRange(100, 10);
     rows.Add(name, w, 1);
     return w;

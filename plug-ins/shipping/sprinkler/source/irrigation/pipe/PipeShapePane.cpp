@@ -134,6 +134,7 @@ class CExtPipeObj_ShapePane final : public CPointObjShapePane {
     Show(widgets, "Min Pipe Size at Flow", !t);
     Show(widgets, "Pipe Size", !m && !d);
     Show(widgets, "Pipe Size Stat", m && !d);
+    FillUnitChoices(widgets);
   }
 
   // A typed elevation: the container (or the host) writes the pipe's own
@@ -175,7 +176,7 @@ class CExtPipeObj_ShapePane final : public CPointObjShapePane {
 
  private:
   void PlusSigned(CRows& rows, const char* name, const char* param) {
-    auto* w = new CShapePaneWidgetUnit(kUnitPressure, param, Label("param_ElevPressureChange"), kWidgetStatic, true);
+    auto* w = new CShapePaneWidgetUnit(kUnitPressure, param, Label("param_ElevPressureChange"), true, kWidgetStatic);
     w->SetShowPlusSign();
     rows.Add(name, w, 1);
   }

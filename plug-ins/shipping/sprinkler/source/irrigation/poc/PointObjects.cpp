@@ -13,7 +13,9 @@
 #include "network/ObjectKinds.h"
 #include "network/ObjectSinks.h"
 #include "ydfc/math/YDArc2D.h"
+#include "ydfc/math/YDTransformMatrix.h"
 #include "ydfc/objects/YDObject.h"
+#include "ydfc/objects/YDSymbolObj.h"
 
 namespace Irrigation::Extensions {
 
@@ -78,7 +80,9 @@ void ScaleSymbolCopy(KDObjectHandle copy, double scale) {
 }
 
 KDObjectHandle SetProfileSymbol(KDObjectHandle object, const TXString& symbolName, bool resetFirst) {
-  KDObjectHandle instance = JD_PlaceSymbol(gHostCallBack, symbolName, WorldPt{}, 0);
+  const KDObjectHandle definition = gSDK->GetNamedObject(symbolName);
+  const KDObjectHandle instance =
+      definition ? YDFC::YDObjects::YDSymbolObj(definition, YDFC::Math::YDTransformMatrix()).GetHandle() : nullptr;
   if (!instance) return nullptr;
   if (resetFirst) gSDK->ResetObject(instance);
   gSDK->SetCustomObjectProfileGroup(object, instance);

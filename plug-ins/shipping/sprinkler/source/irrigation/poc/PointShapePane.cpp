@@ -74,7 +74,7 @@ void CPointObjShapePane::CRows::Value(const char* name, const char* param, const
 }
 
 void CPointObjShapePane::CRows::Result(const char* name, const char* param, const char* label, int32_t unitKind) {
-  Add(name, new CShapePaneWidgetUnit(unitKind, param, fPane.Label(label), kWidgetStatic, true), 1);
+  Add(name, new CShapePaneWidgetUnit(unitKind, param, fPane.Label(label), true, kWidgetStatic), 1);
 }
 
 void CPointObjShapePane::CRows::Button(const char* name, const char* label, int32_t level) {
@@ -155,16 +155,18 @@ bool CPointObjShapePane::IsConnected() const {
   return !object.GetConnections(true).empty() || !object.GetConnections(false).empty();
 }
 
-void CPointObjShapePane::UpdateRows(IWidgetProvider* widgets) {
-  fWidgets.UpdateWidgets(fObject, widgets);
-  fWidgets.ForEachWidget([&](CAbstractShapePaneWidgetBase* w) {
-    if (auto* unit = dynamic_cast<CShapePaneWidgetUnit*>(w)) unit->FillChoices(widgets);
-  });
-}
+void CPointObjShapePane::UpdateRows(IWidgetProvider* widgets) { fWidgets.UpdateWidgets(fObject, widgets); }
 
 void CPointObjShapePane::FinishRows(IWidgetProvider* widgets, bool table) {
   fWidgets.SetGroupStatic(widgets, kCatalogueGroup, table);
   Show(widgets, "SaveButton", gSDK->GetObjectType(fObject) != kDefaultsType);
+  FillUnitChoices(widgets);
+}
+
+void CPointObjShapePane::FillUnitChoices(IWidgetProvider* widgets) {
+  fWidgets.ForEachWidget([&](CAbstractShapePaneWidgetBase* w) {
+    if (auto* unit = dynamic_cast<CShapePaneWidgetUnit*>(w)) unit->FillChoices(widgets);
+  });
 }
 
 bool CPointObjShapePane::OnWidgetEvent(const ShapePaneWidgetEvent& event) {

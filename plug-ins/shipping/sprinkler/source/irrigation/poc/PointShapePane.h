@@ -128,8 +128,11 @@ class CPointObjShapePane : public YCOMImpl<Yardlow::Extension::IProviderShapePan
   // The rows every kind refreshes first.
   void UpdateRows(Data::IWidgetProvider* widgets);
   // What every kind sets last: the read-only twins of catalogue data that
-  // carry a table, and the save button of a placed object.
+  // carry a table, the save button of a placed object, then the choices of
+  // the unit pop-ups.
   void FinishRows(Data::IWidgetProvider* widgets, bool table);
+  // The choices of every unit pop-up, once the rows are shown or hidden.
+  void FillUnitChoices(Data::IWidgetProvider* widgets);
 
   const SPointPaneKind& fKind;
   KDObjectHandle fObject = nullptr;

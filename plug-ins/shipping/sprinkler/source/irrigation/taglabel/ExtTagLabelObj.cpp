@@ -244,25 +244,31 @@ void DrawLeader(CDatamarkLabel& label, const YDPoint2D& e, bool& bezier, YDPoint
 
 namespace {
 
-// A record field as the document shows it: lengths, areas and volumes in
-// the document's units (with or without the unit mark), anything else as
-// the field's own text.
-TXString RecordFieldText(YDFC::YDObjects::YDRecordObj record, const TXString& field, bool withUnit) {
-  constexpr int16_t kLength = 7, kDimension = 20, kArea = 21, kVolume = 22;
+// A record field as the document shows it: lengths, angles, areas and
+// volumes as the host's texts in the document's units, with the unit names
+// or without, anything else as the field's own text.
+TXString RecordFieldText(YDFC::YDObjects::YDRecordObj record, const TXString& field, bool showUnits) {
+  const int32_t type = record.GetFieldType(field);
+  if (!Data::IsMeasureField(type)) return record.GetFieldString(field);
+  const double value = record.GetFieldReal(field);
   TXString out;
-  switch (record.GetFieldType(field)) {
-    case kLength: Tools::FormatLengthText(record.GetFieldReal(field), out, withUnit); return out;
-    case kDimension: return YDFC::Tools::YDStringConv(record.GetFieldReal(field)).GetDimensionText();
-    case kArea: Tools::FormatAreaText(record.GetFieldReal(field), out, withUnit); return out;
-    case kVolume: Tools::FormatVolumeText(record.GetFieldReal(field), out, withUnit); return out;
-    default: return record.GetFieldString(field);
+  switch (type) {
+    case kFieldArea: Tools::FormatAreaText(value, out, showUnits); break;
+    case kFieldVolume: Tools::FormatVolumeText(value, out, showUnits); break;
+    case kFieldAngle: {
+      const Data::CUnitMarkScope marks(showUnits);
+      Data::MeasureFieldText(type, value, out);
+      break;
+    }
+    default: Tools::FormatLengthText(value, out, showUnits); break;  // lengths and coordinates
   }
+  return out;
 }
 
 // The field of the first record of the format among an object's records;
 // a record of an interface kind of another format is searched in turn for
 // its own records first (the nesting bounded, as it comes from a document).
-bool SearchRecords(KDObjectHandle h, const TXString& format, const TXString& field, bool withUnit, TXString& out,
+bool SearchRecords(KDObjectHandle h, const TXString& format, const TXString& field, bool showUnits, TXString& out,
                    int depth = 0) {
   constexpr int kMaxNesting = 8;
   constexpr int16_t kRecordType = 48;
@@ -271,10 +277,10 @@ bool SearchRecords(KDObjectHandle h, const TXString& format, const TXString& fie
   for (KDObjectHandle r = owner.FindAuxObjectOfType(kRecordType); r; r = owner.FindAuxObjectOfType(kRecordType, r)) {
     YDFC::YDObjects::YDRecordObj record(r, YDFC::YDObjects::kRecordKindDetermine);
     if (record.GetFormatName().EqualNoCase(format)) {
-      out = RecordFieldText(YDFC::YDObjects::YDRecordObj(r, 1), field, withUnit);
+      out = RecordFieldText(YDFC::YDObjects::YDRecordObj(r, 1), field, showUnits);
       return true;
     }
-    if (record.IsInterfaceKind() && SearchRecords(r, format, field, withUnit, out, depth + 1)) return true;
+    if (record.IsInterfaceKind() && SearchRecords(r, format, field, showUnits, out, depth + 1)) return true;
   }
   return false;
 }

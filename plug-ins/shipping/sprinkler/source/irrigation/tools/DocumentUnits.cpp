@@ -5,6 +5,7 @@
 #include "HostRoutines.h"
 #include "ISDK.h"
 #include "ModuleLink.h"
+#include "data/TagLabelData.h"
 #include "ydfc/tools/StringConv.h"
 
 namespace Irrigation::Tools {
@@ -18,16 +19,10 @@ double UnitsPerInch(double fallback) {
 
 // The host's texts of numbers carry the unit mark while its switch is on:
 // set for one text, then put back as it was.
-constexpr int16_t kUnitMarkShown = 163;
-
 template <typename Text>
 void WithUnitMark(bool withUnit, TXString& out, Text text) {
-  uint8_t saved = 1;
-  const bool known = gSDK && gSDK->GetHostVariable(kUnitMarkShown, &saved);
-  const uint8_t asked = withUnit ? 1 : 0;
-  if (gSDK) gSDK->SetHostVariable(kUnitMarkShown, &asked);
+  const Data::CUnitMarkScope marks(withUnit);
   out = text();
-  if (known) gSDK->SetHostVariable(kUnitMarkShown, &saved);
 }
 
 }  // namespace
