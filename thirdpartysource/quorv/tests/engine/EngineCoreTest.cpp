@@ -14,6 +14,7 @@
 #include "geometryengine/RenderData.h"
 #include "geometryengine/RenderQueue.h"
 #include "geometryengine/TessellationMgr.h"
+#include "gl/ImageTexture.h"
 #include "graphicsengine/MaterialMgr.h"
 #include "renderengine/LightingEngine.h"
 #include "renderengine/RenderBackings.h"
@@ -697,17 +698,19 @@ TEST_F(EngineTest, DeinitializeEmptiesTheRegistryAndCancelsTessellation)
 
 class Background : public IBackgroundProvider {
 public:
-    bool GetID(uint64_t& id) override
+    bool GetBackgroundID(uint64_t& id) override
     {
         id = key;
         return hasID;
     }
-    bool GetType(uint16_t& t) override
+    bool GetLegacyParameters(LegacyBackgroundParameters& parameters) override
     {
-        t = legacyType;
+        presetType = parameters.fType;
+        presetSecond = parameters.fSecond;
+        parameters.fType = legacyType;
         return hasLegacy;
     }
-    bool GetTypeEx(uint16_t& t) override
+    bool GetBackgroundType(uint16_t& t) override
     {
         t = type;
         return hasType;
@@ -721,6 +724,7 @@ public:
     uint64_t key = 21;
     bool hasID = true, hasType = true, hasLegacy = false;
     uint16_t type = 0, legacyType = 0;
+    uint16_t presetType = 0xFFFF, presetSecond = 0xFFFF;  // what the engine preset the legacy record to
     int reads = 0;
 };
 
@@ -743,6 +747,8 @@ TEST_F(EngineTest, SyncBackgroundAnswersAndRebuildsAsAsked)
     EXPECT_EQ(engine.SyncBackground(&provider, false), 0);
     ASSERT_EQ(materials.fBackgrounds.count(21), 1u);
     EXPECT_EQ(provider.reads, 1);
+    EXPECT_EQ(provider.presetType, 2u) << "the record's first 32-bit word is preset to 2";
+    EXPECT_EQ(provider.presetSecond, 0u);
 
     EXPECT_EQ(engine.SyncBackground(&provider, false), 0);
     EXPECT_EQ(provider.reads, 1);  // kept
@@ -817,10 +823,17 @@ public:
     bool ForgetBackground(BackgroundData* background) override
     {
         forgotten.push_back(background);
+        if (materials != nullptr)
+            stillListed = materials->fBackgrounds.count(background->fID) != 0;
+        mainTextureName = background->fImage != nullptr ? background->fImage->textureName : ~0u;
         return false;
     }
     std::vector<RenderQueueEntry> queue;
     std::vector<BackgroundData*> forgotten;
+    // Seen when the background was forgotten.
+    MaterialMgr* materials = nullptr;
+    bool stillListed = false;
+    GLuint mainTextureName = ~0u;
 };
 
 TEST_F(EngineTest, RemovingABackgroundTellsTheRenderEngineFirst)
@@ -830,11 +843,18 @@ TEST_F(EngineTest, RemovingABackgroundTellsTheRenderEngineFirst)
     Background provider;
     provider.type = 2;
     BackgroundData* record = materials.CreateBackground(&provider);
+    // The main texture has given its GL name back before the render engine
+    // is told; the record and its entry go after.
+    record->fImage = new ImageTexture(&renderer.systems);
+    record->fImage->textureName = 4321;
+    renderer.materials = &materials;
     materials.RemoveBackground(99);
     EXPECT_TRUE(renderer.forgotten.empty());
     materials.RemoveBackground(21);
     ASSERT_EQ(renderer.forgotten.size(), 1u);
     EXPECT_EQ(renderer.forgotten[0], record);
+    EXPECT_EQ(renderer.mainTextureName, 0u);
+    EXPECT_TRUE(renderer.stillListed);
     EXPECT_TRUE(materials.fBackgrounds.empty());
 }
 

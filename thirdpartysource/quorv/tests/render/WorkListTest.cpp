@@ -718,13 +718,15 @@ TEST_F(WorkListTest, AChangeSetThatRunsOutOfMemoryRaisesTheEnginesMemoryExceptio
 }
 
 // Memory running out while the camera is set, while a crop's clip planes
-// are stored and in the clip-plane step of the frame's camera lists leaves
+// or the clip volume are stored and in the clip-plane step of the frame's camera lists leaves
 // as the engine's memory exception, naming the geometry engine.
 TEST_F(WorkListTest, CamerasAndCropPlanesThatRunOutOfMemoryRaiseTheEnginesMemoryException)
 {
     if (!kAllocationsCounted)
         GTEST_SKIP() << "allocations are not replaced under AddressSanitizer";
     const std::vector<std::vector<std::array<double, 4>>> sets = {{{1, 0, 0, 0}}};
+    const std::vector<std::array<double, 3>> corners = {{-1, -1, -1}, {1, 1, 1}};
+    const std::vector<std::array<double, 4>> planes = {{1, 0, 0, 1}};
     struct Case {
         const char* name;
         std::function<void()> prepare;
@@ -732,6 +734,7 @@ TEST_F(WorkListTest, CamerasAndCropPlanesThatRunOutOfMemoryRaiseTheEnginesMemory
     } cases[] = {
         {"SetCamera", [] {}, [&] { geometry->SetCamera(view); }},
         {"SetCropClipPlanes", [] {}, [&] { geometry->SetCropClipPlanes(CropClipPlaneRecord{&sets, 5, 0, 3, false}); }},
+        {"SetClipVolume", [] {}, [&] { geometry->SetClipVolume(corners, planes); }},
         {"PrepareCameras",
          [&] {
              geometry->SetCamera(view);
