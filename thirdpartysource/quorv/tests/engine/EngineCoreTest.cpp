@@ -12,7 +12,7 @@
 #include "geometryengine/GeometryEngine.h"
 #include "geometryengine/Octree.h"
 #include "geometryengine/RenderData.h"
-#include "geometryengine/RenderQueue.h"
+#include "enginecore/RenderQueue.h"
 #include "geometryengine/TessellationMgr.h"
 #include "gl/ImageTexture.h"
 #include "graphicsengine/MaterialMgr.h"
@@ -819,7 +819,6 @@ TEST_F(EngineTest, EntryPointsLogTheirCallAndDoNothingUnderTheNoOpSwitch)
 
 class QueueEngine : public TestRenderEngine {
 public:
-    std::vector<RenderQueueEntry>* GetRenderQueue() override { return &queue; }
     bool ForgetBackground(BackgroundData* background) override
     {
         forgotten.push_back(background);
@@ -828,7 +827,6 @@ public:
         mainTextureName = background->fImage != nullptr ? background->fImage->textureName : ~0u;
         return false;
     }
-    std::vector<RenderQueueEntry> queue;
     std::vector<BackgroundData*> forgotten;
     // Seen when the background was forgotten.
     MaterialMgr* materials = nullptr;
@@ -860,20 +858,26 @@ TEST_F(EngineTest, RemovingABackgroundTellsTheRenderEngineFirst)
 
 TEST_F(EngineTest, TheRenderQueueEntryOfThePairAndLevelTakesTheValue)
 {
-    QueueEngine renderer;
+    Systems systems;
+    RenderEngine renderer(&systems);
     SceneObject scene;
     scene.object.AddMesh(0, MakeMesh({MakeLevel(3, 1), MakeLevel(3, 1)}));
     Mesh& mesh = scene.object.MeshesOfClass(0)[0];
     InstanceMetaData& first = scene.AddInstance(Translation(0, 0, 0));
     InstanceMetaData& second = scene.AddInstance(Translation(1, 0, 0));
-    renderer.queue = {{&mesh, &first, 0, 0}, {&mesh, &first, 1, 0}, {&mesh, &second, 1, 0}};
+    std::vector<RenderQueueEntry>& queue = renderer.GetRenderQueue();
+    queue = {{&mesh, &first, 0, 0}, {&mesh, &first, 1, 0}, {&mesh, &second, 1, 0}};
 
-    EXPECT_TRUE(SetRenderQueueEntryValue(renderer.systems, mesh, first, 1, 0xABCDEF0123ull));
-    EXPECT_EQ(renderer.queue[0].fValue, 0u);
-    EXPECT_EQ(renderer.queue[1].fValue, 0xABCDEF0123ull);
-    EXPECT_EQ(renderer.queue[2].fValue, 0u);
-    EXPECT_FALSE(SetRenderQueueEntryValue(renderer.systems, mesh, second, 0, 5));
+    EXPECT_TRUE(SetRenderQueueEntryValue(systems, mesh, first, 1, 0xABCDEF0123ull));
+    EXPECT_EQ(queue[0].fValue, 0u);
+    EXPECT_EQ(queue[1].fValue, 0xABCDEF0123ull);
+    EXPECT_EQ(queue[2].fValue, 0u);
+    EXPECT_FALSE(SetRenderQueueEntryValue(systems, mesh, second, 0, 5));
+    queue.clear();
 
+    // Another render engine keeps no queue; without one there is none.
+    QueueEngine other;
+    EXPECT_FALSE(SetRenderQueueEntryValue(other.systems, mesh, first, 1, 5));
     Systems noEngine;
     EXPECT_FALSE(SetRenderQueueEntryValue(noEngine, mesh, first, 1, 5));
 }

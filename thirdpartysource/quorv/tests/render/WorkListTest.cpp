@@ -68,6 +68,8 @@ protected:
         view.UpdateCombinedMatrix();
         UpdateFrustumPlanes(view);
         MultiplyMatrices(view.fProjectionMatrix, view.fViewMatrix, record.fViewProjection);
+        std::copy(view.fPostProjectionMatrix, view.fPostProjectionMatrix + 16, record.fMatrixA);
+        std::copy(view.fCombinedMatrix, view.fCombinedMatrix + 16, record.fMatrixB);
         record.fViewportWidth = record.fViewportHeight = 100;
     }
     void TearDown() override
@@ -625,6 +627,37 @@ TEST_F(WorkListTest, TheTextureResolutionStepsDownThroughTheMediumCounter)
     EXPECT_EQ(streaming.PendingRequests(), 0u);
 }
 
+// The size on screen comes through the matrix set the camera record's flag
+// chooses: its culling matrix when the flag says it has one, otherwise the
+// camera's whole matrix with the post-projection step.
+TEST_F(WorkListTest, TheTextureSizeIsMeasuredThroughTheMatrixSetTheRecordChooses)
+{
+    Mesh mesh;
+    mesh.fCenter[0] = mesh.fCenter[1] = mesh.fCenter[2] = 0;
+    mesh.fHalfSize[0] = mesh.fHalfSize[1] = 15;
+    mesh.fHalfSize[2] = 0.5;
+    Material material;
+    material.fColorTexture = std::make_shared<ImageTexture>(&systems);
+    TextureStreaming streaming;
+    InstanceMetaData instance;
+    OctNodeCulling camera = record;
+    // The whole matrix draws everything twice as large.
+    const double twice[16] = {2, 0, 0, 0, 0, 2, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1};
+    MultiplyMatrices(twice, record.fViewProjection, camera.fMatrixB);
+    struct Case {
+        uint8_t flag;
+        int32_t level;
+        const char* what;
+    } cases[] = {{1, 24, "the culling matrix: 30 pixels, medium"},
+                 {0, 96, "the whole matrix: 60 pixels, high"}};
+    for (const Case& c : cases) {
+        mesh.fTextureHighCounter = mesh.fTextureMediumCounter = 0;
+        camera.fPerspective = c.flag;
+        EXPECT_EQ(ChooseTextureLevel(mesh, &instance, nullptr, 41, &material, &camera, 1, &streaming), c.level)
+            << c.what;
+    }
+}
+
 TEST_F(WorkListTest, TheIdleStepGivesEveryScenesAnIdleJobUnlessWorkIsRunning)
 {
     bool busy = false;
@@ -666,6 +699,7 @@ TEST_F(WorkListTest, AVisitOfATexturedTextMeshMovesItsTextureCountersWithThePoin
     visit.fCamera = &view;
     visit.fCulling = &record;
     visit.fEngine = engine.get();
+    visit.fChooseTextureLevel = &systems.GetTextureLevelChooser();
     visit.fNode = octree->fRoots.at(0).root;
     // Moved out of view with nothing placed yet: no request, and its texture
     // counters are not touched either.
