@@ -705,8 +705,10 @@ public:
     }
     bool GetLegacyParameters(LegacyBackgroundParameters& parameters) override
     {
-        presetType = parameters.fType;
-        presetSecond = parameters.fSecond;
+        if (presetType == 0xFFFF) {  // the first ask: the engine's own
+            presetType = parameters.fType;
+            presetSecond = parameters.fSecond;
+        }
         parameters.fType = legacyType;
         return hasLegacy;
     }
