@@ -17,12 +17,20 @@ struct BackgroundImage {
     bool rgbOrder = true;  // false: BGR / BGRA
 };
 
+// The older form of a background's description. Its first 16-bit word is
+// the background type; the engine presets the first 32-bit word to 2 (type
+// 2, the second word 0) before it asks.
+struct LegacyBackgroundParameters {
+    uint16_t fType = 0;
+    uint16_t fSecond = 0;
+};
+
 class IBackgroundProvider {
 public:
     virtual ~IBackgroundProvider() = default;
-    virtual bool GetID(uint64_t& id) = 0;                                  // 1
-    virtual bool GetType(uint16_t& type) = 0;                              // 2
-    virtual bool GetTypeEx(uint16_t& type) { (void)type; return false; }   // 3
+    virtual bool GetBackgroundID(uint64_t& id) = 0;                                           // 1
+    virtual bool GetLegacyParameters(LegacyBackgroundParameters& parameters) = 0;             // 2
+    virtual bool GetBackgroundType(uint16_t& type) { (void)type; return false; }              // 3
     virtual bool GetColor1(float rgb[3]) { (void)rgb; return false; }      // 4
     virtual bool GetColor2(float rgb[3]) { (void)rgb; return false; }      // 5
     virtual bool GetImage(BackgroundImage& image) { (void)image; return false; }  // 6

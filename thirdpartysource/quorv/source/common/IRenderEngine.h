@@ -23,27 +23,15 @@ struct DrawList2DData;
 class FrameBuffer;
 class GLStateMgr;
 class ImageTexture;
-class TextureStreaming;
 struct Camera;
 struct OcclusionQuery;
 struct OctNodeCulling;
-class RenderBackings;
 struct BackgroundData;
 class InstanceMetaData;
 class GraphicObject;
 class Mesh;
-class ShaderMgr;
 struct LightList;
 struct ShadingOptions;
-
-// One (mesh, instance, detail level) of the frame's render queue, with the
-// value the engine core gives it.
-struct RenderQueueEntry {
-    Mesh* fMesh = nullptr;
-    InstanceMetaData* fInstance = nullptr;
-    uint64_t fDetailIndex = 0;
-    uint64_t fValue = 0;
-};
 
 // The operations of the render engine in the order of its table of
 // operations (the destructor is slot 0; each slot's number is in the margin
@@ -463,27 +451,6 @@ public:
     virtual std::string GetLabel() { return {}; }          // 110
     virtual std::string GetStatsTitle() { return {}; }         // 111
 
-    // The engine's program table; null for an engine that draws without one.
-    virtual ShaderMgr* GetShaderMgr() { return nullptr; }
-    // The frame's render queue; null for an engine that keeps none.
-    virtual std::vector<RenderQueueEntry>* GetRenderQueue() { return nullptr; }
-    // The engine's batch backings; null for an engine without them.
-    virtual RenderBackings* GetBatchBackings() { return nullptr; }
-    // The occlusion box of an octree node (centre and half extents) with its
-    // GL objects made; null where the engine draws no queries. Freed with
-    // FreeOcclusionBox.
-    virtual OcclusionQuery* NewOcclusionBox(const double center[3], const double halfSize[3])
-    {
-        (void)center, (void)halfSize;
-        return nullptr;
-    }
-    virtual void FreeOcclusionBox(OcclusionQuery* box) { (void)box; }
-    // The size of a point in pixels (the texture-resolution steps scale with it).
-    virtual double PointSize() const { return 1.0; }
-    // The engine's texture streaming object, which the mesh visits ask about
-    // and request texture resolutions from; null where the engine streams
-    // no textures.
-    virtual TextureStreaming* GetTextureStreaming() { return nullptr; }
     // The next three are operations of the engine's state table (backing
     // publication and the backing runs), whose slots 49, 102 and 103 this
     // interface's own slot table gives to other operations: the slot table

@@ -218,16 +218,23 @@ public:
             VERIFYMSG(QualifiedName<T>("CompactKeyTable", "operator []").c_str(), __LINE__, false, "bad");
             key = 0;
         }
-        if (key >= fItems.size()) {
-            VERIFYMSG(QualifiedName<T>("CompactKeyTable", "reserve").c_str(), __LINE__,
-                      key + 1 < kSanityLimit, "sanity check");
-            fItems.resize(key + 1);
-        }
+        if (key >= fItems.size())
+            reserve(key + 1);
         if (!fItems[key]) {
             fItems[key] = std::make_unique<T>();
             ++fCount;
         }
         return *fItems[key];
+    }
+
+    // Room for `count` keys, the new ones empty; a count this high is reported
+    // as suspicious (and still made).
+    void reserve(uint64_t count)
+    {
+        VERIFYMSG(QualifiedName<T>("CompactKeyTable", "reserve").c_str(), __LINE__, count < kSanityLimit,
+                  "sanity check");
+        if (count > fItems.size())
+            fItems.resize(count);
     }
 
     // Destroys the key's record; after the last one the array shrinks to just

@@ -2,7 +2,10 @@
 // The engine's systems object: the services its parts reach one another by.
 // Created on the host's main thread with the graphics engine.
 
+#include <cstdint>
+#include <functional>
 #include <thread>
+#include <utility>
 
 namespace Quorv {
 
@@ -13,6 +16,15 @@ class GraphicsEngine;
 class IRemoteEngine;
 class IRenderEngine;
 class IResourceMgr;
+class InstanceMetaData;
+class Material;
+class Mesh;
+struct OctNodeCulling;
+
+// The render engine's choice of the texture resolution a mesh visit needs
+// (mesh, instance, transform, key, material, camera record).
+using TextureLevelChooser = std::function<void(Mesh&, const InstanceMetaData*, const double*, uint64_t,
+                                               const Material*, const OctNodeCulling*)>;
 
 // The registry as the engine's parts see it. The getters report an empty
 // entry ("<entry> not available") and answer null; they never throw.
@@ -87,6 +99,10 @@ public:
     IResourceMgr* ResourceMgrIfAny() const { return fResourceMgr; }
     IRemoteEngine* GetRemoteEngine() const override;   // reports when unset
     void SetRemoteEngine(IRemoteEngine* engine) override { fRemoteEngine = engine; }
+    // Installed by a render engine that streams textures, taken off when it
+    // goes; empty without one.
+    void SetTextureLevelChooser(TextureLevelChooser chooser) { fTextureLevelChooser = std::move(chooser); }
+    const TextureLevelChooser& GetTextureLevelChooser() const { return fTextureLevelChooser; }
     // True while the graphics engine tears its parts down.
     bool IsDeinitializing() const override { return fDeinitializing; }
     void SetDeinitializing(bool deinitializing) { fDeinitializing = deinitializing; }
@@ -104,6 +120,7 @@ private:
     bool fBackgroundContextAvailable = false;
     bool fTwoPhaseBackingChanges = false;
     bool fStreaming = false;
+    TextureLevelChooser fTextureLevelChooser;
 };
 
 }  // namespace Quorv

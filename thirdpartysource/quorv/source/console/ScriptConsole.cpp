@@ -1075,11 +1075,10 @@ std::string ValidateMeshRefs(Systems* systems)
             if (backing != nullptr)
                 backings[backing] = "re.fScreenCropBackings";
     if (render != nullptr)
-        if (RenderBackings* all = render->GetBatchBackings())
-            all->ForEachBatchBacking([&backings](BatchBacking* backing) {
-                backings[backing] = "re.fBacking";
-                return true;
-            });
+        render->ForEachBatchList([&backings](BatchBacking* backing) {
+            backings[backing] = "re.fBacking";
+            return true;
+        });
     if (cap != nullptr)
         for (const auto* list : {&cap->fFrontBatches, &cap->fBackBatches})
             for (Batch* batch : *list)
@@ -1530,8 +1529,7 @@ ScriptCommands RootCon::GetCommands()
         return HandleNoValueCommand(name, params, "memBlocks\n   writes information about the RenderEngine's memblocks",
                                     [systems] {
                                         IRenderEngine* engine = systems ? systems->GetRenderEngine() : nullptr;
-                                        RenderBackings* backings = engine ? engine->GetBatchBackings() : nullptr;
-                                        return backings ? BufferMemoryReport(*backings) : std::string();
+                                        return engine ? engine->ReportBufferMemory() : std::string();
                                     });
     };
     commands["lastMemBlock"] = [systems](const std::string& name, ScriptParams& params) {
@@ -1540,8 +1538,7 @@ ScriptCommands RootCon::GetCommands()
                                     "RenderEngine's VBO/IBOs",
                                     [systems] {
                                         IRenderEngine* engine = systems ? systems->GetRenderEngine() : nullptr;
-                                        RenderBackings* backings = engine ? engine->GetBatchBackings() : nullptr;
-                                        return backings ? GetLastMemBlockReport(*backings) : std::string();
+                                        return engine ? engine->DescribeLastMemBlock() : std::string();
                                     });
     };
     commands["vramAllocated"] = [systems](const std::string& name, ScriptParams& params) {

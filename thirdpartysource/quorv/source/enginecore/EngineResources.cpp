@@ -55,8 +55,7 @@ int32_t ReloadShaders(Systems& systems)
     TraceInterfaceCall("Quorv::GraphicsEngine::ReloadShaders", __LINE__);
     if (DebugSettings::Get().quorvNoOp)
         return 0;
-    IRenderEngine* engine = systems.RenderEngineIfAny();
-    if (engine != nullptr && engine->GetShaderMgr() != nullptr)
+    if (IRenderEngine* engine = systems.RenderEngineIfAny())
         engine->ReloadPrograms();
     return 0;
 }

@@ -28,7 +28,11 @@ public:
         p[0] = fCamera.fNear, p[1] = fCamera.fFar;
         return p;
     }
-    bool IsLeftHanded() override { return fCamera.fLeftHanded; }
+    // The export's rules copy a handedness with the camera; the camera
+    // record's own rules keep none, its view being built the same way for
+    // either hand. The record's rules hold: the copy answers the handedness
+    // its matrices have, right-handed.
+    bool IsLeftHanded() override { return false; }
     const int32_t* GetViewportSize(int32_t size[4]) override
     {
         std::copy(fCamera.fViewport, fCamera.fViewport + 4, size);

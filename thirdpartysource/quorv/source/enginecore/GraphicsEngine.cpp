@@ -199,13 +199,16 @@ int32_t GraphicsEngine::SyncBackground(IBackgroundProvider* background, bool for
     if (!entry.Proceed() || background == nullptr || !fMaterialMgr)
         return 0;
     uint64_t key = 0;
-    if (!background->GetID(key))
+    if (!background->GetBackgroundID(key))
         return 1;
     uint16_t type = 0xFFFF;
-    if (!background->GetTypeEx(type)) {
-        type = 2;
-        if (!background->GetType(type))
+    if (!background->GetBackgroundType(type)) {
+        LegacyBackgroundParameters legacy;
+        legacy.fType = 2;
+        legacy.fSecond = 0;
+        if (!background->GetLegacyParameters(legacy))
             return 2;
+        type = legacy.fType;
     }
     if (!VERIFYMSG("Quorv::GraphicsEngine::SyncBackground", __LINE__, type <= 7 && type != 1,
                    "invalid background type"))

@@ -113,44 +113,50 @@ void GeometryEngine::AddAdditionalCameras()
 void GeometryEngine::SetClipVolume(const std::vector<std::array<double, 3>>& points,
                                    const std::vector<std::array<double, 4>>& planes)
 {
-    fClipVolume.points = points;
-    fClipVolume.planes = planes;
-    for (int axis = 0; axis < 3; ++axis)
-        fClipVolume.center[axis] = fClipVolume.halfSize[axis] = 0;
-    // Every scene's crops are cut again by the new volume.
-    const auto recut = [this] {
-        for (auto& [key, scene] : fScenes) {
-            if (!scene)
-                continue;
-            scene->fClippedCropClipPlanes.clear();
-            if (fClipVolume.planes.empty())
-                continue;
-            for (const auto& [crop, entry] : scene->fCropClipPlanes) {
-                auto clipped = ClipToVolume(entry.sets);
-                if (!clipped.empty())
-                    scene->fClippedCropClipPlanes[crop] = {std::move(clipped), entry.flag};
+    // Running out of memory anywhere here (the copies, the re-cut crops) is
+    // the engine's memory failure, not a bare allocation error.
+    try {
+        fClipVolume.points = points;
+        fClipVolume.planes = planes;
+        for (int axis = 0; axis < 3; ++axis)
+            fClipVolume.center[axis] = fClipVolume.halfSize[axis] = 0;
+        // Every scene's crops are cut again by the new volume.
+        const auto recut = [this] {
+            for (auto& [key, scene] : fScenes) {
+                if (!VERIFYMSG("Quorv::GeometryEngine::SetClipVolume", __LINE__, scene != nullptr, "unexpected"))
+                    continue;
+                scene->fClippedCropClipPlanes.clear();
+                if (fClipVolume.planes.empty())
+                    continue;
+                for (const auto& [crop, entry] : scene->fCropClipPlanes) {
+                    auto clipped = ClipToVolume(entry.sets);
+                    if (!clipped.empty())
+                        scene->fClippedCropClipPlanes[crop] = {std::move(clipped), entry.flag};
+                }
             }
+        };
+        if (points.empty() || planes.empty()) {
+            recut();
+            return;
         }
-    };
-    if (points.empty() || planes.empty()) {
-        recut();
-        return;
-    }
-    double lo[3], hi[3];
-    for (int axis = 0; axis < 3; ++axis) {
-        lo[axis] = std::numeric_limits<double>::infinity();
-        hi[axis] = -lo[axis];
-    }
-    for (const auto& point : points)
+        double lo[3], hi[3];
         for (int axis = 0; axis < 3; ++axis) {
-            lo[axis] = std::min(lo[axis], point[axis]);
-            hi[axis] = std::max(hi[axis], point[axis]);
+            lo[axis] = std::numeric_limits<double>::infinity();
+            hi[axis] = -lo[axis];
         }
-    for (int axis = 0; axis < 3; ++axis) {
-        fClipVolume.center[axis] = (lo[axis] + hi[axis]) / 2;
-        fClipVolume.halfSize[axis] = std::abs(hi[axis] - lo[axis]) / 2;
+        for (const auto& point : points)
+            for (int axis = 0; axis < 3; ++axis) {
+                lo[axis] = std::min(lo[axis], point[axis]);
+                hi[axis] = std::max(hi[axis], point[axis]);
+            }
+        for (int axis = 0; axis < 3; ++axis) {
+            fClipVolume.center[axis] = (lo[axis] + hi[axis]) / 2;
+            fClipVolume.halfSize[axis] = std::abs(hi[axis] - lo[axis]) / 2;
+        }
+        recut();
+    } catch (const std::bad_alloc&) {
+        RaiseMemoryException(__LINE__, kGeometryEngineSource);
     }
-    recut();
 }
 
 std::vector<std::vector<std::array<double, 4>>> GeometryEngine::ClipToVolume(

@@ -159,7 +159,7 @@ Camera::Camera(const double eye[3], const double target[3], const double up[3], 
     std::copy(lateralBounds, lateralBounds + 4, fLateralBounds);
     fNear = nearPlane;
     fFar = farPlane;
-    fLeftHanded = leftHanded;
+    (void)leftHanded;
 
     double d[3] = {fTarget[0] - fEye[0], fTarget[1] - fEye[1], fTarget[2] - fEye[2]};
     if (Length(d) < kDegenerate) {

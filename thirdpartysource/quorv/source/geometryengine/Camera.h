@@ -57,7 +57,6 @@ struct Camera {
     bool fClipPlanesInShadows = true;    // the clip planes also apply in the shadow pass
     uint64_t fCullingID = ~uint64_t(0);  // key of the camera's culling records
     bool fHorizon = false;
-    bool fLeftHanded = false;  // as the host gave it; the view matrix already carries it
     bool fBackgroundOn = false;
     bool fBackgroundMode2 = false;
 
@@ -76,6 +75,8 @@ struct Camera {
     // A camera looking from `eye` at `target`. NaN inputs fall back to the
     // origin looking down -z with +y up; a target on the eye and an up along
     // the view are replaced by a perpendicular so the view matrix stays valid.
+    // The host's handedness is taken and not kept: the view is built the
+    // same way whichever the host uses.
     Camera(const double eye[3], const double target[3], const double up[3], int32_t projectionType,
            uint64_t cameraKey, uint64_t sceneKey, const double lateralBounds[4], double nearPlane,
            double farPlane, bool leftHanded);

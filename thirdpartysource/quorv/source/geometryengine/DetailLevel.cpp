@@ -84,13 +84,17 @@ int32_t ChooseTextureLevel(Mesh& mesh, const InstanceMetaData* instance, const d
     const DebugSettings& settings = DebugSettings::Get();
     if (record == nullptr)
         return -1;
+    // The record carries two ways to the screen: its culling matrix, when
+    // its flag says it has one, else the camera's whole matrix (post-projection
+    // included).
+    const double* toScreen = record->fPerspective != 0 ? record->fViewProjection : record->fMatrixB;
     double low[2] = {DBL_MAX, DBL_MAX}, high[2] = {-DBL_MAX, -DBL_MAX};
     for (int corner = 0; corner < 8; ++corner) {
         const double p[3] = {mesh.fCenter[0] + ((corner & 1) ? mesh.fHalfSize[0] : -mesh.fHalfSize[0]),
                              mesh.fCenter[1] + ((corner & 2) ? mesh.fHalfSize[1] : -mesh.fHalfSize[1]),
                              mesh.fCenter[2] + ((corner & 4) ? mesh.fHalfSize[2] : -mesh.fHalfSize[2])};
         double q[3];
-        Project(record->fViewProjection, transform, p, q);
+        Project(toScreen, transform, p, q);
         const double screen[2] = {(q[0] * 0.5 + 0.5) * record->fViewportWidth,
                                   (q[1] * 0.5 + 0.5) * record->fViewportHeight};
         for (int a = 0; a < 2; ++a) {

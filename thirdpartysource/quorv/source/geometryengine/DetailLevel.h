@@ -32,7 +32,9 @@ DetailChoice ChooseDetailLevel(const Camera& camera, const OctNodeCulling& recor
 // streaming object's answer for (key, instance) comes first: a raised answer
 // gives low, any other high past 48 pixels per point and medium below. The
 // size on screen is the larger side of the rectangle the mesh box's corners
-// project to. Answers the level requested, or -1 when none was.
+// project to, through the record's culling matrix when its flag is set and
+// the camera's whole matrix otherwise. Answers the level requested, or -1
+// when none was.
 int32_t ChooseTextureLevel(Mesh& mesh, const InstanceMetaData* instance, const double* transform, uint64_t key,
                            const Material* material, const OctNodeCulling* record, double pointSize,
                            TextureStreaming* streaming);

@@ -250,6 +250,7 @@ bool FramerateMgr::ProcessWorkLists(FramerateJob& job, OctNode& node, IRenderEng
             visit.fTouched = &touched;
             visit.fStreamPool = streamPool;
             visit.fVisitLock = &fJobLock;
+            visit.fChooseTextureLevel = fSystems != nullptr ? &fSystems->GetTextureLevelChooser() : nullptr;
             visit.fStampLevel = true;
             const Context context = contextOf(*instance);
             visit.fCamera = context.camera;
@@ -352,6 +353,7 @@ void FramerateMgr::ManageFramerate(FramerateJobPtr& jobPtr)
             visit.fTouched = &touched;
             visit.fStreamPool = geometry != nullptr ? geometry->fVertexStreamPool : nullptr;
             visit.fVisitLock = &fJobLock;
+            visit.fChooseTextureLevel = fSystems != nullptr ? &fSystems->GetTextureLevelChooser() : nullptr;
             VisitMesh(visit);
             if (NowMs() - loadStart >= budget)
                 exhausted = true;

@@ -60,6 +60,12 @@ struct DetailLevel {
     std::vector<CageCorner> fCageCorners;
     uint64_t fStoredIndexCount = 0;
     int64_t fUpdateMarker = -1;
+    // [0] the vertex ranges a change moved, [1] the index ranges it rewrote.
+    // The level record's own rules give it two pending lists, which the mesh
+    // edits fill apart; the stream update's rule reads one list for both its
+    // vertex jobs and its index rebasing. The record's rules hold: one list
+    // would either drop the vertex writes of an edit that keeps its indices
+    // or rebase indices over vertex ranges.
     std::vector<std::pair<uint64_t, uint64_t>> fChangedRanges[2];
     uint8_t fUpdateFlags = 0;
     std::mutex fLock;
@@ -241,8 +247,9 @@ public:
     void ReleaseMeshID(Mesh& mesh);
     void ComputeBoundingBox(Mesh& mesh);
     void ClearMeshes();
-    // Adds an instance (an existing key keeps its entry); the first instance
-    // gives the object its transform.
+    // Stores a copy of the data under the key (an existing entry takes it in
+    // place, unless it has render data); the first instance gives the object
+    // its transform.
     InstanceMetaData& AddInstance(const InstanceKey& key, const InstanceMetaData& instance);
     void ForEachMesh(const std::function<bool(Mesh*)>& visit);
     // The meshes of the classes whose state is ready (8), in class order 0,

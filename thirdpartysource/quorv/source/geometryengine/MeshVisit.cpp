@@ -9,7 +9,6 @@
 #include "geometryengine/Octree.h"
 #include "geometryengine/RenderData.h"
 #include "geometryengine/TessellationMgr.h"
-#include "geometryengine/TextureStreaming.h"
 #include "gl/GLBufferRoutines.h"
 #include "graphicsengine/Material.h"
 
@@ -68,15 +67,14 @@ bool VisitMesh(const MeshVisit& visit)
             } else {
                 position = mesh.LastLevel();
             }
-            // A text mesh with a textured material also chooses the
-            // resolution its texture needs, from the engine's streaming object.
+            // A text mesh with a textured material also has the render
+            // engine choose the resolution its texture needs.
             const Material* material = mesh.fMaterialRecord;
-            TextureStreaming* streaming = visit.fEngine != nullptr ? visit.fEngine->GetTextureStreaming() : nullptr;
-            if ((mesh.fFlags & 0x1) != 0 && streaming != nullptr && material != nullptr &&
+            const TextureLevelChooser* choose = visit.fChooseTextureLevel;
+            if ((mesh.fFlags & 0x1) != 0 && choose != nullptr && *choose && material != nullptr &&
                 material->fColorTexture != nullptr && position < mesh.fDetailLevels.size() &&
                 !mesh.fDetailLevels[position].fIndices.empty() && (!visit.fFirstFlag || visit.fSecondFlag))
-                ChooseTextureLevel(mesh, &instance, instance.fTransformPtr, box.fKey, material, visit.fCulling,
-                                   visit.fEngine->PointSize(), streaming);
+                (*choose)(mesh, &instance, instance.fTransformPtr, box.fKey, material, visit.fCulling);
         }
     }
     return RequestMeshLOD(visit, position);

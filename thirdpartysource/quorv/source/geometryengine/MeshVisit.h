@@ -5,6 +5,7 @@
 // the caller publishes the backings of its update set), and the camera is
 // switched to it once the backing has published it (the level is ready).
 
+#include "common/Systems.h"
 #include "geometryengine/VertexStreamJob.h"
 
 #include <cstdint>
@@ -23,6 +24,12 @@ class OctNode;
 struct OctNodeCulling;
 class TessellationMgr;
 
+// The visit's own rules have it hold a shared reference on the mesh's
+// graphic object for its duration; the object map's rules keep every graphic
+// object by value in the map, so no shared reference to one can exist. The
+// map's rules, which say how objects are owned, hold: the visit takes none,
+// and an object leaves the map only once the frame jobs that visit its
+// meshes are cancelled or done.
 struct MeshVisit {
     Mesh* fMesh = nullptr;
     InstanceMetaData* fInstance = nullptr;
@@ -48,6 +55,9 @@ struct MeshVisit {
     // The frame-rate manager's job lock: the level request runs holding it
     // (none: the caller needs no such lock).
     std::mutex* fVisitLock = nullptr;
+    // The render engine's texture-resolution choice (its systems object's
+    // hook; none, or an empty one: the engine chooses no resolutions).
+    const TextureLevelChooser* fChooseTextureLevel = nullptr;
     // The texture resolution is chosen only when the first is clear or the
     // second set.
     bool fFirstFlag = false;

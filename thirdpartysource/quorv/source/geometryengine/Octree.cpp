@@ -7,6 +7,7 @@
 #include "common/Verify.h"
 #include "geometryengine/Batch.h"
 #include "geometryengine/GraphicObject.h"
+#include "geometryengine/OcclusionQuery.h"
 #include "geometryengine/RenderData.h"
 #include "geometryengine/ShaderFill.h"
 #include "gl/ImageTexture.h"
@@ -196,8 +197,9 @@ OctNode::~OctNode()
     if (fOctree != nullptr)
         fOctree->ForgetNode(this);
     IRenderEngine* engine = fSystems != nullptr ? fSystems->RenderEngineIfAny() : nullptr;
-    if (fOcclusionQuery != nullptr && engine != nullptr)
-        engine->FreeOcclusionBox(static_cast<OcclusionQuery*>(fOcclusionQuery));
+    // The box's destructor has the render engine release its GL objects.
+    delete static_cast<OcclusionQuery*>(fOcclusionQuery);
+    fOcclusionQuery = nullptr;
     for (Batch* batch : fBatches)
         delete batch;
     for (Batch* batch : fBigBatches)

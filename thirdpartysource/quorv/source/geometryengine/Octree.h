@@ -56,6 +56,11 @@ struct OctNodeCulling {
     std::string Dump() const;
 };
 
+template <>
+struct TypeKeyword<OctNodeCulling> {
+    static constexpr const char* kText = "struct ";
+};
+
 class OctNode;
 
 // An octree's culling state for one camera.
@@ -73,6 +78,11 @@ struct OctreeCulling {
 
     // The record as text, a line per value at the current dump depth.
     std::string Dump() const;
+};
+
+template <>
+struct TypeKeyword<OctreeCulling> {
+    static constexpr const char* kText = "struct ";
 };
 
 // What one culling pass found: the visible nodes of the regular roots and of

@@ -17,11 +17,13 @@
 #include "geometryengine/BoxClassification.h"
 #include "geometryengine/Camera.h"
 #include "geometryengine/GraphicObject.h"
+#include "geometryengine/OcclusionQuery.h"
 #include "geometryengine/Octree.h"
 #include "gl/RenderingCapabilities.h"
 
 #include <algorithm>
 #include <cstring>
+#include <memory>
 #include <sstream>
 
 namespace Quorv {
@@ -221,14 +223,31 @@ void OctNode::UpdateOcclusionBox()
     if (engine == nullptr)
         return;
     if (fOcclusionQuery != nullptr) {
-        // The old box's pending queries go with it.
+        // The old box's pending queries go with it; its destructor has the
+        // render engine release its GL objects.
         if (fOctree != nullptr)
             for (auto& entry : fOctree->fCullings)
                 entry.value.fPendingQueries.erase(this);
-        engine->FreeOcclusionBox(static_cast<OcclusionQuery*>(fOcclusionQuery));
+        delete static_cast<OcclusionQuery*>(fOcclusionQuery);
         fOcclusionQuery = nullptr;
     }
-    fOcclusionQuery = engine->NewOcclusionBox(fContentCenter, fContentHalfSize);
+    // Corners about the origin and a translation to the centre, as the
+    // occlusion pass places the box by its transform; a node without extent
+    // gets a unit box.
+    double min[3], max[3];
+    const bool flat = fContentHalfSize[0] == 0 && fContentHalfSize[1] == 0 && fContentHalfSize[2] == 0;
+    for (int axis = 0; axis < 3; ++axis) {
+        const double half = flat ? 1.0 : fContentHalfSize[axis];
+        min[axis] = -half;
+        max[axis] = half;
+    }
+    auto box = std::make_unique<OcclusionQuery>(fSystems);
+    box->SetBox(min, max);
+    box->fTransform[12] = fContentCenter[0];
+    box->fTransform[13] = fContentCenter[1];
+    box->fTransform[14] = fContentCenter[2];
+    engine->CreateOcclusionQuery(*box);
+    fOcclusionQuery = box.release();
     {
         std::lock_guard<std::recursive_mutex> lock(fCullingLock);
         for (auto& entry : fCullings) {

@@ -82,7 +82,15 @@ bool UpdateVertexAttributeStream(Mesh& mesh, InstanceMetaData& instance, uint64_
             if (first >= end)
                 continue;
             // Line meshes keep two of every three indices; a level index lands
-            // at its stored position.
+            // at its stored position. The batch writer's rule lays the stored
+            // index list of a line mesh out without every third level index
+            // (positions 2, 5, 8, ...), and the block holds two thirds of the
+            // level's count; the stream update's rule rewrites exactly those
+            // dropped positions at first index + i. Both cannot hold: writing
+            // at first index + i into that layout overwrites kept indices and
+            // runs past the block. The writer's rule, which specifies the
+            // stored layout, holds: the kept indices are rebased where the
+            // writer stored them.
             auto stored = [lines](uint64_t i) { return lines ? (i / 3) * 2 + i % 3 : i; };
             uint64_t storedFirst = ~uint64_t(0), storedEnd = 0;
             for (uint64_t i = first; i < end; ++i) {

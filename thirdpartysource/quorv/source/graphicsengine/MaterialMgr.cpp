@@ -550,9 +550,14 @@ BackgroundData* MaterialMgr::CreateBackground(IBackgroundProvider* provider)
     auto record = std::make_unique<BackgroundData>();
     provider->GetColor1(record->fColor1);
     provider->GetColor2(record->fColor2);
-    provider->GetID(record->fID);
-    if (!provider->GetTypeEx(record->fType))
-        provider->GetType(record->fType);
+    provider->GetBackgroundID(record->fID);
+    if (!provider->GetBackgroundType(record->fType)) {
+        LegacyBackgroundParameters legacy;
+        legacy.fType = 2;
+        legacy.fSecond = 0;
+        if (provider->GetLegacyParameters(legacy))
+            record->fType = legacy.fType;
+    }
     provider->GetQuadVars(record->fQuadVars);
     switch (record->fType) {
     case 4: {
@@ -588,18 +593,22 @@ BackgroundData* MaterialMgr::CreateBackground(IBackgroundProvider* provider)
 
 void MaterialMgr::RemoveBackground(uint64_t key)
 {
-    std::unique_ptr<BackgroundData> record;
-    {
-        std::lock_guard<std::recursive_mutex> lock(fLock);
-        auto found = fBackgrounds.find(key);
-        if (found == fBackgrounds.end())
-            return;
-        record = std::move(found->second);
-        fBackgrounds.erase(found);
+    std::lock_guard<std::recursive_mutex> lock(fLock);
+    auto found = fBackgrounds.find(key);
+    if (found == fBackgrounds.end())
+        return;
+    // The main texture's GL name goes before the render engine lets go of
+    // the background, the record (faces, main texture, pixels) after it, and
+    // the entry last.
+    BackgroundData* record = found->second.get();
+    if (record != nullptr) {
+        ReleaseTexture(record->fImage);
+        if (fOwner != nullptr)
+            if (IRenderEngine* engine = fOwner->RenderEngineIfAny())
+                engine->ForgetBackground(record);
     }
-    if (record && fOwner)
-        if (IRenderEngine* engine = fOwner->RenderEngineIfAny())
-            engine->ForgetBackground(record.get());
+    found->second.reset();
+    fBackgrounds.erase(found);
 }
 
 void MaterialMgr::GenerateSkyboxTextures(IBackgroundProvider* provider, BackgroundData& record)

@@ -17,7 +17,8 @@
 #include "gl/ShaderProgram.h"
 #include "graphicsengine/MaterialMgr.h"
 #include "geometryengine/Octree.h"
-#include "renderengine/OcclusionQuery.h"
+#include "geometryengine/DetailLevel.h"
+#include "geometryengine/OcclusionQuery.h"
 #include "renderengine/RenderBackings.h"
 #include "renderengine/ShaderMgr.h"
 #include "renderengine/Uniform.h"
@@ -71,6 +72,10 @@ RenderEngine::RenderEngine(Systems* systems) : fBackings(systems), fSystems(syst
 {
     fClientFrameBuffer = std::make_unique<FrameBuffer>();
     fSystems->SetRenderEngine(this);
+    fSystems->SetTextureLevelChooser([this](Mesh& mesh, const InstanceMetaData* instance, const double* transform,
+                                            uint64_t key, const Material* material, const OctNodeCulling* record) {
+        ChooseTextureLevel(mesh, instance, transform, key, material, record);
+    });
 
     GLfloat depth = 1.0f;
     GL::GetFloatv(GL::GetParameter::DEPTH_CLEAR_VALUE, &depth);
@@ -168,8 +173,18 @@ RenderEngine::~RenderEngine()
     fActiveProgram.reset();
     // Whoever asks the systems object afterwards must not reach a destroyed
     // engine.
-    if (fSystems->RenderEngineIfAny() == this)
+    // The hook is this engine's unless a newer engine took the entry over.
+    IRenderEngine* registered = fSystems->RenderEngineIfAny();
+    if (registered == this || registered == nullptr)
+        fSystems->SetTextureLevelChooser(nullptr);
+    if (registered == this)
         fSystems->SetRenderEngine(nullptr);
+}
+
+void RenderEngine::ChooseTextureLevel(Mesh& mesh, const InstanceMetaData* instance, const double* transform,
+                                      uint64_t key, const Material* material, const OctNodeCulling* record)
+{
+    Quorv::ChooseTextureLevel(mesh, instance, transform, key, material, record, PointSize(), &fTextureStreaming);
 }
 
 void RenderEngine::SetActiveProgram(std::shared_ptr<ShaderProgram> program)
@@ -1167,6 +1182,11 @@ void RenderEngine::DeleteOcclusionQuery(uint32_t* name)
 
 int32_t RenderEngine::ReleaseOcclusionQueryBuffers(OcclusionQuery& query)
 {
+    // A box whose GL objects go is being freed: left in the queue of this
+    // frame's occlusion draws, the pass would draw through a freed pointer.
+    fOcclusionObjects.erase(std::remove_if(fOcclusionObjects.begin(), fOcclusionObjects.end(),
+                                           [&query](const auto& entry) { return entry.first == &query; }),
+                            fOcclusionObjects.end());
     GL::DeleteVertexArrays(1, &query.fQueryVAO);
     GL::DeleteBuffers(1, &query.fIdxVBO);
     GL::DeleteBuffers(1, &query.fQueryVBO);
@@ -1191,34 +1211,6 @@ bool RenderEngine::QueueOcclusionObject(OcclusionQuery* query, uint32_t* name)
 {
     fOcclusionObjects.emplace_back(query, name);
     return true;
-}
-
-OcclusionQuery* RenderEngine::NewOcclusionBox(const double center[3], const double halfSize[3])
-{
-    // Corners about the origin and a translation to the centre, as the
-    // occlusion pass places the box by its transform.
-    double min[3], max[3];
-    const bool flat = halfSize[0] == 0 && halfSize[1] == 0 && halfSize[2] == 0;
-    for (int a = 0; a < 3; ++a) {
-        const double h = flat ? 1.0 : halfSize[a];
-        min[a] = -h;
-        max[a] = h;
-    }
-    auto box = std::make_unique<OcclusionQuery>(fSystems);
-    box->SetBox(min, max);
-    box->fTransform[12] = center[0];
-    box->fTransform[13] = center[1];
-    box->fTransform[14] = center[2];
-    CreateOcclusionQuery(*box);
-    return box.release();
-}
-
-void RenderEngine::FreeOcclusionBox(OcclusionQuery* box)
-{
-    fOcclusionObjects.erase(std::remove_if(fOcclusionObjects.begin(), fOcclusionObjects.end(),
-                                           [box](const auto& entry) { return entry.first == box; }),
-                            fOcclusionObjects.end());
-    delete box;  // its destructor releases the GL objects
 }
 
 bool RenderEngine::SetLights(const LightList* spot, const LightList* directional, const LightList* point, bool several)

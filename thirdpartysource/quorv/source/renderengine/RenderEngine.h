@@ -51,10 +51,20 @@ class ShaderProgram;
 class Systems;
 struct Camera;
 struct FillPattern;
+class Material;
 
 // What a pass that binds textures for a group or an item must undo: the
 // texture units it pushed, popped in order. Fixed size, so a frame allocates
 // nothing for it.
+// One (mesh, instance, detail level) of the frame's render queue, with the
+// value the engine core gives it.
+struct RenderQueueEntry {
+    Mesh* fMesh = nullptr;
+    InstanceMetaData* fInstance = nullptr;
+    uint64_t fDetailIndex = 0;
+    uint64_t fValue = 0;
+};
+
 struct TextureUnitCompletion {
     GLStateMgr* fManager = nullptr;
     std::array<uint32_t, 8> fUnits{};
@@ -335,7 +345,6 @@ public:
     bool QueueOcclusionObject(OcclusionQuery* query, uint32_t* name) override;
     // Draws every queued query geometry inside its own samples-passed query.
     void RenderOcclusionObjects();
-    OcclusionQuery* NewOcclusionBox(const double center[3], const double halfSize[3]) override;
     bool SetLights(const LightList* spot, const LightList* directional, const LightList* point,
                    bool several) override;
     int32_t ClearLights() override;
@@ -357,7 +366,6 @@ public:
     // Brings the light programs up to date with the lights; answers whether
     // it rebuilt them. Render runs it at the start of every frame.
     bool CheckFrameLights();
-    void FreeOcclusionBox(OcclusionQuery* box) override;
     bool InsertMesh(Mesh& mesh, InstanceMetaData& instance, uint64_t level, bool forbidSharing,
                     std::list<Batch*>& batches, std::vector<BatchBacking*>* backings = nullptr,
                     std::function<void()> writer = {}) override;
@@ -452,8 +460,11 @@ public:
 
     GLStateMgr* GetGLStateMgr() override { return fGLStateMgr.get(); }
     uint64_t* GetVramBytesCounter() override { return &fVRAMBytes; }
-    ShaderMgr* GetShaderMgr() override { return fShaderPath != 0 ? fShaderMgr.get() : nullptr; }
-    RenderBackings* GetBatchBackings() override { return &fBackings; }
+    // The engine's program table; null off the shader path.
+    ShaderMgr* GetShaderMgr() { return fShaderPath != 0 ? fShaderMgr.get() : nullptr; }
+    RenderBackings* GetBatchBackings() { return &fBackings; }
+    // The frame's render queue, whose entries the engine core marks.
+    std::vector<RenderQueueEntry>& GetRenderQueue() { return fRenderQueue; }
     bool ProcessBackingChanges(BatchBacking* backing, bool immediate);
     bool RemoveMesh(Mesh& mesh, InstanceMetaData& instance, uint64_t level, bool freeData) override;
     bool RemoveMeshFromAllBatches(Mesh& mesh, InstanceMetaData& instance, bool final) override;
@@ -619,8 +630,17 @@ public:
         return &batch->DrawRangesOf(ownRanges ? key : kNullKey);
     }
     bool RenderGroundShadows() override { return fShadowMgr->RenderGroundShadows(); }
-    double PointSize() const override { return fPointSizeFactor; }
-    TextureStreaming* GetTextureStreaming() override { return &fTextureStreaming; }
+    // The size of a point in pixels (the texture-resolution steps scale with it).
+    double PointSize() const { return fPointSizeFactor; }
+    // The texture streaming object, which the mesh visits ask about and
+    // request texture resolutions from.
+    TextureStreaming* GetTextureStreaming() { return &fTextureStreaming; }
+    // The resolution the texture of a textured mesh needs for the camera
+    // record, from this engine's point size and streaming object; the mesh
+    // visits reach it through the hook the engine installs in its systems
+    // object.
+    void ChooseTextureLevel(Mesh& mesh, const InstanceMetaData* instance, const double* transform, uint64_t key,
+                            const Material* material, const OctNodeCulling* record);
     bool UsesShaderPath() const { return fShaderPath != 0; }
     int32_t GPUVendor() const { return fGPUVendor; }
     // Lets a vendor's workarounds be tried on another GPU.
@@ -781,6 +801,7 @@ private:
     bool fReducedDetail = false;
     double fPointSizeFactor = 1.0;
     TextureStreaming fTextureStreaming;
+    std::vector<RenderQueueEntry> fRenderQueue;
     float fPlanarFillDimmer = 1.0f;
     // The batch-queue list handed to one 2D group (kept: a frame allocates nothing).
     std::vector<std::vector<Batch*>*> fPlanarQueues;
@@ -802,5 +823,13 @@ private:
     std::vector<std::function<bool(const Batch&)>> fBatchFilters;
     std::vector<std::function<bool(const Mesh&)>> fGeometryFilters;
 };
+
+// The batch backings of the render engine behind `engine`; null for another
+// engine, which keeps none.
+inline RenderBackings* BackingsOf(IRenderEngine* engine)
+{
+    auto* render = dynamic_cast<RenderEngine*>(engine);
+    return render != nullptr ? render->GetBatchBackings() : nullptr;
+}
 
 }  // namespace Quorv

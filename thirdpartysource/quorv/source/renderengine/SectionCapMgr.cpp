@@ -31,7 +31,7 @@ SectionCapMgr::~SectionCapMgr()
 void SectionCapMgr::RemoveQueued(GraphicObject& object, InstanceMetaData& instance)
 {
     IRenderEngine* engine = fSystems != nullptr ? fSystems->RenderEngineIfAny() : nullptr;
-    if (engine == nullptr || engine->GetBatchBackings() == nullptr)
+    if (BackingsOf(engine) == nullptr)
         return;
     for (Mesh& mesh : object.fSolid)
         if (instance.HasRenderData(mesh))
@@ -148,7 +148,7 @@ int32_t SectionCapMgr::RebuildFaces(GraphicObject& object, InstanceMetaData& ins
     if (engine != nullptr && faces > 0) {
         for (uint64_t level = 0; level < added.fDetailLevels.size(); ++level)
             engine->InsertMesh(added, instance, level, false, batches);
-        if (RenderBackings* backings = engine->GetBatchBackings())
+        if (RenderBackings* backings = BackingsOf(engine))
             for (Batch* batch : batches)
                 if (batch->fBacking != nullptr)
                     backings->FlushBacking(*batch->fBacking);

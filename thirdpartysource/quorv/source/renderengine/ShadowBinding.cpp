@@ -317,7 +317,7 @@ void ShadowMgr::UpdateGroundPlane()
     mesh.fMaterialRecord = fGroundPlaneMaterial;
     for (uint64_t level = 0; level < mesh.fDetailLevels.size(); ++level)
         engine->InsertMesh(mesh, fGroundPlaneInstance, level, true, fGroundBatches);
-    if (RenderBackings* backings = engine->GetBatchBackings())
+    if (RenderBackings* backings = BackingsOf(engine))
         backings->FlushAllBackings();
     fGroundPlaneRef = &fGroundPlane;
     fGroundPlaneInstanceRef = &fGroundPlaneInstance;

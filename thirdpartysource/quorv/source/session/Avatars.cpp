@@ -1,5 +1,7 @@
 #include "session/Avatars.h"
 
+#include "renderengine/RenderEngine.h"
+
 #include "common/IRenderEngine.h"
 #include "geometryengine/Batch.h"
 #include "geometryengine/RenderData.h"
@@ -119,7 +121,7 @@ bool Avatar::Rebuild(IRenderEngine& engine, const double eye[3], const double ta
     bool queued = true;
     for (Mesh& mesh : fGeometry.fSolid) {
         engine.InsertMesh(mesh, fInstance, 0, true, fBatches);
-        if (RenderBackings* backings = engine.GetBatchBackings())
+        if (RenderBackings* backings = BackingsOf(&engine))
             if (fInstance.HasRenderData(mesh))
                 if (BatchBacking* backing = fInstance.RenderData(mesh)->fBacking)
                     backings->FlushBacking(*backing);

@@ -16,6 +16,8 @@
 #include "gl/RenderingCapabilities.h"
 #include "renderengine/ClipGenerator.h"
 
+#include "../gl/GLTestContext.h"
+
 #include <gtest/gtest.h>
 
 #include <string>
@@ -177,6 +179,16 @@ TEST_F(CameraListTest, TheClipVolumeGoesToTheMainCameraInItsEyeSpace)
     EXPECT_FLOAT_EQ(p[0], 0);
     EXPECT_FLOAT_EQ(p[2], 1);
     EXPECT_FLOAT_EQ(p[3], 5);
+}
+
+TEST_F(CameraListTest, AClipVolumeReportsAnEmptySceneEntryAndCutsTheOthers)
+{
+    geometry->fScenes[kScene + 1] = nullptr;
+    QuorvTest::LogCapture log;
+    geometry->SetClipVolume({{-1, -1, -1}, {1, 1, 1}}, {{1, 0, 0, 1}});
+    const std::string text = log.Text();
+    EXPECT_NE(text.find("unexpected Quorv::GeometryEngine::SetClipVolume"), std::string::npos) << text;
+    EXPECT_DOUBLE_EQ(geometry->fClipVolume.halfSize[0], 1) << "the other scenes and the box go on";
 }
 
 TEST_F(CameraListTest, ACropUnderTheNullKeyDropsTheMainCamera)

@@ -11,6 +11,7 @@
 #include "geometryengine/Batch.h"
 #include "geometryengine/Camera.h"
 #include "geometryengine/GraphicObject.h"
+#include "geometryengine/OcclusionQuery.h"
 #include "geometryengine/Octree.h"
 #include "geometryengine/RenderData.h"
 
@@ -43,13 +44,18 @@ public:
         (void)mesh;
         return true;
     }
-    OcclusionQuery* NewOcclusionBox(const double center[3], const double half[3]) override
+    // Each box an octnode registers: where it stands (its translation) and
+    // its half extents (its last corner is +x, +y, +z about the centre).
+    void CreateOcclusionQuery(OcclusionQuery& box) override
     {
-        if (!makeBoxes)
-            return nullptr;
-        boxPlaces.push_back({center[0], center[1], center[2], half[0], half[1], half[2]});
-        boxes.push_back(std::make_unique<char>());
-        return reinterpret_cast<OcclusionQuery*>(boxes.back().get());
+        boxes.push_back(&box);
+        boxPlaces.push_back({box.fTransform[12], box.fTransform[13], box.fTransform[14], box.fVerts[3][0],
+                             box.fVerts[3][1], box.fVerts[3][2]});
+    }
+    int32_t ReleaseOcclusionQueryBuffers(OcclusionQuery& box) override
+    {
+        released.push_back(&box);
+        return 0;
     }
     bool QueueOcclusionObject(OcclusionQuery* query, uint32_t* name) override
     {
@@ -103,9 +109,9 @@ public:
     std::vector<std::string> fixedCalls;
     std::vector<std::pair<Batch*, bool>> batches;  // with its caps-only flag
     std::vector<OcclusionQuery*> issued;
-    std::vector<std::unique_ptr<char>> boxes;
+    std::vector<OcclusionQuery*> boxes;       // registered, in order (freed by their nodes)
+    std::vector<OcclusionQuery*> released;
     std::vector<std::array<double, 6>> boxPlaces;  // centre and half extents of each box made
-    bool makeBoxes = false;
     bool available = true;
     uint32_t samples = 0;
     uint32_t nextName = 0;
@@ -318,7 +324,6 @@ TEST_F(CullingTest, TheQueuedObjectsAreExactlyThoseABruteForceTestSees)
 
 TEST_F(CullingTest, ANodeReachingTheCameraIsClassThreeAndNeverOcclusionTested)
 {
-    fEngine().makeBoxes = true;
     Pair around = Add(0, 0, 0, 5);
     ASSERT_TRUE(Insert(around));
     const double eye[3] = {0, 0, 0}, target[3] = {1, 0, 0};
@@ -400,7 +405,6 @@ TEST(CullingRecordDumps, EachValueOnALineAtTheDumpDepth)
 
 TEST_F(CullingTest, OcclusionHidesANodeBelowTwentyFiveSamplesAcrossFrames)
 {
-    fEngine().makeBoxes = true;
     Pair far = Add(0, 200, 0, 4);
     ASSERT_TRUE(Insert(far));
     const double eye[3] = {0, 0, 0}, target[3] = {0, 1, 0};
@@ -451,7 +455,6 @@ TEST_F(CullingTest, OcclusionHidesANodeBelowTwentyFiveSamplesAcrossFrames)
 // shader path there are bounds and no boxes.
 TEST_F(CullingTest, TheOctreeUpdateBuildsTheOcclusionBoxesFromTheNewBounds)
 {
-    fEngine().makeBoxes = true;
     Pair a = Add(0, 200, 0, 4);
     ASSERT_TRUE(Insert(a));
     OctNode* node = NodeOf(a);
@@ -473,7 +476,7 @@ TEST_F(CullingTest, TheOctreeUpdateBuildsTheOcclusionBoxesFromTheNewBounds)
     fOctree->fNeedsUpdate = 1;
     fOctree->UpdateNodes();
     ASSERT_EQ(fEngine().boxes.size(), 1u) << "the update itself builds the box, no culling pass asked";
-    EXPECT_EQ(node->fOcclusionQuery, reinterpret_cast<OcclusionQuery*>(fEngine().boxes[0].get()));
+    EXPECT_EQ(node->fOcclusionQuery, fEngine().boxes[0]);
     const std::array<double, 6>& place = fEngine().boxPlaces[0];
     for (int axis = 0; axis < 3; ++axis) {
         EXPECT_DOUBLE_EQ(place[axis], node->fContentCenter[axis]) << axis;
@@ -488,12 +491,22 @@ TEST_F(CullingTest, TheOctreeUpdateBuildsTheOcclusionBoxesFromTheNewBounds)
     fOctree->fNeedsUpdate = 1;
     fOctree->UpdateNodes();
     EXPECT_EQ(fEngine().boxes.size(), 1u);
-    EXPECT_EQ(node->fOcclusionQuery, reinterpret_cast<OcclusionQuery*>(fEngine().boxes[0].get()));
+    EXPECT_EQ(node->fOcclusionQuery, fEngine().boxes[0]);
+    EXPECT_TRUE(fEngine().released.empty());
+
+    // The bounds grow: the old box is released and freed, a new one stands.
+    Pair c = Add(0, 230, 0, 4);
+    ASSERT_TRUE(Insert(c));
+    ASSERT_EQ(NodeOf(c), node);
+    fOctree->fNeedsUpdate = 1;
+    fOctree->UpdateNodes();
+    ASSERT_EQ(fEngine().boxes.size(), 2u);
+    EXPECT_EQ(fEngine().released, std::vector<OcclusionQuery*>{fEngine().boxes[0]});
+    EXPECT_EQ(node->fOcclusionQuery, fEngine().boxes[1]);
 }
 
 TEST_F(CullingTest, OccludedParentsHideTheirSubtrees)
 {
-    fEngine().makeBoxes = true;
     fOctree->fSplitThreshold = 10;
     Pair a = Add(100, 300, 100, 2), b = Add(-100, 300, -100, 2), c = Add(100, 300, -100, 2);
     for (const Pair& p : {a, b, c})
@@ -516,7 +529,6 @@ TEST_F(CullingTest, OccludedParentsHideTheirSubtrees)
 
 TEST_F(CullingTest, AFrameDrawingItsKindBehindKeepsOccludedNodesAndAsksNothing)
 {
-    fEngine().makeBoxes = true;
     fOctree->fSplitThreshold = 10;
     Pair a = Add(100, 300, 100, 2), b = Add(-100, 300, -100, 2), c = Add(100, 300, -100, 2);
     for (const Pair& p : {a, b, c})

@@ -12,8 +12,9 @@
 #include "geometryengine/GeometryEngine.h"
 #include "geometryengine/Octree.h"
 #include "geometryengine/RenderData.h"
-#include "geometryengine/RenderQueue.h"
+#include "enginecore/RenderQueue.h"
 #include "geometryengine/TessellationMgr.h"
+#include "gl/ImageTexture.h"
 #include "graphicsengine/MaterialMgr.h"
 #include "renderengine/LightingEngine.h"
 #include "renderengine/RenderBackings.h"
@@ -697,17 +698,21 @@ TEST_F(EngineTest, DeinitializeEmptiesTheRegistryAndCancelsTessellation)
 
 class Background : public IBackgroundProvider {
 public:
-    bool GetID(uint64_t& id) override
+    bool GetBackgroundID(uint64_t& id) override
     {
         id = key;
         return hasID;
     }
-    bool GetType(uint16_t& t) override
+    bool GetLegacyParameters(LegacyBackgroundParameters& parameters) override
     {
-        t = legacyType;
+        if (presetType == 0xFFFF) {  // the first ask: the engine's own
+            presetType = parameters.fType;
+            presetSecond = parameters.fSecond;
+        }
+        parameters.fType = legacyType;
         return hasLegacy;
     }
-    bool GetTypeEx(uint16_t& t) override
+    bool GetBackgroundType(uint16_t& t) override
     {
         t = type;
         return hasType;
@@ -721,6 +726,7 @@ public:
     uint64_t key = 21;
     bool hasID = true, hasType = true, hasLegacy = false;
     uint16_t type = 0, legacyType = 0;
+    uint16_t presetType = 0xFFFF, presetSecond = 0xFFFF;  // what the engine preset the legacy record to
     int reads = 0;
 };
 
@@ -743,6 +749,8 @@ TEST_F(EngineTest, SyncBackgroundAnswersAndRebuildsAsAsked)
     EXPECT_EQ(engine.SyncBackground(&provider, false), 0);
     ASSERT_EQ(materials.fBackgrounds.count(21), 1u);
     EXPECT_EQ(provider.reads, 1);
+    EXPECT_EQ(provider.presetType, 2u) << "the record's first 32-bit word is preset to 2";
+    EXPECT_EQ(provider.presetSecond, 0u);
 
     EXPECT_EQ(engine.SyncBackground(&provider, false), 0);
     EXPECT_EQ(provider.reads, 1);  // kept
@@ -813,14 +821,19 @@ TEST_F(EngineTest, EntryPointsLogTheirCallAndDoNothingUnderTheNoOpSwitch)
 
 class QueueEngine : public TestRenderEngine {
 public:
-    std::vector<RenderQueueEntry>* GetRenderQueue() override { return &queue; }
     bool ForgetBackground(BackgroundData* background) override
     {
         forgotten.push_back(background);
+        if (materials != nullptr)
+            stillListed = materials->fBackgrounds.count(background->fID) != 0;
+        mainTextureName = background->fImage != nullptr ? background->fImage->textureName : ~0u;
         return false;
     }
-    std::vector<RenderQueueEntry> queue;
     std::vector<BackgroundData*> forgotten;
+    // Seen when the background was forgotten.
+    MaterialMgr* materials = nullptr;
+    bool stillListed = false;
+    GLuint mainTextureName = ~0u;
 };
 
 TEST_F(EngineTest, RemovingABackgroundTellsTheRenderEngineFirst)
@@ -830,30 +843,43 @@ TEST_F(EngineTest, RemovingABackgroundTellsTheRenderEngineFirst)
     Background provider;
     provider.type = 2;
     BackgroundData* record = materials.CreateBackground(&provider);
+    // The main texture has given its GL name back before the render engine
+    // is told; the record and its entry go after.
+    record->fImage = new ImageTexture(&renderer.systems);
+    record->fImage->textureName = 4321;
+    renderer.materials = &materials;
     materials.RemoveBackground(99);
     EXPECT_TRUE(renderer.forgotten.empty());
     materials.RemoveBackground(21);
     ASSERT_EQ(renderer.forgotten.size(), 1u);
     EXPECT_EQ(renderer.forgotten[0], record);
+    EXPECT_EQ(renderer.mainTextureName, 0u);
+    EXPECT_TRUE(renderer.stillListed);
     EXPECT_TRUE(materials.fBackgrounds.empty());
 }
 
 TEST_F(EngineTest, TheRenderQueueEntryOfThePairAndLevelTakesTheValue)
 {
-    QueueEngine renderer;
+    Systems systems;
+    RenderEngine renderer(&systems);
     SceneObject scene;
     scene.object.AddMesh(0, MakeMesh({MakeLevel(3, 1), MakeLevel(3, 1)}));
     Mesh& mesh = scene.object.MeshesOfClass(0)[0];
     InstanceMetaData& first = scene.AddInstance(Translation(0, 0, 0));
     InstanceMetaData& second = scene.AddInstance(Translation(1, 0, 0));
-    renderer.queue = {{&mesh, &first, 0, 0}, {&mesh, &first, 1, 0}, {&mesh, &second, 1, 0}};
+    std::vector<RenderQueueEntry>& queue = renderer.GetRenderQueue();
+    queue = {{&mesh, &first, 0, 0}, {&mesh, &first, 1, 0}, {&mesh, &second, 1, 0}};
 
-    EXPECT_TRUE(SetRenderQueueEntryValue(renderer.systems, mesh, first, 1, 0xABCDEF0123ull));
-    EXPECT_EQ(renderer.queue[0].fValue, 0u);
-    EXPECT_EQ(renderer.queue[1].fValue, 0xABCDEF0123ull);
-    EXPECT_EQ(renderer.queue[2].fValue, 0u);
-    EXPECT_FALSE(SetRenderQueueEntryValue(renderer.systems, mesh, second, 0, 5));
+    EXPECT_TRUE(SetRenderQueueEntryValue(systems, mesh, first, 1, 0xABCDEF0123ull));
+    EXPECT_EQ(queue[0].fValue, 0u);
+    EXPECT_EQ(queue[1].fValue, 0xABCDEF0123ull);
+    EXPECT_EQ(queue[2].fValue, 0u);
+    EXPECT_FALSE(SetRenderQueueEntryValue(systems, mesh, second, 0, 5));
+    queue.clear();
 
+    // Another render engine keeps no queue; without one there is none.
+    QueueEngine other;
+    EXPECT_FALSE(SetRenderQueueEntryValue(other.systems, mesh, first, 1, 5));
     Systems noEngine;
     EXPECT_FALSE(SetRenderQueueEntryValue(noEngine, mesh, first, 1, 5));
 }

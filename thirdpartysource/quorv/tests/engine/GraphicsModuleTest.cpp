@@ -1122,12 +1122,13 @@ TEST_F(GraphicsModuleTest, TheSceneExportOffersObjectsAndCamerasAndASinkMayDecli
     table.ExportScene(&camerasOnly);
     EXPECT_EQ(camerasOnly.calls.back(), "camera eye z 10");
     EXPECT_FALSE(camerasOnly.leftHanded);
-    // The camera's handedness goes out as the host gave it.
+    // The engine's camera keeps no handedness: a left-handed host camera
+    // goes out with the right-handed matrices the engine built, and says so.
     camera.leftHanded = true;
     table.SyncCamera(&camera, 0, 0, false);
     RecordingSink leftHanded;
     table.ExportScene(&leftHanded);
-    EXPECT_TRUE(leftHanded.leftHanded);
+    EXPECT_FALSE(leftHanded.leftHanded);
     table.fObjects.erase(12);
 }
 

@@ -63,7 +63,12 @@ TEST(MemoryReports, InstanceStatisticsCountsTheFourKinds)
 
 class ReportsEngine : public TestRenderEngine {
 public:
-    RenderBackings* GetBatchBackings() override { return backings; }
+    // The console's reports of the backings, as the render engine gives them.
+    std::string ReportBufferMemory() override { return backings ? BufferMemoryReport(*backings) : std::string(); }
+    std::string DescribeLastMemBlock() override
+    {
+        return backings ? GetLastMemBlockReport(*backings) : std::string();
+    }
     void EmptyHook3() override
     {
         ++defragments;

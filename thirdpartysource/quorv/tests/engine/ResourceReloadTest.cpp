@@ -27,7 +27,6 @@ class ShaderEngine : public IRenderEngine {
 public:
     GLStateMgr* GetGLStateMgr() override { return &fStates; }
     uint64_t* GetVramBytesCounter() override { return &fVideoMemory; }
-    ShaderMgr* GetShaderMgr() override { return fShaders; }
     // As the render engine reloads: its program table from the sources.
     void ReloadPrograms() override
     {

@@ -18,7 +18,7 @@
 #include "graphicsengine/MaterialMgr.h"
 #include "renderengine/BackgroundMgr.h"
 #include "renderengine/LightingEngine.h"
-#include "renderengine/OcclusionQuery.h"
+#include "geometryengine/OcclusionQuery.h"
 #include "renderengine/SectionCapMgr.h"
 #include "renderengine/ShaderMgr.h"
 #include "renderengine/ShadowMgr.h"

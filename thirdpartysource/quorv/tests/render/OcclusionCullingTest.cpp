@@ -359,6 +359,7 @@ TEST_F(StreamTest, TheMeshVisitRequestsBuildsPlacesAndSwitchesTheLevelTheCameraN
     view.UpdateCombinedMatrix();
     UpdateFrustumPlanes(view);
     MultiplyMatrices(view.fProjectionMatrix, view.fViewMatrix, record.fViewProjection);
+    std::copy(view.fCombinedMatrix, view.fCombinedMatrix + 16, record.fMatrixB);
     record.fViewportWidth = record.fViewportHeight = 100;
 
     LevelHost host;
@@ -370,6 +371,7 @@ TEST_F(StreamTest, TheMeshVisitRequestsBuildsPlacesAndSwitchesTheLevelTheCameraN
     visit.fCamera = &view;
     visit.fCulling = &record;
     visit.fEngine = engine.get();
+    visit.fChooseTextureLevel = &systems.GetTextureLevelChooser();
     visit.fNode = node;
     visit.fTessellation = &pool;
     visit.fTouched = &touched;
@@ -543,6 +545,12 @@ TEST_F(StreamTest, TheMeshVisitRequestsBuildsPlacesAndSwitchesTheLevelTheCameraN
             EXPECT_EQ(requests[0].fKey, 9u) << "the box data's key";
         }
     }
+    // The choice is the render engine's: without its hook nothing is asked.
+    visit.fFirstFlag = visit.fSecondFlag = false;
+    visit.fChooseTextureLevel = nullptr;
+    VisitMesh(visit);
+    EXPECT_EQ(streaming->PendingRequests(), 0u) << "no render engine's choice";
+    visit.fChooseTextureLevel = &systems.GetTextureLevelChooser();
     mesh.fFlags &= ~0x1;
     VisitMesh(visit);
     EXPECT_EQ(streaming->PendingRequests(), 0u) << "not a text mesh";

@@ -24,7 +24,7 @@
 #include "graphicsengine/MaterialMgr.h"
 #include "renderengine/LightSet.h"
 #include "renderengine/MemoryReports.h"
-#include "renderengine/OcclusionQuery.h"
+#include "geometryengine/OcclusionQuery.h"
 #include "renderengine/PostProcessMgr.h"
 #include "renderengine/SectionCapMgr.h"
 #include "renderengine/ShaderMgr.h"
@@ -682,6 +682,29 @@ TEST_F(RenderEngineTest, AQueueMaskAsksOnlyTheQueuesItsBitsSelect)
         engine->fGeometryByKey.clear();
         engine->fCropDrawList.clear();
     }
+}
+
+// A box that goes while it waits in the frame's occlusion queue leaves the
+// queue with it: the occlusion pass would otherwise draw a freed box.
+TEST_F(RenderEngineTest, AFreedOcclusionBoxLeavesTheOcclusionQueue)
+{
+    const uint8_t occlusion[3] = {0x00, 0x10, 0x00};
+    auto kept = std::make_unique<OcclusionQuery>(&systems);
+    auto freed = std::make_unique<OcclusionQuery>(&systems);
+    const double min[3] = {-1, -1, -1}, max[3] = {1, 1, 1};
+    uint32_t names[2] = {0, 0};
+    for (OcclusionQuery* box : {kept.get(), freed.get()}) {
+        box->SetBox(min, max);
+        engine->CreateOcclusionQuery(*box);
+    }
+    engine->QueueOcclusionObject(freed.get(), &names[1]);
+    engine->QueueOcclusionObject(kept.get(), &names[0]);
+    engine->QueueOcclusionObject(freed.get(), &names[1]);
+    freed.reset();
+    ASSERT_EQ(engine->fOcclusionObjects.size(), 1u);
+    EXPECT_EQ(engine->fOcclusionObjects[0].first, kept.get());
+    kept.reset();
+    EXPECT_TRUE(engine->HasNothingToRender(occlusion));
 }
 
 TEST_F(RenderEngineTest, EffectSwitchesNeedTheFramebufferFeaturesAndKeepTheirParameters)
@@ -1717,8 +1740,7 @@ TEST(RenderEngineSlots, EveryOperationHoldsItsSlotOfTheTable)
     for (const auto& [slot, expected] : rows)
         EXPECT_EQ(slot, expected);
     // The engine's own operations follow the table.
-    EXPECT_EQ(SlotOf(&E::GetShaderMgr), 112);
-    EXPECT_GT(SlotOf(&E::UpdateBackings), SlotOf(&E::GetShaderMgr));
+    EXPECT_EQ(SlotOf(&E::UpdateBackings), 112);
     EXPECT_GT(SlotOf(&E::RunOnBackings), SlotOf(&E::UpdateBackings));
     EXPECT_GT(SlotOf(&E::UpdateAllBackings), SlotOf(&E::RunOnBackings));
 }

@@ -68,6 +68,8 @@ protected:
         view.UpdateCombinedMatrix();
         UpdateFrustumPlanes(view);
         MultiplyMatrices(view.fProjectionMatrix, view.fViewMatrix, record.fViewProjection);
+        std::copy(view.fPostProjectionMatrix, view.fPostProjectionMatrix + 16, record.fMatrixA);
+        std::copy(view.fCombinedMatrix, view.fCombinedMatrix + 16, record.fMatrixB);
         record.fViewportWidth = record.fViewportHeight = 100;
     }
     void TearDown() override
@@ -625,6 +627,37 @@ TEST_F(WorkListTest, TheTextureResolutionStepsDownThroughTheMediumCounter)
     EXPECT_EQ(streaming.PendingRequests(), 0u);
 }
 
+// The size on screen comes through the matrix set the camera record's flag
+// chooses: its culling matrix when the flag says it has one, otherwise the
+// camera's whole matrix with the post-projection step.
+TEST_F(WorkListTest, TheTextureSizeIsMeasuredThroughTheMatrixSetTheRecordChooses)
+{
+    Mesh mesh;
+    mesh.fCenter[0] = mesh.fCenter[1] = mesh.fCenter[2] = 0;
+    mesh.fHalfSize[0] = mesh.fHalfSize[1] = 15;
+    mesh.fHalfSize[2] = 0.5;
+    Material material;
+    material.fColorTexture = std::make_shared<ImageTexture>(&systems);
+    TextureStreaming streaming;
+    InstanceMetaData instance;
+    OctNodeCulling camera = record;
+    // The whole matrix draws everything twice as large.
+    const double twice[16] = {2, 0, 0, 0, 0, 2, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1};
+    MultiplyMatrices(twice, record.fViewProjection, camera.fMatrixB);
+    struct Case {
+        uint8_t flag;
+        int32_t level;
+        const char* what;
+    } cases[] = {{1, 24, "the culling matrix: 30 pixels, medium"},
+                 {0, 96, "the whole matrix: 60 pixels, high"}};
+    for (const Case& c : cases) {
+        mesh.fTextureHighCounter = mesh.fTextureMediumCounter = 0;
+        camera.fPerspective = c.flag;
+        EXPECT_EQ(ChooseTextureLevel(mesh, &instance, nullptr, 41, &material, &camera, 1, &streaming), c.level)
+            << c.what;
+    }
+}
+
 TEST_F(WorkListTest, TheIdleStepGivesEveryScenesAnIdleJobUnlessWorkIsRunning)
 {
     bool busy = false;
@@ -666,6 +699,7 @@ TEST_F(WorkListTest, AVisitOfATexturedTextMeshMovesItsTextureCountersWithThePoin
     visit.fCamera = &view;
     visit.fCulling = &record;
     visit.fEngine = engine.get();
+    visit.fChooseTextureLevel = &systems.GetTextureLevelChooser();
     visit.fNode = octree->fRoots.at(0).root;
     // Moved out of view with nothing placed yet: no request, and its texture
     // counters are not touched either.
@@ -718,13 +752,15 @@ TEST_F(WorkListTest, AChangeSetThatRunsOutOfMemoryRaisesTheEnginesMemoryExceptio
 }
 
 // Memory running out while the camera is set, while a crop's clip planes
-// are stored and in the clip-plane step of the frame's camera lists leaves
+// or the clip volume are stored and in the clip-plane step of the frame's camera lists leaves
 // as the engine's memory exception, naming the geometry engine.
 TEST_F(WorkListTest, CamerasAndCropPlanesThatRunOutOfMemoryRaiseTheEnginesMemoryException)
 {
     if (!kAllocationsCounted)
         GTEST_SKIP() << "allocations are not replaced under AddressSanitizer";
     const std::vector<std::vector<std::array<double, 4>>> sets = {{{1, 0, 0, 0}}};
+    const std::vector<std::array<double, 3>> corners = {{-1, -1, -1}, {1, 1, 1}};
+    const std::vector<std::array<double, 4>> planes = {{1, 0, 0, 1}};
     struct Case {
         const char* name;
         std::function<void()> prepare;
@@ -732,6 +768,7 @@ TEST_F(WorkListTest, CamerasAndCropPlanesThatRunOutOfMemoryRaiseTheEnginesMemory
     } cases[] = {
         {"SetCamera", [] {}, [&] { geometry->SetCamera(view); }},
         {"SetCropClipPlanes", [] {}, [&] { geometry->SetCropClipPlanes(CropClipPlaneRecord{&sets, 5, 0, 3, false}); }},
+        {"SetClipVolume", [] {}, [&] { geometry->SetClipVolume(corners, planes); }},
         {"PrepareCameras",
          [&] {
              geometry->SetCamera(view);

@@ -113,9 +113,31 @@ TEST_F(KeyTableTest, NullKeyIsReportedAndAnswersEntryZeroWithoutUsingIt)
     EXPECT_NE(text.find("Invalid key; cannot return valid reference Quorv::KeyTable<unsigned int>::operator []#"),
               std::string::npos)
         << text;
-    EXPECT_NE(text.find("Quorv::KeyTable<class glm::vec<3, double, (glm::qualifier)0>>::operator []"),
+    EXPECT_NE(text.find("Quorv::KeyTable<class glm::vec<3, double, (glm::qualifier)0> >::operator []"),
               std::string::npos)
         << text;
+}
+
+TEST_F(KeyTableTest, RecordTablesReportUnderTheirRecordsNames)
+{
+    LogCapture log;
+    KeyTable<OctreeCulling> cullings;
+    cullings[kNullKey];
+    KeyTable<OctNodeCulling> nodes;
+    nodes[kNullKey];
+    CompactKeyTable<std::shared_ptr<LODIndexedData>> levels;
+    levels[kNullKey];
+    levels.reserve(100000);
+    const std::string text = log.Text();
+    for (const char* name : {"Invalid key; cannot return valid reference "
+                             "Quorv::KeyTable<struct Quorv::OctreeCulling>::operator []#",
+                             "Quorv::KeyTable<struct Quorv::OctNodeCulling>::operator []#",
+                             "bad Quorv::CompactKeyTable<class std::shared_ptr<class Quorv::LODIndexedData> >::operator []#",
+                             "sanity check Quorv::CompactKeyTable<class std::shared_ptr<class "
+                             "Quorv::LODIndexedData> >::reserve#"})
+        EXPECT_NE(text.find(name), std::string::npos) << name << "\n" << text;
+    EXPECT_EQ(levels.Size(), 100000u) << "reserve grows with empty entries";
+    EXPECT_EQ(levels.Count(), 1u);
 }
 
 TEST_F(KeyTableTest, DefaultValueFillsNewAndErasedEntries)

@@ -361,14 +361,14 @@ namespace {
 
 class FakeBackground : public IBackgroundProvider {
 public:
-    bool GetID(uint64_t& id) override
+    bool GetBackgroundID(uint64_t& id) override
     {
         id = 31;
         return true;
     }
-    bool GetType(uint16_t& t) override
+    bool GetLegacyParameters(LegacyBackgroundParameters& parameters) override
     {
-        t = type;
+        parameters.fType = type;
         return true;
     }
     bool GetColor1(float rgb[3]) override

@@ -125,6 +125,42 @@ TEST_F(SceneObjectsTest, AddMeshSetsIndexHandleAndGrowsTheBoxes)
     EXPECT_EQ(noPositions.fHalfSize[0], -DBL_MAX);
 }
 
+TEST_F(SceneObjectsTest, AddingAnInstanceUnderAKeyStoresACopyOfTheData)
+{
+    GraphicObject object;
+    InstanceKey key;
+    key.words[0] = 5;
+    std::array<double, 16> moved = Translation(2, 0, 0);
+    InstanceMetaData data;
+    data.fShareTag = 1;
+    data.fGroupKey = 10;
+    data.fTransformPtr = moved.data();
+    InstanceMetaData& added = object.AddInstance(key, data);
+    EXPECT_EQ(object.fTransform[12], 2) << "the first instance gives the object its transform";
+
+    // The same key again: the entry takes the new data, in place.
+    data.fShareTag = 2;
+    data.fGroupKey = 20;
+    data.fTransformPtr = nullptr;
+    InstanceMetaData& again = object.AddInstance(key, data);
+    EXPECT_EQ(&again, &added);
+    EXPECT_EQ(object.fInstances.size(), 1u);
+    EXPECT_EQ(again.fShareTag, 2u);
+    EXPECT_EQ(object.fInstanceGroups.count(10), 0u) << "it left its old group";
+    ASSERT_EQ(object.fInstanceGroups.count(20), 1u);
+    EXPECT_EQ(object.fInstanceGroups[20], std::vector<InstanceMetaData*>{&added});
+
+    // An entry with render data keeps it: batches and octnodes point at it.
+    Mesh mesh;
+    mesh.fID = 3;
+    RenderData* rd = added.RenderData(mesh);
+    data.fShareTag = 3;
+    EXPECT_EQ(&object.AddInstance(key, data), &added);
+    EXPECT_EQ(added.fShareTag, 2u);
+    EXPECT_EQ(added.RenderData(mesh), rd);
+    added.fRenderData.Erase(3);
+}
+
 TEST_F(SceneObjectsTest, RenderDataIsMadeOnFirstUseInTheMeshSlot)
 {
     SceneObject scene;

@@ -1,4 +1,4 @@
-#include "renderengine/OcclusionQuery.h"
+#include "geometryengine/OcclusionQuery.h"
 
 #include "common/DumpIndent.h"
 #include "common/IRenderEngine.h"

@@ -1,8 +1,8 @@
-#include "geometryengine/RenderQueue.h"
+#include "enginecore/RenderQueue.h"
 
-#include "common/IRenderEngine.h"
 #include "common/Systems.h"
 #include "geometryengine/GraphicObject.h"
+#include "renderengine/RenderEngine.h"
 
 #include <mutex>
 
@@ -11,14 +11,12 @@ namespace Quorv {
 bool SetRenderQueueEntryValue(Systems& systems, Mesh& mesh, InstanceMetaData& instance, uint64_t detailIndex,
                               uint64_t value)
 {
-    IRenderEngine* engine = systems.RenderEngineIfAny();
+    // The list is the render engine's own; another engine keeps none.
+    auto* engine = dynamic_cast<RenderEngine*>(systems.RenderEngineIfAny());
     if (engine == nullptr)
         return false;
     std::lock_guard<std::mutex> lock(*mesh.fMutex);
-    std::vector<RenderQueueEntry>* queue = engine->GetRenderQueue();
-    if (queue == nullptr)
-        return false;
-    for (RenderQueueEntry& entry : *queue)
+    for (RenderQueueEntry& entry : engine->GetRenderQueue())
         if (entry.fMesh == &mesh && entry.fInstance == &instance && entry.fDetailIndex == detailIndex) {
             entry.fValue = value;
             return true;
