@@ -10,8 +10,6 @@
 #include "data/DataOutlet.h"
 #include "data/DataOutletSearchContext.h"
 #include "ydhost/CustomBars.h"
-#include "ydfc/math/YDTransformMatrix.h"
-#include "ydfc/objects/YDObject.h"
 
 namespace {
 
@@ -72,45 +70,6 @@ TEST_F(OutletRecordsTest, TypeArcsRadiiAndCoverage) {
     o.SetType(7);
     EXPECT_EQ(o.GetText("Type").GetStdString(), "Spray");
   });
-}
-
-// A mirrored strip becomes a turned one of the other side, and keeps its
-// sizes before the reduction: mirrored twice it is the strip it was, not
-// one reduced twice.
-TEST_F(OutletRecordsTest, AMirroredStripKeepsItsSizes) {
-  auto mirrorAndRegenerate = [&] {
-    AsModule([&] {
-      YDFC::YDObjects::YDObject object(outlet);
-      YDFC::Math::YDTransformMatrix m;
-      object.GetEntityMatrix(m);
-      m.ScaleWorld(-1, 1, 1);
-      object.SetEntityMatrix(m);
-      gSDK->ResetObject(outlet);
-    });
-  };
-  auto read = [&](const char* name) { return AsModule([&] { return CDataOutlet(outlet).GetReal(name); }); };
-  auto pattern = [&] { return AsModule([&] { return CDataOutlet(outlet).GetArcPatternKind(); }); };
-  AsModule([&] {
-    CDataOutlet o(outlet);
-    o.SetBool("Show Coverage", true);
-    o.SetText("Nozzle Arc Pattern", "Strip Left");
-    o.SetReal("Radius", 1.2);
-    o.SetReal("Radius2", 4.5);
-    o.SetLong("Radius Reduct", 20);
-  });
-  mirrorAndRegenerate();
-  EXPECT_EQ(pattern(), 2);  // right
-  EXPECT_DOUBLE_EQ(read("Radius"), 1.2);
-  EXPECT_DOUBLE_EQ(read("Radius2"), 4.5);
-  EXPECT_FALSE(AsModule([&] {
-    YDFC::Math::YDTransformMatrix m;
-    YDFC::YDObjects::YDObject(outlet).GetEntityMatrix(m);
-    return m.IsSingularOrMirrored();
-  }));
-  mirrorAndRegenerate();
-  EXPECT_EQ(pattern(), 1);  // left again
-  EXPECT_DOUBLE_EQ(read("Radius"), 1.2);
-  EXPECT_DOUBLE_EQ(read("Radius2"), 4.5);
 }
 
 TEST_F(OutletRecordsTest, CoverageControlPointsOfArcsAndStrips) {

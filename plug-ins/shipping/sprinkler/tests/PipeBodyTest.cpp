@@ -192,7 +192,7 @@ TEST_F(PipeBodyTest, TheFittingFormatIsMadeOnce) {
 // pipe asks for them: a main the main line's sleeve diameter, trench depth
 // and pipe type, drip tubing its own trench depth but no sleeve diameter; a
 // pipe that asks for none keeps its values, and an empty default pipe type
-// is written like any other (the pipe then names no type).
+// leaves the pipe's own.
 TEST_F(PipeBodyTest, RegenerationTakesTheDefaultsOfItsType) {
   Data::CPipeDef main = Units().GetMainLineDef();
   main.pipeType = "PE 100";
@@ -214,7 +214,7 @@ TEST_F(PipeBodyTest, RegenerationTakesTheDefaultsOfItsType) {
                           {{"Type", "drip tubing"}, {"Sleeve Diameter", "7"}, {"Pipe Type", "Own"}});
   EXPECT_NEAR(Param(d, "Sleeve Diameter"), 7, 1e-9);
   EXPECT_NEAR(Param(d, "Trench Depth"), 150, 1e-9);
-  EXPECT_EQ(text(d, "Pipe Type"), "");
+  EXPECT_EQ(text(d, "Pipe Type"), "Own");
   KDObjectHandle own = Pipe({{0, 900, 0}, {1000, 900, 0}},
                             {{"Type", "Main"}, {"Use Default Sleeve Diameter", "False"},
                              {"Use Default Trench Depth", "False"}, {"Use Default Pipe Type", "False"},

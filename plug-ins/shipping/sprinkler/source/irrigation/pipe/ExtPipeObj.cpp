@@ -132,7 +132,8 @@ void ApplyPipeDefaults(Data::CDataPipe& data, Data::CIrrigationUnitsImpl* units)
     if (trench) data.SetReal("Trench Depth", def.trenchDepth);
     defaultType = def.pipeType;
   }
-  if (pipeType && !defaultType.EqualNoCase(data.GetText("Pipe Type"))) {
+  // An empty default names no pipe type: the pipe keeps its own.
+  if (pipeType && !defaultType.IsEmpty() && !defaultType.EqualNoCase(data.GetText("Pipe Type"))) {
     data.SetText("Pipe Type", defaultType);
     data.SelectCatalogRecord();
   }

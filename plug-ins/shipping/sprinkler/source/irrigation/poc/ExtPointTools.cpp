@@ -478,17 +478,9 @@ void CExtPointObjTool_EventSink::OnModeChanged(size_t group, size_t low, size_t)
     UpdateModeBar(0, 0);
   }
   if (IsOutlet() && group == kResourceGroup) {
-    // The default record names the symbol and the catalogue family; the
-    // chosen definition itself is read when an outlet is placed.
-    JD_BeginUndoEvent(gHostCallBack, 21);
-    if (KDObjectHandle defaults = JD_DefineCustomObject(gHostCallBack, TXString(fKind.objectName), 0)) {
-      fSymbolName = Data::CDataOutlet(defaults).GetText("Symbol Name");
-      fSearch.reset();
-      auto search = std::make_unique<Data::CDataOutletSearchContext>();
-      if (search->Initialize(defaults)) fSearch = std::move(search);
-    }
+    // The chosen definition goes into the default record in one undo step.
+    LoadDefaults(false, true);
     UpdateModeBar(0, 0);
-    JD_EndUndoEvent(gHostCallBack);
   }
   if (!IsOutlet() && group == 0) ApplyConfigurationToDefaults(true);
   if (group == PreferencesGroup()) {
