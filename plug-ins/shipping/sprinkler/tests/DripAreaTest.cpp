@@ -150,6 +150,18 @@ TEST(DripAreaRows, ASpacingOfZeroLaysNoRows) {
     EXPECT_TRUE(Irrigation::Extensions::LayDripRowSegments(square, {5, 5}, {1, 0}, s).empty()) << s;
 }
 
+// A spacing that would lay more than 200000 rows across the area lays none
+// (the layout is refused whole); one just below lays every row, also where
+// one pass alone lays more than 100000.
+TEST(DripAreaRows, ATinySpacingLaysAllRowsOrNone) {
+  const YDPolygon2D square = Outline({{0, 0}, {10, 0}, {10, 10}, {0, 10}});
+  EXPECT_TRUE(Irrigation::Extensions::LayDripRowSegments(square, {5, 5}, {1, 0}, 10.0 / 250000).empty());
+  const double s = 10.0 / 150000;
+  const std::vector<YDLine2D> rows = Irrigation::Extensions::LayDripRowSegments(square, {5, 10 - s / 2}, {1, 0}, s);
+  EXPECT_NEAR(double(rows.size()), 150000, 1);
+  EXPECT_NEAR(Total(rows), 10 * 150000, 10.5);
+}
+
 // A negative spacing lays the rows of its size: the passes run the other
 // way round, the first still through the connection point.
 TEST(DripAreaRows, ANegativeSpacingLaysTheSameRows) {

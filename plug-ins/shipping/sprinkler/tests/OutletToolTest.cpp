@@ -734,9 +734,8 @@ TEST_F(OutletToolTest, DataBarsFollowTheDefinition) {
   Tool().Move(WorldPt3{6000, 8000, 0});
   EXPECT_EQ(value(0), "6000");
   Tool().End();
-  // The tool's bars go with it.
-  EXPECT_TRUE(ydhost::CustomBars(*host).bars.empty());
-  EXPECT_EQ(ydhost::CustomBars(*host).active, 0);
+  // Set down for good the tool leaves its bars to the host.
+  EXPECT_EQ(ydhost::CustomBars(*host).bars.size(), 3u);
 }
 
 // A length typed into the array bar fixes the leg being drawn: the preview

@@ -27,9 +27,11 @@ namespace {
 
 constexpr double kZero = 1e-13;
 constexpr double kHitTolerance = 1e-7;
-// Rows of one pass at most: a spacing far below the area's size would
-// otherwise lay rows (and draw objects) without end in sight.
-constexpr size_t kMaxRowsPerPass = 100000;
+// Rows across the area at most. A spacing far below the area's size would
+// lay (and draw) rows without end in sight: the regeneration hangs and the
+// drawing fills memory. Such a layout is refused whole, as a zero spacing
+// is, rather than cut off part way with a length that is wrong.
+constexpr double kMaxRowsAcross = 200000;
 
 bool IsZero(double x) { return std::fabs(x) <= kZero; }
 
@@ -38,7 +40,7 @@ bool IsZero(double x) { return std::fabs(x) <= kZero; }
 void LayDripRows(const YDPolygon2D& outline, const YDPolygon2D& rectangle, const YDPoint2D& start, const YDPoint2D& u,
                  const YDPoint2D& w, double spacing, std::vector<YDLine2D>& segments) {
   YDPoint2D at = start;
-  for (size_t row = 0; row < kMaxRowsPerPass; ++row) {
+  for (;;) {
     std::vector<YDPoint2D> ends;
     rectangle.IntersectWithInfiniteLine(YDLine2D(at, at + u), kHitTolerance, ends);
     if (ends.empty()) return;
@@ -77,6 +79,14 @@ std::vector<YDLine2D> LayDripRowSegments(const YDPolygon2D& outline, const YDPoi
   YDPolygon2D closed = outline;
   closed.SetClosed(true);
   const YDPoint2D v = YDPoint2D(u.y, -u.x).GetNormalized();
+  double low = 0, high = 0;
+  for (size_t i = 0; i < rectangle.GetVertexCount(); ++i) {
+    const YDPoint2D corner = rectangle.GetVertexAt(i);
+    const double at = corner.x * v.x + corner.y * v.y;
+    low = i ? std::min(low, at) : at;
+    high = i ? std::max(high, at) : at;
+  }
+  if (!((high - low) / std::fabs(spacing) <= kMaxRowsAcross)) return segments;
   LayDripRows(closed, rectangle, start, u, v, spacing, segments);
   LayDripRows(closed, rectangle, start - v * spacing, u, -v, spacing, segments);
   return segments;

@@ -69,7 +69,9 @@ bool CProviderOutletDripCursorHandles::HasPopup(int32_t id) const {
 
 bool CProviderOutletDripCursorHandles::OnHandleGrab(KDObjectHandle object, int32_t id) {
   if (!IsOwn(id)) return CProviderCursorHandles::OnHandleGrab(object, id);
-  if (id == kDripAreaConnectionPt) fConnectedAtGrab = HasAnyConnection(object);
+  // For the connection point the base's side flag holds, until the release,
+  // whether the outlet was joined when grabbed.
+  if (id == kDripAreaConnectionPt) fFreeSide = HasAnyConnection(object);
   return true;
 }
 
@@ -77,12 +79,11 @@ bool CProviderOutletDripCursorHandles::OnHandleTrack(KDObjectHandle object, int3
   // The label points are only dropped: their track is the base's.
   if (id != kDripAreaConnectionPt && id != kDripAreaDirectionPt)
     return CProviderCursorHandles::OnHandleTrack(object, id, cursor);
-  gSDK->ClearHighlight();
   // The host's interactive drawing is off for the search and the preview.
   const bool drawing = gSDK->GetInteractiveDrawFlag();
   gSDK->SetInteractiveDrawFlag(false);
   // A free connection point shows what it would join where it is now.
-  if (id == kDripAreaConnectionPt && !fConnectedAtGrab)
+  if (id == kDripAreaConnectionPt && !fFreeSide)
     for (const SFoundConnection& f : FindFree(object, cursor, fAlongKinds, fEndKinds)) gSDK->HighlightObject(f.object);
   PreviewDrag(object, id, YDPoint2D(cursor.x, cursor.y));
   gSDK->SetInteractiveDrawFlag(drawing);
@@ -130,15 +131,21 @@ void CProviderOutletDripCursorHandles::CancelDrag(const Yardlow::Extension::Curs
 
 bool CProviderOutletDripCursorHandles::OnHandleRelease(KDObjectHandle object, int32_t id, const YDPoint3D& cursor) {
   if (!IsOwn(id)) return CProviderCursorHandles::OnHandleRelease(object, id, cursor);
-  gSDK->ClearHighlight();
-  Tools::ResetAndClearPreview();
   YDParametricObj params(object);
   const YDPoint2D local = CObjConnected(object).GetMatrix().InverseTransformPoint2D(YDPoint2D(cursor.x, cursor.y));
   switch (id) {
-    case kDripAreaDirectionPt:
+    case kDripAreaDirectionPt: {
+      // The arrow goes; the host redraws the object with its new rows.
+      Yardlow::Extension::IInteractiveDraw* draw = nullptr;
+      gSDK->GetInteractiveDraw(draw);
+      if (draw) {
+        draw->ResetPreview();
+        draw->Release();
+      }
       params.SetParamReal("__ControlPtDirectionX", local.x);
       params.SetParamReal("__ControlPtDirectionY", local.y);
       return true;
+    }
     case kFlowPt:
     case kPressurePt: {
       const bool flow = id == kFlowPt;
@@ -150,8 +157,9 @@ bool CProviderOutletDripCursorHandles::OnHandleRelease(KDObjectHandle object, in
     default:
       break;
   }
+  Tools::ResetAndClearPreview();
   YDPoint3D p(cursor.x, cursor.y, 0);
-  if (fConnectedAtGrab) {
+  if (fFreeSide) {
     // Joined already: the point moves and the network follows; nothing new
     // is looked for.
     CConnectedObjUpdater moved(object);

@@ -23,7 +23,6 @@ class CProviderOutletDripCursorHandles : public CProviderCursorHandles {
 
  private:
   void PreviewDrag(KDObjectHandle object, int32_t id, const YDFC::Math::YDPoint2D& cursor);
-  bool fConnectedAtGrab = false;
 };
 
 }  // namespace Irrigation::Extensions

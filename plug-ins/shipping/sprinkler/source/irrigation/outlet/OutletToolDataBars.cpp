@@ -87,15 +87,6 @@ void CExtPointObjTool_EventSink::CreateDataBars() {
     if (bar->Create()) bar->UpdateItems();
 }
 
-void CExtPointObjTool_EventSink::RemoveDataBars() {
-  if (fShownBar != kNoBar) gSDK->ActivateCustomBar(0);
-  for (CParametricCustomBar* bar : {&fArcBar, &fStripBar, &fArrayBar}) {
-    bar->Remove();
-    bar->ClearItems();
-  }
-  fShownBar = kNoBar;
-}
-
 void CExtPointObjTool_EventSink::LabelArrayModeField() {
   fArrayBar.ClearItems();
   fArrayBar.AddItem(Label("ToolCustomBar_Length"));
@@ -283,7 +274,7 @@ void CExtPointObjTool_EventSink::OnEvent100() {
 }
 
 // Set down for a while (restore set): the bars stay and come back at the
-// next set-up; set down for good: they go.
+// next set-up; set down for good: the host's bars are left to the host.
 void CExtPointObjTool_EventSink::OnSetDown(bool restore, IToolModeBarInitProvider* provider) {
   CConnectedPointTool_EventSink::OnSetDown(restore, provider);
   if (!IsOutlet()) return;
@@ -292,11 +283,7 @@ void CExtPointObjTool_EventSink::OnSetDown(bool restore, IToolModeBarInitProvide
     // the next set-up.
     for (CParametricCustomBar* bar : {&fArcBar, &fStripBar, &fArrayBar})
       if (bar->IsCreated()) gSDK->ActivateCustomBar(0);
-    return;
   }
-  // Set down for good: the bars go with the tool (the host keeps a bar its
-  // owner does not remove).
-  RemoveDataBars();
 }
 
 }  // namespace Irrigation::Extensions

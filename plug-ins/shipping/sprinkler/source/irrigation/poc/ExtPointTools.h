@@ -180,7 +180,6 @@ class CExtPointObjTool_EventSink : public CConnectedPointTool_EventSink {
   // Data bars: made at set-up, removed when the tool ends; the bar that fits
   // what the clicks define next is the host's current one.
   void CreateDataBars();
-  void RemoveDataBars();
   void ResetDataBars();
   void FillDataBar();
   // The array bar's mode field follows the active array mode.
