@@ -31,6 +31,7 @@
 #include "revitimport/RevitHostRequests.h"
 #include "revitimport/RevitService.h"
 #include "ydfc/tools/StringConv.h"
+#include "ydhost/Clock.h"
 #include "ydhost/Extensions.h"
 #include "ydhost/Files.h"
 
@@ -1170,6 +1171,9 @@ TEST_F(RevitImportTest, ATemplateThatReadsToNoModelStopsTheExport) {
 // nothing and answers false.
 TEST_F(RevitImportTest, TheExportRunsUnderTheRunningController) {
   ASSERT_TRUE(Import("house.rvt", SRevitImportOptions()));
+  // The controller asks the cancel button only after 20 ms have passed: on
+  // the wall clock a loaded machine would ask once more between the steps.
+  ydhost::SetManualClock(host, true);
   const auto path = std::filesystem::temp_directory_path() / "revit90-stopped.rvt";
   std::filesystem::remove(path);
   CProgressController progress(CProgressController::kExport, TXString("revit90-stopped.rvt"));
@@ -1183,6 +1187,7 @@ TEST_F(RevitImportTest, TheExportRunsUnderTheRunningController) {
   EXPECT_EQ(Alerts().size(), alerts);
   EXPECT_EQ(progress.Position(), 100);
   gProgressCancelled = false;
+  ydhost::SetManualClock(host, false);
 }
 
 }  // namespace
