@@ -10,6 +10,7 @@
 #include "ModuleLink.h"
 #include "TextTransformRequest.h"
 #include "data/ObjConnected.h"
+#include "ydfc/math/ArcObjectEditor.h"
 #include "ydfc/math/YDRectangle2D.h"
 #include "ydfc/objects/YDObject.h"
 #include "ydfc/objects/YDPolygonObj.h"
@@ -387,7 +388,7 @@ bool BuildOffsetOutlinesSplit(KDObjectHandle h, double halfWidth, const std::vec
     WorldPt p{};
     p.x = x.x;
     p.y = x.y;
-    if (gSDK->IsPointOnObject(p, h, 1.0)) kept.push_back(x);
+    if (YDFC::Math::IsPointOnObject(gHostCallBack, h, p)) kept.push_back(x);
   }
   YDPolygon2D scratch;
   const YDPolygon2D& flat = PathOr(path, h, scratch);
