@@ -75,11 +75,8 @@ class ResourceContentSetUpTest : public SprinklerTest {
 
 // Pipes and drip outlets list every symbol definition of their own resource
 // type in their own variant, whatever type the caller names; kind 0 lists the
-// type it is given. Without a mode bar the default, taken from the resource
-// list of the type passed, is chosen in the content with the entry's state
-// (false, true, false): a drip outlet set up with another type lists its
-// tubing but finds that type's default ("Gate") nowhere in it, so nothing is
-// chosen.
+// type it is given. Without a mode bar the default is chosen in the content,
+// with the entry's state (false, true, false).
 TEST_F(ResourceContentSetUpTest, PipesAndDripOutletsHaveTheirOwnVariantAndFolder) {
   WriteLibrary(280, {u"Tubing"});
   WriteLibrary(281, {u"Preset"});
@@ -95,8 +92,8 @@ TEST_F(ResourceContentSetUpTest, PipesAndDripOutletsHaveTheirOwnVariantAndFolder
                         {534, 281, "Preset", "Preset", ""},
                         {0, 287, "Gate", "Gate", ""},
                         {0, 280, "Tubing", "Tubing", ""},
-                        {539, 287, "Tubing", "", "  variant 5\n"},
-                        {534, 287, "Preset", "", ""}};
+                        {539, 287, "Tubing", "Tubing", "  variant 5\n"},
+                        {534, 287, "Preset", "Preset", ""}};
   for (int32_t i = 0; i < int32_t(std::size(cases)); ++i) {
     const Case& c = cases[i];
     AsModule([&] {
@@ -109,7 +106,7 @@ TEST_F(ResourceContentSetUpTest, PipesAndDripOutletsHaveTheirOwnVariantAndFolder
     });
     const std::string listed = Run("resource-content");
     const std::string head = "dialog 7 control " + std::to_string(i + 1) + ": \"\" chosen \"" + c.chosen + "\"\n";
-    const std::string state = *c.chosen ? c.chosen : "Gate";
+    const std::string state = c.chosen;
     const std::string expected =
         head + c.variant + "  state \"" + state + "\" 010\n  " + c.listed + " library symbols.json\n";
     EXPECT_NE(listed.find(expected), std::string::npos) << listed;

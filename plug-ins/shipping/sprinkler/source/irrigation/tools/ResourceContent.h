@@ -85,8 +85,9 @@ class CResourceContent {
   TXString WantedDefault() const;
   // The symbol definitions of the resource type: the list defaults come from.
   int64_t BuildDefaults(YDFC::Tools::YDResourceList& list) const;
-  // The default's name: the wanted entry, or else the first entry the
-  // document does not hold that is no separator; false when there is none.
+  // The default's name among the content's entries: the wanted entry, or
+  // else the first entry the document does not hold that is no separator;
+  // false when there is none.
   bool FindDefault(TXString& choice) const;
   // The default brought into the document, found as FindDefault finds it
   // (by the entry's document name for the first usable one); null for none.

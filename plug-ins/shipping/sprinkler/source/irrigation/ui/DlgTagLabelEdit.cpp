@@ -202,15 +202,13 @@ void CDlgTagLabelEdit::CollectPlaceholders(KDObjectHandle container, std::map<in
 
 void CDlgTagLabelEdit::RefreshRows() {
   std::map<int32_t, bool> placeholders;
-  // A library symbol is only looked at: whatever bringing it in changed is
-  // undone at once (it comes in for good after OK).
-  gSDK->EndPreviousUndoEvent();
-  gSDK->BeginUndoEvent(kDialogUndoMode);
-  if (Yardlow::IResourceManagerContent* content = Content()) {
-    KDObjectHandle d = content->GetSelectedResource(kLookMode);
-    if (d && gSDK->GetObjectType(d) == kSymbolDefinitionType) CollectPlaceholders(d, placeholders);
+  bool inDocument = false;
+  KDObjectHandle d = GetSelectedSymbol(inDocument);
+  if (d && gSDK->GetObjectType(d) == kSymbolDefinitionType) {
+    CollectPlaceholders(d, placeholders);
+    // A file's symbol is only looked at: it comes in for good after OK.
+    if (!inDocument) gSDK->DeleteObject(d, false);
   }
-  gSDK->UndoAndDiscardEvent();
   auto& fields = fLabel.GetFields();
   for (const auto& [n, entry] : fields) placeholders.emplace(int32_t(n), false);
   YDFC::YDUI::YDListBrowserCtrl* list = GetListBrowserCtrlByID(kRows);
