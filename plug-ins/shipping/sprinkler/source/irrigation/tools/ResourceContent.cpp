@@ -131,9 +131,6 @@ int64_t CResourceContent::BuildDefaults(YDFC::Tools::YDResourceList& list) const
 }
 
 bool CResourceContent::FindDefault(TXString& choice) const {
-  // The choice is made among the content's own entries: the host's resource
-  // list of a folder does not hold the document's resources, which a default
-  // choice may name.
   const int32_t count = fContent->GetItemCount();
   const TXString wanted = WantedDefault();
   TXString name;
