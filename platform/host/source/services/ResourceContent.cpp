@@ -101,9 +101,25 @@ std::vector<std::pair<ObjectId, std::u16string>> Resources(const Document& doc, 
 
 class ResourceContent final : public HostObject<IResourceManagerContent> {
  public:
-  void SetResourceType(int32_t type) override { fKind = Kind{type, {}}; }
-  void SetUpForObjectKind(int16_t kind) override { fKind = Kind{kind <= 255 ? 0 : kind, {}}; }
-  void SetUpForPluginObject(const TXString& universalName) override { fKind = Kind{0, Text(universalName)}; }
+  // After a set-up by content code the type names the resource folder the
+  // libraries come from (the content keeps listing the code's resources);
+  // otherwise it is the kind of resources listed.
+  void SetResourceType(int32_t type) override {
+    if (!fByContentCode) {
+      fKind = Kind{type, {}};
+      return;
+    }
+    fFolders.clear();
+    if (type > 0) fFolders.emplace_back(type, std::u16string());
+  }
+  void SetUpForObjectKind(int16_t kind) override {
+    fKind = Kind{kind <= 255 ? 0 : kind, {}};
+    fByContentCode = false;
+  }
+  void SetUpForPluginObject(const TXString& universalName) override {
+    fKind = Kind{0, Text(universalName)};
+    fByContentCode = false;
+  }
   // A folder given again adds nothing (its entries would all be hidden by
   // its first listing's): a content kept by a mode bar is set up again at
   // every tool session, and must not list its folder once per session.
@@ -172,6 +188,7 @@ class ResourceContent final : public HostObject<IResourceManagerContent> {
   void SetUpContent(uint8_t code, int32_t variant) override {
     fKind = Kind{code, {}};
     fVariant = variant;
+    fByContentCode = true;
   }
   void SelectItemByName(const TXString& name, bool& found) override { found = SelectItem(name); }
   void SetSelectionState(const TXString& name, bool first, bool second, bool third) override {
@@ -289,6 +306,7 @@ class ResourceContent final : public HostObject<IResourceManagerContent> {
   Filter fSecondFilter = nullptr;
   void* fSecondFilterContext = nullptr;
   int32_t fVariant = 0;
+  bool fByContentCode = false;  // set up by SetUpContent
   std::optional<SelectionState> fState;
   std::optional<Attachment> fAttached;
   std::optional<ItemOption> fOption;

@@ -73,39 +73,68 @@ class ResourceContentSetUpTest : public SprinklerTest {
   }
 };
 
-// Pipes and drip outlets list every symbol definition of their own folder in
-// their own variant, whatever folder the caller names; kind 0 lists the
-// folder it is given. Without a mode bar the default is chosen in the
-// content, with the entry's state (false, true, false).
+// Pipes and drip outlets list every symbol definition of their own resource
+// type in their own variant, whatever type the caller names; kind 0 lists the
+// type it is given. Without a mode bar the default is chosen in the content,
+// with the entry's state (false, true, false).
 TEST_F(ResourceContentSetUpTest, PipesAndDripOutletsHaveTheirOwnVariantAndFolder) {
   WriteLibrary(280, {u"Tubing"});
   WriteLibrary(281, {u"Preset"});
   WriteLibrary(287, {u"Gate"});
   struct Case {
     int16_t kind;
-    int32_t folder;
+    int32_t type;
     const char* listed;
+    const char* chosen;
     const char* variant;  // the listing's variant line, empty for variant 0
   };
-  const Case cases[] = {{539, 287, "Tubing", "  variant 5\n"},
-                        {534, 287, "Preset", ""},
-                        {0, 287, "Gate", ""},
-                        {0, 280, "Tubing", ""}};
+  const Case cases[] = {{539, 280, "Tubing", "Tubing", "  variant 5\n"},
+                        {534, 281, "Preset", "Preset", ""},
+                        {0, 287, "Gate", "Gate", ""},
+                        {0, 280, "Tubing", "Tubing", ""},
+                        {539, 287, "Tubing", "Tubing", "  variant 5\n"},
+                        {534, 287, "Preset", "Preset", ""}};
   for (int32_t i = 0; i < int32_t(std::size(cases)); ++i) {
     const Case& c = cases[i];
     AsModule([&] {
       CResourceContent content;
-      ASSERT_TRUE(content.Init(-1, c.folder, TXString(), TXString(), c.kind, false));
-      EXPECT_EQ(Listed(content), std::vector<std::string>{c.listed}) << c.kind;
-      EXPECT_EQ(content.GetSelectedName().GetStdString(), c.listed);
+      ASSERT_TRUE(content.Init(-1, c.type, TXString(), TXString(), c.kind, false));
+      EXPECT_EQ(Listed(content), std::vector<std::string>{c.listed}) << c.kind << " " << c.type;
+      EXPECT_EQ(content.GetSelectedName().GetStdString(), c.chosen) << c.kind << " " << c.type;
       DialogOwner owner{7};
       content.AttachToControl(owner, i + 1);
     });
     const std::string listed = Run("resource-content");
-    const std::string head = "dialog 7 control " + std::to_string(i + 1) + ": \"\" chosen \"" + c.listed + "\"\n";
+    const std::string head = "dialog 7 control " + std::to_string(i + 1) + ": \"\" chosen \"" + c.chosen + "\"\n";
+    const std::string state = c.chosen;
     const std::string expected =
-        head + c.variant + "  state \"" + c.listed + "\" 010\n  " + c.listed + " library symbols.json\n";
+        head + c.variant + "  state \"" + state + "\" 010\n  " + c.listed + " library symbols.json\n";
     EXPECT_NE(listed.find(expected), std::string::npos) << listed;
+  }
+}
+
+// Without a usable choice the resource comes from the resource list of the
+// type: the default choice when the list has it, else its first entry that
+// is neither a document resource nor a separator. It is brought in from
+// there; the content's choice stays as it was. With no fallback nothing is
+// brought in.
+TEST_F(ResourceContentSetUpTest, WithoutAChoiceTheResourceListsDefaultIsBroughtIn) {
+  WriteLibrary(287, {u"-", u"Gate", u"Globe"});
+  struct Case {
+    const char* defaultChoice;
+    bool noFallback;
+    const char* answer;  // empty: none
+  };
+  for (const Case& c : {Case{"Globe", false, "Globe"}, Case{"Missing", false, "Gate"}, Case{"Globe", true, ""}}) {
+    AsModule([&] {
+      CResourceContent content;
+      ASSERT_TRUE(content.Init(-1, 287, TXString(), TXString(c.defaultChoice), 0, c.noFallback));
+      // The user's choice is gone.
+      content.GetContent()->Get()->SelectItem(TXString("Nothing of that name"));
+      ASSERT_EQ(content.GetSelectedName().GetStdString(), "");
+      EXPECT_EQ(Name(content.GetSelectedResource(TXString())), c.answer) << c.defaultChoice << c.noFallback;
+      EXPECT_EQ(content.GetSelectedName().GetStdString(), "") << c.defaultChoice << c.noFallback;
+    });
   }
 }
 

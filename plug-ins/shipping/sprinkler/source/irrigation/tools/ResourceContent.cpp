@@ -9,6 +9,7 @@
 #include "data/ObjConnected.h"
 #include "tools/ConfigValues.h"
 #include "ydfc/pluginsupport/ToolProviders.h"
+#include "ydfc/tools/ResourceList.h"
 
 namespace Irrigation::Tools {
 
@@ -16,24 +17,13 @@ namespace {
 
 constexpr uint8_t kSymbolDefinitions = 16;
 // The content variants of the host for pipe presets and drip tubing, and the
-// resource folders they always come from.
+// resource types they always come from.
 constexpr int32_t kPipeVariant = 0;
-constexpr int32_t kPipeFolder = 281;
+constexpr int32_t kPipeResourceType = 281;
 constexpr int32_t kDripVariant = 5;
-constexpr int32_t kDripFolder = 280;
+constexpr int32_t kDripResourceType = 280;
 
-// The universal name of the irrigation object kind whose definitions a list
-// offers; null for a kind without objects of its own.
-const char* UniversalNameOfKind(int16_t kind) {
-  switch (kind) {
-    case 530: return "IrrigationController";
-    case 531: return "IrrigationPOC";
-    case 533: return "IrrigationOutlet";
-    case 535: return "IrrigationSysComps";
-    case 540: return "IrrigationValve";
-    default: return nullptr;
-  }
-}
+bool IsSeparatorOrEmpty(const TXString& text) { return text.IsEmpty() || text == TXString("-"); }
 
 // The mode-bar group the host numbers for a pop-up index; 0 (no group) for
 // a pop-up bound to no mode bar.
@@ -77,27 +67,23 @@ bool CResourceContent::Init(int32_t popupIndex, int32_t resourceType, const TXSt
   fNoFallback = noFallback;
   if (!fContent) fContent = QueryHostInterface<Yardlow::IResourceManagerContent>(IID_IResourceManagerContent);
   if (!fContent) return false;
-  int32_t folder = resourceType;
   switch (objectKind) {
     case 0:
       fContent->SetUpContent(kSymbolDefinitions, 0);
+      fContent->SetResourceType(resourceType);
       break;
     case Data::kKindPipe:
       fContent->SetUpContent(kSymbolDefinitions, kPipeVariant);
-      folder = kPipeFolder;
+      fContent->SetResourceType(kPipeResourceType);
       break;
     case Data::kKindDrip:
       fContent->SetUpContent(kSymbolDefinitions, kDripVariant);
-      folder = kDripFolder;
+      fContent->SetResourceType(kDripResourceType);
       break;
     default:
-      if (const char* name = UniversalNameOfKind(objectKind))
-        fContent->SetUpForPluginObject(TXString(name));
-      else
-        fContent->SetUpForObjectKind(objectKind);
+      fContent->SetUpForObjectKind(objectKind);
       break;
   }
-  if (folder > 0) fContent->AddLibraryFolder(folder);
   const int16_t group = ModeBarGroupOf(popupIndex);
   if (popupIndex >= 0 && gSDK) gSDK->SetModeBarResourceContent(group, fContent.Get());
   // A remembered choice that the document no longer holds under its name is
@@ -134,10 +120,19 @@ void CResourceContent::SetCallback(std::function<void()> callback) {
   if (fContent) fContent->SetCallback(fCallback ? &CallBack : nullptr, fCallback ? this : nullptr);
 }
 
-bool CResourceContent::FindDefault(TXString& choice) {
-  const int32_t count = fContent->GetItemCount();
+TXString CResourceContent::WantedDefault() const {
   TXString wanted = fDefaultChoice;
   if (wanted.IsEmpty()) GetConfigurationContentPath().GetValue(wanted, "ResourcePopop Def Choice");
+  return wanted;
+}
+
+int64_t CResourceContent::BuildDefaults(YDFC::Tools::YDResourceList& list) const {
+  return list.Build(kSymbolDefinitions, fResourceType, TXString(), true);
+}
+
+bool CResourceContent::FindDefault(TXString& choice) const {
+  const int32_t count = fContent->GetItemCount();
+  const TXString wanted = WantedDefault();
   TXString name;
   if (!wanted.IsEmpty())
     for (int32_t i = 0; i < count; ++i) {
@@ -151,16 +146,26 @@ bool CResourceContent::FindDefault(TXString& choice) {
   // yet) that is no separator.
   for (int32_t i = 0; i < count; ++i) {
     fContent->GetItemName(name, i);
-    if (name.IsEmpty() || name == TXString("-") || gSDK->GetNamedObject(name)) continue;
+    if (IsSeparatorOrEmpty(name) || gSDK->GetNamedObject(name)) continue;
     choice = name;
     return true;
   }
   return false;
 }
 
-bool CResourceContent::ChooseDefault() {
-  TXString choice;
-  return FindDefault(choice) && fContent->SelectItem(choice);
+KDObjectHandle CResourceContent::FetchDefault() const {
+  YDFC::Tools::YDResourceList list;
+  const int64_t count = BuildDefaults(list);
+  if (count <= 0) return nullptr;
+  const int64_t found = list.FindIndexByName(WantedDefault(), -1);
+  if (found >= 0) return list.CallForResource(found);
+  for (int64_t i = 0; i < count; ++i) {
+    if (list.GetResource(i)) continue;
+    TXString name;
+    list.GetResourceText(i, name);
+    if (!IsSeparatorOrEmpty(name)) return list.CallForResource(i);
+  }
+  return nullptr;
 }
 
 TXString CResourceContent::GetSelectedName() const {
@@ -181,34 +186,25 @@ void CResourceContent::SetItemOption(const TXString& name, int32_t option) {
 }
 
 KDObjectHandle CResourceContent::GetSelectedResource(KDObjectHandle* inside, bool* wasInDocument,
-                                                     const TXString& symbolFolder, int16_t mode) {
+                                                     const TXString& symbolFolder) {
   if (inside) *inside = nullptr;
-  if (wasInDocument) *wasInDocument = false;
+  if (wasInDocument) *wasInDocument = fContent && fContent->IsSelectionInDocument();
   if (!fContent) return nullptr;
-  if (!fContent->HasValidSelection() && (fNoFallback || !ChooseDefault())) return nullptr;
-  bool present = fContent->IsSelectionInDocument();
-  KDObjectHandle resource = fContent->GetSelectedResource(mode);
-  // What the content holds must be a symbol definition, else the default
-  // takes its place (unless the list never falls back).
-  if (!fNoFallback && (!resource || gSDK->GetObjectType(resource) != kSymbolDefinitions)) {
-    resource = nullptr;
-    if (ChooseDefault()) {
-      present = fContent->IsSelectionInDocument();
-      resource = fContent->GetSelectedResource(mode);
-      if (resource && gSDK->GetObjectType(resource) != kSymbolDefinitions) resource = nullptr;
-    }
-  }
+  KDObjectHandle resource = fContent->GetSelectedResource(true);
+  // What the content holds must be a symbol definition, else the list's
+  // default takes its place (unless the list never falls back).
+  if ((!resource || gSDK->GetObjectType(resource) != kSymbolDefinitions) && !fNoFallback)
+    resource = FetchDefault();
   if (!resource) return nullptr;
-  if (wasInDocument) *wasInDocument = present;
   KDObjectHandle member = nullptr;
   if (fObjectKind != 0) {
     member = gSDK->GetFirstMemberObject(resource);
     while (member && Data::GetIrrigationKind(member) != fObjectKind) member = gSDK->GetNextObject(member);
     // A resource without an object of the kind is no choice of this list.
     if (!member) return nullptr;
+    if (inside) *inside = member;
   }
-  if (!present) MoveIntoSymbolFolder(resource, symbolFolder);
-  if (inside) *inside = member;
+  if (!fContent->IsSelectionInDocument()) MoveIntoSymbolFolder(resource, symbolFolder);
   return resource;
 }
 

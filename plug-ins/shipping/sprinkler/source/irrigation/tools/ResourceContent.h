@@ -14,6 +14,10 @@
 #include "YCOMPtr.h"
 #include "YDTypes.h"
 
+namespace YDFC::Tools {
+class YDResourceList;
+}
+
 namespace Irrigation::Tools {
 
 class CResourceContent {
@@ -24,20 +28,20 @@ class CResourceContent {
   CResourceContent(const CResourceContent&) = delete;
   CResourceContent& operator=(const CResourceContent&) = delete;
 
-  // Lists the resources of a host resource folder (the resource type) and
-  // the document's; an irrigation object kind (533 outlets, ...) lists only
-  // the symbol definitions holding an object of that kind, 0 every symbol
-  // definition. Pipes (534) and drip outlets (539) list every symbol
-  // definition of their own folder (281, 280), whatever folder is passed. A
-  // pop-up index from 0 binds the pop-up to that mode-bar group (-1 binds
-  // nothing); a remembered mode-bar choice that is gone is cleared. Without
-  // a choice, the default choice is chosen, or without one the configured
-  // "ResourcePopop Def Choice", or when the list holds neither the first
-  // entry of its libraries that the document does not hold and that is no
-  // separator ("-"); the prompt is shown when the list offers nothing.
+  // Kind 0 lists the symbol definitions of the resource type; pipes (534)
+  // and drip outlets (539) those of their own type (281, 280) in their own
+  // variant, whatever type is passed; any other irrigation object kind
+  // (533 outlets, ...) lists the plug-in styles of that kind, from every
+  // library. A pop-up index from 0 binds the pop-up to that mode-bar group
+  // (-1 binds nothing); a remembered mode-bar choice that is gone is
+  // cleared. Without a choice, the default comes from the resource list of
+  // the resource type: the default choice, or without one the configured
+  // "ResourcePopop Def Choice", or when the list holds neither its first
+  // entry that the document does not hold and that is no separator ("-");
+  // the prompt is shown when the list offers nothing.
   // noFallback: the chosen resource is taken as the content holds it, never
-  // the default in its place. False when the host has no resource-manager
-  // content.
+  // the list's default in its place. False when the host has no
+  // resource-manager content.
   bool Init(int32_t popupIndex, int32_t resourceType, const TXString& prompt, const TXString& defaultChoice,
             int16_t objectKind, bool noFallback);
   // The shape panes' set-up: no mode bar, no prompt, no default choice,
@@ -61,7 +65,7 @@ class CResourceContent {
   // which is made when the document lacks it; an empty name leaves it where
   // the import put it.
   KDObjectHandle GetSelectedResource(KDObjectHandle* inside, bool* wasInDocument,
-                                     const TXString& symbolFolder = TXString(), int16_t mode = 2);
+                                     const TXString& symbolFolder = TXString());
   KDObjectHandle GetSelectedResource(const TXString& symbolFolder);
   bool IsSelectionInDocument() const;
   // The document's resources the list offers: those the filter accepts.
@@ -77,10 +81,17 @@ class CResourceContent {
   bool IsValid() const { return fContent.Get() != nullptr; }
 
  private:
-  // The default of the list: its name, false when the list offers nothing.
-  bool FindDefault(TXString& choice);
-  // Chooses the default in the content; false when the list offers nothing.
-  bool ChooseDefault();
+  // The default choice, or without one the configured one.
+  TXString WantedDefault() const;
+  // The symbol definitions of the resource type: the list defaults come from.
+  int64_t BuildDefaults(YDFC::Tools::YDResourceList& list) const;
+  // The default's name among the content's entries: the wanted entry, or
+  // else the first entry the document does not hold that is no separator;
+  // false when there is none.
+  bool FindDefault(TXString& choice) const;
+  // The default brought into the document, found as FindDefault finds it
+  // (by the entry's document name for the first usable one); null for none.
+  KDObjectHandle FetchDefault() const;
   static void CallBack(Yardlow::IResourceManagerContent* content, void* context);
 
   YCOMPtr<Yardlow::IResourceManagerContent> fContent;

@@ -7,6 +7,7 @@
 #include "ISDK.h"
 #include "ModuleLink.h"
 #include "TXResourceString.h"
+#include "calc/CalcDriver.h"
 #include "data/ParamDefs.h"
 #include "poc/PointObjects.h"
 #include "tools/TagSymbols.h"
@@ -26,11 +27,15 @@ using YDFC::YDObjects::YDParametricObj;
 
 namespace {
 
+constexpr uint8_t kSymbolDefinitions = 16;
 constexpr int16_t kSymbolDefinitionType = 16, kSymbolInstanceType = 15, kGroupType = 11, kTextType = 10,
                   kRecordType = 48, kParametricType = 86;
-constexpr int16_t kEditedRequest = 5573, kDefinitionChanged = 5565;
-// The content folder of tag and label symbols.
+constexpr int16_t kDefinitionChanged = 5565;
+// The resource type of tag and label symbols.
 constexpr int32_t kTagSymbolContent = 199;
+// What the host is told when bringing in a symbol: the dialog's own look.
+constexpr int16_t kLookMode = 3;
+constexpr int16_t kDialogUndoMode = 21;
 
 TXString Text(const char* key) { return TXString(TXModuleStringResource("DlgTagLabelEdit", key, 2)); }
 
@@ -87,9 +92,10 @@ CDlgTagLabelEdit::CDlgTagLabelEdit(const TXString& symbolName, Data::CDatamarkLa
   SetSavedSettingsTag(TXString("sprinkler"), TXString("DlgTagLabelEdit"));
   fTagged = fLabel.GetTaggedObject(nullptr, false);
   fTaggedIsParametric = fTagged && YDParametricObj::IsParametricObject(fTagged);
-  fContent.Init(-1, kTagSymbolContent, TXString(), TXString(), 0, true);
-  bool byName = false;
-  if (!fSymbolName.IsEmpty()) fContent.SelectByName(fSymbolName, byName);
+}
+
+Yardlow::IResourceManagerContent* CDlgTagLabelEdit::Content() {
+  return fContent.IsValid() ? fContent.GetContent()->Get() : nullptr;
 }
 
 bool CDlgTagLabelEdit::CreateDialogLayout() {
@@ -113,10 +119,17 @@ TXString CDlgTagLabelEdit::ValueTypeName(int32_t type) const {
 
 void CDlgTagLabelEdit::OnInitializeContent() {
   YDDialog::OnInitializeContent();
+  Yardlow::IResourceManagerContent* content = Content();
+  if (content) {
+    content->SetUpContent(kSymbolDefinitions, 0);
+    content->SetResourceType(kTagSymbolContent);
+    bool found = false;
+    if (!fSymbolName.IsEmpty()) content->SelectItemByName(fSymbolName, found);
+  }
   // The tag symbols: the content's entries, the drawing's first.
   if (YDFC::YDUI::YDPullDownMenuCtrl* symbols = GetPullDownMenuCtrlByID(kSymbol)) {
     symbols->DeleteAllItems();
-    if (Yardlow::IResourceManagerContent* content = fContent.IsValid() ? fContent.GetContent()->Get() : nullptr) {
+    if (content) {
       const int32_t count = content->GetItemCount();
       for (int32_t i = 0; i < count; ++i) {
         TXString name;
@@ -160,13 +173,12 @@ int16_t CDlgTagLabelEdit::SelectedRow() {
 }
 
 KDObjectHandle CDlgTagLabelEdit::GetSelectedSymbol(bool& inDocument) {
-  // The choice is kept as it is made (the caller asks after the run).
-  inDocument = true;
-  if (KDObjectHandle d = SymbolDefinitionNamed(fSymbolName)) return d;
-  if (fSymbolName.IsEmpty() || !fContent.IsValid()) return nullptr;
+  Yardlow::IResourceManagerContent* content = Content();
   inDocument = false;
-  KDObjectHandle d = fContent.GetSelectedResource(TXString());
-  return d && gSDK->GetObjectType(d) == kSymbolDefinitionType ? d : nullptr;
+  if (!content) return nullptr;
+  KDObjectHandle d = content->GetSelectedResource(kLookMode);
+  inDocument = content->IsSelectionInDocument();
+  return d;
 }
 
 void CDlgTagLabelEdit::CollectPlaceholders(KDObjectHandle container, std::map<int32_t, bool>& found) {
@@ -191,7 +203,8 @@ void CDlgTagLabelEdit::CollectPlaceholders(KDObjectHandle container, std::map<in
 void CDlgTagLabelEdit::RefreshRows() {
   std::map<int32_t, bool> placeholders;
   bool inDocument = false;
-  if (KDObjectHandle d = GetSelectedSymbol(inDocument)) {
+  KDObjectHandle d = GetSelectedSymbol(inDocument);
+  if (d && gSDK->GetObjectType(d) == kSymbolDefinitionType) {
     CollectPlaceholders(d, placeholders);
     // A file's symbol is only looked at: it comes in for good after OK.
     if (!inDocument) gSDK->DeleteObject(d, false);
@@ -223,7 +236,7 @@ TXString CDlgTagLabelEdit::GetDisplayValue(const CDataParamAssociation::SEntry& 
         provider->GetParamName(name, i);
         if (!name.EqualNoCase(entry.paramName)) continue;
         provider->GetParamLocalizedName(localized, i);
-        return localized.IsEmpty() ? name : localized;
+        return localized;
       }
     }
   }
@@ -385,10 +398,30 @@ void CDlgTagLabelEdit::StoreDefaultAssociations(KDObjectHandle definition) {
 void CDlgTagLabelEdit::OnSymbolChanged(TControlID, YDFC::YDUI::YDDialogEventArgs&) {
   if (YDFC::YDUI::YDPullDownMenuCtrl* symbols = GetPullDownMenuCtrlByID(kSymbol)) {
     const TXString chosen = symbols->GetSelectedItemText();
-    if (!chosen.IsEmpty()) {
+    Yardlow::IResourceManagerContent* content = Content();
+    if (!chosen.IsEmpty() && content) {
       fSymbolName = chosen;
-      bool byName = false;
-      fContent.SelectByName(chosen, byName);
+      bool found = false;
+      content->SelectItemByName(chosen, found);
+      // A library symbol whose name the document already uses comes in under
+      // another name: that one goes into the tag-symbol folder and is the
+      // choice.
+      if (!content->IsSelectionInDocument() && gSDK->GetNamedObject(chosen)) {
+        TXString shown = chosen;
+        KDObjectHandle d = content->GetSelectedResource(kLookMode);
+        if (d && gSDK->GetObjectType(d) == kSymbolDefinitionType) {
+          gSDK->GetObjectName(d, shown);
+          if (!shown.EqualNoCase(chosen)) Tools::MoveToTagSymbolFolder(d);
+        }
+        symbols->SelectItemByText(shown);
+        if (!symbols->GetSelectedItemText().EqualNoCase(shown)) {
+          symbols->AddItem(shown);
+          symbols->SelectItemByText(shown);
+        }
+        fSymbolName = shown;
+        content->SelectItemByName(shown, found);
+        gSDK->EndUndoEvent();
+      }
     }
   }
   RefreshRows();
@@ -406,21 +439,21 @@ void TellResourceRebuilt(const TXString& name) {
 }  // namespace
 
 void CDlgTagLabelEdit::OnSaveAsDefault(TControlID, YDFC::YDUI::YDDialogEventArgs&) {
-  KDObjectHandle chosen = SymbolDefinitionNamed(fSymbolName);
-  if (!chosen) {
+  Yardlow::IResourceManagerContent* content = Content();
+  if (!content || !content->IsSelectionInDocument()) {
     AlertInform(Text("SaveAsDefButWarning"), TXString(), false);
     return;
   }
   TXString chosenName;
-  gSDK->GetObjectName(chosen, chosenName);
+  content->GetSelectedName(chosenName);
   YDFC::YDUI::CStandardEditTextBoxDlg ask(Text("NameDialog_NameTitle"), Text("NameDialog_Name"), chosenName,
                                           Text("ok_button"), Text("cancel_button"));
   if (ask.RunDialogLayout(TXString("AssignName")) != 1) return;
   const TXString name = ask.GetText();
-  if (name.IsEmpty()) return;
   KDObjectHandle existing = gSDK->GetNamedObject(name);
   if (!existing) {
-    JD_BeginUndoEvent(gHostCallBack, 21);
+    JD_BeginUndoEvent(gHostCallBack, kDialogUndoMode);
+    KDObjectHandle chosen = content->GetSelectedResource(kLookMode);
     KDObjectHandle made = gSDK->CreateSymbolDefinition(name);
     if (made) {
       CopyMembers(chosen, made);
@@ -428,8 +461,7 @@ void CDlgTagLabelEdit::OnSaveAsDefault(TControlID, YDFC::YDUI::YDDialogEventArgs
       gSDK->ResetObject(made);
       TellResourceRebuilt(name);
       Tools::MoveToTagSymbolFolder(made);
-      int32_t block[2] = {0x52634368, 0};
-      gSDK->HostRequest(kEditedRequest, block, nullptr);
+      Tools::SendEditedRequest();
       if (YDFC::YDUI::YDPullDownMenuCtrl* symbols = GetPullDownMenuCtrlByID(kSymbol)) {
         symbols->AddItem(name);
         symbols->SelectItemByText(name);
@@ -445,7 +477,10 @@ void CDlgTagLabelEdit::OnSaveAsDefault(TControlID, YDFC::YDUI::YDDialogEventArgs
   }
   if (AlertQuestion(Text("OverrideQuestion"), TXString(), 0, TXString(), TXString(), TXString(), TXString()) != 1)
     return;
-  JD_BeginUndoEvent(gHostCallBack, 21);
+  JD_BeginUndoEvent(gHostCallBack, kDialogUndoMode);
+  if (YDFC::YDUI::YDPullDownMenuCtrl* symbols = GetPullDownMenuCtrlByID(kSymbol))
+    chosenName = symbols->GetSelectedItemText();
+  KDObjectHandle chosen = SymbolDefinitionNamed(chosenName);
   const bool other = !chosenName.EqualNoCase(name);
   if (other) {
     // The other definition takes the chosen symbol's drawing.
@@ -465,8 +500,7 @@ void CDlgTagLabelEdit::OnSaveAsDefault(TControlID, YDFC::YDUI::YDDialogEventArgs
     TellResourceRebuilt(name);
     ResetTagLabelsUsing(name);
   }
-  int32_t block[2] = {0x52634368, 0};
-  gSDK->HostRequest(kEditedRequest, block, nullptr);
+  Tools::SendEditedRequest();
   if (YDFC::YDUI::YDPullDownMenuCtrl* symbols = GetPullDownMenuCtrlByID(kSymbol)) symbols->SelectItemByText(name);
   fSymbolName = name;
   JD_EndUndoEvent(gHostCallBack);
@@ -498,7 +532,8 @@ bool EditTagLabel(KDObjectHandle label) {
   if (dialog.RunDialogLayout(TXString("TagLabelEdit")) != 1) return false;
   data.Save();
   bool inDocument = false;
-  if (KDObjectHandle chosen = dialog.GetSelectedSymbol(inDocument)) {
+  KDObjectHandle chosen = dialog.GetSelectedSymbol(inDocument);
+  if (chosen && gSDK->GetObjectType(chosen) == kSymbolDefinitionType) {
     if (!inDocument) Tools::MoveToTagSymbolFolder(chosen);
     TXString name;
     gSDK->GetObjectName(chosen, name);

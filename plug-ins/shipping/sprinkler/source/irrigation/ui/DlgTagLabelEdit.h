@@ -32,6 +32,8 @@ class CDlgTagLabelEdit : public YDFC::YDUI::YDDialog {
   // The chosen symbol definition (null when none), brought into the drawing
   // when it comes from a tag symbol file, and whether it was in the drawing.
   KDObjectHandle GetSelectedSymbol(bool& inDocument);
+  // The host content behind pop-up 5; null without the service.
+  Yardlow::IResourceManagerContent* Content();
 
   void OnInitializeContent() override;
   void OnUpdateUI() override;
