@@ -151,12 +151,11 @@ CStoredParamProvider* CIrrigationCalc::SPiece::Data() const {
 // Construction and the parameter store.
 
 CIrrigationCalc::CIrrigationCalc() {
-  Data::CUnitsServiceRef units;
-  if (units) {
-    fMaxVelocityMain = units->GetMainLineDef().maxVelocity;
-    fMaxVelocityLateral = units->GetLateralLineDef().maxVelocity;
-    fSizingListMain = units->GetMainLineDef().sizingList;
-    fSizingListLateral = units->GetLateralLineDef().sizingList;
+  if (fUnits) {
+    fMaxVelocityMain = fUnits->GetMainLineDef().maxVelocity;
+    fMaxVelocityLateral = fUnits->GetLateralLineDef().maxVelocity;
+    fSizingListMain = fUnits->GetMainLineDef().sizingList;
+    fSizingListLateral = fUnits->GetLateralLineDef().sizingList;
   }
   CollectNetwork();
 }

@@ -149,11 +149,6 @@ void CUpdateSupportIrrigation::OnNotification(IObjUpdateSupportContext* notifica
     entry->second = now;
   } else if (code == kNotifyDocClose || code == kNotifyDocChange) {
     Tools::CancelCalculation();
-    // The elevations the network last agreed on belong to the document that
-    // closes: a document opened later may reuse its handle and its objects'
-    // indices, and would take those elevations for its own (ends the user
-    // never entered pushed onto neighbours, wrong elevations written).
-    if (code == kNotifyDocClose) CConnectedObjUpdater::ForgetAgreedElevations();
   }
 }
 
@@ -163,7 +158,7 @@ uint32_t CUpdateSupportIrrigation::GetStamp(KDObjectHandle root) const {
 }
 
 bool CUpdateSupportIrrigation::ConvertParamValue(double& value, KDObjectHandle object, const TXString& name) {
-  const std::pair<KDObjectHandle, int32_t> key{gSDK->GetDrawingHeader(), Data::CObjConnected::GetObjectRefNumber(object)};
+  const std::pair<KDObjectHandle, int32_t> key{gSDK->GetDrawingHeader(), gSDK->GetObjectInternalIndex(object)};
   auto cached = fConversions.find(key);
   if (cached == fConversions.end()) {
     TXString objectName;
