@@ -486,7 +486,12 @@ void Host::Unload(Module* module) {
   for (const auto& listener : std::vector<std::function<void(Module*)>>(fUnloadListeners)) listener(module);
   {
     ModuleScope scope(*this, module);
-    // Singletons of the module first: the host drops its reference; an
+    // The module shuts down while everything it made still lives: its
+    // shut-down work may end a calculation that holds one of its
+    // singletons, and that release must reach a live object.
+    IYDUnknown* none = nullptr;
+    Entry(module, kYDActionShutDown, YDIID{}, none);
+    // Then the module's singletons: the host drops its reference; an
     // extension tells the host and goes back through -5 at collection, a
     // provider (no release notice) is deleted here.
     for (auto s = fSingletons.begin(); s != fSingletons.end();) {
@@ -513,8 +518,6 @@ void Host::Unload(Module* module) {
       else
         ++s;
     }
-    IYDUnknown* none = nullptr;
-    Entry(module, kYDActionShutDown, YDIID{}, none);
   }
   CollectReleased();
   SweepFreshProviders(module);

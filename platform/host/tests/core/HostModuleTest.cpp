@@ -2,6 +2,7 @@
 #include <gtest/gtest-spi.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <array>
 #include <cstdio>
 #include <filesystem>
@@ -203,6 +204,29 @@ TEST_F(HostModuleTest, QueryFindsTheWideInterfaceServicesAndModuleClasses) {
   void* missing = reinterpret_cast<void*>(1);
   EXPECT_NE(host->Query(IID_IDatamarkSupport, &missing), 0);
   EXPECT_EQ(missing, nullptr);
+}
+
+// The module shuts down before the host deletes its singletons: its
+// shut-down work may still give back a reference it holds on one of them.
+TEST_F(HostModuleTest, UnloadShutsTheModuleDownBeforeDeletingItsSingletons) {
+  {
+    ydhost::ModuleScope scope(*host, module);
+    void* provider = nullptr;
+    ASSERT_EQ(host->Query(kFixtureProviderClass, &provider), 0);
+    static_cast<IYDUnknown*>(provider)->Release();
+  }
+  const std::string name = module->name;
+  host->Log().Clear();
+  host->Unload(module);
+  module = nullptr;
+  std::vector<std::string> entries;
+  for (const ydhost::CallRecord& r : host->Log().Records())
+    if (r.module == name && r.channel == "entry") entries.push_back(r.name);
+  const auto shutDown = std::find(entries.begin(), entries.end(), "plugin_module_main -2");
+  const auto deleted = std::find(entries.begin(), entries.end(), "plugin_module_main -5");
+  ASSERT_NE(shutDown, entries.end());
+  ASSERT_NE(deleted, entries.end());
+  EXPECT_LT(shutDown - entries.begin(), deleted - entries.begin());
 }
 
 TEST_F(HostModuleTest, StrictModeFailsOnAnUnimplementedRoutine) {

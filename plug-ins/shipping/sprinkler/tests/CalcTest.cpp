@@ -126,8 +126,13 @@ TEST_F(CalcTest, FlowPassAddsOutletFlowsAndPressureNeeds) {
   std::vector<double> received;
   for (KDObjectHandle o : n.outlets) received.push_back(Real(o, "Calc Input Pressure"));
   EXPECT_NEAR(received[0], atFirst, 1e-9 * atFirst);
-  // Without nozzle tables each outlet delivers its own flow.
-  for (KDObjectHandle o : n.outlets) EXPECT_NEAR(Real(o, "Calc Flow"), 10, 1e-9);
+  // Without nozzle tables an outlet's calculated flow and radii are zero
+  // (its designed flow of 10 is what the pipes above carry).
+  for (KDObjectHandle o : n.outlets) {
+    EXPECT_EQ(Real(o, "Calc Flow"), 0);
+    EXPECT_EQ(Real(o, "Calc Radius"), 0);
+    EXPECT_EQ(Real(o, "Calc Radius2"), 0);
+  }
   EXPECT_GT(received[0], received[1]);
   EXPECT_GT(received[1], received[2]);
   EXPECT_TRUE(Warnings(n.valve).empty());

@@ -671,8 +671,12 @@ TEST_F(UpdateSupportTest, TheHostConvertsAnIrrigationParameterThroughTheSupport)
     Extensions::CUpdateSupportIrrigation support;
     Yardlow::Extension::IObjUpdateSupport& asHost = support;
     double value = 7;
+    // The conversions are cached by the object's index in the document: no
+    // reference number is asked of the host (which would give the object one).
+    const size_t references = host->Log().Count("HostRequest 21010");
     EXPECT_FALSE(asHost.ConvertParamValue(value, pipe, "No Such Parameter"));
     EXPECT_EQ(value, 7);
+    EXPECT_EQ(host->Log().Count("HostRequest 21010"), references);
   });
 }
 

@@ -104,7 +104,7 @@ void ApplyResults(SModuleCalculation& s) {
     if (kind == kPipe) {
       Data::CObjPipe pipe(handle);
       pipe.SetCrossingsFrozen(true);
-      pipe.Save();
+      pipe.StoreConnections();
     }
     if (kind == kOutlet || kind == kPipe) params.SetParamBool("__ResetAfterCalc", true);
     gSDK->ResetObject(handle);

@@ -93,23 +93,13 @@ void CIrrigationCalc::CollectPipeFittings(size_t index) {
       const YDPolygon2D& path = *p.path;
       const YDPolygon2D& flat = *p.flatPath;
       for (size_t i = 1; i + 1 < path.GetVertexCount(); ++i) {
-        // The distance along the flattened path to the bend.
-        double along = 0;
-        bool found = false;
-        for (size_t s = 0; s + 1 < flat.GetVertexCount(); ++s) {
-          if (flat.GetVertexAt(s).IsNear(path.GetVertexAt(i), 1e-7)) {
-            found = true;
-            break;
-          }
-          along += Distance(flat.GetVertexAt(s), flat.GetVertexAt(s + 1));
-        }
-        if (!found) continue;
+        // The bend is where the flattened path has gone as far as the path
+        // to this vertex: the segment holding that point turns into the next.
+        const double along = flat.GetLengthToPoint(path.GetVertexAt(i), 1e-7);
         YDPoint2D at;
         ptrdiff_t segment = -1;
         if (!flat.PointAtDistance(along, at, segment) || segment < 0) continue;
-        size_t s = size_t(segment);
-        // The point found ends segment s; the bend turns into s + 1.
-        if (flat.GetVertexAt(s).IsNear(at, 1e-7) && s > 0) --s;
+        const size_t s = size_t(segment);
         if (s + 2 >= flat.GetVertexCount()) continue;
         SFitting& elbow = made();
         elbow.location = flat.GetVertexAt(s + 1);
@@ -175,8 +165,7 @@ void CIrrigationCalc::WriteFittingRecords() {
   KDObjectHandle format = formatName.IsEmpty() ? nullptr : JD_GetNamedObject(gHostCallBack, formatName);
   Data::CUnitsServiceRef units;
   // The fields' names are texts of the module, the same for every fitting:
-  // looked up once per run, and their places in the format found on the
-  // first record (every record of the format has its fields in its order).
+  // read once per run.
   static const char* const kFieldKeys[kFittingFields] = {
       "field_material",          "field_sides_count",      "field_side_sizes_txt", "field_side_angles_txt",
       "field_calc_pressure_txt", "field_calc_flow_txt",    "field_calc_velocity_txt",
@@ -185,8 +174,6 @@ void CIrrigationCalc::WriteFittingRecords() {
   const bool writing = format && units;
   if (writing)
     for (int k = 0; k < kFittingFields; ++k) fieldNames[k] = text(kFieldKeys[k]);
-  int64_t field[kFittingFields];
-  bool fieldsFound = false;
   std::vector<SFittingMarker> markers;
   // The texts of values met before in this run (the sizes and angles of
   // the sides repeat from fitting to fitting, a pipe's values on each of
@@ -237,15 +224,12 @@ void CIrrigationCalc::WriteFittingRecords() {
       line.AddToContainer(group);
       YDFC::YDObjects::YDRecordObj record(format, line.GetHandle(), true, 0);
       if (!record.GetHandle()) continue;
-      if (!fieldsFound) {
-        for (int k = 0; k < kFittingFields; ++k) field[k] = record.GetFieldIndex(fieldNames[k]);
-        fieldsFound = true;
-      }
-      record.SetFieldTextValueByIndex(field[kMaterial], m.texts[kMaterial]);
-      record.SetFieldLongByIndex(field[kSidesCount], m.sides);
+      // Set by the fields' names, in the order the marker's readers expect.
+      record.SetFieldTextValue(fieldNames[kMaterial], m.texts[kMaterial]);
+      record.SetFieldLong(fieldNames[kSidesCount], m.sides);
       for (int k : {kSizes, kAngles, kPressureText, kFlowText, kVelocityText})
-        record.SetFieldTextValueByIndex(field[k], m.texts[k]);
-      for (int k : {kPressure, kFlow, kVelocity}) record.SetFieldRealByIndex(field[k], m.reals[k]);
+        record.SetFieldTextValue(fieldNames[k], m.texts[k]);
+      for (int k : {kPressure, kFlow, kVelocity}) record.SetFieldReal(fieldNames[k], m.reals[k]);
     }
     if (group || existing) JD_SetCustomObjectProfileGroup(gHostCallBack, p.handle, group);
   }

@@ -151,12 +151,11 @@ CStoredParamProvider* CIrrigationCalc::SPiece::Data() const {
 // Construction and the parameter store.
 
 CIrrigationCalc::CIrrigationCalc() {
-  Data::CUnitsServiceRef units;
-  if (units) {
-    fMaxVelocityMain = units->GetMainLineDef().maxVelocity;
-    fMaxVelocityLateral = units->GetLateralLineDef().maxVelocity;
-    fSizingListMain = units->GetMainLineDef().sizingList;
-    fSizingListLateral = units->GetLateralLineDef().sizingList;
+  if (fUnits) {
+    fMaxVelocityMain = fUnits->GetMainLineDef().maxVelocity;
+    fMaxVelocityLateral = fUnits->GetLateralLineDef().maxVelocity;
+    fSizingListMain = fUnits->GetMainLineDef().sizingList;
+    fSizingListLateral = fUnits->GetLateralLineDef().sizingList;
   }
   CollectNetwork();
 }
@@ -553,8 +552,11 @@ void CIrrigationCalc::LoadResults(bool calculated, Results& results) {
         r.insideDiameter = v.pipe.insideDiameter;
         r.coefficient = v.pipe.coefficient;
         // The stored elevations are in the flow's order as last written; a
-        // pipe the tree now finds the other way round has them swapped
-        // (they are swapped for good when the results are written back).
+        // pipe the tree now finds the other way round has them swapped here
+        // (and for good when the results are written back). Taken as stored,
+        // the first calculation after a pipe's flow turned would give its
+        // elevation change the wrong sign: wrong pressures downstream, which
+        // the next run over the same network would then contradict.
         const bool turned = v.storedReversed != p.reversed;
         r.startElevation = turned ? v.pipe.endElevation : v.pipe.startElevation;
         r.endElevation = turned ? v.pipe.startElevation : v.pipe.endElevation;
@@ -913,8 +915,9 @@ bool CIrrigationCalc::PressurePass(bool& sizesChanged) {
       case kPipe: {
         if (r.sizeAtFlow) ChooseSize(p, v, r.insideDiameter);
         // The elevations are put in the flow's order before the calculated
-        // values are taken from them, so that the elevation change written
-        // now has the sign the passes used (and every later run writes).
+        // values are taken from them: swapped only afterwards, the calculated
+        // elevation change written now would have the wrong sign (not the one
+        // the passes used, nor the one every later run writes).
         if (v.storedReversed != p.reversed) {
           std::swap(v.pipe.startElevation, v.pipe.endElevation);
           v.writes |= SPassValues::kWriteElevations;
@@ -941,14 +944,8 @@ bool CIrrigationCalc::PressurePass(bool& sizesChanged) {
       case kOutlet: {
         const Data::CDataOutlet::SPerformanceTable& table = fNozzleTables[v.table];
         double flow = 0, radius = 0, radius2 = 0;
+        // Without a nozzle table the table answers zero flow and radii.
         table.At(r.pressureIn, false, flow, radius, radius2);
-        // Without a nozzle table the outlet delivered its own values (that
-        // is the flow the network carried for it), not nothing.
-        if (!table.hasRows) {
-          flow = r.flowIn;
-          radius = table.radius;
-          radius2 = table.radius2;
-        }
         v.calculated[0] = v.calcPressure = r.pressureIn;
         v.calculated[1] = v.calcFlow = flow;
         v.calculated[2] = radius;

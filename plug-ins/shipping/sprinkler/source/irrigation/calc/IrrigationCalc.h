@@ -23,6 +23,7 @@
 #include "data/DataOutlet.h"
 #include "data/DataPipe.h"
 #include "data/DataValve.h"
+#include "data/IrrigationUnits.h"
 #include "data/ObjConnected.h"
 #include "data/Warnings.h"
 #include "ydfc/math/YDPoint2D.h"
@@ -326,6 +327,9 @@ class CIrrigationCalc {
     return p.isMain ? fSizingListMain : fSizingListLateral;
   }
 
+  // The units and settings service, held for the calculation's life (the
+  // first member: released after everything else).
+  Data::CUnitsServiceRef fUnits;
   double fMaxVelocityMain = 0;
   double fMaxVelocityLateral = 0;
   std::vector<double> fSizingListMain;

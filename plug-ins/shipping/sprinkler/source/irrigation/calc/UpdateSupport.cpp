@@ -152,7 +152,6 @@ void CUpdateSupportIrrigation::OnNotification(IObjUpdateSupportContext* notifica
     entry->second = now;
   } else if (code == kNotifyDocClose || code == kNotifyDocChange) {
     Tools::CancelCalculation();
-    if (code == kNotifyDocClose) CConnectedObjUpdater::ForgetAgreedElevations();
   }
 }
 
@@ -162,7 +161,7 @@ uint32_t CUpdateSupportIrrigation::GetStamp(KDObjectHandle root) const {
 }
 
 bool CUpdateSupportIrrigation::ConvertParamValue(double& value, KDObjectHandle object, const TXString& name) {
-  const std::pair<KDObjectHandle, int32_t> key{gSDK->GetDrawingHeader(), Data::CObjConnected::GetObjectRefNumber(object)};
+  const std::pair<KDObjectHandle, int32_t> key{gSDK->GetDrawingHeader(), gSDK->GetObjectInternalIndex(object)};
   auto cached = fConversions.find(key);
   if (cached == fConversions.end()) {
     TXString objectName;

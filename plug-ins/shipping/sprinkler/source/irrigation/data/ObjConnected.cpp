@@ -310,7 +310,7 @@ void CObjConnected::MergeConnections(CObjConnected& other) {
   }
 }
 
-void CObjConnected::Save() {
+void CObjConnected::StoreConnections() {
   if (!fHandle) return;
   CTaggedDataContainer data(fHandle, kNetworkDataTag);
   // Everything of the record goes first, the crossing items of every
@@ -665,8 +665,8 @@ void CObjPipe::SetJump(size_t i, const SPipeJump& jump) {
   if (i < fJumps.size()) fJumps[i] = WithStation(jump, GetPath());
 }
 
-void CObjPipe::Save() {
-  CObjConnected::Save();
+void CObjPipe::StoreConnections() {
+  CObjConnected::StoreConnections();
   if (!fHandle) return;
   CTaggedDatamark mark = CTaggedDataContainer(fHandle, kNetworkDataTag).CreateInt32Tag(kPipeUpdateMarkItem, 1);
   if (mark.IsValid()) mark.SetInt32At(0, fUpdateMark);

@@ -174,8 +174,11 @@ class CObjConnected {
   // this object's list there; those that list the neighbour list this object
   // in turn and are saved. This object is left to its caller to save.
   void MergeConnections(CObjConnected& neighbour);
-  // Rewrites the whole stored network data from this wrapper.
-  virtual void Save();
+  // Rewrites the whole stored network data from this wrapper: both lists
+  // and, for a pipe, its crossings, jumps, sleeves and flags.
+  virtual void StoreConnections();
+  // The short name the older callers use.
+  void Save() { StoreConnections(); }
 
   // World point of a side, with its elevation.
   YDFC::Math::YDPoint3D GetConnectionPoint(bool start) const;
@@ -307,7 +310,7 @@ class CObjPipe : public CObjConnected {
   using PairMap = std::map<int32_t, std::vector<SItemPair>>;
 
   explicit CObjPipe(KDObjectHandle h);
-  void Save() override;
+  void StoreConnections() override;
   // A pipe's two crossing flags (locked by a neighbour's update, kept) as
   // its record holds them, read without the rest of the record; false for
   // both when it holds none.
