@@ -192,6 +192,10 @@ WorldPt Place(const ObjectData& o, const WorldPt& p) {
   return Pt(r.x + o.location.x, r.y + o.location.y);
 }
 
+WorldPt Unplace(const ObjectData& o, const WorldPt& p) {
+  return Rotated(Pt(p.x - o.location.x, p.y - o.location.y), Pt(0, 0), -o.rotation);
+}
+
 std::vector<WorldPt> FlattenOwned(const Object& o, int resolution, std::vector<size_t>& owner) {
   return FlattenVertices(o.verts, o.closed && o.verts.size() > 2, std::max(4, resolution), nullptr, &owner);
 }

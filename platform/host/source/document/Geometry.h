@@ -72,6 +72,8 @@ void Rotate(Document& doc, ObjectId id, const WorldPt& center, double degrees);
 // The placement of symbols and parametric objects: location and rotation.
 TransformMatrix PlacementMatrix(const ObjectData& object);
 WorldPt Place(const ObjectData& placed, const WorldPt& local);
+// The point of the placed object's own frame that Place puts at `world`.
+WorldPt Unplace(const ObjectData& placed, const WorldPt& world);
 
 // Arc helpers: centre and radii of the ellipse in a box.
 WorldPt Center(const WorldRect& box);

@@ -115,10 +115,13 @@ void InstallKxHostQueries(Host& host) {
     return s.hasReferencePoint;
   });
   sdk.On<PickObjectAtPoint>([&host](const WorldPt& p) { return Pick(host, p); });
+  // The object under the cursor is what the host's hit test finds there
+  // (the routine of the object at a point), as for the other tool queries.
   sdk.On<GetObjectUnderCursor>([&host]() -> KDObjectHandle {
     ToolState& tool = ToolState::Of(host);
-    if (!tool.hasCurrent) return nullptr;
-    return Pick(host, WorldPt{tool.current.y, tool.current.x});
+    const auto at = host.Routines().Get<Info::FindObjectAtPoint>();
+    if (!tool.hasCurrent || !at) return nullptr;
+    return at(WorldPt{tool.current.y, tool.current.x});
   });
   host.Routines().Set<Info::Routine46>(&ClickedObject);
   host.Routines().Set<Info::ShowColorPalette>(&ShowColorPalette);

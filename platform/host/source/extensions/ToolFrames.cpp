@@ -65,42 +65,74 @@ void Feedback(const char* op, std::vector<WorldPt3> points) {
 
 UIDataBarField& Field(int16_t field) { return Tool().dataBar[field]; }
 
+constexpr double kPick = 1.0;
+
+// Whether an object's drawing passes within the pick distance of p (part 2)
+// or its closed outline holds p (part 1). A parametric object is drawn by its
+// members in its own frame, so p is taken into that frame and its members
+// are tried in turn; a member that draws a single point (a locus) is hit
+// within the pick distance of it. Objects of other kinds are hit by their
+// own outline.
+bool Hits(const Document& doc, const Object& o, const WorldPt& p, int16_t& part, bool member = false) {
+  // A symbol among a parametric object's drawing draws its definition in
+  // its own frame the same way.
+  const bool symbol = member && o.type == kSymbolNode && o.definition;
+  // A group among it draws its members where they stand.
+  const bool group = member && o.type == kGroupNode;
+  if (o.type == kParametricNode || symbol || group) {
+    const WorldPt local = group ? p : geom::Unplace(o, p);
+    bool hit = false;
+    for (ObjectId id : doc.ListOf(symbol ? o.definition : o.id, ListKind::Members)) {
+      const Object* m = doc.Find(id);
+      int16_t mp = 0;
+      if (!m || !m->visible || !Hits(doc, *m, local, mp, true)) continue;
+      if (!hit || mp > part) part = mp;
+      hit = true;
+    }
+    return hit;
+  }
+  geom::Path path = geom::Outline(doc, o);
+  const bool locus = member && (o.type == kLocusNode || o.type == kLocus3DNode);
+  if (locus) path.points = {XY(o.location.x, o.location.y)};
+  if (path.points.size() < (locus ? 1u : 2u)) return false;
+  const size_t n = path.points.size(), segments = n == 1 ? 1 : (path.closed ? n : n - 1);
+  for (size_t i = 0; i < segments; ++i) {
+    const WorldPt& a = path.points[i];
+    const WorldPt& b = path.points[(i + 1) % n];
+    const double dx = b.x - a.x, dy = b.y - a.y, l2 = dx * dx + dy * dy;
+    double t = l2 > 0 ? ((p.x - a.x) * dx + (p.y - a.y) * dy) / l2 : 0;
+    t = std::fmax(0, std::fmin(1, t));
+    if (std::hypot(p.x - (a.x + t * dx), p.y - (a.y + t * dy)) <= kPick) {
+      part = 2;
+      return true;
+    }
+  }
+  bool inside = false;
+  if (path.closed) {
+    for (size_t i = 0, j = n - 1; i < n; j = i++) {
+      const WorldPt& a = path.points[i];
+      const WorldPt& b = path.points[j];
+      if ((a.y > p.y) != (b.y > p.y) && p.x < (b.x - a.x) * (p.y - a.y) / (b.y - a.y) + a.x) inside = !inside;
+    }
+  }
+  if (inside) part = 1;
+  return inside;
+}
+
 // The object a hit test finds under a point: the last drawn (topmost) object
-// of the active layer whose outline passes within the pick distance, or
-// whose closed outline holds the point.
+// of the active layer that Hits. The object under the cursor and the object
+// at a point both come from here.
 KDObjectHandle ObjectAt(const WorldPt& p, int16_t& part) {
   Document& doc = Doc();
   const ObjectId layer = doc.State().activeLayer;
   KDObjectHandle found = nullptr;
   part = 0;
-  constexpr double kPick = 1.0;
   for (ObjectId id : doc.ListOf(layer, ListKind::Members)) {
     const Object* o = doc.Find(id);
-    if (!o || !o->visible) continue;
-    geom::Path path = geom::Outline(doc, *o);
-    if (path.points.size() < 2) continue;
-    const size_t n = path.points.size(), segments = path.closed ? n : n - 1;
-    bool onEdge = false;
-    for (size_t i = 0; i < segments && !onEdge; ++i) {
-      const WorldPt& a = path.points[i];
-      const WorldPt& b = path.points[(i + 1) % n];
-      const double dx = b.x - a.x, dy = b.y - a.y, l2 = dx * dx + dy * dy;
-      double t = l2 > 0 ? ((p.x - a.x) * dx + (p.y - a.y) * dy) / l2 : 0;
-      t = std::fmax(0, std::fmin(1, t));
-      if (std::hypot(p.x - (a.x + t * dx), p.y - (a.y + t * dy)) <= kPick) onEdge = true;
-    }
-    bool inside = false;
-    if (!onEdge && path.closed) {
-      for (size_t i = 0, j = n - 1; i < n; j = i++) {
-        const WorldPt& a = path.points[i];
-        const WorldPt& b = path.points[j];
-        if ((a.y > p.y) != (b.y > p.y) && p.x < (b.x - a.x) * (p.y - a.y) / (b.y - a.y) + a.x) inside = !inside;
-      }
-    }
-    if (onEdge || inside) {
-      found = H(id);
-      part = onEdge ? 2 : 1;
-    }
+    int16_t hit = 0;
+    if (!o || !o->visible || !Hits(doc, *o, p, hit)) continue;
+    found = H(id);
+    part = hit;
   }
   return found;
 }

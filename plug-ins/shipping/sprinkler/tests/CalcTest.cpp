@@ -556,15 +556,56 @@ TEST_F(CalcTest, LateralAgreesWithEpanet) {
 
 namespace {
 
+// The valve drawn by a diagonal stroke through its insertion point, from
+// (-300, -300) to (300, 300) of its own frame: the point where it shows off
+// the pipes, (8200, 200) for the fixture's valve at (8000, 0). Module code.
+int DrawValveAsAStroke(KDObjectHandle valve) {
+  KDObjectHandle profile = JD_CreateGroup(gHostCallBack);
+  WorldPt a, b;
+  a.x = a.y = -300;
+  b.x = b.y = 300;
+  gSDK->AddObjectToContainer(JD_CreateLine(gHostCallBack, a, b), profile);
+  JD_SetCustomObjectProfileGroup(gHostCallBack, valve, profile);
+  JD_ResetObject(gHostCallBack, valve);
+  return 0;
+}
+
+// The host finds a network object under the cursor, and at a point, by what
+// it draws in its own frame: the valve by its stroke, pipes by their path;
+// a point near none of them finds nothing.
+TEST_F(CalcTest, TheObjectUnderTheCursorIsWhatItDraws) {
+  SLateral n = PlaceLateral();
+  AsModule([&] { return DrawValveAsAStroke(n.valve); });
+  const std::vector<KDObjectHandle> lateral = PipesOf(false);
+  ASSERT_EQ(lateral.size(), 3u);
+  struct Case {
+    double x, y;
+    KDObjectHandle expected;
+  };
+  const Case cases[] = {{8200, 200, n.valve},     {7750.5, -250, n.valve}, {8000, 3000, lateral[1]},
+                        {4000, 0.5, n.main},      {8200, -200, nullptr},  {8000, 7000, nullptr}};
+  ASSERT_TRUE(Tool().Begin(u"IrrigationSelectConnectedTool"));
+  for (const Case& c : cases) {
+    ASSERT_EQ(Say("tool-hover " + std::to_string(c.x) + " " + std::to_string(c.y)), 0);
+    WorldPt at;
+    at.x = c.x;
+    at.y = c.y;
+    EXPECT_EQ(AsModule([] { return gSDK->GetObjectUnderCursor(); }), c.expected) << c.x << " " << c.y;
+    EXPECT_EQ(AsModule([&] { return JD_FindObjectAtPoint(gHostCallBack, at); }), c.expected) << c.x << " " << c.y;
+  }
+  Tool().End();
+}
+
 // Pointing at the valve and clicking selects it, its lateral and the
 // outlets it feeds, not the source or the main; a lone outlet feeds
 // nothing: the alert. A click without an object under the cursor only
 // deselects.
 TEST_F(CalcTest, SelectConnectedSelectsDownstream) {
   SLateral n = PlaceLateral();
+  AsModule([&] { return DrawValveAsAStroke(n.valve); });
   KDObjectHandle alone = UseTool(u"IrrigationOutletTool", {{-50000, -50000}});
   auto selected = [&](KDObjectHandle h) { return AsModule([&] { return JD_IsObjectSelected(gHostCallBack, h); }); };
-  const double vx = 8000, vy = 0;  // the valve
+  const double vx = 8200, vy = 200;  // the valve's stroke
   auto pointAndClick = [&](double x, double y, bool hover) {
     ASSERT_TRUE(Tool().Begin(u"IrrigationSelectConnectedTool"));
     if (hover) ASSERT_EQ(Say("tool-hover " + std::to_string(x) + " " + std::to_string(y)), 0);
@@ -629,7 +670,8 @@ TEST_F(CalcTest, MenuSelectConnectedStartsTheTool) {
   ASSERT_TRUE(Tool().Running());
   AsModule([] { gSDK->SelectToolByGUID(YDIID::FromString("{00000000-0000-0000-0000-0000000000A1}")); });
   ASSERT_TRUE(Tool().Running());
-  const double x = 8000, y = 0;  // the valve
+  AsModule([&] { return DrawValveAsAStroke(n.valve); });
+  const double x = 8200, y = 200;  // the valve's stroke
   ASSERT_EQ(Say("tool-hover " + std::to_string(x) + " " + std::to_string(y)), 0);
   Tool().Click(WorldPt3{x, y, 0});
   Tool().Complete();

@@ -466,7 +466,7 @@ TEST_F(TagLabelTest, AnchorHandleTiesTheLabelToAnotherObject) {
       Yardlow::Extension::CursorHandleMessage m;
       m.object = label;
       m.clientID = handle;
-      EXPECT_EQ(handles->IsSpecialHandle(m), handle == 2) << handle;
+      EXPECT_EQ(handles->GetHandleMode(m), handle == 2 ? 1 : 0) << handle;
     }
   });
   // The leader line's operations answer "not done" for anything but a label.

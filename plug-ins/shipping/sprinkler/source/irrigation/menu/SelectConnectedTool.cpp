@@ -23,12 +23,9 @@ const ToolDefinitionByName kDefinition{
 };
 constexpr const char* kCursor = "Yardlow/Images/Cursors/BullsEye.png";
 constexpr int16_t kUndoMode = 21;
+constexpr int16_t kParametricType = 86;
 
-// Everything of the network is offered: pipes along their path, the point
-// kinds and drip outlets where they stand.
-constexpr int16_t kAlongKinds[] = {534, 539, 0};
-constexpr int16_t kPointKinds[] = {531, 533, 535, 539, 540, 0};
-
+// The network objects the user may point at: controllers are not offered.
 bool Offered(KDObjectHandle h) {
   switch (Data::GetIrrigationKind(h)) {
     case Data::kKindPOC:
@@ -59,22 +56,12 @@ bool CExtSelectConnectedTool_EventSink::OnSetup(bool restore, IToolModeBarInitPr
 void CExtSelectConnectedTool_EventSink::OnGetCursor(TXString& cursorSpec) { cursorSpec = TXString(kCursor); }
 
 void CExtSelectConnectedTool_EventSink::OnEvent101() {
+  KDObjectHandle under = gSDK->GetObjectUnderCursor();
   fHovered = nullptr;
   gSDK->ClearHighlight();
-  YDFC::Math::YDPoint2D at;
-  if (!GetCurrentToolPoint2D(at)) return;
-  FoundList found;
-  CFindObjectContext(YDFC::Math::YDPoint3D(at, 0), YDFC::Tools::CFindObjectAtPoint::kVisible, true)
-      .FindConnectable(kAlongKinds, kPointKinds, found, nullptr);
-  // A point object standing on a pipe's end is what the user points at.
-  for (bool pipes : {false, true}) {
-    for (const SFoundConnection& f : found) {
-      if (!Offered(f.object) || Data::IsPipeObject(f.object) != pipes) continue;
-      fHovered = f.object;
-      gSDK->HighlightObject(f.object);
-      return;
-    }
-  }
+  if (!under || gSDK->GetObjectType(under) != kParametricType || !Offered(under)) return;
+  fHovered = under;
+  gSDK->HighlightObject(under);
 }
 
 int32_t CExtSelectConnectedTool_EventSink::OnGetStatus(IToolStatusProvider* provider) {

@@ -513,8 +513,8 @@ void BezierPlace(CDatamarkLabel& label, const YDPoint3D& anchorInFrame, const YD
 
 }  // namespace
 
-bool CTagLablelCursorHandles::IsSpecialHandle(const Yardlow::Extension::CursorHandleMessage& message) {
-  return message.clientID == kTagAnchor;
+int32_t CTagLablelCursorHandles::GetHandleMode(const Yardlow::Extension::CursorHandleMessage& message) {
+  return message.clientID == kTagAnchor ? 1 : 0;
 }
 
 void CTagLablelCursorHandles::GetHelpText(const Yardlow::Extension::CursorHandleMessage& message, TXString& out) {

@@ -66,7 +66,7 @@ class CTagLablelCursorHandles : public YCOMImpl<Yardlow::Extension::IProviderCur
  public:
   explicit CTagLablelCursorHandles(IYDUnknown* owner) : YCOMImpl(owner) {}
   // The handle's mode: the anchor's (id 2) is 1, every other 0.
-  bool IsSpecialHandle(const Yardlow::Extension::CursorHandleMessage& message) override;
+  int32_t GetHandleMode(const Yardlow::Extension::CursorHandleMessage& message) override;
   void GetHelpText(const Yardlow::Extension::CursorHandleMessage& message, TXString& out) override;
   void GetImage(const Yardlow::Extension::CursorHandleMessage& message, TXString& image, int32_t& flags) override;
   bool StartDrag(const Yardlow::Extension::CursorHandleMessage& message) override;

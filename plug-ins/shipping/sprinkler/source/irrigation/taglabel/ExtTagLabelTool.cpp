@@ -196,24 +196,35 @@ void CExtTagLabelTool_EventSink::OnEvent101() {
 
 namespace {
 
-// The default design of a kind of object: a symbol definition of the
-// drawing holding a field map for the kind, else the symbol of the kind's
-// universal name (or of its translation) in the default-labels content file
-// (the user's copy of folder 199 first), brought into the drawing.
-KDObjectHandle DefaultDesignFor(const Data::CDataParamAssociation::TObjectKey& key) {
-  if (key.universalName.IsEmpty()) return nullptr;
-  int32_t count = 0;
-  const int32_t list = gSDK->BuildResourceList(kSymbolDefinitionType, 0, TXString(), count);
-  KDObjectHandle found = nullptr;
-  for (int32_t i = 1; i <= count && !found; ++i) {
-    TXString name;
-    gSDK->GetResourceListItemName(list, i, name);
-    KDObjectHandle d = gSDK->GetNamedObject(name);
-    if (d && gSDK->GetObjectType(d) == kSymbolDefinitionType && CDataParamAssociation::HasDefaultsFor(d, key))
-      found = d;
+constexpr int16_t kSymbolFolderType = 92;
+// Folders nest in a document only as deep as a user makes them; a deeper
+// chain (a damaged file) is not searched further.
+constexpr int kMaxFolderDepth = 64;
+
+// The first symbol definition, from `first` on in list order and depth
+// first through symbol folders, that holds a field map for the kind.
+KDObjectHandle DocumentDesignFor(KDObjectHandle first, const Data::CDataParamAssociation::TObjectKey& key, int depth) {
+  for (KDObjectHandle h = first; h; h = gSDK->GetNextObject(h)) {
+    const int16_t type = gSDK->GetObjectType(h);
+    if (type == kSymbolFolderType && depth < kMaxFolderDepth) {
+      if (KDObjectHandle d = DocumentDesignFor(gSDK->GetFirstMemberObject(h), key, depth + 1)) return d;
+    } else if (type == kSymbolDefinitionType && CDataParamAssociation::HasDefaultsFor(h, key)) {
+      return h;
+    }
   }
-  if (list) gSDK->DeleteResourceList(list);
-  if (found) return found;
+  return nullptr;
+}
+
+// The default design of the picked object's kind: a symbol definition of
+// the drawing holding a field map for the kind, else the symbol of the
+// kind's universal name (or of its translation) in the default-labels
+// content file (the user's copy of folder 199 first), brought into the
+// drawing. Only an object with a parametric node has a kind.
+KDObjectHandle DefaultDesignFor(KDObjectHandle picked) {
+  if (!Data::CObjTagLabelAssoc(picked).GetProvider()) return nullptr;
+  const CDataParamAssociation::TObjectKey key = CDataParamAssociation::KeyOf(picked);
+  if (KDObjectHandle found = DocumentDesignFor(gSDK->GetSymbolLibraryRoot(), key, 0)) return found;
+  if (key.universalName.IsEmpty()) return nullptr;
   YDFC::Tools::YDResourceList resources;
   if (!Tools::ListTagSymbolFile(
           TXString(TXModuleStringResource("ExtTagLabel", "Object Default Labels Content File", 1)), resources))
@@ -244,7 +255,7 @@ void CExtTagLabelTool_EventSink::OnComplete() {
     KDObjectHandle label = JD_CreateCustomObject(gHostCallBack, TXString(Data::kTagLabelName), at, 0);
     const CDataParamAssociation::TObjectKey key = CDataParamAssociation::KeyOf(fPicked);
     KDObjectHandle design = label ? ImportChosenDesign() : nullptr;
-    if (label && !design) design = DefaultDesignFor(key);
+    if (label && !design) design = DefaultDesignFor(fPicked);
     if (!label || !design) {
       JD_AlertInform(gHostCallBack, Text("NoSymbolToolCancelWarning"), TXString(), false, TXString(), TXString(),
                      TXString());
