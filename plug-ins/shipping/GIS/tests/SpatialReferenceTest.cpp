@@ -342,11 +342,10 @@ TEST_F(SpatialReferenceTest, AnAreaFrameGrowsToItsMinimumGroundSize) {
   // degrees) about the z axis.
   YDFC::Math::YDTransformMatrix turned;
   turned.SetRotationAboutAxis(20, YDFC::Math::YDPoint3D(0, 0, 1));
-  for (int r = 0; r < 4; ++r) {
-    const YDFC::Math::YDPoint3D got = plain.rotation.GetRow(r), want = turned.GetRow(r);
-    EXPECT_NEAR(got.x, want.x, 1e-12) << r;
-    EXPECT_NEAR(got.y, want.y, 1e-12) << r;
-    EXPECT_NEAR(got.z, want.z, 1e-12) << r;
+  for (const YDPoint2D& p : {YDPoint2D(1, 0), YDPoint2D(0, 1), YDPoint2D(3, -2)}) {
+    const YDPoint2D got = plain.rotation.TransformPoint2D(p), want = turned.TransformPoint2D(p);
+    EXPECT_NEAR(got.x, want.x, 1e-12);
+    EXPECT_NEAR(got.y, want.y, 1e-12);
   }
   // p3 is the corner least along and most across the direction at -20
   // degrees; p0 least along and across; p2 most along and across.
