@@ -466,7 +466,7 @@ TEST_F(OnlineTest, HttpsIsVerifiedAgainstTheTrustedAuthoritySetting) {
 TEST_F(OnlineTest, OnlyTheHostsThreadAsksForTheProxySettings) {
   const auto asked = [&] {
     size_t n = 0;
-    for (const auto& r : host.Log().Records()) n += r.name == "GetProxySettings";
+    for (const auto& r : host.Log().Records()) n += r.name == "ISDK::GetProxySettings";
     return n;
   };
   const auto fetch = [&] {
