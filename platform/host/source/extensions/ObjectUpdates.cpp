@@ -39,7 +39,11 @@ struct Support {
   bool installed = false;  // by a test: never released by the host
   std::set<int16_t> watched;
   std::set<uint32_t> notifications;
-  std::set<uint32_t> dataTags;  // registered, never forwarded
+  std::set<uint32_t> dataTags;  // what the support's objects keep attached
+  // An undo put the document's attached data back: the support hears it
+  // (its slot 12) with the next delivery, so a running tool that copied
+  // such data reads it again.
+  bool restart = false;
 };
 
 struct PendingChange {
@@ -314,9 +318,32 @@ void CreateSupports(Host& host) {
   }
 }
 
+// The supports whose attached data an undo may have put back.
+void TellRestarts(Host& host) {
+  UpdateState& state = State(host);
+  for (size_t i = 0; i < state.supports.size(); ++i) {
+    Support& s = *state.supports[i];
+    if (!s.restart) continue;
+    s.restart = false;
+    {
+      ModuleScope scope(host, s.module);
+      Telling telling(state);
+      s.object->Slot12();
+    }
+    state.log.push_back("restart " + s.module->name);
+  }
+}
+
+bool RestartsDue(const UpdateState& state) {
+  for (const auto& s : state.supports)
+    if (s->restart) return true;
+  return false;
+}
+
 void Deliver(Host& host) {
   UpdateState& state = State(host);
   CreateSupports(host);
+  TellRestarts(host);
   if (state.supports.empty()) {
     state.pending.clear();
     state.notices.clear();
@@ -544,7 +571,7 @@ void InstallObjectUpdates(Host& host) {
       UpdateState& s = State(*h);
       // After the changes of one event the supports hear that it is over.
       if (!s.pending.empty()) s.notices.emplace_back(MakeOSType("AFTE"), 0);
-      if (!s.pending.empty() || !s.notices.empty()) Deliver(*h);
+      if (!s.pending.empty() || !s.notices.empty() || RestartsDue(s)) Deliver(*h);
     });
     host.AddUnloadListener([h](Module* module) { Forget(*h, module); });
   }
@@ -925,6 +952,9 @@ void TellObjectDeleting(Host& host, ObjectId object) {
   }
 }
 void ReportObjectsRestored(Host& host) {
+  CreateSupports(host);
+  for (auto& s : State(host).supports)
+    if (!s->dataTags.empty()) s->restart = true;
   const Document& doc = host.Doc();
   for (ObjectId id = 1; id < ObjectId(doc.SlotCount()); ++id)
     if (const Object* o = doc.Find(id); o && CodeOfObject(host, *o))

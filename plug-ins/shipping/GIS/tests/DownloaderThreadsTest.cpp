@@ -68,29 +68,28 @@ struct SLog {
 };
 SLog* gLog = nullptr;
 
-struct TestOwner {
-  static void ProcessJob(const SJob& job, int, SThreadData& data, SResult& result) {
-    ++data.jobsRun;
-    {
-      std::unique_lock<std::mutex> lock(gLog->mutex);
-      gLog->started.push_back(job.name);
-      gLog->changed.notify_all();
-      if (job.block) {
-        // Like a transfer's progress call-back: the stop flag ends it.
-        while (!gLog->open && !(data.cancelled && data.cancelled->load()))
-          gLog->changed.wait_for(lock, 2ms);
-        if (data.cancelled && data.cancelled->load()) gLog->sawStop = true;
-      }
-    }
-    if (job.fail) throw std::runtime_error("fails");
-    result.answer = "answer of " + job.name;
-    std::lock_guard<std::mutex> lock(gLog->mutex);
-    gLog->finished.push_back(job.name);
+// The job routine, found by the pool beside its records.
+void ProcessJob(const SJob& job, int, SThreadData& data, SResult& result) {
+  ++data.jobsRun;
+  {
+    std::unique_lock<std::mutex> lock(gLog->mutex);
+    gLog->started.push_back(job.name);
     gLog->changed.notify_all();
+    if (job.block) {
+      // Like a transfer's progress call-back: the stop flag ends it.
+      while (!gLog->open && !(data.cancelled && data.cancelled->load()))
+        gLog->changed.wait_for(lock, 2ms);
+      if (data.cancelled && data.cancelled->load()) gLog->sawStop = true;
+    }
   }
-};
+  if (job.fail) throw std::runtime_error("fails");
+  result.answer = "answer of " + job.name;
+  std::lock_guard<std::mutex> lock(gLog->mutex);
+  gLog->finished.push_back(job.name);
+  gLog->changed.notify_all();
+}
 
-using TPool = YDFC::CDownloaderThreads<SThreadData, SJob, SResult, TestOwner>;
+using TPool = YDFC::CDownloaderThreads<SThreadData, SJob, SResult>;
 
 class DownloaderThreadsTest : public ::testing::Test {
  protected:

@@ -207,10 +207,20 @@ TEST_F(ListEditDialogTest, RefusedTextsAndCancelKeepTheList) {
   {
     TDialog dialog(list, 1, ToText(), ToItem(), Accept());
     Texts(dialog);
-    Script("click 6; ok");
+    dialog.SetRefusalText(TXString("Web addresses only"));
+    const size_t alerts = UI().Alerts().size();
+    // An edit and an addition the check refuses: each tells the user so.
+    Script("click 6; click 5; ok");
     Script("set 5 file:///etc/passwd; ok");
+    Script("set 5 ftp://x.example; ok");
     ASSERT_EQ(dialog.RunDialogLayout(TXString("ManageArcGISURLList")), 1);
     dialog.GetItems(list);
+    const auto& shown = UI().Alerts();
+    ASSERT_EQ(shown.size(), alerts + 2);
+    for (size_t i = alerts; i < shown.size(); ++i) {
+      ASSERT_FALSE(shown[i].texts.empty());
+      EXPECT_EQ(shown[i].texts[0], u"Web addresses only");
+    }
   }
   EXPECT_EQ(Urls(list), Urls(Four()));
   TDialog dialog(list, 0, ToText(), ToItem(), Accept());

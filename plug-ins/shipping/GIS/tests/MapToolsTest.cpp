@@ -306,7 +306,10 @@ TEST_F(MapToolsTest, GeolocateRotateTurnsNorthAboutTheCentre) {
   EXPECT_NEAR(after.north, before.north + 340, 1e-4);
   EXPECT_NEAR(after.lat, 51.45, 1e-9);
   EXPECT_NEAR(after.lon, 9.0, 1e-9);
-  Run({"undo"});
+  // The undo tells the base map that the georeference may be back; the
+  // running tool reads it again at its next idle turn, which a host gives
+  // before the user's next click.
+  Run({"undo", "tool-idle"});
   // Centre (10 m, 0), start east, end north: a turn of -90 degrees; the
   // document origin turned about the centre by +90 lands on (10 m, -10 m).
   Run({"tool-click 10000 0", "tool-click 20000 0", "tool-click 10000 10000", "tool-complete"});

@@ -460,6 +460,34 @@ TEST_F(OnlineTest, HttpsIsVerifiedAgainstTheTrustedAuthoritySetting) {
 
 // The base map's download workers make these tasks off the host's thread:
 // making one and building its request must not call the host.
+// A request set up on the host's thread asks the host for its proxy
+// settings; one on a download worker asks the host nothing and still gets
+// its answer.
+TEST_F(OnlineTest, OnlyTheHostsThreadAsksForTheProxySettings) {
+  const auto asked = [&] {
+    size_t n = 0;
+    for (const auto& r : host.Log().Records()) n += r.name == "ISDK::GetProxySettings";
+    return n;
+  };
+  const auto fetch = [&] {
+    CWebContext context;
+    CCurlRequest request(&context);
+    std::string body;
+    TParams params;
+    params[TXString("f")] = TXString("json");
+    request.Execute(Url("/arcgis/rest/services/World_Imagery/MapServer"), params, nullptr, body);
+    return body;
+  };
+  const size_t before = asked();
+  EXPECT_NE(fetch().find("latestWkid"), std::string::npos);
+  EXPECT_GT(asked(), before);
+  const size_t calls = host.Log().Records().size();
+  std::string body;
+  std::thread([&] { body = fetch(); }).join();
+  EXPECT_EQ(host.Log().Records().size(), calls);
+  EXPECT_NE(body.find("latestWkid"), std::string::npos);
+}
+
 TEST_F(OnlineTest, APictureTaskAsksTheHostNothingUntilItMakesTheImage) {
   CWebContext context;
   const size_t calls = host.Log().Records().size();
@@ -1519,9 +1547,11 @@ TEST_F(OnlineTest, ThePortalConfigurationIsReadOnceItNamesTheBaseMaps) {
   WritePortalConfiguration("<Config><Maps><Basemaps>other</Basemaps></Maps></Config>");
   { CListServices third(&context); }
   EXPECT_EQ(CListServices::PortalConfiguration().basemaps.GetStdString(), "title:\"Basemaps\" AND owner:demo");
-  // A worker does not read it (it makes no host calls).
+  // A worker does not read it: it makes no host calls.
   CListServices::ResetPortalConfiguration();
+  const size_t calls = host.Log().Records().size();
   std::thread([&] { CListServices worker(&context); }).join();
+  EXPECT_EQ(host.Log().Records().size(), calls);
   EXPECT_TRUE(CListServices::PortalConfiguration().basemaps.IsEmpty());
 }
 

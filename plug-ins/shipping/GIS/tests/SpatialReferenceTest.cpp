@@ -322,13 +322,44 @@ TEST_F(SpatialReferenceTest, GroundDistancesAgreeWithGeodSolveWithinAMillimetre)
 TEST_F(SpatialReferenceTest, AnAreaFrameGrowsToItsMinimumGroundSize) {
   using ESRI::Data::CCoordinateSystem;
   const CGeoRefData georef = Record({{"Function", "Default_UTM"}, {"Zone", "32"}, {"Hemisphere", "0"}}, 51.45, 9.0);
-  const std::vector<YDPoint2D> area = {{0, 0}, {30000, 0}, {30000, 40000}, {0, 40000}};
-  const CCoordinateSystem::SFrame plain = CCoordinateSystem::GetAreaFrame(georef, 20, area, 0);
+  YDFC::Math::YDPolygon2D area;
+  for (const YDPoint2D& p : {YDPoint2D(0, 0), YDPoint2D(30000, 0), YDPoint2D(30000, 40000), YDPoint2D(0, 40000)})
+    area.AddVertex(p);
+  struct SFrame {
+    YDFC::Math::YDTransformMatrix rotation;
+    YDPoint2D p0, p2, p3;
+    double length01 = 0, length03 = 0, scale = 0;
+  };
+  const auto frame = [&](double minimum) {
+    SFrame f;
+    CCoordinateSystem::GetAreaFrame(georef, 20, area, minimum, f.rotation, f.p0, f.p2, f.p3, f.length01, f.length03,
+                                    f.scale);
+    return f;
+  };
+  const SFrame plain = frame(0);
   EXPECT_EQ(plain.scale, 1);
+  // The rotation turns by the frame's angle (north's 0 and the extra 20
+  // degrees) about the z axis.
+  YDFC::Math::YDTransformMatrix turned;
+  turned.SetRotationAboutAxis(20, YDFC::Math::YDPoint3D(0, 0, 1));
+  for (const YDPoint2D& p : {YDPoint2D(1, 0), YDPoint2D(0, 1), YDPoint2D(3, -2)}) {
+    const YDPoint2D got = plain.rotation.TransformPoint2D(p), want = turned.TransformPoint2D(p);
+    EXPECT_NEAR(got.x, want.x, 1e-12);
+    EXPECT_NEAR(got.y, want.y, 1e-12);
+  }
+  // p3 is the corner least along and most across the direction at -20
+  // degrees; p0 least along and across; p2 most along and across.
+  const double a = -20 * M_PI / 180;
+  const auto along = [&](const YDPoint2D& p) { return p.x * std::cos(a) + p.y * std::sin(a); };
+  const auto across = [&](const YDPoint2D& p) { return -p.x * std::sin(a) + p.y * std::cos(a); };
+  EXPECT_NEAR(along(plain.p3), along(plain.p0), 1e-6);
+  EXPECT_NEAR(across(plain.p3) - across(plain.p0), plain.length03, 1e-6);
+  EXPECT_NEAR(along(plain.p2) - along(plain.p3), plain.length01, 1e-6);
+  EXPECT_NEAR(across(plain.p2), across(plain.p3), 1e-6);
   double local[2];
   ASSERT_TRUE(CCoordinateSystem::DocumentToLocal(georef, YDPoint2D(plain.length01, plain.length03), local));
   const double ground = std::hypot(local[0], local[1]) * 1000;
-  const CCoordinateSystem::SFrame grown = CCoordinateSystem::GetAreaFrame(georef, 20, area, 10 * ground);
+  const SFrame grown = frame(10 * ground);
   EXPECT_NEAR(grown.scale, 10, 1e-9);
   EXPECT_NEAR(grown.length01, 10 * plain.length01, 1e-6);
   EXPECT_NEAR(grown.length03, 10 * plain.length03, 1e-6);
@@ -341,7 +372,7 @@ TEST_F(SpatialReferenceTest, AnAreaFrameGrowsToItsMinimumGroundSize) {
     EXPECT_NEAR(gy, 10 * py, 1e-6);
   }
   // A minimum below the ground size changes nothing.
-  EXPECT_EQ(CCoordinateSystem::GetAreaFrame(georef, 20, area, ground / 2).scale, 1);
+  EXPECT_EQ(frame(ground / 2).scale, 1);
 }
 
 // A geographic system counts in the document's unit: its factor, taken

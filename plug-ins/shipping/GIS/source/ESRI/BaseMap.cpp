@@ -352,36 +352,34 @@ bool CBaseMapToolImplementation::MakeImageJob(SJobData& job) {
   ShortRect pixels{};
   GetViewWorldRect(box, &pixels);
   Data::CCoordinateSystem system(fGeoreference);
-  std::vector<YDPoint2D> area;
+  YDFC::Math::YDPolygon2D area;
   if (Inverted(box))
-    area.assign(4, YDPoint2D(0, 0));
+    for (int i = 0; i < 4; ++i) area.AddVertex(YDPoint2D(0, 0));
   else
-    area = {YDPoint2D(box.left, box.top), YDPoint2D(box.right, box.top), YDPoint2D(box.right, box.bottom),
-            YDPoint2D(box.left, box.bottom)};
+    for (const YDPoint2D& p : {YDPoint2D(box.left, box.top), YDPoint2D(box.right, box.top),
+                               YDPoint2D(box.right, box.bottom), YDPoint2D(box.left, box.bottom)})
+      area.AddVertex(p);
   job = SJobData();
   job.scaleUp = 1;
   // A view smaller on the ground than the least width asks for a larger
   // area around its top left corner.
-  const Data::CCoordinateSystem::SFrame frame =
-      Data::CCoordinateSystem::GetAreaFrame(fGeoreference, 0, area, fMinWidthForScaleUp);
-  job.scaleUp = frame.scale;
-  job.areaWidth = frame.length01;
-  job.areaHeight = frame.length03;
+  YDTransformMatrix rotation;
+  YDPoint2D p0, p2, p3;
+  Data::CCoordinateSystem::GetAreaFrame(fGeoreference, 0, area, fMinWidthForScaleUp, rotation, p0, p2, p3,
+                                        job.areaWidth, job.areaHeight, job.scaleUp);
   system.GetWKT(job.wkt);
   system.GetEPSG(job.epsg);
-  if (!system.DocumentToCRS(frame.p0, frame.p2, job.corner1, job.corner2)) return false;
+  if (!system.DocumentToCRS(p0, p2, job.corner1, job.corner2)) return false;
   job.service = fService;
   job.pixelWidth = fAutoResolution ? int(pixels.right - pixels.left) : fResolution;
   job.pixelHeight = job.areaWidth > 0 ? int(double(job.pixelWidth) * job.areaHeight / job.areaWidth) : 0;
   job.compressionQuality = fCompressionQuality;
   job.rasterFunction = fServiceInfo.allowRasterFunction ? fRasterFunction : TXString();
   // North up: the grid's turn, then the frame's top left corner.
-  YDTransformMatrix rotation;
-  rotation.SetRotationAboutAxis(frame.angle, YDPoint3D(0, 0, 1));
   YDTransformMatrix placement;
   placement *= rotation;
   YDTransformMatrix to;
-  to.SetOffset(frame.p3.x, frame.p3.y, 0);
+  to.SetOffset(p3.x, p3.y, 0);
   placement *= to;
   job.placement = placement;
   return true;

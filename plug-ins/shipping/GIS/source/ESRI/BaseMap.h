@@ -73,7 +73,7 @@ class CBaseMapToolImplementation : public IBaseMapToolImplementation {
   };
   static constexpr int kServiceJob = -2;
   static constexpr int kImageJob = -1;
-  using TPool = YDFC::CDownloaderThreads<SThreadData, SJobData, SJobResult, CBaseMapToolImplementation>;
+  using TPool = YDFC::CDownloaderThreads<SThreadData, SJobData, SJobResult>;
 
   CBaseMapToolImplementation();
   ~CBaseMapToolImplementation() override;
@@ -85,6 +85,7 @@ class CBaseMapToolImplementation : public IBaseMapToolImplementation {
   // The georeference the map is drawn with, and its owner (a layer or the
   // document).
   const ::Data::CGeoRefData& GetGeoreference() const { return fGeoreference; }
+  void SetGeoreference(const ::Data::CGeoRefData& georeference) { fGeoreference = georeference; }
   void RequestRestart() override { fState |= kRestartRequested; }
   void EnsureImageInDrawing() override;
   void ReplaceImageObject() override;
@@ -112,6 +113,10 @@ class CBaseMapToolImplementation : public IBaseMapToolImplementation {
 
   // The job routine, on a worker: its own web context, nothing of ours.
   static void ProcessJob(const SJobData& job, int kind, SThreadData& data, SJobResult& result);
+  // The pool finds the job routine through its records.
+  friend void ProcessJob(const SJobData& job, int kind, SThreadData& data, SJobResult& result) {
+    CBaseMapToolImplementation::ProcessJob(job, kind, data, result);
+  }
   // Equal view boxes within 1e-13 (both inverted, or every side).
   static bool SameViewBox(const WorldRect& a, const WorldRect& b);
 

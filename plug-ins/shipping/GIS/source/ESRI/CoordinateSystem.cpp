@@ -5,6 +5,7 @@
 
 #include "Data/ObjectTransformer.h"
 #include "Data/SpatialReference.h"
+#include "ydfc/math/YDLine2D.h"
 
 namespace ESRI::Data {
 
@@ -150,23 +151,17 @@ CCoordinateSystem::SFrame CCoordinateSystem::GetAreaFrame(double angleToNorth, d
                                                           const std::vector<YDPoint2D>& area) {
   SFrame f;
   f.angle = angleToNorth + extraAngle;
-  const double a = -f.angle * M_PI / 180.0;
-  const double dx = std::cos(a), dy = std::sin(a);  // along the grid's x
-  const double nx = -dy, ny = dx;                   // across, the grid's y
-  double uMin = std::numeric_limits<double>::max(), uMax = -uMin, vMin = uMin, vMax = -uMin;
-  for (const YDPoint2D& p : area) {
-    const double u = p.x * dx + p.y * dy, v = p.x * nx + p.y * ny;
-    uMin = std::min(uMin, u), uMax = std::max(uMax, u);
-    vMin = std::min(vMin, v), vMax = std::max(vMax, v);
-  }
-  if (area.empty()) uMin = uMax = vMin = vMax = 0;
-  const auto at = [&](double u, double v) { return YDPoint2D(u * dx + v * nx, u * dy + v * ny); };
-  f.p0 = at(uMin, vMin);
-  f.p1 = at(uMax, vMin);
-  f.p2 = at(uMax, vMax);
-  f.p3 = at(uMin, vMax);
-  f.length01 = uMax - uMin;
-  f.length03 = vMax - vMin;
+  YDPoint2D direction;
+  direction.SetPolar(-f.angle, 1);
+  YDFC::Math::YDPolygon2D polygon, box;
+  for (const YDPoint2D& p : area) polygon.AddVertex(p);
+  polygon.GetOrientedBoundsPoly(YDFC::Math::YDLine2D(YDPoint2D(0, 0), direction * 100), box);
+  f.p0 = box.GetVertexAt(0);
+  f.p1 = box.GetVertexAt(1);
+  f.p2 = box.GetVertexAt(2);
+  f.p3 = box.GetVertexAt(3);
+  f.length01 = f.p0.DistanceTo(f.p1);
+  f.length03 = f.p0.DistanceTo(f.p3);
   return f;
 }
 
@@ -218,25 +213,31 @@ bool CCoordinateSystem::DocumentToLocal(const ::Data::CGeoRefData& georef, const
   return true;
 }
 
-CCoordinateSystem::SFrame CCoordinateSystem::GetAreaFrame(const ::Data::CGeoRefData& georef, double extraAngle,
-                                                          const std::vector<YDPoint2D>& area, double minimumSize) {
-  SFrame f = GetAreaFrame(georef.GetAngNorth(), extraAngle, area);
-  if (!(minimumSize > 0)) return f;
+void CCoordinateSystem::GetAreaFrame(const ::Data::CGeoRefData& georef, double extraAngle,
+                                     const YDFC::Math::YDPolygon2D& area, double minimumSize,
+                                     YDFC::Math::YDTransformMatrix& rotation, YDPoint2D& p0, YDPoint2D& p2,
+                                     YDPoint2D& p3, double& length01, double& length03, double& scale) {
+  std::vector<YDPoint2D> points;
+  for (size_t i = 0; i < area.GetVertexCount(); ++i) points.push_back(area.GetVertexAt(i));
+  const SFrame f = GetAreaFrame(georef.GetAngNorth(), extraAngle, points);
+  rotation.SetRotationAboutAxis(f.angle, YDFC::Math::YDPoint3D(0, 0, 1));
+  p0 = f.p0, p2 = f.p2, p3 = f.p3;
+  length01 = f.length01, length03 = f.length03;
+  scale = 1;
+  if (!(minimumSize > 0)) return;
   double local[2];
-  const double size = DocumentToLocal(georef, YDPoint2D(f.length01, f.length03), local)
+  const double size = DocumentToLocal(georef, YDPoint2D(length01, length03), local)
                           ? std::hypot(local[0], local[1]) * 1000
-                          : std::min(f.length01, f.length03);
+                          : std::min(length01, length03);
   // A frame of no size has nothing to grow from.
-  if (!(size > 0) || minimumSize <= size) return f;
-  f.scale = minimumSize / size;
-  f.length01 *= f.scale;
-  f.length03 *= f.scale;
-  const double a = -f.angle * M_PI / 180.0;
-  const YDPoint2D along(std::cos(a), std::sin(a)), across(-std::sin(a), std::cos(a));
-  f.p2 = YDPoint2D(f.p3.x + along.x * f.length01, f.p3.y + along.y * f.length01);
-  f.p0 = YDPoint2D(f.p3.x - across.x * f.length03, f.p3.y - across.y * f.length03);
-  f.p1 = YDPoint2D(f.p0.x + along.x * f.length01, f.p0.y + along.y * f.length01);
-  return f;
+  if (!(size > 0) || minimumSize <= size) return;
+  scale = minimumSize / size;
+  length01 *= scale;
+  length03 *= scale;
+  YDPoint2D direction;
+  direction.SetPolar(-f.angle, 1);
+  p2 = p3 + direction * length01;
+  p0 = p3 + direction.Perpendicular() * length03;
 }
 
 bool CCoordinateSystem::GeographicDistanceMM(const ::Data::CGeoRefData& georef, const double center[2],

@@ -10,6 +10,8 @@
 #include "TXString.h"
 #include "Data/GeoRefData.h"
 #include "ydfc/math/YDPoint2D.h"
+#include "ydfc/math/YDPolygon2D.h"
+#include "ydfc/math/YDTransformMatrix.h"
 
 class OGRSpatialReference;
 class OGRCoordinateTransformation;
@@ -58,11 +60,14 @@ class CCoordinateSystem {
   };
   static SFrame GetAreaFrame(double angleToNorth, double extraAngle, const std::vector<YDFC::Math::YDPoint2D>& area);
   // The same for a georeference, with a minimum ground size in millimetres
-  // (0: none): a frame smaller on the ground grows about p3, its sides
-  // scaled alike, and scale tells by how much. Without a usable
-  // georeference the smaller side stands for the ground size.
-  static SFrame GetAreaFrame(const ::Data::CGeoRefData& georef, double extraAngle,
-                             const std::vector<YDFC::Math::YDPoint2D>& area, double minimumSize);
+  // (0: none): rotation turns a north-up picture by the frame's angle; a
+  // frame smaller on the ground grows about p3, its sides scaled alike, and
+  // scale tells by how much. Without a usable georeference the smaller side
+  // stands for the ground size.
+  static void GetAreaFrame(const ::Data::CGeoRefData& georef, double extraAngle, const YDFC::Math::YDPolygon2D& area,
+                           double minimumSize, YDFC::Math::YDTransformMatrix& rotation, YDFC::Math::YDPoint2D& p0,
+                           YDFC::Math::YDPoint2D& p2, YDFC::Math::YDPoint2D& p3, double& length01, double& length03,
+                           double& scale);
 
   // Conversions on a georeference that build their own references and
   // transformers for the call. Geographic positions are latitude, then

@@ -5,9 +5,11 @@
 // dropped), so the owner always ends up with the answer to its latest
 // request. Finished results are kept per kind until the owner polls.
 //
-// The owner supplies the job routine
-//   static void ProcessJob(const TJob&, int kind, TThreadData&, TResult&);
-// through the `Owner` parameter; it runs without the pool's lock. Every
+// The owner of the three records supplies the job routine
+//   void ProcessJob(const TJob&, int kind, TThreadData&, TResult&);
+// beside them, where a call with the records finds it (the records' own
+// namespace, or a friend of the class they are nested in); it runs without
+// the pool's lock. Every
 // worker keeps its own copy of the initial thread data for its life.
 //
 // A thread data record with a member `cancelled` (a shared pointer to an
@@ -36,7 +38,7 @@ inline std::atomic<uint64_t>& NextTicket() {
 }
 }  // namespace DownloaderDetail
 
-template <class TThreadData, class TJob, class TResult, class Owner>
+template <class TThreadData, class TJob, class TResult>
 class CDownloaderThreads {
  public:
   CDownloaderThreads(size_t threadCount, const TThreadData& initial)
@@ -126,7 +128,7 @@ class CDownloaderThreads {
       bool done = true;
       // A job routine that throws loses its result; the worker goes on.
       try {
-        Owner::ProcessJob(job, kind, data, result);
+        ProcessJob(job, kind, data, result);
       } catch (...) {
         done = false;
       }

@@ -1,6 +1,7 @@
 #include "ESRI/GeoDataBar.h"
 
 #include <cstdio>
+#include <memory>
 
 #include "ISDK.h"
 #include "ModuleLink.h"
@@ -15,17 +16,8 @@ namespace ESRI {
 
 using YDFC::Math::YDPoint2D;
 
-bool DrawingToGeographic(const YDPoint2D& at, double& lat, double& lon) {
-  ::Data::CYDSpatialReference reference(gSDK->GetCurrentContainer());
-  ::Data::CYDObjectTransformer transformer(&reference, ::Data::CYDObjectTransformer::kGeographic, false, 0, 0);
-  YDPoint2D p = at;
-  if (!transformer.TransformPoint(p)) return false;
-  lon = p.x, lat = p.y;
-  return true;
-}
-
-bool GeographicToDrawing(double lat, double lon, YDPoint2D& out) {
-  ::Data::CYDSpatialReference reference(gSDK->GetCurrentContainer());
+bool GeographicToDrawing(const ::Data::CGeoRefData& georeference, double lat, double lon, YDPoint2D& out) {
+  ::Data::CYDSpatialReference reference(georeference);
   ::Data::CYDObjectTransformer transformer(&reference, ::Data::CYDObjectTransformer::kGeographic, true, 0, 0);
   YDPoint2D p(lon, lat);
   if (!transformer.TransformPoint(p)) return false;
@@ -81,13 +73,16 @@ TXString Fixed6(double value) {
 }  // namespace
 
 struct CGeoDataBar::SConversions {
-  ::Data::CYDSpatialReference reference{gSDK->GetCurrentContainer()};
-  ::Data::CYDObjectTransformer toGeographic{&reference, ::Data::CYDObjectTransformer::kGeographic, false, 0, 0};
-  ::Data::CYDObjectTransformer toDrawing{&reference, ::Data::CYDObjectTransformer::kGeographic, true, 0, 0};
+  explicit SConversions(const ::Data::CGeoRefData* georeference)
+      : reference(georeference ? std::make_unique<::Data::CYDSpatialReference>(*georeference)
+                               : std::make_unique<::Data::CYDSpatialReference>(gSDK->GetCurrentContainer())) {}
+  std::unique_ptr<::Data::CYDSpatialReference> reference;
+  ::Data::CYDObjectTransformer toGeographic{reference.get(), ::Data::CYDObjectTransformer::kGeographic, false, 0, 0};
+  ::Data::CYDObjectTransformer toDrawing{reference.get(), ::Data::CYDObjectTransformer::kGeographic, true, 0, 0};
 };
 
 CGeoDataBar::SConversions& CGeoDataBar::Conversions() {
-  if (!fConversions) fConversions = std::make_shared<SConversions>();
+  if (!fConversions) fConversions = std::make_shared<SConversions>(fGeoreference);
   return *fConversions;
 }
 

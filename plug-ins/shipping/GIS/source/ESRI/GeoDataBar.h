@@ -12,12 +12,16 @@
 #include "ydfc/math/YDPolygon2D.h"
 #include "ydfc/pluginsupport/CParametricCustomBar.h"
 
+namespace Data {
+class CGeoRefData;
+}
+
 namespace ESRI {
 
-// The current container's georeferencing: drawing to geographic (x the
-// longitude, y the latitude) and back; false where there is none.
-bool DrawingToGeographic(const YDFC::Math::YDPoint2D& at, double& lat, double& lon);
-bool GeographicToDrawing(double lat, double lon, YDFC::Math::YDPoint2D& out);
+// A geographic place (x the longitude, y the latitude) through the
+// georeferencing to the drawing; false where it has none.
+bool GeographicToDrawing(const ::Data::CGeoRefData& georeference, double lat, double lon,
+                         YDFC::Math::YDPoint2D& out);
 
 // The rectangle tools' outline from corner a to corner b: (a.x, a.y),
 // (b.x, a.y), (b.x, b.y), (a.x, b.y), closed.
@@ -52,6 +56,12 @@ class CGeoDataBar {
   // The georeferencing changed while the tool runs: the conversions are
   // made anew from it at the next use.
   void ForgetGeoreference() { fConversions.reset(); }
+  // The georeferencing the conversions are made from (not owned; the
+  // base map's, under a map tool); none: the current container's.
+  void SetGeoreference(const ::Data::CGeoRefData* georeference) {
+    fGeoreference = georeference;
+    fConversions.reset();
+  }
 
  private:
   struct SConversions;
@@ -63,6 +73,7 @@ class CGeoDataBar {
 
   YDFC::ExtensionSupport::CParametricCustomBar fBar;
   std::shared_ptr<SConversions> fConversions;
+  const ::Data::CGeoRefData* fGeoreference = nullptr;
 };
 
 }  // namespace ESRI

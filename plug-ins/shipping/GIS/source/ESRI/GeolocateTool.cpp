@@ -130,20 +130,26 @@ void ApplyGeorefToLayers(const ::Data::CGeoRefData& old, const ::Data::CGeoRefDa
   CarryObjects(gSDK->GetActiveLayer(), before, reference);
 }
 
-// The new georeferencing of the document in one undo step. The drawing's
-// own layers stay where they are in the drawing (the point of the tool is to
-// move the earth under them); objects that draw themselves from the
-// georeferencing follow it.
-void UpdateGeoreference(const YDPoint2D* origin, double angleIncrement) {
+// The new georeferencing of the document in one undo step, made from the
+// one the base map is drawn with, which takes it. The drawing's own layers
+// stay where they are in the drawing (the point of the tool is to move the
+// earth under them); objects that draw themselves from the georeferencing
+// follow it.
+void UpdateGeoreference(CBaseMapToolImplementation& map, const YDPoint2D* origin, double angleIncrement) {
   YCOMPtr<Yardlow::Extension::IGISSupport> gis =
       QueryHostInterface<Yardlow::Extension::IGISSupport>(IID_IGISSupport);
   // Unanswered, the user origin matches no origin and stays where it is.
+  // The host's origin routine and the georeferencing's own use of the
+  // stored value (which it negates for its own use) both take the slot's
+  // value as the user origin itself, while the georeferencing tools'
+  // summary of the slot calls it an offset whose negation is the origin:
+  // the host's meaning, which owns the stored value, is kept here.
   WorldPt userOrigin{1e100, 1e100};
   gSDK->GetUserOrigin(userOrigin);
   const YDPoint2D oldOrigin = OriginInDrawing(gis.Get());
   gSDK->BeginUndoEvent(kUndoMode);
   gSDK->NameUndoEvent(Text("GeoLocToolUndoEventName"));
-  ::Data::CGeoRefData old;
+  const ::Data::CGeoRefData old(map.GetGeoreference());
   ::Data::CGeoRefData data(old);
   if (origin) {
     data.SetOrgLat(origin->y);
@@ -152,7 +158,9 @@ void UpdateGeoreference(const YDPoint2D* origin, double angleIncrement) {
   data.SetAngNorth(data.GetAngNorth() + angleIncrement);
   data.SetUseOrigin(true);
   ApplyGeorefToLayers(old, data);
+  data.SetLayer(nullptr);
   data.Save();
+  map.SetGeoreference(data);
   Interface::CGISSupport(nullptr).UpdateGeoObjects(gSDK->GetCurrentContainer());
   // The user origin that sat on the georeferencing's origin follows it.
   if (gis && std::hypot(userOrigin.x - oldOrigin.x, userOrigin.y - oldOrigin.y) <= 1e-13) {
@@ -166,7 +174,10 @@ void UpdateGeoreference(const YDPoint2D* origin, double angleIncrement) {
 
 }  // namespace
 
-CToolGeoLocate_EventSink::CToolGeoLocate_EventSink(IYDUnknown* owner) : YDTool_EventSink(owner) {}
+// The bar converts with the georeferencing the map is drawn with.
+CToolGeoLocate_EventSink::CToolGeoLocate_EventSink(IYDUnknown* owner) : YDTool_EventSink(owner) {
+  fDataBar.SetGeoreference(&GetGeoreference());
+}
 
 bool CToolGeoLocate_EventSink::OnSetup(bool restore, IToolModeBarInitProvider* provider) {
   if (!restore)
@@ -344,7 +355,7 @@ void CToolGeoLocate_EventSink::OnCustomBarEvent4(const Yardlow::Extension::Custo
 void CToolGeoLocate_EventSink::OnComplete() {
   const int32_t n = GetToolPointCount();
   if (n < 1) return;
-  const ::Data::CGeoRefData data;
+  const ::Data::CGeoRefData data(GetGeoreference());
   const YDPoint2D p0 = GetToolPoint2D(0, false);
   if (fMode == 0) {
     const YDPoint2D p1 = n >= 2 ? GetToolPoint2D(n - 1, false) : p0;
@@ -355,9 +366,7 @@ void CToolGeoLocate_EventSink::OnComplete() {
       gSDK->ShowErrorAlert(Text("GeoLocToolErr_CannotCalcLatLong"), TXString());
       return;
     }
-    UpdateGeoreference(&g, 0);
-    // The map is asked for in the georeferencing just stored.
-    RefreshGeoreference();
+    UpdateGeoreference(*this, &g, 0);
     fDataBar.ForgetGeoreference();
     // The clicked place stays where it was on screen; the map picture moves
     // with the new origin (by the click), or stays where the drag left it.
@@ -384,8 +393,7 @@ void CToolGeoLocate_EventSink::OnComplete() {
                       p0.y + (-p0.x) * std::sin(r) + (-p0.y) * std::cos(r));
     if (ToGeographic(data, o, g)) moved = &g;
   }
-  UpdateGeoreference(moved, delta);
-  RefreshGeoreference();
+  UpdateGeoreference(*this, moved, delta);
   // North turned under the same view: the picture is asked for anew.
   Refresh(true);
 }
@@ -398,7 +406,7 @@ void CToolGeoLocate_EventSink::ShowFoundLocation(const std::vector<Yardlow::Exte
   std::vector<YDPoint2D> points;
   for (const Yardlow::Extension::SGISCoord& c : places) {
     YDPoint2D p;
-    if (!GeographicToDrawing(c.latitude, c.longitude, p)) return;
+    if (!GeographicToDrawing(GetGeoreference(), c.latitude, c.longitude, p)) return;
     points.push_back(p);
   }
   if (points.empty()) return;
@@ -413,7 +421,7 @@ void CToolGeoLocate_EventSink::ShowFoundLocation(const std::vector<Yardlow::Exte
     SetViewZoom(keptZoom);
   } else {
     WorldRect view{};
-    JD_GetViewRect(gHostCallBack, &view);
+    GetViewWorldRect(view);
     const double width = std::max(0.0, view.right - view.left), height = std::max(0.0, view.top - view.bottom);
     const double ratio = std::max((top - bottom) * 1.5 / height, (right - left) * 1.5 / width);
     // Places on one spot, or a view of no size, leave the zoom alone.
@@ -430,7 +438,7 @@ void CToolGeoLocate_EventSink::SearchLocation() {
   Data::CWebContext context;
   const WorldPt keptCentre = ViewCenter();
   const double keptZoom = ViewZoom();
-  const Data::CCoordinateSystem system{::Data::CGeoRefData()};
+  const Data::CCoordinateSystem system{GetGeoreference()};
   UI::CESRIDlgSearchLocation dialog(&context, fPreferences.searchService, system);
   dialog.SetSelectionCallback(
       [this, keptZoom](const std::vector<Yardlow::Extension::SGISCoord>& places) { ShowFoundLocation(places, keptZoom); });
@@ -450,12 +458,13 @@ void CToolGeoLocate_EventSink::SearchLocation() {
     const Data::SGeocodeResult& r = fSearchState.results[fSearchState.selection[0]];
     gSDK->BeginUndoEvent(kUndoMode);
     gSDK->NameUndoEvent(Text("GeoLocToolUndoEventName"));
-    ::Data::CGeoRefData moved;
+    ::Data::CGeoRefData moved(GetGeoreference());
     moved.SetOrgLat(r.latitude);
     moved.SetOrgLon(r.longitude);
+    moved.SetLayer(nullptr);
     moved.Save();
+    SetGeoreference(moved);
     gSDK->EndUndoEvent();
-    RefreshGeoreference();
     fDataBar.ForgetGeoreference();
     // The found place is the origin now: the view centres on it.
     gSDK->SetViewCenter(WorldPt{0, 0});

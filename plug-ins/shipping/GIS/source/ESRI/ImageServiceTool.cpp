@@ -124,7 +124,9 @@ bool ChooseMapService(SGeoimageToolSettings& s) {
 }
 
 CToolImageService_EventSink::CToolImageService_EventSink(IYDUnknown* owner)
-    : YDToolDefault2DPoly_EventSink(owner, TXString(kObjectName)) {}
+    : YDToolDefault2DPoly_EventSink(owner, TXString(kObjectName)) {
+  fDataBar.SetGeoreference(&GetGeoreference());
+}
 
 // The vertex-mode group (2), the fillet button (3), then the positions of
 // the six vertex modes in their group.

@@ -10,6 +10,8 @@
 #include <vector>
 
 #include "ESRI/ListEdit.h"
+#include "ISDK.h"
+#include "ModuleLink.h"
 #include "TXString.h"
 #include "ydfc/ui/CStandardEditTextBoxDlg.h"
 #include "ydfc/ui/YDControls.h"
@@ -42,6 +44,8 @@ class CDlgGenericListEdit : public YDFC::YDUI::YDDialog {
   void SetHelpTexts(const std::vector<TXString>& texts) {
     for (size_t i = 0; i < texts.size() && size_t(kOKHelp) + i < size_t(kTextCount); ++i) fTexts[kOKHelp + i] = texts[i];
   }
+  // The alert's text when the caller's check refuses a typed text.
+  void SetRefusalText(const TXString& text) { fRefusalText = text; }
   void GetItems(std::vector<T>& out) const {
     if (&out != &fRecords.Records()) out = fRecords.Records();
   }
@@ -119,21 +123,31 @@ class CDlgGenericListEdit : public YDFC::YDUI::YDDialog {
     out = prompt.GetText();
     return !out.IsEmpty();
   }
+  // A refused text is not kept silently: the user learns why the list
+  // stayed as it was.
+  void Refused() { gSDK->ShowErrorAlert(fRefusalText, TXString()); }
   void SelectFirstRow() {
     const int16_t row = fList.GetFirstSelectedRow();
     fRecords.Select(row < 0 ? TRecords::kNone : size_t(row));
   }
   void OnAdd() {
     TXString text;
-    if (Ask(fTexts[kTitleAdd], fTexts[kAddLabel], TXString(), text) && fRecords.Add(text)) FillList();
+    if (!Ask(fTexts[kTitleAdd], fTexts[kAddLabel], TXString(), text)) return;
+    if (fRecords.Add(text))
+      FillList();
+    else
+      Refused();
   }
   void OnEdit() {
     SelectFirstRow();
     const size_t at = fRecords.Selected();
     if (at >= fRecords.Records().size()) return;
     TXString text;
-    if (Ask(fTexts[kTitleEdit], fTexts[kEditLabel], fToText(fRecords.Records()[at]), text) && fRecords.Edit(text))
+    if (!Ask(fTexts[kTitleEdit], fTexts[kEditLabel], fToText(fRecords.Records()[at]), text)) return;
+    if (fRecords.Edit(text))
       FillList();
+    else
+      Refused();
   }
   void OnDelete() {
     SelectFirstRow();
@@ -161,6 +175,7 @@ class CDlgGenericListEdit : public YDFC::YDUI::YDDialog {
   TRecords fRecords;
   typename TRecords::TItemToText fToText;
   TXString fTexts[kTextCount];
+  TXString fRefusalText;
   YDFC::YDUI::YDListBrowserCtrl fList;
   YDFC::YDUI::YDPushButtonCtrl fAddButton, fEditButton, fDeleteButton;
 };

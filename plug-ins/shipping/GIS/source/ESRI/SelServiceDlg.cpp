@@ -577,6 +577,7 @@ bool CESRIDlgSelService::EditList(CGISServersList::TList& list, size_t& selected
   for (size_t i = 0; i < std::size(kKeys); ++i) (i < 14 ? texts : help).push_back(Text(kKeys[i]));
   editor.SetTexts(texts);
   editor.SetHelpTexts(help);
+  editor.SetRefusalText(Text("ManageList_NotAWebAddress"));
   if (editor.RunDialogLayout(TXString("ManageArcGISURLList")) != 1) return false;
   editor.GetItems(list);
   selected = editor.GetSelectedIndex();

@@ -86,7 +86,9 @@ void AddRadioGroup(int32_t choice, const char* const (&images)[N]) {
 }  // namespace
 
 CExtGISStakeTool_EventSink::CExtGISStakeTool_EventSink(IYDUnknown* owner)
-    : YDToolDefaultPoint_EventSink(owner, TXString(kObjectName)) {}
+    : YDToolDefaultPoint_EventSink(owner, TXString(kObjectName)) {
+  fDataBar.SetGeoreference(&GetGeoreference());
+}
 
 // The point tool's mode-bar roles: its placement group is group 0; the
 // roles this tool does not use have none.

@@ -307,14 +307,12 @@ struct SResult {
   SJob job;
   int answer = 0;
 };
-struct Owner {
-  static void ProcessJob(const SJob& job, int, SData&, SResult& result) { result.answer = job.value * 2; }
-};
+void ProcessJob(const SJob& job, int, SData&, SResult& result) { result.answer = job.value * 2; }
 }  // namespace poolbench
 
 void PoolJobsYD(benchmark::State& state) {
   for (auto _ : state) {
-    YDFC::CDownloaderThreads<poolbench::SData, poolbench::SJob, poolbench::SResult, poolbench::Owner> pool(
+    YDFC::CDownloaderThreads<poolbench::SData, poolbench::SJob, poolbench::SResult> pool(
         4, poolbench::SData());
     int collected = 0;
     for (int i = 0; i < 1000; ++i) {
