@@ -291,7 +291,8 @@ TEST_F(DialogTest, SavingUnderANewNameKeepsTheRecordsOwnSystemOffered) {
   ASSERT_TRUE(ydhost::UIModel::ParseSteps("ok", script.steps, &error)) << error;
   UI().QueueScript(std::move(script));
   EXPECT_EQ(service.EditWithUI(), 0);
-  const std::u16string own = ydhost::FromUtf8((Data::ResourceText(Data::kListMessages, 3) + TXString("Own system")).GetStdString(kTXEncodingUTF8));
+  const TXString ownLabel = Data::ResourceText(Data::kListMessages, 3) + TXString("Own system");
+  const std::u16string own = ydhost::FromUtf8(ownLabel.GetStdString(kTXEncodingUTF8));
   const auto at = [&](const std::u16string& name) {
     return std::find_if(items.begin(), items.end(), [&](const auto& i) { return i.name == name; }) - items.begin();
   };
