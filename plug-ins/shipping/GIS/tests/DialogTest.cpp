@@ -28,6 +28,7 @@
 #include "ydhost/UISearchable.h"
 #include "Data/SpatialReference.h"
 #include "Data/GDALBase.h"
+#include "Data/GISConstants.h"
 #include "Interface/GISSupport.h"
 #include "ydfc/objects/YDLayerObj.h"
 
@@ -262,6 +263,44 @@ TEST_F(DialogTest, ACoordinateSystemIsSavedUnderANewNameOnly) {
   bool refused = false;
   for (const auto& a : UI().Alerts()) refused = refused || a.kind == "inform";
   EXPECT_TRUE(refused);
+}
+
+// Saving a record whose own system is offered as the custom entry keeps
+// that entry in the refilled list; the saved name becomes the choice.
+TEST_F(DialogTest, SavingUnderANewNameKeepsTheRecordsOwnSystemOffered) {
+  Interface::CGISSupport service(nullptr);
+  ASSERT_EQ(service.SetProjectionByEPSG(25832), 0);
+  Data::CGeoRefData record;
+  record.SetProjectionName(TXString("Own system"));
+  record.SetLayer(nullptr);
+  ASSERT_TRUE(record.Save());
+  std::vector<ydhost::UISearchableItem> items;
+  std::set<int16_t> chosen;
+  Script("set 5 \"Saved own\"; ok", "SaveCRS");
+  ydhost::UIDialogScript script;
+  script.match = "Georeferencing";
+  std::string error;
+  ASSERT_TRUE(ydhost::UIModel::ParseSteps("click 79", script.steps, &error)) << error;
+  ydhost::UIStep look;
+  look.verb = "call";
+  look.call = [&](ydhost::UIDialog& d) {
+    items = ydhost::SearchableItems(host, d.id, 36);
+    chosen = d.Find(36)->selection;
+  };
+  script.steps.push_back(look);
+  ASSERT_TRUE(ydhost::UIModel::ParseSteps("ok", script.steps, &error)) << error;
+  UI().QueueScript(std::move(script));
+  EXPECT_EQ(service.EditWithUI(), 0);
+  const TXString ownLabel = Data::ResourceText(Data::kListMessages, 3) + TXString("Own system");
+  const std::u16string own = ydhost::FromUtf8(ownLabel.GetStdString(kTXEncodingUTF8));
+  const auto at = [&](const std::u16string& name) {
+    return std::find_if(items.begin(), items.end(), [&](const auto& i) { return i.name == name; }) - items.begin();
+  };
+  EXPECT_LT(size_t(at(own)), items.size());
+  ASSERT_LT(size_t(at(u"Saved own")), items.size());
+  EXPECT_EQ(chosen, (std::set<int16_t>{int16_t(at(u"Saved own"))}));
+  EXPECT_EQ(Data::CGeoRefData().GetProjectionName().GetStdString(), "Saved own");
+  Data::CGeoRefProjectionRepository::Instance().RemoveCustomProjection(TXString("Saved own"));
 }
 
 // The catalogue's list in the projection pull-down: Plate Carree, a break,

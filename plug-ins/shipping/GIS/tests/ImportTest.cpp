@@ -122,6 +122,17 @@ TEST_F(ImportTest, EveryGeometryAndFieldKind) {
   EXPECT_FALSE(record.GetFieldStringByIndex(7).IsEmpty());
 }
 
+// A line whose last point is its first is closed with that point left out,
+// down to a line of one point (a file of no coordinate system, so nothing
+// is reprojected).
+TEST_F(ImportTest, ALineEndingWhereItStartsIsClosedWithoutItsLastPoint) {
+  Import(Write("ends.csv", "WKT,N\n\"LINESTRING (3 4)\",1\n\"LINESTRING (0 0,1 0,0 0)\",2\n"));
+  std::multiset<std::pair<bool, size_t>> shapes;
+  for (const auto* p : All(ydhost::kPolygonNode)) shapes.insert({p->closed, p->verts.size()});
+  EXPECT_EQ(shapes, (std::multiset<std::pair<bool, size_t>>{{true, 0}, {true, 2}}));
+  EXPECT_EQ(skipped, 0);
+}
+
 TEST_F(ImportTest, ModeTwoPutsTheFileOnTheActivePlane) {
   const char* point = R"({"type":"FeatureCollection","features":[
 {"type":"Feature","properties":{"N":1},"geometry":{"type":"Point","coordinates":[7.01,51.4]}}]})";

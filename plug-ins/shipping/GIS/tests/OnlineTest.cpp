@@ -56,6 +56,16 @@ using ESRI::Data::CCurlRequest;
 using ESRI::Data::CWebContext;
 using ESRI::Data::TParams;
 
+// The sign-in state is there from the module's load, on the loading
+// thread: a worker that reaches it first in a fresh process is still no
+// host thread. The check runs alone in a process of its own.
+TEST(WebSignInState, DISABLED_AFirstWorkerIsNoHostThread) {
+  bool workerCounted = true;
+  std::thread([&] { workerCounted = CWebContext::OnHostThread(); }).join();
+  EXPECT_FALSE(workerCounted);
+  EXPECT_TRUE(CWebContext::OnHostThread());
+}
+
 std::string Shell(const std::string& command) {
   std::string out;
   if (FILE* pipe = popen(command.c_str(), "r")) {
@@ -65,6 +75,16 @@ std::string Shell(const std::string& command) {
     pclose(pipe);
   }
   return out;
+}
+
+TEST(WebSignInState, ExistsFromLoadOnTheLoadingThread) {
+  std::error_code error;
+  const std::string self = std::filesystem::read_symlink("/proc/self/exe", error).string();
+  ASSERT_FALSE(error) << error.message();
+  const std::string out = Shell("'" + self +
+                                "' --gtest_also_run_disabled_tests "
+                                "--gtest_filter=WebSignInState.DISABLED_AFirstWorkerIsNoHostThread 2>&1");
+  EXPECT_NE(out.find("[  PASSED  ] 1 test"), std::string::npos) << out;
 }
 
 std::string ReadAll(const std::string& path) {

@@ -42,8 +42,8 @@ const ParametricDefinitionByName kDefinition{"ESRIExtension", "ImageServiceTool_
                                              true, false, false};
 
 ParamEntryByName kParams[] = {
-    {TXString("_ResetLock"), nullptr, nullptr, TXString("false"), TXString("false"), 2, 0},
-    {TXString("ServerURL"), nullptr, nullptr, TXString(), TXString(), 4, 0},
+    {TXString("_ResetLock"), "", "", TXString("false"), TXString("false"), 2, 0},
+    {TXString("ServerURL"), "", "", TXString(), TXString(), 4, 0},
     {TXString("ServiceName"), "ESRIExtension", "ObjParam_ServiceName", TXString("World_Imagery"),
      TXString("World_Imagery"), 4, 0},
     {TXString("ServiceType"), "ESRIExtension", "ObjParam_ServiceType", TXString("MapServer"), TXString("MapServer"), 4,
@@ -52,13 +52,13 @@ ParamEntryByName kParams[] = {
     {TXString("AutoResolution"), "ESRIExtension", "ObjParam_AutoRes", TXString("false"), TXString("false"), 2, 0},
     {TXString("Resolution"), "ESRIExtension", "ObjParam_Res", TXString("1024"), TXString("1024"), 1, 0},
     {TXString("CompressionQuality"), "ESRIExtension", "ObjParam_ComprQuality", TXString("72"), TXString("72"), 1, 0},
-    {TXString("MinWidthForScaleUp"), nullptr, nullptr, TXString("609600"), TXString("609600"), 3, 0},
+    {TXString("MinWidthForScaleUp"), "", "", TXString("609600"), TXString("609600"), 3, 0},
     {TXString("ShowBounds"), "ESRIExtension", "ObjParam_ShowBounds", TXString("TRUE"), TXString("TRUE"), 2, 0},
-    {TXString("StoreGeoimage"), nullptr, nullptr, TXString("FALSE"), TXString("FALSE"), 2, 0},
-    {TXString(), nullptr, nullptr, TXString(), TXString(), 0, 0},
+    {TXString("StoreGeoimage"), "", "", TXString("FALSE"), TXString("FALSE"), 2, 0},
+    {TXString(), "", "", TXString(), TXString(), 0, 0},
 };
 
-const ChoiceEntryByName kChoices[] = {{0, TXString(), nullptr, nullptr}};
+const ChoiceEntryByName kChoices[] = {{0, TXString(), "", ""}};
 
 // The server default is the map-server setting, read when the module makes
 // the extension.

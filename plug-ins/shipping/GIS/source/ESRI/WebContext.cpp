@@ -80,10 +80,11 @@ struct SWebSignInState {
   std::shared_ptr<YDFC::Tools::CGenericLogger> parked;
 };
 
-SWebSignInState& Shared() {
-  static SWebSignInState state;
-  return state;
-}
+// Made when the module loads, on the host's thread: a download worker that
+// is the first to ask never counts as the host's thread.
+SWebSignInState gSignIn;
+
+SWebSignInState& Shared() { return gSignIn; }
 
 std::string HostPort(const std::string& address) {
   SAddressParts p = SplitAddress(address);

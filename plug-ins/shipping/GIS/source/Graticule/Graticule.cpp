@@ -49,21 +49,26 @@ const ParametricDefinitionByName kDefinition{"GraticuleExtension", "ObjectName",
                                              false, false, false, false};
 
 const ParamEntryByName kParams[] = {
-    {TXString("_ResetLock"), nullptr, nullptr, TXString("TRUE"), TXString("TRUE"), 2, 0},
-    {TXString("__ver"), nullptr, nullptr, TXString("0"), TXString("0"), 1, 0},
-    {TXString("startAtAng"), nullptr, nullptr, TXString("TRUE"), TXString("TRUE"), 2, 0},
+    {TXString("_ResetLock"), "", "", TXString("TRUE"), TXString("TRUE"), 2, 0},
+    {TXString("__ver"), "", "", TXString("0"), TXString("0"), 1, 0},
+    {TXString("startAtAng"), "", "", TXString("TRUE"), TXString("TRUE"), 2, 0},
     {TXString("lat_min"), "GraticuleExtension", "ObjectParam_GridLatitude", TXString("0"), TXString("0"), 3, 0},
     {TXString("lon_min"), "GraticuleExtension", "ObjectParam_GridLontigude", TXString("0"), TXString("0"), 3, 0},
-    {TXString("spacingAng"), nullptr, nullptr, TXString("FALSE"), TXString("FALSE"), 2, 0},
+    {TXString("spacingAng"), "", "", TXString("FALSE"), TXString("FALSE"), 2, 0},
     {TXString("lat_majLines"), "GraticuleExtension", "ObjectParam_SpacingLatitude", TXString("0"), TXString("0"), 3, 0},
+    // The module's table of parameter display keys gives the next two rows
+    // each other's key; the graticule object's own parameter list, which
+    // specifies what each of its parameters means and shows, gives them as
+    // here (the longitude spacing shows as a spacing, the latitude count as
+    // a count), and that list holds.
     {TXString("lon_majLines"), "GraticuleExtension", "ObjectParam_SpacingLontigude", TXString("0"), TXString("0"), 3,
      0},
     {TXString("lat_minLineSpac"), "GraticuleExtension", "ObjectParam_MajLinesCntLat", TXString("0"), TXString("0"), 1,
      0},
     {TXString("lon_minLineSpac"), "GraticuleExtension", "ObjectParam_MajLinesCntLon", TXString("0"), TXString("0"), 1,
      0},
-    {TXString("lat_max"), nullptr, nullptr, TXString("0"), TXString("0"), 20, 0},
-    {TXString("lon_max"), nullptr, nullptr, TXString("0"), TXString("0"), 20, 0},
+    {TXString("lat_max"), "", "", TXString("0"), TXString("0"), 20, 0},
+    {TXString("lon_max"), "", "", TXString("0"), TXString("0"), 20, 0},
     {TXString("labelStyle"), "GraticuleExtension", "ObjectParam_LabelStyle", TXString("deg_min"), TXString("deg_min"), 8,
      128},
     {TXString("labelPrecision"), "GraticuleExtension", "ObjectParam_LabelPrec", TXString("d000000"),
@@ -76,7 +81,7 @@ const ParamEntryByName kParams[] = {
     {TXString("majPenClrValue"), "GraticuleExtension", "ObjectParam_MajLineColor", TXString(""), TXString(""), 4, 0},
     {TXString("majLineStyle"), "GraticuleExtension", "ObjectParam_MajLineStyle", TXString("2"), TXString("2"), 1, 0},
     {TXString("majLineWeight"), "GraticuleExtension", "ObjectParam_MajLineLW", TXString("-6"), TXString("-6"), 1, 0},
-    {TXString(), nullptr, nullptr, TXString(), TXString(), 0, 0},
+    {TXString(), "", "", TXString(), TXString(), 0, 0},
 };
 
 const ChoiceEntryByName kChoices[] = {
@@ -89,7 +94,7 @@ const ChoiceEntryByName kChoices[] = {
     {129, TXString("d000000"), "GraticuleExtension", "ObjectLabelPrec_6"},
     {129, TXString("d0000000"), "GraticuleExtension", "ObjectLabelPrec_7"},
     {129, TXString("d00000000"), "GraticuleExtension", "ObjectLabelPrec_8"},
-    {0, TXString(), nullptr, nullptr},
+    {0, TXString(), "", ""},
 };
 
 bool Near(double a, double b, double tolerance) { return std::fabs(a - b) <= tolerance * std::max(std::fabs(a), std::fabs(b)); }

@@ -301,7 +301,7 @@ KDObjectHandle COGRDataImporter::CreateLine(const OGRSimpleCurve* curve, bool th
       OGRPoint a, b;
       curve->getPoint(0, &a);
       curve->getPoint(n - 1, &b);
-      closed = n > 1 && a.Equals(&b);
+      closed = a.Equals(&b);
     }
     for (int i = 0; i < n - (closed ? 1 : 0); ++i) points.push_back(at(i));
     return MakePiece(points, closed, threeD);

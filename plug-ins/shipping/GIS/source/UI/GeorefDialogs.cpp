@@ -530,8 +530,16 @@ void CGeoRefBase::SaveCRS() {
     return;
   }
   Data::CGeoRefProjectionRepository::Instance().AddCustomProjection(name, fWKT);
-  fRecord.SetProjectionName(name);
+  // The list is refilled for the record as it stands, so a system of its
+  // own stays offered; the saved name is then chosen from it.
   FillProjectionList();
+  for (size_t i = 0; i < fProjectionNames.size(); ++i)
+    if (fProjectionNames[i].EqualNoCase(name)) {
+      if (YDFC::YDUI::YDSearchablePulldownCtrl* list = GetSearchablePulldownCtrlByID(fIDs.projection))
+        list->SelectItem(fProjectionKeys[i]);
+      fProjectionIndex = int16_t(i);
+      break;
+    }
   OnProjectionSelected(-1);
 }
 
