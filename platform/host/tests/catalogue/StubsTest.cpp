@@ -56,15 +56,15 @@ TEST_F(CatalogueTest, EveryRowHasItsSelectorAndTheCatalogueSize) {
         << row.selector;
   }
   // The twelve explicit call-back wrappers beside the refresh helpers, the
-  // routine of quarter arcs, the pick test's
-  // two of the host switch and two of the spatial query, the two of the
+  // routine of quarter arcs, the two of the
+  // spatial query, the two of the
   // working document, the thirteen of the drawing tools, the twenty-one
   // of the offset tools, the three of the
   // parametric objects, the twenty-three of the purge and the layer views, and
   // the two of the image prop's mapping and the pathtext command, and the
   // one of hot-spot editing, the ten of the shared script functions and the one of a class's
   // arrowheads.
-  EXPECT_EQ(rows, 1157u + 12u + 1u + 2u + 2u + 2u + 13u + 21u + 3u + 23u + 2u + 1u + 10u + 1u);
+  EXPECT_EQ(rows, 1157u + 12u + 1u + 2u + 2u + 13u + 21u + 3u + 23u + 2u + 1u + 10u + 1u);
   EXPECT_EQ(ydhost::RoutineTable::StubName(82), "JD_Routine82");
   EXPECT_EQ(ydhost::RoutineTable::StubName(0), "JD_GetObjectBounds");
 }
