@@ -195,8 +195,8 @@ TEST_F(ShapePaneWidgetsTest, WarningRowsAndTheirCatchAll) {
     CShapePaneWidgetContainer container;
     CWidgetsEditProvider provider(pipe, 0);
     CWidgetsEditProvider::CWidget row;
-    auto* five = new CShapePaneWidgetWarning({5});
-    auto* ten = new CShapePaneWidgetWarning({10});
+    auto* five = new CShapePaneWidgetWarning(5);
+    auto* ten = new CShapePaneWidgetWarning(10);
     auto* rest = new CShapePaneWidgetWarning();
     container.AddWidget(row, provider, 0, TXString("W5"), five);
     container.AddWidget(row, provider, 0, TXString("W10"), ten);
@@ -241,6 +241,9 @@ TEST_F(ShapePaneWidgetsTest, WarningRowsAndTheirCatchAll) {
     container.UpdateWidgets(pipe, list);
     EXPECT_TRUE(Shown(1));
 
+    // Kinds given at construction keep their order; adding sorts.
+    EXPECT_EQ(CShapePaneWidgetWarning(9, 3, 7, 1).GetKinds(), (std::vector<int32_t>{9, 3, 7, 1}));
+    EXPECT_EQ(CShapePaneWidgetWarning(14, 12, 13).GetKinds(), (std::vector<int32_t>{14, 12, 13}));
     CShapePaneWidgetWarning ranged;
     ranged.AddKindRange(9, 11);
     ranged.AddKind(2);
