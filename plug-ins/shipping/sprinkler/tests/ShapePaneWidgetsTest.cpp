@@ -153,6 +153,8 @@ TEST_F(ShapePaneWidgetsTest, StaticTwinsOfCatalogueRows) {
     EXPECT_EQ(container.FindWidget(TXString("Type_StaticDouble"))->GetId(), 2);
     EXPECT_EQ(container.FindWidget(TXString("Raw_StaticDouble")), nullptr);
     EXPECT_EQ(container.FindWidget(TXString("size_staticdouble"))->GetId(), 5);
+    EXPECT_EQ(TextOf(1), "Pipe type") << "the parameter's row under the row's own label";
+    EXPECT_EQ(list->Find(1)->kind, ydhost::kWidgetKindParam);
     EXPECT_EQ(TextOf(2), "Pipe type");
     EXPECT_EQ(list->Find(2)->kind, uint32_t(kWidgetStatic));
     // The twin shows what its source shows.

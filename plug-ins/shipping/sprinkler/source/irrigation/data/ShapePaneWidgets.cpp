@@ -229,7 +229,7 @@ void CShapePaneWidgetParam::CreateWidget(CWidgetsEditProvider::CWidget& out, CWi
   if (fHasType)
     out = provider.AddNamedWidget(uint32_t(fId), uint32_t(fType), fParam, fLabel);
   else if (fHasLabel)
-    out = provider.AddNamedWidget(uint32_t(fId), 1, fParam, fLabel);
+    out = provider.AddParamWidget(uint32_t(fId), fParam, fLabel);
   else
     out = provider.AddParamWidget(uint32_t(fId), fParam);
   out.SetLevel(level);
