@@ -1007,9 +1007,72 @@ TEST_F(OutletStripDragTest, ARightStripsPreviewLiesOnTheOtherSideOfTheDraggedSid
   }
 }
 
+// A strip that lies on both sides of its outlet is dragged and typed by its
+// half width: the whole width in use is twice the typed half, on every move
+// of the drag, not doubled again.
+TEST_F(OutletStripDragTest, ATypedHalfWidthKeepsTheWholeWidthOnEveryMove) {
+  KDObjectHandle o = PlaceWith(2, 3, {{0, 0}, {4000, 0}, {0, 10000}});
+  ASSERT_TRUE(o);
+  ASSERT_EQ(Text(o, "Nozzle Arc Pattern"), "Strip Side");
+  AsModule([&] {
+    YDParametricObj params(o);
+    params.SetParamString("Type", TXString("Rotor"));
+    params.SetParamString("Nozzle Manufacturer", TXString("Acme"));
+    params.SetParamString("Nozzle Series", TXString("R5"));
+    using R = Data::CDataOutlet;
+    R record(o);
+    ASSERT_TRUE(record.BeginControlPointDrag(4));
+    record.SetCustomBarValue(4, 0, TXString("3000"));
+    YDFC::Math::YDTransformMatrix m;
+    YDFC::YDObjects::YDObject(o).GetEntityMatrix(m);
+    for (int move = 0; move < 2; ++move) {
+      SCOPED_TRACE(move);
+      ASSERT_TRUE(record.ShowDragPreview(4, YDFC::Math::YDPoint2D(9000, 0)));
+      EXPECT_TRUE(record.GetTypedValue(R::kTypedWidth).set);
+      EXPECT_NEAR(record.GetTypedValue(R::kTypedWidth).value, 3000, 1e-6);
+      double low = 1e100, high = -1e100;
+      const auto& feedback = ydhost::ToolState::Of(*host).feedback;
+      for (size_t i = feedback.size(); i-- > 0;)
+        if (KDObjectHandle f = feedback[i].object)
+          if (gSDK->GetObjectType(f) == 21) {
+            YDFC::Math::YDPolygon2D polygon;
+            YDFC::YDObjects::YDPolygon2DObj(f).GetPolygon(polygon);
+            for (size_t v = 0; v < polygon.GetVertexCount(); ++v) {
+              const double x = m.InverseTransformPoint2D(polygon.GetVertexAt(v)).x;
+              low = std::min(low, x);
+              high = std::max(high, x);
+            }
+            break;
+          }
+      EXPECT_NEAR(high - low, 6000, 1e-6);
+    }
+    record.EndControlPointDrag();
+  });
+}
+
 // The flow and pressure labels' handles are tracked by the base, as the
 // handles of any object: no preview of their own, the highlights of a
 // connection search cleared; their drop stores the label's place.
+TEST_F(OutletStripDragTest, CoverageHandlesHaveTheirNames) {
+  KDObjectHandle o = PlaceWith(2, 1, {{0, 0}, {4000, 0}, {2000, 10000}});
+  ASSERT_TRUE(o);
+  auto* handles = static_cast<Extensions::CProviderOutletCursorHandles*>(ydhost::ObjectProvider(
+      *host, ydhost::Document::IdOf(o), Yardlow::Extension::IID_IProviderCursorHandles));
+  ASSERT_NE(handles, nullptr);
+  const struct {
+    int32_t id;
+    const char* name;
+  } rows[] = {{1, "Arc start"}, {2, "Arc end"}, {3, "Arc middle"}, {4, "Strip width"}, {5, "Strip length"}};
+  for (const auto& row : rows) {
+    SCOPED_TRACE(row.id);
+    EXPECT_EQ(AsModule([&] { return handles->GetHandleName(row.id).GetStdString(); }), row.name);
+  }
+  EXPECT_FALSE(AsModule([] {
+    TXString name;
+    return Data::CDataOutlet::GetControlPointName(6, name);
+  }));
+}
+
 TEST_F(OutletStripDragTest, LabelHandlesAreTrackedByTheBase) {
   KDObjectHandle o = PlaceWith(2, 1, {{0, 0}, {4000, 0}, {2000, 10000}});
   ASSERT_TRUE(o);

@@ -153,6 +153,8 @@ TEST_F(ShapePaneWidgetsTest, StaticTwinsOfCatalogueRows) {
     EXPECT_EQ(container.FindWidget(TXString("Type_StaticDouble"))->GetId(), 2);
     EXPECT_EQ(container.FindWidget(TXString("Raw_StaticDouble")), nullptr);
     EXPECT_EQ(container.FindWidget(TXString("size_staticdouble"))->GetId(), 5);
+    EXPECT_EQ(TextOf(1), "Pipe type") << "the parameter's row under the row's own label";
+    EXPECT_EQ(list->Find(1)->kind, ydhost::kWidgetKindParam);
     EXPECT_EQ(TextOf(2), "Pipe type");
     EXPECT_EQ(list->Find(2)->kind, uint32_t(kWidgetStatic));
     // The twin shows what its source shows.
@@ -195,8 +197,8 @@ TEST_F(ShapePaneWidgetsTest, WarningRowsAndTheirCatchAll) {
     CShapePaneWidgetContainer container;
     CWidgetsEditProvider provider(pipe, 0);
     CWidgetsEditProvider::CWidget row;
-    auto* five = new CShapePaneWidgetWarning({5});
-    auto* ten = new CShapePaneWidgetWarning({10});
+    auto* five = new CShapePaneWidgetWarning(5);
+    auto* ten = new CShapePaneWidgetWarning(10);
     auto* rest = new CShapePaneWidgetWarning();
     container.AddWidget(row, provider, 0, TXString("W5"), five);
     container.AddWidget(row, provider, 0, TXString("W10"), ten);
@@ -241,6 +243,9 @@ TEST_F(ShapePaneWidgetsTest, WarningRowsAndTheirCatchAll) {
     container.UpdateWidgets(pipe, list);
     EXPECT_TRUE(Shown(1));
 
+    // Kinds given at construction keep their order; adding sorts.
+    EXPECT_EQ(CShapePaneWidgetWarning(9, 3, 7, 1).GetKinds(), (std::vector<int32_t>{9, 3, 7, 1}));
+    EXPECT_EQ(CShapePaneWidgetWarning(14, 12, 13).GetKinds(), (std::vector<int32_t>{14, 12, 13}));
     CShapePaneWidgetWarning ranged;
     ranged.AddKindRange(9, 11);
     ranged.AddKind(2);

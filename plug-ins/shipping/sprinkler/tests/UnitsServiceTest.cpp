@@ -10,6 +10,7 @@
 #include "ISDK.h"
 #include "SprinklerFixture.h"
 #include "data/DocumentData.h"
+#include "data/TagLabelData.h"
 #include "data/ParamUnitKinds.h"
 #include "ydfc/tools/DataSerializerSimple.h"
 #include "ydhost/Files.h"
@@ -542,6 +543,25 @@ TEST_F(UnitsServiceTest, TheTranslatorNamesItsTagAndConvertsTexts) {
     EXPECT_TRUE(data.GetBytes({4096, 10}, 2, kept));  // kind 10 is not translated
     EXPECT_EQ(kept, bytes);
   });
+}
+
+// Both irrigation translators work through TranslateData only: data or a
+// tree the host hands through is emptied, and nothing is reported done.
+TEST_F(UnitsServiceTest, TheTranslatorsEmptyWhatTheHostHandsThrough) {
+  CDocumentIrrigationTranslate document;
+  Irrigation::Data::CDatamarkLabelTranslate label;
+  YDFC::Tools::IDataSerializerTranslate* translators[] = {&document, &label};
+  for (YDFC::Tools::IDataSerializerTranslate* translator : translators) {
+    int source = 5, other = 6;
+    YDFC::Tools::DataPair pair{&source, &other};
+    EXPECT_FALSE(translator->PassDataThrough(pair));
+    EXPECT_EQ(pair.source, nullptr);
+    EXPECT_EQ(pair.result, nullptr);
+    pair = {&source, &other};
+    EXPECT_FALSE(translator->PassTreeThrough(pair));
+    EXPECT_EQ(pair.source, nullptr);
+    EXPECT_EQ(pair.result, nullptr);
+  }
 }
 
 TEST_F(UnitsServiceTest, ParamUnitKindsByObjectKindAndNameIgnoringCase) {

@@ -61,6 +61,12 @@ CWidget CWidgetsEditProvider::AddWidget(uint32_t id, uint32_t kind, const TXStri
   return GetWidget(id);
 }
 
+CWidget CWidgetsEditProvider::AddParamWidget(uint32_t id, const TXString& paramName, const TXString& label) {
+  if (!fWidgets || !fWidgets->AddParamWidget(id, paramName)) return CWidget();
+  fWidgets->SetWidgetText(id, label);
+  return GetWidget(id);
+}
+
 CWidget CWidgetsEditProvider::AddNamedWidget(uint32_t id, uint32_t kind, const TXString& name, const TXString& text) {
   if (!fWidgets) return CWidget();
   fWidgets->AddNamedWidget(id, kind, name, text);

@@ -142,7 +142,7 @@ int32_t CAutomatricClass::GetOrCreateClass(const SClassPair& pair, const TXStrin
     KDObjectHandle imported = list.CallForResource(index, 2);
     int32_t classIndex = imported && gSDK ? gSDK->GetObjectInternalIndex(imported) : 0;
     if (YDClass::IsValidClassIndex(classIndex)) {
-      JD_SetObjectName(gHostCallBack, imported, name);
+      gSDK->SetObjectName(imported, name);
       if (classIndex != 0) return classIndex;
     }
   }

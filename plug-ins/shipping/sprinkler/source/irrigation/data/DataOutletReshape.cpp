@@ -34,10 +34,7 @@ const char* const kNames[] = {"kCtrlPtID_ArcStart", "kCtrlPtID_ArcEnd", "kCtrlPt
 TXString Label(const char* key) { return TXString(TXModuleStringResource("ExtOutlet", key, 2)); }
 
 // Degrees of a direction in [0, 360).
-double AngleOf(const YDPoint2D& p) {
-  double a = std::atan2(p.y, p.x) * 180 / M_PI;
-  return a < 0 ? a + 360 : a;
-}
+double AngleOf(const YDPoint2D& p) { return p.GetAngle360(); }
 
 // The fields of each handle's data bar: (typed value, label key).
 struct SField {
@@ -59,7 +56,7 @@ double ObjectRotation(KDObjectHandle h) {
   YDTransformMatrix m;
   YDFC::YDObjects::YDObject(h).GetEntityMatrix(m);
   const YDPoint2D u = m.TransformPoint2D(YDPoint2D(1, 0)) - m.TransformPoint2D(YDPoint2D(0, 0));
-  return std::atan2(u.y, u.x) * 180 / M_PI;
+  return u.GetAngleDeg();
 }
 
 }  // namespace

@@ -236,6 +236,15 @@ void CIrrigationUnitsImpl::SaveSettingsToDocument() {
 
 // The translator --------------------------------------------------------
 
+bool EmptyPassedData(YDFC::Tools::DataPair& pair) {
+  pair = YDFC::Tools::DataPair();
+  return false;
+}
+
+bool CDocumentIrrigationTranslate::PassDataThrough(YDFC::Tools::DataPair& pair) { return EmptyPassedData(pair); }
+
+bool CDocumentIrrigationTranslate::PassTreeThrough(YDFC::Tools::DataPair& pair) { return EmptyPassedData(pair); }
+
 void CDocumentIrrigationTranslate::GetTranslatedTags(std::vector<int32_t>& tags) { tags.push_back(kDocumentDataTag); }
 
 int32_t CDocumentIrrigationTranslate::GetTranslationMode(int32_t) { return 1; }

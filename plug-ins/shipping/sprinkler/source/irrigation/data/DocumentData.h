@@ -7,6 +7,10 @@
 
 namespace Irrigation::Data {
 
+// The irrigation translators' answer to data the host hands through: the
+// pair is emptied and nothing is reported done.
+bool EmptyPassedData(YDFC::Tools::DataPair& pair);
+
 // Counted as any SDK object: its last release only lets go of its owner;
 // the host deletes it through the module entry.
 class CDocumentIrrigationTranslate : public YCOMImpl<YDFC::Tools::IDataSerializerTranslate> {
@@ -16,10 +20,10 @@ class CDocumentIrrigationTranslate : public YCOMImpl<YDFC::Tools::IDataSerialize
   void GetTranslatedTags(std::vector<int32_t>& tags) override;
   int32_t GetTranslationMode(int32_t tag) override;
   void TranslateData(int32_t tag, YDFC::Tools::YDDataSerializerSimple& data) override;
-  // The data and tree pass-through operations keep the interface's shared
-  // defaults (the result takes the source): the host and the other
-  // modules' translators rely on that one behaviour of the interface, and
-  // a translator of its own mode never gets those calls.
+  // This translator works only through TranslateData: what the host hands
+  // through is emptied, not passed on.
+  bool PassDataThrough(YDFC::Tools::DataPair& pair) override;
+  bool PassTreeThrough(YDFC::Tools::DataPair& pair) override;
 };
 
 }  // namespace Irrigation::Data

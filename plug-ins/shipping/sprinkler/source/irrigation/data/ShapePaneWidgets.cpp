@@ -25,6 +25,7 @@
 #include "data/Warnings.h"
 #include "ydfc/objects/YDParametricObj.h"
 #include "ydfc/objects/YDRecordObj.h"
+#include "ydfc/objects/YDSymbolDefObj.h"
 #include "ydfc/objects/YDSymbolObj.h"
 #include "ydfc/tools/ParamProvider.h"
 
@@ -73,7 +74,6 @@ CShapePaneWidgetDisplayInDrawing::~CShapePaneWidgetDisplayInDrawing() {
 }
 
 namespace {
-constexpr int16_t kSymbolDefinitionType = 16;
 // The attached tag labels of an object: kind 17, "Tag Label" objects.
 std::vector<KDObjectHandle> AttachedTags(KDObjectHandle object) {
   std::vector<KDObjectHandle> tags;
@@ -169,7 +169,7 @@ KDObjectHandle CShapePaneWidgetAttachTag::AttachNewTag(KDObjectHandle object) {
   }
   // The label draws one instance of the definition, at its origin, and
   // takes the definition's field assignments for the object's kind.
-  if (definition && gSDK->GetObjectType(definition) == kSymbolDefinitionType) {
+  if (definition && YDFC::YDObjects::YDSymbolDefObj::IsSymbolDefObject(definition)) {
     YDFC::YDObjects::YDSymbolObj instance(definition, YDFC::Math::YDPoint2D(0, 0), 0);
     JD_SetCustomObjectProfileGroup(gHostCallBack, h, instance.GetHandle());
     if (IProviderTagLabel* provider = assoc.GetProvider()) {
@@ -229,7 +229,7 @@ void CShapePaneWidgetParam::CreateWidget(CWidgetsEditProvider::CWidget& out, CWi
   if (fHasType)
     out = provider.AddNamedWidget(uint32_t(fId), uint32_t(fType), fParam, fLabel);
   else if (fHasLabel)
-    out = provider.AddNamedWidget(uint32_t(fId), 1, fParam, fLabel);
+    out = provider.AddParamWidget(uint32_t(fId), fParam, fLabel);
   else
     out = provider.AddParamWidget(uint32_t(fId), fParam);
   out.SetLevel(level);
@@ -382,22 +382,23 @@ void CShapePaneWidgetUnit::LoadCatalogueEntries() {
 }
 
 void CShapePaneWidgetUnit::SplitValuePair(const TXString& text, double& first, double& second) const {
-  const std::string whole = text.GetStdString();
-  const std::string delimiter = PairDelimiter().GetStdString();
-  const size_t at = delimiter.empty() ? std::string::npos : whole.find(delimiter);
-  if (at == std::string::npos || at == 0 || at + delimiter.size() >= whole.size()) {
+  const TXString delimiter = PairDelimiter();
+  const int64_t found = text.Find(delimiter);
+  const size_t at = found < 0 ? 0 : size_t(found);
+  if (found <= 0 || at + delimiter.GetLength() >= text.GetLength()) {
     first = fUnits ? fUnits->ParseValue(fUnitKind, text) : 0;
     second = 0;
     return;
   }
-  std::string a = whole.substr(0, at);
-  const std::string b = whole.substr(at + delimiter.size());
+  TXString a = text.Left(at);
+  const TXString b = text.Mid(at + delimiter.GetLength());
   // Both parts carry the unit the second one names.
   size_t digits = 0;
-  while (digits < b.size() && (std::isdigit(static_cast<unsigned char>(b[digits])) || b[digits] == '.')) ++digits;
-  if (digits < b.size()) a += b.substr(digits);
-  first = fUnits ? fUnits->ParseValue(fUnitKind, TXString(a.c_str())) : 0;
-  second = fUnits ? fUnits->ParseValue(fUnitKind, TXString(b.c_str())) : 0;
+  while (digits < b.GetLength() && ((b.GetAt(digits) >= u'0' && b.GetAt(digits) <= u'9') || b.GetAt(digits) == u'.'))
+    ++digits;
+  if (digits < b.GetLength()) a += b.Mid(digits);
+  first = fUnits ? fUnits->ParseValue(fUnitKind, a) : 0;
+  second = fUnits ? fUnits->ParseValue(fUnitKind, b) : 0;
 }
 
 TXString CShapePaneWidgetUnit::FormatText(KDObjectHandle object, bool pairMode) const {

@@ -223,7 +223,12 @@ class CShapePaneWidgetDuplicateStatic : public CAbstractShapePaneWidgetBase {
 class CShapePaneWidgetWarning : public CAbstractShapePaneWidgetBase {
  public:
   CShapePaneWidgetWarning() = default;
-  explicit CShapePaneWidgetWarning(std::vector<int32_t> kinds) : fKinds(std::move(kinds)) {}
+  // The kinds are kept in the order given.
+  explicit CShapePaneWidgetWarning(int32_t kind) : fKinds{kind} {}
+  CShapePaneWidgetWarning(int32_t first, int32_t second) : fKinds{first, second} {}
+  CShapePaneWidgetWarning(int32_t first, int32_t second, int32_t third) : fKinds{first, second, third} {}
+  CShapePaneWidgetWarning(int32_t first, int32_t second, int32_t third, int32_t fourth)
+      : fKinds{first, second, third, fourth} {}
   void AddKind(int32_t kind);
   void AddKindRange(int32_t first, int32_t last);
   const std::vector<int32_t>& GetKinds() const { return fKinds; }

@@ -35,7 +35,7 @@ void AssociationRequest(int16_t operation, KDObjectHandle tagged, KDObjectHandle
   table.cells[0].SetHandle(tagged);
   table.cells[1].value = uint64_t(kTaggedByAssociation);
   table.cells[2].SetHandle(label);
-  gSDK->HostRequest(kTagAssociationRequest, &table, nullptr);
+  JD_HostRequest(gHostCallBack, kTagAssociationRequest, &table, nullptr);
 }
 
 YDTransformMatrix MatrixOf(KDObjectHandle h) {

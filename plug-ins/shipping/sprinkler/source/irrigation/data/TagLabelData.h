@@ -11,6 +11,7 @@
 #include <memory>
 
 #include "IIrrigationUnits.h"
+#include "data/DocumentData.h"
 #include "IYDUnknown.h"
 #include "ydfc/pluginsupport/ExtensionInterfaces.h"
 #include "TXString.h"
@@ -156,15 +157,18 @@ class CDatamarkLabel : public YDFC::YDObjects::YDParametricObj, public CDataPara
   KDObjectHandle GetTaggedObject(YDFC::Math::YDPoint3D* anchor, bool inLabelCoordinates);
 };
 
-// An extension object: at its last release it tells the host, which deletes
-// it through the module entry.
-class CDatamarkLabelTranslate : public YCOMImmediateImpl<YDFC::Tools::IDataSerializerTranslate> {
+// Counted as any SDK object: its last release only lets go of its owner;
+// the host deletes it through the module entry.
+class CDatamarkLabelTranslate : public YCOMImpl<YDFC::Tools::IDataSerializerTranslate> {
  public:
   CDatamarkLabelTranslate() = default;
   explicit CDatamarkLabelTranslate(CallBackBlock*) {}
   void GetTranslatedTags(std::vector<int32_t>& tags) override;
   int32_t GetTranslationMode(int32_t tag) override { return 1; }
   void TranslateData(int32_t tag, YDFC::Tools::YDDataSerializerSimple& data) override;
+  // As the document translator: what the host hands through is emptied.
+  bool PassDataThrough(YDFC::Tools::DataPair& pair) override { return EmptyPassedData(pair); }
+  bool PassTreeThrough(YDFC::Tools::DataPair& pair) override { return EmptyPassedData(pair); }
 };
 
 }  // namespace Irrigation::Data

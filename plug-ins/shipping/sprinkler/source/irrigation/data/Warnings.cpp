@@ -1,5 +1,7 @@
 #include "data/Warnings.h"
 
+#include "ISDK.h"
+
 #include "data/ShapePaneWidgets.h"
 
 #include "HostRoutines.h"
@@ -21,7 +23,7 @@ bool HasObjectWarnings(KDObjectHandle object) {
 }
 
 void SelectIfWarnings(KDObjectHandle object) {
-  if (HasObjectWarnings(object)) JD_SetObjectSelected(gHostCallBack, object, true);
+  if (HasObjectWarnings(object) && gSDK) gSDK->SetObjectSelected(object, true);
 }
 
 void ClearObjectWarnings(KDObjectHandle object) {
@@ -48,16 +50,11 @@ void GetObjectWarnings(KDObjectHandle object, std::vector<int32_t>& kinds) {
 
 void ParseObjectWarnings(const TXString& text, std::vector<int32_t>& kinds) {
   kinds.clear();
-  // Every ";" closes a token, an empty one too; a non-empty rest is a last
-  // token.
-  size_t start = 0;
-  for (size_t i = 0; i <= text.GetLength(); ++i) {
-    bool end = i == text.GetLength();
-    if (!end && text.GetAt(i) != u';') continue;
-    if (end && i == start) break;
-    int32_t kind = text.Mid(start, i - start).atoi();
+  TXStringArray tokens;
+  text.SplitAtAny(tokens, TXString(";"));
+  for (const TXString& token : tokens) {
+    const int32_t kind = token.atoi();
     if (kind >= 0 && kind <= kLastKind) kinds.push_back(kind);
-    start = i + 1;
   }
 }
 

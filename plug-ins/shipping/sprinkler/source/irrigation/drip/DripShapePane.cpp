@@ -81,7 +81,7 @@ class CExtOutletDripObj_ShapePane final : public CPointObjShapePane {
     rows.Result("Calc Input Pressure", "Calc Input Pressure", "param_InputPressure", kUnitPressure);
     rows.Warning("Calc Pressure Warning", 10, 11);
     rows.Result("Calc Flow", "Calc Flow", "param_Flow", kUnitFlow);
-    rows.Add("Calc Flow Warning", new CShapePaneWidgetWarning(std::vector<int32_t>{12, 13, 14}), 1);
+    rows.Add("Calc Flow Warning", new CShapePaneWidgetWarning(12, 13, 14), 1);
     rows.Divider("DividerData");
     rows.Button("ButtonGetFromCatalog", "ButtonGetFromCatalog", 1);
     for (const auto& [name, label] : {std::pair{"Manufacturer", "param_Manufacturer"}, {"Series", "param_Series"},

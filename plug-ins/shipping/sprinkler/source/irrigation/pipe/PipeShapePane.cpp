@@ -58,7 +58,7 @@ class CExtPipeObj_ShapePane final : public CPointObjShapePane {
     PlusSigned(rows, "Elev Pressure Change", "Elev Pressure Change");
     rows.Result("Flow", "Flow", "param_Flow", kUnitFlow);
     rows.Result("Velocity", "Velocity", "param_Velocity", kUnitVelocity);
-    rows.Add("Velocity Warning", new CShapePaneWidgetWarning(std::vector<int32_t>{4}), 1);
+    rows.Add("Velocity Warning", new CShapePaneWidgetWarning(4), 1);
     rows.Divider("DividerInfoCalculated");
     rows.Result("Calc Input Pressure Stat", "Calc Input Pressure", "param_InputPressure", kUnitPressure);
     rows.Value("Calc Input Pressure Edit", "Calc Input Pressure", "param_InputPressure", kUnitPressure, kWidgetEdit);
@@ -69,7 +69,7 @@ class CExtPipeObj_ShapePane final : public CPointObjShapePane {
     rows.Result("Calc Flow Stat", "Calc Flow", "param_Flow", kUnitFlow);
     rows.Value("Calc Flow Edit", "Calc Flow", "param_Flow", kUnitFlow, kWidgetEdit);
     rows.Result("Calc Velocity", "Calc Velocity", "param_Velocity", kUnitVelocity);
-    rows.Add("Calc Velocity Warning", new CShapePaneWidgetWarning(std::vector<int32_t>{9}), 1);
+    rows.Add("Calc Velocity Warning", new CShapePaneWidgetWarning(9), 1);
     rows.Divider("DividerData");
     rows.Param("Use Default Pipe Type", 1);
     for (const auto& [name, catalogue, type] :

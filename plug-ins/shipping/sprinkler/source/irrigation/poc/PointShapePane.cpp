@@ -88,7 +88,7 @@ void CPointObjShapePane::CRows::Divider(const char* name, const TXString& label)
 void CPointObjShapePane::CRows::Divider(const char* name) { Divider(name, fPane.Label(name)); }
 
 void CPointObjShapePane::CRows::Warning(const char* name, int32_t first, int32_t second) {
-  Add(name, new CShapePaneWidgetWarning(std::vector<int32_t>{first, second}), 1);
+  Add(name, new CShapePaneWidgetWarning(first, second), 1);
 }
 
 void CPointObjShapePane::CRows::DisplayAndWarning() {
