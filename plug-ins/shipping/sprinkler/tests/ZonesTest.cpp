@@ -844,6 +844,21 @@ TEST_F(HydrozoneTest, AnUnreadableWaterUseFileIsNotOverwritten) {
   std::stringstream kept;
   kept << std::ifstream(file).rdbuf();
   EXPECT_EQ(kept.str(), broken);
+  // A file with more entries than are read keeps the ones past the limit.
+  {
+    std::ofstream out(file);
+    out << "<WaterUses>";
+    for (int i = 0; i <= 1000; ++i) out << "<WaterUse name=\"Use" << i << "\">0.5</WaterUse>";
+    out << "</WaterUses>";
+  }
+  std::stringstream many;
+  many << std::ifstream(file).rdbuf();
+  AsModule([] { Irrigation::Extensions::ResetHydrozoneLists(); });
+  ASSERT_TRUE(t.Begin(u"IrrigationHydroZoneTool"));
+  t.End();
+  std::stringstream keptMany;
+  keptMany << std::ifstream(file).rdbuf();
+  EXPECT_EQ(keptMany.str(), many.str());
   { std::ofstream(file) << "<WaterUses><WaterUse name=\"Odd\">2.5mm</WaterUse></WaterUses>"; }
   AsModule([] {
     Irrigation::Extensions::ResetHydrozoneLists();

@@ -28,6 +28,9 @@ struct Lists {
   std::vector<HydrozoneWaterUse> waterUses;
   bool waterUsesRead = false;     // taken from a file that held entries
   bool waterUsesChanged = false;  // changed since
+  // The file held more entries than are read: the lists are only part of it.
+  bool methodsCut = false;
+  bool waterUsesCut = false;
   bool modeBar = false;
   HydrozoneWaterUse empty;
 };
@@ -86,11 +89,14 @@ std::vector<TXString>& GetHydrozoneMethods() {
   if (!l.methods.empty()) return l.methods;
   YDFC::Tools::CXMLPathReader file;
   if (file.Open(kSettingsFolder, TXString(kMethodsFile))) {
-    for (int n = 0; n < kMaxListEntries; ++n) {
+    int n = 0;
+    for (; n < kMaxListEntries; ++n) {
       const TXString name = file.GetValue(Indexed("HydroZoneMethods/Method[%d]/$name", n), TXString());
       if (name.IsEmpty()) break;
       l.methods.push_back(name);
     }
+    l.methodsCut =
+        n == kMaxListEntries && !file.GetValue(Indexed("HydroZoneMethods/Method[%d]/$name", n), TXString()).IsEmpty();
   }
   if (l.methods.empty()) {
     for (int n = 0;; ++n) {
@@ -104,6 +110,8 @@ std::vector<TXString>& GetHydrozoneMethods() {
 }
 
 void SaveHydrozoneMethods() {
+  // A file with more entries than were read would lose the rest.
+  if (TheLists().methodsCut) return;
   WriteDocument(kMethodsFile, "HydroZoneMethods", [](Yardlow::Filing::IXMLFileNode* root) {
     for (const TXString& m : TheLists().methods) AddNamed(root, "Method", m, nullptr);
   });
@@ -114,7 +122,8 @@ std::vector<HydrozoneWaterUse>& GetHydrozoneWaterUses() {
   if (!l.waterUses.empty()) return l.waterUses;
   YDFC::Tools::CXMLPathReader file;
   if (!file.Open(kSettingsFolder, TXString(kWaterUsesFile))) return l.waterUses;
-  for (int n = 0; n < kMaxListEntries; ++n) {
+  int n = 0;
+  for (; n < kMaxListEntries; ++n) {
     const TXString name = file.GetValue(Indexed("WaterUses/WaterUse[%d]/$name", n), TXString());
     if (name.IsEmpty()) break;
     const TXString valueText = file.GetValue(Indexed("WaterUses/WaterUse[%d]", n), TXString());
@@ -123,6 +132,8 @@ std::vector<HydrozoneWaterUse>& GetHydrozoneWaterUses() {
     if (display.IsEmpty()) display = name;
     l.waterUses.push_back({display, ReadNumber(valueText)});
   }
+  l.waterUsesCut =
+      n == kMaxListEntries && !file.GetValue(Indexed("WaterUses/WaterUse[%d]/$name", n), TXString()).IsEmpty();
   l.waterUsesRead = !l.waterUses.empty();
   l.waterUsesChanged = false;
   return l.waterUses;
@@ -133,8 +144,9 @@ void SaveHydrozoneWaterUses() {
   // Writing the list every time would replace a water-use file that could
   // not be read (broken, or past its limits) with an empty list, and the
   // user's entries in it would be lost: the list is written only when it
-  // was read from a file that held entries, or changed since.
-  if (!l.waterUsesRead && !l.waterUsesChanged) return;
+  // was read from a file that held entries, or changed since, and never
+  // over a file that held more entries than were read.
+  if (l.waterUsesCut || (!l.waterUsesRead && !l.waterUsesChanged)) return;
   WriteDocument(kWaterUsesFile, "WaterUses", [](Yardlow::Filing::IXMLFileNode* root) {
     for (const HydrozoneWaterUse& w : TheLists().waterUses) {
       TXString text;
@@ -173,6 +185,7 @@ void ResetHydrozoneLists() {
   l.methods.clear();
   l.waterUses.clear();
   l.waterUsesRead = l.waterUsesChanged = false;
+  l.methodsCut = l.waterUsesCut = false;
 }
 
 }  // namespace Irrigation::Extensions
