@@ -541,6 +541,10 @@ Data::CObjConnected::CrossingList RecordsFor(KDObjectHandle pipe, KDObjectHandle
 // path crossing itself holds two records of its own number at one point,
 // the first passage shown, the second hidden; a joint at an end is none.
 TEST_F(CrossingsTest, CrossingsKeepTheirPlaceAndWhatTheUserChose) {
+  // No calculation lands between the steps: results applied while the
+  // last pipe is still being regenerated would leave its crossings kept
+  // through its next regeneration (the move).
+  HoldCalculations();
   KDObjectHandle q = StraightPipe(0, 0, 200, 0);
   KDObjectHandle p = StraightPipe(50, -100, 50, 100);
   KDObjectHandle touching = StraightPipe(200, 0, 300, 50);

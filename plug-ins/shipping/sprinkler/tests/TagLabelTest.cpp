@@ -904,6 +904,9 @@ TEST_F(TagLabelTest, RecordFieldsOfMeasuresShowInTheDocumentsUnits) {
 // "##" and "#3" are none), a row's value made a custom text, and the label
 // after OK showing it with the new symbol.
 TEST_F(TagLabelTest, TheEditDialogSetsTheSymbolAndTheFields) {
+  // The pipe's flow is the test's own: a calculation stays running, so
+  // regenerating the pipe keeps it.
+  HoldCalculations();
   KDObjectHandle pipe = UseTool(u"IrrigationPipeTool", {{0, 0}, {10000, 0}});
   ASSERT_NE(pipe, nullptr);
   MakeDesign();
