@@ -36,6 +36,13 @@ std::vector<SPipeCrossing> Search(Data::CObjPipe& pipe, std::vector<KDObjectHand
 
 class CrossingsTest : public SprinklerTest {
  protected:
+  // No calculation lands between the steps: results applied while the
+  // last pipe is still being regenerated would leave its crossings kept
+  // through its next regeneration, which then searches none.
+  void SetUp() override {
+    SprinklerTest::SetUp();
+    HoldCalculations();
+  }
   // A pipe along a straight path, placed as the path tool places it.
   KDObjectHandle StraightPipe(double x0, double y0, double x1, double y1) {
     return ydhost::Extensions::Of(*host).Tool().PlaceOnPath(u"IrrigationPipe", {{x0, y0, 0}, {x1, y1, 0}});
@@ -541,10 +548,6 @@ Data::CObjConnected::CrossingList RecordsFor(KDObjectHandle pipe, KDObjectHandle
 // path crossing itself holds two records of its own number at one point,
 // the first passage shown, the second hidden; a joint at an end is none.
 TEST_F(CrossingsTest, CrossingsKeepTheirPlaceAndWhatTheUserChose) {
-  // No calculation lands between the steps: results applied while the
-  // last pipe is still being regenerated would leave its crossings kept
-  // through its next regeneration (the move).
-  HoldCalculations();
   KDObjectHandle q = StraightPipe(0, 0, 200, 0);
   KDObjectHandle p = StraightPipe(50, -100, 50, 100);
   KDObjectHandle touching = StraightPipe(200, 0, 300, 50);
