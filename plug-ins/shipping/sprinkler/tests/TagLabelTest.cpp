@@ -49,6 +49,12 @@ using Path = YDDataSerializerSimple::Path;
 
 class TagLabelTest : public SprinklerTest {
  protected:
+  // The flows the labels show are the tests' own: a calculation stays
+  // running, so regenerating a pipe keeps them.
+  void SetUp() override {
+    SprinklerTest::SetUp();
+    HoldCalculations();
+  }
   ydhost::ToolSession& Tool() { return ydhost::Extensions::Of(*host).Tool(); }
   ydhost::Document& Doc() { return host->Doc(); }
 
@@ -904,9 +910,6 @@ TEST_F(TagLabelTest, RecordFieldsOfMeasuresShowInTheDocumentsUnits) {
 // "##" and "#3" are none), a row's value made a custom text, and the label
 // after OK showing it with the new symbol.
 TEST_F(TagLabelTest, TheEditDialogSetsTheSymbolAndTheFields) {
-  // The pipe's flow is the test's own: a calculation stays running, so
-  // regenerating the pipe keeps it.
-  HoldCalculations();
   KDObjectHandle pipe = UseTool(u"IrrigationPipeTool", {{0, 0}, {10000, 0}});
   ASSERT_NE(pipe, nullptr);
   MakeDesign();
