@@ -15,6 +15,7 @@
 #include "HostRoutines.h"
 #include "ISDK.h"
 #include "CalcFixture.h"
+#include "EpanetFolder.h"
 #include "SprinklerFixture.h"
 #include "calc/CalcDriver.h"
 #include "calc/IrrigationCalc.h"
@@ -57,15 +58,8 @@ constexpr double kKPaPerMetre = 9.794717541240146;
 // metres; empty when node or epanet-js cannot run.
 std::map<std::string, double> SolveWithEpanet(const std::string& inp) {
   std::map<std::string, double> out;
-  fs::path dir = fs::path(YD_BINARY_DIR) / "sprinkler-epanet";
-  fs::path source = fs::path(YD_TEST_DATA_DIR).parent_path() / "epanet";
-  fs::create_directories(dir);
-  for (const char* f : {"package.json", "package-lock.json", "network.mjs"})
-    fs::copy_file(source / f, dir / f, fs::copy_options::overwrite_existing);
-  if (!fs::exists(dir / "node_modules" / "epanet-js")) {
-    std::string install = "cd '" + dir.string() + "' && npm ci --no-audit --no-fund >/dev/null 2>&1";
-    if (std::system(install.c_str()) != 0) return out;
-  }
+  const fs::path dir = sprinkler_tests::EpanetRunFolder({"network.mjs"});
+  if (dir.empty()) return out;
   const fs::path file = dir / "network.inp";
   std::ofstream(file) << inp;
   std::string command = "cd '" + dir.string() + "' && node network.mjs network.inp 2>/dev/null";
@@ -78,6 +72,7 @@ std::map<std::string, double> SolveWithEpanet(const std::string& inp) {
     if (std::sscanf(line, "%7s %63s %lf", kind, id, &value) == 3) out[std::string(kind) + " " + id] = value;
   }
   if (pclose(p) != 0) out.clear();
+  sprinkler_tests::RemoveEpanetRunFolder();
   return out;
 }
 

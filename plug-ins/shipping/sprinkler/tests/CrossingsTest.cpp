@@ -36,6 +36,13 @@ std::vector<SPipeCrossing> Search(Data::CObjPipe& pipe, std::vector<KDObjectHand
 
 class CrossingsTest : public SprinklerTest {
  protected:
+  // No calculation lands between the steps: results applied while the
+  // last pipe is still being regenerated would leave its crossings kept
+  // through its next regeneration, which then searches none.
+  void SetUp() override {
+    SprinklerTest::SetUp();
+    HoldCalculations();
+  }
   // A pipe along a straight path, placed as the path tool places it.
   KDObjectHandle StraightPipe(double x0, double y0, double x1, double y1) {
     return ydhost::Extensions::Of(*host).Tool().PlaceOnPath(u"IrrigationPipe", {{x0, y0, 0}, {x1, y1, 0}});

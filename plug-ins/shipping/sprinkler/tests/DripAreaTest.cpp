@@ -182,6 +182,13 @@ class DripOutletTest : public SprinklerTest {
     AsModule([&] { Units().GetAutoCalculation(); });
     Units().SetAutoCalculation(false);
   }
+  // The host keeps a site surface by the host's address, past the host's
+  // end: a later test's host made at the same address would find this
+  // one's surface (and the test's dead frame it reads).
+  void TearDown() override {
+    ydhost::SetSiteSurface(*host, nullptr);
+    SprinklerTest::TearDown();
+  }
   // A drip outlet drawn by its tool along the points (closed when the last
   // is the first), of the type the mode bar chooses.
   KDObjectHandle Draw(const std::vector<WorldPt3>& points, bool area) {

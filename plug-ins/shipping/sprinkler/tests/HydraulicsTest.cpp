@@ -7,6 +7,7 @@
 #include <filesystem>
 #include <string>
 
+#include "EpanetFolder.h"
 #include "data/Hydraulics.h"
 
 namespace {
@@ -67,18 +68,11 @@ TEST(Hydraulics, FrictionWithinOneAndAHalfPercentOfTheHandbookForm) {
 
 // EPANET's head loss of one pipe, in metres; NaN when it cannot run.
 double EpanetHeadLoss(double flow, double diameter, double lengthM, double c) {
-  fs::path dir = fs::path(YD_BINARY_DIR) / "sprinkler-epanet";
-  fs::path source = fs::path(YD_TEST_DATA_DIR).parent_path() / "epanet";
-  fs::create_directories(dir);
-  for (const char* f : {"package.json", "package-lock.json", "solve.mjs"})
-    fs::copy_file(source / f, dir / f, fs::copy_options::overwrite_existing);
-  if (!fs::exists(dir / "node_modules" / "epanet-js")) {
-    std::string install = "cd '" + dir.string() + "' && npm ci --no-audit --no-fund >/dev/null 2>&1";
-    if (std::system(install.c_str()) != 0) return NAN;
-  }
+  const fs::path run = sprinkler_tests::EpanetRunFolder({"solve.mjs"});
+  if (run.empty()) return NAN;
   char args[200];
   std::snprintf(args, sizeof args, " %.10g %.10g %.10g %.10g", flow, diameter, lengthM, c);
-  std::string command = "cd '" + dir.string() + "' && node solve.mjs" + args + " 2>/dev/null";
+  std::string command = "cd '" + run.string() + "' && node solve.mjs" + args + " 2>/dev/null";
   FILE* p = popen(command.c_str(), "r");
   if (!p) return NAN;
   char buffer[64] = {};
@@ -97,6 +91,7 @@ TEST(Hydraulics, OnePipeSolvedByEpanetAgreesWithinTwoAndAHalfPercent) {
     double ours = CalcFrictionLoss(k.flow, k.diameter, k.lengthM * 1000, k.c) / kKPaPerMetre;
     EXPECT_NEAR(ours, epanet, epanet * 0.025) << k.flow << " L/min through " << k.diameter << " mm";
   }
+  sprinkler_tests::RemoveEpanetRunFolder();
 }
 
 }  // namespace

@@ -430,6 +430,9 @@ TEST_F(PointPanesTest, ReferenceNumbersAreHandedToTheHostInPlace) {
 // calculated class, at one place (the classes decide which shows); the flow
 // pair centred below the symbol, the pressure pair centred above it.
 TEST_F(PointPanesTest, InfoLabelsStandBesideTheSymbolInTheirClasses) {
+  // The calculated values are the test's own: a calculation stays running,
+  // so regenerating the objects keeps them.
+  HoldCalculations();
   struct Case {
     const char16_t* tool;
     const char* showPressure;

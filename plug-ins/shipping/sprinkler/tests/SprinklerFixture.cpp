@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "HostRoutines.h"
+#include "calc/CalcDriver.h"
 #include "ydfc/objects/YDRecordFormatObj.h"
 #include "ydhost/Clock.h"
 #include "ydhost/Extensions.h"
@@ -32,6 +33,9 @@ void SprinklerTest::TearDown() {
   }
   host->UnloadAll();
   host.reset();
+  // The module's unload stopped and joined a held worker.
+  if (holding) Irrigation::Tools::HoldCalculationWorker(false);
+  holding = false;
   for (const auto& v : violations) ADD_FAILURE() << "host violation: " << v;
 }
 
@@ -95,6 +99,11 @@ KDObjectHandle SprinklerTest::PlaceWithTool(const char16_t* tool, double x) {
   t.Complete(&made);
   t.End();
   return made;
+}
+
+void SprinklerTest::HoldCalculations() {
+  holding = true;
+  Irrigation::Tools::HoldCalculationWorker(true);
 }
 
 namespace {

@@ -39,12 +39,18 @@ class SprinklerTest : public ::testing::Test {
   KDObjectHandle MakeObject(const char* universalName, const Irrigation::Data::SParamDef* table);
   // The object a point tool places with one click at (x, 0, 0); null when none.
   KDObjectHandle PlaceWithTool(const char16_t* tool, double x);
+  // Keeps every calculation started from now on waiting on its worker until
+  // the test ends, so that one stays running through the test's steps
+  // whatever the worker's speed (objects regenerated meanwhile keep the
+  // calculated values they hold).
+  void HoldCalculations();
 
   std::unique_ptr<ydhost::Host> host;
   ydhost::Module* module = nullptr;
   Irrigation::Data::CIrrigationUnitsImpl* units = nullptr;
   std::vector<std::string> violations;
   bool catalogues = false;  // copy the fixture catalogues before the service starts
+  bool holding = false;
 };
 
 // A pane value that holds a text, as the host hands one to a pane's widget

@@ -49,6 +49,12 @@ using Path = YDDataSerializerSimple::Path;
 
 class TagLabelTest : public SprinklerTest {
  protected:
+  // The flows the labels show are the tests' own: a calculation stays
+  // running, so regenerating a pipe keeps them.
+  void SetUp() override {
+    SprinklerTest::SetUp();
+    HoldCalculations();
+  }
   ydhost::ToolSession& Tool() { return ydhost::Extensions::Of(*host).Tool(); }
   ydhost::Document& Doc() { return host->Doc(); }
 

@@ -106,7 +106,10 @@ YD_ENTRY_POINT int plugin_module_main(int action, void* moduleInfo, const YDIID&
   // A calculation still running on its worker is stopped and joined before
   // the module goes: left alone, the worker thread would go on running (and
   // crash) in a library the host unloads.
-  if (action == kYDActionShutDown) Irrigation::Tools::CancelCalculation();
+  if (action == kYDActionShutDown) {
+    Irrigation::Tools::CancelCalculation();
+    Irrigation::Tools::DropCalculationRequest();
+  }
   ReleaseCachedServices(action);
   switch (action) {
     case kYDActionRegister:
