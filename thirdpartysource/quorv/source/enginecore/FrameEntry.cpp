@@ -170,7 +170,7 @@ try {
         // drawn. Depth only: the colours of the lines and transparent objects
         // drawn over the solids stay.
         if ((flags & 0x0004) == 0 && fShadingOptions.staticFrame == 0) {
-            const double clearDepth = engine->GetClearDepth();
+            const double clearDepth = *engine->GetClearDepth();
             engine->SetClearDepth(1.0);
             engine->ClearDepthBuffer();
             indices += FilledAndOffsetPass(*engine, true, false, false, false, false, true);

@@ -315,7 +315,11 @@ TEST_F(GraphicsModuleTest, BackgroundCameraClearValuesClipVolumeAndTileDataAreSt
     table.GetRenderEngine()->GetClearColor(colour);
     EXPECT_EQ(colour[1], 0.5f);
     table.SyncClearDepth(0.5);
-    EXPECT_EQ(table.GetRenderEngine()->GetClearDepth(), 0.5);
+    const double* clearDepth = table.GetRenderEngine()->GetClearDepth();
+    ASSERT_NE(clearDepth, nullptr);
+    EXPECT_EQ(*clearDepth, 0.5);
+    table.SyncClearDepth(0.25);
+    EXPECT_EQ(*clearDepth, 0.25) << "the answer points at the engine's own value";
 
     ClipVolume volume;
     volume.points = {{-2, 0, 1}, {4, 6, 3}};
