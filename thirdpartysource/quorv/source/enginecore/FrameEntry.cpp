@@ -1086,11 +1086,6 @@ int32_t GraphicsEngine::RenderScene(const int32_t viewport[4], int32_t clientFra
     } catch (const Quorv_VRAMException&) {
         unwind();
         return 2;
-    } catch (const std::system_error&) {
-        // A failed lock is the runtime's to report, not a frame the host
-        // could draw again.
-        unwind();
-        throw;
     } catch (...) {
         unwind();
         return 1;
