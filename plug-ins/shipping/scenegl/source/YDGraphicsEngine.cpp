@@ -182,10 +182,7 @@ int32_t YDGraphicsEngine::NewResource(const std::string& name, const std::vector
 {
     FORWARD(NewResource(name, bytes), 1);
 }
-int32_t YDGraphicsEngine::LoadResourcesFromDisk(const std::string& folder)
-{
-    FORWARD(LoadResourcesFromDisk(folder), 1);
-}
+int32_t YDGraphicsEngine::LoadResourcesFromDisk() { FORWARD(LoadResourcesFromDisk(), 1); }
 
 std::string YDGraphicsEngine::Debug(const std::string& commandLine, const std::map<std::string, std::string>* values)
 {
@@ -199,7 +196,7 @@ void YDGraphicsEngine::AddScriptDirectory(std::shared_ptr<IConsoleDirectory> dir
     directory.reset();
 }
 
-int32_t YDGraphicsEngine::Idle(bool* busy) { FORWARD(Idle(busy), 1); }
+int32_t YDGraphicsEngine::Idle(bool* idle) { FORWARD(Idle(idle), 1); }
 
 void YDGraphicsEngine::ChangeLayerVisibility(int32_t layer, int32_t visibility)
 {

@@ -74,10 +74,10 @@ public:
     int32_t RunDiagnosticsDialog() override;
     int32_t ReloadShaders() override;
     int32_t NewResource(const std::string& name, const std::vector<char>& bytes) override;
-    int32_t LoadResourcesFromDisk(const std::string& folder) override;
+    int32_t LoadResourcesFromDisk() override;
     std::string Debug(const std::string& commandLine, const std::map<std::string, std::string>* values) override;
     void AddScriptDirectory(std::shared_ptr<Quorv::IConsoleDirectory> directory) override;
-    int32_t Idle(bool* busy) override;
+    int32_t Idle(bool* idle) override;
     void ChangeLayerVisibility(int32_t layer, int32_t visibility) override;
     void ChangeLayerVisibilities(std::map<int32_t, int32_t> visibilities) override;
     void LoadSceneWithDeSerializedCamera(const char* path, double* view, double* eye, double* target,

@@ -164,7 +164,7 @@ TEST(EngineObject, WithoutAnInnerEngineEveryOperationGivesItsFixedAnswer) {
       {"RunDiagnosticsDialog", engine.RunDiagnosticsDialog()},
       {"ReloadShaders", engine.ReloadShaders()},
       {"NewResource", engine.NewResource("a", {})},
-      {"LoadResourcesFromDisk", engine.LoadResourcesFromDisk("Resources")},
+      {"LoadResourcesFromDisk", engine.LoadResourcesFromDisk()},
       {"Idle", engine.Idle(nullptr)},
   };
   for (const auto& [name, answer] : ints) EXPECT_EQ(answer, 1) << name;

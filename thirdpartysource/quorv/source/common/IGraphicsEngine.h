@@ -104,13 +104,13 @@ public:
     virtual int32_t RunDiagnosticsDialog() = 0;
     virtual int32_t ReloadShaders() = 0;
     virtual int32_t NewResource(const std::string& name, const std::vector<char>& bytes) = 0;
-    // Every file below `folder` whose path holds "Resources" replaces the
-    // resource named by the rest of its path.
-    virtual int32_t LoadResourcesFromDisk(const std::string& folder) = 0;
+    // Every file below the "Resources" folder of the working directory
+    // replaces the resource named by the rest of its path.
+    virtual int32_t LoadResourcesFromDisk() = 0;
     virtual std::string Debug(const std::string& commandLine, const std::map<std::string, std::string>* values) = 0;
     virtual void AddScriptDirectory(std::shared_ptr<IConsoleDirectory> directory) { directory.reset(); }
-    // Idle work; the out-flag is true while work remains.
-    virtual int32_t Idle(bool* busy) = 0;
+    // Idle work; the out-flag is true when no work is pending.
+    virtual int32_t Idle(bool* idle) = 0;
     virtual void ChangeLayerVisibility(int32_t layer, int32_t visibility) = 0;
     // The host's operation table passes 32-bit layers here; the engine's own
     // layer handling names 64-bit layer IDs but compares only their low 32

@@ -351,7 +351,12 @@ public:
     virtual ImageTexture* GetColorTexture() { return nullptr; }  // 68
     virtual void GetClearColor(float color[4]) const { color[0] = color[1] = color[2] = color[3] = 0.0f; }  // 69
     virtual void SetClearColor(const float color[4]) { (void)color; }  // 70
-    virtual double GetClearDepth() const { return 1.0; }               // 71
+    // The engine's own clear depth, read in place: it follows SetClearDepth.
+    virtual const double* GetClearDepth() const                        // 71
+    {
+        static const double kFarDepth = 1.0;
+        return &kFarDepth;
+    }
     virtual void SetClearDepth(double depth) { (void)depth; }          // 72
     virtual void ClearDepthBuffer() {}                                 // 73
     // Draws the horizon background around `camera`; false when there is

@@ -122,17 +122,17 @@ int32_t GraphicsEngine::GetTileRenderData(double tileFrame[4], int32_t* a, int32
 
 int32_t GraphicsEngine::SyncHorizonColors()
 {
+    // The engine keeps no horizon colours of its own: the call is taken and
+    // dropped.
     Entry entry(*this, "Quorv::GraphicsEngine::SyncHorizonColors", __LINE__, true);
-    // The engine keeps no horizon colours of its own: not done (the host
-    // binding answers this call itself and never forwards it).
-    return entry.Proceed() ? 1 : 0;
+    return 0;
 }
 
 int32_t GraphicsEngine::GetRenderingCapabilities(RenderingCapabilities** capabilities)
 {
-    // Answers also under the no-op switch.
-    Entry entry(*this, "Quorv::GraphicsEngine::GetRenderingCapabilities", __LINE__, false);
-    entry.Lock();
+    Entry entry(*this, "Quorv::GraphicsEngine::GetRenderingCapabilities", __LINE__, true);
+    if (!entry.Proceed())
+        return 0;
     if (capabilities != nullptr)
         *capabilities = &RenderingCapabilities::Instance();
     return 0;
@@ -167,8 +167,9 @@ int32_t GraphicsEngine::DisconnectSession()
 
 int32_t GraphicsEngine::RunDiagnosticsDialog()
 {
-    // Runs also under the no-op switch.
     Entry entry(*this, "Quorv::GraphicsEngine::RunDiagnosticsDialog", __LINE__, true);
+    if (!entry.Proceed())
+        return 0;
     return 0;
 }
 
@@ -181,9 +182,11 @@ int32_t GraphicsEngine::NewResource(const std::string& name, const std::vector<c
     return Quorv::NewResource(fSystems, name, bytes);
 }
 
-int32_t GraphicsEngine::LoadResourcesFromDisk(const std::string& folder)
+// The host names no folder: the module's "Resources" folder is the one in
+// the working directory.
+int32_t GraphicsEngine::LoadResourcesFromDisk()
 {
-    return Quorv::LoadResourcesFromDisk(fSystems, folder);
+    return Quorv::LoadResourcesFromDisk(fSystems, "Resources");
 }
 
 std::string GraphicsEngine::Debug(const std::string& commandLine,
@@ -193,19 +196,20 @@ std::string GraphicsEngine::Debug(const std::string& commandLine,
     return Debug(commandLine);
 }
 
-// The out-flag tells whether work remains (frame-rate jobs, results still
-// to come in); the host calls again while it is true.
-int32_t GraphicsEngine::Idle(bool* busy)
+// The out-flag tells whether the engine is idle: true once the geometry
+// engine has no work pending (no frame-rate jobs, no results still to come
+// in); the host calls again while it is false.
+int32_t GraphicsEngine::Idle(bool* idle)
 {
     Entry entry(*this, "Quorv::GraphicsEngine::Idle", __LINE__, true);
     if (!entry.Proceed())
         return 0;
     GeometryEngine* geometry = fSystems.GeometryEngineIfAny();
-    bool more = geometry != nullptr;
+    bool busy = false;
     if (geometry != nullptr)
-        geometry->Idle(more);
-    if (busy != nullptr)
-        *busy = more;
+        geometry->Idle(busy);
+    if (idle != nullptr)
+        *idle = !busy;
     return 0;
 }
 

@@ -170,7 +170,7 @@ try {
         // drawn. Depth only: the colours of the lines and transparent objects
         // drawn over the solids stay.
         if ((flags & 0x0004) == 0 && fShadingOptions.staticFrame == 0) {
-            const double clearDepth = engine->GetClearDepth();
+            const double clearDepth = *engine->GetClearDepth();
             engine->SetClearDepth(1.0);
             engine->ClearDepthBuffer();
             indices += FilledAndOffsetPass(*engine, true, false, false, false, false, true);
@@ -1086,11 +1086,6 @@ int32_t GraphicsEngine::RenderScene(const int32_t viewport[4], int32_t clientFra
     } catch (const Quorv_VRAMException&) {
         unwind();
         return 2;
-    } catch (const std::system_error&) {
-        // A failed lock is the runtime's to report, not a frame the host
-        // could draw again.
-        unwind();
-        throw;
     } catch (...) {
         unwind();
         return 1;

@@ -114,7 +114,7 @@ public:
     int32_t RunDiagnosticsDialog() override;
     int32_t ReloadShaders() override;
     int32_t NewResource(const std::string& name, const std::vector<char>& bytes) override;
-    int32_t LoadResourcesFromDisk(const std::string& folder) override;
+    int32_t LoadResourcesFromDisk() override;
     std::string Debug(const std::string& commandLine, const std::map<std::string, std::string>* values) override;
     int32_t Idle(bool* busy) override;
     void LoadSceneWithDeSerializedCamera(const char* path, double* view, double* eye, double* target,

@@ -305,6 +305,9 @@ void GraphicsEngine::SyncLight(uint64_t id, IObjectProvider* provider, ILightPro
         light->GetLightPosition(point);
         std::copy(point, point + 4, record.fPosition);
         record.fAttenuation = light->GetAttenuation();
+        double matrix[16];
+        light->GetLightTransform(matrix);
+        std::copy(matrix, matrix + 16, record.fTransform);
     }
     record.fEnabled = active;
     record.fCastsShadows = shadows ? 1 : 0;

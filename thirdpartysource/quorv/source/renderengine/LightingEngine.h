@@ -38,6 +38,9 @@ struct LightRecord {
     int32_t fKind = kDirectional;
     int32_t fAttenuation = 0;  // 0 none, 1 linear, 2 quadratic
     uint8_t fCastsShadows = 0;
+    // The placement a provider that answers no light kind gives through its
+    // general accessors (column-major, identity otherwise).
+    double fTransform[16] = {1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1};
 };
 
 class LightingEngine {

@@ -411,11 +411,17 @@ void RenderEngine::ClearAllQueues()
     ClearCropLists();
 }
 
-// The 2D queues and lists are drained by the 2D pass that draws them.
+// Run after each planar or screen camera: the next camera queues its own
+// opaque geometry and its own 2D batches and lists.
 void RenderEngine::ClearGeometryQueues()
 {
     EmptyOpaqueGeometry();
-    fGeometryItems.clear();
+    for (std::vector<Batch*>& queue : fPlanarBatches)
+        queue.clear();
+    fPlanarDrawList.clear();
+    fDeEmphasizedPlanarDrawList.clear();
+    fScreenDrawList.clear();
+    fDeEmphasizedScreenDrawList.clear();
 }
 
 void RenderEngine::ClearTransparentQueues()

@@ -425,7 +425,7 @@ public:
     void SetClearColor(const float color[4]) override;
     void GetClearColor(float color[4]) const override;
     void SetClearDepth(double depth) override;
-    double GetClearDepth() const override { return fClearDepth; }
+    const double* GetClearDepth() const override { return &fClearDepth; }
     void SetBasePolygonOffset(float factor, float units) override;
     void GetBasePolygonOffset(float pair[2]) const;
     bool SetPolygonOffset(float factor, float units) override;

@@ -240,7 +240,7 @@ public:
     int32_t RunDiagnosticsDialog() override { return 0; }
     int32_t ReloadShaders() override { return 0; }
     int32_t NewResource(const std::string&, const std::vector<char>&) override { return 0; }
-    int32_t LoadResourcesFromDisk(const std::string&) override { return 0; }
+    int32_t LoadResourcesFromDisk() override { return 0; }
     std::string Debug(const std::string&, const std::map<std::string, std::string>*) override { return {}; }
     int32_t Idle(bool*) override { return 0; }
     void ChangeLayerVisibility(int32_t, int32_t) override {}

@@ -237,7 +237,7 @@ public:
     int32_t RunDiagnosticsDialog() override { return 0; }
     int32_t ReloadShaders() override { return 0; }
     int32_t NewResource(const std::string&, const std::vector<char>&) override { return 0; }
-    int32_t LoadResourcesFromDisk(const std::string&) override { return 0; }
+    int32_t LoadResourcesFromDisk() override { return 0; }
     // The folder the journal and its side files are written to and replayed
     // from (empty, the default: the current directory). Waits until the
     // worker is idle, so no journal is half written when it changes.

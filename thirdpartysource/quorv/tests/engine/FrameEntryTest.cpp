@@ -289,30 +289,27 @@ TEST_F(FrameEntryTest, TheCallStreamOfALoggedFrameBeginsBeforeTheFramesState)
     EXPECT_EQ(log.Text().find("mismnatch"), std::string::npos) << log.Text();
 }
 
-// A failure inside the frame: the engine's exceptions answer 2, a mutex
-// error of the runtime goes on to the caller, any other failure answers 1.
+// A failure inside the frame: the engine's exceptions answer 2, any other
+// failure, a mutex error of the runtime too, answers 1: nothing leaves the
+// operation towards the host.
 TEST_F(FrameEntryTest, AFailureInsideTheFrameIsAnsweredOrRaisedByItsKind)
 {
     AddCamera();
     struct Case {
         const char* what;
         std::function<void()> failure;
-        int32_t answer;  // -1: raised as the runtime's system error
+        int32_t answer;
     };
     const std::vector<Case> cases = {
         {"memory", [] { throw Quorv_MemoryException("memory"); }, 2},
         {"video memory", [] { throw Quorv_VRAMException("video memory"); }, 2},
         {"other", [] { throw std::runtime_error("other"); }, 1},
         {"mutex", [] { throw std::system_error(std::make_error_code(std::errc::resource_deadlock_would_occur)); },
-         -1},
+         1},
     };
     for (const Case& c : cases) {
         render->failure = c.failure;
-        if (c.answer >= 0) {
-            EXPECT_EQ(table.RenderScene(viewport, 9, 0, 0, nullptr, 0x0004, 5), c.answer) << c.what;
-        } else {
-            EXPECT_THROW(table.RenderScene(viewport, 9, 0, 0, nullptr, 0x0004, 5), std::system_error) << c.what;
-        }
+        EXPECT_EQ(table.RenderScene(viewport, 9, 0, 0, nullptr, 0x0004, 5), c.answer) << c.what;
         render->failure = nullptr;
     }
     EXPECT_EQ(table.RenderScene(viewport, 9, 0, 0, nullptr, 0x0004, 5), 0) << "the engine draws on afterwards";
@@ -322,11 +319,7 @@ TEST_F(FrameEntryTest, AFailureInsideTheFrameIsAnsweredOrRaisedByItsKind)
     for (const Case& c : cases) {
         render->calls.clear();
         render->failureInState = c.failure;
-        if (c.answer >= 0) {
-            EXPECT_EQ(table.RenderScene(viewport, 9, 0, 0, nullptr, 0x0004, 5), c.answer) << c.what;
-        } else {
-            EXPECT_THROW(table.RenderScene(viewport, 9, 0, 0, nullptr, 0x0004, 5), std::system_error) << c.what;
-        }
+        EXPECT_EQ(table.RenderScene(viewport, 9, 0, 0, nullptr, 0x0004, 5), c.answer) << c.what;
         render->failureInState = nullptr;
         EXPECT_EQ(std::count(render->calls.begin(), render->calls.end(), "pop new"), 1) << c.what;
     }

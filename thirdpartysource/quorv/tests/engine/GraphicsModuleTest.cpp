@@ -315,7 +315,11 @@ TEST_F(GraphicsModuleTest, BackgroundCameraClearValuesClipVolumeAndTileDataAreSt
     table.GetRenderEngine()->GetClearColor(colour);
     EXPECT_EQ(colour[1], 0.5f);
     table.SyncClearDepth(0.5);
-    EXPECT_EQ(table.GetRenderEngine()->GetClearDepth(), 0.5);
+    const double* clearDepth = table.GetRenderEngine()->GetClearDepth();
+    ASSERT_NE(clearDepth, nullptr);
+    EXPECT_EQ(*clearDepth, 0.5);
+    table.SyncClearDepth(0.25);
+    EXPECT_EQ(*clearDepth, 0.25) << "the answer points at the engine's own value";
 
     ClipVolume volume;
     volume.points = {{-2, 0, 1}, {4, 6, 3}};
@@ -646,9 +650,9 @@ TEST_F(GraphicsModuleTest, TheTablesOwnOperationsRunTheEntryProtocol)
     LogCapture log;
     settings.logInterfaceCalls = 1;
     settings.quorvNoOp = true;
-    bool busy = true;
-    EXPECT_EQ(table.Idle(&busy), 0);
-    EXPECT_TRUE(busy) << "under the no-op switch the out-flag is not written";
+    bool idle = false;
+    EXPECT_EQ(table.Idle(&idle), 0);
+    EXPECT_FALSE(idle) << "under the no-op switch the out-flag is not written";
     MaterialMgr& materials = *table.GetMaterialMgr();
     materials.fMaterials[5] = std::make_shared<Material>();
     EXPECT_EQ(table.DeleteMaterial(5), 0);
@@ -658,7 +662,7 @@ TEST_F(GraphicsModuleTest, TheTablesOwnOperationsRunTheEntryProtocol)
     EXPECT_EQ(table.HostSession(4000), 0);
     EXPECT_EQ(table.ReloadShaders(), 0);
     EXPECT_EQ(table.NewResource("/GLSL/NoOp.frag", {'x'}), 0);
-    EXPECT_EQ(table.LoadResourcesFromDisk("/nonexistent/Resources"), 0);
+    EXPECT_EQ(table.LoadResourcesFromDisk(), 0);
     table.ChangeLayerVisibility(1, 3);
     table.LoadMaterialsFile(nullptr);
     const float edge[4] = {1, 0, 0, 1};
@@ -671,15 +675,17 @@ TEST_F(GraphicsModuleTest, TheTablesOwnOperationsRunTheEntryProtocol)
     EXPECT_EQ(eye[1], 7.0);
     EXPECT_EQ(target[2], 7.0);
     EXPECT_EQ(type, 7);
-    // These run under the switch too.
+    // Nothing is written under the switch.
     RenderingCapabilities* capabilities = nullptr;
     EXPECT_EQ(table.GetRenderingCapabilities(&capabilities), 0);
-    EXPECT_NE(capabilities, nullptr);
+    EXPECT_EQ(capabilities, nullptr);
     EXPECT_EQ(table.RunDiagnosticsDialog(), 0);
     settings.quorvNoOp = false;
-    EXPECT_EQ(table.LoadResourcesFromDisk("/nonexistent/Resources"), 0);
+    EXPECT_EQ(table.GetRenderingCapabilities(&capabilities), 0);
+    EXPECT_NE(capabilities, nullptr);
+    EXPECT_EQ(table.LoadResourcesFromDisk(), 0);
     settings.logInterfaceCalls = 0;
-    EXPECT_EQ(table.SyncHorizonColors(), 1) << "switched on, the engine keeps no horizon colours: not done";
+    EXPECT_EQ(table.SyncHorizonColors(), 0) << "switched on, the horizon colours are taken and dropped";
     const std::string text = log.Text();
     for (const char* name : {"Idle", "DeleteMaterial", "DeleteMaterialNoChecks", "SyncHorizonColors", "HostSession",
                              "ReloadShaders", "ChangeLayerVisibility", "LoadMaterialsFile",
@@ -691,22 +697,22 @@ TEST_F(GraphicsModuleTest, TheTablesOwnOperationsRunTheEntryProtocol)
     // reaches them through the same steps: one for each switch position.
     EXPECT_EQ(CountOf(text, "Quorv::GraphicsEngine::NewResource#"), 1u);
     EXPECT_EQ(CountOf(text, "Quorv::GraphicsEngine::LoadResourcesFromDisk#"), 2u);
-    // The flag is the geometry engine's busy answer (true while work
-    // remains), not its opposite.
-    bool direct = false;
-    Geometry().Idle(direct);
-    busy = !direct;
-    EXPECT_EQ(table.Idle(&busy), 0);
-    EXPECT_EQ(busy, direct);
+    // The flag tells that the engine is idle: the opposite of the geometry
+    // engine's busy answer.
+    bool busy = false;
+    Geometry().Idle(busy);
+    idle = busy;
+    EXPECT_EQ(table.Idle(&idle), 0);
+    EXPECT_EQ(idle, !busy);
     GraphicsEngine bare;
-    busy = true;
-    EXPECT_EQ(bare.Idle(&busy), 0);
-    EXPECT_FALSE(busy) << "no engine, no work";
+    idle = false;
+    EXPECT_EQ(bare.Idle(&idle), 0);
+    EXPECT_TRUE(idle) << "no engine, no work pending";
     materials.fMaterials.erase(5);
     EXPECT_EQ(bare.DeleteUnusedMaterials(), 1) << "not initialised";
 }
 
-TEST_F(GraphicsModuleTest, ResourcesAreLoadedFromTheFolderTheCallerNames)
+TEST_F(GraphicsModuleTest, ResourcesAreLoadedFromTheResourcesFolderOfTheWorkingDirectory)
 {
     namespace fs = std::filesystem;
     const fs::path root = fs::temp_directory_path() / ("quorv_resources_" + std::to_string(::getpid()));
@@ -714,7 +720,10 @@ TEST_F(GraphicsModuleTest, ResourcesAreLoadedFromTheFolderTheCallerNames)
     {
         std::ofstream(root / "Resources" / "GLSL" / "Given.frag", std::ios::binary) << "// from the folder";
     }
-    EXPECT_EQ(table.LoadResourcesFromDisk(root.string()), 0);
+    const fs::path before = fs::current_path();
+    fs::current_path(root);
+    EXPECT_EQ(table.LoadResourcesFromDisk(), 0);
+    fs::current_path(before);
     std::vector<char> bytes;
     ASSERT_TRUE(table.GetSystems().GetResourceMgr()->GetResource("/GLSL/Given.frag", bytes));
     EXPECT_EQ(std::string(bytes.begin(), bytes.end()), "// from the folder");

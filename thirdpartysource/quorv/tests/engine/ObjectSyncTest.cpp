@@ -97,6 +97,41 @@ struct DirectionalLight : ILightProvider {
     int32_t GetLightType() override { return type; }
 };
 
+// Answers no light kind: the engine reads it through the general accessors.
+struct GeneralLight : ILightProvider {
+    int32_t GetLightType() override { return LightRecord::kSpot; }
+    bool IsActive() override { return true; }
+    bool CastsShadows() override { return true; }
+    const float* GetLightColor(float color[4]) override
+    {
+        color[0] = 0.25f, color[1] = 0.5f, color[2] = 0.75f, color[3] = 1;
+        return color;
+    }
+    const float* GetSpotCutoffs(float pair[2]) override
+    {
+        pair[0] = 10, pair[1] = 20;
+        return pair;
+    }
+    const float* GetSpotDirection(float vector[3]) override
+    {
+        vector[0] = 0, vector[1] = 0, vector[2] = -1;
+        return vector;
+    }
+    const double* GetLightPosition(double point[4]) override
+    {
+        point[0] = 1, point[1] = 2, point[2] = 3, point[3] = 1;
+        return point;
+    }
+    int32_t GetAttenuation() override { return 2; }
+    const double* GetLightTransform(double matrix[16]) override
+    {
+        for (int i = 0; i < 16; ++i)
+            matrix[i] = (i % 5 == 0) ? 2.0 : 0.0;
+        matrix[15] = 1, matrix[12] = 4, matrix[13] = 5, matrix[14] = 6;
+        return matrix;
+    }
+};
+
 struct Provider : IObjectProvider {
     void* GetObjectId() override { return reinterpret_cast<void*>(id); }
     bool IsOccluder() override { return false; }
@@ -450,6 +485,31 @@ TEST_F(ObjectSyncTest, LightsAreKeptForTheLightingEngineWithTheirInstances)
     engine.SyncObject(&provider);
     EXPECT_EQ(engine.fObjects.count(7), 1u);
     EXPECT_TRUE(engine.fLightTable.empty());
+}
+
+// A light that answers no kind query is read through the general
+// accessors, its placement too.
+TEST_F(ObjectSyncTest, ALightOfNoKindIsReadThroughTheGeneralAccessors)
+{
+    GeneralLight light;
+    provider.light = &light;
+    provider.Add(1, 0, 0x21);
+    engine.SyncObject(&provider);
+    ASSERT_EQ(engine.fLightTable.count(7), 1u);
+    const LightRecord& record = *engine.fLightTable[7];
+    EXPECT_EQ(record.fKind, LightRecord::kSpot);
+    EXPECT_TRUE(record.fEnabled);
+    EXPECT_EQ(record.fCastsShadows, 1);
+    EXPECT_FLOAT_EQ(record.fColors.at(0)[2], 0.75f);
+    EXPECT_FLOAT_EQ(record.fInnerAngle, 10.0f);
+    EXPECT_FLOAT_EQ(record.fOuterAngle, 20.0f);
+    EXPECT_FLOAT_EQ(record.fDirection[2], -1.0f);
+    EXPECT_EQ(record.fPosition[1], 2.0);
+    EXPECT_EQ(record.fAttenuation, 2);
+    double expected[16];
+    light.GetLightTransform(expected);
+    for (int i = 0; i < 16; ++i)
+        EXPECT_EQ(record.fTransform[i], expected[i]) << "transform element " << i;
 }
 
 struct FailingProvider : IMeshDataProvider {

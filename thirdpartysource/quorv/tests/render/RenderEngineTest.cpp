@@ -9,6 +9,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <functional>
+#include <set>
 #include <string>
 
 #include "common/EngineExceptions.h"
@@ -1026,8 +1027,9 @@ TEST_F(SceneTest, QueueGeometryRoutesByPassFlagsKindAndVisibility)
 
 // Between frames the reset empties the per-frame queues and leaves the
 // transparent stacks and the occlusion objects; every vector keeps its
-// storage and the opaque map its entries. The geometry reset empties the
-// opaque geometry and the line geometry alone.
+// storage and the opaque map its entries. The geometry reset, run after each
+// planar or screen camera, empties the opaque geometry, the four planar batch
+// queues and the planar and screen lists alone.
 TEST_F(RenderEngineTest, ClearingTheRenderQueuesEmptiesTheFramesQueuesAndKeepsTheRest)
 {
     RenderEngine& e = *engine;
@@ -1090,10 +1092,13 @@ TEST_F(RenderEngineTest, ClearingTheRenderQueuesEmptiesTheFramesQueuesAndKeepsTh
     std::vector<size_t> before;
     for (const Queue& q : queues)
         before.push_back(q.size());
+    const std::set<std::string> geometryReset = {"plan batches 2", "plan batches 3", "plan batches 4", "plan batches 5",
+                                                 "plan list", "de-emphasized plan list", "screen list",
+                                                 "de-emphasized screen list"};
     e.ClearGeometryQueues();
     EXPECT_TRUE(e.fGeometryByKey[7].empty());
     for (size_t i = 0; i < std::size(queues); ++i)
-        EXPECT_EQ(queues[i].size(), std::string(queues[i].name) == "line geometry" ? 0u : before[i]) << queues[i].name;
+        EXPECT_EQ(queues[i].size(), geometryReset.count(queues[i].name) != 0 ? 0u : before[i]) << queues[i].name;
     e.ClearAllQueues();
     const uint8_t opaque[3] = {0x02, 0, 0};
     EXPECT_FALSE(e.HasNothingToRender(opaque)) << "the map has an entry, if an empty one";
