@@ -720,6 +720,41 @@ TEST_F(CalcTest, FittingsAtBendsAndJunctions) {
   });
 }
 
+// A pipe drawn with a rounded corner bends along its arc: the arc is one
+// vertex of the drawn path, not a fitting at every step of its flattening.
+// Only its sharp corner gets an elbow.
+TEST_F(CalcTest, ACurvedPipeHasElbowsOnlyAtItsDrawnCorners) {
+  KDObjectHandle source = UseTool(u"IrrigationPOCTool", {{0, 0}});
+  KDObjectHandle curved = UseTool(u"IrrigationPipeTool", {{0, 0}, {5000, 0}, {5000, 5000}, {10000, 5000}}, 1);
+  ASSERT_TRUE(source && curved);
+  AsModule([&] {
+    KDObjectHandle path = JD_GetCustomObjectPath(gHostCallBack, curved);
+    ASSERT_TRUE(path);
+    YDFC::Math::YDPolygon2D p;
+    YDFC::YDObjects::YDPolygon2DObj(path).GetPolygon(p);
+    ASSERT_EQ(p.GetVertexCount(), 4u);
+    p.SetVertexType(1, YDFC::Math::kVertexArc);
+    p.SetArcRadius(1, 2000);
+    YDFC::YDObjects::YDPolygon2DObj rounded(p);
+    JD_SetCustomObjectPath(gHostCallBack, curved, rounded.GetHandle());
+    CIrrigationCalc calc;
+    calc.StoreParams();
+    calc.CollectFittings();
+    const CIrrigationCalc::SPiece* pipe = nullptr;
+    for (const auto& piece : calc.GetPieces())
+      if (piece.handle == curved) pipe = &piece;
+    ASSERT_TRUE(pipe && pipe->path && pipe->flatPath);
+    EXPECT_EQ(pipe->path->GetVertexCount(), 4u);
+    EXPECT_GT(pipe->flatPath->GetVertexCount(), 5u);
+    ASSERT_EQ(pipe->fittings.size(), 1u);
+    const auto& elbow = pipe->fittings[0];
+    ASSERT_EQ(elbow.sides.size(), 2u);
+    EXPECT_NEAR(elbow.sides[1].angle, 90, 1e-6);
+    EXPECT_NEAR(elbow.location.x, 5000, 1e-7);
+    EXPECT_NEAR(elbow.location.y, 5000, 1e-7);
+  });
+}
+
 // The sides' order is a strict weak ordering, also for sizes a hair apart:
 // a ~ b and b ~ c "nearly" while a and c are not would leave std::sort
 // without one. Incomparability must be transitive and the order asymmetric.

@@ -125,7 +125,13 @@ void CIrrigationCalc::CollectPipeFittings(size_t index) {
             std::swap(a, v);
           const YDPoint2D far = v.IsNear(q0, 1e-7) ? q1 : q0;
           angle = SegmentAngle(a, v, far);
-          junction.location = v;
+          // The junction sits at the end of the outflow segment as drawn
+          // (not in flow order) that q's segment touches: its start when
+          // that touches, else its end.
+          const YDPoint2D& drawnStart = p.reversed ? own.flatEnds[0] : own.flatEnds[2];
+          const YDPoint2D& drawnEnd = p.reversed ? own.flatEnds[1] : own.flatEnds[3];
+          junction.location =
+              drawnStart.IsNear(q0, 1e-7) || drawnStart.IsNear(q1, 1e-7) ? drawnStart : drawnEnd;
         }
         junction.sides.push_back({w.pipeSize, angle});
       }

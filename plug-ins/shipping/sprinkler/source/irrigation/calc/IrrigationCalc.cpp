@@ -109,7 +109,7 @@ bool CIrrigationCalc::SPiece::EnsureData(bool storeNow) {
         stored = storeNow;
       }
       if (!path) {
-        path = std::make_shared<YDPolygon2D>(connected ? connected->GetPath() : YDPolygon2D());
+        path = std::make_shared<YDPolygon2D>(connected ? connected->GetDrawnPath() : YDPolygon2D());
         if (connected) path->TransformBy2D(connected->GetMatrix());
         flatPath = std::make_shared<YDPolygon2D>();
         path->FlattenCurves(*flatPath, false, 8, 0.5, 5, nullptr, 0);
@@ -422,7 +422,8 @@ void CIrrigationCalc::ReadPieceValues(SPiece& p) {
       v.table = fValveLossTables.size();
       fValveLossTables.push_back(p.valveData->GetLossTable());
       v.regulates = p.valveData->GetRegulatedPressure(v.regulated);
-      TXString zone = p.valveData->GetText("Zone ID");
+      v.zoneId = p.valveData->GetText("Zone ID");
+      TXString zone = v.zoneId;
       if (!zone.IsEmpty()) {
         zone.MakeUpper();
         v.zone = fZoneNumbers.emplace(zone, int32_t(fZoneNumbers.size())).first->second;
@@ -563,6 +564,7 @@ void CIrrigationCalc::LoadResults(bool calculated, Results& results) {
         break;
       }
       case kValve:
+        r.zoneId = v.zoneId;
         r.pressureIn = r.pressureOut = Clamped(calculated ? v.calcOutputPressure : v.outputPressure);
         if (!calculated) r.flowIn = r.flowOut = v.designedFlow;
         break;

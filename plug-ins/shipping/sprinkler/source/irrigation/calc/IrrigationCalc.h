@@ -136,6 +136,7 @@ class CIrrigationCalc {
     double coefficient = 0;
     double startElevation = 0;
     double endElevation = 0;
+    TXString zoneId;  // valves: their zone as typed
   };
   // The passes' values by piece index, in one array (they are looked up on
   // every step); any index beyond the pieces (kNone, the free end of an
@@ -259,6 +260,7 @@ class CIrrigationCalc {
     double regulated = 0;
     double dripFlow = 0;
     int32_t zone = -1;  // the valve's zone by number (-1: none)
+    TXString zoneId;    // the valve's zone as typed
     // A valve's feed from a source as the sweeps last found it; a valve's or
     // pipe's calculated output pressure as stored.
     bool connectedToPOC = false;

@@ -501,6 +501,14 @@ bool ReadLocalPath(KDObjectHandle h, YDPolygon2D& out) {
 }
 }  // namespace
 
+YDPolygon2D CObjConnected::GetDrawnPath() const {
+  YDPolygon2D out;
+  KDObjectHandle path = fHandle ? YDParametricObj(fHandle).GetPathObject() : nullptr;
+  if (path && YDFC::YDObjects::YDPolygon2DObj::IsPolygon2DObject(path))
+    YDFC::YDObjects::YDPolygon2DObj(path).GetPolygon(out);
+  return out;
+}
+
 const YDPolygon2D& CObjConnected::GetPath() const {
   if (fPathRead) return fPath;
   // Without a path object the empty path is answered but not kept.

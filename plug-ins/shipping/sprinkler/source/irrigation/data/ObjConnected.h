@@ -189,6 +189,10 @@ class CObjConnected {
   // The path in the object frame, curves flattened into corner vertices;
   // read once (not kept while the object has no path object).
   const YDFC::Math::YDPolygon2D& GetPath() const;
+  // The path object's polygon in the object frame as drawn, its curve
+  // vertices kept (a bend is one of these vertices, not a flattening step);
+  // empty without a polygon path object. Read anew on every call.
+  YDFC::Math::YDPolygon2D GetDrawnPath() const;
   bool HasPolygonPath() const;
   // Whether a point of the object's frame lies inside its path object, as
   // the host tests it.
