@@ -125,7 +125,8 @@ class IObjUpdateSupportInit {
   virtual int32_t Slot27() { return 0; }
   // A four-character tag of data the support's objects keep attached
   // ('GRef', ...): the host keeps that data with its owner when it resets
-  // or copies it, and tells the support nothing. 0 when the tag is taken.
+  // or copies it; after an undo, which may take that data back, it calls
+  // the support's slot 12. 0 when the tag is taken.
   virtual int32_t RegisterDataTag(uint32_t tag) { return 0; }
 
  protected:
