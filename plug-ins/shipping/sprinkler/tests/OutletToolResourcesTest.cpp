@@ -1007,7 +1007,10 @@ TEST_F(OutletToolResourcesTest, PointToolsAreTheirOwnClasses) {
     ASSERT_TRUE(e && e->extension);
     EXPECT_TRUE(AsModule([&] { return c.isTool(e->extension); }));
     bool sinkOfItsClass = false;
-    for (const auto& [iid, sink] : e->sinks) sinkOfItsClass = sinkOfItsClass || AsModule([&] { return c.isSink(sink); });
+    for (const auto& entry : e->sinks) {
+      auto* sink = entry.second;
+      sinkOfItsClass = sinkOfItsClass || AsModule([&] { return c.isSink(sink); });
+    }
     EXPECT_TRUE(sinkOfItsClass);
     Tool().End();
   }

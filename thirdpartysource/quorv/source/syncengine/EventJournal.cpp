@@ -630,7 +630,7 @@ MaterialLists ReadMaterialLists(Scanner& in)
 }
 
 template <typename Record>
-Record& LightRecord(Replayed& e, int32_t type)
+Record& ReplayedLight(Replayed& e, int32_t type)
 {
     if (!std::holds_alternative<Record>(e.light.record)) {
         e.light.record = Record{};
@@ -664,7 +664,7 @@ void ReadField(Replayed& e, int tag, Scanner& in, const std::string& folder)
     case 51: e.materials.objectId = in.Id(); break;
     case 52:
         if (e.kind == Event_LightModify)
-            LightRecord<Sketa::MeshLight>(e, Sketa::kMesh).materialLists = ReadMaterialLists(in);
+            ReplayedLight<Sketa::MeshLight>(e, Sketa::kMesh).materialLists = ReadMaterialLists(in);
         else
             e.materials.materialLists = ReadMaterialLists(in);
         break;
@@ -680,7 +680,7 @@ void ReadField(Replayed& e, int tag, Scanner& in, const std::string& folder)
         const std::string name = in.Word();
         std::string bytes;
         if (PlainName(name) && ReadWhole(InFolder(folder, name), bytes))
-            LightRecord<Sketa::IESLight>(e, Sketa::kIES).iesData = bytes;
+            ReplayedLight<Sketa::IESLight>(e, Sketa::kIES).iesData = bytes;
         break;
     }
     case 57: e.materialAdd.materialId = in.Id(); break;
@@ -705,40 +705,40 @@ void ReadField(Replayed& e, int tag, Scanner& in, const std::string& folder)
     case 88: in.Doubles(e.camera.viewPlane, 2); break;
     case 89: e.camera.viewPlaneDistance = in.Double(); break;
     case 118: e.light.lightId = in.Id(); break;
-    case 119: in.Word(); LightRecord<Sketa::DirectionalLight>(e, Sketa::kDirectional); break;
-    case 120: in.Word(); LightRecord<Sketa::PointLight>(e, Sketa::kPoint); break;
-    case 121: in.Word(); LightRecord<Sketa::SpotLight>(e, Sketa::kSpot); break;
-    case 122: in.Word(); LightRecord<Sketa::MeshLight>(e, Sketa::kMesh); break;
-    case 104: in.Doubles(LightRecord<Sketa::DirectionalLight>(e, 0).color, 3); break;
-    case 103: in.Doubles(LightRecord<Sketa::DirectionalLight>(e, 0).direction, 3); break;
-    case 105: LightRecord<Sketa::DirectionalLight>(e, 0).brightnessValue = in.Double(); break;
-    case 106: LightRecord<Sketa::DirectionalLight>(e, 0).brightnessUnit = in.Int(); break;
-    case 93: in.Doubles(LightRecord<Sketa::PointLight>(e, 1).color, 3); break;
-    case 92: in.Doubles(LightRecord<Sketa::PointLight>(e, 1).position, 3); break;
-    case 94: LightRecord<Sketa::PointLight>(e, 1).brightnessValue = in.Double(); break;
-    case 95: LightRecord<Sketa::PointLight>(e, 1).brightnessUnit = in.Int(); break;
-    case 98: in.Doubles(LightRecord<Sketa::SpotLight>(e, 2).color, 3); break;
-    case 96: in.Doubles(LightRecord<Sketa::SpotLight>(e, 2).position, 3); break;
-    case 97: in.Doubles(LightRecord<Sketa::SpotLight>(e, 2).direction, 3); break;
-    case 99: LightRecord<Sketa::SpotLight>(e, 2).innerAngle = in.Double(); break;
-    case 100: LightRecord<Sketa::SpotLight>(e, 2).outerAngle = in.Double(); break;
-    case 101: LightRecord<Sketa::SpotLight>(e, 2).brightnessValue = in.Double(); break;
-    case 102: LightRecord<Sketa::SpotLight>(e, 2).brightnessUnit = in.Int(); break;
-    case 107: in.Doubles(LightRecord<Sketa::MeshLight>(e, 3).color, 3); break;
-    case 108: LightRecord<Sketa::MeshLight>(e, 3).tessellationId = in.Id(); break;
+    case 119: in.Word(); ReplayedLight<Sketa::DirectionalLight>(e, Sketa::kDirectional); break;
+    case 120: in.Word(); ReplayedLight<Sketa::PointLight>(e, Sketa::kPoint); break;
+    case 121: in.Word(); ReplayedLight<Sketa::SpotLight>(e, Sketa::kSpot); break;
+    case 122: in.Word(); ReplayedLight<Sketa::MeshLight>(e, Sketa::kMesh); break;
+    case 104: in.Doubles(ReplayedLight<Sketa::DirectionalLight>(e, 0).color, 3); break;
+    case 103: in.Doubles(ReplayedLight<Sketa::DirectionalLight>(e, 0).direction, 3); break;
+    case 105: ReplayedLight<Sketa::DirectionalLight>(e, 0).brightnessValue = in.Double(); break;
+    case 106: ReplayedLight<Sketa::DirectionalLight>(e, 0).brightnessUnit = in.Int(); break;
+    case 93: in.Doubles(ReplayedLight<Sketa::PointLight>(e, 1).color, 3); break;
+    case 92: in.Doubles(ReplayedLight<Sketa::PointLight>(e, 1).position, 3); break;
+    case 94: ReplayedLight<Sketa::PointLight>(e, 1).brightnessValue = in.Double(); break;
+    case 95: ReplayedLight<Sketa::PointLight>(e, 1).brightnessUnit = in.Int(); break;
+    case 98: in.Doubles(ReplayedLight<Sketa::SpotLight>(e, 2).color, 3); break;
+    case 96: in.Doubles(ReplayedLight<Sketa::SpotLight>(e, 2).position, 3); break;
+    case 97: in.Doubles(ReplayedLight<Sketa::SpotLight>(e, 2).direction, 3); break;
+    case 99: ReplayedLight<Sketa::SpotLight>(e, 2).innerAngle = in.Double(); break;
+    case 100: ReplayedLight<Sketa::SpotLight>(e, 2).outerAngle = in.Double(); break;
+    case 101: ReplayedLight<Sketa::SpotLight>(e, 2).brightnessValue = in.Double(); break;
+    case 102: ReplayedLight<Sketa::SpotLight>(e, 2).brightnessUnit = in.Int(); break;
+    case 107: in.Doubles(ReplayedLight<Sketa::MeshLight>(e, 3).color, 3); break;
+    case 108: ReplayedLight<Sketa::MeshLight>(e, 3).tessellationId = in.Id(); break;
     case 109:
         // The frame of an IES light is written under the mesh light's tag.
         if (auto* ies = std::get_if<Sketa::IESLight>(&e.light.record))
             in.Doubles(ies->frame.data(), 16);
         else
-            in.Doubles(LightRecord<Sketa::MeshLight>(e, 3).transform.data(), 16);
+            in.Doubles(ReplayedLight<Sketa::MeshLight>(e, 3).transform.data(), 16);
         break;
-    case 123: in.Word(); LightRecord<Sketa::IESLight>(e, Sketa::kIES); break;
-    case 114: in.Doubles(LightRecord<Sketa::IESLight>(e, Sketa::kIES).color, 3); break;
-    case 116: LightRecord<Sketa::IESLight>(e, Sketa::kIES).brightnessValue = in.Double(); break;
-    case 117: LightRecord<Sketa::IESLight>(e, Sketa::kIES).brightnessUnit = in.Int(); break;
-    case 111: LightRecord<Sketa::MeshLight>(e, 3).brightnessValue = in.Double(); break;
-    case 112: LightRecord<Sketa::MeshLight>(e, 3).brightnessUnit = in.Int(); break;
+    case 123: in.Word(); ReplayedLight<Sketa::IESLight>(e, Sketa::kIES); break;
+    case 114: in.Doubles(ReplayedLight<Sketa::IESLight>(e, Sketa::kIES).color, 3); break;
+    case 116: ReplayedLight<Sketa::IESLight>(e, Sketa::kIES).brightnessValue = in.Double(); break;
+    case 117: ReplayedLight<Sketa::IESLight>(e, Sketa::kIES).brightnessUnit = in.Int(); break;
+    case 111: ReplayedLight<Sketa::MeshLight>(e, 3).brightnessValue = in.Double(); break;
+    case 112: ReplayedLight<Sketa::MeshLight>(e, 3).brightnessUnit = in.Int(); break;
     default: break;  // its words are skipped by the next tag search
     }
 }
