@@ -434,6 +434,10 @@ int32_t GraphicsEngine::SyncOptions(IOptionsProvider* options)
         ambient.fColors[0] = {static_cast<float>(o.ambientColor[0]), static_cast<float>(o.ambientColor[1]),
                               static_cast<float>(o.ambientColor[2]), static_cast<float>(o.ambientColor[3])};
         if (isNew) {
+            // A new record starts inactive and the lighting engine gathers
+            // active lights only: left so, the ambient colour set here would
+            // never be lit with.
+            ambient.fEnabled = true;
             fLightingEngine->AddLight(&ambient);
             ambient.fInstances.emplace(InstanceKey(), InstanceMetaData());
         }
