@@ -86,6 +86,10 @@ public:
     Relaxed<bool> showDepthBuffer = false;
     // Running number of the shadow map to show; -1 for none.
     Relaxed<int64_t> shadowMapToShow = -1;
+    // Unsigned 64-bit: the record's own field list and the console's
+    // eviction commands (which widen a negative 32-bit entry into a very
+    // large count and print it back unsigned) both fix this width, where the
+    // debug-settings table of the engine core gives 32 bits.
     Relaxed<uint64_t> evictHigh = 30000;
     Relaxed<uint64_t> evictLow = 180000;
     // Keeps the module on the basic GL path whatever the driver offers.
@@ -158,6 +162,13 @@ public:
     Relaxed<bool> paused = false;
     // Levels of detail switch dynamically.
     Relaxed<bool> dynamicSwitching = true;
+    // The mesh visit also chooses the resolution a mesh's texture needs.
+    Relaxed<bool> textureLevelEnabled = true;
+    // Frame-rate jobs are queued on the managers' worker groups (off: run on
+    // the submitting thread).
+    Relaxed<bool> framerateThreaded = true;
+    // How long a superseded frame-rate job may go on, milliseconds.
+    Relaxed<int64_t> supersededJobGraceMs = 0;
     std::map<std::string, NamedLog> namedLogs;
     std::ofstream logFile;
 

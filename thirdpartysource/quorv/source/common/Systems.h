@@ -118,6 +118,11 @@ private:
     bool fDeinitializing = false;
     std::thread::id fMainThread;
     bool fBackgroundContextAvailable = false;
+    // Two settings the registry's own field list does not carry, while the
+    // batch backing's change handling takes its mode from the registry and
+    // the render engine's backing pass asks it for the streaming setting: the
+    // readers fix that the registry answers them, so they live here (both
+    // off unless a caller sets them).
     bool fTwoPhaseBackingChanges = false;
     bool fStreaming = false;
     TextureLevelChooser fTextureLevelChooser;

@@ -138,8 +138,6 @@ int32_t GraphicsEngine::Deinitialize()
     // The octrees give their batches' buffers back through the render
     // engine, so it outlives the geometry engine and the materials.
     fGeometryEngine.reset();
-    // The geometry engine that borrowed the crop objects is gone.
-    fCropObjects.clear();
     if (fMaterialMgr && fSystems.RenderEngineIfAny() != nullptr) {
         std::map<uint64_t, GraphicObject> none;
         fMaterialMgr->DeleteUnusedMaterials(none);
@@ -159,6 +157,8 @@ int32_t GraphicsEngine::Deinitialize()
     // frame drawn after the next Initialize would read them.
     fDynamicObjectTable.clear();
     fLightTable.clear();
+    // The geometry engine that borrowed the crop objects is gone.
+    fCropObjects.clear();
     // The registry returns to its first state, owned by this thread.
     fSystems.SetGeometryEngine(nullptr);
     fSystems.SetRenderEngine(nullptr);

@@ -295,6 +295,18 @@ public:
     };
     TileRender fTileRender;
 
+    // The owned parts, declared before the scene tables so that objects left
+    // in the tables go before the parts they point into.
+    std::unique_ptr<MaterialMgr> fMaterialMgr;
+    std::unique_ptr<GeometryEngine> fGeometryEngine;
+    std::unique_ptr<IRenderEngine> fRenderEngine;
+    std::unique_ptr<DebugEngine> fDebugEngine;
+    std::unique_ptr<LightingEngine> fLightingEngine;
+    // Never made in this module: a connection to remote peers would live here.
+    std::unique_ptr<IRemoteEngine> fRemoteEngine;
+    std::unique_ptr<Resources> fResources;
+    std::unique_ptr<TessellationMgr> fTessellationMgr;
+
     // Larger objects first (half-extent length), then the larger ID.
     struct CompareBySize {
         bool operator()(const GraphicObject* a, const GraphicObject* b) const;
@@ -379,15 +391,6 @@ private:
     void TessellateMeshClass(GraphicObject& object, IMeshDataProvider* provider, bool deferLOD0, uint32_t meshClass,
                              IMeshAccess& access, uint64_t meshID, int32_t level, int32_t& result);
 
-    std::unique_ptr<MaterialMgr> fMaterialMgr;
-    std::unique_ptr<GeometryEngine> fGeometryEngine;
-    std::unique_ptr<IRenderEngine> fRenderEngine;
-    std::unique_ptr<DebugEngine> fDebugEngine;
-    std::unique_ptr<LightingEngine> fLightingEngine;
-    // Never made in this module: a connection to remote peers would live here.
-    std::unique_ptr<IRemoteEngine> fRemoteEngine;
-    std::unique_ptr<Resources> fResources;
-    std::unique_ptr<TessellationMgr> fTessellationMgr;
     std::shared_ptr<VertexStreamGroup> fVertexStreamPool;
     std::vector<std::shared_ptr<IConsoleDirectory>> fScriptDirectories;
     bool fPaused = false;

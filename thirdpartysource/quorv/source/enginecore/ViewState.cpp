@@ -434,6 +434,10 @@ int32_t GraphicsEngine::SyncOptions(IOptionsProvider* options)
         ambient.fColors[0] = {static_cast<float>(o.ambientColor[0]), static_cast<float>(o.ambientColor[1]),
                               static_cast<float>(o.ambientColor[2]), static_cast<float>(o.ambientColor[3])};
         if (isNew) {
+            // A new record starts inactive and the lighting engine gathers
+            // active lights only: left so, the ambient colour set here would
+            // never be lit with.
+            ambient.fEnabled = true;
             fLightingEngine->AddLight(&ambient);
             ambient.fInstances.emplace(InstanceKey(), InstanceMetaData());
         }
@@ -546,9 +550,7 @@ void GraphicsEngine::GetVisibleObjectBounds(uint64_t scene, double minimum[3], d
             double scale = 1;
             if (object->fAutoScaleSize > 0) {
                 const double origin[3] = {m != nullptr ? m[12] : 0, m != nullptr ? m[13] : 0, m != nullptr ? m[14] : 0};
-                const double s = camera.PixelSizeAt(origin) * object->fAutoScaleSize;
-                if (s > 0 && std::isfinite(s))
-                    scale = s;
+                scale = camera.PixelSizeAt(origin) * object->fAutoScaleSize;
             }
             // Every corner of the box through the transform: two opposite
             // corners do not span a rotated instance's box, which would leave

@@ -82,7 +82,7 @@ int32_t ChooseTextureLevel(Mesh& mesh, const InstanceMetaData* instance, const d
                            TextureStreaming* streaming)
 {
     const DebugSettings& settings = DebugSettings::Get();
-    if (record == nullptr)
+    if (!settings.textureLevelEnabled || record == nullptr)
         return -1;
     // The record carries two ways to the screen: its culling matrix, when
     // its flag says it has one, else the camera's whole matrix (post-projection

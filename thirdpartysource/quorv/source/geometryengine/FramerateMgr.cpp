@@ -149,8 +149,18 @@ void FramerateMgr::Submit(FramerateJobPtr job)
         entry.fCurrent->fFirst = 1;
         entry.fCurrent.reset();
     }
-    entry.fCurrent = job;
-    entry.fGroup->AddJobAndWakeOne(job);
+    if (settings.framerateThreaded) {
+        entry.fCurrent = job;
+        entry.fGroup->AddJobAndWakeOne(job);
+    } else {
+        // The others are cancelled before this job becomes current: made
+        // current first, the cancellation would set its own first flag, and
+        // with the threaded switch off no job would ever stream anything
+        // (only its short path would run, sending nothing).
+        CancelAllAndWait(false);
+        entry.fCurrent = job;
+        ManageFramerate(job);
+    }
 }
 
 void FramerateMgr::Redraw(const FramerateJob& job, uint64_t target, uint8_t moreWork, uint8_t final)
@@ -312,12 +322,13 @@ void FramerateMgr::ManageFramerate(FramerateJobPtr& jobPtr)
         StreamStatus status;
         HighPriorityStream(pending, engine, status, start, {}, fJobLock, job.fFirst, touched);
     }
+    const int64_t grace = DebugSettings::Get().supersededJobGraceMs;
     for (OctNode* node : pending) {
         if (job.fFirst)
             break;
         if (ProcessWorkLists(job, *node, engine, touched))
             node->fWorkCompletedTime = SteadyNanoseconds();
-        const bool stop = job.fFirst && (SteadyNanoseconds() - start) / 1000000 > 0;
+        const bool stop = job.fFirst && (SteadyNanoseconds() - start) / 1000000 > grace;
         if (job.fEnabled) {
             Redraw(job, job.fScene, job.fIdleJob, 0);
             ClientServices* client = job.fIdleJob && fSystems != nullptr ? fSystems->GetClientServices() : nullptr;

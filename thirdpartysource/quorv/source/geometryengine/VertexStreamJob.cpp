@@ -37,8 +37,9 @@ void ProcessVertexStreamJob(VertexStreamJob& job)
     }
 }
 
-void WriteVertexStreams(VertexStreamGroup& group, const DetailLevel& level, uint64_t first, uint64_t end,
-                        int32_t layout, uint8_t* destination, bool positions, bool normals, float positionW)
+void MakeVertexStreamJobs(const VertexStreamGroup& group, const DetailLevel& level, uint64_t first, uint64_t end,
+                          int32_t layout, uint8_t* destination, bool positions, bool normals, float positionW,
+                          std::vector<VertexStreamJob>& jobs)
 {
     if (layout < 0 || layout > 3 || end <= first)
         return;
@@ -46,7 +47,6 @@ void WriteVertexStreams(VertexStreamGroup& group, const DetailLevel& level, uint
     const uint64_t count = end - first;
     const uint64_t workers = std::max<uint64_t>(group.ThreadCount(), 1);
     const uint64_t perJob = std::max<uint64_t>(10000, (count + workers - 1) / workers);
-    std::vector<VertexStreamJob> jobs;
     for (uint64_t begin = first; begin < end; begin += perJob) {
         auto job = std::make_shared<UpdateVertexAttributeStreamJob>();
         job->fBegin = begin;
@@ -60,9 +60,23 @@ void WriteVertexStreams(VertexStreamGroup& group, const DetailLevel& level, uint
         job->fPositionW = positionW;
         jobs.push_back(job);
     }
+}
+
+void RunVertexStreamJobs(VertexStreamGroup& group, std::vector<VertexStreamJob>& jobs)
+{
+    if (jobs.empty())
+        return;
     group.AddJobsAndWakeAll(jobs);
     std::lock_guard<std::mutex> api(group.fAPILock);
     group.WaitForAll();
+}
+
+void WriteVertexStreams(VertexStreamGroup& group, const DetailLevel& level, uint64_t first, uint64_t end,
+                        int32_t layout, uint8_t* destination, bool positions, bool normals, float positionW)
+{
+    std::vector<VertexStreamJob> jobs;
+    MakeVertexStreamJobs(group, level, first, end, layout, destination, positions, normals, positionW, jobs);
+    RunVertexStreamJobs(group, jobs);
 }
 
 }  // namespace Quorv

@@ -6,6 +6,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <vector>
 
 namespace Quorv {
 
@@ -35,7 +36,15 @@ inline constexpr uint64_t kLayoutStrides[4] = {80, 64, 32, 16};
 void ProcessVertexStreamJob(VertexStreamJob& job);
 
 // Splits the vertex range [first, end) of a level into jobs of at least 10000
-// vertices (one per worker otherwise), adds them and waits for all.
+// vertices (one per worker otherwise) and appends them to `jobs`.
+void MakeVertexStreamJobs(const VertexStreamGroup& group, const DetailLevel& level, uint64_t first, uint64_t end,
+                          int32_t layout, uint8_t* destination, bool positions, bool normals, float positionW,
+                          std::vector<VertexStreamJob>& jobs);
+
+// Hands every job to the pool at once and waits for all of them.
+void RunVertexStreamJobs(VertexStreamGroup& group, std::vector<VertexStreamJob>& jobs);
+
+// Makes the jobs of one range and runs them.
 void WriteVertexStreams(VertexStreamGroup& group, const DetailLevel& level, uint64_t first, uint64_t end,
                         int32_t layout, uint8_t* destination, bool positions, bool normals, float positionW);
 

@@ -54,6 +54,7 @@ bool UpdateVertexAttributeStream(Mesh& mesh, InstanceMetaData& instance, uint64_
         // A range is written only where it lies inside the level and its block,
         // so a stale range never reaches a neighbour's vertices.
         const uint64_t limit = std::min<uint64_t>(detail.VertexCount(), vertexBlock->fEntityCount);
+        std::vector<VertexStreamJob> jobs;
         for (auto [first, end] : detail.fChangedRanges[0]) {
             if (end > limit) {
                 VERIFYMSG("Quorv::UpdateVertexAttributeStream", 0, false, "vertex range outside the level");
@@ -64,9 +65,11 @@ bool UpdateVertexAttributeStream(Mesh& mesh, InstanceMetaData& instance, uint64_
             // An empty range is recorded too; it makes no job.
             vertexRanges.emplace_back(base + first, base + end);
             if (data && first < end)
-                WriteVertexStreams(*pool, detail, first, end, layout, data + kLayoutStrides[layout] * (base + first),
-                                   positions, normals, w);
+                MakeVertexStreamJobs(*pool, detail, first, end, layout,
+                                     data + kLayoutStrides[layout] * (base + first), positions, normals, w, jobs);
         }
+        // The jobs of every range go to the pool together, waited for once.
+        RunVertexStreamJobs(*pool, jobs);
     }
 
     if ((detail.fUpdateFlags & 0x08) != 0 && indexBlock) {
@@ -108,6 +111,10 @@ bool UpdateVertexAttributeStream(Mesh& mesh, InstanceMetaData& instance, uint64_
                     continue;
                 const uint64_t at = stored(i);
                 const uint32_t index = detail.fIndices[i];
+                // Refused: the backing's buffers are shared by many meshes, so a
+                // stored position past this block would overwrite a neighbour's
+                // indices, and a level index past the level's vertices would draw
+                // from a neighbour's vertices (or past the buffer's end).
                 if (at >= indexBlock->fEntityCount || index >= vertexCount) {
                     VERIFYMSG("Quorv::UpdateVertexAttributeStream", 0, false, "index outside the level");
                     continue;

@@ -26,18 +26,18 @@ struct LightRecord {
     // fills them yet.
     std::map<uint64_t, uint64_t> fLightingTables[2];
     std::map<uint64_t, std::array<float, 4>> fColors;  // key 0 is the light's colour
-    bool fEnabled = true;
+    bool fEnabled = false;
     std::map<InstanceKey, InstanceMetaData> fInstances;
     // What changed since the lighting engine last read the light (0x01
     // changed); a new record starts as the scene's new objects do.
     uint32_t fChangeFlags = 0x100;
-    double fPosition[4] = {0, 0, 0, 1};  // w 0: a direction towards the light
-    float fDirection[3] = {0, 0, -1};
-    float fInnerAngle = 0;  // degrees, as the host gives them
-    float fOuterAngle = 0;
+    double fPosition[4] = {0, 0, 1, 0};  // w 0: a direction towards the light
+    float fDirection[3] = {0, 0, 0};
+    float fInnerAngle = 30;  // degrees, as the host gives them
+    float fOuterAngle = 60;
     int32_t fKind = kDirectional;
     int32_t fAttenuation = 0;  // 0 none, 1 linear, 2 quadratic
-    uint8_t fCastsShadows = 0;
+    uint8_t fCastsShadows = 1;
     // The placement a provider that answers no light kind gives through its
     // general accessors (column-major, identity otherwise).
     double fTransform[16] = {1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1};

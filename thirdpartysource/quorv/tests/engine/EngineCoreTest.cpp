@@ -214,6 +214,42 @@ TEST_F(FramerateTest, DroppedJobsLeaveNoSceneEntry)
     EXPECT_EQ(client.Requests().size(), 1u);
 }
 
+TEST_F(FramerateTest, UnthreadedJobsRunOnTheSubmittingThread)
+{
+    // Restored whatever the checks below do.
+    struct Restore {
+        ~Restore()
+        {
+            DebugSettings::Get().framerateThreaded = true;
+            DebugSettings::Get().quorvEviction = false;
+        }
+    } restore;
+    DebugSettings::Get().framerateThreaded = false;
+    DebugSettings::Get().quorvEviction = true;
+    std::thread::id ran;
+    struct ThreadClient : RecordingClient {
+        std::thread::id* ran;
+        void RequestRedraw(const RedrawRequest& request) override
+        {
+            *ran = std::this_thread::get_id();
+            RecordingClient::RequestRedraw(request);
+        }
+    } local;
+    local.ran = &ran;
+    systems.SetClientServices(&local);
+    // Off the GL thread the job ends with a request for its scene.
+    std::thread other([] {});
+    systems.SetMainThreadID(other.get_id());
+    other.join();
+    FramerateMgr manager(&systems, 1, false);
+    manager.Submit(Job(4));
+    EXPECT_EQ(ran, std::this_thread::get_id());
+    const auto requests = local.Requests();
+    ASSERT_EQ(requests.size(), 1u);
+    EXPECT_EQ(requests[0].fFinal[0], 1);  // the job ran through, not cancelled
+    EXPECT_EQ(local.newWorkers, 2);  // one more while eviction is on
+}
+
 TEST_F(FramerateTest, ANewScenesGroupAsksForOneMoreWorkerWhileEvictionIsOn)
 {
     // Restored whatever the checks below do.

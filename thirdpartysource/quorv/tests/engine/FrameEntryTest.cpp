@@ -731,6 +731,7 @@ TEST_F(FrameEntryTest, SyncOptionsStoresTheSceneOptionsSetsTheEffectsAndMakesThe
     EXPECT_EQ(ambient.fColors[0][0], 0.5f);
     EXPECT_EQ(ambient.fInstances.size(), 1u);
     EXPECT_EQ(ambient.fChangeFlags, 0x101u) << "a new light's flags and the changed bit";
+    EXPECT_TRUE(ambient.fEnabled) << "the ambient colour is lit with";
     ambient.fChangeFlags = 0;
     // A second call updates the light; it is neither made nor added again.
     options.ambient[0] = 0.125;

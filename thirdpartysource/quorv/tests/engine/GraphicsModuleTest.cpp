@@ -614,6 +614,15 @@ TEST_F(GraphicsModuleTest, TheBoundingCubeUnitesTheSceneBoundsWithTheShownInstan
     EXPECT_NEAR(lo[0], std::min(sceneLo[0], 10 - 1.5 * c), 1e-9);
     EXPECT_NEAR(hi[1], std::max(sceneHi[1], 1.5 * c), 1e-9);
     EXPECT_NEAR(hi[2], std::max(sceneHi[2], 2.0), 1e-9);
+    // A camera without a viewport size measures a pixel as 0: the box counts
+    // as the instance's position alone.
+    Geometry().GetCameras().front().fViewport[2] = 0;
+    table.fVisibleSetChanged = true;
+    EXPECT_EQ(table.GetModelBoundingCube(lo, hi, 3), 0);
+    EXPECT_NEAR(lo[0], std::min(sceneLo[0], 10.0), 1e-12);
+    EXPECT_NEAR(hi[1], std::max(sceneHi[1], 0.0), 1e-12);
+    EXPECT_NEAR(hi[2], std::max(sceneHi[2], 0.0), 1e-12);
+    Geometry().GetCameras().front().fViewport[2] = 100;
     object.fAutoScaleSize = 0;
     // The octrees' bounds widen the cube beyond the shown boxes.
     const QuorvTest::AdvancedPath shaderPath(true);  // pairs are listed for the bounds on the shader path

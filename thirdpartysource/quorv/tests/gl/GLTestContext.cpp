@@ -39,6 +39,7 @@ void ResetModuleState()
     settings.forceBasicGL = false;
     settings.quorvNoOp = false;
     settings.framerateMgrEnabled = true;
+    settings.framerateThreaded = true;
     Quorv::GL::frameStats = Quorv::GL::FrameStats{};
 }
 

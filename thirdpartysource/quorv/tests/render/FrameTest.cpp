@@ -2869,6 +2869,7 @@ TEST_F(FrameTest, WithOnlyTheAmbientLightTheDefaultLightsShadeEachFaceByItsNorma
     LightingEngine lighting(&systems);
     LightRecord ambient;
     ambient.fKind = LightRecord::kAmbient;
+    ambient.fEnabled = true;
     ambient.fColors[0] = {0.25f, 0.25f, 0.25f, 1.0f};
     ambient.fInstances.emplace(InstanceKey{}, InstanceMetaData{});
     lighting.AddLight(&ambient);
@@ -2969,11 +2970,14 @@ TEST_F(FrameTest, ASpotLightLightsOnlyThePatchItsConeCutsFromThePlane)
     LightingEngine lighting(&systems);
     LightRecord ambient, spot;
     ambient.fKind = LightRecord::kAmbient;
+    ambient.fEnabled = true;
     ambient.fColors[0] = {0.2f, 0.2f, 0.2f, 1.0f};
     ambient.fInstances.emplace(InstanceKey{}, InstanceMetaData{});
     spot.fKind = LightRecord::kSpot;
+    spot.fEnabled = true;
     spot.fColors[0] = {1.0f, 1.0f, 1.0f, 1.0f};
     std::copy(light.begin(), light.end(), spot.fPosition);
+    spot.fPosition[3] = 1;  // a place, not a direction
     for (int i = 0; i < 3; ++i)
         spot.fDirection[i] = static_cast<float>(along[static_cast<size_t>(i)]);
     spot.fInnerAngle = spot.fOuterAngle = static_cast<float>(kAngle * 180.0 / M_PI);  // the record holds degrees

@@ -77,6 +77,7 @@ protected:
 
         lighting = std::make_unique<LightingEngine>(&systems);
         sun.fKind = LightRecord::kDirectional;
+        sun.fEnabled = true;
         sun.fColors[0] = {1.0f, 1.0f, 1.0f, 1.0f};
         const double length = std::hypot(lightX, lightZ);
         sun.fPosition[0] = lightX / length;
@@ -88,6 +89,7 @@ protected:
         // lights): the sun is the second lit instance, which turns the
         // light-dependent programs on.
         ambient.fKind = LightRecord::kAmbient;
+        ambient.fEnabled = true;
         ambient.fColors[0] = {0.3f, 0.3f, 0.3f, 1.0f};
         ambient.fInstances.emplace(InstanceKey{}, InstanceMetaData{});
         lighting->AddLight(&ambient);

@@ -736,6 +736,12 @@ protected:
     {
         stored.push_back(std::make_unique<LightRecord>());
         LightRecord& light = *stored.back();
+        // An active point-placed light without shadows, unlike a new record.
+        light.fEnabled = true;
+        std::copy_n(std::array<double, 4>{0, 0, 0, 1}.data(), 4, light.fPosition);
+        std::copy_n(std::array<float, 3>{0, 0, -1}.data(), 3, light.fDirection);
+        light.fInnerAngle = light.fOuterAngle = 0;
+        light.fCastsShadows = 0;
         light.fKind = kind;
         light.fColors[0] = {0.1f * static_cast<float>(stored.size()), 0.5f, 0.5f, 1.0f};
         InstanceMetaData instance;
@@ -750,6 +756,33 @@ protected:
 };
 
 const double kMoved[16] = {0, 1, 0, 0, -1, 0, 0, 0, 0, 0, 1, 0, 5, 6, 7, 1};  // a quarter turn about z, then (5, 6, 7)
+
+TEST_F(LightingTest, ANewRecordIsAnInactiveShadowCastingDirectionAndIsNotGathered)
+{
+    LightRecord fresh;
+    EXPECT_FALSE(fresh.fEnabled);
+    EXPECT_EQ((std::array<double, 4>{fresh.fPosition[0], fresh.fPosition[1], fresh.fPosition[2], fresh.fPosition[3]}),
+              (std::array<double, 4>{0, 0, 1, 0}));
+    EXPECT_EQ((std::array<float, 3>{fresh.fDirection[0], fresh.fDirection[1], fresh.fDirection[2]}),
+              (std::array<float, 3>{0, 0, 0}));
+    EXPECT_EQ(fresh.fInnerAngle, 30.0f);
+    EXPECT_EQ(fresh.fOuterAngle, 60.0f);
+    EXPECT_EQ(fresh.fKind, LightRecord::kDirectional);
+    EXPECT_EQ(fresh.fAttenuation, 0);
+    EXPECT_EQ(fresh.fCastsShadows, 1);
+    EXPECT_EQ(fresh.fChangeFlags, 0x100u);
+
+    LightingEngine lighting(&systems);
+    fresh.fInstances.emplace(InstanceKey(), InstanceMetaData());
+    lighting.AddLight(&fresh);
+    lighting.UpdateLights();
+    EXPECT_EQ(lighting.DirectionalLights().fCount, 0) << "an inactive light is not packed";
+    fresh.fEnabled = true;
+    lighting.UpdateLights();
+    EXPECT_EQ(lighting.DirectionalLights().fCount, 1);
+    EXPECT_EQ(lighting.DirectionalLights().fCastsShadows, std::vector<int32_t>{1});
+    lighting.ClearLights();
+}
 
 TEST_F(LightingTest, AtMostTheLightLimitIsPackedDirectionalFirst)
 {

@@ -621,7 +621,11 @@ TEST_F(WorkListTest, TheTextureResolutionStepsDownThroughTheMediumCounter)
     EXPECT_EQ(visitAt(60, 1, 0), 96) << "the older greeking ignores the answer";
     streaming.TakeRequests();
 
-    // Without a camera record: nothing moves or is asked.
+    // Switched off, or without a camera record: nothing moves or is asked.
+    settings.textureLevelEnabled = false;
+    EXPECT_EQ(visitAt(2, 1, 96), -1);
+    EXPECT_EQ(mesh.fTextureHighCounter, 1);
+    settings.textureLevelEnabled = true;
     EXPECT_EQ(ChooseTextureLevel(mesh, &instance, nullptr, kBoxKey, &material, nullptr, 1, &streaming), -1);
     EXPECT_EQ(mesh.fTextureHighCounter, 1);
     EXPECT_EQ(streaming.PendingRequests(), 0u);

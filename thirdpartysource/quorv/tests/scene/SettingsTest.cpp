@@ -38,6 +38,9 @@ TEST(DebugSettingsRecord, DefaultsOfAFreshRecord)
     EXPECT_EQ(s.shadowMapToShow, -1);
     EXPECT_EQ(s.evictHigh, 30000u);
     EXPECT_EQ(s.evictLow, 180000u);
+    EXPECT_TRUE(s.textureLevelEnabled);
+    EXPECT_TRUE(s.framerateThreaded);
+    EXPECT_EQ(s.supersededJobGraceMs, 0);
     EXPECT_EQ(s.defragEnabled, 0);
     EXPECT_EQ(s.hiddenLinePostProcessEnabled, 0);
     EXPECT_TRUE(s.octnodeSplitEnabled);
