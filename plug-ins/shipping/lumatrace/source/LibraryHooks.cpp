@@ -65,6 +65,9 @@ void InstallLibraryHooks() {
     hooks.writerInfo = WriterInfo;
     hooks.createObjectData = ModuleObjectData;
     Tessera::SetAppHooks(hooks);
+    // Until the tables are made every code-page text of the library is
+    // seven-bit, and each character above 126 of a path or name turns "_".
+    Tessera::InitCodePageTables();
   });
 }
 

@@ -1082,6 +1082,17 @@ TEST(LibraryHooks, DocumentsNameTheModuleAsTheirWriter) {
   builder.FreeDocument(doc);
 }
 
+// The module's start-up makes the library's code pages: an umlaut written
+// in the eight-bit code page is its own byte, not the seven-bit "_".
+TEST(LibraryHooks, StartUpMakesTheCodePages) {
+  InstallLibraryHooks();
+  const char16_t units[] = {0x00E4, 0};
+  char* text = Tessera::String(units).EncodeCopy(Tessera::EightBit);
+  ASSERT_NE(text, nullptr);
+  EXPECT_EQ(std::string(text), std::string("\xE4"));
+  Tessera::FreeMem(text);
+}
+
 // The module answers the node data of the object kinds it renders; kinds it
 // does not list answer nothing and are not known.
 TEST(LibraryHooks, ObjectKindsGetTheirNodeData) {
