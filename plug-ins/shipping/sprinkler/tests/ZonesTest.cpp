@@ -859,6 +859,24 @@ TEST_F(HydrozoneTest, AnUnreadableWaterUseFileIsNotOverwritten) {
   std::stringstream keptMany;
   keptMany << std::ifstream(file).rdbuf();
   EXPECT_EQ(keptMany.str(), many.str());
+  // The same for the method file, saved after it was read.
+  const fs::path methods = UserFile("HydroZoneMethods.xml");
+  {
+    std::ofstream out(methods);
+    out << "<HydroZoneMethods>";
+    for (int i = 0; i <= 1000; ++i) out << "<Method name=\"Method" << i << "\"/>";
+    out << "</HydroZoneMethods>";
+  }
+  std::stringstream manyMethods;
+  manyMethods << std::ifstream(methods).rdbuf();
+  AsModule([] {
+    Irrigation::Extensions::ResetHydrozoneLists();
+    EXPECT_EQ(Irrigation::Extensions::GetHydrozoneMethods().size(), 1000u);
+    Irrigation::Extensions::SaveHydrozoneMethods();
+  });
+  std::stringstream keptMethods;
+  keptMethods << std::ifstream(methods).rdbuf();
+  EXPECT_EQ(keptMethods.str(), manyMethods.str());
   { std::ofstream(file) << "<WaterUses><WaterUse name=\"Odd\">2.5mm</WaterUse></WaterUses>"; }
   AsModule([] {
     Irrigation::Extensions::ResetHydrozoneLists();
