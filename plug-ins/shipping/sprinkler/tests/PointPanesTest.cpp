@@ -1137,6 +1137,9 @@ TEST_F(PointPanesTest, PipeElevationEditsReachTheNeighbours) {
 // crossings it has are kept for the regeneration that follows, whether the
 // name dialog saved or was cancelled.
 TEST_F(PointPanesTest, SavingAPipeKeepsItsCrossings) {
+  // A calculation applied between the save and the check would regenerate
+  // the pipe and use up the kept crossings: it stays running here.
+  HoldCalculations();
   for (const char* answer : {"set 5 MainRun; ok", "cancel"}) {
     KDObjectHandle pipe =
         ydhost::Extensions::Of(*host).Tool().PlaceOnPath(u"IrrigationPipe", {{0, 0, 0}, {5000, 0, 0}});
