@@ -201,24 +201,19 @@ class CChainedTransformation : public OGRCoordinateTransformation {
     }
     return any ? TRUE : FALSE;
   }
-  OGRCoordinateTransformation* Clone() const override {
-    OGRCoordinateTransformation* first = fFirst->Clone();
-    OGRCoordinateTransformation* second = fSecond->Clone();
-    if (first && second) return new CChainedTransformation(first, second);
-    OGRCoordinateTransformation::DestroyCT(first);
-    OGRCoordinateTransformation::DestroyCT(second);
-    return nullptr;
-  }
+  OGRCoordinateTransformation* Clone() const override { return Chain(fFirst->Clone(), fSecond->Clone()); }
   OGRCoordinateTransformation* GetInverse() const override {
-    OGRCoordinateTransformation* first = fSecond->GetInverse();
-    OGRCoordinateTransformation* second = fFirst->GetInverse();
-    if (first && second) return new CChainedTransformation(first, second);
-    OGRCoordinateTransformation::DestroyCT(first);
-    OGRCoordinateTransformation::DestroyCT(second);
-    return nullptr;
+    return Chain(fSecond->GetInverse(), fFirst->GetInverse());
   }
 
  private:
+  // A chain of the two steps, or nothing (and neither step kept) when one is missing.
+  static OGRCoordinateTransformation* Chain(OGRCoordinateTransformation* first, OGRCoordinateTransformation* second) {
+    if (first && second) return new CChainedTransformation(first, second);
+    OGRCoordinateTransformation::DestroyCT(first);
+    OGRCoordinateTransformation::DestroyCT(second);
+    return nullptr;
+  }
   OGRCoordinateTransformation* fFirst;
   OGRCoordinateTransformation* fSecond;
 };
