@@ -20,6 +20,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
 
 #include "HostTypes.h"
 #include "IYDUnknown.h"
@@ -38,8 +39,8 @@ class YD_EXPORT_TYPE IObjectLinkSupport : public IYDUnknown {
 
 // The kinds of change the host sends.
 enum : int32_t {
-  kObjChangeMoved = 1,        // data: the move vector (const WorldPt3*)
-  kObjChangeTransformed = 2,  // data: the transformation applied (const TransformMatrix*)
+  kObjChangeMoved = 1,        // data: the move as a transformation (const ObjUpdateTransform*)
+  kObjChangeTransformed = 2,  // data: the transformation applied (const ObjUpdateTransform*)
   kObjChangeScaled = 5,       // data: the ratio of the drawing scales (const ObjUpdateScale*)
   kObjChangeReshaped = 6,     // data: the detail; its first byte is 1 for a rebuild from the object's
                               // contents, 2 for a regeneration (const int32_t*: read as a byte)
@@ -51,6 +52,37 @@ enum : int32_t {
   kObjChangeDefinitionRead = 17,  // the object's stored definition changed and is to be read again; data: none
   kObjChangeGenerated = 21,   // the object was made from others; data: their internal indices (const ObjUpdateSources*)
 };
+
+// What a move or a transformation carries: two bytes, then the twelve
+// doubles of the transformation applied (a move is the identity with the
+// move vector as its offset), unaligned: the offset starts at byte 74. The
+// doubles are copied in and out, never read in place.
+struct ObjUpdateTransform {
+  static constexpr size_t kMatrixAt = 2;
+  static constexpr size_t kOffsetAt = kMatrixAt + 9 * sizeof(double);
+  uint8_t bytes[kMatrixAt + sizeof(TransformMatrix)] = {};
+
+  ObjUpdateTransform() { SetMatrix(TransformMatrix{}); }
+  explicit ObjUpdateTransform(const TransformMatrix& applied) { SetMatrix(applied); }
+  static ObjUpdateTransform Move(const WorldPt3& by) {
+    TransformMatrix m;
+    m.mat[3][0] = by.x, m.mat[3][1] = by.y, m.mat[3][2] = by.z;
+    return ObjUpdateTransform(m);
+  }
+  void SetMatrix(const TransformMatrix& m) { std::memcpy(bytes + kMatrixAt, &m, sizeof m); }
+  TransformMatrix Matrix() const {
+    TransformMatrix m;
+    std::memcpy(&m, bytes + kMatrixAt, sizeof m);
+    return m;
+  }
+  WorldPt3 Offset() const {
+    double v[3];
+    std::memcpy(v, bytes + kOffsetAt, sizeof v);
+    return WorldPt3{v[0], v[1], v[2]};
+  }
+};
+static_assert(ObjUpdateTransform::kOffsetAt == 74 && sizeof(ObjUpdateTransform) == 98,
+              "move and transformation details layout");
 
 // The objects another was made from (joined, split off or converted), by
 // internal index.

@@ -60,8 +60,8 @@ struct PendingChange {
 // The data a change of its kind carries.
 const void* DataOf(const PendingChange& c) {
   switch (c.kind) {
-    case kObjChangeMoved: return &c.offset;
-    case kObjChangeTransformed: return &c.transform;
+    case kObjChangeMoved:
+    case kObjChangeTransformed: return nullptr;  // built where it is told
     case kObjChangeScaled: return &c.scale;
     case kObjChangeCreated: return &c.original;
     case kObjChangeRestored:
@@ -385,6 +385,11 @@ void Deliver(Host& host) {
     ObjUpdateChange change;
     change.kind = c.kind;
     change.data = DataOf(c);
+    // A move is told as the transformation it is, in the host's block.
+    ObjUpdateTransform moved;
+    if (c.kind == kObjChangeMoved) moved = ObjUpdateTransform::Move(c.offset);
+    if (c.kind == kObjChangeTransformed) moved = ObjUpdateTransform(c.transform);
+    if (c.kind == kObjChangeMoved || c.kind == kObjChangeTransformed) change.data = &moved;
     ObjUpdateSources sources;
     if (c.kind == kObjChangeGenerated) {
       sources.count = int64_t(c.sources.size());

@@ -822,8 +822,9 @@ TEST_F(PointPanesTest, CataloguePopupEditEntryPicksThroughTheHost) {
 namespace {
 
 // The pop-up content's default: the default choice, else the first entry of
-// its libraries that the document lacks and that is no separator; the label
-// is the prompt only when nothing can be chosen.
+// the type's resource list that is no resource of the document yet and no
+// separator (a library entry of a name the document holds is still one of
+// the library); the label is the prompt only when nothing can be chosen.
 class ResourceContentTest : public SprinklerTest {
  protected:
   // A library file of folder 287 with symbol definitions of these names.
@@ -855,7 +856,7 @@ TEST_F(ResourceContentTest, DefaultChoiceThenFirstLibraryEntry) {
     const char* defaultChoice;
     const char* chosen;
   };
-  for (const Case& c : {Case{"", "Gate"}, Case{"Globe", "Globe"}, Case{"Held", "Held"}, Case{"Missing", "Gate"}})
+  for (const Case& c : {Case{"", "Held"}, Case{"Globe", "Globe"}, Case{"Held", "Held"}, Case{"Missing", "Held"}})
     EXPECT_EQ(Chosen(c.defaultChoice), c.chosen) << c.defaultChoice;
 }
 

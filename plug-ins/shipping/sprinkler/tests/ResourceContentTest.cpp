@@ -76,7 +76,9 @@ class ResourceContentSetUpTest : public SprinklerTest {
 // Pipes and drip outlets list every symbol definition of their own resource
 // type in their own variant, whatever type the caller names; kind 0 lists the
 // type it is given. Without a mode bar the default is chosen in the content,
-// with the entry's state (false, true, false).
+// with the entry's state (false, true, false). The default is looked for in
+// the list of the type the caller names: one the content does not offer is
+// no choice.
 TEST_F(ResourceContentSetUpTest, PipesAndDripOutletsHaveTheirOwnVariantAndFolder) {
   WriteLibrary(280, {u"Tubing"});
   WriteLibrary(281, {u"Preset"});
@@ -86,14 +88,15 @@ TEST_F(ResourceContentSetUpTest, PipesAndDripOutletsHaveTheirOwnVariantAndFolder
     int32_t type;
     const char* listed;
     const char* chosen;
+    const char* state;    // the name the content was asked to choose
     const char* variant;  // the listing's variant line, empty for variant 0
   };
-  const Case cases[] = {{539, 280, "Tubing", "Tubing", "  variant 5\n"},
-                        {534, 281, "Preset", "Preset", ""},
-                        {0, 287, "Gate", "Gate", ""},
-                        {0, 280, "Tubing", "Tubing", ""},
-                        {539, 287, "Tubing", "Tubing", "  variant 5\n"},
-                        {534, 287, "Preset", "Preset", ""}};
+  const Case cases[] = {{539, 280, "Tubing", "Tubing", "Tubing", "  variant 5\n"},
+                        {534, 281, "Preset", "Preset", "Preset", ""},
+                        {0, 287, "Gate", "Gate", "Gate", ""},
+                        {0, 280, "Tubing", "Tubing", "Tubing", ""},
+                        {539, 287, "Tubing", "", "Gate", "  variant 5\n"},
+                        {534, 287, "Preset", "", "Gate", ""}};
   for (int32_t i = 0; i < int32_t(std::size(cases)); ++i) {
     const Case& c = cases[i];
     AsModule([&] {
@@ -106,7 +109,7 @@ TEST_F(ResourceContentSetUpTest, PipesAndDripOutletsHaveTheirOwnVariantAndFolder
     });
     const std::string listed = Run("resource-content");
     const std::string head = "dialog 7 control " + std::to_string(i + 1) + ": \"\" chosen \"" + c.chosen + "\"\n";
-    const std::string state = c.chosen;
+    const std::string state = c.state;
     const std::string expected =
         head + c.variant + "  state \"" + state + "\" 010\n  " + c.listed + " library symbols.json\n";
     EXPECT_NE(listed.find(expected), std::string::npos) << listed;
@@ -186,7 +189,8 @@ TEST_F(ResourceContentSetUpTest, WithNothingToOfferTheModeBarPopupShowsThePrompt
 // the document lacks it; an empty name leaves it where the import put it, and
 // a choice the document already held does not move.
 TEST_F(ResourceContentSetUpTest, ALibraryChoiceMovesIntoTheSymbolFolder) {
-  WriteLibrary(287, {u"A", u"B", u"C"});
+  // The libraries offer a definition of the name the document holds too.
+  WriteLibrary(287, {u"A", u"B", u"C", u"Held"});
   const auto moves = [&] {
     return std::make_pair(host->Log().Count("ISDK::RecordObjectBeforeMove"),
                           host->Log().Count("ISDK::RecordObjectAfterMove"));

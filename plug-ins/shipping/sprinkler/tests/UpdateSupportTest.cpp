@@ -265,6 +265,43 @@ TEST_F(UpdateSupportTest, GenerationWithoutLineSourcesDoesNothing) {
 
 // Relinking gives the source back its lost entry for the main; nothing is
 // listed twice.
+// A move or a transformation hands over the transformation applied: a lone
+// point object it carried onto a pipe connects there, unless the offset is
+// shorter than the point tolerance.
+TEST_F(UpdateSupportTest, AMovedPointObjectConnectsWhereItLands) {
+  struct Case {
+    int32_t kind;
+    double dx;
+    bool connects;
+  } cases[] = {{1, 1e-9, false}, {1, 5000, true}, {2, 1e-9, false}, {2, 5000, true}};
+  double y0 = 0;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << "kind " << c.kind << " by " << c.dx);
+    y0 += 100000;
+    PlaceLateral(0, y0);
+    // Placed away from everything, then set onto the lateral unreported.
+    KDObjectHandle outlet = UseTool(u"IrrigationOutletTool", {{30000, y0 + 30000}});
+    ASSERT_TRUE(outlet);
+    AsModule([&] {
+      YDFC::YDObjects::YDObject o(outlet);
+      YDFC::Math::YDTransformMatrix m;
+      o.GetEntityMatrix(m);
+      m.SetOffset(YDFC::Math::YDPoint3D(8000, y0 + 3000, 0));
+      o.SetEntityMatrix(m);
+      gSDK->DeselectAllObjects();
+      gSDK->SetObjectSelected(outlet, true);
+    });
+    ASSERT_TRUE(List(outlet, true).empty());
+    TransformMatrix applied;
+    if (c.kind == 2) applied.mat[0][0] = applied.mat[1][1] = -1;  // a half turn
+    applied.mat[3][0] = c.dx;
+    const Yardlow::Extension::ObjUpdateTransform details(applied);
+    Send(outlet, 2, c.kind, &details);
+    // Joined, the lateral is cut in two at the outlet.
+    EXPECT_EQ(List(outlet, true).size(), c.connects ? 2u : 0u);
+  }
+}
+
 TEST_F(UpdateSupportTest, RelinkRestoresTheNeighboursEntry) {
   SLateral n = PlaceLateral();
   const int32_t main = Index(n.main);

@@ -316,12 +316,15 @@ void YardlowCabinetObjectListener::OnObjectChange(IObjUpdateSupportContext* cont
   switch (change.kind) {
     case kObjChangeMoved: {
       c.type = CabinetObjectChange::kMoved;
-      if (const auto* v = static_cast<const WorldPt3*>(change.data)) c.transform.SetOffset(v->x, v->y, v->z);
+      if (const auto* d = static_cast<const ObjUpdateTransform*>(change.data)) {
+        const WorldPt3 v = d->Offset();
+        c.transform.SetOffset(v.x, v.y, v.z);
+      }
       break;
     }
     case kObjChangeTransformed:
       c.type = CabinetObjectChange::kTransformed;
-      if (const auto* m = static_cast<const TransformMatrix*>(change.data)) c.transform = YDTransformMatrix(*m);
+      if (const auto* d = static_cast<const ObjUpdateTransform*>(change.data)) c.transform = YDTransformMatrix(d->Matrix());
       break;
     case kObjChangeReshaped: {
       const auto* detail = static_cast<const int32_t*>(change.data);

@@ -180,7 +180,12 @@ void CDatamarkUpdateSupport::OnObjectChange(IObjUpdateSupportContext* context, c
   if (!tag) return;
   switch (change.kind) {
     case kObjChangeMoved: OnMoved(tag); break;
-    case kObjChangeTransformed: OnTransformed(tag, static_cast<const TransformMatrix*>(change.data)); break;
+    case kObjChangeTransformed: {
+      const auto* details = static_cast<const ObjUpdateTransform*>(change.data);
+      const TransformMatrix applied = details ? details->Matrix() : TransformMatrix{};
+      OnTransformed(tag, details ? &applied : nullptr);
+      break;
+    }
     case kObjChangeScaled: {
       const auto* scale = static_cast<const ObjUpdateScale*>(change.data);
       // A ratio with a zero divisor would scale the texts to nothing.

@@ -1,5 +1,7 @@
 #include "calc/UpdateSupport.h"
 
+#include <cstring>
+
 #include "ISDK.h"
 #include "ModuleLink.h"
 #include "calc/CalcDriver.h"
@@ -54,7 +56,7 @@ int16_t KindOfName(const TXString& name) {
 }
 
 // Change kinds beyond the host header's: a move of objects carried along
-// (data: the move vector), links to be made again (after the host re-created
+// (data: the transformation of the move), links to be made again (after the host re-created
 // objects), a reversal of a line object's direction, and a line object
 // generated from others (data: SGenerationDetails).
 constexpr int32_t kChangeMovedWith = 2;
@@ -97,14 +99,11 @@ void CUpdateSupportIrrigation::OnObjectChange(IObjUpdateSupportContext* context,
   switch (change.kind) {
     case kObjChangeMoved:
     case kChangeMovedWith: {
-      // A move carries its vector, a transformation its offset.
-      WorldPt3 shift{};
-      if (change.kind == kObjChangeMoved && change.data) shift = *static_cast<const WorldPt3*>(change.data);
-      if (change.kind == kChangeMovedWith && change.data) {
-        const auto* m = static_cast<const TransformMatrix*>(change.data);
-        shift = WorldPt3{m->mat[3][0], m->mat[3][1], m->mat[3][2]};
-      }
-      const bool moved = change.data && YDFC::Math::YDPoint3D(shift.x, shift.y, shift.z)
+      // Both carry the transformation applied; its offset is the shift.
+      double shift[3] = {0, 0, 0};
+      if (change.data)
+        std::memcpy(shift, static_cast<const uint8_t*>(change.data) + ObjUpdateTransform::kOffsetAt, sizeof shift);
+      const bool moved = change.data && YDFC::Math::YDPoint3D(shift[0], shift[1], shift[2])
                                             .IsNear(YDFC::Math::YDPoint3D(0, 0, 0), 1e-7) == false;
       CConnectedObjUpdater(object).UpdateNetwork(kind->alongKinds, kind->endKinds, moved);
       break;

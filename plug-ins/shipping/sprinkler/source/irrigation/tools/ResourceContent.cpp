@@ -131,22 +131,21 @@ int64_t CResourceContent::BuildDefaults(YDFC::Tools::YDResourceList& list) const
 }
 
 bool CResourceContent::FindDefault(TXString& choice) const {
-  const int32_t count = fContent->GetItemCount();
-  const TXString wanted = WantedDefault();
-  TXString name;
-  if (!wanted.IsEmpty())
-    for (int32_t i = 0; i < count; ++i) {
-      fContent->GetItemName(name, i);
-      if (name == wanted) {
-        choice = name;
-        return true;
-      }
-    }
-  // Else the first entry of the libraries (one the document does not hold
-  // yet) that is no separator.
-  for (int32_t i = 0; i < count; ++i) {
-    fContent->GetItemName(name, i);
-    if (IsSeparatorOrEmpty(name) || gSDK->GetNamedObject(name)) continue;
+  YDFC::Tools::YDResourceList list;
+  const int64_t count = BuildDefaults(list);
+  if (count <= 0) return false;
+  const int64_t found = list.FindIndexByName(WantedDefault(), -1);
+  if (found >= 0) {
+    list.GetResourceText2(found, choice);
+    return true;
+  }
+  // Else the first entry not in the document yet that is no separator, by
+  // the name it is listed under.
+  for (int64_t i = 0; i < count; ++i) {
+    if (list.GetResource(i)) continue;
+    TXString name;
+    list.GetResourceText2(i, name);
+    if (IsSeparatorOrEmpty(name)) continue;
     choice = name;
     return true;
   }
