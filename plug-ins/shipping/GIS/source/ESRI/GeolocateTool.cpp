@@ -48,14 +48,6 @@ void AddRadioGroup(int32_t choice, const char* const (&images)[N]) {
   gSDK->AddModeBarRadioGroup(int16_t(choice + 1), list, 0);
 }
 
-// Degrees from 0 to below 360 of the direction d.
-double Angle360(const YDPoint2D& d) {
-  double a = std::atan2(d.y, d.x) * 180.0 / M_PI;
-  if (a < 0) a += 360.0;
-  if (a >= 360.0) a -= 360.0;
-  return a;
-}
-
 // The document point at through the georeferencing data to geographic.
 bool ToGeographic(const ::Data::CGeoRefData& data, const YDPoint2D& at, YDPoint2D& geo) {
   ::Data::CYDSpatialReference reference(data);
@@ -336,8 +328,8 @@ void CToolGeoLocate_EventSink::OnEvent101() {
     return;
   }
   const YDPoint2D p1 = GetToolPoint2D(1, false);
-  RotateImagePreview(p0, Angle360(YDPoint2D(p1.x - p0.x, p1.y - p0.y)) -
-                                      Angle360(YDPoint2D(c.x - p0.x, c.y - p0.y)));
+  RotateImagePreview(p0, YDPoint2D(p1.x - p0.x, p1.y - p0.y).GetAngle360() -
+                             YDPoint2D(c.x - p0.x, c.y - p0.y).GetAngle360());
 }
 
 void CToolGeoLocate_EventSink::OnCustomBarEvent3() {
@@ -382,7 +374,8 @@ void CToolGeoLocate_EventSink::OnComplete() {
   }
   if (n < 3) return;
   const YDPoint2D p1 = GetToolPoint2D(1, false), p2 = GetToolPoint2D(2, false);
-  const double delta = Angle360(YDPoint2D(p1.x - p0.x, p1.y - p0.y)) - Angle360(YDPoint2D(p2.x - p0.x, p2.y - p0.y));
+  const double delta =
+      YDPoint2D(p1.x - p0.x, p1.y - p0.y).GetAngle360() - YDPoint2D(p2.x - p0.x, p2.y - p0.y).GetAngle360();
   fDataBar.ForgetGeoreference();
   YDPoint2D g;
   const YDPoint2D* moved = nullptr;
@@ -409,22 +402,26 @@ void CToolGeoLocate_EventSink::ShowFoundLocation(const std::vector<Yardlow::Exte
     if (!GeographicToDrawing(GetGeoreference(), c.latitude, c.longitude, p)) return;
     points.push_back(p);
   }
-  if (points.empty()) return;
-  YDPoint2D centre(0, 0);
-  double left = points[0].x, right = points[0].x, bottom = points[0].y, top = points[0].y;
-  for (const YDPoint2D& p : points) {
-    centre.x += p.x / double(points.size()), centre.y += p.y / double(points.size());
-    left = std::min(left, p.x), right = std::max(right, p.x), bottom = std::min(bottom, p.y), top = std::max(top, p.y);
+  if (!points.empty()) {
+    // No places have no middle: the view stays where it is.
+    YDPoint2D centre(0, 0);
+    for (const YDPoint2D& p : points)
+      centre.x += p.x / double(points.size()), centre.y += p.y / double(points.size());
+    gSDK->SetViewCenter(*centre.AsHostPoint());
   }
-  gSDK->SetViewCenter(*centre.AsHostPoint());
   if (points.size() < 2) {
     SetViewZoom(keptZoom);
   } else {
+    double left = points[0].x, right = points[0].x, bottom = points[0].y, top = points[0].y;
+    for (const YDPoint2D& p : points)
+      left = std::min(left, p.x), right = std::max(right, p.x), bottom = std::min(bottom, p.y), top = std::max(top, p.y);
     WorldRect view{};
     GetViewWorldRect(view);
     const double width = std::max(0.0, view.right - view.left), height = std::max(0.0, view.top - view.bottom);
     const double ratio = std::max((top - bottom) * 1.5 / height, (right - left) * 1.5 / width);
-    // Places on one spot, or a view of no size, leave the zoom alone.
+    // Places on one spot give a ratio of 0 and a view of no size one that is
+    // not a number or infinite: dividing by either would make the zoom
+    // infinite or 0, a view nobody can work in, so the zoom stays as it is.
     if (std::isfinite(ratio) && ratio > 0) SetViewZoom(ViewZoom() / ratio);
   }
   RemoveLocationMarkers();
