@@ -108,10 +108,13 @@ void UpdateLayerGeoref(KDObjectHandle layer, CallBackBlock*, void* env) {
   own.Save();
   CarryObjects(layer, previous, *update->reference);
 }
+}  // namespace
+
 // With a document georeferencing that layers follow, the following layers
 // take the change; otherwise the active layer's objects are carried from the
 // old georeferencing to the new one.
-void ApplyGeorefToLayers(const ::Data::CGeoRefData& old, const ::Data::CGeoRefData& data) {
+void CToolGeoLocate_EventSink::ApplyGeorefToLayers(const ::Data::CGeoRefData& data) {
+  const ::Data::CGeoRefData& old = GetGeoreference();
   ::Data::CYDSpatialReference reference(data);
   if (old.GetUseDoc()) {
     SLayerUpdate update{&data, &reference};
@@ -127,7 +130,7 @@ void ApplyGeorefToLayers(const ::Data::CGeoRefData& old, const ::Data::CGeoRefDa
 // stay where they are in the drawing (the point of the tool is to move the
 // earth under them); objects that draw themselves from the georeferencing
 // follow it.
-void UpdateGeoreference(CBaseMapToolImplementation& map, const YDPoint2D* origin, double angleIncrement) {
+void CToolGeoLocate_EventSink::UpdateGeoreference(const YDPoint2D* origin, double angleIncrement) {
   YCOMPtr<Yardlow::Extension::IGISSupport> gis =
       QueryHostInterface<Yardlow::Extension::IGISSupport>(IID_IGISSupport);
   // Unanswered, the user origin matches no origin and stays where it is.
@@ -141,7 +144,7 @@ void UpdateGeoreference(CBaseMapToolImplementation& map, const YDPoint2D* origin
   const YDPoint2D oldOrigin = OriginInDrawing(gis.Get());
   gSDK->BeginUndoEvent(kUndoMode);
   gSDK->NameUndoEvent(Text("GeoLocToolUndoEventName"));
-  const ::Data::CGeoRefData old(map.GetGeoreference());
+  const ::Data::CGeoRefData old(GetGeoreference());
   ::Data::CGeoRefData data(old);
   if (origin) {
     data.SetOrgLat(origin->y);
@@ -149,10 +152,10 @@ void UpdateGeoreference(CBaseMapToolImplementation& map, const YDPoint2D* origin
   }
   data.SetAngNorth(data.GetAngNorth() + angleIncrement);
   data.SetUseOrigin(true);
-  ApplyGeorefToLayers(old, data);
+  ApplyGeorefToLayers(data);
   data.SetLayer(nullptr);
   data.Save();
-  map.SetGeoreference(data);
+  SetGeoreference(data);
   Interface::CGISSupport(nullptr).UpdateGeoObjects(gSDK->GetCurrentContainer());
   // The user origin that sat on the georeferencing's origin follows it.
   if (gis && std::hypot(userOrigin.x - oldOrigin.x, userOrigin.y - oldOrigin.y) <= 1e-13) {
@@ -163,8 +166,6 @@ void UpdateGeoreference(CBaseMapToolImplementation& map, const YDPoint2D* origin
   }
   gSDK->EndUndoEvent();
 }
-
-}  // namespace
 
 // The bar converts with the georeferencing the map is drawn with.
 CToolGeoLocate_EventSink::CToolGeoLocate_EventSink(IYDUnknown* owner) : YDTool_EventSink(owner) {
@@ -358,7 +359,7 @@ void CToolGeoLocate_EventSink::OnComplete() {
       gSDK->ShowErrorAlert(Text("GeoLocToolErr_CannotCalcLatLong"), TXString());
       return;
     }
-    UpdateGeoreference(*this, &g, 0);
+    UpdateGeoreference(&g, 0);
     fDataBar.ForgetGeoreference();
     // The clicked place stays where it was on screen; the map picture moves
     // with the new origin (by the click), or stays where the drag left it.
@@ -386,7 +387,7 @@ void CToolGeoLocate_EventSink::OnComplete() {
                       p0.y + (-p0.x) * std::sin(r) + (-p0.y) * std::cos(r));
     if (ToGeographic(data, o, g)) moved = &g;
   }
-  UpdateGeoreference(*this, moved, delta);
+  UpdateGeoreference(moved, delta);
   // North turned under the same view: the picture is asked for anew.
   Refresh(true);
 }
