@@ -619,21 +619,21 @@ TEST_F(MapToolsTest, TheGeoImageToolsPolygonBecomesThePath) {
 TEST_F(MapToolsTest, TheGeoImageToolsPolygonCompletionKeepsOnlyASelection) {
   Run({"rect r 0 0 1000 1000", "select r", "tool ImageServiceTool", "modebar choose 2 2"});
   const auto count = [&](const char* name) { return host.Log().Count(name); };
-  const size_t resets = count("ISDK::ResetObject"), drops = count("JD_UndoAndDiscardEvent"),
+  const size_t resets = count("ISDK::ResetObject"), drops = count("ISDK::UndoAndDiscardEvent"),
                ends = count("ISDK::EndUndoEvent");
   Run({"tool-click 0 0", "tool-complete"});
   EXPECT_EQ(count("ISDK::ResetObject"), resets + 1);
-  EXPECT_EQ(count("JD_UndoAndDiscardEvent"), drops);
+  EXPECT_EQ(count("ISDK::UndoAndDiscardEvent"), drops);
   EXPECT_EQ(count("ISDK::EndUndoEvent"), ends + 1);
   EXPECT_TRUE(OfType(u"ImageServiceObject").empty());
   Run({"select none", "tool-click 0 0", "tool-complete"});
   EXPECT_EQ(count("ISDK::ResetObject"), resets + 1);
-  EXPECT_EQ(count("JD_UndoAndDiscardEvent"), drops + 1);
+  EXPECT_EQ(count("ISDK::UndoAndDiscardEvent"), drops + 1);
   EXPECT_EQ(count("ISDK::EndUndoEvent"), ends + 1);
   // A polygon drawn in full is selected by the drawing, reset and kept.
   Run({"tool-click 0 0", "tool-click 20000 0", "tool-click 10000 15000", "tool-complete"});
   EXPECT_EQ(OfType(u"ImageServiceObject").size(), 1u);
-  EXPECT_EQ(count("JD_UndoAndDiscardEvent"), drops + 1);
+  EXPECT_EQ(count("ISDK::UndoAndDiscardEvent"), drops + 1);
 }
 
 // The geo-image tool's draw refreshes the base map only: in either mode the
@@ -721,6 +721,20 @@ TEST_F(MapToolsTest, TwoFoundPlacesAreCentredAndFitIntoTheView) {
   EXPECT_NEAR(w / h, 1.6, 1e-9);
   EXPECT_NEAR(DocumentOrigin().lat, 51.45, 1e-9);
   Run({"map-server stop"});
+}
+
+// Two chosen places on one spot have no extent to fit: the view centres on
+// them and keeps its size (a zoom divided by 0 would be no zoom at all).
+TEST_F(MapToolsTest, TwoFoundPlacesOnOneSpotKeepTheViewsSize) {
+  Run({"view-pixels 800 500", "view-world -50000 -31250 50000 31250", "tool GeolocateTool",
+       "dialog-script for SearchForLocation set 5 \"45 45\"; click 6; lbselect 8 0 1; click 15; ok",
+       "modebar click 2"});
+  const auto rows = LastList("SearchForLocation", 8);
+  ASSERT_EQ(rows.size(), 2u) << out.str();
+  ASSERT_EQ(rows[0][1], rows[1][1]);
+  const WorldRect view = host.Doc().State().viewRect;
+  EXPECT_NEAR(view.right - view.left, 100000, 1e-3);
+  EXPECT_NEAR(view.top - view.bottom, 62500, 1e-3);
 }
 
 // With the view's centre as the reference location the distances are

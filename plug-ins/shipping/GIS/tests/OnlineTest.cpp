@@ -5,6 +5,7 @@
 // geo-image object of the real GIS.so in a georeferenced document.
 #include <gtest/gtest.h>
 
+#include <cctype>
 #include <cmath>
 #include <filesystem>
 #include <fstream>
@@ -332,6 +333,39 @@ TEST_F(OnlineTest, ATokenRequiredAnswerSignsInOnceAndRepeatsWithTheToken) {
   log->SetInStandardFolder(3, true, TXString("GeoOnlineLog.txt"));
   log->GetFileFullPath(logPath);
   EXPECT_EQ(ReadAll(logPath.GetStdString()).find("demo-token-7f3a"), std::string::npos);
+}
+
+// The sign-in page is done once it goes to an address that begins with the
+// redirect address (in any case); whatever follows carries the answer. The
+// client id is the application's own, whatever the settings hold.
+TEST_F(OnlineTest, TheSignInEndsOnAnAddressBeginningWithTheRedirectAddress) {
+  Setting("OAuthClientID", "SomeOtherClient");
+  std::string upper = server.base + "/OAUTH-CALLBACK";
+  for (char& c : upper) c = char(std::toupper(static_cast<unsigned char>(c)));
+  struct Row {
+    std::string address;
+    bool done;
+  } rows[] = {
+      {server.base + "/oauth-callback#access_token=x&state=y", true},
+      {upper + "/more#access_token=x", true},
+      {server.base + "/oauth-callbackX", true},
+      {server.base + "/oauth-call", false},  // shorter: only the first characters agree
+      {server.base + "/elsewhere#access_token=x", false},
+  };
+  for (const Row& r : rows) {
+    out.str("");
+    Run("web-events navigate " + r.address);
+    CWebContext context;
+    EXPECT_FALSE(context.SignIn(true)) << r.address;  // no answer carries the request's state
+    Run("web-events clear");
+    Run("web-log");
+    const std::string log = out.str();
+    EXPECT_NE(log.find("navigate " + r.address + (r.done ? ": done" : ": followed")), std::string::npos)
+        << r.address << "\n" << log;
+    EXPECT_NE(log.find("client_id=Hb8tKw3Nq6Ze1Vy5"), std::string::npos) << log;
+    EXPECT_EQ(log.find("SomeOtherClient"), std::string::npos) << log;
+  }
+  Setting("OAuthClientID", "");
 }
 
 TEST_F(OnlineTest, ASignInIsRefusedOnAWrongStateHostOrCancel) {
@@ -2223,15 +2257,23 @@ TEST_F(OnlineTest, TheSelectionDialogRemembersTheServerAcrossDialogs) {
   EXPECT_EQ(onServer.GetServerIndex(), 1);
   // Its row is the one selected, counted among the service rows only (the
   // group rows of the folders in between do not count). The list gathers
-  // the services under the folders of their dashed names.
-  Run("dialog-script for SelectService cancel");
-  onServer.RunDialogLayout(TXString("SelectService"));
-  const ydhost::UIControl* list = selection::LastDialog(host, "SelectService")->Find(CESRIDlgSelService::kList);
-  ASSERT_TRUE(list && list->list);
-  std::vector<std::string> selected;
-  for (const auto& r : list->list->rows)
-    if (r.selected) selected.push_back(ydhost::ToUtf8(r.cells[0].text));
-  EXPECT_EQ(selected, std::vector<std::string>{"Basemaps-Streets"});
+  // the services under the folders of their dashed names. A count that runs
+  // out on a group row selects the service below it, never the group row.
+  struct Row {
+    const char* service;
+    const char* selected;
+  } rows[] = {{"Basemaps/Streets", "Basemaps-Streets"}, {"Tools/Buffer", "Tools-Buffer"}};
+  for (const Row& r : rows) {
+    CESRIDlgSelService dialog{SServiceRef(TXString(server.base.c_str()), TXString(r.service), 1)};
+    Run("dialog-script for SelectService cancel");
+    dialog.RunDialogLayout(TXString("SelectService"));
+    const ydhost::UIControl* list = selection::LastDialog(host, "SelectService")->Find(CESRIDlgSelService::kList);
+    ASSERT_TRUE(list && list->list);
+    std::vector<std::string> selected;
+    for (const auto& row : list->list->rows)
+      if (row.selected) selected.push_back(ydhost::ToUtf8(row.cells[0].text));
+    EXPECT_EQ(selected, std::vector<std::string>{r.selected}) << r.service;
+  }
   EXPECT_EQ(selection::Column0(selection::LastDialog(host, "SelectService")),
             (std::vector<std::string>{"# Basemaps", "Basemaps-Elevation", "# Basemaps-Old", "Basemaps-Old-Topo",
                                       "Basemaps-Streets", "Secured", "# Tools", "Tools-Buffer", "World_Imagery"}));

@@ -48,14 +48,6 @@ void AddRadioGroup(int32_t choice, const char* const (&images)[N]) {
   gSDK->AddModeBarRadioGroup(int16_t(choice + 1), list, 0);
 }
 
-// Degrees from 0 to below 360 of the direction d.
-double Angle360(const YDPoint2D& d) {
-  double a = std::atan2(d.y, d.x) * 180.0 / M_PI;
-  if (a < 0) a += 360.0;
-  if (a >= 360.0) a -= 360.0;
-  return a;
-}
-
 // The document point at through the georeferencing data to geographic.
 bool ToGeographic(const ::Data::CGeoRefData& data, const YDPoint2D& at, YDPoint2D& geo) {
   ::Data::CYDSpatialReference reference(data);
@@ -116,10 +108,13 @@ void UpdateLayerGeoref(KDObjectHandle layer, CallBackBlock*, void* env) {
   own.Save();
   CarryObjects(layer, previous, *update->reference);
 }
+}  // namespace
+
 // With a document georeferencing that layers follow, the following layers
 // take the change; otherwise the active layer's objects are carried from the
 // old georeferencing to the new one.
-void ApplyGeorefToLayers(const ::Data::CGeoRefData& old, const ::Data::CGeoRefData& data) {
+void CToolGeoLocate_EventSink::ApplyGeorefToLayers(const ::Data::CGeoRefData& data) {
+  const ::Data::CGeoRefData& old = GetGeoreference();
   ::Data::CYDSpatialReference reference(data);
   if (old.GetUseDoc()) {
     SLayerUpdate update{&data, &reference};
@@ -135,7 +130,7 @@ void ApplyGeorefToLayers(const ::Data::CGeoRefData& old, const ::Data::CGeoRefDa
 // stay where they are in the drawing (the point of the tool is to move the
 // earth under them); objects that draw themselves from the georeferencing
 // follow it.
-void UpdateGeoreference(CBaseMapToolImplementation& map, const YDPoint2D* origin, double angleIncrement) {
+void CToolGeoLocate_EventSink::UpdateGeoreference(const YDPoint2D* origin, double angleIncrement) {
   YCOMPtr<Yardlow::Extension::IGISSupport> gis =
       QueryHostInterface<Yardlow::Extension::IGISSupport>(IID_IGISSupport);
   // Unanswered, the user origin matches no origin and stays where it is.
@@ -149,7 +144,7 @@ void UpdateGeoreference(CBaseMapToolImplementation& map, const YDPoint2D* origin
   const YDPoint2D oldOrigin = OriginInDrawing(gis.Get());
   gSDK->BeginUndoEvent(kUndoMode);
   gSDK->NameUndoEvent(Text("GeoLocToolUndoEventName"));
-  const ::Data::CGeoRefData old(map.GetGeoreference());
+  const ::Data::CGeoRefData old(GetGeoreference());
   ::Data::CGeoRefData data(old);
   if (origin) {
     data.SetOrgLat(origin->y);
@@ -157,10 +152,10 @@ void UpdateGeoreference(CBaseMapToolImplementation& map, const YDPoint2D* origin
   }
   data.SetAngNorth(data.GetAngNorth() + angleIncrement);
   data.SetUseOrigin(true);
-  ApplyGeorefToLayers(old, data);
+  ApplyGeorefToLayers(data);
   data.SetLayer(nullptr);
   data.Save();
-  map.SetGeoreference(data);
+  SetGeoreference(data);
   Interface::CGISSupport(nullptr).UpdateGeoObjects(gSDK->GetCurrentContainer());
   // The user origin that sat on the georeferencing's origin follows it.
   if (gis && std::hypot(userOrigin.x - oldOrigin.x, userOrigin.y - oldOrigin.y) <= 1e-13) {
@@ -171,8 +166,6 @@ void UpdateGeoreference(CBaseMapToolImplementation& map, const YDPoint2D* origin
   }
   gSDK->EndUndoEvent();
 }
-
-}  // namespace
 
 // The bar converts with the georeferencing the map is drawn with.
 CToolGeoLocate_EventSink::CToolGeoLocate_EventSink(IYDUnknown* owner) : YDTool_EventSink(owner) {
@@ -336,8 +329,8 @@ void CToolGeoLocate_EventSink::OnEvent101() {
     return;
   }
   const YDPoint2D p1 = GetToolPoint2D(1, false);
-  RotateImagePreview(p0, Angle360(YDPoint2D(p1.x - p0.x, p1.y - p0.y)) -
-                                      Angle360(YDPoint2D(c.x - p0.x, c.y - p0.y)));
+  RotateImagePreview(p0, YDPoint2D(p1.x - p0.x, p1.y - p0.y).GetAngle360() -
+                             YDPoint2D(c.x - p0.x, c.y - p0.y).GetAngle360());
 }
 
 void CToolGeoLocate_EventSink::OnCustomBarEvent3() {
@@ -366,7 +359,7 @@ void CToolGeoLocate_EventSink::OnComplete() {
       gSDK->ShowErrorAlert(Text("GeoLocToolErr_CannotCalcLatLong"), TXString());
       return;
     }
-    UpdateGeoreference(*this, &g, 0);
+    UpdateGeoreference(&g, 0);
     fDataBar.ForgetGeoreference();
     // The clicked place stays where it was on screen; the map picture moves
     // with the new origin (by the click), or stays where the drag left it.
@@ -382,7 +375,8 @@ void CToolGeoLocate_EventSink::OnComplete() {
   }
   if (n < 3) return;
   const YDPoint2D p1 = GetToolPoint2D(1, false), p2 = GetToolPoint2D(2, false);
-  const double delta = Angle360(YDPoint2D(p1.x - p0.x, p1.y - p0.y)) - Angle360(YDPoint2D(p2.x - p0.x, p2.y - p0.y));
+  const double delta =
+      YDPoint2D(p1.x - p0.x, p1.y - p0.y).GetAngle360() - YDPoint2D(p2.x - p0.x, p2.y - p0.y).GetAngle360();
   fDataBar.ForgetGeoreference();
   YDPoint2D g;
   const YDPoint2D* moved = nullptr;
@@ -393,7 +387,7 @@ void CToolGeoLocate_EventSink::OnComplete() {
                       p0.y + (-p0.x) * std::sin(r) + (-p0.y) * std::cos(r));
     if (ToGeographic(data, o, g)) moved = &g;
   }
-  UpdateGeoreference(*this, moved, delta);
+  UpdateGeoreference(moved, delta);
   // North turned under the same view: the picture is asked for anew.
   Refresh(true);
 }
@@ -409,22 +403,26 @@ void CToolGeoLocate_EventSink::ShowFoundLocation(const std::vector<Yardlow::Exte
     if (!GeographicToDrawing(GetGeoreference(), c.latitude, c.longitude, p)) return;
     points.push_back(p);
   }
-  if (points.empty()) return;
-  YDPoint2D centre(0, 0);
-  double left = points[0].x, right = points[0].x, bottom = points[0].y, top = points[0].y;
-  for (const YDPoint2D& p : points) {
-    centre.x += p.x / double(points.size()), centre.y += p.y / double(points.size());
-    left = std::min(left, p.x), right = std::max(right, p.x), bottom = std::min(bottom, p.y), top = std::max(top, p.y);
+  if (!points.empty()) {
+    // No places have no middle: the view stays where it is.
+    YDPoint2D centre(0, 0);
+    for (const YDPoint2D& p : points)
+      centre.x += p.x / double(points.size()), centre.y += p.y / double(points.size());
+    gSDK->SetViewCenter(*centre.AsHostPoint());
   }
-  gSDK->SetViewCenter(*centre.AsHostPoint());
   if (points.size() < 2) {
     SetViewZoom(keptZoom);
   } else {
+    double left = points[0].x, right = points[0].x, bottom = points[0].y, top = points[0].y;
+    for (const YDPoint2D& p : points)
+      left = std::min(left, p.x), right = std::max(right, p.x), bottom = std::min(bottom, p.y), top = std::max(top, p.y);
     WorldRect view{};
     GetViewWorldRect(view);
     const double width = std::max(0.0, view.right - view.left), height = std::max(0.0, view.top - view.bottom);
     const double ratio = std::max((top - bottom) * 1.5 / height, (right - left) * 1.5 / width);
-    // Places on one spot, or a view of no size, leave the zoom alone.
+    // Places on one spot give a ratio of 0 and a view of no size one that is
+    // not a number or infinite: dividing by either would make the zoom
+    // infinite or 0, a view nobody can work in, so the zoom stays as it is.
     if (std::isfinite(ratio) && ratio > 0) SetViewZoom(ViewZoom() / ratio);
   }
   RemoveLocationMarkers();

@@ -40,7 +40,7 @@ const SToolDefinitionKeyed kTool = {
 
 TXString Text(const char* key) { return TXModuleStringResource("ESRIExtension", key, 0); }
 
-KDObjectHandle Format() { return JD_GetNamedObject(gHostCallBack, TXString(kObjectName)); }
+KDObjectHandle Format() { return YDFC::YDObjects::YDObject::GetDefinitionHandle(TXString(kObjectName)); }
 
 void SetFormatLock(bool on) {
   if (KDObjectHandle format = Format()) YDRecordFormatObj(format, 0).SetFieldBool(TXString("_ResetLock"), on);
@@ -327,7 +327,7 @@ void CToolImageService_EventSink::OnComplete() {
       gSDK->ResetObject(made);
       gSDK->EndUndoEvent();
     } else {
-      JD_UndoAndDiscardEvent(gHostCallBack);
+      gSDK->UndoAndDiscardEvent();
     }
     return;
   }
@@ -348,7 +348,7 @@ void CToolImageService_EventSink::OnComplete() {
     made.ResetObject();
     gSDK->EndUndoEvent();
   } else {
-    JD_UndoAndDiscardEvent(gHostCallBack);
+    gSDK->UndoAndDiscardEvent();
   }
   ClearToolBand();
 }

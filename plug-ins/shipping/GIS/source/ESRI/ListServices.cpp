@@ -429,22 +429,17 @@ void CListServices::LoadPortalConfiguration() {
   // call (its calls race the host's own thread): a worker reads nothing and
   // the host's thread's next construction loads.
   if (!gPortalConfiguration.basemaps.IsEmpty() || !CWebContext::OnHostThread()) return;
-  // Found as the server list finds its file, in the standard folder's
-  // copies; the copy the module ships lies in its own resource folder,
-  // which the same look-up reaches.
+  // Found as the server list finds its file, in the standard folder's copies.
   YCOMPtr<Yardlow::Filing::IFileIdentifier> file;
   YCOMPtr<Yardlow::Filing::IApplicationFolders> folders =
       QueryHostInterface<Yardlow::Filing::IApplicationFolders>(IID_IApplicationFolders);
-  for (const char* name : {"EsriConfigFile.xml", "GIS/EsriConfigFile.xml"}) {
-    Yardlow::Filing::IFileIdentifier* found = nullptr;
-    bool inUserFolder = false;
-    if (folders && folders->FindFileInStandardFolders(20, TXString(name), &found, &inUserFolder) ==
-                       Yardlow::Filing::kFilingOK &&
-        found) {
-      file.Attach(found);
-      break;
-    }
-  }
+  Yardlow::Filing::IFileIdentifier* found = nullptr;
+  bool inUserFolder = false;
+  if (folders &&
+      folders->FindFileInStandardFolders(20, TXString("EsriConfigFile.xml"), &found, &inUserFolder) ==
+          Yardlow::Filing::kFilingOK &&
+      found)
+    file.Attach(found);
   YCOMPtr<IXMLFile> xml = QueryHostInterface<IXMLFile>(IID_IXMLFile);
   if (!file || !xml || xml->ReadFile(file.Get()) != 0) return;
   SPortalConfiguration& c = gPortalConfiguration;

@@ -56,6 +56,8 @@ class CToolGeoLocate_EventSink : public YDFC::ExtensionSupport::YDTool_EventSink
   void SearchLocation();
   void EditGeolocatePreferences();
   void ShowFoundLocation(const std::vector<Yardlow::Extension::SGISCoord>& places, double keptZoom);
+  void UpdateGeoreference(const YDFC::Math::YDPoint2D* origin, double angleIncrement);
+  void ApplyGeorefToLayers(const ::Data::CGeoRefData& data);
   bool LiveValues() const { return fMode != 1 || GetToolPointCount() < 2; }
 
   int32_t fMode = 0;     // 0 Locate, 1 Rotate

@@ -383,7 +383,7 @@ bool CWebContext::SignIn(bool force) {
   const TXString redirect = OnlineSetting("OAuthRedirectURL", DefaultPortalURL() + TXString("/sharing/oauth2/approval"));
   const std::string state = RandomState();
   TParams params;
-  params[TXString("client_id")] = OnlineSetting("OAuthClientID", TXString("Hb8tKw3Nq6Ze1Vy5"));
+  params[TXString("client_id")] = TXString("Hb8tKw3Nq6Ze1Vy5");
   params[TXString("redirect_uri")] = redirect;
   params[TXString("response_type")] = TXString("token");
   params[TXString("showSignupOption")] = TXString("true");
@@ -398,21 +398,18 @@ bool CWebContext::SignIn(bool force) {
   YCOMPtr<Yardlow::UI::IWebDialog> dialog = QueryHostInterface<Yardlow::UI::IWebDialog>(IID_IWebDialog);
   SignOut();
   if (!dialog) return false;
-  const SAddressParts expected = SplitAddress(redirect.GetStdString());
+  const std::string expected = redirect.GetStdString();
   std::string answer;
   bool reached = false;
   dialog->SetTitle(TXModuleStringResource("ESRIExtension", "ESRISigninDlgTitle", 0));
   dialog->LoadURL(address, true);
   dialog->SetAddressHandler([&](const TXString& url, bool) -> int32_t {
-    const SAddressParts at = SplitAddress(url.GetStdString());
-    // The redirect address exactly: scheme, host, port and path.
-    if (!expected.valid || !at.valid || at.scheme != expected.scheme || at.host != expected.host ||
-        at.port != expected.port || at.path != expected.path)
+    const std::string at = url.GetStdString();
+    if (expected.empty() || at.size() < expected.size() || Lower(at.substr(0, expected.size())) != Lower(expected))
       return 0;
-    // The answer travels in the fragment (or, from some portals, the query).
-    std::string rest = at.rest;
-    const size_t hash = rest.find('#');
-    answer = hash != std::string::npos ? rest.substr(hash + 1) : (rest.empty() ? rest : rest.substr(1));
+    // The rest carries the answer's pairs; the state sent with the request
+    // decides whether they are taken.
+    answer = at.substr(expected.size());
     reached = true;
     return 2;
   });
