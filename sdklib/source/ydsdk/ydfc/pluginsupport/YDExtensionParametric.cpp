@@ -243,7 +243,11 @@ IEventSink* YDExtensionParametric::GetEventSink(const YDIID& iid) {
     return fParamsProvider;
   }
   if (iid == IID_IParametricEventSink) {
-    if (fEventSink) return fEventSink;
+    if (fEventSink) {
+      // Every answer is a reference of its own, the cached sink's too.
+      fEventSink->AddRef();
+      return fEventSink;
+    }
     IParametricEventSink* sink = CreateEventSink(this);
     if (!sink) return nullptr;
     fEventSink = sink;
