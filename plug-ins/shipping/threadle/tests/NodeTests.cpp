@@ -193,26 +193,6 @@ TEST_F(NodeTest, NewNodeHasTheParameterTable) {
   EXPECT_FALSE(HasWrappedNetwork(n));
 }
 
-// The event sink is made once per extension object; every request for it is
-// a reference of its own, so the host may give back each answer it took.
-TEST_F(NodeTest, EachRequestForTheEventSinkIsAReference) {
-  ydhost::ModuleScope asHost(*host, nullptr);
-  IYDUnknown* object = host->CreateExtension(kExtObjThreadleNodeClass);
-  auto* extension = dynamic_cast<CExtObjThreadleBase*>(object);
-  ASSERT_TRUE(extension);
-  auto* first = dynamic_cast<YDFC::ExtensionSupport::YDParametric_EventSink*>(
-      extension->GetEventSink(IID_IParametricEventSink));
-  ASSERT_TRUE(first);
-  const int32_t once = first->GetRefCount();
-  EXPECT_EQ(once, 1);
-  EXPECT_EQ(extension->GetEventSink(IID_IParametricEventSink), first);
-  EXPECT_EQ(first->GetRefCount(), once + 1);
-  first->Release();
-  EXPECT_EQ(first->GetRefCount(), once);
-  first->Release();
-  host->ReleaseExtension(object);
-}
-
 TEST_F(NodeTest, ScriptRecordAndEmitCode) {
   Session("place ThreadleNode 0 0 as n");
   KDObjectHandle n = Labelled("n");

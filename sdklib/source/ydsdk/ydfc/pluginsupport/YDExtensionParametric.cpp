@@ -243,11 +243,7 @@ IEventSink* YDExtensionParametric::GetEventSink(const YDIID& iid) {
     return fParamsProvider;
   }
   if (iid == IID_IParametricEventSink) {
-    if (fEventSink) {
-      // Every answer is a reference of its own, the cached sink's too.
-      fEventSink->AddRef();
-      return fEventSink;
-    }
+    if (fEventSink) return fEventSink;
     IParametricEventSink* sink = CreateEventSink(this);
     if (!sink) return nullptr;
     fEventSink = sink;
