@@ -245,8 +245,11 @@ TEST_F(MenuCommandTest, ACommandThatNeedsASelectionDoesNotRunWithoutOne) {
   Send(4);
   gSDK->DeselectAllObjects();
   const int before = Rectangles();
+  // The refused command still opens and closes its named run event, empty.
+  const size_t named = host->Log().Count("ISDK::NameUndoEvent");
   Session("menu CExtThreadleMenuDyn 1");
   EXPECT_EQ(Rectangles(), before);
+  EXPECT_EQ(host->Log().Count("ISDK::NameUndoEvent"), named + 1);
   sessionOutput.clear();
   Session("alerts");
   EXPECT_NE(sessionOutput.find("select at least one object"), std::string::npos) << sessionOutput;

@@ -274,10 +274,12 @@ TEST_F(NodeToolTest, ADebugClickOnAWireShowsTheValuesOfItsPort) {
   EXPECT_TRUE(Has(sessionOutput, "Value of the Port")) << sessionOutput;
   EXPECT_TRUE(Has(sessionOutput, "\"40")) << sessionOutput;
   // With the last run kept in the document and nothing kept yet, the click
-  // runs the network, reads the values back and shows them.
+  // runs the network (whose report shows the values), reads the values back
+  // and shows them again from the keep.
   SetThreadleSetting("LastRunCashed", TXString("true"));
   ClearDebugValues();
   ydhost::Extensions::Of(*host).Tool().Send(moved);
+  Session("dialog-script for ThreadleDebugValue ok");
   Session("dialog-script for ThreadleDebugValue ok");
   Session("tool-click " + std::to_string(x) + " " + std::to_string(y));
   Session("tool-complete");
@@ -290,7 +292,7 @@ TEST_F(NodeToolTest, ADebugClickOnAWireShowsTheValuesOfItsPort) {
   for (size_t at = sessionOutput.find("Value of the Port"); at != std::string::npos;
        at = sessionOutput.find("Value of the Port", at + 1))
     ++shown;
-  EXPECT_EQ(shown, 2u) << sessionOutput;
+  EXPECT_EQ(shown, 3u) << sessionOutput;
   SetThreadleSetting("LastRunCashed", TXString("false"));
   // A click away from the wire forgets the port: no run, no dialog.
   Session("tool-current 500 500");
@@ -497,9 +499,17 @@ TEST_F(NodeToolTest, ACachedRunShowsASecondPortsValuesFromTheKeep) {
   const auto onHigh = Wire("two", 1, "lower");
   ClearDebugValues();
   Session("tool Threadle");
+  // The first click runs the network, whose report shows the port's values,
+  // and then shows them from the keep the run filled.
+  const size_t before = ydhost::UIModel::Of(*host).Dialogs().size();
+  Session("dialog-script for ThreadleDebugValue ok");
   Session("dialog-script for ThreadleDebugValue ok");
   DebugClickAt(onLow);
   ASSERT_EQ(Sink()->GetHoveredPort(), 0);
+  EXPECT_EQ(ydhost::UIModel::Of(*host).Dialogs().size(), before + 2);
+  sessionOutput.clear();
+  Session("dialog-dump last");
+  EXPECT_TRUE(Has(sessionOutput, "11")) << sessionOutput;
   DebugValueMap kept;
   LoadDebugValues(kept);
   int32_t id = 0;

@@ -121,6 +121,16 @@ TEST(ErrorParsers, TracebackOfCPython) {
   EXPECT_EQ(stringLines[1], 2);
 }
 
+// A location record says "none" and "n/a" until something fills them.
+TEST(ErrorParsers, ALocationRecordStartsWithNoFunctionAndNoLineText) {
+  const Data::SExceptLine line;
+  EXPECT_EQ(S(line.function), "none");
+  EXPECT_EQ(S(line.lineText), "n/a");
+  EXPECT_TRUE(line.message.IsEmpty());
+  EXPECT_TRUE(line.file.IsEmpty());
+  EXPECT_EQ(line.lineNumber, 0);
+}
+
 TEST(ErrorParsers, PlainLinesAndSaturatingNumbers) {
   TXString message;
   std::vector<Data::SExceptLine> lines;

@@ -27,8 +27,9 @@ class TranslateTest : public ThreadleHostTest {
   }
   void TearDown() override {
     if (object) {
+      // The host's destroy request: its last release, then the entry deletes.
       ydhost::ModuleScope asHost(*host, nullptr);
-      object->Release();
+      host->ReleaseExtension(object);
     }
     ThreadleHostTest::TearDown();
   }
@@ -93,14 +94,15 @@ TEST_F(TranslateTest, AReleaseAtZeroStaysAtZero) {
   ASSERT_GE(held, 2);
   EXPECT_EQ(object->Release(), uint32_t(held - 1));
   while (translate->GetRefCount() > 1) object->Release();
-  // The last reference: the count stays at 0 and a further release answers 0
-  // (the host deletes the object once the outermost call returns).
+  // The last reference: the count stays at 0 and a further release answers 0;
+  // the host is not told (it deletes the object when it destroys it).
+  const size_t noticed = host->Log().Count("NotifyReleased");
   EXPECT_EQ(object->Release(), 0u);
   EXPECT_EQ(translate->GetRefCount(), 0);
+  EXPECT_EQ(host->Log().Count("NotifyReleased"), noticed);
   EXPECT_EQ(object->Release(), 0u);
   EXPECT_EQ(translate->GetRefCount(), 0);
-  object = nullptr;
-  translate = nullptr;
+  // The object is still there for the host's destroy request (TearDown).
 }
 
 // Data the host hands through comes back as it went in, and the translator

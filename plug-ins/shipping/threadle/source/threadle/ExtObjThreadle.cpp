@@ -193,6 +193,9 @@ int32_t CThreadleNode_EventSink::OnRecalculate() {
   YDFC::YDObjects::YDParametricObj param(node);
   // A script handed to the node from outside is a changed script: it goes
   // into the node's record and the node's definition is read from it anew.
+  // The stored definition answers for the old script otherwise, and the
+  // node would keep drawing and running the ports and controls of a script
+  // it no longer has (the tests' nodes all take their scripts this way).
   if (!param.GetParamString(TXString("EmitCode")).IsEmpty()) {
     TXString script;
     GetNodeScript(node, script);
@@ -425,20 +428,6 @@ void SaveAsPythonScript(KDObjectHandle node) {
   out->Close();
 }
 
-void EditWrapperDescription(KDObjectHandle node) {
-  Data::CNodeDataAccessorContext scope;
-  Controller::CNodeParamExecution wrapper(node);
-  UI::CDlgWrapperNodeDescription dialog;
-  dialog.SetName(wrapper.GetParamString(TXString("NodeName")));
-  dialog.SetDescription(wrapper.GetParamString(TXString("NodeHelp")));
-  if (dialog.Run(TXString("EditWrapperDescription")) != 1) return;
-  gSDK->BeginUndoEvent(21);
-  gSDK->RecordObjectBeforeChange(node);
-  wrapper.SetWrapperDescription(dialog.GetName(), dialog.GetDescription());
-  wrapper.ResetObject();
-  gSDK->EndUndoEvent();
-}
-
 // The network stored as a menu command: a copy of its wrapper, with the
 // network's program in "menuScript", becomes a symbol definition of the
 // command library, and the menu of stored commands rebuilds its items.
@@ -464,7 +453,7 @@ void ConvertToMenuCommand(KDObjectHandle node) {
     if (!CreateCommandLibraryFile(library.Get())) return;
   }
   if (library->Set(GetCommandLibraryPath()) != 0) return;
-  gSDK->EndUndoEvent();
+  gSDK->EndPreviousUndoEvent();
   gSDK->BeginUndoEvent(21);
   gSDK->NameUndoEvent(ThreadleString("CreateThreadleMenuCommandkUndoEvent"));
   // The stored copy stands at the definition's origin, on the screen plane.
@@ -568,7 +557,7 @@ void CThreadleNode_EventSink::RunCommand(NodeCommand command) {
       Controller::UnwrapNetwork(node);
       break;
     case NodeCommand::EditDescription:
-      EditWrapperDescription(node);
+      Controller::CNodeParamExecution(node).EditWrapperDescription();
       break;
     case NodeCommand::EditScript:
       Controller::CNodeParamExecution(node).EditNode();

@@ -68,10 +68,6 @@ enum class NodeCommand : int32_t {
   ConvertToObject,
 };
 
-// The wrapper's name-and-help dialog; the answer goes into its script
-// under one undo event.
-void EditWrapperDescription(KDObjectHandle node);
-
 // The providers the node extensions hand out (ExtObjThreadleProviders,
 // ExtObjThreadleShapePane).
 Yardlow::Extension::IEventSink* CreateShapePane(IYDUnknown* extension);

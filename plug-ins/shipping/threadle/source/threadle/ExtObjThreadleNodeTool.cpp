@@ -141,9 +141,8 @@ bool CThreadleNodeTool_EventSink::OnSetup(bool restore, IToolModeBarInitProvider
     fContent->SetTitle(ThreadleString("tool_SelectResValue"));
     provider->SetResourceContent(HostGroupNumber(0), fContent.Get());
   }
-  double tolerance = 1.0;
-  if (gSDK->GetHostVariable(kPickToleranceVariable, &tolerance) && std::isfinite(tolerance) && tolerance > 0)
-    fPickTolerance = tolerance;
+  double tolerance = fPickTolerance;
+  if (gSDK->GetHostVariable(kPickToleranceVariable, &tolerance)) fPickTolerance = tolerance;
   gSDK->HostRequest(kPickToleranceRequest, &fPickTolerance, nullptr);
   if (fDebugMode) provider->SetGroupValue(0, 0);
   return true;
@@ -208,7 +207,9 @@ void CThreadleNodeTool_EventSink::OnDraw(IToolDrawProvider*) {
         if (!line) continue;
         YDPolygon2D moved = fNodeOutline[i];
         moved.TransformBy2D(YDTransformMatrix(YDFC::Math::YDPoint3D(cursor.x, cursor.y, 0)));
-        YDFC::YDObjects::YDPolygon2DObj(line).SetPolygon(moved);
+        YDFC::YDObjects::YDPolygon2DObj polyline(line);
+        polyline.SetPolygon(moved);
+        polyline.SetVerticesVisible(moved);
       }
     }
     preview->Release();
@@ -274,9 +275,8 @@ void CThreadleNodeTool_EventSink::DebugClick() {
   Data::CNodeDebugContext debug(fHoveredNode, fHoveredPort);
   // The run reports the hovered port's values as they leave it: they are
   // shown there and then, each report in its own dialog.
-  bool shownByRun = false;
   Data::CDebugReportRegisterContext report(
-      [&shownByRun](KDObjectHandle, int32_t, const std::vector<TXString>& lines, bool blocked) {
+      [](KDObjectHandle, int32_t, const std::vector<TXString>& lines, bool blocked) {
         // A port the run blocked has no values to show: the user is told why.
         if (blocked) {
           gSDK->ShowAlert(ThreadleString("DebugBlockedValueReport"), TXString(), false, TXString(), TXString(),
@@ -285,7 +285,6 @@ void CThreadleNodeTool_EventSink::DebugClick() {
         }
         if (lines.empty()) return;
         UI::CDlgDebugValue(lines).Run();
-        shownByRun = true;
       });
   Data::CNodeDataAccessorContext accessor;
   if (Controller::IsEditingWrappedNetwork()) {
@@ -298,9 +297,8 @@ void CThreadleNodeTool_EventSink::DebugClick() {
       Controller::CNodeParamExecution::RunNetwork(fHoveredNode, true, false);
       LoadDebugValues(fDebugValues);
     }
-    // Values the run just showed are not shown a second time from the keep.
     auto it = fDebugValues.find(key);
-    if (!shownByRun && it != fDebugValues.end() && !it->second.empty()) UI::CDlgDebugValue(it->second).Run();
+    if (it != fDebugValues.end() && !it->second.empty()) UI::CDlgDebugValue(it->second).Run();
   } else {
     fDebugValues.clear();
     ClearDebugValues();

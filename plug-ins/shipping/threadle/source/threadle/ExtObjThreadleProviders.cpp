@@ -107,7 +107,7 @@ class CThreadleObjCursorHandles final : public YCOMImpl<IProviderCursorHandles> 
     if (record.IsEmpty() || record.Find(TXString("Is2DOnly")) < 0) node.ResetObject();
     node.ReadControlPointsRecord();
     WorldPt3 at{1e100, 1e100, 1e100};
-    JD_GetToolPoint3D(gHostCallBack, 1, &at);
+    gSDK->GetToolPoint3D(1, at);
     node.MoveControlPoint(message.clientID, YDFC::Math::YDPoint3D(at.x, at.y, at.z));
     Controller::WriteControlPointsRecord(node);
     return true;
@@ -122,7 +122,11 @@ void CExtObjThreadleBase::CreateProvider() {
   // asks again next time, and no exception reaches it.
   IEventSink* provider = nullptr;
   try {
-    // Only network nodes align by their box; object nodes align by what they draw.
+    // Only network nodes align by their box; object nodes align by what they
+    // draw. The node objects' provider table hands this provider to network
+    // nodes alone, and it holds over the align provider's own description,
+    // which would answer 1 for object nodes: the table specifies which
+    // provider each kind of node has.
     if (iid == IID_IProviderAlignObject && GetKind() == NodeKind::Node)
       provider = new (std::nothrow) CExtObjThreadleNode_AlignObject(this);
     if (iid == IID_IProviderSpecialGroups) provider = new (std::nothrow) ExtObjThreadleNode_SpecialGroups(this);

@@ -277,7 +277,7 @@ class CExtObjThreadleNode_ShapePane final : public YCOMImpl<IProviderShapePane> 
         RenameNode(node, change.value);
         break;
       case kEditWrapperDescription:
-        EditWrapperDescription(fNode);
+        Controller::CNodeParamExecution(fNode).EditWrapperDescription();
         break;
       case kResetOnMove: {
         const bool value = change.value && change.value->GetBool();

@@ -157,7 +157,6 @@ void CMenuDyn_EventSink::RunItem(int32_t item) {
 
   KDObjectHandle copy = nullptr;
   TXString program;
-  bool refused = false;
   gSDK->EndUndoEvent();
   gSDK->BeginUndoEvent(21);
   JD_DefineCustomObject(gHostCallBack, TXString("ThreadleNode"), 0);
@@ -185,7 +184,6 @@ void CMenuDyn_EventSink::RunItem(int32_t item) {
           if (node.GetParamBool(TXString("NeedSelection")) && gSDK->GetSelectionCount() < 1) {
             gSDK->DeleteObject(copy, false);
             copy = nullptr;
-            refused = true;
             gSDK->ShowAlert(alert, TXString(), false, TXString(), TXString(), TXString());
           }
         }
@@ -197,7 +195,6 @@ void CMenuDyn_EventSink::RunItem(int32_t item) {
     }
   }
   gSDK->EndUndoEvent();
-  if (refused) return;
 
   std::vector<KDObjectHandle> disposed;
   Data::CLazyDisposeObjectRegisterContext dispose([&disposed](KDObjectHandle h) {

@@ -63,6 +63,9 @@ class CNodeParamExecution : public CNodeParam {
   void RebuildNestedWrappers();
   void PushParamsIntoContents(KDObjectHandle group);
   void SetWrapperDescription(const TXString& name, const TXString& help);
+  // The wrapper's name-and-help dialog; the answer goes into its script
+  // under one undo event.
+  void EditWrapperDescription();
   void UpgradeLegacyScript();
   // The Edit command: a wrapper's network opened for editing in place (its
   // values pushed down first), a plain node's script handed to the host's

@@ -93,7 +93,7 @@ void SetHeightToLayer(KDObjectHandle node) {
 
 bool Convert(KDObjectHandle node, const char* universalName, bool wrapper) {
   if (!node || !gSDK) return false;
-  gSDK->EndUndoEvent();
+  gSDK->EndPreviousUndoEvent();
   gSDK->BeginUndoEvent(21);
   gSDK->NameUndoEvent(ThreadleString("ThreadleNetworkUndoEvent"));
   YDFC::YDObjects::YDParametricObj param(node);

@@ -13,6 +13,8 @@
 #include "threadle/controller/NodeRegeneration.h"
 #include "threadle/controller/WrapperBuilder.h"
 #include "threadle/data/ScriptText.h"
+#include "threadle/data/NodeDataAccessor.h"
+#include "threadle/ui/DlgWrapperNodeDescription.h"
 #include "ydfc/math/YDTransformMatrix.h"
 #include "ydfc/objects/YDGroupObj.h"
 
@@ -160,6 +162,19 @@ void CNodeParamExecution::SetWrapperDescription(const TXString& name, const TXSt
   SetParamTextValue(TXString("NodeName"), name.IsEmpty() ? ThreadleString("WrapperDefaultNodeName") : name);
 }
 
+void CNodeParamExecution::EditWrapperDescription() {
+  Data::CNodeDataAccessorContext scope;
+  UI::CDlgWrapperNodeDescription dialog;
+  dialog.SetName(GetParamString(TXString("NodeName")));
+  dialog.SetDescription(GetParamString(TXString("NodeHelp")));
+  if (dialog.Run(TXString("EditWrapperDescription")) != 1) return;
+  gSDK->BeginUndoEvent(21);
+  gSDK->RecordObjectBeforeChange(GetHandle());
+  SetWrapperDescription(dialog.GetName(), dialog.GetDescription());
+  ResetObject();
+  gSDK->EndUndoEvent();
+}
+
 void CNodeParamExecution::UpgradeLegacyScript() {
   TXString script;
   GetNodeScript(script);
@@ -248,9 +263,11 @@ bool UnwrapNetwork(KDObjectHandle wrapper) {
   gSDK->BeginUndoEvent(21);
   gSDK->NameUndoEvent(ThreadleString("WrapThreadleNetworkUndoEvent"));
   std::vector<KDObjectHandle> members;
+  bool moving = true;
   for (KDObjectHandle m = gSDK->GetFirstMemberObject(group); m; m = gSDK->GetNextObject(m)) {
-    if (gSDK->GetObjectType(m) == 0) break;
-    members.push_back(m);
+    // Every member is reset; the move below stops at the first of type 0.
+    if (gSDK->GetObjectType(m) == 0) moving = false;
+    if (moving) members.push_back(m);
     gSDK->ResetObject(m);
   }
   gSDK->ResetObject(group);

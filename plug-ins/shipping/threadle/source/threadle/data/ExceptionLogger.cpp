@@ -87,8 +87,6 @@ std::vector<TXString> CommaPieces(const TXString& line) { return SplitAt(line, "
 
 SExceptLine RecordOf(const TXString& line) {
   SExceptLine record;
-  record.function = "none";
-  record.lineText = "n/a";
   const std::vector<TXString> pieces = CommaPieces(line);
   if (pieces.size() > 0) record.file = FileNameOf(pieces[0]);
   if (pieces.size() > 1) record.lineNumber = DigitsNumber(pieces[1]);
@@ -102,8 +100,6 @@ void ParseSyntaxErrorText(const TXString& text, TXString& message, std::vector<S
   const std::vector<TXString> split = SplitErrorLines(text);
   message = split.empty() ? TXString() : split.back();
   SExceptLine record;
-  record.function = "none";
-  record.lineText = "n/a";
   if (!split.empty()) {
     const std::vector<TXString> pieces = CommaPieces(split[0]);
     if (pieces.size() > 0) record.file = FileNameOf(pieces[0]);

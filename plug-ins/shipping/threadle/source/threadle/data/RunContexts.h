@@ -50,8 +50,8 @@ struct SExceptLine {
   TXString message;
   TXString file;
   int64_t lineNumber = 0;
-  TXString function;
-  TXString lineText;
+  TXString function = "none";
+  TXString lineText = "n/a";
 };
 
 using NodeDefinitionCallback = std::function<void(const TXString&, const TXString&, const TXString&, bool)>;

@@ -74,6 +74,9 @@ int32_t GetTextStyleNumberAt(int32_t position) {
 double LengthToMillimetres(double length) {
   if (std::fabs(length) <= 1e-13) return 10000;
   double unitsPerInch = 25.4;
+  // An answer of no units per inch (zero, negative or not a number) would
+  // divide by zero or turn the length's sign and size the text nonsensically:
+  // it counts as a millimetre document, as an unset variable does.
   if (!gSDK || !gSDK->GetHostVariable(152, &unitsPerInch) || !std::isfinite(unitsPerInch) || unitsPerInch <= 0)
     unitsPerInch = 25.4;
   return length * 25.4 / unitsPerInch;

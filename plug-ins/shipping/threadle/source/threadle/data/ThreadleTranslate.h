@@ -11,13 +11,14 @@ namespace Threadle::Data {
 
 inline constexpr YDIID kThreadleTranslateClass = YDIID::FromString("{D4B93C40-6AF5-4695-A801-E14151C388E1}");
 
-// The count of an extension object: Release at zero releases the held
-// interface and tells the host, which deletes the object through the entry.
-class CThreadleTranslate : public YCOMImmediateImpl<YDFC::Tools::IDataSerializerTranslate> {
+// Counted like a provider: Release at zero releases the held interface and
+// answers 0; the host is not told, it deletes the object through the entry
+// when it asks to destroy it.
+class CThreadleTranslate : public YCOMImpl<YDFC::Tools::IDataSerializerTranslate> {
  public:
   // Built with the host's call-back block, as the entry builds its objects;
   // the translator keeps nothing of it.
-  explicit CThreadleTranslate(CallBackBlock* = nullptr) {}
+  explicit CThreadleTranslate(CallBackBlock* = nullptr) : YCOMImpl(nullptr) {}
   void GetTranslatedTags(std::vector<int32_t>& tags) override;
   // 3 for the port containers, 2 for every other tag.
   int32_t GetTranslationMode(int32_t tag) override;
@@ -27,12 +28,6 @@ class CThreadleTranslate : public YCOMImmediateImpl<YDFC::Tools::IDataSerializer
   size_t GetOneByteTextSize(const char16_t* text) override;
   void ToOneByteText(const char16_t* text, char* buffer, size_t byteSize) override;
   bool IsValidItemCount(int32_t tag, int16_t count) override;
-  void ReleaseOwner() override {
-    if (IYDUnknown* owner = fOwner) {
-      fOwner = nullptr;
-      owner->Release();
-    }
-  }
 };
 
 }  // namespace Threadle::Data
