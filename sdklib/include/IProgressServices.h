@@ -34,7 +34,10 @@ class YD_EXPORT_TYPE IProgressDialog : public IYDUnknown {
   virtual void SetStyle(int32_t style) = 0;
   virtual void End() = 0;
   virtual void SetCanCancel(bool canCancel) = 0;
-  // 100 normally, 65535 for an indeterminate bar.
+  // 100 normally, 65535 for an indeterminate bar. The maximum and the
+  // advance are 16-bit as the host's progress service defines its bar for all
+  // of its callers; the dialog wrapper's wider maximum yields to it, and no
+  // value the wrapper sends needs more.
   virtual void SetBarMaximum(uint16_t maximum) = 0;
   virtual void SetTextLine1(const TXString& text) = 0;
   virtual void SetTextLine2(const TXString& text) = 0;

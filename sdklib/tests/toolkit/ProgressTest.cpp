@@ -216,8 +216,8 @@ TEST_F(ProgressTest, DelayedOpenAndTextLines) {
   EXPECT_TRUE(State().dialogs.empty());  // ended within the delay: never shown
 
   {
-    // Ending a range looks at the delayed opening first, even with
-    // nothing to move.
+    // Ending a range that moves nothing leaves the delayed opening pending;
+    // one that moves the bar opens it.
     CProgressDlg idle;
     idle.OpenDelayed(TXString("Idle"), false, 0);
     idle.BeginRange(100, 10);  // starts the delay's clock only
@@ -225,11 +225,24 @@ TEST_F(ProgressTest, DelayedOpenAndTextLines) {
     EXPECT_TRUE(idle.IsOpenPending());
     now += 1;
     idle.EndRange();
+    EXPECT_TRUE(State().dialogs.empty());
+    EXPECT_TRUE(idle.IsOpenPending());
+    idle.BeginRange(100, 10);
     ASSERT_EQ(State().dialogs.size(), 1u);
     EXPECT_FALSE(idle.IsOpenPending());
     // Shown by the delayed path: the bar is advanced by what the range holds (0).
     EXPECT_EQ(State().dialogs[0]->advances.size(), 1u);
     EXPECT_EQ(State().dialogs[0]->position, 0);
+    idle.Close();
+    State().dialogs.clear();
+    idle.OpenDelayed(TXString("Idle"), false, 1000);
+    idle.BeginRange(100, 10);
+    idle.Increment(4);  // within the delay
+    EXPECT_TRUE(State().dialogs.empty());
+    now += 1001;
+    idle.EndRange();  // moves the bar to 40: the dialog opens first
+    ASSERT_EQ(State().dialogs.size(), 1u);
+    EXPECT_EQ(State().dialogs[0]->position, 40);
     idle.Close();
     State().dialogs.clear();
   }

@@ -10,6 +10,7 @@
 
 #include "CorestageTest.h"
 #include "TaggedValueRecord.h"
+#include "alignleaderlines/LeaderLinesAligner.h"
 #include "alignleaderlines/LeaderLinesSelection.h"
 #include "ydfc/objects/YDParametricObj.h"
 #include "ydhost/Extensions.h"
@@ -83,6 +84,21 @@ TEST_F(LeaderLinesSelectionTest, LeaderLinePointsWhereTheyLand) {
   Run("place \"Leader Line\" 100 50 90 as turned");
   ExpectPoints(Collect("left right turned"),
                {{{80, 50}, {100, 60}, {70, 30}}, {{220, 20}, {200, 30}, {170, 0}}, {{100, 30}, {90, 50}, {120, 20}}});
+}
+
+// A horizontal alignment line moves no point, but every object is still
+// recorded, written back where it was and selected.
+TEST_F(LeaderLinesSelectionTest, AHorizontalLineWritesEveryObjectBackUnmoved) {
+  Run("place \"Leader Line\" 100 50 as left");
+  Run("place \"Leader Line\" 200 20 as right");
+  CLeaderLinesSelection& selection = Collect("left right");
+  Run("select none");
+  host.Log().Clear();
+  AlignLeaderLines::CLeaderLinesAligner aligner;
+  aligner.AlignToLine(selection, YDFC::Math::YDLine2D(0, 7, 50, 7));
+  EXPECT_EQ(host.Log().Count("ISDK::RecordObjectBeforeChange"), 2u);
+  EXPECT_EQ(host.Log().Count("JD_SetObjectSelected"), 2u);
+  ExpectPoints(selection, {{{80, 50}, {100, 60}, {70, 30}}, {{180, 20}, {200, 30}, {170, 0}}});
 }
 
 // Only parametric objects with leader information are taken; any other

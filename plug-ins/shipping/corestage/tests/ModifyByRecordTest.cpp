@@ -254,13 +254,13 @@ TEST_F(ModifyByRecordTest, SetObjectColorSetsOneAttributeAndResetsAlways) {
   EXPECT_TRUE(attr.GetFillForeColor() == fillFore);
   EXPECT_TRUE(attr.GetFillBackColor() == fillBack);
   EXPECT_TRUE(attr.GetPenBackColor() == penBack);
-  // A kind outside 0 to 3 changes no colour, but the object is still
-  // recorded for undo and regenerated.
+  // A kind outside 0 to 3 changes no colour and records nothing for undo,
+  // but the object is still regenerated.
   host.Log().Clear();
   COperation::SetObjectColor(h, 7, CRGBColor(0, 255, 0));
   EXPECT_TRUE(attr.GetPenForeColor() == Kept(255, 0, 0));
   EXPECT_TRUE(attr.GetFillBackColor() == fillBack);
-  EXPECT_EQ(host.Log().Count("ISDK::RecordObjectBeforeChange"), 1u);
+  EXPECT_EQ(host.Log().Count("ISDK::RecordObjectBeforeChange"), 0u);
   EXPECT_EQ(host.Log().Count("ISDK::ResetObject"), 1u);
   // A kind that sets a colour records the object once.
   host.Log().Clear();

@@ -58,7 +58,6 @@ class CSavedSettingsManager {
 
    private:
     TXString fInitialName;
-    TXString fUnused;
     TXString fTitle;
     TXString fEnteredName;
   };

@@ -95,7 +95,7 @@ class CStandardEditTextBoxDlg : public YDDialog {
   DEFINE_EVENT_DISPATH_MAP
 
  protected:
-  void OnTextFieldChanged(TControlID id, YDDialogEventArgs& args);
+  void OnEditTextChanged(TControlID id, YDDialogEventArgs& args);
 
  private:
   union Value {
@@ -108,13 +108,13 @@ class CStandardEditTextBoxDlg : public YDDialog {
   int16_t EditType() const;
 
   YDStaticTextCtrl fPromptCtrl{kPrompt};
-  YDEditTextCtrl fTextCtrl{kTextField};
-  YDEditRealCtrl fNumberCtrl{kNumberField};
+  YDStaticTextCtrl fLabelCtrls[3] = {YDStaticTextCtrl(kGroupLabel1), YDStaticTextCtrl(kGroupLabel2),
+                                     YDStaticTextCtrl(kGroupLabel3)};
   YDEditIntegerCtrl fIntegerCtrl{kIntegerField};
-  YDEditRealCtrl fGroup1Ctrl{kGroupField1}, fGroup2Ctrl{kGroupField2}, fGroup3Ctrl{kGroupField3};
-  YDStaticTextCtrl fLabel1Ctrl{kGroupLabel1}, fLabel2Ctrl{kGroupLabel2}, fLabel3Ctrl{kGroupLabel3};
-  YDEditRealCtrl* fGroupCtrls[3] = {&fGroup1Ctrl, &fGroup2Ctrl, &fGroup3Ctrl};
-  YDStaticTextCtrl* fLabelCtrls[3] = {&fLabel1Ctrl, &fLabel2Ctrl, &fLabel3Ctrl};
+  YDEditRealCtrl fNumberCtrl{kNumberField};
+  YDEditRealCtrl fGroupCtrls[3] = {YDEditRealCtrl(kGroupField1), YDEditRealCtrl(kGroupField2),
+                                   YDEditRealCtrl(kGroupField3)};
+  YDEditTextCtrl fTextCtrl{kTextField};
 
   bool fReadOnly = false;
   bool fAllowEmpty = false;

@@ -41,11 +41,16 @@ KDObjectHandle SettingsFormat() { return gSDK->GetNamedObject(TXString(kSettings
 
 }  // namespace
 
+YDRecordFormatObj OpenSettings() { return YDRecordFormatObj(SettingsFormat(), YDFC::YDObjects::kRecordKindOrdinary); }
+
 bool ReadSettings(CLeaderLinesAligner& options) {
+  YDRecordFormatObj format = OpenSettings();
+  return ReadSettings(format, options);
+}
+
+bool ReadSettings(YDRecordFormatObj& format, CLeaderLinesAligner& options) {
   options = CLeaderLinesAligner();
-  KDObjectHandle h = SettingsFormat();
-  if (!YDRecordFormatObj::IsRecordFormatObject(h)) return false;
-  YDRecordFormatObj format(h, YDFC::YDObjects::kRecordKindOrdinary);
+  if (!YDRecordFormatObj::IsRecordFormatObject(format.GetHandle())) return false;
   options.alignShoulder = format.GetFieldBool(TXString("AlignShoulderPoints"));
   options.alignLabel = format.GetFieldBool(TXString("AlignLabelPoints"));
   options.moveShoulder = format.GetFieldBool(TXString("MoveShoulderPoints"));
@@ -235,6 +240,9 @@ const YDFC::ExtensionSupport::ToolDefinitionByIndex kTool{
     kToolStrings, 2, kToolStrings, 16, 0, 0, "", "", ""};
 }
 
+// The collected entries hold counted references to the leader-line providers
+// of other modules; kept past the tool, they would be released after such a
+// module has gone (and crash there), so a set-down drops them.
 void CToolAlignLeaderLines_EventSink::OnSetDown(bool, YDFC::ExtensionSupport::IToolModeBarInitProvider*) {
   if (!gHandingOver) GetLeaderLinesSelection().Clear();
 }
@@ -263,7 +271,8 @@ Yardlow::Extension::IToolEventSink* CExtToolAlignLeaderLines::CreateEventSink(IY
 }
 
 bool CToolAlignLeaderLines_EventSink::OnSetup(bool restore, YDFC::ExtensionSupport::IToolModeBarInitProvider* provider) {
-  ReadSettings(fAligner);
+  fSettings = OpenSettings();
+  ReadSettings(fSettings, fAligner);
   if (!YDTool_EventSink::OnSetup(restore, provider)) return false;
   if (provider) provider->SetToolMessage(Text(kToolModeStrings, 1));
   return true;

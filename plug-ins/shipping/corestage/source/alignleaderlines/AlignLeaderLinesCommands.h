@@ -6,6 +6,7 @@
 
 #include "TXString.h"
 #include "alignleaderlines/LeaderLinesAligner.h"
+#include "ydfc/objects/YDRecordFormatObj.h"
 #include "ydfc/pluginsupport/YDExtensionMenu.h"
 #include "ydfc/pluginsupport/YDExtensionTool.h"
 #include "ydfc/ui/YDCustomCtrl.h"
@@ -15,10 +16,14 @@
 namespace AlignLeaderLines {
 
 inline constexpr const char* kSettingsFormat = "HRX_AlignLeaderLines_Rec";
+using YDFC::YDObjects::YDRecordFormatObj;
 
 // The four settings from the record format; false (and the defaults) when
 // the document has none.
 bool ReadSettings(CLeaderLinesAligner& options);
+bool ReadSettings(YDRecordFormatObj& format, CLeaderLinesAligner& options);
+// The settings format by name, a null handle when the document has none.
+YDRecordFormatObj OpenSettings();
 
 // The dialog's preview: the picture with its label text, framed.
 class CCustomControlImage : public YDFC::YDUI::YDCustomCtrl {
@@ -86,15 +91,17 @@ class CToolAlignLeaderLines_EventSink : public YDFC::ExtensionSupport::YDTool_Ev
  public:
   using YDTool_EventSink::YDTool_EventSink;
   bool OnSetup(bool restore, YDFC::ExtensionSupport::IToolModeBarInitProvider* provider) override;
-  // The collected objects serve the tool only: they go when it is put down.
   void OnSetDown(bool restore, YDFC::ExtensionSupport::IToolModeBarInitProvider* provider) override;
   // The host's own status and, once a point is down, its own feedback.
   int32_t OnGetStatus(YDFC::ExtensionSupport::IToolStatusProvider* provider) override;
+  // The base tool sink's draw slot answers nothing, so neither does this one.
   void OnDraw(YDFC::ExtensionSupport::IToolDrawProvider* provider) override;
   void OnComplete() override;
 
  private:
   CLeaderLinesAligner fAligner;
+  // The settings format, opened by name (never created here).
+  YDRecordFormatObj fSettings = OpenSettings();
 };
 
 class CExtToolAlignLeaderLines : public YDFC::ExtensionSupport::YDExtensionTool {

@@ -219,8 +219,8 @@ void CLeaderLinesAligner::AlignToLine(CLeaderLinesSelection& selection, const YD
   alignLabel = FindLabelOffset(shoulders, labels, offset) && alignLabel;
   if (!alignShoulder && !alignLabel)
     Distribute(starts, shoulders, labels);
-  else if (!Align(line, starts, shoulders, labels, offset))
-    return;  // a horizontal line changes nothing
+  else
+    (void)Align(line, starts, shoulders, labels, offset);  // a horizontal line moves no point
   ApplyPoints(selection, shoulders, labels, LabelOnly());
 }
 

@@ -42,6 +42,8 @@ int32_t CMigrationManagerTests::RunFunction(uint64_t index, Yardlow::Debug::ISys
   Rebuild();
   if (index >= fTests.size()) return 1;
   const Entry& entry = fTests[size_t(index)];
+  // An entry without a routine runs nothing: storing the caller's context
+  // there would leave it behind once the call returns.
   if (!entry.routine) return 1;
   environment = context;
   entry.routine(*this);

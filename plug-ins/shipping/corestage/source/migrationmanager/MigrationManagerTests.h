@@ -37,11 +37,13 @@ class CMigrationManagerTests : public YCOMImmediateImpl<Yardlow::Debug::ISystemT
 
   int32_t targetVersion = 0;
   TXString testRoot;
-  Yardlow::Debug::ISystemTestEnvironment* environment = nullptr;
 
  private:
   void Rebuild();
   std::vector<Entry> fTests;
+
+ public:
+  Yardlow::Debug::ISystemTestEnvironment* environment = nullptr;
 };
 
 void TestUtilities(CMigrationManagerTests& test);

@@ -113,10 +113,10 @@ int32_t COperation::ReadApplyTo(const char* section) const {
 
 void COperation::SetObjectColor(KDObjectHandle object, int32_t applyTo, const CRGBColor& color) {
   YDObjectAttr attr(object);
-  // The object goes into the undo step and is regenerated whatever the
-  // kind; a kind outside 0 to 3 sets no colour.
-  gSDK->RecordObjectBeforeChange(object);
+  // A kind outside 0 to 3 sets no colour and leaves the undo step alone;
+  // the object is regenerated whatever the kind.
   if (applyTo >= kFillBack && applyTo <= kPenFore) {
+    gSDK->RecordObjectBeforeChange(object);
     switch (applyTo) {
       case kFillBack: attr.SetFillBackColor(color); break;
       case kFillFore: attr.SetFillForeColor(color); break;

@@ -153,10 +153,9 @@ void CProgressDlg::BeginRange(double share, int32_t steps) {
   CheckPendingOpen();
 }
 
-void CProgressDlg::EndRange() {
-  CheckPendingOpen();
-  FinishRange();
-}
+// A range end that moves nothing leaves a delayed opening alone: finishing
+// looks at it only when the bar is about to move.
+void CProgressDlg::EndRange() { FinishRange(); }
 
 void CProgressDlg::Increment(int32_t n) {
   CheckPendingOpen();

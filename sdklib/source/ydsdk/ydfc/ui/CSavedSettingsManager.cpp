@@ -176,7 +176,6 @@ bool CSavedSettingsManager::CManageSetsDefaultDlg::SelectedNames(std::vector<TXS
   YDListBrowserCtrl* list = GetListBrowserCtrlByID(kList);
   if (!list || !list->GetSelectedRows(rows)) {
     Alert(Text(kManageStrings, "noItemSelected"));
-    RefreshList();
     return false;
   }
   for (size_t row : rows) out.push_back(list->EnsureRow(int16_t(row), 0).GetItemText());

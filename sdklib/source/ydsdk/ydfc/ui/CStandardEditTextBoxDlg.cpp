@@ -104,28 +104,28 @@ bool CStandardEditTextBoxDlg::CreateDialogLayout() {
     default:
       return CreateGroupLayout(3, EditType());
   }
+  if (!made) return false;
   field->SetEdgeBinding(true, true, false, false);
   AddFirstLayoutControl(fPromptCtrl);
   if (fKind == kAngle)
     AddRightControl(fPromptCtrl, *field, 0, 0);
   else
     AddBelowControl(fPromptCtrl, *field, 0, 0);
-  return made;
+  return true;
 }
 
 bool CStandardEditTextBoxDlg::CreateGroupLayout(size_t count, int16_t editType) {
   const int16_t width = int16_t(fWidth & 0xFFFF);
   bool made = true;
   for (size_t i = 0; i < count && made; ++i)
-    made = fGroupCtrls[i]->CreateControl(this, fValues[i].real, width, editType);
+    made = fGroupCtrls[i].CreateControl(this, fValues[i].real, width, editType);
   if (!made) return false;
 
   TXString labels[3];
   size_t longest = 0;
   bool allEmpty = true;
-  // The width is the longest of all three labels, whatever the number of
-  // fields made.
-  for (size_t i = 0; i < 3; ++i) {
+  // The width is the longest of the labels in use.
+  for (size_t i = 0; i < count; ++i) {
     labels[i] = fLabels[i].IsEmpty() ? TXString(TXIndexedResourceString(kDefaultLabelList, int16_t(4 + i), 0).GetText())
                                      : fLabels[i];
     if (!labels[i].IsEmpty()) allEmpty = false;
@@ -133,15 +133,15 @@ bool CStandardEditTextBoxDlg::CreateGroupLayout(size_t count, int16_t editType) 
   }
   const int16_t labelWidth = allEmpty ? int16_t(-1) : int16_t(longest);
   for (size_t i = 0; i < count; ++i)
-    if (!fLabelCtrls[i]->CreateControl(this, labels[i], labelWidth)) return false;
+    if (!fLabelCtrls[i].CreateControl(this, labels[i], labelWidth)) return false;
 
-  for (size_t i = 0; i < count; ++i) fGroupCtrls[i]->SetEdgeBinding(true, true, false, false);
+  for (size_t i = 0; i < count; ++i) fGroupCtrls[i].SetEdgeBinding(true, true, false, false);
   AddFirstLayoutControl(fPromptCtrl);
-  AddBelowControl(fPromptCtrl, *fLabelCtrls[0], 0, 0);
-  AddRightControl(*fLabelCtrls[0], *fGroupCtrls[0], 0, 0);
+  AddBelowControl(fPromptCtrl, fLabelCtrls[0], 0, 0);
+  AddRightControl(fLabelCtrls[0], fGroupCtrls[0], 0, 0);
   for (size_t i = 1; i < count; ++i) {
-    AddBelowControl(*fLabelCtrls[i - 1], *fLabelCtrls[i], 0, 0);
-    AddRightControl(*fLabelCtrls[i], *fGroupCtrls[i], 0, 0);
+    AddBelowControl(fLabelCtrls[i - 1], fLabelCtrls[i], 0, 0);
+    AddRightControl(fLabelCtrls[i], fGroupCtrls[i], 0, 0);
   }
   return true;
 }
@@ -164,7 +164,7 @@ void CStandardEditTextBoxDlg::OnDDXInitialize() {
     default: {
       size_t count = (fKind == kThreeAngles || fKind == kThreeReals) ? 3 : 2;
       for (size_t i = 0; i < count; ++i)
-        AddDDX_EditReal(fGroupCtrls[i]->GetControlID(), &fValues[i].real, EditType());
+        AddDDX_EditReal(fGroupCtrls[i].GetControlID(), &fValues[i].real, EditType());
       break;
     }
   }
@@ -176,7 +176,7 @@ bool CStandardEditTextBoxDlg::FieldHasValue(TControlID id) const {
   if (id == kTextField) return !fResultText.IsEmpty();
   const YDControl* control = id == kIntegerField   ? static_cast<const YDControl*>(&fIntegerCtrl)
                              : id == kNumberField ? static_cast<const YDControl*>(&fNumberCtrl)
-                                                  : static_cast<const YDControl*>(fGroupCtrls[id - kGroupField1]);
+                                                  : static_cast<const YDControl*>(&fGroupCtrls[id - kGroupField1]);
   return !control->GetText().IsEmpty();
 }
 
@@ -207,14 +207,14 @@ void CStandardEditTextBoxDlg::OnUpdateUI() {
   EnableControl(kDialogItemOK, enable);
 }
 
-void CStandardEditTextBoxDlg::OnTextFieldChanged(TControlID, YDDialogEventArgs&) {
+void CStandardEditTextBoxDlg::OnEditTextChanged(TControlID, YDDialogEventArgs&) {
   if (!fReadOnly) return;
   fResultText = fInitialText;
   UpdateData(true);
 }
 
 EVENT_DISPATCH_MAP_BEGIN(CStandardEditTextBoxDlg)
-ADD_DISPATCH_EVENT(kTextField, OnTextFieldChanged)
+ADD_DISPATCH_EVENT(kTextField, OnEditTextChanged)
 EVENT_DISPATCH_MAP_END
 
 }  // namespace YDFC::YDUI
