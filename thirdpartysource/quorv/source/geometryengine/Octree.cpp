@@ -213,7 +213,7 @@ OctNode::~OctNode()
         std::lock_guard<std::recursive_mutex> lock(fCullingLock);
         for (auto& entry : fCullings)
             if (entry.value.fOwnsQuery && entry.value.fQueryID != 0)
-                engine->DeleteOcclusionQuery(&entry.value.fQueryID);
+                engine->DeleteQuery(&entry.value.fQueryID);
     }
 }
 

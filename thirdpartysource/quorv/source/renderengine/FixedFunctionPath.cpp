@@ -380,7 +380,7 @@ void FixedFunctionPath::ResetFixedFunctionState(int32_t lightCount)
     GL::PopMatrix();
 }
 
-void RenderEngine::BeginFixedFunction(const double matrix[16], int32_t* count)
+void RenderEngine::SetupFixedFunctionLights(const double matrix[16], int32_t* count)
 {
     static const double kIdentity[16] = {1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1};
     const int32_t lights = fFixedFunction.SetupFixedFunctionLights(matrix != nullptr ? matrix : kIdentity, fSpotList,
@@ -397,14 +397,14 @@ void RenderEngine::BeginFixedFunction(const double matrix[16], int32_t* count)
     }
 }
 
-void RenderEngine::DrawFixedFunction(GraphicObject& object, InstanceMetaData& instance, Camera& camera,
+void RenderEngine::RenderFixedFunctionObject(GraphicObject& object, InstanceMetaData& instance, Camera& camera,
                                      uint16_t displayMode, int32_t lights, uint8_t option)
 {
     fFixedFunction.RenderFixedFunctionObject(object, instance, camera, displayMode, lights, option != 0,
                                              fHighlightStyles);
 }
 
-void RenderEngine::EndFixedFunction(int32_t lights)
+void RenderEngine::ResetFixedFunctionState(int32_t lights)
 {
     fFixedFunction.ResetFixedFunctionState(lights);
 }

@@ -24,7 +24,7 @@ namespace Quorv {
 
 void RenderEngine::ApplyTopAttachments(FrameBuffer& target) { target.ApplyAttachments(); }
 
-void RenderEngine::ResolveFrame(const std::vector<DrawList2DData>& items)
+void RenderEngine::PushDepthStencilTexture(const std::vector<DrawList2DData>& items)
 {
     // The set-up is the same whatever the items are.
     (void)items;
@@ -54,7 +54,7 @@ void RenderEngine::ResolveFrame(const std::vector<DrawList2DData>& items)
     }
 }
 
-void RenderEngine::ReleaseTarget()
+void RenderEngine::PopDepthStencilTexture()
 {
     FrameBuffer* target = fCurrentFrameBuffer;
     // As for the push: no target before the first frame.
@@ -64,15 +64,15 @@ void RenderEngine::ReleaseTarget()
     ApplyTopAttachments(*target);
 }
 
-void RenderEngine::ResolveFrameFresh(const std::vector<DrawList2DData>& items)
+void RenderEngine::PushClearedDepthStencilTexture(const std::vector<DrawList2DData>& items)
 {
     fDepthStencilCleared = false;
-    ResolveFrame(items);
+    PushDepthStencilTexture(items);
 }
 
-void RenderEngine::ReleaseTargetAgain()
+void RenderEngine::PopClearedDepthStencilTexture()
 {
-    ReleaseTarget();
+    PopDepthStencilTexture();
 }
 
 void RenderEngine::ShowFrameDepth(const Camera& camera)
@@ -86,7 +86,7 @@ bool RenderEngine::ShowAssertGraphic()
     return GL::ShowAssertGraphic();
 }
 
-void RenderEngine::ForEachBatchList(const BackingVisit& visit)
+void RenderEngine::ForEachBatchBacking(const BackingVisit& visit)
 {
     fBackings.ForEachBatchBacking(visit);
 }
@@ -96,7 +96,7 @@ RenderEngine::ObjectRenderDataReport RenderEngine::ReportObjectRenderData(const 
     ObjectRenderDataReport report;
     if (RenderingCapabilities::Instance().glRenderingAvailable == 0)
         return report;
-    ForEachBatchList([&](BatchBacking*) {
+    ForEachBatchBacking([&](BatchBacking*) {
         ++report.fBackings;
         return true;
     });
@@ -131,7 +131,7 @@ std::string RenderEngine::ReportBufferMemory()
     return BufferMemoryReport(fBackings);
 }
 
-std::string RenderEngine::DescribeLastMemBlock()
+std::string RenderEngine::GetLastMemBlockReport()
 {
     return Quorv::GetLastMemBlockReport(fBackings);
 }
@@ -161,13 +161,13 @@ bool RenderEngine::SetRenderTarget(FrameBuffer* target)
     return GL::BindFramebuffer(GL::FramebufferTarget::FRAMEBUFFER, name) == GL::BindFramebufferError::SUCCESS;
 }
 
-void RenderEngine::BeginAlternateTarget()
+void RenderEngine::SelectClientColorTexture()
 {
     fReadColorTexture = fClientColorTexture;
     fReadColorTextureSet = true;
 }
 
-void RenderEngine::EndAlternateTarget()
+void RenderEngine::ClearColorTextureSelection()
 {
     fReadColorTextureSet = false;
     fReadColorTexture = nullptr;

@@ -52,7 +52,7 @@ public:
         boxPlaces.push_back({box.fTransform[12], box.fTransform[13], box.fTransform[14], box.fVerts[3][0],
                              box.fVerts[3][1], box.fVerts[3][2]});
     }
-    int32_t ReleaseOcclusionQueryBuffers(OcclusionQuery& box) override
+    int32_t DeleteOcclusionQuery(OcclusionQuery& box) override
     {
         released.push_back(&box);
         return 0;
@@ -69,27 +69,27 @@ public:
         batches.push_back({batch, capsOnly});
         return true;
     }
-    void BeginFixedFunction(const double matrix[16], int32_t* count) override
+    void SetupFixedFunctionLights(const double matrix[16], int32_t* count) override
     {
         fixedCalls.push_back("begin");
         lightMatrix.assign(matrix, matrix + 16);
         *count = 2;
     }
     std::vector<double> lightMatrix;
-    void DrawFixedFunction(GraphicObject& object, InstanceMetaData& instance, Camera&, uint16_t flags,
+    void RenderFixedFunctionObject(GraphicObject& object, InstanceMetaData& instance, Camera&, uint16_t flags,
                            int32_t lights, uint8_t option) override
     {
         drawnAtOnce.push_back(&instance);
         fixedCalls.push_back("draw " + std::to_string(flags) + " " + std::to_string(lights) + " " +
                              std::to_string(option) + (object.fInstances.empty() ? " no instances" : ""));
     }
-    void EndFixedFunction(int32_t lights) override { fixedCalls.push_back("end " + std::to_string(lights)); }
+    void ResetFixedFunctionState(int32_t lights) override { fixedCalls.push_back("end " + std::to_string(lights)); }
     bool RemoveMeshFromAllBatches(Mesh& mesh, InstanceMetaData& instance, bool final) override
     {
         takenOut.push_back({&mesh, &instance, final});
         return true;
     }
-    uint32_t GetOcclusionQueryResult(OctNodeCulling& record) override
+    uint32_t GetQueryResult(OctNodeCulling& record) override
     {
         ++reads;
         record.fResultAvailable = available ? 1 : 0;
