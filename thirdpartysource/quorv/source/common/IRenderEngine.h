@@ -378,14 +378,13 @@ public:
     virtual void ClearCropDrawLists() {}                     // 84
     virtual bool PushQueueClearing(bool clear) { (void)clear; return true; }  // 85
     virtual bool PopQueueClearing() { return true; }                          // 86
-    // The engine's depth-stencil texture on the current target for the
-    // items about to be drawn, cleared at its first set-up since the last
-    // reset (the fresh form resets first); the release gives the target's
-    // own attachments back.
-    virtual void PushDepthStencilTexture(const std::vector<DrawList2DData>& items) { (void)items; }       // 87
-    virtual void PopDepthStencilTexture() {}                                                          // 88
-    virtual void PushClearedDepthStencilTexture(const std::vector<DrawList2DData>& items) { (void)items; }  // 89
-    virtual void PopClearedDepthStencilTexture() {}                                                     // 90
+    // The engine's depth-stencil texture on the current target, cleared at
+    // its first set-up since the last reset (the fresh form resets first);
+    // the release gives the target's own attachments back.
+    virtual void PushDepthStencilTexture() {}  // 87
+    virtual void PopDepthStencilTexture() {}  // 88
+    virtual void PushClearedDepthStencilTexture() {}  // 89
+    virtual void PopClearedDepthStencilTexture() {}  // 90
     // While selected the client draws into the engine's colour texture, and
     // the section caps and effects size themselves by the client's.
     virtual void SelectClientColorTexture() {}    // 91

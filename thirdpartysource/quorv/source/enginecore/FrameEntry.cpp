@@ -596,7 +596,7 @@ int64_t GeometryEngine::PlanarPassWithCrops(IRenderEngine& engine, uint16_t flag
         engine.SetPolygonOffset(0.0f, 0.0f);
         engine.PopDepthRender();
         engine.PopQueueClearing();
-        engine.PushDepthStencilTexture({});
+        engine.PushDepthStencilTexture();
         const int64_t drawn = engine.Render(pass.fFlags);
         engine.PopDepthStencilTexture();
         return drawn;
@@ -720,7 +720,7 @@ int64_t GeometryEngine::ScreenObjectPass(IRenderEngine& engine, bool overDrawnFr
         // Over a drawn frame the screen objects stack on a fresh target of
         // their own.
         if (overDrawnFrame)
-            engine.PushClearedDepthStencilTexture({});
+            engine.PushClearedDepthStencilTexture();
         int64_t drawn = engine.Render(pass.fFlags);
         if (overDrawnFrame) {
             // Keyed as the transparent pass's draw, by the section handle

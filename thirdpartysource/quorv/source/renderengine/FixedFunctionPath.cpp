@@ -86,7 +86,6 @@ int32_t FixedFunctionPath::SetupFixedFunctionLights(const double matrix[16], con
     if (ShaderPathInUse()) {
         GL::UseProgram(0);
         GL::BindBuffer(GL::BufferTarget::ARRAY_BUFFER, 0);
-        GL::BindBuffer(GL::BufferTarget::ELEMENT_ARRAY_BUFFER, 0);
         GL::BindVertexArray(0);
     }
     for (int i = 0; i < kMaxLights; ++i)

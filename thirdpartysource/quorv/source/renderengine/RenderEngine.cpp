@@ -94,12 +94,9 @@ RenderEngine::RenderEngine(Systems* systems) : fBackings(systems), fSystems(syst
     fShadowMgr = std::make_unique<ShadowMgr>(fSystems);
     fShaderMgr = std::make_unique<ShaderMgr>(fSystems);
 
-    // The first level of the transparent queue stacks (the section caps'
-    // closed list has its own from the start).
-    fUnsortedTransparentBatches.emplace_back();
-    fDeEmphasizedBatches.emplace_back();
-    fTransparentDrawList.emplace_back();
-    fDeEmphasizedTransparentDrawList.emplace_back();
+    // The first level of the transparent queue stacks, the section caps'
+    // closed list among them (on top of the one it was made with).
+    PushTransparentQueues();
 
     fPassFlagStack.push_back(true);
     fDepthRenderStack.push_back(false);
@@ -762,14 +759,20 @@ void RenderEngine::BlendOwnTarget()
 
 bool RenderEngine::SetColorAttachment0(bool enable)
 {
-    FrameBuffer* target = fCurrentFrameBuffer != nullptr ? fCurrentFrameBuffer : fClientFrameBuffer.get();
-    const bool was = target->EnableAttachment(0, enable);
-    target->ApplyDrawBuffers();
+    // Before the first target is bound there is no current framebuffer to
+    // change: answer that nothing was enabled rather than dereference null,
+    // and leave the client's framebuffer as it is.
+    if (fCurrentFrameBuffer == nullptr)
+        return false;
+    const bool was = fCurrentFrameBuffer->EnableAttachment(0, enable);
+    fCurrentFrameBuffer->ApplyDrawBuffers();
     return was;
 }
 
 void RenderEngine::ClearDepthBuffer()
 {
+    // No current framebuffer yet (before the first bind): nothing to clear,
+    // and no null target to clear through.
     if (fCurrentFrameBuffer != nullptr)
         GL::ClearDepth(*fCurrentFrameBuffer, static_cast<float>(fClearDepth));
 }

@@ -522,9 +522,9 @@ public:
     // The 24 backing lists and their lock.
     RenderBackings fBackings;
 
-    void PushDepthStencilTexture(const std::vector<DrawList2DData>& items) override;
+    void PushDepthStencilTexture() override;
     void PopDepthStencilTexture() override;
-    void PushClearedDepthStencilTexture(const std::vector<DrawList2DData>& items) override;
+    void PushClearedDepthStencilTexture() override;
     void PopClearedDepthStencilTexture() override;
     // The auxiliary depth target (depth and stencil, the frame's size), made by CreatePBO.
     ImageTexture* DepthStencilTexture() const { return fDepthStencilTexture; }

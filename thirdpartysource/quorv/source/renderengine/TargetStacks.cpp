@@ -24,10 +24,8 @@ namespace Quorv {
 
 void RenderEngine::ApplyTopAttachments(FrameBuffer& target) { target.ApplyAttachments(); }
 
-void RenderEngine::PushDepthStencilTexture(const std::vector<DrawList2DData>& items)
+void RenderEngine::PushDepthStencilTexture()
 {
-    // The set-up is the same whatever the items are.
-    (void)items;
     FrameBuffer* target = fCurrentFrameBuffer;
     // Before the first frame there is no target to push a level of: a caller
     // may ask that early and must not bring the engine down.
@@ -64,10 +62,10 @@ void RenderEngine::PopDepthStencilTexture()
     ApplyTopAttachments(*target);
 }
 
-void RenderEngine::PushClearedDepthStencilTexture(const std::vector<DrawList2DData>& items)
+void RenderEngine::PushClearedDepthStencilTexture()
 {
     fDepthStencilCleared = false;
-    PushDepthStencilTexture(items);
+    PushDepthStencilTexture();
 }
 
 void RenderEngine::PopClearedDepthStencilTexture()

@@ -159,7 +159,7 @@ void RenderEngine::FlushTransparent2DRun(std::vector<DrawList2DData>& run, bool&
         return;
     if (!prepared && !hiddenLine) {
         prepared = true;
-        PushDepthStencilTexture(run);
+        PushDepthStencilTexture();
     }
     std::vector<std::vector<Batch*>*> scratch;
     Render2DObjects(run, scratch, true, false, false, hiddenLine);

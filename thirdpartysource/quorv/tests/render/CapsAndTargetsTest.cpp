@@ -242,7 +242,7 @@ TEST_F(CapsTest, TheDepthStencilTextureIsClearedAtEachFramesFirstPushAndAgainByT
 {
     // Before the first frame there is no target: both do nothing.
     ASSERT_EQ(engine->CurrentFrameBuffer(), nullptr);
-    engine->PushDepthStencilTexture({});
+    engine->PushDepthStencilTexture();
     engine->PopDepthStencilTexture();
     PushTopCamera(kSize, kSize);
     engine->SetClientFBO(0, 0, 0, kSize, kSize);
@@ -251,7 +251,7 @@ TEST_F(CapsTest, TheDepthStencilTextureIsClearedAtEachFramesFirstPushAndAgainByT
     FrameBuffer& target = *engine->CurrentFrameBuffer();
     ASSERT_NE(engine->DepthStencilTexture(), nullptr);
     ImageTexture* own = target.fDepthAttachments.back();
-    engine->PushDepthStencilTexture({});
+    engine->PushDepthStencilTexture();
     EXPECT_EQ(target.fDepthAttachments.back(), engine->DepthStencilTexture());
     EXPECT_EQ(AuxDepth(*engine), 0.0f) << "cleared to zero at the first push";
     GL::ClearDepth(target, 1.0f);
@@ -261,10 +261,10 @@ TEST_F(CapsTest, TheDepthStencilTextureIsClearedAtEachFramesFirstPushAndAgainByT
     glGetFramebufferAttachmentParameteriv(GL_DRAW_FRAMEBUFFER, GL_DEPTH_ATTACHMENT,
                                           GL_FRAMEBUFFER_ATTACHMENT_OBJECT_NAME, &attached);
     EXPECT_EQ(static_cast<GLuint>(attached), own->textureName);
-    engine->PushDepthStencilTexture({});
+    engine->PushDepthStencilTexture();
     EXPECT_EQ(AuxDepth(*engine), 1.0f) << "a second push keeps the content";
     engine->PopDepthStencilTexture();
-    engine->PushClearedDepthStencilTexture({});
+    engine->PushClearedDepthStencilTexture();
     EXPECT_EQ(AuxDepth(*engine), 0.0f) << "the cleared form clears again";
     GL::ClearDepth(target, 1.0f);
     engine->PopClearedDepthStencilTexture();
@@ -272,14 +272,14 @@ TEST_F(CapsTest, TheDepthStencilTextureIsClearedAtEachFramesFirstPushAndAgainByT
     // A new frame clears it again on its first push.
     engine->PushGLState(0, false);
     engine->BeginFrame(0, true);
-    engine->PushDepthStencilTexture({});
+    engine->PushDepthStencilTexture();
     EXPECT_EQ(AuxDepth(*engine), 0.0f) << "the next frame's first push clears it";
     GL::ClearDepth(target, 1.0f);
     engine->PopDepthStencilTexture();
-    engine->PushDepthStencilTexture({});
+    engine->PushDepthStencilTexture();
     EXPECT_EQ(AuxDepth(*engine), 1.0f) << "a second push of that frame keeps the content";
     engine->PopDepthStencilTexture();
-    engine->PushClearedDepthStencilTexture({});
+    engine->PushClearedDepthStencilTexture();
     EXPECT_EQ(AuxDepth(*engine), 0.0f);
     engine->PopClearedDepthStencilTexture();
     {
@@ -312,7 +312,7 @@ TEST_F(CapsTest, APushOnTheWindowsFramebufferAsksTheGLLayerAndAddsNoReportOfItsO
     {
         LogCapture log(0, 1);
         GL::frameStats.callStream.clear();
-        engine->PushDepthStencilTexture({});
+        engine->PushDepthStencilTexture();
         for (const GL::CallStreamEntry& entry : GL::frameStats.callStream)
             asked.push_back(entry.name);
         engine->PopDepthStencilTexture();
@@ -607,7 +607,7 @@ TEST_F(CapsTest, AFrameRemakesTheAuxiliaryDepthOnResizeAndItsFirstPushClearsTheN
     engine->SetClientFBO(0, 0, 0, kSize, kSize);
     engine->PushGLState(0, false);
     engine->BeginFrame(0, true);
-    engine->PushDepthStencilTexture({});
+    engine->PushDepthStencilTexture();
     engine->PopDepthStencilTexture();
     ASSERT_TRUE(engine->DepthStencilCleared()) << "the first texture was cleared at its first push";
     engine->PopGLState(false);
@@ -628,7 +628,7 @@ TEST_F(CapsTest, AFrameRemakesTheAuxiliaryDepthOnResizeAndItsFirstPushClearsTheN
     glTexSubImage2D(GL_TEXTURE_2D, 0, 0, 0, 32, 16, GL_DEPTH_STENCIL, GL_UNSIGNED_INT_24_8, farthest.data());
     glBindTexture(GL_TEXTURE_2D, 0);
     ASSERT_EQ(AuxDepth(*engine), 1.0f);
-    engine->PushDepthStencilTexture({});
+    engine->PushDepthStencilTexture();
     EXPECT_EQ(AuxDepth(*engine), 0.0f) << "the new texture is cleared at its first push";
     engine->PopDepthStencilTexture();
     engine->PopGLState(false);

@@ -552,6 +552,13 @@ TEST_F(RenderEngineTest, WithoutTheShaderPathNoProgramIsLoadedAndNothingIsDrawn)
     GLint bound = -1;
     glGetIntegerv(GL_FRAMEBUFFER_BINDING, &bound);
     EXPECT_EQ(bound, 0);
+    // With no current framebuffer the attachment switch answers false and
+    // leaves the client's framebuffer alone, and the depth clear does nothing.
+    engine->GetClientFrameBuffer()->EnableAttachment(0, true);
+    EXPECT_FALSE(engine->SetColorAttachment0(false));
+    EXPECT_TRUE(engine->GetClientFrameBuffer()->EnableAttachment(0, true)) << "the client's attachment 0 stays on";
+    engine->ClearDepthBuffer();
+    EXPECT_EQ(engine->CurrentFrameBuffer(), nullptr);
     glDeleteFramebuffers(1, &other);
     // Reloading builds the table from the sources on either path (deferred:
     // no GL call until a program is bound).
@@ -610,7 +617,10 @@ TEST_F(RenderEngineTest, TransparentQueueLevelsNestAndClearOnlyTheirTop)
                                    engine->fDeEmphasizedBatches.size(),
                                    engine->GetSectionCapMgr().fTransparentBatchesClosed.size()};
     };
-    EXPECT_EQ(levels(), std::vector<size_t>(5, 1u)) << "one level each at construction";
+    // The section caps' closed list has the engine's first level on top of
+    // the one it was made with.
+    const auto expect = [](size_t n) { return std::vector<size_t>{n, n, n, n, n + 1}; };
+    EXPECT_EQ(levels(), expect(1)) << "one level each at construction";
     BatchBacking backing(&systems, 0);
     glGenVertexArrays(1, &backing.fVAOs[0]);
     std::vector<std::unique_ptr<Batch>> batches;
@@ -626,7 +636,7 @@ TEST_F(RenderEngineTest, TransparentQueueLevelsNestAndClearOnlyTheirTop)
     };
     ASSERT_TRUE(engine->QueueBatch(unsorted(), 0, false));
     engine->PushTransparentQueues();
-    EXPECT_EQ(levels(), std::vector<size_t>(5, 2u)) << "the stacks move together";
+    EXPECT_EQ(levels(), expect(2)) << "the stacks move together";
     EXPECT_TRUE(engine->fUnsortedTransparentBatches.back().empty()) << "a new level starts empty";
     ASSERT_TRUE(engine->QueueBatch(unsorted(), 0, false));
     ASSERT_TRUE(engine->QueueBatch(unsorted(), 0, false));
@@ -645,7 +655,7 @@ TEST_F(RenderEngineTest, TransparentQueueLevelsNestAndClearOnlyTheirTop)
                                   "correctly"),
                   std::string::npos);
     }
-    EXPECT_EQ(levels(), std::vector<size_t>(5, 1u)) << "the bottom level stays";
+    EXPECT_EQ(levels(), expect(1)) << "the bottom level stays";
     engine->ClearTransparentQueues();
     EXPECT_TRUE(engine->HasNothingToRender());
     batches.clear();
