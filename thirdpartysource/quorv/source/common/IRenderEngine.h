@@ -35,34 +35,28 @@ struct ShadingOptions;
 
 // The operations of the render engine in the order of its table of
 // operations (the destructor is slot 0; each slot's number is in the margin
-// comment). Each slot carries the table's name; where another list of the
-// engine's operations names a slot otherwise, that name follows the slot
-// number here: 6 SetupFixedFunctionLights, 7 RenderFixedFunctionObject, 8
-// ResetFixedFunctionState, 9 SetHighlightStyle, 10 AddMesh, 12
-// OnBackingUpdated, 13 RemoveLODMeshes, 15 RemoveAllMeshes, 19
-// AreQueuesEmpty, 21 RenderToTarget, 22 ShowDepthTexture, 23 ShowShadowMap,
-// 25 SetCurrentBackground, 26 RemoveBackground, 27 GetCurrentBackground, 32
-// PresentOwnTarget, 36 DeleteQuery, 37 DeleteOcclusionQuery, 38
-// GetQueryResult, 39 SetPointSizeFactor, 40 to 43 SetScreenFilter,
-// SetAmbientOcclusionEnabled, SetAmbientOcclusion and SetEdges, 44
-// ApplyPostProcess, 45 SetPostProcessTargets, 46 SetPlanarFillDimmer, 48
-// SetBlackAndWhiteOnly, 49 UpdateBackings, 56 SetSectionCapData (the form
-// that takes the box itself), 63 BindClientFrameBuffer, 64 BindFrameBuffer,
-// 65 BeginOffscreenPass, 66 SetColorAttachment0, 67 GetClientFrameBuffer, 68
-// GetClientColorTexture, 75 DrawBackgroundGeometry, 76
-// GetClientDepthTexture, 77 ClearRenderQueues, 78 ClearPlanarQueues, 82/83
-// PushDepthFlag/PopDepthFlag (the depth flag stack), 84 ClearCropDrawLists,
-// 85/86 PushPassFlag/PopPassFlag (the pass flag stack), 87 to 90
-// PushDepthStencilTexture, PopDepthStencilTexture,
-// PushClearedDepthStencilTexture and PopClearedDepthStencilTexture, 91/92
-// SelectClientColorTexture/ClearColorTextureSelection, 93 SetDepthOffset, 94
-// SetBaseDepthOffset, 95 RequestShaderReload, 96 ReloadShaders, 97
-// SetRenderMode, 98 UpdateClipPlanes, 99 GetVRAMCounter, 102 RunOnBackings,
-// 103 UpdateAllBackings, 104 FlushBacking, 105 FlushAllBackings, 106
-// GetMemBlocksReport, 107 GetLastMemBlockReport, 108 ForEachBatchBacking,
-// 109 Defragment, 110 GetStatsText. (The frame-rate manager's visit under
-// the mesh lock, the VisitMeshesWith below that is told the thread, is not a
-// slot; the slots 49, 102 and 103 held before follow slot 111.)
+// comment). The engine is written in two shares: the frame passes, queues
+// and programs, and the engine's own storage, fixed-function path,
+// occlusion queries, render targets, settings and reports. A slot carries
+// the name of the share that implements its operation, so the name a
+// caller reads is the one the implementing code and its notes use; the
+// other share's names for those slots are: 6 BeginFixedFunction, 7
+// DrawFixedFunction, 8 EndFixedFunction, 10 InsertMesh, 12 PassThrough, 19
+// HasNothingToRender, 26 ForgetBackground, 27 GetBackground, 32
+// BlitToClient, 36 DeleteOcclusionQuery, 37 ReleaseOcclusionQueryBuffers,
+// 38 GetOcclusionQueryResult, 40 to 43 SetEffectTwo, SetEffectThree,
+// SetEffectThreeParameters and SetEffectOneParameters, 48 SetBlackAndWhite,
+// 56 SetSectionCapParameters, 66 EnableColorAttachment, 67
+// GetOutputFrameBuffer, 68 GetColorTexture, 76 GetDepthTexture, 77
+// ClearAllQueues, 78 ClearGeometryQueues, 84 ClearCropLists, 87 to 90
+// ResolveFrame, ReleaseTarget, ResolveFrameFresh and ReleaseTargetAgain,
+// 91/92 BeginAlternateTarget/EndAlternateTarget, 102 VisitMeshesWith, 103
+// VisitMeshes, 104 RefreshMesh, 105 ForEachMeshLocked, 107
+// DescribeLastMemBlock, 108 ForEachBatchList, 109 EmptyHook3, 110 GetLabel.
+// Where the two shares give a slot different operations (49, 56, 102,
+// 103), the slot holds the storage share's, and the other share's form
+// (the render-data walk, the clip volume by its lists, the mesh-lock
+// visits) stands after slot 111.
 // The engine's own operations that the table does not list follow slot 111,
 // so that they move no slot of the table.
 class IRenderEngine {
@@ -106,18 +100,18 @@ public:
     // byte of a draw de-emphasizes.
     // Places the lights by `matrix` (the caller's view) and writes how many
     // GL lights were set.
-    virtual void BeginFixedFunction(const double matrix[16], int32_t* count)  // 6
+    virtual void SetupFixedFunctionLights(const double matrix[16], int32_t* count)  // 6
     {
         (void)matrix;
         if (count != nullptr)
             *count = 0;
     }
-    virtual void DrawFixedFunction(GraphicObject& object, InstanceMetaData& instance, Camera& camera,
+    virtual void RenderFixedFunctionObject(GraphicObject& object, InstanceMetaData& instance, Camera& camera,
                                    uint16_t displayMode, int32_t lights, uint8_t option)  // 7
     {
         (void)object, (void)instance, (void)camera, (void)displayMode, (void)lights, (void)option;
     }
-    virtual void EndFixedFunction(int32_t lights) { (void)lights; }  // 8
+    virtual void ResetFixedFunctionState(int32_t lights) { (void)lights; }  // 8
     // The look of instances drawn that way whose highlight code (bits 0x1F8
     // of their flags) is `key`: lines in `line` and widened by `widening`,
     // faces in `fill`. A second call for a key replaces its entry.
@@ -130,7 +124,7 @@ public:
     // batch list) and storage in a backing of `backings` (null: the list of
     // the mesh's render type and kind); `writer`, when given, replaces the
     // vertex stream writer. Answers whether the level now belongs to a batch.
-    virtual bool InsertMesh(Mesh& mesh, InstanceMetaData& instance, uint64_t level, bool forbidSharing,
+    virtual bool AddMesh(Mesh& mesh, InstanceMetaData& instance, uint64_t level, bool forbidSharing,
                             std::list<Batch*>& batches, std::vector<BatchBacking*>* backings = nullptr,
                             std::function<void()> writer = {})  // 10
     {
@@ -145,7 +139,7 @@ public:
         return false;
     }
     // Called after a backing published changes; answers the backing.
-    virtual BatchBacking* PassThrough(BatchBacking* backing, bool changed)  // 12
+    virtual BatchBacking* OnBackingUpdated(BatchBacking* backing, bool changed)  // 12
     {
         (void)changed;
         return backing;
@@ -192,7 +186,7 @@ public:
     // Whether every queue the three pass-flag bytes select is empty: an
     // engine that keeps no queues of its own is asked to draw whenever a
     // step is selected.
-    virtual bool HasNothingToRender(const uint8_t mask[3]) const  // 19
+    virtual bool AreQueuesEmpty(const uint8_t mask[3]) const  // 19
     {
         return mask[0] == 0 && mask[1] == 0 && mask[2] == 0;
     }
@@ -215,19 +209,19 @@ public:
     // The background is about to be destroyed: the engine drops it when it is
     // the current one (and a horizon background's slot); answers whether a
     // slot was given back.
-    virtual bool ForgetBackground(BackgroundData* background)  // 26
+    virtual bool RemoveBackground(BackgroundData* background)  // 26
     {
         (void)background;
         return false;
     }
-    virtual BackgroundData* GetBackground() { return nullptr; }  // 27
+    virtual BackgroundData* GetCurrentBackground() { return nullptr; }  // 27
     // Filters: while a filter is on top, only what it accepts is drawn.
     virtual void PushBatchFilter(BatchFilter filter) { (void)filter; }           // 28
     virtual void PopBatchFilter() {}                                             // 29
     virtual void PushGeometryFilter(GeometryFilter filter) { (void)filter; }     // 30
     virtual void PopGeometryFilter() {}                                          // 31
     // Blits the engine's own target into the default framebuffer's rectangle.
-    virtual void BlitToClient(int32_t x, int32_t y, int32_t width, int32_t height)  // 32
+    virtual void PresentOwnTarget(int32_t x, int32_t y, int32_t width, int32_t height)  // 32
     {
         (void)x, (void)y, (void)width, (void)height;
     }
@@ -246,13 +240,13 @@ public:
     // Occlusion queries: the GL objects of a query geometry, the query of one
     // frame and its result.
     virtual void CreateOcclusionQuery(OcclusionQuery& query) { (void)query; }  // 35
-    virtual void DeleteOcclusionQuery(uint32_t* name) { (void)name; }         // 36
-    virtual int32_t ReleaseOcclusionQueryBuffers(OcclusionQuery& query)       // 37
+    virtual void DeleteQuery(uint32_t* name) { (void)name; }         // 36
+    virtual int32_t DeleteOcclusionQuery(OcclusionQuery& query)       // 37
     {
         (void)query;
         return 0;
     }
-    virtual uint32_t GetOcclusionQueryResult(OctNodeCulling& record)  // 38
+    virtual uint32_t GetQueryResult(OctNodeCulling& record)  // 38
     {
         (void)record;
         return 0;
@@ -261,14 +255,14 @@ public:
     virtual void SetPointSize(double size) { (void)size; }  // 39
     // Display settings: screen-space effects (each stored on only where the
     // multi-target framebuffer test passed).
-    virtual void SetEffectTwo(bool enable) { (void)enable; }             // 40
-    virtual void SetEffectThree(bool enable) { (void)enable; }  // 41
-    virtual bool SetEffectThreeParameters(bool enable, double first, double second)  // 42
+    virtual void SetScreenFilter(bool enable) { (void)enable; }             // 40
+    virtual void SetAmbientOcclusionEnabled(bool enable) { (void)enable; }  // 41
+    virtual bool SetAmbientOcclusion(bool enable, double first, double second)  // 42
     {
         (void)enable, (void)first, (void)second;
         return false;
     }
-    virtual bool SetEffectOneParameters(bool enable, int16_t creaseAngle, int32_t width)  // 43
+    virtual bool SetEdges(bool enable, int16_t creaseAngle, int32_t width)  // 43
     {
         (void)enable, (void)creaseAngle, (void)width;
         return false;
@@ -290,10 +284,10 @@ public:
     // answers the stored factor).
     virtual float SetPlanarDimming(float factor) { return factor; }  // 46
     virtual void SetBlackBackground(bool black) { (void)black; }     // 47
-    virtual void SetBlackAndWhite(bool only) { (void)only; }     // 48
-    // Walks the engine's batch backings and the shown instances of the listed
-    // objects with their meshes; nothing off the shader path.
-    virtual void GetObjectRenderData(const std::vector<GraphicObject*>& objects) { (void)objects; }  // 49
+    virtual void SetBlackAndWhiteOnly(bool only) { (void)only; }     // 48
+    // Publishes every backing, then gives every placed pair that is not in a
+    // batch yet its last level; nothing off the shader path.
+    virtual void UpdateBackings(std::map<uint64_t, GraphicObject>& objects) { (void)objects; }  // 49
     // Draws the shadows the scene casts on the ground plane (after the
     // opaque pass); false when the ground plane is off or nothing was drawn.
     virtual bool RenderGroundShadows() { return false; }  // 50
@@ -311,15 +305,12 @@ public:
         return true;
     }
     virtual int32_t ClearLights() { return 1; }  // 55
-    // The clip volume's corners, inward planes, centre and half extents and
-    // the two cap colours the caps are drawn with; false (nothing stored)
-    // while there is no section-cap target.
-    virtual bool SetSectionCapParameters(const std::vector<std::array<double, 3>>& corners,
-                                         const std::vector<std::array<double, 4>>& planes, const double center[3],
-                                         const double halfSize[3], const float first[4],
-                                         const float second[4])  // 56
+    // The section box and the two cap colours the caps are drawn with;
+    // false (nothing stored) while there is no section-cap target.
+    virtual bool SetSectionCapData(const ClipPolyhedron& box, const std::array<float, 4>& first,
+                                   const std::array<float, 4>& second)  // 56
     {
-        (void)corners, (void)planes, (void)center, (void)halfSize, (void)first, (void)second;
+        (void)box, (void)first, (void)second;
         return false;
     }
     virtual bool EnableSectionCaps() { return false; }   // 57
@@ -342,13 +333,13 @@ public:
         return false;
     }
     virtual void BeginFrame(uint16_t flags, bool clearColor) { (void)flags, (void)clearColor; }  // 65
-    virtual bool EnableColorAttachment(bool enable)  // 66
+    virtual bool SetColorAttachment0(bool enable)  // 66
     {
         (void)enable;
         return false;
     }
-    virtual FrameBuffer* GetOutputFrameBuffer() { return nullptr; }     // 67
-    virtual ImageTexture* GetColorTexture() { return nullptr; }  // 68
+    virtual FrameBuffer* GetClientFrameBuffer() { return nullptr; }     // 67
+    virtual ImageTexture* GetClientColorTexture() { return nullptr; }  // 68
     virtual void GetClearColor(float color[4]) const { color[0] = color[1] = color[2] = color[3] = 0.0f; }  // 69
     virtual void SetClearColor(const float color[4]) { (void)color; }  // 70
     // The engine's own clear depth, read in place: it follows SetClearDepth.
@@ -375,30 +366,29 @@ public:
         (void)camera, (void)linkValue1, (void)linkValue2;
         return false;
     }
-    virtual ImageTexture* GetDepthTexture() { return nullptr; }  // 76
-    virtual void ClearAllQueues() {}                                // 77
-    virtual void ClearGeometryQueues() {}                                // 78
+    virtual ImageTexture* GetClientDepthTexture() { return nullptr; }  // 76
+    virtual void ClearRenderQueues() {}                                // 77
+    virtual void ClearPlanarQueues() {}                                // 78
     virtual void ClearTransparentQueues() {}                           // 79
     virtual bool PushTransparentQueues() { return true; }               // 80
     virtual bool PopTransparentQueues() { return true; }                // 81
     virtual bool PushLineSmoothing(bool on) { (void)on; return true; }  // 82
     virtual bool PopLineSmoothing() { return true; }                    // 83
     // Empties the two crop lists (normal and de-emphasized).
-    virtual void ClearCropLists() {}                     // 84
+    virtual void ClearCropDrawLists() {}                     // 84
     virtual bool PushQueueClearing(bool clear) { (void)clear; return true; }  // 85
     virtual bool PopQueueClearing() { return true; }                          // 86
-    // The engine's depth-stencil texture on the current target for the
-    // items about to be drawn, cleared at its first set-up since the last
-    // reset (the fresh form resets first); the release gives the target's
-    // own attachments back.
-    virtual void ResolveFrame(const std::vector<DrawList2DData>& items) { (void)items; }       // 87
-    virtual void ReleaseTarget() {}                                                          // 88
-    virtual void ResolveFrameFresh(const std::vector<DrawList2DData>& items) { (void)items; }  // 89
-    virtual void ReleaseTargetAgain() {}                                                     // 90
+    // The engine's depth-stencil texture on the current target, cleared at
+    // its first set-up since the last reset (the fresh form resets first);
+    // the release gives the target's own attachments back.
+    virtual void PushDepthStencilTexture() {}  // 87
+    virtual void PopDepthStencilTexture() {}  // 88
+    virtual void PushClearedDepthStencilTexture() {}  // 89
+    virtual void PopClearedDepthStencilTexture() {}  // 90
     // While selected the client draws into the engine's colour texture, and
     // the section caps and effects size themselves by the client's.
-    virtual void BeginAlternateTarget() {}    // 91
-    virtual void EndAlternateTarget() {}  // 92
+    virtual void SelectClientColorTexture() {}    // 91
+    virtual void ClearColorTextureSelection() {}  // 92
     // Fill offset of base + (factor, units), on when either sum is non-zero.
     virtual bool SetPolygonOffset(float factor, float units) { (void)factor, (void)units; return true; }  // 93
     // The base pair that every polygon offset adds to what it is given.
@@ -416,22 +406,22 @@ public:
     // No operation; the geometry engine's idle step passes its busy flag.
     virtual void EmptyHook1(bool busy) { (void)busy; }  // 100
     virtual void EmptyHook2() {}                        // 101
-    // VisitMeshes with `visit`.
-    virtual bool VisitMeshesWith(const std::function<bool(bool ownerThread)>& visit)  // 102
+    // UpdateAllBackings with the byte and no job.
+    virtual bool RunOnBackings(const bool* cancel)  // 102
     {
-        return VisitMeshes(visit);
+        (void)cancel;
+        return false;
     }
-    // Runs `visit` under the mesh lock, telling it whether the caller is the
-    // engine's owner thread, and answers its result (an empty callable
-    // answers true); false at once without GL rendering. An engine without
-    // an owner thread of its own tells the visit it is not on it.
-    virtual bool VisitMeshes(const std::function<bool(bool ownerThread)>& visit)  // 103
+    // One change-handling step per backing, on the GL thread or off it;
+    // answers whether anything was published.
+    virtual bool UpdateAllBackings(const BackingUpdate& update)  // 103
     {
-        return VisitMeshesWith(visit, false, ShaderPathInUse());
+        (void)update;
+        return false;
     }
     // Readies a backing for drawing (its vertex arrays, its pending
     // changes); answers whether anything was uploaded.
-    virtual bool RefreshMesh(BatchBacking* backing)  // 104
+    virtual bool FlushBacking(BatchBacking* backing)  // 104
     {
         (void)backing;
         return false;
@@ -440,43 +430,50 @@ public:
     // mesh lock, streams to video memory every level written for drawing
     // and not yet uploaded (vertex arrays made where missing). Answers whether
     // anything was uploaded. An engine without buffers has nothing.
-    virtual bool ForEachMeshLocked()  // 105
+    virtual bool FlushAllBackings()  // 105
     {
         return false;
     }
     // Texts for the console: the backings' buffer memory, the free block at
     // the end of each backing's buffers.
     virtual std::string ReportBufferMemory() { return {}; }     // 106
-    virtual std::string DescribeLastMemBlock() { return {}; }  // 107
+    virtual std::string GetLastMemBlockReport() { return {}; }  // 107
     // Every batch backing (six groups of four lists, each from its last
     // entry) until the callable answers false.
-    virtual void ForEachBatchList(const BackingVisit& visit) { (void)visit; }  // 108
+    virtual void ForEachBatchBacking(const BackingVisit& visit) { (void)visit; }  // 108
     // Recovers fragmented buffer memory; this engine's buffers need nothing.
-    virtual void EmptyHook3() {}                               // 109
-    virtual std::string GetLabel() { return {}; }          // 110
+    virtual void Defragment() {}                               // 109
+    virtual std::string GetStatsText() { return {}; }      // 110
     virtual std::string GetStatsTitle() { return {}; }         // 111
 
-    // The next three are operations of the engine's state table (backing
-    // publication and the backing runs), whose slots 49, 102 and 103 this
-    // interface's own slot table gives to other operations: the slot table
-    // keeps its slots, and these three stand after it under the state
-    // table's names.
-    // Publishes every backing, then gives every placed pair that is not in a
-    // batch yet its last level; nothing off the shader path.
-    virtual void UpdateBackings(std::map<uint64_t, GraphicObject>& objects) { (void)objects; }
-    // UpdateAllBackings with the byte and no job.
-    virtual bool RunOnBackings(const bool* cancel)
+    // The frame-rate manager's and the change sets' visits under the mesh
+    // lock (VisitMeshesWith wraps the visit and answers VisitMeshes).
+    virtual bool VisitMeshesWith(const std::function<bool(bool ownerThread)>& visit)
     {
-        (void)cancel;
+        return VisitMeshes(visit);
+    }
+    // Runs `visit` under the mesh lock, telling it whether the caller is the
+    // engine's owner thread, and answers its result (an empty callable
+    // answers true); false at once without GL rendering. An engine without
+    // an owner thread of its own tells the visit it is not on it.
+    virtual bool VisitMeshes(const std::function<bool(bool ownerThread)>& visit)
+    {
+        return VisitMeshesWith(visit, false, ShaderPathInUse());
+    }
+    // The clip volume as the geometry engine keeps it: its corners, inward
+    // planes, centre and half extents, with the two cap colours; false
+    // (nothing stored) while there is no section-cap target.
+    virtual bool SetSectionCapParameters(const std::vector<std::array<double, 3>>& corners,
+                                         const std::vector<std::array<double, 4>>& planes, const double center[3],
+                                         const double halfSize[3], const float first[4],
+                                         const float second[4])
+    {
+        (void)corners, (void)planes, (void)center, (void)halfSize, (void)first, (void)second;
         return false;
     }
-    // One change-handling step per backing, on the GL thread or off it;
-    // answers whether anything was published.
-    virtual bool UpdateAllBackings(const BackingUpdate& update)
-    {
-        (void)update;
-        return false;
-    }
+    // Walks the engine's batch backings and the shown instances of the listed
+    // objects with their meshes; nothing off the shader path.
+    virtual void GetObjectRenderData(const std::vector<GraphicObject*>& objects) { (void)objects; }
 
     // Runs `visit` under the engine's mesh lock, telling it whether the
     // caller is the GL thread, and answers its result (an empty callable

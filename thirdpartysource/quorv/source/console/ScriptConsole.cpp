@@ -1075,7 +1075,7 @@ std::string ValidateMeshRefs(Systems* systems)
             if (backing != nullptr)
                 backings[backing] = "re.fScreenCropBackings";
     if (render != nullptr)
-        render->ForEachBatchList([&backings](BatchBacking* backing) {
+        render->ForEachBatchBacking([&backings](BatchBacking* backing) {
             backings[backing] = "re.fBacking";
             return true;
         });
@@ -1538,7 +1538,7 @@ ScriptCommands RootCon::GetCommands()
                                     "RenderEngine's VBO/IBOs",
                                     [systems] {
                                         IRenderEngine* engine = systems ? systems->GetRenderEngine() : nullptr;
-                                        return engine ? engine->DescribeLastMemBlock() : std::string();
+                                        return engine ? engine->GetLastMemBlockReport() : std::string();
                                     });
     };
     commands["vramAllocated"] = [systems](const std::string& name, ScriptParams& params) {
@@ -1557,7 +1557,7 @@ ScriptCommands RootCon::GetCommands()
                 const int32_t saved = settings.defragEnabled;
                 settings.defragEnabled = 1;
                 if (IRenderEngine* engine = systems ? systems->GetRenderEngine() : nullptr)
-                    engine->EmptyHook3();
+                    engine->Defragment();
                 settings.defragEnabled = saved;
                 return std::string("ok");
             });
@@ -1573,7 +1573,7 @@ ScriptCommands RootCon::GetCommands()
                                         // The flush runs the queued frame-rate jobs to their end first.
                                         // Whether anything was streamed is not the command's answer.
                                         if (IRenderEngine* engine = systems ? systems->GetRenderEngine() : nullptr)
-                                            (void)engine->ForEachMeshLocked();
+                                            (void)engine->FlushAllBackings();
                                         return std::string("ok");
                                     });
     };

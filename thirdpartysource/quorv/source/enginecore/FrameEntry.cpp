@@ -115,7 +115,7 @@ try {
             engine->ClearDepthBuffer();
             indices += FilledAndOffsetPass(*engine, false, false, false, false, true, true);
             indices += PlanarPassWithOffset(*engine);
-            engine->ClearAllQueues();
+            engine->ClearRenderQueues();
         }
         if ((flags & (0x0004 | 0x0400 | 0x0800)) != 0) {
             engine->PushLineSmoothing(settings.lineSmoothingEnabled && (flags & 0x0400) != 0);
@@ -125,12 +125,12 @@ try {
         engine->BindOutputFrameBuffer(toClient);
         if ((flags & 0x0010) != 0)
             indices += PointPass(*engine);
-        engine->BeginAlternateTarget();
+        engine->SelectClientColorTexture();
         if (!fClipVolume.planes.empty())
             SendSectionCapParameters(*engine);
         if ((flags & 0x0002) != 0) {
             indices += FilledAndOffsetPass(*engine, false, true, false, false, false, true);
-            engine->ClearAllQueues();
+            engine->ClearRenderQueues();
             indices += UnfilledSolidPass(*engine);
         }
         if ((flags & kPlanarFlags) != 0)
@@ -141,7 +141,7 @@ try {
             engine->PushAutoRotatingCamera(screenFacing);
             indices += ScreenObjectPass(*engine, false);
             engine->PopAutoRotatingCamera();
-            engine->ClearGeometryQueues();
+            engine->ClearPlanarQueues();
         }
         if (settings.transparentRenderEnabled)
             indices += TransparentPass(*engine, flags);
@@ -149,12 +149,12 @@ try {
             engine->PushAutoRotatingCamera(screenFacing);
             indices += ScreenObjectPass(*engine, true);
             engine->PopAutoRotatingCamera();
-            engine->ClearGeometryQueues();
+            engine->ClearPlanarQueues();
             engine->ClearTransparentQueues();
         }
         if ((flags & 0x0100) != 0)
             indices += PlanarPassWithoutOffset(*engine);
-        engine->EndAlternateTarget();
+        engine->ClearColorTextureSelection();
         if (fSectionCapsOn) {
             engine->DisableSectionCaps();
             SetSectionCapMarks(false);
@@ -181,7 +181,7 @@ try {
     }
     // The occlusion queries the culling issued for this frame.
     const uint8_t occlusion[3] = {0, kOcclusionStep, 0};
-    if (!engine->HasNothingToRender(occlusion)) {
+    if (!engine->AreQueuesEmpty(occlusion)) {
         engine->PushCamera(&fCameras.front());
         engine->Render(occlusion);
         engine->PopCamera();
@@ -192,7 +192,7 @@ try {
             for (Octree* octree : scene->Octrees())
                 if (octree != nullptr)
                     ResetCameraNodeLists(*octree, camera);
-    engine->ClearAllQueues();
+    engine->ClearRenderQueues();
     engine->ClearTransparentQueues();
     ShowDebugViews(*engine);
     // The ring of the last four frames' index counts; a frame that had no
@@ -234,7 +234,7 @@ bool GeometryEngine::RenderHiddenLinePostProcess(IRenderEngine& engine, uint16_t
         ~FacingScope()
         {
             if (colourOff)
-                engine.EnableColorAttachment(colour);
+                engine.SetColorAttachment0(colour);
             if (pushed)
                 engine.PopAutoRotatingCamera();
         }
@@ -245,13 +245,13 @@ bool GeometryEngine::RenderHiddenLinePostProcess(IRenderEngine& engine, uint16_t
         facing.pushed = true;
         DrawBackground(engine, flags);
         // Depth only first: the lines then meet the scene's surfaces.
-        facing.colour = engine.EnableColorAttachment(false);
+        facing.colour = engine.SetColorAttachment0(false);
         facing.colourOff = true;
         indices += FilledAndOffsetPass(engine, true, true, false, true, false, false);
         facing.colourOff = false;
-        engine.EnableColorAttachment(facing.colour);
+        engine.SetColorAttachment0(facing.colour);
         indices += WireframePass(engine, flags);
-        engine.ClearAllQueues();
+        engine.ClearRenderQueues();
         engine.PushCamera(&fCameras.front());
         engine.RenderPostProcessing(true, false, true);
         engine.PopCamera();
@@ -422,8 +422,8 @@ int64_t GeometryEngine::DrawPass(IRenderEngine& engine, std::vector<Camera>& cam
             int32_t request[2] = {-1, -1};
             octree->QueueGeometry(camera, pass.fQueueFlag, request, 3);
         }
-        if (engine.HasNothingToRender(pass.fFlags) &&
-            (pass.fAlsoDrawn == nullptr || engine.HasNothingToRender(pass.fAlsoDrawn)))
+        if (engine.AreQueuesEmpty(pass.fFlags) &&
+            (pass.fAlsoDrawn == nullptr || engine.AreQueuesEmpty(pass.fAlsoDrawn)))
             continue;
         if (pass.fOffset && !offsetOn) {
             engine.PushDepthRender(pass.fOffsetDepthOnly);
@@ -557,7 +557,7 @@ int64_t GeometryEngine::PlanarPassWithOffset(IRenderEngine& engine)
     pass.fOctrees = {scene->fLargePlanarOctree.get(), scene->fPlanarOctree.get()};
     pass.fOffset = true;
     pass.fFlags[0] = kPlanarStep;
-    pass.fAfterCamera = [&engine]() { engine.ClearGeometryQueues(); };
+    pass.fAfterCamera = [&engine]() { engine.ClearPlanarQueues(); };
     DrawPass(engine, fCameras, pass);
     // Drawn behind what the frame shows already: it adds no indices.
     return 0;
@@ -596,9 +596,9 @@ int64_t GeometryEngine::PlanarPassWithCrops(IRenderEngine& engine, uint16_t flag
         engine.SetPolygonOffset(0.0f, 0.0f);
         engine.PopDepthRender();
         engine.PopQueueClearing();
-        engine.ResolveFrame({});
+        engine.PushDepthStencilTexture();
         const int64_t drawn = engine.Render(pass.fFlags);
-        engine.ReleaseTarget();
+        engine.PopDepthStencilTexture();
         return drawn;
     };
     return DrawPass(engine, fCameras, pass);
@@ -612,7 +612,7 @@ int64_t GeometryEngine::PlanarPassWithoutOffset(IRenderEngine& engine)
     PassSpec pass;
     pass.fOctrees = {scene->fLargePlanarOctree.get(), scene->fPlanarOctree.get()};
     pass.fFlags[0] = kPlanarStep;
-    pass.fAfterCamera = [&engine]() { engine.ClearGeometryQueues(); };
+    pass.fAfterCamera = [&engine]() { engine.ClearPlanarQueues(); };
     return DrawPass(engine, fCameras, pass);
 }
 
@@ -720,13 +720,13 @@ int64_t GeometryEngine::ScreenObjectPass(IRenderEngine& engine, bool overDrawnFr
         // Over a drawn frame the screen objects stack on a fresh target of
         // their own.
         if (overDrawnFrame)
-            engine.ResolveFrameFresh({});
+            engine.PushClearedDepthStencilTexture();
         int64_t drawn = engine.Render(pass.fFlags);
         if (overDrawnFrame) {
             // Keyed as the transparent pass's draw, by the section handle
             // the queueing stamped on the records.
             drawn += engine.RenderFiltered(camera.fSectionHandle, stacked);
-            engine.ReleaseTargetAgain();
+            engine.PopClearedDepthStencilTexture();
         }
         return drawn;
     };
@@ -790,7 +790,7 @@ bool GeometryEngine::RenderForCameras(std::vector<Camera>& cameras, uint32_t fla
     call.fQueueByte = 1;
     call.fPassBits = static_cast<uint8_t>(flags);
     FilledAndOffsetPass(*engine, true, false, false, false, true, true, call);
-    engine->ClearAllQueues();
+    engine->ClearRenderQueues();
     return true;
 }
 
@@ -940,7 +940,7 @@ void GraphicsEngine::CompleteFrameData(uint16_t flags, uint64_t scene, bool inte
     }
     PrepareFrameData(flags, scene, interactive, 1);
     if (IRenderEngine* render = fSystems.RenderEngineIfAny())
-        render->ForEachMeshLocked();
+        render->FlushAllBackings();
 }
 
 bool GraphicsEngine::PreemptiveRenderScene(uint16_t flags, uint64_t scene)
@@ -1045,7 +1045,7 @@ int32_t GraphicsEngine::RenderScene(const int32_t viewport[4], int32_t clientFra
             statePushed = true;
             // Queues persist between frames: what an earlier frame left
             // there is not drawn in this one.
-            renderEngine->ClearAllQueues();
+            renderEngine->ClearRenderQueues();
             renderEngine->ClearTransparentQueues();
             if ((flags & 0x0080) != 0) {
                 renderEngine->PushDepthRender(true);
@@ -1064,7 +1064,7 @@ int32_t GraphicsEngine::RenderScene(const int32_t viewport[4], int32_t clientFra
             fGeometryEngine->RenderScene(flags, changed, indices);
             // Without a client framebuffer the engine drew into its own target.
             if (clientFramebuffer == 0)
-                renderEngine->BlitToClient(viewport != nullptr ? viewport[0] : 0, viewport != nullptr ? viewport[1] : 0,
+                renderEngine->PresentOwnTarget(viewport != nullptr ? viewport[0] : 0, viewport != nullptr ? viewport[1] : 0,
                                            width, height);
             if (lit) {
                 fLightingEngine->EndShadowFrame();
@@ -1116,7 +1116,7 @@ int32_t GraphicsEngine::RenderDynamicObjects(uint16_t flags, int32_t kindMask, i
         UpdateFrustumPlanes(screenCameras.front());
     render->PushCamera(&cameras.front());
     int32_t lights = 0;
-    render->BeginFixedFunction(cameras.front().fViewMatrix, &lights);
+    render->SetupFixedFunctionLights(cameras.front().fViewMatrix, &lights);
     auto draw = [&](GraphicObject& object) {
         for (auto& [key, instance] : object.fInstances) {
             (void)key;
@@ -1131,7 +1131,7 @@ int32_t GraphicsEngine::RenderDynamicObjects(uint16_t flags, int32_t kindMask, i
                 continue;
             Camera& camera =
                 instance.fOctreeSelector != 0 && !screenCameras.empty() ? screenCameras.front() : cameras.front();
-            render->DrawFixedFunction(object, instance, camera, flags, lights, static_cast<uint8_t>(option));
+            render->RenderFixedFunctionObject(object, instance, camera, flags, lights, static_cast<uint8_t>(option));
         }
     };
     for (GraphicObject* object : fVisibleObjectSet)
@@ -1141,7 +1141,7 @@ int32_t GraphicsEngine::RenderDynamicObjects(uint16_t flags, int32_t kindMask, i
         (void)id;
         draw(object);
     }
-    render->EndFixedFunction(lights);
+    render->ResetFixedFunctionState(lights);
     render->PopCamera();
     if (fLightingEngine)
         fLightingEngine->ClearLights();

@@ -670,7 +670,7 @@ int32_t GraphicsEngine::ExportScene(IMaterialsHandler* materials, ISceneHandler*
         }
         // A cube-map background's six faces follow under their own IDs.
         IRenderEngine* render = fSystems.RenderEngineIfAny();
-        const BackgroundData* background = render != nullptr ? render->GetBackground() : nullptr;
+        const BackgroundData* background = render != nullptr ? render->GetCurrentBackground() : nullptr;
         if (background != nullptr && (background->fType == 5 || background->fType == 6)) {
             const float none[4] = {-1.0f, -1.0f, -1.0f, -1.0f};
             for (int face = 0; face < 6; ++face) {

@@ -415,11 +415,11 @@ int32_t GraphicsEngine::SyncOptions(IOptionsProvider* options)
     // Each effect is switched on only where the GPU allows it; the render
     // engine decides that.
     if (IRenderEngine* render = fSystems.RenderEngineIfAny()) {
-        render->SetEffectTwo(o.screenFilter != 0);
-        render->SetEffectOneParameters(o.edges != 0, o.creaseAngle, o.edgeWidth);
+        render->SetScreenFilter(o.screenFilter != 0);
+        render->SetEdges(o.edges != 0, o.creaseAngle, o.edgeWidth);
         render->SetBlackBackground(o.blackBackground != 0);
-        render->SetEffectThreeParameters(o.ambientOcclusion != 0, o.ambientOcclusionRadius, o.ambientOcclusionStrength);
-        render->SetBlackAndWhite(o.blackAndWhite != 0);
+        render->SetAmbientOcclusion(o.ambientOcclusion != 0, o.ambientOcclusionRadius, o.ambientOcclusionStrength);
+        render->SetBlackAndWhiteOnly(o.blackAndWhite != 0);
         render->SetPointSize(o.pointSize);
     }
     if (fLightingEngine) {

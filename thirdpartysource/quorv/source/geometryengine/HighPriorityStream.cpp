@@ -48,7 +48,7 @@ void PlacePair(OctNode* node, Mesh& mesh, InstanceMetaData& instance, RenderData
         {
             std::lock_guard<std::mutex> lock(node->fQueueLock);
             if (engine != nullptr)
-                engine->InsertMesh(mesh, instance, level, point, batches);
+                engine->AddMesh(mesh, instance, level, point, batches);
         }
         status.fChanged = true;
         // The backing publishes the level with its next update; the record
@@ -61,7 +61,7 @@ void PlacePair(OctNode* node, Mesh& mesh, InstanceMetaData& instance, RenderData
         {
             std::lock_guard<std::mutex> lock(node->fQueueLock);
             if (engine != nullptr)
-                engine->InsertMesh(mesh, instance, level, point, batches);
+                engine->AddMesh(mesh, instance, level, point, batches);
         }
         status.fChanged = true;
         if (rd.fBatch != nullptr)

@@ -99,14 +99,14 @@ bool CreateLevel(const MeshVisit& visit, RenderData& rd, uint64_t position)
     {
         // The node's batch lists are also walked by the frame's queueing.
         std::lock_guard<std::mutex> queue(node->fQueueLock);
-        engine->InsertMesh(mesh, instance, position, point, node->fHasChildren ? node->fBigBatches : node->fBatches);
+        engine->AddMesh(mesh, instance, position, point, node->fHasChildren ? node->fBigBatches : node->fBatches);
     }
     rd.AddWaitingCamera(position, visit.fCameraID);
     if (visit.fTouched != nullptr && rd.fBacking != nullptr)
         visit.fTouched->insert(rd.fBacking);
     // The allocator's follow-up step.
     if (rd.fBacking != nullptr)
-        engine->PassThrough(rd.fBacking, true);
+        engine->OnBackingUpdated(rd.fBacking, true);
     return true;
 }
 

@@ -12,7 +12,7 @@ OcclusionQuery::~OcclusionQuery()
 {
     if (fSystems != nullptr)
         if (IRenderEngine* engine = fSystems->RenderEngineIfAny())
-            engine->ReleaseOcclusionQueryBuffers(*this);
+            engine->DeleteOcclusionQuery(*this);
 }
 
 void OcclusionQuery::SetBox(const double min[3], const double max[3])

@@ -192,14 +192,26 @@ OctNode::OctNode(const double min[3], const double max[3], OctNode* parent, uint
     SetBox(min, max);
 }
 
+OctNodeCulling::~OctNodeCulling()
+{
+    if (fOwnsQuery != 0 && fQueryID != 0) {
+        IRenderEngine* engine = fSystems != nullptr ? fSystems->RenderEngineIfAny() : nullptr;
+        if (engine != nullptr)
+            engine->DeleteQuery(&fQueryID);
+    }
+    // A record that gave its query away (the copies a growing table leaves
+    // behind) still names it: only an owner's name left over is a leak.
+    VERIFYMSG("Quorv::OctNodeCulling::~OctNodeCulling", 2758, fOwnsQuery == 0 || fQueryID == 0,
+              "OpenGL Resource Leak");
+}
+
 OctNode::~OctNode()
 {
-    if (fOctree != nullptr)
-        fOctree->ForgetNode(this);
-    IRenderEngine* engine = fSystems != nullptr ? fSystems->RenderEngineIfAny() : nullptr;
     // The box's destructor has the render engine release its GL objects.
     delete static_cast<OcclusionQuery*>(fOcclusionQuery);
     fOcclusionQuery = nullptr;
+    if (fOctree != nullptr)
+        fOctree->ForgetNode(this);
     for (Batch* batch : fBatches)
         delete batch;
     for (Batch* batch : fBigBatches)
@@ -208,13 +220,7 @@ OctNode::~OctNode()
     fBigBatches.clear();
     for (OctNode* child : fChildren)
         delete child;
-    // Every camera's query of this node goes with it.
-    if (engine != nullptr) {
-        std::lock_guard<std::recursive_mutex> lock(fCullingLock);
-        for (auto& entry : fCullings)
-            if (entry.value.fOwnsQuery && entry.value.fQueryID != 0)
-                engine->DeleteOcclusionQuery(&entry.value.fQueryID);
-    }
+    // Every camera's query of this node goes with its record.
 }
 
 void OctNode::SetBox(const double min[3], const double max[3])

@@ -52,6 +52,12 @@ struct OctNodeCulling {
     uint8_t fOwnsQuery = 1;
     Systems* fSystems = nullptr;
 
+    OctNodeCulling() = default;
+    OctNodeCulling(const OctNodeCulling&) = default;
+    OctNodeCulling& operator=(const OctNodeCulling&) = default;
+    // A record that owns its query has the render engine delete it.
+    ~OctNodeCulling();
+
     // The record as text, a line per value at the current dump depth.
     std::string Dump() const;
 };

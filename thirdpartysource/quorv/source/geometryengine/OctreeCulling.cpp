@@ -182,9 +182,9 @@ uint8_t OctNode::QueueObjectList(Camera& camera, std::vector<MeshInstancePair>& 
                 engine->QueueGeometry(*mesh, *instance, fDisplayMode, &camera);
             } else if (mesh->fGraphicObject != nullptr) {
                 int32_t lights = 0;
-                engine->BeginFixedFunction(camera.fViewMatrix, &lights);
-                engine->DrawFixedFunction(*mesh->fGraphicObject, *instance, camera, fDisplayMode, lights, 0);
-                engine->EndFixedFunction(lights);
+                engine->SetupFixedFunctionLights(camera.fViewMatrix, &lights);
+                engine->RenderFixedFunctionObject(*mesh->fGraphicObject, *instance, camera, fDisplayMode, lights, 0);
+                engine->ResetFixedFunctionState(lights);
             }
         }
         queued = 1;
@@ -320,7 +320,7 @@ void Octree::CheckVisibleQueue()
             continue;
         OctNodeCulling& record = node->GetCulling(fCullingID);
         if (engine != nullptr)
-            engine->GetOcclusionQueryResult(record);
+            engine->GetQueryResult(record);
         if (record.fResultAvailable) {
             record.fOccluded = record.fPixelsDrawn < kVisibleSamples ? 1 : 0;
             record.fVisCount = 0;

@@ -59,7 +59,7 @@ void OctNode::ReattachObject(const MeshInstancePair& pair, const CompactKeyTable
     std::list<Batch*>& batches = holder->fHasChildren ? holder->fBigBatches : holder->fBatches;
     for (auto it = rd.fLevels.begin(); it != rd.fLevels.end(); ++it)
         if (engine != nullptr)
-            engine->InsertMesh(*pair.first, *pair.second, it.Key(), point, batches);
+            engine->AddMesh(*pair.first, *pair.second, it.Key(), point, batches);
     bool restored = false;
     for (auto it = saved.begin(); it != saved.end(); ++it) {
         LODIndexedData* level = LevelOf(rd, it.Key());

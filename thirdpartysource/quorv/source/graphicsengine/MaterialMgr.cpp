@@ -605,7 +605,7 @@ void MaterialMgr::RemoveBackground(uint64_t key)
         ReleaseTexture(record->fImage);
         if (fOwner != nullptr)
             if (IRenderEngine* engine = fOwner->RenderEngineIfAny())
-                engine->ForgetBackground(record);
+                engine->RemoveBackground(record);
     }
     found->second.reset();
     fBackgrounds.erase(found);

@@ -23,17 +23,17 @@ bool RenderEngine::HandleChanges(BatchBacking* backing, uint8_t onGLThread, uint
     return backing != nullptr && backing->HandleChanges(onGLThread != 0, respectDelay != 0, force != 0);
 }
 
-bool RenderEngine::RefreshMesh(BatchBacking* backing)
+bool RenderEngine::FlushBacking(BatchBacking* backing)
 {
     if (backing == nullptr)
         return false;
     const bool uploaded = fBackings.FlushBacking(*backing);
     if (uploaded)
-        PassThrough(backing, true);
+        OnBackingUpdated(backing, true);
     return uploaded;
 }
 
-bool RenderEngine::ForEachMeshLocked()
+bool RenderEngine::FlushAllBackings()
 {
     // The frame-rate jobs still queued write levels too: let them run to
     // their end first, outside the data lock they take, so that the flush

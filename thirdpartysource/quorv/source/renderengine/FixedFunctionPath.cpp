@@ -86,7 +86,6 @@ int32_t FixedFunctionPath::SetupFixedFunctionLights(const double matrix[16], con
     if (ShaderPathInUse()) {
         GL::UseProgram(0);
         GL::BindBuffer(GL::BufferTarget::ARRAY_BUFFER, 0);
-        GL::BindBuffer(GL::BufferTarget::ELEMENT_ARRAY_BUFFER, 0);
         GL::BindVertexArray(0);
     }
     for (int i = 0; i < kMaxLights; ++i)
@@ -380,7 +379,7 @@ void FixedFunctionPath::ResetFixedFunctionState(int32_t lightCount)
     GL::PopMatrix();
 }
 
-void RenderEngine::BeginFixedFunction(const double matrix[16], int32_t* count)
+void RenderEngine::SetupFixedFunctionLights(const double matrix[16], int32_t* count)
 {
     static const double kIdentity[16] = {1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1};
     const int32_t lights = fFixedFunction.SetupFixedFunctionLights(matrix != nullptr ? matrix : kIdentity, fSpotList,
@@ -397,14 +396,14 @@ void RenderEngine::BeginFixedFunction(const double matrix[16], int32_t* count)
     }
 }
 
-void RenderEngine::DrawFixedFunction(GraphicObject& object, InstanceMetaData& instance, Camera& camera,
+void RenderEngine::RenderFixedFunctionObject(GraphicObject& object, InstanceMetaData& instance, Camera& camera,
                                      uint16_t displayMode, int32_t lights, uint8_t option)
 {
     fFixedFunction.RenderFixedFunctionObject(object, instance, camera, displayMode, lights, option != 0,
                                              fHighlightStyles);
 }
 
-void RenderEngine::EndFixedFunction(int32_t lights)
+void RenderEngine::ResetFixedFunctionState(int32_t lights)
 {
     fFixedFunction.ResetFixedFunctionState(lights);
 }

@@ -94,12 +94,9 @@ RenderEngine::RenderEngine(Systems* systems) : fBackings(systems), fSystems(syst
     fShadowMgr = std::make_unique<ShadowMgr>(fSystems);
     fShaderMgr = std::make_unique<ShaderMgr>(fSystems);
 
-    // The first level of the transparent queue stacks (the section caps'
-    // closed list has its own from the start).
-    fUnsortedTransparentBatches.emplace_back();
-    fDeEmphasizedBatches.emplace_back();
-    fTransparentDrawList.emplace_back();
-    fDeEmphasizedTransparentDrawList.emplace_back();
+    // The first level of the transparent queue stacks, the section caps'
+    // closed list among them (on top of the one it was made with).
+    PushTransparentQueues();
 
     fPassFlagStack.push_back(true);
     fDepthRenderStack.push_back(false);
@@ -389,7 +386,7 @@ void RenderEngine::EmptyOpaqueGeometry()
 }
 
 // The occlusion objects stay: the occlusion pass drains them.
-void RenderEngine::ClearAllQueues()
+void RenderEngine::ClearRenderQueues()
 {
     EmptyOpaqueGeometry();
     fSectionCapMgr->fTransparentBatches.clear();
@@ -408,12 +405,12 @@ void RenderEngine::ClearAllQueues()
     fDeEmphasizedPlanarDrawList.clear();
     fScreenDrawList.clear();
     fDeEmphasizedScreenDrawList.clear();
-    ClearCropLists();
+    ClearCropDrawLists();
 }
 
 // Run after each planar or screen camera: the next camera queues its own
 // opaque geometry and its own 2D batches and lists.
-void RenderEngine::ClearGeometryQueues()
+void RenderEngine::ClearPlanarQueues()
 {
     EmptyOpaqueGeometry();
     for (std::vector<Batch*>& queue : fPlanarBatches)
@@ -471,10 +468,10 @@ bool RenderEngine::HasNothingToRender() const
 {
     // Every bit that selects a queue: all queues are asked.
     static constexpr uint8_t kAllQueues[3] = {0xDE, 0xFB, 0x01};
-    return HasNothingToRender(kAllQueues);
+    return AreQueuesEmpty(kAllQueues);
 }
 
-bool RenderEngine::HasNothingToRender(const uint8_t mask[3]) const
+bool RenderEngine::AreQueuesEmpty(const uint8_t mask[3]) const
 {
     auto top = [](const auto& stack) { return stack.empty() || stack.back().empty(); };
     bool empty = true;
@@ -628,7 +625,7 @@ void RenderEngine::BindOutputFrameBuffer(bool keepLevel)
     fOffscreenFrameBuffer->DetachAll();
     GL::BindFramebuffer(GL::FramebufferTarget::FRAMEBUFFER, client.fFBOID);
     fCurrentFrameBuffer = &client;
-    EndAlternateTarget();
+    ClearColorTextureSelection();
 }
 
 void RenderEngine::BeginFrame(uint16_t flags, bool clearColor)
@@ -668,7 +665,7 @@ void RenderEngine::BeginFrame(uint16_t flags, bool clearColor)
     GL::ClearStencil(target, 0.0f);
 }
 
-void RenderEngine::BlitToClient(int32_t x, int32_t y, int32_t width, int32_t height)
+void RenderEngine::PresentOwnTarget(int32_t x, int32_t y, int32_t width, int32_t height)
 {
     if (fOwnFrameBuffer == nullptr)
         return;
@@ -760,16 +757,22 @@ void RenderEngine::BlendOwnTarget()
     PopState(states, states.fVAO, &GLStateMgr::SetVertexArray);
 }
 
-bool RenderEngine::EnableColorAttachment(bool enable)
+bool RenderEngine::SetColorAttachment0(bool enable)
 {
-    FrameBuffer* target = fCurrentFrameBuffer != nullptr ? fCurrentFrameBuffer : fClientFrameBuffer.get();
-    const bool was = target->EnableAttachment(0, enable);
-    target->ApplyDrawBuffers();
+    // Before the first target is bound there is no current framebuffer to
+    // change: answer that nothing was enabled rather than dereference null,
+    // and leave the client's framebuffer as it is.
+    if (fCurrentFrameBuffer == nullptr)
+        return false;
+    const bool was = fCurrentFrameBuffer->EnableAttachment(0, enable);
+    fCurrentFrameBuffer->ApplyDrawBuffers();
     return was;
 }
 
 void RenderEngine::ClearDepthBuffer()
 {
+    // No current framebuffer yet (before the first bind): nothing to clear,
+    // and no null target to clear through.
     if (fCurrentFrameBuffer != nullptr)
         GL::ClearDepth(*fCurrentFrameBuffer, static_cast<float>(fClearDepth));
 }
@@ -814,25 +817,25 @@ bool RenderEngine::SetPolygonOffset(float factor, float units)
     return true;
 }
 
-void RenderEngine::SetEffectTwo(bool enable)
+void RenderEngine::SetScreenFilter(bool enable)
 {
     fPostProcessMgr->fFilterEnabled = enable && RenderingCapabilities::Instance().allowEffectTwo;
 }
 
-void RenderEngine::SetEffectThree(bool enable)
+void RenderEngine::SetAmbientOcclusionEnabled(bool enable)
 {
     fPostProcessMgr->fAmbientOcclusionEnabled = enable && RenderingCapabilities::Instance().allowEffectThree;
 }
 
-bool RenderEngine::SetEffectThreeParameters(bool enable, double first, double second)
+bool RenderEngine::SetAmbientOcclusion(bool enable, double first, double second)
 {
     fPostProcessMgr->fAmbientOcclusionRadius = first;
     fPostProcessMgr->fAmbientOcclusionStrength = second;
-    SetEffectThree(enable);
+    SetAmbientOcclusionEnabled(enable);
     return fPostProcessMgr->fAmbientOcclusionEnabled;
 }
 
-bool RenderEngine::SetEffectOneParameters(bool enable, int16_t creaseAngle, int32_t width)
+bool RenderEngine::SetEdges(bool enable, int16_t creaseAngle, int32_t width)
 {
     fPostProcessMgr->fCreaseAngle = creaseAngle;
     fPostProcessMgr->fEdgesEnabled = enable && RenderingCapabilities::Instance().allowEffectOne;
@@ -1178,7 +1181,7 @@ void RenderEngine::CreateOcclusionQuery(OcclusionQuery& query)
     }
 }
 
-void RenderEngine::DeleteOcclusionQuery(uint32_t* name)
+void RenderEngine::DeleteQuery(uint32_t* name)
 {
     if (name == nullptr)
         return;
@@ -1186,7 +1189,7 @@ void RenderEngine::DeleteOcclusionQuery(uint32_t* name)
     *name = 0;
 }
 
-int32_t RenderEngine::ReleaseOcclusionQueryBuffers(OcclusionQuery& query)
+int32_t RenderEngine::DeleteOcclusionQuery(OcclusionQuery& query)
 {
     // A box whose GL objects go is being freed: left in the queue of this
     // frame's occlusion draws, the pass would draw through a freed pointer.
@@ -1200,7 +1203,7 @@ int32_t RenderEngine::ReleaseOcclusionQueryBuffers(OcclusionQuery& query)
     return 0;
 }
 
-uint32_t RenderEngine::GetOcclusionQueryResult(OctNodeCulling& record)
+uint32_t RenderEngine::GetQueryResult(OctNodeCulling& record)
 {
     GLuint available = 0;
     GL::GetQueryObjectuiv(record.fQueryID, GL::QueryObjectParameter::QUERY_RESULT_AVAILABLE, &available);
@@ -1282,7 +1285,7 @@ void RenderEngine::ReloadPrograms()
     fShaderMgr->ReloadPrograms();
 }
 
-bool RenderEngine::InsertMesh(Mesh& mesh, InstanceMetaData& instance, uint64_t level, bool forbidSharing,
+bool RenderEngine::AddMesh(Mesh& mesh, InstanceMetaData& instance, uint64_t level, bool forbidSharing,
                               std::list<Batch*>& batches, std::vector<BatchBacking*>* backings,
                               std::function<void()> writer)
 {

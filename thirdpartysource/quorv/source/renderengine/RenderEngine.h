@@ -149,10 +149,10 @@ public:
     // (the dynamic objects), under the camera on top of the stack: the begin
     // hands the engine's lights to the fixed-function path and sets them up
     // through the camera's view; the option byte of a draw de-emphasizes.
-    void BeginFixedFunction(const double matrix[16], int32_t* count) override;
-    void DrawFixedFunction(GraphicObject& object, InstanceMetaData& instance, Camera& camera,
+    void SetupFixedFunctionLights(const double matrix[16], int32_t* count) override;
+    void RenderFixedFunctionObject(GraphicObject& object, InstanceMetaData& instance, Camera& camera,
                            uint16_t displayMode, int32_t lights, uint8_t option) override;
-    void EndFixedFunction(int32_t lights) override;
+    void ResetFixedFunctionState(int32_t lights) override;
     bool SetFixedFunctionStyle(int32_t key, const float line[4], const float fill[4], float widening) override;
     FixedFunctionPath fFixedFunction;
     // The highlight styles by highlight code (bits 0x1F8 of an instance's
@@ -325,23 +325,23 @@ public:
     // function path sets the lists' lights only then.
     int32_t fFixedLightingEnabled = 0;
     // Empties every queue (the transparent stacks keep one empty level).
-    void ClearAllQueues() override;
+    void ClearRenderQueues() override;
     // Empties the planar and screen queues and draw lists (and the opaque
     // geometry's lists).
-    void ClearGeometryQueues() override;
+    void ClearPlanarQueues() override;
     // Empties every list of the opaque map, keeping its entries.
     void EmptyOpaqueGeometry();
     // Whether every queue is empty.
     bool HasNothingToRender() const;
     // Whether the queues a pass mask (three bytes of pass flags) selects are empty.
-    bool HasNothingToRender(const uint8_t mask[3]) const override;
+    bool AreQueuesEmpty(const uint8_t mask[3]) const override;
     // Makes the vertex array and buffers of the query geometry (thin boxes
     // widened to 40 units first); refuses 32,768 corners or more.
     void CreateOcclusionQuery(OcclusionQuery& query) override;
-    void DeleteOcclusionQuery(uint32_t* name) override;
-    int32_t ReleaseOcclusionQueryBuffers(OcclusionQuery& query) override;
+    void DeleteQuery(uint32_t* name) override;
+    int32_t DeleteOcclusionQuery(OcclusionQuery& query) override;
     // Reads the sample count once GL has it; until then the record keeps its count.
-    uint32_t GetOcclusionQueryResult(OctNodeCulling& record) override;
+    uint32_t GetQueryResult(OctNodeCulling& record) override;
     bool QueueOcclusionObject(OcclusionQuery* query, uint32_t* name) override;
     // Draws every queued query geometry inside its own samples-passed query.
     void RenderOcclusionObjects();
@@ -366,7 +366,7 @@ public:
     // Brings the light programs up to date with the lights; answers whether
     // it rebuilt them. Render runs it at the start of every frame.
     bool CheckFrameLights();
-    bool InsertMesh(Mesh& mesh, InstanceMetaData& instance, uint64_t level, bool forbidSharing,
+    bool AddMesh(Mesh& mesh, InstanceMetaData& instance, uint64_t level, bool forbidSharing,
                     std::list<Batch*>& batches, std::vector<BatchBacking*>* backings = nullptr,
                     std::function<void()> writer = {}) override;
     std::vector<std::pair<OcclusionQuery*, uint32_t*>> fOcclusionObjects;
@@ -419,8 +419,8 @@ public:
     uint32_t CreatePBO(uint64_t bytes);
     // Copies the engine's own target into the framebuffer bound as
     // `destination` (0: the window's) at the given rectangle.
-    void BlitToClient(int32_t x, int32_t y, int32_t width, int32_t height) override;
-    bool EnableColorAttachment(bool enable) override;
+    void PresentOwnTarget(int32_t x, int32_t y, int32_t width, int32_t height) override;
+    bool SetColorAttachment0(bool enable) override;
     void ClearDepthBuffer() override;
     void SetClearColor(const float color[4]) override;
     void GetClearColor(float color[4]) const override;
@@ -429,9 +429,9 @@ public:
     void SetBasePolygonOffset(float factor, float units) override;
     void GetBasePolygonOffset(float pair[2]) const;
     bool SetPolygonOffset(float factor, float units) override;
-    FrameBuffer* GetOutputFrameBuffer() override { return fClientFrameBuffer.get(); }
-    ImageTexture* GetColorTexture() override { return fClientColorTexture; }
-    ImageTexture* GetDepthTexture() override { return fClientDepthTexture; }
+    FrameBuffer* GetClientFrameBuffer() override { return fClientFrameBuffer.get(); }
+    ImageTexture* GetClientColorTexture() override { return fClientColorTexture; }
+    ImageTexture* GetClientDepthTexture() override { return fClientDepthTexture; }
 
     // Background: the record the frame starts with.
     bool SetBackground(BackgroundData* background) override
@@ -439,8 +439,8 @@ public:
         fBackgroundMgr->fBackground = background;
         return true;
     }
-    BackgroundData* GetBackground() override { return fBackgroundMgr->fBackground; }
-    bool ForgetBackground(BackgroundData* background) override { return fBackgroundMgr->RemoveBackground(background); }
+    BackgroundData* GetCurrentBackground() override { return fBackgroundMgr->fBackground; }
+    bool RemoveBackground(BackgroundData* background) override { return fBackgroundMgr->RemoveBackground(background); }
     // Draws a colour, gradient or image background for the top camera.
     bool RenderBackground(Camera& camera) override;
     // Draws a skybox background for `camera`; false when the current
@@ -476,12 +476,12 @@ public:
 
     // The program table whether or not the shader path uses it.
     const ShaderMgr& ProgramTable() const { return *fShaderMgr; }
-    void SetEffectTwo(bool enable) override;
-    void SetEffectThree(bool enable) override;
-    bool SetEffectThreeParameters(bool enable, double first, double second) override;
-    bool SetEffectOneParameters(bool enable, int16_t creaseAngle, int32_t width) override;
+    void SetScreenFilter(bool enable) override;
+    void SetAmbientOcclusionEnabled(bool enable) override;
+    bool SetAmbientOcclusion(bool enable, double first, double second) override;
+    bool SetEdges(bool enable, int16_t creaseAngle, int32_t width) override;
     void SetBlackBackground(bool black) override { fBlackBackground = black; }
-    void SetBlackAndWhite(bool only) override { fBlackAndWhiteOnly = only; }
+    void SetBlackAndWhiteOnly(bool only) override { fBlackAndWhiteOnly = only; }
     bool EnableSectionCaps() override { return fSectionCapMgr->fEnabled = true; }
     bool DisableSectionCaps() override
     {
@@ -491,7 +491,7 @@ public:
     // The section box and the two cap colours; false (nothing stored)
     // without a count target.
     bool SetSectionCapData(const ClipPolyhedron& box, const std::array<float, 4>& first,
-                           const std::array<float, 4>& second);
+                           const std::array<float, 4>& second) override;
     // The same for the box given by its lists.
     bool SetSectionCapParameters(const std::vector<std::array<double, 3>>& corners,
                                  const std::vector<std::array<double, 4>>& planes, const double center[3],
@@ -500,32 +500,32 @@ public:
     // The cap program's uniforms for a stage (0 opaque, 1 far planes before
     // the transparent passes, 2 near planes after them).
     void SetSectionCapUniforms(int32_t stage);
-    bool RefreshMesh(BatchBacking* backing) override;
-    bool ForEachMeshLocked() override;
+    bool FlushBacking(BatchBacking* backing) override;
+    bool FlushAllBackings() override;
     bool HandleChanges(BatchBacking* backing, uint8_t onGLThread, uint8_t respectDelay, uint8_t force);
     bool VisitMeshes(const MeshVisitFunction& visit) override;
     bool RunOnBackings(const bool* cancel) override;
     bool UpdateAllBackings(const BackingUpdate& update) override;
     void UpdateBackings(std::map<uint64_t, GraphicObject>& objects) override;
-    void ForEachBatchList(const BackingVisit& visit) override;
+    void ForEachBatchBacking(const BackingVisit& visit) override;
     std::string ReportBufferMemory() override;
-    std::string DescribeLastMemBlock() override;
+    std::string GetLastMemBlockReport() override;
     std::string GetStatsTitle() override;
     void ReloadPrograms() override;
 
     bool PushScreenCrop(GraphicObject& crop, InstanceMetaData& instance, Camera& camera) override;
     void PopScreenCrop(GraphicObject& crop, InstanceMetaData& instance, Camera& camera) override;
-    void ClearCropLists() override;
+    void ClearCropDrawLists() override;
     // The backings and batches the screen crops' meshes live in.
     std::list<Batch*> fScreenCrops;
     std::vector<BatchBacking*> fScreenCropBackings;
     // The 24 backing lists and their lock.
     RenderBackings fBackings;
 
-    void ResolveFrame(const std::vector<DrawList2DData>& items) override;
-    void ReleaseTarget() override;
-    void ResolveFrameFresh(const std::vector<DrawList2DData>& items) override;
-    void ReleaseTargetAgain() override;
+    void PushDepthStencilTexture() override;
+    void PopDepthStencilTexture() override;
+    void PushClearedDepthStencilTexture() override;
+    void PopClearedDepthStencilTexture() override;
     // The auxiliary depth target (depth and stencil, the frame's size), made by CreatePBO.
     ImageTexture* DepthStencilTexture() const { return fDepthStencilTexture; }
     bool DepthStencilCleared() const { return fDepthStencilCleared; }
@@ -554,8 +554,8 @@ public:
     bool SetRenderTarget(FrameBuffer* target) override;
     // The colour texture the section caps and effects size themselves by:
     // the client's while selected.
-    void BeginAlternateTarget() override;
-    void EndAlternateTarget() override;
+    void SelectClientColorTexture() override;
+    void ClearColorTextureSelection() override;
     ImageTexture* ReadColorTexture() const { return fReadColorTexture; }
     // Starts copying the texture into the pixel-pack buffer: 0 started, 1 no
     // buffer, 2 no such texture.

@@ -25,7 +25,7 @@ constexpr int32_t kDeEmphasizedScreenSelector = 5;
 
 }  // namespace
 
-void RenderEngine::ClearCropLists()
+void RenderEngine::ClearCropDrawLists()
 {
     fCropDrawList.clear();
     fDeEmphasizedCropDrawList.clear();
@@ -41,14 +41,14 @@ void RenderEngine::PrepareCrop(GraphicObject& crop, InstanceMetaData& instance, 
             RemoveMeshFromAllBatches(mesh, instance, true);
     crop.ForEachMesh([&](Mesh* mesh) {
         for (uint64_t level = 0; level <= mesh->LastLevel() && level < mesh->fDetailLevels.size(); ++level)
-            InsertMesh(*mesh, instance, level, false, fScreenCrops, &fScreenCropBackings);
+            AddMesh(*mesh, instance, level, false, fScreenCrops, &fScreenCropBackings);
         if (instance.HasRenderData(*mesh) && instance.RenderData(*mesh)->fBatch != nullptr &&
             !mesh->fDetailLevels.empty())
             instance.SetDetailLevel(*mesh, camera.fCameraID, mesh->fDetailLevels.size() - 1);
         return true;
     });
     for (BatchBacking* backing : fScreenCropBackings)
-        RefreshMesh(backing);
+        FlushBacking(backing);
 }
 
 void RenderEngine::DrawCropMeshes(GraphicObject& crop, InstanceMetaData& instance, Camera& camera, int32_t kind)
@@ -57,9 +57,9 @@ void RenderEngine::DrawCropMeshes(GraphicObject& crop, InstanceMetaData& instanc
         for (Mesh& mesh : *meshes)
             if (mesh.fKind == kind)
                 QueueGeometry(mesh, instance, kCropPass, &camera);
-    if (!HasNothingToRender(kCropFlags))
+    if (!AreQueuesEmpty(kCropFlags))
         Render(kCropFlags);
-    ClearCropLists();
+    ClearCropDrawLists();
 }
 
 bool RenderEngine::PushScreenCrop(GraphicObject& crop, InstanceMetaData& instance, Camera& camera)

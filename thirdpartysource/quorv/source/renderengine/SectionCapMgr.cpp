@@ -147,7 +147,7 @@ int32_t SectionCapMgr::RebuildFaces(GraphicObject& object, InstanceMetaData& ins
     IRenderEngine* engine = fSystems != nullptr ? fSystems->RenderEngineIfAny() : nullptr;
     if (engine != nullptr && faces > 0) {
         for (uint64_t level = 0; level < added.fDetailLevels.size(); ++level)
-            engine->InsertMesh(added, instance, level, false, batches);
+            engine->AddMesh(added, instance, level, false, batches);
         if (RenderBackings* backings = BackingsOf(engine))
             for (Batch* batch : batches)
                 if (batch->fBacking != nullptr)

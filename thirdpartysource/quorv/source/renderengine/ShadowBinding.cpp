@@ -316,7 +316,7 @@ void ShadowMgr::UpdateGroundPlane()
     mesh.fHalfSize[2] = 0;
     mesh.fMaterialRecord = fGroundPlaneMaterial;
     for (uint64_t level = 0; level < mesh.fDetailLevels.size(); ++level)
-        engine->InsertMesh(mesh, fGroundPlaneInstance, level, true, fGroundBatches);
+        engine->AddMesh(mesh, fGroundPlaneInstance, level, true, fGroundBatches);
     if (RenderBackings* backings = BackingsOf(engine))
         backings->FlushAllBackings();
     fGroundPlaneRef = &fGroundPlane;

@@ -779,7 +779,7 @@ try {
     fPublishedSubViewFrustums = fNumSubViewFrustums;
     fPublishedData = {&fDirShadowData, &fSpotShadowData, &fPointShadowData};
     if (IRenderEngine* engine = fSystems->RenderEngineIfAny())
-        engine->ClearAllQueues();
+        engine->ClearRenderQueues();
     if (fUseGroundPlane)
         UpdateGroundPlane();
     return false;

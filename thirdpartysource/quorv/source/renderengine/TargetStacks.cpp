@@ -24,10 +24,8 @@ namespace Quorv {
 
 void RenderEngine::ApplyTopAttachments(FrameBuffer& target) { target.ApplyAttachments(); }
 
-void RenderEngine::ResolveFrame(const std::vector<DrawList2DData>& items)
+void RenderEngine::PushDepthStencilTexture()
 {
-    // The set-up is the same whatever the items are.
-    (void)items;
     FrameBuffer* target = fCurrentFrameBuffer;
     // Before the first frame there is no target to push a level of: a caller
     // may ask that early and must not bring the engine down.
@@ -54,7 +52,7 @@ void RenderEngine::ResolveFrame(const std::vector<DrawList2DData>& items)
     }
 }
 
-void RenderEngine::ReleaseTarget()
+void RenderEngine::PopDepthStencilTexture()
 {
     FrameBuffer* target = fCurrentFrameBuffer;
     // As for the push: no target before the first frame.
@@ -64,15 +62,15 @@ void RenderEngine::ReleaseTarget()
     ApplyTopAttachments(*target);
 }
 
-void RenderEngine::ResolveFrameFresh(const std::vector<DrawList2DData>& items)
+void RenderEngine::PushClearedDepthStencilTexture()
 {
     fDepthStencilCleared = false;
-    ResolveFrame(items);
+    PushDepthStencilTexture();
 }
 
-void RenderEngine::ReleaseTargetAgain()
+void RenderEngine::PopClearedDepthStencilTexture()
 {
-    ReleaseTarget();
+    PopDepthStencilTexture();
 }
 
 void RenderEngine::ShowFrameDepth(const Camera& camera)
@@ -86,7 +84,7 @@ bool RenderEngine::ShowAssertGraphic()
     return GL::ShowAssertGraphic();
 }
 
-void RenderEngine::ForEachBatchList(const BackingVisit& visit)
+void RenderEngine::ForEachBatchBacking(const BackingVisit& visit)
 {
     fBackings.ForEachBatchBacking(visit);
 }
@@ -96,7 +94,7 @@ RenderEngine::ObjectRenderDataReport RenderEngine::ReportObjectRenderData(const 
     ObjectRenderDataReport report;
     if (RenderingCapabilities::Instance().glRenderingAvailable == 0)
         return report;
-    ForEachBatchList([&](BatchBacking*) {
+    ForEachBatchBacking([&](BatchBacking*) {
         ++report.fBackings;
         return true;
     });
@@ -131,7 +129,7 @@ std::string RenderEngine::ReportBufferMemory()
     return BufferMemoryReport(fBackings);
 }
 
-std::string RenderEngine::DescribeLastMemBlock()
+std::string RenderEngine::GetLastMemBlockReport()
 {
     return Quorv::GetLastMemBlockReport(fBackings);
 }
@@ -161,13 +159,13 @@ bool RenderEngine::SetRenderTarget(FrameBuffer* target)
     return GL::BindFramebuffer(GL::FramebufferTarget::FRAMEBUFFER, name) == GL::BindFramebufferError::SUCCESS;
 }
 
-void RenderEngine::BeginAlternateTarget()
+void RenderEngine::SelectClientColorTexture()
 {
     fReadColorTexture = fClientColorTexture;
     fReadColorTextureSet = true;
 }
 
-void RenderEngine::EndAlternateTarget()
+void RenderEngine::ClearColorTextureSelection()
 {
     fReadColorTextureSet = false;
     fReadColorTexture = nullptr;

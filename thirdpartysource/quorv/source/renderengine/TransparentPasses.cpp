@@ -159,7 +159,7 @@ void RenderEngine::FlushTransparent2DRun(std::vector<DrawList2DData>& run, bool&
         return;
     if (!prepared && !hiddenLine) {
         prepared = true;
-        ResolveFrame(run);
+        PushDepthStencilTexture();
     }
     std::vector<std::vector<Batch*>*> scratch;
     Render2DObjects(run, scratch, true, false, false, hiddenLine);
@@ -205,7 +205,7 @@ void RenderEngine::DrawTransparentObjects(bool hiddenLine, bool unsorted)
             return;
         if (targetPrepared && !hiddenLine) {
             targetPrepared = false;
-            ReleaseTarget();
+            PopDepthStencilTexture();
         }
         fTextureUnitsInUse = 0;
         RenderStackedItems(stacked);
@@ -230,7 +230,7 @@ void RenderEngine::DrawTransparentObjects(bool hiddenLine, bool unsorted)
     flush();
     drawStacked();
     if (targetPrepared)
-        ReleaseTarget();
+        PopDepthStencilTexture();
     ResetUploadCaches();
     top.swap(kept);
     PopState(states, states.fDepthMask, &GLStateMgr::SetDepthMask);

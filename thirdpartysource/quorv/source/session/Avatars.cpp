@@ -120,7 +120,7 @@ bool Avatar::Rebuild(IRenderEngine& engine, const double eye[3], const double ta
         return false;  // nothing to draw
     bool queued = true;
     for (Mesh& mesh : fGeometry.fSolid) {
-        engine.InsertMesh(mesh, fInstance, 0, true, fBatches);
+        engine.AddMesh(mesh, fInstance, 0, true, fBatches);
         if (RenderBackings* backings = BackingsOf(&engine))
             if (fInstance.HasRenderData(mesh))
                 if (BatchBacking* backing = fInstance.RenderData(mesh)->fBacking)

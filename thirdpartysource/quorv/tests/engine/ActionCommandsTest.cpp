@@ -186,7 +186,7 @@ TEST(FinishStreamCommand, RefusalsHelpAndTheCallOnTheRenderEngine)
     // anything was streamed.
     class Counting : public TestRenderEngine {
     public:
-        bool ForEachMeshLocked() override
+        bool FlushAllBackings() override
         {
             ++calls;
             return answer;
@@ -251,7 +251,7 @@ TEST_F(EngineCommandsTest, FinishStreamRunsTheQueuedFramerateJobAndUploadsEveryP
     EXPECT_EQ(int(job->fFirst.load()), 0);
     EXPECT_EQ(job.use_count(), 1) << "run and released by the manager";
 
-    EXPECT_FALSE(render->ForEachMeshLocked()) << "nothing left to upload";
+    EXPECT_FALSE(render->FlushAllBackings()) << "nothing left to upload";
 }
 
 // The avatar box of a session participant goes through the real render
@@ -260,7 +260,7 @@ TEST_F(EngineCommandsTest, AnAvatarIsBatchedUploadedAndQueuedForTheOpaquePass)
 {
     auto* render = dynamic_cast<RenderEngine*>(engine.GetRenderEngine());
     ASSERT_NE(render, nullptr);
-    render->ClearAllQueues();
+    render->ClearRenderQueues();
     Avatar avatar;
     const double eye[3] = {5, 0, 0}, target[3] = {0, 0, 0}, up[3] = {0, 0, 1};
     ASSERT_TRUE(avatar.Rebuild(*render, eye, target, up, 2.0));
@@ -275,13 +275,13 @@ TEST_F(EngineCommandsTest, AnAvatarIsBatchedUploadedAndQueuedForTheOpaquePass)
     }
     EXPECT_EQ(queued, 2u) << "both tones";
     // Rebuilt: the previous parts leave their batches first, and the new ones are queued again.
-    render->ClearAllQueues();
+    render->ClearRenderQueues();
     ASSERT_TRUE(avatar.Rebuild(*render, eye, target, up, 4.0));
     queued = 0;
     for (const auto& [material, entries] : render->fGeometryByKey)
         queued += entries.size();
     EXPECT_EQ(queued, 2u);
-    render->ClearAllQueues();
+    render->ClearRenderQueues();
     avatar.Release(render);
     auto& instance = const_cast<InstanceMetaData&>(avatar.Instance());
     for (const Mesh& mesh : avatar.Geometry().fSolid)

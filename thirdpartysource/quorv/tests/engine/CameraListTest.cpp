@@ -280,7 +280,7 @@ public:
             depthStack.pop_back();
         return true;
     }
-    bool EnableColorAttachment(bool enable) override
+    bool SetColorAttachment0(bool enable) override
     {
         Note(enable ? "colour on" : "colour off");
         const bool was = colour;
@@ -307,7 +307,7 @@ public:
         Note(line);
         return true;
     }
-    void BeginAlternateTarget() override { Note("alternate"); }
+    void SelectClientColorTexture() override { Note("alternate"); }
     void RenderPostProcessing(bool edges, bool antiAliasing, bool occlusion) override
     {
         Note(std::string("effects ") + (edges ? "E" : "-") + (antiAliasing ? "A" : "-") + (occlusion ? "O" : "-"));

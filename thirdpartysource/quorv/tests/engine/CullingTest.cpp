@@ -52,10 +52,15 @@ public:
         boxPlaces.push_back({box.fTransform[12], box.fTransform[13], box.fTransform[14], box.fVerts[3][0],
                              box.fVerts[3][1], box.fVerts[3][2]});
     }
-    int32_t ReleaseOcclusionQueryBuffers(OcclusionQuery& box) override
+    int32_t DeleteOcclusionQuery(OcclusionQuery& box) override
     {
         released.push_back(&box);
         return 0;
+    }
+    void DeleteQuery(uint32_t* name) override
+    {
+        deletedQueries.push_back(*name);
+        *name = 0;
     }
     bool QueueOcclusionObject(OcclusionQuery* query, uint32_t* name) override
     {
@@ -69,27 +74,27 @@ public:
         batches.push_back({batch, capsOnly});
         return true;
     }
-    void BeginFixedFunction(const double matrix[16], int32_t* count) override
+    void SetupFixedFunctionLights(const double matrix[16], int32_t* count) override
     {
         fixedCalls.push_back("begin");
         lightMatrix.assign(matrix, matrix + 16);
         *count = 2;
     }
     std::vector<double> lightMatrix;
-    void DrawFixedFunction(GraphicObject& object, InstanceMetaData& instance, Camera&, uint16_t flags,
+    void RenderFixedFunctionObject(GraphicObject& object, InstanceMetaData& instance, Camera&, uint16_t flags,
                            int32_t lights, uint8_t option) override
     {
         drawnAtOnce.push_back(&instance);
         fixedCalls.push_back("draw " + std::to_string(flags) + " " + std::to_string(lights) + " " +
                              std::to_string(option) + (object.fInstances.empty() ? " no instances" : ""));
     }
-    void EndFixedFunction(int32_t lights) override { fixedCalls.push_back("end " + std::to_string(lights)); }
+    void ResetFixedFunctionState(int32_t lights) override { fixedCalls.push_back("end " + std::to_string(lights)); }
     bool RemoveMeshFromAllBatches(Mesh& mesh, InstanceMetaData& instance, bool final) override
     {
         takenOut.push_back({&mesh, &instance, final});
         return true;
     }
-    uint32_t GetOcclusionQueryResult(OctNodeCulling& record) override
+    uint32_t GetQueryResult(OctNodeCulling& record) override
     {
         ++reads;
         record.fResultAvailable = available ? 1 : 0;
@@ -111,6 +116,7 @@ public:
     std::vector<OcclusionQuery*> issued;
     std::vector<OcclusionQuery*> boxes;       // registered, in order (freed by their nodes)
     std::vector<OcclusionQuery*> released;
+    std::vector<uint32_t> deletedQueries;
     std::vector<std::array<double, 6>> boxPlaces;  // centre and half extents of each box made
     bool available = true;
     uint32_t samples = 0;
@@ -734,6 +740,46 @@ TEST_F(CullingTest, DeleteAndReinsertPutsTheObjectBackWhereItIsSeen)
 namespace {
 
 // Change sets against the scenes of a geometry engine.
+// A camera's record deletes the query it owns as it goes; a copy that gave
+// its query away (as a growing table leaves behind) deletes nothing and
+// reports nothing; an owner that could not have its query deleted reports
+// the leak. A node's records go with the node.
+TEST_F(CullingTest, ACameraRecordDeletesTheQueryItOwnsAsItGoes)
+{
+    RecordingEngine& engine = fEngine();
+    {
+        QuorvTest::LogCapture log;
+        {
+            OctNodeCulling owner;
+            owner.fSystems = &engine.systems;
+            owner.fQueryID = 7;
+            OctNodeCulling lent = owner;
+            lent.fOwnsQuery = 0;
+        }
+        EXPECT_EQ(engine.deletedQueries, std::vector<uint32_t>{7});
+        EXPECT_EQ(log.Text().find("OpenGL Resource Leak"), std::string::npos) << log.Text();
+    }
+    {
+        QuorvTest::LogCapture log;
+        {
+            OctNodeCulling orphan;
+            orphan.fQueryID = 9;
+        }
+        EXPECT_NE(log.Text().find("OpenGL Resource Leak"), std::string::npos) << log.Text();
+    }
+    engine.deletedQueries.clear();
+    ASSERT_TRUE(Insert(Add(0, 0, 0, 1)));
+    OctNode* root = fOctree->fRoots[0].root;
+    ASSERT_NE(root, nullptr);
+    root->GetCulling(3).fQueryID = 11;
+    root->GetCulling(40).fQueryID = 12;  // the table grows: the moved records keep theirs
+    EXPECT_TRUE(engine.deletedQueries.empty());
+    fOctree.reset();
+    std::vector<uint32_t> deleted = engine.deletedQueries;
+    std::sort(deleted.begin(), deleted.end());
+    EXPECT_EQ(deleted, (std::vector<uint32_t>{11, 12}));
+}
+
 class ChangeSetTest : public CullingTest {
 protected:
     void SetUp() override

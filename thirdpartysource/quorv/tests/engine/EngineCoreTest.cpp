@@ -857,7 +857,7 @@ TEST_F(EngineTest, EntryPointsLogTheirCallAndDoNothingUnderTheNoOpSwitch)
 
 class QueueEngine : public TestRenderEngine {
 public:
-    bool ForgetBackground(BackgroundData* background) override
+    bool RemoveBackground(BackgroundData* background) override
     {
         forgotten.push_back(background);
         if (materials != nullptr)

@@ -60,7 +60,7 @@ public:
         return true;
     }
     bool PopDepthRender() override { calls.push_back("depth pop"); return true; }
-    void BlitToClient(int32_t x, int32_t y, int32_t width, int32_t height) override
+    void PresentOwnTarget(int32_t x, int32_t y, int32_t width, int32_t height) override
     {
         calls.push_back("present " + std::to_string(x) + " " + std::to_string(y) + " " + std::to_string(width) +
                         " " + std::to_string(height));
@@ -85,28 +85,28 @@ public:
             line += " " + std::to_string(v);
         calls.push_back(line + (whole ? " whole" : ""));
     }
-    void SetEffectTwo(bool enable) override { calls.push_back(std::string("filter ") + (enable ? "1" : "0")); }
-    bool SetEffectOneParameters(bool enable, int16_t crease, int32_t width) override
+    void SetScreenFilter(bool enable) override { calls.push_back(std::string("filter ") + (enable ? "1" : "0")); }
+    bool SetEdges(bool enable, int16_t crease, int32_t width) override
     {
         calls.push_back("edges " + std::to_string(enable) + " " + std::to_string(crease) + " " +
                         std::to_string(width));
         return enable;
     }
-    bool SetEffectThreeParameters(bool enable, double radius, double strength) override
+    bool SetAmbientOcclusion(bool enable, double radius, double strength) override
     {
         calls.push_back("ao " + std::to_string(enable) + " " + std::to_string(static_cast<int>(radius)) + " " +
                         std::to_string(static_cast<int>(strength)));
         return enable;
     }
     void SetBlackBackground(bool black) override { calls.push_back("black " + std::to_string(black)); }
-    void SetBlackAndWhite(bool only) override { calls.push_back("bw " + std::to_string(only)); }
+    void SetBlackAndWhiteOnly(bool only) override { calls.push_back("bw " + std::to_string(only)); }
     // Like the real engine, the state push opens a group of the call stream.
     void PushGLState(uint16_t, bool keep) override
     {
         calls.push_back(std::string("push ") + (keep ? "keep" : "new"));
         GL::FrameStats::PushGroup("PushGLState");
     }
-    void ClearAllQueues() override
+    void ClearRenderQueues() override
     {
         if (failureInState)
             failureInState();
@@ -116,13 +116,13 @@ public:
         calls.push_back(std::string("pop ") + (keep ? "keep" : "new"));
         GL::FrameStats::PopGroup();
     }
-    void BeginFixedFunction(const double*, int32_t* count) override { *count = 3; }
-    void DrawFixedFunction(GraphicObject& object, InstanceMetaData& instance, Camera& camera, uint16_t,
+    void SetupFixedFunctionLights(const double*, int32_t* count) override { *count = 3; }
+    void RenderFixedFunctionObject(GraphicObject& object, InstanceMetaData& instance, Camera& camera, uint16_t,
                            int32_t lights, uint8_t option) override
     {
         drawn.push_back({object.fHostID, &instance, &camera, lights, option});
     }
-    void EndFixedFunction(int32_t lights) override { calls.push_back("end fixed " + std::to_string(lights)); }
+    void ResetFixedFunctionState(int32_t lights) override { calls.push_back("end fixed " + std::to_string(lights)); }
     bool PushScreenCrop(GraphicObject&, InstanceMetaData& instance, Camera&) override
     {
         calls.push_back("crop " + std::to_string(instance.fShareTag));

@@ -308,7 +308,7 @@ TEST_F(GraphicsModuleTest, BackgroundCameraClearValuesClipVolumeAndTileDataAreSt
     EXPECT_EQ(b.fProjectionMatrix[12], -1.0);
     EXPECT_EQ(b.fProjectionMatrix[14], -2.0);
     EXPECT_FALSE(b.fBackgroundMode2);
-    EXPECT_EQ(table.GetRenderEngine()->GetBackground(), nullptr) << "no background of that key";
+    EXPECT_EQ(table.GetRenderEngine()->GetCurrentBackground(), nullptr) << "no background of that key";
 
     EXPECT_EQ(table.SyncClearColor({0.25f, 0.5f, 0.75f, 1.0f}), 0);
     float colour[4];

@@ -65,11 +65,11 @@ class ReportsEngine : public TestRenderEngine {
 public:
     // The console's reports of the backings, as the render engine gives them.
     std::string ReportBufferMemory() override { return backings ? BufferMemoryReport(*backings) : std::string(); }
-    std::string DescribeLastMemBlock() override
+    std::string GetLastMemBlockReport() override
     {
-        return backings ? GetLastMemBlockReport(*backings) : std::string();
+        return backings ? Quorv::GetLastMemBlockReport(*backings) : std::string();
     }
-    void EmptyHook3() override
+    void Defragment() override
     {
         ++defragments;
         sawSwitch = DebugSettings::Get().defragEnabled;

@@ -961,7 +961,7 @@ TEST_F(SceneFilesTest, TheExportIntoHandlersWalksMaterialsThenObjectsInKeyOrder)
     // other kind adds none.
     IRenderEngine* render = engine.GetSystems().RenderEngineIfAny();
     ASSERT_NE(render, nullptr);
-    BackgroundData* previous = render->GetBackground();
+    BackgroundData* previous = render->GetCurrentBackground();
     for (uint16_t kind : {uint16_t(5), uint16_t(6), uint16_t(4)}) {
         BackgroundData sky;
         sky.fType = kind;

@@ -76,12 +76,12 @@ protected:
         SetSectionBox(topPlane);
         QueueAll();
         if (colourSelected)
-            engine->BeginAlternateTarget();
+            engine->SelectClientColorTexture();
         else
             EXPECT_EQ(engine->ReadColorTexture(), nullptr) << "no colour texture selected";
         const uint8_t flags[3] = {byte0, 0, 0};
         engine->Render(flags);
-        engine->EndAlternateTarget();
+        engine->ClearColorTextureSelection();
         engine->PopGLState(false);
         engine->BindOutputFrameBuffer(false);
         return ReadFramebuffer(engine->OwnFrameBuffer()->fFBOID, kSize, kSize);
@@ -193,7 +193,7 @@ TEST_F(CapsTest, CapsNeedTheSettingTheSwitchAndACountTarget)
     engine->GetSectionCapMgr().fTransparentBatches.clear();
     QueueAll();
     EXPECT_EQ(engine->GetSectionCapMgr().fTransparentBatches.size(), 1u);
-    engine->ClearAllQueues();
+    engine->ClearRenderQueues();
     EXPECT_TRUE(engine->GetSectionCapMgr().fTransparentBatches.empty());
 }
 
@@ -242,8 +242,8 @@ TEST_F(CapsTest, TheDepthStencilTextureIsClearedAtEachFramesFirstPushAndAgainByT
 {
     // Before the first frame there is no target: both do nothing.
     ASSERT_EQ(engine->CurrentFrameBuffer(), nullptr);
-    engine->ResolveFrame({});
-    engine->ReleaseTarget();
+    engine->PushDepthStencilTexture();
+    engine->PopDepthStencilTexture();
     PushTopCamera(kSize, kSize);
     engine->SetClientFBO(0, 0, 0, kSize, kSize);
     engine->PushGLState(0, false);
@@ -251,42 +251,42 @@ TEST_F(CapsTest, TheDepthStencilTextureIsClearedAtEachFramesFirstPushAndAgainByT
     FrameBuffer& target = *engine->CurrentFrameBuffer();
     ASSERT_NE(engine->DepthStencilTexture(), nullptr);
     ImageTexture* own = target.fDepthAttachments.back();
-    engine->ResolveFrame({});
+    engine->PushDepthStencilTexture();
     EXPECT_EQ(target.fDepthAttachments.back(), engine->DepthStencilTexture());
     EXPECT_EQ(AuxDepth(*engine), 0.0f) << "cleared to zero at the first push";
     GL::ClearDepth(target, 1.0f);
-    engine->ReleaseTarget();
+    engine->PopDepthStencilTexture();
     EXPECT_EQ(target.fDepthAttachments.back(), own) << "the frame's depth comes back";
     GLint attached = 0;
     glGetFramebufferAttachmentParameteriv(GL_DRAW_FRAMEBUFFER, GL_DEPTH_ATTACHMENT,
                                           GL_FRAMEBUFFER_ATTACHMENT_OBJECT_NAME, &attached);
     EXPECT_EQ(static_cast<GLuint>(attached), own->textureName);
-    engine->ResolveFrame({});
+    engine->PushDepthStencilTexture();
     EXPECT_EQ(AuxDepth(*engine), 1.0f) << "a second push keeps the content";
-    engine->ReleaseTarget();
-    engine->ResolveFrameFresh({});
+    engine->PopDepthStencilTexture();
+    engine->PushClearedDepthStencilTexture();
     EXPECT_EQ(AuxDepth(*engine), 0.0f) << "the cleared form clears again";
     GL::ClearDepth(target, 1.0f);
-    engine->ReleaseTargetAgain();
+    engine->PopClearedDepthStencilTexture();
     engine->PopGLState(false);
     // A new frame clears it again on its first push.
     engine->PushGLState(0, false);
     engine->BeginFrame(0, true);
-    engine->ResolveFrame({});
+    engine->PushDepthStencilTexture();
     EXPECT_EQ(AuxDepth(*engine), 0.0f) << "the next frame's first push clears it";
     GL::ClearDepth(target, 1.0f);
-    engine->ReleaseTarget();
-    engine->ResolveFrame({});
+    engine->PopDepthStencilTexture();
+    engine->PushDepthStencilTexture();
     EXPECT_EQ(AuxDepth(*engine), 1.0f) << "a second push of that frame keeps the content";
-    engine->ReleaseTarget();
-    engine->ResolveFrameFresh({});
+    engine->PopDepthStencilTexture();
+    engine->PushClearedDepthStencilTexture();
     EXPECT_EQ(AuxDepth(*engine), 0.0f);
-    engine->ReleaseTargetAgain();
+    engine->PopClearedDepthStencilTexture();
     {
         // The pop takes the top level whoever pushed it.
         const size_t depth = target.fDepthAttachments.size();
         target.PushAllAttachments();
-        engine->ReleaseTarget();
+        engine->PopDepthStencilTexture();
         EXPECT_EQ(target.fDepthAttachments.size(), depth);
     }
     engine->PopGLState(false);
@@ -312,10 +312,10 @@ TEST_F(CapsTest, APushOnTheWindowsFramebufferAsksTheGLLayerAndAddsNoReportOfItsO
     {
         LogCapture log(0, 1);
         GL::frameStats.callStream.clear();
-        engine->ResolveFrame({});
+        engine->PushDepthStencilTexture();
         for (const GL::CallStreamEntry& entry : GL::frameStats.callStream)
             asked.push_back(entry.name);
-        engine->ReleaseTarget();
+        engine->PopDepthStencilTexture();
         report = log.Text();
     }
     GL::frameStats.callStream.clear();
@@ -325,7 +325,7 @@ TEST_F(CapsTest, APushOnTheWindowsFramebufferAsksTheGLLayerAndAddsNoReportOfItsO
     EXPECT_LT(static_cast<size_t>(status), asked.size()) << "and for its status";
     EXPECT_LT(framebuffer, status);
     EXPECT_EQ(report.find("framebuffer incomplete"), std::string::npos) << report;
-    EXPECT_EQ(report.find("Quorv::RenderEngine::ResolveFrame"), std::string::npos) << report;
+    EXPECT_EQ(report.find("Quorv::RenderEngine::PushDepthStencilTexture"), std::string::npos) << report;
     EXPECT_EQ(window.fDepthAttachments.size(), 1u) << "the level pushed is popped";
     engine->SetRenderTarget(nullptr);
     engine->PopGLState(false);
@@ -532,7 +532,7 @@ TEST_F(CapsTest, AFrameAttachesItsTargetsAndRecordsWhereTheSceneColourGoes)
     engine->SetClientFBO(0, 0, 0, kSize, kSize);
     // The frame draws through the main framebuffer into the client's textures.
     FrameBuffer& target = *engine->MainFrameBuffer();
-    ImageTexture* colour = engine->GetColorTexture();
+    ImageTexture* colour = engine->GetClientColorTexture();
     PostProcessMgr& post = engine->GetPostProcessMgr();
     struct Case {
         const char* what;
@@ -545,7 +545,7 @@ TEST_F(CapsTest, AFrameAttachesItsTargetsAndRecordsWhereTheSceneColourGoes)
         {"a depth-only frame", true, false},
     };
     for (const Case& c : cases) {
-        engine->SetEffectTwo(c.filter);
+        engine->SetScreenFilter(c.filter);
         // Something else on the targets that the frame must replace.
         GL::BindFramebuffer(GL::FramebufferTarget::FRAMEBUFFER, target.fFBOID);
         target.DetachDepth();
@@ -572,7 +572,7 @@ TEST_F(CapsTest, AFrameAttachesItsTargetsAndRecordsWhereTheSceneColourGoes)
         EXPECT_EQ(current, &target) << c.what;
         EXPECT_EQ(static_cast<GLuint>(bound), target.fFBOID) << c.what;
         EXPECT_EQ(fourth, 0) << c.what << ": the frame starts with nothing attached";
-        EXPECT_EQ(static_cast<GLuint>(depth), engine->GetDepthTexture()->textureName) << c.what;
+        EXPECT_EQ(static_cast<GLuint>(depth), engine->GetClientDepthTexture()->textureName) << c.what;
         if (c.depthOnly) {
             EXPECT_EQ(readBuffer, GL_NONE) << c.what;
             continue;
@@ -584,7 +584,7 @@ TEST_F(CapsTest, AFrameAttachesItsTargetsAndRecordsWhereTheSceneColourGoes)
     }
     // The filter's source takes the frame's depth with it, whatever the
     // framebuffer held before.
-    engine->SetEffectTwo(true);
+    engine->SetScreenFilter(true);
     engine->PushGLState(0, false);
     engine->BeginFrame(0, true);
     target.DetachDepth();
@@ -596,9 +596,9 @@ TEST_F(CapsTest, AFrameAttachesItsTargetsAndRecordsWhereTheSceneColourGoes)
     glGetFramebufferAttachmentParameteriv(GL_FRAMEBUFFER, GL_STENCIL_ATTACHMENT,
                                           GL_FRAMEBUFFER_ATTACHMENT_OBJECT_NAME, &stencil);
     engine->PopGLState(false);
-    EXPECT_EQ(static_cast<GLuint>(depth), engine->GetDepthTexture()->textureName);
-    EXPECT_EQ(static_cast<GLuint>(stencil), engine->GetDepthTexture()->textureName);
-    engine->SetEffectTwo(false);
+    EXPECT_EQ(static_cast<GLuint>(depth), engine->GetClientDepthTexture()->textureName);
+    EXPECT_EQ(static_cast<GLuint>(stencil), engine->GetClientDepthTexture()->textureName);
+    engine->SetScreenFilter(false);
     engine->BindOutputFrameBuffer(false);
 }
 
@@ -607,8 +607,8 @@ TEST_F(CapsTest, AFrameRemakesTheAuxiliaryDepthOnResizeAndItsFirstPushClearsTheN
     engine->SetClientFBO(0, 0, 0, kSize, kSize);
     engine->PushGLState(0, false);
     engine->BeginFrame(0, true);
-    engine->ResolveFrame({});
-    engine->ReleaseTarget();
+    engine->PushDepthStencilTexture();
+    engine->PopDepthStencilTexture();
     ASSERT_TRUE(engine->DepthStencilCleared()) << "the first texture was cleared at its first push";
     engine->PopGLState(false);
     ASSERT_EQ(engine->DepthStencilTexture()->width, kSize);
@@ -628,9 +628,9 @@ TEST_F(CapsTest, AFrameRemakesTheAuxiliaryDepthOnResizeAndItsFirstPushClearsTheN
     glTexSubImage2D(GL_TEXTURE_2D, 0, 0, 0, 32, 16, GL_DEPTH_STENCIL, GL_UNSIGNED_INT_24_8, farthest.data());
     glBindTexture(GL_TEXTURE_2D, 0);
     ASSERT_EQ(AuxDepth(*engine), 1.0f);
-    engine->ResolveFrame({});
+    engine->PushDepthStencilTexture();
     EXPECT_EQ(AuxDepth(*engine), 0.0f) << "the new texture is cleared at its first push";
-    engine->ReleaseTarget();
+    engine->PopDepthStencilTexture();
     engine->PopGLState(false);
     engine->BindOutputFrameBuffer(false);
 }
@@ -645,7 +645,7 @@ TEST_F(CapsTest, TiledOcclusionSamplesAtTheTilesPlaceInTheWholePicture)
     Publish();
     PushTopCamera(32, 64);
     camera.fNear = 1, camera.fFar = 20;
-    ASSERT_TRUE(engine->SetEffectThreeParameters(true, 508.0, 1.0));
+    ASSERT_TRUE(engine->SetAmbientOcclusion(true, 508.0, 1.0));
     // The whole picture is 64 x 64; this frame draws its right half.
     const double whole[4] = {-4, 4, -4, 4};
     engine->SetEffectViewport(whole, 64, 64, 0, 0, 0, 0, true);
@@ -684,7 +684,7 @@ TEST_F(CapsTest, TiledOcclusionSamplesAtTheTilesPlaceInTheWholePicture)
     // Nothing stands right of the tile: its right border is not darkened
     // by what lies at its left border.
     EXPECT_NEAR(sum(frame.At(31, 32)), far, 6);
-    engine->SetEffectThreeParameters(false, 1.0, 1.0);
+    engine->SetAmbientOcclusion(false, 1.0, 1.0);
 }
 
 TEST_F(CapsTest, OcclusionWithoutStrengthOpensThePassButDrawsNothing)
@@ -693,7 +693,7 @@ TEST_F(CapsTest, OcclusionWithoutStrengthOpensThePassButDrawsNothing)
     Publish();
     PushTopCamera(kSize, kSize);
     PostProcessMgr& post = engine->GetPostProcessMgr();
-    ASSERT_TRUE(engine->SetEffectThreeParameters(true, 100.0, 0.0));
+    ASSERT_TRUE(engine->SetAmbientOcclusion(true, 100.0, 0.0));
     auto frame = [&](bool effects) {
         QueueAll();
         engine->SetClientFBO(0, 0, 0, kSize, kSize);
@@ -712,7 +712,7 @@ TEST_F(CapsTest, OcclusionWithoutStrengthOpensThePassButDrawsNothing)
     const Image withPass = frame(true);
     EXPECT_NE(post.fQuadVAO, 0u) << "the pass ran its set-up: the quad is made";
     EXPECT_EQ(withPass.pixels, plain.pixels) << "the occlusion step itself is skipped";
-    engine->SetEffectThreeParameters(false, 1.0, 1.0);
+    engine->SetAmbientOcclusion(false, 1.0, 1.0);
 }
 
 TEST_F(CapsTest, ShadingOptionsSetTheReducedDetailFlagAndModeTwoTurnsTheEffectsOff)
@@ -739,7 +739,7 @@ TEST_F(CapsTest, ShadingOptionsSetTheReducedDetailFlagAndModeTwoTurnsTheEffectsO
         return ReadFramebuffer(engine->OwnFrameBuffer()->fFBOID, kSize, kSize);
     };
     const Image plain = frame(0, 0);
-    ASSERT_TRUE(engine->SetEffectOneParameters(true, 70, 1));
+    ASSERT_TRUE(engine->SetEdges(true, 70, 1));
     const Image edged = frame(1, 0);
     EXPECT_EQ(engine->GetShadingOptions().staticFrame, 1);
     const Image modeTwo = frame(0, 2);
@@ -751,7 +751,7 @@ TEST_F(CapsTest, ShadingOptionsSetTheReducedDetailFlagAndModeTwoTurnsTheEffectsO
     }
     EXPECT_GT(edgedChanged, 40) << "the outline is drawn";
     EXPECT_EQ(modeTwoChanged, 0) << "mode 2 draws no effect";
-    engine->SetEffectOneParameters(false, 70, 1);
+    engine->SetEdges(false, 70, 1);
     engine->SetShadingOptions(ShadingOptions());
 }
 
@@ -860,7 +860,7 @@ TEST_F(CapsTest, AScreenCropLetsDrawingThroughOnlyInsideItsFillAndItsPopDrawsThe
     BatchBacking* backing = instance.RenderData(crop.fPlanar[0])->fBacking;
     ASSERT_EQ(engine->fScreenCropBackings.size(), 1u);
     EXPECT_EQ(engine->fScreenCropBackings[0], backing);
-    engine->ForEachBatchList([&](BatchBacking* listed) {
+    engine->ForEachBatchBacking([&](BatchBacking* listed) {
         EXPECT_NE(listed, backing);
         return true;
     });
@@ -946,13 +946,13 @@ TEST_F(CapsTest, TheSmallTargetOperationsAnswerAsTheirRulesSay)
     ASSERT_NE(engine->MainFrameBuffer(), nullptr);
     EXPECT_TRUE(engine->SetRenderTarget(nullptr));
     EXPECT_EQ(engine->CurrentFrameBuffer(), engine->MainFrameBuffer());
-    EXPECT_NE(engine->CurrentFrameBuffer(), engine->GetOutputFrameBuffer());
+    EXPECT_NE(engine->CurrentFrameBuffer(), engine->GetClientFrameBuffer());
     GLint bound = 0;
     glGetIntegerv(GL_FRAMEBUFFER_BINDING, &bound);
     EXPECT_EQ(static_cast<GLuint>(bound), engine->MainFrameBuffer()->fFBOID);
-    engine->BeginAlternateTarget();
-    EXPECT_EQ(engine->ReadColorTexture(), engine->GetColorTexture());
-    engine->EndAlternateTarget();
+    engine->SelectClientColorTexture();
+    EXPECT_EQ(engine->ReadColorTexture(), engine->GetClientColorTexture());
+    engine->ClearColorTextureSelection();
     EXPECT_EQ(engine->ReadColorTexture(), nullptr);
     engine->PopGLState(false);
     engine->BindOutputFrameBuffer(false);
@@ -976,7 +976,7 @@ TEST_F(CapsTest, TheFramesDepthIsShownInGreyWhereTheBoxIsNearerThanTheBackground
     PushTopCamera(kSize, kSize);
     camera.fNear = 1, camera.fFar = 20;
     int backings = 0;
-    engine->ForEachBatchList([&](BatchBacking*) { return ++backings < 100; });
+    engine->ForEachBatchBacking([&](BatchBacking*) { return ++backings < 100; });
     EXPECT_GE(backings, 1);
     QueueAll();
     engine->SetClientFBO(0, 0, 0, kSize, kSize);

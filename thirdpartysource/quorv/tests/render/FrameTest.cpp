@@ -108,7 +108,7 @@ protected:
         Publish();
         PushTopCamera(kSize, kSize);
         const uint8_t opaque[3] = {RenderEngine::kOpaque, 0, 0};
-        ASSERT_TRUE(engine->SetEffectOneParameters(true, 70, 1));
+        ASSERT_TRUE(engine->SetEdges(true, 70, 1));
         ASSERT_EQ(QueueAll(), 1);
         engine->SetClientFBO(0, 0, 0, kSize, kSize);
         engine->PushGLState(0, false);
@@ -367,8 +367,8 @@ TEST_F(FrameTest, GradientAndSolidBackgroundsFillTheFrameRowByRow)
     // Kinds the manager does not draw leave the cleared frame.
     background.fType = 7;
     EXPECT_FALSE(engine->RenderBackground(*engine->CurrentCamera()));
-    engine->ForgetBackground(&background);
-    EXPECT_EQ(engine->GetBackground(), nullptr);
+    engine->RemoveBackground(&background);
+    EXPECT_EQ(engine->GetCurrentBackground(), nullptr);
     engine->PopCamera();
 }
 
@@ -441,8 +441,8 @@ TEST_F(FrameTest, TheHostsFramebufferReceivesTheFrameAndTheOwnTargetStays)
     ASSERT_EQ(QueueAll(), 1);
     engine->SetClientFBO(static_cast<int32_t>(host.fFramebuffer), static_cast<int32_t>(host.fTextures[0]),
                          static_cast<int32_t>(host.fTextures[1]), kSize, kSize);
-    EXPECT_EQ(engine->GetOutputFrameBuffer()->fFBOID, host.fFramebuffer);
-    EXPECT_EQ(engine->GetColorTexture()->textureName, host.fTextures[0]);
+    EXPECT_EQ(engine->GetClientFrameBuffer()->fFBOID, host.fFramebuffer);
+    EXPECT_EQ(engine->GetClientColorTexture()->textureName, host.fTextures[0]);
     EXPECT_FALSE(engine->ResizeNeeded()) << "same size as before";
     engine->PushGLState(0, false);
     engine->BeginFrame(0, true);
@@ -459,7 +459,7 @@ TEST_F(FrameTest, TheHostsFramebufferReceivesTheFrameAndTheOwnTargetStays)
     const uint8_t lit = LitChannel(0.9f, up);
     expected.Paint(-3, -3, -1, 0, {lit, lit, lit, 255});
     EXPECT_TRUE(ImagesMatch(frame, expected.image, expected.mask, "host-framebuffer"));
-    EXPECT_EQ(engine->GetOutputFrameBuffer()->fDrawBuffers.size(), 1u) << "each frame's level is dropped again";
+    EXPECT_EQ(engine->GetClientFrameBuffer()->fDrawBuffers.size(), 1u) << "each frame's level is dropped again";
 }
 
 // Going back to the output framebuffer ends the alternate target and leaves
@@ -483,8 +483,8 @@ TEST_F(FrameTest, BindingTheOutputAgainFreesTheMainFramebufferAndEndsTheAlternat
         {engine->OwnColorTexture(), GL_RGBA, GL::PixelFormat::RGBA, GL::PixelType::UNSIGNED_BYTE, 2},
         {engine->OwnDepthTexture(), GL_DEPTH24_STENCIL8, GL::PixelFormat::DEPTH_STENCIL,
          GL::PixelType::UNSIGNED_INT_24_8, 6},
-        {engine->GetColorTexture(), GL_RGBA, GL::PixelFormat::RGBA, GL::PixelType::UNSIGNED_BYTE, 2},
-        {engine->GetDepthTexture(), GL_DEPTH24_STENCIL8, GL::PixelFormat::DEPTH_COMPONENT, GL::PixelType::FLOAT,
+        {engine->GetClientColorTexture(), GL_RGBA, GL::PixelFormat::RGBA, GL::PixelType::UNSIGNED_BYTE, 2},
+        {engine->GetClientDepthTexture(), GL_DEPTH24_STENCIL8, GL::PixelFormat::DEPTH_COMPONENT, GL::PixelType::FLOAT,
          5}};
     for (const Format& f : formats) {
         ASSERT_NE(f.texture, nullptr);
@@ -506,13 +506,13 @@ TEST_F(FrameTest, BindingTheOutputAgainFreesTheMainFramebufferAndEndsTheAlternat
     }
     FrameBuffer* main = engine->MainFrameBuffer();
     ASSERT_NE(main, nullptr);
-    FrameBuffer& client = *engine->GetOutputFrameBuffer();
+    FrameBuffer& client = *engine->GetClientFrameBuffer();
     for (bool keep : {true, false}) {
         const size_t levels = client.fDepthAttachments.size();
         glBindFramebuffer(GL_FRAMEBUFFER, main->fFBOID);
         main->AttachColor(engine->OwnColorTexture(), 0);
         ASSERT_EQ(main->AttachedColorCount(), 1);
-        engine->BeginAlternateTarget();
+        engine->SelectClientColorTexture();
         engine->BindOutputFrameBuffer(keep);
         EXPECT_FALSE(engine->AlternateTarget()) << keep;
         GLint bound = 0;
@@ -599,14 +599,14 @@ TEST_F(FrameTest, TheOwnTargetFollowsASizeChangeAndIsPresentedWhereAsked)
     ASSERT_TRUE(other.fComplete);
     window();
     glBindFramebuffer(GL_DRAW_FRAMEBUFFER, other.fFramebuffer);
-    engine->BlitToClient(0, 0, kSize, kSize);
+    engine->PresentOwnTarget(0, 0, kSize, kSize);
     EXPECT_EQ(Pixel(other.Read(), kSize * 3 / 4, kSize * 3 / 4), (std::array<uint8_t, 4>{255, 0, 255, 255}));
     const Image doubled = readWindow();
     for (int y = 0; y < kSize; ++y)
         for (int x = 0; x < kSize; ++x)
             ASSERT_EQ(Pixel(doubled, x, y), Pixel(small, x / 2, y / 2)) << x << ", " << y;
     window();
-    engine->BlitToClient(8, 4, kHalf, kHalf);
+    engine->PresentOwnTarget(8, 4, kHalf, kHalf);
     const Image placed = readWindow();
     EXPECT_EQ(Pixel(placed, 8 + kHalf - 1, 4 + kHalf - 1), Pixel(small, kHalf - 1, kHalf - 1));
     EXPECT_EQ(Pixel(placed, 8, 4), Pixel(small, 0, 0));
@@ -621,7 +621,7 @@ TEST_F(FrameTest, TheOwnTargetFollowsASizeChangeAndIsPresentedWhereAsked)
     see.fType = 0;
     EXPECT_TRUE(engine->SetBackground(&see)) << "storing the background answers true";
     window();
-    engine->BlitToClient(8, 4, kHalf, kHalf);
+    engine->PresentOwnTarget(8, 4, kHalf, kHalf);
     engine->SetBackground(nullptr);
     const Image over = readWindow();
     for (int y = 0; y < kSize; y += 3)
@@ -823,10 +823,10 @@ TEST_F(FrameTest, OcclusionQueriesCountOnlyTheSamplesNotHiddenByTheScene)
     const uint8_t flags[3] = {RenderEngine::kOpaque, RenderEngine::kOcclusion, 0};
     const Image frame = Frame(flags);
     glFinish();
-    EXPECT_EQ(engine->GetOcclusionQueryResult(records[0]), 0u);
+    EXPECT_EQ(engine->GetQueryResult(records[0]), 0u);
     // Face culling is off and depth writes too: front and back faces both count.
-    EXPECT_EQ(engine->GetOcclusionQueryResult(records[1]), 2u * 64u);
-    EXPECT_EQ(engine->GetOcclusionQueryResult(records[2]), 2u * 256u);
+    EXPECT_EQ(engine->GetQueryResult(records[1]), 2u * 64u);
+    EXPECT_EQ(engine->GetQueryResult(records[2]), 2u * 256u);
     for (const OctNodeCulling& record : records) {
         EXPECT_NE(record.fQueryID, 0u);
         EXPECT_EQ(record.fResultAvailable, 1u);
@@ -843,7 +843,7 @@ TEST_F(FrameTest, OcclusionQueriesCountOnlyTheSamplesNotHiddenByTheScene)
     Frame(flags);
     EXPECT_EQ(records[1].fQueryID, name);
     for (OctNodeCulling& record : records) {
-        engine->DeleteOcclusionQuery(&record.fQueryID);
+        engine->DeleteQuery(&record.fQueryID);
         EXPECT_EQ(record.fQueryID, 0u);
     }
     hidden.reset();
@@ -1000,9 +1000,9 @@ TEST_F(FrameTest, AHorizonShowsSkyAboveAndGroundBelowTheEyeLevel)
     EXPECT_FALSE(engine->DrawHorizon(flat)) << "the current camera would draw one";
     engine->PopCamera();
     EXPECT_EQ(engine->GetBackgroundMgr().fRenderData.Count(), 1u);
-    engine->ForgetBackground(&horizon);
+    engine->RemoveBackground(&horizon);
     EXPECT_EQ(engine->GetBackgroundMgr().fRenderData.Count(), 0u);
-    EXPECT_EQ(engine->GetBackground(), nullptr);
+    EXPECT_EQ(engine->GetCurrentBackground(), nullptr);
 }
 
 TEST_F(FrameTest, HorizonGeometryClosesEachCircleFromTheLastCornerToTheFirst)
@@ -1632,7 +1632,7 @@ TEST_F(FrameTest, TheBackgroundAndTheHorizonDrawIntoTheFramesColourAlone)
         for (int channel = 0; channel < 3; ++channel)
             EXPECT_NEAR(Pixel(image, kSize / 3, 2 * kSize / 3)[channel], colour[channel] * 255, 2) << c.pass << " in the frame";
         engine->PopCamera();
-        engine->ForgetBackground(c.background);
+        engine->RemoveBackground(c.background);
     }
 }
 
@@ -2088,7 +2088,7 @@ TEST_F(FrameTest, GroundShadowsClampDepthInTheOpaqueAndPointStepsOnly)
     EXPECT_FALSE(shadows.fAutotunePBOFilled);
     shadows.fGeneratingShadowMaps = false;
     shadows.fShadowMode = 0;
-    engine->ClearAllQueues();
+    engine->ClearRenderQueues();
     engine->PopBatchFilter();
     glDisablei(GL_BLEND, 1);
 }
@@ -2441,7 +2441,7 @@ TEST_F(FrameTest, TheEffectsDetachTheFramesOtherColourAttachmentsWhileTheyDraw)
     engine->BindOutputFrameBuffer(false);
     for (ImageTexture* texture : {&one, &three})
         glDeleteTextures(1, &texture->textureName);
-    engine->SetEffectOneParameters(false, 70, 1);
+    engine->SetEdges(false, 70, 1);
 }
 
 TEST_F(FrameTest, TheEdgeEffectDarkensOnlyTheSilhouetteOfABox)
@@ -2454,7 +2454,7 @@ TEST_F(FrameTest, TheEdgeEffectDarkensOnlyTheSilhouetteOfABox)
     const uint8_t opaque[3] = {RenderEngine::kOpaque, 0, 0};
     ASSERT_EQ(QueueAll(), 1);
     const Image plain = Frame(opaque);
-    ASSERT_TRUE(engine->SetEffectOneParameters(true, 70, 1)) << "the headless context offers the normals target";
+    ASSERT_TRUE(engine->SetEdges(true, 70, 1)) << "the headless context offers the normals target";
     ASSERT_EQ(QueueAll(), 1);
     engine->SetClientFBO(0, 0, 0, kSize, kSize);
     engine->PushGLState(0, false);
@@ -2582,7 +2582,7 @@ TEST_F(FrameTest, TheEdgeEffectDarkensOnlyTheSilhouetteOfABox)
         EXPECT_EQ(post.fQuadVBO, fullScreen);
     }
     EXPECT_EQ(glIsBuffer(fullScreen), GL_TRUE);
-    engine->SetEffectOneParameters(false, 70, 1);
+    engine->SetEdges(false, 70, 1);
 }
 
 TEST_F(FrameTest, TheFilterSmoothsOnlyTheOutlineOfABoxAndKeepsTheRest)
@@ -2599,7 +2599,7 @@ TEST_F(FrameTest, TheFilterSmoothsOnlyTheOutlineOfABoxAndKeepsTheRest)
     const uint8_t opaque[3] = {RenderEngine::kOpaque, 0, 0};
     ASSERT_EQ(QueueAll(), 1);
     const Image plain = Frame(opaque);
-    engine->SetEffectTwo(true);
+    engine->SetScreenFilter(true);
     ASSERT_TRUE(engine->GetPostProcessMgr().fFilterEnabled);
     ASSERT_EQ(QueueAll(), 1);
     engine->SetClientFBO(0, 0, 0, kSize, kSize);
@@ -2633,7 +2633,7 @@ TEST_F(FrameTest, TheFilterSmoothsOnlyTheOutlineOfABoxAndKeepsTheRest)
     EXPECT_EQ(kept, uniform);
     EXPECT_GT(uniform, 2000);
     EXPECT_GT(blended, 10);
-    engine->SetEffectTwo(false);
+    engine->SetScreenFilter(false);
 }
 
 TEST_F(FrameTest, AmbientOcclusionDarkensTheGroundBesideABoxAndNothingFarAway)
@@ -2656,7 +2656,7 @@ TEST_F(FrameTest, AmbientOcclusionDarkensTheGroundBesideABoxAndNothingFarAway)
     const Image plain = Frame(opaque);
     // Sampled within half a unit (strength x 0.5) at full weight
     // (strength / 254 x radius x 0.5).
-    ASSERT_TRUE(engine->SetEffectThreeParameters(true, 508.0, 1.0));
+    ASSERT_TRUE(engine->SetAmbientOcclusion(true, 508.0, 1.0));
     QueueAll();
     engine->SetClientFBO(0, 0, 0, kSize, kSize);
     engine->PushGLState(0, false);
@@ -2684,7 +2684,7 @@ TEST_F(FrameTest, AmbientOcclusionDarkensTheGroundBesideABoxAndNothingFarAway)
         }
     EXPECT_GT(besideDarker, beside * 3 / 4) << besideDarker << " of " << beside;
     EXPECT_EQ(farChanged, 0) << far;
-    engine->SetEffectThreeParameters(false, 1.0, 1.0);
+    engine->SetAmbientOcclusion(false, 1.0, 1.0);
 }
 
 TEST_F(FrameTest, TheCapCountHoldsTheFragmentsBehindTheFrontFacesAndAllFragments)
@@ -3580,7 +3580,7 @@ TEST_F(FrameTest, LinesOverABlackBackgroundKeepTheirSwitchesThroughTheCameraUnif
                 SCOPED_TRACE(std::string(c.name) + ", vendor " + std::to_string(vendor) +
                              (blackAndWhite ? ", black and white" : ""));
                 engine->SetGPUVendor(vendor);
-                engine->SetBlackAndWhite(blackAndWhite);
+                engine->SetBlackAndWhiteOnly(blackAndWhite);
                 std::set<Batch*> queued;
                 for (const uint64_t id : {c.blackLine, c.colouredLine}) {
                     GraphicObject& object = objects[id];
@@ -3616,7 +3616,7 @@ TEST_F(FrameTest, LinesOverABlackBackgroundKeepTheirSwitchesThroughTheCameraUnif
                 }
             }
     engine->SetGPUVendor(0);
-    engine->SetBlackAndWhite(false);
+    engine->SetBlackAndWhiteOnly(false);
     engine->SetBlackBackground(false);
 }
 

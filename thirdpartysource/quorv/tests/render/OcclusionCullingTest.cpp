@@ -401,7 +401,7 @@ TEST_F(StreamTest, TheMeshVisitRequestsBuildsPlacesAndSwitchesTheLevelTheCameraN
     EXPECT_EQ(rd->GetCameraDetailLevel(0), -1);
     auto publish = [&] {
         for (BatchBacking* backing : touched)
-            engine->RefreshMesh(backing);
+            engine->FlushBacking(backing);
         touched.clear();
     };
     publish();
@@ -434,7 +434,7 @@ TEST_F(StreamTest, TheMeshVisitRequestsBuildsPlacesAndSwitchesTheLevelTheCameraN
         object.fDirectBuild = 0;
         mesh.fDetailLevels[1].fUpdateFlags = 0;
         mesh.fDetailLevels[1].fChangedRanges[0].clear();
-        engine->RefreshMesh(rd->fBacking);
+        engine->FlushBacking(rd->fBacking);
     }
     touched.clear();
 

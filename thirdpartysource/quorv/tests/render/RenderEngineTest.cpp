@@ -133,7 +133,7 @@ TEST_F(RenderEngineTest, QueueBatchRoutesByKindSelectorAndTransparency)
             EXPECT_EQ(holds, queue == route.queue) << "queue " << queue;
             EXPECT_LE(list->size(), 1u);
         }
-        engine->ClearAllQueues();
+        engine->ClearRenderQueues();
         engine->fDeEmphasizedBatches.back().clear();
         engine->fUnsortedTransparentBatches.back().clear();
         EXPECT_TRUE(engine->HasNothingToRender());
@@ -200,7 +200,7 @@ TEST_F(SceneTest, PassFlagsSelectTheOpaqueStep)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << "flags " << int(c.b0) << " " << int(c.b1));
-        engine->ClearAllQueues();
+        engine->ClearRenderQueues();
         ASSERT_EQ(QueueAll(), 1);
         EXPECT_EQ(RenderWith(c.b0, c.b1), c.drawn);
         EXPECT_EQ(engine->fOpaqueBatches.size(), c.queueLeft ? 1u : 0u);
@@ -517,7 +517,7 @@ TEST_F(RenderEngineTest, TeardownLeavesTheHostsFramebufferAndTexturesAlone)
     glBindFramebuffer(GL_FRAMEBUFFER, 0);
     engine->SetClientFBO(static_cast<int32_t>(framebuffer), static_cast<int32_t>(textures[0]),
                          static_cast<int32_t>(textures[1]), 16, 8);
-    ASSERT_EQ(engine->GetOutputFrameBuffer()->fFBOID, framebuffer);
+    ASSERT_EQ(engine->GetClientFrameBuffer()->fFBOID, framebuffer);
     engine.reset();
     EXPECT_EQ(glIsFramebuffer(framebuffer), GL_TRUE);
     EXPECT_EQ(glIsTexture(textures[0]), GL_TRUE);
@@ -552,6 +552,13 @@ TEST_F(RenderEngineTest, WithoutTheShaderPathNoProgramIsLoadedAndNothingIsDrawn)
     GLint bound = -1;
     glGetIntegerv(GL_FRAMEBUFFER_BINDING, &bound);
     EXPECT_EQ(bound, 0);
+    // With no current framebuffer the attachment switch answers false and
+    // leaves the client's framebuffer alone, and the depth clear does nothing.
+    engine->GetClientFrameBuffer()->EnableAttachment(0, true);
+    EXPECT_FALSE(engine->SetColorAttachment0(false));
+    EXPECT_TRUE(engine->GetClientFrameBuffer()->EnableAttachment(0, true)) << "the client's attachment 0 stays on";
+    engine->ClearDepthBuffer();
+    EXPECT_EQ(engine->CurrentFrameBuffer(), nullptr);
     glDeleteFramebuffers(1, &other);
     // Reloading builds the table from the sources on either path (deferred:
     // no GL call until a program is bound).
@@ -610,7 +617,10 @@ TEST_F(RenderEngineTest, TransparentQueueLevelsNestAndClearOnlyTheirTop)
                                    engine->fDeEmphasizedBatches.size(),
                                    engine->GetSectionCapMgr().fTransparentBatchesClosed.size()};
     };
-    EXPECT_EQ(levels(), std::vector<size_t>(5, 1u)) << "one level each at construction";
+    // The section caps' closed list has the engine's first level on top of
+    // the one it was made with.
+    const auto expect = [](size_t n) { return std::vector<size_t>{n, n, n, n, n + 1}; };
+    EXPECT_EQ(levels(), expect(1)) << "one level each at construction";
     BatchBacking backing(&systems, 0);
     glGenVertexArrays(1, &backing.fVAOs[0]);
     std::vector<std::unique_ptr<Batch>> batches;
@@ -626,7 +636,7 @@ TEST_F(RenderEngineTest, TransparentQueueLevelsNestAndClearOnlyTheirTop)
     };
     ASSERT_TRUE(engine->QueueBatch(unsorted(), 0, false));
     engine->PushTransparentQueues();
-    EXPECT_EQ(levels(), std::vector<size_t>(5, 2u)) << "the stacks move together";
+    EXPECT_EQ(levels(), expect(2)) << "the stacks move together";
     EXPECT_TRUE(engine->fUnsortedTransparentBatches.back().empty()) << "a new level starts empty";
     ASSERT_TRUE(engine->QueueBatch(unsorted(), 0, false));
     ASSERT_TRUE(engine->QueueBatch(unsorted(), 0, false));
@@ -645,7 +655,7 @@ TEST_F(RenderEngineTest, TransparentQueueLevelsNestAndClearOnlyTheirTop)
                                   "correctly"),
                   std::string::npos);
     }
-    EXPECT_EQ(levels(), std::vector<size_t>(5, 1u)) << "the bottom level stays";
+    EXPECT_EQ(levels(), expect(1)) << "the bottom level stays";
     engine->ClearTransparentQueues();
     EXPECT_TRUE(engine->HasNothingToRender());
     batches.clear();
@@ -676,7 +686,7 @@ TEST_F(RenderEngineTest, AQueueMaskAsksOnlyTheQueuesItsBitsSelect)
             engine->fGeometryByKey[-1];
         if (c.crop)
             engine->fCropDrawList.emplace_back();
-        EXPECT_EQ(engine->HasNothingToRender(c.mask), c.empty)
+        EXPECT_EQ(engine->AreQueuesEmpty(c.mask), c.empty)
             << int(c.mask[0]) << " " << int(c.mask[1]) << " " << int(c.mask[2]);
         EXPECT_EQ(engine->HasNothingToRender(), !(c.occlusion || c.opaqueEntry || c.crop));
         engine->fOcclusionObjects.clear();
@@ -705,7 +715,7 @@ TEST_F(RenderEngineTest, AFreedOcclusionBoxLeavesTheOcclusionQueue)
     ASSERT_EQ(engine->fOcclusionObjects.size(), 1u);
     EXPECT_EQ(engine->fOcclusionObjects[0].first, kept.get());
     kept.reset();
-    EXPECT_TRUE(engine->HasNothingToRender(occlusion));
+    EXPECT_TRUE(engine->AreQueuesEmpty(occlusion));
 }
 
 TEST_F(RenderEngineTest, EffectSwitchesNeedTheFramebufferFeaturesAndKeepTheirParameters)
@@ -714,25 +724,25 @@ TEST_F(RenderEngineTest, EffectSwitchesNeedTheFramebufferFeaturesAndKeepTheirPar
     const RenderingCapabilities saved = caps;
     PostProcessMgr& effects = engine->GetPostProcessMgr();
     caps.allowEffectTwo = caps.allowEffectThree = caps.allowEffectOne = caps.allowShadows = true;
-    EXPECT_TRUE(engine->SetEffectOneParameters(true, 45, 2));
-    EXPECT_TRUE(engine->SetEffectThreeParameters(true, 100.0, 0.0)) << "on, although a strength of 0 draws nothing";
-    engine->SetEffectTwo(true);
+    EXPECT_TRUE(engine->SetEdges(true, 45, 2));
+    EXPECT_TRUE(engine->SetAmbientOcclusion(true, 100.0, 0.0)) << "on, although a strength of 0 draws nothing";
+    engine->SetScreenFilter(true);
     EXPECT_TRUE(effects.fFilterEnabled);
     EXPECT_TRUE(effects.WantsNormals());
 
     // Each effect reads its own feature byte.
     caps.allowEffectTwo = caps.allowEffectThree = caps.allowEffectOne = false;
-    EXPECT_FALSE(engine->SetEffectOneParameters(true, 30, 3));
+    EXPECT_FALSE(engine->SetEdges(true, 30, 3));
     EXPECT_EQ(effects.fCreaseAngle, 30) << "stored even when refused";
     EXPECT_EQ(effects.fEdgeWidth, 3);
-    EXPECT_FALSE(engine->SetEffectThreeParameters(true, 50.0, 2.0));
+    EXPECT_FALSE(engine->SetAmbientOcclusion(true, 50.0, 2.0));
     EXPECT_EQ(effects.fAmbientOcclusionRadius, 50.0);
     EXPECT_EQ(effects.fAmbientOcclusionStrength, 2.0);
-    engine->SetEffectTwo(true);
+    engine->SetScreenFilter(true);
     EXPECT_FALSE(effects.fFilterEnabled);
     EXPECT_FALSE(effects.WantsNormals());
     caps.allowEffectThree = true;
-    engine->SetEffectThree(true);
+    engine->SetAmbientOcclusionEnabled(true);
     EXPECT_TRUE(effects.fAmbientOcclusionEnabled);
     EXPECT_EQ(effects.fAmbientOcclusionRadius, 50.0) << "the parameters are left as they are";
     caps = saved;
@@ -908,7 +918,7 @@ TEST_F(SceneTest, QueueGeometryRoutesByPassFlagsKindAndVisibility)
         const std::vector<size_t> after = sizes();
         for (size_t q = 1; q < after.size(); ++q)
             EXPECT_EQ(after[q], q == static_cast<size_t>(route.queue) ? 1u : 0u) << "queue " << q;
-        e.ClearAllQueues();
+        e.ClearRenderQueues();
         e.ClearTransparentQueues();
         e.fScreenDrawList.clear();
         // The reset keeps the opaque map's entries, emptied.
@@ -940,7 +950,7 @@ TEST_F(SceneTest, QueueGeometryRoutesByPassFlagsKindAndVisibility)
     ASSERT_TRUE(e.QueueGeometry(mesh, instance, 0x0008, &camera));
     ASSERT_EQ(e.fPlanarDrawList.size(), 1u);
     EXPECT_DOUBLE_EQ(e.fPlanarDrawList[0].fDepth, -10.0);
-    e.ClearAllQueues();
+    e.ClearRenderQueues();
 
     // Auto-rotating meshes are placed at their instance's translation; without
     // a transform they are refused with the report.
@@ -949,7 +959,7 @@ TEST_F(SceneTest, QueueGeometryRoutesByPassFlagsKindAndVisibility)
     const double* t = instance.fTransformPtr;
     for (int a = 0; a < 3; ++a)
         EXPECT_EQ(e.fGeometryByKey[-1].front().fOrigin[a], t[12 + a]);
-    e.ClearAllQueues();
+    e.ClearRenderQueues();
     const double* kept = instance.fTransformPtr;
     instance.fTransformPtr = nullptr;
     {
@@ -978,7 +988,7 @@ TEST_F(SceneTest, QueueGeometryRoutesByPassFlagsKindAndVisibility)
     cpuIndices.swap(mesh.fDetailLevels[level].fIndices);
     EXPECT_TRUE(e.QueueGeometry(mesh, instance, 0x0001, &camera)) << "indices let go after the upload";
     cpuIndices.swap(mesh.fDetailLevels[level].fIndices);
-    e.ClearAllQueues();
+    e.ClearRenderQueues();
     e.fGeometryByKey.clear();
     const uint64_t storedCount = stored.fEntityCount;
     stored.fEntityCount = 0;
@@ -1018,7 +1028,7 @@ TEST_F(SceneTest, QueueGeometryRoutesByPassFlagsKindAndVisibility)
             ASSERT_EQ(e.fGeometryByKey[static_cast<uint64_t>(-1)].size(), 1u);
             EXPECT_EQ(e.fGeometryByKey[static_cast<uint64_t>(-1)].front().fDetailLevel, level);
         }
-        e.ClearAllQueues();
+        e.ClearRenderQueues();
         e.fGeometryByKey.clear();
     }
     e.SetReducedDetail(false);
@@ -1080,7 +1090,7 @@ TEST_F(RenderEngineTest, ClearingTheRenderQueuesEmptiesTheFramesQueuesAndKeepsTh
         q.fill();
     e.fGeometryByKey[7].emplace_back();
     const size_t capacity = e.fOpaqueBatches.capacity();
-    e.ClearAllQueues();
+    e.ClearRenderQueues();
     for (const Queue& q : queues)
         EXPECT_EQ(q.size(), q.cleared ? 0u : 1u) << q.name;
     ASSERT_EQ(e.fGeometryByKey.count(7), 1u) << "the map keeps its entries";
@@ -1095,27 +1105,27 @@ TEST_F(RenderEngineTest, ClearingTheRenderQueuesEmptiesTheFramesQueuesAndKeepsTh
     const std::set<std::string> geometryReset = {"plan batches 2", "plan batches 3", "plan batches 4", "plan batches 5",
                                                  "plan list", "de-emphasized plan list", "screen list",
                                                  "de-emphasized screen list"};
-    e.ClearGeometryQueues();
+    e.ClearPlanarQueues();
     EXPECT_TRUE(e.fGeometryByKey[7].empty());
     for (size_t i = 0; i < std::size(queues); ++i)
         EXPECT_EQ(queues[i].size(), geometryReset.count(queues[i].name) != 0 ? 0u : before[i]) << queues[i].name;
-    e.ClearAllQueues();
+    e.ClearRenderQueues();
     const uint8_t opaque[3] = {0x02, 0, 0};
-    EXPECT_FALSE(e.HasNothingToRender(opaque)) << "the map has an entry, if an empty one";
+    EXPECT_FALSE(e.AreQueuesEmpty(opaque)) << "the map has an entry, if an empty one";
     e.fGeometryByKey.clear();
-    EXPECT_TRUE(e.HasNothingToRender(opaque));
+    EXPECT_TRUE(e.AreQueuesEmpty(opaque));
 
     // The crop lists alone.
     e.fCropDrawList.emplace_back();
     e.fDeEmphasizedCropDrawList.emplace_back();
     e.fPlanarDrawList.emplace_back();
-    e.ClearCropLists();
+    e.ClearCropDrawLists();
     EXPECT_TRUE(e.fCropDrawList.empty());
     EXPECT_TRUE(e.fDeEmphasizedCropDrawList.empty());
     EXPECT_EQ(e.fPlanarDrawList.size(), 1u);
 
     // What was left goes with its own resets.
-    e.ClearAllQueues();
+    e.ClearRenderQueues();
     e.ClearTransparentQueues();
     e.fTransparentPlanarDrawList.clear();
     e.fOcclusionObjects.clear();
@@ -1225,7 +1235,7 @@ TEST_F(RenderEngineTest, EdgesRouteByTheirOwnTranslucencyAndCentre)
     EXPECT_EQ(e.fTransparentDrawList.back()[0].fMesh, &object.fWire[1]);
     EXPECT_DOUBLE_EQ(e.fTransparentDrawList.back()[0].fDepth, ownDepth) << "the edges' own centre";
     EXPECT_EQ(e.fTransparentDrawList.back()[0].fStackingValue, -1.0f);
-    e.ClearAllQueues();
+    e.ClearRenderQueues();
     e.ClearTransparentQueues();
 
     // The solid pass refuses opaque edges and queues translucent ones.
@@ -1234,7 +1244,7 @@ TEST_F(RenderEngineTest, EdgesRouteByTheirOwnTranslucencyAndCentre)
     ASSERT_TRUE(e.QueueGeometry(object.fWire[1], placed, 0x0001, &camera));
     ASSERT_EQ(e.fTransparentDrawList.back().size(), 1u);
     EXPECT_DOUBLE_EQ(e.fTransparentDrawList.back()[0].fDepth, ownDepth);
-    e.ClearAllQueues();
+    e.ClearRenderQueues();
     e.ClearTransparentQueues();
 }
 
@@ -1275,7 +1285,7 @@ TEST_F(SceneTest, AfterAnOcclusionQueryTheNextMeshSendsItsPlacementAgain)
     EXPECT_NE(name, 0u);
     e.PopGLState(false);
     e.BindOutputFrameBuffer(false);
-    e.DeleteOcclusionQuery(&name);
+    e.DeleteQuery(&name);
 }
 
 // The clip variant of the lit programs: none without clip planes or for the
@@ -1577,7 +1587,7 @@ TEST_F(RenderEngineTest, ObjectRenderDataNamesEachShownPairsBatchBackingAndReady
     shown.ForEachMesh([&](Mesh*) { return ++meshes != 0; });
     ASSERT_GT(meshes, 0u);
     size_t backings = 0;
-    engine->ForEachBatchList([&](BatchBacking*) { return ++backings != 0; });
+    engine->ForEachBatchBacking([&](BatchBacking*) { return ++backings != 0; });
     ASSERT_GT(backings, 0u);
 
     const RenderEngine::ObjectRenderDataReport report = engine->ReportObjectRenderData({&shown, &hidden, nullptr, &unplaced});
@@ -1635,57 +1645,57 @@ TEST(RenderEngineSlots, EveryOperationHoldsItsSlotOfTheTable)
         {SlotOf(&E::PushAutoRotatingCamera), 3},
         {SlotOf(&E::PopAutoRotatingCamera), 4},
         {SlotOf(&E::QueueGeometry), 5},
-        {SlotOf(&E::BeginFixedFunction), 6},
-        {SlotOf(&E::DrawFixedFunction), 7},
-        {SlotOf(&E::EndFixedFunction), 8},
+        {SlotOf(&E::SetupFixedFunctionLights), 6},
+        {SlotOf(&E::RenderFixedFunctionObject), 7},
+        {SlotOf(&E::ResetFixedFunctionState), 8},
         {SlotOf(&E::SetFixedFunctionStyle), 9},
-        {SlotOf(&E::InsertMesh), 10},
+        {SlotOf(&E::AddMesh), 10},
         {SlotOf(&E::UpdateStackingOrder), 11},
-        {SlotOf(&E::PassThrough), 12},
+        {SlotOf(&E::OnBackingUpdated), 12},
         {SlotOf(&E::RemoveMeshFromAllBatches), 13},
         {SlotOf(&E::RemoveMesh), 14},
         {SlotOf(&E::RemoveObjectMeshes), 15},
         {SlotOf(&E::QueueBatch), 16},
         {SlotOf(&E::QueueOcclusionObject), 17},
         {SlotOf(static_cast<int64_t (E::*)(const uint8_t*)>(&E::Render)), 18},
-        {SlotOf(&E::HasNothingToRender), 19},
+        {SlotOf(&E::AreQueuesEmpty), 19},
         {SlotOf(&E::RenderBackground), 20},
         {SlotOf(&E::RenderFiltered), 21},
         {SlotOf(&E::ShowFrameDepth), 22},
         {SlotOf(&E::ShowShadowMapDepth), 23},
         {SlotOf(&E::ShowAssertGraphic), 24},
         {SlotOf(&E::SetBackground), 25},
-        {SlotOf(&E::ForgetBackground), 26},
-        {SlotOf(&E::GetBackground), 27},
+        {SlotOf(&E::RemoveBackground), 26},
+        {SlotOf(&E::GetCurrentBackground), 27},
         {SlotOf(&E::PushBatchFilter), 28},
         {SlotOf(&E::PopBatchFilter), 29},
         {SlotOf(&E::PushGeometryFilter), 30},
         {SlotOf(&E::PopGeometryFilter), 31},
-        {SlotOf(&E::BlitToClient), 32},
+        {SlotOf(&E::PresentOwnTarget), 32},
         {SlotOf(&E::PushScreenCrop), 33},
         {SlotOf(&E::PopScreenCrop), 34},
         {SlotOf(&E::CreateOcclusionQuery), 35},
-        {SlotOf(&E::DeleteOcclusionQuery), 36},
-        {SlotOf(&E::ReleaseOcclusionQueryBuffers), 37},
-        {SlotOf(&E::GetOcclusionQueryResult), 38},
+        {SlotOf(&E::DeleteQuery), 36},
+        {SlotOf(&E::DeleteOcclusionQuery), 37},
+        {SlotOf(&E::GetQueryResult), 38},
         {SlotOf(&E::SetPointSize), 39},
-        {SlotOf(&E::SetEffectTwo), 40},
-        {SlotOf(&E::SetEffectThree), 41},
-        {SlotOf(&E::SetEffectThreeParameters), 42},
-        {SlotOf(&E::SetEffectOneParameters), 43},
+        {SlotOf(&E::SetScreenFilter), 40},
+        {SlotOf(&E::SetAmbientOcclusionEnabled), 41},
+        {SlotOf(&E::SetAmbientOcclusion), 42},
+        {SlotOf(&E::SetEdges), 43},
         {SlotOf(&E::RenderPostProcessing), 44},
         {SlotOf(&E::SetEffectViewport), 45},
         {SlotOf(&E::SetPlanarDimming), 46},
         {SlotOf(&E::SetBlackBackground), 47},
-        {SlotOf(&E::SetBlackAndWhite), 48},
-        {SlotOf(&E::GetObjectRenderData), 49},
+        {SlotOf(&E::SetBlackAndWhiteOnly), 48},
+        {SlotOf(&E::UpdateBackings), 49},
         {SlotOf(&E::RenderGroundShadows), 50},
         {SlotOf(&E::GetGLStateMgr), 51},
         {SlotOf(&E::PushGLState), 52},
         {SlotOf(&E::PopGLState), 53},
         {SlotOf(&E::SetLights), 54},
         {SlotOf(&E::ClearLights), 55},
-        {SlotOf(&E::SetSectionCapParameters), 56},
+        {SlotOf(&E::SetSectionCapData), 56},
         {SlotOf(&E::EnableSectionCaps), 57},
         {SlotOf(&E::DisableSectionCaps), 58},
         {SlotOf(&E::PushDepthRender), 59},
@@ -1695,9 +1705,9 @@ TEST(RenderEngineSlots, EveryOperationHoldsItsSlotOfTheTable)
         {SlotOf(&E::BindOutputFrameBuffer), 63},
         {SlotOf(&E::SetRenderTarget), 64},
         {SlotOf(&E::BeginFrame), 65},
-        {SlotOf(&E::EnableColorAttachment), 66},
-        {SlotOf(&E::GetOutputFrameBuffer), 67},
-        {SlotOf(&E::GetColorTexture), 68},
+        {SlotOf(&E::SetColorAttachment0), 66},
+        {SlotOf(&E::GetClientFrameBuffer), 67},
+        {SlotOf(&E::GetClientColorTexture), 68},
         {SlotOf(&E::GetClearColor), 69},
         {SlotOf(&E::SetClearColor), 70},
         {SlotOf(&E::GetClearDepth), 71},
@@ -1705,23 +1715,23 @@ TEST(RenderEngineSlots, EveryOperationHoldsItsSlotOfTheTable)
         {SlotOf(&E::ClearDepthBuffer), 73},
         {SlotOf(&E::DrawHorizon), 74},
         {SlotOf(&E::DrawSkybox), 75},
-        {SlotOf(&E::GetDepthTexture), 76},
-        {SlotOf(&E::ClearAllQueues), 77},
-        {SlotOf(&E::ClearGeometryQueues), 78},
+        {SlotOf(&E::GetClientDepthTexture), 76},
+        {SlotOf(&E::ClearRenderQueues), 77},
+        {SlotOf(&E::ClearPlanarQueues), 78},
         {SlotOf(&E::ClearTransparentQueues), 79},
         {SlotOf(&E::PushTransparentQueues), 80},
         {SlotOf(&E::PopTransparentQueues), 81},
         {SlotOf(&E::PushLineSmoothing), 82},
         {SlotOf(&E::PopLineSmoothing), 83},
-        {SlotOf(&E::ClearCropLists), 84},
+        {SlotOf(&E::ClearCropDrawLists), 84},
         {SlotOf(&E::PushQueueClearing), 85},
         {SlotOf(&E::PopQueueClearing), 86},
-        {SlotOf(&E::ResolveFrame), 87},
-        {SlotOf(&E::ReleaseTarget), 88},
-        {SlotOf(&E::ResolveFrameFresh), 89},
-        {SlotOf(&E::ReleaseTargetAgain), 90},
-        {SlotOf(&E::BeginAlternateTarget), 91},
-        {SlotOf(&E::EndAlternateTarget), 92},
+        {SlotOf(&E::PushDepthStencilTexture), 87},
+        {SlotOf(&E::PopDepthStencilTexture), 88},
+        {SlotOf(&E::PushClearedDepthStencilTexture), 89},
+        {SlotOf(&E::PopClearedDepthStencilTexture), 90},
+        {SlotOf(&E::SelectClientColorTexture), 91},
+        {SlotOf(&E::ClearColorTextureSelection), 92},
         {SlotOf(&E::SetPolygonOffset), 93},
         {SlotOf(&E::SetBasePolygonOffset), 94},
         {SlotOf(&E::MarkProgramsDirty), 95},
@@ -1731,33 +1741,35 @@ TEST(RenderEngineSlots, EveryOperationHoldsItsSlotOfTheTable)
         {SlotOf(&E::GetVramBytesCounter), 99},
         {SlotOf(&E::EmptyHook1), 100},
         {SlotOf(&E::EmptyHook2), 101},
-        {SlotOf(static_cast<bool (E::*)(const IRenderEngine::MeshVisitFunction&)>(&E::VisitMeshesWith)), 102},
-        {SlotOf(&E::VisitMeshes), 103},
-        {SlotOf(&E::RefreshMesh), 104},
-        {SlotOf(&E::ForEachMeshLocked), 105},
+        {SlotOf(&E::RunOnBackings), 102},
+        {SlotOf(&E::UpdateAllBackings), 103},
+        {SlotOf(&E::FlushBacking), 104},
+        {SlotOf(&E::FlushAllBackings), 105},
         {SlotOf(&E::ReportBufferMemory), 106},
-        {SlotOf(&E::DescribeLastMemBlock), 107},
-        {SlotOf(&E::ForEachBatchList), 108},
-        {SlotOf(&E::EmptyHook3), 109},
-        {SlotOf(&E::GetLabel), 110},
+        {SlotOf(&E::GetLastMemBlockReport), 107},
+        {SlotOf(&E::ForEachBatchBacking), 108},
+        {SlotOf(&E::Defragment), 109},
+        {SlotOf(&E::GetStatsText), 110},
         {SlotOf(&E::GetStatsTitle), 111},
     };
     for (const auto& [slot, expected] : rows)
         EXPECT_EQ(slot, expected);
     // The engine's own operations follow the table.
-    EXPECT_EQ(SlotOf(&E::UpdateBackings), 112);
-    EXPECT_GT(SlotOf(&E::RunOnBackings), SlotOf(&E::UpdateBackings));
-    EXPECT_GT(SlotOf(&E::UpdateAllBackings), SlotOf(&E::RunOnBackings));
+    const int visitWith = SlotOf(static_cast<bool (E::*)(const IRenderEngine::MeshVisitFunction&)>(&E::VisitMeshesWith));
+    EXPECT_EQ(visitWith, 112);
+    EXPECT_GT(SlotOf(&E::VisitMeshes), visitWith);
+    EXPECT_GT(SlotOf(&E::SetSectionCapParameters), SlotOf(&E::VisitMeshes));
+    EXPECT_GT(SlotOf(&E::GetObjectRenderData), SlotOf(&E::SetSectionCapParameters));
 }
 
 // An engine that notes the backings its hook is told of.
 class HookedEngine : public RenderEngine {
 public:
     using RenderEngine::RenderEngine;
-    BatchBacking* PassThrough(BatchBacking* backing, bool changed) override
+    BatchBacking* OnBackingUpdated(BatchBacking* backing, bool changed) override
     {
         updated.emplace_back(backing, changed);
-        return RenderEngine::PassThrough(backing, changed);
+        return RenderEngine::OnBackingUpdated(backing, changed);
     }
     std::vector<std::pair<BatchBacking*, bool>> updated;
 };
@@ -1769,14 +1781,14 @@ TEST_F(RenderEngineTest, TheBackingOperationsPublishThroughTheBackingsAndTellThe
     HookedEngine& e = *hooked;
     engine = std::move(hooked);
     BatchBacking* sentinel = reinterpret_cast<BatchBacking*>(&e);
-    EXPECT_EQ(e.IRenderEngine::PassThrough(sentinel, false), sentinel) << "the hook answers its backing";
+    EXPECT_EQ(e.IRenderEngine::OnBackingUpdated(sentinel, false), sentinel) << "the hook answers its backing";
 
     GraphicObject& box = AddBox(1, {-1, -1, -1}, {1, 1, 1}, {0.5f, 0.5f, 0.5f, 1.0f});
     for (auto& [key, instance] : box.fInstances)
         octree->InsertObject(box, instance);
     e.UpdateBackings(objects);
     std::vector<BatchBacking*> backings;
-    e.ForEachBatchList([&](BatchBacking* backing) {
+    e.ForEachBatchBacking([&](BatchBacking* backing) {
         backings.push_back(backing);
         return true;
     });
@@ -1790,7 +1802,7 @@ TEST_F(RenderEngineTest, TheBackingOperationsPublishThroughTheBackingsAndTellThe
     EXPECT_FALSE(e.HandleChanges(nullptr, 1, 0, 0));
     std::vector<BatchBacking*> uploaded;
     for (BatchBacking* backing : backings)
-        if (e.RefreshMesh(backing))
+        if (e.FlushBacking(backing))
             uploaded.push_back(backing);
     ASSERT_FALSE(uploaded.empty()) << "the written levels were pending";
     ASSERT_EQ(e.updated.size(), uploaded.size()) << "the hook hears of every upload and of nothing else";
@@ -1817,9 +1829,9 @@ TEST_F(RenderEngineTest, TheBackingOperationsPublishThroughTheBackingsAndTellThe
         }
     }
     for (BatchBacking* backing : backings)
-        EXPECT_FALSE(e.RefreshMesh(backing)) << "nothing is left to upload";
+        EXPECT_FALSE(e.FlushBacking(backing)) << "nothing is left to upload";
     EXPECT_EQ(e.updated.size(), uploaded.size());
-    EXPECT_FALSE(e.RefreshMesh(nullptr));
+    EXPECT_FALSE(e.FlushBacking(nullptr));
 
     const bool stop = true;
     EXPECT_FALSE(e.RunOnBackings(&stop));
@@ -1828,9 +1840,9 @@ TEST_F(RenderEngineTest, TheBackingOperationsPublishThroughTheBackingsAndTellThe
 
     RenderBackings& all = *e.GetBatchBackings();
     EXPECT_EQ(e.ReportBufferMemory(), BufferMemoryReport(all));
-    EXPECT_EQ(e.DescribeLastMemBlock(), GetLastMemBlockReport(all));
+    EXPECT_EQ(e.GetLastMemBlockReport(), GetLastMemBlockReport(all));
     EXPECT_EQ(e.GetStatsTitle(), GetStatsTitle());
-    EXPECT_EQ(e.GetLabel(), "");
+    EXPECT_EQ(e.GetStatsText(), "");
 }
 
 TEST_F(RenderEngineTest, ReloadingTheProgramsBuildsThemAgainAndTheAssertIndicatorAnswersItsDrawing)
@@ -1918,9 +1930,9 @@ TEST_F(RenderEngineTest, TheEffectTargetsAreCountedInVideoMemoryAtTheFramesSize)
         engine->BindOutputFrameBuffer(false);
         return *engine->GetVramBytesCounter();
     };
-    ASSERT_TRUE(engine->SetEffectOneParameters(true, 70, 1));
+    ASSERT_TRUE(engine->SetEdges(true, 70, 1));
     const uint64_t edges = frame(16, 8);
-    ASSERT_TRUE(engine->SetEffectThreeParameters(true, 100.0, 1.0));
+    ASSERT_TRUE(engine->SetAmbientOcclusion(true, 100.0, 1.0));
     const uint64_t occlusion = frame(16, 8);
     EXPECT_EQ(occlusion, edges + 2 * 16 * 8 * 8)
         << "the first frame's resize gave the occlusion targets back: made again, four half floats a texel";

@@ -269,14 +269,14 @@ TEST_F(ScenePassesTest, EveryFrameLeavesTheClientFramebufferAsItFoundIt)
 {
     const uint16_t flagSets[] = {0x4000 | 0x0001 | 0x0008, 0x4000 | 0x0008, 0x0001 | 0x0004, 0x4000 | 0x0001 | 0x0004};
     Frame(0x0001);
-    const FrameBuffer* client = engine->GetOutputFrameBuffer();
+    const FrameBuffer* client = engine->GetClientFrameBuffer();
     ASSERT_NE(client, nullptr);
     const size_t levels = client->fDrawBuffers.size();
     for (const uint16_t flags : flagSets)
         for (int frame = 0; frame < 3; ++frame) {
             const Image image = Frame(flags);
             ASSERT_TRUE(drawn) << flags;
-            EXPECT_EQ(engine->GetOutputFrameBuffer()->fDrawBuffers.size(), levels)
+            EXPECT_EQ(engine->GetClientFrameBuffer()->fDrawBuffers.size(), levels)
                 << "flags " << flags << ", frame " << frame;
         }
     // The frames in between left the client's target whole for the next one.

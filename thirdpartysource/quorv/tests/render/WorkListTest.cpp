@@ -447,7 +447,7 @@ TEST_F(WorkListTest, AnInstanceLoadTakesOneStepOfEachTouchedBackingsChanges)
         InstanceMetaData& instance = object.fInstances.begin()->second;
         OctNode* node = octree->fRoots.at(0).root;
         // The coarse level is drawn already; the load brings the fine one.
-        ASSERT_TRUE(engine->InsertMesh(mesh, instance, 0, false, node->fBatches));
+        ASSERT_TRUE(engine->AddMesh(mesh, instance, 0, false, node->fBatches));
         Frame();
         RenderData& rd = DataOf(1);
         ASSERT_NE(rd.fBacking, nullptr);

@@ -272,7 +272,7 @@ class AvatarRecorder : public IRenderEngine {
 public:
     GLStateMgr* GetGLStateMgr() override { return nullptr; }
     uint64_t* GetVramBytesCounter() override { return &vram; }
-    bool InsertMesh(Mesh& mesh, InstanceMetaData& instance, uint64_t level, bool, std::list<Batch*>&,
+    bool AddMesh(Mesh& mesh, InstanceMetaData& instance, uint64_t level, bool, std::list<Batch*>&,
                     std::vector<BatchBacking*>*, std::function<void()>) override
     {
         added.push_back({&mesh, &instance, level});
