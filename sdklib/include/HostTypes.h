@@ -81,6 +81,16 @@ struct LayerViewSettings {
 };
 static_assert(sizeof(LayerViewSettings) == 16);
 
+// The host's view record: the centre of the view (its first two numbers; a
+// caller presets them to 1e100 to tell a centre the host did not give), the
+// active layer's view settings and the view's zoom, read and written back as
+// one.
+struct ViewState {
+  WorldPt centre{1e100, 1e100};
+  LayerViewSettings settings{};
+  double zoom = 0;
+};
+
 // Four 16-bit colour indices in one 64-bit value.
 struct ColorRecord {
   uint16_t fillFore = 0;

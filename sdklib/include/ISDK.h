@@ -25,6 +25,9 @@
 namespace YDFC::Math {
 struct HostBox2D;
 }
+namespace YDFC::ExtensionSupport {
+class IToolStatusProvider;
+}
 
 class YD_EXPORT_TYPE ISDK : public IYDUnknown {
  public:

@@ -68,6 +68,10 @@ void InstallToolDefaults(Host& host) {
     ++State(*Host::Current()).statusCalls;
     return 0;
   });
+  sdk.On<DefaultToolStatus_2>([](YDFC::ExtensionSupport::IToolStatusProvider*) -> int32_t {
+    ++State(*Host::Current()).statusCalls;
+    return 0;
+  });
   // The status line, the start point and the real value have nothing to
   // show in a headless host: they are recorded with their values.
   sdk.On<RefreshToolStatus>([]() { Host::Current()->Record("tool", "status refreshed"); });

@@ -114,6 +114,14 @@ void InstallBaseMapHost(Host& host) {
     out.y = (r.top + r.bottom) / 2;
   });
   sdk.On<Op::SetViewCenter>([](const WorldPt& c) { PlaceView(c.x, c.y, 1); });
+  // The whole record: the host fills and takes its centre; the settings and
+  // the zoom are the caller's and come back as it left them.
+  sdk.On<Op::GetViewState>([](ViewState& record) {
+    const WorldRect& r = Doc().State().viewRect;
+    record.centre.x = (r.left + r.right) / 2;
+    record.centre.y = (r.top + r.bottom) / 2;
+  });
+  sdk.On<Op::SetViewState>([](const ViewState& record) { PlaceView(record.centre.x, record.centre.y, 1); });
   SDKHandlers::Handler<Op::GetHostVariable> getBefore;
   if (const auto* previous = sdk.Get<Op::GetHostVariable>()) getBefore = *previous;
   sdk.On<Op::GetHostVariable>([getBefore](int16_t number, void* value) {

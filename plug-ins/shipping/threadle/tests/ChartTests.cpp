@@ -1142,8 +1142,10 @@ TEST_F(ChartTest, TheViewAndTheLayerViewComeBackAfterTheChart) {
   gSDK->SetLayerViewSettings(settings, false);
   const WorldRect before{70, -50, -20, 40};
   JD_SetViewRect(gHostCallBack, before);
+  const size_t reads = host->Log().Count("ISDK::GetViewState"), writes = host->Log().Count("ISDK::SetViewState");
   {
     Controller::ChartViewState state;
+    EXPECT_EQ(host->Log().Count("ISDK::GetViewState"), reads + 1);
     EXPECT_EQ(JD_GetLayerView(gHostCallBack, layer), 6);
     JD_SetViewRect(gHostCallBack, WorldRect{10, 0, 0, 10});
     gSDK->SetLayerViewSettings(LayerViewSettings{}, false);
@@ -1161,6 +1163,7 @@ TEST_F(ChartTest, TheViewAndTheLayerViewComeBackAfterTheChart) {
   EXPECT_NEAR(after.right, before.right, 1e-9);
   EXPECT_NEAR(after.bottom, before.bottom, 1e-9);
   EXPECT_EQ(JD_GetLayerView(gHostCallBack, layer), 2);
+  EXPECT_EQ(host->Log().Count("ISDK::SetViewState"), writes + 1);
 }
 
 // A host that fills no view centre and gives no zoom: the chart leaves the
@@ -1168,9 +1171,9 @@ TEST_F(ChartTest, TheViewAndTheLayerViewComeBackAfterTheChart) {
 TEST_F(ChartTest, AViewTheHostDidNotGiveIsNotWrittenBack) {
   const WorldRect before{70, -50, -20, 40};
   JD_SetViewRect(gHostCallBack, before);
-  host->SDK().On<YDFC::SDKOps::GetViewCenter>([](WorldPt&) {});
+  host->SDK().On<YDFC::SDKOps::GetViewState>([](ViewState&) {});
   std::vector<WorldPt> centres;
-  host->SDK().On<YDFC::SDKOps::SetViewCenter>([&centres](const WorldPt& c) { centres.push_back(c); });
+  host->SDK().On<YDFC::SDKOps::SetViewState>([&centres](const ViewState& r) { centres.push_back(r.centre); });
   const auto* getBefore = host->SDK().Get<YDFC::SDKOps::GetHostVariable>();
   ASSERT_NE(getBefore, nullptr);
   auto get = *getBefore;

@@ -388,6 +388,13 @@ TEST_F(ReferencedFileTest, FilesOverTheSizeLimitAreNotRead) {
     EXPECT_EQ(ReadFileWhole(file.Get(), bytes), row.read) << row.size;
     EXPECT_EQ(bytes.size(), row.read ? size_t(row.size) : 0u) << row.size;
     if (row.read) EXPECT_EQ(bytes.substr(0, 3), "abc") << row.size;
+    // The same limit holds for a file read as a node's script text (a file
+    // of letters, so that every byte is a character of the text).
+    WriteFile(path, std::string(size_t(row.size), 'a'));
+    TXString text("left over");
+    file->AddRef();
+    EXPECT_EQ(ReadTextFile(file.Get(), text), row.read) << row.size;
+    EXPECT_EQ(size_t(text.GetLength()), row.read ? size_t(row.size) : 0u) << row.size;
     fs::remove(path);
   }
 }

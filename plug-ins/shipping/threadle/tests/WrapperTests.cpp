@@ -544,7 +544,7 @@ TEST_F(WrapperTest, AnObjectNodeRunsOnRegenerationOnlyOutsideANodesGroup) {
   Session("recalc obj");
   Session("alerts");
   EXPECT_NE(sessionOutput.find("cannot run while its wrapper"), std::string::npos) << sessionOutput;
-  EXPECT_FALSE(gSDK->GetCustomControlPoint(obj, 0, at, 0, 0, nullptr));  // not run
+  EXPECT_FALSE(gSDK->GetControlPoint(obj, 0, at, 0, 0, nullptr));  // not run
   EXPECT_EQ(loci(), 0);
   EXPECT_TRUE(YDFC::YDObjects::YDParametricObj(obj).GetParamBool(TXString("__Refreshed")));
   Session("exit-group");
@@ -552,7 +552,7 @@ TEST_F(WrapperTest, AnObjectNodeRunsOnRegenerationOnlyOutsideANodesGroup) {
   YDFC::YDObjects::YDParametricObj(obj).SetParamReal(TXString("NodeWidth"), 0);
   YDFC::YDObjects::YDParametricObj(obj).SetParamReal(TXString("NodeHeight"), 0);
   Session("recalc obj");
-  EXPECT_TRUE(gSDK->GetCustomControlPoint(obj, 0, at, 0, 0, nullptr));  // run
+  EXPECT_TRUE(gSDK->GetControlPoint(obj, 0, at, 0, 0, nullptr));  // run
   EXPECT_EQ(loci(), 1);
 }
 
@@ -609,8 +609,8 @@ TEST_F(WrapperTest, ControlPointsOfAnObjectNode) {
   // point lies at z 0 while the record keeps its z.
   WorldPt3 at{};
   int32_t id = 0;
-  ASSERT_TRUE(gSDK->GetCustomControlPoint(obj, 0, at, 0, 0, &id));
-  EXPECT_FALSE(gSDK->GetCustomControlPoint(obj, 1, at, 0, 0, nullptr));
+  ASSERT_TRUE(gSDK->GetControlPoint(obj, 0, at, 0, 0, &id));
+  EXPECT_FALSE(gSDK->GetControlPoint(obj, 1, at, 0, 0, nullptr));
   EXPECT_EQ(id, 767);
   EXPECT_DOUBLE_EQ(at.x, 3);
   EXPECT_DOUBLE_EQ(at.y, 4);

@@ -53,8 +53,12 @@ uint8_t gSaved476 = 0;
 void FillColor(KDObjectHandle h, const CRGBColor& c) {
   YDObjectAttr attr(h);
   attr.SetFillSolid();
-  // The solid fill shows the back colour; the fore colour is set with it so
-  // that the plan view, which paints the fore colour, shows the same.
+  // The chart's pieces are given their colour as the back colour of a solid
+  // fill, while the legend's swatches carry it as fore and back colour under
+  // the document's pattern; the host's object-attribute rules (pattern 1 is
+  // "solid", with a fore and a back fill colour) say nowhere which of the two
+  // a solid fill shows. The fore colour is set as well so that a piece shows
+  // the colour its legend entry shows whichever the host paints.
   attr.SetFillBackColor(c);
   attr.SetFillForeColor(c);
 }
@@ -110,7 +114,7 @@ double Distance(const YDPoint2D& a, const YDPoint2D& b) { return std::hypot(b.x 
 ChartViewState::ChartViewState() {
   if (!gSDK) return;
   // The centre stays "not set" when the host has no view.
-  gSDK->GetViewCenter(fRecord.centre);
+  gSDK->GetViewState(fRecord);
   KDObjectHandle layer = gSDK->GetActiveLayer();
   if (layer) gSDK->GetLayerViewSettings(layer, fRecord.settings);
   fHaveVariable500 = gSDK->GetHostVariable(500, &fRecord.zoom);
@@ -128,7 +132,7 @@ ChartViewState::~ChartViewState() {
   // still the "not set" preset, and a zoom it did not give is no zoom at all:
   // writing either back would move the view far off the drawing or set a
   // zoom of 0, so those two are skipped and the view stays as the host has it.
-  if (fRecord.centre.x != 1e100 || fRecord.centre.y != 1e100) gSDK->SetViewCenter(fRecord.centre);
+  if (fRecord.centre.x != 1e100 || fRecord.centre.y != 1e100) gSDK->SetViewState(fRecord);
   if (fHaveVariable500) gSDK->SetHostVariable(500, &fRecord.zoom);
   if (!fHaveLayer) return;
   KDObjectHandle layer = gSDK->GetActiveLayer();
@@ -672,7 +676,7 @@ KDObjectHandle SliceOutline(KDObjectHandle arc, const YDPoint2D& center) {
   if (!poly) return nullptr;
   YDFC::YDObjects::YDPolygon2DObj outline(poly);
   if (!outline.IsClosed()) outline.AddVertex(center);
-  JD_SetPolyClosed(gHostCallBack, poly, true);
+  gSDK->SetPolyClosed(poly, true);
   return poly;
 }
 
@@ -685,7 +689,7 @@ KDObjectHandle SliceOutline(KDObjectHandle arc, const YDPoint2D& center) {
 enum class SliceReset { Body, Profile };
 void ExtrudeSlice(KDObjectHandle profile, const CRGBColor& c, double depth, KDObjectHandle group, SliceReset reset) {
   if (!profile) return;
-  JD_SetPolyClosed(gHostCallBack, profile, true);
+  gSDK->SetPolyClosed(profile, true);
   FillColor(profile, c);
   YDObjectAttr(profile).SetPenSolid();
   PenColor(profile, c);
@@ -755,7 +759,7 @@ void CPieChartRegeneration::DrawPie(bool half) {
     DrawLabels(row, fraction, ArcMiddle(center, 0.5 * radius, start, sweep),
                ArcMiddle(center, 1.25 * radius, start, sweep));
     if (IsChart3D(data)) {
-      KDObjectHandle source = insideWrapper ? JD_DuplicateObject(gHostCallBack, h) : h;
+      KDObjectHandle source = insideWrapper ? gSDK->DuplicateObject(h) : h;
       KDObjectHandle profile = SliceOutline(source, center);
       if (source != h && source) gSDK->DeleteObject(source, false);
       ExtrudeSlice(profile, c, data.depth, group, SliceReset::Body);
@@ -797,7 +801,7 @@ void CPieChartRegeneration::DrawRing(bool full) {
       start += sweep;
       continue;
     }
-    JD_SetPolyClosed(gHostCallBack, segment, true);
+    gSDK->SetPolyClosed(segment, true);
     const CRGBColor c = colors.Next();
     YDObjectAttr(segment).SetFillNone();
     LineAttributes(styles, segment, data.InnerObjectsLineStyleDashIndex, data.InnerObjectsLineWeight);
@@ -810,7 +814,7 @@ void CPieChartRegeneration::DrawRing(bool full) {
     if (IsChart3D(data)) {
       // The body's profile is a polyline of the segment (of a copy inside a
       // wrapper, whose plan keeps the flat segment).
-      KDObjectHandle source = insideWrapper ? JD_DuplicateObject(gHostCallBack, segment) : segment;
+      KDObjectHandle source = insideWrapper ? gSDK->DuplicateObject(segment) : segment;
       KDObjectHandle profile = source ? JD_ConvertToPolyline(gHostCallBack, source, false) : nullptr;
       if (source != segment && source) gSDK->DeleteObject(source, false);
       ExtrudeSlice(profile, c, data.depth, group, SliceReset::Profile);

@@ -68,12 +68,7 @@ class ChartViewState {
  private:
   // The view (its centre), the layer's view settings and the view's zoom
   // (host variable 500), read and written back as one record.
-  struct ViewRecord {
-    WorldPt centre{1e100, 1e100};
-    LayerViewSettings settings{};
-    double zoom = 0;
-  };
-  ViewRecord fRecord{};
+  ViewState fRecord{};
   int16_t fProjection = 0, fRenderMode = 0;
   bool fHaveLayer = false, fHaveVariable500 = false;
 };

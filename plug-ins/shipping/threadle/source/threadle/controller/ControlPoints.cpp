@@ -55,7 +55,7 @@ void CNodeParamExecution::ApplyControlPoints() {
   if (count == 0 || !IsWrapperNode(GetHandle()) || !gSDK) return;
   KDObjectHandle object = GetHandle();
   gSDK->ClearControlPoints(object);
-  gSDK->CreateCustomControlPoints(object, int16_t(count), 0, 0);
+  gSDK->CreateControlPoints(object, int16_t(count), 0, 0);
   for (size_t i = 0; i < count; ++i) {
     const Data::SControlPoint& point = fCollectedPoints[i];
     const WorldPt3 at{point.coordX, point.coordY, point.is2DOnly ? 0.0 : point.coordZ};

@@ -46,7 +46,7 @@ KDObjectHandle SelectedPathObject(bool& planar) {
   planar = true;
   for (KDObjectHandle h = JD_FirstSelectedObject(gHostCallBack); h; h = gSDK->GetNextObject(h)) {
     const int16_t type = gSDK->GetObjectType(h);
-    if (IsNodeObject(h) || !JD_IsObjectSelected(gHostCallBack, h) || type == 0 || type == kGuideObjectType) continue;
+    if (IsNodeObject(h) || !gSDK->IsObjectSelected(h) || type == 0 || type == kGuideObjectType) continue;
     int32_t plane = gSDK->GetPlanarRef(h);
     if (plane == 0) {
       gSDK->SetObjectPlanar(h);
@@ -69,13 +69,13 @@ bool TakePath(KDObjectHandle node, KDObjectHandle path, bool planar) {
   const bool box = cube.minX <= cube.maxX && cube.minY <= cube.maxY && cube.minZ <= cube.maxZ;
   const double dx = box ? -Centre(cube.minX, cube.maxX) : 0, dy = box ? -Centre(cube.minY, cube.maxY) : 0,
                dz = box ? -Centre(cube.minZ, cube.maxZ) : 0;
-  gSDK->RecordObjectOffset(path, dx, dy, dz);
+  gSDK->RecordObjectMove(path, dx, dy, dz);
   gSDK->MoveObject3D(path, dx, dy, dz);
   if (angle != 0) {
     gSDK->RecordObjectBeforeChange(path);
     gSDK->RotateObject(path, WorldPt{}, angle);
   }
-  if (!JD_SetCustomObjectPath(gHostCallBack, node, path)) return false;
+  if (!gSDK->SetCustomObjectPath(node, path)) return false;
   gSDK->MarkObjectChanged(path);
   gSDK->MarkObjectChanged(node);
   if (planar) gSDK->SetPlanarRef(node, gSDK->GetPlanarRef(path));
@@ -114,7 +114,7 @@ bool Convert(KDObjectHandle node, const char* universalName, bool wrapper) {
   gSDK->RecordObjectBeforeChange(node);
   // Back to a network node, the control geometry stays in the drawing.
   if (!wrapper)
-    if (KDObjectHandle old = JD_GetCustomObjectPath(gHostCallBack, node)) {
+    if (KDObjectHandle old = gSDK->GetCustomObjectPath(node)) {
       gSDK->RecordObjectBeforeChange(old);
       gSDK->AddObjectToContainer(old, gSDK->GetCurrentContainer());
       gSDK->RecordObjectAfterMove(old);
@@ -145,7 +145,7 @@ bool Convert(KDObjectHandle node, const char* universalName, bool wrapper) {
   const WorldCube after = CubeOf(node);
   const double dx = Centre(before.minX, before.maxX) - Centre(after.minX, after.maxX);
   const double dy = Centre(before.minY, before.maxY) - Centre(after.minY, after.maxY);
-  gSDK->RecordObjectOffset(node, dx, dy, 0);
+  gSDK->RecordObjectMove(node, dx, dy, 0);
   gSDK->MoveObject(node, dx, dy);
   gSDK->EndUndoEvent();
   return true;

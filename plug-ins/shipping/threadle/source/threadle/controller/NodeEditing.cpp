@@ -33,7 +33,7 @@ void CNodeParamExecution::EditNode() {
     if (!permission->MayEditObject(node, true, true)) return;
   gSDK->BeginUndoEvent(21);
   if (HasWrappedNetwork(node)) {
-    KDObjectHandle group = JD_GetCustomObjectProfileGroup(gHostCallBack, node);
+    KDObjectHandle group = gSDK->GetCustomObjectProfileGroup(node);
     Data::CNodeDataAccessorContext::HandOverGroup(group);
     PushParamsIntoContents(group);
     gSDK->DeselectAllObjects();
@@ -57,12 +57,12 @@ void EditControlGeometry(KDObjectHandle node) {
   if (!node || !gSDK) return;
   gSDK->BeginUndoEvent(21);
   gSDK->NameUndoEvent(ThreadleString("EditControlGeometryUndoEvent"));
-  KDObjectHandle path = JD_GetCustomObjectPath(gHostCallBack, node);
-  CNodeParamExecution(node).PushParamsIntoContents(JD_GetCustomObjectProfileGroup(gHostCallBack, node));
+  KDObjectHandle path = gSDK->GetCustomObjectPath(node);
+  CNodeParamExecution(node).PushParamsIntoContents(gSDK->GetCustomObjectProfileGroup(node));
   KDObjectHandle group = nullptr;
   if (!path) {
     if (KDObjectHandle locus = gSDK->CreateLocus(WorldPt{})) {
-      JD_SetCustomObjectPath(gHostCallBack, node, locus);
+      gSDK->SetCustomObjectPath(node, locus);
       group = gSDK->GetParentObject(locus);
       gSDK->RecordObjectBeforeDelete(locus);
       gSDK->DeleteObject(locus, true);

@@ -101,7 +101,7 @@ YDFC::Math::YDPolygon2D Circle(const YDFC::Math::YDPoint2D& c, double r) {
 
 KDObjectHandle Marker(double x, double y, double r) {
   WorldRect box{y + r, x - r, y - r, x + r};
-  return JD_CreateOval(gHostCallBack, box);
+  return gSDK->CreateOval(box);
 }
 
 // A copy of a drawn object joins the node's outline group.
@@ -283,8 +283,8 @@ void CNodeParamRegeneration::Draw(bool valueCounts) {
   IntoOutline(body.GetHandle(), outline);
   if (body.GetHandle()) {
     // The body's fill is mapped from its centre upwards.
-    gSDK->SetFillMappingPoint1(body.GetHandle(), Pt(W / 2, H / 2));
-    gSDK->SetFillMappingPoint2(body.GetHandle(), Pt(W / 2, H / 2 + 0.67 * H));
+    gSDK->SetFillOrigin(body.GetHandle(), Pt(W / 2, H / 2));
+    gSDK->SetFillAxisEnd(body.GetHandle(), Pt(W / 2, H / 2 + 0.67 * H));
   }
   const TXString name = GetParamString(TXString("NodeName"));
   const TXString title = GetDefinition().GetNodeLocalizedType().IsEmpty() ? GetParamString(TXString("NodeType"))
@@ -329,7 +329,7 @@ void CNodeParamRegeneration::Draw(bool valueCounts) {
   }
   RebuildControlPoints();
   if (outline) {
-    gSDK->SetObjectOutlineGroup(GetHandle(), outline);
+    gSDK->SetObjectProxyGroup(GetHandle(), outline);
     YDFC::YDObjects::YDObjectAttr group(outline);
     group.SetFillNone();
     group.SetByteAttr(0);
@@ -385,7 +385,7 @@ void CNodeParamRegeneration::RebuildControlPoints() {
   ForEachControlPoint([&](int32_t, double, double) { ++count; });
   if (count == 0) return;
   count = std::min<size_t>(count, INT16_MAX);
-  gSDK->CreateCustomControlPoints(node, int16_t(count), 0, 0);
+  gSDK->CreateControlPoints(node, int16_t(count), 0, 0);
   int32_t index = 0;
   ForEachControlPoint([&](int32_t id, double x, double y) {
     if (size_t(index) >= count) return;
@@ -420,18 +420,18 @@ int32_t CNodeParamRegeneration::BeginPortEdit() {
 // The host's tool preview, emptied; null when it has none.
 static Yardlow::Extension::IToolPreview* ClearedPreview() {
   Yardlow::Extension::IToolPreview* preview = nullptr;
-  if (!gSDK->GetToolFeedbackObjects(&preview) || !preview) return nullptr;
-  preview->ClearAll();
+  if (!gSDK->GetToolPreview(&preview) || !preview) return nullptr;
+  preview->Clear();
   return preview;
 }
 
 // When an edit ends the host also lets go of the polylines it kept.
 static void EndPreview() {
   Yardlow::Extension::IToolPreview* preview = nullptr;
-  if (!gSDK->GetToolFeedbackObjects(&preview) || !preview) return;
+  if (!gSDK->GetToolPreview(&preview) || !preview) return;
   preview->ClearType(CNodeParamRegeneration::kPreviewPolylineType, 0);
   preview->ClearType(CNodeParamRegeneration::kPreviewPolylineType, 1);
-  preview->ClearAll();
+  preview->Clear();
   preview->Release();
 }
 
@@ -533,17 +533,17 @@ int32_t CNodeParamRegeneration::TrackControlPoint(int32_t id) {
     const auto local = m.InverseTransformPoint2D(end);
     WorldPt3 stored{};
     int32_t client = id;
-    if (gSDK->GetCustomControlPoint(GetHandle(), index, stored, 0, 0, &client))
+    if (gSDK->GetControlPoint(GetHandle(), index, stored, 0, 0, &client))
       gSDK->SetControlPoint(GetHandle(), index, WorldPt3{local.x, local.y, 0}, true, false, client);
   }
-  const bool saved = gSDK->GetHostStateFlag();
-  gSDK->SetHostStateFlag(false);
+  const bool saved = gSDK->GetToolStateFlag();
+  gSDK->SetToolStateFlag(false);
   if (Yardlow::Extension::IToolPreview* preview = ClearedPreview()) {
     int32_t counter = 0;
     DrawWirePreview(preview, start, end, counter);
     preview->Release();
   }
-  gSDK->SetHostStateFlag(saved);
+  gSDK->SetToolStateFlag(saved);
   return -8;
 }
 

@@ -66,8 +66,10 @@ bool WriteOrTell(IFileIdentifier* file, const TXString& script) {
 
 }  // namespace
 
-// Through the host's standard file: open, the whole text, close; a text
-// longer than the module reads is refused.
+// Through the host's standard file: open, the whole text, close. A
+// referenced file is outside input that becomes a node's script, is stored
+// in the document and run: a text over the module's file limit is refused
+// (emptied, false) rather than taken whole into the drawing.
 bool ReadTextFile(IFileIdentifier* file, TXString& text) {
   text.Clear();
   if (!file) return false;

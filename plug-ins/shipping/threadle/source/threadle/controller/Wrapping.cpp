@@ -49,7 +49,7 @@ KDObjectHandle DefinitionOfSymbol(KDObjectHandle symbol) {
 // definition is then handed out.
 KDObjectHandle FirstInnerNode(KDObjectHandle wrapper, KDObjectHandle* symbolDefinition) {
   if (!HasWrappedNetwork(wrapper) || !gSDK) return nullptr;
-  KDObjectHandle group = JD_GetCustomObjectProfileGroup(gHostCallBack, wrapper);
+  KDObjectHandle group = gSDK->GetCustomObjectProfileGroup(wrapper);
   if (KDObjectHandle node = FirstNodeMember(group)) return node;
   KDObjectHandle symbol = YDFC::YDObjects::YDGroupObj(group).FindMemberOfType(kSymbolType);
   KDObjectHandle definition = DefinitionOfSymbol(symbol);
@@ -221,7 +221,7 @@ KDObjectHandle WrapNetwork(KDObjectHandle node, const TXString& name, const TXSt
   }
   if (wrapper) {
     gSDK->RecordNewObjectForUndo(wrapper);
-    KDObjectHandle group = JD_CreateGroup(gHostCallBack);
+    KDObjectHandle group = gSDK->CreateGroup();
     gSDK->RecordNewObjectForUndo(group);
     // Chart nodes are counted and the first one's configuration text goes
     // with the wrapper; a chart without one is given its default
@@ -258,7 +258,7 @@ KDObjectHandle WrapNetwork(KDObjectHandle node, const TXString& name, const TXSt
 
 bool UnwrapNetwork(KDObjectHandle wrapper) {
   if (!gSDK || !IsNodeObject(wrapper)) return false;
-  KDObjectHandle group = JD_GetCustomObjectProfileGroup(gHostCallBack, wrapper);
+  KDObjectHandle group = gSDK->GetCustomObjectProfileGroup(wrapper);
   if (!group || gSDK->GetObjectType(group) != kGroupType) return false;
   gSDK->BeginUndoEvent(21);
   gSDK->NameUndoEvent(ThreadleString("WrapThreadleNetworkUndoEvent"));
