@@ -356,6 +356,13 @@ TEST_F(PaneTest, AShrunkDefinitionHidesTheWidgetsPastIt) {
   // The widgets stay until the pane is deactivated, and stay hidden.
   Pane("n");
   EXPECT_FALSE(Shown(n, 103));
+  // Grown back before a deactivation, they are left hidden.
+  YDFC::YDObjects::YDParametricObj(n).SetParamTextValue(TXString("EmitCode"), TXString(kFiveControls));
+  Session("recalc n");
+  Pane("n");
+  EXPECT_TRUE(Shown(n, 102));
+  EXPECT_FALSE(Shown(n, 103));
+  EXPECT_FALSE(Shown(n, 104));
   auto* pane = ProviderOf<Yardlow::Extension::IProviderShapePane>("ThreadleNode", Yardlow::Extension::IID_IProviderShapePane);
   ASSERT_TRUE(pane);
   pane->Deactivate();

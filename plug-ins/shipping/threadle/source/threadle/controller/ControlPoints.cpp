@@ -32,7 +32,7 @@ TXString Controller::ControlPointsRecordText(const ControlPointTable& table) {
   return text;
 }
 
-void Controller::WriteControlPointsRecord(CNodeParamExecution& node) {
+void WriteControlPointsRecord(Controller::CNodeParamExecution& node) {
   node.SetParamTextValue(TXString("__ControlPoints2D"), ControlPointsRecordText(node.ControlPoints));
 }
 
