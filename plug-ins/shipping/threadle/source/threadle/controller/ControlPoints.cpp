@@ -33,7 +33,7 @@ TXString Controller::ControlPointsRecordText(const ControlPointTable& table) {
 }
 
 void WriteControlPointsRecord(Controller::CNodeParamExecution& node) {
-  node.SetParamTextValue(TXString("__ControlPoints2D"), ControlPointsRecordText(node.ControlPoints));
+  node.SetParamTextValue(TXString("__ControlPoints2D"), Controller::ControlPointsRecordText(node.ControlPoints));
 }
 
 }  // namespace Threadle
