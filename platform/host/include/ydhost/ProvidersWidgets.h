@@ -85,6 +85,7 @@ class YDHOST_API WidgetList final : public YDFC::ExtensionSupport::IWidgetProvid
   intptr_t ForwardedOperation(intptr_t value1, intptr_t value2, intptr_t value3) override;
   uint32_t GetWidgetIDForKey(const TXString& key) override;
   void RemoveAllWidgets() override { fWidgets.clear(); }
+  uint32_t GetWidgetCount() override { return uint32_t(fWidgets.size()); }
   bool SetWidgetText(uint32_t id, const TXString& text) override;
   bool GetWidgetText(uint32_t id, KDObjectHandle object, TXString& text) override;
   int32_t GetCurrentWidgetID() override { return fCurrentWidget; }

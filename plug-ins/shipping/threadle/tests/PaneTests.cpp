@@ -237,10 +237,11 @@ TEST_F(PaneTest, ValuesGoIntoTheStoredControls) {
   Edit("n", 103, "1");
   Edit("n", 105, "9");
   EXPECT_EQ(StoredInteger(n, "count"), 9);
-  // Text that is no number leaves the value.
+  // A real is read through the widget's own real reading, whatever its
+  // text: the host answers 0 for text that is no number.
   Edit("n", 101, "wide");
-  EXPECT_EQ(StoredReal(n, "width"), 12.5);
-  EXPECT_NE(Pane("n").find("widget 101 kind 3 \"Width\" = \"12.5\" real 0\n"), std::string::npos);
+  EXPECT_EQ(StoredReal(n, "width"), 0.0);
+  EXPECT_NE(Pane("n").find("widget 101 kind 3 \"Width\" = \"0\" real 0\n"), std::string::npos);
 }
 
 // Each real type goes to and from its widget as a real of its unit kind: a
@@ -356,6 +357,13 @@ TEST_F(PaneTest, AShrunkDefinitionHidesTheWidgetsPastIt) {
   // The widgets stay until the pane is deactivated, and stay hidden.
   Pane("n");
   EXPECT_FALSE(Shown(n, 103));
+  // Grown back before a deactivation, they are left hidden.
+  YDFC::YDObjects::YDParametricObj(n).SetParamTextValue(TXString("EmitCode"), TXString(kFiveControls));
+  Session("recalc n");
+  Pane("n");
+  EXPECT_TRUE(Shown(n, 102));
+  EXPECT_FALSE(Shown(n, 103));
+  EXPECT_FALSE(Shown(n, 104));
   auto* pane = ProviderOf<Yardlow::Extension::IProviderShapePane>("ThreadleNode", Yardlow::Extension::IID_IProviderShapePane);
   ASSERT_TRUE(pane);
   pane->Deactivate();

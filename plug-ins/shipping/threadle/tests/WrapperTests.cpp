@@ -678,7 +678,7 @@ TEST_F(WrapperTest, ControlPointRecordsReadMembersLenientlyAndShapesStrictly) {
   CNodeParamExecution view(n);
   view.ControlPoints[767] = Data::SControlPoint{nullptr, 12, true, 1.5, -2, 5};
   view.ControlPoints[1279] = Data::SControlPoint{nullptr, 13, false, 0, 0, -0.25};
-  Controller::WriteControlPointsRecord(view);
+  Threadle::WriteControlPointsRecord(view);
   CNodeParamExecution back(n);
   ASSERT_TRUE(back.ReadControlPointsRecord());
   ASSERT_EQ(back.ControlPoints.size(), 2u);

@@ -96,6 +96,8 @@ class YD_EXPORT_TYPE IWidgetProvider {
   // The mark of a widget whose value the object's style fixes; false for an
   // id it does not know.
   virtual bool SetWidgetStyleMark(uint32_t id, bool marked) { return false; }
+  // How many widgets the list holds.
+  virtual uint32_t GetWidgetCount() { return 0; }
 };
 
 }  // namespace YDFC::ExtensionSupport

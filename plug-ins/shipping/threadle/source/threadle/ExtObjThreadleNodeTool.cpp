@@ -209,6 +209,17 @@ void CThreadleNodeTool_EventSink::OnDraw(IToolDrawProvider*) {
         moved.TransformBy2D(YDTransformMatrix(YDFC::Math::YDPoint3D(cursor.x, cursor.y, 0)));
         YDFC::YDObjects::YDPolygon2DObj polyline(line);
         polyline.SetPolygon(moved);
+        // The shared writer gives a radius vertex radius 0; the outline's
+        // rounded corners keep their own radius.
+        for (size_t v = 0; v < moved.GetVertexCount() && v < 32767; ++v) {
+          if (moved.GetVertexType(v) != YDFC::Math::kVertexRadius) continue;
+          const YDFC::Math::YDPoint2D& p = moved.GetVertexAt(v);
+          WorldPt at;
+          at.x = p.x;
+          at.y = p.y;
+          JD_SetPolyVertex(gHostCallBack, line, int16_t(v + 1), at, YDFC::Math::kVertexRadius, moved.GetArcRadius(v),
+                           false);
+        }
         polyline.SetVerticesVisible(moved);
       }
     }

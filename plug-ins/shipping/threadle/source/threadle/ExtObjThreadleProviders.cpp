@@ -36,6 +36,10 @@ class CExtObjThreadleNode_AlignObject final : public YCOMImpl<IProviderAlignObje
     Controller::CNodeParam node(object);
     const YDFC::Math::YDRectangle2D box = node.GetObjectBounds();
     const auto a = box.GetTopLeft(), b = box.GetBottomRight();
+    // Written with its top at the largest y and its left at the smallest x,
+    // as the host reads every rectangle. Handing the bottom-right corner in
+    // as the first point would give left above right and top below bottom:
+    // a box turned inside out, which the host takes for an empty one.
     out.left = std::min(a.x, b.x);
     out.right = std::max(a.x, b.x);
     out.top = std::max(a.y, b.y);
@@ -109,7 +113,7 @@ class CThreadleObjCursorHandles final : public YCOMImpl<IProviderCursorHandles> 
     WorldPt3 at{1e100, 1e100, 1e100};
     gSDK->GetToolPoint3D(1, at);
     node.MoveControlPoint(message.clientID, YDFC::Math::YDPoint3D(at.x, at.y, at.z));
-    Controller::WriteControlPointsRecord(node);
+    WriteControlPointsRecord(node);
     return true;
   }
 };

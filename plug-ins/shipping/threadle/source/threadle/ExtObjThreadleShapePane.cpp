@@ -239,8 +239,6 @@ class CExtObjThreadleNode_ShapePane final : public YCOMImpl<IProviderShapePane> 
     Data::CNodeDataAccessorContext scope;
     Data::CNodeDefinition definition(fNode);
     if (auto* record = widgets->GetWidget(kDescription)) record->flag2 = !definition.GetNodeHelp().IsEmpty();
-    // The wrapper description belongs to a node that wraps a network.
-    if (auto* record = widgets->GetWidget(kEditWrapperDescription)) record->flag2 = HasWrappedNetwork(fNode);
     Controller::CNodeParam node(fNode);
     if (node.IsChartNode()) {
       if (auto* record = widgets->GetWidget(kFirstControl)) record->flag1 = !fFlags[5];
@@ -365,6 +363,10 @@ class CExtObjThreadleNode_ShapePane final : public YCOMImpl<IProviderShapePane> 
   };
 
   bool Missing(CWidgetsEditProvider& widgets, uint32_t id) const { return widgets.GetWidget(id).IsEmpty(); }
+  static uint32_t WidgetCount(CWidgetsEditProvider& widgets) {
+    auto* list = widgets.GetWidgetProvider();
+    return list ? list->GetWidgetCount() : 0;
+  }
 
   void RemoveAllWidgets() {
     CWidgetsEditProvider widgets(fObjectKind, -1);
@@ -424,7 +426,7 @@ class CExtObjThreadleNode_ShapePane final : public YCOMImpl<IProviderShapePane> 
         Add(widgets, kChartSettings, 12, ThreadleString("ShapePaneButton_ChartSettings"));
     } else if (fNode) {
       const bool wrapped = HasWrappedNetwork(fNode);
-      if (Missing(widgets, kEdit)) {
+      if (WidgetCount(widgets) == 0) {
         Add(widgets, kEdit, 12, ThreadleString("ShapePaneButton_Edit"));
         Add(widgets, kDescription, 12, ThreadleString("ShapePaneButton_Desc"));
         if (wrapped) Add(widgets, kEditWrapperDescription, 12, ThreadleString("ShapePaneText_EditWrapperDesc"));
@@ -447,6 +449,9 @@ class CExtObjThreadleNode_ShapePane final : public YCOMImpl<IProviderShapePane> 
 
     int32_t indent = 0;
     if (count > 0 && !wrapper && fNode) {
+      // Asked of the list's count, the header would never come: the fixed
+      // widgets were just added before it. It heads the controls whenever
+      // it is not there yet.
       if (Missing(widgets, kParametersGroup))
         Add(widgets, kParametersGroup, 100, ThreadleString("ShapePaneGroup_Parameters"));
       indent = 1;
@@ -460,19 +465,19 @@ class CExtObjThreadleNode_ShapePane final : public YCOMImpl<IProviderShapePane> 
         continue;
       }
       SOIPControl& control = controls[i];
-      fShown.push_back(control);
       const uint32_t kind = WidgetKindOfControl(control.type);
       if (w.IsEmpty()) {
         CWidgetsEditProvider::CWidget added = Add(widgets, id, kind, control.text);
         added.SetLevel(indent);
         if (kind == 8 || kind == 9) FillChoices(definition, i, control, added);
+        fShown.push_back(control);
         continue;
       }
       const auto shown = fAdded.find(id);
       const bool same = shown != fAdded.end() && shown->second.kind == kind && shown->second.label.EqualNoCase(control.text);
-      // A widget of another control is hidden; one of this control shows
-      // again after an earlier shrink hid it.
-      w.SetFlag2(same);
+      // A widget of another control is hidden; one of this control is left
+      // as it is, so one that a shrink hid stays hidden until Deactivate.
+      if (!same) w.SetFlag2(false);
     }
     Finish();
   }
@@ -518,9 +523,10 @@ class CExtObjThreadleNode_ShapePane final : public YCOMImpl<IProviderShapePane> 
     }
     if (fReloadChoices) {
       // The same resource stays chosen when resources were added or removed
-      // before it.
-      // Counted in pop-up entries on both sides, so that the fixed style
-      // choices shift nothing.
+      // before it. Counted in pop-up entries on both sides: counting only
+      // the listed resources against a cache that holds the two fixed style
+      // choices too would move every text-style choice two places up on
+      // each reload, with nothing added or removed.
       const int64_t current = control.value.GetAsInt64();
       const int64_t shifted = std::max<int64_t>(0, int64_t(texts.size()) + current - int64_t(cachedBefore));
       definition.SetStoredControlValue(index, uint32_t(std::min<int64_t>(shifted, UINT32_MAX)));
@@ -564,52 +570,40 @@ class CExtObjThreadleNode_ShapePane final : public YCOMImpl<IProviderShapePane> 
     }
   }
 
-  // The widget's value into the control; false when the widget held nothing
-  // the control can take.
+  // The widget's value into the control.
   bool Read(SOIPControl& control, IShapePaneValue& value) {
     TXString text;
     switch (control.type) {
       case kInt:
+        control.value = YDVariant(value.GetInteger());
+        return true;
       case kBool:
+        control.value = YDVariant(value.GetInteger() != 0);
+        return true;
       case kRadioButton: {
-        // Text that is no whole number leaves the value as it was; one past
-        // 32 bits is the nearest bound.
         int64_t n = 0;
         value.GetText(text);
-        if (!ParseInteger(text, n)) return false;
-        if (control.type != kRadioButton && n >= INT32_MIN && n <= INT32_MAX) n = value.GetInteger();
-        if (control.type == kBool) {
-          control.value = YDVariant(n != 0);
-        } else {
-          control.value = YDVariant(int32_t(std::clamp<int64_t>(n, INT32_MIN, INT32_MAX)));
-        }
+        ParseInteger(text, n);
+        control.value = YDVariant(int32_t(std::clamp<int64_t>(n, INT32_MIN, INT32_MAX)));
         return true;
       }
       case kPopup:
       case kPopupTextures:
-      case kPopupTextStyleRefs: {
-        const int32_t choice = value.GetSelectedChoice();
-        if (choice < 0) return false;
-        control.value = YDVariant(choice);
+      case kPopupTextStyleRefs:
+        control.value = YDVariant(value.GetSelectedChoice());
         return true;
-      }
       case kSlider: {
         double v = 0;
         value.GetSliderText(text);
-        if (!ParseReal(text, v)) return false;
+        ParseReal(text, v);
         control.value = YDVariant(ClampSliderValue(v, control.minValue.GetAsReal(), control.maxValue.GetAsReal()));
         return true;
       }
       default:
-        value.GetText(text);
         if (control.type >= kReal && control.type <= kRealVolume) {
-          // Text that is no number leaves the value as it was.
-          double v = 0;
-          if (!ParseReal(text, v)) return false;
-          v = value.GetReal(UnitKind(control.type));
-          if (!std::isfinite(v)) return false;
-          control.value = YDVariant(v);
+          control.value = YDVariant(value.GetReal(UnitKind(control.type)));
         } else {
+          value.GetText(text);
           control.value = YDVariant(text);
         }
         return true;

@@ -32,8 +32,8 @@ TXString Controller::ControlPointsRecordText(const ControlPointTable& table) {
   return text;
 }
 
-void Controller::WriteControlPointsRecord(CNodeParamExecution& node) {
-  node.SetParamTextValue(TXString("__ControlPoints2D"), ControlPointsRecordText(node.ControlPoints));
+void WriteControlPointsRecord(Controller::CNodeParamExecution& node) {
+  node.SetParamTextValue(TXString("__ControlPoints2D"), Controller::ControlPointsRecordText(node.ControlPoints));
 }
 
 }  // namespace Threadle

@@ -128,9 +128,6 @@ bool ConvertToWrapperNode(KDObjectHandle node);
 // wrapper holds, which does not run from inside.
 bool IsEditingWrappedNetwork();
 
-// The control-point table of a node into its "__ControlPoints2D" text.
-void WriteControlPointsRecord(CNodeParamExecution& node);
-
 // One member of a wrapper's group takes the wrapper's values of the
 // parameters lifted from it.
 void CopyWrapperParamValues(CNodeParam& wrapper, KDObjectHandle member, KDObjectHandle wrapperHandle);
@@ -190,3 +187,8 @@ class CGraphExecutor : public INodeVisitor {
 TXString ParameterValueText(const YDVariant& value);
 
 }  // namespace Threadle::Controller
+
+namespace Threadle {
+// The control-point table of a node into its "__ControlPoints2D" text.
+void WriteControlPointsRecord(Controller::CNodeParamExecution& node);
+}  // namespace Threadle

@@ -84,7 +84,7 @@ void EditControlGeometry(KDObjectHandle node) {
 }
 
 bool IsEditingWrappedNetwork() {
-  KDObjectHandle container = gSDK ? gSDK->GetCurrentContainer() : nullptr;
+  KDObjectHandle container = gSDK ? gSDK->GetActiveContainer() : nullptr;
   if (!container) return false;
   KDObjectHandle owner = JD_GetAuxOwner(gHostCallBack, container);
   if (!owner) owner = gSDK->GetParentObject(container);
