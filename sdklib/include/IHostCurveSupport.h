@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstdint>
+#include <vector>
 
 #include "HostServices.h"
 #include "HostTypes.h"
@@ -26,4 +27,16 @@ class YD_EXPORT_TYPE IHostCurveSupport : public IYDUnknown {
   // A new polygon object (closed) or polyline (open) from the definition, at
   // the end of the active layer; null for fewer than two vertices.
   virtual KDObjectHandle PolygonToObject(IPolygonDefinition* polygon) = 0;
+
+  // The questions asked of objects, answered on their own curves in
+  // their own coordinates. The object's path as a curve: a counted definition
+  // the caller releases, null for an object without a path.
+  virtual IPolygonDefinition* ObjectToCurve(KDObjectHandle object) = 0;
+  // The point of the object nearest to a point, with its distance; false
+  // (outputs untouched) for an object without a path.
+  virtual bool GetNearestPoint(KDObjectHandle object, const WorldPt& point, double& distance, WorldPt& nearest) = 0;
+  // Every point where the two objects meet (out is replaced); mode 1 asks
+  // for crossings and touches alike. False when either object has no path.
+  virtual bool GetIntersections(KDObjectHandle first, KDObjectHandle second, int32_t mode,
+                                std::vector<WorldPt>& out) = 0;
 };

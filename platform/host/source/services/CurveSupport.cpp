@@ -8,6 +8,8 @@
 #include <vector>
 
 #include "IHostCurveSupport.h"
+#include "document/Geometry.h"
+#include "document/Routines.h"
 #include "ydhost/ChartSupport.h"
 #include "ydhost/Host.h"
 
@@ -22,6 +24,31 @@ Line LineOf(const WorldPt* p, int32_t n) {
   Line line;
   if (p && n > 0) line.reserve(size_t(n));
   for (int32_t i = 0; p && i < n; ++i) line.emplace_back(p[i].x, p[i].y);
+  return line;
+}
+
+// Curves asked about as objects are flattened finer than any caller's own
+// flattening, so that the answers stand for the curve itself.
+constexpr int kCurveResolution = 2880;
+
+// An object's path in its own coordinates (those its polygon is read in);
+// empty for an object without one.
+geom::Path PathOfObject(KDObjectHandle object) {
+  const Object* o = routines::Obj(object);
+  if (!o) return {};
+  if (o->type == kPolylineNode || o->type == kPolygonNode) {
+    geom::Path path;
+    std::vector<size_t> owner;
+    path.points = geom::FlattenOwned(*o, kCurveResolution, owner);
+    path.closed = o->closed && o->verts.size() > 2;
+    return path;
+  }
+  return geom::Outline(routines::Doc(), *o, kCurveResolution);
+}
+
+Line LineOfPath(const geom::Path& path) {
+  Line line = LineOf(path.points.data(), int32_t(path.points.size()));
+  if (path.closed && path.points.size() > 2) line.push_back(line.front());
   return line;
 }
 
@@ -64,6 +91,38 @@ class CurveSupport final : public HostCounted<IHostCurveSupport> {
   }
   bool ObjectToPolygon(KDObjectHandle object, IPolygonDefinition* out) override { return ChartOutline(object, out); }
   KDObjectHandle PolygonToObject(IPolygonDefinition* polygon) override { return ChartPolygonObject(polygon); }
+
+  IPolygonDefinition* ObjectToCurve(KDObjectHandle object) override {
+    const geom::Path path = PathOfObject(object);
+    Host* host = Host::Current();
+    void* raw = nullptr;
+    if (path.points.size() < 2 || !host || host->Query(IID_IPolygonDefinition, &raw) != 0 || !raw) return nullptr;
+    auto* curve = static_cast<IPolygonDefinition*>(static_cast<IYDUnknown*>(raw));
+    curve->Clear();
+    for (const WorldPt& p : path.points) curve->AddVertex(p, 0);
+    curve->SetClosed(path.closed);
+    return curve;
+  }
+  bool GetNearestPoint(KDObjectHandle object, const WorldPt& point, double& distance, WorldPt& nearest) override {
+    geom::Path path = PathOfObject(object);
+    if (path.points.empty()) return false;
+    if (path.closed && path.points.size() > 2) path.points.push_back(path.points.front());
+    return NearestPointOnPath(path.points.data(), int32_t(path.points.size()), point, nearest, distance);
+  }
+  bool GetIntersections(KDObjectHandle first, KDObjectHandle second, int32_t, std::vector<WorldPt>& out) override {
+    out.clear();
+    const geom::Path a = PathOfObject(first), b = PathOfObject(second);
+    if (a.points.size() < 2 || b.points.size() < 2) return false;
+    std::vector<Point> points;
+    bg::intersection(LineOfPath(a), LineOfPath(b), points);
+    for (const Point& p : points) {
+      WorldPt w{};
+      w.x = p.x();
+      w.y = p.y();
+      out.push_back(w);
+    }
+    return true;
+  }
 };
 
 void InstallCurveSupport(Host& host) {

@@ -306,7 +306,7 @@ bool CFindObjectAtPoint::HitTestObject(KDObjectHandle object, const YDPoint3D& p
       WorldRect box = BoundsOf(object);
       if (!IsEmpty(box)) Grow(box, tolerance);
       WorldCube cube = EmptyCube();
-      JD_GetObjectCube(gHostCallBack, object, &cube);
+      gSDK->GetObjectCube(object, cube);
       InflateCube(cube, tolerance);
       const bool candidate =
           fIs3DView ? CubeContainsPoint(cube, point)

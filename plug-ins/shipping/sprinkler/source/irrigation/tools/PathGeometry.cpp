@@ -79,6 +79,29 @@ std::vector<YDPoint2D> CircleCrossings(const YDPolygon2D& path, const YDPoint2D&
   return out;
 }
 
+// Where two objects meet, as the host's geometry service answers it; false
+// when the service is missing or does not answer.
+bool ObjectMeetings(KDObjectHandle first, KDObjectHandle second, std::vector<YDPoint2D>& out) {
+  out.clear();
+  auto* curves = QueryService<IHostCurveSupport>(IID_IHostCurveSupport);
+  if (!curves) return false;
+  std::vector<WorldPt> hits;
+  const bool answered = curves->GetIntersections(first, second, 1, hits);
+  curves->Release();
+  if (!answered) return false;
+  for (const WorldPt& p : hits) out.emplace_back(p.x, p.y);
+  return true;
+}
+
+// The object's path as the host's curve; empty without the service.
+IPolyDefRef CurveOf(KDObjectHandle h) {
+  auto* curves = QueryService<IHostCurveSupport>(IID_IHostCurveSupport);
+  if (!curves) return IPolyDefRef();
+  IPolygonDefinition* curve = curves->ObjectToCurve(h);
+  curves->Release();
+  return IPolyDefRef(curve);
+}
+
 }  // namespace
 
 bool IntersectPaths(const YDPolygon2D& a, const YDPolygon2D& b, std::vector<YDPoint2D>& out) {
@@ -268,11 +291,8 @@ bool FindCrossings(KDObjectHandle first, KDObjectHandle second, std::vector<YDPo
   if (!ReadPolygon(first, a) || !ReadPolygon(second, b)) return false;
   if (a.GetVertexCount() == 0 || b.GetVertexCount() == 0) return false;
   if (a.GetBoundingBox().IsDisjoint(b.GetBoundingBox(), kBoxEpsilon)) return false;
-  YDPolygon2D fa, fb;
-  FlattenedCopy(fa, a);
-  FlattenedCopy(fb, b);
   std::vector<YDPoint2D> meets;
-  if (!IntersectPaths(fa, fb, meets)) return false;
+  if (!ObjectMeetings(first, second, meets)) return false;
   auto nearEnd = [](const YDPolygon2D& p, const YDPoint2D& x) {
     return x.IsNear(p.GetVertexAt(0), kPathTolerance) || x.IsNear(p.GetVertexAt(p.GetVertexCount() - 1), kPathTolerance);
   };
@@ -292,6 +312,9 @@ bool ArcCrossingsAroundCenter(KDObjectHandle h, const YDPoint2D& center, double 
                               YDPoint2D& after, bool& foundBefore, bool& foundAfter, int32_t occurrence,
                               const YDPolygon2D* path) {
   foundBefore = foundAfter = false;
+  // The circle is met with the path the caller gives (the whole pipe's
+  // path about the crossing's passage), not with the object, which may be
+  // one piece of it already cut.
   YDPolygon2D scratch;
   const YDPolygon2D& flat = PathOr(path, h, scratch);
   const std::vector<YDPoint2D> meets = CircleCrossings(flat, center, radius);
@@ -354,16 +377,27 @@ bool FitJumpArc(KDObjectHandle h, const YDPoint2D& center, double& radius, YDPoi
 }
 
 bool OffsetCurve(const YDPolygon2D& curve, double distance, YDPolygon2D& out) {
+  IPolyDefRef source;
+  curve.ExportToHostPoly(source);
+  const bool closed = curve.IsClosed();
+  const bool done = OffsetCurve(source, distance, out);
+  if (!done) out.SetClosed(closed);
+  return done;
+}
+
+bool OffsetCurve(IPolyDefRef& curve, double distance, YDPolygon2D& out) {
+  IPolyDefRef source = std::move(curve);
+  curve = IPolyDefRef();
   out.Clear();
-  out.SetClosed(curve.IsClosed());
+  bool closed = false;
+  if (source) source->GetClosed(&closed);
+  out.SetClosed(closed);
   auto* operations = QueryService<ICurveOperations>(IID_IPolygonSubtraction);
   void* list = nullptr;
   if (!operations) return false;
   bool done = false;
   if (JD_YDQueryInterface(IID_IPolygonCollection, &list) == 0 && list) {
     auto* results = static_cast<IPolygonCollection*>(list);
-    IPolyDefRef source;
-    curve.ExportToHostPoly(source);
     if (source && operations->Offset(source.Get(), distance, 0, results) == 0 && results->GetCount() > 0) {
       if (IPolygonDefinition* first = results->GetPolygon(0)) {
         out.SetFromHostPoly(IPolyDefRef(first));
@@ -388,7 +422,7 @@ bool BuildOffsetOutlinesSplit(KDObjectHandle h, double halfWidth, const std::vec
     WorldPt p{};
     p.x = x.x;
     p.y = x.y;
-    if (YDFC::Math::IsPointOnObject(gHostCallBack, h, p)) kept.push_back(x);
+    if (gSDK->IsPointOnObject(p, h, 1.0)) kept.push_back(x);
   }
   YDPolygon2D scratch;
   const YDPolygon2D& flat = PathOr(path, h, scratch);
@@ -412,9 +446,9 @@ bool BuildOffsetOutlinesSplit(KDObjectHandle h, double halfWidth, const std::vec
   bool offsetAny = false, failed = false;
   for (KDObjectHandle piece : pieces) {
     if (failed) break;
-    const YDPolygon2D curve = FlattenedPathOf(piece);
+    IPolyDefRef plus = CurveOf(piece), minus = CurveOf(piece);
     YDPolygon2D a, b;
-    if (!OffsetCurve(curve, halfWidth, a) || !OffsetCurve(curve, -halfWidth, b)) {
+    if (!OffsetCurve(plus, halfWidth, a) || !OffsetCurve(minus, -halfWidth, b)) {
       failed = true;
       break;
     }
@@ -457,7 +491,8 @@ bool BuildOffsetOutlines(KDObjectHandle h, double& halfWidth, double gap, YDPoly
   std::vector<YDPoint2D> selfCrossings;
   if (flat.GetSelfIntersections(selfCrossings, false) && !selfCrossings.empty())
     return BuildOffsetOutlinesSplit(h, halfWidth, selfCrossings, gap, first, second, &flat);
-  if (!OffsetCurve(flat, halfWidth, first) || !OffsetCurve(flat, -halfWidth, second)) return false;
+  IPolyDefRef plus = CurveOf(h), minus = CurveOf(h);
+  if (!OffsetCurve(plus, halfWidth, first) || !OffsetCurve(minus, -halfWidth, second)) return false;
   if (!first.GetVertexCount() || !second.GetVertexCount()) return false;
   const YDPoint2D s = first.GetVertexAt(0);
   const double toFirst = 2 * halfWidth - s.DistanceTo(second.GetVertexAt(0));

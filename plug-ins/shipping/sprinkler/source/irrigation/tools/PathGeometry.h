@@ -18,6 +18,7 @@
 #include "HostTypes.h"
 #include "YDTypes.h"
 #include "ydfc/math/YDPoint2D.h"
+#include "ydfc/math/IPolygonDefinition.h"
 #include "ydfc/math/YDPolygon2D.h"
 
 class IHostCurveSupport;
@@ -103,6 +104,9 @@ void SegmentMidpoints(KDObjectHandle h, std::vector<YDFC::Math::YDPoint2D>& poin
 // The curve moved sideways by a signed distance (positive to the left of
 // its direction) through the host's curve operations.
 bool OffsetCurve(const YDFC::Math::YDPolygon2D& curve, double distance, YDFC::Math::YDPolygon2D& out);
+// The same for a curve of the host's; the reference is taken over and
+// released, the caller's cleared.
+bool OffsetCurve(IPolyDefRef& curve, double distance, YDFC::Math::YDPolygon2D& out);
 
 // The points where two paths meet, through the host's geometry service;
 // false when the service is missing.
