@@ -493,6 +493,7 @@ TEST_F(ModifyByRecordListTest, OkWithNothingCollectedTellsAndKeepsTheSettings) {
   EXPECT_EQ(host.Log().Count("ISDK::ShowAlert"), 1u);
   ASSERT_EQ(UI().Alerts().size(), alerts + 1);
   EXPECT_EQ(ydhost::ToUtf8(UI().Alerts().back().texts.at(0)), "No object carries the chosen record.");
+  EXPECT_EQ(host.Log().Count("ISDK::EndPreviousUndoEvent"), 1u);
   EXPECT_EQ(host.Log().Count("ISDK::EndUndoEvent"), 1u);
   CSavedSetData out;
   LoadLastUsedSettings(out);
@@ -509,7 +510,10 @@ TEST_F(ModifyByRecordListTest, ASetSavedBeforeCancelIsWritten) {
   Steps({Step("set 20 true"), Step("click 6"), Step("cancel")});
   Script("set 5 Kept; ok");
   ModifyByRecord::CMenuModifyByRecord_EventSink sink(nullptr);
+  host.Log().Clear();
   sink.RunCommand();
+  EXPECT_EQ(host.Log().Count("ISDK::EndPreviousUndoEvent"), 1u);
+  EXPECT_EQ(host.Log().Count("ISDK::UndoAndDiscardEvent"), 1u);
   UserSavedSets().clear();
   LoadSavedSets();
   CSavedSetData out;

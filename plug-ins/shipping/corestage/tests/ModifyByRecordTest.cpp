@@ -199,6 +199,22 @@ TEST_F(ModifyByRecordTest, SpecialRecordsAndBadFilesReadAsTheRulesSay) {
     // A set without ProcessOptions searches nowhere: the elements read as empty text.
     EXPECT_FALSE(sets.begin()->second.GetProcessOptions().searchInsideGroups);
   }
+  // Of two sets whose names differ only in case the later wins, in either
+  // copy, and its stored name is its key.
+  for (bool userCopy : {false, true}) {
+    SCOPED_TRACE(userCopy);
+    const std::string path = Write("twice.xml", "<SavedSets><ModifyByRecord Name=\"Alpha\"/>"
+                                                "<ModifyByRecord Name=\"ALPHA\"/></SavedSets>");
+    YCOMPtr<Yardlow::Filing::IFileIdentifier> file =
+        QueryHostInterface<Yardlow::Filing::IFileIdentifier>(IID_IFileIdentifier);
+    ASSERT_EQ(file->Set(TXString(path.c_str())), 0);
+    ASSERT_EQ(xml->ReadFile(file.Get()), 0);
+    TSavedSets sets;
+    ASSERT_TRUE(ReadSavedSets(xml.Get(), sets, userCopy));
+    ASSERT_EQ(sets.size(), 1u);
+    EXPECT_EQ(sets.begin()->first.GetStdString(), "ALPHA");
+    EXPECT_EQ(sets.begin()->second.GetName().GetStdString(), "ALPHA");
+  }
   // Another root, or a set whose values lack their names, reads what is whole.
   ASSERT_EQ(xml->CreateNew(TXString("Other")), 0);
   TSavedSets none;
