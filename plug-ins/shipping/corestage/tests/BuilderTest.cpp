@@ -172,7 +172,7 @@ TEST_F(BuilderTest, IndicesScaleOriginAndObjects) {
       "o Second\n"
       "v 0 0 0\nv 1 0 0\nv 0 1 0\n"
       "f -3 -2 -1\n"       // the three vertices just read
-      "f 1 2 99 -7 0\n"    // outside the list: left out, and with two corners left no face
+      "f 1 2 99 -7 0\n"    // outside the list: left out, the face made of the two left
       "o Empty\n"
       "o Third\n"
       "f 4 5 6\n";
@@ -189,9 +189,10 @@ TEST_F(BuilderTest, IndicesScaleOriginAndObjects) {
   EXPECT_NEAR(first.vertices[0].y, 75.4, 1e-9);
   EXPECT_NEAR(first.vertices[0].z, 25.4, 1e-9);
   const ydhost::MeshData& second = Mesh(meshes[1]);
-  ASSERT_EQ(second.faces.size(), 1u);
+  ASSERT_EQ(second.faces.size(), 2u);
+  EXPECT_EQ(second.faces[1].count, 2u);
   EXPECT_NEAR(second.vertices[0].x, 100, 1e-9);  // vertex 4
-  EXPECT_EQ(importer.GetDroppedFaceCount(), 1u);
+  EXPECT_EQ(importer.GetDroppedFaceCount(), 0u);
   EXPECT_EQ(ydhost::Notices(host).redraws, 1);
 }
 
@@ -210,22 +211,22 @@ TEST_F(BuilderTest, MeshesAreNamedAndResetThroughTheWideInterface) {
 }
 
 // Corners outside the vertex list (index 0, past the end, or counting back
-// past the start) are left out; a face left with fewer than three is not
-// built and is counted.
-TEST_F(BuilderTest, FacesWithFewerThanThreeValidCornersAreLeftOut) {
+// past the start) are left out; a face left with fewer than three is still
+// begun and ended, with the corners that are left.
+TEST_F(BuilderTest, CornersOutsideTheVertexListAreLeftOut) {
   struct Case {
     const char* what;
     const char* face;
-    size_t built;     // corners of the face built, 0 for none
+    size_t built;     // corners of the face built
     double secondX;   // where the face's second corner lands
   } cases[] = {
       {"three valid", "f 1 2 3", 3, 2},
       {"one of four past the end", "f 1 9 2 3", 3, 2},
       {"index 0 among four", "f 0 3 1 2", 3, 1},
       {"index 0 with a vertex read after the face", "f 0 1 2 3\nv 9 0 0", 3, 2},
-      {"two valid and index 0", "f 1 2 0", 0, 0},
-      {"two valid and one past the end", "f 1 2 4", 0, 0},
-      {"counting back past the start", "f -4 2 3", 0, 0},
+      {"two valid and index 0", "f 1 2 0", 2, 2},
+      {"two valid and one past the end", "f 1 2 4", 2, 2},
+      {"counting back past the start", "f -4 2 3", 2, 2},
       {"none valid", "f 7 8 9", 0, 0},
   };
   for (const Case& c : cases) {
@@ -239,9 +240,10 @@ TEST_F(BuilderTest, FacesWithFewerThanThreeValidCornersAreLeftOut) {
     auto meshes = All(ydhost::kMeshNode);
     ASSERT_EQ(meshes.size(), before + 1);
     const ydhost::MeshData& m = Mesh(meshes.back());
-    ASSERT_EQ(m.faces.size(), c.built ? 2u : 1u);
-    EXPECT_EQ(importer.GetDroppedFaceCount(), c.built ? 0u : 1u);
-    if (c.built) {
+    ASSERT_EQ(m.faces.size(), 2u);
+    EXPECT_EQ(importer.GetDroppedFaceCount(), 0u);
+    EXPECT_EQ(m.faces[1].count, c.built);
+    if (c.built > 1) {
       EXPECT_EQ(m.faces[1].count, c.built);
       EXPECT_NEAR(m.vertices[m.indices[m.faces[1].first + 1]].x, c.secondX, 1e-9);
     }

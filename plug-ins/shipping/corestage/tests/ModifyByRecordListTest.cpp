@@ -3,6 +3,7 @@
 // and edit dialogs driven by a scripted user), the save-set and manage-sets
 // buttons, and records, IFC entities and property sets of collected objects.
 #include <algorithm>
+#include <cmath>
 
 #include "CorestageTest.h"
 #include "HostQuery.h"
@@ -160,10 +161,19 @@ TEST_F(ModifyByRecordListTest, RangesColourTheirObjectsFromTheStore) {
   // Nothing changed since loading: nothing is written.
   op.StoreSettings();
   EXPECT_EQ(store.GetValues().at(s).size(), 10u);
-  // A count from a file makes no more ranges than the file holds.
+  // A range the file does not hold reads with the defaults (open at both
+  // ends, black), and a count from a file is held to what the host numbers.
   store.SetInt(s, TXString("RangesCount"), 2000000000);
   op.LoadSettings(false);
-  EXPECT_EQ(op.Ranges().size(), 2u);
+  ASSERT_EQ(op.Ranges().size(), size_t(kMaxStoredEntries));
+  const SColorRange& made = op.Ranges()[2];
+  EXPECT_TRUE(made.openBelow && made.openAbove);
+  EXPECT_TRUE(made.color == CRGBColor(0, 0, 0));
+  EXPECT_EQ(op.Ranges()[1].lower, 20);
+  // A value that is no number falls into the first range open at both ends.
+  KDObjectHandle none = Box(0);
+  EXPECT_TRUE(op.ApplyNumber(none, std::nan("")));
+  EXPECT_TRUE(YDObjectAttr(none).GetFillForeColor() == Kept(CRGBColor(0, 0, 0)));
 }
 
 // The ranges pane: two ranges added through the range dialog (the second
@@ -330,6 +340,32 @@ TEST_F(ModifyByRecordListTest, ValuesAreMarkedAndColouredInTheirList) {
   EXPECT_FALSE(Fill(ten) == Kept(chosen));  // not marked to apply
 }
 
+// Only the host's negative code (a double click) opens a row's edit from
+// either list; another list event with the same data opens nothing.
+TEST_F(ModifyByRecordListTest, OnlyTheNegativeCodeOpensTheEditFromTheList) {
+  Box(1, "oak");
+  struct Case {
+    int32_t type;
+    const char* field;
+    int32_t list;
+  } cases[] = {{kColorRanges, "Value", 44}, {kColorValue, "Kind", 52}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.list);
+    CSavedSetData start = Start(c.type, c.field);
+    start.SetInt(TXString("ColorRanges"), TXString("RangesCount"), 1);
+    const std::string id = std::to_string(c.list);
+    size_t afterEvent = 9, afterDouble = 9;
+    Steps({Step("lbselect " + id + " 0"), Step("event " + id + " -5"),
+           Call([&](ydhost::UIDialog&) { afterEvent = UI().PendingScripts(); }), Step("lbdouble " + id + " 0 0"),
+           Call([&](ydhost::UIDialog&) { afterDouble = UI().PendingScripts(); }), Step("ok")});
+    Script("ok");  // the edit dialog
+    CModifyByRecDlg dialog(start);
+    ASSERT_EQ(dialog.RunDialogLayout(TXString("ModifyByRecordValue")), 1);
+    EXPECT_EQ(afterEvent, 1u);
+    EXPECT_EQ(afterDouble, 0u);
+  }
+}
+
 // ---- the edit dialogs
 
 TEST_F(ModifyByRecordListTest, TheEditDialogsKeepWhatTheUserLeft) {
@@ -457,6 +493,7 @@ TEST_F(ModifyByRecordListTest, OkWithNothingCollectedTellsAndKeepsTheSettings) {
   EXPECT_EQ(host.Log().Count("ISDK::ShowAlert"), 1u);
   ASSERT_EQ(UI().Alerts().size(), alerts + 1);
   EXPECT_EQ(ydhost::ToUtf8(UI().Alerts().back().texts.at(0)), "No object carries the chosen record.");
+  EXPECT_EQ(host.Log().Count("ISDK::EndPreviousUndoEvent"), 1u);
   EXPECT_EQ(host.Log().Count("ISDK::EndUndoEvent"), 1u);
   CSavedSetData out;
   LoadLastUsedSettings(out);
@@ -473,7 +510,10 @@ TEST_F(ModifyByRecordListTest, ASetSavedBeforeCancelIsWritten) {
   Steps({Step("set 20 true"), Step("click 6"), Step("cancel")});
   Script("set 5 Kept; ok");
   ModifyByRecord::CMenuModifyByRecord_EventSink sink(nullptr);
+  host.Log().Clear();
   sink.RunCommand();
+  EXPECT_EQ(host.Log().Count("ISDK::EndPreviousUndoEvent"), 1u);
+  EXPECT_EQ(host.Log().Count("ISDK::UndoAndDiscardEvent"), 1u);
   UserSavedSets().clear();
   LoadSavedSets();
   CSavedSetData out;

@@ -199,6 +199,22 @@ TEST_F(ModifyByRecordTest, SpecialRecordsAndBadFilesReadAsTheRulesSay) {
     // A set without ProcessOptions searches nowhere: the elements read as empty text.
     EXPECT_FALSE(sets.begin()->second.GetProcessOptions().searchInsideGroups);
   }
+  // Of two sets whose names differ only in case the later wins, in either
+  // copy, and its stored name is its key.
+  for (bool userCopy : {false, true}) {
+    SCOPED_TRACE(userCopy);
+    const std::string path = Write("twice.xml", "<SavedSets><ModifyByRecord Name=\"Alpha\"/>"
+                                                "<ModifyByRecord Name=\"ALPHA\"/></SavedSets>");
+    YCOMPtr<Yardlow::Filing::IFileIdentifier> file =
+        QueryHostInterface<Yardlow::Filing::IFileIdentifier>(IID_IFileIdentifier);
+    ASSERT_EQ(file->Set(TXString(path.c_str())), 0);
+    ASSERT_EQ(xml->ReadFile(file.Get()), 0);
+    TSavedSets sets;
+    ASSERT_TRUE(ReadSavedSets(xml.Get(), sets, userCopy));
+    ASSERT_EQ(sets.size(), 1u);
+    EXPECT_EQ(sets.begin()->first.GetStdString(), "ALPHA");
+    EXPECT_EQ(sets.begin()->second.GetName().GetStdString(), "ALPHA");
+  }
   // Another root, or a set whose values lack their names, reads what is whole.
   ASSERT_EQ(xml->CreateNew(TXString("Other")), 0);
   TSavedSets none;
@@ -306,6 +322,13 @@ TEST_F(ModifyByRecordTest, GradientColoursByTheClampedValue) {
     EXPECT_TRUE(op.ApplyToRecord(h, SObjectPlacement{}, RecordOf(h), TXString("Value"))) << c.value;
     EXPECT_TRUE(YDObjectAttr(h).GetFillBackColor() == Kept(c.grey, c.grey, c.grey)) << c.value;
   }
+  // Values beyond the doubles clamp to the bounds like any other.
+  const Case infinite[] = {{-HUGE_VAL, 0}, {HUGE_VAL, 255}};
+  for (const Case& c : infinite) {
+    KDObjectHandle h = Box(0, 0, 10, 10, 0);
+    EXPECT_TRUE(op.ApplyNumber(h, c.value)) << c.value;
+    EXPECT_TRUE(YDObjectAttr(h).GetFillBackColor() == Kept(c.grey, c.grey, c.grey)) << c.value;
+  }
   // Text values: a number, and a text that is no number (0).
   KDObjectHandle t = Box(0, 0, 10, 10, 0);
   EXPECT_TRUE(op.ApplyToValue(t, SObjectPlacement{}, TXString("100")));
@@ -380,6 +403,30 @@ TEST_F(ModifyByRecordTest, AGradientIsMadeAgainFromItsSavedDefinition) {
     EXPECT_DOUBLE_EQ(g, colours[s - 1].GetGreen() / 255.0);
   }
   EXPECT_TRUE(op.MatchesStoredDefinition(made));
+  // A segment the set does not hold is added with the defaults, and a count
+  // from a file is held to what the host numbers.
+  struct Gap {
+    int32_t count;
+    int16_t least, most;  // the host holds a bounded number of segments
+  } gaps[] = {{4, 4, 4}, {2000000000, 4, int16_t(kMaxStoredEntries)}};
+  for (const Gap& gap : gaps) {
+    SCOPED_TRACE(gap.count);
+    CSavedSetData holed = store;
+    holed.SetString(kSection, TXString("GradientName"), TXString("Holed"));
+    holed.SetInt(kSection, TXString("GradientDefSegments"), gap.count);
+    COperationColorGradient again(nullptr, &holed, 33, 35, 37, 39);
+    again.LoadSettings(false);
+    KDObjectHandle holes = ydhost::Document::HandleOf(Doc().FindNamed(u"Holed"));
+    ASSERT_TRUE(holes);
+    ASSERT_GE(gSDK->CountGradientSegments(holes), gap.least);
+    ASSERT_LE(gSDK->CountGradientSegments(holes), gap.most);
+    double spot = -1, mid = -1, r = -1, g = -1, b = -1;
+    ASSERT_TRUE(gSDK->GetGradientSegment(holes, 4, spot, mid, r, g, b));
+    EXPECT_EQ(spot, 0);
+    EXPECT_EQ(mid, 0);
+    EXPECT_EQ(r + g + b, 0);
+    gSDK->DeleteObject(holes, false);
+  }
   // A colour component that is no multiple of 1/255 does not match.
   gSDK->DeleteGradientSegment(made, 3);
   gSDK->AddGradientSegment(made, 1, 0.5, 0.999, 0, 0);
@@ -561,6 +608,15 @@ TEST_F(ModifyByRecordTest, ElevateLiftsALineIntoA3DPolygon) {
   EXPECT_DOUBLE_EQ(polys[0]->verts3[0].z, z);
   EXPECT_TRUE(RecordOf(ydhost::Document::HandleOf(polys[0]->id)));
   EXPECT_EQ(Doc().Find(ydhost::Document::IdOf(lh)), nullptr);
+  // A height beyond the doubles, or no number, keeps the object as it was.
+  for (const char* text : {"1e308", "nan"}) {
+    SCOPED_TRACE(text);
+    KDObjectHandle huge = Box(0, 0, 1, 1, 0);
+    const size_t before = All(ydhost::kPoly3DNode).size();
+    EXPECT_FALSE(elevate.ApplyToValue(huge, SObjectPlacement{}, TXString(text)));
+    EXPECT_NE(Doc().Get(huge), nullptr);
+    EXPECT_EQ(All(ydhost::kPoly3DNode).size(), before);
+  }
 }
 
 // Elevate by kind: a rectangle becomes a closed four-corner 3D polygon, a 2D

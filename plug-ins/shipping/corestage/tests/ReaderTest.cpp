@@ -57,10 +57,12 @@ TEST_F(ReaderTest, FacesInEveryForm) {
                     "f 1//4 2//5 3//6\n"   // vertex and normal
                     "f 1/7/8 2/9/10 3/11/12\n"
                     "f 1/x 2/2 3/3 4/4\n"  // a corner whose index is no number is dropped
+                    "f 1x/1 2/2x 3/3/6x\n"  // each part is the integer it starts with
+                    "f 1//4x 2//5 3//6\n"
                     "f\n";
   ASSERT_EQ(Read(obj, importer), kObjNoMaterials);
   const auto& faces = importer.GetFaces();
-  ASSERT_EQ(faces.size(), 4u);
+  ASSERT_EQ(faces.size(), 6u);
   EXPECT_EQ(faces[0].corners, 4u);
   EXPECT_EQ(faces[0].vertexIndices, (std::vector<int32_t>{1, 2, 3, 4}));
   EXPECT_EQ(faces[1].vertexIndices, (std::vector<int32_t>{1, 2, 3}));
@@ -69,6 +71,10 @@ TEST_F(ReaderTest, FacesInEveryForm) {
   EXPECT_EQ(faces[2].texCoordIndices, (std::vector<int32_t>{7, 9, 11}));
   EXPECT_EQ(faces[2].normalIndices, (std::vector<int32_t>{8, 10, 12}));
   EXPECT_EQ(faces[3].vertexIndices, (std::vector<int32_t>{2, 3, 4}));
+  EXPECT_EQ(faces[4].vertexIndices, (std::vector<int32_t>{1, 2, 3}));
+  EXPECT_EQ(faces[4].texCoordIndices, (std::vector<int32_t>{1, 2, 3}));
+  EXPECT_EQ(faces[4].normalIndices, (std::vector<int32_t>{6}));
+  EXPECT_EQ(faces[5].normalIndices, (std::vector<int32_t>{4, 5, 6}));
 }
 
 // Face statements that store no face are counted for the import's message.

@@ -91,35 +91,24 @@ TEST_F(ServiceTest, PermissionAndMissingFiles) {
   EXPECT_EQ(service->ExportWithDialog(), 6);
 }
 
-// Faces left out are counted in the import's messages: a file of nothing
-// else is not only reported as unreadable, and an import that left some out
-// says how many.
-TEST_F(ServiceTest, FacesLeftOutAreCountedInTheMessages) {
+// Faces left out are not reported: a file of nothing else gets the plain
+// nothing-to-import message, and an import that left some out no message.
+TEST_F(ServiceTest, FacesLeftOutAreNotReported) {
   const std::string kTriangle = "v 0 0 0\nv 1 0 0\nv 0 1 0\n";
   EXPECT_EQ(WithDialog(Write("mixed.obj", kTriangle + "vt 0 0\nf 1/1 2 3/1\nf 2/1 3 1\n")), 1);
   ASSERT_EQ(UI().Alerts().size(), 1u);
   const ydhost::UIAlert& nothing = UI().Alerts()[0];
   ASSERT_GE(nothing.texts.size(), 2u);
   EXPECT_EQ(ydhost::ToUtf8(nothing.texts[0]), "The file holds nothing to import.");
-  EXPECT_NE(ydhost::ToUtf8(nothing.texts[1]).find("vertices of the file: 2."), std::string::npos)
-      << ydhost::ToUtf8(nothing.texts[1]);
+  EXPECT_EQ(ydhost::ToUtf8(nothing.texts[1]), "No face could be read from the file, or it could not be opened.");
 
-  // Read, then left out by the builder: index 0 and one past the end.
+  // Corners outside the vertex list are left out of faces that are still
+  // made; a face of two corners is not read at all.
   Script("ok");
   EXPECT_EQ(WithDialog(Write("some.obj", kTriangle + "f 1 2 3\nf 1 2 0\nf 1 2 4\nf 3 2\n")), 0);
   ASSERT_EQ(All(ydhost::kMeshNode).size(), 1u);
-  EXPECT_EQ(Mesh(All(ydhost::kMeshNode)[0]).faces.size(), 1u);
-  ASSERT_EQ(UI().Alerts().size(), 2u);
-  const ydhost::UIAlert& some = UI().Alerts()[1];
-  ASSERT_GE(some.texts.size(), 2u);
-  EXPECT_EQ(ydhost::ToUtf8(some.texts[0]), "Some faces of the file were not imported.");
-  EXPECT_EQ(ydhost::ToUtf8(some.texts[1]),
-            "Faces left out for having fewer than three corners that refer to vertices of the file: 3.");
-
-  // An import that leaves nothing out says nothing more.
-  Script("ok");
-  EXPECT_EQ(WithDialog(Write("whole.obj", kTriangle + "f 1 2 3\n")), 0);
-  EXPECT_EQ(UI().Alerts().size(), 2u);
+  EXPECT_EQ(Mesh(All(ydhost::kMeshNode)[0]).faces.size(), 3u);
+  EXPECT_EQ(UI().Alerts().size(), 1u);
 }
 
 TEST_F(ServiceTest, NoMaterialsAskForAnImage) {

@@ -29,7 +29,6 @@ namespace {
 
 constexpr int16_t kTexts = 12000, kColumns = 12001;
 constexpr int16_t kHostButtons = 144;
-constexpr int32_t kDoubleClick = -5;
 constexpr double kTolerance = 1e-7;
 
 TXString Text(int16_t list, int16_t index) { return TXIndexedResourceString(list, index, 2); }
@@ -51,11 +50,8 @@ void ShowColor(YDListBrowserCtrl& list, int16_t row, int16_t column, const CRGBC
   cell.SetPenBackColor(color);
 }
 
-// A list event that opens the row's edit: a double click, or the host's
-// negative item code.
-bool IsEditEvent(const YDDialogEventArgs* event) {
-  return event && (event->IsNegativeCode() || event->GetEventData() == kDoubleClick);
-}
+// A list event that opens the row's edit: the host's negative item code.
+bool IsEditEvent(const YDDialogEventArgs* event) { return event && event->IsNegativeCode(); }
 
 bool ReadApplyToControl(YDPullDownMenuCtrl* menu, int32_t& applyTo) {
   if (!menu) return false;
@@ -92,15 +88,9 @@ void COperationColorRanges::LoadSettings(bool) {
   }
   const TXString section("ColorRanges");
   fRanges.clear();
-  const int32_t count = fStore->GetInt(section, TXString("RangesCount"), 0);
+  // A range whose values are missing is read with the defaults.
+  const int32_t count = std::min(fStore->GetInt(section, TXString("RangesCount"), 0), kMaxStoredEntries);
   for (int32_t i = 0; i < count; ++i) {
-    // The count comes from a file: a range none of whose values are kept
-    // ends the list (every stored range has all five).
-    if (!HasAnyValue(*fStore, section,
-                     {Key("Range_%d", i, "_LowerBound"), Key("Range_%d", i, "_LowerBoundInfinite"),
-                      Key("Range_%d", i, "_UpperBound"), Key("Range_%d", i, "_UpperBoundInfinite"),
-                      Key("Range_%d", i, "_Color")}))
-      break;
     SColorRange r;
     r.color.SetDefaultForeground();
     r.lower = fStore->GetReal(section, Key("Range_%d", i, "_LowerBound"), 0);
@@ -228,7 +218,6 @@ int32_t COperationColorRanges::MatchRange(const std::vector<SColorRange>& ranges
 }
 
 bool COperationColorRanges::ApplyNumber(KDObjectHandle object, double v) {
-  if (std::isnan(v)) return false;
   const int32_t i = MatchRange(fRanges, v);
   if (i < 0) return false;
   SetObjectColor(object, fApplyTo, fRanges[size_t(i)].color);

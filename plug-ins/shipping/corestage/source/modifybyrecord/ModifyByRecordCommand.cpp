@@ -44,7 +44,7 @@ void CMenuModifyByRecord_EventSink::RunCommand() {
   LoadSavedSets();
   CSavedSetData start;
   LoadLastUsedSettings(start);
-  JD_EndPreviousUndoEvent(gHostCallBack);
+  gSDK->EndPreviousUndoEvent();
   gSDK->BeginUndoEvent(kUndoKind);
   {
     UI::CModifyByRecDlg dialog(start);
@@ -62,7 +62,7 @@ void CMenuModifyByRecord_EventSink::RunCommand() {
       StoreLastUsedSettings(result);
       gSDK->EndUndoEvent();
     } else {
-      JD_UndoAndDiscardEvent(gHostCallBack);
+      gSDK->UndoAndDiscardEvent();
     }
   }
   // Sets saved in the dialog reach the file also after Cancel.

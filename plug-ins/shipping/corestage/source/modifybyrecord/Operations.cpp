@@ -203,13 +203,9 @@ KDObjectHandle COperationColorGradient::CreateGradientFromStoredDefinition(TXStr
   KDObjectHandle gradient = gSDK->CreateGradientResource(name);
   if (!gradient) return nullptr;
   gSDK->GetObjectName(gradient, name);
-  const int n = fStore->GetInt(kGradientSection, TXString("GradientDefSegments"), 0);
+  // A segment whose values are missing is added with the defaults.
+  const int n = std::min(fStore->GetInt(kGradientSection, TXString("GradientDefSegments"), 0), kMaxStoredEntries);
   for (int i = 0; i < n; ++i) {
-    // The count comes from a file: a segment none of whose values are kept
-    // ends the definition (every stored segment has all three).
-    if (!HasAnyValue(*fStore, kGradientSection, {GradientKey(i, "_SpotPos"), GradientKey(i, "_MidPos"),
-                                                 GradientKey(i, "_Color")}))
-      break;
     const double spot = fStore->GetReal(kGradientSection, GradientKey(i, "_SpotPos"), 0);
     const double mid = fStore->GetReal(kGradientSection, GradientKey(i, "_MidPos"), 0);
     const CRGBColor c = fStore->GetColor(kGradientSection, GradientKey(i, "_Color"), CRGBColor());
@@ -286,7 +282,8 @@ double GradientPercent(double start, double end, double t) {
 }
 
 bool COperationColorGradient::ApplyNumber(KDObjectHandle object, double x) {
-  if (!std::isfinite(x)) return false;
+  // No interval holds a NaN; an infinite value clamps like any other.
+  if (std::isnan(x)) return false;
   const double t = x < fLowerBound ? fLowerBound : std::min(x, fUpperBound);
   KDObjectHandle gradient = SelectedGradient();
   if (!gradient) return false;
@@ -536,6 +533,9 @@ bool COperationExtrude::ApplyToRecord(KDObjectHandle object, const SObjectPlacem
 
 bool COperationExtrude::ApplyHeight(KDObjectHandle original, SObjectPlacement placement, const double& value) {
   const double height = fMultiplier.Get() * value;
+  // A height beyond the doubles (a huge value times the multiplier, or a
+  // "nan" text) would make an extrude with no finite top: the object is
+  // left as it was rather than replaced by broken geometry.
   if (!std::isfinite(height)) return false;
   KDObjectHandle object = WorkingObject(original, placement);
   if (!object) return false;
@@ -621,6 +621,9 @@ bool COperationElevate::ApplyToRecord(KDObjectHandle object, const SObjectPlacem
 }
 
 bool COperationElevate::ApplyHeight(KDObjectHandle original, SObjectPlacement placement, const double& value) {
+  // A height beyond the doubles (a huge value times the multiplier, or a
+  // "nan" text) would put vertices, or a moved object, at no finite height:
+  // the object is left as it was rather than replaced by broken geometry.
   if (!std::isfinite(value)) return false;
   KDObjectHandle object = WorkingObject(original, placement);
   if (!object) return false;
@@ -658,6 +661,8 @@ bool COperationElevate::ApplyHeight(KDObjectHandle original, SObjectPlacement pl
     case kPolyline: {
       KDObjectHandle converted = gSDK->ConvertToPolygon(object, true);
       if (converted && gSDK->GetObjectType(converted) == kPolygon) takePolygon(converted);
+      // A result of another kind goes too: kept, it would stay in the
+      // drawing as an object the user never made.
       if (converted) gSDK->DeleteObject(converted, false);
       break;
     }
@@ -697,13 +702,6 @@ bool COperationElevate::ApplyHeight(KDObjectHandle original, SObjectPlacement pl
   gSDK->RecordObjectBeforeDelete(object);
   gSDK->DeleteObject(object, true);
   return true;
-}
-
-bool HasAnyValue(const CSavedSetData& store, const TXString& group, std::initializer_list<TXString> names) {
-  TXString text;
-  for (const TXString& name : names)
-    if (store.GetValue(group, name, text)) return true;
-  return false;
 }
 
 // ---- field values

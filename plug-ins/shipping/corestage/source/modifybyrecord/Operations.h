@@ -320,10 +320,10 @@ class COperationElevate : public COperation {
   CMultiplierParameter fMultiplier;
 };
 
-// Whether the set holds any of these values of a group: a numbered entry
-// (a range, a gradient segment) whose values are all absent is none that was
-// stored, however large the stored count.
-bool HasAnyValue(const CSavedSetData& store, const TXString& group, std::initializer_list<TXString> names);
+// The most numbered entries (gradient segments, colour ranges) read from a
+// set's stored count: the count comes from a file, and the host numbers both
+// in 16 bits, so a larger count would only build entries nobody can reach.
+constexpr int32_t kMaxStoredEntries = 32767;
 
 // A record field as a number, and as a length in document units.
 double FieldValueAsNumber(KDObjectHandle record, const TXString& fieldName);

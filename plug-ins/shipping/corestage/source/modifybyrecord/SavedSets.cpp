@@ -219,7 +219,7 @@ void StoreLastUsedSettings(const CSavedSetData& set) { StoreUserSavedSet(TXStrin
 
 // ---- the file
 
-bool ReadSavedSets(IXMLFile* xml, TSavedSets& into, bool userCopy) {
+bool ReadSavedSets(IXMLFile* xml, TSavedSets& into, bool /*userCopy: both copies read alike*/) {
   YCOMPtr<IXMLFileNode> root;
   TXString rootName;
   if (!xml || xml->GetRootNode(&root) != kFilingOK || !root || root->GetNodeName(rootName) != kFilingOK ||
@@ -252,15 +252,10 @@ bool ReadSavedSets(IXMLFile* xml, TSavedSets& into, bool userCopy) {
       }
     }
     const TXString name = set.fName;
-    if (userCopy) {
-      // The user store is the module's: go through its own rules.
-      TSavedSets& user = into;
-      user.erase(name);
-      user.emplace(name, set).first->second.SetName(name);
-    } else {
-      into[name] = set;
-      into[name].SetName(name);
-    }
+    // A later set of the same name (case ignored) replaces the earlier one,
+    // key and all, so the name stored in the set is its key.
+    into.erase(name);
+    into.emplace(name, set).first->second.SetName(name);
   }
   return true;
 }

@@ -8,7 +8,6 @@
 #include "HostDrawing.h"
 #include "HostQuery.h"
 #include "HostRoutines.h"
-#include "CFormatString.h"
 #include "HostServices.h"
 #include "IEditPermission.h"
 #include "ISDK.h"
@@ -32,25 +31,8 @@ void Alert(const TXString& text, const TXString& advice) {
 }
 void Alert(const char* text, const char* advice) { Alert(Text(text), Text(advice)); }
 
-// How many face statements gave no face, for the import's messages.
-TXString DroppedFacesText(const CImporter& importer) {
-  CFormatString text(Text("importOBJ_FacesDropped_message"));
-  text << int64_t(importer.GetDroppedFaceCount());
-  return text.Format();
-}
-
-// Nothing to import; when face statements were read but none gave a face,
-// the advice says how many were left out.
-void AlertNothingToImport(const CImporter& importer) {
-  TXString advice = Text("importOBJ_AlertNoFace_message");
-  if (importer.GetDroppedFaceCount() > 0) advice += TXString("\n") + DroppedFacesText(importer);
-  Alert(Text("importOBJ_AlertNoFace"), advice);
-}
-
-// After the meshes were made: the faces that were left out, if any.
-void ReportDroppedFaces(const CImporter& importer) {
-  if (importer.GetDroppedFaceCount() > 0) Alert(Text("importOBJ_AlertFacesDropped"), DroppedFacesText(importer));
-}
+// Nothing to import.
+void AlertNothingToImport() { Alert(Text("importOBJ_AlertNoFace"), Text("importOBJ_AlertNoFace_message")); }
 
 // Whether the active layer may be changed; without the service it may.
 bool PermissionGiven() {
@@ -109,7 +91,6 @@ int32_t CObjImportImpl::Import(IFileIdentifier* file, const SImportOBJFlags& fla
     case ImportProcess::kObjTextureMissing:
       importer.CreateMaterials();
       importer.CreateMeshes();
-      ReportDroppedFaces(importer);
       return 0;
     case ImportProcess::kObjLibraryMissing:
       Alert("importOBJ_AlertTexture_not_found", "importOBJ_AlertTexture_not_found_message");
@@ -120,7 +101,6 @@ int32_t CObjImportImpl::Import(IFileIdentifier* file, const SImportOBJFlags& fla
       plain.SetTextures(false);
       importer.SetOptions(plain);
       importer.CreateMeshes();
-      ReportDroppedFaces(importer);
       return 0;
     }
     default:  // nothing to import, or materials to ask for
@@ -134,7 +114,7 @@ int32_t CObjImportImpl::ImportPath(const TXString& path, IFileChooserDialog* reu
   const int32_t failed = attended ? 1 : 0;
   switch (result) {
     case ImportProcess::kObjNothingToImport:
-      AlertNothingToImport(importer);
+      AlertNothingToImport();
       return failed;
     case ImportProcess::kObjRead:
     case ImportProcess::kObjTextureMissing: {
@@ -145,7 +125,6 @@ int32_t CObjImportImpl::ImportPath(const TXString& path, IFileChooserDialog* reu
       importer.SetOptions(fOptions);
       if (fOptions.GetImportMaterials()) importer.CreateMaterials();
       importer.CreateMeshes();
-      ReportDroppedFaces(importer);
       return 0;
     }
     case ImportProcess::kObjNoMaterials:
@@ -181,7 +160,6 @@ int32_t CObjImportImpl::ImportPath(const TXString& path, IFileChooserDialog* reu
         dialog.ApplyTo(local);
         importer.SetOptions(local);
         importer.CreateMeshes();
-        ReportDroppedFaces(importer);
       }
       return 0;
     }

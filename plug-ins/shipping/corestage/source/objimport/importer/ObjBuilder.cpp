@@ -42,7 +42,10 @@ void Plastic(const YDTextureObj& texture, const SObjMaterial& m) {
 // One index of a list: 1 and up count from the start, 0 and below back from
 // the base (the list's size when the face was read); -1 when it lies outside
 // the list. A relative index reaches only what was read before the face, so 0
-// names nothing, not the first entry read after it.
+// names nothing, not the first entry read after it. Counting back from the
+// list's final size, or from a group's record, would make a face's -1 name a
+// point written after the face (or in another group), not the one just
+// before it as the file means, and build the mesh on the wrong points.
 int64_t Resolve(int32_t index, uint64_t base, size_t size) {
   int64_t position = index >= 1 ? int64_t(index) - 1 : int64_t(base) + int64_t(index);
   if (index < 1 && uint64_t(position) >= base) return -1;
@@ -51,7 +54,8 @@ int64_t Resolve(int32_t index, uint64_t base, size_t size) {
 
 }  // namespace
 
-// Values outside 0 to 1 are held at the ends.
+// Values outside 0 to 1 are held at the ends: scaled and cut to 8 bits as
+// they are, 1.2 would wrap round to a dark 50.
 uint8_t ColorComponent(double x) {
   double v = x * 255 + 0.5;
   if (!(v > 0)) return 0;
@@ -208,15 +212,8 @@ void CImporter::CreateMeshes() {
     for (size_t f = first; f < end && f < fFaces.size(); ++f) {
       const SObjFace& face = fFaces[f];
       fProgress.Increment(1);
-      // Corners outside the vertex list are left out; a face left with fewer
-      // than three is no face at all.
-      size_t valid = 0;
-      for (int32_t index : face.vertexIndices)
-        if (Resolve(index, face.vertexBase, fVertices.size()) >= 0) ++valid;
-      if (valid < 3) {
-        ++fDroppedFaces;
-        continue;
-      }
+      // Corners outside the vertex list are left out; the face is made even
+      // with fewer than three left (the mesh creator takes such a face).
       creator.BeginFace();
       bool withUV = face.texCoordIndices.size() == face.vertexIndices.size();
       bool withNormals = face.normalIndices.size() == face.vertexIndices.size();

@@ -114,8 +114,7 @@ class CImporter {
   const std::map<TXString, SGroupCounts, NoCaseLess>& GetGroups() const { return fGroups; }
   const Data::COptions& GetOptions() const { return fOptions; }
   const TXString& GetLibraryFolder() const { return fLibraryFolder; }
-  // Face statements that gave no face: fewer than three corners read (the
-  // reader), or fewer than three of them in the vertex list (the builder).
+  // Face statements the reader stored no face of: fewer than three corners.
   uint64_t GetDroppedFaceCount() const { return fDroppedFaces; }
 
  private:

@@ -29,7 +29,9 @@ constexpr const char* kValueSeparators = " \t";
 // Bytes read between two progress steps when the file's size is unknown.
 constexpr uint64_t kDefaultStep = 10240;
 
-// C atof, with values beyond the doubles held at the largest double. The
+// C atof, with values beyond the doubles held at the largest double, and a
+// NaN read as 0: an infinite or NaN coordinate would make points that no
+// later step can place, scale or mesh, and spoil the whole object. The
 // common forms go through from_chars (the same correctly rounded value, much
 // faster); a plus sign, a hexadecimal form or a value out of range, which it
 // refuses or reads short, go to strtod.
@@ -186,7 +188,10 @@ struct CImporter::Line {
   std::vector<Token> tokens;
 };
 
-// Whole lines of a file, counted towards the progress display.
+// Whole lines of a file, counted towards the progress display. A long line
+// is not cut into pieces of a fixed size: each piece would read as a
+// statement of its own, so a long face would lose its last corners and its
+// tail would be taken as a stray statement.
 class CImporter::LineReader {
  public:
   LineReader(std::ifstream& in, CImporter* progressOwner, uint64_t step)
@@ -245,28 +250,29 @@ void CImporter::ReadPoint(Line& line, LineReader& reader, std::vector<YDPoint3D>
 
 void CImporter::ParseFaceCorner(const char* token, SObjFace& face) {
   if (!token || token[0] == '/' || !std::strchr(token, '/')) return;  // no slash: no corner
-  const char* p = token;
+  // Each part is the integer it starts with; what follows its digits up to
+  // the next slash is not looked at. A part that is no number drops the
+  // corner.
   const char* end = nullptr;
-  int32_t vertex = ToInt(p, &end);
-  if (end == p || *end != '/') return;  // no number before the slash
-  p = end + 1;
+  const int32_t vertex = ToInt(token, &end);
+  if (end == token) return;
+  const char* p = std::strchr(token, '/') + 1;
   if (*p == '/') {  // vertex//normal
-    int32_t normal = ToInt(p + 1, &end);
-    if (end == p + 1 || *end) return;
+    const int32_t normal = ToInt(p + 1, &end);
+    if (end == p + 1) return;
     face.vertexIndices.push_back(vertex);
     face.normalIndices.push_back(normal);
   } else {
-    int32_t texCoord = ToInt(p, &end);
+    const int32_t texCoord = ToInt(p, &end);
     if (end == p) return;
-    if (*end == '/') {  // vertex/texture/normal
-      const char* q = end + 1;
-      int32_t normal = ToInt(q, &end);
-      if (end == q || *end) return;
+    if (const char* second = std::strchr(p, '/')) {  // vertex/texture/normal
+      const char* q = second + 1;
+      const int32_t normal = ToInt(q, &end);
+      if (end == q) return;
       face.vertexIndices.push_back(vertex);
       face.texCoordIndices.push_back(texCoord);
       face.normalIndices.push_back(normal);
     } else {
-      if (*end) return;
       face.vertexIndices.push_back(vertex);
       face.texCoordIndices.push_back(texCoord);
     }
@@ -333,7 +339,9 @@ EObjReadResult CImporter::ReadObjFile(const TXString& path) {
   std::string diskPath = DiskPathText(path);
   std::ifstream in(diskPath, std::ios::binary);
   if (!in) return kObjNothingToImport;
-  // A file in UTF-16 is no OBJ file this reader can take.
+  // A file in UTF-16 is no OBJ file this reader can take: read byte-wise
+  // every second byte is a zero, so its statements would come out as
+  // garbage keywords and numbers, and nothing sound could be imported.
   unsigned char bom[2] = {0, 0};
   in.read(reinterpret_cast<char*>(bom), 2);
   if ((bom[0] == 0xFE && bom[1] == 0xFF) || (bom[0] == 0xFF && bom[1] == 0xFE)) return kObjNothingToImport;
