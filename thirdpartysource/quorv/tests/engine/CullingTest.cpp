@@ -591,8 +591,9 @@ TEST_F(CullingTest, OnlyTheDisplayModeQueuesNodesTheClipPlaneCutsAwayAsClipped)
         fOctree->fDisplayMode = static_cast<uint16_t>(mode | c.mode);
         fOctree->fSectionCapMark = c.mark;
         EXPECT_EQ(Frame(camera).size(), c.objects) << c.planeD << " " << int(c.mark);
-        ASSERT_EQ(fEngine().batches.size(), c.batches) << c.planeD << " " << int(c.mark);
-        if (c.batches != 0) {
+        // No early return: the batch on the stack must leave the node below.
+        EXPECT_EQ(fEngine().batches.size(), c.batches) << c.planeD << " " << int(c.mark);
+        if (c.batches != 0 && fEngine().batches.size() == c.batches) {
             EXPECT_EQ(fEngine().batches[0].first, &batch);
             EXPECT_EQ(fEngine().batches[0].second, c.capsOnly) << c.planeD << " " << int(c.mark);
         }
