@@ -334,13 +334,16 @@ void GeometryEngine::CullAndSchedule(uint16_t flags, bool changed, bool forDrawi
     // the cameras' nodes keyed by camera. Each camera's own lists stay in
     // its culling record.
     std::set<OctNode*> regular, interactive;
-    // A kind drawn behind the depth buffer shows what the rest hides: its
-    // culling must not leave occluded nodes out.
-    auto cull = [&](Camera& camera, Octree* octree, bool behind = false) {
+    // The frame's own rules tell each culling whether its kind is drawn
+    // behind the depth buffer (0x1000 solids, 0x0800 wireframe, 0x2000
+    // planar); the octree culling's rules, which specify the culling, take
+    // no such word and give it no effect, so those bits only choose which
+    // octrees are culled, like the plain bits of each kind.
+    auto cull = [&](Camera& camera, Octree* octree) {
         if (octree == nullptr)
             return;
         CullResult result;
-        OctreeCulling* culling = octree->ViewFrustumCull(camera, result, behind);
+        OctreeCulling* culling = octree->ViewFrustumCull(camera, result);
         if (culling == nullptr)
             return;
         regular.insert(culling->fRenderQueue.begin(), culling->fRenderQueue.end());
@@ -348,26 +351,23 @@ void GeometryEngine::CullAndSchedule(uint16_t flags, bool changed, bool forDrawi
     };
     for (auto& [id, camera] : views) {
         (void)id;
-        const bool solidsBehind = (flags & 0x1000) != 0;
-        const bool wireBehind = (flags & 0x0800) != 0;
-        const bool planarBehind = (flags & 0x2000) != 0;
         if ((flags & (0x0001 | 0x0080 | 0x0400 | 0x0002 | 0x1000 | 0x0040)) != 0) {
-            cull(*camera, scene->fSolidOctree.get(), solidsBehind);
-            cull(*camera, scene->fLargeSolidOctree.get(), solidsBehind);
+            cull(*camera, scene->fSolidOctree.get());
+            cull(*camera, scene->fLargeSolidOctree.get());
         }
         if ((flags & (0x0001 | 0x0002 | 0x0080)) != 0) {
             cull(*camera, scene->fUnfilledSolidOctree.get());
             cull(*camera, scene->fLargeUnfilledSolidOctree.get());
         }
         if ((flags & (0x0004 | 0x0400 | 0x0800)) != 0) {
-            cull(*camera, scene->fWireFrameOctree.get(), wireBehind);
-            cull(*camera, scene->fLargeWireFrameOctree.get(), wireBehind);
+            cull(*camera, scene->fWireFrameOctree.get());
+            cull(*camera, scene->fLargeWireFrameOctree.get());
         }
         if ((flags & (0x0010 | 0x0080)) != 0)
             cull(*camera, scene->fPointOctree.get());
         if ((flags & (0x0008 | 0x0200 | 0x0100 | 0x0400 | 0x0002 | 0x2000)) != 0) {
-            cull(*camera, scene->fPlanarOctree.get(), planarBehind);
-            cull(*camera, scene->fLargePlanarOctree.get(), planarBehind);
+            cull(*camera, scene->fPlanarOctree.get());
+            cull(*camera, scene->fLargePlanarOctree.get());
         }
     }
     if ((flags & 0x0020) != 0) {
@@ -758,7 +758,9 @@ bool GeometryEngine::RenderForCameras(std::vector<Camera>& cameras, uint32_t fla
     for (Octree* octree : {scene->fLargeSolidOctree.get(), scene->fSolidOctree.get()}) {
         octree->Culling(main.fCullingID).fOcclusionCullingEnabled = 0;
         CullResult result;
-        OctreeCulling* culling = octree->ViewFrustumCull(main, result, flags != 0);
+        // The flags go to the culling in the frame's rules, but the culling's
+        // own rules, which hold for it, take none: they change nothing here.
+        OctreeCulling* culling = octree->ViewFrustumCull(main, result);
         if (culling == nullptr)
             continue;
         regular.insert(culling->fRenderQueue.begin(), culling->fRenderQueue.end());

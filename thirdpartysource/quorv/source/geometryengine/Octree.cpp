@@ -351,61 +351,65 @@ OctInsertResult OctNode::InsertToChild(Mesh& mesh, InstanceMetaData& instance, c
 {
     static const char* const kName = "Quorv::OctNode::InsertMesh";
     static const double kIdentity[16] = {1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1};
-    VERIFYMSG("Quorv::OctNode::InsertToChild", 590, instance.Transform() != nullptr,
-              "Attempting to access null transform");
-    const double* t = instance.Transform() ? instance.Transform() : kIdentity;
-    const double* c = mesh.fCenter;
-    int octant = 0;
-    const int bits[3] = {4, 2, 1};
-    for (int a = 0; a < 3; ++a) {
-        const double world = t[a] * c[0] + t[4 + a] * c[1] + t[8 + a] * c[2] + t[12 + a];
-        if (world > fMax[a] * 0.5 + fMin[a] * 0.5)
-            octant |= bits[a];
-    }
-    OctInsertResult result;
-    if (fChildren[octant] == nullptr) {
-        double min[3], max[3];
+    try {
+        VERIFYMSG("Quorv::OctNode::InsertToChild", 590, instance.Transform() != nullptr,
+                  "Attempting to access null transform");
+        const double* t = instance.Transform() ? instance.Transform() : kIdentity;
+        const double* c = mesh.fCenter;
+        int octant = 0;
+        const int bits[3] = {4, 2, 1};
         for (int a = 0; a < 3; ++a) {
-            const double middle = fMax[a] * 0.5 + fMin[a] * 0.5;
-            min[a] = (octant & bits[a]) ? middle : fMin[a];
-            max[a] = (octant & bits[a]) ? fMax[a] : middle;
+            const double world = t[a] * c[0] + t[4 + a] * c[1] + t[8 + a] * c[2] + t[12 + a];
+            if (world > fMax[a] * 0.5 + fMin[a] * 0.5)
+                octant |= bits[a];
         }
-        auto child = std::make_unique<OctNode>(min, max, this, fDisplayMode, fOctree, fSystems);
-        child->Loosen(octant);
-        fChildren[octant] = child.release();
-    }
-    fChildren[octant]->InsertMesh(mesh, instance, center, halfSize, result);
-    if (result.fInserted) {
-        fChildVertices += result.fVertices;
-        return result;
-    }
+        OctInsertResult result;
+        if (fChildren[octant] == nullptr) {
+            double min[3], max[3];
+            for (int a = 0; a < 3; ++a) {
+                const double middle = fMax[a] * 0.5 + fMin[a] * 0.5;
+                min[a] = (octant & bits[a]) ? middle : fMin[a];
+                max[a] = (octant & bits[a]) ? fMax[a] : middle;
+            }
+            auto child = std::make_unique<OctNode>(min, max, this, fDisplayMode, fOctree, fSystems);
+            child->Loosen(octant);
+            fChildren[octant] = child.release();
+        }
+        fChildren[octant]->InsertMesh(mesh, instance, center, halfSize, result);
+        if (result.fInserted) {
+            fChildVertices += result.fVertices;
+            return result;
+        }
 
-    // The pair fits no child: it stays here as a large object.
-    if (!fFirstPointSet) {
-        std::copy(center, center + 3, fFirstPoint);
-        fFirstPointSet = 1;
+        // The pair fits no child: it stays here as a large object.
+        if (!fFirstPointSet) {
+            std::copy(center, center + 3, fFirstPoint);
+            fFirstPointSet = 1;
+        }
+        RenderData* rd = instance.RenderData(mesh);
+        if (!VERIFYMSG(kName, 661, rd->fOctNode == nullptr,
+                       "### OctNode::InsertMesh: unexpected - mesh is already inserted into this octnode"))
+            return OctInsertResult{1, 0};
+        rd->fOctreeFlags = static_cast<uint8_t>((rd->fOctreeFlags | 0x01) & ~0x06);
+        rd->fObjectIndex = fBigObjects.size();
+        fBigObjects.push_back({&mesh, &instance});
+        if (StreamFirst(mesh, instance)) {
+            rd->fHighPriorityIndex = fHighPriorityStreamToVRAM.size();
+            fHighPriorityStreamToVRAM.push_back({&mesh, &instance});
+        }
+        File(mesh, instance, true);
+        result.fInserted = 1;
+        VERIFYMSG(kName, 710, !mesh.fDetailLevels.empty(), "fail");
+        const uint64_t vertices = VertexEstimate(mesh);
+        VERIFYMSG(kName, 713, vertices > 0, "object has no vertex data.  Don't insert this object into the tree");
+        fLargeVerticesInserted += static_cast<uint32_t>(vertices);
+        rd->fOctNode = this;
+        fContentDirty = 1;
+        return result;
+    } catch (const std::bad_alloc&) {
+        RaiseMemoryException(727, __FILE__);
     }
-    RenderData* rd = instance.RenderData(mesh);
-    if (!VERIFYMSG(kName, 661, rd->fOctNode == nullptr,
-                   "### OctNode::InsertMesh: unexpected - mesh is already inserted into this octnode"))
-        return OctInsertResult{1, 0};
-    rd->fOctreeFlags = static_cast<uint8_t>((rd->fOctreeFlags | 0x01) & ~0x06);
-    rd->fObjectIndex = fBigObjects.size();
-    fBigObjects.push_back({&mesh, &instance});
-    if (StreamFirst(mesh, instance)) {
-        rd->fHighPriorityIndex = fHighPriorityStreamToVRAM.size();
-        fHighPriorityStreamToVRAM.push_back({&mesh, &instance});
-    }
-    File(mesh, instance, true);
-    result.fInserted = 1;
-    VERIFYMSG(kName, 710, !mesh.fDetailLevels.empty(), "fail");
-    const uint64_t vertices = VertexEstimate(mesh);
-    VERIFYMSG(kName, 713, vertices > 0, "object has no vertex data.  Don't insert this object into the tree");
-    result.fVertices = static_cast<uint32_t>(vertices);
-    fLargeVerticesInserted += static_cast<uint32_t>(vertices);
-    rd->fOctNode = this;
-    fContentDirty = 1;
-    return result;
+    return OctInsertResult{};
 }
 
 namespace {

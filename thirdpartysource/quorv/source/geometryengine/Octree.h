@@ -77,10 +77,6 @@ struct OctreeCulling {
     // The octree's prototype sets it from its display mode; a record made
     // without one culls by occlusion.
     uint8_t fOcclusionCullingEnabled = 1;
-    // The last culling was for a frame that draws this octree's kind behind
-    // the depth buffer: what other geometry hides is exactly what it shows,
-    // so no node is left out or tested for being hidden.
-    uint8_t fBehind = 0;
 
     // The record as text, a line per value at the current dump depth.
     std::string Dump() const;
@@ -266,9 +262,7 @@ public:
     bool SetCulling(uint64_t key);
     void RemoveCulling(uint64_t key) { fCullings.Erase(key); }
     // The visible nodes for the camera, nearest first in the solid octrees.
-    // `behind`: the frame draws this kind behind the depth buffer, so
-    // occlusion neither hides nodes nor issues queries.
-    OctreeCulling* ViewFrustumCull(Camera& camera, CullResult& result, bool behind = false);
+    OctreeCulling* ViewFrustumCull(Camera& camera, CullResult& result);
     // Reads the finished occlusion queries of the selected camera.
     void CheckVisibleQueue();
     // Hands the last culling pass's visible nodes to the render engine and
@@ -298,8 +292,9 @@ public:
     OctreeCulling* fCulling = nullptr;
     uint8_t fPassFlag = 0;
     uint8_t fIsPointOctree = 0;
-    // Set while a frame draws section caps: nodes wholly cut away by a clip
-    // plane are still queued, as clipped, for the caps.
+    // Set while a frame draws section caps. The queueing does not read it:
+    // a node wholly cut away by a clip plane is queued, as clipped, only by
+    // an octree whose display mode asks for that (0x40).
     uint8_t fSectionCapMark = 0;
     OctNode* fInteractiveRoot = nullptr;
     Systems* fSystems = nullptr;

@@ -271,7 +271,7 @@ bool Octree::SetCulling(uint64_t key)
     return key != kNullKey;
 }
 
-OctreeCulling* Octree::ViewFrustumCull(Camera& camera, CullResult& result, bool behind)
+OctreeCulling* Octree::ViewFrustumCull(Camera& camera, CullResult& result)
 {
     static const char* const kName = "Quorv::Octree::ViewFrustumCull";
     if (!SetCulling(camera.fCullingID))
@@ -285,9 +285,8 @@ OctreeCulling* Octree::ViewFrustumCull(Camera& camera, CullResult& result, bool 
     result.fFlags = 3;
     culling.fRenderQueue.clear();
     culling.fInteractiveQueue.clear();
-    culling.fBehind = behind ? 1 : 0;
     const DebugSettings& settings = DebugSettings::Get();
-    const bool occlusion = settings.occlusionCullingEnabled && culling.fOcclusionCullingEnabled && !behind;
+    const bool occlusion = settings.occlusionCullingEnabled && culling.fOcclusionCullingEnabled;
     if (occlusion && ShaderPathInUse())
         CheckVisibleQueue();
     UpdateNodes();
@@ -341,7 +340,7 @@ uint8_t Octree::QueueGeometry(Camera& camera, uint8_t passFlag, int32_t request[
     fPassFlag = passFlag;
     camera.fFrustumSuspended = true;
     const DebugSettings& settings = DebugSettings::Get();
-    const bool occ = settings.occlusionCullingEnabled && culling.fOcclusionCullingEnabled && culling.fBehind == 0;
+    const bool occ = settings.occlusionCullingEnabled && culling.fOcclusionCullingEnabled;
     IRenderEngine* engine = EngineOf(fSystems);
     uint8_t queued = 0;
 
@@ -364,7 +363,7 @@ uint8_t Octree::QueueGeometry(Camera& camera, uint8_t passFlag, int32_t request[
             std::copy(node->fContentCenter, node->fContentCenter + 3, center);
             std::copy(node->fContentHalfSize, node->fContentHalfSize + 3, half);
             if (ClassifyBox(camera, nullptr, center, half, false) == kBoxOutside) {
-                if (!(fDisplayMode & 0x40) && fSectionCapMark == 0)
+                if (!(fDisplayMode & 0x40))
                     return;
                 clipped = true;
             }

@@ -266,7 +266,9 @@ void OctNode::RemoveAllObjects()
         const MeshInstancePair pair = fObjects.back();
         const size_t before = fObjects.size();
         RemoveMesh(*pair.first, *pair.second);
-        if (fObjects.size() == before)  // a broken index: drop the entry rather than spin
+        // A pair whose index is broken is refused by the removal and stays
+        // last: taking it again would loop for ever, so drop the entry.
+        if (fObjects.size() == before)
             fObjects.pop_back();
     }
     while (!fBigObjects.empty()) {
@@ -317,7 +319,6 @@ void Octree::MergeNodes()
 void Octree::RemoveAllObjects()
 {
     ForEachNode([](OctNode* node) { node->RemoveAllObjects(); });
-    fNeedsMerge = 1;
 }
 
 }  // namespace Quorv

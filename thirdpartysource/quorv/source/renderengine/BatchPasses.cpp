@@ -111,7 +111,7 @@ void RenderEngine::RenderMaterialBatches_Forward()
                 continue;
             if (!VERIFYMSG(kMaterial, __LINE__, batch != nullptr, kNullBatch))
                 continue;
-            TextureUnitCompletion layers = BindMaterialLayers(*batch);
+            TextureUnitCompletion layers = BindBatchTextures(*batch);
             program->Uniform1f(u_StackingOrderDepthBase, static_cast<float>(batch->fStackingBucket));
             program->Uniform1f(u_TwoSidedLighting, batch->fMeshFlag80 ? 1.0f : 0.0f);
             states.SetVertexArray(batch->BatchID());

@@ -274,6 +274,43 @@ TextureUnitCompletion RenderEngine::BindGroupTexture(const Material* holder, uin
     return done;
 }
 
+// The 2D and material passes bind each used material's colour texture on
+// the engine unit of its slot; a material no mesh of the batch uses any
+// more (its count at 0, the entry not yet erased) binds nothing.
+TextureUnitCompletion RenderEngine::BindBatchTextures(Batch& batch)
+{
+    static constexpr int32_t kModulate[4] = {u_ModulateTex0, u_ModulateTex1, u_ModulateTex2, u_ModulateTex3};
+    static constexpr int32_t kTexture[4] = {u_Tex0, u_Tex1, u_Tex2, u_Tex3};
+    TextureUnitCompletion done;
+    done.fManager = fGLStateMgr.get();
+    ShaderProgram* program = fActiveProgram.get();
+    for (const auto& [id, layer] : batch.fMaterialIDs) {
+        if (batch.fMaterialUseCounts[id] == 0)
+            continue;
+        const Material* material = layer.first;
+        const int32_t slot = layer.second;
+        if (material == nullptr || slot < 0 || slot > 3)
+            continue;
+        const ImageTexture* color = material->fColorTexture.get();
+        if (color == nullptr)
+            continue;
+        // The provider's colour tints the texture: the shader multiplies the two.
+        if (program != nullptr)
+            program->Uniform1i(kModulate[slot], material->fProviderColor != 0 ? 1 : 0);
+        // A unit the engine could not reserve (-1) is no sampler value GL takes.
+        const int32_t unit = fChannelUnits[slot];
+        if (unit < 0)
+            continue;
+        if (program != nullptr)
+            program->Uniform1i(kTexture[slot], unit);
+        if (fGLStateMgr->PushTextureUnit(static_cast<uint32_t>(unit), color->textureName))
+            done.Add(static_cast<uint32_t>(unit));
+    }
+    return done;
+}
+
+// The unsorted transparent pass binds the colour and the alpha layer of
+// every material of the batch.
 TextureUnitCompletion RenderEngine::BindMaterialLayers(const Batch& batch)
 {
     static constexpr int32_t kModulate[4] = {u_ModulateTex0, u_ModulateTex1, u_ModulateTex2, u_ModulateTex3};

@@ -58,7 +58,7 @@ void RenderEngine::DrawBatch2D(ShaderProgram& program, Batch& batch, const Camer
                                bool deEmphasized)
 {
     GLStateMgr& states = *fGLStateMgr;
-    TextureUnitCompletion layers = BindMaterialLayers(batch);
+    TextureUnitCompletion layers = BindBatchTextures(batch);
     const bool lines = IsLines(batch.fMeshKind);
     const bool blackAndWhite = fBlackAndWhiteOnly || batch.fBlackAndWhite;
     program.Uniform1i(u_DrawBlackAndWhiteOnly,

@@ -309,6 +309,9 @@ public:
     TextureUnitCompletion BindGroupTexture(const Material* holder, uint8_t modulate, uint8_t repeatU, uint8_t repeatV);
     // Binds each texture layer of the batch's materials on its channel unit
     // and its alpha texture on the channel's alpha unit.
+    // Binds the colour texture of each material the batch still uses on
+    // the engine unit of its slot (the 2D and material passes).
+    TextureUnitCompletion BindBatchTextures(Batch& batch);
     TextureUnitCompletion BindMaterialLayers(const Batch& batch);
     // Marks every upload cache as unset.
     void ResetUploadCaches();

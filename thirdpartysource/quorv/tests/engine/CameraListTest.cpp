@@ -938,25 +938,28 @@ TEST_F(FrameStepsTest, TheTransparentPassFollowsItsSwitch)
     }
 }
 
-TEST_F(FrameStepsTest, TheCullingIsToldWhichKindsAreDrawnBehind)
+TEST_F(FrameStepsTest, AKindDrawnBehindIsCulledLikeItsPlainKind)
 {
-    struct Case {
-        uint16_t flags;
-        uint8_t solids, wire, planar;
-    };
-    const Case cases[] = {
-        // Each frame culls all three kinds (0x0001, 0x0004, 0x0008).
-        {0x100D, 1, 0, 0}, {0x080D, 0, 1, 0}, {0x200D, 0, 0, 1}, {0x000D, 0, 0, 0}, {0x380D, 1, 1, 1},
-    };
-    for (const Case& c : cases) {
-        Frame(c.flags);
-        const uint64_t id = geometry->fCameras.front().fCullingID;
-        EXPECT_EQ(scene->fSolidOctree->Culling(id).fBehind, c.solids) << c.flags;
-        EXPECT_EQ(scene->fLargeSolidOctree->Culling(id).fBehind, c.solids) << c.flags;
-        EXPECT_EQ(scene->fWireFrameOctree->Culling(id).fBehind, c.wire) << c.flags;
-        EXPECT_EQ(scene->fLargeWireFrameOctree->Culling(id).fBehind, c.wire) << c.flags;
-        EXPECT_EQ(scene->fPlanarOctree->Culling(id).fBehind, c.planar) << c.flags;
-        EXPECT_EQ(scene->fLargePlanarOctree->Culling(id).fBehind, c.planar) << c.flags;
+    // The culling takes no word of the behind bits: a frame with one of
+    // them culls every octree, with the frame's occlusion switch, exactly
+    // as the same frame without it.
+    const std::pair<uint16_t, uint16_t> cases[] = {{0x1000, 0x0001}, {0x0800, 0x0004}, {0x2000, 0x0008}};
+    std::vector<Octree*> octrees = {scene->fSolidOctree.get(),     scene->fLargeSolidOctree.get(),
+                                    scene->fWireFrameOctree.get(), scene->fLargeWireFrameOctree.get(),
+                                    scene->fPlanarOctree.get(),    scene->fLargePlanarOctree.get()};
+    for (const auto& [behind, plain] : cases) {
+        const uint16_t runs[2] = {static_cast<uint16_t>(behind | plain), plain};
+        std::vector<int> seen[2];
+        for (int run = 0; run < 2; ++run) {
+            const uint64_t id = geometry->fCameras.front().fCullingID;
+            for (Octree* octree : octrees)
+                octree->RemoveCulling(id);
+            Frame(runs[run]);
+            for (Octree* octree : octrees)
+                seen[run].push_back(octree->fCullings.Contains(id) ? octree->Culling(id).fOcclusionCullingEnabled
+                                                                   : -1);
+        }
+        EXPECT_EQ(seen[0], seen[1]) << behind;
     }
 }
 

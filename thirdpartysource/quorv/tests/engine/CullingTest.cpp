@@ -251,12 +251,12 @@ protected:
                 EXPECT_EQ((seen[MeshInstancePair{p.mesh, p.instance}]), 1) << "each pair in exactly one list";
     }
     // The frame of one camera: cull, then queue everything the cull found.
-    std::set<InstanceMetaData*> Frame(Camera& camera, bool behind = false)
+    std::set<InstanceMetaData*> Frame(Camera& camera)
     {
         fEngine().queued.clear();
         fEngine().batches.clear();
         CullResult result;
-        fOctree->ViewFrustumCull(camera, result, behind);
+        fOctree->ViewFrustumCull(camera, result);
         int32_t request[2] = {-1, -1};
         fOctree->QueueGeometry(camera, 0, request, 3);
         return std::set<InstanceMetaData*>(fEngine().queued.begin(), fEngine().queued.end());
@@ -533,7 +533,7 @@ TEST_F(CullingTest, OccludedParentsHideTheirSubtrees)
     EXPECT_EQ(fEngine().issued[0], root->fOcclusionQuery);
 }
 
-TEST_F(CullingTest, AFrameDrawingItsKindBehindKeepsOccludedNodesAndAsksNothing)
+TEST_F(CullingTest, AnOccludedSubtreeStaysOutOfEveryFrameAndOnlyItsTopIsAskedAgain)
 {
     fOctree->fSplitThreshold = 10;
     Pair a = Add(100, 300, 100, 2), b = Add(-100, 300, -100, 2), c = Add(100, 300, -100, 2);
@@ -549,18 +549,17 @@ TEST_F(CullingTest, AFrameDrawingItsKindBehindKeepsOccludedNodesAndAsksNothing)
         if (child != nullptr)
             const_cast<OctNode*>(child)->GetCulling(1).fOccluded = 1;
     fEngine().issued.clear();
-    // Drawn behind the depth buffer, the hidden nodes are what shows: all
-    // three are queued, no occlusion query is issued, and the next normal
-    // frame hides them again.
-    EXPECT_EQ(Frame(camera, true).size(), 3u);
-    EXPECT_TRUE(fEngine().issued.empty());
-    EXPECT_EQ(fOctree->Culling(1).fBehind, 1);
-    EXPECT_TRUE(Frame(camera).empty());
-    EXPECT_EQ(fOctree->Culling(1).fBehind, 0);
-    EXPECT_EQ(fEngine().issued.size(), 1u);
+    // Every frame leaves the hidden nodes out and asks the root alone again.
+    for (int frame = 0; frame < 2; ++frame) {
+        EXPECT_TRUE(Frame(camera).empty()) << frame;
+        EXPECT_EQ(fOctree->Culling(1).fRenderQueue.size(), 1u) << frame;
+    }
+    ASSERT_EQ(fEngine().issued.size(), 2u);
+    for (const void* issued : fEngine().issued)
+        EXPECT_EQ(issued, root->fOcclusionQuery);
 }
 
-TEST_F(CullingTest, TheSectionCapMarkQueuesNodesTheClipPlaneCutsAwayAsClipped)
+TEST_F(CullingTest, OnlyTheDisplayModeQueuesNodesTheClipPlaneCutsAwayAsClipped)
 {
     Pair p = Add(0, 200, 0, 4);
     ASSERT_TRUE(Insert(p));
@@ -571,30 +570,36 @@ TEST_F(CullingTest, TheSectionCapMarkQueuesNodesTheClipPlaneCutsAwayAsClipped)
     node->fBatches.push_back(&batch);
     struct Case {
         double planeD;  // plane x + d >= 0 kept
-        uint8_t mark;
+        uint16_t mode;  // display mode bits added
+        uint8_t mark;   // the frame's section-cap mark
         size_t objects;
         size_t batches;
         bool capsOnly;
     };
+    const uint16_t mode = fOctree->fDisplayMode;
     const Case cases[] = {
-        {10, 0, 1, 1, false},   // the plane keeps the node
-        {10, 1, 1, 1, false},   // marked or not
-        {-10, 0, 0, 0, false},  // cut away: nothing
-        {-10, 1, 0, 1, true},   // cut away and marked: its batch, for the caps only
+        {10, 0, 0, 1, 1, false},      // the plane keeps the node
+        {10, 0x40, 1, 1, 1, false},   // whatever the mode and mark
+        {-10, 0, 0, 0, 0, false},     // cut away: nothing
+        {-10, 0, 1, 0, 0, false},     // the mark changes nothing
+        {-10, 0x40, 0, 0, 1, true},   // cut away under mode 0x40: its batch, for the caps only
     };
     for (const Case& c : cases) {
         Camera camera = LookAt(eye, target, 1);
         camera.fClipPlanes = {{1, 0, 0, c.planeD}};
         batch.fShareTag = camera.fViewKey;
+        fOctree->fDisplayMode = static_cast<uint16_t>(mode | c.mode);
         fOctree->fSectionCapMark = c.mark;
         EXPECT_EQ(Frame(camera).size(), c.objects) << c.planeD << " " << int(c.mark);
-        ASSERT_EQ(fEngine().batches.size(), c.batches) << c.planeD << " " << int(c.mark);
-        if (c.batches != 0) {
+        // No early return: the batch on the stack must leave the node below.
+        EXPECT_EQ(fEngine().batches.size(), c.batches) << c.planeD << " " << int(c.mark);
+        if (c.batches != 0 && fEngine().batches.size() == c.batches) {
             EXPECT_EQ(fEngine().batches[0].first, &batch);
             EXPECT_EQ(fEngine().batches[0].second, c.capsOnly) << c.planeD << " " << int(c.mark);
         }
     }
     fOctree->fSectionCapMark = 0;
+    fOctree->fDisplayMode = mode;
     node->fBatches.remove(&batch);
 }
 
@@ -709,6 +714,31 @@ TEST_F(CullingTest, ASubtreeMergesBelowTwoThirdsOfTheThreshold)
     root->RemoveAllObjects();
     merge();
     EXPECT_TRUE(fOctree->fRoots.empty());
+}
+
+// Emptying the tree removes every pair and leaves merging to its own pass;
+// a pair whose index is broken is reported and dropped, not taken again for
+// ever.
+TEST_F(CullingTest, RemovingAllObjectsEndsOnABrokenIndexAndAsksForNoMerge)
+{
+    fOctree->fSplitThreshold = 1000;
+    for (const bool broken : {false, true}) {
+        std::vector<Pair> pairs;
+        for (int i = 0; i < 3; ++i)
+            pairs.push_back(Add(-300 + 200.0 * i, 100, broken ? 50 : 0, 3));
+        for (const Pair& p : pairs)
+            ASSERT_TRUE(Insert(p)) << broken;
+        OctNode* root = fOctree->fRoots[0].root;
+        ASSERT_EQ(root->fObjects.size(), 3u) << broken;
+        if (broken)
+            Record(pairs[2]).fObjectIndex = 0;  // names the first pair's place
+        fOctree->fNeedsMerge = 0;
+        QuorvTest::LogCapture log;
+        fOctree->RemoveAllObjects();
+        EXPECT_TRUE(root->fObjects.empty()) << broken;
+        EXPECT_EQ(fOctree->fNeedsMerge, 0) << broken;
+        EXPECT_EQ(log.Text().find("mixed up indices") != std::string::npos, broken) << log.Text();
+    }
 }
 
 TEST_F(CullingTest, DeleteAndReinsertPutsTheObjectBackWhereItIsSeen)

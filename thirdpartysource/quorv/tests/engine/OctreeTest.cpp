@@ -218,6 +218,15 @@ TEST_F(OctreeTest, ChildrenAreLooseOctantsAndStraddlersStayAsLargeObjects)
     EXPECT_TRUE(root->fBigUnbatchableObjects.empty());
     EXPECT_EQ(root->fLargeVerticesInserted, 8u);
     EXPECT_EQ(root->fChildVertices, 6u);
+
+    // A child's own large object counts in the child alone, not in the
+    // parent's child vertices.
+    child->fHasChildren = 1;
+    Pair childStraddler = Add(400, -400, 400, 300, 10, 10, 5);
+    ASSERT_TRUE(fOctree.InsertMesh(*childStraddler.mesh, *childStraddler.instance));
+    EXPECT_EQ(NodeOf(childStraddler), child);
+    EXPECT_EQ(child->fLargeVerticesInserted, 5u);
+    EXPECT_EQ(root->fChildVertices, 6u);
 }
 
 TEST_F(OctreeTest, PairsAreFiledByTheShaderPathAndTheirTransparency)

@@ -1664,6 +1664,62 @@ TEST_F(FrameTest, AMaterialBatchShowsItsTextureLitOnItsOutline)
     DropTextures();
 }
 
+// Memory running out while an octree node makes the child an object goes
+// into is the engine's memory exception at that step's own line.
+TEST_F(FrameTest, MemoryRunningOutWhileANodeMakesAChildIsRaisedAtThatStep)
+{
+    if (!kAllocationsCounted)
+        GTEST_SKIP() << "allocations are not counted in this build";
+    AddQuad(1, -2, -2, 2, 2, 0.0, {1, 1, 1, 1});
+    Publish();
+    ASSERT_FALSE(octree->fRoots.empty());
+    OctNode* root = octree->fRoots[0].root;
+    ASSERT_EQ(root->fChildren[0], nullptr);
+    root->fHasChildren = 1;
+    GraphicObject& object = AddQuad(2, -1.5, -1.5, -1, -1, 0.0, {1, 1, 1, 1});
+    Mesh& mesh = object.fSolid.at(0);
+    InstanceMetaData& instance = object.fInstances.begin()->second;
+    const double half[3] = {0.1, 0.1, 0.1};
+    OctInsertResult result;
+    std::string text;
+    gFailNextAllocation = true;
+    try {
+        root->InsertMesh(mesh, instance, root->fCenter, half, result);
+    } catch (const Quorv_MemoryException& e) {
+        text = e.what();
+    } catch (const std::bad_alloc&) {
+        text = "bad_alloc";
+    }
+    gFailNextAllocation = false;
+    EXPECT_EQ(text.rfind("727 in ", 0), 0u) << text;
+    root->fHasChildren = 0;
+}
+
+// The 2D and material passes bind the colour texture of each material the
+// batch still uses, and nothing else: not a material whose count fell to 0
+// or has none, not a material's alpha texture.
+TEST_F(FrameTest, ABatchBindsTheColourTexturesOfTheMaterialsItStillUses)
+{
+    Material& used = AddMaterial(61, {0, 200, 0, 255}, 128, true);
+    Material& dropped = AddMaterial(62, {200, 0, 0, 255}, 255, false);
+    Material& uncounted = AddMaterial(63, {0, 0, 200, 255}, 255, false);
+    Batch batch(&systems);
+    batch.fMaterialIDs = {{61, {&used, 0}}, {62, {&dropped, 1}}, {63, {&uncounted, 2}}};
+    batch.fMaterialUseCounts = {{61, 2}, {62, 0}};
+    engine->PushGLState(0, false);
+    TextureUnitCompletion done = engine->BindBatchTextures(batch);
+    ASSERT_EQ(done.fCount, 1u);
+    GLint bound = -1;
+    glActiveTexture(GL_TEXTURE0 + done.fUnits[0]);
+    glGetIntegerv(GL_TEXTURE_BINDING_2D, &bound);
+    EXPECT_EQ(static_cast<GLuint>(bound), used.fColorTexture->textureName);
+    ASSERT_EQ(batch.fMaterialUseCounts.count(63), 1u) << "the missing count is looked up at 0";
+    EXPECT_EQ(batch.fMaterialUseCounts.at(63), 0);
+    done();
+    engine->PopGLState(false);
+    DropTextures();
+}
+
 // A material whose colour comes from its provider tints its texture with the
 // object's colour; one without shows the texture as it is.
 TEST_F(FrameTest, AProviderColouredMaterialBatchMultipliesItsTextureByTheObjectsColour)
