@@ -341,8 +341,15 @@ void YDPolygon2DObj::SetPolygon(const YDPolygon2D& geometry) {
   if (!rect) JD_SetPolyClosed(gHostCallBack, fHandle, geometry.IsClosed());
 }
 
+// The host's conversion makes a new object beside the one converted: the
+// polyline takes that one's place, which goes, so that no plain copy of an
+// outline or a hole stays behind; a failed conversion keeps the object.
 void YDPolygon2DObj::ConvertToPolyline() {
-  if (TypeOf(fHandle) != kTypePolyline) fHandle = JD_ConvertToPolyline(gHostCallBack, fHandle, false);
+  if (TypeOf(fHandle) == kTypePolyline) return;
+  const KDObjectHandle made = JD_ConvertToPolyline(gHostCallBack, fHandle, false);
+  if (!made) return;
+  if (made != fHandle) JD_DeleteObject(gHostCallBack, fHandle, false);
+  fHandle = made;
 }
 void YDPolygon2DObj::ConvertToPolygon(int16_t resolution) {
   if (TypeOf(fHandle) == kTypePolygon) return;
