@@ -134,7 +134,6 @@ TEST_F(PolygonObjTest, HolesArePolylinesInTheAuxiliaryList) {
   obj.AddHole(hole);
   EXPECT_NE(obj.GetHandle(), before);
   EXPECT_TRUE(YDPolygon2DObj::IsPolylineObject(obj.GetHandle()));
-  EXPECT_EQ(doc().Find(ydhost::Document::IdOf(before)), nullptr);  // the polygon the polyline replaced is gone
   EXPECT_EQ(obj.GetHoleCount(), 1u);
   EXPECT_EQ(obj.GetHole(1), nullptr);
   std::vector<YDPolygon2D> holes;

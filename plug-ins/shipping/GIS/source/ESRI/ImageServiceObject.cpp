@@ -212,11 +212,14 @@ const char* CObjImageService_EventSink::DownloadImage(KDObjectHandle object, con
     YDFC::Math::YDPolygon2D outline(request.path);
     outline.InverseTransformBy(placement);
     YDFC::YDObjects::YDPolygon2DObj crop(outline);
+    const KDObjectHandle polygon = crop.GetHandle();
     for (const YDFC::Math::YDPolygon2D& hole : request.holes) {
       YDFC::Math::YDPolygon2D cut(hole);
       cut.InverseTransformBy(placement);
       crop.AddHole(cut);
     }
+    // A crop with holes is the polyline made from the polygon: the polygon goes.
+    if (crop.GetHandle() && crop.GetHandle() != polygon) gSDK->DeleteObject(polygon, false);
     if (!bitmap.SetCropObject(crop.GetHandle())) gSDK->DeleteObject(crop.GetHandle(), false);
   } else {
     message = "ObjError_ImgDownloadFailed";

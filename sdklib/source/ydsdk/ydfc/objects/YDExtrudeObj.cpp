@@ -198,6 +198,17 @@ void YDExtrudeObj::SetBottom(double bottom) {
   GetBottomAndHeight(b, height);
   JD_SetExtrudeValues(gHostCallBack, fHandle, bottom, height + bottom);
 }
+namespace {
+// The host's conversion makes a new object beside the one converted; the
+// polyline takes that one's place, which goes, so that an extrusion keeps a
+// single profile and no plain copy of a hole stays behind.
+void ToPolylineInPlace(YDPolygon2DObj& polygon) {
+  const KDObjectHandle before = polygon.GetHandle();
+  polygon.ConvertToPolyline();
+  const KDObjectHandle after = polygon.GetHandle();
+  if (after && after != before) JD_DeleteObject(gHostCallBack, before, false);
+}
+}  // namespace
 void YDExtrudeObj::AddHole(const YDPolygon2D& hole) {
   if (!fProfile) return;
   YDPolygon2DObj made(hole);
@@ -205,10 +216,10 @@ void YDExtrudeObj::AddHole(const YDPolygon2D& hole) {
 }
 void YDExtrudeObj::AddHole(KDObjectHandle hole) {
   if (!fProfile || !IsPolygonLike(hole)) return;
-  fProfile->ConvertToPolyline();
+  ToPolylineInPlace(*fProfile);
   YDPolygon2DObj given(hole);
-  given.ConvertToPolyline();
-  if (YDPolygon2DObj::IsPolylineObject(fProfile->GetHandle()) && YDPolygon2DObj::IsPolylineObject(given.GetHandle()))
+  ToPolylineInPlace(given);
+  if (fProfile->GetHandle() && given.GetHandle())
     JD_AttachAuxObject(gHostCallBack, given.GetHandle(), fProfile->GetHandle());
 }
 KDObjectHandle YDExtrudeObj::GetProfileHandle() const { return fProfile ? fProfile->GetHandle() : nullptr; }

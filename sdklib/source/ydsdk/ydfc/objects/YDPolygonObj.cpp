@@ -341,15 +341,8 @@ void YDPolygon2DObj::SetPolygon(const YDPolygon2D& geometry) {
   if (!rect) JD_SetPolyClosed(gHostCallBack, fHandle, geometry.IsClosed());
 }
 
-// The host's conversion makes a new object beside the one converted: the
-// polyline takes that one's place, which goes, so that no plain copy of an
-// outline or a hole stays behind; a failed conversion keeps the object.
 void YDPolygon2DObj::ConvertToPolyline() {
-  if (TypeOf(fHandle) == kTypePolyline) return;
-  const KDObjectHandle made = JD_ConvertToPolyline(gHostCallBack, fHandle, false);
-  if (!made) return;
-  if (made != fHandle) JD_DeleteObject(gHostCallBack, fHandle, false);
-  fHandle = made;
+  if (TypeOf(fHandle) != kTypePolyline) fHandle = JD_ConvertToPolyline(gHostCallBack, fHandle, false);
 }
 void YDPolygon2DObj::ConvertToPolygon(int16_t resolution) {
   if (TypeOf(fHandle) == kTypePolygon) return;
@@ -371,7 +364,11 @@ double YDPolygon2DObj::GetSecondValue() const {
 void YDPolygon2DObj::AddHole(const YDPolygon2D& hole) {
   ConvertToPolyline();
   YDPolygon2DObj made(hole);
+  // The host's conversion makes a new object beside the polygon made here,
+  // which no caller holds: it goes, so that no plain copy of the hole stays.
+  const KDObjectHandle polygon = made.GetHandle();
   made.ConvertToPolyline();
+  if (made.GetHandle() && made.GetHandle() != polygon) JD_DeleteObject(gHostCallBack, polygon, false);
   JD_AttachAuxObject(gHostCallBack, made.GetHandle(), fHandle);
 }
 void YDPolygon2DObj::AddHole(const YDPolygon2DObj& hole) {
