@@ -41,8 +41,11 @@ class YD_EXPORT_TYPE IExtendedProps : public IYDUnknown {
   // Numbered properties of an object type (by its code reference), set
   // while the host initialises it: a small number, and a yes/no value, each
   // one byte; 0 on success. Plug-ins call them as operations 11 and 12.
-  virtual int32_t SetObjectTypeProperty(int32_t objectType, int32_t property, uint8_t value) = 0;
-  virtual int32_t SetObjectTypePropertyBool(int32_t objectType, int32_t property, bool value) = 0;
+  virtual int32_t SetObjectTypePropertyChar(int32_t objectType, int32_t property, uint8_t value) = 0;
+  virtual int32_t SetObjectTypeProperty(int32_t objectType, int32_t property, bool value) = 0;
+  // A number handed to the yes/no setter would silently become true: small
+  // numbers go through the one-byte setter.
+  int32_t SetObjectTypeProperty(int32_t objectType, int32_t property, int value) = delete;
   // The extension of the plug-in that defines the plug-in object kind of a
   // universal name, counted (the caller releases it); null when none.
   virtual Yardlow::Extension::IExtension* GetObjectExtension(const TXString& universalName) = 0;

@@ -72,8 +72,8 @@ TEST(ExtendedPropsSlots, EveryOperationInItsSlot) {
                       {SlotOf(&P::QueryFormatExtensionInterface), 6},
                       {SlotOf(&P::GetWidgetProvider), 7},
                       {SlotOf(&P::GetWidgetProviderFor), 8},
-                      {SlotOf(&P::SetObjectTypeProperty), 11},
-                      {SlotOf(&P::SetObjectTypePropertyBool), 12},
+                      {SlotOf(&P::SetObjectTypePropertyChar), 11},
+                      {SlotOf(static_cast<int32_t (P::*)(int32_t, int32_t, bool)>(&P::SetObjectTypeProperty)), 12},
                       {SlotOf(&P::GetObjectExtension), 13},
                       {SlotOf(&P::GetObjectTypeIndex), 16},
                       {SlotOf(&P::SendParametricMessage), 17}});

@@ -630,11 +630,11 @@ class ExtendedProps final : public HostCounted<IExtendedProps> {
     *out = WidgetListForContext(*Host::Current(), context);
     return *out ? 0 : 1;
   }
-  int32_t SetObjectTypeProperty(int32_t type, int32_t property, uint8_t value) override {
+  int32_t SetObjectTypePropertyChar(int32_t type, int32_t property, uint8_t value) override {
     SetObjectTypePropertyValue(*Host::Current(), type, property, value);
     return 0;
   }
-  int32_t SetObjectTypePropertyBool(int32_t type, int32_t property, bool value) override {
+  int32_t SetObjectTypeProperty(int32_t type, int32_t property, bool value) override {
     SetObjectTypePropertyValue(*Host::Current(), type, property, value ? 1 : 0);
     return 0;
   }

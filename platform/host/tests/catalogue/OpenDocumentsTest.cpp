@@ -254,7 +254,7 @@ TEST_F(OpenDocumentsTest, CodeReferencesBelongToTheKindInEveryDocument) {
   const int32_t door = codeRef("Door");
   const ObjectId doorFormat = doc().FindNamed(u"Door");
   // The door kind keeps its objects' content through regeneration.
-  props->SetObjectTypePropertyBool(door, 20, true);
+  props->SetObjectTypeProperty(door, 20, true);
 
   ASSERT_TRUE(Open({}));
   const int32_t window = codeRef("Window");

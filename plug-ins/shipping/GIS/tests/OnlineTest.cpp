@@ -1000,6 +1000,9 @@ TEST_F(GeoimageTest, ThePictureCoversTheFrameAndIsClippedToThePath) {
   for (ydhost::ObjectId id : host.Doc().ListOf(picture->id, ydhost::ListKind::Aux))
     if (const auto* o = host.Doc().Find(id); o && o->tag == 'Crop') crop = o;
   ASSERT_NE(crop, nullptr);
+  // A crop with holes is a polyline, each hole a polyline in its auxiliary
+  // list.
+  EXPECT_EQ(crop->type, ydhost::kPolylineNode);
   ASSERT_EQ(crop->verts.size(), 4u);
   EXPECT_NEAR(crop->verts[0].pt.x, 50000, 1e-3);
   EXPECT_NEAR(crop->verts[0].pt.y, -136602.54, 1e-3);
@@ -1007,7 +1010,8 @@ TEST_F(GeoimageTest, ThePictureCoversTheFrameAndIsClippedToThePath) {
   EXPECT_NEAR(crop->verts[2].pt.y, 0, 1e-3);
   // The picture is all the object holds: no copies of the crop or its holes.
   EXPECT_EQ(host.Doc().ListOf(img->id, ydhost::ListKind::Members).size(), 1u);
-  const ydhost::Object* cut = Find(ydhost::kPolygonNode, crop->id, ydhost::ListKind::Aux);
+  EXPECT_EQ(Find(ydhost::kPolygonNode, crop->id, ydhost::ListKind::Aux), nullptr);
+  const ydhost::Object* cut = Find(ydhost::kPolylineNode, crop->id, ydhost::ListKind::Aux);
   ASSERT_NE(cut, nullptr);
   ASSERT_EQ(cut->verts.size(), 4u);
   // The hole's corner (10000, 40000) from the frame's top left.

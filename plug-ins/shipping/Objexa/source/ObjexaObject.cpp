@@ -56,8 +56,8 @@ class CObjObjexa_EventSink : public YDParametric_EventSink {
     if (JD_YDQueryInterface(IID_IExtendedProps, &raw) != 0 || !raw) return -2;
     auto* props = static_cast<IExtendedProps*>(raw);
     // The kind's type properties: it keeps its content (20), then 3.
-    int32_t rc = props->SetObjectTypePropertyBool(codeRef, 20, true);
-    if (rc == 0) rc = props->SetObjectTypeProperty(codeRef, 3, 1);
+    int32_t rc = props->SetObjectTypeProperty(codeRef, 20, true);
+    if (rc == 0) rc = props->SetObjectTypePropertyChar(codeRef, 3, 1);
     props->Release();
     return rc == 0 ? 0 : -2;
   }

@@ -77,7 +77,7 @@ void AddWidgets(IExtendedProps* props, int32_t objectType) {
 
 int32_t gz_init_object_info(int32_t objectType) {
   IExtendedProps* props = QueryProps();
-  if (props) props->SetObjectTypeProperty(objectType, 81, 2);
+  if (props) props->SetObjectTypePropertyChar(objectType, 81, 2);
   kxerror error;
   kx_set_object_property_boolean20(error, objectType, true);
   const bool accepted = JD_SetObjectTypeProperty(gHostCallBack, objectType, 8, true) &&
@@ -85,14 +85,14 @@ int32_t gz_init_object_info(int32_t objectType) {
   int32_t answer = -2;
   if (accepted) {
     if (props) {
-      props->SetObjectTypePropertyBool(objectType, 8, true);
-      props->SetObjectTypeProperty(objectType, 11, 2);
+      props->SetObjectTypeProperty(objectType, 8, true);
+      props->SetObjectTypePropertyChar(objectType, 11, 2);
       AddWidgets(props, objectType);
-      props->SetObjectTypePropertyBool(objectType, 12, true);
+      props->SetObjectTypeProperty(objectType, 12, true);
     }
     const int16_t one = 1;
     if (gSDK) gSDK->SetHostVariable(590, &one);
-    if (props) props->SetObjectTypePropertyBool(objectType, 18, true);
+    if (props) props->SetObjectTypeProperty(objectType, 18, true);
     JD_SetObjectTypeProperty(gHostCallBack, objectType, 7, true);
     answer = 0;
   }

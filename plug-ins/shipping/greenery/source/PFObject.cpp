@@ -133,7 +133,7 @@ class TPFRegenSink : public YDParametric_EventSink {
       return -2;
     IExtendedProps* props = QueryProps();
     if (!props) return 0;
-    props->SetObjectTypePropertyBool(type, 8, true);
+    props->SetObjectTypeProperty(type, 8, true);
     {
       CWidgetsEditProvider widgets(props, type, 0);
       for (int16_t i = 0; i < 6; ++i) {
@@ -141,12 +141,12 @@ class TPFRegenSink : public YDParametric_EventSink {
         w.SetFlag1(true).SetFlag2(i >= 1 && i <= 4);
       }
     }
-    props->SetObjectTypePropertyBool(type, 12, true);
+    props->SetObjectTypeProperty(type, 12, true);
     const int16_t one = 1;
     gSDK->SetHostVariable(590, &one);
-    props->SetObjectTypePropertyBool(type, 18, true);
-    props->SetObjectTypeProperty(type, 77, 3);
-    props->SetObjectTypeProperty(type, 78, 3);
+    props->SetObjectTypeProperty(type, 18, true);
+    props->SetObjectTypePropertyChar(type, 77, 3);
+    props->SetObjectTypePropertyChar(type, 78, 3);
     props->Release();
     return 0;
   }

@@ -540,8 +540,8 @@ class THBRegenSink : public YDParametric_EventSink {
     gSDK->SetHostVariable(590, &three);
     IExtendedProps* props = QueryProps();
     if (props) {
-      props->SetObjectTypePropertyBool(type, 18, true);
-      props->SetObjectTypePropertyBool(type, 19, true);
+      props->SetObjectTypeProperty(type, 18, true);
+      props->SetObjectTypeProperty(type, 19, true);
     }
     JD_SetObjectTypeProperty(gHostCallBack, type, 12, true);
     if (!JD_SetObjectTypeProperty(gHostCallBack, type, 8, true) || !JD_SetObjectTypeProperty(gHostCallBack, type, 3, true)) {

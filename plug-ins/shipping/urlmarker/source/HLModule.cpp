@@ -129,10 +129,10 @@ class CObj_EventSink : public YDParametric_EventSink {
     void* out = nullptr;
     if (JD_YDQueryInterface(IID_IExtendedProps, &out) != 0 || !out) return 0;
     auto* props = static_cast<IExtendedProps*>(out);
-    bool ok = props->SetObjectTypePropertyBool(kind, 8, true) == 0;
-    if (ok) ok = props->SetObjectTypeProperty(kind, 3, 1) == 0;
+    bool ok = props->SetObjectTypeProperty(kind, 8, true) == 0;
+    if (ok) ok = props->SetObjectTypePropertyChar(kind, 3, 1) == 0;
     for (int16_t p : {2, 12, 18, 3, 21, 36, 36})
-      if (ok) ok = props->SetObjectTypePropertyBool(kind, p, true) == 0;
+      if (ok) ok = props->SetObjectTypeProperty(kind, p, true) == 0;
     if (ok) {
       CWidgetsEditProvider widgets(props, kind, -1);
       widgets.AddParamWidget(0, TXString("function"));

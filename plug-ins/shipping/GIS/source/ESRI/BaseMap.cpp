@@ -170,6 +170,8 @@ void CBaseMapToolImplementation::OnSetDown(bool restore, YDFC::ExtensionSupport:
     if (fImageObject) {
       SetShort(fImageObject, kPropertyKeep, 10);
       gSDK->DeleteObject(fImageObject, false);
+      // A deleted object's handle may come back for a new object, which the
+      // transformer would then pass over in its moves.
       if (::Data::gBaseMapImageObject == fImageObject) ::Data::gBaseMapImageObject = nullptr;
       fImageObject = nullptr;
       fImageObjectUUID = kNoImageObject;
@@ -463,7 +465,7 @@ void CBaseMapToolImplementation::ProcessDownloads() {
     SHostImageData data;
     data.buffer1 = result.imageBytes.data();
     data.size1 = result.imageBytes.size();
-    data.format = fServiceInfo.tileFormat == 1 ? 1 : 2;
+    data.format = fServiceInfo.tileFormat;
     decoded = image->Load(data) == 0;
   }
   if (decoded && fCanvas && fImageObject) {

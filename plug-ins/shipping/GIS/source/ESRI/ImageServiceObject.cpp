@@ -147,9 +147,9 @@ KDObjectHandle CObjImageService_EventSink::CreateMessageText(const char* key, co
 
 int32_t CObjImageService_EventSink::OnInitProperties(int32_t objectTypeID) {
   if (YCOMPtr<IExtendedProps> props = QueryHostInterface<IExtendedProps>(IID_IExtendedProps)) {
-    props->SetObjectTypeProperty(objectTypeID, 1, 2);
-    props->SetObjectTypeProperty(objectTypeID, 3, 3);
-    props->SetObjectTypePropertyBool(objectTypeID, 14, true);
+    props->SetObjectTypePropertyChar(objectTypeID, 1, 2);
+    props->SetObjectTypePropertyChar(objectTypeID, 3, 3);
+    props->SetObjectTypeProperty(objectTypeID, 14, true);
   }
   return 0;
 }
@@ -174,7 +174,7 @@ bool CObjImageService_EventSink::OnDownloadProgress(bool starting, int64_t total
   return !fProgress.IsCancelled();
 }
 
-const char* CObjImageService_EventSink::DownloadImage(KDObjectHandle object) {
+const char* CObjImageService_EventSink::DownloadImage(KDObjectHandle object, const SGeoimageRequest& request) {
   YDFC::YDObjects::YDParametricObj p(object);
   const SServiceRef service(p.GetParamString(TXString("ServerURL")), p.GetParamString(TXString("ServiceName")),
                             p.GetParamString(TXString("ServiceType")));
@@ -185,48 +185,41 @@ const char* CObjImageService_EventSink::DownloadImage(KDObjectHandle object) {
     return OnDownloadProgress(starting, total, done);
   });
   Data::CExportWebMapTask task(&context);
-  const int32_t height = int32_t(double(fRequest.resolution) * fRequest.height / fRequest.width);
-  task.SetImageSize(fRequest.resolution, std::max(1, height));
+  const int32_t height = int32_t(double(request.resolution) * request.height / request.width);
+  task.SetImageSize(request.resolution, std::max(1, height));
   Data::SMapAreaSource area;
-  area.corner1 = [this] { return fRequest.corner1; };
-  area.corner2 = [this] { return fRequest.corner2; };
-  area.wkt = [this] { return fRequest.wkt; };
-  area.epsg = [this] { return int(fRequest.epsg); };
-  KDObjectHandle image = task.CreateImageObject(service, area, fRequest.compressionQuality, renderFunction);
+  area.corner1 = [&request] { return request.corner1; };
+  area.corner2 = [&request] { return request.corner2; };
+  area.wkt = [&request] { return request.wkt; };
+  area.epsg = [&request] { return int(request.epsg); };
+  KDObjectHandle image = task.CreateImageObject(service, area, request.compressionQuality, renderFunction);
   const char* message = "";
   if (image) {
     gSDK->AddObjectToContainer(image, object);
     // The picture's x axis runs along the map grid, its top left at the
     // frame's origin.
-    const double a = -fRequest.frameAngle * M_PI / 180.0;
-    const YDPoint2D u(std::cos(a), std::sin(a)), v(-std::sin(a), std::cos(a));
-    const YDPoint2D o = fRequest.frameOrigin;
-    TransformMatrix placement;
-    placement.mat[0][0] = u.x, placement.mat[0][1] = u.y;
-    placement.mat[1][0] = v.x, placement.mat[1][1] = v.y;
-    placement.mat[3][0] = o.x, placement.mat[3][1] = o.y;
+    YDFC::Math::YDTransformMatrix placement, shift;
+    placement *= request.frameRotation;
+    shift.SetOffset(request.frameOrigin.x, request.frameOrigin.y, 0);
+    placement *= shift;
     YDFC::YDObjects::YDBitmapObj bitmap(image);
     bitmap.SetLeft(0);
     bitmap.SetTop(0);
-    bitmap.SetDisplayWidth(fRequest.width);
-    bitmap.SetDisplayHeight(fRequest.height);
-    bitmap.SetEntityMatrix(YDFC::Math::YDTransformMatrix(placement));
-    // The crop: the path (and its holes) in the picture's own coordinates.
-    const auto local = [&](const YDPoint2D& q) {
-      const double dx = q.x - o.x, dy = q.y - o.y;
-      return YDPoint2D(dx * u.x + dy * u.y, dx * v.x + dy * v.y);
-    };
-    // The holes go into the crop's auxiliary list as they are (no converted
-    // copies left behind in the object).
-    YDFC::YDObjects::YDPolygon2DObj crop;
-    for (const YDPoint2D& q : fRequest.path) crop.AddVertex(local(q));
-    crop.SetClosed(true);
-    for (const auto& hole : fRequest.holes) {
-      YDFC::YDObjects::YDPolygon2DObj cut;
-      for (const YDPoint2D& q : hole) cut.AddVertex(local(q));
-      cut.SetClosed(true);
-      gSDK->AttachAuxObject(cut.GetHandle(), crop.GetHandle());
+    bitmap.SetDisplayWidth(request.width);
+    bitmap.SetDisplayHeight(request.height);
+    bitmap.SetEntityMatrix(placement);
+    // The crop: the path and its holes in the picture's own coordinates.
+    YDFC::Math::YDPolygon2D outline(request.path);
+    outline.InverseTransformBy(placement);
+    YDFC::YDObjects::YDPolygon2DObj crop(outline);
+    const KDObjectHandle polygon = crop.GetHandle();
+    for (const YDFC::Math::YDPolygon2D& hole : request.holes) {
+      YDFC::Math::YDPolygon2D cut(hole);
+      cut.InverseTransformBy(placement);
+      crop.AddHole(cut);
     }
+    // A crop with holes is the polyline made from the polygon: the polygon goes.
+    if (crop.GetHandle() && crop.GetHandle() != polygon) gSDK->DeleteObject(polygon, false);
     if (!bitmap.SetCropObject(crop.GetHandle())) gSDK->DeleteObject(crop.GetHandle(), false);
   } else {
     message = "ObjError_ImgDownloadFailed";
@@ -234,7 +227,7 @@ const char* CObjImageService_EventSink::DownloadImage(KDObjectHandle object) {
   // The host's 3D geometry of the object: its path at height 0, with or
   // without a picture.
   YDFC::YDObjects::YDGroupObj group;
-  YDFC::YDObjects::YDPolygon3DObj outline(YDFC::Math::YDPolygon2D(fRequest.path), 0);
+  YDFC::YDObjects::YDPolygon3DObj outline(request.path, 0);
   group.AddObject(outline.GetHandle());
   if (!gSDK->SetCustomObjectGroup(object, group.GetHandle())) gSDK->DeleteObject(group.GetHandle(), false);
   fProgress.EndRange();
@@ -248,62 +241,55 @@ int32_t CObjImageService_EventSink::OnRecalculate() {
   SetBoolProperty(object, 800, true);
   YDFC::YDObjects::YDParametricObj p(object);
   if (p.GetParamBool(TXString("_ResetLock"))) return 0;
-  fRequest = SGeoimageRequest();
+  SGeoimageRequest request;
   const TXString type = p.GetParamString(TXString("ServiceType"));
-  fRequest.resolution = p.GetParamLong(TXString("Resolution"));
-  fRequest.compressionQuality = p.GetParamLong(TXString("CompressionQuality"));
-  YDFC::Math::YDTransformMatrix matrix;
-  p.GetEntityMatrix(matrix);
-  const TransformMatrix& m = *matrix.GetHostMatrix();
+  request.resolution = p.GetParamLong(TXString("Resolution"));
+  request.compressionQuality = p.GetParamLong(TXString("CompressionQuality"));
+  p.GetEntityMatrix(request.objectMatrix);
   const char* message = "";
   KDObjectHandle pathObject = gSDK->GetObjectPathPolygon(object);
   if (pathObject) {
     YDFC::YDObjects::YDPolygon2DObj pathWrap(pathObject);
-    YDFC::Math::YDPolygon2D polygon;
-    pathWrap.GetPolygon(polygon);
-    fRequest.path = Points(polygon);
-    std::vector<YDFC::Math::YDPolygon2D> holes;
-    pathWrap.GetHolePolygons(holes);
-    for (const auto& h : holes) fRequest.holes.push_back(Points(h));
+    pathWrap.GetPolygon(request.path);
+    pathWrap.GetHolePolygons(request.holes);
+    request.frameArea = request.path;
   }
-  if (fRequest.path.size() < 3) {
+  if (request.path.GetVertexCount() < 3) {
     // No path: the object's bounds stand for the area.
     const YDFC::Math::YDRectangle2D box = p.GetObjectBounds();
     const double w = std::fabs(box.GetWidth()), h = std::fabs(box.GetHeight());
-    fRequest.path = {YDPoint2D(0, 0), YDPoint2D(w, 0), YDPoint2D(w, -h), YDPoint2D(0, -h)};
-    fRequest.holes.clear();
+    request.path = YDFC::Math::YDPolygon2D({YDPoint2D(0, 0), YDPoint2D(w, 0), YDPoint2D(w, -h), YDPoint2D(0, -h)});
+    request.holes.clear();
     message = "ObjError_ImagePathEmpty";
   } else {
-    Data::CCoordinateSystem system(p.GetParentLayer());
-    const double objectAngle = std::atan2(m.mat[0][1], m.mat[0][0]) * 180.0 / M_PI;
-    const auto frame =
-        Data::CCoordinateSystem::GetAreaFrame(system.GetGeoRef().GetAngNorth(), objectAngle, fRequest.path);
-    fRequest.frameAngle = frame.angle;
-    fRequest.frameOrigin = frame.p3;
-    fRequest.width = frame.length01;
-    fRequest.height = frame.length03;
-    const auto toDocument = [&m](const YDPoint2D& q) {
-      return YDPoint2D(m.mat[0][0] * q.x + m.mat[1][0] * q.y + m.mat[3][0],
-                       m.mat[0][1] * q.x + m.mat[1][1] * q.y + m.mat[3][1]);
-    };
-    const YDPoint2D c0 = toDocument(frame.p0), c2 = toDocument(frame.p2);
+    request.coordinateSystem = std::make_shared<Data::CCoordinateSystem>(p.GetParentLayer());
+    Data::CCoordinateSystem& system = *request.coordinateSystem;
+    const YDFC::Math::YDTransformMatrix& matrix = request.objectMatrix;
+    const auto frame = Data::CCoordinateSystem::GetAreaFrame(
+        system.GetGeoRef().GetAngNorth(), YDPoint2D(matrix.GetUVector().x, matrix.GetUVector().y).GetAngleDeg(),
+        Points(request.frameArea));
+    request.frameRotation.SetRotationAboutAxis(frame.angle, YDFC::Math::YDPoint3D(0, 0, 1));
+    request.frameOrigin = frame.p3;
+    request.width = frame.length01;
+    request.height = frame.length03;
+    const YDPoint2D c0 = matrix.TransformPoint2D(frame.p0), c2 = matrix.TransformPoint2D(frame.p2);
     // Automatic resolution: the picture as wide as the frame is on screen
     // now (the view's pixels over the drawing, both corners in view pixels).
     if (p.GetParamBool(TXString("AutoResolution"))) {
-      fRequest.resolution = ViewPixelSpan(c0, c2);
-      p.SetParamLong(TXString("Resolution"), fRequest.resolution);
+      request.resolution = ViewPixelSpan(c0, c2);
+      p.SetParamLong(TXString("Resolution"), request.resolution);
     }
-    system.GetWKT(fRequest.wkt);
+    system.GetWKT(request.wkt);
     int epsg = 0;
-    if (system.GetEPSG(epsg)) fRequest.epsg = epsg;
+    if (system.GetEPSG(epsg)) request.epsg = epsg;
     const int serviceType = SServiceRef::TypeFromName(type) == 0 ? kMapServer : SServiceRef::TypeFromName(type);
-    if (!system.DocumentToCRS(c0, c2, fRequest.corner1, fRequest.corner2)) {
+    if (!system.DocumentToCRS(c0, c2, request.corner1, request.corner2)) {
       message = "ObjError_InvalidProj";
-    } else if (!(fRequest.width > 0) || !(fRequest.height > 0) || fRequest.resolution <= 0) {
+    } else if (!(request.width > 0) || !(request.height > 0) || request.resolution <= 0) {
       // A degenerate frame would divide by zero: no request.
       message = "ObjError_ImagePathEmpty";
     } else if (serviceType == kMapServer || serviceType == kImageServer || serviceType == kWMS) {
-      message = DownloadImage(object);
+      message = DownloadImage(object, request);
     } else if (serviceType == kFeatureServer) {
       // The features are asked for, and answered, in the document's own
       // coordinate system: the box is in it, and so are the coordinates the
@@ -320,11 +306,10 @@ int32_t CObjImageService_EventSink::OnRecalculate() {
       });
       SServiceRef service;
       service.Set(p.GetParamString(TXString("ServerURL")), p.GetParamString(TXString("ServiceName")), kFeatureServer);
-      const double a[2] = {fRequest.corner1.x, fRequest.corner1.y}, b[2] = {fRequest.corner2.x, fRequest.corner2.y};
-      task.CreateFeatures(service, a, b, 0, fRequest.epsg ? fRequest.epsg : 3857);
+      const double a[2] = {request.corner1.x, request.corner1.y}, b[2] = {request.corner2.x, request.corner2.y};
+      task.CreateFeatures(service, a, b, 0, request.epsg ? request.epsg : 3857);
       if (p.GetParamBool(TXString("ShowBounds"))) {
-        YDFC::YDObjects::YDPolygon2DObj bounds;
-        for (const YDPoint2D& q : fRequest.path) bounds.AddVertex(q);
+        YDFC::YDObjects::YDPolygon2DObj bounds(request.path);
         bounds.SetClosed(true);
         YDFC::YDObjects::YDObjectAttr(bounds.GetHandle()).SetFillNone();
       }
@@ -332,14 +317,15 @@ int32_t CObjImageService_EventSink::OnRecalculate() {
       message = "ObjError_UnsupportedServiceType";
     }
   }
-  if (*message) CreateMessageText(message, fRequest.path);
+  const std::vector<YDPoint2D> area = Points(request.path);
+  if (*message) CreateMessageText(message, area);
   // The note of an earlier regeneration goes: one note an object.
   std::vector<KDObjectHandle> notes;
   for (KDObjectHandle h = JD_FindAuxObject(gHostCallBack, object, kTextType); h;
        h = JD_FindNextAuxObject(gHostCallBack, JD_NextObject(gHostCallBack, h), kTextType))
     notes.push_back(h);
   for (KDObjectHandle h : notes) gSDK->DeleteObject(h, false);
-  if (KDObjectHandle note = CreateMessageText("ObjError_NeedsUpdate", fRequest.path)) gSDK->AttachAuxObject(note, object);
+  if (KDObjectHandle note = CreateMessageText("ObjError_NeedsUpdate", area)) gSDK->AttachAuxObject(note, object);
   SetBoolProperty(object, 1223, false);
   return 0;
 }

@@ -4,14 +4,21 @@
 // holes). Problems are written into the object as a message text.
 #pragma once
 
+#include <memory>
 #include <vector>
 
 #include "ydfc/math/YDPoint2D.h"
+#include "ydfc/math/YDPolygon2D.h"
+#include "ydfc/math/YDTransformMatrix.h"
 #include "ydfc/pluginsupport/YDExtensionParametric.h"
 #include "ydfc/pluginsupport/YDParametric_EventSink.h"
 #include "ydfc/tools/CProgressDlg.h"
 
 namespace ESRI {
+
+namespace Data {
+class CCoordinateSystem;
+}
 
 class CObjImageService_EventSink : public YDFC::ExtensionSupport::YDParametric_EventSink {
  public:
@@ -24,23 +31,27 @@ class CObjImageService_EventSink : public YDFC::ExtensionSupport::YDParametric_E
   static KDObjectHandle CreateMessageText(const char* key, const std::vector<YDFC::Math::YDPoint2D>& area);
 
  private:
-  // Returns the message key ("" on success).
-  const char* DownloadImage(KDObjectHandle object);
-  bool OnDownloadProgress(bool starting, int64_t total, int64_t done);
-
+  // The working record of one regeneration.
   struct SGeoimageRequest {
-    double matrix[4][3] = {{1, 0, 0}, {0, 1, 0}, {0, 0, 1}, {0, 0, 0}};
-    std::vector<YDFC::Math::YDPoint2D> path;
-    std::vector<std::vector<YDFC::Math::YDPoint2D>> holes;
-    int32_t resolution = 1024;
+    YDFC::Math::YDTransformMatrix objectMatrix;  // the object's entity matrix
+    YDFC::Math::YDPolygon2D path;                // object coordinates
+    std::vector<YDFC::Math::YDPolygon2D> holes;  // object coordinates
+    YDFC::Math::YDPolygon2D frameArea;           // the outline the frame is taken around
+    int32_t resolution = 1024;                   // picture width in pixels
     int32_t compressionQuality = 72;
-    double width = 0, height = 0;
-    double frameAngle = 0;  // degrees: the picture's x axis runs at minus this angle
-    YDFC::Math::YDPoint2D frameOrigin;
-    YDFC::Math::YDPoint2D corner1, corner2;
+    double width = 0, height = 0;              // the frame in document units
+    YDFC::Math::YDTransformMatrix frameRotation;  // the frame's turn onto the map grid
+    YDFC::Math::YDPoint2D frameOrigin;          // the frame's top left, object coordinates
+    YDFC::Math::YDPoint2D corner1, corner2;     // opposite corners, the document's coordinate system
     TXString wkt;
     int32_t epsg = 0;
-  } fRequest;
+    std::shared_ptr<Data::CCoordinateSystem> coordinateSystem;  // of the object's layer
+  };
+
+  // Returns the message key ("" on success).
+  const char* DownloadImage(KDObjectHandle object, const SGeoimageRequest& request);
+  bool OnDownloadProgress(bool starting, int64_t total, int64_t done);
+
   YDFC::Tools::CProgressDlg fProgress;
   bool fStarted = false;
 };

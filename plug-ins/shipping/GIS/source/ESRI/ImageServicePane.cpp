@@ -41,7 +41,7 @@ CObjImageService_ShapePane::CObjImageService_ShapePane(IYDUnknown* extension)
 CObjImageService_ShapePane::~CObjImageService_ShapePane() = default;
 
 void CObjImageService_ShapePane::InitWidgets(int32_t objectType, IExtendedProps* props) {
-  if (props) props->SetObjectTypeProperty(objectType, 81, 2);
+  if (props) props->SetObjectTypePropertyChar(objectType, 81, 2);
   CWidgetsEditProvider provider(props, objectType, -1);
   provider.AddWidget(5, 12, Text("ObjOIP_Update"));
   provider.AddWidget(6, 12, Text("ObjOIP_UpdateAll"));

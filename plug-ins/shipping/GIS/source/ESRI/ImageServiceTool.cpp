@@ -147,9 +147,15 @@ void CToolImageService_EventSink::EnableGroups() {
 // The base map under the tool follows these choices; the preferences'
 // services are read again for it.
 void CToolImageService_EventSink::ApplyMapMode() {
-  fPreferences = LoadGeolocatePreferences();
-  SetDownloadOptions(fPreferences.autoResolution, fPreferences.resolution, fPreferences.compressionQuality,
-                              TXString(), fPreferences.minWidthForScaleUp);
+  const SGeolocatePreferences preferences = LoadGeolocatePreferences();
+  fMapService = preferences.mapService;
+  fSatelliteService = preferences.satelliteService;
+  fSearchService = preferences.searchService;
+  fAutoResolution = preferences.autoResolution;
+  fResolution = preferences.resolution;
+  fCompressionQuality = preferences.compressionQuality;
+  fMinWidthForScaleUp = preferences.minWidthForScaleUp;
+  SetDownloadOptions(fAutoResolution, fResolution, fCompressionQuality, TXString(), fMinWidthForScaleUp);
   switch (fMapMode) {
     case 1: {
       const SGeoimageToolSettings settings = LoadToolSettings();
@@ -162,7 +168,7 @@ void CToolImageService_EventSink::ApplyMapMode() {
     case 2:
     case 3:
       SetSuppressed(false);
-      SetService(fMapMode == 2 ? fPreferences.mapService : fPreferences.satelliteService);
+      SetService(fMapMode == 2 ? fMapService : fSatelliteService);
       break;
     default:
       SetSuppressed(true);

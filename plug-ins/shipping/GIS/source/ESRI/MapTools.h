@@ -208,7 +208,12 @@ class CToolImageService_EventSink : public YDFC::ExtensionSupport::YDToolDefault
   int32_t fVertexMode = 0;
   int32_t fMapMode = 1;     // 0 no map, 1 the tool's service, 2 roads, 3 satellite
   CGeoDataBar fDataBar;
-  SGeolocatePreferences fPreferences;
+  // Copies of the geolocate preferences, taken at each change of map mode.
+  SServiceRef fMapService, fSatelliteService, fSearchService;
+  bool fAutoResolution = false;
+  int32_t fResolution = 1024;
+  int32_t fCompressionQuality = 72;
+  double fMinWidthForScaleUp = 609600;
 };
 
 class CExtToolImageService : public YDFC::ExtensionSupport::YDExtensionTool {

@@ -136,9 +136,9 @@ SGridAxis GridAxis(double minimum, double maximum, double start, double spacing)
 
 int32_t CObjGraticule_EventSink::OnInitProperties(int32_t objectTypeID) {
   if (YCOMPtr<IExtendedProps> props = QueryHostInterface<IExtendedProps>(IID_IExtendedProps)) {
-    props->SetObjectTypeProperty(objectTypeID, 1, 2);
-    props->SetObjectTypeProperty(objectTypeID, 3, 3);
-    props->SetObjectTypePropertyBool(objectTypeID, 14, true);
+    props->SetObjectTypePropertyChar(objectTypeID, 1, 2);
+    props->SetObjectTypePropertyChar(objectTypeID, 3, 3);
+    props->SetObjectTypeProperty(objectTypeID, 14, true);
   }
   return 0;
 }

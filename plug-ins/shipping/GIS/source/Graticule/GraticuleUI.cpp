@@ -197,7 +197,7 @@ CShapePaneGraticule::CShapePaneGraticule(IYDUnknown* extension)
     : YCOMImpl<Yardlow::Extension::IProviderShapePane>(extension), fDegreeMark(Text("degreeMark")) {}
 
 void CShapePaneGraticule::InitWidgets(int32_t objectType, IExtendedProps* props) {
-  if (props) props->SetObjectTypeProperty(objectType, 81, 2);
+  if (props) props->SetObjectTypePropertyChar(objectType, 81, 2);
   CWidgetsEditProvider provider(props, objectType, -1);
   provider.AddWidget(1, 12, Text("OIP_Settings"));
   provider.AddWidget(2, 100, Text("OIP_GridStartSep"));

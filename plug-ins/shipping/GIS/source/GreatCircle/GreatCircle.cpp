@@ -127,7 +127,7 @@ TXString CObjGreatCircle_EventSink::FormatAngle(double azimuth, int32_t format, 
 
 int32_t CObjGreatCircle_EventSink::OnInitProperties(int32_t objectTypeID) {
   if (YCOMPtr<IExtendedProps> props = QueryHostInterface<IExtendedProps>(IID_IExtendedProps))
-    props->SetObjectTypeProperty(objectTypeID, 10, 3);
+    props->SetObjectTypePropertyChar(objectTypeID, 10, 3);
   return 0;
 }
 

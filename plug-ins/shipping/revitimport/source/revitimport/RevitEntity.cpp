@@ -123,9 +123,9 @@ int32_t CRevitEntityObjectApp::OnInitProperties(int32_t objectType) {
   void* out = nullptr;
   if (JD_YDQueryInterface(IID_IExtendedProps, &out) != 0 || !out) return -2;
   auto* props = static_cast<IExtendedProps*>(out);
-  props->SetObjectTypePropertyBool(objectType, 20, true);
-  props->SetObjectTypeProperty(objectType, 3, 1);
-  props->SetObjectTypePropertyBool(objectType, 7, true);
+  props->SetObjectTypeProperty(objectType, 20, true);
+  props->SetObjectTypePropertyChar(objectType, 3, 1);
+  props->SetObjectTypeProperty(objectType, 7, true);
   int32_t answer = -2;
   if (JD_SetObjectTypeProperty(gHostCallBack, objectType, 8, true)) {
     JD_Routine896(gHostCallBack, objectType);

@@ -124,11 +124,11 @@ int32_t CShelf_EventSink::OnInitProperties(int32_t objectType) {
   void* out = nullptr;
   if (JD_YDQueryInterface(IID_IExtendedProps, &out) != 0 || !out) return 0;
   auto* props = static_cast<IExtendedProps*>(out);
-  props->SetObjectTypeProperty(objectType, 3, 1);
-  props->SetObjectTypePropertyBool(objectType, 7, false);
-  props->SetObjectTypePropertyBool(objectType, 53, true);
-  props->SetObjectTypePropertyBool(objectType, 54, true);
-  props->SetObjectTypePropertyBool(objectType, 55, true);
+  props->SetObjectTypePropertyChar(objectType, 3, 1);
+  props->SetObjectTypeProperty(objectType, 7, false);
+  props->SetObjectTypeProperty(objectType, 53, true);
+  props->SetObjectTypeProperty(objectType, 54, true);
+  props->SetObjectTypeProperty(objectType, 55, true);
   props->Release();
   return 0;
 }

@@ -282,13 +282,13 @@ int32_t CThreadleNode_EventSink::OnInitProperties(int32_t objectType) {
   YCOMPtr<IExtendedProps> props = QueryHost<IExtendedProps>(IID_IExtendedProps);
   if (!props) return 0;
   const bool network = GetUniversalName().EqualNoCase(TXString(kNames[int(NodeKind::Node)]));
-  props->SetObjectTypeProperty(objectType, 11, network ? 3 : 0);
-  if (network) props->SetObjectTypePropertyBool(objectType, 71, true);
-  for (int32_t property : {2, 44, 9, 47}) props->SetObjectTypePropertyBool(objectType, property, true);
-  props->SetObjectTypeProperty(objectType, 1, 3);
-  props->SetObjectTypeProperty(objectType, 3, 1);
-  props->SetObjectTypeProperty(objectType, 24, 2);
-  for (int32_t property : {18, 19, 21, 28}) props->SetObjectTypePropertyBool(objectType, property, true);
+  props->SetObjectTypePropertyChar(objectType, 11, network ? 3 : 0);
+  if (network) props->SetObjectTypeProperty(objectType, 71, true);
+  for (int32_t property : {2, 44, 9, 47}) props->SetObjectTypeProperty(objectType, property, true);
+  props->SetObjectTypePropertyChar(objectType, 1, 3);
+  props->SetObjectTypePropertyChar(objectType, 3, 1);
+  props->SetObjectTypePropertyChar(objectType, 24, 2);
+  for (int32_t property : {18, 19, 21, 28}) props->SetObjectTypeProperty(objectType, property, true);
   return 0;
 }
 

@@ -211,7 +211,7 @@ class CExtObjThreadleNode_ShapePane final : public YCOMImpl<IProviderShapePane> 
   explicit CExtObjThreadleNode_ShapePane(IYDUnknown* extension) : YCOMImpl<IProviderShapePane>(extension) {}
 
   void InitWidgets(int32_t objectKind, IExtendedProps* props) override {
-    if (props) props->SetObjectTypeProperty(objectKind, 81, 2);
+    if (props) props->SetObjectTypePropertyChar(objectKind, 81, 2);
     fStyleChoice1 = TextStyleChoice1();
     fStyleChoice2 = TextStyleChoice2();
     fObjectKind = objectKind;

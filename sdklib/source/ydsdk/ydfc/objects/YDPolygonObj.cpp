@@ -364,7 +364,11 @@ double YDPolygon2DObj::GetSecondValue() const {
 void YDPolygon2DObj::AddHole(const YDPolygon2D& hole) {
   ConvertToPolyline();
   YDPolygon2DObj made(hole);
+  // The host's conversion makes a new object beside the polygon made here,
+  // which no caller holds: it goes, so that no plain copy of the hole stays.
+  const KDObjectHandle polygon = made.GetHandle();
   made.ConvertToPolyline();
+  if (made.GetHandle() && made.GetHandle() != polygon) JD_DeleteObject(gHostCallBack, polygon, false);
   JD_AttachAuxObject(gHostCallBack, made.GetHandle(), fHandle);
 }
 void YDPolygon2DObj::AddHole(const YDPolygon2DObj& hole) {

@@ -139,7 +139,7 @@ IExtendedProps* ExtendedProps() {
 
 int32_t CConnectedObjectParametric_EventSink::OnInitProperties(int32_t codeRef) {
   if (IExtendedProps* props = ExtendedProps()) {
-    props->SetObjectTypePropertyBool(codeRef, 47, true);
+    props->SetObjectTypeProperty(codeRef, 47, true);
     props->Release();
   }
   return 0;
@@ -148,7 +148,7 @@ int32_t CConnectedObjectParametric_EventSink::OnInitProperties(int32_t codeRef) 
 int32_t CConnectedPolygonObjectParametric_EventSink::OnInitProperties(int32_t codeRef) {
   CConnectedObjectParametric_EventSink::OnInitProperties(codeRef);
   if (IExtendedProps* props = ExtendedProps()) {
-    props->SetObjectTypeProperty(codeRef, 3, 3);
+    props->SetObjectTypePropertyChar(codeRef, 3, 3);
     props->Release();
   }
   return 0;

@@ -284,10 +284,10 @@ void SetPointTypeProperties(int32_t type, bool waterSource) {
   void* out = nullptr;
   if (JD_YDQueryInterface(IID_IExtendedProps, &out) != 0 || !out) return;
   auto* props = static_cast<IExtendedProps*>(out);
-  props->SetObjectTypeProperty(type, 1, 1);
-  props->SetObjectTypeProperty(type, 24, 3);
-  props->SetObjectTypePropertyBool(type, 18, true);
-  if (waterSource) props->SetObjectTypePropertyBool(type, 35, true);
+  props->SetObjectTypePropertyChar(type, 1, 1);
+  props->SetObjectTypePropertyChar(type, 24, 3);
+  props->SetObjectTypeProperty(type, 18, true);
+  if (waterSource) props->SetObjectTypeProperty(type, 35, true);
   props->Release();
 }
 
