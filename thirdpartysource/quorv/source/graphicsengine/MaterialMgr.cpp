@@ -226,7 +226,6 @@ void MaterialMgr::CreateMaterial(uint64_t id, const float defaultColor[4], IMate
         provider->SetMaterial(id);
 
         // The colour texture: a hatch definition, a gradient, or an image.
-        auto* patterns = dynamic_cast<IMaterialPatternSource*>(provider);
         std::vector<float> hatchTexels;
         std::vector<uint8_t> ramp;
         const void* sourcePixels = nullptr;
@@ -239,7 +238,7 @@ void MaterialMgr::CreateMaterial(uint64_t id, const float defaultColor[4], IMate
         HatchDefinition hatch;
         std::vector<GradientKey> keys;
         TextureImage image;
-        if (patterns && patterns->GetHatchDefinition(hatch)) {
+        if (provider->GetGradient(hatch)) {
             hatchTexels = BuildHatchTexels(hatch);
             width = static_cast<int32_t>(hatchTexels.size() / 4);
             height = 1;
@@ -247,7 +246,7 @@ void MaterialMgr::CreateMaterial(uint64_t id, const float defaultColor[4], IMate
             rowBytes = 16 * static_cast<uint64_t>(width);
             ownedPixels = CopyPixels(hatchTexels.data(), hatchTexels.size() * sizeof(float));
             haveColor = true;
-        } else if (patterns && patterns->GetGradientKeys(keys) && !keys.empty()) {
+        } else if (provider->GetImageList(keys) && !keys.empty()) {
             ramp = BuildGradientRamp(keys);
             width = 128;
             height = 1;

@@ -2980,7 +2980,7 @@ TEST_F(FrameTest, ASpotLightLightsOnlyThePatchItsConeCutsFromThePlane)
     spot.fPosition[3] = 1;  // a place, not a direction
     for (int i = 0; i < 3; ++i)
         spot.fDirection[i] = static_cast<float>(along[static_cast<size_t>(i)]);
-    spot.fInnerAngle = spot.fOuterAngle = static_cast<float>(kAngle * 180.0 / M_PI);  // the record holds degrees
+    spot.fInnerAngle = spot.fOuterAngle = static_cast<float>(kAngle);
     spot.fAttenuation = 2;
     spot.fCastsShadows = 0;
     spot.fInstances.emplace(InstanceKey{}, InstanceMetaData{});

@@ -76,16 +76,17 @@ public:
     bool withImage = true;
 };
 
-class PatternProvider : public FakeMaterialProvider, public IMaterialPatternSource {
+// The hatch and the gradient come through the provider's own operations.
+class PatternProvider : public FakeMaterialProvider {
 public:
-    bool GetHatchDefinition(HatchDefinition& definition) override
+    bool GetGradient(HatchDefinition& definition) override
     {
         if (!withHatch)
             return false;
         definition = hatch;
         return true;
     }
-    bool GetGradientKeys(std::vector<GradientKey>& k) override
+    bool GetImageList(std::vector<GradientKey>& k) override
     {
         k = keys;
         return !keys.empty();
