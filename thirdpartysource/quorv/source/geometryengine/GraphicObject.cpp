@@ -402,6 +402,8 @@ void GraphicObject::ComputeBoundingBox(Mesh& mesh)
     if (!VERIFYMSG(name, __LINE__, !mesh.fDetailLevels.empty(),
                    "cannot compute bounding box.  No detail levels provided"))
         return;
+    // A level with fewer than three doubles holds no whole vertex: reading its
+    // first point would read past the list, so such a level counts as empty.
     const DetailLevel* level = nullptr;
     for (const DetailLevel& candidate : mesh.fDetailLevels)
         if (candidate.fPositions.size() >= 3) {
@@ -575,6 +577,8 @@ std::function<bool(Mesh*)> CollectOctNodesVisitor(InstanceMetaData& instance, bo
 void ForceDetailLevel(std::map<uint64_t, GraphicObject>& objects, uint64_t level)
 {
     ForEachSolidMeshInstance(objects, [level](Mesh& mesh, InstanceMetaData& instance, RenderData* rd) {
+        // Without levels the last level's number would wrap around to the
+        // largest value and name a level the mesh does not have.
         if (rd->fBatch && !mesh.fDetailLevels.empty())
             rd->fBatch->SetDetailLevelForCamera(mesh, instance, 0,
                                                 std::min<uint64_t>(level, mesh.fDetailLevels.size() - 1));

@@ -3,6 +3,7 @@
 #include "common/DumpIndent.h"
 #include "common/EngineExceptions.h"
 #include "common/EngineSettings.h"
+#include "common/Systems.h"
 #include "common/Verify.h"
 
 #include <algorithm>

@@ -181,6 +181,8 @@ void Batch::WriteVertexAttributeStream(Mesh& mesh, InstanceMetaData& instance, u
         if (std::shared_ptr<LODIndexedData>* slot = rd->fLevels.Find(level))
             record = *slot;
     }
+    // A level that was never given blocks has nowhere to be written: the write
+    // would go through missing blocks.
     if (!VERIFYMSG(kWrite, __LINE__, record && record->fVertexBlock && record->fIndexBlock, "level has no blocks"))
         return;
 
@@ -193,6 +195,7 @@ void Batch::WriteVertexAttributeStream(Mesh& mesh, InstanceMetaData& instance, u
 
     std::shared_ptr<void> vertexHolder;
     uint8_t* vertexData = backing.Vertices().DataStore().LockedData(vertexHolder);
+    // An empty RAM copy has no bytes at the block's offset to write to.
     if (!VERIFYMSG(kWrite, __LINE__, vertexData != nullptr, "no VRAM destination"))
         return;
     uint8_t* destination = vertexData + vertexBlock->fBlockOffset * format.bytesPerVertex;

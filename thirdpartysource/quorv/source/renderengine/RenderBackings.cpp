@@ -246,6 +246,10 @@ bool RenderBackings::ProcessChanges(BatchBacking& backing, bool immediate)
             any = backing.HandleChanges(Options(false, false, false)) || any;
             any = backing.HandleChanges(Options(true, false, false)) || any;
         }
+        // The third call maps and flushes what the second left, and only a
+        // further call on the GL thread swaps it in: without it a flush is
+        // left pending with the modified flag already clear, so the round
+        // would end with the last levels never published and not drawn.
         any = backing.HandleChanges(Options(true, false, false)) || any;
     } while (HasPendingChanges(backing) && ++round < kMaxRounds);
     return any;

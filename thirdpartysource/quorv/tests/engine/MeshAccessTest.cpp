@@ -491,6 +491,15 @@ TEST_F(MeshAccessCage, ASolidWithCageSettingsGetsItsRecordRampsAndCornerCodes)
     ASSERT_NE(solid.fCageAttributes->fWeightFactorTexture, nullptr);
     EXPECT_EQ(FirstTexel(*solid.fCageAttributes->fWeightColorTexture), (std::array<float, 4>{1, 0, 0, 1}));
     EXPECT_GE(solid.fDetailLevels[0].fCageCorners.size(), 4u) << "every vertex has its corner code";
+    // The ramps are made over the record's own tables: RGB colours and one
+    // red channel of factors, neither copied nor owned.
+    CageAttributes& cage = *solid.fCageAttributes;
+    EXPECT_EQ(cage.fWeightColorTexture->pixels, static_cast<void*>(cage.fVertexWeightColors));
+    EXPECT_EQ(cage.fWeightColorTexture->pixelFormat, GL::PixelFormat::RGB);
+    EXPECT_EQ(cage.fWeightFactorTexture->pixels, static_cast<void*>(cage.fVertexWeightFactors));
+    EXPECT_EQ(cage.fWeightFactorTexture->pixelFormat, GL::PixelFormat::RED);
+    EXPECT_FALSE(cage.fWeightColorTexture->ownsPixels || cage.fWeightFactorTexture->ownsPixels);
+    EXPECT_EQ(FirstTexel(*cage.fWeightFactorTexture), (std::array<float, 4>{cage.fVertexWeightFactors[0], 0, 0, 1}));
 
     // The host changes the first ramp colour and the alpha: both arrive in place.
     host.alpha = 0.75f;

@@ -126,6 +126,26 @@ TEST_F(FrameBufferTest, DetachAllWithTheDefaultFramebufferBoundReportsBothRefusa
     glGetError();
 }
 
+// The wrapper answers success whatever is bound; the record itself tells the
+// window's framebuffer apart, records nothing and answers its own codes.
+TEST_F(FrameBufferTest, AttachingWithTheDefaultFramebufferBoundIsRefusedByTheRecordNotTheWrapper)
+{
+    FrameBuffer fb;
+    ASSERT_TRUE(fb.GenerateFBOID());
+    UnbindFramebuffer();
+    EXPECT_EQ(FramebufferTexture2D(FramebufferTarget::DRAW_FRAMEBUFFER, GL_COLOR_ATTACHMENT0,
+                                   TextureTarget::TEXTURE_2D, 0),
+              FramebufferTexture2DError::SUCCESS);
+    while (glGetError() != GL_NO_ERROR) {
+    }
+    auto colour = MakeTarget(&fEngine.systems, 2, PixelFormat::RGBA, PixelType::UNSIGNED_BYTE, 4);
+    EXPECT_EQ(fb.AttachColor(colour.get(), 0), 2);
+    EXPECT_EQ(fb.AttachDepth(colour.get()), 1);
+    EXPECT_EQ(fb.AttachStencil(colour.get()), 2);
+    EXPECT_EQ(fb.AttachedColorCount(), 0) << "nothing recorded";
+    EXPECT_EQ(glGetError(), static_cast<GLenum>(GL_NO_ERROR)) << "GL was not asked";
+}
+
 TEST_F(FrameBufferTest, TheDriversTargetLimitsAreTakenAsAtMostSixteen)
 {
     struct Case {

@@ -123,6 +123,17 @@ TEST_F(SceneObjectsTest, AddMeshSetsIndexHandleAndGrowsTheBoxes)
     EXPECT_NE(log.Text().find("cannot compute bounding box.  No detail levels provided"), std::string::npos);
     EXPECT_NE(log.Text().find("No positions provided to calculate the bounding box"), std::string::npos);
     EXPECT_EQ(noPositions.fHalfSize[0], -DBL_MAX);
+
+    // A level holding part of one vertex counts as empty: the box comes from
+    // the next level, and a mesh with nothing else has none.
+    DetailLevel partial;
+    partial.fPositions = {7.0, 7.0};
+    Mesh partialFirst = MakeMesh({partial, MakeLevel(3, 1, 10.0)});
+    object.ComputeBoundingBox(partialFirst);
+    EXPECT_DOUBLE_EQ(partialFirst.fCenter[0], 11.0) << "10 .. 12 from the second level";
+    Mesh partialOnly = MakeMesh({partial});
+    object.ComputeBoundingBox(partialOnly);
+    EXPECT_EQ(partialOnly.fHalfSize[0], -DBL_MAX);
 }
 
 TEST_F(SceneObjectsTest, AddingAnInstanceUnderAKeyStoresACopyOfTheData)

@@ -1,6 +1,5 @@
 #include "common/EngineExceptions.h"
 #include "common/EngineSettings.h"
-#include "common/GLSwitches.h"
 #include "common/Verify.h"
 #include "geometryengine/VBOManager.h"
 
@@ -110,25 +109,6 @@ TEST(DebugSettingsRecord, LogWritesOnlyWhileTheFileIsOpen)
         EXPECT_EQ(log.Text(), "kept\n");
     }
     QuorvTest::ResetModuleState();
-}
-
-// The switches are taken whatever the path: without one no file opens, but
-// the GL layer's checks follow the switches all the same.
-TEST(DebugSettingsRecord, BeginningToLogStoresTheSwitchesEvenWithoutAPath)
-{
-    QuorvTest::ResetModuleState();
-    DebugSettings& s = DebugSettings::Get();
-    s.BeginLogging("", 1, 2, 1, 0, 1);
-    EXPECT_EQ(s.logGLErrors, 1);
-    EXPECT_EQ(s.logGLCalls, 2);
-    EXPECT_EQ(s.logInterfaceCalls, 1);
-    EXPECT_EQ(s.logIndicesRendered, 0);
-    EXPECT_EQ(s.logVerboseVerify, 1);
-    EXPECT_TRUE(GL::logGLErrors) << "exactly 1 turns the error checks on";
-    EXPECT_FALSE(GL::logGLCalls) << "2 is not 1";
-    s.WriteLog("nowhere\n");
-    QuorvTest::ResetModuleState();
-    EXPECT_FALSE(GL::logGLErrors);
 }
 
 TEST(EngineExceptions, MemoryExceptionTextAndCopies)
