@@ -199,6 +199,14 @@ bool RenderEngine::CountTransparentFragments()
     return CountCapFragments(caps.fTransparentBatchesClosed.back(), true);
 }
 
+bool RenderEngine::CountCollectedTransparentFragments()
+{
+    SectionCapMgr& caps = *fSectionCapMgr;
+    if (!caps.fEnabled || caps.fCountTexture == nullptr || caps.fTransparentBatches.empty())
+        return false;
+    return CountCapFragments(caps.fTransparentBatches, true);
+}
+
 bool RenderEngine::CountCapFragments(std::vector<Batch*>& batches, bool secondPass)
 {
     SectionCapMgr& caps = *fSectionCapMgr;

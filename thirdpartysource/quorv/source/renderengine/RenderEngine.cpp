@@ -1435,9 +1435,8 @@ int64_t RenderEngine::Render(const uint8_t flags[3])
                 RenderMaterialBatches_Forward();
             }
             SectionCapMgr& caps = *fSectionCapMgr;
-            if ((b0 & kOpaqueCaps) != 0 && !depthOnly && DebugSettings::Get().sectionCapsEnabled && caps.fEnabled &&
-                caps.fCountTexture != nullptr && !caps.fTransparentBatches.empty() &&
-                CountCapFragments(caps.fTransparentBatches, true))
+            if ((b0 & kOpaqueCaps) != 0 && !depthOnly && DebugSettings::Get().sectionCapsEnabled &&
+                CountCollectedTransparentFragments())
                 caps.DrawCaps(0);
             depthClamp(false);
         }
@@ -1502,12 +1501,8 @@ int64_t RenderEngine::Render(const uint8_t flags[3])
             const int switched = attachmentsOff(true, true);
             SectionCapMgr& caps = *fSectionCapMgr;
             bool capsDrawn = false;
-            if ((b0 & kTransparentCaps) != 0 && !depthOnly && DebugSettings::Get().sectionCapsEnabled && caps.fEnabled &&
-                VERIFYMSG(kRender, __LINE__, !caps.fTransparentBatchesClosed.empty(),
-                          "fTransparentBatchesClosed should always have 1 entry.   Probably an unmatched push/pops were "
-                          "called.") &&
-                caps.fCountTexture != nullptr && !caps.fTransparentBatchesClosed.back().empty()) {
-                capsDrawn = CountCapFragments(caps.fTransparentBatchesClosed.back(), true);
+            if ((b0 & kTransparentCaps) != 0 && !depthOnly && DebugSettings::Get().sectionCapsEnabled) {
+                capsDrawn = CountTransparentFragments();
                 if (capsDrawn)
                     caps.DrawCaps(1);
             }

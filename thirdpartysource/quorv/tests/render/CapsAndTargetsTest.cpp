@@ -172,6 +172,19 @@ TEST_F(CapsTest, AroundTransparentSolidsOnlyTheNearCapIsDrawnAndBlendedAtHalfOpa
     EXPECT_TRUE(Near(frame.At(ToPixel(0), ToPixel(0)), {half, half, 0}, 3));
     EXPECT_TRUE(Near(frame.At(ToPixel(2.5), ToPixel(2.5)), {0, lit, 0}, 2)) << "the floor beside the box";
     EXPECT_TRUE(engine->GetSectionCapMgr().fTransparentBatchesClosed.back().empty());
+
+    // Closed lists that were all popped are reported under the cap manager's
+    // count operation, which the frame's transparent-caps stage runs, and
+    // nothing is counted.
+    auto& closed = engine->GetSectionCapMgr().fTransparentBatchesClosed;
+    closed.clear();
+    {
+        LogCapture log;
+        EXPECT_FALSE(engine->CountTransparentFragments());
+        EXPECT_NE(log.Text().find("fTransparentBatchesClosed should always have 1 entry."), std::string::npos);
+        EXPECT_NE(log.Text().find("Quorv::SectionCapMgr::CountTransparentFragments"), std::string::npos) << log.Text();
+    }
+    closed.assign(1, {});
 }
 
 TEST_F(CapsTest, CapsNeedTheSettingTheSwitchAndACountTarget)
