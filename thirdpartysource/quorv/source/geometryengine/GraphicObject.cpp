@@ -4,6 +4,7 @@
 #include "common/Identifiers.h"
 #include "common/Verify.h"
 #include "geometryengine/Batch.h"
+#include "geometryengine/Octree.h"
 #include "geometryengine/ShaderFill.h"
 #include "geometryengine/TessellationMgr.h"
 #include "graphicsengine/Material.h"
@@ -570,6 +571,18 @@ std::function<bool(Mesh*)> CollectOctNodesVisitor(InstanceMetaData& instance, bo
                 nodes.insert(node);
             }
         }
+        return true;
+    };
+}
+
+std::function<bool(Mesh*)> WalkOctreesVisitor(InstanceMetaData& instance, std::set<Octree*>& walked,
+                                              const std::function<void(Octree*)>& visit)
+{
+    return [&instance, &walked, visit](Mesh* mesh) {
+        if (instance.HasRenderData(*mesh))
+            if (auto* node = static_cast<OctNode*>(instance.RenderData(*mesh)->fOctNode))
+                if (node->fOctree != nullptr && walked.insert(node->fOctree).second)
+                    visit(node->fOctree);
         return true;
     };
 }
