@@ -548,7 +548,7 @@ void ReadMaterialsStream(std::istream& in, IMaterialsHandler& handler, uint64_t 
         // The colour image's block, then the mask's; the pixels stay this
         // reader's and live through the handler's call.
         ImageTexture color(nullptr), mask(nullptr);
-        color.ownsPixels = mask.ownsPixels = false;
+        color.fOwnsPixels = mask.fOwnsPixels = false;
         std::vector<unsigned char> colorPixels, maskPixels;
         ReadImageBlock(bytes, Word(record + 20), color, colorPixels);
         CompactRows(color);

@@ -86,7 +86,7 @@ void CageAttributes::CreateTextures(Systems* owner)
         texture->pixelFormat = layout;
         texture->pixelType = GL::PixelType::FLOAT;
         texture->pixels = table;
-        texture->ownsPixels = false;
+        texture->fOwnsPixels = false;
         texture->BindAndUpload(false);
         return texture;
     };

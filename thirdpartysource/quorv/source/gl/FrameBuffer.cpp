@@ -13,7 +13,7 @@ using namespace GL;
 namespace {
 GLuint NameOf(const ImageTexture* texture)
 {
-    return texture ? texture->textureName : 0;
+    return texture ? texture->fGLName : 0;
 }
 
 // Whether an attach or detach answer means the framebuffer took it (done,

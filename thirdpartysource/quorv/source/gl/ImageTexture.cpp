@@ -70,15 +70,15 @@ uint64_t* ImageTexture::VideoMemoryTotal() const
 
 bool ImageTexture::BindAndUpload(bool immediate)
 {
-    if (externalTextureName != 0) {
-        textureName = externalTextureName;
+    if (fExternalName != 0) {
+        fGLName = fExternalName;
         return true;
     }
     const RenderingCapabilities& caps = RenderingCapabilities::Instance();
     const int b = BytesPerPixel(format);
     GLStateMgr* states = StateMgr();
-    if (textureName == 0)
-        GenTextures(1, &textureName);
+    if (fGLName == 0)
+        GenTextures(1, &fGLName);
 
     bool pushed = false;
     if (!immediate) {
@@ -87,7 +87,7 @@ bool ImageTexture::BindAndUpload(bool immediate)
     } else {
         if (caps.glRenderingAvailable)
             ActiveTexture(0);
-        BindTexture(TextureTarget::TEXTURE_2D, textureName);
+        BindTexture(TextureTarget::TEXTURE_2D, fGLName);
     }
 
     PixelStorei(PixelStoreParameter::UNPACK_ROW_LENGTH, static_cast<GLint>(rowBytes / static_cast<uint64_t>(b)));
@@ -97,11 +97,11 @@ bool ImageTexture::BindAndUpload(bool immediate)
     TexParameteri(TextureTarget::TEXTURE_2D, TextureWrapParameter::TEXTURE_WRAP_S, TextureWrapMode::REPEAT);
     TexParameteri(TextureTarget::TEXTURE_2D, TextureWrapParameter::TEXTURE_WRAP_T, TextureWrapMode::REPEAT);
 
-    if (mipmapped && caps.glRenderingAvailable) {
-        TexParameteri(TextureTarget::TEXTURE_2D, TextureIntParameter::TEXTURE_MAX_LOD, maxLod);
-        TexParameteri(TextureTarget::TEXTURE_2D, TextureIntParameter::TEXTURE_MIN_LOD, minLod);
-        TexParameteri(TextureTarget::TEXTURE_2D, TextureIntParameter::TEXTURE_MAX_LEVEL, maxLevel);
-        TexParameteri(TextureTarget::TEXTURE_2D, TextureIntParameter::TEXTURE_BASE_LEVEL, baseLevel);
+    if (fMipmaps && caps.glRenderingAvailable) {
+        TexParameteri(TextureTarget::TEXTURE_2D, TextureIntParameter::TEXTURE_MAX_LOD, fMaxLOD);
+        TexParameteri(TextureTarget::TEXTURE_2D, TextureIntParameter::TEXTURE_MIN_LOD, fMinLOD);
+        TexParameteri(TextureTarget::TEXTURE_2D, TextureIntParameter::TEXTURE_MAX_LEVEL, fMaxLevel);
+        TexParameteri(TextureTarget::TEXTURE_2D, TextureIntParameter::TEXTURE_BASE_LEVEL, fBaseLevel);
         TexParameteri(TextureTarget::TEXTURE_2D, TextureIntParameter::GENERATE_MIPMAP, 1);
         Hint(HintTarget::GENERATE_MIPMAP_HINT, HintMode::NICEST);
         if (caps.hasAnisotropicFiltering) {
@@ -111,16 +111,16 @@ bool ImageTexture::BindAndUpload(bool immediate)
         }
     }
 
-    uploaded = false;
+    fUploaded = false;
     TexImage2D(TextureTarget::TEXTURE_2D, 0, TranslateIntFormat(format), width, height, pixelFormat, pixelType, pixels);
     if (immediate)
         Finish();
-    uploaded = true;
+    fUploaded = true;
 
     const uint64_t bytes = static_cast<uint64_t>(width) * static_cast<uint64_t>(height) * static_cast<uint64_t>(b);
     if (uint64_t* total = VideoMemoryTotal())
-        *total = *total - accountedBytes + bytes;
-    accountedBytes = bytes;
+        *total = *total - fVRAMBytes + bytes;
+    fVRAMBytes = bytes;
 
     if (!immediate && states && pushed)
         states->PopTextureUnit(0);
@@ -129,7 +129,7 @@ bool ImageTexture::BindAndUpload(bool immediate)
 
 bool ImageTexture::UploadPixels(const void* source, int64_t, int64_t)
 {
-    if (textureName == 0)
+    if (fGLName == 0)
         return false;
     if (source == nullptr)
         source = pixels;
@@ -148,26 +148,26 @@ bool ImageTexture::UploadPixels(const void* source, int64_t, int64_t)
 
 bool ImageTexture::HasGLTexture() const
 {
-    return textureName != 0 && IsTexture(textureName);
+    return fGLName != 0 && IsTexture(fGLName);
 }
 
 void ImageTexture::Bind() const
 {
     if (RenderingCapabilities::Instance().glRenderingAvailable)
         ActiveTexture(0);
-    BindTexture(TextureTarget::TEXTURE_2D, textureName);
+    BindTexture(TextureTarget::TEXTURE_2D, fGLName);
 }
 
 void ReleaseTexture(ImageTexture* texture)
 {
-    if (texture == nullptr || texture->externalTextureName != 0)
+    if (texture == nullptr || texture->fExternalName != 0)
         return;
-    DeleteTextures(1, &texture->textureName);
-    texture->textureName = 0;
+    DeleteTextures(1, &texture->fGLName);
+    texture->fGLName = 0;
     IRenderEngine* engine = texture->owner ? texture->owner->GetRenderEngine() : nullptr;
     if (uint64_t* total = engine ? engine->GetVramBytesCounter() : nullptr)
-        *total -= texture->accountedBytes;
-    texture->accountedBytes = 0;
+        *total -= texture->fVRAMBytes;
+    texture->fVRAMBytes = 0;
 }
 
 void ReleaseImageTexture(ImageTexture* texture)
@@ -175,7 +175,7 @@ void ReleaseImageTexture(ImageTexture* texture)
     if (texture == nullptr)
         return;
     ReleaseTexture(texture);
-    if (texture->ownsPixels && texture->pixels != nullptr)
+    if (texture->fOwnsPixels && texture->pixels != nullptr)
         std::free(texture->pixels);
     texture->pixels = nullptr;
     delete texture;

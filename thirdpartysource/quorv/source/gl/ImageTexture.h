@@ -57,12 +57,12 @@ public:
 
     Systems* owner = nullptr;
     uint64_t rowBytes = 0;
-    int64_t reserved0 = -1;
-    GLuint textureName = 0;
+    int64_t fID = -1;
+    GLuint fGLName = 0;
     // Non-zero: the texture's colour is multiplied by the object's colour.
     uint8_t modulate = 0;
-    GLuint externalTextureName = 0;  // a texture made elsewhere: never deleted here
-    bool ownsPixels = true;
+    GLuint fExternalName = 0;  // a texture made elsewhere: never deleted here
+    bool fOwnsPixels = true;
     int32_t height = 0;
     int32_t width = 0;
     int32_t reserved1 = 0;
@@ -72,16 +72,16 @@ public:
     void* pixels = nullptr;  // freed with std::free when ownsPixels is set
     GL::TextureEnumValue magFilter = GL::TextureEnumValue::LINEAR;
     GL::TextureEnumValue minFilter = GL::TextureEnumValue::LINEAR;
-    int32_t maxLod = 0;
-    int32_t minLod = 0;
-    int32_t baseLevel = 0;
-    int32_t maxLevel = 0;
-    bool mipmapped = false;
+    int32_t fMaxLOD = 0;
+    int32_t fMinLOD = 0;
+    int32_t fBaseLevel = 0;
+    int32_t fMaxLevel = 0;
+    bool fMipmaps = false;
     int16_t reserved2 = 0;
     bool fHasTransparency = false;
     bool fMostlyOpaque = true;
-    bool uploaded = false;
-    uint64_t accountedBytes = 0;
+    bool fUploaded = false;
+    uint64_t fVRAMBytes = 0;
     // The part of texture space the image spans; coordinates handed to the
     // fixed-function pipeline are divided by its width and height.
     float uMin = 0;

@@ -15,8 +15,8 @@ ImageTexture::ImageTexture(Systems* owner_, uint64_t id, void* pixels_, int32_t 
                            bool ownsPixels_, bool analyseAlpha)
     : owner(owner_),
       rowBytes(rowBytes_),
-      reserved0(static_cast<int64_t>(id)),
-      ownsPixels(ownsPixels_),
+      fID(static_cast<int64_t>(id)),
+      fOwnsPixels(ownsPixels_),
       height(height_),
       width(width_),
       pixels(pixels_)
@@ -46,7 +46,7 @@ ImageTexture::ImageTexture(Systems* owner_, uint64_t id, void* pixels_, int32_t 
 
 ImageTexture::~ImageTexture()
 {
-    if (ownsPixels && pixels != nullptr)
+    if (fOwnsPixels && pixels != nullptr)
         std::free(pixels);
 }
 
@@ -63,7 +63,7 @@ bool ImageTexture::SetWrap(int32_t wrapS, int32_t wrapT)
         }
     };
     GL::ActiveTexture(0);
-    GL::BindTexture(GL::TextureTarget::TEXTURE_2D, textureName);
+    GL::BindTexture(GL::TextureTarget::TEXTURE_2D, fGLName);
     GL::TexParameteri(GL::TextureTarget::TEXTURE_2D, GL::TextureWrapParameter::TEXTURE_WRAP_S, mode(wrapS));
     GL::TexParameteri(GL::TextureTarget::TEXTURE_2D, GL::TextureWrapParameter::TEXTURE_WRAP_T, mode(wrapT));
     GL::BindTexture(GL::TextureTarget::TEXTURE_2D, 0);

@@ -61,11 +61,11 @@ std::shared_ptr<ImageTexture> MakeTexture(ImageTexture* texture)
 
 void SetMipmaps(ImageTexture& texture, GL::TextureEnumValue minFilter)
 {
-    texture.mipmapped = true;
-    texture.baseLevel = 0;
-    texture.maxLevel = MaxMipLevel(texture.width, texture.height);
-    texture.maxLod = 1000;
-    texture.minLod = -1000;
+    texture.fMipmaps = true;
+    texture.fBaseLevel = 0;
+    texture.fMaxLevel = MaxMipLevel(texture.width, texture.height);
+    texture.fMaxLOD = 1000;
+    texture.fMinLOD = -1000;
     texture.magFilter = GL::TextureEnumValue::LINEAR;
     texture.minFilter = minFilter;
 }
@@ -297,10 +297,10 @@ void MaterialMgr::CreateMaterial(uint64_t id, const float defaultColor[4], IMate
                                                         !floats));
             if (floats)
                 colorTexture->format = 12;
-            colorTexture->externalTextureName = externalName;
+            colorTexture->fExternalName = externalName;
             if (ShaderPath()) {
                 if (floats) {
-                    colorTexture->mipmapped = false;
+                    colorTexture->fMipmaps = false;
                     colorTexture->magFilter = GL::TextureEnumValue::NEAREST;
                     colorTexture->minFilter = GL::TextureEnumValue::NEAREST;
                 } else {
@@ -327,7 +327,7 @@ void MaterialMgr::CreateMaterial(uint64_t id, const float defaultColor[4], IMate
             secondTexture->fMostlyOpaque = !maskOpaque;
             if (ShaderPath()) {
                 if (floats) {
-                    secondTexture->mipmapped = false;
+                    secondTexture->fMipmaps = false;
                     secondTexture->magFilter = GL::TextureEnumValue::NEAREST;
                     secondTexture->minFilter = GL::TextureEnumValue::NEAREST;
                 } else {
@@ -409,7 +409,7 @@ size_t MaterialMgr::UploadPendingTextures()
     }
     for (auto& [id, material] : pending) {
         for (ImageTexture* texture : {material->fColorTexture.get(), material->fSecondTexture.get()})
-            if (texture && !texture->uploaded)
+            if (texture && !texture->fUploaded)
                 texture->BindAndUpload(false);
     }
     return pending.size();
@@ -475,7 +475,7 @@ bool MaterialMgr::ApplyPendingTextures(const std::vector<std::pair<ImageHolder*,
     for (auto& [id, material] : fPendingUploads) {
         (void)id;
         for (ImageTexture* texture : {material->fColorTexture.get(), material->fSecondTexture.get()})
-            if (texture && !texture->uploaded)
+            if (texture && !texture->fUploaded)
                 texture->BindAndUpload(false);
     }
     fPendingUploads.clear();

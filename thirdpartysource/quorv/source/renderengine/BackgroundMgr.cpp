@@ -534,7 +534,7 @@ bool BackgroundMgr::DrawSkybox(RenderEngine& engine, Camera& camera, int32_t lin
     constexpr uint32_t kUnit = 4;
     states.PushTextureUnit(kUnit, 0u);
     for (int face = 0; face < 6; ++face) {
-        states.BindTextureUnit(kUnit, fBackground->fSkyImages[face] != nullptr ? fBackground->fSkyImages[face]->textureName
+        states.BindTextureUnit(kUnit, fBackground->fSkyImages[face] != nullptr ? fBackground->fSkyImages[face]->fGLName
                                                                                 : 0u);
         GL::DrawArrays(GL::PrimitiveMode::TRIANGLES, 6 * face, 6);
     }

@@ -29,7 +29,7 @@ constexpr int32_t kCapCountProgram = 486;
 void NearestTargetFilters(GLStateMgr& states, ImageTexture& texture)
 {
     texture.minFilter = texture.magFilter = GL::TextureEnumValue::NEAREST;
-    states.PushTextureUnit(0, texture.textureName);
+    states.PushTextureUnit(0, texture.fGLName);
     GL::TexParameteri(GL::TextureTarget::TEXTURE_2D, GL::TextureEnumParameter::TEXTURE_MIN_FILTER,
                       GL::TextureEnumValue::NEAREST);
     GL::TexParameteri(GL::TextureTarget::TEXTURE_2D, GL::TextureEnumParameter::TEXTURE_MAG_FILTER,
@@ -50,7 +50,7 @@ void RenderEngine::ReleaseAutotuneTargets()
 void RenderEngine::MakeCountTexture(int32_t width, int32_t height)
 {
     ImageTexture*& count = fSectionCapMgr->fCountTexture;
-    if (count != nullptr && (count->textureName == 0 || !GL::IsTexture(count->textureName)))
+    if (count != nullptr && (count->fGLName == 0 || !GL::IsTexture(count->fGLName)))
         DeleteTargetTexture(count);
     if (count == nullptr) {
         // Three half floats a texel, read texel by texel; made without
@@ -62,12 +62,12 @@ void RenderEngine::MakeCountTexture(int32_t width, int32_t height)
         count->pixelFormat = static_cast<GL::PixelFormat>(1);
         count->pixelType = static_cast<GL::PixelType>(2);
         // GL writes it: no pixels of its own to free or to analyse.
-        count->ownsPixels = false;
+        count->fOwnsPixels = false;
         count->fHasTransparency = false;
         NearestTargetFilters(*fGLStateMgr, *count);
         const uint64_t bytes = static_cast<uint64_t>(width) * static_cast<uint64_t>(height) * 6u;
-        fVRAMBytes = fVRAMBytes - count->accountedBytes + bytes;
-        count->accountedBytes = bytes;
+        fVRAMBytes = fVRAMBytes - count->fVRAMBytes + bytes;
+        count->fVRAMBytes = bytes;
     }
 }
 
@@ -91,13 +91,13 @@ void RenderEngine::MakeAutotuneTexture(int32_t width, int32_t height)
     target->pixelType = static_cast<GL::PixelType>(0);
     // Made as a texture that owns its pixels and has their alpha
     // analysed, then neither: GL writes it.
-    target->ownsPixels = false;
+    target->fOwnsPixels = false;
     target->fHasTransparency = false;
     NearestTargetFilters(*fGLStateMgr, *target);
     // Four floats a texel, not the four bytes of a colour target.
     const uint64_t bytes = static_cast<uint64_t>(width) * static_cast<uint64_t>(height) * kAutotuneTexelBytes;
-    fVRAMBytes = fVRAMBytes - target->accountedBytes + bytes;
-    target->accountedBytes = bytes;
+    fVRAMBytes = fVRAMBytes - target->fVRAMBytes + bytes;
+    target->fVRAMBytes = bytes;
 }
 
 void RenderEngine::CreatePBO()
@@ -148,7 +148,7 @@ void RenderEngine::CreatePBO()
     const bool autotune = shadows.fAutotuneState != 0 || shadows.fGroundPlaneActive;
     if (width > 0 && height > 0 && autotune) {
         ImageTexture*& target = shadows.fAutotuneTexture;
-        if (target != nullptr && (target->textureName == 0 || !GL::IsTexture(target->textureName))) {
+        if (target != nullptr && (target->fGLName == 0 || !GL::IsTexture(target->fGLName))) {
             DeleteTargetTexture(target);
             MakeAutotuneTexture(width, height);
         }
@@ -162,7 +162,7 @@ void RenderEngine::CreatePBO()
     // The auxiliary depth target: depth and stencil of the frame's size, for
     // the passes that push it over the frame's own (re-made when GL lost it).
     if (fDepthStencilTexture != nullptr &&
-        (fDepthStencilTexture->textureName == 0 || !GL::IsTexture(fDepthStencilTexture->textureName))) {
+        (fDepthStencilTexture->fGLName == 0 || !GL::IsTexture(fDepthStencilTexture->fGLName))) {
         DeleteTargetTexture(fDepthStencilTexture);
         if (depthWidth > 0 && depthHeight > 0)
             MakeDepthStencilTexture(depthWidth, depthHeight);

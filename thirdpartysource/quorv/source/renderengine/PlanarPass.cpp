@@ -110,7 +110,7 @@ void RenderEngine::Render2DObjects(std::vector<DrawList2DData>& entries, const s
             depthUnit = ReserveTextureUnits(1);
             const ImageTexture* depth = fClientDepthTexture;
             if (depthUnit >= 0 && states.PushTextureUnit(static_cast<uint32_t>(depthUnit),
-                                                         depth != nullptr ? depth->textureName : 0u))
+                                                         depth != nullptr ? depth->fGLName : 0u))
                 program->Uniform1i(u_DepthTex, depthUnit);
             else
                 depthUnit = -1;

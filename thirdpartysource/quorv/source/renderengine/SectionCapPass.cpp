@@ -34,7 +34,7 @@ bool RenderEngine::SetSectionCapData(const ClipPolyhedron& box, const std::array
         return false;
     // A count target whose GL texture is gone is made again at its size.
     ImageTexture* count = fSectionCapMgr->fCountTexture;
-    if (count->textureName == 0 || !GL::IsTexture(count->textureName))
+    if (count->fGLName == 0 || !GL::IsTexture(count->fGLName))
         MakeCountTexture(count->width, count->height);
     return true;
 }

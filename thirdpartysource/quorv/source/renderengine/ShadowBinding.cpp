@@ -79,12 +79,12 @@ void UploadDataTexture(ImageTexture& texture, const std::vector<float>& data)
     if (texels == 0)
         return;
     using namespace GL;
-    GLuint name = texture.textureName;
+    GLuint name = texture.fGLName;
     const bool live = name != 0 && IsTexture(name);
     const bool fresh = !live || texture.width != texels;
     if (!live) {
         GenTextures(1, &name);
-        texture.textureName = name;
+        texture.fGLName = name;
     }
     GLint previous = 0;
     GetIntegerv(GetParameter::TEXTURE_BINDING_2D, &previous);
@@ -175,10 +175,10 @@ TextureUnitCompletion ShadowMgr::BindShadowUniforms(RenderEngine& engine)
             const std::vector<float>* data = fPublishedData[k];
             if (fDataTextureUnits[k] < 0 || fDataTextures[k] == nullptr || data == nullptr || data->empty())
                 continue;
-            if (rebuild || fDataTextures[k]->textureName == 0)
+            if (rebuild || fDataTextures[k]->fGLName == 0)
                 UploadDataTexture(*fDataTextures[k], *data);
             program->Uniform1i(kDataUniforms[k], fDataTextureUnits[k]);
-            if (states->PushTextureUnit(static_cast<uint32_t>(fDataTextureUnits[k]), fDataTextures[k]->textureName))
+            if (states->PushTextureUnit(static_cast<uint32_t>(fDataTextureUnits[k]), fDataTextures[k]->fGLName))
                 done.Add(static_cast<uint32_t>(fDataTextureUnits[k]));
         }
     } else {
@@ -193,7 +193,7 @@ TextureUnitCompletion ShadowMgr::BindShadowUniforms(RenderEngine& engine)
         for (size_t i = 0; i < atlases; ++i) {
             const ImageTexture* atlas = fAtlasTextures[i];
             const uint32_t unit = static_cast<uint32_t>(fFirstAtlasUnit) + static_cast<uint32_t>(i);
-            if (atlas != nullptr && states->PushTextureUnit(unit, atlas->textureName))
+            if (atlas != nullptr && states->PushTextureUnit(unit, atlas->fGLName))
                 done.Add(unit);
         }
     return done;

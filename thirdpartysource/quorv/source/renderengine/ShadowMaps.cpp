@@ -816,7 +816,7 @@ try {
     // Only textures that hold GL storage are renewed: a frame without shadows
     // costs nothing once they are released.
     for (ImageTexture*& texture : fDataTextures)
-        if (texture != nullptr && texture->textureName != 0) {
+        if (texture != nullptr && texture->fGLName != 0) {
             ReleaseImageTexture(texture);
             texture = new ImageTexture(fSystems);
         }

@@ -461,7 +461,7 @@ struct HostCage : ICageAttributes {
 std::array<float, 4> FirstTexel(ImageTexture& texture)
 {
     std::vector<float> texels(40);
-    glBindTexture(GL_TEXTURE_2D, texture.textureName);
+    glBindTexture(GL_TEXTURE_2D, texture.fGLName);
     glGetTexImage(GL_TEXTURE_2D, 0, GL_RGBA, GL_FLOAT, texels.data());
     return {texels[0], texels[1], texels[2], texels[3]};
 }
@@ -498,7 +498,7 @@ TEST_F(MeshAccessCage, ASolidWithCageSettingsGetsItsRecordRampsAndCornerCodes)
     EXPECT_EQ(cage.fWeightColorTexture->pixelFormat, GL::PixelFormat::RGB);
     EXPECT_EQ(cage.fWeightFactorTexture->pixels, static_cast<void*>(cage.fVertexWeightFactors));
     EXPECT_EQ(cage.fWeightFactorTexture->pixelFormat, GL::PixelFormat::RED);
-    EXPECT_FALSE(cage.fWeightColorTexture->ownsPixels || cage.fWeightFactorTexture->ownsPixels);
+    EXPECT_FALSE(cage.fWeightColorTexture->fOwnsPixels || cage.fWeightFactorTexture->fOwnsPixels);
     EXPECT_EQ(FirstTexel(*cage.fWeightFactorTexture), (std::array<float, 4>{cage.fVertexWeightFactors[0], 0, 0, 1}));
 
     // The host changes the first ramp colour and the alpha: both arrive in place.

@@ -1009,7 +1009,7 @@ TEST(ImageOfTest, NoPixelsAnswersFalseAndLeavesTheOutputs)
     }
     unsigned char bytes[2 * 3 * 4] = {};
     ImageTexture filled(nullptr);
-    filled.ownsPixels = false;
+    filled.fOwnsPixels = false;
     filled.pixels = bytes;
     filled.width = 3;
     filled.height = 2;

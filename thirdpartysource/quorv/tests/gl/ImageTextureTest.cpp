@@ -29,7 +29,7 @@ protected:
         t->width = width;
         t->height = height;
         t->rowBytes = rowBytes;
-        t->ownsPixels = false;
+        t->fOwnsPixels = false;
         fPixels.assign(static_cast<size_t>(rowBytes * height), 0);
         for (size_t i = 0; i < fPixels.size(); ++i)
             fPixels[i] = static_cast<uint8_t>(i * 7 + 3);
@@ -39,7 +39,7 @@ protected:
     }
     std::vector<uint8_t> ReadBack(const ImageTexture& t, GLenum format, int bytes)
     {
-        glBindTexture(GL_TEXTURE_2D, t.textureName);
+        glBindTexture(GL_TEXTURE_2D, t.fGLName);
         glPixelStorei(GL_PACK_ALIGNMENT, 1);
         std::vector<uint8_t> out(static_cast<size_t>(t.width * t.height * bytes));
         glGetTexImage(GL_TEXTURE_2D, 0, format, GL_UNSIGNED_BYTE, out.data());
@@ -82,7 +82,7 @@ TEST_F(ImageTextureTest, PaddedRowsUploadAndReadBackPixelForPixel)
         EXPECT_EQ(rowLength, width + 2);
         // Rows of 21 bytes (3-byte pixels) are not 4-aligned: GL must not step 24.
         EXPECT_EQ(alignment, c.bytes == 3 ? 1 : c.bytes);
-        GLuint name = t->textureName;
+        GLuint name = t->fGLName;
         glDeleteTextures(1, &name);
     }
 }
@@ -108,7 +108,7 @@ TEST_F(ImageTextureTest, UploadPixelsSetsItsOwnUnpackLayout)
                 ASSERT_EQ(back[static_cast<size_t>(y * width * c.bytes + x)],
                           other[static_cast<size_t>(y * rowBytes + x)])
                     << "format " << c.format << " row " << y << " byte " << x;
-        GLuint name = t->textureName;
+        GLuint name = t->fGLName;
         glDeleteTextures(1, &name);
     }
 }
@@ -133,7 +133,7 @@ TEST_F(ImageTextureTest, UnpackLayoutOfAlignedRows)
         glGetIntegerv(GL_UNPACK_ALIGNMENT, &alignment);
         EXPECT_EQ(rowLength, c.rowLength) << c.format;
         EXPECT_EQ(alignment, c.alignment) << c.format;
-        GLuint name = t->textureName;
+        GLuint name = t->fGLName;
         glDeleteTextures(1, &name);
     }
 }
@@ -148,7 +148,7 @@ TEST_F(ImageTextureTest, BgraIsStoredInAnInternalFormatTheDriverAccepts)
     std::vector<uint8_t> rgba = ReadBack(*t, GL_RGBA, 4);
     EXPECT_EQ(rgba[0], fPixels[2]) << "blue and red swapped back through the pixel format";
     EXPECT_EQ(rgba[2], fPixels[0]);
-    GLuint name = t->textureName;
+    GLuint name = t->fGLName;
     glDeleteTextures(1, &name);
 
     // GL_BGRA itself as the internal format is refused and leaves no image.
@@ -176,7 +176,7 @@ TEST_F(ImageTextureTest, VideoMemoryCountsEachTextureOnceWithItsLatestSize)
     t->rowBytes = 1024;
     t->BindAndUpload(false);
     EXPECT_EQ(fEngine.videoMemory, 262144);
-    t->ownsPixels = false;
+    t->fOwnsPixels = false;
     ReleaseImageTexture(t.release());
     EXPECT_EQ(fEngine.videoMemory, 0);
 }
@@ -184,11 +184,11 @@ TEST_F(ImageTextureTest, VideoMemoryCountsEachTextureOnceWithItsLatestSize)
 TEST_F(ImageTextureTest, ExternalTextureIsTakenOverWithoutAnyGLCall)
 {
     auto t = Make(2, PixelFormat::RGBA, 2, 2, 8);
-    t->externalTextureName = 7;
+    t->fExternalName = 7;
     GL::logGLCalls = true;
     EXPECT_TRUE(t->BindAndUpload(false));
     GL::logGLCalls = false;
-    EXPECT_EQ(t->textureName, 7u);
+    EXPECT_EQ(t->fGLName, 7u);
     EXPECT_TRUE(frameStats.callCounts.empty());
 }
 
@@ -215,9 +215,9 @@ TEST_F(ImageTextureTest, ImmediateUploadLeavesUnitZeroBoundOtherwiseRestored)
     glGetIntegerv(GL_ACTIVE_TEXTURE, &active);
     glGetIntegerv(GL_TEXTURE_BINDING_2D, &bound);
     EXPECT_EQ(active, GL_TEXTURE0);
-    EXPECT_EQ(static_cast<GLuint>(bound), t->textureName);
+    EXPECT_EQ(static_cast<GLuint>(bound), t->fGLName);
     glBindTexture(GL_TEXTURE_2D, 0);
-    GLuint name = t->textureName;
+    GLuint name = t->fGLName;
     glDeleteTextures(1, &name);
 }
 
@@ -240,7 +240,7 @@ TEST_F(ImageTextureTest, UploadPixelsNeedsATextureAndPixels)
     EXPECT_TRUE(t->UploadPixels(other.data()));
     EXPECT_EQ(ReadBack(*t, GL_RGBA, 4), other);
     t->pixels = own;
-    GLuint name = t->textureName;
+    GLuint name = t->fGLName;
     glDeleteTextures(1, &name);
 }
 

@@ -161,7 +161,7 @@ TEST_F(MaterialTest, AFloatMaskIsNotMipmappedAndFilteredNearest)
     ASSERT_TRUE(material && material->fSecondTexture);
     const ImageTexture& mask = *material->fSecondTexture;
     EXPECT_EQ(mask.format, 12);
-    EXPECT_FALSE(mask.mipmapped);
+    EXPECT_FALSE(mask.fMipmaps);
     EXPECT_EQ(mask.magFilter, GL::TextureEnumValue::NEAREST);
     EXPECT_EQ(mask.minFilter, GL::TextureEnumValue::NEAREST);
 }
@@ -219,9 +219,9 @@ TEST_F(MaterialTest, TheColourImageKeepsItsChannelOrderOrAnExternalTexture)
         if (!c.texture)
             continue;
         const ImageTexture& texture = *material->fColorTexture;
-        EXPECT_EQ(texture.externalTextureName, c.external) << c.what;
+        EXPECT_EQ(texture.fExternalName, c.external) << c.what;
         if (c.external != 0)
-            EXPECT_EQ(texture.textureName, c.external) << c.what << ": used as it is";
+            EXPECT_EQ(texture.fGLName, c.external) << c.what << ": used as it is";
         if (c.pixelFormat >= 0)
             EXPECT_EQ(static_cast<int32_t>(texture.pixelFormat), c.pixelFormat) << c.what;
     }
@@ -246,11 +246,11 @@ TEST_F(MaterialTest, AMaterialWithATextureAndAMask)
     EXPECT_EQ(color.format, 2);
     EXPECT_TRUE(color.HasTransparentPixels());
     EXPECT_TRUE(color.MostlyOpaque()) << "1 of 8 translucent";
-    EXPECT_TRUE(color.uploaded) << "made on the GL thread: uploaded at once";
+    EXPECT_TRUE(color.fUploaded) << "made on the GL thread: uploaded at once";
     EXPECT_NE(color.pixels, provider.pixels.data()) << "the texture owns its own copy";
     ASSERT_TRUE(material->fSecondTexture);
     EXPECT_EQ(material->fSecondTexture->format, 0);
-    EXPECT_TRUE(material->fSecondTexture->uploaded);
+    EXPECT_TRUE(material->fSecondTexture->fUploaded);
     // A grey mask's pixels show no alpha; the provider's flags, left as
     // preset, say it has transparency and is not opaque.
     EXPECT_TRUE(material->fSecondTexture->HasTransparentPixels());
@@ -282,7 +282,7 @@ TEST_F(MaterialTest, TexturesMadeOffTheGLThreadWaitForIt)
     std::thread worker([&] { manager.CreateMaterial(7, fallback, &provider); });
     worker.join();
     ASSERT_TRUE(manager.Find(7));
-    EXPECT_FALSE(manager.Find(7)->fColorTexture->uploaded);
+    EXPECT_FALSE(manager.Find(7)->fColorTexture->fUploaded);
     EXPECT_EQ(manager.PendingUploadCount(), 1u);
     EXPECT_EQ(engine.videoMemory, 0);
     size_t uploaded = 0;
@@ -290,8 +290,8 @@ TEST_F(MaterialTest, TexturesMadeOffTheGLThreadWaitForIt)
     other.join();
     EXPECT_EQ(uploaded, 0u) << "only the GL thread uploads";
     EXPECT_EQ(manager.UploadPendingTextures(), 1u);
-    EXPECT_TRUE(manager.Find(7)->fColorTexture->uploaded);
-    EXPECT_TRUE(manager.Find(7)->fSecondTexture->uploaded);
+    EXPECT_TRUE(manager.Find(7)->fColorTexture->fUploaded);
+    EXPECT_TRUE(manager.Find(7)->fSecondTexture->fUploaded);
     EXPECT_EQ(manager.PendingUploadCount(), 0u);
 }
 
@@ -405,7 +405,7 @@ TEST_F(MaterialTest, BackgroundsKeepTheirImageOrSkyFacesAndDefaultHorizon)
     EXPECT_EQ(record->fColor1[1], 0.25f);
     ASSERT_NE(record->fImage, nullptr);
     EXPECT_EQ(static_cast<int>(record->fImage->pixelFormat), 3) << "raw images are BGR";
-    EXPECT_TRUE(record->fImage->uploaded);
+    EXPECT_TRUE(record->fImage->fUploaded);
     EXPECT_EQ(record->fHorizonColorBottom2[1], 0.6f);
     EXPECT_EQ(record->fRenderDataIndex, ~uint64_t(0));
 

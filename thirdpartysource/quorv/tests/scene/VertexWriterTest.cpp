@@ -270,7 +270,7 @@ TEST_F(VertexWriterTest, FarFromOriginHatchesMoveToTheNearestLatticePoint)
     texels[15] = 10;  // p3 = (0, 10)
     auto texture = std::make_shared<ImageTexture>(nullptr);
     texture->pixels = texels.data();
-    texture->ownsPixels = false;
+    texture->fOwnsPixels = false;
     Material material;
     material.fColorTexture = texture;
     ShaderFill fill;
