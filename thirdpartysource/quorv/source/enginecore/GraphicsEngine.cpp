@@ -359,8 +359,8 @@ void UpdateImageTexture(Systems* systems, ImageHolder* holder, uint64_t textureI
         texture->fMinLOD = -1000;
         texture->fMaxLOD = 1000;
         // The two filter settings, codes 1 and 5 of the filter list.
-        texture->magFilter = GL::TextureEnumValue::LINEAR;
-        texture->minFilter = GL::TextureEnumValue::LINEAR_MIPMAP_LINEAR;
+        texture->fMagFilter = GL::TextureEnumValue::LINEAR;
+        texture->fMinFilter = GL::TextureEnumValue::LINEAR_MIPMAP_LINEAR;
     }
     if (background) {
         ReleaseImageTexture(holder->fTexture);

@@ -79,13 +79,13 @@ void CageAttributes::CreateTextures(Systems* owner)
     // factors as one red channel; both are stored as RGBA floats, unclamped.
     auto make = [owner](void* table, GL::PixelFormat layout, uint64_t bytesPerTexel) {
         auto* texture = new ImageTexture(owner);
-        texture->width = 10;
-        texture->height = 1;
-        texture->rowBytes = 10 * bytesPerTexel;
-        texture->format = 12;
-        texture->pixelFormat = layout;
-        texture->pixelType = GL::PixelType::FLOAT;
-        texture->pixels = table;
+        texture->fWidth = 10;
+        texture->fHeight = 1;
+        texture->fRowBytes = 10 * bytesPerTexel;
+        texture->fInternalFormat = 12;
+        texture->fFormat = layout;
+        texture->fPixelType = GL::PixelType::FLOAT;
+        texture->fPixels = table;
         texture->fOwnsPixels = false;
         texture->BindAndUpload(false);
         return texture;

@@ -27,24 +27,24 @@ int UnpackAlignment(int bytesPerPixel, uint64_t rowBytes)
 }
 }  // namespace
 
-ImageTexture::ImageTexture(Systems* owner_) : owner(owner_)
+ImageTexture::ImageTexture(Systems* owner_) : fOwner(owner_)
 {
     AnalyseTransparency();
 }
 
 void ImageTexture::AnalyseTransparency()
 {
-    if (pixels == nullptr || (format != 2 && format != 4)) {
+    if (fPixels == nullptr || (fInternalFormat != 2 && fInternalFormat != 4)) {
         fHasTransparency = false;
         fMostlyOpaque = true;
         return;
     }
     uint64_t translucent = 0;
     uint64_t opaque = 0;
-    const uint8_t* base = static_cast<const uint8_t*>(pixels);
-    for (int32_t row = 0; row < height; ++row) {
-        const uint8_t* pixel = base + static_cast<uint64_t>(row) * rowBytes;
-        for (int32_t column = 0; column < width; ++column, pixel += 4) {
+    const uint8_t* base = static_cast<const uint8_t*>(fPixels);
+    for (int32_t row = 0; row < fHeight; ++row) {
+        const uint8_t* pixel = base + static_cast<uint64_t>(row) * fRowBytes;
+        for (int32_t column = 0; column < fWidth; ++column, pixel += 4) {
             if (pixel[3] != 255)
                 ++translucent;
             else
@@ -58,13 +58,13 @@ void ImageTexture::AnalyseTransparency()
 
 GLStateMgr* ImageTexture::StateMgr() const
 {
-    IRenderEngine* engine = owner ? owner->GetRenderEngine() : nullptr;
+    IRenderEngine* engine = fOwner ? fOwner->GetRenderEngine() : nullptr;
     return engine ? engine->GetGLStateMgr() : nullptr;
 }
 
 uint64_t* ImageTexture::VideoMemoryTotal() const
 {
-    IRenderEngine* engine = owner ? owner->GetRenderEngine() : nullptr;
+    IRenderEngine* engine = fOwner ? fOwner->GetRenderEngine() : nullptr;
     return engine ? engine->GetVramBytesCounter() : nullptr;
 }
 
@@ -75,7 +75,7 @@ bool ImageTexture::BindAndUpload(bool immediate)
         return true;
     }
     const RenderingCapabilities& caps = RenderingCapabilities::Instance();
-    const int b = BytesPerPixel(format);
+    const int b = BytesPerPixel(fInternalFormat);
     GLStateMgr* states = StateMgr();
     if (fGLName == 0)
         GenTextures(1, &fGLName);
@@ -90,10 +90,10 @@ bool ImageTexture::BindAndUpload(bool immediate)
         BindTexture(TextureTarget::TEXTURE_2D, fGLName);
     }
 
-    PixelStorei(PixelStoreParameter::UNPACK_ROW_LENGTH, static_cast<GLint>(rowBytes / static_cast<uint64_t>(b)));
-    PixelStorei(PixelStoreParameter::UNPACK_ALIGNMENT, UnpackAlignment(b, rowBytes));
-    TexParameteri(TextureTarget::TEXTURE_2D, TextureEnumParameter::TEXTURE_MIN_FILTER, minFilter);
-    TexParameteri(TextureTarget::TEXTURE_2D, TextureEnumParameter::TEXTURE_MAG_FILTER, magFilter);
+    PixelStorei(PixelStoreParameter::UNPACK_ROW_LENGTH, static_cast<GLint>(fRowBytes / static_cast<uint64_t>(b)));
+    PixelStorei(PixelStoreParameter::UNPACK_ALIGNMENT, UnpackAlignment(b, fRowBytes));
+    TexParameteri(TextureTarget::TEXTURE_2D, TextureEnumParameter::TEXTURE_MIN_FILTER, fMinFilter);
+    TexParameteri(TextureTarget::TEXTURE_2D, TextureEnumParameter::TEXTURE_MAG_FILTER, fMagFilter);
     TexParameteri(TextureTarget::TEXTURE_2D, TextureWrapParameter::TEXTURE_WRAP_S, TextureWrapMode::REPEAT);
     TexParameteri(TextureTarget::TEXTURE_2D, TextureWrapParameter::TEXTURE_WRAP_T, TextureWrapMode::REPEAT);
 
@@ -112,12 +112,12 @@ bool ImageTexture::BindAndUpload(bool immediate)
     }
 
     fUploaded = false;
-    TexImage2D(TextureTarget::TEXTURE_2D, 0, TranslateIntFormat(format), width, height, pixelFormat, pixelType, pixels);
+    TexImage2D(TextureTarget::TEXTURE_2D, 0, TranslateIntFormat(fInternalFormat), fWidth, fHeight, fFormat, fPixelType, fPixels);
     if (immediate)
         Finish();
     fUploaded = true;
 
-    const uint64_t bytes = static_cast<uint64_t>(width) * static_cast<uint64_t>(height) * static_cast<uint64_t>(b);
+    const uint64_t bytes = static_cast<uint64_t>(fWidth) * static_cast<uint64_t>(fHeight) * static_cast<uint64_t>(b);
     if (uint64_t* total = VideoMemoryTotal())
         *total = *total - fVRAMBytes + bytes;
     fVRAMBytes = bytes;
@@ -132,15 +132,15 @@ bool ImageTexture::UploadPixels(const void* source, int64_t, int64_t)
     if (fGLName == 0)
         return false;
     if (source == nullptr)
-        source = pixels;
+        source = fPixels;
     if (source == nullptr)
         return false;
     GLStateMgr* states = StateMgr();
     bool pushed = states && states->PushTextureUnit(0u, this);
-    const int b = BytesPerPixel(format);
-    PixelStorei(PixelStoreParameter::UNPACK_ROW_LENGTH, static_cast<GLint>(rowBytes / static_cast<uint64_t>(b)));
-    PixelStorei(PixelStoreParameter::UNPACK_ALIGNMENT, UnpackAlignment(b, rowBytes));
-    TexImage2D(TextureTarget::TEXTURE_2D, 0, TranslateIntFormat(format), width, height, pixelFormat, pixelType, source);
+    const int b = BytesPerPixel(fInternalFormat);
+    PixelStorei(PixelStoreParameter::UNPACK_ROW_LENGTH, static_cast<GLint>(fRowBytes / static_cast<uint64_t>(b)));
+    PixelStorei(PixelStoreParameter::UNPACK_ALIGNMENT, UnpackAlignment(b, fRowBytes));
+    TexImage2D(TextureTarget::TEXTURE_2D, 0, TranslateIntFormat(fInternalFormat), fWidth, fHeight, fFormat, fPixelType, source);
     if (pushed)
         states->PopTextureUnit(0);
     return true;
@@ -164,7 +164,7 @@ void ReleaseTexture(ImageTexture* texture)
         return;
     DeleteTextures(1, &texture->fGLName);
     texture->fGLName = 0;
-    IRenderEngine* engine = texture->owner ? texture->owner->GetRenderEngine() : nullptr;
+    IRenderEngine* engine = texture->fOwner ? texture->fOwner->GetRenderEngine() : nullptr;
     if (uint64_t* total = engine ? engine->GetVramBytesCounter() : nullptr)
         *total -= texture->fVRAMBytes;
     texture->fVRAMBytes = 0;
@@ -175,9 +175,9 @@ void ReleaseImageTexture(ImageTexture* texture)
     if (texture == nullptr)
         return;
     ReleaseTexture(texture);
-    if (texture->fOwnsPixels && texture->pixels != nullptr)
-        std::free(texture->pixels);
-    texture->pixels = nullptr;
+    if (texture->fOwnsPixels && texture->fPixels != nullptr)
+        std::free(texture->fPixels);
+    texture->fPixels = nullptr;
     delete texture;
 }
 

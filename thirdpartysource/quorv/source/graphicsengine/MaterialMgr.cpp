@@ -63,11 +63,11 @@ void SetMipmaps(ImageTexture& texture, GL::TextureEnumValue minFilter)
 {
     texture.fMipmaps = true;
     texture.fBaseLevel = 0;
-    texture.fMaxLevel = MaxMipLevel(texture.width, texture.height);
+    texture.fMaxLevel = MaxMipLevel(texture.fWidth, texture.fHeight);
     texture.fMaxLOD = 1000;
     texture.fMinLOD = -1000;
-    texture.magFilter = GL::TextureEnumValue::LINEAR;
-    texture.minFilter = minFilter;
+    texture.fMagFilter = GL::TextureEnumValue::LINEAR;
+    texture.fMinFilter = minFilter;
 }
 
 }  // namespace
@@ -296,13 +296,13 @@ void MaterialMgr::CreateMaterial(uint64_t id, const float defaultColor[4], IMate
                                                         floats ? 2 : FormatCode(bytesPerPixel, rgbOrder), true,
                                                         !floats));
             if (floats)
-                colorTexture->format = 12;
+                colorTexture->fInternalFormat = 12;
             colorTexture->fExternalName = externalName;
             if (ShaderPath()) {
                 if (floats) {
                     colorTexture->fMipmaps = false;
-                    colorTexture->magFilter = GL::TextureEnumValue::NEAREST;
-                    colorTexture->minFilter = GL::TextureEnumValue::NEAREST;
+                    colorTexture->fMagFilter = GL::TextureEnumValue::NEAREST;
+                    colorTexture->fMinFilter = GL::TextureEnumValue::NEAREST;
                 } else {
                     SetMipmaps(*colorTexture, GL::TextureEnumValue::LINEAR_MIPMAP_LINEAR);
                 }
@@ -321,15 +321,15 @@ void MaterialMgr::CreateMaterial(uint64_t id, const float defaultColor[4], IMate
             secondTexture = MakeTexture(new ImageTexture(fOwner, id, copy, maskWidth, maskHeight, maskBytes,
                                                          maskRowBytes, floats ? 0 : 2, format, true, true));
             if (floats)
-                secondTexture->format = 12;
+                secondTexture->fInternalFormat = 12;
             // The provider's word on the mask holds over what its pixels show.
             secondTexture->fHasTransparency = maskTransparent;
             secondTexture->fMostlyOpaque = !maskOpaque;
             if (ShaderPath()) {
                 if (floats) {
                     secondTexture->fMipmaps = false;
-                    secondTexture->magFilter = GL::TextureEnumValue::NEAREST;
-                    secondTexture->minFilter = GL::TextureEnumValue::NEAREST;
+                    secondTexture->fMagFilter = GL::TextureEnumValue::NEAREST;
+                    secondTexture->fMinFilter = GL::TextureEnumValue::NEAREST;
                 } else {
                     SetMipmaps(*secondTexture, GL::TextureEnumValue::NEAREST_MIPMAP_NEAREST);
                 }
@@ -529,7 +529,7 @@ ImageTexture* BackgroundTexture(Systems* owner, uint64_t id, const BackgroundIma
     auto* texture = new ImageTexture(owner, id, copy, image.width, image.height, image.bytesPerPixel, rowBytes,
                                      floats ? 0 : 2, floats ? 2 : formatCode, true, !floats);
     if (floats)
-        texture->format = 12;
+        texture->fInternalFormat = 12;
     return texture;
 }
 

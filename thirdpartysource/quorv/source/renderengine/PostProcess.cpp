@@ -117,8 +117,8 @@ void RenderEngine::ResizeEffectTargets(PostProcessMgr& post, int32_t height, int
         if (texture == nullptr)
             continue;
         ReleaseTexture(texture);
-        texture->width = width;
-        texture->height = height;
+        texture->fWidth = width;
+        texture->fHeight = height;
     }
 }
 
@@ -243,7 +243,7 @@ void RenderEngine::RunPostProcessing(bool edges, bool antiAliasing, bool occlusi
     // Every target change is checked: a pass drawing into an incomplete
     // framebuffer draws nothing and says nothing.
     auto check = [target](int line) { VERIFYMSG(kRenderPostProcessing, line, target->IsComplete(), "unexpected"); };
-    const int32_t width = post.fNormalsTexture->width, height = post.fNormalsTexture->height;
+    const int32_t width = post.fNormalsTexture->fWidth, height = post.fNormalsTexture->fHeight;
     // (x, y, u, v) per corner, drawn as a strip.
     auto makeQuad = [this](unsigned int& vao, unsigned int& vbo, const float (&quad)[16]) {
         if (vbo == 0)
@@ -266,7 +266,7 @@ void RenderEngine::RunPostProcessing(bool edges, bool antiAliasing, bool occlusi
         static const float kFullScreen[16] = {-1, -1, 0, 0, 1, -1, 1, 0, -1, 1, 0, 1, 1, 1, 1, 1};
         makeQuad(post.fQuadVAO, post.fQuadVBO, kFullScreen);
     }
-    const ViewportState frame = colour != nullptr ? ViewportState{0, 0, colour->width, colour->height}
+    const ViewportState frame = colour != nullptr ? ViewportState{0, 0, colour->fWidth, colour->fHeight}
                                                   : ViewportState{0, 0, width, height};
     PushState(states, states.fViewport, frame, &GLStateMgr::SetViewport);
     for (uint32_t unit = 0; unit < 5; ++unit)

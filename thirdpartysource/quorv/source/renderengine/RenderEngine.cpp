@@ -504,10 +504,10 @@ ImageTexture* RenderEngine::MakeTargetTexture(GL::InternalFormat internalFormat,
                                               GL::PixelType type, int32_t width, int32_t height)
 {
     auto* texture = new ImageTexture(fSystems);
-    texture->width = width;
-    texture->height = height;
-    texture->pixelFormat = format;
-    texture->pixelType = type;
+    texture->fWidth = width;
+    texture->fHeight = height;
+    texture->fFormat = format;
+    texture->fPixelType = type;
     GL::GenTextures(1, &texture->fGLName);
     fGLStateMgr->PushTextureUnit(0, texture->fGLName);
     GL::TexImage2D(GL::TextureTarget::TEXTURE_2D, 0, internalFormat, width, height, format, type, nullptr);
@@ -549,12 +549,12 @@ void RenderEngine::SetClientFBO(int32_t framebuffer, int32_t colorTexture, int32
             fOwnColorTexture =
                 MakeTargetTexture(GL::InternalFormat::RGBA, GL::PixelFormat::RGBA,
                                   GL::PixelType::UNSIGNED_BYTE, width, height);
-            fOwnColorTexture->format = kRGBACode;
+            fOwnColorTexture->fInternalFormat = kRGBACode;
             VERIFYMSG(kSetClientFBO, __LINE__, fOwnColorTexture->fGLName > 0, "unexpected");
             fOwnDepthTexture =
                 MakeTargetTexture(GL::InternalFormat::DEPTH24_STENCIL8, GL::PixelFormat::DEPTH_STENCIL,
                                   GL::PixelType::UNSIGNED_INT_24_8, width, height);
-            fOwnDepthTexture->format = kDepthStencilCode;
+            fOwnDepthTexture->fInternalFormat = kDepthStencilCode;
             VERIFYMSG(kSetClientFBO, __LINE__, fOwnDepthTexture->fGLName > 0, "unexpected");
             // Repeating depth reads wrap the far border into the near one:
             // occlusion then darkens open ground at a tile's edge, so they clamp.
@@ -587,11 +587,11 @@ void RenderEngine::SetClientFBO(int32_t framebuffer, int32_t colorTexture, int32
         record->fGLName = static_cast<GLuint>(name);
         record->fExternalName = static_cast<GLuint>(name);
         record->fOwnsPixels = false;
-        record->width = width;
-        record->height = height;
-        record->pixelFormat = format;
-        record->pixelType = type;
-        record->format = internalCode;
+        record->fWidth = width;
+        record->fHeight = height;
+        record->fFormat = format;
+        record->fPixelType = type;
+        record->fInternalFormat = internalCode;
     };
     wrap(fClientColorTexture, colorTexture, GL::PixelFormat::RGBA, GL::PixelType::UNSIGNED_BYTE, kRGBACode);
     wrap(fClientDepthTexture, depthTexture, GL::PixelFormat::DEPTH_COMPONENT, GL::PixelType::FLOAT, kDepthCode);

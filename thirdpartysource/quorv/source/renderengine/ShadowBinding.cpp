@@ -81,7 +81,7 @@ void UploadDataTexture(ImageTexture& texture, const std::vector<float>& data)
     using namespace GL;
     GLuint name = texture.fGLName;
     const bool live = name != 0 && IsTexture(name);
-    const bool fresh = !live || texture.width != texels;
+    const bool fresh = !live || texture.fWidth != texels;
     if (!live) {
         GenTextures(1, &name);
         texture.fGLName = name;
@@ -97,8 +97,8 @@ void UploadDataTexture(ImageTexture& texture, const std::vector<float>& data)
         TexParameteri(TextureTarget::TEXTURE_2D, TextureWrapParameter::TEXTURE_WRAP_T, TextureWrapMode::CLAMP_TO_EDGE);
         TexImage2D(TextureTarget::TEXTURE_2D, 0, InternalFormat::RGBA32F, texels, 1, PixelFormat::RGBA,
                    PixelType::FLOAT, data.data());
-        texture.width = texels;
-        texture.height = 1;
+        texture.fWidth = texels;
+        texture.fHeight = 1;
     } else {
         TexSubImage2D(TextureTarget::TEXTURE_2D, 0, 0, 0, texels, 1, PixelFormat::RGBA, PixelType::FLOAT,
                       data.data());
@@ -153,7 +153,7 @@ TextureUnitCompletion ShadowMgr::BindShadowUniforms(RenderEngine& engine)
         program->SetUniform1iv(u_AtlasSamplers, static_cast<GLsizei>(atlases), units.data());
         program->Uniform2fv(u_AtlasResolution, static_cast<GLsizei>(atlases), resolutions.data());
         program->Uniform1f(u_AutotuneTexWidth,
-                           fAutotuneTexture != nullptr ? static_cast<float>(fAutotuneTexture->width) : 0.0f);
+                           fAutotuneTexture != nullptr ? static_cast<float>(fAutotuneTexture->fWidth) : 0.0f);
     }
     const std::vector<GLint> dirCasts = CastFlags(fDirList), pointCasts = CastFlags(fPointList),
                              spotCasts = CastFlags(fSpotList);

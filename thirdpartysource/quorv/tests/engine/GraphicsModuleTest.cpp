@@ -805,7 +805,7 @@ TEST_F(GraphicsModuleTest, ImageTexturesOfPlanarMeshesAreReplacedOrReleasedByID)
     EXPECT_EQ(holder.fTexture, nullptr);
     ASSERT_EQ(materials.fPendingTextures.count(3), 1u);
     ImageTexture* filed = materials.fPendingTextures[3];
-    EXPECT_EQ(static_cast<int32_t>(filed->pixelFormat), 3) << "three bytes per pixel";
+    EXPECT_EQ(static_cast<int32_t>(filed->fFormat), 3) << "three bytes per pixel";
     EXPECT_EQ(filed->requestedSize, 64);
     if (RenderingCapabilities::Instance().glRenderingAvailable != 0) {
         EXPECT_TRUE(filed->fMipmaps);
@@ -819,10 +819,10 @@ TEST_F(GraphicsModuleTest, ImageTexturesOfPlanarMeshesAreReplacedOrReleasedByID)
     images.bytesPerPixel = 1;
     UpdateImageTexture(&systems, &holder, 3, 32, &images, 9);
     ASSERT_EQ(materials.fPendingTextures.size(), 1u);
-    EXPECT_EQ(static_cast<int32_t>(materials.fPendingTextures[3]->pixelFormat), 0);
+    EXPECT_EQ(static_cast<int32_t>(materials.fPendingTextures[3]->fFormat), 0);
     images.bytesPerPixel = 4;
     UpdateImageTexture(&systems, &holder, 5, 32, &images, 9);
-    EXPECT_EQ(static_cast<int32_t>(materials.fPendingTextures[5]->pixelFormat), 4) << "any other count";
+    EXPECT_EQ(static_cast<int32_t>(materials.fPendingTextures[5]->fFormat), 4) << "any other count";
 
     // The render pass adopts it; a provider without an image changes nothing.
     EXPECT_TRUE(materials.AdoptPendingTexture(holder, 3));

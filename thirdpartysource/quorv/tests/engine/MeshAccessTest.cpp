@@ -494,10 +494,10 @@ TEST_F(MeshAccessCage, ASolidWithCageSettingsGetsItsRecordRampsAndCornerCodes)
     // The ramps are made over the record's own tables: RGB colours and one
     // red channel of factors, neither copied nor owned.
     CageAttributes& cage = *solid.fCageAttributes;
-    EXPECT_EQ(cage.fWeightColorTexture->pixels, static_cast<void*>(cage.fVertexWeightColors));
-    EXPECT_EQ(cage.fWeightColorTexture->pixelFormat, GL::PixelFormat::RGB);
-    EXPECT_EQ(cage.fWeightFactorTexture->pixels, static_cast<void*>(cage.fVertexWeightFactors));
-    EXPECT_EQ(cage.fWeightFactorTexture->pixelFormat, GL::PixelFormat::RED);
+    EXPECT_EQ(cage.fWeightColorTexture->fPixels, static_cast<void*>(cage.fVertexWeightColors));
+    EXPECT_EQ(cage.fWeightColorTexture->fFormat, GL::PixelFormat::RGB);
+    EXPECT_EQ(cage.fWeightFactorTexture->fPixels, static_cast<void*>(cage.fVertexWeightFactors));
+    EXPECT_EQ(cage.fWeightFactorTexture->fFormat, GL::PixelFormat::RED);
     EXPECT_FALSE(cage.fWeightColorTexture->fOwnsPixels || cage.fWeightFactorTexture->fOwnsPixels);
     EXPECT_EQ(FirstTexel(*cage.fWeightFactorTexture), (std::array<float, 4>{cage.fVertexWeightFactors[0], 0, 0, 1}));
 

@@ -18,13 +18,13 @@ using QuorvTest::LogCapture;
 std::unique_ptr<ImageTexture> MakeTarget(Systems* owner, int format, PixelFormat pf, PixelType pt, int size)
 {
     auto t = std::make_unique<ImageTexture>(owner);
-    t->format = format;
-    t->pixelFormat = pf;
-    t->pixelType = pt;
-    t->width = size;
-    t->height = size;
-    t->magFilter = TextureEnumValue::NEAREST;
-    t->minFilter = TextureEnumValue::NEAREST;
+    t->fInternalFormat = format;
+    t->fFormat = pf;
+    t->fPixelType = pt;
+    t->fWidth = size;
+    t->fHeight = size;
+    t->fMagFilter = TextureEnumValue::NEAREST;
+    t->fMinFilter = TextureEnumValue::NEAREST;
     t->BindAndUpload(true);
     return t;
 }

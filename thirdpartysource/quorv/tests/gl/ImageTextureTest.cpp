@@ -23,17 +23,17 @@ protected:
     std::unique_ptr<ImageTexture> Make(int format, PixelFormat pf, int width, int height, uint64_t rowBytes)
     {
         auto t = std::make_unique<ImageTexture>(&fEngine.systems);
-        t->format = format;
-        t->pixelFormat = pf;
-        t->pixelType = PixelType::UNSIGNED_BYTE;
-        t->width = width;
-        t->height = height;
-        t->rowBytes = rowBytes;
+        t->fInternalFormat = format;
+        t->fFormat = pf;
+        t->fPixelType = PixelType::UNSIGNED_BYTE;
+        t->fWidth = width;
+        t->fHeight = height;
+        t->fRowBytes = rowBytes;
         t->fOwnsPixels = false;
         fPixels.assign(static_cast<size_t>(rowBytes * height), 0);
         for (size_t i = 0; i < fPixels.size(); ++i)
             fPixels[i] = static_cast<uint8_t>(i * 7 + 3);
-        t->pixels = fPixels.data();
+        t->fPixels = fPixels.data();
         t->AnalyseTransparency();
         return t;
     }
@@ -41,7 +41,7 @@ protected:
     {
         glBindTexture(GL_TEXTURE_2D, t.fGLName);
         glPixelStorei(GL_PACK_ALIGNMENT, 1);
-        std::vector<uint8_t> out(static_cast<size_t>(t.width * t.height * bytes));
+        std::vector<uint8_t> out(static_cast<size_t>(t.fWidth * t.fHeight * bytes));
         glGetTexImage(GL_TEXTURE_2D, 0, format, GL_UNSIGNED_BYTE, out.data());
         glBindTexture(GL_TEXTURE_2D, 0);
         return out;
@@ -172,8 +172,8 @@ TEST_F(ImageTextureTest, VideoMemoryCountsEachTextureOnceWithItsLatestSize)
     t->BindAndUpload(false);
     t->BindAndUpload(false);
     EXPECT_EQ(fEngine.videoMemory, 524288);
-    t->width = 256;
-    t->rowBytes = 1024;
+    t->fWidth = 256;
+    t->fRowBytes = 1024;
     t->BindAndUpload(false);
     EXPECT_EQ(fEngine.videoMemory, 262144);
     t->fOwnsPixels = false;
@@ -197,11 +197,11 @@ TEST_F(ImageTextureTest, ImmediateUploadLeavesUnitZeroBoundOtherwiseRestored)
     AdvancedPath advanced(true);
     QuorvTest::TestRenderEngine engine;  // its state manager reads the advanced path
     auto t = std::make_unique<ImageTexture>(&engine.systems);
-    t->format = 2;
-    t->pixelFormat = PixelFormat::RGBA;
-    t->pixelType = PixelType::UNSIGNED_BYTE;
-    t->width = t->height = 2;
-    t->rowBytes = 8;
+    t->fInternalFormat = 2;
+    t->fFormat = PixelFormat::RGBA;
+    t->fPixelType = PixelType::UNSIGNED_BYTE;
+    t->fWidth = t->fHeight = 2;
+    t->fRowBytes = 8;
     glActiveTexture(GL_TEXTURE0);
     glBindTexture(GL_TEXTURE_2D, 0);
     engine.states->LoadState(SnapshotKey(0));
@@ -224,8 +224,8 @@ TEST_F(ImageTextureTest, ImmediateUploadLeavesUnitZeroBoundOtherwiseRestored)
 TEST_F(ImageTextureTest, UploadPixelsNeedsATextureAndPixels)
 {
     ImageTexture empty(&fEngine.systems);
-    EXPECT_EQ(empty.format, 15);
-    EXPECT_EQ(empty.magFilter, TextureEnumValue::LINEAR);
+    EXPECT_EQ(empty.fInternalFormat, 15);
+    EXPECT_EQ(empty.fMagFilter, TextureEnumValue::LINEAR);
     EXPECT_FALSE(empty.HasTransparentPixels());
     EXPECT_TRUE(empty.MostlyOpaque());
     EXPECT_FALSE(empty.HasGLTexture());
@@ -233,13 +233,13 @@ TEST_F(ImageTextureTest, UploadPixelsNeedsATextureAndPixels)
 
     auto t = Make(2, PixelFormat::RGBA, 4, 2, 16);
     t->BindAndUpload(false);
-    void* own = t->pixels;
-    t->pixels = nullptr;
+    void* own = t->fPixels;
+    t->fPixels = nullptr;
     EXPECT_FALSE(t->UploadPixels(nullptr));
     std::vector<uint8_t> other(32, 0x5A);
     EXPECT_TRUE(t->UploadPixels(other.data()));
     EXPECT_EQ(ReadBack(*t, GL_RGBA, 4), other);
-    t->pixels = own;
+    t->fPixels = own;
     GLuint name = t->fGLName;
     glDeleteTextures(1, &name);
 }

@@ -223,17 +223,17 @@ TEST_F(CapsTest, CapDataMakesALostCountTextureAgain)
     ASSERT_NE(count, nullptr);
     ASSERT_EQ(glIsTexture(count->fGLName), GL_TRUE);
     // RGB with half-float channels, its record in the image codes.
-    EXPECT_EQ(count->format, 7);
-    EXPECT_EQ(static_cast<int>(count->pixelFormat), 1);
-    EXPECT_EQ(static_cast<int>(count->pixelType), 2);
+    EXPECT_EQ(count->fInternalFormat, 7);
+    EXPECT_EQ(static_cast<int>(count->fFormat), 1);
+    EXPECT_EQ(static_cast<int>(count->fPixelType), 2);
     glDeleteTextures(1, &count->fGLName);
     ASSERT_EQ(glIsTexture(count->fGLName), GL_FALSE);
     SetSectionBox();
     count = engine->GetSectionCapMgr().fCountTexture;
     ASSERT_NE(count, nullptr);
     EXPECT_EQ(glIsTexture(count->fGLName), GL_TRUE) << "a live texture again";
-    EXPECT_EQ(count->width, kSize);
-    EXPECT_EQ(count->height, kSize);
+    EXPECT_EQ(count->fWidth, kSize);
+    EXPECT_EQ(count->fHeight, kSize);
     const Image frame = CappedFrame(RenderEngine::kOpaque | RenderEngine::kOpaqueCaps);
     const uint8_t red = LitFacingCamera(1.0f);
     EXPECT_TRUE(Near(frame.At(ToPixel(0), ToPixel(0)), {red, 0, 0}, 3)) << "the cap is drawn";
@@ -243,7 +243,7 @@ TEST_F(CapsTest, CapDataMakesALostCountTextureAgain)
 float AuxDepth(RenderEngine& engine)
 {
     const ImageTexture& texture = *engine.DepthStencilTexture();
-    const size_t width = static_cast<size_t>(texture.width), height = static_cast<size_t>(texture.height);
+    const size_t width = static_cast<size_t>(texture.fWidth), height = static_cast<size_t>(texture.fHeight);
     std::vector<float> depth(width * height);
     glBindTexture(GL_TEXTURE_2D, texture.fGLName);
     glGetTexImage(GL_TEXTURE_2D, 0, GL_DEPTH_COMPONENT, GL_FLOAT, depth.data());
@@ -412,8 +412,8 @@ TEST_F(CapsTest, TheAutotuneTargetIsMadeWhileTheLitPassesWriteItOrTheGroundPlane
     engine->ResizeEffectTargets(engine->GetPostProcessMgr(), 30, 40);
     post.fFurtherTextures[1] = nullptr;
     EXPECT_EQ(further.fGLName, 0u);
-    EXPECT_EQ(further.width, 40);
-    EXPECT_EQ(further.height, 30);
+    EXPECT_EQ(further.fWidth, 40);
+    EXPECT_EQ(further.fHeight, 30);
 }
 
 TEST_F(CapsTest, AnAutotuneTargetThatGLLostIsMadeAgainAndWhatWasReadFromItIsNotUsed)
@@ -453,14 +453,14 @@ TEST_F(CapsTest, AnAutotuneTargetThatGLLostIsMadeAgainAndWhatWasReadFromItIsNotU
     ASSERT_EQ(shadows.fAutotuneTexture, record);
     EXPECT_EQ(record->fGLName, 0u);
     EXPECT_EQ(record->fVRAMBytes, 0u);
-    EXPECT_EQ(record->width, kSize / 2);
-    EXPECT_EQ(record->height, kSize / 2);
+    EXPECT_EQ(record->fWidth, kSize / 2);
+    EXPECT_EQ(record->fHeight, kSize / 2);
     EXPECT_EQ(shadows.fAutotunePBO, 0u);
     shadows.fAutotuneState = 1;
     frame();
     ASSERT_NE(shadows.fAutotuneTexture, nullptr);
     EXPECT_TRUE(shadows.fAutotuneTexture->HasGLTexture());
-    EXPECT_EQ(shadows.fAutotuneTexture->width, kSize / 2);
+    EXPECT_EQ(shadows.fAutotuneTexture->fWidth, kSize / 2);
     EXPECT_NE(shadows.fAutotunePBO, 0u);
     shadows.fAutotuneState = 0;
 }
@@ -624,17 +624,17 @@ TEST_F(CapsTest, AFrameRemakesTheAuxiliaryDepthOnResizeAndItsFirstPushClearsTheN
     engine->ReleaseTarget();
     ASSERT_TRUE(engine->DepthStencilCleared()) << "the first texture was cleared at its first push";
     engine->PopGLState(false);
-    ASSERT_EQ(engine->DepthStencilTexture()->width, kSize);
+    ASSERT_EQ(engine->DepthStencilTexture()->fWidth, kSize);
     engine->SetClientFBO(0, 0, 0, 32, 16);
     engine->PushGLState(0, false);
     engine->BeginFrame(0, true);
     ImageTexture& remade = *engine->DepthStencilTexture();
-    EXPECT_EQ(remade.width, 32);
-    EXPECT_EQ(remade.height, 16);
+    EXPECT_EQ(remade.fWidth, 32);
+    EXPECT_EQ(remade.fHeight, 16);
     // Depth and stencil in one: its record names that form.
-    EXPECT_EQ(remade.format, 6);
-    EXPECT_EQ(remade.pixelFormat, GL::PixelFormat::DEPTH_STENCIL);
-    EXPECT_EQ(remade.pixelType, GL::PixelType::UNSIGNED_INT_24_8);
+    EXPECT_EQ(remade.fInternalFormat, 6);
+    EXPECT_EQ(remade.fFormat, GL::PixelFormat::DEPTH_STENCIL);
+    EXPECT_EQ(remade.fPixelType, GL::PixelType::UNSIGNED_INT_24_8);
     // What a new texture holds is undefined: stand in for it with depth 1.
     const std::vector<GLuint> farthest(32 * 16, 0xFFFFFF00u);
     glBindTexture(GL_TEXTURE_2D, remade.fGLName);

@@ -498,11 +498,11 @@ TEST_F(FrameTest, BindingTheOutputAgainFreesTheMainFramebufferAndEndsTheAlternat
         EXPECT_EQ(internal, f.internal) << f.internalCode;
         EXPECT_EQ(glMag, GL_LINEAR) << "GL filters as the record's, " << f.internalCode;
         EXPECT_EQ(glMin, GL_LINEAR) << "GL filters as the record's, " << f.internalCode;
-        EXPECT_EQ(f.texture->pixelFormat, f.format) << f.internalCode;
-        EXPECT_EQ(f.texture->pixelType, f.type) << f.internalCode;
-        EXPECT_EQ(f.texture->format, f.internalCode);
-        EXPECT_EQ(f.texture->magFilter, GL::TextureEnumValue::LINEAR) << f.internalCode;
-        EXPECT_EQ(f.texture->minFilter, GL::TextureEnumValue::LINEAR) << f.internalCode;
+        EXPECT_EQ(f.texture->fFormat, f.format) << f.internalCode;
+        EXPECT_EQ(f.texture->fPixelType, f.type) << f.internalCode;
+        EXPECT_EQ(f.texture->fInternalFormat, f.internalCode);
+        EXPECT_EQ(f.texture->fMagFilter, GL::TextureEnumValue::LINEAR) << f.internalCode;
+        EXPECT_EQ(f.texture->fMinFilter, GL::TextureEnumValue::LINEAR) << f.internalCode;
     }
     FrameBuffer* main = engine->MainFrameBuffer();
     ASSERT_NE(main, nullptr);
@@ -559,7 +559,7 @@ TEST_F(FrameTest, TheOwnTargetFollowsASizeChangeAndIsPresentedWhereAsked)
     // The auxiliary depth target keeps the old size until the next frame.
     EXPECT_EQ(*engine->GetVramBytesCounter(),
               buffers + 2 * kHalf * kHalf * 4 + kSize * kSize * (4 + kFrameTargetBytes));
-    EXPECT_EQ(engine->OwnColorTexture()->width, kHalf);
+    EXPECT_EQ(engine->OwnColorTexture()->fWidth, kHalf);
     PushTopCamera(kHalf, kHalf);
     ASSERT_EQ(QueueAll(), 1);
     engine->PushGLState(0, false);
@@ -2415,7 +2415,7 @@ TEST_F(FrameTest, TheEffectsDetachTheFramesOtherColourAttachmentsWhileTheyDraw)
     ASSERT_NO_FATAL_FAILURE(OpenEdgedBoxFrame());
     ImageTexture one(&systems), three(&systems);
     for (ImageTexture* texture : {&one, &three}) {
-        texture->width = texture->height = kSize;
+        texture->fWidth = texture->fHeight = kSize;
         glGenTextures(1, &texture->fGLName);
         glBindTexture(GL_TEXTURE_2D, texture->fGLName);
         glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, kSize, kSize, 0, GL_RGBA, GL_UNSIGNED_BYTE, nullptr);

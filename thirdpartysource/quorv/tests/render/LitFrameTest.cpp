@@ -245,7 +245,7 @@ TEST_F(LitFrameTest, TheShadowUnitsFollowTheObjectUnitAndAreGivenBack)
             glActiveTexture(GL_TEXTURE0 + static_cast<GLenum>(atlasUnit + 1));
             glGetIntegerv(GL_TEXTURE_BINDING_2D, &bound);
             EXPECT_EQ(static_cast<GLuint>(bound), shadows->fDataTextures[0]->fGLName);
-            EXPECT_EQ(shadows->fDataTextures[0]->width, 5) << "one record of five texels";
+            EXPECT_EQ(shadows->fDataTextures[0]->fWidth, 5) << "one record of five texels";
             EXPECT_FALSE(shadows->fShadowDataChanged);
         }
         glActiveTexture(GL_TEXTURE0);
@@ -502,7 +502,7 @@ TEST_F(LitFrameTest, TheAutotuneTargetIsReadBackWithoutWaitingAndTunesTheNextSpl
     ImageTexture* target = shadows->fAutotuneTexture;
     ASSERT_NE(target, nullptr);
     ASSERT_NE(shadows->fAutotunePBO, 0u);
-    ASSERT_EQ(target->width, kSize);
+    ASSERT_EQ(target->fWidth, kSize);
     // What the lit passes write there: pixel index and window depth of the
     // nearest and the farthest shadowed fragment. Two texels: pixel 0 at
     // depth 0.25 and the last pixel at depth 0.75.
@@ -555,8 +555,8 @@ TEST_F(LitFrameTest, TheAutotuneTargetIsUnfilteredFloatAndARemadeOneLeavesNothin
     glBindBuffer(GL_PIXEL_PACK_BUFFER, 0);
     EXPECT_EQ(size, kSize * kSize * 16) << "four floats a pixel";
     // Four float channels, never filtered.
-    EXPECT_EQ(target->format, 12);
-    EXPECT_EQ(static_cast<int>(target->pixelFormat), 2);
+    EXPECT_EQ(target->fInternalFormat, 12);
+    EXPECT_EQ(static_cast<int>(target->fFormat), 2);
     GLint filters[2] = {0, 0};
     GLint previous = 0;
     glGetIntegerv(GL_TEXTURE_BINDING_2D, &previous);

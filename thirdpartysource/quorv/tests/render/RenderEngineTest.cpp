@@ -1526,7 +1526,7 @@ TEST_F(RenderEngineTest, TheAutotuneReadBackBufferFollowsTheFrameSizeWhileShadow
     ASSERT_NE(shadows.fAutotunePBO, 0u);
     EXPECT_EQ(bufferBytes(shadows.fAutotunePBO), 64 * 64 * 16);
     ASSERT_NE(shadows.fAutotuneTexture, nullptr);
-    EXPECT_EQ(shadows.fAutotuneTexture->width, 64);
+    EXPECT_EQ(shadows.fAutotuneTexture->fWidth, 64);
     EXPECT_EQ(shadows.fAutotuneTexture->fVRAMBytes, 64u * 64u * 16u) << "four floats a texel";
     EXPECT_EQ(engine->GetVramBytesCounter()[0], base + 64 * 64 * 16) << "made again while shadows want it";
     const GLuint first = shadows.fAutotunePBO;
@@ -1535,8 +1535,8 @@ TEST_F(RenderEngineTest, TheAutotuneReadBackBufferFollowsTheFrameSizeWhileShadow
 
     frame(96, 80);
     EXPECT_EQ(bufferBytes(shadows.fAutotunePBO), 96 * 80 * 16);
-    EXPECT_EQ(shadows.fAutotuneTexture->width, 96);
-    EXPECT_EQ(shadows.fAutotuneTexture->height, 80);
+    EXPECT_EQ(shadows.fAutotuneTexture->fWidth, 96);
+    EXPECT_EQ(shadows.fAutotuneTexture->fHeight, 80);
     EXPECT_EQ(shadows.fAutotuneTexture->fVRAMBytes, 96u * 80u * 16u) << "the old target's bytes went back";
     EXPECT_FALSE(engine->ResizeNeeded());
 
@@ -1549,7 +1549,7 @@ TEST_F(RenderEngineTest, TheAutotuneReadBackBufferFollowsTheFrameSizeWhileShadow
     engine->PopDepthRender();
     engine->BindOutputFrameBuffer(false);
     EXPECT_TRUE(engine->ResizeNeeded());
-    EXPECT_EQ(shadows.fAutotuneTexture->width, 96);
+    EXPECT_EQ(shadows.fAutotuneTexture->fWidth, 96);
 
     // Teardown gives the target's bytes back.
     const GLuint pbo = shadows.fAutotunePBO;
@@ -1951,13 +1951,13 @@ TEST_F(RenderEngineTest, TheEffectTargetsAreCountedInVideoMemoryAtTheFramesSize)
     for (const ImageTexture* t : {post.fEdgeTexture, post.fNormalsTexture, post.fOcclusionTextures[0],
                                   post.fOcclusionTextures[1]}) {
         EXPECT_EQ(t->fGLName, 0u);
-        EXPECT_EQ(t->width, 10);
-        EXPECT_EQ(t->height, 6);
+        EXPECT_EQ(t->fWidth, 10);
+        EXPECT_EQ(t->fHeight, 6);
     }
     EXPECT_EQ(before - *engine->GetVramBytesCounter(), effectBytes) << "only the effect targets' bytes are taken off";
     frame(10, 6);
     EXPECT_NE(post.fEdgeTexture->fGLName, 0u) << "the next frame makes them again";
-    EXPECT_EQ(post.fEdgeTexture->width, 10);
+    EXPECT_EQ(post.fEdgeTexture->fWidth, 10);
     LogCapture log;
     engine.reset();
     EXPECT_EQ(log.Text().find("VRAM leak"), std::string::npos);

@@ -83,9 +83,9 @@ protected:
         glDrawBuffer(GL_NONE);
         glReadBuffer(GL_NONE);
         EXPECT_EQ(glCheckFramebufferStatus(GL_FRAMEBUFFER), static_cast<GLenum>(GL_FRAMEBUFFER_COMPLETE));
-        std::vector<float> depth(static_cast<size_t>(atlas.width * atlas.height));
+        std::vector<float> depth(static_cast<size_t>(atlas.fWidth * atlas.fHeight));
         glPixelStorei(GL_PACK_ALIGNMENT, 4);
-        glReadPixels(0, 0, atlas.width, atlas.height, GL_DEPTH_COMPONENT, GL_FLOAT, depth.data());
+        glReadPixels(0, 0, atlas.fWidth, atlas.fHeight, GL_DEPTH_COMPONENT, GL_FLOAT, depth.data());
         glBindFramebuffer(GL_FRAMEBUFFER, 0);
         glDeleteFramebuffers(1, &framebuffer);
         return depth;

@@ -160,10 +160,10 @@ TEST_F(MaterialTest, AFloatMaskIsNotMipmappedAndFilteredNearest)
     std::shared_ptr<Material> material = manager.Find(45);
     ASSERT_TRUE(material && material->fSecondTexture);
     const ImageTexture& mask = *material->fSecondTexture;
-    EXPECT_EQ(mask.format, 12);
+    EXPECT_EQ(mask.fInternalFormat, 12);
     EXPECT_FALSE(mask.fMipmaps);
-    EXPECT_EQ(mask.magFilter, GL::TextureEnumValue::NEAREST);
-    EXPECT_EQ(mask.minFilter, GL::TextureEnumValue::NEAREST);
+    EXPECT_EQ(mask.fMagFilter, GL::TextureEnumValue::NEAREST);
+    EXPECT_EQ(mask.fMinFilter, GL::TextureEnumValue::NEAREST);
 }
 
 // The colour image's RGB-order byte picks the pixel format; a texture made
@@ -223,7 +223,7 @@ TEST_F(MaterialTest, TheColourImageKeepsItsChannelOrderOrAnExternalTexture)
         if (c.external != 0)
             EXPECT_EQ(texture.fGLName, c.external) << c.what << ": used as it is";
         if (c.pixelFormat >= 0)
-            EXPECT_EQ(static_cast<int32_t>(texture.pixelFormat), c.pixelFormat) << c.what;
+            EXPECT_EQ(static_cast<int32_t>(texture.fFormat), c.pixelFormat) << c.what;
     }
 }
 
@@ -242,14 +242,14 @@ TEST_F(MaterialTest, AMaterialWithATextureAndAMask)
     EXPECT_EQ(material->fProviderColor, 1) << "mode 0 is not mode 1";
     ASSERT_TRUE(material->fColorTexture);
     ImageTexture& color = *material->fColorTexture;
-    EXPECT_EQ(color.width, 4);
-    EXPECT_EQ(color.format, 2);
+    EXPECT_EQ(color.fWidth, 4);
+    EXPECT_EQ(color.fInternalFormat, 2);
     EXPECT_TRUE(color.HasTransparentPixels());
     EXPECT_TRUE(color.MostlyOpaque()) << "1 of 8 translucent";
     EXPECT_TRUE(color.fUploaded) << "made on the GL thread: uploaded at once";
-    EXPECT_NE(color.pixels, provider.pixels.data()) << "the texture owns its own copy";
+    EXPECT_NE(color.fPixels, provider.pixels.data()) << "the texture owns its own copy";
     ASSERT_TRUE(material->fSecondTexture);
-    EXPECT_EQ(material->fSecondTexture->format, 0);
+    EXPECT_EQ(material->fSecondTexture->fInternalFormat, 0);
     EXPECT_TRUE(material->fSecondTexture->fUploaded);
     // A grey mask's pixels show no alpha; the provider's flags, left as
     // preset, say it has transparency and is not opaque.
@@ -340,9 +340,9 @@ TEST_F(MaterialTest, HatchDefinitionsAndGradientsBecomeTheColourTexture)
     const float fallback[4] = {0, 0, 0, 1};
     manager.CreateMaterial(9, fallback, &provider);
     ImageTexture& texture = *manager.Find(9)->fColorTexture;
-    EXPECT_EQ(texture.width, 8);
-    EXPECT_EQ(texture.format, 12) << "four float channels";
-    EXPECT_EQ(static_cast<const float*>(texture.pixels)[0], 2.0f);
+    EXPECT_EQ(texture.fWidth, 8);
+    EXPECT_EQ(texture.fInternalFormat, 12) << "four float channels";
+    EXPECT_EQ(static_cast<const float*>(texture.fPixels)[0], 2.0f);
 
     std::vector<GradientKey> keys(2);
     keys[0].position = 0.2f;
@@ -404,7 +404,7 @@ TEST_F(MaterialTest, BackgroundsKeepTheirImageOrSkyFacesAndDefaultHorizon)
     EXPECT_EQ(record->fID, 31u);
     EXPECT_EQ(record->fColor1[1], 0.25f);
     ASSERT_NE(record->fImage, nullptr);
-    EXPECT_EQ(static_cast<int>(record->fImage->pixelFormat), 3) << "raw images are BGR";
+    EXPECT_EQ(static_cast<int>(record->fImage->fFormat), 3) << "raw images are BGR";
     EXPECT_TRUE(record->fImage->fUploaded);
     EXPECT_EQ(record->fHorizonColorBottom2[1], 0.6f);
     EXPECT_EQ(record->fRenderDataIndex, ~uint64_t(0));
@@ -444,7 +444,7 @@ TEST_F(MaterialTest, AFloatBackgroundImageIsNotAnalysedForAlpha)
     BackgroundData* record = manager.CreateBackground(&floats);
     ASSERT_NE(record, nullptr);
     ASSERT_NE(record->fImage, nullptr);
-    EXPECT_EQ(record->fImage->format, 12);
+    EXPECT_EQ(record->fImage->fInternalFormat, 12);
     EXPECT_FALSE(record->fImage->HasTransparentPixels());
     EXPECT_TRUE(record->fImage->MostlyOpaque());
     manager.fBackgrounds.clear();

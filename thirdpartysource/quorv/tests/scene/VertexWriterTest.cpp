@@ -269,7 +269,7 @@ TEST_F(VertexWriterTest, FarFromOriginHatchesMoveToTheNearestLatticePoint)
     texels[12] = 10;  // p2 = (10, 0)
     texels[15] = 10;  // p3 = (0, 10)
     auto texture = std::make_shared<ImageTexture>(nullptr);
-    texture->pixels = texels.data();
+    texture->fPixels = texels.data();
     texture->fOwnsPixels = false;
     Material material;
     material.fColorTexture = texture;
