@@ -392,7 +392,40 @@ public:
     std::vector<uint8_t> pixels = std::vector<uint8_t>(12, 200);
 };
 
+// Sky faces as byte lists of 2 x 2 RGB pixels; face 1 is cut short.
+class FakeSkyBoxLists : public FakeBackground {
+public:
+    bool GetSkyBoxParameters(std::vector<uint8_t> faces[6], int32_t averages[18], int32_t& width, int32_t& height,
+                             int32_t& bytesPerPixel, int32_t& rowBytes) override
+    {
+        for (int i = 0; i < 6; ++i)
+            faces[i].assign(i == 1 ? 5 : 12, 90);
+        averages[0] = 90;
+        width = height = 2;
+        bytesPerPixel = 3;
+        rowBytes = 6;
+        return true;
+    }
+};
+
 }  // namespace
+
+// A face list shorter than the size it claims would be read past its end: it
+// is reported and that face stays empty, the others are made.
+TEST_F(MaterialTest, ASkyFaceListShorterThanItsSizeIsReportedAndSkipped)
+{
+    LogCapture log;
+    MaterialMgr manager(&engine.systems);
+    FakeSkyBoxLists sky;
+    sky.type = 6;
+    BackgroundData* record = manager.CreateBackground(&sky);
+    ASSERT_NE(record, nullptr);
+    EXPECT_NE(log.Text().find("sky face too small"), std::string::npos) << log.Text();
+    EXPECT_EQ(record->fSkyImages[1], nullptr);
+    for (int i : {0, 2, 3, 4, 5})
+        EXPECT_NE(record->fSkyImages[i], nullptr) << i;
+    EXPECT_EQ(record->fSkyAvgColors[0][0], 90);
+}
 
 TEST_F(MaterialTest, BackgroundsKeepTheirImageOrSkyFacesAndDefaultHorizon)
 {
