@@ -67,8 +67,6 @@ bool DebugSettings::BeginLogging(const std::string& path, int32_t glErrors, int3
                                   int32_t interfaceCalls, int32_t indicesRendered,
                                   int32_t verboseVerify)
 {
-    if (path.empty())
-        return false;
     // An open log stays open: a second call changes the switches, not the file.
     diskPath = path;
     logGLErrors = glErrors;

@@ -87,6 +87,10 @@ bool IndexRanges::impl::SetIndexRange(uint64_t slot, uint64_t first, int32_t cou
         VERIFYMSG(kSetName, __LINE__, false, "index range out of bounds");
         return true;
     }
+    // A negative count kept as the slot's would be taken out of the merged
+    // ranges as a huge one at the next change of the slot, cutting into its
+    // neighbours' ranges, and would lower the drawn index count below what
+    // the other slots hold: it is reported and taken as an empty range.
     if (count < 0) {
         VERIFYMSG(kSetName, __LINE__, false, "negative index count %d", count);
         count = 0;
@@ -127,8 +131,10 @@ bool IndexRanges::impl::SetIndexRange(uint64_t slot, uint64_t first, int32_t cou
                 fRangeIndexCount -= oldCount;
             }
         }
-        // The merged ranges must cover every slot's range; one that does not
-        // is reported and left alone rather than cut out of a neighbour.
+        // The merged ranges must cover every slot's range. One that does not
+        // (its start and count were set alone) is reported and left alone:
+        // cutting it out of the range before it would shorten or split a
+        // neighbour's range, and the neighbour's indices would no longer be drawn.
         VERIFYMSG(kSetName, __LINE__, found, "fail");
     }
 

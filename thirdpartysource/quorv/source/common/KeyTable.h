@@ -120,8 +120,10 @@ public:
         return key != kNullKey && key < fEntries.size() && fEntries[key].key != kNullKey;
     }
 
-    // Resizes both arrays to n entries. Used keys are never cut off: a size
-    // that would drop one is reported and raised to just past the last key.
+    // Resizes both arrays to n entries. A size at or below the last used key
+    // would leave the first and last keys and the links pointing past the
+    // arrays, so the next walk or erase reads and writes outside them: such a
+    // size is reported and raised to just past the last key.
     void Resize(uint64_t n)
     {
         if (fLast != kNullKey && n <= fLast) {

@@ -149,6 +149,26 @@ public:
     virtual IMaterialProvider* GetMaterialProvider() = 0;
 };
 
+// One layer of a hatch definition as the provider gives it.
+struct HatchLayer {
+    float dashColor[4] = {0, 0, 0, 1};
+    float p0[2] = {0, 0};
+    float p2p3[4] = {0, 0, 0, 0};  // p2.x, p2.y, p3.x, p3.y
+    float dashLength = 1;
+    uint8_t pixelWidth = 0;
+    float thickness = 1;
+};
+struct HatchDefinition {
+    uint8_t transparentBackground = 0;
+    float background[4] = {0, 0, 0, 0};
+    std::vector<HatchLayer> layers;
+};
+struct GradientKey {
+    float color[4] = {0, 0, 0, 1};
+    float position = 0;
+    float midpoint = 0.5f;
+};
+
 class IMaterialProvider {
 public:
     virtual ~IMaterialProvider() = default;
@@ -168,8 +188,10 @@ public:
     virtual bool GetTextureColor(int32_t& mode, float rgb[3]) = 0;
     virtual bool GetColor(float rgb[3]) = 0;
     virtual float GetOpacity() = 0;
-    virtual bool GetGradient(void* gradient) { (void)gradient; return false; }
-    virtual bool GetImageList(void* images) { (void)images; return false; }
+    // The hatch definition a material is drawn with (its header and layers).
+    virtual bool GetGradient(HatchDefinition& hatch) { (void)hatch; return false; }
+    // The gradient a material is filled with, as its keys.
+    virtual bool GetImageList(std::vector<GradientKey>& keys) { (void)keys; return false; }
     virtual bool UsesColor() = 0;
     virtual bool HasTextures() = 0;
     virtual void* GetMaterialHostData() { return nullptr; }

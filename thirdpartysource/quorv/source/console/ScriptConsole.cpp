@@ -1227,7 +1227,7 @@ void AddInspectionCommands(ScriptCommands& commands, Systems* systems)
             for (const auto& entry : materials->fMaterials)
                 for (const ImageTexture* texture : {entry.second->fColorTexture.get(), entry.second->fSecondTexture.get()})
                     if (texture != nullptr)
-                        total += uint64_t(std::max(texture->height, 0)) * texture->rowBytes;
+                        total += uint64_t(std::max(texture->fHeight, 0)) * texture->fRowBytes;
         }
         return "total:  " + FormatBytes(total) + "\n";
     };

@@ -353,14 +353,14 @@ void UpdateImageTexture(Systems* systems, ImageHolder* holder, uint64_t textureI
     auto* texture = new ImageTexture(systems, textureID, copy, width, height, bytesPerPixel, row, 2, format, true, true);
     texture->requestedSize = size;
     if (RenderingCapabilities::Instance().glRenderingAvailable != 0) {
-        texture->mipmapped = true;
-        texture->maxLevel = static_cast<int32_t>(std::floor(std::log(static_cast<double>(std::max(width, height))) /
+        texture->fMipmaps = true;
+        texture->fMaxLevel = static_cast<int32_t>(std::floor(std::log(static_cast<double>(std::max(width, height))) /
                                                             0.6931472));
-        texture->minLod = -1000;
-        texture->maxLod = 1000;
+        texture->fMinLOD = -1000;
+        texture->fMaxLOD = 1000;
         // The two filter settings, codes 1 and 5 of the filter list.
-        texture->magFilter = GL::TextureEnumValue::LINEAR;
-        texture->minFilter = GL::TextureEnumValue::LINEAR_MIPMAP_LINEAR;
+        texture->fMagFilter = GL::TextureEnumValue::LINEAR;
+        texture->fMinFilter = GL::TextureEnumValue::LINEAR_MIPMAP_LINEAR;
     }
     if (background) {
         ReleaseImageTexture(holder->fTexture);

@@ -285,7 +285,7 @@ void GraphicsEngine::SyncLight(uint64_t id, IObjectProvider* provider, ILightPro
         }
         record.fPosition[3] = 1;
         record.fAttenuation = attenuation;
-        // Kept in the host's degrees; the lighting engine turns them when it packs the lights.
+        // Radians, as the provider gives them.
         record.fInnerAngle = static_cast<float>(cutoffs[0]);
         record.fOuterAngle = static_cast<float>(cutoffs[1]);
         setColor(color);

@@ -271,26 +271,26 @@ void ReadImageBlock(const std::vector<unsigned char>& bytes, uint64_t offset, Im
     if (rowBytes < uint64_t(width) * uint64_t(ChannelsOfPixelFormat(format)))
         return;
     store.assign(block + kTextureHeader, block + kTextureHeader + size);
-    record.pixelFormat = static_cast<GL::PixelFormat>(format);
-    record.pixelType = static_cast<GL::PixelType>(secondCode);
-    record.width = static_cast<int32_t>(width);
-    record.height = static_cast<int32_t>(height);
-    record.rowBytes = rowBytes;
-    record.pixels = store.data();
+    record.fFormat = static_cast<GL::PixelFormat>(format);
+    record.fPixelType = static_cast<GL::PixelType>(secondCode);
+    record.fWidth = static_cast<int32_t>(width);
+    record.fHeight = static_cast<int32_t>(height);
+    record.fRowBytes = rowBytes;
+    record.fPixels = store.data();
 }
 
 // One-byte images travel without row padding: each row moves up to follow
 // the one before it.
 void CompactRows(ImageTexture& record)
 {
-    if (record.pixels == nullptr || record.pixelFormat != static_cast<GL::PixelFormat>(0) ||
-        record.rowBytes <= uint64_t(record.width))
+    if (record.fPixels == nullptr || record.fFormat != static_cast<GL::PixelFormat>(0) ||
+        record.fRowBytes <= uint64_t(record.fWidth))
         return;
-    auto* rows = static_cast<unsigned char*>(record.pixels);
-    const uint64_t width = uint64_t(record.width);
-    for (uint64_t r = 1; r < uint64_t(record.height); ++r)
-        std::memmove(rows + r * width, rows + r * record.rowBytes, width);
-    record.rowBytes = width;
+    auto* rows = static_cast<unsigned char*>(record.fPixels);
+    const uint64_t width = uint64_t(record.fWidth);
+    for (uint64_t r = 1; r < uint64_t(record.fHeight); ++r)
+        std::memmove(rows + r * width, rows + r * record.fRowBytes, width);
+    record.fRowBytes = width;
 }
 
 }  // namespace
@@ -300,13 +300,13 @@ bool ImageOf(const ImageTexture* image, const void*& pixels, int32_t& width, int
 {
     // Without pixels the outputs stay as the caller set them and the answer
     // is false, whatever they held.
-    if (image == nullptr || image->pixels == nullptr)
+    if (image == nullptr || image->fPixels == nullptr)
         return false;
-    pixels = image->pixels;
-    width = image->width;
-    height = image->height;
-    channels = ChannelsOfPixelFormat(static_cast<uint32_t>(image->pixelFormat));
-    bytesPerRow = static_cast<int32_t>(image->rowBytes);
+    pixels = image->fPixels;
+    width = image->fWidth;
+    height = image->fHeight;
+    channels = ChannelsOfPixelFormat(static_cast<uint32_t>(image->fFormat));
+    bytesPerRow = static_cast<int32_t>(image->fRowBytes);
     return true;
 }
 
@@ -314,7 +314,7 @@ bool ImageOf(const ImageTexture* image, TextureImage& out)
 {
     // The pixels keep the order they were given in: BGR for the formats 3 and 4.
     if (image != nullptr) {
-        const auto format = static_cast<uint32_t>(image->pixelFormat);
+        const auto format = static_cast<uint32_t>(image->fFormat);
         out.trailing = format == 3 || format == 4 ? 0 : 1;
     }
     return ImageOf(image, out.pixels, out.width, out.height, out.channels, out.bytesPerRow);
@@ -454,17 +454,17 @@ std::vector<unsigned char> TexturePixels(const ImageTexture* texture, uint32_t& 
 {
     std::vector<unsigned char> bytes;
     bytesPerPixel = 0;
-    if (texture == nullptr || texture->pixels == nullptr || texture->width <= 0 || texture->height <= 0)
+    if (texture == nullptr || texture->fPixels == nullptr || texture->fWidth <= 0 || texture->fHeight <= 0)
         return bytes;
-    const int b = GL::BytesPerPixel(texture->format);
-    const uint64_t row = uint64_t(texture->width) * uint64_t(b > 0 ? b : 0);
-    if (b <= 0 || texture->rowBytes < row)
+    const int b = GL::BytesPerPixel(texture->fInternalFormat);
+    const uint64_t row = uint64_t(texture->fWidth) * uint64_t(b > 0 ? b : 0);
+    if (b <= 0 || texture->fRowBytes < row)
         return bytes;
     bytesPerPixel = static_cast<uint32_t>(b);
-    bytes.resize(row * uint64_t(texture->height));
-    const auto* source = static_cast<const unsigned char*>(texture->pixels);
-    for (int32_t y = 0; y < texture->height; ++y)
-        std::memcpy(&bytes[row * uint64_t(y)], source + texture->rowBytes * uint64_t(y), row);
+    bytes.resize(row * uint64_t(texture->fHeight));
+    const auto* source = static_cast<const unsigned char*>(texture->fPixels);
+    for (int32_t y = 0; y < texture->fHeight; ++y)
+        std::memcpy(&bytes[row * uint64_t(y)], source + texture->fRowBytes * uint64_t(y), row);
     return bytes;
 }
 
@@ -512,9 +512,9 @@ void WriteMaterialsStream(std::ostream& out, MaterialMgr& manager)
     for (const Block& block : blocks) {
         // The rows go without padding: the byte count is the pixel count
         // times the bytes per pixel.
-        PutWord(out, static_cast<uint32_t>(block.texture->pixelFormat));
-        PutWord(out, static_cast<uint32_t>(block.texture->pixelType));
-        PutWord(out, static_cast<uint32_t>(block.texture->width));
+        PutWord(out, static_cast<uint32_t>(block.texture->fFormat));
+        PutWord(out, static_cast<uint32_t>(block.texture->fPixelType));
+        PutWord(out, static_cast<uint32_t>(block.texture->fWidth));
         PutWord(out, block.bytesPerPixel);
         PutWord(out, static_cast<uint32_t>(block.pixels.size()));
         out.write(reinterpret_cast<const char*>(block.pixels.data()), static_cast<std::streamsize>(block.pixels.size()));
@@ -548,7 +548,7 @@ void ReadMaterialsStream(std::istream& in, IMaterialsHandler& handler, uint64_t 
         // The colour image's block, then the mask's; the pixels stay this
         // reader's and live through the handler's call.
         ImageTexture color(nullptr), mask(nullptr);
-        color.ownsPixels = mask.ownsPixels = false;
+        color.fOwnsPixels = mask.fOwnsPixels = false;
         std::vector<unsigned char> colorPixels, maskPixels;
         ReadImageBlock(bytes, Word(record + 20), color, colorPixels);
         CompactRows(color);

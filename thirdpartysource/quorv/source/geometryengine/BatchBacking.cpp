@@ -384,6 +384,11 @@ void BatchBacking::FlushBoth()
     fIndices.FlushChanges();
 }
 
+// The change handling describes its own unmapping, which also marks the store
+// swap-pending and resets a dirty range, but the data store's own unmapping
+// only unbinds and clears the mapped state; the store has no swap byte or
+// dirty range of its own (the backing keeps them). The data store's rule,
+// which specifies the store, settles it: its Unmap is used as it is.
 void BatchBacking::UnmapBoth()
 {
     fVertices.DataStore().Unmap();
@@ -463,7 +468,9 @@ void BatchBacking::CopyChangedRanges()
         auto* mapped = static_cast<uint8_t*>(GL::MapBuffer(GL::BufferTarget::ARRAY_BUFFER, GL::BufferAccess::WRITE_ONLY));
         if (mapped && data) {
             for (auto [first, end] : ranges) {
-                // Only ranges inside both the RAM copy and the front buffer are copied.
+                // A range past the end of the RAM copy or of the front buffer
+                // would read past the copy or write past the mapping into GL's
+                // memory: only ranges inside both are copied.
                 if (end <= first || end * entity > size || end * entity > store.FrontSize())
                     continue;
                 std::memcpy(mapped + first * entity, data + first * entity, (end - first) * entity);

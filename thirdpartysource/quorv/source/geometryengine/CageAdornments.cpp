@@ -56,17 +56,11 @@ void CageAttributes::Refill(ICageAttributes& source, uint8_t changes)
     }
     if ((changes & 0x10) != 0) {
         source.GetVertexWeightColors(fVertexWeightColors);
-        for (int i = 0; i < 10; ++i) {
-            std::memcpy(fWeightColorTexels[i], fVertexWeightColors[i], sizeof fVertexWeightColors[i]);
-            fWeightColorTexels[i][3] = 1.0f;
-        }
         if (fWeightColorTexture)
             fWeightColorTexture->BindAndUpload(false);
     }
     if ((changes & 0x20) != 0) {
         source.GetVertexWeightFactors(fVertexWeightFactors);
-        for (int i = 0; i < 10; ++i)
-            fWeightFactorTexels[i][0] = fVertexWeightFactors[i];
         if (fWeightFactorTexture)
             fWeightFactorTexture->BindAndUpload(false);
     }
@@ -80,35 +74,26 @@ CageAttributes::~CageAttributes()
 
 void CageAttributes::CreateTextures(Systems* owner)
 {
-    // Both ramps are 10 x 1 RGBA 32-bit float textures; the factor ramp keeps
-    // its factor in the red channel, which the shader reads, unclamped.
-    for (int i = 0; i < 10; ++i) {
-        fWeightColorTexels[i][0] = fVertexWeightColors[i][0];
-        fWeightColorTexels[i][1] = fVertexWeightColors[i][1];
-        fWeightColorTexels[i][2] = fVertexWeightColors[i][2];
-        fWeightColorTexels[i][3] = 1.0f;
-        fWeightFactorTexels[i][0] = fVertexWeightFactors[i];
-        fWeightFactorTexels[i][1] = 0.0f;
-        fWeightFactorTexels[i][2] = 0.0f;
-        fWeightFactorTexels[i][3] = 1.0f;
-    }
-    auto make = [owner](float (*texels)[4]) {
+    // Both ramps are 10 x 1 textures of 32-bit floats made over the record's
+    // own tables, which they neither copy nor own: the colours as RGB, the
+    // factors as one red channel; both are stored as RGBA floats, unclamped.
+    auto make = [owner](void* table, GL::PixelFormat layout, uint64_t bytesPerTexel) {
         auto* texture = new ImageTexture(owner);
-        texture->width = 10;
-        texture->height = 1;
-        texture->rowBytes = 10 * 16;
-        texture->format = 12;
-        texture->pixelFormat = GL::PixelFormat::RGBA;
-        texture->pixelType = GL::PixelType::FLOAT;
-        texture->pixels = texels;
-        texture->ownsPixels = false;
+        texture->fWidth = 10;
+        texture->fHeight = 1;
+        texture->fRowBytes = 10 * bytesPerTexel;
+        texture->fInternalFormat = 12;
+        texture->fFormat = layout;
+        texture->fPixelType = GL::PixelType::FLOAT;
+        texture->fPixels = table;
+        texture->fOwnsPixels = false;
         texture->BindAndUpload(false);
         return texture;
     };
     ReleaseImageTexture(fWeightColorTexture);
     ReleaseImageTexture(fWeightFactorTexture);
-    fWeightColorTexture = make(fWeightColorTexels);
-    fWeightFactorTexture = make(fWeightFactorTexels);
+    fWeightColorTexture = make(fVertexWeightColors, GL::PixelFormat::RGB, 12);
+    fWeightFactorTexture = make(fVertexWeightFactors, GL::PixelFormat::RED, 4);
 }
 
 namespace {

@@ -69,9 +69,6 @@ struct CageAttributes {
 
 private:
     void Fill(ICageAttributes& source);
-    // RGBA float copy of the weight colours the colour ramp is made from.
-    float fWeightColorTexels[10][4] = {};
-    float fWeightFactorTexels[10][4] = {};
 };
 
 // Gives every vertex of the level a corner code, duplicating vertices where a

@@ -24,7 +24,7 @@ constexpr int64_t kNanosecondsPerMillisecond = 1000000;
 
 }  // namespace
 
-EvictionMgr::EvictionMgr(Systems* systems)
+EvictionMgr::EvictionMgr(ISystems* systems)
     : fSystems(systems), fLastPass(SteadyNanoseconds()), fLastVisibilityCheck(fLastPass),
       fRandom(static_cast<std::minstd_rand::result_type>(fLastPass))
 {
@@ -32,6 +32,8 @@ EvictionMgr::EvictionMgr(Systems* systems)
 
 EvictionMgr::~EvictionMgr()
 {
+    // A thread object destroyed while joinable ends the whole process: the
+    // manager stops and joins its own thread rather than take the host down.
     Stop();
 }
 
@@ -131,15 +133,18 @@ void EvictionMgr::EvictionPass(std::map<uint64_t, GraphicObject>& objects, std::
 bool EvictionMgr::EvictInstance(Mesh& mesh, InstanceMetaData& instance, bool notVisible)
 {
     bool result = true;
-    IRenderEngine* renderEngine = fSystems ? fSystems->RenderEngineIfAny() : nullptr;
+    IRenderEngine* renderEngine = fSystems ? fSystems->GetRenderEngine() : nullptr;
     RenderData* rd = instance.RenderData(mesh);
     const int64_t current = rd->GetCameraDetailLevel(0);
     if (BatchBacking* backing = rd->fBacking) {
         backing->Vertices().ReleaseTrailingFreeBlock();
         backing->Indices().ReleaseTrailingFreeBlock();
     }
-    // The stale levels are chosen under the level lock and dropped after it:
-    // the backing's locks come before a record's.
+    // The stale levels are chosen under the level lock and dropped after it.
+    // The eviction walk asks for the drop under the record's level lock, but
+    // the backing's single lock order takes the backing's locks before any
+    // record's level lock, and dropping a level takes the backing's: the
+    // backing's rule, which specifies those locks, settles it.
     std::vector<uint64_t> stale;
     bool currentExists = false;
     {

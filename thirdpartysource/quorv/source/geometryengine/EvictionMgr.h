@@ -23,7 +23,7 @@ class GraphicObject;
 class IRenderEngine;
 class InstanceMetaData;
 class Mesh;
-class Systems;
+class ISystems;
 struct Camera;
 
 // What a pass needs of the engine that owns the objects: the graphics
@@ -51,7 +51,7 @@ public:
 
 class EvictionMgr : public IEvictionMgr {
 public:
-    explicit EvictionMgr(Systems* systems);
+    explicit EvictionMgr(ISystems* systems);
     // Stops and joins a thread still running.
     ~EvictionMgr() override;
     EvictionMgr(const EvictionMgr&) = delete;
@@ -76,7 +76,7 @@ public:
     // `count` objects (0 for an empty map).
     static uint64_t FirstObjectIndex(int32_t random, uint64_t count);
 
-    Systems* fSystems;
+    ISystems* fSystems;
     std::atomic<EvictionHost*> fHost{nullptr};
     std::atomic<bool> fRunning{true};
     int64_t fLastPass;             // steady-clock nanoseconds

@@ -4,6 +4,7 @@
 #include "common/Identifiers.h"
 #include "common/Verify.h"
 #include "geometryengine/Batch.h"
+#include "geometryengine/Octree.h"
 #include "geometryengine/ShaderFill.h"
 #include "geometryengine/TessellationMgr.h"
 #include "graphicsengine/Material.h"
@@ -402,6 +403,8 @@ void GraphicObject::ComputeBoundingBox(Mesh& mesh)
     if (!VERIFYMSG(name, __LINE__, !mesh.fDetailLevels.empty(),
                    "cannot compute bounding box.  No detail levels provided"))
         return;
+    // A level with fewer than three doubles holds no whole vertex: reading its
+    // first point would read past the list, so such a level counts as empty.
     const DetailLevel* level = nullptr;
     for (const DetailLevel& candidate : mesh.fDetailLevels)
         if (candidate.fPositions.size() >= 3) {
@@ -572,9 +575,23 @@ std::function<bool(Mesh*)> CollectOctNodesVisitor(InstanceMetaData& instance, bo
     };
 }
 
+std::function<bool(Mesh*)> WalkOctreesVisitor(InstanceMetaData& instance, std::set<Octree*>& walked,
+                                              const std::function<void(Octree*)>& visit)
+{
+    return [&instance, &walked, visit](Mesh* mesh) {
+        if (instance.HasRenderData(*mesh))
+            if (auto* node = static_cast<OctNode*>(instance.RenderData(*mesh)->fOctNode))
+                if (node->fOctree != nullptr && walked.insert(node->fOctree).second)
+                    visit(node->fOctree);
+        return true;
+    };
+}
+
 void ForceDetailLevel(std::map<uint64_t, GraphicObject>& objects, uint64_t level)
 {
     ForEachSolidMeshInstance(objects, [level](Mesh& mesh, InstanceMetaData& instance, RenderData* rd) {
+        // Without levels the last level's number would wrap around to the
+        // largest value and name a level the mesh does not have.
         if (rd->fBatch && !mesh.fDetailLevels.empty())
             rd->fBatch->SetDetailLevelForCamera(mesh, instance, 0,
                                                 std::min<uint64_t>(level, mesh.fDetailLevels.size() - 1));

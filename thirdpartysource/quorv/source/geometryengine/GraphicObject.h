@@ -20,6 +20,8 @@
 
 namespace Quorv {
 
+class Octree;
+
 class Material;
 struct CageAttributes;
 struct ShaderFill;
@@ -303,6 +305,10 @@ std::function<bool(Mesh*)> CollectPairsVisitor(InstanceMetaData& instance,
                                                std::vector<std::pair<Mesh*, InstanceMetaData*>>& pairs);
 // The octnodes of the instance's render data; `found` is set when there is one.
 std::function<bool(Mesh*)> CollectOctNodesVisitor(InstanceMetaData& instance, bool& found, std::set<void*>& nodes);
+// Hands `visit` each octree that holds one of the object's meshes under the
+// instance, once per octree (`walked` keeps the ones already visited).
+std::function<bool(Mesh*)> WalkOctreesVisitor(InstanceMetaData& instance, std::set<Octree*>& walked,
+                                              const std::function<void(Octree*)>& visit);
 // Shows every batched solid mesh at min(level, last level) for camera 0.
 void ForceDetailLevel(std::map<uint64_t, GraphicObject>& objects, uint64_t level);
 

@@ -65,11 +65,6 @@ bool GuardedCompare(const uint8_t* value, int code, uint8_t operand, std::mutex&
     std::lock_guard<std::mutex> lock(mutex);
     return Compare<unsigned>(*value, code, operand);
 }
-bool GuardedCompare(const uint32_t* value, int code, uint32_t operand, std::mutex& mutex)
-{
-    std::lock_guard<std::mutex> lock(mutex);
-    return Compare(*value, code, operand);
-}
 bool GuardedCompareAndSet(int32_t* value, int code, int32_t operand, int32_t newValue, std::mutex& mutex)
 {
     std::lock_guard<std::mutex> lock(mutex);
@@ -87,7 +82,7 @@ bool GuardedCompareAndSet(uint8_t* value, int code, uint8_t operand, uint8_t new
     return result;
 }
 
-VBODataStore::VBODataStore(Systems* systems) : fSystems(systems) {}
+VBODataStore::VBODataStore(ISystems* systems) : fSystems(systems) {}
 
 VBODataStore::~VBODataStore()
 {
@@ -106,7 +101,7 @@ void VBODataStore::AddVRAM(int64_t bytes)
 
 bool VBODataStore::IsMapped()
 {
-    return GuardedLoad(&fIsMapped, fMappedLock) != 0;
+    return GuardedCompare(&fIsMapped, 0, uint8_t(1), fMappedLock);
 }
 
 void VBODataStore::CreateBuffers()
@@ -145,7 +140,7 @@ void* VBODataStore::MapVBO(uint64_t length)
         if (!VERIFYMSG("Quorv::VBODataStore::MapVBO", 203, fMapped != nullptr, "bad"))
             fMapped = nullptr;
         else
-            GuardedExchange(&fIsMapped, 1u, fMappedLock);
+            GuardedExchange(&fIsMapped, uint8_t(1), fMappedLock);
         GL::BindBuffer(GL::BufferTarget::ARRAY_BUFFER, 0);
     }
     return fMapped;
@@ -174,7 +169,7 @@ void VBODataStore::Unmap()
     GL::BindBuffer(GL::BufferTarget::ARRAY_BUFFER, fBackBuffer);
     GL::UnmapBuffer(GL::BufferTarget::ARRAY_BUFFER);
     GL::BindBuffer(GL::BufferTarget::ARRAY_BUFFER, 0);
-    GuardedExchange(&fIsMapped, 0u, fMappedLock);
+    GuardedExchange(&fIsMapped, uint8_t(0), fMappedLock);
     fMapped = nullptr;
 }
 
@@ -234,7 +229,7 @@ void VBODataStore::Release()
     std::lock_guard<std::recursive_mutex> lock(fLock);
     std::vector<uint8_t>().swap(fData);
     // Deleting the back buffer ends its mapping: no stale address survives.
-    GuardedExchange(&fIsMapped, 0u, fMappedLock);
+    GuardedExchange(&fIsMapped, uint8_t(0), fMappedLock);
     fMapped = nullptr;
     auto release = [this](GLuint& name, uint64_t& size) {
         if (name == 0)

@@ -14,14 +14,14 @@
 
 namespace Quorv {
 
-class Systems;
+class ISystems;
 
 // All bits set: the size of the RAM copy.
 inline constexpr uint64_t kWholeStore = ~uint64_t(0);
 
 class VBODataStore {
 public:
-    explicit VBODataStore(Systems* systems);
+    explicit VBODataStore(ISystems* systems);
     ~VBODataStore();
     VBODataStore(const VBODataStore&) = delete;
     VBODataStore& operator=(const VBODataStore&) = delete;
@@ -52,18 +52,18 @@ public:
     void* Mapped() const { return fMapped; }
     bool IsMapped();
     std::mutex& MappedLock() { return fMappedLock; }
-    uint32_t* MappedFlag() { return &fIsMapped; }
+    uint8_t* MappedFlag() { return &fIsMapped; }
     std::recursive_mutex& Lock() { return fLock; }
 
 private:
     void AddVRAM(int64_t bytes);
 
-    Systems* fSystems;
+    ISystems* fSystems;
     std::vector<uint8_t> fData;
     uint64_t fFrontSize = 0;
     uint64_t fBackSize = 0;
     void* fMapped = nullptr;
-    uint32_t fIsMapped = 0;  // guarded by fMappedLock
+    uint8_t fIsMapped = 0;  // guarded by fMappedLock
     std::mutex fMappedLock;
     GLuint fFrontBuffer = 0;
     GLuint fBackBuffer = 0;
@@ -85,7 +85,5 @@ bool GuardedCompare(const int32_t* value, int code, int32_t operand, std::mutex&
 bool GuardedCompare(const uint8_t* value, int code, uint8_t operand, std::mutex& mutex);
 bool GuardedCompareAndSet(int32_t* value, int code, int32_t operand, int32_t newValue, std::mutex& mutex);
 bool GuardedCompareAndSet(uint8_t* value, int code, uint8_t operand, uint8_t newValue, std::mutex& mutex);
-// The same on the store's unsigned 32-bit mapped flag.
-bool GuardedCompare(const uint32_t* value, int code, uint32_t operand, std::mutex& mutex);
 
 }  // namespace Quorv

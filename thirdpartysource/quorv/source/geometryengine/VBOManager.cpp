@@ -3,6 +3,7 @@
 #include "common/DumpIndent.h"
 #include "common/EngineExceptions.h"
 #include "common/EngineSettings.h"
+#include "common/Systems.h"
 #include "common/Verify.h"
 
 #include <algorithm>
@@ -212,12 +213,17 @@ bool VBOManager::InsertToFreeBlock(MemBlock* block, uint64_t n)
 
 void VBOManager::SetAppropriateMemBlockFree(MemBlock* block, bool free)
 {
-    SetAppropriateEntityCount(block, block->fEntityCount, free);
+    SetCountAndFree(kSetFree, block, block->fEntityCount, free);
 }
 
 void VBOManager::SetAppropriateEntityCount(MemBlock* block, uint64_t count, bool free)
 {
-    const char* name = count == block->fEntityCount ? kSetFree : kSetCount;
+    SetCountAndFree(kSetCount, block, count, free);
+}
+
+// Both operations' body; a failed check is reported under the caller's name.
+void VBOManager::SetCountAndFree(const char* name, MemBlock* block, uint64_t count, bool free)
+{
     VERIFYMSG(name, __LINE__, HandleLeadsBack(block), "???");
     if (block->fFree)
         VERIFYMSG(name, __LINE__, IsFiledFree(block), "???");
@@ -357,6 +363,8 @@ bool VBOManager::Delete(MemBlock*& block)
             fFragmented = true;
             fFreeBlocksFragmented = true;
         }
+    } else {
+        EraseRecord(block);  // an empty record holds no room to hand out again
     }
     block = nullptr;
     return true;
@@ -401,7 +409,7 @@ void VBOManager::Verify()
 bool VBOManager::VerifyData(bool checkOrder, bool checkMerged, bool checkFreeSet, bool checkSum)
 {
     bool ascending = true;
-    bool huge = false;
+    bool hugeCount = false;
     bool neighboursFree = false;
     uint64_t sum = 0;
     MemBlockFreeSet rebuilt;
@@ -409,12 +417,10 @@ bool VBOManager::VerifyData(bool checkOrder, bool checkMerged, bool checkFreeSet
     for (const MemBlock& block : fMemBlocks) {
         if (previous && block.fBlockOffset < previous->fBlockOffset)
             ascending = false;
-        if (block.fBlockOffset > kImpossiblyHuge) {
-            huge = true;
+        if (block.fBlockOffset > kImpossiblyHuge)
             VERIFYMSG(kVerifyData, __LINE__, false, "Mem block offset is impossibly huge.");
-        }
         if (block.fEntityCount > kImpossiblyHuge)
-            huge = true;
+            hugeCount = true;
         if (previous && previous->fFree && block.fFree)
             neighboursFree = true;
         sum += block.fEntityCount;
@@ -440,7 +446,7 @@ bool VBOManager::VerifyData(bool checkOrder, bool checkMerged, bool checkFreeSet
     if (checkOrder)
         result = result && ascending && freeOrder;
     if (checkFreeSet) {
-        bool same = rebuilt.size() == fFreeBlocks.size() && !huge;
+        bool same = rebuilt.size() == fFreeBlocks.size() && !hugeCount;
         for (auto a = rebuilt.begin(), b = fFreeBlocks.begin(); same && a != rebuilt.end(); ++a, ++b)
             same = *a == *b && (*b)->fFree;
         result = result && same;
@@ -554,10 +560,8 @@ bool RunVBOManagerChurn(uint32_t seed)
         list.pop_back();
         if (k > 0) {
             if (manager.Insert(static_cast<uint64_t>(random() % 1000 + 50), blocks[k - 1])) {
-                // Put -k at a random place of the list: the entry there moves
-                // to the end, so no insertion shifts the whole list.
-                list.push_back(-k);
-                std::swap(list[random() % list.size()], list.back());
+                const auto at = static_cast<std::ptrdiff_t>(random() % (list.size() + 1));
+                list.insert(list.begin() + at, -k);
             }
         } else {
             manager.Delete(blocks[-k - 1]);

@@ -83,6 +83,7 @@ public:
     bool InsertToFreeBlock(MemBlock* block, uint64_t entityCount);
     void SetAppropriateMemBlockFree(MemBlock* block, bool free);
     void SetAppropriateEntityCount(MemBlock* block, uint64_t count, bool free);
+    void SetCountAndFree(const char* name, MemBlock* block, uint64_t count, bool free);
     void SetAppropriateMemBlockData(MemBlock*& block, uint64_t offset, uint64_t count, bool free);
     bool MergeAdjacentFreeBlocks(MemBlock*& block);
     void ReleaseTrailingFreeBlock();

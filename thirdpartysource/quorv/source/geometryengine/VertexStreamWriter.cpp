@@ -98,9 +98,9 @@ HatchDecomposition DecomposeHatchMapping(const ShaderFill& fill, const double tr
         const Material* material = fill.fMaterial;
         const ImageTexture* texture = material ? material->fColorTexture.get() : nullptr;
         if (VERIFYMSG(kWrite, 764, texture != nullptr, "color texture not set -- invalid state") &&
-            VERIFYMSG(kWrite, 767, texture->pixels != nullptr, "far from origin hatch will have errors")) {
+            VERIFYMSG(kWrite, 767, texture->fPixels != nullptr, "far from origin hatch will have errors")) {
             // Texel 2 of the definition holds p0 of the first layer, texel 3 p2 and p3.
-            const float* texels = static_cast<const float*>(texture->pixels);
+            const float* texels = static_cast<const float*>(texture->fPixels);
             const glm::dvec2 p0(texels[8], texels[9]);
             const glm::dvec2 e1 = glm::dvec2(texels[12], texels[13]) - p0;
             const glm::dvec2 e2 = glm::dvec2(texels[14], texels[15]) - p0;
@@ -181,6 +181,8 @@ void Batch::WriteVertexAttributeStream(Mesh& mesh, InstanceMetaData& instance, u
         if (std::shared_ptr<LODIndexedData>* slot = rd->fLevels.Find(level))
             record = *slot;
     }
+    // A level that was never given blocks has nowhere to be written: the write
+    // would go through missing blocks.
     if (!VERIFYMSG(kWrite, __LINE__, record && record->fVertexBlock && record->fIndexBlock, "level has no blocks"))
         return;
 
@@ -193,6 +195,7 @@ void Batch::WriteVertexAttributeStream(Mesh& mesh, InstanceMetaData& instance, u
 
     std::shared_ptr<void> vertexHolder;
     uint8_t* vertexData = backing.Vertices().DataStore().LockedData(vertexHolder);
+    // An empty RAM copy has no bytes at the block's offset to write to.
     if (!VERIFYMSG(kWrite, __LINE__, vertexData != nullptr, "no VRAM destination"))
         return;
     uint8_t* destination = vertexData + vertexBlock->fBlockOffset * format.bytesPerVertex;

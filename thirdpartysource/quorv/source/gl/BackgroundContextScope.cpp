@@ -8,7 +8,7 @@
 
 namespace Quorv {
 
-BackgroundContextScope::BackgroundContextScope(const Systems* systems, bool wanted)
+BackgroundContextScope::BackgroundContextScope(const ISystems* systems, bool wanted)
 {
     acquired = false;
     const std::thread::id thread = std::this_thread::get_id();

@@ -7,11 +7,11 @@
 namespace Quorv {
 
 class ClientServices;
-class Systems;
+class ISystems;
 
 class BackgroundContextScope {
 public:
-    BackgroundContextScope(const Systems* systems, bool wanted);
+    BackgroundContextScope(const ISystems* systems, bool wanted);
     ~BackgroundContextScope();
     BackgroundContextScope(const BackgroundContextScope&) = delete;
     BackgroundContextScope& operator=(const BackgroundContextScope&) = delete;

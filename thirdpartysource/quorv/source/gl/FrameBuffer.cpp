@@ -13,7 +13,7 @@ using namespace GL;
 namespace {
 GLuint NameOf(const ImageTexture* texture)
 {
-    return texture ? texture->textureName : 0;
+    return texture ? texture->fGLName : 0;
 }
 
 // Whether an attach or detach answer means the framebuffer took it (done,
@@ -21,6 +21,18 @@ GLuint NameOf(const ImageTexture* texture)
 bool Recorded(FramebufferTexture2DError answer)
 {
     return answer == FramebufferTexture2DError::SUCCESS || answer == FramebufferTexture2DError::NO_OP;
+}
+
+// GL refuses any attachment to the window's framebuffer, and the wrapper
+// answers success whatever is bound: the record asks the binding itself and
+// answers the default-framebuffer code without calling GL.
+FramebufferTexture2DError Attach(GLenum attachment, GLuint texture)
+{
+    GLint bound = 0;
+    GetIntegerv(GetParameter::DRAW_FRAMEBUFFER_BINDING, &bound);
+    if (bound == 0)
+        return FramebufferTexture2DError::DEFAULT_FRAMEBUFFER_BOUND;
+    return FramebufferTexture2D(FramebufferTarget::DRAW_FRAMEBUFFER, attachment, TextureTarget::TEXTURE_2D, texture);
 }
 }  // namespace
 
@@ -127,8 +139,7 @@ void FrameBuffer::DropAllAttachments()
 
 int FrameBuffer::AttachColor(ImageTexture* texture, uint32_t index)
 {
-    const FramebufferTexture2DError answer = FramebufferTexture2D(
-        FramebufferTarget::DRAW_FRAMEBUFFER, GL_COLOR_ATTACHMENT0 + index, TextureTarget::TEXTURE_2D, NameOf(texture));
+    const FramebufferTexture2DError answer = Attach(GL_COLOR_ATTACHMENT0 + index, NameOf(texture));
     if (answer == FramebufferTexture2DError::DEFAULT_FRAMEBUFFER_BOUND)
         return 2;
     if (!Recorded(answer))
@@ -144,8 +155,7 @@ int FrameBuffer::AttachColor(ImageTexture* texture, uint32_t index)
 
 int FrameBuffer::AttachDepth(ImageTexture* texture)
 {
-    const FramebufferTexture2DError answer = FramebufferTexture2D(
-        FramebufferTarget::DRAW_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, TextureTarget::TEXTURE_2D, NameOf(texture));
+    const FramebufferTexture2DError answer = Attach(GL_DEPTH_ATTACHMENT, NameOf(texture));
     if (answer == FramebufferTexture2DError::DEFAULT_FRAMEBUFFER_BOUND)
         return 1;
     if (Recorded(answer))
@@ -155,8 +165,7 @@ int FrameBuffer::AttachDepth(ImageTexture* texture)
 
 int FrameBuffer::AttachStencil(ImageTexture* texture)
 {
-    const FramebufferTexture2DError answer = FramebufferTexture2D(
-        FramebufferTarget::DRAW_FRAMEBUFFER, GL_STENCIL_ATTACHMENT, TextureTarget::TEXTURE_2D, NameOf(texture));
+    const FramebufferTexture2DError answer = Attach(GL_STENCIL_ATTACHMENT, NameOf(texture));
     if (answer == FramebufferTexture2DError::DEFAULT_FRAMEBUFFER_BOUND)
         return 2;
     if (Recorded(answer))
@@ -166,8 +175,7 @@ int FrameBuffer::AttachStencil(ImageTexture* texture)
 
 void FrameBuffer::DetachColor(uint32_t index)
 {
-    if (!Recorded(FramebufferTexture2D(FramebufferTarget::DRAW_FRAMEBUFFER, GL_COLOR_ATTACHMENT0 + index,
-                                       TextureTarget::TEXTURE_2D, 0)))
+    if (!Recorded(Attach(GL_COLOR_ATTACHMENT0 + index, 0)))
         return;
     if (index < fColorAttachments.back().size())
         fColorAttachments.back()[index] = nullptr;
@@ -177,8 +185,7 @@ void FrameBuffer::DetachColor(uint32_t index)
 
 FramebufferTexture2DError FrameBuffer::DetachDepth()
 {
-    const FramebufferTexture2DError answer =
-        FramebufferTexture2D(FramebufferTarget::DRAW_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, TextureTarget::TEXTURE_2D, 0);
+    const FramebufferTexture2DError answer = Attach(GL_DEPTH_ATTACHMENT, 0);
     if (Recorded(answer))
         fDepthAttachments.back() = nullptr;
     return answer;
@@ -186,8 +193,7 @@ FramebufferTexture2DError FrameBuffer::DetachDepth()
 
 FramebufferTexture2DError FrameBuffer::DetachStencil()
 {
-    const FramebufferTexture2DError answer =
-        FramebufferTexture2D(FramebufferTarget::DRAW_FRAMEBUFFER, GL_STENCIL_ATTACHMENT, TextureTarget::TEXTURE_2D, 0);
+    const FramebufferTexture2DError answer = Attach(GL_STENCIL_ATTACHMENT, 0);
     if (Recorded(answer))
         fStencilAttachments.back() = nullptr;
     return answer;
@@ -234,14 +240,11 @@ void FrameBuffer::ApplyDrawBuffers() const
 
 void FrameBuffer::ApplyAttachments() const
 {
-    FramebufferTexture2D(FramebufferTarget::DRAW_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, TextureTarget::TEXTURE_2D,
-                         NameOf(fDepthAttachments.back()));
-    FramebufferTexture2D(FramebufferTarget::DRAW_FRAMEBUFFER, GL_STENCIL_ATTACHMENT, TextureTarget::TEXTURE_2D,
-                         NameOf(fStencilAttachments.back()));
+    Attach(GL_DEPTH_ATTACHMENT, NameOf(fDepthAttachments.back()));
+    Attach(GL_STENCIL_ATTACHMENT, NameOf(fStencilAttachments.back()));
     const std::vector<ImageTexture*>& colours = TopColorAttachments();
     for (size_t i = 0; i < colours.size(); ++i)
-        FramebufferTexture2D(FramebufferTarget::DRAW_FRAMEBUFFER, static_cast<GLenum>(GL_COLOR_ATTACHMENT0 + i),
-                             TextureTarget::TEXTURE_2D, NameOf(colours[i]));
+        Attach(static_cast<GLenum>(GL_COLOR_ATTACHMENT0 + i), NameOf(colours[i]));
     ApplyDrawBuffers();
 }
 

@@ -273,7 +273,7 @@ void GLStateMgr::BindTextureUnit(uint32_t unit, const ImageTexture* texture)
     if (!VERIFYMSG("Quorv::GLStateMgr::BindTextureUnit", 457, unit < fTextureUnitCount && unit < fTextureUnits.size(),
                    "Texture unit choice out of range"))
         return;
-    uint32_t name = texture ? texture->textureName
+    uint32_t name = texture ? texture->fGLName
                             : (fTextureUnits[unit].empty() ? 0u : fTextureUnits[unit].back());
     BindTextureUnit(unit, name);
 }
@@ -298,7 +298,7 @@ bool GLStateMgr::PushTextureUnit(uint32_t unit, const ImageTexture* texture)
     if (!VERIFYMSG("Quorv::GLStateMgr::PushTextureUnit", 435, unit < fTextureUnitCount && unit < fTextureUnits.size(),
                    "Texture unit choice out of range"))
         return false;
-    uint32_t name = texture ? texture->textureName
+    uint32_t name = texture ? texture->fGLName
                             : (fTextureUnits[unit].empty() ? 0u : fTextureUnits[unit].back());
     return PushTextureUnit(unit, name);
 }

@@ -127,13 +127,6 @@ FramebufferTexture2DError FramebufferTexture2D(FramebufferTarget target, GLenum 
                                                TextureTarget textureTarget, GLuint texture)
 {
     QUORV_GL_SCOPE("Quorv::GL::FramebufferTexture2D");
-    // GL refuses any attachment to the default framebuffer: say so to the caller.
-    GLint bound = 0;
-    glGetIntegerv(target == FramebufferTarget::READ_FRAMEBUFFER ? GL_READ_FRAMEBUFFER_BINDING
-                                                                : GL_DRAW_FRAMEBUFFER_BINDING,
-                  &bound);
-    if (bound == 0)
-        return FramebufferTexture2DError::DEFAULT_FRAMEBUFFER_BOUND;
     glFramebufferTexture2D(ToGL(target), attachment, ToGL(textureTarget), texture, 0);
     return FramebufferTexture2DError::SUCCESS;
 }

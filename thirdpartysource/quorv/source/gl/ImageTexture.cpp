@@ -27,24 +27,24 @@ int UnpackAlignment(int bytesPerPixel, uint64_t rowBytes)
 }
 }  // namespace
 
-ImageTexture::ImageTexture(Systems* owner_) : owner(owner_)
+ImageTexture::ImageTexture(Systems* owner_) : fOwner(owner_)
 {
     AnalyseTransparency();
 }
 
 void ImageTexture::AnalyseTransparency()
 {
-    if (pixels == nullptr || (format != 2 && format != 4)) {
+    if (fPixels == nullptr || (fInternalFormat != 2 && fInternalFormat != 4)) {
         fHasTransparency = false;
         fMostlyOpaque = true;
         return;
     }
     uint64_t translucent = 0;
     uint64_t opaque = 0;
-    const uint8_t* base = static_cast<const uint8_t*>(pixels);
-    for (int32_t row = 0; row < height; ++row) {
-        const uint8_t* pixel = base + static_cast<uint64_t>(row) * rowBytes;
-        for (int32_t column = 0; column < width; ++column, pixel += 4) {
+    const uint8_t* base = static_cast<const uint8_t*>(fPixels);
+    for (int32_t row = 0; row < fHeight; ++row) {
+        const uint8_t* pixel = base + static_cast<uint64_t>(row) * fRowBytes;
+        for (int32_t column = 0; column < fWidth; ++column, pixel += 4) {
             if (pixel[3] != 255)
                 ++translucent;
             else
@@ -58,27 +58,27 @@ void ImageTexture::AnalyseTransparency()
 
 GLStateMgr* ImageTexture::StateMgr() const
 {
-    IRenderEngine* engine = owner ? owner->GetRenderEngine() : nullptr;
+    IRenderEngine* engine = fOwner ? fOwner->GetRenderEngine() : nullptr;
     return engine ? engine->GetGLStateMgr() : nullptr;
 }
 
 uint64_t* ImageTexture::VideoMemoryTotal() const
 {
-    IRenderEngine* engine = owner ? owner->GetRenderEngine() : nullptr;
+    IRenderEngine* engine = fOwner ? fOwner->GetRenderEngine() : nullptr;
     return engine ? engine->GetVramBytesCounter() : nullptr;
 }
 
 bool ImageTexture::BindAndUpload(bool immediate)
 {
-    if (externalTextureName != 0) {
-        textureName = externalTextureName;
+    if (fExternalName != 0) {
+        fGLName = fExternalName;
         return true;
     }
     const RenderingCapabilities& caps = RenderingCapabilities::Instance();
-    const int b = BytesPerPixel(format);
+    const int b = BytesPerPixel(fInternalFormat);
     GLStateMgr* states = StateMgr();
-    if (textureName == 0)
-        GenTextures(1, &textureName);
+    if (fGLName == 0)
+        GenTextures(1, &fGLName);
 
     bool pushed = false;
     if (!immediate) {
@@ -87,21 +87,21 @@ bool ImageTexture::BindAndUpload(bool immediate)
     } else {
         if (caps.glRenderingAvailable)
             ActiveTexture(0);
-        BindTexture(TextureTarget::TEXTURE_2D, textureName);
+        BindTexture(TextureTarget::TEXTURE_2D, fGLName);
     }
 
-    PixelStorei(PixelStoreParameter::UNPACK_ROW_LENGTH, static_cast<GLint>(rowBytes / static_cast<uint64_t>(b)));
-    PixelStorei(PixelStoreParameter::UNPACK_ALIGNMENT, UnpackAlignment(b, rowBytes));
-    TexParameteri(TextureTarget::TEXTURE_2D, TextureEnumParameter::TEXTURE_MIN_FILTER, minFilter);
-    TexParameteri(TextureTarget::TEXTURE_2D, TextureEnumParameter::TEXTURE_MAG_FILTER, magFilter);
+    PixelStorei(PixelStoreParameter::UNPACK_ROW_LENGTH, static_cast<GLint>(fRowBytes / static_cast<uint64_t>(b)));
+    PixelStorei(PixelStoreParameter::UNPACK_ALIGNMENT, UnpackAlignment(b, fRowBytes));
+    TexParameteri(TextureTarget::TEXTURE_2D, TextureEnumParameter::TEXTURE_MIN_FILTER, fMinFilter);
+    TexParameteri(TextureTarget::TEXTURE_2D, TextureEnumParameter::TEXTURE_MAG_FILTER, fMagFilter);
     TexParameteri(TextureTarget::TEXTURE_2D, TextureWrapParameter::TEXTURE_WRAP_S, TextureWrapMode::REPEAT);
     TexParameteri(TextureTarget::TEXTURE_2D, TextureWrapParameter::TEXTURE_WRAP_T, TextureWrapMode::REPEAT);
 
-    if (mipmapped && caps.glRenderingAvailable) {
-        TexParameteri(TextureTarget::TEXTURE_2D, TextureIntParameter::TEXTURE_MAX_LOD, maxLod);
-        TexParameteri(TextureTarget::TEXTURE_2D, TextureIntParameter::TEXTURE_MIN_LOD, minLod);
-        TexParameteri(TextureTarget::TEXTURE_2D, TextureIntParameter::TEXTURE_MAX_LEVEL, maxLevel);
-        TexParameteri(TextureTarget::TEXTURE_2D, TextureIntParameter::TEXTURE_BASE_LEVEL, baseLevel);
+    if (fMipmaps && caps.glRenderingAvailable) {
+        TexParameteri(TextureTarget::TEXTURE_2D, TextureIntParameter::TEXTURE_MAX_LOD, fMaxLOD);
+        TexParameteri(TextureTarget::TEXTURE_2D, TextureIntParameter::TEXTURE_MIN_LOD, fMinLOD);
+        TexParameteri(TextureTarget::TEXTURE_2D, TextureIntParameter::TEXTURE_MAX_LEVEL, fMaxLevel);
+        TexParameteri(TextureTarget::TEXTURE_2D, TextureIntParameter::TEXTURE_BASE_LEVEL, fBaseLevel);
         TexParameteri(TextureTarget::TEXTURE_2D, TextureIntParameter::GENERATE_MIPMAP, 1);
         Hint(HintTarget::GENERATE_MIPMAP_HINT, HintMode::NICEST);
         if (caps.hasAnisotropicFiltering) {
@@ -111,16 +111,16 @@ bool ImageTexture::BindAndUpload(bool immediate)
         }
     }
 
-    uploaded = false;
-    TexImage2D(TextureTarget::TEXTURE_2D, 0, TranslateIntFormat(format), width, height, pixelFormat, pixelType, pixels);
+    fUploaded = false;
+    TexImage2D(TextureTarget::TEXTURE_2D, 0, TranslateIntFormat(fInternalFormat), fWidth, fHeight, fFormat, fPixelType, fPixels);
     if (immediate)
         Finish();
-    uploaded = true;
+    fUploaded = true;
 
-    const uint64_t bytes = static_cast<uint64_t>(width) * static_cast<uint64_t>(height) * static_cast<uint64_t>(b);
+    const uint64_t bytes = static_cast<uint64_t>(fWidth) * static_cast<uint64_t>(fHeight) * static_cast<uint64_t>(b);
     if (uint64_t* total = VideoMemoryTotal())
-        *total = *total - accountedBytes + bytes;
-    accountedBytes = bytes;
+        *total = *total - fVRAMBytes + bytes;
+    fVRAMBytes = bytes;
 
     if (!immediate && states && pushed)
         states->PopTextureUnit(0);
@@ -129,18 +129,18 @@ bool ImageTexture::BindAndUpload(bool immediate)
 
 bool ImageTexture::UploadPixels(const void* source, int64_t, int64_t)
 {
-    if (textureName == 0)
+    if (fGLName == 0)
         return false;
     if (source == nullptr)
-        source = pixels;
+        source = fPixels;
     if (source == nullptr)
         return false;
     GLStateMgr* states = StateMgr();
     bool pushed = states && states->PushTextureUnit(0u, this);
-    const int b = BytesPerPixel(format);
-    PixelStorei(PixelStoreParameter::UNPACK_ROW_LENGTH, static_cast<GLint>(rowBytes / static_cast<uint64_t>(b)));
-    PixelStorei(PixelStoreParameter::UNPACK_ALIGNMENT, UnpackAlignment(b, rowBytes));
-    TexImage2D(TextureTarget::TEXTURE_2D, 0, TranslateIntFormat(format), width, height, pixelFormat, pixelType, source);
+    const int b = BytesPerPixel(fInternalFormat);
+    PixelStorei(PixelStoreParameter::UNPACK_ROW_LENGTH, static_cast<GLint>(fRowBytes / static_cast<uint64_t>(b)));
+    PixelStorei(PixelStoreParameter::UNPACK_ALIGNMENT, UnpackAlignment(b, fRowBytes));
+    TexImage2D(TextureTarget::TEXTURE_2D, 0, TranslateIntFormat(fInternalFormat), fWidth, fHeight, fFormat, fPixelType, source);
     if (pushed)
         states->PopTextureUnit(0);
     return true;
@@ -148,26 +148,26 @@ bool ImageTexture::UploadPixels(const void* source, int64_t, int64_t)
 
 bool ImageTexture::HasGLTexture() const
 {
-    return textureName != 0 && IsTexture(textureName);
+    return fGLName != 0 && IsTexture(fGLName);
 }
 
 void ImageTexture::Bind() const
 {
     if (RenderingCapabilities::Instance().glRenderingAvailable)
         ActiveTexture(0);
-    BindTexture(TextureTarget::TEXTURE_2D, textureName);
+    BindTexture(TextureTarget::TEXTURE_2D, fGLName);
 }
 
 void ReleaseTexture(ImageTexture* texture)
 {
-    if (texture == nullptr || texture->externalTextureName != 0)
+    if (texture == nullptr || texture->fExternalName != 0)
         return;
-    DeleteTextures(1, &texture->textureName);
-    texture->textureName = 0;
-    IRenderEngine* engine = texture->owner ? texture->owner->GetRenderEngine() : nullptr;
+    DeleteTextures(1, &texture->fGLName);
+    texture->fGLName = 0;
+    IRenderEngine* engine = texture->fOwner ? texture->fOwner->GetRenderEngine() : nullptr;
     if (uint64_t* total = engine ? engine->GetVramBytesCounter() : nullptr)
-        *total -= texture->accountedBytes;
-    texture->accountedBytes = 0;
+        *total -= texture->fVRAMBytes;
+    texture->fVRAMBytes = 0;
 }
 
 void ReleaseImageTexture(ImageTexture* texture)
@@ -175,9 +175,9 @@ void ReleaseImageTexture(ImageTexture* texture)
     if (texture == nullptr)
         return;
     ReleaseTexture(texture);
-    if (texture->ownsPixels && texture->pixels != nullptr)
-        std::free(texture->pixels);
-    texture->pixels = nullptr;
+    if (texture->fOwnsPixels && texture->fPixels != nullptr)
+        std::free(texture->fPixels);
+    texture->fPixels = nullptr;
     delete texture;
 }
 

@@ -55,33 +55,33 @@ public:
     bool HasTransparentPixels() const { return fHasTransparency; }
     bool MostlyOpaque() const { return fMostlyOpaque; }
 
-    Systems* owner = nullptr;
-    uint64_t rowBytes = 0;
-    int64_t reserved0 = -1;
-    GLuint textureName = 0;
+    Systems* fOwner = nullptr;
+    uint64_t fRowBytes = 0;
+    int64_t fID = -1;
+    GLuint fGLName = 0;
     // Non-zero: the texture's colour is multiplied by the object's colour.
     uint8_t modulate = 0;
-    GLuint externalTextureName = 0;  // a texture made elsewhere: never deleted here
-    bool ownsPixels = true;
-    int32_t height = 0;
-    int32_t width = 0;
+    GLuint fExternalName = 0;  // a texture made elsewhere: never deleted here
+    bool fOwnsPixels = true;
+    int32_t fHeight = 0;
+    int32_t fWidth = 0;
     int32_t reserved1 = 0;
-    GL::PixelFormat pixelFormat = static_cast<GL::PixelFormat>(15);  // not yet chosen
-    GL::PixelType pixelType = static_cast<GL::PixelType>(9);         // not yet chosen
-    int32_t format = 15;                                             // image format 0 to 14; 15 not yet chosen
-    void* pixels = nullptr;  // freed with std::free when ownsPixels is set
-    GL::TextureEnumValue magFilter = GL::TextureEnumValue::LINEAR;
-    GL::TextureEnumValue minFilter = GL::TextureEnumValue::LINEAR;
-    int32_t maxLod = 0;
-    int32_t minLod = 0;
-    int32_t baseLevel = 0;
-    int32_t maxLevel = 0;
-    bool mipmapped = false;
+    GL::PixelFormat fFormat = static_cast<GL::PixelFormat>(15);  // not yet chosen
+    GL::PixelType fPixelType = static_cast<GL::PixelType>(9);    // not yet chosen
+    int32_t fInternalFormat = 15;  // image format 0 to 14; 15 not yet chosen
+    void* fPixels = nullptr;       // freed with std::free when fOwnsPixels is set
+    GL::TextureEnumValue fMagFilter = GL::TextureEnumValue::LINEAR;
+    GL::TextureEnumValue fMinFilter = GL::TextureEnumValue::LINEAR;
+    int32_t fMaxLOD = 0;
+    int32_t fMinLOD = 0;
+    int32_t fBaseLevel = 0;
+    int32_t fMaxLevel = 0;
+    bool fMipmaps = false;
     int16_t reserved2 = 0;
     bool fHasTransparency = false;
     bool fMostlyOpaque = true;
-    bool uploaded = false;
-    uint64_t accountedBytes = 0;
+    bool fUploaded = false;
+    uint64_t fVRAMBytes = 0;
     // The part of texture space the image spans; coordinates handed to the
     // fixed-function pipeline are divided by its width and height.
     float uMin = 0;

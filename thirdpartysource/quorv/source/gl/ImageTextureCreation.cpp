@@ -13,29 +13,29 @@ namespace Quorv {
 ImageTexture::ImageTexture(Systems* owner_, uint64_t id, void* pixels_, int32_t width_, int32_t height_,
                            int32_t bytesPerPixel, uint64_t rowBytes_, int32_t typeCode, int32_t formatCode,
                            bool ownsPixels_, bool analyseAlpha)
-    : owner(owner_),
-      rowBytes(rowBytes_),
-      reserved0(static_cast<int64_t>(id)),
-      ownsPixels(ownsPixels_),
-      height(height_),
-      width(width_),
-      pixels(pixels_)
+    : fOwner(owner_),
+      fRowBytes(rowBytes_),
+      fID(static_cast<int64_t>(id)),
+      fOwnsPixels(ownsPixels_),
+      fHeight(height_),
+      fWidth(width_),
+      fPixels(pixels_)
 {
     switch (bytesPerPixel) {
     case 1:
-        format = 0;
+        fInternalFormat = 0;
         VERIFYMSG("Quorv::ImageTexture::ImageTexture", __LINE__, formatCode == 0, "unexpected");
         break;
-    case 3: format = 1; break;
+    case 3: fInternalFormat = 1; break;
     case 4:
-    case 16: format = 2; break;
+    case 16: fInternalFormat = 2; break;
     default:
-        format = 1;
+        fInternalFormat = 1;
         formatCode = 3;
         break;
     }
-    pixelFormat = static_cast<GL::PixelFormat>(formatCode);
-    pixelType = static_cast<GL::PixelType>(typeCode);
+    fFormat = static_cast<GL::PixelFormat>(formatCode);
+    fPixelType = static_cast<GL::PixelType>(typeCode);
     if (analyseAlpha) {
         AnalyseTransparency();
     } else {
@@ -46,8 +46,8 @@ ImageTexture::ImageTexture(Systems* owner_, uint64_t id, void* pixels_, int32_t 
 
 ImageTexture::~ImageTexture()
 {
-    if (ownsPixels && pixels != nullptr)
-        std::free(pixels);
+    if (fOwnsPixels && fPixels != nullptr)
+        std::free(fPixels);
 }
 
 bool ImageTexture::SetWrap(int32_t wrapS, int32_t wrapT)
@@ -63,7 +63,7 @@ bool ImageTexture::SetWrap(int32_t wrapS, int32_t wrapT)
         }
     };
     GL::ActiveTexture(0);
-    GL::BindTexture(GL::TextureTarget::TEXTURE_2D, textureName);
+    GL::BindTexture(GL::TextureTarget::TEXTURE_2D, fGLName);
     GL::TexParameteri(GL::TextureTarget::TEXTURE_2D, GL::TextureWrapParameter::TEXTURE_WRAP_S, mode(wrapS));
     GL::TexParameteri(GL::TextureTarget::TEXTURE_2D, GL::TextureWrapParameter::TEXTURE_WRAP_T, mode(wrapT));
     GL::BindTexture(GL::TextureTarget::TEXTURE_2D, 0);

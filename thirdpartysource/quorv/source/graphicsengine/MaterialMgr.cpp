@@ -61,13 +61,13 @@ std::shared_ptr<ImageTexture> MakeTexture(ImageTexture* texture)
 
 void SetMipmaps(ImageTexture& texture, GL::TextureEnumValue minFilter)
 {
-    texture.mipmapped = true;
-    texture.baseLevel = 0;
-    texture.maxLevel = MaxMipLevel(texture.width, texture.height);
-    texture.maxLod = 1000;
-    texture.minLod = -1000;
-    texture.magFilter = GL::TextureEnumValue::LINEAR;
-    texture.minFilter = minFilter;
+    texture.fMipmaps = true;
+    texture.fBaseLevel = 0;
+    texture.fMaxLevel = MaxMipLevel(texture.fWidth, texture.fHeight);
+    texture.fMaxLOD = 1000;
+    texture.fMinLOD = -1000;
+    texture.fMagFilter = GL::TextureEnumValue::LINEAR;
+    texture.fMinFilter = minFilter;
 }
 
 }  // namespace
@@ -226,7 +226,6 @@ void MaterialMgr::CreateMaterial(uint64_t id, const float defaultColor[4], IMate
         provider->SetMaterial(id);
 
         // The colour texture: a hatch definition, a gradient, or an image.
-        auto* patterns = dynamic_cast<IMaterialPatternSource*>(provider);
         std::vector<float> hatchTexels;
         std::vector<uint8_t> ramp;
         const void* sourcePixels = nullptr;
@@ -239,7 +238,7 @@ void MaterialMgr::CreateMaterial(uint64_t id, const float defaultColor[4], IMate
         HatchDefinition hatch;
         std::vector<GradientKey> keys;
         TextureImage image;
-        if (patterns && patterns->GetHatchDefinition(hatch)) {
+        if (provider->GetGradient(hatch)) {
             hatchTexels = BuildHatchTexels(hatch);
             width = static_cast<int32_t>(hatchTexels.size() / 4);
             height = 1;
@@ -247,7 +246,7 @@ void MaterialMgr::CreateMaterial(uint64_t id, const float defaultColor[4], IMate
             rowBytes = 16 * static_cast<uint64_t>(width);
             ownedPixels = CopyPixels(hatchTexels.data(), hatchTexels.size() * sizeof(float));
             haveColor = true;
-        } else if (patterns && patterns->GetGradientKeys(keys) && !keys.empty()) {
+        } else if (provider->GetImageList(keys) && !keys.empty()) {
             ramp = BuildGradientRamp(keys);
             width = 128;
             height = 1;
@@ -297,13 +296,13 @@ void MaterialMgr::CreateMaterial(uint64_t id, const float defaultColor[4], IMate
                                                         floats ? 2 : FormatCode(bytesPerPixel, rgbOrder), true,
                                                         !floats));
             if (floats)
-                colorTexture->format = 12;
-            colorTexture->externalTextureName = externalName;
+                colorTexture->fInternalFormat = 12;
+            colorTexture->fExternalName = externalName;
             if (ShaderPath()) {
                 if (floats) {
-                    colorTexture->mipmapped = false;
-                    colorTexture->magFilter = GL::TextureEnumValue::NEAREST;
-                    colorTexture->minFilter = GL::TextureEnumValue::NEAREST;
+                    colorTexture->fMipmaps = false;
+                    colorTexture->fMagFilter = GL::TextureEnumValue::NEAREST;
+                    colorTexture->fMinFilter = GL::TextureEnumValue::NEAREST;
                 } else {
                     SetMipmaps(*colorTexture, GL::TextureEnumValue::LINEAR_MIPMAP_LINEAR);
                 }
@@ -322,15 +321,15 @@ void MaterialMgr::CreateMaterial(uint64_t id, const float defaultColor[4], IMate
             secondTexture = MakeTexture(new ImageTexture(fOwner, id, copy, maskWidth, maskHeight, maskBytes,
                                                          maskRowBytes, floats ? 0 : 2, format, true, true));
             if (floats)
-                secondTexture->format = 12;
+                secondTexture->fInternalFormat = 12;
             // The provider's word on the mask holds over what its pixels show.
             secondTexture->fHasTransparency = maskTransparent;
             secondTexture->fMostlyOpaque = !maskOpaque;
             if (ShaderPath()) {
                 if (floats) {
-                    secondTexture->mipmapped = false;
-                    secondTexture->magFilter = GL::TextureEnumValue::NEAREST;
-                    secondTexture->minFilter = GL::TextureEnumValue::NEAREST;
+                    secondTexture->fMipmaps = false;
+                    secondTexture->fMagFilter = GL::TextureEnumValue::NEAREST;
+                    secondTexture->fMinFilter = GL::TextureEnumValue::NEAREST;
                 } else {
                     SetMipmaps(*secondTexture, GL::TextureEnumValue::NEAREST_MIPMAP_NEAREST);
                 }
@@ -410,7 +409,7 @@ size_t MaterialMgr::UploadPendingTextures()
     }
     for (auto& [id, material] : pending) {
         for (ImageTexture* texture : {material->fColorTexture.get(), material->fSecondTexture.get()})
-            if (texture && !texture->uploaded)
+            if (texture && !texture->fUploaded)
                 texture->BindAndUpload(false);
     }
     return pending.size();
@@ -476,7 +475,7 @@ bool MaterialMgr::ApplyPendingTextures(const std::vector<std::pair<ImageHolder*,
     for (auto& [id, material] : fPendingUploads) {
         (void)id;
         for (ImageTexture* texture : {material->fColorTexture.get(), material->fSecondTexture.get()})
-            if (texture && !texture->uploaded)
+            if (texture && !texture->fUploaded)
                 texture->BindAndUpload(false);
     }
     fPendingUploads.clear();
@@ -530,7 +529,7 @@ ImageTexture* BackgroundTexture(Systems* owner, uint64_t id, const BackgroundIma
     auto* texture = new ImageTexture(owner, id, copy, image.width, image.height, image.bytesPerPixel, rowBytes,
                                      floats ? 0 : 2, floats ? 2 : formatCode, true, !floats);
     if (floats)
-        texture->format = 12;
+        texture->fInternalFormat = 12;
     return texture;
 }
 

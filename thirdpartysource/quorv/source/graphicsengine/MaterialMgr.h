@@ -4,6 +4,7 @@
 // the engine's GL thread, so textures made elsewhere wait in fPendingUploads
 // until the GL thread uploads them.
 
+#include "common/SceneProviders.h"
 #include "graphicsengine/Material.h"
 
 #include <cstdint>
@@ -22,34 +23,6 @@ class ImageTexture;
 struct ImageHolder;
 class Systems;
 
-// One layer of a hatch definition as the provider gives it.
-struct HatchLayer {
-    float dashColor[4] = {0, 0, 0, 1};
-    float p0[2] = {0, 0};
-    float p2p3[4] = {0, 0, 0, 0};  // p2.x, p2.y, p3.x, p3.y
-    float dashLength = 1;
-    uint8_t pixelWidth = 0;
-    float thickness = 1;
-};
-struct HatchDefinition {
-    uint8_t transparentBackground = 0;
-    float background[4] = {0, 0, 0, 0};
-    std::vector<HatchLayer> layers;
-};
-struct GradientKey {
-    float color[4] = {0, 0, 0, 1};
-    float position = 0;
-    float midpoint = 0.5f;
-};
-
-// Hatch definitions and gradient keys, which a material provider may also
-// offer (found on the provider by a cast).
-class IMaterialPatternSource {
-public:
-    virtual ~IMaterialPatternSource() = default;
-    virtual bool GetHatchDefinition(HatchDefinition& hatch) = 0;
-    virtual bool GetGradientKeys(std::vector<GradientKey>& keys) = 0;
-};
 
 // The hatch definition texture the planar shaders read: 3n + 2 texels of four floats.
 std::vector<float> BuildHatchTexels(const HatchDefinition& hatch);

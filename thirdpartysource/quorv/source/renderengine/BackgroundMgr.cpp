@@ -241,10 +241,16 @@ bool BackgroundMgr::DrawHorizon(RenderEngine& engine, const Camera& camera)
                                     reinterpret_cast<const void*>(16));
             GL::BindVertexArray(0);
         } else {
-            // Only the colours change: rewrite the buffer in place.
+            // Only the colours change: rewrite the four colour floats of every
+            // vertex (the three centres and both circles) in place.
             GL::BindBuffer(GL::BufferTarget::ARRAY_BUFFER, data.fVBO);
-            GL::BufferSubData(GL::BufferTarget::ARRAY_BUFFER, 0,
-                              static_cast<GLsizeiptr>(vertices.size() * sizeof(float)), vertices.data());
+            if (auto* mapped = static_cast<float*>(
+                    GL::MapBuffer(GL::BufferTarget::ARRAY_BUFFER, GL::BufferAccess::WRITE_ONLY))) {
+                for (size_t v = 0; v + 8 <= vertices.size(); v += 8)
+                    std::copy(vertices.begin() + static_cast<std::ptrdiff_t>(v + 4),
+                              vertices.begin() + static_cast<std::ptrdiff_t>(v + 8), mapped + v + 4);
+                GL::UnmapBuffer(GL::BufferTarget::ARRAY_BUFFER);
+            }
         }
         GL::BindBuffer(GL::BufferTarget::ARRAY_BUFFER, 0);
         b.fDirty &= static_cast<uint8_t>(~1u);
@@ -528,7 +534,7 @@ bool BackgroundMgr::DrawSkybox(RenderEngine& engine, Camera& camera, int32_t lin
     constexpr uint32_t kUnit = 4;
     states.PushTextureUnit(kUnit, 0u);
     for (int face = 0; face < 6; ++face) {
-        states.BindTextureUnit(kUnit, fBackground->fSkyImages[face] != nullptr ? fBackground->fSkyImages[face]->textureName
+        states.BindTextureUnit(kUnit, fBackground->fSkyImages[face] != nullptr ? fBackground->fSkyImages[face]->fGLName
                                                                                 : 0u);
         GL::DrawArrays(GL::PrimitiveMode::TRIANGLES, 6 * face, 6);
     }

@@ -28,8 +28,8 @@ constexpr int32_t kCapCountProgram = 486;
 
 void NearestTargetFilters(GLStateMgr& states, ImageTexture& texture)
 {
-    texture.minFilter = texture.magFilter = GL::TextureEnumValue::NEAREST;
-    states.PushTextureUnit(0, texture.textureName);
+    texture.fMinFilter = texture.fMagFilter = GL::TextureEnumValue::NEAREST;
+    states.PushTextureUnit(0, texture.fGLName);
     GL::TexParameteri(GL::TextureTarget::TEXTURE_2D, GL::TextureEnumParameter::TEXTURE_MIN_FILTER,
                       GL::TextureEnumValue::NEAREST);
     GL::TexParameteri(GL::TextureTarget::TEXTURE_2D, GL::TextureEnumParameter::TEXTURE_MAG_FILTER,
@@ -50,7 +50,7 @@ void RenderEngine::ReleaseAutotuneTargets()
 void RenderEngine::MakeCountTexture(int32_t width, int32_t height)
 {
     ImageTexture*& count = fSectionCapMgr->fCountTexture;
-    if (count != nullptr && (count->textureName == 0 || !GL::IsTexture(count->textureName)))
+    if (count != nullptr && (count->fGLName == 0 || !GL::IsTexture(count->fGLName)))
         DeleteTargetTexture(count);
     if (count == nullptr) {
         // Three half floats a texel, read texel by texel; made without
@@ -58,16 +58,16 @@ void RenderEngine::MakeCountTexture(int32_t width, int32_t height)
         count =
             MakeTargetTexture(GL::InternalFormat::RGB16F, GL::PixelFormat::RGB,
                               GL::PixelType::UNSIGNED_BYTE, width, height);
-        count->format = 7;  // RGB, 16-bit float channels
-        count->pixelFormat = static_cast<GL::PixelFormat>(1);
-        count->pixelType = static_cast<GL::PixelType>(2);
+        count->fInternalFormat = 7;  // RGB, 16-bit float channels
+        count->fFormat = static_cast<GL::PixelFormat>(1);
+        count->fPixelType = static_cast<GL::PixelType>(2);
         // GL writes it: no pixels of its own to free or to analyse.
-        count->ownsPixels = false;
+        count->fOwnsPixels = false;
         count->fHasTransparency = false;
         NearestTargetFilters(*fGLStateMgr, *count);
         const uint64_t bytes = static_cast<uint64_t>(width) * static_cast<uint64_t>(height) * 6u;
-        fVRAMBytes = fVRAMBytes - count->accountedBytes + bytes;
-        count->accountedBytes = bytes;
+        fVRAMBytes = fVRAMBytes - count->fVRAMBytes + bytes;
+        count->fVRAMBytes = bytes;
     }
 }
 
@@ -75,7 +75,7 @@ void RenderEngine::MakeDepthStencilTexture(int32_t width, int32_t height)
 {
     fDepthStencilTexture = MakeTargetTexture(GL::InternalFormat::DEPTH24_STENCIL8, GL::PixelFormat::DEPTH_STENCIL,
                                              GL::PixelType::UNSIGNED_INT_24_8, width, height);
-    fDepthStencilTexture->format = 6;  // depth 24 bits, stencil 8
+    fDepthStencilTexture->fInternalFormat = 6;  // depth 24 bits, stencil 8
     NearestTargetFilters(*fGLStateMgr, *fDepthStencilTexture);
     // A new texture holds nothing yet: its first push clears it.
     fDepthStencilCleared = false;
@@ -86,28 +86,28 @@ void RenderEngine::MakeAutotuneTexture(int32_t width, int32_t height)
     ImageTexture*& target = fShadowMgr->fAutotuneTexture;
     target = MakeTargetTexture(GL::InternalFormat::RGBA32F, GL::PixelFormat::RGBA, GL::PixelType::FLOAT, width, height);
     // Pixel indices and depths are read texel by texel: never blended.
-    target->format = 12;  // RGBA, 32-bit float channels
-    target->pixelFormat = static_cast<GL::PixelFormat>(2);
-    target->pixelType = static_cast<GL::PixelType>(0);
+    target->fInternalFormat = 12;  // RGBA, 32-bit float channels
+    target->fFormat = static_cast<GL::PixelFormat>(2);
+    target->fPixelType = static_cast<GL::PixelType>(0);
     // Made as a texture that owns its pixels and has their alpha
     // analysed, then neither: GL writes it.
-    target->ownsPixels = false;
+    target->fOwnsPixels = false;
     target->fHasTransparency = false;
     NearestTargetFilters(*fGLStateMgr, *target);
     // Four floats a texel, not the four bytes of a colour target.
     const uint64_t bytes = static_cast<uint64_t>(width) * static_cast<uint64_t>(height) * kAutotuneTexelBytes;
-    fVRAMBytes = fVRAMBytes - target->accountedBytes + bytes;
-    target->accountedBytes = bytes;
+    fVRAMBytes = fVRAMBytes - target->fVRAMBytes + bytes;
+    target->fVRAMBytes = bytes;
 }
 
 void RenderEngine::CreatePBO()
 {
     // The frame's size is its colour texture's; the auxiliary depth target
     // takes the depth texture's.
-    const int32_t width = fClientColorTexture != nullptr ? fClientColorTexture->width : 0;
-    const int32_t height = fClientColorTexture != nullptr ? fClientColorTexture->height : 0;
-    const int32_t depthWidth = fClientDepthTexture != nullptr ? fClientDepthTexture->width : 0;
-    const int32_t depthHeight = fClientDepthTexture != nullptr ? fClientDepthTexture->height : 0;
+    const int32_t width = fClientColorTexture != nullptr ? fClientColorTexture->fWidth : 0;
+    const int32_t height = fClientColorTexture != nullptr ? fClientColorTexture->fHeight : 0;
+    const int32_t depthWidth = fClientDepthTexture != nullptr ? fClientDepthTexture->fWidth : 0;
+    const int32_t depthHeight = fClientDepthTexture != nullptr ? fClientDepthTexture->fHeight : 0;
     ShadowMgr& shadows = *fShadowMgr;
     // The targets that do not exist yet: the effects' textures, the
     // section-cap target, the autotune target and the auxiliary depth target.
@@ -126,8 +126,8 @@ void RenderEngine::CreatePBO()
         // goes and is made again at the new size.
         if (ImageTexture* target = shadows.fAutotuneTexture) {
             ReleaseTexture(target);
-            target->width = width;
-            target->height = height;
+            target->fWidth = width;
+            target->fHeight = height;
         }
         if (shadows.fAutotunePBO != 0)
             GL::DeleteBuffers(1, &shadows.fAutotunePBO);
@@ -148,7 +148,7 @@ void RenderEngine::CreatePBO()
     const bool autotune = shadows.fAutotuneState != 0 || shadows.fGroundPlaneActive;
     if (width > 0 && height > 0 && autotune) {
         ImageTexture*& target = shadows.fAutotuneTexture;
-        if (target != nullptr && (target->textureName == 0 || !GL::IsTexture(target->textureName))) {
+        if (target != nullptr && (target->fGLName == 0 || !GL::IsTexture(target->fGLName))) {
             DeleteTargetTexture(target);
             MakeAutotuneTexture(width, height);
         }
@@ -162,7 +162,7 @@ void RenderEngine::CreatePBO()
     // The auxiliary depth target: depth and stencil of the frame's size, for
     // the passes that push it over the frame's own (re-made when GL lost it).
     if (fDepthStencilTexture != nullptr &&
-        (fDepthStencilTexture->textureName == 0 || !GL::IsTexture(fDepthStencilTexture->textureName))) {
+        (fDepthStencilTexture->fGLName == 0 || !GL::IsTexture(fDepthStencilTexture->fGLName))) {
         DeleteTargetTexture(fDepthStencilTexture);
         if (depthWidth > 0 && depthHeight > 0)
             MakeDepthStencilTexture(depthWidth, depthHeight);
@@ -197,6 +197,14 @@ bool RenderEngine::CountTransparentFragments()
     if (caps.fCountTexture == nullptr || caps.fTransparentBatchesClosed.back().empty())
         return false;
     return CountCapFragments(caps.fTransparentBatchesClosed.back(), true);
+}
+
+bool RenderEngine::CountCollectedTransparentFragments()
+{
+    SectionCapMgr& caps = *fSectionCapMgr;
+    if (!caps.fEnabled || caps.fCountTexture == nullptr || caps.fTransparentBatches.empty())
+        return false;
+    return CountCapFragments(caps.fTransparentBatches, true);
 }
 
 bool RenderEngine::CountCapFragments(std::vector<Batch*>& batches, bool secondPass)

@@ -16,7 +16,6 @@ namespace {
 // 89 degrees: a cone never opens to a half space.
 constexpr double kMaxConeAngle = 1.553343;
 constexpr double kQuarterPi = 0.7853981633974483;
-constexpr double kRadiansPerDegree = kQuarterPi / 45.0;
 
 std::array<float, 4> ColorOf(LightRecord& light)
 {
@@ -118,8 +117,8 @@ void LightingEngine::Pack(int32_t limit)
                     list->fCutoffs.push_back(kQuarterPi);
                     list->fDirections.push_back({d[0], d[1], d[2]});
                 } else {
-                    const double a = std::min(light->fOuterAngle * kRadiansPerDegree, kMaxConeAngle);
-                    const double b = std::min(light->fInnerAngle * kRadiansPerDegree, kMaxConeAngle);
+                    const double a = std::min(static_cast<double>(light->fOuterAngle), kMaxConeAngle);
+                    const double b = std::min(static_cast<double>(light->fInnerAngle), kMaxConeAngle);
                     const double cosA = std::cos(a), cosB = std::cos(b);
                     auto reciprocal = [](double denominator) {
                         return std::fabs(denominator) < 1e-5 ? 0.0 : 1.0 / denominator;
@@ -209,7 +208,10 @@ void LightingEngine::BeginShadowFrame()
     if (ShadowsActive(true)) {
         fShadowMgr->BeginShadows();
     } else {
-        // Nothing casts this frame: the lit passes take their plain programs.
+        // With shadows still switched on the release keeps the maps, and the
+        // last casting frame's mode would stay: the lit passes would go on
+        // drawing shadows of lights that no longer cast. Nothing casts this
+        // frame, so they take their plain programs.
         if (!ShadowsActive(false))
             fShadowMgr->fShadowMode = 0;
         fShadowMgr->ReleaseShadowMaps();

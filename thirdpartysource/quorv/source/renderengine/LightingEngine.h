@@ -33,7 +33,9 @@ struct LightRecord {
     uint32_t fChangeFlags = 0x100;
     double fPosition[4] = {0, 0, 1, 0};  // w 0: a direction towards the light
     float fDirection[3] = {0, 0, 0};
-    float fInnerAngle = 30;  // degrees, as the host gives them
+    // Cone angles in radians, as the provider gives them: the lighting engine
+    // takes them as they are and only caps them below a quarter turn.
+    float fInnerAngle = 30;
     float fOuterAngle = 60;
     int32_t fKind = kDirectional;
     int32_t fAttenuation = 0;  // 0 none, 1 linear, 2 quadratic
@@ -43,27 +45,43 @@ struct LightRecord {
     double fTransform[16] = {1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1};
 };
 
-class LightingEngine {
+// What the engine core asks of a lighting engine, in table order.
+class ILightingEngine {
+public:
+    virtual ~ILightingEngine() = default;
+    virtual void AddLight(LightRecord* light) = 0;
+    virtual void RemoveLight(LightRecord* light) = 0;
+    virtual bool UpdateLights() = 0;
+    virtual int32_t ClearLights() = 0;
+    virtual void SetShadowQuality(bool enabled, int32_t quality, bool groundPlane) = 0;
+    virtual void ForceShadowRegeneration() = 0;
+    virtual void BeginShadowFrame() = 0;
+    virtual void EndShadowFrame() = 0;
+    virtual void SetShadowOptions(const ShadowOptions& options) = 0;
+    virtual void SetInstanceFilter(uint64_t filter) = 0;
+};
+
+class LightingEngine : public ILightingEngine {
 public:
     // Takes the render engine's shadow manager at once (null without one).
     explicit LightingEngine(Systems* systems);
     LightingEngine(const LightingEngine&) = delete;
     LightingEngine& operator=(const LightingEngine&) = delete;
 
-    void AddLight(LightRecord* light);
+    void AddLight(LightRecord* light) override;
     // The last light takes the removed one's place.
-    void RemoveLight(LightRecord* light);
+    void RemoveLight(LightRecord* light) override;
     // Gathers and packs the lights (at most the capability's light count)
     // and hands the lists to the render engine.
-    bool UpdateLights();
-    int32_t ClearLights();
+    bool UpdateLights() override;
+    int32_t ClearLights() override;
     // Quality 1: one sub-view frustum, 2 and 3: three; 3 draws 2048 tiles.
-    void SetShadowQuality(bool enabled, int32_t quality, bool groundPlane);
-    void ForceShadowRegeneration();
-    void BeginShadowFrame();
-    void EndShadowFrame();
-    void SetShadowOptions(const ShadowOptions& options);
-    void SetInstanceFilter(uint64_t filter) { fInstanceFilter = filter; }
+    void SetShadowQuality(bool enabled, int32_t quality, bool groundPlane) override;
+    void ForceShadowRegeneration() override;
+    void BeginShadowFrame() override;
+    void EndShadowFrame() override;
+    void SetShadowOptions(const ShadowOptions& options) override;
+    void SetInstanceFilter(uint64_t filter) override { fInstanceFilter = filter; }
     // A light was synchronised: the lists are packed again at the next
     // binding, which clears the flag.
     void MarkLightsChanged() { fLightsChanged = true; }

@@ -255,7 +255,7 @@ TextureUnitCompletion RenderEngine::BindGroupTexture(const Material* holder, uin
     const ImageTexture* texture = holder != nullptr ? holder->fColorTexture.get() : nullptr;
     const int32_t unit = fObjectTextureUnit;
     if (holder != nullptr && texture != nullptr) {
-        if (unit >= 0 && fGLStateMgr->PushTextureUnit(static_cast<uint32_t>(unit), texture->textureName))
+        if (unit >= 0 && fGLStateMgr->PushTextureUnit(static_cast<uint32_t>(unit), texture->fGLName))
             done.Add(static_cast<uint32_t>(unit));
         if (program != nullptr) {
             program->Uniform1i(u_ColorTexture, unit);
@@ -330,7 +330,7 @@ TextureUnitCompletion RenderEngine::BindMaterialLayers(const Batch& batch)
             if (program != nullptr)
                 program->Uniform1i(kModulate[channel], modulate);
             if (const int32_t unit = fChannelUnits[channel]; unit >= 0) {
-                if (fGLStateMgr->PushTextureUnit(static_cast<uint32_t>(unit), color->textureName))
+                if (fGLStateMgr->PushTextureUnit(static_cast<uint32_t>(unit), color->fGLName))
                     done.Add(static_cast<uint32_t>(unit));
                 if (program != nullptr)
                     program->Uniform1i(kTexture[channel], unit);
@@ -340,7 +340,7 @@ TextureUnitCompletion RenderEngine::BindMaterialLayers(const Batch& batch)
             if (program != nullptr)
                 program->Uniform1i(kModulate[channel], modulate);
             if (const int32_t unit = fAlphaUnits[channel]; unit >= 0) {
-                if (fGLStateMgr->PushTextureUnit(static_cast<uint32_t>(unit), alpha->textureName))
+                if (fGLStateMgr->PushTextureUnit(static_cast<uint32_t>(unit), alpha->fGLName))
                     done.Add(static_cast<uint32_t>(unit));
                 if (program != nullptr)
                     program->Uniform1i(kAlpha[channel], unit);

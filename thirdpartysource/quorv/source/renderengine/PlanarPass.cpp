@@ -110,7 +110,7 @@ void RenderEngine::Render2DObjects(std::vector<DrawList2DData>& entries, const s
             depthUnit = ReserveTextureUnits(1);
             const ImageTexture* depth = fClientDepthTexture;
             if (depthUnit >= 0 && states.PushTextureUnit(static_cast<uint32_t>(depthUnit),
-                                                         depth != nullptr ? depth->textureName : 0u))
+                                                         depth != nullptr ? depth->fGLName : 0u))
                 program->Uniform1i(u_DepthTex, depthUnit);
             else
                 depthUnit = -1;
@@ -121,8 +121,8 @@ void RenderEngine::Render2DObjects(std::vector<DrawList2DData>& entries, const s
                                static_cast<float>(v[2]), static_cast<float>(v[3]));
             // The depth texture is read at gl_FragCoord / size: width, then height.
             const ImageTexture* depth = fClientDepthTexture;
-            program->Uniform2f(u_DepthTexSize, static_cast<float>(depth != nullptr ? depth->width : fOutputSize[0]),
-                               static_cast<float>(depth != nullptr ? depth->height : fOutputSize[1]));
+            program->Uniform2f(u_DepthTexSize, static_cast<float>(depth != nullptr ? depth->fWidth : fOutputSize[0]),
+                               static_cast<float>(depth != nullptr ? depth->fHeight : fOutputSize[1]));
         }
     }
     program->Uniform1f(u_PlanarFillDimmer, 1.0f);

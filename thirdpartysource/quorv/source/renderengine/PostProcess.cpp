@@ -50,7 +50,7 @@ void RenderEngine::MakeEffectTargets(int32_t width, int32_t height)
     // sample past one border must not pick up the other (a tile's left
     // neighbour would darken its right border).
     auto sampleExactly = [&](ImageTexture* texture) {
-        fGLStateMgr->PushTextureUnit(0, texture->textureName);
+        fGLStateMgr->PushTextureUnit(0, texture->fGLName);
         using namespace GL;
         TexParameteri(TextureTarget::TEXTURE_2D, TextureEnumParameter::TEXTURE_MIN_FILTER, TextureEnumValue::NEAREST);
         TexParameteri(TextureTarget::TEXTURE_2D, TextureEnumParameter::TEXTURE_MAG_FILTER, TextureEnumValue::NEAREST);
@@ -66,8 +66,8 @@ void RenderEngine::MakeEffectTargets(int32_t width, int32_t height)
                                     width, height);
         sampleExactly(texture);
         const uint64_t bytes = static_cast<uint64_t>(width) * static_cast<uint64_t>(height) * kHalfFloatTexelBytes;
-        fVRAMBytes = fVRAMBytes - texture->accountedBytes + bytes;
-        texture->accountedBytes = bytes;
+        fVRAMBytes = fVRAMBytes - texture->fVRAMBytes + bytes;
+        texture->fVRAMBytes = bytes;
     };
     if (post.fNormalsTexture == nullptr)
         makeHalfFloat(post.fNormalsTexture);  // the eye normal and the depth
@@ -92,7 +92,7 @@ void RenderEngine::RestoreEffectTargets(int32_t width, int32_t height)
 {
     PostProcessMgr& post = *fPostProcessMgr;
     auto lost = [](ImageTexture* texture) {
-        return texture != nullptr && (texture->textureName == 0 || !GL::IsTexture(texture->textureName));
+        return texture != nullptr && (texture->fGLName == 0 || !GL::IsTexture(texture->fGLName));
     };
     const bool drawn = post.WantsNormals();
     if (drawn && lost(post.fEdgeTexture))
@@ -117,8 +117,8 @@ void RenderEngine::ResizeEffectTargets(PostProcessMgr& post, int32_t height, int
         if (texture == nullptr)
             continue;
         ReleaseTexture(texture);
-        texture->width = width;
-        texture->height = height;
+        texture->fWidth = width;
+        texture->fHeight = height;
     }
 }
 
@@ -243,7 +243,7 @@ void RenderEngine::RunPostProcessing(bool edges, bool antiAliasing, bool occlusi
     // Every target change is checked: a pass drawing into an incomplete
     // framebuffer draws nothing and says nothing.
     auto check = [target](int line) { VERIFYMSG(kRenderPostProcessing, line, target->IsComplete(), "unexpected"); };
-    const int32_t width = post.fNormalsTexture->width, height = post.fNormalsTexture->height;
+    const int32_t width = post.fNormalsTexture->fWidth, height = post.fNormalsTexture->fHeight;
     // (x, y, u, v) per corner, drawn as a strip.
     auto makeQuad = [this](unsigned int& vao, unsigned int& vbo, const float (&quad)[16]) {
         if (vbo == 0)
@@ -266,7 +266,7 @@ void RenderEngine::RunPostProcessing(bool edges, bool antiAliasing, bool occlusi
         static const float kFullScreen[16] = {-1, -1, 0, 0, 1, -1, 1, 0, -1, 1, 0, 1, 1, 1, 1, 1};
         makeQuad(post.fQuadVAO, post.fQuadVBO, kFullScreen);
     }
-    const ViewportState frame = colour != nullptr ? ViewportState{0, 0, colour->width, colour->height}
+    const ViewportState frame = colour != nullptr ? ViewportState{0, 0, colour->fWidth, colour->fHeight}
                                                   : ViewportState{0, 0, width, height};
     PushState(states, states.fViewport, frame, &GLStateMgr::SetViewport);
     for (uint32_t unit = 0; unit < 5; ++unit)
@@ -306,8 +306,8 @@ void RenderEngine::RunPostProcessing(bool edges, bool antiAliasing, bool occlusi
         const double half = post.fCreaseAngle > 0 ? angle / 2 : kPi;
         detect->Uniform2f(u_CreaseThresh, static_cast<float>(std::cos(angle)), static_cast<float>(std::cos(half)));
         detect->Uniform2f(u_TexSize, texel[0], texel[1]);
-        states.BindTextureUnit(0, post.fNormalsTexture->textureName);
-        states.BindTextureUnit(1, depth != nullptr ? depth->textureName : 0u);
+        states.BindTextureUnit(0, post.fNormalsTexture->fGLName);
+        states.BindTextureUnit(1, depth != nullptr ? depth->fGLName : 0u);
         GL::DrawArrays(GL::PrimitiveMode::TRIANGLE_STRIP, 0, 4);
     }
     // The lines over what the passes drew.
@@ -333,7 +333,7 @@ void RenderEngine::RunPostProcessing(bool edges, bool antiAliasing, bool occlusi
         draw->Uniform1i(u_EdgeWidth, post.fEdgeWidth);
         draw->Uniform1f(u_LineColor, post.fEdgeWidth == 1 ? 0.6f : 1.0f);
         draw->Uniform1i(u_EdgeTex, 0);
-        states.BindTextureUnit(0, post.fEdgeTexture->textureName);
+        states.BindTextureUnit(0, post.fEdgeTexture->fGLName);
         GL::DrawArrays(GL::PrimitiveMode::TRIANGLE_STRIP, 0, 4);
         PopState(states, states.fBlend, &GLStateMgr::SetBlendEnabled);
         PopState(states, states.fVAO, &GLStateMgr::SetVertexArray);  // the full-screen quad again
@@ -386,21 +386,21 @@ void RenderEngine::RunPostProcessing(bool edges, bool antiAliasing, bool occlusi
                                          : 0.0f);
         ao->Uniform4f(u_Viewport, static_cast<float>(b[0]), static_cast<float>(b[1]), static_cast<float>(b[2]),
                       static_cast<float>(b[3]));
-        states.BindTextureUnit(0, depth != nullptr ? depth->textureName : 0u);
-        states.BindTextureUnit(2, post.fNormalsTexture->textureName);
+        states.BindTextureUnit(0, depth != nullptr ? depth->fGLName : 0u);
+        states.BindTextureUnit(2, post.fNormalsTexture->fGLName);
         GL::DrawArrays(GL::PrimitiveMode::TRIANGLE_STRIP, 0, 4);
         ao->Uniform1i(u_IsAOOrFilter, 1);
         ao->Uniform1i(u_AOTex, 4);
         const int passes = fReducedDetail ? 1 : 4;
         for (int i = 0; i < passes; ++i) {
             target->AttachColor(post.fOcclusionTextures[(i + 1) % 2], 0);
-            states.BindTextureUnit(4, post.fOcclusionTextures[i % 2]->textureName);
+            states.BindTextureUnit(4, post.fOcclusionTextures[i % 2]->fGLName);
             GL::DrawArrays(GL::PrimitiveMode::TRIANGLE_STRIP, 0, 4);
         }
         PushState(states, states.fBlend, true, &GLStateMgr::SetBlendEnabled);
         ao->Uniform1i(u_IsAOOrFilter, 2);
         target->AttachColor(drawn, 0);
-        states.BindTextureUnit(4, post.fOcclusionTextures[passes % 2]->textureName);
+        states.BindTextureUnit(4, post.fOcclusionTextures[passes % 2]->fGLName);
         ao->Uniform1i(u_AOTex, 4);
         GL::DrawArrays(GL::PrimitiveMode::TRIANGLE_STRIP, 0, 4);
         PopState(states, states.fBlend, &GLStateMgr::SetBlendEnabled);
@@ -428,15 +428,15 @@ void RenderEngine::RunPostProcessing(bool edges, bool antiAliasing, bool occlusi
         const double* b = tiled ? post.fTileViewRect : camera->fLateralBounds;
         reflect->Uniform4f(u_Viewport, static_cast<float>(b[0]), static_cast<float>(b[1]), static_cast<float>(b[2]),
                            static_cast<float>(b[3]));
-        states.BindTextureUnit(0, depth != nullptr ? depth->textureName : 0u);
-        states.BindTextureUnit(2, post.fNormalsTexture->textureName);
+        states.BindTextureUnit(0, depth != nullptr ? depth->fGLName : 0u);
+        states.BindTextureUnit(2, post.fNormalsTexture->fGLName);
         target->AttachColor(colour, 0);
         check(__LINE__);
         GL::ClearColor(*target, 0, fClearColor[0], fClearColor[1], fClearColor[2], fClearColor[3]);
         reflect->Uniform1i(u_SrcColor, 1);
         reflect->Uniform2f(u_TexSize, texel[0], texel[1]);
         reflect->Uniform2f(u_ScreenRes, static_cast<float>(width), static_cast<float>(height));
-        states.BindTextureUnit(1, post.fAntiAliasSource->textureName);
+        states.BindTextureUnit(1, post.fAntiAliasSource->fGLName);
         GL::DrawArrays(GL::PrimitiveMode::TRIANGLE_STRIP, 0, 4);
         PopState(states, states.fBlend, &GLStateMgr::SetBlendEnabled);
     }
@@ -449,7 +449,7 @@ void RenderEngine::RunPostProcessing(bool edges, bool antiAliasing, bool occlusi
         filter->Uniform1i(u_SrcColor, 1);
         filter->Uniform2f(u_TexSize, texel[0], texel[1]);
         filter->Uniform2f(u_ScreenRes, static_cast<float>(width), static_cast<float>(height));
-        states.BindTextureUnit(1, post.fAntiAliasSource->textureName);
+        states.BindTextureUnit(1, post.fAntiAliasSource->fGLName);
         GL::DrawArrays(GL::PrimitiveMode::TRIANGLE_STRIP, 0, 4);
         PopState(states, states.fBlend, &GLStateMgr::SetBlendEnabled);
     }

@@ -65,13 +65,13 @@ void RenderBackings::ReleaseAll()
 
 BatchBacking* RenderBackings::ChooseBacking(Mesh& mesh, InstanceMetaData& instance, BackingList& list)
 {
+    std::lock_guard<std::recursive_mutex> lock(fBackingsLock);
     RenderData* rd = instance.RenderData(mesh);
     if (rd->fBacking != nullptr)
         return rd->fBacking;
     if (RenderData* other = mesh.FindReusableRenderData(instance))
         if (other->fBacking != nullptr)
             return other->fBacking;
-    std::lock_guard<std::recursive_mutex> lock(fBackingsLock);
     const int32_t format = FormatFor(mesh);
     for (BatchBacking* backing : list)
         if (backing->Kind() == format && backing->HasRoom()) {
@@ -171,6 +171,8 @@ bool RenderBackings::RemoveMesh(Mesh& mesh, InstanceMetaData& instance, uint64_t
         held = batch->RemoveMesh(mesh, instance, level);
     BatchBacking* freedFrom = nullptr;
     if (freeData && rd->fBacking != nullptr) {
+        // Freeing lowers the reservation counters the choice of a backing reads.
+        std::lock_guard<std::recursive_mutex> lock(fBackingsLock);
         freedFrom = rd->fBacking;
         freedFrom->FreeMesh(mesh, instance, level);
     }
@@ -246,6 +248,10 @@ bool RenderBackings::ProcessChanges(BatchBacking& backing, bool immediate)
             any = backing.HandleChanges(Options(false, false, false)) || any;
             any = backing.HandleChanges(Options(true, false, false)) || any;
         }
+        // The third call maps and flushes what the second left, and only a
+        // further call on the GL thread swaps it in: without it a flush is
+        // left pending with the modified flag already clear, so the round
+        // would end with the last levels never published and not drawn.
         any = backing.HandleChanges(Options(true, false, false)) || any;
     } while (HasPendingChanges(backing) && ++round < kMaxRounds);
     return any;

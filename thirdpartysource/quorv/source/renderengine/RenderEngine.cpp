@@ -501,12 +501,12 @@ ImageTexture* RenderEngine::MakeTargetTexture(GL::InternalFormat internalFormat,
                                               GL::PixelType type, int32_t width, int32_t height)
 {
     auto* texture = new ImageTexture(fSystems);
-    texture->width = width;
-    texture->height = height;
-    texture->pixelFormat = format;
-    texture->pixelType = type;
-    GL::GenTextures(1, &texture->textureName);
-    fGLStateMgr->PushTextureUnit(0, texture->textureName);
+    texture->fWidth = width;
+    texture->fHeight = height;
+    texture->fFormat = format;
+    texture->fPixelType = type;
+    GL::GenTextures(1, &texture->fGLName);
+    fGLStateMgr->PushTextureUnit(0, texture->fGLName);
     GL::TexImage2D(GL::TextureTarget::TEXTURE_2D, 0, internalFormat, width, height, format, type, nullptr);
     GL::TexParameteri(GL::TextureTarget::TEXTURE_2D, GL::TextureEnumParameter::TEXTURE_MIN_FILTER,
                       GL::TextureEnumValue::LINEAR);
@@ -517,9 +517,9 @@ ImageTexture* RenderEngine::MakeTargetTexture(GL::InternalFormat internalFormat,
     GL::TexParameteri(GL::TextureTarget::TEXTURE_2D, GL::TextureWrapParameter::TEXTURE_WRAP_T,
                       GL::TextureWrapMode::REPEAT);
     fGLStateMgr->PopTextureUnit(0);
-    texture->uploaded = true;
-    texture->accountedBytes = static_cast<uint64_t>(width) * static_cast<uint64_t>(height) * 4u;
-    fVRAMBytes += texture->accountedBytes;
+    texture->fUploaded = true;
+    texture->fVRAMBytes = static_cast<uint64_t>(width) * static_cast<uint64_t>(height) * 4u;
+    fVRAMBytes += texture->fVRAMBytes;
     return texture;
 }
 
@@ -546,16 +546,16 @@ void RenderEngine::SetClientFBO(int32_t framebuffer, int32_t colorTexture, int32
             fOwnColorTexture =
                 MakeTargetTexture(GL::InternalFormat::RGBA, GL::PixelFormat::RGBA,
                                   GL::PixelType::UNSIGNED_BYTE, width, height);
-            fOwnColorTexture->format = kRGBACode;
-            VERIFYMSG(kSetClientFBO, __LINE__, fOwnColorTexture->textureName > 0, "unexpected");
+            fOwnColorTexture->fInternalFormat = kRGBACode;
+            VERIFYMSG(kSetClientFBO, __LINE__, fOwnColorTexture->fGLName > 0, "unexpected");
             fOwnDepthTexture =
                 MakeTargetTexture(GL::InternalFormat::DEPTH24_STENCIL8, GL::PixelFormat::DEPTH_STENCIL,
                                   GL::PixelType::UNSIGNED_INT_24_8, width, height);
-            fOwnDepthTexture->format = kDepthStencilCode;
-            VERIFYMSG(kSetClientFBO, __LINE__, fOwnDepthTexture->textureName > 0, "unexpected");
+            fOwnDepthTexture->fInternalFormat = kDepthStencilCode;
+            VERIFYMSG(kSetClientFBO, __LINE__, fOwnDepthTexture->fGLName > 0, "unexpected");
             // Repeating depth reads wrap the far border into the near one:
             // occlusion then darkens open ground at a tile's edge, so they clamp.
-            fGLStateMgr->PushTextureUnit(0, fOwnDepthTexture->textureName);
+            fGLStateMgr->PushTextureUnit(0, fOwnDepthTexture->fGLName);
             GL::TexParameteri(GL::TextureTarget::TEXTURE_2D, GL::TextureWrapParameter::TEXTURE_WRAP_S,
                               GL::TextureWrapMode::CLAMP_TO_EDGE);
             GL::TexParameteri(GL::TextureTarget::TEXTURE_2D, GL::TextureWrapParameter::TEXTURE_WRAP_T,
@@ -572,8 +572,8 @@ void RenderEngine::SetClientFBO(int32_t framebuffer, int32_t colorTexture, int32
             VERIFYMSG(kSetClientFBO, __LINE__, fOwnFrameBuffer->IsComplete(), "unexpected");
         }
         framebuffer = static_cast<int32_t>(fOwnFrameBuffer->fFBOID);
-        colorTexture = static_cast<int32_t>(fOwnColorTexture->textureName);
-        depthTexture = static_cast<int32_t>(fOwnDepthTexture->textureName);
+        colorTexture = static_cast<int32_t>(fOwnColorTexture->fGLName);
+        depthTexture = static_cast<int32_t>(fOwnDepthTexture->fGLName);
     }
 
     // The client records only wrap the host's names.
@@ -581,14 +581,14 @@ void RenderEngine::SetClientFBO(int32_t framebuffer, int32_t colorTexture, int32
                     int32_t internalCode) {
         delete record;
         record = new ImageTexture(fSystems);
-        record->textureName = static_cast<GLuint>(name);
-        record->externalTextureName = static_cast<GLuint>(name);
-        record->ownsPixels = false;
-        record->width = width;
-        record->height = height;
-        record->pixelFormat = format;
-        record->pixelType = type;
-        record->format = internalCode;
+        record->fGLName = static_cast<GLuint>(name);
+        record->fExternalName = static_cast<GLuint>(name);
+        record->fOwnsPixels = false;
+        record->fWidth = width;
+        record->fHeight = height;
+        record->fFormat = format;
+        record->fPixelType = type;
+        record->fInternalFormat = internalCode;
     };
     wrap(fClientColorTexture, colorTexture, GL::PixelFormat::RGBA, GL::PixelType::UNSIGNED_BYTE, kRGBACode);
     wrap(fClientDepthTexture, depthTexture, GL::PixelFormat::DEPTH_COMPONENT, GL::PixelType::FLOAT, kDepthCode);
@@ -732,7 +732,7 @@ void RenderEngine::BlendOwnTarget()
     GL::EnableVertexAttribArray(1);
     GL::UseProgram(program);
     GL::Uniform1i(GL::GetUniformLocation(program, "u_Tex"), 0);
-    const bool bound = states.PushTextureUnit(0, fOwnColorTexture->textureName);
+    const bool bound = states.PushTextureUnit(0, fOwnColorTexture->fGLName);
     PushState(states, states.fDepthTest, false, &GLStateMgr::SetDepthTestEnabled);
     PushState(states, states.fBlend, true, &GLStateMgr::SetBlendEnabled);
     // Alpha accumulates over the window; without shaders one function for both.
@@ -1438,9 +1438,8 @@ int64_t RenderEngine::Render(const uint8_t flags[3])
                 RenderMaterialBatches_Forward();
             }
             SectionCapMgr& caps = *fSectionCapMgr;
-            if ((b0 & kOpaqueCaps) != 0 && !depthOnly && DebugSettings::Get().sectionCapsEnabled && caps.fEnabled &&
-                caps.fCountTexture != nullptr && !caps.fTransparentBatches.empty() &&
-                CountCapFragments(caps.fTransparentBatches, true))
+            if ((b0 & kOpaqueCaps) != 0 && !depthOnly && DebugSettings::Get().sectionCapsEnabled &&
+                CountCollectedTransparentFragments())
                 caps.DrawCaps(0);
             depthClamp(false);
         }
@@ -1505,12 +1504,8 @@ int64_t RenderEngine::Render(const uint8_t flags[3])
             const int switched = attachmentsOff(true, true);
             SectionCapMgr& caps = *fSectionCapMgr;
             bool capsDrawn = false;
-            if ((b0 & kTransparentCaps) != 0 && !depthOnly && DebugSettings::Get().sectionCapsEnabled && caps.fEnabled &&
-                VERIFYMSG(kRender, __LINE__, !caps.fTransparentBatchesClosed.empty(),
-                          "fTransparentBatchesClosed should always have 1 entry.   Probably an unmatched push/pops were "
-                          "called.") &&
-                caps.fCountTexture != nullptr && !caps.fTransparentBatchesClosed.back().empty()) {
-                capsDrawn = CountCapFragments(caps.fTransparentBatchesClosed.back(), true);
+            if ((b0 & kTransparentCaps) != 0 && !depthOnly && DebugSettings::Get().sectionCapsEnabled) {
+                capsDrawn = CountTransparentFragments();
                 if (capsDrawn)
                     caps.DrawCaps(1);
             }

@@ -412,6 +412,9 @@ public:
     bool CountCapFragments(std::vector<Batch*>& batches, bool secondPass);
     // The count pass on the top list of closed transparent batches while caps are on.
     bool CountTransparentFragments();
+    // The count pass on the transparent batches collected for the caps, while
+    // caps are on and there is a count target.
+    bool CountCollectedTransparentFragments();
     // Makes the frame's size-dependent targets that are missing (effect
     // targets, section-cap count, autotune target, auxiliary depth), resizes
     // them after a size change, and re-makes what GL lost; the autotune

@@ -75,7 +75,7 @@ void SectionCapMgr::DrawCaps(int32_t stage)
     }
     const std::list<Batch*>& source = stage == 1 ? fBackBatches : fFrontBatches;
     fCapList.assign(source.begin(), source.end());
-    states.PushTextureUnit(0, fCountTexture->textureName);
+    states.PushTextureUnit(0, fCountTexture->fGLName);
     engine->RenderCapBatches(fCapList, stage);
     states.PopTextureUnit(0);
     for (uint32_t i = 0; i < slots; ++i)

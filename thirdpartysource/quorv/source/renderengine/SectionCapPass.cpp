@@ -34,8 +34,8 @@ bool RenderEngine::SetSectionCapData(const ClipPolyhedron& box, const std::array
         return false;
     // A count target whose GL texture is gone is made again at its size.
     ImageTexture* count = fSectionCapMgr->fCountTexture;
-    if (count->textureName == 0 || !GL::IsTexture(count->textureName))
-        MakeCountTexture(count->width, count->height);
+    if (count->fGLName == 0 || !GL::IsTexture(count->fGLName))
+        MakeCountTexture(count->fWidth, count->fHeight);
     return true;
 }
 
@@ -85,7 +85,7 @@ void RenderEngine::SetSectionCapUniforms(int32_t stage)
                                : fClientColorTexture != nullptr                    ? fClientColorTexture
                                                                                    : fSectionCapMgr->fCountTexture;
     if (size != nullptr)
-        program->Uniform2f(u_CountTexSize, static_cast<float>(size->width), static_cast<float>(size->height));
+        program->Uniform2f(u_CountTexSize, static_cast<float>(size->fWidth), static_cast<float>(size->fHeight));
     program->Uniform1f(u_Translucent, 1.0f);
     program->Uniform1f(u_OpaqueCap, stage != 0 ? 0.5f : 1.0f);
 }

@@ -79,12 +79,12 @@ void UploadDataTexture(ImageTexture& texture, const std::vector<float>& data)
     if (texels == 0)
         return;
     using namespace GL;
-    GLuint name = texture.textureName;
+    GLuint name = texture.fGLName;
     const bool live = name != 0 && IsTexture(name);
-    const bool fresh = !live || texture.width != texels;
+    const bool fresh = !live || texture.fWidth != texels;
     if (!live) {
         GenTextures(1, &name);
-        texture.textureName = name;
+        texture.fGLName = name;
     }
     GLint previous = 0;
     GetIntegerv(GetParameter::TEXTURE_BINDING_2D, &previous);
@@ -97,8 +97,8 @@ void UploadDataTexture(ImageTexture& texture, const std::vector<float>& data)
         TexParameteri(TextureTarget::TEXTURE_2D, TextureWrapParameter::TEXTURE_WRAP_T, TextureWrapMode::CLAMP_TO_EDGE);
         TexImage2D(TextureTarget::TEXTURE_2D, 0, InternalFormat::RGBA32F, texels, 1, PixelFormat::RGBA,
                    PixelType::FLOAT, data.data());
-        texture.width = texels;
-        texture.height = 1;
+        texture.fWidth = texels;
+        texture.fHeight = 1;
     } else {
         TexSubImage2D(TextureTarget::TEXTURE_2D, 0, 0, 0, texels, 1, PixelFormat::RGBA, PixelType::FLOAT,
                       data.data());
@@ -153,7 +153,7 @@ TextureUnitCompletion ShadowMgr::BindShadowUniforms(RenderEngine& engine)
         program->SetUniform1iv(u_AtlasSamplers, static_cast<GLsizei>(atlases), units.data());
         program->Uniform2fv(u_AtlasResolution, static_cast<GLsizei>(atlases), resolutions.data());
         program->Uniform1f(u_AutotuneTexWidth,
-                           fAutotuneTexture != nullptr ? static_cast<float>(fAutotuneTexture->width) : 0.0f);
+                           fAutotuneTexture != nullptr ? static_cast<float>(fAutotuneTexture->fWidth) : 0.0f);
     }
     const std::vector<GLint> dirCasts = CastFlags(fDirList), pointCasts = CastFlags(fPointList),
                              spotCasts = CastFlags(fSpotList);
@@ -175,10 +175,10 @@ TextureUnitCompletion ShadowMgr::BindShadowUniforms(RenderEngine& engine)
             const std::vector<float>* data = fPublishedData[k];
             if (fDataTextureUnits[k] < 0 || fDataTextures[k] == nullptr || data == nullptr || data->empty())
                 continue;
-            if (rebuild || fDataTextures[k]->textureName == 0)
+            if (rebuild || fDataTextures[k]->fGLName == 0)
                 UploadDataTexture(*fDataTextures[k], *data);
             program->Uniform1i(kDataUniforms[k], fDataTextureUnits[k]);
-            if (states->PushTextureUnit(static_cast<uint32_t>(fDataTextureUnits[k]), fDataTextures[k]->textureName))
+            if (states->PushTextureUnit(static_cast<uint32_t>(fDataTextureUnits[k]), fDataTextures[k]->fGLName))
                 done.Add(static_cast<uint32_t>(fDataTextureUnits[k]));
         }
     } else {
@@ -193,7 +193,7 @@ TextureUnitCompletion ShadowMgr::BindShadowUniforms(RenderEngine& engine)
         for (size_t i = 0; i < atlases; ++i) {
             const ImageTexture* atlas = fAtlasTextures[i];
             const uint32_t unit = static_cast<uint32_t>(fFirstAtlasUnit) + static_cast<uint32_t>(i);
-            if (atlas != nullptr && states->PushTextureUnit(unit, atlas->textureName))
+            if (atlas != nullptr && states->PushTextureUnit(unit, atlas->fGLName))
                 done.Add(unit);
         }
     return done;

@@ -71,7 +71,7 @@ bool ShadowMgr::ShowMapDepth(size_t atlas, const double projection[16], bool per
     double nearDistance = 0.0, farDistance = 0.0;
     if (!RenderEngine::ProjectionDepthRange(projection, nearDistance, farDistance))
         return false;
-    GL::ShowDepthTexture(fAtlases[atlas]->textureName, perspective, nearDistance, farDistance);
+    GL::ShowDepthTexture(fAtlases[atlas]->fGLName, perspective, nearDistance, farDistance);
     return true;
 }
 

@@ -397,14 +397,14 @@ int32_t ShadowMgr::AllocateShadowAtlases(std::vector<SubViewFrustum>& frusta, in
         if (!atlas || fAtlasSizes[static_cast<size_t>(a)] != std::pair{atlasWidth, atlasHeight}) {
             atlas.reset();
             auto* texture = new ImageTexture(fSystems);
-            texture->format = 5;
-            texture->pixelFormat = GL::PixelFormat::DEPTH_COMPONENT;
-            texture->pixelType = static_cast<GL::PixelType>(2);
-            texture->width = atlasWidth;
-            texture->height = atlasHeight;
-            texture->rowBytes = static_cast<uint64_t>(atlasWidth);
-            texture->minFilter = GL::TextureEnumValue::NEAREST;
-            texture->magFilter = GL::TextureEnumValue::NEAREST;
+            texture->fInternalFormat = 5;
+            texture->fFormat = GL::PixelFormat::DEPTH_COMPONENT;
+            texture->fPixelType = static_cast<GL::PixelType>(2);
+            texture->fWidth = atlasWidth;
+            texture->fHeight = atlasHeight;
+            texture->fRowBytes = static_cast<uint64_t>(atlasWidth);
+            texture->fMinFilter = GL::TextureEnumValue::NEAREST;
+            texture->fMagFilter = GL::TextureEnumValue::NEAREST;
             texture->BindAndUpload(true);
             atlas = std::shared_ptr<ImageTexture>(texture, [](ImageTexture* t) { ReleaseImageTexture(t); });
             fAtlasSizes[static_cast<size_t>(a)] = {atlasWidth, atlasHeight};
@@ -477,7 +477,7 @@ int32_t ShadowMgr::GenerateShadowMaps(const std::array<std::array<double, 4>, 8>
     GL::DisableReadBuffer();
     for (const auto& atlas : fAtlases) {
         fShadowFBO->AttachDepth(atlas.get());
-        states.SetViewport(ViewportState{0, 0, atlas->width, atlas->height});
+        states.SetViewport(ViewportState{0, 0, atlas->fWidth, atlas->fHeight});
         GL::ClearDepth(1.0);
         GL::Clear(GL::kClearColor | GL::kClearDepth);
     }
@@ -652,7 +652,7 @@ bool ShadowMgr::GetAutotuneShadowData(const double inverseProjection[16], double
         return false;
     if (fAutotunePBO == 0 || !fAutotunePBOFilled)
         return false;
-    const int32_t width = fAutotuneTexture->width, height = fAutotuneTexture->height;
+    const int32_t width = fAutotuneTexture->fWidth, height = fAutotuneTexture->fHeight;
     GL::BindBuffer(GL::BufferTarget::PIXEL_PACK_BUFFER, fAutotunePBO);
     GLint size = 0;
     GL::GetBufferParameteriv(GL::BufferTarget::PIXEL_PACK_BUFFER, GL::BufferParameter::BUFFER_SIZE, &size);
@@ -816,7 +816,7 @@ try {
     // Only textures that hold GL storage are renewed: a frame without shadows
     // costs nothing once they are released.
     for (ImageTexture*& texture : fDataTextures)
-        if (texture != nullptr && texture->textureName != 0) {
+        if (texture != nullptr && texture->fGLName != 0) {
             ReleaseImageTexture(texture);
             texture = new ImageTexture(fSystems);
         }

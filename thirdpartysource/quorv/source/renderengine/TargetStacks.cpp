@@ -76,7 +76,7 @@ void RenderEngine::PopClearedDepthStencilTexture()
 void RenderEngine::ShowFrameDepth(const Camera& camera)
 {
     if (fClientDepthTexture != nullptr)
-        GL::ShowDepthTexture(fClientDepthTexture->textureName, camera.fProjectionType == 1, camera.fNear, camera.fFar);
+        GL::ShowDepthTexture(fClientDepthTexture->fGLName, camera.fProjectionType == 1, camera.fNear, camera.fFar);
 }
 
 bool RenderEngine::ShowAssertGraphic()
@@ -174,11 +174,11 @@ void RenderEngine::ClearColorTextureSelection()
 int32_t RenderEngine::ReadTextureToPBO(const ImageTexture* texture, uint32_t buffer, GL::PixelFormat format,
                                        GL::PixelType type)
 {
-    if (texture == nullptr || texture->textureName == 0 || !GL::IsTexture(texture->textureName))
+    if (texture == nullptr || texture->fGLName == 0 || !GL::IsTexture(texture->fGLName))
         return 2;
     if (buffer == 0)
         return 1;
-    const bool pushed = fGLStateMgr->PushTextureUnit(0, texture->textureName);
+    const bool pushed = fGLStateMgr->PushTextureUnit(0, texture->fGLName);
     GL::BindBuffer(GL::BufferTarget::PIXEL_PACK_BUFFER, buffer);
     // Asynchronous: the caller maps the buffer in a later frame.
     GL::GetTexImage(GL::TextureTarget::TEXTURE_2D, 0, format, type, nullptr);

@@ -57,7 +57,7 @@ TextureUnitCompletion RenderEngine::BindTexturesForItem(const Material* holder, 
     const ImageTexture* alpha = holder != nullptr ? holder->fSecondTexture.get() : nullptr;
     const int32_t unit = fAlphaTextureUnit;
     if (alpha != nullptr) {
-        if (unit >= 0 && fGLStateMgr->PushTextureUnit(static_cast<uint32_t>(unit), alpha->textureName))
+        if (unit >= 0 && fGLStateMgr->PushTextureUnit(static_cast<uint32_t>(unit), alpha->fGLName))
             done.Add(static_cast<uint32_t>(unit));
         if (program != nullptr) {
             program->Uniform1i(u_AlphaTexture, unit);

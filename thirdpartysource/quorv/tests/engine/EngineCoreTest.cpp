@@ -862,7 +862,7 @@ public:
         forgotten.push_back(background);
         if (materials != nullptr)
             stillListed = materials->fBackgrounds.count(background->fID) != 0;
-        mainTextureName = background->fImage != nullptr ? background->fImage->textureName : ~0u;
+        mainTextureName = background->fImage != nullptr ? background->fImage->fGLName : ~0u;
         return false;
     }
     std::vector<BackgroundData*> forgotten;
@@ -882,7 +882,7 @@ TEST_F(EngineTest, RemovingABackgroundTellsTheRenderEngineFirst)
     // The main texture has given its GL name back before the render engine
     // is told; the record and its entry go after.
     record->fImage = new ImageTexture(&renderer.systems);
-    record->fImage->textureName = 4321;
+    record->fImage->fGLName = 4321;
     renderer.materials = &materials;
     materials.RemoveBackground(99);
     EXPECT_TRUE(renderer.forgotten.empty());

@@ -806,11 +806,11 @@ TEST_F(FrameEntryTest, TextureStreamingOffTheGLThreadLeavesEveryTextureWaiting)
     EXPECT_EQ(materials.fPendingTextures.size(), 1u);
     EXPECT_EQ(materials.fTexturesToDrop.size(), 1u);
     EXPECT_EQ(holder.fTexture, nullptr);
-    EXPECT_FALSE(texture->uploaded);
+    EXPECT_FALSE(texture->fUploaded);
     // On the GL thread the same call installs and uploads it.
     EXPECT_FALSE(materials.ApplyPendingTextures(holders, 1));
     EXPECT_EQ(holder.fTexture, texture);
-    EXPECT_TRUE(texture->uploaded);
+    EXPECT_TRUE(texture->fUploaded);
     EXPECT_FALSE(materials.ReleasePendingTextures(holders, 1));
     EXPECT_TRUE(materials.fTexturesToDrop.empty());
 }

@@ -747,25 +747,25 @@ TEST_F(GraphicsModuleTest, TexturesGiveTheirGPUStorageBackUnlessBorrowed)
     Systems& systems = table.GetSystems();
     auto* own = new ImageTexture(&systems, 1, const_cast<uint8_t*>(pixels), 2, 2, 4, 8, 2, 4, false, false);
     own->BindAndUpload(false);
-    ASSERT_NE(own->textureName, 0u);
+    ASSERT_NE(own->fGLName, 0u);
     const int64_t before = vram;
-    const uint64_t bytes = own->accountedBytes;
+    const uint64_t bytes = own->fVRAMBytes;
     ASSERT_GT(bytes, 0u);
     ReleaseTexture(own);
-    EXPECT_EQ(own->textureName, 0u);
-    EXPECT_EQ(own->accountedBytes, 0u);
+    EXPECT_EQ(own->fGLName, 0u);
+    EXPECT_EQ(own->fVRAMBytes, 0u);
     EXPECT_EQ(vram, before - static_cast<int64_t>(bytes));
 
     auto* borrowed = new ImageTexture(&systems, 2, const_cast<uint8_t*>(pixels), 2, 2, 4, 8, 2, 4, false, false);
-    borrowed->externalTextureName = 1234;
-    borrowed->textureName = 77;
-    borrowed->accountedBytes = 16;
+    borrowed->fExternalName = 1234;
+    borrowed->fGLName = 77;
+    borrowed->fVRAMBytes = 16;
     const int64_t still = vram;
     ReleaseTexture(borrowed);
-    EXPECT_EQ(borrowed->textureName, 77u) << "someone else's GL name stays";
-    EXPECT_EQ(borrowed->accountedBytes, 16u);
+    EXPECT_EQ(borrowed->fGLName, 77u) << "someone else's GL name stays";
+    EXPECT_EQ(borrowed->fVRAMBytes, 16u);
     EXPECT_EQ(vram, still);
-    borrowed->textureName = 0;
+    borrowed->fGLName = 0;
     ReleaseImageTexture(borrowed);
     ReleaseImageTexture(own);
 }
@@ -805,29 +805,29 @@ TEST_F(GraphicsModuleTest, ImageTexturesOfPlanarMeshesAreReplacedOrReleasedByID)
     EXPECT_EQ(holder.fTexture, nullptr);
     ASSERT_EQ(materials.fPendingTextures.count(3), 1u);
     ImageTexture* filed = materials.fPendingTextures[3];
-    EXPECT_EQ(static_cast<int32_t>(filed->pixelFormat), 3) << "three bytes per pixel";
+    EXPECT_EQ(static_cast<int32_t>(filed->fFormat), 3) << "three bytes per pixel";
     EXPECT_EQ(filed->requestedSize, 64);
     if (RenderingCapabilities::Instance().glRenderingAvailable != 0) {
-        EXPECT_TRUE(filed->mipmapped);
+        EXPECT_TRUE(filed->fMipmaps);
         // floor(ln 8 / 0.6931472): the divisor is a little above ln 2, so a
         // power of two lands one level below its logarithm.
-        EXPECT_EQ(filed->maxLevel, 2);
-        EXPECT_EQ(filed->minLod, -1000);
-        EXPECT_EQ(filed->maxLod, 1000);
+        EXPECT_EQ(filed->fMaxLevel, 2);
+        EXPECT_EQ(filed->fMinLOD, -1000);
+        EXPECT_EQ(filed->fMaxLOD, 1000);
     }
     // A second image replaces the filed one; one byte per pixel gives format 0.
     images.bytesPerPixel = 1;
     UpdateImageTexture(&systems, &holder, 3, 32, &images, 9);
     ASSERT_EQ(materials.fPendingTextures.size(), 1u);
-    EXPECT_EQ(static_cast<int32_t>(materials.fPendingTextures[3]->pixelFormat), 0);
+    EXPECT_EQ(static_cast<int32_t>(materials.fPendingTextures[3]->fFormat), 0);
     images.bytesPerPixel = 4;
     UpdateImageTexture(&systems, &holder, 5, 32, &images, 9);
-    EXPECT_EQ(static_cast<int32_t>(materials.fPendingTextures[5]->pixelFormat), 4) << "any other count";
+    EXPECT_EQ(static_cast<int32_t>(materials.fPendingTextures[5]->fFormat), 4) << "any other count";
 
     // The render pass adopts it; a provider without an image changes nothing.
     EXPECT_TRUE(materials.AdoptPendingTexture(holder, 3));
     ASSERT_NE(holder.fTexture, nullptr);
-    EXPECT_TRUE(holder.fTexture->uploaded);
+    EXPECT_TRUE(holder.fTexture->fUploaded);
     images.have = false;
     UpdateImageTexture(&systems, &holder, 3, 16, &images, 9);
     EXPECT_EQ(materials.fPendingTextures.count(3), 0u);
@@ -848,7 +848,7 @@ TEST_F(GraphicsModuleTest, ImageTexturesOfPlanarMeshesAreReplacedOrReleasedByID)
     images.have = true;
     UpdateImageTexture(&systems, &holder, 3, 64, &images, 9);
     ASSERT_NE(holder.fTexture, nullptr);
-    EXPECT_TRUE(holder.fTexture->uploaded);
+    EXPECT_TRUE(holder.fTexture->fUploaded);
     EXPECT_EQ(materials.fPendingTextures.count(3), 0u);
     UpdateImageTexture(&systems, &holder, 3, 0, nullptr, 9);
     EXPECT_EQ(holder.fTexture, nullptr);
@@ -899,7 +899,7 @@ TEST_F(GraphicsModuleTest, TextMeshesAdoptTheirFiledImagesAndGiveThemBackWhenDel
     } fullPath;
     table.PrepareFrameData(0x0008, 1, true, 0);
     ASSERT_NE(text.fImage->fTexture, nullptr) << "adopted by its text mesh";
-    EXPECT_TRUE(text.fImage->fTexture->uploaded);
+    EXPECT_TRUE(text.fImage->fTexture->fUploaded);
     EXPECT_EQ(fill.fImage->fTexture, nullptr);
     EXPECT_TRUE(materials.fPendingTextures.empty()) << "what no text mesh claims is let go";
 

@@ -77,20 +77,20 @@ TEST(MaterialCleanup, AReleaseOnTheGLThreadGivesTheTexturesBackWhileTheMaterialI
     MaterialMgr manager(&systems);
     auto material = MakeMaterial(7);
     material->fColorTexture = std::make_shared<ImageTexture>(&systems);
-    material->fColorTexture->textureName = 41;
-    material->fColorTexture->accountedBytes = 64;
+    material->fColorTexture->fGLName = 41;
+    material->fColorTexture->fVRAMBytes = 64;
     material->fSecondTexture = std::make_shared<ImageTexture>(&systems);
-    material->fSecondTexture->externalTextureName = 42;
-    material->fSecondTexture->textureName = 42;
-    material->fSecondTexture->accountedBytes = 16;
+    material->fSecondTexture->fExternalName = 42;
+    material->fSecondTexture->fGLName = 42;
+    material->fSecondTexture->fVRAMBytes = 16;
     manager.fMaterials[7] = material;
 
     EXPECT_TRUE(manager.DeleteMaterialNoChecks(7));
     EXPECT_EQ(manager.fMaterials.count(7), 0u);
-    EXPECT_EQ(material->fColorTexture->textureName, 0u) << "an export provider's reference keeps no GL name alive";
-    EXPECT_EQ(material->fColorTexture->accountedBytes, 0u);
-    EXPECT_EQ(material->fSecondTexture->textureName, 42u) << "a borrowed texture is left alone";
-    EXPECT_EQ(material->fSecondTexture->accountedBytes, 16u);
+    EXPECT_EQ(material->fColorTexture->fGLName, 0u) << "an export provider's reference keeps no GL name alive";
+    EXPECT_EQ(material->fColorTexture->fVRAMBytes, 0u);
+    EXPECT_EQ(material->fSecondTexture->fGLName, 42u) << "a borrowed texture is left alone";
+    EXPECT_EQ(material->fSecondTexture->fVRAMBytes, 16u);
 }
 
 }  // namespace

@@ -461,7 +461,7 @@ struct HostCage : ICageAttributes {
 std::array<float, 4> FirstTexel(ImageTexture& texture)
 {
     std::vector<float> texels(40);
-    glBindTexture(GL_TEXTURE_2D, texture.textureName);
+    glBindTexture(GL_TEXTURE_2D, texture.fGLName);
     glGetTexImage(GL_TEXTURE_2D, 0, GL_RGBA, GL_FLOAT, texels.data());
     return {texels[0], texels[1], texels[2], texels[3]};
 }
@@ -491,6 +491,15 @@ TEST_F(MeshAccessCage, ASolidWithCageSettingsGetsItsRecordRampsAndCornerCodes)
     ASSERT_NE(solid.fCageAttributes->fWeightFactorTexture, nullptr);
     EXPECT_EQ(FirstTexel(*solid.fCageAttributes->fWeightColorTexture), (std::array<float, 4>{1, 0, 0, 1}));
     EXPECT_GE(solid.fDetailLevels[0].fCageCorners.size(), 4u) << "every vertex has its corner code";
+    // The ramps are made over the record's own tables: RGB colours and one
+    // red channel of factors, neither copied nor owned.
+    CageAttributes& cage = *solid.fCageAttributes;
+    EXPECT_EQ(cage.fWeightColorTexture->fPixels, static_cast<void*>(cage.fVertexWeightColors));
+    EXPECT_EQ(cage.fWeightColorTexture->fFormat, GL::PixelFormat::RGB);
+    EXPECT_EQ(cage.fWeightFactorTexture->fPixels, static_cast<void*>(cage.fVertexWeightFactors));
+    EXPECT_EQ(cage.fWeightFactorTexture->fFormat, GL::PixelFormat::RED);
+    EXPECT_FALSE(cage.fWeightColorTexture->fOwnsPixels || cage.fWeightFactorTexture->fOwnsPixels);
+    EXPECT_EQ(FirstTexel(*cage.fWeightFactorTexture), (std::array<float, 4>{cage.fVertexWeightFactors[0], 0, 0, 1}));
 
     // The host changes the first ramp colour and the alpha: both arrive in place.
     host.alpha = 0.75f;

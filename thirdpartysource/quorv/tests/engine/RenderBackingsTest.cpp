@@ -238,6 +238,15 @@ TEST_F(RenderBackingsTest, ALevelWithoutStorageIsNeitherWrittenNorBatched)
     EXPECT_EQ(writes, 0);
     EXPECT_TRUE(nodeBatches.empty());
     EXPECT_EQ(instance.RenderData(mesh)->fBatch, nullptr);
+    // The pair holds no other level there: it left the backing, which keeps
+    // no pointer to it and no reservation for it.
+    EXPECT_EQ(instance.RenderData(mesh)->fBacking, nullptr);
+    for (auto& list : backings->fBackings)
+        for (BatchBacking* backing : list) {
+            EXPECT_TRUE(backing->Meshes().empty());
+            EXPECT_EQ(backing->Vertices().fReserved, 0u);
+            EXPECT_EQ(backing->Indices().fReserved, 0u);
+        }
     std::lock_guard<std::recursive_mutex> lock(instance.RenderData(mesh)->fLevelLock);
     EXPECT_EQ(LevelOf(*instance.RenderData(mesh), 0), nullptr);
 }

@@ -728,9 +728,9 @@ TEST_F(SceneFilesTest, AMeshKeepsItsMaterialAndATextureWithPixelsItsBlock)
     EXPECT_EQ(read.fSolid.front().fMaterialRecord, again.get()) << "the mesh points to its material";
     EXPECT_EQ(read.fSolid.front().MaterialID(), 7);
     ASSERT_NE(again->fColorTexture, nullptr);
-    EXPECT_EQ(again->fColorTexture->width, 2);
-    EXPECT_EQ(again->fColorTexture->height, 2);
-    EXPECT_EQ(static_cast<uint32_t>(again->fColorTexture->pixelFormat), 1u);
+    EXPECT_EQ(again->fColorTexture->fWidth, 2);
+    EXPECT_EQ(again->fColorTexture->fHeight, 2);
+    EXPECT_EQ(static_cast<uint32_t>(again->fColorTexture->fFormat), 1u);
 }
 
 TEST_F(SceneFilesTest, AMaterialsSecondImageComesBackWithIt)
@@ -786,23 +786,23 @@ TEST_F(SceneFilesTest, AMaterialsSecondImageComesBackWithIt)
     ASSERT_NE(again->fColorTexture, nullptr);
     // The colour image keeps its size, its blue-first order and its pixels.
     const ImageTexture& readColor = *again->fColorTexture;
-    EXPECT_EQ(readColor.width, 2);
-    EXPECT_EQ(readColor.height, 3);
-    EXPECT_EQ(static_cast<uint32_t>(readColor.pixelFormat), 4u);
-    ASSERT_NE(readColor.pixels, nullptr);
+    EXPECT_EQ(readColor.fWidth, 2);
+    EXPECT_EQ(readColor.fHeight, 3);
+    EXPECT_EQ(static_cast<uint32_t>(readColor.fFormat), 4u);
+    ASSERT_NE(readColor.fPixels, nullptr);
     for (int y = 0; y < 3; ++y)
-        EXPECT_EQ(0, std::memcmp(static_cast<const unsigned char*>(readColor.pixels) + readColor.rowBytes * y,
+        EXPECT_EQ(0, std::memcmp(static_cast<const unsigned char*>(readColor.fPixels) + readColor.fRowBytes * y,
                                  colorRows + 8 * y, 8))
             << "row " << y;
     ASSERT_NE(again->fSecondTexture, nullptr) << "the mask is read back with its material";
     const ImageTexture& read = *again->fSecondTexture;
-    EXPECT_EQ(read.width, 3);
-    EXPECT_EQ(read.height, 2);
-    ASSERT_NE(read.pixels, nullptr);
-    const auto* bytes = static_cast<const unsigned char*>(read.pixels);
+    EXPECT_EQ(read.fWidth, 3);
+    EXPECT_EQ(read.fHeight, 2);
+    ASSERT_NE(read.fPixels, nullptr);
+    const auto* bytes = static_cast<const unsigned char*>(read.fPixels);
     for (int y = 0; y < 2; ++y)
         for (int x = 0; x < 3; ++x)
-            EXPECT_EQ(bytes[read.rowBytes * uint64_t(y) + uint64_t(x)], maskRows[3 * y + x]) << x << "," << y;
+            EXPECT_EQ(bytes[read.fRowBytes * uint64_t(y) + uint64_t(x)], maskRows[3 * y + x]) << x << "," << y;
 }
 
 namespace {
@@ -1009,12 +1009,12 @@ TEST(ImageOfTest, NoPixelsAnswersFalseAndLeavesTheOutputs)
     }
     unsigned char bytes[2 * 3 * 4] = {};
     ImageTexture filled(nullptr);
-    filled.ownsPixels = false;
-    filled.pixels = bytes;
-    filled.width = 3;
-    filled.height = 2;
-    filled.rowBytes = 12;
-    filled.pixelFormat = static_cast<GL::PixelFormat>(4);
+    filled.fOwnsPixels = false;
+    filled.fPixels = bytes;
+    filled.fWidth = 3;
+    filled.fHeight = 2;
+    filled.fRowBytes = 12;
+    filled.fFormat = static_cast<GL::PixelFormat>(4);
     const void* pixels = nullptr;
     int32_t width = 0, height = 0, channels = 0, row = 0;
     ASSERT_TRUE(ImageOf(&filled, pixels, width, height, channels, row));

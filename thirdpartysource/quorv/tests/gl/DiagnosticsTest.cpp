@@ -368,10 +368,10 @@ TEST_F(BufferRoutinesTest, PostProcessReleaseFreesTheGeometryOnlyOnTheAdvancedPa
         const GLuint buffer = geometry.buffer0;
         ImageTexture* textures[8] = {};
         textures[2] = new ImageTexture(nullptr);
-        glGenTextures(1, &textures[2]->textureName);
-        glBindTexture(GL_TEXTURE_2D, textures[2]->textureName);
+        glGenTextures(1, &textures[2]->fGLName);
+        glBindTexture(GL_TEXTURE_2D, textures[2]->fGLName);
         glBindTexture(GL_TEXTURE_2D, 0);
-        const GLuint texture = textures[2]->textureName;
+        const GLuint texture = textures[2]->fGLName;
 
         ReleaseGLResources(geometry, textures);
         EXPECT_FALSE(glIsTexture(texture)) << advanced;

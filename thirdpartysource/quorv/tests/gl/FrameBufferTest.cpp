@@ -18,13 +18,13 @@ using QuorvTest::LogCapture;
 std::unique_ptr<ImageTexture> MakeTarget(Systems* owner, int format, PixelFormat pf, PixelType pt, int size)
 {
     auto t = std::make_unique<ImageTexture>(owner);
-    t->format = format;
-    t->pixelFormat = pf;
-    t->pixelType = pt;
-    t->width = size;
-    t->height = size;
-    t->magFilter = TextureEnumValue::NEAREST;
-    t->minFilter = TextureEnumValue::NEAREST;
+    t->fInternalFormat = format;
+    t->fFormat = pf;
+    t->fPixelType = pt;
+    t->fWidth = size;
+    t->fHeight = size;
+    t->fMagFilter = TextureEnumValue::NEAREST;
+    t->fMinFilter = TextureEnumValue::NEAREST;
     t->BindAndUpload(true);
     return t;
 }
@@ -124,6 +124,26 @@ TEST_F(FrameBufferTest, DetachAllWithTheDefaultFramebufferBoundReportsBothRefusa
         << text;
     EXPECT_NE(text.find("Quorv::FrameBuffer::DetachAll"), std::string::npos) << text;
     glGetError();
+}
+
+// The wrapper answers success whatever is bound; the record itself tells the
+// window's framebuffer apart, records nothing and answers its own codes.
+TEST_F(FrameBufferTest, AttachingWithTheDefaultFramebufferBoundIsRefusedByTheRecordNotTheWrapper)
+{
+    FrameBuffer fb;
+    ASSERT_TRUE(fb.GenerateFBOID());
+    UnbindFramebuffer();
+    EXPECT_EQ(FramebufferTexture2D(FramebufferTarget::DRAW_FRAMEBUFFER, GL_COLOR_ATTACHMENT0,
+                                   TextureTarget::TEXTURE_2D, 0),
+              FramebufferTexture2DError::SUCCESS);
+    while (glGetError() != GL_NO_ERROR) {
+    }
+    auto colour = MakeTarget(&fEngine.systems, 2, PixelFormat::RGBA, PixelType::UNSIGNED_BYTE, 4);
+    EXPECT_EQ(fb.AttachColor(colour.get(), 0), 2);
+    EXPECT_EQ(fb.AttachDepth(colour.get()), 1);
+    EXPECT_EQ(fb.AttachStencil(colour.get()), 2);
+    EXPECT_EQ(fb.AttachedColorCount(), 0) << "nothing recorded";
+    EXPECT_EQ(glGetError(), static_cast<GLenum>(GL_NO_ERROR)) << "GL was not asked";
 }
 
 TEST_F(FrameBufferTest, TheDriversTargetLimitsAreTakenAsAtMostSixteen)

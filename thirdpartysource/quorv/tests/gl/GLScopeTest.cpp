@@ -93,8 +93,11 @@ TEST_F(GLScopeTest, BeginLoggingSetsSwitchesOnlyForTheValueOne)
     EXPECT_FALSE(GL::logGLErrors);
     EXPECT_FALSE(GL::logGLCalls);
     GL::logGLCalls = true;
-    EXPECT_FALSE(settings.BeginLogging("", 1, 0, 0, 0, 1)) << "no path: nothing changes";
-    EXPECT_TRUE(GL::logGLCalls);
+    EXPECT_TRUE(settings.BeginLogging("", 1, 0, 0, 0, 1)) << "no path: the switches are taken, no file opens";
+    EXPECT_TRUE(GL::logGLErrors);
+    EXPECT_FALSE(GL::logGLCalls);
+    EXPECT_EQ(settings.logVerboseVerify, 1);
+    settings.StopLogging();
 }
 
 TEST_F(GLScopeTest, ASecondBeginLoggingChangesTheSwitchesButKeepsTheOpenFile)

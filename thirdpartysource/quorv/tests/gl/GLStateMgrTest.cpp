@@ -222,7 +222,7 @@ TEST_P(GLStateMgrTest, ImageTextureOverloadsResolveNullToTheTopName)
     EXPECT_EQ(s.fTextureUnits[0].back(), name);
     s.PopTextureUnit(0);
     ImageTexture texture(nullptr);
-    texture.textureName = name;
+    texture.fGLName = name;
     CallsDuring([&] { s.PushTextureUnit(0u, &texture); });
     EXPECT_EQ(Calls("Quorv::GL::BindTexture"), 0u);
     s.PopTextureUnit(0);

@@ -23,25 +23,25 @@ protected:
     std::unique_ptr<ImageTexture> Make(int format, PixelFormat pf, int width, int height, uint64_t rowBytes)
     {
         auto t = std::make_unique<ImageTexture>(&fEngine.systems);
-        t->format = format;
-        t->pixelFormat = pf;
-        t->pixelType = PixelType::UNSIGNED_BYTE;
-        t->width = width;
-        t->height = height;
-        t->rowBytes = rowBytes;
-        t->ownsPixels = false;
+        t->fInternalFormat = format;
+        t->fFormat = pf;
+        t->fPixelType = PixelType::UNSIGNED_BYTE;
+        t->fWidth = width;
+        t->fHeight = height;
+        t->fRowBytes = rowBytes;
+        t->fOwnsPixels = false;
         fPixels.assign(static_cast<size_t>(rowBytes * height), 0);
         for (size_t i = 0; i < fPixels.size(); ++i)
             fPixels[i] = static_cast<uint8_t>(i * 7 + 3);
-        t->pixels = fPixels.data();
+        t->fPixels = fPixels.data();
         t->AnalyseTransparency();
         return t;
     }
     std::vector<uint8_t> ReadBack(const ImageTexture& t, GLenum format, int bytes)
     {
-        glBindTexture(GL_TEXTURE_2D, t.textureName);
+        glBindTexture(GL_TEXTURE_2D, t.fGLName);
         glPixelStorei(GL_PACK_ALIGNMENT, 1);
-        std::vector<uint8_t> out(static_cast<size_t>(t.width * t.height * bytes));
+        std::vector<uint8_t> out(static_cast<size_t>(t.fWidth * t.fHeight * bytes));
         glGetTexImage(GL_TEXTURE_2D, 0, format, GL_UNSIGNED_BYTE, out.data());
         glBindTexture(GL_TEXTURE_2D, 0);
         return out;
@@ -82,7 +82,7 @@ TEST_F(ImageTextureTest, PaddedRowsUploadAndReadBackPixelForPixel)
         EXPECT_EQ(rowLength, width + 2);
         // Rows of 21 bytes (3-byte pixels) are not 4-aligned: GL must not step 24.
         EXPECT_EQ(alignment, c.bytes == 3 ? 1 : c.bytes);
-        GLuint name = t->textureName;
+        GLuint name = t->fGLName;
         glDeleteTextures(1, &name);
     }
 }
@@ -108,7 +108,7 @@ TEST_F(ImageTextureTest, UploadPixelsSetsItsOwnUnpackLayout)
                 ASSERT_EQ(back[static_cast<size_t>(y * width * c.bytes + x)],
                           other[static_cast<size_t>(y * rowBytes + x)])
                     << "format " << c.format << " row " << y << " byte " << x;
-        GLuint name = t->textureName;
+        GLuint name = t->fGLName;
         glDeleteTextures(1, &name);
     }
 }
@@ -133,7 +133,7 @@ TEST_F(ImageTextureTest, UnpackLayoutOfAlignedRows)
         glGetIntegerv(GL_UNPACK_ALIGNMENT, &alignment);
         EXPECT_EQ(rowLength, c.rowLength) << c.format;
         EXPECT_EQ(alignment, c.alignment) << c.format;
-        GLuint name = t->textureName;
+        GLuint name = t->fGLName;
         glDeleteTextures(1, &name);
     }
 }
@@ -148,7 +148,7 @@ TEST_F(ImageTextureTest, BgraIsStoredInAnInternalFormatTheDriverAccepts)
     std::vector<uint8_t> rgba = ReadBack(*t, GL_RGBA, 4);
     EXPECT_EQ(rgba[0], fPixels[2]) << "blue and red swapped back through the pixel format";
     EXPECT_EQ(rgba[2], fPixels[0]);
-    GLuint name = t->textureName;
+    GLuint name = t->fGLName;
     glDeleteTextures(1, &name);
 
     // GL_BGRA itself as the internal format is refused and leaves no image.
@@ -172,11 +172,11 @@ TEST_F(ImageTextureTest, VideoMemoryCountsEachTextureOnceWithItsLatestSize)
     t->BindAndUpload(false);
     t->BindAndUpload(false);
     EXPECT_EQ(fEngine.videoMemory, 524288);
-    t->width = 256;
-    t->rowBytes = 1024;
+    t->fWidth = 256;
+    t->fRowBytes = 1024;
     t->BindAndUpload(false);
     EXPECT_EQ(fEngine.videoMemory, 262144);
-    t->ownsPixels = false;
+    t->fOwnsPixels = false;
     ReleaseImageTexture(t.release());
     EXPECT_EQ(fEngine.videoMemory, 0);
 }
@@ -184,11 +184,11 @@ TEST_F(ImageTextureTest, VideoMemoryCountsEachTextureOnceWithItsLatestSize)
 TEST_F(ImageTextureTest, ExternalTextureIsTakenOverWithoutAnyGLCall)
 {
     auto t = Make(2, PixelFormat::RGBA, 2, 2, 8);
-    t->externalTextureName = 7;
+    t->fExternalName = 7;
     GL::logGLCalls = true;
     EXPECT_TRUE(t->BindAndUpload(false));
     GL::logGLCalls = false;
-    EXPECT_EQ(t->textureName, 7u);
+    EXPECT_EQ(t->fGLName, 7u);
     EXPECT_TRUE(frameStats.callCounts.empty());
 }
 
@@ -197,11 +197,11 @@ TEST_F(ImageTextureTest, ImmediateUploadLeavesUnitZeroBoundOtherwiseRestored)
     AdvancedPath advanced(true);
     QuorvTest::TestRenderEngine engine;  // its state manager reads the advanced path
     auto t = std::make_unique<ImageTexture>(&engine.systems);
-    t->format = 2;
-    t->pixelFormat = PixelFormat::RGBA;
-    t->pixelType = PixelType::UNSIGNED_BYTE;
-    t->width = t->height = 2;
-    t->rowBytes = 8;
+    t->fInternalFormat = 2;
+    t->fFormat = PixelFormat::RGBA;
+    t->fPixelType = PixelType::UNSIGNED_BYTE;
+    t->fWidth = t->fHeight = 2;
+    t->fRowBytes = 8;
     glActiveTexture(GL_TEXTURE0);
     glBindTexture(GL_TEXTURE_2D, 0);
     engine.states->LoadState(SnapshotKey(0));
@@ -215,17 +215,17 @@ TEST_F(ImageTextureTest, ImmediateUploadLeavesUnitZeroBoundOtherwiseRestored)
     glGetIntegerv(GL_ACTIVE_TEXTURE, &active);
     glGetIntegerv(GL_TEXTURE_BINDING_2D, &bound);
     EXPECT_EQ(active, GL_TEXTURE0);
-    EXPECT_EQ(static_cast<GLuint>(bound), t->textureName);
+    EXPECT_EQ(static_cast<GLuint>(bound), t->fGLName);
     glBindTexture(GL_TEXTURE_2D, 0);
-    GLuint name = t->textureName;
+    GLuint name = t->fGLName;
     glDeleteTextures(1, &name);
 }
 
 TEST_F(ImageTextureTest, UploadPixelsNeedsATextureAndPixels)
 {
     ImageTexture empty(&fEngine.systems);
-    EXPECT_EQ(empty.format, 15);
-    EXPECT_EQ(empty.magFilter, TextureEnumValue::LINEAR);
+    EXPECT_EQ(empty.fInternalFormat, 15);
+    EXPECT_EQ(empty.fMagFilter, TextureEnumValue::LINEAR);
     EXPECT_FALSE(empty.HasTransparentPixels());
     EXPECT_TRUE(empty.MostlyOpaque());
     EXPECT_FALSE(empty.HasGLTexture());
@@ -233,14 +233,14 @@ TEST_F(ImageTextureTest, UploadPixelsNeedsATextureAndPixels)
 
     auto t = Make(2, PixelFormat::RGBA, 4, 2, 16);
     t->BindAndUpload(false);
-    void* own = t->pixels;
-    t->pixels = nullptr;
+    void* own = t->fPixels;
+    t->fPixels = nullptr;
     EXPECT_FALSE(t->UploadPixels(nullptr));
     std::vector<uint8_t> other(32, 0x5A);
     EXPECT_TRUE(t->UploadPixels(other.data()));
     EXPECT_EQ(ReadBack(*t, GL_RGBA, 4), other);
-    t->pixels = own;
-    GLuint name = t->textureName;
+    t->fPixels = own;
+    GLuint name = t->fGLName;
     glDeleteTextures(1, &name);
 }
 

@@ -172,6 +172,19 @@ TEST_F(CapsTest, AroundTransparentSolidsOnlyTheNearCapIsDrawnAndBlendedAtHalfOpa
     EXPECT_TRUE(Near(frame.At(ToPixel(0), ToPixel(0)), {half, half, 0}, 3));
     EXPECT_TRUE(Near(frame.At(ToPixel(2.5), ToPixel(2.5)), {0, lit, 0}, 2)) << "the floor beside the box";
     EXPECT_TRUE(engine->GetSectionCapMgr().fTransparentBatchesClosed.back().empty());
+
+    // Closed lists that were all popped are reported under the cap manager's
+    // count operation, which the frame's transparent-caps stage runs, and
+    // nothing is counted.
+    auto& closed = engine->GetSectionCapMgr().fTransparentBatchesClosed;
+    closed.clear();
+    {
+        LogCapture log;
+        EXPECT_FALSE(engine->CountTransparentFragments());
+        EXPECT_NE(log.Text().find("fTransparentBatchesClosed should always have 1 entry."), std::string::npos);
+        EXPECT_NE(log.Text().find("Quorv::SectionCapMgr::CountTransparentFragments"), std::string::npos) << log.Text();
+    }
+    closed.assign(1, {});
 }
 
 TEST_F(CapsTest, CapsNeedTheSettingTheSwitchAndACountTarget)
@@ -208,19 +221,19 @@ TEST_F(CapsTest, CapDataMakesALostCountTextureAgain)
     (void)CappedFrame(RenderEngine::kOpaque | RenderEngine::kOpaqueCaps);
     ImageTexture* count = engine->GetSectionCapMgr().fCountTexture;
     ASSERT_NE(count, nullptr);
-    ASSERT_EQ(glIsTexture(count->textureName), GL_TRUE);
+    ASSERT_EQ(glIsTexture(count->fGLName), GL_TRUE);
     // RGB with half-float channels, its record in the image codes.
-    EXPECT_EQ(count->format, 7);
-    EXPECT_EQ(static_cast<int>(count->pixelFormat), 1);
-    EXPECT_EQ(static_cast<int>(count->pixelType), 2);
-    glDeleteTextures(1, &count->textureName);
-    ASSERT_EQ(glIsTexture(count->textureName), GL_FALSE);
+    EXPECT_EQ(count->fInternalFormat, 7);
+    EXPECT_EQ(static_cast<int>(count->fFormat), 1);
+    EXPECT_EQ(static_cast<int>(count->fPixelType), 2);
+    glDeleteTextures(1, &count->fGLName);
+    ASSERT_EQ(glIsTexture(count->fGLName), GL_FALSE);
     SetSectionBox();
     count = engine->GetSectionCapMgr().fCountTexture;
     ASSERT_NE(count, nullptr);
-    EXPECT_EQ(glIsTexture(count->textureName), GL_TRUE) << "a live texture again";
-    EXPECT_EQ(count->width, kSize);
-    EXPECT_EQ(count->height, kSize);
+    EXPECT_EQ(glIsTexture(count->fGLName), GL_TRUE) << "a live texture again";
+    EXPECT_EQ(count->fWidth, kSize);
+    EXPECT_EQ(count->fHeight, kSize);
     const Image frame = CappedFrame(RenderEngine::kOpaque | RenderEngine::kOpaqueCaps);
     const uint8_t red = LitFacingCamera(1.0f);
     EXPECT_TRUE(Near(frame.At(ToPixel(0), ToPixel(0)), {red, 0, 0}, 3)) << "the cap is drawn";
@@ -230,9 +243,9 @@ TEST_F(CapsTest, CapDataMakesALostCountTextureAgain)
 float AuxDepth(RenderEngine& engine)
 {
     const ImageTexture& texture = *engine.DepthStencilTexture();
-    const size_t width = static_cast<size_t>(texture.width), height = static_cast<size_t>(texture.height);
+    const size_t width = static_cast<size_t>(texture.fWidth), height = static_cast<size_t>(texture.fHeight);
     std::vector<float> depth(width * height);
-    glBindTexture(GL_TEXTURE_2D, texture.textureName);
+    glBindTexture(GL_TEXTURE_2D, texture.fGLName);
     glGetTexImage(GL_TEXTURE_2D, 0, GL_DEPTH_COMPONENT, GL_FLOAT, depth.data());
     glBindTexture(GL_TEXTURE_2D, 0);
     return depth[height / 2 * width + width / 2];
@@ -260,7 +273,7 @@ TEST_F(CapsTest, TheDepthStencilTextureIsClearedAtEachFramesFirstPushAndAgainByT
     GLint attached = 0;
     glGetFramebufferAttachmentParameteriv(GL_DRAW_FRAMEBUFFER, GL_DEPTH_ATTACHMENT,
                                           GL_FRAMEBUFFER_ATTACHMENT_OBJECT_NAME, &attached);
-    EXPECT_EQ(static_cast<GLuint>(attached), own->textureName);
+    EXPECT_EQ(static_cast<GLuint>(attached), own->fGLName);
     engine->PushDepthStencilTexture();
     EXPECT_EQ(AuxDepth(*engine), 1.0f) << "a second push keeps the content";
     engine->PopDepthStencilTexture();
@@ -383,24 +396,24 @@ TEST_F(CapsTest, TheAutotuneTargetIsMadeWhileTheLitPassesWriteItOrTheGroundPlane
     ASSERT_NE(count, nullptr);
     for (const ImageTexture* target : {static_cast<const ImageTexture*>(shadows.fAutotuneTexture),
                                        static_cast<const ImageTexture*>(count)}) {
-        EXPECT_FALSE(target->ownsPixels);
+        EXPECT_FALSE(target->fOwnsPixels);
         EXPECT_FALSE(target->HasTransparentPixels());
     }
     // A resize gives back every effect texture the manager holds, the
     // further work textures among them, and records the new size.
     PostProcessMgr& post = engine->GetPostProcessMgr();
     ImageTexture further(&systems);
-    glGenTextures(1, &further.textureName);
-    glBindTexture(GL_TEXTURE_2D, further.textureName);
+    glGenTextures(1, &further.fGLName);
+    glBindTexture(GL_TEXTURE_2D, further.fGLName);
     glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, 4, 4, 0, GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
     glBindTexture(GL_TEXTURE_2D, 0);
-    further.accountedBytes = 64;
+    further.fVRAMBytes = 64;
     post.fFurtherTextures[1] = &further;
     engine->ResizeEffectTargets(engine->GetPostProcessMgr(), 30, 40);
     post.fFurtherTextures[1] = nullptr;
-    EXPECT_EQ(further.textureName, 0u);
-    EXPECT_EQ(further.width, 40);
-    EXPECT_EQ(further.height, 30);
+    EXPECT_EQ(further.fGLName, 0u);
+    EXPECT_EQ(further.fWidth, 40);
+    EXPECT_EQ(further.fHeight, 30);
 }
 
 TEST_F(CapsTest, AnAutotuneTargetThatGLLostIsMadeAgainAndWhatWasReadFromItIsNotUsed)
@@ -423,11 +436,11 @@ TEST_F(CapsTest, AnAutotuneTargetThatGLLostIsMadeAgainAndWhatWasReadFromItIsNotU
     frame();
     EXPECT_FALSE(shadows.fAutotunePBOFilled);
     shadows.fAutotunePBOFilled = true;
-    const GLuint lost = shadows.fAutotuneTexture->textureName;
+    const GLuint lost = shadows.fAutotuneTexture->fGLName;
     glDeleteTextures(1, &lost);
     frame();
     ASSERT_NE(shadows.fAutotuneTexture, nullptr);
-    EXPECT_EQ(glIsTexture(shadows.fAutotuneTexture->textureName), GL_TRUE);
+    EXPECT_EQ(glIsTexture(shadows.fAutotuneTexture->fGLName), GL_TRUE);
     EXPECT_EQ(shadows.fAutotunePBO, buffer) << "the readback buffer stays";
     EXPECT_FALSE(shadows.fAutotunePBOFilled) << "what was read from the lost target is not used";
     // A resize in a frame without shadows keeps the record at the new size,
@@ -438,16 +451,16 @@ TEST_F(CapsTest, AnAutotuneTargetThatGLLostIsMadeAgainAndWhatWasReadFromItIsNotU
     engine->SetClientFBO(0, 0, 0, kSize / 2, kSize / 2);
     frame();
     ASSERT_EQ(shadows.fAutotuneTexture, record);
-    EXPECT_EQ(record->textureName, 0u);
-    EXPECT_EQ(record->accountedBytes, 0u);
-    EXPECT_EQ(record->width, kSize / 2);
-    EXPECT_EQ(record->height, kSize / 2);
+    EXPECT_EQ(record->fGLName, 0u);
+    EXPECT_EQ(record->fVRAMBytes, 0u);
+    EXPECT_EQ(record->fWidth, kSize / 2);
+    EXPECT_EQ(record->fHeight, kSize / 2);
     EXPECT_EQ(shadows.fAutotunePBO, 0u);
     shadows.fAutotuneState = 1;
     frame();
     ASSERT_NE(shadows.fAutotuneTexture, nullptr);
     EXPECT_TRUE(shadows.fAutotuneTexture->HasGLTexture());
-    EXPECT_EQ(shadows.fAutotuneTexture->width, kSize / 2);
+    EXPECT_EQ(shadows.fAutotuneTexture->fWidth, kSize / 2);
     EXPECT_NE(shadows.fAutotunePBO, 0u);
     shadows.fAutotuneState = 0;
 }
@@ -473,7 +486,7 @@ TEST_F(CapsTest, AFrameAttachesTheAutotuneTargetClearedOnlyWhileTheLitPassesWrit
         glGenFramebuffers(1, &fbo);
         glBindFramebuffer(GL_READ_FRAMEBUFFER, fbo);
         glFramebufferTexture2D(GL_READ_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D,
-                               shadows.fAutotuneTexture->textureName, 0);
+                               shadows.fAutotuneTexture->fGLName, 0);
         glReadBuffer(GL_COLOR_ATTACHMENT0);
         glReadPixels(3, 5, 1, 1, GL_RGBA, GL_FLOAT, out.data());
         glBindFramebuffer(GL_READ_FRAMEBUFFER, static_cast<GLuint>(previous));
@@ -498,7 +511,7 @@ TEST_F(CapsTest, AFrameAttachesTheAutotuneTargetClearedOnlyWhileTheLitPassesWrit
     for (const Case& c : cases) {
         // Something in the target that only the clear takes away.
         const std::vector<float> filled(static_cast<size_t>(kSize * kSize * 4), 7.0f);
-        glBindTexture(GL_TEXTURE_2D, shadows.fAutotuneTexture->textureName);
+        glBindTexture(GL_TEXTURE_2D, shadows.fAutotuneTexture->fGLName);
         glTexSubImage2D(GL_TEXTURE_2D, 0, 0, 0, kSize, kSize, GL_RGBA, GL_FLOAT, filled.data());
         glBindTexture(GL_TEXTURE_2D, 0);
         shadows.fAutotuneState = c.state;
@@ -572,14 +585,14 @@ TEST_F(CapsTest, AFrameAttachesItsTargetsAndRecordsWhereTheSceneColourGoes)
         EXPECT_EQ(current, &target) << c.what;
         EXPECT_EQ(static_cast<GLuint>(bound), target.fFBOID) << c.what;
         EXPECT_EQ(fourth, 0) << c.what << ": the frame starts with nothing attached";
-        EXPECT_EQ(static_cast<GLuint>(depth), engine->GetClientDepthTexture()->textureName) << c.what;
+        EXPECT_EQ(static_cast<GLuint>(depth), engine->GetClientDepthTexture()->fGLName) << c.what;
         if (c.depthOnly) {
             EXPECT_EQ(readBuffer, GL_NONE) << c.what;
             continue;
         }
         ImageTexture* expected = c.filter ? post.fAntiAliasSource : colour;
         ASSERT_NE(expected, nullptr) << c.what;
-        EXPECT_EQ(static_cast<GLuint>(first), expected->textureName) << c.what;
+        EXPECT_EQ(static_cast<GLuint>(first), expected->fGLName) << c.what;
         EXPECT_EQ(engine->CurrentColorTexture(), expected) << c.what;
     }
     // The filter's source takes the frame's depth with it, whatever the
@@ -596,8 +609,8 @@ TEST_F(CapsTest, AFrameAttachesItsTargetsAndRecordsWhereTheSceneColourGoes)
     glGetFramebufferAttachmentParameteriv(GL_FRAMEBUFFER, GL_STENCIL_ATTACHMENT,
                                           GL_FRAMEBUFFER_ATTACHMENT_OBJECT_NAME, &stencil);
     engine->PopGLState(false);
-    EXPECT_EQ(static_cast<GLuint>(depth), engine->GetClientDepthTexture()->textureName);
-    EXPECT_EQ(static_cast<GLuint>(stencil), engine->GetClientDepthTexture()->textureName);
+    EXPECT_EQ(static_cast<GLuint>(depth), engine->GetClientDepthTexture()->fGLName);
+    EXPECT_EQ(static_cast<GLuint>(stencil), engine->GetClientDepthTexture()->fGLName);
     engine->SetScreenFilter(false);
     engine->BindOutputFrameBuffer(false);
 }
@@ -611,20 +624,20 @@ TEST_F(CapsTest, AFrameRemakesTheAuxiliaryDepthOnResizeAndItsFirstPushClearsTheN
     engine->PopDepthStencilTexture();
     ASSERT_TRUE(engine->DepthStencilCleared()) << "the first texture was cleared at its first push";
     engine->PopGLState(false);
-    ASSERT_EQ(engine->DepthStencilTexture()->width, kSize);
+    ASSERT_EQ(engine->DepthStencilTexture()->fWidth, kSize);
     engine->SetClientFBO(0, 0, 0, 32, 16);
     engine->PushGLState(0, false);
     engine->BeginFrame(0, true);
     ImageTexture& remade = *engine->DepthStencilTexture();
-    EXPECT_EQ(remade.width, 32);
-    EXPECT_EQ(remade.height, 16);
+    EXPECT_EQ(remade.fWidth, 32);
+    EXPECT_EQ(remade.fHeight, 16);
     // Depth and stencil in one: its record names that form.
-    EXPECT_EQ(remade.format, 6);
-    EXPECT_EQ(remade.pixelFormat, GL::PixelFormat::DEPTH_STENCIL);
-    EXPECT_EQ(remade.pixelType, GL::PixelType::UNSIGNED_INT_24_8);
+    EXPECT_EQ(remade.fInternalFormat, 6);
+    EXPECT_EQ(remade.fFormat, GL::PixelFormat::DEPTH_STENCIL);
+    EXPECT_EQ(remade.fPixelType, GL::PixelType::UNSIGNED_INT_24_8);
     // What a new texture holds is undefined: stand in for it with depth 1.
     const std::vector<GLuint> farthest(32 * 16, 0xFFFFFF00u);
-    glBindTexture(GL_TEXTURE_2D, remade.textureName);
+    glBindTexture(GL_TEXTURE_2D, remade.fGLName);
     glTexSubImage2D(GL_TEXTURE_2D, 0, 0, 0, 32, 16, GL_DEPTH_STENCIL, GL_UNSIGNED_INT_24_8, farthest.data());
     glBindTexture(GL_TEXTURE_2D, 0);
     ASSERT_EQ(AuxDepth(*engine), 1.0f);
@@ -916,8 +929,8 @@ TEST_F(CapsTest, TheSmallTargetOperationsAnswerAsTheirRulesSay)
     // A texture copied into a pixel-pack buffer, read back when mapped.
     const float texel[4] = {0.25f, 0.5f, 0.75f, 1.0f};
     ImageTexture texture(&systems);
-    glGenTextures(1, &texture.textureName);
-    glBindTexture(GL_TEXTURE_2D, texture.textureName);
+    glGenTextures(1, &texture.fGLName);
+    glBindTexture(GL_TEXTURE_2D, texture.fGLName);
     glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA32F, 1, 1, 0, GL_RGBA, GL_FLOAT, texel);
     glBindTexture(GL_TEXTURE_2D, 0);
     GLuint buffer = 0;
@@ -938,8 +951,8 @@ TEST_F(CapsTest, TheSmallTargetOperationsAnswerAsTheirRulesSay)
     glUnmapBuffer(GL_PIXEL_PACK_BUFFER);
     glBindBuffer(GL_PIXEL_PACK_BUFFER, 0);
     glDeleteBuffers(1, &buffer);
-    glDeleteTextures(1, &texture.textureName);
-    texture.textureName = 0;
+    glDeleteTextures(1, &texture.fGLName);
+    texture.fGLName = 0;
 
     // The render target: null is the main framebuffer, not the client's.
     engine->SetClientFBO(0, 0, 0, kSize, kSize);

@@ -313,7 +313,7 @@ TEST_F(FixedFunctionTest, APointMeshTakesItsMaterialsTextureOnlyWhenEveryVertexH
     constexpr int32_t kBytes = 2, kRGBA = 2;
     uint8_t texels[8] = {255, 0, 0, 255, 0, 0, 255, 255};
     auto texture = std::make_shared<ImageTexture>(&systems, 7, texels, 2, 1, 4, 8, kBytes, kRGBA, false, false);
-    texture->magFilter = texture->minFilter = GL::TextureEnumValue::NEAREST;
+    texture->fMagFilter = texture->fMinFilter = GL::TextureEnumValue::NEAREST;
     texture->BindAndUpload(true);
     Material textured;
     textured.fColorTexture = texture;

@@ -157,10 +157,10 @@ protected:
     // Frees the materials' GL textures while the engine still counts them.
     void DropTexture(ImageTexture& texture)
     {
-        glDeleteTextures(1, &texture.textureName);
-        texture.textureName = 0;
-        engine->GetVramBytesCounter()[0] -= texture.accountedBytes;
-        texture.accountedBytes = 0;
+        glDeleteTextures(1, &texture.fGLName);
+        texture.fGLName = 0;
+        engine->GetVramBytesCounter()[0] -= texture.fVRAMBytes;
+        texture.fVRAMBytes = 0;
     }
     void DropTextures()
     {
@@ -228,7 +228,7 @@ TEST_F(FrameTest, TheEngineStartsOnTheShaderPathWithItsManagersAndReadsTheClearV
     EXPECT_EQ(shadows.fShadowMode, 0);
     EXPECT_EQ(shadows.fGroundPlaneCenter[0], DBL_MAX);
     for (ImageTexture* texture : shadows.fDataTextures)
-        EXPECT_TRUE(texture != nullptr && texture->textureName == 0u) << "made empty";
+        EXPECT_TRUE(texture != nullptr && texture->fGLName == 0u) << "made empty";
 }
 
 TEST_F(FrameTest, AClearedFrameHoldsExactlyTheClearColour)
@@ -442,7 +442,7 @@ TEST_F(FrameTest, TheHostsFramebufferReceivesTheFrameAndTheOwnTargetStays)
     engine->SetClientFBO(static_cast<int32_t>(host.fFramebuffer), static_cast<int32_t>(host.fTextures[0]),
                          static_cast<int32_t>(host.fTextures[1]), kSize, kSize);
     EXPECT_EQ(engine->GetClientFrameBuffer()->fFBOID, host.fFramebuffer);
-    EXPECT_EQ(engine->GetClientColorTexture()->textureName, host.fTextures[0]);
+    EXPECT_EQ(engine->GetClientColorTexture()->fGLName, host.fTextures[0]);
     EXPECT_FALSE(engine->ResizeNeeded()) << "same size as before";
     engine->PushGLState(0, false);
     engine->BeginFrame(0, true);
@@ -489,7 +489,7 @@ TEST_F(FrameTest, BindingTheOutputAgainFreesTheMainFramebufferAndEndsTheAlternat
     for (const Format& f : formats) {
         ASSERT_NE(f.texture, nullptr);
         GLint internal = 0;
-        glBindTexture(GL_TEXTURE_2D, f.texture->textureName);
+        glBindTexture(GL_TEXTURE_2D, f.texture->fGLName);
         glGetTexLevelParameteriv(GL_TEXTURE_2D, 0, GL_TEXTURE_INTERNAL_FORMAT, &internal);
         GLint glMag = 0, glMin = 0;
         glGetTexParameteriv(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, &glMag);
@@ -498,11 +498,11 @@ TEST_F(FrameTest, BindingTheOutputAgainFreesTheMainFramebufferAndEndsTheAlternat
         EXPECT_EQ(internal, f.internal) << f.internalCode;
         EXPECT_EQ(glMag, GL_LINEAR) << "GL filters as the record's, " << f.internalCode;
         EXPECT_EQ(glMin, GL_LINEAR) << "GL filters as the record's, " << f.internalCode;
-        EXPECT_EQ(f.texture->pixelFormat, f.format) << f.internalCode;
-        EXPECT_EQ(f.texture->pixelType, f.type) << f.internalCode;
-        EXPECT_EQ(f.texture->format, f.internalCode);
-        EXPECT_EQ(f.texture->magFilter, GL::TextureEnumValue::LINEAR) << f.internalCode;
-        EXPECT_EQ(f.texture->minFilter, GL::TextureEnumValue::LINEAR) << f.internalCode;
+        EXPECT_EQ(f.texture->fFormat, f.format) << f.internalCode;
+        EXPECT_EQ(f.texture->fPixelType, f.type) << f.internalCode;
+        EXPECT_EQ(f.texture->fInternalFormat, f.internalCode);
+        EXPECT_EQ(f.texture->fMagFilter, GL::TextureEnumValue::LINEAR) << f.internalCode;
+        EXPECT_EQ(f.texture->fMinFilter, GL::TextureEnumValue::LINEAR) << f.internalCode;
     }
     FrameBuffer* main = engine->MainFrameBuffer();
     ASSERT_NE(main, nullptr);
@@ -559,7 +559,7 @@ TEST_F(FrameTest, TheOwnTargetFollowsASizeChangeAndIsPresentedWhereAsked)
     // The auxiliary depth target keeps the old size until the next frame.
     EXPECT_EQ(*engine->GetVramBytesCounter(),
               buffers + 2 * kHalf * kHalf * 4 + kSize * kSize * (4 + kFrameTargetBytes));
-    EXPECT_EQ(engine->OwnColorTexture()->width, kHalf);
+    EXPECT_EQ(engine->OwnColorTexture()->fWidth, kHalf);
     PushTopCamera(kHalf, kHalf);
     ASSERT_EQ(QueueAll(), 1);
     engine->PushGLState(0, false);
@@ -1405,7 +1405,7 @@ struct SecondColourTarget {
         : target(frame), second(systems, 0, grey.data(), kSize, kSize, 4, kSize * 4, 2, 2, false, false)
     {
         second.BindAndUpload(false);
-        EXPECT_NE(second.textureName, 0u);
+        EXPECT_NE(second.fGLName, 0u);
         EXPECT_EQ(target->AttachedColorCount(), 1) << "the frame's colour target";
         colour = target->TopColorAttachments()[0];
         target->PushAllAttachments();
@@ -1426,9 +1426,9 @@ struct SecondColourTarget {
         GLint attached = 0;
         glGetFramebufferAttachmentParameteriv(GL_DRAW_FRAMEBUFFER, GL_COLOR_ATTACHMENT1,
                                               GL_FRAMEBUFFER_ATTACHMENT_OBJECT_NAME, &attached);
-        EXPECT_EQ(static_cast<GLuint>(attached), second.textureName) << pass << ": attached to GL again";
+        EXPECT_EQ(static_cast<GLuint>(attached), second.fGLName) << pass << ": attached to GL again";
         std::vector<uint8_t> read(grey.size(), 0);
-        glBindTexture(GL_TEXTURE_2D, second.textureName);
+        glBindTexture(GL_TEXTURE_2D, second.fGLName);
         glGetTexImage(GL_TEXTURE_2D, 0, GL_RGBA, GL_UNSIGNED_BYTE, read.data());
         glBindTexture(GL_TEXTURE_2D, 0);
         EXPECT_EQ(std::count(read.begin(), read.end(), kGrey), static_cast<long>(read.size()))
@@ -2471,16 +2471,16 @@ TEST_F(FrameTest, TheEffectsDetachTheFramesOtherColourAttachmentsWhileTheyDraw)
     ASSERT_NO_FATAL_FAILURE(OpenEdgedBoxFrame());
     ImageTexture one(&systems), three(&systems);
     for (ImageTexture* texture : {&one, &three}) {
-        texture->width = texture->height = kSize;
-        glGenTextures(1, &texture->textureName);
-        glBindTexture(GL_TEXTURE_2D, texture->textureName);
+        texture->fWidth = texture->fHeight = kSize;
+        glGenTextures(1, &texture->fGLName);
+        glBindTexture(GL_TEXTURE_2D, texture->fGLName);
         glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, kSize, kSize, 0, GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
         glBindTexture(GL_TEXTURE_2D, 0);
     }
     FrameBuffer& frame = *engine->MainFrameBuffer();
     frame.AttachColor(&one, 1);
     frame.AttachColor(&three, 3);
-    ASSERT_EQ(AttachmentsAtUse::Name(GL_COLOR_ATTACHMENT1), static_cast<GLint>(one.textureName));
+    ASSERT_EQ(AttachmentsAtUse::Name(GL_COLOR_ATTACHMENT1), static_cast<GLint>(one.fGLName));
     {
         AttachmentsAtUse uses;
         engine->RenderPostProcessing(true, false, false);
@@ -2490,13 +2490,13 @@ TEST_F(FrameTest, TheEffectsDetachTheFramesOtherColourAttachmentsWhileTheyDraw)
         EXPECT_EQ(at[0], 0) << "colour attachment 1";
         EXPECT_EQ(at[1], 0) << "colour attachment 3";
     }
-    EXPECT_EQ(AttachmentsAtUse::Name(GL_COLOR_ATTACHMENT1), static_cast<GLint>(one.textureName));
-    EXPECT_EQ(AttachmentsAtUse::Name(GL_COLOR_ATTACHMENT3), static_cast<GLint>(three.textureName));
+    EXPECT_EQ(AttachmentsAtUse::Name(GL_COLOR_ATTACHMENT1), static_cast<GLint>(one.fGLName));
+    EXPECT_EQ(AttachmentsAtUse::Name(GL_COLOR_ATTACHMENT3), static_cast<GLint>(three.fGLName));
     frame.DetachAll();
     engine->PopGLState(false);
     engine->BindOutputFrameBuffer(false);
     for (ImageTexture* texture : {&one, &three})
-        glDeleteTextures(1, &texture->textureName);
+        glDeleteTextures(1, &texture->fGLName);
     engine->SetEdges(false, 70, 1);
 }
 
@@ -2573,7 +2573,7 @@ TEST_F(FrameTest, TheEdgeEffectDarkensOnlyTheSilhouetteOfABox)
     // The edge mask is sampled nearest.
     {
         GLint minFilter = 0, magFilter = 0;
-        glBindTexture(GL_TEXTURE_2D, engine->GetPostProcessMgr().fEdgeTexture->textureName);
+        glBindTexture(GL_TEXTURE_2D, engine->GetPostProcessMgr().fEdgeTexture->fGLName);
         glGetTexParameteriv(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, &minFilter);
         glGetTexParameteriv(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, &magFilter);
         glBindTexture(GL_TEXTURE_2D, 0);
@@ -2770,7 +2770,7 @@ TEST_F(FrameTest, TheCapCountHoldsTheFragmentsBehindTheFrontFacesAndAllFragments
     engine->BindOutputFrameBuffer(false);
     EXPECT_TRUE(caps.fTransparentBatchesClosed.back().empty());
     std::vector<float> texels(static_cast<size_t>(kSize * kSize * 3));
-    glBindTexture(GL_TEXTURE_2D, caps.fCountTexture->textureName);
+    glBindTexture(GL_TEXTURE_2D, caps.fCountTexture->fGLName);
     glGetTexImage(GL_TEXTURE_2D, 0, GL_RGB, GL_FLOAT, texels.data());
     glBindTexture(GL_TEXTURE_2D, 0);
     auto at = [&](double wx, double wy) {
@@ -3036,7 +3036,7 @@ TEST_F(FrameTest, ASpotLightLightsOnlyThePatchItsConeCutsFromThePlane)
     spot.fPosition[3] = 1;  // a place, not a direction
     for (int i = 0; i < 3; ++i)
         spot.fDirection[i] = static_cast<float>(along[static_cast<size_t>(i)]);
-    spot.fInnerAngle = spot.fOuterAngle = static_cast<float>(kAngle * 180.0 / M_PI);  // the record holds degrees
+    spot.fInnerAngle = spot.fOuterAngle = static_cast<float>(kAngle);
     spot.fAttenuation = 2;
     spot.fCastsShadows = 0;
     spot.fInstances.emplace(InstanceKey{}, InstanceMetaData{});

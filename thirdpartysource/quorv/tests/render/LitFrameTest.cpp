@@ -240,12 +240,12 @@ TEST_F(LitFrameTest, TheShadowUnitsFollowTheObjectUnitAndAreGivenBack)
         GLint bound = 0;
         glActiveTexture(GL_TEXTURE0 + static_cast<GLenum>(atlasUnit));
         glGetIntegerv(GL_TEXTURE_BINDING_2D, &bound);
-        EXPECT_EQ(static_cast<GLuint>(bound), shadows->fAtlasTextures[0]->textureName) << "the atlas on its unit";
+        EXPECT_EQ(static_cast<GLuint>(bound), shadows->fAtlasTextures[0]->fGLName) << "the atlas on its unit";
         if (inTexture) {
             glActiveTexture(GL_TEXTURE0 + static_cast<GLenum>(atlasUnit + 1));
             glGetIntegerv(GL_TEXTURE_BINDING_2D, &bound);
-            EXPECT_EQ(static_cast<GLuint>(bound), shadows->fDataTextures[0]->textureName);
-            EXPECT_EQ(shadows->fDataTextures[0]->width, 5) << "one record of five texels";
+            EXPECT_EQ(static_cast<GLuint>(bound), shadows->fDataTextures[0]->fGLName);
+            EXPECT_EQ(shadows->fDataTextures[0]->fWidth, 5) << "one record of five texels";
             EXPECT_FALSE(shadows->fShadowDataChanged);
         }
         glActiveTexture(GL_TEXTURE0);
@@ -502,7 +502,7 @@ TEST_F(LitFrameTest, TheAutotuneTargetIsReadBackWithoutWaitingAndTunesTheNextSpl
     ImageTexture* target = shadows->fAutotuneTexture;
     ASSERT_NE(target, nullptr);
     ASSERT_NE(shadows->fAutotunePBO, 0u);
-    ASSERT_EQ(target->width, kSize);
+    ASSERT_EQ(target->fWidth, kSize);
     // What the lit passes write there: pixel index and window depth of the
     // nearest and the farthest shadowed fragment. Two texels: pixel 0 at
     // depth 0.25 and the last pixel at depth 0.75.
@@ -513,7 +513,7 @@ TEST_F(LitFrameTest, TheAutotuneTargetIsReadBackWithoutWaitingAndTunesTheNextSpl
     std::copy(end, end + 4, texels.end() - 4);
     GLint previous = 0;
     glGetIntegerv(GL_TEXTURE_BINDING_2D, &previous);
-    glBindTexture(GL_TEXTURE_2D, target->textureName);
+    glBindTexture(GL_TEXTURE_2D, target->fGLName);
     glTexSubImage2D(GL_TEXTURE_2D, 0, 0, 0, kSize, kSize, GL_RGBA, GL_FLOAT, texels.data());
     glBindTexture(GL_TEXTURE_2D, static_cast<GLuint>(previous));
     // As a lit pass that wrote the target leaves it.
@@ -555,12 +555,12 @@ TEST_F(LitFrameTest, TheAutotuneTargetIsUnfilteredFloatAndARemadeOneLeavesNothin
     glBindBuffer(GL_PIXEL_PACK_BUFFER, 0);
     EXPECT_EQ(size, kSize * kSize * 16) << "four floats a pixel";
     // Four float channels, never filtered.
-    EXPECT_EQ(target->format, 12);
-    EXPECT_EQ(static_cast<int>(target->pixelFormat), 2);
+    EXPECT_EQ(target->fInternalFormat, 12);
+    EXPECT_EQ(static_cast<int>(target->fFormat), 2);
     GLint filters[2] = {0, 0};
     GLint previous = 0;
     glGetIntegerv(GL_TEXTURE_BINDING_2D, &previous);
-    glBindTexture(GL_TEXTURE_2D, target->textureName);
+    glBindTexture(GL_TEXTURE_2D, target->fGLName);
     glGetTexParameteriv(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, &filters[0]);
     glGetTexParameteriv(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, &filters[1]);
     GLint internal = 0;
@@ -571,13 +571,13 @@ TEST_F(LitFrameTest, TheAutotuneTargetIsUnfilteredFloatAndARemadeOneLeavesNothin
     EXPECT_EQ(internal, GL_RGBA32F);
     // GL lost the texture after its contents were read into the buffer.
     shadows->fAutotunePBOFilled = true;
-    GLuint lost = target->textureName;
+    GLuint lost = target->fGLName;
     glDeleteTextures(1, &lost);
     shadows->fAutotuneState = 1;  // as in a frame whose lit passes write it
     engine->CreatePBO();
     shadows->fAutotuneState = 0;
     ASSERT_NE(shadows->fAutotuneTexture, nullptr);
-    EXPECT_EQ(glIsTexture(shadows->fAutotuneTexture->textureName), GL_TRUE) << "made again";
+    EXPECT_EQ(glIsTexture(shadows->fAutotuneTexture->fGLName), GL_TRUE) << "made again";
     EXPECT_FALSE(shadows->fAutotunePBOFilled) << "the buffer holds the lost texture's pixels";
     EXPECT_EQ(shadows->fAutotunePBO, buffer) << "the buffer itself is kept";
     double inverse[16] = {1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1};
@@ -719,7 +719,7 @@ TEST_F(LitFrameTest, AGeometryEngineFrameAfterTheShadowStepHasItsLitPassesWriteT
     glGenFramebuffers(1, &fbo);
     glBindFramebuffer(GL_READ_FRAMEBUFFER, fbo);
     glFramebufferTexture2D(GL_READ_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D,
-                           shadows->fAutotuneTexture->textureName, 0);
+                           shadows->fAutotuneTexture->fGLName, 0);
     glReadBuffer(GL_COLOR_ATTACHMENT0);
     glReadPixels(0, 0, kSize, kSize, GL_RGBA, GL_FLOAT, texels.data());
     glBindFramebuffer(GL_READ_FRAMEBUFFER, 0);

@@ -1525,8 +1525,8 @@ TEST_F(RenderEngineTest, TheAutotuneReadBackBufferFollowsTheFrameSizeWhileShadow
     frame(64, 64);
     EXPECT_EQ(shadows.fAutotunePBO, 0u) << "no readback buffer while shadows are off";
     ASSERT_NE(shadows.fAutotuneTexture, nullptr) << "the target exists from the first frame on";
-    EXPECT_EQ(shadows.fAutotuneTexture->textureName, 0u) << "the first frame's resize gives its GL texture back";
-    EXPECT_EQ(shadows.fAutotuneTexture->accountedBytes, 0u);
+    EXPECT_EQ(shadows.fAutotuneTexture->fGLName, 0u) << "the first frame's resize gives its GL texture back";
+    EXPECT_EQ(shadows.fAutotuneTexture->fVRAMBytes, 0u);
     const int64_t base = engine->GetVramBytesCounter()[0];
 
     shadows.fAutotuneState = 1;
@@ -1536,8 +1536,8 @@ TEST_F(RenderEngineTest, TheAutotuneReadBackBufferFollowsTheFrameSizeWhileShadow
     ASSERT_NE(shadows.fAutotunePBO, 0u);
     EXPECT_EQ(bufferBytes(shadows.fAutotunePBO), 64 * 64 * 16);
     ASSERT_NE(shadows.fAutotuneTexture, nullptr);
-    EXPECT_EQ(shadows.fAutotuneTexture->width, 64);
-    EXPECT_EQ(shadows.fAutotuneTexture->accountedBytes, 64u * 64u * 16u) << "four floats a texel";
+    EXPECT_EQ(shadows.fAutotuneTexture->fWidth, 64);
+    EXPECT_EQ(shadows.fAutotuneTexture->fVRAMBytes, 64u * 64u * 16u) << "four floats a texel";
     EXPECT_EQ(engine->GetVramBytesCounter()[0], base + 64 * 64 * 16) << "made again while shadows want it";
     const GLuint first = shadows.fAutotunePBO;
     frame(64, 64);
@@ -1545,9 +1545,9 @@ TEST_F(RenderEngineTest, TheAutotuneReadBackBufferFollowsTheFrameSizeWhileShadow
 
     frame(96, 80);
     EXPECT_EQ(bufferBytes(shadows.fAutotunePBO), 96 * 80 * 16);
-    EXPECT_EQ(shadows.fAutotuneTexture->width, 96);
-    EXPECT_EQ(shadows.fAutotuneTexture->height, 80);
-    EXPECT_EQ(shadows.fAutotuneTexture->accountedBytes, 96u * 80u * 16u) << "the old target's bytes went back";
+    EXPECT_EQ(shadows.fAutotuneTexture->fWidth, 96);
+    EXPECT_EQ(shadows.fAutotuneTexture->fHeight, 80);
+    EXPECT_EQ(shadows.fAutotuneTexture->fVRAMBytes, 96u * 80u * 16u) << "the old target's bytes went back";
     EXPECT_FALSE(engine->ResizeNeeded());
 
     // A depth-only frame prepares nothing: the size change waits.
@@ -1559,7 +1559,7 @@ TEST_F(RenderEngineTest, TheAutotuneReadBackBufferFollowsTheFrameSizeWhileShadow
     engine->PopDepthRender();
     engine->BindOutputFrameBuffer(false);
     EXPECT_TRUE(engine->ResizeNeeded());
-    EXPECT_EQ(shadows.fAutotuneTexture->width, 96);
+    EXPECT_EQ(shadows.fAutotuneTexture->fWidth, 96);
 
     // Teardown gives the target's bytes back.
     const GLuint pbo = shadows.fAutotunePBO;
@@ -1946,7 +1946,7 @@ TEST_F(RenderEngineTest, TheEffectTargetsAreCountedInVideoMemoryAtTheFramesSize)
     ASSERT_NE(post.fOcclusionTextures[0], nullptr);
     for (const ImageTexture* t : {post.fNormalsTexture, post.fOcclusionTextures[0], post.fOcclusionTextures[1]}) {
         GLint format = 0;
-        glBindTexture(GL_TEXTURE_2D, t->textureName);
+        glBindTexture(GL_TEXTURE_2D, t->fGLName);
         glGetTexLevelParameteriv(GL_TEXTURE_2D, 0, GL_TEXTURE_INTERNAL_FORMAT, &format);
         glBindTexture(GL_TEXTURE_2D, 0);
         EXPECT_EQ(format, GL_RGBA16F) << "four half floats a texel";
@@ -1956,20 +1956,20 @@ TEST_F(RenderEngineTest, TheEffectTargetsAreCountedInVideoMemoryAtTheFramesSize)
     uint64_t effectBytes = 0;
     for (const ImageTexture* t : {post.fEdgeTexture, post.fNormalsTexture, post.fOcclusionTextures[0],
                                   post.fOcclusionTextures[1]})
-        effectBytes += t->accountedBytes;
+        effectBytes += t->fVRAMBytes;
     ASSERT_GT(effectBytes, 0u);
     engine->ResizeEffectTargets(engine->GetPostProcessMgr(), 6, 10);
     EXPECT_EQ(post.fEdgeTexture, edge) << "the record stays";
     for (const ImageTexture* t : {post.fEdgeTexture, post.fNormalsTexture, post.fOcclusionTextures[0],
                                   post.fOcclusionTextures[1]}) {
-        EXPECT_EQ(t->textureName, 0u);
-        EXPECT_EQ(t->width, 10);
-        EXPECT_EQ(t->height, 6);
+        EXPECT_EQ(t->fGLName, 0u);
+        EXPECT_EQ(t->fWidth, 10);
+        EXPECT_EQ(t->fHeight, 6);
     }
     EXPECT_EQ(before - *engine->GetVramBytesCounter(), effectBytes) << "only the effect targets' bytes are taken off";
     frame(10, 6);
-    EXPECT_NE(post.fEdgeTexture->textureName, 0u) << "the next frame makes them again";
-    EXPECT_EQ(post.fEdgeTexture->width, 10);
+    EXPECT_NE(post.fEdgeTexture->fGLName, 0u) << "the next frame makes them again";
+    EXPECT_EQ(post.fEdgeTexture->fWidth, 10);
     LogCapture log;
     engine.reset();
     EXPECT_EQ(log.Text().find("VRAM leak"), std::string::npos);

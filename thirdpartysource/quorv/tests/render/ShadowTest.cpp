@@ -79,13 +79,13 @@ protected:
         GLuint framebuffer = 0;
         glGenFramebuffers(1, &framebuffer);
         glBindFramebuffer(GL_FRAMEBUFFER, framebuffer);
-        glFramebufferTexture2D(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_TEXTURE_2D, atlas.textureName, 0);
+        glFramebufferTexture2D(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_TEXTURE_2D, atlas.fGLName, 0);
         glDrawBuffer(GL_NONE);
         glReadBuffer(GL_NONE);
         EXPECT_EQ(glCheckFramebufferStatus(GL_FRAMEBUFFER), static_cast<GLenum>(GL_FRAMEBUFFER_COMPLETE));
-        std::vector<float> depth(static_cast<size_t>(atlas.width * atlas.height));
+        std::vector<float> depth(static_cast<size_t>(atlas.fWidth * atlas.fHeight));
         glPixelStorei(GL_PACK_ALIGNMENT, 4);
-        glReadPixels(0, 0, atlas.width, atlas.height, GL_DEPTH_COMPONENT, GL_FLOAT, depth.data());
+        glReadPixels(0, 0, atlas.fWidth, atlas.fHeight, GL_DEPTH_COMPONENT, GL_FLOAT, depth.data());
         glBindFramebuffer(GL_FRAMEBUFFER, 0);
         glDeleteFramebuffers(1, &framebuffer);
         return depth;
@@ -820,9 +820,8 @@ TEST_F(LightingTest, SpotDataFollowsTheConeAnglesClampedBelowAQuarterTurn)
     for (const Case& c : cases) {
         LightingEngine lighting(&systems);
         LightRecord& spot = Light(LightRecord::kSpot, 0, 0, kMoved);
-        // The record holds degrees; the cases are in radians.
-        spot.fInnerAngle = static_cast<float>(c.inner * 180.0 / M_PI);
-        spot.fOuterAngle = static_cast<float>(c.outer * 180.0 / M_PI);
+        spot.fInnerAngle = c.inner;
+        spot.fOuterAngle = c.outer;
         spot.fPosition[0] = 1;
         spot.fDirection[0] = 1;
         spot.fDirection[2] = 0;
@@ -921,10 +920,14 @@ TEST_F(LightingTest, ShadowQualitySetsTheSplitsAndTilesAndTheFrameSwitchesTheSha
     EXPECT_EQ(shadows->fDirList, &lighting.DirectionalLights());
     EXPECT_EQ(shadows->fAtlases.size(), 1u) << "one caster, one sub-view frustum: one tile";
     EXPECT_EQ(shadows->fPublishedSubViewFrustums, 1);
+    EXPECT_EQ(shadows->fShadowMode, 1) << "the lit passes receive shadows";
     lighting.EndShadowFrame();
     // The sun no longer casts: the maps are released.
     sun.fCastsShadows = 0;
     lighting.UpdateLights();
+    lighting.BeginShadowFrame();
+    EXPECT_EQ(shadows->fShadowMode, 0) << "shadows stay on, but nothing casts: no shadow of the old caster is drawn";
+    lighting.EndShadowFrame();
     lighting.SetShadowQuality(false, 1, false);
     lighting.BeginShadowFrame();
     EXPECT_TRUE(shadows->fAtlases.empty());

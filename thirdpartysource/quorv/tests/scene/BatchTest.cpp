@@ -716,4 +716,12 @@ TEST_F(BatchTest, InPlaceUpdatesCopyTheirRangesStraightIntoTheFrontBuffer)
     EXPECT_EQ(std::vector<uint8_t>(after.begin() + 1600, after.end()),
               std::vector<uint8_t>(before.begin() + 1600, before.end()));
     EXPECT_FALSE(backing.HandleChanges(gl)) << "the list was emptied";
+
+    // A range reaching past the RAM copy and the front buffer is skipped: the
+    // front buffer stays as it was and the list is emptied all the same.
+    const uint64_t vertices = store.DataSize() / 80;
+    backing.AddChangedVertexRange(vertices - 2, vertices + 1000);
+    EXPECT_TRUE(backing.HandleChanges(gl));
+    EXPECT_EQ(ReadBack(store.FrontBuffer(), store.FrontSize()), after);
+    EXPECT_FALSE(backing.HandleChanges(gl)) << "the list was emptied";
 }

@@ -123,6 +123,41 @@ TEST_F(IndexRangesTest, CountZeroKeepsTheSlotMarkedAndClearUnmarksIt)
     EXPECT_EQ(ranges.IndexCount(), 0);
 }
 
+// A negative count is reported and stored as 0: the neighbours' ranges and the
+// index count stay whole, and the slot takes a proper range afterwards.
+TEST_F(IndexRangesTest, ANegativeCountIsReportedAndLeavesTheNeighboursWhole)
+{
+    LogCapture log;
+    IndexRanges ranges;
+    ranges.ReserveSlot(2);
+    ASSERT_TRUE(ranges.SetIndexRange(0, 0, 10));
+    ASSERT_TRUE(ranges.SetIndexRange(2, 20, 10));
+    EXPECT_TRUE(ranges.SetIndexRange(1, 10, -4));
+    EXPECT_NE(log.Text().find("negative index count -4"), std::string::npos);
+    EXPECT_EQ(ranges.Counts()[1], 0);
+    EXPECT_EQ(ranges.IndexCount(), 20);
+    EXPECT_EQ(Merged(ranges), (std::vector<Range>{{0, 10}, {20, 10}}));
+    EXPECT_TRUE(ranges.SetIndexRange(1, 10, 10));
+    EXPECT_EQ(Merged(ranges), (std::vector<Range>{{0, 30}}));
+    EXPECT_EQ(ranges.IndexCount(), 30);
+}
+
+// A slot whose old range no merged range covers is reported when it changes,
+// and the range before it is not cut.
+TEST_F(IndexRangesTest, AnOldRangeOutsideTheMergedRangesIsReportedAndCutsNoNeighbour)
+{
+    LogCapture log;
+    IndexRanges ranges;
+    ranges.ReserveSlot(2);
+    ASSERT_TRUE(ranges.SetIndexRange(0, 0, 10));
+    ASSERT_TRUE(ranges.SetIndexRange(1, 20, 10));
+    ranges.SetSlotValues(2, 12, 4);
+    EXPECT_TRUE(ranges.SetIndexRange(2, 40, 5));
+    EXPECT_NE(log.Text().find("fail"), std::string::npos);
+    EXPECT_EQ(Merged(ranges), (std::vector<Range>{{0, 10}, {20, 10}, {40, 5}}));
+    EXPECT_EQ(ranges.RangeIndexCount(), 25);
+}
+
 TEST_F(IndexRangesTest, OverlapIsRefusedAndLeavesTheSlotWithoutARange)
 {
     LogCapture log;

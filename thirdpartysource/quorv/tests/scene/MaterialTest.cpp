@@ -76,16 +76,17 @@ public:
     bool withImage = true;
 };
 
-class PatternProvider : public FakeMaterialProvider, public IMaterialPatternSource {
+// The hatch and the gradient come through the provider's own operations.
+class PatternProvider : public FakeMaterialProvider {
 public:
-    bool GetHatchDefinition(HatchDefinition& definition) override
+    bool GetGradient(HatchDefinition& definition) override
     {
         if (!withHatch)
             return false;
         definition = hatch;
         return true;
     }
-    bool GetGradientKeys(std::vector<GradientKey>& k) override
+    bool GetImageList(std::vector<GradientKey>& k) override
     {
         k = keys;
         return !keys.empty();
@@ -159,10 +160,10 @@ TEST_F(MaterialTest, AFloatMaskIsNotMipmappedAndFilteredNearest)
     std::shared_ptr<Material> material = manager.Find(45);
     ASSERT_TRUE(material && material->fSecondTexture);
     const ImageTexture& mask = *material->fSecondTexture;
-    EXPECT_EQ(mask.format, 12);
-    EXPECT_FALSE(mask.mipmapped);
-    EXPECT_EQ(mask.magFilter, GL::TextureEnumValue::NEAREST);
-    EXPECT_EQ(mask.minFilter, GL::TextureEnumValue::NEAREST);
+    EXPECT_EQ(mask.fInternalFormat, 12);
+    EXPECT_FALSE(mask.fMipmaps);
+    EXPECT_EQ(mask.fMagFilter, GL::TextureEnumValue::NEAREST);
+    EXPECT_EQ(mask.fMinFilter, GL::TextureEnumValue::NEAREST);
 }
 
 // The colour image's RGB-order byte picks the pixel format; a texture made
@@ -218,11 +219,11 @@ TEST_F(MaterialTest, TheColourImageKeepsItsChannelOrderOrAnExternalTexture)
         if (!c.texture)
             continue;
         const ImageTexture& texture = *material->fColorTexture;
-        EXPECT_EQ(texture.externalTextureName, c.external) << c.what;
+        EXPECT_EQ(texture.fExternalName, c.external) << c.what;
         if (c.external != 0)
-            EXPECT_EQ(texture.textureName, c.external) << c.what << ": used as it is";
+            EXPECT_EQ(texture.fGLName, c.external) << c.what << ": used as it is";
         if (c.pixelFormat >= 0)
-            EXPECT_EQ(static_cast<int32_t>(texture.pixelFormat), c.pixelFormat) << c.what;
+            EXPECT_EQ(static_cast<int32_t>(texture.fFormat), c.pixelFormat) << c.what;
     }
 }
 
@@ -241,15 +242,15 @@ TEST_F(MaterialTest, AMaterialWithATextureAndAMask)
     EXPECT_EQ(material->fProviderColor, 1) << "mode 0 is not mode 1";
     ASSERT_TRUE(material->fColorTexture);
     ImageTexture& color = *material->fColorTexture;
-    EXPECT_EQ(color.width, 4);
-    EXPECT_EQ(color.format, 2);
+    EXPECT_EQ(color.fWidth, 4);
+    EXPECT_EQ(color.fInternalFormat, 2);
     EXPECT_TRUE(color.HasTransparentPixels());
     EXPECT_TRUE(color.MostlyOpaque()) << "1 of 8 translucent";
-    EXPECT_TRUE(color.uploaded) << "made on the GL thread: uploaded at once";
-    EXPECT_NE(color.pixels, provider.pixels.data()) << "the texture owns its own copy";
+    EXPECT_TRUE(color.fUploaded) << "made on the GL thread: uploaded at once";
+    EXPECT_NE(color.fPixels, provider.pixels.data()) << "the texture owns its own copy";
     ASSERT_TRUE(material->fSecondTexture);
-    EXPECT_EQ(material->fSecondTexture->format, 0);
-    EXPECT_TRUE(material->fSecondTexture->uploaded);
+    EXPECT_EQ(material->fSecondTexture->fInternalFormat, 0);
+    EXPECT_TRUE(material->fSecondTexture->fUploaded);
     // A grey mask's pixels show no alpha; the provider's flags, left as
     // preset, say it has transparency and is not opaque.
     EXPECT_TRUE(material->fSecondTexture->HasTransparentPixels());
@@ -281,7 +282,7 @@ TEST_F(MaterialTest, TexturesMadeOffTheGLThreadWaitForIt)
     std::thread worker([&] { manager.CreateMaterial(7, fallback, &provider); });
     worker.join();
     ASSERT_TRUE(manager.Find(7));
-    EXPECT_FALSE(manager.Find(7)->fColorTexture->uploaded);
+    EXPECT_FALSE(manager.Find(7)->fColorTexture->fUploaded);
     EXPECT_EQ(manager.PendingUploadCount(), 1u);
     EXPECT_EQ(engine.videoMemory, 0);
     size_t uploaded = 0;
@@ -289,8 +290,8 @@ TEST_F(MaterialTest, TexturesMadeOffTheGLThreadWaitForIt)
     other.join();
     EXPECT_EQ(uploaded, 0u) << "only the GL thread uploads";
     EXPECT_EQ(manager.UploadPendingTextures(), 1u);
-    EXPECT_TRUE(manager.Find(7)->fColorTexture->uploaded);
-    EXPECT_TRUE(manager.Find(7)->fSecondTexture->uploaded);
+    EXPECT_TRUE(manager.Find(7)->fColorTexture->fUploaded);
+    EXPECT_TRUE(manager.Find(7)->fSecondTexture->fUploaded);
     EXPECT_EQ(manager.PendingUploadCount(), 0u);
 }
 
@@ -339,9 +340,9 @@ TEST_F(MaterialTest, HatchDefinitionsAndGradientsBecomeTheColourTexture)
     const float fallback[4] = {0, 0, 0, 1};
     manager.CreateMaterial(9, fallback, &provider);
     ImageTexture& texture = *manager.Find(9)->fColorTexture;
-    EXPECT_EQ(texture.width, 8);
-    EXPECT_EQ(texture.format, 12) << "four float channels";
-    EXPECT_EQ(static_cast<const float*>(texture.pixels)[0], 2.0f);
+    EXPECT_EQ(texture.fWidth, 8);
+    EXPECT_EQ(texture.fInternalFormat, 12) << "four float channels";
+    EXPECT_EQ(static_cast<const float*>(texture.fPixels)[0], 2.0f);
 
     std::vector<GradientKey> keys(2);
     keys[0].position = 0.2f;
@@ -391,7 +392,40 @@ public:
     std::vector<uint8_t> pixels = std::vector<uint8_t>(12, 200);
 };
 
+// Sky faces as byte lists of 2 x 2 RGB pixels; face 1 is cut short.
+class FakeSkyBoxLists : public FakeBackground {
+public:
+    bool GetSkyBoxParameters(std::vector<uint8_t> faces[6], int32_t averages[18], int32_t& width, int32_t& height,
+                             int32_t& bytesPerPixel, int32_t& rowBytes) override
+    {
+        for (int i = 0; i < 6; ++i)
+            faces[i].assign(i == 1 ? 5 : 12, 90);
+        averages[0] = 90;
+        width = height = 2;
+        bytesPerPixel = 3;
+        rowBytes = 6;
+        return true;
+    }
+};
+
 }  // namespace
+
+// A face list shorter than the size it claims would be read past its end: it
+// is reported and that face stays empty, the others are made.
+TEST_F(MaterialTest, ASkyFaceListShorterThanItsSizeIsReportedAndSkipped)
+{
+    LogCapture log;
+    MaterialMgr manager(&engine.systems);
+    FakeSkyBoxLists sky;
+    sky.type = 6;
+    BackgroundData* record = manager.CreateBackground(&sky);
+    ASSERT_NE(record, nullptr);
+    EXPECT_NE(log.Text().find("sky face too small"), std::string::npos) << log.Text();
+    EXPECT_EQ(record->fSkyImages[1], nullptr);
+    for (int i : {0, 2, 3, 4, 5})
+        EXPECT_NE(record->fSkyImages[i], nullptr) << i;
+    EXPECT_EQ(record->fSkyAvgColors[0][0], 90);
+}
 
 TEST_F(MaterialTest, BackgroundsKeepTheirImageOrSkyFacesAndDefaultHorizon)
 {
@@ -403,8 +437,8 @@ TEST_F(MaterialTest, BackgroundsKeepTheirImageOrSkyFacesAndDefaultHorizon)
     EXPECT_EQ(record->fID, 31u);
     EXPECT_EQ(record->fColor1[1], 0.25f);
     ASSERT_NE(record->fImage, nullptr);
-    EXPECT_EQ(static_cast<int>(record->fImage->pixelFormat), 3) << "raw images are BGR";
-    EXPECT_TRUE(record->fImage->uploaded);
+    EXPECT_EQ(static_cast<int>(record->fImage->fFormat), 3) << "raw images are BGR";
+    EXPECT_TRUE(record->fImage->fUploaded);
     EXPECT_EQ(record->fHorizonColorBottom2[1], 0.6f);
     EXPECT_EQ(record->fRenderDataIndex, ~uint64_t(0));
 
@@ -443,7 +477,7 @@ TEST_F(MaterialTest, AFloatBackgroundImageIsNotAnalysedForAlpha)
     BackgroundData* record = manager.CreateBackground(&floats);
     ASSERT_NE(record, nullptr);
     ASSERT_NE(record->fImage, nullptr);
-    EXPECT_EQ(record->fImage->format, 12);
+    EXPECT_EQ(record->fImage->fInternalFormat, 12);
     EXPECT_FALSE(record->fImage->HasTransparentPixels());
     EXPECT_TRUE(record->fImage->MostlyOpaque());
     manager.fBackgrounds.clear();

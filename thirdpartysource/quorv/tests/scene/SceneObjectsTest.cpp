@@ -2,6 +2,7 @@
 
 #include "common/EngineSettings.h"
 #include "geometryengine/CageAdornments.h"
+#include "geometryengine/Octree.h"
 #include "geometryengine/RenderSorts.h"
 #include "geometryengine/ShaderFill.h"
 #include "graphicsengine/Material.h"
@@ -123,6 +124,17 @@ TEST_F(SceneObjectsTest, AddMeshSetsIndexHandleAndGrowsTheBoxes)
     EXPECT_NE(log.Text().find("cannot compute bounding box.  No detail levels provided"), std::string::npos);
     EXPECT_NE(log.Text().find("No positions provided to calculate the bounding box"), std::string::npos);
     EXPECT_EQ(noPositions.fHalfSize[0], -DBL_MAX);
+
+    // A level holding part of one vertex counts as empty: the box comes from
+    // the next level, and a mesh with nothing else has none.
+    DetailLevel partial;
+    partial.fPositions = {7.0, 7.0};
+    Mesh partialFirst = MakeMesh({partial, MakeLevel(3, 1, 10.0)});
+    object.ComputeBoundingBox(partialFirst);
+    EXPECT_DOUBLE_EQ(partialFirst.fCenter[0], 11.0) << "10 .. 12 from the second level";
+    Mesh partialOnly = MakeMesh({partial});
+    object.ComputeBoundingBox(partialOnly);
+    EXPECT_EQ(partialOnly.fHalfSize[0], -DBL_MAX);
 }
 
 TEST_F(SceneObjectsTest, AddingAnInstanceUnderAKeyStoresACopyOfTheData)
@@ -427,4 +439,26 @@ TEST_F(SceneObjectsTest, VisitorsCollectMaterialsPairsAndOctnodes)
     EXPECT_TRUE(found);
     EXPECT_EQ(nodes, std::set<void*>{&node});
     instance.RenderData(scene.object.fPlanar[0])->fOctNode = nullptr;
+
+    // Two meshes in one octree and one in another: each octree is walked once.
+    scene.object.AddMesh(kSolidClass, MakeMesh({MakeLevel(3, 1)}));
+    const double lo[3] = {-1, -1, -1}, hi[3] = {1, 1, 1};
+    int first = 0, second = 0;
+    auto* a = reinterpret_cast<Octree*>(&first);
+    auto* b = reinterpret_cast<Octree*>(&second);
+    OctNode inA(lo, hi, nullptr, 0, a, nullptr), alsoInA(lo, hi, nullptr, 0, a, nullptr), inB(lo, hi, nullptr, 0, b, nullptr);
+    instance.RenderData(scene.object.fPlanar[0])->fOctNode = &inA;
+    instance.RenderData(scene.object.fWire[0])->fOctNode = &alsoInA;
+    instance.RenderData(scene.object.fSolid[0])->fOctNode = &inB;
+    std::set<Octree*> walked;
+    std::vector<Octree*> visited;
+    scene.object.ForEachMesh(WalkOctreesVisitor(instance, walked, [&](Octree* tree) { visited.push_back(tree); }));
+    std::sort(visited.begin(), visited.end());
+    std::vector<Octree*> expected{a, b};
+    std::sort(expected.begin(), expected.end());
+    EXPECT_EQ(visited, expected);
+    for (Mesh* mesh : {&scene.object.fPlanar[0], &scene.object.fWire[0], &scene.object.fSolid[0]})
+        instance.RenderData(*mesh)->fOctNode = nullptr;
+    for (OctNode* node : {&inA, &alsoInA, &inB})
+        node->fOctree = nullptr;  // the stand-in trees have no node lists
 }

@@ -98,9 +98,29 @@ TEST_F(VBODataStoreTest, MapOfZeroOrWhenMappedChangesNothing)
     ASSERT_NE(mapped, nullptr);
     EXPECT_EQ(store.MapVBO(500), mapped);
     EXPECT_EQ(store.BackSize(), 64u);
-    EXPECT_TRUE(GuardedCompare(store.MappedFlag(), 0, 1u, store.MappedLock()));
+    EXPECT_TRUE(GuardedCompare(store.MappedFlag(), 0, uint8_t(1), store.MappedLock()));
     store.Unmap();
     EXPECT_EQ(store.Mapped(), nullptr);
+}
+
+// Releasing a mapped store deletes the mapped buffer: the mapping ends with it,
+// and the next map makes fresh buffers and maps them rather than answering the
+// dead address.
+TEST_F(VBODataStoreTest, ReleaseEndsTheMappingAndALaterMapMapsAfresh)
+{
+    VBODataStore store(&engine.systems);
+    store.Resize(64);
+    ASSERT_NE(store.MapVBO(64), nullptr);
+    store.Release();
+    EXPECT_FALSE(store.IsMapped());
+    EXPECT_EQ(store.Mapped(), nullptr);
+    store.Resize(32);
+    void* again = store.MapVBO(32);
+    ASSERT_NE(again, nullptr);
+    EXPECT_TRUE(store.IsMapped());
+    EXPECT_EQ(store.BackSize(), 32u);
+    store.Unmap();
+    store.Release();
 }
 
 TEST_F(VBODataStoreTest, FailedChecksSkipTheCopy)
@@ -356,6 +376,28 @@ TEST_F(VBOManagerTest, DoubleDeleteAndForeignBlocksAreRefused)
     EXPECT_FALSE(manager.Delete(foreign));
     EXPECT_TRUE(manager.VerifyData(true, true, true, true));
     EXPECT_EQ(manager.EntitiesFree(), manager.EntitiesAllocated());
+}
+
+// A record that is not the manager's fails the handle check; each of the two
+// setters reports it under its own name, whether or not the count changes.
+TEST_F(VBOManagerTest, TheCountAndFreeSettersReportUnderTheirOwnNames)
+{
+    VBOManager manager(nullptr, 4, 10, 1000000);
+    MemBlock stranger(0, 4, false);
+    struct Case {
+        const char* name;
+        bool sameCount;
+    };
+    for (const Case& c : {Case{"SetAppropriateEntityCount", true}, Case{"SetAppropriateEntityCount", false},
+                          Case{"SetAppropriateMemBlockFree", true}}) {
+        LogCapture log;
+        if (std::string(c.name) == "SetAppropriateEntityCount")
+            manager.SetAppropriateEntityCount(&stranger, c.sameCount ? stranger.fEntityCount : 6, false);
+        else
+            manager.SetAppropriateMemBlockFree(&stranger, false);
+        EXPECT_NE(log.Text().find(std::string("??? Quorv::VBOManager::") + c.name + "#"), std::string::npos)
+            << c.name << " " << c.sameCount << ": " << log.Text();
+    }
 }
 
 TEST_F(VBOManagerTest, RandomChurnMatchesAnIntervalModel)

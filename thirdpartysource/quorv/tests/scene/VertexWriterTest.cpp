@@ -269,8 +269,8 @@ TEST_F(VertexWriterTest, FarFromOriginHatchesMoveToTheNearestLatticePoint)
     texels[12] = 10;  // p2 = (10, 0)
     texels[15] = 10;  // p3 = (0, 10)
     auto texture = std::make_shared<ImageTexture>(nullptr);
-    texture->pixels = texels.data();
-    texture->ownsPixels = false;
+    texture->fPixels = texels.data();
+    texture->fOwnsPixels = false;
     Material material;
     material.fColorTexture = texture;
     ShaderFill fill;
@@ -288,4 +288,58 @@ TEST_F(VertexWriterTest, FarFromOriginHatchesMoveToTheNearestLatticePoint)
     const HatchDecomposition kept = DecomposeHatchMapping(fill, identity, origin, near);
     EXPECT_DOUBLE_EQ(kept.origin[0], 0.0);
     material.fColorTexture.reset();
+}
+
+// A write that would reach past its blocks, or a level without blocks, is
+// reported and stopped: the neighbours' vertices and indices stay as they were.
+TEST_F(VertexWriterTest, AWriteThatWouldReachOtherDataIsReportedAndStopped)
+{
+    enum Break { kNoBlocks, kShortVertexBlock, kIndexPastTheVertices };
+    struct Case {
+        Break breakage;
+        const char* message;
+    };
+    for (const Case& c : {Case{kNoBlocks, "level has no blocks"}, Case{kShortVertexBlock, "vertex block too small"},
+                          Case{kIndexPastTheVertices, "index out of range"}}) {
+        Written w(&engine.systems, MakeMesh({MakeLevel(6, 2), MakeLevel(3, 1)}), Translation(0, 0, 0));
+        VBODataStore& indexStore = w.backing->Indices().DataStore();
+        const MemBlock* indexBlock = w.instance->RenderData(*w.mesh)->GetIndexBlock(0);
+        const std::vector<uint32_t> sentinel(indexBlock->fEntityCount, 0xFFFFFFFFu);
+        indexStore.Copy(indexBlock->fBlockOffset * 4, sentinel.size() * 4, sentinel.data());
+        auto ram = [](VBODataStore& store) {
+            std::shared_ptr<void> holder;
+            const uint8_t* data = store.LockedData(holder);
+            return std::vector<uint8_t>(data, data + store.DataSize());
+        };
+        const std::vector<uint8_t> vertices = ram(w.backing->Vertices().DataStore());
+        const std::vector<uint8_t> indices = ram(indexStore);
+        DetailLevel& level = w.mesh->fDetailLevels[0];
+        uint64_t written = 0;
+        QuorvTest::LogCapture log;
+        switch (c.breakage) {
+        case kNoBlocks:
+            w.batch->WriteVertexAttributeStream(*w.mesh, *w.instance, 1);
+            break;
+        case kShortVertexBlock:
+            level.fPositions.insert(level.fPositions.end(), {9.0, 9.0, 9.0});
+            level.fNormals.insert(level.fNormals.end(), {0.0, 0.0, 1.0});
+            w.batch->WriteVertexAttributeStream(*w.mesh, *w.instance, 0);
+            break;
+        case kIndexPastTheVertices:
+            level.fIndices[1] = 99;
+            w.batch->WriteVertexAttributeStream(*w.mesh, *w.instance, 0);
+            written = 1;
+            break;
+        }
+        EXPECT_NE(log.Text().find(c.message), std::string::npos) << c.message << ": " << log.Text();
+        if (c.breakage != kIndexPastTheVertices)
+            EXPECT_EQ(ram(w.backing->Vertices().DataStore()), vertices) << c.message;
+        const std::vector<uint32_t> after = w.Indices();
+        for (size_t j = 0; j < after.size(); ++j)
+            if (j >= written)
+                EXPECT_EQ(after[j], 0xFFFFFFFFu) << c.message << " index " << j;
+        if (written > 0)
+            EXPECT_EQ(after[0], level.fIndices[0] + w.instance->RenderData(*w.mesh)->GetVertexBlock(0)->fBlockOffset);
+        (void)indices;
+    }
 }
