@@ -303,7 +303,7 @@ TextureUnitCompletion RenderEngine::BindBatchTextures(Batch& batch)
             continue;
         if (program != nullptr)
             program->Uniform1i(kTexture[slot], unit);
-        if (fGLStateMgr->PushTextureUnit(static_cast<uint32_t>(unit), color->textureName))
+        if (fGLStateMgr->PushTextureUnit(static_cast<uint32_t>(unit), color->fGLName))
             done.Add(static_cast<uint32_t>(unit));
     }
     return done;

@@ -1712,7 +1712,7 @@ TEST_F(FrameTest, ABatchBindsTheColourTexturesOfTheMaterialsItStillUses)
     GLint bound = -1;
     glActiveTexture(GL_TEXTURE0 + done.fUnits[0]);
     glGetIntegerv(GL_TEXTURE_BINDING_2D, &bound);
-    EXPECT_EQ(static_cast<GLuint>(bound), used.fColorTexture->textureName);
+    EXPECT_EQ(static_cast<GLuint>(bound), used.fColorTexture->fGLName);
     ASSERT_EQ(batch.fMaterialUseCounts.count(63), 1u) << "the missing count is looked up at 0";
     EXPECT_EQ(batch.fMaterialUseCounts.at(63), 0);
     done();
