@@ -2,8 +2,9 @@
 // application and user settings folders: the bytes are read by the host's
 // XML service, the sets taken from it into both stores, written out again
 // and read back; every set read must come back. Each set then gives the
-// value-range operation its ranges, which may never outnumber the values
-// the set holds (a stored count alone makes no ranges).
+// value-range operation its ranges: every stored index up to the count, a
+// missing one with its defaults, but never more than the bound on a stored
+// count, whatever count the file claims.
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
@@ -74,9 +75,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     CSavedSetData& set = entry.second;
     COperationColorRanges ranges(nullptr, &set, 42, 44, 45, 46, 47);
     ranges.LoadSettings(false);
-    auto group = set.GetValues().find(TXString("ColorRanges"));
-    const size_t values = group == set.GetValues().end() ? 0 : group->second.size();
-    if (ranges.Ranges().size() > values) std::abort();
+    if (ranges.Ranges().size() > static_cast<size_t>(kMaxStoredEntries)) std::abort();
   }
   return 0;
 }
