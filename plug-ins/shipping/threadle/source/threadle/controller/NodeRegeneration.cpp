@@ -6,18 +6,18 @@
 #include <map>
 
 #include "HostRoutines.h"
+#include "ISDK.h"
+#include "TaggedValueRecord.h"
+#include "IToolFeedbackObjects.h"
 #include "HostServices.h"
 #include "IPythonEngine.h"
-#include "ISDK.h"
-#include "IToolFeedbackObjects.h"
 #include "ModuleLink.h"
-#include "TaggedValueRecord.h"
 #include "threadle/data/HostQuery.h"
+#include <cmath>
 #include "ydfc/math/YDTransformMatrix.h"
 #include "ydfc/objects/YDObjectAttr.h"
 #include "ydfc/objects/YDPolygonObj.h"
 #include "ydfc/tools/StringConv.h"
-#include <cmath>
 
 namespace Threadle::Controller {
 
@@ -39,12 +39,10 @@ WorldPt Pt(double x, double y) {
 
 // A text of the node, without fill and in the plain style; the title and
 // the name (heading) take style 1 after it and a black pen.
-KDObjectHandle Text(const TXString &text, double x, double y, double size,
-                    int16_t justification, int16_t verticalAlignment = 3,
-                    bool heading = false) {
+KDObjectHandle Text(const TXString& text, double x, double y, double size, int16_t justification,
+                    int16_t verticalAlignment = 3, bool heading = false) {
   KDObjectHandle t = JD_CreateText(gHostCallBack, text, Pt(x, y), false, 0);
-  if (!t)
-    return nullptr;
+  if (!t) return nullptr;
   const int32_t length = int32_t(text.GetLength());
   JD_SetTextSize(gHostCallBack, t, 0, length, size);
   JD_SetTextJustification(gHostCallBack, t, justification);
@@ -64,12 +62,10 @@ KDObjectHandle Text(const TXString &text, double x, double y, double size,
 struct TextExtent {
   double width = 0, height = 0;
 };
-TextExtent Measure(const TXString &text, double size, int16_t justification) {
+TextExtent Measure(const TXString& text, double size, int16_t justification) {
   TextExtent e;
-  KDObjectHandle t =
-      text.IsEmpty() || !gSDK ? nullptr : Text(text, 0, 0, size, justification);
-  if (!t)
-    return e;
+  KDObjectHandle t = text.IsEmpty() || !gSDK ? nullptr : Text(text, 0, 0, size, justification);
+  if (!t) return e;
   WorldRect box{};
   gSDK->GetObjectBounds(t, box);
   e.width = std::fabs(box.right - box.left);
@@ -77,13 +73,10 @@ TextExtent Measure(const TXString &text, double size, int16_t justification) {
   gSDK->DeleteObject(t, false);
   return e;
 }
-double TextWidth(const TXString &text, double size) {
-  return Measure(text, size, 1).width;
-}
+double TextWidth(const TXString& text, double size) { return Measure(text, size, 1).width; }
 
 // The node's body from its lower left corner: four corners rounded by r.
-YDFC::Math::YDPolygon2D Body(double x, double y, double width, double height,
-                             double r) {
+YDFC::Math::YDPolygon2D Body(double x, double y, double width, double height, double r) {
   using YDFC::Math::kVertexArc;
   YDFC::Math::YDPolygon2D body;
   body.AddVertex(x, y, kVertexArc, r);
@@ -95,7 +88,7 @@ YDFC::Math::YDPolygon2D Body(double x, double y, double width, double height,
 }
 
 // A closed circle of radius r around c, as four arc vertices.
-YDFC::Math::YDPolygon2D Circle(const YDFC::Math::YDPoint2D &c, double r) {
+YDFC::Math::YDPolygon2D Circle(const YDFC::Math::YDPoint2D& c, double r) {
   using YDFC::Math::kVertexArc;
   YDFC::Math::YDPolygon2D circle;
   circle.AddVertex(c.x - r, c.y + r, kVertexArc, r);
@@ -113,10 +106,8 @@ KDObjectHandle Marker(double x, double y, double r) {
 
 // A copy of a drawn object joins the node's outline group.
 void IntoOutline(KDObjectHandle h, KDObjectHandle outline) {
-  if (!h || !outline)
-    return;
-  if (KDObjectHandle copy = gSDK->DuplicateObject(h))
-    gSDK->AddObjectToContainer(copy, outline);
+  if (!h || !outline) return;
+  if (KDObjectHandle copy = gSDK->DuplicateObject(h)) gSDK->AddObjectToContainer(copy, outline);
 }
 
 void SetBoolProperty(KDObjectHandle h, int16_t property, bool value) {
@@ -160,7 +151,7 @@ void PortLocus(double x, double y) {
 
 // A port is labelled with the localized name its definition gives, its
 // underscores shown as blanks.
-TXString PortLabel(const Data::SPortDefinition &definition) {
+TXString PortLabel(const Data::SPortDefinition& definition) {
   TXString label = definition.locName;
   label.Replace(TXString("_"), TXString(" "));
   return label;
@@ -168,25 +159,20 @@ TXString PortLabel(const Data::SPortDefinition &definition) {
 
 // The middle label(s) of a side, as drawn: with an odd count n only n/2,
 // with an even count n/2 - 1 and n/2.
-double MiddleLabelWidth(const std::vector<Data::SPortDefinition> &definitions,
-                        double size) {
+double MiddleLabelWidth(const std::vector<Data::SPortDefinition>& definitions, double size) {
   const size_t n = definitions.size();
-  if (n == 0)
-    return 0;
+  if (n == 0) return 0;
   double w = TextWidth(PortLabel(definitions[n / 2]), size);
-  if (n % 2 == 0)
-    w = std::max(w, TextWidth(PortLabel(definitions[n / 2 - 1]), size));
+  if (n % 2 == 0) w = std::max(w, TextWidth(PortLabel(definitions[n / 2 - 1]), size));
   return w;
 }
 
-} // namespace
+}  // namespace
 
-CNodeParamRegeneration::CNodeParamRegeneration(KDObjectHandle node)
-    : CNodeParamExecution(node) {
+CNodeParamRegeneration::CNodeParamRegeneration(KDObjectHandle node) : CNodeParamExecution(node) {
   fBaseUnit = gSDK ? gSDK->PageToWorldLength(0.3936) : 0;
   double scale = 0;
-  if (gSDK)
-    gSDK->GetLayerScale(gSDK->GetActiveLayer(), scale);
+  if (gSDK) gSDK->GetLayerScale(gSDK->GetActiveLayer(), scale);
   fLabelOffset = 0.5 * scale;
 }
 
@@ -205,9 +191,8 @@ CNodeParamRegeneration::SNodeMeasures CNodeParamRegeneration::Measures() {
   m.T = std::max(m.wt, named.width);
   const size_t rows = std::max(GetInputPorts().size(), GetOutputPorts().size());
   m.H = std::max(double(rows) * 0.6 * b, m.ht + m.hn + 0.15 * b);
-  m.L = std::max(
-      MiddleLabelWidth(GetDefinition().GetInputPorts(), kLabelSize * b),
-      MiddleLabelWidth(GetDefinition().GetOutputPorts(), kLabelSize * b));
+  m.L = std::max(MiddleLabelWidth(GetDefinition().GetInputPorts(), kLabelSize * b),
+                 MiddleLabelWidth(GetDefinition().GetOutputPorts(), kLabelSize * b));
   m.W = 2 * m.L + m.T + 0.4 * b + 0.15 * b;
   return m;
 }
@@ -226,13 +211,10 @@ bool CNodeParamRegeneration::ComputeNodeSize() {
 }
 
 bool CNodeParamRegeneration::UpdatePortsFromDefinition() {
-  auto differ = [](const auto &ports,
-                   const std::vector<Data::SPortDefinition> &definitions) {
-    if (ports.size() != definitions.size())
-      return true;
+  auto differ = [](const auto& ports, const std::vector<Data::SPortDefinition>& definitions) {
+    if (ports.size() != definitions.size()) return true;
     for (size_t i = 0; i < ports.size(); ++i)
-      if (ports[i].name.GetStdString() != definitions[i].name.GetStdString())
-        return true;
+      if (ports[i].name.GetStdString() != definitions[i].name.GetStdString()) return true;
     return false;
   };
   if (!differ(GetInputPorts(), GetDefinition().GetInputPorts()) &&
@@ -244,11 +226,9 @@ bool CNodeParamRegeneration::UpdatePortsFromDefinition() {
 }
 
 void CNodeParamRegeneration::ApplyScaleChange() {
-  const double h0 = GetParamReal(TXString("NodeHeight")),
-               w0 = GetParamReal(TXString("NodeWidth"));
+  const double h0 = GetParamReal(TXString("NodeHeight")), w0 = GetParamReal(TXString("NodeWidth"));
   ComputeNodeSize();
-  const double h1 = GetParamReal(TXString("NodeHeight")),
-               w1 = GetParamReal(TXString("NodeWidth"));
+  const double h1 = GetParamReal(TXString("NodeHeight")), w1 = GetParamReal(TXString("NodeWidth"));
   const double fx = w0 > 0 ? w1 / w0 : w1, fy = h0 > 0 ? h1 / h0 : h1;
   // The node's place grows with its size, so a network keeps its layout.
   TransformMatrix m{};
@@ -263,71 +243,53 @@ void CNodeParamRegeneration::ApplyScaleChange() {
 void CNodeParamRegeneration::RefreshWireEnds() {
   YDFC::Math::YDTransformMatrix own;
   GetEntityMatrix(own);
-  for (Data::SOutputPort &port : GetOutputPorts()) {
-    for (Data::SOutputLink &link : port.links) {
-      if (link.targetNodeID <= 0 || link.targetInput == -1)
-        continue;
-      KDObjectHandle target =
-          Data::CNodeDataAccessorContext::GetNodeHandle(link.targetNodeID);
+  for (Data::SOutputPort& port : GetOutputPorts()) {
+    for (Data::SOutputLink& link : port.links) {
+      if (link.targetNodeID <= 0 || link.targetInput == -1) continue;
+      KDObjectHandle target = Data::CNodeDataAccessorContext::GetNodeHandle(link.targetNodeID);
       if (!target || !IsNodeObject(target)) {
         link.targetNodeID = -1;
         continue;
       }
       CNodeParamRegeneration downstream(target);
-      if (downstream.GetParamBool(TXString("__ScaleChanged")))
-        downstream.ApplyScaleChange();
-      if (link.targetInput < 0 ||
-          size_t(link.targetInput) >= downstream.GetInputPorts().size())
-        continue;
-      const auto end = own.InverseTransformPoint2D(
-          downstream.GetInputPortPoint(size_t(link.targetInput)));
+      if (downstream.GetParamBool(TXString("__ScaleChanged"))) downstream.ApplyScaleChange();
+      if (link.targetInput < 0 || size_t(link.targetInput) >= downstream.GetInputPorts().size()) continue;
+      const auto end = own.InverseTransformPoint2D(downstream.GetInputPortPoint(size_t(link.targetInput)));
       link.endX = end.x;
       link.endY = end.y;
     }
     // A wire whose target is gone, or is no node any more, goes.
     port.links.erase(std::remove_if(port.links.begin(), port.links.end(),
-                                    [](const Data::SOutputLink &l) {
-                                      return l.targetNodeID == -1;
-                                    }),
+                                    [](const Data::SOutputLink& l) { return l.targetNodeID == -1; }),
                      port.links.end());
   }
 }
 
 bool CNodeParamRegeneration::Regenerate(bool valueCounts, bool draw) {
   const bool scaleChanged = GetParamBool(TXString("__ScaleChanged"));
-  if (scaleChanged)
-    ApplyScaleChange();
+  if (scaleChanged) ApplyScaleChange();
   UpdatePortsFromDefinition();
   RefreshWireEnds();
-  if (scaleChanged)
-    SaveDataPorts();
-  if (draw)
-    Draw(valueCounts);
+  if (scaleChanged) SaveDataPorts();
+  if (draw) Draw(valueCounts);
   return true;
 }
 
-void CNodeParamRegeneration::GetOutlinePolygons(
-    std::vector<YDFC::Math::YDPolygon2D> &out) {
-  const double H = GetParamReal(TXString("NodeHeight")),
-               W = GetParamReal(TXString("NodeWidth"));
+void CNodeParamRegeneration::GetOutlinePolygons(std::vector<YDFC::Math::YDPolygon2D>& out) {
+  const double H = GetParamReal(TXString("NodeHeight")), W = GetParamReal(TXString("NodeWidth"));
   const double r = 0.15 * fBaseUnit;
   out.push_back(Body(0, 0, W, H, r));
-  for (size_t i = 0; i < GetInputPorts().size(); ++i)
-    out.push_back(Circle(GetInputPortLocalPoint(i), r));
-  for (size_t i = 0; i < GetOutputPorts().size(); ++i)
-    out.push_back(Circle(GetOutputPortLocalPoint(i), r));
+  for (size_t i = 0; i < GetInputPorts().size(); ++i) out.push_back(Circle(GetInputPortLocalPoint(i), r));
+  for (size_t i = 0; i < GetOutputPorts().size(); ++i) out.push_back(Circle(GetOutputPortLocalPoint(i), r));
 }
 
-KDObjectHandle
-CNodeParamRegeneration::DrawInputPort(const YDFC::Math::YDPoint2D &at,
-                                      const TXString &label,
-                                      KDObjectHandle outline) {
+KDObjectHandle CNodeParamRegeneration::DrawInputPort(const YDFC::Math::YDPoint2D& at, const TXString& label,
+                                                     KDObjectHandle outline) {
   const double r = 0.15 * fBaseUnit;
   PortMarkerDisc(at.x, at.y, r, outline);
   // Input labels stand off by half the layer's scale as a length beyond the
   // marker.
-  KDObjectHandle text =
-      Text(label, at.x + fLabelOffset + r, at.y, kLabelSize * fBaseUnit, 1);
+  KDObjectHandle text = Text(label, at.x + fLabelOffset + r, at.y, kLabelSize * fBaseUnit, 1);
   PortLocus(at.x, at.y);
   return text;
 }
@@ -357,23 +319,20 @@ void CNodeParamRegeneration::Draw(bool valueCounts) {
     Text(m.title, W / 2, H / 2 - m.ht / 2, 0.2 * b, 2, 3, true);
     Text(m.name, W / 2, H / 2 + m.hn / 2, 0.3 * b, 2, 3, true);
   }
-  const auto &inputDefinitions = GetDefinition().GetInputPorts();
+  const auto& inputDefinitions = GetDefinition().GetInputPorts();
   for (size_t i = 0; i < inputDefinitions.size(); ++i)
-    DrawInputPort(GetInputPortLocalPoint(i), PortLabel(inputDefinitions[i]),
-                  outline);
-  const auto &outputDefinitions = GetDefinition().GetOutputPorts();
+    DrawInputPort(GetInputPortLocalPoint(i), PortLabel(inputDefinitions[i]), outline);
+  const auto& outputDefinitions = GetDefinition().GetOutputPorts();
   for (size_t i = 0; i < outputDefinitions.size(); ++i) {
     const auto p = GetOutputPortLocalPoint(i);
-    Text(PortLabel(outputDefinitions[i]), p.x - kLabelInset * b, p.y,
-         kLabelSize * b, 3);
+    Text(PortLabel(outputDefinitions[i]), p.x - kLabelInset * b, p.y, kLabelSize * b, 3);
   }
   if (valueCounts) {
     for (size_t i = 0; i < outputDefinitions.size(); ++i) {
       // The count of values the port carried in the last run; -2 marks a
       // count that is not known as a number.
       const int32_t count = outputDefinitions[i].valSize;
-      if (count < 0 && count != -2)
-        continue;
+      if (count < 0 && count != -2) continue;
       TXString t;
       if (count == -2)
         t = TXString("-");
@@ -383,11 +342,11 @@ void CNodeParamRegeneration::Draw(bool valueCounts) {
       Text(t, p.x + kLabelInset * b, p.y, kLabelSize * b, 1, 5);
     }
   }
-  auto &outputs = GetOutputPorts();
+  auto& outputs = GetOutputPorts();
   for (size_t i = 0; i < outputs.size(); ++i) {
     const auto p = GetOutputPortLocalPoint(i);
     // The wires lie under the port's marker.
-    for (const Data::SOutputLink &link : outputs[i].links)
+    for (const Data::SOutputLink& link : outputs[i].links)
       DrawWire(p, YDFC::Math::YDPoint2D(link.endX, link.endY), outline);
     PortMarkerDisc(p.x, p.y, r, outline);
     PortLocus(p.x, p.y);
@@ -402,8 +361,7 @@ void CNodeParamRegeneration::Draw(bool valueCounts) {
   }
 }
 
-void CNodeParamRegeneration::DrawWire(const YDFC::Math::YDPoint2D &s,
-                                      const YDFC::Math::YDPoint2D &e,
+void CNodeParamRegeneration::DrawWire(const YDFC::Math::YDPoint2D& s, const YDFC::Math::YDPoint2D& e,
                                       KDObjectHandle outline) {
   using namespace YDFC::Math;
   const double r = 0.15 * fBaseUnit;
@@ -419,24 +377,20 @@ void CNodeParamRegeneration::DrawWire(const YDFC::Math::YDPoint2D &s,
   // Both join the outline and are shown unfilled with a pen, however the
   // document's defaults draw lines.
   auto shown = [outline](KDObjectHandle h) {
-    if (!h)
-      return;
+    if (!h) return;
     IntoOutline(h, outline);
     YDFC::YDObjects::YDObjectAttr a(h);
     a.SetFillNone();
-    if (a.GetPenPattern() < 1)
-      a.SetPenPattern(1);
+    if (a.GetPenPattern() < 1) a.SetPenPattern(1);
   };
   YDFC::YDObjects::YDPolygon2DObj drawn(wire);
   shown(drawn.GetHandle());
-  if (drawn.GetHandle())
-    JD_SetObjectVisible(gHostCallBack, drawn.GetHandle(), true);
+  if (drawn.GetHandle()) JD_SetObjectVisible(gHostCallBack, drawn.GetHandle(), true);
   shown(Marker(e.x, e.y, r));
 }
 
-void CNodeParamRegeneration::ForEachControlPoint(
-    const std::function<void(int32_t id, double x, double y)> &fn) {
-  auto &outputs = GetOutputPorts();
+void CNodeParamRegeneration::ForEachControlPoint(const std::function<void(int32_t id, double x, double y)>& fn) {
+  auto& outputs = GetOutputPorts();
   for (size_t p = 0; p < outputs.size(); ++p) {
     const int32_t port = int32_t(p + 1) << 8;
     const auto at = GetOutputPortLocalPoint(p);
@@ -445,15 +399,13 @@ void CNodeParamRegeneration::ForEachControlPoint(
     // 254th would take an identifier of the next port's (or the port's own),
     // so a drag on it would move another wire: it gets no control point.
     for (size_t k = 0; k < outputs[p].links.size() && k < 254; ++k)
-      fn(port | int32_t(k + 1), outputs[p].links[k].endX,
-         outputs[p].links[k].endY);
+      fn(port | int32_t(k + 1), outputs[p].links[k].endX, outputs[p].links[k].endY);
   }
 }
 
 void CNodeParamRegeneration::RebuildControlPoints() {
   KDObjectHandle node = GetHandle();
-  if (!node || !gSDK)
-    return;
+  if (!node || !gSDK) return;
   gSDK->ClearControlPoints(node);
   fControlPoints.clear();
   size_t count = 0;
@@ -463,8 +415,7 @@ void CNodeParamRegeneration::RebuildControlPoints() {
   gSDK->CreateControlPoints(node, int16_t(count), 0, 0);
   int32_t index = 0;
   ForEachControlPoint([&](int32_t id, double x, double y) {
-    if (size_t(index) >= count)
-      return;
+    if (size_t(index) >= count) return;
     gSDK->SetControlPoint(node, index, WorldPt3{x, y, 0}, true, false, id);
     fControlPoints[id] = index++;
   });
@@ -474,8 +425,7 @@ int32_t CNodeParamRegeneration::ControlPointIndex(int32_t id) {
   if (fControlPoints.empty()) {
     int32_t index = 0;
     ForEachControlPoint([&](int32_t each, double, double) {
-      if (index < INT16_MAX)
-        fControlPoints[each] = index++;
+      if (index < INT16_MAX) fControlPoints[each] = index++;
     });
   }
   auto it = fControlPoints.find(id);
@@ -484,7 +434,7 @@ int32_t CNodeParamRegeneration::ControlPointIndex(int32_t id) {
 
 namespace {
 bool gUndoClosed = false;
-} // namespace
+}  // namespace
 
 int32_t CNodeParamRegeneration::BeginPortEdit() {
   gSDK->BeginUndoEvent(21);
@@ -495,19 +445,17 @@ int32_t CNodeParamRegeneration::BeginPortEdit() {
 }
 
 // The host's tool preview, emptied; null when it has none.
-static Yardlow::Extension::IToolPreview *ClearedPreview() {
-  Yardlow::Extension::IToolPreview *preview = nullptr;
-  if (!gSDK->GetToolPreview(&preview) || !preview)
-    return nullptr;
+static Yardlow::Extension::IToolPreview* ClearedPreview() {
+  Yardlow::Extension::IToolPreview* preview = nullptr;
+  if (!gSDK->GetToolPreview(&preview) || !preview) return nullptr;
   preview->Clear();
   return preview;
 }
 
 // When an edit ends the host also lets go of the polylines it kept.
 static void EndPreview() {
-  Yardlow::Extension::IToolPreview *preview = nullptr;
-  if (!gSDK->GetToolPreview(&preview) || !preview)
-    return;
+  Yardlow::Extension::IToolPreview* preview = nullptr;
+  if (!gSDK->GetToolPreview(&preview) || !preview) return;
   preview->ClearType(CNodeParamRegeneration::kPreviewPolylineType, 0);
   preview->ClearType(CNodeParamRegeneration::kPreviewPolylineType, 1);
   preview->Clear();
@@ -516,20 +464,15 @@ static void EndPreview() {
 
 // The preview's polyline of that number, on the screen plane; null when the
 // host gives none.
-static KDObjectHandle PreviewPolyline(Yardlow::Extension::IToolPreview *preview,
-                                      int32_t number) {
-  KDObjectHandle line =
-      preview->GetObject(CNodeParamRegeneration::kPreviewPolylineType, number);
-  if (line)
-    gSDK->SetPlanarRef(line, 0);
+static KDObjectHandle PreviewPolyline(Yardlow::Extension::IToolPreview* preview, int32_t number) {
+  KDObjectHandle line = preview->GetObject(CNodeParamRegeneration::kPreviewPolylineType, number);
+  if (line) gSDK->SetPlanarRef(line, 0);
   return line;
 }
 
-void CNodeParamRegeneration::DrawWirePreview(
-    Yardlow::Extension::IToolPreview *preview, const YDFC::Math::YDPoint2D &s,
-    const YDFC::Math::YDPoint2D &e, int32_t &counter) {
-  if (!preview)
-    return;
+void CNodeParamRegeneration::DrawWirePreview(Yardlow::Extension::IToolPreview* preview, const YDFC::Math::YDPoint2D& s,
+                                             const YDFC::Math::YDPoint2D& e, int32_t& counter) {
+  if (!preview) return;
   using namespace YDFC::Math;
   const double r = 0.15 * fBaseUnit;
   if (KDObjectHandle line = PreviewPolyline(preview, ++counter)) {
@@ -548,23 +491,21 @@ void CNodeParamRegeneration::DrawWirePreview(
 }
 
 // A closed circle of radius r around c in the preview's next polyline.
-static void PreviewCircle(Yardlow::Extension::IToolPreview *preview,
-                          const YDFC::Math::YDPoint2D &c, double r,
+static void PreviewCircle(Yardlow::Extension::IToolPreview* preview, const YDFC::Math::YDPoint2D& c, double r,
                           int32_t number) {
   using namespace YDFC::Math;
   if (KDObjectHandle circle = PreviewPolyline(preview, number))
     YDFC::YDObjects::YDPolygon2DObj(circle).SetPolygon(Circle(c, r));
 }
 
-void CNodeParamRegeneration::DrawMovePreview(int32_t &counter) {
+void CNodeParamRegeneration::DrawMovePreview(int32_t& counter) {
   using namespace YDFC::Math;
-  Yardlow::Extension::IToolPreview *preview = nullptr;
+  Yardlow::Extension::IToolPreview* preview = nullptr;
   if (!gSDK->GetToolPreview(&preview) || !preview) {
     ++counter;
     return;
   }
-  const double H = GetParamReal(TXString("NodeHeight")),
-               W = GetParamReal(TXString("NodeWidth"));
+  const double H = GetParamReal(TXString("NodeHeight")), W = GetParamReal(TXString("NodeWidth"));
   const double r = 0.15 * fBaseUnit;
   YDPoint2D d;
   const YDPoint2D q = CursorMoveInNode(d);
@@ -572,7 +513,7 @@ void CNodeParamRegeneration::DrawMovePreview(int32_t &counter) {
   if (KDObjectHandle body = PreviewPolyline(preview, counter)) {
     YDFC::YDObjects::YDPolygon2DObj(body).SetPolygon(Body(q.x, q.y, W, H, r));
   }
-  auto &inputs = GetInputPorts();
+  auto& inputs = GetInputPorts();
   for (size_t i = 0; i < inputs.size(); ++i) {
     const YDPoint2D local = GetInputPortLocalPoint(i);
     const YDPoint2D at(local.x + q.x, local.y + q.y);
@@ -580,37 +521,28 @@ void CNodeParamRegeneration::DrawMovePreview(int32_t &counter) {
       PreviewCircle(preview, at, r, ++counter);
       continue;
     }
-    for (const Data::SInputLink &link : inputs[i].links) {
-      KDObjectHandle source =
-          Data::CNodeDataAccessorContext::GetNodeHandle(link.sourceNodeID);
+    for (const Data::SInputLink& link : inputs[i].links) {
+      KDObjectHandle source = Data::CNodeDataAccessorContext::GetNodeHandle(link.sourceNodeID);
       // A source that moves too draws this wire itself.
-      if (!source || !IsNodeObject(source) || gSDK->IsObjectSelected(source))
-        continue;
+      if (!source || !IsNodeObject(source) || gSDK->IsObjectSelected(source)) continue;
       CNodeParam upstream(source);
-      if (link.sourceOutput >= upstream.GetOutputPorts().size())
-        continue;
+      if (link.sourceOutput >= upstream.GetOutputPorts().size()) continue;
       preview->AddRef();
-      DrawWirePreview(preview, upstream.GetOutputPortPoint(link.sourceOutput),
-                      at, counter);
+      DrawWirePreview(preview, upstream.GetOutputPortPoint(link.sourceOutput), at, counter);
     }
   }
-  auto &outputs = GetOutputPorts();
+  auto& outputs = GetOutputPorts();
   for (size_t j = 0; j < outputs.size(); ++j) {
     const YDPoint2D local = GetOutputPortLocalPoint(j);
     const YDPoint2D at(local.x + q.x, local.y + q.y);
     PreviewCircle(preview, at, r, ++counter);
-    for (const Data::SOutputLink &link : outputs[j].links) {
-      KDObjectHandle target =
-          Data::CNodeDataAccessorContext::GetNodeHandle(link.targetNodeID);
-      if (!target || !IsNodeObject(target))
-        continue;
+    for (const Data::SOutputLink& link : outputs[j].links) {
+      KDObjectHandle target = Data::CNodeDataAccessorContext::GetNodeHandle(link.targetNodeID);
+      if (!target || !IsNodeObject(target)) continue;
       CNodeParam downstream(target);
-      if (link.targetInput < 0 ||
-          size_t(link.targetInput) >= downstream.GetInputPorts().size())
-        continue;
+      if (link.targetInput < 0 || size_t(link.targetInput) >= downstream.GetInputPorts().size()) continue;
       YDPoint2D end = downstream.GetInputPortPoint(size_t(link.targetInput));
-      if (gSDK->IsObjectSelected(target))
-        end = YDPoint2D(end.x + d.x, end.y + d.y);
+      if (gSDK->IsObjectSelected(target)) end = YDPoint2D(end.x + d.x, end.y + d.y);
       preview->AddRef();
       DrawWirePreview(preview, at, end, counter);
     }
@@ -623,12 +555,10 @@ void CNodeParamRegeneration::DrawMovePreview(int32_t &counter) {
 // port, drawn in the tool preview.
 int32_t CNodeParamRegeneration::TrackControlPoint(int32_t id) {
   const int32_t p = (id >> 8) - 1;
-  if (p < 0 || size_t(p) >= GetOutputPorts().size())
-    return -8;
+  if (p < 0 || size_t(p) >= GetOutputPorts().size()) return -8;
   WorldPt cursor{};
   gSDK->GetCursorPoint(cursor);
-  const YDFC::Math::YDPoint2D start = GetOutputPortPoint(size_t(p)),
-                              end(cursor.x, cursor.y);
+  const YDFC::Math::YDPoint2D start = GetOutputPortPoint(size_t(p)), end(cursor.x, cursor.y);
   // The dragged control point follows the cursor (in node coordinates).
   if (const int32_t index = ControlPointIndex(id); index >= 0) {
     YDFC::Math::YDTransformMatrix m;
@@ -637,20 +567,18 @@ int32_t CNodeParamRegeneration::TrackControlPoint(int32_t id) {
     WorldPt3 stored{};
     int32_t client = id;
     if (gSDK->GetControlPoint(GetHandle(), index, stored, 0, 0, &client))
-      gSDK->SetControlPoint(GetHandle(), index, WorldPt3{local.x, local.y, 0},
-                            true, false, client);
+      gSDK->SetControlPoint(GetHandle(), index, WorldPt3{local.x, local.y, 0}, true, false, client);
   }
   const bool saved = gSDK->GetToolStateFlag();
   gSDK->SetToolStateFlag(false);
-  Yardlow::Extension::IToolPreview *preview = ClearedPreview();
+  Yardlow::Extension::IToolPreview* preview = ClearedPreview();
   if (preview) {
     int32_t counter = 0;
     preview->AddRef();
     DrawWirePreview(preview, start, end, counter);
   }
   gSDK->SetToolStateFlag(saved);
-  if (preview)
-    preview->Release();
+  if (preview) preview->Release();
   return -8;
 }
 
@@ -664,19 +592,16 @@ int32_t CNodeParamRegeneration::FinishPortEdit() {
   return -8;
 }
 
-bool CNodeParamRegeneration::FindInputPortAt(YDFC::Math::YDPoint2D &point,
-                                             int32_t &portIndex,
-                                             int32_t sourceId,
+bool CNodeParamRegeneration::FindInputPortAt(YDFC::Math::YDPoint2D& point, int32_t& portIndex, int32_t sourceId,
                                              uint8_t sourcePort) {
   YDFC::Math::YDTransformMatrix m;
   GetEntityMatrix(m);
   const auto local = m.InverseTransformPoint2D(point);
-  auto &inputs = GetInputPorts();
+  auto& inputs = GetInputPorts();
   for (size_t i = 0; i < inputs.size(); ++i) {
     const auto p = GetInputPortLocalPoint(i);
     const double dx = p.x - local.x, dy = p.y - local.y;
-    if (std::sqrt(dx * dx + dy * dy) > 1.1 * 0.15 * fBaseUnit)
-      continue;
+    if (std::sqrt(dx * dx + dy * dy) > 1.1 * 0.15 * fBaseUnit) continue;
     gSDK->RecordObjectBeforeChange(GetHandle());
     point = GetInputPortPoint(i);
     portIndex = int32_t(i);
@@ -691,20 +616,18 @@ int32_t CNodeParamRegeneration::DropControlPoint(int32_t id) {
   EndPreview();
   const int32_t p = (id >> 8) - 1;
   const int32_t k = (id & 0xFF) == 0xFF ? -1 : (id & 0xFF) - 1;
-  auto &outputs = GetOutputPorts();
-  if (p < 0 || size_t(p) >= outputs.size())
-    return CloseDrop();
-  auto &links = outputs[size_t(p)].links;
+  auto& outputs = GetOutputPorts();
+  if (p < 0 || size_t(p) >= outputs.size()) return CloseDrop();
+  auto& links = outputs[size_t(p)].links;
   if (k != -1 && k < int32_t(links.size())) {
-    const Data::SOutputLink &old = links[size_t(k)];
-    KDObjectHandle target =
-        Data::CNodeDataAccessorContext::GetNodeHandle(old.targetNodeID);
+    const Data::SOutputLink& old = links[size_t(k)];
+    KDObjectHandle target = Data::CNodeDataAccessorContext::GetNodeHandle(old.targetNodeID);
     if (target && IsNodeObject(target)) {
       gSDK->RecordObjectBeforeChange(target);
       CNodeParam downstream(target);
-      auto &inputs = downstream.GetInputPorts();
+      auto& inputs = downstream.GetInputPorts();
       if (old.targetInput >= 0 && size_t(old.targetInput) < inputs.size()) {
-        auto &in = inputs[size_t(old.targetInput)].links;
+        auto& in = inputs[size_t(old.targetInput)].links;
         for (auto it = in.begin(); it != in.end(); ++it)
           if (it->sourceNodeID == GetNodeID()) {
             in.erase(it);
@@ -722,15 +645,13 @@ int32_t CNodeParamRegeneration::DropControlPoint(int32_t id) {
     service->GetObjectsAt(pick, candidates);
   bool hit = false;
   for (KDObjectHandle candidate : candidates) {
-    if (candidate == GetHandle() || !IsNodeObject(candidate))
-      continue;
+    if (candidate == GetHandle() || !IsNodeObject(candidate)) continue;
     CNodeParamRegeneration target(candidate);
     WorldPt cursor{};
     gSDK->GetCursorPoint(cursor);
     YDFC::Math::YDPoint2D point(cursor.x, cursor.y);
     int32_t index = 0;
-    if (!target.FindInputPortAt(point, index, GetNodeID(), uint8_t(p)))
-      continue;
+    if (!target.FindInputPortAt(point, index, GetNodeID(), uint8_t(p))) continue;
     YDFC::Math::YDTransformMatrix m;
     GetEntityMatrix(m);
     const auto local = m.InverseTransformPoint2D(point);
@@ -746,8 +667,7 @@ int32_t CNodeParamRegeneration::DropControlPoint(int32_t id) {
     hit = true;
     break;
   }
-  if (!hit && k != -1 && k < int32_t(links.size()))
-    links.erase(links.begin() + k);
+  if (!hit && k != -1 && k < int32_t(links.size())) links.erase(links.begin() + k);
   return CloseDrop();
 }
 
@@ -763,14 +683,11 @@ int32_t CNodeParamRegeneration::CloseDrop() {
   return -8;
 }
 
-void CNodeParamRegeneration::SetConnectionEnd(
-    int32_t port, int32_t wire, const YDFC::Math::YDPoint2D &world) {
-  auto &outputs = GetOutputPorts();
-  if (port < 0 || size_t(port) >= outputs.size())
-    return;
-  auto &links = outputs[size_t(port)].links;
-  if (wire < 0 || size_t(wire) >= links.size())
-    return;
+void CNodeParamRegeneration::SetConnectionEnd(int32_t port, int32_t wire, const YDFC::Math::YDPoint2D& world) {
+  auto& outputs = GetOutputPorts();
+  if (port < 0 || size_t(port) >= outputs.size()) return;
+  auto& links = outputs[size_t(port)].links;
+  if (wire < 0 || size_t(wire) >= links.size()) return;
   YDFC::Math::YDTransformMatrix m;
   GetEntityMatrix(m);
   const auto local = m.InverseTransformPoint2D(world);
@@ -778,8 +695,7 @@ void CNodeParamRegeneration::SetConnectionEnd(
   links[size_t(wire)].endY = local.y;
 }
 
-YDFC::Math::YDPoint2D
-CNodeParamRegeneration::CursorMoveInNode(YDFC::Math::YDPoint2D &worldMove) {
+YDFC::Math::YDPoint2D CNodeParamRegeneration::CursorMoveInNode(YDFC::Math::YDPoint2D& worldMove) {
   WorldPt cursor{}, first{};
   gSDK->GetCursorPoint(cursor);
   gSDK->GetToolPoint(0, first);
@@ -793,63 +709,46 @@ void CNodeParamRegeneration::ReattachWireEnds() {
   using namespace YDFC::Math;
   YDPoint2D d;
   const YDPoint2D q = CursorMoveInNode(d);
-  auto &inputs = GetInputPorts();
+  auto& inputs = GetInputPorts();
   for (size_t j = 0; j < inputs.size(); ++j) {
-    for (const Data::SInputLink &link : inputs[j].links) {
-      KDObjectHandle source =
-          Data::CNodeDataAccessorContext::GetNodeHandle(link.sourceNodeID);
-      if (!source || !IsNodeObject(source))
-        continue;
+    for (const Data::SInputLink& link : inputs[j].links) {
+      KDObjectHandle source = Data::CNodeDataAccessorContext::GetNodeHandle(link.sourceNodeID);
+      if (!source || !IsNodeObject(source)) continue;
       CNodeParamRegeneration upstream(source);
-      auto &outputs = upstream.GetOutputPorts();
-      if (link.sourceOutput >= outputs.size())
-        continue;
-      auto &wires = outputs[link.sourceOutput].links;
+      auto& outputs = upstream.GetOutputPorts();
+      if (link.sourceOutput >= outputs.size()) continue;
+      auto& wires = outputs[link.sourceOutput].links;
       for (size_t w = 0; w < wires.size(); ++w) {
-        if (wires[w].targetNodeID != GetNodeID() ||
-            wires[w].targetInput != int32_t(j))
-          continue;
+        if (wires[w].targetNodeID != GetNodeID() || wires[w].targetInput != int32_t(j)) continue;
         const YDPoint2D local = GetInputPortLocalPoint(j);
-        upstream.SetConnectionEnd(
-            int32_t(link.sourceOutput), int32_t(w),
-            YDPoint2D(local.x + q.x - d.x, local.y + q.y - d.y));
+        upstream.SetConnectionEnd(int32_t(link.sourceOutput), int32_t(w),
+                                  YDPoint2D(local.x + q.x - d.x, local.y + q.y - d.y));
         gSDK->RecordObjectBeforeChange(source);
         upstream.SaveDataPorts();
         break;
       }
     }
   }
-  auto &outputs = GetOutputPorts();
+  auto& outputs = GetOutputPorts();
   for (size_t l = 0; l < outputs.size(); ++l) {
     for (size_t w = 0; w < outputs[l].links.size(); ++w) {
-      const Data::SOutputLink &link = outputs[l].links[w];
-      KDObjectHandle target =
-          Data::CNodeDataAccessorContext::GetNodeHandle(link.targetNodeID);
-      if (!target || !IsNodeObject(target))
-        continue;
+      const Data::SOutputLink& link = outputs[l].links[w];
+      KDObjectHandle target = Data::CNodeDataAccessorContext::GetNodeHandle(link.targetNodeID);
+      if (!target || !IsNodeObject(target)) continue;
       CNodeParam downstream(target);
-      if (link.targetInput < 0 ||
-          size_t(link.targetInput) >= downstream.GetInputPorts().size())
-        continue;
-      SetConnectionEnd(int32_t(l), int32_t(w),
-                       downstream.GetInputPortPoint(size_t(link.targetInput)));
+      if (link.targetInput < 0 || size_t(link.targetInput) >= downstream.GetInputPorts().size()) continue;
+      SetConnectionEnd(int32_t(l), int32_t(w), downstream.GetInputPortPoint(size_t(link.targetInput)));
     }
   }
   SaveDataPorts();
 }
 
-bool ConnectPorts(KDObjectHandle from, size_t output, KDObjectHandle to,
-                  size_t input) {
-  if (!IsNodeObject(from) || !IsNodeObject(to) || from == to)
-    return false;
+bool ConnectPorts(KDObjectHandle from, size_t output, KDObjectHandle to, size_t input) {
+  if (!IsNodeObject(from) || !IsNodeObject(to) || from == to) return false;
   CNodeParam source(from), target(to);
-  if (output >= source.GetOutputPorts().size() ||
-      input >= target.GetInputPorts().size())
-    return false;
-  for (const auto &link : source.GetOutputPorts()[output].links)
-    if (link.targetNodeID == target.GetNodeID() &&
-        size_t(link.targetInput) == input)
-      return false;
+  if (output >= source.GetOutputPorts().size() || input >= target.GetInputPorts().size()) return false;
+  for (const auto& link : source.GetOutputPorts()[output].links)
+    if (link.targetNodeID == target.GetNodeID() && size_t(link.targetInput) == input) return false;
   Data::SOutputLink out;
   out.targetNodeID = target.GetNodeID();
   out.targetInput = int32_t(input);
@@ -860,11 +759,10 @@ bool ConnectPorts(KDObjectHandle from, size_t output, KDObjectHandle to,
   out.endX = local.x;
   out.endY = local.y;
   source.GetOutputPorts()[output].links.push_back(out);
-  target.GetInputPorts()[input].links.push_back(
-      {source.GetNodeID(), uint8_t(output)});
+  target.GetInputPorts()[input].links.push_back({source.GetNodeID(), uint8_t(output)});
   source.SaveDataPorts();
   target.SaveDataPorts();
   return true;
 }
 
-} // namespace Threadle::Controller
+}  // namespace Threadle::Controller

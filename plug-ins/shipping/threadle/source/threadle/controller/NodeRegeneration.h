@@ -15,7 +15,7 @@
 namespace Threadle::Controller {
 
 class CNodeParamRegeneration : public CNodeParamExecution {
-public:
+ public:
   // The drawing's base length is the host's length of 0.3936 on the page
   // at the active layer's scale (also at 1:1).
   explicit CNodeParamRegeneration(KDObjectHandle node);
@@ -31,7 +31,7 @@ public:
   bool UpdatePortsFromDefinition();
   // The node's outline in node coordinates, from its stored size: the body
   // with rounded corners, then one circle per input and one per output port.
-  void GetOutlinePolygons(std::vector<YDFC::Math::YDPolygon2D> &out);
+  void GetOutlinePolygons(std::vector<YDFC::Math::YDPolygon2D>& out);
   // After the drawing scale changed: the size measured anew and the node's
   // place scaled by the change of its width and height (height 0), so a
   // network keeps its layout; "__ScaleChanged" is cleared.
@@ -49,44 +49,39 @@ public:
   // The preview of a wire from s to e (a curve, then a circle at e), two
   // preview polylines numbered on from counter; the reference to the
   // preview the caller hands over is released.
-  void DrawWirePreview(Yardlow::Extension::IToolPreview *preview,
-                       const YDFC::Math::YDPoint2D &s,
-                       const YDFC::Math::YDPoint2D &e, int32_t &counter);
+  void DrawWirePreview(Yardlow::Extension::IToolPreview* preview, const YDFC::Math::YDPoint2D& s,
+                       const YDFC::Math::YDPoint2D& e, int32_t& counter);
   static constexpr int16_t kPreviewPolylineType = 21;
   // While selected nodes are dragged: this node's body where it lands, a
   // circle per open input and per output, and its wires (those from a
   // source that moves too are drawn by that source), numbered on from
   // counter; the counter always ends one further. Nothing is drawn when the
   // host has no tool preview.
-  void DrawMovePreview(int32_t &counter);
+  void DrawMovePreview(int32_t& counter);
   // On the candidate target: the input port under the point (within 1.1
   // marker radii) takes the wire from (sourceId, sourcePort).
-  bool FindInputPortAt(YDFC::Math::YDPoint2D &point, int32_t &portIndex,
-                       int32_t sourceId, uint8_t sourcePort);
+  bool FindInputPortAt(YDFC::Math::YDPoint2D& point, int32_t& portIndex, int32_t sourceId, uint8_t sourcePort);
   // After nodes were moved: the ends of the wires into this node (kept on
   // their source nodes) and of the wires out of it are put at the input
   // ports where they now stand.
   void ReattachWireEnds();
   // The end of output wire (port, wire) at a drawing point; nothing for a
   // wire the port lacks.
-  void SetConnectionEnd(int32_t port, int32_t wire,
-                        const YDFC::Math::YDPoint2D &world);
+  void SetConnectionEnd(int32_t port, int32_t wire, const YDFC::Math::YDPoint2D& world);
   // How far the cursor moved since the tool's first point, in the node's
   // own frame; worldMove takes the same move in the drawing.
-  YDFC::Math::YDPoint2D CursorMoveInNode(YDFC::Math::YDPoint2D &worldMove);
+  YDFC::Math::YDPoint2D CursorMoveInNode(YDFC::Math::YDPoint2D& worldMove);
 
   // One host control point per output port (identifier ((port + 1) << 8) |
   // 0xFF) at the port, and one per wire (low byte: wire + 1) at its end, in
   // port order; the map turns an identifier into its index.
   void RebuildControlPoints();
-  const std::map<int32_t, int32_t> &GetControlPointMap() const {
-    return fControlPoints;
-  }
+  const std::map<int32_t, int32_t>& GetControlPointMap() const { return fControlPoints; }
   // The index of a control point by its identifier (-1 for none), in the
   // order the drawing gives them.
   int32_t ControlPointIndex(int32_t id);
 
-private:
+ private:
   // The sizes of the node's texts and of the node itself, measured with
   // texts made and deleted again.
   struct SNodeMeasures {
@@ -97,13 +92,10 @@ private:
   void StoreSize(double width, double height);
   void Draw(bool valueCounts);
   // An input port's marker, label and locus; answers the label.
-  KDObjectHandle DrawInputPort(const YDFC::Math::YDPoint2D &at,
-                               const TXString &label, KDObjectHandle outline);
-  void DrawWire(const YDFC::Math::YDPoint2D &start,
-                const YDFC::Math::YDPoint2D &end, KDObjectHandle outline);
+  KDObjectHandle DrawInputPort(const YDFC::Math::YDPoint2D& at, const TXString& label, KDObjectHandle outline);
+  void DrawWire(const YDFC::Math::YDPoint2D& start, const YDFC::Math::YDPoint2D& end, KDObjectHandle outline);
   int32_t CloseDrop();
-  void ForEachControlPoint(
-      const std::function<void(int32_t id, double x, double y)> &fn);
+  void ForEachControlPoint(const std::function<void(int32_t id, double x, double y)>& fn);
   std::map<int32_t, int32_t> fControlPoints;
   // Half the active layer's scale, as a length.
   double fLabelOffset = 0;
@@ -112,7 +104,6 @@ private:
 // A wire from an output port of one node to an input port of another,
 // recorded on both nodes. False when a port does not exist or the wire is
 // there already.
-bool ConnectPorts(KDObjectHandle from, size_t output, KDObjectHandle to,
-                  size_t input);
+bool ConnectPorts(KDObjectHandle from, size_t output, KDObjectHandle to, size_t input);
 
-} // namespace Threadle::Controller
+}  // namespace Threadle::Controller
