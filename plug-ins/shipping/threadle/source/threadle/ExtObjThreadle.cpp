@@ -250,7 +250,7 @@ int32_t CThreadleNode_EventSink::OnRecalculate() {
     // A drag's preview goes before the node is drawn anew.
     Yardlow::Extension::IToolPreview* preview = nullptr;
     if (!gSDK->GetToolPreview(&preview)) preview = nullptr;
-    if (preview) preview->ClearAll();
+    if (preview) preview->Clear();
     const bool valueCounts = GetDebugLevel() > 0;
     // A network node is never turned: its box and ports lie along the plan's
     // axes wherever it stands.
@@ -327,19 +327,18 @@ int32_t CThreadleNode_EventSink::OnEvent69(Yardlow::Extension::ParametricMessage
   Yardlow::Extension::IToolPreview* preview = nullptr;
   int32_t answer = 0;
   if (gSDK->GetToolPreview(&preview) && preview) {
-    preview->ClearAll();
+    preview->Clear();
     struct Walk {
-      Yardlow::Extension::IToolPreview* preview;
       int32_t counter = 0;
       bool wrapperSeen = false, nodeSeen = false;
-    } walk{preview};
+    } walk;
     gSDK->ForEachObjectFn(0, [&walk](KDObjectHandle h) {
       if (!IsNodeObject(h)) return;
       if (IsWrapperNode(h)) {
         walk.wrapperSeen = true;
         return;
       }
-      if (!walk.wrapperSeen) Controller::CNodeParamRegeneration(h).DrawMovePreview(walk.preview, walk.counter);
+      if (!walk.wrapperSeen) Controller::CNodeParamRegeneration(h).DrawMovePreview(walk.counter);
       walk.nodeSeen = true;
     });
     answer = walk.nodeSeen && !walk.wrapperSeen ? -8 : 0;

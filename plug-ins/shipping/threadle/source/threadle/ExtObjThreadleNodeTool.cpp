@@ -152,7 +152,9 @@ void CThreadleNodeTool_EventSink::OnGetCursor(TXString& cursorSpec) {
   cursorSpec = TXString(fDebugMode ? "Yardlow/Cursors/HandIndicating.png" : "Yardlow/Cursors/WinArrow.png");
 }
 
-int32_t CThreadleNodeTool_EventSink::OnGetStatus(IToolStatusProvider*) { return gSDK->DefaultToolStatus(); }
+int32_t CThreadleNodeTool_EventSink::OnGetStatus(IToolStatusProvider* provider) {
+  return gSDK->DefaultToolStatus(provider);
+}
 
 bool CThreadleNodeTool_EventSink::OnUpdateModeBar(IToolModeBarProvider* provider, int32_t, int32_t) {
   provider->SetGroupValue(0, fDebugMode ? 0 : 1);
@@ -195,9 +197,9 @@ void CThreadleNodeTool_EventSink::TakeOutline() {
 void CThreadleNodeTool_EventSink::OnDraw(IToolDrawProvider*) {
   const bool saved = gSDK->GetToolStateFlag();
   gSDK->SetToolStateFlag(false);
-  Yardlow::Extension::IToolFeedbackObjects* preview = nullptr;
+  Yardlow::Extension::IToolPreview* preview = nullptr;
   if (gSDK->GetToolPreview(&preview) && preview) {
-    preview->ClearAll();
+    preview->Clear();
     WorldPt cursor;
     cursor.x = cursor.y = 1e100;
     gSDK->GetCursorPoint(cursor);

@@ -118,8 +118,8 @@ void SetBoolProperty(KDObjectHandle h, int16_t property, bool value) {
 }
 
 // A port's marker: a white disc without pen under a black ring (whose copy
-// goes into the outline), and a locus the host finds the port by.
-void PortMarker(double x, double y, double r, KDObjectHandle outline) {
+// goes into the outline).
+void PortMarkerDisc(double x, double y, double r, KDObjectHandle outline) {
   using YDFC::YDObjects::YDObjectAttr;
   if (KDObjectHandle disc = Marker(x, y, r)) {
     YDObjectAttr a(disc);
@@ -136,6 +136,10 @@ void PortMarker(double x, double y, double r, KDObjectHandle outline) {
     a.SetPenForeColor(YDFC::Tools::CRGBColor(0, 0, 0));
     a.SetLineStyle(2);
   }
+}
+
+// The locus the host finds a port by.
+void PortLocus(double x, double y) {
   WorldPt at{};
   at.x = x;
   at.y = y;
@@ -147,21 +151,19 @@ void PortMarker(double x, double y, double r, KDObjectHandle outline) {
 
 // A port is labelled with the localized name its definition gives, its
 // underscores shown as blanks.
-TXString PortLabel(const std::vector<Data::SPortDefinition>& definitions, size_t index, const TXString& name) {
-  TXString label =
-      index < definitions.size() && !definitions[index].locName.IsEmpty() ? definitions[index].locName : name;
+TXString PortLabel(const Data::SPortDefinition& definition) {
+  TXString label = definition.locName;
   label.Replace(TXString("_"), TXString(" "));
   return label;
 }
 
-// The middle label(s) of a side, as drawn (the localized names): with an
-// odd count n only n/2, with an even count n/2 - 1 and n/2.
-template <class Ports>
-double MiddleLabelWidth(const Ports& ports, const std::vector<Data::SPortDefinition>& definitions, double size) {
-  const size_t n = ports.size();
+// The middle label(s) of a side, as drawn: with an odd count n only n/2,
+// with an even count n/2 - 1 and n/2.
+double MiddleLabelWidth(const std::vector<Data::SPortDefinition>& definitions, double size) {
+  const size_t n = definitions.size();
   if (n == 0) return 0;
-  double w = TextWidth(PortLabel(definitions, n / 2, ports[n / 2].name), size);
-  if (n % 2 == 0) w = std::max(w, TextWidth(PortLabel(definitions, n / 2 - 1, ports[n / 2 - 1].name), size));
+  double w = TextWidth(PortLabel(definitions[n / 2]), size);
+  if (n % 2 == 0) w = std::max(w, TextWidth(PortLabel(definitions[n / 2 - 1]), size));
   return w;
 }
 
@@ -174,27 +176,37 @@ CNodeParamRegeneration::CNodeParamRegeneration(KDObjectHandle node) : CNodeParam
   fLabelOffset = 0.5 * scale;
 }
 
-bool CNodeParamRegeneration::ComputeNodeSize() {
+CNodeParamRegeneration::SNodeMeasures CNodeParamRegeneration::Measures() {
   const double b = fBaseUnit;
-  const TXString title = GetDefinition().GetNodeLocalizedType().IsEmpty() ? GetParamString(TXString("NodeType"))
-                                                                         : GetDefinition().GetNodeLocalizedType();
-  const TXString name = GetParamString(TXString("NodeName"));
+  SNodeMeasures m;
+  m.title = GetDefinition().GetNodeLocalizedType();
+  m.name = GetParamString(TXString("NodeName"));
   // The title's height is taken at its full size; with a name shown the
   // title shrinks to 0.2 b and the widths are those of the final sizes.
-  const TextExtent full = Measure(title, 0.3 * b, 2);
-  const TextExtent named = Measure(name, 0.3 * b, 2);
-  const double ht = full.height, hn = name.IsEmpty() ? 0 : named.height;
-  const double wt = name.IsEmpty() ? full.width : Measure(title, 0.2 * b, 2).width;
-  const double T = std::max(wt, named.width);
+  const TextExtent full = Measure(m.title, 0.3 * b, 2);
+  const TextExtent named = Measure(m.name, 0.3 * b, 2);
+  m.ht = full.height;
+  m.hn = m.name.IsEmpty() ? 0 : named.height;
+  m.wt = m.name.IsEmpty() ? full.width : Measure(m.title, 0.2 * b, 2).width;
+  m.T = std::max(m.wt, named.width);
   const size_t rows = std::max(GetInputPorts().size(), GetOutputPorts().size());
-  const double H = std::max(double(rows) * 0.6 * b, ht + hn + 0.15 * b);
-  const double L = std::max(MiddleLabelWidth(GetInputPorts(), GetDefinition().GetInputPorts(), kLabelSize * b),
-                            MiddleLabelWidth(GetOutputPorts(), GetDefinition().GetOutputPorts(), kLabelSize * b));
-  const double W = 2 * L + T + 0.4 * b + 0.15 * b;
-  SetParamReal(TXString("NodeHeight"), H);
-  SetParamReal(TXString("NodeWidth"), W);
-  fHeight = H;
-  fWidth = W;
+  m.H = std::max(double(rows) * 0.6 * b, m.ht + m.hn + 0.15 * b);
+  m.L = std::max(MiddleLabelWidth(GetDefinition().GetInputPorts(), kLabelSize * b),
+                 MiddleLabelWidth(GetDefinition().GetOutputPorts(), kLabelSize * b));
+  m.W = 2 * m.L + m.T + 0.4 * b + 0.15 * b;
+  return m;
+}
+
+void CNodeParamRegeneration::StoreSize(double width, double height) {
+  SetParamReal(TXString("NodeHeight"), height);
+  SetParamReal(TXString("NodeWidth"), width);
+  fHeight = height;
+  fWidth = width;
+}
+
+bool CNodeParamRegeneration::ComputeNodeSize() {
+  const SNodeMeasures m = Measures();
+  StoreSize(m.W, m.H);
   return true;
 }
 
@@ -253,14 +265,14 @@ void CNodeParamRegeneration::RefreshWireEnds() {
   }
 }
 
-void CNodeParamRegeneration::Regenerate(bool valueCounts, bool draw) {
+bool CNodeParamRegeneration::Regenerate(bool valueCounts, bool draw) {
   const bool scaleChanged = GetParamBool(TXString("__ScaleChanged"));
   if (scaleChanged) ApplyScaleChange();
   UpdatePortsFromDefinition();
   RefreshWireEnds();
   if (scaleChanged) SaveDataPorts();
-  ComputeNodeSize();
   if (draw) Draw(valueCounts);
+  return true;
 }
 
 void CNodeParamRegeneration::GetOutlinePolygons(std::vector<YDFC::Math::YDPolygon2D>& out) {
@@ -271,11 +283,24 @@ void CNodeParamRegeneration::GetOutlinePolygons(std::vector<YDFC::Math::YDPolygo
   for (size_t i = 0; i < GetOutputPorts().size(); ++i) out.push_back(Circle(GetOutputPortLocalPoint(i), r));
 }
 
-void CNodeParamRegeneration::Draw(bool valueCounts) {
-  const double b = fBaseUnit, W = fWidth, H = fHeight, r = 0.15 * b;
+KDObjectHandle CNodeParamRegeneration::DrawInputPort(const YDFC::Math::YDPoint2D& at, const TXString& label,
+                                                     KDObjectHandle outline) {
+  const double r = 0.15 * fBaseUnit;
+  PortMarkerDisc(at.x, at.y, r, outline);
   // Input labels stand off by half the layer's scale as a length beyond the
   // marker.
-  const double inputInset = fLabelOffset + r;
+  KDObjectHandle text = Text(label, at.x + fLabelOffset + r, at.y, kLabelSize * fBaseUnit, 1);
+  PortLocus(at.x, at.y);
+  return text;
+}
+
+void CNodeParamRegeneration::Draw(bool valueCounts) {
+  const double b = fBaseUnit, r = 0.15 * b;
+  const SNodeMeasures m = Measures();
+  const double W = m.W, H = m.H;
+  // The port positions follow the size being drawn.
+  fWidth = W;
+  fHeight = H;
   // What the host shows for the node where it draws it simplified: the body
   // and the input rings.
   KDObjectHandle outline = gSDK ? gSDK->CreateGroup() : nullptr;
@@ -286,48 +311,48 @@ void CNodeParamRegeneration::Draw(bool valueCounts) {
     gSDK->SetFillOrigin(body.GetHandle(), Pt(W / 2, H / 2));
     gSDK->SetFillAxisEnd(body.GetHandle(), Pt(W / 2, H / 2 + 0.67 * H));
   }
-  const TXString name = GetParamString(TXString("NodeName"));
-  const TXString title = GetDefinition().GetNodeLocalizedType().IsEmpty() ? GetParamString(TXString("NodeType"))
-                                                                         : GetDefinition().GetNodeLocalizedType();
-  if (name.IsEmpty()) {
-    Text(title, W / 2, H / 2, 0.3 * b, 2, 3, true);
+  if (m.name.IsEmpty()) {
+    Text(m.title, W / 2, H / 2, 0.3 * b, 2, 3, true);
   } else {
     // The name above the middle, the title below it, each by half its
     // height (the title's as it measures at the full size).
-    const double hn = Measure(name, 0.3 * b, 2).height, ht = Measure(title, 0.3 * b, 2).height;
-    Text(name, W / 2, H / 2 + hn / 2, 0.3 * b, 2, 3, true);
-    Text(title, W / 2, H / 2 - ht / 2, 0.2 * b, 2, 3, true);
+    Text(m.title, W / 2, H / 2 - m.ht / 2, 0.2 * b, 2, 3, true);
+    Text(m.name, W / 2, H / 2 + m.hn / 2, 0.3 * b, 2, 3, true);
   }
-  auto& inputs = GetInputPorts();
-  for (size_t i = 0; i < inputs.size(); ++i) {
-    const auto p = GetInputPortLocalPoint(i);
-    PortMarker(p.x, p.y, r, outline);
-    Text(PortLabel(GetDefinition().GetInputPorts(), i, inputs[i].name), p.x + inputInset, p.y, kLabelSize * b, 1);
+  const auto& inputDefinitions = GetDefinition().GetInputPorts();
+  for (size_t i = 0; i < inputDefinitions.size(); ++i)
+    DrawInputPort(GetInputPortLocalPoint(i), PortLabel(inputDefinitions[i]), outline);
+  const auto& outputDefinitions = GetDefinition().GetOutputPorts();
+  for (size_t i = 0; i < outputDefinitions.size(); ++i) {
+    const auto p = GetOutputPortLocalPoint(i);
+    Text(PortLabel(outputDefinitions[i]), p.x - kLabelInset * b, p.y, kLabelSize * b, 3);
+  }
+  if (valueCounts) {
+    for (size_t i = 0; i < outputDefinitions.size(); ++i) {
+      // The count of values the port carried in the last run; -2 marks a
+      // count that is not known as a number.
+      const int32_t count = outputDefinitions[i].valSize;
+      if (count < 0 && count != -2) continue;
+      TXString t;
+      if (count == -2)
+        t = TXString("-");
+      else
+        t << int64_t(count);
+      const auto p = GetOutputPortLocalPoint(i);
+      Text(t, p.x + kLabelInset * b, p.y, kLabelSize * b, 1, 5);
+    }
   }
   auto& outputs = GetOutputPorts();
   for (size_t i = 0; i < outputs.size(); ++i) {
     const auto p = GetOutputPortLocalPoint(i);
-    Text(PortLabel(GetDefinition().GetOutputPorts(), i, outputs[i].name), p.x - kLabelInset * b, p.y, kLabelSize * b,
-         3);
-    if (valueCounts && i < GetDefinition().GetOutputPorts().size()) {
-      // The count of values the port carried in the last run; -2 marks a
-      // count that is not known as a number.
-      const int32_t count = GetDefinition().GetOutputPorts()[i].valSize;
-      if (count >= 0 || count == -2) {
-        TXString t;
-        if (count == -2)
-          t = TXString("-");
-        else
-          t << int64_t(count);
-        Text(t, p.x + kLabelInset * b, p.y, kLabelSize * b, 1, 5);
-      }
-    }
     // The wires lie under the port's marker.
     for (const Data::SOutputLink& link : outputs[i].links)
       DrawWire(p, YDFC::Math::YDPoint2D(link.endX, link.endY), outline);
-    PortMarker(p.x, p.y, r, outline);
+    PortMarkerDisc(p.x, p.y, r, outline);
+    PortLocus(p.x, p.y);
   }
   RebuildControlPoints();
+  StoreSize(W, H);
   if (outline) {
     gSDK->SetObjectProxyGroup(GetHandle(), outline);
     YDFC::YDObjects::YDObjectAttr group(outline);
@@ -370,7 +395,9 @@ void CNodeParamRegeneration::ForEachControlPoint(const std::function<void(int32_
     const int32_t port = int32_t(p + 1) << 8;
     const auto at = GetOutputPortLocalPoint(p);
     fn(port | 0xFF, at.x, at.y);
-    // The low byte names the wire; 0xFF is the port's own.
+    // The low byte names the wire; 0xFF is the port's own. A wire past the
+    // 254th would take an identifier of the next port's (or the port's own),
+    // so a drag on it would move another wire: it gets no control point.
     for (size_t k = 0; k < outputs[p].links.size() && k < 254; ++k)
       fn(port | int32_t(k + 1), outputs[p].links[k].endX, outputs[p].links[k].endY);
   }
@@ -383,7 +410,7 @@ void CNodeParamRegeneration::RebuildControlPoints() {
   fControlPoints.clear();
   size_t count = 0;
   ForEachControlPoint([&](int32_t, double, double) { ++count; });
-  if (count == 0) return;
+  // The host's count is 16 bits: beyond it the count would turn negative.
   count = std::min<size_t>(count, INT16_MAX);
   gSDK->CreateControlPoints(node, int16_t(count), 0, 0);
   int32_t index = 0;
@@ -459,6 +486,8 @@ void CNodeParamRegeneration::DrawWirePreview(Yardlow::Extension::IToolPreview* p
   }
   if (KDObjectHandle circle = PreviewPolyline(preview, ++counter))
     YDFC::YDObjects::YDPolygon2DObj(circle).SetPolygon(Circle(e, r));
+  // The reference the caller handed over ends here.
+  preview->Release();
 }
 
 // A closed circle of radius r around c in the preview's next polyline.
@@ -469,9 +498,10 @@ static void PreviewCircle(Yardlow::Extension::IToolPreview* preview, const YDFC:
     YDFC::YDObjects::YDPolygon2DObj(circle).SetPolygon(Circle(c, r));
 }
 
-void CNodeParamRegeneration::DrawMovePreview(Yardlow::Extension::IToolPreview* preview, int32_t& counter) {
+void CNodeParamRegeneration::DrawMovePreview(int32_t& counter) {
   using namespace YDFC::Math;
-  if (!preview) {
+  Yardlow::Extension::IToolPreview* preview = nullptr;
+  if (!gSDK->GetToolPreview(&preview) || !preview) {
     ++counter;
     return;
   }
@@ -497,6 +527,7 @@ void CNodeParamRegeneration::DrawMovePreview(Yardlow::Extension::IToolPreview* p
       if (!source || !IsNodeObject(source) || gSDK->IsObjectSelected(source)) continue;
       CNodeParam upstream(source);
       if (link.sourceOutput >= upstream.GetOutputPorts().size()) continue;
+      preview->AddRef();
       DrawWirePreview(preview, upstream.GetOutputPortPoint(link.sourceOutput), at, counter);
     }
   }
@@ -512,10 +543,12 @@ void CNodeParamRegeneration::DrawMovePreview(Yardlow::Extension::IToolPreview* p
       if (link.targetInput < 0 || size_t(link.targetInput) >= downstream.GetInputPorts().size()) continue;
       YDPoint2D end = downstream.GetInputPortPoint(size_t(link.targetInput));
       if (gSDK->IsObjectSelected(target)) end = YDPoint2D(end.x + d.x, end.y + d.y);
+      preview->AddRef();
       DrawWirePreview(preview, at, end, counter);
     }
   }
   ++counter;
+  preview->Release();
 }
 
 // While the end is dragged, the wire follows the cursor from its output
@@ -538,12 +571,14 @@ int32_t CNodeParamRegeneration::TrackControlPoint(int32_t id) {
   }
   const bool saved = gSDK->GetToolStateFlag();
   gSDK->SetToolStateFlag(false);
-  if (Yardlow::Extension::IToolPreview* preview = ClearedPreview()) {
+  Yardlow::Extension::IToolPreview* preview = ClearedPreview();
+  if (preview) {
     int32_t counter = 0;
+    preview->AddRef();
     DrawWirePreview(preview, start, end, counter);
-    preview->Release();
   }
   gSDK->SetToolStateFlag(saved);
+  if (preview) preview->Release();
   return -8;
 }
 

@@ -8,8 +8,8 @@
 #include <map>
 #include <vector>
 
-#include "threadle/controller/NetworkRun.h"
 #include "IToolFeedbackObjects.h"
+#include "threadle/controller/NetworkRun.h"
 #include "ydfc/math/YDPolygon2D.h"
 
 namespace Threadle::Controller {
@@ -20,17 +20,18 @@ class CNodeParamRegeneration : public CNodeParamExecution {
   // at the active layer's scale (also at 1:1).
   explicit CNodeParamRegeneration(KDObjectHandle node);
 
-  // Ports follow the definition, the size is measured and stored, and the
-  // node's drawing is made anew.
-  void Regenerate(bool valueCounts, bool draw);
+  // Ports follow the definition, the wire ends are brought up to date
+  // (after a scale change first), and with draw the node's drawing is made
+  // anew with its size stored. Always true.
+  bool Regenerate(bool valueCounts, bool draw);
   // "NodeWidth" and "NodeHeight" from the title and the port rows.
   bool ComputeNodeSize();
-  // The node's outline in node coordinates, from its stored size: the body
-  // with rounded corners, then one circle per input and one per output port.
-  void GetOutlinePolygons(std::vector<YDFC::Math::YDPolygon2D>& out);
   // Ports that no longer match the definition's (by count or name) are
   // reconciled with it and saved; false when they matched.
   bool UpdatePortsFromDefinition();
+  // The node's outline in node coordinates, from its stored size: the body
+  // with rounded corners, then one circle per input and one per output port.
+  void GetOutlinePolygons(std::vector<YDFC::Math::YDPolygon2D>& out);
   // After the drawing scale changed: the size measured anew and the node's
   // place scaled by the change of its width and height (height 0), so a
   // network keeps its layout; "__ScaleChanged" is cleared.
@@ -46,15 +47,17 @@ class CNodeParamRegeneration : public CNodeParamExecution {
   int32_t DropControlPoint(int32_t id);
   int32_t FinishPortEdit();
   // The preview of a wire from s to e (a curve, then a circle at e), two
-  // preview polylines numbered on from counter.
+  // preview polylines numbered on from counter; the reference to the
+  // preview the caller hands over is released.
   void DrawWirePreview(Yardlow::Extension::IToolPreview* preview, const YDFC::Math::YDPoint2D& s,
                        const YDFC::Math::YDPoint2D& e, int32_t& counter);
   static constexpr int16_t kPreviewPolylineType = 21;
   // While selected nodes are dragged: this node's body where it lands, a
   // circle per open input and per output, and its wires (those from a
   // source that moves too are drawn by that source), numbered on from
-  // counter; the counter always ends one further.
-  void DrawMovePreview(Yardlow::Extension::IToolPreview* preview, int32_t& counter);
+  // counter; the counter always ends one further. Nothing is drawn when the
+  // host has no tool preview.
+  void DrawMovePreview(int32_t& counter);
   // On the candidate target: the input port under the point (within 1.1
   // marker radii) takes the wire from (sourceId, sourcePort).
   bool FindInputPortAt(YDFC::Math::YDPoint2D& point, int32_t& portIndex, int32_t sourceId, uint8_t sourcePort);
@@ -79,7 +82,17 @@ class CNodeParamRegeneration : public CNodeParamExecution {
   int32_t ControlPointIndex(int32_t id);
 
  private:
+  // The sizes of the node's texts and of the node itself, measured with
+  // texts made and deleted again.
+  struct SNodeMeasures {
+    TXString title, name;
+    double ht = 0, hn = 0, wt = 0, T = 0, L = 0, W = 0, H = 0;
+  };
+  SNodeMeasures Measures();
+  void StoreSize(double width, double height);
   void Draw(bool valueCounts);
+  // An input port's marker, label and locus; answers the label.
+  KDObjectHandle DrawInputPort(const YDFC::Math::YDPoint2D& at, const TXString& label, KDObjectHandle outline);
   void DrawWire(const YDFC::Math::YDPoint2D& start, const YDFC::Math::YDPoint2D& end, KDObjectHandle outline);
   int32_t CloseDrop();
   void ForEachControlPoint(const std::function<void(int32_t id, double x, double y)>& fn);

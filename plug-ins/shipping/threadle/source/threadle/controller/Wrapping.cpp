@@ -119,7 +119,7 @@ void CNodeParamExecution::PushParamsIntoContents(KDObjectHandle group) {
     gSDK->ResetObject(m);
   };
   for (KDObjectHandle m = gSDK->GetFirstMemberObject(group); m; m = gSDK->GetNextObject(m)) {
-    const int16_t type = gSDK->GetObjectType(m);
+    const int16_t type = gSDK->GetObjectTypeCode(m);
     if (type == 0) break;
     if (type != kSymbolType) {
       push(m);
@@ -128,7 +128,7 @@ void CNodeParamExecution::PushParamsIntoContents(KDObjectHandle group) {
     // A symbol's nodes live in its definition: they take the values there.
     if (KDObjectHandle definition = DefinitionOfSymbol(m))
       for (KDObjectHandle d = gSDK->GetFirstMemberObject(definition); d; d = gSDK->GetNextObject(d)) {
-        if (gSDK->GetObjectType(d) == 0) break;
+        if (gSDK->GetObjectTypeCode(d) == 0) break;
         push(d);
       }
   }
