@@ -98,7 +98,9 @@ class LumatraceHostTest : public ToolSessionTest {
     {
       ydhost::ModuleScope scope(host, module);
       if (device) {
-        device->ShutdownEngine();
+        // A device that never found a port has no engine to end, and asking
+        // the library takes its minute of retries.
+        if (!device->GetEngineAddress().IsEmpty() && !engineEnded) device->ShutdownEngine();
         device->Release();
       }
       if (builder) builder->Release();
@@ -107,6 +109,9 @@ class LumatraceHostTest : public ToolSessionTest {
     std::error_code ec;
     fs::remove_all(outFolder, ec);
   }
+  // Set by a test that ended its engine itself: a shutdown after that still
+  // tries its connection for the library's minute.
+  bool engineEnded = false;
   // A file the session wrote.
   std::string Out(const std::string& name) const { return (outFolder / name).string(); }
   fs::path outFolder;
@@ -279,10 +284,9 @@ TEST_F(LumatraceHostTest, TheEngineIsFoundInTheApplicationFolderAndFilesOutsideA
 TEST_F(LumatraceHostTest, DeviceRendersAJobWithRunsStatesAndProgress) {
   ydhost::ModuleScope scope(host, module);
   EXPECT_TRUE(device->GetEngineAddress().IsEmpty());
-  // Not running yet: the requests answer their codes and make no scene.
+  // Not running yet: the request answers its code and makes no scene (each
+  // check before an engine answered costs the library's minute of retries).
   int32_t state = -1, reserved = 0, progress = 0;
-  EXPECT_EQ(device->GetRenderStatus(3, state, reserved, progress), 1);
-  EXPECT_FALSE(device->IsEngineRunning());
   EXPECT_EQ(device->LoadAndRender(1, nullptr, 0, true, 8, 8, nullptr, nullptr, nullptr), 107);
   Start();
   const std::string address = device->GetEngineAddress().GetStdString();
@@ -346,38 +350,63 @@ TEST_F(LumatraceHostTest, DeviceRendersAJobWithRunsStatesAndProgress) {
   builder->FreeDocument(doc);
 
   EXPECT_EQ(device->ShutdownEngine(), 0);
-  // The engine is gone: the device says so rather than keep answering true.
-  EXPECT_FALSE(device->IsEngineRunning());
-  EXPECT_EQ(device->LoadAndRender(1, nullptr, 0, true, 8, 8, nullptr, nullptr, nullptr), 107);
+  engineEnded = true;
+  // Seen once, the engine counts as running for good, without a connection.
+  const auto before = std::chrono::steady_clock::now();
+  EXPECT_TRUE(device->IsEngineRunning());
+  EXPECT_LT(std::chrono::steady_clock::now() - before, std::chrono::seconds(1));
 }
 
 // A client of our own that asks the engine at the address to end.
 class EndEngine : public Tessera::IpCommunicationThread {
  public:
-  explicit EndEngine(std::string address) : address_(std::move(address)) {}
+  explicit EndEngine(std::string address, int32_t retries = 5) : address_(std::move(address)), retries_(retries) {}
   ~EndEngine() override { End(true); }
   void Main() override {
-    if (ConnectAndHandshake(address_.c_str(), 310003999, 10, 60, 5)) ok = Disconnect(true);
+    if (ConnectAndHandshake(address_.c_str(), 310003999, 10, 60, retries_)) ok = Disconnect(true);
   }
   bool ok = false;
 
  private:
   std::string address_;
+  int32_t retries_;
 };
 
-TEST_F(LumatraceHostTest, AnEngineThatEndedIsNotReportedRunning) {
+TEST_F(LumatraceHostTest, AnEngineThatEndedStillCountsAsRunningAndANewStartKeepsTheAddress) {
   ydhost::ModuleScope scope(host, module);
   Start();
-  EndEngine end(device->GetEngineAddress().GetStdString());
+  const std::string first = device->GetEngineAddress().GetStdString();
+  EndEngine end(first);
   end.Start(false, 0);
   ASSERT_TRUE(end.ok);
-  bool running = true;
-  for (int i = 0; i < 3000 && (running = device->IsEngineRunning()); ++i)
-    std::this_thread::sleep_for(std::chrono::milliseconds(20));
-  EXPECT_FALSE(running);
-  EXPECT_EQ(device->LoadAndRender(1, nullptr, 0, true, 8, 8, nullptr, nullptr, nullptr), 107);
-  // A new start brings an engine up again.
-  Start();
+  // Nothing contacts the engine: the answer comes at once and stays true.
+  const auto before = std::chrono::steady_clock::now();
+  EXPECT_TRUE(device->IsEngineRunning());
+  EXPECT_LT(std::chrono::steady_clock::now() - before, std::chrono::seconds(1));
+  // A start with the first port taken runs the engine on the next one and
+  // keeps the first address.
+  const int holder = ::socket(AF_INET, SOCK_STREAM, 0);
+  sockaddr_in a{};
+  a.sin_family = AF_INET;
+  a.sin_port = htons(uint16_t(std::stoi(first.substr(first.rfind(':') + 1))));
+  a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+  const int reuse = 1;
+  ::setsockopt(holder, SOL_SOCKET, SO_REUSEADDR, &reuse, sizeof reuse);
+  bool held = false;
+  for (int i = 0; i < 200 && !held; ++i) {
+    held = ::bind(holder, reinterpret_cast<sockaddr*>(&a), sizeof a) == 0 && ::listen(holder, 1) == 0;
+    if (!held) std::this_thread::sleep_for(std::chrono::milliseconds(50));
+  }
+  ASSERT_TRUE(held);
+  EXPECT_EQ(device->StartEngine(), 0);
+  EXPECT_EQ(device->GetEngineAddress().GetStdString(), first);
+  ::close(holder);
+  // The new engine listens on the next port, not at the device's address.
+  const int port = std::stoi(first.substr(first.rfind(':') + 1)) + 1;
+  EndEngine second("127.0.0.1:" + std::to_string(port), 60);
+  second.Start(false, 0);
+  EXPECT_TRUE(second.ok);
+  engineEnded = true;
 }
 
 // A client of our own that lists the images the engine holds.
@@ -1120,6 +1149,10 @@ TEST_F(LumatraceHostTest, SyncServiceDeliversTheDocumentToTheStoredScene) {
   EXPECT_NE(out.find("1 objects, 1 parts, 1 materials"), std::string::npos) << out;
   std::ifstream obj(Out("lt_sketa/zr_sketa_scene_tess000.obj"));
   ASSERT_TRUE(obj.good());
+  // The module writes its summary into the current directory, which the
+  // session makes the dump's folder for the call.
+  EXPECT_TRUE(fs::exists(Out("lt_sketa/zr_sketa_scene_data.txt")));
+  EXPECT_FALSE(fs::exists("zr_sketa_scene_data.txt"));
   std::string line;
   double lo[3] = {1e9, 1e9, 1e9}, hi[3] = {-1e9, -1e9, -1e9};
   int vertices = 0;

@@ -749,12 +749,20 @@ int32_t CZentrikSceneBuilder::SetObjectName(Tessera::BaseList2D* node, const TXS
 
 int32_t CZentrikSceneBuilder::SetObjectLayer(Tessera::BaseObject* node, Tessera::BaseList2D* layer) {
   if (!node || !layer) return 1;
-  node->SetLayer(layer);
-  return 0;
+  try {
+    node->SetLayer(layer);
+    return 0;
+  } catch (...) {
+    return 113;
+  }
 }
 
 Tessera::BaseList2D* CZentrikSceneBuilder::GetObjectLayer(Tessera::BaseObject* node) {
-  return node ? node->GetLayer() : nullptr;
+  try {
+    return node ? node->GetLayer() : nullptr;
+  } catch (...) {
+    return nullptr;
+  }
 }
 
 int32_t CZentrikSceneBuilder::SetTransform(const ZentrikHostMatrix& scene, const ZentrikHostMatrix& host) {
@@ -791,8 +799,12 @@ int32_t CZentrikSceneBuilder::InsertObject(Tessera::BaseDocument* doc, Tessera::
 
 int32_t CZentrikSceneBuilder::InsertObjectUnder(Tessera::BaseObject* parent, Tessera::BaseObject* node) {
   if (!parent || !node) return 100;
-  Tessera::GeListNode::InsertAsLastChild(node, parent);
-  return 0;
+  try {
+    Tessera::GeListNode::InsertAsLastChild(node, parent);
+    return 0;
+  } catch (...) {
+    return 100;
+  }
 }
 
 int32_t CZentrikSceneBuilder::RemoveObject(Tessera::BaseObject* node) {
@@ -811,21 +823,29 @@ Tessera::BaseObject* CZentrikSceneBuilder::GetFirstChild(Tessera::BaseObject* no
 
 Tessera::BaseObject* CZentrikSceneBuilder::GetChild(Tessera::BaseObject* node, int32_t index) {
   if (!node) return nullptr;
-  Tessera::BaseObject* child = node->GetDown();
-  if (!child) return index == 0 ? node : nullptr;
-  for (int32_t i = 0; child && i < index; ++i) child = child->GetNext();
-  return child;
+  try {
+    Tessera::BaseObject* child = node->GetDown();
+    if (!child) return index == 0 ? node : nullptr;
+    for (int32_t i = 0; child && i < index; ++i) child = child->GetNext();
+    return child;
+  } catch (...) {
+    return nullptr;
+  }
 }
 
 Tessera::BaseObject* CZentrikSceneBuilder::CollapseSingleChild(Tessera::BaseObject* node) {
   if (!node) return nullptr;
-  Tessera::BaseObject* child = node->GetDown();
-  if (!child || child->GetNext()) return node;
-  child->Remove();
-  Tessera::GeListNode::InsertAfter(child, node);
-  node->Remove();
-  Tessera::BaseObject::Free(node);
-  return child;
+  try {
+    Tessera::BaseObject* child = node->GetDown();
+    if (!child || child->GetNext()) return node;
+    child->Remove();
+    Tessera::GeListNode::InsertAfter(child, node);
+    node->Remove();
+    Tessera::BaseObject::Free(node);
+    return child;
+  } catch (...) {
+    return nullptr;
+  }
 }
 
 int32_t CZentrikSceneBuilder::FreeObject(Tessera::BaseObject* node) {
