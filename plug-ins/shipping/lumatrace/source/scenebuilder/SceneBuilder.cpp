@@ -1435,8 +1435,9 @@ bool FindModuleID(const Tessera::BaseList2D* node, const uint8_t** data, int64_t
 }
 
 // `id` is this list's own: a group inside it changes it for the rest of
-// its list, never for the lists above. The counter runs over the whole walk,
-// so two lists that share an id never hand out the same derived id.
+// its list, never for the lists above. The counter runs over the whole walk:
+// a counter restarted for each list hands two lists that share an id the
+// same derived ids, and the engine then takes two objects for one.
 void DeriveIds(Tessera::BaseObject* node, std::vector<uint8_t> id, int32_t& counter) {
   for (; node; node = node->GetNext()) {
     const uint8_t* data = nullptr;
