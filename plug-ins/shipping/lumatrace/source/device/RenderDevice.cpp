@@ -31,6 +31,22 @@ sockaddr_in Loopback(int32_t port) {
   return a;
 }
 
+// Whether something listens at the address: one plain connection attempt,
+// which loopback refuses at once when the engine is gone.
+bool Listening(const TXString& address) {
+  const std::string text = address.GetStdString();
+  const size_t colon = text.rfind(':');
+  if (colon == std::string::npos) return false;
+  const int port = std::atoi(text.c_str() + colon + 1);
+  if (port <= 0 || port > 65535) return false;
+  const int s = ::socket(AF_INET, SOCK_STREAM, 0);
+  if (s < 0) return false;
+  sockaddr_in a = Loopback(port);
+  const bool ok = ::connect(s, reinterpret_cast<sockaddr*>(&a), sizeof a) == 0;
+  ::close(s);
+  return ok;
+}
+
 // The worker pattern: the device's address taken on the host thread, the
 // request set by the worker's Init, the body on the worker's own thread,
 // every exception caught.
@@ -361,6 +377,10 @@ int32_t CZentrikRenderDevice::ShutdownEngine() {
       ShutdownThread worker;
       if (worker.Run()) code = worker.result;
     }
+    // The engine takes a moment to close its port after it took the request.
+    // A start right after this would find the leaving engine still answering
+    // there, start nothing, and every request would then fail.
+    for (int i = 0; code == 0 && i < 100 && Listening(fAddress); ++i) Tessera::SleepMs(20);
     ReleaseNetwork();
     fConnected = false;
     return code;
