@@ -797,7 +797,7 @@ bool LaunchProcess(const FilePath& program, const FilePath& arguments) {
     line.Append(String(u" "));
     line.Append(arguments.Text());
   }
-  line = line.SubString(0, 1022);
+  line = line.SubString(0, 1023);
   char* text = line.EncodeCopy(Utf8);
   if (!text) return false;
   char* argv[128];
