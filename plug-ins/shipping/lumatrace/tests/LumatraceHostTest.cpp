@@ -5,6 +5,7 @@
 #include <arpa/inet.h>
 #include <dlfcn.h>
 #include <netinet/in.h>
+#include <poll.h>
 #include <sys/socket.h>
 #include <unistd.h>
 
@@ -44,6 +45,7 @@
 #include "ydhost/ZMDTextures.h"
 #include "ydhost/LibraryFiles.h"
 #include "ydhost/Meshes.h"
+#include "device/RenderDevice.h"
 #include "materials/Materials.h"
 #include "materials/TextureImport.h"
 #include "tessera/DebugStop.h"
@@ -372,7 +374,7 @@ class EndEngine : public Tessera::IpCommunicationThread {
   int32_t retries_;
 };
 
-TEST_F(LumatraceHostTest, AnEngineThatEndedStillCountsAsRunningAndANewStartKeepsTheAddress) {
+TEST_F(LumatraceHostTest, AnEngineThatEndedStillCountsAsRunningAndANewStartMovesTheAddressToItsEngine) {
   ydhost::ModuleScope scope(host, module);
   Start();
   const std::string first = device->GetEngineAddress().GetStdString();
@@ -383,8 +385,8 @@ TEST_F(LumatraceHostTest, AnEngineThatEndedStillCountsAsRunningAndANewStartKeeps
   const auto before = std::chrono::steady_clock::now();
   EXPECT_TRUE(device->IsEngineRunning());
   EXPECT_LT(std::chrono::steady_clock::now() - before, std::chrono::seconds(1));
-  // A start with the first port taken runs the engine on the next one and
-  // keeps the first address.
+  // A start with the first engine's port taken runs the engine on the first
+  // free port from 1234, and the address follows it there.
   const int holder = ::socket(AF_INET, SOCK_STREAM, 0);
   sockaddr_in a{};
   a.sin_family = AF_INET;
@@ -398,11 +400,13 @@ TEST_F(LumatraceHostTest, AnEngineThatEndedStillCountsAsRunningAndANewStartKeeps
     if (!held) std::this_thread::sleep_for(std::chrono::milliseconds(50));
   }
   ASSERT_TRUE(held);
+  int32_t port = 0;
+  ASSERT_TRUE(Lumatrace::FindFreePort(1234, 20, port));
   EXPECT_EQ(device->StartEngine(), 0);
-  EXPECT_EQ(device->GetEngineAddress().GetStdString(), first);
+  EXPECT_EQ(device->GetEngineAddress().GetStdString(), "127.0.0.1:" + std::to_string(port));
+  EXPECT_NE(device->GetEngineAddress().GetStdString(), first);
   ::close(holder);
-  // The new engine listens on the next port, not at the device's address.
-  const int port = std::stoi(first.substr(first.rfind(':') + 1)) + 1;
+  // The new engine listens there.
   EndEngine second("127.0.0.1:" + std::to_string(port), 60);
   second.Start(false, 0);
   EXPECT_TRUE(second.ok);
@@ -1009,6 +1013,57 @@ TEST_F(LumatraceHostTest, RenderCommandWritesHdrPngAndZmdAndTheEngineExportsColl
   ::pclose(p);
   EXPECT_NE(info.find("Meshes:             1"), std::string::npos) << info;
   EXPECT_NE(info.find("Vertices:           8"), std::string::npos) << info;
+}
+
+// Renders one after another in one process, each starting and ending its
+// engine: with the first free port held while the first render starts, the
+// next render's engine takes that port once it is free, and every render
+// reaches its own engine.
+TEST_F(LumatraceHostTest, RendersOneAfterAnotherEachReachTheirEngine) {
+  int32_t free = 0;
+  ASSERT_TRUE(Lumatrace::FindFreePort(1234, 20, free));
+  const int holder = ::socket(AF_INET, SOCK_STREAM, 0);
+  sockaddr_in a{};
+  a.sin_family = AF_INET;
+  a.sin_port = htons(uint16_t(free));
+  a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+  // The port may still carry the last test's closing connections.
+  const int reuse = 1;
+  ::setsockopt(holder, SOL_SOCKET, SO_REUSEADDR, &reuse, sizeof reuse);
+  ASSERT_EQ(::bind(holder, reinterpret_cast<sockaddr*>(&a), sizeof a), 0);
+  ASSERT_EQ(::listen(holder, 8), 0);
+  // The holder ends every connection at once, so that a question asked there
+  // before the first start is answered "no engine" rather than left waiting.
+  std::atomic<bool> stop{false};
+  std::thread refuser([&] {
+    while (!stop) {
+      pollfd p{holder, POLLIN, 0};
+      if (::poll(&p, 1, 50) > 0) {
+        const int c = ::accept(holder, nullptr, nullptr);
+        if (c >= 0) ::close(c);
+      }
+    }
+  });
+  const std::string scene =
+      "scene-extrude block -50 50 -50 -50 50 -50 50 50 -50 50\n"
+      "scene-camera 0 -400 0 0 0 0 perspective\n";
+  std::string out = Run(scene + "render lt_first.hdr lt_first.png 40 30\n");
+  EXPECT_NE(out.find("rendered 1 objects at 40 x 30"), std::string::npos) << out;
+  stop = true;
+  refuser.join();
+  ::close(holder);
+  out = Run(scene + "render lt_second.hdr lt_second.png 40 30\nrender lt_third.hdr lt_third.png 40 30\n");
+  EXPECT_NE(out.find("wrote " + Out("lt_second.hdr")), std::string::npos) << out;
+  EXPECT_NE(out.find("wrote " + Out("lt_third.hdr")), std::string::npos) << out;
+  for (const char* name : {"lt_first.hdr", "lt_second.hdr", "lt_third.hdr"}) {
+    int w = 0, h = 0, n = 0;
+    float* hdr = stbi_loadf(Out(name).c_str(), &w, &h, &n, 3);
+    ASSERT_NE(hdr, nullptr) << name;
+    EXPECT_GT(hdr[(15 * 40 + 20) * 3], 0.1f) << name;
+    stbi_image_free(hdr);
+  }
+  // Each render ended its engine.
+  engineEnded = true;
 }
 
 // The session's background as the scene's environment, read back from the

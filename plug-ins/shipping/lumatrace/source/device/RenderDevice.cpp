@@ -31,22 +31,6 @@ sockaddr_in Loopback(int32_t port) {
   return a;
 }
 
-// Whether something listens at the address: one plain connection attempt,
-// which loopback refuses at once when the engine is gone.
-bool Listening(const TXString& address) {
-  const std::string text = address.GetStdString();
-  const size_t colon = text.rfind(':');
-  if (colon == std::string::npos) return false;
-  const int port = std::atoi(text.c_str() + colon + 1);
-  if (port <= 0 || port > 65535) return false;
-  const int s = ::socket(AF_INET, SOCK_STREAM, 0);
-  if (s < 0) return false;
-  sockaddr_in a = Loopback(port);
-  const bool ok = ::connect(s, reinterpret_cast<sockaddr*>(&a), sizeof a) == 0;
-  ::close(s);
-  return ok;
-}
-
 // The worker pattern: the device's address taken on the host thread, the
 // request set by the worker's Init, the body on the worker's own thread,
 // every exception caught.
@@ -335,8 +319,13 @@ int32_t CZentrikRenderDevice::StartEngine() {
     int32_t port = 0;
     if (!FindFreePort(kFirstEnginePort, kEnginePortCount, port)) return 114;
     TXString address(("127.0.0.1:" + std::to_string(port)).c_str());
-    // The first address found stays the device's for its lifetime.
-    if (fAddress.IsEmpty()) fAddress = address;
+    // The address is the port of the engine this start finds or starts.
+    // Kept at an earlier start's port, it would send every later request
+    // to a port where no engine listens whenever that port was still held
+    // (by a leaving engine or another program) when this start chose the
+    // next one, or was held at the first start and is free now: each
+    // request would then fail after its connection attempts.
+    fAddress = address;
     if (Tessera::CheckServerStarted(address.GetStdString().c_str(), 0)) return 0;
     const Tessera::FilePath engine = EnginePath();
     if (!engine.FilePartText().IsPopulated()) return 1;
@@ -377,10 +366,6 @@ int32_t CZentrikRenderDevice::ShutdownEngine() {
       ShutdownThread worker;
       if (worker.Run()) code = worker.result;
     }
-    // The engine takes a moment to close its port after it took the request.
-    // A start right after this would find the leaving engine still answering
-    // there, start nothing, and every request would then fail.
-    for (int i = 0; code == 0 && i < 100 && Listening(fAddress); ++i) Tessera::SleepMs(20);
     ReleaseNetwork();
     fConnected = false;
     return code;
