@@ -221,6 +221,7 @@ int CmdDump(Session& s, const std::vector<std::string>& args) {
   if (folder.is_relative()) folder = std::filesystem::path(s.outDir) / folder;
   std::error_code ec;
   std::filesystem::create_directories(folder, ec);
+  folder = std::filesystem::absolute(folder, ec);
   FrontEnd front(s.host);
   if (!front.object) {
     s.Fail("no module offers the graphics-sync front end");
@@ -235,7 +236,13 @@ int CmdDump(Session& s, const std::vector<std::string>& args) {
   size_t parts = 0;
   for (const auto& entry : stored->tessellations) parts += entry.second.parts.size();
   const size_t objects = stored->objects.size(), materials = stored->materials.size();
+  // The module writes the summary into the current directory: the session
+  // makes that the dump's folder for the call, so the summary lands beside
+  // the part files and not wherever the session was started.
+  const std::filesystem::path was = std::filesystem::current_path(ec);
+  std::filesystem::current_path(folder, ec);
   front.object->DumpScene(stored, TXString((folder.string() + "/").c_str()));
+  if (!was.empty()) std::filesystem::current_path(was, ec);
   front.object->ReleaseScene(scene);
   s.out << "sketa scene " << scene.second << ": " << objects << " objects, " << parts << " parts, " << materials
         << " materials; dumped into " << folder.string() << "\n";

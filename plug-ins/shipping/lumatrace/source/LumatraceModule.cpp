@@ -32,6 +32,9 @@ int32_t Delete(IYDUnknown*& inOut) {
 YD_ENTRY_POINT int plugin_module_main(int action, void* moduleInfo, const YDIID& iid, IYDUnknown*& inOut,
                                       CallBackBlock* block) {
   try {
+    // The module entry's summary passes the whole entry call on; the SDK's
+    // per-call set-up, which owns ModuleInit, takes the call-back block alone,
+    // and its form holds for every module.
     ModuleInit(block);
     InstallLibraryHooks();
     switch (action) {

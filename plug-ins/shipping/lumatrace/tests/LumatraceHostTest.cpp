@@ -5,6 +5,7 @@
 #include <arpa/inet.h>
 #include <dlfcn.h>
 #include <netinet/in.h>
+#include <poll.h>
 #include <sys/socket.h>
 #include <unistd.h>
 
@@ -44,6 +45,7 @@
 #include "ydhost/ZMDTextures.h"
 #include "ydhost/LibraryFiles.h"
 #include "ydhost/Meshes.h"
+#include "device/RenderDevice.h"
 #include "materials/Materials.h"
 #include "materials/TextureImport.h"
 #include "tessera/DebugStop.h"
@@ -98,7 +100,9 @@ class LumatraceHostTest : public ToolSessionTest {
     {
       ydhost::ModuleScope scope(host, module);
       if (device) {
-        device->ShutdownEngine();
+        // A device that never found a port has no engine to end, and asking
+        // the library takes its minute of retries.
+        if (!device->GetEngineAddress().IsEmpty() && !engineEnded) device->ShutdownEngine();
         device->Release();
       }
       if (builder) builder->Release();
@@ -107,6 +111,9 @@ class LumatraceHostTest : public ToolSessionTest {
     std::error_code ec;
     fs::remove_all(outFolder, ec);
   }
+  // Set by a test that ended its engine itself: a shutdown after that still
+  // tries its connection for the library's minute.
+  bool engineEnded = false;
   // A file the session wrote.
   std::string Out(const std::string& name) const { return (outFolder / name).string(); }
   fs::path outFolder;
@@ -279,10 +286,9 @@ TEST_F(LumatraceHostTest, TheEngineIsFoundInTheApplicationFolderAndFilesOutsideA
 TEST_F(LumatraceHostTest, DeviceRendersAJobWithRunsStatesAndProgress) {
   ydhost::ModuleScope scope(host, module);
   EXPECT_TRUE(device->GetEngineAddress().IsEmpty());
-  // Not running yet: the requests answer their codes and make no scene.
+  // Not running yet: the request answers its code and makes no scene (each
+  // check before an engine answered costs the library's minute of retries).
   int32_t state = -1, reserved = 0, progress = 0;
-  EXPECT_EQ(device->GetRenderStatus(3, state, reserved, progress), 1);
-  EXPECT_FALSE(device->IsEngineRunning());
   EXPECT_EQ(device->LoadAndRender(1, nullptr, 0, true, 8, 8, nullptr, nullptr, nullptr), 107);
   Start();
   const std::string address = device->GetEngineAddress().GetStdString();
@@ -346,38 +352,65 @@ TEST_F(LumatraceHostTest, DeviceRendersAJobWithRunsStatesAndProgress) {
   builder->FreeDocument(doc);
 
   EXPECT_EQ(device->ShutdownEngine(), 0);
-  // The engine is gone: the device says so rather than keep answering true.
-  EXPECT_FALSE(device->IsEngineRunning());
-  EXPECT_EQ(device->LoadAndRender(1, nullptr, 0, true, 8, 8, nullptr, nullptr, nullptr), 107);
+  engineEnded = true;
+  // Seen once, the engine counts as running for good, without a connection.
+  const auto before = std::chrono::steady_clock::now();
+  EXPECT_TRUE(device->IsEngineRunning());
+  EXPECT_LT(std::chrono::steady_clock::now() - before, std::chrono::seconds(1));
 }
 
 // A client of our own that asks the engine at the address to end.
 class EndEngine : public Tessera::IpCommunicationThread {
  public:
-  explicit EndEngine(std::string address) : address_(std::move(address)) {}
+  explicit EndEngine(std::string address, int32_t retries = 5) : address_(std::move(address)), retries_(retries) {}
   ~EndEngine() override { End(true); }
   void Main() override {
-    if (ConnectAndHandshake(address_.c_str(), 310003999, 10, 60, 5)) ok = Disconnect(true);
+    if (ConnectAndHandshake(address_.c_str(), 310003999, 10, 60, retries_)) ok = Disconnect(true);
   }
   bool ok = false;
 
  private:
   std::string address_;
+  int32_t retries_;
 };
 
-TEST_F(LumatraceHostTest, AnEngineThatEndedIsNotReportedRunning) {
+TEST_F(LumatraceHostTest, AnEngineThatEndedStillCountsAsRunningAndANewStartMovesTheAddressToItsEngine) {
   ydhost::ModuleScope scope(host, module);
   Start();
-  EndEngine end(device->GetEngineAddress().GetStdString());
+  const std::string first = device->GetEngineAddress().GetStdString();
+  EndEngine end(first);
   end.Start(false, 0);
   ASSERT_TRUE(end.ok);
-  bool running = true;
-  for (int i = 0; i < 3000 && (running = device->IsEngineRunning()); ++i)
-    std::this_thread::sleep_for(std::chrono::milliseconds(20));
-  EXPECT_FALSE(running);
-  EXPECT_EQ(device->LoadAndRender(1, nullptr, 0, true, 8, 8, nullptr, nullptr, nullptr), 107);
-  // A new start brings an engine up again.
-  Start();
+  // Nothing contacts the engine: the answer comes at once and stays true.
+  const auto before = std::chrono::steady_clock::now();
+  EXPECT_TRUE(device->IsEngineRunning());
+  EXPECT_LT(std::chrono::steady_clock::now() - before, std::chrono::seconds(1));
+  // A start with the first engine's port taken runs the engine on the first
+  // free port from 1234, and the address follows it there.
+  const int holder = ::socket(AF_INET, SOCK_STREAM, 0);
+  sockaddr_in a{};
+  a.sin_family = AF_INET;
+  a.sin_port = htons(uint16_t(std::stoi(first.substr(first.rfind(':') + 1))));
+  a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+  const int reuse = 1;
+  ::setsockopt(holder, SOL_SOCKET, SO_REUSEADDR, &reuse, sizeof reuse);
+  bool held = false;
+  for (int i = 0; i < 200 && !held; ++i) {
+    held = ::bind(holder, reinterpret_cast<sockaddr*>(&a), sizeof a) == 0 && ::listen(holder, 1) == 0;
+    if (!held) std::this_thread::sleep_for(std::chrono::milliseconds(50));
+  }
+  ASSERT_TRUE(held);
+  int32_t port = 0;
+  ASSERT_TRUE(Lumatrace::FindFreePort(1234, 20, port));
+  EXPECT_EQ(device->StartEngine(), 0);
+  EXPECT_EQ(device->GetEngineAddress().GetStdString(), "127.0.0.1:" + std::to_string(port));
+  EXPECT_NE(device->GetEngineAddress().GetStdString(), first);
+  ::close(holder);
+  // The new engine listens there.
+  EndEngine second("127.0.0.1:" + std::to_string(port), 60);
+  second.Start(false, 0);
+  EXPECT_TRUE(second.ok);
+  engineEnded = true;
 }
 
 // A client of our own that lists the images the engine holds.
@@ -982,6 +1015,57 @@ TEST_F(LumatraceHostTest, RenderCommandWritesHdrPngAndZmdAndTheEngineExportsColl
   EXPECT_NE(info.find("Vertices:           8"), std::string::npos) << info;
 }
 
+// Renders one after another in one process, each starting and ending its
+// engine: with the first free port held while the first render starts, the
+// next render's engine takes that port once it is free, and every render
+// reaches its own engine.
+TEST_F(LumatraceHostTest, RendersOneAfterAnotherEachReachTheirEngine) {
+  int32_t free = 0;
+  ASSERT_TRUE(Lumatrace::FindFreePort(1234, 20, free));
+  const int holder = ::socket(AF_INET, SOCK_STREAM, 0);
+  sockaddr_in a{};
+  a.sin_family = AF_INET;
+  a.sin_port = htons(uint16_t(free));
+  a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+  // The port may still carry the last test's closing connections.
+  const int reuse = 1;
+  ::setsockopt(holder, SOL_SOCKET, SO_REUSEADDR, &reuse, sizeof reuse);
+  ASSERT_EQ(::bind(holder, reinterpret_cast<sockaddr*>(&a), sizeof a), 0);
+  ASSERT_EQ(::listen(holder, 8), 0);
+  // The holder ends every connection at once, so that a question asked there
+  // before the first start is answered "no engine" rather than left waiting.
+  std::atomic<bool> stop{false};
+  std::thread refuser([&] {
+    while (!stop) {
+      pollfd p{holder, POLLIN, 0};
+      if (::poll(&p, 1, 50) > 0) {
+        const int c = ::accept(holder, nullptr, nullptr);
+        if (c >= 0) ::close(c);
+      }
+    }
+  });
+  const std::string scene =
+      "scene-extrude block -50 50 -50 -50 50 -50 50 50 -50 50\n"
+      "scene-camera 0 -400 0 0 0 0 perspective\n";
+  std::string out = Run(scene + "render lt_first.hdr lt_first.png 40 30\n");
+  EXPECT_NE(out.find("rendered 1 objects at 40 x 30"), std::string::npos) << out;
+  stop = true;
+  refuser.join();
+  ::close(holder);
+  out = Run(scene + "render lt_second.hdr lt_second.png 40 30\nrender lt_third.hdr lt_third.png 40 30\n");
+  EXPECT_NE(out.find("wrote " + Out("lt_second.hdr")), std::string::npos) << out;
+  EXPECT_NE(out.find("wrote " + Out("lt_third.hdr")), std::string::npos) << out;
+  for (const char* name : {"lt_first.hdr", "lt_second.hdr", "lt_third.hdr"}) {
+    int w = 0, h = 0, n = 0;
+    float* hdr = stbi_loadf(Out(name).c_str(), &w, &h, &n, 3);
+    ASSERT_NE(hdr, nullptr) << name;
+    EXPECT_GT(hdr[(15 * 40 + 20) * 3], 0.1f) << name;
+    stbi_image_free(hdr);
+  }
+  // Each render ended its engine.
+  engineEnded = true;
+}
+
 // The session's background as the scene's environment, read back from the
 // saved file: a picture as an image sky with its seam behind the camera, a
 // gradient as a cloud sky turned towards the first light with the sun on.
@@ -1120,6 +1204,10 @@ TEST_F(LumatraceHostTest, SyncServiceDeliversTheDocumentToTheStoredScene) {
   EXPECT_NE(out.find("1 objects, 1 parts, 1 materials"), std::string::npos) << out;
   std::ifstream obj(Out("lt_sketa/zr_sketa_scene_tess000.obj"));
   ASSERT_TRUE(obj.good());
+  // The module writes its summary into the current directory, which the
+  // session makes the dump's folder for the call.
+  EXPECT_TRUE(fs::exists(Out("lt_sketa/zr_sketa_scene_data.txt")));
+  EXPECT_FALSE(fs::exists("zr_sketa_scene_data.txt"));
   std::string line;
   double lo[3] = {1e9, 1e9, 1e9}, hi[3] = {-1e9, -1e9, -1e9};
   int vertices = 0;

@@ -875,6 +875,25 @@ TEST_F(ImageShaderTest, AColourImageNamesTheHostsFileAndTakesItsTint) {
     std::swap(fresh, material);
     materials.FreeElement(fresh);
   }
+  // As a glow the record still tints the colour, and glows with the tint
+  // (white without one).
+  for (Case c : {Case{1, false, 1.0}, Case{2, true, 1.0}, Case{3, true, F(51)}}) {
+    Tessera::Material* fresh = dynamic_cast<Tessera::Material*>(materials.CreateMaterial());
+    std::swap(fresh, material);
+    KDObjectHandle r = Record(1, 41);
+    GivePicture(r);
+    SetInt(r, 5, c.mode);
+    SetColour(r, 6, 51, 0, 0);
+    Data()->SetInt32(2103, -1);
+    ASSERT_NE(ConvertImageShader(material, r, 1, 10, 41, ZentrikHostColor{65535, 0, 0}, nullptr, false, false, -1),
+              nullptr);
+    EXPECT_EQ(Data()->GetInt32(2103, 0), c.tinted ? 3 : -1) << c.mode;
+    if (c.tinted) EXPECT_EQ(Data()->GetVector(2100).x, c.red) << c.mode;
+    EXPECT_EQ(Data()->GetInt32(2303, 0), 3) << c.mode;
+    EXPECT_EQ(Data()->GetVector(2300).x, c.red) << c.mode;
+    std::swap(fresh, material);
+    materials.FreeElement(fresh);
+  }
 }
 
 TEST_F(ImageShaderTest, TheHostIsAskedForTheFileOfTheRecordsFamily) {

@@ -125,7 +125,7 @@ TEST(SketaStore, ChangedFlagsFollowTheGeometryKinds) {
   EXPECT_FALSE(other.AcquireScene(kScene, &scene));
 }
 
-TEST(SketaStore, DumpWritesTheSummaryAndOneObjPerPartInsideTheFolder) {
+TEST(SketaStore, DumpWritesTheSummaryHereAndOneObjPerPartAfterTheFoldersText) {
   SketaSceneStore store;
   SketaIdPayload tess{{1, 23}};
   Record(store, kAddTessellation, &tess);
@@ -144,11 +144,21 @@ TEST(SketaStore, DumpWritesTheSummaryAndOneObjPerPartInsideTheFolder) {
   Record(store, kAddObject, &object);
   SketaScene* scene = nullptr;
   ASSERT_TRUE(store.AcquireScene(kScene, &scene));
-  const fs::path dir = Folder("dump");
-  // Without a trailing separator the files still go inside the folder.
-  store.DumpScene(scene, TXString(dir.string().c_str()));
+  const fs::path dir = Folder("dump"), here = Folder("here");
+  // The summary goes to the current directory, the part files after the
+  // folder's text.
+  const fs::path before = fs::current_path();
+  fs::current_path(here);
+  store.DumpScene(scene, TXString((dir.string() + "/").c_str()));
+  // Without a trailing separator the names run on from the last component.
+  store.DumpScene(scene, TXString((dir / "run").string().c_str()));
+  fs::current_path(before);
   store.ReleaseScene(kScene);
-  EXPECT_EQ(ReadText(dir / "zr_sketa_scene_data.txt"),
+  EXPECT_TRUE(fs::exists(dir / "runzr_sketa_scene_tess000.obj"));
+  EXPECT_TRUE(fs::exists(dir / "runzr_sketa_scene_tess1uvSet1.txt"));
+  EXPECT_FALSE(fs::exists(dir / "zr_sketa_scene_data.txt"));
+  EXPECT_EQ(std::distance(fs::directory_iterator(here), fs::directory_iterator()), 1);
+  EXPECT_EQ(ReadText(here / "zr_sketa_scene_data.txt"),
             "scene id=7\n"
             "tessellation data....\n"
             " tessellationID=123\n"
@@ -167,7 +177,7 @@ TEST(SketaStore, DumpWritesTheSummaryAndOneObjPerPartInsideTheFolder) {
             "#numPositions 3\nv 0.0000 0.0000 0.0000\nv 1.0000 0.0000 0.0000\nv 0.0000 1.0000 0.2500\n\n"
             "#numNormals 0\n\n#numUVs 0\n\n#numTriangles 1\nf 1/1 2/2 3/3 \n");
   EXPECT_EQ(ReadText(dir / "zr_sketa_scene_tess1uvSet1.txt"), "#numUVs 3\n0.5000 0.2500\n1.0000 1.0000\n0.0000 0.0000\n");
-  EXPECT_EQ(std::distance(fs::directory_iterator(dir), fs::directory_iterator()), 4);
+  EXPECT_EQ(std::distance(fs::directory_iterator(dir), fs::directory_iterator()), 6);
   // assimp reads the first part as one triangle of three vertices.
   FILE* p = ::popen(("assimp info " + (dir / "zr_sketa_scene_tess000.obj").string() + " 2>&1").c_str(), "r");
   ASSERT_NE(p, nullptr);

@@ -31,22 +31,6 @@ sockaddr_in Loopback(int32_t port) {
   return a;
 }
 
-// Whether something listens at the address: one plain connection attempt,
-// which loopback refuses at once when the engine is gone.
-bool Listening(const TXString& address) {
-  const std::string text = address.GetStdString();
-  const size_t colon = text.rfind(':');
-  if (colon == std::string::npos) return false;
-  const int port = std::atoi(text.c_str() + colon + 1);
-  if (port <= 0 || port > 65535) return false;
-  const int s = ::socket(AF_INET, SOCK_STREAM, 0);
-  if (s < 0) return false;
-  sockaddr_in a = Loopback(port);
-  const bool ok = ::connect(s, reinterpret_cast<sockaddr*>(&a), sizeof a) == 0;
-  ::close(s);
-  return ok;
-}
-
 // The worker pattern: the device's address taken on the host thread, the
 // request set by the worker's Init, the body on the worker's own thread,
 // every exception caught.
@@ -293,6 +277,8 @@ CZentrikRenderDevice::CZentrikRenderDevice(CallBackBlock* block) {
 
 CZentrikRenderDevice::~CZentrikRenderDevice() {
   fScenes.clear();
+  // A start that was never shut down leaves the network's watchdog thread
+  // running: it must not outlive the module's code.
   ReleaseNetwork();
 }
 
@@ -320,6 +306,8 @@ bool CZentrikRenderDevice::IsEngineInstalled() {
 
 int32_t CZentrikRenderDevice::StartEngine() {
   try {
+    // A second set-up before a shutdown released the first would leave one
+    // of them never released.
     if (!fConnected && !fSetUp) {
       Tessera::InitThreading();
       if (!Tessera::InitNetwork()) {
@@ -331,15 +319,14 @@ int32_t CZentrikRenderDevice::StartEngine() {
     int32_t port = 0;
     if (!FindFreePort(kFirstEnginePort, kEnginePortCount, port)) return 114;
     TXString address(("127.0.0.1:" + std::to_string(port)).c_str());
-    // The first address stays while an engine answers there. An engine
-    // started on another port (the first one still taken) is the one every
-    // later connection must reach, so the address moves with it; keeping the
-    // old one would send every request to a port where nobody listens.
-    if (fAddress.IsEmpty() || !Listening(fAddress)) fAddress = address;
-    else return 0;
-    // One quick look, not the library's minute of retries: the port was
-    // free a moment ago, so only an engine that is starting could answer.
-    if (Listening(address) && Tessera::CheckServerStarted(address.GetStdString().c_str(), 0)) return 0;
+    // The address is the port of the engine this start finds or starts.
+    // Kept at an earlier start's port, it would send every later request
+    // to a port where no engine listens whenever that port was still held
+    // (by a leaving engine or another program) when this start chose the
+    // next one, or was held at the first start and is free now: each
+    // request would then fail after its connection attempts.
+    fAddress = address;
+    if (Tessera::CheckServerStarted(address.GetStdString().c_str(), 0)) return 0;
     const Tessera::FilePath engine = EnginePath();
     if (!engine.FilePartText().IsPopulated()) return 1;
     return Tessera::StartServer(engine, port, true, -1, Tessera::String()) ? 0 : 101;
@@ -350,13 +337,12 @@ int32_t CZentrikRenderDevice::StartEngine() {
 
 bool CZentrikRenderDevice::IsEngineRunning() {
   try {
-    // The library's check retries for close to a minute while nothing
-    // listens; a refused plain connection answers at once.
-    if (!fEngineSeen)
-      fEngineSeen = Listening(fAddress) && Tessera::CheckServerStarted(fAddress.GetStdString().c_str(), 0);
-    // Once seen, an engine that has gone away no longer counts as running.
-    fConnected = fEngineSeen && Listening(fAddress);
-    return fConnected;
+    // Once an engine has answered, the process takes it as running for good:
+    // no request contacts the engine only to learn that.
+    static bool seen = false;
+    if (!seen) seen = Tessera::CheckServerStarted(fAddress.GetStdString().c_str(), 0);
+    fConnected = seen;
+    return seen;
   } catch (...) {
     fConnected = false;
     return false;
@@ -366,10 +352,6 @@ bool CZentrikRenderDevice::IsEngineRunning() {
 int32_t CZentrikRenderDevice::ShutdownEngine() {
   try {
     if (!IsEngineRunning()) {
-      // Nothing to tell an engine, but the network set up by a start that
-      // found no port or no engine is released all the same: its watchdog
-      // thread must not outlive the module.
-      ReleaseNetwork();
       fConnected = false;
       return 0;
     }
@@ -384,12 +366,8 @@ int32_t CZentrikRenderDevice::ShutdownEngine() {
       ShutdownThread worker;
       if (worker.Run()) code = worker.result;
     }
-    // The engine takes a moment to close its port; a start right after this
-    // must not find the leaving engine still listening there.
-    for (int i = 0; code == 0 && i < 100 && Listening(fAddress); ++i) Tessera::SleepMs(20);
     ReleaseNetwork();
     fConnected = false;
-    fEngineSeen = false;
     return code;
   } catch (...) {
     fConnected = false;
@@ -436,9 +414,7 @@ int32_t CZentrikRenderDevice::CancelRender(int32_t scene, bool wait) {
 }
 
 int32_t CZentrikRenderDevice::GetRenderStatus(int32_t scene, int32_t& state, int32_t& reserved, int32_t& progress) {
-  // The job's status stays readable after its engine has gone: that is how
-  // the host learns that a render failed.
-  if (!fEngineSeen) return 1;
+  if (!IsEngineRunning()) return 1;
   auto it = fScenes.find(scene);
   return it == fScenes.end() ? 1 : it->second.GetStatus(state, reserved, progress);
 }

@@ -98,7 +98,6 @@ class CZentrikRenderDevice : public YCOMImpl<Zentrik::IZentrikRenderDevice> {
   void ReleaseNetwork();
 
   bool fConnected = false;
-  bool fEngineSeen = false;
   bool fSetUp = false;
   std::map<int32_t, SceneMapElt> fScenes;
   TXString fAddress;

@@ -20,15 +20,6 @@ const T& Payload(const Sketa::Operation& op) {
 
 std::string IdWords(const SketaId& id) { return std::to_string(id.first) + std::to_string(id.second); }
 
-// A file of the dump inside the folder: a separator goes between them when
-// the folder's text has none at its end, and only a plain file name is
-// ever joined, so nothing lands outside the folder.
-std::string InFolder(const std::string& folder, const std::string& name) {
-  if (folder.empty()) return name;
-  const char last = folder.back();
-  return (last == '/' || last == '\\') ? folder + name : folder + "/" + name;
-}
-
 }  // namespace
 
 SketaScene& SketaSceneStore::FindOrAddScene(const SketaId& scene) {
@@ -219,7 +210,10 @@ void SketaSceneStore::RemoveScene(const SketaId& scene) {
 void SketaSceneStore::DumpScene(SketaScene* scene, const TXString& folderText) {
   if (!scene) return;
   const std::string folder = folderText.GetStdString();
-  std::ofstream summary(InFolder(folder, "zr_sketa_scene_data.txt"));
+  // The summary goes to the current directory under its bare name; the
+  // part files run on from the folder's text, which the caller ends with a
+  // separator.
+  std::ofstream summary("zr_sketa_scene_data.txt");
   summary << "scene id=" << scene->sceneID.second << "\n";
   summary << "tessellation data....\n";
   int part = 0;
@@ -228,7 +222,7 @@ void SketaSceneStore::DumpScene(SketaScene* scene, const TXString& folderText) {
     for (const SketaTessellationPart& p : tess.parts) {
       char number[32];
       std::snprintf(number, sizeof number, "%03d", part);
-      std::ofstream obj(InFolder(folder, std::string("zr_sketa_scene_tess") + number + ".obj"));
+      std::ofstream obj(folder + "zr_sketa_scene_tess" + number + ".obj");
       auto fixed = [&obj](double v) { obj << std::fixed << std::setprecision(4) << v << std::defaultfloat << std::setprecision(6); };
       obj << "#numPositions " << p.positions.size() << "\n";
       for (const auto& v : p.positions) {
@@ -248,8 +242,8 @@ void SketaSceneStore::DumpScene(SketaScene* scene, const TXString& folderText) {
           fixed(uv[0]), obj << " ", fixed(uv[1]), obj << "\n";
         }
         for (size_t set = 1; set < p.uvSets.size(); ++set) {
-          std::ofstream uvs(InFolder(folder, "zr_sketa_scene_tess" + std::to_string(part) + "uvSet" +
-                                                 std::to_string(set) + ".txt"));
+          std::ofstream uvs(folder + "zr_sketa_scene_tess" + std::to_string(part) + "uvSet" + std::to_string(set) +
+                            ".txt");
           uvs << "#numUVs " << p.uvSets[set].size() << "\n";
           for (const auto& uv : p.uvSets[set])
             uvs << std::fixed << std::setprecision(4) << uv[0] << " " << uv[1] << std::defaultfloat

@@ -35,7 +35,8 @@ class SketaSceneStore {
   // it: an update closes only the hold of the delivering thread and a
   // release only the hold that an acquire took, so an unmatched end of
   // update or a release after an acquire that held nothing leaves the
-  // other side's hold alone.
+  // other side's hold alone. A plain mutex would there be unlocked by a
+  // thread that does not own it, which is undefined and can crash.
   struct UpdateLock {
     bool held = false;
     bool heldByReader = false;

@@ -61,15 +61,14 @@ Tessera::BaseList2D* ConvertImageShader(Tessera::Material* m, KDObjectHandle rec
         } else if (mode == 3) {
           GetRecordColor(tint, record, 6), tinted = true;
         }
-        if (code == 10) {
-          // A glow: mode 1 glows white.
-          if (tinted || mode == 1) {
-            c->SetVector(2300, HostColorToVector(tint));
-            c->SetInt32(2303, 3);
-          }
-        } else if (tinted) {
+        if (tinted) {
           c->SetVector(2100, HostColorToVector(tint));
           c->SetInt32(2103, 3);
+        }
+        // A glow glows with the tint too: mode 1 glows white.
+        if (code == 10 && (tinted || mode == 1)) {
+          c->SetVector(2300, HostColorToVector(tint));
+          c->SetInt32(2303, 3);
         }
         if (!GetRecordBool(record, 9) && shader) shader->GetDataContainer()->SetInt32(1002, 0);
         break;

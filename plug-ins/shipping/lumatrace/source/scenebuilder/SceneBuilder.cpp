@@ -749,12 +749,20 @@ int32_t CZentrikSceneBuilder::SetObjectName(Tessera::BaseList2D* node, const TXS
 
 int32_t CZentrikSceneBuilder::SetObjectLayer(Tessera::BaseObject* node, Tessera::BaseList2D* layer) {
   if (!node || !layer) return 1;
-  node->SetLayer(layer);
-  return 0;
+  try {
+    node->SetLayer(layer);
+    return 0;
+  } catch (...) {
+    return 113;
+  }
 }
 
 Tessera::BaseList2D* CZentrikSceneBuilder::GetObjectLayer(Tessera::BaseObject* node) {
-  return node ? node->GetLayer() : nullptr;
+  try {
+    return node ? node->GetLayer() : nullptr;
+  } catch (...) {
+    return nullptr;
+  }
 }
 
 int32_t CZentrikSceneBuilder::SetTransform(const ZentrikHostMatrix& scene, const ZentrikHostMatrix& host) {
@@ -791,8 +799,12 @@ int32_t CZentrikSceneBuilder::InsertObject(Tessera::BaseDocument* doc, Tessera::
 
 int32_t CZentrikSceneBuilder::InsertObjectUnder(Tessera::BaseObject* parent, Tessera::BaseObject* node) {
   if (!parent || !node) return 100;
-  Tessera::GeListNode::InsertAsLastChild(node, parent);
-  return 0;
+  try {
+    Tessera::GeListNode::InsertAsLastChild(node, parent);
+    return 0;
+  } catch (...) {
+    return 100;
+  }
 }
 
 int32_t CZentrikSceneBuilder::RemoveObject(Tessera::BaseObject* node) {
@@ -811,21 +823,29 @@ Tessera::BaseObject* CZentrikSceneBuilder::GetFirstChild(Tessera::BaseObject* no
 
 Tessera::BaseObject* CZentrikSceneBuilder::GetChild(Tessera::BaseObject* node, int32_t index) {
   if (!node) return nullptr;
-  Tessera::BaseObject* child = node->GetDown();
-  if (!child) return index == 0 ? node : nullptr;
-  for (int32_t i = 0; child && i < index; ++i) child = child->GetNext();
-  return child;
+  try {
+    Tessera::BaseObject* child = node->GetDown();
+    if (!child) return index == 0 ? node : nullptr;
+    for (int32_t i = 0; child && i < index; ++i) child = child->GetNext();
+    return child;
+  } catch (...) {
+    return nullptr;
+  }
 }
 
 Tessera::BaseObject* CZentrikSceneBuilder::CollapseSingleChild(Tessera::BaseObject* node) {
   if (!node) return nullptr;
-  Tessera::BaseObject* child = node->GetDown();
-  if (!child || child->GetNext()) return node;
-  child->Remove();
-  Tessera::GeListNode::InsertAfter(child, node);
-  node->Remove();
-  Tessera::BaseObject::Free(node);
-  return child;
+  try {
+    Tessera::BaseObject* child = node->GetDown();
+    if (!child || child->GetNext()) return node;
+    child->Remove();
+    Tessera::GeListNode::InsertAfter(child, node);
+    node->Remove();
+    Tessera::BaseObject::Free(node);
+    return child;
+  } catch (...) {
+    return nullptr;
+  }
 }
 
 int32_t CZentrikSceneBuilder::FreeObject(Tessera::BaseObject* node) {
@@ -1415,8 +1435,9 @@ bool FindModuleID(const Tessera::BaseList2D* node, const uint8_t** data, int64_t
 }
 
 // `id` is this list's own: a group inside it changes it for the rest of
-// its list, never for the lists above. The counter runs over the whole walk,
-// so two lists that share an id never hand out the same derived id.
+// its list, never for the lists above. The counter runs over the whole walk:
+// a counter restarted for each list hands two lists that share an id the
+// same derived ids, and the engine then takes two objects for one.
 void DeriveIds(Tessera::BaseObject* node, std::vector<uint8_t> id, int32_t& counter) {
   for (; node; node = node->GetNext()) {
     const uint8_t* data = nullptr;

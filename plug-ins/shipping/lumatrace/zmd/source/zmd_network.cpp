@@ -51,6 +51,19 @@ void SleepWatching(int32_t ms, const BaseThread* owner) {
   }
 }
 
+// The pause between two refused connection attempts: a second, or the
+// milliseconds (1 to 1000) that TESSERA_CONNECT_RETRY_MS gives. Test runs
+// shorten it, so that asking where no engine listens yet takes a moment
+// instead of the attempts' minute; read once per process.
+int32_t RetryPauseMs() {
+  static const int32_t pause = [] {
+    const char* text = std::getenv("TESSERA_CONNECT_RETRY_MS");
+    const long ms = text ? std::strtol(text, nullptr, 10) : 0;
+    return ms >= 1 && ms <= 1000 ? int32_t(ms) : int32_t(1000);
+  }();
+  return pause;
+}
+
 char* CopyText(const char* text) {
   if (!text) return nullptr;
   size_t n = std::strlen(text);
@@ -326,7 +339,7 @@ IpConnection* IpConnection::Connect(const char* address, BaseThread* owner, int3
     }
     last = -errno;
     if (errno != ECONNREFUSED) break;
-    if (attempt < retries && retries > 1) SleepWatching(1000, owner);
+    if (attempt < retries && retries > 1) SleepWatching(RetryPauseMs(), owner);
   }
   if (!connected || c->IsCut()) return fail(last);
   sockaddr_in local{};
@@ -797,7 +810,7 @@ bool LaunchProcess(const FilePath& program, const FilePath& arguments) {
     line.Append(String(u" "));
     line.Append(arguments.Text());
   }
-  line = line.SubString(0, 1022);
+  line = line.SubString(0, 1023);
   char* text = line.EncodeCopy(Utf8);
   if (!text) return false;
   char* argv[128];

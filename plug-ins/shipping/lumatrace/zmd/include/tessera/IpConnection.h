@@ -92,6 +92,8 @@ class IpConnection : public LibraryObject {
   static IpConnection* Listen(uint32_t address, int32_t port, BaseThread* owner, int32_t timeout, bool noDelay,
                               int32_t* code);
   static IpConnection* Accept(IpConnection* listening, BaseThread* owner, int32_t* code);
+  // Up to retries further attempts while the peer refuses, a second apart
+  // (TESSERA_CONNECT_RETRY_MS, 1 to 1000, shortens the pause for test runs).
   static IpConnection* Connect(const char* address, BaseThread* owner, int32_t connectTimeout, int32_t idleTimeout,
                                bool noDelay, int32_t retries, int32_t* code);
   static void Close(IpConnection** connection);
