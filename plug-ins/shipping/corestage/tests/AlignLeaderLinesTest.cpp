@@ -90,8 +90,8 @@ TEST_F(AlignLeaderLinesTest, RotatedPlanDistributesInTheView) {
   TransformMatrix quarter;
   quarter.mat[0][0] = 0, quarter.mat[0][1] = 1;
   quarter.mat[1][0] = -1, quarter.mat[1][1] = 0;
-  (*host.SDK().Get<YDFC::SDKOps::SetViewMatrix>())(ydhost::Document::HandleOf(host.Doc().State().activeLayer),
-                                                    quarter);
+  (*host.SDK().Get<YDFC::SDKOps::SetContainerMatrix>())(ydhost::Document::HandleOf(host.Doc().State().activeLayer),
+                                                         quarter);
   for (bool rotated : {false, true}) {
     SCOPED_TRACE(rotated);
     bool flag = rotated;

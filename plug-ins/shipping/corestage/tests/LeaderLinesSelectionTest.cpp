@@ -154,9 +154,9 @@ TEST_F(LeaderLinesSelectionTest, LeaderLineLabelMovesTheObject) {
   ExpectAt(YDPoint2D(m.GetOffset().x, m.GetOffset().y), 10, 15);
 }
 
-// On a working plane the label's point is a point of the plane (here the
-// drawing's shifted by 10 in x); the object's new origin is still placed in
-// the drawing: the label lands on the point, the shoulder stays.
+// On a working plane a leader line's points are still its own coordinates
+// mapped by its matrix alone, not through the plane (which here would shift
+// them by 10 in x): the label lands on the point, the shoulder stays.
 TEST_F(LeaderLinesSelectionTest, OnAWorkingPlaneTheLabelMovesTheObjectInTheDrawing) {
   Run("place \"Leader Line\" 100 50 as left");
   host.SDK().On<YDFC::SDKOps::GetObjectPlanarRef>([](KDObjectHandle, int32_t& out) {
@@ -182,12 +182,12 @@ TEST_F(LeaderLinesSelectionTest, OnAWorkingPlaneTheLabelMovesTheObjectInTheDrawi
   selection.SetLabelPoint(0, YDPoint2D(60, 70), false);
   YDFC::Math::YDTransformMatrix m;
   YDFC::YDObjects::YDObject(Labelled("left")).GetEntityMatrix(m);
-  ExpectAt(YDPoint2D(m.GetOffset().x, m.GetOffset().y), 70, 70);
+  ExpectAt(YDPoint2D(m.GetOffset().x, m.GetOffset().y), 80, 70);
   YDPoint2D label, shoulder;
   ASSERT_TRUE(selection.GetLabelPoint(0, label, false));
   ASSERT_TRUE(selection.GetShoulderPoint(0, shoulder));
   ExpectAt(label, 60, 70);
-  ExpectAt(shoulder, 110, 60);
+  ExpectAt(shoulder, 100, 60);
 }
 
 // The selected objects of the active layer are collected; with the layers

@@ -191,11 +191,12 @@ TEST_F(ReaderTest, MaterialValues) {
         "newmtl b\nTr 0.6\nd 1.5\nKa 1 1 1\nillum 2\n"
         "newmtl c\nd 0.3\nTr 0.9\n"
         "Kd 0.9 0.9 0.9\n"
+        "newmtl nans\nd nan\nKd nan 0.5 0.5\nKs nan\nNs nan\nTr nan\n"
         "newmtl\n");
   CImporter importer(options);
   ASSERT_EQ(Read(std::string("mtllib my lib.MTL\n") + kTriangle + "f 1 2 3\n", importer), kObjRead);
   const auto& m = importer.GetMaterials();
-  ASSERT_EQ(m.size(), 3u);
+  ASSERT_EQ(m.size(), 4u);
   const SObjMaterial& a = m.at(TXString("a"));
   EXPECT_EQ(a.diffuse[1], 0.5);
   EXPECT_EQ(a.specular[0], 0.1);
@@ -206,6 +207,13 @@ TEST_F(ReaderTest, MaterialValues) {
   EXPECT_EQ(m.at(TXString("c")).dissolve, 0.3);  // Tr only while absent
   EXPECT_EQ(m.at(TXString("c")).diffuse[0], 0.9);
   EXPECT_FALSE(m.at(TXString("b")).HasDiffuse());
+  // A "nan" fails every range test, as C reads it: the values stay absent.
+  const SObjMaterial& nans = m.at(TXString("nans"));
+  EXPECT_EQ(nans.dissolve, -1);
+  EXPECT_FALSE(nans.IsTransparent());
+  EXPECT_FALSE(nans.HasDiffuse());
+  EXPECT_FALSE(nans.HasSpecular());
+  EXPECT_FALSE(nans.shininess > 0);
 }
 
 TEST_F(ReaderTest, TextureNamesAndLookUp) {

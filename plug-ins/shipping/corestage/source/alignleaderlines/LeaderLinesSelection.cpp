@@ -219,7 +219,7 @@ bool CLeaderLinesSelection::Collect(bool& skipped) {
   uint8_t rotated = 0;
   if (!fEntries.empty() && gSDK->GetHostVariable(kViewFlagVariable, &rotated) && rotated != 0) {
     TransformMatrix m;
-    gSDK->GetViewMatrix(gSDK->GetCurrentContainer(), m);
+    gSDK->GetContainerMatrix(gSDK->GetCurrentContainer(), m);
     fViewMatrix = YDTransformMatrix(m);
   }
   return !fEntries.empty();
@@ -247,6 +247,12 @@ YDPoint2D CLeaderLinesSelection::PlanarToLocal(size_t entry, const YDPoint2D& p)
 }
 
 namespace {
+// The points a leader keeps in its parameters are read and written in the
+// object's own coordinates through its entity matrix alone, also on a
+// working plane; only a benchmark's points go through the plane.
+YDPoint2D FromLocal(const SLeaderLineEntry& e, const YDPoint2D& local) { return e.entityMatrix.TransformPoint2D(local); }
+YDPoint2D ToLocal(const SLeaderLineEntry& e, const YDPoint2D& p) { return e.entityMatrix.InverseTransformPoint2D(p); }
+
 bool AskProvider(Yardlow::Extension::ILeaderLineProvider* provider,
                  int32_t (Yardlow::Extension::ILeaderLineProvider::*get)(KDObjectHandle, WorldPt&), KDObjectHandle h,
                  YDPoint2D& out) {
@@ -298,7 +304,7 @@ bool CLeaderLinesSelection::GetShoulderPoint(size_t i, YDPoint2D& out) const {
   const SLeaderLineEntry& e = fEntries[i];
   if (e.provider) return AskProvider(e.provider, &Yardlow::Extension::ILeaderLineProvider::GetShoulderPoint, e.handle, out);
   if (e.shoulderIndex != 0) {
-    out = LocalToPlanar(i, Parameters(e.handle, e.shoulderIndex));
+    out = FromLocal(e, Parameters(e.handle, e.shoulderIndex));
     return true;
   }
   if (!IsNamed(e.handle, kBenchmark)) return false;
@@ -312,11 +318,11 @@ bool CLeaderLinesSelection::GetLabelPoint(size_t i, YDPoint2D& out, bool labelOn
   const SLeaderLineEntry& e = fEntries[i];
   if (e.provider) return AskProvider(e.provider, &Yardlow::Extension::ILeaderLineProvider::GetLabelPoint, e.handle, out);
   if (e.labelIndex != 0) {
-    out = LocalToPlanar(i, Parameters(e.handle, e.labelIndex));
+    out = FromLocal(e, Parameters(e.handle, e.labelIndex));
     return true;
   }
   if (IsNamed(e.handle, kLeaderLine)) {
-    out = LocalToPlanar(i, YDPoint2D(LabelOffset(e.handle), 0));
+    out = FromLocal(e, YDPoint2D(LabelOffset(e.handle), 0));
     return true;
   }
   if (IsNamed(e.handle, kBenchmark)) {
@@ -325,7 +331,7 @@ bool CLeaderLinesSelection::GetLabelPoint(size_t i, YDPoint2D& out, bool labelOn
     return true;
   }
   if (e.shoulderIndex != 0 && labelOnly) {
-    out = LocalToPlanar(i, Parameters(e.handle, e.shoulderIndex));
+    out = FromLocal(e, Parameters(e.handle, e.shoulderIndex));
     return true;
   }
   return false;
@@ -335,7 +341,7 @@ bool CLeaderLinesSelection::GetLeaderStartPoint(size_t i, YDPoint2D& out) const 
   const SLeaderLineEntry& e = fEntries[i];
   if (e.provider) return AskProvider(e.provider, &Yardlow::Extension::ILeaderLineProvider::GetLeaderStartPoint, e.handle, out);
   if (IsNamed(e.handle, kLeaderLine)) {
-    out = LocalToPlanar(i, Parameters(e.handle, e.shoulderIndex + 2));
+    out = FromLocal(e, Parameters(e.handle, e.shoulderIndex + 2));
     return true;
   }
   if (IsNamed(e.handle, kDetailBubble)) {
@@ -363,7 +369,7 @@ void CLeaderLinesSelection::SetShoulderPoint(size_t i, const YDPoint2D& p, bool 
     if (IsNamed(e.handle, kBenchmark)) SetBenchmarkShoulder(i, p, vertDistribute);
     return;
   }
-  WriteParameters(e.handle, e.shoulderIndex, PlanarToLocal(i, p));
+  WriteParameters(e.handle, e.shoulderIndex, ToLocal(fEntries[i], p));
   if (e.labelIndex == 0 && !labelOnly && !IsNamed(e.handle, kLeaderLine)) YDObject::ResetObject(e.handle);
 }
 
@@ -376,9 +382,9 @@ void CLeaderLinesSelection::SetLabelPoint(size_t i, const YDPoint2D& p, bool lab
   if (e.labelIndex == 0 && IsNamed(e.handle, kLeaderLine)) {
     // The label is the object's end: the object moves, its shoulder and
     // leader start stay where they are in the drawing.
-    const YDPoint2D shoulder = LocalToPlanar(i, Parameters(e.handle, e.shoulderIndex));
-    const YDPoint2D start = LocalToPlanar(i, Parameters(e.handle, e.shoulderIndex + 2));
-    const YDPoint2D l = PlanarToLocal(i, p);
+    const YDPoint2D shoulder = FromLocal(e, Parameters(e.handle, e.shoulderIndex));
+    const YDPoint2D start = FromLocal(e, Parameters(e.handle, e.shoulderIndex + 2));
+    const YDPoint2D l = ToLocal(fEntries[i], p);
     // The origin is placed in the drawing's coordinates, also on a working
     // plane.
     const YDPoint2D origin = fEntries[i].entityMatrix.TransformPoint2D(YDPoint2D(l.x - LabelOffset(e.handle), l.y));
@@ -386,9 +392,9 @@ void CLeaderLinesSelection::SetLabelPoint(size_t i, const YDPoint2D& p, bool lab
     moved.SetOffset(origin.x, origin.y, moved.GetOffset().z);
     YDObject(e.handle).SetEntityMatrix(moved);
     fEntries[i].entityMatrix = moved;
-    WriteParameters(e.handle, e.shoulderIndex, PlanarToLocal(i, shoulder));
+    WriteParameters(e.handle, e.shoulderIndex, ToLocal(fEntries[i], shoulder));
     YDObject::ResetObject(e.handle);
-    WriteParameters(e.handle, e.shoulderIndex + 2, PlanarToLocal(i, start));
+    WriteParameters(e.handle, e.shoulderIndex + 2, ToLocal(fEntries[i], start));
     YDObject::ResetObject(e.handle);
     return;
   }
@@ -415,7 +421,7 @@ void CLeaderLinesSelection::SetLabelPoint(size_t i, const YDPoint2D& p, bool lab
   }
   const int64_t first = e.labelIndex != 0 ? e.labelIndex : (labelOnly ? e.shoulderIndex : 0);
   if (first == 0) return;
-  WriteParameters(e.handle, first, PlanarToLocal(i, p));
+  WriteParameters(e.handle, first, ToLocal(fEntries[i], p));
   YDObject::ResetObject(e.handle);
 }
 

@@ -43,7 +43,7 @@ class CLeaderLinesSelection {
   const SLeaderLineEntry& GetEntry(size_t index) const { return fEntries[index]; }
   bool HasViewMatrix() const { return !fViewMatrix.IsIdentity(); }
   // The first object taken lies on a working plane other than the layer's:
-  // every point is then read and written on that plane.
+  // a benchmark's points are then read and written on that plane.
   bool IsOnPlane() const { return fUsePlane; }
   int32_t GetPlaneRef() const { return fPlaneRef; }
 

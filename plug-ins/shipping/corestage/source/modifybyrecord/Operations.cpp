@@ -660,10 +660,10 @@ bool COperationElevate::ApplyHeight(KDObjectHandle original, SObjectPlacement pl
     case kRoundRect:
     case kPolyline: {
       KDObjectHandle converted = gSDK->ConvertToPolygon(object, true);
-      if (converted && gSDK->GetObjectType(converted) == kPolygon) takePolygon(converted);
-      // A result of another kind goes too: kept, it would stay in the
-      // drawing as an object the user never made.
-      if (converted) gSDK->DeleteObject(converted, false);
+      if (converted && gSDK->GetObjectType(converted) == kPolygon) {
+        takePolygon(converted);
+        gSDK->DeleteObject(converted, false);
+      }
       break;
     }
     case kPolygon3D: {

@@ -109,9 +109,10 @@ void CMergeRecordDlg::FillTargetFormats(int16_t excluded) {
   target->DeleteAllItems();
   for (size_t i = 0; i < fList->size(); ++i)
     if (int16_t(i) != excluded) target->AddItem(FormatName((*fList)[i]), -1, 0);
-  // A refilled menu keeps a chosen target: the one at the same place, or the
-  // first when that place is gone. A merge into no format would lose the
-  // source's values.
+  // Emptying the menu leaves it with no chosen item, and OK would then merge
+  // into no format: the source would be deleted with all its values. So the
+  // refilled menu keeps a chosen target: the one at the same place, or the
+  // first when that place is gone.
   if (fTargetIndex < 0 || fTargetIndex >= target->GetItemCount()) fTargetIndex = 0;
   target->SelectItem(fTargetIndex);
 }
@@ -124,7 +125,7 @@ void CMergeRecordDlg::OnDefaultButtonEvent() {
   TXString source, target;
   if (auto* c = GetPullDownMenuCtrlByID(kSource)) c->GetItemText(fSourceIndex, source);
   if (auto* c = GetPullDownMenuCtrlByID(kTarget)) c->GetItemText(fTargetIndex, target);
-  if (source.IsEmpty() || target.IsEmpty() || source.EqualNoCase(target)) {
+  if (source.EqualNoCase(target)) {
     if (auto* c = GetPullDownMenuCtrlByID(kTarget)) c->SetFocus();
     Inform(Text(kMergeStrings, 6));
     return;
