@@ -39,7 +39,7 @@ class IBackgroundProvider;
 class IDynamicObjectProvider;
 class ILightProvider;
 class IRenderEngine;
-class LightingEngine;
+class ILightingEngine;
 struct LightRecord;
 struct ObjectInstance;
 class IMeshAccess;
@@ -207,7 +207,7 @@ public:
     void CancelObjectTessellation(GraphicObject& object);
     DebugEngine* GetDebugEngine() { return fDebugEngine.get(); }
     IRenderEngine* GetRenderEngine() { return fRenderEngine.get(); }
-    LightingEngine* GetLightingEngine() { return fLightingEngine.get(); }
+    ILightingEngine* GetLightingEngine() { return fLightingEngine.get(); }
     // Puts another render engine in the initialised engine's place (a test's
     // double, say): the old one goes, the new one is registered, and the
     // lighting engine is made again so it holds the new engine's shadows.
@@ -301,7 +301,7 @@ public:
     std::unique_ptr<GeometryEngine> fGeometryEngine;
     std::unique_ptr<IRenderEngine> fRenderEngine;
     std::unique_ptr<DebugEngine> fDebugEngine;
-    std::unique_ptr<LightingEngine> fLightingEngine;
+    std::unique_ptr<ILightingEngine> fLightingEngine;
     // Never made in this module: a connection to remote peers would live here.
     std::unique_ptr<IRemoteEngine> fRemoteEngine;
     std::unique_ptr<Resources> fResources;

@@ -458,7 +458,12 @@ Matrix3 Camera::BillboardTransform(const double point[3], bool screenAligned, bo
     const bool perspective = fProjectionType == 1;
     if (screenAligned) {
         // About the vertical: the object's front (-y) turns against the
-        // camera's view direction in plan, for either projection.
+        // camera's view direction in plan, for either projection. The view
+        // matrix's translation is not used for this: it is the world origin
+        // in eye coordinates, so its x and y are 0 for every camera that
+        // looks at the origin from any side, and taking the object's world
+        // x and y off it mixes two spaces. The turn would then stay at a
+        // quarter turn however the camera goes round the object.
         const double dx = -fViewDirection[0];
         const double dy = -fViewDirection[1];
         const double length = std::sqrt(dx * dx + dy * dy);

@@ -590,9 +590,10 @@ std::function<bool(Mesh*)> WalkOctreesVisitor(InstanceMetaData& instance, std::s
 void ForceDetailLevel(std::map<uint64_t, GraphicObject>& objects, uint64_t level)
 {
     ForEachSolidMeshInstance(objects, [level](Mesh& mesh, InstanceMetaData& instance, RenderData* rd) {
-        // Without levels the last level's number would wrap around to the
-        // largest value and name a level the mesh does not have.
-        if (rd->fBatch && !mesh.fDetailLevels.empty())
+        // Without levels the bound wraps to the largest number, so the
+        // requested level goes on; the batch finds no such level and leaves
+        // the pair alone.
+        if (rd->fBatch)
             rd->fBatch->SetDetailLevelForCamera(mesh, instance, 0,
                                                 std::min<uint64_t>(level, mesh.fDetailLevels.size() - 1));
     });

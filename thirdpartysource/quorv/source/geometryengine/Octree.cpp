@@ -208,7 +208,7 @@ OctNodeCulling::~OctNodeCulling()
 OctNode::~OctNode()
 {
     // The box's destructor has the render engine release its GL objects.
-    delete static_cast<OcclusionQuery*>(fOcclusionQuery);
+    delete fOcclusionQuery;
     fOcclusionQuery = nullptr;
     if (fOctree != nullptr)
         fOctree->ForgetNode(this);
@@ -220,7 +220,8 @@ OctNode::~OctNode()
     fBigBatches.clear();
     for (OctNode* child : fChildren)
         delete child;
-    // Every camera's query of this node goes with its record.
+    // Every camera's query of this node goes with its record; the records
+    // hung on the node go last, with its Extendable base.
 }
 
 void OctNode::SetBox(const double min[3], const double max[3])
@@ -659,12 +660,12 @@ Octree::~Octree()
     fInteractiveRoot = nullptr;
 }
 
-OctNode* Octree::NewRoot(const double center[3], const double halfSize[3])
+std::unique_ptr<OctNode> Octree::NewRoot(const double center[3], const double halfSize[3])
 {
     const double s = RootHalfSize(std::max({halfSize[0], halfSize[1], halfSize[2]}));
     const double min[3] = {center[0] - s, center[1] - s, center[2] - s};
     const double max[3] = {center[0] + s, center[1] + s, center[2] + s};
-    return new OctNode(min, max, nullptr, fDisplayMode, this, fSystems);
+    return std::make_unique<OctNode>(min, max, nullptr, fDisplayMode, this, fSystems);
 }
 
 OctNode* Octree::GrowRoot(OctNode* root, const double center[3], const double halfSize[3])
@@ -722,7 +723,7 @@ bool Octree::InsertMesh(Mesh& mesh, InstanceMetaData& instance)
         OctInsertResult result;
         if (mesh.fGraphicObject != nullptr && mesh.fGraphicObject->fInteractive) {
             if (fInteractiveRoot == nullptr)
-                fInteractiveRoot = NewRoot(center, half);
+                fInteractiveRoot = NewRoot(center, half).release();
             fInteractiveRoot->InsertMesh(mesh, instance, center, half, result);
             if (result.fInserted)
                 return true;
@@ -739,7 +740,10 @@ bool Octree::InsertMesh(Mesh& mesh, InstanceMetaData& instance)
                     return true;
             }
         }
-        fRoots.push_back(RootEntry{NewRoot(center, half), 0});
+        // The new root is freed again when the list cannot take it.
+        std::unique_ptr<OctNode> root = NewRoot(center, half);
+        fRoots.push_back(RootEntry{root.get(), 0});
+        root.release();
         fRoots.back().root->InsertMesh(mesh, instance, center, half, result);
         if (result.fInserted)
             ++fRoots.back().count;

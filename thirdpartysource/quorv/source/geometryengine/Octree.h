@@ -6,6 +6,7 @@
 // child of an internal node. Roots grow as geometry arrives; an interactive
 // object's pairs go into one extra root.
 
+#include "common/Extendable.h"
 #include "common/IOptionsProvider.h"
 #include "common/KeyTable.h"
 #include "geometryengine/IGeometryEngine.h"
@@ -30,6 +31,7 @@ struct Camera;
 class GraphicObject;
 class InstanceMetaData;
 class Mesh;
+struct OcclusionQuery;
 class Octree;
 class Systems;
 
@@ -119,11 +121,11 @@ std::pair<bool, bool> ClassifyTransparency(Mesh& mesh);
 // this octree; answers whether any was removed.
 bool RemoveInstanceFromOctree(Octree& octree, GraphicObject& object, InstanceMetaData& instance);
 
-class OctNode {
+class OctNode : public DebugObject, public Extendable<OctNode> {
 public:
     OctNode(const double min[3], const double max[3], OctNode* parent, uint16_t displayMode, Octree* octree,
             Systems* systems);
-    virtual ~OctNode();
+    ~OctNode() override;
     OctNode(const OctNode&) = delete;
     OctNode& operator=(const OctNode&) = delete;
 
@@ -183,7 +185,7 @@ public:
     KeyTable<OctNodeCulling> fCullings{OctNodeCulling{}};
     std::recursive_mutex fCullingLock;
     OctNodeCulling* fCulling = nullptr;
-    void* fOcclusionQuery = nullptr;
+    OcclusionQuery* fOcclusionQuery = nullptr;
     uint8_t fRetestInterval = 0;
     std::mutex fQueueLock;
     std::list<Batch*> fBatches;     // batches of the leaf objects; each knows its entry
@@ -301,7 +303,7 @@ public:
     uint64_t fSceneKey = 0;
 
 private:
-    OctNode* NewRoot(const double center[3], const double halfSize[3]);
+    std::unique_ptr<OctNode> NewRoot(const double center[3], const double halfSize[3]);
 };
 
 // One scene: its key, its eleven octrees with their parameters, its view

@@ -228,7 +228,7 @@ void OctNode::UpdateOcclusionBox()
         if (fOctree != nullptr)
             for (auto& entry : fOctree->fCullings)
                 entry.value.fPendingQueries.erase(this);
-        delete static_cast<OcclusionQuery*>(fOcclusionQuery);
+        delete fOcclusionQuery;
         fOcclusionQuery = nullptr;
     }
     // Corners about the origin and a translation to the centre, as the
@@ -349,7 +349,7 @@ uint8_t Octree::QueueGeometry(Camera& camera, uint8_t passFlag, int32_t request[
             return;
         VERIFYMSG(kName, 2399, node->fCulling->fResultAvailable != 0, "unexpected");
         if (engine != nullptr)
-            engine->QueueOcclusionObject(static_cast<OcclusionQuery*>(node->fOcclusionQuery),
+            engine->QueueOcclusionObject(node->fOcclusionQuery,
                                          &node->fCulling->fQueryID);
         culling.fPendingQueries.insert(node);
     };

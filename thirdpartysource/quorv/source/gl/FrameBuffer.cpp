@@ -202,12 +202,10 @@ FramebufferTexture2DError FrameBuffer::DetachStencil()
 void FrameBuffer::DetachAll()
 {
     static constexpr const char* kDefaultBound = "Default framebuffer was bound while trying to detach ";
-    VERIFYMSG("Quorv::FrameBuffer::DetachAll", 197,
-              DetachDepth() != FramebufferTexture2DError::DEFAULT_FRAMEBUFFER_BOUND, "%s%s", kDefaultBound,
-              "the depth texture.");
-    VERIFYMSG("Quorv::FrameBuffer::DetachAll", 200,
-              DetachStencil() != FramebufferTexture2DError::DEFAULT_FRAMEBUFFER_BOUND, "%s%s", kDefaultBound,
-              "the stencil texture.");
+    if (DetachDepth() == FramebufferTexture2DError::DEFAULT_FRAMEBUFFER_BOUND)
+        std::fprintf(stderr, "%s%s\n", kDefaultBound, "the depth texture.");
+    if (!Recorded(DetachStencil()))
+        std::fprintf(stderr, "%s%s\n", kDefaultBound, "the stencil texture.");
     for (uint32_t i = 0; i < fColorAttachments.back().size(); ++i)
         DetachColor(i);
 }

@@ -133,6 +133,7 @@ BackgroundMgr::~BackgroundMgr()
         keys.push_back(it->key);
     for (uint64_t key : keys)
         FreeRenderData(key);
+    fRenderDataKeys.clear();
     if (fQuadVAO != 0)
         GL::DeleteVertexArrays(1, &fQuadVAO);
     if (fQuadVBO != 0)

@@ -151,10 +151,9 @@ void RenderEngine::CreatePBO()
         if (target != nullptr && (target->fGLName == 0 || !GL::IsTexture(target->fGLName))) {
             DeleteTargetTexture(target);
             MakeAutotuneTexture(width, height);
+            // What the buffer holds was read from the texture that is gone.
+            shadows.fAutotunePBOFilled = false;
         }
-        // What the buffer holds was read before this frame's target set-up:
-        // it is not ready for this frame's passes.
-        shadows.fAutotunePBOFilled = false;
         if (shadows.fAutotunePBO == 0)
             shadows.fAutotunePBO =
                 CreatePBO(static_cast<uint64_t>(width) * static_cast<uint64_t>(height) * kAutotuneTexelBytes);

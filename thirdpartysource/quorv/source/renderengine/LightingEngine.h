@@ -59,6 +59,14 @@ public:
     virtual void EndShadowFrame() = 0;
     virtual void SetShadowOptions(const ShadowOptions& options) = 0;
     virtual void SetInstanceFilter(uint64_t filter) = 0;
+    // The lighting engine's own table ends above. The engine core's account
+    // of it calls three more, which that table lacks: light synchronisation
+    // marks the lights changed, and the frame hands on its scene key and
+    // shading options. They stand after the table so that every slot of the
+    // table keeps its place.
+    virtual void MarkLightsChanged() = 0;
+    virtual void CopyShadingOptions(const ShadingOptions& options) = 0;
+    virtual void SetSceneKey(uint64_t scene) = 0;
 };
 
 class LightingEngine : public ILightingEngine {
@@ -84,13 +92,13 @@ public:
     void SetInstanceFilter(uint64_t filter) override { fInstanceFilter = filter; }
     // A light was synchronised: the lists are packed again at the next
     // binding, which clears the flag.
-    void MarkLightsChanged() { fLightsChanged = true; }
+    void MarkLightsChanged() override { fLightsChanged = true; }
     bool LightsChanged() const { return fLightsChanged; }
     // The frame's scene and shading options; the options go on to the
     // shadow manager.
-    void SetSceneKey(uint64_t scene) { fSceneKey = scene; }
+    void SetSceneKey(uint64_t scene) override { fSceneKey = scene; }
     uint64_t SceneKey() const { return fSceneKey; }
-    void CopyShadingOptions(const ShadingOptions& options);
+    void CopyShadingOptions(const ShadingOptions& options) override;
 
     const LightList& SpotLights() const { return fSpotGroup; }
     const LightList& DirectionalLights() const { return fDirGroup; }

@@ -23,6 +23,8 @@
 
 #include <gtest/gtest.h>
 
+#include <type_traits>
+
 #include <atomic>
 #include <chrono>
 #include <functional>
@@ -531,7 +533,9 @@ TEST_F(EngineTest, InitializeMakesTheRenderAndLightingEnginesAfterTheGeometryEng
     EXPECT_EQ(systems.RenderEngineIfAny(), render) << "registered itself";
     EXPECT_TRUE(render->UsesShaderPath());
     ASSERT_NE(engine.GetLightingEngine(), nullptr);
-    EXPECT_TRUE(engine.GetLightingEngine()->Lights().empty());
+    static_assert(std::is_same_v<decltype(engine.GetLightingEngine()), ILightingEngine*>,
+                  "the core reaches the lighting engine through its interface");
+    EXPECT_TRUE(dynamic_cast<LightingEngine&>(*engine.GetLightingEngine()).Lights().empty());
 
     // A replacement takes the registry entry; the lighting engine is made
     // again over it; a second Initialize brings a real render engine back.

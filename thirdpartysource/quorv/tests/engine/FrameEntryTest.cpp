@@ -241,7 +241,7 @@ TEST_F(FrameEntryTest, EveryFrameHandsOnTheTileTheDimmingAndTheShadingOptions)
     EXPECT_TRUE(Called("tile 0 0 0 0 0 0 -1 -1 0 0")) << "the state right after construction";
     EXPECT_EQ(render->dimming, 0.0f) << "a scene never synchronised has zero options";
     EXPECT_EQ(render->shading.effectMode, 2);
-    EXPECT_EQ(Engine().GetLightingEngine()->SceneKey(), 5u) << "the lighting engine is told the frame's scene";
+    EXPECT_EQ(dynamic_cast<LightingEngine&>(*Engine().GetLightingEngine()).SceneKey(), 5u) << "the lighting engine is told the frame's scene";
 
     // The tile viewport is four doubles, fractions of a pixel included.
     const double frame[4] = {10.5, 20, 300.25, 400};
@@ -255,7 +255,7 @@ TEST_F(FrameEntryTest, EveryFrameHandsOnTheTileTheDimmingAndTheShadingOptions)
     // Another scene's options are its own.
     table.RenderScene(viewport, 9, 0, 0, nullptr, 0x0004, 6);
     EXPECT_EQ(render->dimming, 0.0f);
-    EXPECT_EQ(Engine().GetLightingEngine()->SceneKey(), 6u);
+    EXPECT_EQ(dynamic_cast<LightingEngine&>(*Engine().GetLightingEngine()).SceneKey(), 6u);
 }
 
 TEST_F(FrameEntryTest, ALoggedFrameWritesItsIndexCountAlone)
@@ -741,7 +741,7 @@ TEST_F(FrameEntryTest, SyncOptionsStoresTheSceneOptionsSetsTheEffectsAndMakesThe
     EXPECT_EQ(ambient.fColors[0][0], 0.125f);
     EXPECT_EQ(ambient.fInstances.size(), 1u);
     EXPECT_EQ(ambient.fChangeFlags, 0x01u) << "each call marks the light changed";
-    const auto& lights = Engine().GetLightingEngine()->Lights();
+    const auto& lights = dynamic_cast<LightingEngine&>(*Engine().GetLightingEngine()).Lights();
     EXPECT_EQ(std::count(lights.begin(), lights.end(), &ambient), 1);
 
     // While the engine is switched off nothing changes.

@@ -447,8 +447,8 @@ TEST_F(ObjectSyncTest, LightsAreKeptForTheLightingEngineWithTheirInstances)
     EXPECT_EQ(engine.fObjects.count(7), 0u) << "a light is no scene object";
     ASSERT_EQ(engine.fLightTable.count(7), 1u);
     LightRecord* record = engine.fLightTable[7].get();
-    ASSERT_EQ(engine.GetLightingEngine()->Lights().size(), 1u);
-    EXPECT_EQ(engine.GetLightingEngine()->Lights()[0], record);
+    ASSERT_EQ(dynamic_cast<LightingEngine&>(*engine.GetLightingEngine()).Lights().size(), 1u);
+    EXPECT_EQ(dynamic_cast<LightingEngine&>(*engine.GetLightingEngine()).Lights()[0], record);
     EXPECT_EQ(record->fKind, LightRecord::kDirectional);
     const double towards[4] = {0, 1, 2, 0};
     for (int i = 0; i < 4; ++i)
@@ -465,20 +465,20 @@ TEST_F(ObjectSyncTest, LightsAreKeptForTheLightingEngineWithTheirInstances)
 
     // A synchronised light tells the lighting engine to pack its lists
     // again; the next binding does and clears that.
-    EXPECT_TRUE(engine.GetLightingEngine()->LightsChanged());
+    EXPECT_TRUE(dynamic_cast<LightingEngine&>(*engine.GetLightingEngine()).LightsChanged());
     engine.GetLightingEngine()->UpdateLights();
-    EXPECT_FALSE(engine.GetLightingEngine()->LightsChanged());
+    EXPECT_FALSE(dynamic_cast<LightingEngine&>(*engine.GetLightingEngine()).LightsChanged());
 
     provider.instances[0].flags = 0x20;  // exactly deleted: removed
     provider.instances[1].flags = 0x21;  // anything else: kept and updated
     engine.SyncObject(&provider);
-    EXPECT_TRUE(engine.GetLightingEngine()->LightsChanged());
+    EXPECT_TRUE(dynamic_cast<LightingEngine&>(*engine.GetLightingEngine()).LightsChanged());
     ASSERT_EQ(record->fInstances.size(), 1u);
     EXPECT_EQ(record->fInstances.begin()->first.words[0], 2u);
     EXPECT_EQ(record->fInstances.begin()->second.fTransformPtr[12], 5.0);
 
     engine.DeleteObject(7);
-    EXPECT_TRUE(engine.GetLightingEngine()->Lights().empty());
+    EXPECT_TRUE(dynamic_cast<LightingEngine&>(*engine.GetLightingEngine()).Lights().empty());
     EXPECT_TRUE(engine.fLightTable.empty());
 
     light.type = 3;  // not a light type: an ordinary object

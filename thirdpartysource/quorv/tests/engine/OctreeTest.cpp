@@ -16,6 +16,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -441,7 +443,33 @@ TEST_F(OctreeTest, TheWalkVisitsParentsFirstAndForgetsDyingNodes)
     culling.fPendingQueries = {dying, first};
     Record(high).fOctNode = nullptr;
     first->fChildren[7] = nullptr;
+    // A record hung on the node goes with it, after the node has been
+    // forgotten; a record under a key taken again is freed at once.
+    struct Probe : ExtensionRecord {
+        std::function<void()> onFree;
+        ~Probe() override { onFree(); }
+    };
+    int freed = 0;
+    bool queuedWhenFreed = true;
+    auto probe = std::make_unique<Probe>();
+    probe->onFree = [&] {
+        ++freed;
+        queuedWhenFreed = std::count(culling.fRenderQueue.begin(), culling.fRenderQueue.end(), dying) != 0;
+    };
+    dying->SetExtension(5, std::move(probe));
+    ASSERT_EQ(dying->ExtensionCount(), 1u);
+    EXPECT_NE(dying->FindExtension(5), nullptr);
+    EXPECT_EQ(dying->FindExtension(6), nullptr);
+    auto replaced = std::make_unique<Probe>();
+    int replacedFreed = 0;
+    replaced->onFree = [&] { ++replacedFreed; };
+    dying->SetExtension(6, std::move(replaced));
+    EXPECT_TRUE(dying->RemoveExtension(6));
+    EXPECT_FALSE(dying->RemoveExtension(6));
+    EXPECT_EQ(replacedFreed, 1);
     delete dying;
+    EXPECT_EQ(freed, 1);
+    EXPECT_FALSE(queuedWhenFreed) << "the records go after the node's own teardown";
     EXPECT_EQ(culling.fRenderQueue, std::vector<OctNode*>{first});
     EXPECT_TRUE(culling.fInteractiveQueue.empty());
     EXPECT_EQ(culling.fPendingQueries, std::set<OctNode*>{first});

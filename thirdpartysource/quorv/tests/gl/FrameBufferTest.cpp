@@ -115,14 +115,16 @@ TEST_F(FrameBufferTest, DetachAllWithTheDefaultFramebufferBoundReportsBothRefusa
     FrameBuffer fb;
     ASSERT_TRUE(fb.GenerateFBOID());
     UnbindFramebuffer();
+    // Both refusals are written to the standard error stream, one line each,
+    // whatever the check report's settings.
     LogCapture log;
+    testing::internal::CaptureStderr();
     fb.DetachAll();
-    const std::string text = log.Text();
-    EXPECT_NE(text.find("Default framebuffer was bound while trying to detach the depth texture."), std::string::npos)
-        << text;
-    EXPECT_NE(text.find("Default framebuffer was bound while trying to detach the stencil texture."), std::string::npos)
-        << text;
-    EXPECT_NE(text.find("Quorv::FrameBuffer::DetachAll"), std::string::npos) << text;
+    const std::string text = testing::internal::GetCapturedStderr();
+    EXPECT_EQ(text,
+              "Default framebuffer was bound while trying to detach the depth texture.\n"
+              "Default framebuffer was bound while trying to detach the stencil texture.\n");
+    EXPECT_EQ(log.Text().find("Quorv::FrameBuffer::DetachAll"), std::string::npos) << log.Text();
     glGetError();
 }
 

@@ -430,12 +430,10 @@ TEST_F(CapsTest, AnAutotuneTargetThatGLLostIsMadeAgainAndWhatWasReadFromItIsNotU
     ASSERT_NE(shadows.fAutotuneTexture, nullptr);
     const GLuint buffer = shadows.fAutotunePBO;
     ASSERT_NE(buffer, 0u);
-    // What was read back before a frame's targets are set up is not that
-    // frame's: every frame that writes the target clears the ready flag.
+    // What was read back from a target that is still there stays usable.
     shadows.fAutotunePBOFilled = true;
     frame();
-    EXPECT_FALSE(shadows.fAutotunePBOFilled);
-    shadows.fAutotunePBOFilled = true;
+    EXPECT_TRUE(shadows.fAutotunePBOFilled) << "the same target keeps what was read from it";
     const GLuint lost = shadows.fAutotuneTexture->fGLName;
     glDeleteTextures(1, &lost);
     frame();
