@@ -390,6 +390,11 @@ TEST_F(MapToolsTest, TheSearchAsksTheBaseMapAnewWhenItLeavesAnotherView) {
   EXPECT_NEAR(DocumentOrigin().lat, 48.2, 1e-9);
   EXPECT_NEAR(view().left + view().right, 0, 1e-6);
   EXPECT_NEAR(view().top + view().bottom, 0, 1e-6);
+  // The overlay's pictures end with the tool.
+  Run({"tool-end"});
+  out.str("");
+  Run({"tool-overlay"});
+  EXPECT_EQ(out.str().find("overlay "), std::string::npos) << out.str();
   Run({"map-server stop"});
 }
 

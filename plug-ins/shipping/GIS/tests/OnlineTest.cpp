@@ -1137,6 +1137,46 @@ TEST_F(GeoimageTest, FailuresBecomeMessagesInTheObject) {
   EXPECT_EQ(texts[0], "This kind of map service is not supported.");
 }
 
+// A frame too flat for one row of pixels, and a resolution of none, are
+// still asked of the service as they are (the test server answers both with
+// a picture of one pixel); a feature service asks for its features whatever
+// the resolution. None of them writes a message into the object.
+TEST_F(GeoimageTest, AFlatFrameOrNoResolutionIsAskedAsItIs) {
+  Run("map-server start");
+  Georeference();
+  Run("poly flat 0 0 10000 0 10000 10 0 10");
+  Run("poly square 0 0 10000 0 10000 10000 0 10000");
+  Run("place ImageServiceObject 0 0 as img");
+  Run("param img ServerURL {mapservice}");
+  const ydhost::Object* img = nullptr;
+  for (size_t id = 1; id < host.Doc().SlotCount(); ++id)
+    if (const auto* o = host.Doc().Find(ydhost::ObjectId(id)); o && o->type == ydhost::kParametricNode &&
+                                                              o->links.list != ydhost::ListKind::None)
+      img = o;
+  ASSERT_NE(img, nullptr);
+  struct Case {
+    const char* params;
+    const char* path;
+    const char* request;
+    bool picture;
+  } cases[] = {
+      {"Resolution 200", "flat", "size=200%2C0", true},
+      {"Resolution 0", "square", "size=0%2C0", true},
+      {"ServiceName Box ServiceType FeatureServer", "square", "FeatureServer/0/query?", false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.params);
+    std::filesystem::remove(folder / "mapservice" / "requests.log");
+    Run(std::string("param img ") + c.params);
+    Run(std::string("custom-path img ") + c.path);
+    Run("recalc img");
+    const std::string log = ReadAll((folder / "mapservice" / "requests.log").string());
+    EXPECT_NE(log.find(c.request), std::string::npos) << log;
+    EXPECT_EQ(Find(ydhost::kImageNode, img->id, ydhost::ListKind::Members) != nullptr, c.picture);
+    EXPECT_TRUE(Texts(img->id, ydhost::ListKind::Members).empty()) << out.str();
+  }
+}
+
 // ---- The service catalogue ----
 
 using ESRI::Data::CListServices;
@@ -1972,6 +2012,25 @@ TEST_F(OnlineTest, TheSelectionDialogPagesThroughOwnContentAndPicksAService) {
   gallery.GetSelectedService(chosen);
   EXPECT_EQ(chosen.GetURL().GetStdString(), server.base + "/arcgis/rest/services/World_Imagery/MapServer");
   EXPECT_EQ(chosen.GetName().GetStdString(), "Imagery");
+}
+
+// A portal item is chosen as its service reference makes it: an item whose
+// address does not lie under "/arcgis" gets the address built from it, its
+// title and its kind.
+TEST_F(OnlineTest, TheSelectionDialogChoosesAnItemAsItsReferenceBuildsIt) {
+  using ESRI::UI::CESRIDlgSelService;
+  WritePortalConfiguration(kPortalConfiguration);
+  Run("dialog-script for SelectService lbselect 21 1; ok");
+  CESRIDlgSelService dialog{SServiceRef()};
+  ASSERT_EQ(dialog.RunDialogLayout(TXString("SelectService")), 1) << out.str();
+  const std::vector<std::string> rows = selection::Column0(selection::LastDialog(host, "SelectService"));
+  ASSERT_GE(rows.size(), 2u);
+  EXPECT_EQ(rows[1], "Plain");
+  SServiceRef chosen;
+  dialog.GetSelectedService(chosen);
+  EXPECT_EQ(chosen.GetURL().GetStdString(), "http://plain.example/own/arcgis/rest/services/Plain/MapServer");
+  EXPECT_EQ(chosen.GetName().GetStdString(), "Plain");
+  EXPECT_EQ(chosen.GetType(), 1);
 }
 
 // The GIS support service's map services: the default is the geo-image

@@ -177,11 +177,9 @@ void CBaseMapToolImplementation::OnSetDown(bool restore, YDFC::ExtensionSupport:
       fImageObjectUUID = kNoImageObject;
     }
     fPool.reset();
+    // The lines the workers wrote while the pool stopped would otherwise be
+    // lost: no idle turn of this tool comes to pass them on.
     PassOnDebugMessages();
-    // The overlay's pictures go with the tool's run.
-    if (IToolOverlay* overlay = Overlay()) overlay->Clear();
-    fMarkerCount = 0;
-    fMarkerPoints.clear();
   }
   if (fInfoBar) fInfoBar->End();
 }

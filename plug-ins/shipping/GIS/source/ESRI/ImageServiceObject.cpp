@@ -2,6 +2,7 @@
 #include "ESRI/FeatureTask.h"
 #include "ESRI/ImageServicePane.h"
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
 #include <new>
@@ -185,8 +186,17 @@ const char* CObjImageService_EventSink::DownloadImage(KDObjectHandle object, con
     return OnDownloadProgress(starting, total, done);
   });
   Data::CExportWebMapTask task(&context);
-  const int32_t height = int32_t(double(request.resolution) * request.height / request.width);
-  task.SetImageSize(request.resolution, std::max(1, height));
+  // A frame of no width has no height to scale: no request.
+  if (!(request.width > 0)) return "ObjError_ImagePathEmpty";
+  // Truncated toward zero; a frame so flat that no row fits asks for none.
+  // A quotient past the integer's range (or none at all) would be undefined
+  // when converted: it is held at the range's end (none asks for no rows).
+  const double rows = std::trunc(double(request.resolution) * request.height / request.width);
+  const int32_t height =
+      std::isnan(rows) ? 0
+                       : int32_t(std::clamp(rows, double(std::numeric_limits<int32_t>::min()),
+                                            double(std::numeric_limits<int32_t>::max())));
+  task.SetImageSize(request.resolution, height);
   Data::SMapAreaSource area;
   area.corner1 = [&request] { return request.corner1; };
   area.corner2 = [&request] { return request.corner2; };
@@ -285,9 +295,6 @@ int32_t CObjImageService_EventSink::OnRecalculate() {
     const int serviceType = SServiceRef::TypeFromName(type) == 0 ? kMapServer : SServiceRef::TypeFromName(type);
     if (!system.DocumentToCRS(c0, c2, request.corner1, request.corner2)) {
       message = "ObjError_InvalidProj";
-    } else if (!(request.width > 0) || !(request.height > 0) || request.resolution <= 0) {
-      // A degenerate frame would divide by zero: no request.
-      message = "ObjError_ImagePathEmpty";
     } else if (serviceType == kMapServer || serviceType == kImageServer || serviceType == kWMS) {
       message = DownloadImage(object, request);
     } else if (serviceType == kFeatureServer) {

@@ -278,7 +278,6 @@ void CESRIDlgSelService::ApplySelection() {
     for (const Data::SServiceEntry& service : fServerServices)
       if (SameNoCase(Dashed(service.title), text)) {
         fSelection.Set(service.url, service.name, service.type);
-        fSelection.url = service.url;
         break;
       }
     return;
@@ -287,7 +286,6 @@ void CESRIDlgSelService::ApplySelection() {
   if (size_t(row) >= page.items.size()) return;
   const SItemInfo& item = page.items[size_t(row)];
   fSelection.Set(item.url, item.title, item.type);
-  fSelection.url = item.url;
   fCatalogue.GetItemRasterFunction(item.id, fItemRenderingFunction);
   fRasterFunctions.clear();
   fCatalogue.GetRasterFunctions(fSelection, fRasterFunctions);
