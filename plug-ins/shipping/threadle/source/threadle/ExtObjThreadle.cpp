@@ -176,7 +176,7 @@ void RebindWallHeights(KDObjectHandle node) {
     BoundHeightRecord top, bottom;
     gSDK->GetBoundHeight(m, 1, top);
     gSDK->GetBoundHeight(m, 0, bottom);
-    const int16_t type = gSDK->GetObjectType(m);
+    const int16_t type = gSDK->GetObjectTypeCode(m);
     if ((type != kWallType && type != kRoundWallType) || (top.kind == 0 && bottom.kind == 0)) continue;
     const double a = BoundHeightValue(top, layer) - z0;
     const double b = BoundHeightValue(bottom, layer) - z0;
@@ -456,14 +456,14 @@ void ConvertToMenuCommand(KDObjectHandle node) {
   gSDK->BeginUndoEvent(21);
   gSDK->NameUndoEvent(ThreadleString("CreateThreadleMenuCommandkUndoEvent"));
   // The stored copy stands at the definition's origin, on the screen plane.
-  KDObjectHandle copy = JD_DuplicateObject(gHostCallBack, node);
+  KDObjectHandle copy = gSDK->DuplicateObject(node);
   if (copy) {
     gSDK->SetPlanarRef(copy, 0);
     JD_SetEntityMatrix(gHostCallBack, copy, TransformMatrix{});
   }
   KDObjectHandle definition = copy ? gSDK->CreateSymbolDefinition(name) : nullptr;
   if (!definition) {
-    JD_UndoAndDiscardEvent(gHostCallBack);
+    gSDK->UndoAndDiscardEvent();
     return;
   }
   gSDK->RecordNewObjectForUndo(definition);
@@ -487,7 +487,7 @@ void ConvertToMenuCommand(KDObjectHandle node) {
   int32_t stored[8] = {1382237032, 0, 0, 0, 0, 0, 0, 0};
   gSDK->HostRequest(5573, stored, nullptr);
   if (!gSDK->ExportResourceToFile(definition, ThreadleString("SymbolsFolder"), library.Get(), nullptr, nullptr)) {
-    JD_UndoAndDiscardEvent(gHostCallBack);
+    gSDK->UndoAndDiscardEvent();
     return;
   }
   gSDK->RecordObjectBeforeDelete(definition);

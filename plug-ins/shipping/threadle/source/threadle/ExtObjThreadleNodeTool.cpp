@@ -143,7 +143,7 @@ bool CThreadleNodeTool_EventSink::OnSetup(bool restore, IToolModeBarInitProvider
   }
   double tolerance = fPickTolerance;
   if (gSDK->GetHostVariable(kPickToleranceVariable, &tolerance)) fPickTolerance = tolerance;
-  gSDK->HostRequest(kPickToleranceRequest, &fPickTolerance, nullptr);
+  gSDK->HostRequest(kPickToleranceRequest, &fPickTolerance, &fPickTolerance);
   if (fDebugMode) provider->SetGroupValue(0, 0);
   return true;
 }
@@ -188,10 +188,10 @@ void CThreadleNodeTool_EventSink::OnModeChanged(size_t group, size_t, size_t) {
 void CThreadleNodeTool_EventSink::TakeOutline() {
   fNodeOutline.clear();
   if (!fContent) return;
-  gSDK->EndUndoEvent();
+  gSDK->EndPreviousUndoEvent();
   gSDK->BeginUndoEvent(kUndoMode);
   if (KDObjectHandle node = NodeOfResource(fContent->GetSelectedResource(2))) fNodeOutline = NodeOutlinePolygons(node);
-  JD_UndoAndDiscardEvent(gHostCallBack);
+  gSDK->UndoAndDiscardEvent();
 }
 
 void CThreadleNodeTool_EventSink::OnDraw(IToolDrawProvider*) {
@@ -326,16 +326,16 @@ void CThreadleNodeTool_EventSink::InsertClick() {
   fContent->GetSelectedName(chosen);
   if (chosen.IsEmpty()) return;
   gSDK->DefaultToolGetCursor();
-  gSDK->EndUndoEvent();
+  gSDK->EndPreviousUndoEvent();
   gSDK->BeginUndoEvent(kUndoMode);
   gSDK->DeselectAllObjects();
   KDObjectHandle resource = fContent->GetSelectedResource(3);
   if (KDObjectHandle source = NodeOfResource(resource)) {
-    KDObjectHandle copy = JD_DuplicateObject(gHostCallBack, source);
+    KDObjectHandle copy = gSDK->DuplicateObject(source);
     if (copy) {
       double scale = 1;
       gSDK->GetLayerScale(gSDK->GetActiveLayer(), scale);
-      gSDK->AddObjectToContainer(copy, gSDK->GetActiveContainer());
+      gSDK->AddObjectToContainer(copy, gSDK->GetCurrentContainer());
       gSDK->RecordNewObjectForUndo(copy);
       gSDK->SetObjectSelected(copy, true);
       YDFC::YDObjects::YDParametricObj placed(copy);

@@ -51,13 +51,13 @@ struct DefinitionList : YDFC::Tools::YDResourceList {
   int32_t Count() const { return int32_t(GetCount()); }
   TXString Name(int32_t index1) const {
     TXString name;
-    GetResourceText2(index1 - 1, name);
+    if (gSDK) gSDK->GetResourceListName(GetListID(), index1, name);
     return name;
   }
   // The entry's definition, brought into the document when it is only in
   // the file (imported then set).
   KDObjectHandle Resource(int32_t index1, bool& imported) {
-    KDObjectHandle resource = GetResource(index1 - 1);
+    KDObjectHandle resource = gSDK ? gSDK->GetResourceFromList(GetListID(), index1) : nullptr;
     imported = !resource;
     return resource ? resource : CallForResource(index1 - 1);
   }
@@ -157,7 +157,7 @@ void CMenuDyn_EventSink::RunItem(int32_t item) {
 
   KDObjectHandle copy = nullptr;
   TXString program;
-  gSDK->EndUndoEvent();
+  gSDK->EndPreviousUndoEvent();
   gSDK->BeginUndoEvent(21);
   JD_DefineCustomObject(gHostCallBack, TXString("ThreadleNode"), 0);
   {
@@ -174,9 +174,9 @@ void CMenuDyn_EventSink::RunItem(int32_t item) {
           break;
         }
       if (stored) {
-        copy = JD_DuplicateObject(gHostCallBack, stored);
+        copy = gSDK->DuplicateObject(stored);
         if (copy) {
-          gSDK->AddObjectToContainer(copy, gSDK->GetActiveContainer());
+          gSDK->AddObjectToContainer(copy, gSDK->GetCurrentContainer());
           JD_SetObjectVisible(gHostCallBack, copy, false);
           gSDK->SetObjectSelected(copy, false);
           YDFC::YDObjects::YDParametricObj node(copy);
@@ -202,7 +202,7 @@ void CMenuDyn_EventSink::RunItem(int32_t item) {
       if (d == h) return;
     disposed.push_back(h);
   });
-  gSDK->EndUndoEvent();
+  gSDK->EndPreviousUndoEvent();
   gSDK->BeginUndoEvent(21);
   gSDK->NameUndoEvent(ThreadleString("ExecuteThreadleCommandkUndoEvent"));
   if (copy && !program.IsEmpty()) {

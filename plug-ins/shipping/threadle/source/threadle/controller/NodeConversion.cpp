@@ -62,7 +62,7 @@ KDObjectHandle SelectedPathObject(bool& planar) {
 // the node's path; false when the node does not take it.
 bool TakePath(KDObjectHandle node, KDObjectHandle path, bool planar) {
   double angle = 0;
-  if (!gSDK->GetHostVariable(kViewAngleVariable, &angle) || !std::isfinite(angle)) angle = 0;
+  if (!gSDK->GetHostVariable(kViewAngleVariable, &angle)) angle = 0;
   const WorldCube cube = CubeOf(path);
   // A cube with a minimum past its maximum on any axis is no box: its
   // centre counts as the origin.
@@ -115,7 +115,7 @@ bool Convert(KDObjectHandle node, const char* universalName, bool wrapper) {
   // Back to a network node, the control geometry stays in the drawing.
   if (!wrapper)
     if (KDObjectHandle old = gSDK->GetCustomObjectPath(node)) {
-      gSDK->RecordObjectBeforeChange(old);
+      gSDK->RecordObjectBeforeMove(old);
       gSDK->AddObjectToContainer(old, gSDK->GetCurrentContainer());
       gSDK->RecordObjectAfterMove(old);
       JD_ResetObject(gHostCallBack, old);
@@ -126,13 +126,13 @@ bool Convert(KDObjectHandle node, const char* universalName, bool wrapper) {
   if (wrapper && !planar) universalName = "ThreadleObject3D";
   const WorldCube before = CubeOf(node);
   if (!ChangeType(node, universalName)) {
-    JD_UndoAndDiscardEvent(gHostCallBack);
+    gSDK->UndoAndDiscardEvent();
     return false;
   }
   YDFC::YDObjects::YDParametricObj converted(node);
   converted.SetParamBool(TXString("ParametricWrapper"), wrapper);
   if (path && !TakePath(node, path, planar)) {
-    JD_UndoAndDiscardEvent(gHostCallBack);
+    gSDK->UndoAndDiscardEvent();
     return false;
   }
   // An object node stands on its layer's elevation.

@@ -86,8 +86,10 @@ void EditControlGeometry(KDObjectHandle node) {
 bool IsEditingWrappedNetwork() {
   KDObjectHandle container = gSDK ? gSDK->GetActiveContainer() : nullptr;
   if (!container) return false;
-  KDObjectHandle owner = JD_GetAuxOwner(gHostCallBack, container);
-  if (!owner) owner = gSDK->GetParentObject(container);
+  // A group kept in an object's auxiliary list has no parent; its owner
+  // stands in for it.
+  KDObjectHandle owner = gSDK->GetParentObject(container);
+  if (!owner) owner = JD_GetAuxOwner(gHostCallBack, container);
   return owner && IsNodeObject(owner);
 }
 

@@ -210,11 +210,11 @@ KDObjectHandle WrapNetwork(KDObjectHandle node, const TXString& name, const TXSt
   WorldPt at;
   at.x = centre.x;
   at.y = centre.y;
-  KDObjectHandle wrapper = JD_CreateCustomObject(gHostCallBack, TXString("ThreadleNode"), at, 0);
+  KDObjectHandle wrapper = gSDK->CreateSymbolInstance(TXString("ThreadleNode"), at, 0, false);
   // A rotated plan view: the new node is turned back by the view's angle
   // (its regeneration then keeps it along the plan's axes).
   double angle = 0;
-  if (!gSDK->GetHostVariable(kPlanRotationVariable, &angle) || !std::isfinite(angle)) angle = 0;
+  if (!gSDK->GetHostVariable(kPlanRotationVariable, &angle)) angle = 0;
   if (wrapper && angle != 0) {
     gSDK->RecordObjectBeforeChange(wrapper);
     gSDK->RotateObject(wrapper, at, -angle);
@@ -229,7 +229,7 @@ KDObjectHandle WrapNetwork(KDObjectHandle node, const TXString& name, const TXSt
     int32_t charts = 0;
     TXString firstChart;
     for (KDObjectHandle h : collector.m_nodes) {
-      gSDK->RecordObjectBeforeChange(h);
+      gSDK->RecordObjectBeforeMove(h);
       JD_AddObjectToContainer(gHostCallBack, h, group);
       gSDK->RecordObjectAfterMove(h);
       gSDK->MarkObjectChanged(h);
@@ -283,7 +283,7 @@ bool UnwrapNetwork(KDObjectHandle wrapper) {
   if (!container) container = gSDK->GetActiveLayer();
   for (KDObjectHandle m : members) {
     if (gSDK->GetObjectType(m) == 90) continue;
-    gSDK->RecordObjectBeforeChange(m);
+    gSDK->RecordObjectBeforeMove(m);
     JD_AddObjectToContainer(gHostCallBack, m, container);
     gSDK->RecordObjectAfterMove(m);
     YDFC::YDObjects::YDObject member(m);

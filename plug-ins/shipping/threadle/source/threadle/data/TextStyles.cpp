@@ -20,10 +20,12 @@ struct StyleList : YDFC::Tools::YDResourceList {
   int32_t Count() const { return int32_t(GetCount()); }
   TXString Name(int32_t index1) const {
     TXString name;
-    GetResourceText2(index1 - 1, name);
+    if (gSDK) gSDK->GetResourceListName(GetListID(), index1, name);
     return name;
   }
-  KDObjectHandle Resource(int32_t index1) const { return GetResource(index1 - 1); }
+  KDObjectHandle Resource(int32_t index1) const {
+    return gSDK ? gSDK->GetResourceFromList(GetListID(), index1) : nullptr;
+  }
 };
 
 }  // namespace
