@@ -830,7 +830,7 @@ TEST_F(ChartRecordTest, AnEmptyRecordTakesTheDefaultsOfItsNodeType) {
 namespace {
 
 // A resource file of the host's style folder naming two text styles.
-void WriteStyleList() {
+void WriteStyleList(const char* entries = "109\tTitles\n109\tNotes\n3\tNot a style\n") {
   YCOMPtr<Yardlow::Filing::IFileIdentifier> file =
       QueryHost<Yardlow::Filing::IFileIdentifier>(IID_IFileIdentifier);
   TXString path;
@@ -838,7 +838,7 @@ void WriteStyleList() {
   ASSERT_EQ(file->SetInStandardFolder(164, true, TXString("styles.txt")), 0);
   file->GetFileFullPath(path);
   std::filesystem::create_directories(std::filesystem::path(S(path)).parent_path());
-  std::ofstream(S(path)) << "109\tTitles\n109\tNotes\n3\tNot a style\n";
+  std::ofstream(S(path)) << entries;
 }
 
 }  // namespace
@@ -905,6 +905,31 @@ TEST_F(PaneTest, AStylePopupListsTheFixedChoicesAndTheStyles) {
   EXPECT_EQ(ydhost::ToUtf8(popup->choices[3].second), "Notes");
   Edit("n", 100, "2");
   EXPECT_EQ(StoredInteger(n, "style"), 2);
+}
+
+// On a reload the chosen style stays chosen: unchanged when nothing was
+// added, one place on when a style came in before it.
+TEST_F(PaneTest, AReloadedStylePopupKeepsTheChosenStyle) {
+  WriteStyleList();
+  KDObjectHandle n = PlaceNodeWithScript(
+      "n", 0, 0,
+      "\tclass Params:\n\t\tthis = Threadle.Node('Styled', linksObjects=False)\n"
+      "\t\tstyle = Threadle.OIPControl('Style', Threadle.WidgetType.PopupTextStyleRefs, 3)\n"
+      "\tdef RunNode(self):\n\t\tpass\n");
+  Pane("n");
+  ASSERT_EQ(StoredInteger(n, "style"), 3);
+  auto* pane = ProviderOf<Yardlow::Extension::IProviderShapePane>("ThreadleNode", Yardlow::Extension::IID_IProviderShapePane);
+  ASSERT_TRUE(pane);
+  const struct {
+    const char* styles;
+    int64_t index;
+  } reloads[] = {{"109\tTitles\n109\tNotes\n", 3}, {"109\tTitles\n109\tExtra\n109\tNotes\n", 4}};
+  for (const auto& r : reloads) {
+    WriteStyleList(r.styles);
+    pane->ResetWidgets();
+    Pane("n");
+    EXPECT_EQ(StoredInteger(n, "style"), r.index) << r.styles;
+  }
 }
 
 TEST_F(ObjectNodeTest, RenamingAnObjectNodeKeepsAtMost32Characters) {
