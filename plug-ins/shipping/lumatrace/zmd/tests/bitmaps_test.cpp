@@ -762,6 +762,38 @@ TEST(TesseraBitmapFiles, ImageValuesOnTheStream) {
   EXPECT_EQ(hf.GetError(), 0);
 }
 
+// Previews are written with a bit depth of 24: they stay in colour.
+TEST(TesseraBitmapFiles, ImageValuesKeepTheirColourAtTheirBitDepth) {
+  BaseBitmap red;
+  ASSERT_EQ(red.Init(8, 8, 24, 2, 0), 1);
+  for (int32_t y = 0; y < 8; ++y)
+    for (int32_t x = 0; x < 8; ++x) red.SetPixel(x, y, 255, 0, 0);
+  MemoryFile memory;
+  FilePath path;
+  path.AttachWriteMemory(&memory);
+  HyperFile out;
+  ASSERT_TRUE(out.Open(0, path, kFileWrite));
+  ASSERT_TRUE(out.WriteImage(&red, BitmapFormat::kJpeg, nullptr, 24));
+  out.Close();
+  const uint8_t* data = nullptr;
+  int64_t size = 0;
+  ASSERT_TRUE(memory.JoinBlocks(&data, &size));
+  FilePath in;
+  in.AttachReadMemory(data, size);
+  HyperFile hf;
+  ASSERT_TRUE(hf.Open(0, in, kFileRead));
+  BaseBitmap back;
+  ASSERT_TRUE(hf.ReadImage(&back));
+  FilePath saved;
+  saved.AttachReadMemory(back.GetRawData(), back.GetRawSize());
+  BaseBitmap decoded;
+  ASSERT_EQ(decoded.Load(saved, BitmapFormat::kJpeg, 0), 1);
+  const Rgb p = PixelOf(decoded, 4, 4);
+  EXPECT_GT(p.r, 200);
+  EXPECT_LT(p.g, 60);
+  EXPECT_LT(p.b, 60);
+}
+
 TEST(TesseraBitmapFiles, BmpAgainstImageMagickAndNetpbm) {
   const std::string dir = TempDir();
   // A 5 x 3 picture as a binary PPM, the peers' common ground.

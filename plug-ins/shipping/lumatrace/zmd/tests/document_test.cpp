@@ -6,6 +6,9 @@
 
 #include "DocumentSupport.h"
 #include "tessera/BaseDocument.h"
+#include "tessera/BaseBitmap.h"
+#include "tessera/BaseFile.h"
+#include "tessera/FilePath.h"
 #include "tessera/Animation.h"
 #include "tessera/BaseObject.h"
 #include "tessera/Camera.h"
@@ -540,6 +543,28 @@ TEST_F(Document, AnUndecodablePreviewIsDroppedAndTheSceneLoads) {
   ASSERT_NE(back, nullptr);
   EXPECT_FALSE(back->GetPreview()->HasStore());
   EXPECT_EQ(Count(back->GetObjectList()), 3);
+  BaseDocument::Free(back);
+  BaseDocument::Free(doc);
+}
+
+// A preview that holds only its stored JPEG bytes is written as a preview.
+TEST_F(Document, APreviewOfStoredBytesIsWritten) {
+  BaseBitmap picture;
+  ASSERT_EQ(picture.Init(16, 8, 24, 2, 0), 1);
+  MemoryFile memory;
+  FilePath target;
+  target.AttachWriteMemory(&memory);
+  ASSERT_EQ(picture.Save(target, BitmapFormat::kJpeg, nullptr, 0), 1);
+  const uint8_t* jpeg = nullptr;
+  int64_t size = 0;
+  ASSERT_TRUE(memory.JoinBlocks(&jpeg, &size));
+  BaseDocument* doc = BuildScene();
+  ASSERT_EQ(doc->GetPreview()->SetRawData(jpeg, size), 1);
+  ASSERT_FALSE(doc->GetPreview()->HasStore());
+  BaseDocument* back = LoadFromBytes(SaveToBytes(doc));
+  ASSERT_NE(back, nullptr);
+  EXPECT_EQ(back->GetPreview()->GetWidth(), 16);
+  EXPECT_EQ(back->GetPreview()->GetHeight(), 8);
   BaseDocument::Free(back);
   BaseDocument::Free(doc);
 }
