@@ -640,10 +640,16 @@ bool BaseDocument::SetParameter(const ParamPath& id, const GeData& value) {
 namespace Tessera {
 
 // The unit-scale value (200000275): a scale and a unit code, stored as a
-// float and an int32; equal when both agree.
-CustomDataType UnitScaleCustomType() {
+// float and an int32; equal when both agree. A value the type makes with no
+// source to copy is in unit 2; one made directly is in unit 3.
+CustomDataType UnitScaleDataTypeClass::Record() {
   return MakeCustomDataType(
-      UnitScaleData::kTypeId, 0, []() -> void* { return UnitScaleData::Alloc(); },
+      UnitScaleData::kTypeId, 0,
+      []() -> void* {
+        UnitScaleData* u = UnitScaleData::Alloc();
+        if (u) u->unit = 2;
+        return u;
+      },
       [](void* p) {
         auto* u = static_cast<UnitScaleData*>(p);
         UnitScaleData::Free(u);

@@ -13,6 +13,7 @@
 #include "tessera/BaseObject.h"
 #include "tessera/Camera.h"
 #include "tessera/GeData.h"
+#include "tessera/Gradient.h"
 #include "tessera/Layer.h"
 #include "tessera/Material.h"
 #include "tessera/ParamPath.h"
@@ -545,6 +546,23 @@ TEST_F(Document, AnUndecodablePreviewIsDroppedAndTheSceneLoads) {
   EXPECT_EQ(Count(back->GetObjectList()), 3);
   BaseDocument::Free(back);
   BaseDocument::Free(doc);
+}
+
+// A unit-scale value made directly is in unit 3; one the value type makes
+// without a source is in unit 2; a copy takes its source's.
+TEST_F(Document, UnitScaleValuesWithAndWithoutASource) {
+  UnitScaleData direct;
+  EXPECT_EQ(direct.scale, 1.0);
+  EXPECT_EQ(direct.unit, 3);
+  GeData made;
+  ASSERT_TRUE(made.InitCustom(UnitScaleData::kTypeId, nullptr));
+  auto* u = static_cast<const UnitScaleData*>(made.GetCustomData());
+  ASSERT_NE(u, nullptr);
+  EXPECT_EQ(u->scale, 1.0);
+  EXPECT_EQ(u->unit, 2);
+  GeData copied;
+  ASSERT_TRUE(copied.InitCustom(UnitScaleData::kTypeId, &direct));
+  EXPECT_EQ(static_cast<const UnitScaleData*>(copied.GetCustomData())->unit, 3);
 }
 
 // A preview that holds only its stored JPEG bytes is written as a preview.
