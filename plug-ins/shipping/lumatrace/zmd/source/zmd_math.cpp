@@ -48,7 +48,7 @@ Matrix ToMatrix64(const Matrix32& m) {
 
 Vector operator*(const Matrix& m, const Vector& p) { return m.off + m.v1 * p.x + m.v2 * p.y + m.v3 * p.z; }
 
-Matrix operator*(const Matrix& a, const Matrix& b) {
+Matrix Matrix::Mul(const Matrix& a, const Matrix& b) {
   Matrix r;
   r.off = a * b.off;
   r.v1 = a.v1 * b.v1.x + a.v2 * b.v1.y + a.v3 * b.v1.z;
@@ -57,7 +57,7 @@ Matrix operator*(const Matrix& a, const Matrix& b) {
   return r;
 }
 
-Matrix MatrixInverse(const Matrix& m) {
+Matrix Matrix::Invert(const Matrix& m) {
   const Vector &a = m.v1, &b = m.v2, &c = m.v3;
   const double det = Dot(a, Cross(b, c));
   if (det == 0) return Matrix();

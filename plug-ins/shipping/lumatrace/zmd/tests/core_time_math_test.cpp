@@ -177,6 +177,13 @@ TEST(MatrixTest, InverseUndoesTheMatrix) {
   Matrix flat;
   flat.v3 = {0, 0, 0};
   EXPECT_EQ(MatrixInverse(flat), Matrix());
+  // The named forms: the product, the inverse and the exact comparison,
+  // which a NaN never passes.
+  EXPECT_TRUE(Matrix::Equal(Matrix::Mul(Matrix::Invert(m), m), MatrixInverse(m) * m));
+  EXPECT_TRUE(Matrix::Equal(Matrix::Invert(flat), Matrix()));
+  Matrix odd;
+  odd.off.x = std::nan("");
+  EXPECT_FALSE(Matrix::Equal(odd, odd));
 }
 
 TEST(RandomTest, SequenceFromTheSeed) {
