@@ -45,19 +45,16 @@ NodeData* CreateNodeDataById(int32_t id, bool* known) {
       return new OMSettings();
     case TLSettings::kId:
       return new TLSettings();
+    // Take folders and override groups made here carry no data of their
+    // own; as objects they get their classes from the object factory.
+    case TakeIds::kFolder:
+    case TakeIds::kGroup:
     case 465001514:
       return new NodeData();
     case TakeIds::kTake:
       return new BaseTakeData();
     case TakeIds::kOverride:
       return new BaseOverrideData();
-    // Folders and override groups get their own data classes, not a plain
-    // node data: the element factory, the take folders and the override
-    // groups all rely on finding them; neither stores fields of its own.
-    case TakeIds::kFolder:
-      return new TakeFolderData();
-    case TakeIds::kGroup:
-      return OverrideGroupData::Alloc();
     default:
       break;
   }

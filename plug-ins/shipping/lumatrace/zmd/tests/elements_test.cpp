@@ -3,12 +3,14 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <typeinfo>
 
 #include "TestSupport.h"
 #include "tessera/Animation.h"
 #include "tessera/BaseList2D.h"
 #include "tessera/DebugStop.h"
 #include "tessera/PluginNode.h"
+#include "tessera/Takes.h"
 
 using namespace Tessera;
 using tessera_test::Body;
@@ -308,6 +310,28 @@ TEST_F(ElementTest, ObjectNodeDataByType) {
   EXPECT_TRUE(handled);
   EXPECT_NE(light, nullptr);
   DeleteObj(light);
+  // Take folders and override groups are the library's own rows, whatever
+  // the application's factory knows; the library's default factory leaves
+  // them to those rows.
+  for (int32_t type : {TakeIds::kFolder, TakeIds::kGroup}) {
+    NodeData* own = AllocObjectNodeData(type, &handled, nullptr);
+    EXPECT_TRUE(handled) << type;
+    EXPECT_TRUE(type == TakeIds::kFolder ? dynamic_cast<TakeFolderData*>(own) != nullptr
+                                         : dynamic_cast<OverrideGroupData*>(own) != nullptr)
+        << type;
+    DeleteObj(own);
+    bool known = true;
+    EXPECT_EQ(LibraryObjectNodeData(type, known, nullptr), nullptr) << type;
+    EXPECT_FALSE(known) << type;
+  }
+  // Made as plug-in nodes they carry plain node data.
+  for (int32_t type : {TakeIds::kFolder, TakeIds::kGroup, 465001514}) {
+    bool known = false;
+    NodeData* plain = CreateNodeDataById(type, &known);
+    ASSERT_NE(plain, nullptr) << type;
+    EXPECT_EQ(typeid(*plain), typeid(NodeData)) << type;
+    DeleteObj(plain);
+  }
 }
 
 // A plug-in tag whose id no node data is known for: its content travels
