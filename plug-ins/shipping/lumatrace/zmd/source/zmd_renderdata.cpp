@@ -85,9 +85,9 @@ bool BaseVideoPost::Read(HyperFile* hf, int32_t id, int32_t level) {
       GetDataContainer()->FlushAll();
       GetDataContainer()->MergeContainer(saved);
       SetNodeData(data);
-      // Global illumination answers false by design: it reads no bytes of
-      // its own and leaves the rest of the chunk to be passed over here.
-      data->ReadData(hf, id, level);
+      // Global illumination reads no bytes of its own and answers false;
+      // the chunk list passes over the rest of the chunk and goes on.
+      if (!data->ReadData(hf, id, level)) return false;
     }
     hf->SkipChunk();
     return true;
