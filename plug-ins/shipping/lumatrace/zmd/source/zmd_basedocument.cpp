@@ -48,8 +48,10 @@ String LibraryWriterText(const String& appName) {
 bool RootMaterial::Read(HyperFile* hf, int32_t id, int32_t level) {
   if (RootList2D::Read(hf, id, level)) return true;
   if (id != MaterialIds::kTypeMaterial && id != MaterialIds::kTypePluginMaterial) return false;
-  return ReadMember(hf, AllocMaterialByType(id), false);
+  return ReadMember(hf, AllocMember(id), false);
 }
+
+BaseList2D* RootMaterial::AllocMember(int32_t type) { return AllocMaterialByType(type); }
 
 GeListNode* RootMaterial::GetClone(int32_t flags, TransArray* trans) {
   return CloneListHead<RootMaterial>(this, flags, trans);

@@ -208,7 +208,11 @@ RootList2D* AllocRenderDataList() {
 bool RootRenderData::Read(HyperFile* hf, int32_t id, int32_t level) {
   if (RootList2D::Read(hf, id, level)) return true;
   if (id != RenderDataIds::kType) return false;
-  return ReadMember(hf, RenderData::Alloc(), false);
+  return ReadMember(hf, AllocMember(id), false);
+}
+
+BaseList2D* RootRenderData::AllocMember(int32_t type) {
+  return type == RenderDataIds::kType ? RenderData::Alloc() : nullptr;
 }
 
 GeListNode* RootRenderData::GetClone(int32_t flags, TransArray* trans) {

@@ -548,6 +548,33 @@ TEST_F(Document, AnUndecodablePreviewIsDroppedAndTheSceneLoads) {
   BaseDocument::Free(doc);
 }
 
+// Each list kind makes new members of its own kind by type.
+TEST_F(Document, ListKindsMakeTheirMembers) {
+  BaseDocument* doc = BaseDocument::Alloc();
+  BaseList2D* cube = doc->GetObjectList()->AllocMember(5159);
+  ASSERT_NE(cube, nullptr);
+  EXPECT_EQ(cube->GetType(), 5159);
+  BaseList2D* mesh = doc->GetObjectList()->AllocMember(5100);
+  EXPECT_NE(dynamic_cast<PolygonObject*>(mesh), nullptr);
+  BaseList2D* material = doc->GetMaterialList()->AllocMember(MaterialIds::kTypeMaterial);
+  EXPECT_NE(dynamic_cast<Material*>(material), nullptr);
+  BaseList2D* layer = doc->GetLayerList()->AllocMember(LayerIds::kType);
+  EXPECT_NE(dynamic_cast<LayerObject*>(layer), nullptr);
+  EXPECT_EQ(doc->GetLayerList()->AllocMember(5159), nullptr);
+  BaseList2D* settings = doc->GetRenderDataList()->AllocMember(RenderDataIds::kType);
+  EXPECT_NE(dynamic_cast<RenderData*>(settings), nullptr);
+  EXPECT_EQ(doc->GetRenderDataList()->AllocMember(5159), nullptr);
+  for (BaseList2D* e : {cube, mesh, material, layer, settings}) DeleteObj(e);
+  // A member that could not be made is not reported as inserted.
+  RootList2D* list = doc->GetObjectList();
+  EXPECT_FALSE(list->InsertFirst(nullptr));
+  EXPECT_FALSE(list->InsertLast(nullptr));
+  EXPECT_FALSE(list->InsertBefore(nullptr, nullptr));
+  EXPECT_FALSE(list->InsertAfter(nullptr, nullptr));
+  EXPECT_TRUE(list->IsEmpty());
+  BaseDocument::Free(doc);
+}
+
 // A unit-scale value made directly is in unit 3; one the value type makes
 // without a source is in unit 2; a copy takes its source's.
 TEST_F(Document, UnitScaleValuesWithAndWithoutASource) {

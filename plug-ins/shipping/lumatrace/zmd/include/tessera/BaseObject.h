@@ -17,6 +17,7 @@ class BaseObject;
 class RootObject : public RootList2D {
  public:
   using RootList2D::RootList2D;
+  BaseList2D* AllocMember(int32_t type) override;
   bool Read(HyperFile* hf, int32_t id, int32_t level) override;
   bool Write(HyperFile* hf) override;
 };
