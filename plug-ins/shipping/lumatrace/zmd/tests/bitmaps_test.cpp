@@ -122,6 +122,18 @@ TEST(TesseraDrawPort, LayoutsRowsAndDepths) {
   ASSERT_NE(p, nullptr);
   EXPECT_EQ(p->bits, 24);
   EXPECT_EQ(p->type, 2);
+  EXPECT_EQ(p->flags, 0);
+  {
+    // A bitmap's store is made with the bitmap's store flags.
+    BaseBitmap b;
+    ASSERT_EQ(b.Init(2, 2, 24, 2, 5), 1);
+    EXPECT_EQ(b.GetStore()->flags, 5);
+    // The pointer form empties the bitmap and clears the variable only.
+    BaseBitmap* v = &b;
+    BaseBitmap::FreeContents(v);
+    EXPECT_EQ(v, nullptr);
+    EXPECT_FALSE(b.HasStore());
+  }
   ASSERT_EQ(p->Init(0, 0), 1);
   EXPECT_EQ(p->width, 1);
   DeleteObj(p);
