@@ -222,6 +222,11 @@ TEST(VectorTest, GetNormalizedAnswersZeroForALengthOfZero) {
     EXPECT_NEAR(n.z, c.out.z, 1e-15);
     EXPECT_EQ(n.x, c.out.x) << c.in.x;
   }
+  // The single-precision form.
+  const Vector32 n = Vector32::GetNormalized(Vector32{0, 3, 4});
+  EXPECT_FLOAT_EQ(n.y, 0.6f);
+  EXPECT_FLOAT_EQ(n.z, 0.8f);
+  EXPECT_EQ(Vector32::GetNormalized(Vector32{}).x, 0.0f);
 }
 
 TEST(ColourTest, ModelConversions) {

@@ -18,6 +18,8 @@ struct Vector {
 
 struct Vector32 {
   float x = 0, y = 0, z = 0;
+  // v scaled to length 1 in single precision; (0, 0, 0) for a zero length.
+  static Vector32 GetNormalized(const Vector32& v);
 };
 
 Vector operator+(const Vector& a, const Vector& b);
