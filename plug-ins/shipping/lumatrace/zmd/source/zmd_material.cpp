@@ -164,6 +164,28 @@ BaseChannel* Material::GetChannel(int32_t index) {
 
 XReflectionLayer* Material::AddReflectionLayer() { return reflections_ ? reflections_->AddLayer() : nullptr; }
 
+XReflectionLayer* Material::GetReflectionLayerById(int32_t id) const {
+  return reflections_ ? reflections_->GetLayerById(id) : nullptr;
+}
+
+XReflectionLayer* Material::GetReflectionLayerByIndex(int32_t index) const {
+  return reflections_ ? reflections_->GetLayerByIndex(index) : nullptr;
+}
+
+XReflectionLayer* Material::GetTransparencyReflectionLayer() const {
+  return reflections_ ? reflections_->GetTransparencyLayer() : nullptr;
+}
+
+int32_t Material::GetReflectionLayerCount() const { return reflections_ ? reflections_->GetLayerCount() : 0; }
+
+void Material::RemoveReflectionLayerById(int32_t id) {
+  if (reflections_) reflections_->RemoveLayerById(id);
+}
+
+void Material::RemoveReflectionLayerByIndex(int32_t index) {
+  if (reflections_) reflections_->RemoveLayerByIndex(index);
+}
+
 void Material::TrimReflectionLayers() {
   if (reflections_) reflections_->RemoveAllLayers();
 }
@@ -211,7 +233,8 @@ bool Material::CopyTo(PrivateChunk* dest, int32_t flags, TransArray* trans) {
 bool Material::Write(HyperFile* hf) {
   BaseContainer* c = GetDataContainer();
   const bool older = hf->GetTargetRelease() == 1 || hf->GetTargetRelease() == 2;
-  // Older readers get no layer value; the layers stay with the material.
+  // Older readers get no layer value; the layers stay with the material:
+  // taken out for good, every save for an older release would lose them.
   GeData keptLayers;
   if (older) {
     keptLayers = c->GetData(MaterialIds::kReflectionLayers);
@@ -253,6 +276,8 @@ bool Material::ReadChannelChunk(HyperFile* hf, int32_t) {
   // Our writer stamps its files 13000, yet the fixes below reach up to 16027:
   // a material that brings its layer value with it was written by a reader
   // of layers, so the fixes for the files before layers are not for it.
+  // Applied, they would reset its settings and rebuild its layers from the
+  // channels on every load of a file saved here.
   const iXRLayersDataType* layers = reflections_ ? reflections_->GetData() : nullptr;
   if (reflections_ && !layers) reflections_->EnsureLayerValue();
   ApplyVersionFixes(layers && layers->loaded ? (version > 16027 ? version : 16027) : version);

@@ -565,6 +565,30 @@ TEST(TesseraMaterial, EmptyNameBecomesMatAndOldReleasesGetNoLayers) {
   EXPECT_FALSE(Contains(WriteElement(fresh, 5703, 1), entry));
   EXPECT_TRUE(Contains(WriteElement(fresh, 5703, 0), entry));
   EXPECT_EQ(fresh.GetReflections()->GetLayerCount(), 1);
+  // Writing for an older release leaves the material's own layers in place.
+  Material kept;
+  ASSERT_NE(kept.GetDataContainer()->GetData(32928).GetType(), kDataEmpty);
+  WriteElement(kept, 5703, 1);
+  EXPECT_NE(kept.GetDataContainer()->GetData(32928).GetType(), kDataEmpty);
+}
+
+// A material written here, with its layer value, reads back with the
+// settings it was written with: the fixes for files from before layers
+// existed do not touch it.
+TEST(TesseraMaterial, OwnFilesKeepTheSettingsTheOldFileFixesWouldChange) {
+  Material m;
+  BaseContainer* c = m.GetDataContainer();
+  c->SetInt32(33010, 5);
+  c->SetInt32(1118, 2);
+  c->SetBool(1180, false);
+  c->SetInt32(1134, 2);
+  c->SetInt32(2110, 0);
+  Material back;
+  ReadElement(WriteElement(m, 5703), back);
+  const BaseContainer* b = back.GetDataContainer();
+  EXPECT_EQ(b->GetInt32(33010), 5);
+  EXPECT_FALSE(b->GetBool(1180));
+  EXPECT_EQ(b->GetInt32(2110), 0);
 }
 
 TEST(TesseraMaterial, ChannelRecordWritesOneEmptyChunkAndSkipsOldOnes) {

@@ -92,6 +92,17 @@ TEST(TesseraReflections, AddingStopsAtSixteenLayers) {
   ASSERT_NE(added, nullptr);
   EXPECT_EQ(added->id, 5);
   EXPECT_EQ(fresh.GetReflections()->GetLayerByIndex(0), added);
+  // The material's own forwarders of the lookups, the count and removals.
+  EXPECT_EQ(fresh.GetReflectionLayerByIndex(0), added);
+  EXPECT_EQ(fresh.GetReflectionLayerById(5), added);
+  EXPECT_EQ(fresh.GetTransparencyReflectionLayer(), fresh.GetReflections()->GetTransparencyLayer());
+  EXPECT_EQ(fresh.GetReflectionLayerCount(), 1);
+  XReflectionLayer* second = fresh.AddReflectionLayer();
+  ASSERT_NE(second, nullptr);
+  fresh.RemoveReflectionLayerById(5);
+  EXPECT_EQ(fresh.GetReflectionLayerByIndex(0), second);
+  fresh.RemoveReflectionLayerByIndex(0);
+  EXPECT_EQ(fresh.GetReflectionLayerCount(), 0);
 }
 
 TEST(TesseraReflections, LayerValueTravelsThroughTheFile) {

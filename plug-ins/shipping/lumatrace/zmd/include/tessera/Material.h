@@ -118,9 +118,16 @@ class Material : public BaseMaterial {
   bool GetChannelState(int32_t index) const { return IsChannelEnabled(index); }
   void SetChannelState(int32_t index, bool on) { EnableChannel(index, on ? 1 : 0); }
   MaterialReflections* GetReflections() { return reflections_; }
-  // The render bridge's layer operations: a new layer on top of the stack
-  // (null when 16 exist), and removal of every ordinary layer.
+  // The reflection-layer operations, forwarded to the layer object: a new
+  // layer on top of the stack (null when 16 exist), the lookups, the count
+  // and the removals (Trim removes every ordinary layer).
   XReflectionLayer* AddReflectionLayer();
+  XReflectionLayer* GetReflectionLayerById(int32_t id) const;
+  XReflectionLayer* GetReflectionLayerByIndex(int32_t index) const;
+  XReflectionLayer* GetTransparencyReflectionLayer() const;
+  int32_t GetReflectionLayerCount() const;
+  void RemoveReflectionLayerById(int32_t id);
+  void RemoveReflectionLayerByIndex(int32_t index);
   void TrimReflectionLayers();
 
  private:
