@@ -202,11 +202,7 @@ bool Material::GetParameter(const ParamPath& id, GeData* out) {
     out->SetInt(enabled_[channel] ? 1 : 0);
     return true;
   }
-  const bool ok = BaseMaterial::GetParameter(id, out);
-  const int32_t offset = ReflectionLayerParamOffset(first);
-  if (reflections_ && first >= 524288 && first <= 589823 && (offset == 183 || offset == 3))
-    return reflections_->GetLayerParameter(id, out) && (ok || offset == 3);
-  return ok;
+  return BaseMaterial::GetParameter(id, out);
 }
 
 bool Material::SetParameter(const ParamPath& id, const GeData& value) {
