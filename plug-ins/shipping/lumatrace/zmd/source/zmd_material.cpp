@@ -403,12 +403,12 @@ BaseList2D* GetLinkedShader(BaseList2D* material, int32_t id) {
   return static_cast<BaseList2D*>(material->GetDataContainer()->GetLinkTarget(id));
 }
 
-BaseList2D* GetOrCreateBitmapShader(BaseList2D* element, int32_t id, const String& fileName) {
+BaseList2D* GetOrCreateBitmapShader(BaseList2D* element, int32_t id, const FilePath& file) {
   if (!element) return nullptr;
   if (BaseList2D* linked = GetLinkedShader(element, id)) return linked;
   BaseShader* shader = AllocShaderByType(ShaderIds::kTypeBitmapShader);
   if (!shader) return nullptr;
-  shader->SetFileName(fileName);
+  shader->SetFileName(file.GetText());
   element->AppendShader(shader);
   element->GetDataContainer()->SetLink(id, shader);
   if (element->GetDataContainer()->GetLinkTarget(id) != shader) {
@@ -418,7 +418,7 @@ BaseList2D* GetOrCreateBitmapShader(BaseList2D* element, int32_t id, const Strin
   return shader;
 }
 
-BaseList2D* CreateLinkedElement(BaseList2D* element, int32_t id, int32_t type) {
+BaseList2D* BaseList2D::CreateLinkedElement(BaseList2D* element, int32_t id, int32_t type) {
   if (!element) return nullptr;
   BaseShader* shader = AllocShaderByType(type);
   if (!shader) return nullptr;

@@ -452,11 +452,11 @@ TEST(TesseraMaterial, WriteReadKeepsFlagsContainerAndShaders) {
   m.EnableChannel(5, 1);
   m.EnableChannel(13, 1);
   m.GetDataContainer()->SetVector(2100, Vector(0.7, 0.5, 0.2));
-  BaseList2D* shader = GetOrCreateBitmapShader(&m, 8000, String("brass.jpg"));
+  BaseList2D* shader = GetOrCreateBitmapShader(&m, 8000, FilePath("brass.jpg"));
   ASSERT_NE(shader, nullptr);
-  EXPECT_EQ(GetOrCreateBitmapShader(&m, 8000, String("other.jpg")), shader);
+  EXPECT_EQ(GetOrCreateBitmapShader(&m, 8000, FilePath("other.jpg")), shader);
   EXPECT_EQ(GetLinkedShader(&m, 8000), shader);
-  BaseList2D* noise = CreateLinkedElement(&m, 8002, 1011116);
+  BaseList2D* noise = BaseList2D::CreateLinkedElement(&m, 8002, 1011116);
   ASSERT_NE(noise, nullptr);
   EXPECT_EQ(noise->GetType(), 1011116);
 

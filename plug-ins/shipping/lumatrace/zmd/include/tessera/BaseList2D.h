@@ -118,6 +118,9 @@ class BaseList2D : public GeListNode {
   virtual BaseList2D* GetLinkCache(bool deform) const { return nullptr; }
 
   static void Free(BaseList2D*& element) { DeleteObj(element); }
+  // A new shader of a type appended to the element's shaders and linked
+  // under `id` through the element's parameters; null when either fails.
+  static BaseList2D* CreateLinkedElement(BaseList2D* element, int32_t id, int32_t type);
 
   const String& GetName() const { return name_; }
   void SetName(const String& name) { name_ = name; }

@@ -6,6 +6,7 @@
 
 #include "tessera/BaseBitmap.h"
 #include "tessera/BaseList2D.h"
+#include "tessera/FilePath.h"
 
 namespace Tessera {
 
@@ -142,11 +143,8 @@ class Material : public BaseMaterial {
 
 // The element the link under `id` points at, or null.
 BaseList2D* GetLinkedShader(BaseList2D* material, int32_t id);
-// The shader linked under `id`, or a new bitmap shader of the file name,
+// The shader linked under `id`, or a new bitmap shader of the file path,
 // appended to the element's shaders and linked under `id`.
-BaseList2D* GetOrCreateBitmapShader(BaseList2D* element, int32_t id, const String& fileName);
-// A new shader of a type appended to the element's shaders and linked under
-// `id` through the element's parameters.
-BaseList2D* CreateLinkedElement(BaseList2D* element, int32_t id, int32_t type);
+BaseList2D* GetOrCreateBitmapShader(BaseList2D* element, int32_t id, const FilePath& file);
 
 }  // namespace Tessera
