@@ -32,7 +32,8 @@ class NodeData : public PrivateChunk {
   virtual bool Init(BaseList2D* node) { return true; }
   virtual void Free(BaseList2D* node) {}
   virtual bool ReadData(HyperFile* hf, int32_t id, int32_t level) { return false; }
-  virtual bool NodeCheck() { return false; }
+  // A query of the node data with three arguments the caller defines.
+  virtual bool NodeCheck(int32_t kind, void* data, void* extra) { return false; }
   virtual int32_t GetObjectType() const { return 5154; }
   virtual bool Message(BaseList2D* node, int32_t type, void* data) { return false; }
   // Names the element and path that an access to `path` of `element` really
