@@ -4,6 +4,7 @@
 
 #include <string>
 
+#include "LibraryHooks.h"
 #include "ObjectsFixture.h"
 #include "Paths.h"
 #include "ydhost/Files.h"
@@ -12,7 +13,15 @@ namespace {
 
 using namespace Lumatrace;
 
-class PathsTest : public ObjectsTest {};
+// The library started as the module starts it: its text encodings are
+// seven-bit until then.
+class PathsTest : public ObjectsTest {
+ protected:
+  void SetUp() override {
+    ObjectsTest::SetUp();
+    InstallLibraryHooks();
+  }
+};
 
 std::string Utf8(const Tessera::FilePath& path) {
   const Tessera::String text = path.GetText();

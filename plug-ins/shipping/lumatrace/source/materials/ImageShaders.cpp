@@ -48,7 +48,7 @@ Tessera::BaseList2D* ConvertImageShader(Tessera::Material* m, KDObjectHandle rec
   TXString path;
   const int16_t n = int16_t(code == 9 || code == 10 ? family : code);
   if (gSDK) gSDK->GetShaderImageFilePath(path, imageContext ? *imageContext : TXString(), n, image);
-  Tessera::BaseList2D* shader = Tessera::GetOrCreateBitmapShader(m, link, TesseraText(path));
+  Tessera::BaseList2D* shader = Tessera::GetOrCreateBitmapShader(m, link, Tessera::FilePath(TesseraText(path)));
   Tessera::BaseContainer* c = m->GetDataContainer();
   if (family == code || code == 9 || code == 10) {
     switch (family) {
@@ -127,7 +127,7 @@ void ConvertGrassShader(Tessera::Material* m, Tessera::BaseMaterial* grass, KDOb
       grass->AppendShader(bitmap);
       g->SetLink(10009, bitmap);
     }
-    Tessera::GetOrCreateBitmapShader(m, 8000, name);
+    Tessera::GetOrCreateBitmapShader(m, 8000, Tessera::FilePath(name));
   }
   if (Tessera::GradientData* gradient = MakeTwoColorGradient(a, b, 2)) {
     Tessera::GeData value;

@@ -165,7 +165,7 @@ int32_t CZentrikMaterials::AddChannel7ColorShader(Tessera::BaseMaterial* materia
   Tessera::Material* m = AsMaterial(material);
   if (!m) return 1;
   try {
-    Tessera::BaseList2D* shader = Tessera::CreateLinkedElement(m, 8007, 5832);
+    Tessera::BaseList2D* shader = Tessera::BaseList2D::CreateLinkedElement(m, 8007, 5832);
     if (shader) {
       shader->GetDataContainer()->SetFloat(1001, 0.1);
       m->SetChannelState(7, true);
@@ -181,8 +181,8 @@ Tessera::BaseMaterial* CZentrikMaterials::CreateImageMaterial(const TXString& pa
   if (!m) return nullptr;
   Tessera::String name;
   ToTesseraString(name, path);
-  Tessera::BaseList2D* colour = Tessera::GetOrCreateBitmapShader(m, 8000, name);
-  Tessera::BaseList2D* alpha = Tessera::GetOrCreateBitmapShader(m, 8007, name);
+  Tessera::BaseList2D* colour = Tessera::GetOrCreateBitmapShader(m, 8000, Tessera::FilePath(name));
+  Tessera::BaseList2D* alpha = Tessera::GetOrCreateBitmapShader(m, 8007, Tessera::FilePath(name));
   if (colour && alpha) {
     alpha->GetDataContainer()->SetInt32(1002, 0);
     alpha->GetDataContainer()->SetInt32(2017, 2);
@@ -311,7 +311,7 @@ int32_t CZentrikMaterials::AddChannel1MixShader(void* context, Tessera::BaseMate
   Tessera::Material* m = AsMaterial(material);
   if (!context || !m) return 1;
   try {
-    Tessera::BaseList2D* mix = Tessera::CreateLinkedElement(m, 8002, kMixShaderType);
+    Tessera::BaseList2D* mix = Tessera::BaseList2D::CreateLinkedElement(m, 8002, kMixShaderType);
     if (!mix) return 1;
     Tessera::BaseContainer* c = mix->GetDataContainer();
     if (Tessera::BaseList2D* colour = GetColorChannelShader(m)) c->SetLink(1008, colour);

@@ -97,14 +97,14 @@ struct Pattern {
 Pattern StartPattern(Tessera::Material* m, KDObjectHandle record, int32_t family, int32_t code, bool enabled,
                      int16_t heightField, int32_t type) {
   const bool displacement = TakesDisplacement(record, code, enabled, heightField);
-  return {LayoutOf(family), displacement, Tessera::CreateLinkedElement(m, LinkFor(code, displacement), type)};
+  return {LayoutOf(family), displacement, Tessera::BaseList2D::CreateLinkedElement(m, LinkFor(code, displacement), type)};
 }
 
 }  // namespace
 
 void ConvertFresnelShader(Tessera::Material* m, KDObjectHandle record, int32_t family, int32_t code) {
   if (!m) return;
-  Tessera::BaseList2D* shader = Tessera::CreateLinkedElement(m, LinkOfCode(code), kFresnelShaderType);
+  Tessera::BaseList2D* shader = Tessera::BaseList2D::CreateLinkedElement(m, LinkOfCode(code), kFresnelShaderType);
   if (!shader) return;
   Colour a, b;
   GetRecordColor(a, record, 4);
@@ -122,7 +122,7 @@ void ConvertNoiseShader(Tessera::Material* m, KDObjectHandle record, int32_t fam
   const Layout layout = LayoutOf(family);
   const int32_t type = GetRecordInt(record, 4);
   const int32_t shaderType = type == 100 ? kWoodShaderType : type == 101 ? kMarbleShaderType : kNoiseShaderType;
-  Tessera::BaseList2D* shader = Tessera::CreateLinkedElement(m, LinkFor(code, displacement), shaderType);
+  Tessera::BaseList2D* shader = Tessera::BaseList2D::CreateLinkedElement(m, LinkFor(code, displacement), shaderType);
   if (shader) {
     Tessera::BaseContainer* c = shader->GetDataContainer();
     Colour one = ColourOf(record, layout, 5, 5, Black()), two = ColourOf(record, layout, 8, 6, WhiteColor());
@@ -284,7 +284,7 @@ void ConvertPavementShader(Tessera::Material* m, KDObjectHandle record, int32_t 
 
 void ConvertBackgroundNoise(Tessera::Material* m, KDObjectHandle record, bool background) {
   if (!m) return;
-  Tessera::BaseList2D* shader = Tessera::CreateLinkedElement(m, 8000, kNoiseShaderType);
+  Tessera::BaseList2D* shader = Tessera::BaseList2D::CreateLinkedElement(m, 8000, kNoiseShaderType);
   if (!shader) return;
   Tessera::BaseContainer* c = shader->GetDataContainer();
   c->SetInt32(1001, 2021);

@@ -274,7 +274,7 @@ void MakeBackgroundGradient(Tessera::BaseMaterial* material, const Zentrik::Zent
                             const Zentrik::ZentrikHostColor& d) {
   Tessera::Material* m = AsMaterial(material);
   if (!m) return;
-  Tessera::BaseList2D* shader = Tessera::CreateLinkedElement(m, 8000, kGradientShaderType);
+  Tessera::BaseList2D* shader = Tessera::BaseList2D::CreateLinkedElement(m, 8000, kGradientShaderType);
   if (!shader) return;
   shader->GetDataContainer()->SetInt32(1001, 2001);
   // A hard step at the middle: a to b below, d to c above.
@@ -291,7 +291,7 @@ void MakeBackgroundGradient(Tessera::BaseMaterial* material, const Zentrik::Zent
 namespace {
 
 void ConvertTransparencyPlain(Tessera::Material* m, KDObjectHandle record) {
-  Tessera::BaseList2D* shader = Tessera::CreateLinkedElement(m, LinkOfCode(9), kColorShaderType);
+  Tessera::BaseList2D* shader = Tessera::BaseList2D::CreateLinkedElement(m, LinkOfCode(9), kColorShaderType);
   if (shader) shader->GetDataContainer()->SetFloat(1001, GetRecordReal(record, 4));
   m->SetChannelState(7, true);
 }
@@ -310,7 +310,7 @@ void ConvertPlastic(Tessera::Material* m, KDObjectHandle record) {
 }
 
 void ConvertBackgroundGradient(Tessera::Material* m, KDObjectHandle record) {
-  Tessera::BaseList2D* shader = Tessera::CreateLinkedElement(m, 8000, kGradientShaderType);
+  Tessera::BaseList2D* shader = Tessera::BaseList2D::CreateLinkedElement(m, 8000, kGradientShaderType);
   if (shader) {
     shader->GetDataContainer()->SetInt32(1001, 2001);
     Zentrik::ZentrikHostColor top, bottom;

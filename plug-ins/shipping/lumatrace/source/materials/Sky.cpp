@@ -153,7 +153,7 @@ int32_t CZentrikMaterials::CreateImageEnvironment(bool selfLit, Tessera::BaseObj
         bitmap->SetFileName(file);
         m->InsertShader(bitmap, nullptr);
       }
-      if (Tessera::BaseList2D* filter = Tessera::CreateLinkedElement(m, 8002, kFilterShaderType)) {
+      if (Tessera::BaseList2D* filter = Tessera::BaseList2D::CreateLinkedElement(m, 8002, kFilterShaderType)) {
         Tessera::BaseContainer* c = filter->GetDataContainer();
         if (bitmap) c->SetLink(1001, bitmap);
         c->SetFloat(1006, double(u - 1.0f));
@@ -161,7 +161,7 @@ int32_t CZentrikMaterials::CreateImageEnvironment(bool selfLit, Tessera::BaseObj
         m->GetDataContainer()->SetLink(8002, filter);
       }
     } else {
-      Tessera::GetOrCreateBitmapShader(m, 8000, file);
+      Tessera::GetOrCreateBitmapShader(m, 8000, Tessera::FilePath(file));
     }
     // The image's seam sits behind the camera at rotation 0.
     const float h = rotationDegrees >= 0 ? (180.0f - rotationDegrees) / 360.0f : (-180.0f - rotationDegrees) / 360.0f;
@@ -369,7 +369,7 @@ int32_t CZentrikMaterials::CreateBackground(Tessera::BaseDocument* doc, Tessera:
       Tessera::BaseObject* o = newObject(kBackgroundObjectType);
       Tessera::Material* bm = o ? newMaterial() : nullptr;
       if (!bm) return 1;
-      if (Tessera::BaseList2D* shader = Tessera::CreateLinkedElement(bm, 8000, kGradientShaderType)) {
+      if (Tessera::BaseList2D* shader = Tessera::BaseList2D::CreateLinkedElement(bm, 8000, kGradientShaderType)) {
         shader->GetDataContainer()->SetInt32(1001, 2001);
         SetTwoColorGradient(shader, 1007, black, white, 2);
       }

@@ -156,10 +156,10 @@ void ConvertAnisotropicShader(Tessera::Material* m, KDObjectHandle record) {
   GetRecordColor(x, record, 4);
   const Colour x90 = Scaled(x, 0.9), x70 = Scaled(x, 0.7);
   if (mode == 1) {
-    if (Tessera::BaseList2D* highlight = Tessera::CreateLinkedElement(m, 8002, kHighlightShaderType))
+    if (Tessera::BaseList2D* highlight = Tessera::BaseList2D::CreateLinkedElement(m, 8002, kHighlightShaderType))
       SetHighlight(highlight->GetDataContainer(), x);
   } else {
-    Tessera::BaseList2D* layers = Tessera::CreateLinkedElement(m, 8002, kLayerShaderType);
+    Tessera::BaseList2D* layers = Tessera::BaseList2D::CreateLinkedElement(m, 8002, kLayerShaderType);
     Tessera::BaseShader* a = Tessera::AllocShaderByType(kHighlightShaderType);
     Tessera::BaseShader* b = Tessera::AllocShaderByType(kHighlightShaderType);
     auto data = std::make_unique<Tessera::BlendLayersData>();
@@ -207,7 +207,7 @@ void ConvertAnisotropicShader(Tessera::Material* m, KDObjectHandle record) {
   AddSpecularLayer(m, 1.0, x90, 0.5, 1);
   const double mirror = GetRecordReal(record, 8);
   if (mirror > 0) {
-    Tessera::BaseList2D* fresnel = Tessera::CreateLinkedElement(m, 8004, kFresnelShaderType);
+    Tessera::BaseList2D* fresnel = Tessera::BaseList2D::CreateLinkedElement(m, 8004, kFresnelShaderType);
     SetTwoColorGradient(fresnel, 1003, WhiteColor(), x70, 2);
     AddMirrorLayer(m, mirror, GetRecordReal(record, 9), WhiteColor(), fresnel);
   }
@@ -257,7 +257,7 @@ void ConvertLayeredReflectance(Tessera::Material* m, KDObjectHandle record) {
 
 void ConvertBacklitShader(Tessera::Material* m, KDObjectHandle record, bool backlit) {
   if (!m) return;
-  if (Tessera::BaseList2D* shader = Tessera::CreateLinkedElement(m, 8002, kBacklightShaderType)) {
+  if (Tessera::BaseList2D* shader = Tessera::BaseList2D::CreateLinkedElement(m, 8002, kBacklightShaderType)) {
     Colour colour;
     GetRecordColor(colour, record, 4);
     Tessera::BaseContainer* s = shader->GetDataContainer();

@@ -229,7 +229,7 @@ Tessera::BaseMaterial* CZentrikSceneBuilder::CreateSketchMaterial(int32_t number
     if (!doc) return m;
     InsertMaterial(doc, m);
     if (kind == 16) {
-      Tessera::BaseList2D* colorizer = Tessera::CreateLinkedElement(m, 8002, kColorizerShader);
+      Tessera::BaseList2D* colorizer = Tessera::BaseList2D::CreateLinkedElement(m, 8002, kColorizerShader);
       if (colorizer) {
         if (Tessera::GradientData* g = Tessera::GradientData::Alloc()) {
           Tessera::GradientKnot a, b;
@@ -251,7 +251,7 @@ Tessera::BaseMaterial* CZentrikSceneBuilder::CreateSketchMaterial(int32_t number
         }
       }
     } else {
-      Tessera::BaseList2D* sketch = Tessera::CreateLinkedElement(m, 8002, kind == 13 ? kHatchShader : kArtShader);
+      Tessera::BaseList2D* sketch = Tessera::BaseList2D::CreateLinkedElement(m, 8002, kind == 13 ? kHatchShader : kArtShader);
       if (Tessera::BaseShader* bitmap = Tessera::AllocShaderByType(kBitmapShader)) {
         m->InsertShader(bitmap, nullptr);
         TXString name = fSketchBitmapName;

@@ -209,7 +209,7 @@ int main(int argc, char** argv) {
     auto* m = new Material();
     m->GetPreview()->Init(4, 3, 24, 2, 0);
     m->GetPreview()->SetPixel(1, 1, 200, 10, 30);
-    GetOrCreateBitmapShader(m, 8000, String("wood.jpg"));
+    GetOrCreateBitmapShader(m, 8000, FilePath("wood.jpg"));
     m->GetReflections()->AddLayer();
     list.InsertLast(m);
     auto* plugin = new BaseMaterial(5705, 1011117);

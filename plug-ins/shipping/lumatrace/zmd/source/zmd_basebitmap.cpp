@@ -207,8 +207,7 @@ int32_t BaseBitmap::Init(int32_t width, int32_t height, int32_t depth, int32_t m
     DebugStop(__LINE__, kSource);
     depth = 16;
   }
-  (void)storeFlags;
-  store_ = DrawPort::Create(mode, depth);
+  store_ = DrawPort::Create(mode, depth, storeFlags);
   if (!store_) return BitmapResult::kMemoryOrFormat;
   store_->owner = this;
   if (store_->Init(width, height) != 1) {

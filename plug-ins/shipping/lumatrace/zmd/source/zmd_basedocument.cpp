@@ -48,8 +48,10 @@ String LibraryWriterText(const String& appName) {
 bool RootMaterial::Read(HyperFile* hf, int32_t id, int32_t level) {
   if (RootList2D::Read(hf, id, level)) return true;
   if (id != MaterialIds::kTypeMaterial && id != MaterialIds::kTypePluginMaterial) return false;
-  return ReadMember(hf, AllocMaterialByType(id), false);
+  return ReadMember(hf, AllocMember(id), false);
 }
+
+BaseList2D* RootMaterial::AllocMember(int32_t type) { return AllocMaterialByType(type); }
 
 GeListNode* RootMaterial::GetClone(int32_t flags, TransArray* trans) {
   return CloneListHead<RootMaterial>(this, flags, trans);
@@ -640,10 +642,16 @@ bool BaseDocument::SetParameter(const ParamPath& id, const GeData& value) {
 namespace Tessera {
 
 // The unit-scale value (200000275): a scale and a unit code, stored as a
-// float and an int32; equal when both agree.
-CustomDataType UnitScaleCustomType() {
+// float and an int32; equal when both agree. A value the type makes with no
+// source to copy is in unit 2; one made directly is in unit 3.
+CustomDataType UnitScaleDataTypeClass::Record() {
   return MakeCustomDataType(
-      UnitScaleData::kTypeId, 0, []() -> void* { return UnitScaleData::Alloc(); },
+      UnitScaleData::kTypeId, 0,
+      []() -> void* {
+        UnitScaleData* u = UnitScaleData::Alloc();
+        if (u) u->unit = 2;
+        return u;
+      },
       [](void* p) {
         auto* u = static_cast<UnitScaleData*>(p);
         UnitScaleData::Free(u);

@@ -118,6 +118,8 @@ bool BaseFile::OpenSystemFile(const FilePath& name, int32_t mode) {
 }
 
 bool BaseFile::Open(const FilePath& name, int32_t mode, int32_t byteOrder) {
+  // A file still open is closed first: left open, its buffered writes would
+  // never reach the disk and its handle would be lost.
   if (open_) Close();
   byteOrder_ = byteOrder;
   int32_t systemMode = mode;
@@ -309,7 +311,7 @@ int64_t BaseFile::ReadBytes(void* dst, int64_t count, bool justTry) {
     } else {
       // Only a read too large for the buffer may stop short at the end of
       // the file without an error; one the buffer could not serve found the
-      // end already.
+      // end already, and cutting it would hand back half a value as read.
       if (mode_ == kFileRead && count > capacity_) {
         int64_t len = GetLength();
         int64_t left = len - position_;
@@ -449,6 +451,8 @@ int64_t BaseFile::GetLength() {
     SetError(kFileErrSeek);
     return 0;
   }
+  // A file open for writing as well changes its length as it is written: a
+  // kept length would soon be wrong.
   if (mode_ == kFileReadWrite) return static_cast<int64_t>(st.st_size);
   length_ = static_cast<int64_t>(st.st_size);
   return length_;

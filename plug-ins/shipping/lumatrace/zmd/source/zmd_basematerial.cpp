@@ -343,8 +343,9 @@ bool BaseMaterial::Read(HyperFile* hf, int32_t id, int32_t level) {
   String name;
   if (hf->ReadString(&name) && hf->IsVersionBefore7500()) SetName(name);
   // The preview arrives as stored bytes and is decoded from memory. A
-  // preview that does not decode is dropped: the material itself is intact,
-  // and losing a scene over its thumbnail helps nobody.
+  // preview that does not decode is dropped and the read goes on: failing
+  // here would fail the whole scene's load over a damaged thumbnail, and
+  // with it every material and object the file holds intact.
   BaseBitmap stored;
   if (hf->ReadImage(&stored) && stored.GetRawSize() > 0) {
     FilePath bytes;

@@ -84,9 +84,9 @@ int32_t BaseObject::GetRealType() const {
   return storedType_;
 }
 
-bool BaseObject::NodeDataCheck() const {
+bool BaseObject::NodeDataCheck(int32_t kind, void* data, void* extra) const {
   NodeData* d = GetNodeData();
-  return d ? d->NodeCheck() : false;
+  return d ? d->NodeCheck(kind, data, extra) : false;
 }
 
 BaseObject* BaseObject::GetUp() const { return dynamic_cast<BaseObject*>(GetParent()); }

@@ -83,10 +83,14 @@ bool RootObject::Read(HyperFile* hf, int32_t id, int32_t level) {
     hf->SkipChunk();
     return true;
   }
+  return ReadMember(hf, AllocMember(id), true);
+}
+
+BaseList2D* RootObject::AllocMember(int32_t type) {
   // A member stored under the polygon objects' real type is made one of the
   // class, so that the polygon object it becomes is one in the language too.
-  if (id == PointObjectIds::kPolygonData) return ReadMember(hf, new PolygonObject(), true);
-  return ReadMember(hf, AllocListElementByType(id), true);
+  if (type == PointObjectIds::kPolygonData) return new PolygonObject();
+  return AllocListElementByType(type);
 }
 
 bool RootObject::Write(HyperFile* hf) { return WriteMembers(hf, false); }

@@ -7,6 +7,7 @@
 #include "tessera/GeometryTags.h"
 #include "tessera/PolygonObject.h"
 #include "tessera/TagKinds.h"
+#include "tessera/Takes.h"
 #include "tessera/HyperFile.h"
 #include "tessera/PluginNode.h"
 #include "tessera/TextureTag.h"
@@ -203,6 +204,8 @@ bool KeepsOnlyItsContainer(int32_t t) {
 NodeData* AllocObjectNodeData(int32_t type, bool* handled, BaseList2D* object) {
   *handled = true;
   if (KeepsOnlyItsContainer(type)) return new NodeData();
+  if (type == TakeIds::kFolder) return new TakeFolderData();
+  if (type == TakeIds::kGroup) return OverrideGroupData::Alloc();
   if (NodeData* geometry = AllocPointObjectData(type)) return geometry;
   bool known = false;
   NodeData* data = AppCreateObjectData(type, known, object);

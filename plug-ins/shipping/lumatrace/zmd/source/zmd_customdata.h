@@ -30,8 +30,11 @@ const CustomDataType* ItemListCustomDataTypes(int32_t* count);
 const CustomDataType* ItemTreeCustomDataTypes(int32_t* count);
 // The field list (440000246).
 const CustomDataType* FieldListCustomDataTypes(int32_t* count);
-// The unit-scale value of documents (200000275).
-CustomDataType UnitScaleCustomType();
+// The class object of the unit-scale value of documents (200000275): how
+// the value type makes, copies, compares and stores its values.
+struct UnitScaleDataTypeClass {
+  static CustomDataType Record();
+};
 // The link list value (1009290).
 CustomDataType LinkListCustomType();
 CustomDataType SkyObjectsCustomType();

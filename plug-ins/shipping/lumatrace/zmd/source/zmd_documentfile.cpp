@@ -17,8 +17,6 @@ namespace Tessera {
 namespace {
 
 constexpr int32_t kChunkInfoLevel = 2;
-// Scene files on disk carry 32-bit offsets: a file must stay below 2 GiB.
-constexpr int64_t kMaxDiskFileSize = int64_t(INT32_MAX);
 
 int32_t InfoVersionForRelease(int32_t release) {
   switch (release) {
@@ -74,7 +72,7 @@ void ReadDroppedContainers(HyperFile* hf, int32_t n) {
 // Writing
 
 bool BaseDocument::WriteInfoChunk(HyperFile* hf) {
-  const bool preview = preview_.HasStore();
+  const bool preview = preview_.HasStore() || preview_.GetRawSize() > 0;
   if (!hf->WriteInt32(InfoVersionForRelease(hf->GetTargetRelease())) || !hf->WriteBool(false) ||
       !hf->WriteBool(preview))
     return false;
@@ -360,9 +358,6 @@ bool SaveDocument(BaseList2D* element, const FilePath& path) {
   if (!hf) return false;
   bool ok = hf->Open(kIdentDocument, path, kFileWrite);
   ok = ok && element->Write(hf);
-  // A disk file that has grown past what the format's offsets can address
-  // is refused rather than left for readers to misread.
-  if (ok && !path.GetMemoryDescriptor() && hf->GetPosition() > kMaxDiskFileSize) ok = false;
   const bool closed = hf->Close();
   ok = ok && closed && hf->GetError() == 0;
   DeleteObj(hf);

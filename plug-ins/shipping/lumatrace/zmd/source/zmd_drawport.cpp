@@ -186,7 +186,7 @@ bool ConvertPixelRun(int32_t count, const void* source, int32_t sourceStep, int3
 // ---------------------------------------------------------------------------
 // Stores
 
-DrawPort* DrawPort::Create(int32_t t, int32_t b) {
+DrawPort* DrawPort::Create(int32_t t, int32_t b, int32_t flags) {
   if (t == 4) t = 2;
   DrawPort* p = nullptr;
   if (t == 1) {
@@ -208,6 +208,7 @@ DrawPort* DrawPort::Create(int32_t t, int32_t b) {
   if (!p) return nullptr;
   p->type = t;
   p->bits = b;
+  p->flags = flags;
   return p;
 }
 

@@ -36,7 +36,7 @@ struct Registry {
     types[count++] = SplineCustomType();
     types[count++] = NodePreviewCustomType();
     types[count++] = LightEffectCustomType();
-    types[count++] = UnitScaleCustomType();
+    types[count++] = UnitScaleDataTypeClass::Record();
     types[count++] = LinkListCustomType();
     types[count++] = SkyObjectsCustomType();
     for (auto rows : {RangeCustomDataTypes, CellTableCustomDataTypes, ItemListCustomDataTypes,

@@ -176,6 +176,8 @@ RootList2D::~RootList2D() {
   owner_ = nullptr;
 }
 
+// Every insertion answers false for a null node: a member that could not be
+// made (a failed allocation handed straight on) is not reported as inserted.
 bool RootList2D::InsertFirst(GeListNode* node) {
   if (!node) return false;
   members_.InsertFirst(node);

@@ -651,8 +651,11 @@ bool HyperFile::ReadContainer(BaseContainer* c, bool clearFirst) {
   bool result = false;
   for (;;) {
     uint8_t t = 0;
+    // A stream that fails between entries keeps what was read: the error
+    // stands on the stream, the read itself succeeds.
     if (!file_.ReadUChar(&t)) {
       FileFailed();
+      result = true;
       break;
     }
     if (t == kTagChunkEnd) {
@@ -663,6 +666,7 @@ bool HyperFile::ReadContainer(BaseContainer* c, bool clearFirst) {
     int32_t entryId = 0;
     if (!file_.ReadInt32(&entryId)) {
       FileFailed();
+      result = true;
       break;
     }
     GeData value;

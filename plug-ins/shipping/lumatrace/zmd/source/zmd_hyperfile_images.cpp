@@ -18,13 +18,16 @@ bool HyperFile::ReadImage(BaseBitmap* bitmap) {
   return taken;
 }
 
-bool HyperFile::WriteImage(const BaseBitmap* bitmap, int32_t format, const BaseContainer* settings, int32_t) {
+bool HyperFile::WriteImage(const BaseBitmap* bitmap, int32_t format, const BaseContainer* settings, int32_t /*bits*/) {
   if (!bitmap) return WriteImage(nullptr, 0);
   if (bitmap->GetRawSize() > 0) return WriteImage(bitmap->GetRawData(), bitmap->GetRawSize());
   if (!bitmap->HasStore()) return WriteImage(nullptr, 0);
   MemoryFile memory;
   FilePath target;
   target.AttachWriteMemory(&memory);
+  // The savers read their flags as options (16 saves grey), not as a bit
+  // depth: handing them the depth of 24 would turn every colour preview
+  // grey. The savers write 24 bits for colour already.
   if (bitmap->Save(target, format, settings, 0) != BitmapResult::kOk) return WriteImage(nullptr, 0);
   const uint8_t* joined = nullptr;
   int64_t size = 0;

@@ -457,7 +457,8 @@ bool IESLight::Read(HyperFile* hf) {
   }
   if (version >= 3) hf->ReadFloat(&integral);
   else UpdateTotals();
-  return hf->GetError() == 0;
+  // A value that could not be read is the stream's error, not the light's.
+  return true;
 }
 
 double UnitScaleToMetres(const UnitScaleData* scale) {

@@ -497,7 +497,8 @@ bool JointObjectData::SetParameter(const ParamPath& id, const GeData& value) {
       handled = true;
     }
   } else if (updates) {
-    // The update reads the new value from the container.
+    // The update builds the display mesh from the container: stored only
+    // afterwards, the mesh would show the value before this one.
     if (first == JointIds::kDisplayKind && value.GetIntValue() == JointIds::kCustomMesh)
       savedKind_ = c->GetInt32(JointIds::kDisplayKind);
     c->SetParameterAt(id, value);

@@ -25,8 +25,10 @@ bool RootLayer::Read(HyperFile* hf, int32_t id, int32_t level) {
   if (id != LayerIds::kType) return false;
   // Like materials and render settings, a layer read from a stream belongs
   // to no document until it is inserted into one.
-  return ReadMember(hf, NewLayer(), false);
+  return ReadMember(hf, AllocMember(id), false);
 }
+
+BaseList2D* RootLayer::AllocMember(int32_t type) { return type == LayerIds::kType ? NewLayer() : nullptr; }
 
 bool RootLayer::Write(HyperFile* hf) { return WriteMembers(hf, false); }
 

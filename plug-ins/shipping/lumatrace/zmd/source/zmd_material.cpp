@@ -164,6 +164,28 @@ BaseChannel* Material::GetChannel(int32_t index) {
 
 XReflectionLayer* Material::AddReflectionLayer() { return reflections_ ? reflections_->AddLayer() : nullptr; }
 
+XReflectionLayer* Material::GetReflectionLayerById(int32_t id) const {
+  return reflections_ ? reflections_->GetLayerById(id) : nullptr;
+}
+
+XReflectionLayer* Material::GetReflectionLayerByIndex(int32_t index) const {
+  return reflections_ ? reflections_->GetLayerByIndex(index) : nullptr;
+}
+
+XReflectionLayer* Material::GetTransparencyReflectionLayer() const {
+  return reflections_ ? reflections_->GetTransparencyLayer() : nullptr;
+}
+
+int32_t Material::GetReflectionLayerCount() const { return reflections_ ? reflections_->GetLayerCount() : 0; }
+
+void Material::RemoveReflectionLayerById(int32_t id) {
+  if (reflections_) reflections_->RemoveLayerById(id);
+}
+
+void Material::RemoveReflectionLayerByIndex(int32_t index) {
+  if (reflections_) reflections_->RemoveLayerByIndex(index);
+}
+
 void Material::TrimReflectionLayers() {
   if (reflections_) reflections_->RemoveAllLayers();
 }
@@ -180,11 +202,7 @@ bool Material::GetParameter(const ParamPath& id, GeData* out) {
     out->SetInt(enabled_[channel] ? 1 : 0);
     return true;
   }
-  const bool ok = BaseMaterial::GetParameter(id, out);
-  const int32_t offset = ReflectionLayerParamOffset(first);
-  if (reflections_ && first >= 524288 && first <= 589823 && (offset == 183 || offset == 3))
-    return reflections_->GetLayerParameter(id, out) && (ok || offset == 3);
-  return ok;
+  return BaseMaterial::GetParameter(id, out);
 }
 
 bool Material::SetParameter(const ParamPath& id, const GeData& value) {
@@ -211,7 +229,8 @@ bool Material::CopyTo(PrivateChunk* dest, int32_t flags, TransArray* trans) {
 bool Material::Write(HyperFile* hf) {
   BaseContainer* c = GetDataContainer();
   const bool older = hf->GetTargetRelease() == 1 || hf->GetTargetRelease() == 2;
-  // Older readers get no layer value; the layers stay with the material.
+  // Older readers get no layer value; the layers stay with the material:
+  // taken out for good, every save for an older release would lose them.
   GeData keptLayers;
   if (older) {
     keptLayers = c->GetData(MaterialIds::kReflectionLayers);
@@ -253,6 +272,8 @@ bool Material::ReadChannelChunk(HyperFile* hf, int32_t) {
   // Our writer stamps its files 13000, yet the fixes below reach up to 16027:
   // a material that brings its layer value with it was written by a reader
   // of layers, so the fixes for the files before layers are not for it.
+  // Applied, they would reset its settings and rebuild its layers from the
+  // channels on every load of a file saved here.
   const iXRLayersDataType* layers = reflections_ ? reflections_->GetData() : nullptr;
   if (reflections_ && !layers) reflections_->EnsureLayerValue();
   ApplyVersionFixes(layers && layers->loaded ? (version > 16027 ? version : 16027) : version);
@@ -382,12 +403,12 @@ BaseList2D* GetLinkedShader(BaseList2D* material, int32_t id) {
   return static_cast<BaseList2D*>(material->GetDataContainer()->GetLinkTarget(id));
 }
 
-BaseList2D* GetOrCreateBitmapShader(BaseList2D* element, int32_t id, const String& fileName) {
+BaseList2D* GetOrCreateBitmapShader(BaseList2D* element, int32_t id, const FilePath& file) {
   if (!element) return nullptr;
   if (BaseList2D* linked = GetLinkedShader(element, id)) return linked;
   BaseShader* shader = AllocShaderByType(ShaderIds::kTypeBitmapShader);
   if (!shader) return nullptr;
-  shader->SetFileName(fileName);
+  shader->SetFileName(file.GetText());
   element->AppendShader(shader);
   element->GetDataContainer()->SetLink(id, shader);
   if (element->GetDataContainer()->GetLinkTarget(id) != shader) {
@@ -397,7 +418,7 @@ BaseList2D* GetOrCreateBitmapShader(BaseList2D* element, int32_t id, const Strin
   return shader;
 }
 
-BaseList2D* CreateLinkedElement(BaseList2D* element, int32_t id, int32_t type) {
+BaseList2D* BaseList2D::CreateLinkedElement(BaseList2D* element, int32_t id, int32_t type) {
   if (!element) return nullptr;
   BaseShader* shader = AllocShaderByType(type);
   if (!shader) return nullptr;

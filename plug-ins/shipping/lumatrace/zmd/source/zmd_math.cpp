@@ -48,7 +48,7 @@ Matrix ToMatrix64(const Matrix32& m) {
 
 Vector operator*(const Matrix& m, const Vector& p) { return m.off + m.v1 * p.x + m.v2 * p.y + m.v3 * p.z; }
 
-Matrix operator*(const Matrix& a, const Matrix& b) {
+Matrix Matrix::Mul(const Matrix& a, const Matrix& b) {
   Matrix r;
   r.off = a * b.off;
   r.v1 = a.v1 * b.v1.x + a.v2 * b.v1.y + a.v3 * b.v1.z;
@@ -57,7 +57,7 @@ Matrix operator*(const Matrix& a, const Matrix& b) {
   return r;
 }
 
-Matrix MatrixInverse(const Matrix& m) {
+Matrix Matrix::Invert(const Matrix& m) {
   const Vector &a = m.v1, &b = m.v2, &c = m.v3;
   const double det = Dot(a, Cross(b, c));
   if (det == 0) return Matrix();
@@ -116,23 +116,51 @@ Matrix RotationMatrixZ(double w) {
 
 Matrix AnglesToMatrix(const Vector& r, int32_t order) {
   if (IsZero(r)) return Matrix();
-  const Matrix X = RotationMatrixX(r.x), Y = RotationMatrixY(r.y), Z = RotationMatrixZ(r.z);
+  // The products of the elementary rotations, written out term by term.
+  // Order 6 turns by r.x about y (heading), r.y about x (pitch), r.z about z.
+  const double cx = std::cos(r.x), sx = std::sin(r.x);
+  const double cy = std::cos(r.y), sy = std::sin(r.y);
+  const double cz = std::cos(r.z), sz = std::sin(r.z);
+  Matrix m;
   switch (order) {
     case 0:
-      return Z * X * Y;
+      m.v1 = {((cz * cy) + ((sz * sx) * sy)), ((-sz * cy) + ((cz * sx) * sy)), (cx * sy)};
+      m.v2 = {(sz * cx), (cz * cx), -sx};
+      m.v3 = {((cz * -sy) + ((sz * sx) * cy)), ((-sz * -sy) + ((cz * sx) * cy)), (cx * cy)};
+      break;
     case 1:
-      return X * Z * Y;
+      m.v1 = {(cz * cy), (((cx * -sz) * cy) + (sx * sy)), (((-sx * -sz) * cy) + (cx * sy))};
+      m.v2 = {sz, (cx * cz), (-sx * cz)};
+      m.v3 = {(cz * -sy), (((cx * -sz) * -sy) + (sx * cy)), (((-sx * -sz) * -sy) + (cx * cy))};
+      break;
     case 2:
-      return X * Y * Z;
+      m.v1 = {(cy * cz), (((sx * sy) * cz) + (cx * -sz)), (((cx * sy) * cz) + (-sx * -sz))};
+      m.v2 = {(cy * sz), (((sx * sy) * sz) + (cx * cz)), (((cx * sy) * sz) + (-sx * cz))};
+      m.v3 = {-sy, (sx * cy), (cx * cy)};
+      break;
     case 4:
-      return Y * Z * X;
+      m.v1 = {(cy * cz), -sz, (sy * cz)};
+      m.v2 = {(((cy * sz) * cx) + (-sy * -sx)), (cz * cx), (((sy * sz) * cx) + (cy * -sx))};
+      m.v3 = {(((cy * sz) * sx) + (-sy * cx)), (cz * sx), (((sy * sz) * sx) + (cy * cx))};
+      break;
     case 5:
-      return Z * Y * X;
+      m.v1 = {(cz * cy), (-sz * cy), sy};
+      m.v2 = {((sz * cx) + ((cz * -sy) * -sx)), ((cz * cx) + ((-sz * -sy) * -sx)), (cy * -sx)};
+      m.v3 = {((sz * sx) + ((cz * -sy) * cx)), ((cz * sx) + ((-sz * -sy) * cx)), (cy * cx)};
+      break;
     case 6:
-      return RotationMatrixY(r.x) * RotationMatrixX(r.y) * RotationMatrixZ(r.z);
+      m.v1 = {((cx * cz) + ((-sx * -sy) * -sz)), (cy * -sz), ((sx * cz) + ((cx * -sy) * -sz))};
+      m.v2 = {((cx * sz) + ((-sx * -sy) * cz)), (cy * cz), ((sx * sz) + ((cx * -sy) * cz))};
+      m.v3 = {(-sx * cy), sy, (cx * cy)};
+      break;
     default:
-      return Y * X * Z;
+      m.v1 = {((cy * cz) + ((-sy * -sx) * -sz)), (cx * -sz), ((sy * cz) + ((cy * -sx) * -sz))};
+      m.v2 = {((cy * sz) + ((-sy * -sx) * cz)), (cx * cz), ((sy * sz) + ((cy * -sx) * cz))};
+      m.v3 = {(-sy * cx), sx, (cy * cx)};
+      break;
+
   }
+  return m;
 }
 
 double SafeAsin(double x) {

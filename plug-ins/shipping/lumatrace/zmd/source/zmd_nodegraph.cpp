@@ -392,7 +392,7 @@ GvRealNodeMasterData::~GvRealNodeMasterData() { DeleteObj(nodes_); }
 PluginNode* GvRealNodeMasterData::CreateGraphNode(int32_t operatorId) {
   auto* node = new PluginNode(operatorId);
   if (!node) return nullptr;
-  node->FreeEntries();
+  node->ReleaseNodeData();
   bool known = false;
   if (!node->AddEntry(operatorId == GvIds::kGroupOperator ? GvIds::kGroupData : GvIds::kNodeData, &known) ||
       !node->AddEntry(operatorId, &known) || !node->GetEntryData(1)) {

@@ -19,7 +19,6 @@ NodeData* LibraryObjectNodeData(int32_t type, bool& known, BaseList2D*) {
     case CameraIds::kType: known = true; return new CameraObjectData();
     case LightIds::kType: known = true; return new LightObjectData();
     case SkyIds::kObjectType: known = true; return new SkyShaderObjectData();
-    case TakeIds::kFolder: known = true; return new TakeFolderData();
     case ObjectKindIds::kCloud: known = true; return new CloudData();
     case ObjectKindIds::kCloudGroup: known = true; return new CloudGroupData();
     case ObjectKindIds::kLevelOfDetail: known = true; return new LodObjectData();
@@ -31,7 +30,6 @@ NodeData* LibraryObjectNodeData(int32_t type, bool& known, BaseList2D*) {
     case ObjectKindIds::kPointGenerator: known = true; return new PointGenerator();
     case ObjectKindIds::kSkin: known = true; return new SkinObjectData();
     case JointIds::kJoint: known = true; return new JointObjectData();
-    case TakeIds::kGroup: known = true; return OverrideGroupData::Alloc();
     default: return nullptr;
   }
 }

@@ -159,7 +159,8 @@ bool CloudData::ReadData(HyperFile* hf, int32_t, int32_t level) {
   } else {
     extraA_ = extraB_ = -1;
   }
-  return true;
+  // What was read stays; the element's chunk reader passes over the rest.
+  return false;
 }
 
 bool CloudData::CopyTo(PrivateChunk* dest, int32_t, TransArray*) {
@@ -205,7 +206,7 @@ bool CloudGroupData::Write(HyperFile* hf) {
 
 bool CloudGroupData::ReadData(HyperFile* hf, int32_t, int32_t level) {
   if (level >= 0) hf->ReadBool(&flag);
-  return true;
+  return false;
 }
 
 bool CloudGroupData::CopyTo(PrivateChunk* dest, int32_t, TransArray*) {

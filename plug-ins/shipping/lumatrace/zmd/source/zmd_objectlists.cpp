@@ -177,7 +177,7 @@ bool CloneryFractureVoronoiObject::ReadData(HyperFile* hf, int32_t, int32_t leve
     bool rest = false;
     hf->ReadBool(&rest);
   }
-  return true;
+  return level >= 7;
 }
 
 bool CloneryFractureVoronoiObject::CopyTo(PrivateChunk* dest, int32_t flags, TransArray* trans) {

@@ -45,19 +45,16 @@ NodeData* CreateNodeDataById(int32_t id, bool* known) {
       return new OMSettings();
     case TLSettings::kId:
       return new TLSettings();
+    // Take folders and override groups made here carry no data of their
+    // own; as objects they get their classes from the object factory.
+    case TakeIds::kFolder:
+    case TakeIds::kGroup:
     case 465001514:
       return new NodeData();
     case TakeIds::kTake:
       return new BaseTakeData();
     case TakeIds::kOverride:
       return new BaseOverrideData();
-    // Folders and override groups get their own data classes, not a plain
-    // node data: the element factory, the take folders and the override
-    // groups all rely on finding them; neither stores fields of its own.
-    case TakeIds::kFolder:
-      return new TakeFolderData();
-    case TakeIds::kGroup:
-      return OverrideGroupData::Alloc();
     default:
       break;
   }
@@ -77,7 +74,7 @@ PluginNode::PluginNode(int32_t subType) : BaseList2D(kTypePluginNode) {
   SetChildList(new RootPluginNode(this));
 }
 
-PluginNode::~PluginNode() { FreeEntries(); }
+PluginNode::~PluginNode() { ReleaseNodeData(); }
 
 void PluginNode::DestroyData(NodeData*& data, BaseList2D* owner) {
   if (!data) return;
@@ -85,13 +82,38 @@ void PluginNode::DestroyData(NodeData*& data, BaseList2D* owner) {
   DeleteObj(data);
 }
 
-void PluginNode::FreeEntries() {
-  for (int32_t i = 0; i < entryCount_; ++i) {
-    DestroyData(entries_[i].data, this);
-    if (entries_[i].raw) FreeMem(entries_[i].raw);
+void PluginNode::ReleaseNodeData() {
+  if (!entries_) {
+    entryCount_ = 0;
+    return;
   }
-  if (entries_) FreeMem(entries_);
+  for (int32_t i = entryCount_ - 1; i >= 0; --i) {
+    if (entries_[i].data) entries_[i].data->Free(this);
+    if (entries_[i].raw) FreeMem(entries_[i].raw);
+    entries_[i].rawSize = 0;
+  }
+  for (int32_t i = entryCount_ - 1; i >= 0; --i) DeleteObj(entries_[i].data);
+  FreeMem(entries_);
+  entries_ = nullptr;
   entryCount_ = 0;
+}
+
+bool PluginNode::CreateNodeData(const int32_t* ids) {
+  for (int32_t i = 0; i < entryCount_; ++i) {
+    Entry& e = entries_[i];
+    bool known = false;
+    e.data = CreateNodeDataById(ids[i], &known);
+    if (!e.data || !known) {
+      ReleaseNodeData();
+      return false;
+    }
+    e.data->SetNode(this);
+    if (!e.data->Init(this)) {
+      ReleaseNodeData();
+      return false;
+    }
+  }
+  return true;
 }
 
 bool PluginNode::IsInstanceOf(int32_t type) const {
@@ -141,10 +163,13 @@ bool PluginNode::RedirectParameter(const ParamPath& path, ParamPath* outPath, Ba
 }
 
 bool PluginNode::SetNodeDataTypes(int32_t id) {
-  FreeEntries();
-  bool known = false;
-  AddEntry(id, &known);
-  return entryCount_ > 0;
+  if (entries_) ReleaseNodeData();
+  entries_ = static_cast<Entry*>(AllocMemClear(int64_t(sizeof(Entry))));
+  if (!entries_) return false;
+  entryCount_ = 1;
+  entries_[0].id = id;
+  CreateNodeData(&id);
+  return entries_ != nullptr;
 }
 
 GeListNode* PluginNode::GetClone(int32_t flags, TransArray* trans) {
@@ -162,7 +187,7 @@ bool PluginNode::CopyTo(PrivateChunk* dest, int32_t flags, TransArray* trans) {
   auto* d = dynamic_cast<PluginNode*>(dest);
   if (!d) return false;
   if (!(flags & kCopyKeepEntries)) {
-    d->FreeEntries();
+    d->ReleaseNodeData();
     if (entryCount_ > 0) {
       d->entries_ = static_cast<Entry*>(AllocMemClear(int64_t(entryCount_) * int64_t(sizeof(Entry))));
       if (!d->entries_) return false;
@@ -242,7 +267,7 @@ bool PluginNode::Read(HyperFile* hf, int32_t id, int32_t level) {
   if (!hf->ReadInt32(&subType) || !hf->ReadInt32(&n) || !hf->ReadString(&name)) return false;
   SetSubType(subType);
   if (GetName().GetLength() == 0) SetName(name);
-  if (n == 0 || n != entryCount_) FreeEntries();
+  if (n == 0 || n != entryCount_) ReleaseNodeData();
   auto* grown = static_cast<Entry*>(AllocMemClear(int64_t(entryCount_ + 1) * int64_t(sizeof(Entry))));
   if (!grown) {
     hf->SetError(kFileErrMemory);

@@ -72,7 +72,7 @@ bool Grow(T** block, int32_t* capacity, int32_t needed) {
 
 }  // namespace
 
-Vector32 GetNormalized(const Vector32& v) {
+Vector32 Vector32::GetNormalized(const Vector32& v) {
   const float length = float(std::sqrt(double(v.x) * v.x + double(v.y) * v.y + double(v.z) * v.z));
   if (length == 0) return {0, 0, 0};
   return {v.x / length, v.y / length, v.z / length};
@@ -159,7 +159,7 @@ Vector32* CalcSmoothNormals(int32_t pointCount, const CPolygon* polygons, int32_
       v = Add(v, faceNormals[i]);
     }
   }
-  for (int32_t q = 0; q < pointCount; ++q) pointNormals[q] = GetNormalized(pointNormals[q]);
+  for (int32_t q = 0; q < pointCount; ++q) pointNormals[q] = Vector32::GetNormalized(pointNormals[q]);
   for (int32_t i = 0; i < polygonCount; ++i) {
     const CPolygon& p = polygons[i];
     if (!NamesKnownPoints(p, pointCount)) continue;
@@ -247,7 +247,7 @@ Vector32* CalcAngleNormals(int32_t pointCount, const CPolygon* polygons, int32_t
           farEnd = otherEnd;
         }
       }
-      const Vector32 normal = groupSize > 1 ? GetNormalized(sum) : faceNormals[seedPolygon];
+      const Vector32 normal = groupSize > 1 ? Vector32::GetNormalized(sum) : faceNormals[seedPolygon];
       for (int32_t g = 0; g < groupSize; ++g) out[group[g]] = normal;
     }
   }

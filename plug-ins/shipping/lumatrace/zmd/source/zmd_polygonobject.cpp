@@ -72,8 +72,6 @@ bool PointObjectData::Write(HyperFile* hf) {
 }
 
 bool PointObjectData::ReadData(HyperFile* hf, int32_t id, int32_t) {
-  // The plug-in chunk carries nothing of this data: it follows the object.
-  if (id == kPluginChunk) return true;
   for (int32_t i = 0; i < 2; ++i)
     if (id == kSelectionChunks[i]) return ReadSelection(hf, &points_[i]);
   return false;

@@ -375,8 +375,9 @@ bool RangeRead(void* p, HyperFile* hf, int32_t level) { return static_cast<Range
 }  // namespace
 
 const CustomDataType* RangeCustomDataTypes(int32_t* count) {
-  // The array is written at level 1, the level its reader takes the
-  // elements from, so that what is written reads back.
+  // The array is written at level 1, not 0: its reader takes the elements
+  // only at level 1 and answers an empty array at any other, so at 0 every
+  // array would come back empty.
   static const CustomDataType types[] = {
       MakeCustomDataType(kRealArrayTypeId, 1, RealCreate, RealFree, RealCopy, RealCompare, RealWrite, RealRead),
       MakeCustomDataType(RangeData::kTypeId, 3, RangeCreate, RangeFree, RangeCopy, RangeCompare, RangeWrite, RangeRead),

@@ -85,9 +85,9 @@ bool BaseVideoPost::Read(HyperFile* hf, int32_t id, int32_t level) {
       GetDataContainer()->FlushAll();
       GetDataContainer()->MergeContainer(saved);
       SetNodeData(data);
-      // Global illumination answers false by design: it reads no bytes of
-      // its own and leaves the rest of the chunk to be passed over here.
-      data->ReadData(hf, id, level);
+      // Global illumination reads no bytes of its own and answers false;
+      // the chunk list passes over the rest of the chunk and goes on.
+      if (!data->ReadData(hf, id, level)) return false;
     }
     hf->SkipChunk();
     return true;
@@ -208,7 +208,11 @@ RootList2D* AllocRenderDataList() {
 bool RootRenderData::Read(HyperFile* hf, int32_t id, int32_t level) {
   if (RootList2D::Read(hf, id, level)) return true;
   if (id != RenderDataIds::kType) return false;
-  return ReadMember(hf, RenderData::Alloc(), false);
+  return ReadMember(hf, AllocMember(id), false);
+}
+
+BaseList2D* RootRenderData::AllocMember(int32_t type) {
+  return type == RenderDataIds::kType ? RenderData::Alloc() : nullptr;
 }
 
 GeListNode* RootRenderData::GetClone(int32_t flags, TransArray* trans) {

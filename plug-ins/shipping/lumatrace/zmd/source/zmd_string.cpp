@@ -101,13 +101,14 @@ char16_t DecodeUtf8(const uint8_t* b, int32_t* pos, int32_t n) {
 
 char16_t DecodeStep(const uint8_t* b, int32_t* pos, int32_t n, TextEncoding e) {
   int32_t p = *pos;
-  if (e == Utf8) return DecodeUtf8(b, pos, n);
+  // Until the tables are ready every encoding reads as seven-bit text.
+  if (e == Utf8 && g_tablesReady) return DecodeUtf8(b, pos, n);
   char16_t u;
   if (b[p] == '\\' && p + 6 <= n && b[p + 1] == 'u' && ParseHex4(b + p + 2, &u)) {
     *pos = p + 6;
     return u;
   }
-  if (e == HtmlEscaped && b[p] == '&' && p + 8 <= n && b[p + 1] == '#' && b[p + 2] == 'x' && b[p + 7] == ';' &&
+  if (e == HtmlEscaped && g_tablesReady && b[p] == '&' && p + 8 <= n && b[p + 1] == '#' && b[p + 2] == 'x' && b[p + 7] == ';' &&
       ParseHex4(b + p + 3, &u)) {
     *pos = p + 8;
     return u;
@@ -158,6 +159,7 @@ int32_t EncodeUnit(char16_t u, TextEncoding e, uint8_t* out) {
     }
     case SevenBitEscaped:
     case HtmlEscaped: {
+      if (!g_tablesReady) break;
       if (u < 128) {
         out[0] = u == 0 ? '_' : static_cast<uint8_t>(u);
         return 1;
@@ -168,6 +170,7 @@ int32_t EncodeUnit(char16_t u, TextEncoding e, uint8_t* out) {
       return n;
     }
     case Utf8:
+      if (!g_tablesReady) break;
       if (u < 0x80) {
         out[0] = static_cast<uint8_t>(u);
         return 1;

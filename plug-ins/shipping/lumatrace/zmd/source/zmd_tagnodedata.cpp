@@ -38,7 +38,7 @@ bool HairLightTagData::Init(BaseList2D* node) {
 
 bool HairLightTagData::ReadData(HyperFile*, int32_t, int32_t level) {
   storedLevel_ = level;
-  return true;
+  return false;
 }
 
 bool HairLightTagData::GetParameter(const ParamPath& id, GeData* out) {

@@ -1,4 +1,5 @@
 // Threads, spin locks, re-entrant locks and byte-order conversions.
+#include <cerrno>
 #include <pthread.h>
 #include <sched.h>
 #include <sys/resource.h>
@@ -173,10 +174,11 @@ bool BaseThread::Start(bool asynchronous, int32_t priority) {
   Word(&stop_).exchange(0);
   creator_ = GetCurrentThreadIdent();
   if (asynchronous) {
-    // Raising a priority needs rights an ordinary process lacks; lowering is
-    // honoured inside the new thread.
-    bool raise = GetThreadPriority() > 0 || priority == 1000;
-    lowered_ = (!raise && (GetThreadPriority() < 0 || priority == 1001)) ? 1 : 0;
+    // The new thread sets its own priority as it starts. Where the process
+    // may not raise one, the thread runs at normal priority.
+    const bool raise = GetThreadPriority() > 0 || priority == 1000;
+    const bool lower = !raise && (GetThreadPriority() < 0 || priority == 1001);
+    niceStep_ = raise ? -5 : lower ? 5 : 0;
     pthread_attr_t attr;
     pthread_attr_init(&attr);
     pthread_attr_setstacksize(&attr, 0x100000);
@@ -206,7 +208,12 @@ void* BaseThread::StartRoutine(void* arg) {
   volatile char* pad = static_cast<char*>(alloca(static_cast<size_t>(n) * 4096 + 1));
   pad[0] = 0;
   Word(&self->running_).exchange(GetCurrentThreadIdent());
-  if (self->lowered_) setpriority(PRIO_PROCESS, static_cast<id_t>(GetCurrentThreadIdent()), 5);
+  if (self->niceStep_ != 0) {
+    const id_t me = static_cast<id_t>(GetCurrentThreadIdent());
+    errno = 0;
+    const int now = getpriority(PRIO_PROCESS, me);
+    if (errno == 0) setpriority(PRIO_PROCESS, me, now + self->niceStep_);
+  }
   t_currentThread = self;
   self->Main();
   t_currentThread = nullptr;

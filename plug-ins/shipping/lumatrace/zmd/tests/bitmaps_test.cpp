@@ -122,6 +122,18 @@ TEST(TesseraDrawPort, LayoutsRowsAndDepths) {
   ASSERT_NE(p, nullptr);
   EXPECT_EQ(p->bits, 24);
   EXPECT_EQ(p->type, 2);
+  EXPECT_EQ(p->flags, 0);
+  {
+    // A bitmap's store is made with the bitmap's store flags.
+    BaseBitmap b;
+    ASSERT_EQ(b.Init(2, 2, 24, 2, 5), 1);
+    EXPECT_EQ(b.GetStore()->flags, 5);
+    // The pointer form empties the bitmap and clears the variable only.
+    BaseBitmap* v = &b;
+    BaseBitmap::FreeContents(v);
+    EXPECT_EQ(v, nullptr);
+    EXPECT_FALSE(b.HasStore());
+  }
   ASSERT_EQ(p->Init(0, 0), 1);
   EXPECT_EQ(p->width, 1);
   DeleteObj(p);
@@ -760,6 +772,38 @@ TEST(TesseraBitmapFiles, ImageValuesOnTheStream) {
   ASSERT_TRUE(hf.ReadImage(&c));
   EXPECT_TRUE(c.HasStore());
   EXPECT_EQ(hf.GetError(), 0);
+}
+
+// Previews are written with a bit depth of 24: they stay in colour.
+TEST(TesseraBitmapFiles, ImageValuesKeepTheirColourAtTheirBitDepth) {
+  BaseBitmap red;
+  ASSERT_EQ(red.Init(8, 8, 24, 2, 0), 1);
+  for (int32_t y = 0; y < 8; ++y)
+    for (int32_t x = 0; x < 8; ++x) red.SetPixel(x, y, 255, 0, 0);
+  MemoryFile memory;
+  FilePath path;
+  path.AttachWriteMemory(&memory);
+  HyperFile out;
+  ASSERT_TRUE(out.Open(0, path, kFileWrite));
+  ASSERT_TRUE(out.WriteImage(&red, BitmapFormat::kJpeg, nullptr, 24));
+  out.Close();
+  const uint8_t* data = nullptr;
+  int64_t size = 0;
+  ASSERT_TRUE(memory.JoinBlocks(&data, &size));
+  FilePath in;
+  in.AttachReadMemory(data, size);
+  HyperFile hf;
+  ASSERT_TRUE(hf.Open(0, in, kFileRead));
+  BaseBitmap back;
+  ASSERT_TRUE(hf.ReadImage(&back));
+  FilePath saved;
+  saved.AttachReadMemory(back.GetRawData(), back.GetRawSize());
+  BaseBitmap decoded;
+  ASSERT_EQ(decoded.Load(saved, BitmapFormat::kJpeg, 0), 1);
+  const Rgb p = PixelOf(decoded, 4, 4);
+  EXPECT_GT(p.r, 200);
+  EXPECT_LT(p.g, 60);
+  EXPECT_LT(p.b, 60);
 }
 
 TEST(TesseraBitmapFiles, BmpAgainstImageMagickAndNetpbm) {

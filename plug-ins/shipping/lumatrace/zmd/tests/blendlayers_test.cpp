@@ -233,7 +233,7 @@ TEST(TesseraBlendLayers, InsertDetachAndDelete) {
 
 TEST(TesseraBlendLayers, ShaderLayerNamesCompareAndRelease) {
   Material m;
-  BaseList2D* shader = CreateLinkedElement(&m, 8000, 5833);
+  BaseList2D* shader = BaseList2D::CreateLinkedElement(&m, 8000, 5833);
   ASSERT_NE(shader, nullptr);
   shader->SetName(String("Bricks"));
   CBlendLayers s;

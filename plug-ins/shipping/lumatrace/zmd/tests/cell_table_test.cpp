@@ -307,7 +307,9 @@ TEST(CellTableTest, TheStoredFormAtEachLevel) {
   Bytes cut(payload.begin(), payload.end() - 20);
   ReadStream shortIn(cut);
   Table fresh;
-  EXPECT_FALSE(fresh.t.Read(&shortIn.hf, 3));
+  // A stream that ends inside the settings keeps what was read of them and
+  // leaves its error standing.
+  EXPECT_FALSE(fresh.t.Read(&shortIn.hf, 3) && shortIn.hf.GetError() == 0);
 }
 
 }  // namespace

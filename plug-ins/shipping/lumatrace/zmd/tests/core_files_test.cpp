@@ -172,6 +172,21 @@ TEST_F(FileTest, ReadWriteMode) {
   ASSERT_TRUE(f.ReadInt32(&v));
   EXPECT_EQ(v, 22);
   EXPECT_EQ(f.GetLength(), 8);
+  // The length follows the writes: it is not kept from the first answer.
+  ASSERT_TRUE(f.Seek(0, 2));
+  f.WriteInt32(33);
+  EXPECT_EQ(f.GetLength(), 12);
+  EXPECT_TRUE(f.Close());
+}
+
+// Opening a file object that is still open closes the old file first: its
+// buffered writes reach the disk and its handle is given back.
+TEST_F(FileTest, OpeningAgainClosesTheOpenFile) {
+  BaseFile f;
+  ASSERT_TRUE(f.Open(Path("first.bin"), kFileWrite, kBigEndian));
+  f.WriteInt32(0x01020304);
+  ASSERT_TRUE(f.Open(Path("second.bin"), kFileWrite, kBigEndian));
+  EXPECT_EQ(ReadAll("first.bin"), (std::vector<uint8_t>{1, 2, 3, 4}));
   EXPECT_TRUE(f.Close());
 }
 

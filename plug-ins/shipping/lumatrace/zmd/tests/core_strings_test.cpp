@@ -1,6 +1,7 @@
 // Strings, text encodings and number texts.
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <string>
 
 #include "tessera/Math.h"
@@ -66,6 +67,27 @@ TEST_F(StringTest, EncodingsOfUmlautAndEuro) {
   EXPECT_EQ(s.GetEncodedLength(Tessera::Utf8), 5);
   EXPECT_EQ(s.GetEncodedLength(Tessera::SevenBitEscaped), 12);
   EXPECT_EQ(s.GetEncodedLength(Tessera::HtmlEscaped), 16);
+}
+
+// Before the code-page tables are made every encoding is seven-bit text.
+// The check runs in a fresh process, where no test has made the tables yet.
+int EncodingsThatAreNotSevenBit() {
+  if (Tessera::CodePageTablesReady()) return 100;
+  const char16_t units[] = {0x41, 0x00E4, 0x20AC, 0};
+  const String s(units);
+  int bad = 0;
+  for (auto e : {Tessera::SevenBit, Tessera::SevenBitEscaped, Tessera::HtmlEscaped, Tessera::Utf8,
+                 Tessera::CodePage, Tessera::EightBit}) {
+    if (Encoded(s, e) != "A__" || s.GetEncodedLength(e) != 3) ++bad;
+    String back("\xC3\xA4&#x00E4;", e);
+    if (back.GetLength() != 10 || back.GetAt(0) != u'_' || back.GetAt(1) != u'_' || back.GetAt(2) != u'&') ++bad;
+  }
+  return bad;
+}
+
+TEST(StringBeforeTablesTest, EveryEncodingIsSevenBit) {
+  GTEST_FLAG_SET(death_test_style, "threadsafe");
+  EXPECT_EXIT(std::exit(EncodingsThatAreNotSevenBit()), ::testing::ExitedWithCode(0), "");
 }
 
 TEST_F(StringTest, EncodingsAtTheirRangeEdges) {

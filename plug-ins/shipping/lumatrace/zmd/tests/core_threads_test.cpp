@@ -4,6 +4,7 @@
 #include <atomic>
 #include <cstring>
 #include <thread>
+#include <sys/resource.h>
 #include <unistd.h>
 #include <vector>
 
@@ -72,6 +73,37 @@ TEST(BaseThreadTest, SynchronousStartRunsMainAndAnswersFalse) {
   t.Wait();
   EXPECT_EQ(t.runs, 2);
   EXPECT_EQ(t.self, &t);
+}
+
+// The scheduling niceness a started thread runs at, and its creator's.
+class NiceThread : public BaseThread {
+ public:
+  explicit NiceThread(int32_t own = 0) : own_(own) {}
+  int32_t GetThreadPriority() const override { return own_; }
+  void Main() override { seen = getpriority(PRIO_PROCESS, static_cast<id_t>(GetCurrentThreadIdent())); }
+  int seen = 0;
+
+ private:
+  int32_t own_;
+};
+
+TEST(BaseThreadTest, PrioritiesAboveAndBelowNormal) {
+  const int creator = getpriority(PRIO_PROCESS, static_cast<id_t>(GetCurrentThreadIdent()));
+  struct Row {
+    int32_t own, priority, sign;
+  } rows[] = {{0, 1000, -1}, {1, 0, -1}, {0, 1001, 1}, {-1, 0, 1}, {0, 0, 0}, {0, 1002, 0}};
+  for (const Row& r : rows) {
+    NiceThread t(r.own);
+    ASSERT_TRUE(t.Start(true, r.priority));
+    t.Wait();
+    if (r.sign > 0) EXPECT_GT(t.seen, creator) << r.own << " " << r.priority;
+    if (r.sign == 0) EXPECT_EQ(t.seen, creator) << r.own << " " << r.priority;
+    // Raising may be refused to a process without the right: normal then.
+    if (r.sign < 0) {
+      if (geteuid() == 0) EXPECT_LT(t.seen, creator) << r.own << " " << r.priority;
+      else EXPECT_LE(t.seen, creator) << r.own << " " << r.priority;
+    }
+  }
 }
 
 TEST(BaseThreadTest, StartOnARunningThreadEndsItFirst) {

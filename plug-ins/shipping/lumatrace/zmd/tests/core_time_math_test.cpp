@@ -177,6 +177,13 @@ TEST(MatrixTest, InverseUndoesTheMatrix) {
   Matrix flat;
   flat.v3 = {0, 0, 0};
   EXPECT_EQ(MatrixInverse(flat), Matrix());
+  // The named forms: the product, the inverse and the exact comparison,
+  // which a NaN never passes.
+  EXPECT_TRUE(Matrix::Equal(Matrix::Mul(Matrix::Invert(m), m), MatrixInverse(m) * m));
+  EXPECT_TRUE(Matrix::Equal(Matrix::Invert(flat), Matrix()));
+  Matrix odd;
+  odd.off.x = std::nan("");
+  EXPECT_FALSE(Matrix::Equal(odd, odd));
 }
 
 TEST(RandomTest, SequenceFromTheSeed) {
@@ -215,6 +222,11 @@ TEST(VectorTest, GetNormalizedAnswersZeroForALengthOfZero) {
     EXPECT_NEAR(n.z, c.out.z, 1e-15);
     EXPECT_EQ(n.x, c.out.x) << c.in.x;
   }
+  // The single-precision form.
+  const Vector32 n = Vector32::GetNormalized(Vector32{0, 3, 4});
+  EXPECT_FLOAT_EQ(n.y, 0.6f);
+  EXPECT_FLOAT_EQ(n.z, 0.8f);
+  EXPECT_EQ(Vector32::GetNormalized(Vector32{}).x, 0.0f);
 }
 
 TEST(ColourTest, ModelConversions) {

@@ -6,10 +6,14 @@
 
 #include "DocumentSupport.h"
 #include "tessera/BaseDocument.h"
+#include "tessera/BaseBitmap.h"
+#include "tessera/BaseFile.h"
+#include "tessera/FilePath.h"
 #include "tessera/Animation.h"
 #include "tessera/BaseObject.h"
 #include "tessera/Camera.h"
 #include "tessera/GeData.h"
+#include "tessera/Gradient.h"
 #include "tessera/Layer.h"
 #include "tessera/Material.h"
 #include "tessera/ParamPath.h"
@@ -540,6 +544,72 @@ TEST_F(Document, AnUndecodablePreviewIsDroppedAndTheSceneLoads) {
   ASSERT_NE(back, nullptr);
   EXPECT_FALSE(back->GetPreview()->HasStore());
   EXPECT_EQ(Count(back->GetObjectList()), 3);
+  BaseDocument::Free(back);
+  BaseDocument::Free(doc);
+}
+
+// Each list kind makes new members of its own kind by type.
+TEST_F(Document, ListKindsMakeTheirMembers) {
+  BaseDocument* doc = BaseDocument::Alloc();
+  BaseList2D* cube = doc->GetObjectList()->AllocMember(5159);
+  ASSERT_NE(cube, nullptr);
+  EXPECT_EQ(cube->GetType(), 5159);
+  BaseList2D* mesh = doc->GetObjectList()->AllocMember(5100);
+  EXPECT_NE(dynamic_cast<PolygonObject*>(mesh), nullptr);
+  BaseList2D* material = doc->GetMaterialList()->AllocMember(MaterialIds::kTypeMaterial);
+  EXPECT_NE(dynamic_cast<Material*>(material), nullptr);
+  BaseList2D* layer = doc->GetLayerList()->AllocMember(LayerIds::kType);
+  EXPECT_NE(dynamic_cast<LayerObject*>(layer), nullptr);
+  EXPECT_EQ(doc->GetLayerList()->AllocMember(5159), nullptr);
+  BaseList2D* settings = doc->GetRenderDataList()->AllocMember(RenderDataIds::kType);
+  EXPECT_NE(dynamic_cast<RenderData*>(settings), nullptr);
+  EXPECT_EQ(doc->GetRenderDataList()->AllocMember(5159), nullptr);
+  for (BaseList2D* e : {cube, mesh, material, layer, settings}) DeleteObj(e);
+  // A member that could not be made is not reported as inserted.
+  RootList2D* list = doc->GetObjectList();
+  EXPECT_FALSE(list->InsertFirst(nullptr));
+  EXPECT_FALSE(list->InsertLast(nullptr));
+  EXPECT_FALSE(list->InsertBefore(nullptr, nullptr));
+  EXPECT_FALSE(list->InsertAfter(nullptr, nullptr));
+  EXPECT_TRUE(list->IsEmpty());
+  BaseDocument::Free(doc);
+}
+
+// A unit-scale value made directly is in unit 3; one the value type makes
+// without a source is in unit 2; a copy takes its source's.
+TEST_F(Document, UnitScaleValuesWithAndWithoutASource) {
+  UnitScaleData direct;
+  EXPECT_EQ(direct.scale, 1.0);
+  EXPECT_EQ(direct.unit, 3);
+  GeData made;
+  ASSERT_TRUE(made.InitCustom(UnitScaleData::kTypeId, nullptr));
+  auto* u = static_cast<const UnitScaleData*>(made.GetCustomData());
+  ASSERT_NE(u, nullptr);
+  EXPECT_EQ(u->scale, 1.0);
+  EXPECT_EQ(u->unit, 2);
+  GeData copied;
+  ASSERT_TRUE(copied.InitCustom(UnitScaleData::kTypeId, &direct));
+  EXPECT_EQ(static_cast<const UnitScaleData*>(copied.GetCustomData())->unit, 3);
+}
+
+// A preview that holds only its stored JPEG bytes is written as a preview.
+TEST_F(Document, APreviewOfStoredBytesIsWritten) {
+  BaseBitmap picture;
+  ASSERT_EQ(picture.Init(16, 8, 24, 2, 0), 1);
+  MemoryFile memory;
+  FilePath target;
+  target.AttachWriteMemory(&memory);
+  ASSERT_EQ(picture.Save(target, BitmapFormat::kJpeg, nullptr, 0), 1);
+  const uint8_t* jpeg = nullptr;
+  int64_t size = 0;
+  ASSERT_TRUE(memory.JoinBlocks(&jpeg, &size));
+  BaseDocument* doc = BuildScene();
+  ASSERT_EQ(doc->GetPreview()->SetRawData(jpeg, size), 1);
+  ASSERT_FALSE(doc->GetPreview()->HasStore());
+  BaseDocument* back = LoadFromBytes(SaveToBytes(doc));
+  ASSERT_NE(back, nullptr);
+  EXPECT_EQ(back->GetPreview()->GetWidth(), 16);
+  EXPECT_EQ(back->GetPreview()->GetHeight(), 8);
   BaseDocument::Free(back);
   BaseDocument::Free(doc);
 }

@@ -3,12 +3,15 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <string>
+#include <typeinfo>
 
 #include "TestSupport.h"
 #include "tessera/Animation.h"
 #include "tessera/BaseList2D.h"
 #include "tessera/DebugStop.h"
 #include "tessera/PluginNode.h"
+#include "tessera/Takes.h"
 
 using namespace Tessera;
 using tessera_test::Body;
@@ -308,6 +311,28 @@ TEST_F(ElementTest, ObjectNodeDataByType) {
   EXPECT_TRUE(handled);
   EXPECT_NE(light, nullptr);
   DeleteObj(light);
+  // Take folders and override groups are the library's own rows, whatever
+  // the application's factory knows; the library's default factory leaves
+  // them to those rows.
+  for (int32_t type : {TakeIds::kFolder, TakeIds::kGroup}) {
+    NodeData* own = AllocObjectNodeData(type, &handled, nullptr);
+    EXPECT_TRUE(handled) << type;
+    EXPECT_TRUE(type == TakeIds::kFolder ? dynamic_cast<TakeFolderData*>(own) != nullptr
+                                         : dynamic_cast<OverrideGroupData*>(own) != nullptr)
+        << type;
+    DeleteObj(own);
+    bool known = true;
+    EXPECT_EQ(LibraryObjectNodeData(type, known, nullptr), nullptr) << type;
+    EXPECT_FALSE(known) << type;
+  }
+  // Made as plug-in nodes they carry plain node data.
+  for (int32_t type : {TakeIds::kFolder, TakeIds::kGroup, 465001514}) {
+    bool known = false;
+    NodeData* plain = CreateNodeDataById(type, &known);
+    ASSERT_NE(plain, nullptr) << type;
+    EXPECT_EQ(typeid(*plain), typeid(NodeData)) << type;
+    DeleteObj(plain);
+  }
 }
 
 // A plug-in tag whose id no node data is known for: its content travels
@@ -644,3 +669,44 @@ TEST_F(ElementTest, LinkEntriesAreFilteredByCopyKind) {
 }
 
 }  // namespace
+
+namespace {
+// Node data that logs its Free, its deletion and whether its Init succeeds.
+std::string g_nodeDataLog;
+struct LoggedData : NodeData {
+  explicit LoggedData(int32_t id) : id_(id) {}
+  ~LoggedData() override { g_nodeDataLog += "d" + std::to_string(id_); }
+  bool Init(BaseList2D*) override { return id_ != 4900003; }
+  void Free(BaseList2D*) override { g_nodeDataLog += "f" + std::to_string(id_); }
+  int32_t id_;
+};
+}  // namespace
+
+TEST(PluginNodeDataTest, ListsAreMadeAndReleasedAsAWhole) {
+  for (int32_t id : {4900001, 4900002, 4900003})
+    RegisterNodeDataFactory(id, [](int32_t i) -> NodeData* { return new LoggedData(i); });
+  PluginNode node(4900001);
+  ASSERT_TRUE(node.SetNodeDataTypes(4900001));
+  EXPECT_NE(dynamic_cast<LoggedData*>(node.GetEntryData(0)), nullptr);
+  // A new type releases the old list first.
+  g_nodeDataLog.clear();
+  ASSERT_TRUE(node.SetNodeDataTypes(4900002));
+  EXPECT_EQ(g_nodeDataLog, "f4900001d4900001");
+  // An id no factory knows, or data whose Init fails: no list at all.
+  g_nodeDataLog.clear();
+  EXPECT_FALSE(node.SetNodeDataTypes(4242424));
+  EXPECT_EQ(node.GetEntryCount(), 0);
+  EXPECT_EQ(g_nodeDataLog, "f4900002d4900002");
+  g_nodeDataLog.clear();
+  EXPECT_FALSE(node.SetNodeDataTypes(4900003));
+  EXPECT_EQ(node.GetEntryCount(), 0);
+  EXPECT_EQ(g_nodeDataLog, "f4900003d4900003");
+  // Every entry is freed, last first, before any is deleted.
+  bool known = false;
+  ASSERT_TRUE(node.AddEntry(4900001, &known));
+  ASSERT_TRUE(node.AddEntry(4900002, &known));
+  g_nodeDataLog.clear();
+  node.ReleaseNodeData();
+  EXPECT_EQ(g_nodeDataLog, "f4900002f4900001d4900002d4900001");
+  EXPECT_EQ(node.GetEntryCount(), 0);
+}

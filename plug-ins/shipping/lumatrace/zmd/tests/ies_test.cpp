@@ -162,6 +162,14 @@ TEST(TesseraIES, StoredFormAndUnitScales) {
   ASSERT_TRUE(old.Read(&in2.hf));
   EXPECT_DOUBLE_EQ(old.integral, l.integral);
   EXPECT_EQ(old.peak, 200);
+  // A stream that ends inside the strings: the read succeeds with the
+  // tables, the error stays on the stream.
+  const Bytes cut(v2.begin(), v2.end() - 20);
+  tessera_test::ReadStream in4(cut);
+  IESLight partial;
+  EXPECT_TRUE(partial.Read(&in4.hf));
+  EXPECT_NE(in4.hf.GetError(), 0);
+  EXPECT_EQ(partial.candela[0], 200);
   // Counts the stream cannot hold are refused before the tables are made.
   const Bytes huge = tessera_test::WriteStream(0, [&](HyperFile& hf) {
     hf.WriteInt32(4);

@@ -452,11 +452,11 @@ TEST(TesseraMaterial, WriteReadKeepsFlagsContainerAndShaders) {
   m.EnableChannel(5, 1);
   m.EnableChannel(13, 1);
   m.GetDataContainer()->SetVector(2100, Vector(0.7, 0.5, 0.2));
-  BaseList2D* shader = GetOrCreateBitmapShader(&m, 8000, String("brass.jpg"));
+  BaseList2D* shader = GetOrCreateBitmapShader(&m, 8000, FilePath("brass.jpg"));
   ASSERT_NE(shader, nullptr);
-  EXPECT_EQ(GetOrCreateBitmapShader(&m, 8000, String("other.jpg")), shader);
+  EXPECT_EQ(GetOrCreateBitmapShader(&m, 8000, FilePath("other.jpg")), shader);
   EXPECT_EQ(GetLinkedShader(&m, 8000), shader);
-  BaseList2D* noise = CreateLinkedElement(&m, 8002, 1011116);
+  BaseList2D* noise = BaseList2D::CreateLinkedElement(&m, 8002, 1011116);
   ASSERT_NE(noise, nullptr);
   EXPECT_EQ(noise->GetType(), 1011116);
 
@@ -565,6 +565,30 @@ TEST(TesseraMaterial, EmptyNameBecomesMatAndOldReleasesGetNoLayers) {
   EXPECT_FALSE(Contains(WriteElement(fresh, 5703, 1), entry));
   EXPECT_TRUE(Contains(WriteElement(fresh, 5703, 0), entry));
   EXPECT_EQ(fresh.GetReflections()->GetLayerCount(), 1);
+  // Writing for an older release leaves the material's own layers in place.
+  Material kept;
+  ASSERT_NE(kept.GetDataContainer()->GetData(32928).GetType(), kDataEmpty);
+  WriteElement(kept, 5703, 1);
+  EXPECT_NE(kept.GetDataContainer()->GetData(32928).GetType(), kDataEmpty);
+}
+
+// A material written here, with its layer value, reads back with the
+// settings it was written with: the fixes for files from before layers
+// existed do not touch it.
+TEST(TesseraMaterial, OwnFilesKeepTheSettingsTheOldFileFixesWouldChange) {
+  Material m;
+  BaseContainer* c = m.GetDataContainer();
+  c->SetInt32(33010, 5);
+  c->SetInt32(1118, 2);
+  c->SetBool(1180, false);
+  c->SetInt32(1134, 2);
+  c->SetInt32(2110, 0);
+  Material back;
+  ReadElement(WriteElement(m, 5703), back);
+  const BaseContainer* b = back.GetDataContainer();
+  EXPECT_EQ(b->GetInt32(33010), 5);
+  EXPECT_FALSE(b->GetBool(1180));
+  EXPECT_EQ(b->GetInt32(2110), 0);
 }
 
 TEST(TesseraMaterial, ChannelRecordWritesOneEmptyChunkAndSkipsOldOnes) {

@@ -79,6 +79,12 @@ TEST(ObjectKinds, CloudGridSizesAndStoredForm) {
   EXPECT_EQ(d->GetExtraA(), -1);
   EXPECT_EQ(d->GetExtraB(), -1);
   BaseDocument::Free(back);
+  // The data answers false after reading, for the object's reader to pass
+  // over the rest of the chunk; what was read stays, as the load shows.
+  CloudData before;
+  EXPECT_FALSE(before.ReadData(nullptr, 110064, -1));
+  CloudGroupData group;
+  EXPECT_FALSE(group.ReadData(nullptr, 110064, -1));
 }
 
 TEST(ObjectKinds, LevelOfDetailTables) {
@@ -289,7 +295,8 @@ TEST(ObjectLists, FractureLinksAndIndicesByLevel) {
   CloneryFractureVoronoiObject back;
   back.SetNode(&other);
   ASSERT_TRUE(back.Init(&other));
-  ASSERT_TRUE(back.ReadData(&in6.hf, 110064, 6));
+  // Below level 7 the data answers false; what it read stays.
+  ASSERT_FALSE(back.ReadData(&in6.hf, 110064, 6));
   EXPECT_TRUE(back.GetFlag());
   EXPECT_EQ(back.GetIndexCount(), 15);
   int32_t after = 0;
@@ -308,7 +315,7 @@ TEST(ObjectLists, FractureLinksAndIndicesByLevel) {
   CloneryFractureVoronoiObject at4;
   at4.SetNode(&other);
   ASSERT_TRUE(at4.Init(&other));
-  ASSERT_TRUE(at4.ReadData(&in4.hf, 110064, 4));
+  ASSERT_FALSE(at4.ReadData(&in4.hf, 110064, 4));
   EXPECT_EQ(at4.GetIndexCount(), 2);
   EXPECT_EQ(at4.GetIndices().At(1)->value, 5);
   BaseObject::Free(fracture);
@@ -394,6 +401,24 @@ TEST(TagNodeData, HairLightShadowMode) {
   ASSERT_NE(d, nullptr);
   EXPECT_EQ(d->GetStoredLevel(), 2);
   EXPECT_EQ(tag->GetDataContainer()->GetInt32(1002), 250);
+  // Reading keeps the level and answers false: the tag passes over the rest.
+  HairLightTagData stored;
+  EXPECT_FALSE(stored.ReadData(nullptr, 110064, 3));
+  EXPECT_EQ(stored.GetStoredLevel(), 3);
+  {
+    BaseObject* lit = AllocListElementByType(5102);
+    BaseTag* kept = AllocTag(TagDataIds::kHairLight);
+    kept->GetDataContainer()->SetInt32(1002, 123);
+    lit->InsertTag(kept);
+    BaseDocument* back = nullptr;
+    BaseObject* loaded = SavedAndLoaded(lit, &back);
+    ASSERT_NE(loaded, nullptr);
+    BaseTag* again = loaded->FindTag(TagDataIds::kHairLight);
+    ASSERT_NE(again, nullptr);
+    EXPECT_NE(dynamic_cast<HairLightTagData*>(again->GetNodeData()), nullptr);
+    EXPECT_EQ(again->GetDataContainer()->GetInt32(1002), 123);
+    BaseDocument::Free(back);
+  }
   GeData v;
   ASSERT_TRUE(tag->GetParameter(ParamPath(1009), &v));
   EXPECT_EQ(v.GetIntValue(), 0);  // on no light

@@ -413,3 +413,21 @@ TEST_F(ObjectTest, CachesAreOwnedAndDeformCacheFirst) {
 }
 
 }  // namespace
+
+// The node-data query hands its three arguments to the node data.
+TEST(NodeDataQueryTest, PassesItsArguments) {
+  struct Probe : NodeData {
+    bool NodeCheck(int32_t kind, void* data, void* extra) override {
+      seen = kind == 7 && data == this && extra == &seen;
+      return seen;
+    }
+    bool seen = false;
+  };
+  BaseObject plain(5140);
+  EXPECT_FALSE(plain.NodeDataCheck(7, nullptr, nullptr));
+  auto* probe = new Probe();
+  plain.SetNodeData(probe);
+  EXPECT_TRUE(plain.NodeDataCheck(7, probe, &probe->seen));
+  EXPECT_TRUE(probe->seen);
+  EXPECT_FALSE(plain.NodeDataCheck(8, probe, &probe->seen));
+}

@@ -194,6 +194,15 @@ TEST(TesseraPolygonObjects, MeshResizeUVWsAndNgons) {
   EXPECT_EQ(freed, nullptr);
 }
 
+// The plug-in chunk is none of the geometry data's chunks: it answers false
+// for it, and the object's reader goes on (the mesh still loads).
+TEST(TesseraPolygonObjects, ThePluginChunkIsNotTheGeometryDatas) {
+  PointObjectData points;
+  EXPECT_FALSE(points.ReadData(nullptr, 110064, 0));
+  PolygonObjectData polygons;
+  EXPECT_FALSE(polygons.ReadData(nullptr, 110064, 0));
+}
+
 TEST(TesseraPolygonObjects, SelectionsAndNgonsOnTheStreamAndInCopies) {
   PolygonObject* o = AllocPolygonObject(5, 2);
   o->GetPolygonsWritable()[1] = {1, 2, 3, 4};

@@ -92,6 +92,17 @@ TEST(TesseraReflections, AddingStopsAtSixteenLayers) {
   ASSERT_NE(added, nullptr);
   EXPECT_EQ(added->id, 5);
   EXPECT_EQ(fresh.GetReflections()->GetLayerByIndex(0), added);
+  // The material's own forwarders of the lookups, the count and removals.
+  EXPECT_EQ(fresh.GetReflectionLayerByIndex(0), added);
+  EXPECT_EQ(fresh.GetReflectionLayerById(5), added);
+  EXPECT_EQ(fresh.GetTransparencyReflectionLayer(), fresh.GetReflections()->GetTransparencyLayer());
+  EXPECT_EQ(fresh.GetReflectionLayerCount(), 1);
+  XReflectionLayer* second = fresh.AddReflectionLayer();
+  ASSERT_NE(second, nullptr);
+  fresh.RemoveReflectionLayerById(5);
+  EXPECT_EQ(fresh.GetReflectionLayerByIndex(0), second);
+  fresh.RemoveReflectionLayerByIndex(0);
+  EXPECT_EQ(fresh.GetReflectionLayerCount(), 0);
 }
 
 TEST(TesseraReflections, LayerValueTravelsThroughTheFile) {
@@ -636,9 +647,9 @@ TEST(TesseraReflections, LinksOfTheLayersAreCollectedInOrder) {
   Material m;
   XReflectionLayer* top = m.GetReflections()->GetLayerByIndex(0);
   XReflectionLayer* t = m.GetReflections()->GetTransparencyLayer();
-  BaseList2D* colour = CreateLinkedElement(&m, Block(top) + 67, 5833);
-  BaseList2D* mask = CreateLinkedElement(&m, Block(top) + 83, 5833);
-  BaseList2D* other = CreateLinkedElement(&m, Block(t) + 40, 5833);
+  BaseList2D* colour = BaseList2D::CreateLinkedElement(&m, Block(top) + 67, 5833);
+  BaseList2D* mask = BaseList2D::CreateLinkedElement(&m, Block(top) + 83, 5833);
+  BaseList2D* other = BaseList2D::CreateLinkedElement(&m, Block(t) + 40, 5833);
   LinkedElements found;
   m.GetReflections()->CollectLinks(&found);
   ASSERT_EQ(found.count, 3);
@@ -700,7 +711,7 @@ TEST(TesseraReflections, LinkSlotsOfALayer) {
     EXPECT_EQ(m.GetDataContainer()->GetFloat(Block(layer) + 208 + i), preset6[i]);
   }
 
-  BaseList2D* shader = CreateLinkedElement(&m, Block(layer) + 67, 5833);
+  BaseList2D* shader = BaseList2D::CreateLinkedElement(&m, Block(layer) + 67, 5833);
   ASSERT_NE(shader, nullptr);
   LayerLinkSlot slot, copy, aliased, empty;
   bool ok = true;
@@ -781,7 +792,7 @@ TEST(TesseraReflections, ExportFollowsNoLinkToAMaterial) {
     ASSERT_NE(top, nullptr);
     BaseContainer* c = m.GetDataContainer();
     if (k.target == 2) {
-      ASSERT_NE(CreateLinkedElement(&m, Block(top) + 67, 5833), nullptr);
+      ASSERT_NE(BaseList2D::CreateLinkedElement(&m, Block(top) + 67, 5833), nullptr);
     } else {
       BaseLink link;
       link.SetTarget(k.target == 0 ? static_cast<BaseList2D*>(&m) : &other);

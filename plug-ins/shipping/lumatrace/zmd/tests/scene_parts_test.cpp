@@ -917,6 +917,8 @@ TEST(TesseraVideoPostData, GlobalIlluminationOfOlderFiles) {
   BaseVideoPost* gi = AllocVideoPost(GIData::kId);
   rd.InsertVideoPost(gi);
   gi->GetDataContainer()->SetInt32(1100, 6016);
+  gi->GetSecondContainer()->SetInt32(5, 77);
+  rd.InsertVideoPost(AllocVideoPost(1023342));
   Bytes bytes = WriteStream(0, [&](HyperFile& hf) {
     rd.Write(&hf);
     hf.WriteChunkEnd();
@@ -938,7 +940,31 @@ TEST(TesseraVideoPostData, GlobalIlluminationOfOlderFiles) {
     EXPECT_EQ(c->GetInt32(1202), k.i1202) << k.version;
     EXPECT_EQ(c->GetInt32(1205), k.i1205) << k.version;
     EXPECT_EQ(c->GetInt32(2010), k.i2010) << k.version;
+    // What follows the data's chunk is read too.
+    EXPECT_EQ(read->GetSecondContainer()->GetInt32(5), 77) << k.version;
+    ASSERT_NE(read->GetNext(), nullptr) << k.version;
+    EXPECT_EQ(static_cast<BaseVideoPost*>(read->GetNext())->GetType(), 1023342) << k.version;
   }
+  // The data's chunk itself answers what the data's read answers: false
+  // for global illumination, which reads nothing of its own.
+  Bytes one = WriteStream(0, [&](HyperFile& hf) { gi->Write(&hf); });
+  ReadStream rs(one);
+  BaseVideoPost* fresh = AllocVideoPost(GIData::kId);
+  bool seen = false;
+  for (uint8_t tag = 0; rs.hf.ReadChunkStart(&tag) && tag == kTagChunkStart;) {
+    int32_t id = 0, level = 0;
+    ASSERT_TRUE(rs.hf.ReadChunkIds(&id, &level));
+    if (id != kChunkNodeData) {
+      rs.hf.SkipChunk();
+      continue;
+    }
+    seen = true;
+    EXPECT_FALSE(fresh->Read(&rs.hf, id, level));
+    EXPECT_NE(dynamic_cast<GIData*>(fresh->GetNodeData()), nullptr);
+    break;
+  }
+  EXPECT_TRUE(seen);
+  DeleteObj(fresh);
 }
 
 TEST(TesseraVideoPostData, GlobalIlluminationMethodOneOfOlderFiles) {

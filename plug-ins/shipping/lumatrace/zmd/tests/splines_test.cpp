@@ -586,12 +586,16 @@ TEST(TesseraNodePreview, StoredLevels) {
   }
 }
 
-TEST(TesseraNodePreview, ReflectionLayerPreviewThroughTheMaterial) {
+TEST(TesseraNodePreview, ReflectionLayerPreviewThroughTheLayers) {
   Material m;
   XReflectionLayer* l = m.GetReflections()->GetLayerByIndex(0);
   const int32_t id = ReflectionLayerBlock(l->id) + 3;
+  // The material's own getter answers what its container holds: nothing yet.
+  GeData direct;
+  m.GetParameter(ParamPath(id), &direct);
+  EXPECT_EQ(direct.GetType(), kDataEmpty);
   GeData v;
-  ASSERT_TRUE(m.GetParameter(ParamPath(id), &v));
+  ASSERT_TRUE(m.GetReflections()->GetLayerParameter(ParamPath(id), &v));
   ASSERT_EQ(v.GetType(), NodePreviewIds::kTypeId);
   auto* p = static_cast<NodePreviewValue*>(v.GetCustomData());
   EXPECT_EQ(p->displayKind, 999);

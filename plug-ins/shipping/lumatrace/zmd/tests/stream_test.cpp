@@ -449,6 +449,25 @@ TEST(StreamContainerTest, EntriesEndingInAnotherTagFail) {
   EXPECT_FALSE(in.hf.ReadContainer(&c, true));
 }
 
+// A stream that stops between two entries or inside an entry id: the
+// entries read so far are kept, the read succeeds and the error stands.
+TEST(StreamContainerTest, AStreamEndingBetweenEntriesKeepsThemAndItsError) {
+  BaseContainer one(3), two(3);
+  one.SetInt32(5, 42);
+  two.SetInt32(5, 42);
+  two.SetInt32(6, 7);
+  const Bytes a = WriteStream(0, [&](HyperFile& hf) { hf.WriteContainer(one); });
+  const Bytes b = WriteStream(0, [&](HyperFile& hf) { hf.WriteContainer(two); });
+  // Cut before the closing tag, and inside the next entry's id.
+  for (const Bytes& cut : {Bytes(a.begin(), a.end() - 1), Bytes(b.begin(), b.begin() + long(a.size()) + 2)}) {
+    ReadStream in(cut);
+    BaseContainer c;
+    EXPECT_TRUE(in.hf.ReadContainer(&c, true)) << cut.size();
+    EXPECT_NE(in.hf.GetError(), 0) << cut.size();
+    EXPECT_EQ(c.GetInt32(5), 42) << cut.size();
+  }
+}
+
 // Lengths that promise more than the stream holds fail before anything is
 // allocated for them.
 TEST(StreamCorruptionTest, LengthsBeyondTheDataAreReadErrors) {

@@ -15,6 +15,7 @@
 #include "tessera/CustomData.h"
 #include "tessera/DebugStop.h"
 #include "tessera/GeData.h"
+#include "tessera/NodePreview.h"
 #include "tessera/PagedSelect.h"
 #include "tessera/ParamPath.h"
 
@@ -738,4 +739,21 @@ TEST(CustomValueTest, EachKnownTypeWritesItsOwnLevel) {
     ASSERT_NE(type, nullptr) << id;
     EXPECT_EQ(type->level, level) << id;
   }
+}
+
+// A node preview's two indices come back from the stream.
+TEST(CustomValueTest, ANodePreviewKeepsBothIndicesThroughTheStream) {
+  NodePreviewValue p;
+  p.firstIndex = 3;
+  p.secondIndex = 4;
+  GeData v;
+  ASSERT_TRUE(v.SetCustom(NodePreviewIds::kTypeId, &p));
+  Bytes s = WriteStream(0, [&](HyperFile& hf) { hf.WriteTypedValue(v); });
+  ReadStream in(s);
+  GeData back;
+  ASSERT_TRUE(in.hf.ReadTypedValue(&back));
+  auto* q = static_cast<NodePreviewValue*>(back.GetCustomData());
+  ASSERT_NE(q, nullptr);
+  EXPECT_EQ(q->firstIndex, 3);
+  EXPECT_EQ(q->secondIndex, 4);
 }

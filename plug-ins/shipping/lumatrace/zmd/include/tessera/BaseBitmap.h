@@ -66,6 +66,12 @@ class BaseBitmap {
   virtual BaseBitmap* GetChannelByIndex(int32_t n) const;
 
   void FreeContents();
+  // Empties the bitmap a variable points to and sets the variable to null;
+  // the bitmap object itself stays with its owner.
+  static void FreeContents(BaseBitmap*& bitmap) {
+    if (bitmap) bitmap->FreeContents();
+    bitmap = nullptr;
+  }
   int32_t SetRawData(const void* bytes, int64_t size);
   const uint8_t* GetRawData() const { return raw_; }
   int64_t GetRawSize() const { return rawSize_; }

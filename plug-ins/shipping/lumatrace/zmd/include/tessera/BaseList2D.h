@@ -32,7 +32,8 @@ class NodeData : public PrivateChunk {
   virtual bool Init(BaseList2D* node) { return true; }
   virtual void Free(BaseList2D* node) {}
   virtual bool ReadData(HyperFile* hf, int32_t id, int32_t level) { return false; }
-  virtual bool NodeCheck() { return false; }
+  // A query of the node data with three arguments the caller defines.
+  virtual bool NodeCheck(int32_t kind, void* data, void* extra) { return false; }
   virtual int32_t GetObjectType() const { return 5154; }
   virtual bool Message(BaseList2D* node, int32_t type, void* data) { return false; }
   // Names the element and path that an access to `path` of `element` really
@@ -118,6 +119,9 @@ class BaseList2D : public GeListNode {
   virtual BaseList2D* GetLinkCache(bool deform) const { return nullptr; }
 
   static void Free(BaseList2D*& element) { DeleteObj(element); }
+  // A new shader of a type appended to the element's shaders and linked
+  // under `id` through the element's parameters; null when either fails.
+  static BaseList2D* CreateLinkedElement(BaseList2D* element, int32_t id, int32_t type);
 
   const String& GetName() const { return name_; }
   void SetName(const String& name) { name_ = name; }

@@ -17,6 +17,7 @@ class BaseObject;
 class RootObject : public RootList2D {
  public:
   using RootList2D::RootList2D;
+  BaseList2D* AllocMember(int32_t type) override;
   bool Read(HyperFile* hf, int32_t id, int32_t level) override;
   bool Write(HyperFile* hf) override;
 };
@@ -63,7 +64,8 @@ class BaseObject : public BaseList4D {
   GeListNode* GetClone(int32_t flags, TransArray* trans) override;
   int32_t GetRealType() const override;
   // Asks the node data whether it accepts a check; false without node data.
-  virtual bool NodeDataCheck() const;
+  // Passes its arguments to the node data's NodeCheck; false without one.
+  virtual bool NodeDataCheck(int32_t kind, void* data, void* extra) const;
 
   static void Free(BaseObject*& object);
 

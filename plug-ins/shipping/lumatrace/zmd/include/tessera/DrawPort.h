@@ -41,8 +41,9 @@ class DrawPort : public LibraryObject {
  public:
   // Type 1 is grey (8, 16 or 32 bits; null for another depth); another type
   // is RGB (24, 32, 48 or 96 bits; another depth becomes 24 after a failed
-  // check). Type 4 is kept as 2. Null when memory is short.
-  static DrawPort* Create(int32_t type, int32_t bits);
+  // check). Type 4 is kept as 2. The store keeps the flags it was made
+  // with. Null when memory is short.
+  static DrawPort* Create(int32_t type, int32_t bits, int32_t flags = 0);
 
   virtual ~DrawPort() = default;
   virtual bool CopyTo(DrawPort* dest) const;
@@ -75,6 +76,7 @@ class DrawPort : public LibraryObject {
   int64_t bytesPerLine = 0;
   uint8_t* buffer = nullptr;
   int32_t type = 0;
+  int32_t flags = 0;
   BaseBitmap* owner = nullptr;
 };
 

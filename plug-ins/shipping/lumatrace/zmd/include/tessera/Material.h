@@ -6,6 +6,7 @@
 
 #include "tessera/BaseBitmap.h"
 #include "tessera/BaseList2D.h"
+#include "tessera/FilePath.h"
 
 namespace Tessera {
 
@@ -118,9 +119,16 @@ class Material : public BaseMaterial {
   bool GetChannelState(int32_t index) const { return IsChannelEnabled(index); }
   void SetChannelState(int32_t index, bool on) { EnableChannel(index, on ? 1 : 0); }
   MaterialReflections* GetReflections() { return reflections_; }
-  // The render bridge's layer operations: a new layer on top of the stack
-  // (null when 16 exist), and removal of every ordinary layer.
+  // The reflection-layer operations, forwarded to the layer object: a new
+  // layer on top of the stack (null when 16 exist), the lookups, the count
+  // and the removals (Trim removes every ordinary layer).
   XReflectionLayer* AddReflectionLayer();
+  XReflectionLayer* GetReflectionLayerById(int32_t id) const;
+  XReflectionLayer* GetReflectionLayerByIndex(int32_t index) const;
+  XReflectionLayer* GetTransparencyReflectionLayer() const;
+  int32_t GetReflectionLayerCount() const;
+  void RemoveReflectionLayerById(int32_t id);
+  void RemoveReflectionLayerByIndex(int32_t index);
   void TrimReflectionLayers();
 
  private:
@@ -135,11 +143,8 @@ class Material : public BaseMaterial {
 
 // The element the link under `id` points at, or null.
 BaseList2D* GetLinkedShader(BaseList2D* material, int32_t id);
-// The shader linked under `id`, or a new bitmap shader of the file name,
+// The shader linked under `id`, or a new bitmap shader of the file path,
 // appended to the element's shaders and linked under `id`.
-BaseList2D* GetOrCreateBitmapShader(BaseList2D* element, int32_t id, const String& fileName);
-// A new shader of a type appended to the element's shaders and linked under
-// `id` through the element's parameters.
-BaseList2D* CreateLinkedElement(BaseList2D* element, int32_t id, int32_t type);
+BaseList2D* GetOrCreateBitmapShader(BaseList2D* element, int32_t id, const FilePath& file);
 
 }  // namespace Tessera

@@ -18,6 +18,8 @@ struct Vector {
 
 struct Vector32 {
   float x = 0, y = 0, z = 0;
+  // v scaled to length 1 in single precision; (0, 0, 0) for a zero length.
+  static Vector32 GetNormalized(const Vector32& v);
 };
 
 Vector operator+(const Vector& a, const Vector& b);
@@ -34,8 +36,16 @@ struct Matrix {
   Vector v1{1, 0, 0};
   Vector v2{0, 1, 0};
   Vector v3{0, 0, 1};
-  bool operator==(const Matrix& o) const { return off == o.off && v1 == o.v1 && v2 == o.v2 && v3 == o.v3; }
-  bool operator!=(const Matrix& o) const { return !(*this == o); }
+  // a·b applied to a point: b acts first.
+  static Matrix Mul(const Matrix& a, const Matrix& b);
+  // The identity for a singular matrix (determinant exactly 0).
+  static Matrix Invert(const Matrix& m);
+  // All twelve numbers exactly equal: a NaN never compares equal.
+  static bool Equal(const Matrix& a, const Matrix& b) {
+    return a.off == b.off && a.v1 == b.v1 && a.v2 == b.v2 && a.v3 == b.v3;
+  }
+  bool operator==(const Matrix& o) const { return Equal(*this, o); }
+  bool operator!=(const Matrix& o) const { return !Equal(*this, o); }
 };
 
 struct Matrix32 {
@@ -47,10 +57,9 @@ Matrix32 ToMatrix32(const Matrix& m);
 Vector ToVector64(const Vector32& v);
 Matrix ToMatrix64(const Matrix32& m);
 
-// a·b applied to a point: b acts first.
-Matrix operator*(const Matrix& a, const Matrix& b);
+inline Matrix operator*(const Matrix& a, const Matrix& b) { return Matrix::Mul(a, b); }
 Vector operator*(const Matrix& m, const Vector& p);
-Matrix MatrixInverse(const Matrix& m);
+inline Matrix MatrixInverse(const Matrix& m) { return Matrix::Invert(m); }
 
 Matrix MatrixMove(const Vector& v);
 Matrix ScaleMatrix(const Vector& v);

@@ -19,8 +19,9 @@ class TransArray;
 
 namespace NodePreviewIds {
 constexpr int32_t kTypeId = 1011153;
-// Written at 9 so that both indices come back; readers of level 7 data
-// still find everything they know in the same places.
+// Written at 9, not 7: the reader takes the first index from level 8 and
+// the second from 9, so at 7 every save would lose both. Readers of level 7
+// data still find everything they know in the same places.
 constexpr int32_t kStoredLevel = 9;
 }  // namespace NodePreviewIds
 

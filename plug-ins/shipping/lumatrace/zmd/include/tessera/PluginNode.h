@@ -45,7 +45,12 @@ class PluginNode : public BaseList2D {
   bool RedirectParameter(const ParamPath& path, ParamPath* outPath, BaseList2D** outElement) override;
   virtual int64_t GetStorageSize() const { return sizeof(PluginNode); }
 
-  void FreeEntries();
+  // Frees every entry's data and raw bytes, then deletes the data, last
+  // entry first, and frees the list.
+  void ReleaseNodeData();
+  // Makes and initialises the data of every entry from ids[i]; a failure
+  // releases the whole list and answers false.
+  bool CreateNodeData(const int32_t* ids);
   bool SetupEntry(int32_t index, int32_t id, bool* known);
   // Appends one entry and has it make and initialise its data.
   bool AddEntry(int32_t id, bool* known);

@@ -12,9 +12,6 @@ namespace Tessera {
 
 class BaseSelect;
 
-// v scaled to length 1 in single precision; (0, 0, 0) for a zero length.
-Vector32 GetNormalized(const Vector32& v);
-
 // One normal per polygon and a closing (0, 0, 0); null for a count below 1
 // or when memory is short. The caller frees the array with FreeMem.
 // Polygons come from files: one that names a point outside the point count

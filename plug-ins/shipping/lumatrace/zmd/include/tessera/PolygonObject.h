@@ -127,7 +127,8 @@ class PolygonObject : public PointObject {
   BaseSelect* GetPolygonSelection5() const { return GetPolygonSelection(5); }
   // Four normals per polygon, or null (no phong tag, no polygons, no memory).
   Vector32* CalcCornerNormals() const;
-  // The typed view of an object that is a polygon object; null for others.
+  // The typed view of an object that is a polygon object; null for others:
+  // a polygon view of another object would read its fields as a mesh.
   static PolygonObject* ToPolygonObject(BaseObject* object) { return dynamic_cast<PolygonObject*>(object); }
 };
 

@@ -122,6 +122,7 @@ class RootMultipass : public RootList2D {
 class RootRenderData : public RootList2D {
  public:
   using RootList2D::RootList2D;
+  BaseList2D* AllocMember(int32_t type) override;
   bool Read(HyperFile* hf, int32_t id, int32_t level) override;
   bool Write(HyperFile* hf) override { return WriteMembers(hf, false); }
   GeListNode* GetClone(int32_t flags, TransArray* trans) override;

@@ -49,7 +49,6 @@ class TakeFolderData : public NodeData {
  public:
   bool IsInstanceOf(int32_t type) const override { return type == 0; }
   bool Init(BaseList2D*) override { return true; }
-  bool ReadData(HyperFile*, int32_t, int32_t) override { return true; }
 };
 
 // The object data of override groups: the member list lives in the
@@ -60,7 +59,6 @@ class OverrideGroupData : public NodeData {
   bool IsInstanceOf(int32_t type) const override { return type == 0; }
   int32_t GetChunkLevel() const override { return 3; }
   bool Init(BaseList2D* node) override;
-  bool ReadData(HyperFile*, int32_t, int32_t) override { return true; }
 };
 
 // The take system: the node data of the document's hook 431000055.

@@ -61,7 +61,9 @@ class BaseThread : public LibraryObject {
   int32_t creator_ = 0;
   void* handle_ = nullptr;
   int32_t stop_ = 0;
-  int32_t lowered_ = 0;
+  // The step the new thread takes from the creator's scheduling niceness:
+  // negative raises, positive lowers, 0 keeps it.
+  int32_t niceStep_ = 0;
 };
 
 // A critical-section lock that its owner may take again.
