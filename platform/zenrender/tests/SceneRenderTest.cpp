@@ -131,7 +131,7 @@ TEST(SceneRender, TheSkysGradientRunsFromTheBottomRowToTheTop) {
   BaseObject* sky = AllocListElementByType(5105);
   doc->InsertObject(sky, nullptr, nullptr);
   Material* m = ColourMaterial(doc, Vector(0.5, 0.5, 0.5));
-  BaseList2D* shader = CreateLinkedElement(m, 8000, 1011100);
+  BaseList2D* shader = BaseList2D::CreateLinkedElement(m, 8000, 1011100);
   ASSERT_NE(shader, nullptr);
   GradientData* g = GradientData::Alloc();
   GradientKnot bottom, top;
