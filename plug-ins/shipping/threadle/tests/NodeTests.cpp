@@ -682,7 +682,9 @@ TEST_F(NodeTest, ControlPointsStopWhereTheirIdentifiersAndCountEnd) {
       ASSERT_EQ(std::sscanf(line.c_str(), "control point %zu id %d at (%lf,%lf,%lf)", &index, &id, &x, &y, &z), 5) << line;
       EXPECT_EQ(index, n);
       EXPECT_TRUE(ids.insert(id).second) << "identifier " << id << " twice";
-      if ((id & 0xFF) != 0xFF) EXPECT_NEAR(x, 100.0 + (id & 0xFF) - 1, 1e-6) << id;
+      if ((id & 0xFF) != 0xFF) {
+        EXPECT_NEAR(x, 100.0 + (id & 0xFF) - 1, 1e-6) << id;
+      }
       ++n;
     }
     EXPECT_EQ(n, c.points) << c.ports;
