@@ -467,18 +467,30 @@ TEST_F(ChartTest, AHalfPieSharesHalfTheCircle) {
 }
 
 TEST_F(ChartTest, RingSegmentsAreTheOuterSliceLessTheInner) {
-  for (bool full : {true, false}) {
-    NodeChartData r = Record("Pie", full ? "PieChL3" : "PieChL4", {{TXString("A"), {1}}, {TXString("B"), {1}}, {TXString("C"), {2}}});
+  // The second set's segments share sides whose ends the subtraction rounds
+  // apart: an inner slice of exactly the outer one's angles leaves a spike to
+  // the centre there.
+  const std::vector<std::vector<double>> sets = {{1, 1, 2}, {3, 5, 2, 4}};
+  for (bool full : {true, false})
+  for (const auto& values : sets) {
+    std::vector<SChartDataRow> rows;
+    double sum = 0;
+    for (size_t i = 0; i < values.size(); ++i) {
+      rows.push_back({TXString(std::string(1, char('A' + i)).c_str()), {values[i]}});
+      sum += values[i];
+    }
+    NodeChartData r = Record("Pie", full ? "PieChL3" : "PieChL4", rows);
     r.width = r.height = 400;
     auto chart = Draw(r);
     const auto all = Members(chart->GetGroup());
     EXPECT_TRUE(OfType(all, {kArc}).empty()) << "the arcs are only the segments' sources";
     const auto segments = OfType(all, {kPolygon, kPolyline});
-    ASSERT_EQ(segments.size(), 3u);
+    ASSERT_EQ(segments.size(), values.size());
     const double total = full ? 360 : 180;
-    const double sweeps[3] = {total / 4, total / 4, total / 2};
+    std::vector<double> sweeps;
+    for (double v : values) sweeps.push_back(total * v / sum);
     double start = 360;
-    for (size_t i = 0; i < 3; ++i) {
+    for (size_t i = 0; i < values.size(); ++i) {
       const BPolygon ring = Outline(segments[i].h);
       // The annular sector of radii 200 and 100, its arcs flattened by the
       // host: its area within the flattening, and no point outside the ring

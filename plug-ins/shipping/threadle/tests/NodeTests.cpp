@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <map>
 #include <memory>
+#include <set>
 #include <sstream>
 #include <cstdio>
 #include <cmath>
@@ -640,6 +641,54 @@ TEST_F(NodeTest, PortsAndWireEndsGetControlPoints) {
     ++n;
   }
   EXPECT_EQ(n, 5u) << sessionOutput;
+}
+
+// The low byte of a wire's identifier names it, so a port's wires past the
+// 254th get no control point (theirs would be the port's own or the next
+// port's); and the host counts control points in 16 bits, so no more than
+// that many are made.
+TEST_F(NodeTest, ControlPointsStopWhereTheirIdentifiersAndCountEnd) {
+  struct Case {
+    size_t ports, wires, points;
+  };
+  for (const Case& c : {Case{1, 255, 255}, Case{129, 254, 32767}}) {
+    std::string script = "\tclass Params:\n\t\tthis = Threadle.Node('Fan')\n";
+    for (size_t p = 0; p < c.ports; ++p) script += "\t\to" + std::to_string(p) + " = Threadle.OutPort('O')\n";
+    script += "\tdef RunNode(self):\n\t\tpass\n";
+    const std::string label = "fan" + std::to_string(c.ports);
+    KDObjectHandle fan = PlaceNodeWithScript(label, 0, 0, script);
+    KDObjectHandle sink = PlaceNode(label + "sink", 4000, 0, "Print.py");
+    {
+      CNodeDataAccessorContext scope;
+      CNodeParam node(fan);
+      const int32_t target = CNodeParam(sink).GetNodeID();
+      ASSERT_EQ(node.GetOutputPorts().size(), c.ports);
+      // Into an input the target lacks: the stored end stays as it is.
+      for (auto& port : node.GetOutputPorts())
+        for (size_t k = 0; k < c.wires; ++k) port.links.push_back({target, 200, 100.0 + double(k), 50.0});
+      node.SaveDataPorts();
+    }
+    Session("recalc " + label);
+    sessionOutput.clear();
+    Session("control-points " + label);
+    std::istringstream lines(sessionOutput);
+    std::string line;
+    std::set<int> ids;
+    size_t n = 0;
+    while (std::getline(lines, line)) {
+      size_t index = 0;
+      int id = 0;
+      double x = 0, y = 0, z = 0;
+      ASSERT_EQ(std::sscanf(line.c_str(), "control point %zu id %d at (%lf,%lf,%lf)", &index, &id, &x, &y, &z), 5) << line;
+      EXPECT_EQ(index, n);
+      EXPECT_TRUE(ids.insert(id).second) << "identifier " << id << " twice";
+      if ((id & 0xFF) != 0xFF) {
+        EXPECT_NEAR(x, 100.0 + (id & 0xFF) - 1, 1e-6) << id;
+      }
+      ++n;
+    }
+    EXPECT_EQ(n, c.points) << c.ports;
+  }
 }
 
 // A wire whose target names no node any more (a stored port list that

@@ -343,7 +343,7 @@ void CThreadleNodeTool_EventSink::InsertClick() {
       const YDPoint2D at = GetToolPoint2D(0, true);
       YDTransformMatrix matrix = MatrixOf(copy);
       const YDPoint2D origin = matrix.TransformPoint2D(YDPoint2D(0, 0));
-      gSDK->MoveObject(copy, at.x - origin.x, at.y - origin.y);
+      gSDK->MoveObject3D(copy, at.x - origin.x, at.y - origin.y, 0);
     }
   }
   if (resource && !fContent->IsSelectedLocal()) {

@@ -146,7 +146,7 @@ bool Convert(KDObjectHandle node, const char* universalName, bool wrapper) {
   const double dx = Centre(before.minX, before.maxX) - Centre(after.minX, after.maxX);
   const double dy = Centre(before.minY, before.maxY) - Centre(after.minY, after.maxY);
   gSDK->RecordObjectMove(node, dx, dy, 0);
-  gSDK->MoveObject(node, dx, dy);
+  gSDK->MoveObject3D(node, dx, dy, 0);
   gSDK->EndUndoEvent();
   return true;
 }

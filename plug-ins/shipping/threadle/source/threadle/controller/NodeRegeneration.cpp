@@ -271,7 +271,7 @@ bool CNodeParamRegeneration::Regenerate(bool valueCounts, bool draw) {
   UpdatePortsFromDefinition();
   RefreshWireEnds();
   if (scaleChanged) SaveDataPorts();
-  if (draw) Draw(valueCounts);
+  if (draw) DrawNode(valueCounts);
   return true;
 }
 
@@ -294,7 +294,7 @@ KDObjectHandle CNodeParamRegeneration::DrawInputPort(const YDFC::Math::YDPoint2D
   return text;
 }
 
-void CNodeParamRegeneration::Draw(bool valueCounts) {
+void CNodeParamRegeneration::DrawNode(bool showValueCounts) {
   const double b = fBaseUnit, r = 0.15 * b;
   const SNodeMeasures m = Measures();
   const double W = m.W, H = m.H;
@@ -323,34 +323,18 @@ void CNodeParamRegeneration::Draw(bool valueCounts) {
   for (size_t i = 0; i < inputDefinitions.size(); ++i)
     DrawInputPort(GetInputPortLocalPoint(i), PortLabel(inputDefinitions[i]), outline);
   const auto& outputDefinitions = GetDefinition().GetOutputPorts();
-  for (size_t i = 0; i < outputDefinitions.size(); ++i) {
-    const auto p = GetOutputPortLocalPoint(i);
-    Text(PortLabel(outputDefinitions[i]), p.x - kLabelInset * b, p.y, kLabelSize * b, 3);
-  }
-  if (valueCounts) {
+  for (size_t i = 0; i < outputDefinitions.size(); ++i)
+    MakeOutputPortLabel(GetOutputPortLocalPoint(i), PortLabel(outputDefinitions[i]));
+  if (showValueCounts) {
     for (size_t i = 0; i < outputDefinitions.size(); ++i) {
       // The count of values the port carried in the last run; -2 marks a
       // count that is not known as a number.
       const int32_t count = outputDefinitions[i].valSize;
       if (count < 0 && count != -2) continue;
-      TXString t;
-      if (count == -2)
-        t = TXString("-");
-      else
-        t << int64_t(count);
-      const auto p = GetOutputPortLocalPoint(i);
-      Text(t, p.x + kLabelInset * b, p.y, kLabelSize * b, 1, 5);
+      MakeValueCountLabel(GetOutputPortLocalPoint(i), count, count == -2);
     }
   }
-  auto& outputs = GetOutputPorts();
-  for (size_t i = 0; i < outputs.size(); ++i) {
-    const auto p = GetOutputPortLocalPoint(i);
-    // The wires lie under the port's marker.
-    for (const Data::SOutputLink& link : outputs[i].links)
-      DrawWire(p, YDFC::Math::YDPoint2D(link.endX, link.endY), outline);
-    PortMarkerDisc(p.x, p.y, r, outline);
-    PortLocus(p.x, p.y);
-  }
+  for (size_t i = 0; i < GetOutputPorts().size(); ++i) DrawOutputPort(i, outline);
   RebuildControlPoints();
   StoreSize(W, H);
   if (outline) {
@@ -361,10 +345,32 @@ void CNodeParamRegeneration::Draw(bool valueCounts) {
   }
 }
 
-void CNodeParamRegeneration::DrawWire(const YDFC::Math::YDPoint2D& s, const YDFC::Math::YDPoint2D& e,
-                                      KDObjectHandle outline) {
+KDObjectHandle CNodeParamRegeneration::MakeOutputPortLabel(const YDFC::Math::YDPoint2D& at, const TXString& label) {
+  return Text(label, at.x - kLabelInset * fBaseUnit, at.y, kLabelSize * fBaseUnit, 3);
+}
+
+KDObjectHandle CNodeParamRegeneration::MakeValueCountLabel(const YDFC::Math::YDPoint2D& at, int32_t count,
+                                                           bool dash) {
+  TXString t;
+  if (dash)
+    t = TXString("-");
+  else
+    t << int64_t(count);
+  return Text(t, at.x + kLabelInset * fBaseUnit, at.y, kLabelSize * fBaseUnit, 1, 5);
+}
+
+void CNodeParamRegeneration::DrawOutputPort(size_t p, KDObjectHandle outline) {
+  const auto at = GetOutputPortLocalPoint(p);
+  // The wires lie under the port's marker.
+  for (const Data::SOutputLink& connection : GetOutputPorts()[p].links) DrawWire(p, connection, outline);
+  PortMarkerDisc(at.x, at.y, 0.15 * fBaseUnit, outline);
+  PortLocus(at.x, at.y);
+}
+
+void CNodeParamRegeneration::DrawWire(size_t p, const Data::SOutputLink& connection, KDObjectHandle outline) {
   using namespace YDFC::Math;
   const double r = 0.15 * fBaseUnit;
+  const YDPoint2D s = GetOutputPortLocalPoint(p), e(connection.endX, connection.endY);
   // A curve leaving the port level and arriving level, ending at the edge of
   // the target's marker, and a ring at the end that the wire's control
   // point sits on.

@@ -90,10 +90,18 @@ class CNodeParamRegeneration : public CNodeParamExecution {
   };
   SNodeMeasures Measures();
   void StoreSize(double width, double height);
-  void Draw(bool valueCounts);
+  void DrawNode(bool showValueCounts);
   // An input port's marker, label and locus; answers the label.
   KDObjectHandle DrawInputPort(const YDFC::Math::YDPoint2D& at, const TXString& label, KDObjectHandle outline);
-  void DrawWire(const YDFC::Math::YDPoint2D& start, const YDFC::Math::YDPoint2D& end, KDObjectHandle outline);
+  // An output port's label, right-aligned inside the body's edge at the
+  // port's place; answers it.
+  KDObjectHandle MakeOutputPortLabel(const YDFC::Math::YDPoint2D& at, const TXString& label);
+  // The count of values beside an output port, "-" for one not known as a
+  // number; answers it.
+  KDObjectHandle MakeValueCountLabel(const YDFC::Math::YDPoint2D& at, int32_t count, bool dash);
+  // Output port p's wires, then its marker over them.
+  void DrawOutputPort(size_t p, KDObjectHandle outline);
+  void DrawWire(size_t p, const Data::SOutputLink& connection, KDObjectHandle outline);
   int32_t CloseDrop();
   void ForEachControlPoint(const std::function<void(int32_t id, double x, double y)>& fn);
   std::map<int32_t, int32_t> fControlPoints;
