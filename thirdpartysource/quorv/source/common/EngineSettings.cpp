@@ -13,20 +13,20 @@ bool logGLErrors = false;
 bool logGLCalls = false;
 }  // namespace GL
 
-DebugSettings& DebugSettings::Get()
+EngineSettings& EngineSettings::Get()
 {
-    static DebugSettings settings;
+    static EngineSettings settings;
     return settings;
 }
 
-DebugSettings::DebugSettings() = default;
+EngineSettings::EngineSettings() = default;
 
-void DebugSettings::RegisterTest(const std::string& name, TestFunction test)
+void EngineSettings::RegisterTest(const std::string& name, TestFunction test)
 {
     testRegistry[name] = std::move(test);
 }
 
-int DebugSettings::RunTests(const std::set<std::string>& names)
+int EngineSettings::RunTests(const std::set<std::string>& names)
 {
     if (names.empty()) {
         for (auto& [name, test] : testRegistry)
@@ -45,7 +45,7 @@ int DebugSettings::RunTests(const std::set<std::string>& names)
     return missing;
 }
 
-void DebugSettings::StopLogging()
+void EngineSettings::StopLogging()
 {
     logGLErrors = 0;
     logGLCalls = 0;
@@ -63,7 +63,7 @@ void DebugSettings::StopLogging()
     GL::logGLCalls = false;
 }
 
-bool DebugSettings::BeginLogging(const std::string& path, int32_t glErrors, int32_t glCalls,
+bool EngineSettings::BeginLogging(const std::string& path, int32_t glErrors, int32_t glCalls,
                                   int32_t interfaceCalls, int32_t indicesRendered,
                                   int32_t verboseVerify)
 {
@@ -82,7 +82,7 @@ bool DebugSettings::BeginLogging(const std::string& path, int32_t glErrors, int3
     return true;
 }
 
-void DebugSettings::WriteLog(const char* text)
+void EngineSettings::WriteLog(const char* text)
 {
     std::lock_guard<std::mutex> lock(fLogMutex);
     if (!logFile.is_open())

@@ -52,10 +52,10 @@ struct NamedLog {
     bool writeEnable = true;
 };
 
-class DebugSettings {
+class EngineSettings {
 public:
     // The one record, built on first use (safe under concurrent first use).
-    static DebugSettings& Get();
+    static EngineSettings& Get();
 
     using OctNodeSet = std::set<uint64_t>;  // octnode identities
     using TestFunction = std::function<void()>;
@@ -186,8 +186,8 @@ public:
     // error checking on exactly when logGLErrors is 1 and call logging
     // exactly when logGLCalls is 1, and open the log file for appending when
     // it is not open yet (an open one stays, so a second call changes the
-    // switches and not the file). An empty path changes nothing and answers
-    // false.
+    // switches and not the file). Answers true; an empty path stores the
+    // switches and opens no file.
     bool BeginLogging(const std::string& path, int32_t logGLErrors, int32_t logGLCalls,
                       int32_t logInterfaceCalls, int32_t logIndicesRendered,
                       int32_t logVerboseVerify);
@@ -197,15 +197,21 @@ public:
     void WriteLog(const char* text);
 
 private:
-    DebugSettings();
-    DebugSettings(const DebugSettings&) = delete;
-    DebugSettings& operator=(const DebugSettings&) = delete;
+    EngineSettings();
+    EngineSettings(const EngineSettings&) = delete;
+    EngineSettings& operator=(const EngineSettings&) = delete;
 
     std::mutex fLogMutex;
 };
 
+// Two accounts name this record: the account of its fields and defaults
+// calls the class EngineSettings, and the engine core's account of how it is
+// reached calls it DebugSettings, with GetDebugSettings as its accessor. The
+// record's own account settles the class name; the engine core's name stays
+// as an alias, beside its accessor.
+using DebugSettings = EngineSettings;
 // The name under which the GL layer knows the record.
-using DebugOptions = DebugSettings;
-inline DebugSettings& GetDebugSettings() { return DebugSettings::Get(); }
+using DebugOptions = EngineSettings;
+inline EngineSettings& GetDebugSettings() { return EngineSettings::Get(); }
 
 }  // namespace Quorv

@@ -38,11 +38,11 @@ long long SteadyNanoseconds();
 inline bool (*const AssertionReporter)(const char*, int, bool, const char*, ...) = &VerifyMsg;
 inline bool (*const QuorvVerify)(const char*, int, bool, const char*, ...) = &VerifyMsg;
 
-class DebugSettings;
+class EngineSettings;
 // The engine's log line, built in the caller's `buffer` and written as
 // TraceMsg writes it, answering the debug settings that decided where it went.
 // The buffer is taken by its full size so a line can never run past it.
-DebugSettings& LogMessage(char (&buffer)[kVerifyTextSize], const char* function, int line, const char* format, ...)
+EngineSettings& LogMessage(char (&buffer)[kVerifyTextSize], const char* function, int line, const char* format, ...)
     __attribute__((format(printf, 4, 5)));
 
 }  // namespace Quorv

@@ -10,7 +10,6 @@
 #include "graphicsengine/Material.h"
 
 #include <algorithm>
-#include <new>
 #include <cfloat>
 #include <cstring>
 #include <tuple>
@@ -462,26 +461,10 @@ InstanceMetaData& GraphicObject::AddInstance(const InstanceKey& key, const Insta
     const bool first = fInstances.empty();
     auto [position, inserted] = fInstances.try_emplace(key, instance);
     InstanceMetaData& added = position->second;
-    if (!inserted) {
-        // An entry that has render data stays as it is: its levels sit in
-        // batches and octnodes under its address, and rebuilding it would
-        // destroy render data they still point at.
-        if (added.fRenderData.Count() != 0 || &added == &instance)
-            return added;
-        // The key's entry takes a copy of the data in place, so pointers to
-        // it stay good; it leaves its old group for the new data's one.
-        if (added.fGrouped != 0) {
-            auto group = fInstanceGroups.find(added.fGroupKey);
-            if (group != fInstanceGroups.end()) {
-                std::vector<InstanceMetaData*>& members = group->second;
-                members.erase(std::remove(members.begin(), members.end(), &added), members.end());
-                if (members.empty())
-                    fInstanceGroups.erase(group);
-            }
-        }
-        added.~InstanceMetaData();
-        new (&added) InstanceMetaData(instance);
-    }
+    // A key already in the map keeps its entry as it is: its render data
+    // sit in batches and octnodes under its address, and its group holds it.
+    if (!inserted)
+        return added;
     added.fGrouped = 1;
     fInstanceGroups[added.fGroupKey].push_back(&added);
     if (first && added.fTransformPtr)

@@ -249,9 +249,8 @@ public:
     void ReleaseMeshID(Mesh& mesh);
     void ComputeBoundingBox(Mesh& mesh);
     void ClearMeshes();
-    // Stores a copy of the data under the key (an existing entry takes it in
-    // place, unless it has render data); the first instance gives the object
-    // its transform.
+    // Stores a copy of the data under a new key (a key already there keeps
+    // its entry); the first instance gives the object its transform.
     InstanceMetaData& AddInstance(const InstanceKey& key, const InstanceMetaData& instance);
     void ForEachMesh(const std::function<bool(Mesh*)>& visit);
     // The meshes of the classes whose state is ready (8), in class order 0,

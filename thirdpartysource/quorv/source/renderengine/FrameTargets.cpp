@@ -167,9 +167,6 @@ void RenderEngine::CreatePBO()
             MakeDepthStencilTexture(depthWidth, depthHeight);
     }
     fResizeNeeded = false;
-    // A new frame: its first stacked-items push clears the auxiliary depth
-    // target again.
-    fDepthStencilCleared = false;
 }
 
 uint32_t RenderEngine::CreatePBO(uint64_t bytes)

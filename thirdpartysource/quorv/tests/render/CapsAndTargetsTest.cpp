@@ -251,7 +251,7 @@ float AuxDepth(RenderEngine& engine)
     return depth[height / 2 * width + width / 2];
 }
 
-TEST_F(CapsTest, TheDepthStencilTextureIsClearedAtEachFramesFirstPushAndAgainByTheClearedForm)
+TEST_F(CapsTest, TheDepthStencilTextureIsClearedAtItsFirstPushAndAgainOnlyByTheClearedForm)
 {
     // Before the first frame there is no target: both do nothing.
     ASSERT_EQ(engine->CurrentFrameBuffer(), nullptr);
@@ -282,15 +282,11 @@ TEST_F(CapsTest, TheDepthStencilTextureIsClearedAtEachFramesFirstPushAndAgainByT
     GL::ClearDepth(target, 1.0f);
     engine->PopClearedDepthStencilTexture();
     engine->PopGLState(false);
-    // A new frame clears it again on its first push.
+    // A new frame does not clear it again: only the cleared form does.
     engine->PushGLState(0, false);
     engine->BeginFrame(0, true);
     engine->PushDepthStencilTexture();
-    EXPECT_EQ(AuxDepth(*engine), 0.0f) << "the next frame's first push clears it";
-    GL::ClearDepth(target, 1.0f);
-    engine->PopDepthStencilTexture();
-    engine->PushDepthStencilTexture();
-    EXPECT_EQ(AuxDepth(*engine), 1.0f) << "a second push of that frame keeps the content";
+    EXPECT_EQ(AuxDepth(*engine), 1.0f) << "the next frame's first push keeps the content";
     engine->PopDepthStencilTexture();
     engine->PushClearedDepthStencilTexture();
     EXPECT_EQ(AuxDepth(*engine), 0.0f);

@@ -137,7 +137,7 @@ TEST_F(SceneObjectsTest, AddMeshSetsIndexHandleAndGrowsTheBoxes)
     EXPECT_EQ(partialOnly.fHalfSize[0], -DBL_MAX);
 }
 
-TEST_F(SceneObjectsTest, AddingAnInstanceUnderAKeyStoresACopyOfTheData)
+TEST_F(SceneObjectsTest, AddingAnInstanceUnderAKeyStoresACopyOfTheDataAndAnExistingKeyKeepsItsEntry)
 {
     GraphicObject object;
     InstanceKey key;
@@ -149,27 +149,37 @@ TEST_F(SceneObjectsTest, AddingAnInstanceUnderAKeyStoresACopyOfTheData)
     data.fTransformPtr = moved.data();
     InstanceMetaData& added = object.AddInstance(key, data);
     EXPECT_EQ(object.fTransform[12], 2) << "the first instance gives the object its transform";
+    EXPECT_EQ(added.fShareTag, 1u);
+    EXPECT_NE(&added, &data) << "a copy is stored";
+    ASSERT_EQ(object.fInstanceGroups.count(10), 1u);
+    EXPECT_EQ(object.fInstanceGroups[10], std::vector<InstanceMetaData*>{&added});
 
-    // The same key again: the entry takes the new data, in place.
-    data.fShareTag = 2;
-    data.fGroupKey = 20;
-    data.fTransformPtr = nullptr;
-    InstanceMetaData& again = object.AddInstance(key, data);
-    EXPECT_EQ(&again, &added);
-    EXPECT_EQ(object.fInstances.size(), 1u);
-    EXPECT_EQ(again.fShareTag, 2u);
-    EXPECT_EQ(object.fInstanceGroups.count(10), 0u) << "it left its old group";
-    ASSERT_EQ(object.fInstanceGroups.count(20), 1u);
-    EXPECT_EQ(object.fInstanceGroups[20], std::vector<InstanceMetaData*>{&added});
-
-    // An entry with render data keeps it: batches and octnodes point at it.
+    // The same key again, with and without render data on the entry: the
+    // entry stays as it was, in its group, and the answer is that entry.
     Mesh mesh;
     mesh.fID = 3;
-    RenderData* rd = added.RenderData(mesh);
-    data.fShareTag = 3;
-    EXPECT_EQ(&object.AddInstance(key, data), &added);
-    EXPECT_EQ(added.fShareTag, 2u);
-    EXPECT_EQ(added.RenderData(mesh), rd);
+    struct Row {
+        const char* name;
+        bool withRenderData;
+        uint64_t shareTag;
+        uint64_t groupKey;
+    };
+    for (const Row& row : {Row{"plain entry", false, 2, 20}, Row{"entry with render data", true, 3, 30}}) {
+        SCOPED_TRACE(row.name);
+        RenderData* rd = row.withRenderData ? added.RenderData(mesh) : nullptr;
+        data.fShareTag = row.shareTag;
+        data.fGroupKey = row.groupKey;
+        data.fTransformPtr = nullptr;
+        InstanceMetaData& again = object.AddInstance(key, data);
+        EXPECT_EQ(&again, &added);
+        EXPECT_EQ(object.fInstances.size(), 1u);
+        EXPECT_EQ(again.fShareTag, 1u) << "the old entry is kept";
+        EXPECT_EQ(again.fGroupKey, 10u);
+        EXPECT_EQ(object.fInstanceGroups.count(row.groupKey), 0u);
+        EXPECT_EQ(object.fInstanceGroups[10], std::vector<InstanceMetaData*>{&added});
+        if (rd != nullptr)
+            EXPECT_EQ(added.RenderData(mesh), rd);
+    }
     added.fRenderData.Erase(3);
 }
 

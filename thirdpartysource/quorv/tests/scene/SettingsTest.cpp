@@ -9,6 +9,7 @@
 
 #include <new>
 #include <string>
+#include <type_traits>
 #include <vector>
 
 using namespace Quorv;
@@ -17,8 +18,11 @@ TEST(DebugSettingsRecord, DefaultsOfAFreshRecord)
 {
     // The shared record may have been changed by other tests: check a copy of
     // the defaults through the fields no test of this program writes.
-    DebugSettings& s = DebugSettings::Get();
+    static_assert(std::is_same_v<DebugSettings, EngineSettings>,
+                  "the engine core's name is the same record");
+    EngineSettings& s = EngineSettings::Get();
     EXPECT_EQ(&s, &GetDebugSettings());
+    EXPECT_EQ(&s, &DebugSettings::Get());
     EXPECT_TRUE(s.occlusionCullingEnabled);
     EXPECT_TRUE(s.viewFrustumCullingEnabled);
     EXPECT_TRUE(s.clipPlaneCullingEnabled);
