@@ -16,6 +16,7 @@
 #include <chrono>
 #include <cmath>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
@@ -24,6 +25,7 @@
 #include <map>
 #include <memory>
 #include <mutex>
+#include <new>
 #include <stdexcept>
 #include <thread>
 #include <vector>
@@ -45,6 +47,7 @@
 #include "ydhost/ZMDTextures.h"
 #include "ydhost/LibraryFiles.h"
 #include "ydhost/Meshes.h"
+#include "ydhost/Progress.h"
 #include "device/RenderDevice.h"
 #include "materials/Materials.h"
 #include "materials/TextureImport.h"
@@ -65,6 +68,27 @@
 #include "tessera/PolygonObject.h"
 #include "tessera/RenderData.h"
 #include "ydhost/Files.h"
+
+namespace {
+
+// While a thread holds this armed, every allocation it makes fails (the
+// other threads allocate as usual): an operation's answer when memory runs
+// out at any step.
+thread_local bool tFailAllocations = false;
+struct FailingAllocations {
+  FailingAllocations() { tFailAllocations = true; }
+  ~FailingAllocations() { tFailAllocations = false; }
+};
+
+}  // namespace
+
+void* operator new(std::size_t n) {
+  if (tFailAllocations) throw std::bad_alloc();
+  if (void* p = std::malloc(n ? n : 1)) return p;
+  throw std::bad_alloc();
+}
+void operator delete(void* p) noexcept { std::free(p); }
+void operator delete(void* p, std::size_t) noexcept { std::free(p); }
 
 namespace {
 
@@ -342,6 +366,24 @@ TEST_F(LumatraceHostTest, DeviceRendersAJobWithRunsStatesAndProgress) {
   ctx->c.runs = 0;
   EXPECT_EQ(device->GetImage(1, &Collect, nullptr), 0);
   EXPECT_EQ(ctx->c.runs.load(), 0);
+
+  // Memory running out inside an operation answers its failure value.
+  {
+    int32_t document = 0, image = 0;
+    bool loaded = true, complete = true;
+    {
+      FailingAllocations failing;
+      document = device->SetSceneDocument(77, doc);
+      image = device->GetImage(1, &Collect, ctx->flag);
+      loaded = device->IsSceneLoaded(78);
+      complete = device->IsRenderComplete(79);
+      device->SetRenderComplete(80, true);
+    }
+    EXPECT_EQ(document, 113);
+    EXPECT_EQ(image, 113);
+    EXPECT_FALSE(loaded);
+    EXPECT_FALSE(complete);
+  }
 
   EXPECT_EQ(device->UpdateCamera(1, nullptr), 100);
   EXPECT_EQ(device->CancelRender(99, false), 1);
@@ -1671,6 +1713,11 @@ TEST_F(TextureImportTest, TheMenuCommandWrapsTheImportInAnUndoEventAndTellsOfNew
   EXPECT_NE(Named(u"Scene"), nullptr);
   EXPECT_NE(Named(u"Oak"), nullptr);
   EXPECT_EQ(ydhost::ZMDTextures(host).resourcesChanged, 2);
+  // Each entry's name is the dialog's status line, its third.
+  ASSERT_FALSE(ydhost::Progress(host).dialogs.empty());
+  const std::vector<std::u16string>& shown = ydhost::Progress(host).dialogs.back()->shownLines;
+  EXPECT_NE(std::find(shown.begin(), shown.end(), u"3:Oak"), shown.end());
+  for (const std::u16string& line : shown) EXPECT_EQ(line.substr(0, 2), u"3:");
   // A file that is no scene: an empty folder, and nothing said by the
   // module; the host says the chosen file is no scene file.
   const fs::path junk = scene / "Junk.zmd";

@@ -124,6 +124,18 @@ class GetImageThread : public Worker {
   uint8_t* context_ = nullptr;
 };
 
+// Runs an operation's body; an exception from it (a failed allocation
+// while a worker or a scene's entry is made) answers the failure value
+// instead of leaving the call.
+template <class T, class Body>
+T Guarded(T failure, Body&& body) {
+  try {
+    return body();
+  } catch (...) {
+    return failure;
+  }
+}
+
 // Runs a worker and answers the request's code (0 once it ended).
 int32_t RunWorker(Worker& worker) {
   try {
@@ -206,27 +218,33 @@ void SceneMapElt::SetComplete(bool complete) {
 
 int32_t SceneMapElt::UpdateObjects(int32_t scene, Tessera::BaseObject* camera, Tessera::RenderData* settings) {
   if (!camera && !settings) return 100;
-  UpdateObjectThread worker;
-  worker.Init(scene, camera, settings);
-  return RunWorker(worker);
+  return Guarded(113, [&] {
+    UpdateObjectThread worker;
+    worker.Init(scene, camera, settings);
+    return RunWorker(worker);
+  });
 }
 
 int32_t SceneMapElt::FreeScene(int32_t scene) {
-  if (job_) {
-    job_->Cancel();
-    if (job_->IsRunning()) job_->Wait();
-    job_.reset();
-  }
-  FreeSceneThread worker;
-  worker.Init(scene);
-  return RunWorker(worker);
+  return Guarded(113, [&] {
+    if (job_) {
+      job_->Cancel();
+      if (job_->IsRunning()) job_->Wait();
+      job_.reset();
+    }
+    FreeSceneThread worker;
+    worker.Init(scene);
+    return RunWorker(worker);
+  });
 }
 
 int32_t SceneMapElt::GetImage(int32_t scene, Zentrik::ImageCallback callback, uint8_t* context) {
   if (context) context[0] = 0;
-  GetImageThread worker;
-  worker.Init(scene, callback, context);
-  return RunWorker(worker);
+  return Guarded(113, [&] {
+    GetImageThread worker;
+    worker.Init(scene, callback, context);
+    return RunWorker(worker);
+  });
 }
 
 int64_t SceneMapElt::GetElapsedTime() const { return job_ ? job_->GetElapsedTime() : 0; }
@@ -378,61 +396,79 @@ int32_t CZentrikRenderDevice::ShutdownEngine() {
 int32_t CZentrikRenderDevice::LoadAndRender(int32_t scene, Tessera::BaseDocument* doc, int32_t loadMode, bool render,
                                             int32_t width, int32_t height, Zentrik::ImageCallback callback,
                                             uint8_t* context, void* reserved) {
-  if (!IsEngineRunning()) return 107;
-  RenderRequest request{scene, doc, loadMode, render, width, height, callback, context, reserved};
-  return fScenes[scene].LoadAndRender(request);
+  return Guarded(113, [&] {
+    if (!IsEngineRunning()) return 107;
+    RenderRequest request{scene, doc, loadMode, render, width, height, callback, context, reserved};
+    return fScenes[scene].LoadAndRender(request);
+  });
 }
 
 int32_t CZentrikRenderDevice::SetSceneDocument(int32_t scene, Tessera::BaseDocument* doc) {
-  return fScenes[scene].SetDocument(doc);
+  return Guarded(113, [&] { return fScenes[scene].SetDocument(doc); });
 }
 
 int32_t CZentrikRenderDevice::GetImage(int32_t scene, Zentrik::ImageCallback callback, uint8_t* context) {
-  if (!IsEngineRunning()) return 101;
-  return fScenes[scene].GetImage(scene, callback, context);
+  return Guarded(113, [&] {
+    if (!IsEngineRunning()) return 101;
+    return fScenes[scene].GetImage(scene, callback, context);
+  });
 }
 
 bool CZentrikRenderDevice::IsSceneLoaded(int32_t scene) {
-  if (!IsEngineRunning()) return false;
-  return fScenes[scene].IsLoadedAndIdle();
+  return Guarded(false, [&] { return IsEngineRunning() && fScenes[scene].IsLoadedAndIdle(); });
 }
 
 bool CZentrikRenderDevice::IsRenderComplete(int32_t scene) {
-  if (!IsEngineRunning()) return false;
-  return fScenes[scene].IsCompleteAndIdle();
+  return Guarded(false, [&] { return IsEngineRunning() && fScenes[scene].IsCompleteAndIdle(); });
 }
 
 void CZentrikRenderDevice::SetRenderComplete(int32_t scene, bool complete) {
-  if (!IsEngineRunning()) return;
-  fScenes[scene].SetComplete(complete);
+  Guarded(false, [&] {
+    if (IsEngineRunning()) fScenes[scene].SetComplete(complete);
+    return true;
+  });
 }
 
 int32_t CZentrikRenderDevice::CancelRender(int32_t scene, bool wait) {
-  if (!IsEngineRunning()) return 1;
-  auto it = fScenes.find(scene);
-  return it == fScenes.end() ? 1 : it->second.Cancel(wait);
+  return Guarded(113, [&] {
+    if (!IsEngineRunning()) return 1;
+    auto it = fScenes.find(scene);
+    return it == fScenes.end() ? 1 : it->second.Cancel(wait);
+  });
 }
 
 int32_t CZentrikRenderDevice::GetRenderStatus(int32_t scene, int32_t& state, int32_t& reserved, int32_t& progress) {
-  if (!IsEngineRunning()) return 1;
-  auto it = fScenes.find(scene);
-  return it == fScenes.end() ? 1 : it->second.GetStatus(state, reserved, progress);
+  return Guarded(113, [&] {
+    if (!IsEngineRunning()) return 1;
+    auto it = fScenes.find(scene);
+    return it == fScenes.end() ? 1 : it->second.GetStatus(state, reserved, progress);
+  });
 }
 
 int32_t CZentrikRenderDevice::UpdateCamera(int32_t scene, Tessera::BaseObject* camera) {
-  if (!IsEngineRunning()) return 1;
-  return fScenes[scene].UpdateObjects(scene, camera, nullptr);
+  return Guarded(113, [&] {
+    if (!IsEngineRunning()) return 1;
+    return fScenes[scene].UpdateObjects(scene, camera, nullptr);
+  });
 }
 
 int32_t CZentrikRenderDevice::UpdateRenderSettings(int32_t scene, Tessera::RenderData* settings) {
-  if (!IsEngineRunning()) return 1;
-  return fScenes[scene].UpdateObjects(scene, nullptr, settings);
+  return Guarded(113, [&] {
+    if (!IsEngineRunning()) return 1;
+    return fScenes[scene].UpdateObjects(scene, nullptr, settings);
+  });
 }
 
 int32_t CZentrikRenderDevice::FreeScene(int32_t scene) {
-  if (!IsEngineRunning()) return 1;
-  auto it = fScenes.find(scene);
-  return it == fScenes.end() ? 1 : it->second.FreeScene(scene);
+  return Guarded(113, [&] {
+    if (!IsEngineRunning()) return 1;
+    auto it = fScenes.find(scene);
+    return it == fScenes.end() ? 1 : it->second.FreeScene(scene);
+  });
+}
+
+TXString CZentrikRenderDevice::GetEngineAddress() {
+  return Guarded(TXString(), [&] { return fAddress; });
 }
 
 int32_t CZentrikRenderDevice::SetUniqueID(int32_t kind, Tessera::BaseList2D* element, const int32_t* words,
@@ -465,9 +501,11 @@ int32_t CZentrikRenderDevice::OpenInApplication(const TXString& application, con
 }
 
 int64_t CZentrikRenderDevice::GetRenderTime(int32_t scene) {
-  if (!IsEngineRunning()) return 0;
-  auto it = fScenes.find(scene);
-  return it == fScenes.end() ? 0 : it->second.GetElapsedTime();
+  return Guarded(int64_t(0), [&] {
+    if (!IsEngineRunning()) return int64_t(0);
+    auto it = fScenes.find(scene);
+    return it == fScenes.end() ? int64_t(0) : it->second.GetElapsedTime();
+  });
 }
 
 void CZentrikRenderDevice::DescribeObject(Tessera::BaseList2D* element) {

@@ -86,7 +86,7 @@ class CZentrikRenderDevice : public YCOMImpl<Zentrik::IZentrikRenderDevice> {
   int32_t SetUniqueID(int32_t kind, Tessera::BaseList2D* element, const int32_t* words, uint32_t count) override;
   int32_t SetUniqueID64(Tessera::BaseList2D* element, int32_t kind, int64_t value) override;
   int32_t OpenInApplication(const TXString& application, const TXString& file, bool merge) override;
-  TXString GetEngineAddress() override { return fAddress; }
+  TXString GetEngineAddress() override;
   int64_t GetRenderTime(int32_t scene) override;
   void DescribeObject(Tessera::BaseList2D* element) override;
 

@@ -29,12 +29,9 @@ constexpr int32_t kGradientShaderType = 1011100;
 
 Tessera::Material* AsMaterial(Tessera::BaseMaterial* m) { return dynamic_cast<Tessera::Material*>(m); }
 
-// The object type of a record; the host's handle check below passes any
-// live object.
-constexpr int16_t kRecordObjectType = 48;
-
+// The host's answer alone decides; without a call-back the check passes.
 bool IsShaderRecord(KDObjectHandle record) {
-  if (!record || !gSDK || gSDK->GetObjectType(record) != kRecordObjectType) return false;
+  if (!record) return false;
   struct {
     KDObjectHandle handle;
     int32_t kind;

@@ -280,7 +280,7 @@ bool RunZMDTextureImport() {
   for (auto& [key, entry] : map) {
     if (cancelled) break;
     if (progress) {
-      progress->SetTextLine1(entry.name);
+      progress->SetTextLine3(entry.name);
       progress->Update();
     }
     KDObjectHandle texture = CreateTextureFromInfo(entry);
