@@ -69,6 +69,11 @@
 #include "tessera/RenderData.h"
 #include "ydhost/Files.h"
 
+// The sanitizers bring every allocation function of their own; replacing
+// only some of them there would free one allocator's blocks with the other.
+// Their builds leave the failing allocations out.
+#if !defined(__SANITIZE_ADDRESS__) && !defined(__SANITIZE_THREAD__)
+#define LUMATRACE_TEST_FAILING_ALLOCATIONS 1
 namespace {
 
 // While a thread holds this armed, every allocation it makes fails (the
@@ -89,6 +94,7 @@ void* operator new(std::size_t n) {
 }
 void operator delete(void* p) noexcept { std::free(p); }
 void operator delete(void* p, std::size_t) noexcept { std::free(p); }
+#endif
 
 namespace {
 
@@ -367,6 +373,7 @@ TEST_F(LumatraceHostTest, DeviceRendersAJobWithRunsStatesAndProgress) {
   EXPECT_EQ(device->GetImage(1, &Collect, nullptr), 0);
   EXPECT_EQ(ctx->c.runs.load(), 0);
 
+#if defined(LUMATRACE_TEST_FAILING_ALLOCATIONS)
   // Memory running out inside an operation answers its failure value.
   {
     int32_t document = 0, image = 0;
@@ -384,6 +391,7 @@ TEST_F(LumatraceHostTest, DeviceRendersAJobWithRunsStatesAndProgress) {
     EXPECT_FALSE(loaded);
     EXPECT_FALSE(complete);
   }
+#endif
 
   EXPECT_EQ(device->UpdateCamera(1, nullptr), 100);
   EXPECT_EQ(device->CancelRender(99, false), 1);
