@@ -345,6 +345,10 @@ struct Binding {
   // A dialog binding made by ShowResourceContent, and how often the module
   // asked its display refreshed since.
   bool shown = false;
+  // A dialog pop-up the module left empty when it bound the content: the
+  // host lists the content's entries there (a module that fills its bound
+  // pop-up itself keeps its own items).
+  bool lists = false;
   int32_t updates = 0;
   IResourceManagerContent* Get() const { return content.Get(); }
 };
@@ -355,11 +359,17 @@ struct ContentState {
 };
 ContentState& State(Host& host) { return PartStateOf<ContentState>(host, "services.resource-content"); }
 
-void ShowInBoundPopup(Host& host, int32_t dialog, int32_t control, IResourceManagerContent* content) {
-  // A binding may name a dialog the stand-in does not show (or no longer).
+// A dialog's pull-down pop-up; null where a binding names a dialog the
+// stand-in does not show (or no longer).
+UIControl* BoundPullDown(Host& host, int32_t dialog, int32_t control) {
   UIDialog* shown = UIModel::Of(host).Find(dialog);
   UIControl* popup = shown && shown->state != UIDialogState::Closed ? shown->Find(control) : nullptr;
-  if (!popup || popup->kind != UIControlKind::PullDown || !content) return;
+  return popup && popup->kind == UIControlKind::PullDown ? popup : nullptr;
+}
+
+void ShowInBoundPopup(Host& host, int32_t dialog, int32_t control, IResourceManagerContent* content) {
+  UIControl* popup = BoundPullDown(host, dialog, control);
+  if (!popup || !content) return;
   auto* c = static_cast<ResourceContent*>(content);
   TXString chosen;
   c->GetSelectedName(chosen);
@@ -375,7 +385,7 @@ void ShowInBoundPopups(IResourceManagerContent* content) {
   Host* host = Host::Current();
   if (!host) return;
   for (const auto& [where, binding] : State(*host).dialogs)
-    if (binding.Get() == content) ShowInBoundPopup(*host, where.first, where.second, content);
+    if (binding.lists && binding.Get() == content) ShowInBoundPopup(*host, where.first, where.second, content);
 }
 
 template <class Map>
@@ -396,8 +406,11 @@ void InstallResourceContent(Host& host) {
   });
   sdk.On<AttachResourceContent>([](int32_t dialog, int32_t control, IResourceManagerContent* content) {
     Host& h = *Host::Current();
-    State(h).dialogs[{dialog, control}] = Binding{YCOMPtr<IResourceManagerContent>(content), h.CurrentModule()};
-    ShowInBoundPopup(h, dialog, control, content);
+    Binding binding{YCOMPtr<IResourceManagerContent>(content), h.CurrentModule()};
+    const UIControl* popup = BoundPullDown(h, dialog, control);
+    binding.lists = popup && popup->choices.empty();
+    State(h).dialogs[{dialog, control}] = binding;
+    if (binding.lists) ShowInBoundPopup(h, dialog, control, content);
   });
   // Showing a content in a control binds it there; the value names the
   // dialog. A refresh counts against the binding it names.
