@@ -9,6 +9,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 
 #include "HostResourceContent.h"
 #include "IYDUnknown.h"
@@ -81,6 +82,9 @@ class YD_EXPORT_TYPE IResourceManagerContent : public IYDUnknown {
   // An option of the named entry, given before the entry is chosen, which
   // the host keeps for that entry.
   virtual void SetItemOption(const TXString& name, int32_t option) = 0;
+  // Told of each new choice: the content keeps its own copy of the function
+  // for as long as it lives, whoever handed it over.
+  virtual void SetCallback(std::function<void()> callback) = 0;
 };
 
 }  // namespace Yardlow

@@ -110,10 +110,19 @@ struct ObjUpdateClipAction {
   const KDObjectHandle* objects = nullptr;
 };
 
+// A change of a watched object: its kind (the object change types above)
+// and the kind's details, if any. The leading bytes and the gap before the
+// pointer are the host's and carry nothing for the support.
 struct ObjUpdateChange {
+  ObjUpdateChange() = default;
+  ObjUpdateChange(int32_t changeKind, const void* details) : kind(changeKind), data(details) {}
+  uint8_t reserved[24] = {};
   int32_t kind = 0;
+  uint8_t reserved2[4] = {};
   const void* data = nullptr;
 };
+static_assert(offsetof(ObjUpdateChange, kind) == 24 && offsetof(ObjUpdateChange, data) == 32,
+              "change record layout");
 
 // The set-up context handed to Init: what the support watches.
 class IObjUpdateSupportInit {

@@ -77,11 +77,13 @@ bool SplitOnce(const std::vector<Vertex>& verts, const WorldPt& at, std::vector<
   return first.size() >= 2 && second.size() >= 2;
 }
 
-bool SplitPolylineAt(KDObjectHandle h, const WorldPt* breaks, int32_t count, KDObjectHandle* pieces, int32_t capacity,
-                   int32_t& pieceCount) {
-  pieceCount = 0;
+// The open path cut at the break points: each part a new object after the
+// original, in order along it. With no break inside the path the one part
+// is the whole of it, made only when asked for (a polyline split answers
+// nothing then, a split into objects the path's one piece).
+std::vector<KDObjectHandle> SplitPathInto(KDObjectHandle h, const WorldPt* breaks, int32_t count, bool wholeIsAPiece) {
   Object* o = ObjOf(h, {kPolylineNode, kPolygonNode});
-  if (!o || !breaks || count <= 0 || o->closed) return false;
+  if (!o || o->closed || ((!breaks || count <= 0) && !wholeIsAPiece)) return {};
   // A path with curved vertices is split along the curve as the plan draws
   // it: its pieces are that curve's straight segments.
   std::vector<Vertex> corners = o->verts;
@@ -99,9 +101,10 @@ bool SplitPolylineAt(KDObjectHandle h, const WorldPt* breaks, int32_t count, KDO
       break;
     }
   }
-  if (parts.size() < 2) return false;
+  if (parts.size() < 2 && !wholeIsAPiece) return {};
   Document& doc = Doc();
   ObjectId after = o->id;
+  std::vector<KDObjectHandle> made;
   for (const auto& part : parts) {
     Object* copy = doc.Duplicate(o->id);
     if (!copy) break;
@@ -111,10 +114,23 @@ bool SplitPolylineAt(KDObjectHandle h, const WorldPt* breaks, int32_t count, KDO
     doc.LinkAfter(id, after);
     doc.RecordNew(id);
     after = id;
-    if (pieceCount < capacity && pieces) pieces[pieceCount] = H(id);
-    ++pieceCount;
+    made.push_back(H(id));
   }
+  return made;
+}
+
+bool SplitPolylineAt(KDObjectHandle h, const WorldPt* breaks, int32_t count, KDObjectHandle* pieces, int32_t capacity,
+                   int32_t& pieceCount) {
+  const std::vector<KDObjectHandle> made = SplitPathInto(h, breaks, count, false);
+  pieceCount = int32_t(made.size());
+  for (int32_t i = 0; pieces && i < pieceCount && i < capacity; ++i) pieces[i] = made[size_t(i)];
   return pieceCount >= 2;
+}
+
+bool SplitObjectAt(KDObjectHandle h, const std::vector<WorldPt>& points, int32_t, bool,
+                   std::vector<KDObjectHandle>& pieces) {
+  pieces = SplitPathInto(h, points.data(), int32_t(points.size()), true);
+  return !pieces.empty();
 }
 
 // The drawing header holds the layers: a walk of its members (a pick test
@@ -161,6 +177,7 @@ void InstallPickAndSplit(Host& host) {
     out = layer && layer->layer ? layer->layer->matrix : TransformMatrix();
   });
   sdk.On<SplitPolyline>(&SplitPolylineAt);
+  sdk.On<SplitObjectAtPoints>(&SplitObjectAt);
   sdk.On<IsPointInsideObject>([](const WorldPt& p, KDObjectHandle h) {
     const Object* o = Obj(h);
     if (!o) return false;

@@ -52,6 +52,52 @@ Line LineOfPath(const geom::Path& path) {
   return line;
 }
 
+// A circular arc meets a path where the circle cuts the path's segments
+// and the point lies within the arc's sweep: exact, not the flattened arc,
+// so that a point where a circle meets a line is the point itself. In path
+// order; false when the object is no circular arc.
+bool ArcMeetings(const Object& arc, const geom::Path& other, std::vector<WorldPt>& out) {
+  if (arc.type != kArcNode) return false;
+  const double rx = (arc.box.right - arc.box.left) / 2, ry = (arc.box.top - arc.box.bottom) / 2;
+  if (!(rx > 0) || std::fabs(rx - ry) > 1e-9 * rx) return false;
+  const double cx = (arc.box.left + arc.box.right) / 2, cy = (arc.box.top + arc.box.bottom) / 2, r = rx;
+  const bool full = std::fabs(arc.sweepAngle) >= 360 - 1e-9;
+  auto withinSweep = [&](double x, double y) {
+    if (full) return true;
+    constexpr double kDegrees = 180 / 3.14159265358979323846;
+    double a = std::atan2(y - cy, x - cx) * kDegrees - arc.rotation - arc.startAngle;
+    double sweep = arc.sweepAngle;
+    if (sweep < 0) {
+      a = -a;
+      sweep = -sweep;
+    }
+    a = std::fmod(std::fmod(a, 360) + 360, 360);
+    return a <= sweep + 1e-9 || a >= 360 - 1e-9;
+  };
+  std::vector<WorldPt> pts = other.points;
+  if (other.closed && pts.size() > 2) pts.push_back(pts.front());
+  for (size_t i = 0; i + 1 < pts.size(); ++i) {
+    const WorldPt &a = pts[i], &b = pts[i + 1];
+    const double dx = b.x - a.x, dy = b.y - a.y, fx = a.x - cx, fy = a.y - cy;
+    const double qa = dx * dx + dy * dy;
+    if (!(qa > 0)) continue;
+    const double qb = 2 * (fx * dx + fy * dy), qc = fx * fx + fy * fy - r * r;
+    const double disc = qb * qb - 4 * qa * qc;
+    if (disc < 0) continue;
+    const double root = std::sqrt(disc);
+    for (double t : {(-qb - root) / (2 * qa), (-qb + root) / (2 * qa)}) {
+      if (t < 0 || t > 1) continue;
+      WorldPt x{};
+      x.x = a.x + t * dx;
+      x.y = a.y + t * dy;
+      const bool repeated = !out.empty() && std::hypot(out.back().x - x.x, out.back().y - x.y) < 1e-9;
+      if (!repeated && withinSweep(x.x, x.y)) out.push_back(x);
+      if (disc == 0) break;
+    }
+  }
+  return true;
+}
+
 class CurveSupport final : public HostCounted<IHostCurveSupport> {
  public:
   int32_t IntersectPaths(const WorldPt* a, int32_t countA, const WorldPt* b, int32_t countB, WorldPt* out,
@@ -113,6 +159,10 @@ class CurveSupport final : public HostCounted<IHostCurveSupport> {
     out.clear();
     const geom::Path a = PathOfObject(first), b = PathOfObject(second);
     if (a.points.size() < 2 || b.points.size() < 2) return false;
+    const Object* fo = routines::Obj(first);
+    const Object* so = routines::Obj(second);
+    if (so && ArcMeetings(*so, a, out)) return true;
+    if (fo && ArcMeetings(*fo, b, out)) return true;
     std::vector<Point> points;
     bg::intersection(LineOfPath(a), LineOfPath(b), points);
     for (const Point& p : points) {

@@ -14,6 +14,7 @@
 #include <algorithm>
 #include <iterator>
 #include <filesystem>
+#include <functional>
 #include <map>
 #include <optional>
 #include <ostream>
@@ -35,6 +36,7 @@
 #include "ydhost/ProvidersWidgets.h"
 #include "ydhost/Resources.h"
 #include "ydhost/Session.h"
+#include "ydhost/UI.h"
 
 namespace ydhost {
 namespace {
@@ -99,6 +101,10 @@ std::vector<std::pair<ObjectId, std::u16string>> Resources(const Document& doc, 
   return out;
 }
 
+// A dialog pop-up bound to a content lists the content's entries and shows
+// its choice; each new choice of the content shows there at once.
+void ShowInBoundPopups(IResourceManagerContent* content);
+
 class ResourceContent final : public HostObject<IResourceManagerContent> {
  public:
   // After a set-up by content code the type names the resource folder the
@@ -137,6 +143,10 @@ class ResourceContent final : public HostObject<IResourceManagerContent> {
     fCallbackContext = context;
     fModule = Host::Current()->CurrentModule();
   }
+  void SetCallback(std::function<void()> callback) override {
+    fChoiceFunction = std::move(callback);
+    fModule = Host::Current()->CurrentModule();
+  }
   void Refresh(int32_t) override {}
 
   int32_t GetItemCount() override { return int32_t(Gather().size()); }
@@ -154,9 +164,16 @@ class ResourceContent final : public HostObject<IResourceManagerContent> {
         fChosen = std::move(e);
         break;
       }
+    ShowInBoundPopups(this);
     if (fChosen && fCallback) {
       ModuleScope scope(*Host::Current(), fModule);
       fCallback(this, fCallbackContext);
+    }
+    if (fChosen && fChoiceFunction) {
+      // A copy: the function may hand itself a new one while it runs.
+      std::function<void()> told = fChoiceFunction;
+      ModuleScope scope(*Host::Current(), fModule);
+      told();
     }
     return fChosen.has_value();
   }
@@ -312,6 +329,7 @@ class ResourceContent final : public HostObject<IResourceManagerContent> {
   std::optional<ItemOption> fOption;
   ChoiceCallback fCallback = nullptr;
   void* fCallbackContext = nullptr;
+  std::function<void()> fChoiceFunction;
   Module* fModule = nullptr;
   std::optional<ContentEntry> fChosen;
 };
@@ -327,6 +345,10 @@ struct Binding {
   // A dialog binding made by ShowResourceContent, and how often the module
   // asked its display refreshed since.
   bool shown = false;
+  // A dialog pop-up the module left empty when it bound the content: the
+  // host lists the content's entries there (a module that fills its bound
+  // pop-up itself keeps its own items).
+  bool lists = false;
   int32_t updates = 0;
   IResourceManagerContent* Get() const { return content.Get(); }
 };
@@ -336,6 +358,35 @@ struct ContentState {
   bool listening = false;
 };
 ContentState& State(Host& host) { return PartStateOf<ContentState>(host, "services.resource-content"); }
+
+// A dialog's pull-down pop-up; null where a binding names a dialog the
+// stand-in does not show (or no longer).
+UIControl* BoundPullDown(Host& host, int32_t dialog, int32_t control) {
+  UIDialog* shown = UIModel::Of(host).Find(dialog);
+  UIControl* popup = shown && shown->state != UIDialogState::Closed ? shown->Find(control) : nullptr;
+  return popup && popup->kind == UIControlKind::PullDown ? popup : nullptr;
+}
+
+void ShowInBoundPopup(Host& host, int32_t dialog, int32_t control, IResourceManagerContent* content) {
+  UIControl* popup = BoundPullDown(host, dialog, control);
+  if (!popup || !content) return;
+  auto* c = static_cast<ResourceContent*>(content);
+  TXString chosen;
+  c->GetSelectedName(chosen);
+  popup->choices.clear();
+  popup->selection.clear();
+  for (const ContentEntry& e : c->Gather()) {
+    if (e.name == Text(chosen)) popup->selection.insert(int16_t(popup->choices.size()));
+    popup->choices.push_back(e.name);
+  }
+}
+
+void ShowInBoundPopups(IResourceManagerContent* content) {
+  Host* host = Host::Current();
+  if (!host) return;
+  for (const auto& [where, binding] : State(*host).dialogs)
+    if (binding.lists && binding.Get() == content) ShowInBoundPopup(*host, where.first, where.second, content);
+}
 
 template <class Map>
 void DropModule(Map& bindings, Module* module) {
@@ -355,7 +406,11 @@ void InstallResourceContent(Host& host) {
   });
   sdk.On<AttachResourceContent>([](int32_t dialog, int32_t control, IResourceManagerContent* content) {
     Host& h = *Host::Current();
-    State(h).dialogs[{dialog, control}] = Binding{YCOMPtr<IResourceManagerContent>(content), h.CurrentModule()};
+    Binding binding{YCOMPtr<IResourceManagerContent>(content), h.CurrentModule()};
+    const UIControl* popup = BoundPullDown(h, dialog, control);
+    binding.lists = popup && popup->choices.empty();
+    State(h).dialogs[{dialog, control}] = binding;
+    if (binding.lists) ShowInBoundPopup(h, dialog, control, content);
   });
   // Showing a content in a control binds it there; the value names the
   // dialog. A refresh counts against the binding it names.

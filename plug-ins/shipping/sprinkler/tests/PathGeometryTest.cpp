@@ -116,27 +116,39 @@ TEST_F(PathGeometryTest, CrossingsNeverAtEnds) {
 TEST_F(PathGeometryTest, JumpCircles) {
   AsModule([&] {
     KDObjectHandle h = Polyline({{0, 0}, {100, 0}});
+    auto circle = [](YDPoint2D c, double r) { return YDFC::YDObjects::YDArcObj(c, r).GetHandle(); };
     YDPoint2D before, after;
     bool fb = false, fa = false;
-    ASSERT_TRUE(ArcCrossingsAroundCenter(h, {50, 0}, 10, before, after, fb, fa));
+    KDObjectHandle arc = circle({50, 0}, 10);
+    ASSERT_TRUE(ArcCrossingsAroundCenter(h, arc, before, after, fb, fa));
     EXPECT_NEAR(before.x, 40, 1e-9);
     EXPECT_NEAR(after.x, 60, 1e-9);
+    YDFC::YDObjects::YDObject::DeleteObject(arc, false);
     // A circle reaching past the start: shrunk to the distance to it.
-    double r = 10 * std::sqrt(2.0);
-    EXPECT_FALSE(ArcCrossingsAroundCenter(h, {5, 0}, r, before, after, fb, fa));
+    double r = 0;
+    arc = circle({5, 0}, 10 * std::sqrt(2.0));
+    EXPECT_FALSE(ArcCrossingsAroundCenter(h, arc, before, after, fb, fa));
     EXPECT_FALSE(fb);
     EXPECT_TRUE(fa);
-    ASSERT_TRUE(FitJumpArc(h, {5, 0}, r, before, after, 0.01));
+    ASSERT_TRUE(FitJumpArc(arc, h, r, before, after, 0.01));
     EXPECT_NEAR(r, 5, 1e-12);
     EXPECT_NEAR(before.x, 0, 1e-9);
     EXPECT_NEAR(after.x, 10, 1e-9);
+    // The arc is used up.
+    EXPECT_EQ(host->Doc().Find(ydhost::Document::IdOf(arc)), nullptr);
     // One that fits keeps its radius.
-    r = 14;
-    ASSERT_TRUE(FitJumpArc(h, {50, 0}, r, before, after, 0.01));
+    ASSERT_TRUE(FitJumpArc(circle({50, 0}, 14), h, r, before, after, 0.01));
     EXPECT_EQ(r, 14);
     // A circle that misses the path altogether.
-    r = 3;
-    EXPECT_FALSE(FitJumpArc(h, {50, 20}, r, before, after, 0.01));
+    EXPECT_FALSE(FitJumpArc(circle({50, 20}, 3), h, r, before, after, 0.01));
+    EXPECT_EQ(r, 3);
+    // The same question about a path given as points.
+    YDPolygon2D path;
+    path.AddVertex(YDPoint2D(0, 0));
+    path.AddVertex(YDPoint2D(100, 0));
+    ASSERT_TRUE(JumpCircleCrossings(path, {30, 0}, 5, before, after, fb, fa));
+    EXPECT_NEAR(before.x, 25, 1e-9);
+    EXPECT_NEAR(after.x, 35, 1e-9);
   });
 }
 

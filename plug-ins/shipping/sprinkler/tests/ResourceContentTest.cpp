@@ -234,8 +234,9 @@ TEST_F(ResourceContentSetUpTest, ALibraryChoiceMovesIntoTheSymbolFolder) {
   EXPECT_EQ(movesAfter.second - movesBefore.second, 2);
 }
 
-// The call-back hears of each new choice while the content lives; a host that
-// keeps the content afterwards calls nothing.
+// The call-back hears of each new choice while the content lives: the
+// content keeps its own copy, so a host that keeps the content after the
+// wrapper is gone still calls it.
 TEST_F(ResourceContentSetUpTest, TheCallbackLastsAsLongAsTheContent) {
   WriteLibrary(287, {u"Gate", u"Globe"});
   int calls = 0;
@@ -256,7 +257,7 @@ TEST_F(ResourceContentSetUpTest, TheCallbackLastsAsLongAsTheContent) {
   });
   EXPECT_EQ(calls, 1);
   EXPECT_NE(Run("resource-content dialog 9 4 Gate").find("chose Gate"), std::string::npos);
-  EXPECT_EQ(calls, 1);
+  EXPECT_EQ(calls, 2);
 }
 
 // A content keeps what the library folders hold for one user action (a

@@ -2,7 +2,9 @@
 // the pipe's calculated flow, draws its leader where its offsets put it,
 // follows the pipe, is kept and dropped with undo, is tied to another object
 // by its anchor handle; the field assignments' record and its translation.
+#include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <memory>
 #include <filesystem>
 #include <initializer_list>
@@ -842,6 +844,53 @@ TEST_F(TagLabelTest, RecordFieldsAreFoundInsideInterfaceRecords) {
   EXPECT_EQ(fieldText("IfcPipeSegment"), "IfcPipeSegment");
 }
 
+// The edit dialog's record fields: the records held by a record of an
+// interface kind are offered after it, those held by an ordinary record are
+// not.
+TEST_F(TagLabelTest, TheEditDialogOffersTheRecordsInsideInterfaceRecords) {
+  KDObjectHandle pipe = nullptr, label = nullptr;
+  ASSERT_NO_FATAL_FAILURE(LabelOnAPipe(pipe, label));
+  AsModule([&] {
+    auto nest = [&](const char* outerFormat, const char* innerFormat) {
+      YDFC::YDObjects::YDRecordFormatObj outer(TXString(outerFormat), 1);
+      outer.AddFieldText(TXString("Name"), TXString(""));
+      YDFC::YDObjects::YDRecordFormatObj inner(TXString(innerFormat), 1);
+      inner.AddFieldText(TXString("Zone"), TXString(""));
+      YDFC::YDObjects::YDRecordObj held(outer.GetHandle(), pipe, true, 1);
+      YDFC::YDObjects::YDRecordObj(inner.GetHandle(), held.GetHandle(), true, 1);
+    };
+    nest("Site Notes", "Pset_Hidden");
+    nest("IfcPipeSegment", "Pset_SiteZone");
+    return 0;
+  });
+  ydhost::UIModel& model = ydhost::UIModel::Of(*host);
+  std::vector<std::string> items;
+  ydhost::UIDialogScript script;
+  script.match = "TagLabelEdit";
+  std::string error;
+  ASSERT_TRUE(ydhost::UIModel::ParseSteps("lbselect 8 0; select 13 1", script.steps, &error)) << error;
+  ydhost::UIStep look;
+  look.verb = "call";
+  look.call = [&](ydhost::UIDialog& d) {
+    for (const auto& c : model.Control(d.id, 15)->choices) items.push_back(ydhost::ToUtf8(c));
+  };
+  script.steps.push_back(std::move(look));
+  ASSERT_TRUE(ydhost::UIModel::ParseSteps("cancel", script.steps, &error)) << error;
+  model.QueueScript(std::move(script));
+  AsModule([&] {
+    EXPECT_FALSE(Irrigation::UI::EditTagLabel(label));
+    return 0;
+  });
+  auto at = [&](const std::string& item) { return std::find(items.begin(), items.end(), item) - items.begin(); };
+  const auto n = ptrdiff_t(items.size());
+  ASSERT_LT(at("IfcPipeSegment"), n);
+  ASSERT_LT(at("Pset_SiteZone"), n);
+  EXPECT_GT(at("Pset_SiteZone"), at("IfcPipeSegment"));
+  EXPECT_EQ(items[size_t(at("Pset_SiteZone")) + 1], "   Zone");
+  EXPECT_LT(at("Site Notes"), n);
+  EXPECT_EQ(at("Pset_Hidden"), n);
+}
+
 // Record fields of lengths, areas and volumes read as the document shows
 // such values, in its units; other fields as their own text.
 TEST_F(TagLabelTest, RecordFieldsOfMeasuresShowInTheDocumentsUnits) {
@@ -1065,6 +1114,15 @@ TEST_F(TagLabelTest, TheEditDialogSavesTheFieldsAsANewSymbolsDefaults) {
     model.QueueScript(std::move(script));
   }
   const size_t notices = ydhost::Notices(*host).changedResources.size();
+  // The host is told that a resource was made: 5573 with 'RcCh'.
+  std::vector<uint32_t> edited;
+  ydhost::HostRequestHandler before = host->Requests()[5573];
+  host->Requests()[5573] = [before, &edited](void* in, void* out) {
+    uint32_t code = 0;
+    if (in) std::memcpy(&code, in, sizeof code);
+    edited.push_back(code);
+    return before ? before(in, out) : true;
+  };
   AsModule([&] {
     EXPECT_TRUE(Irrigation::UI::EditTagLabel(label));
     KDObjectHandle copy = gSDK->GetNamedObject(TXString("FlowCopy"));
@@ -1085,6 +1143,9 @@ TEST_F(TagLabelTest, TheEditDialogSavesTheFieldsAsANewSymbolsDefaults) {
     EXPECT_EQ(fields[1].valueType, CDataParamAssociation::kAssocObjParam);
     EXPECT_EQ(fields[1].paramName.GetStdString(), "Calc Flow");
   });
+  host->Requests()[5573] = before;
+  EXPECT_EQ(std::count(edited.begin(), edited.end(), 0x52634368u), 1);
+  EXPECT_EQ(std::count(edited.begin(), edited.end(), 0x45646974u), 0);
   std::vector<std::string> texts = Texts(label);
   EXPECT_EQ(texts.size(), 2u);
 }
@@ -1509,14 +1570,18 @@ TEST_F(TagLabelTest, TheEditDialogOffersTheTagSymbolFiles) {
   KDObjectHandle label = Tag(WorldPt3{4000, 0, 0}, WorldPt3{4000, 3000, 0});
   ASSERT_TRUE(pipe && label);
   ydhost::Document library;
-  ydhost::Object& def = library.NewResource(ydhost::kSymDefNode, u"LibTag");
-  for (const char16_t* chars : {u"#1#", u"#2#"}) {
-    ydhost::Object& text = library.NewObject(ydhost::kTextNode, def.id);
+  const ydhost::ObjectId def = library.NewResource(ydhost::kSymDefNode, u"LibTag").id;
+  const ydhost::ObjectId inner = library.NewResource(ydhost::kSymDefNode, u"Inner").id;
+  using Text = std::pair<const char16_t*, ydhost::ObjectId>;
+  for (const auto& [chars, in] : std::initializer_list<Text>{{u"#1#", def}, {u"#2#", def}, {u"inner", inner}}) {
+    ydhost::Object& text = library.NewObject(ydhost::kTextNode, in);
     auto data = std::make_shared<ydhost::TextData>();
     data->chars = chars;
     data->runs.assign(data->chars.size(), data->defaults);
     text.text = data;
   }
+  // LibTag draws Inner too: bringing it in brings Inner along.
+  library.NewObject(ydhost::kSymbolNode, def).definition = inner;
   const std::filesystem::path folder = ydhost::StandardFolder(*host, 199, false, u"");
   std::filesystem::create_directories(folder);
   std::string error;
@@ -1538,7 +1603,9 @@ TEST_F(TagLabelTest, TheEditDialogOffersTheTagSymbolFiles) {
   after.call = [&](ydhost::UIDialog& d) {
     ydhost::UIListBrowser* list = model.List(d.id, 8);
     for (int32_t r = 0; list && list->ValidRow(r); ++r) rows.push_back(ydhost::ToUtf8(list->Cell(r, 0)->text));
-    keptWhileOpen = AsModule([&] { return gSDK->GetNamedObject(TXString("LibTag")) != nullptr; });
+    keptWhileOpen = AsModule([&] {
+      return gSDK->GetNamedObject(TXString("LibTag")) != nullptr || gSDK->GetNamedObject(TXString("Inner")) != nullptr;
+    });
   };
   script.steps.push_back(std::move(after));
   std::vector<ydhost::UIStep> ok;
@@ -1549,7 +1616,7 @@ TEST_F(TagLabelTest, TheEditDialogOffersTheTagSymbolFiles) {
     EXPECT_TRUE(Irrigation::UI::EditTagLabel(label));
     return 0;
   });
-  EXPECT_EQ(items, (std::vector<std::string>{"FlowTag", "LibTag"}));
+  EXPECT_EQ(items, (std::vector<std::string>{"FlowTag", "LibTag", "Inner"}));
   EXPECT_EQ(rows, (std::vector<std::string>{"#1#", "#2#"}));
   EXPECT_FALSE(keptWhileOpen);
   AsModule([&] {
@@ -1559,7 +1626,7 @@ TEST_F(TagLabelTest, TheEditDialogOffersTheTagSymbolFiles) {
     gSDK->GetObjectName(gSDK->GetParentObject(lib), parent);
     EXPECT_EQ(parent.GetStdString(), "Irrigation Tag Symbols");
   });
-  EXPECT_EQ(Texts(label).size(), 2u);
+  EXPECT_EQ(Texts(label).size(), 3u);  // the two fields and Inner's text
 }
 
 }  // namespace

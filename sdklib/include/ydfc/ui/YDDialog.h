@@ -17,6 +17,10 @@
 #include "TXStringArray.h"
 #include "ydfc/ui/YDControl.h"
 
+namespace Yardlow {
+class IResourceManagerContent;
+}
+
 namespace YDFC::YDUI {
 
 // What data exchange asks of a selection support (the plug-in's record of a
@@ -248,6 +252,9 @@ class YDDialog : public YDControlsContainer {
   virtual void EnableCancelButton(bool enable);
   virtual void EnableControl(TControlID id, bool enable);
   virtual void ShowControl(TControlID id, bool show);
+  // Binds a resource-manager content to a resource pop-up: the pop-up then
+  // lists the content's entries and shows its choice.
+  void SetControlResourceContent(TControlID id, Yardlow::IResourceManagerContent* content);
   virtual void SetControlHelpText(TControlID id, const TXString& text);
   virtual void AddBelowControl(YDControl& reference, YDControl& control, int16_t indent, int16_t spacing);
   virtual void AddRightControl(YDControl& reference, YDControl& control, int16_t indent, int16_t spacing);

@@ -117,6 +117,11 @@ int64_t& NextPumpTime() {
 // corner C along its unit direction U by its width W, then along U turned a
 // quarter left (N) by its height H. Without the service, or with a side of
 // length 0, the outline is empty.
+// The pick test knows this service as the host's rectangle service; the
+// host's per-type direction services (one service for each of types 3, 4
+// and 13) are what define it, for every module, as an object-direction
+// service with the shape operations after the direction ones, so it keeps
+// that name here too rather than a second name for the same service.
 Math::YDPolygon2D RectangleOutline(KDObjectHandle rect) {
   Math::YDPolygon2D outline;
   void* raw = nullptr;
@@ -187,7 +192,7 @@ void CFindObjectAtPoint::Find(int32_t filter, int32_t mode, const YDPoint3D& poi
   fResults.clear();
   const bool hostSwitch = JD_Routine175(gHostCallBack);
   JD_Routine174(gHostCallBack, false);
-  fIs3DView = gSDK->GetLayerProjection(JD_GetActiveLayer(gHostCallBack)) != kPlanView;
+  fIs3DView = gSDK->GetLayerProjection(gSDK->GetActiveLayer()) != kPlanView;
   ScanContainer(fContainer, fResults, filter, mode, point, tolerance);
   JD_Routine174(gHostCallBack, hostSwitch);
 }
@@ -306,7 +311,10 @@ bool CFindObjectAtPoint::HitTestObject(KDObjectHandle object, const YDPoint3D& p
       WorldRect box = BoundsOf(object);
       if (!IsEmpty(box)) Grow(box, tolerance);
       WorldCube cube = EmptyCube();
-      gSDK->GetObjectCube(object, cube);
+      if (type == kSymbolType)
+        JD_GetObjectCube(gHostCallBack, object, &cube);
+      else
+        gSDK->GetObjectCube(object, cube);
       InflateCube(cube, tolerance);
       const bool candidate =
           fIs3DView ? CubeContainsPoint(cube, point)

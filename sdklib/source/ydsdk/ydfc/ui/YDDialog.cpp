@@ -262,6 +262,9 @@ void YDDialog::EnableCancelButton(bool enable) {
 }
 void YDDialog::EnableControl(TControlID id, bool enable) { JD_EnableItem(gHostCallBack, GetDialogID(), id, enable); }
 void YDDialog::ShowControl(TControlID id, bool show) { JD_ShowItem(gHostCallBack, GetDialogID(), id, show); }
+void YDDialog::SetControlResourceContent(TControlID id, Yardlow::IResourceManagerContent* content) {
+  if (gSDK && content) gSDK->AttachResourceContent(GetDialogID(), id, content);
+}
 void YDDialog::SetControlHelpText(TControlID id, const TXString& text) {
   JD_SetHelpText(gHostCallBack, GetDialogID(), id, text);
 }

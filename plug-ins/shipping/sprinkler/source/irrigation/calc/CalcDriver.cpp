@@ -26,7 +26,6 @@ namespace {
 constexpr int16_t kEditedRequest = 5573;
 constexpr int16_t kChangesBeginRequest = 20861;
 constexpr int16_t kChangesEndRequest = 20862;
-constexpr uint32_t kEditCode = 0x45646974;  // 'Edit'
 
 struct SModuleCalculation {
   std::atomic<bool> resultsReady{false};
@@ -64,9 +63,9 @@ void JoinWorker(SModuleCalculation& s) {
 
 // The four-character code followed at once by a 64-bit zero: 12 bytes,
 // no padding between them.
-void SendEdited() {
+void SendEdited(uint32_t code = kEditedData) {
   uint8_t block[12] = {};
-  std::memcpy(block, &kEditCode, sizeof kEditCode);
+  std::memcpy(block, &code, sizeof code);
   gSDK->HostRequest(kEditedRequest, block, nullptr);
 }
 
@@ -199,7 +198,7 @@ void WaitForCalculationWorker() {
   while (s.worker && !s.resultsReady.load()) std::this_thread::sleep_for(std::chrono::milliseconds(1));
 }
 
-void SendEditedRequest() { SendEdited(); }
+void SendEditedRequest(uint32_t code) { SendEdited(code); }
 
 void HoldCalculationWorker(bool hold) { gHoldWorker.store(hold); }
 

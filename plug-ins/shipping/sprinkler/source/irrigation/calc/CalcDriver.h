@@ -21,9 +21,12 @@ void CancelCalculation();
 // The module's end: a recorded request goes with it, so that none is
 // carried into the next session that loads the module.
 void DropCalculationRequest();
-// Tells the host that the module changed the document's irrigation data
-// (request 5573 with 'Edit').
-void SendEditedRequest();
+// Tells the host that the module changed the document (request 5573 with a
+// four-character reason: 'Edit' for the irrigation data, 'RcCh' for a
+// resource made or rebuilt).
+constexpr uint32_t kEditedData = 0x45646974;        // 'Edit'
+constexpr uint32_t kEditedResource = 0x52634368;    // 'RcCh'
+void SendEditedRequest(uint32_t code = kEditedData);
 
 // For tests and the module's end: the state of the driver.
 struct SCalculationState {

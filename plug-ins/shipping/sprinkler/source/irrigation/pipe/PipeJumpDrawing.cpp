@@ -50,7 +50,7 @@ bool MakeJumpArc(const YDPoint2D& p, const YDPoint2D& apex, KDObjectHandle piece
   if (!(r > 0) || !std::isfinite(r)) return false;
   YDPoint2D q1, q2;
   bool before = false, after = false;
-  if (!Tools::ArcCrossingsAroundCenter(piece, p, r, q1, q2, before, after, secondPass ? 2 : 1, &path)) return false;
+  if (!Tools::JumpCircleCrossings(path, p, r, q1, q2, before, after, secondPass ? 2 : 1)) return false;
   const double tolerance = 0.01 * scale;
   WorldPt breaks[2];
   breaks[0].x = q2.x;

@@ -12,6 +12,7 @@
 #include "data/ObjConnected.h"
 #include "ydfc/math/ArcObjectEditor.h"
 #include "ydfc/math/YDRectangle2D.h"
+#include "ydfc/objects/YDLine2DObj.h"
 #include "ydfc/objects/YDObject.h"
 #include "ydfc/objects/YDPolygonObj.h"
 
@@ -20,14 +21,13 @@ namespace Irrigation::Tools {
 using Data::NearlyEqual;
 using YDFC::Math::YDPoint2D;
 using YDFC::Math::YDPolygon2D;
+using YDFC::YDObjects::YDArcObj;
 using YDFC::YDObjects::YDObject;
 using YDFC::YDObjects::YDPolygon2DObj;
 
 namespace {
 
 constexpr double kBoxEpsilon = 1e-7;
-// How many pieces one split may give (more points than that are not asked).
-constexpr int32_t kMaxPieces = 4096;
 
 std::vector<WorldPt> Points(const YDPolygon2D& p) {
   std::vector<WorldPt> out(p.GetVertexCount());
@@ -55,28 +55,6 @@ const YDPolygon2D& PathOr(const YDPolygon2D* given, KDObjectHandle h, YDPolygon2
   if (given) return *given;
   scratch = FlattenedPathOf(h);
   return scratch;
-}
-
-// Where a circle cuts the segments of a path, in path order.
-std::vector<YDPoint2D> CircleCrossings(const YDPolygon2D& path, const YDPoint2D& c, double r) {
-  std::vector<YDPoint2D> out;
-  for (size_t i = 0; i + 1 < path.GetVertexCount(); ++i) {
-    const YDPoint2D &a = path.GetVertexAt(i), &b = path.GetVertexAt(i + 1);
-    const double dx = b.x - a.x, dy = b.y - a.y, fx = a.x - c.x, fy = a.y - c.y;
-    const double qa = dx * dx + dy * dy;
-    if (qa <= 0) continue;
-    const double qb = 2 * (fx * dx + fy * dy), qc = fx * fx + fy * fy - r * r;
-    const double disc = qb * qb - 4 * qa * qc;
-    if (disc < 0) continue;
-    const double root = std::sqrt(disc);
-    for (double t : {(-qb - root) / (2 * qa), (-qb + root) / (2 * qa)}) {
-      if (t < 0 || t > 1) continue;
-      const YDPoint2D x(a.x + t * dx, a.y + t * dy);
-      if (out.empty() || !out.back().IsNear(x, 1e-9)) out.push_back(x);
-      if (disc == 0) break;
-    }
-  }
-  return out;
 }
 
 // Where two objects meet, as the host's geometry service answers it; false
@@ -131,23 +109,8 @@ bool CPathCrosser::Cross(const WorldPt* a, size_t countA, const WorldPt* b, size
 }
 
 std::vector<KDObjectHandle> SplitPathObjectAt(KDObjectHandle h, const std::vector<YDPoint2D>& points) {
-  std::vector<KDObjectHandle> pieces(static_cast<size_t>(kMaxPieces));
-  int32_t count = 0;
-  const std::vector<WorldPt> breaks = Points(YDPolygon2D(points));
-  if (!breaks.empty() &&
-      gSDK->SplitPolyline(h, breaks.data(), int32_t(breaks.size()), pieces.data(), kMaxPieces, count) && count > 0) {
-    pieces.resize(size_t(std::min(count, kMaxPieces)));
-    return pieces;
-  }
-  pieces.clear();
-  // Points only at the path's ends leave it whole, and the whole path is
-  // then the one piece: answering none would lose what spans it end to end
-  // (a sleeve over a whole short pipe would not be drawn at all).
-  YDPolygon2D whole;
-  if (ReadPolygon(h, whole) && whole.GetVertexCount() > 1) {
-    YDPolygon2DObj copy(whole);
-    if (copy.GetHandle()) pieces.push_back(copy.GetHandle());
-  }
+  std::vector<KDObjectHandle> pieces;
+  if (!gSDK->SplitObjectAtPoints(h, Points(YDPolygon2D(points)), 0, false, pieces)) pieces.clear();
   return pieces;
 }
 
@@ -214,7 +177,7 @@ double LayerScaleOf(KDObjectHandle h) {
 
 void TransformObject(KDObjectHandle h, const TransformMatrix& matrix) {
   if (!h) return;
-  TransformObjectOrText(h, gSDK->GetHandleType(h) == 10, matrix, false, true);
+  TransformObjectOrText(h, gSDK->GetObjectTypeCode(h) == 10, matrix, false, true);
 }
 
 void ResetProfileSymbolMatrix(KDObjectHandle object) {
@@ -223,7 +186,7 @@ void ResetProfileSymbolMatrix(KDObjectHandle object) {
   KDObjectHandle symbol = nullptr;
   int found = 0;
   for (KDObjectHandle m = gSDK->GetFirstMemberObject(group); m; m = gSDK->GetNextObject(m)) {
-    if (gSDK->GetHandleType(m) == 0) continue;
+    if (gSDK->GetObjectTypeCode(m) == 0) continue;
     if (gSDK->GetObjectType(m) != 15) return;
     symbol = m;
     ++found;
@@ -308,18 +271,14 @@ bool FindCrossings(KDObjectHandle first, KDObjectHandle second, std::vector<YDPo
   return !out.empty();
 }
 
-bool ArcCrossingsAroundCenter(KDObjectHandle h, const YDPoint2D& center, double radius, YDPoint2D& before,
-                              YDPoint2D& after, bool& foundBefore, bool& foundAfter, int32_t occurrence,
-                              const YDPolygon2D* path) {
+bool ArcCrossingsAroundCenter(KDObjectHandle h, KDObjectHandle arc, YDPoint2D& before, YDPoint2D& after,
+                              bool& foundBefore, bool& foundAfter, int32_t occurrence, const YDPolygon2D* path) {
   foundBefore = foundAfter = false;
-  // The circle is met with the path the caller gives (the whole pipe's
-  // path about the crossing's passage), not with the object, which may be
-  // one piece of it already cut.
+  std::vector<YDPoint2D> meets;
+  if (!arc || !ObjectMeetings(h, arc, meets) || meets.empty()) return false;
   YDPolygon2D scratch;
   const YDPolygon2D& flat = PathOr(path, h, scratch);
-  const std::vector<YDPoint2D> meets = CircleCrossings(flat, center, radius);
-  if (meets.empty()) return false;
-  const double dc = DistanceAlongPath(flat, center, occurrence);
+  const double dc = DistanceAlongPath(flat, YDArcObj(arc).GetCenter(), occurrence);
   double bestBefore = 0, bestAfter = 0;
   for (const YDPoint2D& x : meets) {
     const double dx = DistanceAlongPath(flat, x, 1);
@@ -339,19 +298,18 @@ bool ArcCrossingsAroundCenter(KDObjectHandle h, const YDPoint2D& center, double 
   return foundBefore && foundAfter;
 }
 
-bool FitJumpArc(KDObjectHandle h, const YDPoint2D& center, double& radius, YDPoint2D& before, YDPoint2D& after,
+bool FitJumpArc(KDObjectHandle arc, KDObjectHandle h, double& radius, YDPoint2D& before, YDPoint2D& after,
                 double tolerance, int32_t occurrence, const YDPolygon2D* path) {
+  if (!arc) return false;
+  YDArcObj circle(arc);
+  double r = circle.GetRadius();
+  const YDPoint2D center = circle.GetCenter();
   YDPolygon2D scratch;
   const YDPolygon2D& flat = PathOr(path, h, scratch);
-  double r = radius;
   bool fb = false, fa = false;
-  bool result = ArcCrossingsAroundCenter(h, center, r, before, after, fb, fa, occurrence, &flat);
-  if (!result) {
-    const size_t n = flat.GetVertexCount();
-    if (n == 0) {
-      radius = r;
-      return false;
-    }
+  bool result = ArcCrossingsAroundCenter(h, arc, before, after, fb, fa, occurrence, &flat);
+  const size_t n = flat.GetVertexCount();
+  if (!result && n > 0) {
     const YDPoint2D first = flat.GetVertexAt(0), last = flat.GetVertexAt(n - 1);
     double d = 0;
     if (fa && !fb)
@@ -364,7 +322,8 @@ bool FitJumpArc(KDObjectHandle h, const YDPoint2D& center, double& radius, YDPoi
     }
     if (d < r || NearlyEqual(d, r)) {
       r = d;
-      result = ArcCrossingsAroundCenter(h, center, r, before, after, fb, fa, occurrence, &flat);
+      circle.SetArc(YDFC::Math::YDArc2D(center, d));
+      result = ArcCrossingsAroundCenter(h, arc, before, after, fb, fa, occurrence, &flat);
       if (!result && (fb || fa)) {
         if (!fb) before = first;
         if (!fa) after = last;
@@ -373,7 +332,21 @@ bool FitJumpArc(KDObjectHandle h, const YDPoint2D& center, double& radius, YDPoi
     }
   }
   radius = r;
+  YDObject::DeleteObject(arc, false);
   return result;
+}
+
+bool JumpCircleCrossings(const YDPolygon2D& path, const YDPoint2D& center, double radius, YDPoint2D& before,
+                         YDPoint2D& after, bool& foundBefore, bool& foundAfter, int32_t occurrence) {
+  foundBefore = foundAfter = false;
+  YDPolygon2DObj along(path);
+  YDArcObj circle(center, radius);
+  const bool found = along.GetHandle() && circle.GetHandle() &&
+                     ArcCrossingsAroundCenter(along.GetHandle(), circle.GetHandle(), before, after, foundBefore,
+                                              foundAfter, occurrence, &path);
+  if (circle.GetHandle()) YDObject::DeleteObject(circle.GetHandle(), false);
+  if (along.GetHandle()) YDObject::DeleteObject(along.GetHandle(), false);
+  return found;
 }
 
 bool OffsetCurve(const YDPolygon2D& curve, double distance, YDPolygon2D& out) {
@@ -392,6 +365,13 @@ bool OffsetCurve(IPolyDefRef& curve, double distance, YDPolygon2D& out) {
   bool closed = false;
   if (source) source->GetClosed(&closed);
   out.SetClosed(closed);
+  // The offset is one operation of the host's polygon operations service,
+  // whose result list the caller brings: the host's polygon services are
+  // described with the list as a service of its own (a count and polygons
+  // by index) that each operation fills, where the path geometry's
+  // description has the offset answer a list of its own (a count call, the
+  // curves by index, a close). The list keeps the polygon services' form,
+  // the one every module's polygon operations use.
   auto* operations = QueryService<ICurveOperations>(IID_IPolygonSubtraction);
   void* list = nullptr;
   if (!operations) return false;
@@ -560,33 +540,23 @@ void SegmentMidpoints(KDObjectHandle h, std::vector<YDPoint2D>& points, std::vec
 
 namespace {
 
-struct Visit {
-  const std::function<void(KDObjectHandle)>* irrigation;
-  const std::function<void(KDObjectHandle)>* others;
-};
-
-void VisitOne(KDObjectHandle h, CallBackBlock*, void* env) {
-  const Visit& v = *static_cast<Visit*>(env);
-  const int16_t kind = Data::GetIrrigationKind(h);
-  const bool irrigation = (kind >= 530 && kind <= 536) || (kind >= 539 && kind <= 541);
-  if (irrigation) {
-    if (v.irrigation && *v.irrigation) (*v.irrigation)(h);
-  } else if (v.others && *v.others) {
-    (*v.others)(h);
-  }
-}
+bool IsIrrigationKind(int16_t kind) { return (kind >= 530 && kind <= 536) || (kind >= 539 && kind <= 541); }
 
 }  // namespace
 
 void ForEachIrrigationObject(const std::function<void(KDObjectHandle)>& irrigation) {
-  Visit v{&irrigation, nullptr};
-  JD_ForEachObject(gHostCallBack, 35, &VisitOne, &v);
+  ForEachObject(irrigation, nullptr);
 }
 
 void ForEachObject(const std::function<void(KDObjectHandle)>& irrigation,
                    const std::function<void(KDObjectHandle)>& others) {
-  Visit v{&irrigation, &others};
-  JD_ForEachObject(gHostCallBack, 35, &VisitOne, &v);
+  gSDK->ForEachObjectFn(35, [&](KDObjectHandle h) {
+    if (IsIrrigationKind(Data::GetIrrigationKind(h))) {
+      if (irrigation) irrigation(h);
+    } else if (others) {
+      others(h);
+    }
+  });
 }
 
 bool NearestPathPoint(const YDPolygon2D& path, const YDPoint2D& p, YDPoint2D& nearest) {

@@ -72,18 +72,25 @@ bool PointAtPathDistance(KDObjectHandle h, double& distance, YDFC::Math::YDPoint
 bool FindCrossings(KDObjectHandle first, KDObjectHandle second, std::vector<YDFC::Math::YDPoint2D>& out,
                    bool excludeVertices);
 
-// The two points where a circle about a point of the path cuts it, the
-// nearest before and after the centre along the path (the centre's n-th
-// passage); true when both were found.
-bool ArcCrossingsAroundCenter(KDObjectHandle h, const YDFC::Math::YDPoint2D& center, double radius,
-                              YDFC::Math::YDPoint2D& before, YDFC::Math::YDPoint2D& after, bool& foundBefore,
-                              bool& foundAfter, int32_t occurrence = 1, const YDFC::Math::YDPolygon2D* path = nullptr);
-// The jump circle fitted to the path: a circle that reaches past an end of
-// the path shrinks to the distance from its centre to that end (radius
-// answers the final value), a missing side then takes that end.
-bool FitJumpArc(KDObjectHandle h, const YDFC::Math::YDPoint2D& center, double& radius, YDFC::Math::YDPoint2D& before,
+// The two points where an arc object (its circle about a point of the path)
+// meets the object, as the host answers, the nearest before and after the
+// arc's centre along the path (the centre's n-th passage); true when both
+// were found.
+bool ArcCrossingsAroundCenter(KDObjectHandle h, KDObjectHandle arc, YDFC::Math::YDPoint2D& before,
+                              YDFC::Math::YDPoint2D& after, bool& foundBefore, bool& foundAfter, int32_t occurrence = 1,
+                              const YDFC::Math::YDPolygon2D* path = nullptr);
+// The jump circle fitted to the path: an arc object (deleted here) whose
+// circle reaches past an end of the path shrinks to the distance from its
+// centre to that end (radius answers the final value), a missing side then
+// takes that end.
+bool FitJumpArc(KDObjectHandle arc, KDObjectHandle h, double& radius, YDFC::Math::YDPoint2D& before,
                 YDFC::Math::YDPoint2D& after, double tolerance, int32_t occurrence = 1,
                 const YDFC::Math::YDPolygon2D* path = nullptr);
+// ArcCrossingsAroundCenter for a circle about a point of a path given as
+// points: both as objects for the question, deleted after it.
+bool JumpCircleCrossings(const YDFC::Math::YDPolygon2D& path, const YDFC::Math::YDPoint2D& center, double radius,
+                         YDFC::Math::YDPoint2D& before, YDFC::Math::YDPoint2D& after, bool& foundBefore,
+                         bool& foundAfter, int32_t occurrence = 1);
 
 // The outlines at +halfWidth (first) and -halfWidth (second) around the
 // object's path, both open. A path that crosses itself is cut between its
@@ -134,9 +141,9 @@ class CPathCrosser {
   std::vector<WorldPt> fHits;
 };
 
-// The object split at the points into new objects, in order along it; the
-// object itself stays as it is. When nothing was split (the points at its
-// ends) one copy of the whole path stands for the pieces.
+// The object split at the points into new objects by the host, in order
+// along it; the object itself stays as it is. Points only at its ends give
+// the one piece the host answers for the whole path.
 std::vector<KDObjectHandle> SplitPathObjectAt(KDObjectHandle h, const std::vector<YDFC::Math::YDPoint2D>& points);
 // Deletes such pieces, without undo.
 void DeletePathPieces(const std::vector<KDObjectHandle>& pieces);

@@ -52,12 +52,9 @@ void MoveIntoSymbolFolder(KDObjectHandle resource, const TXString& folderName) {
 CResourceContent::CResourceContent()
     : fContent(QueryHostInterface<Yardlow::IResourceManagerContent>(IID_IResourceManagerContent)) {}
 
-CResourceContent::~CResourceContent() {
-  // The host may keep the content (bound to a mode bar) after this goes.
-  if (fContent && fCallback) fContent->SetCallback(nullptr, nullptr);
-}
+CResourceContent::~CResourceContent() = default;
 
-bool CResourceContent::Init(int32_t popupIndex, int32_t resourceType, const TXString& prompt,
+bool CResourceContent::Init(int16_t popupIndex, int32_t resourceType, const TXString& prompt,
                             const TXString& defaultChoice, int16_t objectKind, bool noFallback) {
   fPopupIndex = popupIndex;
   fResourceType = resourceType;
@@ -110,14 +107,8 @@ bool CResourceContent::InitForType(int32_t resourceType) {
   return Init(-1, resourceType, TXString(), TXString(), 0, false);
 }
 
-void CResourceContent::CallBack(Yardlow::IResourceManagerContent*, void* context) {
-  auto* self = static_cast<CResourceContent*>(context);
-  if (self->fCallback) self->fCallback();
-}
-
 void CResourceContent::SetCallback(std::function<void()> callback) {
-  fCallback = std::move(callback);
-  if (fContent) fContent->SetCallback(fCallback ? &CallBack : nullptr, fCallback ? this : nullptr);
+  if (fContent) fContent->SetCallback(std::move(callback));
 }
 
 TXString CResourceContent::WantedDefault() const {

@@ -42,12 +42,13 @@ class CResourceContent {
   // noFallback: the chosen resource is taken as the content holds it, never
   // the list's default in its place. False when the host has no
   // resource-manager content.
-  bool Init(int32_t popupIndex, int32_t resourceType, const TXString& prompt, const TXString& defaultChoice,
+  bool Init(int16_t popupIndex, int32_t resourceType, const TXString& prompt, const TXString& defaultChoice,
             int16_t objectKind, bool noFallback);
   // The shape panes' set-up: no mode bar, no prompt, no default choice,
   // every symbol definition of the folder.
   bool InitForType(int32_t resourceType);
-  // Told of each new choice; a copy is kept for the content's lifetime.
+  // Told of each new choice: the content keeps a copy for its lifetime,
+  // which may outlast this wrapper (a mode bar keeps its content).
   void SetCallback(std::function<void()> callback);
   // The name of the chosen entry; empty when nothing is chosen.
   TXString GetSelectedName() const;
@@ -92,16 +93,14 @@ class CResourceContent {
   // The default brought into the document, found as FindDefault finds it
   // (by the entry's document name for the first usable one); null for none.
   KDObjectHandle FetchDefault() const;
-  static void CallBack(Yardlow::IResourceManagerContent* content, void* context);
 
   YCOMPtr<Yardlow::IResourceManagerContent> fContent;
-  int32_t fPopupIndex = -1;
+  int16_t fPopupIndex = -1;
   int32_t fResourceType = 0;
   TXString fPrompt;
   TXString fDefaultChoice;
   int16_t fObjectKind = 0;
   bool fNoFallback = false;
-  std::function<void()> fCallback;
 };
 
 }  // namespace Irrigation::Tools

@@ -1,5 +1,6 @@
 #include "ui/DlgTagLabelEdit.h"
 
+#include <functional>
 #include <vector>
 
 #include "CFormatString.h"
@@ -14,6 +15,7 @@
 #include "ydfc/objects/YDObject.h"
 #include "ydfc/objects/YDParametricObj.h"
 #include "ydfc/objects/YDRecordFormatObj.h"
+#include "ydfc/objects/YDRecordObj.h"
 #include "ydfc/objects/YDSymbolObj.h"
 #include "ydfc/objects/YDTextBlockObj.h"
 #include "ydfc/ui/CStandardEditTextBoxDlg.h"
@@ -62,8 +64,8 @@ void ResetTagLabelsUsing(const TXString& name) {
     TXString name;
     std::vector<KDObjectHandle> labels;
   } walk{name, {}};
-  JD_ForEachObject(
-      gHostCallBack, 3,
+  gSDK->ForEachObject(
+      3,
       [](KDObjectHandle h, CallBackBlock*, void* env) {
         auto* w = static_cast<Walk*>(env);
         if (!YDParametricObj::GetParametricRecordFormat(h, TXString(Data::kTagLabelName))) return;
@@ -82,7 +84,7 @@ void ResetTagLabelsUsing(const TXString& name) {
 
 void CopyMembers(KDObjectHandle from, KDObjectHandle into) {
   for (KDObjectHandle m = gSDK->GetFirstMemberObject(from); m; m = gSDK->GetNextObject(m))
-    if (KDObjectHandle copy = JD_DuplicateObject(gHostCallBack, m)) gSDK->AddObjectToContainer(copy, into);
+    if (KDObjectHandle copy = gSDK->DuplicateObject(m)) gSDK->AddObjectToContainer(copy, into);
 }
 
 }  // namespace
@@ -120,24 +122,14 @@ TXString CDlgTagLabelEdit::ValueTypeName(int32_t type) const {
 void CDlgTagLabelEdit::OnInitializeContent() {
   YDDialog::OnInitializeContent();
   Yardlow::IResourceManagerContent* content = Content();
+  // The tag symbols: the pop-up lists the content's entries, the drawing's
+  // first.
   if (content) {
     content->SetUpContent(kSymbolDefinitions, 0);
     content->SetResourceType(kTagSymbolContent);
+    fContent.AttachToControl(*this, kSymbol);
     bool found = false;
     if (!fSymbolName.IsEmpty()) content->SelectItemByName(fSymbolName, found);
-  }
-  // The tag symbols: the content's entries, the drawing's first.
-  if (YDFC::YDUI::YDPullDownMenuCtrl* symbols = GetPullDownMenuCtrlByID(kSymbol)) {
-    symbols->DeleteAllItems();
-    if (content) {
-      const int32_t count = content->GetItemCount();
-      for (int32_t i = 0; i < count; ++i) {
-        TXString name;
-        content->GetItemName(name, i);
-        if (!name.IsEmpty()) symbols->AddItem(name);
-      }
-    }
-    symbols->SelectItemByText(fSymbolName);
   }
   if (YDFC::YDUI::YDListBrowserCtrl* list = GetListBrowserCtrlByID(kRows)) {
     list->Set934(false);
@@ -203,12 +195,13 @@ void CDlgTagLabelEdit::CollectPlaceholders(KDObjectHandle container, std::map<in
 void CDlgTagLabelEdit::RefreshRows() {
   std::map<int32_t, bool> placeholders;
   bool inDocument = false;
+  // A file's symbol is only looked at: what bringing it in changed is
+  // undone at once, and it comes in for good after OK.
+  gSDK->EndPreviousUndoEvent();
+  gSDK->BeginUndoEvent(kDialogUndoMode);
   KDObjectHandle d = GetSelectedSymbol(inDocument);
-  if (d && gSDK->GetObjectType(d) == kSymbolDefinitionType) {
-    CollectPlaceholders(d, placeholders);
-    // A file's symbol is only looked at: it comes in for good after OK.
-    if (!inDocument) gSDK->DeleteObject(d, false);
-  }
+  if (d && gSDK->GetObjectType(d) == kSymbolDefinitionType) CollectPlaceholders(d, placeholders);
+  gSDK->UndoAndDiscardEvent();
   auto& fields = fLabel.GetFields();
   for (const auto& [n, entry] : fields) placeholders.emplace(int32_t(n), false);
   YDFC::YDUI::YDListBrowserCtrl* list = GetListBrowserCtrlByID(kRows);
@@ -264,24 +257,32 @@ void CDlgTagLabelEdit::FillRecordFieldList(TControlID control, KDObjectHandle ob
   YDFC::YDUI::YDPullDownMenuCtrl* menu = GetPullDownMenuCtrlByID(control);
   if (menu) menu->DeleteAllItems();
   list.clear();
-  if (object) {
-    YDFC::YDObjects::YDObject owner(object);
+  // The records attached to an object, and those attached to its records
+  // of an interface kind, in turn (the nesting bounded: it comes from a
+  // document).
+  constexpr int kMaxNesting = 8;
+  std::function<void(KDObjectHandle, int)> add = [&](KDObjectHandle h, int depth) {
+    if (!h || depth > kMaxNesting) return;
+    YDFC::YDObjects::YDObject owner(h);
     for (KDObjectHandle r = owner.FindAuxObjectOfType(kRecordType); r; r = owner.FindAuxObjectOfType(kRecordType, r)) {
       KDObjectHandle format = gSDK->GetObjectDefinition(r);
       if (!format) continue;
       YDFC::YDObjects::YDRecordFormatObj f(format, 1);
-      if (f.IsParametricFormat()) continue;
-      TXString name;
-      gSDK->GetObjectName(format, name);
-      if (menu) menu->AddItem(name);
-      list.emplace_back(TXString(), TXString());
-      for (int64_t i = 0; i < f.GetFieldCount(); ++i) {
-        const TXString field = f.GetFieldName(i);
-        if (menu) menu->AddItem(TXString("   ") + field);
-        list.emplace_back(name, field);
+      if (!f.IsParametricFormat()) {
+        TXString name;
+        gSDK->GetObjectName(format, name);
+        if (menu) menu->AddItem(name);
+        list.emplace_back(TXString(), TXString());
+        for (int64_t i = 0; i < f.GetFieldCount(); ++i) {
+          const TXString field = f.GetFieldName(i);
+          if (menu) menu->AddItem(TXString("   ") + field);
+          list.emplace_back(name, field);
+        }
       }
+      if (YDFC::YDObjects::YDRecordObj(r, YDFC::YDObjects::kRecordKindDetermine).IsInterfaceKind()) add(r, depth + 1);
     }
-  }
+  };
+  add(object, 0);
   if (list.empty()) {
     if (menu) menu->AddItem(Text("Wrng_NoRecAttch"));
     list.emplace_back(TXString(" "), TXString(" "));
@@ -413,11 +414,6 @@ void CDlgTagLabelEdit::OnSymbolChanged(TControlID, YDFC::YDUI::YDDialogEventArgs
           gSDK->GetObjectName(d, shown);
           if (!shown.EqualNoCase(chosen)) Tools::MoveToTagSymbolFolder(d);
         }
-        symbols->SelectItemByText(shown);
-        if (!symbols->GetSelectedItemText().EqualNoCase(shown)) {
-          symbols->AddItem(shown);
-          symbols->SelectItemByText(shown);
-        }
         fSymbolName = shown;
         content->SelectItemByName(shown, found);
         gSDK->EndUndoEvent();
@@ -452,7 +448,7 @@ void CDlgTagLabelEdit::OnSaveAsDefault(TControlID, YDFC::YDUI::YDDialogEventArgs
   const TXString name = ask.GetText();
   KDObjectHandle existing = gSDK->GetNamedObject(name);
   if (!existing) {
-    JD_BeginUndoEvent(gHostCallBack, kDialogUndoMode);
+    gSDK->BeginUndoEvent(kDialogUndoMode);
     KDObjectHandle chosen = content->GetSelectedResource(kLookMode);
     KDObjectHandle made = gSDK->CreateSymbolDefinition(name);
     if (made) {
@@ -461,14 +457,12 @@ void CDlgTagLabelEdit::OnSaveAsDefault(TControlID, YDFC::YDUI::YDDialogEventArgs
       gSDK->ResetObject(made);
       TellResourceRebuilt(name);
       Tools::MoveToTagSymbolFolder(made);
-      Tools::SendEditedRequest();
-      if (YDFC::YDUI::YDPullDownMenuCtrl* symbols = GetPullDownMenuCtrlByID(kSymbol)) {
-        symbols->AddItem(name);
-        symbols->SelectItemByText(name);
-      }
+      Tools::SendEditedRequest(Tools::kEditedResource);
+      bool found = false;
+      content->SelectItemByName(name, found);
       fSymbolName = name;
     }
-    JD_EndUndoEvent(gHostCallBack);
+    gSDK->EndUndoEvent();
     return;
   }
   if (gSDK->GetObjectType(existing) != kSymbolDefinitionType) {
@@ -477,7 +471,7 @@ void CDlgTagLabelEdit::OnSaveAsDefault(TControlID, YDFC::YDUI::YDDialogEventArgs
   }
   if (AlertQuestion(Text("OverrideQuestion"), TXString(), 0, TXString(), TXString(), TXString(), TXString()) != 1)
     return;
-  JD_BeginUndoEvent(gHostCallBack, kDialogUndoMode);
+  gSDK->BeginUndoEvent(kDialogUndoMode);
   if (YDFC::YDUI::YDPullDownMenuCtrl* symbols = GetPullDownMenuCtrlByID(kSymbol))
     chosenName = symbols->GetSelectedItemText();
   KDObjectHandle chosen = SymbolDefinitionNamed(chosenName);
@@ -500,10 +494,11 @@ void CDlgTagLabelEdit::OnSaveAsDefault(TControlID, YDFC::YDUI::YDDialogEventArgs
     TellResourceRebuilt(name);
     ResetTagLabelsUsing(name);
   }
-  Tools::SendEditedRequest();
-  if (YDFC::YDUI::YDPullDownMenuCtrl* symbols = GetPullDownMenuCtrlByID(kSymbol)) symbols->SelectItemByText(name);
+  Tools::SendEditedRequest(Tools::kEditedResource);
+  bool found = false;
+  content->SelectItemByName(name, found);
   fSymbolName = name;
-  JD_EndUndoEvent(gHostCallBack);
+  gSDK->EndUndoEvent();
 }
 
 void CDlgTagLabelEdit::OnRowEvent(TControlID, YDFC::YDUI::YDDialogEventArgs&) { ShowSelectedRow(0); }
