@@ -85,6 +85,13 @@ class YD_EXPORT_TYPE IDrawCanvas : public IYDUnknown {
   virtual int32_t Reserved39() = 0;                                        // 39
   // Pen and brush in one: width, fore and back colours, pattern.
   virtual int32_t SetState(double width, const RGB& fore, const RGB& back, int16_t pattern, int16_t extra) = 0;  // 40
+
+  // The same operations under the names the base-map tools give them. The
+  // surface's own rectangle is the one it was made with.
+  int32_t Create(const ShortRect& bounds, int32_t flags) { return CreateOffscreen(bounds, flags); }
+  int32_t DrawImage(const ShortRect& /*canvas*/, const ShortRect& target, IYDUnknown* image) {
+    return DrawImageObject(target, image);
+  }
 };
 
 // The cursor shown over a control, and the cursor image a tool asks for.
@@ -117,6 +124,19 @@ struct SHostImageData {
   int32_t format = 0;
 };
 
+// An image's pixels as the host hands them over: block 1 the rows from the
+// top, three bytes (red, green, blue) a pixel; block 2 the alpha, one byte a
+// pixel. Both blocks come from the host's memory manager (AllocateMemory):
+// the caller frees them there (FreeMemory).
+struct SHostPixelBuffer {
+  int32_t width = 0;
+  int32_t height = 0;
+  void* block1 = nullptr;
+  size_t size1 = 0;
+  void* block2 = nullptr;
+  size_t size2 = 0;
+};
+
 // An image the host loads from a file, drawable by the drawing interface.
 // The image preview control knows it as IHostImage, a name the host's image
 // services give to the pixel-image service below (the one that takes pixel
@@ -137,6 +157,13 @@ class YD_EXPORT_TYPE IImageData : public IYDUnknown {
   // An encoded image (PNG or JPEG) in memory; the bytes are copied. The two
   // further numbers are reserved (0).
   virtual int32_t LoadFromMemory(const void* bytes, size_t count, int32_t, int32_t) = 0;  // 7: 0 on success
+  // The loaded image decoded into pixels (the record is filled only on
+  // success); 0 on success.
+  virtual int32_t GetPixels(SHostPixelBuffer&) { return 1; }  // 8
+
+  // A resource image under the name the base-map tools give the load; the
+  // two further numbers are reserved (0).
+  int32_t Load(const TXString& name, int32_t, int32_t) { return LoadFromResource(name); }
 };
 
 class IBitmapImage;
@@ -155,7 +182,8 @@ class YD_EXPORT_TYPE IHostImage : public IYDUnknown {
  public:
   virtual bool IsValid() = 0;                                                 // 3
   virtual int32_t Load(const SHostImageData& data) = 0;                       // 4
-  virtual int32_t Unused5() { return 1; }                                     // 5
+  // Pixels as an image file's GetPixels hands them (copied); 0 when taken.
+  virtual int32_t SetPixels(const SHostPixelBuffer&) { return 1; }  // 5
   virtual int32_t LoadFromFile(Yardlow::Filing::IFileIdentifier* file) = 0;  // 6
   // format 1: a bitmap image; format 2: the image processor's result.
   virtual int32_t SetImage(IBitmapImage* image, int32_t format) = 0;  // 7
@@ -178,6 +206,10 @@ class YD_EXPORT_TYPE IHostImage : public IYDUnknown {
   // The image (decoded from what was loaded) becomes the picture of an
   // image object, such as one of the tool overlay's.
   virtual int32_t PutIntoObject(KDObjectHandle object, int32_t flags) = 0;  // 21
+
+  // Encoded bytes (PNG or JPEG) under the name the base-map tools give the
+  // load.
+  int32_t Decode(const SHostImageData& encoded) { return Load(encoded); }
 };
 // The list of image file formats.
 using IImageFileFormats = IHostImage;

@@ -9,6 +9,7 @@
 #include <cstddef>
 #include <cstdint>
 
+#include "HostServices.h"
 #include "HostTypes.h"
 #include "IYDUnknown.h"
 
@@ -54,3 +55,7 @@ class YD_EXPORT_TYPE IImageProcessor : public IBitmapImage {
   virtual int32_t CreateObject(KDObjectHandle& out, int32_t flags) = 0;  // 0 when made
   virtual int32_t UpdateObject(KDObjectHandle object, int32_t flags) = 0;  // 0 when replaced
 };
+// The builder's side of the same object under the name the base-map tools
+// know it by.
+using IBitmapBuilder = IImageProcessor;
+inline constexpr YDIID IID_IBitmapBuilder = IID_IImageProcessor;

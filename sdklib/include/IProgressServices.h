@@ -15,7 +15,8 @@ class YD_EXPORT_TYPE IInfoBarService : public IYDUnknown {
   virtual void SetStatus(const TXString& text, int16_t mode) = 0;
   virtual void Begin(const TXString& text, uint16_t total) = 0;
   virtual void Update(uint16_t position, const TXString& text) = 0;
-  virtual void Reserved6() = 0;
+  // Moves the bar to the position; the text it shows stays.
+  virtual void SetProgress(uint16_t position) = 0;
   // Moves the bar on by increment steps and shows the text.
   virtual void Step(uint16_t increment, const TXString& text) = 0;
   virtual void Reserved8() = 0;
@@ -23,6 +24,11 @@ class YD_EXPORT_TYPE IInfoBarService : public IYDUnknown {
   // Keeps the bar shown after the current step (work still runs behind
   // it), until the next End.
   virtual void KeepOpen(bool keep) = 0;
+
+  // The same operations under the names the base-map tools give them.
+  void ShowMessage(const TXString& text, int16_t kind) { SetStatus(text, kind); }
+  void StartProgress(const TXString& text, uint16_t total) { Begin(text, total); }
+  void Close() { End(); }
 };
 // The same service under the name the progress classes' callers know.
 using IInfoBar = IInfoBarService;

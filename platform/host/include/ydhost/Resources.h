@@ -94,6 +94,10 @@ YDHOST_API bool IsMemoryHandle(const void* handle);
 YDHOST_API bool IsMemoryHandleLocked(const void* handle);
 // A new handle holding a copy of the bytes (resource files are handed out so).
 YDHOST_API JDHandle NewMemoryHandle(const void* bytes, size_t size);
+// A new block (routine 503's kind, freed by routine 504) holding a copy of
+// the bytes; null when it cannot be had.
+YDHOST_API void* NewMemoryBlock(const void* bytes, size_t size);
+YDHOST_API void FreeMemoryBlock(void* block);
 
 // Screen refresh as the modules left it, and how often they switched it.
 struct ScreenRefreshState {

@@ -23,7 +23,11 @@ class InfoBarService : public HostCounted<IInfoBarService> {
     bar.text = Text(text);
     bar.statusModes.push_back(mode);
   }
-  void Reserved6() override { fHost.Unimplemented("IInfoBarService slot 6"); }
+  void SetProgress(uint16_t position) override {
+    InfoBarRecord& bar = Progress(fHost).bar;
+    bar.position = position;
+    bar.updates.push_back(position);
+  }
   void Step(uint16_t increment, const TXString& text) override {
     InfoBarRecord& bar = Progress(fHost).bar;
     bar.position = uint16_t(bar.position + increment);

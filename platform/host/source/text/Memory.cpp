@@ -166,4 +166,12 @@ JDHandle NewMemoryHandle(const void* bytes, size_t size) {
   return h;
 }
 
+void* NewMemoryBlock(const void* bytes, size_t size) {
+  void* block = AllocateMemory(size ? size : 1);
+  if (block && size) std::memcpy(block, bytes, size);
+  return block;
+}
+
+void FreeMemoryBlock(void* block) { FreeMemory(block); }
+
 }  // namespace ydhost

@@ -19,6 +19,7 @@
 #include "ydhost/Host.h"
 #include "ydhost/ImageObjects.h"
 #include "ydhost/Meshes.h"
+#include "ydhost/Resources.h"
 #include "ydhost/UIExtra.h"
 #include "ydhost/Session.h"
 #include "ydhost/UIOps.h"
@@ -120,6 +121,25 @@ class HostImage : public Owned<IHostImageFiles> {
   }
   int32_t GetFormatExtensions(int32_t format, TXString& extensions) override {
     return ImageFormatExtensions(format, extensions);
+  }
+  // Pixels handed over as an image file's GetPixels gives them: the rows are
+  // copied; a record whose sizes do not match its width and height, or an
+  // image larger than the cap, is refused.
+  int32_t SetPixels(const SHostPixelBuffer& record) override {
+    const int64_t w = record.width, h = record.height;
+    if (!record.block1 || w <= 0 || h <= 0 || uint64_t(w) * uint64_t(h) > kMaxImagePixels ||
+        record.size1 != size_t(w) * size_t(h) * 3)
+      return 1;
+    auto pixels = std::make_shared<BitmapPixels>();
+    pixels->width = int32_t(w);
+    pixels->height = int32_t(h);
+    const auto* first = static_cast<const uint8_t*>(record.block1);
+    pixels->rgb.assign(first, first + record.size1);
+    fPixels = std::move(pixels);
+    fData.clear();
+    fBytes = record.size1 + record.size2;
+    fValid = true;
+    return 0;
   }
   int32_t Load(const SHostImageData& data) override {
     fValid = data.buffer1 && data.size1 > 0;
@@ -293,6 +313,49 @@ class HostFileImage : public Owned<IImageData> {
     std::memcpy(buffer, bytes.data(), size);
     return 0;
   }
+  // The loaded image's pixels in two blocks of the host's memory manager:
+  // the colours and the alpha. Nothing is handed out when the image cannot
+  // be read or is larger than the cap.
+  int32_t GetPixels(SHostPixelBuffer& record) override {
+    if (fPath.empty()) return 1;
+    std::vector<char> bytes;
+    if (!fMemory.empty()) {
+      bytes = fMemory;
+    } else {
+      size_t size = 0;
+      if (GetImageData(0, nullptr, size) != 0 || size == 0 || size > size_t(INT32_MAX)) return 1;
+      bytes.resize(size);
+      if (GetImageData(0, bytes.data(), size) != 0) return 1;
+      bytes.resize(size);
+    }
+    const auto* data = reinterpret_cast<const stbi_uc*>(bytes.data());
+    int width = 0, height = 0, channels = 0;
+    if (!stbi_info_from_memory(data, int(bytes.size()), &width, &height, &channels)) return 1;
+    if (width <= 0 || height <= 0 || uint64_t(width) * uint64_t(height) > kMaxPixels) return 1;
+    unsigned char* rgba = stbi_load_from_memory(data, int(bytes.size()), &width, &height, &channels, 4);
+    if (!rgba) return 1;
+    const size_t count = size_t(width) * size_t(height);
+    std::vector<uint8_t> rgb(count * 3), alpha(count);
+    for (size_t i = 0; i < count; ++i) {
+      for (int c = 0; c < 3; ++c) rgb[i * 3 + c] = rgba[i * 4 + c];
+      alpha[i] = rgba[i * 4 + 3];
+    }
+    stbi_image_free(rgba);
+    void* block1 = NewMemoryBlock(rgb.data(), rgb.size());
+    void* block2 = NewMemoryBlock(alpha.data(), alpha.size());
+    if (!block1 || !block2) {
+      FreeMemoryBlock(block1);
+      FreeMemoryBlock(block2);
+      return 1;
+    }
+    record.width = width;
+    record.height = height;
+    record.block1 = block1;
+    record.size1 = rgb.size();
+    record.block2 = block2;
+    record.size2 = alpha.size();
+    return 0;
+  }
   // An image downloaded into memory: its size is read from the bytes, which
   // are kept as the image's data; it draws under the name "memory:<count>".
   int32_t LoadFromMemory(const void* bytes, size_t count, int32_t, int32_t) override {
@@ -315,6 +378,8 @@ class HostFileImage : public Owned<IImageData> {
   const UIText& Path() const { return fPath; }
 
  private:
+  // Images larger than this are not decoded.
+  static constexpr uint64_t kMaxPixels = uint64_t(1) << 26;
   UIText fPath;
   std::vector<char> fMemory;
   std::string fDisk[2];
@@ -446,7 +511,18 @@ class HostDrawing : public Owned<IDrawCanvas> {
 
   // The list a drawing object records into (also of objects drawn into it).
   const UIDisplayList* List() const { return fList; }
-  const std::shared_ptr<const BitmapPixels>& Drawn() const { return fDrawn; }
+  // What an offscreen shows: the picture drawn into it, else its blank
+  // (white) surface; nothing for a drawing bound to a window.
+  std::shared_ptr<const BitmapPixels> Drawn() const {
+    if (fDrawn || !fOffscreen) return fDrawn;
+    const int32_t w = fOffscreen->width, h = fOffscreen->height;
+    if (w <= 0 || h <= 0 || uint64_t(w) * uint64_t(h) > (uint64_t(1) << 26)) return nullptr;
+    auto blank = std::make_shared<BitmapPixels>();
+    blank->width = w;
+    blank->height = h;
+    blank->rgb.assign(size_t(w) * size_t(h) * 3, 255);
+    return blank;
+  }
 
   int32_t Record(const std::string& op, std::vector<int32_t> values, std::vector<double> reals = {},
                  const UIText& text = {}) {

@@ -23,6 +23,7 @@
 #include "HostServices.h"
 #include "IGISSupport.h"
 #include "ISDK.h"
+#include "HostDrawing.h"
 #include "HostRoutines.h"
 #include "ydhost/Document.h"
 #include "ydhost/Host.h"
@@ -37,6 +38,7 @@
 #include "ydhost/UISearchable.h"
 #include "ydhost/UIToolState.h"
 #include "ydhost/Progress.h"
+#include "ydhost/Resources.h"
 #include "ydhost/ScriptEngines.h"
 #include "ESRI/BaseMap.h"
 #include "ESRI/MapTools.h"
@@ -1168,6 +1170,50 @@ TEST_F(MapToolsTest, TheBaseMapsPictureTurnsWithATurnedGeoreference) {
   Run({"tool-end", "map-server stop"});
 }
 
+// The overlay pictures are handed over as pixels: an image file gives its
+// pixels in two blocks of the host's memory manager, a host image takes
+// them (a record that does not fit its size is refused), and the tool gives
+// every block back.
+TEST_F(MapToolsTest, TheOverlayPicturesComeAsPixelsWhoseBlocksGoBack) {
+  IImageData* file = nullptr;
+  ASSERT_EQ(host.Query(IID_IImageData, reinterpret_cast<void**>(&file)), 0);
+  ASSERT_TRUE(file);
+  ASSERT_EQ(file->Load(TXString("GIS/Images/GeolocateToolOrigin.png"), 0, 0), 0);
+  int16_t width = 0, height = 0;
+  ASSERT_EQ(file->GetImageSize(width, height), 0);
+  const size_t blocks = ydhost::LiveMemoryBlocks();
+  SHostPixelBuffer record{};
+  ASSERT_EQ(file->GetPixels(record), 0);
+  EXPECT_EQ(ydhost::LiveMemoryBlocks(), blocks + 2);
+  EXPECT_EQ(record.width, width);
+  EXPECT_EQ(record.height, height);
+  EXPECT_EQ(record.size1, size_t(width) * size_t(height) * 3);
+  EXPECT_EQ(record.size2, size_t(width) * size_t(height));
+  IHostImage* picture = nullptr;
+  ASSERT_EQ(host.Query(IID_IHostImage, reinterpret_cast<void**>(&picture)), 0);
+  ASSERT_TRUE(picture);
+  SHostPixelBuffer wrong = record;
+  wrong.size1 -= 1;
+  EXPECT_NE(picture->SetPixels(wrong), 0);
+  EXPECT_EQ(picture->SetPixels(record), 0);
+  EXPECT_TRUE(picture->IsValid());
+  ydhost::FreeMemoryBlock(record.block1);
+  ydhost::FreeMemoryBlock(record.block2);
+  picture->Release();
+  file->Release();
+  EXPECT_EQ(ydhost::LiveMemoryBlocks(), blocks);
+  // The tool's own: the origin picture in the overlay at its file's size,
+  // no block left behind.
+  Run({"map-server start"});
+  ASSERT_NE(GeolocateOverTheView(), nullptr) << out.str();
+  EXPECT_EQ(ydhost::LiveMemoryBlocks(), blocks);
+  out.str("");
+  Run({"tool-overlay"});
+  const std::string size = "size " + std::to_string(width) + "x" + std::to_string(height);
+  EXPECT_NE(out.str().find("overlay 0 at 0 0 opacity 100 " + size), std::string::npos) << out.str();
+  Run({"tool-end", "map-server stop"});
+}
+
 TEST_F(MapToolsTest, TheBaseMapShowsTheViewsPictureWhereItsPlacesAre) {
   Run({"map-server start"});
   out.str("");
@@ -1284,11 +1330,22 @@ TEST_F(MapToolsTest, TheStakeToolWithoutAMapAsksNothing) {
   out.str("");
   Run({"map-server log"});
   const size_t before = basemap::Count(out.str(), "/export?");
-  Run({"tool GISStakeTool", "modebar choose 2 1", "dialog-script for ObjectDefaults ok", "tool-hover 0 0",
-       "tool-idle 20 20"});
+  Run({"view-pixels 800 500", "tool GISStakeTool", "modebar choose 2 1", "dialog-script for ObjectDefaults ok",
+       "tool-hover 0 0", "tool-idle 20 20"});
   out.str("");
   Run({"map-server log"});
   EXPECT_EQ(basemap::Count(out.str(), "/export?"), before) << out.str();
+  // No map came: the base-map image still holds the picture it was made
+  // with, the view's blank surface.
+  const ydhost::Document& doc = host.Doc();
+  const auto members = doc.ListOf(doc.State().activeLayer, ydhost::ListKind::Members);
+  const ydhost::Object* image = members.empty() ? nullptr : doc.Find(members[0]);
+  ASSERT_TRUE(image && image->type == ydhost::kImageNode);
+  const auto pixels = ydhost::ImagePixelsOf(host, image->id);
+  ASSERT_TRUE(pixels);
+  EXPECT_EQ(pixels->width, 800);
+  EXPECT_EQ(pixels->height, 500);
+  EXPECT_TRUE(std::all_of(pixels->rgb.begin(), pixels->rgb.end(), [](uint8_t v) { return v == 255; }));
   Run({"tool-end", "map-server stop"});
 }
 

@@ -78,7 +78,7 @@ void RedrawAll() {
 
 IToolOverlay* Overlay() { return static_cast<IToolOverlay*>(gSDK->GetToolOverlay()); }
 
-void PlaceOverlayPicture(KDObjectHandle object, IHostImageFiles* picture, const YDPoint2D& at) {
+void PlaceOverlayPicture(KDObjectHandle object, IHostImage* picture, const YDPoint2D& at) {
   if (!object) return;
   if (picture) picture->PutIntoObject(object, 0);
   YDTransformMatrix m;
@@ -136,19 +136,18 @@ void CBaseMapToolImplementation::SetDownloadOptions(bool autoResolution, int res
 
 // ---- set-up and set-down ----
 
-YCOMPtr<IHostImageFiles> CBaseMapToolImplementation::LoadPicture(const char* resource) {
+YCOMPtr<IHostImage> CBaseMapToolImplementation::LoadPicture(const char* resource) {
   YCOMPtr<IImageData> file = QueryHostInterface<IImageData>(IID_IImageData);
-  YCOMPtr<IHostImageFiles> picture = QueryHostInterface<IHostImageFiles>(IID_IHostImage);
-  if (!file || !picture || file->LoadFromResource(TXString(resource)) != 0) return picture;
-  size_t size = 0;
-  if (file->GetImageData(0, nullptr, size) != 0 || size == 0) return picture;
-  std::vector<char> bytes(size);
-  if (file->GetImageData(0, bytes.data(), size) != 0) return picture;
-  SHostImageData data;
-  data.buffer1 = bytes.data();
-  data.size1 = size;
-  data.format = 2;
-  picture->Load(data);
+  SHostPixelBuffer pixels{};
+  if (file) {
+    file->Load(TXString(resource), 0, 0);
+    file->GetPixels(pixels);
+  }
+  YCOMPtr<IHostImage> picture = QueryHostInterface<IHostImage>(IID_IHostImage);
+  if (picture && file) picture->SetPixels(pixels);
+  // The record's blocks are the host's: they go back to its memory manager.
+  JD_FreeMemory(gHostCallBack, pixels.block1);
+  JD_FreeMemory(gHostCallBack, pixels.block2);
   return picture;
 }
 
@@ -181,7 +180,7 @@ void CBaseMapToolImplementation::OnSetDown(bool restore, YDFC::ExtensionSupport:
     // lost: no idle turn of this tool comes to pass them on.
     PassOnDebugMessages();
   }
-  if (fInfoBar) fInfoBar->End();
+  if (fInfoBar) fInfoBar->Close();
 }
 
 void CBaseMapToolImplementation::CheckGeoreference(bool force, bool markChecked) {
@@ -239,15 +238,10 @@ void CBaseMapToolImplementation::CreateImageObject() {
   int32_t left = 0, top = 0, right = 0, bottom = 0;
   gSDK->GetViewPixelRect(left, top, right, bottom);
   fCanvasRect = ShortRect{int16_t(top), int16_t(left), int16_t(bottom), int16_t(right)};
-  if (fCanvas) fCanvas->CreateOffscreen(fCanvasRect, 0);
-  YCOMPtr<IImageProcessor> builder = QueryHostInterface<IImageProcessor>(IID_IImageProcessor);
+  if (fCanvas) fCanvas->Create(fCanvasRect, 0);
+  YCOMPtr<IBitmapBuilder> builder = QueryHostInterface<IBitmapBuilder>(IID_IBitmapBuilder);
   if (!builder) return;
-  // A blank picture until the first map arrives.
-  if (fCanvas) {
-    fCanvas->Clear();
-    fOriginPicture ? (void)fCanvas->DrawImageObject(ShortRect{0, 0, 1, 1}, fOriginPicture.Get()) : (void)0;
-    builder->SetSource(fCanvas.Get());
-  }
+  if (fCanvas) builder->SetSource(fCanvas.Get());
   KDObjectHandle made = nullptr;
   if (builder->CreateObject(made, 0) != 0 || !made) return;
   fImageObject = made;
@@ -317,8 +311,8 @@ void CBaseMapToolImplementation::SetService(const SServiceRef& service) {
   if (!fPool) Data::CGISServersList::Instance().GetDefaultPortalURL();
   if (!fPool) fPool = std::make_unique<TPool>(4, SThreadData());
   if (fInfoBar) {
-    fInfoBar->Begin(Text("GISObtainingInfoMsg"), 100);
-    fInfoBar->Update(50, Text("GISObtainingInfoMsg"));
+    fInfoBar->StartProgress(Text("GISObtainingInfoMsg"), 100);
+    fInfoBar->SetProgress(50);
   }
   SJobData job;
   job.service = fService;
@@ -408,8 +402,8 @@ void CBaseMapToolImplementation::Refresh(bool force) {
   SJobData job;
   if (!MakeImageJob(job)) return;
   if (fInfoBar) {
-    fInfoBar->Begin(Text("GISImageDownloadMsg"), 100);
-    fInfoBar->Update(50, Text("GISImageDownloadMsg"));
+    fInfoBar->StartProgress(Text("GISImageDownloadMsg"), 100);
+    fInfoBar->SetProgress(50);
   }
   fPool->AddJob(kImageJob, job);
 }
@@ -457,22 +451,22 @@ void CBaseMapToolImplementation::ProcessDownloads() {
     Refresh(true);
     return;
   }
-  YCOMPtr<IHostImageFiles> image = QueryHostInterface<IHostImageFiles>(IID_IHostImage);
+  YCOMPtr<IHostImage> image = QueryHostInterface<IHostImage>(IID_IHostImage);
   bool decoded = false, shown = false;
   if (image && !result.imageBytes.empty()) {
     SHostImageData data;
     data.buffer1 = result.imageBytes.data();
     data.size1 = result.imageBytes.size();
     data.format = fServiceInfo.tileFormat;
-    decoded = image->Load(data) == 0;
+    decoded = image->Decode(data) == 0;
   }
   if (decoded && fCanvas && fImageObject) {
     fCanvas->Clear();
     const ShortRect target{0, 0, int16_t(result.job.pixelHeight / result.job.scaleUp),
                            int16_t(result.job.pixelWidth / result.job.scaleUp)};
-    shown = fCanvas->DrawImageObject(target, image.Get()) == 0;
+    shown = fCanvas->DrawImage(fCanvasRect, target, image.Get()) == 0;
   }
-  YCOMPtr<IImageProcessor> builder = shown ? QueryHostInterface<IImageProcessor>(IID_IImageProcessor) : nullptr;
+  YCOMPtr<IBitmapBuilder> builder = shown ? QueryHostInterface<IBitmapBuilder>(IID_IBitmapBuilder) : nullptr;
   if (shown && builder && builder->SetSource(fCanvas.Get()) == 0 && builder->UpdateObject(fImageObject, 0) == 0) {
     // The picture covers the whole requested frame (enlarged beyond the
     // view when the view was narrower than the least width), so it goes
@@ -500,15 +494,15 @@ void CBaseMapToolImplementation::ProcessDownloads() {
   if (IToolOverlay* overlay = Overlay())
     PlaceOverlayPicture(overlay->GetObject(kOverlayPictures, 0), fOriginPicture.Get(), YDPoint2D(0, 0));
   if (!shown && fInfoBar) {
-    fInfoBar->End();
-    fInfoBar->SetStatus(Text("GISImageDownloadFail"), 2);
+    fInfoBar->Close();
+    fInfoBar->ShowMessage(Text("GISImageDownloadFail"), 2);
   }
   if (fImageObject) Changed(true);
   if (fInfoBar) {
     if (fPool->GetOutstandingCount() != 0)
       fInfoBar->KeepOpen(true);
     else
-      fInfoBar->End();
+      fInfoBar->Close();
   }
 }
 

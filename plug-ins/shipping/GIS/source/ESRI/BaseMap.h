@@ -146,7 +146,7 @@ class CBaseMapToolImplementation : public IBaseMapToolImplementation {
   void SetImageSize(double width, double height);
   void MoveImageTo(const YDFC::Math::YDPoint2D& at, bool redraw);
   void Changed(bool redraw);
-  YCOMPtr<IHostImageFiles> LoadPicture(const char* resource);
+  YCOMPtr<IHostImage> LoadPicture(const char* resource);
   // The image object's identity, as the host gives it in text.
   void KeepImageObjectUUID(KDObjectHandle object);
 
@@ -164,7 +164,7 @@ class CBaseMapToolImplementation : public IBaseMapToolImplementation {
   Data::SServiceInfo fServiceInfo;
   WorldRect fLastViewBox;
   bool fSuppressed = false;
-  YCOMPtr<IHostImageFiles> fMarkerPicture, fOriginPicture;
+  YCOMPtr<IHostImage> fMarkerPicture, fOriginPicture;
   // The 64-bit value and the 32-bit count after the pictures: the offscreen
   // canvas's four 16-bit sides (the base-map display's description says what
   // the 64 bits hold) and the overlay's picture count, both 0.
