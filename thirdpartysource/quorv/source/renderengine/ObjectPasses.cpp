@@ -41,6 +41,10 @@ constexpr const char* kShaderFailed = "Shader failed to load, part of rendering 
 constexpr int32_t kNoShadows = 0x400;
 constexpr float kUnset = std::numeric_limits<float>::max();
 
+// The modulate switch and the sampler of each of a batch's four material slots.
+constexpr int32_t kModulate[4] = {u_ModulateTex0, u_ModulateTex1, u_ModulateTex2, u_ModulateTex3};
+constexpr int32_t kTexture[4] = {u_Tex0, u_Tex1, u_Tex2, u_Tex3};
+
 bool IsLineObject(const Mesh& mesh) { return mesh.fKind != 0; }
 
 }  // namespace
@@ -279,8 +283,6 @@ TextureUnitCompletion RenderEngine::BindGroupTexture(const Material* holder, uin
 // more (its count at 0, the entry not yet erased) binds nothing.
 TextureUnitCompletion RenderEngine::BindBatchTextures(Batch& batch)
 {
-    static constexpr int32_t kModulate[4] = {u_ModulateTex0, u_ModulateTex1, u_ModulateTex2, u_ModulateTex3};
-    static constexpr int32_t kTexture[4] = {u_Tex0, u_Tex1, u_Tex2, u_Tex3};
     TextureUnitCompletion done;
     done.fManager = fGLStateMgr.get();
     ShaderProgram* program = fActiveProgram.get();
@@ -313,8 +315,6 @@ TextureUnitCompletion RenderEngine::BindBatchTextures(Batch& batch)
 // every material of the batch.
 TextureUnitCompletion RenderEngine::BindMaterialLayers(const Batch& batch)
 {
-    static constexpr int32_t kModulate[4] = {u_ModulateTex0, u_ModulateTex1, u_ModulateTex2, u_ModulateTex3};
-    static constexpr int32_t kTexture[4] = {u_Tex0, u_Tex1, u_Tex2, u_Tex3};
     static constexpr int32_t kAlpha[4] = {u_AlphaTex0, u_AlphaTex1, u_AlphaTex2, u_AlphaTex3};
     TextureUnitCompletion done;
     done.fManager = fGLStateMgr.get();
