@@ -1,9 +1,12 @@
 // The host's polygon collection and polygon subtraction services over
 // Clipper: the subtraction reads both outlines from their polygon
 // definitions (arcs as their chords), subtracts at a fixed grid of 10^-4
-// drawing units and hands each piece back as a new closed definition. The
+// drawing units (shared edges made to meet exactly first) and hands each
+// piece back as a new closed definition. The
 // same service offsets a curve (services/CurveOffset.cpp).
+#include <algorithm>
 #include <atomic>
+#include <utility>
 #include <cmath>
 #include <vector>
 
@@ -93,6 +96,61 @@ ClipperLib::Path PathOf(IPolygonDefinition* polygon) {
   return path;
 }
 
+// Both outlines come to the grid each on its own, so an edge that the two
+// share (two slices from one centre share their sides) lies in them a grid
+// step or so apart, and the operation would keep a sliver along it: a
+// spike back along the edge, or the clip as a hole that touches the subject
+// at one point. So, before the operation, a vertex of either outline that
+// lies within kSnap grid steps of a vertex of the other takes that vertex,
+// and one that lies that near an edge of the other is put into that edge
+// as a vertex of its own: the shared edges then meet exactly.
+constexpr double kSnap = 2;
+
+double DistanceSquared(const ClipperLib::IntPoint& a, const ClipperLib::IntPoint& b) {
+  const double dx = double(a.X - b.X), dy = double(a.Y - b.Y);
+  return dx * dx + dy * dy;
+}
+
+// The point's distance from the segment ab, and where along it it falls
+// (0 at a, 1 at b).
+double DistanceToSegment(const ClipperLib::IntPoint& p, const ClipperLib::IntPoint& a, const ClipperLib::IntPoint& b,
+                         double& along) {
+  const double dx = double(b.X - a.X), dy = double(b.Y - a.Y);
+  const double length = dx * dx + dy * dy;
+  along = length > 0 ? (double(p.X - a.X) * dx + double(p.Y - a.Y) * dy) / length : 0;
+  const double t = std::clamp(along, 0.0, 1.0);
+  const double ex = double(a.X) + t * dx - double(p.X), ey = double(a.Y) + t * dy - double(p.Y);
+  return std::sqrt(ex * ex + ey * ey);
+}
+
+// Moves the vertices of path near the other's vertices onto them, and puts
+// those near the other's edges into these edges of other.
+void SnapOnto(ClipperLib::Path& path, ClipperLib::Path& other) {
+  for (ClipperLib::IntPoint& p : path)
+    for (const ClipperLib::IntPoint& q : other)
+      if (DistanceSquared(p, q) <= kSnap * kSnap) {
+        p = q;
+        break;
+      }
+  ClipperLib::Path joined;
+  for (size_t i = 0; i < other.size(); ++i) {
+    const ClipperLib::IntPoint& a = other[i];
+    const ClipperLib::IntPoint& b = other[(i + 1) % other.size()];
+    joined.push_back(a);
+    std::vector<std::pair<double, ClipperLib::IntPoint>> inside;
+    for (const ClipperLib::IntPoint& p : path) {
+      double along = 0;
+      if (p == a || p == b || DistanceToSegment(p, a, b, along) > kSnap || along <= 0 || along >= 1) continue;
+      if (DistanceSquared(p, a) <= kSnap * kSnap || DistanceSquared(p, b) <= kSnap * kSnap) continue;
+      inside.emplace_back(along, p);
+    }
+    std::sort(inside.begin(), inside.end(), [](const auto& x, const auto& y) { return x.first < y.first; });
+    for (const auto& [along, p] : inside)
+      if (!(joined.back() == p)) joined.push_back(p);
+  }
+  other = std::move(joined);
+}
+
 class PolygonSubtraction final : public Counted<IPolygonSubtraction> {
  public:
   int32_t Unite(IPolygonDefinition* subject, IPolygonDefinition* clip, IPolygonCollection* out) override {
@@ -110,8 +168,10 @@ class PolygonSubtraction final : public Counted<IPolygonSubtraction> {
     auto* collection = dynamic_cast<PolygonCollection*>(out);
     if (collection) collection->Clear();
     if (!subject || !clip || !collection) return 1;
-    const ClipperLib::Path a = PathOf(subject), b = PathOf(clip);
+    ClipperLib::Path a = PathOf(subject), b = PathOf(clip);
     if (a.size() < 3 || b.size() < 3) return 2;
+    SnapOnto(b, a);
+    SnapOnto(a, b);
     ClipperLib::Clipper clipper;
     ClipperLib::Paths pieces;
     try {

@@ -1,8 +1,10 @@
 // Creating objects through the stubs and reading their geometry back.
+#include <algorithm>
 #include <cfloat>
 #include <cmath>
 
 #include "Fixture.h"
+#include "IPolygonOperations.h"
 
 namespace {
 
@@ -221,3 +223,59 @@ TEST_F(CatalogueTest, SolidsOutsideTheDocumentsRangeAreRefused) {
 }
 
 }  // namespace
+
+// A ring's segment is the slice of the outer radius less the slice of half
+// that radius over the same angles. The two slices share their sides from
+// the centre, and their vertices come to the operation's grid each on its
+// own: the difference must still end at the inner arc, with no spike back
+// along a shared side to the centre and no sliver beside it.
+TEST_F(CatalogueTest, ASliceLessAnInnerSliceOfTheSameAnglesIsARingSegment) {
+  auto query = [this](const YDIID& iid) {
+    void* out = nullptr;
+    return host.Query(iid, &out) == 0 ? out : nullptr;
+  };
+  auto* operations = static_cast<IPolygonSubtraction*>(query(IID_IPolygonSubtraction));
+  auto* pieces = static_cast<IPolygonCollection*>(query(IID_IPolygonCollection));
+  ASSERT_TRUE(operations && pieces);
+  const double cx = 1234.5678, cy = -987.6543, r = 100;
+  // A slice as the host converts an arc: its curve in steps, closed through
+  // the centre.
+  auto slice = [&](double radius, double start, double sweep) {
+    auto* d = static_cast<IPolygonDefinition*>(query(IID_IPolygonDefinition));
+    const int steps = std::max(2, int(std::ceil(std::fabs(sweep) / 5)));
+    for (int i = 0; i <= steps; ++i) {
+      const double a = (start + sweep * i / steps) * M_PI / 180;
+      d->AddVertex(P(cx + radius * std::cos(a), cy + radius * std::sin(a)), 0);
+    }
+    d->AddVertex(P(cx, cy), 0);
+    d->SetClosed(true);
+    return d;
+  };
+  for (int k = 0; k < 72; ++k) {
+    const double start = 360 - 7.3 * k, sweep = k % 3 == 0 ? 90 : k % 3 == 1 ? 45 : 137.5;
+    IPolygonDefinition* outer = slice(r, start, sweep);
+    IPolygonDefinition* inner = slice(0.5 * r, start, sweep);
+    ASSERT_EQ(operations->Subtract(outer, inner, pieces), 0);
+    ASSERT_EQ(pieces->GetCount(), 1u) << start << " " << sweep;
+    IPolygonDefinition* segment = pieces->GetPolygon(0);
+    uint32_t n = 0;
+    segment->GetVertexCount(&n);
+    double nearest = 1e300, area = 0;
+    for (uint32_t i = 0; i < n; ++i) {
+      WorldPt a{}, b{};
+      segment->GetVertex(i, &a);
+      segment->GetVertex((i + 1) % n, &b);
+      nearest = std::min(nearest, std::hypot(a.x - cx, a.y - cy));
+      area += (a.x - cx) * (b.y - cy) - (b.x - cx) * (a.y - cy);
+    }
+    EXPECT_GT(nearest, 0.5 * r - 1e-3) << start << " " << sweep;
+    // Three quarters of the slice of radius r, within the chords' shortfall.
+    const double expected = 0.75 * M_PI * r * r * sweep / 360;
+    EXPECT_NEAR(std::fabs(area) / 2, expected, expected * 0.01) << start << " " << sweep;
+    segment->Release();
+    outer->Release();
+    inner->Release();
+  }
+  pieces->Release();
+  operations->Release();
+}

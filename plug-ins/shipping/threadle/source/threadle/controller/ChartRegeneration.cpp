@@ -783,13 +783,7 @@ void CPieChartRegeneration::DrawRing(bool full) {
     YDArcObj outer(center, radius), inner(center, 0.5 * radius);
     if (!outer.GetHandle() || !inner.GetHandle()) continue;
     outer.SetArcAngles(start, sweep);
-    // The inner slice reaches a little past the outer one's sides, so that
-    // the sides they share leave no sliver once the outlines are rounded to
-    // the operation's grid; within the outer slice it is the same. With the
-    // outer slice's own angles the difference keeps a spike along a shared
-    // side, down to the centre, in place of the segment's inner arc.
-    const double past = std::min(1.0, (360 - std::fabs(sweep)) / 2);
-    inner.SetArcAngles(start - (sweep < 0 ? -past : past), sweep + (sweep < 0 ? -2 * past : 2 * past));
+    inner.SetArcAngles(start, sweep);
     const YDPoint2D outside = ArcMiddle(center, 1.0625 * radius, start, sweep);
     const YDPoint2D inside = ArcMiddle(center, 0.75 * radius, start, sweep);
     KDObjectHandle outerPoly = SliceOutline(outer.GetHandle(), center);
