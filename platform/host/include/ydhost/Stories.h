@@ -17,6 +17,8 @@ YDHOST_API void AddStoryLayer(Host& host, ObjectId story, ObjectId layer);
 // types); GetStoryLevelNames lists one kind at a time.
 YDHOST_API void AddStoryLevel(Host& host, ObjectId story, const std::u16string& level, double elevation,
                               ObjectId layer = 0, int kind = 0);
+// Whether the object is one of the document's stories.
+YDHOST_API bool IsStory(Host& host, ObjectId id);
 // The story holding the layer, 0 for none.
 YDHOST_API ObjectId StoryOfLayer(Host& host, ObjectId layer);
 

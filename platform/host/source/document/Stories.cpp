@@ -152,6 +152,8 @@ void AddStoryLevel(Host& host, ObjectId story, const std::u16string& level, doub
   if (Story* s = Find(host, story)) s->levels.push_back(Level{level, elevation, layer, kind});
 }
 
+bool IsStory(Host& host, ObjectId id) { return id && Find(host, id) != nullptr; }
+
 ObjectId StoryOfLayer(Host& host, ObjectId layer) {
   for (const Story& s : State(host).stories)
     if (std::find(s.layers.begin(), s.layers.end(), layer) != s.layers.end()) return s.id;

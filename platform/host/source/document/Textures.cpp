@@ -17,6 +17,7 @@
 #include "TXStringArray.h"
 #include "TaggedValueRecord.h"
 #include "document/Routines.h"
+#include "ydhost/Stories.h"
 #include "text/HostText.h"
 #include "ydhost/Meshes.h"
 #include "ydhost/Resources.h"
@@ -348,8 +349,8 @@ void InstallTextures(Host& host) {
   sdk.On<NotifyAfterUndoEvent>([](bool) { ++PartStateOf<TextureState>(*Host::Current(), "document.textures").afterUndo; });
   // The handle check before a plug-in works on a handle (0: usable). For
   // the object kind (80: any object, a shader record among them) only a
-  // live object passes, so a stray handle is not worked on; other kinds
-  // pass as before.
+  // live object passes, so a stray handle is not worked on; for the story
+  // kind (84) only a story of the document; other kinds pass as before.
   host.Requests()[2004] = [](void* in, void* out) {
     if (!out) return true;
     struct Input {
@@ -359,6 +360,9 @@ void InstallTextures(Host& host) {
     const auto* input = static_cast<const Input*>(in);
     bool usable = true;
     if (input && input->kind == 80) usable = input->handle && Doc().IsValid(input->handle);
+    if (input && input->kind == 84)
+      usable = input->handle && Doc().IsValid(input->handle) &&
+               IsStory(*Host::Current(), Document::IdOf(input->handle));
     *static_cast<int32_t*>(out) = usable ? 0 : 1;
     return true;
   };

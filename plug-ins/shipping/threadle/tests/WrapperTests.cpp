@@ -18,6 +18,7 @@
 #include "threadle/data/ScriptText.h"
 #include "IProviderAlignObject.h"
 #include "ydhost/Document.h"
+#include "ydhost/Stories.h"
 #include "ydhost/Extensions.h"
 #include "ydhost/DocumentFile.h"
 #include "ydhost/Meshes.h"
@@ -597,6 +598,52 @@ TEST_F(WrapperTest, AnObjectNodesWallsAreBoundToItsLayer) {
   // Top: 1000 + 3000 + 100 - 200; bottom: 1000 - 50 - 200.
   EXPECT_EQ(walls[0], (std::array<double, 4>{3900, 750, 3900, 750}));
   EXPECT_NE(walls[1][0], 3900);
+}
+
+// A wall bound to a story level takes the level's elevation in the story
+// of the node's layer, or in the story above or below it, each story taken
+// only when the host accepts it as one; a story that is not there gives 0,
+// less the node's own height.
+TEST_F(WrapperTest, AnObjectNodesWallsAreBoundToItsStorysLevels) {
+  const char* script =
+      "\tclass Params:\n\t\tthis = Threadle.Node('Walls', linksObjects=False)\n"
+      "\tdef RunNode(self):\n"
+      "\t\ta = ys.Wall(0.0, 0.0, 5000.0, 0.0)\n"
+      "\t\tys.SetWallBound(a, True, 2, 0, 100.0)\n"
+      "\t\tys.SetWallBound(a, False, 2, 255, 0.0)\n"
+      "\t\tb = ys.Wall(0.0, 2000.0, 5000.0, 2000.0)\n"
+      "\t\tys.SetWallBound(b, True, 2, 1, 10.0)\n"
+      "\t\tys.SetWallBound(b, False, 2, 0, 0.0)\n";
+  KDObjectHandle inner = nullptr;
+  KDObjectHandle obj = PlaceObjectNode("obj", "walls", script, inner);
+  ASSERT_TRUE(obj);
+  const ydhost::ObjectId ground = ydhost::AddStory(*host, u"Ground", 1000);
+  ydhost::AddStoryLayer(*host, ground, ydhost::Document::IdOf(JD_GetActiveLayer(gHostCallBack)));
+  ydhost::AddStoryLevel(*host, ground, u"", 300);
+  const ydhost::ObjectId upper = ydhost::AddStory(*host, u"Upper", 4000);
+  ydhost::AddStoryLevel(*host, upper, u"", 50);
+  TransformMatrix matrix{};
+  JD_GetEntityMatrix(gHostCallBack, obj, &matrix);
+  matrix.mat[3][2] = 200;
+  JD_SetEntityMatrix(gHostCallBack, obj, matrix);
+  const size_t checks = host->Log().Count("HostRequest 2004");
+  YDFC::YDObjects::YDParametricObj(obj).SetParamBool(TXString("__Refreshed"), false);
+  Session("recalc obj");
+  std::vector<std::array<double, 4>> walls;
+  for (KDObjectHandle m = gSDK->GetFirstMemberObject(obj); m; m = gSDK->GetNextObject(m)) {
+    if (gSDK->GetObjectType(m) != 68) continue;
+    std::array<double, 4> h{};
+    JD_GetWallHeights(gHostCallBack, m, &h[0], &h[1], &h[2], &h[3]);
+    walls.push_back(h);
+  }
+  ASSERT_EQ(walls.size(), 2u);
+  // a: 300 + 1000 + 100 - 200 at the top; no story below: 0 - 200.
+  EXPECT_EQ(walls[0], (std::array<double, 4>{1200, -200, 1200, -200}));
+  // b: the story above, 50 + 4000 + 10 - 200; its own story, 300 + 1000 - 200.
+  EXPECT_EQ(walls[1], (std::array<double, 4>{3860, 1100, 3860, 1100}));
+  // The layer's story for each of the four bounds and the story each bound
+  // then names, but for the missing one below.
+  EXPECT_EQ(host->Log().Count("HostRequest 2004"), checks + 7);
 }
 
 TEST_F(WrapperTest, ControlPointsOfAnObjectNode) {

@@ -14,6 +14,8 @@
 #include "TXResourceString.h"
 #include "threadle/controller/NetworkRun.h"
 #include "threadle/data/CommandLibrary.h"
+#include "HandleCheck.h"
+#include "ydfc/objects/YDLayerObj.h"
 #include "ydfc/objects/YDObject.h"
 #include "ydfc/ui/CStandardEditTextBoxDlg.h"
 #include "YCOMPtr.h"
@@ -133,6 +135,7 @@ void KeepObjectNodeVisible(KDObjectHandle node) {
 // (or of the story above or below), plus the bound's offset. A bound the
 // document cannot resolve gives 0.
 double BoundHeightValue(const BoundHeightRecord& bound, KDObjectHandle layer) {
+  constexpr int64_t kStoryHandleKind = 84;
   constexpr int16_t kLayerElevationRequest = 1000;
   constexpr int16_t kLayerHeightRequest = 1001;
   double elevation = 0, height = 0;
@@ -147,8 +150,12 @@ double BoundHeightValue(const BoundHeightRecord& bound, KDObjectHandle layer) {
       gSDK->HostRequest(kLayerHeightRequest, layer, &height);
       return elevation + height + bound.offset;
     case 2: {
-      KDObjectHandle story = layer ? gSDK->GetLayerStory(layer) : nullptr;
-      if (!story) return 0;
+      // The layer's story by the index the host gives for it, taken only
+      // when the host accepts the handle as a story; the story above or
+      // below is checked the same way.
+      KDObjectHandle story =
+          layer ? YDFC::YDObjects::YDObject::GetObjectByIndex(YDFC::YDObjects::YDLayerObj(layer).GetStoryIndex()) : nullptr;
+      if (!story || !JD_CheckObjectHandle(story, kStoryHandleKind)) return 0;
       if (bound.storyOffset == 1) {
         story = gSDK->GetStoryAbove(story);
       } else if (bound.storyOffset == 255) {
@@ -156,7 +163,7 @@ double BoundHeightValue(const BoundHeightRecord& bound, KDObjectHandle layer) {
       } else if (bound.storyOffset != 0) {
         return 0;
       }
-      if (!story) return 0;
+      if (!story || !JD_CheckObjectHandle(story, kStoryHandleKind)) return 0;
       return gSDK->GetStoryLevelElevation(story, bound.levelName) + gSDK->GetStoryElevation(story) + bound.offset;
     }
     default: return 0;
