@@ -2,8 +2,9 @@
 // routines: whether an object is a parametric format, preparing the
 // definition of a named object kind, the outline group kept for each
 // object (its auxiliary group tagged 'outl', replaced at each hand-over and
-// shown in the dump), and the drilling markers of fittings, recorded in the
-// order handed over.
+// shown in the dump), the proxy group of a plug-in object (kept among its
+// members, tagged 'prxy'), and the drilling markers of fittings, recorded in
+// the order handed over.
 #include <string>
 #include <vector>
 
@@ -44,6 +45,30 @@ void SetOutlineGroup(KDObjectHandle object, KDObjectHandle group) {
   doc.Change(groupId).tag = kOutlineTag;
 }
 
+// A plug-in object's proxy geometry: the group stays among the object's
+// members (a group made while the object regenerates is one already), drawn
+// with it, and is marked as the object's proxy; an earlier proxy group of
+// the object goes.
+const uint32_t kProxyTag = MakeOSType("prxy");
+
+void SetProxyGroup(KDObjectHandle object, KDObjectHandle group) {
+  Document& doc = Doc();
+  Object* o = Obj(object);
+  Object* g = Obj(group);
+  if (!o || !g || g->type != kGroupNode || g->id == o->id) return;
+  const ObjectId owner = o->id, groupId = g->id;
+  for (ListKind list : {ListKind::Members, ListKind::Aux})
+    for (ObjectId id : doc.ListOf(owner, list)) {
+      const Object* a = doc.Find(id);
+      if (a && a->type == kGroupNode && a->tag == kProxyTag && id != groupId) doc.Delete(id);
+    }
+  if (g->links.owner != owner || g->links.list != ListKind::Members) {
+    doc.Unlink(groupId);
+    doc.LinkAtEnd(groupId, owner, ListKind::Members);
+  }
+  doc.Change(groupId).tag = kProxyTag;
+}
+
 void InstallFurnitureObjects(Host& host) {
   auto& sdk = host.SDK();
   auto parametric = [](KDObjectHandle h) {
@@ -58,6 +83,7 @@ void InstallFurnitureObjects(Host& host) {
     return Extensions::Of(host).DefineParametric(Text(name));
   });
   sdk.On<YDFC::SDKOps::SetObjectOutlineGroup>(&SetOutlineGroup);
+  sdk.On<YDFC::SDKOps::SetObjectProxyGroup>(&SetProxyGroup);
   sdk.On<YDFC::SDKOps::HandOverDrillingMarker>([&host](KDObjectHandle marker) {
     if (Object* m = Obj(marker)) Markers(host).handed.push_back(m->id);
   });

@@ -152,7 +152,6 @@ void InstallNamedOperations(Host& host) {
     // The host's texts carry one style: a run sets it for the whole text.
     if (const auto* set = Host::Current()->SDK().Get<Op::SetTextStyleRef>()) (*set)(text, styleRef);
   });
-  Same<Op::SetObjectProxyGroup, Op::SetObjectOutlineGroup>(sdk);
   Same<Op::SetFillOrigin, Op::SetFillMappingPoint1>(sdk);
   Same<Op::SetFillAxisEnd, Op::SetFillMappingPoint2>(sdk);
   sdk.On<Op::UpdateToolFeedback_2>([](KDObjectHandle, int16_t mode) {

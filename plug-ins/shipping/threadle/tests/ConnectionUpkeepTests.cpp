@@ -15,6 +15,7 @@
 #include "threadle/controller/NetworkRun.h"
 #include "threadle/controller/NodeRegeneration.h"
 #include "threadle/data/NodeDataAccessor.h"
+#include "threadle/data/ScriptText.h"
 #include "ydfc/objects/YDParametricObj.h"
 
 using namespace Threadle;
@@ -96,9 +97,19 @@ TEST_F(ConnectionUpkeepTest, AnEditedScriptKeepsTheWiresOfThePortsThatStay) {
   }
   EndEvent();
   const size_t resetsBefore = host->Log().Count("JD_ResetObject");
-  YDFC::YDObjects::YDParametricObj(node).SetParamTextValue(
-      TXString("EmitCode"), TXString(Script("\t\tA = Threadle.InPort('A')\n\t\tc = Threadle.InPort('c')\n").c_str()));
-  Run("recalc node");
+  // The user edits the script in the host's script editor (which shows it
+  // one level out).
+  TXString unindented(Script("\t\tA = Threadle.InPort('A')\n\t\tc = Threadle.InPort('c')\n").c_str());
+  UnindentScript(unindented);
+  std::string edited;
+  for (char c : Utf8(unindented)) edited += c == '\n' ? std::string("\\n") : c == '\t' ? std::string("\\t") : std::string(1, c);
+  Run("script-editor on");
+  Run("script-editor answer " + edited);
+  {
+    Data::CNodeDataAccessorContext context;
+    CNodeParamExecution(node).EditNode();
+  }
+  EndEvent();
   EXPECT_EQ(InputNames(node), (std::vector<std::string>{"A", "c"}));
   EXPECT_EQ(InputSources(node, 0), (std::vector<int32_t>{Id(first)}));
   EXPECT_TRUE(InputSources(node, 1).empty());
@@ -106,6 +117,25 @@ TEST_F(ConnectionUpkeepTest, AnEditedScriptKeepsTheWiresOfThePortsThatStay) {
   EXPECT_TRUE(OutputTargets(second, 0).empty());
   EXPECT_GT(host->Log().Count("JD_ResetObject"), resetsBefore);
   EXPECT_TRUE(violations.empty()) << violations.front();
+}
+
+// A regeneration draws the ports the node stores: a script handed to the
+// node from outside changes its definition, but its ports and their wires
+// stay until the ports are made from the definition (as an edit does).
+TEST_F(ConnectionUpkeepTest, ARegenerationKeepsTheStoredPorts) {
+  KDObjectHandle first = PlaceNode("first", 0, 0, "Number.py");
+  KDObjectHandle node = PlaceNodeWithScript("node", 1000, 0, Script("\t\ta = Threadle.InPort('a')\n"));
+  ASSERT_TRUE(Connect(first, 0, node, 0));
+  EndEvent();
+  YDFC::YDObjects::YDParametricObj(node).SetParamTextValue(
+      TXString("EmitCode"), TXString(Script("\t\tc = Threadle.InPort('c')\n").c_str()));
+  Run("recalc node");
+  EXPECT_EQ(InputNames(node), (std::vector<std::string>{"a"}));
+  EXPECT_EQ(InputSources(node, 0), (std::vector<int32_t>{Id(first)}));
+  {
+    Data::CNodeDataAccessorContext context;
+    EXPECT_EQ(Utf8(Data::CNodeDefinition(node).GetInputPorts().at(0).name), "c");
+  }
 }
 
 // A deleted node: both of its wires from one upstream port (two records on

@@ -742,10 +742,12 @@ TEST_F(NodeTest, AWireToAVanishedNodeGoesAtTheNextRegeneration) {
   EXPECT_NEAR(y, end.y, 1e-3);
 }
 
-// The host gets a simplified outline of the node: copies of its body and of
-// its input rings, in one group without fill that a redraw replaces. Each
-// input is drawn as a white disc without pen under a black ring, with a
-// locus marked for the host at the port.
+// The host gets the node's proxy geometry: one group without fill that a
+// redraw replaces, the node's first member, holding copies of the input
+// rings, then the body itself (put into the node's first member) with its
+// copy, then copies of the output rings. Each input is drawn as a white disc
+// without pen under a black ring, with a locus marked for the host at the
+// port.
 TEST_F(NodeTest, TheNodeHandsItsOutlineAndMarksItsInputs) {
   KDObjectHandle n = PlaceNode("add", 0, 0, "Add.py");
   ASSERT_TRUE(n);
@@ -753,13 +755,17 @@ TEST_F(NodeTest, TheNodeHandsItsOutlineAndMarksItsInputs) {
   ydhost::Document& doc = host->Doc();
   const ydhost::ObjectId node = ydhost::Document::IdOf(n);
   std::vector<const ydhost::Object*> outlines;
-  for (ydhost::ObjectId id : doc.ListOf(node, ydhost::ListKind::Aux))
+  for (ydhost::ObjectId id : doc.ListOf(node, ydhost::ListKind::Members))
     if (const ydhost::Object* o = doc.Find(id); o && o->type == ydhost::kGroupNode) outlines.push_back(o);
   ASSERT_EQ(outlines.size(), 1u);
+  EXPECT_EQ(doc.FirstOf(node, ydhost::ListKind::Members), outlines[0]->id);
   std::vector<int16_t> kinds;
   for (ydhost::ObjectId id : doc.ListOf(outlines[0]->id, ydhost::ListKind::Members)) kinds.push_back(doc.Find(id)->type);
-  EXPECT_EQ(kinds,
-            (std::vector<int16_t>{ydhost::kPolygonNode, ydhost::kOvalNode, ydhost::kOvalNode, ydhost::kOvalNode}));
+  EXPECT_EQ(kinds, (std::vector<int16_t>{ydhost::kOvalNode, ydhost::kOvalNode, ydhost::kPolygonNode,
+                                         ydhost::kPolygonNode, ydhost::kOvalNode}));
+  // The body is the closed polygon of four arc corners.
+  const auto members = doc.ListOf(outlines[0]->id, ydhost::ListKind::Members);
+  EXPECT_EQ(gSDK->GetVertexCount(ydhost::Document::HandleOf(members[2])), 4);
   EXPECT_EQ(gSDK->GetFillPattern(ydhost::Document::HandleOf(outlines[0]->id)), 0);
   EXPECT_EQ(gSDK->GetObjectByteAttr(ydhost::Document::HandleOf(outlines[0]->id)), 0);
   // Each ring, of the two inputs and of the output, lies over a disc of its
@@ -798,15 +804,16 @@ TEST_F(NodeTest, TheNodeHandsItsOutlineAndMarksItsInputs) {
   Session("recalc number");
   const ydhost::ObjectId source = ydhost::Document::IdOf(number);
   std::vector<const ydhost::Object*> sourceOutlines;
-  for (ydhost::ObjectId id : doc.ListOf(source, ydhost::ListKind::Aux))
+  for (ydhost::ObjectId id : doc.ListOf(source, ydhost::ListKind::Members))
     if (const ydhost::Object* o = doc.Find(id); o && o->type == ydhost::kGroupNode) sourceOutlines.push_back(o);
   ASSERT_EQ(sourceOutlines.size(), 1u);
   kinds.clear();
   for (ydhost::ObjectId id : doc.ListOf(sourceOutlines[0]->id, ydhost::ListKind::Members))
     kinds.push_back(doc.Find(id)->type);
-  // The body, the wire (an open polygon), the ring at its end, the output's ring.
-  EXPECT_EQ(kinds,
-            (std::vector<int16_t>{ydhost::kPolygonNode, ydhost::kPolygonNode, ydhost::kOvalNode, ydhost::kOvalNode}));
+  // The body and its copy, the wire (an open polygon), the ring at its end,
+  // the output's ring.
+  EXPECT_EQ(kinds, (std::vector<int16_t>{ydhost::kPolygonNode, ydhost::kPolygonNode, ydhost::kPolygonNode,
+                                         ydhost::kOvalNode, ydhost::kOvalNode}));
   for (ydhost::ObjectId id : doc.ListOf(source, ydhost::ListKind::Members)) {
     const ydhost::Object* o = doc.Find(id);
     if (o->type != ydhost::kPolygonNode || o->closed) continue;

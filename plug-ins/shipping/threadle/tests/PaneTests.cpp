@@ -310,6 +310,23 @@ TEST_F(PaneTest, ValueEventsAnswerForThePanesOwnWidgets) {
   EXPECT_EQ(StoredInteger(n, "count"), 7);
 }
 
+// A control of a kind outside the known ones gets a plain widget that shows
+// nothing of it, and what is typed there does not reach the control.
+TEST_F(PaneTest, AControlOfAnUnknownKindExchangesNoValue) {
+  KDObjectHandle n = PlaceNodeWithScript("n", 0, 0,
+                                         "\tclass Params:\n\t\tthis = Threadle.Node('Odd', linksObjects=False)\n"
+                                         "\t\todd = Threadle.OIPControl('Odd', 25, 'x')\n"
+                                         "\tdef RunNode(self):\n\t\tpass\n");
+  EXPECT_NE(Pane("n").find("widget 100 kind 4 \"Odd\" = \"\"\n"), std::string::npos) << sessionOutput;
+  const std::string stored = Param(n, "NodeDef_OIPControls");
+  Edit("n", 100, "typed");
+  EXPECT_EQ(Param(n, "NodeDef_OIPControls"), stored);
+  CNodeDataAccessorContext scope;
+  Data::CNodeDefinition definition(n);
+  ASSERT_EQ(definition.GetControls().size(), 1u);
+  EXPECT_EQ(definition.GetControls()[0].value.GetType(), 0);
+}
+
 TEST_F(PaneTest, ANameOfDigitsGetsTheDefaultLetter) {
   KDObjectHandle n = PlaceNodeWithScript("n", 0, 0, kPaneScript);
   struct Case {

@@ -84,8 +84,17 @@ KDObjectHandle ThreadleHostTest::PlaceNodeWithScript(const std::string& label, d
   KDObjectHandle node = Labelled(label);
   if (!node) return nullptr;
   // The script handed over as the host's commands hand it; the next
-  // regeneration stores it and reads the node's definition from it.
+  // regeneration stores it and reads the node's definition from it. The
+  // node's ports are then made from the new definition, as after an edit of
+  // its script, and the node is drawn with them.
   YDFC::YDObjects::YDParametricObj(node).SetParamTextValue(TXString("EmitCode"), TXString(script.c_str()));
+  Session("recalc " + label);
+  {
+    Threadle::Data::CNodeDataAccessorContext scope;
+    Threadle::Controller::CNodeParamExecution made(node);
+    made.ReconcilePorts();
+    made.SaveDataPorts();
+  }
   Session("recalc " + label);
   return node;
 }

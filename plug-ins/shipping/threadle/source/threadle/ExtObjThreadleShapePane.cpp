@@ -330,8 +330,9 @@ class CExtObjThreadleNode_ShapePane final : public YCOMImpl<IProviderShapePane> 
     if (index >= controls.size()) return false;
     SOIPControl& control = controls[index];
     // A button and a separator carry no value: a press arrives as the change
-    // that follows.
-    if (control.type == kButton || control.type == kSeparator) return true;
+    // that follows. A control of a kind the pane does not know has a plain
+    // widget and no value to exchange either.
+    if (control.type == kButton || control.type == kSeparator || !ExchangesValue(control.type)) return true;
     if (event.query) {
       Fill(control, value);
       return true;
@@ -537,6 +538,8 @@ class CExtObjThreadleNode_ShapePane final : public YCOMImpl<IProviderShapePane> 
   size_t ChoiceCount(const SOIPControl& control) const {
     return IsResourcePopup(control.type) ? fCachedChoices.size() : control.popupChoices.size();
   }
+
+  static bool ExchangesValue(int32_t type) { return type >= kInt && type <= kPopupTextStyleRefs; }
 
   void Fill(const SOIPControl& control, IShapePaneValue& value) {
     switch (control.type) {

@@ -17,18 +17,15 @@
 #include "ydfc/math/YDTransformMatrix.h"
 #include "ydfc/objects/YDObjectAttr.h"
 #include "ydfc/objects/YDPolygonObj.h"
+#include "ydfc/objects/YDTextBlockObj.h"
 #include "ydfc/tools/StringConv.h"
 
 namespace Threadle::Controller {
 
 namespace {
 
-// Port and value-count labels: their size, and the distance of the output
-// and value-count labels from their port (0.05 b beyond the marker's
-// radius). With the middle gap of the width this keeps the centred title
-// clear of the labels.
+// Port and value-count labels: their size.
 constexpr double kLabelSize = 0.25;
-constexpr double kLabelInset = 0.2;
 
 WorldPt Pt(double x, double y) {
   WorldPt p;
@@ -37,43 +34,56 @@ WorldPt Pt(double x, double y) {
   return p;
 }
 
-// A text of the node, without fill and in the plain style; the title and
-// the name (heading) take style 1 after it and a black pen.
+// A text of the node made up: its size, justification and vertical row,
+// the plain style and no fill; the title and the name (heading) take style
+// 1 after it and a black pen.
+void Format(KDObjectHandle t, double size, int16_t justification, int16_t verticalAlignment, bool heading) {
+  if (!t) return;
+  const int32_t length = int32_t(YDFC::YDObjects::YDTextBlockObj(t).GetCharCount());
+  JD_SetTextJustification(gHostCallBack, t, justification);
+  JD_SetTextVerticalAlignment(gHostCallBack, t, verticalAlignment);
+  JD_SetTextSize(gHostCallBack, t, 0, length, size);
+  JD_SetTextStyle(gHostCallBack, t, 0, length, 0);
+  YDFC::YDObjects::YDObjectAttr a(t);
+  if (heading) JD_SetTextStyle(gHostCallBack, t, 0, length, 1);
+  a.SetFillNone();
+  if (heading) a.SetPenForeColor(YDFC::Tools::CRGBColor(0, 0, 0));
+}
+
 KDObjectHandle Text(const TXString& text, double x, double y, double size, int16_t justification,
                     int16_t verticalAlignment = 3, bool heading = false) {
   KDObjectHandle t = JD_CreateText(gHostCallBack, text, Pt(x, y), false, 0);
-  if (!t) return nullptr;
-  const int32_t length = int32_t(text.GetLength());
-  JD_SetTextSize(gHostCallBack, t, 0, length, size);
-  JD_SetTextJustification(gHostCallBack, t, justification);
-  JD_SetTextVerticalAlignment(gHostCallBack, t, verticalAlignment);
-  JD_SetTextStyle(gHostCallBack, t, 0, length, 0);
-  YDFC::YDObjects::YDObjectAttr a(t);
-  a.SetFillNone();
-  if (heading) {
-    JD_SetTextStyle(gHostCallBack, t, 0, length, 1);
-    a.SetPenForeColor(YDFC::Tools::CRGBColor(0, 0, 0));
-  }
+  Format(t, size, justification, verticalAlignment, heading);
   return t;
 }
 
-// The box the host gives a text at a size: the text is made, measured and
-// deleted again (without undo). An empty text, or no host, measures nothing.
+// The box the host gives a text object.
 struct TextExtent {
   double width = 0, height = 0;
 };
-TextExtent Measure(const TXString& text, double size, int16_t justification) {
+TextExtent Extent(KDObjectHandle t) {
   TextExtent e;
-  KDObjectHandle t = text.IsEmpty() || !gSDK ? nullptr : Text(text, 0, 0, size, justification);
-  if (!t) return e;
+  if (!t || !gSDK) return e;
   WorldRect box{};
   gSDK->GetObjectBounds(t, box);
   e.width = std::fabs(box.right - box.left);
   e.height = std::fabs(box.top - box.bottom);
-  gSDK->DeleteObject(t, false);
   return e;
 }
-double TextWidth(const TXString& text, double size) { return Measure(text, size, 1).width; }
+
+void MoveTextTo(KDObjectHandle t, double x, double y) {
+  if (t) YDFC::YDObjects::YDTextBlockObj(t).SetTextOrigin(YDFC::Math::YDPoint2D(x, y));
+}
+
+// Of a side's label widths only the middle one(s) count: with an odd count
+// n only n/2, with an even count n/2 - 1 and n/2.
+double MiddleWidth(const std::vector<double>& widths) {
+  const size_t n = widths.size();
+  if (n == 0) return 0;
+  double w = widths[n / 2];
+  if (n % 2 == 0) w = std::max(w, widths[n / 2 - 1]);
+  return w;
+}
 
 // The node's body from its lower left corner: four corners rounded by r.
 YDFC::Math::YDPolygon2D Body(double x, double y, double width, double height, double r) {
@@ -157,16 +167,6 @@ TXString PortLabel(const Data::SPortDefinition& definition) {
   return label;
 }
 
-// The middle label(s) of a side, as drawn: with an odd count n only n/2,
-// with an even count n/2 - 1 and n/2.
-double MiddleLabelWidth(const std::vector<Data::SPortDefinition>& definitions, double size) {
-  const size_t n = definitions.size();
-  if (n == 0) return 0;
-  double w = TextWidth(PortLabel(definitions[n / 2]), size);
-  if (n % 2 == 0) w = std::max(w, TextWidth(PortLabel(definitions[n / 2 - 1]), size));
-  return w;
-}
-
 }  // namespace
 
 CNodeParamRegeneration::CNodeParamRegeneration(KDObjectHandle node) : CNodeParamExecution(node) {
@@ -176,25 +176,36 @@ CNodeParamRegeneration::CNodeParamRegeneration(KDObjectHandle node) : CNodeParam
   fLabelOffset = 0.5 * scale;
 }
 
-CNodeParamRegeneration::SNodeMeasures CNodeParamRegeneration::Measures() {
+CNodeParamRegeneration::SNodeTexts CNodeParamRegeneration::MakeTexts() {
   const double b = fBaseUnit;
-  SNodeMeasures m;
-  m.title = GetDefinition().GetNodeLocalizedType();
-  m.name = GetParamString(TXString("NodeName"));
-  // The title's height is taken at its full size; with a name shown the
-  // title shrinks to 0.2 b and the widths are those of the final sizes.
-  const TextExtent full = Measure(m.title, 0.3 * b, 2);
-  const TextExtent named = Measure(m.name, 0.3 * b, 2);
-  m.ht = full.height;
-  m.hn = m.name.IsEmpty() ? 0 : named.height;
-  m.wt = m.name.IsEmpty() ? full.width : Measure(m.title, 0.2 * b, 2).width;
-  m.T = std::max(m.wt, named.width);
+  SNodeTexts t;
+  t.title = Text(GetDefinition().GetNodeLocalizedType(), 0, 0, 0.3 * b, 2, 3, true);
+  // The title's height is taken at its full size, before a name may shrink
+  // it.
+  t.ht = Extent(t.title).height;
+  YDFC::YDObjects::YDTextBlockObj name{TXString()};
+  const TXString value = GetParamString(TXString("NodeName"));
+  if (!value.IsEmpty()) name.AddText(value);
+  t.name = name.GetHandle();
+  t.named = !value.IsEmpty();
+  if (t.named) {
+    Format(t.name, 0.3 * b, 2, 3, true);
+    if (t.title)
+      JD_SetTextSize(gHostCallBack, t.title, 0, int32_t(YDFC::YDObjects::YDTextBlockObj(t.title).GetCharCount()),
+                     0.2 * b);
+    t.hn = Extent(t.name).height;
+  }
+  // The widths at the final sizes; an empty name counts with the width the
+  // host gives it.
+  t.wt = Extent(t.title).width;
+  t.wn = Extent(t.name).width;
+  t.T = std::max(t.wt, t.wn);
+  return t;
+}
+
+double CNodeParamRegeneration::StartHeight() {
   const size_t rows = std::max(GetInputPorts().size(), GetOutputPorts().size());
-  m.H = std::max(double(rows) * 0.6 * b, m.ht + m.hn + 0.15 * b);
-  m.L = std::max(MiddleLabelWidth(GetDefinition().GetInputPorts(), kLabelSize * b),
-                 MiddleLabelWidth(GetDefinition().GetOutputPorts(), kLabelSize * b));
-  m.W = 2 * m.L + m.T + 0.4 * b + 0.15 * b;
-  return m;
+  return double(rows) * 0.6 * fBaseUnit;
 }
 
 void CNodeParamRegeneration::StoreSize(double width, double height) {
@@ -205,23 +216,32 @@ void CNodeParamRegeneration::StoreSize(double width, double height) {
 }
 
 bool CNodeParamRegeneration::ComputeNodeSize() {
-  const SNodeMeasures m = Measures();
-  StoreSize(m.W, m.H);
-  return true;
-}
-
-bool CNodeParamRegeneration::UpdatePortsFromDefinition() {
-  auto differ = [](const auto& ports, const std::vector<Data::SPortDefinition>& definitions) {
-    if (ports.size() != definitions.size()) return true;
-    for (size_t i = 0; i < ports.size(); ++i)
-      if (ports[i].name.GetStdString() != definitions[i].name.GetStdString()) return true;
-    return false;
-  };
-  if (!differ(GetInputPorts(), GetDefinition().GetInputPorts()) &&
-      !differ(GetOutputPorts(), GetDefinition().GetOutputPorts()))
-    return false;
-  ReconcilePorts();
-  SaveDataPorts();
+  const double b = fBaseUnit;
+  fHeight = StartHeight();
+  fWidth = 0;
+  const SNodeTexts t = MakeTexts();
+  fHeight = std::max(fHeight, t.ht + t.hn + 0.15 * b);
+  // Each label is measured and deleted again at once.
+  std::vector<double> inputs, outputs;
+  const auto& inputDefinitions = GetDefinition().GetInputPorts();
+  for (size_t i = 0; i < inputDefinitions.size(); ++i) {
+    const auto at = GetInputPortLocalPoint(i);
+    KDObjectHandle label =
+        Text(PortLabel(inputDefinitions[i]), at.x + fLabelOffset + 0.15 * b, at.y, kLabelSize * b, 1);
+    inputs.push_back(Extent(label).width);
+    if (label) gSDK->DeleteObject(label, false);
+  }
+  const auto& outputDefinitions = GetDefinition().GetOutputPorts();
+  for (size_t i = 0; i < outputDefinitions.size(); ++i) {
+    KDObjectHandle label = MakeOutputPortLabel(GetOutputPortLocalPoint(i), PortLabel(outputDefinitions[i]));
+    outputs.push_back(Extent(label).width);
+    if (label) gSDK->DeleteObject(label, false);
+  }
+  const double L = std::max(MiddleWidth(inputs), MiddleWidth(outputs));
+  const double W = 2 * L + t.T + 0.4 * b + 0.15 * b;
+  if (t.title) gSDK->DeleteObject(t.title, false);
+  if (t.name) gSDK->DeleteObject(t.name, false);
+  StoreSize(W, fHeight);
   return true;
 }
 
@@ -268,7 +288,6 @@ void CNodeParamRegeneration::RefreshWireEnds() {
 bool CNodeParamRegeneration::Regenerate(bool valueCounts, bool draw) {
   const bool scaleChanged = GetParamBool(TXString("__ScaleChanged"));
   if (scaleChanged) ApplyScaleChange();
-  UpdatePortsFromDefinition();
   RefreshWireEnds();
   if (scaleChanged) SaveDataPorts();
   if (draw) DrawNode(valueCounts);
@@ -296,43 +315,64 @@ KDObjectHandle CNodeParamRegeneration::DrawInputPort(const YDFC::Math::YDPoint2D
 
 void CNodeParamRegeneration::DrawNode(bool showValueCounts) {
   const double b = fBaseUnit, r = 0.15 * b;
-  const SNodeMeasures m = Measures();
-  const double W = m.W, H = m.H;
-  // The port positions follow the size being drawn.
-  fWidth = W;
-  fHeight = H;
-  // What the host shows for the node where it draws it simplified: the body
-  // and the input rings.
+  fHeight = StartHeight();
+  fWidth = 0;
+  // What the host shows for the node where it draws it simplified: copies
+  // of the body, the port rings and the wires.
   KDObjectHandle outline = gSDK ? gSDK->CreateGroup() : nullptr;
-  YDFC::YDObjects::YDPolygon2DObj body(Body(0, 0, W, H, r));
-  IntoOutline(body.GetHandle(), outline);
-  if (body.GetHandle()) {
-    // The body's fill is mapped from its centre upwards.
-    gSDK->SetFillOrigin(body.GetHandle(), Pt(W / 2, H / 2));
-    gSDK->SetFillAxisEnd(body.GetHandle(), Pt(W / 2, H / 2 + 0.67 * H));
-  }
-  if (m.name.IsEmpty()) {
-    Text(m.title, W / 2, H / 2, 0.3 * b, 2, 3, true);
-  } else {
-    // The name above the middle, the title below it, each by half its
-    // height (the title's as it measures at the full size).
-    Text(m.title, W / 2, H / 2 - m.ht / 2, 0.2 * b, 2, 3, true);
-    Text(m.name, W / 2, H / 2 + m.hn / 2, 0.3 * b, 2, 3, true);
-  }
+  SNodeTexts t = MakeTexts();
+  fHeight = std::max(fHeight, t.ht + t.hn + 0.15 * b);
+  const double H = fHeight;
+  std::vector<double> inputs, outputs;
   const auto& inputDefinitions = GetDefinition().GetInputPorts();
   for (size_t i = 0; i < inputDefinitions.size(); ++i)
-    DrawInputPort(GetInputPortLocalPoint(i), PortLabel(inputDefinitions[i]), outline);
+    inputs.push_back(Extent(DrawInputPort(GetInputPortLocalPoint(i), PortLabel(inputDefinitions[i]), outline)).width);
+  // The output labels are made before the width is known and moved inside
+  // the body's right edge once it is.
   const auto& outputDefinitions = GetDefinition().GetOutputPorts();
-  for (size_t i = 0; i < outputDefinitions.size(); ++i)
-    MakeOutputPortLabel(GetOutputPortLocalPoint(i), PortLabel(outputDefinitions[i]));
+  std::vector<KDObjectHandle> outputLabels;
+  for (size_t i = 0; i < outputDefinitions.size(); ++i) {
+    outputLabels.push_back(MakeOutputPortLabel(GetOutputPortLocalPoint(i), PortLabel(outputDefinitions[i])));
+    outputs.push_back(Extent(outputLabels.back()).width);
+  }
+  const double L = std::max(MiddleWidth(inputs), MiddleWidth(outputs));
+  const double W = 2 * L + t.T + 0.4 * b + 0.15 * b;
+  fWidth = W;
+  for (size_t i = 0; i < outputLabels.size(); ++i)
+    MoveTextTo(outputLabels[i], W - 0.15 * b - 0.05 * b, GetOutputPortLocalPoint(i).y);
   if (showValueCounts) {
     for (size_t i = 0; i < outputDefinitions.size(); ++i) {
       // The count of values the port carried in the last run; -2 marks a
       // count that is not known as a number.
       const int32_t count = outputDefinitions[i].valSize;
       if (count < 0 && count != -2) continue;
-      MakeValueCountLabel(GetOutputPortLocalPoint(i), count, count == -2);
+      const auto at = GetOutputPortLocalPoint(i);
+      MoveTextTo(MakeValueCountLabel(at, count, count == -2), W + 0.15 * b + 0.05 * b, at.y);
     }
+  }
+  // The texts centred between the labels: the name above the middle and
+  // the title below it, each by half its height (the title's as it
+  // measured at full size).
+  const double xc = 0.2 * b + L + 0.075 * b + t.T / 2;
+  if (t.named) {
+    MoveTextTo(t.name, xc, H / 2 + t.hn / 2);
+    MoveTextTo(t.title, xc, H / 2 - t.ht / 2);
+  } else {
+    MoveTextTo(t.title, 0.2 * b + L + 0.075 * b + t.wt / 2, H / 2);
+    if (t.name) gSDK->DeleteObject(t.name, false);
+  }
+  YDFC::YDObjects::YDPolygon2DObj body;
+  if (KDObjectHandle h = body.GetHandle()) {
+    for (const YDFC::Math::YDPoint2D& corner :
+         {YDFC::Math::YDPoint2D(0, 0), YDFC::Math::YDPoint2D(0, H), YDFC::Math::YDPoint2D(W, H),
+          YDFC::Math::YDPoint2D(W, 0)})
+      body.AddArcVertex(corner, r, true);
+    body.SetClosed(true);
+    body.AddToContainer(JD_FirstMemberObject(gHostCallBack, GetHandle()));
+    IntoOutline(h, outline);
+    // The body's fill is mapped from its centre upwards.
+    gSDK->SetFillOrigin(h, Pt(W / 2, H / 2));
+    gSDK->SetFillAxisEnd(h, Pt(W / 2, H / 2 + 0.67 * H));
   }
   for (size_t i = 0; i < GetOutputPorts().size(); ++i) DrawOutputPort(i, outline);
   RebuildControlPoints();
@@ -346,7 +386,7 @@ void CNodeParamRegeneration::DrawNode(bool showValueCounts) {
 }
 
 KDObjectHandle CNodeParamRegeneration::MakeOutputPortLabel(const YDFC::Math::YDPoint2D& at, const TXString& label) {
-  return Text(label, at.x - kLabelInset * fBaseUnit, at.y, kLabelSize * fBaseUnit, 3);
+  return Text(label, at.x - (fLabelOffset + 0.15 * fBaseUnit), at.y, kLabelSize * fBaseUnit, 3);
 }
 
 KDObjectHandle CNodeParamRegeneration::MakeValueCountLabel(const YDFC::Math::YDPoint2D& at, int32_t count,
@@ -356,7 +396,7 @@ KDObjectHandle CNodeParamRegeneration::MakeValueCountLabel(const YDFC::Math::YDP
     t = TXString("-");
   else
     t << int64_t(count);
-  return Text(t, at.x + kLabelInset * fBaseUnit, at.y, kLabelSize * fBaseUnit, 1, 5);
+  return Text(t, at.x + fLabelOffset + 0.15 * fBaseUnit, at.y, kLabelSize * fBaseUnit, 1, 5);
 }
 
 void CNodeParamRegeneration::DrawOutputPort(size_t p, KDObjectHandle outline) {
@@ -374,25 +414,28 @@ void CNodeParamRegeneration::DrawWire(size_t p, const Data::SOutputLink& connect
   // A curve leaving the port level and arriving level, ending at the edge of
   // the target's marker, and a ring at the end that the wire's control
   // point sits on.
-  YDPolygon2D wire;
-  wire.AddVertex(s.x, s.y, kVertexCorner);
-  wire.AddVertex(s.x + (e.x - s.x) * 0.33, s.y, kVertexBezier);
-  wire.AddVertex(s.x + (e.x - s.x) * 0.67, e.y, kVertexBezier);
-  wire.AddVertex(e.x - r, e.y, kVertexCorner);
+  YDFC::YDObjects::YDPolygon2DObj wire;
+  wire.AddVertex(s, false);
+  wire.AddBezierVertex(YDPoint2D(s.x + (e.x - s.x) * 0.33, s.y), false);
+  wire.AddBezierVertex(YDPoint2D(s.x + (e.x - s.x) * 0.67, e.y), false);
+  wire.AddVertex(YDPoint2D(e.x - r, e.y), false);
   wire.SetClosed(false);
   // Both join the outline and are shown unfilled with a pen, however the
   // document's defaults draw lines.
-  auto shown = [outline](KDObjectHandle h) {
-    if (!h) return;
-    IntoOutline(h, outline);
+  auto shown = [](KDObjectHandle h) {
     YDFC::YDObjects::YDObjectAttr a(h);
     a.SetFillNone();
     if (a.GetPenPattern() < 1) a.SetPenPattern(1);
   };
-  YDFC::YDObjects::YDPolygon2DObj drawn(wire);
-  shown(drawn.GetHandle());
-  if (drawn.GetHandle()) JD_SetObjectVisible(gHostCallBack, drawn.GetHandle(), true);
-  shown(Marker(e.x, e.y, r));
+  if (KDObjectHandle h = wire.GetHandle()) {
+    IntoOutline(h, outline);
+    JD_SetObjectVisible(gHostCallBack, h, true);
+    shown(h);
+  }
+  if (KDObjectHandle ring = Marker(e.x, e.y, r)) {
+    IntoOutline(ring, outline);
+    shown(ring);
+  }
 }
 
 void CNodeParamRegeneration::ForEachControlPoint(const std::function<void(int32_t id, double x, double y)>& fn) {

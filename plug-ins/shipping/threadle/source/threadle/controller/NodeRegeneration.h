@@ -1,7 +1,6 @@
 // A node drawn inside its parametric object: the body, the title and name,
 // one marker and label per port, the wires from its outputs, and the value
-// counts of the last run; and the node's ports kept in step with its
-// definition, keeping the wires of ports whose names stay.
+// counts of the last run.
 #pragma once
 
 #include <functional>
@@ -20,15 +19,12 @@ class CNodeParamRegeneration : public CNodeParamExecution {
   // at the active layer's scale (also at 1:1).
   explicit CNodeParamRegeneration(KDObjectHandle node);
 
-  // Ports follow the definition, the wire ends are brought up to date
-  // (after a scale change first), and with draw the node's drawing is made
-  // anew with its size stored. Always true.
+  // The wire ends are brought up to date (after a scale change first), and
+  // with draw the node's drawing is made anew with its size stored. Always
+  // true.
   bool Regenerate(bool valueCounts, bool draw);
   // "NodeWidth" and "NodeHeight" from the title and the port rows.
   bool ComputeNodeSize();
-  // Ports that no longer match the definition's (by count or name) are
-  // reconciled with it and saved; false when they matched.
-  bool UpdatePortsFromDefinition();
   // The node's outline in node coordinates, from its stored size: the body
   // with rounded corners, then one circle per input and one per output port.
   void GetOutlinePolygons(std::vector<YDFC::Math::YDPolygon2D>& out);
@@ -84,11 +80,18 @@ class CNodeParamRegeneration : public CNodeParamExecution {
  private:
   // The sizes of the node's texts and of the node itself, measured with
   // texts made and deleted again.
-  struct SNodeMeasures {
-    TXString title, name;
-    double ht = 0, hn = 0, wt = 0, T = 0, L = 0, W = 0, H = 0;
+  // The title and the name as text objects at the origin (the name is
+  // formatted only when there is one), with their measures: the title's
+  // height at full size, the name's height, both widths at their final
+  // sizes and the wider of them.
+  struct SNodeTexts {
+    KDObjectHandle title = nullptr, name = nullptr;
+    bool named = false;
+    double ht = 0, hn = 0, wt = 0, wn = 0, T = 0;
   };
-  SNodeMeasures Measures();
+  SNodeTexts MakeTexts();
+  // max(input count, output count) port rows.
+  double StartHeight();
   void StoreSize(double width, double height);
   void DrawNode(bool showValueCounts);
   // An input port's marker, label and locus; answers the label.
