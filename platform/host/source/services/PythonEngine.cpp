@@ -952,6 +952,7 @@ using Yardlow::Filing::YDError;
 struct ScriptEditorAnswer {
   bool changed = false;
   std::u16string text;
+  bool shown = false;  // the user saves the text as the editor showed it
 };
 
 struct EditorState {
@@ -981,7 +982,7 @@ class ScriptEditor final : public HostCounted<Yardlow::Scripting::IScriptEditor>
     ScriptEditorAnswer answer = std::move(state.answers.front());
     state.answers.pop_front();
     changed = answer.changed;
-    if (changed) SetText(request.text, answer.text);
+    if (changed && !answer.shown) SetText(request.text, answer.text);
     return 0;
   }
   YDError Unused4() override {
@@ -1025,9 +1026,11 @@ std::u16string EditorAnswerText(const std::string& text) {
   return FromUtf8(out);
 }
 
-// script-editor on|off | answer <text> | keep | requests | folders
+// script-editor on|off | answer <text> | answer-shown | keep | requests | folders
+// (answer-shown: the user saves the text as shown, which the editor reports
+// as a change)
 int CmdScriptEditor(Session& s, const std::vector<std::string>& args) {
-  const std::string usage = "usage: script-editor on|off | answer <text> | keep | requests | folders";
+  const std::string usage = "usage: script-editor on|off | answer <text> | answer-shown | keep | requests | folders";
   if (args.empty()) {
     s.Fail(usage);
     return 1;
@@ -1041,6 +1044,8 @@ int CmdScriptEditor(Session& s, const std::vector<std::string>& args) {
     state.answers.push_back({true, EditorAnswerText(text)});
   } else if (args[0] == "keep" && args.size() == 1) {
     state.answers.push_back({false, {}});
+  } else if (args[0] == "answer-shown" && args.size() == 1) {
+    state.answers.push_back({true, {}, true});
   } else if (args[0] == "requests" && args.size() == 1) {
     for (const ScriptEditorRequestNote& note : state.requests)
       s.out << "script editor request kind " << note.kind << " source \"" << ToUtf8(note.sourceName) << "\" "
@@ -1054,7 +1059,8 @@ int CmdScriptEditor(Session& s, const std::vector<std::string>& args) {
   return 0;
 }
 SessionCommand scriptEditorCmd("script-editor",
-                               "script-editor on|off | answer <text> | keep | requests | folders  the host's script editor",
+                               "script-editor on|off | answer <text> | answer-shown | keep | requests | folders  the "
+                               "host's script editor",
                                &CmdScriptEditor);
 
 }  // namespace
