@@ -2421,6 +2421,16 @@ TEST_F(OnlineTest, TheUpdateSupportReachesTheRunningToolsBaseMap) {
   support.Slot12();
   first->ProcessDownloads();
   EXPECT_GE(first->GetOutstandingCount(), 1u);
+  // A replaced picture ('dcrs'): the copy takes the old one's place, and the
+  // next refresh finds it rather than making another.
+  const KDObjectHandle old = first->GetImageObject();
+  CResetSupport::Forward(CResetSupport::kReplaced);
+  const KDObjectHandle copy = first->GetImageObject();
+  ASSERT_NE(copy, nullptr);
+  EXPECT_NE(copy, old);
+  EXPECT_EQ(host.Doc().Find(ydhost::Document::IdOf(old)), nullptr);
+  first->Refresh(true);
+  EXPECT_EQ(first->GetImageObject(), copy);
   first->OnSetDown(false);
   EXPECT_FALSE(first->HasPool());
   EXPECT_EQ(first->GetImageObject(), nullptr);
