@@ -1030,9 +1030,14 @@ TEST_F(GeoimageTest, ThePictureCoversTheFrameAndIsClippedToThePath) {
   EXPECT_NEAR(outline->verts3[2].x, 36602.54, 1e-3);
   EXPECT_NEAR(outline->verts3[2].y, 136602.54, 1e-3);
   EXPECT_EQ(outline->verts3[2].z, 0);
-  // Only the note for a saved file without the picture, attached.
+  // No message; the note for a saved file without the picture attached, one
+  // more with each regeneration (the object removes none of the earlier).
   EXPECT_TRUE(Texts(img->id, ydhost::ListKind::Members).empty());
-  EXPECT_EQ(Texts(img->id, ydhost::ListKind::Aux).size(), 1u);
+  const std::vector<std::string> notes = Texts(img->id, ydhost::ListKind::Aux);
+  ASSERT_FALSE(notes.empty());
+  for (const std::string& note : notes) EXPECT_EQ(note, "The geo-image needs an update.");
+  Run("recalc img");
+  EXPECT_EQ(Texts(img->id, ydhost::ListKind::Aux).size(), notes.size() + 1);
 }
 
 // The same square drawn square in the object's own frame, the object turned
@@ -1135,6 +1140,18 @@ TEST_F(GeoimageTest, FailuresBecomeMessagesInTheObject) {
   texts = Texts(img->id, ydhost::ListKind::Members);
   ASSERT_EQ(texts.size(), 1u);
   EXPECT_EQ(texts[0], "This kind of map service is not supported.");
+  // A path of one point has a frame of no width: no picture is asked, and
+  // the message keeps a readable size (an area of no width gives none).
+  Run("param img ServiceType MapServer ServerURL {mapservice}");
+  Run("poly dot 5000 5000");
+  Run("custom-path img dot");
+  Run("recalc img");
+  texts = Texts(img->id, ydhost::ListKind::Members);
+  ASSERT_EQ(texts.size(), 1u);
+  EXPECT_EQ(texts[0], "The geo-image has no area.");
+  for (ydhost::ObjectId id : host.Doc().ListOf(img->id, ydhost::ListKind::Members))
+    if (const auto* o = host.Doc().Find(id); o && o->text)
+      for (const ydhost::TextRun& run : o->text->runs) EXPECT_GT(run.size, 0) << out.str();
 }
 
 // A frame too flat for one row of pixels, and a resolution of none, are
@@ -1146,6 +1163,8 @@ TEST_F(GeoimageTest, AFlatFrameOrNoResolutionIsAskedAsItIs) {
   Georeference();
   Run("poly flat 0 0 10000 0 10000 10 0 10");
   Run("poly square 0 0 10000 0 10000 10000 0 10000");
+  // A path of two vertices still spans the frame of their corners.
+  Run("poly diagonal 0 0 10000 5000");
   Run("place ImageServiceObject 0 0 as img");
   Run("param img ServerURL {mapservice}");
   const ydhost::Object* img = nullptr;
@@ -1161,6 +1180,7 @@ TEST_F(GeoimageTest, AFlatFrameOrNoResolutionIsAskedAsItIs) {
     bool picture;
   } cases[] = {
       {"Resolution 200", "flat", "size=200%2C0", true},
+      {"Resolution 200", "diagonal", "size=200%2C100", true},
       {"Resolution 0", "square", "size=0%2C0", true},
       {"ServiceName Box ServiceType FeatureServer", "square", "FeatureServer/0/query?", false},
   };
