@@ -2022,8 +2022,10 @@ TEST_F(OnlineTest, TheSelectionDialogPagesThroughOwnContentAndPicksAService) {
   EXPECT_EQ(services->list->flags.at(1461), 0);
   // The second page was asked from item 21 on, with the token.
   EXPECT_NE(Requests().find("start=21"), std::string::npos) << Requests();
-  // The gallery (13 of them) needs one page only: no page controls.
-  Run("dialog-script for SelectService lbselect 21 0; ok");
+  // The gallery (13 of them) needs one page only: no page controls. (An
+  // empty service opens on the first list with an item of no address,
+  // Living Atlas here: the gallery is chosen.)
+  Run("dialog-script for SelectService click 12; lbselect 21 0; ok");
   CESRIDlgSelService gallery{SServiceRef()};
   ASSERT_EQ(gallery.RunDialogLayout(TXString("SelectService")), 1) << out.str();
   d = selection::LastDialog(host, "SelectService");
@@ -2034,13 +2036,31 @@ TEST_F(OnlineTest, TheSelectionDialogPagesThroughOwnContentAndPicksAService) {
   EXPECT_EQ(chosen.GetName().GetStdString(), "Imagery");
 }
 
+// The dialog opens where the caller's service is found, its address
+// compared as it stands: an empty one finds the first listed item without
+// an address, here the feature item of Living Atlas (after the gallery and
+// the own content, which have none such).
+TEST_F(OnlineTest, TheSelectionDialogOpensWhereTheCallersAddressIsListed) {
+  using ESRI::UI::CESRIDlgSelService;
+  WritePortalConfiguration(kPortalConfiguration);
+  CESRIDlgSelService empty{SServiceRef()};
+  EXPECT_EQ(empty.GetSourceMode(), 0);
+  EXPECT_EQ(empty.GetContentMode(), 2);
+  CESRIDlgSelService streets{
+      SServiceRef(TXString((server.base + "/arcgis/rest/services/Streets/MapServer").c_str()), TXString("Streets"), 1)};
+  EXPECT_EQ(streets.GetSourceMode(), 0);
+  EXPECT_EQ(streets.GetContentMode(), 0);
+}
+
 // A portal item is chosen as its service reference makes it: an item whose
 // address does not lie under "/arcgis" gets the address built from it, its
 // title and its kind.
 TEST_F(OnlineTest, TheSelectionDialogChoosesAnItemAsItsReferenceBuildsIt) {
   using ESRI::UI::CESRIDlgSelService;
   WritePortalConfiguration(kPortalConfiguration);
-  Run("dialog-script for SelectService lbselect 21 1; ok");
+  // The gallery chosen (an empty service opens on Living Atlas, whose
+  // feature item has no address).
+  Run("dialog-script for SelectService click 12; lbselect 21 1; ok");
   CESRIDlgSelService dialog{SServiceRef()};
   ASSERT_EQ(dialog.RunDialogLayout(TXString("SelectService")), 1) << out.str();
   const std::vector<std::string> rows = selection::Column0(selection::LastDialog(host, "SelectService"));
@@ -2222,7 +2242,7 @@ TEST_F(OnlineTest, TheDetailsPageShowsAServicesDescriptionEscaped) {
   Run("web-page close");
   // The user's temporary folder (standard folder 3) need not be there yet:
   // the dialog makes it for the page.
-  Run("dialog-script for SelectService lbselect 21 0; click 45; ok");
+  Run("dialog-script for SelectService click 12; lbselect 21 0; click 45; ok");
   CESRIDlgSelService dialog{SServiceRef()};
   ASSERT_EQ(dialog.RunDialogLayout(TXString("SelectService")), 1) << out.str();
   const ydhost::UIDialog* d = selection::LastDialog(host, "SelectService");
@@ -2267,7 +2287,7 @@ TEST_F(OnlineTest, TheSelectionDialogAsksForItsImageObjectOnce) {
     ++asked;
     return nullptr;
   });
-  Run("dialog-script for SelectService lbselect 21 0; lbselect 21 2; lbselect 21 0; ok");
+  Run("dialog-script for SelectService click 12; lbselect 21 0; lbselect 21 2; lbselect 21 0; ok");
   CESRIDlgSelService dialog{SServiceRef()};
   EXPECT_EQ(asked, 1);
   ASSERT_EQ(dialog.RunDialogLayout(TXString("SelectService")), 1) << out.str();
