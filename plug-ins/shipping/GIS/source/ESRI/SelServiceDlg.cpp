@@ -273,7 +273,7 @@ void CESRIDlgSelService::ApplySelection() {
   fSelection.type = kServiceNone;
   if (row < 0) return;
   if (fSourceMode == 1) {
-    const TXString text = list->EnsureRow(row, 0).GetItemText();
+    const TXString text = list->GetText1473(row, true);
     for (const Data::SServiceEntry& service : fServerServices)
       if (SameNoCase(Dashed(service.title), text)) {
         fSelection.Set(service.url, service.name, service.type);
