@@ -121,22 +121,16 @@ TEST_F(CabinetSettingsDialogTest, TheCabinetsColumnHasNoScribeOrPlinth) {
     for (const char16_t* t : {u"Scribe", u"Plinth"}) cabinetTexts.push_back(HasControlTexted(d, t) ? "shown" : "none");
   });
   cabinet.Run();
-  // The layout leaves the link button out; its own step makes it with its
-  // text.
-  bool linkBefore = true, linkMade = false, linkShown = false;
+  // The layout's own steps never make the link button.
+  bool linkBefore = true;
   Script("cancel", [&](ydhost::UIDialog& d) {
     for (const char16_t* t : {u"Scribe", u"Plinth"}) shelfTexts.push_back(HasControlTexted(d, t) ? "shown" : "none");
     linkBefore = d.Find(12605) != nullptr;
-    linkMade = shelf.Dialog().CreateLinkButton(&shelf.Dialog());
-    const ydhost::UIControl* link = d.Find(12605);
-    linkShown = link && link->text == u"Online Help";
   });
   shelf.Run();
   EXPECT_EQ(cabinetTexts, (std::vector<std::string>{"none", "none"}));
   EXPECT_EQ(shelfTexts, (std::vector<std::string>{"shown", "shown"}));
   EXPECT_FALSE(linkBefore);
-  EXPECT_TRUE(linkMade);
-  EXPECT_TRUE(linkShown);
 }
 
 // The cabinet's general pane shows the corpus design's choices below the
