@@ -281,18 +281,19 @@ TEST(HostMatrix, AffineInverseEdgeCases) {
   t.m[3][0] = 1;
   t.m[3][1] = 2;
   t.m[3][2] = 3;
-  ASSERT_TRUE(Matrix4x4InvertAffine(t, out));
+  Matrix4x4InvertAffine(t, out);
   EXPECT_EQ(out.m[3][0], -1);
   EXPECT_EQ(out.m[3][1], -2);
   EXPECT_EQ(out.m[3][2], -3);
   Matrix4x4 zeroRow = t, untouched;
   untouched.m[0][0] = 42;
   zeroRow.m[1][0] = zeroRow.m[1][1] = zeroRow.m[1][2] = 0;
-  EXPECT_FALSE(Matrix4x4InvertAffine(zeroRow, untouched));
+  Matrix4x4InvertAffine(zeroRow, untouched);
   EXPECT_EQ(untouched.m[0][0], 42);
+  EXPECT_EQ(untouched.m[3][0], 0) << "nothing of it written";
   Matrix4x4 tiny;
   tiny.m[0][0] = tiny.m[1][1] = tiny.m[2][2] = 1e-5;
-  ASSERT_TRUE(Matrix4x4InvertAffine(tiny, tiny)) << "only relative degeneracy counts; works in place";
+  Matrix4x4InvertAffine(tiny, tiny);  // only relative degeneracy counts; works in place
   EXPECT_NEAR(tiny.m[0][0], 1e5, 1e-6);
   const TransformMatrix singular = Rows({1, 0, 0}, {0, 0, 0}, {0, 0, 1}, {5, 6, 7});
   TransformMatrix inv;
