@@ -233,6 +233,20 @@ void InstallObjectInteraction(Host& host) {
       return state.editedGroup ? Document::HandleOf(state.editedGroup) : before();
     });
   }
+  // A group becomes the group edited in place, a layer the active layer
+  // (and no group is edited then).
+  sdk.On<SetCurrentContainer>([](KDObjectHandle container) {
+    Host& host = *Host::Current();
+    const Object* c = host.Doc().Find(Document::IdOf(container));
+    if (!c) return;
+    InteractionState& state = State(host);
+    if (c->type == kGroupNode) {
+      state.editedGroup = c->id;
+    } else if (c->type == kLayerNode) {
+      state.editedGroup = state.editedOwner = 0;
+      if (const auto* activate = host.SDK().Get<SetActiveLayer>()) (*activate)(container);
+    }
+  });
   sdk.On<ExitGroup>([]() {
     InteractionState& state = State(*Host::Current());
     state.editedGroup = state.editedOwner = 0;
