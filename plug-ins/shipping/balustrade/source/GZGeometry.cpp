@@ -1381,7 +1381,8 @@ regen_context gz_regen_context(KDObjectHandle object) {
   return context;
 }
 
-kxerror& gz_regenerate(gelaender_zaun& s, kxerror& result, regen_context& context, KDObjectHandle object) {
+kxerror& gelaender_zaun::regenerate(kxerror& result, regen_context& context, KDObjectHandle object) {
+  gelaender_zaun& s = *this;
   result.clear();
   CallBackBlock* cb = gHostCallBack;
   kx_regen_status record;

@@ -33,9 +33,6 @@ kxerror gz_check_settings(const gelaender_zaun& s, kxerror_list& list);
 // without one, and the settings check switched on.
 regen_context gz_regen_context(KDObjectHandle object);
 
-// Draws the railing into the object; on failure the object holds the
-// placeholder and the result the error.
-kxerror& gz_regenerate(gelaender_zaun& s, kxerror& result, regen_context& context, KDObjectHandle object);
 
 // A band of the band path: the host's offsets of copies of it (arcs kept)
 // by half the width to either side; on an open path the one offset on and

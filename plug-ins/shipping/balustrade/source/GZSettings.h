@@ -13,6 +13,7 @@
 #include "kx/kxklassenkram.h"
 #include "kx/kxnumeric.h"
 #include "kx/kxobjattr14.h"
+#include "kx/kxregen.h"
 #include "kx/kxtexture14.h"
 #include "kx/kxvaluetable.h"
 
@@ -144,6 +145,12 @@ class gelaender_zaun {
   void to_parameter_values(railing_parameter_values& v) const;
   void from_parameter_values(const railing_parameter_values& v);
   void take_class(const klassenkram14* given);
+  // Draws the railing into the object from this record (the railing's
+  // drawing entry, gz_generate to its callers); on failure the object holds
+  // the placeholder and the result the error. GZGeometry.cpp.
+  kxerror& regenerate(kxerror& result, regen_context& context, KDObjectHandle object);
+  // The flag test of the KX library (kx_test_flags to its callers): a
+  // negative word has no bit.
   bool has(int32_t bit) const { return kx_has_flag(flags, bit); }
   void set(int32_t bit, bool on);
 

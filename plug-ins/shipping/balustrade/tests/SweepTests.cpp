@@ -812,7 +812,7 @@ TEST_F(SymbolPostTest, AFailedCheckShowsThatTheRailingCouldNotBeDrawn) {
   ASSERT_TRUE(s.read_from_object(h).is_ok());
   regen_context context = gz_regen_context(h);
   kxerror result;
-  gz_regenerate(s, result, context, h);
+  s.regenerate(result, context, h);
   EXPECT_TRUE(result.is_error(TXString(kGZAlerts), 31));
 }
 
