@@ -366,7 +366,8 @@ int CmdEditedGroup(Session& s, const std::vector<std::string>&) {
   Extensions::Entry* entry = nullptr;
   if (IProviderSpecialGroups* groups = SpecialGroupsOf(s, state.editedOwner, &entry)) {
     ModuleScope scope(s.host, entry->module);
-    groups->OnEnterGroup(Document::HandleOf(state.editedOwner), Document::HandleOf(state.editedGroup));
+    if (auto* hooks = dynamic_cast<ISpecialGroupsHooks*>(groups))
+      hooks->OnEnterGroup(Document::HandleOf(state.editedOwner), Document::HandleOf(state.editedGroup));
   }
   return 0;
 }
@@ -383,7 +384,8 @@ int CmdExitGroup(Session& s, const std::vector<std::string>&) {
   Extensions::Entry* entry = nullptr;
   if (IProviderSpecialGroups* groups = owner ? SpecialGroupsOf(s, owner, &entry) : nullptr) {
     ModuleScope scope(s.host, entry->module);
-    groups->OnExitGroup(Document::HandleOf(owner), Document::HandleOf(group));
+    if (auto* hooks = dynamic_cast<ISpecialGroupsHooks*>(groups))
+      hooks->OnExitGroup(Document::HandleOf(owner), Document::HandleOf(group));
   }
   if (owner) Extensions::Of(s.host).Recalculate(Document::HandleOf(owner));
   s.out << "left group " << group << "\n";
