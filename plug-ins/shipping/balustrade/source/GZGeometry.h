@@ -40,7 +40,8 @@ regen_context gz_regen_context(KDObjectHandle object);
 // one attached as its auxiliary object, a ring. vertexSetting: the copies'
 // vertices get the host's vertex setting. Null when the host makes no
 // offsets.
-KDObjectHandle gz_band_outline(const gz_path& band, double width, bool vertexSetting = false);
+KDObjectHandle gz_band_outline(const gz_path& band, double width, bool vertexSetting = false,
+                               bool startVertex = false, bool endVertex = false);
 // The path a plan band follows, its vertex kinds kept: on an open path the
 // handrail's (or with false the infill's) band ends at the outer faces of
 // the first and the last post when the settings say so (a closed infill

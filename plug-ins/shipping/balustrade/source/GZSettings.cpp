@@ -49,6 +49,8 @@ double SymbolExtent(const TXString& name, bool width) {
 }  // namespace
 
 double gz_mm(double metres) { return kx_scale_by_1000(metres); }
+// Millimetres to metres: the KX library's fixed factor 0.001 (its callers'
+// kx_scale_by_0_001), -9876 kept.
 double gz_m(double mm) { return kx_divide_by_1000(mm); }
 
 void gz_set_error(kxerror& error, int32_t code) {
@@ -479,7 +481,7 @@ void gelaender_zaun::import_missing_symbols() {
                 {&m_str_pop_sym_profil_pfosten, 205},
                 {&m_str_pop_sym_3D_symbol_eigen_pfosten, 210}};
   for (const auto& w : wanted) {
-    if (w.name->IsEmpty() || JD_GetNamedObject(gHostCallBack, *w.name)) continue;
+    if (w.name->IsEmpty() || gSDK->GetNamedObject(*w.name)) continue;
     int32_t count = 0;
     const int32_t list = gSDK->BuildResourceList(16, w.folder, TXString(), count);
     if (count <= 0) {

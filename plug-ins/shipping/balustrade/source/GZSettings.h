@@ -89,7 +89,9 @@ void gz_alert(CallBackBlock* cb, int16_t text, int16_t advice);
 // One of the seven attribute sets of the drawn parts: a KX object
 // attribute set (pen and fill colour, pattern with its gradient, class,
 // line, font, opacity, both arrows, wall style and texture), stored as its
-// twelve values in a fixed order.
+// twelve values in a fixed order. Its base is the KX library's object
+// attribute set, objattrkram14 (the display attribute set,
+// kx_display_attributes, to the railing's callers).
 struct gz_attribute_set : objattrkram14 {
   void transfer(ft12& t, ft12_io& io, int z, kxerror& e);
   // The set on the group and its members.
