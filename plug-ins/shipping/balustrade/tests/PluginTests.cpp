@@ -1124,6 +1124,8 @@ TEST_F(PluginTest, TheToolDrawsARailingAndRefusesACrossingPath) {
   Session("tool-click 8000 3000");
   Session("tool-complete as railing");
   Session("tool-end");
+  // The host's default tool was asked to prepare its completion first.
+  EXPECT_EQ(host->Log().Count("default completion prepared"), 1u);
   KDObjectHandle h = Labelled("railing");
   ASSERT_NE(h, nullptr);
   ASSERT_TRUE(Valid(h));

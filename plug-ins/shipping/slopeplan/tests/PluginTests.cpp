@@ -225,6 +225,25 @@ TEST_F(PluginTest, PickingUpAGradeRefreshesTheToolStatus) {
   Session("tool-end");
 }
 
+// The status of the draw mode is the answer of the host's status refresh;
+// the height mode answers 6 and asks the host nothing.
+TEST_F(PluginTest, TheDrawModesStatusIsTheHostsStatusRefresh) {
+  Session("tool KXGrade");
+  auto status = [&]() {
+    Yardlow::Extension::ToolMessage message(105);
+    ydhost::ModuleScope asHost(*host, nullptr);
+    return ydhost::Extensions::Of(*host).Tool().Send(message);
+  };
+  size_t before = host->Log().Count("status refreshed");
+  EXPECT_EQ(status(), 0);
+  EXPECT_EQ(host->Log().Count("status refreshed"), before + 1);
+  Session("tool-mode 1 2");
+  before = host->Log().Count("status refreshed");
+  EXPECT_EQ(status(), 6);
+  EXPECT_EQ(host->Log().Count("status refreshed"), before);
+  Session("tool-end");
+}
+
 TEST_F(PluginTest, OutsideEveryModelTheClickedHeightsStay) {
   KDObjectHandle g = Draw("g", "0 0 1500", "4000 3000 2500");
   const hoehenpunkte r = Stored(g);
@@ -1451,10 +1470,12 @@ TEST_F(SettingsDialogTest, APickedClassGivesTheFollowingPenItsColourAndWeight) {
 
 namespace {
 
-// A new grade's settings dialog: the heights found at its points are its
-// inputs and stay as found; with one found, the defaults' slope gives the
-// other; typed values are taken; Cancel creates nothing.
-TEST_F(PluginTest, TheNewGradesDialogStartsFromTheFoundHeights) {
+// A new grade's settings dialog starts from the defaults' input choices,
+// whatever heights were found at its points: with the defaults' height 1
+// and slope the found start height and the slope give the end, a height
+// found at the end too is no input; typed values are taken; Cancel creates
+// nothing.
+TEST_F(PluginTest, TheNewGradesDialogStartsFromTheDefaultsChoices) {
   auto grades = [this]() {
     size_t n = 0;
     for (ydhost::ObjectId id = 1; id < host->Doc().SlotCount(); ++id)
@@ -1484,11 +1505,11 @@ TEST_F(PluginTest, TheNewGradesDialogStartsFromTheFoundHeights) {
   } cases[] = {
       // Only the start has a height: the end falls 2 % over 10 m.
       {"ok", "0 5000 1000", "10000 5000", 0, 2, 1.0, 0.8},
-      // Both clicked with heights: kept as found (and the kinds of this
-      // grade become the tool's defaults).
-      {"ok", "0 0 1000", "10000 0 1500", 0, 1, 1.0, 1.5},
-      // A typed end height replaces the found one.
-      {"set 12 2000; ok", "0 10000 1000", "10000 10000 1500", 0, 1, 1.0, 2.0},
+      // Both clicked with heights: the inputs are still height 1 and the
+      // slope, which gives the end.
+      {"ok", "0 0 1000", "10000 0 1500", 0, 2, 1.0, 0.8},
+      // A typed slope replaces the defaults' one.
+      {"set 12 5; ok", "0 10000 1000", "10000 10000 1500", 0, 2, 1.0, 0.5},
   };
   int n = 0;
   for (const auto& c : cases) {
