@@ -122,6 +122,8 @@ kxerror tag_positionen_base<Entry, Array, kCurrent, kTag>::transfer(ft12& t, ft1
       TransferEntry(temp, t, io, v, e);
       if (e.is_ok()) list.add_item(&temp);
     }
+    // The count is what was read: a negative stored count is an empty list.
+    m_gz_anz_pos_pkte = list.size();
   } else {
     for (int i = 0; i < list.size() && e.is_ok(); ++i) {
       temp = *list.item_at(i);
@@ -716,7 +718,13 @@ void ByApproxOrFixed(const Kind& k, const gz_path& path, Placed& out) {
         t -= k.e + k.h;
     }
     if (k.mode == 1) {
-      const int32_t n = kx_round(t / k.a);
+      // No spacing (or none that is a number) counts as too small.
+      const double q = t / k.a;
+      if (!(q <= kGZMaxPositions)) {
+        out.overflow = true;
+        return;
+      }
+      const int32_t n = kx_round(q);
       if (n > kGZMaxPositions) {
         out.overflow = true;
         return;
@@ -735,7 +743,7 @@ void ByApproxOrFixed(const Kind& k, const gz_path& path, Placed& out) {
       }
     } else {
       const double q = t / k.f;
-      if (q > kGZMaxPositions) {
+      if (!(q <= kGZMaxPositions)) {
         out.overflow = true;
         return;
       }
@@ -1073,17 +1081,20 @@ void gz_migrate_post_alignment(const gelaender_zaun& s, KDObjectHandle object) {
   // A post shifted along the path is turned anew along the edge it stands
   // on: the edge into the vertex nearest its stored point (the first on
   // ties), or into the next one when the post lies beyond that vertex. The
-  // distances are measured on the path's own polygon: its curves and, on a
-  // closed path, its closing edge count.
+  // distances are measured on the path's own polygon, its curves counted;
+  // a closed path is walked with its first vertex once more at its end, so
+  // that its closing edge counts too.
   YDFC::Math::YDPolygon2D poly;
   {
     YDFC::Math::YDPolygon2D::CLockForEdit batch(poly);
     for (size_t i = 0; i < n; ++i)
       poly.AddVertex(YDPoint2D(path.pts[i]), i < path.kinds.size() ? path.kinds[i] : 0,
                      i < path.radii.size() ? path.radii[i] : 0);
+    if (path.closed) poly.AddVertex(YDPoint2D(path.pts[0]));
   }
-  poly.SetClosed(path.closed);
+  poly.SetClosed(false);
   const double whole = poly.GetLength();
+  const WorldPt& end = path.closed ? path.pts[0] : path.pts.back();
   std::vector<double> along(n, 0);
   for (size_t i = 1; i < n; ++i) along[i] = poly.GetLengthToPoint(YDPoint2D(path.pts[i]), 1e-6);
   for (int j = 0; j < list.count(); ++j) {
@@ -1092,8 +1103,8 @@ void gz_migrate_post_alignment(const gelaender_zaun& s, KDObjectHandle object) {
     const YDPoint2D at(p.m_position_pkt);
     const double r = poly.GetLengthToPoint(at, 1e-6);
     // A point on no edge is answered the whole length, which only the end
-    // of an open path has a right to.
-    if (r == whole && (path.closed || !at.IsNear(YDPoint2D(path.pts.back()), 1e-6))) continue;
+    // of the walk has a right to.
+    if (r == whole && !at.IsNear(YDPoint2D(end), 1e-6)) continue;
     YDPoint2D shifted;
     if (r < 0 || r + p.m_versatz_position < 0 || !poly.PointAtDistance(r + p.m_versatz_position, shifted)) continue;
     size_t k = 0;

@@ -14,6 +14,9 @@ inline constexpr const char* kHBModeNames = "11992 CGefaelleTool Grade Object Mo
 
 // Heights, slope, difference, ratio and length from the two given kinds.
 kxerror grade_heights_and_slope(hoehenpunkte& r, bool dialogKinds, bool startFollows, bool endFollows);
+// The heights found at a new grade's points become its inputs (kinds 0
+// and 1); with one found, it replaces the other height among the inputs.
+void grade_found_heights_as_inputs(hoehenpunkte& r, bool startFound, bool endFound);
 kxerror grade_calculate(hoehenpunkte& r, kx_regen_request& request, kx_regen_status& status);
 // The heights of the first site models covering the two world points
 // (metres); 0 outside every model; unchanged without the service or where

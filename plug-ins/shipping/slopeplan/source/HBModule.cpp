@@ -918,9 +918,11 @@ class THBGlobals_ToolSink : public YDTool_EventSink {
     // A point clicked in 3D (a height other than 0) brings its height.
     if (n == 1) {
       fRecord.m_start_pkt = hb_point{p.x, p.y};
+      fClickedHeight[0] = p.z != 0;
       fRecord.m_pkt_1 = hb_m(p.z);
     } else if (n >= 2) {
       fRecord.m_end_pkt = hb_point{p.x, p.y};
+      fClickedHeight[1] = p.z != 0;
       fRecord.m_pkt_2 = hb_m(p.z);
     }
   }
@@ -958,6 +960,15 @@ class THBGlobals_ToolSink : public YDTool_EventSink {
     Found found;
     found.site[0] = startFromSite, found.site[1] = endFromSite;
     TakeHeightsOfObjects(r, found);
+    const bool startFound = startFromSite || fClickedHeight[0] || found.taken[0];
+    const bool endFound = endFromSite || fClickedHeight[1] || found.taken[1];
+    // Found heights become the new grade's inputs. Left as the defaults'
+    // choices (a height and a slope, say), the calculation would compute the
+    // other end from the slope and overwrite the height just found there:
+    // the height of the locus, polygon, grade or clicked point the tool
+    // looked for would be lost. The site model's heights are made inputs
+    // the same way.
+    grade_found_heights_as_inputs(r, startFound, endFound);
     const bool confirmed = grade_settings_dialog(gHostCallBack, r, 0, true, nullptr, false,
                                                  grade_in_modifier_group(gSDK->GetCurrentContainer()));
     if (r.has_global(64)) {
@@ -1285,6 +1296,8 @@ class THBGlobals_ToolSink : public YDTool_EventSink {
   bool fDefaultsStored = false;
   int32_t fMode = 0;
   bool fPointHit = false;
+  // Whether the start and the end were clicked with a height.
+  bool fClickedHeight[2] = {false, false};
 };
 
 class CGefaelleTool : public YDExtensionTool {

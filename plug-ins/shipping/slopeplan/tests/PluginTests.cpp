@@ -1470,12 +1470,10 @@ TEST_F(SettingsDialogTest, APickedClassGivesTheFollowingPenItsColourAndWeight) {
 
 namespace {
 
-// A new grade's settings dialog starts from the defaults' input choices,
-// whatever heights were found at its points: with the defaults' height 1
-// and slope the found start height and the slope give the end, a height
-// found at the end too is no input; typed values are taken; Cancel creates
-// nothing.
-TEST_F(PluginTest, TheNewGradesDialogStartsFromTheDefaultsChoices) {
+// A new grade's settings dialog: the heights found at its points are its
+// inputs and stay as found; with one found, the defaults' slope gives the
+// other; typed values are taken; Cancel creates nothing.
+TEST_F(PluginTest, TheNewGradesDialogStartsFromTheFoundHeights) {
   auto grades = [this]() {
     size_t n = 0;
     for (ydhost::ObjectId id = 1; id < host->Doc().SlotCount(); ++id)
@@ -1505,11 +1503,11 @@ TEST_F(PluginTest, TheNewGradesDialogStartsFromTheDefaultsChoices) {
   } cases[] = {
       // Only the start has a height: the end falls 2 % over 10 m.
       {"ok", "0 5000 1000", "10000 5000", 0, 2, 1.0, 0.8},
-      // Both clicked with heights: the inputs are still height 1 and the
-      // slope, which gives the end.
-      {"ok", "0 0 1000", "10000 0 1500", 0, 2, 1.0, 0.8},
-      // A typed slope replaces the defaults' one.
-      {"set 12 5; ok", "0 10000 1000", "10000 10000 1500", 0, 2, 1.0, 0.5},
+      // Both clicked with heights: kept as found (and the kinds of this
+      // grade become the tool's defaults).
+      {"ok", "0 0 1000", "10000 0 1500", 0, 1, 1.0, 1.5},
+      // A typed end height replaces the found one.
+      {"set 12 2000; ok", "0 10000 1000", "10000 10000 1500", 0, 1, 1.0, 2.0},
   };
   int n = 0;
   for (const auto& c : cases) {
