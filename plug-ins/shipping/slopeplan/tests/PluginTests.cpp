@@ -966,6 +966,36 @@ TEST_F(HeightModeTest, AFixedHeightGoesToTheClickedPointAndItsNeighbour) {
   EXPECT_NEAR(Stored(b).m_pkt_1, 1, 1e-9);
 }
 
+// In the height mode the grades with an end under the cursor are
+// highlighted only while the host's preselection highlighting (preference
+// 1007) is on; the cursor shows the hit either way.
+TEST_F(HeightModeTest, GradesUnderTheCursorAreHighlightedOnlyWithPreselectionHighlighting) {
+  TwoGrades();
+  Session("select a b");
+  Session("tool KXGrade");
+  Session("tool-mode 1 2");
+  Session("tool-move 5000 0 0");
+  auto cursor = [&]() {
+    Yardlow::Extension::ToolGetCursorMessage message(121);
+    ydhost::ModuleScope asHost(*host, nullptr);
+    ydhost::Extensions::Of(*host).Tool().Send(message);
+    return message.fCursorSpec.GetStdString();
+  };
+  auto highlighted = [&]() {
+    const std::string out = Run("interaction");
+    size_t n = 0;
+    for (size_t at = out.find("highlighted "); at != std::string::npos; at = out.find("highlighted ", at + 1)) ++n;
+    return n;
+  };
+  EXPECT_EQ(cursor(), "Yardlow/Cursors/BullsEye.png");
+  EXPECT_EQ(highlighted(), 2u);
+  const bool off = false;
+  ASSERT_TRUE(JD_SetPreference(gHostCallBack, 1007, &off));
+  EXPECT_EQ(cursor(), "Yardlow/Cursors/BullsEye.png");
+  EXPECT_EQ(highlighted(), 0u);
+  Session("tool-end");
+}
+
 TEST_F(HeightModeTest, ShiftsGoToTheSelectedOrToAllGrades) {
   TwoGrades();
   Session("select a");
