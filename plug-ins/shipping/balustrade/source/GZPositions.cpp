@@ -122,8 +122,8 @@ kxerror tag_positionen_base<Entry, Array, kCurrent, kTag>::transfer(ft12& t, ft1
       TransferEntry(temp, t, io, v, e);
       if (e.is_ok()) list.add_item(&temp);
     }
-    // The count is what was read: a negative stored count is an empty list.
-    m_gz_anz_pos_pkte = list.size();
+    // The count field keeps the stored count (a negative one reads no
+    // entry); writing sets it from the list again.
   } else {
     for (int i = 0; i < list.size() && e.is_ok(); ++i) {
       temp = *list.item_at(i);

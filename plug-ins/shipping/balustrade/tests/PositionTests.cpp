@@ -886,7 +886,7 @@ TEST_F(ListTest, AVersionOneListAndDamagedLists) {
   tag_positionen_class big;
   EXPECT_TRUE(big.read_from_object(h).is_error(TXString(kGZPositionAlerts), 5));
   EXPECT_EQ(big.count(), 0);
-  // A negative count: an empty list whose count says so too.
+  // A negative count: an empty list; the count field keeps what was stored.
   {
     ft12 c(h);
     ASSERT_TRUE(c.read_tag(h, kGZPostTag).is_ok());
@@ -896,7 +896,7 @@ TEST_F(ListTest, AVersionOneListAndDamagedLists) {
   tag_positionen_class negative;
   negative.read_from_object(h);
   EXPECT_EQ(negative.count(), 0);
-  EXPECT_EQ(negative.m_gz_anz_pos_pkte, 0);
+  EXPECT_EQ(negative.m_gz_anz_pos_pkte, -7);
   // Versions 0 and 99.
   for (int16_t v : {int16_t(0), int16_t(99)}) {
     tag_positionen_class ok;
