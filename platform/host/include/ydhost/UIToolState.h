@@ -34,6 +34,11 @@ struct UIDataBarField {
   UIText value;
 };
 
+// The running tool's overlay pictures are left behind when its run ends: the
+// next tool starts with none (the feedback shapes stay for the next tool to
+// take up again).
+YDHOST_API void ForgetToolOverlay(Host& host);
+
 class YDHOST_API ToolState {
  public:
   explicit ToolState(Host& host) : fHost(host) {}
