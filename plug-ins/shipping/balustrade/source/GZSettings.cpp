@@ -106,16 +106,16 @@ bool gz_is_railing_object(KDObjectHandle h) {
 void gz_attribute_set::transfer(ft12& t, ft12_io& io, int z, kxerror& e) {
   const std::string base = "m_attr.m_da[" + std::to_string(z) + "].";
   auto k = [&](const char* f) { return Key((base + f).c_str()); };
-  kx_transfer(stift, t, io, k("sf"), e);
-  kx_transfer(fuellung, t, io, k("ff"), e);
-  kx_transfer(muster, t, io, k("mk"), e);
+  stift.transfer(t, io, k("sf"), e);
+  fuellung.transfer(t, io, k("ff"), e);
+  muster.transfer(t, io, k("mk"), e);
   klasse.transfer(t, io, k("kk"), e);
-  kx_transfer(linie, t, io, k("lk"), e);
+  linie.transfer(t, io, k("lk"), e);
   kx_transfer(schrift, t, io, k("fk9"), e);
   kx_transfer(verlauf, t, io, k("m_verlauf"), e);
-  kx_transfer(deckkraft, t, io, k("m_opa"), e);
-  kx_transfer(pfeil_anfang, t, io, k("m_pf_start"), e);
-  kx_transfer(pfeil_ende, t, io, k("m_pf_end"), e);
+  deckkraft.transfer(t, io, k("m_opa"), e);
+  pfeil_anfang.transfer(t, io, k("m_pf_start"), e);
+  pfeil_ende.transfer(t, io, k("m_pf_end"), e);
   io.transfer_si32(wandstil, t, k("m_wallstyle"), e);
   kx_transfer(textur, t, io, k("m_tk"), e);
 }
