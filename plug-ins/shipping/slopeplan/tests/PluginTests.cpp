@@ -1009,6 +1009,21 @@ TEST_F(HeightModeTest, ShiftsGoToTheSelectedOrToAllGrades) {
   EXPECT_NEAR(Stored(b).m_pkt_2, 2.75, 1e-9);
 }
 
+// A grade whose end height is undefined (-9876) keeps it undefined through
+// a shift of every grade: shifted, the marker would read as a real height
+// some ten metres below the site and the grade be drawn down to it.
+TEST_F(HeightModeTest, AShiftLeavesAnUndefinedHeightUndefined) {
+  TwoGrades();
+  hoehenpunkte r = Stored(b);
+  r.m_pkt_2 = -9876;
+  ASSERT_TRUE(r.in_objekt_schreiben(b, true).is_ok());
+  Session("select a b");
+  HeightClick(0, 0, "click 6; set 9 -250; ok");
+  EXPECT_NEAR(Stored(a).m_pkt_1, 0.75, 1e-9);
+  EXPECT_NEAR(Stored(b).m_pkt_1, 0.75, 1e-9);
+  EXPECT_EQ(Stored(b).m_pkt_2, -9876);
+}
+
 TEST_F(HeightModeTest, EveryValueMustBeReadableAndCancelChangesNothing) {
   TwoGrades();
   Session("select a b");
