@@ -227,7 +227,7 @@ class farbkram14 {
   void apply_fill(CallBackBlock* cb, KDObjectHandle h, kx_walk_params* walk = nullptr) const;
   void apply_pen_with(CallBackBlock* cb, KDObjectHandle h, bool applyFlag, bool includeParametric) const;
   void apply_fill_with(CallBackBlock* cb, KDObjectHandle h, bool applyFlag, bool includeParametric) const;
-  void apply_pen_tree(CallBackBlock* cb, KDObjectHandle h, kx_walk_params* walk = nullptr) const;
+  void apply_pen_tree(CallBackBlock* cb, KDObjectHandle h, kx_walk_params* walk = nullptr) const;  // with apply_fill_tree: the grade's kx_apply_color_attribute
   void apply_fill_tree(CallBackBlock* cb, KDObjectHandle h, kx_walk_params* walk = nullptr) const;
   // As a pen or fill colour by is_pen.
   void apply(CallBackBlock* cb, KDObjectHandle h, kx_walk_params* walk = nullptr) const;
