@@ -99,6 +99,34 @@ void InstallRoutineOperations(SDKHandlers& sdk) {
     return get && get(h, &count) ? count : 0;
   });
   sdk.On<Op::EndPreviousUndoEvent>([]() { CallRoutine<Info::EndPreviousUndoEvent>(); });
+  sdk.On<Op::SetObjectTypeProperty>([](int32_t type, int32_t property, bool value) {
+    return CallRoutine<Info::SetObjectTypeProperty>(type, property, value);
+  });
+  sdk.On<Op::SetObjectTypePropertyChar>([](int32_t type, int32_t property, char value) {
+    return CallRoutine<Info::SetObjectTypePropertyChar>(type, property, value);
+  });
+  sdk.On<Op::SetTextVerticalAlignment>(
+      [](KDObjectHandle text, int16_t alignment) { CallRoutine<Info::SetTextVerticalAlignment>(text, alignment); });
+  sdk.On<Op::SetTextHorizontalAlignment>(
+      [](KDObjectHandle text, int16_t alignment) { CallRoutine<Info::SetTextJustification>(text, alignment); });
+  sdk.On<Op::CreateSymbolInstanceByName>([](const TXString& name, const WorldPt& at, double rotation) {
+    return CallRoutine<Info::Routine107>(name, at, rotation);
+  });
+  sdk.On<Op::SetControlBool>(
+      [](int32_t dialog, int32_t item, bool value) { CallRoutine<Info::SetBooleanItem>(dialog, item, value); });
+  sdk.On<Op::GetControlBool>([](int32_t dialog, int32_t item) {
+    bool value = false;
+    CallRoutine<Info::GetBooleanItem>(dialog, item, &value);
+    return value;
+  });
+  sdk.On<Op::SelectTabPane>(
+      [](int32_t dialog, int32_t control, int32_t pane) { CallRoutine<Info::SelectTabPane>(dialog, control, pane); });
+  sdk.On<Op::GetSelectedTabPane>([](int32_t dialog, int32_t control) -> int32_t {
+    auto get = RoutineOf<Info::GetSelectedTabPane>();
+    return get ? get(dialog, control) : -1;
+  });
+  sdk.On<Op::SelectSwapPane>(
+      [](int32_t dialog, int32_t control, int32_t pane) { CallRoutine<Info::SelectSwapPane>(dialog, control, pane); });
   sdk.On<Op::UndoAndDiscardEvent>([]() { CallRoutine<Info::UndoAndDiscardEvent>(); });
 }
 
@@ -169,6 +197,26 @@ void InstallNamedOperations(Host& host) {
   Same<Op::GetContainerMatrix, Op::GetLayerMatrix>(sdk);
   Same<Op::SetContainerMatrix, Op::SetLayerMatrix>(sdk);
   Same<Op::SetObjectStyle, Op::SetWallStyle>(sdk);
+  Same<Op::GetSymbolLibrary, Op::GetSymbolLibraryRoot>(sdk);
+  Same<Op::OffsetPolyline, Op::OffsetObject>(sdk);
+  Same<Op::SetModeBarValue, Op::SetModeGroupValue>(sdk);
+  Same<Op::SetControlPointVisible, Op::SetControlPointVisibility>(sdk);
+  // The record format of a plug-in object kind is the format of its name.
+  sdk.On<Op::GetParametricFormat>([](const TXString& universalName) -> KDObjectHandle {
+    const auto* named = Host::Current()->SDK().Get<Op::GetNamedObject>();
+    const auto* type = Host::Current()->SDK().Get<Op::GetObjectType>();
+    KDObjectHandle h = named ? (*named)(universalName) : nullptr;
+    return h && type && (*type)(h) == 47 ? h : nullptr;
+  });
+  // A copy goes into the container of the object it copies.
+  sdk.On<Op::InsertDuplicate>([](KDObjectHandle copy, KDObjectHandle original) {
+    SDKHandlers& ops = Host::Current()->SDK();
+    const auto* parent = ops.Get<Op::GetParentObject>();
+    const auto* add = ops.Get<Op::AddObjectToContainer>();
+    if (!copy || !original || !parent || !add) return;
+    KDObjectHandle container = (*parent)(original);
+    if (container && (*parent)(copy) != container) (*add)(copy, container);
+  });
   InstallRoutineOperations(sdk);
   sdk.On<Op::GetWorkingPlaneRef>([]() -> int32_t {
     const auto* get = Host::Current()->SDK().Get<Op::GetWorkingPlane>();

@@ -634,16 +634,20 @@ TEST_F(ObjectNodeTest, EditingTheSpecialGroupOpensTheNetwork) {
   MakeObject();
   auto* groups = ProviderOf<IProviderSpecialGroups>("ThreadleObject2D", Yardlow::Extension::IID_IProviderSpecialGroups);
   ASSERT_TRUE(groups);
+  // The texts come from the provider's grouped hooks, a class beside the
+  // interface.
+  auto* hooks = dynamic_cast<Yardlow::Extension::ISpecialGroupsHooks*>(groups);
+  ASSERT_TRUE(hooks);
   TXString text("stale");
-  groups->GetExitText(0, text);
+  hooks->GetExitText(0, text);
   EXPECT_EQ(S(text), "Exit Network Editing");
-  groups->GetGroupText(IProviderSpecialGroups::GroupKind::Path, 2, text);
+  hooks->GetGroupText(IProviderSpecialGroups::GroupKind::Path, 2, text);
   EXPECT_EQ(S(text), "Path");
-  groups->GetGroupText(IProviderSpecialGroups::GroupKind::Other, 0, text);
+  hooks->GetGroupText(IProviderSpecialGroups::GroupKind::Other, 0, text);
   EXPECT_EQ(S(text), "");
-  groups->GetGroupText(IProviderSpecialGroups::GroupKind::Profile, 3, text);
+  hooks->GetGroupText(IProviderSpecialGroups::GroupKind::Profile, 3, text);
   EXPECT_EQ(S(text), "");
-  groups->GetChooseComponentText(IProviderSpecialGroups::GroupKind::Profile, true, text);
+  hooks->GetChooseComponentText(IProviderSpecialGroups::GroupKind::Profile, true, text);
   EXPECT_EQ(S(text), "Edits the network the object wraps.");
   // The yes/no queries around the edit: the host may edit in place and leave
   // without asking; it neither asks before leaving nor sees a change.

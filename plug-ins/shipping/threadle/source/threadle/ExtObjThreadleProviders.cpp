@@ -50,7 +50,7 @@ class CExtObjThreadleNode_AlignObject final : public YCOMImpl<IProviderAlignObje
 
 // The texts of a node's special groups, and its Edit action where the host
 // would edit the group itself.
-class ExtObjThreadleNode_SpecialGroups final : public YCOMImpl<IProviderSpecialGroups> {
+class ExtObjThreadleNode_SpecialGroups final : public YCOMImpl<IProviderSpecialGroups>, public ISpecialGroupsHooks {
  public:
   explicit ExtObjThreadleNode_SpecialGroups(IYDUnknown* extension) : YCOMImpl<IProviderSpecialGroups>(extension) {}
 
