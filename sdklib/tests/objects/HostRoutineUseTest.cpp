@@ -58,7 +58,10 @@ TEST_F(HostRoutineUseTest, TheWallValueIsPassedUnchanged) {
   EXPECT_EQ(wall.GetWallValue(), 0);
   for (int64_t value : {int64_t(0x0102030405060708), int64_t(-1), INT64_MAX, int64_t(5)}) {
     wall.SetWallValue(value);
-    EXPECT_EQ(wall.GetWallValue(), value);
+    ASSERT_TRUE(obj(wall.GetHandle())->wall);
+    EXPECT_EQ(obj(wall.GetHandle())->wall->value, value);
+    // Routine 828 hands nothing back.
+    EXPECT_EQ(wall.GetWallValue(), 0);
   }
 }
 

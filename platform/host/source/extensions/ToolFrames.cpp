@@ -406,10 +406,6 @@ void InstallToolFrames(Host& host) {
                            (on ? " on" : " off"));
   });
   r.Set<Info::UndoEventHasChanges>([]() { return Doc().OpenEventHasChanges(); });
-  r.Set<Info::IsClassVisible>([](int32_t index) {
-    const Object* c = Doc().ClassAt(index);
-    return !c || !c->classData || c->classData->visible;
-  });
 
   // Objects.
   // The first selected object of the document: the one host routine 206

@@ -354,7 +354,7 @@ int32_t OffsetState::OnClick() {
   JD_BeginUndoEvent(cb, 21);
   JD_NameUndoEvent(cb, Text(kUndoNames, 1));
   JD_RecordObjectBeforeChange(cb, nullptr);
-  JD_DeselectAll(cb);
+  JD_Routine29(cb);
   bool nothingMade = true;
   job->Run(true, nothingMade);
   job->SelectCreated();
@@ -433,7 +433,7 @@ void OffsetState::Complete() {
     JD_RecordObjectBeforeChange(cb, nullptr);
     bool discard = false, mismatch = false;
     if (JD_GetToolPointCount(cb) > 0 && job->ByPoint()) {
-      JD_DeselectAll(cb);
+      JD_Routine29(cb);
       job->settings.byPoint = false;
       if (job->nearestIndex >= 1 && job->nearestIndex <= job->capacity - 1)
         std::swap(job->items[0], job->items[size_t(job->nearestIndex)]);
