@@ -66,8 +66,8 @@ class TFormatBase {
   bool Forward9(bool flag);
   bool Forward11(void* a, void* b, void* c);
   int16_t Forward12();
-  bool SetNumericSetting(int32_t value);
-  int32_t GetNumericSetting();
+  bool Forward13(void* a, void* b, void* c);
+  int32_t Forward14(void* a, void* b, void* c);
   bool Forward15(int32_t value);
   bool Forward16();
   // Slots 15 and 16: whether the format is hidden from the user's lists.
