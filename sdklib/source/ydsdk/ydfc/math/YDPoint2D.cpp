@@ -210,8 +210,8 @@ double InterpolateAlongEdge(double x1, double y1, double v1, double x2, double y
 }
 
 // The sign with the 1e-7 tolerance is MathUtils::SignOf, the name the math
-// utilities that define it give; the SDK geometry services' summary calls it
-// SignEps, and the defining utilities' name holds.
+// utilities that define it give; some callers know it as SignEps, and the
+// defining utilities' name holds.
 bool IsLeftTurn2D(const YDPoint2D& a, const YDPoint2D& b) { return MathUtils::SignOf(a.CrossProduct(b)) > 0; }
 
 bool IsLeftOfSegment2D(const YDPoint2D& p, const YDPoint2D& a, const YDPoint2D& b) {
