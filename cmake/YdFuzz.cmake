@@ -83,7 +83,7 @@ function(yd_add_fuzzer name)
     add_test(NAME fuzz_replay_${name} COMMAND ${name} ${corpus})
     set_tests_properties(fuzz_replay_${name} PROPERTIES LABELS fuzz)
   endif()
-  target_link_libraries(${name} PRIVATE Threads::Threads ${F_LIBS} ydsdk_program_entry)
+  target_link_libraries(${name} PRIVATE Threads::Threads ${F_LIBS})
   target_include_directories(${name} PRIVATE ${YD_FUZZ_SUPPORT_DIR})
   # The build's folders, as scripts/fuzz overrides them (FuzzResources.h).
   yd_target_paths(${name} YD_FUZZ_RESOURCE_DIR ${YD_RESOURCE_DIR} YD_PLUGIN_DIR ${YD_PLUGIN_DIR})
