@@ -131,6 +131,21 @@ int CmdTicks(Session& s, const std::vector<std::string>& args) {
 }
 SessionCommand ticksCmd("ticks", "ticks <milliseconds>", &CmdTicks);
 
+// manual-clock on|off: the host's tick counter moves only by "ticks". A
+// session whose module throttles work by time (a calculation at most once a
+// second, say) then does the same work at the same commands however fast the
+// machine runs it, so its dumps match their goldens under load too.
+int CmdManualClock(Session& s, const std::vector<std::string>& args) {
+  if (args.size() != 1 || (args[0] != "on" && args[0] != "off")) {
+    s.Fail("usage: manual-clock on|off");
+    return 1;
+  }
+  SetManualClock(s.host, args[0] == "on");
+  return 0;
+}
+SessionCommand manualClockCmd("manual-clock", "manual-clock on|off  the tick counter moves only by ticks",
+                              &CmdManualClock);
+
 }  // namespace
 
 // A manual clock stands at the reading it had (at least 1: modules may keep 0
