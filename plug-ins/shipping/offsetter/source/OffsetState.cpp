@@ -500,8 +500,8 @@ void OffsetState::SetupModeBar() {
 
 int32_t OffsetState::GetStatus() const {
   CallBackBlock* cb = gHostCallBack;
-  if (settings.byPoint) return askedFor <= 0 ? JD_GetPointToolStatus(cb) : JD_GetPickToolStatus(cb);
-  return askedFor >= 0 ? JD_GetStandardToolStatus(cb) : JD_GetPickToolStatus(cb);
+  if (settings.byPoint) return askedFor <= 0 ? JD_Routine648(cb) : JD_Routine645(cb);
+  return askedFor >= 0 ? JD_Routine644(cb) : JD_Routine645(cb);
 }
 
 void OffsetState::OnModeChanged(int32_t group, int32_t value) {

@@ -326,7 +326,7 @@ void CDupSymInWallApp::OnComplete() {
   SetHelp(fState->mode1, 3);
 }
 
-int32_t CDupSymInWallApp::OnGetStatus(IToolStatusProvider*) { return JD_GetPickToolStatus(gHostCallBack); }
+int32_t CDupSymInWallApp::OnGetStatus(IToolStatusProvider*) { return JD_Routine645(gHostCallBack); }
 
 void CDupSymInWallApp::OnEvent107() { gSDK->UpdateToolState(); }
 
