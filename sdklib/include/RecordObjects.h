@@ -110,7 +110,7 @@ class YD_EXPORT_TYPE IHostFormat : public IHostFormatBase {
   virtual bool DetachRecord(KDObjectHandle object) = 0;                        // 30
   virtual KDObjectHandle AttachRecord(KDObjectHandle object) = 0;              // 31
   virtual bool Forward32(void* a, void* b, void* c) = 0;                       // 32
-  virtual bool Forward33() = 0;                                                // 33
+  virtual bool Forward33() = 0;                                                // 33, not asked by the SDK
   virtual bool Forward34() = 0;                                                // 34
   virtual int16_t Forward35(intptr_t a, intptr_t b, intptr_t c) = 0;          // 35
   virtual int16_t Forward36(int16_t index) = 0;                                // 36

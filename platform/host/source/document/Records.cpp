@@ -434,7 +434,7 @@ class HostFormat final : public FormatAccess<IHostFormat> {
   bool Forward32(void*, void*, void*) override { return HostItem::Unknown("format slot 32"); }
   // Deletes the format and, with it, every record of the format, so that no
   // record is left pointing at a format that is gone; the open undo event
-  // brings both back.
+  // brings both back. Deleting the format as an object does the same.
   bool Forward33() override {
     Object* f = FormatObject();
     if (!f) return false;
@@ -480,16 +480,7 @@ class HostFormat final : public FormatAccess<IHostFormat> {
   }
 
  private:
-  std::vector<ObjectId> AllRecords() const {
-    std::vector<ObjectId> records;
-    Document& doc = Doc();
-    for (size_t id = 1;; ++id) {
-      if (id >= doc.SlotCount()) break;
-      const Object* o = doc.Find(ObjectId(id));
-      if (o && o->type == kRecordNode && o->definition == bound) records.push_back(o->id);
-    }
-    return records;
-  }
+  std::vector<ObjectId> AllRecords() const { return RecordsOfFormat(bound); }
 };
 
 class HostRecord final : public FormatAccess<IHostRecord> {
@@ -624,6 +615,16 @@ ObjectId DefaultRecordOf(Document& doc, ObjectId format) {
   doc.LinkAtEnd(id, format, ListKind::Aux);
   KeepDefaultRecordInStep(doc, id);
   return id;
+}
+
+std::vector<ObjectId> RecordsOfFormat(ObjectId format) {
+  std::vector<ObjectId> records;
+  Document& doc = Doc();
+  for (size_t id = 1; id < doc.SlotCount(); ++id) {
+    const Object* o = doc.Find(ObjectId(id));
+    if (o && o->type == kRecordNode && o->definition == format) records.push_back(o->id);
+  }
+  return records;
 }
 }  // namespace routines
 

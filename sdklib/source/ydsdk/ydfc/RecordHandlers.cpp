@@ -246,7 +246,6 @@ bool TFormatHandler::DetachRecord(KDObjectHandle object) {
 KDObjectHandle TFormatHandler::AttachRecord(KDObjectHandle object) {
   return Call(fFormat, KDObjectHandle(nullptr), [&](auto* f) { return f->AttachRecord(object); });
 }
-bool TFormatHandler::DeleteFormat() { return Call(fFormat, false, [](auto* f) { return f->Forward33(); }); }
 bool TFormatHandler::Forward32(void* a, void* b, void* c) {
   return Call(fFormat, false, [&](auto* f) { return f->Forward32(a, b, c); });
 }
