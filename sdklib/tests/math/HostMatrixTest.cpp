@@ -172,8 +172,20 @@ TEST(HostVector3, ColoursAnglesAndByteOrder) {
   const TransformMatrix orig = m;
   SwapTransformMatrixBytes(m);
   EXPECT_NE(m.mat[3][2], 12);
+  // The form by rows gives the same bytes as the single pass.
+  TransformMatrix byRows = orig;
+  SwapTransformMatrixBytes(byRows.mat);
+  EXPECT_EQ(std::memcmp(&byRows, &m, sizeof m), 0);
+  for (int r = 0; r < 4; ++r)
+    for (int c = 0; c < 3; ++c) {
+      std::memcpy(a, &orig.mat[r][c], 8);
+      std::memcpy(b, &byRows.mat[r][c], 8);
+      for (int i = 0; i < 8; ++i) EXPECT_EQ(a[i], b[7 - i]);
+    }
   SwapTransformMatrixBytes(m);
   EXPECT_EQ(HostMatrixCompare(m, orig), 0);
+  SwapTransformMatrixBytes(byRows.mat);
+  EXPECT_EQ(HostMatrixCompare(byRows, orig), 0);
 }
 
 TEST(HostMatrix, AxisRotationsTurnCounterClockwise) {

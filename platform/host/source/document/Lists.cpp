@@ -107,6 +107,10 @@ void DeleteObject(KDObjectHandle obj, bool withUndo) {
   // The update supports hear of it while it is still there.
   const ObjectId id = o->id;
   if (Host* host = Host::Current()) TellObjectDeleting(*host, id);
+  // A record format takes its records with it: none may be left pointing at
+  // a format that is gone.
+  if (o->type == kFormatNode)
+    for (ObjectId record : RecordsOfFormat(id)) doc.Delete(record);
   if (doc.Find(id)) doc.Delete(id);
 }
 

@@ -259,7 +259,11 @@ class FormatAccess : public Interface {
     return f;
   }
   bool IsParametricFormat() override { return Format() && Format()->parametric; }
-  void GetDisplayName(TXString& out) override { GetName(out); }
+  TXString GetDisplayName() override {
+    TXString out;
+    GetName(out);
+    return out;
+  }
   bool Forward6(void*, void*, void*) override { return HostItem::Unknown("format slot 6"); }
   // The format's option flag, kept as given.
   bool Forward9(bool flag) override {
@@ -271,12 +275,14 @@ class FormatAccess : public Interface {
   // The version of a parametric format, -1 for any other.
   int16_t Forward12() override { return Format() && Format()->parametric ? Format()->version : int16_t(-1); }
   // The format's numeric setting, kept as a plain number.
-  bool SetNumericSetting(int32_t value) override {
+  // The numeric setting: 13 writes the 32-bit value carried in its first
+  // argument, 14 answers it.
+  bool Forward13(void* value, void*, void*) override {
     if (!Format()) return false;
-    Own(Doc().Change(FormatObject()->id).format).numericSetting = value;
+    Own(Doc().Change(FormatObject()->id).format).numericSetting = int32_t(reinterpret_cast<intptr_t>(value));
     return true;
   }
-  int32_t GetNumericSetting() override { return Format() ? Format()->numericSetting : 0; }
+  int32_t Forward14(void*, void*, void*) override { return Format() ? Format()->numericSetting : 0; }
   // Hides the format from the user's lists, or shows it again.
   bool Forward15(int32_t hidden) override {
     if (!Format()) return false;
@@ -428,7 +434,7 @@ class HostFormat final : public FormatAccess<IHostFormat> {
   bool Forward32(void*, void*, void*) override { return HostItem::Unknown("format slot 32"); }
   // Deletes the format and, with it, every record of the format, so that no
   // record is left pointing at a format that is gone; the open undo event
-  // brings both back.
+  // brings both back. Deleting the format as an object does the same.
   bool Forward33() override {
     Object* f = FormatObject();
     if (!f) return false;
@@ -474,16 +480,7 @@ class HostFormat final : public FormatAccess<IHostFormat> {
   }
 
  private:
-  std::vector<ObjectId> AllRecords() const {
-    std::vector<ObjectId> records;
-    Document& doc = Doc();
-    for (size_t id = 1;; ++id) {
-      if (id >= doc.SlotCount()) break;
-      const Object* o = doc.Find(ObjectId(id));
-      if (o && o->type == kRecordNode && o->definition == bound) records.push_back(o->id);
-    }
-    return records;
-  }
+  std::vector<ObjectId> AllRecords() const { return RecordsOfFormat(bound); }
 };
 
 class HostRecord final : public FormatAccess<IHostRecord> {
@@ -618,6 +615,16 @@ ObjectId DefaultRecordOf(Document& doc, ObjectId format) {
   doc.LinkAtEnd(id, format, ListKind::Aux);
   KeepDefaultRecordInStep(doc, id);
   return id;
+}
+
+std::vector<ObjectId> RecordsOfFormat(ObjectId format) {
+  std::vector<ObjectId> records;
+  Document& doc = Doc();
+  for (size_t id = 1; id < doc.SlotCount(); ++id) {
+    const Object* o = doc.Find(ObjectId(id));
+    if (o && o->type == kRecordNode && o->definition == format) records.push_back(o->id);
+  }
+  return records;
 }
 }  // namespace routines
 

@@ -172,7 +172,7 @@ typename I::Fn Routine() {
 void InstallTextLayout(Host& host) {
   host.Requests()[kRequestTextLayout] = [&host](void* in, void* out) { return TextLayoutRequest(host, in, out); };
   host.Requests()[kRequestWideText] = [](void*, void*) { return true; };
-  YD_ROUTINE_SET(host, GetTextLineAdvance, GetTextLineAdvance);
+  YD_ROUTINE_SET(host, Routine257, GetTextLineAdvance);
 
   auto& sdk = host.SDK();
   sdk.On<Op::GetTextJustification>([](KDObjectHandle h, int16_t& j) { Routine<R::GetTextJustification>()(h, &j); });
