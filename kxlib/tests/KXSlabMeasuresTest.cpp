@@ -302,6 +302,22 @@ TEST_F(KXSlabMeasuresTest, LengthsPerimetersAndAreas) {
   EXPECT_NEAR(kx_object_length(cb(), curve), 70, 1e-9);
   EXPECT_NEAR(kx_object_perimeter(cb(), curve), 70, 1e-9);
   EXPECT_FALSE(kx_object_can_have_area(JD_CreateLine(cb(), Pt(0, 0), Pt(1, 1))));
+  // The host is asked through the measures' own operations: the curve's
+  // segments, parameters and length, an unfilled arc's sweep, a filled
+  // arc's fill through the numbered routine, the volume.
+  auto asked = [&](const char* name) { return host.Log().Count(name); };
+  const size_t lengths = asked("ISDK::GetCurveLength"), ranges = asked("ISDK::GetCurveParameterRange");
+  kx_object_length(cb(), curve);
+  EXPECT_EQ(asked("ISDK::GetCurveLength"), lengths + 1);
+  EXPECT_EQ(asked("ISDK::GetCurveParameterRange"), ranges + 1);
+  const size_t sweeps = asked("ISDK::GetArcSweep"), fills = asked("JD_GetFillPattern");
+  EXPECT_EQ(kx_object_area(cb(), rows[3].h), -9876);
+  EXPECT_EQ(asked("ISDK::GetArcSweep"), sweeps + 1);
+  kx_object_perimeter(cb(), rows[2].h);
+  EXPECT_EQ(asked("JD_GetFillPattern"), fills + 1);
+  const size_t volumes = asked("ISDK::GetHostVolume");
+  EXPECT_EQ(kx_object_volume(cb(), rows[0].h), -9876);
+  EXPECT_EQ(asked("ISDK::GetHostVolume"), volumes + 1);
 
   // The measured-quantity records from objects; a null object is error 7.
   flaeche_umfang_berechnen_parameter p;
