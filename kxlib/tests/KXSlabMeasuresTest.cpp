@@ -167,6 +167,7 @@ TEST_F(KXSlabMeasuresTest, SlopedSlabMeasuresAgainstAHandCalculation) {
   EXPECT_EQ(kx_slab_type::thickness_part(cb(), f, 2), 0);
   EXPECT_DOUBLE_EQ(kx_slab_type::thickness_part(cb(), f, 1), 200 / c);
   EXPECT_DOUBLE_EQ(kx_slab_type::slab_height_at(cb(), f, Pt(0, 0), 1), 100 - 200 / c);
+  EXPECT_DOUBLE_EQ(kx_slab_type::slab_height_at(f, Pt(0, 0)), 100 - 200 / c);  // side 1, the module's call-back
   kx_slab_type back;
   back.read_from_object(cb(), f);
   EXPECT_EQ(back.miter_type, 2);

@@ -108,6 +108,25 @@ bool kx_polygon_vertices(CallBackBlock* doc, KDObjectHandle object, std::vector<
   return PolygonVertices(doc, object, out);
 }
 
+bool kx_converted_polygon_vertices(CallBackBlock* doc, KDObjectHandle object, std::vector<WorldPt>& out) {
+  out.clear();
+  if (!object) return false;
+  if (TypeOf(object) == 5) {
+    out = Vertices(doc, object);
+    return true;
+  }
+  KDObjectHandle poly = JD_ConvertToPolygon(Cb(doc), object, true);
+  if (!poly) return false;
+  out = Vertices(doc, poly);
+  // Never recorded for undo, so deleted without undo (see PolygonVertices).
+  JD_DeleteObject(Cb(doc), poly, false);
+  return true;
+}
+
+void kx_object_vertices(CallBackBlock* doc, KDObjectHandle object, std::vector<WorldPt>& out) {
+  out = object ? Vertices(doc, object) : std::vector<WorldPt>();
+}
+
 kxerror& kx_ok_result(kxerror& e) {
   e.clear();
   return e;
