@@ -8,6 +8,7 @@
 #include "ModuleLink.h"
 #include "kx/kxhostvars.h"
 #include "kx/kxobjectqueries.h"
+#include "kx/kxobjects.h"
 #include "kx/kxobjecttree.h"
 #include "ydhost/Document.h"
 
@@ -256,6 +257,29 @@ TEST_F(KXObjectTreeTest, WallOrOwner) {
   found = owner = nullptr;
   EXPECT_FALSE(kx_find_wall_or_owner(JD_CreateLocus(cb(), WorldPt{0, 0}), found, owner));
   EXPECT_EQ(found, nullptr);
+}
+
+// Resets, selection refreshes, new polygons and texts go through the wide
+// interface; a reset puts the module's interface back, and the text
+// defaults are written inside the host's bracket.
+TEST_F(KXObjectTreeTest, ResetsRefreshesAndNewObjectsAskTheWideInterface) {
+  auto asked = [&](const char* name) { return host.Log().Count(name); };
+  const size_t polygons = asked("ISDK::CreatePolygon");
+  KDObjectHandle rect = kx_create_rect_polygon(gHostCallBack, WorldRect{10, 0, 0, 20}, true);
+  ASSERT_NE(rect, nullptr);
+  EXPECT_EQ(asked("ISDK::CreatePolygon"), polygons + 1);
+  EXPECT_EQ(JD_GetPolyVertexCount(gHostCallBack, rect), 4);
+  const size_t resets = asked("ISDK::ResetObject"), states = asked("ISDK::SetObjectSelectionState");
+  ISDK* module = gSDK;
+  kx_reset_object(gHostCallBack, rect);
+  EXPECT_EQ(gSDK, module);
+  EXPECT_EQ(asked("ISDK::ResetObject"), resets + 1);
+  kx_reset_select_refresh(rect);
+  EXPECT_EQ(asked("ISDK::SetObjectSelectionState"), states + 1);
+  const size_t writes = asked("ISDK::SetHostVariable");
+  KDObjectHandle text = kx_create_text(gHostCallBack, TXString("T"), WorldPt{0, 0}, 9, nullptr);
+  ASSERT_NE(text, nullptr);
+  EXPECT_GE(asked("ISDK::SetHostVariable"), writes + 3);  // raised, written, lowered
 }
 
 }  // namespace
