@@ -244,6 +244,24 @@ TEST_F(KXSlabMeasuresTest, MemberPolygons) {
     EXPECT_EQ(walk.member_point_count(2), 0);
   }
 
+  // A member the host cannot convert is refused and leaves nothing behind:
+  // the copy of its shape kept for the end goes again.
+  {
+    ydhost::Document& doc = host.Doc();
+    const ydhost::ObjectId lone = doc.NewObject(ydhost::kPolylineNode).id;
+    const ydhost::ObjectId first = doc.NewObject(ydhost::kLocusNode).id;
+    const ydhost::ObjectId shape = doc.NewObject(ydhost::kBoxNode).id;
+    for (ydhost::ObjectId aux : {first, shape}) {
+      doc.Unlink(aux);
+      doc.LinkAtEnd(aux, lone, ydhost::ListKind::Aux);
+    }
+    kx_slab_type_ext refused;
+    refused.add_member(ydhost::Document::HandleOf(lone));
+    const size_t objects = doc.Size();
+    EXPECT_FALSE(refused.set_member_polygon(cb(), 0, triangle, 3));
+    EXPECT_EQ(doc.Size(), objects);
+  }
+
   // Not sloped: no members read.
   Run("roof-face g r axis 0 0 4000 0 up 0 1000 slope 1 2 values 200 2 outline 0 0 10 0 10 10");
   kx_slab_type_ext flat;
