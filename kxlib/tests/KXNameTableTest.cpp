@@ -153,8 +153,13 @@ TEST_F(KXNameTableTest, TextureTextAndVariableDummies) {
   info.set_kind(5, true);
   info.words[1 + 5] = 31;
   kxerror e;
+  // Whatever the object held under 'KXtl' goes before the table is written.
+  const OSType tableTag = MakeOSType("KXtl");
+  ASSERT_TRUE(JD_PrepareTaggedData(cb(), locus, tableTag, 8, 2, 1));
   info.set_to_object(locus, e);
   ASSERT_TRUE(e.is_ok());
+  int32_t stale = 0;
+  EXPECT_FALSE(JD_GetTaggedDataCount(cb(), locus, tableTag, 8, 2, &stale));
   EXPECT_EQ(gSDK->GetObjectTexturePart(locus, 3), 9);
   EXPECT_EQ(gSDK->GetFillPattern(locus), 1);  // a texture needs a fill
   EXPECT_EQ(kx_get_object_variable_long(cb(), locus, 1100), 31);

@@ -22,6 +22,7 @@
 #include "IYDUnknown.h"
 #include "YDMacros.h"
 
+class IToolOverlay;
 namespace YDFC::Math {
 struct HostBox2D;
 }

@@ -1,6 +1,9 @@
-// The overlay of pictures over the running tool (ISDK::GetToolOverlay):
-// numbered image objects of a kind that the host draws above the drawing
-// while the tool runs, kept out of the document's lists.
+// The running tool's overlay (ISDK::GetToolOverlay): numbered objects the
+// host draws over the drawing while the tool runs, kept out of the
+// document's lists: shapes (a rubber band's outline, a polyline of kind 21)
+// and pictures (kind 107). It is the host's one set of tool feedback objects; the tools
+// that know that set as their feedback or preview objects
+// (IToolFeedbackObjects) reach the same shapes by kind and index.
 #pragma once
 
 #include <cstdint>
@@ -10,9 +13,15 @@
 
 class YD_EXPORT_TYPE IToolOverlay : public IYDUnknown {
  public:
-  // The overlay's image object of the kind (107: pictures) at the index,
-  // made when missing; null for another kind.
+  // The overlay's object of the kind (107: pictures) at the index, made when
+  // missing; null for a kind the overlay does not keep.
   virtual KDObjectHandle GetObject(int32_t kind, int32_t index) = 0;  // 3
   virtual void RemoveObject(int32_t kind, int32_t index) = 0;          // 4
-  virtual void Clear() = 0;                                            // 5
+  // Every overlay object goes, shapes and pictures.
+  virtual void Clear() = 0;  // 5
+  // The overlay's shape object of the kind (an object type; 21 gives the
+  // polyline of a closed outline) at the index, made when missing.
+  virtual KDObjectHandle GetShapeObject(int32_t kind, int32_t index) = 0;  // 6
+  // The shape objects go; the pictures stay.
+  virtual void ClearShapes() = 0;  // 7
 };

@@ -63,7 +63,7 @@ void ft12::register_accessory(kxerror&, const TXString& name, int16_t kind) {
 
 void ft12::write_accessory_index(kxerror&) {
   if (!m_accessory_group || !m_owner) return;
-  JD_RemoveTaggedData(Cb(), m_owner, int32_t(kIndexTag), kIndexId);
+  JD_RemoveTaggedData(Cb(), m_owner, int32_t(kIndexTag));
   const int32_t count = int32_t(m_accessory_index.size());
   if (!JD_PrepareTaggedData(Cb(), m_owner, kIndexTag, kIntegerArray, kIndexId, count)) return;
   for (int32_t i = 0; i < count; ++i) {

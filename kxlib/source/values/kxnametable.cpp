@@ -139,7 +139,7 @@ void name_table_info::read_from_object(KDObjectHandle object, kxerror& out) {
 
 void name_table_info::set_to_object(KDObjectHandle object, kxerror& out) {
   if (!object) return;
-  JD_RemoveTaggedData(Cb(), object, int32_t(kTableTag), kTableId);
+  JD_RemoveTaggedData(Cb(), object, int32_t(kTableTag));
   if (!JD_PrepareTaggedData(Cb(), object, kTableTag, kIntegers, kTableId, kTableValues)) {
     out.set_kx_error_54(TXString("name_table_info::set_to_object"), TXString("TaggedData"));
     return;

@@ -5,6 +5,7 @@
 #include <cstring>
 
 #include "ObjectsFixture.h"
+#include "RecordObjects.h"
 #include "TaggedValueRecord.h"
 #include "ydfc/objects/YDTextureShaders.h"
 #include "ydhost/Files.h"
@@ -115,7 +116,62 @@ TEST_F(TextureShaderTest, EveryClassCreatesSetsAndReadsBack) {
     }
     total += params;
   }
-  EXPECT_EQ(total, 323);  // the bump noise and tiles keep their greys as one real each
+  EXPECT_EQ(total, 324);  // the bump noise and tiles keep their greys as one real each
+}
+
+// Every bump record but the image ends with the strength and the height
+// (reals) and the mode (an integer) that the renderer's bump completion
+// reads: written through the wrapper, they land in fields of those types.
+TEST_F(TextureShaderTest, BumpRecordsEndWithStrengthHeightAndMode) {
+  // A texture holds one bump record: each class on a texture of its own.
+  struct Row {
+    const char* name;
+    int strength;
+    KDObjectHandle (*write)(const YDTextureObj& texture);
+  };
+  const Row rows[] = {
+      {"noise", 16,
+       [](const YDTextureObj& t) {
+         YDTextureShaderBumpNoise s(t);
+         s.SetReal16(0.5), s.SetReal17(2.5), s.SetInt18(3);
+         return s.GetHandle();
+       }},
+      {"tiles", 17,
+       [](const YDTextureObj& t) {
+         YDTextureShaderBumpTiles s(t);
+         s.SetReal17(0.5), s.SetReal18(2.5), s.SetInt19(3);
+         return s.GetHandle();
+       }},
+      {"bricks", 21,
+       [](const YDTextureObj& t) {
+         YDTextureShaderBumpBricks s(t);
+         s.SetReal21(0.5), s.SetReal22(2.5), s.SetInt23(3);
+         return s.GetHandle();
+       }},
+      {"pavement", 18,
+       [](const YDTextureObj& t) {
+         YDTextureShaderBumpPavement s(t);
+         s.SetReal18(0.5), s.SetReal19(2.5), s.SetInt20(3);
+         return s.GetHandle();
+       }},
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.name);
+    YDTextureObj texture(TXString(row.name));
+    const KDObjectHandle record = row.write(texture);
+    ASSERT_NE(record, nullptr);
+    const auto& values = Fields(record);
+    ASSERT_GE(values.size(), size_t(row.strength + 2));
+    const ydhost::FieldValue& strength = values[size_t(row.strength - 1)];
+    const ydhost::FieldValue& height = values[size_t(row.strength)];
+    const ydhost::FieldValue& mode = values[size_t(row.strength + 1)];
+    EXPECT_EQ(strength.type, kFieldReal);
+    EXPECT_EQ(strength.real, 0.5);
+    EXPECT_EQ(height.type, kFieldReal);
+    EXPECT_EQ(height.real, 2.5);
+    EXPECT_EQ(mode.type, kFieldInteger);
+    EXPECT_EQ(mode.integer, 3);
+  }
 }
 
 TEST_F(TextureShaderTest, FindsOrCreatesByKindAndType) {

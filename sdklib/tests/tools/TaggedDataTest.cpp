@@ -30,7 +30,9 @@ TEST_F(TaggedData, TextItems) {
     EXPECT_EQ(text.GetSize(), 10) << "never resized";
     EXPECT_TRUE(c.RemoveTag(1));
     EXPECT_TRUE(c.GetTag(kTaggedDataByte, 1).GetText().IsEmpty());
+    EXPECT_EQ(c.GetTag(kTaggedDataByte, 0).GetSize(), 0) << "every item of the tag goes";
     EXPECT_FALSE(c.RemoveTag(1));
+    EXPECT_FALSE(c.RemoveTag(0));
   });
 }
 

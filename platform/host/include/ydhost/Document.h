@@ -112,6 +112,12 @@ struct Attributes {
   uint8_t byClass = 0;
 };
 
+// The colour a fill is painted in: a solid fill (pattern 1) shows the fill
+// back colour; the other patterns are drawn in their fore colour.
+inline uint16_t FillPaintColor(const Attributes& a) {
+  return a.fillPattern == 1 ? a.colors.fillBack : a.colors.fillFore;
+}
+
 struct Vertex {
   WorldPt pt;
   double radius = 0;

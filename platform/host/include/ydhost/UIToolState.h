@@ -34,6 +34,10 @@ struct UIDataBarField {
   UIText value;
 };
 
+// The running tool's overlay objects (its feedback shapes and pictures) are
+// left behind when its run ends: the next tool starts with an empty overlay.
+YDHOST_API void ForgetToolOverlay(Host& host);
+
 class YDHOST_API ToolState {
  public:
   explicit ToolState(Host& host) : fHost(host) {}

@@ -429,7 +429,7 @@ struct Svg {
   }
   std::string Style(const Object& o, bool closed) const {
     Attributes a = doc.EffectiveAttributes(o);
-    std::string fill = closed && a.fillPattern != 0 ? Color(a.colors.fillFore) : "none";
+    std::string fill = closed && a.fillPattern != 0 ? Color(FillPaintColor(a)) : "none";
     return "fill=\"" + fill + "\" " + Stroke(a);
   }
   void Line(const std::string& s) {
@@ -809,7 +809,7 @@ struct Svg {
     std::vector<std::string> paths;
     for (const view::Surface& s : view::ByFaceColours(whole)) {
       Attributes shown = a;
-      if (!whole.faceColours.empty()) shown.colors.fillFore = uint16_t(s.fillColor), shown.colors.penFore = uint16_t(s.penColor);
+      if (!whole.faceColours.empty()) shown.colors.penFore = uint16_t(s.penColor);
       const std::string d = Outline(s);
       const WorldPt3 up{0, 0, 1};
       // The edges, each from its lesser end, in order of their ends (for the
@@ -831,7 +831,7 @@ struct Svg {
       const std::string edges = PathData(edgeRings);
       if (!d.empty())
         paths.push_back("<path d=\"" + d + "\" fill-rule=\"evenodd\" fill=\"" +
-                        (shown.fillPattern != 0 && !lineWork ? Color(shown.colors.fillFore) : std::string("none")) +
+                        (shown.fillPattern != 0 && !lineWork ? Color(s.fillColor) : std::string("none")) +
                         "\" " + Stroke(shown) + "/>");
       if (!edges.empty()) paths.push_back("<path d=\"" + edges + "\" fill=\"none\" " + Stroke(shown) + "/>");
     }
@@ -1072,7 +1072,7 @@ struct Svg {
           ++indent;
           if (path.closed && a.fillPattern != 0)
             Line("<path d=\"" + d + "\"" + (holes.empty() ? "" : " fill-rule=\"evenodd\"") + " fill=\"" +
-                 Color(a.colors.fillFore) + "\" stroke=\"none\"/>");
+                 Color(FillPaintColor(a)) + "\" stroke=\"none\"/>");
           if (!edges.empty()) Line("<path d=\"" + edges + "\" fill=\"none\" " + Stroke(a) + "/>");
           --indent;
           Line("</g>");

@@ -195,14 +195,12 @@ bool GetTaggedDataCount(KDObjectHandle obj, OSType tag, int32_t dataType, int32_
   Put(count, int32_t(item->bytes.size() / ElementSize(dataType)));
   return true;
 }
-bool RemoveTaggedData(KDObjectHandle obj, int32_t tag, int32_t id) {
+// Every item of the tag, whatever its id and type; false when the object
+// holds none.
+bool RemoveTaggedData(KDObjectHandle obj, int32_t tag) {
   Object* o = Obj(obj);
-  if (!o) return false;
-  auto t = o->tagged.find(OSType(tag));
-  if (t == o->tagged.end() || !t->second.items.count(id)) return false;
-  auto& items = Change(o).tagged[OSType(tag)].items;
-  items.erase(id);
-  if (items.empty()) o->tagged.erase(OSType(tag));
+  if (!o || !o->tagged.count(OSType(tag))) return false;
+  Change(o).tagged.erase(OSType(tag));
   return true;
 }
 

@@ -315,9 +315,9 @@ void MeshesOf(Host& host, const Object& o, HostMaterials& materials, std::vector
     HostMesh m;
     m.type = kMeshSolid;
     FlatShaded(vertices, triangles, m);
-    m.fill = Rgba(a.colors.fillFore);
+    m.fill = Rgba(FillPaintColor(a));
     m.hasFill = m.filled = m.closed = true;
-    m.material = MaterialOf(host, o, a.colors.fillFore, materials);
+    m.material = MaterialOf(host, o, FillPaintColor(a), materials);
     solid.push_back(std::move(m));
     return;
   }
@@ -331,11 +331,11 @@ void MeshesOf(Host& host, const Object& o, HostMaterials& materials, std::vector
       m.vertices.push_back(WorldPt3{p.x, p.y, 0});
       m.uvs.push_back(p);
     }
-    m.fill = Rgba(a.colors.fillFore);
+    m.fill = Rgba(FillPaintColor(a));
     m.fillPattern = a.fillPattern;
     m.filled = m.closed = m.hasFill = true;
     m.lineWeight = float(a.lineWeight) / 1000.0f;
-    m.material = MaterialOf(host, o, a.colors.fillFore, materials);
+    m.material = MaterialOf(host, o, FillPaintColor(a), materials);
     planar.push_back(std::move(m));
     return;
   }

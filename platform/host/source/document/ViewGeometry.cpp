@@ -469,7 +469,7 @@ bool SurfaceOf(const Document& doc, const Object& o, const TransformMatrix& plac
     for (WorldPt3& p : line) p = Apply(placement, p);
   const Attributes a = doc.EffectiveAttributes(o);
   s.id = o.id;
-  s.fillColor = a.colors.fillFore;
+  s.fillColor = int16_t(FillPaintColor(a));
   s.penColor = a.colors.penFore;
   s.filled = a.fillPattern != 0;
   return true;

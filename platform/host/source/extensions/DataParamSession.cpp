@@ -46,11 +46,12 @@ int CmdRect(Session& s, const std::vector<std::string>& args) {
   return 0;
 }
 
-// poly <label> <x> <y> <x> <y> <x> <y> ...: a closed polygon
+// poly <label> <x> <y> [<x> <y> ...]: a closed polygon
 int CmdPoly(Session& s, const std::vector<std::string>& args) {
   std::vector<double> v;
-  if (args.size() < 7 || args.size() % 2 == 0 || !Numbers(args, 1, args.size() - 1, v)) {
-    s.Fail("usage: poly <label> <x> <y> <x> <y> <x> <y> ...");
+  // Any number of vertices from one: a path can be drawn short.
+  if (args.size() < 3 || args.size() % 2 == 0 || !Numbers(args, 1, args.size() - 1, v)) {
+    s.Fail("usage: poly <label> <x> <y> [<x> <y> ...]");
     return 1;
   }
   Object& o = s.host.Doc().NewObject(kPolygonNode);
@@ -311,7 +312,7 @@ int CmdDataParam(Session& s, const std::vector<std::string>& args) {
 }
 
 SessionCommand rectCmd("rect", "rect <label> <x0> <y0> <x1> <y1>", &CmdRect);
-SessionCommand polyCmd("poly", "poly <label> <x> <y> <x> <y> <x> <y> ...", &CmdPoly);
+SessionCommand polyCmd("poly", "poly <label> <x> <y> [<x> <y> ...]", &CmdPoly);
 SessionCommand arcPolyCmd("arcpoly", "arcpoly <label> open|closed <x> <y> <r> ...", &CmdArcPoly);
 SessionCommand defaultFillCmd("default-fill", "default-fill <pattern>", &CmdDefaultFill);
 SessionCommand groupCmd("group", "group <label> <member label>...", &CmdGroup);

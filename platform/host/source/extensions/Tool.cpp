@@ -159,9 +159,7 @@ int32_t ToolSession::End() {
   int32_t answer = Send(setDown);
   fEntry = nullptr;
   DrivenKinds().erase(this);
-  // The tool overlay's pictures belong to the run that ends: the next tool
-  // starts with an empty overlay.
-  fExtensions.GetHost().PartState("services.tool-overlay").reset();
+  ForgetToolOverlay(fExtensions.GetHost());
   return answer;
 }
 

@@ -4,13 +4,28 @@
 // tool asked for, and ClearAll deletes them (the records keep the vertices
 // they showed). The interactive-draw interface hands out the same objects
 // by number, and records its resets, clears and hidden objects.
+//
+// The same set is the running tool's overlay (ISDK::GetToolOverlay): its
+// shapes are these objects, and it also holds numbered pictures (kind 107)
+// that a tool fills with images, such as a map tool's origin and place
+// markers. The overlay's objects go with the tool run that made them.
+//
+// Session command: `tool-overlay` lists the overlay's pictures: index,
+// offset, opacity, size.
+#include <cstdio>
 #include <map>
+#include <memory>
+#include <ostream>
 #include <set>
 #include <string>
 #include <utility>
 
+#include "IToolOverlay.h"
 #include "document/Routines.h"
+#include "ydhost/Extensions.h"
+#include "ydhost/ImageObjects.h"
 #include "ydhost/Resources.h"
+#include "ydhost/Session.h"
 #include "ydhost/UIToolState.h"
 
 namespace ydhost {
@@ -21,8 +36,11 @@ using namespace YDFC::SDKOps;
 using Yardlow::Extension::IInteractiveDraw;
 using Yardlow::Extension::IToolFeedbackObjects;
 
+// The overlay's pictures among the objects.
+constexpr int16_t kOverlayPictures = 107;
+
 struct FeedbackState {
-  std::map<std::pair<int16_t, int32_t>, ObjectId> objects;
+  std::map<std::pair<int16_t, int32_t>, ObjectId> objects;  // shapes and pictures
   std::set<std::pair<int16_t, int32_t>> hidden;  // preview objects hidden until the next reset
   bool stateFlag = true;
 };
@@ -57,14 +75,40 @@ class FeedbackObjects final : public HostCounted<IToolFeedbackObjects> {
     record.op = "feedback clear type " + std::to_string(type) + " " + std::to_string(which);
     ToolState::Of(*Host::Current()).feedback.push_back(record);
   }
-  // Every object (of the type, or of all types for -1) goes; each record
-  // keeps the vertices its object showed last.
-  void TakeDown(int16_t only = -1) {
+  // A picture of the overlay: blank until a picture is put into it; kept out
+  // of every list. Not a drawing of the tool's, so it is not recorded.
+  KDObjectHandle GetPicture(int32_t index) {
+    if (index < 0) return nullptr;
+    Document& doc = Doc();
+    FeedbackState& state = State();
+    auto it = state.objects.find({kOverlayPictures, index});
+    if (it != state.objects.end() && doc.Find(it->second)) return H(it->second);
+    auto blank = std::make_shared<BitmapPixels>();
+    blank->width = blank->height = 1;
+    blank->rgb.assign(3, 255);
+    KDObjectHandle made = CreateImageObject(*Host::Current(), blank);
+    if (!made) return nullptr;
+    doc.Unlink(Document::IdOf(made));
+    state.objects[{kOverlayPictures, index}] = Document::IdOf(made);
+    return made;
+  }
+  void Remove(int16_t type, int32_t index) {
+    FeedbackState& state = State();
+    auto it = state.objects.find({type, index});
+    if (it == state.objects.end()) return;
+    const ObjectId id = it->second;
+    state.objects.erase(it);
+    if (Doc().Find(id)) Doc().Delete(id);
+  }
+  // Every object (of the type, or of all types for -1; every type but the
+  // overlay's pictures when shapesOnly) goes; each record keeps the vertices
+  // its object showed last.
+  void TakeDown(int16_t only = -1, bool shapesOnly = false) {
     Document& doc = Doc();
     FeedbackState& state = State();
     auto& records = ToolState::Of(*Host::Current()).feedback;
     for (auto it = state.objects.begin(); it != state.objects.end();) {
-      if (only != -1 && it->first.first != only) {
+      if ((only != -1 && it->first.first != only) || (shapesOnly && it->first.first == kOverlayPictures)) {
         ++it;
         continue;
       }
@@ -78,6 +122,34 @@ class FeedbackObjects final : public HostCounted<IToolFeedbackObjects> {
       doc.Delete(id);
     }
   }
+};
+
+// The overlay's face of the set; the host owns it (no count for the caller).
+class ToolOverlay final : public IToolOverlay {
+ public:
+  explicit ToolOverlay(FeedbackObjects& objects) : fObjects(objects) {}
+  uint32_t AddRef() override { return 1; }
+  uint32_t Release() override { return 1; }
+  KDObjectHandle GetObject(int32_t kind, int32_t index) override {
+    return kind == kOverlayPictures ? fObjects.GetPicture(index) : nullptr;
+  }
+  void RemoveObject(int32_t kind, int32_t index) override {
+    if (kind == kOverlayPictures) fObjects.Remove(kOverlayPictures, index);
+  }
+  void Clear() override { fObjects.TakeDown(); }
+  KDObjectHandle GetShapeObject(int32_t kind, int32_t index) override {
+    if (kind < 0 || kind > INT16_MAX || kind == kOverlayPictures) return nullptr;
+    return fObjects.GetObject(int16_t(kind), index);
+  }
+  void ClearShapes() override {
+    fObjects.TakeDown(-1, true);
+    UIFeedback record;
+    record.op = "feedback clear shapes";
+    ToolState::Of(*Host::Current()).feedback.push_back(record);
+  }
+
+ private:
+  FeedbackObjects& fObjects;
 };
 
 void Note(const std::string& op) {
@@ -127,11 +199,40 @@ void InstallToolFeedback(Host& host) {
     *out = &feedback;
     return true;
   });
+  static ToolOverlay overlay(feedback);
+  // Only a running tool has an overlay.
+  sdk.On<GetToolOverlay>([&host](IToolOverlay*& out) {
+    out = Extensions::Of(host).Tool().Running() ? &overlay : nullptr;
+  });
   sdk.On<GetHostStateFlag>([]() { return State().stateFlag; });
   sdk.On<SetHostStateFlag>([](bool on) { State().stateFlag = on; });
 }
 
 HostPart partToolFeedback("tool feedback", &InstallToolFeedback, 1);
 
+int CmdToolOverlay(Session& s, const std::vector<std::string>&) {
+  for (const auto& [key, id] : State().objects) {
+    if (key.first != kOverlayPictures) continue;
+    const Object* o = s.host.Doc().Find(id);
+    if (!o) continue;
+    TransformMatrix m{};
+    if (const auto* get = s.host.SDK().Get<GetObjectMatrix>()) (*get)(H(id), m);
+    int16_t fill = 0, pen = 0;
+    if (const auto* get = s.host.SDK().Get<GetObjectOpacity>()) (*get)(H(id), fill, pen);
+    const auto pixels = ImagePixelsOf(s.host, id);
+    char line[160];
+    std::snprintf(line, sizeof line, "overlay %d at %g %g opacity %d size %dx%d\n", int(key.second), m.mat[3][0],
+                  m.mat[3][1], int(fill), pixels ? pixels->width : 0, pixels ? pixels->height : 0);
+    s.out << line;
+  }
+  return 0;
+}
+SessionCommand toolOverlayCmd("tool-overlay", "tool-overlay  the running tool's overlay pictures", &CmdToolOverlay);
+
 }  // namespace
+
+void ForgetToolOverlay(Host& host) {
+  PartStateOf<FeedbackState>(host, "extensions.tool-feedback").objects.clear();
+}
+
 }  // namespace ydhost

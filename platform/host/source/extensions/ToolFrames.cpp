@@ -65,6 +65,11 @@ void Feedback(const char* op, std::vector<WorldPt3> points) {
 
 UIDataBarField& Field(int16_t field) { return Tool().dataBar[field]; }
 
+int32_t DefaultFeedbackPoints() {
+  const ToolState& t = Tool();
+  return int32_t(t.points.size()) + (t.hasCurrent ? 1 : 0);
+}
+
 constexpr double kPick = 1.0;
 
 // Whether an object's drawing passes within the pick distance of p (part 2)
@@ -383,8 +388,16 @@ void InstallToolFrames(Host& host) {
   r.Set<Info::GetPointToolStatus>(&Status<Info::GetPointToolStatus::selector>);
 
   // Feedback.
-  sdk.On<Op::DrawDefaultToolFeedback>([]() { Feedback("default", {}); });
-  sdk.On<Op::DrawDefaultToolFeedback3D>([]() { Feedback("default3d", {}); });
+  // The default feedback answers how many points it drew through: the
+  // tool's points and the cursor's.
+  sdk.On<Op::DrawDefaultToolFeedback>([]() {
+    Feedback("default", {});
+    return DefaultFeedbackPoints();
+  });
+  sdk.On<Op::DrawDefaultToolFeedback3D>([]() {
+    Feedback("default3d", {});
+    return DefaultFeedbackPoints();
+  });
   sdk.On<Op::DrawPreviewLine>([](const WorldPt& a, const WorldPt& b, int32_t) {
     Feedback("preview", {WorldPt3{a.x, a.y, 0}, WorldPt3{b.x, b.y, 0}});
   });

@@ -1,13 +1,13 @@
 // What the host offers the base map that tools show under the drawing: the
-// view's pixels in drawing coordinates, the tool overlay of numbered
-// pictures, object order within a list (before an object, the one before),
-// the plane and modified reports; and the document's save, which lets the
-// objects' save cleaners take out what must not be stored and put it back.
+// view's pixels in drawing coordinates (the tool overlay of numbered
+// pictures is the tool feedback's), object order within a list (before an
+// object, the one before), the plane and modified reports; and the
+// document's save, which lets the objects' save cleaners take out what must
+// not be stored and put it back.
 //
 // Session commands:
 // - `view-world X0 Y0 X1 Y1`: the document's view rectangle, the drawing
 //   area the view shows (its pixels, `view-pixels`, spread over it, y up).
-// - `tool-overlay`: the overlay's pictures: index, offset, opacity, size.
 // - the save (`save-document`) runs the objects' save cleaners around the
 //   writing (`SaveCleaning`).
 #include <cmath>
@@ -21,7 +21,6 @@
 #include "HostServices.h"
 #include "IProviderSaveCleaner.h"
 #include "ISDK.h"
-#include "IToolOverlay.h"
 #include "document/Routines.h"
 #include "text/HostText.h"
 #include "ydhost/Extensions.h"
@@ -43,37 +42,6 @@ void ViewPixelSize(int32_t& width, int32_t& height) {
   width = right - left;
   height = bottom - top;
 }
-
-class ToolOverlay final : public IToolOverlay {
- public:
-  static constexpr int32_t kPictures = 107;
-  uint32_t AddRef() override { return 1; }
-  uint32_t Release() override { return 1; }
-  KDObjectHandle GetObject(int32_t kind, int32_t index) override {
-    if (kind != kPictures || index < 0) return nullptr;
-    auto it = fObjects.find(index);
-    if (it != fObjects.end() && Doc().Find(it->second)) return H(it->second);
-    // A blank picture until one is put into it; kept out of every list.
-    auto blank = std::make_shared<BitmapPixels>();
-    blank->width = blank->height = 1;
-    blank->rgb.assign(3, 255);
-    KDObjectHandle made = CreateImageObject(*Host::Current(), blank);
-    if (!made) return nullptr;
-    // Over the drawing, not in it.
-    Doc().Unlink(Document::IdOf(made));
-    fObjects[index] = Document::IdOf(made);
-    return made;
-  }
-  void RemoveObject(int32_t kind, int32_t index) override {
-    if (kind == kPictures) fObjects.erase(index);
-  }
-  void Clear() override { fObjects.clear(); }
-  const std::map<int32_t, ObjectId>& Objects() const { return fObjects; }
-
- private:
-  std::map<int32_t, ObjectId> fObjects;
-};
-ToolOverlay& Overlay() { return PartStateOf<ToolOverlay>(*Host::Current(), "services.tool-overlay"); }
 
 // The zoom of the view (host variable 500): screen pixels per drawing unit
 // across the view's width; none without a view.
@@ -165,6 +133,13 @@ void InstallBaseMapHost(Host& host) {
   // Plan layers lie in the document's plane: a layer point is a document
   // point.
   sdk.On<Op::LayerToWorld>([](int16_t, WorldPt&) {});
+  // Back into the active layer's plane: the point as the tools' conversion
+  // into the layer gives it (the layer's frame as the user sees it).
+  sdk.On<Op::WorldToLayer>([](int16_t, WorldPt& point) {
+    WorldPt out = point;
+    if (const auto* into = Host::Current()->SDK().Get<Op::WorldToLayerPoint>())
+      if ((*into)(WorldPt3{point.x, point.y, 0}, out)) point = out;
+  });
   sdk.On<Op::InsertObjectBefore>([](KDObjectHandle h, KDObjectHandle before) {
     Object* o = Obj(h);
     Object* n = Obj(before);
@@ -203,9 +178,6 @@ void InstallBaseMapHost(Host& host) {
     host.Record("service", "left out of the save " + std::to_string(o->id));
     return true;
   };
-  sdk.On<Op::GetToolOverlay>([&host]() -> IYDUnknown* {
-    return Extensions::Of(host).Tool().Running() ? &Overlay() : nullptr;
-  });
 }
 HostPart partBaseMapHost("base map host", &InstallBaseMapHost, 3);
 
@@ -222,23 +194,6 @@ int CmdViewWorld(Session& s, const std::vector<std::string>& args) {
     return 1;
   }
   s.host.Doc().ChangeState().viewRect = WorldRect{v[3], v[0], v[1], v[2]};
-  return 0;
-}
-
-int CmdToolOverlay(Session& s, const std::vector<std::string>&) {
-  for (const auto& [index, id] : Overlay().Objects()) {
-    const Object* o = s.host.Doc().Find(id);
-    if (!o) continue;
-    TransformMatrix m{};
-    if (const auto* get = s.host.SDK().Get<Op::GetObjectMatrix>()) (*get)(H(id), m);
-    int16_t fill = 0, pen = 0;
-    if (const auto* get = s.host.SDK().Get<Op::GetObjectOpacity>()) (*get)(H(id), fill, pen);
-    const auto pixels = ImagePixelsOf(s.host, id);
-    char line[160];
-    std::snprintf(line, sizeof line, "overlay %d at %g %g opacity %d size %dx%d\n", int(index), m.mat[3][0],
-                  m.mat[3][1], int(fill), pixels ? pixels->width : 0, pixels ? pixels->height : 0);
-    s.out << line;
-  }
   return 0;
 }
 
@@ -294,7 +249,6 @@ namespace {
 
 SessionCommand viewWorldCmd("view-world", "view-world <x0> <y0> <x1> <y1>  the drawing rectangle the view shows",
                             &CmdViewWorld);
-SessionCommand toolOverlayCmd("tool-overlay", "tool-overlay  the running tool's overlay pictures", &CmdToolOverlay);
 
 }  // namespace
 }  // namespace ydhost

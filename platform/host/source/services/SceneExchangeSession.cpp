@@ -210,7 +210,9 @@ int CmdTexture(Session& s, const std::vector<std::string>& args) {
   return 0;
 }
 
-// scene-fill <label> <pattern> [<fill colour index>]: pattern 0 leaves the outline only
+// scene-fill <label> <pattern> [<fill colour index>]: pattern 0 leaves the
+// outline only; the colour becomes both fill colours, so that the fill shows
+// it whichever of the two its pattern paints in
 int CmdFill(Session& s, const std::vector<std::string>& args) {
   Object* o = args.size() == 2 || args.size() == 3 ? Labelled(s, args[0]) : nullptr;
   int32_t pattern = 0, color = 0;
@@ -222,7 +224,7 @@ int CmdFill(Session& s, const std::vector<std::string>& args) {
   Object& changed = s.host.Doc().Change(o->id);
   changed.attrs.fillPattern = pattern;
   changed.attrs.byClass &= uint8_t(~(kFillColorsByClass | kFillPatternByClass));
-  if (args.size() == 3) changed.attrs.colors.fillFore = uint16_t(color);
+  if (args.size() == 3) changed.attrs.colors.fillFore = changed.attrs.colors.fillBack = uint16_t(color);
   s.out << "fill of " << args[0] << ": " << pattern << "\n";
   return 0;
 }

@@ -92,9 +92,23 @@ class IFCSupport final : public HostCounted<IIFCSupport> {
     SetText(out, f->name);
     return 0;
   }
+  // An IFC format (or a record of one) shows the name the host's schema
+  // gives its entity or property set; any other format its own name.
   void GetFormatDisplayName(KDObjectHandle h, TXString& out, int32_t) override {
     Bound b(h);
-    if (b.base) b.base->GetName(out);
+    if (!b.base) return;
+    b.base->GetName(out);
+    const std::u16string wanted = FoldCase(Text(out));
+    if (!IFCKindOfName(Text(out))) return;
+    bool found = false;
+    ForEachSchemaLine([&](const std::string& kind, const std::string& name, std::istringstream& words) {
+      if (found || (kind != "entity" && kind != "pset") || FoldCase(FromUtf8(name)) != wanted) return;
+      std::string display;
+      std::getline(words >> std::ws, display);
+      if (display.empty()) return;
+      SetText(out, FromUtf8(display));
+      found = true;
+    });
   }
   int32_t GetFieldCount(KDObjectHandle h, int32_t) override {
     Bound b(h);

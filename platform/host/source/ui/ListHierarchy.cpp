@@ -153,6 +153,25 @@ void InstallListHierarchy(Host& host) {
     return under(*l, row);
   });
   sdk.On<Slot1469>([](int32_t, int32_t, int16_t, bool) {});
+  // A row's item text is its hierarchy-column text; the column that names
+  // the items is the hierarchy column, and a cell's text is read by row and
+  // column.
+  sdk.On<Slot1473>([&host](int32_t d, int32_t c, int16_t row, TXString& out) {
+    UIListBrowser* l = List(host, d, c);
+    out.Clear();
+    if (l && l->ValidRow(row)) out = TXString(LevelText(*l, size_t(row)));
+  });
+  sdk.On<Slot1692>([&host](int32_t d, int32_t c) -> int16_t {
+    UIListBrowser* l = List(host, d, c);
+    return l ? int16_t(HierarchyColumn(*l)) : int16_t(-1);
+  });
+  sdk.On<Slot465>([&host](int32_t d, int32_t c, int16_t row, int16_t column, TXString& out) {
+    UIListBrowser* l = List(host, d, c);
+    out.Clear();
+    if (!l || !l->ValidRow(row) || column < 0) return;
+    const auto& cells = l->rows[size_t(row)].cells;
+    if (size_t(column) < cells.size()) out = TXString(cells[size_t(column)].text);
+  });
 }
 
 HostPart partListHierarchy("list hierarchy", &InstallListHierarchy);

@@ -47,7 +47,8 @@ void BuildShowcase(CallBackBlock* cb, ydhost::Document& doc) {
   JD_SetActiveLayer(cb, JD_GetLayerByName(cb, TXString("Layer-1")));
   KDObjectHandle room = JD_GetNamedObject(cb, TXString("Room"));
   JD_SetPolyVertexVisible(cb, room, 2, false);  // the edge from (40, 30) to (0, 30)
-  doc.Change(ydhost::Document::IdOf(room)).attrs.colors.fillFore = 60;  // filled whole all the same
+  // Filled whole all the same; a solid fill shows its back colour.
+  doc.Change(ydhost::Document::IdOf(room)).attrs.colors.fillBack = 60;
   // A rounded corner: half its arc lies on the hidden edge that starts there.
   KDObjectHandle tab = JD_CreatePolygon(cb);
   JD_AddPolyVertex(cb, tab, P(50, 31), 0, 0, true);

@@ -56,13 +56,26 @@ TEST_F(CatalogueTest, TaggedDataItemsByTagIdAndType) {
   EXPECT_TRUE(JD_PrepareTaggedData(cb, o, tag, 1, 4, 5));
   EXPECT_TRUE(JD_GetTaggedDataCount(cb, o, tag, 1, 4, &count));
   EXPECT_EQ(count, 5) << "bytes for type 1";
+  // One item goes by its tag, type and id; the others of the tag stay.
+  EXPECT_FALSE(JD_Routine1246(cb, o, int32_t(tag), 6, 4)) << "item 4 is of type 1";
   EXPECT_TRUE(JD_Routine1246(cb, o, int32_t(tag), 1, 4));
   EXPECT_FALSE(JD_GetTaggedDataCount(cb, o, tag, 1, 4, &count));
+  EXPECT_TRUE(JD_GetTaggedDataCount(cb, o, tag, 6, 3, &count));
   // A value the object does not hold (any more) is refused.
   EXPECT_FALSE(JD_Routine1246(cb, o, int32_t(tag), 1, 4));
-  EXPECT_TRUE(JD_RemoveTaggedData(cb, o, int32_t(tag), 3));
+  EXPECT_FALSE(JD_Routine1246(cb, nullptr, int32_t(tag), 6, 3));
+  // The tag's removal takes every item of the tag, of every id and type,
+  // and leaves the object's other tags alone.
+  const OSType other = MakeOSType("pdf2");
+  EXPECT_TRUE(JD_PrepareTaggedData(cb, o, tag, 8, 9, 1));
+  EXPECT_TRUE(JD_PrepareTaggedData(cb, o, other, 8, 3, 1));
+  EXPECT_TRUE(JD_RemoveTaggedData(cb, o, int32_t(tag)));
   EXPECT_FALSE(JD_GetTaggedDataCount(cb, o, tag, 6, 3, &count));
-  EXPECT_FALSE(JD_RemoveTaggedData(cb, o, int32_t(tag), 3));
+  EXPECT_FALSE(JD_GetTaggedDataCount(cb, o, tag, 8, 9, &count));
+  EXPECT_TRUE(JD_GetTaggedDataCount(cb, o, other, 8, 3, &count));
+  // A tag the object does not hold (any more) is refused.
+  EXPECT_FALSE(JD_RemoveTaggedData(cb, o, int32_t(tag)));
+  EXPECT_FALSE(JD_RemoveTaggedData(cb, nullptr, int32_t(other)));
 }
 
 TEST_F(CatalogueTest, ObjectVariablesTravelAsTaggedValues) {

@@ -47,6 +47,8 @@
 #include "ydhost/TypeProperties.h"
 #include "ydhost/Extensions.h"
 #include "IExtendedProps.h"
+#include "IToolFeedbackObjects.h"
+#include "IToolOverlay.h"
 
 namespace {
 
@@ -654,6 +656,41 @@ TEST_F(MapToolsTest, TheGeoImageToolsDrawIsTheBaseMapsOnly) {
   Run({"tool-end", "tool ImageServiceTool", "modebar choose 2 2", "tool-click 0 0", "tool-hover 4000 3000"});
   EXPECT_EQ(calls(103), 0);
   EXPECT_GT(calls(101), 0);
+}
+
+// The rectangle's rubber band is a shape of the running tool's overlay (the
+// host's one set of tool feedback objects), beside the overlay's pictures:
+// the band's removal keeps the pictures.
+TEST_F(MapToolsTest, TheRubberBandIsAShapeOfTheToolOverlay) {
+  Run({"tool ImageServiceTool", "tool-click 0 0", "tool-hover 4000 3000"});
+  const auto* get = host.SDK().Get<YDFC::SDKOps::GetToolOverlay>();
+  ASSERT_NE(get, nullptr);
+  IToolOverlay* overlay = nullptr;
+  (*get)(overlay);
+  ASSERT_NE(overlay, nullptr);
+  const KDObjectHandle band = overlay->GetShapeObject(21, 0);
+  const ydhost::Object* shown = host.Doc().Find(ydhost::Document::IdOf(band));
+  ASSERT_NE(shown, nullptr);
+  ASSERT_EQ(shown->verts.size(), 4u);
+  const double corners[4][2] = {{0, 0}, {4000, 0}, {4000, 3000}, {0, 3000}};
+  for (size_t i = 0; i < 4; ++i) {
+    EXPECT_NEAR(shown->verts[i].pt.x, corners[i][0], 1e-9) << i;
+    EXPECT_NEAR(shown->verts[i].pt.y, corners[i][1], 1e-9) << i;
+  }
+  Yardlow::Extension::IToolFeedbackObjects* feedback = nullptr;
+  ASSERT_TRUE((*host.SDK().Get<YDFC::SDKOps::GetToolFeedbackObjects>())(&feedback) && feedback);
+  EXPECT_EQ(feedback->GetObject(21, 0), band);
+  feedback->Release();
+  // The completed rectangle takes the band away; the overlay's picture
+  // stays.
+  const KDObjectHandle picture = overlay->GetObject(107, 0);
+  ASSERT_NE(picture, nullptr);
+  Run({"tool-click 4000 3000", "tool-complete"});
+  EXPECT_EQ(overlay->GetObject(107, 0), picture);
+  EXPECT_EQ(host.Doc().Find(ydhost::Document::IdOf(band)), nullptr);
+  Run({"tool-end"});
+  (*get)(overlay);
+  EXPECT_EQ(overlay, nullptr);
 }
 
 // Set down for good, the geo-image tool takes its base map's picture away

@@ -1030,9 +1030,14 @@ TEST_F(GeoimageTest, ThePictureCoversTheFrameAndIsClippedToThePath) {
   EXPECT_NEAR(outline->verts3[2].x, 36602.54, 1e-3);
   EXPECT_NEAR(outline->verts3[2].y, 136602.54, 1e-3);
   EXPECT_EQ(outline->verts3[2].z, 0);
-  // Only the note for a saved file without the picture, attached.
+  // No message; the note for a saved file without the picture attached, one
+  // more with each regeneration (the object removes none of the earlier).
   EXPECT_TRUE(Texts(img->id, ydhost::ListKind::Members).empty());
-  EXPECT_EQ(Texts(img->id, ydhost::ListKind::Aux).size(), 1u);
+  const std::vector<std::string> notes = Texts(img->id, ydhost::ListKind::Aux);
+  ASSERT_FALSE(notes.empty());
+  for (const std::string& note : notes) EXPECT_EQ(note, "The geo-image needs an update.");
+  Run("recalc img");
+  EXPECT_EQ(Texts(img->id, ydhost::ListKind::Aux).size(), notes.size() + 1);
 }
 
 // The same square drawn square in the object's own frame, the object turned
@@ -1135,6 +1140,18 @@ TEST_F(GeoimageTest, FailuresBecomeMessagesInTheObject) {
   texts = Texts(img->id, ydhost::ListKind::Members);
   ASSERT_EQ(texts.size(), 1u);
   EXPECT_EQ(texts[0], "This kind of map service is not supported.");
+  // A path of one point has a frame of no width: no picture is asked, and
+  // the message keeps a readable size (an area of no width gives none).
+  Run("param img ServiceType MapServer ServerURL {mapservice}");
+  Run("poly dot 5000 5000");
+  Run("custom-path img dot");
+  Run("recalc img");
+  texts = Texts(img->id, ydhost::ListKind::Members);
+  ASSERT_EQ(texts.size(), 1u);
+  EXPECT_EQ(texts[0], "The geo-image has no area.");
+  for (ydhost::ObjectId id : host.Doc().ListOf(img->id, ydhost::ListKind::Members))
+    if (const auto* o = host.Doc().Find(id); o && o->text)
+      for (const ydhost::TextRun& run : o->text->runs) EXPECT_GT(run.size, 0) << out.str();
 }
 
 // A frame too flat for one row of pixels, and a resolution of none, are
@@ -1146,6 +1163,8 @@ TEST_F(GeoimageTest, AFlatFrameOrNoResolutionIsAskedAsItIs) {
   Georeference();
   Run("poly flat 0 0 10000 0 10000 10 0 10");
   Run("poly square 0 0 10000 0 10000 10000 0 10000");
+  // A path of two vertices still spans the frame of their corners.
+  Run("poly diagonal 0 0 10000 5000");
   Run("place ImageServiceObject 0 0 as img");
   Run("param img ServerURL {mapservice}");
   const ydhost::Object* img = nullptr;
@@ -1161,6 +1180,7 @@ TEST_F(GeoimageTest, AFlatFrameOrNoResolutionIsAskedAsItIs) {
     bool picture;
   } cases[] = {
       {"Resolution 200", "flat", "size=200%2C0", true},
+      {"Resolution 200", "diagonal", "size=200%2C100", true},
       {"Resolution 0", "square", "size=0%2C0", true},
       {"ServiceName Box ServiceType FeatureServer", "square", "FeatureServer/0/query?", false},
   };
@@ -2002,8 +2022,10 @@ TEST_F(OnlineTest, TheSelectionDialogPagesThroughOwnContentAndPicksAService) {
   EXPECT_EQ(services->list->flags.at(1461), 0);
   // The second page was asked from item 21 on, with the token.
   EXPECT_NE(Requests().find("start=21"), std::string::npos) << Requests();
-  // The gallery (13 of them) needs one page only: no page controls.
-  Run("dialog-script for SelectService lbselect 21 0; ok");
+  // The gallery (13 of them) needs one page only: no page controls. (An
+  // empty service opens on the first list with an item of no address,
+  // Living Atlas here: the gallery is chosen.)
+  Run("dialog-script for SelectService click 12; lbselect 21 0; ok");
   CESRIDlgSelService gallery{SServiceRef()};
   ASSERT_EQ(gallery.RunDialogLayout(TXString("SelectService")), 1) << out.str();
   d = selection::LastDialog(host, "SelectService");
@@ -2014,13 +2036,31 @@ TEST_F(OnlineTest, TheSelectionDialogPagesThroughOwnContentAndPicksAService) {
   EXPECT_EQ(chosen.GetName().GetStdString(), "Imagery");
 }
 
+// The dialog opens where the caller's service is found, its address
+// compared as it stands: an empty one finds the first listed item without
+// an address, here the feature item of Living Atlas (after the gallery and
+// the own content, which have none such).
+TEST_F(OnlineTest, TheSelectionDialogOpensWhereTheCallersAddressIsListed) {
+  using ESRI::UI::CESRIDlgSelService;
+  WritePortalConfiguration(kPortalConfiguration);
+  CESRIDlgSelService empty{SServiceRef()};
+  EXPECT_EQ(empty.GetSourceMode(), 0);
+  EXPECT_EQ(empty.GetContentMode(), 2);
+  CESRIDlgSelService streets{
+      SServiceRef(TXString((server.base + "/arcgis/rest/services/Streets/MapServer").c_str()), TXString("Streets"), 1)};
+  EXPECT_EQ(streets.GetSourceMode(), 0);
+  EXPECT_EQ(streets.GetContentMode(), 0);
+}
+
 // A portal item is chosen as its service reference makes it: an item whose
 // address does not lie under "/arcgis" gets the address built from it, its
 // title and its kind.
 TEST_F(OnlineTest, TheSelectionDialogChoosesAnItemAsItsReferenceBuildsIt) {
   using ESRI::UI::CESRIDlgSelService;
   WritePortalConfiguration(kPortalConfiguration);
-  Run("dialog-script for SelectService lbselect 21 1; ok");
+  // The gallery chosen (an empty service opens on Living Atlas, whose
+  // feature item has no address).
+  Run("dialog-script for SelectService click 12; lbselect 21 1; ok");
   CESRIDlgSelService dialog{SServiceRef()};
   ASSERT_EQ(dialog.RunDialogLayout(TXString("SelectService")), 1) << out.str();
   const std::vector<std::string> rows = selection::Column0(selection::LastDialog(host, "SelectService"));
@@ -2202,7 +2242,7 @@ TEST_F(OnlineTest, TheDetailsPageShowsAServicesDescriptionEscaped) {
   Run("web-page close");
   // The user's temporary folder (standard folder 3) need not be there yet:
   // the dialog makes it for the page.
-  Run("dialog-script for SelectService lbselect 21 0; click 45; ok");
+  Run("dialog-script for SelectService click 12; lbselect 21 0; click 45; ok");
   CESRIDlgSelService dialog{SServiceRef()};
   ASSERT_EQ(dialog.RunDialogLayout(TXString("SelectService")), 1) << out.str();
   const ydhost::UIDialog* d = selection::LastDialog(host, "SelectService");
@@ -2247,7 +2287,7 @@ TEST_F(OnlineTest, TheSelectionDialogAsksForItsImageObjectOnce) {
     ++asked;
     return nullptr;
   });
-  Run("dialog-script for SelectService lbselect 21 0; lbselect 21 2; lbselect 21 0; ok");
+  Run("dialog-script for SelectService click 12; lbselect 21 0; lbselect 21 2; lbselect 21 0; ok");
   CESRIDlgSelService dialog{SServiceRef()};
   EXPECT_EQ(asked, 1);
   ASSERT_EQ(dialog.RunDialogLayout(TXString("SelectService")), 1) << out.str();
@@ -2421,6 +2461,16 @@ TEST_F(OnlineTest, TheUpdateSupportReachesTheRunningToolsBaseMap) {
   support.Slot12();
   first->ProcessDownloads();
   EXPECT_GE(first->GetOutstandingCount(), 1u);
+  // A replaced picture ('dcrs'): the copy takes the old one's place, and the
+  // next refresh finds it rather than making another.
+  const KDObjectHandle old = first->GetImageObject();
+  CResetSupport::Forward(CResetSupport::kReplaced);
+  const KDObjectHandle copy = first->GetImageObject();
+  ASSERT_NE(copy, nullptr);
+  EXPECT_NE(copy, old);
+  EXPECT_EQ(host.Doc().Find(ydhost::Document::IdOf(old)), nullptr);
+  first->Refresh(true);
+  EXPECT_EQ(first->GetImageObject(), copy);
   first->OnSetDown(false);
   EXPECT_FALSE(first->HasPool());
   EXPECT_EQ(first->GetImageObject(), nullptr);

@@ -173,18 +173,22 @@ TEST_F(AlignLeaderLinesTest, OnAWorkingPlaneTheLineIsTakenOntoThePlane) {
   }
 }
 
-// Once a point is down the tool leaves its feedback to the host's default;
-// a tool left running is set down before the module whose objects it
+// Once a point is down the tool leaves its feedback to the host's default
+// and answers the draw with the host's answer (this host: the points it drew
+// through, the click and the cursor), before that with the point count; a
+// tool left running is set down before the module whose objects it
 // collected goes, so nothing is released after its module has unloaded.
 TEST_F(AlignLeaderLinesTest, ToolFeedbackAndSetDownBeforeUnload) {
   Bars({{0, 100}, {30, 80}});
   Run("dialog-script ok");
   Run("menu AlignLeaderLines");
   Run("tool-hover 3 3");
+  EXPECT_NE(out.str().find("hover 3 3: 0\n"), std::string::npos) << out.str();
   Run("tool-log");
   EXPECT_EQ(out.str().find("draw default"), std::string::npos) << out.str();
   Run("tool-click 0 20");
   Run("tool-hover 5 5");
+  EXPECT_NE(out.str().find("hover 5 5: 2\n"), std::string::npos) << out.str();
   Run("tool-log");
   EXPECT_NE(out.str().find("draw default"), std::string::npos) << out.str();
   EXPECT_EQ(out.str().find("draw default3d"), std::string::npos) << out.str();
@@ -212,6 +216,22 @@ TEST_F(AlignLeaderLinesTest, DialogPreviewPicture) {
                            "font 0 20 0", "move 112 43\ntext \"Label\"", "copy 0 0 100 160 0 0 100 160 0",
                            "frame 1 1 99 159\n"})
     EXPECT_NE(text.find(line), std::string::npos) << line << "\n" << text;
+}
+
+// The tool chosen alone reads the settings only where the document has
+// them and makes no settings format of its own: an empty one would be taken
+// by the dialog for the stored settings and leave them without their fields.
+TEST_F(AlignLeaderLinesTest, ToolAloneMakesNoSettingsFormat) {
+  Run("tool AlignLeaderLinesTool");
+  EXPECT_EQ(host.Doc().Find(host.Doc().FindNamed(u"HRX_AlignLeaderLines_Rec")), nullptr);
+  Run("tool-end");
+  Bars({{0, 100}, {30, 80}});
+  Run("dialog-script ok");
+  Run("menu AlignLeaderLines");
+  const Object* settings = host.Doc().Find(host.Doc().FindNamed(u"HRX_AlignLeaderLines_Rec"));
+  ASSERT_NE(settings, nullptr);
+  ASSERT_EQ(settings->format->fields.size(), 4u);
+  for (size_t i = 0; i < 3; ++i) EXPECT_TRUE(settings->format->fields[i].defaultValue.boolean) << i;
 }
 
 TEST_F(AlignLeaderLinesTest, NothingToAlignAndObjectsLeftOut) {

@@ -306,6 +306,9 @@ TEST_F(BuilderTest, ImageForAllFaces) {
   EXPECT_EQ(ObjImport::ImportProcess::ColorComponent(2.0), 255);  // outside 0 to 1: held at the ends
   EXPECT_EQ(ObjImport::ImportProcess::ColorComponent(-1), 0);
   EXPECT_EQ(ObjImport::ImportProcess::ColorComponent(0.5), 128);
+  EXPECT_EQ(ObjImport::ImportProcess::ColorComponent(HUGE_VAL), 255);  // a value beyond the doubles, as C reads it
+  EXPECT_EQ(ObjImport::ImportProcess::ColorComponent(-HUGE_VAL), 0);
+  EXPECT_EQ(ObjImport::ImportProcess::ColorComponent(NAN), 0);
 }
 
 }  // namespace

@@ -299,7 +299,10 @@ TEST_F(LeaderLinesSelectionTest, ElevationBenchmarkPointsFollowItsSide) {
 // start with the label (label first) while the leader start stays; a label
 // closer than 12.7 to the far end, or at the start itself, changes nothing.
 // Its shoulder leaves the line once it lies 6.35 or more above or below it
-// (and comes back below that), growing the benchmark past the label end.
+// (and comes back below that). With the label first the shoulder's offset
+// follows it along the line, growing the benchmark past the label end; with
+// the label last it moves along only past the label end, which the
+// benchmark then grows beyond.
 TEST_F(LeaderLinesSelectionTest, ElevationBenchmarkLabelAndShoulderMoves) {
   Run("place \"Elevation Benchmark\" 100 50 as right");
   Run("place \"Elevation Benchmark\" 100 50 as left");
@@ -331,14 +334,16 @@ TEST_F(LeaderLinesSelectionTest, ElevationBenchmarkLabelAndShoulderMoves) {
   EXPECT_TRUE(right.GetParamBoolByIndex(16));
   YDPoint2D shoulder;
   ASSERT_TRUE(selection.GetShoulderPoint(0, shoulder));
-  ExpectAt(shoulder, 130, 60);
+  ExpectAt(shoulder, 100, 60);  // within the length: only its height follows
   // Past the label end (length 80): the benchmark grows to 12.7 beyond it.
   selection.SetShoulderPoint(0, YDPoint2D(200, 40), false, 0);
   EXPECT_NEAR(right.GetParamRealByIndex(19), 112.7, 1e-9);
   ExpectAt(YDPoint2D(right.GetParamRealByIndex(25), right.GetParamRealByIndex(26)), 100, -10);
-  // Distributed in height only: the offset height stays, the x follows.
+  // Distributed in height only: the offset height stays; an x within the
+  // length leaves the offset's x too.
   selection.SetShoulderPoint(0, YDPoint2D(150, 90), false, 1);
-  ExpectAt(YDPoint2D(right.GetParamRealByIndex(25), right.GetParamRealByIndex(26)), 50, -10);
+  ExpectAt(YDPoint2D(right.GetParamRealByIndex(25), right.GetParamRealByIndex(26)), 100, -10);
+  EXPECT_NEAR(right.GetParamRealByIndex(19), 112.7, 1e-9);
   selection.SetShoulderPoint(0, YDPoint2D(150, 52), false, 0);
   EXPECT_FALSE(right.GetParamBoolByIndex(16));
 
@@ -351,6 +356,52 @@ TEST_F(LeaderLinesSelectionTest, ElevationBenchmarkLabelAndShoulderMoves) {
   ExpectAt(shoulder, 105, 60);
   ASSERT_TRUE(selection.GetLeaderStartPoint(1, start));
   ExpectAt(start, 150, 50);
+}
+
+// What a benchmark's parameters were at each of its regenerations: its
+// offset switch (16), length (19) and shoulder offset (25, 26).
+struct SBenchmarkState {
+  bool offsetOn;
+  double length, offsetX, offsetY;
+};
+KDObjectHandle gWatched = nullptr;
+std::vector<SBenchmarkState> gRegenerations;
+YDFC::Routines::Info::ResetObject::Fn gReset = nullptr;
+void WatchedReset(KDObjectHandle h) {
+  if (h == gWatched) {
+    YDFC::YDObjects::YDParametricObj o(h);
+    gRegenerations.push_back(SBenchmarkState{o.GetParamBoolByIndex(16), o.GetParamRealByIndex(19),
+                                             o.GetParamRealByIndex(25), o.GetParamRealByIndex(26)});
+  }
+  gReset(h);
+}
+
+// Moving a benchmark's shoulder regenerates it before each step that changes
+// its parameters, and once more at the end: the first regeneration sees it as
+// it was.
+TEST_F(LeaderLinesSelectionTest, ElevationBenchmarkRegeneratesBeforeEachChange) {
+  Run("place \"Elevation Benchmark\" 100 50 as right");
+  CLeaderLinesSelection& selection = Collect("right");
+  gWatched = Labelled("right");
+  gRegenerations.clear();
+  gReset = host.Routines().Get<YDFC::Routines::Info::ResetObject>();
+  ASSERT_NE(gReset, nullptr);
+  host.Routines().Set<YDFC::Routines::Info::ResetObject>(&WatchedReset);
+  // 10 above the line and past the label end: the offset goes on, its
+  // height, then its x and the length follow.
+  selection.SetShoulderPoint(0, YDPoint2D(200, 60), false, 0);
+  host.Routines().Set<YDFC::Routines::Info::ResetObject>(gReset);
+  gWatched = nullptr;
+  const SBenchmarkState expected[] = {
+      {false, 50, 0, 0}, {true, 50, 0, 0}, {true, 50, 0, 10}, {true, 112.7, 100, 10}};
+  ASSERT_EQ(gRegenerations.size(), std::size(expected));
+  for (size_t i = 0; i < std::size(expected); ++i) {
+    SCOPED_TRACE(i);
+    EXPECT_EQ(gRegenerations[i].offsetOn, expected[i].offsetOn);
+    EXPECT_NEAR(gRegenerations[i].length, expected[i].length, 1e-9);
+    EXPECT_NEAR(gRegenerations[i].offsetX, expected[i].offsetX, 1e-9);
+    EXPECT_NEAR(gRegenerations[i].offsetY, expected[i].offsetY, 1e-9);
+  }
 }
 
 }  // namespace

@@ -192,11 +192,12 @@ TEST_F(ReaderTest, MaterialValues) {
         "newmtl c\nd 0.3\nTr 0.9\n"
         "Kd 0.9 0.9 0.9\n"
         "newmtl nans\nd nan\nKd nan 0.5 0.5\nKs nan\nNs nan\nTr nan\n"
+        "newmtl huge\nKd 1e999 -1e999 0.5\nNs 1e400\nd 1e999\nbump -bm 1e999 h.png\n"
         "newmtl\n");
   CImporter importer(options);
   ASSERT_EQ(Read(std::string("mtllib my lib.MTL\n") + kTriangle + "f 1 2 3\n", importer), kObjRead);
   const auto& m = importer.GetMaterials();
-  ASSERT_EQ(m.size(), 4u);
+  ASSERT_EQ(m.size(), 5u);
   const SObjMaterial& a = m.at(TXString("a"));
   EXPECT_EQ(a.diffuse[1], 0.5);
   EXPECT_EQ(a.specular[0], 0.1);
@@ -214,6 +215,16 @@ TEST_F(ReaderTest, MaterialValues) {
   EXPECT_FALSE(nans.HasDiffuse());
   EXPECT_FALSE(nans.HasSpecular());
   EXPECT_FALSE(nans.shininess > 0);
+  // Values beyond the doubles read as C reads them, as infinities; a
+  // dissolve of infinity is no dissolve.
+  const SObjMaterial& huge = m.at(TXString("huge"));
+  EXPECT_EQ(huge.diffuse[0], HUGE_VAL);
+  EXPECT_EQ(huge.diffuse[1], -HUGE_VAL);
+  EXPECT_EQ(huge.diffuse[2], 0.5);
+  EXPECT_TRUE(huge.HasDiffuse());
+  EXPECT_EQ(huge.shininess, HUGE_VAL);
+  EXPECT_EQ(huge.dissolve, -1);
+  EXPECT_EQ(huge.bumpMultiplier, HUGE_VAL);
 }
 
 TEST_F(ReaderTest, TextureNamesAndLookUp) {

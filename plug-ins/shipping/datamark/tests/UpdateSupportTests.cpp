@@ -199,12 +199,16 @@ TEST_F(UpdateSupportTest, ALayoutEditFromTheDialogAsksForTheSelectionOnTheFirstR
   gSDK->SetHostVariable(94, &keepView);
   Mark(tag, kLayoutFromDialog);
   Mark(tag, kKeepView);
+  ASSERT_TRUE(gSDK->PrepareTaggedData(tag, kKeepView, 1, 2, 1));  // another entry of the tag
   Session("context-menu tag 1");
   Deliver();
   Deliver();
-  // Entering the layout takes both markers off and keeps the view.
+  // Entering the layout takes both markers off and keeps the view; the
+  // marker's entry goes, not the tag's other entries.
   EXPECT_FALSE(HasMark(tag, kLayoutFromDialog));
   EXPECT_FALSE(HasMark(tag, kKeepView));
+  void* other = nullptr;
+  EXPECT_TRUE(gSDK->GetTaggedDataValue(tag, kKeepView, 1, 2, 0, &other));
   ASSERT_TRUE(gSDK->GetHostVariable(94, &keepView));
   EXPECT_TRUE(keepView);
   // Events inside the layout do not end the edit.

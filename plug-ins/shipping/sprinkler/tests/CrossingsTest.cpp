@@ -258,8 +258,8 @@ TEST_F(CrossingsTest, StoredFlagsKeepAPipeFromSearching) {
   // A pipe whose record holds no flags reads them as clear.
   KDObjectHandle bare = StraightPipe(0, 9000, 100, 9000);
   AsModule([&] {
-    YDFC::Tools::CTaggedDataContainer(bare, Data::kNetworkDataTag).RemoveTag(Data::kCrossingsLockedItem);
-    YDFC::Tools::CTaggedDataContainer(bare, Data::kNetworkDataTag).RemoveTag(Data::kCrossingsKeptItem);
+    for (int32_t item : {Data::kCrossingsLockedItem, Data::kCrossingsKeptItem})
+      JD_Routine1246(gHostCallBack, bare, int32_t(Data::kNetworkDataTag), YDFC::Tools::kTaggedDataByte, item);
     bool neighbour = true, frozen = true;
     Data::CObjPipe::ReadCrossingFlags(bare, neighbour, frozen);
     EXPECT_FALSE(neighbour);

@@ -308,6 +308,35 @@ TEST_F(NetworkTest, StoredListsAreReadDefensively) {
   });
 }
 
+// Saving writes the container anew, whatever it held; a pipe's own records
+// (items, ranges, pairs, update mark) stay when the pipe is saved as a plain
+// network object, as a neighbour is, and an empty one goes alone.
+TEST_F(NetworkTest, SavingWritesTheContainerAnewAndKeepsAPipesOwnRecords) {
+  KDObjectHandle a = Pipe(0, 0, 1000, 0);
+  using YDFC::Tools::CTaggedDataContainer;
+  using YDFC::Tools::kTaggedDataReal;
+  AsModule([&] {
+    Data::CObjPipe pipe(a);
+    pipe.AddItem(250);
+    pipe.SetUpdateMark(7);
+    pipe.Save();
+    CTaggedDataContainer data(a, Data::kNetworkDataTag);
+    data.CreateRealTag(500, 1).SetDoubleAt(0, 1);
+    Data::CObjConnected plain(a);
+    plain.Save();
+    EXPECT_EQ(data.GetTag(kTaggedDataReal, 500).GetSize(), 0);
+    EXPECT_EQ(Data::CObjPipe(a).GetItems(), std::vector<double>{250});
+    EXPECT_EQ(Data::CObjPipe(a).GetUpdateMark(), 7);
+    Data::CObjPipe emptied(a);
+    emptied.ClearItemsAndPairs();
+    emptied.Save();
+    EXPECT_EQ(data.GetTag(kTaggedDataReal, Data::kPipeItemsItem).GetSize(), 0);
+    EXPECT_EQ(Data::CObjPipe(a).GetUpdateMark(), 7);
+    EXPECT_EQ(data.GetTag(kTaggedDataReal, Data::kDripPointItem).GetSize(), 2);
+    return 0;
+  });
+}
+
 // The whole record in its stored form: the crossing records of each crossed
 // object nine items apart, the jumps with their indices, the flags and the
 // drip point always, the sleeves only when there are some; read back alike.

@@ -427,7 +427,15 @@ TEST_F(ChartTest, AFullPieSharesTheCircleFromZero) {
   // Four rows, four generated colours; the zero row takes none, so the
   // slices get colours 0, 1 and 2.
   const int rgb[3][3] = {{255, 0, 0}, {128, 255, 0}, {0, 255, 255}};
+  // A slice's colour is the back colour of its solid fill; the fore colour
+  // stays the document's.
+  ColorRecord defaults;
+  gSDK->GetDefaultColors(defaults);
   for (size_t i = 0; i < 3; ++i) {
+    ColorRecord own;
+    gSDK->GetObjectColors(arcs[i].h, own);
+    EXPECT_EQ(own.fillFore, defaults.fillFore) << i;
+    EXPECT_EQ(gSDK->GetFillPattern(arcs[i].h), 1) << i;
     YDPoint2D c;
     double start = 0, sweep = 0, rx = 0, ry = 0;
     YDFC::YDObjects::YDArcObj(arcs[i].h).GetArcGeometry(c, start, sweep, rx, ry);
@@ -602,8 +610,12 @@ TEST_F(ChartTest, ClusteredBarsStandSideBySideFromTheAxis) {
       EXPECT_NEAR(box.max_corner().y(), -300 + v * scale, 1e-9);
       EXPECT_NEAR(bg::area(Outline(bars[2 * j + i].h)), barWidth * v * scale, 1e-9 * barWidth * v * scale);
       EXPECT_TRUE(YDFC::YDObjects::YDPolygon2DObj(bars[2 * j + i].h).IsClosed()) << j << i;
-      // Value i of every row takes colour i.
+      // Value i of every row takes colour i, as the back colour alone.
       EXPECT_TRUE(SameColor(FillOf(bars[2 * j + i].h), i == 0 ? 255 : 0, i == 0 ? 0 : 255, i == 0 ? 0 : 255));
+      ColorRecord own, defaults;
+      gSDK->GetObjectColors(bars[2 * j + i].h, own);
+      gSDK->GetDefaultColors(defaults);
+      EXPECT_EQ(own.fillFore, defaults.fillFore) << j << i;
     }
   // The key: one swatch per series in its colour, 1000 below the origin.
   const auto swatches = OfType(Members(chart->GetGroup()), {kOval});

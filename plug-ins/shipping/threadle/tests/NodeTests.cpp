@@ -34,6 +34,7 @@
 #include "threadle/data/PyExecuteScript.h"
 #include "threadle/data/ScriptText.h"
 #include "ydfc/math/YDTransformMatrix.h"
+#include "ydfc/tools/TaggedData.h"
 #include "ydhost/Document.h"
 #include "ydhost/Extensions.h"
 #include "ydhost/Host.h"
@@ -273,9 +274,20 @@ TEST_F(NodeTest, PortStoreRoundTrip) {
   EXPECT_EQ(out.targetInput, 44);  // 300 in 8 bits
   EXPECT_DOUBLE_EQ(out.endX, 1.5);
   EXPECT_DOUBLE_EQ(out.endY, -2.5);
+  // A save leaves in each container only the ports it writes, whatever the
+  // container held before.
+  constexpr OSType kInputs = 0x5450494E, kOutputs = 0x54504F54;  // 'TPIN', 'TPOT'
+  YDFC::Tools::CTaggedDataContainer(n, kInputs).CreateRealTag(1000, 1);
+  YDFC::Tools::CTaggedDataContainer(n, kOutputs).CreateRealTag(1000, 1);
   back.GetOutputPorts().clear();
   back.Save();
   EXPECT_EQ(YDFC::YDObjects::YDParametricObj(n).GetParamLong(TXString("NumPortsOut")), 0);
+  const ydhost::Object* saved = host->Doc().Get(n);
+  ASSERT_TRUE(saved);
+  EXPECT_EQ(saved->tagged.count(kOutputs), 0u) << "no output port: nothing under TPOT";
+  ASSERT_EQ(saved->tagged.count(kInputs), 1u);
+  EXPECT_EQ(saved->tagged.at(kInputs).items.count(1000), 0u);
+  EXPECT_EQ(saved->tagged.at(kInputs).items.count(5), 1u) << "the first input's name";
   YDFC::YDObjects::YDParametricObj(n).SetParamLong(TXString("NumPortsIn"), 3);
   Data::CDataPorts three(n);
   ASSERT_EQ(three.GetInputPorts().size(), 3u);
@@ -286,6 +298,31 @@ TEST_F(NodeTest, PortStoreRoundTrip) {
   Data::CDataPorts damaged(n);
   EXPECT_EQ(damaged.GetInputPorts().size(), size_t(Data::kMaxStoredPorts));
   EXPECT_TRUE(damaged.GetOutputPorts().empty());
+}
+
+// The debug-value cache on the drawing header: a save writes the entry
+// count and the entries anew over whatever "TDCA" held; clearing takes
+// everything of both containers.
+TEST_F(NodeTest, TheDebugValueCacheIsWrittenAnewAndClearedWhole) {
+  constexpr OSType kCount = 0x4E554D45, kEntries = 0x54444341;  // 'NUME', 'TDCA'
+  KDObjectHandle header = gSDK->GetDrawingHeader();
+  ASSERT_TRUE(header);
+  YDFC::Tools::CTaggedDataContainer(header, kEntries).CreateRealTag(900, 1);
+  YDFC::Tools::CTaggedDataContainer(header, kCount).CreateRealTag(7, 1);
+  SaveDebugValues({{{5, int16_t(1)}, {TXString("a\tb"), TXString("c")}}});
+  const ydhost::Object* h = host->Doc().Get(header);
+  ASSERT_TRUE(h && h->tagged.count(kEntries));
+  EXPECT_EQ(h->tagged.at(kEntries).items.size(), 3u) << "one entry's three tags, nothing else";
+  DebugValueMap back;
+  LoadDebugValues(back);
+  ASSERT_EQ(back.size(), 1u);
+  EXPECT_EQ(back.begin()->second.size(), 3u);  // split at each tab
+  ClearDebugValues();
+  h = host->Doc().Get(header);
+  EXPECT_EQ(h->tagged.count(kEntries), 0u);
+  EXPECT_EQ(h->tagged.count(kCount), 0u);
+  LoadDebugValues(back);
+  EXPECT_TRUE(back.empty());
 }
 
 TEST_F(NodeTest, DefinitionFromNodeDefRun) {

@@ -97,7 +97,9 @@ class CTaggedDataContainer {
   CTaggedDatamark CreateArrayTag(int32_t id, int32_t count);
   // A key only: whether the item exists shows in the readings.
   CTaggedDatamark GetTag(int32_t dataType, int32_t id) const { return CTaggedDatamark(fObject, fTag, dataType, id); }
-  bool RemoveTag(int32_t id);
+  // Removes every item of the container's tag from the object (the id is
+  // not the host's to use); false when the object holds none.
+  bool RemoveTag(int32_t id = 0);
 
  private:
   KDObjectHandle fObject;

@@ -76,7 +76,11 @@ void RedrawAll() {
   gSDK->RedrawRect(all);
 }
 
-IToolOverlay* Overlay() { return static_cast<IToolOverlay*>(gSDK->GetToolOverlay()); }
+IToolOverlay* Overlay() {
+  IToolOverlay* overlay = nullptr;
+  gSDK->GetToolOverlay(overlay);
+  return overlay;
+}
 
 void PlaceOverlayPicture(KDObjectHandle object, IHostImage* picture, const YDPoint2D& at) {
   if (!object) return;
@@ -169,9 +173,6 @@ void CBaseMapToolImplementation::OnSetDown(bool restore, YDFC::ExtensionSupport:
     if (fImageObject) {
       SetShort(fImageObject, kPropertyKeep, 10);
       gSDK->DeleteObject(fImageObject, false);
-      // A deleted object's handle may come back for a new object, which the
-      // transformer would then pass over in its moves.
-      if (::Data::gBaseMapImageObject == fImageObject) ::Data::gBaseMapImageObject = nullptr;
       fImageObject = nullptr;
       fImageObjectUUID = kNoImageObject;
     }
@@ -184,8 +185,8 @@ void CBaseMapToolImplementation::OnSetDown(bool restore, YDFC::ExtensionSupport:
 }
 
 void CBaseMapToolImplementation::CheckGeoreference(bool force, bool markChecked) {
-  if (!force && (fState & kGeoreferenceChecked)) return;
-  fState = int16_t(markChecked ? fState | kGeoreferenceChecked : fState & ~kGeoreferenceChecked);
+  if (!force && fGeoreferenceChecked) return;
+  fGeoreferenceChecked = markChecked;
   KDObjectHandle layer = gSDK->GetActiveLayer();
   if (layer && ::Data::CGeoRefData::HasStoredGeoRef(layer)) {
     ::Data::CGeoRefData own(layer);
@@ -223,7 +224,6 @@ void CBaseMapToolImplementation::CheckGeoreference(bool force, bool markChecked)
 // ---- the image object ----
 
 KDObjectHandle CBaseMapToolImplementation::FindImageObject() {
-  if (YDFC::Tools::UUIDEqual(fImageObjectUUID, kNoImageObject)) return nullptr;
   return gSDK->GetObjectByUUID(YDFC::Tools::UUIDToText(fImageObjectUUID));
 }
 
@@ -257,6 +257,8 @@ void CBaseMapToolImplementation::PutBackIntoLayer(bool markKept) {
   KDObjectHandle layer = gSDK->GetActiveLayer();
   if (!layer || !fImageObject) return;
   KDObjectHandle first = gSDK->GetFirstMemberObject(layer);
+  // An empty layer has no first member to put the image before: the image
+  // becomes its only member, or it would stay out of the drawing.
   if (first != fImageObject) {
     if (first)
       gSDK->InsertObjectBefore(fImageObject, first);
@@ -289,12 +291,12 @@ void CBaseMapToolImplementation::EnsureImageInDrawing() {
 void CBaseMapToolImplementation::ReplaceImageObject() {
   if (!fImageObject) return;
   KDObjectHandle copy = gSDK->DuplicateObject(fImageObject);
-  if (!copy) return;
   SetShort(fImageObject, kPropertyKeep, 10);
   gSDK->DeleteObject(fImageObject, false);
   fImageObject = copy;
+  // The copy is found again by its own identity: under the old one's, the
+  // next refresh would miss it and make another picture beside it.
   KeepImageObjectUUID(copy);
-  ::Data::gBaseMapImageObject = copy;
 }
 
 void CBaseMapToolImplementation::DeselectImage() {
@@ -331,10 +333,9 @@ void CBaseMapToolImplementation::GetViewWorldRect(WorldRect& box, ShortRect* pix
   const int32_t corners[4][2] = {{left, top}, {right, bottom}, {right, top}, {left, bottom}};
   box = InvertedBox();
   for (const auto& c : corners) {
-    WorldPt world{1e100, 1e100};
-    if (!gSDK->ViewPixelToWorld(c[0], c[1], world)) continue;
-    WorldPt layerPoint = world;
-    gSDK->WorldToLayerPoint(WorldPt3{world.x, world.y, 0}, layerPoint);
+    WorldPt layerPoint{1e100, 1e100};
+    gSDK->ViewPixelToWorld(c[0], c[1], layerPoint);
+    gSDK->WorldToLayer(-1, layerPoint);
     box.left = std::min(box.left, layerPoint.x), box.right = std::max(box.right, layerPoint.x);
     box.bottom = std::min(box.bottom, layerPoint.y), box.top = std::max(box.top, layerPoint.y);
   }
@@ -436,10 +437,10 @@ void CBaseMapToolImplementation::ProcessDownloads() {
   // The downloads' lines are written on the workers; the idle and timer turns
   // are the host thread's regular chance to hand them on.
   PassOnDebugMessages();
-  if (fState & kRestartRequested) {
+  if (fRestartRequested) {
     RefreshGeoreference();
     Refresh(true);
-    fState = int16_t(fState & ~kRestartRequested);
+    fRestartRequested = false;
     return;
   }
   if (!fPool) return;
@@ -466,16 +467,22 @@ void CBaseMapToolImplementation::ProcessDownloads() {
                            int16_t(result.job.pixelWidth / result.job.scaleUp)};
     shown = fCanvas->DrawImage(fCanvasRect, target, image.Get()) == 0;
   }
-  YCOMPtr<IBitmapBuilder> builder = shown ? QueryHostInterface<IBitmapBuilder>(IID_IBitmapBuilder) : nullptr;
-  if (shown && builder && builder->SetSource(fCanvas.Get()) == 0 && builder->UpdateObject(fImageObject, 0) == 0) {
-    // The picture covers the whole requested frame (enlarged beyond the
-    // view when the view was narrower than the least width), so it goes
-    // at the frame's full size: each pixel lands on the place it shows.
+  if (shown) {
+    if (YCOMPtr<IBitmapBuilder> builder = QueryHostInterface<IBitmapBuilder>(IID_IBitmapBuilder)) {
+      builder->SetSource(fCanvas.Get());
+      builder->UpdateObject(fImageObject, 0);
+    }
+    // The picture's top left corner on the placement's origin.
     YDFC::YDObjects::YDBitmapObj bitmap(fImageObject);
     bitmap.SetLeft(0);
     bitmap.SetTop(0);
-    SetImageSize(result.job.areaWidth, result.job.areaHeight);
     bitmap.SetEntityMatrix(result.job.placement);
+    // The picture covers the whole requested frame (enlarged beyond the
+    // view when the view was narrower than the least width), so it goes at
+    // the frame's full size, not the view's (the frame divided by the
+    // enlargement): at the view's size the map would be drawn smaller than
+    // the drawing, each place away from where it is.
+    SetImageSize(result.job.areaWidth, result.job.areaHeight);
     const YDPoint3D offset = result.job.placement.GetOffset();
     fImageOrigin = YDPoint2D(offset.x, offset.y);
     KDObjectHandle layer = gSDK->GetActiveLayer();
@@ -483,7 +490,6 @@ void CBaseMapToolImplementation::ProcessDownloads() {
     // the keep mark stays as it is.
     if (layer && YDFC::YDObjects::YDObject(fImageObject).GetParentLayer() != layer) PutBackIntoLayer(false);
   } else {
-    shown = false;
     WorldRect box, bounds;
     GetViewWorldRect(box);
     if (fImageObject) gSDK->GetObjectBounds(fImageObject, bounds);
@@ -519,6 +525,8 @@ void CBaseMapToolImplementation::SaveImageMatrix() {
   if (fImageObject) YDFC::YDObjects::YDObject(fImageObject).GetEntityMatrix(fSavedMatrix);
 }
 
+// The image's position is its placement's offset, the one imageOrigin is
+// read from when a picture is shown.
 void CBaseMapToolImplementation::MoveImageTo(const YDPoint2D& at, bool redraw) {
   YDFC::YDObjects::YDObject object(fImageObject);
   YDTransformMatrix m;

@@ -81,12 +81,12 @@ class CBaseMapToolImplementation : public IBaseMapToolImplementation {
   CBaseMapToolImplementation& operator=(const CBaseMapToolImplementation&) = delete;
 
   void Refresh(bool force) override;
-  void RefreshGeoreference() override { CheckGeoreference(true, (fState & kGeoreferenceChecked) != 0); }
+  void RefreshGeoreference() override { CheckGeoreference(true, fGeoreferenceChecked); }
   // The georeference the map is drawn with, and its owner (a layer or the
   // document).
   const ::Data::CGeoRefData& GetGeoreference() const { return fGeoreference; }
   void SetGeoreference(const ::Data::CGeoRefData& georeference) { fGeoreference = georeference; }
-  void RequestRestart() override { fState |= kRestartRequested; }
+  void RequestRestart() override { fRestartRequested = true; }
   void EnsureImageInDrawing() override;
   void ReplaceImageObject() override;
   void DeselectImage() override;
@@ -151,10 +151,15 @@ class CBaseMapToolImplementation : public IBaseMapToolImplementation {
   void KeepImageObjectUUID(KDObjectHandle object);
 
   YCOMPtr<IInfoBar> fInfoBar;
+  // The fields as the base-map display describes them, by name and use. The
+  // base-map tool registry's description of construction sums up the same
+  // record differently (one 16-bit state flag in place of the two flags, the
+  // canvas's 64 bits before the marker count, a job map and a list of texts
+  // after the pool); the display's, which fixes what each field holds and
+  // does, is followed (the pool keeps its jobs itself).
   ::Data::CGeoRefData fGeoreference;
-  // The georeference has been checked; a restart is asked for.
-  static constexpr int16_t kGeoreferenceChecked = 1, kRestartRequested = 2;
-  int16_t fState = 0;
+  bool fGeoreferenceChecked = false;
+  bool fRestartRequested = false;
   bool fAutoResolution = true;
   int fResolution = 1024;
   int fCompressionQuality = 72;
@@ -165,21 +170,14 @@ class CBaseMapToolImplementation : public IBaseMapToolImplementation {
   WorldRect fLastViewBox;
   bool fSuppressed = false;
   YCOMPtr<IHostImage> fMarkerPicture, fOriginPicture;
-  // The 64-bit value and the 32-bit count after the pictures: the offscreen
-  // canvas's four 16-bit sides (the base-map display's description says what
-  // the 64 bits hold) and the overlay's picture count, both 0.
-  ShortRect fCanvasRect{};
   int fMarkerCount = 0;
+  ShortRect fCanvasRect{};
   YCOMPtr<IDrawCanvas> fCanvas;
   KDObjectHandle fImageObject = nullptr;
   YDFC::Math::YDPoint2D fImageOrigin{1e100, 1e100};
   YDFC::Math::YDTransformMatrix fSavedMatrix;
   YDFC::Tools::YDUUID fImageObjectUUID;  // nil: none made yet
   std::vector<WorldPt> fMarkerPoints;
-  // The registry's description of construction lists a job map and a list
-  // of texts after the pool and leaves their use to the base-map display;
-  // the display's own description, which fixes what each field is for, has
-  // neither (the pool keeps its jobs itself): they are left out.
   std::unique_ptr<TPool> fPool;
 };
 
@@ -188,6 +186,9 @@ class CBaseMapToolImplementation : public IBaseMapToolImplementation {
 // last (not owned).
 class CBaseMapToolContext {
  public:
+  // The base-map display calls the registry's access GetInstance; the
+  // base-map tool registry, which specifies the registry, names it
+  // Instance, and that name is kept.
   static CBaseMapToolContext& Instance();
   virtual ~CBaseMapToolContext() = default;
   void Push(CBaseMapToolImplementation* implementation);

@@ -6,7 +6,7 @@
 #include "ISDK.h"
 #include "ModuleLink.h"
 #include "TXResourceString.h"
-#include "IToolFeedbackObjects.h"
+#include "IToolOverlay.h"
 #include "ydfc/objects/YDPolygonObj.h"
 #include "Data/ObjectTransformer.h"
 #include "Data/SpatialReference.h"
@@ -38,17 +38,16 @@ constexpr int16_t kPolygonPreview = 21;
 }  // namespace
 
 void DrawRectangleBand() {
-  if (JD_GetToolPointCount(gHostCallBack) < 1) return;
   const bool redraw = gSDK->GetHostStateFlag();
   gSDK->SetHostStateFlag(false);
-  Yardlow::Extension::IToolPreview* preview = nullptr;
-  if (gSDK->GetToolFeedbackObjects(&preview) && preview) {
+  IToolOverlay* overlay = nullptr;
+  gSDK->GetToolOverlay(overlay);
+  if (overlay && JD_GetToolPointCount(gHostCallBack) >= 1) {
     WorldPt a{0, 0}, b{0, 0};
     gSDK->GetToolPoint(0, a);
     gSDK->GetCursorPoint(b);
-    if (KDObjectHandle poly = preview->GetObject(kPolygonPreview, 0))
-      YDFC::YDObjects::YDPolygon2DObj(poly).SetPolygon(RectangleOutline(YDPoint2D(a.x, a.y), YDPoint2D(b.x, b.y)));
-    preview->Release();
+    if (KDObjectHandle band = overlay->GetShapeObject(kPolygonPreview, 0))
+      YDFC::YDObjects::YDPolygon2DObj(band).SetPolygon(RectangleOutline(YDPoint2D(a.x, a.y), YDPoint2D(b.x, b.y)));
   }
   gSDK->SetHostStateFlag(redraw);
 }
@@ -56,11 +55,9 @@ void DrawRectangleBand() {
 void ClearToolBand() {
   const bool redraw = gSDK->GetHostStateFlag();
   gSDK->SetHostStateFlag(false);
-  Yardlow::Extension::IToolPreview* preview = nullptr;
-  if (gSDK->GetToolFeedbackObjects(&preview) && preview) {
-    preview->ClearAll();
-    preview->Release();
-  }
+  IToolOverlay* overlay = nullptr;
+  gSDK->GetToolOverlay(overlay);
+  if (overlay) overlay->ClearShapes();
   gSDK->SetHostStateFlag(redraw);
 }
 

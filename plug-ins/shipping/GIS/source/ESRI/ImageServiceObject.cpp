@@ -29,6 +29,7 @@
 #include "ydfc/objects/YDParametricObj.h"
 #include "ydfc/objects/YDPolygonObj.h"
 #include "ydfc/objects/YDTextBlockObj.h"
+#include "ydfc/ui/TextUtils.h"
 
 namespace ESRI {
 
@@ -36,8 +37,6 @@ using namespace YDFC::ExtensionSupport;
 using YDFC::Math::YDPoint2D;
 
 namespace {
-
-constexpr int16_t kTextType = 10;
 
 const ParametricDefinitionByName kDefinition{"ESRIExtension", "ImageServiceTool_Name", 30, false, false, true,
                                              true, false, false};
@@ -117,25 +116,25 @@ void Bounds(const std::vector<YDPoint2D>& area, double& minX, double& minY, doub
 }  // namespace
 
 KDObjectHandle CObjImageService_EventSink::CreateMessageText(const char* key, const std::vector<YDPoint2D>& area) {
-  const std::string text = Text(key).GetStdString();
-  std::string joined;
-  size_t longest = 0, start = 0;
-  while (start <= text.size()) {
-    size_t end = text.find('\n', start);
-    if (end == std::string::npos) end = text.size();
-    const std::string line = text.substr(start, end - start);
-    longest = std::max(longest, TXString(line).GetLength());
-    if (!joined.empty() || start > 0) joined += "\r";
-    joined += line;
-    start = end + 1;
+  TXStringArray lines;
+  TokenizeString(Text(key), lines, TXString("\n"));
+  TXString joined;
+  size_t longest = 0;
+  for (size_t i = 0; i < lines.GetSize(); ++i) {
+    if (i > 0) joined += TXString("\r");
+    joined += lines.GetAt(i);
+    longest = std::max(longest, lines.GetAt(i).GetLength());
   }
-  if (joined.empty() || longest == 0) return nullptr;
+  if (joined.IsEmpty()) return nullptr;
   double minX, minY, maxX, maxY;
   Bounds(area, minX, minY, maxX, maxY);
   const double w = maxX - minX;
-  YDFC::YDObjects::YDTextBlockObj label{TXString(joined), YDPoint2D(minX, maxY)};
+  YDFC::YDObjects::YDTextBlockObj label{joined, YDPoint2D(minX, maxY)};
   label.SetTextOrigin(YDPoint2D(minX, maxY));
-  if (w > 0) {
+  // An area of no width (a path of one point) would give the text no width
+  // and no size, and a text of line breaks only an endless size: either
+  // would hide the message, which then keeps the host's default size.
+  if (w > 0 && longest > 0) {
     label.SetTextWidth(w);
     // The host answers the message size in points.
     label.SetTextSizeInPoints(gSDK->LengthToMessageTextSize(w * 2 / double(longest)));
@@ -213,11 +212,13 @@ const char* CObjImageService_EventSink::DownloadImage(KDObjectHandle object, con
     shift.SetOffset(request.frameOrigin.x, request.frameOrigin.y, 0);
     placement *= shift;
     YDFC::YDObjects::YDBitmapObj bitmap(image);
+    // A new picture lies with its bottom left corner at its origin: its top
+    // left goes there, so that the placement puts it on the frame.
     bitmap.SetLeft(0);
     bitmap.SetTop(0);
+    bitmap.SetEntityMatrix(placement);
     bitmap.SetDisplayWidth(request.width);
     bitmap.SetDisplayHeight(request.height);
-    bitmap.SetEntityMatrix(placement);
     // The crop: the path and its holes in the picture's own coordinates.
     YDFC::Math::YDPolygon2D outline(request.path);
     outline.InverseTransformBy(placement);
@@ -257,14 +258,16 @@ int32_t CObjImageService_EventSink::OnRecalculate() {
   request.compressionQuality = p.GetParamLong(TXString("CompressionQuality"));
   p.GetEntityMatrix(request.objectMatrix);
   const char* message = "";
-  KDObjectHandle pathObject = gSDK->GetObjectPathPolygon(object);
+  // Any path is the area, however few its vertices: a frame of no width
+  // then asks for no picture (see DownloadImage).
+  KDObjectHandle pathObject = JD_GetCustomObjectPath(gHostCallBack, object);
   if (pathObject) {
     YDFC::YDObjects::YDPolygon2DObj pathWrap(pathObject);
     pathWrap.GetPolygon(request.path);
     pathWrap.GetHolePolygons(request.holes);
     request.frameArea = request.path;
   }
-  if (request.path.GetVertexCount() < 3) {
+  if (!pathObject) {
     // No path: the object's bounds stand for the area.
     const YDFC::Math::YDRectangle2D box = p.GetObjectBounds();
     const double w = std::fabs(box.GetWidth()), h = std::fabs(box.GetHeight());
@@ -290,8 +293,7 @@ int32_t CObjImageService_EventSink::OnRecalculate() {
       p.SetParamLong(TXString("Resolution"), request.resolution);
     }
     system.GetWKT(request.wkt);
-    int epsg = 0;
-    if (system.GetEPSG(epsg)) request.epsg = epsg;
+    system.GetEPSG(request.epsg);
     const int serviceType = SServiceRef::TypeFromName(type) == 0 ? kMapServer : SServiceRef::TypeFromName(type);
     if (!system.DocumentToCRS(c0, c2, request.corner1, request.corner2)) {
       message = "ObjError_InvalidProj";
@@ -326,12 +328,7 @@ int32_t CObjImageService_EventSink::OnRecalculate() {
   }
   const std::vector<YDPoint2D> area = Points(request.path);
   if (*message) CreateMessageText(message, area);
-  // The note of an earlier regeneration goes: one note an object.
-  std::vector<KDObjectHandle> notes;
-  for (KDObjectHandle h = JD_FindAuxObject(gHostCallBack, object, kTextType); h;
-       h = JD_FindNextAuxObject(gHostCallBack, JD_NextObject(gHostCallBack, h), kTextType))
-    notes.push_back(h);
-  for (KDObjectHandle h : notes) gSDK->DeleteObject(h, false);
+  // The notes of earlier regenerations are the host's to keep or drop.
   if (KDObjectHandle note = CreateMessageText("ObjError_NeedsUpdate", area)) gSDK->AttachAuxObject(note, object);
   SetBoolProperty(object, 1223, false);
   return 0;

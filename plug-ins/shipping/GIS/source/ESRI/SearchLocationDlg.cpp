@@ -141,7 +141,7 @@ void CESRIDlgSearchLocation::ResolveReferenceLocation(bool alert, double latLon[
       ok = gSDK->ViewPixelToWorld((left + right) / 2, (top + bottom) / 2, world);
       if (ok) {
         WorldPt layerPoint = world;
-        gSDK->WorldToLayerPoint(WorldPt3{world.x, world.y, 0}, layerPoint);
+        gSDK->WorldToLayer(-1, layerPoint);
         ok = Data::CCoordinateSystem::DocumentToGeographic(fGeoRef, YDPoint2D(layerPoint.x, layerPoint.y), latLon);
       }
       break;

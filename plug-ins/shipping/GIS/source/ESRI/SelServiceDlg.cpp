@@ -97,7 +97,6 @@ CESRIDlgSelService::CESRIDlgSelService(const SServiceRef& current)
     : fPreview(kPreview), fSelection(current), fCatalogue(&fContext) {
   fImage = QueryHostInterface<IImageData>(IID_IImageData);
   fContext.SetProgressCallback([this](bool, int64_t, int64_t, int64_t, int64_t) {
-    if (!fProgressOpen) return true;
     fProgress.Increment(1);
     return !fProgress.IsCancelled();
   });
@@ -121,7 +120,7 @@ void CESRIDlgSelService::OpenProgress() {
 }
 
 void CESRIDlgSelService::Step() {
-  if (fProgressOpen) fProgress.Increment(1);
+  fProgress.Increment(1);
 }
 
 void CESRIDlgSelService::CloseProgress() {
@@ -165,13 +164,13 @@ void CESRIDlgSelService::LoadLists(bool initial) {
   fServerIndex = 0;
   for (int32_t mode = 0; mode < 3; ++mode)
     for (const SItemInfo& item : fPages[mode].items)
-      if (!fSelection.url.IsEmpty() && SameNoCase(item.url, fSelection.url)) {
+      if (SameNoCase(item.url, fSelection.url)) {
         fContentMode = mode;
         return;
       }
   const TXString server = fSelection.GetServerURL();
   for (size_t k = 0; k < servers.size(); ++k)
-    if (!server.IsEmpty() && SameNoCase(servers[k].url, server)) {
+    if (SameNoCase(servers[k].url, server)) {
       fSourceMode = 1;
       fServerIndex = int16_t(k + 1);
       return;
@@ -214,7 +213,7 @@ void CESRIDlgSelService::FillItemList(int32_t mode) {
     const int16_t row = list->AddRow(mode == 0 ? item.title : Dashed(item.title));
     list->EnsureRow(row, 1).SetItemText(ServiceKindName(item.type));
     if (SameNoCase(item.url, fSelection.url) ||
-        (mode != 0 && !fSelection.name.IsEmpty() && SameNoCase(item.id, fSelection.name)))
+        (mode != 0 && SameNoCase(item.id, fSelection.name)))
       current = row;
   }
   list->EnableGrouping(false);
@@ -274,7 +273,7 @@ void CESRIDlgSelService::ApplySelection() {
   fSelection.type = kServiceNone;
   if (row < 0) return;
   if (fSourceMode == 1) {
-    const TXString text = list->EnsureRow(row, 0).GetItemText();
+    const TXString text = list->GetText1473(row, true);
     for (const Data::SServiceEntry& service : fServerServices)
       if (SameNoCase(Dashed(service.title), text)) {
         fSelection.Set(service.url, service.name, service.type);

@@ -13,7 +13,6 @@
 #include "ISDK.h"
 #include "ModuleLink.h"
 #include "TXResourceString.h"
-#include "IToolFeedbackObjects.h"
 #include "Data/GeoRefData.h"
 #include "Data/ObjectTransformer.h"
 #include "Data/SpatialReference.h"

@@ -251,12 +251,15 @@ int32_t CToolAlignLeaderLines_EventSink::OnGetStatus(YDFC::ExtensionSupport::ITo
   return gSDK->DefaultToolStatus();
 }
 
+// The host draws the feedback once a point is down; the draw message answers
+// what the host answered, or the point count while there is none.
 void CToolAlignLeaderLines_EventSink::OnDraw(YDFC::ExtensionSupport::IToolDrawProvider*) {
-  if (gSDK->GetToolPointCount() < 1) return;
-  if (gSDK->GetActivePlanarRef() != 0)
-    gSDK->DrawDefaultToolFeedback3D();
-  else
-    gSDK->DrawDefaultToolFeedback();
+  const int32_t points = gSDK->GetToolPointCount();
+  if (points < 1) {
+    SetResult(points);
+    return;
+  }
+  SetResult(gSDK->GetActivePlanarRef() != 0 ? gSDK->DrawDefaultToolFeedback3D() : gSDK->DrawDefaultToolFeedback());
 }
 
 CExtToolAlignLeaderLines::CExtToolAlignLeaderLines(CallBackBlock* block) : YDExtensionTool(block, kTool) {}

@@ -100,7 +100,9 @@ class CToolAlignLeaderLines_EventSink : public YDFC::ExtensionSupport::YDTool_Ev
 
  private:
   CLeaderLinesAligner fAligner;
-  // The settings format, opened by name (never created here).
+  // The settings format, looked up by name and never created here: a format
+  // made by the tool alone would be empty, and the dialog, finding it, would
+  // take it for the stored settings, neither reading nor keeping any.
   YDRecordFormatObj fSettings = OpenSettings();
 };
 

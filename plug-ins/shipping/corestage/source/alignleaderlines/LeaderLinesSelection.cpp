@@ -429,6 +429,9 @@ void CLeaderLinesSelection::SetBenchmarkShoulder(size_t i, const YDPoint2D& p, i
   const KDObjectHandle h = fEntries[i].handle;
   YDParametricObj object(h);
   const SBenchmark b = BenchmarkOf(h);
+  // The benchmark is regenerated before each step that changes its
+  // parameters, so that step works on its drawing as the last one left it,
+  // and once more at the end.
   auto regenerate = [h] { YDObject::ResetObject(h); };
   YDPoint2D l = PlanarToLocal(i, p);
   const bool within = b.side ? l.x <= b.length - kBenchShoulder : l.x >= kBenchShoulder;
@@ -442,32 +445,39 @@ void CLeaderLinesSelection::SetBenchmarkShoulder(size_t i, const YDPoint2D& p, i
   }
   if (std::fabs(tested) >= kBenchMinHeight) {
     if (!b.offsetOn) {
+      regenerate();
       object.SetParamBoolByIndex(kBenchOffsetOn, true);
-      regenerate();
     }
-    object.SetParamRealByIndex(kBenchOffsetY, l.y);
     regenerate();
+    object.SetParamRealByIndex(kBenchOffsetY, l.y);
     if (within) {
-      // A shoulder beyond the label end makes the benchmark longer: to the
-      // left (its start moves) with the label first, else to the right.
-      if (b.side && l.x < 0) {
-        const double grow = kBenchShoulder - l.x;
-        YDTransformMatrix moved = fEntries[i].entityMatrix;
-        const YDFC::Math::YDPoint3D o = moved.GetOffset();
-        moved.SetOffset(o.x - grow, o.y, o.z);
-        YDObject(h).SetEntityMatrix(moved);
-        fEntries[i].entityMatrix = moved;
-        object.SetParamRealByIndex(kBenchLength, b.length + grow);
+      if (b.side) {
+        // A shoulder beyond the label at the start makes the benchmark
+        // longer to the left: its start moves, its far end stays.
+        if (l.x < 0) {
+          regenerate();
+          const double grow = kBenchShoulder - l.x;
+          YDTransformMatrix moved = fEntries[i].entityMatrix;
+          const YDFC::Math::YDPoint3D o = moved.GetOffset();
+          moved.SetOffset(o.x - grow, o.y, o.z);
+          YDObject(h).SetEntityMatrix(moved);
+          fEntries[i].entityMatrix = moved;
+          object.SetParamRealByIndex(kBenchLength, b.length + grow);
+          l.x = moved.InverseTransformPoint2D(p).x;
+        }
         regenerate();
-        l.x = moved.InverseTransformPoint2D(p).x;
+        object.SetParamRealByIndex(kBenchOffsetX, l.x);
+      } else if (l.x > b.length) {
+        // With the label at the far end the shoulder only moves past it,
+        // and the benchmark grows to keep the label beyond the shoulder.
+        regenerate();
+        object.SetParamRealByIndex(kBenchOffsetX, l.x);
+        object.SetParamRealByIndex(kBenchLength, kBenchShoulder + l.x);
       }
-      object.SetParamRealByIndex(kBenchOffsetX, l.x);
-      if (!b.side && l.x > b.length) object.SetParamRealByIndex(kBenchLength, kBenchShoulder + l.x);
-      regenerate();
     }
   } else if (b.offsetOn) {
-    object.SetParamBoolByIndex(kBenchOffsetOn, false);
     regenerate();
+    object.SetParamBoolByIndex(kBenchOffsetOn, false);
   }
   regenerate();
 }

@@ -52,15 +52,6 @@ IIFCSupportHidden* HiddenIfc() {
   return static_cast<IIFCSupportHidden*>(out);
 }
 
-// Whether a record is one of the records this host keeps an object's IFC
-// data in: those are listed as IFC entities and property sets, with their
-// values, not a second time as record formats.
-bool IsIfcFormat(const TXString& formatName) {
-  IIFCSupport* ifc = IfcSupport();
-  int32_t kind = 0;
-  return ifc && ifc->GetFormatKind(formatName, kind) == 0 && kind != 0;
-}
-
 }  // namespace
 
 void CSelectionContext::Collect(const SProcessOptions& options) {
@@ -149,13 +140,14 @@ void CSelectionContext::CollectRecordChoices(std::vector<SRecordChoice>& out, bo
   for (KDObjectHandle object : fObjects) {
     for (KDObjectHandle aux = gSDK->GetFirstAuxObject(object); aux; aux = gSDK->GetNextObject(aux)) {
       if (gSDK->GetObjectType(aux) != kRecord) continue;
-      YDRecordObj record(aux, kRecordKindOrdinary);
+      // Of its kind as the host's IFC support tells it, so that the display
+      // name of a format that service provides comes from it.
+      YDRecordObj record(aux, kRecordKindDetermine);
       SRecordChoice choice;
       choice.name = record.GetFormatName();
       choice.displayName = record.GetFormatDisplayName();
       if (choice.displayName.IsEmpty()) choice.displayName = choice.name;
       if (!includeSpecial && SpecialName(choice.name)) continue;
-      if (IsIfcFormat(choice.name)) continue;
       bool listed = false;
       for (const SRecordChoice& c : out) listed = listed || c.name.EqualNoCase(choice.name);
       if (!listed) out.push_back(choice);

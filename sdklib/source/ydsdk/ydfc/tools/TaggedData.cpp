@@ -161,8 +161,13 @@ CTaggedDatamark CTaggedDataContainer::CreateArrayTag(int32_t id, int32_t count) 
   return CTaggedDatamark(fObject, fTag, kTaggedDataIntArray, id);
 }
 
-bool CTaggedDataContainer::RemoveTag(int32_t id) {
-  return JD_RemoveTaggedData(gHostCallBack, fObject, int32_t(fTag), id);
+// The container's own description hands the item's id to the host's tag
+// removal, while the host's routine list gives that routine the object and
+// the tag alone: the routine list, which specifies the routine, holds, so
+// every item of the container's tag goes, whatever the id. One item goes
+// through host routine 1246 (tag, data type and id).
+bool CTaggedDataContainer::RemoveTag(int32_t /*id*/) {
+  return JD_RemoveTaggedData(gHostCallBack, fObject, int32_t(fTag));
 }
 
 }  // namespace YDFC::Tools

@@ -1,6 +1,6 @@
 // The OBJ and MTL reader. Line based and forgiving: a statement it does not
-// know is skipped. Lines are read whole, however long; numbers that overflow
-// saturate; a UTF-16 file imports nothing.
+// know is skipped. Lines are read whole, however long; coordinates and
+// indices that overflow saturate; a UTF-16 file imports nothing.
 #include <algorithm>
 #include <cerrno>
 #include <charconv>
@@ -29,26 +29,30 @@ constexpr const char* kValueSeparators = " \t";
 // Bytes read between two progress steps when the file's size is unknown.
 constexpr uint64_t kDefaultStep = 10240;
 
-// C atof, with values beyond the doubles held at the largest double. The
-// common forms go through from_chars (the same correctly rounded value, much
-// faster); a plus sign, a hexadecimal form or a value out of range, which it
-// refuses or reads short, go to strtod. A NaN stays NaN: a material value
-// reads it as C does, and every range test on it then fails.
-double ToSaturatedReal(const char* text) {
+// C atof. The common forms go through from_chars (the same correctly
+// rounded value, much faster); a plus sign, a hexadecimal form or a value out
+// of range, which it refuses or reads short, go to strtod, so a value beyond
+// the doubles reads as an infinity and a NaN as a NaN, as C reads them. The
+// material values take them so: every range test on a NaN fails, and an
+// infinite colour, shininess or multiplier reaches the textures held within
+// their ranges or as the number it is.
+double ToCReal(const char* text) {
   double v = 0;
   const char* end = text + std::strlen(text);
   auto [stop, error] = std::from_chars(text, end, v, std::chars_format::general);
   if (error != std::errc() || (v == 0 && stop < end && (*stop == 'x' || *stop == 'X'))) v = std::strtod(text, nullptr);
+  return v;
+}
+// A coordinate: as above, with values beyond the doubles held at the
+// largest double and a NaN read as 0, since an infinite or NaN coordinate
+// would make points that no later step can place, scale or mesh, and spoil
+// the whole object.
+double ToReal(const char* text) {
+  const double v = ToCReal(text);
+  if (std::isnan(v)) return 0;
   if (v > DBL_MAX) return DBL_MAX;
   if (v < -DBL_MAX) return -DBL_MAX;
   return v;
-}
-// A coordinate: as above, with a NaN read as 0, since an infinite or NaN
-// coordinate would make points that no later step can place, scale or mesh,
-// and spoil the whole object.
-double ToReal(const char* text) {
-  const double v = ToSaturatedReal(text);
-  return std::isnan(v) ? 0 : v;
 }
 // C atoi, saturating at the 32-bit bounds. Plain digits are read here;
 // anything else (blanks, a plus sign, more than 18 digits) by strtoll.
@@ -437,7 +441,7 @@ static bool CutTextureName(const std::string& line, const std::vector<Token>& to
       const char* t = tokens[i].text.c_str();
       if (bump && std::strcmp(t, "-bm") == 0) {
         if (i + 1 < tokens.size()) {
-          double m = ToSaturatedReal(tokens[i + 1].text.c_str());
+          double m = ToCReal(tokens[i + 1].text.c_str());
           if (m > 0) bumpMultiplier = m;
         }
         i += 2;
@@ -455,7 +459,7 @@ static bool CutTextureName(const std::string& line, const std::vector<Token>& to
   if (bump) {
     size_t option = name.find("-bm");
     if (option != std::string::npos) {
-      double m = ToSaturatedReal(name.c_str() + option + 3);
+      double m = ToCReal(name.c_str() + option + 3);
       if (m > 0) bumpMultiplier = m;
       name.erase(option);
       TrimRight(name);
@@ -513,7 +517,7 @@ int32_t CImporter::ReadMtlFile(const TXString& libraryName, const TXString& objP
     size_t afterKeyword = first[0].start + keyword.size();
     auto values = [&](double* out, size_t max) {
       size_t n = 0;
-      for (size_t i = 1; i < tokens.size() && n < max; ++i) out[n++] = ToSaturatedReal(tokens[i].text.c_str());
+      for (size_t i = 1; i < tokens.size() && n < max; ++i) out[n++] = ToCReal(tokens[i].text.c_str());
       return n;
     };
     if (keyword == "newmtl") {

@@ -43,7 +43,9 @@ bool HasMarker(KDObjectHandle tag, uint32_t code) {
   return gSDK->GetTaggedDataValue(tag, code, 1, 1, 0, &storage);
 }
 
-void RemoveMarker(KDObjectHandle tag, uint32_t code) { JD_RemoveTaggedData(gHostCallBack, tag, int32_t(code), 1); }
+// The marker's own entry (data type 1, index 1), through the host routine
+// that removes one entry.
+void RemoveMarker(KDObjectHandle tag, uint32_t code) { JD_Routine1246(gHostCallBack, tag, int32_t(code), 1, 1); }
 
 KDObjectHandle TaggedObjectOf(KDObjectHandle tag) { return CObjDatamark(tag).GetAssociatedObject(nullptr, false, true); }
 

@@ -201,7 +201,6 @@ void CObjConnected::Load() {
   fCrossed.clear();
   fCrossings.clear();
   const std::vector<int32_t> crossed = ReadArray(fHandle, kCrossedObjectsItem, kMaxCrossedObjects);
-  fStoredCrossed = int32_t(crossed.size());
   for (size_t i = 0; i < crossed.size(); ++i) {
     const int32_t n = crossed[i];
     if (n <= 0 || (n != fIndex && !gSDK->GetObjectByIndex(n))) continue;
@@ -313,11 +312,26 @@ void CObjConnected::MergeConnections(CObjConnected& other) {
 void CObjConnected::StoreConnections() {
   if (!fHandle) return;
   CTaggedDataContainer data(fHandle, kNetworkDataTag);
-  // Everything of the record goes first, the crossing items of every
-  // crossed object it held among them.
-  const int32_t crossedItems =
-      kFirstCrossingItem + kCrossingItemsEach * std::max<int32_t>({fStoredCrossed, int32_t(fCrossed.size()), 1});
-  for (int32_t item = 0; item < crossedItems; ++item) data.RemoveTag(item);
+  // A pipe keeps its own records (items, ranges, item pairs, update mark)
+  // in the container as well. They are no part of the connection record, so
+  // they are carried across its removal: a wrapper that does not know them
+  // (a neighbouring pipe saved as a plain network object) leaves them as
+  // they were, and a pipe's own wrapper writes its current ones after this.
+  std::vector<std::pair<int32_t, std::vector<double>>> pipeReals;
+  for (int32_t item : {kPipeItemsItem, kPipeRangesItem, kPipePairsItem}) {
+    const int64_t n = CTaggedDatamark(fHandle, kNetworkDataTag, kTaggedDataReal, item).GetSize();
+    if (n > 0) pipeReals.emplace_back(item, ReadReals(fHandle, item, n));
+  }
+  const CTaggedDatamark updateMark(fHandle, kNetworkDataTag, kTaggedDataInt32, kPipeUpdateMarkItem);
+  const bool hasUpdateMark = updateMark.GetSize() >= 1;
+  const int32_t updateMarkValue = hasUpdateMark ? updateMark.GetInt32At(0) : 0;
+  // Everything of the container goes first.
+  data.RemoveTag();
+  for (const auto& [item, values] : pipeReals) WriteReals(fHandle, item, values);
+  if (hasUpdateMark) {
+    CTaggedDatamark mark = data.CreateInt32Tag(kPipeUpdateMarkItem, 1);
+    if (mark.IsValid()) mark.SetInt32At(0, updateMarkValue);
+  }
   WriteArray(fHandle, kStartListItem, fStart, fIndex);
   WriteArray(fHandle, kEndListItem, fEnd, fIndex);
   WriteArray(fHandle, kCrossedObjectsItem, fCrossed, 0);
@@ -343,7 +357,6 @@ void CObjConnected::StoreConnections() {
     WriteBytes(fHandle, base + 7, atVertex);
     WriteBytes(fHandle, base + 8, second);
   }
-  fStoredCrossed = int32_t(fCrossed.size());
   WriteBytes(fHandle, kCrossingsLockedItem, {fLocked});
   WriteBytes(fHandle, kCrossingsKeptItem, {fKept});
   if (!fJumps.empty()) {
@@ -613,16 +626,24 @@ void CObjPipe::ReadItemsAndPairs() {
   }
 }
 
+namespace {
+// An empty list's record goes by itself (host routine 1246 removes one
+// entry), the rest of the container staying.
+void RemovePipeReals(KDObjectHandle h, int32_t item) {
+  JD_Routine1246(gHostCallBack, h, int32_t(kNetworkDataTag), kTaggedDataReal, item);
+}
+}  // namespace
+
 void CObjPipe::StoreItemsAndPairs() {
   CTaggedDataContainer data(fHandle, kNetworkDataTag);
   if (fItems.empty()) {
-    data.RemoveTag(kPipeItemsItem);
+    RemovePipeReals(fHandle, kPipeItemsItem);
   } else {
     CTaggedDatamark items = data.CreateRealTag(kPipeItemsItem, int32_t(fItems.size()));
     for (size_t i = 0; i < fItems.size(); ++i) items.SetDoubleAt(int32_t(i), fItems[i]);
   }
   if (fRanges.empty()) {
-    data.RemoveTag(kPipeRangesItem);
+    RemovePipeReals(fHandle, kPipeRangesItem);
   } else {
     CTaggedDatamark ranges = data.CreateRealTag(kPipeRangesItem, int32_t(fRanges.size()) * 2);
     for (size_t i = 0; i < fRanges.size(); ++i) {
@@ -633,7 +654,7 @@ void CObjPipe::StoreItemsAndPairs() {
   size_t count = 0;
   for (const auto& [partner, list] : fPairs) count += list.size();
   if (!count) {
-    data.RemoveTag(kPipePairsItem);
+    RemovePipeReals(fHandle, kPipePairsItem);
     return;
   }
   CTaggedDatamark pairs = data.CreateRealTag(kPipePairsItem, int32_t(count) * kPipePairFields);

@@ -274,9 +274,6 @@ class CObjConnected {
   std::vector<SSleeveInterval> fSleeves;
   bool fLocked = false;
   bool fKept = false;
-  // How many crossed objects the stored record held when read: their items
-  // are removed when it is written again.
-  int32_t fStoredCrossed = 0;
   mutable bool fPathRead = false;
   mutable YDFC::Math::YDPolygon2D fPath;
 };

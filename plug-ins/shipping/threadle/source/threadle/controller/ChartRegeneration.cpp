@@ -50,17 +50,12 @@ int32_t gFrontPlaneRef = 0;
 WorkingPlaneRecord gSavedPlane;
 uint8_t gSaved476 = 0;
 
+// A chart piece's colour: a solid fill, which the host paints in the fill
+// back colour.
 void FillColor(KDObjectHandle h, const CRGBColor& c) {
   YDObjectAttr attr(h);
   attr.SetFillSolid();
-  // The chart's pieces are given their colour as the back colour of a solid
-  // fill, while the legend's swatches carry it as fore and back colour under
-  // the document's pattern; the host's object-attribute rules (pattern 1 is
-  // "solid", with a fore and a back fill colour) say nowhere which of the two
-  // a solid fill shows. The fore colour is set as well so that a piece shows
-  // the colour its legend entry shows whichever the host paints.
   attr.SetFillBackColor(c);
-  attr.SetFillForeColor(c);
 }
 
 void PenColor(KDObjectHandle h, const CRGBColor& c) {

@@ -68,10 +68,9 @@ void CDataPorts::Load() {
 
 void CDataPorts::Save() {
   if (!fNode.GetHandle()) return;
-  const int32_t oldIn = StoredCount(fNode, "NumPortsIn");
   fNode.SetParamLong(TXString("NumPortsIn"), int32_t(fInputs.size()));
   CTaggedDataContainer in(fNode.GetHandle(), kInputTag);
-  for (int32_t id = 1; id <= 5 * std::max<int32_t>(oldIn, int32_t(fInputs.size())) + 5; ++id) in.RemoveTag(id);
+  in.RemoveTag();
   for (size_t i = 0; i < fInputs.size(); ++i) {
     const int32_t base = int32_t(5 * i);
     const SInputPort& port = fInputs[i];
@@ -84,10 +83,9 @@ void CDataPorts::Save() {
       outs.SetUInt8At(j, port.links[size_t(j)].sourceOutput);
     }
   }
-  const int32_t oldOut = StoredCount(fNode, "NumPortsOut");
   fNode.SetParamLong(TXString("NumPortsOut"), int32_t(fOutputs.size()));
   CTaggedDataContainer out(fNode.GetHandle(), kOutputTag);
-  for (int32_t id = 1; id <= 6 * std::max<int32_t>(oldOut, int32_t(fOutputs.size())) + 6; ++id) out.RemoveTag(id);
+  out.RemoveTag();
   for (size_t i = 0; i < fOutputs.size(); ++i) {
     const int32_t base = int32_t(6 * i);
     const SOutputPort& port = fOutputs[i];

@@ -137,10 +137,6 @@ constexpr OSType kNumeTag = 'NUME';
 constexpr OSType kTdcaTag = 'TDCA';
 
 KDObjectHandle Header() { return gSDK ? gSDK->GetDrawingHeader() : nullptr; }
-
-void RemoveEntries(YDFC::Tools::CTaggedDataContainer& c, int32_t count) {
-  for (int32_t id = 1; id <= 3 * count + 3; ++id) c.RemoveTag(id);
-}
 }  // namespace
 
 void SaveDebugValues(const DebugValueMap& values) {
@@ -148,10 +144,8 @@ void SaveDebugValues(const DebugValueMap& values) {
   KDObjectHandle header = Header();
   if (!header) return;
   CTaggedDataContainer nume(header, kNumeTag), tdca(header, kTdcaTag);
-  const int32_t old = nume.GetTag(kTaggedDataInt32, 4).GetInt32At(0);
-  RemoveEntries(tdca, std::max(old, 0));
-  nume.RemoveTag(4);
   nume.CreateInt32Tag(4, 1).SetInt32At(0, int32_t(values.size()));
+  tdca.RemoveTag();
   int32_t i = 0;
   for (const auto& [key, texts] : values) {
     tdca.CreateArrayTag(3 * i + 3, 1).SetArrayInt(0, key.first);
@@ -193,9 +187,8 @@ void ClearDebugValues() {
   KDObjectHandle header = Header();
   if (!header) return;
   CTaggedDataContainer nume(header, kNumeTag), tdca(header, kTdcaTag);
-  const int32_t old = nume.GetTag(kTaggedDataInt32, 4).GetInt32At(0);
-  RemoveEntries(tdca, std::max(old, 0));
-  nume.RemoveTag(4);
+  tdca.RemoveTag();
+  nume.RemoveTag();
 }
 
 }  // namespace Threadle
