@@ -113,6 +113,28 @@ TEST_F(KXObjectTreeTest, TreeWalksSetEveryMember) {
   EXPECT_EQ(JD_FirstMemberObject(cb(), group), nullptr);
 }
 
+// A member of type 0 is passed over, what it holds is not; only a class
+// walk stops there.
+TEST_F(KXObjectTreeTest, AWalkPassesOverAnObjectOfTypeZeroButNotWhatItHolds) {
+  KDObjectHandle group = New(11, nullptr);
+  KDObjectHandle none = New(0, group);
+  KDObjectHandle below = New(17, none);
+  kx_set_flags_701_on(cb(), group);
+  EXPECT_TRUE(kx_get_object_variable_bool(cb(), below, 701));
+  EXPECT_FALSE(kx_get_object_variable_bool(cb(), none, 701));
+  kx_set_flag_702_tree(cb(), group);
+  EXPECT_TRUE(kx_get_object_variable_bool(cb(), below, 702));
+  kx_set_level_flags(group, true, false, true);
+  EXPECT_TRUE(kx_get_object_variable_bool(cb(), below, 752));
+  EXPECT_TRUE(kx_get_object_variable_bool(cb(), below, 750));
+  const int32_t before = JD_GetObjectClass(cb(), below);
+  const int32_t cls = JD_GetClassByName(cb(), TXString("Posts"));
+  ASSERT_NE(cls, before);
+  kx_set_class_tree(group, cls);
+  EXPECT_EQ(JD_GetObjectClass(cb(), group), cls);
+  EXPECT_EQ(JD_GetObjectClass(cb(), below), before);
+}
+
 // Drawn in plan only: a planar type that is not 3D; a container when one of
 // its members is, however deep.
 TEST_F(KXObjectTreeTest, PlanarObjectsAndContainersOfThem) {

@@ -138,8 +138,10 @@ TEST_F(KXSymbolsAndSolidsTest, TheSolidsOfAContainerBecomeOne) {
   ASSERT_NE(box(0.5), nullptr);
   ASSERT_NE(box(5), nullptr);
   ASSERT_EQ(solids(), 3u);
+  const size_t unions = host.Log().Count("ISDK::AddSolids");
   kx_union_container_solids(e, g);
   EXPECT_TRUE(e.is_ok()) << Describe(e);
+  EXPECT_EQ(host.Log().Count("ISDK::AddSolids"), unions + 2);  // three solids, two unions
   // The last member is the union of all three.
   KDObjectHandle last = Members(g).back();
   EXPECT_EQ(gSDK->GetObjectType(last), 84);
@@ -227,8 +229,10 @@ TEST_F(KXSymbolsAndSolidsTest, TreeWalksAndLineCoordinates) {
 }
 
 TEST_F(KXSymbolsAndSolidsTest, ACircleArcInItsBox) {
+  const size_t arcs = host.Log().Count("ISDK::CreateArcInBox");
   KDObjectHandle arc = kx_create_circle_arc(cb(), WorldPt{20, 10}, 5, 0, 360);
   ASSERT_NE(arc, nullptr);
+  EXPECT_EQ(host.Log().Count("ISDK::CreateArcInBox"), arcs + 1);
   WorldRect box;
   gSDK->GetObjectBounds(arc, box);
   EXPECT_NEAR(box.top, 25, 1e-9);
@@ -238,6 +242,8 @@ TEST_F(KXSymbolsAndSolidsTest, ACircleArcInItsBox) {
 }
 
 TEST_F(KXSymbolsAndSolidsTest, ClassLookUps) {
+  auto asked = [&](const char* name) { return host.Log().Count(name); };
+  const size_t byName = asked("ISDK::GetClassIndexByName"), byIndex = asked("ISDK::GetClassNameByIndex");
   int16_t index = 0;
   kx_class_index_by_name(cb(), TXString(""), index);
   EXPECT_EQ(index, -9876);
@@ -248,6 +254,9 @@ TEST_F(KXSymbolsAndSolidsTest, ClassLookUps) {
   EXPECT_FALSE(name.IsEmpty());
   kx_class_index_by_name(cb(), name, index);
   EXPECT_EQ(index, 1);
+  // The empty name asks nothing.
+  EXPECT_EQ(asked("ISDK::GetClassIndexByName"), byName + 2);
+  EXPECT_EQ(asked("ISDK::GetClassNameByIndex"), byIndex + 1);
 }
 
 }  // namespace

@@ -523,7 +523,8 @@ void kx_set_planar_refs_zero(KDObjectHandle object) {
   if (gSDK) Walk(object, [](KDObjectHandle o) { gSDK->SetPlanarRef(o, 0); });
 }
 void kx_update_object_tree(KDObjectHandle object) {
-  if (gSDK) Walk(object, [](KDObjectHandle o) { gSDK->MarkObjectForUpdate(o, false); });
+  // Recursion goes only through members of a non-zero type.
+  if (gSDK) Walk(object, [](KDObjectHandle o) { gSDK->MarkObjectForUpdate(o, false); }, true);
 }
 
 void kx_rotate_tree(CallBackBlock* doc, KDObjectHandle& object, const WorldPt& centre, double degrees,
