@@ -298,10 +298,18 @@ TEST_F(KXObjectTreeTest, ResetsRefreshesAndNewObjectsAskTheWideInterface) {
   EXPECT_EQ(asked("ISDK::ResetObject"), resets + 1);
   kx_reset_select_refresh(rect);
   EXPECT_EQ(asked("ISDK::SetObjectSelectionState"), states + 1);
+  const int16_t justification = kx_get_preference_short(gHostCallBack, 82);
+  const int16_t alignment = kx_get_preference_short(gHostCallBack, 83);
+  // Anchor 9: right (3) and bottom (5); each default that differs is
+  // written and put back, each time as raise, write, lower.
+  const size_t changed = size_t(justification != 3) + size_t(alignment != 5);
+  ASSERT_GT(changed, 0u);
   const size_t writes = asked("ISDK::SetHostVariable");
   KDObjectHandle text = kx_create_text(gHostCallBack, TXString("T"), WorldPt{0, 0}, 9, nullptr);
   ASSERT_NE(text, nullptr);
-  EXPECT_GE(asked("ISDK::SetHostVariable"), writes + 3);  // raised, written, lowered
+  EXPECT_EQ(asked("ISDK::SetHostVariable"), writes + 6 * changed);
+  EXPECT_EQ(kx_get_preference_short(gHostCallBack, 82), justification);
+  EXPECT_EQ(kx_get_preference_short(gHostCallBack, 83), alignment);
 }
 
 }  // namespace
