@@ -34,8 +34,9 @@ struct UIDataBarField {
   UIText value;
 };
 
-// The running tool's overlay objects (its feedback shapes and pictures) are
-// left behind when its run ends: the next tool starts with an empty overlay.
+// The running tool's overlay pictures are left behind when its run ends: the
+// next tool starts with none (the feedback shapes stay for the next tool to
+// take up again).
 YDHOST_API void ForgetToolOverlay(Host& host);
 
 class YDHOST_API ToolState {

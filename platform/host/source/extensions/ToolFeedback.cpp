@@ -8,7 +8,7 @@
 // The same set is the running tool's overlay (ISDK::GetToolOverlay): its
 // shapes are these objects, and it also holds numbered pictures (kind 107)
 // that a tool fills with images, such as a map tool's origin and place
-// markers. The overlay's objects go with the tool run that made them.
+// markers. The overlay's pictures go with the tool run that made them.
 //
 // Session command: `tool-overlay` lists the overlay's pictures: index,
 // offset, opacity, size.
@@ -232,7 +232,9 @@ SessionCommand toolOverlayCmd("tool-overlay", "tool-overlay  the running tool's 
 }  // namespace
 
 void ForgetToolOverlay(Host& host) {
-  PartStateOf<FeedbackState>(host, "extensions.tool-feedback").objects.clear();
+  auto& objects = PartStateOf<FeedbackState>(host, "extensions.tool-feedback").objects;
+  for (auto it = objects.begin(); it != objects.end();)
+    it = it->first.first == kOverlayPictures ? objects.erase(it) : std::next(it);
 }
 
 }  // namespace ydhost

@@ -159,7 +159,7 @@ TEST_F(CatalogueTest, PlanViewDrawsAPolygonsHolesEvenOdd) {
   for (WorldPt pt : {P(0, 0), P(100, 0), P(100, 100), P(0, 100)}) JD_AddPolyVertex(cb, outer, pt, 0, 0, true);
   JD_SetPolyClosed(cb, outer, true);
   JD_SetFillPattern(cb, outer, 1);
-  JD_SetColors(cb, outer, ColorRecord{5, 0, 0, 0});
+  JD_SetColors(cb, outer, ColorRecord{0, 5, 0, 0});  // a solid fill shows its back colour
   KDObjectHandle hole = JD_CreatePolygon(cb);
   for (WorldPt pt : {P(25, 25), P(75, 25), P(75, 75), P(25, 75)}) JD_AddPolyVertex(cb, hole, pt, 0, 0, true);
   JD_SetPolyClosed(cb, hole, true);
@@ -633,7 +633,7 @@ TEST_F(CatalogueTest, RenderedViewFillsATexturedPolygonsFace) {
       JD_Add3DPolyVertex(cb, poly, p, false);
     JD_SetPolyClosed(cb, poly, true);
     JD_SetFillPattern(cb, poly, 1);
-    JD_SetColors(cb, poly, ColorRecord{5, 0, 0, 0});
+    JD_SetColors(cb, poly, ColorRecord{0, 5, 0, 0});
     if (textured) {
       ASSERT_NE(JD_GetTextureMapping(cb, poly, 0), nullptr);
     }
@@ -665,7 +665,7 @@ TEST_F(CatalogueTest, AMeshsFacesShowTheColoursTheyCarry) {
     if (coloured) mesh.faces[1].hasColors = true, mesh.faces[1].colors = ColorRecord{0, uint16_t(faceFill), uint16_t(facePen), 0};
     const KDObjectHandle h = ydhost::Document::HandleOf(id);
     JD_SetFillPattern(cb, h, 1);
-    JD_SetColors(cb, h, ColorRecord{uint16_t(objectFill), 0, 255, 0});
+    JD_SetColors(cb, h, ColorRecord{0, uint16_t(objectFill), 255, 0});
     ydhost::ViewPicture picture;
     std::string error;
     ASSERT_TRUE(ydhost::RenderView(doc(), ydhost::ViewSide::Top, 240, 120, picture, error)) << error;
@@ -707,7 +707,7 @@ TEST_F(CatalogueTest, AMeshsFacesShowTheColoursTheyCarry) {
 TEST_F(CatalogueTest, RenderedCubeCoversThePixelsItsCameraProjectsItTo) {
   KDObjectHandle cube = Slab(cb, 1000, 1000, 0, 1000);
   JD_SetFillPattern(cb, cube, 1);
-  JD_SetColors(cb, cube, ColorRecord{5, 0, 0, 0});
+  JD_SetColors(cb, cube, ColorRecord{0, 5, 0, 0});
   for (ydhost::ViewSide side : {ydhost::ViewSide::Top, ydhost::ViewSide::Iso, ydhost::ViewSide::Front}) {
     ydhost::ViewPicture picture;
     std::string error;

@@ -1140,8 +1140,9 @@ TEST_F(GeoimageTest, FailuresBecomeMessagesInTheObject) {
   texts = Texts(img->id, ydhost::ListKind::Members);
   ASSERT_EQ(texts.size(), 1u);
   EXPECT_EQ(texts[0], "This kind of map service is not supported.");
-  // A path of one point has a frame of no width: no picture is asked, and
-  // the message keeps a readable size (an area of no width gives none).
+  // A path of one point has a frame of no width: no picture is asked; the
+  // message in an area of no width keeps a size (the host takes no size of
+  // 0).
   Run("param img ServiceType MapServer ServerURL {mapservice}");
   Run("poly dot 5000 5000");
   Run("custom-path img dot");

@@ -102,11 +102,11 @@ TEST_F(CabinetSettingsDialogTest, TheFactoryMakesTheCabinetsPieces) {
   EXPECT_EQ(cabinet.MaterialListPresenterOf().SettingsCategory().GetStdString(), "brantwick");
   EXPECT_EQ(cabinet.MaterialListPresenterOf().SettingsName().GetStdString(), "CabinetSettingsDialog");
   EXPECT_EQ(shelf.MaterialListPresenterOf().SettingsName().GetStdString(), "MaterialListPresenter");
-  // The shelf's dialog shows scribe and plinth in its column, the cabinet's
-  // not.
-  EXPECT_TRUE(shelf.Dialog().ShowsScribeView() && shelf.Dialog().ShowsPlinthView());
-  EXPECT_FALSE(cabinet.Dialog().ShowsScribeView());
-  EXPECT_FALSE(cabinet.Dialog().ShowsPlinthView());
+  // The cabinet's dialog creates no scribe, plinth or link button and
+  // answers true for each.
+  EXPECT_TRUE(cabinet.Dialog().CreateScribeControls(nullptr));
+  EXPECT_TRUE(cabinet.Dialog().CreatePlinthControls(nullptr));
+  EXPECT_TRUE(cabinet.Dialog().CreateLinkButton(nullptr));
 }
 
 // The cabinet's dialog constructs its scribe and plinth views but creates
@@ -121,12 +121,16 @@ TEST_F(CabinetSettingsDialogTest, TheCabinetsColumnHasNoScribeOrPlinth) {
     for (const char16_t* t : {u"Scribe", u"Plinth"}) cabinetTexts.push_back(HasControlTexted(d, t) ? "shown" : "none");
   });
   cabinet.Run();
+  // The layout's own steps never make the link button.
+  bool linkBefore = true;
   Script("cancel", [&](ydhost::UIDialog& d) {
     for (const char16_t* t : {u"Scribe", u"Plinth"}) shelfTexts.push_back(HasControlTexted(d, t) ? "shown" : "none");
+    linkBefore = d.Find(12605) != nullptr;
   });
   shelf.Run();
   EXPECT_EQ(cabinetTexts, (std::vector<std::string>{"none", "none"}));
   EXPECT_EQ(shelfTexts, (std::vector<std::string>{"shown", "shown"}));
+  EXPECT_FALSE(linkBefore);
 }
 
 // The cabinet's general pane shows the corpus design's choices below the

@@ -103,7 +103,7 @@ TEST_F(CabinetUpdaterTest, TheSlotsThatFollowTheirClassTakeTheTextureOfTheCustom
   // Without a record of its own the cabinet is left alone.
   updater.UpdateMaterialFromCustomPart(cabinet);
   PartTextures stored;
-  ASSERT_TRUE(stored.LoadFromObjectChecked(cabinet));
+  ASSERT_TRUE(stored.LoadFromObject(cabinet));
   EXPECT_EQ(stored.Textures().Slot(0).name.GetStdString(), "old board");
   companions::SetAnswer(host(), "PartMaterial.4", "true");
   companions::ClearCalls(host());
@@ -111,7 +111,7 @@ TEST_F(CabinetUpdaterTest, TheSlotsThatFollowTheirClassTakeTheTextureOfTheCustom
   bool askedThePart = false;
   for (const std::string& c : companions::Calls(host())) askedThePart |= c.rfind("CustomPartTexts.6", 0) == 0;
   EXPECT_TRUE(askedThePart);
-  ASSERT_TRUE(stored.LoadFromObjectChecked(cabinet));
+  ASSERT_TRUE(stored.LoadFromObject(cabinet));
   EXPECT_EQ(stored.Textures().Slot(0).mode, 2);
   EXPECT_EQ(stored.Textures().Slot(0).name.GetStdString(), "Oak");
   EXPECT_EQ(stored.Textures().Slot(1).mode, 3);

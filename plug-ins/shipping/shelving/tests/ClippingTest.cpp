@@ -4,6 +4,9 @@
 #include "BoostReference.h"
 #include "PolygonClipping.h"
 #include "ShelvingFixture.h"
+#include "ydfc/memory/MMHandles.h"
+
+#include <cstring>
 
 using namespace Shelving;
 using namespace shelving_test;
@@ -133,6 +136,18 @@ TEST_F(ShelvingTest, SimplifyFirstContourDropsDuplicatesAndStraightPoints) {
   GPCVertexList sout;
   s.GetContour(0, sout);
   EXPECT_EQ(sout.Count(), 4);
+  // A lone point is its own successor: the contour ends empty, and so does
+  // one whose points all lie within the tolerance of each other.
+  for (int points : {1, 3}) {
+    GPCVertexList lone;
+    for (int i = 0; i < points; ++i) lone.Append(5 + i * 1e-5, 5);
+    GPCPolygon l(lone);
+    l.SimplifyFirstContour();
+    ASSERT_EQ(l.GetContourCount(), 1);
+    GPCVertexList lout;
+    l.GetContour(0, lout);
+    EXPECT_EQ(lout.Count(), 0) << points;
+  }
 }
 
 TEST_F(ShelvingTest, VertexListsAndPolygonsOwnTheirArrays) {
@@ -205,7 +220,33 @@ TEST_F(ShelvingTest, PointArrayGrowthModesAndLimit) {
     HandlePointArray a(c.mode);
     for (int i = 0; i < c.appends; ++i) ASSERT_TRUE(a.Append(p));
     EXPECT_EQ(a.Capacity(), c.capacity) << c.mode << " " << c.appends;
+    // The handle holds the 16-bit count and room for the capacity.
+    size_t bytes = 0;
+    EXPECT_EQ(MMGetHandleSize(a.Handle(), bytes), 2u + 16u * size_t(c.capacity));
+    int16_t stored = 0;
+    std::memcpy(&stored, *a.Handle(), 2);
+    EXPECT_EQ(stored, c.appends);
   }
+  // A new array has room for 10 in 162 bytes; each point lies y then x
+  // after the count, and the count follows every change.
+  HandlePointArray laid;
+  size_t bytes = 0;
+  EXPECT_EQ(MMGetHandleSize(laid.Handle(), bytes), 162u);
+  WorldPt q;
+  q.x = 3;
+  q.y = 4;
+  ASSERT_TRUE(laid.Append(p));
+  ASSERT_TRUE(laid.Append(q));
+  double yx[2] = {};
+  std::memcpy(yx, *laid.Handle() + 2 + 16, sizeof yx);
+  EXPECT_EQ(yx[0], 4.0);
+  EXPECT_EQ(yx[1], 3.0);
+  laid.Delete(0);
+  int16_t count = 0;
+  std::memcpy(&count, *laid.Handle(), 2);
+  EXPECT_EQ(count, 1);
+  EXPECT_EQ(MMGetHandleSize(laid.Handle(), bytes), 2u + 16u);  // without auto-shrink: exactly the count
+  EXPECT_EQ(laid.At(0).x, 3.0);
   HandlePointArray full(0);
   for (int i = 0; i < HandlePointArray::kLimit; ++i) full.Append(p);
   EXPECT_FALSE(full.Append(p));

@@ -398,7 +398,7 @@ TEST_F(ShelvingTest, LoadWithoutARecordKeepsEveryField) {
   EXPECT_EQ(probe.GetStoredVersion(), 0);
   EXPECT_EQ(probe.i32, 7);
   EXPECT_EQ(probe.GetName().GetStdString(), "y");
-  EXPECT_FALSE(probe.LoadFromObjectChecked(owner));
+  EXPECT_FALSE(probe.LoadFromObject(owner));
   // A loaded one keeps its stored version when a later load finds nothing.
   Probe loaded(TXString("x"));
   loaded.LoadFromObject(owner);
@@ -499,7 +499,7 @@ TEST_F(ShelvingTest, ARecordTooShortOnTheHostIsReadAsTruncated) {
   bytes[countAt + 3] = 0x30;
   Probe read(TXString("p"));
   read.list = TXStringArray{TXString("default")};
-  EXPECT_FALSE(read.LoadFromObjectChecked(owner));
+  EXPECT_FALSE(read.LoadFromObject(owner));
   EXPECT_EQ(read.list.GetSize(), 1u);
   EXPECT_EQ(read.i32, 7);
 }

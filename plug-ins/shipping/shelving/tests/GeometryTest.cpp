@@ -74,8 +74,8 @@ TEST_F(ShelvingTest, OverlapCases) {
   EXPECT_TRUE(a.Overlaps(RJPolygon2D::MakeRectangle(1, 3, 1, 3)));
   EXPECT_FALSE(a.Overlaps(RJPolygon2D::MakeRectangle(2, 4, 0, 2)));  // sharing an edge only
   EXPECT_FALSE(a.Overlaps(RJPolygon2D::MakeRectangle(2, 4, 2, 4)));  // sharing a corner only
-  // A flat neighbour sharing a stretch of edge shorter than the two 0.1
-  // pulls (its top and bottom edges meet the edge 0.1 apart): no overlap.
+  // A flat neighbour sharing a short stretch of edge (shorter than one 0.1
+  // pull, one pull, and shorter than both pulls): no overlap.
   for (double bottom : {1.95, 1.9, 1.85})
     EXPECT_FALSE(a.Overlaps(RJPolygon2D::MakeRectangle(2, 4, bottom, 2))) << bottom;
   // A line crosses the interior when it runs through it, not when it only
@@ -84,7 +84,9 @@ TEST_F(ShelvingTest, OverlapCases) {
     double x1, y1, x2, y2;
     bool crosses;
   } lines[] = {{-1, 1, 3, 1, true},   {-1, 0, 3, 0, false},  {-1, 3, 3, -1, true}, {-1, 1, 1, 3, false},
-               {-1, 0, 2, 3, true},   {-1, 5, 3, 5, false},  {2, -1, 2, 3, false}, {1, -1, 1, 3, true}};
+               {-1, 0, 2, 3, true},   {-1, 5, 3, 5, false},  {2, -1, 2, 3, false}, {1, -1, 1, 3, true},
+               // Cutting a corner off with a chord of about 0.14 and of about 0.07.
+               {1.5, 2.4, 2.4, 1.5, true}, {1.5, 2.45, 2.45, 1.5, true}};
   for (const LineCase& c : lines)
     EXPECT_EQ(a.LineCrossesInterior(YDLine2D(YDPoint2D(c.x1, c.y1), YDPoint2D(c.x2, c.y2))), c.crosses)
         << c.x1 << "," << c.y1 << " " << c.x2 << "," << c.y2;

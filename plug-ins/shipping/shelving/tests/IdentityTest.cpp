@@ -101,6 +101,10 @@ TEST_F(ShelvingTest, WithoutTheLookupServiceHandlesStayNull) {
   ObjectWithID id(TXString("{AAAAAAAA-0000-0000-0000-000000000001}"));
   EXPECT_EQ(id.GetHandle(), nullptr);
   EXPECT_EQ(id.GetContainer(), nullptr);
+  // Nothing can resolve again, so a cached handle is kept.
+  ObjectWithID cached(a, TXString("{BBBBBBBB-0000-0000-0000-000000000002}"));
+  cached.Refresh();
+  EXPECT_EQ(cached.GetHandle(), a);
 }
 
 TEST_F(ShelvingTest, IdentityListsCarryTheStoredUUIDs) {

@@ -153,7 +153,7 @@ TEST_F(ShelvingTest, PartTexturesRecordKeepsTheFinishingSlots) {
   for (int i = 0; i < MaterialTextures::kSlots; ++i) textures.Slot(i) = {2, TXString(std::to_string(i).c_str())};
   PartTextures(textures).SaveToObject(part);
   PartTextures back;
-  ASSERT_TRUE(back.LoadFromObjectChecked(part));
+  ASSERT_TRUE(back.LoadFromObject(part));
   EXPECT_TRUE(back.Textures() == textures);
 }
 

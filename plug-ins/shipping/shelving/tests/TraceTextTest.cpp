@@ -7,6 +7,9 @@
 #include "Trace.h"
 #include "ydfc/math/YDPoint3D.h"
 
+#include <cstdio>
+#include <string>
+
 using namespace Shelving;
 
 TEST_F(ShelvingTest, TraceFiltersByLevelAndEndsEachLine) {
@@ -48,6 +51,13 @@ TEST_F(ShelvingTest, PointTracesAndSixNumbers) {
   EXPECT_EQ(trace[2], "(1.000000, 2.000000, 3.000000)");
   EXPECT_EQ(trace[4], "(1.000000, 2.000000, 3.000000) / (4.000000, 5.000000, 6.000000)");
   EXPECT_EQ(FormatSix("%.0f%.0f%.0f%.0f%.0f%.0f", 1, 2, 3, 4, 5, 6).GetStdString(), "123456");
+  // Six values of 1e200 give about 1240 characters: all of them are kept.
+  const std::string wide = FormatSix("%f %f %f %f %f %f", 1e200, 1e200, 1e200, 1e200, 1e200, 1e200).GetStdString();
+  char one[400];
+  std::snprintf(one, sizeof one, "%f", 1e200);
+  const std::string expected = std::string(one) + " " + one + " " + one + " " + one + " " + one + " " + one;
+  EXPECT_GT(expected.size(), 1024u);
+  EXPECT_EQ(wide, expected);
 }
 
 TEST_F(ShelvingTest, ScopeTracesMarkBeginAndEnd) {

@@ -256,7 +256,7 @@ class YDPolygon2D {
   bool IsPointInside(const YDPoint2D& pt, double eps = kEpsilon2D) const;
   bool IsPointInsideOrOnBoundary(double x, double y, double eps = kEpsilon2D) const;
   bool IsPointInsideOrOnBoundary(const YDPoint2D& pt, double eps = kEpsilon2D) const;
-  bool IsPointInsideExact(double x, double y) const;
+  bool IsPointInsideExact(double x, double y) const;  // The furniture modules call this IsPointInsideCrossing.
   bool IsPointInsideExact(const YDPoint2D& pt) const;
   bool ClassifyPointEx(const YDPoint2D& pt, bool& onBoundary, bool& inside, int32_t& edgeIndex, YDPoint2D& closest,
                        double eps = kEpsilon2D) const;
@@ -291,7 +291,7 @@ class YDPolygon2D {
   bool ContainsAllVerticesEx(const YDPolygon2D& other, double eps) const;
   bool HasNoVertexInside(const YDPolygon2D& other, double eps) const;
   bool IsDisjointFrom(const YDPolygon2D& other, double eps) const;
-  bool EdgesCross(const YDPolygon2D& other, bool& separated) const;
+  bool EdgesCross(const YDPolygon2D& other, bool& separated) const;  // The furniture modules call this EdgesTouchBounds.
   bool EdgesCross(const YDPolygon2D& other, bool& separated, double eps) const;
   bool Overlaps(const YDPolygon2D& other, double eps) const;
   bool FindBoundaryContact(const YDPolygon2D& other, bool& touchOnly, YDPoint2D& point, double eps) const;

@@ -131,14 +131,9 @@ KDObjectHandle CObjImageService_EventSink::CreateMessageText(const char* key, co
   const double w = maxX - minX;
   YDFC::YDObjects::YDTextBlockObj label{joined, YDPoint2D(minX, maxY)};
   label.SetTextOrigin(YDPoint2D(minX, maxY));
-  // An area of no width (a path of one point) would give the text no width
-  // and no size, and a text of line breaks only an endless size: either
-  // would hide the message, which then keeps the host's default size.
-  if (w > 0 && longest > 0) {
-    label.SetTextWidth(w);
-    // The host answers the message size in points.
-    label.SetTextSizeInPoints(gSDK->LengthToMessageTextSize(w * 2 / double(longest)));
-  }
+  label.SetTextWidth(w);
+  // The host answers the message size in points.
+  label.SetTextSizeInPoints(gSDK->LengthToMessageTextSize(w * 2 / double(longest)));
   label.SetJustification(1);
   label.SetVerticalAlignment(1);
   label.ResetObject();

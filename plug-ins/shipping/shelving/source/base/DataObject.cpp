@@ -462,9 +462,7 @@ bool YDNamedDataObject::LoadFromRecord(KDObjectHandle record) {
   return whole;
 }
 
-void YDNamedDataObject::LoadFromObject(KDObjectHandle owner) { LoadFromObjectChecked(owner); }
-
-bool YDNamedDataObject::LoadFromObjectChecked(KDObjectHandle owner) { return LoadFromRecord(FindDataBlob(owner)); }
+bool YDNamedDataObject::LoadFromObject(KDObjectHandle owner) { return LoadFromRecord(FindDataBlob(owner)); }
 
 KDObjectHandle YDNamedDataObject::RemoveFromObject(KDObjectHandle owner) {
   KDObjectHandle record = FindDataBlob(owner);

@@ -215,7 +215,9 @@ class YDNamedDataObject : public YDDataObject {
   // True when the whole stream was read; false when it ended early or was
   // malformed (what was read before stays read).
   virtual bool Read(YDDataObjectReader& reader);
-  virtual void LoadFromObject(KDObjectHandle owner);
+  // What Read answered; false when no record was found (the fields are
+  // then left as they were).
+  virtual bool LoadFromObject(KDObjectHandle owner);
   // What the host's deletion answered; null when there was no record.
   virtual KDObjectHandle RemoveFromObject(KDObjectHandle owner);
   virtual void AttachToObject(KDObjectHandle owner);
@@ -227,8 +229,6 @@ class YDNamedDataObject : public YDDataObject {
 
   KDObjectHandle FindDataBlob(KDObjectHandle owner, KDObjectHandle after = nullptr) const;
   bool HasDataOnObject(KDObjectHandle owner) const { return FindDataBlob(owner) != nullptr; }
-  // As LoadFromObject; false when there is no record or it did not read whole.
-  bool LoadFromObjectChecked(KDObjectHandle owner);
   bool LoadFromRecord(KDObjectHandle record);
   // Rewrites a matching record in place when the new stream fits its stream
   // area exactly or with room to spare; otherwise replaces it as SaveToObject.

@@ -318,11 +318,11 @@ bool RJPolygon2D::LineCrossesInterior(const YDLine2D& line) const {
   YDPoint2D a = points.front(), b = points.back();
   double length = std::hypot(b.x - a.x, b.y - a.y);
   // Both ends are pulled 0.1 towards each other and tested against the
-  // boundary. On a stretch of 0.2 or less the pulled points pass each other
-  // and leave it, so two outlines that only share a short piece of edge
-  // would count as overlapping: such a stretch does not cross the interior
-  // (OverlapCases).
-  if (length <= 0.2) return false;
+  // boundary. On a stretch shorter than one pull the pulled points would land
+  // beyond its far end, off the stretch, so two outlines that only share a
+  // tiny piece of edge would count as overlapping; there the stretch's
+  // midpoint is tested instead (OverlapCases).
+  if (length < 0.1) return !IsPointOnBoundary(YDPoint2D((a.x + b.x) / 2, (a.y + b.y) / 2), 1e-13);
   YDPoint2D d((b.x - a.x) / length * 0.1, (b.y - a.y) / length * 0.1);
   YDPoint2D pa(a.x + d.x, a.y + d.y), pb(b.x - d.x, b.y - d.y);
   return !IsPointOnBoundary(pa, 1e-13) || !IsPointOnBoundary(pb, 1e-13);

@@ -36,16 +36,19 @@ bool RJLine2D::HasSameDirection(const YDPoint2D& unit) const {
 }
 bool RJLine2D::HasSameDirection(const RJLine2D& other) const { return HasSameDirection(other.UnitDirection()); }
 
+// Both ends are tried in turn: a line that is this one reversed meets it at
+// both ends, and then the second join (other's start) is the one answered.
 bool RJLine2D::JoinPoint(const RJLine2D& other, YDPoint2D& point) const {
+  bool joined = false;
   if (GetStart() == other.GetEnd()) {
     point = other.GetEnd();
-    return true;
+    joined = true;
   }
   if (GetEnd() == other.GetStart()) {
     point = other.GetStart();
-    return true;
+    joined = true;
   }
-  return false;
+  return joined;
 }
 
 bool RJLine2D::IntersectInfinite(const RJLine2D& other, YDPoint2D& point) const {

@@ -20,7 +20,7 @@ bool ReadMaterialData(KDObjectHandle part, MaterialData& data) {
   });
   if (!read) return false;
   PartTextures textures;
-  if (textures.LoadFromObjectChecked(part)) data.textures = textures.Textures();
+  if (textures.LoadFromObject(part)) data.textures = textures.Textures();
   return true;
 }
 

@@ -10,7 +10,11 @@ namespace Shelving {
 
 inline constexpr uint32_t kPartTexturesTag = FourCC("RJPT");
 
-// The texture half of a part's material, attached to the part object.
+// The texture half of a part's material, attached to the part object. The
+// part-material store takes only the details and nothing else offers to keep
+// the seven texture slots, so without a record of our own a part's textures
+// would be lost on every write; 'RJPT' is that record, the one tag the module
+// stores beyond the furniture models' own (MaterialPersistenceTest).
 class PartTextures : public YDNamedDataObject {
  public:
   PartTextures() : YDNamedDataObject(kPartTexturesTag) {}

@@ -6,6 +6,8 @@
 #include "ModuleLink.h"
 #include "ObjectIdentity.h"
 #include "Objects.h"
+#include "ydfc/objects/YDGroupObj.h"
+#include "ydfc/objects/YDObjectIterator.h"
 
 namespace Shelving {
 
@@ -27,7 +29,8 @@ void ModelsUpdater::LoadStoredParts() {
 
 void ModelsUpdater::CollectParts() {
   if (!fObject) return;
-  for (KDObjectHandle h = gSDK->GetFirstMemberObject(fObject); h; h = gSDK->GetNextObject(h))
+  for (YDFC::YDObjects::YDObjectIterator it = YDFC::YDObjects::YDGroupObj(fObject).GetMemberIterator();
+       KDObjectHandle h = it.GetHandle(); ++it)
     if (IsCustomPart(h)) fParts.push_back(h);
 }
 

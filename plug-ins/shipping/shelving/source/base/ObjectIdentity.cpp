@@ -23,26 +23,23 @@ TXString NewUUIDText() {
 }
 
 ObjectWithID::ObjectWithID() : YDNamedDataObject(kObjectWithIDTag), fUUID(NewUUIDText()) {}
-ObjectWithID::ObjectWithID(const TXString& uuid) : YDNamedDataObject(kObjectWithIDTag), fUUID(uuid) {
-  fHandle = Resolve();
-}
+ObjectWithID::ObjectWithID(const TXString& uuid) : YDNamedDataObject(kObjectWithIDTag), fUUID(uuid) { Resolve(); }
 ObjectWithID::ObjectWithID(KDObjectHandle handle) : YDNamedDataObject(kObjectWithIDTag), fHandle(handle) {}
 ObjectWithID::ObjectWithID(KDObjectHandle handle, const TXString& uuid)
     : YDNamedDataObject(kObjectWithIDTag), fHandle(handle), fUUID(uuid) {}
 
-KDObjectHandle ObjectWithID::Resolve() const {
-  KDObjectHandle found = nullptr;
-  if (fUUID.IsEmpty()) return nullptr;
-  if (auto lookup = QueryHostInterface<IUUIDLookup>(IID_IUUIDLookup)) lookup->FindObjectByUUID(fUUID, &found);
-  return found;
+// The lookup service fills the cached handle itself; without the service the
+// cache keeps what it held.
+void ObjectWithID::Resolve() {
+  if (auto lookup = QueryHostInterface<IUUIDLookup>(IID_IUUIDLookup)) lookup->FindObjectByUUID(fUUID, &fHandle);
 }
 
 KDObjectHandle ObjectWithID::GetHandle() {
-  if (!fHandle) fHandle = Resolve();
+  if (!fHandle) Resolve();
   return fHandle;
 }
 
-void ObjectWithID::Refresh() { fHandle = Resolve(); }
+void ObjectWithID::Refresh() { Resolve(); }
 
 KDObjectHandle ObjectWithID::GetContainer() {
   KDObjectHandle h = GetHandle();

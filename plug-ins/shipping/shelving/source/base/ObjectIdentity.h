@@ -74,7 +74,7 @@ class ObjectWithID : public YDNamedDataObject, public IYDPluginObject, public IO
   void Refresh();
 
  private:
-  KDObjectHandle Resolve() const;
+  void Resolve();
   KDObjectHandle fHandle = nullptr;
   TXString fUUID;
 };

@@ -45,4 +45,11 @@ void ObjectSetSnapshot::AppendTo(std::vector<KDObjectHandle>& out) const {
     out.push_back(fHandle);
 }
 
+void ObjectSetSnapshot::AppendTo(std::vector<KDObjectHandle>& out, const SnapshotCallerRecord& record) const {
+  if (record.second == record.third)
+    out.push_back(reinterpret_cast<KDObjectHandle>(static_cast<uintptr_t>(record.third)));
+  else
+    AppendTo(out);
+}
+
 }  // namespace Shelving

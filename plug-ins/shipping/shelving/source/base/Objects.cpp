@@ -150,7 +150,7 @@ const std::vector<TXString>& MachiningNames() {
 }
 
 bool HasUniversalName(KDObjectHandle h, const TXString& name) {
-  return h && TypeOf(h) == kParametricType && YDFC::YDObjects::YDParametricObj::IsParametricOfName(h, name);
+  return h && TypeOf(h) == kParametricType && YDFC::YDObjects::YDParametricObj::GetParametricRecordFormat(h, name);
 }
 bool IsCabinet(KDObjectHandle h) { return HasUniversalName(h, TXString(kCabinetName)); }
 bool IsDrawer(KDObjectHandle h) { return HasUniversalName(h, TXString(kDrawerName)); }

@@ -62,7 +62,9 @@ void GPCVertexList::Assign(const gpc_vertex_list& source) {
 
 // --- polygons ----------------------------------------------------------------------
 
-GPCPolygon::GPCPolygon() { fPolygon = static_cast<gpc_polygon*>(std::calloc(1, sizeof(gpc_polygon))); }
+GPCPolygon::GPCPolygon() { InitEmpty(); }
+
+void GPCPolygon::InitEmpty() { fPolygon = static_cast<gpc_polygon*>(std::calloc(1, sizeof(gpc_polygon))); }
 
 GPCPolygon::GPCPolygon(const GPCPolygon& other) : GPCPolygon() {
   if (!fPolygon || !other.fPolygon) return;
@@ -160,9 +162,10 @@ void GPCPolygon::SimplifyFirstContour() {
     for (int i = 0; i < first.Count(); ++i) points.Append(first.Point(i));
   }
   // Near-duplicate neighbours, the closing pair included.
-  for (int i = 0; i < points.Count() && points.Count() > 1;) {
-    const WorldPt& a = points.At(i);
-    const WorldPt& b = points.At((i + 1) % points.Count());
+  // A lone point is its own successor and goes too.
+  for (int i = 0; i < points.Count();) {
+    const WorldPt a = points.At(i);
+    const WorldPt b = points.At((i + 1) % points.Count());
     double dx = a.x - b.x, dy = a.y - b.y;
     if (dx * dx + dy * dy < 1e-7)
       points.Delete(i);
@@ -170,11 +173,11 @@ void GPCPolygon::SimplifyFirstContour() {
       ++i;
   }
   // Points where the outline goes straight on.
-  for (int k = 0; k < points.Count() && points.Count() > 2;) {
+  for (int k = 0; k < points.Count();) {
     int n = points.Count();
-    const WorldPt& prev = points.At((k + n - 1) % n);
-    const WorldPt& here = points.At(k);
-    const WorldPt& next = points.At((k + 1) % n);
+    const WorldPt prev = points.At((k + n - 1) % n);
+    const WorldPt here = points.At(k);
+    const WorldPt next = points.At((k + 1) % n);
     double ix = here.x - prev.x, iy = here.y - prev.y, ox = next.x - here.x, oy = next.y - here.y;
     Unit(ix, iy);
     Unit(ox, oy);
@@ -184,7 +187,7 @@ void GPCPolygon::SimplifyFirstContour() {
       ++k;
   }
   Release();
-  fPolygon = static_cast<gpc_polygon*>(std::calloc(1, sizeof(gpc_polygon)));
+  InitEmpty();
   GPCVertexList list;
   for (int i = 0; i < points.Count(); ++i) list.Append(points.At(i));
   AddContour(list);
@@ -193,14 +196,14 @@ void GPCPolygon::SimplifyFirstContour() {
 // --- point array -------------------------------------------------------------------
 
 bool HandlePointArray::MakeClockwiseByFirstTurn() {
-  if (fElements.empty()) return false;
-  size_t last = fElements.size() - 1;
-  const WorldPt& p0 = fElements[0];
-  const WorldPt& p1 = fElements[std::min<size_t>(1, last)];
-  const WorldPt& p2 = fElements[std::min<size_t>(2, last)];
+  if (Count() == 0) return false;
+  const int last = Count() - 1;
+  const WorldPt p0 = At(0);
+  const WorldPt p1 = At(std::min(1, last));
+  const WorldPt p2 = At(std::min(2, last));
   double cross = (p0.x - p1.x) * (p2.y - p1.y) - (p0.y - p1.y) * (p2.x - p1.x);
   if (cross >= 0) return false;
-  std::reverse(fElements.begin(), fElements.end());
+  Reverse();
   return true;
 }
 

@@ -61,6 +61,9 @@ class GPCPolygon {
 
  private:
   void Clip(gpc_op op, const GPCPolygon& other, GPCPolygon& result) const;
+  // A new empty polygon, with no release of a held one: only for a wrapper
+  // that holds none.
+  void InitEmpty();
   void Release();
   gpc_polygon* fPolygon = nullptr;
 };

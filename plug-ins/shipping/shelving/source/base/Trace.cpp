@@ -1,6 +1,7 @@
 #include "Trace.h"
 
 #include <cstdio>
+#include <string>
 
 #include "Win32Debug.h"
 #include "ydfc/math/YDPoint3D.h"
@@ -42,12 +43,17 @@ void TracePoint3D(int level, const YDFC::Math::YDPoint3D& point) {
 }
 
 TXString FormatSix(const char* format, double a, double b, double c, double d, double e, double f) {
-  char text[1024];
+  // The text is sized first and then filled whole: six large values in "%f"
+  // run well past any fixed buffer.
 #pragma GCC diagnostic push
 #pragma GCC diagnostic ignored "-Wformat-nonliteral"
-  std::snprintf(text, sizeof text, format, a, b, c, d, e, f);
+  const int length = std::snprintf(nullptr, 0, format, a, b, c, d, e, f);
+  if (length <= 0) return TXString();
+  std::string text(static_cast<size_t>(length) + 1, '\0');
+  std::snprintf(text.data(), text.size(), format, a, b, c, d, e, f);
 #pragma GCC diagnostic pop
-  return TXString(text);
+  text.resize(static_cast<size_t>(length));
+  return TXString(text.c_str());
 }
 
 void TracePointPair(int level, const YDFC::Math::YDPoint3D& a, const YDFC::Math::YDPoint3D& b) {

@@ -30,6 +30,7 @@ class ITracker {
   virtual void RemoveKeys(const TXStringArray& keys) = 0;
   virtual void RemoveObjectsByKeys(const CabinetWrappers& wrappers) = 0;
   // Each wrapper refreshes its identity, then its identifier is appended.
+  // The furniture modules call this CollectKeys.
   virtual void CollectIds(const CabinetWrappers& wrappers, TXStringArray& ids);
 };
 

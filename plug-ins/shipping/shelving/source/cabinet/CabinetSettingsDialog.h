@@ -23,8 +23,18 @@ class CabinetSettingsDialog : public FurnitureSettingsDialog {
  public:
   explicit CabinetSettingsDialog(FurnitureSettingsDialogPresenter* presenter)
       : FurnitureSettingsDialog(presenter, TXString("CabinetSettingsDialog")) {}
-  bool ShowsScribeView() const override { return false; }
-  bool ShowsPlinthView() const override { return false; }
+  // No scribe, no plinth and no link button.
+  bool CreateScribeControls(YDFC::YDUI::YDDialog*) override { return true; }
+  bool CreatePlinthControls(YDFC::YDUI::YDDialog*) override { return true; }
+  void AlignScribeRightEdges(uint16_t, int16_t) override {}
+  void AlignScribeColumnEdges(uint16_t, int16_t) override {}
+  void AlignPlinthRightEdges(uint16_t, int16_t) override {}
+  void AlignPlinthColumnEdges(uint16_t, int16_t) override {}
+  void SetScribeHelpTexts() override {}
+  void ArrangeScribeView() override {}
+  void ArrangePlinthView() override {}
+  void SetPlinthHelpTexts() override {}
+  bool CreateLinkButton(YDFC::YDUI::YDDialog*) override { return true; }
 };
 
 // The cabinet's pane list: general, construction, attributes, back

@@ -12,7 +12,9 @@ using namespace Yardlow::Furniture;
 
 bool CabinetPluginObject::HasParameter(const TXString& name) const {
   KDObjectHandle h = GetObjectHandle();
-  return h && YDFC::YDObjects::YDParametricObj(h).GetParamIndexUncached(name) >= 0;
+  if (!h) return false;
+  YDFC::YDObjects::YDParametricObj object(h);
+  return object.GetParamIndex(name) >= 0;
 }
 
 void CabinetPluginObject::SetShow3DDetails(bool on) {

@@ -241,6 +241,7 @@ class FurnitureModel {
   double GetLengthForFronts() const;
 
   // ---- size predicates ----
+  // The furniture modules call this ColumnsValid.
   bool AreColumnWidthsValid() const;
   bool AreBoxHeightsValid() const;
   bool AreColumnBoxHeightsValid(int32_t column) const;

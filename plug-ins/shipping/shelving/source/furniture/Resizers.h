@@ -12,6 +12,9 @@ namespace Shelving {
 class FurnitureModel;
 class SectionModel;
 
+// The furniture modules call ResizeUniformly Resize, SetAllElementSizes
+// SetAllSizes, Fit(kept) Redistribute, TargetSize AvailableSize, OccupiedSize
+// SizeSum and LastElementIndex LastIndex.
 class ElementResizer {
  public:
   explicit ElementResizer(FurnitureModel& model) : fModel(model) {}

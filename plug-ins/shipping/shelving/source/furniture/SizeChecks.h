@@ -98,6 +98,9 @@ class CorpusValidator {
 // validators name what each of their checks asks (the limits, the
 // furniture, the rest, a single element) and answer the numbered ones with
 // them.
+// The furniture modules call ValidateAll Validate, and CheckOne, CheckFour,
+// CheckTwo and CheckThree IsWithinLimits, MatchesSingleBox (or
+// MatchesSingleColumn), FitsInFurniture and RestCanAdapt.
 class FurnitureValidatorBase : public CorpusValidator {
  public:
   explicit FurnitureValidatorBase(const FurnitureModel& model) : fScratch(model) {}

@@ -68,11 +68,14 @@ void ClassModel::ApplyToObject(KDObjectHandle object) const {
 
 TXString TemplateClassModel::GetFirstEntryText() const { return ClassListText(1); }
 
-void FurnitureClassModel::LoadFromObject(KDObjectHandle owner) {
-  if (!owner) return;
+// Read from the object's class, not from a record: true when there was an
+// object to read it from.
+bool FurnitureClassModel::LoadFromObject(KDObjectHandle owner) {
+  if (!owner) return false;
   const TXString name = YDFC::YDObjects::YDObject(owner).GetObjectClass().GetClassName();
   fMode = 0;
   SetClassName(name);
+  return true;
 }
 
 }  // namespace Shelving

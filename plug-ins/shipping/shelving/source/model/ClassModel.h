@@ -77,7 +77,7 @@ class FurnitureClassModel : public ClassModel {
   void WriteFields(YDDataObjectStreamer&) override {}
   void ReadFields(YDDataObjectReader&) override {}
   void SaveToObject(KDObjectHandle owner) override { ApplyToObject(owner); }
-  void LoadFromObject(KDObjectHandle owner) override;
+  bool LoadFromObject(KDObjectHandle owner) override;
   TXString GetFirstEntryText() const override { return TXString(); }
   std::unique_ptr<ClassModel> Clone() const override { return CloneAs<FurnitureClassModel>(); }
 };

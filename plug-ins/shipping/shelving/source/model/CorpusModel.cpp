@@ -189,14 +189,15 @@ void CorpusModel::SaveToObject(KDObjectHandle owner) {
   if (KDObjectHandle record = FindDataBlob(owner)) materials.SaveTo(record);
 }
 
-void CorpusModel::LoadFromObject(KDObjectHandle owner) {
-  SubModel::LoadFromObject(owner);
+bool CorpusModel::LoadFromObject(KDObjectHandle owner) {
+  const bool read = SubModel::LoadFromObject(owner);
   KDObjectHandle record = FindDataBlob(owner);
-  if (!record) return;
+  if (!record) return read;
   MaterialList materials;
   materials.LoadFrom(record);
-  if (materials.size() < 4) return;
+  if (materials.size() < 4) return read;
   for (int i = 0; i < 4; ++i) fBoards[i]->material = materials[i];
+  return read;
 }
 
 // ---- side models ----

@@ -135,7 +135,7 @@ class CorpusModel : public SubModel {
   void ReadFields(YDDataObjectReader& r) override;
   int GetVersion() const override { return 4; }
   void SaveToObject(KDObjectHandle owner) override;
-  void LoadFromObject(KDObjectHandle owner) override;
+  bool LoadFromObject(KDObjectHandle owner) override;
 
  private:
   static bool IsSide(int32_t side) { return side >= 0 && side <= 3; }

@@ -12,6 +12,8 @@ class FittingsTransformData {
  public:
   explicit FittingsTransformData(const YDPoint3D& offset) : fOffset(offset) {}
   virtual ~FittingsTransformData() = default;
+  // The furniture modules call the fitting kind a plane index (-1 for all
+  // planes) and GetFlag their plane test.
   virtual void GetOffset(YDPoint3D& out, int32_t kind) const { out = fOffset; }
   virtual int32_t GetFlag() const { return fFlag; }
   YDPoint3D Offset(int32_t kind) const {

@@ -190,6 +190,8 @@ class Reshape3DPresenter {
   static constexpr const char* kCursor = "Yardlow/Images/Cursors/2DReshape.png";
 
   virtual ~Reshape3DPresenter();
+  // The cabinet's account of a handle drag calls these three hooks
+  // BeforeChange, FollowDimensionChange and FollowMove.
   virtual void OnBeforeChange(KDObjectHandle) {}
   virtual TXString GetWidthParameterName() = 0;
   virtual TXString GetHeightParameterName() = 0;

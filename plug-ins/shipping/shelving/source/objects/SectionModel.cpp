@@ -843,14 +843,15 @@ void SectionModel::SaveToObject(KDObjectHandle owner) {
   SaveMaterialAs(fDrawerMaterial, "Drawer", owner);
 }
 
-void SectionModel::LoadFromObject(KDObjectHandle owner) {
-  if (!owner) return;
-  SubModel::LoadFromObject(owner);
+bool SectionModel::LoadFromObject(KDObjectHandle owner) {
+  if (!owner) return false;
+  const bool read = SubModel::LoadFromObject(owner);
   WalkMaterials(owner, false);
   fDoorMaterial.SetName(TXString("Door"));
   fDrawerMaterial.SetName(TXString("Drawer"));
   fDoorMaterial.LoadFromObject(owner);
   fDrawerMaterial.LoadFromObject(owner);
+  return read;
 }
 
 }  // namespace Shelving

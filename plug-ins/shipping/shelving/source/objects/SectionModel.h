@@ -318,7 +318,7 @@ class SectionModel : public SubModel {
   void ReadFields(YDDataObjectReader& r) override;
   int GetVersion() const override { return 6; }
   void SaveToObject(KDObjectHandle owner) override;
-  void LoadFromObject(KDObjectHandle owner) override;
+  bool LoadFromObject(KDObjectHandle owner) override;
 
  private:
   bool InList(int32_t i) const { return fColumns.InList(i); }

@@ -198,9 +198,10 @@ void BackModel::SaveToObject(KDObjectHandle owner) {
   SubModel::SaveToObject(owner);
   SaveNestedMaterial(*this, owner, fMaterial);
 }
-void BackModel::LoadFromObject(KDObjectHandle owner) {
-  SubModel::LoadFromObject(owner);
+bool BackModel::LoadFromObject(KDObjectHandle owner) {
+  const bool read = SubModel::LoadFromObject(owner);
   LoadNestedMaterial(*this, owner, fMaterial);
+  return read;
 }
 
 }  // namespace Shelving

@@ -188,7 +188,7 @@ class BackModel : public SubModel {
   void ReadFields(YDDataObjectReader& r) override;
   int GetVersion() const override { return 2; }
   void SaveToObject(KDObjectHandle owner) override;
-  void LoadFromObject(KDObjectHandle owner) override;
+  bool LoadFromObject(KDObjectHandle owner) override;
 
  private:
   void BindSets();

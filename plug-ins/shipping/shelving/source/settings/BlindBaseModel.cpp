@@ -31,9 +31,10 @@ void BlindBaseModel::SaveToObject(KDObjectHandle owner) {
   SubModel::SaveToObject(owner);
   SaveNestedMaterial(*this, owner, fMaterial);
 }
-void BlindBaseModel::LoadFromObject(KDObjectHandle owner) {
-  SubModel::LoadFromObject(owner);
+bool BlindBaseModel::LoadFromObject(KDObjectHandle owner) {
+  const bool read = SubModel::LoadFromObject(owner);
   LoadNestedMaterial(*this, owner, fMaterial);
+  return read;
 }
 
 }  // namespace Shelving

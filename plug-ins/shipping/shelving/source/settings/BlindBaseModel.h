@@ -27,7 +27,7 @@ class BlindBaseModel : public SubModel {
   void WriteFields(YDDataObjectStreamer& s) override;
   void ReadFields(YDDataObjectReader& r) override;
   void SaveToObject(KDObjectHandle owner) override;
-  void LoadFromObject(KDObjectHandle owner) override;
+  bool LoadFromObject(KDObjectHandle owner) override;
   bool HasConstructionGroup(int32_t group) const override { return group == GetConstructionGroup(); }
   Material GetConstructionGroupMaterial(int32_t) const override { return fMaterial; }
   void SetConstructionGroupMaterial(int32_t, const Material& m) override { fMaterial = m; }

@@ -253,31 +253,71 @@ bool FurnitureSettingsGeneralSwapPaneView::RouteEvent(TControlID id, int32_t eve
 FurnitureSettingsDialog::FurnitureSettingsDialog(FurnitureSettingsDialogPresenter* presenter, const TXString& name)
     : fPresenter(presenter) {
   SetNextControlID(135);
-  // One saved-settings category for every furniture dialog.
+  // The lower-case "brantwick" is the settings dialog's own category; the
+  // furniture modules' summary of this dialog writes "Brantwick", the
+  // category of the presenters, but the dialog's account, which specifies
+  // it, keeps the lower-case one.
   SetSavedSettingsTag(TXString("brantwick"), name);
 }
 
 FurnitureSettingsDialog::~FurnitureSettingsDialog() = default;
 
-std::vector<DialogView*> FurnitureSettingsDialog::SettingsColumn() {
+std::vector<DialogView*> FurnitureSettingsDialog::UpperSettingsColumn() {
   std::vector<DialogView*> column;
-  // Top to bottom: section, part, front, scribe, plinth, and the kind's own
-  // pane (the shelf back) last.
-  DialogView* scribe = ShowsScribeView() ? fScribeView : nullptr;
-  DialogView* plinth = ShowsPlinthView() ? fPlinthView : nullptr;
   DialogView* part = ShowsPartView() ? fPartView : nullptr;
-  DialogView* kind = ShowsKindView() ? fKindView : nullptr;
-  for (DialogView* v : std::initializer_list<DialogView*>{fSectionView, part, fFrontView, scribe, plinth, kind})
+  for (DialogView* v : std::initializer_list<DialogView*>{fSectionView, part, fFrontView})
     if (v) column.push_back(v);
   return column;
 }
 
+void FurnitureSettingsDialog::PlaceInColumn(DialogView& view, int16_t spacing) {
+  if (!fColumnFoot)
+    view.AddToGroupAsFirst(fSettingsBox);
+  else
+    fColumnFoot->AddViewBelow(view, 0, spacing);
+  fColumnFoot = &view;
+}
+
+bool FurnitureSettingsDialog::CreateScribeControls(YDDialog* dialog) {
+  return !fScribeView || fScribeView->CreateControls(dialog);
+}
+bool FurnitureSettingsDialog::CreatePlinthControls(YDDialog* dialog) {
+  return !fPlinthView || fPlinthView->CreateControls(dialog);
+}
+void FurnitureSettingsDialog::AlignScribeRightEdges(uint16_t group, int16_t mode) {
+  if (fScribeView) fScribeView->AlignRightEdges(group, mode);
+}
+void FurnitureSettingsDialog::AlignScribeColumnEdges(uint16_t group, int16_t mode) {
+  if (fScribeView) fScribeView->AlignExtraEdges(group, mode);
+}
 void FurnitureSettingsDialog::AlignPlinthRightEdges(uint16_t group, int16_t mode) {
-  if (fPlinthView && ShowsPlinthView()) fPlinthView->AlignRightEdges(group, mode);
+  if (fPlinthView) fPlinthView->AlignRightEdges(group, mode);
+}
+void FurnitureSettingsDialog::AlignPlinthColumnEdges(uint16_t group, int16_t mode) {
+  if (fPlinthView) fPlinthView->AlignExtraEdges(group, mode);
+}
+void FurnitureSettingsDialog::SetScribeHelpTexts() {
+  if (fScribeView) fScribeView->SetHelpTexts();
+}
+void FurnitureSettingsDialog::SetPlinthHelpTexts() {
+  if (fPlinthView) fPlinthView->SetHelpTexts();
+}
+void FurnitureSettingsDialog::ArrangeScribeView() {
+  if (!fScribeView) return;
+  fScribeView->ArrangeControls();
+  PlaceInColumn(*fScribeView, 0);
+}
+void FurnitureSettingsDialog::ArrangePlinthView() {
+  if (!fPlinthView) return;
+  fPlinthView->ArrangeControls();
+  PlaceInColumn(*fPlinthView, 0);
+}
+bool FurnitureSettingsDialog::CreateLinkButton(YDDialog* dialog) {
+  return fLinkButton.CreateControl(dialog, Text(kDialogTexts, 41));
 }
 
 void FurnitureSettingsDialog::SetPlinthEdgeBindings(bool l, bool r, bool t, bool b) {
-  if (fPlinthView && ShowsPlinthView()) fPlinthView->SetEdgeBindings(l, r, t, b);
+  if (fPlinthView) fPlinthView->SetEdgeBindings(l, r, t, b);
 }
 
 bool FurnitureSettingsDialog::CreateControls(YDDialog* dialog) {
@@ -289,8 +329,10 @@ bool FurnitureSettingsDialog::CreateControls(YDDialog* dialog) {
   if (!fConstructionPane.CreateControl(dialog, 1) || !fSettingsBox.CreateControl(dialog, TXString(), false) ||
       !fPreviewBox.CreateControl(dialog, TXString(), false))
     return false;
-  for (DialogView* v : SettingsColumn())
+  for (DialogView* v : UpperSettingsColumn())
     if (!v->CreateControls(dialog)) return false;
+  if (!CreateScribeControls(dialog) || !CreatePlinthControls(dialog)) return false;
+  if (fKindView && ShowsKindView() && !fKindView->CreateControls(dialog)) return false;
   // A kind whose column goes without the part view still makes its
   // controls; they are only not placed.
   if (fPartView && !ShowsPartView() && !fPartView->CreateControls(dialog)) return false;
@@ -320,17 +362,21 @@ void FurnitureSettingsDialog::ArrangeControls() {
   }
   fConstructionPane.AddFirstGroupControl(fSettingsBox);
   AddRightControl(fSettingsBox, fPreviewBox, 4, 0);
-  // The settings column, top to bottom.
-  DialogView* above = nullptr;
-  for (DialogView* v : SettingsColumn()) {
+  // The settings column, top to bottom: section, part, front, scribe,
+  // plinth, and the kind's own pane (the shelf back) last.
+  fColumnFoot = nullptr;
+  for (DialogView* v : UpperSettingsColumn()) {
     v->ArrangeControls();
-    if (!above)
-      v->AddToGroupAsFirst(fSettingsBox);
-    else
-      above->AddViewBelow(*v, 0, v == fPartView ? -1 : 0);
-    above = v;
+    PlaceInColumn(*v, v == fPartView ? -1 : 0);
+  }
+  ArrangeScribeView();
+  ArrangePlinthView();
+  if (fKindView && ShowsKindView()) {
+    fKindView->ArrangeControls();
+    PlaceInColumn(*fKindView, 0);
   }
   PlaceKindViewBelowPlinth();
+  fColumnFoot = nullptr;
   if (fPreviewView) {
     fPreviewView->ArrangeControls();
     fPreviewView->AddToGroupAsFirst(fPreviewBox);
@@ -356,8 +402,15 @@ void FurnitureSettingsDialog::ArrangeControls() {
 void FurnitureSettingsDialog::AlignPaneEdges() {
   if (fGeneralSwapPaneView) fGeneralSwapPaneView->AlignOwnControls();
   const uint16_t right = NextAlignmentGroup(), column = NextAlignmentGroup();
-  for (DialogView* v : SettingsColumn()) v->AlignRightEdges(right, 0);
-  for (DialogView* v : SettingsColumn()) v->AlignExtraEdges(column, 1);
+  DialogView* kind = ShowsKindView() ? fKindView : nullptr;
+  for (DialogView* v : UpperSettingsColumn()) v->AlignRightEdges(right, 0);
+  AlignScribeRightEdges(right, 0);
+  AlignPlinthRightEdges(right, 0);
+  if (kind) kind->AlignRightEdges(right, 0);
+  for (DialogView* v : UpperSettingsColumn()) v->AlignExtraEdges(column, 1);
+  AlignScribeColumnEdges(column, 1);
+  AlignPlinthColumnEdges(column, 1);
+  if (kind) kind->AlignExtraEdges(column, 1);
   const uint16_t bottom = NextAlignmentGroup();
   if (fSwapControllerView) fSwapControllerView->AlignBottomEdges(bottom, 0);
   if (fGeneralSwapPaneView) fGeneralSwapPaneView->AlignBottomEdges(bottom, 0);
@@ -405,14 +458,14 @@ void FurnitureSettingsDialog::SetPaneEdgeBindings() {
 void FurnitureSettingsDialog::SetHelpTexts() {
   SetDefaultButtonHelpText(Text(kHelpTexts, 1));
   SetCancelButtonHelpText(Text(kHelpTexts, 2));
-  DialogView* scribe = ShowsScribeView() ? fScribeView : nullptr;
-  DialogView* plinth = ShowsPlinthView() ? fPlinthView : nullptr;
   DialogView* kind = ShowsKindView() ? fKindView : nullptr;
   for (DialogView* v : std::initializer_list<DialogView*>{fSwapControllerView, fGeneralSwapPaneView, fSectionView,
-                                                          fPartView, fPreviewView, fMaterialManagerView, scribe, plinth,
-                                                          fAttributesView, kind, fFrontView,
-                                                          fBackDetailsView, fPlinthScribeDetailsView,
-                                                          fViewDependentDimensionsView})
+                                                          fPartView, fPreviewView, fMaterialManagerView})
+    if (v) v->SetHelpTexts();
+  SetScribeHelpTexts();
+  SetPlinthHelpTexts();
+  for (DialogView* v : std::initializer_list<DialogView*>{fAttributesView, kind, fFrontView, fBackDetailsView,
+                                                          fPlinthScribeDetailsView, fViewDependentDimensionsView})
     if (v) v->SetHelpTexts();
 }
 
@@ -476,8 +529,8 @@ void FurnitureSettingsDialog::RouteControlEvent(TControlID controlID, int32_t ev
   if (fGeneralSwapPaneView && fGeneralSwapPaneView->RouteEvent(controlID, eventData)) return;
   if (fSectionView && fSectionView->RouteEvent(controlID, eventData)) return;
   if (fMaterialManagerView && fMaterialManagerView->RouteEvent(controlID, eventData)) return;
-  if (fScribeView && ShowsScribeView() && fScribeView->RouteEvent(controlID, eventData)) return;
-  if (fPlinthView && ShowsPlinthView() && fPlinthView->RouteEvent(controlID, eventData)) return;
+  if (fScribeView && fScribeView->RouteEvent(controlID, eventData)) return;
+  if (fPlinthView && fPlinthView->RouteEvent(controlID, eventData)) return;
   if (fKindView && ShowsKindView() && fKindView->RouteEvent(controlID, eventData)) return;
   if (fFrontView && fFrontView->RouteEvent(controlID, eventData)) return;
   if (fAttributesView && fAttributesView->RouteEvent(controlID, eventData)) return;

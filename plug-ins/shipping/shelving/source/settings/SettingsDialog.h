@@ -271,27 +271,50 @@ class FurnitureSettingsDialog : public ViewBasedDialog, public DialogView {
   virtual void SetPaneEdgeBindings();
   // The first pane that owns the control handles the event.
   virtual void RouteControlEvent(TControlID controlID, int32_t eventData);
+  // Nothing calls it for this dialog.
+  virtual void UnusedStep() {}
+  // The link button (12605): the dialog's own layout never creates, shows
+  // or enables it.
+  virtual void EnableLinkButton(bool on) { fLinkButton.Enable(on); }
+  virtual void ShowLinkButton(bool on) { fLinkButton.Show(on); }
+  // The scribe and the plinth view, step by step. A kind without them in its
+  // column constructs both views (their presenters need one) and overrides
+  // these: creation answers true, the other steps do nothing.
+  virtual bool CreateScribeControls(YDFC::YDUI::YDDialog* dialog);
+  virtual bool CreatePlinthControls(YDFC::YDUI::YDDialog* dialog);
+  virtual void AlignScribeRightEdges(uint16_t group, int16_t mode);
+  virtual void AlignScribeColumnEdges(uint16_t group, int16_t mode);
+  virtual void AlignPlinthRightEdges(uint16_t group, int16_t mode);
+  virtual void AlignPlinthColumnEdges(uint16_t group, int16_t mode);
   virtual void PlaceKindViewBelowPlinth() {}
-  // Whether the settings column shows the scribe and the plinth view. A
-  // kind without them constructs both views (their presenters need one) but
-  // creates, places, aligns and helps none of their controls.
-  virtual bool ShowsScribeView() const { return true; }
-  virtual bool ShowsPlinthView() const { return true; }
+  virtual void SetScribeHelpTexts();
+  // Each arranges its view and places it at the foot of the settings column
+  // (below the front view, and the plinth below the scribe).
+  virtual void ArrangeScribeView();
+  virtual void ArrangePlinthView();
+  virtual void SetPlinthHelpTexts();
+  // With text 41 of the dialog's string table; whether the host created it.
+  virtual bool CreateLinkButton(YDFC::YDUI::YDDialog* dialog);
   // Whether the column places the part view (a kind without it still makes
   // its controls) and shows the kind's own view.
   virtual bool ShowsPartView() const { return true; }
   virtual bool ShowsKindView() const { return true; }
-  // The plinth view's place in an alignment group and its edge bindings,
-  // for the kinds whose plinth view closes the settings column.
-  void AlignPlinthRightEdges(uint16_t group, int16_t mode);
+  // The plinth view's edge bindings, for the kinds whose plinth view closes
+  // the settings column.
   void SetPlinthEdgeBindings(bool l, bool r, bool t, bool b);
 
   FurnitureSettingsDialogPresenter* Presenter() { return fPresenter; }
 
  private:
-  std::vector<DialogView*> SettingsColumn();
+  // The settings column above the scribe and the plinth view, top to
+  // bottom; the kind's own view comes last, below them.
+  std::vector<DialogView*> UpperSettingsColumn();
+  // Places the view at the foot of the column being arranged.
+  void PlaceInColumn(DialogView& view, int16_t spacing);
 
   YDFC::YDUI::YDPushButtonCtrl fLinkButton{12605};
+  // The lowest view of the settings column while it is being arranged.
+  DialogView* fColumnFoot = nullptr;
   FurnitureSettingsPreviewView* fPreviewView = nullptr;
   FurnitureSettingsDialogPresenter* fPresenter;
   FurnitureSettingsGeneralSwapPaneView* fGeneralSwapPaneView = nullptr;
@@ -331,7 +354,11 @@ class CupboardSettingsDialog : public FurnitureSettingsDialog {
  public:
   explicit CupboardSettingsDialog(FurnitureSettingsDialogPresenter* presenter)
       : FurnitureSettingsDialog(presenter, TXString("CupboardSettingsDialog")) {}
-  bool ShowsScribeView() const override { return false; }
+  bool CreateScribeControls(YDFC::YDUI::YDDialog*) override { return true; }
+  void AlignScribeRightEdges(uint16_t, int16_t) override {}
+  void AlignScribeColumnEdges(uint16_t, int16_t) override {}
+  void ArrangeScribeView() override {}
+  void SetScribeHelpTexts() override {}
   bool ShowsPartView() const override { return false; }
   bool ShowsKindView() const override { return false; }
 };

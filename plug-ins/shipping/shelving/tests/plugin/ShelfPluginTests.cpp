@@ -1776,6 +1776,7 @@ TEST(LinesAndCircles, IntersectionsAndTheirEndCases) {
       {{0, 0}, {10, 0}, {10, 0}, {20, 0}, true, {10, 0}},   // parallel, end to start
       {{10, 0}, {20, 0}, {0, 0}, {10, 0}, true, {10, 0}},   // parallel, start to end
       {{0, 0}, {10, 0}, {0, 1}, {10, 1}, false, {0, 0}},    // parallel apart
+      {{0, 0}, {10, 0}, {10, 0}, {0, 0}, true, {10, 0}},    // parallel, reversed: the second join
       {{0, 0}, {10, 10}, {0, 10}, {10, 0}, true, {5, 5}},   // crossing
       {{3, -5}, {3, 5}, {0, 1}, {10, 6}, true, {3, 2.5}},   // this one vertical
       {{0, 1}, {10, 6}, {3, -5}, {3, 5}, true, {3, 2.5}},   // the other vertical
@@ -2335,6 +2336,14 @@ TEST_F(ShelfReshapeTest, TheObjectSetSnapshotCountsTheListOrTheSingleObject) {
     std::vector<KDObjectHandle> out;
     snapshot.AppendTo(out);
     EXPECT_EQ(out, c.appended);
+    // The caller's record: unequal second and third fields act as the plain
+    // form; equal ones append the third field's value alone.
+    const uint64_t other = reinterpret_cast<uintptr_t>(second);
+    std::vector<KDObjectHandle> unequal, equal;
+    snapshot.AppendTo(unequal, SnapshotCallerRecord{other, other, other + 1});
+    EXPECT_EQ(unequal, c.appended);
+    snapshot.AppendTo(equal, SnapshotCallerRecord{0, other, other});
+    EXPECT_EQ(equal, std::vector<KDObjectHandle>{second});
     EXPECT_EQ(snapshot.IsSingle(), c.isSingle);
     EXPECT_TRUE(snapshot.HasObjects());
   }
