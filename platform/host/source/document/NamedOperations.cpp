@@ -98,6 +98,29 @@ void InstallRoutineOperations(SDKHandlers& sdk) {
     auto get = RoutineOf<Info::GetNumberOfComponents>();
     return get && get(h, &count) ? count : 0;
   });
+  sdk.On<Op::GetHostArea>([](KDObjectHandle h) {
+    double area = 0;
+    CallRoutine<Info::Routine282>(h, &area);
+    return area;
+  });
+  sdk.On<Op::GetArcSweep>([](KDObjectHandle arc) {
+    double start = 0, sweep = 0, rx = 0, ry = 0;
+    WorldPt centre{0, 0};
+    CallRoutine<Info::GetArcInfo>(arc, &start, &sweep, &centre, &rx, &ry);
+    return sweep;
+  });
+  sdk.On<Op::GetClassIndexByName>([](const TXString& name) -> int32_t {
+    auto find = RoutineOf<Info::FindClassIndex>();
+    return find ? find(name) : -1;
+  });
+  // The host's class names are one per index, whatever the option asks.
+  sdk.On<Op::GetClassNameByIndex>(
+      [](int32_t index, TXString& out, bool) { CallRoutine<Info::GetClassName>(index, out); });
+  sdk.On<Op::IsClassUsable>([](int32_t index) { return CallRoutine<Info::IsValidClassIndex>(index); });
+  sdk.On<Op::AddSolids>([](KDObjectHandle a, KDObjectHandle b, KDObjectHandle& result) {
+    result = nullptr;
+    return CallRoutine<Info::AddSolid>(a, b, &result);
+  });
   sdk.On<Op::EndPreviousUndoEvent>([]() { CallRoutine<Info::EndPreviousUndoEvent>(); });
   sdk.On<Op::SetObjectTypeProperty>([](int32_t type, int32_t property, bool value) {
     return CallRoutine<Info::SetObjectTypeProperty>(type, property, value);
@@ -217,6 +240,17 @@ void InstallNamedOperations(Host& host) {
     KDObjectHandle container = (*parent)(original);
     if (container && (*parent)(copy) != container) (*add)(copy, container);
   });
+  Same<Op::GetHostVolume, Op::GetObjectVolume>(sdk);
+  Same<Op::GetCurveSegmentCount, Op::GetNurbsPieceCount>(sdk);
+  Same<Op::GetCurveSegmentVertexCount, Op::GetNurbsVertexCount>(sdk);
+  Same<Op::GetCurveLength, Op::GetNurbsLengthBetween>(sdk);
+  sdk.On<Op::GetCurveParameterRange>(
+      [](KDObjectHandle curve, int32_t lastSegment, int32_t lastVertex, double& first, double& last) {
+        const auto* value = Host::Current()->SDK().Get<Op::GetNurbsVertexValue>();
+        return value && (*value)(curve, 0, 0, first) && (*value)(curve, lastSegment, lastVertex, last);
+      });
+  Same<Op::CreateArcInBox, Op::CreateArcByBox>(sdk);
+  Same<Op::SetTextureMapping, Op::ApplyTextureMapping>(sdk);
   InstallRoutineOperations(sdk);
   sdk.On<Op::GetWorkingPlaneRef>([]() -> int32_t {
     const auto* get = Host::Current()->SDK().Get<Op::GetWorkingPlane>();

@@ -232,10 +232,21 @@ TXString YDStringConv::GetScaleText(double tolerance) const {
 }
 
 double YDStringConv::GetDimension() const {
-  if (!isText) return value;
   double out = 0;
-  if (!text.IsEmpty()) JD_DimensionTextToNumber(gHostCallBack, text, &out);
+  GetDimension(out);
   return out;
+}
+bool YDStringConv::GetDimension(double& out) const {
+  out = 0;
+  if (!isText) {
+    out = value;
+    return true;
+  }
+  if (text.IsEmpty() || !JD_DimensionTextToNumber(gHostCallBack, text, &out)) {
+    out = 0;
+    return false;
+  }
+  return true;
 }
 
 TXString YDStringConv::GetDimensionText() const {
