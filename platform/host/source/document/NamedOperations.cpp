@@ -169,6 +169,11 @@ void InstallNamedOperations(Host& host) {
   Same<Op::GetContainerMatrix, Op::GetLayerMatrix>(sdk);
   Same<Op::SetContainerMatrix, Op::SetLayerMatrix>(sdk);
   Same<Op::SetObjectStyle, Op::SetWallStyle>(sdk);
+  Same<Op::SetToolByID, Op::SelectToolByGUID>(sdk);
+  Same<Op::GetDefaultToolStatus, Op::DefaultToolStatus>(sdk);
+  Same<Op::GetNumToolPoints, Op::GetToolPointCount>(sdk);
+  Same<Op::DrawToolFeedback, Op::DrawDefaultToolFeedback>(sdk);
+  Same<Op::DrawToolFeedbackPlanar, Op::DrawDefaultToolFeedback3D>(sdk);
   InstallRoutineOperations(sdk);
   sdk.On<Op::GetWorkingPlaneRef>([]() -> int32_t {
     const auto* get = Host::Current()->SDK().Get<Op::GetWorkingPlane>();
