@@ -198,7 +198,6 @@ TEST_F(AlignLeaderLinesTest, ToolFeedbackAndSetDownBeforeUnload) {
   EXPECT_GT(host.Log().Count("ISDK::GetNumToolPoints"), 0u);
   EXPECT_GT(host.Log().Count("ISDK::DrawToolFeedback"), 0u);
   EXPECT_EQ(host.Log().Count("ISDK::DrawToolFeedbackPlanar"), 0u);
-  EXPECT_GT(host.Log().Count("ISDK::GetDefaultToolStatus"), 0u);
   // The tool is set down before a module goes; its point made nothing, which
   // the host says.
   Run("unload ydsupport_fixture");

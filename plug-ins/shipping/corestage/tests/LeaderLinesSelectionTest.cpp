@@ -324,6 +324,7 @@ TEST_F(LeaderLinesSelectionTest, TheFirstObjectsWorkingPlaneWins) {
   // plane is a later object like the rest, left out, and the one after it
   // without a plane is taken.
   const KDObjectHandle layer = ydhost::Document::HandleOf(Doc().State().activeLayer);
+  Run("select none");
   Run("new-layer Upper");
   Run("active-layer Upper");
   Run("place \"Leader Line\" 100 50 as d");

@@ -661,9 +661,11 @@ TEST_F(ModifyByRecordListTest, TheHiddenIfcDataIsTakenAsTheHostGivesIt) {
     o.box = WorldRect{10, 0, 0, 10};
   }
   CSelectionContext context;
+  host.Log().Clear();
   context.Collect(SProcessOptions{0, true, true});
   EXPECT_EQ(context.GetObjects().size(), 2u);
   EXPECT_EQ(hidden.asked, 2);
+  EXPECT_EQ(host.Log().Count("IIFCSupport::QueryInterface"), 2u);
   EXPECT_EQ(hidden.RefCount(), 1);
   const SRecordChoice set{TXString("Pset_A"), TXString("Slab-A"), TXString("IfcSlab"), {{TXString("Load"), TXString()}}};
   std::set<TXString> loads, spans;

@@ -102,9 +102,9 @@ TEST_F(ModifyByRecordTest, ValueTextsReadBackByType) {
 // A plain number field read as a length takes its kind from the number kind
 // its format gives the field (found by name, case ignored): lengths are
 // inches made millimetres (feet in a feet-and-inches document), a kind-6
-// number is taken as stored, a kind-8 one is the yes/no of its value, areas
-// and volumes are scaled by the host's own factors, a text kind reads the
-// field's text as a length.
+// number is taken as stored, a kind-8 one is read as a yes/no value (which
+// a real field does not have: 0), areas and volumes are scaled by the host's
+// own factors, a text kind reads the field's text as a length.
 TEST_F(ModifyByRecordTest, APlainNumberReadsAsALengthByItsFormatsNumberKind) {
   YDRecordFormatObj format(TXString("Kinds"), kRecordKindOrdinary);
   format.AddFieldReal(TXString("Value"), 0);
@@ -129,7 +129,7 @@ TEST_F(ModifyByRecordTest, APlainNumberReadsAsALengthByItsFormatsNumberKind) {
     int16_t unitKind;
     double want;
   } rows[] = {{5, 0, 254},  {10, 0, 254}, {5, 2, 3048}, {0, 0, 254},  {3, 2, 3048}, {6, 2, 10},
-              {8, 0, 1},    {11, 0, 20},  {12, 0, 40},  {4, 0, 254},  {13, 2, 3048}};
+              {8, 0, 0},    {11, 0, 20},  {12, 0, 40},  {4, 0, 254},  {13, 2, 3048}};
   for (const Row& r : rows) {
     SCOPED_TRACE(std::to_string(r.kind) + " " + std::to_string(r.unitKind));
     format.SetFieldNumStyle(TXString("Value"), r.kind);

@@ -733,7 +733,7 @@ double ByType(YDRecordObj& record, const TXString& field, int16_t type, bool asL
       return record.GetFieldReal(field) * factor / 16387.064;
     }
     default: {
-      const double v = std::atof(record.GetFieldTextValue(field).GetCharPtr());
+      const double v = std::atof(record.GetFieldString(field).GetCharPtr());
       return asLength ? lengthOf(v) : v;
     }
   }
