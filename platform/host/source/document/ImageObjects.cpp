@@ -692,6 +692,8 @@ bool SetImagePlacement(Object& o, int16_t number, double v) {
   WorldRect& box = o.box;
   if (number == 536) box.right = box.left + v;
   if (number == 537) box.bottom = box.top - v;
+  // The matrix carries the move: a matrix set later (a new placement) puts
+  // the picture where it says, not off by an earlier move.
   if (number == 538) o.matrix.mat[3][0] += v - TopLeftInContainer(o).x;
   if (number == 539) o.matrix.mat[3][1] += v - TopLeftInContainer(o).y;
   return true;

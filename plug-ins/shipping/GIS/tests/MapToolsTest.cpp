@@ -1325,8 +1325,15 @@ TEST_F(MapToolsTest, TheBaseMapShowsTheViewsPictureWhereItsPlacesAre) {
   out.str("");
   Run({"map-server log"});
   EXPECT_EQ(basemap::Count(out.str(), "/export?"), exports);
+  host.Log().Clear();
   Run({"view-world -40000 -31250 60000 31250", "tool-hover 0 0"});
+  // The request asked the host for the view's box and pixels once.
+  EXPECT_EQ(host.Log().Count("GIS", "ISDK::GetViewPixelRect"), 1u);
+  EXPECT_EQ(host.Log().Count("GIS", "ISDK::ViewPixelToWorld"), 4u);
   settle();
+  // The picture shown is kept in the active layer, as the host's routine
+  // names it.
+  EXPECT_GT(host.Log().Count("GIS", "JD_GetActiveLayer"), 0u);
   out.str("");
   Run({"map-server log"});
   EXPECT_EQ(basemap::Count(out.str(), "/export?"), exports + 1) << out.str();
