@@ -251,6 +251,11 @@ void InstallNamedOperations(Host& host) {
       });
   Same<Op::CreateArcInBox, Op::CreateArcByBox>(sdk);
   Same<Op::SetTextureMapping, Op::ApplyTextureMapping>(sdk);
+  Same<Op::SetToolByID, Op::SelectToolByGUID>(sdk);
+  Same<Op::GetDefaultToolStatus, Op::DefaultToolStatus>(sdk);
+  Same<Op::GetNumToolPoints, Op::GetToolPointCount>(sdk);
+  Same<Op::DrawToolFeedback, Op::DrawDefaultToolFeedback>(sdk);
+  Same<Op::DrawToolFeedbackPlanar, Op::DrawDefaultToolFeedback3D>(sdk);
   InstallRoutineOperations(sdk);
   sdk.On<Op::GetWorkingPlaneRef>([]() -> int32_t {
     const auto* get = Host::Current()->SDK().Get<Op::GetWorkingPlane>();

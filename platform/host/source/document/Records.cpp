@@ -2,6 +2,7 @@
 // definitions and defaults, records (48) in the auxiliary lists of objects,
 // and field values.
 #include <algorithm>
+#include <climits>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -483,6 +484,38 @@ class HostFormat final : public FormatAccess<IHostFormat> {
   std::vector<ObjectId> AllRecords() const { return RecordsOfFormat(bound); }
 };
 
+// Texture shader records are read and written by field number by more than
+// one party: the SDK's shader classes write the kinds of their class table,
+// and the renderer writes its bump noise and bump tiles records by kinds of
+// its own (a real where the class table has a colour component, an integer
+// where it has a real). So a numeric field of a shader record takes a number
+// of any numeric kind and keeps it as written, and a read in another numeric
+// kind converts it; each party reads back what it wrote.
+bool IsShaderRecordFormat(const Object* format) {
+  return format && format->format && format->format->hidden && format->name.rfind(u"Shader ", 0) == 0;
+}
+// The three plain number kinds (a dimension or another real of its own kind
+// still goes only into a field of that kind).
+bool IsNumeric(int16_t type) { return type == kFieldInteger || type == kFieldBoolean || type == kFieldReal; }
+FieldValue AsType(const FieldValue& v, int16_t type) {
+  double number = 0;
+  switch (KindOf(v.type)) {
+    case Kind::Long: number = v.integer; break;
+    case Kind::Bool: number = v.boolean ? 1 : 0; break;
+    default: number = v.real; break;
+  }
+  FieldValue out;
+  out.type = type;
+  switch (KindOf(type)) {
+    case Kind::Long:
+      out.integer = std::isfinite(number) ? int32_t(std::clamp(std::trunc(number), double(INT32_MIN), double(INT32_MAX))) : 0;
+      break;
+    case Kind::Bool: out.boolean = number != 0; break;
+    default: out.real = number; break;
+  }
+  return out;
+}
+
 class HostRecord final : public FormatAccess<IHostRecord> {
  public:
   Object* Record() const {
@@ -512,7 +545,11 @@ class HostRecord final : public FormatAccess<IHostRecord> {
     const FieldDef* f = Field(index);
     if (!r || !f || !out || !r->record || size_t(index) > r->record->values.size()) return false;
     auto* item = static_cast<HostItem*>(out);
-    item->value = r->record->values[size_t(index - 1)];
+    const FieldValue& stored = r->record->values[size_t(index - 1)];
+    const int16_t asked = item->value.type;
+    item->value = stored;
+    if (asked != stored.type && IsNumeric(asked) && IsNumeric(stored.type) && IsShaderRecordFormat(FormatObject()))
+      item->value = AsType(stored, asked);
     item->choices = f->choices;
     return true;
   }
@@ -520,8 +557,9 @@ class HostRecord final : public FormatAccess<IHostRecord> {
     Object* r = Record();
     const FieldDef* f = Field(index);
     auto* item = static_cast<HostItem*>(value);
-    if (!r || !f || !item || !r->record || size_t(index) > r->record->values.size() ||
-        item->value.type != f->defaultValue.type)
+    if (!r || !f || !item || !r->record || size_t(index) > r->record->values.size()) return false;
+    if (item->value.type != f->defaultValue.type &&
+        !(IsNumeric(item->value.type) && IsNumeric(f->defaultValue.type) && IsShaderRecordFormat(FormatObject())))
       return false;
     // A value of the format's default record is the field's default.
     if (IsDefaultRecord(Doc(), *r)) ChangeField(index)->defaultValue = item->value;
