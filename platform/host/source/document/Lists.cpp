@@ -1,4 +1,5 @@
 // Host routines on the document's object lists and undo events.
+#include "document/Geometry.h"
 #include "document/Routines.h"
 #include "ydhost/LibraryFiles.h"
 #include "ydhost/ObjectUpdates.h"
@@ -72,9 +73,12 @@ KDObjectHandle GetAuxOwner(KDObjectHandle obj) {
   Object* o = Obj(obj);
   return o && o->links.list == ListKind::Aux ? H(o->links.owner) : nullptr;
 }
+// A plug-in object's path and profile groups lie inside the object: the
+// object is their parent. Other auxiliary objects have none.
 KDObjectHandle GetParentObject(KDObjectHandle obj) {
   Object* o = Obj(obj);
-  return o && o->links.list == ListKind::Members ? H(o->links.owner) : nullptr;
+  if (!o) return nullptr;
+  return o->links.list == ListKind::Members || geom::IsPathOrProfileGroup(*o) ? H(o->links.owner) : nullptr;
 }
 // An empty folder's list is its end object alone.
 KDObjectHandle FirstMemberObject(KDObjectHandle container) {
