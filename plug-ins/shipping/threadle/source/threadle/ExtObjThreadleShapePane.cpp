@@ -560,7 +560,7 @@ class CExtObjThreadleNode_ShapePane final : public YCOMImpl<IProviderShapePane> 
         int32_t maximum = int32_t(control.maxValue.GetAsReal());
         int32_t step = int32_t(control.maxValue.GetAsReal() - control.minValue.GetAsReal()) / 10;
         value.SetSliderRange(minimum, maximum, step);
-        value.SetSliderText(RealText(control.value.GetAsReal()));
+        value.SetSliderText(control.value.GetAsReal());
         value.SetSliderPosition(control.value.GetAsReal());
         break;
       }
