@@ -25,12 +25,18 @@ bool Inside(ObjectId id, ObjectId container) {
 }
 
 // Moves an object to the end of a container; an object never goes into
-// itself or into something it contains.
+// itself or into something it contains. An extrude is made from its profile:
+// the first profile put into an empty extrude gives it its attributes, so
+// the body is drawn as its profile was.
 void AddObjectToContainer(KDObjectHandle obj, KDObjectHandle container) {
   Object* o = Obj(obj);
   Object* c = Obj(container);
   if (!o || !IsContainer(c) || Inside(o->id, c->id) || o->type == kLayerNode) return;
-  Doc().LinkAtEnd(o->id, c->id, ListKind::Members);
+  const bool profile = c->type == kExtrudeNode && !c->links.first && geom::IsPlanarLineKind(o->type);
+  const ObjectId body = c->id;
+  const Attributes attributes = o->attrs;
+  Doc().LinkAtEnd(o->id, body, ListKind::Members);
+  if (profile) Doc().Change(body).attrs = attributes;
 }
 // Whether an object may be placed beside another one in that one's list:
 // layers only among layers, and never into something the object contains.

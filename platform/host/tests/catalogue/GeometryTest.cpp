@@ -309,3 +309,30 @@ TEST_F(CatalogueTest, ConversionToAPolylineIsInPlaceUnlessACopyIsAsked) {
   EXPECT_NE(obj(oval)->type, 21);
   EXPECT_EQ(convert(nullptr, false), nullptr);
 }
+
+// An extrude is made from its profile: the first profile put into an empty
+// extrude gives it its attributes; later members change nothing.
+TEST_F(CatalogueTest, AnExtrudeTakesTheAttributesOfItsFirstProfile) {
+  auto square = [this](double x, int32_t pattern, int16_t weight) {
+    KDObjectHandle p = JD_CreatePolygon(cb);
+    for (const WorldPt& at : {P(x, 0), P(x, 5), P(x + 5, 5), P(x + 5, 0)}) JD_AddPolyVertex(cb, p, at, 0, 0, true);
+    ydhost::Attributes& a = doc().Change(ydhost::Document::IdOf(p)).attrs;
+    a.fillPattern = pattern;
+    a.lineWeight = weight;
+    return p;
+  };
+  KDObjectHandle body = JD_CreateExtrude(cb, 0, 10);
+  ASSERT_NE(body, nullptr);
+  const ydhost::Attributes before = obj(body)->attrs;
+  KDObjectHandle first = square(0, 0, 35);
+  ASSERT_NE(before.lineWeight, 35);
+  JD_AddObjectToContainer(cb, first, body);
+  EXPECT_EQ(obj(body)->attrs.fillPattern, 0);
+  EXPECT_EQ(obj(body)->attrs.lineWeight, 35);
+  JD_AddObjectToContainer(cb, square(10, 1, 20), body);
+  EXPECT_EQ(obj(body)->attrs.lineWeight, 35);
+  // A group is no profile.
+  KDObjectHandle other = JD_CreateExtrude(cb, 0, 10);
+  JD_AddObjectToContainer(cb, JD_CreateGroup(cb), other);
+  EXPECT_EQ(obj(other)->attrs.lineWeight, before.lineWeight);
+}
