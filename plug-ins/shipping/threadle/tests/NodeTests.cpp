@@ -322,17 +322,21 @@ TEST_F(NodeTest, TheDebugValueCacheIsWrittenAnewAndClearedWhole) {
   LoadDebugValues(back);
   ASSERT_EQ(back.size(), 1u);
   EXPECT_EQ(back.begin()->second, (std::vector<TXString>{TXString("x"), TXString("y")}));
-  // A damaged count is read up to 2^20 entries: the entry past them is not
-  // read, and the absent ones on the way come as one empty entry.
+  // A damaged count is read up to 2^20 entries: the last of them is read,
+  // the one past them is not, and the absent ones on the way come as one
+  // empty entry.
   {
     constexpr int32_t past = 1 << 20;
     YDFC::Tools::CTaggedDataContainer count(header, kCount), entries(header, kEntries);
     count.CreateInt32Tag(4, 1).SetInt32At(0, INT32_MAX);
-    entries.CreateArrayTag(3 * past + 3, 1).SetArrayInt(0, 77);
-    entries.CreateInt32Tag(3 * past + 1, 1).SetInt32At(0, 0);
-    entries.CreateTextTag(3 * past + 2, TXString("z\t"));
+    for (const auto& [i, node] : {std::pair{past - 1, 66}, std::pair{past, 77}}) {
+      entries.CreateArrayTag(3 * i + 3, 1).SetArrayInt(0, node);
+      entries.CreateInt32Tag(3 * i + 1, 1).SetInt32At(0, 0);
+      entries.CreateTextTag(3 * i + 2, TXString("z\t"));
+    }
     LoadDebugValues(back);
-    EXPECT_EQ(back.size(), 2u);
+    EXPECT_EQ(back.size(), 3u);
+    EXPECT_EQ(back.count({66, int16_t(0)}), 1u);
     EXPECT_EQ(back.count({77, int16_t(0)}), 0u);
     EXPECT_EQ(back.count({5, int16_t(1)}), 1u);
   }
