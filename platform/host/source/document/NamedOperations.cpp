@@ -191,7 +191,6 @@ void InstallNamedOperations(Host& host) {
   Same<Op::RecordObjectMove, Op::RecordObjectOffset>(sdk);
   Same<Op::SetLayerProjection, Op::SetLayerView>(sdk);
   Same<Op::GetResourceListName, Op::GetResourceListItemName>(sdk);
-  Same<Op::GetResourceFromList, Op::GetResourceListItem>(sdk);
   Same<Op::SetResourcePopupContent, Op::AttachResourceContent>(sdk);
   sdk.On<Op::ExportResourceToFile_3>([](KDObjectHandle definition, const TXString& folderName,
                                         Yardlow::Filing::IFileIdentifier* file, Yardlow::ImportResourceCallback callBack,

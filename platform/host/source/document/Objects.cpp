@@ -559,7 +559,7 @@ bool PointDistance(KDObjectHandle obj, const WorldPt& pt, double* value) {
 // Path-based parametric objects keep their path and profile as tagged groups
 // in their auxiliary list.
 using geom::kPathGroupTag;
-constexpr OSType kProfileGroupTag = MakeOSType("prog");
+using geom::kProfileGroupTag;
 // Walked in place: asked for every object on every regeneration and run.
 Object* TaggedGroup(ObjectId owner, OSType tag) {
   Document& doc = Doc();

@@ -260,6 +260,9 @@ void InstallObjectInteraction(Host& host) {
     state.menuEnabled.push_back(true);
     return id;
   });
+  sdk.On<AddContextMenuItem_2>([](void* menu, const TXString& text, const TXString& command, const TXString&) {
+    return (*Host::Current()->SDK().Get<AddContextMenuItem>())(menu, text, command);
+  });
   sdk.On<AddContextMenuEntry>(
       [](void*, const TXString& label, const TXString& command, const TXString&, bool enabled) {
         InteractionState& state = State(*Host::Current());
