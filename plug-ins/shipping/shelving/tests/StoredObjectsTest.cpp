@@ -1,6 +1,7 @@
 // The stored classes: their stream layouts, round trips through records,
 // older versions, and the rules of their lookups and merges.
 #include <algorithm>
+#include <new>
 #include <sstream>
 #include <type_traits>
 
@@ -255,6 +256,19 @@ TEST_F(ShelvingTest, ConstructionGroupsNamesAndLists) {
   EXPECT_EQ(ConstructionGroup::ToTypeCode(3), 35);
   EXPECT_EQ(ConstructionGroup::ToTypeCode(8), 73);
   EXPECT_TRUE(ConstructionGroupCompare()(ConstructionGroup(-1), ConstructionGroup(0)));
+}
+
+// The edges live in the host's memory: their block is one of the module's
+// partition, as large as the list's room; a block too large to be had
+// raises the allocation failure.
+TEST_F(ShelvingTest, EdgeListsLiveInTheHostsMemory) {
+  YDMM::Partition* partition = YDMM::Partition::GetPartitionByIdentifier("YDMainPartition", false);
+  ASSERT_NE(partition, nullptr);
+  EdgeMaterialList edges(4);
+  EXPECT_EQ(partition->GetBlockSize(edges.data()), edges.capacity() * sizeof(EdgeMaterial));
+  edges.resize(40);
+  EXPECT_EQ(partition->GetBlockSize(edges.data()), edges.capacity() * sizeof(EdgeMaterial));
+  EXPECT_THROW(edges.get_allocator().allocate(size_t(-1) / sizeof(EdgeMaterial) + 1), std::bad_alloc);
 }
 
 TEST_F(ShelvingTest, MaterialDefaultsAndRoundTrip) {
