@@ -2160,6 +2160,32 @@ TEST_F(ShelfPluginTest, TheModelsUpdaterRenamesCustomPartsAfterTheRebuild) {
   }
 }
 
+// The reverse lookup of a name that no stored entry holds is the empty key,
+// and a new table's entry under that key names the part.
+class EmptyKeyUpdater : public ModelsUpdater {
+ public:
+  using ModelsUpdater::ModelsUpdater;
+  void RebuildModels() override { NewParts().SetName(TXString(), TXString("Loose 1")); }
+};
+
+TEST_F(ShelfPluginTest, TheModelsUpdaterLooksUpTheEmptyKeyOfAnUnknownName) {
+  YDFC::YDObjects::YDRecordFormatObj(YDFC::YDObjects::YDParametricObj::DefineParametric(TXString(kCustomPartName), 0),
+                                     YDFC::YDObjects::kRecordKindOrdinary)
+      .AddFieldReal(TXString("Width"), 600);
+  Run("companion enable PartNaming");
+  KDObjectHandle part =
+      YDFC::YDObjects::YDParametricObj(TXString(kCustomPartName), YDFC::Math::YDPoint2D(0, 0), 0).GetHandle();
+  KDObjectHandle furniture = JD_CreateGroup(gHostCallBack);
+  JD_AddObjectToContainer(gHostCallBack, part, furniture);
+  auto naming = QueryHostInterface<Yardlow::Furniture::IPartNaming>(IID_IPartNaming);
+  ASSERT_TRUE(naming);
+  naming->SetPartObjectName(part, TXString("Unknown"));
+  EmptyKeyUpdater(furniture).Update();
+  TXString name;
+  naming->GetUniqueName(part, name);
+  EXPECT_EQ(name.GetStdString(), "Loose 1");
+}
+
 
 // ---------------------------------------------------------------------------
 // The plinth pane: the carcass keeps 50 mm above the plinth.
