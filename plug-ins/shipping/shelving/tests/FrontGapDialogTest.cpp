@@ -151,8 +151,13 @@ TEST_F(FrontGapDialogTest, DialogBasesHandOutIdsAndRunAFocusLostActionOnce) {
   int runs = 0;
   Commit::deleted = 0;
   dialog.FireFocusLostAction(0);  // none pending
+  // Setting keeps the action given and leaves the previous one to the
+  // caller, who clears first.
+  Commit* first = new Commit(runs);
+  dialog.SetFocusLostAction(first);
   dialog.SetFocusLostAction(new Commit(runs));
-  dialog.SetFocusLostAction(new Commit(runs));  // the first is dropped unrun
+  EXPECT_EQ(Commit::deleted, 0);
+  delete first;
   EXPECT_EQ(Commit::deleted, 1);
   dialog.FireFocusLostAction(3);
   dialog.FireFocusLostAction(3);

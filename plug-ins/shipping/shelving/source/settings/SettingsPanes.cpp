@@ -81,9 +81,10 @@ void GeneralDimensionPresenter::Refresh() {
 
 void GeneralDimensionPresenter::Defer(FocusLostAction* action) {
   ViewBasedDialog* dialog = fView ? fView->HostDialog() : nullptr;
-  if (dialog)
+  if (dialog) {
+    dialog->ClearFocusLostAction();
     dialog->SetFocusLostAction(action);
-  else
+  } else
     delete action;
 }
 
