@@ -429,6 +429,10 @@ TEST_F(SettingsEditingTest, SixteenBitOutlines) {
   EXPECT_EQ(square.At(1), PreviewPoint(1, 10));
   EXPECT_EQ(square.At(2), PreviewPoint(10, 10));
   EXPECT_EQ(square.At(3), PreviewPoint(10, 1));
+  // An outline on the far edge stays there.
+  PreviewOutline edge = Outline({{32767, 32767}, {32767, 32767}});
+  NudgeMinimumEdges(edge);
+  EXPECT_EQ(edge.At(0), PreviewPoint(32767, 32767));
   EXPECT_TRUE(IsAxisParallelRectangle(Outline({{0, 0}, {0, 10}, {10, 10}, {10, 0}})));
   EXPECT_FALSE(IsAxisParallelRectangle(Outline({{0, 0}, {0, 10}, {10, 10}})));
   EXPECT_FALSE(IsAxisParallelRectangle(Outline({{0, 0}, {0, 10}, {10, 10}, {10, 0}, {0, 0}})));
