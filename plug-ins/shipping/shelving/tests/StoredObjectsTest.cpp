@@ -179,7 +179,11 @@ TEST_F(ShelvingTest, ConstructionPartsLookupsAndStream) {
     return all;
   };
   EXPECT_EQ(joined(), "|Left side||left SIDE|");
+  // Each call gives a list of its own: one held stays as it was given.
+  const TXStringArray& held = read.GetNames();
+  static_assert(std::is_same_v<decltype(read.GetNames()), RJTXStringArray>);
   read.SetName(TXString("Top"), TXString("lid"));
+  EXPECT_TRUE(held[2].IsEmpty());
   EXPECT_EQ(joined(), "|Left side|lid|left SIDE|");
   read.SetName(TXString("C"), TXString("middle"));
   read.SetName(TXString("z"), TXString("last"));
