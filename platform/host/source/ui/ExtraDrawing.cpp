@@ -703,9 +703,12 @@ std::string PictureSvg(const UIDisplayList& list, const std::string& resourceRoo
           << colour << "\" stroke-width=\"" << width << "\"/>\n";
       x = v[0];
       y = v[1];
-    } else if ((c.op == "fill" || c.op == "frame") && v.size() >= 4 && v[3] > v[1] && v[2] > v[0]) {
-      out << "<rect x=\"" << v[1] << "\" y=\"" << v[0] << "\" width=\"" << v[3] - v[1] << "\" height=\""
-          << v[2] - v[0] << "\" "
+    } else if ((c.op == "fill" || c.op == "frame") && v.size() >= 4 && v[3] != v[1] && v[2] != v[0]) {
+      // A rectangle covers the area between its two edges of each pair,
+      // whichever of them comes first.
+      const int32_t top = std::min(v[0], v[2]), left = std::min(v[1], v[3]);
+      out << "<rect x=\"" << left << "\" y=\"" << top << "\" width=\"" << std::max(v[1], v[3]) - left
+          << "\" height=\"" << std::max(v[0], v[2]) - top << "\" "
           << (c.op == "fill" ? "fill=\"" + colour + "\"" : "fill=\"none\" stroke=\"" + colour + "\"") << "/>\n";
     } else if ((c.op == "text" || c.op == "text2") && !c.text.empty()) {
       // As wide as the host measured it, where the control placed what
