@@ -43,7 +43,7 @@ void railing_edit_result::clear() {
   value = 0;
 }
 
-bool gz_main_dialog_edit_settings(gelaender_zaun& settings, KDObjectHandle object) {
+bool gz_settings_dialog_for_tool(gelaender_zaun& settings, KDObjectHandle object) {
   return Main_Dlg::edit_settings(settings, object);
 }
 
@@ -90,7 +90,7 @@ bool railing_edit_settings(CallBackBlock* cb, KDObjectHandle object, gelaender_z
     if (!question.apply()) return false;
     all = question.apply_to_all();
   }
-  if (!gz_main_dialog_edit_settings(*settings, object)) return false;
+  if (!gz_settings_dialog_for_tool(*settings, object)) return false;
   if (all) {
     railing_apply_settings_keep_heights(*settings, object);
     gSDK->ForEachObject(

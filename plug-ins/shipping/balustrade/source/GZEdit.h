@@ -15,11 +15,10 @@ struct railing_edit_result {
   void clear();
 };
 
-// The settings dialog on a copy of the record, for a railing object or, with
-// no object, for the tool's defaults; true on OK with the record edited.
-// The tool's settings dialog (gz_settings_dialog_for_tool to its callers):
-// Main_Dlg::edit_settings.
-bool gz_main_dialog_edit_settings(gelaender_zaun& settings, KDObjectHandle object);
+// The settings dialog (Main_Dlg::edit_settings) on the record, for the
+// tool's defaults or, given an object, for that railing; true on OK with the
+// record edited.
+bool gz_settings_dialog_for_tool(gelaender_zaun& settings, KDObjectHandle object);
 
 // The settings dialog of a railing object's button (its callers'
 // gz_settings_dialog_for_object): true when the edited settings were

@@ -80,10 +80,14 @@ const ToolDefinitionByName kToolDefinition = {
 
 const ParametricDefinitionByName kObjectDefinition = {kObjectNames, "1", 30, false, false, true, true, false, false};
 
-// The railing object's parameter table and its choice table
-// (gz_parameter_table): sixteen rows ending in the empty row, and the two
-// choices of "Component".
-const ParamEntryByName* Parameters() {
+// The railing object's parameter table and its choice table: sixteen rows
+// ending in the empty row, and the two choices of "Component".
+struct gz_parameter_table {
+  static const ParamEntryByName* parameters();
+  static const ChoiceEntryByName* choices();
+};
+
+const ParamEntryByName* gz_parameter_table::parameters() {
   static const ParamEntryByName table[] = {
       {"Component", kObjectNames, "2", "2D and 3D", "2D und 3D", 8, 128},
       {"Height Point 1", kObjectNames, "3", "0,0cm", "0,0cm", 7, 0},
@@ -105,7 +109,7 @@ const ParamEntryByName* Parameters() {
   return table;
 }
 
-const ChoiceEntryByName* Choices() {
+const ChoiceEntryByName* gz_parameter_table::choices() {
   static const ChoiceEntryByName table[] = {
       {128, "2D", kChoiceNames, "1"},
       {128, "2D and 3D", kChoiceNames, "2"},
@@ -377,7 +381,7 @@ class CProvideSpecialGroups : public YCOMImpl<IProviderSpecialGroups> {
 class CGelaender_ZaunRegen : public YDExtensionParametric {
  public:
   explicit CGelaender_ZaunRegen(CallBackBlock* block)
-      : YDExtensionParametric(block, kObjectDefinition, Parameters(), Choices()) {}
+      : YDExtensionParametric(block, kObjectDefinition, gz_parameter_table::parameters(), gz_parameter_table::choices()) {}
   const TXString& GetUniversalName() override {
     fName = TXString("balustrade");
     return fName;
@@ -715,7 +719,7 @@ class TGZGlobals_ToolSink : public YDToolDefault2DPoly_EventSink {
   bool gz_tool_settings_dialog() {
     if (!HasParameterFormat()) return false;
     gelaender_zaun& s = fGlobals.settings;
-    if (!gz_main_dialog_edit_settings(s, nullptr)) return false;
+    if (!gz_settings_dialog_for_tool(s, nullptr)) return false;
     s.write_settings_file();
     WriteObjectDefaults();
     s.import_missing_symbols();

@@ -1072,9 +1072,12 @@ void gz_migrate_post_alignment(const gelaender_zaun& s, KDObjectHandle object) {
     for (int j = 0; j < list.count(); ++j) {
       position_pfosten& p = *list.at(j);
       if (YDPoint2D(p.m_position_pkt).IsNear(YDPoint2D(path.pts[v]), 0.5)) {
+        const int16_t index = int16_t(v + 1);
+        // A post already marked so is no change: the list is written back
+        // only when an entry changed.
+        changed = changed || p.m_align_post_angle != 3 || p.m_index_in_path_poly != index;
         p.m_align_post_angle = 3;
-        p.m_index_in_path_poly = int16_t(v + 1);
-        changed = true;
+        p.m_index_in_path_poly = index;
       }
     }
   }

@@ -957,6 +957,21 @@ TEST_F(ListTest, MigrationMarksCornerPostsAndTurnsShiftedPosts) {
   // Shifted along the open path's last edge, whose corner has no next vertex.
   EXPECT_NEAR(r.at(3)->m_rotation, 0, 1e-9);
   EXPECT_NEAR(r.at(4)->m_rotation, 45, 1e-9);  // not shifted: kept
+  // Run again, it changes no entry and so writes nothing: the stored count,
+  // lowered by hand to four, still stands before the five entries' values
+  // (a write would have stored four entries).
+  {
+    ft12 c(h);
+    ASSERT_TRUE(c.read_tag(h, kGZPostTag).is_ok());
+    ASSERT_TRUE(c.set_long(1, 4));
+    ASSERT_TRUE(c.write_tag(h, kGZPostTag).is_ok());
+  }
+  gz_migrate_post_alignment(s, h);
+  ft12 after(h);
+  ASSERT_TRUE(after.read_tag(h, kGZPostTag).is_ok());
+  double fifth = 0;
+  EXPECT_TRUE(after.get_f64(4 * 9, fifth));
+  EXPECT_EQ(fifth, 3000);
 }
 
 // On a closed railing the closing edge is part of the path: a shifted post

@@ -9,6 +9,9 @@
 namespace {
 IRecordObjectFactory* Factory() { return GetRecordObjectFactory(&gRecordObjectFactory); }
 
+// A handler or item whose host object could not be made (or that was
+// assigned away) holds null: its operations answer the neutral value rather
+// than call through null. A bound one forwards the host's answer unchanged.
 template <class Object, class Fn, class R>
 R Call(Object* object, R neutral, Fn fn) {
   return object ? fn(object) : neutral;
