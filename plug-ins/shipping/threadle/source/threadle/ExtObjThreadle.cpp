@@ -239,8 +239,10 @@ int32_t CThreadleNode_EventSink::OnRecalculate() {
     } else {
       Controller::CNodeParamExecution::RunNetwork(node, false, false);
       KeepObjectNodeVisible(node);
-      RebindWallHeights(node);
     }
+    // The walls inside the node follow their layers whether or not the
+    // network ran.
+    RebindWallHeights(node);
     if (state) gSDK->RestoreHostState(state);
   } else {
     // A drag's preview goes before the node is drawn anew.
