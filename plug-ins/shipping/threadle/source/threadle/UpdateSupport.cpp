@@ -199,7 +199,7 @@ void CUpdateSupport::OnPaste() {
     for (KDObjectHandle h : nodes) JD_ResetObject(gHostCallBack, h);
     return;
   }
-  WorldPt cursor{};
+  WorldPt cursor{1e100, 1e100};
   gSDK->GetCursorPoint(cursor);
   // The nodes' own boxes, not what their drawing covers.
   Data::CNodeDataAccessorContext scope;

@@ -604,7 +604,8 @@ void CNodeParamRegeneration::DrawMovePreview(int32_t& counter) {
 int32_t CNodeParamRegeneration::TrackControlPoint(int32_t id) {
   const int32_t p = (id >> 8) - 1;
   if (p < 0 || size_t(p) >= GetOutputPorts().size()) return -8;
-  WorldPt cursor{};
+  // Preset to the undefined point: a host that answers nothing leaves it.
+  WorldPt cursor{1e100, 1e100};
   gSDK->GetCursorPoint(cursor);
   const YDFC::Math::YDPoint2D start = GetOutputPortPoint(size_t(p)), end(cursor.x, cursor.y);
   // The dragged control point follows the cursor (in node coordinates).
@@ -695,7 +696,7 @@ int32_t CNodeParamRegeneration::DropControlPoint(int32_t id) {
   for (KDObjectHandle candidate : candidates) {
     if (candidate == GetHandle() || !IsNodeObject(candidate)) continue;
     CNodeParamRegeneration target(candidate);
-    WorldPt cursor{};
+    WorldPt cursor{1e100, 1e100};
     gSDK->GetCursorPoint(cursor);
     YDFC::Math::YDPoint2D point(cursor.x, cursor.y);
     int32_t index = 0;
@@ -744,7 +745,7 @@ void CNodeParamRegeneration::SetConnectionEnd(int32_t port, int32_t wire, const 
 }
 
 YDFC::Math::YDPoint2D CNodeParamRegeneration::CursorMoveInNode(YDFC::Math::YDPoint2D& worldMove) {
-  WorldPt cursor{}, first{};
+  WorldPt cursor{1e100, 1e100}, first{};
   gSDK->GetCursorPoint(cursor);
   gSDK->GetToolPoint(0, first);
   worldMove = YDFC::Math::YDPoint2D(cursor.x - first.x, cursor.y - first.y);
