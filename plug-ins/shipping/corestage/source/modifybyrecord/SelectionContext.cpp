@@ -117,7 +117,7 @@ void CSelectionContext::VisitObject(KDObjectHandle object, const SObjectPlacemen
 }
 
 void CSelectionContext::CollectIfQualifies(KDObjectHandle object, const SObjectPlacement& placement) {
-  if (!gSDK->FindAuxObjectOfType(object, kRecord)) {
+  if (!YDObject(object).FindAuxObjectOfType(kRecord)) {
     IIFCSupportHidden* hidden = HiddenIfc();
     if (!hidden) return;
     bool has = false;
@@ -140,7 +140,7 @@ void CSelectionContext::CollectRecordChoices(std::vector<SRecordChoice>& out, bo
   out.clear();
   for (KDObjectHandle object : fObjects) {
     for (KDObjectHandle aux = gSDK->GetFirstAuxObject(object); aux; aux = gSDK->GetNextObject(aux)) {
-      if (gSDK->GetObjectType(aux) != kRecord) continue;
+      if (gSDK->GetObjectType(aux) != kRecord || !YDRecordObj::IsRecordObject(aux)) continue;
       // Of its kind as the host's IFC support tells it, so that the display
       // name of a format that service provides comes from it.
       YDRecordObj record(aux, kRecordKindDetermine);
@@ -218,7 +218,7 @@ void CSelectionContext::CollectFieldValues(const SRecordChoice& choice, const TX
   for (KDObjectHandle object : fObjects) {
     for (KDObjectHandle r = YDObject(object).FindRecordByFormat(choice.name); r;
          r = YDObject(object).FindRecordByFormat(choice.name, r))
-      out.insert(YDRecordObj(r, kRecordKindOrdinary).GetFieldString(fieldName));
+      if (YDRecordObj::IsRecordObject(r)) out.insert(YDRecordObj(r, kRecordKindOrdinary).GetFieldString(fieldName));
   }
 }
 
@@ -231,7 +231,7 @@ void CSelectionContext::Apply(const SRecordChoice& choice, const TXString& field
   if (choice.fields.empty()) {
     for (size_t i = 0; i < fObjects.size(); ++i) {
       KDObjectHandle record = YDObject(fObjects[i]).FindRecordByFormat(choice.name);
-      if (record && operation->ApplyToRecord(fObjects[i], fPlacements[i], record, fieldName) &&
+      if (record && YDRecordObj::IsRecordObject(record) && operation->ApplyToRecord(fObjects[i], fPlacements[i], record, fieldName) &&
           fContainerIndices[i] >= 0)
         fContainers[size_t(fContainerIndices[i])].changed = true;
       stepper.Step();
