@@ -248,8 +248,9 @@ TEST_F(BuilderTest, CornersOutsideTheVertexListAreLeftOut) {
   }
 }
 
-// Relative indices count back from the vertices read before the face, as
-// the OBJ format has it, not from the end of the file's lists.
+// Relative indices count back from the vertices read before the face, not
+// from a group's record or the end of the file's lists: counted from the end,
+// the first face here would be built on vertices 4 to 6, written after it.
 TEST_F(BuilderTest, RelativeIndicesCountBackFromTheFace) {
   CImporter importer(options);
   std::string obj = "v 1 0 0\nv 2 0 0\nv 3 0 0\nf -3 -2 -1\nv 4 0 0\nv 5 0 0\nv 6 0 0\ng late\nf -1 -2 -3\n";

@@ -42,10 +42,13 @@ void Plastic(const YDTextureObj& texture, const SObjMaterial& m) {
 // One index of a list: 1 and up count from the start, 0 and below back from
 // the base (the list's size when the face was read); -1 when it lies outside
 // the list. A relative index reaches only what was read before the face, so 0
-// names nothing, not the first entry read after it. Counting back from the
-// list's final size, or from a group's record, would make a face's -1 name a
-// point written after the face (or in another group), not the one just
-// before it as the file means, and build the mesh on the wrong points.
+// names nothing, not the first entry read after it.
+// This departs on purpose from counting back from a group's record or from
+// the list's final size: every file that uses relative indices means -1 to
+// be the entry read just before the face, and counted from anywhere else the
+// face would be built on points written after it or in another group, a
+// mesh that is plainly wrong (the test RelativeIndicesCountBackFromTheFace
+// reads such a file).
 int64_t Resolve(int32_t index, uint64_t base, size_t size) {
   int64_t position = index >= 1 ? int64_t(index) - 1 : int64_t(base) + int64_t(index);
   if (index < 1 && uint64_t(position) >= base) return -1;
