@@ -153,11 +153,10 @@ class CBaseMapToolImplementation : public IBaseMapToolImplementation {
   void KeepImageObjectUUID(KDObjectHandle object);
 
   YCOMPtr<IInfoBar> fInfoBar;
-  // The fields of the base-map display, whose record this is. The tool
-  // registry's set-up counts one 16-bit state flag for the two flags, 64
-  // bits of the canvas before the marker count, and a job map and a list of
-  // texts after the pool; the display's fields hold, and the pool keeps its
-  // jobs itself.
+  // The base-map display's state: the georeference and whether it was
+  // checked, the restart request, the picture's resolution and quality, the
+  // map service, the last view, the markers, the canvas and the image
+  // object; the worker pool keeps its own jobs.
   ::Data::CGeoRefData fGeoreference;
   bool fGeoreferenceChecked = false;
   bool fRestartRequested = false;
