@@ -140,6 +140,18 @@ TEST(PolygonExpansion, BezierAndArcSubdivisionCounts) {
   out.Clear();
   YDPolygon2D::AddArcPoints(0, 90, 1, YDPoint2D(0, 0), 1, out);
   EXPECT_EQ(out.GetVertexCount(), 1u);
+  // A depth far past any drawing's need is held to 16: 2^16 pieces, not the
+  // 2^40 that would exhaust memory.
+  out.Clear();
+  YDPolygon2D::AddBezierPoints(YDPoint2D(0, 0), YDPoint2D(2, 2), YDPoint2D(4, 0), 40, false, out);
+  EXPECT_EQ(out.GetVertexCount(), size_t(1) << 16);
+  EXPECT_THAT(out.GetVertexAt(out.GetVertexCount() - 1), NearPoint(4, 0));
+  out.Clear();
+  YDPolygon2D::AddArcPoints(0, 90, 40, YDPoint2D(0, 0), 1, out);
+  EXPECT_EQ(out.GetVertexCount(), (size_t(1) << 16) - 1);
+  out.Clear();
+  YDPolygon2D::AddBezierPoints(YDPoint2D(0, 0), YDPoint2D(2, 2), YDPoint2D(4, 0), 16, false, out);
+  EXPECT_EQ(out.GetVertexCount(), size_t(1) << 16);
 }
 
 TEST(PolygonExpansion, FilletsAtARightAngle) {

@@ -16,9 +16,12 @@ namespace YDFC::Math {
 
 namespace {
 
-// The points asked for number 1 << depth: a shift past the count's width is
-// undefined, so a depth is held to 30 (the callers use 4 and 8).
-constexpr int kMaxSubdivisionDepth = 30;
+// A subdivision of depth d makes 2^d points. The depth is a 16-bit value,
+// and taken as given a large one asks for more points than memory holds
+// (depth 31 alone: two billion vertices) or loops without end; so a depth is
+// held to 16, 65536 points per curve, far finer than any drawing needs (the
+// callers use 4 and 8).
+constexpr int kMaxSubdivisionDepth = 16;
 constexpr double kFilletLineTolerance = 1e-4;
 
 bool IsCurve(const YDPolygon2D::SVertex& v) { return v.type != kVertexCorner; }
