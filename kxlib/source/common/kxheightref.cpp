@@ -87,8 +87,10 @@ void kx_hoehenbezug::to_host(kx_story_bound* record) const {
 }
 
 KDObjectHandle kx_hoehenbezug::adjusted_story(KDObjectHandle layer, KDObjectHandle* story) const {
-  // The story of the layer (the SDK's GetLayerStory is the story-of-layer
-  // operation, GetStoryOfLayer, of the height references).
+  // The story of the layer. The height references call this operation
+  // GetStoryOfLayer; the wide interface's row (slot 1389) is the SDK's, whose
+  // layer wrapper finds a layer's story index through it under the name
+  // GetLayerStory, and the row's own name holds.
   KDObjectHandle s = layer && gSDK ? gSDK->GetLayerStory(layer) : nullptr;
   if (story) *story = s;
   if (!s) return nullptr;
