@@ -247,7 +247,8 @@ void CabinetObjectListener::ApplyReshape(ObjectWithID& wrapper, const CabinetObj
   if (change.axis == 1) v.x = d;
   if (change.axis == 2) v.y = d;
   if (change.axis == 0) v.z = d;
-  MoveFittingsOfParts(h, FittingsTransformData(v), names);
+  model->MoveFittings(FittingsTransformData(v), names);
+  model->EndOfChangeHook();
 }
 
 void CabinetObjectListener::OnNotification(uint32_t code, int64_t value) {

@@ -44,6 +44,7 @@ void CabinetRecalculator::BuildGeometry(const ClassModel& classModel) {
   CabinetGeometryCreator creator(classModel, &fObject);
   ConfigureCreator(creator);
   creator.CreateGeometry(fModel);
+  fModel.AfterBuildHook();
 }
 
 void CabinetRecalculator::StoreModel() {

@@ -30,7 +30,8 @@ void CabinetReshape3DPresenter::OnParameterChanged(KDObjectHandle object, const 
   FurnitureModel* model = holder.Load(object);
   if (!model || !model->GetPartIDRegistry()) return;
   const TXStringArray names = PartNamesForHandle(*this, parameter, *model->GetPartIDRegistry());
-  MoveFittingsOfParts(object, FittingsTransformData(MoveVectorForHandle(*this, parameter, delta)), names);
+  model->MoveFittings(FittingsTransformData(MoveVectorForHandle(*this, parameter, delta)), names);
+  model->EndOfChangeHook();
 }
 
 }  // namespace Shelving

@@ -46,7 +46,7 @@ std::unique_ptr<FurnitureSettingsShelfBackView> CabinetSettingsDialogComponents:
 }
 
 std::unique_ptr<FurnitureSettingsScribePresenter> CabinetSettingsDialogComponents::CreateScribePresenter(
-    FurnitureModel& model, IFurnitureFittingsModel* fittings) {
+    FurnitureModel& model, FurnitureModel* fittings) {
   return std::make_unique<NullScribePresenter>(model, fittings);
 }
 

@@ -4,6 +4,7 @@
 #include <stdexcept>
 
 #include "CabinetPluginObject.h"
+#include "../cabinet/CabinetSlaveKeeper.h"
 #include "FrontModel.h"
 #include "FurniturePluginObject.h"
 #include "Resizers.h"
@@ -108,10 +109,19 @@ void FurnitureModel::MirrorLeftRight() {
   }
 }
 
+// The corpus fittings say that the model moves them when a dimension
+// changes; the model's dimension setters, as the model itself defines them,
+// only store the value and pass the sizes on. The setters hold: the
+// validators run them on scratch copies, which must move nothing, and the
+// settings dialog's dimension change moves the corpus fittings itself.
 void FurnitureModel::SetDepth(double value) {
   fDepth = value;
   UpdateCorpusSize();
   if (BackModel* back = GetBackModel()) back->SetCorpusDimensions(fWidth, GetCorpusHeight(), fDepth);
+}
+
+void FurnitureModel::MoveFittings(const FittingsTransformData& data, const TXStringArray& partNames) {
+  MoveFittingsOfParts(fObjectHandle, data, partNames);
 }
 
 // ---------------------------------------------------------------------------

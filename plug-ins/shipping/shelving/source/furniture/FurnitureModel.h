@@ -13,11 +13,13 @@
 #include "ClassModel.h"
 #include "CorpusModel.h"
 #include "CorpusSpace.h"
+#include "FittingsTransformData.h"
 #include "FurnitureSubModels.h"
 #include "PartIDRegistry.h"
 #include "PlinthScribe.h"
 #include "SectionModel.h"
 #include "SubModel.h"
+#include "TXStringArray.h"
 
 namespace Shelving {
 
@@ -89,6 +91,19 @@ class FurnitureModel {
   ConstructionGroupAttributes& GetPartAttributes() { return fPartAttributes; }
   KDObjectHandle GetObjectHandle() const { return fObjectHandle; }
   ClassModel* GetClassModel() const { return fClassModel; }
+
+  // ---- fittings and change hooks ----
+  // The fittings that hang on the parts of those (registered) names move by
+  // the data: the slave objects stored on the furniture's host object. A
+  // model without a host object has no fittings to move. Virtual so that a
+  // fixture can watch the moves.
+  virtual void MoveFittings(const FittingsTransformData& data, const TXStringArray& partNames);
+  // Called by the cabinet code when it has moved the object's parts, when a
+  // change of the object is over and when its parts have been built. The
+  // furniture of this module has nothing more to do at any of them.
+  void MoveHook(const FittingsTransformData&) {}
+  void EndOfChangeHook() {}
+  void AfterBuildHook() {}
 
   int32_t GetDisplayMode() const;
   void SetDisplayMode(int32_t mode);

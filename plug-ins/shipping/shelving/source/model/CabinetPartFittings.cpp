@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "FurnitureModel.h"
 #include "StringResLoader.h"
 #include "TextUtils.h"
 

@@ -64,7 +64,7 @@ class IGeneralDimensionView {
 class GeneralDimensionPresenter : public DialogPresenter {
  public:
   GeneralDimensionPresenter(FurnitureModel& model, SectionSelectionModel* selection,
-                            IFurnitureFittingsModel* fittings = nullptr)
+                            FurnitureModel* fittings = nullptr)
       : fModel(model), fSelection(selection), fFittings(fittings) {}
   void SetView(IGeneralDimensionView* view) { fView = view; }
   // The class model's extra entry (if any) goes into the class chooser once,
@@ -88,7 +88,7 @@ class GeneralDimensionPresenter : public DialogPresenter {
   void Defer(FocusLostAction* action);
   FurnitureModel& fModel;
   SectionSelectionModel* fSelection;
-  IFurnitureFittingsModel* fFittings;
+  FurnitureModel* fFittings;
   IGeneralDimensionView* fView = nullptr;
 };
 
@@ -97,7 +97,7 @@ class EditDimensionChangeAction : public FocusLostAction {
  public:
   enum Which { kHeight, kWidth, kDepth };
   EditDimensionChangeAction(Which which, FurnitureModel& model, DialogPresenter& presenter,
-                            IFurnitureFittingsModel* fittings, double value)
+                            FurnitureModel* fittings, double value)
       : fWhich(which), fModel(model), fPresenter(presenter), fFittings(fittings), fValue(value) {}
   void Execute(int32_t) override;
 
@@ -105,7 +105,7 @@ class EditDimensionChangeAction : public FocusLostAction {
   Which fWhich;
   FurnitureModel& fModel;
   DialogPresenter& fPresenter;
-  IFurnitureFittingsModel* fFittings;
+  FurnitureModel* fFittings;
   double fValue;
 };
 
@@ -317,7 +317,7 @@ class IFurnitureSettingsSectionView {
 class FurnitureSettingsSectionPresenter : public DialogPresenter {
  public:
   FurnitureSettingsSectionPresenter(FurnitureModel& model, SectionSelectionModel* selection,
-                                    IFurnitureFittingsModel* fittings = nullptr)
+                                    FurnitureModel* fittings = nullptr)
       : fModel(model), fSelection(selection), fFittings(fittings) {}
   void SetView(IFurnitureSettingsSectionView* view) { fView = view; }
   void SetPreviewPresenter(DialogPresenter* preview) { fPreview = preview; }
@@ -360,7 +360,7 @@ class FurnitureSettingsSectionPresenter : public DialogPresenter {
 
   FurnitureModel& fModel;
   SectionSelectionModel* fSelection;
-  IFurnitureFittingsModel* fFittings;
+  FurnitureModel* fFittings;
   IFurnitureSettingsSectionView* fView = nullptr;
   DialogPresenter* fPreview = nullptr;
   FurnitureSettingsFrontPresenter* fFront = nullptr;
