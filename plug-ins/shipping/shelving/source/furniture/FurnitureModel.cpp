@@ -84,6 +84,12 @@ void FurnitureModel::UpdateCorpusSize() {
   if (CorpusModel* corpus = GetCorpusModel()) corpus->SetDimensions(fWidth, GetCorpusHeight(), fDepth);
 }
 
+// The corpus fittings are meant to be moved by the model when a dimension
+// changes, but the model's own setters are defined to store the value and
+// pass the sizes to the corpus and the back, nothing more; the setters'
+// definition holds. The validators run them on scratch copies, which must
+// move nothing, and the settings dialog's dimension change moves the corpus
+// fittings itself (CorpusFittings, through MoveFittings below).
 void FurnitureModel::SetHeight(double value) {
   fHeight = value;
   UpdateCorpusSize();
@@ -109,11 +115,6 @@ void FurnitureModel::MirrorLeftRight() {
   }
 }
 
-// The corpus fittings say that the model moves them when a dimension
-// changes; the model's dimension setters, as the model itself defines them,
-// only store the value and pass the sizes on. The setters hold: the
-// validators run them on scratch copies, which must move nothing, and the
-// settings dialog's dimension change moves the corpus fittings itself.
 void FurnitureModel::SetDepth(double value) {
   fDepth = value;
   UpdateCorpusSize();
