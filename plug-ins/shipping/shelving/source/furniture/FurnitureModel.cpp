@@ -6,6 +6,7 @@
 #include "CabinetPluginObject.h"
 #include "../cabinet/CabinetSlaveKeeper.h"
 #include "FrontModel.h"
+#include "ObjectCollectors.h"
 #include "FurniturePluginObject.h"
 #include "Resizers.h"
 
@@ -119,6 +120,12 @@ void FurnitureModel::SetDepth(double value) {
   fDepth = value;
   UpdateCorpusSize();
   if (BackModel* back = GetBackModel()) back->SetCorpusDimensions(fWidth, GetCorpusHeight(), fDepth);
+}
+
+std::vector<KDObjectHandle> FurnitureModel::GetFittingHandles() const {
+  constexpr int32_t kDrawerFitting = 20;
+  if (!fObjectHandle) return {};
+  return CollectFittingGroupsOfType(fObjectHandle, kDrawerFitting);
 }
 
 void FurnitureModel::MoveFittings(const FittingsTransformData& data, const TXStringArray& partNames) {

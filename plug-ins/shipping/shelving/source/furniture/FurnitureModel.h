@@ -104,6 +104,10 @@ class FurnitureModel {
   void MoveHook(const FittingsTransformData&) {}
   void EndOfChangeHook() {}
   void AfterBuildHook() {}
+  // The fittings the furniture's host object holds: its drawer fitting
+  // groups (type 20), in the order the object's members are walked; none
+  // without a host object.
+  std::vector<KDObjectHandle> GetFittingHandles() const;
 
   int32_t GetDisplayMode() const;
   void SetDisplayMode(int32_t mode);
