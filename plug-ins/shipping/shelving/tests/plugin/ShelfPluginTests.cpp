@@ -1989,6 +1989,13 @@ TEST(CabinetPlanShapes, TheCutsAreTheLegsOfTheCutCornerTriangles) {
     SCOPED_TRACE(c.name);
     const CabinetShapeHelper helper(c.outline);
     EXPECT_TRUE((helper.*c.shape)());
+    // Normalised into a helper that held another plan: this plan alone.
+    CabinetShapeHelper reused(Outline({{5, 5}, {5, 905}, {75, 905}, {75, 5}}));
+    NormaliseInto(reused, c.outline);
+    EXPECT_EQ(reused.Width(), helper.Width());
+    EXPECT_EQ(reused.Depth(), helper.Depth());
+    EXPECT_EQ(reused.Outline().GetVertexCount(), helper.Outline().GetVertexCount());
+    EXPECT_TRUE((reused.*c.shape)());
     EXPECT_TRUE(helper.IsUsableNonRectangular());
     EXPECT_FALSE(helper.IsUsableRectangular());
     ViewDependentDimensionsModel cuts;
