@@ -24,6 +24,12 @@ YDPoint3D MoveVectorForHandle(Reshape3DPresenter& presenter, const TXString& par
   return {0, 0, 0};
 }
 
+void CabinetReshape3DPresenter::OnMoveParts(KDObjectHandle object, const DrawerTransformData& data, bool) {
+  if (!object) return;
+  FurnitureModelHolder holder;
+  if (FurnitureModel* model = holder.Load(object)) model->MoveHook(data);
+}
+
 void CabinetReshape3DPresenter::OnParameterChanged(KDObjectHandle object, const TXString& parameter, double delta) {
   if (!object) return;
   FurnitureModelHolder holder;
