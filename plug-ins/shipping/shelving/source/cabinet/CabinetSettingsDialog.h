@@ -49,9 +49,17 @@ class CabinetSettingsSwapControllerPresenter : public FurnitureSettingsSwapContr
 // model as the base does.
 class CabinetPlinthPresenter : public FurnitureSettingsPlinthPresenter {
  public:
+  // The base's constructor: the cabinet's plinth presenter is taken to be
+  // built with the plinth view as its fourth argument, but the common plinth
+  // presenter is built with the material list presenter there and is given
+  // its view later; the common presenter's constructor holds.
   using FurnitureSettingsPlinthPresenter::FurnitureSettingsPlinthPresenter;
   void UpdateView() override {}
   void OnModelChanged(const PresenterUpdateNotice&) override {}
+  // Two further slots after the base's; the cabinet's plinth has nothing to
+  // do at either.
+  virtual void OnCabinetPlinthShown() {}
+  virtual void OnCabinetPlinthLeft() {}
 };
 
 // The cabinet's fronts: no front, the doors and one drawer (kinds 0 to 4).
