@@ -403,6 +403,11 @@ YDPolygon2D FurnitureModel::GetPlanOutline() const {
   return outline;
 }
 
+YDPolygon2D FurnitureModel::GetSecondOutline() const {
+  const ViewDependentDimensionsModel* d = GetViewDependentDimensionsModel();
+  return CutOutline(fDepth, fHeight, 0, 0, d ? d->GetRX() : 0, d ? d->GetRY() : 0);
+}
+
 // ---------------------------------------------------------------------------
 // Fitting to the size.
 

@@ -229,6 +229,10 @@ class FurnitureModel {
   CorpusSpace GetCorpusSpaceAbovePlinth() const;
   double GetUsableDepth() const { return GetCorpusSpace().UsableDepth(); }
   YDPolygon2D GetPlanOutline() const;
+  // The outline seen from the side: depth across, height up, with the cut
+  // the view-dependent dimensions keep on the right (a plain rectangle
+  // without one).
+  YDPolygon2D GetSecondOutline() const;
   double GetFrontProjection() const;
 
   // ---- the furniture seen from the front (points and outlines in (x, z)) ----
