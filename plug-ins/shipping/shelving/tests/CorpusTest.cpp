@@ -93,6 +93,20 @@ TEST_F(CorpusTest, BoardsOfEveryDesignLieWhereTheDesignPutsThem) {
       EXPECT_NEAR(e.minZ, w.minZ, 1e-9) << row.design << " board " << i;
       EXPECT_NEAR(e.maxZ, w.maxZ, 1e-9) << row.design << " board " << i;
     }
+    // The preview's boards lie where the built ones do, under their names.
+    Registry previewRegistry;
+    FurniturePartList preview, placeholders;
+    corpus.GeneratePreviewParts(preview, placeholders, &previewRegistry.registry, nullptr);
+    ASSERT_EQ(preview.size(), 4u);
+    for (int i = 0; i < 4; ++i) {
+      const Extent e = PartExtent(*preview[size_t(i)]);
+      const Extent& w = *want[i];
+      EXPECT_EQ(preview[size_t(i)]->GetName(), parts[size_t(i)]->GetName()) << row.design << " preview " << i;
+      EXPECT_NEAR(e.minX, w.minX, 1e-9) << row.design << " preview " << i;
+      EXPECT_NEAR(e.maxX, w.maxX, 1e-9) << row.design << " preview " << i;
+      EXPECT_NEAR(e.minZ, w.minZ, 1e-9) << row.design << " preview " << i;
+      EXPECT_NEAR(e.maxZ, w.maxZ, 1e-9) << row.design << " preview " << i;
+    }
     // The front view of a board is its face across its thickness.
     const YDRectangle2D leftFace = CorpusSpace::Bounds(parts[0]->GetOutline());
     EXPECT_NEAR(leftFace.GetLeft(), 0, 1e-9);
@@ -166,6 +180,9 @@ TEST_F(CorpusTest, TheOpeningLiesBetweenTheBoardsWhateverTheDesign) {
   EXPECT_DOUBLE_EQ(record.thickness[kCorpusLeft], 0);
   EXPECT_EQ(record.kind[kCorpusLeft], kBoardNone);
   EXPECT_DOUBLE_EQ(record.InnerRight(), 980);
+  EXPECT_EQ(record.InnerLeftRight(), std::make_pair(0.0, 980.0));
+  EXPECT_EQ(record.InnerBottomTop(), std::make_pair(record.InnerBottom(), record.InnerTop()));
+  EXPECT_NE(record.InnerBottom(), record.InnerTop());
   // Without the left side the top starts at 0 and stops at the right side.
   CorpusTopSideModel top(corpus);
   EXPECT_DOUBLE_EQ(top.BoardStart(), 0);

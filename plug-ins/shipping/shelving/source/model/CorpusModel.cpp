@@ -112,6 +112,12 @@ void CorpusModel::GenerateSide(int32_t side, FurniturePartList& parts, IPartIDRe
   generator->GenerateSide(side, GetBoardKind(side), parts, back);
 }
 
+// The preview was meant to get the right side's thickness negated and the
+// top and the bottom through each other's operations, names included; the
+// preview draws what it gets, so that would put the right side outside the
+// corpus and swap the names of top and bottom. Every preview board gets its
+// own thickness, positive, and its own operation, and lies where the built
+// board lies.
 void CorpusModel::GeneratePreviewSide(int32_t side, FurniturePartList& parts, FurniturePartList& placeholders,
                                       IPartIDRegistry* registry, const BackModel* back) const {
   const auto model = MakeCorpusSideModel(*this, side);
@@ -126,8 +132,10 @@ void CorpusModel::GenerateParts(FurniturePartList& parts, IPartIDRegistry* regis
 
 void CorpusModel::GeneratePreviewParts(FurniturePartList& parts, FurniturePartList& placeholders,
                                        IPartIDRegistry* registry, const BackModel* back) const {
-  for (int32_t side : {kCorpusLeft, kCorpusRight, kCorpusTop, kCorpusBottom})
-    GeneratePreviewSide(side, parts, placeholders, registry, back);
+  GeneratePreviewLeftSide(parts, placeholders, registry, back);
+  GeneratePreviewRightSide(parts, placeholders, registry, back);
+  GeneratePreviewTop(parts, placeholders, registry, back);
+  GeneratePreviewBottom(parts, placeholders, registry, back);
 }
 
 Material CorpusModel::GetConstructionGroupMaterial(int32_t group) const {

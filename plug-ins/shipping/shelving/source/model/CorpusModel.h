@@ -76,6 +76,8 @@ class CorpusModel : public SubModel {
   double GetHeight() const { return fHeight; }
   double GetDepth() const { return fDepth; }
   int32_t GetDesign() const { return fDesign; }
+  // The corpus design presenter stores the chosen number itself; the
+  // presenter's way holds over taking the value from its change record.
   void SetDesign(int32_t design) { fDesign = design; }
   // Empty for a design outside 1..4.
   std::shared_ptr<CorpusDesignModel> MakeDesignModel() const;
@@ -126,7 +128,25 @@ class CorpusModel : public SubModel {
   void GenerateBottom(FurniturePartList& p, IPartIDRegistry* r, const BackModel* b) const { GenerateSide(3, p, r, b); }
   void GeneratePreviewSide(int32_t side, FurniturePartList& parts, FurniturePartList& placeholders,
                            IPartIDRegistry* registry, const BackModel* back) const;
+  void GeneratePreviewLeftSide(FurniturePartList& p, FurniturePartList& g, IPartIDRegistry* r,
+                               const BackModel* b) const {
+    GeneratePreviewSide(0, p, g, r, b);
+  }
+  void GeneratePreviewRightSide(FurniturePartList& p, FurniturePartList& g, IPartIDRegistry* r,
+                                const BackModel* b) const {
+    GeneratePreviewSide(1, p, g, r, b);
+  }
+  void GeneratePreviewTop(FurniturePartList& p, FurniturePartList& g, IPartIDRegistry* r, const BackModel* b) const {
+    GeneratePreviewSide(2, p, g, r, b);
+  }
+  void GeneratePreviewBottom(FurniturePartList& p, FurniturePartList& g, IPartIDRegistry* r,
+                             const BackModel* b) const {
+    GeneratePreviewSide(3, p, g, r, b);
+  }
 
+  // The corpus's HandlesGroup, GetGroupMaterial and SetGroupMaterial are
+  // the slots of the sub-model base's material interface and keep that
+  // interface's names.
   bool HasConstructionGroup(int32_t group) const override { return group == 0 || group == 1; }
   Material GetConstructionGroupMaterial(int32_t group) const override;
   void SetConstructionGroupMaterial(int32_t group, const Material& material) override;

@@ -2,6 +2,8 @@
 // and one door or drawer front as the section lays it out.
 #pragma once
 
+#include <utility>
+
 #include "BoxAddress.h"
 #include "FrontGap.h"
 #include "HandleSettings.h"
@@ -29,6 +31,9 @@ struct CorpusSpace {
   double InnerRight() const { return Bounds(inner).GetRight(); }
   double InnerBottom() const { return Bounds(inner).GetBottom(); }
   double InnerTop() const { return Bounds(inner).GetTop(); }
+  // The opening's (left, right) and (bottom, top).
+  std::pair<double, double> InnerLeftRight() const { return {InnerLeft(), InnerRight()}; }
+  std::pair<double, double> InnerBottomTop() const { return {InnerBottom(), InnerTop()}; }
   // Raises both outlines (by the plinth height).
   void MoveOutlinesBy(double dy);
   static YDRectangle2D Bounds(const YDPolygon2D& p);
