@@ -49,8 +49,17 @@ TEST_F(CorpusTest, DesignModelsAnswerTheSideLengthsEndsAndReachOfTopAndBottom) {
     EXPECT_EQ(design->IsContinuous(kCorpusBottom), row.bottomRunsThrough) << row.design;
     EXPECT_FALSE(design->IsContinuous(kCorpusLeft));
     // A board that runs through shows its ends: the continuous edges.
-    EXPECT_EQ(top.MakeEdgesConfiguration()->PanelEdges() == EdgesConfigurationContiniousUnitshelf().PanelEdges(),
+    EXPECT_EQ(top.MakeEdgesConfiguration(kCorpusTop)->PanelEdges() ==
+                  EdgesConfigurationContiniousUnitshelf().PanelEdges(),
               row.topRunsThrough);
+    EXPECT_EQ(top.MakeEdgesConfiguration(kCorpusBottom)->PanelEdges() ==
+                  EdgesConfigurationContiniousUnitshelf().PanelEdges(),
+              row.bottomRunsThrough);
+    // The side model answers for its own side.
+    EXPECT_DOUBLE_EQ(top.GetBoardThickness(), corpus.GetBoardThickness(kCorpusTop)) << row.design;
+    EXPECT_DOUBLE_EQ(top.GetSideLength(), row.sideLength) << row.design;
+    EXPECT_EQ(top.GetBoardKind(), corpus.GetBoardKind(kCorpusTop)) << row.design;
+    EXPECT_DOUBLE_EQ(top.GetCorpusWidth(), corpus.GetWidth()) << row.design;
   }
   CorpusModel corpus;
   corpus.SetDesign(5);

@@ -108,7 +108,7 @@ void CorpusModel::GenerateSide(int32_t side, FurniturePartList& parts, IPartIDRe
                                const BackModel* back) const {
   const auto model = MakeCorpusSideModel(*this, side);
   auto generator = model->CreateGenerator(registry, GetSideThickness(side), back, GetFrontMemberWidth(side),
-                                          GetBackMemberWidth(side), model->MakeEdgesConfiguration());
+                                          GetBackMemberWidth(side), model->MakeEdgesConfiguration(side));
   generator->GenerateSide(side, GetBoardKind(side), parts, back);
 }
 
@@ -122,7 +122,7 @@ void CorpusModel::GeneratePreviewSide(int32_t side, FurniturePartList& parts, Fu
                                       IPartIDRegistry* registry, const BackModel* back) const {
   const auto model = MakeCorpusSideModel(*this, side);
   auto generator = model->CreateGenerator(registry, model->GetThickness(), back, GetFrontMemberWidth(side),
-                                          GetBackMemberWidth(side), model->MakeEdgesConfiguration());
+                                          GetBackMemberWidth(side), model->MakeEdgesConfiguration(side));
   generator->GenerateSideWithGhost(side, GetBoardKind(side), parts, placeholders);
 }
 
@@ -238,8 +238,8 @@ YDPolygon2D CorpusSideModel::GetBackMemberProfile(const BackModel*, double width
   return RectangleProfile(fDesign->GetSideLength(), width);
 }
 
-std::shared_ptr<EdgesConfiguration> CorpusSideModel::MakeEdgesConfiguration() const {
-  if (fDesign->IsContinuous(fSide)) return std::make_shared<EdgesConfigurationContiniousUnitshelf>();
+std::shared_ptr<EdgesConfiguration> CorpusSideModel::MakeEdgesConfiguration(int32_t side) const {
+  if (fDesign->IsContinuous(side)) return std::make_shared<EdgesConfigurationContiniousUnitshelf>();
   return std::make_shared<EdgesConfiguration>();
 }
 

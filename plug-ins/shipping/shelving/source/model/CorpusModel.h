@@ -239,13 +239,24 @@ class CorpusSideModel {
   virtual YDPolygon2D GetBackMemberProfile(const BackModel* back, double width) const;
 
   double GetUsedThickness() const { return fCorpus.GetBoardKind(fSide) == kBoardNone ? 0 : GetThickness(); }
-  std::shared_ptr<EdgesConfiguration> MakeEdgesConfiguration() const;
+  // The continuous edges for a side the design runs through, else plain ones.
+  std::shared_ptr<EdgesConfiguration> MakeEdgesConfiguration(int32_t side) const;
   std::unique_ptr<CorpusSideGenerator> CreateGenerator(IPartIDRegistry* registry, double thickness,
                                                        const BackModel* back, double frontWidth, double backWidth,
                                                        std::shared_ptr<EdgesConfiguration> edges) const;
   YDTransformMatrix GetBackMemberPlacement(double backWidth) const;
   int32_t GetSide() const { return fSide; }
   const CorpusDesignModel& Design() const { return *fDesign; }
+  // The corpus's values for this side.
+  double GetCorpusHeight() const { return fCorpus.GetHeight(); }
+  double GetCorpusWidth() const { return fCorpus.GetWidth(); }
+  double GetCorpusDepth() const { return fCorpus.GetDepth(); }
+  double GetBoardThickness() const { return fCorpus.GetBoardThickness(fSide); }
+  int32_t GetBoardKind() const { return fCorpus.GetBoardKind(fSide); }
+  double GetFrontMemberWidth() const { return fCorpus.GetFrontMemberWidth(fSide); }
+  double GetBackMemberWidth() const { return fCorpus.GetBackMemberWidth(fSide); }
+  Material GetBoardMaterial() const { return fCorpus.GetBoardMaterial(fSide); }
+  double GetSideLength() const { return fDesign->GetSideLength(); }
   // Start and end x of the top or bottom board.
   double BoardStart() const;
   double BoardEnd() const;
