@@ -122,10 +122,14 @@ TEST_F(SizeChecksTest, RegroupingReplacesTheWholeRunByEqualDefaultBoxes) {
 TEST_F(SizeChecksTest, OnlyPlainBoxesAreRegroupable) {
   FurnitureModel model(600, 1000, 400);
   Layout(model, {600}, {{500, 500}});
-  EXPECT_TRUE(AllOfDefaultType(Addresses({{0, 0}, {0, 1}}), model));
+  EXPECT_TRUE(Addresses({{0, 0}, {0, 1}}).AllOfDefaultType(model));
   model.GetSectionModel()->GetBox(BoxAddress(0, 1))->SetFrontKind(5);
-  EXPECT_FALSE(AllOfDefaultType(Addresses({{0, 0}, {0, 1}}), model));
-  EXPECT_TRUE(AllOfDefaultType(Addresses({}), model));
+  EXPECT_FALSE(Addresses({{0, 0}, {0, 1}}).AllOfDefaultType(model));
+  EXPECT_TRUE(Addresses({}).AllOfDefaultType(model));
+  // Row -1 stands for the column: its own type counts.
+  EXPECT_TRUE(Addresses({{0, -1}}).AllOfDefaultType(model));
+  model.GetSectionModel()->SetColumnFrontKind(0, 1);
+  EXPECT_FALSE(Addresses({{0, -1}}).AllOfDefaultType(model));
 }
 
 TEST_F(SizeChecksTest, BoxHeightValidatorAsksTheScratchCopy) {

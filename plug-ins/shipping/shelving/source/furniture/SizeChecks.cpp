@@ -18,12 +18,9 @@ bool AreAllAtLeastMinimum(double a, double b, double c) {
 bool LessThan(double a, double b) { return a < b && !SizeEqual(a, b); }
 bool GreaterThan(double a, double b) { return LessThan(b, a); }
 
-bool AllOfDefaultType(const BoxAddresses& selection, const FurnitureModel& model) {
-  const SectionModel* section = model.GetSectionModel();
-  for (const BoxAddress& a : selection) {
-    const SectionBox* box = section ? section->GetBox(a) : nullptr;
-    if (box && box->GetFrontKind() != 0) return false;
-  }
+bool BoxAddresses::AllOfDefaultType(const FurnitureModel& model) const {
+  for (const BoxAddress& a : *this)
+    if (model.GetBoxFrontKind(a) != 0) return false;
   return true;
 }
 

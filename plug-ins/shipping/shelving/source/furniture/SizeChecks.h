@@ -25,7 +25,6 @@ bool LessThan(double a, double b);
 bool GreaterThan(double a, double b);
 
 // Every selected box is of the plain kind (no front); true for none.
-bool AllOfDefaultType(const BoxAddresses& selection, const FurnitureModel& model);
 
 // ---- column selection ----
 
