@@ -143,6 +143,11 @@ bool CExtFurnitureTool_EventSink::OnSetup(bool restore, YDFC::ExtensionSupport::
 }
 
 void CExtFurnitureTool_EventSink::OnInitByObject(KDObjectHandle object, YDFC::ExtensionSupport::IToolModeBarInitProvider* provider) {
+  // The furniture tool base would only take the object's class onto the
+  // kind's definition (PrepareFurnitureDefinition); the shelf tool's message
+  // table stores the object's class and furniture data as the defaults of
+  // the next object placed (StoreToolDefaults), and the shelf tool, the one
+  // tool registered, holds.
   try {
     Shelving::StoreToolDefaults(object, fKindName);
   } catch (...) {
