@@ -78,7 +78,10 @@ class CabinetAttributesPresenter : public ShelfAttributesPresenter {
 };
 
 // The cabinet keeps its designs with the wardrobe's but opens on the
-// shelf's current-design category and notice.
+// shelf's current-design category and notice. The cabinet's own dialog
+// pieces would take the cabinet's paths; the settings dialog's table of
+// every kind's components gives the cabinet the wardrobe's, and that table,
+// which specifies each kind's components, holds.
 using CabinetCustomDefaultsPresenter =
     CustomDefaultsPresenterTemplate<WardrobeCustomDefaultsPaths, ShelfCustomDefaultsCategoriesLoader, kSavedNotice>;
 
