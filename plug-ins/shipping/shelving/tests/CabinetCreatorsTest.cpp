@@ -228,6 +228,9 @@ TEST_F(CabinetCreatorsTest, TheFormatNodeWritesTheDefaultsOfTheNextCabinet) {
   EXPECT_TRUE(node.IsParametricFormat());
   EXPECT_TRUE(node.GetTransform().IsIdentity());
   EXPECT_TRUE(node.CreateClassModel() != nullptr);
+  // The cabinet's node is a furniture object of its own, not a shelf's node.
+  const IFurniturePluginBase& base = node;
+  EXPECT_EQ(dynamic_cast<const ShelfBaseFormatNode*>(&base), nullptr);
   // The next cabinet (a flat outline keeps the default height) takes 1200;
   // the one placed before keeps 900.
   KDObjectHandle after = ConvertToCabinets(false, {Drawn(Turned(3000, 0, 500, 400, 0))})[0];
