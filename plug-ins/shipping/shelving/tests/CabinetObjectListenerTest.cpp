@@ -2,6 +2,7 @@
 // notifications, what a flush reports (and that it drops objects gone since
 // they were queued), part naming, and the host's own changes delivered
 // through the update support.
+#include <algorithm>
 #include <string>
 
 #include "../source/cabinet/CabinetObjectListener.h"
@@ -210,6 +211,29 @@ TEST_F(CabinetObjectListenerTest, ANewPartIsNamedThroughTheServicesUnlessTheyNam
   companions::SetAnswer(host(), "CustomParts.9", "true");
   listener.OnObjectChange(part, Change(13));
   EXPECT_EQ(listener.CreatedPartCount(), 1u);
+}
+
+// A copied part carries its original's identity. When the lookup finds the
+// copy first, the original that follows it decides: inside a symbol
+// definition, the copy is attached to it.
+TEST_F(CabinetObjectListenerTest, ACopyWhoseOriginalSitsInASymbolDefinitionIsAttached) {
+  companions::Enable(host(), "all");
+  companions::SetAnswer(host(), "CustomParts.9", "false");
+  const KDObjectHandle cabinet = Place(kCabinetName, 1);
+  const KDObjectHandle copy = Place(kCustomPartName, 7, cabinet);
+  const KDObjectHandle definition = gSDK->CreateSymbolDefinition(TXString("Parts"));
+  Place(kCustomPartName, 7, definition);
+  CabinetObjectListener listener(&processor, &factory);
+  companions::ClearCalls(host());
+  listener.OnObjectChange(copy, Change(13));
+  const std::vector<std::string> slots = Slots();
+  EXPECT_NE(std::find(slots.begin(), slots.end(), "CustomParts.11"), slots.end());
+  // Alone with its identity, a part is attached to nothing.
+  const KDObjectHandle single = Place(kCustomPartName, 8, cabinet);
+  companions::ClearCalls(host());
+  listener.OnObjectChange(single, Change(13));
+  const std::vector<std::string> alone = Slots();
+  EXPECT_EQ(std::find(alone.begin(), alone.end(), "CustomParts.11"), alone.end());
 }
 
 TEST_F(CabinetObjectListenerTest, AReshapeMovesTheFittingsOfTheDisplacedSide) {

@@ -6,6 +6,7 @@
 #include "CabinetPartFittings.h"
 #include "CabinetPluginObject.h"
 #include "CabinetSlaveKeeper.h"
+#include "IUUIDLookup.h"
 #include "CompanionServices.h"
 #include "FurnitureModel.h"
 #include "ISDK.h"
@@ -211,8 +212,13 @@ void CabinetObjectListener::SetPartName(ObjectWithID& wrapper, const TXString& n
 
 void CabinetObjectListener::AttachToContainer(ObjectWithID& wrapper) {
   const KDObjectHandle self = wrapper.GetHandle();
-  ObjectWithID found(wrapper.GetUUID());
-  const KDObjectHandle other = found.GetHandle();
+  // A copy carries its original's identity: of the carriers, the first
+  // that is not the object itself (when there are two or more).
+  std::vector<KDObjectHandle> carriers;
+  if (auto lookup = QueryHostInterface<IUUIDLookup>(IID_IUUIDLookup))
+    lookup->FindObjectsByUUID(wrapper.GetUUID(), carriers);
+  if (carriers.empty()) return;
+  const KDObjectHandle other = carriers[0] == self && carriers.size() >= 2 ? carriers[1] : carriers[0];
   if (!other || other == self) return;
   KDObjectHandle ancestor = YDFC::YDObjects::YDObject(other).GetParentObject();
   while (ancestor && YDFC::YDObjects::YDObject(ancestor).GetType() != kSymbolDefinitionType)
