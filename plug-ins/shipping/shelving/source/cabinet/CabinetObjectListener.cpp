@@ -75,6 +75,9 @@ std::vector<KDObjectHandle> CabinetHandlesFromIdentities(const TXStringArray& id
 bool CabinetObjectListener::CycleSeen() { return gCycleSeen; }
 void CabinetObjectListener::ResetCycle() { gCycleSeen = false; }
 
+// Only the queues are the listener's; the wrappers in them are deleted when
+// they are flushed. A listener that goes before its flush deletes the ones
+// still queued itself, or they would never be freed.
 CabinetObjectListener::~CabinetObjectListener() {
   for (CabinetWrappers* q : {&fPendingNames, &fCreatedParts, &fChange14, &fUnused, &fChange15, &fReshaped})
     DeleteAll(*q);
