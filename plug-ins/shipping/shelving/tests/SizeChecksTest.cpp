@@ -204,6 +204,9 @@ TEST_F(SizeChecksTest, ColumnIndexListOperations) {
   EXPECT_EQ(list.Indices(), (std::vector<int32_t>{1}));
   EXPECT_FALSE(other.HasSelection());
   EXPECT_TRUE(list.IsOnlySelected(1));
+  // Toggled against itself, the list keeps the toggle.
+  list.Toggle(3, list);
+  EXPECT_EQ(list.Indices(), (std::vector<int32_t>{1, 3}));
 
   ColumnIndexList shifted;
   for (int i : {0, 2, 3}) shifted.Add(i);

@@ -265,6 +265,8 @@ class FurnitureModel {
 
   // ---- size predicates ----
   // The furniture modules call this ColumnsValid.
+  // ColumnsValid of the column width validator: the validation model's
+  // own name for the query holds.
   bool AreColumnWidthsValid() const;
   bool AreBoxHeightsValid() const;
   bool AreColumnBoxHeightsValid(int32_t column) const;

@@ -46,6 +46,8 @@ void ColumnIndexList::Toggle(int32_t i, ColumnIndexList& other) {
     Remove(i);
   else
     fIndices.push_back(i);
+  // The other list is emptied, but not when it is this one: emptying it
+  // would undo the toggle just made.
   if (&other != this) other.Clear();
 }
 int32_t ColumnIndexList::MaxIndex() const {
