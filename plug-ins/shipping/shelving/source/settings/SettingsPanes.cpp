@@ -290,14 +290,14 @@ void CorpusDesignPresenter::UpdateView() {
   if (!fView) return;
   fView->SetTopChoices(Texts(kDialogTexts, {73, 74}));
   fView->SetBottomChoices(Texts(kDialogTexts, {76, 77}));
-  const CorpusModel* corpus = fModel.GetCorpusModel();
+  const CorpusModel* corpus = fModel->GetCorpusModel();
   const int32_t design = corpus ? corpus->GetDesign() : 1;
   fView->SelectTopChoice(design == kContinuousTop || design == kContinuousTopBottom ? 0 : 1);
   fView->SelectBottomChoice(design == kContinuousBottom || design == kContinuousTopBottom ? 0 : 1);
 }
 
 void CorpusDesignPresenter::OnTopChoiceChanged(int32_t index) {
-  CorpusModel* corpus = fModel.GetCorpusModel();
+  CorpusModel* corpus = fModel->GetCorpusModel();
   if (!corpus) return;
   const int32_t d = corpus->GetDesign();
   int32_t n = d;
@@ -307,7 +307,7 @@ void CorpusDesignPresenter::OnTopChoiceChanged(int32_t index) {
 }
 
 void CorpusDesignPresenter::OnBottomChoiceChanged(int32_t index) {
-  CorpusModel* corpus = fModel.GetCorpusModel();
+  CorpusModel* corpus = fModel->GetCorpusModel();
   if (!corpus) return;
   const int32_t d = corpus->GetDesign();
   int32_t n = d;
@@ -351,16 +351,27 @@ void CorpusDesignView::SetTopChoices(const TXStringArray& texts) { Replace(fTopC
 void CorpusDesignView::SetBottomChoices(const TXStringArray& texts) { Replace(fBottomChoice, texts); }
 
 bool CorpusDesignView::RouteEvent(TControlID id, int32_t eventData) {
-  const bool top = id == fTopChoice.GetControlID();
-  if (!top && id != fBottomChoice.GetControlID()) return false;
-  FireFocusLostAction(id);
-  if (!fPresenter) return true;
-  if (top)
-    fPresenter->OnTopChoiceChanged(eventData);
+  if (id == fTopChoice.GetControlID())
+    OnTopChoiceEvent(eventData);
+  else if (id == fBottomChoice.GetControlID())
+    OnBottomChoiceEvent(eventData);
   else
-    fPresenter->OnBottomChoiceChanged(eventData);
-  fPresenter->NotifyModelChanged(PresenterUpdateNotice(0));
+    return false;
   return true;
+}
+
+void CorpusDesignView::OnTopChoiceEvent(int32_t eventData) {
+  FireFocusLostAction(fTopChoice.GetControlID());
+  if (!fPresenter) return;
+  fPresenter->OnTopChoiceChanged(eventData);
+  fPresenter->NotifyModelChanged(PresenterUpdateNotice(0));
+}
+
+void CorpusDesignView::OnBottomChoiceEvent(int32_t eventData) {
+  FireFocusLostAction(fBottomChoice.GetControlID());
+  if (!fPresenter) return;
+  fPresenter->OnBottomChoiceChanged(eventData);
+  fPresenter->NotifyModelChanged(PresenterUpdateNotice(0));
 }
 
 // ---- sections ----

@@ -210,17 +210,15 @@ class ICorpusDesignView {
 
 class CorpusDesignPresenter : public DialogPresenter {
  public:
-  explicit CorpusDesignPresenter(FurnitureModel& model) : fModel(model) {}
+  explicit CorpusDesignPresenter(FurnitureModel& model) : fModel(&model) {}
   void SetView(ICorpusDesignView* view) { fView = view; }
   void UpdateView() override;
-  void OnModelChanged(const PresenterUpdateNotice&) override { UpdateView(); }
-  void Finish() override {}
   void OnTopChoiceChanged(int32_t index);
   void OnBottomChoiceChanged(int32_t index);
 
  private:
-  FurnitureModel& fModel;
   ICorpusDesignView* fView = nullptr;
+  FurnitureModel* fModel;  // not owned
 };
 
 class CorpusDesignView : public DialogView, public ICorpusDesignView, public IRoutedView {
@@ -248,6 +246,9 @@ class CorpusDesignView : public DialogView, public ICorpusDesignView, public IRo
   void SetBottomChoices(const TXStringArray& texts) override;
   void EnableBottomChoice(bool enable) override { fBottomChoice.Enable(enable); }
   bool RouteEvent(TControlID id, int32_t eventData) override;
+  // The dialog's events of the two choices (their data: the chosen index).
+  void OnTopChoiceEvent(int32_t eventData);
+  void OnBottomChoiceEvent(int32_t eventData);
   virtual TControlID TopChoiceID() const { return fTopChoice.GetControlID(); }
   virtual TControlID BottomChoiceID() const { return fBottomChoice.GetControlID(); }
 
