@@ -15,7 +15,8 @@ namespace Shelving {
 
 class FurnitureModel;
 
-class ConstructionGroupMaterials : public std::map<ConstructionGroup, Material> {
+// Ordered by the groups' values.
+class ConstructionGroupMaterials : public std::map<ConstructionGroup, Material, ConstructionGroupCompare> {
  public:
   virtual ~ConstructionGroupMaterials() = default;
   // A group asked for by index and missing starts as the empty material.
@@ -43,8 +44,12 @@ class ConstructionGroupMaterials : public std::map<ConstructionGroup, Material> 
   std::ostream& Dump(std::ostream& out) const;
 };
 
+// The module's vector type.
+template <class T>
+using RJVector = std::vector<T>;
+
 // The assignments of several objects, merged into one.
-class ConstructionGroupMaterialsList : public std::vector<ConstructionGroupMaterials> {
+class ConstructionGroupMaterialsList : public RJVector<ConstructionGroupMaterials> {
  public:
   virtual ~ConstructionGroupMaterialsList() = default;
   virtual void AddFromModel(FurnitureModel& model);
